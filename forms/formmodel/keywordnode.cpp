@@ -275,10 +275,19 @@ int KeywordNode::replaceParameter(short number, par_type kind, int notify) {
 
 int KeywordNode::replaceParameter(const char* text, par_type kind, int notify) {
   ND_Parm* p = findParameterOfKind(kind);
-  int changed = 1;
   if (!p) {
     createParameter(kind, text, 0);
-  } else {
+    setChanged();
+    if (notify) announceChange();
+    return 1;
+  }
+  return replaceParameter(p, text, notify);
+}
+
+int KeywordNode::replaceParameter(ND_Parm* p, const char* text, int notify) {
+  if (!p) return 0;
+  int changed = 1;
+  {
     const size_t n = text ? std::strlen(text) : 0;
     if (QryParmIsText(p) && p->parmTextLength == n && std::memcmp(p->parmValue.text, text, n) == 0) {
       changed = 0;

@@ -102,6 +102,8 @@ class KeywordNode : public AnyNode {
   int replaceParameterRelOper(ND_Parm* parm, rel_ops op, int notify);
   int replaceParameter(short number, par_type kind, int notify);
   int replaceParameter(const char* text, par_type kind, int notify);
+  // The text of the given parameter.
+  int replaceParameter(ND_Parm* parm, const char* text, int notify);
   // The text of the index-th parameter (from 1) when it is a text. Named
   // apart from the kind form above, which an enum argument would otherwise
   // miss for this one.

@@ -322,6 +322,34 @@ ICheckBox& ICheckBox::click() {
   return *this;
 }
 
+I3StateCheckBox::I3StateCheckBox(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect,
+                                 const IString& text) {
+  auto* w = makeControl<QCheckBox>(*this, WindowKind::checkBox, id, parent, owner, rect, toQ(text));
+  w->setTristate(true);
+  QObject::connect(w, &QCheckBox::stateChanged, [this] { notify(*this, IControlEvent::clicked); });
+}
+IString I3StateCheckBox::text() const { return fromQ(widgetOf<QCheckBox>(this)->text()); }
+I3StateCheckBox& I3StateCheckBox::setText(const IString& text) {
+  widgetOf<QCheckBox>(this)->setText(toQ(text));
+  return *this;
+}
+I3StateCheckBox& I3StateCheckBox::select(bool selected) {
+  widgetOf<QCheckBox>(this)->setCheckState(selected ? Qt::Checked : Qt::Unchecked);
+  return *this;
+}
+I3StateCheckBox& I3StateCheckBox::setHalftone() {
+  widgetOf<QCheckBox>(this)->setCheckState(Qt::PartiallyChecked);
+  return *this;
+}
+bool I3StateCheckBox::isSelected() const { return widgetOf<QCheckBox>(this)->checkState() == Qt::Checked; }
+bool I3StateCheckBox::isHalftone() const {
+  return widgetOf<QCheckBox>(this)->checkState() == Qt::PartiallyChecked;
+}
+I3StateCheckBox& I3StateCheckBox::click() {
+  widgetOf<QCheckBox>(this)->click();
+  return *this;
+}
+
 IGroupBox::IGroupBox(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect,
                      const IString& text) {
   makeControl<QGroupBox>(*this, WindowKind::groupBox, id, parent, owner, rect, toQ(text));

@@ -149,6 +149,20 @@ public:
   ICheckBox& click();
 };
 
+// A check box with a third, half-checked state (neither on nor off).
+class I3StateCheckBox : public IControl {
+public:
+  I3StateCheckBox(unsigned long id, IWindow* parent, IWindow* owner = nullptr,
+                  const IRectangle& rect = IRectangle(), const IString& text = IString());
+  IString text() const override;
+  I3StateCheckBox& setText(const IString& text) override;
+  I3StateCheckBox& select(bool selected = true);
+  I3StateCheckBox& setHalftone();
+  bool isSelected() const;
+  bool isHalftone() const;
+  I3StateCheckBox& click();
+};
+
 class IGroupBox : public IControl {
 public:
   IGroupBox(unsigned long id, IWindow* parent, IWindow* owner = nullptr,

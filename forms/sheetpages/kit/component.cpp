@@ -1,0 +1,225 @@
+#include "forms/sheetpages/kit/component.h"
+
+#include "forms/sheetpages/kit/gui.h"
+#include "forms/sheetpages/kit/widgets.h"
+
+KW_ISA_DEFINE(pngComponent)
+KW_ISA_DEFINE(kwParameterComponent)
+
+// ---- pngComponent ---------------------------------------------------------
+
+pngComponent::~pngComponent() {
+  for (pngGui* g : guis_) delete g;
+  guis_.clear();
+}
+
+void pngComponent::add(pngGui* gui) {
+  if (gui) guis_.push_back(gui);
+}
+
+void pngComponent::place() {
+  for (pngGui* g : guis_) g->place();
+}
+
+int pngComponent::validate(pngGui* gui, int heavy) {
+  auto one = [heavy](pngGui* g) {
+    int code = g->validate(nullptr, 0);
+    if (code == 0 && heavy) code = g->validateHeavy();
+    return code;
+  };
+  if (gui) return one(gui);
+  for (pngGui* g : guis_)
+    if (const int code = one(g)) return code;
+  return 0;
+}
+
+void pngComponent::commitGui(int reason, pngGui* gui) {
+  if (guis_.empty() || !gui) return;
+  // A change the component is announcing, or a GUI showing a stored value,
+  // is never taken for the user's.
+  // Nor is a change that comes while a check of this component waits for
+  // the host (the guard's wait runs the event loop).
+  if (notifying || loading || committing || gui->isRefreshing()) return;
+  committing = 1;
+  const int code = validate(gui, 1);
+  if (code == 0 || gui->isWarning(static_cast<unsigned long>(code))) {
+    if (store(gui)) notifyChange(1);
+  } else if (reason != 0) {
+    // Refused: nothing is written. On focus loss the stored value comes back.
+    committing = 0;
+    load(gui);
+    gui->showValidation(static_cast<unsigned long>(code));
+  }
+  committing = 0;
+}
+
+void pngComponent::notifyChange(int toParent) {
+  if (!keyword || notifying) return;
+  const MNotifier::ChangeId id = changeId();
+  if (id == kShowEveryValue) return;
+  notifying = 1;
+  if (toParent) keyword->notifyParent();
+  keyword->notifyWithData(id, keyword->pnode(), 1);
+  notifying = 0;
+}
+
+// ---- kwParameterComponent -------------------------------------------------
+
+ND_Parm* kwParameterComponent::findParameter(int exact) {
+  if (!keyword) return nullptr;
+  const int k = parameterKind();
+  if (position) {
+    ND_Parm* p = keyword->findParameter(static_cast<unsigned short>(position));
+    if (!p || !exact || !k) return p;
+    if (p->parmType != k) return nullptr;
+    if (subKind && k == PAR_SPECIAL_VALUE && p->parmValue.token != subKind) return nullptr;
+    return p;
+  }
+  if (!k) return nullptr;
+  ND_Parm* p = keyword->findParameterOfKind(static_cast<par_type>(k));
+  if (!subKind) return p;
+  for (; p; p = p->next)
+    if (p->parmType == k && p->parmValue.token == subKind) return p;
+  return nullptr;
+}
+
+ND_Parm* kwParameterComponent::findOrCreateParameter() {
+  ND_Parm* p = findParameter(1);
+  if (!p && createWhenMissing) p = createAndNotify(0);
+  return p;
+}
+
+ND_Parm* kwParameterComponent::createAndNotify(int) {
+  ND_Parm* p = createParameter();
+  if (p) notifyChange(1);
+  return p;
+}
+
+void kwParameterComponent::load(pngGui* gui) {
+  // The component's own announcement reaches the page, which reloads its
+  // components: the GUI that wrote the value keeps what it shows.
+  if (notifying || loading) return;
+  loading = 1;
+  ND_Parm* p = findOrCreateParameter();
+  const int force = active ? 0 : 1;
+  if (gui)
+    gui->refresh(p, force);
+  else
+    for (pngGui* g : guis_) g->refresh(p, force);
+  loading = 0;
+}
+
+void kwParameterComponent::setActive(int on, int keepParameter) {
+  if (on == active) return;
+  active = on;
+  for (pngGui* g : guis_) g->setEnabled(on);
+  if (!keepParameter && keyword) {
+    ND_Parm* p = findParameter(1);
+    if (on && !p) {
+      createAndNotify(1);
+    } else if (!on && p) {
+      keyword->deleteParameter(p, 0);
+      notifyChange(1);
+    }
+  }
+  activeChanged(on, keepParameter);
+}
+
+void kwParameterComponent::positionParameter(ND_Parm* created) {
+  if (!keyword || position == 1 || !created) return;
+  ND_Keyword* record = *keyword;
+  if (record->firstParm != created || !created->next) return;
+  record->firstParm = created->next;
+  ND_Parm* after = record->firstParm;
+  for (unsigned i = 1; position > 1 && i < static_cast<unsigned>(position) - 1 && after->next; ++i) after = after->next;
+  if (position == 0)
+    while (after->next) after = after->next;
+  created->next = after->next;
+  after->next = created;
+}
+
+// ---- value components -----------------------------------------------------
+
+void kwValueComponent::setGui(kwParameterGui* g) {
+  gui = g;
+  add(g);
+}
+
+int kwValueComponent::parameterKind() {
+  if (kind) return kind;
+  return gui ? gui->parameterKind() : 0;
+}
+
+ND_Parm* kwValueComponent::createParameter() {
+  const int k = parameterKind();
+  if (!k || !keyword || !gui) return nullptr;
+  ND_Parm* v = gui->sourceValue();
+  const char* text = v && v->parmValue.text ? v->parmValue.text : "?";
+  ND_Parm* p = keyword->createParameter(static_cast<par_type>(k), text, position != 0 ? 1 : 0);
+  if (p && position != 0 && position != 1) positionParameter(p);
+  return p;
+}
+
+int kwStringComponent::store(pngGui*) {
+  if (!keyword || !gui) return 0;
+  ND_Parm* v = gui->value();
+  if (!v) return 0;
+  ND_Parm* p = findParameter(1);
+  if (!p) return 0;
+  return keyword->replaceParameter(p, v->parmValue.text ? v->parmValue.text : "", 0);
+}
+
+int kwNumberComponent::store(pngGui*) {
+  if (!keyword || !gui) return 0;
+  ND_Parm* v = gui->value();
+  ND_Parm* p = findParameter(1);
+  if (!v || !p) return 0;
+  return keyword->replaceParameter(p, static_cast<short>(v->parmValue.num16), 0);
+}
+
+ND_Parm* kwNumberComponent::createParameter() {
+  if (!keyword || !gui) return nullptr;
+  ND_Parm* v = gui->sourceValue();
+  const short number = v ? v->parmValue.num16 : 0;
+  ND_Parm* p = keyword->createParameter(static_cast<par_type>(parameterKind()), number, position != 0 ? 1 : 0);
+  if (p && position != 0 && position != 1) positionParameter(p);
+  return p;
+}
+
+// ---- token components -----------------------------------------------------
+
+ND_Parm* kwTokenListComponent::findParameter(int exact) {
+  for (tokens t : tokenList) {
+    subKind = t;
+    if (ND_Parm* p = kwParameterComponent::findParameter(1)) return p;
+  }
+  return nullptr;
+}
+
+ND_Parm* kwTokenListComponent::findOrCreateParameter() {
+  ND_Parm* p = kwParameterComponent::findOrCreateParameter();
+  if (!p || !gui) return p;
+  // The GUI shows the token that stands in the keyword.
+  kwStoreValueNumber(gui->valueRecord(), p->parmValue.token);
+  return gui->valueRecord();
+}
+
+int kwTokenListComponent::store(pngGui*) {
+  if (!keyword || !gui) return 0;
+  ND_Parm* v = gui->value();
+  if (!v) return 0;
+  return keyword->replaceParameter(findParameter(1), static_cast<tokens>(v->parmValue.token), 0);
+}
+
+ND_Parm* kwTokenListComponent::createParameter() {
+  if (!keyword || !gui) return nullptr;
+  ND_Parm* v = gui->sourceValue();
+  if (!v) return nullptr;
+  ND_Parm* p = keyword->createParameter(static_cast<tokens>(v->parmValue.token), position != 0 ? 1 : 0, 0);
+  if (p && position != 0 && position != 1) positionParameter(p);
+  return p;
+}
+
+ND_Parm* kwKeywordTokenComponent::createParameter() {
+  return keyword ? keyword->createParameter(static_cast<tokens>(subKind), 0, 0) : nullptr;
+}

@@ -1,0 +1,131 @@
+// Parameter components: they write the value of their GUIs into a keyword
+// and load the keyword's value back into them.
+#pragma once
+
+#include <vector>
+
+#include "forms/formmodel/changeids.h"
+#include "forms/formmodel/keywordnode.h"
+#include "forms/sheetpages/kit/isa.h"
+
+class kwParameterGui;
+class pngGui;
+
+// Sent by the notebook to show every value again; never announced by a
+// component.
+constexpr MNotifier::ChangeId kShowEveryValue = 1025;
+
+class pngComponent : public _isa_Root_ {
+  KW_ISA_ROOT(pngComponent)
+ public:
+  explicit pngComponent(KeywordNode* keyword) : keyword(keyword) {}
+  pngComponent(const pngComponent&) = delete;
+  pngComponent& operator=(const pngComponent&) = delete;
+  ~pngComponent() override;
+
+  void add(pngGui* gui);
+  int validate(pngGui* gui, int heavy);
+  void commitGui(int reason, pngGui* gui);
+  const std::vector<pngGui*>& guis() const { return guis_; }
+  int isNotifying() const { return notifying; }
+  int isActive() const { return active; }
+
+  virtual void place();
+  virtual int store(pngGui* gui) = 0;
+  virtual void load(pngGui* gui) = 0;
+  virtual void notifyChange(int toParent);
+  virtual MNotifier::ChangeId changeId() = 0;
+  virtual void setActive(int on, int keepParameter) = 0;
+  virtual void activeChanged(int on, int keepParameter) {}
+  virtual int parameterKind() { return 0; }
+
+ protected:
+  KeywordNode* keyword;
+  std::vector<pngGui*> guis_;
+  int notifying = 0;
+  int loading = 0;
+  int committing = 0;
+  int active = 1;
+};
+
+// A component bound to the parameter at a place (from 1). A type of its own:
+// par_type is a byte too, and a bare number would pick the kind form.
+struct kwPosition {
+  unsigned char n;
+};
+
+class kwParameterComponent : public pngComponent {
+  KW_ISA(kwParameterComponent, pngComponent)
+ public:
+  kwParameterComponent(KeywordNode* keyword, par_type kind) : pngComponent(keyword), kind(kind) {}
+  kwParameterComponent(KeywordNode* keyword, kwPosition at) : pngComponent(keyword), position(at.n) {}
+
+  void load(pngGui* gui) override;
+  MNotifier::ChangeId changeId() override { return changeid::kKeywordChanged; }
+  void setActive(int on, int keepParameter) override;
+  int parameterKind() override { return kind; }
+  virtual ND_Parm* createParameter() = 0;
+  ND_Parm* createAndNotify(int);
+  virtual ND_Parm* findParameter(int exact);
+  virtual ND_Parm* findOrCreateParameter();
+  int subKind = 0;
+  int createWhenMissing = 0;
+
+ protected:
+  void positionParameter(ND_Parm* created);
+  int kind = 0;
+  unsigned char position = 0;
+};
+
+// A component with one GUI whose value it writes.
+class kwValueComponent : public kwParameterComponent {
+ public:
+  using kwParameterComponent::kwParameterComponent;
+  void setGui(kwParameterGui* g);
+  int parameterKind() override;
+  ND_Parm* createParameter() override;
+
+ protected:
+  kwParameterGui* gui = nullptr;
+};
+
+// Writes the GUI's text into the parameter.
+class kwStringComponent : public kwValueComponent {
+ public:
+  using kwValueComponent::kwValueComponent;
+  int store(pngGui* gui) override;
+};
+
+// Writes the GUI's 16-bit number into the parameter.
+class kwNumberComponent : public kwValueComponent {
+ public:
+  using kwValueComponent::kwValueComponent;
+  int store(pngGui* gui) override;
+  ND_Parm* createParameter() override;
+};
+
+// The parameter is one of a list of tokens; the GUI shows and chooses it.
+class kwTokenListComponent : public kwValueComponent {
+ public:
+  kwTokenListComponent(KeywordNode* keyword, std::vector<tokens> accepted)
+      : kwValueComponent(keyword, static_cast<par_type>(PAR_SPECIAL_VALUE)), tokenList(std::move(accepted)) {}
+  ND_Parm* findParameter(int exact) override;
+  ND_Parm* findOrCreateParameter() override;
+  int store(pngGui* gui) override;
+  ND_Parm* createParameter() override;
+
+ private:
+  std::vector<tokens> tokenList;
+};
+
+// A token that is there or not: switching the component on creates it,
+// off deletes it; a store never writes.
+class kwKeywordTokenComponent : public kwValueComponent {
+ public:
+  kwKeywordTokenComponent(KeywordNode* keyword, tokens token)
+      : kwValueComponent(keyword, static_cast<par_type>(PAR_SPECIAL_VALUE)) {
+    subKind = token;
+  }
+  int store(pngGui*) override { return 0; }
+  ND_Parm* createParameter() override;
+};

@@ -1,0 +1,135 @@
+#include "forms/sheetpages/kit/converters.h"
+
+#include "forms/formshell/strings.h"
+
+namespace {
+
+// The text between the apostrophes of a literal with a one-letter lead-in
+// (X'..', G'..'), or false when the text has not that form.
+bool literalBody(const IString& text, char lead, IString& body) {
+  const unsigned n = text.length();
+  if (n < 3) return false;
+  const char first = text.c_str()[0];
+  if (first != lead && first != lead - 'A' + 'a') return false;
+  if (text.c_str()[1] != '\'' || text.c_str()[n - 1] != '\'') return false;
+  body = IString(std::string(text.c_str() + 2, n - 3));
+  return true;
+}
+
+}  // namespace
+
+kwValueConverter::~kwValueConverter() { delete next; }
+void kwValueConverter::toSource(IString& text) { if (next) next->toSource(text); }
+void kwValueConverter::toSource(int& value) { if (next) next->toSource(value); }
+void kwValueConverter::toDisplay(IString& text) { if (next) next->toDisplay(text); }
+void kwValueConverter::toDisplay(int& value) { if (next) next->toDisplay(value); }
+
+kwValueConverter* kwValueConverter::append(kwValueConverter* c) {
+  kwValueConverter* last = this;
+  while (last->next) last = last->next;
+  last->next = c;
+  return last;
+}
+
+void kwQuoteConverter::toSource(IString& text) {
+  kwValueConverter::toSource(text);
+  if (!keepBlanks) text.strip();
+  text = IString("'") + text + "'";
+}
+
+void kwQuoteConverter::toDisplay(IString& text) {
+  text.strip();
+  if (text.length() && text.c_str()[0] == '\'') text = text.subString(2);
+  if (text.length() && text.c_str()[text.length() - 1] == '\'') text = text.subString(1, text.length() - 1);
+  kwValueConverter::toDisplay(text);
+}
+
+void kwAmpersandConverter::toSource(IString& text) {
+  kwValueConverter::toSource(text);
+  if (!text.length() || text.c_str()[0] != prefix) text = IString(std::string(1, prefix)) + text;
+}
+
+void kwAmpersandConverter::toDisplay(IString& text) {
+  if (text.length() && text.c_str()[0] == prefix) text = text.subString(2);
+  kwValueConverter::toDisplay(text);
+}
+
+void kwUpperCaseConverter::toSource(IString& text) {
+  kwValueConverter::toSource(text);
+  text.upperCase();
+}
+
+void kwUpperCaseConverter::toDisplay(IString& text) {
+  text.upperCase();
+  kwValueConverter::toDisplay(text);
+}
+
+void kwNameConverter::toSource(IString& text) {
+  kwValueConverter::toSource(text);
+  if (!text.length() || text.c_str()[0] != '"') text.upperCase();
+}
+
+void kwShiftCharConverter::toSource(IString& text) {
+  kwValueConverter::toSource(text);
+  DString d(text);
+  if (d.holdsDoubleByte()) text = d.addShiftOutInChar(static_cast<unsigned long>(maxLength));
+}
+
+void kwShiftCharConverter::toDisplay(IString& text) {
+  DString d(text);
+  if (d.holdsDoubleByte()) text = d.removeShiftOutInChar();
+  kwValueConverter::toDisplay(text);
+}
+
+void kwGraphicLiteralConverter::toSource(IString& text) {
+  kwValueConverter::toSource(text);
+  text = IString("G'") + IString(std::string(1, DString::shiftOut)) + text +
+         IString(std::string(1, DString::shiftIn)) + "'";
+}
+
+void kwGraphicLiteralConverter::toDisplay(IString& text) {
+  text.strip();
+  IString body;
+  if (literalBody(text, 'G', body)) {
+    std::string inner(body.c_str(), body.length());
+    if (!inner.empty() && inner.front() == DString::shiftOut) inner.erase(0, 1);
+    if (!inner.empty() && inner.back() == DString::shiftIn) inner.pop_back();
+    text = IString(inner);
+  }
+  kwValueConverter::toDisplay(text);
+}
+
+void kwHexLiteralConverter::toSource(IString& text) {
+  kwValueConverter::toSource(text);
+  text.strip();
+  text.upperCase();
+  text = IString("X'") + text + "'";
+}
+
+void kwHexLiteralConverter::toDisplay(IString& text) {
+  text.strip();
+  IString body;
+  if (literalBody(text, 'X', body)) text = body;
+  kwValueConverter::toDisplay(text);
+}
+
+void kwDbcsLiteralConverter::toSource(IString& text) {
+  if (!keepBlanks) text.strip();
+  kwShiftCharConverter::toSource(text);
+  inner.toSource(text);
+}
+
+void kwDbcsLiteralConverter::toDisplay(IString& text) {
+  inner.toDisplay(text);
+  kwShiftCharConverter::toDisplay(text);
+}
+
+void kwOffsetConverter::toSource(int& value) {
+  kwValueConverter::toSource(value);
+  value += offset;
+}
+
+void kwOffsetConverter::toDisplay(int& value) {
+  value -= offset;
+  kwValueConverter::toDisplay(value);
+}

@@ -1,0 +1,114 @@
+// Two-way converters between the text the notebook shows and the text the
+// DDS source holds, chained: toSource runs from the tail of the chain,
+// toDisplay from its head, so each direction undoes the other.
+#pragma once
+
+#include "platform/classlib/istring.h"
+
+class kwValueConverter {
+ public:
+  kwValueConverter() = default;
+  kwValueConverter(const kwValueConverter&) = delete;
+  kwValueConverter& operator=(const kwValueConverter&) = delete;
+  virtual ~kwValueConverter();
+  virtual void toSource(IString& text);
+  virtual void toSource(int& value);
+  virtual void toDisplay(IString& text);
+  virtual void toDisplay(int& value);
+  // Links c behind the last converter; returns the one c was linked to.
+  kwValueConverter* append(kwValueConverter* c);
+
+ protected:
+  kwValueConverter* next = nullptr;
+};
+
+class kwQuoteConverter : public kwValueConverter {
+ public:
+  explicit kwQuoteConverter(int keepBlanks) : keepBlanks(keepBlanks) {}
+  void toSource(IString& text) override;
+  void toDisplay(IString& text) override;
+  using kwValueConverter::toDisplay;
+  using kwValueConverter::toSource;
+
+ private:
+  int keepBlanks;
+};
+
+class kwAmpersandConverter : public kwValueConverter {
+ public:
+  void toSource(IString& text) override;
+  void toDisplay(IString& text) override;
+  using kwValueConverter::toDisplay;
+  using kwValueConverter::toSource;
+
+ private:
+  char prefix = '&';
+};
+
+class kwUpperCaseConverter : public kwValueConverter {
+ public:
+  void toSource(IString& text) override;
+  void toDisplay(IString& text) override;
+  using kwValueConverter::toDisplay;
+  using kwValueConverter::toSource;
+};
+
+class kwNameConverter : public kwValueConverter {
+ public:
+  void toSource(IString& text) override;
+  using kwValueConverter::toSource;
+};
+
+class kwShiftCharConverter : public kwValueConverter {
+ public:
+  explicit kwShiftCharConverter(int maxLength) : maxLength(maxLength) {}
+  void toSource(IString& text) override;
+  void toDisplay(IString& text) override;
+  using kwValueConverter::toDisplay;
+  using kwValueConverter::toSource;
+
+ protected:
+  int maxLength;
+};
+
+class kwGraphicLiteralConverter : public kwValueConverter {
+ public:
+  void toSource(IString& text) override;
+  void toDisplay(IString& text) override;
+  using kwValueConverter::toDisplay;
+  using kwValueConverter::toSource;
+};
+
+class kwHexLiteralConverter : public kwValueConverter {
+ public:
+  void toSource(IString& text) override;
+  void toDisplay(IString& text) override;
+  using kwValueConverter::toDisplay;
+  using kwValueConverter::toSource;
+};
+
+class kwDbcsLiteralConverter : public kwShiftCharConverter {
+ public:
+  kwDbcsLiteralConverter(int maxLength, int keepBlanks)
+      : kwShiftCharConverter(maxLength), inner(0), keepBlanks(keepBlanks) {}
+  void toSource(IString& text) override;
+  void toDisplay(IString& text) override;
+  using kwValueConverter::toDisplay;
+  using kwValueConverter::toSource;
+
+ private:
+  kwQuoteConverter inner;
+  int keepBlanks;
+};
+
+class kwOffsetConverter : public kwValueConverter {
+ public:
+  explicit kwOffsetConverter(int offset) : offset(offset) {}
+  void toSource(int& value) override;
+  void toDisplay(int& value) override;
+  using kwValueConverter::toDisplay;
+  using kwValueConverter::toSource;
+
+ private:
+  int offset;
+};

@@ -1,0 +1,145 @@
+// Parameter GUIs: they bind widgets to the value of one keyword parameter,
+// show it, check it and hand every change to their owner component.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "forms/formmodel/formmodel.h"
+#include "forms/sheetpages/kit/isa.h"
+#include "platform/classlib/istring.h"
+
+class kwHandler;
+class kwValidation;
+class kwValueConverter;
+class kwWidget;
+class pngComponent;
+
+// Message ids of the kit's own checks.
+namespace kwmsg {
+constexpr unsigned long kNumberOutOfRange = 24025;   // value, lower, upper
+constexpr unsigned long kHeavyCheckTimedOut = 24540; // value
+}  // namespace kwmsg
+
+class pngGui : public _isa_Root_ {
+  KW_ISA_ROOT(pngGui)
+ public:
+  pngGui(pngComponent* owner, kwHandler* editHandler, kwValidation* validation, kwValueConverter* converter);
+  pngGui(const pngGui&) = delete;
+  pngGui& operator=(const pngGui&) = delete;
+  ~pngGui() override;
+
+  void add(kwWidget* item);
+  int validate(kwWidget* widget, int withOwner);
+  int validateHeavy();
+
+  virtual void place();
+  virtual kwValidation* validation() { return validation_; }
+  virtual kwValueConverter* converter() { return converter_; }
+  virtual void changed(kwWidget* widget, int reason);
+  virtual void refresh(ND_Parm* value, int force);
+  virtual void showValue(ND_Parm* value) = 0;
+  virtual int heavyValidate();
+  virtual int checkKey(char character, long keyData);
+  virtual int validateWidget(kwWidget* widget) = 0;
+  virtual int isWarning(unsigned long code);
+  virtual ND_Parm* sourceValue() { return value(); }
+  virtual ND_Parm* value() = 0;
+  virtual void setEnabled(int flag);
+  virtual void selected(long value) {}
+  virtual void deselected(long value) {}
+  virtual void buttonPressed(kwWidget* button) {}
+  virtual void showValidation(unsigned long code);
+
+  // Shows a message id with its inserts in the properties window's
+  // information area (0 clears it), through the sink the window installs.
+  static void showValidationCode(unsigned int code, const IString insert1, const IString insert2,
+                                 const IString insert3, const IString insert4, int beep);
+  using MessageSink = std::function<void(unsigned int code, const std::vector<IString>& inserts)>;
+  static void setMessageSink(MessageSink sink);
+
+  pngComponent* owner() const { return owner_; }
+  void setOwner(pngComponent* o) { owner_ = o; }
+  const std::vector<kwWidget*>& items() const { return items_; }
+  int isRefreshing() const { return refreshing; }
+  int isEnabled() const { return enabled; }
+  int refreshWhenDisabled = 0;
+
+ protected:
+  pngComponent* owner_;
+  std::vector<kwWidget*> items_;
+  kwHandler* editHandler;
+  kwHandler* buttonHandler = nullptr;
+  kwValidation* validation_;
+  kwValueConverter* converter_;
+  int refreshing = 0;
+  int enabled = 1;
+};
+
+class kwParameterGui : public pngGui {
+  KW_ISA(kwParameterGui, pngGui)
+ public:
+  kwParameterGui(pngComponent* owner, kwHandler* editHandler, kwValidation* validation, kwValueConverter* converter);
+  ~kwParameterGui() override;
+  void place() override;
+  void showValue(ND_Parm* value) override;
+  virtual int parameterKind() { return parameterKind_; }
+  virtual void updateParameterKind();
+  ND_Parm* valueRecord() const { return valueRecord_; }
+
+ protected:
+  int parameterKind_ = 0;
+  ND_Parm* valueRecord_;
+};
+
+// One value widget.
+class kwSimpleParameterGui : public kwParameterGui {
+  KW_ISA(kwSimpleParameterGui, kwParameterGui)
+ public:
+  kwSimpleParameterGui(pngComponent* owner, kwWidget* widget, kwHandler* editHandler, kwValidation* validation,
+                       kwValueConverter* converter);
+  void showValue(ND_Parm* value) override;
+  int validateWidget(kwWidget* w) override;
+  ND_Parm* value() override;
+  kwWidget* widget() const { return widget_; }
+
+ protected:
+  kwWidget* widget_;
+};
+
+// A text value; the heavy check of its validation object runs on a worker
+// under the client's time-out guard.
+class kwTextParameterGui : public kwSimpleParameterGui {
+  KW_ISA(kwTextParameterGui, kwSimpleParameterGui)
+ public:
+  using kwSimpleParameterGui::kwSimpleParameterGui;
+  int heavyValidate() override;
+  void showValidation(unsigned long code) override;
+  // The text written for a new parameter: the typed text when it passes its
+  // check, else the default text; in source form.
+  ND_Parm* sourceValue() override;
+  // A choice from a list: the text the handler put into the field commits.
+  void selected(long) override;
+  void setDefaultValue(const IString& text) { defaultText = text; }
+  // The guard's limit; the host must answer within it.
+  static unsigned long heavyTimeoutMs;
+
+ private:
+  IString defaultText;
+};
+
+// A number in a spin button, checked against the button's limits.
+class kwIntegerParameterGui : public kwSimpleParameterGui {
+ public:
+  using kwSimpleParameterGui::kwSimpleParameterGui;
+  int validateWidget(kwWidget* w) override;
+  void showValidation(unsigned long code) override;
+};
+
+// One selection widget (a list, a check box): a choice commits at once.
+class kwChoiceParameterGui : public kwSimpleParameterGui {
+ public:
+  using kwSimpleParameterGui::kwSimpleParameterGui;
+  void selected(long) override { changed(widget_, 0); }
+  void deselected(long) override { changed(widget_, 0); }
+};

@@ -1,0 +1,240 @@
+#include "forms/sheetpages/kit/handlers.h"
+
+#include <algorithm>
+
+#include "forms/sheetpages/kit/gui.h"
+#include "forms/sheetpages/kit/widgets.h"
+
+KW_ISA_DEFINE(kwHandler)
+KW_ISA_DEFINE(kwExternalHandler)
+
+// ---- kwHandler ------------------------------------------------------------
+
+kwHandler::~kwHandler() {
+  delete next;
+  next = nullptr;
+}
+
+void kwHandler::start(kwWidget* widget) {
+  active = 1;
+  if (next) next->start(widget);
+}
+
+void kwHandler::stop(kwWidget* widget) {
+  active = 0;
+  if (next) next->stop(widget);
+}
+
+void kwHandler::append(kwHandler* h) {
+  kwHandler* last = this;
+  while (last->next) last = last->next;
+  last->next = h;
+}
+
+// ---- kwExternalHandler ----------------------------------------------------
+
+kwExternalHandler::~kwExternalHandler() { widgets.clear(); }
+
+void kwExternalHandler::addWidget(kwWidget* w, int flag) {
+  if (!w) return;
+  widgets.push_back(w);
+  if (next && next->isA(kwExternalHandler::kwExternalHandlerkwExternalHandler))
+    static_cast<kwExternalHandler*>(next)->addWidget(w, flag);
+  if (active) {
+    active = 0;  // start again over the whole sequence, the new widget included
+    start(w);
+  }
+}
+
+// ---- kwWidgetEventHandler -------------------------------------------------
+
+struct kwWidgetEventHandler::Parts {
+  struct Select : ISelectHandler {
+    kwWidgetEventHandler* owner;
+    explicit Select(kwWidgetEventHandler* o) : owner(o) {}
+    bool selected(IControlEvent& event) override { return owner->onSelected(event.controlWindow()); }
+  } select;
+  struct Focus : IFocusHandler {
+    kwWidgetEventHandler* owner;
+    explicit Focus(kwWidgetEventHandler* o) : owner(o) {}
+    bool lostFocus(IControlEvent& event) override { return owner->onFocusLost(event.window()); }
+  } focus;
+  struct Keys : IKeyboardHandler {
+    kwWidgetEventHandler* owner;
+    explicit Keys(kwWidgetEventHandler* o) : owner(o) {}
+    bool virtualKeyPress(IKeyboardEvent& event) override {
+      return owner->onVirtualKey(event.window(), event.virtualKey());
+    }
+    bool characterKeyPress(IKeyboardEvent& event) override {
+      return owner->onCharacter(event.window(), static_cast<char>(event.character()));
+    }
+  } keys;
+  explicit Parts(kwWidgetEventHandler* o) : select(o), focus(o), keys(o) {}
+};
+
+kwWidgetEventHandler::kwWidgetEventHandler(pngGui* client, int reportProgramChanges, int keepEditKeys,
+                                           int attachSelectToTextCombo, int handleComboList)
+    : kwExternalHandler(client),
+      parts(new Parts(this)),
+      reportProgramChanges(reportProgramChanges),
+      keepEditKeys(keepEditKeys),
+      attachSelectToTextCombo(attachSelectToTextCombo),
+      handleComboList(handleComboList) {}
+
+kwWidgetEventHandler::~kwWidgetEventHandler() {
+  if (active) attach(false);
+  active = 0;
+  delete parts;
+}
+
+void kwWidgetEventHandler::attach(bool on) {
+  for (kwWidget* w : widgets) {
+    IWindow* c = w->control();
+    if (w->isA(kwSelectionWidget::kwSelectionWidgetkwSelectionWidget) ||
+        w->isA(kw3StateCheckBox::kw3StateCheckBoxkw3StateCheckBox)) {
+      on ? parts->select.handleEventsFor(c) : parts->select.stopHandlingEventsFor(c);
+    } else if (w->isA(kwStaticText::kwStaticTextkwStaticText) || w->isA(kwButton::kwButtonkwButton)) {
+      // labels and buttons report nothing through this handler
+    } else {
+      if (on) {
+        parts->keys.handleEventsFor(c);
+        parts->focus.handleEventsFor(c);
+      } else {
+        parts->keys.stopHandlingEventsFor(c);
+        parts->focus.stopHandlingEventsFor(c);
+      }
+    }
+  }
+}
+
+void kwWidgetEventHandler::start(kwWidget* widget) {
+  if (widgets.empty() || active) return;
+  attach(true);
+  kwHandler::start(widget);
+}
+
+void kwWidgetEventHandler::stop(kwWidget* widget) {
+  if (active) attach(false);
+  kwHandler::stop(widget);
+}
+
+kwWidget* kwWidgetEventHandler::widgetOf(IWindow* window) const {
+  for (kwWidget* w : widgets)
+    if (w->control() == window) return w;
+  return nullptr;
+}
+
+bool kwWidgetEventHandler::onSelected(IWindow* window) {
+  kwWidget* w = widgetOf(window);
+  if (!w || !client || !handling) return false;
+  if (!reportProgramChanges && w->settingValue) {
+    // Not reported, but remembered: the user's next change of the box is
+    // a change against what the program showed.
+    if (w->isA(kwCheckBox::kwCheckBoxkwCheckBox))
+      static_cast<kwCheckBox*>(w)->reportedState = static_cast<int16_t>(static_cast<kwCheckBox*>(w)->isSelected());
+    return false;
+  }
+  if (w->isA(kw3StateCheckBox::kw3StateCheckBoxkw3StateCheckBox)) {
+    client->changed(w, 0);
+    return false;
+  }
+  if (w->isA(kwCheckBox::kwCheckBoxkwCheckBox)) {
+    auto* box = static_cast<kwCheckBox*>(w);
+    if (box->isSelected() && box->reportedState != 1) {
+      box->reportedState = 1;
+      client->selected(box->selectionValue());
+    } else if (!box->isSelected() && box->reportedState != 0) {
+      box->reportedState = 0;
+      client->deselected(box->selectionValue());
+    }
+    return false;
+  }
+  if (!w->isA(kwSelectionWidget::kwSelectionWidgetkwSelectionWidget)) return false;
+  auto* s = static_cast<kwSelectionWidget*>(w);
+  // A radio button that went off says nothing: the one that came on reports.
+  if (s->isSelected()) client->selected(s->selectionValue());
+  return false;
+}
+
+bool kwWidgetEventHandler::onFocusLost(IWindow* window) {
+  kwWidget* w = widgetOf(window);
+  if (w && client && handling) client->changed(w, 1);
+  return false;
+}
+
+bool kwWidgetEventHandler::onVirtualKey(IWindow* window, IKeyboardEvent::VirtualKey key) {
+  kwWidget* w = widgetOf(window);
+  if (!w || !client || !handling) return false;
+  // Enter (and Tab) commit the typed value; the key still reaches the control.
+  if (key == IKeyboardEvent::enter || key == IKeyboardEvent::tab) client->changed(w, 0);
+  return false;
+}
+
+bool kwWidgetEventHandler::onCharacter(IWindow* window, char character) {
+  kwWidget* w = widgetOf(window);
+  if (!w || !client || !handling) return false;
+  if (w->ignoresDisabledState()) return true;  // read-only: every key refused
+  if (!keepEditKeys) return false;
+  if (static_cast<unsigned char>(character) < 0x20) return false;
+  const int code = client->checkKey(character, w->cursorPosition());
+  pngGui::showValidationCode(static_cast<unsigned>(code), "", "", "", "", 0);
+  return code != 0;
+}
+
+// ---- kwButtonCommandHandler -----------------------------------------------
+
+struct kwButtonCommandHandler::Part : ICommandHandler {
+  kwButtonCommandHandler* owner;
+  explicit Part(kwButtonCommandHandler* o) : owner(o) {}
+  bool command(ICommandEvent& event) override { return owner->onCommand(event.commandId()); }
+};
+
+kwButtonCommandHandler::kwButtonCommandHandler(pngGui* client, kwWidget* first)
+    : kwExternalHandler(client), part(new Part(this)) {
+  if (first) addWidget(first, 1);
+}
+
+kwButtonCommandHandler::~kwButtonCommandHandler() {
+  if (active) stop(nullptr);
+  delete part;
+}
+
+void kwButtonCommandHandler::start(kwWidget* widget) {
+  if (widgets.empty() || active) return;
+  for (IWindow* owner : buttonOwners()) part->handleEventsFor(owner);
+  kwHandler::start(widget);
+}
+
+void kwButtonCommandHandler::stop(kwWidget* widget) {
+  if (active) {
+    for (IWindow* owner : buttonOwners()) part->stopHandlingEventsFor(owner);
+    for (IWindow* extra : extraWindows) part->stopHandlingEventsFor(extra);
+    extraWindows.clear();
+  }
+  kwHandler::stop(widget);
+}
+
+// The windows the buttons send their commands to, each once.
+std::vector<IWindow*> kwButtonCommandHandler::buttonOwners() const {
+  std::vector<IWindow*> owners;
+  for (kwWidget* w : widgets) {
+    IWindow* owner = w->isA(kwButton::kwButtonkwButton) ? w->control()->owner() : nullptr;
+    if (owner && std::find(owners.begin(), owners.end(), owner) == owners.end()) owners.push_back(owner);
+  }
+  return owners;
+}
+
+void kwButtonCommandHandler::attachCommandPart(IWindow* window) {
+  part->handleEventsFor(window);
+  extraWindows.push_back(window);
+}
+
+bool kwButtonCommandHandler::onCommand(unsigned long id) {
+  if (!client) return false;
+  for (kwWidget* w : widgets)
+    if (w->isA(kwButton::kwButtonkwButton) && static_cast<kwButton*>(w)->commandId() == id) {
+      client->buttonPressed(w);
+      return true;
+    }
+  return false;
+}

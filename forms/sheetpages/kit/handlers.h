@@ -1,0 +1,87 @@
+// Handlers that attach the class library's handler parts to the controls of
+// widgets and report what the user did to the parameter GUI that owns them.
+#pragma once
+
+#include <vector>
+
+#include "forms/sheetpages/kit/isa.h"
+#include "platform/classlib/gui/ihandler.h"
+#include "platform/classlib/istring.h"
+
+class kwWidget;
+class pngGui;
+
+class kwHandler : public _isa_Root_ {
+  KW_ISA_ROOT(kwHandler)
+ public:
+  explicit kwHandler(pngGui* client) : client(client) {}
+  kwHandler(const kwHandler&) = delete;
+  kwHandler& operator=(const kwHandler&) = delete;
+  ~kwHandler() override;
+  virtual void stop(kwWidget* widget);
+  virtual void start(kwWidget* widget);
+  // A widget takes this handler as its own.
+  virtual void attachTo(kwWidget* widget) {}
+  void append(kwHandler* h);
+  kwHandler* nextHandler() const { return next; }
+  void setClient(pngGui* c) { client = c; }
+  int isActive() const { return active; }
+
+ protected:
+  pngGui* client;
+  int active = 0;
+  kwHandler* next = nullptr;
+  int handling = 1;
+};
+
+class kwExternalHandler : public kwHandler {
+  KW_ISA(kwExternalHandler, kwHandler)
+ public:
+  explicit kwExternalHandler(pngGui* client) : kwHandler(client) { widgets.reserve(100); }
+  ~kwExternalHandler() override;
+  void addWidget(kwWidget* w, int flag);
+  const std::vector<kwWidget*>& served() const { return widgets; }
+
+ protected:
+  std::vector<kwWidget*> widgets;
+};
+
+// The handler every parameter GUI owns: selection, focus and edit parts.
+class kwWidgetEventHandler : public kwExternalHandler {
+ public:
+  kwWidgetEventHandler(pngGui* client, int reportProgramChanges = 0, int keepEditKeys = 1,
+                       int attachSelectToTextCombo = 0, int handleComboList = 0);
+  ~kwWidgetEventHandler() override;
+  void start(kwWidget* widget) override;
+  void stop(kwWidget* widget) override;
+
+  // The part callbacks (the parts below call them).
+  bool onSelected(IWindow* window);
+  bool onFocusLost(IWindow* window);
+  bool onVirtualKey(IWindow* window, IKeyboardEvent::VirtualKey key);
+  bool onCharacter(IWindow* window, char character);
+
+ private:
+  kwWidget* widgetOf(IWindow* window) const;
+  void attach(bool on);
+  struct Parts;
+  Parts* parts;
+  int reportProgramChanges, keepEditKeys, attachSelectToTextCombo, handleComboList;
+};
+
+// Reports a pressed button of its widgets to its client.
+class kwButtonCommandHandler : public kwExternalHandler {
+ public:
+  kwButtonCommandHandler(pngGui* client, kwWidget* first);
+  ~kwButtonCommandHandler() override;
+  void start(kwWidget* widget) override;
+  void stop(kwWidget* widget) override;
+  void attachCommandPart(IWindow* window);
+  bool onCommand(unsigned long id);
+
+ private:
+  std::vector<IWindow*> buttonOwners() const;
+  struct Part;
+  Part* part;
+  std::vector<IWindow*> extraWindows;
+};

@@ -1,0 +1,127 @@
+#include "forms/sheetpages/kit/namesources.h"
+
+#include <algorithm>
+#include <string>
+
+#include "forms/formmodel/changeids.h"
+#include "forms/formmodel/fieldnode.h"
+#include "forms/formmodel/filenode.h"
+
+namespace {
+
+ND_Record* recordOf(anynode* node) {
+  if (!node) return nullptr;
+  AnyNode any(node);
+  if (any.nodeType() == NT_RECORD) return reinterpret_cast<ND_Record*>(node);
+  if (any.nodeType() == NT_FIELD) return reinterpret_cast<ND_Field*>(node)->fieldRecord;
+  return nullptr;
+}
+
+}  // namespace
+
+void kwNameSource::createNamed(const IString& name) {
+  const int n = defaultLength();
+  createNode(name, n > 0 ? n : 10);
+}
+
+// ---- records --------------------------------------------------------------
+
+std::vector<IString>& kwRecordNameSource::fillNames() {
+  names.clear();
+  FileNode file;
+  for (unsigned long i = 0; i < file.numberOfRecords(); ++i) {
+    ND_Record* r = file.record(i);
+    if (r && reinterpret_cast<anynode*>(r) != excluded) names.push_back(IString(r->recName));
+  }
+  return names;
+}
+
+anynode* kwRecordNameSource::findNode(const IString& name, int) {
+  IString copy(name);
+  return reinterpret_cast<anynode*>(FileNode().record(const_cast<char*>(copy.c_str())));
+}
+
+// ---- fields ---------------------------------------------------------------
+
+kwFieldNameSource::kwFieldNameSource(anynode* node, FldTypes fieldType, const IString& usages, char dataType,
+                                     int length)
+    : record(recordOf(node)), fieldType(fieldType), usages(usages), dataType(dataType), length(length) {}
+
+kwFieldNameSource::kwFieldNameSource(RecordNode* record, FldTypes fieldType, const IString& usages, char dataType,
+                                     int length)
+    : kwFieldNameSource(record ? record->pnode() : nullptr, fieldType, usages, dataType,
+                        length) {}
+
+kwFieldNameSource::kwFieldNameSource(anynode* node) : record(recordOf(node)), usages("IB"), anyType(1) {}
+
+int kwFieldNameSource::fits(ND_Field* field) {
+  if (!field || reinterpret_cast<anynode*>(field) == excluded) return 0;
+  FieldNode node(field);
+  if (!usages.includes(node.fieldUsage())) return 0;
+  if (anyType) return 1;
+  if (node.fieldType() != static_cast<unsigned>(fieldType)) return 0;
+  return length == -1 || node.length() == static_cast<unsigned>(length) ? 1 : 0;
+}
+
+std::vector<IString>& kwFieldNameSource::fillNames() {
+  if (!record) return names;
+  names.clear();
+  RecordNode r(record);
+  for (unsigned i = 0; i < r.numberOfFields(); ++i) {
+    ND_Field* f = r.namedField(i);
+    if (fits(f)) names.push_back(r.namedFieldName(i));
+  }
+  return names;
+}
+
+anynode* kwFieldNameSource::findNode(const IString& name, int onlyCreated) {
+  if (!record) return nullptr;
+  RecordNode r(record);
+  for (unsigned i = 0; i < r.numberOfFields(); ++i) {
+    ND_Field* f = r.namedField(i);
+    auto* node = reinterpret_cast<anynode*>(f);
+    if (!fits(f)) continue;
+    if (onlyCreated && std::find(createdNodes.begin(), createdNodes.end(), node) == createdNodes.end()) continue;
+    if (std::string(IString::strip(r.namedFieldName(i)).c_str()) == IString::strip(name).c_str()) return node;
+  }
+  return nullptr;
+}
+
+void kwFieldNameSource::createNode(const IString& name, int n) {
+  if (anyType || !record) return;
+  FieldNode node(nullptr);
+  ND_Field* f = nullptr;
+  try {
+    f = node.createFieldNode(record, fieldType, usages.length() ? usages.c_str()[0] : ' ', dataType,
+                             static_cast<short>(n), 0);
+  } catch (const IException&) {
+    return;  // the record takes no field
+  }
+  if (!f) return;
+  node.setName(name, 0);
+  AnyNode(reinterpret_cast<anynode*>(record)).notifyWithData(changeid::kFieldBack, f, 1);
+  createdNodes.push_back(reinterpret_cast<anynode*>(f));
+}
+
+void kwFieldNameSource::removeNode(const IString& name) {
+  if (!name.length()) return;
+  anynode* f = findNode(name, 1);
+  if (!f) return;
+  AnyNode(reinterpret_cast<anynode*>(record)).notifyWithData(changeid::kFieldDeleted, f, 1);
+  record->recFlags |= 0x01;
+  AnyNode(f).destroy();
+  createdNodes.erase(std::find(createdNodes.begin(), createdNodes.end(), f));
+}
+
+// ---- text helpers ---------------------------------------------------------
+
+IString strippedCopy(const IString& text, char c) {
+  IString copy(text);
+  copy.strip(c);
+  return copy;
+}
+
+void unquotedCopy(IString& text, IString& out) {
+  text.strip('\'');
+  out = text;
+}

@@ -1,0 +1,78 @@
+// Name pick lists of the design: the records of the file, or the fields of a
+// record that fit a parameter (usage, field type, length). The field-name
+// source also creates fields for typed names and removes them again.
+#pragma once
+
+#include <vector>
+
+#include "forms/formmodel/formmodel.h"
+#include "forms/formmodel/recordnode.h"
+#include "platform/classlib/istring.h"
+
+class kwNameSource {
+ public:
+  kwNameSource() { names.reserve(100); }
+  kwNameSource(const kwNameSource&) = delete;
+  kwNameSource& operator=(const kwNameSource&) = delete;
+  virtual ~kwNameSource() = default;
+
+  virtual std::vector<IString>& fillNames() = 0;
+  virtual anynode* findNode(const IString& name, int onlyCreated) = 0;
+  virtual void createNode(const IString& name, int length) {}
+  virtual void removeNode(const IString& name) {}
+  virtual void setExcluded(anynode* node) { excluded = node; }
+  // A node for a name that has none yet (length 10 when the source has none).
+  void createNamed(const IString& name);
+  virtual int defaultLength() const { return -1; }
+
+ protected:
+  std::vector<IString> names;
+  std::vector<anynode*> createdNodes;
+  anynode* excluded = nullptr;
+};
+
+class kwRecordNameSource : public kwNameSource {
+ public:
+  std::vector<IString>& fillNames() override;
+  anynode* findNode(const IString& name, int onlyCreated) override;
+};
+
+class kwFieldNameSource : public kwNameSource {
+ public:
+  // The record of node (the node itself, or the record that holds a field).
+  kwFieldNameSource(anynode* node, FldTypes fieldType, const IString& usages, char dataType, int length);
+  kwFieldNameSource(RecordNode* record, FldTypes fieldType, const IString& usages, char dataType, int length);
+  // Every named field of usage I or B; creates none.
+  explicit kwFieldNameSource(anynode* node);
+
+  std::vector<IString>& fillNames() override;
+  anynode* findNode(const IString& name, int onlyCreated) override;
+  void createNode(const IString& name, int length) override;
+  void removeNode(const IString& name) override;
+  int defaultLength() const override { return length; }
+
+ private:
+  int fits(ND_Field* field);
+  ND_Record* record = nullptr;
+  FldTypes fieldType = static_cast<FldTypes>(0);
+  IString usages;
+  char dataType = ' ';
+  int length = -1;
+  int anyType = 0;
+};
+
+// Refuses typed characters outside the allowed ones (case-sensitive).
+class kwCharacterFilter {
+ public:
+  explicit kwCharacterFilter(const IString& allowed) : allowed(allowed) {}
+  // 1: the character is swallowed; 0: it passes.
+  int refuses(char c) const { return c && allowed.includes(c) ? 0 : 1; }
+
+ private:
+  IString allowed;
+};
+
+// A copy of text without c at either end.
+IString strippedCopy(const IString& text, char c);
+// Strips apostrophes from both ends of text in place and copies it to out.
+void unquotedCopy(IString& text, IString& out);

@@ -1,0 +1,70 @@
+// Name pick lists over a realistic display file, and the character filter
+// and text helpers.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "forms/formmodel/fieldnode.h"
+#include "forms/formmodel/tests/designfixture.h"
+#include "forms/sheetpages/kit/namesources.h"
+
+namespace {
+
+std::string joined(const std::vector<IString>& names) {
+  std::string out;
+  for (const IString& n : names) out += (out.empty() ? "" : " ") + std::string(n.c_str());
+  return out;
+}
+
+using NameSources = DesignTest;
+
+TEST_F(NameSources, RecordsAreListedWithoutTheOneBeingEdited) {
+  loadCorpus("dspf/ORDSCRL.dds", 0);
+  kwRecordNameSource source;
+  const std::string all = joined(source.fillNames());
+  ASSERT_NE(all.find(' '), std::string::npos) << all;
+  const std::string first = all.substr(0, all.find(' '));
+  source.setExcluded(reinterpret_cast<anynode*>(record(first.c_str())));
+  EXPECT_EQ(joined(source.fillNames()), all.substr(first.size() + 1));
+  EXPECT_EQ(source.findNode(first.c_str(), 0), reinterpret_cast<anynode*>(record(first.c_str())));
+}
+
+TEST_F(NameSources, FieldsThatFitTheParameterAndFieldsMadeForTypedNames) {
+  loadCorpus("dspf/ORDHDR.dds", 0);
+  auto* header = reinterpret_cast<anynode*>(record("HEADER"));
+  kwFieldNameSource fourCharacters(header, FT_CHARACTER, "B", 'A', 4);
+  EXPECT_EQ(joined(fourCharacters.fillNames()), "SHPVIA");
+  kwFieldNameSource anyInput(reinterpret_cast<anynode*>(field("HEADER", "CUSTNO")));
+  EXPECT_EQ(joined(anyInput.fillNames()), "CUSTNO ORDTYP WHSE PRIOR DISCNT CUSTPO SHPVIA REQBY SHPNAM CMNT1 CMNT2");
+  anyInput.createNamed("NOTMADE");  // a source for any type makes no field
+  EXPECT_EQ(field("HEADER", "NOTMADE"), nullptr);
+
+  kwFieldNameSource anyLength(header, FT_CHARACTER, "B", 'A', -1);
+  anyLength.createNamed("NEWFLD");
+  ND_Field* made = field("HEADER", "NEWFLD");
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(FieldNode(made).length(), 10u);
+  EXPECT_EQ(FieldNode(made).fieldUsage(), 'B');
+  anyLength.removeNode("CUSTPO");  // the user's own field stays
+  EXPECT_NE(field("HEADER", "CUSTPO"), nullptr);
+  anyLength.removeNode("NEWFLD");
+  EXPECT_EQ(field("HEADER", "NEWFLD"), nullptr);
+
+  kwFieldNameSource noRecord(static_cast<anynode*>(nullptr), FT_CHARACTER, "B", 'A', 4);
+  EXPECT_TRUE(noRecord.fillNames().empty());
+  EXPECT_EQ(noRecord.findNode("SHPVIA", 0), nullptr);
+}
+
+TEST(TextHelpers, FilterAndStripping) {
+  const kwCharacterFilter abc("ABC");
+  struct Row { char c; int refused; } rows[] = {{'A', 0}, {'C', 0}, {'b', 1}, {'D', 1}, {' ', 1}};
+  for (const Row& r : rows) EXPECT_EQ(abc.refuses(r.c), r.refused) << r.c;
+  EXPECT_STREQ(strippedCopy("  two words  ", ' ').c_str(), "two words");
+  IString holder("'quoted'");
+  IString out;
+  unquotedCopy(holder, out);
+  EXPECT_STREQ(out.c_str(), "quoted");
+  EXPECT_STREQ(holder.c_str(), "quoted");
+}
+
+}  // namespace

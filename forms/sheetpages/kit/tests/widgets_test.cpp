@@ -1,0 +1,182 @@
+// The widgets in a multi-cell canvas: the type scheme, window ids, marking,
+// and what a page of them looks like.
+#include <gtest/gtest.h>
+
+#include "forms/sheetpages/kit/gui.h"
+#include "forms/sheetpages/kit/handlers.h"
+#include "forms/sheetpages/kit/widgets.h"
+#include "platform/classlib/gui/iframe.h"
+#include "platform/classlib/gui/iheadless.h"
+
+namespace {
+
+TEST(Widgets, TypeSchemeAnswersForTheClassAndItsKitBases) {
+  IFrameWindow frame(IString("kit"), 0x1500);
+  IMultiCellCanvas canvas(0x1501, &frame, &frame);
+  kwComboBox combo(&canvas, 1, 1);
+  kwCheckBox box("Box", 1, &canvas, 1, 2);
+  kwPushButton button("Go", &canvas, 1, 3);
+  kwColorList colours(&canvas, 1, 4);
+  kw3StateCheckBox three("Three", &canvas, 1, 5);
+  kwListBox list(&canvas, 1, 6);
+  struct Row { kwWidget* w; const void* id; int expected; } rows[] = {
+      {&colours, kwColorList::kwColorListkwColorList, 1}, {&colours, kwComboBox::kwComboBoxkwComboBox, 1},
+      {&colours, kwSelectionWidget::kwSelectionWidgetkwSelectionWidget, 1}, {&colours, kwWidget::kwWidgetkwWidget, 1},
+      {&colours, kwListBox::kwListBoxkwListBox, 0}, {&colours, kwButton::kwButtonkwButton, 0},
+      {&three, kwSelectionWidget::kwSelectionWidgetkwSelectionWidget, 0}, {&three, kwWidget::kwWidgetkwWidget, 1},
+      {&list, kwSelectionWidget::kwSelectionWidgetkwSelectionWidget, 1}, {&list, kwComboBox::kwComboBoxkwComboBox, 0},
+      {&combo, kwComboBox::kwComboBoxkwComboBox, 1}, {&combo, kwSelectionWidget::kwSelectionWidgetkwSelectionWidget, 1},
+      {&combo, kwWidget::kwWidgetkwWidget, 1},       {&combo, kwCheckBox::kwCheckBoxkwCheckBox, 0},
+      {&combo, kwButton::kwButtonkwButton, 0},       {&box, kwCheckBox::kwCheckBoxkwCheckBox, 1},
+      {&button, kwButton::kwButtonkwButton, 1},      {&button, kwSelectionWidget::kwSelectionWidgetkwSelectionWidget, 0},
+  };
+  for (const Row& r : rows) EXPECT_EQ(r.w->isA(r.id), r.expected);
+}
+
+TEST(Widgets, WindowIdsCycleThroughTheirRange) {
+  const unsigned long first = kwWidget::nextWindowId();
+  for (unsigned long i = 1; i < kwWidget::windowIdModulus; ++i) {
+    const unsigned long id = kwWidget::nextWindowId();
+    ASSERT_GE(id, 940u);
+    ASSERT_LE(id, 1200u);
+    ASSERT_NE(id, first);
+  }
+  EXPECT_EQ(kwWidget::nextWindowId(), first);
+}
+
+TEST(Widgets, MarkIsAFlagOfItsOwnAndReadOnlyFieldsAreNeverMarked) {
+  IFrameWindow frame(IString("kit"), 0x1502);
+  IMultiCellCanvas canvas(0x1503, &frame, &frame);
+  kwTextControl text(&canvas, 1, 1);
+  const IColor normal = text.control()->backgroundColor();
+  text.setDisabled(5);
+  EXPECT_EQ(text.disabledMark(), 1);
+  EXPECT_NE(text.control()->backgroundColor(), normal);
+  text.refreshDisabledState(0);
+  EXPECT_FALSE(text.control()->isEnabled());
+  EXPECT_EQ(text.disabledMark(), 1);
+  text.setDisabled(0);
+  EXPECT_EQ(text.disabledMark(), 0);
+  kwTextControl readOnly(&canvas, 1, 2, 1, 1, true);
+  const IColor shown = readOnly.control()->backgroundColor();
+  readOnly.setDisabled(1);
+  EXPECT_EQ(readOnly.disabledMark(), 0);
+  EXPECT_EQ(readOnly.control()->backgroundColor(), shown);
+}
+
+TEST(Widgets, EntryFieldsTakeTheirLimitAndWidthWhenPlaced) {
+  IFrameWindow frame(IString("kit"), 0x150a);
+  IMultiCellCanvas canvas(0x150b, &frame, &frame);
+  struct Row { int length, width, shown; } rows[] = {{20, -1, 10}, {4, 8, 4}, {30, 15, 15}, {6, -1, 6}};
+  for (const Row& r : rows) {
+    kwTextControl field(&canvas, 1, 1);
+    field.setLength(r.length, r.width);
+    field.placeInCanvas();
+    EXPECT_EQ(field.shownWidth(), r.shown) << r.length << " " << r.width;
+    EXPECT_EQ(field.entry()->limit(), static_cast<unsigned long>(r.length));
+  }
+}
+
+TEST(Widgets, CharacterDefinitionPatternsAreWrittenWithEveryDigit) {
+  IFrameWindow frame(IString("kit"), 0x150c);
+  IMultiCellCanvas canvas(0x150d, &frame, &frame);
+  kwDFNCHR_TextControl pattern(&canvas, 1, 1);
+  pattern.setMaxCharacters(8);
+  struct Row { const char* typed; const char* source; } rows[] = {
+      {" 1F ", "1F000000"}, {"0123456789", "01234567"}, {"", "00000000"}};
+  for (const Row& r : rows) {
+    pattern.entry()->setText(r.typed);
+    IString out;
+    pattern.sourceText(out, nullptr);
+    EXPECT_STREQ(out.c_str(), r.source) << r.typed;
+  }
+}
+
+TEST(Widgets, APageOfWidgetsFitsItsCanvas) {
+  IFrameWindow frame(IString("Keyword parameters"), 0x1504);
+  IMultiCellCanvas canvas(0x1505, &frame, &frame);
+  frame.setClient(&canvas);
+  kwStaticText l1("Message text:", &canvas, 2, 2);
+  kwTextControl t1(&canvas, 4, 2, 3);
+  t1.setMaxCharacters(30);
+  kwStaticText l2("Indicator:", &canvas, 2, 4);
+  kwSpinControl spin(&canvas, 1, 99, 4, 4);
+  kwCheckBox box("Reset on next input", 1, &canvas, 2, 6, 3);
+  kwStaticText l3("Colour:", &canvas, 2, 8);
+  kwComboBox colours(&canvas, 4, 8);
+  colours.addItem("Blue", 1);
+  colours.addItem("Turquoise", 2);
+  colours.addItem("Yellow", 3);
+  kwPushButton browse("Browse...", &canvas, 6, 8);
+  kwStaticText l4("Operator:", &canvas, 2, 10);
+  kwRelationalOperatorList ops(&canvas, 4, 10);
+  kw3StateCheckBox protect("Protect (as the record says)", &canvas, 2, 12, 3);
+  protect.setState(0);
+  kwRadioButton left("Left", 1, &canvas, 2, 14);
+  kwRadioButton right("Right", 2, &canvas, 4, 14);
+  right.select(1, 0);
+  kwWidget* all[] = {&l1, &t1, &l2, &spin, &box, &l3, &colours, &browse, &l4, &ops, &protect, &left, &right};
+  for (kwWidget* w : all) w->placeInCanvas();
+  canvas.setColumnWidth(1, 7);
+  canvas.setColumnWidth(3, 7);
+  canvas.setColumnWidth(5, 7);
+  canvas.setColumnWidth(7, 14, true);
+  canvas.setRowHeight(15, 14, true);
+  ops.selectValue(6);
+  colours.selectValue(2);
+  t1.setText("'Customer not found'", nullptr);
+  t1.setDisabled(1);  // refused values show marked
+  frame.sizeTo(ISize(520, 330));
+  frame.show();
+  for (kwWidget* w : all) {
+    const IRectangle r = w->control()->rect();
+    EXPECT_LE(r.maxX(), canvas.size().width()) << w->valueAsText().c_str();
+    EXPECT_LE(r.maxY(), canvas.size().height()) << w->valueAsText().c_str();
+    EXPECT_GE(r.width(), w->control()->minimumSize().width()) << w->valueAsText().c_str();
+  }
+  EXPECT_TRUE(saveWindowAsPng(frame, "kitwidgets.png"));
+}
+
+}  // namespace
+
+namespace {
+
+// Reports a handler makes to its client GUI.
+struct RecordingGui : kwSimpleParameterGui {
+  RecordingGui(kwWidget* w, kwHandler* h) : kwSimpleParameterGui(nullptr, w, h, nullptr, nullptr) {}
+  std::vector<std::string> reports;
+  void selected(long v) override { reports.push_back("selected " + std::to_string(v)); }
+  void deselected(long v) override { reports.push_back("deselected " + std::to_string(v)); }
+  void changed(kwWidget*, int reason) override { reports.push_back("changed " + std::to_string(reason)); }
+};
+
+TEST(Handlers, CheckBoxesReportEachChangeOnceAndProgramChangesNotAtAll) {
+  IFrameWindow frame(IString("kit"), 0x1506);
+  IMultiCellCanvas canvas(0x1507, &frame, &frame);
+  auto* box = new kwCheckBox("Underline", 4, &canvas, 1, 1);
+  RecordingGui gui(box, new kwWidgetEventHandler(nullptr));
+  gui.place();
+  box->box()->click();
+  box->box()->click();
+  ND_Parm record{};
+  record.parmValue.num16 = 4 | 1;
+  box->showParameter(&record, nullptr);  // the program sets it: no report
+  EXPECT_TRUE(box->isSelected());
+  box->box()->click();
+  EXPECT_EQ(gui.reports, (std::vector<std::string>{"selected 4", "deselected 4", "deselected 4"}));
+}
+
+TEST(Handlers, AThreeStateBoxReportsAChange) {
+  IFrameWindow frame(IString("kit"), 0x1508);
+  IMultiCellCanvas canvas(0x1509, &frame, &frame);
+  auto* box = new kw3StateCheckBox("Protect", &canvas, 1, 1);
+  RecordingGui gui(box, new kwWidgetEventHandler(nullptr));
+  gui.place();
+  box->box()->click();
+  EXPECT_EQ(gui.reports, std::vector<std::string>{"changed 0"});
+  box->setState(0);
+  EXPECT_EQ(box->state(), 0);
+  EXPECT_STREQ(box->valueAsText().c_str(), "0");
+}
+
+}  // namespace

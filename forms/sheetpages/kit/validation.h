@@ -1,0 +1,22 @@
+// What the kit asks of the validation objects of the outside validation
+// library: key checks, value checks, warnings, and a heavy check (one that
+// asks the host) run on a worker under the client's time-out guard.
+#pragma once
+
+#include "platform/classlib/istring.h"
+
+class kwValidation {
+ public:
+  virtual ~kwValidation() = default;
+  // 0 accepted, else the message id that refuses the key.
+  virtual int validateKeyPress(char character, long position) { return 0; }
+  // 0 valid, else the message id shown.
+  virtual unsigned long validate(const IString& text) = 0;
+  virtual unsigned long validate(long value) { return validate(IString(std::to_string(value))); }
+  // Non-zero: the value is stored although the message shows.
+  virtual int isWarning(unsigned long id) { return 0; }
+  // The object that checks against the host, or null.
+  virtual kwValidation* getHeavyValidation() { return nullptr; }
+  // The heavy check proper; runs on a worker thread.
+  virtual unsigned long performHeavyValidate(const char* text) { return 0; }
+};

@@ -1,0 +1,541 @@
+#include "forms/sheetpages/kit/widgets.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "forms/formmodel/formmodel.h"
+#include "forms/formshell/strings.h"
+#include "forms/sheetpages/kit/converters.h"
+#include "forms/sheetpages/kit/handlers.h"
+#include "forms/sheetpages/kit/validation.h"
+
+KW_ISA_DEFINE(kwWidget)
+KW_ISA_DEFINE(kwStaticText)
+KW_ISA_DEFINE(kwTextControl)
+KW_ISA_DEFINE(kwSpinControl)
+KW_ISA_DEFINE(kwDFNCHR_TextControl)
+KW_ISA_DEFINE(kwSelectionWidget)
+KW_ISA_DEFINE(kwCheckBox)
+KW_ISA_DEFINE(kwComboBox)
+KW_ISA_DEFINE(kwRadioButton)
+KW_ISA_DEFINE(kw3StateCheckBox)
+KW_ISA_DEFINE(kwColorList)
+KW_ISA_DEFINE(kwRelationalOperatorList)
+KW_ISA_DEFINE(kwListBox)
+KW_ISA_DEFINE(kwTextComboBox)
+KW_ISA_DEFINE(kwButton)
+KW_ISA_DEFINE(kwPushButton)
+
+namespace {
+
+// The marking colours of a widget whose value was refused.
+const IColor kMarkBackground(255, 255, 160);
+const IColor kMarkForeground(160, 0, 0);
+// Read-only entry fields show the dialog background.
+const IColor kReadOnlyBackground(236, 236, 236);
+
+// The value text of a parameter record, or the empty text.
+IString parameterValueText(const ND_Parm* value) {
+  if (!value || !QryParmIsText(value) || !value->parmValue.text) return IString();
+  return IString(std::string(value->parmValue.text,
+                             value->parmTextLength ? value->parmTextLength : std::strlen(value->parmValue.text)));
+}
+
+}  // namespace
+
+// Replaces the work record's value text with a fresh copy of text. Only a
+// GUI's own work record is ever stored into; its text is the kit's.
+// The work record's value is a union: the form byte tells whether it holds
+// a text of the kit's own, which is freed before anything else goes in.
+namespace {
+constexpr uint8_t kKitText = 8;
+void releaseValueText(ND_Parm* value) {
+  if (value->parmForm == kKitText) std::free(value->parmValue.text);
+  value->parmValue.text = nullptr;
+  value->parmForm = 0;
+  value->parmTextLength = 0;
+}
+}  // namespace
+
+void kwReleaseValue(ND_Parm* value) {
+  if (value) releaseValueText(value);
+}
+
+void kwStoreValueNumber(ND_Parm* value, int number) {
+  if (!value) return;
+  releaseValueText(value);
+  value->parmValue.num16 = static_cast<int16_t>(number);
+}
+
+void kwReplaceValueText(ND_Parm* value, const IString& text) {
+  if (!value) return;
+  releaseValueText(value);
+  value->parmForm = kKitText;
+  char* copy = static_cast<char*>(std::malloc(text.length() + 1));
+  std::memcpy(copy, text.c_str(), text.length() + 1);
+  value->parmValue.text = copy;
+  value->parmTextLength = static_cast<uint16_t>(text.length());
+}
+
+namespace {
+
+unsigned long charWidth(IWindow* w, const char* c) { return w->font().textWidth(IString(c)); }
+
+// The text widgets' shared value road: the display form goes into the
+// control with the widget's settingValue set, the source form comes out of
+// it through the converter, and the check marks the widget.
+IString writeShown(kwWidget& widget, IWindow* control, const IString& text, kwValueConverter* converter) {
+  IString shown = text;
+  if (converter) converter->toDisplay(shown);
+  widget.settingValue = 1;
+  control->setText(shown);
+  widget.settingValue = 0;
+  return shown;
+}
+
+void readSource(IWindow* control, IString& out, kwValueConverter* converter) {
+  out = control->text();
+  if (converter) converter->toSource(out);
+}
+
+int checkText(kwWidget& widget, kwValidation* validation) {
+  const int code = validation ? static_cast<int>(validation->validate(widget.valueAsText())) : 0;
+  widget.setDisabled(code != 0 && !validation->isWarning(static_cast<unsigned long>(code)));
+  return code;
+}
+
+double leadingDouble(const IString& text) { return std::strtod(text.c_str(), nullptr); }
+int leadingInteger(const IString& text) { return static_cast<int>(std::strtol(text.c_str(), nullptr, 10)); }
+
+}  // namespace
+
+// ---- kwWidget -------------------------------------------------------------
+
+unsigned long kwWidget::nextWindowId() {
+  static unsigned long counter = 0;
+  counter = (counter + 1) % windowIdModulus;
+  return 940 + counter;
+}
+
+kwWidget::kwWidget(IWindow* control, uint32_t column, uint32_t row, uint32_t columnSpan, uint32_t rowSpan,
+                   kwHandler* handler)
+    : control_(control), column(column), row(row), columnSpan(columnSpan), rowSpan(rowSpan) {
+  setHandler(handler);
+}
+
+kwWidget::~kwWidget() {
+  setHandler(nullptr);
+  delete control_;
+}
+
+void kwWidget::setHandler(kwHandler* handler) {
+  if (handler_) {
+    handler_->stop(this);
+    delete handler_;
+  }
+  handler_ = handler;
+  if (handler_) handler_->attachTo(this);
+}
+
+void kwWidget::placeInCanvas() {
+  if (auto* canvas = dynamic_cast<IMultiCellCanvas*>(control_->parent()))
+    canvas->addToCell(control_, column, row, columnSpan, rowSpan);
+  if (handler_) handler_->start(this);
+}
+
+int kwWidget::checkValue(kwValidation*) {
+  setDisabled(0);
+  return 0;
+}
+
+void kwWidget::setFlyOverHelpId(unsigned long id) {
+  flyOverTextId = longHelpTextId = id;
+  flyOverText_ = longHelpText_ = IString();
+}
+
+void kwWidget::setFlyOverHelpTexts(const IString& flyOver, const IString& longHelp) {
+  flyOverText_ = flyOver;
+  longHelpText_ = longHelp;
+  flyOverTextId = longHelpTextId = 0;
+}
+
+void kwWidget::showMarked(IWindow* window, int marked) {
+  if (marked) {
+    window->setBackgroundColor(kMarkBackground);
+    window->setForegroundColor(kMarkForeground);
+  } else {
+    window->setBackgroundColor(IColor(IColor::white));
+    window->setForegroundColor(IColor(IColor::black));
+  }
+}
+
+void kwWidget::setDisabled(int flag, IWindow* window) {
+  if (ignoresDisabledState()) return;
+  const int normalised = flag ? 1 : 0;
+  if (normalised == disabled) return;
+  disabled = normalised;
+  showMarked(window ? window : control_, disabled);
+}
+
+void kwWidget::refreshDisabledState(int enable) {
+  control_->enable(enable != 0);
+  if (!ignoresDisabledState()) showMarked(control_, disabled);
+}
+
+void kwWidget::showControl(int show) { control_->show(show != 0); }
+
+// ---- kwStaticText ---------------------------------------------------------
+
+kwStaticText::kwStaticText(const IString& text, IMultiCellCanvas* canvas, uint32_t column, uint32_t row,
+                           uint32_t columnSpan, uint32_t rowSpan)
+    : kwWidget(new IStaticText(nextWindowId(), canvas, canvas, IRectangle(), IString::strip(text)), column, row,
+               columnSpan, rowSpan) {}
+
+void kwStaticText::showParameter(ND_Parm* value, kwValueConverter* converter) {
+  IString text = parameterValueText(value);
+  if (converter) converter->toDisplay(text);
+  control_->setText(text);
+}
+
+IString kwStaticText::valueAsText() { return control_->text(); }
+
+// ---- kwTextControl --------------------------------------------------------
+
+kwTextControl::kwTextControl(IMultiCellCanvas* canvas, uint32_t column, uint32_t row, uint32_t columnSpan,
+                             uint32_t rowSpan, bool readOnly)
+    : kwWidget(new IEntryField(nextWindowId(), canvas, canvas), column, row, columnSpan, rowSpan) {
+  if (readOnly) {
+    entry()->setReadOnly(true);
+    entry()->setBackgroundColor(kReadOnlyBackground);
+  }
+}
+
+void kwTextControl::placeInCanvas() {
+  kwWidget::placeInCanvas();
+  if (maxLength > 0) entry()->setLimit(static_cast<unsigned long>(maxLength));
+  if (displayWidth < 0) displayWidth = maxLength > 0 ? std::min(maxLength, 10) : 10;
+  const long wW = static_cast<long>(charWidth(control_, "W")), wI = static_cast<long>(charWidth(control_, "I")),
+             wN = static_cast<long>(charWidth(control_, "N"));
+  // Up to five characters wide as W; beyond that the rest as N.
+  long w = extraWidth + 2 * wI + std::min(displayWidth, 5) * wW;
+  if (displayWidth > 6) w += (displayWidth - 6) * wN;
+  const ISize now = control_->minimumSize();
+  control_->setMinimumSize(ISize(std::max(now.width(), w), std::max(now.height(), static_cast<long>(
+                                                                                     control_->font().maxCharHeight() + 8))));
+}
+
+void kwTextControl::setLength(int maxCharacters, int width, int extraPixels) {
+  maxLength = maxCharacters;
+  displayWidth = std::min(width, maxCharacters);
+  extraWidth = extraPixels;
+}
+
+void kwTextControl::setWidth(int width, int extraPixels) {
+  displayWidth = width;
+  extraWidth = extraPixels;
+}
+
+void kwDFNCHR_TextControl::sourceText(IString& out, kwValueConverter* converter) {
+  std::string text = IString::strip(entry()->text()).c_str();
+  const size_t limit = entry()->limit();
+  if (limit) {
+    text.resize(std::min(text.size(), limit));
+    text.append(limit - text.size(), '0');
+  }
+  out = IString(text);
+  if (converter) converter->toSource(out);
+}
+
+void kwTextControl::setMaxCharacters(int n) {
+  maxLength = n;
+  if (n > 0) entry()->setLimit(static_cast<unsigned long>(n));
+}
+
+int kwTextControl::cursorPosition() { return static_cast<int>(entry()->cursorPosition()); }
+
+int kwTextControl::checkValue(kwValidation* validation) { return checkText(*this, validation); }
+
+void kwTextControl::setText(const IString& text, kwValueConverter* converter) {
+  writeShown(*this, control_, text, converter);
+}
+
+void kwTextControl::sourceText(IString& out, kwValueConverter* converter) { readSource(control_, out, converter); }
+
+void kwTextControl::showParameter(ND_Parm* value, kwValueConverter* converter) {
+  setText(parameterValueText(value), converter);
+}
+
+void kwTextControl::storeParameter(ND_Parm* value, kwValueConverter* converter) {
+  IString text;
+  sourceText(text, converter);
+  kwReplaceValueText(value, text);
+}
+
+double kwTextControl::valueAsDouble() { return leadingDouble(entry()->text()); }
+int kwTextControl::valueAsInteger() { return leadingInteger(entry()->text()); }
+IString kwTextControl::valueAsText() { return entry()->text(); }
+
+// ---- kwSpinControl --------------------------------------------------------
+
+kwSpinControl::kwSpinControl(IMultiCellCanvas* canvas, long lower, long upper, uint32_t column, uint32_t row,
+                             uint32_t columnSpan, uint32_t rowSpan)
+    : kwWidget(new ISpinButton(nextWindowId(), canvas, canvas), column, row, columnSpan, rowSpan) {
+  spin()->setRange(lower, upper);
+  digits = static_cast<int>(std::max(std::to_string(lower).size(), std::to_string(upper).size()));
+}
+
+void kwSpinControl::placeInCanvas() {
+  kwWidget::placeInCanvas();
+  setMaxCharacters(digits);
+}
+
+void kwSpinControl::setMaxCharacters(int n) {
+  digits = n;
+  control_->setMinimumSize(ISize(static_cast<unsigned long>(n) * charWidth(control_, "0") + 30,
+                                 control_->font().maxCharHeight() + 8));
+}
+
+int kwSpinControl::checkValue(kwValidation* validation) {
+  const int code = validation ? static_cast<int>(validation->validate(static_cast<long>(valueAsInteger()))) : 0;
+  setDisabled(code != 0);
+  return code;
+}
+
+void kwSpinControl::setValue(int value, kwValueConverter* converter) {
+  if (converter) converter->toDisplay(value);
+  settingValue = 1;
+  spin()->spinTo(value);
+  settingValue = 0;
+}
+
+int kwSpinControl::sourceValue(kwValueConverter* converter) {
+  int value = valueAsInteger();
+  if (converter) converter->toSource(value);
+  return value;
+}
+
+void kwSpinControl::showParameter(ND_Parm* value, kwValueConverter* converter) {
+  int number = 0;
+  if (value) number = QryParmIsText(value) ? std::atoi(parameterValueText(value).c_str()) : value->parmValue.num16;
+  setValue(number, converter);
+}
+
+void kwSpinControl::storeParameter(ND_Parm* value, kwValueConverter* converter) {
+  kwStoreValueNumber(value, sourceValue(converter));
+}
+
+// ---- selection widgets ----------------------------------------------------
+
+void kwSelectionWidget::storeParameter(ND_Parm* value, kwValueConverter*) {
+  if (value && isSelected()) kwStoreValueNumber(value, numberOf(value) | static_cast<int>(selectionValue()));
+}
+
+kwCheckBox::kwCheckBox(const IString& text, long value, IMultiCellCanvas* canvas, uint32_t column, uint32_t row,
+                       uint32_t columnSpan, uint32_t rowSpan)
+    : kwSelectionWidget(new ICheckBox(nextWindowId(), canvas, canvas, IRectangle(), text), value, column, row,
+                        columnSpan, rowSpan) {}
+
+void kwCheckBox::select(int on, int asClick) {
+  if (isSelected() == (on ? 1 : 0)) return;
+  if (asClick) {
+    box()->click();
+  } else {
+    box()->select(on != 0);
+    reportedState = on ? 1 : 0;
+  }
+}
+
+void kwCheckBox::selectBits(int bits, int asClick) {
+  const int mine = static_cast<int>(selectionValue());
+  select((bits & mine) == mine ? 1 : 0, asClick);
+}
+
+void kwCheckBox::showParameter(ND_Parm* value, kwValueConverter*) {
+  if (!value) return;
+  settingValue = 1;
+  selectBits(numberOf(value), 1);
+  settingValue = 0;
+}
+
+kwRadioButton::kwRadioButton(const IString& text, long value, IMultiCellCanvas* canvas, uint32_t column,
+                             uint32_t row, uint32_t columnSpan, uint32_t rowSpan)
+    : kwSelectionWidget(new IRadioButton(nextWindowId(), canvas, canvas, IRectangle(), text), value, column, row,
+                        columnSpan, rowSpan) {}
+
+void kwRadioButton::select(int on, int asClick) {
+  if (isSelected() == (on ? 1 : 0)) return;
+  if (asClick && on)
+    button()->click();
+  else
+    button()->select(on != 0);
+}
+
+void kwRadioButton::showParameter(ND_Parm* value, kwValueConverter*) {
+  if (!value) return;
+  settingValue = 1;
+  select(numberOf(value) == selectionValue() ? 1 : 0, 1);
+  settingValue = 0;
+}
+
+kw3StateCheckBox::kw3StateCheckBox(const IString& text, IMultiCellCanvas* canvas, uint32_t column, uint32_t row,
+                                   uint32_t columnSpan, uint32_t rowSpan)
+    : kwWidget(new I3StateCheckBox(nextWindowId(), canvas, canvas, IRectangle(), text), column, row, columnSpan,
+               rowSpan) {}
+
+int kw3StateCheckBox::state() const {
+  if (box()->isHalftone()) return 0;
+  return box()->isSelected() ? 1 : 2;
+}
+
+void kw3StateCheckBox::setState(int s) {
+  if (s == 0) box()->setHalftone();
+  else if (s == 1) box()->select(true);
+  else if (s == 2) box()->select(false);
+}
+
+kwComboBox::kwComboBox(IWindow* control, uint32_t column, uint32_t row, uint32_t columnSpan, uint32_t rowSpan)
+    : kwSelectionWidget(control, 0, column, row, columnSpan, rowSpan) {
+  values.reserve(100);
+}
+
+kwComboBox::kwComboBox(IMultiCellCanvas* canvas, uint32_t column, uint32_t row, uint32_t columnSpan,
+                       uint32_t rowSpan)
+    : kwComboBox(new IComboBox(nextWindowId(), canvas, canvas, IRectangle(), IComboBox::readOnlyDropDown), column,
+                 row, columnSpan, rowSpan) {}
+
+void kwComboBox::addItem(const IString& text, int value) {
+  list()->addAsLast(text);
+  values.push_back(value);
+  widestText = std::max(widestText, text.length());
+}
+
+void kwComboBox::addItem(unsigned long textId, int value, const char* fallback) {
+  IString text;
+  try {
+    text = IString::strip(RString(static_cast<unsigned>(textId)));
+  } catch (const IException&) {
+    // a resource library without the text: the DDS value itself is shown
+  }
+  addItem(text.length() ? text : IString(fallback), value);
+}
+
+void kwComboBox::removeAllItems() {
+  list()->removeAll();
+  values.clear();
+}
+
+void kwComboBox::placeInCanvas() {
+  kwWidget::placeInCanvas();
+  const unsigned long letter = charWidth(control_, widestText < 5 ? "W" : "N");
+  control_->setMinimumSize(ISize(widestText * letter + 21 + 2 * charWidth(control_, "I"),
+                                 control_->font().maxCharHeight() + 8));
+}
+
+long kwComboBox::selectionValue() {
+  const unsigned long i = list()->selection();
+  return i < values.size() ? values[i] : 0;
+}
+
+void kwComboBox::selectValue(long v) {
+  const auto at = std::find(values.begin(), values.end(), static_cast<int>(v));
+  if (at == values.end()) {
+    list()->deselectAll();
+    if (markMissing) setDisabled(1);
+    return;
+  }
+  list()->select(static_cast<unsigned long>(at - values.begin()));
+  if (markMissing) setDisabled(0);
+}
+
+void kwComboBox::showParameter(ND_Parm* value, kwValueConverter*) {
+  if (!value) return;
+  settingValue = 1;
+  selectValue(numberOf(value));
+  settingValue = 0;
+}
+
+void kwComboBox::storeParameter(ND_Parm* value, kwValueConverter*) {
+  if (value && isSelected()) kwStoreValueNumber(value, static_cast<int>(selectionValue()));
+}
+
+IString kwComboBox::valueAsText() {
+  const unsigned long i = list()->selection();
+  return i == IBaseListControl::notFound ? control_->text() : list()->itemText(i);
+}
+
+kwColorList::kwColorList(IMultiCellCanvas* canvas, uint32_t column, uint32_t row, uint32_t columnSpan,
+                         uint32_t rowSpan)
+    : kwComboBox(canvas, column, row, columnSpan, rowSpan) {
+  static const struct { unsigned long id; int token; const char* name; } colours[] = {
+      {50352, 268, "BLU"}, {50346, 262, "GRN"}, {50351, 267, "PNK"}, {50348, 264, "RED"},
+      {50349, 265, "TRQ"}, {50350, 266, "YLW"}, {50347, 263, "WHT"}};
+  for (const auto& c : colours) addItem(c.id, c.token, c.name);
+}
+
+kwRelationalOperatorList::kwRelationalOperatorList(IMultiCellCanvas* canvas, uint32_t column, uint32_t row,
+                                                   uint32_t columnSpan, uint32_t rowSpan)
+    : kwComboBox(canvas, column, row, columnSpan, rowSpan) {
+  static const struct { unsigned long id; int op; const char* name; } operators[] = {
+      {10427, 0, "EQ"}, {10429, 1, "NE"}, {10431, 2, "LT"}, {10433, 3, "NL"},
+      {10428, 4, "GT"}, {10430, 5, "NG"}, {10432, 6, "LE"}, {10434, 7, "GE"}};
+  for (const auto& o : operators) addItem(o.id, o.op, o.name);
+}
+
+kwListBox::kwListBox(IMultiCellCanvas* canvas, uint32_t column, uint32_t row, uint32_t columnSpan, uint32_t rowSpan)
+    : kwComboBox(new IListBox(nextWindowId(), canvas, canvas), column, row, columnSpan, rowSpan) {
+  markMissing = 0;
+}
+
+// ---- kwTextComboBox -------------------------------------------------------
+
+kwTextComboBox::kwTextComboBox(IMultiCellCanvas* canvas, uint32_t column, uint32_t row, uint32_t columnSpan,
+                               uint32_t rowSpan)
+    : kwWidget(new IComboBox(nextWindowId(), canvas, canvas, IRectangle(), IComboBox::dropDown), column, row,
+               columnSpan, rowSpan) {}
+
+void kwTextComboBox::placeInCanvas() {
+  kwWidget::placeInCanvas();
+  if (length > 0) {
+    combo()->setLimit(static_cast<unsigned long>(length));
+    control_->setMinimumSize(ISize(static_cast<unsigned long>(std::min(length, 10) + 2) * charWidth(control_, "N"),
+                                   control_->font().maxCharHeight() + 8));
+  }
+}
+
+void kwTextComboBox::setMaxCharacters(int n) {
+  length = std::max(length, n);
+  if (n > 0) combo()->setLimit(static_cast<unsigned long>(n));
+}
+
+int kwTextComboBox::checkValue(kwValidation* validation) { return checkText(*this, validation); }
+
+void kwTextComboBox::setText(const IString& text, kwValueConverter* converter) {
+  const IString shown = writeShown(*this, control_, text, converter);
+  const unsigned long at = combo()->locateText(shown);
+  if (at != IBaseListControl::notFound) {
+    settingValue = 1;
+    combo()->select(at);
+    settingValue = 0;
+  }
+}
+
+void kwTextComboBox::sourceText(IString& out, kwValueConverter* converter) { readSource(control_, out, converter); }
+
+void kwTextComboBox::showParameter(ND_Parm* value, kwValueConverter* converter) {
+  setText(parameterValueText(value), converter);
+}
+
+void kwTextComboBox::storeParameter(ND_Parm* value, kwValueConverter* converter) {
+  IString text;
+  sourceText(text, converter);
+  kwReplaceValueText(value, text);
+}
+
+double kwTextComboBox::valueAsDouble() { return leadingDouble(combo()->text()); }
+int kwTextComboBox::valueAsInteger() { return leadingInteger(combo()->text()); }
+
+kwPushButton::kwPushButton(const IString& text, IMultiCellCanvas* canvas, uint32_t column, uint32_t row,
+                           uint32_t columnSpan, uint32_t rowSpan)
+    : kwButton(new IPushButton(nextWindowId(), canvas, canvas, IRectangle(), text), column, row, columnSpan,
+               rowSpan) {}

@@ -1,0 +1,307 @@
+// The kit's widgets: each wraps one class-library control placed in a cell
+// area of a multi-cell canvas and gives the parameter GUIs one set of value
+// operations over it.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "forms/formmodel/formmodel.h"
+#include "forms/sheetpages/kit/isa.h"
+#include "platform/classlib/gui/icontrols.h"
+
+class kwHandler;
+class kwValidation;
+class kwValueConverter;
+
+// Replaces a GUI work record's value text with a copy of text.
+void kwReplaceValueText(ND_Parm* value, const IString& text);
+// Puts a number into a GUI work record (a text held before is freed).
+void kwStoreValueNumber(ND_Parm* value, int number);
+// Frees what a GUI work record holds.
+void kwReleaseValue(ND_Parm* value);
+
+class kwWidget : public _isa_Root_ {
+  KW_ISA_ROOT(kwWidget)
+ public:
+  static constexpr unsigned long windowIdModulus = 261;
+  kwWidget(IWindow* control, uint32_t column, uint32_t row, uint32_t columnSpan, uint32_t rowSpan,
+           kwHandler* handler = nullptr);
+  kwWidget(const kwWidget&) = delete;
+  kwWidget& operator=(const kwWidget&) = delete;
+  ~kwWidget() override;
+
+  virtual void placeInCanvas();
+  virtual void setMaxCharacters(int n) {}
+  virtual int cursorPosition() { return -1; }
+  virtual int ignoresDisabledState() { return 0; }
+  virtual int checkValue(kwValidation* validation);
+  virtual void showParameter(ND_Parm* value, kwValueConverter* converter) = 0;
+  virtual void storeParameter(ND_Parm* value, kwValueConverter* converter) = 0;
+  virtual double valueAsDouble() = 0;
+  virtual int valueAsInteger() = 0;
+  virtual IString valueAsText() = 0;
+
+  IWindow* control() const { return control_; }
+  void setHandler(kwHandler* handler);
+  kwHandler* handler() const { return handler_; }
+  void setFlyOverHelpId(unsigned long id);
+  void setFlyOverHelpTexts(const IString& flyOver, const IString& longHelp);
+  void setFlyOverHelpText(const IString& text) { setFlyOverHelpTexts(text, text); }
+  void setDisabled(int flag, IWindow* window = nullptr);
+  int disabledMark() const { return disabled; }
+  void refreshDisabledState(int enable);
+  void showControl(int show);
+  IString flyOverText() const { return flyOverText_; }
+  int settingValue = 0;
+
+  static unsigned long nextWindowId();
+
+ protected:
+  IWindow* control_;
+  uint32_t column, row, columnSpan, rowSpan;
+  kwHandler* handler_ = nullptr;
+  int disabled = 0;
+  unsigned long flyOverTextId = 0, longHelpTextId = 0;
+  IString flyOverText_, longHelpText_;
+
+ private:
+  void showMarked(IWindow* window, int marked);
+};
+
+// A label; it holds no value of its own.
+class kwStaticText : public kwWidget {
+  KW_ISA(kwStaticText, kwWidget)
+ public:
+  kwStaticText(const IString& text, IMultiCellCanvas* canvas, uint32_t column, uint32_t row,
+               uint32_t columnSpan = 1, uint32_t rowSpan = 1);
+  int ignoresDisabledState() override { return 1; }
+  void showParameter(ND_Parm* value, kwValueConverter* converter) override;
+  void storeParameter(ND_Parm* value, kwValueConverter* converter) override {}
+  double valueAsDouble() override { return 0; }
+  int valueAsInteger() override { return 0; }
+  IString valueAsText() override;
+};
+
+// An entry field. Its text is the display form; the source form comes
+// through the converter chain.
+class kwTextControl : public kwWidget {
+  KW_ISA(kwTextControl, kwWidget)
+ public:
+  kwTextControl(IMultiCellCanvas* canvas, uint32_t column, uint32_t row, uint32_t columnSpan = 1,
+                uint32_t rowSpan = 1, bool readOnly = false);
+  IEntryField* entry() const { return static_cast<IEntryField*>(control_); }
+  void placeInCanvas() override;
+  void setMaxCharacters(int n) override;
+  // Recorded now, applied when placed: the limit, and the width in
+  // characters (never wider than the limit) with extra pixels.
+  void setLength(int maxCharacters, int width = -1, int extraPixels = 0);
+  void setWidth(int width, int extraPixels);
+  int shownWidth() const { return displayWidth; }
+  int cursorPosition() override;
+  int ignoresDisabledState() override { return entry()->isReadOnly() ? 1 : 0; }
+  int checkValue(kwValidation* validation) override;
+  void showParameter(ND_Parm* value, kwValueConverter* converter) override;
+  void storeParameter(ND_Parm* value, kwValueConverter* converter) override;
+  double valueAsDouble() override;
+  int valueAsInteger() override;
+  IString valueAsText() override;
+  void setText(const IString& text, kwValueConverter* converter);
+  virtual void sourceText(IString& out, kwValueConverter* converter);
+
+ private:
+  int maxLength = -1, displayWidth = -1, extraWidth = 0;
+};
+
+// A character-definition pattern: always written with the field's full
+// number of digits (cut, or padded with "0" on the right).
+class kwDFNCHR_TextControl : public kwTextControl {
+  KW_ISA(kwDFNCHR_TextControl, kwTextControl)
+ public:
+  using kwTextControl::kwTextControl;
+  void sourceText(IString& out, kwValueConverter* converter) override;
+};
+
+// A numeric spin button; the integer converter forms shift its value.
+class kwSpinControl : public kwWidget {
+  KW_ISA(kwSpinControl, kwWidget)
+ public:
+  kwSpinControl(IMultiCellCanvas* canvas, long lower, long upper, uint32_t column, uint32_t row,
+                uint32_t columnSpan = 1, uint32_t rowSpan = 1);
+  ISpinButton* spin() const { return static_cast<ISpinButton*>(control_); }
+  void placeInCanvas() override;
+  void setMaxCharacters(int n) override;
+  int checkValue(kwValidation* validation) override;
+  void showParameter(ND_Parm* value, kwValueConverter* converter) override;
+  void storeParameter(ND_Parm* value, kwValueConverter* converter) override;
+  double valueAsDouble() override { return static_cast<double>(valueAsInteger()); }
+  int valueAsInteger() override { return static_cast<int>(spin()->value()); }
+  IString valueAsText() override { return IString(std::to_string(valueAsInteger())); }
+  void setValue(int value, kwValueConverter* converter);
+  int sourceValue(kwValueConverter* converter);
+
+ private:
+  int digits = 0;
+};
+
+// Widgets whose value is a choice: a number that stands for the choice.
+class kwSelectionWidget : public kwWidget {
+  KW_ISA(kwSelectionWidget, kwWidget)
+ public:
+  kwSelectionWidget(IWindow* control, long value, uint32_t column, uint32_t row, uint32_t columnSpan,
+                    uint32_t rowSpan)
+      : kwWidget(control, column, row, columnSpan, rowSpan), value_(value) {}
+  virtual int isSelected() = 0;
+  virtual void select(int on, int asClick) {}
+  virtual void selectValue(long value) {}
+  virtual long selectionValue() { return value_; }
+  void setSelectionValue(long v) { value_ = v; }
+  double valueAsDouble() override { return static_cast<double>(selectionValue()); }
+  int valueAsInteger() override { return static_cast<int>(selectionValue()); }
+  IString valueAsText() override { return IString(); }
+  // Selected: the record's number takes this widget's bits (several check
+  // boxes build one bit set).
+  void storeParameter(ND_Parm* value, kwValueConverter* converter) override;
+  // The last selected state the event handler reported; -1 none yet.
+  int16_t reportedState = -1;
+
+ protected:
+  static int numberOf(const ND_Parm* value) { return value ? value->parmValue.num16 : 0; }
+  long value_;
+};
+
+class kwCheckBox : public kwSelectionWidget {
+  KW_ISA(kwCheckBox, kwSelectionWidget)
+ public:
+  kwCheckBox(const IString& text, long value, IMultiCellCanvas* canvas, uint32_t column, uint32_t row,
+             uint32_t columnSpan = 1, uint32_t rowSpan = 1);
+  ICheckBox* box() const { return static_cast<ICheckBox*>(control_); }
+  int isSelected() override { return box()->isSelected() ? 1 : 0; }
+  void select(int on, int asClick) override;
+  // Checked exactly when all the box's bits are set in bits.
+  virtual void selectBits(int bits, int asClick);
+  void showParameter(ND_Parm* value, kwValueConverter* converter) override;
+};
+
+class kwRadioButton : public kwSelectionWidget {
+  KW_ISA(kwRadioButton, kwSelectionWidget)
+ public:
+  kwRadioButton(const IString& text, long value, IMultiCellCanvas* canvas, uint32_t column, uint32_t row,
+                uint32_t columnSpan = 1, uint32_t rowSpan = 1);
+  IRadioButton* button() const { return static_cast<IRadioButton*>(control_); }
+  int isSelected() override { return button()->isSelected() ? 1 : 0; }
+  void select(int on, int asClick) override;
+  void showParameter(ND_Parm* value, kwValueConverter* converter) override;
+};
+
+// A check box with a third, undecided state: 0 undecided, 1 checked, 2 not.
+class kw3StateCheckBox : public kwWidget {
+  KW_ISA(kw3StateCheckBox, kwWidget)
+ public:
+  kw3StateCheckBox(const IString& text, IMultiCellCanvas* canvas, uint32_t column, uint32_t row,
+                   uint32_t columnSpan = 1, uint32_t rowSpan = 1);
+  I3StateCheckBox* box() const { return static_cast<I3StateCheckBox*>(control_); }
+  int state() const;
+  void setState(int s);
+  void showParameter(ND_Parm*, kwValueConverter*) override {}
+  void storeParameter(ND_Parm*, kwValueConverter*) override {}
+  double valueAsDouble() override { return state(); }
+  int valueAsInteger() override { return state(); }
+  IString valueAsText() override { return IString(std::to_string(state())); }
+};
+
+// A list-only combination box: each item has a number of its own.
+class kwComboBox : public kwSelectionWidget {
+  KW_ISA(kwComboBox, kwSelectionWidget)
+ public:
+  kwComboBox(IMultiCellCanvas* canvas, uint32_t column, uint32_t row, uint32_t columnSpan = 1,
+             uint32_t rowSpan = 1);
+  IBaseListControl* list() const { return static_cast<IBaseListControl*>(control_); }
+  void addItem(const IString& text, int value);
+  // The text by resource id, its blanks stripped; fallback when the library has none.
+  void addItem(unsigned long textId, int value, const char* fallback = "");
+  void addValue(int value) { values.push_back(value); }
+  void removeAllItems();
+  void placeInCanvas() override;
+  int isSelected() override { return list()->selection() != IBaseListControl::notFound ? 1 : 0; }
+  long selectionValue() override;
+  // The first item of value v; none marks the widget.
+  void selectValue(long v) override;
+  void showParameter(ND_Parm* value, kwValueConverter* converter) override;
+  void storeParameter(ND_Parm* value, kwValueConverter* converter) override;
+  IString valueAsText() override;
+  int itemCount() const { return static_cast<int>(values.size()); }
+
+ protected:
+  kwComboBox(IWindow* control, uint32_t column, uint32_t row, uint32_t columnSpan, uint32_t rowSpan);
+  std::vector<int> values;
+  unsigned widestText = 1;
+  int markMissing = 1;
+};
+
+// The seven colours of the COLOR keyword, by their tokens.
+class kwColorList : public kwComboBox {
+  KW_ISA(kwColorList, kwComboBox)
+ public:
+  kwColorList(IMultiCellCanvas* canvas, uint32_t column, uint32_t row, uint32_t columnSpan = 1,
+              uint32_t rowSpan = 1);
+};
+
+// The eight relational operators of COMP and the like.
+class kwRelationalOperatorList : public kwComboBox {
+  KW_ISA(kwRelationalOperatorList, kwComboBox)
+ public:
+  kwRelationalOperatorList(IMultiCellCanvas* canvas, uint32_t column, uint32_t row, uint32_t columnSpan = 1,
+                           uint32_t rowSpan = 1);
+};
+
+class kwListBox : public kwComboBox {
+  KW_ISA(kwListBox, kwSelectionWidget)
+ public:
+  kwListBox(IMultiCellCanvas* canvas, uint32_t column, uint32_t row, uint32_t columnSpan = 1,
+            uint32_t rowSpan = 1);
+  void placeInCanvas() override { kwWidget::placeInCanvas(); }
+};
+
+// An entry field with a list of proposals.
+class kwTextComboBox : public kwWidget {
+  KW_ISA(kwTextComboBox, kwWidget)
+ public:
+  kwTextComboBox(IMultiCellCanvas* canvas, uint32_t column, uint32_t row, uint32_t columnSpan = 1,
+                 uint32_t rowSpan = 1);
+  IComboBox* combo() const { return static_cast<IComboBox*>(control_); }
+  void placeInCanvas() override;
+  void setMaxCharacters(int n) override;
+  int cursorPosition() override { return static_cast<int>(combo()->cursorPosition()); }
+  int checkValue(kwValidation* validation) override;
+  void showParameter(ND_Parm* value, kwValueConverter* converter) override;
+  void storeParameter(ND_Parm* value, kwValueConverter* converter) override;
+  double valueAsDouble() override;
+  int valueAsInteger() override;
+  IString valueAsText() override { return combo()->text(); }
+  void setText(const IString& text, kwValueConverter* converter);
+  void sourceText(IString& out, kwValueConverter* converter);
+
+ private:
+  int length = 0;
+};
+
+class kwButton : public kwWidget {
+  KW_ISA(kwButton, kwWidget)
+ public:
+  using kwWidget::kwWidget;
+  unsigned long commandId() const { return control_->id(); }
+  int ignoresDisabledState() override { return 1; }
+  void showParameter(ND_Parm*, kwValueConverter*) override {}
+  void storeParameter(ND_Parm*, kwValueConverter*) override {}
+  double valueAsDouble() override { return 0; }
+  int valueAsInteger() override { return 0; }
+  IString valueAsText() override { return control_->text(); }
+};
+
+class kwPushButton : public kwButton {
+  KW_ISA(kwPushButton, kwButton)
+ public:
+  kwPushButton(const IString& text, IMultiCellCanvas* canvas, uint32_t column, uint32_t row,
+               uint32_t columnSpan = 1, uint32_t rowSpan = 1);
+};
