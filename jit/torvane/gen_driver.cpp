@@ -2,6 +2,8 @@
 // between and after the passes.
 #include "jit/torvane/gen_driver.h"
 
+#include "jit/torvane/code_memory.h"
+
 #include "jit/torvane/fpswitch.h"
 #include "jit/torvane/gen_encoder.h"
 #include "jit/torvane/gencode_driver.h"
@@ -313,13 +315,20 @@ int gen_native_code_by(methodinformation* minfo, emission_pass_fn runPass, emiss
   }
 
   void* block = nullptr;
-  cc_block_alloc(&block, minfo, size + kCodeSlack);
+  cc_code_block_alloc(&block, minfo, size + kCodeSlack);
   if (!block) {
     fprintf(stderr, "JIT GENCODE: Out of Memory (3)\n");
     jit_method_code_printf(minfo, "Exitting from JITGenNativeCode_state(3)\n");
     return fail("no memory for the code");
   }
   auto* buffer = static_cast<uint8_t*>(block);
+  // The buffer stays writable until the code is installed or the attempt
+  // fails; only installed code is executable.
+  struct buffer_window {
+    void* block;
+    uint32_t size;
+    ~buffer_window() { cc_code_block_close(block, size); }
+  } window{block, size + kCodeSlack};
 
   st.cp = md.code_top = buffer;
   md.code_limit = buffer + size;
@@ -360,6 +369,10 @@ int gen_native_code_by(methodinformation* minfo, emission_pass_fn runPass, emiss
   uint8_t* keep = end - entry < 8 ? end + 7 : end;
   if (keep > buffer + size + kCodeSlack) keep = buffer + size + kCodeSlack;
   cc_block_shrink(block, keep);
+  if (!jit_code_seal(buffer, size_t(keep - buffer))) {
+    jit_method_code_printf(minfo, "Exitting from JITGenNativeCode_state(6)\n");
+    return fail("code pages not executable");
+  }
   mb->CompiledCodeFlags |= CCF_COMPILED;
   minfo->actual_code_size = int32_t(end - buffer);
 

@@ -4,6 +4,8 @@
 #include "standins/jvm/vm.h"
 
 #include <atomic>
+#include <cstdio>
+#include <cinttypes>
 #include <thread>
 
 asm(R"(
@@ -39,6 +41,21 @@ std::array<uint32_t, 2> raceThrough(const void* code) {
   run(0);
   racer.join();
   return answers;
+}
+
+std::string mappingAccess(const void* p) {
+  FILE* maps = fopen("/proc/self/maps", "r");
+  if (!maps) return "";
+  std::string access;
+  char line[512];
+  while (access.empty() && fgets(line, sizeof line, maps)) {
+    unsigned long long from = 0, to = 0;
+    char perms[8] = {};
+    if (sscanf(line, "%llx-%llx %7s", &from, &to, perms) != 3) continue;
+    if (uintptr_t(p) >= from && uintptr_t(p) < to) access.assign(perms, 3);
+  }
+  fclose(maps);
+  return access;
 }
 
 }  // namespace torvane_test
