@@ -418,6 +418,7 @@ struct stackmap;
 struct trace_entry;
 struct lvar_entry;
 struct const_entry;
+struct register_info;
 
 struct codeattribute {
   uint32_t op;
@@ -479,6 +480,10 @@ struct bbattribute {
   uint64_t* entry_live_locals;
   uint64_t* exit_live_locals;
   int16_t max_live_locals;
+  // The register state the block's code expects at entry (REG_INFO), and
+  // the register manager's second word; both cleared at each emission pass.
+  register_info* reg_info;
+  void* reg_info_word2;
 };
 
 inline bool Is_goto_cattr(const bbattribute* bb) { return (bb->attr2 & BBATTR2_ENDS_IN_GOTO) != 0; }
@@ -539,11 +544,15 @@ struct loopinformation {
   const_entry* const_tbl;
   int16_t n_int_var, n_fp_var, n_const;
   int16_t loop_max_int_stack, loop_min_int_stack, loop_max_fp_stack, loop_min_fp_stack;
+  // The locals live at the entry of the innermost level's backward-edge
+  // block, copied there by the register manager at each emission pass.
+  uint64_t live_locals;
 };
 constexpr uint32_t LOOPINFO_INVALID = 0x20;  // not a clean single-entry nest
 constexpr uint32_t LOOPINFO_FLAT = LOOPINFO_INVALID;  // such a loop keeps only its outer level
 constexpr uint32_t LOOPINFO_WITH_DUPGATE_NEST = 0x100;
 constexpr uint32_t LOOPINFO_ARTIFICIAL = 0x200;
+constexpr uint32_t LOOPINFO_REGMAN_MARK = 0x4000;  // cleared at the start of each emission pass
 
 // One jsr subroutine: its block count, flags and block list (the first
 // element the jsr's target block).

@@ -6,6 +6,7 @@
 
 #include "jit/torvane/bb_access.h"
 #include "jit/torvane/jit_interface.h"
+#include "jit/torvane/reg_state.h"
 
 #include <cstdint>
 
@@ -167,7 +168,8 @@ struct instgenattribute_md {
   char line[128] = {};
 };
 
-struct instgenattribute {
+// The register manager's live state is the base (register_state).
+struct instgenattribute : register_state {
   instgenattribute() = default;
   // A state that only the trace reads: its method and pass.
   instgenattribute(methodinformation* m, int16_t p) : minfo(m), pass(p) {}
