@@ -5,6 +5,7 @@
 #include "jit/torvane/code_memory.h"
 
 #include "jit/torvane/fpswitch.h"
+#include "jit/torvane/frame_offsets.h"
 #include "jit/torvane/gen_encoder.h"
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/gencode_scheduling.h"
@@ -94,23 +95,6 @@ bool JITbackPatch(instgenattribute* st, branch_patch* first, const uint8_t* star
       memcpy(r->place, &disp, 4);
   }
   return true;
-}
-
-// Gives each local that pass 1 accessed a frame slot after the argument
-// words.
-void set_local_spill_offsets(instgenattribute* st) {
-  const int nlocals = st->minfo->nlocals;
-  const int args = st->mb->args_size;
-  int slot = 0;
-  for (int i = 0; i < nlocals; ++i) {
-    if (i < args || st->lvar_spill_tbl[i].count != 0)
-      st->lvar_spill_tbl[i].slot = int16_t(slot++);
-    else
-      st->lvar_spill_tbl[i].slot = -1;
-  }
-  st->n_spilled_locals = slot < args ? args : slot;
-  jit_pass_code_printf(st, "Reduced LOCAL VARS in FRAME from %d to %d\n", nlocals, st->n_spilled_locals);
-  JIT_CHECK(nlocals >= st->n_spilled_locals || nlocals < args);
 }
 
 // Builds the compact stack-pointer map from the records update_sp made.
@@ -302,7 +286,7 @@ int gen_native_code_by(methodinformation* minfo, emission_pass_fn runPass, emiss
   out.measured_size = size;
 
   JITbackPatch0(&st, patches);
-  set_local_spill_offsets(&st);
+  assign_local_spill_offsets(&st);
 
   const bool scheduling = schedulingWanted();
   if (scheduling) {

@@ -193,7 +193,7 @@ struct instgenattribute : register_state {
   // Per local: the new frame slot and pass 1's access count.
   struct lvar_spill {
     int16_t slot;
-    int16_t count;
+    uint16_t count;  // weighted, held at its maximum once reached
   };
   lvar_spill* lvar_spill_tbl = nullptr;
   int32_t n_spilled_locals = 0;

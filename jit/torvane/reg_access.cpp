@@ -17,10 +17,6 @@ namespace {
 
 void masksOf(const reg_status& status, uint32_t (&m)[kRegStatusMasks]) { memcpy(m, &status, sizeof m); }
 
-bool isReal(const register_state* s, int reg) {
-  return !(get_curr_int_reg_flags(s, reg) & (RF_LAZY | RF_WRITE_FIRST));
-}
-
 int searchEntries(const oprnd* entries, uint32_t inUse, uint32_t valid, int n, const oprnd& op, int need_valid) {
   for (int r = 0; r < n; ++r)
     if (is_ireg_in_reg_bit(inUse, r) && same_oprnd(entries[r], op) && (!need_valid || is_ireg_in_reg_bit(valid, r)))
@@ -63,7 +59,7 @@ void copyEntry(oprnd* entries, reg_status& status, int dst, int src) {
 // One move of a rotation: dst takes src's value (unless src holds none)
 // and the two exchange entries.
 void moveAlong(instgenattribute* st, int dst, int src) {
-  if (isReal(st, src)) gen_move_ireg(st, dst, src);
+  if (is_ireg_real(st, src)) gen_move_ireg(st, dst, src);
   swap_ireg_entries(st, dst, src, 0);
 }
 
@@ -341,47 +337,56 @@ void move_register_dags(instgenattribute* st, uint32_t regs_moved, const registe
     if (!dags->is_cycle[d]) continue;
     const int* r = dags->nodes[d];
     for (int j = dags->n_nodes[d] - 1; j >= 1; --j) {
-      const int dst = r[j], src = r[j - 1];
-      if (isReal(st, dst)) {
-        if (isReal(st, src))
-          gen_exchange_iregs(st, dst, src);
-        else
-          gen_move_ireg(st, src, dst);
-      } else if (isReal(st, src)) {
-        gen_move_ireg(st, dst, src);
-      }
-      swap_ireg_entries(st, dst, src, 0);
+      exchange_ireg_values(st, r[j], r[j - 1]);
     }
   }
 }
 
-// Only a free register serves as the work register; without one the
-// cycles are turned by exchanges, which needs no register at all.
+void exchange_ireg_values(instgenattribute* st, int a, int b) {
+  if (is_ireg_real(st, a)) {
+    if (is_ireg_real(st, b))
+      gen_exchange_iregs(st, a, b);
+    else
+      gen_move_ireg(st, b, a);
+  } else if (is_ireg_real(st, b)) {
+    gen_move_ireg(st, a, b);
+  }
+  swap_ireg_entries(st, a, b, 0);
+}
+
 int _get_work_ireg(instgenattribute* st, uint32_t allowed) {
-  for (int r = 0; r < NUMBER_OF_INT_REG; ++r)
-    if (is_ireg_in_reg_bit(allowed, r) && !is_ireg_in_use(st, r) &&
-        !is_ireg_in_reg_bit(st->curr_int_reg_status.hot, r))
-      return r;
-  return -1;
+  allowed &= ALL_INT_REGS;
+  if (!allowed) return -1;
+  const int free = _search_free_ireg(st, allowed, nullptr, 1);
+  if (free >= 0) return free;
+  int dirtyLocal = -1, held = -1;
+  for (int r = 0; r < NUMBER_OF_INT_REG; ++r) {
+    if (!is_ireg_in_reg_bit(allowed, r)) continue;
+    const bool local = st->curr_int_reg[r].op_otype == OP_LOCAL;
+    const bool dirty = is_ireg_in_reg_bit(st->curr_int_reg_status.dirty, r);
+    if (local && !dirty) return r;
+    if (local && dirtyLocal < 0) dirtyLocal = r;
+    if (held < 0) held = r;
+  }
+  if (dirtyLocal >= 0) {
+    gen_move_local_ireg(st, st->curr_int_reg[dirtyLocal].op_offset, dirtyLocal, 0, 0);
+    return dirtyLocal;
+  }
+  if (held < 0) return -1;
+  JIT_CHECK(is_ireg_in_use(st, held));
+  gen_push_ireg(st, held);
+  return held;
 }
 
+// A local is reloaded from its (current) home; anything else was pushed.
 void _release_work_ireg(instgenattribute* st, int reg) {
-  // A free register's scratch use destroyed nothing.
-  JIT_CHECK(!is_ireg_in_use(st, reg));
-}
-
-int gen_move_ireg(instgenattribute* st, int dst, int src) {
-  if (dst == src) return 0;
-  return _gen_move_gr_gr(st, ireg_to_encoder(dst), ireg_to_encoder(src));
-}
-
-int gen_exchange_iregs(instgenattribute* st, int a, int b) {
-  int free = -1;
-  if (gStart.processorType != PROCESSOR_PENTIUM_PRO)
-    for (int r = 0; r < NUMBER_OF_INT_REG && free < 0; ++r)
-      if (r != a && r != b && !is_ireg_in_use(st, r) && !is_ireg_in_reg_bit(st->curr_int_reg_status.hot, r)) free = r;
-  if (free < 0) return _gen_xchg_gr_gr(st, ireg_to_encoder(a), ireg_to_encoder(b));
-  return gen_move_ireg(st, free, a) + gen_move_ireg(st, a, b) + gen_move_ireg(st, b, free);
+  if (!is_ireg_in_use(st, reg)) return;
+  if (st->curr_int_reg[reg].op_otype == OP_LOCAL) {
+    gen_move_ireg_local(st, reg, st->curr_int_reg[reg].op_offset, 0, 0);
+    set_curr_int_reg_flags(st, reg, get_curr_int_reg_flags(st, reg) & ~RF_DIRTY);
+    return;
+  }
+  gen_pop_ireg(st, reg);
 }
 
 }  // namespace torvane

@@ -156,8 +156,9 @@ void init_reg_manager(instgenattribute* st, w_pool_ctrl* pool) {
     for (int i = 0; i < minfo->n_loops; ++i) {
       loopinformation* loop = st->loop_tbl[i];
       if (!loop || (loop->attr & LOOPINFO_INVALID)) continue;
-      JIT_CHECK(loop->inner != nullptr && loop->inner[0] != nullptr);
-      const bbattribute* bwd = loop->inner[0]->bwd;
+      const loopattribute* innermost = innermost_loop_level(loop);
+      JIT_CHECK(innermost != nullptr);
+      const bbattribute* bwd = innermost->bwd;
       loop->live_locals = bwd && bwd->entry_live_locals ? bwd->entry_live_locals[0] : 0;
       loop->attr &= ~LOOPINFO_REGMAN_MARK;
     }

@@ -64,6 +64,11 @@ inline reg_flags get_curr_fp_reg_flags(const register_state* s, int r) { return 
 inline reg_flags get_init_int_reg_flags(const register_state* s, int r) { return get_reg_flags(s->init_int_reg_status, r); }
 inline reg_flags get_init_fp_reg_flags(const register_state* s, int r) { return get_reg_flags(s->init_fp_reg_status, r); }
 void set_curr_int_reg_flags(register_state* s, int r, reg_flags f);
+// The register holds its operand's value (it is neither lazy nor
+// write-first), so moving the operand moves code.
+inline bool is_ireg_real(const register_state* s, int r) {
+  return !(get_curr_int_reg_flags(s, r) & (RF_LAZY | RF_WRITE_FIRST));
+}
 void set_curr_fp_reg_flags(register_state* s, int r, reg_flags f);
 void set_init_int_reg_flags(register_state* s, int r, reg_flags f);
 void set_init_fp_reg_flags(register_state* s, int r, reg_flags f);
@@ -104,6 +109,31 @@ uint32_t bb_local_attrib(instgenattribute* st, int bbidx, int local);
 int is_successor_bb(instgenattribute* st, int curr_bbidx, int succ_bbidx);
 int get_main_succ_bbidx(instgenattribute* st, int bbidx);
 
+// ---------------------------------------------------------------- search, allocation, spilling
+// pref_mode: 0 any register; 1/2 prefer registers outside/inside the
+// current quadruple's register byte; 3/4 the same, strictly.
+int _search_free_ireg(instgenattribute* st, uint32_t reg_bit, const oprnd* op, int pref_mode);
+int _reg_info_search_free_ireg(instgenattribute* st, const register_info* r, const oprnd* op, uint32_t reg_bit);
+int _reg_info_search_free_freg(instgenattribute* st, const register_info* r, const oprnd* op, uint32_t reg_bit);
+int _reg_info_search_init_free_ireg(instgenattribute* st, const register_info* r, const oprnd* op, uint32_t reg_bit);
+int _reg_info_search_init_free_freg(instgenattribute* st, const register_info* r, const oprnd* op, uint32_t reg_bit);
+// A register, always: a free one, or a victim's after its value is
+// written back or moved to a free register outside non_escape_regs.
+int _alloc_free_ireg(instgenattribute* st, uint32_t reg_bit, uint32_t non_escape_regs, const oprnd* op,
+                     int prefer_initial_reg);
+int _spillout_and_alloc_ireg(instgenattribute* st, uint32_t reg_bit, uint32_t non_escape_regs, const oprnd* op);
+int spillout_candidate_ireg(instgenattribute* st, uint32_t reg_bit, const oprnd* op, int allow_none);
+// Writes the register's value back when it is dirty (or, forced, when it
+// cannot be re-created); the register keeps its operand.
+void _spillout_ireg(instgenattribute* st, int reg, int force_spill);
+int _swap_assoc_value_iregs(instgenattribute* st, int reg, uint32_t reg_bit, const oprnd* op);
+int is_int_reg_escapable(instgenattribute* st, int reg);
+const bbattribute* loop_bwd_entry_bbattr(instgenattribute* st, int bbidx);
+// A loop's innermost level: its first inner level, or the outermost of a
+// loop that has no inner levels.
+const loopattribute* innermost_loop_level(const loopinformation* loop);
+void fp_stack_entry_hook(instgenattribute* st);
+
 // ---------------------------------------------------------------- parallel moves
 // Up to seven chains or cycles of integer registers: row d lists the
 // registers whose values move along it (a chain's last node only receives;
@@ -117,11 +147,21 @@ struct register_dags {
 // dest[r]: where register r's value goes, for each r in regs_moved.
 int build_register_dags(uint32_t regs_moved, const int dest[NUMBER_OF_INT_REG], register_dags* dags);
 void move_register_dags(instgenattribute* st, uint32_t regs_moved, const register_dags* dags);
+// Exchanges the values of two registers with the least code (a register
+// whose value is not loaded is overwritten or left alone) and their entries.
+void exchange_ireg_values(instgenattribute* st, int a, int b);
 int _get_work_ireg(instgenattribute* st, uint32_t allowed);
 void _release_work_ireg(instgenattribute* st, int reg);
 
-// The register moves the parallel move emits (manager indexes).
+// The integer moves the manager emits (manager indexes; locals by index,
+// operand-stack slots by depth). is_long and is_low must be 0.
 int gen_move_ireg(instgenattribute* st, int dst, int src);
 int gen_exchange_iregs(instgenattribute* st, int a, int b);
+int gen_move_ireg_local(instgenattribute* st, int reg, int vindex, int is_long, int is_low);
+int gen_move_local_ireg(instgenattribute* st, int vindex, int reg, int is_long, int is_low);
+int gen_move_stack_ireg(instgenattribute* st, int vindex, int reg, int is_long, int unused);
+// Saves a register on the machine stack (the push count grows) and back.
+int gen_push_ireg(instgenattribute* st, int reg);
+int gen_pop_ireg(instgenattribute* st, int reg);
 
 }  // namespace torvane

@@ -58,4 +58,20 @@ std::string mappingAccess(const void* p) {
   return access;
 }
 
+std::vector<std::string> listedInstructions(const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find('\n', at);
+    std::string line = text.substr(at, end - at);
+    at = end == std::string::npos ? text.size() : end + 1;
+    const size_t semi = line.find("; ");
+    if (semi == std::string::npos) continue;
+    line.erase(semi);
+    line.erase(line.find_last_not_of(" \t") + 1);
+    line.erase(0, line.find_first_not_of(' '));
+    lines.push_back(line);
+  }
+  return lines;
+}
+
 }  // namespace torvane_test

@@ -205,20 +205,8 @@ TEST_F(RegManagerTest, ParallelMovesDeliverEveryValue) {
       jit_debug_set_channel(CH_CODE, nullptr);
       minfo.channels[CH_CODE] = nullptr;
       fclose(trace);
-      std::vector<std::string> listing;
-      std::string text(traceText, traceSize);
+      const std::vector<std::string> listing = torvane_test::listedInstructions(std::string(traceText, traceSize));
       free(traceText);
-      for (size_t at = 0; at < text.size();) {
-        size_t end = text.find('\n', at);
-        std::string line = text.substr(at, end - at);
-        at = end == std::string::npos ? text.size() : end + 1;
-        const size_t semi = line.find("; ");
-        if (semi == std::string::npos) continue;
-        line.erase(semi);
-        line.erase(line.find_last_not_of(" \t") + 1);
-        line.erase(0, line.find_first_not_of(' '));
-        listing.push_back(line);
-      }
       EXPECT_EQ(listing, c.listing);
       if (c.listing.empty()) {
         EXPECT_EQ(movesLength, 0u);

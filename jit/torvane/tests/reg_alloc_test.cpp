@@ -1,0 +1,252 @@
+// Frame offsets of locals and stack slots, the use counts that decide which
+// locals keep a slot, and the integer register search, victim choice,
+// spill and allocation, with the code they emit.
+#include "jit/torvane/frame_offsets.h"
+#include "jit/torvane/gen_encoder.h"
+#include "jit/torvane/gencode_driver.h"
+#include "jit/torvane/jit_fixed_size_buffer.h"
+#include "jit/torvane/reg_manager.h"
+#include "machine_code.h"
+#include "torvane_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace torvane;
+
+namespace {
+
+oprnd entry(char kind, char type, int32_t offset, uint16_t vindex = 0) {
+  return oprnd{kind, type, vindex, offset, nullptr};
+}
+constexpr reg_flags kHeld = RF_USED | RF_IN_USE | RF_VALID;
+
+// A method of two argument words and three more locals, one code block
+// between the entry and exit pseudo-blocks, and an emission state in pass 2
+// writing into a buffer whose listing the test reads.
+class RegAllocTest : public torvane_test::AttachedMachineTest {
+ protected:
+  void SetUp() override {
+    AttachedMachineTest::SetUp();
+    mb.args_size = 2;
+    minfo.nlocals = 5;
+    minfo.n_bb = 3;
+    minfo.wsid = jit_wmem_create(0, 0);
+    minfo.method_attrib = MATTR_NO_LIVEVAR | MATTR_NO_MEANTIME;
+    for (bbattribute& b : block) blocks.push_back(&b);
+    block[1].n_code = 1;
+    block[1].code = codes;
+    codes[0] = &code;
+    st.minfo = &minfo;
+    st.mb = &mb;
+    st.md = &md;
+    st.BB_tbl = blocks.data();
+    st.lvar_spill_tbl = spill;
+    st.curr_bbidx = 1;
+    init_reg_manager(&st, minfo.wsid);
+    st.pass = 2;
+    st.cp = buffer;
+    trace = open_memstream(&traceText, &traceSize);
+    jit_debug_set_channel(CH_CODE, trace);
+  }
+  void TearDown() override {
+    jit_debug_set_channel(CH_CODE, nullptr);
+    fclose(trace);
+    free(traceText);
+    jit_wmem_destroy(minfo.wsid);
+  }
+  void holdInt(int r, const oprnd& op, reg_flags flags) {
+    st.curr_int_reg[r] = op;
+    set_curr_int_reg_flags(&st, r, flags);
+  }
+  // The instructions listed since the last call.
+  std::vector<std::string> listed() {
+    fflush(trace);
+    std::string text(traceText + seen, traceSize - seen);
+    seen = traceSize;
+    return torvane_test::listedInstructions(text);
+  }
+  jvm::methodblock mb{};
+  methodinformation minfo{};
+  bbattribute block[3] = {};
+  std::vector<bbattribute*> blocks;
+  codeattribute code{};
+  codeattribute* codes[1] = {};
+  instgenattribute::lvar_spill spill[5] = {};
+  instgenattribute_md md;
+  instgenattribute st;
+  uint8_t buffer[1024] = {};
+  FILE* trace = nullptr;
+  char* traceText = nullptr;
+  size_t traceSize = 0;
+  size_t seen = 0;
+};
+
+using Lines = std::vector<std::string>;
+
+}  // namespace
+
+TEST_F(RegAllocTest, FrameOffsetsOfArgumentsLocalsAndStackSlots) {
+  // Sizing pass: every local has its own slot; uses are counted.
+  st.pass = 1;
+  EXPECT_EQ(vindex_to_c_ofst(&st, 0, 0), 8);
+  EXPECT_EQ(vindex_to_c_ofst(&st, 1, 0), 4);
+  EXPECT_EQ(vindex_to_c_ofst(&st, 0, 1), 4);  // a long in arguments 0 and 1
+  EXPECT_EQ(vindex_to_c_ofst(&st, 2, 0), -4 * 2 + 8 - 4);
+  vindex_to_c_ofst(&st, 4, 0);
+  EXPECT_EQ(stack_slot_c_ofst(&st, 0, 0), -(4 * 3) - 4);
+  assign_local_spill_offsets(&st);
+  EXPECT_EQ(st.n_spilled_locals, 4);
+  st.pass = 2;
+  // Locals 2 and 4 are kept, packed; the locals area is 8 bytes.
+  EXPECT_EQ(spill[2].slot, 2);
+  EXPECT_EQ(spill[4].slot, 3);
+  EXPECT_EQ(vindex_to_c_ofst(&st, 4, 0), 8 - 12 - 4);
+  EXPECT_EQ(stack_slot_c_ofst(&st, 1, 0), -8 - 4 - 4);
+  // A synchronized method with a handler table has 28 bytes of fixed slots
+  // below the return address, and callee-saved registers add theirs.
+  mb.fb.access = jvm::ACC_SYNCHRONIZED;
+  mb.exception_table_length = 1;
+  md.n_callee_saved = 2;
+  EXPECT_EQ(getFrameSizeWithoutLocals(&st), 36);
+}
+
+TEST_F(RegAllocTest, AUseCountNeverWrapsToUnused) {
+  // 256 uses in a loop weigh 65536: a 16-bit count would read 0 and the
+  // local would lose its slot.
+  block[1].attr = BBATTR_WITHIN_LOOP;
+  st.pass = 1;
+  for (int i = 0; i < 256; ++i) map_local_spill_offset(&st, 3, 0);
+  map_local_spill_offset(&st, 2, 1);  // a long in locals 2 and 3
+  EXPECT_EQ(spill[3].count, 0xFFFF);
+  EXPECT_EQ(spill[2].count, 256);
+  assign_local_spill_offsets(&st);
+  EXPECT_EQ(spill[3].slot, 3);
+  EXPECT_EQ(spill[2].slot, 2);
+  EXPECT_EQ(spill[4].slot, -1);
+}
+
+TEST_F(RegAllocTest, FreeRegisterSearchFollowsTheQuadruplesPreference) {
+  code.q.number = 0x06;  // the quadruple's byte: EDX and ECX
+  for (int r : {IREG_EAX, IREG_EBX, IREG_EBP, IREG_ESI, IREG_EDI}) holdInt(r, entry(OP_RAWIMMEDIATE, DATA_INT, r), kHeld);
+  struct Case {
+    int mode;
+    int block;
+    int expected;
+  };
+  const Case cases[] = {
+      {0, 1, IREG_EDX}, {1, 1, IREG_EDX},  // none free outside the byte: any free one
+      {2, 1, IREG_EDX}, {3, 1, -1},        // strictly outside the byte: none
+      {4, 1, IREG_EDX},
+      {2, 0, IREG_EDX}, {4, 0, -1},  // the entry block has no byte
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode * 10 + c.block);
+    st.curr_bbidx = c.block;
+    EXPECT_EQ(_search_free_ireg(&st, ALL_INT_REGS, nullptr, c.mode), c.expected);
+  }
+  st.curr_bbidx = 1;
+  holdInt(IREG_EDX, entry(OP_RAWIMMEDIATE, DATA_INT, 1), kHeld);
+  EXPECT_EQ(_search_free_ireg(&st, ALL_INT_REGS, nullptr, 3), -1);
+  EXPECT_EQ(_search_free_ireg(&st, ALL_INT_REGS, nullptr, 1), IREG_ECX);
+}
+
+TEST_F(RegAllocTest, TheVictimIsTheCheapestRegisterToGiveUp) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, oprnd>> held;
+    uint32_t dirty;
+    int expected;
+  };
+  const Case cases[] = {
+      {"an immediate beats locals and stack slots",
+       {{0, entry(OP_LOCAL, DATA_INT, 2)}, {1, entry(OP_STACK, DATA_INT, 0)}, {2, entry(OP_RAWIMMEDIATE, DATA_INT, 5)},
+        {3, entry(OP_RAWIMMEDIATE, DATA_INT, 6)}},
+       0x1, 2},
+      {"a local beats a stack slot; a clean local beats a dirty one",
+       {{0, entry(OP_STACK, DATA_INT, 3)}, {1, entry(OP_LOCAL, DATA_INT, 2)}, {2, entry(OP_LOCAL, DATA_INT, 4)}},
+       0x3, 2},
+      {"of two stack slots the deeper one", {{0, entry(OP_STACK, DATA_INT, 3)}, {1, entry(OP_STACK, DATA_INT, 1)}},
+       0x3, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_current_register_info(&st);
+    uint32_t mask = 0;
+    for (const auto& [r, op] : c.held) {
+      holdInt(r, op, is_ireg_in_reg_bit(c.dirty, r) ? kHeld | RF_DIRTY : kHeld);
+      mask |= 1u << r;
+    }
+    EXPECT_EQ(spillout_candidate_ireg(&st, mask, nullptr, 0), c.expected);
+  }
+  // A one-register set is its own candidate, unless it is hot.
+  EXPECT_EQ(spillout_candidate_ireg(&st, 1u << IREG_EDX, nullptr, 1), IREG_EDX);
+  set_curr_int_reg_flags(&st, IREG_EDX, kHeld | RF_HOT);
+  EXPECT_EQ(spillout_candidate_ireg(&st, 1u << IREG_EDX, nullptr, 1), -1);
+}
+
+TEST_F(RegAllocTest, AVictimEscapesToAFreeRegisterUnlessTheBlockEndsInAThrow) {
+  st.pass = 1;
+  vindex_to_c_ofst(&st, 3, 0);
+  assign_local_spill_offsets(&st);
+  st.pass = 2;
+  // EAX, EDX, ECX hold locals (ECX dirty local 3); only they may be taken.
+  holdInt(IREG_EAX, entry(OP_STACK, DATA_INT, 0, 0), kHeld | RF_DIRTY);
+  holdInt(IREG_EDX, entry(OP_STACK, DATA_INT, 1, 1), kHeld | RF_DIRTY);
+  holdInt(IREG_ECX, entry(OP_LOCAL, DATA_INT, 3), kHeld | RF_DIRTY);
+  listed();
+  EXPECT_EQ(_alloc_free_ireg(&st, 0x7, 0, nullptr, 0), IREG_ECX);
+  EXPECT_EQ(listed(), Lines{"mov ebx, ecx"});
+  EXPECT_EQ(st.curr_int_reg[IREG_EBX].op_offset, 3);
+  EXPECT_TRUE(get_curr_int_reg_flags(&st, IREG_EBX) & RF_DIRTY);
+  EXPECT_EQ(get_curr_int_reg_flags(&st, IREG_ECX), RF_USED | RF_IN_USE);
+
+  // In a block ending in a throw the value is written back instead.
+  clear_current_register_info(&st);
+  holdInt(IREG_EAX, entry(OP_STACK, DATA_INT, 0, 0), kHeld | RF_DIRTY);
+  holdInt(IREG_EDX, entry(OP_STACK, DATA_INT, 1, 1), kHeld | RF_DIRTY);
+  holdInt(IREG_ECX, entry(OP_LOCAL, DATA_INT, 3), kHeld | RF_DIRTY);
+  block[1].attr2 = BBATTR2_ENDS_WITH_ATHROW;
+  EXPECT_EQ(_alloc_free_ireg(&st, 0x7, 0, nullptr, 0), IREG_ECX);
+  EXPECT_EQ(listed(), Lines{"mov [esp-04h], ecx"});
+  EXPECT_EQ(count_free_int_regs(&st, ALL_INT_REGS), 4);
+}
+
+TEST_F(RegAllocTest, StackSlotStoresBringTheSlotOntoTheMachineStack) {
+  st.pass = 1;
+  assign_local_spill_offsets(&st);  // no local kept: slot 0 lies at -4
+  st.pass = 2;
+  gen_move_stack_ireg(&st, 0, IREG_EBX, 0, 0);
+  gen_move_stack_ireg(&st, 0, IREG_ESI, 0, 0);
+  gen_move_stack_ireg(&st, 3, IREG_EDI, 0, 0);
+  EXPECT_EQ(listed(), (Lines{"push ebx", "mov [esp], esi", "sub esp, 0ch", "mov [esp], edi"}));
+  EXPECT_EQ(md.current_sp_offset, -16);
+}
+
+TEST_F(RegAllocTest, WorkRegistersPreferACleanLocalThenADirtyOneThenAPush) {
+  st.pass = 1;
+  for (int local : {2, 3, 4}) vindex_to_c_ofst(&st, local, 0);
+  assign_local_spill_offsets(&st);
+  st.pass = 2;
+  holdInt(IREG_EBX, entry(OP_LOCAL, DATA_INT, 2), kHeld | RF_DIRTY);
+  holdInt(IREG_ESI, entry(OP_LOCAL, DATA_INT, 3), kHeld);
+  holdInt(IREG_EDI, entry(OP_REGISTER, DATA_INT, 0), kHeld);
+  listed();
+  // EBP is free but not allowed.
+  EXPECT_EQ(_get_work_ireg(&st, 0x68), IREG_ESI);
+  EXPECT_TRUE(listed().empty());
+  _release_work_ireg(&st, IREG_ESI);
+  EXPECT_EQ(listed(), Lines{"mov esi, [esp-08h]"});
+  EXPECT_EQ(_get_work_ireg(&st, 0x8 | 0x40), IREG_EBX);
+  EXPECT_EQ(listed(), Lines{"mov [esp-04h], ebx"});
+  _release_work_ireg(&st, IREG_EBX);
+  EXPECT_EQ(listed(), Lines{"mov ebx, [esp-04h]"});
+  EXPECT_FALSE(get_curr_int_reg_flags(&st, IREG_EBX) & RF_DIRTY);
+  EXPECT_EQ(_get_work_ireg(&st, 0x40), IREG_EDI);
+  _release_work_ireg(&st, IREG_EDI);
+  EXPECT_EQ(listed(), (Lines{"push edi", "pop edi"}));
+}
