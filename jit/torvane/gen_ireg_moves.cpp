@@ -39,13 +39,14 @@ int gen_exchange_iregs(instgenattribute* st, int a, int b) {
 int gen_move_ireg_local(instgenattribute* st, int reg, int vindex, int is_long, int is_low) {
   checkLocal(st, vindex, is_long, is_low);
   const int32_t c = vindex_to_c_ofst(st, vindex, 0);
-  jit_pass_code_printf(st, "gen_move_ireg_local vindex=%d, c_ofst=%d, sp_offset=%d\n", vindex, c, spOffset(st));
+  jit_pass_gen_printf(st, "gen_move_ireg_local vindex=%d, c_ofst=%d, sp_offset=%d\n", vindex, c, spOffset(st));
   return _gen_move_gr_mm(st, ireg_to_encoder(reg), ESP, 0, 0, c - spOffset(st));
 }
 
 int gen_move_local_ireg(instgenattribute* st, int vindex, int reg, int is_long, int is_low) {
   checkLocal(st, vindex, is_long, is_low);
   const int32_t c = vindex_to_c_ofst(st, vindex, 0);
+  jit_pass_gen_printf(st, "gen_move_local_ireg vindex=%d, c_ofst=%d, sp_offset=%d\n", vindex, c, spOffset(st));
   return _gen_move_mm_gr(st, ESP, 0, 0, c - spOffset(st), ireg_to_encoder(reg), SZ_DWORD);
 }
 
@@ -53,7 +54,9 @@ int gen_move_local_ireg(instgenattribute* st, int vindex, int reg, int is_long, 
 // by the push itself, a deeper one by lowering ESP.
 int gen_move_stack_ireg(instgenattribute* st, int vindex, int reg, int is_long, int) {
   JIT_CHECK(is_long == 0);
-  const int32_t dist = stack_slot_c_ofst(st, vindex, 0) - spOffset(st);
+  const int32_t c = stack_slot_c_ofst(st, vindex, 0);
+  jit_pass_gen_printf(st, "gen_move_stack_ireg vindex=%d, c_ofst=%d, max_c_ofst=%d\n", vindex, c, spOffset(st));
+  const int32_t dist = c - spOffset(st);
   if (dist >= 0) return _gen_move_mm_gr(st, ESP, 0, 0, dist, ireg_to_encoder(reg), SZ_DWORD);
   JIT_CHECK(dist <= -4);
   if (dist == -4) return _gen_push_gr(st, ireg_to_encoder(reg));

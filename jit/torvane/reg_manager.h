@@ -134,6 +134,15 @@ const bbattribute* loop_bwd_entry_bbattr(instgenattribute* st, int bbidx);
 const loopattribute* innermost_loop_level(const loopinformation* loop);
 void fp_stack_entry_hook(instgenattribute* st);
 
+// x87: a new register is a push (its position is the new top - 1); a full
+// stack gives up one register first. Only the top is spilled, by a store
+// with pop or a plain pop.
+int _push_free_freg(instgenattribute* st, uint32_t reg_bit);
+int _alloc_free_freg(instgenattribute* st, uint32_t reg_bit, uint32_t non_escape_regs, const oprnd* op,
+                     int prefer_initial_reg);
+int _spillout_and_alloc_freg(instgenattribute* st, uint32_t reg_bit, uint32_t non_escape_regs);
+void _spillout_freg(instgenattribute* st, int reg, int force_spill);
+
 // ---------------------------------------------------------------- parallel moves
 // Up to seven chains or cycles of integer registers: row d lists the
 // registers whose values move along it (a chain's last node only receives;
@@ -160,6 +169,16 @@ int gen_exchange_iregs(instgenattribute* st, int a, int b);
 int gen_move_ireg_local(instgenattribute* st, int reg, int vindex, int is_long, int is_low);
 int gen_move_local_ireg(instgenattribute* st, int vindex, int reg, int is_long, int is_low);
 int gen_move_stack_ireg(instgenattribute* st, int vindex, int reg, int is_long, int unused);
+// x87 moves (stack positions; the register stored or loaded is the top).
+int st_f86(const instgenattribute* st, int reg);
+int gen_move_local_freg(instgenattribute* st, int vindex, int reg, int is_double, int pop);
+int gen_store_freg_local_pop(instgenattribute* st, int vindex, int reg, int is_double);
+int gen_move_freg_local(instgenattribute* st, int reg, int vindex, int is_double);
+int gen_move_stack_freg(instgenattribute* st, int vindex, int reg, int is_double, int pop);
+int gen_store_freg_stack_pop(instgenattribute* st, int vindex, int reg, int is_double);
+int gen_fxch_regs(instgenattribute* st, int top, int reg);
+// fstp ST(0); the top counter falls by one.
+int gen_fp_pop(instgenattribute* st);
 // Saves a register on the machine stack (the push count grows) and back.
 int gen_push_ireg(instgenattribute* st, int reg);
 int gen_pop_ireg(instgenattribute* st, int reg);

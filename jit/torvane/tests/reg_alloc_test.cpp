@@ -1,6 +1,7 @@
 // Frame offsets of locals and stack slots, the use counts that decide which
 // locals keep a slot, and the integer register search, victim choice,
 // spill and allocation, with the code they emit.
+#include "jit/torvane/code_memory.h"
 #include "jit/torvane/frame_offsets.h"
 #include "jit/torvane/gen_encoder.h"
 #include "jit/torvane/gencode_driver.h"
@@ -249,4 +250,84 @@ TEST_F(RegAllocTest, WorkRegistersPreferACleanLocalThenADirtyOneThenAPush) {
   EXPECT_EQ(_get_work_ireg(&st, 0x40), IREG_EDI);
   _release_work_ireg(&st, IREG_EDI);
   EXPECT_EQ(listed(), (Lines{"push edi", "pop edi"}));
+}
+
+TEST_F(RegAllocTest, AnX87RegisterIsAPushThatStartsAtTheOperandStackDepth) {
+  st.fp_stack_top = 2;
+  EXPECT_EQ(_alloc_free_freg(&st, 0xFF, 0, nullptr, 0), 2);
+  EXPECT_EQ(st.hw_fp_stack_bottom, 2);
+  EXPECT_EQ(st.hw_fp_stack_top, 3);
+  EXPECT_EQ(_alloc_free_freg(&st, 0xFF, 0, nullptr, 0), 3);
+  EXPECT_EQ(count_free_fp_regs(&st, 0xFFFFFFFFu), 6);
+}
+
+TEST_F(RegAllocTest, SpillingTheX87TopStoresOnlyWhatItMust) {
+  st.pass = 1;
+  vindex_to_c_ofst(&st, 2, 1);
+  assign_local_spill_offsets(&st);
+  st.pass = 2;
+  struct Case {
+    const char* name;
+    reg_flags flags;
+    int force;
+    Lines code;
+  };
+  const Case cases[] = {
+      {"a clean local is popped", kHeld, 0, {"fstp ST(0)"}},
+      {"forced and not re-creatable, it is stored", kHeld, 1, {"fstp real8 ptr [esp-08h]"}},
+      {"forced but re-creatable, it is popped", kHeld | RF_REMAT, 1, {"fstp ST(0)"}},
+      {"a dirty local is stored", kHeld | RF_DIRTY, 0, {"fstp real8 ptr [esp-08h]"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_current_register_info(&st);
+    st.hw_fp_stack_bottom = 0;
+    st.hw_fp_stack_top = 1;
+    st.curr_fp_reg[0] = entry(OP_LOCAL, DATA_DOUBLE, 2);
+    set_curr_fp_reg_flags(&st, 0, c.flags);
+    listed();
+    _spillout_freg(&st, 0, c.force);
+    EXPECT_EQ(listed(), c.code);
+    EXPECT_EQ(st.hw_fp_stack_top, 0);
+    EXPECT_EQ(get_curr_fp_reg_flags(&st, 0), RF_USED);
+  }
+}
+
+// A full x87 stack gives up its topmost register without a valid value;
+// the code is run and every value read back from where the entries say it
+// is.
+TEST_F(RegAllocTest, AFullX87StackGivesUpARegisterAndKeepsTheOthersInPlace) {
+  static double values[8] = {10, 11, 12, 13, 14, 15, 16, 17};
+  static double results[9];
+  auto* block = static_cast<uint8_t*>(jit_code_alloc(512));
+  ASSERT_NE(block, nullptr);
+  {
+    code_write_window window(block, 512);
+    st.cp = block;
+    for (int p = 0; p < 8; ++p) {
+      _gen_fld_mm(&st, 0, 0, 0, int32_t(uintptr_t(&values[p])), 0);
+      st.curr_fp_reg[p] = entry(OP_RAWIMMEDIATE, DATA_DOUBLE, p);
+      set_curr_fp_reg_flags(&st, p, p == 3 ? RF_USED | RF_IN_USE : kHeld);
+    }
+    st.hw_fp_stack_top = 8;
+    listed();
+    EXPECT_EQ(_alloc_free_freg(&st, 0xFF, 0, nullptr, 0), 7);
+    EXPECT_EQ(listed(), (Lines{"fxch ST(4)", "fstp ST(0)", "fxch ST(3)"}));
+    // The caller loads the new top.
+    _gen_fld_const(&st, 1);
+    st.curr_fp_reg[7] = entry(OP_RAWIMMEDIATE, DATA_DOUBLE, 8);
+    for (int p = 7; p >= 0; --p)
+      _gen_fst_mm(&st, 0, 0, 0, int32_t(uintptr_t(&results[st.curr_fp_reg[p % 8].op_offset])), 1, 0);
+    _gen_ret(&st);
+    ASSERT_TRUE(jit_code_seal(block, size_t(st.cp - block)));
+  }
+  torvane_test_run_code(block);
+  jit_code_free(block);
+  for (int i = 0; i < 8; ++i) {
+    SCOPED_TRACE(i);
+    if (i != 3) {
+      EXPECT_EQ(results[i], values[i]);
+    }
+  }
+  EXPECT_EQ(results[8], 1.0);
 }
