@@ -122,11 +122,13 @@ register_info* duplicate_register_info(instgenattribute* st, const register_info
 void clear_int_stack(instgenattribute* st) {
   regTrace(st, "REG: clear_int_stack\n");
   dropStaleStackEntries(st->curr_int_reg, st->curr_int_reg_status, kIntEntries);
+  dump_int_registers(st, st->minfo->channels[CH_CODE]);
 }
 
 void clear_fp_stack(instgenattribute* st) {
   regTrace(st, "REG: clear_fp_stack\n");
   dropStaleStackEntries(st->curr_fp_reg, st->curr_fp_reg_status, kFpEntries);
+  dump_fp_registers(st, st->minfo->channels[CH_CODE]);
 }
 
 void clear_int_fp_stack(instgenattribute* st) {

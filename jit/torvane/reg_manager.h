@@ -10,6 +10,7 @@
 #include "jit/torvane/reg_state.h"
 
 #include <cstdint>
+#include <cstdio>
 
 namespace torvane {
 
@@ -142,6 +143,27 @@ int _alloc_free_freg(instgenattribute* st, uint32_t reg_bit, uint32_t non_escape
                      int prefer_initial_reg);
 int _spillout_and_alloc_freg(instgenattribute* st, uint32_t reg_bit, uint32_t non_escape_regs);
 void _spillout_freg(instgenattribute* st, int reg, int force_spill);
+
+// ---------------------------------------------------------------- dumps
+// Written to f when the debug status has the register manager's bit and
+// the debug level is 0 or more.
+void dump_int_registers(instgenattribute* st, FILE* f);
+void dump_fp_registers(instgenattribute* st, FILE* f);
+void dump_registers(instgenattribute* st, FILE* f);
+void dump_reg_info_int_registers(instgenattribute* st, FILE* f, const register_info* r);
+void dump_reg_info_fp_registers(instgenattribute* st, FILE* f, const register_info* r);
+void dump_reg_info_registers(instgenattribute* st, FILE* f, const register_info* r);
+void dump_int_locals(instgenattribute* st, FILE* f);
+void dump_fp_locals(instgenattribute* st, FILE* f);
+void dump_locals(instgenattribute* st, FILE* f);
+void dump_reg_info_int_locals(instgenattribute* st, FILE* f, const register_info* r);
+void dump_reg_info_fp_locals(instgenattribute* st, FILE* f, const register_info* r);
+void dump_reg_info_locals(instgenattribute* st, FILE* f, const register_info* r);
+void dump_bb_locals(instgenattribute* st, FILE* f, int bbidx);
+void dump_meantimes(instgenattribute* st, FILE* f);
+struct register_dags;
+void dump_register_dags(instgenattribute* st, FILE* f, const register_dags* dags);
+void dump_bitset64(instgenattribute* st, FILE* f, const uint64_t* set, int nbits);
 
 // ---------------------------------------------------------------- parallel moves
 // Up to seven chains or cycles of integer registers: row d lists the

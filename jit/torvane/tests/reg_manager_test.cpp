@@ -7,7 +7,9 @@
 #include "jit/torvane/code_memory.h"
 #include "jit/torvane/gen_encoder.h"
 #include "jit/torvane/gencode_driver.h"
+#include "jit/torvane/jit_debug.h"
 #include "jit/torvane/jit_fixed_size_buffer.h"
+#include "jit/torvane/stack_regs.h"
 #include "machine_code.h"
 #include "torvane_fixture.h"
 
@@ -228,4 +230,57 @@ TEST_F(RegManagerTest, ParallelMovesDeliverEveryValue) {
       }
     }
   }
+}
+
+// The dumps as the trace file shows them; nothing at debug level -1.
+TEST_F(RegManagerTest, DumpsListUsedRegistersWithTheirStatusAndNextUse) {
+  const auto saved = gDebug;
+  gDebug.status |= DEBUG_STATUS_REGA;
+  gDebug.level = 0;
+  minfo.method_attrib = MATTR_NO_LIVEVAR;  // with meantimes
+  minfo.nlocals = 3;
+  int16_t meantime[3] = {5, 0x7fff, -1};
+  int16_t base[3] = {2, 12, 0};
+  st.meantime = meantime;
+  st.meantime_base = base;
+  st.codeattr_idx = 4;
+  holdInt(IREG_EAX, entry(OP_LOCAL, DATA_INT, 0), kHeld | RF_DIRTY);
+  holdInt(IREG_EDX, entry(OP_LOCAL, DATA_OBJECT, 1), kHeld);
+  holdInt(IREG_ECX, entry(OP_STACK, DATA_INT, 2), kHeld | RF_DIRTY);
+  st.curr_int_reg[IREG_ECX].vindex = 6;
+  holdInt(IREG_EBX, entry(OP_RAWIMMEDIATE, DATA_INT, 7), RF_IN_USE | RF_VALID);  // not used: not listed
+  lvar_entry locals[1] = {{2, 0x1 | 0x10000000, 3, 0}};
+  st.int_local_tbl = locals;
+  st.n_int_local = 1;
+  register_dags dags;
+  int dest[NUMBER_OF_INT_REG] = {IREG_EDX, IREG_EAX, IREG_EBX};
+  build_register_dags(0x7, dest, &dags);
+  uint64_t live[2] = {0x8000000000000001ull, 0x2ull};
+
+  char* text = nullptr;
+  size_t size = 0;
+  FILE* f = open_memstream(&text, &size);
+  dump_int_registers(&st, f);
+  dump_int_locals(&st, f);
+  dump_meantimes(&st, f);
+  dump_register_dags(&st, f, &dags);
+  dump_bitset64(&st, f, live, 65);
+  gDebug.level = -1;
+  dump_int_registers(&st, f);
+  fclose(f);
+  gDebug = saved;
+  EXPECT_EQ(std::string(text, size),
+            "======== int register dump ========\n"
+            "  ireg[ 0] Uu  v d    : [LI  0]    3\n"
+            "  ireg[ 1] Uu  v      : [LO  1] ++++\n"
+            "  ireg[ 2] Uu  v d    : [SI 2(6)]\n"
+            "======== int local dump ===========\n"
+            "N_INT_CACHE_REG=0, N_INT_LOCAL=1\n"
+            "  ilocal[ 2] i           R   , count=0x3\n"
+            "  MEANTIMES = [(5,2)(+,12)(-,0)]\n"
+            "======== register dags dump =======\n"
+            "  CYC[ 0] : reg[ 0] => reg[ 1] => reg[ 0]\n"
+            "  DAG[ 1] : reg[ 2] => reg[ 3]\n"
+            "8000000000000001 0000000000000002 \n");
+  free(text);
 }
