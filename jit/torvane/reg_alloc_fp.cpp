@@ -13,11 +13,6 @@ namespace {
 int slotOf(int position) { return position % NUMBER_OF_FP_WORK_REG; }
 int nFree(const instgenattribute* st) { return NUMBER_OF_FP_WORK_REG - (st->hw_fp_stack_top - st->hw_fp_stack_bottom); }
 
-void checkStack(const instgenattribute* st) {
-  JIT_CHECK((0 <= nFree(st)) && (nFree(st) <= NUMBER_OF_FP_WORK_REG));
-  JIT_CHECK((0 <= st->hw_fp_stack_bottom) && (st->hw_fp_stack_bottom <= st->hw_fp_stack_top));
-}
-
 bool isFregReal(const instgenattribute* st, int slot) {
   const reg_flags f = get_curr_fp_reg_flags(st, slot);
   return !(f & (RF_LAZY | RF_WRITE_FIRST)) && (f & RF_VALID);
@@ -39,6 +34,11 @@ void exchangeWithTop(instgenattribute* st, int p) {
 }
 
 }  // namespace
+
+void check_fp_stack(const instgenattribute* st) {
+  JIT_CHECK((0 <= nFree(st)) && (nFree(st) <= NUMBER_OF_FP_WORK_REG));
+  JIT_CHECK((0 <= st->hw_fp_stack_bottom) && (st->hw_fp_stack_bottom <= st->hw_fp_stack_top));
+}
 
 int _push_free_freg(instgenattribute* st, uint32_t) {
   if (nFree(st) == 0) return -1;
@@ -85,7 +85,7 @@ void _spillout_freg(instgenattribute* st, int reg, int force_spill) {
   st->curr_fp_reg[reg] = vacant_oprnd();
   set_curr_fp_reg_flags(st, reg, get_curr_fp_reg_flags(st, reg) & RF_USED);
   --st->hw_fp_stack_top;
-  checkStack(st);
+  check_fp_stack(st);
 }
 
 int _spillout_and_alloc_freg(instgenattribute* st, uint32_t reg_bit, uint32_t non_escape_regs) {
@@ -122,7 +122,7 @@ int _alloc_free_freg(instgenattribute* st, uint32_t reg_bit, uint32_t non_escape
     jit_pass_code_printf(st, "     HW_FP_STACK_TOP=%d, HW_FP_STACK_BOTTOM=%d, FP_STACK_TOP=%d\n", st->hw_fp_stack_top,
                          st->hw_fp_stack_bottom, st->fp_stack_top);
   }
-  checkStack(st);
+  check_fp_stack(st);
   int reg;
   if (st->hw_fp_stack_top == st->hw_fp_stack_bottom) {
     if (st->n_fp_cache_reg < 1) {

@@ -139,10 +139,37 @@ void fp_stack_entry_hook(instgenattribute* st);
 // stack gives up one register first. Only the top is spilled, by a store
 // with pop or a plain pop.
 int _push_free_freg(instgenattribute* st, uint32_t reg_bit);
+// The x87 level counters' invariants: 0..8 free, 0 <= bottom <= top.
+void check_fp_stack(const instgenattribute* st);
 int _alloc_free_freg(instgenattribute* st, uint32_t reg_bit, uint32_t non_escape_regs, const oprnd* op,
                      int prefer_initial_reg);
 int _spillout_and_alloc_freg(instgenattribute* st, uint32_t reg_bit, uint32_t non_escape_regs);
 void _spillout_freg(instgenattribute* st, int reg, int force_spill);
+
+// ---------------------------------------------------------------- loading
+// One operand into an integer register, or onto the x87 top (a slot the
+// caller has pushed); no state change.
+void _load_int_oprnd(instgenattribute* st, int reg, const oprnd& op);
+void _load_fp_oprnd(instgenattribute* st, int slot, const oprnd& op);
+// Forgets the operand in the other registers; answers how many.
+int _invalidate_iregs(instgenattribute* st, int reg, const oprnd& op);
+int _invalidate_fregs(instgenattribute* st, int slot, const oprnd& op);
+// A record's registers loaded and made the live state; the x87 stack must
+// be empty, and at a boundary a local dead at block bbidx's entry is not
+// loaded (its position is reserved).
+void _load_int_regs(instgenattribute* st, const register_info* r);
+void _load_fp_regs(instgenattribute* st, const register_info* r, int at_boundary, int bbidx);
+void load_bb_int_regs(instgenattribute* st, int bbidx);
+void load_bb_fp_regs(instgenattribute* st, int bbidx);
+void BB_load_registers(instgenattribute* st, int succ_bbidx);
+// The deferred loads before control leaves a block.
+void load_lazy_registers(instgenattribute* st, uint32_t* intMask, uint32_t* fpMask);
+uint32_t load_lazy_int_registers(instgenattribute* st);
+uint32_t load_lazy_fp_registers(instgenattribute* st);
+// The register caching the operand (loaded first when lazy, unless it is
+// about to be overwritten), or -1.
+int _find_int_oprnd_reg(instgenattribute* st, const oprnd& op, int is_dest);
+int _find_fp_oprnd_reg(instgenattribute* st, const oprnd& op, int is_dest);
 
 // ---------------------------------------------------------------- dumps
 // Written to f when the debug status has the register manager's bit and
@@ -199,8 +226,14 @@ int gen_move_freg_local(instgenattribute* st, int reg, int vindex, int is_double
 int gen_move_stack_freg(instgenattribute* st, int vindex, int reg, int is_double, int pop);
 int gen_store_freg_stack_pop(instgenattribute* st, int vindex, int reg, int is_double);
 int gen_fxch_regs(instgenattribute* st, int top, int reg);
-// fstp ST(0); the top counter falls by one.
+// fstp ST(0); the top counter falls by one. fdecstp: it rises by one.
 int gen_fp_pop(instgenattribute* st);
+int gen_fdecstp(instgenattribute* st);
+int gen_move_ireg_imm(instgenattribute* st, int reg, int32_t value);
+int gen_move_ireg_addr_imm(instgenattribute* st, int reg, int32_t value);
+// value 0 fldz, 1 fld1, 2 the constant 2.0.
+int gen_load_fp_const(instgenattribute* st, int reg, int32_t value);
+int gen_load_fp_addr(instgenattribute* st, int reg, int32_t address, int is_double);
 // Saves a register on the machine stack (the push count grows) and back.
 int gen_push_ireg(instgenattribute* st, int reg);
 int gen_pop_ireg(instgenattribute* st, int reg);

@@ -331,3 +331,52 @@ TEST_F(RegAllocTest, AFullX87StackGivesUpARegisterAndKeepsTheOthersInPlace) {
   }
   EXPECT_EQ(results[8], 1.0);
 }
+
+TEST_F(RegAllocTest, ABlocksRecordIsLoadedAndADeadX87LocalOnlyReservesItsPlace) {
+  st.pass = 1;
+  vindex_to_c_ofst(&st, 2, 1);
+  vindex_to_c_ofst(&st, 4, 0);
+  assign_local_spill_offsets(&st);
+  st.pass = 2;
+  minfo.method_attrib = MATTR_NO_MEANTIME;  // with liveness
+  uint64_t live[1] = {0x8000000000000000ull >> 2};  // only local 2 lives at block 1's entry
+  block[1].entry_live_locals = live;
+  register_info* r = allocate_register_info(&st);
+  r->hw_fp_stack_bottom = 0;
+  r->hw_fp_stack_top = 2;
+  r->curr_fp_reg[0] = entry(OP_LOCAL, DATA_DOUBLE, 2);
+  r->curr_fp_reg[1] = entry(OP_LOCAL, DATA_FLOAT, 4);
+  set_curr_fp_reg_flags(r, 0, kHeld);
+  set_curr_fp_reg_flags(r, 1, kHeld);
+  listed();
+  _load_fp_regs(&st, r, 1, 1);
+  EXPECT_EQ(listed(), (Lines{"fld real8 ptr [esp-08h]", "fdecstp"}));
+  EXPECT_EQ(st.hw_fp_stack_top, 2);
+  EXPECT_TRUE(same_oprnd(st.curr_fp_reg[1], entry(OP_LOCAL, DATA_FLOAT, 4)));
+  EXPECT_EQ(get_curr_fp_reg_flags(&st, 1), kHeld);
+  // Without the boundary flag every local is loaded.
+  clear_current_register_info(&st);
+  _load_fp_regs(&st, r, 0, 1);
+  EXPECT_EQ(listed(), (Lines{"fld real8 ptr [esp-08h]", "fld real4 ptr [esp-0ch]"}));
+
+  // Deferred loads happen once; a register about to be overwritten is not
+  // loaded at all.
+  holdInt(IREG_EBX, entry(OP_LOCAL, DATA_INT, 2), kHeld | RF_LAZY);
+  holdInt(IREG_ESI, entry(OP_LOCAL, DATA_INT, 4), kHeld | RF_LAZY);
+  EXPECT_EQ(_find_int_oprnd_reg(&st, entry(OP_LOCAL, DATA_INT, 4), 1), IREG_ESI);
+  uint32_t ints = 0, fps = 1;
+  load_lazy_registers(&st, &ints, &fps);
+  EXPECT_EQ(ints, 1u << IREG_EBX);
+  EXPECT_EQ(fps, 0u);
+  EXPECT_EQ(listed(), Lines{"mov ebx, [esp-04h]"});
+  load_lazy_registers(&st, &ints, nullptr);
+  EXPECT_EQ(ints, 0u);
+  EXPECT_TRUE(listed().empty());
+
+  // Stale copies go, a hot one stays.
+  holdInt(IREG_EDI, entry(OP_LOCAL, DATA_INT, 2), kHeld | RF_HOT);
+  holdInt(IREG_EAX, entry(OP_LOCAL, DATA_INT, 2), kHeld);
+  EXPECT_EQ(_invalidate_iregs(&st, IREG_EBX, entry(OP_LOCAL, DATA_INT, 2)), 1);
+  EXPECT_EQ(st.curr_int_reg[IREG_EAX].op_otype, OP_VACANT);
+  EXPECT_EQ(st.curr_int_reg[IREG_EDI].op_otype, OP_LOCAL);
+}
