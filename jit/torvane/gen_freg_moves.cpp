@@ -64,6 +64,29 @@ int gen_fxch_regs(instgenattribute* st, int top, int reg) {
   return _gen_fxch_fr_fr(st, FPR0, st_f86(st, reg));
 }
 
+// The bottom registers of a full x87 stack go to their operand-stack
+// slots: each is exchanged with the top and stored with pop; then the
+// stack is rotated (fstp into the free register below the bottom) until
+// the former top is ST(0) again and every register is back at the
+// position the manager expects.
+int gen_spill_fp_stack(instgenattribute* st, int count, const int* vindexes, const int* regs, const int* is_double) {
+  JIT_CHECK(st->hw_fp_stack_top - st->hw_fp_stack_bottom == NUMBER_OF_FP_WORK_REG);
+  const int a = st->hw_fp_stack_top - 1;
+  int n = 0;
+  for (int i = 0; i < count; ++i) {
+    n += gen_fxch_regs(st, a, regs[i]);
+    n += gen_store_freg_stack_pop(st, vindexes[i], a, is_double[i]);
+    ++st->hw_fp_stack_bottom;
+  }
+  for (int i = 0; i < NUMBER_OF_FP_WORK_REG - 2 * count; ++i) n += _gen_fmove_fr_fr(st, a - regs[0], FPR0, 1);
+  return n;
+}
+
+int gen_spillout_fp_stack_bottom(instgenattribute* st, int count, const int* vindexes, const int* regs,
+                                 const int* is_double) {
+  return gen_spill_fp_stack(st, count, vindexes, regs, is_double);
+}
+
 int gen_fp_pop(instgenattribute* st) {
   JIT_CHECK(st->hw_fp_stack_top > st->hw_fp_stack_bottom);
   --st->hw_fp_stack_top;

@@ -113,6 +113,28 @@ int _spillout_and_alloc_freg(instgenattribute* st, uint32_t reg_bit, uint32_t no
   return st->hw_fp_stack_top - 1;
 }
 
+void spillout_hw_fp_stack_bottom(instgenattribute* st, int count) {
+  if (reg_trace_on()) jit_pass_code_printf(st, "REG: spillout_hw_fp_stack_bottom, count=%d\n", count);
+  JIT_CHECK(0 <= count && count <= st->hw_fp_stack_top - st->hw_fp_stack_bottom);
+  JIT_CHECK(count == 1);
+  int vindexes[1], regs[1], isDouble[1];
+  int slots[1];
+  for (int i = 0; i < count; ++i) {
+    const int p = st->hw_fp_stack_bottom + i;
+    slots[i] = slotOf(p);
+    const oprnd& e = st->curr_fp_reg[slots[i]];
+    vindexes[i] = e.vindex;
+    regs[i] = p;
+    isDouble[i] = e.op_dtype == DATA_DOUBLE;
+  }
+  gen_spillout_fp_stack_bottom(st, count, vindexes, regs, isDouble);
+  for (int i = 0; i < count; ++i) {
+    st->curr_fp_reg[slots[i]] = vacant_oprnd();
+    set_curr_fp_reg_flags(st, slots[i], get_curr_fp_reg_flags(st, slots[i]) & RF_USED);
+  }
+  check_fp_stack(st);
+}
+
 int _alloc_free_freg(instgenattribute* st, uint32_t reg_bit, uint32_t non_escape_regs, const oprnd* op,
                      int prefer_initial_reg) {
   JIT_CHECK(op || !prefer_initial_reg);

@@ -145,6 +145,9 @@ int _alloc_free_freg(instgenattribute* st, uint32_t reg_bit, uint32_t non_escape
                      int prefer_initial_reg);
 int _spillout_and_alloc_freg(instgenattribute* st, uint32_t reg_bit, uint32_t non_escape_regs);
 void _spillout_freg(instgenattribute* st, int reg, int force_spill);
+// The bottom register of a full stack (count must be 1) goes to its
+// operand-stack slot; the others keep their positions.
+void spillout_hw_fp_stack_bottom(instgenattribute* st, int count);
 
 // ---------------------------------------------------------------- loading
 // One operand into an integer register, or onto the x87 top (a slot the
@@ -229,6 +232,11 @@ int gen_fxch_regs(instgenattribute* st, int top, int reg);
 // fstp ST(0); the top counter falls by one. fdecstp: it rises by one.
 int gen_fp_pop(instgenattribute* st);
 int gen_fdecstp(instgenattribute* st);
+// Stores the bottom registers of a full x87 stack (positions in regs) to
+// their operand-stack slots; the bottom counter rises by count.
+int gen_spill_fp_stack(instgenattribute* st, int count, const int* vindexes, const int* regs, const int* is_double);
+int gen_spillout_fp_stack_bottom(instgenattribute* st, int count, const int* vindexes, const int* regs,
+                                 const int* is_double);
 int gen_move_ireg_imm(instgenattribute* st, int reg, int32_t value);
 int gen_move_ireg_addr_imm(instgenattribute* st, int reg, int32_t value);
 // value 0 fldz, 1 fld1, 2 the constant 2.0.

@@ -71,6 +71,16 @@ class RegAllocTest : public torvane_test::AttachedMachineTest {
     seen = traceSize;
     return torvane_test::listedInstructions(text);
   }
+  // Loads eight doubles onto the x87 stack, positions 0 to 7, each entry
+  // an immediate numbered by its position and holding its value.
+  void loadEight(const double* values) {
+    for (int p = 0; p < 8; ++p) {
+      _gen_fld_mm(&st, 0, 0, 0, int32_t(uintptr_t(&values[p])), 0);
+      st.curr_fp_reg[p] = entry(OP_RAWIMMEDIATE, DATA_DOUBLE, p);
+      set_curr_fp_reg_flags(&st, p, kHeld);
+    }
+    st.hw_fp_stack_top = 8;
+  }
   jvm::methodblock mb{};
   methodinformation minfo{};
   bbattribute block[3] = {};
@@ -304,12 +314,8 @@ TEST_F(RegAllocTest, AFullX87StackGivesUpARegisterAndKeepsTheOthersInPlace) {
   {
     code_write_window window(block, 512);
     st.cp = block;
-    for (int p = 0; p < 8; ++p) {
-      _gen_fld_mm(&st, 0, 0, 0, int32_t(uintptr_t(&values[p])), 0);
-      st.curr_fp_reg[p] = entry(OP_RAWIMMEDIATE, DATA_DOUBLE, p);
-      set_curr_fp_reg_flags(&st, p, p == 3 ? RF_USED | RF_IN_USE : kHeld);
-    }
-    st.hw_fp_stack_top = 8;
+    loadEight(values);
+    set_curr_fp_reg_flags(&st, 3, RF_USED | RF_IN_USE);  // no valid value
     listed();
     EXPECT_EQ(_alloc_free_freg(&st, 0xFF, 0, nullptr, 0), 7);
     EXPECT_EQ(listed(), (Lines{"fxch ST(4)", "fstp ST(0)", "fxch ST(3)"}));
@@ -379,4 +385,46 @@ TEST_F(RegAllocTest, ABlocksRecordIsLoadedAndADeadX87LocalOnlyReservesItsPlace) 
   EXPECT_EQ(_invalidate_iregs(&st, IREG_EBX, entry(OP_LOCAL, DATA_INT, 2)), 1);
   EXPECT_EQ(st.curr_int_reg[IREG_EAX].op_otype, OP_VACANT);
   EXPECT_EQ(st.curr_int_reg[IREG_EDI].op_otype, OP_LOCAL);
+}
+
+// The bottom of a full x87 stack goes to its operand-stack slot; the code
+// is run and every value read back where the entries say it is.
+TEST_F(RegAllocTest, TheBottomOfAFullX87StackGoesToItsStackSlot) {
+  st.pass = 1;
+  assign_local_spill_offsets(&st);
+  st.pass = 2;
+  static double values[8] = {20, 21, 22, 23, 24, 25, 26, 27};
+  static double results[8];
+  auto* block = static_cast<uint8_t*>(jit_code_alloc(512));
+  ASSERT_NE(block, nullptr);
+  {
+    code_write_window window(block, 512);
+    st.cp = block;
+    loadEight(values);
+    st.curr_fp_reg[0] = entry(OP_STACK, DATA_DOUBLE, 0, 1);  // operand-stack slot 1
+    set_curr_fp_reg_flags(&st, 0, kHeld | RF_DIRTY);
+    listed();
+    spillout_hw_fp_stack_bottom(&st, 1);
+    const Lines code = listed();
+    ASSERT_EQ(code.size(), 9u);
+    EXPECT_EQ(code[0], "fxch ST(7)");
+    EXPECT_EQ(code[1], "sub esp, 0ch");  // operand-stack slot 1, a double
+    EXPECT_EQ(code[2], "fstp real8 ptr [esp]");
+    for (size_t i = 3; i < code.size(); ++i) EXPECT_EQ(code[i], "fstp ST(7)");
+    EXPECT_EQ(st.hw_fp_stack_bottom, 1);
+    EXPECT_EQ(st.curr_fp_reg[0].op_otype, OP_VACANT);
+    for (int p = 7; p >= 1; --p)
+      _gen_fst_mm(&st, 0, 0, 0, int32_t(uintptr_t(&results[st.curr_fp_reg[p].op_offset])), 1, 0);
+    _gen_fld_mm(&st, ESP, 0, 0, 0, 0);
+    _gen_fst_mm(&st, 0, 0, 0, int32_t(uintptr_t(&results[0])), 1, 0);
+    _gen_ARITHMETIC_gr_i4(&st, ARITH_ADD, ESP, -md.current_sp_offset, SZ_DWORD);
+    _gen_ret(&st);
+    ASSERT_TRUE(jit_code_seal(block, size_t(st.cp - block)));
+  }
+  torvane_test_run_code(block);
+  jit_code_free(block);
+  for (int i = 0; i < 8; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(results[i], values[i]);
+  }
 }
