@@ -487,6 +487,10 @@ struct bbattribute {
 };
 
 inline bool Is_goto_cattr(const bbattribute* bb) { return (bb->attr2 & BBATTR2_ENDS_IN_GOTO) != 0; }
+// The block lies in a loop that is a clean single-entry nest.
+inline bool within_valid_loop(const bbattribute* bb) {
+  return (bb->attr & (BBATTR_WITHIN_LOOP | BBATTR_WITHIN_INVALID_LOOP)) == BBATTR_WITHIN_LOOP;
+}
 
 // Flags that block marking sets in a loop or tile record's flag word.
 constexpr uint32_t MARK_FROM_FLAG_20000 = 0x8000;

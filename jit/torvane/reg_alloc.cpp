@@ -16,10 +16,6 @@ constexpr reg_flags kFreedFlags = RF_USED;  // what a freed register keeps
 
 char shown(char c) { return c ? c : '-'; }
 
-bool withinValidLoop(const bbattribute* bb) {
-  return (bb->attr & BBATTR_WITHIN_LOOP) && !(bb->attr & BBATTR_WITHIN_INVALID_LOOP);
-}
-
 bool isIntType(char type) {
   return type == DATA_INT || type == DATA_OBJECT || type == DATA_LONG_LOW || type == DATA_LONG_HIGH;
 }
@@ -60,7 +56,7 @@ void opText(const oprnd* op, char (&text)[3]) {
 
 const bbattribute* loop_bwd_entry_bbattr(instgenattribute* st, int bbidx) {
   const bbattribute* bb = st->BB_tbl[bbidx];
-  if (!withinValidLoop(bb) || !st->loop_tbl) return nullptr;
+  if (!within_valid_loop(bb) || !st->loop_tbl) return nullptr;
   const loopinformation* loop = st->loop_tbl[bb->loop_id];
   if (!loop) return nullptr;
   const loopattribute* innermost = innermost_loop_level(loop);
@@ -88,7 +84,7 @@ int _search_free_ireg(instgenattribute* st, uint32_t reg_bit, const oprnd* op, i
     jit_pass_code_printf(st, "REG: _search_free_ireg, reg_bit=0x%x, pref=%x, pref_mode=%d, preg_first=%d, op=[%c%c %2d]\n",
                          reg_bit, pref, pref_mode, 0, t[0], t[1], op ? int(op->op_offset) : -1);
   }
-  if (op && withinValidLoop(st->BB_tbl[st->curr_bbidx])) {
+  if (op && within_valid_loop(st->BB_tbl[st->curr_bbidx])) {
     const bbattribute* bwd = loop_bwd_entry_bbattr(st, st->curr_bbidx);
     if (bwd && bwd->reg_info && !is_op_fp_kind(*op)) {
       const int r = search_int_reg_of_oprnd(bwd->reg_info, *op, 0);
@@ -145,7 +141,7 @@ int _reg_info_search_init_free_freg(instgenattribute* st, const register_info* r
 int is_int_reg_escapable(instgenattribute* st, int reg) {
   JIT_CHECK(reg_idx_ok(reg));
   if (!isIntType(st->curr_int_reg[reg].op_dtype)) return 0;
-  if (!withinValidLoop(st->BB_tbl[st->curr_bbidx])) return 1;
+  if (!within_valid_loop(st->BB_tbl[st->curr_bbidx])) return 1;
   const bbattribute* bwd = loop_bwd_entry_bbattr(st, st->curr_bbidx);
   if (!bwd || !bwd->reg_info) return 0;
   const register_info* r = bwd->reg_info;

@@ -220,6 +220,22 @@ void dump_register_dags(instgenattribute* st, FILE* f, const register_dags* dags
   }
 }
 
+void dump_loop_const_tbl(instgenattribute* st, FILE* f, int bbidx) {
+  if (!reg_dump_on()) return;
+  const bbattribute* bb = st->BB_tbl[bbidx];
+  if (!within_valid_loop(bb) || !st->loop_tbl) return;
+  const loopinformation* loop = st->loop_tbl[bb->loop_id];
+  if (!loop || !loop->const_tbl || loop->n_const <= 0) return;
+  jit_pass_fprintf(st, f, "======= loop const tbl dump =======\n");
+  for (int i = 0; i < loop->n_const; ++i) {
+    const const_entry& k = loop->const_tbl[i];
+    char letters[17];
+    attributeLetters(k.key_type, letters);
+    jit_pass_fprintf(st, f, "  const[%2d] %s, count=0x%x, value=%d\n", i, letters, unsigned(k.use_count),
+                     int32_t(k.value));
+  }
+}
+
 void dump_bitset64(instgenattribute* st, FILE* f, const uint64_t* set, int nbits) {
   if (!reg_dump_on()) return;
   const int words = nbits <= 64 ? 1 : (nbits + 63) / 64;

@@ -59,10 +59,6 @@ void dropStaleStackEntries(oprnd* entries, reg_status& status, int n) {
   }
 }
 
-bool withinValidLoop(const bbattribute* bb) {
-  return (bb->attr & BBATTR_WITHIN_LOOP) && !(bb->attr & BBATTR_WITHIN_INVALID_LOOP);
-}
-
 }  // namespace
 
 bool reg_trace_on() { return gDebug.level >= 40 && (gDebug.status & DEBUG_STATUS_REGA); }
@@ -167,7 +163,7 @@ void init_reg_manager(instgenattribute* st, w_pool_ctrl* pool) {
   }
   if (minfo->n_bb > 0) {
     st->BB_tbl[0]->tile_id = 0;
-    JIT_CHECK(!withinValidLoop(st->BB_tbl[0]));
+    JIT_CHECK(!within_valid_loop(st->BB_tbl[0]));
   }
   for (int i = 0; i < minfo->n_bb - 1; ++i) {
     st->BB_tbl[i]->reg_info = nullptr;

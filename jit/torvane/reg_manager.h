@@ -174,6 +174,16 @@ uint32_t load_lazy_fp_registers(instgenattribute* st);
 int _find_int_oprnd_reg(instgenattribute* st, const oprnd& op, int is_dest);
 int _find_fp_oprnd_reg(instgenattribute* st, const oprnd& op, int is_dest);
 
+// ---------------------------------------------------------------- local and stack maps
+// The locals of the block's loop or tile that the record holds in
+// registers at block entry (n_int_cache_reg and n_fp_cache_reg give the
+// registers that may be used, then how many are); the floating-point
+// table's uncachable entries are marked in place. The stack map: no
+// operand-stack slot is held in a register.
+void setup_local_map(instgenattribute* st, int bbidx, register_info* r);
+void setup_stack_map(instgenattribute* st, int bbidx, register_info* r);
+void create_stack_map(instgenattribute* st, int bbidx, register_info* r);
+
 // ---------------------------------------------------------------- dumps
 // Written to f when the debug status has the register manager's bit and
 // the debug level is 0 or more.
@@ -194,6 +204,7 @@ void dump_meantimes(instgenattribute* st, FILE* f);
 struct register_dags;
 void dump_register_dags(instgenattribute* st, FILE* f, const register_dags* dags);
 void dump_bitset64(instgenattribute* st, FILE* f, const uint64_t* set, int nbits);
+void dump_loop_const_tbl(instgenattribute* st, FILE* f, int bbidx);
 
 // ---------------------------------------------------------------- parallel moves
 // Up to seven chains or cycles of integer registers: row d lists the

@@ -1,0 +1,354 @@
+// The local map of a block's default register record: which locals of the
+// block's loop or tile are held in registers at entry, in which registers,
+// with which status, and the x87 order of the floating-point locals and a
+// loop's constants.
+#include "jit/torvane/reg_manager.h"
+
+#include "jit/torvane/gencode_driver.h"
+#include "jit/torvane/jit_debug.h"
+#include "jit/torvane/jit_fixed_size_buffer.h"
+#include "jit/torvane/stack_regs.h"
+#include "torvane_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace torvane;
+
+namespace {
+
+constexpr reg_flags kHeld = RF_USED | RF_IN_USE | RF_VALID;
+constexpr uint32_t kIntRead = LREG_INT_TYPE | LREG_READ;
+constexpr uint32_t kIntReadWritten = LREG_INT_TYPE | LREG_READ | LREG_WRITTEN;
+constexpr uint32_t kFloat = LREG_FLOAT_TYPE | LREG_READ | LREG_WRITTEN;
+constexpr uint32_t kDouble1 = LREG_DOUBLE1_TYPE | LREG_READ | LREG_WRITTEN;
+constexpr uint32_t kDouble2 = LREG_DOUBLE2_TYPE | LREG_READ | LREG_WRITTEN;
+
+// Block 1 is the method's first code block; block 2 lies in loop 0 or in
+// tile 1 as a test sets it up. The record starts as the default record
+// does: its register budgets and the region's tables attached.
+class LocalMapTest : public torvane_test::AttachedMachineTest {
+ protected:
+  void SetUp() override {
+    AttachedMachineTest::SetUp();
+    minfo.wsid = jit_wmem_create(0, 0);
+    minfo.method_attrib = MATTR_NO_LIVEVAR | MATTR_NO_MEANTIME;
+    minfo.nlocals = 12;
+    minfo.n_bb = 4;
+    minfo.tile_table = &tile;
+    for (int i = 0; i < 4; ++i) blocks[i] = &block[i];
+    loops[0] = &loop;
+    st.minfo = &minfo;
+    st.md = &md;
+    st.BB_tbl = blocks;
+    st.loop_tbl = loops;
+    init_reg_manager(&st, minfo.wsid);
+    minfo.mb_back_chain = &mb;
+    fresh();
+  }
+  // A new record with every register allowed.
+  void fresh() {
+    r = allocate_register_info(&st);
+    r->n_int_cache_reg = NUMBER_OF_INT_REG;
+    r->n_fp_cache_reg = NUMBER_OF_FP_WORK_REG;
+  }
+  void TearDown() override { jit_wmem_destroy(minfo.wsid); }
+  void inLoop(int predecessors = 2) {
+    block[2].attr = BBATTR_WITHIN_LOOP;
+    block[2].loop_id = 0;
+    block[2].n_bwd_entry = predecessors;
+  }
+  void inTile(int predecessors = 2) {
+    block[2].tile_id = 1;
+    block[2].n_bwd_entry = predecessors;
+  }
+  void ints(std::vector<lvar_entry> table) {
+    intTable = std::move(table);
+    r->int_local_tbl = intTable.data();
+    r->n_int_local = int32_t(intTable.size());
+  }
+  void fps(std::vector<lvar_entry> table) {
+    fpTable = std::move(table);
+    r->fp_local_tbl = fpTable.data();
+    r->n_fp_local = int32_t(fpTable.size());
+  }
+  // The locals the integer registers hold, by register index (-1 empty).
+  std::vector<int> intLocals() const {
+    std::vector<int> out;
+    for (int i = 0; i < NUMBER_OF_INT_REG; ++i)
+      out.push_back(r->curr_int_reg[i].op_otype == OP_LOCAL ? r->curr_int_reg[i].op_offset : -1);
+    return out;
+  }
+  // The x87 slots 0 .. hw_fp_stack_top - 1 as kind, type and offset.
+  std::vector<std::string> fpSlots() const {
+    std::vector<std::string> out;
+    for (int i = 0; i < r->hw_fp_stack_top; ++i) {
+      const oprnd& e = r->curr_fp_reg[i];
+      out.push_back(std::string{e.op_otype, e.op_dtype} + std::to_string(e.op_offset));
+    }
+    return out;
+  }
+  jvm::methodblock mb{};
+  methodinformation minfo{};
+  instgenattribute_md md;
+  instgenattribute st;
+  bbattribute block[4] = {};
+  bbattribute* blocks[4] = {};
+  loopinformation loop{};
+  loopinformation* loops[1] = {};
+  tileinformation tile{};
+  register_info* r = nullptr;
+  std::vector<lvar_entry> intTable, fpTable;
+};
+
+}  // namespace
+
+TEST_F(LocalMapTest, IntegerLocalsGoToEdiDownwardsWithCallsAndEaxUpwardsWithout) {
+  struct Case {
+    int n_invoke;
+    int budget;
+    std::vector<int> locals;  // EAX, EDX, ECX, EBX, EBP, ESI, EDI
+    int assigned;
+  } cases[] = {
+      {1, 4, {-1, -1, -1, 7, 6, 5, 4}, 4},
+      {0, 4, {4, 5, 6, 7, -1, -1, -1}, 4},
+      {0, 2, {4, 5, -1, -1, -1, -1, -1}, 2},
+      // A budget above the register file is held to it.
+      {1, 9, {10, 9, 8, 7, 6, 5, 4}, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "n_invoke " << c.n_invoke << ", budget " << c.budget);
+    fresh();
+    minfo.n_invoke = c.n_invoke;
+    inLoop();
+    r->n_int_cache_reg = c.budget;
+    r->n_fp_cache_reg = 0;
+    // Local 3 is set aside and a float in the table takes no register.
+    ints({{3, kIntRead | LREG_NOT_CACHED, 20, 0},
+          {4, kIntRead, 12, 0},
+          {11, kFloat, 11, 0},
+          {5, kIntReadWritten, 10, 0},
+          {6, LREG_REF_TYPE | LREG_READ, 9, 0},
+          {7, LREG_LONG1_TYPE | LREG_READ, 8, 0},
+          {8, LREG_LONG2_TYPE | LREG_READ, 7, 0},
+          {9, kIntRead, 6, 0},
+          {10, kIntRead, 5, 0}});
+    setup_local_map(&st, 2, r);
+    const std::vector<int>& want = c.locals;
+    EXPECT_EQ(intLocals(), want);
+    EXPECT_EQ(r->n_int_cache_reg, c.assigned);
+    for (int i = 0; i < NUMBER_OF_INT_REG; ++i) {
+      if (want[i] < 0) continue;
+      EXPECT_EQ(r->curr_int_reg[i].op_dtype, DATA_INT);
+      EXPECT_TRUE(same_oprnd(r->init_int_reg[i], r->curr_int_reg[i]));
+      EXPECT_EQ(get_init_int_reg_flags(r, i), get_curr_int_reg_flags(r, i));
+    }
+  }
+}
+
+TEST_F(LocalMapTest, RegionWeightsDecideWhatIsCached) {
+  struct Case {
+    const char* name;
+    int region;  // 0 none, 1 valid loop, 2 tile, 3 invalid loop
+    uint32_t tileAttr;
+    int intCount, fpCount;
+    int wantInt, wantFp;
+  } cases[] = {
+      {"outside any region", 0, 0, 100, 100, 0, 0},
+      {"valid loop, count 1", 1, 0, 1, 1, 1, 1},
+      {"invalid loop: integers only", 3, 0, 1, 1, 1, 0},
+      {"tile, count 2", 2, 0, 2, 2, 1, 0},
+      {"tile, count 3", 2, 0, 3, 3, 1, 1},
+      {"tile, count 1", 2, 0, 1, 5, 0, 1},
+      {"tile without fp locals", 2, MARK_FROM_ATTR2_20, 5, 50, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh();
+    block[2] = bbattribute{};
+    block[2].n_bwd_entry = 2;
+    if (c.region == 1) inLoop();
+    if (c.region == 2) inTile();
+    if (c.region == 3) block[2].attr = BBATTR_WITHIN_LOOP | BBATTR_WITHIN_INVALID_LOOP;
+    tile.attr = c.tileAttr;
+    ints({{1, kIntRead, c.intCount, 0}});
+    fps({{2, kFloat, c.fpCount, 0}});
+    setup_local_map(&st, 2, r);
+    EXPECT_EQ(r->n_int_cache_reg, c.wantInt);
+    EXPECT_EQ(r->n_fp_cache_reg, c.wantFp);
+    EXPECT_EQ(r->hw_fp_stack_top, c.wantFp);
+    EXPECT_EQ(r->hw_fp_stack_bottom, 0);
+  }
+}
+
+TEST_F(LocalMapTest, EntryStatusFollowsPredecessorsReadsAndTryRegions) {
+  struct Case {
+    const char* name;
+    int predecessors;
+    uint32_t attrib, attr, attr2;
+    reg_flags intFlags, fpFlags;
+  } cases[] = {
+      {"one predecessor", 1, LREG_READ | LREG_WRITTEN, 0, 0, kHeld | RF_LAZY, kHeld},
+      {"two predecessors", 2, LREG_READ | LREG_WRITTEN, 0, 0, kHeld | RF_DIRTY, kHeld | RF_DIRTY},
+      {"no predecessor", 0, LREG_READ | LREG_WRITTEN, 0, 0, kHeld | RF_DIRTY, kHeld | RF_DIRTY},
+      {"only read", 2, LREG_READ, 0, 0, kHeld | RF_REMAT, kHeld | RF_REMAT | RF_DIRTY},
+      {"in a try region", 2, LREG_READ | LREG_WRITTEN, 0x20000, 0, kHeld, kHeld},
+      {"second flag word 0x400", 2, LREG_READ | LREG_WRITTEN, 0, 0x400, kHeld, kHeld | RF_DIRTY},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fresh();
+    inLoop(c.predecessors);
+    block[2].attr |= c.attr;
+    block[2].attr2 = c.attr2;
+    ints({{1, LREG_INT_TYPE | c.attrib, 4, 0}});
+    fps({{2, LREG_FLOAT_TYPE | c.attrib, 4, 0}});
+    setup_local_map(&st, 2, r);
+    EXPECT_EQ(get_curr_int_reg_flags(r, IREG_EAX), c.intFlags);
+    EXPECT_EQ(get_init_int_reg_flags(r, IREG_EAX), c.intFlags);
+    EXPECT_EQ(get_curr_fp_reg_flags(r, 0), c.fpFlags);
+    EXPECT_EQ(get_init_fp_reg_flags(r, 0), c.fpFlags);
+  }
+}
+
+TEST_F(LocalMapTest, FirstChosenFloatingLocalIsTheTopOfTheStack) {
+  inLoop();
+  // A (local 1) is chosen first, then the double in locals 4 and 5, then C.
+  fps({{1, kFloat, 9, 0}, {4, kDouble1, 8, 0}, {5, kDouble2, 8, 0}, {3, kFloat, 7, 0}});
+  setup_local_map(&st, 2, r);
+  EXPECT_EQ(fpSlots(), (std::vector<std::string>{"LF3", "LD4", "LF1"}));
+  EXPECT_EQ(r->hw_fp_stack_top, 3);
+  EXPECT_EQ(r->hw_fp_stack_bottom, 0);
+  EXPECT_EQ(r->n_fp_cache_reg, 3);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(same_oprnd(r->init_fp_reg[i], r->curr_fp_reg[i]));
+    EXPECT_EQ(get_init_fp_reg_flags(r, i), kHeld | RF_DIRTY);
+  }
+  // The budget stops the walk.
+  fresh();
+  r->n_fp_cache_reg = 1;
+  fps({{1, kFloat, 9, 0}, {3, kFloat, 7, 0}});
+  setup_local_map(&st, 2, r);
+  EXPECT_EQ(fpSlots(), std::vector<std::string>{"LF1"});
+}
+
+TEST_F(LocalMapTest, MixedOrHalfDoublesAreMarkedAndNeverCached) {
+  inLoop();
+  fps({{1, kFloat | LREG_DOUBLE1_TYPE, 9, 0},  // float and double
+       {2, kDouble1 | LREG_DOUBLE2_TYPE, 9, 0},  // both halves in one entry
+       {4, kDouble1, 8, 0},                       // second half missing
+       {6, kDouble1, 7, 0},                       // second half is also a first half
+       {7, kDouble1 | kDouble2, 7, 0},
+       {9, kFloat, 6, 0}});
+  setup_local_map(&st, 2, r);
+  EXPECT_EQ(fpSlots(), std::vector<std::string>{"LF9"});
+  for (int i = 0; i < 5; ++i) EXPECT_TRUE(fpTable[size_t(i)].attrib & LREG_NOT_CACHED) << "entry " << i;
+  EXPECT_FALSE(fpTable[5].attrib & LREG_NOT_CACHED);
+  // The marks stay in the region's table: a later block skips the entries
+  // at once.
+  fresh();
+  r->fp_local_tbl = fpTable.data();
+  r->n_fp_local = int32_t(fpTable.size());
+  setup_local_map(&st, 2, r);
+  EXPECT_EQ(fpSlots(), std::vector<std::string>{"LF9"});
+}
+
+TEST_F(LocalMapTest, LoopConstantsFollowTheLocalsOnTheStack) {
+  inLoop();
+  const_entry consts[] = {
+      {uint32_t(MC_POS_LITERAL) << 16 | LREG_FLOAT_TYPE, 9, 0, 2},    // 0.0: loaded by fldz
+      {uint32_t(MC_POS_LITERAL) << 16 | LREG_DOUBLE1_TYPE, 9, 1, 2},  // 1.0: fld1
+      {uint32_t(MC_POS_LITERAL) << 16 | LREG_FLOAT_TYPE, 8, 2, 2},
+      {uint32_t(MC_NEG_LITERAL) << 16 | LREG_DOUBLE1_TYPE, 7, 3, 2},
+      {uint32_t(MC_IdxLITERAL) << 16 | LREG_FLOAT_TYPE, 6, 0x1000, 2},
+      {uint32_t(MC_CONSTANT) << 16 | LREG_DOUBLE1_TYPE, 5, 0x2000, 2},
+      {uint32_t(MC_POS_LITERAL) << 16 | LREG_INT_TYPE, 5, 7, 2},  // not floating point
+      {uint32_t(MC_CONSTANT) << 16 | LREG_DOUBLE1_TYPE, 0, 0x3000, 2},  // unused: the walk ends
+  };
+  loop.const_tbl = consts;
+  loop.n_const = 8;
+  fps({{1, kFloat, 9, 0}});
+  setup_local_map(&st, 2, r);
+  EXPECT_EQ(fpSlots(), (std::vector<std::string>{"YD8192", "XF4096", "CD-3", "CF2", "LF1"}));
+  EXPECT_EQ(get_curr_fp_reg_flags(r, 0), kHeld | RF_REMAT);
+  EXPECT_EQ(r->n_fp_cache_reg, 5);
+
+  // A tile block has no loop constants.
+  fresh();
+  block[2] = bbattribute{};
+  inTile();
+  fps({{1, kFloat, 9, 0}});
+  setup_local_map(&st, 2, r);
+  EXPECT_EQ(fpSlots(), std::vector<std::string>{"LF1"});
+}
+
+TEST_F(LocalMapTest, LiveSetsAndWriteThroughRegionsLeaveLocalsInTheirHomes) {
+  // With liveness: the loop's innermost live set holds locals 1 and 3.
+  minfo.method_attrib = MATTR_NO_MEANTIME;
+  inLoop();
+  loop.live_locals = (uint64_t(1) << 62) | (uint64_t(1) << 60);
+  fps({{1, kFloat, 9, 0}, {2, kFloat, 9, 0}, {3, kFloat, 9, 0}, {70, kFloat, 9, 0}});
+  setup_local_map(&st, 2, r);
+  EXPECT_EQ(fpSlots(), (std::vector<std::string>{"LF3", "LF1"}));
+
+  // A tile block reads its own entry set, of any size.
+  fresh();
+  block[2] = bbattribute{};
+  inTile();
+  minfo.nlocals = 80;
+  uint64_t entryLive[2] = {uint64_t(1) << 61, uint64_t(1) << (63 - 6)};
+  block[2].entry_live_locals = entryLive;
+  fps({{1, kFloat, 9, 0}, {2, kFloat, 9, 0}, {70, kFloat, 9, 0}});
+  setup_local_map(&st, 2, r);
+  EXPECT_EQ(fpSlots(), (std::vector<std::string>{"LF70", "LF2"}));
+
+  // Without liveness every local is written through: a written local of a
+  // write-through tile stays home, a local only read is cached.
+  fresh();
+  minfo.method_attrib = MATTR_NO_LIVEVAR | MATTR_NO_MEANTIME;
+  tile.attr = MARK_FROM_FLAG_20000;
+  fps({{1, kFloat, 9, 0}, {2, LREG_FLOAT_TYPE | LREG_READ, 9, 0}});
+  setup_local_map(&st, 2, r);
+  EXPECT_EQ(fpSlots(), std::vector<std::string>{"LF2"});
+}
+
+TEST_F(LocalMapTest, StackMapHoldsNoOperandStackSlotAndTracesItsSteps) {
+  const auto saved = gDebug;
+  gDebug.status |= DEBUG_STATUS_REGA;
+  gDebug.level = 40;
+  char* text = nullptr;
+  size_t size = 0;
+  FILE* f = open_memstream(&text, &size);
+  jit_debug_set_channel(CH_CODE, f);
+  minfo.channels[CH_CODE] = f;
+  inLoop();
+  const_entry consts[] = {{uint32_t(MC_POS_LITERAL) << 16 | LREG_FLOAT_TYPE, 3, 2, 2}};
+  loop.const_tbl = consts;
+  loop.n_const = 1;
+  ints({{1, kIntRead, 4, 0}});
+  r->int_stack_top = 3;
+  r->fp_stack_top = 2;
+  setup_local_map(&st, 2, r);
+  setup_stack_map(&st, 2, r);
+  jit_debug_set_channel(CH_CODE, nullptr);
+  minfo.channels[CH_CODE] = nullptr;
+  fclose(f);
+  gDebug = saved;
+  const std::string trace(text, size);
+  free(text);
+  EXPECT_EQ(r->int_stack_top, 0);
+  EXPECT_EQ(r->fp_stack_top, 0);
+  for (const char* line : {"REG: setup_local_map, bbidx=2\n",
+                           "    trying ireg[ 0] : i=0, attrib=10000001, BBattrib=00000000, index=1, count=0x4\n",
+                           "    reg_info_N_FP_CACHE_REG=8, frdx=0, N_LOOP_CONST=1\n",
+                           "======= loop const tbl dump =======\n",
+                           "  const[ 0]         f       , count=0x3, value=2\n",
+                           "    trying freg[ 0] : i=0, attrib=00030400, value=2, count=0x3\n",
+                           "REG: setup_stack_map, bbidx=2\nREG: create_stack_map, bbidx=2\n"
+                           "REG: create_stack_map end\nREG: setup_stack_map end\n"})
+    EXPECT_NE(trace.find(line), std::string::npos) << line << "in\n" << trace;
+}
