@@ -40,6 +40,12 @@ int gen_move_freg_local(instgenattribute* st, int reg, int vindex, int is_double
   return _gen_fld_mm(st, ESP, 0, 0, c - spOffset(st), !is_double);
 }
 
+int gen_move_freg_stack(instgenattribute* st, int reg, int vindex, int is_double) {
+  JIT_CHECK(st_f86(st, reg) == FPR0);
+  const int32_t c = stack_slot_c_ofst(st, vindex, is_double ? 1 : 0);
+  return _gen_fld_mm(st, ESP, 0, 0, c - spOffset(st), !is_double);
+}
+
 // A slot below ESP is first brought onto the machine stack by lowering
 // ESP; x87 stores have no push form.
 int gen_move_stack_freg(instgenattribute* st, int vindex, int reg, int is_double, int pop) {

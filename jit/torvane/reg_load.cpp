@@ -18,8 +18,7 @@ int slotOf(int position) { return position % NUMBER_OF_FP_WORK_REG; }
 
 bool localLiveAtEntry(instgenattribute* st, int bbidx, int local) {
   const uint64_t* set = st->BB_tbl[bbidx]->entry_live_locals;
-  if (!set) return true;
-  return (set[local / 64] >> (63 - local % 64)) & 1;
+  return !set || is_local_in_live_set(set, local);
 }
 
 // Empties the other registers holding the operand (immediates also by
@@ -103,6 +102,9 @@ void _load_fp_oprnd(instgenattribute* st, int slot, const oprnd& op) {
   switch (op.op_otype) {
     case OP_LOCAL:
       gen_move_freg_local(st, position, op.op_offset, isDouble);
+      break;
+    case OP_STACK:
+      gen_move_freg_stack(st, position, op.vindex, isDouble);
       break;
     case OP_RAWIMMEDIATE:
       gen_load_fp_const(st, position, op.op_offset);

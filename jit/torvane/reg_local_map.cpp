@@ -31,7 +31,7 @@ struct LiveSet {
   int nwords = 0;
   bool contains(int local) const {
     if (local < 0 || local / 64 >= nwords) return false;
-    return (words[local / 64] >> (63 - local % 64)) & 1;
+    return is_local_in_live_set(words, local);
   }
 };
 

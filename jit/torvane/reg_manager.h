@@ -174,6 +174,22 @@ uint32_t load_lazy_fp_registers(instgenattribute* st);
 int _find_int_oprnd_reg(instgenattribute* st, const oprnd& op, int is_dest);
 int _find_fp_oprnd_reg(instgenattribute* st, const oprnd& op, int is_dest);
 
+// ---------------------------------------------------------------- x87 reconciliation
+// Whether a local is in a live-local set (bit 63 of each word is the first
+// local of its group of 64).
+bool is_local_in_live_set(const uint64_t* set, int local);
+// Writes back (a local dead at the exit of block curr_bbidx, at a
+// boundary, is only popped) and empties every x87 register; the masks are
+// traced only, since only the top can leave the stack.
+void _flush_fp_regs(instgenattribute* st, uint32_t reg_bit, uint32_t non_escape_regs, int force_spill,
+                    uint32_t no_force_spill_regs, int at_boundary, int curr_bbidx);
+// The live x87 stack made the one the successor's record expects, with the
+// fewest exchanges, pushes and pops; a dirty value the successor expects
+// clean is stored, or handed on dirty to a successor only this block
+// enters outside try regions.
+void gen_change_fp_registers(instgenattribute* st, register_info* r, int at_boundary, int curr_bbidx, int succ_bbidx,
+                             int lazy_loaded);
+
 // ---------------------------------------------------------------- local and stack maps
 // The locals of the block's loop or tile that the record holds in
 // registers at block entry (n_int_cache_reg and n_fp_cache_reg give the
@@ -240,6 +256,9 @@ int gen_move_freg_local(instgenattribute* st, int reg, int vindex, int is_double
 int gen_move_stack_freg(instgenattribute* st, int vindex, int reg, int is_double, int pop);
 int gen_store_freg_stack_pop(instgenattribute* st, int vindex, int reg, int is_double);
 int gen_fxch_regs(instgenattribute* st, int top, int reg);
+// fld ST(i): the new top reg (already counted) gets position source's value.
+int gen_fst_freg(instgenattribute* st, int reg, int source);
+int gen_move_freg_stack(instgenattribute* st, int reg, int vindex, int is_double);
 // fstp ST(0); the top counter falls by one. fdecstp: it rises by one.
 int gen_fp_pop(instgenattribute* st);
 int gen_fdecstp(instgenattribute* st);

@@ -428,3 +428,160 @@ TEST_F(RegAllocTest, TheBottomOfAFullX87StackGoesToItsStackSlot) {
     EXPECT_EQ(results[i], values[i]);
   }
 }
+
+// The x87 stack reshaped for a successor's record (block 2): live entries
+// and record entries are floats in locals, bottom first.
+namespace {
+oprnd fl(int local) { return entry(OP_LOCAL, DATA_FLOAT, local); }
+void setFp(register_state* s, const std::vector<oprnd>& entries, const std::vector<reg_flags>& flags, int bottom = 0) {
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const int slot = (bottom + int(i)) % 8;
+    s->curr_fp_reg[slot] = entries[i];
+    set_reg_flags(s->curr_fp_reg_status, slot, flags.empty() ? kHeld : flags[i]);
+  }
+  s->hw_fp_stack_bottom = bottom;
+  s->hw_fp_stack_top = bottom + int(entries.size());
+}
+}  // namespace
+
+TEST_F(RegAllocTest, TheX87StackTakesTheShapeTheSuccessorExpects) {
+  st.pass = 1;
+  for (int v = 0; v < 5; ++v) vindex_to_c_ofst(&st, v, 0);
+  assign_local_spill_offsets(&st);
+  st.pass = 2;
+  struct Case {
+    const char* name;
+    std::vector<oprnd> live, want;
+    std::vector<reg_flags> liveFlags, wantFlags;
+    Lines code;
+  } cases[] = {
+      {"equal stacks", {fl(2), fl(3)}, {fl(2), fl(3)}, {}, {}, {}},
+      {"two exchanged", {fl(2), fl(3)}, {fl(3), fl(2)}, {}, {}, {"fxch ST(1)"}},
+      {"an extra clean top is popped", {fl(2), fl(3)}, {fl(2)}, {}, {}, {"fstp ST(0)"}},
+      {"an extra dirty top is stored",
+       {fl(2), fl(3)},
+       {fl(2)},
+       {kHeld, kHeld | RF_DIRTY},
+       {},
+       {"fstp real4 ptr [esp-08h]"}},
+      {"a missing entry is loaded", {fl(2)}, {fl(2), fl(4)}, {}, {}, {"fld real4 ptr [esp-0ch]"}},
+      {"a wrong entry is replaced",
+       {fl(2), fl(3)},
+       {fl(4), fl(2)},
+       {},
+       {},
+       {"fstp ST(0)", "fld real4 ptr [esp-0ch]", "fxch ST(1)"}},
+      // The successor has several predecessors: the dirty value is stored
+      // through a copy, and the stack is unchanged.
+      {"a dirty local the record expects clean",
+       {fl(2), fl(3)},
+       {fl(2), fl(3)},
+       {kHeld | RF_DIRTY, kHeld},
+       {},
+       {"fld ST(1)", "fstp real4 ptr [esp-04h]"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_current_register_info(&st);
+    block[2].n_bwd_entry = 2;
+    register_info* r = allocate_register_info(&st);
+    block[2].reg_info = r;
+    setFp(&st, c.live, c.liveFlags);
+    setFp(r, c.want, c.wantFlags);
+    listed();
+    gen_change_fp_registers(&st, r, 1, 1, 2, 0);
+    EXPECT_EQ(listed(), c.code);
+    EXPECT_EQ(st.hw_fp_stack_top, r->hw_fp_stack_top);
+    for (int p = 0; p < r->hw_fp_stack_top; ++p) {
+      EXPECT_TRUE(same_oprnd(st.curr_fp_reg[p], r->curr_fp_reg[p])) << "level " << p;
+      EXPECT_FALSE(get_curr_fp_reg_flags(&st, p) & RF_DIRTY) << "level " << p;
+    }
+  }
+}
+
+TEST_F(RegAllocTest, X87ReshapingAtBoundariesKnowsDeadLocalsAndSingleEntrySuccessors) {
+  st.pass = 1;
+  for (int v = 0; v < 5; ++v) vindex_to_c_ofst(&st, v, 0);
+  assign_local_spill_offsets(&st);
+  st.pass = 2;
+  minfo.method_attrib = MATTR_NO_MEANTIME;  // with liveness
+  uint64_t exitLive[1] = {(1ull << 61) | (1ull << 60)};   // locals 2 and 3 live out of block 1
+  uint64_t entryLive[1] = {(1ull << 61) | (1ull << 60)};  // and into block 2
+  block[1].exit_live_locals = exitLive;
+  block[2].entry_live_locals = entryLive;
+  block[2].n_bwd_entry = 2;
+
+  // A dirty dead local on top is popped without a store; the dirty live
+  // local below it, which the record expects clean, is still stored.
+  register_info* r = allocate_register_info(&st);
+  block[2].reg_info = r;
+  setFp(&st, {fl(3), fl(4)}, {kHeld | RF_DIRTY, kHeld | RF_DIRTY});
+  setFp(r, {fl(3)}, {});
+  listed();
+  gen_change_fp_registers(&st, r, 1, 1, 2, 0);
+  EXPECT_EQ(listed(), (Lines{"fstp ST(0)", "fst real4 ptr [esp-08h]"}));
+  EXPECT_FALSE(get_curr_fp_reg_flags(&st, 0) & RF_DIRTY);
+
+  // A local dead at the successor's entry only reserves its place, with
+  // the record's status.
+  clear_current_register_info(&st);
+  r = allocate_register_info(&st);
+  setFp(&st, {fl(2)}, {});
+  setFp(r, {fl(2), fl(4)}, {kHeld, kHeld | RF_LAZY});
+  gen_change_fp_registers(&st, r, 1, 1, 2, 0);
+  EXPECT_EQ(listed(), Lines{"fdecstp"});
+  EXPECT_EQ(st.hw_fp_stack_top, 2);
+  EXPECT_EQ(get_curr_fp_reg_flags(&st, 1), kHeld | RF_LAZY);
+
+  // A successor only this block enters adopts the unsaved value.
+  clear_current_register_info(&st);
+  block[2].n_bwd_entry = 1;
+  r = allocate_register_info(&st);
+  block[2].reg_info = r;
+  setFp(&st, {fl(2)}, {kHeld | RF_DIRTY});
+  setFp(r, {fl(2)}, {});
+  gen_change_fp_registers(&st, r, 1, 1, 2, 0);
+  EXPECT_EQ(listed(), Lines{});
+  EXPECT_TRUE(get_curr_fp_reg_flags(r, 0) & RF_DIRTY);
+
+  // Different bottoms: every register is flushed and the record loaded.
+  clear_current_register_info(&st);
+  r = allocate_register_info(&st);
+  setFp(&st, {fl(2)}, {kHeld | RF_DIRTY});
+  setFp(r, {fl(3)}, {}, 1);
+  gen_change_fp_registers(&st, r, 1, 1, 2, 0);
+  EXPECT_EQ(listed(), (Lines{"fstp real4 ptr [esp-04h]", "fld real4 ptr [esp-08h]"}));
+  EXPECT_EQ(st.hw_fp_stack_bottom, 1);
+  EXPECT_EQ(st.hw_fp_stack_top, 2);
+}
+
+TEST_F(RegAllocTest, AFullX87StackGivesUpTheRememberedCandidateForAPush) {
+  st.pass = 1;
+  for (int v = 0; v < 5; ++v) vindex_to_c_ofst(&st, v, 0);
+  assign_local_spill_offsets(&st);
+  st.pass = 2;
+  static double values[8] = {10, 11, 12, 13, 14, 15, 16, 17};
+  loadEight(values);  // immediates 0 .. 7 at levels 0 .. 7
+  register_info* r = allocate_register_info(&st);
+  std::vector<oprnd> want;
+  for (int p = 0; p < 8; ++p) want.push_back(entry(OP_RAWIMMEDIATE, DATA_DOUBLE, p));
+  want[3] = fl(2);  // level 3 wants a local that is not on the stack
+  want[6] = entry(OP_RAWIMMEDIATE, DATA_DOUBLE, 7);
+  want[7] = entry(OP_RAWIMMEDIATE, DATA_DOUBLE, 6);
+  setFp(r, want, {});
+  listed();
+  gen_change_fp_registers(&st, r, 1, 1, 2, 0);
+  const Lines code = listed();
+  ASSERT_FALSE(code.empty());
+  EXPECT_EQ(st.hw_fp_stack_top, 8);
+  for (int p = 0; p < 8; ++p) EXPECT_TRUE(same_oprnd(st.curr_fp_reg[p], want[size_t(p)])) << "level " << p;
+  // One value leaves the stack (a pop: immediates need no store) and one
+  // local is loaded.
+  int pops = 0, loads = 0;
+  for (const std::string& line : code) {
+    pops += line == "fstp ST(0)";
+    loads += line.rfind("fld real4", 0) == 0;
+  }
+  EXPECT_EQ(pops, 1);
+  EXPECT_EQ(loads, 1);
+}
