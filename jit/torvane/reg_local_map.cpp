@@ -1,8 +1,10 @@
-// The local map and the stack map of a block's default register record:
+// A block's default register record, with its local map and stack map:
 // which locals of the block's loop or tile are held in registers at block
 // entry (integer locals in EDI downwards or EAX upwards, floating-point
 // locals and a valid loop's constants on the x87 stack, the first chosen
-// at the top), and an operand stack that no register holds.
+// at the top), and an operand stack that no register holds. The record's
+// alignment with the registers as they stand and the dropping of dead
+// locals belong to the block-boundary changes.
 #include "jit/torvane/reg_manager.h"
 
 #include "jit/torvane/gencode_driver.h"
@@ -185,7 +187,99 @@ int mapLoopConstants(instgenattribute* st, int bbidx, register_info* r, const lo
   return frdx;
 }
 
+// The register budgets and local tables of a loop or tile: n registers
+// plus the span of operand-stack indices the region uses (from below to).
+struct RegionTables {
+  lvar_entry* ints = nullptr;
+  lvar_entry* fps = nullptr;
+  int nInts = 0, nFps = 0;
+  int intFrom = 0, intTo = 0, fpFrom = 0, fpTo = 0;
+  bool fpFloorSix = false;
+  bool noFp = false;
+};
+
+void attachTables(instgenattribute* st, register_info* r, const RegionTables& t) {
+  const bool noStack = st->mb && st->mb->maxstack == 0;
+  if (t.ints) {
+    const int from = noStack ? 0 : t.intFrom, to = noStack ? 0 : t.intTo;
+    r->n_int_cache_reg = from > to ? NUMBER_OF_INT_REG + (from - to) : NUMBER_OF_INT_REG;
+    r->int_local_tbl = t.ints;
+    r->n_int_local = t.nInts;
+  }
+  if (t.fps) {
+    const int from = noStack ? 0 : t.fpFrom, to = noStack ? 0 : t.fpTo;
+    const int floor = t.fpFloorSix ? 6 : 7;
+    const int n = NUMBER_OF_FP_WORK_REG + (from - to);
+    r->n_fp_cache_reg = t.noFp ? 0 : n > floor ? n : floor;
+    r->fp_local_tbl = t.fps;
+    r->n_fp_local = t.nFps;
+  }
+}
+
+// A block that only its predecessor enters keeps the cached locals' lazy
+// and dirty state the live registers have; cached locals the live state
+// does not hold are clean and lazy.
+void followLiveState(instgenattribute* st, int bbidx, register_info* r) {
+  const bbattribute* bb = st->BB_tbl[bbidx];
+  uint32_t matched = 0;
+  for (int i = 0; i < NUMBER_OF_INT_REG; ++i) {
+    const reg_flags f = get_curr_int_reg_flags(st, i);
+    if (st->curr_int_reg[i].op_otype != OP_LOCAL || !(f & RF_VALID)) continue;
+    const int j = search_int_reg_of_oprnd(r, st->curr_int_reg[i], 0);
+    if (j < 0) continue;
+    reg_flags g = get_curr_int_reg_flags(r, j);
+    if (!(f & RF_DIRTY))
+      g &= ~RF_DIRTY;
+    else if (!(bb->attr & BBATTR_IN_TRY_REGION))
+      g |= RF_DIRTY;
+    g = (g & ~RF_LAZY) | (f & RF_LAZY);
+    set_curr_int_reg_flags(r, j, g);
+    matched |= 1u << j;
+  }
+  for (int j = 0; j < NUMBER_OF_INT_REG; ++j) {
+    const reg_flags g = get_curr_int_reg_flags(r, j);
+    if (is_ireg_in_reg_bit(matched, j) || r->curr_int_reg[j].op_otype != OP_LOCAL || !(g & RF_VALID)) continue;
+    if (bbidx == 1 && !(bb_local_attrib(st, bbidx, r->curr_int_reg[j].op_offset) & LREG_READ)) continue;
+    set_curr_int_reg_flags(r, j, (g & ~RF_DIRTY) | RF_LAZY);
+  }
+}
+
 }  // namespace
+
+register_info* create_default_register_info(instgenattribute* st, int bbidx) {
+  if (reg_trace_on()) jit_pass_code_printf(st, "REG: create_default_register_info for bbidx=%d\n", bbidx);
+  register_info* r = allocate_register_info(st);
+  const bbattribute* bb = st->BB_tbl[bbidx];
+  RegionTables t;
+  if (within_valid_loop(bb) && st->loop_tbl && st->loop_tbl[bb->loop_id]) {
+    const loopinformation* loop = st->loop_tbl[bb->loop_id];
+    if (reg_trace_on())
+      jit_pass_code_printf(st, "     loopid=%d, short_life_lvidx=%d\n", int(bb->loop_id), int(loop->short_life_lvar_bot));
+    t = {loop->int_var_tbl, loop->fp_var_tbl, loop->n_int_var, loop->n_fp_var,
+         loop->loop_min_int_stack, loop->loop_max_int_stack, loop->loop_min_fp_stack, loop->loop_max_fp_stack,
+         (loop->attr & MARK_FROM_FLAG_1000) != 0, (loop->attr & MARK_FROM_ATTR2_20) != 0};
+  } else if (const tileinformation* tile = tileOf(st, bb)) {
+    if (reg_trace_on()) jit_pass_code_printf(st, "     tileid=%d\n", int(bb->tile_id));
+    // Each table's bounds entry behind its locals: the highest index, then
+    // the lowest.
+    const int n = st->minfo->nlocals;
+    t.ints = tile->int_var_tbl;
+    t.fps = tile->fp_var_tbl;
+    t.nInts = tile->n_int_var;
+    t.nFps = tile->n_fp_var;
+    if (t.ints) t.intTo = t.ints[n].idx, t.intFrom = int32_t(t.ints[n].attrib);
+    if (t.fps) t.fpTo = t.fps[n].idx, t.fpFrom = int32_t(t.fps[n].attrib);
+    t.fpFloorSix = (tile->attr & MARK_FROM_FLAG_1000) != 0;
+  }
+  attachTables(st, r, t);
+  if (bbidx == 1)
+    clear_register_info(st, r);
+  else
+    setup_local_map(st, bbidx, r);
+  setup_stack_map(st, bbidx, r);
+  if (bb->n_bwd_entry == 1 && r->int_local_tbl) followLiveState(st, bbidx, r);
+  return r;
+}
 
 void setup_local_map(instgenattribute* st, int bbidx, register_info* r) {
   JIT_CHECK(r->hw_fp_stack_top == 0);

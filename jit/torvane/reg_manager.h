@@ -196,6 +196,11 @@ void gen_change_fp_registers(instgenattribute* st, register_info* r, int at_boun
 // registers that may be used, then how many are); the floating-point
 // table's uncachable entries are marked in place. The stack map: no
 // operand-stack slot is held in a register.
+// The record a block starts from when no predecessor has handed one on:
+// the tables and register budgets of its loop or tile, its local map (none
+// for block 1) and stack map, and for a single-entry block the lazy and
+// dirty state of the locals the live registers cache.
+register_info* create_default_register_info(instgenattribute* st, int bbidx);
 void setup_local_map(instgenattribute* st, int bbidx, register_info* r);
 void setup_stack_map(instgenattribute* st, int bbidx, register_info* r);
 void create_stack_map(instgenattribute* st, int bbidx, register_info* r);

@@ -48,6 +48,7 @@ class LocalMapTest : public torvane_test::AttachedMachineTest {
     st.loop_tbl = loops;
     init_reg_manager(&st, minfo.wsid);
     minfo.mb_back_chain = &mb;
+    st.mb = &mb;
     fresh();
   }
   // A new record with every register allowed.
@@ -351,4 +352,68 @@ TEST_F(LocalMapTest, StackMapHoldsNoOperandStackSlotAndTracesItsSteps) {
                            "REG: setup_stack_map, bbidx=2\nREG: create_stack_map, bbidx=2\n"
                            "REG: create_stack_map end\nREG: setup_stack_map end\n"})
     EXPECT_NE(trace.find(line), std::string::npos) << line << "in\n" << trace;
+}
+
+TEST_F(LocalMapTest, DefaultRecordsTakeTheRegionsBudgetsAndTables) {
+  // Eight floats in loop 0; the fp span and the loop's flags decide how
+  // many x87 slots the default record of block 2 caches.
+  std::vector<lvar_entry> fpLocals;
+  for (int v = 0; v < 8; ++v) fpLocals.push_back({v, kFloat, 9 - v, 0});
+  std::vector<lvar_entry> intLocals = {{9, kIntRead, 5, 0}};
+  loop.fp_var_tbl = fpLocals.data();
+  loop.n_fp_var = 8;
+  loop.int_var_tbl = intLocals.data();
+  loop.n_int_var = 1;
+  inLoop();
+  struct Case {
+    const char* name;
+    int maxstack;
+    int16_t fpMin, fpMax;
+    uint32_t loopAttr;
+    int wantFp;
+  } cases[] = {
+      {"an empty fp span", 4, 2, 2, 0, 8},
+      {"a span of one", 4, 1, 2, 0, 7},
+      {"a span of two", 4, 1, 3, 0, 7},
+      {"a span of two, floor six", 4, 1, 3, MARK_FROM_FLAG_1000, 6},
+      {"no operand stack", 0, 1, 3, 0, 8},
+      {"no fp locals in the loop", 4, 2, 2, MARK_FROM_ATTR2_20, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mb.maxstack = uint16_t(c.maxstack);
+    loop.loop_min_fp_stack = c.fpMin;
+    loop.loop_max_fp_stack = c.fpMax;
+    loop.attr = c.loopAttr;
+    register_info* d = create_default_register_info(&st, 2);
+    EXPECT_EQ(d->n_fp_cache_reg, c.wantFp);
+    EXPECT_EQ(d->hw_fp_stack_top, c.wantFp);
+    EXPECT_EQ(d->n_int_cache_reg, 1);
+    EXPECT_EQ(d->fp_local_tbl, fpLocals.data());
+  }
+  // Block 1 caches nothing, even in a loop, and keeps the tables.
+  block[1].attr = BBATTR_WITHIN_LOOP;
+  block[1].n_bwd_entry = 1;
+  register_info* first = create_default_register_info(&st, 1);
+  EXPECT_EQ(first->n_int_cache_reg, 0);
+  EXPECT_EQ(first->n_fp_cache_reg, 0);
+  EXPECT_EQ(first->int_local_tbl, intLocals.data());
+  EXPECT_EQ(first->curr_int_reg[IREG_EAX].op_otype, OP_VACANT);
+}
+
+TEST_F(LocalMapTest, ASingleEntryBlockFollowsTheLiveRegisters) {
+  std::vector<lvar_entry> intLocals = {{2, kIntReadWritten, 5, 0}, {3, kIntReadWritten, 4, 0}};
+  loop.int_var_tbl = intLocals.data();
+  loop.n_int_var = 2;
+  inLoop(1);
+  // The live state caches local 2 dirty in ESI; local 3 is not held.
+  st.curr_int_reg[IREG_ESI] = oprnd{OP_LOCAL, DATA_INT, 0, 2, nullptr};
+  set_curr_int_reg_flags(&st, IREG_ESI, kHeld | RF_DIRTY);
+  register_info* d = create_default_register_info(&st, 2);
+  EXPECT_EQ(get_curr_int_reg_flags(d, IREG_EAX), kHeld | RF_DIRTY);
+  EXPECT_EQ(get_curr_int_reg_flags(d, IREG_EDX), kHeld | RF_LAZY);
+  // Inside a try region the record does not take the dirty bit over.
+  block[2].attr |= 0x20000;
+  d = create_default_register_info(&st, 2);
+  EXPECT_EQ(get_curr_int_reg_flags(d, IREG_EAX), kHeld);
 }
