@@ -190,17 +190,23 @@ void _flush_fp_regs(instgenattribute* st, uint32_t reg_bit, uint32_t non_escape_
 void gen_change_fp_registers(instgenattribute* st, register_info* r, int at_boundary, int curr_bbidx, int succ_bbidx,
                              int lazy_loaded);
 
+// Empties the record's integer registers holding locals dead at block
+// bbidx's entry; such x87 locals on top are popped from the record while
+// allow_pop holds (never for the current block), the others keep their
+// place without a value.
+void reg_info_entry_invalidate_dead_cache_regs(instgenattribute* st, register_info* r, int bbidx, int allow_pop);
+
 // ---------------------------------------------------------------- local and stack maps
+// The record a block starts from when no predecessor has handed one on:
+// the tables and register budgets of its loop or tile, its local map (none
+// for block 1) and stack map, for a single-entry block the lazy and dirty
+// state of the locals the live registers cache, without dead locals.
+register_info* create_default_register_info(instgenattribute* st, int bbidx);
 // The locals of the block's loop or tile that the record holds in
 // registers at block entry (n_int_cache_reg and n_fp_cache_reg give the
 // registers that may be used, then how many are); the floating-point
 // table's uncachable entries are marked in place. The stack map: no
 // operand-stack slot is held in a register.
-// The record a block starts from when no predecessor has handed one on:
-// the tables and register budgets of its loop or tile, its local map (none
-// for block 1) and stack map, and for a single-entry block the lazy and
-// dirty state of the locals the live registers cache.
-register_info* create_default_register_info(instgenattribute* st, int bbidx);
 void setup_local_map(instgenattribute* st, int bbidx, register_info* r);
 void setup_stack_map(instgenattribute* st, int bbidx, register_info* r);
 void create_stack_map(instgenattribute* st, int bbidx, register_info* r);

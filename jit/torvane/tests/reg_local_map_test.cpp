@@ -417,3 +417,42 @@ TEST_F(LocalMapTest, ASingleEntryBlockFollowsTheLiveRegisters) {
   d = create_default_register_info(&st, 2);
   EXPECT_EQ(get_curr_int_reg_flags(d, IREG_EAX), kHeld);
 }
+
+TEST_F(LocalMapTest, DeadLocalsLeaveARecordAndDeadX87TopsArePopped) {
+  minfo.method_attrib = MATTR_NO_MEANTIME;  // with liveness
+  static uint64_t live[1] = {uint64_t(1) << 62};  // only local 1 lives at block 2's entry
+  block[2].entry_live_locals = live;
+  auto fresh4 = [this] {
+    fresh();
+    r->curr_int_reg[IREG_EAX] = oprnd{OP_LOCAL, DATA_INT, 0, 1, nullptr};
+    r->curr_int_reg[IREG_EDX] = oprnd{OP_LOCAL, DATA_INT, 0, 2, nullptr};
+    set_curr_int_reg_flags(r, IREG_EAX, kHeld | RF_DIRTY);
+    set_curr_int_reg_flags(r, IREG_EDX, kHeld | RF_DIRTY);
+    // x87 bottom first: local 3 (dead), local 1 (live), locals 4 and 5 (dead).
+    const int locals[4] = {3, 1, 4, 5};
+    for (int p = 0; p < 4; ++p) {
+      r->curr_fp_reg[p] = oprnd{OP_LOCAL, DATA_FLOAT, 0, locals[p], nullptr};
+      set_curr_fp_reg_flags(r, p, kHeld | RF_DIRTY);
+    }
+    r->hw_fp_stack_top = 4;
+  };
+  struct Case {
+    int current;
+    int allowPop;
+    int top;
+  } cases[] = {{1, 1, 2}, {1, 0, 4}, {2, 1, 4}};  // the current block never pops
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "current " << c.current << ", allow_pop " << c.allowPop);
+    fresh4();
+    st.curr_bbidx = c.current;
+    reg_info_entry_invalidate_dead_cache_regs(&st, r, 2, c.allowPop);
+    EXPECT_EQ(get_curr_int_reg_flags(r, IREG_EAX), kHeld | RF_DIRTY);
+    EXPECT_EQ(r->curr_int_reg[IREG_EDX].op_otype, OP_VACANT);
+    EXPECT_EQ(get_curr_int_reg_flags(r, IREG_EDX), RF_USED);
+    EXPECT_EQ(r->hw_fp_stack_top, c.top);
+    EXPECT_EQ(get_curr_fp_reg_flags(r, 1), kHeld | RF_DIRTY);
+    EXPECT_EQ(get_curr_fp_reg_flags(r, 0), RF_USED | RF_IN_USE);  // below a live entry: kept, no value
+    for (int p = 2; p < 4; ++p)
+      EXPECT_EQ(get_curr_fp_reg_flags(r, p), p < c.top ? RF_USED | RF_IN_USE : RF_USED) << "level " << p;
+  }
+}
