@@ -29,6 +29,7 @@ constexpr uint32_t BBATTR_FLAG_400000 = 0x400000;
 constexpr uint32_t BBATTR_FLAG_8000000 = 0x8000000;
 constexpr uint32_t BBATTR_FLAG_1000 = 0x1000;
 constexpr uint32_t BBATTR_VISITED = 0x20000000;  // the driver's end-reachability walk
+constexpr uint32_t BBATTR_GENERATED = 0x20000000;  // the same bit while code is emitted: the block's code exists
 // The front end's names for flags of the list above.
 constexpr uint32_t BBATTR_HANDLER_START = 0x4000;
 constexpr uint32_t BBATTR_IN_TRY = BBATTR_FLAG_20000;

@@ -1,9 +1,13 @@
-// Register state at block boundaries: locals dead at a block's entry
-// dropped from a block's record.
+// Register state at block boundaries: a block's record lined up with the
+// live integer registers (and with the registers its locals' colours
+// allow), and locals dead at a block's entry dropped from a record.
 #include "jit/torvane/reg_manager.h"
 
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/jit_debug.h"
+#include "jit/torvane/stack_regs.h"
+
+#include <utility>
 
 namespace torvane {
 namespace {
@@ -16,7 +20,145 @@ void traceDead(instgenattribute* st, int bbidx, int local, const char* file, int
                        int(st->curr_bbidx), bbidx, local, file, reg);
 }
 
+constexpr uint32_t kUsedArgumentBits = 0x1ef;
+constexpr int kFixedKey = 100;
+
+char shown(char c) { return c ? c : '-'; }
+
+// The live register i's operand added to the record, which does not hold
+// it; an argument the method never uses leaves both instead.
+void addCurrent(instgenattribute* st, register_info* r, int i, int for_arg) {
+  const int slot = !is_ireg_in_use(r, i) ? i : _reg_info_search_free_ireg(st, r, nullptr, ALL_INT_REGS);
+  if (slot < 0) return;
+  if (is_ireg_in_reg_bit(r->init_int_reg_status.in_use, slot)) {
+    const int k = _reg_info_search_init_free_ireg(st, r, nullptr, ALL_INT_REGS & ~(1u << slot));
+    if (k >= 0) {
+      r->init_int_reg[k] = r->init_int_reg[slot];
+      set_init_int_reg_flags(r, k, get_init_int_reg_flags(r, slot));
+    }
+  }
+  r->curr_int_reg[slot] = st->curr_int_reg[i];
+  set_curr_int_reg_flags(r, slot, get_curr_int_reg_flags(st, i));
+  r->init_int_reg[slot] = st->init_int_reg[i];
+  set_init_int_reg_flags(r, slot, get_init_int_reg_flags(st, i));
+  if (!for_arg) return;
+  const oprnd op = st->curr_int_reg[i];
+  JIT_CHECK(op.op_otype == OP_LOCAL);
+  const lvar_entry* table = st->minfo->local_var_tbl;
+  if (table && (table[op.op_offset].attrib & kUsedArgumentBits)) {
+    r->init_int_reg[slot] = op;
+    set_init_int_reg_flags(r, slot, (get_curr_int_reg_flags(r, slot) & ~RF_LAZY) | RF_DIRTY);
+    set_curr_int_reg_flags(r, slot, (get_curr_int_reg_flags(r, slot) & ~RF_LAZY) | RF_DIRTY);
+    return;
+  }
+  if (reg_trace_on())
+    jit_pass_code_printf(st, "    invalidate unused arg=[%c%c %2d]\n", shown(op.op_otype), shown(op.op_dtype),
+                         int(op.op_offset));
+  st->curr_int_reg[i] = vacant_oprnd();
+  set_curr_int_reg_flags(st, i, get_curr_int_reg_flags(st, i) & RF_USED);
+  r->curr_int_reg[slot] = vacant_oprnd();
+  set_curr_int_reg_flags(r, slot, get_curr_int_reg_flags(r, slot) & RF_USED);
+  r->init_int_reg[slot] = vacant_oprnd();
+  set_init_int_reg_flags(r, slot, get_init_int_reg_flags(r, slot) & RF_USED);
+}
+
+// The record's integer registers permuted so that each local sits in a
+// register its entry colour allows; registers that agree with the live
+// state stay.
+void followColours(instgenattribute* st, register_info* r, const uint8_t* colours) {
+  uint32_t want[NUMBER_OF_INT_REG];
+  uint32_t fixed = 0;
+  for (int g = 0; g < NUMBER_OF_INT_REG; ++g) {
+    want[g] = ALL_INT_REGS;
+    if (!is_ireg_in_use(r, g)) continue;
+    if (same_oprnd(r->curr_int_reg[g], st->curr_int_reg[g]))
+      fixed |= 1u << g;
+    else if (r->curr_int_reg[g].op_otype == OP_LOCAL)
+      want[g] = colours[r->curr_int_reg[g].op_offset] & ALL_INT_REGS;
+  }
+  int keys[NUMBER_OF_INT_REG], order[NUMBER_OF_INT_REG];
+  for (int g = 0; g < NUMBER_OF_INT_REG; ++g) {
+    order[g] = g;
+    if (is_ireg_in_reg_bit(fixed, g)) {
+      keys[g] = kFixedKey;
+      continue;
+    }
+    want[g] &= ~fixed;
+    if (!want[g]) want[g] = ~fixed & ALL_INT_REGS;
+    keys[g] = count_int_reg_bits(want[g]);
+  }
+  sort_reg_keys(keys, order, 0, NUMBER_OF_INT_REG - 1);
+  const int nFree = NUMBER_OF_INT_REG - count_int_reg_bits(fixed);
+  JIT_CHECK(nFree >= 0);
+  for (int k = 0; k < nFree; ++k) {
+    const int g = order[k];
+    const uint32_t w = want[g] & ~fixed;
+    if (is_ireg_in_reg_bit(w, g) || w == 0) {
+      fixed |= 1u << g;
+      for (int m = k + 1; m < NUMBER_OF_INT_REG; ++m) want[order[m]] &= ~(1u << g);
+      continue;
+    }
+    int s = 0;
+    count_int_reg_bits(w, &s);
+    fixed |= 1u << s;
+    swap_ireg_entries(r, g, s, 1);
+    want[g] = want[s] & ~(1u << s);
+    bool found = false;
+    for (int m = k + 1; m < NUMBER_OF_INT_REG; ++m) {
+      if (order[m] == s) {
+        order[m] = g;
+        found = true;
+      } else {
+        want[order[m]] &= ~(1u << s);
+      }
+    }
+    JIT_CHECK(found || k == NUMBER_OF_INT_REG - 1);
+  }
+}
+
 }  // namespace
+
+void sort_reg_keys(int* keys, int* regs, int lo, int hi) {
+  if (lo >= hi) return;
+  const int pivot = keys[hi];
+  int i = lo - 1;
+  int j = hi;
+  for (;;) {
+    while (keys[++i] < pivot) {
+    }
+    while (j > lo && keys[--j] > pivot) {
+    }
+    if (i >= j) break;
+    std::swap(keys[i], keys[j]);
+    std::swap(regs[i], regs[j]);
+  }
+  std::swap(keys[i], keys[hi]);
+  std::swap(regs[i], regs[hi]);
+  sort_reg_keys(keys, regs, lo, i - 1);
+  sort_reg_keys(keys, regs, i + 1, hi);
+}
+
+void adjust_register_info(instgenattribute* st, register_info* r, int bbidx, int add_current, int for_arg) {
+  JIT_CHECK(!for_arg || add_current);
+  if (reg_trace_on())
+    jit_pass_code_printf(st, "REG: adjust_register_info, bbidx=%d, add_current=%d, for_arg=%d\n", bbidx, add_current,
+                         for_arg);
+  FILE* trace = st->minfo->channels[CH_CODE];
+  dump_reg_info_int_registers(st, trace, r);
+  for (int i = 0; i < NUMBER_OF_INT_REG; ++i) {
+    if (!is_ireg_in_use(st, i)) continue;
+    const int j = search_int_reg_of_oprnd(r, st->curr_int_reg[i], 0);
+    if (j >= 0 && j != i) swap_ireg_entries(r, j, i, 1);
+    if (j < 0 && add_current) addCurrent(st, r, i, for_arg);
+  }
+  if (const auto* colours = static_cast<const uint8_t*>(st->BB_tbl[bbidx]->colour_array)) {
+    if (reg_trace_on()) jit_pass_code_printf(st, "    before adjust color\n");
+    dump_reg_info_int_registers(st, trace, r);
+    dump_entry_color_locals(st, trace, bbidx);
+    followColours(st, r, colours);
+  }
+  dump_reg_info_int_registers(st, trace, r);
+}
 
 void reg_info_entry_invalidate_dead_cache_regs(instgenattribute* st, register_info* r, int bbidx, int allow_pop) {
   if (bbidx == st->curr_bbidx) allow_pop = 0;

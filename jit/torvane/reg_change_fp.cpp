@@ -13,7 +13,6 @@ namespace torvane {
 namespace {
 
 constexpr uint32_t BBATTR_IN_TRY_REGION = 0x20000;
-constexpr uint32_t BBATTR_GENERATED = 0x20000000;
 
 char shown(char c) { return c ? c : '-'; }
 int slotOf(int level) { return level % NUMBER_OF_FP_WORK_REG; }

@@ -236,6 +236,14 @@ void dump_loop_const_tbl(instgenattribute* st, FILE* f, int bbidx) {
   }
 }
 
+void dump_entry_color_locals(instgenattribute* st, FILE* f, int bbidx) {
+  if (!reg_dump_on()) return;
+  const auto* colours = static_cast<const uint8_t*>(st->BB_tbl[bbidx]->colour_array);
+  if (!colours) return;
+  jit_pass_fprintf(st, f, "===== entry color locals dump =====\n");
+  for (int v = 0; v < st->minfo->nlocals; ++v) jit_pass_fprintf(st, f, "  local[%2d]: %2x\n", v, unsigned(colours[v]));
+}
+
 void dump_bitset64(instgenattribute* st, FILE* f, const uint64_t* set, int nbits) {
   if (!reg_dump_on()) return;
   const int words = nbits <= 64 ? 1 : (nbits + 63) / 64;

@@ -2,9 +2,8 @@
 // which locals of the block's loop or tile are held in registers at block
 // entry (integer locals in EDI downwards or EAX upwards, floating-point
 // locals and a valid loop's constants on the x87 stack, the first chosen
-// at the top), and an operand stack that no register holds. The record's
-// alignment with the registers as they stand belongs to the block-boundary
-// changes.
+// at the top), and an operand stack that no register holds; a block not
+// yet generated has its record lined up with the live registers.
 #include "jit/torvane/reg_manager.h"
 
 #include "jit/torvane/gencode_driver.h"
@@ -277,6 +276,7 @@ register_info* create_default_register_info(instgenattribute* st, int bbidx) {
   else
     setup_local_map(st, bbidx, r);
   setup_stack_map(st, bbidx, r);
+  if (!(bb->attr & BBATTR_GENERATED)) adjust_register_info(st, r, bbidx, 0, 0);
   if (bb->n_bwd_entry == 1 && r->int_local_tbl) followLiveState(st, bbidx, r);
   if (!Is_no_livevar_minfo(st->minfo)) reg_info_entry_invalidate_dead_cache_regs(st, r, bbidx, 0);
   return r;

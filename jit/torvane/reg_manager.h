@@ -195,11 +195,20 @@ void gen_change_fp_registers(instgenattribute* st, register_info* r, int at_boun
 // allow_pop holds (never for the current block), the others keep their
 // place without a value.
 void reg_info_entry_invalidate_dead_cache_regs(instgenattribute* st, register_info* r, int bbidx, int allow_pop);
+// Lines a block's record up with the live integer registers: an operand
+// both hold moves to the live register; with add_current the live
+// operands the record lacks are added (with for_arg the arguments: used
+// ones dirty, unused ones dropped from both); then, when the block has an
+// entry colour table, each local moves to a register its colour allows.
+void adjust_register_info(instgenattribute* st, register_info* r, int bbidx, int add_current, int for_arg);
+// Ascending sort of keys[lo..hi], regs moved along.
+void sort_reg_keys(int* keys, int* regs, int lo, int hi);
 
 // ---------------------------------------------------------------- local and stack maps
 // The record a block starts from when no predecessor has handed one on:
 // the tables and register budgets of its loop or tile, its local map (none
-// for block 1) and stack map, for a single-entry block the lazy and dirty
+// for block 1) and stack map, lined up with the live registers when the
+// block is not generated yet, for a single-entry block the lazy and dirty
 // state of the locals the live registers cache, without dead locals.
 register_info* create_default_register_info(instgenattribute* st, int bbidx);
 // The locals of the block's loop or tile that the record holds in
@@ -232,6 +241,7 @@ struct register_dags;
 void dump_register_dags(instgenattribute* st, FILE* f, const register_dags* dags);
 void dump_bitset64(instgenattribute* st, FILE* f, const uint64_t* set, int nbits);
 void dump_loop_const_tbl(instgenattribute* st, FILE* f, int bbidx);
+void dump_entry_color_locals(instgenattribute* st, FILE* f, int bbidx);
 
 // ---------------------------------------------------------------- parallel moves
 // Up to seven chains or cycles of integer registers: row d lists the

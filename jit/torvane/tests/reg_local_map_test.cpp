@@ -409,13 +409,19 @@ TEST_F(LocalMapTest, ASingleEntryBlockFollowsTheLiveRegisters) {
   // The live state caches local 2 dirty in ESI; local 3 is not held.
   st.curr_int_reg[IREG_ESI] = oprnd{OP_LOCAL, DATA_INT, 0, 2, nullptr};
   set_curr_int_reg_flags(&st, IREG_ESI, kHeld | RF_DIRTY);
+  // The record's local 2 moves to ESI, where the live state has it.
   register_info* d = create_default_register_info(&st, 2);
-  EXPECT_EQ(get_curr_int_reg_flags(d, IREG_EAX), kHeld | RF_DIRTY);
+  EXPECT_EQ(d->curr_int_reg[IREG_ESI].op_offset, 2);
+  EXPECT_EQ(get_curr_int_reg_flags(d, IREG_ESI), kHeld | RF_DIRTY);
   EXPECT_EQ(get_curr_int_reg_flags(d, IREG_EDX), kHeld | RF_LAZY);
   // Inside a try region the record does not take the dirty bit over.
   block[2].attr |= 0x20000;
   d = create_default_register_info(&st, 2);
-  EXPECT_EQ(get_curr_int_reg_flags(d, IREG_EAX), kHeld);
+  EXPECT_EQ(get_curr_int_reg_flags(d, IREG_ESI), kHeld);
+  // A block already generated keeps its registers as the local map chose.
+  block[2].attr |= BBATTR_GENERATED;
+  d = create_default_register_info(&st, 2);
+  EXPECT_EQ(d->curr_int_reg[IREG_EAX].op_offset, 2);
 }
 
 TEST_F(LocalMapTest, DeadLocalsLeaveARecordAndDeadX87TopsArePopped) {
@@ -455,4 +461,67 @@ TEST_F(LocalMapTest, DeadLocalsLeaveARecordAndDeadX87TopsArePopped) {
     for (int p = 2; p < 4; ++p)
       EXPECT_EQ(get_curr_fp_reg_flags(r, p), p < c.top ? RF_USED | RF_IN_USE : RF_USED) << "level " << p;
   }
+}
+
+TEST_F(LocalMapTest, SortedRegisterKeysCarryTheirRegisters) {
+  int keys[7] = {3, 100, 1, 3, 2, 100, 1};
+  int regs[7] = {0, 1, 2, 3, 4, 5, 6};
+  sort_reg_keys(keys, regs, 0, 6);
+  EXPECT_EQ(std::vector<int>(keys, keys + 7), (std::vector<int>{1, 1, 2, 3, 3, 100, 100}));
+  std::vector<int> order(regs, regs + 7);
+  EXPECT_EQ(std::vector<int>(order.begin() + 2, order.begin() + 3), std::vector<int>{4});
+  EXPECT_TRUE((order[0] == 2 && order[1] == 6) || (order[0] == 6 && order[1] == 2));
+}
+
+TEST_F(LocalMapTest, ARecordIsLinedUpWithTheLiveRegistersAndTheEntryColours) {
+  auto local = [](int v) { return oprnd{OP_LOCAL, DATA_INT, 0, v, nullptr}; };
+  // Live: local 1 in EBX, local 2 in ESI, local 3 in EDI. Record: local 1
+  // in EAX, local 4 in ECX.
+  st.curr_int_reg[IREG_EBX] = local(1);
+  st.curr_int_reg[IREG_ESI] = local(2);
+  st.curr_int_reg[IREG_EDI] = local(3);
+  for (int g : {IREG_EBX, IREG_ESI, IREG_EDI}) set_curr_int_reg_flags(&st, g, kHeld);
+  r->curr_int_reg[IREG_EAX] = r->init_int_reg[IREG_EAX] = local(1);
+  r->curr_int_reg[IREG_ECX] = r->init_int_reg[IREG_ECX] = local(4);
+  set_curr_int_reg_flags(r, IREG_EAX, kHeld | RF_LAZY);
+  set_curr_int_reg_flags(r, IREG_ECX, kHeld);
+  adjust_register_info(&st, r, 2, 0, 0);
+  EXPECT_EQ(r->curr_int_reg[IREG_EBX].op_offset, 1);
+  EXPECT_EQ(r->init_int_reg[IREG_EBX].op_offset, 1);
+  EXPECT_EQ(get_curr_int_reg_flags(r, IREG_EBX), kHeld | RF_LAZY);
+  EXPECT_EQ(r->curr_int_reg[IREG_ESI].op_otype, OP_VACANT);  // not added without add_current
+  // With add_current the live locals the record lacks are added.
+  adjust_register_info(&st, r, 2, 1, 0);
+  EXPECT_EQ(r->curr_int_reg[IREG_ESI].op_offset, 2);
+  EXPECT_EQ(r->curr_int_reg[IREG_EDI].op_offset, 3);
+
+  // Entry colours: local 4 may only be in EDX; the registers that agree
+  // with the live state stay.
+  static uint8_t colours[12] = {};
+  for (uint8_t& c : colours) c = 0x7F;
+  colours[4] = 1u << IREG_EDX;
+  block[2].colour_array = colours;
+  adjust_register_info(&st, r, 2, 0, 0);
+  EXPECT_EQ(r->curr_int_reg[IREG_EDX].op_offset, 4);
+  EXPECT_EQ(r->curr_int_reg[IREG_ECX].op_otype, OP_VACANT);
+  EXPECT_EQ(r->curr_int_reg[IREG_EBX].op_offset, 1);
+  EXPECT_EQ(r->curr_int_reg[IREG_ESI].op_offset, 2);
+  EXPECT_EQ(r->curr_int_reg[IREG_EDI].op_offset, 3);
+}
+
+TEST_F(LocalMapTest, ArgumentsTheMethodUsesEnterDirtyAndUnusedOnesAreDropped) {
+  std::vector<lvar_entry> methodTable(12, lvar_entry{0, 0, 0, 0});
+  methodTable[0].attrib = LREG_INT_TYPE | LREG_READ;
+  minfo.local_var_tbl = methodTable.data();
+  st.curr_int_reg[IREG_EAX] = oprnd{OP_LOCAL, DATA_INT, 0, 0, nullptr};
+  st.curr_int_reg[IREG_EDX] = oprnd{OP_LOCAL, DATA_INT, 0, 1, nullptr};
+  set_curr_int_reg_flags(&st, IREG_EAX, kHeld | RF_LAZY);
+  set_curr_int_reg_flags(&st, IREG_EDX, kHeld);
+  adjust_register_info(&st, r, 1, 1, 1);
+  EXPECT_EQ(r->curr_int_reg[IREG_EAX].op_offset, 0);
+  EXPECT_EQ(get_curr_int_reg_flags(r, IREG_EAX), kHeld | RF_DIRTY);
+  EXPECT_EQ(get_init_int_reg_flags(r, IREG_EAX), kHeld | RF_DIRTY);
+  EXPECT_EQ(r->curr_int_reg[IREG_EDX].op_otype, OP_VACANT);
+  EXPECT_EQ(st.curr_int_reg[IREG_EDX].op_otype, OP_VACANT);
+  EXPECT_EQ(get_curr_int_reg_flags(&st, IREG_EDX), RF_USED);
 }
