@@ -7,13 +7,16 @@
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/jit_debug.h"
 #include "jit/torvane/jit_fixed_size_buffer.h"
+#include "jit/torvane/quadruple_passes.h"
 #include "jit/torvane/stack_regs.h"
+#include "frontend_run.h"
 #include "torvane_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -524,4 +527,72 @@ TEST_F(LocalMapTest, ArgumentsTheMethodUsesEnterDirtyAndUnusedOnesAreDropped) {
   EXPECT_EQ(r->curr_int_reg[IREG_EDX].op_otype, OP_VACANT);
   EXPECT_EQ(st.curr_int_reg[IREG_EDX].op_otype, OP_VACANT);
   EXPECT_EQ(get_curr_int_reg_flags(&st, IREG_EDX), RF_USED);
+}
+
+// The default records of every block of real fixture methods in quadruple
+// form: what they cache comes from the block's region, within the budgets,
+// each local once, in registers of its kind.
+using DefaultRecordOnFixtures = torvane_test::FrontEndFixtureTest;
+
+TEST_F(DefaultRecordOnFixtures, EveryBlockCachesOnlyItsRegionsLocalsWithinTheBudgets) {
+  for (const char* name : {"sum", "reuseSlots", "countDown", "tableSwitch", "floatArith"}) {
+    SCOPED_TRACE(name);
+    jvm::methodblock* mb = method(name);
+    ASSERT_NE(mb, nullptr);
+    torvane_test::FrontEndRun run(mb);
+    ASSERT_EQ(run.toQuadruples(), 0);
+    ASSERT_EQ(generate_Q_lvar_tbl(&run.minfo), 0);
+    methodinformation& m = run.minfo;
+    instgenattribute_md md;
+    instgenattribute st;
+    st.minfo = &m;
+    st.mb = mb;
+    st.md = &md;
+    st.BB_tbl = m.bb_table;
+    st.loop_tbl = m.loop_table;
+    init_reg_manager(&st, m.wsid);
+    int cachedBlocks = 0;
+    for (int b = 1; b <= m.n_bb - 2; ++b) {
+      SCOPED_TRACE(testing::Message() << "block " << b);
+      const bbattribute* bb = m.bb_table[b];
+      register_info* r = create_default_register_info(&st, b);
+      EXPECT_LE(r->n_int_cache_reg, NUMBER_OF_INT_REG);
+      EXPECT_EQ(r->hw_fp_stack_top, r->n_fp_cache_reg);
+      EXPECT_LE(r->n_fp_cache_reg, NUMBER_OF_FP_WORK_REG);
+      EXPECT_EQ(r->int_stack_top, 0);
+      EXPECT_EQ(r->fp_stack_top, 0);
+      if (b == 1 || (bb->tile_id == 0 && !(bb->attr & BBATTR_WITHIN_LOOP))) {
+        EXPECT_EQ(r->n_int_cache_reg, 0);
+        EXPECT_EQ(r->n_fp_cache_reg, 0);
+        continue;
+      }
+      std::set<int> seen;
+      int held = 0;
+      for (int g = 0; g < NUMBER_OF_INT_REG; ++g) {
+        const oprnd& e = r->curr_int_reg[g];
+        if (e.op_otype != OP_LOCAL) continue;
+        ++held;
+        EXPECT_TRUE(seen.insert(e.op_offset).second) << "local " << e.op_offset;
+        const int i = int_local_tbl_index(r, e.op_offset, 0);
+        ASSERT_GE(i, 0);
+        EXPECT_TRUE(r->int_local_tbl[i].attrib & (LREG_INT_TYPE | LREG_REF_TYPE | LREG_LONG1_TYPE | LREG_LONG2_TYPE));
+        EXPECT_GE(r->int_local_tbl[i].cnt, 1);
+      }
+      EXPECT_EQ(held, r->n_int_cache_reg);
+      for (int p = 0; p < r->hw_fp_stack_top; ++p) {
+        const oprnd& e = r->curr_fp_reg[p];
+        if (e.op_otype != OP_LOCAL) continue;
+        const int i = fp_local_tbl_index(r, e.op_offset, 0);
+        ASSERT_GE(i, 0);
+        EXPECT_TRUE(r->fp_local_tbl[i].attrib & (e.op_dtype == DATA_DOUBLE ? LREG_DOUBLE1_TYPE : LREG_FLOAT_TYPE));
+        EXPECT_FALSE(r->fp_local_tbl[i].attrib & LREG_NOT_CACHED);
+      }
+      cachedBlocks += held + r->n_fp_cache_reg > 0;
+    }
+    // The loop of sum lies in its single tile: its blocks cache locals.
+    if (std::string(name) == "sum") {
+      EXPECT_EQ(m.n_tiles, 1);
+      EXPECT_GT(cachedBlocks, 0);
+    }
+  }
 }
