@@ -1,6 +1,7 @@
 // Register state at block boundaries: a block's record lined up with the
 // live integer registers (and with the registers its locals' colours
-// allow), and locals dead at a block's entry dropped from a record.
+// allow), and locals dead at a block's entry or exit dropped from a record
+// or from the live state.
 #include "jit/torvane/reg_manager.h"
 
 #include "jit/torvane/gencode_driver.h"
@@ -12,12 +13,45 @@
 namespace torvane {
 namespace {
 
-void traceDead(instgenattribute* st, int bbidx, int local, const char* file, int reg) {
+// A dead local's register emptied, with its trace (toBb -1: the current
+// block's exit).
+void traceDead(instgenattribute* st, int toBb, int local, const char* file, int reg) {
   if (!reg_trace_on()) return;
   const jvm::methodblock* mb = st->mb;
-  jit_pass_code_printf(st, "    %s.%s%s BB[%d]=>BB[%d]: invalidate dead local[%2d] on %s[%2d]\n",
-                       mb ? mb->fb.clazz->name : "?", mb ? mb->fb.name : "?", mb ? mb->fb.signature : "",
-                       int(st->curr_bbidx), bbidx, local, file, reg);
+  const char* cls = mb ? mb->fb.clazz->name : "?";
+  const char* name = mb ? mb->fb.name : "?";
+  const char* sig = mb ? mb->fb.signature : "";
+  if (toBb < 0)
+    jit_pass_code_printf(st, "    %s.%s%s BB[%d]: invalidate dead local[%2d] on %s[%2d]\n", cls, name, sig,
+                         int(st->curr_bbidx), local, file, reg);
+  else
+    jit_pass_code_printf(st, "    %s.%s%s BB[%d]=>BB[%d]: invalidate dead local[%2d] on %s[%2d]\n", cls, name, sig,
+                         int(st->curr_bbidx), toBb, local, file, reg);
+}
+
+bool deadIn(const uint64_t* live, const oprnd& e) {
+  return e.op_otype == OP_LOCAL && !is_local_in_live_set(live, e.op_offset);
+}
+
+void dropDeadIntLocals(instgenattribute* st, register_state* s, const uint64_t* live, int toBb) {
+  for (int i = 0; i < NUMBER_OF_INT_REG; ++i) {
+    if (!deadIn(live, s->curr_int_reg[i])) continue;
+    traceDead(st, toBb, s->curr_int_reg[i].op_offset, "ireg", i);
+    s->curr_int_reg[i] = vacant_oprnd();
+    set_curr_int_reg_flags(s, i, get_curr_int_reg_flags(s, i) & RF_USED);
+  }
+}
+
+// On the live state: dead integer locals leave their registers, dead x87
+// locals keep their place without a value.
+void dropDeadLiveLocals(instgenattribute* st, const uint64_t* live, int toBb) {
+  dropDeadIntLocals(st, st, live, toBb);
+  for (int lv = st->hw_fp_stack_top - 1; lv >= st->hw_fp_stack_bottom; --lv) {
+    const int s = lv % NUMBER_OF_FP_WORK_REG;
+    if (!deadIn(live, st->curr_fp_reg[s])) continue;
+    traceDead(st, toBb, st->curr_fp_reg[s].op_offset, "freg", s);
+    set_curr_fp_reg_flags(st, s, get_curr_fp_reg_flags(st, s) & (RF_USED | RF_IN_USE));
+  }
 }
 
 constexpr uint32_t kUsedArgumentBits = 0x1ef;
@@ -167,18 +201,12 @@ void reg_info_entry_invalidate_dead_cache_regs(instgenattribute* st, register_in
                          allow_pop);
   const uint64_t* live = st->BB_tbl[bbidx]->entry_live_locals;
   if (Is_no_livevar_minfo(st->minfo) || !live) return;
-  auto dead = [live](const oprnd& e) { return e.op_otype == OP_LOCAL && !is_local_in_live_set(live, e.op_offset); };
-  for (int i = 0; i < NUMBER_OF_INT_REG; ++i) {
-    if (!dead(r->curr_int_reg[i])) continue;
-    traceDead(st, bbidx, r->curr_int_reg[i].op_offset, "ireg", i);
-    r->curr_int_reg[i] = vacant_oprnd();
-    set_curr_int_reg_flags(r, i, get_curr_int_reg_flags(r, i) & RF_USED);
-  }
+  dropDeadIntLocals(st, r, live, bbidx);
   // Dead locals on top leave the stack while allow_pop holds; below the
   // first live entry they keep their place, with no value.
   for (int lv = r->hw_fp_stack_top - 1; lv >= r->hw_fp_stack_bottom; --lv) {
     const int s = lv % NUMBER_OF_FP_WORK_REG;
-    if (!dead(r->curr_fp_reg[s])) {
+    if (!deadIn(live, r->curr_fp_reg[s])) {
       allow_pop = 0;
       continue;
     }
@@ -192,6 +220,21 @@ void reg_info_entry_invalidate_dead_cache_regs(instgenattribute* st, register_in
     }
   }
   JIT_CHECK(r->hw_fp_stack_top >= r->hw_fp_stack_bottom);
+}
+
+void entry_invalidate_dead_cache_regs(instgenattribute* st, int bbidx) {
+  if (reg_trace_on()) jit_pass_code_printf(st, "REG: entry_invalidate_dead_cache_regs, bbidx=%d\n", bbidx);
+  const bbattribute* bb = st->BB_tbl[bbidx];
+  JIT_CHECK(!(bb->attr & BBATTR_UNREACHABLE_CODE) && bb->n_code != 0);
+  JIT_CHECK(!Is_no_livevar_minfo(st->minfo));
+  if (bb->entry_live_locals) dropDeadLiveLocals(st, bb->entry_live_locals, bbidx);
+}
+
+void _exit_invalidate_dead_cache_regs(instgenattribute* st, int is_lastop) {
+  JIT_CHECK(is_lastop == 0);
+  if (reg_trace_on()) jit_pass_code_printf(st, "REG: _exit_invalidate_dead_cache_regs, is_lastop=%d\n", is_lastop);
+  const uint64_t* live = st->BB_tbl[st->curr_bbidx]->exit_live_locals;
+  if (!Is_no_livevar_minfo(st->minfo) && live) dropDeadLiveLocals(st, live, -1);
 }
 
 }  // namespace torvane

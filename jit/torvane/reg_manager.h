@@ -195,6 +195,12 @@ void gen_change_fp_registers(instgenattribute* st, register_info* r, int at_boun
 // allow_pop holds (never for the current block), the others keep their
 // place without a value.
 void reg_info_entry_invalidate_dead_cache_regs(instgenattribute* st, register_info* r, int bbidx, int allow_pop);
+// The same on the live state against block bbidx's entry (the block has
+// code, the method liveness) or the current block's exit (is_lastop 0):
+// integer registers are emptied, x87 registers keep their place without a
+// value.
+void entry_invalidate_dead_cache_regs(instgenattribute* st, int bbidx);
+void _exit_invalidate_dead_cache_regs(instgenattribute* st, int is_lastop);
 // Lines a block's record up with the live integer registers: an operand
 // both hold moves to the live register; with add_current the live
 // operands the record lacks are added (with for_arg the arguments: used

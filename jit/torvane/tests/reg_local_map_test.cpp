@@ -596,3 +596,36 @@ TEST_F(DefaultRecordOnFixtures, EveryBlockCachesOnlyItsRegionsLocalsWithinTheBud
     }
   }
 }
+
+TEST_F(LocalMapTest, DeadLocalsLeaveTheLiveStateAtABlocksEntryOrExit) {
+  minfo.method_attrib = MATTR_NO_MEANTIME;  // with liveness
+  static uint64_t entryLive[1] = {uint64_t(1) << 62};  // local 1 lives into block 2
+  static uint64_t exitLive[1] = {uint64_t(1) << 61};   // local 2 lives out of block 1
+  block[2].entry_live_locals = entryLive;
+  block[2].n_code = 1;
+  block[1].exit_live_locals = exitLive;
+  st.curr_bbidx = 1;
+  for (int toEntry = 1; toEntry >= 0; --toEntry) {
+    SCOPED_TRACE(toEntry ? "entry of block 2" : "exit of block 1");
+    st.curr_int_reg[IREG_EAX] = oprnd{OP_LOCAL, DATA_INT, 0, 1, nullptr};
+    st.curr_int_reg[IREG_EDX] = oprnd{OP_LOCAL, DATA_INT, 0, 2, nullptr};
+    set_curr_int_reg_flags(&st, IREG_EAX, kHeld | RF_DIRTY);
+    set_curr_int_reg_flags(&st, IREG_EDX, kHeld | RF_DIRTY);
+    st.curr_fp_reg[0] = oprnd{OP_LOCAL, DATA_FLOAT, 0, 3, nullptr};
+    set_curr_fp_reg_flags(&st, 0, kHeld | RF_DIRTY);
+    st.hw_fp_stack_top = 1;
+    if (toEntry)
+      entry_invalidate_dead_cache_regs(&st, 2);
+    else
+      _exit_invalidate_dead_cache_regs(&st, 0);
+    const int kept = toEntry ? IREG_EAX : IREG_EDX;
+    const int dropped = toEntry ? IREG_EDX : IREG_EAX;
+    EXPECT_EQ(get_curr_int_reg_flags(&st, kept), kHeld | RF_DIRTY);
+    EXPECT_EQ(st.curr_int_reg[dropped].op_otype, OP_VACANT);
+    EXPECT_EQ(get_curr_int_reg_flags(&st, dropped), RF_USED);
+    // The dead x87 local keeps its place on the stack, without a value.
+    EXPECT_EQ(st.hw_fp_stack_top, 1);
+    EXPECT_EQ(st.curr_fp_reg[0].op_offset, 3);
+    EXPECT_EQ(get_curr_fp_reg_flags(&st, 0), RF_USED | RF_IN_USE);
+  }
+}
