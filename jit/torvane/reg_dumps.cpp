@@ -236,6 +236,21 @@ void dump_loop_const_tbl(instgenattribute* st, FILE* f, int bbidx) {
   }
 }
 
+void dump_method_locals(instgenattribute* st, FILE* f) {
+  if (!reg_dump_on()) return;
+  const lvar_entry* table = st->minfo->local_var_tbl;
+  if (!table) {
+    jit_pass_fprintf(st, f, "METHOD_LOCAL_TBL is empty\n");
+    return;
+  }
+  jit_pass_fprintf(st, f, "======== method local dump ========\n");
+  for (int v = 0; v < st->minfo->nlocals; ++v) {
+    char letters[17];
+    attributeLetters(table[v].attrib, letters);
+    jit_pass_fprintf(st, f, "  local[%2d] %s, count=%d\n", v, letters, int(table[v].cnt));
+  }
+}
+
 void dump_entry_color_locals(instgenattribute* st, FILE* f, int bbidx) {
   if (!reg_dump_on()) return;
   const auto* colours = static_cast<const uint8_t*>(st->BB_tbl[bbidx]->colour_array);

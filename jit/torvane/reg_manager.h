@@ -248,6 +248,7 @@ void dump_register_dags(instgenattribute* st, FILE* f, const register_dags* dags
 void dump_bitset64(instgenattribute* st, FILE* f, const uint64_t* set, int nbits);
 void dump_loop_const_tbl(instgenattribute* st, FILE* f, int bbidx);
 void dump_entry_color_locals(instgenattribute* st, FILE* f, int bbidx);
+void dump_method_locals(instgenattribute* st, FILE* f);
 
 // ---------------------------------------------------------------- parallel moves
 // Up to seven chains or cycles of integer registers: row d lists the

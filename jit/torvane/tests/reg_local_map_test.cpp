@@ -629,3 +629,32 @@ TEST_F(LocalMapTest, DeadLocalsLeaveTheLiveStateAtABlocksEntryOrExit) {
     EXPECT_EQ(get_curr_fp_reg_flags(&st, 0), RF_USED | RF_IN_USE);
   }
 }
+
+TEST_F(LocalMapTest, MethodLocalsAndEntryColoursAreDumped) {
+  const auto saved = gDebug;
+  gDebug.status |= DEBUG_STATUS_REGA;
+  gDebug.level = 0;
+  char* text = nullptr;
+  size_t size = 0;
+  FILE* f = open_memstream(&text, &size);
+  minfo.nlocals = 2;
+  dump_method_locals(&st, f);
+  std::vector<lvar_entry> table = {{0, LREG_INT_TYPE | LREG_READ, 12, 0}, {1, kDouble1, 3, 0}};
+  minfo.local_var_tbl = table.data();
+  dump_method_locals(&st, f);
+  static uint8_t colours[2] = {0x7F, 0x41};
+  block[2].colour_array = colours;
+  dump_entry_color_locals(&st, f, 2);
+  dump_entry_color_locals(&st, f, 1);  // no colour table: nothing
+  fclose(f);
+  gDebug = saved;
+  EXPECT_EQ(std::string(text, size),
+            "METHOD_LOCAL_TBL is empty\n"
+            "======== method local dump ========\n"
+            "  local[ 0] i           R   , count=12\n"
+            "  local[ 1]          d  RW  , count=3\n"
+            "===== entry color locals dump =====\n"
+            "  local[ 0]: 7f\n"
+            "  local[ 1]: 41\n");
+  free(text);
+}
