@@ -61,6 +61,27 @@ class LocalMapTest : public torvane_test::AttachedMachineTest {
     r->n_fp_cache_reg = NUMBER_OF_FP_WORK_REG;
   }
   void TearDown() override { jit_wmem_destroy(minfo.wsid); }
+  // The register manager's trace and dumps at a debug level, into a text
+  // that finishTrace hands back.
+  FILE* startTrace(int level) {
+    savedDebug = gDebug;
+    gDebug.status |= DEBUG_STATUS_REGA;
+    gDebug.level = level;
+    traceFile = open_memstream(&traceText, &traceSize);
+    jit_debug_set_channel(CH_CODE, traceFile);
+    minfo.channels[CH_CODE] = traceFile;
+    return traceFile;
+  }
+  std::string finishTrace() {
+    jit_debug_set_channel(CH_CODE, nullptr);
+    minfo.channels[CH_CODE] = nullptr;
+    fclose(traceFile);
+    gDebug = savedDebug;
+    std::string text(traceText, traceSize);
+    free(traceText);
+    traceText = nullptr;
+    return text;
+  }
   void inLoop(int predecessors = 2) {
     block[2].attr = BBATTR_WITHIN_LOOP;
     block[2].loop_id = 0;
@@ -107,6 +128,10 @@ class LocalMapTest : public torvane_test::AttachedMachineTest {
   tileinformation tile{};
   register_info* r = nullptr;
   std::vector<lvar_entry> intTable, fpTable;
+  decltype(gDebug) savedDebug{};
+  FILE* traceFile = nullptr;
+  char* traceText = nullptr;
+  size_t traceSize = 0;
 };
 
 }  // namespace
@@ -321,14 +346,7 @@ TEST_F(LocalMapTest, LiveSetsAndWriteThroughRegionsLeaveLocalsInTheirHomes) {
 }
 
 TEST_F(LocalMapTest, StackMapHoldsNoOperandStackSlotAndTracesItsSteps) {
-  const auto saved = gDebug;
-  gDebug.status |= DEBUG_STATUS_REGA;
-  gDebug.level = 40;
-  char* text = nullptr;
-  size_t size = 0;
-  FILE* f = open_memstream(&text, &size);
-  jit_debug_set_channel(CH_CODE, f);
-  minfo.channels[CH_CODE] = f;
+  startTrace(40);
   inLoop();
   const_entry consts[] = {{uint32_t(MC_POS_LITERAL) << 16 | LREG_FLOAT_TYPE, 3, 2, 2}};
   loop.const_tbl = consts;
@@ -338,12 +356,7 @@ TEST_F(LocalMapTest, StackMapHoldsNoOperandStackSlotAndTracesItsSteps) {
   r->fp_stack_top = 2;
   setup_local_map(&st, 2, r);
   setup_stack_map(&st, 2, r);
-  jit_debug_set_channel(CH_CODE, nullptr);
-  minfo.channels[CH_CODE] = nullptr;
-  fclose(f);
-  gDebug = saved;
-  const std::string trace(text, size);
-  free(text);
+  const std::string trace = finishTrace();
   EXPECT_EQ(r->int_stack_top, 0);
   EXPECT_EQ(r->fp_stack_top, 0);
   for (const char* line : {"REG: setup_local_map, bbidx=2\n",
@@ -631,12 +644,7 @@ TEST_F(LocalMapTest, DeadLocalsLeaveTheLiveStateAtABlocksEntryOrExit) {
 }
 
 TEST_F(LocalMapTest, MethodLocalsAndEntryColoursAreDumped) {
-  const auto saved = gDebug;
-  gDebug.status |= DEBUG_STATUS_REGA;
-  gDebug.level = 0;
-  char* text = nullptr;
-  size_t size = 0;
-  FILE* f = open_memstream(&text, &size);
+  FILE* f = startTrace(0);
   minfo.nlocals = 2;
   dump_method_locals(&st, f);
   std::vector<lvar_entry> table = {{0, LREG_INT_TYPE | LREG_READ, 12, 0}, {1, kDouble1, 3, 0}};
@@ -646,9 +654,7 @@ TEST_F(LocalMapTest, MethodLocalsAndEntryColoursAreDumped) {
   block[2].colour_array = colours;
   dump_entry_color_locals(&st, f, 2);
   dump_entry_color_locals(&st, f, 1);  // no colour table: nothing
-  fclose(f);
-  gDebug = saved;
-  EXPECT_EQ(std::string(text, size),
+  EXPECT_EQ(finishTrace(),
             "METHOD_LOCAL_TBL is empty\n"
             "======== method local dump ========\n"
             "  local[ 0] i           R   , count=12\n"
@@ -656,5 +662,4 @@ TEST_F(LocalMapTest, MethodLocalsAndEntryColoursAreDumped) {
             "===== entry color locals dump =====\n"
             "  local[ 0]: 7f\n"
             "  local[ 1]: 41\n");
-  free(text);
 }
