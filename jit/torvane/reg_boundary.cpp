@@ -29,6 +29,10 @@ void traceDead(instgenattribute* st, int toBb, int local, const char* file, int 
                          int(st->curr_bbidx), toBb, local, file, reg);
 }
 
+void regTraceLine(instgenattribute* st, const char* line) {
+  if (reg_trace_on()) jit_pass_code_printf(st, "%s", line);
+}
+
 bool deadIn(const uint64_t* live, const oprnd& e) {
   return e.op_otype == OP_LOCAL && !is_local_in_live_set(live, e.op_offset);
 }
@@ -228,6 +232,37 @@ void entry_invalidate_dead_cache_regs(instgenattribute* st, int bbidx) {
   JIT_CHECK(!(bb->attr & BBATTR_UNREACHABLE_CODE) && bb->n_code != 0);
   JIT_CHECK(!Is_no_livevar_minfo(st->minfo));
   if (bb->entry_live_locals) dropDeadLiveLocals(st, bb->entry_live_locals, bbidx);
+}
+
+namespace {
+
+// Clears the dirty bit of every integer register of s holding a local (one
+// the test accepts) and of every x87 level holding a local.
+template <typename IntTest>
+void clearDirtyLocals(register_state* s, IntTest intTest) {
+  for (int i = 0; i < NUMBER_OF_INT_REG; ++i)
+    if (s->curr_int_reg[i].op_otype == OP_LOCAL && intTest(s->curr_int_reg[i].op_offset))
+      s->curr_int_reg_status.dirty &= ~(1u << i);
+  for (int lv = s->hw_fp_stack_top - 1; lv >= s->hw_fp_stack_bottom; --lv) {
+    const int slot = lv % NUMBER_OF_FP_WORK_REG;
+    if (s->curr_fp_reg[slot].op_otype == OP_LOCAL) s->curr_fp_reg_status.dirty &= ~(1u << slot);
+  }
+}
+
+}  // namespace
+
+void clear_dirty_cache_for_try_region(instgenattribute* st) {
+  regTraceLine(st, "REG: clear_dirty_int_cache_for_try_region\n");
+  regTraceLine(st, "REG: clear_dirty_fp_cache_for_try_region\n");
+  JIT_CHECK(st->hw_fp_stack_top - st->hw_fp_stack_bottom < NUMBER_OF_FP_WORK_REG);
+  const methodinformation* minfo = st->minfo;
+  clearDirtyLocals(st, [minfo](int local) { return is_write_thru_local(minfo, local) != 0; });
+}
+
+void clear_dirty_saved_cache_for_try_region(instgenattribute* st, register_info* r) {
+  regTraceLine(st, "REG: clear_dirty_saved_int_cache_for_try_region\n");
+  regTraceLine(st, "REG: clear_dirty_saved_fp_cache_for_try_region\n");
+  clearDirtyLocals(r, [](int) { return true; });
 }
 
 void _exit_invalidate_dead_cache_regs(instgenattribute* st, int is_lastop) {

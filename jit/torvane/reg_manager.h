@@ -201,6 +201,12 @@ void reg_info_entry_invalidate_dead_cache_regs(instgenattribute* st, register_in
 // value.
 void entry_invalidate_dead_cache_regs(instgenattribute* st, int bbidx);
 void _exit_invalidate_dead_cache_regs(instgenattribute* st, int is_lastop);
+// Before a successor in a try region, once the locals its handlers read
+// are written back: the live registers of write-through locals and the
+// live x87 locals (the stack is not full), or every local of a record, are
+// no longer dirty.
+void clear_dirty_cache_for_try_region(instgenattribute* st);
+void clear_dirty_saved_cache_for_try_region(instgenattribute* st, register_info* r);
 // Lines a block's record up with the live integer registers: an operand
 // both hold moves to the live register; with add_current the live
 // operands the record lacks are added (with for_arg the arguments: used

@@ -663,3 +663,34 @@ TEST_F(LocalMapTest, MethodLocalsAndEntryColoursAreDumped) {
             "  local[ 0]: 7f\n"
             "  local[ 1]: 41\n");
 }
+
+TEST_F(LocalMapTest, TryRegionsSeeWrittenBackLocalsAsClean) {
+  auto hold = [](register_state* s) {
+    s->curr_int_reg[IREG_EAX] = oprnd{OP_LOCAL, DATA_INT, 0, 1, nullptr};
+    s->curr_int_reg[IREG_EDX] = oprnd{OP_STACK, DATA_INT, 0, 0, nullptr};
+    set_curr_int_reg_flags(s, IREG_EAX, kHeld | RF_DIRTY);
+    set_curr_int_reg_flags(s, IREG_EDX, kHeld | RF_DIRTY);
+    s->curr_fp_reg[0] = oprnd{OP_LOCAL, DATA_FLOAT, 0, 3, nullptr};
+    set_curr_fp_reg_flags(s, 0, kHeld | RF_DIRTY);
+    s->hw_fp_stack_top = 1;
+  };
+  // Without liveness every local is written through.
+  hold(&st);
+  clear_dirty_cache_for_try_region(&st);
+  EXPECT_EQ(get_curr_int_reg_flags(&st, IREG_EAX), kHeld);
+  EXPECT_EQ(get_curr_int_reg_flags(&st, IREG_EDX), kHeld | RF_DIRTY);  // a stack slot stays dirty
+  EXPECT_EQ(get_curr_fp_reg_flags(&st, 0), kHeld);
+  // With liveness and no handlers no local needs writing through: only
+  // the x87 locals are clean.
+  minfo.method_attrib = MATTR_NO_MEANTIME;
+  hold(&st);
+  clear_dirty_cache_for_try_region(&st);
+  EXPECT_EQ(get_curr_int_reg_flags(&st, IREG_EAX), kHeld | RF_DIRTY);
+  EXPECT_EQ(get_curr_fp_reg_flags(&st, 0), kHeld);
+  // A record's locals are all clean.
+  hold(r);
+  clear_dirty_saved_cache_for_try_region(&st, r);
+  EXPECT_EQ(get_curr_int_reg_flags(r, IREG_EAX), kHeld);
+  EXPECT_EQ(get_curr_int_reg_flags(r, IREG_EDX), kHeld | RF_DIRTY);
+  EXPECT_EQ(get_curr_fp_reg_flags(r, 0), kHeld);
+}
