@@ -44,17 +44,19 @@
   "jmp ofs_exc_thrown\n"                                                       \
   ".endm\n"                                                                    \
   /* Retargets the call ending at R1 to `target` with one locked exchange */  \
-  /* of its displacement; EAX and EDX are kept. */                            \
+  /* of its displacement (jit_patch_call_target, inside a write window of */  \
+  /* the code pages); EAX, ECX and EDX are kept. */                           \
   ".macro RETARGET target\n"                                                   \
   "push eax\n"                                                                 \
+  "push ecx\n"                                                                 \
   "push edx\n"                                                                 \
   "call 0f\n"                                                                  \
   "0:  pop eax\n"                                                              \
   "lea eax, [eax+(\\target-0b)]\n"                                            \
   "mov edx, [ebp]\n"                                                           \
-  "sub eax, edx\n"                                                             \
-  "xchg [edx-4], eax\n"                                                        \
+  "CALL_C jit_patch_call_target, edx, eax\n"                                  \
   "pop edx\n"                                                                  \
+  "pop ecx\n"                                                                  \
   "pop eax\n"                                                                  \
   ".endm\n"                                                                    \
   /* A gate's failure at the compiled site whose call returns to [EBP+r2] */ \

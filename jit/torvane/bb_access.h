@@ -29,6 +29,7 @@ constexpr uint32_t BBATTR_FLAG_400000 = 0x400000;
 constexpr uint32_t BBATTR_FLAG_8000000 = 0x8000000;
 constexpr uint32_t BBATTR_FLAG_1000 = 0x1000;
 constexpr uint32_t BBATTR_VISITED = 0x20000000;  // the driver's end-reachability walk
+constexpr uint32_t BBATTR_GENERATED = 0x20000000;  // the same bit while code is emitted: the block's code exists
 // The front end's names for flags of the list above.
 constexpr uint32_t BBATTR_HANDLER_START = 0x4000;
 constexpr uint32_t BBATTR_IN_TRY = BBATTR_FLAG_20000;
@@ -418,6 +419,7 @@ struct stackmap;
 struct trace_entry;
 struct lvar_entry;
 struct const_entry;
+struct register_info;
 
 struct codeattribute {
   uint32_t op;
@@ -479,9 +481,17 @@ struct bbattribute {
   uint64_t* entry_live_locals;
   uint64_t* exit_live_locals;
   int16_t max_live_locals;
+  // The register state the block's code expects at entry (REG_INFO), and
+  // the register manager's second word; both cleared at each emission pass.
+  register_info* reg_info;
+  void* reg_info_word2;
 };
 
 inline bool Is_goto_cattr(const bbattribute* bb) { return (bb->attr2 & BBATTR2_ENDS_IN_GOTO) != 0; }
+// The block lies in a loop that is a clean single-entry nest.
+inline bool within_valid_loop(const bbattribute* bb) {
+  return (bb->attr & (BBATTR_WITHIN_LOOP | BBATTR_WITHIN_INVALID_LOOP)) == BBATTR_WITHIN_LOOP;
+}
 
 // Flags that block marking sets in a loop or tile record's flag word.
 constexpr uint32_t MARK_FROM_FLAG_20000 = 0x8000;
@@ -539,11 +549,15 @@ struct loopinformation {
   const_entry* const_tbl;
   int16_t n_int_var, n_fp_var, n_const;
   int16_t loop_max_int_stack, loop_min_int_stack, loop_max_fp_stack, loop_min_fp_stack;
+  // The locals live at the entry of the innermost level's backward-edge
+  // block, copied there by the register manager at each emission pass.
+  uint64_t live_locals;
 };
 constexpr uint32_t LOOPINFO_INVALID = 0x20;  // not a clean single-entry nest
 constexpr uint32_t LOOPINFO_FLAT = LOOPINFO_INVALID;  // such a loop keeps only its outer level
 constexpr uint32_t LOOPINFO_WITH_DUPGATE_NEST = 0x100;
 constexpr uint32_t LOOPINFO_ARTIFICIAL = 0x200;
+constexpr uint32_t LOOPINFO_REGMAN_MARK = 0x4000;  // cleared at the start of each emission pass
 
 // One jsr subroutine: its block count, flags and block list (the first
 // element the jsr's target block).

@@ -2,6 +2,7 @@
 #include "jit/torvane/field_sites.h"
 
 #include "jit/torvane/asm_macros.h"
+#include "jit/torvane/code_memory.h"
 #include "jit/torvane/frame_operations.h"
 #include "jit/torvane/jit_debug.h"
 #include "jit/torvane/jitrt.h"
@@ -131,6 +132,9 @@ uintptr_t resolveFieldSite(FieldSite kind, uint32_t indexWord, uint8_t* r1, uint
     operand = fb->u.offset + kFieldOffsetInObject;
   }
   const uint8_t* t = r1 + 4;
+  // The site's bytes (at most two ten-byte instructions) are written in a
+  // window of the code pages.
+  code_write_window window(site, 20);
   if (claimSite(site)) {
     jit_code_printf("----- Code Modification Start for %s at index=%d cp=%8x target_cp=%8x -----\n", siteName(kind), index,
                     unsigned(uintptr_t(t)), unsigned(uintptr_t(site)));
@@ -154,6 +158,7 @@ uintptr_t _daru_ResolveClassConstant_string(uint32_t index, uint8_t* r1, methodb
   ClassClass* stringClass = *reinterpret_cast<ClassClass**>(uintptr_t(gInterface.lv[jvm::LV_CLASS_STRING]));
   JIT_CHECK(stringClass->flags & jvm::CCF_Initialized);
   uint8_t* sequence = r1 - (index == 0 ? 20 : 23);
+  code_write_window window(sequence - 1, 1);
   __atomic_store_n(sequence - 1, uint8_t(r1 + 3 - sequence), __ATOMIC_RELEASE);
   return 1;
 }

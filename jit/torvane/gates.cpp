@@ -7,6 +7,7 @@
 #include "jit/torvane/gates.h"
 
 #include "jit/torvane/asm_macros.h"
+#include "jit/torvane/code_memory.h"
 #include "jit/torvane/jitrt.h"
 #include "jit/torvane/throwers.h"
 
@@ -18,6 +19,21 @@ uint32_t* get_ofs_table() { return jit_helper_table; }
 
 extern const uint8_t jit_fp_constants[kFpConstantBytes];
 void* get_fp_constants() { return const_cast<uint8_t*>(jit_fp_constants); }
+
+// The locked stores themselves; the patches write inside a window of the
+// code pages.
+void jit_store_call_target(uint8_t* callEnd, const void* target);
+void jit_store_clinit_site(uint8_t* site);
+
+void jit_patch_call_target(uint8_t* callEnd, const void* target) {
+  code_write_window window(callEnd - 4, 4);
+  jit_store_call_target(callEnd, target);
+}
+
+void jit_patch_clinit_site(uint8_t* site) {
+  code_write_window window(site, 6);
+  jit_store_clinit_site(site);
+}
 
 }  // extern "C"
 
@@ -42,20 +58,20 @@ jit_helper_table:
     .intel_syntax noprefix
 
     # (call end, target): the displacement in one locked 32-bit exchange.
-    .globl jit_patch_call_target
-    .type jit_patch_call_target, @function
-jit_patch_call_target:
+    .globl jit_store_call_target
+    .type jit_store_call_target, @function
+jit_store_call_target:
     mov edx, [esp+4]
     mov eax, [esp+8]
     sub eax, edx
     xchg [edx-4], eax
     ret
-    .size jit_patch_call_target, .-jit_patch_call_target
+    .size jit_store_call_target, .-jit_store_call_target
 
     # (site): EB FE (spin), the zero operand, then 8D 80 (lea eax, [eax+0]).
-    .globl jit_patch_clinit_site
-    .type jit_patch_clinit_site, @function
-jit_patch_clinit_site:
+    .globl jit_store_clinit_site
+    .type jit_store_clinit_site, @function
+jit_store_clinit_site:
     mov edx, [esp+4]
     mov ax, 0xFEEB
     xchg [edx], ax
@@ -63,7 +79,7 @@ jit_patch_clinit_site:
     mov ax, 0x808D
     xchg [edx], ax
     ret
-    .size jit_patch_clinit_site, .-jit_patch_clinit_site
+    .size jit_store_clinit_site, .-jit_store_clinit_site
 
     .globl ofs_new
     .type ofs_new, @function

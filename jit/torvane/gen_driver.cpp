@@ -2,7 +2,10 @@
 // between and after the passes.
 #include "jit/torvane/gen_driver.h"
 
+#include "jit/torvane/code_memory.h"
+
 #include "jit/torvane/fpswitch.h"
+#include "jit/torvane/frame_offsets.h"
 #include "jit/torvane/gen_encoder.h"
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/gencode_scheduling.h"
@@ -92,23 +95,6 @@ bool JITbackPatch(instgenattribute* st, branch_patch* first, const uint8_t* star
       memcpy(r->place, &disp, 4);
   }
   return true;
-}
-
-// Gives each local that pass 1 accessed a frame slot after the argument
-// words.
-void set_local_spill_offsets(instgenattribute* st) {
-  const int nlocals = st->minfo->nlocals;
-  const int args = st->mb->args_size;
-  int slot = 0;
-  for (int i = 0; i < nlocals; ++i) {
-    if (i < args || st->lvar_spill_tbl[i].count != 0)
-      st->lvar_spill_tbl[i].slot = int16_t(slot++);
-    else
-      st->lvar_spill_tbl[i].slot = -1;
-  }
-  st->n_spilled_locals = slot < args ? args : slot;
-  jit_pass_code_printf(st, "Reduced LOCAL VARS in FRAME from %d to %d\n", nlocals, st->n_spilled_locals);
-  JIT_CHECK(nlocals >= st->n_spilled_locals || nlocals < args);
 }
 
 // Builds the compact stack-pointer map from the records update_sp made.
@@ -300,7 +286,7 @@ int gen_native_code_by(methodinformation* minfo, emission_pass_fn runPass, emiss
   out.measured_size = size;
 
   JITbackPatch0(&st, patches);
-  set_local_spill_offsets(&st);
+  assign_local_spill_offsets(&st);
 
   const bool scheduling = schedulingWanted();
   if (scheduling) {
@@ -313,13 +299,20 @@ int gen_native_code_by(methodinformation* minfo, emission_pass_fn runPass, emiss
   }
 
   void* block = nullptr;
-  cc_block_alloc(&block, minfo, size + kCodeSlack);
+  cc_code_block_alloc(&block, minfo, size + kCodeSlack);
   if (!block) {
     fprintf(stderr, "JIT GENCODE: Out of Memory (3)\n");
     jit_method_code_printf(minfo, "Exitting from JITGenNativeCode_state(3)\n");
     return fail("no memory for the code");
   }
   auto* buffer = static_cast<uint8_t*>(block);
+  // The buffer stays writable until the code is installed or the attempt
+  // fails; only installed code is executable.
+  struct buffer_window {
+    void* block;
+    uint32_t size;
+    ~buffer_window() { cc_code_block_close(block, size); }
+  } window{block, size + kCodeSlack};
 
   st.cp = md.code_top = buffer;
   md.code_limit = buffer + size;
@@ -360,6 +353,10 @@ int gen_native_code_by(methodinformation* minfo, emission_pass_fn runPass, emiss
   uint8_t* keep = end - entry < 8 ? end + 7 : end;
   if (keep > buffer + size + kCodeSlack) keep = buffer + size + kCodeSlack;
   cc_block_shrink(block, keep);
+  if (!jit_code_seal(buffer, size_t(keep - buffer))) {
+    jit_method_code_printf(minfo, "Exitting from JITGenNativeCode_state(6)\n");
+    return fail("code pages not executable");
+  }
   mb->CompiledCodeFlags |= CCF_COMPILED;
   minfo->actual_code_size = int32_t(end - buffer);
 

@@ -6,6 +6,7 @@
 
 #include "jit/torvane/bb_access.h"
 #include "jit/torvane/jit_interface.h"
+#include "jit/torvane/reg_state.h"
 
 #include <cstdint>
 
@@ -167,7 +168,8 @@ struct instgenattribute_md {
   char line[128] = {};
 };
 
-struct instgenattribute {
+// The register manager's live state is the base (register_state).
+struct instgenattribute : register_state {
   instgenattribute() = default;
   // A state that only the trace reads: its method and pass.
   instgenattribute(methodinformation* m, int16_t p) : minfo(m), pass(p) {}
@@ -191,7 +193,7 @@ struct instgenattribute {
   // Per local: the new frame slot and pass 1's access count.
   struct lvar_spill {
     int16_t slot;
-    int16_t count;
+    uint16_t count;  // weighted, held at its maximum once reached
   };
   lvar_spill* lvar_spill_tbl = nullptr;
   int32_t n_spilled_locals = 0;

@@ -1,6 +1,7 @@
 // The per-method code generation driver.
 #include "jit/torvane/gencode_driver.h"
 
+#include "jit/torvane/code_memory.h"
 #include "jit/torvane/bb_access.h"
 #include "jit/torvane/jit_compctrl.h"
 #include "jit/torvane/jit_dump.h"
@@ -32,10 +33,9 @@ void copyChannelsIfLogged(methodinformation* minfo, methodblock* mb) {
 
 }  // namespace
 
-void cc_block_alloc(void** out, methodinformation* owner, uint32_t size) {
-  auto* block = static_cast<void**>(jit_mem_alloc(size + 4, MEM_COMPILED_METHOD));
-  *out = nullptr;
-  if (!block) return;
+namespace {
+
+void chainBlock(void** block, methodinformation* owner, uint32_t size) {
   auto** head = reinterpret_cast<void***>(&owner->committedCodeChain);
   if (!*head) {
     JIT_CHECK(size == sizeof_struct_committed_code());
@@ -45,7 +45,31 @@ void cc_block_alloc(void** out, methodinformation* owner, uint32_t size) {
     block[0] = (*head)[0];
     (*head)[0] = block;
   }
+}
+
+}  // namespace
+
+void cc_block_alloc(void** out, methodinformation* owner, uint32_t size) {
+  auto* block = static_cast<void**>(jit_mem_alloc(size + 4, MEM_COMPILED_METHOD));
+  *out = nullptr;
+  if (!block) return;
+  chainBlock(block, owner, size);
   *out = block + 1;
+}
+
+void cc_code_block_alloc(void** out, methodinformation* owner, uint32_t size) {
+  *out = nullptr;
+  // The committed-code record heads the chain and is never code.
+  JIT_CHECK(owner->committedCodeChain != nullptr);
+  auto* block = static_cast<void**>(jit_code_alloc(size + 4));
+  if (!block) return;
+  jit_code_open_write(block, size + 4);
+  chainBlock(block, owner, size);
+  *out = block + 1;
+}
+
+void cc_code_block_close(void* pointer, uint32_t size) {
+  jit_code_close_write(static_cast<char*>(pointer) - 4, size + 4);
 }
 
 void bb_fill_words(void* area, uint32_t value, uint32_t size) {

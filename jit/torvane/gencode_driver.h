@@ -167,7 +167,15 @@ void finish_recompilation_record(methodinformation* minfo);
 // Chains a kind-2 block of size + 4 bytes into the owner's committed-code
 // list; *out = the block's address + 4, or 0.
 void cc_block_alloc(void** out, methodinformation* owner, uint32_t size);
-// Gives back the tail beyond `end` of a block cc_block_alloc made.
+// Gives back the tail beyond `end` of a block cc_block_alloc or
+// cc_code_block_alloc made.
 void cc_block_shrink(void* pointer, void* end);
+// The same for a block of machine code: it comes from the memory of
+// generated code, and a write window is open over it until the caller
+// closes it with cc_code_block_close.
+void cc_code_block_alloc(void** out, methodinformation* owner, uint32_t size);
+// Closes the window cc_code_block_alloc opened (same pointer and size).
+// Code that is to run is sealed first (jit_code_seal).
+void cc_code_block_close(void* pointer, uint32_t size);
 
 }  // namespace torvane

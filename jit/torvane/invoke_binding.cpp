@@ -87,9 +87,11 @@ asm(RT_ASM_MACROS R"(
     .macro REBIND_CALL
     cmp byte ptr [edx-5], 0xE8
     jne 0f
-    mov ecx, eax
-    sub ecx, edx
-    xchg [edx-4], ecx
+    push eax
+    push edx
+    CALL_C jit_patch_call_target, edx, eax
+    pop edx
+    pop eax
 0:
     .endm
 
@@ -206,7 +208,7 @@ ofs_invokeinterface:
     test eax, eax
     jz 9f
     mov edx, [ebp]
-    mov [edx], eax
+    CALL_C jit_code_store_word, edx, eax
     RETARGET ofs_invokeinterface_quick
     pop ecx
     pop edx

@@ -2,6 +2,7 @@
 #include "jit/torvane/invoke_sites.h"
 
 #include "jit/torvane/asm_macros.h"
+#include "jit/torvane/code_memory.h"
 #include "jit/torvane/catch.h"
 #include "jit/torvane/frame_operations.h"
 #include "jit/torvane/gates.h"
@@ -41,6 +42,7 @@ extern "C" uintptr_t _daru_ResolveClassConstant_invokestatic(uint32_t indexWord,
   if (target->fb.access & jvm::ACC_MACHINE_COMPILED) {
     jit_patch_call_target(site + 5, target->CompiledCode);
   } else {
+    code_write_window window(r1 + 4, sizeof(methodblock*));
     __atomic_store_n(reinterpret_cast<methodblock**>(r1 + 4), target, __ATOMIC_RELEASE);
     jit_patch_call_target(site + 5, r1 + 3);
   }
@@ -86,6 +88,7 @@ extern "C" uintptr_t _daru_ResolveClassConstant_invoke(uint32_t index, uint8_t* 
   }
   // Racing resolvers write the same bytes, so a thread already running the
   // dispatch never meets a changed byte.
+  code_write_window window(header - 1, size_t(dispatch + n - (header - 1)));
   memcpy(dispatch, code, size_t(n));
   jit_code_printf("----- Code Modification End -----\n");
   __atomic_store_n(header - 1, uint8_t(dispatch - header), __ATOMIC_RELEASE);

@@ -1,6 +1,7 @@
 // Work memory: region blocks and work pools.
 #include "jit/torvane/jit_fixed_size_buffer.h"
 
+#include "jit/torvane/code_memory.h"
 #include "jit/torvane/jit_debug.h"
 #include "jit/torvane/jit_interface.h"
 #include "jit/torvane/revoke.h"
@@ -436,6 +437,11 @@ void* jit_mem_alloc(uint32_t size, int kind) {
 
 int jit_mem_free(void* payload) {
   if (!payload) return 0;
+  // Machine code lives in pages of its own; its blocks are freed there.
+  if (jit_code_owns(payload)) {
+    jit_code_free(payload);
+    return 0;
+  }
   jit_release_revoked();
   std::lock_guard<std::recursive_mutex> lock(gAllocatorLock);
   m_block* b = blockOf(payload);
@@ -479,6 +485,10 @@ int jit_mem_free(void* payload) {
 }
 
 void jit_mem_shrink(void* payload, void* end) {
+  if (jit_code_owns(payload)) {
+    jit_code_shrink(payload, end);
+    return;
+  }
   m_block* b = blockOf(payload);
   uint32_t e = round8(uint32_t(static_cast<char*>(end) - static_cast<char*>(payload)));
   uint32_t p = M_BLOCK_SIZE(b);

@@ -29,6 +29,7 @@ constexpr uint32_t LREG_FLOAT_TYPE = 0x400;
 constexpr uint32_t LREG_DOUBLE1_TYPE = 0x800;
 constexpr uint32_t LREG_DOUBLE2_TYPE = 0x1000;
 constexpr uint32_t LREG_DEREFERENCED = 0x400000;
+constexpr uint32_t LREG_NOT_CACHED = 0x8000000;        // set aside: never ranked, never given a register
 constexpr uint32_t LREG_STORE_MARK = 0x4000000;        // the tables of the stack mapping
 constexpr uint32_t LREG_DEF_OUTSIDE_LOOP = 0x4000000;  // the same bit in the quadruple phase's tables
 constexpr uint32_t LREG_READ = 0x10000000;
@@ -69,14 +70,20 @@ struct lvar_entry {
   int32_t fp_cnt;  // float and double accesses; of a handle: checked array accesses
 };
 
-// One constant of a block's (or the method's) four-entry table.
+// One constant of a block's (or the method's, or a loop's) four-entry
+// table. key_type has the local-table type bits (1 int or reference, 0x20
+// long, 0x400 float, 0x800 double, 0x10 string) and, from the quadruple
+// phase on, the constant's kind in bits 16 to 19 (the operand class:
+// MC_POS_LITERAL, MC_NEG_LITERAL, MC_IdxLITERAL or MC_CONSTANT).
 struct const_entry {
-  uint32_t key_type;  // 1 int or reference, 0x20 long, 0x400 float, 0x800 double, 0x10 string
+  uint32_t key_type;
   int32_t use_count;
   uint32_t value;
   int32_t first_bb;
 };
+static_assert(sizeof(const_entry) == 16);
 constexpr int kConstTableSize = 4;
+inline int const_entry_kind(const const_entry& e) { return int((e.key_type >> 16) & 0xF); }
 
 // The operand stack at a call or throw: `count` entries after a header of
 // the same size. A call's argument words are its last entries.

@@ -17,8 +17,6 @@ namespace torvane {
 
 namespace {
 
-// Locals set aside by the quadruple phase (never ranked).
-constexpr uint32_t LREG_NOT_RANKED = 0x8000000;
 constexpr uint32_t kIntKinds = LREG_INT_TYPE | LREG_REF_TYPE | LREG_LONG1_TYPE | LREG_LONG2_TYPE | 0x80 | 0x100;
 constexpr uint32_t kFpKinds = LREG_FLOAT_TYPE | LREG_DOUBLE1_TYPE | LREG_DOUBLE2_TYPE;
 // The block attribute bits a method without block tables keeps.
@@ -90,7 +88,7 @@ Ranking rank(methodinformation* minfo, const lvar_entry* summed, int nlocals) {
   bool longSeen = false;
   for (int i = 0; summed && i < nlocals; ++i) {
     const lvar_entry& e = summed[i];
-    if (e.cnt <= 0 || (e.attrib & LREG_NOT_RANKED)) continue;
+    if (e.cnt <= 0 || (e.attrib & LREG_NOT_CACHED)) continue;
     if (e.attrib & kIntKinds) {
       if (e.attrib & (LREG_LONG1_TYPE | LREG_LONG2_TYPE)) longSeen = true;
       r.ints[r.nInt++] = {i, e.attrib, e.cnt, 0};

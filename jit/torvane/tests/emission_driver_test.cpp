@@ -149,11 +149,10 @@ TEST_F(EmissionDriverTest, MeasuresWritesAndHandsOverCodeThatRuns) {
     EXPECT_EQ(result.entry_point, result.aligned_start + 10);
     EXPECT_EQ(minfo.actual_code_size, int32_t(written));
     EXPECT_TRUE(mb.CompiledCodeFlags & CCF_COMPILED);
-    // The work memory the code buffer comes from is not executable here:
-    // the position-independent body runs from a copy.
-    torvane_test::Code copy;
-    memcpy(copy.start(), result.code_start, written);
-    EXPECT_EQ(torvane_test_run_code(copy.start() + (result.entry_point - result.code_start)), 42u);
+    // The code runs where it was written; installed, it is no longer
+    // writable.
+    EXPECT_EQ(torvane_test::mappingAccess(result.entry_point), "r-x");
+    EXPECT_EQ(torvane_test_run_code(result.entry_point), 42u);
   }
   const std::string t = traceSoFar();
   EXPECT_NE(t.find("Entering JITGenNativeCode_state: answer (n_code=4, n_loops=0)\n"), std::string::npos);

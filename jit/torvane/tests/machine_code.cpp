@@ -4,6 +4,8 @@
 #include "standins/jvm/vm.h"
 
 #include <atomic>
+#include <cstdio>
+#include <cinttypes>
 #include <thread>
 
 asm(R"(
@@ -39,6 +41,37 @@ std::array<uint32_t, 2> raceThrough(const void* code) {
   run(0);
   racer.join();
   return answers;
+}
+
+std::string mappingAccess(const void* p) {
+  FILE* maps = fopen("/proc/self/maps", "r");
+  if (!maps) return "";
+  std::string access;
+  char line[512];
+  while (access.empty() && fgets(line, sizeof line, maps)) {
+    unsigned long long from = 0, to = 0;
+    char perms[8] = {};
+    if (sscanf(line, "%llx-%llx %7s", &from, &to, perms) != 3) continue;
+    if (uintptr_t(p) >= from && uintptr_t(p) < to) access.assign(perms, 3);
+  }
+  fclose(maps);
+  return access;
+}
+
+std::vector<std::string> listedInstructions(const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find('\n', at);
+    std::string line = text.substr(at, end - at);
+    at = end == std::string::npos ? text.size() : end + 1;
+    const size_t semi = line.find("; ");
+    if (semi == std::string::npos) continue;
+    line.erase(semi);
+    line.erase(line.find_last_not_of(" \t") + 1);
+    line.erase(0, line.find_first_not_of(' '));
+    lines.push_back(line);
+  }
+  return lines;
 }
 
 }  // namespace torvane_test

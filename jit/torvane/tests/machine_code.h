@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <string>
+#include <vector>
 
 // Calls code with EBX, ESI, EDI and EBP kept; answers its EAX.
 extern "C" uint32_t torvane_test_run_code(const void* code);
@@ -74,6 +76,14 @@ constexpr int EAX = 0, ECX = 1, EDX = 2, EBX = 3, EDI = 7;
 // Runs the code on this thread and a second one released together; answers
 // each one's EAX.
 std::array<uint32_t, 2> raceThrough(const void* code);
+
+// The access letters of the mapping that holds `p` ("rw-", "r-x", "rwx"),
+// as the process's memory map lists them; empty when no mapping holds it.
+std::string mappingAccess(const void* p);
+
+// The instruction texts of a code listing (the text before each line's
+// "; ", blanks trimmed), in order.
+std::vector<std::string> listedInstructions(const std::string& listing);
 
 inline void* helper(int slot) { return reinterpret_cast<void*>(uintptr_t(torvane::jit_helper_table[slot])); }
 

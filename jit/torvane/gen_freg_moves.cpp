@@ -1,0 +1,102 @@
+// The x87 moves the register manager emits: stores of the top into a
+// local's or an operand-stack slot, loads of a local onto the new top,
+// exchanges with the top and the pop. Registers are x87 stack positions;
+// the register at position p is ST(hw_fp_stack_top - 1 - p). The manager
+// counts the top up before a load; the pop keeps the counters itself.
+#include "jit/torvane/frame_offsets.h"
+#include "jit/torvane/gen_encoder.h"
+#include "jit/torvane/gencode_driver.h"
+#include "jit/torvane/jit_debug.h"
+#include "jit/torvane/reg_manager.h"
+
+namespace torvane {
+namespace {
+
+int32_t spOffset(const instgenattribute* st) { return st->md->current_sp_offset; }
+
+void checkLocal(instgenattribute* st, int vindex) { JIT_CHECK((0 <= vindex) && (vindex < st->minfo->nlocals)); }
+
+}  // namespace
+
+int st_f86(const instgenattribute* st, int reg) { return st->hw_fp_stack_top - 1 - reg; }
+
+int gen_move_local_freg(instgenattribute* st, int vindex, int reg, int is_double, int pop) {
+  JIT_CHECK(st_f86(st, reg) == FPR0);
+  checkLocal(st, vindex);
+  // A double is addressed by its second word, the lower address.
+  const int32_t c = vindex_to_c_ofst(st, vindex, is_double ? 1 : 0);
+  return _gen_fst_mm(st, ESP, 0, 0, c - spOffset(st), pop, !is_double);
+}
+
+int gen_store_freg_local_pop(instgenattribute* st, int vindex, int reg, int is_double) {
+  return gen_move_local_freg(st, vindex, reg, is_double, 1);
+}
+
+int gen_move_freg_local(instgenattribute* st, int reg, int vindex, int is_double) {
+  JIT_CHECK(st_f86(st, reg) == FPR0);
+  checkLocal(st, vindex);
+  const int32_t c = vindex_to_c_ofst(st, vindex, is_double ? 1 : 0);
+  jit_pass_gen_printf(st, "gen_move_freg_local vindex=%d, c_ofst=%d\n", vindex, c);
+  return _gen_fld_mm(st, ESP, 0, 0, c - spOffset(st), !is_double);
+}
+
+int gen_move_freg_stack(instgenattribute* st, int reg, int vindex, int is_double) {
+  JIT_CHECK(st_f86(st, reg) == FPR0);
+  const int32_t c = stack_slot_c_ofst(st, vindex, is_double ? 1 : 0);
+  return _gen_fld_mm(st, ESP, 0, 0, c - spOffset(st), !is_double);
+}
+
+// A slot below ESP is first brought onto the machine stack by lowering
+// ESP; x87 stores have no push form.
+int gen_move_stack_freg(instgenattribute* st, int vindex, int reg, int is_double, int pop) {
+  JIT_CHECK(st_f86(st, reg) == FPR0);
+  const int32_t c = stack_slot_c_ofst(st, vindex, is_double ? 1 : 0);
+  jit_pass_gen_printf(st, "gen_move_stack_freg vindex=%d, c_ofst=%d, max_c_ofst=%d\n", vindex, c, spOffset(st));
+  const int32_t dist = c - spOffset(st);
+  int n = 0;
+  if (dist < 0) {
+    JIT_CHECK(dist <= -4);
+    n += _gen_ARITHMETIC_gr_i4(st, ARITH_SUB, ESP, -dist, SZ_DWORD);
+  }
+  return n + _gen_fst_mm(st, ESP, 0, 0, c - spOffset(st), pop, !is_double);
+}
+
+int gen_store_freg_stack_pop(instgenattribute* st, int vindex, int reg, int is_double) {
+  return gen_move_stack_freg(st, vindex, reg, is_double, 1);
+}
+
+int gen_fxch_regs(instgenattribute* st, int top, int reg) {
+  JIT_CHECK(st_f86(st, top) == FPR0);
+  return _gen_fxch_fr_fr(st, FPR0, st_f86(st, reg));
+}
+
+// The bottom registers of a full x87 stack go to their operand-stack
+// slots: each is exchanged with the top and stored with pop; then the
+// stack is rotated (fstp into the free register below the bottom) until
+// the former top is ST(0) again and every register is back at the
+// position the manager expects.
+int gen_spill_fp_stack(instgenattribute* st, int count, const int* vindexes, const int* regs, const int* is_double) {
+  JIT_CHECK(st->hw_fp_stack_top - st->hw_fp_stack_bottom == NUMBER_OF_FP_WORK_REG);
+  const int a = st->hw_fp_stack_top - 1;
+  int n = 0;
+  for (int i = 0; i < count; ++i) {
+    n += gen_fxch_regs(st, a, regs[i]);
+    n += gen_store_freg_stack_pop(st, vindexes[i], a, is_double[i]);
+    ++st->hw_fp_stack_bottom;
+  }
+  for (int i = 0; i < NUMBER_OF_FP_WORK_REG - 2 * count; ++i) n += _gen_fmove_fr_fr(st, a - regs[0], FPR0, 1);
+  return n;
+}
+
+int gen_spillout_fp_stack_bottom(instgenattribute* st, int count, const int* vindexes, const int* regs,
+                                 const int* is_double) {
+  return gen_spill_fp_stack(st, count, vindexes, regs, is_double);
+}
+
+int gen_fp_pop(instgenattribute* st) {
+  JIT_CHECK(st->hw_fp_stack_top > st->hw_fp_stack_bottom);
+  --st->hw_fp_stack_top;
+  return _gen_fstp_st0(st);
+}
+
+}  // namespace torvane

@@ -1,0 +1,79 @@
+// The integer moves the register manager emits: between registers, between
+// a register and a local's frame slot or an operand-stack slot, and the
+// pushes that save a register across a use. Frame slots are addressed from
+// ESP: the slot's frame offset less the current stack-pointer offset.
+#include "jit/torvane/frame_offsets.h"
+#include "jit/torvane/gen_encoder.h"
+#include "jit/torvane/gencode_driver.h"
+#include "jit/torvane/jit_debug.h"
+#include "jit/torvane/reg_manager.h"
+
+namespace torvane {
+namespace {
+
+void checkLocal(instgenattribute* st, int vindex, int is_long, int is_low) {
+  JIT_CHECK(is_long == 0 && is_low == 0);
+  JIT_CHECK((0 <= vindex) && (vindex < st->minfo->nlocals));
+}
+
+int32_t spOffset(const instgenattribute* st) { return st->md->current_sp_offset; }
+
+}  // namespace
+
+int gen_move_ireg(instgenattribute* st, int dst, int src) {
+  if (dst == src) return 0;
+  return _gen_move_gr_gr(st, ireg_to_encoder(dst), ireg_to_encoder(src));
+}
+
+// xchg on the Pentium Pro or when no register is free, else three moves
+// through a free one.
+int gen_exchange_iregs(instgenattribute* st, int a, int b) {
+  int free = -1;
+  if (gStart.processorType != PROCESSOR_PENTIUM_PRO)
+    for (int r = 0; r < NUMBER_OF_INT_REG && free < 0; ++r)
+      if (r != a && r != b && !is_ireg_in_use(st, r) && !is_ireg_in_reg_bit(st->curr_int_reg_status.hot, r)) free = r;
+  if (free < 0) return _gen_xchg_gr_gr(st, ireg_to_encoder(a), ireg_to_encoder(b));
+  return gen_move_ireg(st, free, a) + gen_move_ireg(st, a, b) + gen_move_ireg(st, b, free);
+}
+
+int gen_move_ireg_local(instgenattribute* st, int reg, int vindex, int is_long, int is_low) {
+  checkLocal(st, vindex, is_long, is_low);
+  const int32_t c = vindex_to_c_ofst(st, vindex, 0);
+  jit_pass_gen_printf(st, "gen_move_ireg_local vindex=%d, c_ofst=%d, sp_offset=%d\n", vindex, c, spOffset(st));
+  return _gen_move_gr_mm(st, ireg_to_encoder(reg), ESP, 0, 0, c - spOffset(st));
+}
+
+int gen_move_local_ireg(instgenattribute* st, int vindex, int reg, int is_long, int is_low) {
+  checkLocal(st, vindex, is_long, is_low);
+  const int32_t c = vindex_to_c_ofst(st, vindex, 0);
+  jit_pass_gen_printf(st, "gen_move_local_ireg vindex=%d, c_ofst=%d, sp_offset=%d\n", vindex, c, spOffset(st));
+  return _gen_move_mm_gr(st, ESP, 0, 0, c - spOffset(st), ireg_to_encoder(reg), SZ_DWORD);
+}
+
+// A slot below ESP is first brought onto the machine stack: the next word
+// by the push itself, a deeper one by lowering ESP.
+int gen_move_stack_ireg(instgenattribute* st, int vindex, int reg, int is_long, int) {
+  JIT_CHECK(is_long == 0);
+  const int32_t c = stack_slot_c_ofst(st, vindex, 0);
+  jit_pass_gen_printf(st, "gen_move_stack_ireg vindex=%d, c_ofst=%d, max_c_ofst=%d\n", vindex, c, spOffset(st));
+  const int32_t dist = c - spOffset(st);
+  if (dist >= 0) return _gen_move_mm_gr(st, ESP, 0, 0, dist, ireg_to_encoder(reg), SZ_DWORD);
+  JIT_CHECK(dist <= -4);
+  if (dist == -4) return _gen_push_gr(st, ireg_to_encoder(reg));
+  int n = _gen_ARITHMETIC_gr_i4(st, ARITH_SUB, ESP, -dist, SZ_DWORD);
+  return n + _gen_move_mm_gr(st, ESP, 0, 0, stack_slot_c_ofst(st, vindex, 0) - spOffset(st), ireg_to_encoder(reg),
+                             SZ_DWORD);
+}
+
+int gen_push_ireg(instgenattribute* st, int reg) {
+  ++st->md->push_count;
+  return _gen_push_gr(st, ireg_to_encoder(reg));
+}
+
+int gen_pop_ireg(instgenattribute* st, int reg) {
+  JIT_CHECK(st->md->push_count > 0);
+  --st->md->push_count;
+  return _gen_pop_gr(st, ireg_to_encoder(reg));
+}
+
+}  // namespace torvane

@@ -1,0 +1,147 @@
+// The memory of generated code: blocks apart from the records, pages that
+// are writable or executable but not both, write windows for code that may
+// already run, and patches of installed code that take effect.
+#include "jit/torvane/code_memory.h"
+
+#include "jit/platform/codepages.h"
+#include "jit/torvane/gates.h"
+#include "jit/torvane/gencode_driver.h"
+#include "jit/torvane/jit_fixed_size_buffer.h"
+#include "jit/torvane/register_committed_code.h"
+#include "machine_code.h"
+#include "torvane_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+using namespace torvane;
+
+namespace {
+
+// mov eax, imm32 / ret
+void putReturn(uint8_t* at, uint32_t value) {
+  at[0] = 0xB8;
+  memcpy(at + 1, &value, 4);
+  at[5] = 0xC3;
+}
+
+// Blocks of at least one page each, so that each test sees pages of its
+// own.
+uint32_t pageBlock() { return uint32_t(jitplat::codePageSize()); }
+
+extern "C" uint32_t answerSeven() { return 7; }
+extern "C" uint32_t answerNine() { return 9; }
+
+}  // namespace
+
+TEST(CodeMemoryTest, BlocksAreAlignedSizedFreedAndReused) {
+  void* a = jit_code_alloc(100);
+  void* b = jit_code_alloc(40);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(uintptr_t(a) % 16, 0u);
+  EXPECT_EQ(uintptr_t(b) % 16, 0u);
+  // The size word before the payload, as the code region's blocks keep it.
+  EXPECT_EQ(static_cast<uint32_t*>(a)[-1] & ~15u, 112u);
+  EXPECT_TRUE(jit_code_owns(a));
+  int local = 0;
+  EXPECT_FALSE(jit_code_owns(&local));
+  EXPECT_EQ(jit_code_alloc(0), nullptr);
+
+  // A freed block is handed out again; the tail a shrink gives back is the
+  // next block's place.
+  jit_code_free(b);
+  void* again = jit_code_alloc(40);
+  EXPECT_EQ(again, b);
+  {
+    code_write_window window(static_cast<char*>(again) - 16, 16 + 48);
+    jit_code_shrink(again, static_cast<char*>(again) + 16);
+  }
+  EXPECT_EQ(static_cast<uint32_t*>(again)[-1] & ~15u, 16u);
+  void* tail = jit_code_alloc(16);
+  EXPECT_EQ(tail, static_cast<char*>(again) + 32);
+  // The code region's free and shrink reach these blocks too.
+  EXPECT_EQ(jit_mem_free(tail), 0);
+  EXPECT_EQ(jit_code_alloc(16), tail);
+  jit_code_free(tail);
+  jit_code_free(again);
+  jit_code_free(a);
+}
+
+TEST(CodeMemoryTest, PagesAreWritableOrExecutableAndBothOnlyInAWindow) {
+  auto* block = static_cast<uint8_t*>(jit_code_alloc(pageBlock()));
+  ASSERT_NE(block, nullptr);
+  uint8_t* code = block + 16;
+  EXPECT_EQ(torvane_test::mappingAccess(code), "rw-");
+  putReturn(code, 41);
+  ASSERT_TRUE(jit_code_seal(code, 6));
+  EXPECT_EQ(torvane_test::mappingAccess(code), "r-x");
+  EXPECT_EQ(torvane_test_run_code(code), 41u);
+  {
+    code_write_window outer(code, 6);
+    EXPECT_EQ(torvane_test::mappingAccess(code), "rwx");
+    {
+      code_write_window inner(code + 1, 4);
+      putReturn(code, 42);
+    }
+    // The inner window's end leaves the outer one open.
+    EXPECT_EQ(torvane_test::mappingAccess(code), "rwx");
+  }
+  EXPECT_EQ(torvane_test::mappingAccess(code), "r-x");
+  // The patched code runs, not a stale copy of it.
+  EXPECT_EQ(torvane_test_run_code(code), 42u);
+  uint8_t bytes[6];
+  putReturn(bytes, 43);
+  jit_code_write(code, bytes, sizeof bytes);
+  EXPECT_EQ(torvane_test::mappingAccess(code), "r-x");
+  EXPECT_EQ(torvane_test_run_code(code), 43u);
+  // A page with no code left goes back to writable, not executable.
+  jit_code_free(block);
+  EXPECT_EQ(torvane_test::mappingAccess(code), "rw-");
+}
+
+TEST(CodeMemoryTest, CallSitesOfInstalledCodeArePatched) {
+  auto* block = static_cast<uint8_t*>(jit_code_alloc(pageBlock()));
+  ASSERT_NE(block, nullptr);
+  // call answerSeven / ret
+  uint8_t* code = block;
+  code[0] = 0xE8;
+  int32_t disp = int32_t(uintptr_t(&answerSeven) - uintptr_t(code + 5));
+  memcpy(code + 1, &disp, 4);
+  code[5] = 0xC3;
+  ASSERT_TRUE(jit_code_seal(code, 6));
+  EXPECT_EQ(torvane_test_run_code(code), 7u);
+  jit_patch_call_target(code + 5, reinterpret_cast<const void*>(&answerNine));
+  EXPECT_EQ(torvane_test::mappingAccess(code), "r-x");
+  EXPECT_EQ(torvane_test_run_code(code), 9u);
+  jit_code_free(block);
+}
+
+// A compiled method's buffer: chained into the committed code after its
+// record, writable until installed, and freed with the chain.
+class CodeBufferTest : public torvane_test::AttachedMachineTest {};
+
+TEST_F(CodeBufferTest, ACodeBufferIsChainedAfterTheRecordAndFreedWithIt) {
+  methodinformation minfo{};
+  void* record = nullptr;
+  cc_block_alloc(&record, &minfo, sizeof_struct_committed_code());
+  ASSERT_NE(record, nullptr);
+  void* buffer = nullptr;
+  cc_code_block_alloc(&buffer, &minfo, 64);
+  ASSERT_NE(buffer, nullptr);
+  EXPECT_TRUE(jit_code_owns(static_cast<char*>(buffer) - 4));
+  EXPECT_FALSE(jit_code_owns(static_cast<char*>(record) - 4));
+  EXPECT_EQ(*static_cast<void**>(minfo.committedCodeChain), static_cast<char*>(buffer) - 4);
+  putReturn(static_cast<uint8_t*>(buffer), 5);
+  cc_block_shrink(buffer, static_cast<char*>(buffer) + 6);
+  ASSERT_TRUE(jit_code_seal(buffer, 6));
+  cc_code_block_close(buffer, 64);
+  EXPECT_EQ(torvane_test::mappingAccess(buffer), "r-x");
+  EXPECT_EQ(torvane_test_run_code(buffer), 5u);
+  std::vector<void*> chain;
+  for (void* block = minfo.committedCodeChain; block; block = *static_cast<void**>(block)) chain.push_back(block);
+  ASSERT_EQ(chain.size(), 2u);
+  for (void* block : chain) EXPECT_EQ(jit_mem_free(block), 0);
+}

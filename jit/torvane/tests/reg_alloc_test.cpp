@@ -1,0 +1,587 @@
+// Frame offsets of locals and stack slots, the use counts that decide which
+// locals keep a slot, and the integer register search, victim choice,
+// spill and allocation, with the code they emit.
+#include "jit/torvane/code_memory.h"
+#include "jit/torvane/frame_offsets.h"
+#include "jit/torvane/gen_encoder.h"
+#include "jit/torvane/gencode_driver.h"
+#include "jit/torvane/jit_fixed_size_buffer.h"
+#include "jit/torvane/reg_manager.h"
+#include "machine_code.h"
+#include "torvane_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace torvane;
+
+namespace {
+
+oprnd entry(char kind, char type, int32_t offset, uint16_t vindex = 0) {
+  return oprnd{kind, type, vindex, offset, nullptr};
+}
+constexpr reg_flags kHeld = RF_USED | RF_IN_USE | RF_VALID;
+
+// A method of two argument words and three more locals, one code block
+// between the entry and exit pseudo-blocks, and an emission state in pass 2
+// writing into a buffer whose listing the test reads.
+class RegAllocTest : public torvane_test::AttachedMachineTest {
+ protected:
+  void SetUp() override {
+    AttachedMachineTest::SetUp();
+    mb.args_size = 2;
+    minfo.nlocals = 5;
+    minfo.n_bb = 3;
+    minfo.wsid = jit_wmem_create(0, 0);
+    minfo.method_attrib = MATTR_NO_LIVEVAR | MATTR_NO_MEANTIME;
+    for (bbattribute& b : block) blocks.push_back(&b);
+    block[1].n_code = 1;
+    block[1].code = codes;
+    codes[0] = &code;
+    st.minfo = &minfo;
+    st.mb = &mb;
+    st.md = &md;
+    st.BB_tbl = blocks.data();
+    st.lvar_spill_tbl = spill;
+    st.curr_bbidx = 1;
+    init_reg_manager(&st, minfo.wsid);
+    st.pass = 2;
+    st.cp = buffer;
+    trace = open_memstream(&traceText, &traceSize);
+    jit_debug_set_channel(CH_CODE, trace);
+  }
+  void TearDown() override {
+    jit_debug_set_channel(CH_CODE, nullptr);
+    fclose(trace);
+    free(traceText);
+    jit_wmem_destroy(minfo.wsid);
+  }
+  void holdInt(int r, const oprnd& op, reg_flags flags) {
+    st.curr_int_reg[r] = op;
+    set_curr_int_reg_flags(&st, r, flags);
+  }
+  // The instructions listed since the last call.
+  std::vector<std::string> listed() {
+    fflush(trace);
+    std::string text(traceText + seen, traceSize - seen);
+    seen = traceSize;
+    return torvane_test::listedInstructions(text);
+  }
+  // Loads eight doubles onto the x87 stack, positions 0 to 7, each entry
+  // an immediate numbered by its position and holding its value.
+  void loadEight(const double* values) {
+    for (int p = 0; p < 8; ++p) {
+      _gen_fld_mm(&st, 0, 0, 0, int32_t(uintptr_t(&values[p])), 0);
+      st.curr_fp_reg[p] = entry(OP_RAWIMMEDIATE, DATA_DOUBLE, p);
+      set_curr_fp_reg_flags(&st, p, kHeld);
+    }
+    st.hw_fp_stack_top = 8;
+  }
+  jvm::methodblock mb{};
+  methodinformation minfo{};
+  bbattribute block[3] = {};
+  std::vector<bbattribute*> blocks;
+  codeattribute code{};
+  codeattribute* codes[1] = {};
+  instgenattribute::lvar_spill spill[5] = {};
+  instgenattribute_md md;
+  instgenattribute st;
+  uint8_t buffer[1024] = {};
+  FILE* trace = nullptr;
+  char* traceText = nullptr;
+  size_t traceSize = 0;
+  size_t seen = 0;
+};
+
+using Lines = std::vector<std::string>;
+
+}  // namespace
+
+TEST_F(RegAllocTest, FrameOffsetsOfArgumentsLocalsAndStackSlots) {
+  // Sizing pass: every local has its own slot; uses are counted.
+  st.pass = 1;
+  EXPECT_EQ(vindex_to_c_ofst(&st, 0, 0), 8);
+  EXPECT_EQ(vindex_to_c_ofst(&st, 1, 0), 4);
+  EXPECT_EQ(vindex_to_c_ofst(&st, 0, 1), 4);  // a long in arguments 0 and 1
+  EXPECT_EQ(vindex_to_c_ofst(&st, 2, 0), -4 * 2 + 8 - 4);
+  vindex_to_c_ofst(&st, 4, 0);
+  EXPECT_EQ(stack_slot_c_ofst(&st, 0, 0), -(4 * 3) - 4);
+  assign_local_spill_offsets(&st);
+  EXPECT_EQ(st.n_spilled_locals, 4);
+  st.pass = 2;
+  // Locals 2 and 4 are kept, packed; the locals area is 8 bytes.
+  EXPECT_EQ(spill[2].slot, 2);
+  EXPECT_EQ(spill[4].slot, 3);
+  EXPECT_EQ(vindex_to_c_ofst(&st, 4, 0), 8 - 12 - 4);
+  EXPECT_EQ(stack_slot_c_ofst(&st, 1, 0), -8 - 4 - 4);
+  // A synchronized method with a handler table has 28 bytes of fixed slots
+  // below the return address, and callee-saved registers add theirs.
+  mb.fb.access = jvm::ACC_SYNCHRONIZED;
+  mb.exception_table_length = 1;
+  md.n_callee_saved = 2;
+  EXPECT_EQ(getFrameSizeWithoutLocals(&st), 36);
+}
+
+TEST_F(RegAllocTest, AUseCountNeverWrapsToUnused) {
+  // 256 uses in a loop weigh 65536: a 16-bit count would read 0 and the
+  // local would lose its slot.
+  block[1].attr = BBATTR_WITHIN_LOOP;
+  st.pass = 1;
+  for (int i = 0; i < 256; ++i) map_local_spill_offset(&st, 3, 0);
+  map_local_spill_offset(&st, 2, 1);  // a long in locals 2 and 3
+  EXPECT_EQ(spill[3].count, 0xFFFF);
+  EXPECT_EQ(spill[2].count, 256);
+  assign_local_spill_offsets(&st);
+  EXPECT_EQ(spill[3].slot, 3);
+  EXPECT_EQ(spill[2].slot, 2);
+  EXPECT_EQ(spill[4].slot, -1);
+}
+
+TEST_F(RegAllocTest, FreeRegisterSearchFollowsTheQuadruplesPreference) {
+  code.q.number = 0x06;  // the quadruple's byte: EDX and ECX
+  for (int r : {IREG_EAX, IREG_EBX, IREG_EBP, IREG_ESI, IREG_EDI}) holdInt(r, entry(OP_RAWIMMEDIATE, DATA_INT, r), kHeld);
+  struct Case {
+    int mode;
+    int block;
+    int expected;
+  };
+  const Case cases[] = {
+      {0, 1, IREG_EDX}, {1, 1, IREG_EDX},  // none free outside the byte: any free one
+      {2, 1, IREG_EDX}, {3, 1, -1},        // strictly outside the byte: none
+      {4, 1, IREG_EDX},
+      {2, 0, IREG_EDX}, {4, 0, -1},  // the entry block has no byte
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode * 10 + c.block);
+    st.curr_bbidx = c.block;
+    EXPECT_EQ(_search_free_ireg(&st, ALL_INT_REGS, nullptr, c.mode), c.expected);
+  }
+  st.curr_bbidx = 1;
+  holdInt(IREG_EDX, entry(OP_RAWIMMEDIATE, DATA_INT, 1), kHeld);
+  EXPECT_EQ(_search_free_ireg(&st, ALL_INT_REGS, nullptr, 3), -1);
+  EXPECT_EQ(_search_free_ireg(&st, ALL_INT_REGS, nullptr, 1), IREG_ECX);
+}
+
+TEST_F(RegAllocTest, TheVictimIsTheCheapestRegisterToGiveUp) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, oprnd>> held;
+    uint32_t dirty;
+    int expected;
+  };
+  const Case cases[] = {
+      {"an immediate beats locals and stack slots",
+       {{0, entry(OP_LOCAL, DATA_INT, 2)}, {1, entry(OP_STACK, DATA_INT, 0)}, {2, entry(OP_RAWIMMEDIATE, DATA_INT, 5)},
+        {3, entry(OP_RAWIMMEDIATE, DATA_INT, 6)}},
+       0x1, 2},
+      {"a local beats a stack slot; a clean local beats a dirty one",
+       {{0, entry(OP_STACK, DATA_INT, 3)}, {1, entry(OP_LOCAL, DATA_INT, 2)}, {2, entry(OP_LOCAL, DATA_INT, 4)}},
+       0x3, 2},
+      {"of two stack slots the deeper one", {{0, entry(OP_STACK, DATA_INT, 3)}, {1, entry(OP_STACK, DATA_INT, 1)}},
+       0x3, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_current_register_info(&st);
+    uint32_t mask = 0;
+    for (const auto& [r, op] : c.held) {
+      holdInt(r, op, is_ireg_in_reg_bit(c.dirty, r) ? kHeld | RF_DIRTY : kHeld);
+      mask |= 1u << r;
+    }
+    EXPECT_EQ(spillout_candidate_ireg(&st, mask, nullptr, 0), c.expected);
+  }
+  // A one-register set is its own candidate, unless it is hot.
+  EXPECT_EQ(spillout_candidate_ireg(&st, 1u << IREG_EDX, nullptr, 1), IREG_EDX);
+  set_curr_int_reg_flags(&st, IREG_EDX, kHeld | RF_HOT);
+  EXPECT_EQ(spillout_candidate_ireg(&st, 1u << IREG_EDX, nullptr, 1), -1);
+}
+
+TEST_F(RegAllocTest, AVictimEscapesToAFreeRegisterUnlessTheBlockEndsInAThrow) {
+  st.pass = 1;
+  vindex_to_c_ofst(&st, 3, 0);
+  assign_local_spill_offsets(&st);
+  st.pass = 2;
+  // EAX, EDX, ECX hold locals (ECX dirty local 3); only they may be taken.
+  holdInt(IREG_EAX, entry(OP_STACK, DATA_INT, 0, 0), kHeld | RF_DIRTY);
+  holdInt(IREG_EDX, entry(OP_STACK, DATA_INT, 1, 1), kHeld | RF_DIRTY);
+  holdInt(IREG_ECX, entry(OP_LOCAL, DATA_INT, 3), kHeld | RF_DIRTY);
+  listed();
+  EXPECT_EQ(_alloc_free_ireg(&st, 0x7, 0, nullptr, 0), IREG_ECX);
+  EXPECT_EQ(listed(), Lines{"mov ebx, ecx"});
+  EXPECT_EQ(st.curr_int_reg[IREG_EBX].op_offset, 3);
+  EXPECT_TRUE(get_curr_int_reg_flags(&st, IREG_EBX) & RF_DIRTY);
+  EXPECT_EQ(get_curr_int_reg_flags(&st, IREG_ECX), RF_USED | RF_IN_USE);
+
+  // In a block ending in a throw the value is written back instead.
+  clear_current_register_info(&st);
+  holdInt(IREG_EAX, entry(OP_STACK, DATA_INT, 0, 0), kHeld | RF_DIRTY);
+  holdInt(IREG_EDX, entry(OP_STACK, DATA_INT, 1, 1), kHeld | RF_DIRTY);
+  holdInt(IREG_ECX, entry(OP_LOCAL, DATA_INT, 3), kHeld | RF_DIRTY);
+  block[1].attr2 = BBATTR2_ENDS_WITH_ATHROW;
+  EXPECT_EQ(_alloc_free_ireg(&st, 0x7, 0, nullptr, 0), IREG_ECX);
+  EXPECT_EQ(listed(), Lines{"mov [esp-04h], ecx"});
+  EXPECT_EQ(count_free_int_regs(&st, ALL_INT_REGS), 4);
+}
+
+TEST_F(RegAllocTest, StackSlotStoresBringTheSlotOntoTheMachineStack) {
+  st.pass = 1;
+  assign_local_spill_offsets(&st);  // no local kept: slot 0 lies at -4
+  st.pass = 2;
+  gen_move_stack_ireg(&st, 0, IREG_EBX, 0, 0);
+  gen_move_stack_ireg(&st, 0, IREG_ESI, 0, 0);
+  gen_move_stack_ireg(&st, 3, IREG_EDI, 0, 0);
+  EXPECT_EQ(listed(), (Lines{"push ebx", "mov [esp], esi", "sub esp, 0ch", "mov [esp], edi"}));
+  EXPECT_EQ(md.current_sp_offset, -16);
+}
+
+TEST_F(RegAllocTest, WorkRegistersPreferACleanLocalThenADirtyOneThenAPush) {
+  st.pass = 1;
+  for (int local : {2, 3, 4}) vindex_to_c_ofst(&st, local, 0);
+  assign_local_spill_offsets(&st);
+  st.pass = 2;
+  holdInt(IREG_EBX, entry(OP_LOCAL, DATA_INT, 2), kHeld | RF_DIRTY);
+  holdInt(IREG_ESI, entry(OP_LOCAL, DATA_INT, 3), kHeld);
+  holdInt(IREG_EDI, entry(OP_REGISTER, DATA_INT, 0), kHeld);
+  listed();
+  // EBP is free but not allowed.
+  EXPECT_EQ(_get_work_ireg(&st, 0x68), IREG_ESI);
+  EXPECT_TRUE(listed().empty());
+  _release_work_ireg(&st, IREG_ESI);
+  EXPECT_EQ(listed(), Lines{"mov esi, [esp-08h]"});
+  EXPECT_EQ(_get_work_ireg(&st, 0x8 | 0x40), IREG_EBX);
+  EXPECT_EQ(listed(), Lines{"mov [esp-04h], ebx"});
+  _release_work_ireg(&st, IREG_EBX);
+  EXPECT_EQ(listed(), Lines{"mov ebx, [esp-04h]"});
+  EXPECT_FALSE(get_curr_int_reg_flags(&st, IREG_EBX) & RF_DIRTY);
+  EXPECT_EQ(_get_work_ireg(&st, 0x40), IREG_EDI);
+  _release_work_ireg(&st, IREG_EDI);
+  EXPECT_EQ(listed(), (Lines{"push edi", "pop edi"}));
+}
+
+TEST_F(RegAllocTest, AnX87RegisterIsAPushThatStartsAtTheOperandStackDepth) {
+  st.fp_stack_top = 2;
+  EXPECT_EQ(_alloc_free_freg(&st, 0xFF, 0, nullptr, 0), 2);
+  EXPECT_EQ(st.hw_fp_stack_bottom, 2);
+  EXPECT_EQ(st.hw_fp_stack_top, 3);
+  EXPECT_EQ(_alloc_free_freg(&st, 0xFF, 0, nullptr, 0), 3);
+  EXPECT_EQ(count_free_fp_regs(&st, 0xFFFFFFFFu), 6);
+}
+
+TEST_F(RegAllocTest, SpillingTheX87TopStoresOnlyWhatItMust) {
+  st.pass = 1;
+  vindex_to_c_ofst(&st, 2, 1);
+  assign_local_spill_offsets(&st);
+  st.pass = 2;
+  struct Case {
+    const char* name;
+    reg_flags flags;
+    int force;
+    Lines code;
+  };
+  const Case cases[] = {
+      {"a clean local is popped", kHeld, 0, {"fstp ST(0)"}},
+      {"forced and not re-creatable, it is stored", kHeld, 1, {"fstp real8 ptr [esp-08h]"}},
+      {"forced but re-creatable, it is popped", kHeld | RF_REMAT, 1, {"fstp ST(0)"}},
+      {"a dirty local is stored", kHeld | RF_DIRTY, 0, {"fstp real8 ptr [esp-08h]"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_current_register_info(&st);
+    st.hw_fp_stack_bottom = 0;
+    st.hw_fp_stack_top = 1;
+    st.curr_fp_reg[0] = entry(OP_LOCAL, DATA_DOUBLE, 2);
+    set_curr_fp_reg_flags(&st, 0, c.flags);
+    listed();
+    _spillout_freg(&st, 0, c.force);
+    EXPECT_EQ(listed(), c.code);
+    EXPECT_EQ(st.hw_fp_stack_top, 0);
+    EXPECT_EQ(get_curr_fp_reg_flags(&st, 0), RF_USED);
+  }
+}
+
+// A full x87 stack gives up its topmost register without a valid value;
+// the code is run and every value read back from where the entries say it
+// is.
+TEST_F(RegAllocTest, AFullX87StackGivesUpARegisterAndKeepsTheOthersInPlace) {
+  static double values[8] = {10, 11, 12, 13, 14, 15, 16, 17};
+  static double results[9];
+  auto* block = static_cast<uint8_t*>(jit_code_alloc(512));
+  ASSERT_NE(block, nullptr);
+  {
+    code_write_window window(block, 512);
+    st.cp = block;
+    loadEight(values);
+    set_curr_fp_reg_flags(&st, 3, RF_USED | RF_IN_USE);  // no valid value
+    listed();
+    EXPECT_EQ(_alloc_free_freg(&st, 0xFF, 0, nullptr, 0), 7);
+    EXPECT_EQ(listed(), (Lines{"fxch ST(4)", "fstp ST(0)", "fxch ST(3)"}));
+    // The caller loads the new top.
+    _gen_fld_const(&st, 1);
+    st.curr_fp_reg[7] = entry(OP_RAWIMMEDIATE, DATA_DOUBLE, 8);
+    for (int p = 7; p >= 0; --p)
+      _gen_fst_mm(&st, 0, 0, 0, int32_t(uintptr_t(&results[st.curr_fp_reg[p % 8].op_offset])), 1, 0);
+    _gen_ret(&st);
+    ASSERT_TRUE(jit_code_seal(block, size_t(st.cp - block)));
+  }
+  torvane_test_run_code(block);
+  jit_code_free(block);
+  for (int i = 0; i < 8; ++i) {
+    SCOPED_TRACE(i);
+    if (i != 3) {
+      EXPECT_EQ(results[i], values[i]);
+    }
+  }
+  EXPECT_EQ(results[8], 1.0);
+}
+
+TEST_F(RegAllocTest, ABlocksRecordIsLoadedAndADeadX87LocalOnlyReservesItsPlace) {
+  st.pass = 1;
+  vindex_to_c_ofst(&st, 2, 1);
+  vindex_to_c_ofst(&st, 4, 0);
+  assign_local_spill_offsets(&st);
+  st.pass = 2;
+  minfo.method_attrib = MATTR_NO_MEANTIME;  // with liveness
+  uint64_t live[1] = {0x8000000000000000ull >> 2};  // only local 2 lives at block 1's entry
+  block[1].entry_live_locals = live;
+  register_info* r = allocate_register_info(&st);
+  r->hw_fp_stack_bottom = 0;
+  r->hw_fp_stack_top = 2;
+  r->curr_fp_reg[0] = entry(OP_LOCAL, DATA_DOUBLE, 2);
+  r->curr_fp_reg[1] = entry(OP_LOCAL, DATA_FLOAT, 4);
+  set_curr_fp_reg_flags(r, 0, kHeld);
+  set_curr_fp_reg_flags(r, 1, kHeld);
+  listed();
+  _load_fp_regs(&st, r, 1, 1);
+  EXPECT_EQ(listed(), (Lines{"fld real8 ptr [esp-08h]", "fdecstp"}));
+  EXPECT_EQ(st.hw_fp_stack_top, 2);
+  EXPECT_TRUE(same_oprnd(st.curr_fp_reg[1], entry(OP_LOCAL, DATA_FLOAT, 4)));
+  EXPECT_EQ(get_curr_fp_reg_flags(&st, 1), kHeld);
+  // Without the boundary flag every local is loaded.
+  clear_current_register_info(&st);
+  _load_fp_regs(&st, r, 0, 1);
+  EXPECT_EQ(listed(), (Lines{"fld real8 ptr [esp-08h]", "fld real4 ptr [esp-0ch]"}));
+
+  // Deferred loads happen once; a register about to be overwritten is not
+  // loaded at all.
+  holdInt(IREG_EBX, entry(OP_LOCAL, DATA_INT, 2), kHeld | RF_LAZY);
+  holdInt(IREG_ESI, entry(OP_LOCAL, DATA_INT, 4), kHeld | RF_LAZY);
+  EXPECT_EQ(_find_int_oprnd_reg(&st, entry(OP_LOCAL, DATA_INT, 4), 1), IREG_ESI);
+  uint32_t ints = 0, fps = 1;
+  load_lazy_registers(&st, &ints, &fps);
+  EXPECT_EQ(ints, 1u << IREG_EBX);
+  EXPECT_EQ(fps, 0u);
+  EXPECT_EQ(listed(), Lines{"mov ebx, [esp-04h]"});
+  load_lazy_registers(&st, &ints, nullptr);
+  EXPECT_EQ(ints, 0u);
+  EXPECT_TRUE(listed().empty());
+
+  // Stale copies go, a hot one stays.
+  holdInt(IREG_EDI, entry(OP_LOCAL, DATA_INT, 2), kHeld | RF_HOT);
+  holdInt(IREG_EAX, entry(OP_LOCAL, DATA_INT, 2), kHeld);
+  EXPECT_EQ(_invalidate_iregs(&st, IREG_EBX, entry(OP_LOCAL, DATA_INT, 2)), 1);
+  EXPECT_EQ(st.curr_int_reg[IREG_EAX].op_otype, OP_VACANT);
+  EXPECT_EQ(st.curr_int_reg[IREG_EDI].op_otype, OP_LOCAL);
+}
+
+// The bottom of a full x87 stack goes to its operand-stack slot; the code
+// is run and every value read back where the entries say it is.
+TEST_F(RegAllocTest, TheBottomOfAFullX87StackGoesToItsStackSlot) {
+  st.pass = 1;
+  assign_local_spill_offsets(&st);
+  st.pass = 2;
+  static double values[8] = {20, 21, 22, 23, 24, 25, 26, 27};
+  static double results[8];
+  auto* block = static_cast<uint8_t*>(jit_code_alloc(512));
+  ASSERT_NE(block, nullptr);
+  {
+    code_write_window window(block, 512);
+    st.cp = block;
+    loadEight(values);
+    st.curr_fp_reg[0] = entry(OP_STACK, DATA_DOUBLE, 0, 1);  // operand-stack slot 1
+    set_curr_fp_reg_flags(&st, 0, kHeld | RF_DIRTY);
+    listed();
+    spillout_hw_fp_stack_bottom(&st, 1);
+    const Lines code = listed();
+    ASSERT_EQ(code.size(), 9u);
+    EXPECT_EQ(code[0], "fxch ST(7)");
+    EXPECT_EQ(code[1], "sub esp, 0ch");  // operand-stack slot 1, a double
+    EXPECT_EQ(code[2], "fstp real8 ptr [esp]");
+    for (size_t i = 3; i < code.size(); ++i) EXPECT_EQ(code[i], "fstp ST(7)");
+    EXPECT_EQ(st.hw_fp_stack_bottom, 1);
+    EXPECT_EQ(st.curr_fp_reg[0].op_otype, OP_VACANT);
+    for (int p = 7; p >= 1; --p)
+      _gen_fst_mm(&st, 0, 0, 0, int32_t(uintptr_t(&results[st.curr_fp_reg[p].op_offset])), 1, 0);
+    _gen_fld_mm(&st, ESP, 0, 0, 0, 0);
+    _gen_fst_mm(&st, 0, 0, 0, int32_t(uintptr_t(&results[0])), 1, 0);
+    _gen_ARITHMETIC_gr_i4(&st, ARITH_ADD, ESP, -md.current_sp_offset, SZ_DWORD);
+    _gen_ret(&st);
+    ASSERT_TRUE(jit_code_seal(block, size_t(st.cp - block)));
+  }
+  torvane_test_run_code(block);
+  jit_code_free(block);
+  for (int i = 0; i < 8; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(results[i], values[i]);
+  }
+}
+
+// The x87 stack reshaped for a successor's record (block 2): live entries
+// and record entries are floats in locals, bottom first.
+namespace {
+oprnd fl(int local) { return entry(OP_LOCAL, DATA_FLOAT, local); }
+void setFp(register_state* s, const std::vector<oprnd>& entries, const std::vector<reg_flags>& flags, int bottom = 0) {
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const int slot = (bottom + int(i)) % 8;
+    s->curr_fp_reg[slot] = entries[i];
+    set_reg_flags(s->curr_fp_reg_status, slot, flags.empty() ? kHeld : flags[i]);
+  }
+  s->hw_fp_stack_bottom = bottom;
+  s->hw_fp_stack_top = bottom + int(entries.size());
+}
+}  // namespace
+
+TEST_F(RegAllocTest, TheX87StackTakesTheShapeTheSuccessorExpects) {
+  st.pass = 1;
+  for (int v = 0; v < 5; ++v) vindex_to_c_ofst(&st, v, 0);
+  assign_local_spill_offsets(&st);
+  st.pass = 2;
+  struct Case {
+    const char* name;
+    std::vector<oprnd> live, want;
+    std::vector<reg_flags> liveFlags, wantFlags;
+    Lines code;
+  } cases[] = {
+      {"equal stacks", {fl(2), fl(3)}, {fl(2), fl(3)}, {}, {}, {}},
+      {"two exchanged", {fl(2), fl(3)}, {fl(3), fl(2)}, {}, {}, {"fxch ST(1)"}},
+      {"an extra clean top is popped", {fl(2), fl(3)}, {fl(2)}, {}, {}, {"fstp ST(0)"}},
+      {"an extra dirty top is stored",
+       {fl(2), fl(3)},
+       {fl(2)},
+       {kHeld, kHeld | RF_DIRTY},
+       {},
+       {"fstp real4 ptr [esp-08h]"}},
+      {"a missing entry is loaded", {fl(2)}, {fl(2), fl(4)}, {}, {}, {"fld real4 ptr [esp-0ch]"}},
+      {"a wrong entry is replaced",
+       {fl(2), fl(3)},
+       {fl(4), fl(2)},
+       {},
+       {},
+       {"fstp ST(0)", "fld real4 ptr [esp-0ch]", "fxch ST(1)"}},
+      // The successor has several predecessors: the dirty value is stored
+      // through a copy, and the stack is unchanged.
+      {"a dirty local the record expects clean",
+       {fl(2), fl(3)},
+       {fl(2), fl(3)},
+       {kHeld | RF_DIRTY, kHeld},
+       {},
+       {"fld ST(1)", "fstp real4 ptr [esp-04h]"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_current_register_info(&st);
+    block[2].n_bwd_entry = 2;
+    register_info* r = allocate_register_info(&st);
+    block[2].reg_info = r;
+    setFp(&st, c.live, c.liveFlags);
+    setFp(r, c.want, c.wantFlags);
+    listed();
+    gen_change_fp_registers(&st, r, 1, 1, 2, 0);
+    EXPECT_EQ(listed(), c.code);
+    EXPECT_EQ(st.hw_fp_stack_top, r->hw_fp_stack_top);
+    for (int p = 0; p < r->hw_fp_stack_top; ++p) {
+      EXPECT_TRUE(same_oprnd(st.curr_fp_reg[p], r->curr_fp_reg[p])) << "level " << p;
+      EXPECT_FALSE(get_curr_fp_reg_flags(&st, p) & RF_DIRTY) << "level " << p;
+    }
+  }
+}
+
+TEST_F(RegAllocTest, X87ReshapingAtBoundariesKnowsDeadLocalsAndSingleEntrySuccessors) {
+  st.pass = 1;
+  for (int v = 0; v < 5; ++v) vindex_to_c_ofst(&st, v, 0);
+  assign_local_spill_offsets(&st);
+  st.pass = 2;
+  minfo.method_attrib = MATTR_NO_MEANTIME;  // with liveness
+  uint64_t exitLive[1] = {(1ull << 61) | (1ull << 60)};   // locals 2 and 3 live out of block 1
+  uint64_t entryLive[1] = {(1ull << 61) | (1ull << 60)};  // and into block 2
+  block[1].exit_live_locals = exitLive;
+  block[2].entry_live_locals = entryLive;
+  block[2].n_bwd_entry = 2;
+
+  // A dirty dead local on top is popped without a store; the dirty live
+  // local below it, which the record expects clean, is still stored.
+  register_info* r = allocate_register_info(&st);
+  block[2].reg_info = r;
+  setFp(&st, {fl(3), fl(4)}, {kHeld | RF_DIRTY, kHeld | RF_DIRTY});
+  setFp(r, {fl(3)}, {});
+  listed();
+  gen_change_fp_registers(&st, r, 1, 1, 2, 0);
+  EXPECT_EQ(listed(), (Lines{"fstp ST(0)", "fst real4 ptr [esp-08h]"}));
+  EXPECT_FALSE(get_curr_fp_reg_flags(&st, 0) & RF_DIRTY);
+
+  // A local dead at the successor's entry only reserves its place, with
+  // the record's status.
+  clear_current_register_info(&st);
+  r = allocate_register_info(&st);
+  setFp(&st, {fl(2)}, {});
+  setFp(r, {fl(2), fl(4)}, {kHeld, kHeld | RF_LAZY});
+  gen_change_fp_registers(&st, r, 1, 1, 2, 0);
+  EXPECT_EQ(listed(), Lines{"fdecstp"});
+  EXPECT_EQ(st.hw_fp_stack_top, 2);
+  EXPECT_EQ(get_curr_fp_reg_flags(&st, 1), kHeld | RF_LAZY);
+
+  // A successor only this block enters adopts the unsaved value.
+  clear_current_register_info(&st);
+  block[2].n_bwd_entry = 1;
+  r = allocate_register_info(&st);
+  block[2].reg_info = r;
+  setFp(&st, {fl(2)}, {kHeld | RF_DIRTY});
+  setFp(r, {fl(2)}, {});
+  gen_change_fp_registers(&st, r, 1, 1, 2, 0);
+  EXPECT_EQ(listed(), Lines{});
+  EXPECT_TRUE(get_curr_fp_reg_flags(r, 0) & RF_DIRTY);
+
+  // Different bottoms: every register is flushed and the record loaded.
+  clear_current_register_info(&st);
+  r = allocate_register_info(&st);
+  setFp(&st, {fl(2)}, {kHeld | RF_DIRTY});
+  setFp(r, {fl(3)}, {}, 1);
+  gen_change_fp_registers(&st, r, 1, 1, 2, 0);
+  EXPECT_EQ(listed(), (Lines{"fstp real4 ptr [esp-04h]", "fld real4 ptr [esp-08h]"}));
+  EXPECT_EQ(st.hw_fp_stack_bottom, 1);
+  EXPECT_EQ(st.hw_fp_stack_top, 2);
+}
+
+TEST_F(RegAllocTest, AFullX87StackGivesUpTheRememberedCandidateForAPush) {
+  st.pass = 1;
+  for (int v = 0; v < 5; ++v) vindex_to_c_ofst(&st, v, 0);
+  assign_local_spill_offsets(&st);
+  st.pass = 2;
+  static double values[8] = {10, 11, 12, 13, 14, 15, 16, 17};
+  loadEight(values);  // immediates 0 .. 7 at levels 0 .. 7
+  register_info* r = allocate_register_info(&st);
+  std::vector<oprnd> want;
+  for (int p = 0; p < 8; ++p) want.push_back(entry(OP_RAWIMMEDIATE, DATA_DOUBLE, p));
+  want[3] = fl(2);  // level 3 wants a local that is not on the stack
+  want[6] = entry(OP_RAWIMMEDIATE, DATA_DOUBLE, 7);
+  want[7] = entry(OP_RAWIMMEDIATE, DATA_DOUBLE, 6);
+  setFp(r, want, {});
+  listed();
+  gen_change_fp_registers(&st, r, 1, 1, 2, 0);
+  const Lines code = listed();
+  ASSERT_FALSE(code.empty());
+  EXPECT_EQ(st.hw_fp_stack_top, 8);
+  for (int p = 0; p < 8; ++p) EXPECT_TRUE(same_oprnd(st.curr_fp_reg[p], want[size_t(p)])) << "level " << p;
+  // One value leaves the stack (a pop: immediates need no store) and one
+  // local is loaded.
+  int pops = 0, loads = 0;
+  for (const std::string& line : code) {
+    pops += line == "fstp ST(0)";
+    loads += line.rfind("fld real4", 0) == 0;
+  }
+  EXPECT_EQ(pops, 1);
+  EXPECT_EQ(loads, 1);
+}

@@ -1,0 +1,286 @@
+// The register manager's records and services: snapshots of the register
+// state, the caller-saved registers kept around a call, status words,
+// comparisons and searches, and the parallel move of integer registers,
+// whose code is run to see every value arrive where it was sent.
+#include "jit/torvane/reg_manager.h"
+
+#include "jit/torvane/code_memory.h"
+#include "jit/torvane/gen_encoder.h"
+#include "jit/torvane/gencode_driver.h"
+#include "jit/torvane/jit_debug.h"
+#include "jit/torvane/jit_fixed_size_buffer.h"
+#include "jit/torvane/stack_regs.h"
+#include "machine_code.h"
+#include "torvane_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace torvane;
+
+namespace {
+
+oprnd entry(char kind, char type, int32_t offset) { return oprnd{kind, type, 0, offset, nullptr}; }
+
+class RegManagerTest : public torvane_test::AttachedMachineTest {
+ protected:
+  void SetUp() override {
+    AttachedMachineTest::SetUp();
+    savedType = gStart.processorType;
+    minfo.wsid = jit_wmem_create(0, 0);
+    minfo.method_attrib = MATTR_NO_LIVEVAR | MATTR_NO_MEANTIME;
+    st.minfo = &minfo;
+    st.md = &md;
+    st.BB_tbl = blocks;
+    init_reg_manager(&st, minfo.wsid);
+  }
+  void TearDown() override {
+    jit_wmem_destroy(minfo.wsid);
+    gStart.processorType = savedType;
+  }
+  // Gives integer register r the entry and the status bits.
+  void holdInt(int r, const oprnd& op, reg_flags flags) {
+    st.curr_int_reg[r] = op;
+    set_curr_int_reg_flags(&st, r, flags);
+  }
+  int savedType = 0;
+  methodinformation minfo{};
+  instgenattribute_md md;
+  instgenattribute st;
+  bbattribute* blocks[1] = {};
+};
+
+constexpr reg_flags kHeld = RF_USED | RF_IN_USE | RF_VALID;
+
+}  // namespace
+
+TEST_F(RegManagerTest, SnapshotsDropStaleStackEntriesAndOwnTheirArrays) {
+  holdInt(IREG_EAX, entry(OP_STACK, DATA_INT, 2), RF_USED | RF_VALID);  // no longer in use
+  holdInt(IREG_EBX, entry(OP_LOCAL, DATA_INT, 1), kHeld | RF_DIRTY);
+  st.int_stack_top = 3;
+  st.fp_stack_top = 1;
+  register_info* saved = save_register_info(&st);
+  // The stale stack copy is gone from the record and from the live state;
+  // only its used bit stays.
+  EXPECT_EQ(saved->curr_int_reg[IREG_EAX].op_otype, OP_VACANT);
+  EXPECT_EQ(st.curr_int_reg[IREG_EAX].op_otype, OP_VACANT);
+  EXPECT_EQ(get_curr_int_reg_flags(&st, IREG_EAX), RF_USED);
+  EXPECT_TRUE(same_oprnd(saved->curr_int_reg[IREG_EBX], entry(OP_LOCAL, DATA_INT, 1)));
+  EXPECT_EQ(get_curr_int_reg_flags(saved, IREG_EBX), kHeld | RF_DIRTY);
+  EXPECT_EQ(saved->curr_int_reg, saved->storage);
+
+  // A duplicate is a record of its own.
+  register_info* copy = duplicate_register_info(&st, saved);
+  copy->curr_int_reg[IREG_EBX] = entry(OP_LOCAL, DATA_INT, 9);
+  EXPECT_EQ(saved->curr_int_reg[IREG_EBX].op_offset, 1);
+
+  // Clearing the live state keeps the stack tops; restoring takes the
+  // record's.
+  clear_current_register_info(&st);
+  EXPECT_EQ(st.int_stack_top, 3);
+  EXPECT_EQ(st.n_int_local, -1);
+  st.int_stack_top = 0;
+  restore_register_info(&st, saved);
+  EXPECT_EQ(st.int_stack_top, 3);
+  EXPECT_EQ(st.fp_stack_top, 1);
+  EXPECT_EQ(get_curr_int_reg_flags(&st, IREG_EBX), kHeld | RF_DIRTY);
+  EXPECT_NE(st.curr_int_reg, saved->curr_int_reg);
+  EXPECT_TRUE(same_reg_state(&st, saved));
+
+  // The comparison overlooks the used and write-first bits only.
+  set_curr_int_reg_flags(&st, IREG_EBX, kHeld | RF_DIRTY | RF_WRITE_FIRST);
+  set_curr_int_reg_flags(&st, IREG_EAX, 0);
+  EXPECT_TRUE(same_int_reg_state(&st, saved));
+  set_curr_int_reg_flags(&st, IREG_EBX, kHeld);
+  EXPECT_FALSE(same_int_reg_state(&st, saved));
+
+  clear_register_info(&st, saved);
+  EXPECT_EQ(saved->int_stack_top, 3);
+  EXPECT_EQ(get_curr_int_reg_flags(saved, IREG_EBX), 0u);
+}
+
+TEST_F(RegManagerTest, OnlyComputedValuesInCallerSavedRegistersAreKeptAroundACall) {
+  holdInt(IREG_EAX, entry(OP_LOCAL, DATA_INT, 0), kHeld);      // reloadable
+  holdInt(IREG_EDX, entry(OP_REGISTER, DATA_INT, 0), kHeld);   // computed
+  holdInt(IREG_ECX, entry(OP_REGISTER, DATA_INT, 0), RF_IN_USE);  // not valid
+  holdInt(IREG_EBX, entry(OP_REGISTER, DATA_INT, 0), kHeld);   // callee-saved
+  uint32_t saved = 0;
+  kill_register_info* k = save_kill_registers(&st, &saved);
+  EXPECT_EQ(saved, 1u << IREG_EDX);
+  EXPECT_EQ(k->init_int_reg, nullptr);
+  holdInt(IREG_EDX, vacant_oprnd(), 0);
+  restore_kill_registers(&st, k);
+  EXPECT_EQ(st.curr_int_reg[IREG_EDX].op_otype, OP_REGISTER);
+  EXPECT_EQ(get_curr_int_reg_flags(&st, IREG_EDX), kHeld);
+  EXPECT_EQ(count_free_int_regs(&st, ALL_INT_REGS), 3);
+  EXPECT_EQ(count_free_int_regs(&st, CALLER_SAVED_INT_REGS), 0);
+}
+
+TEST_F(RegManagerTest, StackPositionsBitCountsAndSearches) {
+  st.hw_fp_stack_bottom = 6;
+  st.hw_fp_stack_top = 11;
+  EXPECT_EQ(_freg_num(&st, 2), 10);
+  EXPECT_EQ(_freg_num(&st, 7), 7);
+  for (int slot : {6, 7, 0, 1, 2}) set_curr_fp_reg_flags(&st, slot, RF_IN_USE);
+  EXPECT_EQ(count_free_fp_regs(&st, 0xFFFFFFFFu), 3);
+  int lowest = -1;
+  EXPECT_EQ(count_int_reg_bits(0x7Fu | 0x80u, &lowest), 7);
+  EXPECT_EQ(lowest, 0);
+  EXPECT_EQ(count_fp_reg_bits(0xA0u, &lowest), 2);
+  EXPECT_EQ(lowest, 5);
+
+  holdInt(IREG_ESI, entry(OP_STACK, DATA_INT, 4), RF_IN_USE);
+  holdInt(IREG_EDI, entry(OP_STACK, DATA_INT, 4), kHeld);
+  EXPECT_EQ(search_int_reg_of_oprnd(&st, entry(OP_STACK, DATA_INT, 4), 0), IREG_ESI);
+  EXPECT_EQ(search_int_reg_of_oprnd(&st, entry(OP_STACK, DATA_INT, 4), 1), IREG_EDI);
+  EXPECT_EQ(search_int_reg_of_kind(&st, OP_STACK, 4, 1), IREG_EDI);
+  EXPECT_FALSE(int_stack_slot_not_in_reg(&st, 4));
+  EXPECT_TRUE(int_stack_slot_not_in_reg(&st, 5));
+  EXPECT_EQ(search_int_reg_of_oprnd(&st, entry(OP_STACK, DATA_OBJECT, 4), 0), -1);
+}
+
+// The parallel move, run: every register starts with a value of its own,
+// the moves run, and each value must have arrived at its destination.
+TEST_F(RegManagerTest, ParallelMovesDeliverEveryValue) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, int>> moves;  // (from, to)
+    uint32_t inUse;                           // registers holding a value
+    uint32_t lazy;                            // moved registers whose value is not loaded
+    int processor;
+    int dags;
+    std::vector<std::string> listing;  // the emitted instructions, in order
+  };
+  const Case cases[] = {
+      {"chain EAX>EDX>ECX", {{IREG_EAX, IREG_EDX}, {IREG_EDX, IREG_ECX}}, 0x07, 0, PROCESSOR_PENTIUM, 1,
+       {"mov ecx, edx", "mov edx, eax"}},
+      {"a chain runs into an earlier one", {{IREG_EAX, IREG_ECX}, {IREG_EDX, IREG_EAX}}, 0x07, 0, PROCESSOR_PENTIUM,
+       1, {"mov ecx, eax", "mov eax, edx"}},
+      {"two-cycle through a free register", {{IREG_EAX, IREG_EBX}, {IREG_EBX, IREG_EAX}}, 0x09, 0, PROCESSOR_PENTIUM,
+       1, {"mov edx, ebx", "mov ebx, eax", "mov eax, edx"}},
+      {"two-cycle on the Pentium Pro", {{IREG_EAX, IREG_EBX}, {IREG_EBX, IREG_EAX}}, 0x09, 0,
+       PROCESSOR_PENTIUM_PRO, 1, {"xchg ebx, eax"}},
+      {"seven-cycle without a free register",
+       {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 0}}, 0x7F, 0, PROCESSOR_PENTIUM, 1,
+       {"xchg edi, esi", "xchg esi, ebp", "xchg ebp, ebx", "xchg ebx, ecx", "xchg ecx, edx", "xchg edx, eax"}},
+      {"a cycle of lazy registers emits nothing", {{IREG_ESI, IREG_EDI}, {IREG_EDI, IREG_ESI}}, 0x60, 0x60,
+       PROCESSOR_PENTIUM, 1, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    gStart.processorType = c.processor;
+    clear_current_register_info(&st);
+    for (int r = 0; r < NUMBER_OF_INT_REG; ++r)
+      if (is_ireg_in_reg_bit(c.inUse, r))
+        holdInt(r, entry(OP_REGISTER, DATA_INT, 100 + r), is_ireg_in_reg_bit(c.lazy, r) ? kHeld | RF_LAZY : kHeld);
+    int dest[NUMBER_OF_INT_REG] = {};
+    uint32_t moved = 0;
+    for (auto [from, to] : c.moves) {
+      dest[from] = to;
+      moved |= 1u << from;
+    }
+    register_dags dags;
+    ASSERT_EQ(build_register_dags(moved, dest, &dags), c.dags);
+
+    // mov reg, 0x1000 + index for every register; the moves; each
+    // register stored to results[index]; ret.
+    std::array<uint32_t, NUMBER_OF_INT_REG> results{};
+    auto* block = static_cast<uint8_t*>(jit_code_alloc(512));
+    ASSERT_NE(block, nullptr);
+    {
+      code_write_window window(block, 512);
+      st.pass = 2;
+      st.cp = block;
+      for (int r = 0; r < NUMBER_OF_INT_REG; ++r) _gen_move_gr_i4(&st, ireg_to_encoder(r), 0x1000 + r);
+      char* traceText = nullptr;
+      size_t traceSize = 0;
+      FILE* trace = open_memstream(&traceText, &traceSize);
+      jit_debug_set_channel(CH_CODE, trace);
+      minfo.channels[CH_CODE] = trace;
+      uint8_t* movesStart = st.cp;
+      move_register_dags(&st, moved, &dags);
+      const size_t movesLength = size_t(st.cp - movesStart);
+      jit_debug_set_channel(CH_CODE, nullptr);
+      minfo.channels[CH_CODE] = nullptr;
+      fclose(trace);
+      const std::vector<std::string> listing = torvane_test::listedInstructions(std::string(traceText, traceSize));
+      free(traceText);
+      EXPECT_EQ(listing, c.listing);
+      if (c.listing.empty()) {
+        EXPECT_EQ(movesLength, 0u);
+      }
+      for (int r = 0; r < NUMBER_OF_INT_REG; ++r)
+        _gen_move_mm_gr(&st, 0, 0, 0, int32_t(uintptr_t(&results[size_t(r)])), ireg_to_encoder(r), SZ_DWORD);
+      _gen_ret(&st);
+      ASSERT_TRUE(jit_code_seal(block, size_t(st.cp - block)));
+    }
+    torvane_test_run_code(block);
+    jit_code_free(block);
+    for (auto [from, to] : c.moves) {
+      SCOPED_TRACE(std::to_string(from) + " to " + std::to_string(to));
+      // The entry travels with its value; a lazy register's value is not
+      // there to move.
+      EXPECT_EQ(st.curr_int_reg[to].op_offset, 100 + from);
+      if (!is_ireg_in_reg_bit(c.lazy, from)) {
+        EXPECT_EQ(results[size_t(to)], 0x1000u + uint32_t(from));
+      }
+    }
+  }
+}
+
+// The dumps as the trace file shows them; nothing at debug level -1.
+TEST_F(RegManagerTest, DumpsListUsedRegistersWithTheirStatusAndNextUse) {
+  const auto saved = gDebug;
+  gDebug.status |= DEBUG_STATUS_REGA;
+  gDebug.level = 0;
+  minfo.method_attrib = MATTR_NO_LIVEVAR;  // with meantimes
+  minfo.nlocals = 3;
+  int16_t meantime[3] = {5, 0x7fff, -1};
+  int16_t base[3] = {2, 12, 0};
+  st.meantime = meantime;
+  st.meantime_base = base;
+  st.codeattr_idx = 4;
+  holdInt(IREG_EAX, entry(OP_LOCAL, DATA_INT, 0), kHeld | RF_DIRTY);
+  holdInt(IREG_EDX, entry(OP_LOCAL, DATA_OBJECT, 1), kHeld);
+  holdInt(IREG_ECX, entry(OP_STACK, DATA_INT, 2), kHeld | RF_DIRTY);
+  st.curr_int_reg[IREG_ECX].vindex = 6;
+  holdInt(IREG_EBX, entry(OP_RAWIMMEDIATE, DATA_INT, 7), RF_IN_USE | RF_VALID);  // not used: not listed
+  lvar_entry locals[1] = {{2, 0x1 | 0x10000000, 3, 0}};
+  st.int_local_tbl = locals;
+  st.n_int_local = 1;
+  register_dags dags;
+  int dest[NUMBER_OF_INT_REG] = {IREG_EDX, IREG_EAX, IREG_EBX};
+  build_register_dags(0x7, dest, &dags);
+  uint64_t live[2] = {0x8000000000000001ull, 0x2ull};
+
+  char* text = nullptr;
+  size_t size = 0;
+  FILE* f = open_memstream(&text, &size);
+  dump_int_registers(&st, f);
+  dump_int_locals(&st, f);
+  dump_meantimes(&st, f);
+  dump_register_dags(&st, f, &dags);
+  dump_bitset64(&st, f, live, 65);
+  gDebug.level = -1;
+  dump_int_registers(&st, f);
+  fclose(f);
+  gDebug = saved;
+  EXPECT_EQ(std::string(text, size),
+            "======== int register dump ========\n"
+            "  ireg[ 0] Uu  v d    : [LI  0]    3\n"
+            "  ireg[ 1] Uu  v      : [LO  1] ++++\n"
+            "  ireg[ 2] Uu  v d    : [SI 2(6)]\n"
+            "======== int local dump ===========\n"
+            "N_INT_CACHE_REG=0, N_INT_LOCAL=1\n"
+            "  ilocal[ 2] i           R   , count=0x3\n"
+            "  MEANTIMES = [(5,2)(+,12)(-,0)]\n"
+            "======== register dags dump =======\n"
+            "  CYC[ 0] : reg[ 0] => reg[ 1] => reg[ 0]\n"
+            "  DAG[ 1] : reg[ 2] => reg[ 3]\n"
+            "8000000000000001 0000000000000002 \n");
+  free(text);
+}
