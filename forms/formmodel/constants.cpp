@@ -152,14 +152,16 @@ TextConstantNode::TextConstantNode(ND_Record* r, const FieldPosition& where, con
   if (!dft) CommonView::throwOutOfMemory();
   const bool hex = isHexdecimal(), dbcs = isPureDBCS();
   // A plain text is written as a quoted literal, its quotes doubled.
-  std::string value = literal;
-  if (!hex && !dbcs) {
-    value = "'";
+  std::string value;
+  if (hex || dbcs) {
+    value = literal;
+  } else {
+    value.push_back('\'');
     for (char c : literal) {
-      if (c == '\'') value += '\'';
-      value += c;
+      if (c == '\'') value.push_back('\'');
+      value.push_back(c);
     }
-    value += "'";
+    value.push_back('\'');
   }
   parminfo info{};
   info.value.text = const_cast<char*>(value.c_str());
