@@ -106,6 +106,35 @@ TEST_P(RegistryTest, StaysBalancedAndCorrectUnderManyChanges) {
   EXPECT_EQ(registry_count(), int(live.size()));
 }
 
+TEST_P(RegistryTest, TheWalkVisitsNonEmptyRangesInOrderUnderTheReaderLock) {
+  struct Visit {
+    std::vector<uintptr_t> starts;
+    std::vector<int> depths;
+  } seen;
+  auto visit = [](committed_code* node, int depth, void* arg) {
+    auto* v = static_cast<Visit*>(arg);
+    v->starts.push_back(uintptr_t(node->start));
+    v->depths.push_back(depth);
+    // A writer would wait for the walk; a second reader gets in.
+    registry_reader_enter();
+    registry_reader_leave();
+  };
+  walk_committed_codes(visit, &seen, 0);
+  EXPECT_TRUE(seen.starts.empty());  // an empty registry
+  jvm::methodblock* mb = method();
+  for (uintptr_t start : {0x5000, 0x1000, 0x3000, 0x7000, 0x2000})
+    register_committed_code0(record(), mb, at(start), at(start + 0x10), nullptr);
+  register_committed_code0(record(), mb, at(0x4000), at(0x4000), nullptr);  // an empty marker range
+  walk_committed_codes(visit, &seen, 0);
+  EXPECT_EQ(seen.starts, (std::vector<uintptr_t>{0x1000, 0x2000, 0x3000, 0x5000, 0x7000}));
+  for (int depth : seen.depths) EXPECT_LT(depth, 4);  // six nodes, balanced
+  // The walk has left the lock: a writer gets in.
+  registry_writer_enter();
+  registry_writer_leave();
+  for (auto& cc : records) deregister_committed_code(cc.get());
+  EXPECT_EQ(registry_count(), 0);
+}
+
 TEST_P(RegistryTest, CatchMatchingByClassNameAndFinally) {
   jvm::ClassClass object{}, throwable{}, exception{}, mine{};
   object.name = const_cast<char*>("java/lang/Object");
