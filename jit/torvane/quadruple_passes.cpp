@@ -63,7 +63,6 @@ int lopt2_optimize(methodinformation* minfo, dfa_attr*, FILE*) { return notBuilt
 int do_shrinking_and_alias_quadruple(methodinformation* minfo, dfa_attr*) {
   return (compileOptWord(1) & OPT1_NSHRINKLVAR) ? 0 : notBuilt(minfo, "do_shrinking_and_alias_quadruple");
 }
-int goto_elimination_driver(methodinformation*) { return 0; }
 
 void UD_DU_Q_Optimize(methodinformation*, dfa_attr*) {}
 void SyncOpt_Q_Optimize(methodinformation*, dfa_attr*) {}

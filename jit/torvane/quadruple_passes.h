@@ -36,7 +36,8 @@ int BwdCopyPropa_Q_Optimize(methodinformation* minfo, dfa_attr* dfa);
 // Non-zero on success.
 int lopt2_optimize(methodinformation* minfo, dfa_attr* dfa, FILE* trace);
 int do_shrinking_and_alias_quadruple(methodinformation* minfo, dfa_attr* dfa);
-// Non-zero when the control flow changed.
+// If-conversion and fall-through reversal (bb_goto_elimination.h); non-zero
+// when the control flow changed.
 int goto_elimination_driver(methodinformation* minfo);
 // Results ignored by the phase.
 void UD_DU_Q_Optimize(methodinformation* minfo, dfa_attr* dfa);
