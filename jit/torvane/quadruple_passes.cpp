@@ -66,7 +66,6 @@ int do_shrinking_and_alias_quadruple(methodinformation* minfo, dfa_attr*) {
 
 void UD_DU_Q_Optimize(methodinformation*, dfa_attr*) {}
 void SyncOpt_Q_Optimize(methodinformation*, dfa_attr*) {}
-void CallDom_Q_DataFlow(methodinformation*, dfa_attr*) {}
 
 void clear_register_allocation_tables(methodinformation*) {}
 int Meantime_Q_DataFlow(methodinformation* minfo, dfa_attr*) { return notBuilt(minfo, "Meantime_Q_DataFlow"); }

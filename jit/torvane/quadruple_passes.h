@@ -5,6 +5,8 @@
 // a compile ends cleanly with the phase's failure code for them.
 #pragma once
 
+#include "jit/torvane/dfq_calldom.h"
+
 #include <cstdint>
 #include <cstdio>
 
@@ -42,7 +44,6 @@ int goto_elimination_driver(methodinformation* minfo);
 // Results ignored by the phase.
 void UD_DU_Q_Optimize(methodinformation* minfo, dfa_attr* dfa);
 void SyncOpt_Q_Optimize(methodinformation* minfo, dfa_attr* dfa);
-void CallDom_Q_DataFlow(methodinformation* minfo, dfa_attr* dfa);
 
 // The quadruples in the forms x86 emission takes: two-address integer
 // operations, small constant multipliers as shifts, floating-point
