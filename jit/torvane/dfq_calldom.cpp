@@ -6,6 +6,7 @@
 #include "jit/torvane/bb_access.h"
 #include "jit/torvane/dfq_chains.h"
 #include "jit/torvane/dfq_livevar.h"
+#include "jit/torvane/flow_sets.h"
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/jit_debug.h"
 #include "jit/torvane/jit_fixed_size_buffer.h"
@@ -22,20 +23,12 @@ namespace {
 
 uint64_t bitOf(int v) { return uint64_t(1) << (63 - v % 64); }
 
-class CallDominance {
+class CallDominance : FlowSets {
  public:
-  CallDominance(methodinformation* minfo, dfa_attr* dfa)
-      : minfo_(minfo), dfa_(dfa), nbits_(minfo->nlocals), words_(nbits_ > 0 ? (nbits_ + 63) / 64 : 1) {}
+  CallDominance(methodinformation* minfo, dfa_attr* dfa) : FlowSets(minfo, minfo->nlocals), minfo_(minfo), dfa_(dfa) {}
   int run();
 
  private:
-  enum { kIn, kOut, kGen, kKill, kSets };
-  uint64_t* set(int b, int which) { return sets_ + (size_t(b) * kSets + size_t(which)) * size_t(words_); }
-  uint64_t* fresh() {
-    auto* s = static_cast<uint64_t*>(wmem_alloc(minfo_->wsid, uint32_t(words_) * sizeof(uint64_t)));
-    memset(s, 0, size_t(words_) * sizeof(uint64_t));
-    return s;
-  }
   bool analysed(int b) const {
     const bbattribute* bb = minfo_->bb_table[b];
     return bb->n_code > 0 && !(bb->attr & BBATTR_UNREACHABLE_CODE);
@@ -46,10 +39,6 @@ class CallDominance {
   }
   void line(const char* text) {
     if (jit_channel(CH_DEBUG)) jit_method_debug_printf(minfo_, "%s", text);
-  }
-  void allOnes(uint64_t* s) {
-    for (int w = 0; w < words_; ++w) s[w] = ~uint64_t(0);
-    if (nbits_ % 64) s[words_ - 1] = ~uint64_t(0) << (64 - nbits_ % 64);
   }
   // Calls f(unit&, slot, last-use bit) for each slot of a local unit.
   template <typename F>
@@ -77,9 +66,6 @@ class CallDominance {
 
   methodinformation* minfo_;
   dfa_attr* dfa_;
-  int nbits_;
-  int words_;
-  uint64_t* sets_ = nullptr;
 };
 
 void CallDominance::init(int b) {
@@ -93,7 +79,7 @@ void CallDominance::init(int b) {
         kill[v / 64] |= bitOf(v);
       },
       [&] {
-        allOnes(gen);
+        fill(gen);
         memset(kill, 0, size_t(words_) * sizeof(uint64_t));
       });
   line("Leaving CallDom_Q_Init_DataFlow_V\n");
@@ -144,16 +130,14 @@ void CallDominance::final(int b, uint64_t* current) {
         if (!(u.tag & lastUse)) u.tag |= UNIT_CALL_FIRST;
         current[v / 64] &= ~bitOf(v);
       },
-      [&] { allOnes(current); });
+      [&] { fill(current); });
   line("Leaving CallDom_Q_Final_DataFlow_V\n");
 }
 
 int CallDominance::run() {
-  if (!Is_quadruple_minfo(minfo_) || minfo_->mb_back_chain->exception_table_length != 0 || nbits_ < 1) return 0;
+  if (!Is_quadruple_minfo(minfo_) || minfo_->mb_back_chain->exception_table_length != 0 || bits_ < 1) return 0;
   const int nbb = minfo_->n_bb;
-  const size_t bytes = size_t(nbb) * kSets * size_t(words_) * sizeof(uint64_t);
-  sets_ = static_cast<uint64_t*>(wmem_alloc(minfo_->wsid_local, uint32_t(bytes)));
-  memset(sets_, 0, bytes);
+  allocateSets();
   if (trace()) jit_method_debug_printf(minfo_, "===== CALL DOMINANCE ANALYSIS START =====\n");
   for (int b = 1; b <= nbb - 2; ++b)
     if (analysed(b)) init(b);
