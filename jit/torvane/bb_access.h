@@ -439,6 +439,7 @@ struct codeattribute {
   method_context* mcontext;  // the instruction's method context, or none
   quadruple q;
   stackmap* map;  // of a call or throw: the operand stack there; of a call also its argument descriptor
+  struct near_use_info* near_use;  // of a call in a loop: the locals used soonest after it, or none
 };
 
 struct bbattribute {
@@ -483,6 +484,9 @@ struct bbattribute {
   // (sets of the liveness layout over the locals), or none.
   uint64_t* calldom_in;
   uint64_t* calldom_out;
+  // Meantime: the distance to the next reference of every local at the
+  // block's entry (-1 none known), or none.
+  int16_t* bb_meantime_tbl;
   int16_t max_live_locals;
 };
 

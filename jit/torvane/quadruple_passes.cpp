@@ -68,6 +68,5 @@ void UD_DU_Q_Optimize(methodinformation*, dfa_attr*) {}
 void SyncOpt_Q_Optimize(methodinformation*, dfa_attr*) {}
 
 void clear_register_allocation_tables(methodinformation*) {}
-int Meantime_Q_DataFlow(methodinformation* minfo, dfa_attr*) { return notBuilt(minfo, "Meantime_Q_DataFlow"); }
 
 }  // namespace torvane

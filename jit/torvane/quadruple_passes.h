@@ -6,6 +6,7 @@
 #pragma once
 
 #include "jit/torvane/dfq_calldom.h"
+#include "jit/torvane/dfq_meantime.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -74,6 +75,5 @@ int compact_bb_local_table(methodinformation* minfo, bbattribute* bb);
 // With block 0 the only local table: the loops', tiles' and blocks'
 // register-allocation tables are cleared.
 void clear_register_allocation_tables(methodinformation* minfo);
-int Meantime_Q_DataFlow(methodinformation* minfo, dfa_attr* dfa);
 
 }  // namespace torvane
