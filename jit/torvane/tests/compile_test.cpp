@@ -107,6 +107,29 @@ TEST(CompileControl, TheFrontEndsFixtureReachesTheQuadruplePhaseAndRunsInterpret
   EXPECT_NE(gen.find("Unlock semaphore by Thread EE="), std::string::npos);
 }
 
+// With the optimising passes that are not built switched off by their own
+// options, level 2 runs the rest of the quadruple phase in its order (goto
+// elimination, the dataflow of reaching definitions, meantime, call
+// dominance) and stops where register management begins, like levels 0
+// and 1; the program runs interpreted with the same output.
+TEST(CompileControl, LevelTwoRunsTheBuiltOptimisingPassesAndStopsAtRegisterManagement) {
+  TempDir dir;
+  ScopedEnv env{{"DARU_XGENFILE", dir.file("gen.txt")},
+                {"DARU_COMPILEOPT", "NINLINING;NBBDFSSORT;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN;"
+                                    "NQCOPYPROPA;NQDEADSTORE;NQNULLCHECK;NQARRAYCHECK;NQCOMMONING;NQMOVECOPY;"
+                                    "NLOOPVERSIONING"}};
+  testing::internal::CaptureStderr();
+  jit_harness::compare_result r = jit_harness::compile_run_compare(
+      {jvm::bootClassFolder(), fixtureClassFolder(), FRONTEND_CLASS_DIR}, "FrontEnd", &attachOnly, {});
+  testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(r.matches()) << r.compiled;
+  const std::string gen = readText(dir.file("gen.txt"));
+  EXPECT_NE(gen.find("Exitting PASS 4-2 of JITGenNativeCode (opt=2)\n"), std::string::npos) << exitLines(gen);
+  EXPECT_EQ(gen.find("Exitting PASS 3-"), std::string::npos) << exitLines(gen);
+  EXPECT_EQ(gen.find("not available"), std::string::npos);
+  EXPECT_NE(gen.find("Unlock semaphore by Thread EE="), std::string::npos);
+}
+
 // The method trace shows the prescan, the translation of each block and the
 // block table after the front end.
 TEST(CompileControl, TheMethodTraceShowsThePrescanAndTheTranslation) {
