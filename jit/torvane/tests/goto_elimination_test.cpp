@@ -54,6 +54,36 @@ TEST_F(GotoEliminationTest, AStoreAroundWhichABranchJumpsBecomesAConditionalMove
   compareGolden("atLeast_gotoelim", run.listing(dir.file("after.txt")));
 }
 
+TEST_F(GotoEliminationTest, AStoreOfAPoolConstantStaysWhenTheCompareHoldsOneToo) {
+  // The conditional move has one constant word: a compare against a pool
+  // constant and a stored pool constant cannot both have it.
+  struct Case {
+    bool compareConstant, storeConstant, converted;
+  };
+  const Case cases[] = {{false, false, true}, {false, true, true}, {true, false, true}, {true, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.compareConstant << c.storeConstant);
+    FrontEndRun run(method("atLeast"));
+    toQuadruplesWithoutNops(run);
+    bbattribute* store = propagateStoreBlock(run.minfo);
+    ASSERT_NE(store, nullptr);
+    const bbattribute* top = run.minfo.bb_table[2];  // the compare ends block 2
+    codeattribute* branch = top->code[top->n_code - 1];
+    ASSERT_EQ(Get_OPC(branch->op), uint32_t(OPC_ICMP2));
+    auto toPoolConstant = [](unit& u) { u.tag = uint16_t((u.tag & ~0xFu) | MC_IdxLITERAL); };
+    if (c.compareConstant) toPoolConstant(branch->q.second);
+    if (c.storeConstant) {
+      toPoolConstant(store->code[0]->q.first);
+      store->code[0]->q.imm = 0x1234;
+    }
+    EXPECT_EQ(goto_elimination(&run.minfo), c.converted ? 1 : 0);
+    EXPECT_EQ(Get_OPC(branch->op), uint32_t(c.converted ? OPC_ICMOVE_I : OPC_ICMP2));
+    if (c.converted && c.storeConstant) {
+      EXPECT_EQ(branch->q.imm, 0x1234u);
+    }
+  }
+}
+
 TEST_F(GotoEliminationTest, WithoutASingleStoreBlockNoBranchIsConverted) {
   // Straight from quadruple generation every store block also loads.
   for (const char* name : {"atLeast", "max", "sum", "tableSwitch", "describe", "safeDivide", "countDown"}) {
