@@ -1,5 +1,6 @@
 // The registry of compiled code: look-ups by address, empty marker ranges,
 // the balanced tree under many changes, the cache and catch matching.
+#include "jit/torvane/jit_debug.h"
 #include "jit/torvane/jit_options.h"
 #include "jit/torvane/register_committed_code.h"
 #include "torvane_fixture.h"
@@ -133,6 +134,24 @@ TEST_P(RegistryTest, TheWalkVisitsNonEmptyRangesInOrderUnderTheReaderLock) {
   registry_writer_leave();
   for (auto& cc : records) deregister_committed_code(cc.get());
   EXPECT_EQ(registry_count(), 0);
+}
+
+TEST_P(RegistryTest, AVerboseWalkTracesEveryNodeOnTheCodeChannel) {
+  jvm::methodblock* mb = method();
+  for (uintptr_t start : {0x2000, 0x1000, 0x3000}) register_committed_code0(record(), mb, at(start), at(start + 0x10), nullptr);
+  torvane_test::TempDir dir;
+  FILE* f = fopen(dir.file("code.txt").c_str(), "w");
+  jit_debug_set_channel(CH_CODE, f);
+  int visits = 0;
+  walk_committed_codes([](committed_code*, int, void* arg) { ++*static_cast<int*>(arg); }, &visits, 1);
+  jit_debug_set_channel(CH_CODE, nullptr);
+  fclose(f);
+  EXPECT_EQ(visits, 3);
+  EXPECT_EQ(torvane_test::readText(dir.file("code.txt")),
+            "  [B1]1000-1010 (cnt=1)\n"
+            "[B0]2000-2010 (cnt=1)\n"
+            "  [B1]3000-3010 (cnt=1)\n");
+  for (auto& cc : records) deregister_committed_code(cc.get());
 }
 
 TEST_P(RegistryTest, CatchMatchingByClassNameAndFinally) {
