@@ -29,7 +29,7 @@ int16_t distance(int value) { return int16_t(std::min(value, int(MEANTIME_NONE) 
 
 class Meantime {
  public:
-  Meantime(methodinformation* minfo, dfa_attr* dfa) : minfo_(minfo), dfa_(dfa), n_(minfo->nlocals) {}
+  explicit Meantime(methodinformation* minfo) : minfo_(minfo), n_(minfo->nlocals) {}
   int run();
 
  private:
@@ -62,7 +62,6 @@ class Meantime {
   void setNearUse(codeattribute* call, const int16_t* cur, int j);
 
   methodinformation* minfo_;
-  dfa_attr* dfa_;
   int n_;
   int16_t* flows_ = nullptr;
 };
@@ -245,6 +244,6 @@ int Meantime::run() {
 
 }  // namespace
 
-int Meantime_Q_DataFlow(methodinformation* minfo, dfa_attr* dfa) { return Meantime(minfo, dfa).run(); }
+int Meantime_Q_DataFlow(methodinformation* minfo, dfa_attr*) { return Meantime(minfo).run(); }
 
 }  // namespace torvane
