@@ -65,7 +65,6 @@ int do_shrinking_and_alias_quadruple(methodinformation* minfo, dfa_attr*) {
 }
 
 void UD_DU_Q_Optimize(methodinformation*, dfa_attr*) {}
-void SyncOpt_Q_Optimize(methodinformation*, dfa_attr*) {}
 
 void clear_register_allocation_tables(methodinformation*) {}
 

@@ -7,6 +7,7 @@
 
 #include "jit/torvane/dfq_calldom.h"
 #include "jit/torvane/dfq_meantime.h"
+#include "jit/torvane/dfq_syncopt.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -44,7 +45,6 @@ int do_shrinking_and_alias_quadruple(methodinformation* minfo, dfa_attr* dfa);
 int goto_elimination_driver(methodinformation* minfo);
 // Results ignored by the phase.
 void UD_DU_Q_Optimize(methodinformation* minfo, dfa_attr* dfa);
-void SyncOpt_Q_Optimize(methodinformation* minfo, dfa_attr* dfa);
 
 // The quadruples in the forms x86 emission takes: two-address integer
 // operations, small constant multipliers as shifts, floating-point
