@@ -441,6 +441,7 @@ struct codeattribute {
   method_context* mcontext;  // the instruction's method context, or none
   quadruple q;
   stackmap* map;  // of a call or throw: the operand stack there; of a call also its argument descriptor
+  struct near_use_info* near_use;  // of a call in a loop: the locals used soonest after it, or none
 };
 
 struct bbattribute {
@@ -480,6 +481,14 @@ struct bbattribute {
   // (sets of dfq_livevar.h), and the most live at once inside it.
   uint64_t* entry_live_locals;
   uint64_t* exit_live_locals;
+  // Call dominance: the slots a call is certain to come before on every path
+  // from the block's entry and exit, before the slot is referenced again
+  // (sets of the liveness layout over the locals), or none.
+  uint64_t* calldom_in;
+  uint64_t* calldom_out;
+  // Meantime: the distance to the next reference of every local at the
+  // block's entry (-1 none known), or none.
+  int16_t* bb_meantime_tbl;
   int16_t max_live_locals;
   // The register state the block's code expects at entry (REG_INFO), and
   // the register manager's second word; both cleared at each emission pass.

@@ -4,6 +4,7 @@
 // subroutine reads; a ret keeps everything alive. The two sets come from a
 // first run with no exception edges and every jsr keeping everything.
 #include "jit/torvane/dfq_livevar.h"
+#include "jit/torvane/flow_sets.h"
 
 #include "jit/torvane/bytecode_traverse.h"
 
@@ -23,31 +24,19 @@ namespace {
 // The vector form's four sets of every block may take this much.
 constexpr uint32_t kMaxVectorBytes = 256 * 1024;
 
-class Liveness {
+class Liveness : FlowSets {
  public:
   Liveness(methodinformation* minfo, dfa_attr* dfa)
-      : minfo_(minfo), dfa_(dfa), bits_(livevar_bits(minfo)), words_((bits_ + 63) / 64),
-        only_(dfa && (dfa->flags & DFA_LIVEVAR_ONLY)) {}
+      : FlowSets(minfo, livevar_bits(minfo)), minfo_(minfo), dfa_(dfa), only_(dfa && (dfa->flags & DFA_LIVEVAR_ONLY)) {}
   int run();
 
  private:
-  enum { kIn, kOut, kGen, kKill, kSets };
-  uint64_t* set(int b, int which) { return sets_ + (size_t(b) * kSets + size_t(which)) * size_t(words_); }
-  uint64_t* fresh() {
-    auto* s = static_cast<uint64_t*>(wmem_alloc(minfo_->wsid, uint32_t(words_) * sizeof(uint64_t)));
-    memset(s, 0, size_t(words_) * sizeof(uint64_t));
-    return s;
-  }
   static uint64_t mask(int i) { return uint64_t(0x8000000000000000ull) >> (i % 64); }
   bool has(const uint64_t* s, int i) const { return s[i / 64] & mask(i); }
   void add(uint64_t* s, int i) const { s[i / 64] |= mask(i); }
   void drop(uint64_t* s, int i) const { s[i / 64] &= ~mask(i); }
   void unite(uint64_t* to, const uint64_t* from) const {
     for (int w = 0; w < words_; ++w) to[w] |= from[w];
-  }
-  void fill(uint64_t* s) const {
-    for (int w = 0; w < words_; ++w) s[w] = ~uint64_t(0);
-    if (bits_ % 64) s[words_ - 1] &= ~(~uint64_t(0) >> (bits_ % 64));
   }
   int count(const uint64_t* s) const {
     int n = 0;
@@ -65,9 +54,7 @@ class Liveness {
 
   methodinformation* minfo_;
   dfa_attr* dfa_;
-  int bits_, words_;
   bool only_;
-  uint64_t* sets_ = nullptr;
   uint64_t* handlerLive_ = nullptr;
   uint64_t* jsrLive_ = nullptr;
 };
@@ -274,18 +261,16 @@ void Liveness::handlerAndSubroutineSets() {
                               static_cast<unsigned long long>(target[0]),
                               static_cast<unsigned long long>(set(h, kIn)[0]));
   }
-  memset(sets_, 0, size_t(minfo_->n_bb) * kSets * size_t(words_) * sizeof(uint64_t));
+  memset(sets_, 0, setBytes());
 }
 
 int Liveness::run() {
   JIT_CHECK(Is_quadruple_minfo(minfo_));
-  const uint32_t bytes = uint32_t(minfo_->n_bb) * kSets * uint32_t(words_) * sizeof(uint64_t);
-  if (bits_ > 64 && bytes > kMaxVectorBytes) {
+  if (bits_ > 64 && setBytes() > kMaxVectorBytes) {
     minfo_->method_attrib |= MATTR_NO_LIVEVAR;
     return 1;
   }
-  sets_ = static_cast<uint64_t*>(wmem_alloc(minfo_->wsid_local, bytes));
-  memset(sets_, 0, bytes);
+  allocateSets();
   handlerLive_ = fresh();
   jsrLive_ = fresh();
   if (minfo_->mb_back_chain->exception_table_length > 0 || minfo_->n_jsr_entry > 0) {

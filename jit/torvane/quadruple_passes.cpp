@@ -63,13 +63,9 @@ int lopt2_optimize(methodinformation* minfo, dfa_attr*, FILE*) { return notBuilt
 int do_shrinking_and_alias_quadruple(methodinformation* minfo, dfa_attr*) {
   return (compileOptWord(1) & OPT1_NSHRINKLVAR) ? 0 : notBuilt(minfo, "do_shrinking_and_alias_quadruple");
 }
-int goto_elimination_driver(methodinformation*) { return 0; }
 
 void UD_DU_Q_Optimize(methodinformation*, dfa_attr*) {}
-void SyncOpt_Q_Optimize(methodinformation*, dfa_attr*) {}
-void CallDom_Q_DataFlow(methodinformation*, dfa_attr*) {}
 
 void clear_register_allocation_tables(methodinformation*) {}
-int Meantime_Q_DataFlow(methodinformation* minfo, dfa_attr*) { return notBuilt(minfo, "Meantime_Q_DataFlow"); }
 
 }  // namespace torvane

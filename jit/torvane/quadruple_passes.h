@@ -5,6 +5,10 @@
 // a compile ends cleanly with the phase's failure code for them.
 #pragma once
 
+#include "jit/torvane/dfq_calldom.h"
+#include "jit/torvane/dfq_meantime.h"
+#include "jit/torvane/dfq_syncopt.h"
+
 #include <cstdint>
 #include <cstdio>
 
@@ -36,12 +40,11 @@ int BwdCopyPropa_Q_Optimize(methodinformation* minfo, dfa_attr* dfa);
 // Non-zero on success.
 int lopt2_optimize(methodinformation* minfo, dfa_attr* dfa, FILE* trace);
 int do_shrinking_and_alias_quadruple(methodinformation* minfo, dfa_attr* dfa);
-// Non-zero when the control flow changed.
+// If-conversion and fall-through reversal (bb_goto_elimination.h); non-zero
+// when the control flow changed.
 int goto_elimination_driver(methodinformation* minfo);
 // Results ignored by the phase.
 void UD_DU_Q_Optimize(methodinformation* minfo, dfa_attr* dfa);
-void SyncOpt_Q_Optimize(methodinformation* minfo, dfa_attr* dfa);
-void CallDom_Q_DataFlow(methodinformation* minfo, dfa_attr* dfa);
 
 // The quadruples in the forms x86 emission takes: two-address integer
 // operations, small constant multipliers as shifts, floating-point
@@ -72,6 +75,5 @@ int compact_bb_local_table(methodinformation* minfo, bbattribute* bb);
 // With block 0 the only local table: the loops', tiles' and blocks'
 // register-allocation tables are cleared.
 void clear_register_allocation_tables(methodinformation* minfo);
-int Meantime_Q_DataFlow(methodinformation* minfo, dfa_attr* dfa);
 
 }  // namespace torvane

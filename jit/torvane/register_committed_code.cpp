@@ -158,13 +158,26 @@ bool remove(committed_code*& n, committed_code* cc) {
   return childBalance != 0;
 }
 
-void printTree(committed_code* n, int depth) {
-  if (!n) return;
-  printTree(n->left, depth + 1);
+void traceNode(const committed_code* n, int depth) {
   char mark = n->balance == -1 ? 'L' : n->balance == 0 ? 'B' : n->balance == 1 ? 'R' : '?';
   jit_code_printf("%*s[%c%d]%x-%x (cnt=%d)\n", depth * 2, "", mark, depth, unsigned(uintptr_t(n->start)),
                   unsigned(uintptr_t(n->end)), n->count);
+}
+
+void printTree(committed_code* n, int depth) {
+  if (!n) return;
+  printTree(n->left, depth + 1);
+  traceNode(n, depth);
   printTree(n->right, depth + 1);
+}
+
+// In order; nodes with an empty range are not visited.
+void committed_code_tree_walk(committed_code* n, int depth, committed_code_visitor visit, void* arg, int verbose) {
+  if (!n) return;
+  committed_code_tree_walk(n->left, depth + 1, visit, arg, verbose);
+  if (verbose) traceNode(n, depth);
+  if (n->start != n->end) visit(n, depth, arg);
+  committed_code_tree_walk(n->right, depth + 1, visit, arg, verbose);
 }
 
 // Height of the subtree; -1 when a balance is wrong.
@@ -356,6 +369,12 @@ methodblock* find_method_of_code(const void* address) {
 }
 
 void mark_committed_code_revoked(committed_code* cc) { cc->marks |= CC_MARK_REVOKED; }
+
+void walk_committed_codes(committed_code_visitor visit, void* arg, int verbose) {
+  registry_reader_enter();
+  committed_code_tree_walk(gRoot, 0, visit, arg, verbose);
+  registry_reader_leave();
+}
 
 int registry_count() {
   registry_reader_enter();

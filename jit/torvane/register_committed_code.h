@@ -45,6 +45,11 @@ committed_code* find_committed_code(const void* address);
 methodblock* find_method_of_code(const void* address);
 void mark_committed_code_revoked(committed_code* cc);
 int registry_count();
+// Visits every registered range with a non-empty extent in address order,
+// holding the lock for readers throughout (visit must not register or
+// remove ranges); verbose traces every node on the code channel.
+using committed_code_visitor = void (*)(committed_code* node, int depth, void* arg);
+void walk_committed_codes(committed_code_visitor visit, void* arg, int verbose);
 
 // Readers-writer lock of the registry.
 void registry_reader_enter();

@@ -107,6 +107,60 @@ TEST(CompileControl, TheFrontEndsFixtureReachesTheQuadruplePhaseAndRunsInterpret
   EXPECT_NE(gen.find("Unlock semaphore by Thread EE="), std::string::npos);
 }
 
+// The level-2 options that switch off the optimising passes not built.
+constexpr const char* kLevelTwoOptions =
+    "NINLINING;NBBDFSSORT;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN;"
+    "NQCOPYPROPA;NQDEADSTORE;NQNULLCHECK;NQARRAYCHECK;NQCOMMONING;NQMOVECOPY;NLOOPVERSIONING";
+
+// The front end's fixture program compiled and run beside the interpreter.
+jit_harness::compare_result runFrontEndFixture() {
+  testing::internal::CaptureStderr();
+  jit_harness::compare_result r = jit_harness::compile_run_compare(
+      {jvm::bootClassFolder(), fixtureClassFolder(), FRONTEND_CLASS_DIR}, "FrontEnd", &attachOnly, {});
+  testing::internal::GetCapturedStderr();
+  return r;
+}
+
+// With the optimising passes that are not built switched off by their own
+// options, the methods that get through the bytecode-level driver at level 2
+// run the rest of the quadruple phase in its order (goto elimination,
+// reaching definitions, the synchronisation optimisation, meantime, call
+// dominance) and stop where register management begins, like levels 0 and
+// 1; no method fails inside the quadruple phase, and the program runs
+// interpreted with the same output.
+TEST(CompileControl, LevelTwoRunsTheBuiltOptimisingPassesAndStopsAtRegisterManagement) {
+  TempDir dir;
+  ScopedEnv env{{"DARU_XGENFILE", dir.file("gen.txt")},
+                {"DARU_COMPILEOPT", kLevelTwoOptions}};
+  jit_harness::compare_result r = runFrontEndFixture();
+  EXPECT_TRUE(r.matches()) << r.compiled;
+  const std::string gen = readText(dir.file("gen.txt"));
+  EXPECT_NE(gen.find("Exitting PASS 4-2 of JITGenNativeCode (opt=2)\n"), std::string::npos) << exitLines(gen);
+  EXPECT_EQ(gen.find("Exitting PASS 3-"), std::string::npos) << exitLines(gen);
+  EXPECT_EQ(gen.find("not available"), std::string::npos);
+  EXPECT_NE(gen.find("Unlock semaphore by Thread EE="), std::string::npos);
+}
+
+// At level 2 the debug trace of one method shows goto elimination and call
+// dominance at work, with the dataflow dumps switched on (meantime waits
+// for the dataflow option, under which the bytecode-level driver does not
+// yet get through this method).
+TEST(CompileControl, TheLevelTwoTraceShowsTheOptimisingPasses) {
+  TempDir dir;
+  ScopedEnv env{{"DARU_DEBUGFILE", dir.file("debug.txt")}, {"DARU_DEBUGLEVEL", "30"},
+                {"DARU_DEBUGSTATUS", "DFAO"}, {"DARU_FILECBNAME", "FrontEnd"}, {"DARU_FILEMBNAME", "loopCalls"},
+                {"DARU_COMPILEOPT", std::string("NDATAFLOW;") + kLevelTwoOptions}};
+  jit_harness::compare_result r = runFrontEndFixture();
+  EXPECT_TRUE(r.matches());
+  const std::string debug = readText(dir.file("debug.txt"));
+  for (const char* text : {"goto_elimination start!!!\n", "goto_elimination end!!!\n",
+                           "===== CALL DOMINANCE ANALYSIS START =====\n", "===== CALL DOMINANCE ANALYSIS END =====\n"}) {
+    SCOPED_TRACE(text);
+    EXPECT_NE(debug.find(text), std::string::npos);
+  }
+  EXPECT_EQ(debug.find("MEANTIME ANALYSIS"), std::string::npos);
+}
+
 // The method trace shows the prescan, the translation of each block and the
 // block table after the front end.
 TEST(CompileControl, TheMethodTraceShowsThePrescanAndTheTranslation) {

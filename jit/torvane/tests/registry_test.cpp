@@ -1,5 +1,6 @@
 // The registry of compiled code: look-ups by address, empty marker ranges,
 // the balanced tree under many changes, the cache and catch matching.
+#include "jit/torvane/jit_debug.h"
 #include "jit/torvane/jit_options.h"
 #include "jit/torvane/register_committed_code.h"
 #include "torvane_fixture.h"
@@ -104,6 +105,53 @@ TEST_P(RegistryTest, StaysBalancedAndCorrectUnderManyChanges) {
     }
   }
   EXPECT_EQ(registry_count(), int(live.size()));
+}
+
+TEST_P(RegistryTest, TheWalkVisitsNonEmptyRangesInOrderUnderTheReaderLock) {
+  struct Visit {
+    std::vector<uintptr_t> starts;
+    std::vector<int> depths;
+  } seen;
+  auto visit = [](committed_code* node, int depth, void* arg) {
+    auto* v = static_cast<Visit*>(arg);
+    v->starts.push_back(uintptr_t(node->start));
+    v->depths.push_back(depth);
+    // A writer would wait for the walk; a second reader gets in.
+    registry_reader_enter();
+    registry_reader_leave();
+  };
+  walk_committed_codes(visit, &seen, 0);
+  EXPECT_TRUE(seen.starts.empty());  // an empty registry
+  jvm::methodblock* mb = method();
+  for (uintptr_t start : {0x5000, 0x1000, 0x3000, 0x7000, 0x2000})
+    register_committed_code0(record(), mb, at(start), at(start + 0x10), nullptr);
+  register_committed_code0(record(), mb, at(0x4000), at(0x4000), nullptr);  // an empty marker range
+  walk_committed_codes(visit, &seen, 0);
+  EXPECT_EQ(seen.starts, (std::vector<uintptr_t>{0x1000, 0x2000, 0x3000, 0x5000, 0x7000}));
+  for (int depth : seen.depths) EXPECT_LT(depth, 4);  // six nodes, balanced
+  // The walk has left the lock: a writer gets in.
+  registry_writer_enter();
+  registry_writer_leave();
+  for (auto& cc : records) deregister_committed_code(cc.get());
+  EXPECT_EQ(registry_count(), 0);
+}
+
+TEST_P(RegistryTest, AVerboseWalkTracesEveryNodeOnTheCodeChannel) {
+  jvm::methodblock* mb = method();
+  for (uintptr_t start : {0x2000, 0x1000, 0x3000}) register_committed_code0(record(), mb, at(start), at(start + 0x10), nullptr);
+  torvane_test::TempDir dir;
+  FILE* f = fopen(dir.file("code.txt").c_str(), "w");
+  jit_debug_set_channel(CH_CODE, f);
+  int visits = 0;
+  walk_committed_codes([](committed_code*, int, void* arg) { ++*static_cast<int*>(arg); }, &visits, 1);
+  jit_debug_set_channel(CH_CODE, nullptr);
+  fclose(f);
+  EXPECT_EQ(visits, 3);
+  EXPECT_EQ(torvane_test::readText(dir.file("code.txt")),
+            "  [B1]1000-1010 (cnt=1)\n"
+            "[B0]2000-2010 (cnt=1)\n"
+            "  [B1]3000-3010 (cnt=1)\n");
+  for (auto& cc : records) deregister_committed_code(cc.get());
 }
 
 TEST_P(RegistryTest, CatchMatchingByClassNameAndFinally) {

@@ -1,0 +1,103 @@
+// Call dominance on the front end's fixture methods after liveness: the
+// call-first marks in golden listings, the blocks' sets, and methods with
+// handlers left without results.
+#include "jit/torvane/dfq_calldom.h"
+#include "jit/torvane/dfq_livevar.h"
+#include "jit/torvane/quadruple_driver.h"
+#include "frontend_run.h"
+#include "torvane_fixture.h"
+
+namespace {
+
+using namespace torvane;
+using namespace torvane_test;
+
+using CallDominanceTest = FrontEndFixtureTest;
+
+bool slotIn(const uint64_t* set, int v) { return (set[v / 64] >> (63 - v % 64)) & 1u; }
+
+// Calls f(unit&) for every operand unit of every kept quadruple.
+template <typename F>
+void forEachUnit(methodinformation& m, F f) {
+  for (int b = 1; b < m.n_bb - 1; ++b)
+    for (int k = 0; k < m.bb_table[b]->n_code; ++k) {
+      quadruple& q = m.bb_table[b]->code[k]->q;
+      if (q.flags & QUAD_REMOVED) continue;
+      f(q.destination);
+      if ((q.flags & 3) == OPERANDS_LIST) {
+        for (unit* u = q.list; u; u = u->next) f(*u);
+      } else {
+        f(q.first);
+        f(q.second);
+      }
+    }
+}
+
+TEST_F(CallDominanceTest, LocalsReferencedBeforeACallAreMarkedCallFirst) {
+  for (const char* name : {"loopCalls", "passOn", "longPass"}) {
+    SCOPED_TRACE(name);
+    FrontEndRun run(method(name));
+    ASSERT_EQ(run.toQuadruples(), 0);
+    dfa_attr dfa{};
+    ASSERT_EQ(LiveVar_Q_DataFlow(&run.minfo, &dfa), 0);
+    ASSERT_EQ(CallDom_Q_DataFlow(&run.minfo, &dfa), 0);
+    int marked = 0;
+    forEachUnit(run.minfo, [&](unit& u) {
+      if (!(u.tag & UNIT_CALL_FIRST)) return;
+      ++marked;
+      EXPECT_EQ(unitClass(u), MC_LOCAL);
+      // A last use never carries the mark on its first slot.
+      if (unitType(u) != TP_LONG && unitType(u) != TP_DOUBLE) {
+        EXPECT_FALSE(u.tag & UNIT_LAST_USE);
+      }
+    });
+    // Only loopCalls reads a local again after a call; the others make
+    // their calls last.
+    EXPECT_EQ(marked > 0, std::string(name) == "loopCalls");
+    compareGolden(std::string(name) + "_calldom", run.listing(dir.file(std::string(name) + ".txt")));
+  }
+}
+
+TEST_F(CallDominanceTest, ABlockThatCallsBeforeItReferencesASlotHasItAtEntry) {
+  // A slot is in a block's entry set exactly when the block's walk from its
+  // exit set, backwards, leaves it there: a call sets every slot, a
+  // reference clears its own.
+  FrontEndRun run(method("loopCalls"));
+  ASSERT_EQ(run.toQuadruples(), 0);
+  dfa_attr dfa{};
+  ASSERT_EQ(LiveVar_Q_DataFlow(&run.minfo, &dfa), 0);
+  ASSERT_EQ(CallDom_Q_DataFlow(&run.minfo, &dfa), 0);
+  const methodinformation& m = run.minfo;
+  int calling = 0;
+  for (int b = 1; b < m.n_bb - 1; ++b) {
+    const bbattribute* bb = m.bb_table[b];
+    if (bb->n_code == 0) continue;
+    ASSERT_NE(bb->calldom_in, nullptr) << b;
+    // The exit set is the meet of the successors' entry sets.
+    for (int v = 0; v < m.nlocals; ++v) {
+      bool all = bb->n_fwd_entry > 0;
+      for (int e = 0; e < bb->n_fwd_entry; ++e) {
+        const bbattribute* s = m.bb_table[abs(bb->fwd_entry[e])];
+        all = all && s->calldom_in && slotIn(s->calldom_in, v);
+      }
+      EXPECT_EQ(slotIn(bb->calldom_out, v), all) << "block " << b << " slot " << v;
+    }
+    if (bb->attr2 & BBATTR2_HAS_CALL) ++calling;
+  }
+  EXPECT_GT(calling, 0);
+}
+
+TEST_F(CallDominanceTest, MethodsWithHandlersGetNoResults) {
+  for (const char* name : {"guarded", "safeDivide"}) {
+    SCOPED_TRACE(name);
+    FrontEndRun run(method(name));
+    ASSERT_EQ(run.toQuadruples(), 0);
+    dfa_attr dfa{};
+    ASSERT_EQ(LiveVar_Q_DataFlow(&run.minfo, &dfa), 0);
+    EXPECT_EQ(CallDom_Q_DataFlow(&run.minfo, &dfa), 0);
+    for (int b = 1; b < run.minfo.n_bb - 1; ++b) EXPECT_EQ(run.minfo.bb_table[b]->calldom_in, nullptr);
+    forEachUnit(run.minfo, [](unit& u) { EXPECT_FALSE(u.tag & UNIT_CALL_FIRST); });
+  }
+}
+
+}  // namespace

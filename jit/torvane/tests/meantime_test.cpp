@@ -1,0 +1,139 @@
+// Meantime on the front end's fixture methods after the local tables and
+// liveness: distances inside blocks, last uses, the blocks' entry tables
+// and the near-use lists of calls in loops.
+#include "jit/torvane/dfq_livevar.h"
+#include "jit/torvane/dfq_meantime.h"
+#include "jit/torvane/pipeline.h"
+#include "jit/torvane/quadruple_driver.h"
+#include "jit/torvane/quadruple_passes.h"
+#include "frontend_run.h"
+#include "torvane_fixture.h"
+
+namespace {
+
+using namespace torvane;
+using namespace torvane_test;
+
+using MeantimeTest = FrontEndFixtureTest;
+
+// Loops: the blocks to mark as lying in a valid loop (the loop tables wait
+// for the block sort, which these runs leave off).
+void analyse(FrontEndRun& run, std::initializer_list<int> loopBlocks = {}) {
+  ASSERT_EQ(run.toQuadruples(), 0);
+  for (int b : loopBlocks) run.minfo.bb_table[b]->attr |= BBATTR_WITHIN_LOOP;
+  ASSERT_EQ(generate_Q_lvar_tbl(&run.minfo), 0);
+  dfa_attr dfa{};
+  ASSERT_EQ(LiveVar_Q_DataFlow(&run.minfo, &dfa), 0);
+  run.minfo.method_attrib &= ~MATTR_NO_MEANTIME;
+  ASSERT_EQ(Meantime_Q_DataFlow(&run.minfo, &dfa), 0);
+}
+
+// The sources a quadruple reads, as its operand form says.
+std::vector<unit*> sourcesOf(quadruple& q) {
+  std::vector<unit*> units;
+  switch (q.flags & 3) {
+    case OPERANDS_ONE: units = {&q.first}; break;
+    case OPERANDS_TWO: units = {&q.first, &q.second}; break;
+    case OPERANDS_LIST:
+      for (unit* u = q.list; u; u = u->next) units.push_back(u);
+      break;
+    default: break;
+  }
+  return units;
+}
+
+bool refersTo(const quadruple& q, int slot) {
+  quadruple copy = q;
+  auto hits = [slot](const unit& u) { return unitClass(u) == MC_LOCAL && u.data == slot; };
+  if (hits(copy.destination)) return true;
+  for (unit* u : sourcesOf(copy))
+    if (hits(*u)) return true;
+  return false;
+}
+
+TEST_F(MeantimeTest, AReferenceWaitsForTheNextReferenceOfItsSlotInTheBlock) {
+  int checked = 0;
+  for (const char* name : {"sum", "loopCalls", "intArith", "longArith", "describe", "reuseSlots"}) {
+    SCOPED_TRACE(name);
+    FrontEndRun run(method(name));
+    analyse(run);
+    methodinformation& m = run.minfo;
+    for (int b = 1; b < m.n_bb - 1; ++b) {
+      bbattribute* bb = m.bb_table[b];
+      for (int j = 0; j < bb->n_code; ++j) {
+        quadruple& q = bb->code[j]->q;
+        if (q.flags & QUAD_REMOVED) continue;
+        std::vector<unit*> units = sourcesOf(q);
+        for (unit* u : units) {
+          if (unitClass(*u) != MC_LOCAL) {
+            EXPECT_EQ(u->meantime, MEANTIME_NOT_LOCAL) << b << ":" << j;
+            continue;
+          }
+          if (unitType(*u) == TP_LONG || unitType(*u) == TP_DOUBLE) continue;
+          if (Get_lastuse_tag(u->tag)) {
+            EXPECT_EQ(u->meantime, MEANTIME_NONE) << b << ":" << j;
+            continue;
+          }
+          // The next quadruple of the block that references the slot.
+          for (int k = j + 1; k < bb->n_code; ++k) {
+            if ((bb->code[k]->q.flags & QUAD_REMOVED) || !refersTo(bb->code[k]->q, u->data)) continue;
+            EXPECT_EQ(u->meantime, k - j) << b << ":" << j << " slot " << u->data;
+            ++checked;
+            break;
+          }
+        }
+      }
+      // The entry table holds the first reference's position for a slot
+      // the block references.
+      for (int v = 0; v < m.nlocals; ++v)
+        for (int j = 0; j < bb->n_code; ++j) {
+          if ((bb->code[j]->q.flags & QUAD_REMOVED) || !refersTo(bb->code[j]->q, v)) continue;
+          EXPECT_EQ(bb->bb_meantime_tbl[v], j) << "block " << b << " slot " << v;
+          break;
+        }
+    }
+  }
+  EXPECT_GT(checked, 10);
+}
+
+TEST_F(MeantimeTest, OnlyCallsInLoopsListTheLocalsUsedSoonestAfterThem) {
+  // loopCalls: blocks 3 and 4 are the for loop, 4 calls max in it; 2
+  // calls useStatics before it and 5 max after it.
+  FrontEndRun run(method("loopCalls"));
+  analyse(run, {3, 4});
+  const methodinformation& m = run.minfo;
+  int inLoop = 0, outside = 0;
+  for (int b = 1; b < m.n_bb - 1; ++b) {
+    const bbattribute* bb = m.bb_table[b];
+    for (int j = 0; j < bb->n_code; ++j) {
+      const codeattribute* c = bb->code[j];
+      if ((c->q.flags & QUAD_REMOVED) || !is_call_quadruple(c)) continue;
+      if (!(bb->attr & BBATTR_WITHIN_LOOP)) {
+        EXPECT_EQ(c->near_use, nullptr) << b << ":" << j;
+        ++outside;
+        continue;
+      }
+      ++inLoop;
+      ASSERT_NE(c->near_use, nullptr);
+      EXPECT_GT(c->near_use->n_near, 0);
+      EXPECT_LE(c->near_use->n_near, 4);
+      for (int k = 0; k < c->near_use->n_near; ++k)
+        EXPECT_TRUE(m.local_var_tbl[c->near_use->near_lvidx[k]].attrib & (LREG_INT_TYPE | LREG_REF_TYPE));
+    }
+  }
+  EXPECT_EQ(inLoop, 1);
+  EXPECT_EQ(outside, 2);
+}
+
+TEST_F(MeantimeTest, WithoutAnOperandStackNothingIsComputed) {
+  FrontEndRun run(method("sum"));
+  ASSERT_EQ(run.toQuadruples(), 0);
+  run.minfo.maxstack = 0;
+  run.minfo.method_attrib &= ~MATTR_NO_MEANTIME;
+  dfa_attr dfa{};
+  EXPECT_EQ(Meantime_Q_DataFlow(&run.minfo, &dfa), 0);
+  EXPECT_TRUE(run.minfo.method_attrib & MATTR_NO_MEANTIME);
+  for (int b = 1; b < run.minfo.n_bb - 1; ++b) EXPECT_EQ(run.minfo.bb_table[b]->bb_meantime_tbl, nullptr);
+}
+
+}  // namespace
