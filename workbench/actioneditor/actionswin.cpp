@@ -9,6 +9,8 @@
 #include "platform/classlib/iexception.h"
 #include "platform/classlib/iresourcelibrary.h"
 #include "workbench/actioneditor/sharedblock.h"
+#include "workbench/actioneditor/transfer.h"
+#include "workbench/listdialogs/openhelper.h"
 
 namespace {
 
@@ -18,7 +20,7 @@ constexpr const char* kCurrentRelease = "V5R1M0";
 constexpr unsigned long kErrorStyle = 0x200029;
 constexpr unsigned long kTextSaved = 1137, kTextFile = 1169, kTextTitle = 1102, kTextFirstTab = 1263,
                         kTextAdded = 1143, kTextDeleted = 1144, kTextChanged = 1145, kTextHeading = 1191;
-constexpr unsigned long kMsgDiscard = 1165;
+constexpr unsigned long kMsgDiscard = 1165, kTextCancelled = 1151, kTextExportTitle = 1519;
 
 
 // Text N with every "&1" to "&4" replaced by its insert; an empty insert
@@ -477,6 +479,8 @@ ActionsWindow::ActionsWindow()
     buttons_.push_back(std::move(button));
   }
   button(aeid::kSave).disable();
+  // Import needs its selection window, which the editor does not have yet.
+  button(aeid::kImport).disable();
   band_->setColumnWidth(5, 10, true);
   addExtension(band_.get(), belowClient);
 
@@ -601,6 +605,46 @@ int ActionsWindow::loadTypes() {
   return 0;
 }
 
+int ActionsWindow::exportActions() {
+  static IResourceLibrary library(kTexts);
+  IFileTarsinDialog::Settings settings;
+  settings.listObjects("*FILE", IString()).setHostOptions().setTitleOptions();
+  settings.setSaveAsDialog(editorText(kTextExportTitle), 0).setPattern("*.*");
+  std::string selection, description;
+  bool chosen = false;
+  {
+    // The dialog's owner stays off the screen; the window takes no input meanwhile.
+    IFrameWindow owner(aeid::kFrame, nullptr, this, IRectangle(-100, -100, -99, -99));
+    owner.show();
+    IFrameWindow::disable();
+    IFileTarsinDialog dialog(&owner, &settings, IFileTarsinDialog::defaultStyle(), nullptr);
+    dialog.showModally();
+    IFrameWindow::enable();
+    chosen = dialog.pressedOK() && !dialog.selection(0).empty();
+    if (chosen) {
+      selection = dialog.selection(0).str();
+      description = dialog.description().str();
+    }
+  }
+  if (!chosen) {
+    showStatus(kTextCancelled);
+    return 1;
+  }
+  exportTo(selection, description);
+  return 1;
+}
+
+void ActionsWindow::exportTo(const std::string& selection, const std::string& description) {
+  info_->setInactiveText(IString(selection.c_str()));
+  char dir[256] = {};
+  UtilGetEnv("MERROWTMPDIR", dir, sizeof dir);
+  const actioneditor::Status end =
+      actioneditor::exportActionSet(selection, description, settingsDir_.str(), std::filesystem::path(dir));
+  IString inserts[4];
+  for (std::size_t i = 0; i < end.inserts.size() && i < 4; ++i) inserts[i] = IString(end.inserts[i].c_str());
+  showStatus(end.text, inserts[0], inserts[1], inserts[2], inserts[3]);
+}
+
 bool ActionsWindow::command(ICommandEvent& event) {
   switch (event.commandId()) {
     case aeid::kOk:
@@ -616,6 +660,7 @@ bool ActionsWindow::command(ICommandEvent& event) {
       return true;
     case aeid::kShowError: showPendingError(); return false;
     case aeid::kSave: saveAll(); return true;
+    case aeid::kExport: exportActions(); return true;
     case aeid::kInitialLoad:
       current_->load();
       loadTypes();

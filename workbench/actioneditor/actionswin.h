@@ -159,6 +159,10 @@ public:
   int reportError(unsigned long message, const IString& i1 = IString(), const IString& i2 = IString());
   int saveAll();
   int saveTypes();
+  // Export: the selection dialog, then the whole set to the folder or host
+  // source file chosen; the end of the road is on the status line.
+  int exportActions();
+  void exportTo(const std::string& selection, const std::string& description);
   int loadTypes();
   void setChanged(int flag);
   int isChanged() const { return changed_; }

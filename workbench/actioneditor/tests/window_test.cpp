@@ -13,6 +13,7 @@
 
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/iheadless.h"
+#include "workbench/listdialogs/openhelper.h"
 
 namespace fs = std::filesystem;
 
@@ -234,6 +235,46 @@ TEST_F(ActionsEditorWindow, CancelAsksBeforeChangesAreDropped) {
   drain();
   EXPECT_FALSE(window_->isVisible());
   EXPECT_EQ(readAll(dir_ / "ZOLACTPR.WAC"), original);
+}
+
+TEST_F(ActionsEditorWindow, ExportWritesTheSavedSetToAFolder) {
+  const fs::path target = dir_ / "team";
+  fs::create_directory(target);
+  const char* answer = nullptr;
+  setModalAnswer([&](IFrameWindow& frame) {
+    auto& dialog = dynamic_cast<IFileTarsinDialog&>(frame);
+    if (answer) {
+      dialog.setFileName(answer);
+      dialog.setDescription("Team actions");
+      EXPECT_TRUE(saveWindowAsPng(frame, IString(picture("actioneditor-export.png"))));
+    }
+    dynamic_cast<IPushButton*>(frame.windowWithId(answer ? IFileTarsinDialog::kOK : IFileTarsinDialog::kCancel))
+        ->click();
+  });
+  window_->button(aeid::kExport).click();
+  drain();
+  EXPECT_EQ(status(), "Nothing was chosen from the list.");
+  EXPECT_TRUE(fs::is_empty(target));
+
+  answer = "<LOCAL>/no/such/folder";
+  window_->button(aeid::kExport).click();
+  drain();
+  EXPECT_EQ(status(), "The folder <LOCAL>/no/such/folder does not exist.");
+
+  // A change saved first goes out with the set.
+  ActionsPage& project = window_->page(1);
+  project.container().setCursor(project.container().items()[0]);
+  const std::string removed = names(project)[0];
+  project.pageCommand(aeid::kDelete);
+  window_->button(aeid::kSave).click();
+  const std::string wanted = "<LOCAL>" + target.string();
+  answer = wanted.c_str();
+  window_->button(aeid::kExport).click();
+  drain();
+  EXPECT_EQ(status(), "The actions were exported to " + wanted + ".");
+  for (const char* file : {"actionfile.WAC", "ZOLACTFM.WAC", "ZOLACTPR.WAC", "ZOLTYPES.WAC"})
+    EXPECT_EQ(readAll(target / file), readAll(dir_ / file)) << file;
+  EXPECT_EQ(readAll(target / "ZOLACTPR.WAC").find("ACTION_NAME: " + removed + "\n"), std::string::npos);
 }
 
 TEST_F(ActionsEditorWindow, SecondEditorHandsOverToTheFirst) {
