@@ -75,8 +75,11 @@ void showEditorError(IWindow* owner, unsigned long id, const IString& insert1, c
 }
 
 const char* levelFile(int level) {
-  static const char* const files[kLevels] = {"ZOLACTPR.WAC", "actionfile.WAC", "ZOLACTFM.WAC", "ZOLACTFO.WAC",
-                                             "ZOLACTFJ.WAC", "ZOLACTFG.WAC",   "ZOLACTFP.WAC"};
+  // Local-file actions go to the file the project organizer reads first;
+  // the library reads their older name while only that one exists.
+  static const char* const files[kLevels] = {kProjectActionsFile,    kLocalActionsFile,   kMemberActionsFile,
+                                             kObjectActionsFile,     kPlxProjectActionsFile, kPlxGroupActionsFile,
+                                             kPlxPartActionsFile};
   return level >= 1 && level <= kLevels ? files[level - 1] : "";
 }
 
@@ -670,7 +673,9 @@ bool ActionsWindow::command(ICommandEvent& event) {
 }
 
 void ActionsWindow::closeWindow() {
-  if (!closeDecided_ && changed_) saveAll();
+  // A file that could not be written keeps the window open: the error box
+  // follows, and the changes are still there to save.
+  if (!closeDecided_ && changed_ && !saveAll()) return;
   closeDecided_ = false;
   IFrameWindow::closeWindow();
 }

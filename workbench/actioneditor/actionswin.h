@@ -181,7 +181,8 @@ public:
 
 protected:
   bool command(ICommandEvent& event) override;
-  // Closing from the title bar saves what is unsaved first.
+  // Closing from the title bar saves what is unsaved first; when that
+  // fails the window stays.
   void closeWindow() override;
   bool selected(IControlEvent& event) override;
 

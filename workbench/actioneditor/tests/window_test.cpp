@@ -34,8 +34,6 @@ protected:
     dir_ = pattern;
     fs::create_directories(dir_ / "tmp");
     for (const auto& entry : fs::directory_iterator(SHIPPED_DIR)) fs::copy_file(entry.path(), dir_ / entry.path().filename());
-    // The editor keeps the local-files actions under their older name.
-    fs::rename(dir_ / "ZOLACTFL.WAC", dir_ / "actionfile.WAC");
     setenv("MERROWINIDIR", (dir_.string() + ";").c_str(), 1);
     setenv("MERROWTMPDIR", (dir_ / "tmp").c_str(), 1);
     // The editor's instance block is the workstation's: each test has its own.
@@ -196,28 +194,48 @@ TEST_F(ActionsEditorWindow, NewActionIsCheckedAndPlacedAfterTheCursor) {
 
 TEST_F(ActionsEditorWindow, FailedSaveKeepsTheChangesAndTheFile) {
   ActionsPage& local = turnTo(2);
-  const std::string original = readAll(dir_ / "actionfile.WAC");
+  const std::string original = readAll(dir_ / "ZOLACTFL.WAC");
   ASSERT_FALSE(local.container().items().empty());
   local.container().setCursor(local.container().items()[0]);
   const std::string first = names(local)[0];
   local.pageCommand(aeid::kDelete);
   EXPECT_EQ(status(), "Action " + first + " was deleted.");
   // The file cannot be replaced while a folder stands in its way.
-  fs::rename(dir_ / "actionfile.WAC", dir_ / "kept.WAC");
-  fs::create_directory(dir_ / "actionfile.WAC");
+  fs::rename(dir_ / "ZOLACTFL.WAC", dir_ / "kept.WAC");
+  fs::create_directory(dir_ / "ZOLACTFL.WAC");
   EXPECT_EQ(window_->saveAll(), 0);
   drain();
   ASSERT_EQ(boxes_.size(), 1u);
-  EXPECT_NE(boxes_[0].find("actionfile.WAC"), std::string::npos) << boxes_[0];
+  EXPECT_NE(boxes_[0].find("ZOLACTFL.WAC"), std::string::npos) << boxes_[0];
   EXPECT_TRUE(window_->isChanged());
   EXPECT_TRUE(local.isChanged());
   EXPECT_TRUE(window_->button(aeid::kSave).isEnabled());
-  fs::remove(dir_ / "actionfile.WAC");
-  fs::rename(dir_ / "kept.WAC", dir_ / "actionfile.WAC");
-  EXPECT_EQ(readAll(dir_ / "actionfile.WAC"), original);
+  // Neither OK nor the title bar closes the window then.
+  window_->button(aeid::kOk).click();
+  window_->close();
+  drain();
+  EXPECT_TRUE(window_->isVisible());
+  EXPECT_EQ(boxes_.size(), 3u);
+  fs::remove(dir_ / "ZOLACTFL.WAC");
+  fs::rename(dir_ / "kept.WAC", dir_ / "ZOLACTFL.WAC");
+  EXPECT_EQ(readAll(dir_ / "ZOLACTFL.WAC"), original);
   EXPECT_EQ(window_->saveAll(), 1);
-  EXPECT_EQ(readAll(dir_ / "actionfile.WAC").find("ACTION_NAME: " + first + "\n"), std::string::npos);
-  EXPECT_EQ(readAll(dir_ / "actionfile.WAC").find("ACTION_PROMPT:"), std::string::npos);
+  EXPECT_EQ(readAll(dir_ / "ZOLACTFL.WAC").find("ACTION_NAME: " + first + "\n"), std::string::npos);
+  EXPECT_EQ(readAll(dir_ / "ZOLACTFL.WAC").find("ACTION_PROMPT:"), std::string::npos);
+}
+
+TEST_F(ActionsEditorWindow, LocalActionsUnderTheirOlderNameAreReadAndSavedUnderTheCurrentOne) {
+  window_.reset();
+  fs::rename(dir_ / "ZOLACTFL.WAC", dir_ / "actionfile.WAC");
+  open();
+  ActionsPage& local = turnTo(2);
+  ASSERT_FALSE(local.container().items().empty());
+  local.container().setCursor(local.container().items()[0]);
+  local.pageCommand(aeid::kDelete);
+  EXPECT_EQ(window_->saveAll(), 1);
+  // The organizer reads the current name first.
+  EXPECT_EQ(readAll(dir_ / "ZOLACTFL.WAC").substr(0, 50), readAll(dir_ / "actionfile.WAC").substr(0, 50));
+  EXPECT_LT(readAll(dir_ / "ZOLACTFL.WAC").size(), readAll(dir_ / "actionfile.WAC").size());
 }
 
 TEST_F(ActionsEditorWindow, CancelAsksBeforeChangesAreDropped) {
@@ -272,8 +290,10 @@ TEST_F(ActionsEditorWindow, ExportWritesTheSavedSetToAFolder) {
   window_->button(aeid::kExport).click();
   drain();
   EXPECT_EQ(status(), "The actions were exported to " + wanted + ".");
-  for (const char* file : {"actionfile.WAC", "ZOLACTFM.WAC", "ZOLACTPR.WAC", "ZOLTYPES.WAC"})
+  for (const char* file : {"ZOLACTFM.WAC", "ZOLACTPR.WAC", "ZOLTYPES.WAC"})
     EXPECT_EQ(readAll(target / file), readAll(dir_ / file)) << file;
+  // The local-file actions go out under the set's name for them.
+  EXPECT_EQ(readAll(target / "actionfile.WAC"), readAll(dir_ / "ZOLACTFL.WAC"));
   EXPECT_EQ(readAll(target / "ZOLACTPR.WAC").find("ACTION_NAME: " + removed + "\n"), std::string::npos);
 }
 
