@@ -30,6 +30,8 @@ constexpr unsigned long kDialog = 3300, kBrowse = 3001, kPromptHost = 3005, kVar
                         kRemoveType = 3317, kEditTypes = 3316, kAvailable = 3320, kChosen = 3321, kNameField = 3305,
                         kCommentField = 3307, kDialogCommand = 3310, kFlagGroup = 3014, kTypeButtons = 3012,
                         kButtonRow = 3011;
+// Messages of the shared message library.
+constexpr unsigned long kMsgRequired = 1153, kMsgDuplicate = 1161, kMsgOneWord = 1162, kMsgBadType = 1163;
 }  // namespace aeid
 
 // The name of the block that finds the running editor.
@@ -207,6 +209,51 @@ private:
   std::vector<std::string> shownErrors_;
 };
 
+// The named type lists of one level: added, changed and deleted here, and
+// written back into the level's lists on OK (the types file is written
+// when the window saves).
+class TypeListDialog : public IFrameWindow, public ICommandHandler, public ISelectHandler, public IEditHandler {
+public:
+  TypeListDialog(IWindow* owner, LinkedListOfPtrsToStringKeys* lists, int level, const IString& start);
+  ~TypeListDialog() override;
+
+  bool accepted() const { return result() == aeid::kOk; }
+  IListBox& lists() { return *lists_; }
+  IEntryField& nameField() { return *name_; }
+  IMultiLineEdit& typesField() { return *types_; }
+  IPushButton& button(unsigned long id);
+  bool dialogCommand(unsigned long id);
+  // The list's types once checked for the level; empty, after the message
+  // naming the first bad word, when one does not fit.
+  static std::string normalisedTypes(int level, const std::string& types, std::string& badWord);
+
+protected:
+  bool command(ICommandEvent& event) override;
+  bool selected(IControlEvent& event) override;
+  bool edit(IControlEvent& event) override;
+
+private:
+  void listSelected();
+  bool validate(bool forChange, IString& fullName, IString& types);
+  void add();
+  void change();
+  void stored(const IString& types);
+  void remove();
+  void ok();
+
+  LinkedListOfPtrsToStringKeys* levelLists_;
+  int level_;
+  bool filling_ = true, guard_ = false, changed_ = false;
+  std::vector<std::pair<IString, IString>> entries_;  // name, types
+  std::unique_ptr<IMultiCellCanvas> client_;
+  std::vector<std::unique_ptr<IStaticText>> labels_;
+  std::unique_ptr<IListBox> lists_;
+  std::unique_ptr<IEntryField> name_;
+  std::unique_ptr<IMultiLineEdit> types_;
+  std::unique_ptr<IMultiCellCanvas> buttonRow_;
+  std::vector<std::unique_ptr<IPushButton>> buttons_;
+};
+
 // The dialog that creates (mode 0) or changes (mode 1) an action; on OK
 // the item holds the new values, on Cancel it is as it was.
 class ActionEditDialog : public IFrameWindow, public ICommandHandler, public ISelectHandler {
@@ -234,6 +281,7 @@ private:
   void remoteChanged();
   void addType();
   void removeType();
+  void editTypeLists();
   void error(unsigned long message, IWindow& field, const IString& insert = IString());
 
   ActionsPage* page_;

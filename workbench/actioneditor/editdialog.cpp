@@ -4,7 +4,6 @@
 
 namespace {
 
-constexpr unsigned long kMsgRequired = 1153, kMsgDuplicate = 1161;
 constexpr const char* kAll = "<ALL>";
 
 IString upper(const IString& s) { return IString::upperCase(s); }
@@ -77,7 +76,6 @@ ActionEditDialog::ActionEditDialog(ActionsPage* page, ActionItem* item, int mode
                             Button{aeid::kEditTypes, 1288, 1, 5, 1}}) {
       auto button = std::make_unique<IPushButton>(b.id, typeButtons_.get(), this, IRectangle(), editorText(b.textId));
       typeButtons_->addToCell(button.get(), b.column, b.row);
-      if (b.id == aeid::kEditTypes) button->disable();  // the type list dialog is not offered yet
       buttons_.push_back(std::move(button));
     }
     client_->addToCell(typeButtons_.get(), 4, 14);
@@ -169,6 +167,10 @@ bool ActionEditDialog::dialogCommand(unsigned long id) {
       if (!typesApply_) return false;
       removeType();
       return true;
+    case aeid::kEditTypes:
+      if (!typesApply_) return false;
+      editTypeLists();
+      return true;
     default: return false;
   }
 }
@@ -226,6 +228,25 @@ void ActionEditDialog::removeType() {
   button(aeid::kRemoveType).enable(chosen_->count() > 1);
 }
 
+void ActionEditDialog::editTypeLists() {
+  const unsigned long at = available_->selection();
+  const IString start = at == IBaseListControl::notFound ? IString() : available_->itemText(at);
+  LinkedListOfPtrsToStringKeys* lists = page_->typeLists();
+  TypeListDialog dialog(this, lists, level_, start);
+  dialog.showModally();
+  if (!dialog.accepted()) return;
+  available_->removeAll();
+  if (lists)
+    for (auto* list = static_cast<TypesListItem*>(lists->first()); list;
+         list = static_cast<TypesListItem*>(lists->next()))
+      available_->addAsLast(list->getName());
+  if (available_->locateText(kAll) == IBaseListControl::notFound) available_->addAsFirst(kAll);
+  // The action keeps only the lists that still exist.
+  for (unsigned long i = chosen_->count(); i-- > 0;)
+    if (available_->locateText(chosen_->itemText(i)) == IBaseListControl::notFound) chosen_->remove(i);
+  if (chosen_->count() == 0) chosen_->select(chosen_->addAsLast(kAll));
+}
+
 void ActionEditDialog::error(unsigned long message, IWindow& field, const IString& insert) {
   showEditorError(this, message, insert);
   field.setFocus();
@@ -234,19 +255,19 @@ void ActionEditDialog::error(unsigned long message, IWindow& field, const IStrin
 bool ActionEditDialog::ok() {
   const IString name = IString::strip(name_->text());
   if (name.empty()) {
-    error(kMsgRequired, *name_);
+    error(aeid::kMsgRequired, *name_);
     return false;
   }
   for (ActionItem* other : page_->container().items())
     if (other != item_ && upper(IString::strip(other->name())) == upper(name)) {
-      error(kMsgDuplicate, *name_, name);
+      error(aeid::kMsgDuplicate, *name_, name);
       return false;
     }
   IString command = command_->text();
   command.translate("\n\t\r", "   ");
   command.strip();
   if (command.empty()) {
-    error(kMsgRequired, *command_);
+    error(aeid::kMsgRequired, *command_);
     return false;
   }
   item_->setName(name);

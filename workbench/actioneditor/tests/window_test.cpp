@@ -297,6 +297,89 @@ TEST_F(ActionsEditorWindow, ExportWritesTheSavedSetToAFolder) {
   EXPECT_EQ(readAll(target / "ZOLACTPR.WAC").find("ACTION_NAME: " + removed + "\n"), std::string::npos);
 }
 
+TEST_F(ActionsEditorWindow, TypeListEditedFromTheActionIsSavedInTheTypesFile) {
+  ActionsPage& members = turnTo(3);
+  ActionItem* compile = find(members, "Compile");
+  ASSERT_NE(compile, nullptr);
+  members.container().setCursor(compile);
+  setModalAnswer([&](IFrameWindow& frame) {
+    if (auto* types = dynamic_cast<TypeListDialog*>(&frame)) {
+      struct Case {
+        const char* name;
+        const char* types;
+        const char* message;
+      };
+      for (const Case& c : {Case{"my copy", "RPGLE", "holds a blank"}, Case{"rpg", "RPGLE", "<RPG> exists already"},
+                            Case{"copy", "", "value is required"}, Case{"copy", "RPGLE QRPGLESRC01", "QRPGLESRC01 is not"}}) {
+        boxes_.clear();
+        types->nameField().setText(c.name);
+        types->typesField().setText(c.types);
+        types->dialogCommand(3315);
+        ASSERT_EQ(boxes_.size(), 1u) << c.name;
+        EXPECT_NE(boxes_[0].find(c.message), std::string::npos) << boxes_[0];
+      }
+      boxes_.clear();
+      types->typesField().setText("rpgle   sqlrpgle");
+      types->dialogCommand(3315);
+      EXPECT_TRUE(boxes_.empty());
+      EXPECT_EQ(std::string(types->typesField().text().c_str()), "RPGLE SQLRPGLE");
+      EXPECT_TRUE(saveWindowAsPng(frame, IString(picture("actioneditor-typelists.png"))));
+      types->dialogCommand(aeid::kOk);
+      return;
+    }
+    auto& dialog = dynamic_cast<ActionEditDialog&>(frame);
+    dialog.dialogCommand(aeid::kEditTypes);
+    const unsigned long copy = dialog.availableTypes().locateText("<COPY>");
+    ASSERT_NE(copy, IBaseListControl::notFound);
+    dialog.availableTypes().select(copy);
+    dialog.dialogCommand(aeid::kAddType);
+    dialog.dialogCommand(aeid::kOk);
+  });
+  members.pageCommand(aeid::kChange);
+  window_->button(aeid::kSave).click();
+  drain();
+  EXPECT_EQ(status(), "Saved: ZOLACTFM.WAC + ZOLTYPES.WAC");
+  EXPECT_NE(readAll(dir_ / "ZOLTYPES.WAC").find("MEMBER: <COPY> RPGLE SQLRPGLE\n"), std::string::npos);
+  TypesCollection types(IString((dir_ / "ZOLTYPES.WAC").string()));
+  ASSERT_EQ(types.readIn(0), 0);
+  EXPECT_NE(types.isInCollection(TypesListItem("<COPY>", "", 0), MemberTypes), nullptr);
+  EXPECT_NE(readAll(dir_ / "ZOLACTFM.WAC").find("ACTION_TYPES: <RPG> <COPY>\n"), std::string::npos);
+}
+
+// The shipped lists pass the check of their level; words that fit no level
+// are named.
+TEST(TypeListCheck, ShippedListsPassAndStrangeWordsAreNamed) {
+  TypesCollection shipped(IString((fs::path(SHIPPED_DIR) / "ZOLTYPES.WAC").string()));
+  ASSERT_EQ(shipped.readIn(0), 0);
+  int checked = 0;
+  const std::pair<int, LinkedListOfPtrsToStringKeys*> levels[] = {
+      {2, shipped.getLocalTypes()},  {3, shipped.getMemberTypes()}, {4, shipped.getObjectTypes()},
+      {5, shipped.getPlxPrjTypes()}, {6, shipped.getPlxGrpTypes()}, {7, shipped.getPlxPrtTypes()}};
+  for (const auto& [level, lists] : levels)
+    for (auto* list = static_cast<TypesListItem*>(lists->first()); list;
+         list = static_cast<TypesListItem*>(lists->next())) {
+      std::string bad;
+      EXPECT_FALSE(TypeListDialog::normalisedTypes(level, list->getTypes().str(), bad).empty())
+          << list->getName().c_str() << ": " << bad;
+      ++checked;
+    }
+  EXPECT_GE(checked, 10);
+  struct Case {
+    int level;
+    const char* types;
+    const char* normal;
+    const char* bad;
+  };
+  for (const Case& c : {Case{2, ".rpgle <CL> *.clle", ".rpgle <CL> *.clle", ""}, Case{2, ".rpg rpgle", "", "rpgle"},
+                        Case{4, "*pgm *file", "*PGM *FILE", ""}, Case{4, "*PGM PGM", "", "PGM"},
+                        Case{7, "ABCDEFGHI::X", "ABCDEFGHI::X", ""}, Case{7, "ABCDEFGHIJK", "", "ABCDEFGHIJK"},
+                        Case{3, "rpgle", "RPGLE", ""}}) {
+    std::string bad;
+    EXPECT_EQ(TypeListDialog::normalisedTypes(c.level, c.types, bad), c.normal) << c.types;
+    EXPECT_EQ(bad, c.bad) << c.types;
+  }
+}
+
 TEST_F(ActionsEditorWindow, SecondEditorHandsOverToTheFirst) {
   try {
     ActionsWindow second;
