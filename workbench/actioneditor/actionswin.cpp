@@ -51,6 +51,22 @@ IString settingsDirectory() {
   return dir;
 }
 
+// The dialog font of the workbench settings; the system's dialog font when
+// a key is missing. (The stand-in's fonts know no pitch or vector flags.)
+IFont settingsDialogFont(IWindow* window) {
+  try {
+    MerrowProfile profile("Application settings", "ZOLCMERROW.INI", 0);
+    const char* section = "Merrow Project";
+    const IString face = profile.elementWithKey("DlgFontFace", section);
+    const long size = profile.integerWithKey("DlgFontSize", section);
+    profile.integerWithKey("DlgFontNonProp", section);
+    profile.integerWithKey("DlgFontVector", section);
+    if (!face.empty() && size > 0) return IFont(face, static_cast<unsigned long>(size));
+  } catch (const IException&) {
+  }
+  return UtilGetGUIDialogFont(window);
+}
+
 std::string updateLogPath() {
   char buffer[256] = {};
   UtilGetEnv("MERROWTMPDIR", buffer, sizeof buffer);
@@ -485,6 +501,8 @@ ActionsWindow::ActionsWindow()
   // Import needs its selection window, which the editor does not have yet.
   button(aeid::kImport).disable();
   band_->setColumnWidth(5, 10, true);
+  const IFont font = settingsDialogFont(this);
+  band_->setFont(font);
   addExtension(band_.get(), belowClient);
 
   for (int level = 1; level <= kLevels; ++level)
@@ -495,6 +513,8 @@ ActionsWindow::ActionsWindow()
     notebook_->addLastPage(INotebook::PageSettings{editorText(kTextFirstTab + level - 1), IString()},
                            pages_[level - 1].get());
   setClient(notebook_.get());
+  notebook_->setFont(font);
+  info_->setFont(font);
   addExtension(info_.get(), belowClient);
 
   ICommandHandler::handleEventsFor(this);

@@ -29,6 +29,7 @@ protected:
     tmp_.emplace("MERROWTMPDIR", dir_.string());
     run_.emplace("OSTRIN_RUNTIME_DIR", (dir_ / "run").string());
     qpa_.emplace("QT_QPA_PLATFORM", "offscreen");
+    config_.emplace("OSTRIN_CONFIG_DIR", (dir_ / "config").string());
   }
   void TearDown() override { fs::remove_all(dir_); }
 
@@ -51,7 +52,7 @@ protected:
   }
 
   fs::path dir_;
-  std::optional<testsupport::ScopedEnv> ini_, tmp_, run_, qpa_;
+  std::optional<testsupport::ScopedEnv> ini_, tmp_, run_, qpa_, config_;
 };
 
 // Stops a started program whatever the test's outcome.

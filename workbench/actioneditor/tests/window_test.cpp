@@ -38,6 +38,7 @@ protected:
     setenv("MERROWTMPDIR", (dir_ / "tmp").c_str(), 1);
     // The editor's instance block is the workstation's: each test has its own.
     setenv("OSTRIN_RUNTIME_DIR", (dir_ / "run").c_str(), 1);
+    setenv("OSTRIN_CONFIG_DIR", (dir_ / "config").c_str(), 1);
     setMessageBoxAnswer([this](const IMessageBoxRequest& box) {
       boxes_.push_back(box.text.c_str());
       return answer_;
@@ -378,6 +379,21 @@ TEST(TypeListCheck, ShippedListsPassAndStrangeWordsAreNamed) {
     EXPECT_EQ(TypeListDialog::normalisedTypes(c.level, c.types, bad), c.normal) << c.types;
     EXPECT_EQ(bad, c.bad) << c.types;
   }
+}
+
+TEST_F(ActionsEditorWindow, DialogFontComesFromTheSettings) {
+  EXPECT_EQ(window_->notebook().font().name(), UtilGetGUIDialogFont(window_.get()).name());
+  window_.reset();
+  {
+    MerrowProfile profile("Application settings", "ZOLCMERROW.INI", 0);
+    profile.addOrReplaceElementWithKey("DlgFontFace", IString("DejaVu Sans Mono"), "Merrow Project");
+    profile.addOrReplaceElementWithKey("DlgFontSize", 11, "Merrow Project");
+    profile.addOrReplaceElementWithKey("DlgFontNonProp", 1, "Merrow Project");
+    profile.addOrReplaceElementWithKey("DlgFontVector", 0, "Merrow Project");
+  }
+  open();
+  EXPECT_EQ(std::string(window_->notebook().font().name().c_str()), "DejaVu Sans Mono");
+  EXPECT_EQ(window_->infoArea().font().pointSize(), 11u);
 }
 
 TEST_F(ActionsEditorWindow, SecondEditorHandsOverToTheFirst) {
