@@ -254,6 +254,28 @@ private:
   std::vector<std::unique_ptr<IPushButton>> buttons_;
 };
 
+// The substitution variables of a level, inserted into an action's command.
+class VariableDialog : public IFrameWindow, public ICommandHandler {
+public:
+  VariableDialog(IWindow* owner, IMultiLineEdit* command, int level);
+  ~VariableDialog() override;
+
+  IListBox& variables() { return *list_; }
+  bool dialogCommand(unsigned long id);
+
+protected:
+  bool command(ICommandEvent& event) override;
+
+private:
+  void insert();
+  IMultiLineEdit* command_;
+  std::unique_ptr<IMultiCellCanvas> client_;
+  std::unique_ptr<IStaticText> label_;
+  std::unique_ptr<IListBox> list_;
+  std::unique_ptr<IMultiCellCanvas> buttonRow_;
+  std::vector<std::unique_ptr<IPushButton>> buttons_;
+};
+
 // The dialog that creates (mode 0) or changes (mode 1) an action; on OK
 // the item holds the new values, on Cancel it is as it was.
 class ActionEditDialog : public IFrameWindow, public ICommandHandler, public ISelectHandler {
@@ -282,6 +304,7 @@ private:
   void addType();
   void removeType();
   void editTypeLists();
+  void insertVariable();
   void error(unsigned long message, IWindow& field, const IString& insert = IString());
 
   ActionsPage* page_;

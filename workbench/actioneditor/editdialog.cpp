@@ -44,8 +44,8 @@ ActionEditDialog::ActionEditDialog(ActionsPage* page, ActionItem* item, int mode
                           Button{aeid::kVariables, 3009, 7, 8, 2}}) {
     auto button = std::make_unique<IPushButton>(b.id, client_.get(), this, IRectangle(), editorText(b.textId));
     client_->addToCell(button.get(), b.column, b.row, 1, b.rows);
-    // Browsing, prompting and variables are not offered yet.
-    button->disable();
+    // Browsing and prompting are not offered yet.
+    if (b.id != aeid::kVariables) button->disable();
     buttons_.push_back(std::move(button));
   }
   flagGrid_ = std::make_unique<IMultiCellCanvas>(aeid::kFlagGroup, client_.get(), this);
@@ -167,6 +167,7 @@ bool ActionEditDialog::dialogCommand(unsigned long id) {
       if (!typesApply_) return false;
       removeType();
       return true;
+    case aeid::kVariables: insertVariable(); return true;
     case aeid::kEditTypes:
       if (!typesApply_) return false;
       editTypeLists();
@@ -226,6 +227,14 @@ void ActionEditDialog::removeType() {
   chosen_->remove(at);
   chosen_->select(at < chosen_->count() ? at : chosen_->count() - 1);
   button(aeid::kRemoveType).enable(chosen_->count() > 1);
+}
+
+void ActionEditDialog::insertVariable() {
+  {
+    VariableDialog dialog(this, command_.get(), level_);
+    dialog.showModally();
+  }
+  command_->setFocus();
 }
 
 void ActionEditDialog::editTypeLists() {

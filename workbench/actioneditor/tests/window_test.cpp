@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -394,6 +395,40 @@ TEST_F(ActionsEditorWindow, DialogFontComesFromTheSettings) {
   open();
   EXPECT_EQ(std::string(window_->notebook().font().name().c_str()), "DejaVu Sans Mono");
   EXPECT_EQ(window_->infoArea().font().pointSize(), 11u);
+}
+
+TEST_F(ActionsEditorWindow, VariablesOfTheLevelGoIntoTheCommand) {
+  ActionsPage& members = turnTo(3);
+  std::vector<std::string> listed;
+  setModalAnswer([&](IFrameWindow& frame) {
+    if (auto* variables = dynamic_cast<VariableDialog*>(&frame)) {
+      IListBox& list = variables->variables();
+      for (unsigned long i = 0; i < list.count(); ++i) listed.push_back(list.itemText(i).words(1, 1).c_str());
+      EXPECT_TRUE(saveWindowAsPng(frame, IString(picture("actioneditor-variables.png"))));
+      const auto pick = [&](const char* variable) {
+        for (unsigned long i = 0; i < list.count(); ++i)
+          if (list.itemText(i).words(1, 1) == variable) list.select(i);
+      };
+      pick("&L");
+      variables->dialogCommand(3010);
+      variables->dialogCommand(3010);
+      pick("&N");
+      variables->dialogCommand(aeid::kOk);
+      return;
+    }
+    auto& dialog = dynamic_cast<ActionEditDialog&>(frame);
+    dialog.nameField().setText("Show");
+    dialog.commandField().setText("DSPPFM");
+    dialog.dialogCommand(aeid::kVariables);
+    EXPECT_EQ(std::string(dialog.commandField().text().c_str()), "DSPPFM &L &L &N");
+    dialog.dialogCommand(aeid::kCancel);
+  });
+  members.pageCommand(aeid::kNew);
+  // A member's variables, and none of a local file's.
+  for (const char* variable : {"&L", "&F", "&N", "&W"})
+    EXPECT_NE(std::find(listed.begin(), listed.end(), variable), listed.end()) << variable;
+  EXPECT_EQ(std::find(listed.begin(), listed.end(), "&FD"), listed.end());
+  EXPECT_FALSE(window_->isChanged());
 }
 
 TEST_F(ActionsEditorWindow, SecondEditorHandsOverToTheFirst) {
