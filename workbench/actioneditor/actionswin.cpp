@@ -171,7 +171,10 @@ int ActionContainer::loadFile(const IString& name) {
                                 a->getChanged());
     addObject(item);
     if (++count == 1) {
+      // The load shows the first action itself; placing the cursor tells
+      // the container nothing, so the user's first choice is not skipped.
       setCursor(item);
+      skipNextCursor_ = 0;
       page_->showAction(item);
     }
   }
@@ -227,8 +230,8 @@ bool ActionContainer::selectedChanged(IContainerEvent& event) {
     skipNextCursor_ = 0;
     return false;
   }
-  if (event.object() && event.object() == cursoredObject())
-    page_->showAction(static_cast<ActionItem*>(event.object()));
+  // The page shows the action that has the cursor now.
+  if (IContainerObject* cursored = cursoredObject()) page_->showAction(static_cast<ActionItem*>(cursored));
   return false;
 }
 

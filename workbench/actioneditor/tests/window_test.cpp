@@ -431,6 +431,31 @@ TEST_F(ActionsEditorWindow, VariablesOfTheLevelGoIntoTheCommand) {
   EXPECT_FALSE(window_->isChanged());
 }
 
+TEST_F(ActionsEditorWindow, DoubleClickOpensTheChangeDialogOnThatAction) {
+  ActionsPage& members = turnTo(3);
+  ActionItem* item = find(members, "Compile");
+  ASSERT_NE(item, nullptr);
+  std::string opened;
+  setModalAnswer([&](IFrameWindow& frame) {
+    auto& dialog = dynamic_cast<ActionEditDialog&>(frame);
+    opened = dialog.nameField().text().c_str();
+    dialog.dialogCommand(aeid::kCancel);
+  });
+  members.container().sendEvent(IContainerControl::notifyEventId,
+                                IEventData(static_cast<unsigned short>(aeid::kContainer), IContainerControl::enter),
+                                IEventData(static_cast<const void*>(static_cast<IContainerObject*>(item))));
+  IApplication::current().waitUntil([&] { return !opened.empty(); }, 3000);
+  EXPECT_EQ(opened, "Compile");
+  // The cursor on another action shows its details.
+  ActionItem* display = find(members, "Display");
+  members.container().setCursor(display);
+  members.container().deselectAll();
+  members.container().setSelected(display);
+  drain();
+  EXPECT_EQ(std::string(members.commandField().text().c_str()), std::string(display->command.c_str()));
+  EXPECT_FALSE(window_->isChanged());
+}
+
 TEST_F(ActionsEditorWindow, SecondEditorHandsOverToTheFirst) {
   try {
     ActionsWindow second;
