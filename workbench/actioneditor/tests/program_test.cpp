@@ -33,8 +33,8 @@ protected:
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  plat::Process start() {
-    return plat::Process::start((plat::installDir(plat::InstallDir::Bin) / "actioneditor").string(), {});
+  plat::Process start(const std::vector<std::string>& args = {}) {
+    return plat::Process::start((plat::installDir(plat::InstallDir::Bin) / "actioneditor").string(), args);
   }
   // True once a running editor holds the instance block.
   static bool editorRuns() {
@@ -81,6 +81,13 @@ TEST_F(ActionsEditorProgram, SecondStartEndsAndLeavesTheFirstRunning) {
   Stop stopThird{third};
   EXPECT_TRUE(waitFor(editorRuns));
   EXPECT_TRUE(third.running());
+}
+
+TEST_F(ActionsEditorProgram, HelpOpensNoEditor) {
+  plat::Process help = start({"/HELP"});
+  Stop stop{help};
+  EXPECT_EQ(help.wait(plat::Timeout(10s)), std::optional<int>(0));
+  EXPECT_FALSE(editorRuns());
 }
 
 }  // namespace
