@@ -12,6 +12,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "comm/hostquery/tests/daemonserver.h"
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/iheadless.h"
 #include "workbench/listdialogs/openhelper.h"
@@ -51,6 +52,9 @@ protected:
     setMessageBoxAnswer({});
     setModalAnswer({});
     clearExitRequest();
+    // A file's type and text are set through the communication daemon,
+    // which would outlive the test.
+    hosttest::stopTestDaemon();
     fs::remove_all(dir_);
   }
   void open() {
