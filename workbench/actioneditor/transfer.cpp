@@ -9,6 +9,7 @@
 #include "comm/hostquery/hostquery.h"
 #include "platform/classlib/istring.h"
 #include "platform/win/filedata.h"
+#include "workbench/actionfile/actionfile.h"
 #include "workbench/itemhelpers/itemhelpers.h"
 
 namespace fs = std::filesystem;
@@ -51,6 +52,16 @@ long recordLength(const std::string& system, const std::string& name) {
   char answer[kInfoAnswer + 1] = {};
   if (NylGetFileInfo(system.c_str(), name.c_str(), kRecordLengthInfo, answer, kInfoAnswer) != 0) return -1;
   return std::strtol(answer, nullptr, 10);
+}
+
+// The user's copy of a file of the set: the local-file actions live under
+// their current name once the organizer or the editor wrote them, and the
+// set's older name is read only while nothing else exists.
+fs::path userFile(const fs::path& dir, const char* file) {
+  std::error_code ec;
+  if (std::string(file) == kLocalActionsFileOldName && fs::exists(dir / kLocalActionsFile, ec))
+    return dir / kLocalActionsFile;
+  return dir / file;
 }
 
 bool existingDirectory(const fs::path& path) {
@@ -220,7 +231,7 @@ Status exportActionSet(const std::string& selection, const std::string& descript
     }
     if (!existingDirectory(name.path)) insert = insert.substr(0, insert.rfind('/'));
     for (const char* file : kActionFileSet) {
-      const std::string source = (sourceDir / file).string();
+      const std::string source = userFile(sourceDir, file).string();
       const std::string target = joined(folder, file);
       if (copyLocalFile(IString(source.c_str()), IString(target.c_str()), 1) != 0) {
         log.line("Export of " + source + " to " + target + " failed.");
@@ -248,7 +259,7 @@ Status exportActionSet(const std::string& selection, const std::string& descript
     }
     for (const char* file : kActionFileSet) {
       const std::string member = name.path + "(" + baseName(file) + ")";
-      const fs::path source = sourceDir / file;
+      const fs::path source = userFile(sourceDir, file);
       const fs::path converted = tempDir / file;
       if (!convertRecordFile(source, converted, static_cast<std::size_t>(length - kPrefix), RecordDirection::toHost) ||
           putMember(name.system, converted, member) != 0) {

@@ -1,0 +1,324 @@
+// The actions editor's window: one notebook page per action level, each
+// listing the actions of its actions file, with the dialogs that create and
+// change an action; saving writes the changed files back.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/toolbase.h"
+#include "platform/classlib/gui/icontainer.h"
+#include "platform/classlib/gui/icontrols.h"
+#include "platform/classlib/gui/iframe.h"
+#include "platform/classlib/gui/ihandler.h"
+#include "workbench/actionfile/actionfile.h"
+
+class ActionsWindow;
+class ActionsPage;
+
+namespace aeid {
+constexpr unsigned long kFrame = 1000, kNotebook = 3002, kBand = 2003, kFirstPage = 3004;
+constexpr unsigned long kOk = 11, kCancel = 12, kShowError = 1079, kSave = 3006, kImport = 3007, kExport = 3008,
+                        kHelp = 3000, kInitialLoad = 3450, kActivate = 0x401;
+constexpr unsigned long kNew = 3315, kDelete = 3317, kChange = 3316, kMoveUp = 1291, kMoveDown = 1292;
+constexpr unsigned long kHeading = 3301, kContainer = 3302, kButtons = 3011, kDetails = 3308, kDetailsGrid = 3015,
+                        kCommandLabel = 3309, kCommand = 3310, kRemote = 3313, kPrompt = 3311, kRefresh = 3312,
+                        kCollect = 3314;
+constexpr unsigned long kDialog = 3300, kBrowse = 3001, kPromptHost = 3005, kVariables = 3009, kAddType = 3315,
+                        kRemoveType = 3317, kEditTypes = 3316, kAvailable = 3320, kChosen = 3321, kNameField = 3305,
+                        kCommentField = 3307, kDialogCommand = 3310, kFlagGroup = 3014, kTypeButtons = 3012,
+                        kButtonRow = 3011;
+// Messages of the shared message library.
+constexpr unsigned long kMsgRequired = 1153, kMsgDuplicate = 1161, kMsgOneWord = 1162, kMsgBadType = 1163;
+}  // namespace aeid
+
+// The name of the block that finds the running editor.
+constexpr const char* kActionsInstanceBlock = "/SHAREMEM/MERROWACTS.V37";
+constexpr int kLevels = 7;
+
+// The actions file of a level 1..7.
+const char* levelFile(int level);
+// Text N of the editor's resource library; empty when it has none.
+IString editorText(unsigned long id);
+// A message of the shared message library in an error box.
+void showEditorError(IWindow* owner, unsigned long message, const IString& insert1 = IString(),
+                     const IString& insert2 = IString());
+
+// One action on a page.
+class ActionItem : public IContainerObject {
+public:
+  ActionItem(ActionsPage* owner, const IString& name, const IString& command, const IString& comment, int prompt,
+             int refresh, int remote, int collect, const IString& types, int shipped, int changed);
+  ActionItem(const ActionItem& other);
+
+  ActionsPage* owner;
+  IString name() const { return iconText(); }
+  void setName(const IString& name) { setIconText(name); }
+  IString command, comment, types;
+  int prompt, refresh, remote, collect, shipped, changed;
+};
+
+// The list of a page: its items in file order.
+class ActionContainer : public IContainerControl, public IContainerHandler {
+public:
+  ActionContainer(unsigned long id, ActionsPage* page, int level);
+  ~ActionContainer() override;
+
+  // Empties the list, then fills it from the file; the number of actions,
+  // 0 (after a deferred report) when the file cannot be read.
+  int loadFile(const IString& file);
+  // Writes the items to the page's file whole; 0 (after a deferred report)
+  // when it cannot be written.
+  int writeFile();
+  void clearItems();
+  std::vector<ActionItem*> items() const;
+  // Moves the item one place; false at the edge.
+  bool moveItem(ActionItem* item, bool up);
+  const IString& file() const { return file_; }
+
+protected:
+  bool selectedChanged(IContainerEvent& event) override;
+  bool enter(IContainerEvent& event) override;
+
+private:
+  ActionsPage* page_;
+  int level_;
+  IString file_;
+  int filled_ = 0;
+  int skipNextCursor_ = 1;
+};
+
+class ActionsPage : public IMultiCellCanvas, public ICommandHandler {
+public:
+  ActionsPage(ActionsWindow* window, unsigned long id, INotebook* notebook, int level);
+  ~ActionsPage() override;
+
+  int level() const { return level_; }
+  IString fileName() const;
+  int load();
+  int isLoaded() const { return loaded_; }
+  void setChanged(int flag);
+  int isChanged() const { return changed_; }
+  LinkedListOfPtrsToStringKeys* typeLists() const;
+  void showAction(ActionItem* item);
+  bool pageCommand(unsigned long id);
+
+  ActionsWindow& window() const { return *window_; }
+  ActionContainer& container() { return *container_; }
+  IPushButton& button(unsigned long id);
+  IMultiLineEdit& commandField() { return *command_; }
+  ICheckBox& flagBox(unsigned long id);
+
+protected:
+  bool command(ICommandEvent& event) override;
+
+private:
+  void newAction();
+  void changeAction();
+  void deleteAction();
+  void moveAction(bool up);
+
+  ActionsWindow* window_;
+  int level_;
+  int loaded_ = 0;
+  int changed_ = 0;
+  std::unique_ptr<IStaticText> heading_;
+  std::unique_ptr<ActionContainer> container_;
+  std::unique_ptr<IMultiCellCanvas> buttons_;
+  std::vector<std::unique_ptr<IPushButton>> pushButtons_;
+  std::unique_ptr<IMultiCellCanvas> detailsGrid_;
+  std::unique_ptr<IStaticText> commandLabel_;
+  std::unique_ptr<IMultiLineEdit> command_;
+  std::vector<std::unique_ptr<ICheckBox>> flags_;
+};
+
+// Gives the frame the focus on a second start's event.
+class ActivateHandler : public IHandler {
+public:
+  explicit ActivateHandler(IFrameWindow* window) : window_(window) {}
+  bool dispatchHandlerEvent(IEvent& event) override;
+
+private:
+  IFrameWindow* window_;
+};
+
+class ActionsWindow : public IFrameWindow, public ICommandHandler, public ISelectHandler {
+public:
+  // Another editor runs: its frame's handle (word 0) and its second word.
+  struct ProcessInfo {
+    uint32_t words[2];
+  };
+
+  // Throws ProcessInfo when another editor runs.
+  ActionsWindow();
+  ~ActionsWindow() override;
+
+  void showStatus(unsigned long text, const IString& i1 = IString(), const IString& i2 = IString(),
+                  const IString& i3 = IString(), const IString& i4 = IString(), bool highlight = false);
+  // Shows the message of ZOLUTLRC once the window's events run again.
+  int reportError(unsigned long message, const IString& i1 = IString(), const IString& i2 = IString());
+  int saveAll();
+  int saveTypes();
+  // Export: the selection dialog, then the whole set to the folder or host
+  // source file chosen; the end of the road is on the status line.
+  int exportActions();
+  void exportTo(const std::string& selection, const std::string& description);
+  int loadTypes();
+  void setChanged(int flag);
+  int isChanged() const { return changed_; }
+  // Asks a question of the message library; true for Yes.
+  bool askYesNo(unsigned long message, const IString& i1 = IString());
+
+  TypesCollection& types() { return types_; }
+  const IString& typesFile() const { return typesFile_; }
+  const IString& settingsDir() const { return settingsDir_; }
+  ActionsPage& page(int level) { return *pages_.at(level - 1); }
+  ActionsPage* currentPage() const { return current_; }
+  INotebook& notebook() { return *notebook_; }
+  IPushButton& button(unsigned long id);
+  myInfoArea& infoArea() { return *info_; }
+  const std::vector<std::string>& shownErrors() const { return shownErrors_; }
+
+protected:
+  bool command(ICommandEvent& event) override;
+  // Closing from the title bar saves what is unsaved first; when that
+  // fails the window stays.
+  void closeWindow() override;
+  bool selected(IControlEvent& event) override;
+
+private:
+  void showPendingError();
+
+  ActivateHandler activate_;
+  void* block_ = nullptr;
+  unsigned long pendingMessage_ = 0;
+  IString pending1_, pending2_;
+  TypesCollection types_;
+  IString settingsDir_, typesFile_;
+  ActionsPage* current_ = nullptr;
+  int changed_ = 0;
+  bool closeDecided_ = false;
+  std::unique_ptr<INotebook> notebook_;
+  std::unique_ptr<myInfoArea> info_;
+  std::unique_ptr<IMultiCellCanvas> band_;
+  std::vector<std::unique_ptr<IPushButton>> buttons_;
+  std::vector<std::unique_ptr<ActionsPage>> pages_;
+  std::unique_ptr<ITitle> title_;
+  std::vector<std::string> shownErrors_;
+};
+
+// The named type lists of one level: added, changed and deleted here, and
+// written back into the level's lists on OK (the types file is written
+// when the window saves).
+class TypeListDialog : public IFrameWindow, public ICommandHandler, public ISelectHandler, public IEditHandler {
+public:
+  TypeListDialog(IWindow* owner, LinkedListOfPtrsToStringKeys* lists, int level, const IString& start);
+  ~TypeListDialog() override;
+
+  bool accepted() const { return result() == aeid::kOk; }
+  IListBox& lists() { return *lists_; }
+  IEntryField& nameField() { return *name_; }
+  IMultiLineEdit& typesField() { return *types_; }
+  IPushButton& button(unsigned long id);
+  bool dialogCommand(unsigned long id);
+  // The list's types once checked for the level; empty, after the message
+  // naming the first bad word, when one does not fit.
+  static std::string normalisedTypes(int level, const std::string& types, std::string& badWord);
+
+protected:
+  bool command(ICommandEvent& event) override;
+  bool selected(IControlEvent& event) override;
+  bool edit(IControlEvent& event) override;
+
+private:
+  void listSelected();
+  bool validate(bool forChange, IString& fullName, IString& types);
+  void add();
+  void change();
+  void stored(const IString& types);
+  void remove();
+  void ok();
+
+  LinkedListOfPtrsToStringKeys* levelLists_;
+  int level_;
+  bool filling_ = true, guard_ = false, changed_ = false;
+  std::vector<std::pair<IString, IString>> entries_;  // name, types
+  std::unique_ptr<IMultiCellCanvas> client_;
+  std::vector<std::unique_ptr<IStaticText>> labels_;
+  std::unique_ptr<IListBox> lists_;
+  std::unique_ptr<IEntryField> name_;
+  std::unique_ptr<IMultiLineEdit> types_;
+  std::unique_ptr<IMultiCellCanvas> buttonRow_;
+  std::vector<std::unique_ptr<IPushButton>> buttons_;
+};
+
+// The substitution variables of a level, inserted into an action's command.
+class VariableDialog : public IFrameWindow, public ICommandHandler {
+public:
+  VariableDialog(IWindow* owner, IMultiLineEdit* command, int level);
+  ~VariableDialog() override;
+
+  IListBox& variables() { return *list_; }
+  bool dialogCommand(unsigned long id);
+
+protected:
+  bool command(ICommandEvent& event) override;
+
+private:
+  void insert();
+  IMultiLineEdit* command_;
+  std::unique_ptr<IMultiCellCanvas> client_;
+  std::unique_ptr<IStaticText> label_;
+  std::unique_ptr<IListBox> list_;
+  std::unique_ptr<IMultiCellCanvas> buttonRow_;
+  std::vector<std::unique_ptr<IPushButton>> buttons_;
+};
+
+// The dialog that creates (mode 0) or changes (mode 1) an action; on OK
+// the item holds the new values, on Cancel it is as it was.
+class ActionEditDialog : public IFrameWindow, public ICommandHandler, public ISelectHandler {
+public:
+  ActionEditDialog(ActionsPage* page, ActionItem* item, int mode);
+  ~ActionEditDialog() override;
+
+  bool accepted() const { return result() == aeid::kOk; }
+  IEntryField& nameField() { return *name_; }
+  IEntryField& commentField() { return *comment_; }
+  IMultiLineEdit& commandField() { return *command_; }
+  ICheckBox& flagBox(unsigned long id);
+  IListBox& availableTypes() { return *available_; }
+  IListBox& actionTypes() { return *chosen_; }
+  IPushButton& button(unsigned long id);
+  // Runs a command of the dialog as its buttons do; false when not handled.
+  bool dialogCommand(unsigned long id);
+
+protected:
+  bool command(ICommandEvent& event) override;
+  bool selected(IControlEvent& event) override;
+
+private:
+  bool ok();
+  void remoteChanged();
+  void addType();
+  void removeType();
+  void editTypeLists();
+  void insertVariable();
+  void error(unsigned long message, IWindow& field, const IString& insert = IString());
+
+  ActionsPage* page_;
+  ActionItem* item_;
+  int level_;
+  bool typesApply_;
+  std::unique_ptr<myInfoArea> info_;
+  std::unique_ptr<IMultiCellCanvas> client_;
+  std::vector<std::unique_ptr<IStaticText>> labels_;
+  std::unique_ptr<IEntryField> name_, comment_;
+  std::unique_ptr<IMultiLineEdit> command_;
+  std::unique_ptr<IMultiCellCanvas> flagGrid_;
+  std::vector<std::unique_ptr<ICheckBox>> flags_;
+  std::unique_ptr<IListBox> available_, chosen_;
+  std::unique_ptr<IMultiCellCanvas> typeButtons_, buttonRow_;
+  std::vector<std::unique_ptr<IPushButton>> buttons_;
+};

@@ -1,0 +1,296 @@
+// The dialog in which an action is created or changed.
+#include "platform/classlib/iexception.h"
+#include "workbench/actioneditor/actionswin.h"
+
+namespace {
+
+constexpr const char* kAll = "<ALL>";
+
+IString upper(const IString& s) { return IString::upperCase(s); }
+
+}  // namespace
+
+ActionEditDialog::ActionEditDialog(ActionsPage* page, ActionItem* item, int mode)
+    : IFrameWindow(aeid::kDialog, nullptr, &page->window(), IRectangle(), dialogStyle | sizingBorder,
+                   editorText(1271 + 2 * (page->level() - 1) + (mode ? 1 : 0))),
+      page_(page),
+      item_(item),
+      level_(page->level()),
+      typesApply_(level_ == 2 || level_ == 3 || level_ == 4 || level_ == 7) {
+  info_ = std::make_unique<myInfoArea>(this, "ZOLPLMR", 0);
+  client_ = std::make_unique<IMultiCellCanvas>(0x8008, this, this);
+  auto label = [&](unsigned long id, unsigned long textId, unsigned long column, unsigned long row,
+                   unsigned long span = 1) {
+    auto l = std::make_unique<IStaticText>(id, client_.get(), this);
+    l->setText(editorText(textId));
+    client_->addToCell(l.get(), column, row, span, 1);
+    labels_.push_back(std::move(l));
+  };
+  label(3304, 3304, 2, 2);
+  name_ = std::make_unique<IEntryField>(aeid::kNameField, client_.get(), this);
+  name_->setLimit(256);
+  client_->addToCell(name_.get(), 3, 2, 5, 1);
+  label(3306, 3306, 2, 4);
+  comment_ = std::make_unique<IEntryField>(aeid::kCommentField, client_.get(), this);
+  comment_->setLimit(256);
+  client_->addToCell(comment_.get(), 3, 4, 5, 1);
+  label(3309, 3309, 2, 6, 3);
+  command_ = std::make_unique<IMultiLineEdit>(aeid::kDialogCommand, client_.get(), this);
+  client_->addToCell(command_.get(), 2, 8, 3, 2);
+  struct Button {
+    unsigned long id, textId, column, row, rows;
+  };
+  for (const Button& b : {Button{aeid::kBrowse, 1217, 6, 8, 1}, Button{aeid::kPromptHost, 1218, 6, 9, 1},
+                          Button{aeid::kVariables, 3009, 7, 8, 2}}) {
+    auto button = std::make_unique<IPushButton>(b.id, client_.get(), this, IRectangle(), editorText(b.textId));
+    client_->addToCell(button.get(), b.column, b.row, 1, b.rows);
+    // Browsing and prompting are not offered yet.
+    if (b.id != aeid::kVariables) button->disable();
+    buttons_.push_back(std::move(button));
+  }
+  flagGrid_ = std::make_unique<IMultiCellCanvas>(aeid::kFlagGroup, client_.get(), this);
+  client_->addToCell(flagGrid_.get(), 2, 11, 6, 1);
+  struct Flag {
+    unsigned long id, column;
+    bool shown;
+  };
+  for (const Flag& f : {Flag{aeid::kRemote, 1, level_ != 2}, Flag{aeid::kPrompt, 3, level_ != 2},
+                        Flag{aeid::kRefresh, 5, level_ != 1}, Flag{aeid::kCollect, 7, level_ != 1}}) {
+    auto box = std::make_unique<ICheckBox>(f.id, flagGrid_.get(), this, IRectangle(), editorText(f.id));
+    if (f.shown)
+      flagGrid_->addToCell(box.get(), f.column, 1);
+    else
+      box->hide();
+    flags_.push_back(std::move(box));
+  }
+  if (typesApply_) {
+    label(3322, 1285, 2, 13);
+    label(3323, 1286, 6, 13, 2);
+    available_ = std::make_unique<IListBox>(aeid::kAvailable, client_.get(), this);
+    chosen_ = std::make_unique<IListBox>(aeid::kChosen, client_.get(), this);
+    client_->addToCell(available_.get(), 2, 14, 1, 2);
+    client_->addToCell(chosen_.get(), 6, 14, 2, 2);
+    client_->setRowHeight(14, 160, true);
+    typeButtons_ = std::make_unique<IMultiCellCanvas>(aeid::kTypeButtons, client_.get(), this);
+    for (const Button& b : {Button{aeid::kAddType, 1287, 1, 1, 1}, Button{aeid::kRemoveType, 1290, 1, 3, 1},
+                            Button{aeid::kEditTypes, 1288, 1, 5, 1}}) {
+      auto button = std::make_unique<IPushButton>(b.id, typeButtons_.get(), this, IRectangle(), editorText(b.textId));
+      typeButtons_->addToCell(button.get(), b.column, b.row);
+      buttons_.push_back(std::move(button));
+    }
+    client_->addToCell(typeButtons_.get(), 4, 14);
+  } else {
+    client_->setColumnWidth(3, 200);
+  }
+  buttonRow_ = std::make_unique<IMultiCellCanvas>(aeid::kButtonRow, client_.get(), this);
+  for (const Button& b : {Button{aeid::kOk, mode ? 1215ul : 1214ul, 1, 1, 1}, Button{aeid::kCancel, 1212, 3, 1, 1},
+                          Button{aeid::kHelp, 1213, 5, 1, 1}}) {
+    auto button = std::make_unique<IPushButton>(b.id, buttonRow_.get(), this, IRectangle(), editorText(b.textId));
+    if (b.id == aeid::kHelp) button->setHelpButton();
+    buttonRow_->addToCell(button.get(), b.column, b.row);
+    buttons_.push_back(std::move(button));
+  }
+  client_->addToCell(buttonRow_.get(), 2, 17, 6, 1);
+  client_->setColumnWidth(3, 160, true);
+  client_->setColumnWidth(8, 10);
+  client_->setRowHeight(18, 10);
+  setClient(client_.get());
+  addExtension(info_.get(), belowClient);
+  setDefaultButton(&button(aeid::kOk));
+
+  // The item's values.
+  name_->setText(item->name());
+  comment_->setText(item->comment);
+  command_->setText(item->command);
+  if (level_ != 2) {
+    flagBox(aeid::kPrompt).select(item->prompt != 0);
+    flagBox(aeid::kRemote).select(item->remote != 0);
+    if (item->remote)
+      button(aeid::kBrowse).disable();
+    else {
+      flagBox(aeid::kPrompt).disable();
+      button(aeid::kPromptHost).disable();
+    }
+  }
+  if (level_ != 1) {
+    flagBox(aeid::kRefresh).select(item->refresh != 0);
+    flagBox(aeid::kCollect).select(item->collect != 0);
+    if (item->remote) flagBox(aeid::kCollect).disable();
+  }
+  if (typesApply_) {
+    button(aeid::kAddType).disable();
+    button(aeid::kRemoveType).disable();
+    if (LinkedListOfPtrsToStringKeys* lists = page->typeLists())
+      for (auto* list = static_cast<TypesListItem*>(lists->first()); list;
+           list = static_cast<TypesListItem*>(lists->next()))
+        available_->addAsLast(list->getName());
+    // Every action may go back to all types.
+    if (available_->locateText(kAll) == IBaseListControl::notFound) available_->addAsFirst(kAll);
+    for (unsigned i = 1; i <= item->types.numWords(); ++i) chosen_->addAsLast(item->types.words(i, 1));
+    if (chosen_->count() > 0) chosen_->select(0);
+  }
+  moveSizeToClient(IRectangle(0, 0, 620, typesApply_ ? 520 : 330));
+  ICommandHandler::handleEventsFor(this);
+  ISelectHandler::handleEventsFor(this);
+}
+
+ActionEditDialog::~ActionEditDialog() {
+  ISelectHandler::stopHandlingEventsFor(this);
+  ICommandHandler::stopHandlingEventsFor(this);
+}
+
+ICheckBox& ActionEditDialog::flagBox(unsigned long id) {
+  for (auto& b : flags_)
+    if (b->id() == id) return *b;
+  throw IInvalidParameter("no such check box");
+}
+
+IPushButton& ActionEditDialog::button(unsigned long id) {
+  for (auto& b : buttons_)
+    if (b->id() == id) return *b;
+  throw IInvalidParameter("no such button");
+}
+
+bool ActionEditDialog::command(ICommandEvent& event) { return dialogCommand(event.commandId()); }
+
+bool ActionEditDialog::dialogCommand(unsigned long id) {
+  switch (id) {
+    case aeid::kOk:
+      if (ok()) dismiss(aeid::kOk);
+      return true;
+    case aeid::kCancel: dismiss(aeid::kCancel); return true;
+    case aeid::kAddType:
+      if (!typesApply_) return false;
+      addType();
+      return true;
+    case aeid::kRemoveType:
+      if (!typesApply_) return false;
+      removeType();
+      return true;
+    case aeid::kVariables: insertVariable(); return true;
+    case aeid::kEditTypes:
+      if (!typesApply_) return false;
+      editTypeLists();
+      return true;
+    default: return false;
+  }
+}
+
+bool ActionEditDialog::selected(IControlEvent& event) {
+  switch (event.controlId()) {
+    case aeid::kRemote: remoteChanged(); return true;
+    case aeid::kAvailable: {
+      const unsigned long at = available_->selection();
+      button(aeid::kAddType)
+          .enable(at != IBaseListControl::notFound &&
+                  chosen_->locateText(available_->itemText(at)) == IBaseListControl::notFound);
+      return true;
+    }
+    case aeid::kChosen:
+      button(aeid::kRemoveType).enable(chosen_->selection() != IBaseListControl::notFound && chosen_->count() > 1);
+      return true;
+    default: return false;
+  }
+}
+
+void ActionEditDialog::remoteChanged() {
+  const bool remote = flagBox(aeid::kRemote).isSelected();
+  button(aeid::kBrowse).enable(false);
+  button(aeid::kPromptHost).enable(false);
+  flagBox(aeid::kPrompt).enable(remote);
+  if (!remote) flagBox(aeid::kPrompt).deselect();
+  if (level_ != 1) {
+    if (remote) flagBox(aeid::kCollect).deselect();
+    flagBox(aeid::kCollect).enable(!remote);
+  }
+}
+
+// "<ALL>" and named type lists never stand together in one action.
+void ActionEditDialog::addType() {
+  const unsigned long at = available_->selection();
+  if (at == IBaseListControl::notFound) return;
+  const IString type = available_->itemText(at);
+  if (chosen_->locateText(type) == IBaseListControl::notFound) {
+    if (type == kAll)
+      chosen_->removeAll();
+    else if (const unsigned long all = chosen_->locateText(kAll); all != IBaseListControl::notFound)
+      chosen_->remove(all);
+    chosen_->select(chosen_->addAsLast(type));
+  }
+  button(aeid::kAddType).disable();
+  if (chosen_->count() <= 1) button(aeid::kRemoveType).disable();
+}
+
+void ActionEditDialog::removeType() {
+  const unsigned long at = chosen_->selection();
+  if (at == IBaseListControl::notFound || chosen_->count() <= 1) return;
+  chosen_->remove(at);
+  chosen_->select(at < chosen_->count() ? at : chosen_->count() - 1);
+  button(aeid::kRemoveType).enable(chosen_->count() > 1);
+}
+
+void ActionEditDialog::insertVariable() {
+  {
+    VariableDialog dialog(this, command_.get(), level_);
+    dialog.showModally();
+  }
+  command_->setFocus();
+}
+
+void ActionEditDialog::editTypeLists() {
+  const unsigned long at = available_->selection();
+  const IString start = at == IBaseListControl::notFound ? IString() : available_->itemText(at);
+  LinkedListOfPtrsToStringKeys* lists = page_->typeLists();
+  TypeListDialog dialog(this, lists, level_, start);
+  dialog.showModally();
+  if (!dialog.accepted()) return;
+  available_->removeAll();
+  if (lists)
+    for (auto* list = static_cast<TypesListItem*>(lists->first()); list;
+         list = static_cast<TypesListItem*>(lists->next()))
+      available_->addAsLast(list->getName());
+  if (available_->locateText(kAll) == IBaseListControl::notFound) available_->addAsFirst(kAll);
+  // The action keeps only the lists that still exist.
+  for (unsigned long i = chosen_->count(); i-- > 0;)
+    if (available_->locateText(chosen_->itemText(i)) == IBaseListControl::notFound) chosen_->remove(i);
+  if (chosen_->count() == 0) chosen_->select(chosen_->addAsLast(kAll));
+}
+
+void ActionEditDialog::error(unsigned long message, IWindow& field, const IString& insert) {
+  showEditorError(this, message, insert);
+  field.setFocus();
+}
+
+bool ActionEditDialog::ok() {
+  const IString name = IString::strip(name_->text());
+  if (name.empty()) {
+    error(aeid::kMsgRequired, *name_);
+    return false;
+  }
+  for (ActionItem* other : page_->container().items())
+    if (other != item_ && upper(IString::strip(other->name())) == upper(name)) {
+      error(aeid::kMsgDuplicate, *name_, name);
+      return false;
+    }
+  IString command = command_->text();
+  command.translate("\n\t\r", "   ");
+  command.strip();
+  if (command.empty()) {
+    error(aeid::kMsgRequired, *command_);
+    return false;
+  }
+  item_->setName(name);
+  item_->command = command;
+  item_->comment = IString::strip(comment_->text());
+  item_->changed = 1;
+  item_->prompt = level_ == 2 ? 0 : flagBox(aeid::kPrompt).isSelected();
+  item_->remote = level_ == 2 ? 0 : flagBox(aeid::kRemote).isSelected();
+  item_->refresh = level_ == 1 ? 0 : flagBox(aeid::kRefresh).isSelected();
+  item_->collect = level_ == 1 ? 0 : flagBox(aeid::kCollect).isSelected();
+  if (typesApply_) {
+    IString types;
+    for (unsigned long i = 0; i < chosen_->count(); ++i) types += (i ? " " : "") + chosen_->itemText(i);
+    item_->types = types;
+  }
+  return true;
+}

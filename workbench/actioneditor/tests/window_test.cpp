@@ -1,0 +1,490 @@
+// The actions editor's window offscreen on the shipped actions files: pages
+// loaded on demand, actions created, changed, moved and deleted through the
+// page's buttons and the edit dialog, saved, and read back.
+#include "workbench/actioneditor/actionswin.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "comm/hostquery/tests/daemonserver.h"
+#include "platform/classlib/gui/iapp.h"
+#include "platform/classlib/gui/iheadless.h"
+#include "workbench/listdialogs/openhelper.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readAll(const fs::path& file) {
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class ActionsEditorWindow : public ::testing::Test {
+protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/actioneditor-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    fs::create_directories(dir_ / "tmp");
+    for (const auto& entry : fs::directory_iterator(SHIPPED_DIR)) fs::copy_file(entry.path(), dir_ / entry.path().filename());
+    setenv("MERROWINIDIR", (dir_.string() + ";").c_str(), 1);
+    setenv("MERROWTMPDIR", (dir_ / "tmp").c_str(), 1);
+    // The editor's instance block is the workstation's: each test has its own.
+    setenv("OSTRIN_RUNTIME_DIR", (dir_ / "run").c_str(), 1);
+    setenv("OSTRIN_CONFIG_DIR", (dir_ / "config").c_str(), 1);
+    setMessageBoxAnswer([this](const IMessageBoxRequest& box) {
+      boxes_.push_back(box.text.c_str());
+      return answer_;
+    });
+    open();
+  }
+  void TearDown() override {
+    window_.reset();
+    setMessageBoxAnswer({});
+    setModalAnswer({});
+    clearExitRequest();
+    // A file's type and text are set through the communication daemon,
+    // which would outlive the test.
+    hosttest::stopTestDaemon();
+    fs::remove_all(dir_);
+  }
+  void open() {
+    window_ = std::make_unique<ActionsWindow>();
+    window_->show();
+    ASSERT_TRUE(IApplication::current().waitUntil([this] { return window_->page(1).isLoaded() != 0; }, 5000));
+  }
+  // Turns to a level's page and waits for it to load.
+  ActionsPage& turnTo(int level, unsigned long wait = 5000) {
+    window_->notebook().turnToPage(level - 1);
+    IApplication::current().waitUntil([&] { return window_->page(level).isLoaded() != 0; }, wait);
+    return window_->page(level);
+  }
+  std::vector<std::string> names(ActionsPage& page) {
+    std::vector<std::string> result;
+    for (ActionItem* item : page.container().items()) result.push_back(item->name().c_str());
+    return result;
+  }
+  ActionItem* find(ActionsPage& page, const char* name) {
+    for (ActionItem* item : page.container().items())
+      if (item->name() == name) return item;
+    return nullptr;
+  }
+  void drain() { IApplication::current().waitUntil([] { return false; }, 100); }
+  std::string status() { return window_->infoArea().inactiveText().c_str(); }
+  std::string picture(const char* name) { return (fs::path(TEST_OUTPUT_DIR) / name).string(); }
+
+  fs::path dir_;
+  std::unique_ptr<ActionsWindow> window_;
+  std::vector<std::string> boxes_;
+  IMessageBox::Response answer_ = IMessageBox::ok;
+};
+
+TEST_F(ActionsEditorWindow, ChangedActionIsSavedAndReadBack) {
+  EXPECT_FALSE(window_->button(aeid::kSave).isEnabled());
+  EXPECT_EQ(std::string(window_->typesFile().c_str()), (dir_ / "ZOLTYPES.WAC").string());
+  EXPECT_GT(window_->types().getNbrTypes(), 0);
+  ActionsPage& members = turnTo(3);
+  const std::vector<std::string> before = names(members);
+  ASSERT_GE(before.size(), 3u);
+  EXPECT_EQ(before[0], "Edit");
+
+  ActionItem* display = find(members, "Display");
+  ASSERT_NE(display, nullptr);
+  members.container().setCursor(display);
+  members.showAction(display);
+  setModalAnswer([&](IFrameWindow& frame) {
+    auto& dialog = dynamic_cast<ActionEditDialog&>(frame);
+    EXPECT_EQ(std::string(dialog.nameField().text().c_str()), "Display");
+    EXPECT_TRUE(dialog.flagBox(aeid::kRemote).isSelected());
+    EXPECT_EQ(dialog.actionTypes().count(), 1u);
+    EXPECT_TRUE(saveWindowAsPng(frame, IString(picture("actioneditor-change.png"))));
+    dialog.commentField().setText("  Show the records  ");
+    dialog.commandField().setText("DSPPFM FILE(&L/&F)\n  MBR(&N)");
+    // A named type list replaces "<ALL>".
+    dialog.availableTypes().select(dialog.availableTypes().locateText("<RPG>"));
+    dialog.dialogCommand(aeid::kAddType);
+    dialog.dialogCommand(aeid::kOk);
+  });
+  members.pageCommand(aeid::kChange);
+  EXPECT_TRUE(window_->button(aeid::kSave).isEnabled());
+  EXPECT_EQ(std::string(members.commandField().text().c_str()), "DSPPFM FILE(&L/&F)   MBR(&N)");
+  EXPECT_TRUE(saveWindowAsPng(*window_, IString(picture("actioneditor-window.png"))));
+
+  window_->button(aeid::kSave).click();
+  drain();
+  EXPECT_FALSE(window_->button(aeid::kSave).isEnabled());
+  EXPECT_EQ(status(), "Saved: ZOLACTFM.WAC");
+  EXPECT_TRUE(boxes_.empty());
+
+  // The library reads what the editor wrote: same order, new values.
+  ActionsCollection written(IString((dir_ / "ZOLACTFM.WAC").string()));
+  ASSERT_EQ(written.readIn(), 0);
+  EXPECT_EQ(std::string(written.getVersion().c_str()), "V5R1M0");
+  std::vector<std::string> order;
+  for (ActionsListItem* a = written.first(); a; a = written.next()) order.push_back(a->getName().c_str());
+  EXPECT_EQ(order, before);
+  ActionsListItem* changed = written.isInCollection(ActionsListItem("Display"));
+  ASSERT_NE(changed, nullptr);
+  EXPECT_EQ(std::string(changed->getCommand().c_str()), "DSPPFM FILE(&L/&F)   MBR(&N)");
+  EXPECT_EQ(std::string(changed->getComment().c_str()), "Show the records");
+  EXPECT_EQ(std::string(changed->getTypes().c_str()), "<RPG>");
+  EXPECT_EQ(changed->getChanged(), 1);
+  EXPECT_EQ(changed->getVantrelShipped(), 1);
+
+  // A new editor shows the saved file.
+  window_.reset();
+  open();
+  ActionsPage& again = turnTo(3);
+  EXPECT_EQ(names(again), before);
+  EXPECT_EQ(std::string(find(again, "Display")->comment.c_str()), "Show the records");
+}
+
+TEST_F(ActionsEditorWindow, NewActionIsCheckedAndPlacedAfterTheCursor) {
+  ActionsPage& project = window_->page(1);
+  const std::vector<std::string> before = names(project);
+  ASSERT_GE(before.size(), 2u);
+  int round = 0;
+  setModalAnswer([&](IFrameWindow& frame) {
+    auto& dialog = dynamic_cast<ActionEditDialog&>(frame);
+    if (round++ == 0) {
+      EXPECT_TRUE(saveWindowAsPng(frame, IString(picture("actioneditor-new.png"))));
+    }
+    // A name that differs only in case and blanks is taken.
+    dialog.nameField().setText(IString(" ") + IString::upperCase(IString(before[1].c_str())) + " ");
+    dialog.commandField().setText("CALL PGM(MYLIB/BUILD)");
+    dialog.dialogCommand(aeid::kOk);
+    EXPECT_EQ(dialog.result(), 0ul);
+    dialog.nameField().setText("Build all");
+    dialog.commandField().setText("   ");
+    dialog.dialogCommand(aeid::kOk);
+    EXPECT_EQ(dialog.result(), 0ul);
+    dialog.commandField().setText("CALL PGM(MYLIB/BUILD)");
+    dialog.dialogCommand(aeid::kOk);
+  });
+  project.container().setCursor(project.container().items()[0]);
+  project.pageCommand(aeid::kNew);
+  ASSERT_EQ(boxes_.size(), 2u);
+  EXPECT_NE(boxes_[0].find("exists already"), std::string::npos) << boxes_[0];
+  EXPECT_NE(boxes_[1].find("value is required"), std::string::npos) << boxes_[1];
+  std::vector<std::string> expected = before;
+  expected.insert(expected.begin() + 1, "Build all");
+  EXPECT_EQ(names(project), expected);
+  EXPECT_EQ(status(), "Action Build all was added.");
+  ActionItem* added = find(project, "Build all");
+  EXPECT_EQ(added->remote, 1);
+  EXPECT_TRUE(added->types.empty());
+
+  // Moved to the end, it is written there; the project file has no types.
+  project.container().setCursor(added);
+  for (std::size_t i = 0; i < expected.size(); ++i) project.pageCommand(aeid::kMoveDown);
+  EXPECT_FALSE(project.button(aeid::kMoveDown).isEnabled());
+  EXPECT_EQ(names(project).back(), "Build all");
+  window_->button(aeid::kOk).click();
+  drain();
+  const std::string text = readAll(dir_ / "ZOLACTPR.WAC");
+  EXPECT_EQ(text.rfind("ACTION_NAME: Build all"), text.find("ACTION_NAME: Build all"));
+  EXPECT_GT(text.find("ACTION_NAME: Build all"), text.find("ACTION_NAME: " + before.back()));
+  EXPECT_EQ(text.find("ACTION_TYPES:"), std::string::npos);
+  EXPECT_EQ(text.substr(0, text.find('\n', text.find("TYPE:")) + 1),
+            "//\n// Merrow Actions File \n// Project level actions\n//\nTYPE: PROJECT_ACTIONS V5R1M0\n");
+}
+
+TEST_F(ActionsEditorWindow, FailedSaveKeepsTheChangesAndTheFile) {
+  ActionsPage& local = turnTo(2);
+  const std::string original = readAll(dir_ / "ZOLACTFL.WAC");
+  ASSERT_FALSE(local.container().items().empty());
+  local.container().setCursor(local.container().items()[0]);
+  const std::string first = names(local)[0];
+  local.pageCommand(aeid::kDelete);
+  EXPECT_EQ(status(), "Action " + first + " was deleted.");
+  // The file cannot be replaced while a folder stands in its way.
+  fs::rename(dir_ / "ZOLACTFL.WAC", dir_ / "kept.WAC");
+  fs::create_directory(dir_ / "ZOLACTFL.WAC");
+  EXPECT_EQ(window_->saveAll(), 0);
+  drain();
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_NE(boxes_[0].find("ZOLACTFL.WAC"), std::string::npos) << boxes_[0];
+  EXPECT_TRUE(window_->isChanged());
+  EXPECT_TRUE(local.isChanged());
+  EXPECT_TRUE(window_->button(aeid::kSave).isEnabled());
+  // Neither OK nor the title bar closes the window then.
+  window_->button(aeid::kOk).click();
+  window_->close();
+  drain();
+  EXPECT_TRUE(window_->isVisible());
+  EXPECT_EQ(boxes_.size(), 3u);
+  fs::remove(dir_ / "ZOLACTFL.WAC");
+  fs::rename(dir_ / "kept.WAC", dir_ / "ZOLACTFL.WAC");
+  EXPECT_EQ(readAll(dir_ / "ZOLACTFL.WAC"), original);
+  EXPECT_EQ(window_->saveAll(), 1);
+  EXPECT_EQ(readAll(dir_ / "ZOLACTFL.WAC").find("ACTION_NAME: " + first + "\n"), std::string::npos);
+  EXPECT_EQ(readAll(dir_ / "ZOLACTFL.WAC").find("ACTION_PROMPT:"), std::string::npos);
+}
+
+TEST_F(ActionsEditorWindow, LocalActionsUnderTheirOlderNameAreReadAndSavedUnderTheCurrentOne) {
+  window_.reset();
+  fs::rename(dir_ / "ZOLACTFL.WAC", dir_ / "actionfile.WAC");
+  open();
+  ActionsPage& local = turnTo(2);
+  ASSERT_FALSE(local.container().items().empty());
+  local.container().setCursor(local.container().items()[0]);
+  local.pageCommand(aeid::kDelete);
+  EXPECT_EQ(window_->saveAll(), 1);
+  // The organizer reads the current name first.
+  EXPECT_EQ(readAll(dir_ / "ZOLACTFL.WAC").substr(0, 50), readAll(dir_ / "actionfile.WAC").substr(0, 50));
+  EXPECT_LT(readAll(dir_ / "ZOLACTFL.WAC").size(), readAll(dir_ / "actionfile.WAC").size());
+}
+
+TEST_F(ActionsEditorWindow, CancelAsksBeforeChangesAreDropped) {
+  ActionsPage& project = window_->page(1);
+  project.container().setCursor(project.container().items()[0]);
+  project.pageCommand(aeid::kDelete);
+  const std::string original = readAll(dir_ / "ZOLACTPR.WAC");
+  answer_ = IMessageBox::no;
+  window_->button(aeid::kCancel).click();
+  drain();
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_TRUE(window_->isVisible());
+  answer_ = IMessageBox::yes;
+  window_->button(aeid::kCancel).click();
+  drain();
+  EXPECT_FALSE(window_->isVisible());
+  EXPECT_EQ(readAll(dir_ / "ZOLACTPR.WAC"), original);
+}
+
+TEST_F(ActionsEditorWindow, ExportWritesTheSavedSetToAFolder) {
+  const fs::path target = dir_ / "team";
+  fs::create_directory(target);
+  const char* answer = nullptr;
+  setModalAnswer([&](IFrameWindow& frame) {
+    auto& dialog = dynamic_cast<IFileTarsinDialog&>(frame);
+    if (answer) {
+      dialog.setFileName(answer);
+      dialog.setDescription("Team actions");
+      EXPECT_TRUE(saveWindowAsPng(frame, IString(picture("actioneditor-export.png"))));
+    }
+    dynamic_cast<IPushButton*>(frame.windowWithId(answer ? IFileTarsinDialog::kOK : IFileTarsinDialog::kCancel))
+        ->click();
+  });
+  window_->button(aeid::kExport).click();
+  drain();
+  EXPECT_EQ(status(), "Nothing was chosen from the list.");
+  EXPECT_TRUE(fs::is_empty(target));
+
+  answer = "<LOCAL>/no/such/folder";
+  window_->button(aeid::kExport).click();
+  drain();
+  EXPECT_EQ(status(), "The folder <LOCAL>/no/such/folder does not exist.");
+
+  // A change saved first goes out with the set.
+  ActionsPage& project = window_->page(1);
+  project.container().setCursor(project.container().items()[0]);
+  const std::string removed = names(project)[0];
+  project.pageCommand(aeid::kDelete);
+  window_->button(aeid::kSave).click();
+  const std::string wanted = "<LOCAL>" + target.string();
+  answer = wanted.c_str();
+  window_->button(aeid::kExport).click();
+  drain();
+  EXPECT_EQ(status(), "The actions were exported to " + wanted + ".");
+  for (const char* file : {"ZOLACTFM.WAC", "ZOLACTPR.WAC", "ZOLTYPES.WAC"})
+    EXPECT_EQ(readAll(target / file), readAll(dir_ / file)) << file;
+  // The local-file actions go out under the set's name for them.
+  EXPECT_EQ(readAll(target / "actionfile.WAC"), readAll(dir_ / "ZOLACTFL.WAC"));
+  EXPECT_EQ(readAll(target / "ZOLACTPR.WAC").find("ACTION_NAME: " + removed + "\n"), std::string::npos);
+}
+
+TEST_F(ActionsEditorWindow, TypeListEditedFromTheActionIsSavedInTheTypesFile) {
+  ActionsPage& members = turnTo(3);
+  ActionItem* compile = find(members, "Compile");
+  ASSERT_NE(compile, nullptr);
+  members.container().setCursor(compile);
+  setModalAnswer([&](IFrameWindow& frame) {
+    if (auto* types = dynamic_cast<TypeListDialog*>(&frame)) {
+      struct Case {
+        const char* name;
+        const char* types;
+        const char* message;
+      };
+      for (const Case& c : {Case{"my copy", "RPGLE", "holds a blank"}, Case{"rpg", "RPGLE", "<RPG> exists already"},
+                            Case{"copy", "", "value is required"}, Case{"copy", "RPGLE QRPGLESRC01", "QRPGLESRC01 is not"}}) {
+        boxes_.clear();
+        types->nameField().setText(c.name);
+        types->typesField().setText(c.types);
+        types->dialogCommand(3315);
+        ASSERT_EQ(boxes_.size(), 1u) << c.name;
+        EXPECT_NE(boxes_[0].find(c.message), std::string::npos) << boxes_[0];
+      }
+      boxes_.clear();
+      types->typesField().setText("rpgle   sqlrpgle");
+      types->dialogCommand(3315);
+      EXPECT_TRUE(boxes_.empty());
+      EXPECT_EQ(std::string(types->typesField().text().c_str()), "RPGLE SQLRPGLE");
+      EXPECT_TRUE(saveWindowAsPng(frame, IString(picture("actioneditor-typelists.png"))));
+      types->dialogCommand(aeid::kOk);
+      return;
+    }
+    auto& dialog = dynamic_cast<ActionEditDialog&>(frame);
+    dialog.dialogCommand(aeid::kEditTypes);
+    const unsigned long copy = dialog.availableTypes().locateText("<COPY>");
+    ASSERT_NE(copy, IBaseListControl::notFound);
+    dialog.availableTypes().select(copy);
+    dialog.dialogCommand(aeid::kAddType);
+    dialog.dialogCommand(aeid::kOk);
+  });
+  members.pageCommand(aeid::kChange);
+  window_->button(aeid::kSave).click();
+  drain();
+  EXPECT_EQ(status(), "Saved: ZOLACTFM.WAC + ZOLTYPES.WAC");
+  EXPECT_NE(readAll(dir_ / "ZOLTYPES.WAC").find("MEMBER: <COPY> RPGLE SQLRPGLE\n"), std::string::npos);
+  TypesCollection types(IString((dir_ / "ZOLTYPES.WAC").string()));
+  ASSERT_EQ(types.readIn(0), 0);
+  EXPECT_NE(types.isInCollection(TypesListItem("<COPY>", "", 0), MemberTypes), nullptr);
+  EXPECT_NE(readAll(dir_ / "ZOLACTFM.WAC").find("ACTION_TYPES: <RPG> <COPY>\n"), std::string::npos);
+}
+
+// The shipped lists pass the check of their level; words that fit no level
+// are named.
+TEST(TypeListCheck, ShippedListsPassAndStrangeWordsAreNamed) {
+  TypesCollection shipped(IString((fs::path(SHIPPED_DIR) / "ZOLTYPES.WAC").string()));
+  ASSERT_EQ(shipped.readIn(0), 0);
+  int checked = 0;
+  const std::pair<int, LinkedListOfPtrsToStringKeys*> levels[] = {
+      {2, shipped.getLocalTypes()},  {3, shipped.getMemberTypes()}, {4, shipped.getObjectTypes()},
+      {5, shipped.getPlxPrjTypes()}, {6, shipped.getPlxGrpTypes()}, {7, shipped.getPlxPrtTypes()}};
+  for (const auto& [level, lists] : levels)
+    for (auto* list = static_cast<TypesListItem*>(lists->first()); list;
+         list = static_cast<TypesListItem*>(lists->next())) {
+      std::string bad;
+      EXPECT_FALSE(TypeListDialog::normalisedTypes(level, list->getTypes().str(), bad).empty())
+          << list->getName().c_str() << ": " << bad;
+      ++checked;
+    }
+  EXPECT_GE(checked, 10);
+  struct Case {
+    int level;
+    const char* types;
+    const char* normal;
+    const char* bad;
+  };
+  for (const Case& c : {Case{2, ".rpgle <CL> *.clle", ".rpgle <CL> *.clle", ""}, Case{2, ".rpg rpgle", "", "rpgle"},
+                        Case{4, "*pgm *file", "*PGM *FILE", ""}, Case{4, "*PGM PGM", "", "PGM"},
+                        Case{7, "ABCDEFGHI::X", "ABCDEFGHI::X", ""}, Case{7, "ABCDEFGHIJK", "", "ABCDEFGHIJK"},
+                        Case{3, "rpgle", "RPGLE", ""}}) {
+    std::string bad;
+    EXPECT_EQ(TypeListDialog::normalisedTypes(c.level, c.types, bad), c.normal) << c.types;
+    EXPECT_EQ(bad, c.bad) << c.types;
+  }
+}
+
+TEST_F(ActionsEditorWindow, DialogFontComesFromTheSettings) {
+  EXPECT_EQ(window_->notebook().font().name(), UtilGetGUIDialogFont(window_.get()).name());
+  window_.reset();
+  {
+    MerrowProfile profile("Application settings", "ZOLCMERROW.INI", 0);
+    profile.addOrReplaceElementWithKey("DlgFontFace", IString("DejaVu Sans Mono"), "Merrow Project");
+    profile.addOrReplaceElementWithKey("DlgFontSize", 11, "Merrow Project");
+    profile.addOrReplaceElementWithKey("DlgFontNonProp", 1, "Merrow Project");
+    profile.addOrReplaceElementWithKey("DlgFontVector", 0, "Merrow Project");
+  }
+  open();
+  EXPECT_EQ(std::string(window_->notebook().font().name().c_str()), "DejaVu Sans Mono");
+  EXPECT_EQ(window_->infoArea().font().pointSize(), 11u);
+}
+
+TEST_F(ActionsEditorWindow, VariablesOfTheLevelGoIntoTheCommand) {
+  ActionsPage& members = turnTo(3);
+  std::vector<std::string> listed;
+  setModalAnswer([&](IFrameWindow& frame) {
+    if (auto* variables = dynamic_cast<VariableDialog*>(&frame)) {
+      IListBox& list = variables->variables();
+      for (unsigned long i = 0; i < list.count(); ++i) listed.push_back(list.itemText(i).words(1, 1).c_str());
+      EXPECT_TRUE(saveWindowAsPng(frame, IString(picture("actioneditor-variables.png"))));
+      const auto pick = [&](const char* variable) {
+        for (unsigned long i = 0; i < list.count(); ++i)
+          if (list.itemText(i).words(1, 1) == variable) list.select(i);
+      };
+      pick("&L");
+      variables->dialogCommand(3010);
+      variables->dialogCommand(3010);
+      pick("&N");
+      variables->dialogCommand(aeid::kOk);
+      return;
+    }
+    auto& dialog = dynamic_cast<ActionEditDialog&>(frame);
+    dialog.nameField().setText("Show");
+    dialog.commandField().setText("DSPPFM");
+    dialog.dialogCommand(aeid::kVariables);
+    EXPECT_EQ(std::string(dialog.commandField().text().c_str()), "DSPPFM &L &L &N");
+    dialog.dialogCommand(aeid::kCancel);
+  });
+  members.pageCommand(aeid::kNew);
+  // A member's variables, and none of a local file's.
+  for (const char* variable : {"&L", "&F", "&N", "&W"})
+    EXPECT_NE(std::find(listed.begin(), listed.end(), variable), listed.end()) << variable;
+  EXPECT_EQ(std::find(listed.begin(), listed.end(), "&FD"), listed.end());
+  EXPECT_FALSE(window_->isChanged());
+}
+
+TEST_F(ActionsEditorWindow, DoubleClickOpensTheChangeDialogOnThatAction) {
+  ActionsPage& members = turnTo(3);
+  ActionItem* item = find(members, "Compile");
+  ASSERT_NE(item, nullptr);
+  std::string opened;
+  setModalAnswer([&](IFrameWindow& frame) {
+    auto& dialog = dynamic_cast<ActionEditDialog&>(frame);
+    opened = dialog.nameField().text().c_str();
+    dialog.dialogCommand(aeid::kCancel);
+  });
+  members.container().sendEvent(IContainerControl::notifyEventId,
+                                IEventData(static_cast<unsigned short>(aeid::kContainer), IContainerControl::enter),
+                                IEventData(static_cast<const void*>(static_cast<IContainerObject*>(item))));
+  IApplication::current().waitUntil([&] { return !opened.empty(); }, 3000);
+  EXPECT_EQ(opened, "Compile");
+  // The cursor on another action shows its details.
+  ActionItem* display = find(members, "Display");
+  members.container().setCursor(display);
+  members.container().deselectAll();
+  members.container().setSelected(display);
+  drain();
+  EXPECT_EQ(std::string(members.commandField().text().c_str()), std::string(display->command.c_str()));
+  EXPECT_FALSE(window_->isChanged());
+}
+
+TEST_F(ActionsEditorWindow, SecondEditorHandsOverToTheFirst) {
+  try {
+    ActionsWindow second;
+    ADD_FAILURE() << "a second editor opened";
+  } catch (const ActionsWindow::ProcessInfo& running) {
+    EXPECT_EQ(running.words[0], uint32_t(window_->handle().asUnsigned()));
+  }
+  // Once the first has gone, a new one opens.
+  window_.reset();
+  EXPECT_NO_THROW(open());
+}
+
+TEST_F(ActionsEditorWindow, UnreadableFileIsReportedAndLeavesThePageEmpty) {
+  window_.reset();
+  {
+    std::ofstream(dir_ / "ZOLACTFO.WAC") << "//\nTYPE: FILE_ACTIONS_CENDRIX V5R1M0\nACTION_NAME: A\nACTION_BOGUS: x\n";
+  }
+  open();
+  ActionsPage& objects = turnTo(4, 300);
+  drain();
+  EXPECT_EQ(objects.isLoaded(), 0);
+  EXPECT_TRUE(objects.container().items().empty());
+  EXPECT_FALSE(objects.button(aeid::kChange).isEnabled());
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_NE(boxes_[0].find("ZOLACTFO.WAC"), std::string::npos) << boxes_[0];
+}
+
+}  // namespace

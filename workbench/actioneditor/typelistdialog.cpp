@@ -1,0 +1,273 @@
+// The dialog in which the named type lists of a level are edited.
+#include <cctype>
+
+#include "platform/classlib/iexception.h"
+#include "workbench/actioneditor/actionswin.h"
+
+namespace {
+
+constexpr unsigned long kTypeDialog = 3400, kNameLabel = 3401, kName = 3402, kTypesLabel = 3403, kTypes = 3404,
+                        kListsLabel = 3322, kLists = 3320;
+constexpr unsigned long kAdd = 3315, kChange = 3316, kDelete = 3317;
+
+bool isAll(const IString& name) { return name.subString(1, 5) == "<ALL>"; }
+
+std::string upperText(std::string text) {
+  for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+}  // namespace
+
+TypeListDialog::TypeListDialog(IWindow* owner, LinkedListOfPtrsToStringKeys* lists, int level, const IString& start)
+    : IFrameWindow(kTypeDialog, nullptr, owner, IRectangle(), dialogStyle | sizingBorder, editorText(1270)),
+      levelLists_(lists),
+      level_(level) {
+  client_ = std::make_unique<IMultiCellCanvas>(0x8008, this, this);
+  auto label = [&](unsigned long id, unsigned long textId, unsigned long column, unsigned long row) {
+    auto l = std::make_unique<IStaticText>(id, client_.get(), this);
+    l->setText(editorText(textId));
+    client_->addToCell(l.get(), column, row);
+    labels_.push_back(std::move(l));
+  };
+  label(kListsLabel, 1285, 2, 2);
+  lists_ = std::make_unique<IListBox>(kLists, client_.get(), this);
+  client_->addToCell(lists_.get(), 2, 3, 1, 5);
+  label(kNameLabel, 3401, 4, 2);
+  name_ = std::make_unique<IEntryField>(kName, client_.get(), this);
+  name_->setLimit(25);
+  client_->addToCell(name_.get(), 4, 3);
+  label(kTypesLabel, 1295, 4, 5);
+  types_ = std::make_unique<IMultiLineEdit>(kTypes, client_.get(), this);
+  client_->addToCell(types_.get(), 4, 6, 1, 2);
+  struct Button {
+    unsigned long id, textId, column, row;
+  };
+  for (const Button& b : {Button{kAdd, 1294, 6, 3}, Button{kChange, 1296, 6, 6}, Button{kDelete, 3317, 6, 7}}) {
+    auto button = std::make_unique<IPushButton>(b.id, client_.get(), this, IRectangle(), editorText(b.textId));
+    button->disable();
+    client_->addToCell(button.get(), b.column, b.row);
+    buttons_.push_back(std::move(button));
+  }
+  buttonRow_ = std::make_unique<IMultiCellCanvas>(aeid::kButtonRow, client_.get(), this);
+  for (const Button& b : {Button{aeid::kOk, 1211, 1, 1}, Button{aeid::kCancel, 1212, 3, 1},
+                          Button{aeid::kHelp, 1213, 5, 1}}) {
+    auto button = std::make_unique<IPushButton>(b.id, buttonRow_.get(), this, IRectangle(), editorText(b.textId));
+    if (b.id == aeid::kHelp) button->setHelpButton();
+    buttonRow_->addToCell(button.get(), b.column, b.row);
+    buttons_.push_back(std::move(button));
+  }
+  client_->addToCell(buttonRow_.get(), 2, 9, 5, 1);
+  client_->setColumnWidth(2, 160, true);
+  client_->setColumnWidth(4, 260, true);
+  client_->setRowHeight(7, 120, true);
+  client_->setRowHeight(10, 10);
+  setClient(client_.get());
+  setDefaultButton(&button(aeid::kOk));
+
+  if (levelLists_)
+    for (auto* list = static_cast<TypesListItem*>(levelLists_->first()); list;
+         list = static_cast<TypesListItem*>(levelLists_->next())) {
+      entries_.emplace_back(list->getName(), list->getTypes());
+      lists_->addAsLast(list->getName());
+    }
+  filling_ = false;
+  ICommandHandler::handleEventsFor(this);
+  ISelectHandler::handleEventsFor(this);
+  IEditHandler::handleEventsFor(this);
+  if (!start.empty())
+    if (const unsigned long at = lists_->locateText(start); at != IBaseListControl::notFound) lists_->select(at);
+  moveSizeToClient(IRectangle(0, 0, 560, 320));
+}
+
+TypeListDialog::~TypeListDialog() {
+  IEditHandler::stopHandlingEventsFor(this);
+  ISelectHandler::stopHandlingEventsFor(this);
+  ICommandHandler::stopHandlingEventsFor(this);
+}
+
+IPushButton& TypeListDialog::button(unsigned long id) {
+  for (auto& b : buttons_)
+    if (b->id() == id) return *b;
+  throw IInvalidParameter("no such button");
+}
+
+bool TypeListDialog::command(ICommandEvent& event) { return dialogCommand(event.commandId()); }
+
+bool TypeListDialog::dialogCommand(unsigned long id) {
+  switch (id) {
+    case aeid::kOk: ok(); return true;
+    case aeid::kCancel: dismiss(aeid::kCancel); return true;
+    case kAdd: add(); return true;
+    case kChange: change(); return true;
+    case kDelete: remove(); return true;
+    default: return false;
+  }
+}
+
+bool TypeListDialog::selected(IControlEvent& event) {
+  if (event.controlId() != kLists) return false;
+  listSelected();
+  return true;
+}
+
+void TypeListDialog::listSelected() {
+  const unsigned long at = lists_->selection();
+  if (at == IBaseListControl::notFound || at >= entries_.size()) return;
+  const IString& name = entries_[at].first;
+  guard_ = true;
+  IString bare = name.subString(2);
+  if (const unsigned close = bare.indexOf('>'); close != 0) bare = bare.subString(1, close - 1);
+  name_->setText(bare);
+  types_->setText(entries_[at].second);
+  guard_ = false;
+  types_->enable(!isAll(name));
+  button(kDelete).enable(!isAll(name));
+  button(kAdd).disable();
+  button(kChange).disable();
+}
+
+bool TypeListDialog::edit(IControlEvent& event) {
+  if (filling_ || guard_) return false;
+  if (event.controlId() == kName) {
+    const IString name = IString::strip(name_->text());
+    if (name.empty()) {
+      for (unsigned long id : {kAdd, kChange, kDelete}) button(id).disable();
+    } else {
+      const bool all = isAll("<" + name + ">");
+      button(kAdd).enable(!all);
+      types_->enable(!all);
+    }
+    return true;
+  }
+  if (event.controlId() == kTypes) {
+    if (!button(kAdd).isEnabled()) button(kChange).enable();
+    return true;
+  }
+  return false;
+}
+
+std::string TypeListDialog::normalisedTypes(int level, const std::string& types, std::string& badWord) {
+  std::string result;
+  std::size_t at = 0;
+  while (at < types.size()) {
+    const std::size_t start = types.find_first_not_of(" \t\r\n", at);
+    if (start == std::string::npos) break;
+    std::size_t end = types.find_first_of(" \t\r\n", start);
+    if (end == std::string::npos) end = types.size();
+    std::string word = types.substr(start, end - start);
+    at = end;
+    if (level != 2) word = upperText(word);
+    bool good = true;
+    const std::size_t colons = word.find("::");
+    switch (level) {
+      case 2:
+        // File extensions, file patterns such as "*.RPG", and other lists.
+        good = word[0] == '.' || word[0] == '<' || word.rfind("*.", 0) == 0;
+        break;
+      case 4:
+      case 7:
+        good = (level != 4 || word[0] == '*') && (colons != std::string::npos ? colons < 10 : word.size() <= 10);
+        break;
+      default: good = word.size() <= 10; break;
+    }
+    if (!good) {
+      badWord = word;
+      return std::string();
+    }
+    result += (result.empty() ? "" : " ") + word;
+  }
+  return result;
+}
+
+bool TypeListDialog::validate(bool forChange, IString& fullName, IString& types) {
+  IString name = IString::strip(name_->text());
+  if (name.empty()) {
+    showEditorError(this, aeid::kMsgRequired);
+    name_->setFocus();
+    return false;
+  }
+  if (name.numWords() > 1) {
+    showEditorError(this, aeid::kMsgOneWord, name);
+    name_->setFocus();
+    return false;
+  }
+  fullName = "<" + IString::upperCase(name) + ">";
+  const unsigned long cursored = lists_->selection();
+  for (std::size_t i = 0; i < entries_.size(); ++i)
+    if (entries_[i].first == fullName && !(forChange && i == cursored)) {
+      showEditorError(this, aeid::kMsgDuplicate, fullName);
+      name_->setFocus();
+      return false;
+    }
+  const IString typed = IString::strip(types_->text());
+  if (typed.empty()) {
+    showEditorError(this, aeid::kMsgRequired);
+    types_->setFocus();
+    return false;
+  }
+  std::string bad;
+  const std::string normal = normalisedTypes(level_, typed.str(), bad);
+  if (normal.empty()) {
+    showEditorError(this, aeid::kMsgBadType, IString(bad.c_str()));
+    types_->setFocus();
+    return false;
+  }
+  types = IString(normal.c_str());
+  return true;
+}
+
+// After add or change: the field shows the types as kept.
+void TypeListDialog::stored(const IString& types) {
+  guard_ = true;
+  types_->setText(types);
+  guard_ = false;
+  changed_ = true;
+  button(kAdd).disable();
+  button(kChange).disable();
+  button(kDelete).enable();
+}
+
+void TypeListDialog::add() {
+  IString name, types;
+  if (!validate(false, name, types)) return;
+  const unsigned long cursored = lists_->selection();
+  const unsigned long at = cursored == IBaseListControl::notFound ? entries_.size() : cursored + 1;
+  entries_.insert(entries_.begin() + long(at), {name, types});
+  lists_->add(at, name);
+  lists_->select(at);
+  stored(types);
+}
+
+void TypeListDialog::change() {
+  const unsigned long cursored = lists_->selection();
+  if (cursored == IBaseListControl::notFound) return;
+  IString name, types;
+  if (!validate(true, name, types)) return;
+  entries_[cursored].second = types;
+  stored(types);
+}
+
+void TypeListDialog::remove() {
+  const unsigned long cursored = lists_->selection();
+  if (cursored == IBaseListControl::notFound) return;
+  entries_.erase(entries_.begin() + long(cursored));
+  lists_->remove(cursored);
+  changed_ = true;
+  if (lists_->selection() == IBaseListControl::notFound) {
+    button(kDelete).disable();
+    guard_ = true;
+    name_->setText(IString());
+    types_->setText(IString());
+    guard_ = false;
+  }
+}
+
+void TypeListDialog::ok() {
+  if (changed_ && levelLists_) {
+    levelLists_->dltAll();
+    for (const auto& [name, types] : entries_) levelLists_->add(new TypesListItem(name, types, 0));
+    levelLists_->setChanged(1);
+  }
+  dismiss(aeid::kOk);
+}
