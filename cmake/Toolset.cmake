@@ -45,15 +45,17 @@ set(CMAKE_INSTALL_RPATH "$ORIGIN/../lib;$ORIGIN")
 # run moc (AUTOMOC) keep their files as they are.
 option(TOOLSET_UNITY "Compile the sources of each library and program in batches" ON)
 set(TOOLSET_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
-# These libraries define file-local helpers and constants under the same names
-# in several files (report, trim, kOkId, ...), which clash in one translation
+# These libraries and test programs define file-local helpers, constants and
+# case tables under the same names
+# in several files (report, trim, kOkId, Case, ...), which clash in one translation
 # unit, or worse, become overloads of one another: they compile file by file
 # until those names are made unique or shared. A library joins the batches
 # once it compiles as one batch of all its files (-DTOOLSET_UNITY_BATCH=1000),
 # and no file-local function of it shares its name with another of the
 # library's functions of other parameter types.
 set(toolset_unity_clashes
-    rpgcheck rpglinecheck)
+    rpgcheck rpglinecheck
+    rpgfront_tests rpghost_tests rpglinecheck_tests listdialogs_tests)
 set(TOOLSET_UNITY_OPT_OUT "" CACHE STRING "More targets to compile file by file")
 
 function(toolset_unity name)
@@ -75,7 +77,9 @@ function(_toolset_make_unity name)
   foreach(src ${sources})
     get_source_file_property(skip ${src} SKIP_UNITY_BUILD_INCLUSION)
     get_source_file_property(generated ${src} GENERATED)
-    if(src MATCHES "^\\$<" OR NOT src MATCHES "\\.(cpp|cc)$" OR skip OR generated)
+    # A file with definitions of its own (a test's paths) compiles alone.
+    get_source_file_property(own_defs ${src} COMPILE_DEFINITIONS)
+    if(src MATCHES "^\\$<" OR NOT src MATCHES "\\.(cpp|cc)$" OR skip OR generated OR own_defs)
       list(APPEND kept ${src})
     else()
       get_filename_component(abs ${src} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
@@ -111,7 +115,7 @@ function(_toolset_make_unity name)
   # anonymous namespace is fine on its own; included into a batch, GCC takes
   # the file for a header and warns.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+    target_compile_options(${name} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
   endif()
 endfunction()
 
@@ -234,9 +238,11 @@ endfunction()
 function(_toolset_test_finish name)
   if(NOT TOOLSET_PCH)
     toolset_localize_path_definitions(${name})
+    _toolset_test_unity(${name})
     return()
   endif()
   toolset_localize_path_definitions(${name} PRECOMPILED)
+  _toolset_test_unity(${name})
   get_target_property(links ${name} LINK_LIBRARIES)
   set(qt 0)
   foreach(lib ${links})
@@ -264,6 +270,14 @@ function(_toolset_test_finish name)
       set_source_files_properties(${src} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     endif()
   endforeach()
+endfunction()
+
+# Test programs compile in batches too, once their path definitions sit on
+# the files that use them (those files compile alone).
+function(_toolset_test_unity name)
+  if(TOOLSET_UNITY AND NOT name IN_LIST toolset_unity_clashes AND NOT name IN_LIST TOOLSET_UNITY_OPT_OUT)
+    _toolset_make_unity(${name})
+  endif()
 endfunction()
 
 # toolset_test(name sources... [LINKS libs...] [ENV VAR=value...] [GUI])
