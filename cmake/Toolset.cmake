@@ -55,7 +55,8 @@ set(TOOLSET_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
 # library's functions of other parameter types.
 set(toolset_unity_clashes
     rpgcheck rpglinecheck
-    rpgfront_tests rpghost_tests rpglinecheck_tests listdialogs_tests)
+    rpgfront_tests rpghost_tests rpglinecheck_tests listdialogs_tests screenrules_tests
+    projectdesk_host_tests)
 set(TOOLSET_UNITY_OPT_OUT "" CACHE STRING "More targets to compile file by file")
 
 function(toolset_unity name)
