@@ -251,7 +251,8 @@ ActionsPage::ActionsPage(ActionsWindow* window, unsigned long id, INotebook* not
   heading_ = std::make_unique<IStaticText>(aeid::kHeading, this, this);
   heading_->setText(editorText(kTextHeading));
   container_ = std::make_unique<ActionContainer>(aeid::kContainer, this, level);
-  container_->addColumn(new IContainerColumn());
+  nameColumn_ = std::make_unique<IContainerColumn>();
+  container_->addColumn(nameColumn_.get());
   buttons_ = std::make_unique<IMultiCellCanvas>(aeid::kButtons, this, this);
   struct Cell {
     unsigned long id, column, row;

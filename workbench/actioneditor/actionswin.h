@@ -125,6 +125,9 @@ private:
   int loaded_ = 0;
   int changed_ = 0;
   std::unique_ptr<IStaticText> heading_;
+  // The container shows this column but does not own it; it goes after the
+  // container (members are destroyed in reverse order).
+  std::unique_ptr<IContainerColumn> nameColumn_;
   std::unique_ptr<ActionContainer> container_;
   std::unique_ptr<IMultiCellCanvas> buttons_;
   std::vector<std::unique_ptr<IPushButton>> pushButtons_;
