@@ -198,6 +198,7 @@ void ProjectWindow::relistListings(std::vector<std::tuple<IString, FilterType, I
         break;
       }
       auto listing = std::make_unique<detailsListObject>(key, kind, host);
+      listing->extra = serverExtraText(host.str());
       const ListingResult result = listFilter(*listing, out->rows, withDate, useCache, &listStop_);
       if (result.rc != 0 && out->errorText.isEmpty()) out->errorText = result.errorText;
       out->sum += result.count;

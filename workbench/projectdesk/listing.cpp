@@ -7,6 +7,8 @@
 
 #include "base/toolbase.h"
 #include "comm/hostquery/hostquery.h"
+#include "comm/linkdialogs/activetable.h"
+#include "comm/linkdialogs/linkdialogs.h"
 
 namespace {
 
@@ -170,6 +172,13 @@ void FieldRows::finish(std::vector<std::unique_ptr<projDetailsObject>>& rows) {
   addRow(concatName_, concatCode_, ' ', concatKeyword_ + ")", std::to_string(concatLength_), rows);
 }
 
+IString serverExtraText(const std::string& server) {
+  if (server.empty() || server == "LOCAL") return IString();
+  const ActiveServerRecord* record = SMSDLGactive(server.c_str());
+  // The text ends with its zero byte or with its field.
+  return record ? IString(linkdialogs::xcbString(*record, xcb::kUserId, xcb::kUserIdSize)) : IString();
+}
+
 std::unique_ptr<projDetailsObject> partRow(detailsListObject& listing, const IString& container,
                                            const std::vector<std::string>& record) {
   auto field = [&](size_t n) { return n >= 1 && n <= record.size() ? IString::stripTrailing(IString(record[n - 1])) : IString(); };
@@ -180,6 +189,8 @@ std::unique_ptr<projDetailsObject> partRow(detailsListObject& listing, const ISt
   row->partField2 = field(2);
   row->columns[6] = row->partField2;
   row->columns[5] = field(6);
+  // A part held by someone shows whether it is this server's user.
+  if (!row->columns[5].isEmpty()) row->iconId = row->columns[5] == listing.extra ? kIconPartOwn : kIconPartOther;
   row->partHostLocation = field(13) + "/" + (field(16).isEmpty() ? name : field(16));
   row->columns[1] = row->partHostLocation;
   row->partHostType = field(14);

@@ -41,6 +41,11 @@ struct ListingResult {
 // (`stopped` tells which).
 size_t readListRecord(void* handle, std::vector<char>& record, const std::atomic<bool>* stop, bool& stopped);
 
+// A host listing's extra text: the change-management user the connection
+// configuration's active record of `server` holds; empty for "LOCAL" and
+// for a server that is not active.
+IString serverExtraText(const std::string& server);
+
 // The text of the list request of a listing's name part ("LIB/FILE(MBR)
 // MBRTYPE(T)" as the host request layer asks for it, a workstation
 // pattern as a path of this machine).

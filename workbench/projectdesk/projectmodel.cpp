@@ -22,6 +22,21 @@ bool filterKindOf(const std::string& name, FilterType& kind) {
   return false;
 }
 
+unsigned long kindIconId(FilterType kind) {
+  static const unsigned long icons[kFilterKinds] = {10, 16, 11, 12, 13, 0, 14, 15, 16, 17, 18, 0};
+  return kind < kFilterKinds ? icons[kind] : 0;
+}
+
+unsigned long newItemIconId(const IString& text, const std::function<IString(unsigned long)>& textOf) {
+  // Tried in this order; the first text that matches chooses.
+  static const std::pair<unsigned long, unsigned long> byText[] = {
+      {1554, 11}, {1555, 12}, {1557, 14}, {1556, 13}, {1553, 16}, {1558, 15},
+      {1559, 16}, {1560, 17}, {1550, 25}, {1551, 26}, {1552, 27}};
+  for (const auto& [textId, icon] : byText)
+    if (textOf(textId) == text) return icon;
+  return 21;
+}
+
 void resetProjectOptions(ProjectOptions& options) {
   options.SHOWCONTEXT = 1;
   options.SHOWDATE = 0;
@@ -55,6 +70,7 @@ projDetailsObject::projDetailsObject(detailsListObject* list, const IString& nam
   const size_t close = n.find('>');
   this->name = trailingStripped(close == std::string::npos ? n : n.substr(close + 1));
   columns[0] = sortFormOfChanged(changed);
+  iconId = list ? kindIconId(list->kind) : 0;
   if (kind() == kFilterGrp) groupText = iconText;
 }
 

@@ -3,6 +3,7 @@
 // the project's options.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,16 @@ constexpr FilterType kFilterKinds = 12;
 const char* filterKindName(FilterType kind);
 // The kind a project file names (UNK is not a file kind): true when known.
 bool filterKindOf(const std::string& name, FilterType& kind);
+
+// The icon a tree item or row of `kind` shows, an icon id of the program's
+// resource library; 0 for none (REC, NEW and kinds out of range).
+unsigned long kindIconId(FilterType kind);
+// The icon of a NEW item, chosen by its text among the resource library's
+// texts of the new-parts tree (`textOf` gives a text by id).
+unsigned long newItemIconId(const IString& text, const std::function<IString(unsigned long)>& textOf);
+// Change-management part rows held by this server's user, or by another.
+constexpr unsigned long kIconPartOwn = 2;
+constexpr unsigned long kIconPartOther = 3;
 
 // Writes every default of the project options except the collected-names
 // file (`further`), which belongs to the window.
@@ -83,6 +94,8 @@ public:
   IString description;
   IString changed;
   IString columns[8];
+  // The icon the row shows (0: none).
+  unsigned long iconId = 0;
   // Change-management groups: the group's text and nesting level, and the
   // group's library.
   IString groupText;

@@ -4,16 +4,19 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <map>
 
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QLabel>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QSplitter>
@@ -49,6 +52,23 @@ const IResourceLibrary& programLibrary() {
 
 IString programText(unsigned long id) { return deskText(id); }
 
+QIcon programIcon(unsigned long id) {
+  static std::map<unsigned long, QIcon> cache;
+  if (id == 0) return QIcon();
+  if (auto it = cache.find(id); it != cache.end()) return it->second;
+  QPixmap picture;
+  try {
+    const IResourceLibrary& library = programLibrary();
+    if (library.hasResource(plat::ResourceType::Icon, id)) {
+      const std::string& bytes = library.resource(plat::ResourceType::Icon, id);
+      picture.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), uint(bytes.size()));
+    }
+  } catch (const IException&) {
+    // Without the library or the icon the item shows its text alone.
+  }
+  return cache.emplace(id, picture.isNull() ? QIcon() : QIcon(picture)).first->second;
+}
+
 }  // namespace deskwin
 
 using namespace deskwin;
@@ -67,6 +87,23 @@ constexpr int kRoleHost = Qt::UserRole + 2;
 constexpr int kRolePlaceholder = Qt::UserRole + 3;
 constexpr int kRoleSerial = Qt::UserRole + 4;
 constexpr int kRoleLevel = Qt::UserRole + 5;
+constexpr int kRoleIcon = Qt::UserRole + 6;
+
+// Shows the icon `id` of the program's resource library in `column`.
+void showIcon(QTreeWidgetItem* item, int column, unsigned long id) {
+  item->setIcon(column, programIcon(id));
+  item->setData(column, kRoleIcon, QVariant::fromValue(qulonglong(id)));
+}
+// The child that stands for an item's children until they are listed.
+void addPlaceholder(QTreeWidgetItem* item) {
+  auto* placeholder = new QTreeWidgetItem(item);
+  placeholder->setData(0, kRolePlaceholder, true);
+  showIcon(placeholder, 0, kindIconId(kFilterUnk));
+}
+// The id of the icon an item shows (0 when it shows none).
+unsigned long shownIcon(const QTreeWidgetItem* item, int column) {
+  return item && !item->icon(column).isNull() ? item->data(column, kRoleIcon).toULongLong() : 0;
+}
 
 // The level the product information names.
 constexpr const char* kProductLevel = "V3R1M0";
@@ -508,6 +545,7 @@ void ProjectWindow::queueListingOf(const FilterItem& item) {
   showStatus(IString("<") + server + ">" + IString(text.substr(text.find('>') + 1)));
   background_.post([this, itemIndex, text, server, kind = item.kind, withDate, useCache] {
     auto listing = std::make_unique<detailsListObject>(IString(text), kind, IString(server));
+    listing->extra = serverExtraText(server);
     std::vector<std::unique_ptr<projDetailsObject>> rows;
     ListingResult result = listFilter(*listing, rows, withDate, useCache, &listStop_);
     // The rows go to the window's thread with their listing.
@@ -524,7 +562,9 @@ void ProjectWindow::queueListingOf(const FilterItem& item) {
 void ProjectWindow::addRowItem(const projDetailsObject& row) {
   QStringList texts;
   for (int c = 0; c < kColumnCount; ++c) texts << toQ(columnText(row, c));
-  w_->details->addTopLevelItem(new QTreeWidgetItem(texts));
+  auto* item = new QTreeWidgetItem(texts);
+  showIcon(item, detailcol::kName, row.iconId);
+  w_->details->addTopLevelItem(item);
 }
 
 void ProjectWindow::showRows(int, std::vector<std::unique_ptr<projDetailsObject>> rows,
@@ -654,11 +694,11 @@ QTreeWidgetItem* ProjectWindow::makeTreeItem(const IString& text, FilterType kin
   item->setData(0, kRoleKind, int(kind));
   item->setData(0, kRoleHost, QString::fromStdString(host));
   item->setData(0, kRoleSerial, QVariant::fromValue(++treeSerial_));
+  showIcon(item, 0, kind == kFilterNew ? newItemIconId(text, programText) : kindIconId(kind));
   std::vector<std::string> expandable = {programText(kTextNewParts).str(), programText(kTextHostParts).str(),
                                          programText(kTextPlxParts).str()};
   if (isExpandable(kind, text.str(), expandable)) {
-    auto* placeholder = new QTreeWidgetItem(item);
-    placeholder->setData(0, kRolePlaceholder, true);
+    addPlaceholder(item);
   }
   return item;
 }
@@ -775,8 +815,7 @@ void ProjectWindow::collapseItem(QTreeWidgetItem* item) {
       break;
     }
   qDeleteAll(item->takeChildren());
-  auto* placeholder = new QTreeWidgetItem(item);
-  placeholder->setData(0, kRolePlaceholder, true);
+  addPlaceholder(item);
 }
 
 QTreeWidgetItem* ProjectWindow::treeItemAt(const std::vector<int>& path) const {
@@ -877,6 +916,17 @@ std::vector<std::vector<std::string>> ProjectWindow::detailRows() const {
       row.push_back(w_->details->topLevelItem(i)->text(c).toStdString());
     out.push_back(row);
   }
+  return out;
+}
+
+unsigned long ProjectWindow::treeIconId(const std::vector<int>& path) const {
+  return shownIcon(treeItemAt(path), 0);
+}
+
+std::vector<unsigned long> ProjectWindow::rowIconIds() const {
+  std::vector<unsigned long> out;
+  for (int i = 0; i < w_->details->topLevelItemCount(); ++i)
+    out.push_back(shownIcon(w_->details->topLevelItem(i), detailcol::kName));
   return out;
 }
 

@@ -339,6 +339,9 @@ public:
   std::vector<std::vector<std::string>> detailRows() const;
   // Each row's texts in the columns of the view, in the view's order.
   std::vector<std::vector<std::string>> viewRows() const;
+  // The icon id a tree item shows, and each row's (0: none).
+  unsigned long treeIconId(const std::vector<int>& path) const;
+  std::vector<unsigned long> rowIconIds() const;
   std::string monitorText() const;
   std::string statusText() const;
   CommandMonitor& monitor() { return monitor_; }

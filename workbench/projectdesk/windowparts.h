@@ -12,6 +12,7 @@
 #include "workbench/projectdesk/projectwindow.h"
 
 class QComboBox;
+class QIcon;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -42,4 +43,6 @@ QString toQ(const IString& s);
 const IResourceLibrary& programLibrary();
 // A text of the program's resource library ("" when it has none).
 IString programText(unsigned long id);
+// An icon of the program's resource library (none when it has none).
+QIcon programIcon(unsigned long id);
 }  // namespace deskwin

@@ -4,6 +4,7 @@
 #include "workbench/projectdesk/projectwindow.h"
 
 #include <fstream>
+#include <map>
 
 namespace fs = std::filesystem;
 
@@ -426,6 +427,114 @@ TEST_F(ProjectWindowTest, PropertiesOfMembersShareADialogAndRunItsCommandsThroug
   bool shown = false;
   for (const auto& row : window.detailRows()) shown = shown || (row[0] == "ORDSCR" && row[2] == "Order screen's text");
   EXPECT_TRUE(shown) << window.monitor().text();
+}
+
+}  // namespace
+
+namespace {
+
+// Tree items and rows show the icon of their kind; entries of the new-parts
+// tree go by their text; a change-managed part shows whether this server's
+// user holds it; record formats show none.
+TEST_F(ProjectWindowTest, ItemsAndRowsShowTheIconOfTheirKind) {
+  library_.putMember("MYLIB", "QDDSSRC", "CUSTF", {"PF", "Customer master", 92},
+                     {{"000100", "250101", "     A          R CUSTR"},
+                      {"000200", "250101", "     A            CUSTNO         7S 0       TEXT('Customer number')"}});
+  library_.putMemberText("DEVLIB", "QRPGLESRC", "PAYCALC", "RPGLE", "     C                   RETURN\n", "250101");
+  hostsim::putPlxPart(hostRoot_.path(), {"PAYROLL", "DEV", "RPGLE", "PAYCALC", "DEVLIB", "QRPGLESRC", "QUSER",
+                                         "Pay calculation"});
+  hostsim::putPlxPart(hostRoot_.path(), {"PAYROLL", "DEV", "RPGLE", "PAYPRINT", "DEVLIB", "QRPGLESRC", "OTHERUSR",
+                                         "Pay slips"});
+  hostsim::putPlxPart(hostRoot_.path(), {"PAYROLL", "DEV", "RPGLE", "PAYTAX", "DEVLIB", "QRPGLESRC", "", "Tax"});
+  const std::string src = (work_.path() / "src").string();
+  const fs::path path = work_.path() / "ICONS.WPJ";
+  std::ofstream(path) << "TYPE: MERROW_PROJECT\n"
+                      << "OPTION: SERVER      <WINSRV>\n"
+                      << "FILTER: LIB <WINSRV>MY*\n"
+                      << "FILTER: OBJ <WINSRV>MYLIB/*ALL OBJTYPE(*FILE)\n"
+                      << "FILTER: MBR <WINSRV>MYLIB/QDDSSRC(*ALL) MBRTYPE(DSPF)\n"
+                      << "FILTER: REC <WINSRV>MYLIB/CUSTF\n"
+                      << "FILTER: FLD <WINSRV>MYLIB/CUSTF RCDNAME(CUSTR) FLDNAME(*ALL)\n"
+                      << "FILTER: PRJ <WINSRV/PLX>*\n"
+                      << "FILTER: GRP <WINSRV/PLX>PAYROLL/* PARTL(*NONE)\n"
+                      << "FILTER: PRT <WINSRV/PLX>PAYROLL/DEV/RPGLE/* SCAN(Y)\n"
+                      << "FILTER: PRL <WINSRV/PLX>PAYROLL/DEV/*ALL/*\n"
+                      << "FILTER: LOC " << src << "\\*.rpgle\n";
+  ProjectWindow window;
+  ASSERT_EQ(window.openProject(IString(path.string())), 0);
+  window.show();
+  ASSERT_TRUE(window.waitIdle(30000));
+  ASSERT_EQ(window.treeTexts().size(), 11u);
+
+  // Each filter's icon, and that of the rows it lists (0: none, -1: not listed).
+  struct Case {
+    int item;
+    const char* kind;
+    unsigned long icon;
+    long rowIcon;
+  };
+  const Case cases[] = {
+      {1, "LIB", 11, 11}, {2, "OBJ", 12, 12}, {3, "MBR", 13, 13}, {4, "REC", 0, -1}, {5, "FLD", 14, 14},
+      {6, "PRJ", 15, 15}, {7, "GRP", 16, 16}, {9, "PRL", 18, -1}, {10, "LOC", 16, 16},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    EXPECT_EQ(window.treeIconId({c.item}), c.icon);
+    if (c.rowIcon < 0) continue;
+    window.showListing(c.item);
+    ASSERT_TRUE(window.waitIdle(30000));
+    const std::vector<unsigned long> icons = window.rowIconIds();
+    ASSERT_FALSE(icons.empty()) << window.statusText();
+    for (unsigned long icon : icons) EXPECT_EQ(icon, static_cast<unsigned long>(c.rowIcon));
+  }
+
+  // Parts: held by the server's own user, by another, by nobody.
+  EXPECT_EQ(window.treeIconId({8}), 17u);
+  window.showListing(8);
+  ASSERT_TRUE(window.waitIdle(30000));
+  std::map<std::string, unsigned long> parts;
+  const auto rows = window.detailRows();
+  const auto icons = window.rowIconIds();
+  ASSERT_EQ(rows.size(), icons.size());
+  for (size_t i = 0; i < rows.size(); ++i) parts[rows[i][0]] = icons[i];
+  EXPECT_EQ(parts, (std::map<std::string, unsigned long>{{"PAYCALC", 2}, {"PAYPRINT", 3}, {"PAYTAX", 17}}));
+  picture(window, "projectdesk-part-icons.png");
+
+  // The new-parts tree: each entry by its text.
+  EXPECT_EQ(window.treeIconId({0}), 25u);
+  ASSERT_TRUE(window.expandTreeItem({0}) || !window.treeChildTexts({0}).empty());
+  const std::vector<std::string> entries = window.treeChildTexts({0});
+  ASSERT_FALSE(entries.empty());
+  const std::map<std::string, unsigned long> byText = {
+      {"Libraries", 11}, {"Objects", 12}, {"Members", 13}, {"Fields", 14}, {"Local files", 16},
+      {"PLX projects", 15}, {"PLX groups", 16}, {"PLX parts", 17}, {"Host parts", 26},
+      {"Change-managed parts", 27}};
+  for (size_t i = 0; i < entries.size(); ++i) {
+    SCOPED_TRACE(entries[i]);
+    const auto known = byText.find(entries[i]);
+    EXPECT_EQ(window.treeIconId({0, int(i)}), known == byText.end() ? 21u : known->second);
+  }
+  window.chooseTreeItem({3});
+  ASSERT_TRUE(window.waitIdle(30000));
+  picture(window, "projectdesk-icons.png");
+}
+
+// The icon rules where the window does not reach: a NEW entry whose text
+// is none of the tree's, rows of a record-format or NEW listing.
+TEST(ItemIcons, NewEntriesGoByTextAndSomeKindsShowNone) {
+  const std::map<unsigned long, std::string> texts = {{1550, "New parts"}, {1553, "Local files"}, {1560, "PLX parts"}};
+  auto textOf = [&](unsigned long id) {
+    const auto it = texts.find(id);
+    return IString(it == texts.end() ? "" : it->second);
+  };
+  EXPECT_EQ(newItemIconId("New parts", textOf), 25u);
+  EXPECT_EQ(newItemIconId("Local files", textOf), 16u);
+  EXPECT_EQ(newItemIconId("PLX parts", textOf), 17u);
+  EXPECT_EQ(newItemIconId("Something else", textOf), 21u);
+  for (FilterType kind : {kFilterRec, kFilterNew, FilterType(12), FilterType(200)}) {
+    detailsListObject listing("<S>LIB/FILE", kind, "S");
+    EXPECT_EQ(projDetailsObject(&listing, "<S>LIB/FILE/R", "R", "", "", "", "").iconId, 0u) << int(kind);
+  }
 }
 
 }  // namespace
