@@ -7,7 +7,7 @@
 #include "rpg/rpgcheck/end/endchecks.h"
 #include "rpg/rpgcheck/listing/listing.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
-#include "rpg/rpgcheck/message/rpgmessages.h"
+#include "rpg/rpglang/rpgmessages.h"
 
 namespace rpgcheck {
 namespace {

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "rpg/rpgcheck/message/rpgmessages.h"
+#include "rpg/rpglang/rpgmessages.h"
 #include "rpg/rpgcheck/scan/exprbuild.h"
 #include "rpg/rpgcheck/listing/heldlist.h"
 #include "rpg/rpgcheck/message/msgtexts.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "rpg/rpgcheck/message/rpgmessages.h"
+#include "rpg/rpglang/rpgmessages.h"
 
 namespace rpgcheck {
 

@@ -6,6 +6,6 @@
 #pragma once
 
 #include "rpg/rpgcheck/message/messages.h"
-#include "rpg/rpgcheck/message/rpgmessages.h"
+#include "rpg/rpglang/rpgmessages.h"
 #include "rpg/rpgcheck/message/msgtexts.h"
 #include "rpg/rpgcheck/message/eventsfile.h"

@@ -13,7 +13,7 @@
 #include "rpg/rpgcheck/listing/desclist.h"
 #include "rpg/rpgcheck/core/editcodes.h"
 #include "rpg/rpgcheck/listing/listing.h"
-#include "rpg/rpgcheck/message/rpgmessages.h"
+#include "rpg/rpglang/rpgmessages.h"
 #include "rpg/rpgcheck/output/outputpass.h"
 #include "rpg/rpgcheck/core/runcontext.h"
 
