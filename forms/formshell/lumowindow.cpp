@@ -29,6 +29,17 @@ constexpr unsigned long kNoMessage = 10013, kShownInArea = 10009;
 constexpr unsigned long kHelpTable = 8001;
 constexpr unsigned long kClientId = 0x8008;
 
+// An entry of a library the frame binds by name, once for the process (the
+// caller keeps the library loaded); a missing library or entry is reported by
+// the loader as `report` says and gives null.
+template <typename Entry>
+Entry boundEntry(DynamicLinkLibrary& library, const char* name, int report) {
+  void (*found)() = nullptr;
+  if (!library.isOK() || !library.LoadProc(name, found, report, nullptr, IString(), 0, "ZOLERROR.LOG"))
+    return nullptr;
+  return reinterpret_cast<Entry>(found);
+}
+
 // The client window while the views of a file are not there: an empty
 // canvas without a host connection.
 class BlankClient : public ICanvas, public LumoFrameClient {
@@ -327,13 +338,8 @@ IWindowHandle LumoWindow::isFileLoaded(const IString& name, int showIt) {
 
 SourceFilex* openfile(IString name, DDS_TYPES kind) {
   using Factory = SourceFilex* (*)(const IString*, DDS_TYPES);
-  static Factory factory = []() -> Factory {
-    static DynamicLinkLibrary library("formsource", 0, nullptr, IString(), 0, "ZOLERROR.LOG");
-    void (*entry)() = nullptr;
-    if (!library.isOK() || !library.LoadProc("SRCFfile", entry, 0, nullptr, IString(), 0, "ZOLERROR.LOG"))
-      return nullptr;
-    return reinterpret_cast<Factory>(entry);
-  }();
+  static DynamicLinkLibrary library("formsource", 0, nullptr, IString(), 0, "ZOLERROR.LOG");
+  static const Factory factory = boundEntry<Factory>(library, "SRCFfile", 0);
   return factory ? factory(&name, kind) : nullptr;
 }
 
@@ -570,13 +576,8 @@ std::unique_ptr<IWindow> LumoWindow::loadClient() {
   // The designer's client library, bound by name once for the process; a
   // missing one is reported by the loader and the frame shows a blank client.
   using ClientEntry = IWindow* (*)(IWindow*);
-  static const ClientEntry entry = []() -> ClientEntry {
-    static DynamicLinkLibrary library("formclient", 1, nullptr, IString(), 0, "ZOLERROR.LOG");
-    void (*found)() = nullptr;
-    if (!library.isOK() || !library.LoadProc("clientMemFunc", found, 1, nullptr, IString(), 0, "ZOLERROR.LOG"))
-      return nullptr;
-    return reinterpret_cast<ClientEntry>(found);
-  }();
+  static DynamicLinkLibrary library("formclient", 1, nullptr, IString(), 0, "ZOLERROR.LOG");
+  static const ClientEntry entry = boundEntry<ClientEntry>(library, "clientMemFunc", 1);
   if (entry)
     if (IWindow* client = entry(this)) return std::unique_ptr<IWindow>(client);
   return std::make_unique<BlankClient>(this);
@@ -624,13 +625,9 @@ bool LumoWindow::exportDesign() {
       // The export library and its entry, bound once for the process; a
       // missing one is reported by the loader and the export does nothing.
       using ExportEntry = int (*)(IString, IString, AnyNodeSequence*);
-      static const ExportEntry entry = []() -> ExportEntry {
-        static DynamicLinkLibrary library("formjava", 0, nullptr, IString(), 0, "ZOLERROR.LOG");
-        void (*found)() = nullptr;
-        if (!library.isOK() || !library.LoadProc("jexport__F7IStringT1P15AnyNodeSequence", found, 0, nullptr, IString(), 0, "ZOLERROR.LOG"))
-          return nullptr;
-        return reinterpret_cast<ExportEntry>(found);
-      }();
+      static DynamicLinkLibrary library("formjava", 0, nullptr, IString(), 0, "ZOLERROR.LOG");
+      static const ExportEntry entry =
+          boundEntry<ExportEntry>(library, "jexport__F7IStringT1P15AnyNodeSequence", 0);
       if (entry) {
         IString records = Settings::getRecordsToConvert();
         records.strip();
