@@ -21,7 +21,7 @@ using Lines = std::vector<std::string>;
 
 namespace {
 
-const Lines kScreen = {
+const Lines kDesignerScreen = {
     "     A                                      DSPSIZ(24 80 *DS3)",
     "     A          R SIGNON",
     "     A                                  2 30'Sign On'",
@@ -127,7 +127,7 @@ TEST_F(DesignerTest, DesignerCommandsGoToTheFrameAndHelpToItsHelpWindow) {
 }
 
 TEST_F(DesignerTest, SourceViewVerifyReportsToTheEditorAndTheFrame) {
-  View* v = open(kScreen);
+  View* v = open(kDesignerScreen);
   ASSERT_NE(v->doc->plugin, nullptr);
   const auto listing = tmp() / "LOGON.LST";
   ND_File* file = openDesign(listing.string());
@@ -155,7 +155,7 @@ TEST_F(DesignerTest, SourceViewVerifyReportsToTheEditorAndTheFrame) {
 }
 
 TEST_F(DesignerTest, ReverifyReportsInTheFrameOnly) {
-  View* v = open(kScreen);
+  View* v = open(kDesignerScreen);
   ASSERT_NE(v->doc->plugin, nullptr);
   openDesign((tmp() / "LOGON.LST").string());
   v->messageLine = "before";

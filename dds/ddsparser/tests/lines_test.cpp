@@ -13,7 +13,7 @@ constexpr std::uint32_t kSpace = 0x80000000u;
 constexpr std::uint32_t kComment = 0xC0000000u;
 std::uint32_t bitOf(int kind) { return kSpace | (0x20000000u >> (kind - 4)); }
 
-const Lines kDisplayFile = {
+const Lines kSampleDisplayFile = {
     dds({{6, "A"}, {45, "DSPSIZ(24 80 *DS3)"}}),                                   // 4 file keyword
     dds({{6, "A"}, {17, "R"}, {19, "SCREEN1"}}),                                   // 5 record
     dds({{6, "A"}, {45, "CF03(03 'Exit')"}}),                                      // 6 record keyword
@@ -29,7 +29,7 @@ const Lines kDisplayFile = {
 
 TEST_F(ParserTest, OpeningADisplayFileClassifiesAndColoursEveryLine) {
   ed().setVariable(nullptr, "GLOBAL.DDS_TOKEN_HILITE", "1");
-  View* v = open(kDisplayFile);
+  View* v = open(kSampleDisplayFile);
   ASSERT_NE(v->doc->plugin, nullptr) << v->messageLine;
   EXPECT_EQ(v->doc->elementChangeExit, "ZOLSLX E");
   const auto rulers = sent("SET RULERTEXT");
@@ -43,9 +43,9 @@ TEST_F(ParserTest, OpeningADisplayFileClassifiesAndColoursEveryLine) {
   const Case cases[] = {{1, bitOf(4)}, {2, bitOf(5)}, {3, bitOf(6)},   {4, bitOf(7)}, {5, bitOf(8)},
                         {6, kComment}, {7, kComment}, {8, bitOf(9)},   {9, bitOf(10)}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(kDisplayFile[c.line - 1]);
+    SCOPED_TRACE(kSampleDisplayFile[c.line - 1]);
     EXPECT_EQ(v->doc->textLine(c.line)->classes, c.classes);
-    EXPECT_EQ(v->doc->textLine(c.line)->styles.size(), kDisplayFile[c.line - 1].size());
+    EXPECT_EQ(v->doc->textLine(c.line)->styles.size(), kSampleDisplayFile[c.line - 1].size());
   }
   // The field line gets the columns of a field with a location.
   EXPECT_EQ(v->doc->textLine(4)->styles, "AAAAABCDEEDEEDEE__LLLLLLLLLLPQQQQQRSSTUUUVVV");
@@ -120,7 +120,7 @@ TEST_F(ParserTest, ChangedLinesAreUpperCasedOutsideTheirLiterals) {
 TEST_F(ParserTest, TokenHighlightingTogglesWithItsMenuMarkAndGlobal) {
   ed().setVariable(nullptr, "GLOBAL.DDS_TOKEN_HILITE", "1");
   ed().setVariable(nullptr, "GLOBAL.DDS_TOKEN_MENU_ID", "77");
-  View* v = open(kDisplayFile);
+  View* v = open(kSampleDisplayFile);
   ASSERT_NE(v->doc->plugin, nullptr);
   EXPECT_TRUE(v->menuChecks[77]);
   EXPECT_EQ(run(v, "Z"), 0);
@@ -135,7 +135,7 @@ TEST_F(ParserTest, TokenHighlightingTogglesWithItsMenuMarkAndGlobal) {
 }
 
 TEST_F(ParserTest, TabAndBacktabMoveAlongTheStopsOfTheLineKind) {
-  View* v = open(kDisplayFile);
+  View* v = open(kSampleDisplayFile);
   ASSERT_NE(v->doc->plugin, nullptr);
   Line* field = v->doc->textLine(4);
   ed().moveCursor(v, field, 20);
@@ -175,7 +175,7 @@ TEST_F(ParserTest, TabAndBacktabMoveAlongTheStopsOfTheLineKind) {
 }
 
 TEST_F(ParserTest, FieldColumnsAreSentOnlyWhenTheEditorFieldsAreOn) {
-  View* v = open(kDisplayFile);
+  View* v = open(kSampleDisplayFile);
   ASSERT_NE(v->doc->plugin, nullptr);
   ed().commandLog.clear();
   run(v, "E", v->doc->textLine(4));
@@ -188,7 +188,7 @@ TEST_F(ParserTest, FieldColumnsAreSentOnlyWhenTheEditorFieldsAreOn) {
 }
 
 TEST_F(ParserTest, HelpOnTheTokenAtTheCursorShowsItsPanel) {
-  View* v = open(kDisplayFile);
+  View* v = open(kSampleDisplayFile);
   ASSERT_NE(v->doc->plugin, nullptr);
   struct Case {
     int line;
@@ -222,7 +222,7 @@ TEST_F(ParserTest, HelpOnTheTokenAtTheCursorShowsItsPanel) {
 }
 
 TEST_F(ParserTest, TheDispatcherReadsOnlyTheFirstCharacters) {
-  View* v = open(kDisplayFile);
+  View* v = open(kSampleDisplayFile);
   ASSERT_NE(v->doc->plugin, nullptr);
   for (const char* unknown : {"J", "K", "M", "N", "2", "9", "?"}) EXPECT_EQ(run(v, unknown), -1) << unknown;
   EXPECT_EQ(run(v, "L"), 0);
@@ -241,7 +241,7 @@ TEST_F(ParserTest, TheDispatcherReadsOnlyTheFirstCharacters) {
 }
 
 TEST_F(ParserTest, TheRulerIsCutToTheTextLimit) {
-  View* v = open(kDisplayFile);
+  View* v = open(kSampleDisplayFile);
   ASSERT_NE(v->doc->plugin, nullptr);
   ASSERT_EQ(ed().execute(v, nullptr, "SET TEXTLIMIT 40"), 0);
   ed().commandLog.clear();
@@ -253,7 +253,7 @@ TEST_F(ParserTest, TheRulerIsCutToTheTextLimit) {
 
 TEST_F(ParserTest, AStopDuringTheTotalParseLeavesTheRestUncoloured) {
   ed().setVariable(nullptr, "GLOBAL.DDS_TOKEN_HILITE", "1");
-  View* v = open(kDisplayFile);
+  View* v = open(kSampleDisplayFile);
   ASSERT_NE(v->doc->plugin, nullptr);
   ed().requestStop();
   EXPECT_EQ(run(v, "A"), 0);
@@ -265,7 +265,7 @@ TEST_F(ParserTest, AStopDuringTheTotalParseLeavesTheRestUncoloured) {
 }
 
 TEST_F(ParserTest, StyleColoursComeFromTheEditorsStyleParameter) {
-  View* v = open(kDisplayFile);
+  View* v = open(kSampleDisplayFile);
   ASSERT_NE(v->doc->plugin, nullptr);
   struct Case {
     const char* value;

@@ -5,10 +5,6 @@
 
 namespace {
 
-constexpr uint16_t kRL = 247;
-constexpr uint16_t kRAB = 230;
-constexpr uint16_t kRAZ = 231;
-
 class CheckRow : public FieldRuleRun {
 protected:
   void SetUp() override {

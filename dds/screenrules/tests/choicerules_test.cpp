@@ -6,9 +6,6 @@ namespace {
 
 constexpr par_type kChoiceNumber = 87;
 constexpr par_type kQualifiedFile = 33;
-constexpr uint16_t kNOSLTIND = 355;
-constexpr uint16_t kAUTOENT = 332;
-constexpr uint16_t kRA = 229;
 
 class ChoiceRules : public FieldRuleRun {
 protected:

@@ -5,10 +5,6 @@
 
 namespace {
 
-constexpr uint16_t kJOB = 289;
-constexpr uint16_t kSYS = 290;
-constexpr uint16_t kYY = 292;
-
 class ContentRules : public FieldRuleRun {
 protected:
   void SetUp() override {

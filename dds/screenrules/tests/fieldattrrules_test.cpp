@@ -3,8 +3,6 @@
 
 namespace {
 
-constexpr uint16_t kValRL = 247;  // CHECK(RL)
-
 class FieldAttrRules : public RuleRun {
 protected:
   void SetUp() override {
@@ -101,7 +99,7 @@ TEST_F(FieldAttrRules, OidWarnsOnCharacterFieldWhereRightToLeftApplies) {
     field->fieldDataCode = c.internalType;
     field->fieldShiftChar = c.type;
     void* owner = c.level == 0 ? static_cast<void*>(file()) : c.level == 1 ? static_cast<void*>(record) : field;
-    if (c.level >= 0) kwd(owner, TK_CHECK, {specialParm(kValRL)});
+    if (c.level >= 0) kwd(owner, TK_CHECK, {specialParm(kRL)});
     ND_Keyword* k = kwd(field, TK_DSPATR, {specialParm(TK_VAL_OID)});
     setFullVerify(true);
     runDspatr(k);
@@ -119,7 +117,7 @@ TEST_F(FieldAttrRules, OidWarnsOnCharacterFieldWhereRightToLeftApplies) {
 }
 
 TEST_F(FieldAttrRules, OidWarningRepeatsOnlyInFullVerify) {
-  kwd(record, TK_CHECK, {specialParm(kValRL)});
+  kwd(record, TK_CHECK, {specialParm(kRL)});
   ND_Keyword* k = kwd(field, TK_DSPATR, {specialParm(TK_VAL_OID)});
   runDspatr(k);
   runDspatr(k);

@@ -5,11 +5,6 @@
 
 namespace {
 
-constexpr uint16_t kRAB = 230;
-constexpr uint16_t kRL = 247;
-constexpr uint16_t kRLTB = 248;
-constexpr uint16_t kNOCURSOR = 353;
-
 class ComboRules : public RuleRun {
 protected:
   void SetUp() override {

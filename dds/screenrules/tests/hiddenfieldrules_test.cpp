@@ -6,9 +6,6 @@ namespace {
 
 using Ids = std::vector<unsigned long>;
 
-constexpr uint16_t kStarWindow = 329;
-constexpr uint16_t kStarMouse = 330;
-constexpr uint16_t kStarSltind = 354;
 
 // A hidden field a test record holds.
 struct Field {

@@ -5,8 +5,6 @@ namespace {
 
 using Ids = std::vector<unsigned long>;
 
-constexpr uint16_t kValRL = 247;
-constexpr uint16_t kValRLTB = 248;
 
 class RecordKwdRules : public RuleRun {
 protected:
@@ -120,8 +118,8 @@ TEST_F(RecordKwdRules, KeywordsThatAnotherRecordKeywordExcludes) {
     switch (c.parm) {
       case kNone: break;
       case kResponse: k->firstParm = numberParm(PAR_RESPONSE_IND, 25); break;
-      case kRl: k->firstParm = specialParm(kValRL); break;
-      case kRltb: k->firstParm = specialParm(kValRLTB); break;
+      case kRl: k->firstParm = specialParm(kRL); break;
+      case kRltb: k->firstParm = specialParm(kRLTB); break;
       case kEr: k->firstParm = specialParm(TK_VAL_ER); break;
     }
     run(record, k, c.rule);

@@ -20,6 +20,22 @@
 #include "dds/ddsverify/tests/checkfixture.h"
 #include "dds/screenrules/rules.h"
 
+// Special parameter values of the keyword rows the rule tests write.
+constexpr uint16_t kRA = 229;
+constexpr uint16_t kRAB = 230;
+constexpr uint16_t kRAZ = 231;
+constexpr uint16_t kRL = 247;
+constexpr uint16_t kRLTB = 248;
+constexpr uint16_t kJOB = 289;
+constexpr uint16_t kSYS = 290;
+constexpr uint16_t kYY = 292;
+constexpr uint16_t kStarWindow = 329;
+constexpr uint16_t kStarMouse = 330;
+constexpr uint16_t kAUTOENT = 332;
+constexpr uint16_t kNOCURSOR = 353;
+constexpr uint16_t kStarSltind = 354;
+constexpr uint16_t kNOSLTIND = 355;
+
 // One reported diagnostic as a rule test reads it.
 struct RuleFinding {
   unsigned long id = 0;

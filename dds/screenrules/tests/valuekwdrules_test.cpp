@@ -3,9 +3,6 @@
 
 namespace {
 
-constexpr uint16_t kValRL = 247;
-constexpr uint16_t kValRAB = 230;
-
 class ValueKwdRules : public RuleRun {
 protected:
   void SetUp() override {
@@ -195,7 +192,7 @@ TEST_F(ValueKwdRules, MandatoryFillAgainstBlankOrZeroFill) {
     uint16_t value;
     bool reported;
   };
-  const Case cases[] = {{"CHECK(RB)", TK_VAL_RB, true}, {"AUTO(RAB)", kValRAB, true}, {"CHECK(RL)", kValRL, false}};
+  const Case cases[] = {{"CHECK(RB)", TK_VAL_RB, true}, {"AUTO(RAB)", kRAB, true}, {"CHECK(RL)", kRL, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SetUp();

@@ -3,6 +3,7 @@
 // model's changes through its own queue.
 #include <algorithm>
 
+#include "forms/formmodel/tests/filekinds.h"
 #include "forms/formclient/tests/viewsfixture.h"
 #include "forms/formmodel/changeids.h"
 #include "forms/formmodel/namedfield.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr uint8_t kDisplay = 0;
 
 // The rows of a page (their names) and the texts of one row's columns.
 std::vector<std::string> rowNames(CommonDetailsViewPage& page) {
@@ -150,7 +150,6 @@ TEST_F(DetailsTest, TheDetailsViewSwitchesSettingsAndLeavesOtherCommands) {
 
 namespace {
 
-constexpr uint8_t kPhysical = 4;
 
 // The pages of the other file kinds and of a record's other children, made
 // for the outline object that the client makes them for.

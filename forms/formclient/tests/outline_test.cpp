@@ -1,6 +1,7 @@
 // The outline of designs of the corpus: the tree's texts and icons, lazy
 // opening, and the model's changes reaching the tree through the outline's
 // posted messages, in order.
+#include "forms/formmodel/tests/filekinds.h"
 #include "forms/formclient/tests/viewsfixture.h"
 #include "forms/formmodel/changeids.h"
 #include "forms/formmodel/namedfield.h"
@@ -8,7 +9,6 @@
 
 namespace {
 
-constexpr uint8_t kDisplay = 0, kPrinter = 1, kPhysical = 4;
 
 class OutlineTest : public ViewsTest {
  protected:

@@ -1,5 +1,6 @@
 // Node observers, property page sets and node viewers over designs of the
 // corpus, with the properties notebook library loaded by name.
+#include "forms/formmodel/tests/filekinds.h"
 #include "forms/formclient/tests/viewsfixture.h"
 #include "forms/formmodel/tests/designfixture.h"
 #include "forms/formmodel/changeids.h"
@@ -9,7 +10,6 @@ namespace {
 
 using Ids = std::vector<unsigned>;
 // The source kinds the designer loads.
-constexpr uint8_t kDisplay = 0, kPhysical = 4;
 
 TEST_F(ViewsTest, NodeObserverFollowsOnlyTheChangesInItsFilter) {
   loadCorpus("dspf/CUSTINQ.dds", kDisplay);

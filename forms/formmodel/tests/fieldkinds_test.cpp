@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "forms/formmodel/tests/filekinds.h"
 #include "forms/formmodel/constants.h"
 #include "forms/formmodel/keywordnode.h"
 #include "forms/formmodel/namedfield.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr uint8_t kDisplay = 0, kPrinter = 1, kPhysical = 4;
 
 const char* const kEntry =
     "     A                                      DSPSIZ(24 80 *DS3)\n"

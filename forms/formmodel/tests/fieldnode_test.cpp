@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "forms/formmodel/tests/filekinds.h"
 #include "forms/formmodel/fieldnode.h"
 #include "forms/formmodel/fieldposition.h"
 #include "forms/formmodel/indicatornodes.h"
@@ -14,9 +15,8 @@
 
 namespace {
 
-constexpr uint8_t kDisplay = 0, kPhysical = 4;
 
-const char* const kScreen =
+const char* const kFieldScreen =
     "     A                                      DSPSIZ(24 80 *DS3)\n"
     "     A          R PANEL\n"
     "     A            AMOUNT         9S 5B  3  2\n"
@@ -28,7 +28,7 @@ const char* const kScreen =
 using Fields = DesignTest;
 
 TEST_F(Fields, LengthLimitsByKindUsageAndFile) {
-  loadText(kScreen, kDisplay);
+  loadText(kFieldScreen, kDisplay);
   field("PANEL", "PACKED")->fieldKind = FT_PACKED;  // as a database file has it
   struct Case {
     const char* field;
@@ -51,7 +51,7 @@ TEST_F(Fields, LengthLimitsByKindUsageAndFile) {
 }
 
 TEST_F(Fields, ShorterThanItsDecimalsLowersThemFirst) {
-  loadText(kScreen, kDisplay);
+  loadText(kFieldScreen, kDisplay);
   ChangeLog log;
   FieldNode amount(field("PANEL", "AMOUNT"), &log);
   ASSERT_EQ(amount.decimals(), 5u);
@@ -63,7 +63,7 @@ TEST_F(Fields, ShorterThanItsDecimalsLowersThemFirst) {
 }
 
 TEST_F(Fields, HiddenUsageTakesTheFieldOffTheScreen) {
-  loadText(kScreen, kDisplay);
+  loadText(kFieldScreen, kDisplay);
   ND_Field* name = field("PANEL", "NAME");
   FieldNode(name).setUsage('H');
   EXPECT_EQ(name->row[0], 0);
@@ -74,7 +74,7 @@ TEST_F(Fields, HiddenUsageTakesTheFieldOffTheScreen) {
 }
 
 TEST_F(Fields, EditCodeAndEditWordReplaceEachOther) {
-  loadText(kScreen, kDisplay);
+  loadText(kFieldScreen, kDisplay);
   ND_Field* amount = field("PANEL", "AMOUNT");
   FieldNode node(amount);
   node.setEDTWRD("  ,   .  ");
@@ -96,7 +96,7 @@ TEST_F(Fields, EditCodeAndEditWordReplaceEachOther) {
 }
 
 TEST_F(Fields, FieldsAreCreatedOnlyWhereTheRecordTakesThem) {
-  loadText(kScreen, kDisplay);
+  loadText(kFieldScreen, kDisplay);
   FieldNode made(nullptr);
   ND_Field* f = made.createFieldNode(record("PANEL"), FT_CHARACTER, 'B', ' ', 12, 0);
   ASSERT_NE(f, nullptr);
@@ -161,7 +161,7 @@ namespace {
 // What the details view and the editing page show of a field: its length,
 // shift and least drawn size, what it refers to, and the edit example.
 TEST_F(Fields, TextsSizesReferenceAndTheEditExample) {
-  loadText(kScreen, kDisplay);
+  loadText(kFieldScreen, kDisplay);
   struct Case {
     const char* field;
     const char* length;
@@ -210,7 +210,7 @@ namespace {
 // A field moved by row or column: the saved source has the new place and
 // the views hear how far it moved.
 TEST_F(Fields, RowAndColumnMovesAreSavedAndAnnounced) {
-  loadText(kScreen, kDisplay);
+  loadText(kFieldScreen, kDisplay);
   ChangeLog log;
   FieldNode name(field("PANEL", "NAME"), &log);
   name.setRow(7, 0, 1);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/formmodel/tests/filekinds.h"
 #include "forms/formmodel/filenode.h"
 #include "forms/formmodel/groupnode.h"
 #include "forms/formmodel/indicatornodes.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr uint8_t kDisplay = 0, kPrinter = 1, kPhysical = 4;
 
 using FileAndKeys = DesignTest;
 

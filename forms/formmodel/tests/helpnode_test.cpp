@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "forms/formmodel/tests/filekinds.h"
 #include "forms/formmodel/helpnode.h"
 #include "forms/formmodel/tests/designfixture.h"
 #include "forms/formshell/settings.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr uint8_t kDisplay = 0, kPrinter = 1;
 
 // Panel-group help over an area of a screen with two display sizes, one
 // HLPARA for both.

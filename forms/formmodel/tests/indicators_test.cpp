@@ -4,15 +4,15 @@
 #include <cstring>
 #include <string>
 
+#include "forms/formmodel/tests/filekinds.h"
 #include "forms/formmodel/groupnode.h"
 #include "forms/formmodel/indicatornodes.h"
 #include "forms/formmodel/tests/designfixture.h"
 
 namespace {
 
-constexpr uint8_t kDisplay = 0;
 
-const char* const kScreen =
+const char* const kIndicatorScreen =
     "     A                                      DSPSIZ(24 80 *DS3)\n"
     "     A          R PANEL\n"
     "     A            AMOUNT         9Y 2B  3  2\n"
@@ -43,7 +43,7 @@ TEST(ConditionCells, AreNormalised) {
 }
 
 TEST_F(Indicators, ConditionIsEditedAsAGridAndWrittenBack) {
-  loadText(kScreen, kDisplay);
+  loadText(kIndicatorScreen, kDisplay);
   ND_Keyword* ri = keyword(field("PANEL", "AMOUNT"), TK_DSPATR);
   ConditionIndicatorNode node(ri->condition.ind, reinterpret_cast<anynode*>(ri));
   EXPECT_EQ(node.conditionIndicator(0, 1).negate, 'N');
@@ -72,7 +72,7 @@ TEST_F(Indicators, ConditionIsEditedAsAGridAndWrittenBack) {
 }
 
 TEST_F(Indicators, ClearingEveryCellRemovesTheCondition) {
-  loadText(kScreen, kDisplay);
+  loadText(kIndicatorScreen, kDisplay);
   ND_Keyword* hi = QryKwdForEdit(keyword(field("PANEL", "AMOUNT"), TK_DSPATR)->next, TK_DSPATR, 1, nullptr);
   ChangeLog log;
   AnyNode watcher(reinterpret_cast<anynode*>(hi), &log);
@@ -87,7 +87,7 @@ TEST_F(Indicators, ClearingEveryCellRemovesTheCondition) {
 }
 
 TEST_F(Indicators, ConditionStartingInALaterRowPacksAsOr) {
-  loadText(kScreen, kDisplay);
+  loadText(kIndicatorScreen, kDisplay);
   ConditionIndicatorNode node(nullptr, nullptr);
   IndicatorNode::ConditionIndicator ind("07", 'N');
   node.setConditionIndicator(2, 0, ind);
@@ -107,7 +107,7 @@ TEST_F(Indicators, ConditionStartingInALaterRowPacksAsOr) {
 }
 
 TEST_F(Indicators, TooManyIndicatorsInOneConditionIsRefused) {
-  loadText(kScreen, kDisplay);
+  loadText(kIndicatorScreen, kDisplay);
   char entries[30];
   for (int i = 0; i < 10; ++i) entries[3 * i] = 1, entries[3 * i + 1] = '1', entries[3 * i + 2] = static_cast<char>('0' + i);
   ND_Ind ind{};
@@ -118,7 +118,7 @@ TEST_F(Indicators, TooManyIndicatorsInOneConditionIsRefused) {
 }
 
 TEST_F(Indicators, SetsStageTheirChangesUntilAppliedOrDiscarded) {
-  loadText(kScreen, kDisplay);
+  loadText(kIndicatorScreen, kDisplay);
   ND_IndSet* kept = IndicatorSetNode::createIndicatorSetNode(IString("KEPT"), setOf({3, 17}), 0);
   ASSERT_NE(kept, nullptr);
   ASSERT_EQ(kept->setIndicators->indCount, 2);
@@ -147,7 +147,7 @@ TEST_F(Indicators, SetsStageTheirChangesUntilAppliedOrDiscarded) {
 }
 
 TEST_F(Indicators, SetIsUsedWhenAGroupEntryRefersToIt) {
-  loadText(kScreen, kDisplay);
+  loadText(kIndicatorScreen, kDisplay);
   ND_IndSet* set = IndicatorSetNode::createIndicatorSetNode(IString("PREVIEW"), setOf({1}), 0);
   IndicatorSetNode node(set);
   EXPECT_EQ(node.isUsed(), 0);

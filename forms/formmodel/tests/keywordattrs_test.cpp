@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <string>
 
+#include "forms/formmodel/tests/filekinds.h"
 #include "forms/formmodel/keywordnode.h"
 #include "forms/formmodel/tests/designfixture.h"
 
 namespace {
 
-constexpr uint8_t kDisplay = 0, kPrinter = 1;
 
 using KeywordAttributes = DesignTest;
 

@@ -4,15 +4,15 @@
 
 #include <string>
 
+#include "forms/formmodel/tests/filekinds.h"
 #include "forms/formmodel/indicatornodes.h"
 #include "forms/formmodel/keywordnode.h"
 #include "forms/formmodel/tests/designfixture.h"
 
 namespace {
 
-constexpr uint8_t kDisplay = 0, kPhysical = 4;
 
-const char* const kScreen =
+const char* const kKeywordScreen =
     "     A                                      DSPSIZ(24 80 *DS3)\n"
     "     A                                      REF(*LIBL/CUSTMAST)\n"
     "     A          R PANEL\n"
@@ -25,7 +25,7 @@ const char* const kScreen =
 using Keywords = DesignTest;
 
 TEST_F(Keywords, ParametersByPlaceTokenAndKind) {
-  loadText(kScreen, kDisplay);
+  loadText(kKeywordScreen, kDisplay);
   KeywordNode dspsiz(keyword(file, TK_DSPSIZ));  // DSPSIZ(24 80 *DS3)
   ASSERT_EQ(dspsiz.findParameter(static_cast<unsigned short>(0)), dspsiz.findParameter(static_cast<unsigned short>(1)));
   EXPECT_EQ(dspsiz.numericParameter(2), 80);
@@ -39,7 +39,7 @@ TEST_F(Keywords, ParametersByPlaceTokenAndKind) {
 }
 
 TEST_F(Keywords, ReplacingAnnouncesOnlyRealChanges) {
-  loadText(kScreen, kDisplay);
+  loadText(kKeywordScreen, kDisplay);
   ND_Field* custno = field("PANEL", "CUSTNO");
   ChangeLog onKeyword, onField;
   KeywordNode dspatr(keyword(custno, TK_DSPATR), &onKeyword);
@@ -61,7 +61,7 @@ TEST_F(Keywords, ReplacingAnnouncesOnlyRealChanges) {
 }
 
 TEST_F(Keywords, TextForms) {
-  loadText(kScreen, kDisplay);
+  loadText(kKeywordScreen, kDisplay);
   ND_Field* title = record("PANEL")->recFields;
   KeywordNode color(keyword(title, TK_COLOR));
   EXPECT_EQ(color.asText().str(), "COLOR(BLU)");
@@ -76,7 +76,7 @@ TEST_F(Keywords, TextForms) {
 }
 
 TEST_F(Keywords, StartLineMovesTheShownFieldsOnly) {
-  loadText(kScreen, kDisplay);
+  loadText(kKeywordScreen, kDisplay);
   ND_Record* panel = record("PANEL");
   AnyNodeWithKeywords owner(reinterpret_cast<anynode*>(panel));
   ND_Keyword* slno = owner.createKeyword(TK_SLNO, 0, nullptr, 0);
@@ -117,7 +117,7 @@ TEST_F(Keywords, OwnersHearOfTheKeywordsThatMatterToThem) {
 }
 
 TEST_F(Keywords, ConditioningFollowsTheKeywordTable) {
-  loadText(kScreen, kDisplay);
+  loadText(kKeywordScreen, kDisplay);
   KeywordNode dspsiz(keyword(file, TK_DSPSIZ));
   int byIndicators = -1, bySize = -1;
   dspsiz.isConditionable(&byIndicators, &bySize);

@@ -2,6 +2,7 @@
 // designs loaded from DDS source.
 #include <gtest/gtest.h>
 
+#include "forms/formmodel/tests/filekinds.h"
 #include "forms/formmodel/anynode.h"
 #include "forms/formmodel/filenode.h"
 #include "forms/formmodel/formmodel.h"
@@ -9,7 +10,6 @@
 
 namespace {
 
-constexpr uint8_t kDisplay = 0, kPrinter = 1, kPhysical = 4;
 
 const char* const kAliasScreen =
     "     A                                      DSPSIZ(24 80 *DS3)\n"

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "forms/formmodel/tests/filekinds.h"
 #include "forms/formmodel/clipboardnode.h"
 #include "forms/formmodel/filenode.h"
 #include "forms/formmodel/tests/designfixture.h"
@@ -12,9 +13,8 @@
 
 namespace {
 
-constexpr uint8_t kDisplay = 0, kPrinter = 1, kPhysical = 4;
 
-const char* const kScreen =
+const char* const kPasteScreen =
     "     A                                      DSPSIZ(24 80 *DS3)\n"
     "     A                                      CA03(03 'Exit')\n"
     "     A                                      INDARA\n"
@@ -35,7 +35,7 @@ void putWord(std::vector<unsigned char>& b, size_t at, uint32_t v) { std::memcpy
 
 class Paste : public DesignTest {
  protected:
-  void SetUp() override { loadText(kScreen, kDisplay); }
+  void SetUp() override { loadText(kPasteScreen, kDisplay); }
 
   // A clipboard of this process filled from the open design.
   ND_ClipBoard* clipboardOf(std::initializer_list<void*> nodes) {
@@ -180,7 +180,7 @@ TEST_F(Paste, ImageCarriesKeywordsWithConditionsAndTexts) {
   const std::vector<unsigned char> image = ClipBoardNode(cb).image();
   ASSERT_FALSE(image.empty());
   // Read in another design, as the other process does.
-  loadText(kScreen, kDisplay);
+  loadText(kPasteScreen, kDisplay);
   ND_ClipBoard* local = ClipBoardNode::fromImage(image.data(), image.size(), file);
   ASSERT_NE(local, nullptr);
   ND_Keyword* k = local->cbFirst->nlKeyword;

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "forms/formmodel/tests/filekinds.h"
 #include "forms/formmodel/filenode.h"
 #include "forms/formmodel/keywordnode.h"
 #include "forms/formmodel/recordnode.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr uint8_t kDisplay = 0, kPrinter = 1, kPhysical = 4;
 
 class Records : public DesignTest {
  protected:

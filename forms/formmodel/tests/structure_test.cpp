@@ -2,6 +2,7 @@
 // designs loaded from DDS source.
 #include <gtest/gtest.h>
 
+#include "forms/formmodel/tests/filekinds.h"
 #include "forms/formmodel/anynode.h"
 #include "forms/formmodel/filenode.h"
 #include "forms/formmodel/groupnode.h"
@@ -10,7 +11,6 @@
 
 namespace {
 
-constexpr uint8_t kDisplay = 0, kPhysical = 4;
 
 // An order screen: a header, a subfile with its control record, a footer.
 const char* const kOrderScreen =

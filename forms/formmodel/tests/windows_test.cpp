@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <string>
 
+#include "forms/formmodel/tests/filekinds.h"
 #include "forms/formmodel/designermessages.h"
 #include "forms/formmodel/recordnode.h"
 #include "forms/formmodel/tests/designfixture.h"
 
 namespace {
 
-constexpr uint8_t kDisplay = 0;
 
 // A window defined on both display sizes by one keyword, referred to by
 // another record, and a record without a window.

@@ -7,13 +7,13 @@
 #include <sstream>
 #include <string>
 
+#include "forms/formmodel/tests/filekinds.h"
 #include "forms/formmodel/filenode.h"
 #include "forms/formmodel/tests/designfixture.h"
 #include "forms/formmodel/xmlwriter.h"
 
 namespace {
 
-constexpr uint8_t kDisplay = 0, kPrinter = 1;
 
 TEST(XmlText, CharactersAndIndentation) {
   struct Case {

@@ -13,9 +13,9 @@ namespace {
 
 using rpgtest::briefs;
 using rpgtest::cols;
-constexpr const char* kServer = rpgtest::kHostServer;
+using rpgtest::kHostServer;
 
-std::string copy_line(const std::string& operand) { return cols({{7, "/COPY " + operand}}); }
+using rpgtest::copy_line;
 
 class HostCopyMembers : public rpgtest::host_server_fixture {};
 
@@ -51,7 +51,7 @@ TEST_F(HostCopyMembers, AMemberOnTheHostIsReadAndAMissingOneIsReported) {
     SCOPED_TRACE(c.name);
     rpgtest::fixture_dir d;
     d.write("main.rpgle", c.main);
-    const auto outcome = d.verify("main.rpgle", nullptr, kServer);
+    const auto outcome = d.verify("main.rpgle", nullptr, kHostServer);
     EXPECT_EQ(outcome.brief(), c.expected) << outcome.events;
   }
 }
@@ -66,7 +66,7 @@ TEST_F(HostCopyMembers, AMemberMayNotCopyItself) {
   rpgcheck::verify_options options;
   rpgcheck::set_default_options(options);
   const std::string events = (d.path() / "run.EVT").string();
-  rpgcheck::verify_call_block block{kServer, "MYLIB/QRPGLESRC(MAIN)", events.c_str(), &options};
+  rpgcheck::verify_call_block block{kHostServer, "MYLIB/QRPGLESRC(MAIN)", events.c_str(), &options};
   const int result = LScompCall(nullptr, rpgcheck::kCallRunWithoutEditor, nullptr, nullptr,
                                 reinterpret_cast<void**>(&block));
   std::filesystem::current_path(before);

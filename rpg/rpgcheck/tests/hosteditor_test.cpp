@@ -17,11 +17,11 @@ namespace {
 
 using rpgtest::briefs;
 using rpgtest::cols;
-constexpr const char* kServer = rpgtest::kHostServer;
+using rpgtest::kHostServer;
 
-std::string copy_line(const std::string& operand) { return cols({{7, "/COPY " + operand}}); }
+using rpgtest::copy_line;
 std::string host_document(const std::string& member) {
-  return std::string("<") + kServer + ">MYLIB/QRPGLESRC(" + member + ")";
+  return std::string("<") + kHostServer + ">MYLIB/QRPGLESRC(" + member + ")";
 }
 
 class HostEditorMembers : public rpgtest::host_server_fixture {
@@ -113,7 +113,7 @@ TEST_F(HostEditorMembers, ARunWithoutTheEditorReadsTheHostsMember) {
   ASSERT_NE(ed.open(host_document("PROTOS"), {rpgtest::kDefinitionLine, second}, ""), nullptr);
   rpgtest::fixture_dir d;
   d.write("main.rpgle", {rpgtest::kCalcLine, copy_line("QRPGLESRC,PROTOS")});
-  const auto outcome = d.verify("main.rpgle", nullptr, kServer);
+  const auto outcome = d.verify("main.rpgle", nullptr, kHostServer);
   EXPECT_EQ(outcome.brief(), (briefs{"RNF0257@2/1:6"})) << outcome.events;
 }
 

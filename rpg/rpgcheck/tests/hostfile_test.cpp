@@ -23,7 +23,7 @@ namespace {
 namespace fs = std::filesystem;
 using rpgtest::briefs;
 using rpgtest::cols;
-constexpr const char* kServer = rpgtest::kHostServer;
+using rpgtest::kHostServer;
 
 using rpgcheck::lower;
 using rpgcheck::upper;
@@ -108,7 +108,7 @@ TEST_F(HostDescribedFiles, CorpusProgramsVerifyCleanWithTheHostHoldingTheirFiles
     SCOPED_TRACE(source.filename().string());
     rpgtest::fixture_dir d;
     d.write(source.filename().string(), lines);
-    const auto outcome = d.verify(source.filename().string(), nullptr, kServer);
+    const auto outcome = d.verify(source.filename().string(), nullptr, kHostServer);
     for (const auto& m : outcome.messages)
       EXPECT_LT(m.severity, 20) << m.id << " at " << m.file << "/" << m.line << ": " << m.text;
   }
@@ -140,7 +140,7 @@ TEST_F(HostDescribedFiles, AStartLineFieldNeedsAFormatWithAVariableStartLine) {
     rpgtest::fixture_dir d;
     d.write("main.rpgle", {c.file_line, cols({{6, "D"}, {7, "Line"}, {24, "S"}, {39, "2"}, {40, "S"}, {42, "0"}}),
                            rpgtest::kCalcLine});
-    const auto outcome = d.verify("main.rpgle", nullptr, kServer);
+    const auto outcome = d.verify("main.rpgle", nullptr, kHostServer);
     EXPECT_EQ(significant(outcome), c.expected) << outcome.events;
   }
 }
@@ -184,7 +184,7 @@ TEST_F(HostDescribedFiles, AFileTheHostCannotDescribeIsReportedAtItsName) {
     if (c.with_indicator_structure)
       d.write("main.rpgle", {c.file_line, indicators, exit_indicator, rpgtest::kCalcLine});
     else d.write("main.rpgle", {c.file_line, rpgtest::kCalcLine});
-    const auto outcome = d.verify("main.rpgle", nullptr, kServer);
+    const auto outcome = d.verify("main.rpgle", nullptr, kHostServer);
     EXPECT_EQ(significant(outcome), c.expected) << outcome.events;
   }
   // A server the request layer does not know: the look-up fails, the file is
@@ -214,7 +214,7 @@ TEST_F(HostDescribedFiles, UserEditCodesAreEditedByTheHost) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(1, c.code) + " " + std::to_string(c.length) + "," + std::to_string(c.decimals));
     int edited = -1;
-    EXPECT_EQ(rpgcheck::host_edit_length(kServer, c.code, c.length, c.decimals, "", edited), c.status);
+    EXPECT_EQ(rpgcheck::host_edit_length(kHostServer, c.code, c.length, c.decimals, "", edited), c.status);
     EXPECT_EQ(edited, c.edited);
   }
   // Through a run: %EDITC with a user edit code the host describes, and
@@ -232,7 +232,7 @@ TEST_F(HostDescribedFiles, UserEditCodesAreEditedByTheHost) {
                            cols({{6, "C"}, {26, "EVAL"}, {36, std::string("Text = %EDITC(Amount : '") + r.code + "')"}}),
                            rpgtest::kCalcLine});
     briefs ids;
-    const auto outcome = d.verify("main.rpgle", nullptr, kServer);
+    const auto outcome = d.verify("main.rpgle", nullptr, kHostServer);
     for (const auto& m : outcome.messages)
       if (m.severity > 0) ids.push_back(m.id);
     EXPECT_EQ(ids, r.expected);
@@ -269,7 +269,7 @@ TEST_F(HostSortSequence, TheSortSequenceTableIsAskedOfTheHost) {
     SCOPED_TRACE(c.name);
     rpgtest::fixture_dir d;
     d.write("main.rpgle", {cols({{6, "H"}, {7, c.control}}), rpgtest::kCalcLine});
-    EXPECT_EQ(d.verify("main.rpgle", nullptr, kServer).brief(), c.host);
+    EXPECT_EQ(d.verify("main.rpgle", nullptr, kHostServer).brief(), c.host);
     EXPECT_EQ(d.verify("main.rpgle").brief(), c.local);
   }
 }
@@ -289,11 +289,11 @@ TEST_F(HostSortSequence, TheListingShowsTheSequenceAndLanguage) {
     bool weights;                         // the table of differing entries follows
   };
   const Case cases[] = {
-      {"the job's table, resolved by the host", "ALTSEQ(*EXT) SRTSEQ(*JOB) LANGID(*JOB)", kServer, "*LANGIDSHR",
+      {"the job's table, resolved by the host", "ALTSEQ(*EXT) SRTSEQ(*JOB) LANGID(*JOB)", kHostServer, "*LANGIDSHR",
        "*LANGIDSHR", "QSYS", "*JOB", "ENU", true},
       // The request for the job's language fails; the job's own sequence is
       // asked for on its own and shown, the table is not taken.
-      {"the job's sequence after a failed request", "ALTSEQ(*EXT) SRTSEQ(*JOB) LANGID('XYZ')", kServer, "*HEX",
+      {"the job's sequence after a failed request", "ALTSEQ(*EXT) SRTSEQ(*JOB) LANGID('XYZ')", kHostServer, "*HEX",
        "*HEX", "", "XYZ", "", false},
       {"a named table of a library", "ALTSEQ(*EXT) SRTSEQ('MYLIB/SEQ1')", "LOCAL", "SEQ1", "SEQ1", "MYLIB", "", "",
        false},
@@ -350,7 +350,7 @@ TEST_F(HostSortSequence, ARunWithTheLocalCacheGetsTheSameTable) {
     rpgcheck::set_default_options(options);
     options.use_cache = 1;
     options.refresh_cache = refresh;
-    return d.verify("main.rpgle", &options, kServer).brief();
+    return d.verify("main.rpgle", &options, kHostServer).brief();
   };
   testsupport::TempDir cache("rpghostcache");
   std::snprintf(szLSFDir, kLsfDirSize, "%s", cache.path().c_str());
@@ -380,11 +380,11 @@ TEST_F(HostSortSequence, TheHostsWeightsOrderCompileTimeData) {
   };
   rpgtest::fixture_dir d;
   d.write("main.rpgle", source);
-  EXPECT_EQ(significant(d.verify("main.rpgle", nullptr, kServer)), briefs{});
+  EXPECT_EQ(significant(d.verify("main.rpgle", nullptr, kHostServer)), briefs{});
   std::vector<std::string> hex = source;
   hex[0] = cols({{6, "H"}, {7, "ALTSEQ(*EXT) SRTSEQ(*HEX)"}});
   d.write("main.rpgle", hex);
-  EXPECT_EQ(significant(d.verify("main.rpgle", nullptr, kServer)).size(), 1u) << "out of sequence by the codes";
+  EXPECT_EQ(significant(d.verify("main.rpgle", nullptr, kHostServer)).size(), 1u) << "out of sequence by the codes";
   // The entries are compared in the host's code page, as the host of the run
   // translates them: a run whose host cannot translate ends there.
   const auto outcome = d.verify("main.rpgle", nullptr, "NOSRV");
@@ -415,7 +415,7 @@ TEST_F(HostCcsids, TheHostTellsWhetherACcsidSuitsTheData) {
     SCOPED_TRACE(c.name);
     rpgtest::fixture_dir d;
     d.write("main.rpgle", {c.definition, rpgtest::kCalcLine});
-    const auto host = d.verify("main.rpgle", nullptr, kServer).brief();
+    const auto host = d.verify("main.rpgle", nullptr, kHostServer).brief();
     // The host answers as the verifier's own table does on a local run.
     EXPECT_EQ(host, d.verify("main.rpgle").brief());
     EXPECT_EQ(host.empty(), c.accepted) << (host.empty() ? "" : host.front());

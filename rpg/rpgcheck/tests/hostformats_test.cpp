@@ -12,7 +12,7 @@ namespace {
 
 using rpgtest::briefs;
 using rpgtest::cols;
-constexpr const char* kServer = rpgtest::kHostServer;
+using rpgtest::kHostServer;
 
 class HostRecordFormats : public rpgtest::host_server_fixture {};
 
@@ -57,7 +57,7 @@ TEST_F(HostRecordFormats, FormatsWithFieldsOfTypesTheProgramCannotUse) {
     SCOPED_TRACE(c.name);
     rpgtest::fixture_dir d;
     d.write("main.rpgle", {c.file_line, rpgtest::kCalcLine});
-    const auto outcome = d.verify("main.rpgle", nullptr, kServer);
+    const auto outcome = d.verify("main.rpgle", nullptr, kHostServer);
     EXPECT_EQ(outcome.brief(), c.expected) << outcome.events;
   }
 }

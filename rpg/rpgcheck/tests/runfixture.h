@@ -69,6 +69,9 @@ std::vector<event_message> parse_events(const std::string& text);
 // cols({{6, "P"}, {7, "Proc1"}, {24, "B"}}).
 std::string cols(std::initializer_list<std::pair<int, std::string>> parts);
 
+// A /COPY directive line naming the member.
+inline std::string copy_line(const std::string& operand) { return cols({{7, "/COPY " + operand}}); }
+
 // A fixed-form calculation: factor 1, operation, factor 2, result, length
 // and decimals (right-adjusted in columns 64-68 and 69-70) and resulting
 // indicators (from column 71).

@@ -38,15 +38,15 @@ std::string calc_line(const calc_fields& f) {
              {71, f.indicators}});
 }
 
-struct Case {
+struct CalcCase {
   calc_fields line;
   briefs_t expected{};
 };
 
 class CalcCheck : public LineCheck {
 protected:
-  void run_cases(const Case* first, const Case* last) {
-    for (const Case* c = first; c != last; ++c) {
+  void run_cases(const CalcCase* first, const CalcCase* last) {
+    for (const CalcCase* c = first; c != last; ++c) {
       const std::string text = calc_line(c->line);
       SCOPED_TRACE(text);
       open({text});
@@ -57,7 +57,7 @@ protected:
 };
 
 TEST_F(CalcCheck, ValidFixedFormStatementsGiveNoMessage) {
-  const Case cases[] = {
+  const CalcCase cases[] = {
       {{.factor1 = "Qty", .opcode = "MULT(H)", .factor2 = "Price", .result = "Amount", .length = "11", .decimals = "2"}},
       {{.factor1 = "Qty", .opcode = "add", .factor2 = "1", .result = "Qty"}, {}},
       {{.indicator = "N50", .opcode = "Z-ADD", .factor2 = "0", .result = "Count", .length = "5", .decimals = "0"}},
@@ -91,7 +91,7 @@ TEST_F(CalcCheck, ValidFixedFormStatementsGiveNoMessage) {
 }
 
 TEST_F(CalcCheck, OperationCodeAndExtenderFaults) {
-  const Case cases[] = {
+  const CalcCase cases[] = {
       // Nothing in columns 9-35.
       {{.result = "X"}, {"1671@1:8+3"}},
       // One leading blank: not left-adjusted, and " AD" is no operation.
@@ -112,7 +112,7 @@ TEST_F(CalcCheck, OperationCodeAndExtenderFaults) {
 // checkers: FEOD takes only E, FOR only M and R, SORTA none; FREE is no
 // operation of this language.
 TEST_F(CalcCheck, ExtendersOfFeodForSortaAndFree) {
-  const Case cases[] = {
+  const CalcCase cases[] = {
       {{.opcode = "FEOD(E)", .factor2 = "QPRINT"}, {}},
       {{.opcode = "FEOD(N)", .factor2 = "QPRINT"}, {"1534@1:30+1"}},
       {{.opcode = "FOR(M)", .factor2 = "I = 1 TO 10"}, {}},
@@ -125,7 +125,7 @@ TEST_F(CalcCheck, ExtendersOfFeodForSortaAndFree) {
 }
 
 TEST_F(CalcCheck, LevelsAndIndicators) {
-  const Case cases[] = {
+  const CalcCase cases[] = {
       {{.level = "L1", .factor1 = "Calc", .opcode = "BEGSR"}, {"1607@1:6+2"}},
       {{.level = "AN", .opcode = "SETON", .indicators = "50"}, {"1573@1:8+3"}},
       {{.level = "X1", .opcode = "SETON", .indicators = "50"}, {"1492@1:6+2"}},
@@ -148,7 +148,7 @@ TEST_F(CalcCheck, LevelsAndIndicators) {
 }
 
 TEST_F(CalcCheck, OperandFaults) {
-  const Case cases[] = {
+  const CalcCase cases[] = {
       {{.opcode = "ADD", .result = "Total"}, {"1513@1:35+14"}},
       {{.opcode = "Z-ADD", .factor2 = "1"}, {"1518@1:49+14"}},
       {{.factor1 = "X", .opcode = "Z-ADD", .factor2 = "1", .result = "Total"}, {"1501@1:11+1"}},
@@ -174,7 +174,7 @@ TEST_F(CalcCheck, OperandFaults) {
 }
 
 TEST_F(CalcCheck, ResultLengthAndDecimalPositions) {
-  const Case cases[] = {
+  const CalcCase cases[] = {
       {{.opcode = "Z-ADD", .factor2 = "1", .result = "X", .length = "31", .decimals = "2"}, {"266@1:63+5"}},
       {{.opcode = "Z-ADD", .factor2 = "1", .result = "X", .length = "5", .decimals = "7"}, {"279@1:68+2"}},
       {{.opcode = "Z-ADD", .factor2 = "1", .result = "X", .decimals = "2"}, {"1531@1:68+2"}},
@@ -193,7 +193,7 @@ TEST_F(CalcCheck, ResultLengthAndDecimalPositions) {
 // DEFINE: a *LIKE definition of a field like itself, whatever the case of
 // its letters, and the data-area form whose names may be the same.
 TEST_F(CalcCheck, DefineLikeItself) {
-  const Case cases[] = {
+  const CalcCase cases[] = {
       {{.factor1 = "*LIKE", .opcode = "DEFINE", .factor2 = "Total", .result = "Total"}, {"1604@1:49+5"}},
       {{.factor1 = "*LIKE", .opcode = "DEFINE", .factor2 = "Total", .result = "TOTAL"}, {"1604@1:49+5"}},
       {{.factor1 = "*LIKE", .opcode = "DEFINE", .factor2 = "X", .result = "X", .length = "+1"}, {"1604@1:49+1"}},
@@ -207,7 +207,7 @@ TEST_F(CalcCheck, DefineLikeItself) {
 }
 
 TEST_F(CalcCheck, StatementFlagsOfTheOperation) {
-  const Case cases[] = {
+  const CalcCase cases[] = {
       {{.opcode = "CAS", .factor2 = "B", .result = "Sub1"}, {"1572@1:35+1"}},
       {{.factor1 = "A", .opcode = "CAS", .result = "Sub1", .indicators = "50"}, {"1571@1:11+1", "1707@1:70+6"}},
       {{.factor1 = "A", .opcode = "CABEQ", .factor2 = "B"}, {"1560@1:49+14"}},
@@ -217,7 +217,7 @@ TEST_F(CalcCheck, StatementFlagsOfTheOperation) {
 }
 
 TEST_F(CalcCheck, OperationsOwnOperandRules) {
-  const Case cases[] = {
+  const CalcCase cases[] = {
       // Durations.
       {{.opcode = "ADDDUR", .factor2 = "5", .result = "Due"}, {"1682@1:35+1"}},
       {{.opcode = "ADDDUR", .factor2 = "5.5:*D", .result = "Due"}, {"1681@1:35+3"}},
@@ -298,7 +298,7 @@ TEST_F(CalcCheck, OperationsOwnOperandRules) {
 // (Ord(I).Num, A(1).B(J).C), is one name operand in factor 1, factor 2 and
 // the result; the index after the last name is the operand's own.
 TEST_F(CalcCheck, QualifiedNamesWithIndexesAreOneOperand) {
-  const Case cases[] = {
+  const CalcCase cases[] = {
       {{.factor1 = "Ord(I).Num", .opcode = "CHAIN", .factor2 = "CUSTMAST", .indicators = "  99"}},
       {{.factor1 = "ord(i).num", .opcode = "SETLL", .factor2 = "CUSTMAST"}},
       {{.factor1 = "Ord(I).Keys(2)", .opcode = "CHAIN", .factor2 = "CUSTMAST", .indicators = "  99"}},
@@ -328,7 +328,7 @@ TEST_F(CalcCheck, QualifiedNamesWithIndexesAreOneOperand) {
 }
 
 TEST_F(CalcCheck, QualifiedNameWithIndexFaults) {
-  const Case cases[] = {
+  const CalcCase cases[] = {
       // Parentheses that do not close, or close once too often.
       {{.opcode = "Z-ADD", .factor2 = "Ord(I.Num", .result = "Total"}, {"300@1:44+1"}},
       {{.opcode = "Z-ADD", .factor2 = "Ord(I).Num)", .result = "Total"}, {"119@1:45+4"}},

@@ -8,13 +8,13 @@ using linechecktest::at;
 using linechecktest::briefs_t;
 using linechecktest::LineCheck;
 
-struct Case {
+struct ControlCase {
   const char* keywords;
   briefs_t expected;
 };
 
 TEST_F(LineCheck, ControlKeywordsAndTheirValues) {
-  const Case cases[] = {
+  const ControlCase cases[] = {
       {"DFTACTGRP(*NO) ACTGRP('QILE') OPTION(*SRCSTMT:*NODEBUGIO)", {}},
       {"NOMAIN DATFMT(*ISO) TIMFMT(*HMS:) DATEDIT(*YMD/)", {}},
       {"CCSID(*GRAPH:65535) CCSID(*UCS2:13488) BNDDIR('QC2LE':'MYLIB/MYDIR')", {}},

@@ -22,7 +22,7 @@ std::vector<std::string> statement(const std::string& opcode, const std::string&
   return lines;
 }
 
-struct Case {
+struct ExpressionCase {
   const char* opcode;
   std::string expression;
   briefs_t expected;
@@ -30,7 +30,7 @@ struct Case {
 
 class Expressions : public LineCheck {
 protected:
-  void run_cases(const std::vector<Case>& cases) {
+  void run_cases(const std::vector<ExpressionCase>& cases) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::string(c.opcode) + " " + c.expression);
       open(statement(c.opcode, c.expression));

@@ -70,14 +70,14 @@ protected:
   rlc::source_pos last[kNames];
 };
 
-struct Case {
+struct KeywordsCase {
   const char* area;
   briefs_t messages;
   std::vector<std::string> calls;
 };
 
 TEST_F(KeywordArea, GrammarMessagesAndRecovery) {
-  const Case cases[] = {
+  const KeywordsCase cases[] = {
       {"DFTACTGRP(*NO) DATFMT(*ISO) OPTION(*XREF:*SRCSTMT)", {},
        {"DFTACTGRP#0=*NO", "DATFMT#0=*ISO", "OPTION#0=*XREF", "OPTION#1=*SRCSTMT"}},
       {"NOMAIN DEBUG DEBUG(*YES)", {}, {"DEBUG#0=v1"}},

@@ -45,7 +45,7 @@ protected:
   std::vector<rlc::name_record*> last;
 };
 
-struct Case {
+struct ScannerCase {
   const char* text;
   bool expression;
   std::vector<std::string> items;
@@ -53,7 +53,7 @@ struct Case {
 };
 
 TEST_F(Scanner, ItemsAndLiteralMessagesOfOneLine) {
-  const Case cases[] = {
+  const ScannerCase cases[] = {
       {"A<=B", true, {"3:A", "op9", "3:B"}, {}},
       {"A<>B", true, {"3:A", "op6", "3:B"}, {}},
       {"A**2", true, {"3:A", "op4", "6:2"}, {}},

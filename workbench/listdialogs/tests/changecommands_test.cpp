@@ -40,7 +40,7 @@ struct Loaded {
   const char* accKey;
 };
 
-struct Case {
+struct CommandCase {
   const char* what;
   ItemKind kind;
   const char* original;
@@ -87,7 +87,7 @@ TEST(PropertyChanges, CommandsSentForEachKind) {
   const Loaded obj{"*PGM", "RPGLE", "Program", "", "", ""};
   const Loaded prt{"RPGSRC", "RPGLE", "Part", "DEV", "", ""};
   const Loaded grpLoaded{"*GRP", "", "Group", "DEV", "*NONE", ""};
-  const Case cases[] = {
+  const CommandCase cases[] = {
       {"library rename", kindLibrary, "ABC", lib, values("xyz", "", "*LIB", "Library", "*PROD"),
        {}, PropertyChanges::done, {"RNMOBJ OBJ(QSYS/ABC) OBJTYPE(*LIB) NEWOBJ(XYZ)"}, "CPC2192", 1, 0},
       {"library type alone", kindLibrary, "MYLIB", lib, values("MYLIB", "", "*LIB", "Library", "*test"),
@@ -152,7 +152,7 @@ TEST(PropertyChanges, CommandsSentForEachKind) {
       {"empty name", kindMember, "M1", mbr, values("   ", "LIB/SRC", "RPGLE", "New"),
        {}, PropertyChanges::missingName, {}, "", 0, 0},
   };
-  for (const Case& c : cases) {
+  for (const CommandCase& c : cases) {
     SCOPED_TRACE(c.what);
     ItemAttributes attributes("X", "SYS1");
     attributes.type = c.loaded.type;

@@ -12,11 +12,11 @@
 
 namespace {
 
-constexpr const char* kServer = "LISTSRV";
+constexpr const char* kListServer = "LISTSRV";
 
 class HostListing : public DeskHostTest {
 protected:
-  HostListing() : DeskHostTest(kServer) {}
+  HostListing() : DeskHostTest(kListServer) {}
   void SetUp() override {
     DeskHostTest::SetUp();
     library_.putMemberText("MYLIB", "QDDSSRC", "GOODSCR", "DSPF",
@@ -36,7 +36,7 @@ protected:
   }
 
   std::vector<std::unique_ptr<projDetailsObject>> list(const char* key, FilterType kind, ListingResult& result) {
-    detailsListObject* listing = listings_.emplace_back(std::make_unique<detailsListObject>(key, kind, kServer)).get();
+    detailsListObject* listing = listings_.emplace_back(std::make_unique<detailsListObject>(key, kind, kListServer)).get();
     std::vector<std::unique_ptr<projDetailsObject>> rows;
     result = listFilter(*listing, rows, false, false, nullptr);
     return rows;
@@ -46,7 +46,7 @@ protected:
 };
 
 TEST_F(HostListing, AMemberFilterListsItsMembersAsRows) {
-  detailsListObject listing("<LISTSRV>MYLIB/QDDSSRC(*ALL) MBRTYPE(DSPF)", kFilterMbr, kServer);
+  detailsListObject listing("<LISTSRV>MYLIB/QDDSSRC(*ALL) MBRTYPE(DSPF)", kFilterMbr, kListServer);
   std::vector<std::unique_ptr<projDetailsObject>> rows;
   const ListingResult result = listFilter(listing, rows, true, false, nullptr);
   ASSERT_EQ(result.rc, 0) << std::string(result.errorText);
@@ -56,7 +56,7 @@ TEST_F(HostListing, AMemberFilterListsItsMembersAsRows) {
   EXPECT_EQ(std::string(rows[1]->type), "DSPF");
   EXPECT_FALSE(rows[1]->changed.isEmpty());
 
-  detailsListObject missing("<LISTSRV>NOLIB/QDDSSRC(*ALL)", kFilterMbr, kServer);
+  detailsListObject missing("<LISTSRV>NOLIB/QDDSSRC(*ALL)", kFilterMbr, kListServer);
   rows.clear();
   const ListingResult failed = listFilter(missing, rows, false, false, nullptr);
   EXPECT_NE(failed.rc, 0);
@@ -111,7 +111,7 @@ TEST_F(HostListing, ChangeManagedPartsListAsRowsWithTheirHostPlaces) {
   hostsim::putPlxPart(hostRoot_.path(), {"PAYROLL", "DEV", "DSPF", "PAYSCR", "DEVLIB", "QDDSSRC", "", "Screen"});
   detailsListObject* listing =
       listings_.emplace_back(std::make_unique<detailsListObject>("<LISTSRV/PLX>PAYROLL/DEV/RPGLE/PAY* SCAN(Y)",
-                                                                 kFilterPrt, kServer)).get();
+                                                                 kFilterPrt, kListServer)).get();
   std::vector<std::unique_ptr<projDetailsObject>> rows;
   const ListingResult result = listFilter(*listing, rows, false, false, nullptr);
   ASSERT_EQ(result.rc, 0) << std::string(result.errorText);
@@ -141,7 +141,7 @@ TEST_F(HostListing, ChangeManagedPartsListAsRowsWithTheirHostPlaces) {
     return out;
   };
   auto plxList = [&](const char* key, FilterType kind) {
-    detailsListObject* l = listings_.emplace_back(std::make_unique<detailsListObject>(key, kind, kServer)).get();
+    detailsListObject* l = listings_.emplace_back(std::make_unique<detailsListObject>(key, kind, kListServer)).get();
     std::vector<std::unique_ptr<projDetailsObject>> out;
     const ListingResult r = listFilter(*l, out, false, false, nullptr);
     EXPECT_EQ(r.rc, 0) << key << " " << std::string(r.errorText);
@@ -175,7 +175,7 @@ TEST_F(HostListing, MemberTextTypeAndNameChangeOnTheHost) {
       {"CHGPFM FILE(MYLIB/QDDSSRC) MBR(ORDSCR) TEXT('not closed)", false, "CPD0013"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(runner.runHostCommand(c.command, kServer, "") == 1, c.ok) << c.command << "\n" << monitor.text();
+    EXPECT_EQ(runner.runHostCommand(c.command, kListServer, "") == 1, c.ok) << c.command << "\n" << monitor.text();
     EXPECT_NE(monitor.text().find(c.message), std::string::npos) << c.command << "\n" << monitor.text();
   }
   EXPECT_FALSE(library_.describe("MYLIB", "QDDSSRC", "GOODSCR"));
@@ -187,7 +187,7 @@ TEST_F(HostListing, MemberTextTypeAndNameChangeOnTheHost) {
 }
 
 TEST_F(HostListing, CompileOnAChosenMemberRunsTheVerifierOnTheHost) {
-  detailsListObject listing("<LISTSRV>MYLIB/QDDSSRC(*ALL) MBRTYPE(DSPF)", kFilterMbr, kServer);
+  detailsListObject listing("<LISTSRV>MYLIB/QDDSSRC(*ALL) MBRTYPE(DSPF)", kFilterMbr, kListServer);
   std::vector<std::unique_ptr<projDetailsObject>> rows;
   ASSERT_EQ(listFilter(listing, rows, false, false, nullptr).count, 2);
   CommandMonitor monitor;

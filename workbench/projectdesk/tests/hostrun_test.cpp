@@ -11,11 +11,11 @@
 
 namespace {
 
-constexpr const char* kServer = "DESKSRV";
+constexpr const char* kRunServer = "DESKSRV";
 
 class HostRun : public DeskHostTest {
 protected:
-  HostRun() : DeskHostTest(kServer) {}
+  HostRun() : DeskHostTest(kRunServer) {}
   projDetailsObject* libraryRow(const char* name) {
     rows_.push_back(std::make_unique<projDetailsObject>(&libraries_, IString("<DESKSRV>"), IString(name),
                                                         "*LIB", "", "PROD", ""));
@@ -35,7 +35,7 @@ protected:
 
   CommandMonitor monitor_;
   ActionRunner runner_{monitor_};
-  detailsListObject libraries_{"<DESKSRV>*LIBL", kFilterLib, kServer};
+  detailsListObject libraries_{"<DESKSRV>*LIBL", kFilterLib, kRunServer};
   std::vector<std::unique_ptr<projDetailsObject>> rows_;
 };
 
@@ -67,13 +67,13 @@ TEST_F(HostRun, ARowNameCannotAddParametersToTheHostCommand) {
 }
 
 TEST_F(HostRun, AnExpectedMessageThatDoesNotComeIsAFailure) {
-  EXPECT_EQ(runner_.runHostCommand("CRTLIB LIB(DESKD)", kServer, "CPF9999"), 0);
+  EXPECT_EQ(runner_.runHostCommand("CRTLIB LIB(DESKD)", kRunServer, "CPF9999"), 0);
   EXPECT_EQ(runner_.lastHostRc(), kHostCommandMissingMessage);
-  EXPECT_EQ(runner_.runHostCommand("CRTLIB LIB(DESKE)", kServer, "CPC2102"), 1);
+  EXPECT_EQ(runner_.runHostCommand("CRTLIB LIB(DESKE)", kRunServer, "CPC2102"), 1);
 }
 
 TEST_F(HostRun, ACommandLongerThanTheHostBufferIsRefused) {
-  EXPECT_EQ(runner_.runHostCommand(IString(std::string(1600, 'A')), kServer, ""), 0);
+  EXPECT_EQ(runner_.runHostCommand(IString(std::string(1600, 'A')), kRunServer, ""), 0);
   EXPECT_EQ(runner_.lastHostRc(), kHostCommandTooLong);
 }
 
@@ -85,7 +85,7 @@ namespace {
 
 TEST_F(HostRun, TheProjectServerIsTheNamedOrTheDefaultServer) {
   const ServerNames servers = ServerNames::current();
-  EXPECT_TRUE(servers.contains(kServer)) << servers.names.size();
+  EXPECT_TRUE(servers.contains(kRunServer)) << servers.names.size();
   struct Case {
     const char* option;
     int known;

@@ -20,11 +20,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kServer = "WINSRV";
+constexpr const char* kWindowServer = "WINSRV";
 
 class ProjectWindowTest : public DeskHostTest {
 protected:
-  ProjectWindowTest() : DeskHostTest(kServer) {}
+  ProjectWindowTest() : DeskHostTest(kWindowServer) {}
   void SetUp() override {
     DeskHostTest::SetUp();
     library_.putMemberText("MYLIB", "QDDSSRC", "CUSTSCR", "DSPF",
@@ -103,7 +103,7 @@ TEST_F(ProjectWindowTest, ALoadedProjectListsRowsAndRunsActionsOnThem) {
   ASSERT_EQ(window.runCommand("echo typed > typed.txt", ""), ActionRunner::Request::queued);
   ASSERT_TRUE(window.waitIdle(60000));
   EXPECT_EQ(testsupport::readFile(work_.path() / "src" / "typed.txt"), "typed\n") << window.monitorText();
-  EXPECT_EQ(std::string(window.context().projectServer), kServer);
+  EXPECT_EQ(std::string(window.context().projectServer), kWindowServer);
 }
 
 TEST_F(ProjectWindowTest, EachKindOfListingBringsItsColumnsAndTheyDecideTheSort) {
