@@ -92,3 +92,15 @@ if(TOOLSET_SANITIZE)
     add_compile_options(-O1 -g1 -UNDEBUG)
   endif()
 endif()
+
+# The test programs' own code is compiled for a quick build rather than
+# for speed (the libraries they test keep the build type's optimisation):
+# -Og halves the compile time of a test file against -O2 and keeps the
+# warnings that need the optimiser's flow analysis. Empty: the build type's.
+set(TOOLSET_TEST_OPTIMIZE "-Og" CACHE STRING "Optimisation flag of the test programs' own code")
+
+function(_toolset_test_optimize name)
+  if(TOOLSET_TEST_OPTIMIZE)
+    target_compile_options(${name} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${TOOLSET_TEST_OPTIMIZE}>)
+  endif()
+endfunction()
