@@ -18,10 +18,12 @@ set(TOOLSET_UNITY_BATCH 8 CACHE STRING "Sources per unity batch")
 # one another: they compile file by file until those names are made unique or
 # shared. A target joins the batches once it compiles as one batch of all
 # its files (-DTOOLSET_UNITY_BATCH=1000), and no file-local function of it
-# shares its name with another of its functions of other parameter types.
+# shares its name with another of its functions of other parameter types;
+# a test program also joins once each of its files keeps its names in a
+# namespace of its own (the RPG front end's tests: `namespace <file> {`).
 # (The JIT library itself, torvane, is not batched: its files are many small
 # ones with local helpers of the same names.)
-set(toolset_unity_clashes rpgcheck rpglinecheck rpgfront_tests torvane_test)
+set(toolset_unity_clashes rpgcheck rpglinecheck torvane_test)
 set(TOOLSET_UNITY_OPT_OUT "" CACHE STRING "More targets to compile file by file")
 
 function(toolset_unity name)

@@ -9,6 +9,7 @@
 #include "rpg/rpgcheck/core/editcodes.h"
 #include "rpg/rpgcheck/tests/runfixture.h"
 
+namespace builtinedit_test {
 namespace {
 
 using rpgtest::briefs;
@@ -315,3 +316,5 @@ TEST(EditwFolds, EditedTextReachesTheChecksAroundTheCall) {
 }
 
 }  // namespace
+
+}  // namespace builtinedit_test

@@ -8,6 +8,7 @@
 #include "rpg/rpgcheck/builtin/builtinresult.h"
 #include "rpg/rpgcheck/tests/runfixture.h"
 
+namespace builtinresult_test {
 namespace {
 
 using rpgtest::briefs;
@@ -509,3 +510,5 @@ TEST(BuiltinResults, OperatorsOverLiteralsAreFolded) {
     }
   }
 }
+
+}  // namespace builtinresult_test

@@ -8,6 +8,7 @@
 #include "rpg/rpgcheck/scan/tokens.h"
 #include "rpg/rpgcheck/tests/runfixture.h"
 
+namespace builtins_test {
 namespace {
 
 using namespace rpgcheck;
@@ -213,3 +214,5 @@ TEST(BuiltinCalls, ArgumentsAreCheckedWhenDefined) {
 }
 
 }  // namespace calls
+
+}  // namespace builtins_test

@@ -13,6 +13,7 @@
 
 #include "rpg/rpgcheck/tests/runfixture.h"
 
+namespace calcanalysis_test {
 namespace {
 
 using rpgtest::briefs;
@@ -273,3 +274,5 @@ TEST(DateTimeChecks, TestTimeAndMove) {
 }
 
 }  // namespace
+
+}  // namespace calcanalysis_test

@@ -9,6 +9,7 @@
 
 #include "rpg/rpgcheck/tests/runfixture.h"
 
+namespace calcoperands_test {
 namespace {
 
 using rpgtest::briefs;
@@ -356,3 +357,5 @@ TEST(ExpressionTypes, CallsAndIndexes) {
 }
 
 }  // namespace
+
+}  // namespace calcoperands_test

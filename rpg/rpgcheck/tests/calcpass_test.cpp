@@ -8,6 +8,7 @@
 #include "rpg/rpgcheck/calc/calcpass.h"
 #include "rpg/rpgcheck/tests/runfixture.h"
 
+namespace calcpass_test {
 namespace {
 
 using rpgtest::briefs;
@@ -282,3 +283,5 @@ TEST(CalcStructures, EveryOperationNameFindsItsIndex) {
 }
 
 }  // namespace
+
+}  // namespace calcpass_test

@@ -7,6 +7,7 @@
 
 #include "rpg/rpgcheck/tests/runfixture.h"
 
+namespace control_test {
 namespace {
 
 using rpgtest::briefs;
@@ -100,3 +101,5 @@ TEST(ControlKeywords, DefaultControlSpecificationIsReadOnlyWithoutControlStateme
 }
 
 }  // namespace
+
+}  // namespace control_test

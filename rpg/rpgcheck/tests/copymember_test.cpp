@@ -9,6 +9,7 @@
 #include "rpg/rpgcheck/host/copymember.h"
 #include "rpg/rpgcheck/tests/runfixture.h"
 
+namespace copymember_test {
 namespace {
 
 using namespace rpgcheck;
@@ -180,3 +181,5 @@ TEST(LocalCopyMembers, LongLinesAndLargeMembersAreReadToTheEnd) {
 }
 
 }  // namespace
+
+}  // namespace copymember_test

@@ -9,6 +9,7 @@
 
 #include "rpg/rpgcheck/tests/runfixture.h"
 
+namespace corpus_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -283,3 +284,5 @@ TEST(Corpus, FieldsWrittenToADescribedRecordHaveItsVaryingForm) {
 }
 
 }  // namespace
+
+}  // namespace corpus_test

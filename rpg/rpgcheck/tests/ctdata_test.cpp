@@ -13,6 +13,7 @@
 #include "rpg/rpgcheck/core/dictionary.h"
 #include "rpg/rpgcheck/tests/runfixture.h"
 
+namespace ctdata_test {
 namespace {
 
 using rpgtest::briefs;
@@ -350,3 +351,5 @@ TEST(CompileTimeData, StructureImagesHoldAddresses) {
 }
 
 }  // namespace
+
+}  // namespace ctdata_test

@@ -3,6 +3,7 @@
 
 #include "rpg/rpgcheck/core/datetime.h"
 
+namespace datetime_test {
 namespace {
 
 using namespace rpgcheck;
@@ -184,3 +185,5 @@ TEST(DateTimeFormats, DurationsAndTypeLetters) {
 }
 
 }  // namespace
+
+}  // namespace datetime_test

@@ -10,6 +10,7 @@
 
 #include "rpg/rpgcheck/tests/runfixture.h"
 
+namespace definitions_test {
 namespace {
 
 using rpgtest::briefs;
@@ -990,3 +991,5 @@ TEST(ExternalDataStructures, GeneratedSubfieldsAreListed) {
 }
 
 }  // namespace
+
+}  // namespace definitions_test

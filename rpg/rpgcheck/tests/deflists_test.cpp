@@ -12,6 +12,7 @@
 #include "rpg/rpgcheck/core/dictionary.h"
 #include "rpg/rpgcheck/core/fatalexit.h"
 
+namespace deflists_test {
 namespace {
 
 using namespace rpgcheck;
@@ -115,3 +116,5 @@ TEST_F(DefinitionLists, AttributesOfATakenExternalField) {
 }
 
 }  // namespace
+
+}  // namespace deflists_test

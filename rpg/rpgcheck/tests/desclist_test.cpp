@@ -13,6 +13,7 @@
 
 #include "rpg/rpgcheck/tests/runfixture.h"
 
+namespace desclist_test {
 namespace {
 
 using rpgtest::cols;
@@ -616,3 +617,5 @@ TEST(CrossReferenceListing, AttributesOfFieldsInputLinesDefine) {
 }
 
 }  // namespace
+
+}  // namespace desclist_test

@@ -10,6 +10,7 @@
 #include "rpg/rpgcheck/core/dictionary.h"
 #include "rpg/rpgcheck/core/fatalexit.h"
 
+namespace dictionary_test {
 namespace {
 
 using namespace rpgcheck;
@@ -200,3 +201,5 @@ TEST_F(Dictionary, CrossReferenceRules) {
 }
 
 }  // namespace
+
+}  // namespace dictionary_test

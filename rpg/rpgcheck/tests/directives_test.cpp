@@ -7,6 +7,7 @@
 
 #include "rpg/rpgcheck/tests/runfixture.h"
 
+namespace directives_test {
 namespace {
 
 using rpgtest::cols;
@@ -159,3 +160,5 @@ TEST(CopyMembers, WithoutAHostLinkAHostMemberEndsTheRun) {
 }
 
 }  // namespace
+
+}  // namespace directives_test

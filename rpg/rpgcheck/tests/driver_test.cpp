@@ -11,6 +11,7 @@
 #include "rpg/rpgcheck/core/rpgstate.h"
 #include "rpg/rpgcheck/tests/runfixture.h"
 
+namespace driver_test {
 namespace {
 
 using rpgtest::cols;
@@ -136,3 +137,5 @@ TEST(StopRequest, ASetStopFlagEndsTheRunWithTen) {
 }
 
 }  // namespace
+
+}  // namespace driver_test

@@ -10,6 +10,7 @@
 #include "rpg/rpgcheck/core/editcodes.h"
 #include "rpg/rpgcheck/tests/runfixture.h"
 
+namespace editcodes_test {
 namespace {
 
 using rpgtest::briefs;
@@ -180,3 +181,5 @@ TEST(EditCodeFormatting, EditWordParts) {
 }
 
 }  // namespace
+
+}  // namespace editcodes_test

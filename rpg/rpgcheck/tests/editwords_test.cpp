@@ -6,6 +6,7 @@
 
 #include "rpg/rpgcheck/core/editwords.h"
 
+namespace editwords_test {
 namespace {
 
 using namespace rpgcheck;
@@ -78,3 +79,5 @@ TEST(EditWords, DigitsFillTheBodyWithSuppressionFillAndCurrency) {
 }
 
 }  // namespace
+
+}  // namespace editwords_test

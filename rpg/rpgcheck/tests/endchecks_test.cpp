@@ -11,6 +11,7 @@
 #include "rpg/rpgcheck/tests/runfixture.h"
 #include "platform/testsupport/testsupport.h"
 
+namespace endchecks_test {
 namespace {
 
 using rpgtest::briefs;
@@ -259,3 +260,5 @@ TEST(EndOfRunChecks, ExportedFieldsAndProceduresShareNoName) {
 }
 
 }  // namespace
+
+}  // namespace endchecks_test

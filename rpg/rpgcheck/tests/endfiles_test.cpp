@@ -6,6 +6,7 @@
 
 #include "rpg/rpgcheck/tests/runfixture.h"
 
+namespace endfiles_test {
 namespace {
 
 using rpgtest::briefs;
@@ -89,3 +90,5 @@ TEST(EndOfRunAddresses, NamesTheInitialAddressesTake) {
 }
 
 }  // namespace
+
+}  // namespace endfiles_test

@@ -12,6 +12,7 @@
 #include "rpg/rpgcheck/tests/runfixture.h"
 #include "platform/testsupport/testsupport.h"
 
+namespace endindicators_test {
 namespace {
 
 using rpgtest::briefs;
@@ -223,3 +224,5 @@ TEST(IndicatorChecks, IndicatorsSetAndNeverRead) {
 }
 
 }  // namespace
+
+}  // namespace endindicators_test

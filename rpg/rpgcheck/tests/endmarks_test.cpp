@@ -7,6 +7,7 @@
 
 #include "rpg/rpgcheck/tests/runfixture.h"
 
+namespace endmarks_test {
 namespace {
 
 using rpgtest::briefs;
@@ -74,3 +75,5 @@ TEST(EndOfRunAddresses, NamesOnlyAnInitialAddressTakesAreUsed) {
 }
 
 }  // namespace
+
+}  // namespace endmarks_test

@@ -11,6 +11,7 @@
 #include "rpg/rpgcheck/tests/runfixture.h"
 #include "platform/testsupport/testsupport.h"
 
+namespace endnotes_test {
 namespace {
 
 using rpgtest::briefs;
@@ -195,3 +196,5 @@ TEST(EndOfRunNotes, RecordFormatsNoStatementNames) {
 }
 
 }  // namespace
+
+}  // namespace endnotes_test

@@ -6,6 +6,7 @@
 #include "rpg/rpgcheck/rpgcheck.h"
 #include "platform/testsupport/testsupport.h"
 
+namespace entry_test {
 namespace {
 
 int call(unsigned short type, const char* command, void** slot) {
@@ -57,3 +58,5 @@ TEST(PluginEntry, OptionsRecordComesFromTheProfileOnlyWhenWhole) {
 }
 
 }  // namespace
+
+}  // namespace entry_test

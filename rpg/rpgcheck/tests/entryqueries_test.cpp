@@ -11,6 +11,7 @@
 #include "rpg/rpgcheck/output/outputpass.h"
 #include "rpg/rpgcheck/tests/runfixture.h"
 
+namespace entryqueries_test {
 namespace {
 
 using rpgtest::cols;
@@ -118,3 +119,5 @@ TEST(EntryQueries, LikedsChainsAndFileRoles) {
 }
 
 }  // namespace
+
+}  // namespace entryqueries_test

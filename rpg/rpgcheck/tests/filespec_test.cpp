@@ -9,6 +9,7 @@
 
 #include "rpg/rpgcheck/tests/runfixture.h"
 
+namespace filespec_test {
 namespace {
 
 using rpgtest::briefs;
@@ -253,3 +254,5 @@ TEST(FileStatements, RecordAddressFilesAndTheirDataFiles) {
 }
 
 }  // namespace
+
+}  // namespace filespec_test

@@ -2,7 +2,9 @@
 // lists, checked against their size, and the object texts sent to the host.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,7 +12,10 @@
 #include "rpg/rpgcheck/host/hostlookup.h"
 #include "rpg/rpgcheck/host/hostreplies.h"
 #include "rpg/rpgcheck/core/rpgstate.h"
+#include "platform/testsupport/testsupport.h"
+#include "rpg/rpgcheck/host/hostservices.h"
 
+namespace hostreplies_test {
 namespace {
 
 using namespace rpgcheck;
@@ -163,12 +168,6 @@ TEST(HostReplies, ObjectTextsCarryOnlyHostNames) {
 
 }  // namespace
 
-#include <cstdlib>
-#include <optional>
-
-#include "platform/testsupport/testsupport.h"
-#include "rpg/rpgcheck/host/hostservices.h"
-
 namespace {
 
 // Sets an environment variable for a scope.
@@ -257,3 +256,5 @@ TEST(HostLookups, ARunThatSkipsHostStepsAsksNothing) {
 }
 
 }  // namespace
+
+}  // namespace hostreplies_test

@@ -10,6 +10,7 @@
 
 #include "rpg/rpgcheck/tests/runfixture.h"
 
+namespace inputlines_test {
 namespace {
 
 using rpgtest::briefs;
@@ -134,3 +135,5 @@ TEST(InputStatements, ConvertedVaryingFieldsLeaveLevelsBlank) {
 }
 
 }  // namespace
+
+}  // namespace inputlines_test

@@ -9,6 +9,7 @@
 
 #include "rpg/rpgcheck/tests/runfixture.h"
 
+namespace inputspec_test {
 namespace {
 
 using rpgtest::briefs;
@@ -443,3 +444,5 @@ TEST(InputFields, MessagesNameTheFieldAndCarryTheirSeverity) {
 }
 
 }  // namespace
+
+}  // namespace inputspec_test

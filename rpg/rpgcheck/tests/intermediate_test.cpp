@@ -8,6 +8,7 @@
 #include "rpg/rpgcheck/core/fatalexit.h"
 #include "rpg/rpgcheck/core/intermediate.h"
 
+namespace intermediate_test {
 namespace {
 
 using namespace rpgcheck;
@@ -84,3 +85,5 @@ TEST_F(Intermediate, PairsAreKeyedByKeyAndKind) {
 }
 
 }  // namespace
+
+}  // namespace intermediate_test

@@ -14,6 +14,7 @@
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/scan/tokens.h"
 
+namespace lengthutils_test {
 namespace {
 
 using namespace rpgcheck;
@@ -125,3 +126,5 @@ TEST(LengthHelpers, LengthsNamesAndTexts) {
 }
 
 }  // namespace
+
+}  // namespace lengthutils_test

@@ -12,6 +12,7 @@
 
 #include "rpg/rpgcheck/tests/runfixture.h"
 
+namespace listing_run_test {
 namespace {
 
 using rpgtest::cols;
@@ -176,3 +177,5 @@ TEST(ListingPages, SourceWithoutCalculationsGetsNoCalculationSpacing) {
 }
 
 }  // namespace
+
+}  // namespace listing_run_test

@@ -12,6 +12,7 @@
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/scan/tokens.h"
 
+namespace literals_test {
 namespace {
 
 using namespace rpgcheck;
@@ -237,3 +238,5 @@ TEST(NumericHelpers, DecimalTextsSplitsAndAlignment) {
 }
 
 }  // namespace
+
+}  // namespace literals_test

@@ -7,6 +7,7 @@
 
 #include "rpg/rpgcheck/tests/runfixture.h"
 
+namespace messagesites_test {
 namespace {
 
 using rpgtest::cols;
@@ -431,3 +432,5 @@ TEST(MessageSites, FileConditionsAndDefinitionsThatHoldAreSilent) {
 }
 
 }  // namespace
+
+}  // namespace messagesites_test

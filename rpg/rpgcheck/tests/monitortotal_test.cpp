@@ -9,6 +9,7 @@
 #include "rpg/rpgcheck/def/procspec.h"
 #include "rpg/rpgcheck/tests/runfixture.h"
 
+namespace monitortotal_test {
 namespace {
 
 using rpgtest::briefs;
@@ -85,3 +86,5 @@ TEST(MonitorTotals, ASubprocedureKeepsItsOwnTotal) {
 }
 
 }  // namespace
+
+}  // namespace monitortotal_test

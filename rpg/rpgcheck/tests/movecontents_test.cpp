@@ -8,6 +8,7 @@
 
 #include "rpg/rpgcheck/tests/runfixture.h"
 
+namespace movecontents_test {
 namespace {
 
 using rpgtest::briefs;
@@ -63,3 +64,5 @@ TEST(MoveLiteralContents, DoubleByteTextAndUcs2Conversion) {
 }
 
 }  // namespace
+
+}  // namespace movecontents_test

@@ -8,6 +8,7 @@
 
 #include "rpg/rpgcheck/tests/runfixture.h"
 
+namespace opchecks_test {
 namespace {
 
 using rpgtest::briefs;
@@ -212,3 +213,5 @@ TEST(StatementChecks, RecordsWrittenDefineTheirOutputFields) {
 }
 
 }  // namespace
+
+}  // namespace opchecks_test

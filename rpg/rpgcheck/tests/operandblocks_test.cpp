@@ -9,6 +9,7 @@
 #include "rpg/rpgcheck/core/intermediate.h"
 #include "rpg/rpgcheck/core/operandblocks.h"
 
+namespace operandblocks_test {
 namespace {
 
 using namespace rpgcheck;
@@ -133,3 +134,5 @@ TEST_F(OperandBlocks, StatementsConditionsShortItemsAndNesting) {
 }
 
 }  // namespace
+
+}  // namespace operandblocks_test

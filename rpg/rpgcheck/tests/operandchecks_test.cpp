@@ -12,6 +12,7 @@
 
 #include "rpg/rpgcheck/tests/runfixture.h"
 
+namespace operandchecks_test {
 namespace {
 
 using rpgtest::briefs;
@@ -294,3 +295,5 @@ TEST(SearchArguments, KeyFieldsOfDescribedFiles) {
 }
 
 }  // namespace
+
+}  // namespace operandchecks_test

@@ -8,6 +8,7 @@
 
 #include "rpg/rpgcheck/tests/runfixture.h"
 
+namespace opgroups_test {
 namespace {
 
 using rpgtest::briefs;
@@ -122,3 +123,5 @@ TEST(GroupChecks, ExpressionsJudgedOnceTheirOperandsAreDefined) {
 }
 
 }  // namespace
+
+}  // namespace opgroups_test

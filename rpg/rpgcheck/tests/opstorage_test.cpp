@@ -6,6 +6,7 @@
 
 #include "rpg/rpgcheck/tests/runfixture.h"
 
+namespace opstorage_test {
 namespace {
 
 using rpgtest::briefs;
@@ -173,3 +174,5 @@ TEST(StorageOperations, OverlaidSubfieldsResetAndDataAreasLocked) {
 }
 
 }  // namespace
+
+}  // namespace opstorage_test

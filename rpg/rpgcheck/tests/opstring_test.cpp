@@ -7,6 +7,7 @@
 
 #include "rpg/rpgcheck/tests/runfixture.h"
 
+namespace opstring_test {
 namespace {
 
 using rpgtest::briefs;
@@ -62,3 +63,5 @@ TEST(StringOperations, OperandsAgreeAndFitTheirStrings) {
 }
 
 }  // namespace
+
+}  // namespace opstring_test

@@ -8,6 +8,7 @@
 #include "rpg/rpgcheck/rpgcheck.h"
 #include "rpg/rpgcheck/tests/runfixture.h"
 
+namespace optiontext_test {
 namespace {
 
 using rpgcheck::verify_options;
@@ -92,3 +93,5 @@ TEST(OptionText, TheDriverTakesTheOptionText) {
 }
 
 }  // namespace
+
+}  // namespace optiontext_test

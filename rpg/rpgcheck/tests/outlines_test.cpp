@@ -8,6 +8,7 @@
 
 #include "rpg/rpgcheck/tests/runfixture.h"
 
+namespace outlines_test {
 namespace {
 
 using rpgtest::briefs;
@@ -147,3 +148,5 @@ TEST(OutputLines, ExceptionRecordsNoOperationWrites) {
 }
 
 }  // namespace
+
+}  // namespace outlines_test

@@ -13,6 +13,7 @@
 
 #include "rpg/rpgcheck/tests/runfixture.h"
 
+namespace outputspec_test {
 namespace {
 
 using rpgtest::briefs;
@@ -521,3 +522,5 @@ TEST(OutputPositions, FieldsAndConstantsWithTheirPrintedLengths) {
 }
 
 }  // namespace
+
+}  // namespace outputspec_test

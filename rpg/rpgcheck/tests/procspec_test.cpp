@@ -4,6 +4,7 @@
 
 #include "rpg/rpgcheck/tests/runfixture.h"
 
+namespace procspec_test {
 namespace {
 
 using rpgtest::briefs;
@@ -158,3 +159,5 @@ TEST(ProcedureSpecs, ExportedNamesAreUniqueAndNotTheModules) {
 }
 
 }  // namespace
+
+}  // namespace procspec_test

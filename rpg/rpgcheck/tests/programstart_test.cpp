@@ -17,6 +17,7 @@
 
 #include "runfixture.h"
 
+namespace programstart_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -87,3 +88,5 @@ TEST(RpgverifyStart, CommandLineRunLoadsNoWindowSystem) {
 }
 
 }  // namespace
+
+}  // namespace programstart_test

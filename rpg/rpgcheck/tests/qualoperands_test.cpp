@@ -10,6 +10,7 @@
 
 #include "rpg/rpgcheck/tests/runfixture.h"
 
+namespace qualoperands_test {
 namespace {
 
 using rpgtest::briefs;
@@ -119,3 +120,5 @@ TEST(QualifiedIndexedOperands, FaultsOfTheIndexAndTheSubfield) {
 }
 
 }  // namespace
+
+}  // namespace qualoperands_test

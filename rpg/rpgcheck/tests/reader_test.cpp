@@ -5,6 +5,7 @@
 
 #include "rpg/rpgcheck/tests/runfixture.h"
 
+namespace reader_test {
 namespace {
 
 using rpgtest::cols;
@@ -105,3 +106,5 @@ TEST(DefinitionKeywords, LiteralsInTheKeywordAreaAndItsContinuationsAreChecked) 
 }
 
 }  // namespace
+
+}  // namespace reader_test

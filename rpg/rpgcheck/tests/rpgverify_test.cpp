@@ -17,6 +17,7 @@
 
 #include "runfixture.h"
 
+namespace rpgverify_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -443,3 +444,5 @@ TEST(RpgverifyInputs, LikedsCirclesAreErrorsAndSubfieldNamesAreReadWithinTheirLe
 }
 
 }  // namespace
+
+}  // namespace rpgverify_test

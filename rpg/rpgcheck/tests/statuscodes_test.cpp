@@ -5,6 +5,7 @@
 
 #include "rpg/rpgcheck/core/statuscodes.h"
 
+namespace statuscodes_test {
 namespace {
 
 using namespace rpgcheck;
@@ -40,3 +41,5 @@ TEST(StatusCodes, SpecialWordsMarkTheirRanges) {
 }
 
 }  // namespace
+
+}  // namespace statuscodes_test

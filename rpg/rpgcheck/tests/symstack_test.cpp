@@ -8,6 +8,7 @@
 #include "rpg/rpgcheck/message/messages.h"
 #include "rpg/rpgcheck/core/symstack.h"
 
+namespace symstack_test {
 namespace {
 
 using namespace rpgcheck;
@@ -64,3 +65,5 @@ TEST(SymbolStack, OverlapAndUsability) {
 }
 
 }  // namespace
+
+}  // namespace symstack_test
