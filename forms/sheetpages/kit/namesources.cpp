@@ -4,6 +4,7 @@
 #include <string>
 
 #include "forms/formmodel/changeids.h"
+#include "platform/classlib/iexception.h"
 #include "forms/formmodel/fieldnode.h"
 #include "forms/formmodel/filenode.h"
 
