@@ -325,6 +325,11 @@ public:
   IPushButton& button(unsigned long id);
   // Runs a command of the dialog as its buttons do; false when not handled.
   bool dialogCommand(unsigned long id);
+  myInfoArea& infoArea() { return *info_; }
+  // How the last host prompt ended: 0 prompted, 1001 cancelled, 1002 not
+  // run, 1003 failed, 1005 another error, 1006 no host to prompt on; -1
+  // before the first.
+  int lastPromptStatus() const { return lastPromptStatus_; }
 
 protected:
   bool command(ICommandEvent& event) override;
@@ -332,6 +337,8 @@ protected:
 
 private:
   bool ok();
+  void browse();
+  void promptOnHost();
   void remoteChanged();
   void addType();
   void removeType();
@@ -343,6 +350,7 @@ private:
   ActionItem* item_;
   int level_;
   bool typesApply_;
+  int lastPromptStatus_ = -1;
   std::unique_ptr<myInfoArea> info_;
   std::unique_ptr<IMultiCellCanvas> client_;
   std::vector<std::unique_ptr<IStaticText>> labels_;

@@ -112,6 +112,11 @@ bool isHostSourceFile(const std::string& path) {
   return std::regex_match(path, hostFile);
 }
 
+bool isServerName(const std::string& name) {
+  static const std::regex server("[A-Za-z0-9@#$_]{1,8}");
+  return std::regex_match(name, server);
+}
+
 bool convertRecordFile(const fs::path& input, const fs::path& output, std::size_t width, RecordDirection direction) {
   if (width < 2 || plat::sameFile(input, output)) return false;
   std::ifstream in(input, std::ios::binary);

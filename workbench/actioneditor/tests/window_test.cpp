@@ -3,6 +3,9 @@
 // page's buttons and the edit dialog, saved, and read back.
 #include "workbench/actioneditor/actionswin.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -15,6 +18,7 @@
 #include "comm/hostquery/tests/daemonserver.h"
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/iheadless.h"
+#include "workbench/actioneditor/importwin.h"
 #include "workbench/listdialogs/openhelper.h"
 
 namespace fs = std::filesystem;
@@ -350,6 +354,221 @@ TEST_F(ActionsEditorWindow, TypeListEditedFromTheActionIsSavedInTheTypesFile) {
   ASSERT_EQ(types.readIn(0), 0);
   EXPECT_NE(types.isInCollection(TypesListItem("<COPY>", "", 0), MemberTypes), nullptr);
   EXPECT_NE(readAll(dir_ / "ZOLACTFM.WAC").find("ACTION_TYPES: <RPG> <COPY>\n"), std::string::npos);
+}
+
+// A set of actions files as a team keeps it in a folder: the shipped files
+// under the set's names, with one action changed and one added on the
+// members level and a type list changed and one added.
+fs::path writeTeamSet(const fs::path& folder) {
+  fs::create_directories(folder);
+  for (const auto& entry : fs::directory_iterator(SHIPPED_DIR)) {
+    const std::string name = entry.path().filename();
+    fs::copy_file(entry.path(), folder / (name == "ZOLACTFL.WAC" ? "actionfile.WAC" : name));
+  }
+  std::string members = readAll(folder / "ZOLACTFM.WAC");
+  const std::string shown = "ACTION_CMT:  Display the member's records";
+  members.replace(members.find(shown), shown.size(), "ACTION_CMT:  Show the records on the team's terminal");
+  members +=
+      "\nACTION_NAME: Team build\nACTION_CMD:  CALL PGM(TEAMLIB/BUILD) PARM('&L' '&N')\n"
+      "ACTION_CMT:  Build the member with the team's program\nACTION_PROMPT: N\nACTION_REMOTE: Y\n"
+      "ACTION_REFRESH: N\nACTION_COLLECT: N\nACTION_TYPES: <RPG>\nACTION_VANTREL: N\nACTION_CHANGED: N\n";
+  std::ofstream(folder / "ZOLACTFM.WAC", std::ios::trunc) << members;
+  std::string types = readAll(folder / "ZOLTYPES.WAC");
+  const std::string cl = "MEMBER: <CL> CLP CLLE\n";
+  types.replace(types.find(cl), cl.size(), "MEMBER: <CL> CLP CLLE CMD\nMEMBER: <TEAM> RPGLE SQLRPGLE\n");
+  std::ofstream(folder / "ZOLTYPES.WAC", std::ios::trunc) << types;
+  return folder;
+}
+
+// The editor of the name a rename opened in the list.
+QLineEdit* openNameEditor() {
+  for (QWidget* w : QApplication::allWidgets())
+    if (auto* field = qobject_cast<QLineEdit*>(w); field && field->isVisible() && field->parentWidget() &&
+                                                    field->parentWidget()->objectName() == "qt_scrollarea_viewport")
+      return field;
+  return nullptr;
+}
+
+std::vector<std::string> itemNames(ImportPage& page) {
+  std::vector<std::string> out;
+  for (ImportItem* item : page.container().items()) out.push_back(item->iconText().c_str());
+  return out;
+}
+
+ImportItem* findItem(ImportPage& page, const char* name) {
+  for (ImportItem* item : page.container().items())
+    if (item->iconText() == name) return item;
+  return nullptr;
+}
+
+TEST_F(ActionsEditorWindow, ImportTakesTheChosenItemsOfAFolderSetIntoTheUsersFiles) {
+  const fs::path team = writeTeamSet(dir_ / "team");
+  {
+    MerrowProfile profile("Application settings", "ZOLCMERROW.INI", 0);
+    profile.addOrReplaceElementWithKey("DW_C", 222, "Merrow Project");
+  }
+  const std::string typesBefore = readAll(dir_ / "ZOLTYPES.WAC");
+  // An unsaved change goes to its file before the import reads the files.
+  ActionsPage& project = window_->page(1);
+  project.container().setCursor(project.container().items()[0]);
+  const std::string deleted = names(project)[0];
+  project.pageCommand(aeid::kDelete);
+  ASSERT_TRUE(window_->isChanged());
+
+  const std::string wanted = "<LOCAL>" + team.string() + "/";
+  setModalAnswer([&](IFrameWindow& frame) {
+    if (auto* select = dynamic_cast<IFileTarsinDialog*>(&frame)) {
+      EXPECT_EQ(std::string(select->settings().objectType.c_str()), "*FILE");
+      select->setFileName(IString(wanted.c_str()));
+      dynamic_cast<IPushButton*>(frame.windowWithId(IFileTarsinDialog::kOK))->click();
+      return;
+    }
+    auto& import = dynamic_cast<ImportWindow&>(frame);
+    // A failed assertion below still ends the window.
+    struct Closer {
+      ImportWindow& w;
+      ~Closer() {
+        if (w.result() == 0) w.windowCommand(importid::kCancel);
+      }
+    } closer{import};
+    ASSERT_EQ(import.pageCount(), 8u);
+    // The project page offers back the action deleted above; it is left.
+    ImportPage& first = import.page(0);
+    EXPECT_EQ(first.isFilled(), 1);
+    EXPECT_EQ(itemNames(first), std::vector<std::string>{deleted});
+    EXPECT_EQ(std::string(first.sourceLabel().text().c_str()), "<LOCAL>" + team.string() + "/ZOLACTPR.WAC");
+    first.pageCommand(importid::kLeave);
+    EXPECT_EQ(first.container().items()[0]->take(), 0);
+
+    // Members: the changed action is marked as a clash, the new one not.
+    import.notebook().turnToPage(2);
+    ImportPage& members = import.page(2);
+    ASSERT_EQ(members.isFilled(), 1);
+    EXPECT_EQ(itemNames(members), (std::vector<std::string>{"Display", "Team build"}));
+    ImportItem* display = findItem(members, "Display");
+    EXPECT_EQ(display->iconId(), importid::kClashIcon);
+    EXPECT_EQ(findItem(members, "Team build")->iconId(), 0ul);
+    EXPECT_EQ(members.container().columnWidth(1), 222ul);
+    // A double click switches what is taken; the user's own Display stays.
+    members.container().deselectAll();
+    members.container().setSelected(display);
+    members.container().setCursor(display);
+    members.container().sendEvent(IContainerControl::notifyEventId,
+                                  IEventData(static_cast<unsigned short>(importid::kContainer), IContainerControl::enter),
+                                  IEventData(static_cast<const void*>(static_cast<IContainerObject*>(display))));
+    EXPECT_EQ(display->take(), 0);
+    EXPECT_EQ(std::string(display->columnText(ImportItem::kTakeData).c_str()), "No");
+    EXPECT_TRUE(members.button(importid::kTake).isEnabled());
+    EXPECT_FALSE(members.button(importid::kLeave).isEnabled());
+    EXPECT_TRUE(members.button(importid::kRename).isEnabled());
+    EXPECT_TRUE(saveWindowAsPng(frame, IString(picture("actioneditor-import.png"))));
+
+    // Types: the changed list and the new one; the new one renamed in place.
+    import.notebook().turnToPage(7);
+    ImportPage& types = import.page(7);
+    ASSERT_EQ(types.isFilled(), 1);
+    EXPECT_EQ(itemNames(types), (std::vector<std::string>{"<CL>", "<TEAM>"}));
+    EXPECT_EQ(std::string(findItem(types, "<TEAM>")->comment().c_str()), "(Host members)RPGLE SQLRPGLE");
+    types.container().deselectAll();
+    types.container().setSelected(findItem(types, "<TEAM>"));
+    types.pageCommand(importid::kRename);
+    QLineEdit* editor = openNameEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->setText("team copy ");
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(editor, &enter);
+    // The list takes the edited name once its events run.
+    IApplication::current().waitUntil([&] { return findItem(types, "<TEAM COPY>") != nullptr; }, 3000);
+    ASSERT_EQ(itemNames(types), (std::vector<std::string>{"<CL>", "<TEAM COPY>"}));
+    EXPECT_EQ(findItem(types, "<TEAM COPY>")->iconId(), importid::kRenamedIcon);
+    // Renamed onto a list the user has: a clash again.
+    types.container().nameEdited(findItem(types, "<TEAM COPY>"), "rpg");
+    EXPECT_EQ(findItem(types, "<RPG>")->iconId(), importid::kClashIcon);
+    types.container().nameEdited(findItem(types, "<RPG>"), "<copy>");
+    EXPECT_TRUE(saveWindowAsPng(frame, IString(picture("actioneditor-import-types.png"))));
+    import.windowCommand(importid::kOk);
+  });
+  window_->button(aeid::kImport).click();
+  drain();
+  EXPECT_EQ(status(), "3 items were imported.");
+  EXPECT_TRUE(boxes_.empty());
+  EXPECT_FALSE(window_->isChanged());
+
+  const std::string members = readAll(dir_ / "ZOLACTFM.WAC");
+  EXPECT_NE(members.find("ACTION_NAME: Team build\n"), std::string::npos);
+  EXPECT_NE(members.find("ACTION_CMT:  Display the member's records\n"), std::string::npos);
+  EXPECT_EQ(members.find("team's terminal"), std::string::npos);
+  EXPECT_EQ(readAll(dir_ / "ZOLACTPR.WAC").find("ACTION_NAME: " + deleted + "\n"), std::string::npos);
+  TypesCollection types(IString((dir_ / "ZOLTYPES.WAC").string()));
+  ASSERT_EQ(types.readIn(0), 0);
+  TypesListItem* cl = types.isInCollection(TypesListItem("<CL>", "", 0), MemberTypes);
+  ASSERT_NE(cl, nullptr);
+  EXPECT_EQ(std::string(cl->getTypes().c_str()), "CLP CLLE CMD");
+  TypesListItem* copy = types.isInCollection(TypesListItem("<COPY>", "", 0), MemberTypes);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(std::string(copy->getTypes().c_str()), "RPGLE SQLRPGLE");
+  EXPECT_EQ(types.isInCollection(TypesListItem("<TEAM>", "", 0), MemberTypes), nullptr);
+  EXPECT_NE(readAll(dir_ / "ZOLTYPES.WAC"), typesBefore);
+  // The window's types follow the file; the copies are gone.
+  EXPECT_NE(window_->types().isInCollection(TypesListItem("<COPY>", "", 0), MemberTypes), nullptr);
+  for (const char* file : {"ZOLACTFM.WAC", "ZOLTYPES.WAC", "ZOLACTFM.TMP"})
+    EXPECT_FALSE(fs::exists(dir_ / "tmp" / file)) << file;
+
+  // The members page and a new editor show the merged actions.
+  EXPECT_EQ(names(turnTo(3)).back(), "Team build");
+  window_.reset();
+  open();
+  EXPECT_NE(find(turnTo(3), "Team build"), nullptr);
+}
+
+TEST_F(ActionsEditorWindow, ImportCancelledOrOfAnUnreadableSetChangesNothing) {
+  const fs::path team = writeTeamSet(dir_ / "team");
+  fs::remove(team / "ZOLACTFP.WAC");
+  const std::string before = readAll(dir_ / "ZOLACTFM.WAC");
+  struct Case {
+    std::string name;
+    bool acceptImport;
+    std::string status;
+  };
+  const Case cases[] = {
+      {"", false, "Nothing was chosen from the list."},
+      {"<LOCAL>/no/such/folder", false, "The actions could not be imported from <LOCAL>/no/such/folder; see WPJIMPORT.LOG."},
+      {"<LOCAL>" + team.string(), false, "The actions could not be imported from <LOCAL>" + team.string() +
+                                             "; see WPJIMPORT.LOG."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setModalAnswer([&](IFrameWindow& frame) {
+      auto& select = dynamic_cast<IFileTarsinDialog&>(frame);
+      select.setFileName(IString(c.name.c_str()));
+      dynamic_cast<IPushButton*>(frame.windowWithId(c.name.empty() ? IFileTarsinDialog::kCancel : IFileTarsinDialog::kOK))
+          ->click();
+    });
+    window_->button(aeid::kImport).click();
+    drain();
+    EXPECT_EQ(status(), c.status);
+  }
+  EXPECT_NE(readAll(dir_ / "tmp" / "WPJIMPORT.LOG").find("ZOLACTFP.WAC"), std::string::npos);
+  // A whole set, its window cancelled.
+  fs::copy_file(fs::path(SHIPPED_DIR) / "ZOLACTFP.WAC", team / "ZOLACTFP.WAC");
+  setModalAnswer([&](IFrameWindow& frame) {
+    if (auto* select = dynamic_cast<IFileTarsinDialog*>(&frame)) {
+      select->setFileName(IString(("<LOCAL>" + (team / "ZOLACTFM.WAC").string()).c_str()));
+      dynamic_cast<IPushButton*>(frame.windowWithId(IFileTarsinDialog::kOK))->click();
+      return;
+    }
+    auto& import = dynamic_cast<ImportWindow&>(frame);
+    import.notebook().turnToPage(2);
+    EXPECT_EQ(import.page(2).container().items().size(), 2u);
+    dynamic_cast<IPushButton*>(frame.windowWithId(importid::kCancel))->click();
+  });
+  window_->button(aeid::kImport).click();
+  drain();
+  EXPECT_EQ(status(), "Nothing was chosen from the list.");
+  EXPECT_EQ(readAll(dir_ / "ZOLACTFM.WAC"), before);
+  EXPECT_TRUE(readAll(dir_ / "tmp" / "WPJIMPORT.LOG").empty());
+  EXPECT_FALSE(fs::exists(dir_ / "tmp" / "ZOLACTFM.WAC"));
+  EXPECT_TRUE(boxes_.empty());
 }
 
 // The shipped lists pass the check of their level; words that fit no level
