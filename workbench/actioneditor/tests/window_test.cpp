@@ -16,6 +16,7 @@
 #include <sstream>
 
 #include "platform/classlib/gui/iapp.h"
+#include "platform/classlib/gui/ifiledlg.h"
 #include "platform/classlib/gui/iheadless.h"
 #include "workbench/actioneditor/importwin.h"
 #include "workbench/actioneditor/tests/editorfixture.h"
@@ -460,6 +461,38 @@ TEST_F(ActionsEditorWindow, ImportCancelledOrOfAnUnreadableSetChangesNothing) {
   EXPECT_TRUE(readAll(dir_ / "tmp" / "WPJIMPORT.LOG").empty());
   EXPECT_FALSE(fs::exists(dir_ / "tmp" / "ZOLACTFM.WAC"));
   EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(ActionsEditorWindow, BrowsePicksAProgramAndAPromptNeedsAHost) {
+  const fs::path program = dir_ / "bin" / "buildall";
+  fs::create_directories(program.parent_path());
+  std::ofstream(program) << "#!/bin/sh\n";
+  ActionsPage& local = turnTo(2);
+  std::string browsed, prompted;
+  setModalAnswer([&](IFrameWindow& frame) {
+    if (auto* files = dynamic_cast<IFileDialog*>(&frame)) {
+      dynamic_cast<IEntryField*>(frame.windowWithId(IFileDialog::kNameField))->setText(IString(program.c_str()));
+      dynamic_cast<IPushButton*>(frame.windowWithId(IFileDialog::kOK))->click();
+      (void)files;
+      return;
+    }
+    auto& dialog = dynamic_cast<ActionEditDialog&>(frame);
+    EXPECT_TRUE(dialog.button(aeid::kBrowse).isEnabled());
+    dialog.commandField().setText("old command");
+    dialog.dialogCommand(aeid::kBrowse);
+    browsed = dialog.commandField().text().c_str();
+    // No host is active: the prompt sends nothing.
+    dialog.dialogCommand(aeid::kPromptHost);
+    prompted = dialog.commandField().text().c_str();
+    EXPECT_EQ(dialog.lastPromptStatus(), -1);
+    dialog.dialogCommand(aeid::kCancel);
+  });
+  local.pageCommand(aeid::kNew);
+  EXPECT_EQ(browsed, program.string());
+  EXPECT_EQ(prompted, program.string());
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_NE(boxes_[0].find("No default server"), std::string::npos) << boxes_[0];
+  EXPECT_FALSE(window_->isChanged());
 }
 
 // The shipped lists pass the check of their level; words that fit no level
