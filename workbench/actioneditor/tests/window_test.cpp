@@ -18,6 +18,7 @@
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/ifiledlg.h"
 #include "platform/classlib/gui/iheadless.h"
+#include "platform/testsupport/testsupport.h"
 #include "workbench/actioneditor/importwin.h"
 #include "workbench/actioneditor/tests/editorfixture.h"
 #include "workbench/listdialogs/openhelper.h"
@@ -461,6 +462,22 @@ TEST_F(ActionsEditorWindow, ImportCancelledOrOfAnUnreadableSetChangesNothing) {
   EXPECT_TRUE(readAll(dir_ / "tmp" / "WPJIMPORT.LOG").empty());
   EXPECT_FALSE(fs::exists(dir_ / "tmp" / "ZOLACTFM.WAC"));
   EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(ActionsEditorWindow, AHelpLibraryWithoutTheEditorsHelpIsReportedOnce) {
+  EXPECT_TRUE(boxes_.empty());
+  window_.reset();
+  // A help library of that name that holds none of the editor's panels
+  // comes first on the help path.
+  fs::create_directories(dir_ / "help");
+  std::ofstream(dir_ / "help" / "ZOLPLM.IDM") << ".panel 19001 Another tool\n<p>Not the editor.</p>\n";
+  testsupport::ScopedEnv help{"HELP", (dir_ / "help").string()};
+  open();
+  drain();
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_NE(boxes_[0].find("help libraries ZOLPLM.IDM could not be added"), std::string::npos) << boxes_[0];
+  // The editor works on without help.
+  EXPECT_FALSE(names(turnTo(3)).empty());
 }
 
 TEST_F(ActionsEditorWindow, BrowsePicksAProgramAndAPromptNeedsAHost) {
