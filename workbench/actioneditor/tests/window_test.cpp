@@ -330,8 +330,17 @@ TEST_F(ActionsEditorWindow, ImportTakesTheChosenItemsOfAFolderSetIntoTheUsersFil
     EXPECT_EQ(first.isFilled(), 1);
     EXPECT_EQ(itemNames(first), std::vector<std::string>{deleted});
     EXPECT_EQ(std::string(first.sourceLabel().text().c_str()), "<LOCAL>" + team.string() + "/ZOLACTPR.WAC");
-    first.pageCommand(importid::kLeave);
-    EXPECT_EQ(first.container().items()[0]->take(), 0);
+    // Left through the list's pop-up menu.
+    ImportItem* offered = first.container().items()[0];
+    first.container().requestPopUp(offered);
+    IPopUpMenu* menu = first.container().popUp();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(menu->isItemEnabled(importid::kMenuTake));
+    EXPECT_TRUE(menu->isItemEnabled(importid::kMenuLeave));
+    EXPECT_TRUE(menu->isItemEnabled(importid::kMenuRename));
+    menu->selectItem(importid::kMenuLeave);
+    IApplication::current().waitUntil([&] { return offered->take() == 0; }, 3000);
+    EXPECT_EQ(offered->take(), 0);
 
     // Members: the changed action is marked as a clash, the new one not.
     import.notebook().turnToPage(2);
@@ -412,6 +421,46 @@ TEST_F(ActionsEditorWindow, ImportTakesTheChosenItemsOfAFolderSetIntoTheUsersFil
   window_.reset();
   open();
   EXPECT_NE(find(turnTo(3), "Team build"), nullptr);
+}
+
+TEST_F(ActionsEditorWindow, ASetLikeTheUsersOffersNothingAndWritesNothing) {
+  const fs::path same = dir_ / "same";
+  fs::create_directories(same);
+  for (const auto& entry : fs::directory_iterator(SHIPPED_DIR)) {
+    const std::string name = entry.path().filename();
+    fs::copy_file(entry.path(), same / (name == "ZOLACTFL.WAC" ? "actionfile.WAC" : name));
+  }
+  const auto written = fs::last_write_time(dir_ / "ZOLACTFM.WAC");
+  const std::string wanted = "<LOCAL>" + same.string();
+  std::size_t placeholders = 0;
+  setModalAnswer([&](IFrameWindow& frame) {
+    if (auto* select = dynamic_cast<IFileTarsinDialog*>(&frame)) {
+      select->setFileName(IString(wanted.c_str()));
+      dynamic_cast<IPushButton*>(frame.windowWithId(IFileTarsinDialog::kOK))->click();
+      return;
+    }
+    auto& import = dynamic_cast<ImportWindow&>(frame);
+    for (std::size_t i = 0; i < import.pageCount(); ++i) {
+      import.notebook().turnToPage(i);
+      ImportPage& page = import.page(i);
+      const std::vector<ImportItem*> items = page.container().items();
+      if (items.size() == 1 && items[0]->isPlaceholder()) ++placeholders;
+      if (items.empty()) continue;
+      // The placeholder takes no command and has no pop-up menu.
+      page.container().setSelected(items[0]);
+      page.container().requestPopUp(items[0]);
+      EXPECT_EQ(page.container().popUp(), nullptr);
+      page.pageCommand(importid::kTake);
+      EXPECT_EQ(items[0]->take(), 0);
+    }
+    import.windowCommand(importid::kOk);
+  });
+  window_->button(aeid::kImport).click();
+  drain();
+  EXPECT_EQ(placeholders, 8u);
+  EXPECT_EQ(status(), "Nothing was imported.");
+  EXPECT_EQ(fs::last_write_time(dir_ / "ZOLACTFM.WAC"), written);
+  EXPECT_TRUE(boxes_.empty());
 }
 
 TEST_F(ActionsEditorWindow, ImportCancelledOrOfAnUnreadableSetChangesNothing) {
