@@ -109,12 +109,17 @@ constexpr const char* kTeamBuildCommand =
 // A set of actions files as a team keeps it in a folder: the shipped files
 // under the set's names, with one action changed and one added on the
 // members level and a type list changed and one added.
-inline fs::path writeTeamSet(const fs::path& folder) {
+// The shipped files under the set's names.
+inline void copyShippedSet(const fs::path& folder) {
   fs::create_directories(folder);
   for (const auto& entry : fs::directory_iterator(SHIPPED_DIR)) {
     const std::string name = entry.path().filename();
     fs::copy_file(entry.path(), folder / (name == "ZOLACTFL.WAC" ? "actionfile.WAC" : name));
   }
+}
+
+inline fs::path writeTeamSet(const fs::path& folder) {
+  copyShippedSet(folder);
   std::string members = readAll(folder / "ZOLACTFM.WAC");
   const std::string shown = "ACTION_CMT:  Display the member's records";
   members.replace(members.find(shown), shown.size(), "ACTION_CMT:  Show the records on the team's terminal");
@@ -129,6 +134,14 @@ inline fs::path writeTeamSet(const fs::path& folder) {
   std::ofstream(folder / "ZOLTYPES.WAC", std::ios::trunc) << types;
   return folder;
 }
+
+// Ends an import window that a failed assertion left open.
+struct ImportCloser {
+  ImportWindow& window;
+  ~ImportCloser() {
+    if (window.result() == 0) window.windowCommand(importid::kCancel);
+  }
+};
 
 // The editor of the name a rename opened in the list.
 inline QLineEdit* openNameEditor() {

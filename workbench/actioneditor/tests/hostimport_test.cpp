@@ -49,12 +49,7 @@ TEST_F(ActionsEditorOnHost, AHostSetIsImportedInPartMergedAndReadBack) {
       return;
     }
     auto& import = dynamic_cast<ImportWindow&>(frame);
-    struct Closer {
-      ImportWindow& w;
-      ~Closer() {
-        if (w.result() == 0) w.windowCommand(importid::kCancel);
-      }
-    } closer{import};
+    ImportCloser closer{import};
     // The shipped project actions: nothing new.
     ASSERT_EQ(import.page(0).container().items().size(), 1u);
     EXPECT_TRUE(import.page(0).container().items()[0]->isPlaceholder());

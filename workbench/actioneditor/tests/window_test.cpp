@@ -317,13 +317,7 @@ TEST_F(ActionsEditorWindow, ImportTakesTheChosenItemsOfAFolderSetIntoTheUsersFil
       return;
     }
     auto& import = dynamic_cast<ImportWindow&>(frame);
-    // A failed assertion below still ends the window.
-    struct Closer {
-      ImportWindow& w;
-      ~Closer() {
-        if (w.result() == 0) w.windowCommand(importid::kCancel);
-      }
-    } closer{import};
+    ImportCloser closer{import};
     ASSERT_EQ(import.pageCount(), 8u);
     // The project page offers back the action deleted above; it is left.
     ImportPage& first = import.page(0);
@@ -425,11 +419,7 @@ TEST_F(ActionsEditorWindow, ImportTakesTheChosenItemsOfAFolderSetIntoTheUsersFil
 
 TEST_F(ActionsEditorWindow, ASetLikeTheUsersOffersNothingAndWritesNothing) {
   const fs::path same = dir_ / "same";
-  fs::create_directories(same);
-  for (const auto& entry : fs::directory_iterator(SHIPPED_DIR)) {
-    const std::string name = entry.path().filename();
-    fs::copy_file(entry.path(), same / (name == "ZOLACTFL.WAC" ? "actionfile.WAC" : name));
-  }
+  copyShippedSet(same);
   const auto written = fs::last_write_time(dir_ / "ZOLACTFM.WAC");
   const std::string wanted = "<LOCAL>" + same.string();
   std::size_t placeholders = 0;
