@@ -176,8 +176,8 @@ bool fetchActionSet(const std::string& selection, const fs::path& tempDir, Statu
         fetched = false;
       }
     }
-  } else if (!isHostSourceFile(name.path)) {
-    // No host name: nothing of it goes into a request.
+  } else if (!isServerName(name.system) || !isHostSourceFile(name.path)) {
+    // No server or host name: nothing of it goes into a request.
     log.line("Error. File " + name.path + "not found." + " Record length not determined.");
     fetched = false;
   } else {
@@ -245,7 +245,7 @@ Status exportActionSet(const std::string& selection, const std::string& descript
       targets.push_back(target);
     }
   } else {
-    if (!isHostSourceFile(name.path)) return {1170, {insert}};
+    if (!isServerName(name.system) || !isHostSourceFile(name.path)) return {1170, {insert}};
     const fs::path probe = tempDir / "temp.wac";
     const std::string probeMember = name.path + "(TEMP)";
     try {
