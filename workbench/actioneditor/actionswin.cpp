@@ -502,8 +502,13 @@ ActionsWindow::ActionsWindow()
   } catch (const IException&) {
   }
   // The window works without help; the user is told once it runs.
-  help_ = std::make_unique<IMerrowHelpWindow>(this);
   bool helpReady = false;
+  try {
+    static IResourceLibrary library(kTexts);
+    help_ = std::make_unique<IMerrowHelpWindow>(IResourceId(aeid::kHelpTable, library), this);
+  } catch (const IException&) {
+    help_ = std::make_unique<IMerrowHelpWindow>(this);
+  }
   try {
     help_->addLibraries(aeid::kHelpLibrary);
     const IString helpTitle = editorText(aeid::kTextHelpTitle);

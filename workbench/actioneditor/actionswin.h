@@ -34,6 +34,8 @@ constexpr unsigned long kDialog = 3300, kBrowse = 3001, kPromptHost = 3005, kVar
 // Texts of ZOLPLMR both windows show, and the help library.
 constexpr unsigned long kTextCancelled = 1151, kTextHelpTitle = 1104, kTextFirstTab = 1263;
 constexpr const char* kHelpLibrary = "ZOLPLM.IDM";
+// The help tables of the actions window and of the import window.
+constexpr unsigned long kHelpTable = 6000, kImportHelpTable = 6001;
 // Messages of the shared message library.
 constexpr unsigned long kMsgRequired = 1153, kMsgDuplicate = 1161, kMsgOneWord = 1162, kMsgBadType = 1163;
 }  // namespace aeid

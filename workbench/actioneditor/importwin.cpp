@@ -460,7 +460,12 @@ ImportWindow::ImportWindow(const IString& sourceName, ActionsWindow* owner)
       tempDir_(IString(editorTempDirectory().c_str()) + "/"),
       sourceName_(sourceName) {
   ICommandHandler::handleEventsFor(this);
-  help_ = std::make_unique<IMerrowHelpWindow>(this);
+  try {
+    static IResourceLibrary library("ZOLPLMR");
+    help_ = std::make_unique<IMerrowHelpWindow>(IResourceId(aeid::kImportHelpTable, library), this);
+  } catch (const IException&) {
+    help_ = std::make_unique<IMerrowHelpWindow>(this);
+  }
   notebook_ = std::make_unique<INotebook>(importid::kNotebook, this, this);
   info_ = std::make_unique<myInfoArea>(this, "ZOLPLMR", 0);
   band_ = std::make_unique<IMultiCellCanvas>(importid::kBand, this, this);

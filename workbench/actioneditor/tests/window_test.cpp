@@ -17,6 +17,7 @@
 
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/ifiledlg.h"
+#include "platform/classlib/gui/ihelpwin.h"
 #include "platform/classlib/gui/iheadless.h"
 #include "platform/testsupport/testsupport.h"
 #include "workbench/actioneditor/importwin.h"
@@ -517,6 +518,16 @@ TEST_F(ActionsEditorWindow, AHelpLibraryWithoutTheEditorsHelpIsReportedOnce) {
   EXPECT_NE(boxes_[0].find("help libraries ZOLPLM.IDM could not be added"), std::string::npos) << boxes_[0];
   // The editor works on without help.
   EXPECT_FALSE(names(turnTo(3)).empty());
+}
+
+TEST_F(ActionsEditorWindow, HelpShowsThePanelOfTheWindowOrItsList) {
+  IHTMLHelpWindow* help = IHTMLHelpWindow::helpWindow(window_.get());
+  ASSERT_NE(help, nullptr);
+  window_->page(1).container().setFocus();
+  window_->button(aeid::kHelp).click();
+  EXPECT_EQ(help->shownPanel(), 25000u);
+  EXPECT_NE(std::string(help->panelText(25050).c_str()).find("actions editor"), std::string::npos);
+  EXPECT_TRUE(boxes_.empty());
 }
 
 TEST_F(ActionsEditorWindow, BrowsePicksAProgramAndAPromptNeedsAHost) {
