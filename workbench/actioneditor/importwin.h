@@ -48,6 +48,7 @@ public:
   void setTake(int take);
   int take() const { return take_; }
   const IString& takeText() const { return takeText_; }
+  ImportContainer* owner() const { return owner_; }
   bool isTypeList() const { return typeListItem_; }
   bool isPlaceholder() const { return placeholder_; }
   int kind() const { return kind_; }
