@@ -454,6 +454,32 @@ TEST_F(ActionsEditorWindow, ASetLikeTheUsersOffersNothingAndWritesNothing) {
   EXPECT_TRUE(boxes_.empty());
 }
 
+TEST_F(ActionsEditorWindow, AFileThatCannotBeWrittenFailsTheMergeAndTheOthersAreWritten) {
+  const fs::path team = writeTeamSet(dir_ / "team");
+  const std::string wanted = "<LOCAL>" + team.string();
+  setModalAnswer([&](IFrameWindow& frame) {
+    if (auto* select = dynamic_cast<IFileTarsinDialog*>(&frame)) {
+      select->setFileName(IString(wanted.c_str()));
+      dynamic_cast<IPushButton*>(frame.windowWithId(IFileTarsinDialog::kOK))->click();
+      return;
+    }
+    auto& import = dynamic_cast<ImportWindow&>(frame);
+    ImportCloser closer{import};
+    for (unsigned long page : {2ul, 7ul}) import.notebook().turnToPage(page);
+    // The types file cannot be replaced while a folder stands in its way.
+    fs::rename(dir_ / "ZOLTYPES.WAC", dir_ / "kept.WAC");
+    fs::create_directory(dir_ / "ZOLTYPES.WAC");
+    import.windowCommand(importid::kOk);
+  });
+  window_->button(aeid::kImport).click();
+  drain();
+  EXPECT_EQ(status(), "The actions could not be imported from " + wanted + "; see WPJIMPORT.LOG.");
+  EXPECT_NE(readAll(dir_ / "ZOLACTFM.WAC").find("ACTION_NAME: Team build\n"), std::string::npos);
+  fs::remove(dir_ / "ZOLTYPES.WAC");
+  fs::rename(dir_ / "kept.WAC", dir_ / "ZOLTYPES.WAC");
+  EXPECT_EQ(readAll(dir_ / "ZOLTYPES.WAC").find("<TEAM>"), std::string::npos);
+}
+
 TEST_F(ActionsEditorWindow, ImportCancelledOrOfAnUnreadableSetChangesNothing) {
   const fs::path team = writeTeamSet(dir_ / "team");
   fs::remove(team / "ZOLACTFP.WAC");
