@@ -21,6 +21,7 @@
 #include "platform/classlib/gui/iheadless.h"
 #include "workbench/actioneditor/actionswin.h"
 #include "workbench/actioneditor/importwin.h"
+#include "workbench/listdialogs/openhelper.h"
 
 namespace editortest {
 
@@ -133,6 +134,17 @@ inline fs::path writeTeamSet(const fs::path& folder) {
   types.replace(types.find(cl), cl.size(), "MEMBER: <CL> CLP CLLE CMD\nMEMBER: <TEAM> RPGLE SQLRPGLE\n");
   std::ofstream(folder / "ZOLTYPES.WAC", std::ios::trunc) << types;
   return folder;
+}
+
+// Answers the import's selection dialog with the name (Cancel for an empty
+// one); false when the frame is another window.
+inline bool answerSelection(IFrameWindow& frame, const std::string& name) {
+  auto* select = dynamic_cast<IFileTarsinDialog*>(&frame);
+  if (!select) return false;
+  select->setFileName(IString(name.c_str()));
+  dynamic_cast<IPushButton*>(frame.windowWithId(name.empty() ? IFileTarsinDialog::kCancel : IFileTarsinDialog::kOK))
+      ->click();
+  return true;
 }
 
 // Ends an import window that a failed assertion left open.

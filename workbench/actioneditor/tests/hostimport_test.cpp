@@ -43,11 +43,7 @@ TEST_F(ActionsEditorOnHost, AHostSetIsImportedInPartMergedAndReadBack) {
                           [](const hostsim::MemberLine& l) { return l.text.size() == 80 && l.text.back() == '+'; }));
   const std::string selection = std::string("<") + kServer + ">MYLIB/QWACSRC";
   setModalAnswer([&](IFrameWindow& frame) {
-    if (auto* select = dynamic_cast<IFileTarsinDialog*>(&frame)) {
-      select->setFileName(IString(selection.c_str()));
-      dynamic_cast<IPushButton*>(frame.windowWithId(IFileTarsinDialog::kOK))->click();
-      return;
-    }
+    if (answerSelection(frame, selection)) return;
     auto& import = dynamic_cast<ImportWindow&>(frame);
     ImportCloser closer{import};
     // The shipped project actions: nothing new.

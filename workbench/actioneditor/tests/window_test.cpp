@@ -313,10 +313,8 @@ TEST_F(ActionsEditorWindow, ImportTakesTheChosenItemsOfAFolderSetIntoTheUsersFil
   setModalAnswer([&](IFrameWindow& frame) {
     if (auto* select = dynamic_cast<IFileTarsinDialog*>(&frame)) {
       EXPECT_EQ(std::string(select->settings().objectType.c_str()), "*FILE");
-      select->setFileName(IString(wanted.c_str()));
-      dynamic_cast<IPushButton*>(frame.windowWithId(IFileTarsinDialog::kOK))->click();
-      return;
     }
+    if (answerSelection(frame, wanted)) return;
     auto& import = dynamic_cast<ImportWindow&>(frame);
     ImportCloser closer{import};
     ASSERT_EQ(import.pageCount(), 8u);
@@ -425,11 +423,7 @@ TEST_F(ActionsEditorWindow, ASetLikeTheUsersOffersNothingAndWritesNothing) {
   const std::string wanted = "<LOCAL>" + same.string();
   std::size_t placeholders = 0;
   setModalAnswer([&](IFrameWindow& frame) {
-    if (auto* select = dynamic_cast<IFileTarsinDialog*>(&frame)) {
-      select->setFileName(IString(wanted.c_str()));
-      dynamic_cast<IPushButton*>(frame.windowWithId(IFileTarsinDialog::kOK))->click();
-      return;
-    }
+    if (answerSelection(frame, wanted)) return;
     auto& import = dynamic_cast<ImportWindow&>(frame);
     for (std::size_t i = 0; i < import.pageCount(); ++i) {
       import.notebook().turnToPage(i);
@@ -458,11 +452,7 @@ TEST_F(ActionsEditorWindow, AFileThatCannotBeWrittenFailsTheMergeAndTheOthersAre
   const fs::path team = writeTeamSet(dir_ / "team");
   const std::string wanted = "<LOCAL>" + team.string();
   setModalAnswer([&](IFrameWindow& frame) {
-    if (auto* select = dynamic_cast<IFileTarsinDialog*>(&frame)) {
-      select->setFileName(IString(wanted.c_str()));
-      dynamic_cast<IPushButton*>(frame.windowWithId(IFileTarsinDialog::kOK))->click();
-      return;
-    }
+    if (answerSelection(frame, wanted)) return;
     auto& import = dynamic_cast<ImportWindow&>(frame);
     ImportCloser closer{import};
     for (unsigned long page : {2ul, 7ul}) import.notebook().turnToPage(page);
@@ -497,12 +487,7 @@ TEST_F(ActionsEditorWindow, ImportCancelledOrOfAnUnreadableSetChangesNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    setModalAnswer([&](IFrameWindow& frame) {
-      auto& select = dynamic_cast<IFileTarsinDialog&>(frame);
-      select.setFileName(IString(c.name.c_str()));
-      dynamic_cast<IPushButton*>(frame.windowWithId(c.name.empty() ? IFileTarsinDialog::kCancel : IFileTarsinDialog::kOK))
-          ->click();
-    });
+    setModalAnswer([&](IFrameWindow& frame) { EXPECT_TRUE(answerSelection(frame, c.name)); });
     window_->button(aeid::kImport).click();
     drain();
     EXPECT_EQ(status(), c.status);
@@ -511,11 +496,7 @@ TEST_F(ActionsEditorWindow, ImportCancelledOrOfAnUnreadableSetChangesNothing) {
   // A whole set, its window cancelled.
   fs::copy_file(fs::path(SHIPPED_DIR) / "ZOLACTFP.WAC", team / "ZOLACTFP.WAC");
   setModalAnswer([&](IFrameWindow& frame) {
-    if (auto* select = dynamic_cast<IFileTarsinDialog*>(&frame)) {
-      select->setFileName(IString(("<LOCAL>" + (team / "ZOLACTFM.WAC").string()).c_str()));
-      dynamic_cast<IPushButton*>(frame.windowWithId(IFileTarsinDialog::kOK))->click();
-      return;
-    }
+    if (answerSelection(frame, "<LOCAL>" + (team / "ZOLACTFM.WAC").string())) return;
     auto& import = dynamic_cast<ImportWindow&>(frame);
     import.notebook().turnToPage(2);
     EXPECT_EQ(import.page(2).container().items().size(), 2u);
