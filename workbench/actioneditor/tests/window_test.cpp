@@ -470,6 +470,27 @@ TEST_F(ActionsEditorWindow, AFileThatCannotBeWrittenFailsTheMergeAndTheOthersAre
   EXPECT_EQ(readAll(dir_ / "ZOLTYPES.WAC").find("<TEAM>"), std::string::npos);
 }
 
+TEST_F(ActionsEditorWindow, AUsersFileThatCannotBeReadIsNeverMergedInto) {
+  const fs::path team = writeTeamSet(dir_ / "team");
+  const std::string broken = "//\nTYPE: FILE_ACTIONS_CENDRIX V5R1M0\nACTION_NAME: A\nACTION_BOGUS: x\n";
+  std::ofstream(dir_ / "ZOLACTFO.WAC", std::ios::trunc) << broken;
+  setModalAnswer([&](IFrameWindow& frame) {
+    if (answerSelection(frame, "<LOCAL>" + team.string())) return;
+    auto& import = dynamic_cast<ImportWindow&>(frame);
+    ImportCloser closer{import};
+    // Only pages that were looked at offer anything.
+    import.notebook().turnToPage(2);
+    import.notebook().turnToPage(3);
+    EXPECT_EQ(import.page(3).isFilled(), 0);
+    EXPECT_TRUE(import.page(3).container().items().empty());
+    import.windowCommand(importid::kOk);
+  });
+  window_->button(aeid::kImport).click();
+  drain();
+  EXPECT_EQ(readAll(dir_ / "ZOLACTFO.WAC"), broken);
+  EXPECT_NE(readAll(dir_ / "ZOLACTFM.WAC").find("ACTION_NAME: Team build\n"), std::string::npos);
+}
+
 TEST_F(ActionsEditorWindow, ImportCancelledOrOfAnUnreadableSetChangesNothing) {
   const fs::path team = writeTeamSet(dir_ / "team");
   fs::remove(team / "ZOLACTFP.WAC");
