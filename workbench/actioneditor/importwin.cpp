@@ -122,6 +122,8 @@ ImportContainer::~ImportContainer() {
   for (ImportItem* item : all) delete item;
 }
 
+// The class library's container sets no column widths and edits no names
+// in place; the tree widget it shows gives both.
 QTreeWidget* ImportContainer::tree() const { return qobject_cast<QTreeWidget*>(ownWidget()); }
 
 std::vector<ImportItem*> ImportContainer::items() const {
