@@ -650,8 +650,11 @@ int ActionsWindow::loadTypes() {
   types_.setName(typesFile_);
   const int rc = readCurrentTypes(types_);
   if (rc == 0) return types_.getNbrTypes();
-  const IString inserts[4] = {typesFile_, IString(types_.getErrorLine()), IString(), IString()};
-  std::cout << editorText(rc, inserts).str() << std::endl;
+  // The library's code numbers a message of the message library; the
+  // editor's own texts of those numbers say other things.
+  MsgInfo message(MsgInfo::resourceLibrary, kMessages, "ZOL", static_cast<unsigned long>(rc), 0, "zolact", __LINE__,
+                  kErrorStyle, typesFile_, IString(types_.getErrorLine()));
+  std::cout << message.text().str() << std::endl;
   return 0;
 }
 

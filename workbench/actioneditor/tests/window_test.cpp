@@ -710,6 +710,18 @@ TEST_F(ActionsEditorWindow, SecondEditorHandsOverToTheFirst) {
   EXPECT_NO_THROW(open());
 }
 
+TEST_F(ActionsEditorWindow, AnUnreadableTypesFileIsWrittenToTheConsoleAndLeavesNoLists) {
+  window_.reset();
+  std::ofstream(dir_ / "ZOLTYPES.WAC", std::ios::trunc) << "MEMBER: <RPG> RPGLE\n";
+  testing::internal::CaptureStdout();
+  open();
+  drain();
+  const std::string console = testing::internal::GetCapturedStdout();
+  EXPECT_NE(console.find("ZOLTYPES.WAC does not begin with a valid header line"), std::string::npos) << console;
+  EXPECT_EQ(window_->types().getNbrTypes(), 0);
+  EXPECT_TRUE(boxes_.empty());
+}
+
 TEST_F(ActionsEditorWindow, UnreadableFileIsReportedAndLeavesThePageEmpty) {
   window_.reset();
   {
