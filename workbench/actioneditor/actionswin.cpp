@@ -18,20 +18,11 @@ constexpr const char* kTexts = "ZOLPLMR";
 constexpr const char* kMessages = "ZOLUTLRC";
 constexpr const char* kCurrentRelease = "V5R1M0";
 constexpr unsigned long kErrorStyle = 0x200029;
-constexpr unsigned long kTextSaved = 1137, kTextFile = 1169, kTextTitle = 1102, kTextFirstTab = 1263,
-                        kTextAdded = 1143, kTextDeleted = 1144, kTextChanged = 1145, kTextHeading = 1191;
-constexpr unsigned long kMsgDiscard = 1165, kTextCancelled = 1151, kTextExportTitle = 1519;
+constexpr unsigned long kTextSaved = 1137, kTextFile = 1169, kTextTitle = 1102, kTextAdded = 1143, kTextDeleted = 1144, kTextChanged = 1145, kTextHeading = 1191;
+constexpr unsigned long kMsgDiscard = 1165, kTextExportTitle = 1519;
+// The help panel of the window; message 113 when its help cannot be had.
+constexpr unsigned long kWindowHelpPanel = 25050, kMsgNoHelp = 113;
 
-
-// Text N with every "&1" to "&4" replaced by its insert; an empty insert
-// leaves its marker.
-IString withInserts(unsigned long id, const IString* inserts) {
-  IString result = editorText(id);
-  static const char* const markers[] = {"&1", "&2", "&3", "&4"};
-  for (int i = 0; i < 4; ++i)
-    if (!inserts[i].empty()) result.change(markers[i], inserts[i]);
-  return result;
-}
 
 // The part of a path after its last separator.
 IString lastPart(const IString& path) {
@@ -51,9 +42,11 @@ IString settingsDirectory() {
   return dir;
 }
 
-// The dialog font of the workbench settings; the system's dialog font when
-// a key is missing. (The stand-in's fonts know no pitch or vector flags.)
-IFont settingsDialogFont(IWindow* window) {
+}  // namespace
+
+// The system's dialog font when a key is missing. (The stand-in's fonts
+// know no pitch or vector flags.)
+IFont editorDialogFont(IWindow* window) {
   try {
     MerrowProfile profile("Application settings", "ZOLCMERROW.INI", 0);
     const char* section = "Merrow Project";
@@ -67,13 +60,46 @@ IFont settingsDialogFont(IWindow* window) {
   return UtilGetGUIDialogFont(window);
 }
 
-std::string updateLogPath() {
+std::string editorTempDirectory() {
   char buffer[256] = {};
   UtilGetEnv("MERROWTMPDIR", buffer, sizeof buffer);
-  return std::string(buffer) + "/UPDWPJA.LOG";
+  if (buffer[0] == '\0') UtilGetTmpDir(buffer, sizeof buffer);
+  return buffer;
 }
 
+namespace {
+
+std::string updateLogPath() { return (std::filesystem::path(editorTempDirectory()) / kUpdateLogFile).string(); }
+
 }  // namespace
+
+int readCurrentActions(ActionsCollection& actions) {
+  if (const int rc = actions.readIn()) return rc;
+  if (actions.getVersion().subString(1, 6) == kCurrentRelease) return 0;
+  ofstream log(updateLogPath());
+  actions.setUpdateLog(&log);
+  actions.updateActionFile();
+  actions.setUpdateLog(nullptr);
+  return actions.readIn();
+}
+
+int readCurrentTypes(TypesCollection& types) {
+  if (const int rc = types.readIn(0)) return rc;
+  if (types.getVersion().subString(1, 6) == kCurrentRelease) return 0;
+  ofstream log(updateLogPath());
+  types.setUpdateLog(&log);
+  types.updateTypeFile();
+  types.setUpdateLog(nullptr);
+  return types.readIn(0);
+}
+
+IString editorText(unsigned long id, const IString (&inserts)[4]) {
+  IString result = editorText(id);
+  static const char* const markers[] = {"&1", "&2", "&3", "&4"};
+  for (int i = 0; i < 4; ++i)
+    if (!inserts[i].empty()) result.change(markers[i], inserts[i]);
+  return result;
+}
 
 IString editorText(unsigned long id) {
   try {
@@ -150,19 +176,9 @@ int ActionContainer::loadFile(const IString& name) {
   file_ = IString::strip(name);
   if (!lastPart(file_).includes('.')) file_ += ".WAC";
   ActionsCollection actions(file_);
-  if (const int rc = actions.readIn()) {
+  if (const int rc = readCurrentActions(actions)) {
     page_->window().reportError(rc, file_, IString(actions.getErrorLine()));
     return 0;
-  }
-  if (actions.getVersion().subString(1, 6) != kCurrentRelease) {
-    ofstream log(updateLogPath());
-    actions.setUpdateLog(&log);
-    actions.updateActionFile();
-    actions.setUpdateLog(nullptr);
-    if (const int rc = actions.readIn()) {
-      page_->window().reportError(rc, file_, IString(actions.getErrorLine()));
-      return 0;
-    }
   }
   int count = 0;
   for (ActionsListItem* a = actions.first(); a; a = actions.next()) {
@@ -485,6 +501,22 @@ ActionsWindow::ActionsWindow()
     setIcon(IResourceId(1, library));
   } catch (const IException&) {
   }
+  // The window works without help; the user is told once it runs.
+  bool helpReady = false;
+  try {
+    static IResourceLibrary library(kTexts);
+    help_ = std::make_unique<IMerrowHelpWindow>(IResourceId(aeid::kHelpTable, library), this);
+  } catch (const IException&) {
+    help_ = std::make_unique<IMerrowHelpWindow>(this);
+  }
+  try {
+    help_->addLibraries(aeid::kHelpLibrary);
+    const IString helpTitle = editorText(aeid::kTextHelpTitle);
+    help_->setTitle(helpTitle);
+    helpReady = !helpTitle.empty() && help_->hasPanel(kWindowHelpPanel);
+  } catch (const IException&) {
+  }
+  if (!helpReady) reportError(kMsgNoHelp, aeid::kHelpLibrary, "65536");
   title_ = std::make_unique<ITitle>(this, editorText(kTextTitle));
 
   settingsDir_ = settingsDirectory();
@@ -502,10 +534,8 @@ ActionsWindow::ActionsWindow()
     buttons_.push_back(std::move(button));
   }
   button(aeid::kSave).disable();
-  // Import needs its selection window, which the editor does not have yet.
-  button(aeid::kImport).disable();
   band_->setColumnWidth(5, 10, true);
-  const IFont font = settingsDialogFont(this);
+  const IFont font = editorDialogFont(this);
   band_->setFont(font);
   addExtension(band_.get(), belowClient);
 
@@ -514,7 +544,7 @@ ActionsWindow::ActionsWindow()
   current_ = pages_.front().get();
   showStatus(kTextFile, lastPart(current_->fileName()));
   for (int level = 1; level <= kLevels; ++level)
-    notebook_->addLastPage(INotebook::PageSettings{editorText(kTextFirstTab + level - 1), IString()},
+    notebook_->addLastPage(INotebook::PageSettings{editorText(aeid::kTextFirstTab + level - 1), IString()},
                            pages_[level - 1].get());
   setClient(notebook_.get());
   notebook_->setFont(font);
@@ -551,7 +581,7 @@ void ActionsWindow::showStatus(unsigned long id, const IString& i1, const IStrin
     info_->setBackgroundColor(IColor(IColor::paleGray));
     info_->setForegroundColor(IColor(IColor::black));
   }
-  info_->setInactiveText(withInserts(id, inserts));
+  info_->setInactiveText(editorText(id, inserts));
 }
 
 int ActionsWindow::reportError(unsigned long message, const IString& i1, const IString& i2) {
@@ -618,17 +648,13 @@ int ActionsWindow::saveAll() {
 
 int ActionsWindow::loadTypes() {
   types_.setName(typesFile_);
-  int rc = types_.readIn(0);
-  if (rc == 0 && types_.getVersion().subString(1, 6) != kCurrentRelease) {
-    ofstream log(updateLogPath());
-    types_.setUpdateLog(&log);
-    types_.updateTypeFile();
-    types_.setUpdateLog(nullptr);
-    rc = types_.readIn(0);
-  }
+  const int rc = readCurrentTypes(types_);
   if (rc == 0) return types_.getNbrTypes();
-  const IString inserts[4] = {typesFile_, IString(types_.getErrorLine()), IString(), IString()};
-  std::cout << withInserts(rc, inserts).str() << std::endl;
+  // The library's code numbers a message of the message library; the
+  // editor's own texts of those numbers say other things.
+  MsgInfo message(MsgInfo::resourceLibrary, kMessages, "ZOL", static_cast<unsigned long>(rc), 0, "zolact", __LINE__,
+                  kErrorStyle, typesFile_, IString(types_.getErrorLine()));
+  std::cout << message.text().str() << std::endl;
   return 0;
 }
 
@@ -638,35 +664,34 @@ int ActionsWindow::exportActions() {
   settings.listObjects("*FILE", IString()).setHostOptions().setTitleOptions();
   settings.setSaveAsDialog(editorText(kTextExportTitle), 0).setPattern("*.*");
   std::string selection, description;
-  bool chosen = false;
-  {
-    // The dialog's owner stays off the screen; the window takes no input meanwhile.
-    IFrameWindow owner(aeid::kFrame, nullptr, this, IRectangle(-100, -100, -99, -99));
-    owner.show();
-    IFrameWindow::disable();
-    IFileTarsinDialog dialog(&owner, &settings, IFileTarsinDialog::defaultStyle(), nullptr);
-    dialog.showModally();
-    IFrameWindow::enable();
-    chosen = dialog.pressedOK() && !dialog.selection(0).empty();
-    if (chosen) {
-      selection = dialog.selection(0).str();
-      description = dialog.description().str();
-    }
-  }
-  if (!chosen) {
-    showStatus(kTextCancelled);
+  if (!chooseSet(settings, selection, &description)) {
+    showStatus(aeid::kTextCancelled);
     return 1;
   }
   exportTo(selection, description);
   return 1;
 }
 
+bool ActionsWindow::chooseSet(IFileTarsinDialog::Settings& settings, std::string& selection,
+                              std::string* description) {
+  // The dialog's owner stays off the screen; the window takes no input meanwhile.
+  IFrameWindow owner(aeid::kFrame, nullptr, this, IRectangle(-100, -100, -99, -99));
+  owner.show();
+  IFrameWindow::disable();
+  IFileTarsinDialog dialog(&owner, &settings, IFileTarsinDialog::defaultStyle(), nullptr);
+  dialog.setFont(editorDialogFont(this));
+  dialog.showModally();
+  IFrameWindow::enable();
+  if (!dialog.pressedOK() || dialog.selection(0).empty()) return false;
+  selection = dialog.selection(0).str();
+  if (description) *description = dialog.description().str();
+  return true;
+}
+
 void ActionsWindow::exportTo(const std::string& selection, const std::string& description) {
   info_->setInactiveText(IString(selection.c_str()));
-  char dir[256] = {};
-  UtilGetEnv("MERROWTMPDIR", dir, sizeof dir);
-  const actioneditor::Status end =
-      actioneditor::exportActionSet(selection, description, settingsDir_.str(), std::filesystem::path(dir));
+  const actioneditor::Status end = actioneditor::exportActionSet(selection, description, settingsDir_.str(),
+                                                                 std::filesystem::path(editorTempDirectory()));
   IString inserts[4];
   for (std::size_t i = 0; i < end.inserts.size() && i < 4; ++i) inserts[i] = IString(end.inserts[i].c_str());
   showStatus(end.text, inserts[0], inserts[1], inserts[2], inserts[3]);
@@ -687,6 +712,7 @@ bool ActionsWindow::command(ICommandEvent& event) {
       return true;
     case aeid::kShowError: showPendingError(); return false;
     case aeid::kSave: saveAll(); return true;
+    case aeid::kImport: importActions(); return true;
     case aeid::kExport: exportActions(); return true;
     case aeid::kInitialLoad:
       current_->load();

@@ -14,6 +14,7 @@
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/ihandler.h"
 #include "workbench/actionfile/actionfile.h"
+#include "workbench/listdialogs/openhelper.h"
 
 class ActionsWindow;
 class ActionsPage;
@@ -30,6 +31,11 @@ constexpr unsigned long kDialog = 3300, kBrowse = 3001, kPromptHost = 3005, kVar
                         kRemoveType = 3317, kEditTypes = 3316, kAvailable = 3320, kChosen = 3321, kNameField = 3305,
                         kCommentField = 3307, kDialogCommand = 3310, kFlagGroup = 3014, kTypeButtons = 3012,
                         kButtonRow = 3011;
+// Texts of ZOLPLMR both windows show, and the help library.
+constexpr unsigned long kTextCancelled = 1151, kTextHelpTitle = 1104, kTextFirstTab = 1263;
+constexpr const char* kHelpLibrary = "ZOLPLM.IDM";
+// The help tables of the actions window and of the import window.
+constexpr unsigned long kHelpTable = 6000, kImportHelpTable = 6001;
 // Messages of the shared message library.
 constexpr unsigned long kMsgRequired = 1153, kMsgDuplicate = 1161, kMsgOneWord = 1162, kMsgBadType = 1163;
 }  // namespace aeid
@@ -42,9 +48,22 @@ constexpr int kLevels = 7;
 const char* levelFile(int level);
 // Text N of the editor's resource library; empty when it has none.
 IString editorText(unsigned long id);
+// Text N with every "&1" to "&4" replaced by its insert; an empty insert
+// leaves its marker.
+IString editorText(unsigned long id, const IString (&inserts)[4]);
 // A message of the shared message library in an error box.
 void showEditorError(IWindow* owner, unsigned long message, const IString& insert1 = IString(),
                      const IString& insert2 = IString());
+// The dialog font of the workbench settings, else the system's.
+IFont editorDialogFont(IWindow* window);
+// The folder of the editor's temporary files and logs: MERROWTMPDIR, else
+// the workbench's temporary folder.
+std::string editorTempDirectory();
+// Reads a collection and brings a file of an older release up to date
+// first (the update's log goes to the temporary folder): 0, or the number
+// of the message that tells why it could not be read.
+int readCurrentActions(ActionsCollection& actions);
+int readCurrentTypes(TypesCollection& types);
 
 // One action on a page.
 class ActionItem : public IContainerObject {
@@ -99,6 +118,8 @@ public:
   IString fileName() const;
   int load();
   int isLoaded() const { return loaded_; }
+  // The next selection of the page reads its file again.
+  void clearLoaded() { loaded_ = 0; }
   void setChanged(int flag);
   int isChanged() const { return changed_; }
   LinkedListOfPtrsToStringKeys* typeLists() const;
@@ -164,6 +185,12 @@ public:
   int reportError(unsigned long message, const IString& i1 = IString(), const IString& i2 = IString());
   int saveAll();
   int saveTypes();
+  // Import: the selection dialog, the set copied into the temporary folder,
+  // the import window, and the merge of what the user took; 1 when the
+  // merge ran (even of nothing).
+  int importActions();
+  // The same from a set already chosen ("<SYSTEM>path").
+  int importFrom(const std::string& selection);
   // Export: the selection dialog, then the whole set to the folder or host
   // source file chosen; the end of the road is on the status line.
   int exportActions();
@@ -193,6 +220,9 @@ protected:
 
 private:
   void showPendingError();
+  // The host and local selection dialog, shown from an owner off the
+  // screen while this window takes no input; false when cancelled.
+  bool chooseSet(IFileTarsinDialog::Settings& settings, std::string& selection, std::string* description);
 
   ActivateHandler activate_;
   void* block_ = nullptr;
@@ -203,6 +233,7 @@ private:
   ActionsPage* current_ = nullptr;
   int changed_ = 0;
   bool closeDecided_ = false;
+  std::unique_ptr<IMerrowHelpWindow> help_;
   std::unique_ptr<INotebook> notebook_;
   std::unique_ptr<myInfoArea> info_;
   std::unique_ptr<IMultiCellCanvas> band_;
@@ -296,6 +327,11 @@ public:
   IPushButton& button(unsigned long id);
   // Runs a command of the dialog as its buttons do; false when not handled.
   bool dialogCommand(unsigned long id);
+  myInfoArea& infoArea() { return *info_; }
+  // How the last host prompt ended: 0 prompted, 1001 cancelled, 1002 not
+  // run, 1003 failed, 1005 another error, 1006 no host to prompt on; -1
+  // before the first.
+  int lastPromptStatus() const { return lastPromptStatus_; }
 
 protected:
   bool command(ICommandEvent& event) override;
@@ -303,6 +339,8 @@ protected:
 
 private:
   bool ok();
+  void browse();
+  void promptOnHost();
   void remoteChanged();
   void addType();
   void removeType();
@@ -314,6 +352,7 @@ private:
   ActionItem* item_;
   int level_;
   bool typesApply_;
+  int lastPromptStatus_ = -1;
   std::unique_ptr<myInfoArea> info_;
   std::unique_ptr<IMultiCellCanvas> client_;
   std::vector<std::unique_ptr<IStaticText>> labels_;

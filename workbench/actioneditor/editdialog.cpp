@@ -1,12 +1,120 @@
 // The dialog in which an action is created or changed.
+#include <atomic>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "comm/hostquery/cmdmode.h"
+#include "comm/hostquery/hostquery.h"
+#include "platform/classlib/gui/ifiledlg.h"
+#include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/iexception.h"
 #include "workbench/actioneditor/actionswin.h"
+#include "workbench/actioneditor/transfer.h"
 
 namespace {
 
 constexpr const char* kAll = "<ALL>";
+// The host prompts the command and hands it back without running it.
+constexpr uint32_t kPromptFlags = 0x70703301;
+// NylAlias: only hosts of the host's kind, no workstation.
+constexpr uint32_t kAliasHostsOnly = 0x100;
+constexpr unsigned long kTextPrompting = 1157, kTextProgress = 1107, kTextNotPrompted = 1540, kTextBrowse = 1217;
+constexpr unsigned long kMsgNoDefaultHost = 1159;
 
 IString upper(const IString& s) { return IString::upperCase(s); }
+
+// How a host prompt ended.
+enum PromptStatus : int {
+  promptDone = 0,
+  promptCancelled = 1001,
+  promptNotRun = 1002,
+  promptFailed = 1003,
+  promptError = 1005,
+  promptNoHost = 1006,  // no host of the host's kind to prompt on: nothing was sent
+};
+
+PromptStatus statusOf(int rc) {
+  switch (rc) {
+    case 0: return promptDone;
+    case 5: return promptNotRun;
+    case 12: return promptCancelled;
+    case 576: case 577: return promptFailed;
+    default: return promptError;
+  }
+}
+
+// The first name of an alias list (entries end at their zero byte), blanks
+// stripped; `skip` entries are passed over.
+std::string aliasEntry(const char* list, std::size_t size, int skip) {
+  std::size_t at = 0;
+  for (int i = 0; i < skip && at < size; ++i) at += strnlen(list + at, size - at) + 1;
+  if (at >= size) return {};
+  return IString(std::string(list + at, strnlen(list + at, size - at)).c_str()).strip().str();
+}
+
+// The workbench's default host: the first active server after the
+// workstation; empty when none is active.
+std::string defaultHostName() {
+  char list[4096] = {};
+  // An empty filter: no connection console is offered when none is active.
+  if (NylAlias("", 0, list) < 2) return {};
+  return aliasEntry(list, sizeof list, 1);
+}
+
+// One prompt on the host, run by a worker while the progress window shows.
+struct HostPrompt {
+  std::string host, request, prompted;
+  PromptStatus status = promptError;
+  std::atomic<bool> done{false};
+
+  void run() {
+    std::string name = host;
+    if (IsNylServer(name.c_str())) {
+      // The daemon does not prompt: the first host of the host's kind that
+      // is reached otherwise does. When there is none nothing is sent.
+      char list[4096] = {};
+      const int count = NylAlias("", kAliasHostsOnly, list);
+      name.clear();
+      for (int i = 0; i < count && name.empty(); ++i) {
+        const std::string alias = IString(aliasEntry(list, sizeof list, i).substr(0, 8).c_str()).strip().str();
+        if (actioneditor::isServerName(alias) && !IsNylServer(alias.c_str())) name = alias;
+      }
+      if (name.empty()) {
+        status = promptNoHost;
+        done = true;
+        return;
+      }
+    }
+    QreShowEmulation(name.c_str(), 1);
+    // The request layer writes the prompted command back into the buffer.
+    std::vector<char> buffer(kCommandBufferSize, '\0');
+    std::memcpy(buffer.data(), request.data(), std::min(request.size(), buffer.size() - 1));
+    void* handle = nullptr;
+    const int rc = uint16_t(NylOpen(name.c_str(), kQreOpenCommand, kPromptFlags, buffer.data(), &handle));
+    status = statusOf(rc);
+    if (status == promptDone) prompted = buffer.data();
+    NylClose(handle);
+    done = true;
+  }
+};
+
+// The progress window of a prompt: it closes once the worker is done.
+class PromptProgress : public ProgressIndicator {
+public:
+  PromptProgress(_TYPE_Progress settings, const HostPrompt& prompt) : ProgressIndicator(settings), prompt_(prompt) {
+    watch_.start(
+        [this] {
+          if (prompt_.done) dismiss(0);
+        },
+        50);
+  }
+
+private:
+  const HostPrompt& prompt_;
+  ITimer watch_;
+};
 
 }  // namespace
 
@@ -18,6 +126,7 @@ ActionEditDialog::ActionEditDialog(ActionsPage* page, ActionItem* item, int mode
       level_(page->level()),
       typesApply_(level_ == 2 || level_ == 3 || level_ == 4 || level_ == 7) {
   info_ = std::make_unique<myInfoArea>(this, "ZOLPLMR", 0);
+  info_->setInactiveText(IString(" "));
   client_ = std::make_unique<IMultiCellCanvas>(0x8008, this, this);
   auto label = [&](unsigned long id, unsigned long textId, unsigned long column, unsigned long row,
                    unsigned long span = 1) {
@@ -44,8 +153,6 @@ ActionEditDialog::ActionEditDialog(ActionsPage* page, ActionItem* item, int mode
                           Button{aeid::kVariables, 3009, 7, 8, 2}}) {
     auto button = std::make_unique<IPushButton>(b.id, client_.get(), this, IRectangle(), editorText(b.textId));
     client_->addToCell(button.get(), b.column, b.row, 1, b.rows);
-    // Browsing and prompting are not offered yet.
-    if (b.id != aeid::kVariables) button->disable();
     buttons_.push_back(std::move(button));
   }
   flagGrid_ = std::make_unique<IMultiCellCanvas>(aeid::kFlagGroup, client_.get(), this);
@@ -168,6 +275,8 @@ bool ActionEditDialog::dialogCommand(unsigned long id) {
       removeType();
       return true;
     case aeid::kVariables: insertVariable(); return true;
+    case aeid::kBrowse: browse(); return true;
+    case aeid::kPromptHost: promptOnHost(); return true;
     case aeid::kEditTypes:
       if (!typesApply_) return false;
       editTypeLists();
@@ -195,8 +304,8 @@ bool ActionEditDialog::selected(IControlEvent& event) {
 
 void ActionEditDialog::remoteChanged() {
   const bool remote = flagBox(aeid::kRemote).isSelected();
-  button(aeid::kBrowse).enable(false);
-  button(aeid::kPromptHost).enable(false);
+  button(aeid::kBrowse).enable(!remote);
+  button(aeid::kPromptHost).enable(remote);
   flagBox(aeid::kPrompt).enable(remote);
   if (!remote) flagBox(aeid::kPrompt).deselect();
   if (level_ != 1) {
@@ -227,6 +336,59 @@ void ActionEditDialog::removeType() {
   chosen_->remove(at);
   chosen_->select(at < chosen_->count() ? at : chosen_->count() - 1);
   button(aeid::kRemoveType).enable(chosen_->count() > 1);
+}
+
+void ActionEditDialog::browse() {
+  // Programs of this system carry no extension: every file is offered.
+  IFileDialog::Settings settings;
+  settings.setTitle(editorText(kTextBrowse)).setFileName("*");
+  IFileDialog dialog(nullptr, this, settings);
+  if (dialog.pressedOK() && !dialog.fileName().empty()) command_->setText(dialog.fileName());
+  command_->setFocus();
+}
+
+void ActionEditDialog::promptOnHost() {
+  IString command = command_->text();
+  command.translate("\n\t\r", "   ");
+  command.strip();
+  if (command.empty()) return;
+  HostPrompt prompt;
+  prompt.request = "?" + command.str();
+  prompt.host = defaultHostName();
+  // The name goes into the request as the server: anything else is no host.
+  if (!actioneditor::isServerName(prompt.host)) {
+    showEditorError(this, kMsgNoDefaultHost);
+    return;
+  }
+  info_->setInactiveText(editorText(kTextPrompting));
+  IString verb = command.word(1);
+  if (isGuiCommandAvalaible(&verb)) {
+    // The request layer shows the command's own prompter, which must run
+    // on the windows' thread; it keeps the windows answering meanwhile.
+    prompt.run();
+  } else {
+    std::thread worker([&prompt] { prompt.run(); });
+    {
+      _TYPE_Progress settings{ProgressIndicator::text1Line, this, editorText(kTextProgress), editorText(kTextProgress),
+                              IString(), IString(), IString(), IString(), 0};
+      PromptProgress progress(settings, prompt);
+      if (!prompt.done) progress.display();
+    }
+    worker.join();
+  }
+  lastPromptStatus_ = prompt.status;
+  info_->setInactiveText(IString(" "));
+  if (prompt.status == promptDone) {
+    // The host answers the command as prompted, with the question mark
+    // the request carried.
+    IString prompted(prompt.prompted.c_str());
+    prompted.strip();
+    if (prompted.length() && prompted[1] == '?') prompted.remove(1, 1);
+    if (!prompted.strip().empty()) command_->setText(prompted);
+  } else if (prompt.status == promptFailed || prompt.status == promptError || prompt.status == promptNoHost) {
+    info_->setInactiveText(editorText(kTextNotPrompted));
+  }
+  command_->setFocus();
 }
 
 void ActionEditDialog::insertVariable() {

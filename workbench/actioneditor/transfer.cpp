@@ -112,6 +112,11 @@ bool isHostSourceFile(const std::string& path) {
   return std::regex_match(path, hostFile);
 }
 
+bool isServerName(const std::string& name) {
+  static const std::regex server("[A-Za-z0-9@#$_]{1,8}");
+  return std::regex_match(name, server);
+}
+
 bool convertRecordFile(const fs::path& input, const fs::path& output, std::size_t width, RecordDirection direction) {
   if (width < 2 || plat::sameFile(input, output)) return false;
   std::ifstream in(input, std::ios::binary);
@@ -171,8 +176,8 @@ bool fetchActionSet(const std::string& selection, const fs::path& tempDir, Statu
         fetched = false;
       }
     }
-  } else if (!isHostSourceFile(name.path)) {
-    // No host name: nothing of it goes into a request.
+  } else if (!isServerName(name.system) || !isHostSourceFile(name.path)) {
+    // No server or host name: nothing of it goes into a request.
     log.line("Error. File " + name.path + "not found." + " Record length not determined.");
     fetched = false;
   } else {
@@ -240,7 +245,7 @@ Status exportActionSet(const std::string& selection, const std::string& descript
       targets.push_back(target);
     }
   } else {
-    if (!isHostSourceFile(name.path)) return {1170, {insert}};
+    if (!isServerName(name.system) || !isHostSourceFile(name.path)) return {1170, {insert}};
     const fs::path probe = tempDir / "temp.wac";
     const std::string probeMember = name.path + "(TEMP)";
     try {

@@ -27,6 +27,9 @@ struct SelectionName {
 SelectionName splitSelectionName(const std::string& name);
 // "LIB/FILE": two host names of at most 10 characters.
 bool isHostSourceFile(const std::string& path);
+// A server's name as the request layer keeps it: 1 to 8 letters, digits
+// or "@#$_".
+bool isServerName(const std::string& name);
 
 enum class RecordDirection { fromHost, toHost };
 // Converts between the workstation's lines and records of `width` data

@@ -160,9 +160,12 @@ TEST_F(ActionSets, ALocalFolderTakesTheSetWithOrWithoutItsTrailingSlash) {
 
 TEST_F(ActionSets, NamesThatAreNoHostSourceFilesNeverReachTheHost) {
   const auto before = members();
-  for (const char* path : {"MYLIB/QWAC;SRC", "MYLIB/QWACSRC(X)", "MYLIB", "../MYLIB/QWACSRC", "MYLIB/QWACSRCTOOLONG"}) {
-    SCOPED_TRACE(path);
-    const std::string selection = std::string("<") + kServer + ">" + path;
+  const std::string server = std::string("<") + kServer + ">";
+  for (const std::string& selection :
+       {server + "MYLIB/QWAC;SRC", server + "MYLIB/QWACSRC(X)", server + "MYLIB", server + "../MYLIB/QWACSRC",
+        server + "MYLIB/QWACSRCTOOLONG", std::string("<ACT SRV>MYLIB/QWACSRC"), std::string("<../ACTSRV>MYLIB/QWACSRC"),
+        std::string("<ACTSRVTOOLONG>MYLIB/QWACSRC")}) {
+    SCOPED_TRACE(selection);
     EXPECT_EQ(exportActionSet(selection, "", source_, temp_).text, 1170u);
     Status status;
     std::string name;

@@ -3,6 +3,9 @@
 // page's buttons and the edit dialog, saved, and read back.
 #include "workbench/actioneditor/actionswin.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -12,81 +15,21 @@
 #include <fstream>
 #include <sstream>
 
-#include "comm/hostquery/tests/daemonserver.h"
 #include "platform/classlib/gui/iapp.h"
+#include "platform/classlib/gui/ifiledlg.h"
+#include "platform/classlib/gui/ihelpwin.h"
 #include "platform/classlib/gui/iheadless.h"
+#include "platform/testsupport/testsupport.h"
+#include "workbench/actioneditor/importwin.h"
+#include "workbench/actioneditor/tests/editorfixture.h"
 #include "workbench/listdialogs/openhelper.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string readAll(const fs::path& file) {
-  std::ifstream in(file);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-class ActionsEditorWindow : public ::testing::Test {
-protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/actioneditor-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    fs::create_directories(dir_ / "tmp");
-    for (const auto& entry : fs::directory_iterator(SHIPPED_DIR)) fs::copy_file(entry.path(), dir_ / entry.path().filename());
-    setenv("MERROWINIDIR", (dir_.string() + ";").c_str(), 1);
-    setenv("MERROWTMPDIR", (dir_ / "tmp").c_str(), 1);
-    // The editor's instance block is the workstation's: each test has its own.
-    setenv("OSTRIN_RUNTIME_DIR", (dir_ / "run").c_str(), 1);
-    setenv("OSTRIN_CONFIG_DIR", (dir_ / "config").c_str(), 1);
-    setMessageBoxAnswer([this](const IMessageBoxRequest& box) {
-      boxes_.push_back(box.text.c_str());
-      return answer_;
-    });
-    open();
-  }
-  void TearDown() override {
-    window_.reset();
-    setMessageBoxAnswer({});
-    setModalAnswer({});
-    clearExitRequest();
-    // A file's type and text are set through the communication daemon,
-    // which would outlive the test.
-    hosttest::stopTestDaemon();
-    fs::remove_all(dir_);
-  }
-  void open() {
-    window_ = std::make_unique<ActionsWindow>();
-    window_->show();
-    ASSERT_TRUE(IApplication::current().waitUntil([this] { return window_->page(1).isLoaded() != 0; }, 5000));
-  }
-  // Turns to a level's page and waits for it to load.
-  ActionsPage& turnTo(int level, unsigned long wait = 5000) {
-    window_->notebook().turnToPage(level - 1);
-    IApplication::current().waitUntil([&] { return window_->page(level).isLoaded() != 0; }, wait);
-    return window_->page(level);
-  }
-  std::vector<std::string> names(ActionsPage& page) {
-    std::vector<std::string> result;
-    for (ActionItem* item : page.container().items()) result.push_back(item->name().c_str());
-    return result;
-  }
-  ActionItem* find(ActionsPage& page, const char* name) {
-    for (ActionItem* item : page.container().items())
-      if (item->name() == name) return item;
-    return nullptr;
-  }
-  void drain() { IApplication::current().waitUntil([] { return false; }, 100); }
-  std::string status() { return window_->infoArea().inactiveText().c_str(); }
-  std::string picture(const char* name) { return (fs::path(TEST_OUTPUT_DIR) / name).string(); }
-
-  fs::path dir_;
-  std::unique_ptr<ActionsWindow> window_;
-  std::vector<std::string> boxes_;
-  IMessageBox::Response answer_ = IMessageBox::ok;
-};
+using namespace editortest;
+using ActionsEditorWindow = EditorFixture<::testing::Test>;
 
 TEST_F(ActionsEditorWindow, ChangedActionIsSavedAndReadBack) {
   EXPECT_FALSE(window_->button(aeid::kSave).isEnabled());
@@ -352,6 +295,301 @@ TEST_F(ActionsEditorWindow, TypeListEditedFromTheActionIsSavedInTheTypesFile) {
   EXPECT_NE(readAll(dir_ / "ZOLACTFM.WAC").find("ACTION_TYPES: <RPG> <COPY>\n"), std::string::npos);
 }
 
+TEST_F(ActionsEditorWindow, ImportTakesTheChosenItemsOfAFolderSetIntoTheUsersFiles) {
+  const fs::path team = writeTeamSet(dir_ / "team");
+  {
+    MerrowProfile profile("Application settings", "ZOLCMERROW.INI", 0);
+    profile.addOrReplaceElementWithKey("DW_C", 222, "Merrow Project");
+  }
+  const std::string typesBefore = readAll(dir_ / "ZOLTYPES.WAC");
+  // An unsaved change goes to its file before the import reads the files.
+  ActionsPage& project = window_->page(1);
+  project.container().setCursor(project.container().items()[0]);
+  const std::string deleted = names(project)[0];
+  project.pageCommand(aeid::kDelete);
+  ASSERT_TRUE(window_->isChanged());
+
+  const std::string wanted = "<LOCAL>" + team.string() + "/";
+  setModalAnswer([&](IFrameWindow& frame) {
+    if (auto* select = dynamic_cast<IFileTarsinDialog*>(&frame)) {
+      EXPECT_EQ(std::string(select->settings().objectType.c_str()), "*FILE");
+    }
+    if (answerSelection(frame, wanted)) return;
+    auto& import = dynamic_cast<ImportWindow&>(frame);
+    ImportCloser closer{import};
+    ASSERT_EQ(import.pageCount(), 8u);
+    // The project page offers back the action deleted above; it is left.
+    ImportPage& first = import.page(0);
+    EXPECT_EQ(first.isFilled(), 1);
+    EXPECT_EQ(itemNames(first), std::vector<std::string>{deleted});
+    EXPECT_EQ(std::string(first.sourceLabel().text().c_str()), "<LOCAL>" + team.string() + "/ZOLACTPR.WAC");
+    // Left through the list's pop-up menu.
+    ImportItem* offered = first.container().items()[0];
+    first.container().requestPopUp(offered);
+    IPopUpMenu* menu = first.container().popUp();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(menu->isItemEnabled(importid::kMenuTake));
+    EXPECT_TRUE(menu->isItemEnabled(importid::kMenuLeave));
+    EXPECT_TRUE(menu->isItemEnabled(importid::kMenuRename));
+    menu->selectItem(importid::kMenuLeave);
+    IApplication::current().waitUntil([&] { return offered->take() == 0; }, 3000);
+    EXPECT_EQ(offered->take(), 0);
+
+    // Members: the changed action is marked as a clash, the new one not.
+    import.notebook().turnToPage(2);
+    ImportPage& members = import.page(2);
+    ASSERT_EQ(members.isFilled(), 1);
+    EXPECT_EQ(itemNames(members), (std::vector<std::string>{"Display", "Team build"}));
+    ImportItem* display = findItem(members, "Display");
+    EXPECT_EQ(display->iconId(), importid::kClashIcon);
+    EXPECT_EQ(findItem(members, "Team build")->iconId(), 0ul);
+    EXPECT_EQ(members.container().columnWidth(1), 222ul);
+    // A double click switches what is taken; the user's own Display stays.
+    members.container().deselectAll();
+    members.container().setSelected(display);
+    members.container().setCursor(display);
+    members.container().sendEvent(IContainerControl::notifyEventId,
+                                  IEventData(static_cast<unsigned short>(importid::kContainer), IContainerControl::enter),
+                                  IEventData(static_cast<const void*>(static_cast<IContainerObject*>(display))));
+    EXPECT_EQ(display->take(), 0);
+    EXPECT_EQ(std::string(display->columnText(ImportItem::kTakeData).c_str()), "No");
+    EXPECT_TRUE(members.button(importid::kTake).isEnabled());
+    EXPECT_FALSE(members.button(importid::kLeave).isEnabled());
+    EXPECT_TRUE(members.button(importid::kRename).isEnabled());
+    EXPECT_TRUE(saveWindowAsPng(frame, IString(picture("actioneditor-import.png"))));
+
+    // Types: the changed list and the new one; the new one renamed in place.
+    import.notebook().turnToPage(7);
+    ImportPage& types = import.page(7);
+    ASSERT_EQ(types.isFilled(), 1);
+    EXPECT_EQ(itemNames(types), (std::vector<std::string>{"<CL>", "<TEAM>"}));
+    EXPECT_EQ(std::string(findItem(types, "<TEAM>")->comment().c_str()), "(Host members)RPGLE SQLRPGLE");
+    types.container().deselectAll();
+    types.container().setSelected(findItem(types, "<TEAM>"));
+    types.pageCommand(importid::kRename);
+    QLineEdit* editor = openNameEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->setText("team copy ");
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(editor, &enter);
+    // The list takes the edited name once its events run.
+    IApplication::current().waitUntil([&] { return findItem(types, "<TEAM COPY>") != nullptr; }, 3000);
+    ASSERT_EQ(itemNames(types), (std::vector<std::string>{"<CL>", "<TEAM COPY>"}));
+    EXPECT_EQ(findItem(types, "<TEAM COPY>")->iconId(), importid::kRenamedIcon);
+    // Renamed onto a list the user has: a clash again.
+    types.container().nameEdited(findItem(types, "<TEAM COPY>"), "rpg");
+    EXPECT_EQ(findItem(types, "<RPG>")->iconId(), importid::kClashIcon);
+    types.container().nameEdited(findItem(types, "<RPG>"), "<copy>");
+    EXPECT_TRUE(saveWindowAsPng(frame, IString(picture("actioneditor-import-types.png"))));
+    import.windowCommand(importid::kOk);
+  });
+  window_->button(aeid::kImport).click();
+  drain();
+  EXPECT_EQ(status(), "3 items were imported.");
+  EXPECT_TRUE(boxes_.empty());
+  EXPECT_FALSE(window_->isChanged());
+
+  const std::string members = readAll(dir_ / "ZOLACTFM.WAC");
+  EXPECT_NE(members.find("ACTION_NAME: Team build\n"), std::string::npos);
+  EXPECT_NE(members.find("ACTION_CMT:  Display the member's records\n"), std::string::npos);
+  EXPECT_EQ(members.find("team's terminal"), std::string::npos);
+  EXPECT_EQ(readAll(dir_ / "ZOLACTPR.WAC").find("ACTION_NAME: " + deleted + "\n"), std::string::npos);
+  TypesCollection types(IString((dir_ / "ZOLTYPES.WAC").string()));
+  ASSERT_EQ(types.readIn(0), 0);
+  TypesListItem* cl = types.isInCollection(TypesListItem("<CL>", "", 0), MemberTypes);
+  ASSERT_NE(cl, nullptr);
+  EXPECT_EQ(std::string(cl->getTypes().c_str()), "CLP CLLE CMD");
+  TypesListItem* copy = types.isInCollection(TypesListItem("<COPY>", "", 0), MemberTypes);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(std::string(copy->getTypes().c_str()), "RPGLE SQLRPGLE");
+  EXPECT_EQ(types.isInCollection(TypesListItem("<TEAM>", "", 0), MemberTypes), nullptr);
+  EXPECT_NE(readAll(dir_ / "ZOLTYPES.WAC"), typesBefore);
+  // The window's types follow the file; the copies are gone.
+  EXPECT_NE(window_->types().isInCollection(TypesListItem("<COPY>", "", 0), MemberTypes), nullptr);
+  for (const char* file : {"ZOLACTFM.WAC", "ZOLTYPES.WAC", "ZOLACTFM.TMP"})
+    EXPECT_FALSE(fs::exists(dir_ / "tmp" / file)) << file;
+
+  // The members page and a new editor show the merged actions.
+  EXPECT_EQ(names(turnTo(3)).back(), "Team build");
+  window_.reset();
+  open();
+  EXPECT_NE(find(turnTo(3), "Team build"), nullptr);
+}
+
+TEST_F(ActionsEditorWindow, ASetLikeTheUsersOffersNothingAndWritesNothing) {
+  const fs::path same = dir_ / "same";
+  copyShippedSet(same);
+  const auto written = fs::last_write_time(dir_ / "ZOLACTFM.WAC");
+  const std::string wanted = "<LOCAL>" + same.string();
+  std::size_t placeholders = 0;
+  setModalAnswer([&](IFrameWindow& frame) {
+    if (answerSelection(frame, wanted)) return;
+    auto& import = dynamic_cast<ImportWindow&>(frame);
+    for (std::size_t i = 0; i < import.pageCount(); ++i) {
+      import.notebook().turnToPage(i);
+      ImportPage& page = import.page(i);
+      const std::vector<ImportItem*> items = page.container().items();
+      if (items.size() == 1 && items[0]->isPlaceholder()) ++placeholders;
+      if (items.empty()) continue;
+      // The placeholder takes no command and has no pop-up menu.
+      page.container().setSelected(items[0]);
+      page.container().requestPopUp(items[0]);
+      EXPECT_EQ(page.container().popUp(), nullptr);
+      page.pageCommand(importid::kTake);
+      EXPECT_EQ(items[0]->take(), 0);
+    }
+    import.windowCommand(importid::kOk);
+  });
+  window_->button(aeid::kImport).click();
+  drain();
+  EXPECT_EQ(placeholders, 8u);
+  EXPECT_EQ(status(), "Nothing was imported.");
+  EXPECT_EQ(fs::last_write_time(dir_ / "ZOLACTFM.WAC"), written);
+  EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(ActionsEditorWindow, AFileThatCannotBeWrittenFailsTheMergeAndTheOthersAreWritten) {
+  const fs::path team = writeTeamSet(dir_ / "team");
+  const std::string wanted = "<LOCAL>" + team.string();
+  setModalAnswer([&](IFrameWindow& frame) {
+    if (answerSelection(frame, wanted)) return;
+    auto& import = dynamic_cast<ImportWindow&>(frame);
+    ImportCloser closer{import};
+    for (unsigned long page : {2ul, 7ul}) import.notebook().turnToPage(page);
+    // The types file cannot be replaced while a folder stands in its way.
+    fs::rename(dir_ / "ZOLTYPES.WAC", dir_ / "kept.WAC");
+    fs::create_directory(dir_ / "ZOLTYPES.WAC");
+    import.windowCommand(importid::kOk);
+  });
+  window_->button(aeid::kImport).click();
+  drain();
+  EXPECT_EQ(status(), "The actions could not be imported from " + wanted + "; see WPJIMPORT.LOG.");
+  EXPECT_NE(readAll(dir_ / "ZOLACTFM.WAC").find("ACTION_NAME: Team build\n"), std::string::npos);
+  fs::remove(dir_ / "ZOLTYPES.WAC");
+  fs::rename(dir_ / "kept.WAC", dir_ / "ZOLTYPES.WAC");
+  EXPECT_EQ(readAll(dir_ / "ZOLTYPES.WAC").find("<TEAM>"), std::string::npos);
+}
+
+TEST_F(ActionsEditorWindow, AUsersFileThatCannotBeReadIsNeverMergedInto) {
+  const fs::path team = writeTeamSet(dir_ / "team");
+  const std::string broken = "//\nTYPE: FILE_ACTIONS_CENDRIX V5R1M0\nACTION_NAME: A\nACTION_BOGUS: x\n";
+  std::ofstream(dir_ / "ZOLACTFO.WAC", std::ios::trunc) << broken;
+  setModalAnswer([&](IFrameWindow& frame) {
+    if (answerSelection(frame, "<LOCAL>" + team.string())) return;
+    auto& import = dynamic_cast<ImportWindow&>(frame);
+    ImportCloser closer{import};
+    // Only pages that were looked at offer anything.
+    import.notebook().turnToPage(2);
+    import.notebook().turnToPage(3);
+    EXPECT_EQ(import.page(3).isFilled(), 0);
+    EXPECT_TRUE(import.page(3).container().items().empty());
+    import.windowCommand(importid::kOk);
+  });
+  window_->button(aeid::kImport).click();
+  drain();
+  EXPECT_EQ(readAll(dir_ / "ZOLACTFO.WAC"), broken);
+  EXPECT_NE(readAll(dir_ / "ZOLACTFM.WAC").find("ACTION_NAME: Team build\n"), std::string::npos);
+}
+
+TEST_F(ActionsEditorWindow, ImportCancelledOrOfAnUnreadableSetChangesNothing) {
+  const fs::path team = writeTeamSet(dir_ / "team");
+  fs::remove(team / "ZOLACTFP.WAC");
+  const std::string before = readAll(dir_ / "ZOLACTFM.WAC");
+  struct Case {
+    std::string name;
+    bool acceptImport;
+    std::string status;
+  };
+  const Case cases[] = {
+      {"", false, "Nothing was chosen from the list."},
+      {"<LOCAL>/no/such/folder", false, "The actions could not be imported from <LOCAL>/no/such/folder; see WPJIMPORT.LOG."},
+      {"<LOCAL>" + team.string(), false, "The actions could not be imported from <LOCAL>" + team.string() +
+                                             "; see WPJIMPORT.LOG."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setModalAnswer([&](IFrameWindow& frame) { EXPECT_TRUE(answerSelection(frame, c.name)); });
+    window_->button(aeid::kImport).click();
+    drain();
+    EXPECT_EQ(status(), c.status);
+  }
+  EXPECT_NE(readAll(dir_ / "tmp" / "WPJIMPORT.LOG").find("ZOLACTFP.WAC"), std::string::npos);
+  // A whole set, its window cancelled.
+  fs::copy_file(fs::path(SHIPPED_DIR) / "ZOLACTFP.WAC", team / "ZOLACTFP.WAC");
+  setModalAnswer([&](IFrameWindow& frame) {
+    if (answerSelection(frame, "<LOCAL>" + (team / "ZOLACTFM.WAC").string())) return;
+    auto& import = dynamic_cast<ImportWindow&>(frame);
+    import.notebook().turnToPage(2);
+    EXPECT_EQ(import.page(2).container().items().size(), 2u);
+    dynamic_cast<IPushButton*>(frame.windowWithId(importid::kCancel))->click();
+  });
+  window_->button(aeid::kImport).click();
+  drain();
+  EXPECT_EQ(status(), "Nothing was chosen from the list.");
+  EXPECT_EQ(readAll(dir_ / "ZOLACTFM.WAC"), before);
+  EXPECT_TRUE(readAll(dir_ / "tmp" / "WPJIMPORT.LOG").empty());
+  EXPECT_FALSE(fs::exists(dir_ / "tmp" / "ZOLACTFM.WAC"));
+  EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(ActionsEditorWindow, AHelpLibraryWithoutTheEditorsHelpIsReportedOnce) {
+  EXPECT_TRUE(boxes_.empty());
+  window_.reset();
+  // A help library of that name that holds none of the editor's panels
+  // comes first on the help path.
+  fs::create_directories(dir_ / "help");
+  std::ofstream(dir_ / "help" / "ZOLPLM.IDM") << ".panel 19001 Another tool\n<p>Not the editor.</p>\n";
+  testsupport::ScopedEnv help{"HELP", (dir_ / "help").string()};
+  open();
+  drain();
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_NE(boxes_[0].find("help libraries ZOLPLM.IDM could not be added"), std::string::npos) << boxes_[0];
+  // The editor works on without help.
+  EXPECT_FALSE(names(turnTo(3)).empty());
+}
+
+TEST_F(ActionsEditorWindow, HelpShowsThePanelOfTheWindowOrItsList) {
+  IHTMLHelpWindow* help = IHTMLHelpWindow::helpWindow(window_.get());
+  ASSERT_NE(help, nullptr);
+  window_->page(1).container().setFocus();
+  window_->button(aeid::kHelp).click();
+  EXPECT_EQ(help->shownPanel(), 25000u);
+  EXPECT_NE(std::string(help->panelText(25050).c_str()).find("actions editor"), std::string::npos);
+  EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(ActionsEditorWindow, BrowsePicksAProgramAndAPromptNeedsAHost) {
+  const fs::path program = dir_ / "bin" / "buildall";
+  fs::create_directories(program.parent_path());
+  std::ofstream(program) << "#!/bin/sh\n";
+  ActionsPage& local = turnTo(2);
+  std::string browsed, prompted;
+  setModalAnswer([&](IFrameWindow& frame) {
+    if (auto* files = dynamic_cast<IFileDialog*>(&frame)) {
+      dynamic_cast<IEntryField*>(frame.windowWithId(IFileDialog::kNameField))->setText(IString(program.c_str()));
+      dynamic_cast<IPushButton*>(frame.windowWithId(IFileDialog::kOK))->click();
+      (void)files;
+      return;
+    }
+    auto& dialog = dynamic_cast<ActionEditDialog&>(frame);
+    EXPECT_TRUE(dialog.button(aeid::kBrowse).isEnabled());
+    dialog.commandField().setText("old command");
+    dialog.dialogCommand(aeid::kBrowse);
+    browsed = dialog.commandField().text().c_str();
+    // No host is active: the prompt sends nothing.
+    dialog.dialogCommand(aeid::kPromptHost);
+    prompted = dialog.commandField().text().c_str();
+    EXPECT_EQ(dialog.lastPromptStatus(), -1);
+    dialog.dialogCommand(aeid::kCancel);
+  });
+  local.pageCommand(aeid::kNew);
+  EXPECT_EQ(browsed, program.string());
+  EXPECT_EQ(prompted, program.string());
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_NE(boxes_[0].find("No default server"), std::string::npos) << boxes_[0];
+  EXPECT_FALSE(window_->isChanged());
+}
+
 // The shipped lists pass the check of their level; words that fit no level
 // are named.
 TEST(TypeListCheck, ShippedListsPassAndStrangeWordsAreNamed) {
@@ -470,6 +708,18 @@ TEST_F(ActionsEditorWindow, SecondEditorHandsOverToTheFirst) {
   // Once the first has gone, a new one opens.
   window_.reset();
   EXPECT_NO_THROW(open());
+}
+
+TEST_F(ActionsEditorWindow, AnUnreadableTypesFileIsWrittenToTheConsoleAndLeavesNoLists) {
+  window_.reset();
+  std::ofstream(dir_ / "ZOLTYPES.WAC", std::ios::trunc) << "MEMBER: <RPG> RPGLE\n";
+  testing::internal::CaptureStdout();
+  open();
+  drain();
+  const std::string console = testing::internal::GetCapturedStdout();
+  EXPECT_NE(console.find("ZOLTYPES.WAC does not begin with a valid header line"), std::string::npos) << console;
+  EXPECT_EQ(window_->types().getNbrTypes(), 0);
+  EXPECT_TRUE(boxes_.empty());
 }
 
 TEST_F(ActionsEditorWindow, UnreadableFileIsReportedAndLeavesThePageEmpty) {
