@@ -1,7 +1,11 @@
 #include "forms/formclient/client/frameclient.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
+#include "forms/formclient/checkpoints/room.h"
+#include "forms/formclient/client/lowerpages.h"
 #include "forms/formclient/client/workbook.h"
 #include "forms/formclient/containers/room.h"
 #include "forms/formclient/fieldlayout/fieldlayout.h"
@@ -34,7 +38,8 @@ enum : unsigned long {
   lastNewField = 4291, newHelp = 4292, newHelp2 = 4293, newHelpKey = 3127, showInOutline = 4310,
   showInOutline2 = 4311, showInOutlineKey = 3019, generate = 4380, generatePrompt = 4381, generate2 = 4382,
   generateKey = 3012, startServer = 4387, specialPages = 4389, forwardFirst = 4424, forwardSecond = 4425,
-  firstKeyItem = 4471, lastKeyItem = 5471, enterSourceView = 3015
+  firstKeyItem = 4471, lastKeyItem = 5471, enterSourceView = 3015, switchSource = 4377, switchSource2 = 4378,
+  switchSourceKey = 3011, checkpoints = 4198, checkpointsKey = 3005, checkpointList = 4199
 };
 }  // namespace cmd
 constexpr unsigned long kNoField = 6471;
@@ -196,30 +201,47 @@ IWindow* FrameClient::createPage(PageType type, PageLocation location, unsigned 
   // The least of the four pages: the node text page shows text; the others
   // are filled by their own rooms.
   std::unique_ptr<IWindow> page;
+  ErrorListPage* errors = nullptr;
   if (type == nodeTextPage) {
     auto text = std::make_unique<IMultiLineEdit>(nextPageId(), lower.get(), lower.get());
     text->setReadOnly(true);
     page = std::move(text);
+  } else if (type == errorListPage) {
+    auto made = std::make_unique<ErrorListPage>(nextPageId(), lower.get(), lower.get());
+    errors = made.get();
+    page = std::move(made);
   } else {
     page = std::make_unique<ICanvas>(nextPageId(), lower.get(), lower.get());
   }
   IWindow* made = page.get();
   if (type == nodeTextPage) nodeText = made;
-  if (type == errorListPage) errorList = made;
   lower->addOwnedPage(tabTextId, std::move(page));
+  if (errors) {
+    errorList = errors;
+    // The events of the design's listing, without the source page while
+    // there is none.
+    ND_File* file = DDSModel::filePtr();
+    const std::string listing = file && file->listingName ? file->listingName : "";
+    errors->show(source.get(), listing.empty() ? std::string() : eventsFileNameFor(listing));
+  }
   return made;
 }
 
 SourceEditView* FrameClient::sourceView() {
   if (source) return source.get();
   try {
-    source = std::make_unique<SourceEditView>(1, book.get(), *this);
+    source = std::make_unique<SourceEditView>(1, book.get(), *this, errorList);
     book->associateSourceWindow(source.get());
   } catch (const IException& e) {
     source.reset();
     showInFrame(e);
   }
   return source.get();
+}
+
+void FrameClient::elvPopulate(const IString& eventsFile) {
+  SourceEditView* view = sourceView();
+  if (errorList) errorList->show(view, eventsFile.str());
 }
 
 unsigned long FrameClient::nextPageId() {
@@ -400,14 +422,9 @@ int FrameClient::clientCommand(unsigned long command, unsigned long fieldIndex) 
     case cmd::startServer:
       return anyServerActive() == 1 && UtilStartProcessArgs(IString("MERROWSRV"), {"/S"}) == 0 ? 1 : 0;
     case cmd::specialPages: callSpecialPages(); return 0;
-    case cmd::enterSourceView:
-      // The source page becomes the focused page, its text editable.
-      if (!editMode)
-        if (SourceEditView* view = sourceView()) {
-          book->turnToPage(book->totalPages() - 2);
-          view->beginEdit();
-        }
-      return 1;
+    case cmd::enterSourceView: enterSourceView(); return 1;
+    case cmd::switchSource: case cmd::switchSource2: case cmd::switchSourceKey: switchDesignAndSource(); return 1;
+    case cmd::checkpoints: case cmd::checkpointsKey: case cmd::checkpointList: showCheckpointDialog(command); return 1;
     case cmd::forwardFirst: case cmd::forwardSecond: {
       WaitPointer wait;
       if (auto* page = dynamic_cast<CommonLumoPage*>(book->pageWindow(book->topPage()))) page->commandToExecute(command);
@@ -427,9 +444,65 @@ int FrameClient::clientCommand(unsigned long command, unsigned long fieldIndex) 
   }
 }
 
+void FrameClient::enterSourceView() {
+  // The source edit mode fills the client: the source page alone above
+  // the error list, the outline hidden.
+  SourceEditView* view = sourceView();
+  editMode = 1;
+  if (!view) return;
+  LumoClientWindow::focusedpage = view;
+  const long tab = static_cast<long>(book->totalPages()) - 2;
+  if (tab >= 0 && book->topPage() != static_cast<unsigned long>(tab)) book->turnToPage(static_cast<unsigned long>(tab));
+  LumoClientWindow::focusedpage = view;
+  setShares(0, maximized ? workbookShare : 60);
+  for (unsigned long i = 0; i < lower->totalPages(); ++i)
+    if (lower->pageWindow(i) == errorList) lower->turnToPage(i);
+}
+
+void FrameClient::switchDesignAndSource() {
+  WaitPointer wait;
+  const unsigned long top = book->topPage();
+  SourceEditView* view = existingSourceView();
+  if (!editMode) {
+    if (!view) view = sourceView();
+    else view->reload(1);
+  }
+  if (!view) return;
+  if (top == 0) view->flipTo();
+  if (book->totalPages() > 1 && book->topPage() == 1) view->doit(IString("SSHOW"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  view->verify();
+  if (top == 0) {
+    book->turnToPage(0);
+    if (ListingPage* listing = book->listingPage()) listing->reload(0);
+  }
+}
+
+void FrameClient::showCheckpointDialog(unsigned long command) {
+  auto* frame = dynamic_cast<LumoWindow*>(parent());
+  SourceFilex* file = frame ? frame->getSource() : nullptr;
+  if (!file) return;
+  // A restored checkpoint replaces the design and this client with it:
+  // nothing of the client is touched once the dialog has run.
+  try {
+    if (command == cmd::checkpointList) {
+      CheckpointListDialog dialog(frame, *file);
+      dialog.showModally();
+    } else {
+      CheckpointNameDialog dialog(frame, *file);
+      dialog.showModally();
+    }
+  } catch (const IException&) {
+    if (command != cmd::checkpointList) throw;
+  }
+}
+
 int FrameClient::undo() {
   WaitPointer wait;
-  if (editMode) return 0;
+  if (editMode) {
+    if (SourceEditView* view = existingSourceView()) return view->commandToExecute(cmd::undo) ? 1 : 0;
+    return 0;
+  }
   if (CommonView::undoStack.empty() == 0) CommonView::undoStack.undo(0);
   CommonView::enableUndoButton(0);
   return 1;

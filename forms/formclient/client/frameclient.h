@@ -13,6 +13,7 @@
 #include "platform/classlib/gui/icontrols.h"
 
 class AnyNodeSequence;
+class ErrorListPage;
 class SourceEditView;
 class Workbook;
 
@@ -77,6 +78,10 @@ class FrameClient : public IMultiCellCanvas, public LumoFrameClient {
   void flipToDesignPage();
   // The source page, made on first need; null when it cannot be made.
   SourceEditView* sourceView();
+  SourceEditView* existingSourceView() const { return source.get(); }
+  ErrorListPage* errorPage() const { return errorList; }
+  // Fills the error list from the events file, bound to the source page.
+  void elvPopulate(const IString& eventsFile);
   // Window ids of pages made at run time: 2800 to 2999, then 2800 again.
   unsigned long nextPageId();
 
@@ -104,6 +109,9 @@ class FrameClient : public IMultiCellCanvas, public LumoFrameClient {
   void turnToOutlinePage();
   void buildScratchGroup();
   void installServices();
+  void enterSourceView();
+  void switchDesignAndSource();
+  void showCheckpointDialog(unsigned long command);
   // Copies (cut 1: cuts) the page's selected nodes onto the clipboard.
   void copySelection(LumoPage& page, int cut);
 
@@ -116,7 +124,7 @@ class FrameClient : public IMultiCellCanvas, public LumoFrameClient {
   unsigned editMode = 0;
   unsigned outlineShare = 30, workbookShare = 60;
   IWindow* nodeText = nullptr;
-  IWindow* errorList = nullptr;
+  ErrorListPage* errorList = nullptr;
   DDSClipBoard clipboard;
   unsigned long pageId = firstPageId;
 };

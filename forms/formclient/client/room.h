@@ -2,4 +2,5 @@
 #pragma once
 
 #include "forms/formclient/client/frameclient.h"
+#include "forms/formclient/client/lowerpages.h"
 #include "forms/formclient/client/workbook.h"

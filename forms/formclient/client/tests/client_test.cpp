@@ -481,7 +481,7 @@ TEST_F(ClientTest, TheSourcePageEditsTheDesignsSourceAndHandsItBack) {
   EXPECT_EQ(view->hasChanges(), 0);
   picture(*frame, "ordlin_source.png");
 
-  EXPECT_EQ(client->pageToExecuteThis(3015), 1);
+  EXPECT_EQ(client->pageToExecuteThis(SourceEditView::editCommand), 1);
   EXPECT_EQ(client->editModeState(0), 1u);
   EXPECT_EQ(view->query("READONLY").str(), "OFF");
   ASSERT_EQ(view->doit(IString("FIND SFLPAG(0014)")), 0);
