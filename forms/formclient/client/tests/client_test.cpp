@@ -357,6 +357,18 @@ TEST_F(ClientTest, AConstantTypedAsASampleBecomesAField) {
     const std::string line = linesWith(source(), std::to_string(c.row) + " 40");
     EXPECT_NE(line.find(c.source), std::string::npos) << c.typed << "\n" << line;
   }
+  // A constant of a locked record stays a constant, and the user is told.
+  area.selectAtPoint(23, 2, 0);
+  area.moveCaret(23, 2);
+  DesignGraphic* footer = area.graphicAt(23, 2);
+  ASSERT_NE(footer, nullptr);
+  ASSERT_EQ(footer->kind, DesignGraphic::constant);
+  LockNode(record("LINFTR"));
+  EXPECT_EQ(client->pageToExecuteThis(4375), 1);
+  UnLockNode(record("LINFTR"));
+  ASSERT_NE(area.graphicAt(23, 2), nullptr);
+  EXPECT_EQ(area.graphicAt(23, 2)->kind, DesignGraphic::constant);
+  EXPECT_NE(CommonView::frameMessage().str().find("locked"), std::string::npos) << CommonView::frameMessage().str();
 }
 
 // A printer file's records follow one another down the page by their
@@ -371,6 +383,16 @@ TEST_F(ClientTest, APrinterPageLaysRecordsOutByTheirSpacing) {
   EXPECT_EQ(drawn(area, "INVADR"), " 6,2; INVNO 6,15;  6,40; INVDAT 6,46; BILNAM 8,2; BILAD1 9,2; BILAD2 10,2; BILCTY 11,2; BILST 11,28; BILZIP 11,31");
   EXPECT_EQ(drawn(area, "INVLIN").substr(0, 10), "LITEM 14,2");
   picture(area, "invoice_design.png");
+  // Items keep their lines: a line no record prints on is told, another
+  // line is refused silently.
+  ASSERT_EQ(area.selectAtPoint(6, 15, 0), 1);
+  CommonView::displayFrameMessage(IString());
+  EXPECT_EQ(area.moveSelection(-1, 0), 0);
+  EXPECT_NE(CommonView::frameMessage().str().find("No record prints"), std::string::npos) << CommonView::frameMessage().str();
+  CommonView::displayFrameMessage(IString());
+  EXPECT_EQ(area.moveSelection(2, 0), 0);
+  EXPECT_EQ(CommonView::frameMessage().str(), "");
+  EXPECT_EQ(drawn(area, "INVADR").substr(0, 15), " 6,2; INVNO 6,1");
 }
 
 // What the dispatcher does with a command: the focused page first, then
