@@ -1,6 +1,8 @@
 // Web settings nodes of the client.
 #include "forms/formclient/websettings/websettings.h"
 
+#include <algorithm>
+
 namespace {
 
 // Change ids by web-setting type; 0 means the common id.
@@ -87,4 +89,26 @@ void rebuildWebSettings(AnyNodeWithDescription* field, char usage, WebSettingsTa
   if (!table) return;
   for (int type = 1; type <= 19; ++type)
     if ((*table)[type].length()) buildLastWSNode(field, type, webSettingValue((*table)[type]));
+}
+
+int getValueText(IString text, IString* names, IString* values, int capacity) {
+  const std::string list = text.str();
+  if (list.empty() || !names || !values || capacity <= 0) return 0;
+  auto store = [&](const std::string& pair, int at) {
+    const std::size_t equals = pair.find('=');
+    names[at] = IString(pair.substr(0, equals).c_str());
+    values[at] = IString(equals == std::string::npos ? "" : pair.substr(equals + 1).c_str());
+  };
+  int index = 0;
+  std::size_t start = 0;
+  for (std::size_t bar = list.find('|'); bar != std::string::npos; bar = list.find('|', start)) {
+    if (index >= capacity) return capacity - 1;
+    store(list.substr(start, bar - start), index++);
+    start = bar + 1;
+  }
+  if (start < list.size()) {
+    if (index >= capacity) return capacity - 1;
+    store(list.substr(start), index);
+  }
+  return std::min(index, capacity - 1);
 }

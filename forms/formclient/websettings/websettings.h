@@ -37,3 +37,12 @@ void updateWebSettingFromText(WebSettingsNode* setting, const IString& entry);
 // settings the table has no entry for are deleted, the others updated in
 // place; entries left are appended as new settings (not announced).
 void rebuildWebSettings(AnyNodeWithDescription* field, char usage, WebSettingsTables& tables);
+
+// Splits a list of choices, "name=value" pairs separated by "|", into the
+// two arrays (capacity entries each; the callers hold 1,000). The result is
+// the number of pairs that end with "|"; a pair after the last "|" is stored
+// at that index. Callers read from 0 up to and including the result. Only
+// the first "=" of a pair separates; a pair without "=" is a name with an
+// empty value; blanks are kept. Nothing is written past the capacity: a
+// list longer than that ends at its last entry.
+int getValueText(IString text, IString* names, IString* values, int capacity = 1000);

@@ -66,3 +66,37 @@ TEST_F(WebSettings, RebuildUpdatesInPlaceDeletesWhatTheTableLacksAndAppendsTheRe
 }
 
 }  // namespace
+
+// A list of choices in one text: the pairs before each "|" by index, the
+// rest after the last one at the index the result names.
+TEST(ValueListText, PairsSplitAtTheFirstEqualsSignAndNeverPastTheArrays) {
+  const struct {
+    const char* text;
+    int result;
+    std::vector<std::pair<std::string, std::string>> pairs;  // entries 0..result that were written
+  } cases[] = {
+      {"", 0, {}},
+      {"x=", 0, {{"x", ""}}},
+      {"a=1|b=2", 1, {{"a", "1"}, {"b", "2"}}},
+      {"a=1|", 1, {{"a", "1"}}},
+      {"a=1|b=", 1, {{"a", "1"}, {"b", ""}}},
+      {"k=a=b", 0, {{"k", "a=b"}}},
+      {" n = v |z", 1, {{" n ", " v "}, {"z", ""}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::vector<IString> names(1000, IString("unset")), values(1000, IString("unset"));
+    EXPECT_EQ(getValueText(IString(c.text), names.data(), values.data()), c.result);
+    for (size_t i = 0; i < c.pairs.size(); ++i) {
+      EXPECT_EQ(names[i].str(), c.pairs[i].first);
+      EXPECT_EQ(values[i].str(), c.pairs[i].second);
+    }
+    if (c.pairs.size() <= static_cast<size_t>(c.result)) {
+      EXPECT_EQ(names[c.pairs.size()].str(), "unset");
+    }
+  }
+  // Three entries hold three pairs; the fourth and fifth are not stored.
+  IString names[3], values[3];
+  EXPECT_EQ(getValueText(IString("a=1|b=2|c=3|d=4|e=5"), names, values, 3), 2);
+  EXPECT_EQ(names[2].str(), "c");
+}
