@@ -6,6 +6,8 @@
 
 #include "forms/formclient/checkpoints/room.h"
 #include "forms/formclient/client/lowerpages.h"
+#include "forms/formclient/client/outlinehandler.h"
+#include "forms/formclient/client/properties.h"
 #include "forms/formclient/client/workbook.h"
 #include "forms/formclient/containers/room.h"
 #include "forms/formclient/fieldlayout/fieldlayout.h"
@@ -39,10 +41,12 @@ enum : unsigned long {
   showInOutline2 = 4311, showInOutlineKey = 3019, generate = 4380, generatePrompt = 4381, generate2 = 4382,
   generateKey = 3012, startServer = 4387, specialPages = 4389, forwardFirst = 4424, forwardSecond = 4425,
   firstKeyItem = 4471, lastKeyItem = 5471, enterSourceView = 3015, switchSource = 4377, switchSource2 = 4378,
-  switchSourceKey = 3011, checkpoints = 4198, checkpointsKey = 3005, checkpointList = 4199
+  switchSourceKey = 3011, fieldProperties = 4235, fieldPropertiesKey = 338, checkpoints = 4198, checkpointsKey = 3005, checkpointList = 4199
 };
 }  // namespace cmd
 constexpr unsigned long kNoField = 6471;
+// The properties notebook's page that command 4235 turns to.
+constexpr unsigned kFieldKeywordsPage = 23;
 // The text of a new text constant.
 constexpr unsigned kNewConstantText = 10400;
 // The generator needs a host member and an active server.
@@ -124,6 +128,7 @@ FrameClient::FrameClient(IWindow* frame) : IMultiCellCanvas(windowId, frame, fra
   if (ND_File* file = DDSModel::filePtr()) (new FileContainer(file))->insert(&tree->container(), nullptr);
   book->buildTabs();
   installServices();
+  outlineHandler_ = std::make_unique<OutlineContainerHandler>(*this);
   LumoClientWindow::focusedpage = tree.get();
   selectFirstActiveInTree();
 }
@@ -136,11 +141,14 @@ FrameClient::~FrameClient() {
   } else if (editMode) {
     Settings::setHorizontalEditBarPosition(static_cast<std::uint16_t>(workbookShare));
   }
+  if (ownsPropertiesService) ClientServices::showProperties = nullptr;
+  if (ownsPageService) ClientServices::showPage = nullptr;
   ClientServices::pasteIntoOutline = nullptr;
   ClientServices::pasteIntoPage = nullptr;
   ClientServices::copyFromPage = nullptr;
   ClientServices::isPasteValid = nullptr;
   ClientServices::rightUpper = nullptr;
+  outlineHandler_.reset();
   if (source) book->associateSourceWindow(nullptr);
   source.reset();
   book.reset();
@@ -151,6 +159,16 @@ FrameClient::~FrameClient() {
 }
 
 void FrameClient::installServices() {
+  // The properties window through the client's binding, unless the views
+  // were given another road.
+  if (!ClientServices::showProperties) {
+    ClientServices::showProperties = showPropertiesOf;
+    ownsPropertiesService = true;
+  }
+  if (!ClientServices::showPage) {
+    ClientServices::showPage = showPropertiesPage;
+    ownsPageService = true;
+  }
   ClientServices::isPasteValid = [this](short type, anynode* target) { return clipboard.isPasteValid(type, target); };
   ClientServices::rightUpper = [this]() -> IWindow* { return book.get(); };
   ClientServices::copyFromPage = [this](LumoDetailsViewPage* page, int cut) { copySelection(*page, cut); };
@@ -423,6 +441,13 @@ int FrameClient::clientCommand(unsigned long command, unsigned long fieldIndex) 
       return anyServerActive() == 1 && UtilStartProcessArgs(IString("MERROWSRV"), {"/S"}) == 0 ? 1 : 0;
     case cmd::specialPages: callSpecialPages(); return 0;
     case cmd::enterSourceView: enterSourceView(); return 1;
+    case cmd::fieldProperties: case cmd::fieldPropertiesKey:
+      // The field's properties, turned to its page of keywords.
+      if (anynode* node = selectedNode(); node && node->nodeType == NT_FIELD) {
+        showProperties(node, 0);
+        if (ClientServices::showPage) ClientServices::showPage(kFieldKeywordsPage);
+      }
+      return 1;
     case cmd::switchSource: case cmd::switchSource2: case cmd::switchSourceKey: switchDesignAndSource(); return 1;
     case cmd::checkpoints: case cmd::checkpointsKey: case cmd::checkpointList: showCheckpointDialog(command); return 1;
     case cmd::forwardFirst: case cmd::forwardSecond: {

@@ -14,6 +14,7 @@
 
 class AnyNodeSequence;
 class ErrorListPage;
+class OutlineContainerHandler;
 class SourceEditView;
 class Workbook;
 
@@ -80,6 +81,7 @@ class FrameClient : public IMultiCellCanvas, public LumoFrameClient {
   SourceEditView* sourceView();
   SourceEditView* existingSourceView() const { return source.get(); }
   ErrorListPage* errorPage() const { return errorList; }
+  OutlineContainerHandler* outlineHandler() const { return outlineHandler_.get(); }
   // Fills the error list from the events file, bound to the source page.
   void elvPopulate(const IString& eventsFile);
   // Window ids of pages made at run time: 2800 to 2999, then 2800 again.
@@ -116,6 +118,7 @@ class FrameClient : public IMultiCellCanvas, public LumoFrameClient {
   void copySelection(LumoPage& page, int cut);
 
   std::unique_ptr<LumoTreeViewPage> tree;
+  std::unique_ptr<OutlineContainerHandler> outlineHandler_;
   std::unique_ptr<IMultiCellCanvas> right;
   std::unique_ptr<Workbook> book;
   std::unique_ptr<LowerNotebook> lower;
@@ -127,6 +130,7 @@ class FrameClient : public IMultiCellCanvas, public LumoFrameClient {
   ErrorListPage* errorList = nullptr;
   DDSClipBoard clipboard;
   unsigned long pageId = firstPageId;
+  bool ownsPropertiesService = false, ownsPageService = false;
 };
 
 // The frame's entry: a new client for the frame window, or null.

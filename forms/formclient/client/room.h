@@ -3,4 +3,6 @@
 
 #include "forms/formclient/client/frameclient.h"
 #include "forms/formclient/client/lowerpages.h"
+#include "forms/formclient/client/outlinehandler.h"
+#include "forms/formclient/client/properties.h"
 #include "forms/formclient/client/workbook.h"

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "forms/formclient/client/frameclient.h"
+#include "forms/formclient/containers/room.h"
 #include "forms/formclient/design/room.h"
 #include "forms/formclient/source/sourceview.h"
 #include "forms/formshell/formshell.h"
@@ -136,17 +137,14 @@ bool EditablePage::commandToExecute(unsigned long command) {
 bool EditablePage::updateEditMenu(IMenu& menu) {
   LumoMenu::setDefaultEditMenu(menu);
   const int selection = hasSelection(), editable = isEditable();
-  auto disable = [&menu](std::initializer_list<unsigned long> ids) {
-    for (unsigned long id : ids) menuStep([&] { menu.disableItem(id); });
-  };
-  if (!selection) disable({cmd::copy, cmd::duplicate, cmd::remove, cmd::cut, cmd::deselectAll});
-  else if (!editable) disable({cmd::duplicate, cmd::remove, cmd::cut});
+  if (!selection) disableItems(menu, {cmd::copy, cmd::duplicate, cmd::remove, cmd::cut, cmd::deselectAll});
+  else if (!editable) disableItems(menu, {cmd::duplicate, cmd::remove, cmd::cut});
   bool text = false;
   menuStep([&] {
     FrameClient* client = frameClient();
     text = client && client->clipBoard().hasText() != 0;
   });
-  if (!text || !editable) disable({cmd::paste});
+  if (!text || !editable) disableItems(menu, {cmd::paste});
   return true;
 }
 

@@ -11,7 +11,6 @@
 #include "forms/formclient/views/room.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/ihandler.h"
-#include "platform/classlib/iexception.h"
 
 class FrameClient;
 
@@ -96,15 +95,6 @@ class RefreshableQuillet : public EditablePage, public EditViewX {
  private:
   std::unique_ptr<IQuilletView> view_;
 };
-
-// One step of a menu update: a step that fails leaves the others to run.
-template <typename Step>
-void menuStep(Step&& step) {
-  try {
-    step();
-  } catch (const IException&) {
-  }
-}
 
 // 1 when the answer is a decimal number above 0 (digits only).
 int isCountAboveZero(const IString& answer);

@@ -9,6 +9,7 @@
 
 #include "base/toolbase.h"
 #include "forms/formclient/client/frameclient.h"
+#include "forms/formclient/containers/room.h"
 #include "forms/formclient/client/lowerpages.h"
 #include "forms/formclient/client/workbook.h"
 #include "forms/formclient/design/room.h"
@@ -373,7 +374,7 @@ bool SourceEditView::updateEditMenu(IMenu& menu) {
     add(prompt, 0);
     add(insertPrompt, 0);
     if (!selection)
-      for (unsigned long id : {overlayBlock, moveBlock, deleteBlock}) menuStep([&] { menu.disableItem(id); });
+      disableItems(menu, {overlayBlock, moveBlock, deleteBlock});
   } else {
     add(goToDate, goToCascade);
   }

@@ -572,6 +572,80 @@ TEST_F(ClientTest, TheListingPageIsMadeOnceAndShowsTheListing) {
   file->listingName = nullptr;
 }
 
+// A selection in the outline lists the item's children on the details tab
+// (kept while the same item is selected again), points the properties
+// window at the node without opening it, and the outline's pop-up offers
+// no compile without a host server.
+TEST_F(ClientTest, TheOutlineSelectionDrivesTheDetailsTabAndTheProperties) {
+  open("dspf/ORDLIN.dds", kDisplay);
+  IContainerControl& cnr = client->treePage()->container();
+  AnynodeContainer* root = client->treePage()->rootContainer();
+  ASSERT_NE(root, nullptr);
+  cnr.expand(root);
+  pump();
+  auto select = [&](AnynodeContainer* item) {
+    cnr.setSelected(item, false);
+    cnr.setCursor(item);
+    cnr.setSelected(item);
+    pump();
+  };
+  AnynodeContainer* records = root;
+  select(records);
+  ASSERT_NE(client->rightUpper()->detailsPage(), nullptr);
+  EXPECT_EQ(client->rightUpper()->detailsPage()->pageType(), 1);  // the file's records
+  AnynodeContainer* sfl = root->findContainer(reinterpret_cast<anynode*>(record("LINSFL")));
+  ASSERT_NE(sfl, nullptr);
+  shownNodes.clear();
+  select(sfl);
+  CommonDetailsViewPage* fields = client->rightUpper()->detailsPage();
+  ASSERT_NE(fields, nullptr);
+  EXPECT_EQ(fields->pageType(), 2);
+  EXPECT_EQ(client->rightUpper()->pageWindow(0), fields);
+  ASSERT_FALSE(shownNodes.empty());
+  EXPECT_EQ(shownNodes.back(), reinterpret_cast<anynode*>(record("LINSFL")));
+  select(sfl);
+  EXPECT_EQ(client->rightUpper()->detailsPage(), fields);
+
+  cnr.setSelected(sfl, false);
+  cnr.requestPopUp(root);
+  pump();
+  ASSERT_NE(client->outlineHandler()->lastPopUp(), nullptr);
+  EXPECT_TRUE(client->outlineHandler()->lastPopUp()->containsItem(4377));
+  EXPECT_FALSE(client->outlineHandler()->lastPopUp()->containsItem(4382));
+}
+
+// The properties window through the client's binding: another binding
+// takes every request; the library's, when its entries are missing, tells
+// the user and lets the handler go on.
+TEST_F(ClientTest, ThePropertiesBindingCanBeReplacedAndAMissingEntryIsShown) {
+  open("dspf/ORDLIN.dds", kDisplay);
+  struct Recorded : PropertiesBinding {
+    std::vector<std::pair<anynode*, int>> windows;
+    std::vector<unsigned> pages;
+    void showPropertiesWindow(anynode* node, int flag) override { windows.push_back({node, flag}); }
+    void showNotebookPage(unsigned page) override { pages.push_back(page); }
+  } recorded;
+  setPropertiesBinding(&recorded);
+  anynode* linsfl = reinterpret_cast<anynode*>(record("LINSFL"));
+  showPropertiesOf(linsfl, 1);
+  showPropertiesPage(23);
+  AnynodeContainer* root = client->treePage()->rootContainer();
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(startProperties(static_cast<AnynodeViewer*>(*root)), 1);
+  ASSERT_EQ(recorded.windows.size(), 2u);
+  EXPECT_EQ(recorded.windows[0], std::make_pair(linsfl, 1));
+  EXPECT_EQ(recorded.windows[1].second, 0);
+  EXPECT_EQ(recorded.pages, std::vector<unsigned>{23});
+  setPropertiesBinding(nullptr);
+
+  // The notebook library at hand has no such entries.
+  CommonView::displayFrameMessage(IString());
+  EXPECT_NO_THROW(showPropertiesOf(linsfl, 1));
+  EXPECT_NE(CommonView::frameMessage().str().find("showPropertiesWindow"), std::string::npos)
+      << CommonView::frameMessage().str();
+  EXPECT_NO_THROW(showPropertiesPage(23));
+}
+
 TEST_F(ClientTest, TheTwoFlagsAndThePageIdsFollowTheirProtocol) {
   open("dspf/ORDLIN.dds", kDisplay);
   const struct {
