@@ -80,10 +80,39 @@ int FrameClient::quietGroupCreation = 0;
 
 // ---- lower notebook ----------------------------------------------------------------------
 
-LowerNotebook::LowerNotebook(IWindow* parent, IWindow* owner) : INotebook(windowId, parent, owner) {}
+// Turning to a tab reaches the notebook's owner as a select notification:
+// the page on top fills itself, the others only remember the selection.
+class LowerNotebook::PageHandler : public ISelectHandler {
+ public:
+  explicit PageHandler(LowerNotebook& n) : notebook(n) {}
+  bool selected(IControlEvent& event) override {
+    if (event.controlId() != LowerNotebook::windowId) return false;
+    WaitPointer wait;
+    notebook.enablePages();
+    return true;
+  }
+  LowerNotebook& notebook;
+};
+
+LowerNotebook::LowerNotebook(IWindow* parent, IWindow* owner)
+    : INotebook(windowId, parent, owner), handler(std::make_unique<PageHandler>(*this)), owner(owner) {
+  handler->handleEventsFor(owner);
+}
 
 LowerNotebook::~LowerNotebook() {
+  handler->stopHandlingEventsFor(owner);
   while (totalPages() > 0) removePage(totalPages() - 1);
+}
+
+void LowerNotebook::enablePages() {
+  const unsigned long top = topPage();
+  for (unsigned long i = 0; i < totalPages(); ++i)
+    if (auto* page = dynamic_cast<LowerPage*>(pageWindow(i))) {
+      try {
+        page->enableView(i == top ? 1 : 0);
+      } catch (const IException&) {
+      }
+    }
 }
 
 void LowerNotebook::addOwnedPage(unsigned long textId, std::unique_ptr<IWindow> page) {
@@ -221,9 +250,9 @@ IWindow* FrameClient::createPage(PageType type, PageLocation location, unsigned 
   std::unique_ptr<IWindow> page;
   ErrorListPage* errors = nullptr;
   if (type == nodeTextPage) {
-    auto text = std::make_unique<IMultiLineEdit>(nextPageId(), lower.get(), lower.get());
-    text->setReadOnly(true);
-    page = std::move(text);
+    page = std::make_unique<NodeTextPage>(nextPageId(), lower.get(), lower.get());
+  } else if (type == commentsPage) {
+    page = std::make_unique<CommentsPage>(nextPageId(), lower.get(), lower.get());
   } else if (type == errorListPage) {
     auto made = std::make_unique<ErrorListPage>(nextPageId(), lower.get(), lower.get());
     errors = made.get();

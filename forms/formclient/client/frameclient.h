@@ -30,9 +30,14 @@ class LowerNotebook : public INotebook {
   void addOwnedPage(unsigned long textId, std::unique_ptr<IWindow> page);
   // Removes the pages after the first `keep` ones, deleting their windows.
   void removePagesAfter(unsigned long keep);
+  // The page on top fills itself; the others are told they were left.
+  void enablePages();
 
  private:
+  class PageHandler;
   std::vector<std::unique_ptr<IWindow>> owned;
+  std::unique_ptr<PageHandler> handler;
+  IWindow* owner;
 };
 
 class FrameClient : public IMultiCellCanvas, public LumoFrameClient {

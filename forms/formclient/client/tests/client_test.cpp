@@ -646,6 +646,86 @@ TEST_F(ClientTest, ThePropertiesBindingCanBeReplacedAndAMissingEntryIsShown) {
   EXPECT_NO_THROW(showPropertiesPage(23));
 }
 
+// The lower notebook's pages follow the outline's selection: the page on
+// top at once, a hidden one when its tab is turned to. The comments page
+// writes edited text back as the node's comment lines when another node
+// is selected.
+TEST_F(ClientTest, TheLowerPagesFollowTheSelectionAndCommentsAreWrittenBack) {
+  open("dspf/ORDLIN.dds", kDisplay);
+  IContainerControl& cnr = client->treePage()->container();
+  AnynodeContainer* root = client->treePage()->rootContainer();
+  ASSERT_NE(root, nullptr);
+  cnr.expand(root);
+  auto select = [&](anynode* node) {
+    AnynodeContainer* item = node ? root->findContainer(node) : root;
+    ASSERT_NE(item, nullptr);
+    for (IContainerObject* object : cnr.allObjects()) cnr.setSelected(object, false);
+    cnr.setCursor(item);
+    cnr.setSelected(item);
+    pump();
+  };
+  LowerNotebook& lower = *client->rightLower();
+  auto* text = dynamic_cast<NodeTextPage*>(lower.pageWindow(0));
+  auto* notes = dynamic_cast<CommentsPage*>(lower.pageWindow(2));
+  ASSERT_NE(text, nullptr);
+  ASSERT_NE(notes, nullptr);
+  anynode* linsfl = reinterpret_cast<anynode*>(record("LINSFL"));
+  anynode* linctl = reinterpret_cast<anynode*>(record("LINCTL"));
+  select(linsfl);
+  EXPECT_EQ(text->shownNode(), linsfl);
+  std::unique_ptr<AnyNode> sflNode(CreateNode(linsfl));
+  EXPECT_EQ(text->text().str(), sflNode->asString().str());
+
+  // Hidden, the text page only remembers; its tab brings the text back.
+  lower.turnToPage(2);
+  pump();
+  EXPECT_EQ(text->text().str(), "");
+  select(linctl);
+  EXPECT_EQ(text->shownNode(), linctl);
+  EXPECT_EQ(text->text().str(), "");
+  picture(*frame, "ordlin_comments.png");
+  lower.turnToPage(0);
+  pump();
+  std::unique_ptr<AnyNode> ctlNode(CreateNode(linctl));
+  EXPECT_EQ(text->text().str(), ctlNode->asString().str());
+
+  // Comments typed for the control record reach it when the subfile
+  // record is selected; a long line is wrapped at the comment width.
+  const std::string word(30, 'w');
+  const std::string typed = "Order lines\n\n" + word + " " + word + " " + word + "   ";
+  notes->setText(IString(typed.c_str()));
+  select(linsfl);
+  std::unique_ptr<AnyNode> written(CreateNode(linctl));
+  auto* withComments = dynamic_cast<AnyNodeWithComments*>(written.get());
+  ASSERT_NE(withComments, nullptr);
+  const unsigned width = withComments->commentLength();
+  std::vector<std::string> stored;
+  for (unsigned i = 0; !withComments->comment(i).str().empty(); ++i) stored.push_back(withComments->comment(i).str());
+  ASSERT_GE(stored.size(), 3u);
+  EXPECT_EQ(stored[0], "Order lines");
+  EXPECT_EQ(stored[1], " ");  // an empty line
+  for (size_t i = 2; i < stored.size(); ++i) EXPECT_LE(stored[i].size(), width) << stored[i];
+  EXPECT_EQ(stored.back().back(), 'w');  // trailing blanks never stored
+  // Back on the control record: the stored lines are shown.
+  select(linctl);
+  EXPECT_EQ(notes->text().str().substr(0, 13), "Order lines\n\n");
+}
+
+TEST(CommentWrap, LinesBreakAfterTheLastWordThatFitsAndLongWordsAtTheWidth) {
+  const struct {
+    const char* line;
+    std::vector<std::string> pieces;
+  } cases[] = {
+      {"abcd efgh ijkl", {"abcd efgh", "ijkl"}},
+      {"abcdefghijklmnopqrstuvwxy", {"abcdefghij", "klmnopqrst", "uvwxy"}},
+      // A character of two bytes never splits: the piece is one byte shorter.
+      {"abcdefghi\xc3\xa9klmnop", {"abcdefghi", "\xc3\xa9klmnop"}},
+      // A word longer than the width is cut at the width from the piece's start.
+      {"ab cdefghijklmnop", {"ab cdefghi", "jklmnop"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(wrapCommentLine(c.line, 10), c.pieces) << c.line;
+}
+
 TEST_F(ClientTest, TheTwoFlagsAndThePageIdsFollowTheirProtocol) {
   open("dspf/ORDLIN.dds", kDisplay);
   const struct {
