@@ -30,21 +30,31 @@ anynode* selectedNodeOf(const INotificationEvent& event) {
   return item && item->anyNodePtr() ? item->anyNodePtr()->pnode() : nullptr;
 }
 
-// ---- node text page -------------------------------------------------------------------------
+// ---- pages that follow the selection -------------------------------------------------------
 
-NodeTextPage::NodeTextPage(unsigned long id, IWindow* parent, IWindow* owner) : IMultiLineEdit(id, parent, owner) {
-  setReadOnly(true);
+FollowingTextPage::FollowingTextPage(unsigned long id, IWindow* parent, IWindow* owner)
+    : IMultiLineEdit(id, parent, owner) {
   CommonView::observeSelectNotificationsWith(*this);
 }
 
-NodeTextPage::~NodeTextPage() {
+FollowingTextPage::~FollowingTextPage() {
   CommonView::stopObservingSelectNotificationsWith(*this);
   if (LumoClientWindow::focusedpage == this) LumoClientWindow::focusedpage = nullptr;
 }
 
-IObserver& NodeTextPage::dispatchNotificationEvent(const INotificationEvent& event) {
-  if (anynode* selected = selectedNodeOf(event); selected && selected != node) showNode(selected);
+IObserver& FollowingTextPage::dispatchNotificationEvent(const INotificationEvent& event) {
+  if (anynode* node = selectedNodeOf(event)) selected(node);
   return *this;
+}
+
+// ---- node text page -------------------------------------------------------------------------
+
+NodeTextPage::NodeTextPage(unsigned long id, IWindow* parent, IWindow* owner) : FollowingTextPage(id, parent, owner) {
+  setReadOnly(true);
+}
+
+void NodeTextPage::selected(anynode* selectedNode) {
+  if (selectedNode != node) showNode(selectedNode);
 }
 
 void NodeTextPage::showNode(anynode* shown) {
@@ -102,20 +112,14 @@ std::vector<std::string> wrapCommentLine(const std::string& line, std::size_t wi
   return pieces;
 }
 
-CommentsPage::CommentsPage(unsigned long id, IWindow* parent, IWindow* owner) : IMultiLineEdit(id, parent, owner) {
-  CommonView::observeSelectNotificationsWith(*this);
+CommentsPage::CommentsPage(unsigned long id, IWindow* parent, IWindow* owner) : FollowingTextPage(id, parent, owner) {
   disable();
 }
 
-CommentsPage::~CommentsPage() {
-  CommonView::stopObservingSelectNotificationsWith(*this);
-  if (LumoClientWindow::focusedpage == this) LumoClientWindow::focusedpage = nullptr;
-}
+CommentsPage::~CommentsPage() = default;
 
-IObserver& CommentsPage::dispatchNotificationEvent(const INotificationEvent& event) {
-  anynode* selected = selectedNodeOf(event);
-  if (selected && (!comments || comments->pnode() != selected)) showNode(selected);
-  return *this;
+void CommentsPage::selected(anynode* node) {
+  if (!comments || comments->pnode() != node) showNode(node);
 }
 
 void CommentsPage::showNode(anynode* node) {

@@ -26,16 +26,30 @@ class LowerPage {
 // The node selected in the outline, from a select notification's data.
 anynode* selectedNodeOf(const INotificationEvent& event);
 
+// A text page of the lower notebook that hears of every node selected in
+// the outline.
+class FollowingTextPage : public IMultiLineEdit, public CommonLumoPage, public LowerPage, public IObserver {
+ public:
+  FollowingTextPage(unsigned long id, IWindow* parent, IWindow* owner);
+  ~FollowingTextPage() override;
+  IObserver& dispatchNotificationEvent(const INotificationEvent& event) override;
+
+ protected:
+  // Another node was selected (never null).
+  virtual void selected(anynode* node) = 0;
+};
+
 // The one-line text form of the selected node, read-only.
-class NodeTextPage : public IMultiLineEdit, public CommonLumoPage, public LowerPage, public IObserver {
+class NodeTextPage : public FollowingTextPage {
  public:
   NodeTextPage(unsigned long id, IWindow* parent, IWindow* owner);
-  ~NodeTextPage() override;
   unsigned char pageType() override { return 12; }
   void enableView(int on) override;
   void showNode(anynode* node);
   anynode* shownNode() const { return node; }
-  IObserver& dispatchNotificationEvent(const INotificationEvent& event) override;
+
+ protected:
+  void selected(anynode* node) override;
 
  private:
   void refresh();
@@ -47,18 +61,20 @@ class NodeTextPage : public IMultiLineEdit, public CommonLumoPage, public LowerP
 // text; the edited text goes back as comment lines, split at line ends and
 // wrapped at the node's comment width, when the page is left or another
 // node is selected.
-class CommentsPage : public IMultiLineEdit, public CommonLumoPage, public LowerPage, public IObserver {
+class CommentsPage : public FollowingTextPage {
  public:
   CommentsPage(unsigned long id, IWindow* parent, IWindow* owner);
   ~CommentsPage() override;
   unsigned char pageType() override { return 13; }
   void enableView(int on) override;
   bool commandToExecute(unsigned long command) override;
-  IObserver& dispatchNotificationEvent(const INotificationEvent& event) override;
   void showNode(anynode* node);
   // 1 when the edited text was written back as the node's comments.
   int applyComments();
   void showComments();
+
+ protected:
+  void selected(anynode* node) override;
 
  private:
   std::unique_ptr<AnyNodeWithComments> comments;
