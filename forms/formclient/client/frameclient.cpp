@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "forms/formclient/checkpoints/room.h"
+#include "forms/formclient/client/commandkeys.h"
 #include "forms/formclient/client/lowerpages.h"
 #include "forms/formclient/client/outlinehandler.h"
 #include "forms/formclient/client/properties.h"
@@ -172,6 +173,7 @@ FrameClient::~FrameClient() {
   }
   if (ownsPropertiesService) ClientServices::showProperties = nullptr;
   if (ownsPageService) ClientServices::showPage = nullptr;
+  ClientServices::chooseCommandKeys = nullptr;
   ClientServices::pasteIntoOutline = nullptr;
   ClientServices::pasteIntoPage = nullptr;
   ClientServices::copyFromPage = nullptr;
@@ -198,6 +200,11 @@ void FrameClient::installServices() {
     ClientServices::showPage = showPropertiesPage;
     ownsPageService = true;
   }
+  // The keys offered are those the node the focused page lists lacks.
+  ClientServices::chooseCommandKeys = [this] {
+    CommonLumoPage* page = LumoClientWindow::focusedpage;
+    return chooseCommandKeysFor(parent(), page ? page->currentPNode() : nullptr);
+  };
   ClientServices::isPasteValid = [this](short type, anynode* target) { return clipboard.isPasteValid(type, target); };
   ClientServices::rightUpper = [this]() -> IWindow* { return book.get(); };
   ClientServices::copyFromPage = [this](LumoDetailsViewPage* page, int cut) { copySelection(*page, cut); };

@@ -726,6 +726,35 @@ TEST(CommentWrap, LinesBreakAfterTheLastWordThatFitsAndLongWordsAtTheWidth) {
   for (const auto& c : cases) EXPECT_EQ(wrapCommentLine(c.line, 10), c.pieces) << c.line;
 }
 
+// The command-key dialog offers the keys the file lacks, in both forms,
+// and answers the chosen ones; a cancel answers none.
+TEST_F(ClientTest, TheCommandKeyDialogOffersTheFreeKeysAndAnswersTheChosen) {
+  open("dspf/ORDLIN.dds", kDisplay);  // the file has CA03, CF04 and CA12
+  anynode* fileNode = reinterpret_cast<anynode*>(file);
+  const std::vector<std::string> free = freeCommandKeys(fileNode);
+  EXPECT_EQ(free.size(), 42u);
+  for (const char* taken : {"CA03", "CF03", "CA04", "CF04", "CA12", "CF12"})
+    EXPECT_EQ(std::count(free.begin(), free.end(), std::string(taken)), 0) << taken;
+  EXPECT_EQ(free.front(), "CA01");
+  EXPECT_EQ(free.back(), "CF24");
+  EXPECT_EQ(freeCommandKeys(reinterpret_cast<anynode*>(record("LINSFL"))).size(), 48u);
+
+  for (const bool take : {true, false}) {
+    setModalAnswer([&](IFrameWindow& dialog) {
+      auto* list = dynamic_cast<IListBox*>(dialog.windowWithId(CommandKeyDialog::kList));
+      ASSERT_NE(list, nullptr);
+      list->select(list->locateText(IString("CA05")));
+      list->select(list->locateText(IString("CF10")));
+      if (take) picture(dialog, "commandkeys.png");
+      dynamic_cast<IPushButton*>(dialog.windowWithId(take ? CommandKeyDialog::kTake : CommandKeyDialog::kCancel))->click();
+    });
+    const std::vector<unsigned short> chosen = chooseCommandKeysFor(frame.get(), fileNode);
+    if (take) EXPECT_EQ(chosen, (std::vector<unsigned short>{TK_CA01 + 4, TK_CF01 + 9}));
+    else EXPECT_TRUE(chosen.empty());
+  }
+  setModalAnswer(nullptr);
+}
+
 TEST_F(ClientTest, TheTwoFlagsAndThePageIdsFollowTheirProtocol) {
   open("dspf/ORDLIN.dds", kDisplay);
   const struct {
