@@ -174,6 +174,7 @@ FrameClient::~FrameClient() {
   if (ownsPropertiesService) ClientServices::showProperties = nullptr;
   if (ownsPageService) ClientServices::showPage = nullptr;
   ClientServices::chooseCommandKeys = nullptr;
+  ClientServices::editMode = nullptr;
   ClientServices::pasteIntoOutline = nullptr;
   ClientServices::pasteIntoPage = nullptr;
   ClientServices::copyFromPage = nullptr;
@@ -200,6 +201,7 @@ void FrameClient::installServices() {
     ClientServices::showPage = showPropertiesPage;
     ownsPageService = true;
   }
+  ClientServices::editMode = [this] { return static_cast<int>(editMode); };
   // The keys offered are those the node the focused page lists lacks.
   ClientServices::chooseCommandKeys = [this] {
     CommonLumoPage* page = LumoClientWindow::focusedpage;

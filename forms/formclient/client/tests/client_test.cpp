@@ -614,6 +614,59 @@ TEST_F(ClientTest, TheOutlineSelectionDrivesTheDetailsTabAndTheProperties) {
   EXPECT_FALSE(client->outlineHandler()->lastPopUp()->containsItem(4382));
 }
 
+// Delete on a list page takes every selected row in one undo chain; the
+// properties command opens the window for the cursored row.
+TEST_F(ClientTest, AListPageDeletesItsSelectedRowsInOneUndoStep) {
+  open("dspf/ORDLIN.dds", kDisplay);
+  IContainerControl& outline = client->treePage()->container();
+  AnynodeContainer* root = client->treePage()->rootContainer();
+  ASSERT_NE(root, nullptr);
+  outline.expand(root);
+  AnynodeContainer* sfl = root->findContainer(reinterpret_cast<anynode*>(record("LINSFL")));
+  ASSERT_NE(sfl, nullptr);
+  outline.setCursor(sfl);
+  outline.setSelected(sfl);
+  pump();
+  CommonDetailsViewPage* page = client->rightUpper()->detailsPage();
+  ASSERT_NE(page, nullptr);
+  const std::vector<std::string> before = fieldNames("LINSFL");
+  ASSERT_GE(before.size(), 4u);
+  IContainerControl& rows = page->container();
+  std::vector<IContainerObject*> all = rows.allObjects();
+  ASSERT_GE(all.size(), 4u);
+  for (IContainerObject* row : all) rows.setSelected(row, false);
+  rows.setSelected(all[0]);
+  rows.setSelected(all[2]);
+  rows.setSelected(all[3]);
+  page->setFocusedPage();
+  EXPECT_EQ(client->pageToExecuteThis(4213), 1);
+  pump();
+  std::vector<std::string> expected = before;
+  expected.erase(expected.begin() + 3);
+  expected.erase(expected.begin() + 2);
+  expected.erase(expected.begin());
+  EXPECT_EQ(fieldNames("LINSFL"), expected);
+  page->setFocusedPage();
+  EXPECT_EQ(client->pageToExecuteThis(4208), 1);
+  pump();
+  EXPECT_EQ(fieldNames("LINSFL"), before);
+
+  // Properties of the cursored row; none while the source is edited.
+  page = client->rightUpper()->detailsPage();
+  ASSERT_NE(page, nullptr);
+  IContainerObject* first = page->container().allObjects().front();
+  page->container().setCursor(first);
+  page->container().setSelected(first);
+  page->setFocusedPage();
+  shownNodes.clear();
+  EXPECT_EQ(client->pageToExecuteThis(3017), 1);
+  ASSERT_EQ(shownNodes.size(), 1u);
+  client->editModeState(1);
+  EXPECT_EQ(client->pageToExecuteThis(3017), 1);
+  EXPECT_EQ(shownNodes.size(), 1u);
+  client->editModeState(2);
+}
+
 // The properties window through the client's binding: another binding
 // takes every request; the library's, when its entries are missing, tells
 // the user and lets the handler go on.
