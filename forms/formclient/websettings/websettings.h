@@ -46,3 +46,15 @@ void rebuildWebSettings(AnyNodeWithDescription* field, char usage, WebSettingsTa
 // empty value; blanks are kept. Nothing is written past the capacity: a
 // list longer than that ends at its last entry.
 int getValueText(IString text, IString* names, IString* values, int capacity = 1000);
+
+// The command-key panel's key table: the stored texts of a web setting of
+// command keys ("3=Exit|12=Cancel") applied to the keys found. Every entry
+// whose key number reads as a pair's number takes the pair's text (a CA key
+// and a CF key of one number both); numbers outside 1 to 24 and pairs
+// without "=" change nothing; a later pair overrides an earlier one. Marks,
+// when given, take the number of each key a pair names. Only entries 0 to
+// count - 1 are read or written.
+void applyCommandKeyPairs(const IString& value, IString* numbers, IString* texts, int count, IString* marks);
+// The text a chosen item of the key lists ("F3=Exit") shows in the entry
+// field: what follows its first "=", or empty.
+IString commandKeyItemText(const IString& item);
