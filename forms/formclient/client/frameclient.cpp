@@ -21,6 +21,7 @@
 #include "forms/formmodel/namedfield.h"
 #include "forms/formmodel/recordnode.h"
 #include "forms/formshell/formshell.h"
+#include "forms/formshell/lumomenu.h"
 #include "forms/formshell/nodesettings.h"
 #include "forms/formshell/settings.h"
 #include "forms/formshell/strings.h"
@@ -37,7 +38,7 @@ enum : unsigned long {
   undo = 4208, undoKey = 3006, duplicate = 4214, toggleOutline = 4232, toggleOutlineKey = 3013,
   turnToPage = 4260, scratchGroup = 4261, newPFRecord = 4262, newPFRecord2 = 4263, newDSPFRecord = 4264,
   newSFLRecord = 4266, newSFLMSGRecord = 4268, newPRTFRecordDefaults = 4269, newPRTFRecord = 4270,
-  keyFields = 4273, sortFields = 4276, firstNewField = 4277, newNamedField = 4277, newTextConstant = 4285,
+  keyFieldsItem = 4272, keyFields = 4273, sortFields = 4276, firstNewField = 4277, newNamedField = 4277, newTextConstant = 4285,
   lastNewField = 4291, newHelp = 4292, newHelp2 = 4293, newHelpKey = 3127, showInOutline = 4310,
   showInOutline2 = 4311, showInOutlineKey = 3019, generate = 4380, generatePrompt = 4381, generate2 = 4382,
   generateKey = 3012, startServer = 4387, specialPages = 4389, forwardFirst = 4424, forwardSecond = 4425,
@@ -433,6 +434,11 @@ int FrameClient::updateMenu(IMenu& menu, unsigned long submenu) {
       menu.setItemText(cmd::undo, canUndo ? CommonView::undoStack.asString() : RString::orEmpty(cmd::undo));
     });
   if (submenu == viewMenu) attempt([&] { menu.checkItem(cmd::toggleOutline, maximized != 0); });
+  if (submenu == insertMenu && DDSModel::isPF()) {
+    auto* first = static_cast<ND_Record*>(QryFirst(DDSModel::filePtr(), NT_RECORD));
+    if (first) addKeyFieldsSubmenu(menu, cmd::keyFieldsItem, first);
+    attempt([&] { menu.enableItem(cmd::keyFieldsItem, first && RecordNode(first).numberOfFields() > 0); });
+  }
   if (submenu == toolsMenu) attempt([&] { menu.enableItem(cmd::startServer, anyServerActive() == 1); });
   return 1;
 }
@@ -800,6 +806,24 @@ void FrameClient::callSpecialPages() {
     if (!library.isOK() || !library.LoadProc("putSpecialPage", entry, 1, nullptr, IString(), 0, "ZOLERROR.LOG") || !entry)
       return;
     reinterpret_cast<int (*)(unsigned long*)>(entry)(&specialPagesWord);
+  } catch (const IException&) {
+  }
+}
+
+void addKeyFieldsSubmenu(IMenu& menu, unsigned long submenuId, ND_Record* record) {
+  if (!DDSModel::isPF()) return;
+  if (submenuId == 0) submenuId = cmd::keyFields;
+  if (!record) record = static_cast<ND_Record*>(QryFirst(DDSModel::filePtr(), NT_RECORD));
+  if (!record || !QryFirst(record, NT_FIELD)) return;
+  try {
+    if (!menu.containsItem(submenuId)) menu.addSubmenu(submenuId, RString::orEmpty(static_cast<unsigned>(submenuId)));
+    else menu.setSubmenu(submenuId);
+    unsigned long item = cmd::firstKeyItem;
+    for (void* f = QryFirst(record, NT_FIELD); f && item <= cmd::lastKeyItem; f = QryNxt(f), ++item) {
+      FieldNode field(static_cast<ND_Field*>(f));
+      std::string name = field.name().str();
+      LumoMenu::addItemToMenu(menu, item, name.data(), static_cast<LumoMenu::menuId>(submenuId), field.isKeyed() ? 1 : 0);
+    }
   } catch (const IException&) {
   }
 }

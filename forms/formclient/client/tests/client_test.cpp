@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr uint8_t kDisplay = 0, kPrinter = 1;
+constexpr uint8_t kDisplay = 0, kPrinter = 1, kPhysicalFile = 4;
 
 class ClientTest : public ViewsTest {
  protected:
@@ -157,6 +157,27 @@ TEST_F(ClientTest, PullDownsAreEnabledAndCheckedByTheSelection) {
   EXPECT_EQ(client->pageToExecuteThis(4232), 1);
   update();
   EXPECT_TRUE(bar.isItemChecked(4232));
+}
+
+// A physical file's Insert pull-down lists its record's fields to key, the
+// key field checked; its items key and unkey through the dispatcher.
+TEST_F(ClientTest, ThePhysicalFilesKeyFieldsSubmenuListsTheRecordsFields) {
+  open("pf/CUSTMAST.dds", kPhysicalFile);
+  IFrameWindow menuFrame(IString("menus"), 0x1001);
+  IMenuBar bar(&menuFrame);
+  LumoClientWindow::focusedpage = client->treePage();
+  EXPECT_EQ(client->updateMenu(bar, 4256), 1);
+  ASSERT_TRUE(bar.containsItem(4272));
+  EXPECT_TRUE(bar.isItemEnabled(4272));
+  ASSERT_TRUE(bar.containsItem(4471));
+  EXPECT_EQ(bar.itemText(4471).str(), "CUSNO");
+  EXPECT_TRUE(bar.isItemChecked(4471));
+  EXPECT_EQ(bar.itemText(4472).str(), "CUSNAM");
+  EXPECT_FALSE(bar.isItemChecked(4472));
+  EXPECT_EQ(client->pageToExecuteThis(4472), 1);  // CUSNAM becomes a key field
+  IMenuBar again(&menuFrame);
+  EXPECT_EQ(client->updateMenu(again, 4256), 1);
+  EXPECT_TRUE(again.isItemChecked(4472));
 }
 
 // Subfile instances inside the control record's window: the first
