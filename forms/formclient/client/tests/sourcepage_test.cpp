@@ -144,6 +144,41 @@ TEST_F(SourcePageTest, AKeywordEditedInTheSourceReachesTheDesignOnTheReturn) {
   EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
+// A returned text the frame cannot load keeps the design as it was: the
+// user is told why, offered the checkpoints, and the edited text stays.
+TEST_F(SourcePageTest, AReturnedTextThatCannotBeLoadedIsToldAndKept) {
+  FrameClient* client = open("dspf", "ORDLIN.dds", DDS_DSPF);
+  ASSERT_NE(client, nullptr);
+  SourceEditView* view = client->sourceView();
+  ASSERT_NE(view, nullptr);
+  view->editButton().click();
+  pump();
+  ASSERT_EQ(client->editModeState(0), 1u);
+  ASSERT_EQ(view->doit(IString("FIND SFLPAG(0014)")), 0);
+  std::string line = view->query("CONTENT").str();
+  line.replace(line.find("SFLPAG(0014)"), 12, "SFLPAG(0011)");
+  ASSERT_EQ(view->doit(IString("SET CONTENT " + line)), 0);
+  int listShown = 0;
+  setModalAnswer([&](IFrameWindow& dialog) {
+    ++listShown;
+    dialog.dismiss(0);
+  });
+  view->returnButton().click();
+  // The checkpoint goes before the frame gets to it.
+  const std::string editDesign = frame->getSource()->qryEditDesignChkPtName().str();
+  ASSERT_FALSE(editDesign.empty());
+  fs::remove(editDesign);
+  pump();
+  pump();
+  setModalAnswer(nullptr);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("cannot read"), std::string::npos) << boxes[0];
+  EXPECT_EQ(listShown, 1);
+  EXPECT_NE(designSource().find("SFLPAG(0014)"), std::string::npos);
+  EXPECT_EQ(frame->clientWindowPtr(), client);
+  EXPECT_NE(readAll(view->checkpointFile()).find("SFLPAG(0011)"), std::string::npos);
+}
+
 // The page's files lie in a folder of its own that only this user can
 // enter; the edited text goes beside the work file.
 TEST_F(SourcePageTest, TheWorkFileAndItsCheckpointLieInAPrivateFolder) {
