@@ -41,7 +41,7 @@ enum : unsigned long {
   keyFieldsItem = 4272, keyFields = 4273, sortFields = 4276, firstNewField = 4277, newNamedField = 4277, newTextConstant = 4285,
   lastNewField = 4291, newHelp = 4292, newHelp2 = 4293, newHelpKey = 3127, showInOutline = 4310,
   showInOutline2 = 4311, showInOutlineKey = 3019, generate = 4380, generatePrompt = 4381, generate2 = 4382,
-  generateKey = 3012, startServer = 4387, specialPages = 4389, forwardFirst = 4424, forwardSecond = 4425,
+  generateKey = 3012, generatorItems = 4379, startServer = 4387, specialPages = 4389, forwardFirst = 4424, forwardSecond = 4425,
   firstKeyItem = 4471, lastKeyItem = 5471, enterSourceView = 3015, switchSource = 4377, switchSource2 = 4378,
   switchSourceKey = 3011, fieldProperties = 4235, fieldPropertiesKey = 338, checkpoints = 4198, checkpointsKey = 3005, checkpointList = 4199
 };
@@ -418,6 +418,27 @@ int FrameClient::updateMenu(IMenu& menu, unsigned long submenu) {
     } catch (const IException&) {
     }
   };
+  auto* frame = dynamic_cast<LumoWindow*>(parent());
+  SourceFilex* source = frame ? frame->getSource() : nullptr;
+  // The checkpoints need a named design, the compile a host member and a
+  // server.
+  if (submenu == fileMenu || submenu == toolsMenu) {
+    if (!source) return 0;
+    const bool hostCompile = anyServerActive() == 1 && source->isLocal() == 0;
+    if (source->isUntitled()) {
+      if (submenu == fileMenu)
+        for (unsigned long id : {cmd::checkpoints, cmd::checkpointList}) attempt([&] { menu.disableItem(id); });
+      else
+        attempt([&] { menu.disableItem(cmd::generatorItems); });
+      frame->enableChkptButton(0);
+      frame->enableCompileButton(0);
+    } else {
+      frame->enableChkptButton(1);
+      if (hostCompile) frame->enableCompileButton(1);
+      else if (submenu == toolsMenu) attempt([&] { menu.disableItem(cmd::generatorItems); });
+    }
+    if (submenu == fileMenu) return 1;
+  }
   switch (submenu) {
     case editMenu: attempt([&] { page->updateEditMenu(menu); }); break;
     case viewMenu: attempt([&] { page->updateViewMenu(menu); }); break;
@@ -430,6 +451,7 @@ int FrameClient::updateMenu(IMenu& menu, unsigned long submenu) {
   if (submenu == editMenu && !editMode)
     attempt([&] {
       const bool canUndo = CommonView::undoStack.empty() == 0;
+      CommonView::enableUndoButton(canUndo ? 1 : 0);
       menu.enableItem(cmd::undo, canUndo);
       menu.setItemText(cmd::undo, canUndo ? CommonView::undoStack.asString() : RString::orEmpty(cmd::undo));
     });

@@ -67,7 +67,7 @@ class FrameClient : public IMultiCellCanvas, public LumoFrameClient {
   // Runs a command: 1 when handled, 0 when the frame is to do it.
   int pageToExecuteThis(unsigned long command) override;
   // Pull-downs of the designer's menu bar (menu ids).
-  enum Pulldown : unsigned long { editMenu = 4205, viewMenu = 4218, insertMenu = 4256, selectedMenu = 4326,
+  enum Pulldown : unsigned long { fileMenu = 4184, editMenu = 4205, viewMenu = 4218, insertMenu = 4256, selectedMenu = 4326,
                                   toolsMenu = 4376 };
   // Brings the items of a pull-down up to date: the focused page's rules
   // for it first, then the document's; 0 for other menu ids.

@@ -20,7 +20,9 @@
 #include "forms/formworkspace/sourcerequests.h"
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/iheadless.h"
+#include "forms/formshell/lumotoolbar.h"
 #include "platform/classlib/gui/imenu.h"
+#include "platform/classlib/gui/itoolbar.h"
 #include "platform/testsupport/testsupport.h"
 
 namespace fs = std::filesystem;
@@ -177,6 +179,36 @@ TEST_F(SourcePageTest, AReturnedTextThatCannotBeLoadedIsToldAndKept) {
   EXPECT_NE(designSource().find("SFLPAG(0014)"), std::string::npos);
   EXPECT_EQ(frame->clientWindowPtr(), client);
   EXPECT_NE(readAll(view->checkpointFile()).find("SFLPAG(0011)"), std::string::npos);
+}
+
+// The File and Tools pull-downs: checkpoints need a named design, the
+// program generator a host member and a server.
+TEST_F(SourcePageTest, CheckpointAndCompileItemsFollowTheSource) {
+  for (const bool untitled : {true, false}) {
+    SCOPED_TRACE(untitled);
+    FrameClient* client = nullptr;
+    if (untitled) {
+      ASSERT_NE(frame->openInto(IString(), DDS_DSPF), nullptr);
+      pump();
+      client = dynamic_cast<FrameClient*>(frame->clientWindowPtr());
+    } else {
+      client = open("dspf", "ORDLIN.dds", DDS_DSPF);
+    }
+    ASSERT_NE(client, nullptr);
+    IFrameWindow menuFrame(IString("menus"), 0x1001);
+    IMenuBar bar(&menuFrame);
+    for (unsigned long id : {4198ul, 4199ul, 4379ul}) bar.addText(id, IString("item"));
+    LumoClientWindow::focusedpage = client->treePage();
+    EXPECT_EQ(client->updateMenu(bar, 4184), 1);
+    EXPECT_EQ(client->updateMenu(bar, 4376), 1);
+    EXPECT_EQ(bar.isItemEnabled(4198), !untitled);
+    EXPECT_EQ(bar.isItemEnabled(4199), !untitled);
+    EXPECT_FALSE(bar.isItemEnabled(4379));  // no host member here
+    ASSERT_NE(frame->toolBar().button(3005), nullptr);
+    EXPECT_EQ(frame->toolBar().button(3005)->isEnabled(), !untitled);
+    setMessageBoxAnswer([](const IMessageBoxRequest&) { return IMessageBox::no; });
+    ASSERT_TRUE(frame->closeFile());
+  }
 }
 
 // The page's files lie in a folder of its own that only this user can
