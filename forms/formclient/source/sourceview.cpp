@@ -273,10 +273,15 @@ int SourceEditView::beginEdit() {
     if (!source) return;
     source->makeDesignEditChkPt();
     CommonView::undoStack.removeAll();
-    const std::string name = IString(source->qryDesignEditChkPtName()).str();
+    std::string name = IString(source->qryDesignEditChkPtName()).str();
+    // A text returned before that the design could not take is edited
+    // again, not lost.
+    std::error_code ec;
+    const bool returnedBefore = !checkpoint.empty() && std::filesystem::is_regular_file(checkpoint, ec);
+    if (returnedBefore) name = checkpoint;
     if (name.empty()) return;
     // An unchanged design's text is the one shown: it is what gets edited.
-    if (source->isUnchanged() == 1) {
+    if (!returnedBefore && source->isUnchanged() == 1) {
       doit(saveCommand(name));
       saved = true;
     }
@@ -312,6 +317,8 @@ int SourceEditView::returnToDesign() {
   checkpoint = name;
   // The edit mode ends here: the design the frame rebuilds from the
   // checkpoint is shown read-only again.
+  parse();
+  setBrowseState(*view(), true);
   back.disable();
   edit.enable();
   if (refreshButton()) refreshButton()->enable();

@@ -179,6 +179,13 @@ TEST_F(SourcePageTest, AReturnedTextThatCannotBeLoadedIsToldAndKept) {
   EXPECT_NE(designSource().find("SFLPAG(0014)"), std::string::npos);
   EXPECT_EQ(frame->clientWindowPtr(), client);
   EXPECT_NE(readAll(view->checkpointFile()).find("SFLPAG(0011)"), std::string::npos);
+  // The page is back in browse; editing again takes up the returned text.
+  EXPECT_EQ(client->editModeState(0), 0u);
+  EXPECT_EQ(view->query("READONLY").str(), "ON");
+  view->editButton().click();
+  pump();
+  EXPECT_EQ(client->editModeState(0), 1u);
+  EXPECT_EQ(view->doit(IString("FIND SFLPAG(0011)")), 0);
 }
 
 // The File and Tools pull-downs: checkpoints need a named design, the
