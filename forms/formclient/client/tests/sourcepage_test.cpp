@@ -5,6 +5,7 @@
 // edited text back, which the frame loads as the design.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -144,6 +145,38 @@ TEST_F(SourcePageTest, AKeywordEditedInTheSourceReachesTheDesignOnTheReturn) {
   EXPECT_FALSE(fs::exists(work));
   EXPECT_NE(readAll(editDesign).find("SFLPAG(0009)"), std::string::npos);
   EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
+// A display file with faults: the switch to the source verifies it and the
+// error list shows each diagnostic with its line.
+TEST_F(SourcePageTest, TheVerifyFillsTheErrorListWithTheSourcesDiagnostics) {
+  const fs::path copy = dirs.path() / "ORDERR.dds";
+  fs::copy_file(fs::path(SAMPLES_DIR) / "ORDERR.dds", copy);
+  ASSERT_NE(frame->openInto(copy.string().c_str(), DDS_DSPF), nullptr);
+  frame->sizeTo(ISize(1100, 800));
+  frame->show();
+  pump();
+  auto* client = dynamic_cast<FrameClient*>(frame->clientWindowPtr());
+  ASSERT_NE(client, nullptr);
+  std::string listing = (dirs.path() / "ORDERR.LST").string();
+  DDSModel::filePtr()->listingName = listing.data();
+  LumoClientWindow::focusedpage = client->treePage();
+  EXPECT_EQ(client->pageToExecuteThis(4377), 1);
+  DDSModel::filePtr()->listingName = nullptr;
+  ErrorListPage* errors = client->errorPage();
+  ASSERT_NE(errors, nullptr);
+  ASSERT_FALSE(errors->rows().empty());
+  const auto has = [&](const char* text) {
+    return std::any_of(errors->rows().begin(), errors->rows().end(),
+                       [text](const std::string& row) { return row.find(text) != std::string::npos; });
+  };
+  EXPECT_TRUE(has("DDS7554 line 12: ")) << errors->rows().front();
+  LowerNotebook& lower = *client->rightLower();
+  for (unsigned long i = 0; i < lower.totalPages(); ++i)
+    if (lower.pageWindow(i) == errors) lower.turnToPage(i);
+  client->rightUpper()->turnToPage(client->rightUpper()->totalPages() - 2);
+  pump();
+  picture("orderr_errorlist.png");
 }
 
 // A returned text the frame cannot load keeps the design as it was: the
