@@ -63,6 +63,8 @@ void NodeTextPage::showNode(anynode* shown) {
 }
 
 void NodeTextPage::refresh() {
+  // A node deleted since it was selected is shown no more.
+  if (node && (node->nodeFlags & ND_DROPPED)) node = nullptr;
   std::unique_ptr<AnyNode> object(node ? CreateNode(node) : nullptr);
   setText(object ? object->asString() : IString());
 }
@@ -155,6 +157,8 @@ void CommentsPage::showComments() {
 
 int CommentsPage::applyComments() {
   if (!comments) return 0;
+  // The comments of a node deleted meanwhile have nowhere to go.
+  if (comments->pnode() && (comments->pnode()->nodeFlags & ND_DROPPED)) return 0;
   const std::string text = IString(IMultiLineEdit::text()).str();
   if (text == filled) return 0;
   filled = text;

@@ -783,6 +783,15 @@ TEST_F(ClientTest, TheLowerPagesFollowTheSelectionAndCommentsAreWrittenBack) {
   // Back on the control record: the stored lines are shown.
   select(linctl);
   EXPECT_EQ(notes->text().str().substr(0, 13), "Order lines\n\n");
+
+  // A node deleted while its tab was hidden is not shown again.
+  lower.turnToPage(2);
+  pump();
+  RecordNode(reinterpret_cast<ND_Record*>(linctl), nullptr, &CommonView::undoStack).logicallyDelete(file, 1);
+  pump();
+  lower.turnToPage(0);
+  pump();
+  EXPECT_EQ(text->text().str(), "");
 }
 
 TEST(CommentWrap, LinesBreakAfterTheLastWordThatFitsAndLongWordsAtTheWidth) {
