@@ -38,7 +38,9 @@ enum : unsigned long {
   undo = 4208, undoKey = 3006, duplicate = 4214, toggleOutline = 4232, toggleOutlineKey = 3013,
   turnToPage = 4260, scratchGroup = 4261, newPFRecord = 4262, newPFRecord2 = 4263, newDSPFRecord = 4264,
   newSFLRecord = 4266, newSFLMSGRecord = 4268, newPRTFRecordDefaults = 4269, newPRTFRecord = 4270,
-  keyFieldsItem = 4272, keyFields = 4273, sortFields = 4276, firstNewField = 4277, newNamedField = 4277, newTextConstant = 4285,
+  keyFieldsItem = 4272, keyFields = 4273, sortFields = 4276, firstNewField = 4277, newNamedField = 4277,
+  newContinuedField = 4278, newDateField = 4279, newTimeField = 4280, newTimestampField = 4281, newTextConstant = 4285,
+  newDateConstant = 4287, newTimeConstant = 4288, newPageNumber = 4289, newUserConstant = 4290, newSystemConstant = 4291,
   lastNewField = 4291, newHelp = 4292, newHelp2 = 4293, newHelpKey = 3127, showInOutline = 4310,
   showInOutline2 = 4311, showInOutlineKey = 3019, generate = 4380, generatePrompt = 4381, generate2 = 4382,
   generateKey = 3012, generatorItems = 4379, startServer = 4387, specialPages = 4389, forwardFirst = 4424, forwardSecond = 4425,
@@ -735,9 +737,21 @@ int FrameClient::newField(unsigned long command) {
       if (text.str().empty()) text = IString("Text");
       made = std::make_unique<TextConstantNode>(record, *where, text.str().c_str());
     } else {
-      // The other field kinds are made by their own dialogs.
-      makeSound(informationSound);
-      return 1;
+      switch (command) {
+        case cmd::newContinuedField: made = std::make_unique<NamedField>(record, 0u, *where); break;
+        case cmd::newDateField: made = std::make_unique<DateField>(record, *where); break;
+        case cmd::newTimeField: made = std::make_unique<TimeField>(record, *where); break;
+        case cmd::newTimestampField: made = std::make_unique<TimestampField>(record, *where); break;
+        case cmd::newDateConstant: made = std::make_unique<DateConstant>(record, *where); break;
+        case cmd::newTimeConstant: made = std::make_unique<TimeConstant>(record, *where); break;
+        case cmd::newPageNumber: made = std::make_unique<PageNumberConstant>(record, *where); break;
+        case cmd::newUserConstant: made = std::make_unique<UserConstant>(record, *where); break;
+        case cmd::newSystemConstant: made = std::make_unique<SystemConstant>(record, *where); break;
+        default:
+          // Reference fields and message constants need a host to be made.
+          makeSound(informationSound);
+          return 1;
+      }
     }
   } catch (const IException& e) {
     showInFrame(e);

@@ -688,6 +688,27 @@ TEST_F(ClientTest, AListPageDeletesItsSelectedRowsInOneUndoStep) {
   client->editModeState(2);
 }
 
+// The field kinds the Insert pull-down makes at the design page's caret,
+// in the current record.
+TEST_F(ClientTest, NewFieldsOfEachKindGoToTheCaret) {
+  open("dspf/ORDLIN.dds", kDisplay);
+  DesignArea& area = showGroup(makeGroup("LINSFL LINFTR")).area();
+  const struct {
+    unsigned long command;
+    int row;
+    const char* statement;  // in the new field's line
+  } kinds[] = {{4287, 20, "DATE"}, {4288, 21, "TIME"}, {4279, 22, "L  B 22 40"}, {4280, 24, "T  B 24 40"}};
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.command);
+    area.selectAtPoint(23, 2, 0);  // the footer record is the current one
+    area.moveCaret(k.row, 40);
+    EXPECT_EQ(client->pageToExecuteThis(k.command), 1);
+    pump();
+    const std::string line = linesWith(source(), std::to_string(k.row) + " 40");
+    EXPECT_NE(line.find(k.statement), std::string::npos) << line;
+  }
+}
+
 // The properties window through the client's binding: another binding
 // takes every request; the library's, when its entries are missing, tells
 // the user and lets the handler go on.
