@@ -12,6 +12,7 @@
 #include "forms/formmodel/filenode.h"
 #include "forms/formmodel/nodes.h"
 #include "forms/formshell/formshell.h"
+#include "forms/formshell/strings.h"
 #include "platform/classlib/gui/iwindow.h"
 
 namespace ddsparser {
@@ -217,9 +218,7 @@ int prepareDesignerVerify(QuilletCONTEXT* context, DocumentState* state, char dr
   }
   std::string listing = file->listingName ? file->listingName : "";
   r.listingName = IString(listing.c_str());
-  for (auto at = listing.find("LST"); at != std::string::npos; at = listing.find("LST", at + 3))
-    listing.replace(at, 3, "EVT");
-  r.eventsName = IString(listing.c_str());
+  r.eventsName = IString(listing.empty() ? "" : eventsFileNameFor(listing).c_str());
   return driver == 'D' ? runDdsReverify(context, state) : runSourceViewVerify(context, state);
 }
 

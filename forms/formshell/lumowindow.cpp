@@ -186,7 +186,18 @@ void LumoWindow::sourceEditView(bool begins) {
     return;
   }
   activateFileAccelerators();
-  if (source_) source_->loadCheckpoint(source_->qryEditDesignChkPtName(), 0);
+  if (!source_) return;
+  // The edited source becomes the design. A text the designer cannot read
+  // keeps the design as it was; the user is told why and gets the list of
+  // checkpoints to choose another.
+  try {
+    source_->loadCheckpoint(source_->qryEditDesignChkPtName(), 0);
+  } catch (const IException& e) {
+    std::string lines;
+    for (unsigned long i = 0; i < e.textCount(); ++i) lines += e.text(i);
+    IMessageBox(this).show(IString(lines.c_str()), IMessageBox::okButton | IMessageBox::errorIcon);
+    postCommand(cmdCheckpointList);
+  }
 }
 
 LumoWindow::~LumoWindow() {
@@ -678,6 +689,9 @@ void LumoWindow::fileLoaded() {
     return;
   }
   loadedFiles_->setOwnFile(source_->name());
+  // The client of the design before goes first: it shows nodes that are
+  // gone, and the new one takes the client-wide state it would clear.
+  setClientWindow(nullptr);
   setClientWindow(loadClient());
   title_->setTitleText(source_->name(), resourceText(kTitleText));
   menuBar_.reset();

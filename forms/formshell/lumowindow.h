@@ -55,7 +55,9 @@ public:
     cmdSave = 4189, cmdSaveAs = 4190, cmdCloseFile = 4197, cmdCloseFileKey = 4204,
     cmdExit = 4202, cmdFastExit = 4203, cmdNothing = 4200, cmdAbout = 4414, cmdAboutPicture = 4395, cmdSettings = 4314,
     cmdRecentFirst = 4174, cmdRecentLast = 4183,
-    cmdExport = 4191, cmdExportDialog = 4192, cmdExportSelected = 4193, cmdConversionEnd = 4194
+    cmdExport = 4191, cmdExportDialog = 4192, cmdExportSelected = 4193, cmdConversionEnd = 4194,
+    // The client's list of checkpoints to restore from.
+    cmdCheckpointList = 4199
   };
   // The file menu, whose recent-file items the frame adds as it opens.
   static constexpr unsigned long fileSubmenu = 4184;

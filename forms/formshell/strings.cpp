@@ -7,6 +7,7 @@
 #include "platform/classlib/iresourcelibrary.h"
 #include "platform/win/paths.h"
 
+#include <cctype>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -196,4 +197,26 @@ int isUntitledFile(IString name) {
   }
   const std::string needle = "\\" + base.str() + ".";
   return name.str().find(needle) != std::string::npos ? 1 : 0;
+}
+
+std::string eventsFileNameFor(const std::string& listingFile) {
+  std::string name = listingFile;
+  const std::size_t slash = name.find_last_of("/\\");
+  std::size_t at = slash == std::string::npos ? 0 : slash + 1;
+  bool changed = false;
+  for (; at + 3 <= name.size(); ++at) {
+    const std::string three = name.substr(at, 3);
+    auto is = [&three](int i, char c) { return std::toupper(static_cast<unsigned char>(three[i])) == c; };
+    if (is(0, 'L') && is(1, 'S') && is(2, 'T')) {
+      const char* to = "EVT";
+      for (int i = 0; i < 3; ++i)
+        name[at + i] = std::islower(static_cast<unsigned char>(three[i]))
+                           ? static_cast<char>(std::tolower(static_cast<unsigned char>(to[i])))
+                           : to[i];
+      at += 2;
+      changed = true;
+    }
+  }
+  if (!changed && !name.empty()) name += ".EVT";
+  return name;
 }

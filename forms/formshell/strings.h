@@ -2,6 +2,8 @@
 // runs, host message ids and host file names; sounds and directories.
 #pragma once
 
+#include <string>
+
 #include "platform/classlib/istring.h"
 
 // A text taken from a resource library by number.
@@ -73,3 +75,9 @@ int createNewDirectory(IString path);
 // 1 when the name holds a backslash, the untitled-file base name (text
 // 10037) and a dot, adjacent and in that order.
 int isUntitledFile(IString name);
+
+// The events file that belongs to a listing file: every "LST" (in any case,
+// the case kept) of the file's own name becomes "EVT"; the folders above it
+// stay as they are. A name without "LST" gets ".EVT" appended, so that the
+// events never take the listing's place.
+std::string eventsFileNameFor(const std::string& listingFile);

@@ -273,7 +273,36 @@ public:
     DDSModel::loadNotify(FileLoadNotifier::FileLoaded, this);
   }
 
-  IString qryEditDesignChkPtName() override { return IString(); }
+  IString qryEditDesignChkPtName() override { return IString(editDesign_.c_str()); }
+  IString qryDesignEditChkPtName() override { return IString(designEdit_.c_str()); }
+
+  void makeDesignEditChkPt() override {
+    const fs::path file = folder_.sub("designedit") / baseName();
+    saveCopy(file);
+    designEdit_ = file.string();
+  }
+
+  void makeEditDesignChkPt(const IString& edited) override {
+    const std::string from = plat::toLinuxPath(IString(edited).strip().str());
+    std::error_code ec;
+    if (from.empty() || !fs::is_regular_file(from, ec)) fail(kReadFailed, "cannot read the edited source " + from);
+    // Copied through a new name in the work folder, then put in place whole.
+    const fs::path dir = folder_.sub("editdesign");
+    const fs::path file = dir / baseName();
+    const fs::path next = dir / (baseName() + ".new");
+    fs::copy_file(from, next, fs::copy_options::overwrite_existing, ec);
+    if (!ec) fs::rename(next, file, ec);
+    if (ec) {
+      std::error_code ignored;
+      fs::remove(next, ignored);
+      fail(kWriteFailed, "cannot write the checkpoint " + file.string() + ": " + ec.message());
+    }
+    editDesign_ = file.string();
+  }
+
+  int isUnchanged() const override { return DDSModel::changes() == 0 ? 1 : 0; }
+  // A DDS statement takes 80 characters (a host member's prefix is not text).
+  IString qryLRECLasString() const override { return IString("80"); }
 
   void removeExcessUserChkPts() override {
     const std::size_t most = Settings::maxUserCheckpoints();
@@ -546,6 +575,8 @@ private:
   mutable WorkFolder folder_;
   std::unique_ptr<ITimer> autosave_;
   std::string automatic_;
+  std::string designEdit_;
+  std::string editDesign_;
   std::vector<UserChkPt> userChkPts_;
   unsigned userSerial_ = 0;
 };

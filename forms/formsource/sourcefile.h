@@ -54,6 +54,17 @@ public:
   virtual IString qryInitialLoadChkPtName() { return IString(); }
   virtual IString qryDesignEditChkPtName() { return IString(); }
   virtual IString qryRemoveDSZChkPtName() { return IString(); }
+  // The two checkpoints of the source edit mode: Design-Edit is the design
+  // as it stood when the user began to edit its source text; Edit-Design is
+  // the edited text, taken from the named file (copied, so that it outlives
+  // the file), which the frame loads as the design on the return. Both
+  // throw IException when the copy cannot be written.
+  virtual void makeDesignEditChkPt() {}
+  virtual void makeEditDesignChkPt(const IString& /*file*/) {}
+  // 1 when the design has no changes since it was loaded or saved.
+  virtual int isUnchanged() const { return 1; }
+  // The record length of the source's text as decimal text.
+  virtual IString qryLRECLasString() const { return IString("80"); }
 };
 
 // Kinds of checkpoint that loadCheckpoint takes.

@@ -1,7 +1,14 @@
 #include "forms/formclient/client/frameclient.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 
+#include "forms/formclient/checkpoints/room.h"
+#include "forms/formclient/client/commandkeys.h"
+#include "forms/formclient/client/lowerpages.h"
+#include "forms/formclient/client/outlinehandler.h"
+#include "forms/formclient/client/properties.h"
 #include "forms/formclient/client/workbook.h"
 #include "forms/formclient/containers/room.h"
 #include "forms/formclient/fieldlayout/fieldlayout.h"
@@ -14,6 +21,7 @@
 #include "forms/formmodel/namedfield.h"
 #include "forms/formmodel/recordnode.h"
 #include "forms/formshell/formshell.h"
+#include "forms/formshell/lumomenu.h"
 #include "forms/formshell/nodesettings.h"
 #include "forms/formshell/settings.h"
 #include "forms/formshell/strings.h"
@@ -30,14 +38,19 @@ enum : unsigned long {
   undo = 4208, undoKey = 3006, duplicate = 4214, toggleOutline = 4232, toggleOutlineKey = 3013,
   turnToPage = 4260, scratchGroup = 4261, newPFRecord = 4262, newPFRecord2 = 4263, newDSPFRecord = 4264,
   newSFLRecord = 4266, newSFLMSGRecord = 4268, newPRTFRecordDefaults = 4269, newPRTFRecord = 4270,
-  keyFields = 4273, sortFields = 4276, firstNewField = 4277, newNamedField = 4277, newTextConstant = 4285,
+  keyFieldsItem = 4272, keyFields = 4273, sortFields = 4276, firstNewField = 4277, newNamedField = 4277,
+  newContinuedField = 4278, newDateField = 4279, newTimeField = 4280, newTimestampField = 4281, newTextConstant = 4285,
+  newDateConstant = 4287, newTimeConstant = 4288, newPageNumber = 4289, newUserConstant = 4290, newSystemConstant = 4291,
   lastNewField = 4291, newHelp = 4292, newHelp2 = 4293, newHelpKey = 3127, showInOutline = 4310,
   showInOutline2 = 4311, showInOutlineKey = 3019, generate = 4380, generatePrompt = 4381, generate2 = 4382,
-  generateKey = 3012, startServer = 4387, specialPages = 4389, forwardFirst = 4424, forwardSecond = 4425,
-  firstKeyItem = 4471, lastKeyItem = 5471, enterSourceView = 3015
+  generateKey = 3012, generatorItems = 4379, startServer = 4387, specialPages = 4389, forwardFirst = 4424, forwardSecond = 4425,
+  firstKeyItem = 4471, lastKeyItem = 5471, enterSourceView = 3015, switchSource = 4377, switchSource2 = 4378,
+  switchSourceKey = 3011, fieldProperties = 4235, fieldPropertiesKey = 338, checkpoints = 4198, checkpointsKey = 3005, checkpointList = 4199
 };
 }  // namespace cmd
 constexpr unsigned long kNoField = 6471;
+// The properties notebook's page that command 4235 turns to.
+constexpr unsigned kFieldKeywordsPage = 23;
 // The text of a new text constant.
 constexpr unsigned kNewConstantText = 10400;
 // The generator needs a host member and an active server.
@@ -71,10 +84,39 @@ int FrameClient::quietGroupCreation = 0;
 
 // ---- lower notebook ----------------------------------------------------------------------
 
-LowerNotebook::LowerNotebook(IWindow* parent, IWindow* owner) : INotebook(windowId, parent, owner) {}
+// Turning to a tab reaches the notebook's owner as a select notification:
+// the page on top fills itself, the others only remember the selection.
+class LowerNotebook::PageHandler : public ISelectHandler {
+ public:
+  explicit PageHandler(LowerNotebook& n) : notebook(n) {}
+  bool selected(IControlEvent& event) override {
+    if (event.controlId() != LowerNotebook::windowId) return false;
+    WaitPointer wait;
+    notebook.enablePages();
+    return true;
+  }
+  LowerNotebook& notebook;
+};
+
+LowerNotebook::LowerNotebook(IWindow* parent, IWindow* owner)
+    : INotebook(windowId, parent, owner), handler(std::make_unique<PageHandler>(*this)), owner(owner) {
+  handler->handleEventsFor(owner);
+}
 
 LowerNotebook::~LowerNotebook() {
+  handler->stopHandlingEventsFor(owner);
   while (totalPages() > 0) removePage(totalPages() - 1);
+}
+
+void LowerNotebook::enablePages() {
+  const unsigned long top = topPage();
+  for (unsigned long i = 0; i < totalPages(); ++i)
+    if (auto* page = dynamic_cast<LowerPage*>(pageWindow(i))) {
+      try {
+        page->enableView(i == top ? 1 : 0);
+      } catch (const IException&) {
+      }
+    }
 }
 
 void LowerNotebook::addOwnedPage(unsigned long textId, std::unique_ptr<IWindow> page) {
@@ -119,6 +161,7 @@ FrameClient::FrameClient(IWindow* frame) : IMultiCellCanvas(windowId, frame, fra
   if (ND_File* file = DDSModel::filePtr()) (new FileContainer(file))->insert(&tree->container(), nullptr);
   book->buildTabs();
   installServices();
+  outlineHandler_ = std::make_unique<OutlineContainerHandler>(*this);
   LumoClientWindow::focusedpage = tree.get();
   selectFirstActiveInTree();
 }
@@ -131,11 +174,16 @@ FrameClient::~FrameClient() {
   } else if (editMode) {
     Settings::setHorizontalEditBarPosition(static_cast<std::uint16_t>(workbookShare));
   }
+  if (ownsPropertiesService) ClientServices::showProperties = nullptr;
+  if (ownsPageService) ClientServices::showPage = nullptr;
+  ClientServices::chooseCommandKeys = nullptr;
+  ClientServices::editMode = nullptr;
   ClientServices::pasteIntoOutline = nullptr;
   ClientServices::pasteIntoPage = nullptr;
   ClientServices::copyFromPage = nullptr;
   ClientServices::isPasteValid = nullptr;
   ClientServices::rightUpper = nullptr;
+  outlineHandler_.reset();
   if (source) book->associateSourceWindow(nullptr);
   source.reset();
   book.reset();
@@ -146,6 +194,22 @@ FrameClient::~FrameClient() {
 }
 
 void FrameClient::installServices() {
+  // The properties window through the client's binding, unless the views
+  // were given another road.
+  if (!ClientServices::showProperties) {
+    ClientServices::showProperties = showPropertiesOf;
+    ownsPropertiesService = true;
+  }
+  if (!ClientServices::showPage) {
+    ClientServices::showPage = showPropertiesPage;
+    ownsPageService = true;
+  }
+  ClientServices::editMode = [this] { return static_cast<int>(editMode); };
+  // The keys offered are those the node the focused page lists lacks.
+  ClientServices::chooseCommandKeys = [this] {
+    CommonLumoPage* page = LumoClientWindow::focusedpage;
+    return chooseCommandKeysFor(parent(), page ? page->currentPNode() : nullptr);
+  };
   ClientServices::isPasteValid = [this](short type, anynode* target) { return clipboard.isPasteValid(type, target); };
   ClientServices::rightUpper = [this]() -> IWindow* { return book.get(); };
   ClientServices::copyFromPage = [this](LumoDetailsViewPage* page, int cut) { copySelection(*page, cut); };
@@ -196,30 +260,47 @@ IWindow* FrameClient::createPage(PageType type, PageLocation location, unsigned 
   // The least of the four pages: the node text page shows text; the others
   // are filled by their own rooms.
   std::unique_ptr<IWindow> page;
+  ErrorListPage* errors = nullptr;
   if (type == nodeTextPage) {
-    auto text = std::make_unique<IMultiLineEdit>(nextPageId(), lower.get(), lower.get());
-    text->setReadOnly(true);
-    page = std::move(text);
+    page = std::make_unique<NodeTextPage>(nextPageId(), lower.get(), lower.get());
+  } else if (type == commentsPage) {
+    page = std::make_unique<CommentsPage>(nextPageId(), lower.get(), lower.get());
+  } else if (type == errorListPage) {
+    auto made = std::make_unique<ErrorListPage>(nextPageId(), lower.get(), lower.get());
+    errors = made.get();
+    page = std::move(made);
   } else {
     page = std::make_unique<ICanvas>(nextPageId(), lower.get(), lower.get());
   }
   IWindow* made = page.get();
   if (type == nodeTextPage) nodeText = made;
-  if (type == errorListPage) errorList = made;
   lower->addOwnedPage(tabTextId, std::move(page));
+  if (errors) {
+    errorList = errors;
+    // The events of the design's listing, without the source page while
+    // there is none.
+    ND_File* file = DDSModel::filePtr();
+    const std::string listing = file && file->listingName ? file->listingName : "";
+    errors->show(source.get(), listing.empty() ? std::string() : eventsFileNameFor(listing));
+  }
   return made;
 }
 
 SourceEditView* FrameClient::sourceView() {
   if (source) return source.get();
   try {
-    source = std::make_unique<SourceEditView>(1, book.get(), *this);
+    source = std::make_unique<SourceEditView>(1, book.get(), *this, errorList);
     book->associateSourceWindow(source.get());
   } catch (const IException& e) {
     source.reset();
     showInFrame(e);
   }
   return source.get();
+}
+
+void FrameClient::elvPopulate(const IString& eventsFile) {
+  SourceEditView* view = sourceView();
+  if (errorList) errorList->show(view, eventsFile.str());
 }
 
 unsigned long FrameClient::nextPageId() {
@@ -339,6 +420,27 @@ int FrameClient::updateMenu(IMenu& menu, unsigned long submenu) {
     } catch (const IException&) {
     }
   };
+  auto* frame = dynamic_cast<LumoWindow*>(parent());
+  SourceFilex* source = frame ? frame->getSource() : nullptr;
+  // The checkpoints need a named design, the compile a host member and a
+  // server.
+  if (submenu == fileMenu || submenu == toolsMenu) {
+    if (!source) return 0;
+    const bool hostCompile = anyServerActive() == 1 && source->isLocal() == 0;
+    if (source->isUntitled()) {
+      if (submenu == fileMenu)
+        for (unsigned long id : {cmd::checkpoints, cmd::checkpointList}) attempt([&] { menu.disableItem(id); });
+      else
+        attempt([&] { menu.disableItem(cmd::generatorItems); });
+      frame->enableChkptButton(0);
+      frame->enableCompileButton(0);
+    } else {
+      frame->enableChkptButton(1);
+      if (hostCompile) frame->enableCompileButton(1);
+      else if (submenu == toolsMenu) attempt([&] { menu.disableItem(cmd::generatorItems); });
+    }
+    if (submenu == fileMenu) return 1;
+  }
   switch (submenu) {
     case editMenu: attempt([&] { page->updateEditMenu(menu); }); break;
     case viewMenu: attempt([&] { page->updateViewMenu(menu); }); break;
@@ -351,10 +453,16 @@ int FrameClient::updateMenu(IMenu& menu, unsigned long submenu) {
   if (submenu == editMenu && !editMode)
     attempt([&] {
       const bool canUndo = CommonView::undoStack.empty() == 0;
+      CommonView::enableUndoButton(canUndo ? 1 : 0);
       menu.enableItem(cmd::undo, canUndo);
       menu.setItemText(cmd::undo, canUndo ? CommonView::undoStack.asString() : RString::orEmpty(cmd::undo));
     });
   if (submenu == viewMenu) attempt([&] { menu.checkItem(cmd::toggleOutline, maximized != 0); });
+  if (submenu == insertMenu && DDSModel::isPF()) {
+    auto* first = static_cast<ND_Record*>(QryFirst(DDSModel::filePtr(), NT_RECORD));
+    if (first) addKeyFieldsSubmenu(menu, cmd::keyFieldsItem, first);
+    attempt([&] { menu.enableItem(cmd::keyFieldsItem, first && RecordNode(first).numberOfFields() > 0); });
+  }
   if (submenu == toolsMenu) attempt([&] { menu.enableItem(cmd::startServer, anyServerActive() == 1); });
   return 1;
 }
@@ -400,14 +508,16 @@ int FrameClient::clientCommand(unsigned long command, unsigned long fieldIndex) 
     case cmd::startServer:
       return anyServerActive() == 1 && UtilStartProcessArgs(IString("MERROWSRV"), {"/S"}) == 0 ? 1 : 0;
     case cmd::specialPages: callSpecialPages(); return 0;
-    case cmd::enterSourceView:
-      // The source page becomes the focused page, its text editable.
-      if (!editMode)
-        if (SourceEditView* view = sourceView()) {
-          book->turnToPage(book->totalPages() - 2);
-          view->beginEdit();
-        }
+    case cmd::enterSourceView: enterSourceView(); return 1;
+    case cmd::fieldProperties: case cmd::fieldPropertiesKey:
+      // The field's properties, turned to its page of keywords.
+      if (anynode* node = selectedNode(); node && node->nodeType == NT_FIELD) {
+        showProperties(node, 0);
+        if (ClientServices::showPage) ClientServices::showPage(kFieldKeywordsPage);
+      }
       return 1;
+    case cmd::switchSource: case cmd::switchSource2: case cmd::switchSourceKey: switchDesignAndSource(); return 1;
+    case cmd::checkpoints: case cmd::checkpointsKey: case cmd::checkpointList: showCheckpointDialog(command); return 1;
     case cmd::forwardFirst: case cmd::forwardSecond: {
       WaitPointer wait;
       if (auto* page = dynamic_cast<CommonLumoPage*>(book->pageWindow(book->topPage()))) page->commandToExecute(command);
@@ -427,9 +537,65 @@ int FrameClient::clientCommand(unsigned long command, unsigned long fieldIndex) 
   }
 }
 
+void FrameClient::enterSourceView() {
+  // The source edit mode fills the client: the source page alone above
+  // the error list, the outline hidden.
+  SourceEditView* view = sourceView();
+  editMode = 1;
+  if (!view) return;
+  LumoClientWindow::focusedpage = view;
+  const long tab = static_cast<long>(book->totalPages()) - 2;
+  if (tab >= 0 && book->topPage() != static_cast<unsigned long>(tab)) book->turnToPage(static_cast<unsigned long>(tab));
+  LumoClientWindow::focusedpage = view;
+  setShares(0, maximized ? workbookShare : 60);
+  for (unsigned long i = 0; i < lower->totalPages(); ++i)
+    if (lower->pageWindow(i) == errorList) lower->turnToPage(i);
+}
+
+void FrameClient::switchDesignAndSource() {
+  WaitPointer wait;
+  const unsigned long top = book->topPage();
+  SourceEditView* view = existingSourceView();
+  if (!editMode) {
+    if (!view) view = sourceView();
+    else view->reload(1);
+  }
+  if (!view) return;
+  if (top == 0) view->flipTo();
+  if (book->totalPages() > 1 && book->topPage() == 1) view->doit(IString("SSHOW"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  view->verify();
+  if (top == 0) {
+    book->turnToPage(0);
+    if (ListingPage* listing = book->listingPage()) listing->reload(0);
+  }
+}
+
+void FrameClient::showCheckpointDialog(unsigned long command) {
+  auto* frame = dynamic_cast<LumoWindow*>(parent());
+  SourceFilex* file = frame ? frame->getSource() : nullptr;
+  if (!file) return;
+  // A restored checkpoint replaces the design and this client with it:
+  // nothing of the client is touched once the dialog has run.
+  try {
+    if (command == cmd::checkpointList) {
+      CheckpointListDialog dialog(frame, *file);
+      dialog.showModally();
+    } else {
+      CheckpointNameDialog dialog(frame, *file);
+      dialog.showModally();
+    }
+  } catch (const IException&) {
+    if (command != cmd::checkpointList) throw;
+  }
+}
+
 int FrameClient::undo() {
   WaitPointer wait;
-  if (editMode) return 0;
+  if (editMode) {
+    if (SourceEditView* view = existingSourceView()) return view->commandToExecute(cmd::undo) ? 1 : 0;
+    return 0;
+  }
   if (CommonView::undoStack.empty() == 0) CommonView::undoStack.undo(0);
   CommonView::enableUndoButton(0);
   return 1;
@@ -571,9 +737,21 @@ int FrameClient::newField(unsigned long command) {
       if (text.str().empty()) text = IString("Text");
       made = std::make_unique<TextConstantNode>(record, *where, text.str().c_str());
     } else {
-      // The other field kinds are made by their own dialogs.
-      makeSound(informationSound);
-      return 1;
+      switch (command) {
+        case cmd::newContinuedField: made = std::make_unique<NamedField>(record, 0u, *where); break;
+        case cmd::newDateField: made = std::make_unique<DateField>(record, *where); break;
+        case cmd::newTimeField: made = std::make_unique<TimeField>(record, *where); break;
+        case cmd::newTimestampField: made = std::make_unique<TimestampField>(record, *where); break;
+        case cmd::newDateConstant: made = std::make_unique<DateConstant>(record, *where); break;
+        case cmd::newTimeConstant: made = std::make_unique<TimeConstant>(record, *where); break;
+        case cmd::newPageNumber: made = std::make_unique<PageNumberConstant>(record, *where); break;
+        case cmd::newUserConstant: made = std::make_unique<UserConstant>(record, *where); break;
+        case cmd::newSystemConstant: made = std::make_unique<SystemConstant>(record, *where); break;
+        default:
+          // Reference fields and message constants need a host to be made.
+          makeSound(informationSound);
+          return 1;
+      }
     }
   } catch (const IException& e) {
     showInFrame(e);
@@ -664,6 +842,24 @@ void FrameClient::callSpecialPages() {
     if (!library.isOK() || !library.LoadProc("putSpecialPage", entry, 1, nullptr, IString(), 0, "ZOLERROR.LOG") || !entry)
       return;
     reinterpret_cast<int (*)(unsigned long*)>(entry)(&specialPagesWord);
+  } catch (const IException&) {
+  }
+}
+
+void addKeyFieldsSubmenu(IMenu& menu, unsigned long submenuId, ND_Record* record) {
+  if (!DDSModel::isPF()) return;
+  if (submenuId == 0) submenuId = cmd::keyFields;
+  if (!record) record = static_cast<ND_Record*>(QryFirst(DDSModel::filePtr(), NT_RECORD));
+  if (!record || !QryFirst(record, NT_FIELD)) return;
+  try {
+    if (!menu.containsItem(submenuId)) menu.addSubmenu(submenuId, RString::orEmpty(static_cast<unsigned>(submenuId)));
+    else menu.setSubmenu(submenuId);
+    unsigned long item = cmd::firstKeyItem;
+    for (void* f = QryFirst(record, NT_FIELD); f && item <= cmd::lastKeyItem; f = QryNxt(f), ++item) {
+      FieldNode field(static_cast<ND_Field*>(f));
+      std::string name = field.name().str();
+      LumoMenu::addItemToMenu(menu, item, name.data(), static_cast<LumoMenu::menuId>(submenuId), field.isKeyed() ? 1 : 0);
+    }
   } catch (const IException&) {
   }
 }

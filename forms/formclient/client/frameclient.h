@@ -13,6 +13,8 @@
 #include "platform/classlib/gui/icontrols.h"
 
 class AnyNodeSequence;
+class ErrorListPage;
+class OutlineContainerHandler;
 class SourceEditView;
 class Workbook;
 
@@ -28,9 +30,14 @@ class LowerNotebook : public INotebook {
   void addOwnedPage(unsigned long textId, std::unique_ptr<IWindow> page);
   // Removes the pages after the first `keep` ones, deleting their windows.
   void removePagesAfter(unsigned long keep);
+  // The page on top fills itself; the others are told they were left.
+  void enablePages();
 
  private:
+  class PageHandler;
   std::vector<std::unique_ptr<IWindow>> owned;
+  std::unique_ptr<PageHandler> handler;
+  IWindow* owner;
 };
 
 class FrameClient : public IMultiCellCanvas, public LumoFrameClient {
@@ -60,7 +67,7 @@ class FrameClient : public IMultiCellCanvas, public LumoFrameClient {
   // Runs a command: 1 when handled, 0 when the frame is to do it.
   int pageToExecuteThis(unsigned long command) override;
   // Pull-downs of the designer's menu bar (menu ids).
-  enum Pulldown : unsigned long { editMenu = 4205, viewMenu = 4218, insertMenu = 4256, selectedMenu = 4326,
+  enum Pulldown : unsigned long { fileMenu = 4184, editMenu = 4205, viewMenu = 4218, insertMenu = 4256, selectedMenu = 4326,
                                   toolsMenu = 4376 };
   // Brings the items of a pull-down up to date: the focused page's rules
   // for it first, then the document's; 0 for other menu ids.
@@ -77,6 +84,11 @@ class FrameClient : public IMultiCellCanvas, public LumoFrameClient {
   void flipToDesignPage();
   // The source page, made on first need; null when it cannot be made.
   SourceEditView* sourceView();
+  SourceEditView* existingSourceView() const { return source.get(); }
+  ErrorListPage* errorPage() const { return errorList; }
+  OutlineContainerHandler* outlineHandler() const { return outlineHandler_.get(); }
+  // Fills the error list from the events file, bound to the source page.
+  void elvPopulate(const IString& eventsFile);
   // Window ids of pages made at run time: 2800 to 2999, then 2800 again.
   unsigned long nextPageId();
 
@@ -104,10 +116,14 @@ class FrameClient : public IMultiCellCanvas, public LumoFrameClient {
   void turnToOutlinePage();
   void buildScratchGroup();
   void installServices();
+  void enterSourceView();
+  void switchDesignAndSource();
+  void showCheckpointDialog(unsigned long command);
   // Copies (cut 1: cuts) the page's selected nodes onto the clipboard.
   void copySelection(LumoPage& page, int cut);
 
   std::unique_ptr<LumoTreeViewPage> tree;
+  std::unique_ptr<OutlineContainerHandler> outlineHandler_;
   std::unique_ptr<IMultiCellCanvas> right;
   std::unique_ptr<Workbook> book;
   std::unique_ptr<LowerNotebook> lower;
@@ -116,10 +132,17 @@ class FrameClient : public IMultiCellCanvas, public LumoFrameClient {
   unsigned editMode = 0;
   unsigned outlineShare = 30, workbookShare = 60;
   IWindow* nodeText = nullptr;
-  IWindow* errorList = nullptr;
+  ErrorListPage* errorList = nullptr;
   DDSClipBoard clipboard;
   unsigned long pageId = firstPageId;
+  bool ownsPropertiesService = false, ownsPageService = false;
 };
+
+// The key-fields submenu of a physical file (id 0: 4273) under the item:
+// one item from 4471 on per field of the record (the file's first when
+// none is given), checked for a key field. Nothing in other file kinds or
+// for a record without fields; a failing item leaves those before it.
+void addKeyFieldsSubmenu(IMenu& menu, unsigned long submenuId, ND_Record* record);
 
 // The frame's entry: a new client for the frame window, or null.
 extern "C" IWindow* clientMemFunc(IWindow* frame);

@@ -32,6 +32,7 @@ Workbook::~Workbook() {
   pageHandler->stopHandlingEventsFor(&client);
   building = 1;
   while (totalPages() > 0) dropTab(totalPages() - 1);
+  details.reset();
   page.reset();
   listing.reset();
 }
@@ -173,6 +174,51 @@ void Workbook::pageSelected(unsigned long tab) {
   }
   CommonView::clearInsertRowColumn();
   CommonView::resetPointer();
+}
+
+void Workbook::showNode(AnynodeContainer* item) {
+  if (totalPages() == 0) return;
+  using Kind = AnynodeContainer::ctnr_type;
+  const unsigned char kind = item ? item->ctype() : 0;
+  if (item && (kind == Kind::keywordCtnr || kind == Kind::hspecCtnr || kind == Kind::keyCtnr)) return;
+  anynode* node = item && item->anyNodePtr() ? item->anyNodePtr()->pnode() : nullptr;
+  const bool shown = topPage() == 0;
+  if (details && shown && item && node == detailsNode && kind == detailsKind) return;
+  const int wasBuilding = building;
+  building = 1;
+  if (details) {
+    setPageWindow(0, nullptr);
+    if (LumoClientWindow::focusedpage == details.get()) LumoClientWindow::focusedpage = nullptr;
+    details.reset();
+    detailsNode = nullptr;
+  }
+  if (shown && item) {
+    const bool physical = DDSModel::isPF() != 0;
+    switch (kind) {
+      case Kind::fieldCtnr: details = std::make_unique<FieldKeywordsDetailPage>(*item, this, this); break;
+      case Kind::recordCtnr:
+        if (physical) details = std::make_unique<PFFieldsDetailPage>(*item, this, this);
+        else details = std::make_unique<DSPFFieldsDetailPage>(*item, this, this);
+        break;
+      case Kind::groupCtnr: details = std::make_unique<DSPFRecordsDetailPage>(*item, this, this); break;
+      case Kind::fileCtnr:
+        if (physical) details = std::make_unique<PFRecordsDetailPage>(*item, this, this);
+        else details = std::make_unique<DSPFRecordsDetailPage>(*item, this, this);
+        break;
+      case Kind::fileKeywordCtnr: details = std::make_unique<FileKeywordsDetailPage>(*item, this, this); break;
+      case Kind::recordKeywordCtnr: details = std::make_unique<RecordKeywordsDetailPage>(*item, this, this); break;
+      case Kind::recordHSpecsCtnr: details = std::make_unique<HSpecsDetailPage>(*item, this, this); break;
+      case Kind::recordKeyCtnr: details = std::make_unique<RecordKeysDetailPage>(*item, this, this); break;
+      default: break;
+    }
+    if (details) {
+      detailsNode = node;
+      detailsKind = kind;
+      setPageWindow(0, details.get());
+      turnToPage(0);
+    }
+  }
+  building = wasBuilding;
 }
 
 int Workbook::update(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {

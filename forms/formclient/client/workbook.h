@@ -7,7 +7,9 @@
 #include <memory>
 #include <vector>
 
+#include "forms/formclient/containers/room.h"
 #include "forms/formclient/design/room.h"
+#include "forms/formclient/details/room.h"
 #include "forms/formclient/views/room.h"
 #include "platform/classlib/gui/icontrols.h"
 
@@ -40,6 +42,11 @@ class Workbook : public INotebook, public FileViewer, public UserMessageHandler 
   void settingsChanged(unsigned short code);
   // What a turn to the tab does: the design page shows the tab's group.
   void pageSelected(unsigned long tab);
+  // The details tab lists the children of the outline item (null: none);
+  // keywords, help specifications and keys have none to list.
+  void showNode(AnynodeContainer* item);
+  // The page the details tab shows, or null.
+  CommonDetailsViewPage* detailsPage() const { return details.get(); }
 
   int update(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
 
@@ -57,6 +64,9 @@ class Workbook : public INotebook, public FileViewer, public UserMessageHandler 
   FrameClient& client;
   std::unique_ptr<DesignPage> page;
   std::unique_ptr<ListingPage> listing;  // made on the first visit of the last tab
+  std::unique_ptr<CommonDetailsViewPage> details;  // the details tab's page
+  anynode* detailsNode = nullptr;                  // the node whose children it lists
+  unsigned char detailsKind = 0;                   // the container kind it was made for
   std::vector<std::unique_ptr<DesignModel>> models;  // one per tab, null for the fixed tabs
   std::unique_ptr<PageHandler> pageHandler;
   int building = 0;

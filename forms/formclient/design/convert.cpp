@@ -5,6 +5,7 @@
 
 #include "forms/formclient/fieldlayout/fieldlayout.h"
 #include "forms/formmodel/designermessages.h"
+#include "forms/formmodel/formmodel.h"
 #include "forms/formmodel/keywordnode.h"
 #include "forms/formmodel/namedfield.h"
 #include "forms/formshell/formshell.h"
@@ -234,7 +235,13 @@ std::string constantText(ND_Field* field) {
 }
 
 int convertStringToField(ND_Field* field) {
-  if (!field || field->nodeType != NT_FIELD || field->fieldKind != FT_TEXT_CONSTANT) return 0;
+  if (!field) return 0;
+  // A constant of a locked record stays as it is.
+  if (field->nodeType == NT_FIELD && field->fieldRecord && QryNodeLock(field->fieldRecord)) {
+    showDesignerMessage(msgid::kNodeLocked, {FieldNode(field).name().str().c_str()});
+    return 0;
+  }
+  if (field->nodeType != NT_FIELD || field->fieldKind != FT_TEXT_CONSTANT) return 0;
   const bool printer = DDSModel::isPRTF() != 0;
   const char decimalSymbol = DDSModel::queryDecimalSymbol() == ',' ? ',' : '.';
   const std::string sample = constantText(field);

@@ -358,11 +358,22 @@ int DesignArea::fits(const DesignGraphic& g, int row, int col) const {
 
 int DesignArea::shiftFields(const std::vector<Shift>& shifts) {
   const bool printer = page.model() && page.model()->isPrinter();
-  for (const Shift& m : shifts)
-    if (!fits(*m.graphic, m.graphic->row + m.rows, m.graphic->col + m.columns) || (printer && m.rows != 0)) {
+  for (const Shift& m : shifts) {
+    // A printer item moves along its line only; a line no record prints on
+    // is told as such.
+    if (printer && m.rows != 0) {
+      const int target = m.graphic->row + m.rows;
+      if (std::none_of(drawn.begin(), drawn.end(), [target](const auto& g) { return g->item && g->row == target; }))
+        showDesignerMessage(msgid::kNoRecordOnLine);
+      else
+        makeSound(informationSound);
+      return 0;
+    }
+    if (!fits(*m.graphic, m.graphic->row + m.rows, m.graphic->col + m.columns)) {
       makeSound(informationSound);
       return 0;
     }
+  }
   const unsigned short dsz = DesignModel::displaySize();
   UndoStack& undo = CommonView::undoStack;
   undo.beginChain(1);

@@ -1,23 +1,56 @@
 #include "forms/formclient/source/sourceview.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <cctype>
 #include <fcntl.h>
+#include <filesystem>
 #include <unistd.h>
 
 #include "base/toolbase.h"
 #include "forms/formclient/client/frameclient.h"
+#include "forms/formclient/containers/room.h"
+#include "forms/formclient/client/lowerpages.h"
 #include "forms/formclient/client/workbook.h"
+#include "forms/formclient/design/room.h"
+#include "forms/formmodel/filenode.h"
 #include "forms/formshell/formshell.h"
+#include "forms/formshell/lumomenu.h"
 #include "forms/formshell/lumowindow.h"
 #include "forms/formshell/strings.h"
+#include "forms/formsource/sourcefile.h"
 #include "forms/formworkspace/formworkspace.h"
 #include "forms/formworkspace/sourcerequests.h"
+#include "platform/classlib/gui/imenu.h"
 #include "platform/win/paths.h"
 
 namespace {
+
+// Frame messages of the work file: being written, and shown anew.
+constexpr unsigned kWritingSource = 11384, kSourceRefreshed = 11385;
+
+// The editor's commands of the source page's own items.
+struct SourceItem {
+  unsigned long id;
+  const char* command;
+};
+constexpr SourceItem kSourceItems[] = {
+    {SourceEditView::copyBlock, "QV_COPY"},
+    {SourceEditView::overlayBlock, "QV_OVERLAY"},
+    {SourceEditView::moveBlock, "QV_MOVE"},
+    {SourceEditView::deleteBlock, "QV_DELETE"},
+    {SourceEditView::goToDate, "QV_DATE"},
+    {SourceEditView::prompt, "ZOLSLX Prompt"},
+    {SourceEditView::insertPrompt, "ZOLSLX InsertPrompt"},
+    {SourceEditView::filterDate, "dialog filterdate"},
+    {SourceEditView::showAll, "set include "},
+    {SourceEditView::showComments, "set include COMMENT"},
+    {SourceEditView::showFileKeywords, "set include FILEKWD"},
+    {SourceEditView::showRecords, "set include REC"},
+    {SourceEditView::showRecordKeywords, "set include RECKWD"},
+    {SourceEditView::showFields, "set include FLD"},
+    {SourceEditView::showKeys, "set include KEY"},
+};
 
 // The editor's document type of the open file's kind.
 const char* documentType() {
@@ -26,75 +59,128 @@ const char* documentType() {
     case DDS_PRTF: return "PRTF400";
     case DDS_PF: return "PF400";
     case DDS_LF: return "LF400";
+    case DDS_ICF: return "ICFF400";
     default: return nullptr;
   }
 }
 
+SourceFilex* designSource() {
+  auto* frame = dynamic_cast<LumoWindow*>(CommonView::frame());
+  return frame ? frame->getSource() : nullptr;
+}
+
+int isPrefixedSource() {
+  SourceFilex* source = designSource();
+  return source && source->isPrefixed() ? 1 : 0;
+}
+
+// The editor's save of the shown text into a file.
+IString saveCommand(const std::string& file) { return IString("SAVE \"" + file + "\""); }
+
+// A new folder of the page's own, for this user only; empty when none.
+std::string privateFolder() {
+  char folder[1024] = {};
+  UtilGetTmpDir(folder, sizeof folder - 1);
+  std::string dir = plat::toLinuxPath(folder);
+  std::error_code ec;
+  if (dir.empty()) dir = std::filesystem::temp_directory_path(ec).string();
+  std::string pattern = (std::filesystem::path(dir) / "dsgnXXXXXX").string();
+  return ::mkdtemp(pattern.data()) ? pattern : std::string();
+}
+
+
 }  // namespace
 
-SourceEditView::SourceEditView(unsigned long id, IWindow* parent, FrameClient& owner)
-    : IMultiCellCanvas(id, parent, parent), client(owner) {
+std::string SourceEditView::checkpointNameFor(const std::string& workFile) {
+  const std::size_t slash = workFile.find_last_of("/\\");
+  const std::size_t dot = workFile.find_last_of('.');
+  const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+  return (hasExtension ? workFile.substr(0, dot) : workFile) + ".CHK";
+}
+
+SourceEditView::SourceEditView(unsigned long id, IWindow* parent, FrameClient& owner, ErrorListPage* errorList)
+    : RefreshableQuillet(id, parent, parent, true),
+      client(owner),
+      errors(errorList),
+      edit(editCommand, this, this, IRectangle(), RString::orEmpty(editCommand)),
+      back(returnCommand, this, this, IRectangle(), RString::orEmpty(returnCommand)) {
+  changesAtLoad = DDSModel::changes();
   window = std::make_unique<IQuilletWindow>(id, this, this);
-  addToCell(window.get(), 1, 1);
-  setColumnWidth(1, 0, true);
-  setRowHeight(1, 0, true);
+  folder = privateFolder();
+  // The page's files have fixed names inside its private folder.
+  if (!folder.empty()) work = (std::filesystem::path(folder) / "source.dds").string();
   generateWorkFile();
   openView();
+  addToolButton(&edit);
+  addToolButton(&back);
+  back.disable();
+  placeTextWindow(window.get());
 }
 
 SourceEditView::~SourceEditView() {
   if (LumoClientWindow::focusedpage == this) LumoClientWindow::focusedpage = nullptr;
-  view.reset();
+  dropView();
   window.reset();
   std::error_code ec;
-  if (!work.empty()) std::filesystem::remove(work, ec);
-  if (!checkpoint.empty()) std::filesystem::remove(checkpoint, ec);
-}
-
-std::string SourceEditView::privateFile(const char* suffix) {
-  char folder[1024] = {};
-  UtilGetTmpDir(folder, sizeof folder - 1);
-  std::string dir = plat::toLinuxPath(folder);
-  if (dir.empty()) dir = std::filesystem::temp_directory_path().string();
-  std::string name = (std::filesystem::path(dir) / "dsgnXXXXXX").string() + suffix;
-  // mkstemps opens the new name exclusively, readable by this user only.
-  const int fd = mkstemps(name.data(), static_cast<int>(std::string(suffix).size()));
-  if (fd < 0) return std::string();
-  ::close(fd);
-  return name;
+  if (!folder.empty()) std::filesystem::remove_all(folder, ec);
 }
 
 int SourceEditView::generateWorkFile() {
-  CommonView::displayFrameMessage(RString::orEmpty(11384));
-  // The design goes to a new private file, which then replaces the last one:
-  // a failed write leaves the old text in place.
-  const std::string next = privateFile(".dds");
-  if (next.empty()) return 0;
-  std::FILE* out = std::fopen(next.c_str(), "w");
+  generated = 0;
+  if (work.empty()) return 0;
+  CommonView::displayFrameMessage(RString::orEmpty(kWritingSource));
+  // The design goes to a new file beside the work file, which then takes
+  // its place: a failed write leaves the text shown before.
+  const std::string next = work + ".new";
+  const int fd = ::open(next.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0600);
+  std::FILE* out = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
+  if (!out && fd >= 0) ::close(fd);
   int written = 0;
   if (out) {
-    written = GenSource(DDSModel::filePtr(), out, 1, 0, 0);
+    written = GenSource(DDSModel::filePtr(), out, 1, isPrefixedSource(), 0);
     if (std::fclose(out) != 0) written = 0;
   }
   std::error_code ec;
-  if (written != 1) {
+  if (written == 1) std::filesystem::rename(next, work, ec);
+  if (written != 1 || ec) {
     std::filesystem::remove(next, ec);
     return 0;
   }
-  if (!work.empty()) std::filesystem::remove(work, ec);
-  work = next;
+  generated = 1;
   return 1;
 }
 
-void SourceEditView::openView() {
-  if (work.empty()) return;
-  view.reset();
-  try {
-    view = std::make_unique<IQuilletView>(work.c_str(), window.get(), documentType());
-    browse(true);
-  } catch (const IException&) {
-    view.reset();
+void SourceEditView::newView(const std::string& file) {
+  const int prefixed = isPrefixedSource();
+  // The old view goes first: closing it empties the window.
+  dropView();
+  setView(std::make_unique<IQuilletView>(file.c_str(), window.get(), documentType(), IQuilletView::defaultProfileOpts,
+                                         nullptr, 1, prefixed ? "999999XXXXXX" : nullptr,
+                                         prefixed ? "999999 XX/XX/XX" : nullptr));
+  const std::string classes = query("CLASSES").str();
+  if (classes.find("MESSAGE") == std::string::npos) {
+    doit(IString("MACRO MFOPRF"));
+    doit(IString("SET CLASSES " + classes + " MESSAGE"));
   }
+  for (const char* step : {"MACRO MFOPRF", "SET PROTECT MESSAGE", "SET HIGHLIGHT MESSAGE", "TRIGGER FULLPARSE"})
+    doit(IString(step));
+  SourceFilex* source = designSource();
+  doit(IString("SET TEXTLIMIT " + (source ? source->qryLRECLasString() : IString("80")).str()));
+}
+
+void SourceEditView::parse() {
+  for (const char* step : {"TRIGGER FULLPARSE", "SET BROWSE ON", "SET READONLY ON", "SET RULER OFF",
+                           "SET COMMANDLINE OFF", "SET MESSAGELINE OFF", "SET STATUSLINE OFF", "SET PREFIXSHOW OFF",
+                           "SET ACTION.ENTER OPENLINE"})
+    doit(IString(step));
+}
+
+void SourceEditView::openView() {
+  if (!work.empty()) menuStep([&] {
+      newView(work);
+      parse();
+      setBrowseState(*view(), true);
+    });
   CommonView::displayFrameMessage(IString());
 }
 
@@ -108,92 +194,232 @@ void setBrowseState(IQuilletView& view, bool on) {
   view.doit(on ? "SET ACTION.Esc alarm" : "SET ACTION.Esc");
 }
 
-void SourceEditView::browse(bool on) {
-  if (view) setBrowseState(*view, on);
-}
-
-int SourceEditView::doit(const IString& command) {
-  if (!view) return -1;
-  view->doit(command.str().c_str());
-  return view->lasterror();
-}
-
-IString SourceEditView::query(const char* name) {
-  IString value;
-  if (view) view->query(name, value);
-  return value;
-}
-
 void SourceEditView::flipTo() {
   if (client.rightUpper() && client.rightUpper()->totalPages() > 0) client.rightUpper()->turnToPage(0);
   doit(IString("SSHOW"));
 }
 
 int SourceEditView::hasChanges() {
-  const std::string answer = query("CHANGES").str();
+  const std::string answer = query("changes").str();
   return !answer.empty() && answer.find_first_not_of("0123456789") == std::string::npos && std::atol(answer.c_str()) == 0
              ? 0
              : 1;
 }
 
-int SourceEditView::reload() {
-  if (client.editModeState(0)) return 0;
-  const int written = generateWorkFile();
-  if (written) openView();
+void SourceEditView::saveAs(const IString& fileName) {
+  doit(saveCommand(fileName.str()));
+  doit(saveCommand(work));
+  doit(IString("SSHOW"));
+}
+
+void SourceEditView::editSettings(bool synonyms) {
+  for (const char* step : {"SET BROWSE OFF", "SET READONLY OFF", "SET COMMANDLINE ON", "SET MESSAGELINE ON",
+                           "SET STATUSLINE ON", "SET PREFIXSHOW ON"})
+    doit(IString(step));
+  if (!synonyms) {
+    doit(IString("SET ACTION.Esc alarm"));
+    return;
+  }
+  // Exit and quit go to the DDS editor parser, which ends the edit mode.
+  for (const char* step : {"SET ACTION.esc Primitive TOGGLECOMMAND", "SET SYNONYM.EXIT ZOLSLX YX",
+                           "SET SYNONYM.QUIT ZOLSLX YQ", "SET SYNONYM.QQUIT ZOLSLX YQQ"})
+    doit(IString(step));
+}
+
+void SourceEditView::editFile(const IString& fileName) {
+  WaitPointer wait;
+  edit.disable();
+  if (refreshButton()) refreshButton()->disable();
+  flipTo();
+  if (client.editModeState(0) == 0) client.pageToExecuteThis(enterSourceView);
+  menuStep([&] {
+    newView(fileName.str());
+    doit(saveCommand(work));
+    parse();
+    editSettings(false);
+  });
+  back.enable();
+  if (view()) doit(IString("SSHOW"));
+}
+
+int SourceEditView::reload(int) {
+  changesAtLoad = DDSModel::changes();
+  int written = 0;
+  if (client.editModeState(0) == 0) {
+    menuStep([&] {
+      dropView();
+      written = generateWorkFile();
+      if (written == 1) {
+        CommonView::displayFrameMessage(RString::orEmpty(kSourceRefreshed));
+        openView();
+      }
+    });
+  }
   CommonView::displayFrameMessage(IString());
   return written;
 }
 
 int SourceEditView::beginEdit() {
-  if (!view || client.editModeState(0)) return 0;
-  browse(false);
-  client.editModeState(1);
-  LumoClientWindow::focusedpage = this;
+  if (!view() || client.editModeState(0)) return 0;
+  CommonView::enableUndoButton(1);
+  WaitPointer wait;
+  CommonView::selectNotify(MNotifier::LostFocus, nullptr);
+  CommonView::selectNotify(MNotifier::GotFocus, nullptr);
+  edit.disable();
+  if (refreshButton()) refreshButton()->disable();
+  SourceFilex* source = designSource();
+  bool saved = false;
+  menuStep([&] {
+    if (!source) return;
+    source->makeDesignEditChkPt();
+    CommonView::undoStack.removeAll();
+    std::string name = IString(source->qryDesignEditChkPtName()).str();
+    // A text returned before that the design could not take is edited
+    // again, not lost.
+    std::error_code ec;
+    const bool returnedBefore = !checkpoint.empty() && std::filesystem::is_regular_file(checkpoint, ec);
+    if (returnedBefore) name = checkpoint;
+    if (name.empty()) return;
+    // An unchanged design's text is the one shown: it is what gets edited.
+    if (!returnedBefore && source->isUnchanged() == 1) {
+      doit(saveCommand(name));
+      saved = true;
+    }
+    newView(name);
+    doit(saveCommand(work));
+  });
+  if (!saved) fillErrorList(std::string());
+  client.pageToExecuteThis(enterSourceView);
+  parse();
+  editSettings(true);
+  back.enable();
   if (IWindow* frame = client.parent()) frame->postEvent(LumoWindow::sourceEditBegins, 0, 0);
   return 1;
 }
 
 int SourceEditView::returnToDesign() {
-  if (!view || !client.editModeState(0)) return 0;
-  // The edited text goes to a checkpoint file of its own; the frame loads it.
-  const std::string file = privateFile(".CHK");
-  if (file.empty() || doit(IString("SAVE /F " + file)) != 0) {
-    std::error_code ec;
-    if (!file.empty()) std::filesystem::remove(file, ec);
-    CommonView::displayFrameMessage(IString(query("LASTMSG")));
+  if (!view() || !client.editModeState(0)) return 0;
+  CommonView::enableUndoButton(0);
+  const std::string name = checkpointNameFor(work);
+  // The edited text goes to the checkpoint file; the frame loads it. A text
+  // that cannot be written keeps the edit mode: nothing typed is lost.
+  if (work.empty() || doit(saveCommand(name)) != 0) {
+    CommonView::displayFrameMessage(query("LASTMSG"));
     return 0;
   }
-  std::error_code ec;
-  if (!checkpoint.empty()) std::filesystem::remove(checkpoint, ec);
-  checkpoint = file;
-  browse(true);
+  SourceFilex* source = designSource();
+  try {
+    if (source) source->makeEditDesignChkPt(IString(name.c_str()));
+  } catch (const IException& e) {
+    showInFrame(e);
+    return 0;
+  }
+  checkpoint = name;
+  // The edit mode ends here: the design the frame rebuilds from the
+  // checkpoint is shown read-only again.
+  parse();
+  setBrowseState(*view(), true);
+  back.disable();
+  edit.enable();
+  if (refreshButton()) refreshButton()->enable();
   client.editModeState(2);
   if (IWindow* frame = client.parent()) frame->postEvent(LumoWindow::sourceEditEnds, 0, 0);
   return 1;
 }
 
+void SourceEditView::fillErrorList(const std::string& eventsFile) {
+  if (errors) errors->show(this, eventsFile);
+}
+
+void SourceEditView::verify() {
+  doit(IString(client.editModeState(0) == 0 ? "ZOLSLX Do it now, eh?" : "ZOLSLX Go for it!"));
+  ND_File* file = DDSModel::filePtr();
+  const std::string listing = file && file->listingName ? file->listingName : "";
+  fillErrorList(listing.empty() ? std::string() : eventsFileNameFor(plat::toLinuxPath(listing)));
+}
+
 bool SourceEditView::commandToExecute(unsigned long command) {
+  if (!view()) return true;
   switch (command) {
-    case editCommand: case 3015: beginEdit(); return true;
+    case refreshId: case refreshCommand: {
+      WaitPointer wait;
+      reload(1);
+      return true;
+    }
+    case editCommand: beginEdit(); return true;
     case returnCommand: returnToDesign(); return true;
-    case refreshCommand: reload(); return true;
-    default: return false;
+    case autoSyntax: {
+      const std::string on = query("GLOBAL.DDS_AUTO_SYNTAX").str();
+      doit(IString("ZOLSLX CintaxCheck"));
+      doit(IString(on == "1" ? "set GLOBAL.DDS_AUTO_SYNTAX 0" : "set GLOBAL.DDS_AUTO_SYNTAX 1"));
+      doit(IString("SSHOW"));
+      return true;
+    }
+    default: break;
   }
+  for (const SourceItem& item : kSourceItems)
+    if (item.id == command) {
+      doit(IString(item.command));
+      doit(IString("SSHOW"));
+      return true;
+    }
+  return RefreshableQuillet::commandToExecute(command);
+}
+
+bool SourceEditView::updateEditMenu(IMenu& menu) {
+  RefreshableQuillet::updateEditMenu(menu);
+  const bool editMode = client.editModeState(0) == 1;
+  const int prefixed = isPrefixedSource();
+  const int selection = hasSelection();
+  auto add = [&menu](unsigned long id, unsigned long under) {
+    menuStep([&] { LumoMenu::addItemToMenu(menu, static_cast<LumoMenu::menuId>(id), static_cast<LumoMenu::menuId>(under), 0, 0, 0); });
+  };
+  if (editMode) {
+    for (unsigned long id : {overlayBlock, moveBlock, deleteBlock, copyBlock}) add(id, markCascade);
+    add(goToDate, goToCascade);
+    menuStep([&] { LumoMenu::addSeparatorToMenu(menu, 0); });
+    add(prompt, 0);
+    add(insertPrompt, 0);
+    if (!selection)
+      disableItems(menu, {overlayBlock, moveBlock, deleteBlock});
+  } else {
+    add(goToDate, goToCascade);
+  }
+  if (!prefixed) menuStep([&] { menu.disableItem(goToDate); });
+  return true;
+}
+
+bool SourceEditView::updateViewMenu(IMenu& menu) {
+  RefreshableQuillet::updateViewMenu(menu);
+  const bool editMode = client.editModeState(0) == 1;
+  auto add = [&menu](unsigned long id, unsigned long under) {
+    menuStep([&] { LumoMenu::addItemToMenu(menu, static_cast<LumoMenu::menuId>(id), static_cast<LumoMenu::menuId>(under), 0, 0, 0); });
+  };
+  menuStep([&] { menu.addSubmenu(include, RString::orEmpty(include)); });
+  add(filterDate, 0);
+  add(showAll, 0);
+  if (editMode) {
+    add(autoSyntax, 0);
+    if (query("GLOBAL.DDS_AUTO_SYNTAX").str() == "1") menuStep([&] { menu.checkItem(autoSyntax); });
+  }
+  for (unsigned long id : {showComments, showFileKeywords, showRecords, showRecordKeywords, showFields}) add(id, include);
+  if (DDSModel::isPF() == 1) add(showKeys, include);
+  if (!hasSelection()) menuStep([&] { menu.disableItem(5494); });
+  if (!isPrefixedSource()) menuStep([&] { menu.disableItem(filterDate); });
+  return true;
 }
 
 // ---- listing page ----------------------------------------------------------------------------
 
-ListingPage::ListingPage(unsigned long id, IWindow* parent, IWindow* owner) : IMultiCellCanvas(id, parent, owner) {
+ListingPage::ListingPage(unsigned long id, IWindow* parent, IWindow* owner) : RefreshableQuillet(id, parent, owner, false) {
   window = std::make_unique<IQuilletWindow>(id, this, this);
-  addToCell(window.get(), 1, 1);
-  setColumnWidth(1, 0, true);
-  setRowHeight(1, 0, true);
+  placeTextWindow(window.get());
   reload();
 }
 
 ListingPage::~ListingPage() {
   if (LumoClientWindow::focusedpage == this) LumoClientWindow::focusedpage = nullptr;
-  view.reset();
+  dropView();
   window.reset();
 }
 
@@ -222,19 +448,19 @@ std::string ListingPage::listingFileName() {
   return name;
 }
 
-void ListingPage::reload() {
-  view.reset();
+int ListingPage::reload(int) {
+  dropView();
   const std::string name = listingFileName();
-  if (name.empty()) return;
+  if (name.empty()) return 0;
   try {
-    view = std::make_unique<IQuilletView>(name.c_str(), window.get());
+    setView(std::make_unique<IQuilletView>(name.c_str(), window.get()));
   } catch (const IException&) {
-    view.reset();
-    return;
+    dropView();
+    return 0;
   }
   // The editor's LPATH takes the environment's in front unless it has it.
   IString editorPath;
-  view->query("LPATH", editorPath);
+  query("LPATH", editorPath);
   char environment[1024] = {};
   UtilGetEnv("LPATH", environment, sizeof environment - 1);
   auto folded = [](std::string text) {
@@ -242,9 +468,10 @@ void ListingPage::reload() {
     return text;
   };
   if (environment[0] && folded(editorPath.str()).find(folded(environment)) == std::string::npos)
-    view->doit((std::string("SET LPATH ") + environment + ";" + editorPath.str()).c_str());
-  setBrowseState(*view, true);
-  view->doit("SSHOW");
+    doit(IString(std::string("SET LPATH ") + environment + ";" + editorPath.str()));
+  setBrowseState(*view(), true);
+  doit(IString("SSHOW"));
+  return 1;
 }
 
 // ---- entries the error list binds by name --------------------------------------------------
@@ -262,7 +489,7 @@ extern "C" int SEVDoIt(SourceEditViewX* page, IString command) {
 
 extern "C" IString& SEVQueryIt(SourceEditViewX* page, const char* name, IString& value) {
   if (!page) page = GetSEV(nullptr);
-  value = page ? page->query(name) : IString();
+  if (page) page->query(name, value);
   return value;
 }
 

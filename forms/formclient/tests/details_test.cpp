@@ -132,7 +132,7 @@ TEST_F(DetailsTest, TheDetailsViewSwitchesSettingsAndLeavesOtherCommands) {
     {viewcmd::viewSecond, true, 0, false},
     {viewcmd::viewFirst, true, 1, true},
     {viewcmd::viewSecond, true, 0, false},
-    {viewcmd::remove, false, 0, false},  // left to the page base
+    {viewcmd::remove, true, 0, false},  // the page base deletes the selected rows (none here)
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);

@@ -1,6 +1,8 @@
 #include "forms/formclient/views/clientpage.h"
 
+#include "forms/formclient/containers/anynodecontainer.h"
 #include "forms/formshell/formshell.h"
+#include "forms/formshell/undostack.h"
 #include "forms/formshell/strings.h"
 
 LumoPage::LumoPage(unsigned long id, IWindow* parent, IWindow* owner)
@@ -16,7 +18,36 @@ LumoPage::~LumoPage() {
 
 void LumoPage::setFocusedPage() { LumoClientWindow::focusedpage = this; }
 
-bool LumoPage::commandToExecute(unsigned long) { return false; }
+bool LumoPage::commandToExecute(unsigned long command) {
+  switch (command) {
+    case viewcmd::properties: case viewcmd::properties2: {
+      // The source edit mode has no properties to show.
+      if (ClientServices::editMode && ClientServices::editMode()) return true;
+      WaitPointer wait;
+      anynode* node = nullptr;
+      auto* cursored = dynamic_cast<AnynodeContainer*>(cnr.cursoredObject());
+      if (cursored && cnr.isSelected(cursored) && cursored->anyNodePtr()) node = cursored->anyNodePtr()->pnode();
+      else if (LumoClientWindow::focusedpage) node = LumoClientWindow::focusedpage->currentPNode();
+      if (node) showProperties(node, 0);
+      return true;
+    }
+    case viewcmd::remove: {
+      // Every selected node goes, and one undo brings them all back.
+      WaitPointer wait;
+      std::vector<AnynodeContainer*> chosen;
+      for (IContainerObject* object : cnr.allObjects())
+        if (cnr.isSelected(object))
+          if (auto* c = dynamic_cast<AnynodeContainer*>(object)) chosen.push_back(c);
+      if (chosen.empty()) return true;
+      CommonView::undoStack.beginChain(1);
+      for (AnynodeContainer* c : chosen) c->deleteNode();
+      CommonView::undoStack.endChain();
+      CommonView::enableUndoButton(1);
+      return true;
+    }
+    default: return false;
+  }
+}
 
 void LumoPage::applyViewSetting(ViewSetting setting) {
   if (setting == detailsSetting) cnr.showDetailsView();
@@ -40,6 +71,7 @@ std::function<void(LumoDetailsViewPage*, int)> ClientServices::copyFromPage;
 std::function<int(short, anynode*)> ClientServices::isPasteValid;
 std::function<IWindow*()> ClientServices::rightUpper;
 std::function<void()> ClientServices::refuse;
+std::function<int()> ClientServices::editMode;
 
 void showProperties(anynode* node, int flag) {
   if (ClientServices::showProperties) ClientServices::showProperties(node, flag);

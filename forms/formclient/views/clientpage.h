@@ -23,7 +23,7 @@ namespace viewcmd {
 enum : unsigned long {
   cut = 4210, copy = 4211, paste = 4212, remove = 4213, viewFirst = 4216, viewSecond = 4217,
   expandAll = 4233, collapseAll = 4234, newGroup = 4258, newGroupToo = 4259, insertHelp = 4292,
-  moveUp = 4416, moveDown = 4417
+  moveUp = 4416, moveDown = 4417, properties = 3017, properties2 = 4306
 };
 }  // namespace viewcmd
 class LumoTreeViewPage;
@@ -96,6 +96,8 @@ struct ClientServices {
   static std::function<IWindow*()> rightUpper;
   // The refusal sound.
   static std::function<void()> refuse;
+  // 1 while the source edit mode fills the client.
+  static std::function<int()> editMode;
   // The client's workbook: a page window inserted after another page's
   // window with a tab text (its page handle, 0 none), a page removed, the
   // current page, a turn to a page.

@@ -1,6 +1,10 @@
 // Web settings nodes of the client.
 #include "forms/formclient/websettings/websettings.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
 namespace {
 
 // Change ids by web-setting type; 0 means the common id.
@@ -87,4 +91,61 @@ void rebuildWebSettings(AnyNodeWithDescription* field, char usage, WebSettingsTa
   if (!table) return;
   for (int type = 1; type <= 19; ++type)
     if ((*table)[type].length()) buildLastWSNode(field, type, webSettingValue((*table)[type]));
+}
+
+int getValueText(IString text, IString* names, IString* values, int capacity) {
+  const std::string list = text.str();
+  if (list.empty() || !names || !values || capacity <= 0) return 0;
+  auto store = [&](const std::string& pair, int at) {
+    const std::size_t equals = pair.find('=');
+    names[at] = IString(pair.substr(0, equals).c_str());
+    values[at] = IString(equals == std::string::npos ? "" : pair.substr(equals + 1).c_str());
+  };
+  int index = 0;
+  std::size_t start = 0;
+  for (std::size_t bar = list.find('|'); bar != std::string::npos; bar = list.find('|', start)) {
+    if (index >= capacity) return capacity - 1;
+    store(list.substr(start, bar - start), index++);
+    start = bar + 1;
+  }
+  if (start < list.size()) {
+    if (index >= capacity) return capacity - 1;
+    store(list.substr(start), index);
+  }
+  return std::min(index, capacity - 1);
+}
+
+namespace {
+
+// A number read as strtol reads it in base 10: 0 without digits.
+long keyNumberOf(const std::string& text) { return std::strtol(text.c_str(), nullptr, 10); }
+
+}  // namespace
+
+void applyCommandKeyPairs(const IString& value, IString* numbers, IString* texts, int count, IString* marks) {
+  const std::string pairs = value.str();
+  if (pairs.empty() || count <= 0 || !numbers || !texts) return;
+  std::size_t start = 0;
+  while (start < pairs.size()) {
+    const std::size_t bar = pairs.find('|', start);
+    const std::string pair = pairs.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
+    start = bar == std::string::npos ? pairs.size() : bar + 1;
+    const std::size_t equals = pair.find('=');
+    if (equals == std::string::npos) continue;
+    const long number = keyNumberOf(pair.substr(0, equals));
+    if (number < 1 || number > 24) continue;
+    const IString text(pair.substr(equals + 1).c_str());
+    for (int i = 0; i < count; ++i)
+      if (keyNumberOf(numbers[i].str()) == number) {
+        if (marks) marks[i] = IString(std::to_string(number).c_str());
+        texts[i] = text;
+      }
+  }
+}
+
+IString commandKeyItemText(const IString& item) {
+  const std::string text = item.str();
+  const std::size_t equals = text.find('=');
+  if (equals == std::string::npos || equals + 1 >= text.size()) return IString();
+  return IString(text.substr(equals + 1).c_str());
 }

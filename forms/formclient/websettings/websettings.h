@@ -37,3 +37,24 @@ void updateWebSettingFromText(WebSettingsNode* setting, const IString& entry);
 // settings the table has no entry for are deleted, the others updated in
 // place; entries left are appended as new settings (not announced).
 void rebuildWebSettings(AnyNodeWithDescription* field, char usage, WebSettingsTables& tables);
+
+// Splits a list of choices, "name=value" pairs separated by "|", into the
+// two arrays (capacity entries each; the callers hold 1,000). The result is
+// the number of pairs that end with "|"; a pair after the last "|" is stored
+// at that index. Callers read from 0 up to and including the result. Only
+// the first "=" of a pair separates; a pair without "=" is a name with an
+// empty value; blanks are kept. Nothing is written past the capacity: a
+// list longer than that ends at its last entry.
+int getValueText(IString text, IString* names, IString* values, int capacity = 1000);
+
+// The command-key panel's key table: the stored texts of a web setting of
+// command keys ("3=Exit|12=Cancel") applied to the keys found. Every entry
+// whose key number reads as a pair's number takes the pair's text (a CA key
+// and a CF key of one number both); numbers outside 1 to 24 and pairs
+// without "=" change nothing; a later pair overrides an earlier one. Marks,
+// when given, take the number of each key a pair names. Only entries 0 to
+// count - 1 are read or written.
+void applyCommandKeyPairs(const IString& value, IString* numbers, IString* texts, int count, IString* marks);
+// The text a chosen item of the key lists ("F3=Exit") shows in the entry
+// field: what follows its first "=", or empty.
+IString commandKeyItemText(const IString& item);

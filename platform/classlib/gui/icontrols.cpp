@@ -449,7 +449,10 @@ IBaseListControl& IBaseListControl::setItemText(unsigned long index, const IStri
 IBaseListControl& IBaseListControl::select(unsigned long index, bool selected) {
   checkIndex(this, index);
   if (auto* l = listOf(this)) {
-    if (selected)
+    if (selected && l->selectionMode() != QAbstractItemView::SingleSelection) {
+      l->setCurrentRow(int(index), QItemSelectionModel::NoUpdate);
+      l->item(int(index))->setSelected(true);
+    } else if (selected)
       l->setCurrentRow(int(index));
     else
       l->item(int(index))->setSelected(false);
@@ -495,6 +498,12 @@ unsigned long IBaseListControl::locateText(const IString& text, bool caseSensiti
   for (unsigned long i = startIndex; i < count(); ++i)
     if (toQ(itemText(i)).compare(wanted, cs) == 0) return i;
   return notFound;
+}
+
+IListBox& IListBox::setMultipleSelection(bool on) {
+  if (auto* l = listOf(this))
+    l->setSelectionMode(on ? QAbstractItemView::MultiSelection : QAbstractItemView::SingleSelection);
+  return *this;
 }
 
 IListBox::IListBox(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect) {

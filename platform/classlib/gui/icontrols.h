@@ -200,6 +200,9 @@ public:
            const IRectangle& rect = IRectangle());
   // The user confirms an item (double click or Enter): an enter notification.
   IListBox& enterItem(unsigned long index);
+  // Several items selected at once (select adds to the selection); one
+  // only while off (the default).
+  IListBox& setMultipleSelection(bool on = true);
 };
 
 class IComboBox : public IBaseListControl {

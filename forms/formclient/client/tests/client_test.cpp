@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr uint8_t kDisplay = 0, kPrinter = 1;
+constexpr uint8_t kDisplay = 0, kPrinter = 1, kPhysicalFile = 4;
 
 class ClientTest : public ViewsTest {
  protected:
@@ -157,6 +157,27 @@ TEST_F(ClientTest, PullDownsAreEnabledAndCheckedByTheSelection) {
   EXPECT_EQ(client->pageToExecuteThis(4232), 1);
   update();
   EXPECT_TRUE(bar.isItemChecked(4232));
+}
+
+// A physical file's Insert pull-down lists its record's fields to key, the
+// key field checked; its items key and unkey through the dispatcher.
+TEST_F(ClientTest, ThePhysicalFilesKeyFieldsSubmenuListsTheRecordsFields) {
+  open("pf/CUSTMAST.dds", kPhysicalFile);
+  IFrameWindow menuFrame(IString("menus"), 0x1001);
+  IMenuBar bar(&menuFrame);
+  LumoClientWindow::focusedpage = client->treePage();
+  EXPECT_EQ(client->updateMenu(bar, 4256), 1);
+  ASSERT_TRUE(bar.containsItem(4272));
+  EXPECT_TRUE(bar.isItemEnabled(4272));
+  ASSERT_TRUE(bar.containsItem(4471));
+  EXPECT_EQ(bar.itemText(4471).str(), "CUSNO");
+  EXPECT_TRUE(bar.isItemChecked(4471));
+  EXPECT_EQ(bar.itemText(4472).str(), "CUSNAM");
+  EXPECT_FALSE(bar.isItemChecked(4472));
+  EXPECT_EQ(client->pageToExecuteThis(4472), 1);  // CUSNAM becomes a key field
+  IMenuBar again(&menuFrame);
+  EXPECT_EQ(client->updateMenu(again, 4256), 1);
+  EXPECT_TRUE(again.isItemChecked(4472));
 }
 
 // Subfile instances inside the control record's window: the first
@@ -357,6 +378,18 @@ TEST_F(ClientTest, AConstantTypedAsASampleBecomesAField) {
     const std::string line = linesWith(source(), std::to_string(c.row) + " 40");
     EXPECT_NE(line.find(c.source), std::string::npos) << c.typed << "\n" << line;
   }
+  // A constant of a locked record stays a constant, and the user is told.
+  area.selectAtPoint(23, 2, 0);
+  area.moveCaret(23, 2);
+  DesignGraphic* footer = area.graphicAt(23, 2);
+  ASSERT_NE(footer, nullptr);
+  ASSERT_EQ(footer->kind, DesignGraphic::constant);
+  LockNode(record("LINFTR"));
+  EXPECT_EQ(client->pageToExecuteThis(4375), 1);
+  UnLockNode(record("LINFTR"));
+  ASSERT_NE(area.graphicAt(23, 2), nullptr);
+  EXPECT_EQ(area.graphicAt(23, 2)->kind, DesignGraphic::constant);
+  EXPECT_NE(CommonView::frameMessage().str().find("locked"), std::string::npos) << CommonView::frameMessage().str();
 }
 
 // A printer file's records follow one another down the page by their
@@ -371,6 +404,16 @@ TEST_F(ClientTest, APrinterPageLaysRecordsOutByTheirSpacing) {
   EXPECT_EQ(drawn(area, "INVADR"), " 6,2; INVNO 6,15;  6,40; INVDAT 6,46; BILNAM 8,2; BILAD1 9,2; BILAD2 10,2; BILCTY 11,2; BILST 11,28; BILZIP 11,31");
   EXPECT_EQ(drawn(area, "INVLIN").substr(0, 10), "LITEM 14,2");
   picture(area, "invoice_design.png");
+  // Items keep their lines: a line no record prints on is told, another
+  // line is refused silently.
+  ASSERT_EQ(area.selectAtPoint(6, 15, 0), 1);
+  CommonView::displayFrameMessage(IString());
+  EXPECT_EQ(area.moveSelection(-1, 0), 0);
+  EXPECT_NE(CommonView::frameMessage().str().find("No record prints"), std::string::npos) << CommonView::frameMessage().str();
+  CommonView::displayFrameMessage(IString());
+  EXPECT_EQ(area.moveSelection(2, 0), 0);
+  EXPECT_EQ(CommonView::frameMessage().str(), "");
+  EXPECT_EQ(drawn(area, "INVADR").substr(0, 15), " 6,2; INVNO 6,1");
 }
 
 // What the dispatcher does with a command: the focused page first, then
@@ -481,7 +524,7 @@ TEST_F(ClientTest, TheSourcePageEditsTheDesignsSourceAndHandsItBack) {
   EXPECT_EQ(view->hasChanges(), 0);
   picture(*frame, "ordlin_source.png");
 
-  EXPECT_EQ(client->pageToExecuteThis(3015), 1);
+  EXPECT_EQ(client->pageToExecuteThis(SourceEditView::editCommand), 1);
   EXPECT_EQ(client->editModeState(0), 1u);
   EXPECT_EQ(view->query("READONLY").str(), "OFF");
   ASSERT_EQ(view->doit(IString("FIND SFLPAG(0014)")), 0);
@@ -548,6 +591,272 @@ TEST_F(ClientTest, TheListingPageIsMadeOnceAndShowsTheListing) {
   EXPECT_NE(first.front(), 'I');
   client.reset();
   file->listingName = nullptr;
+}
+
+// A selection in the outline lists the item's children on the details tab
+// (kept while the same item is selected again), points the properties
+// window at the node without opening it, and the outline's pop-up offers
+// no compile without a host server.
+TEST_F(ClientTest, TheOutlineSelectionDrivesTheDetailsTabAndTheProperties) {
+  open("dspf/ORDLIN.dds", kDisplay);
+  IContainerControl& cnr = client->treePage()->container();
+  AnynodeContainer* root = client->treePage()->rootContainer();
+  ASSERT_NE(root, nullptr);
+  cnr.expand(root);
+  pump();
+  auto select = [&](AnynodeContainer* item) {
+    cnr.setSelected(item, false);
+    cnr.setCursor(item);
+    cnr.setSelected(item);
+    pump();
+  };
+  AnynodeContainer* records = root;
+  select(records);
+  ASSERT_NE(client->rightUpper()->detailsPage(), nullptr);
+  EXPECT_EQ(client->rightUpper()->detailsPage()->pageType(), 1);  // the file's records
+  AnynodeContainer* sfl = root->findContainer(reinterpret_cast<anynode*>(record("LINSFL")));
+  ASSERT_NE(sfl, nullptr);
+  shownNodes.clear();
+  select(sfl);
+  CommonDetailsViewPage* fields = client->rightUpper()->detailsPage();
+  ASSERT_NE(fields, nullptr);
+  EXPECT_EQ(fields->pageType(), 2);
+  EXPECT_EQ(client->rightUpper()->pageWindow(0), fields);
+  ASSERT_FALSE(shownNodes.empty());
+  EXPECT_EQ(shownNodes.back(), reinterpret_cast<anynode*>(record("LINSFL")));
+  select(sfl);
+  EXPECT_EQ(client->rightUpper()->detailsPage(), fields);
+
+  cnr.setSelected(sfl, false);
+  cnr.requestPopUp(root);
+  pump();
+  ASSERT_NE(client->outlineHandler()->lastPopUp(), nullptr);
+  EXPECT_TRUE(client->outlineHandler()->lastPopUp()->containsItem(4377));
+  EXPECT_FALSE(client->outlineHandler()->lastPopUp()->containsItem(4382));
+}
+
+// Delete on a list page takes every selected row in one undo chain; the
+// properties command opens the window for the cursored row.
+TEST_F(ClientTest, AListPageDeletesItsSelectedRowsInOneUndoStep) {
+  open("dspf/ORDLIN.dds", kDisplay);
+  IContainerControl& outline = client->treePage()->container();
+  AnynodeContainer* root = client->treePage()->rootContainer();
+  ASSERT_NE(root, nullptr);
+  outline.expand(root);
+  AnynodeContainer* sfl = root->findContainer(reinterpret_cast<anynode*>(record("LINSFL")));
+  ASSERT_NE(sfl, nullptr);
+  outline.setCursor(sfl);
+  outline.setSelected(sfl);
+  pump();
+  CommonDetailsViewPage* page = client->rightUpper()->detailsPage();
+  ASSERT_NE(page, nullptr);
+  const std::vector<std::string> before = fieldNames("LINSFL");
+  ASSERT_GE(before.size(), 4u);
+  IContainerControl& rows = page->container();
+  std::vector<IContainerObject*> all = rows.allObjects();
+  ASSERT_GE(all.size(), 4u);
+  for (IContainerObject* row : all) rows.setSelected(row, false);
+  rows.setSelected(all[0]);
+  rows.setSelected(all[2]);
+  rows.setSelected(all[3]);
+  page->setFocusedPage();
+  EXPECT_EQ(client->pageToExecuteThis(4213), 1);
+  pump();
+  std::vector<std::string> expected = before;
+  expected.erase(expected.begin() + 3);
+  expected.erase(expected.begin() + 2);
+  expected.erase(expected.begin());
+  EXPECT_EQ(fieldNames("LINSFL"), expected);
+  page->setFocusedPage();
+  EXPECT_EQ(client->pageToExecuteThis(4208), 1);
+  pump();
+  EXPECT_EQ(fieldNames("LINSFL"), before);
+
+  // Properties of the cursored row; none while the source is edited.
+  page = client->rightUpper()->detailsPage();
+  ASSERT_NE(page, nullptr);
+  IContainerObject* first = page->container().allObjects().front();
+  page->container().setCursor(first);
+  page->container().setSelected(first);
+  page->setFocusedPage();
+  shownNodes.clear();
+  EXPECT_EQ(client->pageToExecuteThis(3017), 1);
+  ASSERT_EQ(shownNodes.size(), 1u);
+  client->editModeState(1);
+  EXPECT_EQ(client->pageToExecuteThis(3017), 1);
+  EXPECT_EQ(shownNodes.size(), 1u);
+  client->editModeState(2);
+}
+
+// The field kinds the Insert pull-down makes at the design page's caret,
+// in the current record.
+TEST_F(ClientTest, NewFieldsOfEachKindGoToTheCaret) {
+  open("dspf/ORDLIN.dds", kDisplay);
+  DesignArea& area = showGroup(makeGroup("LINSFL LINFTR")).area();
+  const struct {
+    unsigned long command;
+    int row;
+    const char* statement;  // in the new field's line
+  } kinds[] = {{4287, 20, "DATE"}, {4288, 21, "TIME"}, {4279, 22, "L  B 22 40"}, {4280, 24, "T  B 24 40"}};
+  for (const auto& k : kinds) {
+    SCOPED_TRACE(k.command);
+    area.selectAtPoint(23, 2, 0);  // the footer record is the current one
+    area.moveCaret(k.row, 40);
+    EXPECT_EQ(client->pageToExecuteThis(k.command), 1);
+    pump();
+    const std::string line = linesWith(source(), std::to_string(k.row) + " 40");
+    EXPECT_NE(line.find(k.statement), std::string::npos) << line;
+  }
+}
+
+// The properties window through the client's binding: another binding
+// takes every request; the library's, when its entries are missing, tells
+// the user and lets the handler go on.
+TEST_F(ClientTest, ThePropertiesBindingCanBeReplacedAndAMissingEntryIsShown) {
+  open("dspf/ORDLIN.dds", kDisplay);
+  struct Recorded : PropertiesBinding {
+    std::vector<std::pair<anynode*, int>> windows;
+    std::vector<unsigned> pages;
+    void showPropertiesWindow(anynode* node, int flag) override { windows.push_back({node, flag}); }
+    void showNotebookPage(unsigned page) override { pages.push_back(page); }
+  } recorded;
+  setPropertiesBinding(&recorded);
+  anynode* linsfl = reinterpret_cast<anynode*>(record("LINSFL"));
+  showPropertiesOf(linsfl, 1);
+  showPropertiesPage(23);
+  AnynodeContainer* root = client->treePage()->rootContainer();
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(startProperties(static_cast<AnynodeViewer*>(*root)), 1);
+  ASSERT_EQ(recorded.windows.size(), 2u);
+  EXPECT_EQ(recorded.windows[0], std::make_pair(linsfl, 1));
+  EXPECT_EQ(recorded.windows[1].second, 0);
+  EXPECT_EQ(recorded.pages, std::vector<unsigned>{23});
+  setPropertiesBinding(nullptr);
+
+  // The notebook library at hand has no such entries.
+  CommonView::displayFrameMessage(IString());
+  EXPECT_NO_THROW(showPropertiesOf(linsfl, 1));
+  EXPECT_NE(CommonView::frameMessage().str().find("showPropertiesWindow"), std::string::npos)
+      << CommonView::frameMessage().str();
+  EXPECT_NO_THROW(showPropertiesPage(23));
+}
+
+// The lower notebook's pages follow the outline's selection: the page on
+// top at once, a hidden one when its tab is turned to. The comments page
+// writes edited text back as the node's comment lines when another node
+// is selected.
+TEST_F(ClientTest, TheLowerPagesFollowTheSelectionAndCommentsAreWrittenBack) {
+  open("dspf/ORDLIN.dds", kDisplay);
+  IContainerControl& cnr = client->treePage()->container();
+  AnynodeContainer* root = client->treePage()->rootContainer();
+  ASSERT_NE(root, nullptr);
+  cnr.expand(root);
+  auto select = [&](anynode* node) {
+    AnynodeContainer* item = node ? root->findContainer(node) : root;
+    ASSERT_NE(item, nullptr);
+    for (IContainerObject* object : cnr.allObjects()) cnr.setSelected(object, false);
+    cnr.setCursor(item);
+    cnr.setSelected(item);
+    pump();
+  };
+  LowerNotebook& lower = *client->rightLower();
+  auto* text = dynamic_cast<NodeTextPage*>(lower.pageWindow(0));
+  auto* notes = dynamic_cast<CommentsPage*>(lower.pageWindow(2));
+  ASSERT_NE(text, nullptr);
+  ASSERT_NE(notes, nullptr);
+  anynode* linsfl = reinterpret_cast<anynode*>(record("LINSFL"));
+  anynode* linctl = reinterpret_cast<anynode*>(record("LINCTL"));
+  select(linsfl);
+  EXPECT_EQ(text->shownNode(), linsfl);
+  std::unique_ptr<AnyNode> sflNode(CreateNode(linsfl));
+  EXPECT_EQ(text->text().str(), sflNode->asString().str());
+
+  // Hidden, the text page only remembers; its tab brings the text back.
+  lower.turnToPage(2);
+  pump();
+  EXPECT_EQ(text->text().str(), "");
+  select(linctl);
+  EXPECT_EQ(text->shownNode(), linctl);
+  EXPECT_EQ(text->text().str(), "");
+  picture(*frame, "ordlin_comments.png");
+  lower.turnToPage(0);
+  pump();
+  std::unique_ptr<AnyNode> ctlNode(CreateNode(linctl));
+  EXPECT_EQ(text->text().str(), ctlNode->asString().str());
+
+  // Comments typed for the control record reach it when the subfile
+  // record is selected; a long line is wrapped at the comment width.
+  const std::string word(30, 'w');
+  const std::string typed = "Order lines\n\n" + word + " " + word + " " + word + "   ";
+  notes->setText(IString(typed.c_str()));
+  select(linsfl);
+  std::unique_ptr<AnyNode> written(CreateNode(linctl));
+  auto* withComments = dynamic_cast<AnyNodeWithComments*>(written.get());
+  ASSERT_NE(withComments, nullptr);
+  const unsigned width = withComments->commentLength();
+  std::vector<std::string> stored;
+  for (unsigned i = 0; !withComments->comment(i).str().empty(); ++i) stored.push_back(withComments->comment(i).str());
+  ASSERT_GE(stored.size(), 3u);
+  EXPECT_EQ(stored[0], "Order lines");
+  EXPECT_EQ(stored[1], " ");  // an empty line
+  for (size_t i = 2; i < stored.size(); ++i) EXPECT_LE(stored[i].size(), width) << stored[i];
+  EXPECT_EQ(stored.back().back(), 'w');  // trailing blanks never stored
+  // Back on the control record: the stored lines are shown.
+  select(linctl);
+  EXPECT_EQ(notes->text().str().substr(0, 13), "Order lines\n\n");
+
+  // A node deleted while its tab was hidden is not shown again.
+  lower.turnToPage(2);
+  pump();
+  RecordNode(reinterpret_cast<ND_Record*>(linctl), nullptr, &CommonView::undoStack).logicallyDelete(file, 1);
+  pump();
+  lower.turnToPage(0);
+  pump();
+  EXPECT_EQ(text->text().str(), "");
+}
+
+TEST(CommentWrap, LinesBreakAfterTheLastWordThatFitsAndLongWordsAtTheWidth) {
+  const struct {
+    const char* line;
+    std::vector<std::string> pieces;
+  } cases[] = {
+      {"abcd efgh ijkl", {"abcd efgh", "ijkl"}},
+      {"abcdefghijklmnopqrstuvwxy", {"abcdefghij", "klmnopqrst", "uvwxy"}},
+      // A character of two bytes never splits: the piece is one byte shorter.
+      {"abcdefghi\xc3\xa9klmnop", {"abcdefghi", "\xc3\xa9klmnop"}},
+      // A word longer than the width is cut at the width from the piece's start.
+      {"ab cdefghijklmnop", {"ab cdefghi", "jklmnop"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(wrapCommentLine(c.line, 10), c.pieces) << c.line;
+}
+
+// The command-key dialog offers the keys the file lacks, in both forms,
+// and answers the chosen ones; a cancel answers none.
+TEST_F(ClientTest, TheCommandKeyDialogOffersTheFreeKeysAndAnswersTheChosen) {
+  open("dspf/ORDLIN.dds", kDisplay);  // the file has CA03, CF04 and CA12
+  anynode* fileNode = reinterpret_cast<anynode*>(file);
+  const std::vector<std::string> free = freeCommandKeys(fileNode);
+  EXPECT_EQ(free.size(), 42u);
+  for (const char* taken : {"CA03", "CF03", "CA04", "CF04", "CA12", "CF12"})
+    EXPECT_EQ(std::count(free.begin(), free.end(), std::string(taken)), 0) << taken;
+  EXPECT_EQ(free.front(), "CA01");
+  EXPECT_EQ(free.back(), "CF24");
+  EXPECT_EQ(freeCommandKeys(reinterpret_cast<anynode*>(record("LINSFL"))).size(), 48u);
+
+  for (const bool take : {true, false}) {
+    setModalAnswer([&](IFrameWindow& dialog) {
+      auto* list = dynamic_cast<IListBox*>(dialog.windowWithId(CommandKeyDialog::kList));
+      ASSERT_NE(list, nullptr);
+      list->select(list->locateText(IString("CA05")));
+      list->select(list->locateText(IString("CF10")));
+      if (take) picture(dialog, "commandkeys.png");
+      dynamic_cast<IPushButton*>(dialog.windowWithId(take ? CommandKeyDialog::kTake : CommandKeyDialog::kCancel))->click();
+    });
+    const std::vector<unsigned short> chosen = chooseCommandKeysFor(frame.get(), fileNode);
+    if (take) EXPECT_EQ(chosen, (std::vector<unsigned short>{TK_CA01 + 4, TK_CF01 + 9}));
+    else EXPECT_TRUE(chosen.empty());
+  }
+  setModalAnswer(nullptr);
 }
 
 TEST_F(ClientTest, TheTwoFlagsAndThePageIdsFollowTheirProtocol) {

@@ -1,0 +1,237 @@
+#include "forms/formclient/client/lowerpages.h"
+
+#include <cctype>
+#include <fstream>
+#include <sstream>
+
+#include "forms/formclient/containers/room.h"
+#include "forms/formmodel/constants.h"
+#include "forms/formshell/formshell.h"
+#include "forms/formshell/strings.h"
+
+namespace {
+
+// Frame commands before which the comments are written back.
+constexpr unsigned long kSaveCommand = 16, kSaveCommand2 = 4170;
+
+bool isCommentNode(const anynode* node) {
+  if (!node) return false;
+  switch (node->nodeType) {
+    case NT_FILE: case NT_RECORD: case NT_FIELD: case NT_GROUP: return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+anynode* selectedNodeOf(const INotificationEvent& event) {
+  if (event.notificationId() != MNotifier::GotFocus) return nullptr;
+  auto* item = dynamic_cast<AnynodeContainer*>(reinterpret_cast<IContainerObject*>(event.eventData()));
+  return item && item->anyNodePtr() ? item->anyNodePtr()->pnode() : nullptr;
+}
+
+// ---- pages that follow the selection -------------------------------------------------------
+
+FollowingTextPage::FollowingTextPage(unsigned long id, IWindow* parent, IWindow* owner)
+    : IMultiLineEdit(id, parent, owner) {
+  CommonView::observeSelectNotificationsWith(*this);
+}
+
+FollowingTextPage::~FollowingTextPage() {
+  CommonView::stopObservingSelectNotificationsWith(*this);
+  if (LumoClientWindow::focusedpage == this) LumoClientWindow::focusedpage = nullptr;
+}
+
+IObserver& FollowingTextPage::dispatchNotificationEvent(const INotificationEvent& event) {
+  if (anynode* node = selectedNodeOf(event)) selected(node);
+  return *this;
+}
+
+// ---- node text page -------------------------------------------------------------------------
+
+NodeTextPage::NodeTextPage(unsigned long id, IWindow* parent, IWindow* owner) : FollowingTextPage(id, parent, owner) {
+  setReadOnly(true);
+}
+
+void NodeTextPage::selected(anynode* selectedNode) {
+  if (selectedNode != node) showNode(selectedNode);
+}
+
+void NodeTextPage::showNode(anynode* shown) {
+  node = shown;
+  if (enabled) refresh();
+}
+
+void NodeTextPage::refresh() {
+  // A node deleted since it was selected is shown no more.
+  if (node && (node->nodeFlags & ND_DROPPED)) node = nullptr;
+  std::unique_ptr<AnyNode> object(node ? CreateNode(node) : nullptr);
+  setText(object ? object->asString() : IString());
+}
+
+void NodeTextPage::enableView(int on) {
+  const bool was = enabled != 0;
+  enabled = on == 1 ? 1 : 0;
+  if (enabled && !was) refresh();
+  if (!enabled) setText(IString());
+}
+
+// ---- comments page --------------------------------------------------------------------------
+
+std::vector<std::string> wrapCommentLine(const std::string& line, std::size_t width) {
+  std::vector<std::string> pieces;
+  if (width == 0) return pieces;
+  auto continuation = [&line](std::size_t at) {
+    return at < line.size() && (static_cast<unsigned char>(line[at]) & 0xC0) == 0x80;
+  };
+  std::size_t start = 0;
+  while (line.size() - start > width) {
+    // The first word that ends beyond the width, and the end of the one before.
+    std::size_t at = start, lastFit = start, wordStart = start, wordEnd = start;
+    while (at < line.size()) {
+      while (at < line.size() && line[at] == ' ') ++at;
+      wordStart = at;
+      while (at < line.size() && line[at] != ' ') ++at;
+      wordEnd = at;
+      if (wordEnd - start > width) break;
+      lastFit = wordEnd;
+    }
+    if (wordEnd - wordStart > width || lastFit == start) {
+      if (wordStart > start && wordEnd - wordStart <= width) {
+        start = wordStart;  // only blanks before the word
+        continue;
+      }
+      std::size_t length = width;
+      while (length > 1 && continuation(start + length)) --length;
+      pieces.push_back(line.substr(start, length));
+      start += length;
+    } else {
+      pieces.push_back(line.substr(start, lastFit - start));
+      start = wordStart;
+    }
+  }
+  pieces.push_back(line.substr(start));
+  return pieces;
+}
+
+CommentsPage::CommentsPage(unsigned long id, IWindow* parent, IWindow* owner) : FollowingTextPage(id, parent, owner) {
+  disable();
+}
+
+CommentsPage::~CommentsPage() = default;
+
+void CommentsPage::selected(anynode* node) {
+  if (!comments || comments->pnode() != node) showNode(node);
+}
+
+void CommentsPage::showNode(anynode* node) {
+  applyComments();
+  comments.reset();
+  if (isCommentNode(node)) {
+    std::unique_ptr<AnyNode> object(CreateNode(node));
+    if (auto* withComments = dynamic_cast<AnyNodeWithComments*>(object.get())) {
+      object.release();
+      comments.reset(withComments);
+    }
+  }
+  shown = 0;
+  enable(comments != nullptr);
+  showComments();
+}
+
+void CommentsPage::showComments() {
+  std::string text;
+  if (comments)
+    for (unsigned i = 0;; ++i) {
+      std::string line = comments->comment(i).str();
+      if (line.empty()) break;
+      if (line == " ") line.clear();
+      DString plain(IString(line.c_str()));
+      plain.removeShiftOutInChar();
+      text += (i ? "\n" : "") + plain.str();
+    }
+  setText(IString(text.c_str()));
+  filled = IString(IMultiLineEdit::text()).str();
+  shown = 1;
+}
+
+int CommentsPage::applyComments() {
+  if (!comments) return 0;
+  // The comments of a node deleted meanwhile have nowhere to go.
+  if (comments->pnode() && (comments->pnode()->nodeFlags & ND_DROPPED)) return 0;
+  const std::string text = IString(IMultiLineEdit::text()).str();
+  if (text == filled) return 0;
+  filled = text;
+  comments->removeAllComments();
+  const std::size_t width = comments->commentLength();
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = text.find('\n', start);
+    std::string line = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.pop_back();
+    if (line.size() <= width) comments->addComment(IString(line.c_str()));
+    else
+      for (const std::string& piece : wrapCommentLine(line, width)) comments->addComment(IString(piece.c_str()));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return 1;
+}
+
+void CommentsPage::enableView(int on) {
+  if (on) {
+    if (!shown) showComments();
+    return;
+  }
+  shown = applyComments() ? 0 : 1;
+}
+
+bool CommentsPage::commandToExecute(unsigned long command) {
+  if (command == kSaveCommand || command == kSaveCommand2) {
+    applyComments();
+    return true;
+  }
+  return CommonLumoPage::commandToExecute(command);
+}
+
+// ---- error list page ------------------------------------------------------------------------
+
+ErrorListPage::ErrorListPage(unsigned long id, IWindow* parent, IWindow* owner)
+    : IMultiCellCanvas(id, parent, owner), list(listId, this, this) {
+  addToCell(&list, 1, 1);
+  setColumnWidth(1, 0, true);
+  setRowHeight(1, 0, true);
+}
+
+ErrorListPage::~ErrorListPage() {
+  if (LumoClientWindow::focusedpage == this) LumoClientWindow::focusedpage = nullptr;
+}
+
+std::vector<std::string> errorRowsOf(const std::string& eventsFile) {
+  std::vector<std::string> rows;
+  if (eventsFile.empty()) return rows;
+  std::ifstream in(eventsFile, std::ios::binary);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    // ERROR 1 file type line line column line column ID letter severity characters text
+    std::istringstream words(line);
+    std::string word, lineNumber, id;
+    std::vector<std::string> fields;
+    while (fields.size() < 13 && words >> word) fields.push_back(word);
+    if (fields.size() < 13 || fields[0] != "ERROR") continue;
+    std::string text;
+    std::getline(words, text);
+    if (const std::size_t start = text.find_first_not_of(' '); start != std::string::npos) text = text.substr(start);
+    else text.clear();
+    rows.push_back(fields[9] + " line " + fields[4] + ": " + text);
+  }
+  return rows;
+}
+
+void ErrorListPage::show(SourceEditViewX* page, const std::string& eventsFile) {
+  source = page;
+  events = eventsFile;
+  lines = errorRowsOf(eventsFile);
+  list.removeAll();
+  for (const std::string& row : lines) list.addAsLast(IString(row.c_str()));
+}

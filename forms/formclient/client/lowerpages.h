@@ -1,0 +1,113 @@
+// Pages of the lower notebook: the node text page and the comments page,
+// which follow the node selected in the outline, and the error list of the
+// source page's last verify. A page on a hidden tab only remembers the
+// selection; it fills itself when its tab is turned to.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "forms/formclient/views/room.h"
+#include "platform/classlib/gui/icontrols.h"
+#include "platform/classlib/gui/inotifier.h"
+
+class AnyNodeWithComments;
+class SourceEditViewX;
+
+// What the lower notebook tells its pages as their tabs are turned.
+class LowerPage {
+ public:
+  virtual ~LowerPage() = default;
+  // 1: the page's tab is on top (it fills itself); 0: it was left.
+  virtual void enableView(int on) = 0;
+};
+
+// The node selected in the outline, from a select notification's data.
+anynode* selectedNodeOf(const INotificationEvent& event);
+
+// A text page of the lower notebook that hears of every node selected in
+// the outline.
+class FollowingTextPage : public IMultiLineEdit, public CommonLumoPage, public LowerPage, public IObserver {
+ public:
+  FollowingTextPage(unsigned long id, IWindow* parent, IWindow* owner);
+  ~FollowingTextPage() override;
+  IObserver& dispatchNotificationEvent(const INotificationEvent& event) override;
+
+ protected:
+  // Another node was selected (never null).
+  virtual void selected(anynode* node) = 0;
+};
+
+// The one-line text form of the selected node, read-only.
+class NodeTextPage : public FollowingTextPage {
+ public:
+  NodeTextPage(unsigned long id, IWindow* parent, IWindow* owner);
+  unsigned char pageType() override { return 12; }
+  void enableView(int on) override;
+  void showNode(anynode* node);
+  anynode* shownNode() const { return node; }
+
+ protected:
+  void selected(anynode* node) override;
+
+ private:
+  void refresh();
+  anynode* node = nullptr;
+  int enabled = 1;
+};
+
+// The comment lines of the selected file, record, field or group as free
+// text; the edited text goes back as comment lines, split at line ends and
+// wrapped at the node's comment width, when the page is left or another
+// node is selected.
+class CommentsPage : public FollowingTextPage {
+ public:
+  CommentsPage(unsigned long id, IWindow* parent, IWindow* owner);
+  ~CommentsPage() override;
+  unsigned char pageType() override { return 13; }
+  void enableView(int on) override;
+  bool commandToExecute(unsigned long command) override;
+  void showNode(anynode* node);
+  // 1 when the edited text was written back as the node's comments.
+  int applyComments();
+  void showComments();
+
+ protected:
+  void selected(anynode* node) override;
+
+ private:
+  std::unique_ptr<AnyNodeWithComments> comments;
+  std::string filled;  // the text as last filled or applied
+  int shown = 0;
+};
+
+// A comment line too long for the width, in the pieces it is stored as:
+// broken after the last blank-separated word that fits, a word longer than
+// the width cut at the width (never inside a character).
+std::vector<std::string> wrapCommentLine(const std::string& line, std::size_t width);
+
+// The messages of an events file, one row each ("DDS7554 line 12: text"),
+// and the source page they belong to.
+class ErrorListPage : public IMultiCellCanvas, public CommonLumoPage {
+ public:
+  static constexpr unsigned long listId = 1;
+  ErrorListPage(unsigned long id, IWindow* parent, IWindow* owner);
+  ~ErrorListPage() override;
+  unsigned char pageType() override { return 9; }
+  // Binds the source page (null: none) and fills the list from the events
+  // file (an empty name or a missing file: an empty list).
+  void show(SourceEditViewX* source, const std::string& eventsFile);
+  SourceEditViewX* sourcePage() const { return source; }
+  const std::string& eventsFile() const { return events; }
+  const std::vector<std::string>& rows() const { return lines; }
+
+ private:
+  IListBox list;
+  SourceEditViewX* source = nullptr;
+  std::string events;
+  std::vector<std::string> lines;
+};
+
+// The rows of an events file's error records.
+std::vector<std::string> errorRowsOf(const std::string& eventsFile);

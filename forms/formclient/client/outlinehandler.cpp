@@ -1,0 +1,82 @@
+#include "forms/formclient/client/outlinehandler.h"
+
+#include "forms/formclient/client/frameclient.h"
+#include "forms/formclient/client/properties.h"
+#include "forms/formclient/client/workbook.h"
+#include "forms/formclient/containers/room.h"
+#include "forms/formshell/formshell.h"
+#include "forms/formshell/lumomenu.h"
+#include "forms/formshell/lumowindow.h"
+#include "forms/formsource/sourcefile.h"
+
+namespace {
+
+// Items of the outline's pop-up that depend on the design.
+constexpr unsigned long kCompileItem = 4382, kMessageSubfileItem = 4268, kSelectAll = 4216, kDeselectAll = 4217;
+
+}  // namespace
+
+OutlineContainerHandler::OutlineContainerHandler(FrameClient& owner) : client(owner) {
+  handleEventsFor(&client.treePage()->container());
+}
+
+OutlineContainerHandler::~OutlineContainerHandler() {
+  if (client.treePage()) stopHandlingEventsFor(&client.treePage()->container());
+}
+
+bool OutlineContainerHandler::selectedChanged(IContainerEvent& event) {
+  auto* item = dynamic_cast<AnynodeContainer*>(event.object());
+  IContainerControl* cnr = event.container();
+  if (!item || !cnr || !cnr->isSelected(item)) return true;
+  CommonView::setPointerToWait(1);
+  try {
+    if (cnr == &client.treePage()->container() && item != lastShown) {
+      lastShown = item;
+      if (Workbook* book = client.rightUpper()) book->showNode(item);
+    }
+    anynode* node = item->anyNodePtr() ? item->anyNodePtr()->pnode() : nullptr;
+    if (node && !(node->nodeFlags & ND_DROPPED)) showProperties(node, 1);
+    // The pages of the lower notebook follow the selection.
+    CommonView::selectNotify(MNotifier::GotFocus, item);
+  } catch (const IException&) {
+  }
+  CommonView::resetPointer();
+  return true;
+}
+
+bool OutlineContainerHandler::popUpMenuRequest(IContainerEvent& event) {
+  LumoTreeViewPage* tree = client.treePage();
+  auto menu = std::make_unique<IPopUpMenu>(tree);
+  IContainerControl& cnr = tree->container();
+  auto* cursored = dynamic_cast<AnynodeContainer*>(cnr.cursoredObject());
+  if (cursored && cnr.isSelected(cursored)) {
+    cursored->makePopUp(menu.get());
+    for (IContainerObject* object : cnr.allObjects())
+      if (object != cursored && cnr.isSelected(object)) cnr.setSelected(object, false);
+  } else {
+    LumoMenu::treePopUp(*menu);
+    cursored = nullptr;
+  }
+  auto* frame = dynamic_cast<LumoWindow*>(client.parent());
+  SourceFilex* source = frame ? frame->getSource() : nullptr;
+  const bool compile = !(source && source->isLocal()) && client.anyServerActive() != 0;
+  if (!compile) menuStep([&] { menu->deleteItem(kCompileItem); });
+  if (frame) frame->enableCompileButton(compile ? 1 : 0);
+  if (cursored && cursored->ctype() == AnynodeContainer::groupCtnr && DDSModel::isDSPF())
+    menuStep([&] { menu->disableItem(kMessageSubfileItem); });
+  menuStep([&] { menu->disableItem(kSelectAll); });
+  menuStep([&] { menu->disableItem(kDeselectAll); });
+  (void)event;
+  shown = std::move(menu);
+  return true;
+}
+
+bool OutlineContainerHandler::enter(IContainerEvent& event) {
+  auto* item = dynamic_cast<AnynodeContainer*>(event.object());
+  if (!item) return false;
+  try {
+    if (auto* viewer = static_cast<AnynodeViewer*>(*item)) startProperties(viewer);
+  } catch (const IException&) {
+  }
+  return true;
+}

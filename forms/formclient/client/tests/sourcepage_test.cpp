@@ -1,0 +1,316 @@
+// The source page in the designer's frame, end to end: the frame opens a
+// corpus design through the source-access library and loads this client by
+// name; the switch to the source verifies it into the error list; the edit
+// button edits the Design-Edit checkpoint and the return button hands the
+// edited text back, which the frame loads as the design.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "forms/formclient/client/room.h"
+#include "forms/formclient/source/room.h"
+#include "forms/formshell/formshell.h"
+#include "forms/formshell/strings.h"
+#include "forms/formsource/sourcefile.h"
+#include "forms/formworkspace/formworkspace.h"
+#include "forms/formworkspace/sourcerequests.h"
+#include "platform/classlib/gui/iapp.h"
+#include "platform/classlib/gui/iheadless.h"
+#include "forms/formshell/lumotoolbar.h"
+#include "platform/classlib/gui/imenu.h"
+#include "platform/classlib/gui/itoolbar.h"
+#include "platform/testsupport/testsupport.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readAll(const fs::path& path) { return testsupport::readFile(path); }
+
+struct SourcePageTest : ::testing::Test {
+  testsupport::UserDirs dirs{"srcpage"};
+  std::unique_ptr<LumoWindow> frame;
+  std::vector<std::string> boxes;
+  void SetUp() override {
+    IApplication::current().setUserResourceLibrary("formmessages");
+    setMessageBoxAnswer([this](const IMessageBoxRequest& box) {
+      boxes.push_back(box.text.str());
+      return IMessageBox::no;
+    });
+    frame = std::make_unique<LumoWindow>();
+    CommonView::setFrame(frame.get());
+  }
+  void TearDown() override {
+    frame.reset();
+    setMessageBoxAnswer({});
+    EXPECT_EQ(DDSModel::workspacePtr(), nullptr);
+  }
+  static void pump() { IApplication::current().dispatchEventsFromQueue(); }
+  FrameClient* open(const char* kind, const char* name, DDS_TYPES type) {
+    const fs::path copy = dirs.path() / name;
+    fs::copy_file(fs::path(DDS_CORPUS) / kind / name, copy);
+    if (!frame->openInto(copy.string().c_str(), type)) return nullptr;
+    frame->sizeTo(ISize(1100, 800));
+    frame->show();
+    pump();
+    return dynamic_cast<FrameClient*>(frame->clientWindowPtr());
+  }
+  // The design's DDS as the designer writes it now.
+  static std::string designSource() {
+    const fs::path out = fs::temp_directory_path() / ("srcpage" + std::to_string(::getpid()) + ".dds");
+    std::FILE* file = std::fopen(out.c_str(), "w");
+    if (!file) return std::string();
+    GenSource(DDSModel::filePtr(), file, 1, 0, 0);
+    std::fclose(file);
+    const std::string text = readAll(out);
+    fs::remove(out);
+    return text;
+  }
+  void picture(const std::string& name) {
+    const fs::path png = dirs.path() / name;
+    EXPECT_TRUE(saveWindowAsPng(*frame, png.string().c_str()));
+    if (const char* keep = std::getenv("FORMS_PNG_DIR"))
+      fs::copy_file(png, fs::path(keep) / name, fs::copy_options::overwrite_existing);
+  }
+};
+
+TEST_F(SourcePageTest, AKeywordEditedInTheSourceReachesTheDesignOnTheReturn) {
+  FrameClient* client = open("dspf", "ORDLIN.dds", DDS_DSPF);
+  ASSERT_NE(client, nullptr);
+  ASSERT_NE(designSource().find("SFLPAG(0014)"), std::string::npos);
+
+  // Design to source: the page is made and verified; the error list holds
+  // the events of the design's listing, bound to the page.
+  std::string listing = (dirs.path() / "LSTDIR" / "ORDLIN.LST").string();
+  fs::create_directory(dirs.path() / "LSTDIR");
+  DDSModel::filePtr()->listingName = listing.data();
+  LumoClientWindow::focusedpage = client->treePage();
+  EXPECT_EQ(client->pageToExecuteThis(4377), 1);
+  SourceEditView* view = client->existingSourceView();
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(client->errorPage(), nullptr);
+  EXPECT_EQ(client->errorPage()->sourcePage(), static_cast<SourceEditViewX*>(view));
+  EXPECT_EQ(client->errorPage()->eventsFile(), (dirs.path() / "LSTDIR" / "ORDLIN.EVT").string());
+  EXPECT_TRUE(fs::exists(listing));
+  DDSModel::filePtr()->listingName = nullptr;
+  Workbook& book = *client->rightUpper();
+  book.turnToPage(book.totalPages() - 2);
+  pump();
+  EXPECT_EQ(LumoClientWindow::focusedpage, view);
+  EXPECT_EQ(view->query("READONLY").str(), "ON");
+  EXPECT_FALSE(view->returnButton().isEnabled());
+
+  // The edit button: the text of the Design-Edit checkpoint, editable.
+  view->editButton().click();
+  pump();
+  EXPECT_EQ(client->editModeState(0), 1u);
+  EXPECT_EQ(view->query("READONLY").str(), "OFF");
+  EXPECT_TRUE(view->returnButton().isEnabled());
+  EXPECT_FALSE(view->editButton().isEnabled());
+  const std::string designEdit = frame->getSource()->qryDesignEditChkPtName().str();
+  ASSERT_FALSE(designEdit.empty());
+  EXPECT_NE(readAll(designEdit).find("SFLPAG(0014)"), std::string::npos);
+  ASSERT_EQ(view->doit(IString("FIND SFLPAG(0014)")), 0);
+  std::string line = view->query("CONTENT").str();
+  const size_t at = line.find("SFLPAG(0014)");
+  ASSERT_NE(at, std::string::npos) << line;
+  line.replace(at, 12, "SFLPAG(0009)");
+  ASSERT_EQ(view->doit(IString("SET CONTENT " + line)), 0);
+  EXPECT_EQ(view->hasChanges(), 1);
+  picture("ordlin_source_edit.png");
+  // Nothing reaches the design while the text is edited.
+  EXPECT_NE(designSource().find("SFLPAG(0014)"), std::string::npos);
+
+  // The return: the frame loads the edited text as the design, with a new
+  // client in browse state.
+  const std::string work = view->workFile();
+  view->returnButton().click();
+  pump();
+  pump();
+  const std::string now = designSource();
+  EXPECT_NE(now.find("SFLPAG(0009)"), std::string::npos) << now;
+  EXPECT_EQ(now.find("SFLPAG(0014)"), std::string::npos);
+  auto* rebuilt = dynamic_cast<FrameClient*>(frame->clientWindowPtr());
+  ASSERT_NE(rebuilt, nullptr);
+  EXPECT_EQ(rebuilt->editModeState(0), 0u);
+  EXPECT_EQ(rebuilt->existingSourceView(), nullptr);
+  // The checkpoint outlives the page that wrote it.
+  const std::string editDesign = frame->getSource()->qryEditDesignChkPtName().str();
+  ASSERT_FALSE(editDesign.empty());
+  EXPECT_FALSE(fs::exists(work));
+  EXPECT_NE(readAll(editDesign).find("SFLPAG(0009)"), std::string::npos);
+  EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
+// A display file with faults: the switch to the source verifies it and the
+// error list shows each diagnostic with its line.
+TEST_F(SourcePageTest, TheVerifyFillsTheErrorListWithTheSourcesDiagnostics) {
+  const fs::path copy = dirs.path() / "ORDERR.dds";
+  fs::copy_file(fs::path(SAMPLES_DIR) / "ORDERR.dds", copy);
+  ASSERT_NE(frame->openInto(copy.string().c_str(), DDS_DSPF), nullptr);
+  frame->sizeTo(ISize(1100, 800));
+  frame->show();
+  pump();
+  auto* client = dynamic_cast<FrameClient*>(frame->clientWindowPtr());
+  ASSERT_NE(client, nullptr);
+  std::string listing = (dirs.path() / "ORDERR.LST").string();
+  DDSModel::filePtr()->listingName = listing.data();
+  LumoClientWindow::focusedpage = client->treePage();
+  EXPECT_EQ(client->pageToExecuteThis(4377), 1);
+  DDSModel::filePtr()->listingName = nullptr;
+  ErrorListPage* errors = client->errorPage();
+  ASSERT_NE(errors, nullptr);
+  ASSERT_FALSE(errors->rows().empty());
+  const auto has = [&](const char* text) {
+    return std::any_of(errors->rows().begin(), errors->rows().end(),
+                       [text](const std::string& row) { return row.find(text) != std::string::npos; });
+  };
+  EXPECT_TRUE(has("DDS7554 line 12: ")) << errors->rows().front();
+  LowerNotebook& lower = *client->rightLower();
+  for (unsigned long i = 0; i < lower.totalPages(); ++i)
+    if (lower.pageWindow(i) == errors) lower.turnToPage(i);
+  client->rightUpper()->turnToPage(client->rightUpper()->totalPages() - 2);
+  pump();
+  picture("orderr_errorlist.png");
+}
+
+// A returned text the frame cannot load keeps the design as it was: the
+// user is told why, offered the checkpoints, and the edited text stays.
+TEST_F(SourcePageTest, AReturnedTextThatCannotBeLoadedIsToldAndKept) {
+  FrameClient* client = open("dspf", "ORDLIN.dds", DDS_DSPF);
+  ASSERT_NE(client, nullptr);
+  SourceEditView* view = client->sourceView();
+  ASSERT_NE(view, nullptr);
+  view->editButton().click();
+  pump();
+  ASSERT_EQ(client->editModeState(0), 1u);
+  ASSERT_EQ(view->doit(IString("FIND SFLPAG(0014)")), 0);
+  std::string line = view->query("CONTENT").str();
+  line.replace(line.find("SFLPAG(0014)"), 12, "SFLPAG(0011)");
+  ASSERT_EQ(view->doit(IString("SET CONTENT " + line)), 0);
+  int listShown = 0;
+  setModalAnswer([&](IFrameWindow& dialog) {
+    ++listShown;
+    dialog.dismiss(0);
+  });
+  view->returnButton().click();
+  // The checkpoint goes before the frame gets to it.
+  const std::string editDesign = frame->getSource()->qryEditDesignChkPtName().str();
+  ASSERT_FALSE(editDesign.empty());
+  fs::remove(editDesign);
+  pump();
+  pump();
+  setModalAnswer(nullptr);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("cannot read"), std::string::npos) << boxes[0];
+  EXPECT_EQ(listShown, 1);
+  EXPECT_NE(designSource().find("SFLPAG(0014)"), std::string::npos);
+  EXPECT_EQ(frame->clientWindowPtr(), client);
+  EXPECT_NE(readAll(view->checkpointFile()).find("SFLPAG(0011)"), std::string::npos);
+  // The page is back in browse; editing again takes up the returned text.
+  EXPECT_EQ(client->editModeState(0), 0u);
+  EXPECT_EQ(view->query("READONLY").str(), "ON");
+  view->editButton().click();
+  pump();
+  EXPECT_EQ(client->editModeState(0), 1u);
+  EXPECT_EQ(view->doit(IString("FIND SFLPAG(0011)")), 0);
+}
+
+// The File and Tools pull-downs: checkpoints need a named design, the
+// program generator a host member and a server.
+TEST_F(SourcePageTest, CheckpointAndCompileItemsFollowTheSource) {
+  for (const bool untitled : {true, false}) {
+    SCOPED_TRACE(untitled);
+    FrameClient* client = nullptr;
+    if (untitled) {
+      ASSERT_NE(frame->openInto(IString(), DDS_DSPF), nullptr);
+      pump();
+      client = dynamic_cast<FrameClient*>(frame->clientWindowPtr());
+    } else {
+      client = open("dspf", "ORDLIN.dds", DDS_DSPF);
+    }
+    ASSERT_NE(client, nullptr);
+    IFrameWindow menuFrame(IString("menus"), 0x1001);
+    IMenuBar bar(&menuFrame);
+    for (unsigned long id : {4198ul, 4199ul, 4379ul}) bar.addText(id, IString("item"));
+    LumoClientWindow::focusedpage = client->treePage();
+    EXPECT_EQ(client->updateMenu(bar, 4184), 1);
+    EXPECT_EQ(client->updateMenu(bar, 4376), 1);
+    EXPECT_EQ(bar.isItemEnabled(4198), !untitled);
+    EXPECT_EQ(bar.isItemEnabled(4199), !untitled);
+    EXPECT_FALSE(bar.isItemEnabled(4379));  // no host member here
+    ASSERT_NE(frame->toolBar().button(3005), nullptr);
+    EXPECT_EQ(frame->toolBar().button(3005)->isEnabled(), !untitled);
+    setMessageBoxAnswer([](const IMessageBoxRequest&) { return IMessageBox::no; });
+    ASSERT_TRUE(frame->closeFile());
+  }
+}
+
+// The page's files lie in a folder of its own that only this user can
+// enter; the edited text goes beside the work file.
+TEST_F(SourcePageTest, TheWorkFileAndItsCheckpointLieInAPrivateFolder) {
+  FrameClient* client = open("prtf", "INVOICE.dds", DDS_PRTF);
+  ASSERT_NE(client, nullptr);
+  SourceEditView* view = client->sourceView();
+  ASSERT_NE(view, nullptr);
+  const fs::path work = view->workFile();
+  ASSERT_TRUE(fs::is_regular_file(work));
+  EXPECT_EQ(fs::status(work.parent_path()).permissions() & (fs::perms::group_all | fs::perms::others_all),
+            fs::perms::none);
+  EXPECT_EQ(fs::path(SourceEditView::checkpointNameFor(work.string())).parent_path(), work.parent_path());
+  EXPECT_NE(readAll(work).find("R "), std::string::npos);
+  const struct {
+    const char* work;
+    const char* checkpoint;
+  } names[] = {{"/t/A.B.TMP", "/t/A.B.CHK"}, {"/t/SOURCE", "/t/SOURCE.CHK"}, {"/t.d/SOURCE", "/t.d/SOURCE.CHK"}};
+  for (const auto& n : names) EXPECT_EQ(SourceEditView::checkpointNameFor(n.work), n.checkpoint) << n.work;
+}
+
+// The events file of a listing takes "EVT" for "LST" in the file's own
+// name only; a name without it never becomes the listing itself.
+TEST(EventsFileName, OnlyTheFileNameChanges) {
+  const struct {
+    const char* listing;
+    const char* events;
+  } cases[] = {
+      {"/home/u/LSTFILES/ORDLIN.LST", "/home/u/LSTFILES/ORDLIN.EVT"},
+      {"/tmp/out/src.lst", "/tmp/out/src.evt"},
+      {"C:\\LST\\LSTLIST.LST", "C:\\LST\\EVTLIST.EVT"},
+      {"/tmp/listing", "/tmp/listing.EVT"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(eventsFileNameFor(c.listing), c.events) << c.listing;
+}
+
+// The commands of the source page in browse state: refused edits are
+// still taken; automatic syntax checking toggles through the parser.
+TEST_F(SourcePageTest, SourceCommandsAndPullDownsFollowTheEditMode) {
+  FrameClient* client = open("pf", "CUSTMAST.dds", DDS_PF);
+  ASSERT_NE(client, nullptr);
+  SourceEditView* view = client->sourceView();
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->commandToExecute(4210));  // cut on a read-only page: nothing, but taken
+  EXPECT_FALSE(view->commandToExecute(4208));  // undo outside the edit mode goes to the client
+  IPopUpMenu view1(frame.get());
+  view->updateViewMenu(view1);
+  EXPECT_TRUE(view1.containsItem(SourceEditView::showKeys));  // a physical file lists keys
+  EXPECT_FALSE(view1.containsItem(SourceEditView::autoSyntax));
+  view->editButton().click();
+  pump();
+  const std::string before = view->query("GLOBAL.DDS_AUTO_SYNTAX").str();
+  EXPECT_TRUE(view->commandToExecute(SourceEditView::autoSyntax));
+  EXPECT_EQ(view->query("GLOBAL.DDS_AUTO_SYNTAX").str(), before == "1" ? "0" : "1");
+  IPopUpMenu view2(frame.get());
+  view->updateViewMenu(view2);
+  EXPECT_TRUE(view2.containsItem(SourceEditView::autoSyntax));
+  IPopUpMenu edit(frame.get());
+  view->updateEditMenu(edit);
+  EXPECT_TRUE(edit.containsItem(SourceEditView::prompt));
+  EXPECT_TRUE(edit.containsItem(SourceEditView::copyBlock));
+}
+
+}  // namespace

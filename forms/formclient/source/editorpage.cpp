@@ -1,0 +1,255 @@
+#include "forms/formclient/source/editorpage.h"
+
+#include <utility>
+
+#include "forms/formclient/client/frameclient.h"
+#include "forms/formclient/containers/room.h"
+#include "forms/formclient/design/room.h"
+#include "forms/formclient/source/sourceview.h"
+#include "forms/formshell/formshell.h"
+#include "forms/formshell/lumomenu.h"
+#include "forms/formshell/lumowindow.h"
+#include "forms/formshell/strings.h"
+#include "platform/classlib/gui/imenu.h"
+
+namespace {
+
+// Commands of the text pages' Edit pull-down.
+namespace cmd {
+enum : unsigned long {
+  undo = 4208, undoKey = 3006, cut = 4210, copy = 4211, paste = 4212, remove = 4213, duplicate = 4214,
+  selectAll = 4216, deselectAll = 4217, findChange = 5472, findNext = 5473, findPrevious = 5474,
+  findSelected = 5475, mark = 5476, markLine = 5477, markCharacters = 5478, markRectangle = 5479, unmark = 5480,
+  goTo = 5485, goToLine = 5486, quickMark = 5488, jump = 5489, setQuickMark = 5490, filter = 5493,
+  filterSelected = 5494
+};
+}  // namespace cmd
+
+// The editor commands of the find, mark, go-to and filter items.
+struct EditorItem {
+  unsigned long id;
+  const char* command;
+};
+constexpr EditorItem kEditorItems[] = {
+    {cmd::findChange, "QV_FINDCHANGE"}, {cmd::findNext, "QV_FINDNEXT"},     {cmd::findPrevious, "QV_FINDPREV"},
+    {cmd::findSelected, "QV_FINDSEL"},  {cmd::markLine, "QV_MARKLINE"},     {cmd::markCharacters, "QV_MARKCHAR"},
+    {cmd::markRectangle, "QV_MARKRECT"}, {cmd::unmark, "QV_UNMARK"},        {cmd::goToLine, "QV_LINE"},
+    {cmd::quickMark, "QV_QUICKMARK"},   {cmd::jump, "QV_JUMP"},             {cmd::setQuickMark, "QV_SETQUICK"},
+    {cmd::filter, "QV_FILTER"},         {cmd::filterSelected, "QV_FILTERSEL"},
+};
+
+
+// The number of changes of the source page's text, as it answers.
+IString sourceChanges() {
+  FrameClient* client = nullptr;
+  if (auto* frame = dynamic_cast<LumoWindow*>(CommonView::frame()))
+    client = dynamic_cast<FrameClient*>(frame->clientWindowPtr());
+  SourceEditView* source = client ? client->existingSourceView() : nullptr;
+  IString answer;
+  if (source) source->query("CHANGES", answer);
+  return answer;
+}
+
+}  // namespace
+
+int isCountAboveZero(const IString& answer) {
+  const std::string text = answer.str();
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return 0;
+  return text.find_first_not_of('0') != std::string::npos ? 1 : 0;
+}
+
+// ---- EditablePage -----------------------------------------------------------------------------
+
+// The page's buttons send their commands to the page.
+class EditablePage::Commands : public ICommandHandler {
+ public:
+  explicit Commands(EditablePage& p) : page(p) {}
+  bool command(ICommandEvent& event) override {
+    const unsigned long id = event.commandId();
+    if (id != refreshId && id != SourceEditView::editCommand && id != SourceEditView::returnCommand &&
+        id != refreshCommand)
+      return false;
+    bool handled = false;
+    guardedHandler([&] { handled = page.commandToExecute(id == refreshId ? refreshCommand : id); });
+    return handled;
+  }
+  EditablePage& page;
+};
+
+EditablePage::EditablePage(unsigned long id, IWindow* parent, IWindow* owner, bool withRefreshButton)
+    : IMultiCellCanvas(id, parent, owner), commands(std::make_unique<Commands>(*this)) {
+  commands->handleEventsFor(this);
+  if (withRefreshButton) {
+    refresh = std::make_unique<IPushButton>(refreshId, this, this, IRectangle(), RString::orEmpty(refreshId));
+    addToolButton(refresh.get());
+  }
+}
+
+EditablePage::~EditablePage() {
+  if (LumoClientWindow::focusedpage == this) LumoClientWindow::focusedpage = nullptr;
+  commands->stopHandlingEventsFor(this);
+}
+
+void EditablePage::addToolButton(IWindow* button) {
+  addToCell(button, toolColumn, 1);
+  ++toolColumn;
+}
+
+void EditablePage::placeTextWindow(IWindow* window) {
+  addToCell(window, 1, 2, toolColumn, 1);
+  setColumnWidth(toolColumn > 1 ? toolColumn : 1, 0, true);
+  setRowHeight(2, 0, true);
+}
+
+FrameClient* EditablePage::frameClient() {
+  auto* frame = dynamic_cast<LumoWindow*>(CommonView::frame());
+  return frame ? dynamic_cast<FrameClient*>(frame->clientWindowPtr()) : nullptr;
+}
+
+bool EditablePage::commandToExecute(unsigned long command) {
+  const auto clipboardHasText = [] {
+    FrameClient* client = frameClient();
+    return client && client->clipBoard().hasText() != 0;
+  };
+  switch (command) {
+    case refreshId: case refreshCommand: {
+      WaitPointer wait;
+      reload(1);
+      return true;
+    }
+    case cmd::cut: if (hasSelection() && isEditable()) cut(); return true;
+    case cmd::copy: if (hasSelection()) copy(); return true;
+    case cmd::paste: if (clipboardHasText() && isEditable()) paste(); return true;
+    case cmd::remove: if (hasSelection() && isEditable()) clear(); return true;
+    case cmd::duplicate:
+      if (hasSelection() && isEditable()) {
+        copy();
+        paste();
+        paste();
+      }
+      return true;
+    case cmd::selectAll: selectAll(1); return true;
+    case cmd::deselectAll: selectAll(0); return true;
+    default: return CommonLumoPage::commandToExecute(command);
+  }
+}
+
+bool EditablePage::updateEditMenu(IMenu& menu) {
+  LumoMenu::setDefaultEditMenu(menu);
+  const int selection = hasSelection(), editable = isEditable();
+  if (!selection) disableItems(menu, {cmd::copy, cmd::duplicate, cmd::remove, cmd::cut, cmd::deselectAll});
+  else if (!editable) disableItems(menu, {cmd::duplicate, cmd::remove, cmd::cut});
+  bool text = false;
+  menuStep([&] {
+    FrameClient* client = frameClient();
+    text = client && client->clipBoard().hasText() != 0;
+  });
+  if (!text || !editable) disableItems(menu, {cmd::paste});
+  return true;
+}
+
+// ---- RefreshableQuillet -----------------------------------------------------------------------
+
+RefreshableQuillet::~RefreshableQuillet() { view_.reset(); }
+
+void RefreshableQuillet::setView(std::unique_ptr<IQuilletView> next) {
+  view_.reset();
+  view_ = std::move(next);
+}
+
+int RefreshableQuillet::doitRC(const IString& command) {
+  if (!view_) return -1;
+  view_->doit(command.str().c_str());
+  return view_->lasterror();
+}
+
+IString& RefreshableQuillet::query(const char* name, IString& value) {
+  if (view_) view_->query(name, value);
+  return value;
+}
+
+IString RefreshableQuillet::query(const char* name) {
+  IString value;
+  return query(name, value);
+}
+
+void RefreshableQuillet::cut() {
+  doit(IString("QV_CLIPCUT"));
+  doit(IString("SSHOW"));
+}
+void RefreshableQuillet::copy() { doit(IString("QV_CLIPCOPY")); }
+void RefreshableQuillet::paste() {
+  doit(IString("QV_CLIPPASTE"));
+  doit(IString("SSHOW"));
+}
+void RefreshableQuillet::clear() {
+  doit(IString("block delete"));
+  doit(IString("SSHOW"));
+}
+void RefreshableQuillet::selectAll(int on) {
+  doit(IString("block clear"));
+  if (on == 1)
+    for (const char* step : {"top", "block mark stream", "bottom", "block mark stream"}) doit(IString(step));
+  doit(IString("SSHOW"));
+}
+
+int RefreshableQuillet::isEditable() {
+  if (query("readonly").str() != "OFF") return 0;
+  return query("browse").str() == "OFF" ? 1 : 0;
+}
+
+int RefreshableQuillet::hasSelection() { return isCountAboveZero(query("blocklength")); }
+
+void RefreshableQuillet::showAndFocus() {
+  if (!view_) return;
+  doit(IString("SSHOW"));
+}
+
+bool RefreshableQuillet::commandToExecute(unsigned long command) {
+  if (command == cmd::undo || command == cmd::undoKey) {
+    FrameClient* client = frameClient();
+    if (!client || client->editModeState(0) == 0) return false;
+    WaitPointer wait;
+    if (isCountAboveZero(sourceChanges())) doit(IString("QV_UNDO"));
+    doit(IString("SSHOW"));
+    return true;
+  }
+  for (const EditorItem& item : kEditorItems)
+    if (item.id == command) {
+      doit(IString(item.command));
+      doit(IString("SSHOW"));
+      return true;
+    }
+  return EditablePage::commandToExecute(command);
+}
+
+bool RefreshableQuillet::updateEditMenu(IMenu& menu) {
+  FrameClient* client = frameClient();
+  const bool editMode = client && client->editModeState(0) == 1;
+  EditablePage::updateEditMenu(menu);
+  const int selection = hasSelection();
+  menuStep([&] { LumoMenu::addSeparatorToMenu(menu, 0); });
+  for (unsigned long id : {cmd::findChange, cmd::findNext, cmd::findPrevious, cmd::findSelected})
+    menuStep([&] { LumoMenu::addItemToMenu(menu, static_cast<LumoMenu::menuId>(id), 0, 0, 0, 0); });
+  if (editMode) {
+    menuStep([&] { menu.enableItem(cmd::undo, isCountAboveZero(sourceChanges()) == 1); });
+    menuStep([&] { menu.addSubmenu(cmd::mark, RString::orEmpty(cmd::mark)); });
+    for (unsigned long id : {cmd::markLine, cmd::markCharacters, cmd::markRectangle, cmd::unmark})
+      menuStep([&] { LumoMenu::addItemToMenu(menu, static_cast<LumoMenu::menuId>(id), cmd::mark, 0, 0, 0); });
+    if (!selection) menuStep([&] { menu.disableItem(cmd::unmark); });
+  }
+  menuStep([&] { menu.addSubmenu(cmd::goTo, RString::orEmpty(cmd::goTo)); });
+  for (unsigned long id : {cmd::goToLine, cmd::quickMark, cmd::jump})
+    menuStep([&] { LumoMenu::addItemToMenu(menu, static_cast<LumoMenu::menuId>(id), cmd::goTo, 0, 0, 0); });
+  menuStep([&] { LumoMenu::addItemToMenu(menu, cmd::setQuickMark, 0, 0, 0, 0); });
+  if (!selection) menuStep([&] { menu.disableItem(cmd::findSelected); });
+  return true;
+}
+
+bool RefreshableQuillet::updateViewMenu(IMenu& menu) {
+  menuStep([&] { LumoMenu::setDefaultViewMenu(menu); });
+  menuStep([&] { LumoMenu::addSeparatorToMenu(menu, 0); });
+  menuStep([&] { LumoMenu::addItemToMenu(menu, cmd::filter, 0, 0, 0, 0); });
+  menuStep([&] { LumoMenu::addItemToMenu(menu, cmd::filterSelected, 0, 0, 0, 0); });
+  return true;
+}
