@@ -163,6 +163,9 @@ struct instgenattribute_md {
   // behind it); set when the code outgrew it.
   uint8_t* code_limit = nullptr;
   uint8_t overflow = 0;
+  // The previous quadruple left its result on the x87 top, not yet counted
+  // in fp_stack_top.
+  uint8_t fp_stacktop_dest = 0;
   // The listing line of the instruction being encoded outside the
   // scheduling scope.
   char line[128] = {};
