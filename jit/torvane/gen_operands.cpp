@@ -269,22 +269,6 @@ void set_oprnd_list(instgenattribute* st, codeattribute** quad, oprnd* list, int
   for (; i < length; ++i) list[i] = vacantOf(0);
 }
 
-int is_call_quadruple(const codeattribute* c) {
-  const uint32_t sub = c->operand;
-  switch (quad_opcode(c)) {
-    case OPC_NEW: case OPC_NEWARRAY: case OPC_ANEWARRAY: case OPC_MULTIANEWARRAY: case OPC_CLSINITIALIZE:
-    case OPC_IINVOKE: case OPC_LINVOKE: case OPC_FINVOKE: case OPC_DINVOKE: case OPC_AINVOKE: case OPC_VINVOKE:
-    case OPC_ANYINVOKE:
-      return 1;
-    case OPC_LOP2:
-      if (sub != 3 && sub != 12 && sub != 13) return 0;
-      return (unitType(c->q.first) == TP_INT && unitType(c->q.second) == TP_INT) ? 0 : 1;
-    case OPC_FOP2: case OPC_DOP2: return sub == 11;
-    case OPC_FOP1: case OPC_DOP1: return sub == 31 || sub == 32;
-    default: return 0;
-  }
-}
-
 codeattribute** get_memoprnd_def(instgenattribute*, codeattribute**, const oprnd&) { return nullptr; }
 
 }  // namespace torvane

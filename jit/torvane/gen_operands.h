@@ -1,7 +1,6 @@
 // Operands from quadruple units: every generator decodes the units of its
 // quadruple into oprnd records with these before it hands them to the
-// register manager or the encoders; and which quadruples call out of the
-// compiled method.
+// register manager or the encoders.
 #pragma once
 
 #include "jit/torvane/gen_state.h"
@@ -30,8 +29,6 @@ int fp_stacktop_depth(instgenattribute* st, codeattribute** quad);
 // The operands of a source list (an invocation's arguments, an array
 // store's array, index and value); entries past the list are vacant.
 void set_oprnd_list(instgenattribute* st, codeattribute** quad, oprnd* list, int length);
-// 1 when the quadruple calls out of the method.
-int is_call_quadruple(const codeattribute* c);
 
 // The quadruple whose result a memory operand of this quadruple folds in,
 // or null. No operand is folded yet.
