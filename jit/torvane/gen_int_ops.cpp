@@ -10,6 +10,7 @@
 #include "jit/torvane/jit_debug.h"
 #include "jit/torvane/jit_options.h"
 #include "jit/torvane/reg_manager.h"
+#include "jit/torvane/throwers.h"
 
 namespace torvane {
 
@@ -21,6 +22,7 @@ constexpr int OPB_NEG = 19, OPB_I2B = 20, OPB_I2C = 21, OPB_I2S = 22, OPB_ABS = 
               OPB_BOOLNOT = 42;
 constexpr int kAluOf[7] = {-1, ARITH_ADD, ARITH_SUB, -1, ARITH_AND, ARITH_OR, ARITH_XOR};
 constexpr uint32_t kNonNegative = 0x200000;
+constexpr int kThrowerDiv0Index = 19;  // ofs_exc_div0 among the throwers
 
 int enc(int reg) { return ireg_to_encoder(reg); }
 bool commutative(int op) {
@@ -186,6 +188,54 @@ bool gen_divrem_const(instgenattribute* st, int op, oprnd* t, oprnd* s1, int32_t
   return true;
 }
 
+// Division or remainder by a value known only at run time. A zero divisor
+// throws the arithmetic exception; a divisor of -1 takes the negation (the
+// minimum value divided by -1 is itself, remainder 0) where an idiv would
+// fault.
+void gen_divrem_var(instgenattribute* st, int op, oprnd* t, oprnd* s1, oprnd* s2, codeattribute** quad) {
+  const bool nonNegative = ((*quad)->op & kNonNegative) != 0;
+  const uint32_t notEaxEdx = ALL_INT_REGS & ~((1u << IREG_EAX) | (1u << IREG_EDX));
+  const int d = _set_rd_int_oprnd(st, *s2, notEaxEdx, 0, 0);
+  const int eax = atLastUse(*s1) || same_oprnd(*t, *s1) ? _set_rd_int_oprnd(st, *s1, 1u << IREG_EAX, 1u << d, 0)
+                                                        : set_wt_int_oprnd(st, *s1, 1u << IREG_EAX, 1u << d, 0, 1);
+  JIT_CHECK(eax == IREG_EAX);
+  const int edx = _alloc_int_reg(st, 1u << IREG_EDX, (1u << d) | (1u << IREG_EAX));
+  JIT_CHECK(edx == IREG_EDX);
+  close_cs_scope(st);
+  _gen_test_gr_gr(st, enc(d), enc(d), SZ_DWORD);
+  uint8_t* nonZero = shortJump(st, JMP_NE);
+  _gen_call_helper(st, kThrowerFirstSlot + kThrowerDiv0Index);
+  landHere(st, nonZero);
+  _gen_cmp_gr_i4(st, enc(d), -1);
+  uint8_t* notMinusOne = shortJump(st, JMP_NE);
+  if (op == OPB_DIV)
+    _gen_neg_gr(st, EAX);
+  else
+    _gen_ARITHMETIC_gr_gr(st, ARITH_XOR, EDX, EDX, SZ_DWORD);
+  uint8_t* done = shortJump(st, JMP_UNCOND);
+  landHere(st, notMinusOne);
+  if (nonNegative) {
+    _gen_ARITHMETIC_gr_gr(st, ARITH_XOR, EDX, EDX, SZ_DWORD);
+  } else {
+    _gen_move_gr_gr(st, EDX, EAX);
+    _gen_SHIFT_gr_i4(st, SHIFT_SAR, EDX, 31);
+  }
+  _gen_idiv_gr(st, enc(d));
+  landHere(st, done);
+  open_cs_scope(st);
+  _free_int_reg(st, d, 0, 0, 1);
+  const int result = op == OPB_DIV ? IREG_EAX : IREG_EDX;
+  const int other = op == OPB_DIV ? IREG_EDX : IREG_EAX;
+  _free_int_reg(st, other, 1, ALL_INT_REGS, 0);
+  if (is_op_vacant(*t)) {
+    _free_int_reg(st, result, 1, ALL_INT_REGS, 0);
+  } else {
+    _assoc_int_oprnd(st, *t, result, 0, 0);
+    _free_int_reg(st, result, 0, 0, 1);
+  }
+  if (!same_oprnd(*s2, *t)) invalidate_lastuse_reg(st, *s2);
+}
+
 void gen_shift_op(instgenattribute* st, int op, oprnd* t, oprnd* s1, oprnd* s2) {
   JIT_CHECK(!is_op_vacant(*t));
   const int kind = op == OPB_SHL ? SHIFT_SAL : op == OPB_SHR ? SHIFT_SAR : SHIFT_SHR;
@@ -221,7 +271,11 @@ int gen_iop2_checked(instgenattribute* st, int op, oprnd* t, oprnd* s1, oprnd* s
     return QUAD_GENERATED;
   }
   if (op == OPB_DIV || op == OPB_REM) {
-    if (is_op_vacant(*t) || !is_op_rawimmediate(*s2)) return QUAD_NOT_BUILT;
+    if (!is_op_rawimmediate(*s2)) {
+      gen_divrem_var(st, op, t, s1, s2, quad);
+      return QUAD_GENERATED;
+    }
+    if (is_op_vacant(*t)) return QUAD_NOT_BUILT;
     return gen_divrem_const(st, op, t, s1, s2->op_offset, quad) ? QUAD_GENERATED : QUAD_NOT_BUILT;
   }
   if (op < OPB_ADD || op > OPB_MIN) return QUAD_NOT_BUILT;
