@@ -110,6 +110,16 @@ int rowLocalCopy(quad_context& q) {
   return QUAD_GENERATED;
 }
 
+int rowSwitch(quad_context& q) {
+  oprnd s1;
+  set_int_oprnds(q.st, q.quad, nullptr, &s1, nullptr);
+  const int result = quad_subopcode(quadOf(q)) == SWITCH_OP_TABLE ? gen_tableswitch(q.st, &s1, q.quad, q.next_dfs)
+                                                                  : gen_lookupswitch(q.st, &s1, q.quad, q.next_dfs);
+  if (result != QUAD_GENERATED) return result;
+  invalidate_lastuse_reg(q.st, s1);
+  return QUAD_GENERATED;
+}
+
 int rowNullCheck(quad_context& q) {
   oprnd s1;
   set_int_oprnds(q.st, q.quad, nullptr, &s1, nullptr);
@@ -141,6 +151,7 @@ const quad_row kMoveControlRows[] = {
     {OPC_ILOCALCOPY, rowLocalCopy},
     {OPC_ALOCALCOPY, rowLocalCopy},
     {OPC_NULLCHECK, rowNullCheck},
+    {OPC_SWITCH, rowSwitch},
     {0, nullptr},
 };
 

@@ -67,8 +67,10 @@ CompiledRun runCompiled(const std::string& cls, const char* processorType) {
 
 // Arithmetic with the edge values (shifts by 32 and more, the minimum
 // divided by -1, division by zero caught by an interpreted caller),
-// narrowing, branches and loops: every method but main runs compiled, on
-// each processor model, with the interpreter's output.
+// narrowing, branches, loops and switches (a compare chain, a jump table
+// with fall-through cases, a compare tree over sparse keys with the
+// extreme values): every method but main runs compiled, on each processor
+// model, with the interpreter's output.
 TEST(EmitRun, IntMethodsRunCompiledWithTheInterpretersOutput) {
   for (const char* type : {"4", "5", "6"}) {
     SCOPED_TRACE(type);
@@ -77,7 +79,7 @@ TEST(EmitRun, IntMethodsRunCompiledWithTheInterpretersOutput) {
     EXPECT_NE(run.result.compiled.find("caught / by zero"), std::string::npos);
     const std::set<std::string> compiled = compiledMethods(run.gen, "IntCode");
     for (const char* name : {"seven", "add", "mix", "shifts", "byConstants", "divide", "remainder", "narrow", "max",
-                             "sum", "count"})
+                             "sum", "count", "small", "dense", "sparse"})
       EXPECT_TRUE(compiled.count(name)) << name;
     // main calls other methods and catches: no generator for those yet, so
     // its compile fails and it runs interpreted.
