@@ -183,6 +183,7 @@ int JITGenNativeCode_core(instgenattribute* st, methodinformation* minfo, int pa
   st->curr_bbidx = 0;
   align_method_entry_point(st, *preEntrySize);
   if (pass == 2 && alignedStart) *alignedStart = st->cp;
+  if (pass == 2) st->md->own_entry = st->cp + *preEntrySize + 10;
   init_reg_manager(st, regPool);
   // 6. Per-pass block state.
   for (int b = 0; b < minfo->n_bb - 1; ++b) {

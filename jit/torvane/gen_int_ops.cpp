@@ -425,8 +425,7 @@ void gen_imove(instgenattribute* st, oprnd* t, oprnd* s1, int release) {
   if (!atLastUse(*s1)) {
     r = _get_rd_int_oprnd(st, *t, 1, -1);
     _gen_move_gr_gr(st, enc(r), enc(s));
-    _assoc_int_oprnd(st, *s1, s, 0, 1);
-    set_curr_int_reg_flags(st, s, get_curr_int_reg_flags(st, s) & ~RF_DIRTY);
+    // The source keeps its register and its state.
     _free_int_reg(st, s, 0, 0, 1);
   }
   _assoc_int_oprnd(st, *t, r, 0, 0);
