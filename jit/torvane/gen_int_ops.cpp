@@ -289,8 +289,7 @@ int gen_iop2_checked(instgenattribute* st, int op, oprnd* t, oprnd* s1, oprnd* s
       gen_op2_II(st, op, t, s1);
       return QUAD_GENERATED;
     }
-    // An immediate goes second.
-    if (fitsInt(*s1) && !fitsInt(*s2)) std::swap(s1, s2);
+    if (!is_op_address(*s1) && !is_op_address(*s2)) reorder_commutative_int_oprnds(st, &s1, &s2);
   }
   if (fitsInt(*s1)) {
     // Both immediate, or an immediate first source of a non-commutative

@@ -7,6 +7,7 @@
 #include "jit/torvane/bb_access.h"
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/jit_fixed_size_buffer.h"
+#include "jit/torvane/reg_manager.h"
 #include "torvane_fixture.h"
 
 #include <gtest/gtest.h>
@@ -145,6 +146,31 @@ TEST_F(GenOperandsTest, FloatLiteralsAtTheRangeEdgeAreNoted) {
   EXPECT_EQ(op.op_otype, OP_STACK);
   EXPECT_EQ(op.op_dtype, DATA_DOUBLE);
   EXPECT_EQ(op.op_offset, 3);
+}
+
+// The written source of a commutative operation: the heavier kind, the
+// given order on equal weights.
+TEST_F(GenOperandsTest, CommutativeSourcesPutTheHeavierOneFirst) {
+  const oprnd imm{OP_RAWIMMEDIATE, DATA_INT, 0, 5, nullptr}, stack{OP_STACK, DATA_INT, 0, 0, nullptr},
+      local{OP_LOCAL, DATA_INT, 0, 2, nullptr}, local2{OP_LOCAL, DATA_INT, 0, 3, nullptr};
+  struct Case {
+    const oprnd* wt;
+    const oprnd* rd;
+    bool swapped;
+  } cases[] = {{&imm, &local, true}, {&stack, &local, true}, {&local, &stack, false},
+               {&local, &local2, false}, {&imm, &imm, false}, {&imm, &stack, true}};
+  for (const Case& c : cases) {
+    oprnd a = *c.wt, b = *c.rd;
+    oprnd* wt = &a;
+    oprnd* rd = &b;
+    reorder_commutative_int_oprnds(&st, &wt, &rd);
+    EXPECT_EQ(wt == &b, c.swapped) << c.wt->op_otype << c.rd->op_otype;
+  }
+  oprnd f1{OP_RAWIMMEDIATE, DATA_FLOAT, 0, 0, nullptr}, f2{OP_LOCAL, DATA_FLOAT, 0, 1, nullptr};
+  oprnd* wt = &f1;
+  oprnd* rd = &f2;
+  reorder_commutative_oprnds(&st, &wt, &rd);
+  EXPECT_EQ(wt, &f1);
 }
 
 }  // namespace
