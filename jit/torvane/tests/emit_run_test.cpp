@@ -80,7 +80,7 @@ TEST(EmitRun, IntMethodsRunCompiledWithTheInterpretersOutput) {
     EXPECT_NE(run.result.compiled.find("caught / by zero"), std::string::npos);
     const std::set<std::string> compiled = compiledMethods(run.gen, "IntCode");
     for (const char* name : {"seven", "add", "mix", "shifts", "byConstants", "divide", "remainder", "narrow", "max",
-                             "sum", "count", "small", "dense", "sparse", "nothing", "twice", "fib", "calls"})
+                             "sum", "count", "small", "dense", "sparse", "nothing", "twice", "fib", "calls", "wide"})
       EXPECT_TRUE(compiled.count(name)) << name;
     // main calls methods not compiled yet and catches: no generator for
     // those yet, so its compile fails and it runs interpreted.
