@@ -119,3 +119,19 @@ TEST(EmitRun, PreservedRegistersAreSavedAroundTheirUse) {
     }
   }
 }
+
+// The code trace names each quadruple as it is generated (the move family
+// with "(idx n)"), each block with its flags, and the sections after the
+// body.
+TEST(EmitRun, TheCodeTraceShowsBlocksQuadruplesAndSections) {
+  const CompiledRun run = runCompiled("IntCode", "6");
+  const size_t twice = run.gen.find("Entering 2th pass: IntCode/twice");
+  ASSERT_NE(twice, std::string::npos);
+  const std::string body = run.gen.substr(twice, run.gen.find("USE_REGS", twice) - twice);
+  for (const char* text : {"GEN_Q: IARGCOPY (idx 2) ", "GEN_Q: IINVOKE (idx: 4) ", "GEN_Q: IOP2(+) (idx: 10) ",
+                           "GEN_Q: IRETURN (idx: 11) ", "BB[  1]", "bb is single entry\n",
+                           "========== BB LINKAGE SECTION =========\n",
+                           "========== CHA PATCH INFO SECTION =========\n"}) {
+    EXPECT_NE(body.find(text), std::string::npos) << text << "\n" << body;
+  }
+}
