@@ -78,9 +78,10 @@ TEST(EmitRun, IntMethodsRunCompiledWithTheInterpretersOutput) {
     const CompiledRun run = runCompiled("IntCode", type);
     EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
     EXPECT_NE(run.result.compiled.find("caught / by zero"), std::string::npos);
+    EXPECT_NE(run.result.compiled.find("caught through two / by zero"), std::string::npos);
     const std::set<std::string> compiled = compiledMethods(run.gen, "IntCode");
     for (const char* name : {"seven", "add", "mix", "shifts", "byConstants", "divide", "remainder", "narrow", "max",
-                             "sum", "count", "small", "dense", "sparse", "nothing", "twice", "fib", "calls", "wide"})
+                             "sum", "count", "small", "dense", "sparse", "nothing", "twice", "fib", "calls", "wide", "throughTwo"})
       EXPECT_TRUE(compiled.count(name)) << name;
     // main calls methods not compiled yet and catches: no generator for
     // those yet, so its compile fails and it runs interpreted.
