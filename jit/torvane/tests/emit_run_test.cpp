@@ -69,7 +69,8 @@ CompiledRun runCompiled(const std::string& cls, const char* processorType) {
 // divided by -1, division by zero caught by an interpreted caller),
 // narrowing, branches, loops, switches (a compare chain, a jump table with
 // fall-through cases, a compare tree over sparse keys with the extreme
-// values) and static calls between compiled methods (recursion included):
+// values) and static calls between compiled methods (recursion included,
+// five arguments, two of them passed in memory):
 // every method but main runs compiled, on each processor model, with the
 // interpreter's output.
 TEST(EmitRun, IntMethodsRunCompiledWithTheInterpretersOutput) {
@@ -81,7 +82,7 @@ TEST(EmitRun, IntMethodsRunCompiledWithTheInterpretersOutput) {
     EXPECT_NE(run.result.compiled.find("caught through two / by zero"), std::string::npos);
     const std::set<std::string> compiled = compiledMethods(run.gen, "IntCode");
     for (const char* name : {"seven", "add", "mix", "shifts", "byConstants", "divide", "remainder", "narrow", "max",
-                             "sum", "count", "small", "dense", "sparse", "nothing", "twice", "fib", "calls", "wide", "throughTwo"})
+                             "sum", "count", "small", "dense", "sparse", "nothing", "twice", "fib", "calls", "wide", "throughTwo", "five", "passFive"})
       EXPECT_TRUE(compiled.count(name)) << name;
     // main calls methods not compiled yet and catches: no generator for
     // those yet, so its compile fails and it runs interpreted.
