@@ -137,3 +137,25 @@ TEST(EmitRun, TheCodeTraceShowsBlocksQuadruplesAndSections) {
     EXPECT_NE(body.find(text), std::string::npos) << text << "\n" << body;
   }
 }
+
+// Every fixture program of the stand-in machine, with the compiler at the
+// level-0 options: the methods the emitter can generate run compiled, the
+// others interpreted, and the output is the installed runtime's.
+TEST(EmitRun, EveryMachineFixtureKeepsItsOutput) {
+  std::string list = JVM_FIXTURE_NAMES;
+  for (size_t start = 0; start < list.size();) {
+    size_t end = list.find(',', start);
+    if (end == std::string::npos) end = list.size();
+    const std::string name = list.substr(start, end - start);
+    start = end + 1;
+    SCOPED_TRACE(name);
+    TempDir dir;
+    ScopedEnv env{{"DARU_XGENFILE", dir.file("gen.txt")}, {"DARU_COMPILEOPT", kLevelZero}};
+    testing::internal::CaptureStderr();
+    const jit_harness::compare_result r =
+        jit_harness::compile_run_compare({jvm::bootClassFolder(), fixtureClassFolder()}, name, &attachOnly, {});
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(r.matches()) << r.compiled;
+    EXPECT_EQ(r.compiled, readText(std::string(JVM_FIXTURE_DIR) + "/expected/" + name + ".txt"));
+  }
+}
