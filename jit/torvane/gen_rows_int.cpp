@@ -151,6 +151,24 @@ int rowBadSingle(quad_context& q) {
   return QUAD_FAILED;
 }
 
+int rowLongLocalCopy(quad_context& q) {
+  oprnd tl, th, sl, sh;
+  set_long_oprnds(q.st, q.quad, &tl, &th, &sl, &sh, nullptr, nullptr);
+  // A half that travels in memory is already in its slot.
+  gen_localcopy(q.st, &th, &sh);
+  gen_localcopy(q.st, &tl, &sl);
+  return QUAD_GENERATED;
+}
+
+int rowLongReturn(quad_context& q) {
+  oprnd low, high;
+  set_long_oprnds(q.st, q.quad, nullptr, nullptr, &low, &high, nullptr, nullptr);
+  if (!is_op_local(low) && !is_op_immediate(low)) return QUAD_NOT_BUILT;
+  gen_lreturn(q.st, &low, &high);
+  BB_reg_finalize(q.st, q.bbidx, -1, 0);
+  return QUAD_GENERATED;
+}
+
 int rowNullCheck(quad_context& q) {
   oprnd s1;
   set_int_oprnds(q.st, q.quad, nullptr, &s1, nullptr);
@@ -180,6 +198,8 @@ const quad_row kMoveControlRows[] = {
     {OPC_IRETURN, rowIntReturn},
     {OPC_ARETURN, rowIntReturn},
     {OPC_ILOCALCOPY, rowLocalCopy},
+    {OPC_LLOCALCOPY, rowLongLocalCopy},
+    {OPC_LRETURN, rowLongReturn},
     {OPC_ALOCALCOPY, rowLocalCopy},
     {OPC_NULLCHECK, rowNullCheck},
     {OPC_SWITCH, rowSwitch},
