@@ -71,7 +71,8 @@ CompiledRun runCompiled(const std::string& cls, const char* processorType) {
 // fall-through cases, a compare tree over sparse keys with the extreme
 // values) and static calls between compiled methods (recursion included,
 // five arguments, two of them passed in memory), more live values than
-// registers across a loop's blocks, nested loops:
+// registers across a loop's blocks, nested loops, a switch and calls in a
+// loop:
 // every method but main runs compiled, on each processor model, with the
 // interpreter's output.
 TEST(EmitRun, IntMethodsRunCompiledWithTheInterpretersOutput) {
@@ -83,7 +84,7 @@ TEST(EmitRun, IntMethodsRunCompiledWithTheInterpretersOutput) {
     EXPECT_NE(run.result.compiled.find("caught through two / by zero"), std::string::npos);
     const std::set<std::string> compiled = compiledMethods(run.gen, "IntCode");
     for (const char* name : {"seven", "add", "mix", "shifts", "byConstants", "divide", "remainder", "narrow", "max",
-                             "sum", "count", "small", "dense", "sparse", "nothing", "twice", "fib", "calls", "wide", "throughTwo", "five", "passFive", "pressure", "nested"})
+                             "sum", "count", "small", "dense", "sparse", "nothing", "twice", "fib", "calls", "wide", "throughTwo", "five", "passFive", "pressure", "nested", "machine"})
       EXPECT_TRUE(compiled.count(name)) << name;
     // main calls methods not compiled yet and catches: no generator for
     // those yet, so its compile fails and it runs interpreted.
