@@ -196,8 +196,15 @@ void gen_divrem_var(instgenattribute* st, int op, oprnd* t, oprnd* s1, oprnd* s2
   const bool nonNegative = ((*quad)->op & kNonNegative) != 0;
   const uint32_t notEaxEdx = ALL_INT_REGS & ~((1u << IREG_EAX) | (1u << IREG_EDX));
   const int d = _set_rd_int_oprnd(st, *s2, notEaxEdx, 0, 0);
-  const int eax = atLastUse(*s1) || same_oprnd(*t, *s1) ? _set_rd_int_oprnd(st, *s1, 1u << IREG_EAX, 1u << d, 0)
-                                                        : set_wt_int_oprnd(st, *s1, 1u << IREG_EAX, 1u << d, 0, 1);
+  int eax;
+  if (same_oprnd(*s1, *s2)) {
+    // One value as dividend and divisor: a copy of it in EAX.
+    eax = _alloc_int_reg(st, 1u << IREG_EAX, 1u << d);
+    _gen_move_gr_gr(st, EAX, enc(d));
+  } else {
+    eax = atLastUse(*s1) || same_oprnd(*t, *s1) ? _set_rd_int_oprnd(st, *s1, 1u << IREG_EAX, 1u << d, 0)
+                                                : set_wt_int_oprnd(st, *s1, 1u << IREG_EAX, 1u << d, 0, 1);
+  }
   JIT_CHECK(eax == IREG_EAX);
   const int edx = _alloc_int_reg(st, 1u << IREG_EDX, (1u << d) | (1u << IREG_EAX));
   JIT_CHECK(edx == IREG_EDX);
@@ -253,7 +260,14 @@ void gen_shift_op(instgenattribute* st, int op, oprnd* t, oprnd* s1, oprnd* s2) 
   const int r = (is_op_local(*s1) && atLastUse(*s1)) || same_oprnd(*t, *s1)
                     ? _set_rd_int_oprnd(st, *s1, notEcx, 0, 0)
                     : set_wt_int_oprnd(st, *s1, notEcx, 0, 0, 1);
-  const int c = _set_rd_int_oprnd(st, *s2, 1u << IREG_ECX, 1u << r, 0);
+  int c;
+  if (same_oprnd(*s1, *s2)) {
+    // One value as operand and count: a copy of it in ECX.
+    c = _alloc_int_reg(st, 1u << IREG_ECX, 1u << r);
+    _gen_move_gr_gr(st, ECX, enc(r));
+  } else {
+    c = _set_rd_int_oprnd(st, *s2, 1u << IREG_ECX, 1u << r, 0);
+  }
   JIT_CHECK(c == IREG_ECX);
   _gen_SHIFT_gr_cl(st, kind, enc(r));
   _free_int_reg(st, c, 0, 0, 1);

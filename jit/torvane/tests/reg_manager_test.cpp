@@ -3,6 +3,8 @@
 // comparisons and searches, and the parallel move of integer registers,
 // whose code is run to see every value arrive where it was sent.
 #include "jit/torvane/gen_fp_room.h"
+#include "jit/torvane/gen_generators.h"
+#include "jit/torvane/gen_int_ops.h"
 #include "jit/torvane/reg_manager.h"
 
 #include "jit/torvane/code_memory.h"
@@ -300,8 +302,10 @@ class OperandAccessTest : public RegManagerTest {
     minfo.nlocals = 4;
     st.lvar_spill_tbl = spill;
     blocks[0] = &block;
-    // The sizing pass encodes each instruction into a scratch area.
+    // The sizing pass encodes each instruction into a scratch area, without
+    // the scheduler.
     st.cp = scratch;
+    st.flags = IATTR_NO_SCHEDULING;
   }
   uint8_t scratch[64]{};
   jvm::methodblock mb{};
@@ -418,4 +422,27 @@ TEST_F(FpRoomTest, TheLocalUsedFarthestAheadOrOneWithoutAValueGivesWay) {
   st.hw_fp_stack_bottom = 1;
   pop_fp_stack_entries(&st, 20);
   EXPECT_EQ(st.hw_fp_stack_top, st.hw_fp_stack_bottom);
+}
+
+// One value as both sources of a shift or a division (as copy propagation
+// may leave it): the count or the dividend is a copy, and the result
+// lands in the target.
+TEST_F(OperandAccessTest, OneValueAsBothSourcesOfAShiftOrADivision) {
+  codeattribute quad{};
+  codeattribute* slot = &quad;
+  struct Case {
+    int op;
+    int resultReg;  // -1: any
+  } cases[] = {{14, -1}, {16, -1}, {12, IREG_EAX}, {13, IREG_EDX}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.op);
+    oprnd x = entry(OP_LOCAL, DATA_INT, 1), x2 = x, t = entry(OP_LOCAL, DATA_INT, 2);
+    ASSERT_EQ(gen_iop2_checked(&st, c.op, &t, &x, &x2, &slot), QUAD_GENERATED);
+    const int r = search_int_reg_of_oprnd(&st, t, 0);
+    ASSERT_GE(r, 0);
+    if (c.resultReg >= 0) {
+      EXPECT_EQ(r, c.resultReg);
+    }
+    EXPECT_EQ(st.curr_int_reg_status.hot, 0u) << "every register released";
+  }
 }
