@@ -2,6 +2,9 @@
 // state, the caller-saved registers kept around a call, status words,
 // comparisons and searches, and the parallel move of integer registers,
 // whose code is run to see every value arrive where it was sent.
+#include "jit/torvane/gen_fp_room.h"
+#include "jit/torvane/gen_generators.h"
+#include "jit/torvane/gen_int_ops.h"
 #include "jit/torvane/reg_manager.h"
 
 #include "jit/torvane/code_memory.h"
@@ -283,4 +286,163 @@ TEST_F(RegManagerTest, DumpsListUsedRegistersWithTheirStatusAndNextUse) {
             "  DAG[ 1] : reg[ 2] => reg[ 3]\n"
             "8000000000000001 0000000000000002 \n");
   free(text);
+}
+
+// The generators' operand access, measured in the sizing pass (no code is
+// written): where an operand ends up and in which state.
+class OperandAccessTest : public RegManagerTest {
+ protected:
+  void SetUp() override {
+    RegManagerTest::SetUp();
+    st.pass = 1;
+    mb.args_size = 1;
+    mb.nlocals = 4;
+    st.mb = &mb;
+    minfo.mb_back_chain = &mb;
+    minfo.nlocals = 4;
+    st.lvar_spill_tbl = spill;
+    blocks[0] = &block;
+    // The sizing pass encodes each instruction into a scratch area, without
+    // the scheduler.
+    st.cp = scratch;
+    st.flags = IATTR_NO_SCHEDULING;
+  }
+  uint8_t scratch[64]{};
+  jvm::methodblock mb{};
+  bbattribute block{};
+  instgenattribute::lvar_spill spill[4]{};
+};
+
+TEST_F(OperandAccessTest, IntegerOperandsFindTheirRegistersAndStates) {
+  // A new stack entry as a destination: a dirty entry, the top raised.
+  st.int_stack_top = 2;
+  const oprnd top = entry(OP_STACK, DATA_INT, 2);
+  const int r = _get_rd_int_oprnd(&st, top, 1, -1);
+  EXPECT_TRUE(same_oprnd(st.curr_int_reg[r], top));
+  EXPECT_EQ(st.int_stack_top, 3);
+  EXPECT_EQ(get_curr_int_reg_flags(&st, r) & (RF_DIRTY | RF_HOT | RF_VALID), RF_DIRTY | RF_HOT | RF_VALID);
+  _free_int_reg(&st, r, 0, 0, 1);
+  EXPECT_FALSE(get_curr_int_reg_flags(&st, r) & RF_HOT);
+  EXPECT_TRUE(same_oprnd(st.curr_int_reg[r], top)) << "freeing keeps the value";
+  _free_int_reg(&st, r, 1, ALL_INT_REGS, 0);
+  EXPECT_EQ(st.curr_int_reg[r].op_otype, OP_VACANT);
+
+  // A constant held by a hot register outside the wanted set is copied and
+  // stays where it was.
+  const oprnd seven = entry(OP_RAWIMMEDIATE, DATA_INT, 7);
+  holdInt(IREG_ESI, seven, kHeld | RF_HOT | RF_REMAT);
+  const int eax = _set_rd_int_oprnd(&st, seven, 1u << IREG_EAX, 0, 0);
+  EXPECT_EQ(eax, IREG_EAX);
+  EXPECT_TRUE(same_oprnd(st.curr_int_reg[IREG_EAX], seven));
+  EXPECT_TRUE(same_oprnd(st.curr_int_reg[IREG_ESI], seven));
+
+  // A cached constant asked for as a work register becomes one in place.
+  _free_int_reg(&st, IREG_ESI, 0, 0, 1);
+  const int w = get_wt_int_oprnd(&st, seven, 0, 1);
+  EXPECT_EQ(st.curr_int_reg[w].op_otype, OP_REGISTER);
+  _free_int_reg(&st, w, 0, 0, 1);
+  EXPECT_EQ(st.curr_int_reg[w].op_otype, OP_VACANT) << "a freed work register holds nothing";
+
+  // A value associated with a local is dirty until stored; a write-through
+  // local (no liveness: every local) is stored at once and stays clean.
+  const oprnd local = entry(OP_LOCAL, DATA_INT, 2);
+  const int lr = _alloc_int_reg(&st, ALL_INT_REGS, 0);
+  minfo.method_attrib &= ~MATTR_NO_LIVEVAR;
+  _assoc_int_oprnd(&st, local, lr, 0, 0);
+  EXPECT_TRUE(get_curr_int_reg_flags(&st, lr) & RF_DIRTY);
+  minfo.method_attrib |= MATTR_NO_LIVEVAR;
+  _assoc_int_oprnd(&st, local, lr, 0, 0);
+  EXPECT_FALSE(get_curr_int_reg_flags(&st, lr) & RF_DIRTY);
+}
+
+TEST_F(OperandAccessTest, AnX87LocalBecomesANewStackEntryAndAnEmptyCacheEnds) {
+  // With cache registers counted and an empty x87 stack the read ends (no
+  // refill loop) with the local pushed as operand-stack entry 0.
+  st.n_fp_cache_reg = 1;
+  const oprnd local = entry(OP_LOCAL, DATA_DOUBLE, 1);
+  const int p = _get_rd_fp_oprnd(&st, local, 0, -1);
+  EXPECT_EQ(p, 0);
+  EXPECT_EQ(st.fp_stack_top, 1);
+  EXPECT_EQ(st.hw_fp_stack_top, 1);
+  EXPECT_EQ(st.curr_fp_reg[0].op_otype, OP_STACK);
+  EXPECT_EQ(st.curr_fp_reg[0].op_offset, 0);
+  // A copy of that entry on a new top is a second entry.
+  const int q = get_wt_fp_oprnd(&st, entry(OP_RAWIMMEDIATE, DATA_DOUBLE, 1), 0);
+  EXPECT_EQ(q, 1);
+  EXPECT_EQ(st.fp_stack_top, 2);
+  _free_fp_reg(&st, q, 0, 0, 1);
+  EXPECT_EQ(st.hw_fp_stack_top, 1);
+}
+
+// Room on a full x87 stack of eight cached locals (position p holds local
+// p): which register would be given up, asked without changing anything.
+class FpRoomTest : public OperandAccessTest {
+ protected:
+  void SetUp() override {
+    OperandAccessTest::SetUp();
+    minfo.nlocals = 8;
+    mb.nlocals = 8;
+    minfo.method_attrib &= ~MATTR_NO_MEANTIME;
+    st.meantime = meantime;
+    st.meantime_base = base;
+    st.hw_fp_stack_bottom = 0;
+    st.hw_fp_stack_top = 8;
+    for (int p = 0; p < 8; ++p) {
+      st.curr_fp_reg[p] = entry(OP_LOCAL, DATA_DOUBLE, p);
+      set_curr_fp_reg_flags(&st, p, kHeld);
+      meantime[p] = 2;
+    }
+  }
+  int16_t meantime[8]{};
+  int16_t base[8]{};
+};
+
+TEST_F(FpRoomTest, TheLocalUsedFarthestAheadOrOneWithoutAValueGivesWay) {
+  // Farthest next use: local 3 (ties go to the position nearer the top).
+  meantime[3] = 50;
+  EXPECT_EQ(make_fp_stack_room(&st, nullptr, 1), 3);
+  meantime[5] = 50;
+  EXPECT_EQ(make_fp_stack_room(&st, nullptr, 1), 5);
+  // A register without a valid value goes first.
+  set_curr_fp_reg_flags(&st, 6, RF_USED | RF_IN_USE);
+  EXPECT_EQ(make_fp_stack_room(&st, nullptr, 1), 6);
+  // Asking changed nothing.
+  EXPECT_EQ(st.hw_fp_stack_top, 8);
+  EXPECT_TRUE(same_oprnd(st.curr_fp_reg[6], entry(OP_LOCAL, DATA_DOUBLE, 6)));
+  // Nothing to do: an operand already cached, or a free register.
+  const oprnd cached = entry(OP_LOCAL, DATA_DOUBLE, 4);
+  EXPECT_EQ(make_fp_stack_room(&st, &cached, 1), -1);
+  st.hw_fp_stack_bottom = 1;
+  EXPECT_EQ(make_fp_stack_room(&st, nullptr, 1), -1);
+  // Without next-use distances the deepest run of cached locals gives way.
+  st.hw_fp_stack_bottom = 0;
+  minfo.method_attrib |= MATTR_NO_MEANTIME;
+  EXPECT_EQ(make_fp_stack_room(&st, nullptr, 1), 0);
+  // Pops never go below the bottom.
+  st.hw_fp_stack_bottom = 1;
+  pop_fp_stack_entries(&st, 20);
+  EXPECT_EQ(st.hw_fp_stack_top, st.hw_fp_stack_bottom);
+}
+
+// One value as both sources of a shift or a division (as copy propagation
+// may leave it): the count or the dividend is a copy, and the result
+// lands in the target.
+TEST_F(OperandAccessTest, OneValueAsBothSourcesOfAShiftOrADivision) {
+  codeattribute quad{};
+  codeattribute* slot = &quad;
+  struct Case {
+    int op;
+    int resultReg;  // -1: any
+  } cases[] = {{14, -1}, {16, -1}, {12, IREG_EAX}, {13, IREG_EDX}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.op);
+    oprnd x = entry(OP_LOCAL, DATA_INT, 1), x2 = x, t = entry(OP_LOCAL, DATA_INT, 2);
+    ASSERT_EQ(gen_iop2_checked(&st, c.op, &t, &x, &x2, &slot), QUAD_GENERATED);
+    const int r = search_int_reg_of_oprnd(&st, t, 0);
+    ASSERT_GE(r, 0);
+    if (c.resultReg >= 0) {
+      EXPECT_EQ(r, c.resultReg);
+    }
+    EXPECT_EQ(st.curr_int_reg_status.hot, 0u) << "every register released";
+  }
 }
