@@ -233,7 +233,7 @@ EXTRC RequestLayerExtraction::reference(ND_File* file, ND_Record* record, ND_Fie
     if (!d.text.empty()) ref->refFlags |= REF_TEXT_PRESENT;
   }
   if (made != EXTRC_OK) return made;
-  const EXTRC reconciled = static_cast<EXTRC>(SetRefFldInfo(file, record, field, 0));
+  const EXTRC reconciled = reconcileReference(file, record, field);
   if (warning) return MapRetCode(rc);
   return reconciled;
 }

@@ -19,6 +19,14 @@ void copyReferencedAttributes(ND_File* file, ND_Field* to, const ND_Field* from)
 void makeUpDefinition(ND_File* file, ND_Field* field);
 
 
+// The log file of the errors the library reports.
+inline constexpr const char* kExtractLogFile = "ZOLERROR.LOG";
+
+// Reconciles a field with the definition it has just taken: a logical
+// file's field through the logical-file library's SetLFFldInfo, any other
+// through SetRefFldInfo.
+EXTRC reconcileReference(ND_File* file, ND_Record* record, ND_Field* field);
+
 // The host extraction installed now (the request layer's when none is).
 HostExtraction& currentHostExtraction();
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -97,7 +98,7 @@ class HostReference : public ::testing::Test {
   }
 
   // Loads the design as the designer does, its host named by the alias.
-  ND_File* load(const char* text, uint8_t kind = 0) {
+  ND_File* load(const char* text, uint8_t kind = 0, bool errorsExpected = false) {
     const std::string path = (work_.path() / "INQUIRY.dds").string();
     std::ofstream(path) << text;
     unsigned long rc = 0;
@@ -115,7 +116,11 @@ class HostReference : public ::testing::Test {
     info.eventsName = IString((work_.path() / "INQUIRY.evt").string());
     info.baseName = IString("INQUIRY");
     EXPECT_EQ(lumoDDSVerifier(&info, file_), 0);
-    EXPECT_LT(info.highestSeverity, 20);
+    if (!errorsExpected) {
+      EXPECT_LT(info.highestSeverity, 20);
+    }
+    highestSeverity_ = info.highestSeverity;
+    listing_ = (work_.path() / "INQUIRY.lst").string();
 
     closeDDSVerifier();
     return file_;
@@ -132,6 +137,8 @@ class HostReference : public ::testing::Test {
   ScopedEnv commandPort_{"OSTRIN_REMOTE_COMMAND_PORT", std::to_string(commandServer_.port())};
   ScopedEnv replyLimit_{"OSTRIN_DAEMON_WAIT", "20"};
   ND_File* file_ = nullptr;
+  int highestSeverity_ = 0;
+  std::string listing_;
 };
 
 TEST_F(HostReference, ReferencedFieldsTakeTheirDescriptionFromTheHost) {
@@ -279,6 +286,102 @@ TEST_F(HostReference, DescriptionsCarryAliasPrecisionAndDateFormat) {
   EXPECT_EQ(keywordsOf(since, TK_PF_DATFMT), "x(#" + std::to_string(TK_STAR_DMY) + ")");
   EXPECT_EQ(keywordsOf(since, TK_PF_DATSEP), "x(#" + std::to_string(TK_VAL_DASH) + ")");
   EXPECT_EQ(keywordsOf(QryFldPtr(history, "CUSEML"), TK_PF_ALIAS), "x(CUSTOMER_MAIL)");
+}
+
+}  // namespace
+
+namespace {
+
+// A logical file design over the order file, and a join of orders and
+// customers: the fields take their definitions from the based-on files.
+const char* const kOrderView =
+    "     A          R ORDREC                    PFILE(APPLIB/ORDERS)\n"
+    "     A            ORDNO\n"
+    "     A            STATE                     RENAME(ORDSTS)\n"
+    "     A            ORDQTY         7P 0\n"
+    "     A            FIRST                     SST(ORDSTS 1 1)\n"
+    "     A            BOTH                      CONCAT(ORDNO STATE)\n"
+    "     A          K ORDNO\n";
+
+const char* const kOrderCustomer =
+    "     A          R ORDCUS                    JFILE(APPLIB/ORDERS APPLIB/CUSTOMER)\n"
+    "     A          J                           JOIN(ORDERS CUSTOMER)\n"
+    "     A                                      JFLD(ORDNO CUSNO)\n"
+    "     A            ORDNO\n"
+    "     A            CUSNAM\n"
+    "     A            CUSNO                     JREF(2)\n";
+
+TEST_F(HostReference, FieldsOfALogicalFileDesignTakeTheirBasedOnFieldsDefinitionAndKeywords) {
+  load(kOrderView, 3);
+  ND_Record* record = QryRcdPtr(file_, "ORDREC");
+  ASSERT_NE(record, nullptr);
+  const ND_Field* number = QryFldPtr(record, "ORDNO");
+  ASSERT_NE(number, nullptr);
+  ASSERT_NE(number->fieldRef, nullptr);
+  EXPECT_EQ(number->length, 7);
+  EXPECT_EQ(number->decimals, 0);
+  EXPECT_EQ(number->fieldShiftChar, 'S');
+  EXPECT_STREQ(number->fieldRef->refFileName, "ORDERS");
+  EXPECT_STREQ(number->fieldRef->refLibrary, "APPLIB");
+  EXPECT_STREQ(number->fieldRef->refRecordName, "ORDREC");
+  EXPECT_NE(number->fieldRef->refLFLookup, nullptr);
+  EXPECT_EQ(keywordsOf(number, TK_LF_EDTCDE), "x(Z)");
+  EXPECT_EQ(keywordsOf(number, TK_LF_COLHDG), "x('Order' 'Number')");
+  // The renamed field is described by the field it renames.
+  const ND_Field* state = QryFldPtr(record, "STATE");
+  ASSERT_NE(state, nullptr);
+  EXPECT_STREQ(state->fieldRef->refFieldName, "ORDSTS");
+  EXPECT_EQ(state->length, 1);
+  EXPECT_EQ(keywordsOf(state, TK_LF_VALUES), "x('O' 'C' 'H')");
+  // A length of its own stays; the rest comes from the based-on field.
+  const ND_Field* quantity = QryFldPtr(record, "ORDQTY");
+  EXPECT_EQ(quantity->length, 7);
+  EXPECT_EQ(quantity->fieldRef->refLength, 5);
+  // Fields made from others ask no host and get nothing made up.
+  const ND_Field* first = QryFldPtr(record, "FIRST");
+  EXPECT_EQ(first->length, 1);
+  EXPECT_EQ(first->fieldShiftChar, 'A');
+  EXPECT_EQ(first->fieldRef->refFlags & REF_MADE_UP, 0);
+  const ND_Field* both = QryFldPtr(record, "BOTH");
+  EXPECT_EQ(both->length, 8) << "ORDNO (7) and STATE (1)";
+  EXPECT_EQ(both->fieldRef->refFileName[0], '\0');
+}
+
+TEST_F(HostReference, AJoinFieldIsLookedForInTheJoinedFilesInTurnUnlessItsJrefNamesOne) {
+  load(kOrderCustomer, 3);
+  ASSERT_NE(file_->fileKind[0] & FK0_JOIN_FILE, 0);
+  ND_Record* record = QryRcdPtr(file_, "ORDCUS");
+  ASSERT_NE(record, nullptr);
+  struct Case {
+    const char* field;
+    const char* file;
+    int join;
+    int32_t length;
+  } const cases[] = {{"ORDNO", "ORDERS", 1, 7}, {"CUSNAM", "CUSTOMER", 2, 30}, {"CUSNO", "CUSTOMER", 2, 7}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    const ND_Field* f = QryFldPtr(record, c.field);
+    ASSERT_NE(f, nullptr);
+    ASSERT_NE(f->fieldRef, nullptr);
+    EXPECT_STREQ(f->fieldRef->refFileName, c.file);
+    EXPECT_EQ(f->fieldRef->refJoin, c.join);
+    EXPECT_EQ(f->length, c.length);
+    EXPECT_EQ(f->fieldRef->refFlags & REF_MADE_UP, 0);
+  }
+}
+
+TEST_F(HostReference, ALogicalFieldThatNoBasedOnFileHoldsIsReportedAndMadeUp) {
+  load("     A          R ORDREC                    PFILE(APPLIB/ORDERS)\n"
+       "     A            ORDNO\n"
+       "     A            NOSUCH\n",
+       3, true);
+  EXPECT_GE(highestSeverity_, 20);
+  std::ifstream listing(listing_);
+  const std::string text((std::istreambuf_iterator<char>(listing)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("5252"), std::string::npos) << text;
+  const ND_Field* missing = QryFldPtr(QryRcdPtr(file_, "ORDREC"), "NOSUCH");
+  ASSERT_NE(missing, nullptr);
+  EXPECT_NE(missing->fieldRef->refFlags & REF_MADE_UP, 0);
 }
 
 }  // namespace
