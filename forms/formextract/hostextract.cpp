@@ -196,6 +196,12 @@ EXTRC RequestLayerExtraction::reference(ND_File* file, ND_Record* record, ND_Fie
   // The CHECK codes of the referenced field, as the checks that the model's
   // rules read: 0x80 AB, 0x40 ME, 0x20 MF, 0x08 M10, 0x04 M11, 0x02 M10F,
   // 0x01 M11F.
+  const uint16_t present = numberAt(result, f::kValidityPresent), attributes = numberAt(result, f::kAttributeFlags);
+  ref->refValidity[0] = static_cast<uint8_t>(present >> 8);
+  ref->refValidity[1] = static_cast<uint8_t>(present & 0xFF);
+  ref->refFlagsC = static_cast<uint8_t>(attributes & 0xF0);
+  ref->refFieldFlag = static_cast<uint8_t>((attributes >> 8) & 0x80);
+  ref->refFurther = numberAt(result, f::kFurtherAttribute);
   ref->refCheckFlags = 0;
   for (const ValidityRecord& check : checks) {
     static const uint8_t bits[] = {0, 0x80, 0x40, 0, 0x20, 0x08, 0x04, 0x02, 0x01};

@@ -226,6 +226,19 @@ TEST_F(HostReference, ReferencedFieldsInheritValidityChecksAndEditKeywordsUnless
   // The referenced field's CHECK codes stay with the reference (ME).
   EXPECT_EQ(QryFldPtr(screen, "ORDNO")->fieldRef->refCheckFlags, 0x40);
   EXPECT_EQ(QryFldPtr(screen, "ORDQTY")->fieldRef->refCheckFlags, 0);
+  // The description's bytes of validity checks present reach the reference
+  // as they come: A (COMP 0x20, RANGE 0x10, VALUES 0x08), B (CHECK codes).
+  struct Present {
+    const char* field;
+    uint8_t a, b;
+  } const present[] = {{"ORDNO", 0, 0x40}, {"ORDSTS", 0x08, 0}, {"ORDQTY", 0x10, 0}, {"ORDDSC", 0x20, 0}};
+  for (const Present& p : present) {
+    SCOPED_TRACE(p.field);
+    const ND_Ref* ref = QryFldPtr(screen, p.field)->fieldRef;
+    EXPECT_EQ(ref->refValidity[0], p.a);
+    EXPECT_EQ(ref->refValidity[1], p.b);
+    EXPECT_EQ(ref->refFlagsC, 0);
+  }
 }
 
 TEST_F(HostReference, FieldsOfALogicalFileAreDescribedByTheirBasedOnFile) {
