@@ -378,7 +378,7 @@ uint16_t kwdShiftBit(char shift, unsigned kind) {
 uint16_t kwdRecordBit(const ND_Record* record) {
   if (!record) return kAny16;
   switch (record->recType) {
-    case REC_RECORD: return 16;
+    case REC_RECORD: return (record->recFlagsC & RFC_AFP) ? 64 : 16;
     case REC_SFL: return 1;
     case REC_SFLCTL: return 2;
     case REC_SFLMSG: return 4;

@@ -804,6 +804,34 @@ TEST_F(LayoutTest, KeywordListOffersSpacingOnlyToRecordsThatSpaceTheirLines) {
   }
 }
 
+// A printer record with the record flag 0x10 takes the rows of its own
+// record-type bit (64): its skips are listed under their own category.
+TEST_F(LayoutTest, AFlaggedPrinterRecordListsItsSkipsUnderItsOwnCategory) {
+  loadText("     A          R NEWREC\n", 1);
+  struct Case {
+    bool flagged;
+    char category;
+    const char* text;
+    bool listed;
+  } cases[] = {
+      {false, 'T', "SKIPB", true}, {false, 'Y', "SKIPB", false}, {true, 'T', "SKIPB", false},
+      {true, 'Y', "SKIPB", true},  {true, 'T', "SPACEA", true},
+  };
+  ND_Record* rec = record("NEWREC");
+  ASSERT_NE(rec, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.flagged ? "flagged " : "plain ") + c.category + " " + c.text);
+    rec->recFlagsC = c.flagged ? RFC_AFP : 0;
+    EXPECT_EQ(kwdRecordBit(rec), c.flagged ? 64 : 16);
+    KeywordListContext context;
+    context.file = file;
+    context.record = rec;
+    context.category = c.category;
+    const std::string all = offered(context);
+    EXPECT_EQ(lists(all, c.text), c.listed) << all;
+  }
+}
+
 }  // namespace
 
 namespace {
