@@ -551,14 +551,13 @@ bool RecordContainer::pasteAccepted() {
   return ClientServices::isPasteValid && ClientServices::isPasteValid(NT_RECORD, node.pnode());
 }
 
-// Edit items, Design, Properties and the record's lines on the page.
-void RecordContainer::addDesignItems(IMenu& menu, bool needFields) {
-  RecordNode& record = node;
+void addRecordDesignItems(IMenu& menu, ND_Record* data, bool needFields) {
+  RecordNode record(data);
   if (DDSModel::isDSPForPRTF() && record.rcdType() != REC_SFLMSG && record.rcdType() != REC_SFLMSGCTL) {
     LumoMenu::addItemToMenu(menu, 4261, 0, 0, 0, 0);
     LumoMenu::addSeparatorToMenu(menu, 0);
   }
-  const bool relativePrinter = DDSModel::isPRTF() && QryRecRel(static_cast<ND_Record*>(record));
+  const bool relativePrinter = DDSModel::isPRTF() && QryRecRel(data);
   if ((!needFields || record.canHaveFields()) && DDSModel::isDSPForPRTF() && !relativePrinter) {
     LumoMenu::addItemToMenu(menu, 4276, 0, 0, 0, 0);
     LumoMenu::addSeparatorToMenu(menu, 0);
@@ -568,7 +567,7 @@ void RecordContainer::addDesignItems(IMenu& menu, bool needFields) {
 void RecordContainer::makePopUp(IPopUpMenu* popUp) {
   IMenu& menu = *popUp;
   menuStep([&] {
-    addDesignItems(menu, true);
+    addRecordDesignItems(menu, static_cast<ND_Record*>(node), true);
     LumoMenu::designPageInsertRecordMenu(menu, 4263);
     if (node.canHaveFields()) {
       LumoMenu::designPageInsertFieldMenu(menu, 4275);
@@ -618,8 +617,13 @@ int RecordContainer::updateInsertMenu(IMenu& menu) {
 }
 
 int RecordContainer::updateSelectedMenu(IMenu& menu) {
+  recordSelectedMenu(menu, static_cast<ND_Record*>(node));
+  return 1;
+}
+
+void recordSelectedMenu(IMenu& menu, ND_Record* record) {
   menuStep([&] {
-    addDesignItems(menu, false);
+    addRecordDesignItems(menu, record, false);
     if (!DDSModel::isPF()) {
       LumoMenu::addItem(menu, 4416, 0, 0);
       LumoMenu::addItem(menu, 4417, 0, 0);
@@ -628,7 +632,6 @@ int RecordContainer::updateSelectedMenu(IMenu& menu) {
     LumoMenu::addItem(menu, 4306, 0, 0);
   });
   deleteItems(menu, {LumoMenu::placeholder});
-  return 1;
 }
 
 int RecordContainer::updateEditMenu(IMenu& menu) {

@@ -96,7 +96,6 @@ class RecordContainer : public AnynodeContainer, public RecordViewer {
   void chooseIcon();
   void fit(unsigned long column);
   bool pasteAccepted();
-  void addDesignItems(IMenu& menu, bool needFields);
   IString typeText, windowText, dateText, descriptionText;
 };
 
@@ -176,3 +175,8 @@ void addPhysicalFileMenuItem(IMenu& menu, LumoMenu::menuId item, LumoMenu::menuI
 // are keyFieldItems on in field order.
 inline constexpr unsigned long keyFieldItems = 4600, keyFieldItemCount = 400;
 void addKeyFieldsSubmenu(IMenu& menu, LumoMenu::menuId id, ND_Record* record);
+// A record's design items: Design (4261) and Design lines (4276) where its
+// kind has a design page (`needFields`: only a record that can have fields).
+void addRecordDesignItems(IMenu& menu, ND_Record* record, bool needFields);
+// The Selected menu of a record.
+void recordSelectedMenu(IMenu& menu, ND_Record* record);

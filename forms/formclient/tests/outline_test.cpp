@@ -382,6 +382,30 @@ TEST_F(OutlineTest, RecordAndFieldMenusOfAPhysicalFileOfferItsKeys) {
     EXPECT_EQ(std::count(items.begin(), items.end(), 4273ul), 1);
     EXPECT_EQ(selected.isItemChecked(4273), c.keyed);
   }
+
+  // The key folder and its key offer the same submenu; the folder's edit
+  // items are all unavailable.
+  AnynodeContainer* folder = nullptr;
+  for (IContainerObject* child : page->container().childrenOf(object("CUSTREC")))
+    if (auto* c = dynamic_cast<AnynodeContainer*>(child); c && c->ctype() == AnynodeContainer::recordKeyCtnr) folder = c;
+  ASSERT_NE(folder, nullptr);
+  IPopUpMenu folderMenu(page.get());
+  folder->makePopUp(&folderMenu);
+  EXPECT_TRUE(follows(itemsOf(folderMenu), 4306, 4274));
+  EXPECT_EQ(itemsOf(folderMenu, 4274).size(), 10u);
+  IPopUpMenu edit(page.get());
+  for (unsigned long id : {4210ul, 4211ul, 4212ul, 4213ul, 4214ul}) edit.addText(id, IString("item"));
+  folder->updateEditMenu(edit);
+  for (unsigned long id : {4210ul, 4211ul, 4212ul, 4213ul, 4214ul}) EXPECT_FALSE(edit.isItemEnabled(id)) << id;
+  page->container().expand(folder);
+  const std::vector<IContainerObject*> keys = page->container().childrenOf(folder);
+  ASSERT_EQ(keys.size(), 1u);
+  IPopUpMenu keyMenu(page.get());
+  dynamic_cast<AnynodeContainer*>(keys[0])->makePopUp(&keyMenu);
+  ASSERT_TRUE(keyMenu.containsItem(4274));
+  EXPECT_TRUE(keyMenu.isItemChecked(itemsOf(keyMenu, 4274)[0]));
+  EXPECT_TRUE(keyMenu.containsItem(viewcmd::remove));
+  EXPECT_FALSE(keyMenu.containsItem(viewcmd::paste));
 }
 
 TEST_F(OutlineTest, RecordMenusOfADisplayFileFollowTheRecordsKind) {
