@@ -23,9 +23,16 @@ int waitCount = 0;
 LumoStatusArea* statusArea = nullptr;
 bool rowColumnFontSet = false;
 
+void setAreaFont(IWindow& window, bool& flag) {
+  if (flag) return;
+  window.setFont(CommonView::defaultFont());
+  flag = true;
+}
+}  // namespace
+
 // The designer's default font, from the designer globals library when it
 // offers one (bound once per process), else the system's dialog font.
-IFont defaultFont() {
+IFont CommonView::defaultFont() {
   using Entry = int (*)(char* name, unsigned long size, unsigned long* points);
   static Entry entry = [] {
     try {
@@ -40,13 +47,6 @@ IFont defaultFont() {
   if (entry && entry(name, sizeof name, &points) && name[0] && points) return IFont(name, points);
   return IFont();
 }
-
-void setAreaFont(IWindow& window, bool& flag) {
-  if (flag) return;
-  window.setFont(defaultFont());
-  flag = true;
-}
-}  // namespace
 
 QueuedNotifier CommonView::selectNotifier;
 

@@ -70,6 +70,9 @@ public:
   static IWindowHandle handle();
   // 1 when the workstation's code page is a double-byte page.
   static int isDBCSDevice();
+  // The designer's default font: the designer globals library's when it
+  // names one, else the system's dialog font.
+  static IFont defaultFont();
 
   // The frame's information area (null: none); its message list is emptied.
   static void setFrameMessagePtr(LumoStatusArea* area);

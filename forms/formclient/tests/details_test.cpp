@@ -310,9 +310,16 @@ TEST_F(DetailPagesTest, AFieldsKeywordsListBesideTheKeywordsThatMayBeAdded) {
   EXPECT_FALSE(offers(list, "VALUES"));
   EXPECT_FALSE(offers(list, "EDTCDE>>>")) << "no edit codes for characters";
 
-  // Nothing chosen: Insert does nothing and is still taken.
+  // Nothing chosen: Insert does nothing and is still taken; the list has no
+  // pop-up.
   EXPECT_TRUE(list.commandToExecute(KeywordList::insertCommand));
   EXPECT_EQ(rowNames(keywords), rows);
+  list.list().requestPopUp(nullptr);
+  EXPECT_EQ(list.popUpMenu(), nullptr);
+  // The controls above the list take the designer's font.
+  const IFont designer = CommonView::defaultFont();
+  EXPECT_EQ(list.categoryBox().font().name(), designer.name());
+  EXPECT_EQ(list.categoryBox().font().pointSize(), designer.pointSize());
 
   // Insert CHECK(LC): the page lists it once served, the list offers it no more.
   for (IContainerObject* item : list.list().childrenOf(nullptr))
@@ -320,6 +327,11 @@ TEST_F(DetailPagesTest, AFieldsKeywordsListBesideTheKeywordsThatMayBeAdded) {
       list.list().setCursor(item);
       list.list().setSelected(item);
     }
+  // Over the chosen keyword the pop-up offers Insert and the keyword's help.
+  list.list().requestPopUp(list.list().cursoredObject());
+  ASSERT_NE(list.popUpMenu(), nullptr);
+  EXPECT_TRUE(list.popUpMenu()->containsItem(KeywordList::insertCommand));
+  EXPECT_TRUE(list.popUpMenu()->containsItem(KeywordList::keywordHelpCommand));
   EXPECT_TRUE(list.commandToExecute(KeywordList::insertButtonId));
   pump();
   EXPECT_EQ(rowNames(keywords).size(), rows.size() + 1);
