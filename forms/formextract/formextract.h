@@ -28,9 +28,52 @@ enum extedit_request { EXTEDIT_EDIT_CODE = 2, EXTEDIT_JOB_ATTRIBUTES = 4 };
 /* The job's date-format code for a Julian date format. */
 #define EXT_JULIAN_DATE_FORMAT 26
 
+/* The reference settings of a field, as the reference pages edit them. */
+enum reffldinfo_flags1 {
+  RFI_SOURCE = 0x01, RFI_RENAME = 0x04, RFI_CONCAT = 0x08, RFI_SST = 0x10,
+  RFI_LENGTH_PLUS = 0x20, RFI_LENGTH_MINUS = 0x40, RFI_LENGTH_ABSOLUTE = 0x80
+};
+enum reffldinfo_flags2 {
+  RFI_DECIMALS_PLUS = 0x01, RFI_DECIMALS_MINUS = 0x02, RFI_DECIMALS_ABSOLUTE = 0x04,
+  RFI_DLTEDT = 0x08, RFI_DLTCHK = 0x10
+};
+/* Type numbers of the settings: 8 character, 9 zoned, 10 single float, 11
+ * double float, 12 packed, 13 binary, 15 date, 16 time, 17 timestamp, 18
+ * graphic; 100 none of them. */
+typedef struct REFFLDINFO {
+  char file[ND_NAME_LEN];           /* or "*SRC" */
+  char library[ND_NAME_LEN];        /* "*LIBL", "*CURLIB" or a name */
+  char record[ND_NAME_LEN];
+  char field[ND_NAME_LEN];          /* the referenced field */
+  char ownName[ND_NAME_LEN];
+  const char* concatFields;         /* CONCAT's field names, blank-separated */
+  char usage;
+  char dataType;                    /* the override, blank for the referenced one */
+  uint16_t sstStart, sstLength;
+  int16_t lengthValue;              /* absolute, or the difference by flags1 */
+  int16_t decimalValue;             /* absolute, or the difference by flags2 */
+  uint16_t typeNumber;
+  uint8_t flags1, flags2;
+  uint16_t writtenLength, writtenDecimals, writtenTypeNumber;
+  uint16_t cntfldWidth;             /* CNTFLD width, 0 none */
+  char writtenLetter;
+  uint16_t refLength, refDecimals, refTypeNumber;
+  char refLetter;
+  uint16_t joinRef;                 /* 0: found by library and file */
+} REFFLDINFO;
+
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+/* The field's reference settings. */
+void QryRefFldInfo(ND_File* file, ND_Record* record, ND_Field* field, REFFLDINFO* info);
+/* Makes `*field` (null: a new field at the end of the record, stored
+ * through the pointer) a database reference field by the settings: its
+ * reference keyword, the file-level REF when the file has none, its
+ * overrides and the keywords they ask for. The extracted keywords go; the
+ * caller extracts again. 0, 2 when a node cannot be made. */
+EXTRC CrtDBRefFld(ND_File* file, ND_Record* record, ND_Field** field, const REFFLDINFO* info);
 
 /* Resolves the field's reference (its ND_Ref). A reference into the same
  * source (REF_FROM_SOURCE) is looked up among the fields of the file: in the

@@ -1194,6 +1194,7 @@ typedef struct ND_Fldtext {
 /* Reference information of a field. */
 enum ref_flags {
   REF_FROM_SOURCE = 0x01,
+  REF_CREATED = 0x02,        /* a database reference made from reference settings (CrtDBRefFld) */
   REF_DLTCHK = 0x04,
   REF_DLTEDT = 0x08,
   REF_MADE_UP = 0x10,        /* no definition could be had: made up from the field itself */

@@ -4,6 +4,7 @@
 // communication daemon.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -395,6 +396,128 @@ TEST_F(HostReference, ALogicalFieldThatNoBasedOnFileHoldsIsReportedAndMadeUp) {
   const ND_Field* missing = QryFldPtr(QryRcdPtr(file_, "ORDREC"), "NOSUCH");
   ASSERT_NE(missing, nullptr);
   EXPECT_NE(missing->fieldRef->refFlags & REF_MADE_UP, 0);
+}
+
+}  // namespace
+
+namespace {
+
+std::string parmsOf(const ND_Keyword* k) {
+  std::string out;
+  for (const ND_Parm* p = k ? k->firstParm : nullptr; p; p = p->next) {
+    if (p != k->firstParm) out += " ";
+    out += p->parmTextLength ? std::string(p->parmValue.text, p->parmTextLength) : "#" + std::to_string(p->parmValue.num16);
+  }
+  return out;
+}
+
+const ND_Keyword* keywordOf(const ND_Field* f, unsigned token) {
+  for (const ND_Keyword* k = f->fieldKeywords; k; k = k->next)
+    if (k->token == token) return k;
+  return nullptr;
+}
+
+// Settings read from a loaded field and written back as new fields, then
+// extracted from the host again.
+TEST_F(HostReference, ReferenceSettingsReadAndWrittenAsDatabaseReferenceFields) {
+  load(kOrderEntry);
+  ND_Record* screen = QryRcdPtr(file_, "ORDSCR");
+  ASSERT_NE(screen, nullptr);
+  REFFLDINFO info;
+  QryRefFldInfo(file_, screen, QryFldPtr(screen, "BIGQTY"), &info);
+  EXPECT_STREQ(info.file, "ORDERS");
+  EXPECT_STREQ(info.library, "APPLIB");
+  EXPECT_STREQ(info.field, "ORDQTY");
+  EXPECT_STREQ(info.ownName, "BIGQTY");
+  EXPECT_EQ(info.flags1 & (RFI_LENGTH_PLUS | RFI_LENGTH_MINUS | RFI_LENGTH_ABSOLUTE), RFI_LENGTH_PLUS);
+  EXPECT_EQ(info.lengthValue, 2);
+  EXPECT_EQ(info.refLength, 5);
+  EXPECT_EQ(info.refTypeNumber, 12) << "packed";
+  QryRefFldInfo(file_, screen, QryFldPtr(screen, "ORDDSC"), &info);
+  EXPECT_EQ(info.flags2 & RFI_DLTCHK, RFI_DLTCHK);
+  EXPECT_EQ(info.flags1 & (RFI_LENGTH_PLUS | RFI_LENGTH_MINUS | RFI_LENGTH_ABSOLUTE), 0);
+
+  struct Case {
+    const char* what;
+    const char* own;
+    const char* referenced;
+    const char* library;
+    uint8_t flags1, flags2;
+    int16_t length;
+    std::string reffld;  // the REFFLD written, "-" none
+    int32_t extractedLength;
+  } const cases[] = {
+      {"the file-level REF and its own name: no REFFLD", "ORDDSC", "ORDDSC", "APPLIB", 0, 0, 0, "-", 3},
+      {"another field of the default file", "NEWQTY", "ORDQTY", "*LIBL", RFI_LENGTH_PLUS, 0, 1, "ORDQTY", 6},
+      {"a field of the same source", "COPYNO", "ORDNO", "", RFI_SOURCE, 0, 0, "ORDSCR/ORDNO *SRC", 7},
+      {"DLTCHK asked for", "PLAIN", "ORDSTS", "APPLIB", 0, RFI_DLTCHK, 0, "ORDSTS", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    REFFLDINFO s{};
+    std::strcpy(s.file, (c.flags1 & RFI_SOURCE) ? "*SRC" : "ORDERS");
+    std::strcpy(s.library, c.library);
+    // The file-level REF names no record format: none for the file's fields.
+    std::strcpy(s.record, (c.flags1 & RFI_SOURCE) ? "ORDSCR" : "");
+    std::strcpy(s.field, c.referenced);
+    std::strcpy(s.ownName, c.own);
+    s.usage = 'B';
+    s.dataType = ' ';
+    s.flags1 = c.flags1;
+    s.flags2 = c.flags2;
+    s.lengthValue = c.length;
+    s.typeNumber = 100;
+    ND_Field* f = nullptr;
+    ASSERT_EQ(CrtDBRefFld(file_, screen, &f, &s), 0);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(CH_End(screen->recFields), f) << "added at the end";
+    EXPECT_STREQ(f->fieldName, c.own);
+    EXPECT_EQ(f->reference, 'R');
+    const ND_Keyword* reffld = keywordOf(f, TK_REFFLD);
+    EXPECT_EQ(reffld ? parmsOf(reffld) : std::string("-"), c.reffld);
+    EXPECT_EQ(keywordOf(f, TK_DLTCHK) != nullptr, (c.flags2 & RFI_DLTCHK) != 0);
+    ExtRef(file_, screen, f, 0);
+    EXPECT_EQ(f->length, c.extractedLength);
+  }
+  // The file had its REF already: none is added.
+  int refs = 0;
+  for (const ND_Keyword* k = file_->fileKeywords; k; k = k->next) refs += k->token == TK_REF;
+  EXPECT_EQ(refs, 1);
+}
+
+// A design without a file-level REF gets one from the first database
+// reference made; an overriding float type brings its FLTPCN.
+TEST_F(HostReference, TheFirstDatabaseReferenceGivesTheFileItsDefaultReference) {
+  load("     A          R CUSSCR\n"
+       "     A                                  1  2'Customer'\n");
+  ND_Record* screen = QryRcdPtr(file_, "CUSSCR");
+  ASSERT_NE(screen, nullptr);
+  REFFLDINFO s{};
+  std::strcpy(s.file, "CUSTOMER");
+  std::strcpy(s.library, "APPLIB");
+  std::strcpy(s.field, "CUSRAT");
+  std::strcpy(s.ownName, "CUSRAT");
+  s.usage = 'O';
+  s.dataType = 'F';
+  s.typeNumber = 11;
+  ND_Field* f = nullptr;
+  ASSERT_EQ(CrtDBRefFld(file_, screen, &f, &s), 0);
+  ASSERT_NE(f, nullptr);
+  const ND_Keyword* fileRef = nullptr;
+  for (const ND_Keyword* k = file_->fileKeywords; k; k = k->next)
+    if (k->token == TK_REF) fileRef = k;
+  ASSERT_NE(fileRef, nullptr);
+  EXPECT_EQ(parmsOf(fileRef), "APPLIB/CUSTOMER");
+  EXPECT_STREQ(file_->refFile, "CUSTOMER");
+  EXPECT_EQ(keywordOf(f, TK_REFFLD), nullptr) << "the default file and its own name";
+  const ND_Keyword* precision = keywordOf(f, TK_FLTPCN);
+  ASSERT_NE(precision, nullptr);
+  ASSERT_NE(precision->firstParm, nullptr);
+  EXPECT_EQ(precision->firstParm->parmValue.token, TK_STAR_DOUBLE);
+  EXPECT_EQ(precision->nodeFlags & 0x02, 0) << "the user's own";
+  ExtRef(file_, screen, f, 0);
+  EXPECT_EQ(f->length, 8);
+  EXPECT_EQ(f->decimals, 4);
 }
 
 }  // namespace
