@@ -231,6 +231,10 @@ int HostExtraction::translateSpecialChars(char*, int, char**) { return 1; }
 
 int16_t HostExtraction::objectCheck(const char*, const char*, const uint16_t*, unsigned char*) { return QRERC_INACT; }
 
+int16_t HostExtraction::fieldQuery(const char*, const char*, unsigned char*, std::vector<std::pair<int, std::string>>*) {
+  return QRERC_INACT;
+}
+
 HostExtraction& currentHostExtraction() { return *installed; }
 
 HostExtraction* setHostExtraction(HostExtraction* host) {

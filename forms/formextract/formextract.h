@@ -5,6 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#ifdef __cplusplus
+#include <string>
+#include <utility>
+#include <vector>
+#endif
 
 #include "forms/formmodel/nodes.h"
 
@@ -62,9 +67,42 @@ typedef struct REFFLDINFO {
   uint16_t joinRef;                 /* 0: found by library and file */
 } REFFLDINFO;
 
+/* The referenced database field as the host (or the design) holds it. */
+enum dbflddet_flags { DBF_DOUBLE = 0x04, DBF_FROM_DESIGN = 0x08, DBF_VARLEN = 0x10, DBF_ALWNULL = 0x20 };
+typedef struct DBFLDDET {
+  ND_File* file;                    /* in */
+  ND_Field* field;                  /* in, or null */
+  ND_Keyword* firstKeyword;         /* out: the field's first extracted keyword (from the design) */
+  char alias[9];                    /* in: empty asks no host for a field node */
+  char fileName[ND_NAME_LEN];       /* in: "*SRC..." for a source reference */
+  char library[ND_NAME_LEN];
+  char record[ND_NAME_LEN];
+  char fieldName[ND_NAME_LEN];
+  char shift;                       /* keyboard shift, else the data-type letter */
+  char dataType;
+  uint16_t typeCode;
+  uint16_t length, decimals, allocated;
+  uint8_t flags;                    /* dbflddet_flags */
+  char fieldAlias[31];
+  char text[51];
+  char headings[3][21];
+  char editCode, modifier;
+  char editWord[257];
+  uint16_t further;
+  void* request;                    /* the validity checks still to read (QryNxtVCKwd) */
+} DBFLDDET;
+
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+/* The referenced field's definition into `details`: from the host, or from
+ * the design when there is no host to ask (flag DBF_FROM_DESIGN). Its
+ * validity checks are then read with QryNxtVCKwd. */
+EXTRC QryDBFld(DBFLDDET* details);
+/* 1 and the next validity check of the field as DDS text (at most 256
+ * bytes with the terminator), or 0 when none is left. */
+int QryNxtVCKwd(DBFLDDET* details, char* text);
 
 /* The field's reference settings. */
 void QryRefFldInfo(ND_File* file, ND_Record* record, ND_Field* field, REFFLDINFO* info);
@@ -170,6 +208,10 @@ public:
   // bytes laid out as the request layer's CHKOUT).
   virtual int16_t objectCheck(const char* alias, const char* specification, const uint16_t check[4],
                               unsigned char* answer);
+  // The field query: its 16-bit code, the description (kFieldResultSize
+  // bytes) and the validity checks (kind, NUL-separated values) behind it.
+  virtual int16_t fieldQuery(const char* alias, const char* key, unsigned char* result,
+                             std::vector<std::pair<int, std::string>>* checks);
 };
 
 // Installs the host extraction (null: the built-in one, which reaches no

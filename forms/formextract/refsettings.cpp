@@ -2,12 +2,15 @@
 // node, and written back as a database reference field with the keywords
 // that the settings ask for.
 #include "forms/formextract/formextract.h"
+#include "forms/formextract/hostextract.h"
 #include "forms/formextract/refkeywords.h"
 
 #include <cstdlib>
+#include <memory>
 #include <cstring>
 #include <string>
 
+#include "comm/hostquery/hostquery.h"
 #include "forms/formworkspace/formworkspace.h"
 
 namespace {
@@ -181,9 +184,186 @@ void applyRefFldInfo(ND_File* file, ND_Field* field, const REFFLDINFO& info) {
   if (field->textKwd && ref->refFlags & REF_TEXT_PRESENT) field->textKwd = nullptr;
 }
 
+using ValidityChecks = std::vector<std::pair<int, std::string>>;
+
+// Copies at most size - 1 characters and a terminator.
+void copyText(char* to, std::size_t size, const std::string& text) {
+  const std::size_t n = std::min(text.size(), size - 1);
+  std::memcpy(to, text.data(), n);
+  std::memset(to + n, 0, size - n);
+}
+
+std::string textAt(const unsigned char* result, std::size_t at, std::size_t most) {
+  const auto* text = reinterpret_cast<const char*>(result + at);
+  return std::string(text, strnlen(text, most));
+}
+
+std::string withoutTrailingBlanks(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+char blankForNul(unsigned char c) { return c == 0 ? ' ' : static_cast<char>(c); }
+
+// The host's type code of a data-type letter (6 for the double-byte ones).
+uint16_t hostTypeCode(char letter) {
+  switch (letter) {
+    case 'B': return 0;
+    case 'F': return 1;
+    case 'S': return 2;
+    case 'P': return 3;
+    case 'G': return 5;
+    case 'J': case 'E': case 'O': return 6;
+    case 'L': return 11;
+    case 'T': return 12;
+    case 'Z': return 13;
+    default: return 4;
+  }
+}
+
+// The details as the design holds them: the reference node's definition and
+// the field's extracted keywords.
+void detailsFromDesign(DBFLDDET& d) {
+  const ND_Field* field = d.field;
+  const ND_Ref* ref = field->fieldRef;
+  d.flags = DBF_FROM_DESIGN;
+  if (ref) {
+    d.dataType = ref->refDataType;
+    d.shift = blankLetter(ref->refShift) ? ref->refDataType : ref->refShift;
+    d.typeCode = hostTypeCode(ref->refDataType);
+    d.length = static_cast<uint16_t>(ref->refLength);
+    d.decimals = static_cast<uint16_t>(ref->refDecimals);
+    d.allocated = ref->refAllocated;
+    if (ref->refFlags & REF_FLTPCN_DOUBLE) d.flags |= DBF_DOUBLE;
+  }
+  if (field->fieldMarksC & FMC_VARLEN) d.flags |= DBF_VARLEN;
+  if (field->compFlags & FCF_NULL_CAPABLE) d.flags |= DBF_ALWNULL;
+  const DDS_TYPES kind = designKind(d.file);
+  for (ND_Keyword* k = field->fieldKeywords; k; k = k->next) {
+    if (!(k->nodeFlags & kExtractedMark)) continue;
+    if (!d.firstKeyword) d.firstKeyword = k;
+    RefKwd which;
+    if (!refKwdOf(kind, k->token, &which) || !k->firstParm) continue;
+    const ND_Parm* p = k->firstParm;
+    const std::string text = p->parmTextLength ? std::string(p->parmValue.text, p->parmTextLength) : std::string();
+    switch (which) {
+      case RefKwd::ALIAS: copyText(d.fieldAlias, sizeof d.fieldAlias, text); break;
+      case RefKwd::TEXT: copyText(d.text, sizeof d.text, text); break;
+      case RefKwd::EDTWRD: copyText(d.editWord, sizeof d.editWord, text); break;
+      case RefKwd::EDTCDE:
+        d.editCode = p->parmValue.ch;
+        if (p->next) d.modifier = p->next->parmValue.ch;
+        break;
+      default: break;
+    }
+  }
+}
+
+// The DDS text of a validity-check record.
+std::string validityText(int kind, const std::string& area) {
+  std::vector<std::string> values;
+  for (std::size_t start = 0; start < area.size();) {
+    std::size_t end = area.find('\0', start);
+    if (end == std::string::npos) end = area.size();
+    values.push_back(area.substr(start, end - start));
+    start = end + 1;
+  }
+  static const char* const checks[] = {"AB", "ME", "FE", "MF", "M10", "M11", "M10F", "M11F", "VN", "VNE"};
+  static const char* const operators[] = {"GT", "GE", "EQ", "NE", "LE", "LT", "NL", "NG"};
+  if (kind >= 1 && kind <= 10) return std::string("CHECK(") + checks[kind - 1] + ")";
+  if (kind == 13) {
+    const std::string id = values.empty() ? std::string() : values[0];
+    const std::string messageFile = values.size() > 1 ? values[1] : std::string();
+    const bool programField = values.size() > 2 && !values[2].empty() && values[2][0] == '&';
+    const std::string library = values.size() > 2 && !programField && !values[2].empty() ? values[2] : "*LIBL";
+    std::string text = "CHKMSGID(" + id + " " + library + "/" + messageFile;
+    if (programField) text += " " + values[2];
+    else if (values.size() > 3 && !values[3].empty()) text += " " + values[3];
+    return text + ")";
+  }
+  std::string head;
+  if (kind == 11) head = "RANGE(";
+  else if (kind == 12) head = "VALUES(";
+  else if (kind >= 14 && kind <= 21) head = std::string("COMP(") + operators[kind - 14] + " ";
+  else if (kind == 22) head = "DFT(";
+  else head = "UNKNOWN(";
+  std::string joined;
+  for (const std::string& v : values) joined += (joined.empty() ? "" : " ") + v;
+  return head + joined + ")";
+}
+
 }  // namespace
 
 extern "C" {
+
+EXTRC QryDBFld(DBFLDDET* details) {
+  if (!details || !details->file) return EXTRC_END_COMPILE;
+  DBFLDDET& d = *details;
+  d.flags = 0;
+  d.firstKeyword = nullptr;
+  d.fieldAlias[0] = d.text[0] = d.editWord[0] = '\0';
+  d.editCode = d.modifier = ' ';
+  delete static_cast<ValidityChecks*>(d.request);
+  d.request = nullptr;
+  char alias[9] = {};
+  std::memcpy(alias, d.alias, strnlen(d.alias, sizeof d.alias - 1));
+  EXTRC rc = EXTRC_NO_HOST;
+  const bool askHost = d.field ? alias[0] != '\0' && d.fileName[0] != '*'
+                               : alias[0] != '\0' || GetTargetAlias(d.file, alias, sizeof alias);
+  unsigned char result[kFieldResultSize] = {};
+  auto checks = std::make_unique<ValidityChecks>();
+  int16_t code = QRERC_INACT;
+  if (askHost) {
+    char key[kFieldKeySize] = {};
+    putFieldKey(key, d.library[0] ? d.library : "*LIBL", d.fileName, d.record, d.fieldName, '1');
+    code = currentHostExtraction().fieldQuery(alias, key, result, checks.get());
+    rc = code == 0 || code == QRERC_SOFT_XLATE_ERR || code == QRERC_SUBSTITUTE_CHAR ? EXTRC{EXTRC_OK} : MapRetCode(code);
+  }
+  if (rc == EXTRC_OK) {
+    namespace f = fieldresult;
+    d.dataType = static_cast<char>(result[f::kDataType]);
+    const char shift = static_cast<char>(result[f::kShift]);
+    d.shift = blankLetter(shift) ? d.dataType : shift;
+    d.typeCode = result[f::kDataCode];
+    d.length = numberAt(result, f::kLength);
+    d.decimals = numberAt(result, f::kDecimals);
+    d.allocated = numberAt(result, f::kAllocated);
+    d.editCode = blankForNul(result[f::kEditCode]);
+    d.modifier = blankForNul(result[f::kEditModifier]);
+    copyText(d.text, sizeof d.text, textAt(result, f::kText, 50));
+    copyText(d.fieldAlias, sizeof d.fieldAlias, withoutTrailingBlanks(textAt(result, f::kAlias, f::kAliasSize)));
+    for (int i = 0; i < 3; ++i)
+      copyText(d.headings[i], sizeof d.headings[i],
+               withoutTrailingBlanks(textAt(result, f::kHeadings + i * f::kHeadingSize, f::kHeadingSize)));
+    copyText(d.editWord, sizeof d.editWord, textAt(result, f::kEditWord, f::kEditWordSize));
+    if (result[f::kPrecision] == 'D') d.flags |= DBF_DOUBLE;
+    if (result[f::kFlags] & f::kFieldVarlen) d.flags |= DBF_VARLEN;
+    if (result[f::kFlags] & f::kFieldAllowNull) d.flags |= DBF_ALWNULL;
+    d.further = numberAt(result, f::kFurtherAttribute);
+    d.request = checks.release();
+  } else if (rc == EXTRC_NO_HOST && d.field) {
+    detailsFromDesign(d);
+    rc = EXTRC_OK;
+  }
+  if (rc == EXTRC_OK && (code == QRERC_SOFT_XLATE_ERR || code == QRERC_SUBSTITUTE_CHAR)) rc = MapRetCode(code);
+  return rc;
+}
+
+int QryNxtVCKwd(DBFLDDET* details, char* text) {
+  if (!details || !details->request) return 0;
+  auto* checks = static_cast<ValidityChecks*>(details->request);
+  if (checks->empty()) {
+    delete checks;
+    details->request = nullptr;
+    return 0;
+  }
+  const auto [kind, values] = checks->front();
+  checks->erase(checks->begin());
+  // At most 100 bytes of values, as the host's record carries them.
+  const std::string line = validityText(kind, values.substr(0, 100));
+  if (text) copyText(text, 256, line);
+  return 1;
+}
 
 void QryRefFldInfo(ND_File*, ND_Record*, ND_Field* field, REFFLDINFO* info) {
   if (!info) return;

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "comm/hostquery/hostquery.h"
 #include "comm/hostquery/tests/daemonserver.h"
@@ -518,6 +519,73 @@ TEST_F(HostReference, TheFirstDatabaseReferenceGivesTheFileItsDefaultReference) 
   ExtRef(file_, screen, f, 0);
   EXPECT_EQ(f->length, 8);
   EXPECT_EQ(f->decimals, 4);
+}
+
+// The referenced field's details and its validity checks as text, from the
+// host, or from the design when no host is to be asked.
+TEST_F(HostReference, TheReferencedFieldsDetailsAndChecksComeFromTheHostOrTheDesign) {
+  load(kOrderEntry);
+  struct Case {
+    const char* field;
+    char type;
+    uint16_t length;
+    char editCode;
+    std::vector<std::string> checks;
+  } const cases[] = {
+      {"ORDNO", 'S', 7, 'Z', {"CHECK(ME)"}},
+      {"ORDSTS", 'A', 1, ' ', {"VALUES('O' 'C' 'H')"}},
+      {"ORDQTY", 'P', 5, '3', {"RANGE(1 99999)"}},
+      {"ORDDSC", 'P', 3, ' ', {"COMP(LE 50)", "DFT(0)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    DBFLDDET d{};
+    d.file = file_;
+    std::strcpy(d.alias, kServer);
+    std::strcpy(d.fileName, "ORDERS");
+    std::strcpy(d.library, "APPLIB");
+    std::strcpy(d.fieldName, c.field);
+    ASSERT_EQ(QryDBFld(&d), 0);
+    EXPECT_EQ(d.flags & DBF_FROM_DESIGN, 0);
+    EXPECT_EQ(d.dataType, c.type);
+    EXPECT_EQ(d.length, c.length);
+    EXPECT_EQ(d.editCode, c.editCode);
+    std::vector<std::string> read;
+    char text[256];
+    while (QryNxtVCKwd(&d, text)) read.push_back(text);
+    EXPECT_EQ(read, c.checks);
+    EXPECT_EQ(d.request, nullptr) << "read to the end";
+  }
+  DBFLDDET headed{};
+  headed.file = file_;
+  std::strcpy(headed.alias, kServer);
+  std::strcpy(headed.fileName, "ORDERS");
+  std::strcpy(headed.fieldName, "ORDNO");
+  ASSERT_EQ(QryDBFld(&headed), 0);
+  EXPECT_STREQ(headed.headings[0], "Order");
+  EXPECT_STREQ(headed.headings[1], "Number");
+  while (QryNxtVCKwd(&headed, nullptr)) {
+  }
+  // A field of the design and no alias: the design answers.
+  DBFLDDET own{};
+  own.file = file_;
+  own.field = QryFldPtr(QryRcdPtr(file_, "ORDSCR"), "ORDNO");
+  std::strcpy(own.fileName, "ORDERS");
+  std::strcpy(own.fieldName, "ORDNO");
+  ASSERT_EQ(QryDBFld(&own), 0);
+  EXPECT_EQ(own.flags & DBF_FROM_DESIGN, DBF_FROM_DESIGN);
+  EXPECT_EQ(own.length, 7);
+  EXPECT_EQ(own.editCode, 'Z');
+  EXPECT_NE(own.firstKeyword, nullptr);
+  EXPECT_EQ(QryNxtVCKwd(&own, nullptr), 0);
+  // A field the host does not have.
+  DBFLDDET missing{};
+  missing.file = file_;
+  std::strcpy(missing.alias, kServer);
+  std::strcpy(missing.fileName, "ORDERS");
+  std::strcpy(missing.fieldName, "NOSUCH");
+  EXPECT_EQ(QryDBFld(&missing), EXTRC_FIELD_NOT_FOUND);
+  EXPECT_EQ(missing.request, nullptr);
 }
 
 }  // namespace
