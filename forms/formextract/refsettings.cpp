@@ -15,7 +15,8 @@
 
 namespace {
 
-constexpr uint8_t kParmRecordField = 28, kParmRecordFormat = 34, kParmFieldName = 35, kParmCntfldWidth = 85;
+constexpr uint8_t kParmRecordField = 28, kParmJoinNumber = 32, kParmRecordFormat = 34, kParmFieldName = 35,
+                  kParmSubstringStart = 36, kParmSubstringLength = 37, kParmCntfldWidth = 85;
 constexpr uint16_t kTypeCharacter = 8, kTypeSingleFloat = 10, kTypeDoubleFloat = 11, kLastTypeNumber = 18,
                    kTypeNone = 100;
 
@@ -121,6 +122,52 @@ ND_Keyword* lastOwn(ND_Keyword* chain) {
   ND_Keyword* last = nullptr;
   for (ND_Keyword* k = chain; k && !(k->nodeFlags & kExtractedMark); k = k->next) last = k;
   return last;
+}
+
+// A logical file's field keyword by the settings, added at the end of the
+// chain as the user's own: RENAME, SST or CONCAT; nothing for a field taken
+// as it is. False when a node could not be made.
+bool logicalReference(ND_File* file, ND_Field* field, const REFFLDINFO& info) {
+  const std::string referenced = nameOf(info.field);
+  ND_Keyword* k = nullptr;
+  bool made = true;
+  if (info.flags1 & RFI_RENAME) {
+    k = userKeyword(file, &field->fieldKeywords, field, TK_LF_RENAME, false);
+    made = k && userParm(file, k, kParmFieldName, &referenced);
+  } else if (info.flags1 & RFI_SST) {
+    k = userKeyword(file, &field->fieldKeywords, field, TK_LF_SST, false);
+    made = k && userParm(file, k, kParmFieldName, &referenced) && userParm(file, k, kParmSubstringStart, nullptr, info.sstStart) &&
+           (info.sstLength == 0 || userParm(file, k, kParmSubstringLength, nullptr, info.sstLength));
+  } else if (info.flags1 & RFI_CONCAT) {
+    k = userKeyword(file, &field->fieldKeywords, field, TK_LF_CONCAT, false);
+    made = k != nullptr;
+    const std::string names = info.concatFields ? info.concatFields : "";
+    for (std::size_t at = 0; made && at < names.size();) {
+      const std::size_t end = std::min(names.find(' ', at), names.size());
+      if (end > at) {
+        const std::string name = names.substr(at, end - at);
+        made = userParm(file, k, kParmFieldName, &name);
+      }
+      at = end + 1;
+    }
+  }
+  if (!made && k) dropKeyword(file, &field->fieldKeywords, k);
+  return made;
+}
+
+// The join file of the field: the settings' number, else the place (from 1)
+// of library/file among the record's JFILE files; 0 when none matches.
+int joinNumber(const ND_Record* record, const REFFLDINFO& info, const std::string& library, const std::string& fileName) {
+  if (info.joinRef > 0) return info.joinRef;
+  const std::string wanted = (library.empty() ? std::string("*LIBL") : library) + "/" + fileName;
+  const ND_Keyword* jfile = findKeyword(record->recKeywords, TK_LF_JFILE);
+  int place = 1;
+  for (const ND_Parm* p = jfile ? jfile->firstParm : nullptr; p; p = p->next, ++place) {
+    std::string named = p->parmTextLength ? std::string(p->parmValue.text, p->parmTextLength) : std::string();
+    if (named.find('/') == std::string::npos) named = "*LIBL/" + named;
+    if (named == wanted) return place;
+  }
+  return 0;
 }
 
 // The overrides and the keywords they ask for.
@@ -426,6 +473,8 @@ EXTRC CrtDBRefFld(ND_File* file, ND_Record* record, ND_Field** fieldSlot, const 
   ND_Field* field = *fieldSlot;
   if (field) {
     if (tokens.reffld) dropKeywords(file, &field->fieldKeywords, tokens.reffld);
+    if (kind == DDS_LF)
+      for (unsigned short token : {TK_LF_RENAME, TK_LF_CONCAT, TK_LF_SST}) dropKeywords(file, &field->fieldKeywords, token);
     dropKeywords(file, &field->fieldKeywords, TK_LF_JREF);
   } else {
     void* last = record->recFields ? CH_End(record->recFields) : nullptr;
@@ -488,6 +537,7 @@ EXTRC CrtDBRefFld(ND_File* file, ND_Record* record, ND_Field** fieldSlot, const 
       return EXTRC_END_COMPILE;
     }
   }
+  if (kind == DDS_LF && !logicalReference(file, field, info)) return EXTRC_END_COMPILE;
   ND_Ref* ref = field->fieldRef;
   copyName(ref->refFileName, source ? std::string() : fileName);
   copyName(ref->refLibrary, library == "*LIBL" || library == "*CURLIB" ? std::string() : library);
@@ -495,6 +545,13 @@ EXTRC CrtDBRefFld(ND_File* file, ND_Record* record, ND_Field** fieldSlot, const 
   copyName(ref->refRecordName, recordName);
   copyName(ref->refFieldName, referenced);
   ref->refJoin = 0;
+  if (kind == DDS_LF && (file->fileKind[0] & FK0_JOIN_FILE)) {
+    const int join = joinNumber(record, info, library, fileName);
+    if (join <= 0) return EXTRC_NO_REFERENCE;
+    ref->refJoin = static_cast<uint8_t>(join);
+    ND_Keyword* k = userKeyword(file, &field->fieldKeywords, field, TK_LF_JREF, false);
+    if (!k || !userParm(file, k, kParmJoinNumber, nullptr, static_cast<uint16_t>(join))) return EXTRC_END_COMPILE;
+  }
   if (kind != DDS_LF) {
     field->reference = 'R';
     ref->refFlags |= REF_CREATED;

@@ -588,4 +588,50 @@ TEST_F(HostReference, TheReferencedFieldsDetailsAndChecksComeFromTheHostOrTheDes
   EXPECT_EQ(missing.request, nullptr);
 }
 
+// Settings written into logical file designs: a renamed field and a join
+// field, which takes the JREF of the file the settings name.
+TEST_F(HostReference, ReferenceSettingsOfLogicalFilesWriteRenameAndJref) {
+  load(kOrderCustomer, 3);
+  ND_Record* record = QryRcdPtr(file_, "ORDCUS");
+  ASSERT_NE(record, nullptr);
+  struct Case {
+    const char* own;
+    const char* referenced;
+    const char* file;
+    uint8_t flags1;
+    std::string rename;  // "-" none
+    int join;            // 0: refused
+    int32_t length;
+  } const cases[] = {
+      {"NAME", "CUSNAM", "CUSTOMER", RFI_RENAME, "CUSNAM", 2, 30},
+      {"ORDSTS", "ORDSTS", "ORDERS", 0, "-", 1, 1},
+      {"ELSEWHERE", "CUSNAM", "NOFILE", RFI_RENAME, "-", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.own);
+    REFFLDINFO s{};
+    std::strcpy(s.file, c.file);
+    std::strcpy(s.library, "APPLIB");
+    std::strcpy(s.field, c.referenced);
+    std::strcpy(s.ownName, c.own);
+    s.dataType = ' ';
+    s.usage = ' ';
+    s.flags1 = c.flags1;
+    s.typeNumber = 100;
+    ND_Field* f = nullptr;
+    const EXTRC rc = CrtDBRefFld(file_, record, &f, &s);
+    if (c.join == 0) {
+      EXPECT_EQ(rc, EXTRC_NO_REFERENCE) << "the join has no such file";
+      continue;
+    }
+    ASSERT_EQ(rc, 0);
+    const ND_Keyword* rename = keywordOf(f, TK_LF_RENAME);
+    EXPECT_EQ(rename ? parmsOf(rename) : std::string("-"), c.rename);
+    EXPECT_EQ(parmsOf(keywordOf(f, TK_LF_JREF)), "#" + std::to_string(c.join));
+    EXPECT_EQ(f->fieldRef->refJoin, c.join);
+    ExtRef(file_, record, f, 0);
+    EXPECT_EQ(f->length, c.length);
+  }
+}
+
 }  // namespace
