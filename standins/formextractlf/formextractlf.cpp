@@ -202,9 +202,9 @@ const void* QryLFFld(ND_File*, ND_Record* record, ND_Field* field, int candidate
       place = named;
     }
   }
-  const ND_Parm* file = files->firstParm;
+  const ND_Parm* file = place >= 1 ? files->firstParm : nullptr;
   for (int i = 1; file && i < place && i < kChainBound; ++i) file = file->next;
-  if (!file && place != candidate + 1 && candidate == 0) {
+  if (!file && jfile && place != candidate + 1) {
     // The JREF names no file of the join: the first stands in, and the
     // answer says so.
     badJoinRef = true;
