@@ -73,6 +73,8 @@ public:
   // The designer's default font: the designer globals library's when it
   // names one, else the system's dialog font.
   static IFont defaultFont();
+  // The designer's fixed-pitch font (the globals library's, else the dialog font).
+  static IFont defaultFixedFont();
 
   // The frame's information area (null: none); its message list is emptied.
   static void setFrameMessagePtr(LumoStatusArea* area);
