@@ -149,15 +149,19 @@ EXTRC extractLogicalField(HostExtraction& host, ND_File* file, ND_Record* record
       copyName(ref->refRecordName, std::string(out.basedOnRecord, strnlen(out.basedOnRecord, ND_NAME_LEN)));
       if (join) ref->refJoin = out.joinRef;
       if (out.flags & LFF_BAD_JOIN_REF) return kLogicalLookupFlag;
-      logicalLibrary = &library;
-      rc = host.reference(file, record, field);
-      logicalLibrary = nullptr;
+      {
+        // Reconciliation goes to the library while the host describes the field.
+        struct Current {
+          explicit Current(const LogicalFileLibrary* l) { logicalLibrary = l; }
+          ~Current() { logicalLibrary = nullptr; }
+        } current(&library);
+        rc = host.reference(file, record, field);
+      }
       if (rc != EXTRC_FIELD_NOT_FOUND || !join || joinNamed) break;
     }
     *described = ref->refDataType != '\0';
     return rc;
   } catch (ExcInfo& e) {
-    logicalLibrary = nullptr;
     e.handle(MsgInfo::resourceLibrary, kUtilityMessages, kUtilityPrefix, 0, MsgInfo::styleTrace, nullptr, IString(), 0,
              kExtractLogFile);
     return kLogicalLibraryMissing;
