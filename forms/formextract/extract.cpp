@@ -141,7 +141,7 @@ EXTRC extractLogicalField(HostExtraction& host, ND_File* file, ND_Record* record
         if (candidate == 0) rc = (out.flags & LFF_NO_BASED_ON) ? EXTRC{EXTRC_NO_HOST} : EXTRC{EXTRC_FIELD_NOT_FOUND};
         break;
       }
-      ref->refLFLookup = lookup;
+      ref->refLFLookup = const_cast<void*>(lookup);
       const std::string based(out.basedOnFile, strnlen(out.basedOnFile, sizeof out.basedOnFile));
       const std::size_t slash = based.find('/');
       copyName(ref->refLibrary, slash == std::string::npos ? std::string() : based.substr(0, slash));

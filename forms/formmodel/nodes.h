@@ -1233,7 +1233,7 @@ typedef struct ND_Ref {
   /* Logical files: the join file the field comes from (from 1, 0 outside a
    * join) and what the logical-file lookup answered for it. */
   uint8_t refJoin;
-  const void* refLFLookup;
+  void* refLFLookup;
 } ND_Ref;
 enum ref_own { REF_OWN_LENGTH = 0x01, REF_OWN_DECIMALS = 0x02, REF_OWN_TYPE = 0x04 };
 
