@@ -582,6 +582,13 @@ constexpr std::size_t kPrecision = 12, kSeparator = 13, kAlias = 14, kAliasSize 
 // *JOB, 0x08 no TIMFMT, 0x02 no TIMSEP, 0x01 TIMSEP *JOB).
 constexpr std::size_t kFormatCode = kNumbers + 2, kDateTimeFlags = kNumbers + 4;
 constexpr uint16_t kNoFormatCode = 0xFFFF;
+// Then the validity checks present (high byte A: 0x80 CHECK(VN), 0x40
+// CHECK(VNE), 0x20 COMP, 0x10 RANGE, 0x08 VALUES, 0x04 CHKMSGID; low byte B:
+// the CHECK codes 0x80 AB, 0x40 ME, 0x20 MF, 0x08 M10, 0x04 M11, 0x02 M10F,
+// 0x01 M11F), the attribute flags (low byte C, high byte the field flags)
+// and a further attribute the host passes on as it is.
+constexpr std::size_t kValidityPresent = kNumbers + 6, kAttributeFlags = kNumbers + 8,
+                      kFurtherAttribute = kNumbers + 10;
 }  // namespace fieldresult
 // A further entry of the field query, one per validity check of the field
 // (at most 206 bytes): the length of the value area (u16), a number not used,

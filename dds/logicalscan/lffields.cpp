@@ -5,6 +5,7 @@
 
 #include "dds/ddsverify/scannerapi.h"
 #include "dds/logicalscan/lfscanner.h"
+#include "forms/formextract/formextract.h"
 
 namespace lfscan {
 
@@ -73,6 +74,20 @@ void checkFloatPrecision(ND_Field* field) {
   if (!precision || isSingle) field->nodeFlags |= ND_IN_ERROR;
 }
 
+// With a host to ask, the field takes its definition and the keywords it
+// inherits from the field of its based-on file; one that no based-on file
+// holds is reported.
+void describeFromBasedOnFile(ND_Field* field) {
+  ND_File* file = FilePtrDfsn;
+  if (!file || file->hostInfo.alias[0] == '\0' || (field->nodeFlags & ND_IN_ERROR)) return;
+  auto* ref = static_cast<ND_Ref*>(newNode(sizeof(ND_Ref), NT_REF));
+  if (!ref) return;
+  field->fieldRef = ref;
+  constexpr EXTRC kFieldNotFound = 9;
+  if (ExtRef(file, CurRecPtr, field, 0) == kFieldNotFound)
+    reportAt(ddsmsg::kMsgFieldMissing, 19, 10, scan.savedField.lineNumber);
+}
+
 // One field statement; false when no node could be made.
 bool scanFieldStatement(bool notAllowed) {
   bool statementInError = !dbscan::checkFieldStatementStart();
@@ -127,6 +142,7 @@ bool scanFieldStatement(bool notAllowed) {
 
   if (field->fieldShiftChar != ' ' && field->fieldShiftChar != '\0') checkKeywordsAgainstType(field);
   checkFloatPrecision(field);
+  if (hostExtractionRuns()) describeFromBasedOnFile(field);
   ++scan.fieldCount;
   return true;
 }

@@ -1,8 +1,13 @@
 #include "forms/formextract/formextract.h"
 #include "forms/formextract/hostextract.h"
+#include "forms/formextract/logicalfields.h"
 #include "forms/formextract/refkeywords.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string>
+
+#include "base/toolbase.h"
 
 #include "comm/hostquery/hostquery.h"
 #include "forms/formworkspace/formworkspace.h"
@@ -64,7 +69,111 @@ void takeEntry(Value& value, char (&marks)[2], Value referenced, char referenced
   }
 }
 
+constexpr EXTRC kLogicalLookupFlag = 36;
+constexpr EXTRC kLogicalLibraryMissing = 86;
+
+// The logical-file extraction library, loaded by name for one field and
+// released after it. A library or entry that cannot be had throws ExcInfo.
+class LogicalFileLibrary {
+public:
+  LogicalFileLibrary() : library_("formextractlf", 0, nullptr, IString(), 0, IString(kExtractLogFile)) {
+    bind("PrepLFCctFld", concat);
+    bind("PrepLFSstFld", substring);
+    bind("PrepLFRnmFld", rename);
+    bind("QryLFFld", query);
+    bind("SetLFFldInfo", reconcile);
+  }
+  decltype(&PrepLFCctFld) concat = nullptr;
+  decltype(&PrepLFSstFld) substring = nullptr;
+  decltype(&PrepLFRnmFld) rename = nullptr;
+  decltype(&QryLFFld) query = nullptr;
+  decltype(&SetLFFldInfo) reconcile = nullptr;
+
+private:
+  template <typename Entry>
+  void bind(const char* name, Entry& entry) {
+    void (*bound)() = nullptr;
+    library_.LoadProc(name, bound, 0, nullptr, IString(), 0, IString(kExtractLogFile));
+    entry = reinterpret_cast<Entry>(bound);
+  }
+  DynamicLinkLibrary library_;
+};
+
+// The library of the logical-file field being extracted on this thread.
+thread_local const LogicalFileLibrary* logicalLibrary = nullptr;
+
+bool hasKeyword(const ND_Field* field, uint16_t token) {
+  for (const ND_Keyword* k = field->fieldKeywords; k; k = k->next)
+    if (k->token == token && !(k->nodeFlags & (ND_DROPPED | ND_IN_ERROR))) return true;
+  return false;
+}
+
+void copyName(char* to, const std::string& name) {
+  std::memset(to, 0, ND_NAME_LEN);
+  std::memcpy(to, name.data(), std::min<std::size_t>(name.size(), ND_NAME_LEN - 1));
+}
+
+// A field of a logical file: prepared and looked up by the logical-file
+// library, then described by the host's field of its based-on file. A field
+// of a join without JREF is looked for in the join's files in turn.
+EXTRC extractLogicalField(HostExtraction& host, ND_File* file, ND_Record* record, ND_Field* field, bool* described) {
+  ND_Ref* ref = field->fieldRef;
+  const bool join = (file->fileKind[0] & FK0_JOIN_FILE) != 0;
+  if (!join) ref->refJoin = 0;
+  *described = false;
+  try {
+    const LogicalFileLibrary library;
+    // CONCAT and SST fields are made from other fields: no host request.
+    if (hasKeyword(field, TK_LF_CONCAT)) return library.concat(file, record, field);
+    if (hasKeyword(field, TK_LF_SST)) return library.substring(file, record, field);
+    if (hasKeyword(field, TK_LF_RENAME)) {
+      if (const EXTRC rc = library.rename(file, record, field); rc != EXTRC_OK) return rc;
+    } else if (ref->refFieldName[0] == '\0') {
+      copyName(ref->refFieldName, field->fieldName);
+    }
+    const bool joinNamed = join && hasKeyword(field, TK_LF_JREF);
+    EXTRC rc = EXTRC_FIELD_NOT_FOUND;
+    // A join has at most 32 files; the bound only guards a lookup that never ends.
+    for (int candidate = 0; candidate < 256; ++candidate) {
+      LFFLDOUT out{};
+      const void* lookup = library.query(file, record, field, candidate, ref->refFieldName, 0, &out);
+      if (out.flags & LFF_NOT_FOUND) {
+        if (candidate == 0) rc = (out.flags & LFF_NO_BASED_ON) ? EXTRC{EXTRC_NO_HOST} : EXTRC{EXTRC_FIELD_NOT_FOUND};
+        break;
+      }
+      ref->refLFLookup = const_cast<void*>(lookup);
+      const std::string based(out.basedOnFile, strnlen(out.basedOnFile, sizeof out.basedOnFile));
+      const std::size_t slash = based.find('/');
+      copyName(ref->refLibrary, slash == std::string::npos ? std::string() : based.substr(0, slash));
+      copyName(ref->refFileName, slash == std::string::npos ? based : based.substr(slash + 1));
+      copyName(ref->refRecordName, std::string(out.basedOnRecord, strnlen(out.basedOnRecord, ND_NAME_LEN)));
+      if (join) ref->refJoin = out.joinRef;
+      if (out.flags & LFF_BAD_JOIN_REF) return kLogicalLookupFlag;
+      {
+        // Reconciliation goes to the library while the host describes the field.
+        struct Current {
+          explicit Current(const LogicalFileLibrary* l) { logicalLibrary = l; }
+          ~Current() { logicalLibrary = nullptr; }
+        } current(&library);
+        rc = host.reference(file, record, field);
+      }
+      if (rc != EXTRC_FIELD_NOT_FOUND || !join || joinNamed) break;
+    }
+    *described = ref->refDataType != '\0';
+    return rc;
+  } catch (ExcInfo& e) {
+    e.handle(MsgInfo::resourceLibrary, kUtilityMessages, kUtilityPrefix, 0, MsgInfo::styleTrace, nullptr, IString(), 0,
+             kExtractLogFile);
+    return kLogicalLibraryMissing;
+  }
+}
+
 }  // namespace
+
+EXTRC reconcileReference(ND_File* file, ND_Record* record, ND_Field* field) {
+  if (logicalLibrary) return logicalLibrary->reconcile(file, record, field);
+  return static_cast<EXTRC>(SetRefFldInfo(file, record, field, 0));
+}
 
 void copyReferencedAttributes(ND_File* file, ND_Field* to, const ND_Field* from) {
   // The reference remembers the referenced length, from which a relative
@@ -126,6 +235,10 @@ int HostExtraction::translateSpecialChars(char*, int, char**) { return 1; }
 
 int16_t HostExtraction::objectCheck(const char*, const char*, const uint16_t*, unsigned char*) { return QRERC_INACT; }
 
+int16_t HostExtraction::fieldQuery(const char*, const char*, unsigned char*, std::vector<std::pair<int, std::string>>*) {
+  return QRERC_INACT;
+}
+
 HostExtraction& currentHostExtraction() { return *installed; }
 
 HostExtraction* setHostExtraction(HostExtraction* host) {
@@ -143,6 +256,15 @@ EXTRC ExtRef(ND_File* file, ND_Record* record, ND_Field* field, int) {
   ref->refFlags &= static_cast<uint8_t>(~REF_MADE_UP);
   ref->refDataType = '\0';  // set once a definition was had
   EXTRC rc = EXTRC_OK;
+  if (NodeFileKind(file) == DDS_LF) {
+    // Fields made from other fields (CONCAT, SST) never take a definition
+    // of their own, so none is made up for them either.
+    bool described = false;
+    rc = extractLogicalField(*installed, file, record, field, &described);
+    const bool madeFromOthers = hasKeyword(field, TK_LF_CONCAT) || hasKeyword(field, TK_LF_SST);
+    if (rc != EXTRC_OK && !described && !madeFromOthers) makeUpDefinition(file, field);
+    return rc;
+  }
   if (!(ref->refFlags & REF_FROM_SOURCE)) {
     rc = installed->reference(file, record, field);
   } else if (ND_Field* from = findSourceField(file, record, field, ref, &rc)) {

@@ -5,6 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#ifdef __cplusplus
+#include <string>
+#include <utility>
+#include <vector>
+#endif
 
 #include "forms/formmodel/nodes.h"
 
@@ -28,9 +33,85 @@ enum extedit_request { EXTEDIT_EDIT_CODE = 2, EXTEDIT_JOB_ATTRIBUTES = 4 };
 /* The job's date-format code for a Julian date format. */
 #define EXT_JULIAN_DATE_FORMAT 26
 
+/* The reference settings of a field, as the reference pages edit them. */
+enum reffldinfo_flags1 {
+  RFI_SOURCE = 0x01, RFI_RENAME = 0x04, RFI_CONCAT = 0x08, RFI_SST = 0x10,
+  RFI_LENGTH_PLUS = 0x20, RFI_LENGTH_MINUS = 0x40, RFI_LENGTH_ABSOLUTE = 0x80
+};
+enum reffldinfo_flags2 {
+  RFI_DECIMALS_PLUS = 0x01, RFI_DECIMALS_MINUS = 0x02, RFI_DECIMALS_ABSOLUTE = 0x04,
+  RFI_DLTEDT = 0x08, RFI_DLTCHK = 0x10
+};
+/* Type numbers of the settings: 8 character, 9 zoned, 10 single float, 11
+ * double float, 12 packed, 13 binary, 15 date, 16 time, 17 timestamp, 18
+ * graphic; 100 none of them. */
+typedef struct REFFLDINFO {
+  char file[ND_NAME_LEN];           /* or "*SRC" */
+  char library[ND_NAME_LEN];        /* "*LIBL", "*CURLIB" or a name */
+  char record[ND_NAME_LEN];
+  char field[ND_NAME_LEN];          /* the referenced field */
+  char ownName[ND_NAME_LEN];
+  const char* concatFields;         /* CONCAT's field names, blank-separated */
+  char usage;
+  char dataType;                    /* the override, blank for the referenced one */
+  uint16_t sstStart, sstLength;
+  int16_t lengthValue;              /* absolute, or the difference by flags1 */
+  int16_t decimalValue;             /* absolute, or the difference by flags2 */
+  uint16_t typeNumber;
+  uint8_t flags1, flags2;
+  uint16_t writtenLength, writtenDecimals, writtenTypeNumber;
+  uint16_t cntfldWidth;             /* CNTFLD width, 0 none */
+  char writtenLetter;
+  uint16_t refLength, refDecimals, refTypeNumber;
+  char refLetter;
+  uint16_t joinRef;                 /* 0: found by library and file */
+} REFFLDINFO;
+
+/* The referenced database field as the host (or the design) holds it. */
+enum dbflddet_flags { DBF_DOUBLE = 0x04, DBF_FROM_DESIGN = 0x08, DBF_VARLEN = 0x10, DBF_ALWNULL = 0x20 };
+typedef struct DBFLDDET {
+  ND_File* file;                    /* in */
+  ND_Field* field;                  /* in, or null */
+  ND_Keyword* firstKeyword;         /* out: the field's first extracted keyword (from the design) */
+  char alias[9];                    /* in: empty asks no host for a field node */
+  char fileName[ND_NAME_LEN];       /* in: "*SRC..." for a source reference */
+  char library[ND_NAME_LEN];
+  char record[ND_NAME_LEN];
+  char fieldName[ND_NAME_LEN];
+  char shift;                       /* keyboard shift, else the data-type letter */
+  char dataType;
+  uint16_t typeCode;
+  uint16_t length, decimals, allocated;
+  uint8_t flags;                    /* dbflddet_flags */
+  char fieldAlias[31];
+  char text[51];
+  char headings[3][21];
+  char editCode, modifier;
+  char editWord[257];
+  uint16_t further;
+  void* request;                    /* the validity checks still to read (QryNxtVCKwd) */
+} DBFLDDET;
+
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+/* The referenced field's definition into `details`: from the host, or from
+ * the design when there is no host to ask (flag DBF_FROM_DESIGN). Its
+ * validity checks are then read with QryNxtVCKwd. */
+EXTRC QryDBFld(DBFLDDET* details);
+/* 1 and the next validity check of the field as DDS text (at most 256
+ * bytes with the terminator), or 0 when none is left. */
+int QryNxtVCKwd(DBFLDDET* details, char* text);
+
+/* The field's reference settings. */
+void QryRefFldInfo(ND_File* file, ND_Record* record, ND_Field* field, REFFLDINFO* info);
+/* Makes `*field` (null: a new field at the end of the record, stored
+ * through the pointer) a database reference field by the settings: its
+ * reference keyword, the file-level REF when the file has none, its
+ * overrides and the keywords they ask for. The extracted keywords go; the
+ * caller extracts again. 0, 2 when a node cannot be made. */
+EXTRC CrtDBRefFld(ND_File* file, ND_Record* record, ND_Field** field, const REFFLDINFO* info);
 
 /* Resolves the field's reference (its ND_Ref). A reference into the same
  * source (REF_FROM_SOURCE) is looked up among the fields of the file: in the
@@ -127,6 +208,10 @@ public:
   // bytes laid out as the request layer's CHKOUT).
   virtual int16_t objectCheck(const char* alias, const char* specification, const uint16_t check[4],
                               unsigned char* answer);
+  // The field query: its 16-bit code, the description (kFieldResultSize
+  // bytes) and the validity checks (kind, NUL-separated values) behind it.
+  virtual int16_t fieldQuery(const char* alias, const char* key, unsigned char* result,
+                             std::vector<std::pair<int, std::string>>* checks);
 };
 
 // Installs the host extraction (null: the built-in one, which reaches no

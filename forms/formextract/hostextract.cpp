@@ -87,6 +87,18 @@ void putKeyName(char* key, std::size_t at, const char* name) {
   std::memset(key + at + length, 0, 10 - length + 1);
 }
 
+}  // namespace
+
+void putFieldKey(char* key, const char* library, const char* file, const char* record, const char* field, char option) {
+  putKeyName(key, kFieldKeyLibrary, library);
+  putKeyName(key, kFieldKeyFile, file);
+  putKeyName(key, kFieldKeyRecord, record);
+  putKeyName(key, kFieldKeyField, field);
+  key[kFieldKeyOption] = option;
+}
+
+namespace {
+
 // The model's type code of a data-type letter.
 uint8_t dataCodeOf(char letter) {
   switch (letter) {
@@ -104,40 +116,23 @@ uint8_t dataCodeOf(char letter) {
 
 bool hasDecimals(char letter) { return std::strchr("BFPS", letter) != nullptr; }
 
-uint16_t numberAt(const unsigned char* result, std::size_t at) {
-  uint16_t v;
-  std::memcpy(&v, result + at, 2);
-  return v;
-}
-
 }  // namespace
 
-EXTRC RequestLayerExtraction::reference(ND_File* file, ND_Record* record, ND_Field* field) {
-  const std::string alias = aliasOf(file);
-  const Path path = pathOf(alias);
-  if (alias.empty() || path == Path::none) return EXTRC_NO_HOST;
-  ND_Ref* ref = field->fieldRef;
-  const bool libraryList = ref->refLibrary[0] == '\0' || std::strcmp(ref->refLibrary, "*LIBL") == 0;
-  const bool currentLibrary = std::strcmp(ref->refLibrary, "*CURLIB") == 0;
-  char key[kFieldKeySize] = {};
-  putKeyName(key, kFieldKeyLibrary, libraryList ? "*LIBL" : ref->refLibrary);
-  putKeyName(key, kFieldKeyFile, ref->refFileName);
-  putKeyName(key, kFieldKeyRecord, std::strcmp(ref->refRecordName, " ") == 0 ? "" : ref->refRecordName);
-  putKeyName(key, kFieldKeyField, ref->refFieldName[0] ? ref->refFieldName : field->fieldName);
-  key[kFieldKeyOption] = ' ';
-  unsigned char result[kFieldResultSize] = {};
-  QueryRequest query{key, result};
+int16_t RequestLayerExtraction::fieldQuery(const char* alias, const char* key, unsigned char* result,
+                                           std::vector<std::pair<int, std::string>>* checks) {
+  const Path path = pathOf(alias ? alias : "");
+  if (path == Path::none) return QRERC_INACT;
+  QueryRequest query{const_cast<char*>(key), result};
   // The validity checks of the field follow the description, one record a read.
-  std::vector<ValidityRecord> checks;
-  const int16_t rc = withRetry([&] {
+  return withRetry([&] {
     const RequestLayer* layer = requestLayer();
     void* handle = nullptr;
-    checks.clear();
+    checks->clear();
     HostRequestEvent inRequest(kDBRefExtractEvent);
     const int16_t code = path == Path::channel
-                             ? layer->qreOpen(alias.c_str(), kQreFieldQuery, kRequestOptions, &query, &handle)
-                             : layer->nylOpen(alias.c_str(), kQreFieldQuery, kRequestOptions,
-                                              reinterpret_cast<const char*>(&query), &handle);
+                             ? layer->qreOpen(alias, kQreFieldQuery, kRequestOptions, &query, &handle)
+                             : layer->nylOpen(alias, kQreFieldQuery, kRequestOptions, reinterpret_cast<const char*>(&query),
+                                              &handle);
     if (code == 0 || code == QRERC_SOFT_XLATE_ERR || code == QRERC_SUBSTITUTE_CHAR) {
       char record[kValidityRecordSize] = {};
       uint16_t length = 0;
@@ -148,13 +143,30 @@ EXTRC RequestLayerExtraction::reference(ND_File* file, ND_Record* record, ND_Fie
         std::memcpy(&size, record + kValidityLength, 2);
         std::memcpy(&kind, record + kValidityKind, 2);
         const std::size_t n = std::min<std::size_t>(size, length - kValidityValues);
-        checks.push_back({kind, std::string(record + kValidityValues, n)});
+        checks->push_back({kind, std::string(record + kValidityValues, n)});
       }
     }
     if (path == Path::channel) layer->qreClose(handle);
     else layer->nylClose(handle);
     return code;
   });
+}
+
+EXTRC RequestLayerExtraction::reference(ND_File* file, ND_Record* record, ND_Field* field) {
+  const std::string alias = aliasOf(file);
+  if (alias.empty() || pathOf(alias) == Path::none) return EXTRC_NO_HOST;
+  ND_Ref* ref = field->fieldRef;
+  const bool libraryList = ref->refLibrary[0] == '\0' || std::strcmp(ref->refLibrary, "*LIBL") == 0;
+  const bool currentLibrary = std::strcmp(ref->refLibrary, "*CURLIB") == 0;
+  char key[kFieldKeySize] = {};
+  putFieldKey(key, libraryList ? "*LIBL" : ref->refLibrary, ref->refFileName,
+              std::strcmp(ref->refRecordName, " ") == 0 ? "" : ref->refRecordName,
+              ref->refFieldName[0] ? ref->refFieldName : field->fieldName, ' ');
+  unsigned char result[kFieldResultSize] = {};
+  std::vector<std::pair<int, std::string>> answered;
+  const int16_t rc = fieldQuery(alias.c_str(), key, result, &answered);
+  std::vector<ValidityRecord> checks;
+  for (const auto& [kind, values] : answered) checks.push_back({kind, values});
   const bool warning = rc == QRERC_SOFT_XLATE_ERR || rc == QRERC_SUBSTITUTE_CHAR;
   if (rc != 0 && !warning) return MapRetCode(rc);
 
@@ -196,6 +208,12 @@ EXTRC RequestLayerExtraction::reference(ND_File* file, ND_Record* record, ND_Fie
   // The CHECK codes of the referenced field, as the checks that the model's
   // rules read: 0x80 AB, 0x40 ME, 0x20 MF, 0x08 M10, 0x04 M11, 0x02 M10F,
   // 0x01 M11F.
+  const uint16_t present = numberAt(result, f::kValidityPresent), attributes = numberAt(result, f::kAttributeFlags);
+  ref->refValidity[0] = static_cast<uint8_t>(present >> 8);
+  ref->refValidity[1] = static_cast<uint8_t>(present & 0xFF);
+  ref->refFlagsC = static_cast<uint8_t>(attributes & 0xF0);
+  ref->refFieldFlag = static_cast<uint8_t>((attributes >> 8) & 0x80);
+  ref->refFurther = numberAt(result, f::kFurtherAttribute);
   ref->refCheckFlags = 0;
   for (const ValidityRecord& check : checks) {
     static const uint8_t bits[] = {0, 0x80, 0x40, 0, 0x20, 0x08, 0x04, 0x02, 0x01};
@@ -233,7 +251,7 @@ EXTRC RequestLayerExtraction::reference(ND_File* file, ND_Record* record, ND_Fie
     if (!d.text.empty()) ref->refFlags |= REF_TEXT_PRESENT;
   }
   if (made != EXTRC_OK) return made;
-  const EXTRC reconciled = static_cast<EXTRC>(SetRefFldInfo(file, record, field, 0));
+  const EXTRC reconciled = reconcileReference(file, record, field);
   if (warning) return MapRetCode(rc);
   return reconciled;
 }

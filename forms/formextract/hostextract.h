@@ -6,6 +6,7 @@
 #include "forms/formextract/formextract.h"
 
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <mutex>
 #include <string>
@@ -19,12 +20,33 @@ void copyReferencedAttributes(ND_File* file, ND_Field* to, const ND_Field* from)
 void makeUpDefinition(ND_File* file, ND_Field* field);
 
 
+// The log file of the errors the library reports.
+inline constexpr const char* kExtractLogFile = "ZOLERROR.LOG";
+
+// Reconciles a field with the definition it has just taken: a logical
+// file's field through the logical-file library's SetLFFldInfo, any other
+// through SetRefFldInfo.
+EXTRC reconcileReference(ND_File* file, ND_Record* record, ND_Field* field);
+
 // The host extraction installed now (the request layer's when none is).
 HostExtraction& currentHostExtraction();
+
+// A 16-bit number of the field query's answer, in workstation order.
+inline uint16_t numberAt(const unsigned char* result, std::size_t at) {
+  uint16_t v;
+  std::memcpy(&v, result + at, 2);
+  return v;
+}
+
+// The FIELD request key of a field: library, file, record format and field
+// (10 places each), then the option byte.
+void putFieldKey(char* key, const char* library, const char* file, const char* record, const char* field, char option);
 
 class RequestLayerExtraction : public HostExtraction {
 public:
   EXTRC reference(ND_File* file, ND_Record* record, ND_Field* field) override;
+  int16_t fieldQuery(const char* alias, const char* key, unsigned char* result,
+                     std::vector<std::pair<int, std::string>>* checks) override;
   EXTRC jobAttributes(ND_File* file) override;
   EXTRC editLength(ND_File* file, ND_Field* field, char code, char option, short* length) override;
   EXTRC ccsid(ND_File* file, short ccsid) override;

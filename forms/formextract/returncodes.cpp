@@ -14,7 +14,6 @@
 namespace {
 
 constexpr unsigned long kMsgUnmappedHostCode = 111;
-constexpr const char* kLogFile = "ZOLERROR.LOG";
 
 // Copies at most size - 1 characters of `text` and a terminator.
 void copyBounded(char* to, unsigned size, const std::string& text) {
@@ -89,7 +88,7 @@ EXTRC MapRetCode(int16_t code) {
       ExcInfo unmapped(kMsgUnmappedHostCode, IString(static_cast<int>(code)), IString(), IString(), IString(),
                        __FILE__, __LINE__, IException::recoverable);
       unmapped.handle(MsgInfo::resourceLibrary, kUtilityMessages, kUtilityPrefix, 0, MsgInfo::styleTrace, nullptr,
-                      IString(), 0, kLogFile);
+                      IString(), 0, kExtractLogFile);
       // Never read as a success or a warning.
       const auto folded = static_cast<EXTRC>((code + 200) & 0xFF);
       return IsSoftError(folded) ? EXTRC{EXTRC_UNMAPPED_HOST_CODE} : folded;

@@ -1194,6 +1194,7 @@ typedef struct ND_Fldtext {
 /* Reference information of a field. */
 enum ref_flags {
   REF_FROM_SOURCE = 0x01,
+  REF_CREATED = 0x02,        /* a database reference made from reference settings (CrtDBRefFld) */
   REF_DLTCHK = 0x04,
   REF_DLTEDT = 0x08,
   REF_MADE_UP = 0x10,        /* no definition could be had: made up from the field itself */
@@ -1219,6 +1220,20 @@ typedef struct ND_Ref {
   int16_t refDecimals;
   uint16_t refAllocated;            /* allocated length of a variable-length field */
   uint8_t refOwn;                   /* ref_own: what the field gives of its own */
+  /* What the host's description carries beyond the definition, kept for the
+   * model: validity checks present (A: 0x80 CHECK(VN), 0x40 CHECK(VNE), 0x20
+   * COMP, 0x10 RANGE, 0x08 VALUES, 0x04 CHKMSGID; B: the CHECK codes 0x80 AB,
+   * 0x40 ME, 0x20 MF, 0x08 M10, 0x04 M11, 0x02 M10F, 0x01 M11F), the attribute
+   * flags C (0x80, 0x40, 0x20, 0x10), the field flag 0x80 and the further
+   * 16-bit attribute, as they come. */
+  uint8_t refValidity[2];
+  uint8_t refFlagsC;
+  uint8_t refFieldFlag;
+  uint16_t refFurther;
+  /* Logical files: the join file the field comes from (from 1, 0 outside a
+   * join) and what the logical-file lookup answered for it. */
+  uint8_t refJoin;
+  void* refLFLookup;
 } ND_Ref;
 enum ref_own { REF_OWN_LENGTH = 0x01, REF_OWN_DECIMALS = 0x02, REF_OWN_TYPE = 0x04 };
 

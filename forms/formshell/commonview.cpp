@@ -23,30 +23,37 @@ int waitCount = 0;
 LumoStatusArea* statusArea = nullptr;
 bool rowColumnFontSet = false;
 
-// The designer's default font, from the designer globals library when it
-// offers one (bound once per process), else the system's dialog font.
-IFont defaultFont() {
+void setAreaFont(IWindow& window, bool& flag) {
+  if (flag) return;
+  window.setFont(CommonView::defaultFont());
+  flag = true;
+}
+}  // namespace
+
+namespace {
+
+// A font of the designer globals library by its entry's name (bound once
+// per process), else the system's dialog font.
+IFont globalsFont(const char* entryName) {
   using Entry = int (*)(char* name, unsigned long size, unsigned long* points);
-  static Entry entry = [] {
-    try {
-      static IDynamicLinkLibrary library("formglobals");
-      return reinterpret_cast<Entry>(library.procAddress("GetDefaultFont"));
-    } catch (const IException&) {
-      return Entry(nullptr);
-    }
-  }();
+  Entry entry = nullptr;
+  try {
+    static IDynamicLinkLibrary library("formglobals");
+    entry = reinterpret_cast<Entry>(library.procAddress(entryName));
+  } catch (const IException&) {
+  }
   char name[64] = {};
   unsigned long points = 0;
   if (entry && entry(name, sizeof name, &points) && name[0] && points) return IFont(name, points);
   return IFont();
 }
 
-void setAreaFont(IWindow& window, bool& flag) {
-  if (flag) return;
-  window.setFont(defaultFont());
-  flag = true;
-}
 }  // namespace
+
+// The designer's default font, from the designer globals library when it
+// offers one, else the system's dialog font.
+IFont CommonView::defaultFont() { return globalsFont("GetDefaultFont"); }
+IFont CommonView::defaultFixedFont() { return globalsFont("GetDefaultFixedFont"); }
 
 QueuedNotifier CommonView::selectNotifier;
 

@@ -70,6 +70,11 @@ public:
   static IWindowHandle handle();
   // 1 when the workstation's code page is a double-byte page.
   static int isDBCSDevice();
+  // The designer's default font: the designer globals library's when it
+  // names one, else the system's dialog font.
+  static IFont defaultFont();
+  // The designer's fixed-pitch font (the globals library's, else the dialog font).
+  static IFont defaultFixedFont();
 
   // The frame's information area (null: none); its message list is emptied.
   static void setFrameMessagePtr(LumoStatusArea* area);

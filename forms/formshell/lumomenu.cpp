@@ -63,6 +63,13 @@ bool hasLiveRecord() {
 
 }  // namespace
 
+// Properties (the default), cut, copy and delete.
+void LumoMenu::objectEditPopUp(IMenu& menu) {
+  addItem(menu, 4311, 1, 0);
+  addSeparatorToMenu(menu, 0);
+  shown([&] { addAll(menu, {4210, 4211, 0, 4213, 0}); });
+}
+
 LumoMenu::~LumoMenu() = default;
 
 void LumoMenu::addItemToMenu(IMenu& menu, menuId id, menuId submenu, int checkMark, int disabled, int isDefault) {
@@ -153,6 +160,28 @@ void LumoMenu::setDefaultSelectedMenu(IMenu& menu) {
 
 void LumoMenu::groupObjectSelectedMenu(IMenu& menu) {
   addItem(menu, 4260, 0, 0);
+  setDefaultSelectedMenu(menu);
+}
+
+void LumoMenu::fileObjectPopUp(IMenu& menu) {
+  addItem(menu, 4311, 1, 0);
+  fileObjectSelectedMenu(menu);
+}
+
+void LumoMenu::groupObjectPopUp(IMenu& menu) {
+  objectEditPopUp(menu);
+  groupObjectSelectedMenu(menu);
+}
+
+void LumoMenu::recordPopUp(IMenu& menu) {
+  objectEditPopUp(menu);
+  setDefaultSelectedMenu(menu);
+}
+
+void LumoMenu::fieldPopUp(IMenu& menu) {
+  objectEditPopUp(menu);
+  // Display and printer fields show on the design page.
+  if (DDSModel::isDSPForPRTF()) addItem(menu, 4235, 0, 0);
   setDefaultSelectedMenu(menu);
 }
 

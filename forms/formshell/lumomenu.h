@@ -43,4 +43,14 @@ public:
   static void designPageInsertFieldMenu(IMenu& menu, menuId submenu);
   static void designPageInsertHelpSpecMenu(IMenu& menu, menuId variant);
   static void disableFields(IMenu& menu);
+
+  // Pop-ups of the outline's and the details pages' objects: properties and
+  // the edit items first, then what the object's Selected menu offers.
+  static void fileObjectPopUp(IMenu& menu);
+  static void groupObjectPopUp(IMenu& menu);
+  static void recordPopUp(IMenu& menu);
+  static void fieldPopUp(IMenu& menu);
+
+private:
+  static void objectEditPopUp(IMenu& menu);
 };

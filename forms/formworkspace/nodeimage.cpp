@@ -64,6 +64,8 @@ void looseCells(anynode* node, Visit&& visit) {
       break;
     }
     case NT_FIELD: cell(reinterpret_cast<ND_Field*>(node)->textKwd); break;
+    // What the logical-file lookup answered belongs to the design it ran on.
+    case NT_REF: cell(reinterpret_cast<ND_Ref*>(node)->refLFLookup); break;
     case NT_GROUP: {
       auto* g = reinterpret_cast<ND_Group*>(node);
       cell(g->grpBack);

@@ -194,4 +194,12 @@ int GetDefaultFont(char* name, unsigned long size, unsigned long* points) {
   return 1;
 }
 
+// The designer's fixed-pitch font, as GetDefaultFont gives its font.
+int GetDefaultFixedFont(char* name, unsigned long size, unsigned long* points) {
+  if (!name || size == 0 || !points) return 0;
+  copyCut(name, size, "Monospace");
+  *points = 9;
+  return 1;
+}
+
 }  // extern "C"

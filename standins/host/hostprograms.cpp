@@ -115,6 +115,22 @@ bool wildcard(const std::string& pattern, const std::string& text) {
 
 bool validName(const std::string& name) { return isHostName(name); }
 
+// The validity checks a field has, as the field description's two bytes of
+// checks present: A high (VN, VNE, COMP, RANGE, VALUES, CHKMSGID), B low
+// (the CHECK codes; FE has no bit).
+int validityPresent(const std::vector<HostValidity>& checks) {
+  // By record kind: 1-8 CHECK(AB ME FE MF M10 M11 M10F M11F), 9 VN, 10 VNE,
+  // 11 RANGE, 12 VALUES, 13 CHKMSGID, 14-21 COMP.
+  static const int bits[] = {0, 0x0080, 0x0040, 0, 0x0020, 0x0008, 0x0004, 0x0002, 0x0001,
+                             0x8000, 0x4000, 0x1000, 0x0800, 0x0400};
+  int present = 0;
+  for (const HostValidity& check : checks) {
+    if (check.kind >= 0 && check.kind < static_cast<int>(std::size(bits))) present |= bits[check.kind];
+    else if (check.kind >= 14 && check.kind <= 21) present |= 0x2000;
+  }
+  return present;
+}
+
 }  // namespace
 
 // A session's state holds these, so they are not file-local.
@@ -1149,6 +1165,7 @@ struct HostSession::State {
     putNumber(r::kNumbers, f.ccsid);
     putNumber(r::kFormatCode, f.formatCode);
     putNumber(r::kDateTimeFlags, f.dateTimeFlags);
+    putNumber(r::kValidityPresent, validityPresent(f.checks));
     out.push_back(reply + result);
     // Then one entry per validity check: the length of the value area, a
     // number not used, the record kind, and the values each ended by a NUL.

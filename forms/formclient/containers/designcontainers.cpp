@@ -7,6 +7,7 @@
 #include "forms/formclient/fieldlayout/fieldlayout.h"
 #include "forms/formclient/fieldlayout/kwdtbl.h"
 #include "forms/formclient/views/clientpage.h"
+#include "forms/formclient/views/detailsviewpage.h"
 #include "forms/formmodel/changeids.h"
 #include "forms/formmodel/formmodel.h"
 #include "forms/formmodel/indicatornodes.h"
@@ -45,7 +46,54 @@ void placeRecord(AnynodeContainer& parent, IContainerControl* cnr, ND_Record* re
   added->AnynodeContainer::update();
 }
 
+// The file's and its keyword folder's Insert menu: the record items of a
+// physical file that has records, else nothing for fields.
+void fileInsertMenu(IMenu& menu, bool disableHelp) {
+  FileNode file(static_cast<ND_File*>(nullptr));
+  if (!DDSModel::isPF() || file.numberOfRecords() == 0) {
+    menuStep([&] { LumoMenu::disableFields(menu); });
+    if (disableHelp) disableItems(menu, {4292});
+    return;
+  }
+  menuStep([&] {
+    menu.deleteAllItems();
+    ND_Record* first = file.record(0ul);
+    LumoMenu::setDefaultInsertMenu(menu, first ? RecordNode(first).canHaveFields() : 0);
+  });
+}
+
 }  // namespace
+
+void addPhysicalFileMenuItem(IMenu& menu, LumoMenu::menuId item, LumoMenu::menuId after) {
+  if (item == 0) item = 4273;
+  if (after == 0) after = 4311;
+  if (!DDSModel::isPF() || menu.containsItem(item)) return;
+  menuStep([&] {
+    if (menu.containsItem(after)) menu.addTextAfter(item, RString(item), after);
+    else LumoMenu::addItemToMenu(menu, item, 0, 0, 0, 0);
+  });
+}
+
+void addKeyFieldsSubmenu(IMenu& menu, LumoMenu::menuId id, ND_Record* record) {
+  if (!DDSModel::isPF()) return;
+  if (!record) record = FileNode(static_cast<ND_File*>(nullptr)).record(0ul);
+  if (!record) return;
+  menuStep([&] {
+    if (menu.containsItem(id)) menu.setSubmenu(id);
+    else menu.addSubmenu(id, RString(id));
+    RecordNode fields(record);
+    unsigned long item = keyFieldItems;
+    for (unsigned i = 0; item < keyFieldItems + keyFieldItemCount; ++i) {
+      ND_Field* f = fields.field(i);
+      if (!f) break;
+      FieldNode field(f);
+      if (!field.isShowable()) continue;
+      menu.addText(item, field.name(), id);
+      if (field.isKeyed()) menu.checkItem(item);
+      ++item;
+    }
+  });
+}
 
 // ---- the file ----------------------------------------------------------------------
 
@@ -175,10 +223,12 @@ int FileContainer::showKeyword() {
 }
 
 void FileContainer::makePopUp(IPopUpMenu* popUp) {
-  menuStep([&] {
-    LumoMenu::addItemToMenu(*popUp, 4311, 0, 0, 0, 0);
-    LumoMenu::fileObjectSelectedMenu(*popUp);
-  });
+  menuStep([&] { LumoMenu::fileObjectPopUp(*popUp); });
+}
+
+int FileContainer::updateInsertMenu(IMenu& menu) {
+  fileInsertMenu(menu, DDSModel::isDSPF() != 0);
+  return 1;
 }
 
 int FileContainer::updateSelectedMenu(IMenu& menu) {
@@ -227,6 +277,16 @@ void FileKeywordContainer::makePopUp(IPopUpMenu* popUp) {
     LumoMenu::addItemToMenu(*popUp, 4311, 0, 0, 0, 0);
     LumoMenu::addItemToMenu(*popUp, 4306, 0, 0, 0, 0);
   });
+}
+
+int FileKeywordContainer::updateSelectedMenu(IMenu& menu) {
+  menuStep([&] { LumoMenu::fileObjectSelectedMenu(menu); });
+  return 1;
+}
+
+int FileKeywordContainer::updateInsertMenu(IMenu& menu) {
+  fileInsertMenu(menu, true);
+  return 1;
 }
 
 int FileKeywordContainer::updateEditMenu(IMenu& menu) {
@@ -296,7 +356,26 @@ void GroupContainer::insertRecord(ND_Record* record) {
 }
 
 void GroupContainer::makePopUp(IPopUpMenu* popUp) {
-  menuStep([&] { LumoMenu::groupObjectSelectedMenu(*popUp); });
+  menuStep([&] { LumoMenu::groupObjectPopUp(*popUp); });
+}
+
+int GroupContainer::updateSelectedMenu(IMenu& menu) {
+  menuStep([&] { LumoMenu::groupObjectSelectedMenu(menu); });
+  return 1;
+}
+
+int GroupContainer::updateInsertMenu(IMenu& menu) {
+  if (DDSModel::isDSPF()) disableItems(menu, {4268, 4292});
+  menuStep([&] { LumoMenu::disableFields(menu); });
+  disableItems(menu, {4310});
+  return 1;
+}
+
+int GroupContainer::updateEditMenu(IMenu& menu) {
+  disableItems(menu, {4212});
+  if (ClientServices::isPasteValid && ClientServices::isPasteValid(NT_GROUP, nullptr))
+    menuStep([&] { menu.enableItem(4212); });
+  return 1;
 }
 
 // ---- records -----------------------------------------------------------------------
@@ -448,11 +527,118 @@ int RecordContainer::showKeyword() {
   return 1;
 }
 
+bool RecordContainer::ctnrUnderFile() {
+  if (!cnr) return true;
+  if (!cnr->isTreeView()) {
+    // A details page: under the file when it lists the file's records.
+    auto* page = dynamic_cast<LumoDetailsViewPage*>(cnr->owner());
+    const anynode* listed = page ? page->listedData() : nullptr;
+    return listed && listed->nodeType == NT_FILE;
+  }
+  AnynodeContainer* file = nullptr;
+  for (IContainerObject* object : cnr->allObjects()) {
+    auto* c = dynamic_cast<AnynodeContainer*>(object);
+    if (c && c->ctype() == fileCtnr) {
+      file = c;
+      break;
+    }
+  }
+  return file && cnr->parentOf(this) == file;
+}
+
+// The designer's clipboard takes a paste onto the record.
+bool RecordContainer::pasteAccepted() {
+  return ClientServices::isPasteValid && ClientServices::isPasteValid(NT_RECORD, node.pnode());
+}
+
+void addRecordDesignItems(IMenu& menu, ND_Record* data, bool needFields) {
+  RecordNode record(data);
+  if (DDSModel::isDSPForPRTF() && record.rcdType() != REC_SFLMSG && record.rcdType() != REC_SFLMSGCTL) {
+    LumoMenu::addItemToMenu(menu, 4261, 0, 0, 0, 0);
+    LumoMenu::addSeparatorToMenu(menu, 0);
+  }
+  const bool relativePrinter = DDSModel::isPRTF() && QryRecRel(data);
+  if ((!needFields || record.canHaveFields()) && DDSModel::isDSPForPRTF() && !relativePrinter) {
+    LumoMenu::addItemToMenu(menu, 4276, 0, 0, 0, 0);
+    LumoMenu::addSeparatorToMenu(menu, 0);
+  }
+}
+
 void RecordContainer::makePopUp(IPopUpMenu* popUp) {
+  IMenu& menu = *popUp;
   menuStep([&] {
-    LumoMenu::addItemToMenu(*popUp, 4311, 0, 0, 0, 0);
-    LumoMenu::setDefaultSelectedMenu(*popUp);
+    addRecordDesignItems(menu, static_cast<ND_Record*>(node), true);
+    LumoMenu::designPageInsertRecordMenu(menu, 4263);
+    if (node.canHaveFields()) {
+      LumoMenu::designPageInsertFieldMenu(menu, 4275);
+      LumoMenu::designPageInsertHelpSpecMenu(menu, 4275);
+      adjustRecordInsertItems(menu, static_cast<ND_Record*>(node));
+    } else {
+      adjustRecordInsertItems(menu, static_cast<ND_Record*>(node));
+      deleteItems(menu, {4275});
+    }
+    deleteItems(menu, {4272});
+    LumoMenu::addItemToMenu(menu, 4311, 0, 0, 0, 0);
+    LumoMenu::addSeparatorToMenu(menu, 0);
+    LumoMenu::addItem(menu, 4210, 0, 0);
+    LumoMenu::addItem(menu, 4211, 0, 0);
+    if (pasteAccepted()) LumoMenu::addItem(menu, 4212, 0, 0);
+    LumoMenu::addSeparatorToMenu(menu, 0);
+    LumoMenu::addItem(menu, 4213, 0, 0);
+    if (!DDSModel::isPF()) {
+      LumoMenu::addItem(menu, 4214, 0, 0);
+      LumoMenu::addSeparatorToMenu(menu, 0);
+      LumoMenu::addItemToMenu(menu, 4416, 0, 0, 0, 0);
+      LumoMenu::addItemToMenu(menu, 4417, 0, 0, 0, 0);
+      if (cnr && !cnr->isTreeView()) {
+        LumoMenu::addSeparatorToMenu(menu, 0);
+        LumoMenu::addItem(menu, 4216, 0, 0);
+      }
+    }
+    LumoMenu::addSeparatorToMenu(menu, 0);
+    LumoMenu::addItem(menu, 4306, 0, 0);
   });
+  addKeyFieldsSubmenu(menu, 4274, static_cast<ND_Record*>(node));
+  if (!ctnrUnderFile() && !DDSModel::isPF()) disableItems(menu, {4268});
+}
+
+int RecordContainer::updateInsertMenu(IMenu& menu) {
+  menuStep([&] {
+    menu.deleteAllItems();
+    LumoMenu::setDefaultInsertMenu(menu, node.canHaveFields());
+  });
+  adjustRecordInsertItems(menu, static_cast<ND_Record*>(node));
+  if (DDSModel::isPRTF()) disableItems(menu, {4258});
+  if (DDSModel::isDSPF()) {
+    disableItems(menu, {4258});
+    if (!ctnrUnderFile()) disableItems(menu, {4268});
+  }
+  return 1;
+}
+
+int RecordContainer::updateSelectedMenu(IMenu& menu) {
+  recordSelectedMenu(menu, static_cast<ND_Record*>(node));
+  return 1;
+}
+
+void recordSelectedMenu(IMenu& menu, ND_Record* record) {
+  menuStep([&] {
+    addRecordDesignItems(menu, record, false);
+    if (!DDSModel::isPF()) {
+      LumoMenu::addItem(menu, 4416, 0, 0);
+      LumoMenu::addItem(menu, 4417, 0, 0);
+      LumoMenu::addSeparatorToMenu(menu, 0);
+    }
+    LumoMenu::addItem(menu, 4306, 0, 0);
+  });
+  deleteItems(menu, {LumoMenu::placeholder});
+}
+
+int RecordContainer::updateEditMenu(IMenu& menu) {
+  if (DDSModel::isPF()) disableItems(menu, {4214});
+  disableItems(menu, {4212});
+  if (pasteAccepted()) menuStep([&] { menu.enableItem(4212); });
+  return 1;
 }
 
 void adjustRecordInsertItems(IMenu& menu, ND_Record* record) {
@@ -756,10 +942,39 @@ int FieldContainer::showKeyword() {
 }
 
 void FieldContainer::makePopUp(IPopUpMenu* popUp) {
+  IMenu& menu = *popUp;
   menuStep([&] {
-    LumoMenu::addItemToMenu(*popUp, 4311, 0, 0, 0, 0);
-    LumoMenu::setDefaultSelectedMenu(*popUp);
+    LumoMenu::fieldPopUp(menu);
+    adjustRecordInsertItems(menu, QryRecFromFld(static_cast<ND_Field*>(node)));
+    if (DDSModel::isPF()) {
+      addPhysicalFileMenuItem(menu, 4273, 4306);
+      if (FieldNode(static_cast<ND_Field*>(node)).isKeyed()) menu.checkItem(4273);
+    }
   });
+}
+
+int FieldContainer::updateInsertMenu(IMenu& menu) {
+  if (!DDSModel::isPForLF()) disableItems(menu, {4258});
+  if (!DDSModel::isPF()) disableItems(menu, {4262});
+  adjustRecordInsertItems(menu, QryRecFromFld(static_cast<ND_Field*>(node)));
+  return 1;
+}
+
+int FieldContainer::updateSelectedMenu(IMenu& menu) {
+  if (DDSModel::isDSPForPRTF()) LumoMenu::addItem(menu, 4235, 0, 0);
+  if (DDSModel::isPF()) {
+    menuStep([&] {
+      LumoMenu::addItem(menu, 4416, 0, 0);
+      LumoMenu::addItem(menu, 4417, 0, 0);
+      LumoMenu::addSeparatorToMenu(menu, 0);
+      LumoMenu::addItem(menu, 4273, 0, FieldNode(static_cast<ND_Field*>(node)).isKeyed());
+      LumoMenu::addItem(menu, 4306, 0, 0);
+    });
+    deleteItems(menu, {LumoMenu::placeholder});
+  } else {
+    menuStep([&] { LumoMenu::setDefaultSelectedMenu(menu); });
+  }
+  return 1;
 }
 
 int FieldContainer::updateEditMenu(IMenu& menu) {

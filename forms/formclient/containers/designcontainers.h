@@ -5,6 +5,7 @@
 
 #include "forms/formclient/containers/anynodecontainer.h"
 #include "forms/formclient/views/nodeobserver.h"
+#include "forms/formshell/lumomenu.h"
 
 class FileContainer : public AnynodeContainer, public FileViewer {
  public:
@@ -20,6 +21,7 @@ class FileContainer : public AnynodeContainer, public FileViewer {
   int showKeyword() override;
   void makePopUp(IPopUpMenu* popUp) override;
   int updateSelectedMenu(IMenu& menu) override;
+  int updateInsertMenu(IMenu& menu) override;
   int updateEditMenu(IMenu& menu) override;
   AnyNode* anyNodePtr() override { return &node; }
   operator AnynodeViewer*() override { return this; }
@@ -42,6 +44,8 @@ class FileKeywordContainer : public AnynodeContainer, public FileViewer {
   void update() override;
   int update(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
   void makePopUp(IPopUpMenu* popUp) override;
+  int updateSelectedMenu(IMenu& menu) override;
+  int updateInsertMenu(IMenu& menu) override;
   int updateEditMenu(IMenu& menu) override;
   AnyNode* anyNodePtr() override { return &node; }
   operator AnynodeViewer*() override { return this; }
@@ -57,6 +61,9 @@ class GroupContainer : public AnynodeContainer, public GroupViewer {
   void update() override { AnynodeContainer::update(); }
   int update(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
   void makePopUp(IPopUpMenu* popUp) override;
+  int updateSelectedMenu(IMenu& menu) override;
+  int updateInsertMenu(IMenu& menu) override;
+  int updateEditMenu(IMenu& menu) override;
   AnyNode* anyNodePtr() override { return &node; }
   operator AnynodeViewer*() override { return this; }
 
@@ -77,12 +84,18 @@ class RecordContainer : public AnynodeContainer, public RecordViewer {
   int showKeyword() override;
   IString colText(unsigned int column) override;
   void makePopUp(IPopUpMenu* popUp) override;
+  int updateSelectedMenu(IMenu& menu) override;
+  int updateInsertMenu(IMenu& menu) override;
+  int updateEditMenu(IMenu& menu) override;
   AnyNode* anyNodePtr() override { return &node; }
   operator AnynodeViewer*() override { return this; }
+  // Whether the record is shown directly under the file, not under a group.
+  bool ctnrUnderFile();
 
  protected:
   void chooseIcon();
   void fit(unsigned long column);
+  bool pasteAccepted();
   IString typeText, windowText, dateText, descriptionText;
 };
 
@@ -118,6 +131,8 @@ class FieldContainer : public AnynodeContainer, public FieldViewer {
   int showKeyword() override;
   IString colText(unsigned int column) override;
   void makePopUp(IPopUpMenu* popUp) override;
+  int updateInsertMenu(IMenu& menu) override;
+  int updateSelectedMenu(IMenu& menu) override;
   int updateEditMenu(IMenu& menu) override;
   AnyNode* anyNodePtr() override { return &node; }
   operator AnynodeViewer*() override { return this; }
@@ -151,3 +166,17 @@ class PFFieldContainer : public FieldContainer {
 // a record that cannot have fields; fewer for the subfile kinds of a display
 // file.
 void adjustRecordInsertItems(IMenu& menu, ND_Record* record);
+
+// For a physical file: adds `item` (0: 4273) directly after `after` (0:
+// 4311), or last when `after` is not there, unless the menu has it.
+void addPhysicalFileMenuItem(IMenu& menu, LumoMenu::menuId item, LumoMenu::menuId after);
+// For a physical file: makes the item `id` a submenu of the record's fields
+// (null: the file's first record), the keyed ones checked; their commands
+// are keyFieldItems on in field order.
+inline constexpr unsigned long keyFieldItems = 4600, keyFieldItemCount = 400;
+void addKeyFieldsSubmenu(IMenu& menu, LumoMenu::menuId id, ND_Record* record);
+// A record's design items: Design (4261) and Design lines (4276) where its
+// kind has a design page (`needFields`: only a record that can have fields).
+void addRecordDesignItems(IMenu& menu, ND_Record* record, bool needFields);
+// The Selected menu of a record.
+void recordSelectedMenu(IMenu& menu, ND_Record* record);

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "forms/formclient/containers/designcontainers.h"
+#include "forms/formclient/containers/keywordcontainers.h"
 #include "forms/formclient/views/clientpage.h"
 #include "forms/formmodel/changeids.h"
 #include "forms/formmodel/indicatornodes.h"
@@ -261,4 +263,134 @@ void RecordHSpecsContainer::update() {
 
 int RecordHSpecsContainer::update(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
   return folderUpdate(id, data, kHelps);
+}
+
+// ---- menus -------------------------------------------------------------------------
+
+namespace {
+
+bool clipboardTakes(short nodeType) {
+  return ClientServices::isPasteValid && ClientServices::isPasteValid(nodeType, nullptr);
+}
+
+// Disables paste and enables it again when the clipboard takes the kind.
+void pasteItem(IMenu& menu, short nodeType) {
+  disableItems(menu, {4212});
+  if (clipboardTakes(nodeType)) menuStep([&] { menu.enableItem(4212); });
+}
+
+// Cut, copy, paste when the clipboard takes the kind, and delete.
+void editItems(IMenu& menu, short nodeType) {
+  LumoMenu::addItemToMenu(menu, 4210, 0, 0, 0, 0);
+  LumoMenu::addItemToMenu(menu, 4211, 0, 0, 0, 0);
+  if (clipboardTakes(nodeType)) LumoMenu::addItemToMenu(menu, 4212, 0, 0, 0, 0);
+  LumoMenu::addSeparatorToMenu(menu, 0);
+  LumoMenu::addItemToMenu(menu, 4213, 0, 0, 0, 0);
+}
+
+}  // namespace
+
+void KeyContainer::makePopUp(IPopUpMenu* popUp) {
+  IMenu& menu = *popUp;
+  auto* record = reinterpret_cast<ND_Record*>(node.parentNode());
+  addKeyFieldsSubmenu(menu, 4274, record);
+  menuStep([&] {
+    LumoMenu::addSeparatorToMenu(menu, 0);
+    editItems(menu, NT_KEY);
+    LumoMenu::addSeparatorToMenu(menu, 0);
+    LumoMenu::setDefaultSelectedMenu(menu);
+  });
+}
+
+int KeyContainer::updateInsertMenu(IMenu& menu) {
+  if (!DDSModel::isPF()) menuStep([&] { LumoMenu::disableFields(menu); });
+  return 1;
+}
+
+int KeyContainer::updateSelectedMenu(IMenu& menu) {
+  menuStep([&] {
+    LumoMenu::addItem(menu, 4416, 0, 0);
+    LumoMenu::addItem(menu, 4417, 0, 0);
+    LumoMenu::addSeparatorToMenu(menu, 0);
+    LumoMenu::fileObjectSelectedMenu(menu);
+  });
+  return 1;
+}
+
+int KeyContainer::updateEditMenu(IMenu& menu) {
+  disableItems(menu, {4214});
+  pasteItem(menu, NT_KEY);
+  return 1;
+}
+
+void HSpecContainer::makePopUp(IPopUpMenu* popUp) {
+  IMenu& menu = *popUp;
+  menuStep([&] {
+    LumoMenu::addItemToMenu(menu, 4293, 0, 0, 0, 0);
+    LumoMenu::addSeparatorToMenu(menu, 0);
+    editItems(menu, NT_HELP);
+    LumoMenu::addItemToMenu(menu, 4214, 0, 0, 0, 0);
+    LumoMenu::addSeparatorToMenu(menu, 0);
+    LumoMenu::addItemToMenu(menu, 4306, 0, 0, 0, 0);
+    LumoMenu::setDefaultSelectedMenu(menu);
+  });
+}
+
+int HSpecContainer::updateInsertMenu(IMenu& menu) {
+  disableItems(menu, {4258, 4262});
+  menuStep([&] { LumoMenu::disableFields(menu); });
+  disableItems(menu, {4310});
+  return 1;
+}
+
+int HSpecContainer::updateSelectedMenu(IMenu& menu) {
+  menuStep([&] { LumoMenu::specObjectSelectedMenu(menu); });
+  return 1;
+}
+
+int HSpecContainer::updateEditMenu(IMenu& menu) {
+  pasteItem(menu, NT_HELP);
+  return 1;
+}
+
+void RecordKeyContainer::makePopUp(IPopUpMenu* popUp) {
+  IMenu& menu = *popUp;
+  menuStep([&] { LumoMenu::addItemToMenu(menu, 4306, 0, 0, 0, 0); });
+  addPhysicalFileMenuItem(menu, 4274, 4306);
+  addKeyFieldsSubmenu(menu, 4274, static_cast<ND_Record*>(node));
+}
+
+int RecordKeyContainer::updateInsertMenu(IMenu&) { return 1; }
+
+int RecordKeyContainer::updateSelectedMenu(IMenu& menu) {
+  recordSelectedMenu(menu, static_cast<ND_Record*>(node));
+  return 1;
+}
+
+int RecordKeyContainer::updateEditMenu(IMenu& menu) {
+  disableItems(menu, {4213, 4214, 4210, 4211, 4212});
+  return 1;
+}
+
+void RecordHSpecsContainer::makePopUp(IPopUpMenu* popUp) {
+  menuStep([&] {
+    LumoMenu::addItemToMenu(*popUp, 4293, 0, 0, 0, 0);
+    LumoMenu::addItemToMenu(*popUp, 4306, 0, 0, 0, 0);
+  });
+}
+
+int RecordHSpecsContainer::updateInsertMenu(IMenu& menu) {
+  disableItems(menu, {4258});
+  adjustRecordInsertItems(menu, static_cast<ND_Record*>(node));
+  return 1;
+}
+
+int RecordHSpecsContainer::updateSelectedMenu(IMenu& menu) {
+  menuStep([&] { LumoMenu::specObjectSelectedMenu(menu); });
+  return 1;
+}
+
+int RecordHSpecsContainer::updateEditMenu(IMenu& menu) {
+  disableItems(menu, {4213, 4214, 4210, 4211, 4212});
+  return 1;
 }

@@ -18,7 +18,10 @@ class KeyContainer : public AnynodeContainer, public KeyViewer {
   void update() override;
   int update(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
   IString colText(unsigned int column) override;
-  void makePopUp(IPopUpMenu*) override {}
+  void makePopUp(IPopUpMenu* popUp) override;
+  int updateInsertMenu(IMenu& menu) override;
+  int updateSelectedMenu(IMenu& menu) override;
+  int updateEditMenu(IMenu& menu) override;
   AnyNode* anyNodePtr() override { return &node; }
   operator AnynodeViewer*() override { return this; }
 
@@ -42,7 +45,10 @@ class HSpecContainer : public AnynodeContainer, public HelpViewer {
   void update() override;
   int update(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
   IString colText(unsigned int column) override;
-  void makePopUp(IPopUpMenu*) override {}
+  void makePopUp(IPopUpMenu* popUp) override;
+  int updateInsertMenu(IMenu& menu) override;
+  int updateSelectedMenu(IMenu& menu) override;
+  int updateEditMenu(IMenu& menu) override;
   AnyNode* anyNodePtr() override { return &node; }
   operator AnynodeViewer*() override { return this; }
 
@@ -68,7 +74,10 @@ class RecordKeyContainer : public AnynodeContainer, public RecordViewer {
   void contract(IContainerControl* cnr) override;
   void update() override;
   int update(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
-  void makePopUp(IPopUpMenu*) override {}
+  void makePopUp(IPopUpMenu* popUp) override;
+  int updateInsertMenu(IMenu& menu) override;
+  int updateSelectedMenu(IMenu& menu) override;
+  int updateEditMenu(IMenu& menu) override;
   AnyNode* anyNodePtr() override { return &node; }
   operator AnynodeViewer*() override { return this; }
 };
@@ -86,7 +95,10 @@ class RecordHSpecsContainer : public AnynodeContainer, public RecordViewer {
   void contract(IContainerControl* cnr) override;
   void update() override;
   int update(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
-  void makePopUp(IPopUpMenu*) override {}
+  void makePopUp(IPopUpMenu* popUp) override;
+  int updateInsertMenu(IMenu& menu) override;
+  int updateSelectedMenu(IMenu& menu) override;
+  int updateEditMenu(IMenu& menu) override;
   AnyNode* anyNodePtr() override { return &node; }
   operator AnynodeViewer*() override { return this; }
 };

@@ -118,8 +118,9 @@ bool RecordKeysDetailPage::updateInsertMenu(IMenu& menu) { return childInsertMen
 bool RecordKeysDetailPage::makePopUpMenu(IContainerObject* object, IPopUpMenu& menu) {
   if (rowPopUp(object, menu)) return true;
   menuStep([&] {
-    if (RecordNode(reinterpret_cast<ND_Record*>(currentPNode())).numberOfFields() > 0) {
-      LumoMenu::addItemToMenu(menu, 4274, 0, 0, 0, 0);
+    auto* record = reinterpret_cast<ND_Record*>(currentPNode());
+    if (RecordNode(record).numberOfFields() > 0) {
+      addKeyFieldsSubmenu(menu, 4274, record);
       LumoMenu::addSeparatorToMenu(menu, 0);
     }
     addPasteItems(menu, NT_RECORD, true);

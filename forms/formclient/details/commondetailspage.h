@@ -29,6 +29,7 @@ class CommonDetailsViewPage : public LumoDetailsViewPage,
   ~CommonDetailsViewPage() override;
 
   AnyNode* parentNode() const { return listedNode; }
+  const anynode* listedData() const override { return listedNode ? listedNode->pnode() : nullptr; }
   // The help id of the page window.
   unsigned long windowHelpId() const { return pageHelpId; }
   anynode* currentPNode() override { return listedNode ? listedNode->pnode() : nullptr; }

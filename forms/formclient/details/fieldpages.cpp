@@ -98,6 +98,7 @@ bool FieldsDetailPage::makePopUpMenu(IContainerObject* object, IPopUpMenu& menu)
     addPasteItems(menu, NT_RECORD, true);
     adjustRecordInsertItems(menu, record);
   });
+  if (node.numberOfFields() > 0) addKeyFieldsSubmenu(menu, 4274, record);
   return true;
 }
 

@@ -63,10 +63,30 @@ class KeywordList::Handlers : public ICommandHandler, public ISelectHandler, pub
     list_.insertKeyword(row->item);
     return true;
   }
+  // Over the cursored, selected keyword: Insert and the keyword's help.
+  bool popUpMenuRequest(IContainerEvent&) override {
+    if (!list_.cursoredSelectedRow()) return false;
+    auto* menu = new IPopUpMenu(&list_);
+    LumoMenu::addItem(*menu, static_cast<LumoMenu::menuId>(insertCommand), 0, 0);
+    LumoMenu::addItem(*menu, static_cast<LumoMenu::menuId>(keywordHelpCommand), 0, 0);
+    shown.reset(menu);
+    return true;
+  }
+
+ public:
+  // The last pop-up; it goes when the next one comes or the list closes.
+  std::unique_ptr<IPopUpMenu> shown;
 
  private:
   KeywordList& list_;
 };
+
+KeywordListRow* KeywordList::cursoredSelectedRow() {
+  auto* row = dynamic_cast<KeywordListRow*>(list().cursoredObject());
+  return row && list().isSelected(row) ? row : nullptr;
+}
+
+IPopUpMenu* KeywordList::popUpMenu() const { return handlers ? handlers->shown.get() : nullptr; }
 
 KeywordList::KeywordList(KeywordsDetailPage& owner, IWindow* parent, IWindow* window)
     : IMultiCellCanvas(pageId, parent, window),
@@ -75,6 +95,9 @@ KeywordList::KeywordList(KeywordsDetailPage& owner, IWindow* parent, IWindow* wi
       categories(categoryBoxId, this, this, IRectangle(), IComboBox::readOnlyDropDown),
       caption(captionId, this, this),
       insertButton(insertButtonId, this, this) {
+  for (IWindow* control : {static_cast<IWindow*>(&caption), static_cast<IWindow*>(&categories),
+                           static_cast<IWindow*>(&insertButton)})
+    control->setFont(CommonView::defaultFont());
   caption.setText(RString(10158));
   insertButton.setText(RString(4256));
   addToCell(&insertButton, 1, 1);
@@ -292,8 +315,8 @@ void KeywordList::insertKeyword(const KeywordListItem& item) {
 }
 
 bool KeywordList::commandToExecute(unsigned long id) {
-  auto* row = dynamic_cast<KeywordListRow*>(list().cursoredObject());
-  const bool chosen = row && list().isSelected(row);
+  KeywordListRow* row = cursoredSelectedRow();
+  const bool chosen = row != nullptr;
   switch (id) {
     case insertButtonId: case insertCommand:
       if (chosen) insertKeyword(row->item);

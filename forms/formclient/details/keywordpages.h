@@ -41,6 +41,10 @@ class KeywordList : public IMultiCellCanvas, public CommonLumoPage, public Anyno
   void chooseCategory(const IString& entryText);
 
   IContainerControl& list() { return listPage.container(); }
+  // The offered keyword that has the cursor and is selected, or null.
+  KeywordListRow* cursoredSelectedRow();
+  // The pop-up shown last over the list, null before the first.
+  IPopUpMenu* popUpMenu() const;
   IComboBox& categoryBox() { return categories; }
   const std::vector<char>& categoryLetters() const { return letters; }
   Kind kind() const { return kind_; }

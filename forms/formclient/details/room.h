@@ -5,3 +5,4 @@
 #include "forms/formclient/details/fieldpages.h"
 #include "forms/formclient/details/recordpages.h"
 #include "forms/formclient/details/keywordpages.h"
+#include "forms/formclient/details/toolbarpage.h"

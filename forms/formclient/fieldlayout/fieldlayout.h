@@ -189,6 +189,9 @@ typedef struct _FIELDDATA {
 void IntFldInfo(ND_Field* fld, _FIELDDATA* fd, PMINFO* pm, struct DBFLDINFO* db, void* user1, void* user2,
                 ND_Record* rec, ND_Line* line, unsigned short* sizeOut, char* sample);
 void QryFldInfo(ND_Field* fld, _FIELDDATA* fd);
+/* 1 when the record places its fields by relative spacing (SPACEA, SPACEB,
+ * SKIPA or SKIPB, or its first field has a relative row), else 0. */
+int QryRecRel(ND_Record* rec);
 void QryChcDtlPrms(_FIELDDATA* fd, ND_Field* fld);
 /* 1 for a continued-entry field (CNTFLD): `*len` becomes the width and
  * `*rows` the rows it takes; else 0 with one row. */

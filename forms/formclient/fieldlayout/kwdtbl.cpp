@@ -378,7 +378,7 @@ uint16_t kwdShiftBit(char shift, unsigned kind) {
 uint16_t kwdRecordBit(const ND_Record* record) {
   if (!record) return kAny16;
   switch (record->recType) {
-    case REC_RECORD: return 16;
+    case REC_RECORD: return (record->recFlagsC & RFC_AFP) ? 64 : 16;
     case REC_SFL: return 1;
     case REC_SFLCTL: return 2;
     case REC_SFLMSG: return 4;
@@ -593,6 +593,9 @@ bool hasValue(ND_Keyword* chain, unsigned keyword, std::initializer_list<unsigne
   return false;
 }
 
+// The printer's relative spacing keywords.
+constexpr std::initializer_list<unsigned> kSpacing = {TK_PRTF_SKIPA, TK_PRTF_SKIPB, TK_PRTF_SPACEA, TK_PRTF_SPACEB};
+
 bool hasKeyword(ND_Keyword* chain, std::initializer_list<unsigned> keywords) {
   for (ND_Keyword* k = chain; k; k = k->next)
     if (live(k))
@@ -701,7 +704,8 @@ std::vector<KeywordListItem> FilterKeywordList(const KeywordListContext& c) {
         row.flags &= static_cast<uint8_t>(~(KWR_INDICATORS | KWR_HELP_TITLE | KWR_NEVER_OFFERED));
       if (t == TK_HLPBDY && c.help && c.help->helpKind == 2) continue;
       if (t == TK_HLPEXCLD && (!c.help || c.help->helpKind != 3)) continue;
-      if (t == TK_LF_TRNTBL && c.field && (c.field->fldFlags & 0x14)) continue;
+      if (oneOf(t, {TK_LF_RENAME, TK_LF_TRNTBL}) && c.field && (c.field->fldFlags & 0x14)) continue;
+      if (oneOf(t, kSpacing) && c.record && !QryRecRel(c.record)) continue;
       if (oneOf(t, {TK_LF_JDFTVAL, TK_LF_JREF}) && !joinFile) continue;
       if (t == TK_LF_REFACCPTH && joinFile) continue;
       const unsigned code1 = named1 ? typeCode(named1, kind) : 0;
@@ -726,6 +730,10 @@ std::vector<KeywordListItem> FilterKeywordList(const KeywordListContext& c) {
       if (t == TK_HLPTITLE && !(row.flags & KWR_GROUP))
         row.flags = static_cast<uint8_t>((row.flags | KWR_INDICATORS | KWR_NEVER_OFFERED) & ~KWR_HELP_TITLE);
       if (t == TK_SFLRNA && QryRecSflMsgCtl(c.record)) continue;
+      // Relative spacing is offered to a record that has no fields yet or
+      // already spaces them.
+      if (oneOf(t, kSpacing) && !QryRecRel(c.record) && QryFirst(c.record, NT_FIELD) && !hasKeyword(chain, kSpacing))
+        continue;
     }
     if (p.level == kHelp && oneOf(t, {TK_HLPDOC, TK_HLPPNLGRP, TK_HLPRCD})) continue;
     if (fieldContext && t == TK_DFT && kind == DDS_DSPF && !named) continue;

@@ -18,7 +18,7 @@ typedef struct KWDROW {
   uint8_t fileKinds;      /* 1 display, 2 printer, 4 physical, 8 logical */
   uint8_t levels;         /* 1 file, 2 record, 4 field, 8 key field, 16 join, 32 select/omit, 64 help */
   uint8_t usages;         /* 1 I, 2 O (and blank in display and printer files), 4 B, 8 H, 16 M, 32 P */
-  uint16_t recordTypes;   /* 16 RECORD, 1 SFL, 2 SFLCTL, 4 SFLMSG, 8 USRDFN, 32 MNUBAR */
+  uint16_t recordTypes;   /* 16 RECORD (64 flagged), 1 SFL, 2 SFLCTL, 4 SFLMSG, 8 USRDFN, 32 MNUBAR */
   uint32_t dataTypes;     /* one bit per field kind (kwdKindBit) */
   uint16_t shifts;        /* one bit per keyboard shift (kwdShiftBit); 0: not tested */
   char fileCategory;      /* category letters of the keyword list; '0' none */
@@ -46,8 +46,9 @@ extern const uint32_t NKWDS;
 
 /* Bit of a field kind (FldTypes 0-19) and of a keyboard shift. */
 uint32_t kwdKindBit(unsigned kind);
-/* Bit of the record's type (16 RECORD, 1 SFL, 2 SFLCTL, 4 SFLMSG, 8 USRDFN,
- * 32 MNUBAR); every bit for no record or another type. */
+/* Bit of the record's type (16 RECORD, 64 a RECORD with the record flag
+ * 0x10, 1 SFL, 2 SFLCTL, 4 SFLMSG, 8 USRDFN, 32 MNUBAR); every bit for no
+ * record or another type. */
 uint16_t kwdRecordBit(const ND_Record* record);
 /* Bit of a field's usage (I 1, O 2, B 4, H 8, M 16, P 32, any other 4); a
  * field named "*..." (a system constant) counts as output. */

@@ -309,9 +309,16 @@ TEST_F(DetailPagesTest, AFieldsKeywordsListBesideTheKeywordsThatMayBeAdded) {
   EXPECT_FALSE(offers(list, "VALUES"));
   EXPECT_FALSE(offers(list, "EDTCDE>>>")) << "no edit codes for characters";
 
-  // Nothing chosen: Insert does nothing and is still taken.
+  // Nothing chosen: Insert does nothing and is still taken; the list has no
+  // pop-up.
   EXPECT_TRUE(list.commandToExecute(KeywordList::insertCommand));
   EXPECT_EQ(rowNames(keywords), rows);
+  list.list().requestPopUp(nullptr);
+  EXPECT_EQ(list.popUpMenu(), nullptr);
+  // The controls above the list take the designer's font.
+  const IFont designer = CommonView::defaultFont();
+  EXPECT_EQ(list.categoryBox().font().name(), designer.name());
+  EXPECT_EQ(list.categoryBox().font().pointSize(), designer.pointSize());
 
   // Insert CHECK(LC): the page lists it once served, the list offers it no more.
   for (IContainerObject* item : list.list().childrenOf(nullptr))
@@ -319,6 +326,11 @@ TEST_F(DetailPagesTest, AFieldsKeywordsListBesideTheKeywordsThatMayBeAdded) {
       list.list().setCursor(item);
       list.list().setSelected(item);
     }
+  // Over the chosen keyword the pop-up offers Insert and the keyword's help.
+  list.list().requestPopUp(list.list().cursoredObject());
+  ASSERT_NE(list.popUpMenu(), nullptr);
+  EXPECT_TRUE(list.popUpMenu()->containsItem(KeywordList::insertCommand));
+  EXPECT_TRUE(list.popUpMenu()->containsItem(KeywordList::keywordHelpCommand));
   EXPECT_TRUE(list.commandToExecute(KeywordList::insertButtonId));
   pump();
   EXPECT_EQ(rowNames(keywords).size(), rows.size() + 1);
@@ -356,6 +368,57 @@ TEST_F(DetailPagesTest, ARecordsKeywordListOffersItsCategories) {
   // A category that fits no row leaves the list empty.
   list.chooseCategory(RString(11418));
   EXPECT_TRUE(offeredTexts(list).empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A text page that records the commands that reach it.
+struct RecordingTextPage : TextViewPage {
+  RecordingTextPage(int toolRow) : TextViewPage(1600, nullptr, nullptr, toolRow) {}
+  bool commandToExecute(unsigned long id) override {
+    commands.push_back(id);
+    return true;
+  }
+  std::vector<unsigned long> commands;
+};
+
+TEST_F(DetailsTest, TextPagesWithAndWithoutAToolRow) {
+  struct Case {
+    int toolRow;
+    bool button;
+    unsigned long nextColumn;
+  } const cases[] = {{1, true, 2}, {0, false, 1}, {2, false, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.toolRow);
+    RecordingTextPage page(c.toolRow);
+    EXPECT_EQ(page.toolButton() != nullptr, c.button);
+    EXPECT_EQ(page.flyOverHandler() != nullptr, c.button);
+    EXPECT_EQ(page.nextToolColumn(), c.nextColumn);
+    // The fly-over texts follow the option; without a tool row nothing does.
+    page.setTooltipOption(2);
+    EXPECT_EQ(page.isFlyOverActive(), c.button);
+    EXPECT_EQ(page.isLongFlyText(), c.button);
+    page.setTooltipOption(0);
+    EXPECT_FALSE(page.isFlyOverActive());
+    if (page.toolButton()) {
+      page.toolButton()->click();
+      EXPECT_EQ(page.commands, (std::vector<unsigned long>{ToolBarPage::toolCommand}));
+    }
+    // The text shows in the designer's fixed-pitch font.
+    EXPECT_EQ(page.textControl().font().name(), CommonView::defaultFixedFont().name());
+    page.textControl().setText("     A          R CUSREC");
+    page.selectAll(1);
+    EXPECT_EQ(page.textControl().selectedText(), IString("     A          R CUSREC"));
+    page.selectAll(0);
+    EXPECT_EQ(page.textControl().selectedText(), IString(""));
+    if (c.toolRow == 1) {
+      page.toolButton()->setText(IString("Tool"));
+      page.sizeTo(ISize(400, 160));
+      picture(page, "text-view-page.png");
+    }
+  }
 }
 
 }  // namespace

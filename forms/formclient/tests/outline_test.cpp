@@ -329,3 +329,123 @@ TEST_F(OutlineTest, KeywordObjectsDeleteTheirKeywordAndShowTheExtractedMark) {
 }
 
 }  // namespace
+
+namespace {
+
+// The ids of a menu's top level (or of a submenu), separators as 0.
+std::vector<unsigned long> itemsOf(const IMenu& menu, unsigned long submenu = 0) {
+  std::vector<unsigned long> out;
+  for (unsigned long i = 0; i < menu.numberOfItems(submenu); ++i) out.push_back(menu.itemIdAt(i, submenu));
+  return out;
+}
+
+bool follows(const std::vector<unsigned long>& items, unsigned long first, unsigned long second) {
+  for (size_t i = 0; i + 1 < items.size(); ++i)
+    if (items[i] == first) return items[i + 1] == second;
+  return false;
+}
+
+TEST_F(OutlineTest, RecordAndFieldMenusOfAPhysicalFileOfferItsKeys) {
+  loadCorpus("pf/CUSTMAST.dds", kPhysical);
+  show();
+  open("");
+  open("CUSTREC");
+  IPopUpMenu recordMenu(page.get());
+  object("CUSTREC")->makePopUp(&recordMenu);
+  // The fields of the record in a submenu, the keyed one checked; no moves
+  // and no view items for a physical file's records.
+  ASSERT_TRUE(recordMenu.containsItem(4274));
+  const std::vector<unsigned long> keyItems = itemsOf(recordMenu, 4274);
+  ASSERT_EQ(keyItems.size(), 10u);
+  EXPECT_EQ(recordMenu.itemText(keyItems[0]).str(), "CUSNO");
+  EXPECT_TRUE(recordMenu.isItemChecked(keyItems[0]));
+  EXPECT_FALSE(recordMenu.isItemChecked(keyItems[1]));
+  for (unsigned long id : {4214ul, 4416ul, 4417ul}) EXPECT_FALSE(recordMenu.containsItem(id)) << id;
+  for (unsigned long id : {4311ul, 4210ul, 4211ul, 4213ul, 4306ul}) EXPECT_TRUE(recordMenu.containsItem(id)) << id;
+
+  // A field's key item comes right after its properties item, checked for
+  // the key field only.
+  struct Case {
+    const char* field;
+    bool keyed;
+  } const cases[] = {{"CUSTREC/CUSNO", true}, {"CUSTREC/CUSNAM", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    IPopUpMenu fieldMenu(page.get());
+    object(c.field)->makePopUp(&fieldMenu);
+    EXPECT_TRUE(follows(itemsOf(fieldMenu), 4306, 4273));
+    EXPECT_EQ(fieldMenu.isItemChecked(4273), c.keyed);
+    // The Selected menu has the same item, and once only.
+    IPopUpMenu selected(page.get());
+    object(c.field)->updateSelectedMenu(selected);
+    const std::vector<unsigned long> items = itemsOf(selected);
+    EXPECT_EQ(std::count(items.begin(), items.end(), 4273ul), 1);
+    EXPECT_EQ(selected.isItemChecked(4273), c.keyed);
+  }
+
+  // The key folder and its key offer the same submenu; the folder's edit
+  // items are all unavailable.
+  AnynodeContainer* folder = nullptr;
+  for (IContainerObject* child : page->container().childrenOf(object("CUSTREC")))
+    if (auto* c = dynamic_cast<AnynodeContainer*>(child); c && c->ctype() == AnynodeContainer::recordKeyCtnr) folder = c;
+  ASSERT_NE(folder, nullptr);
+  IPopUpMenu folderMenu(page.get());
+  folder->makePopUp(&folderMenu);
+  EXPECT_TRUE(follows(itemsOf(folderMenu), 4306, 4274));
+  EXPECT_EQ(itemsOf(folderMenu, 4274).size(), 10u);
+  IPopUpMenu edit(page.get());
+  for (unsigned long id : {4210ul, 4211ul, 4212ul, 4213ul, 4214ul}) edit.addText(id, IString("item"));
+  folder->updateEditMenu(edit);
+  for (unsigned long id : {4210ul, 4211ul, 4212ul, 4213ul, 4214ul}) EXPECT_FALSE(edit.isItemEnabled(id)) << id;
+  page->container().expand(folder);
+  const std::vector<IContainerObject*> keys = page->container().childrenOf(folder);
+  ASSERT_EQ(keys.size(), 1u);
+  IPopUpMenu keyMenu(page.get());
+  dynamic_cast<AnynodeContainer*>(keys[0])->makePopUp(&keyMenu);
+  ASSERT_TRUE(keyMenu.containsItem(4274));
+  EXPECT_TRUE(keyMenu.isItemChecked(itemsOf(keyMenu, 4274)[0]));
+  EXPECT_TRUE(keyMenu.containsItem(viewcmd::remove));
+  EXPECT_FALSE(keyMenu.containsItem(viewcmd::paste));
+}
+
+TEST_F(OutlineTest, RecordMenusOfADisplayFileFollowTheRecordsKind) {
+  loadCorpus("dspf/CUSTINQ.dds", kDisplay);
+  show();
+  open("");
+  struct Case {
+    const char* record;
+    bool design;  // design item 4261 and its separator
+  } const cases[] = {{"CUSTSFL", true}, {"CUSTCTL", true}, {"CUSTFTR", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.record);
+    IPopUpMenu menu(page.get());
+    object(c.record)->makePopUp(&menu);
+    EXPECT_EQ(menu.containsItem(4261), c.design);
+    EXPECT_TRUE(menu.containsItem(4263)) << "the record kinds";
+    EXPECT_TRUE(menu.containsItem(4275)) << "the field kinds";
+    EXPECT_FALSE(menu.containsItem(4274)) << "keys are for physical files";
+    for (unsigned long id : {4214ul, 4416ul, 4417ul, 4306ul}) EXPECT_TRUE(menu.containsItem(id)) << id;
+    EXPECT_FALSE(menu.containsItem(viewcmd::viewFirst)) << "the tree has no views to switch";
+  }
+  // A subfile's records take no help areas.
+  IPopUpMenu subfile(page.get());
+  object("CUSTSFL")->makePopUp(&subfile);
+  ASSERT_TRUE(subfile.containsItem(4293));
+  EXPECT_FALSE(subfile.isItemEnabled(4293));
+  IPopUpMenu footerMenu(page.get());
+  object("CUSTFTR")->makePopUp(&footerMenu);
+  EXPECT_TRUE(footerMenu.isItemEnabled(4293));
+  // The Insert menu is rebuilt for the record: the group item stays usable
+  // for a record under the file.
+  IPopUpMenu insert(page.get());
+  insert.addText(4166, IString("placeholder"));
+  auto* footer = dynamic_cast<RecordContainer*>(object("CUSTFTR"));
+  ASSERT_NE(footer, nullptr);
+  EXPECT_TRUE(footer->ctnrUnderFile());
+  footer->updateInsertMenu(insert);
+  EXPECT_FALSE(insert.containsItem(4166));
+  EXPECT_TRUE(insert.containsItem(4275) || insert.containsItem(4277));
+  EXPECT_FALSE(insert.isItemEnabled(4258));
+}
+
+}  // namespace

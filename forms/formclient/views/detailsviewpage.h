@@ -27,6 +27,8 @@ class LumoDetailsViewPage : public LumoPage {
   void fitAllColumnsNow();
   int viewSettingFlag() const { return viewFlag; }
   int isBusy() const { return busy; }
+  // The data of the node whose children the page lists, null for none.
+  virtual const anynode* listedData() const { return nullptr; }
 
  protected:
   // Fills the pop-up of a row (or of the empty area for null); the details

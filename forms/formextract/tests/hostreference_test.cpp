@@ -4,9 +4,12 @@
 // communication daemon.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "comm/hostquery/hostquery.h"
 #include "comm/hostquery/tests/daemonserver.h"
@@ -97,7 +100,7 @@ class HostReference : public ::testing::Test {
   }
 
   // Loads the design as the designer does, its host named by the alias.
-  ND_File* load(const char* text, uint8_t kind = 0) {
+  ND_File* load(const char* text, uint8_t kind = 0, bool errorsExpected = false) {
     const std::string path = (work_.path() / "INQUIRY.dds").string();
     std::ofstream(path) << text;
     unsigned long rc = 0;
@@ -115,7 +118,11 @@ class HostReference : public ::testing::Test {
     info.eventsName = IString((work_.path() / "INQUIRY.evt").string());
     info.baseName = IString("INQUIRY");
     EXPECT_EQ(lumoDDSVerifier(&info, file_), 0);
-    EXPECT_LT(info.highestSeverity, 20);
+    if (!errorsExpected) {
+      EXPECT_LT(info.highestSeverity, 20);
+    }
+    highestSeverity_ = info.highestSeverity;
+    listing_ = (work_.path() / "INQUIRY.lst").string();
 
     closeDDSVerifier();
     return file_;
@@ -132,6 +139,8 @@ class HostReference : public ::testing::Test {
   ScopedEnv commandPort_{"OSTRIN_REMOTE_COMMAND_PORT", std::to_string(commandServer_.port())};
   ScopedEnv replyLimit_{"OSTRIN_DAEMON_WAIT", "20"};
   ND_File* file_ = nullptr;
+  int highestSeverity_ = 0;
+  std::string listing_;
 };
 
 TEST_F(HostReference, ReferencedFieldsTakeTheirDescriptionFromTheHost) {
@@ -219,6 +228,19 @@ TEST_F(HostReference, ReferencedFieldsInheritValidityChecksAndEditKeywordsUnless
   // The referenced field's CHECK codes stay with the reference (ME).
   EXPECT_EQ(QryFldPtr(screen, "ORDNO")->fieldRef->refCheckFlags, 0x40);
   EXPECT_EQ(QryFldPtr(screen, "ORDQTY")->fieldRef->refCheckFlags, 0);
+  // The description's bytes of validity checks present reach the reference
+  // as they come: A (COMP 0x20, RANGE 0x10, VALUES 0x08), B (CHECK codes).
+  struct Present {
+    const char* field;
+    uint8_t a, b;
+  } const present[] = {{"ORDNO", 0, 0x40}, {"ORDSTS", 0x08, 0}, {"ORDQTY", 0x10, 0}, {"ORDDSC", 0x20, 0}};
+  for (const Present& p : present) {
+    SCOPED_TRACE(p.field);
+    const ND_Ref* ref = QryFldPtr(screen, p.field)->fieldRef;
+    EXPECT_EQ(ref->refValidity[0], p.a);
+    EXPECT_EQ(ref->refValidity[1], p.b);
+    EXPECT_EQ(ref->refFlagsC, 0);
+  }
 }
 
 TEST_F(HostReference, FieldsOfALogicalFileAreDescribedByTheirBasedOnFile) {
@@ -279,6 +301,337 @@ TEST_F(HostReference, DescriptionsCarryAliasPrecisionAndDateFormat) {
   EXPECT_EQ(keywordsOf(since, TK_PF_DATFMT), "x(#" + std::to_string(TK_STAR_DMY) + ")");
   EXPECT_EQ(keywordsOf(since, TK_PF_DATSEP), "x(#" + std::to_string(TK_VAL_DASH) + ")");
   EXPECT_EQ(keywordsOf(QryFldPtr(history, "CUSEML"), TK_PF_ALIAS), "x(CUSTOMER_MAIL)");
+}
+
+}  // namespace
+
+namespace {
+
+// A logical file design over the order file, and a join of orders and
+// customers: the fields take their definitions from the based-on files.
+const char* const kOrderView =
+    "     A          R ORDREC                    PFILE(APPLIB/ORDERS)\n"
+    "     A            ORDNO\n"
+    "     A            STATE                     RENAME(ORDSTS)\n"
+    "     A            ORDQTY         7P 0\n"
+    "     A            FIRST                     SST(ORDSTS 1 1)\n"
+    "     A            BOTH                      CONCAT(ORDNO STATE)\n"
+    "     A          K ORDNO\n";
+
+const char* const kOrderCustomer =
+    "     A          R ORDCUS                    JFILE(APPLIB/ORDERS APPLIB/CUSTOMER)\n"
+    "     A          J                           JOIN(ORDERS CUSTOMER)\n"
+    "     A                                      JFLD(ORDNO CUSNO)\n"
+    "     A            ORDNO\n"
+    "     A            CUSNAM\n"
+    "     A            CUSNO                     JREF(2)\n";
+
+TEST_F(HostReference, FieldsOfALogicalFileDesignTakeTheirBasedOnFieldsDefinitionAndKeywords) {
+  load(kOrderView, 3);
+  ND_Record* record = QryRcdPtr(file_, "ORDREC");
+  ASSERT_NE(record, nullptr);
+  const ND_Field* number = QryFldPtr(record, "ORDNO");
+  ASSERT_NE(number, nullptr);
+  ASSERT_NE(number->fieldRef, nullptr);
+  EXPECT_EQ(number->length, 7);
+  EXPECT_EQ(number->decimals, 0);
+  EXPECT_EQ(number->fieldShiftChar, 'S');
+  EXPECT_STREQ(number->fieldRef->refFileName, "ORDERS");
+  EXPECT_STREQ(number->fieldRef->refLibrary, "APPLIB");
+  EXPECT_STREQ(number->fieldRef->refRecordName, "ORDREC");
+  EXPECT_NE(number->fieldRef->refLFLookup, nullptr);
+  EXPECT_EQ(keywordsOf(number, TK_LF_EDTCDE), "x(Z)");
+  EXPECT_EQ(keywordsOf(number, TK_LF_COLHDG), "x('Order' 'Number')");
+  // The renamed field is described by the field it renames.
+  const ND_Field* state = QryFldPtr(record, "STATE");
+  ASSERT_NE(state, nullptr);
+  EXPECT_STREQ(state->fieldRef->refFieldName, "ORDSTS");
+  EXPECT_EQ(state->length, 1);
+  EXPECT_EQ(keywordsOf(state, TK_LF_VALUES), "x('O' 'C' 'H')");
+  // A length of its own stays; the rest comes from the based-on field.
+  const ND_Field* quantity = QryFldPtr(record, "ORDQTY");
+  EXPECT_EQ(quantity->length, 7);
+  EXPECT_EQ(quantity->fieldRef->refLength, 5);
+  // Fields made from others ask no host and get nothing made up.
+  const ND_Field* first = QryFldPtr(record, "FIRST");
+  EXPECT_EQ(first->length, 1);
+  EXPECT_EQ(first->fieldShiftChar, 'A');
+  EXPECT_EQ(first->fieldRef->refFlags & REF_MADE_UP, 0);
+  const ND_Field* both = QryFldPtr(record, "BOTH");
+  EXPECT_EQ(both->length, 8) << "ORDNO (7) and STATE (1)";
+  EXPECT_EQ(both->fieldRef->refFileName[0], '\0');
+}
+
+TEST_F(HostReference, AJoinFieldIsLookedForInTheJoinedFilesInTurnUnlessItsJrefNamesOne) {
+  load(kOrderCustomer, 3);
+  ASSERT_NE(file_->fileKind[0] & FK0_JOIN_FILE, 0);
+  ND_Record* record = QryRcdPtr(file_, "ORDCUS");
+  ASSERT_NE(record, nullptr);
+  struct Case {
+    const char* field;
+    const char* file;
+    int join;
+    int32_t length;
+  } const cases[] = {{"ORDNO", "ORDERS", 1, 7}, {"CUSNAM", "CUSTOMER", 2, 30}, {"CUSNO", "CUSTOMER", 2, 7}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    const ND_Field* f = QryFldPtr(record, c.field);
+    ASSERT_NE(f, nullptr);
+    ASSERT_NE(f->fieldRef, nullptr);
+    EXPECT_STREQ(f->fieldRef->refFileName, c.file);
+    EXPECT_EQ(f->fieldRef->refJoin, c.join);
+    EXPECT_EQ(f->length, c.length);
+    EXPECT_EQ(f->fieldRef->refFlags & REF_MADE_UP, 0);
+  }
+}
+
+TEST_F(HostReference, ALogicalFieldThatNoBasedOnFileHoldsIsReportedAndMadeUp) {
+  load("     A          R ORDREC                    PFILE(APPLIB/ORDERS)\n"
+       "     A            ORDNO\n"
+       "     A            NOSUCH\n",
+       3, true);
+  EXPECT_GE(highestSeverity_, 20);
+  std::ifstream listing(listing_);
+  const std::string text((std::istreambuf_iterator<char>(listing)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("5252"), std::string::npos) << text;
+  const ND_Field* missing = QryFldPtr(QryRcdPtr(file_, "ORDREC"), "NOSUCH");
+  ASSERT_NE(missing, nullptr);
+  EXPECT_NE(missing->fieldRef->refFlags & REF_MADE_UP, 0);
+}
+
+}  // namespace
+
+namespace {
+
+std::string parmsOf(const ND_Keyword* k) {
+  std::string out;
+  for (const ND_Parm* p = k ? k->firstParm : nullptr; p; p = p->next) {
+    if (p != k->firstParm) out += " ";
+    out += p->parmTextLength ? std::string(p->parmValue.text, p->parmTextLength) : "#" + std::to_string(p->parmValue.num16);
+  }
+  return out;
+}
+
+const ND_Keyword* keywordOf(const ND_Field* f, unsigned token) {
+  for (const ND_Keyword* k = f->fieldKeywords; k; k = k->next)
+    if (k->token == token) return k;
+  return nullptr;
+}
+
+// Settings read from a loaded field and written back as new fields, then
+// extracted from the host again.
+TEST_F(HostReference, ReferenceSettingsReadAndWrittenAsDatabaseReferenceFields) {
+  load(kOrderEntry);
+  ND_Record* screen = QryRcdPtr(file_, "ORDSCR");
+  ASSERT_NE(screen, nullptr);
+  REFFLDINFO info;
+  QryRefFldInfo(file_, screen, QryFldPtr(screen, "BIGQTY"), &info);
+  EXPECT_STREQ(info.file, "ORDERS");
+  EXPECT_STREQ(info.library, "APPLIB");
+  EXPECT_STREQ(info.field, "ORDQTY");
+  EXPECT_STREQ(info.ownName, "BIGQTY");
+  EXPECT_EQ(info.flags1 & (RFI_LENGTH_PLUS | RFI_LENGTH_MINUS | RFI_LENGTH_ABSOLUTE), RFI_LENGTH_PLUS);
+  EXPECT_EQ(info.lengthValue, 2);
+  EXPECT_EQ(info.refLength, 5);
+  EXPECT_EQ(info.refTypeNumber, 12) << "packed";
+  QryRefFldInfo(file_, screen, QryFldPtr(screen, "ORDDSC"), &info);
+  EXPECT_EQ(info.flags2 & RFI_DLTCHK, RFI_DLTCHK);
+  EXPECT_EQ(info.flags1 & (RFI_LENGTH_PLUS | RFI_LENGTH_MINUS | RFI_LENGTH_ABSOLUTE), 0);
+
+  struct Case {
+    const char* what;
+    const char* own;
+    const char* referenced;
+    const char* library;
+    uint8_t flags1, flags2;
+    int16_t length;
+    std::string reffld;  // the REFFLD written, "-" none
+    int32_t extractedLength;
+  } const cases[] = {
+      {"the file-level REF and its own name: no REFFLD", "ORDDSC", "ORDDSC", "APPLIB", 0, 0, 0, "-", 3},
+      {"another field of the default file", "NEWQTY", "ORDQTY", "*LIBL", RFI_LENGTH_PLUS, 0, 1, "ORDQTY", 6},
+      {"a field of the same source", "COPYNO", "ORDNO", "", RFI_SOURCE, 0, 0, "ORDSCR/ORDNO *SRC", 7},
+      {"DLTCHK asked for", "PLAIN", "ORDSTS", "APPLIB", 0, RFI_DLTCHK, 0, "ORDSTS", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    REFFLDINFO s{};
+    std::strcpy(s.file, (c.flags1 & RFI_SOURCE) ? "*SRC" : "ORDERS");
+    std::strcpy(s.library, c.library);
+    // The file-level REF names no record format: none for the file's fields.
+    std::strcpy(s.record, (c.flags1 & RFI_SOURCE) ? "ORDSCR" : "");
+    std::strcpy(s.field, c.referenced);
+    std::strcpy(s.ownName, c.own);
+    s.usage = 'B';
+    s.dataType = ' ';
+    s.flags1 = c.flags1;
+    s.flags2 = c.flags2;
+    s.lengthValue = c.length;
+    s.typeNumber = 100;
+    ND_Field* f = nullptr;
+    ASSERT_EQ(CrtDBRefFld(file_, screen, &f, &s), 0);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(CH_End(screen->recFields), f) << "added at the end";
+    EXPECT_STREQ(f->fieldName, c.own);
+    EXPECT_EQ(f->reference, 'R');
+    const ND_Keyword* reffld = keywordOf(f, TK_REFFLD);
+    EXPECT_EQ(reffld ? parmsOf(reffld) : std::string("-"), c.reffld);
+    EXPECT_EQ(keywordOf(f, TK_DLTCHK) != nullptr, (c.flags2 & RFI_DLTCHK) != 0);
+    ExtRef(file_, screen, f, 0);
+    EXPECT_EQ(f->length, c.extractedLength);
+  }
+  // The file had its REF already: none is added.
+  int refs = 0;
+  for (const ND_Keyword* k = file_->fileKeywords; k; k = k->next) refs += k->token == TK_REF;
+  EXPECT_EQ(refs, 1);
+}
+
+// A design without a file-level REF gets one from the first database
+// reference made; an overriding float type brings its FLTPCN.
+TEST_F(HostReference, TheFirstDatabaseReferenceGivesTheFileItsDefaultReference) {
+  load("     A          R CUSSCR\n"
+       "     A                                  1  2'Customer'\n");
+  ND_Record* screen = QryRcdPtr(file_, "CUSSCR");
+  ASSERT_NE(screen, nullptr);
+  REFFLDINFO s{};
+  std::strcpy(s.file, "CUSTOMER");
+  std::strcpy(s.library, "APPLIB");
+  std::strcpy(s.field, "CUSRAT");
+  std::strcpy(s.ownName, "CUSRAT");
+  s.usage = 'O';
+  s.dataType = 'F';
+  s.typeNumber = 11;
+  ND_Field* f = nullptr;
+  ASSERT_EQ(CrtDBRefFld(file_, screen, &f, &s), 0);
+  ASSERT_NE(f, nullptr);
+  const ND_Keyword* fileRef = nullptr;
+  for (const ND_Keyword* k = file_->fileKeywords; k; k = k->next)
+    if (k->token == TK_REF) fileRef = k;
+  ASSERT_NE(fileRef, nullptr);
+  EXPECT_EQ(parmsOf(fileRef), "APPLIB/CUSTOMER");
+  EXPECT_STREQ(file_->refFile, "CUSTOMER");
+  EXPECT_EQ(keywordOf(f, TK_REFFLD), nullptr) << "the default file and its own name";
+  const ND_Keyword* precision = keywordOf(f, TK_FLTPCN);
+  ASSERT_NE(precision, nullptr);
+  ASSERT_NE(precision->firstParm, nullptr);
+  EXPECT_EQ(precision->firstParm->parmValue.token, TK_STAR_DOUBLE);
+  EXPECT_EQ(precision->nodeFlags & 0x02, 0) << "the user's own";
+  ExtRef(file_, screen, f, 0);
+  EXPECT_EQ(f->length, 8);
+  EXPECT_EQ(f->decimals, 4);
+}
+
+// The referenced field's details and its validity checks as text, from the
+// host, or from the design when no host is to be asked.
+TEST_F(HostReference, TheReferencedFieldsDetailsAndChecksComeFromTheHostOrTheDesign) {
+  load(kOrderEntry);
+  struct Case {
+    const char* field;
+    char type;
+    uint16_t length;
+    char editCode;
+    std::vector<std::string> checks;
+  } const cases[] = {
+      {"ORDNO", 'S', 7, 'Z', {"CHECK(ME)"}},
+      {"ORDSTS", 'A', 1, ' ', {"VALUES('O' 'C' 'H')"}},
+      {"ORDQTY", 'P', 5, '3', {"RANGE(1 99999)"}},
+      {"ORDDSC", 'P', 3, ' ', {"COMP(LE 50)", "DFT(0)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    DBFLDDET d{};
+    d.file = file_;
+    std::strcpy(d.alias, kServer);
+    std::strcpy(d.fileName, "ORDERS");
+    std::strcpy(d.library, "APPLIB");
+    std::strcpy(d.fieldName, c.field);
+    ASSERT_EQ(QryDBFld(&d), 0);
+    EXPECT_EQ(d.flags & DBF_FROM_DESIGN, 0);
+    EXPECT_EQ(d.dataType, c.type);
+    EXPECT_EQ(d.length, c.length);
+    EXPECT_EQ(d.editCode, c.editCode);
+    std::vector<std::string> read;
+    char text[256];
+    while (QryNxtVCKwd(&d, text)) read.push_back(text);
+    EXPECT_EQ(read, c.checks);
+    EXPECT_EQ(d.request, nullptr) << "read to the end";
+  }
+  DBFLDDET headed{};
+  headed.file = file_;
+  std::strcpy(headed.alias, kServer);
+  std::strcpy(headed.fileName, "ORDERS");
+  std::strcpy(headed.fieldName, "ORDNO");
+  ASSERT_EQ(QryDBFld(&headed), 0);
+  EXPECT_STREQ(headed.headings[0], "Order");
+  EXPECT_STREQ(headed.headings[1], "Number");
+  while (QryNxtVCKwd(&headed, nullptr)) {
+  }
+  // A field of the design and no alias: the design answers.
+  DBFLDDET own{};
+  own.file = file_;
+  own.field = QryFldPtr(QryRcdPtr(file_, "ORDSCR"), "ORDNO");
+  std::strcpy(own.fileName, "ORDERS");
+  std::strcpy(own.fieldName, "ORDNO");
+  ASSERT_EQ(QryDBFld(&own), 0);
+  EXPECT_EQ(own.flags & DBF_FROM_DESIGN, DBF_FROM_DESIGN);
+  EXPECT_EQ(own.length, 7);
+  EXPECT_EQ(own.editCode, 'Z');
+  EXPECT_NE(own.firstKeyword, nullptr);
+  EXPECT_EQ(QryNxtVCKwd(&own, nullptr), 0);
+  // A field the host does not have.
+  DBFLDDET missing{};
+  missing.file = file_;
+  std::strcpy(missing.alias, kServer);
+  std::strcpy(missing.fileName, "ORDERS");
+  std::strcpy(missing.fieldName, "NOSUCH");
+  EXPECT_EQ(QryDBFld(&missing), EXTRC_FIELD_NOT_FOUND);
+  EXPECT_EQ(missing.request, nullptr);
+}
+
+// Settings written into logical file designs: a renamed field and a join
+// field, which takes the JREF of the file the settings name.
+TEST_F(HostReference, ReferenceSettingsOfLogicalFilesWriteRenameAndJref) {
+  load(kOrderCustomer, 3);
+  ND_Record* record = QryRcdPtr(file_, "ORDCUS");
+  ASSERT_NE(record, nullptr);
+  struct Case {
+    const char* own;
+    const char* referenced;
+    const char* file;
+    uint8_t flags1;
+    std::string rename;  // "-" none
+    int join;            // 0: refused
+    int32_t length;
+  } const cases[] = {
+      {"NAME", "CUSNAM", "CUSTOMER", RFI_RENAME, "CUSNAM", 2, 30},
+      {"ORDSTS", "ORDSTS", "ORDERS", 0, "-", 1, 1},
+      {"ELSEWHERE", "CUSNAM", "NOFILE", RFI_RENAME, "-", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.own);
+    REFFLDINFO s{};
+    std::strcpy(s.file, c.file);
+    std::strcpy(s.library, "APPLIB");
+    std::strcpy(s.field, c.referenced);
+    std::strcpy(s.ownName, c.own);
+    s.dataType = ' ';
+    s.usage = ' ';
+    s.flags1 = c.flags1;
+    s.typeNumber = 100;
+    ND_Field* f = nullptr;
+    const EXTRC rc = CrtDBRefFld(file_, record, &f, &s);
+    if (c.join == 0) {
+      EXPECT_EQ(rc, EXTRC_NO_REFERENCE) << "the join has no such file";
+      continue;
+    }
+    ASSERT_EQ(rc, 0);
+    const ND_Keyword* rename = keywordOf(f, TK_LF_RENAME);
+    EXPECT_EQ(rename ? parmsOf(rename) : std::string("-"), c.rename);
+    EXPECT_EQ(parmsOf(keywordOf(f, TK_LF_JREF)), "#" + std::to_string(c.join));
+    EXPECT_EQ(f->fieldRef->refJoin, c.join);
+    ExtRef(file_, record, f, 0);
+    EXPECT_EQ(f->length, c.length);
+  }
 }
 
 }  // namespace

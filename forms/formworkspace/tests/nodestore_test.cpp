@@ -243,3 +243,35 @@ TEST(NodeSpace, AbortAndRequestResult) {
 }
 
 }  // namespace
+
+#include "forms/formworkspace/nodeimage.h"
+
+namespace {
+
+// A field's reference travels with the field; what the logical-file lookup
+// answered there (an address in the writer's design) travels as none.
+TEST(NodeImage, AReferenceTravelsWithoutTheLookupsAnswer) {
+  nodetest::Tree from;
+  auto* ref = static_cast<ND_Ref*>(ND_Add(from.file, nullptr, NT_REF));
+  ASSERT_NE(ref, nullptr);
+  nodetest::setName(ref->refFileName, "ORDERS");
+  ref->refJoin = 2;
+  ref->refValidity[1] = 0x40;
+  ref->refLFLookup = from.check;
+  from.fldB->fieldRef = ref;
+  const std::vector<unsigned char> image = nodeimage::write(from.file, {reinterpret_cast<anynode*>(from.fldB)});
+  ASSERT_FALSE(image.empty());
+  nodetest::Tree to;
+  std::vector<anynode*> roots;
+  ASSERT_TRUE(nodeimage::read(image.data(), image.size(), to.file, roots));
+  ASSERT_EQ(roots.size(), 1u);
+  const ND_Ref* copied = reinterpret_cast<ND_Field*>(roots[0])->fieldRef;
+  ASSERT_NE(copied, nullptr);
+  EXPECT_NE(copied, ref);
+  EXPECT_STREQ(copied->refFileName, "ORDERS");
+  EXPECT_EQ(copied->refJoin, 2);
+  EXPECT_EQ(copied->refValidity[1], 0x40);
+  EXPECT_EQ(copied->refLFLookup, nullptr);
+}
+
+}  // namespace

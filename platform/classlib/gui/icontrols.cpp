@@ -15,6 +15,10 @@
 #include <QSpinBox>
 #include <QSignalBlocker>
 #include <QTabWidget>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
 
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/ihelpwin.h"
@@ -239,6 +243,19 @@ IMultiLineEdit& IMultiLineEdit::setWordWrap(bool wrap) {
   widgetOf<QPlainTextEdit>(this)->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth
                                                        : QPlainTextEdit::NoWrap);
   return *this;
+}
+
+IMultiLineEdit& IMultiLineEdit::selectRange(unsigned long start, unsigned long end) {
+  auto* w = widgetOf<QPlainTextEdit>(this);
+  QTextCursor cursor = w->textCursor();
+  const auto last = static_cast<unsigned long>(std::max(0, w->document()->characterCount() - 1));
+  cursor.setPosition(static_cast<int>(std::min(start, last)));
+  cursor.setPosition(static_cast<int>(std::min(end, last)), QTextCursor::KeepAnchor);
+  w->setTextCursor(cursor);
+  return *this;
+}
+IString IMultiLineEdit::selectedText() const {
+  return fromQ(widgetOf<QPlainTextEdit>(this)->textCursor().selectedText());
 }
 
 // ---- buttons -------------------------------------------------------------------------

@@ -104,6 +104,11 @@ public:
   IMultiLineEdit& setReadOnly(bool readOnly = true);
   bool isReadOnly() const;
   IMultiLineEdit& setWordWrap(bool wrap = true);
+  // The selection: from `start` to `end` (character positions; endOfText
+  // for the end), and the text selected now.
+  static constexpr unsigned long endOfText = ~0ul;
+  IMultiLineEdit& selectRange(unsigned long start, unsigned long end);
+  IString selectedText() const;
 };
 
 class IPushButton : public IControl {

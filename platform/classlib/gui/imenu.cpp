@@ -78,6 +78,13 @@ struct IMenu::Impl {
     return it->second;
   }
   void addAction(QAction* a, unsigned long into) { container(into)->addAction(a); }
+  // A new item that sends its command to the frame; the caller places and
+  // registers it.
+  QAction* newItem(unsigned long id, const IString& text) {
+    auto* a = new QAction(menuText(text), bar);
+    QObject::connect(a, &QAction::triggered, [this, id] { sendToFrame(IMessageId::command, IEventData(static_cast<unsigned short>(id), 0)); });
+    return a;
+  }
   QMenu* newSubmenu(unsigned long id, const QString& text) {
     auto* menu = new QMenu(text, bar);
     wire(menu);
@@ -90,11 +97,23 @@ IMenu::IMenu() : impl_(std::make_unique<Impl>()) {}
 IMenu::~IMenu() = default;
 
 IMenu& IMenu::addText(unsigned long id, const IString& text, unsigned long intoSubmenu) {
-  auto* a = new QAction(menuText(text), impl_->bar);
-  QObject::connect(a, &QAction::triggered, [this, id] {
-    impl_->sendToFrame(IMessageId::command, IEventData(static_cast<unsigned short>(id), 0));
-  });
+  QAction* a = impl_->newItem(id, text);
   impl_->addAction(a, intoSubmenu);
+  impl_->items[id] = a;
+  return *this;
+}
+
+IMenu& IMenu::addTextAfter(unsigned long id, const IString& text, unsigned long after) {
+  QAction* anchor = impl_->item(after);
+  // The top level or the submenu that holds the anchor.
+  QWidget* holder = impl_->bar;
+  for (auto& [sub, menu] : impl_->submenus)
+    if (menu && menu->actions().contains(anchor)) holder = menu;
+  if (!holder) return *this;
+  const QList<QAction*> actions = holder->actions();
+  const qsizetype at = actions.indexOf(anchor);
+  QAction* a = impl_->newItem(id, text);
+  holder->insertAction(at >= 0 && at + 1 < actions.size() ? actions[at + 1] : nullptr, a);
   impl_->items[id] = a;
   return *this;
 }
@@ -111,6 +130,20 @@ IMenu& IMenu::addSeparator(unsigned long intoSubmenu) {
   auto* a = new QAction(impl_->bar);
   a->setSeparator(true);
   impl_->addAction(a, intoSubmenu);
+  return *this;
+}
+
+IMenu& IMenu::deleteAllItems(unsigned long submenu) {
+  QWidget* holder = impl_->container(submenu);
+  for (QAction* a : holder->actions()) {
+    auto named = std::find_if(impl_->items.begin(), impl_->items.end(), [a](const auto& item) { return item.second == a; });
+    if (named != impl_->items.end()) {
+      deleteItem(named->first);
+    } else {
+      holder->removeAction(a);
+      delete a;
+    }
+  }
   return *this;
 }
 

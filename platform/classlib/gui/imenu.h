@@ -25,7 +25,12 @@ public:
   IMenu& addText(unsigned long id, const IString& text, unsigned long intoSubmenu = 0);
   IMenu& addSubmenu(unsigned long id, const IString& text, unsigned long intoSubmenu = 0);
   IMenu& addSeparator(unsigned long intoSubmenu = 0);
+  // Adds an item directly after the item `after`, in the menu that holds it
+  // (IInvalidParameter when there is no such item).
+  IMenu& addTextAfter(unsigned long id, const IString& text, unsigned long after);
   IMenu& deleteItem(unsigned long id);
+  // Deletes every item of the top level or of a submenu, separators too.
+  IMenu& deleteAllItems(unsigned long submenu = 0);
   bool containsItem(unsigned long id) const;
 
   IMenu& enableItem(unsigned long id, bool enabled = true);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "dds/logicalscan/formextractlf.h"
+#include "forms/formextract/logicalfields.h"
 
 namespace {
 
@@ -58,6 +59,86 @@ TEST(FormExtractLf, InstalledExtractionAnswersPerFile) {
   // A failing extraction is a file not found, never an escape.
   EXPECT_EQ(ExtFormat(&n.file, &n.record, &n.keyword), EXTRC_LF_FILE_NOT_FOUND);
   EXPECT_EQ(setLogicalFileExtraction(nullptr), &finder);
+}
+
+}  // namespace
+
+namespace {
+
+// A join record over the files A, B and C and one field whose JREF the case
+// sets (none, a number or a file name).
+struct JoinField {
+  ND_Record record{};
+  ND_Keyword files{};
+  ND_Parm fileParms[3]{};
+  char names[3][2] = {"A", "B", "C"};
+  ND_Field field{};
+  ND_Keyword jref{};
+  ND_Parm jrefParm{};
+  explicit JoinField(uint16_t token) {
+    for (int i = 0; i < 3; ++i) {
+      fileParms[i].parmValue.text = names[i];
+      fileParms[i].parmTextLength = 1;
+      if (i < 2) fileParms[i].next = &fileParms[i + 1];
+    }
+    files.token = token;
+    files.firstParm = &fileParms[0];
+    record.recKeywords = &files;
+    jref.token = TK_LF_JREF;
+    jref.firstParm = &jrefParm;
+  }
+  void joinBy(int number) {
+    jrefParm.parmValue.num16 = static_cast<int16_t>(number);
+    field.fieldKeywords = &jref;
+  }
+  void joinBy(char* name) {
+    jrefParm.parmValue.text = name;
+    jrefParm.parmTextLength = 1;
+    field.fieldKeywords = &jref;
+  }
+};
+
+TEST(FormExtractLf, TheLookupNamesTheBasedOnFileOfAField) {
+  struct Case {
+    const char* what;
+    uint16_t token;  // PFILE or JFILE
+    int jref;        // 0 none, -1 the file name "C", -2 the file name "X"
+    int candidate;
+    uint8_t flags;
+    int joinRef;
+    const char* file;
+  } const cases[] = {
+      {"a single-format file", TK_LF_PFILE, 0, 0, 0, 0, "A"},
+      {"a join: the files in turn", TK_LF_JFILE, 0, 1, 0, 2, "B"},
+      {"past the last file", TK_LF_JFILE, 0, 3, LFF_NOT_FOUND, 0, ""},
+      {"JREF by number", TK_LF_JFILE, 3, 0, 0, 3, "C"},
+      {"JREF by name", TK_LF_JFILE, -1, 0, 0, 3, "C"},
+      {"a JREF names one file only", TK_LF_JFILE, 2, 1, LFF_NOT_FOUND, 0, ""},
+      {"a JREF beyond the join", TK_LF_JFILE, 5, 0, LFF_BAD_JOIN_REF, 1, "A"},
+      {"a JREF naming no file of the join", TK_LF_JFILE, -2, 0, LFF_BAD_JOIN_REF, 1, "A"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    JoinField j(c.token);
+    char c3[] = "C", x[] = "X";
+    if (c.jref > 0) j.joinBy(c.jref);
+    if (c.jref == -1) j.joinBy(c3);
+    if (c.jref == -2) j.joinBy(x);
+    ND_File file{};
+    LFFLDOUT out{};
+    const void* found = QryLFFld(&file, &j.record, &j.field, c.candidate, "F", 0, &out);
+    EXPECT_EQ(out.flags, c.flags);
+    EXPECT_EQ(out.joinRef, c.joinRef);
+    EXPECT_STREQ(out.basedOnFile, c.file);
+    EXPECT_EQ(found != nullptr, (c.flags & LFF_NOT_FOUND) == 0);
+  }
+  // A record that names no based-on file at all.
+  ND_File file{};
+  ND_Record bare{};
+  ND_Field field{};
+  LFFLDOUT out{};
+  EXPECT_EQ(QryLFFld(&file, &bare, &field, 0, "F", 0, &out), nullptr);
+  EXPECT_EQ(out.flags, LFF_NOT_FOUND | LFF_NO_BASED_ON);
 }
 
 }  // namespace

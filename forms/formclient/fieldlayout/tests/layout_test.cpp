@@ -771,6 +771,67 @@ TEST_F(LayoutTest, KeywordListFollowsTheRulesOfEachFileKind) {
   }
 }
 
+// Relative spacing is offered where the record spaces its lines already or
+// has no fields yet, never beside fields placed on absolute lines.
+TEST_F(LayoutTest, KeywordListOffersSpacingOnlyToRecordsThatSpaceTheirLines) {
+  loadText("     A          R PAGEHDR\n"
+           "     A                                  1 10'Statement'\n"
+           "     A            PGDATE         6  0   1 60EDTCDE(Y)\n"
+           "     A          R NEWREC\n",
+           1);
+  struct Case {
+    const char* record;
+    const char* field;  // null: the record
+    const char* text;
+    bool listed;
+  } cases[] = {
+      {"PAGEHDR", nullptr, "SKIPB", false},  {"PAGEHDR", nullptr, "SPACEA", false},
+      {"PAGEHDR", "PGDATE", "SKIPA", false}, {"PAGEHDR", "PGDATE", "SPACEB", false},
+      {"NEWREC", nullptr, "SKIPB", true},    {"NEWREC", nullptr, "SPACEA", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.record) + " " + (c.field ? c.field : "") + " " + c.text);
+    KeywordListContext context;
+    context.file = file;
+    context.record = record(c.record);
+    ASSERT_NE(context.record, nullptr);
+    if (c.field) {
+      context.field = field(c.record, c.field);
+      ASSERT_NE(context.field, nullptr);
+    }
+    const std::string all = offered(context);
+    EXPECT_EQ(lists(all, c.text), c.listed) << all;
+  }
+}
+
+// A printer record with the record flag 0x10 takes the rows of its own
+// record-type bit (64): its skips are listed under their own category.
+TEST_F(LayoutTest, AFlaggedPrinterRecordListsItsSkipsUnderItsOwnCategory) {
+  loadText("     A          R NEWREC\n", 1);
+  struct Case {
+    bool flagged;
+    char category;
+    const char* text;
+    bool listed;
+  } cases[] = {
+      {false, 'T', "SKIPB", true}, {false, 'Y', "SKIPB", false}, {true, 'T', "SKIPB", false},
+      {true, 'Y', "SKIPB", true},  {true, 'T', "SPACEA", true},
+  };
+  ND_Record* rec = record("NEWREC");
+  ASSERT_NE(rec, nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.flagged ? "flagged " : "plain ") + c.category + " " + c.text);
+    rec->recFlagsC = c.flagged ? RFC_AFP : 0;
+    EXPECT_EQ(kwdRecordBit(rec), c.flagged ? 64 : 16);
+    KeywordListContext context;
+    context.file = file;
+    context.record = rec;
+    context.category = c.category;
+    const std::string all = offered(context);
+    EXPECT_EQ(lists(all, c.text), c.listed) << all;
+  }
+}
+
 }  // namespace
 
 namespace {
