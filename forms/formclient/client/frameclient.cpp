@@ -33,7 +33,7 @@
 namespace {
 
 // Commands of the client's own table.
-namespace cmd {
+namespace clientcmd {
 enum : unsigned long {
   undo = 4208, undoKey = 3006, duplicate = 4214, toggleOutline = 4232, toggleOutlineKey = 3013,
   turnToPage = 4260, scratchGroup = 4261, newPFRecord = 4262, newPFRecord2 = 4263, newDSPFRecord = 4264,
@@ -47,7 +47,7 @@ enum : unsigned long {
   firstKeyItem = 4471, lastKeyItem = 5471, enterSourceView = 3015, switchSource = 4377, switchSource2 = 4378,
   switchSourceKey = 3011, fieldProperties = 4235, fieldPropertiesKey = 338, checkpoints = 4198, checkpointsKey = 3005, checkpointList = 4199
 };
-}  // namespace cmd
+}  // namespace clientcmd
 constexpr unsigned long kNoField = 6471;
 // The properties notebook's page that command 4235 turns to.
 constexpr unsigned kFieldKeywordsPage = 23;
@@ -429,15 +429,15 @@ int FrameClient::updateMenu(IMenu& menu, unsigned long submenu) {
     const bool hostCompile = anyServerActive() == 1 && source->isLocal() == 0;
     if (source->isUntitled()) {
       if (submenu == fileMenu)
-        for (unsigned long id : {cmd::checkpoints, cmd::checkpointList}) attempt([&] { menu.disableItem(id); });
+        for (unsigned long id : {clientcmd::checkpoints, clientcmd::checkpointList}) attempt([&] { menu.disableItem(id); });
       else
-        attempt([&] { menu.disableItem(cmd::generatorItems); });
+        attempt([&] { menu.disableItem(clientcmd::generatorItems); });
       frame->enableChkptButton(0);
       frame->enableCompileButton(0);
     } else {
       frame->enableChkptButton(1);
       if (hostCompile) frame->enableCompileButton(1);
-      else if (submenu == toolsMenu) attempt([&] { menu.disableItem(cmd::generatorItems); });
+      else if (submenu == toolsMenu) attempt([&] { menu.disableItem(clientcmd::generatorItems); });
     }
     if (submenu == fileMenu) return 1;
   }
@@ -454,16 +454,16 @@ int FrameClient::updateMenu(IMenu& menu, unsigned long submenu) {
     attempt([&] {
       const bool canUndo = CommonView::undoStack.empty() == 0;
       CommonView::enableUndoButton(canUndo ? 1 : 0);
-      menu.enableItem(cmd::undo, canUndo);
-      menu.setItemText(cmd::undo, canUndo ? CommonView::undoStack.asString() : RString::orEmpty(cmd::undo));
+      menu.enableItem(clientcmd::undo, canUndo);
+      menu.setItemText(clientcmd::undo, canUndo ? CommonView::undoStack.asString() : RString::orEmpty(clientcmd::undo));
     });
-  if (submenu == viewMenu) attempt([&] { menu.checkItem(cmd::toggleOutline, maximized != 0); });
+  if (submenu == viewMenu) attempt([&] { menu.checkItem(clientcmd::toggleOutline, maximized != 0); });
   if (submenu == insertMenu && DDSModel::isPF()) {
     auto* first = static_cast<ND_Record*>(QryFirst(DDSModel::filePtr(), NT_RECORD));
-    if (first) addKeyFieldsSubmenu(menu, cmd::keyFieldsItem, first);
-    attempt([&] { menu.enableItem(cmd::keyFieldsItem, first && RecordNode(first).numberOfFields() > 0); });
+    if (first) addKeyFieldsSubmenu(menu, clientcmd::keyFieldsItem, first);
+    attempt([&] { menu.enableItem(clientcmd::keyFieldsItem, first && RecordNode(first).numberOfFields() > 0); });
   }
-  if (submenu == toolsMenu) attempt([&] { menu.enableItem(cmd::startServer, anyServerActive() == 1); });
+  if (submenu == toolsMenu) attempt([&] { menu.enableItem(clientcmd::startServer, anyServerActive() == 1); });
   return 1;
 }
 
@@ -474,51 +474,51 @@ int FrameClient::pageToExecuteThis(unsigned long command) {
   if (!focused) return 0;
   if (focused->commandToExecute(command)) return 1;
   // The items of the key-fields submenu name a field by their place.
-  if (command >= cmd::firstKeyItem && command <= cmd::lastKeyItem) return clientCommand(cmd::keyFields, command - cmd::firstKeyItem);
+  if (command >= clientcmd::firstKeyItem && command <= clientcmd::lastKeyItem) return clientCommand(clientcmd::keyFields, command - clientcmd::firstKeyItem);
   return clientCommand(command, kNoField);
 }
 
 int FrameClient::clientCommand(unsigned long command, unsigned long fieldIndex) {
   const unsigned char kind = LumoClientWindow::focusedpage->pageType();
   switch (command) {
-    case cmd::undo: case cmd::undoKey: return undo();
-    case cmd::duplicate: duplicateSelected(); return 1;
-    case cmd::toggleOutline: case cmd::toggleOutlineKey: toggleOutline(); return 1;
-    case cmd::turnToPage: turnToOutlinePage(); return 0;
-    case cmd::scratchGroup: buildScratchGroup(); return 0;
-    case cmd::newSFLMSGRecord:
+    case clientcmd::undo: case clientcmd::undoKey: return undo();
+    case clientcmd::duplicate: duplicateSelected(); return 1;
+    case clientcmd::toggleOutline: case clientcmd::toggleOutlineKey: toggleOutline(); return 1;
+    case clientcmd::turnToPage: turnToOutlinePage(); return 0;
+    case clientcmd::scratchGroup: buildScratchGroup(); return 0;
+    case clientcmd::newSFLMSGRecord:
       if (kind == kDesignPage) {
         makeSound(informationSound);
         return 1;
       }
       return newRecord(command);
-    case cmd::newPFRecord: case cmd::newPFRecord2: case cmd::newDSPFRecord: case cmd::newSFLRecord:
-    case cmd::newPRTFRecordDefaults: case cmd::newPRTFRecord:
+    case clientcmd::newPFRecord: case clientcmd::newPFRecord2: case clientcmd::newDSPFRecord: case clientcmd::newSFLRecord:
+    case clientcmd::newPRTFRecordDefaults: case clientcmd::newPRTFRecord:
       return newRecord(command);
-    case cmd::keyFields: keyFields(fieldIndex); return 1;
-    case cmd::sortFields: sortFields(); return 1;
-    case cmd::newHelp: case cmd::newHelp2: case cmd::newHelpKey: return newHelp();
-    case cmd::showInOutline: case cmd::showInOutline2: case cmd::showInOutlineKey: {
+    case clientcmd::keyFields: keyFields(fieldIndex); return 1;
+    case clientcmd::sortFields: sortFields(); return 1;
+    case clientcmd::newHelp: case clientcmd::newHelp2: case clientcmd::newHelpKey: return newHelp();
+    case clientcmd::showInOutline: case clientcmd::showInOutline2: case clientcmd::showInOutlineKey: {
       if (editMode) return 1;
       WaitPointer wait;
       return showSelectedInOutline();
     }
-    case cmd::generate: case cmd::generate2: case cmd::generateKey: return startGenerator(false);
-    case cmd::generatePrompt: return startGenerator(true);
-    case cmd::startServer:
+    case clientcmd::generate: case clientcmd::generate2: case clientcmd::generateKey: return startGenerator(false);
+    case clientcmd::generatePrompt: return startGenerator(true);
+    case clientcmd::startServer:
       return anyServerActive() == 1 && UtilStartProcessArgs(IString("MERROWSRV"), {"/S"}) == 0 ? 1 : 0;
-    case cmd::specialPages: callSpecialPages(); return 0;
-    case cmd::enterSourceView: enterSourceView(); return 1;
-    case cmd::fieldProperties: case cmd::fieldPropertiesKey:
+    case clientcmd::specialPages: callSpecialPages(); return 0;
+    case clientcmd::enterSourceView: enterSourceView(); return 1;
+    case clientcmd::fieldProperties: case clientcmd::fieldPropertiesKey:
       // The field's properties, turned to its page of keywords.
       if (anynode* node = selectedNode(); node && node->nodeType == NT_FIELD) {
         showProperties(node, 0);
         if (ClientServices::showPage) ClientServices::showPage(kFieldKeywordsPage);
       }
       return 1;
-    case cmd::switchSource: case cmd::switchSource2: case cmd::switchSourceKey: switchDesignAndSource(); return 1;
-    case cmd::checkpoints: case cmd::checkpointsKey: case cmd::checkpointList: showCheckpointDialog(command); return 1;
-    case cmd::forwardFirst: case cmd::forwardSecond: {
+    case clientcmd::switchSource: case clientcmd::switchSource2: case clientcmd::switchSourceKey: switchDesignAndSource(); return 1;
+    case clientcmd::checkpoints: case clientcmd::checkpointsKey: case clientcmd::checkpointList: showCheckpointDialog(command); return 1;
+    case clientcmd::forwardFirst: case clientcmd::forwardSecond: {
       WaitPointer wait;
       if (auto* page = dynamic_cast<CommonLumoPage*>(book->pageWindow(book->topPage()))) page->commandToExecute(command);
       return 1;
@@ -532,7 +532,7 @@ int FrameClient::clientCommand(unsigned long command, unsigned long fieldIndex) 
       }
       return 0;
     default:
-      if (command >= cmd::firstNewField && command <= cmd::lastNewField) return newField(command);
+      if (command >= clientcmd::firstNewField && command <= clientcmd::lastNewField) return newField(command);
       return 0;
   }
 }
@@ -578,7 +578,7 @@ void FrameClient::showCheckpointDialog(unsigned long command) {
   // A restored checkpoint replaces the design and this client with it:
   // nothing of the client is touched once the dialog has run.
   try {
-    if (command == cmd::checkpointList) {
+    if (command == clientcmd::checkpointList) {
       CheckpointListDialog dialog(frame, *file);
       dialog.showModally();
     } else {
@@ -586,14 +586,14 @@ void FrameClient::showCheckpointDialog(unsigned long command) {
       dialog.showModally();
     }
   } catch (const IException&) {
-    if (command != cmd::checkpointList) throw;
+    if (command != clientcmd::checkpointList) throw;
   }
 }
 
 int FrameClient::undo() {
   WaitPointer wait;
   if (editMode) {
-    if (SourceEditView* view = existingSourceView()) return view->commandToExecute(cmd::undo) ? 1 : 0;
+    if (SourceEditView* view = existingSourceView()) return view->commandToExecute(clientcmd::undo) ? 1 : 0;
     return 0;
   }
   if (CommonView::undoStack.empty() == 0) CommonView::undoStack.undo(0);
@@ -695,15 +695,15 @@ int FrameClient::newRecord(unsigned long command) {
   std::unique_ptr<RecordNode> record;
   try {
     switch (command) {
-      case cmd::newPFRecord: case cmd::newPFRecord2:
+      case clientcmd::newPFRecord: case clientcmd::newPFRecord2:
         record = std::make_unique<PFRecord>();
         if (void* first = QryFirst(DDSModel::filePtr(), NT_RECORD); first && QryNxt(first))
           CommonView::undoStack.removeAll();
         break;
-      case cmd::newDSPFRecord: record = std::make_unique<DSPFRecord>(); break;
-      case cmd::newSFLRecord: record = std::make_unique<SFLRecord>(); break;
-      case cmd::newSFLMSGRecord: record = std::make_unique<SFLMSGRecord>(); break;
-      case cmd::newPRTFRecordDefaults: record = std::make_unique<PRTFRecord>(1); break;
+      case clientcmd::newDSPFRecord: record = std::make_unique<DSPFRecord>(); break;
+      case clientcmd::newSFLRecord: record = std::make_unique<SFLRecord>(); break;
+      case clientcmd::newSFLMSGRecord: record = std::make_unique<SFLMSGRecord>(); break;
+      case clientcmd::newPRTFRecordDefaults: record = std::make_unique<PRTFRecord>(1); break;
       default: record = std::make_unique<PRTFRecord>(0); break;
     }
   } catch (const IException&) {
@@ -730,23 +730,23 @@ int FrameClient::newField(unsigned long command) {
   if (!where || !record) return 0;
   std::unique_ptr<FieldNode> made;
   try {
-    if (command == cmd::newNamedField) {
+    if (command == clientcmd::newNamedField) {
       made = std::make_unique<NamedField>(record, *where, nullptr, nullptr, 0, FieldSettings(IString("Creation Default")));
-    } else if (command == cmd::newTextConstant) {
+    } else if (command == clientcmd::newTextConstant) {
       IString text = RString::orEmpty(kNewConstantText);
       if (text.str().empty()) text = IString("Text");
       made = std::make_unique<TextConstantNode>(record, *where, text.str().c_str());
     } else {
       switch (command) {
-        case cmd::newContinuedField: made = std::make_unique<NamedField>(record, 0u, *where); break;
-        case cmd::newDateField: made = std::make_unique<DateField>(record, *where); break;
-        case cmd::newTimeField: made = std::make_unique<TimeField>(record, *where); break;
-        case cmd::newTimestampField: made = std::make_unique<TimestampField>(record, *where); break;
-        case cmd::newDateConstant: made = std::make_unique<DateConstant>(record, *where); break;
-        case cmd::newTimeConstant: made = std::make_unique<TimeConstant>(record, *where); break;
-        case cmd::newPageNumber: made = std::make_unique<PageNumberConstant>(record, *where); break;
-        case cmd::newUserConstant: made = std::make_unique<UserConstant>(record, *where); break;
-        case cmd::newSystemConstant: made = std::make_unique<SystemConstant>(record, *where); break;
+        case clientcmd::newContinuedField: made = std::make_unique<NamedField>(record, 0u, *where); break;
+        case clientcmd::newDateField: made = std::make_unique<DateField>(record, *where); break;
+        case clientcmd::newTimeField: made = std::make_unique<TimeField>(record, *where); break;
+        case clientcmd::newTimestampField: made = std::make_unique<TimestampField>(record, *where); break;
+        case clientcmd::newDateConstant: made = std::make_unique<DateConstant>(record, *where); break;
+        case clientcmd::newTimeConstant: made = std::make_unique<TimeConstant>(record, *where); break;
+        case clientcmd::newPageNumber: made = std::make_unique<PageNumberConstant>(record, *where); break;
+        case clientcmd::newUserConstant: made = std::make_unique<UserConstant>(record, *where); break;
+        case clientcmd::newSystemConstant: made = std::make_unique<SystemConstant>(record, *where); break;
         default:
           // Reference fields and message constants need a host to be made.
           makeSound(informationSound);
@@ -848,14 +848,14 @@ void FrameClient::callSpecialPages() {
 
 void addKeyFieldsSubmenu(IMenu& menu, unsigned long submenuId, ND_Record* record) {
   if (!DDSModel::isPF()) return;
-  if (submenuId == 0) submenuId = cmd::keyFields;
+  if (submenuId == 0) submenuId = clientcmd::keyFields;
   if (!record) record = static_cast<ND_Record*>(QryFirst(DDSModel::filePtr(), NT_RECORD));
   if (!record || !QryFirst(record, NT_FIELD)) return;
   try {
     if (!menu.containsItem(submenuId)) menu.addSubmenu(submenuId, RString::orEmpty(static_cast<unsigned>(submenuId)));
     else menu.setSubmenu(submenuId);
-    unsigned long item = cmd::firstKeyItem;
-    for (void* f = QryFirst(record, NT_FIELD); f && item <= cmd::lastKeyItem; f = QryNxt(f), ++item) {
+    unsigned long item = clientcmd::firstKeyItem;
+    for (void* f = QryFirst(record, NT_FIELD); f && item <= clientcmd::lastKeyItem; f = QryNxt(f), ++item) {
       FieldNode field(static_cast<ND_Field*>(f));
       std::string name = field.name().str();
       LumoMenu::addItemToMenu(menu, item, name.data(), static_cast<LumoMenu::menuId>(submenuId), field.isKeyed() ? 1 : 0);

@@ -15,7 +15,7 @@
 namespace {
 
 // Commands of the text pages' Edit pull-down.
-namespace cmd {
+namespace editcmd {
 enum : unsigned long {
   undo = 4208, undoKey = 3006, cut = 4210, copy = 4211, paste = 4212, remove = 4213, duplicate = 4214,
   selectAll = 4216, deselectAll = 4217, findChange = 5472, findNext = 5473, findPrevious = 5474,
@@ -23,7 +23,7 @@ enum : unsigned long {
   goTo = 5485, goToLine = 5486, quickMark = 5488, jump = 5489, setQuickMark = 5490, filter = 5493,
   filterSelected = 5494
 };
-}  // namespace cmd
+}  // namespace editcmd
 
 // The editor commands of the find, mark, go-to and filter items.
 struct EditorItem {
@@ -31,11 +31,11 @@ struct EditorItem {
   const char* command;
 };
 constexpr EditorItem kEditorItems[] = {
-    {cmd::findChange, "QV_FINDCHANGE"}, {cmd::findNext, "QV_FINDNEXT"},     {cmd::findPrevious, "QV_FINDPREV"},
-    {cmd::findSelected, "QV_FINDSEL"},  {cmd::markLine, "QV_MARKLINE"},     {cmd::markCharacters, "QV_MARKCHAR"},
-    {cmd::markRectangle, "QV_MARKRECT"}, {cmd::unmark, "QV_UNMARK"},        {cmd::goToLine, "QV_LINE"},
-    {cmd::quickMark, "QV_QUICKMARK"},   {cmd::jump, "QV_JUMP"},             {cmd::setQuickMark, "QV_SETQUICK"},
-    {cmd::filter, "QV_FILTER"},         {cmd::filterSelected, "QV_FILTERSEL"},
+    {editcmd::findChange, "QV_FINDCHANGE"}, {editcmd::findNext, "QV_FINDNEXT"},     {editcmd::findPrevious, "QV_FINDPREV"},
+    {editcmd::findSelected, "QV_FINDSEL"},  {editcmd::markLine, "QV_MARKLINE"},     {editcmd::markCharacters, "QV_MARKCHAR"},
+    {editcmd::markRectangle, "QV_MARKRECT"}, {editcmd::unmark, "QV_UNMARK"},        {editcmd::goToLine, "QV_LINE"},
+    {editcmd::quickMark, "QV_QUICKMARK"},   {editcmd::jump, "QV_JUMP"},             {editcmd::setQuickMark, "QV_SETQUICK"},
+    {editcmd::filter, "QV_FILTER"},         {editcmd::filterSelected, "QV_FILTERSEL"},
 };
 
 
@@ -117,19 +117,19 @@ bool EditablePage::commandToExecute(unsigned long command) {
       reload(1);
       return true;
     }
-    case cmd::cut: if (hasSelection() && isEditable()) cut(); return true;
-    case cmd::copy: if (hasSelection()) copy(); return true;
-    case cmd::paste: if (clipboardHasText() && isEditable()) paste(); return true;
-    case cmd::remove: if (hasSelection() && isEditable()) clear(); return true;
-    case cmd::duplicate:
+    case editcmd::cut: if (hasSelection() && isEditable()) cut(); return true;
+    case editcmd::copy: if (hasSelection()) copy(); return true;
+    case editcmd::paste: if (clipboardHasText() && isEditable()) paste(); return true;
+    case editcmd::remove: if (hasSelection() && isEditable()) clear(); return true;
+    case editcmd::duplicate:
       if (hasSelection() && isEditable()) {
         copy();
         paste();
         paste();
       }
       return true;
-    case cmd::selectAll: selectAll(1); return true;
-    case cmd::deselectAll: selectAll(0); return true;
+    case editcmd::selectAll: selectAll(1); return true;
+    case editcmd::deselectAll: selectAll(0); return true;
     default: return CommonLumoPage::commandToExecute(command);
   }
 }
@@ -137,14 +137,14 @@ bool EditablePage::commandToExecute(unsigned long command) {
 bool EditablePage::updateEditMenu(IMenu& menu) {
   LumoMenu::setDefaultEditMenu(menu);
   const int selection = hasSelection(), editable = isEditable();
-  if (!selection) disableItems(menu, {cmd::copy, cmd::duplicate, cmd::remove, cmd::cut, cmd::deselectAll});
-  else if (!editable) disableItems(menu, {cmd::duplicate, cmd::remove, cmd::cut});
+  if (!selection) disableItems(menu, {editcmd::copy, editcmd::duplicate, editcmd::remove, editcmd::cut, editcmd::deselectAll});
+  else if (!editable) disableItems(menu, {editcmd::duplicate, editcmd::remove, editcmd::cut});
   bool text = false;
   menuStep([&] {
     FrameClient* client = frameClient();
     text = client && client->clipBoard().hasText() != 0;
   });
-  if (!text || !editable) disableItems(menu, {cmd::paste});
+  if (!text || !editable) disableItems(menu, {editcmd::paste});
   return true;
 }
 
@@ -206,7 +206,7 @@ void RefreshableQuillet::showAndFocus() {
 }
 
 bool RefreshableQuillet::commandToExecute(unsigned long command) {
-  if (command == cmd::undo || command == cmd::undoKey) {
+  if (command == editcmd::undo || command == editcmd::undoKey) {
     FrameClient* client = frameClient();
     if (!client || client->editModeState(0) == 0) return false;
     WaitPointer wait;
@@ -229,27 +229,27 @@ bool RefreshableQuillet::updateEditMenu(IMenu& menu) {
   EditablePage::updateEditMenu(menu);
   const int selection = hasSelection();
   menuStep([&] { LumoMenu::addSeparatorToMenu(menu, 0); });
-  for (unsigned long id : {cmd::findChange, cmd::findNext, cmd::findPrevious, cmd::findSelected})
+  for (unsigned long id : {editcmd::findChange, editcmd::findNext, editcmd::findPrevious, editcmd::findSelected})
     menuStep([&] { LumoMenu::addItemToMenu(menu, static_cast<LumoMenu::menuId>(id), 0, 0, 0, 0); });
   if (editMode) {
-    menuStep([&] { menu.enableItem(cmd::undo, isCountAboveZero(sourceChanges()) == 1); });
-    menuStep([&] { menu.addSubmenu(cmd::mark, RString::orEmpty(cmd::mark)); });
-    for (unsigned long id : {cmd::markLine, cmd::markCharacters, cmd::markRectangle, cmd::unmark})
-      menuStep([&] { LumoMenu::addItemToMenu(menu, static_cast<LumoMenu::menuId>(id), cmd::mark, 0, 0, 0); });
-    if (!selection) menuStep([&] { menu.disableItem(cmd::unmark); });
+    menuStep([&] { menu.enableItem(editcmd::undo, isCountAboveZero(sourceChanges()) == 1); });
+    menuStep([&] { menu.addSubmenu(editcmd::mark, RString::orEmpty(editcmd::mark)); });
+    for (unsigned long id : {editcmd::markLine, editcmd::markCharacters, editcmd::markRectangle, editcmd::unmark})
+      menuStep([&] { LumoMenu::addItemToMenu(menu, static_cast<LumoMenu::menuId>(id), editcmd::mark, 0, 0, 0); });
+    if (!selection) menuStep([&] { menu.disableItem(editcmd::unmark); });
   }
-  menuStep([&] { menu.addSubmenu(cmd::goTo, RString::orEmpty(cmd::goTo)); });
-  for (unsigned long id : {cmd::goToLine, cmd::quickMark, cmd::jump})
-    menuStep([&] { LumoMenu::addItemToMenu(menu, static_cast<LumoMenu::menuId>(id), cmd::goTo, 0, 0, 0); });
-  menuStep([&] { LumoMenu::addItemToMenu(menu, cmd::setQuickMark, 0, 0, 0, 0); });
-  if (!selection) menuStep([&] { menu.disableItem(cmd::findSelected); });
+  menuStep([&] { menu.addSubmenu(editcmd::goTo, RString::orEmpty(editcmd::goTo)); });
+  for (unsigned long id : {editcmd::goToLine, editcmd::quickMark, editcmd::jump})
+    menuStep([&] { LumoMenu::addItemToMenu(menu, static_cast<LumoMenu::menuId>(id), editcmd::goTo, 0, 0, 0); });
+  menuStep([&] { LumoMenu::addItemToMenu(menu, editcmd::setQuickMark, 0, 0, 0, 0); });
+  if (!selection) menuStep([&] { menu.disableItem(editcmd::findSelected); });
   return true;
 }
 
 bool RefreshableQuillet::updateViewMenu(IMenu& menu) {
   menuStep([&] { LumoMenu::setDefaultViewMenu(menu); });
   menuStep([&] { LumoMenu::addSeparatorToMenu(menu, 0); });
-  menuStep([&] { LumoMenu::addItemToMenu(menu, cmd::filter, 0, 0, 0, 0); });
-  menuStep([&] { LumoMenu::addItemToMenu(menu, cmd::filterSelected, 0, 0, 0, 0); });
+  menuStep([&] { LumoMenu::addItemToMenu(menu, editcmd::filter, 0, 0, 0, 0); });
+  menuStep([&] { LumoMenu::addItemToMenu(menu, editcmd::filterSelected, 0, 0, 0, 0); });
   return true;
 }
