@@ -410,14 +410,18 @@ void kwComboBox::addItem(const IString& text, int value) {
   widestText = std::max(widestText, text.length());
 }
 
-void kwComboBox::addItem(unsigned long textId, int value, const char* fallback) {
+IString kwResourceText(unsigned long textId, const char* fallback) {
   IString text;
   try {
     text = IString::strip(RString(static_cast<unsigned>(textId)));
   } catch (const IException&) {
-    // a resource library without the text: the DDS value itself is shown
+    // a resource library without the text: the fallback is shown
   }
-  addItem(text.length() ? text : IString(fallback), value);
+  return text.length() ? text : IString(fallback);
+}
+
+void kwComboBox::addItem(unsigned long textId, int value, const char* fallback) {
+  addItem(kwResourceText(textId, fallback), value);
 }
 
 void kwComboBox::removeAllItems() {

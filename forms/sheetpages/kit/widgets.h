@@ -20,6 +20,9 @@ void kwReplaceValueText(ND_Parm* value, const IString& text);
 void kwStoreValueNumber(ND_Parm* value, int number);
 // Frees what a GUI work record holds.
 void kwReleaseValue(ND_Parm* value);
+// The text of a resource id, its blanks stripped; fallback when the
+// resource library has none.
+IString kwResourceText(unsigned long textId, const char* fallback = "");
 
 class kwWidget : public _isa_Root_ {
   KW_ISA_ROOT(kwWidget)
