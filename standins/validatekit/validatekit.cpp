@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "forms/formmodel/anynode.h"
+
 namespace {
 
 constexpr unsigned long kOutOfRange = 24025;
@@ -84,4 +86,13 @@ unsigned long kwGeneralNameValidation::validate(const IString& text) {
   for (char c : s)
     if (!isNameCharacter(c)) return characterError;
   return length > 0 && s.size() > static_cast<size_t>(length) ? lengthError : 0;
+}
+
+unsigned long kwNodeNameValidation::validate(const IString& text) {
+  if (const unsigned long code = kwGeneralNameValidation::validate(text)) return code;
+  if (!node) return 0;
+  const IString name(stripped(text));
+  if (name == node->name()) return 0;
+  unsigned id = 0;
+  return node->isNameUnique(name, &id) ? 0 : id;
 }

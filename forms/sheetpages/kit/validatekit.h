@@ -88,3 +88,28 @@ class kwGeneralNameValidation : public kwValidation {
   AnyNode* node;
   unsigned long characterError = vkmsg::kNameCharacter, lengthError = vkmsg::kNameTooLong;
 };
+
+// A node's name: a name of 10 that no live sibling of the node carries
+// (the node's own name passes).
+class kwNodeNameValidation : public kwGeneralNameValidation {
+ public:
+  explicit kwNodeNameValidation(AnyNode* node) : kwGeneralNameValidation(10, 0, node) {}
+  unsigned long validate(const IString& text) override;
+};
+
+class kwRecordNameValidation : public kwNodeNameValidation {
+ public:
+  explicit kwRecordNameValidation(AnyNode* record) : kwNodeNameValidation(record) {}
+};
+
+class kwGroupNameValidation : public kwNodeNameValidation {
+ public:
+  explicit kwGroupNameValidation(AnyNode* group) : kwNodeNameValidation(group) {}
+};
+
+// A field's name; without a field only the form of the name is checked.
+// The callers' first argument (0 everywhere) selects no other rule.
+class kwFieldNameValidation : public kwNodeNameValidation {
+ public:
+  kwFieldNameValidation(int, AnyNode* field) : kwNodeNameValidation(field) {}
+};
