@@ -184,8 +184,32 @@ void pngDescriptionComponent::load(pngGui*) {
 int pngDescriptionComponent::store(pngGui*) {
   if (!described || !gui) return 0;
   const IString before = described->description();
-  described->setDescription(*gui->textValue(), 0);
-  return described->description() == before ? 0 : 1;
+  IString text = *gui->textValue();
+  if (text == before) return 0;
+  described->setDescription(text, 0);
+  writeTextKeyword(text);
+  return 1;
+}
+
+void pngDescriptionComponent::writeTextKeyword(const IString& text) {
+  // The source holds the description as the node's TEXT keyword, a quoted
+  // literal; an empty description has none.
+  std::string literal(text.c_str());
+  const bool quoted = literal.size() >= 2 && literal.front() == '\'' && literal.back() == '\'';
+  const bool empty = literal.find_first_not_of(" '") == std::string::npos;
+  if (!quoted) literal = "'" + literal + "'";
+  ND_Keyword* record = described->findKeyword(TK_TEXT);
+  if (empty) {
+    if (record) described->deleteKeyword(record, nullptr);
+    return;
+  }
+  if (!record) record = described->createKeyword(TK_TEXT, 0, 0, nullptr);
+  if (!record) return;
+  KeywordNode keyword(record);
+  if (ND_Parm* p = keyword.findParameterOfKind(PAR_CHAR_LITERAL))
+    keyword.replaceParameter(p, literal.c_str(), 0);
+  else
+    keyword.createParameter(PAR_CHAR_LITERAL, literal.c_str(), 0);
 }
 
 pngConstantTextComponent::pngConstantTextComponent(TextConstantNode* node) : pngNodeComponent(node), constant(node) {}

@@ -106,6 +106,7 @@ class pngDescriptionComponent : public pngNodeComponent {
   MNotifier::ChangeId changeId() override { return changeid::kDescriptionChanged; }
 
  private:
+  void writeTextKeyword(const IString& text);
   AnyNodeWithDescription* described;
 };
 

@@ -98,9 +98,12 @@ TEST_F(NodeTextTest, ADescriptionReachesTheTextKeyword) {
   type(gui, "Customer number");
   EXPECT_EQ(log.ids(), std::vector<unsigned>{1069});
   EXPECT_STREQ(custno.description().c_str(), "Customer number");
+  EXPECT_NE(linesWith(source(), "TEXT").find("TEXT('Customer number')"), std::string::npos) << source();
   // An empty field leaves the default for a new value only.
   EXPECT_STREQ(gui->sourceText()->c_str(), "Customer number");
-  gui->textControl()->entry()->setText("");
+  type(gui, "");  // no description: no TEXT keyword
+  EXPECT_EQ(log.ids(), (std::vector<unsigned>{1069, 1071, 1069}));  // the keyword goes too
+  EXPECT_EQ(linesWith(source(), "TEXT"), "") << source();
   EXPECT_STREQ(gui->sourceText()->c_str(), "?");
   gui->setDefaultText("Number");
   EXPECT_STREQ(gui->sourceText()->c_str(), "Number");
