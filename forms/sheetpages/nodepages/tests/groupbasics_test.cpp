@@ -12,16 +12,11 @@
 #include "forms/sheetpages/nodepages/groupbasics.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/iheadless.h"
+#include "forms/sheetpages/nodepages/tests/listitems.h"
 
 namespace {
 
 constexpr uint8_t kDisplay = 0;
-
-std::vector<std::string> items(IListBox& list) {
-  std::vector<std::string> out;
-  for (unsigned long i = 0; i < list.count(); ++i) out.emplace_back(list.itemText(i).c_str());
-  return out;
-}
 
 class GroupPageTest : public DesignTest {
  protected:
