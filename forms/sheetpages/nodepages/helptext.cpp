@@ -206,13 +206,7 @@ bool HelpTextPage::selected(IControlEvent& event) {
   }
   ICheckBox* box = event.controlWindow() == &body ? &body : event.controlWindow() == &excluded ? &excluded : nullptr;
   if (!box) return false;
-  const tokens token = box == &body ? TK_HLPBDY : TK_HLPEXCLD;
-  Guard guard(updating);
-  ND_Keyword* present = help->findKeyword(token);
-  if (box->isSelected() && !present)
-    help->createKeyword(token, 0, nullptr, 1);
-  else if (!box->isSelected() && present)
-    help->deleteKeyword(present, nullptr);
+  switchKeyword(help, box == &body ? TK_HLPBDY : TK_HLPEXCLD, box->isSelected());
   return true;
 }
 

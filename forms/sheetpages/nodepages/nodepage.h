@@ -6,6 +6,7 @@
 #pragma once
 
 #include "forms/formclient/views/notebookpages.h"
+#include "forms/formmodel/anynode.h"
 
 class NodePage : public PropertiesPage {
  public:
@@ -22,6 +23,16 @@ class NodePage : public PropertiesPage {
   int isUpdating() const { return updating; }
 
  protected:
+  // A keyword without parameters switched by a check box: created (and
+  // announced) when on and missing, deleted when off and present.
+  void switchKeyword(AnyNodeWithKeywords* node, tokens token, bool on) {
+    Guard changing(updating);
+    ND_Keyword* present = node->findKeyword(token);
+    if (on && !present)
+      node->createKeyword(token, 0, nullptr, 1);
+    else if (!on && present)
+      node->deleteKeyword(present, nullptr);
+  }
   // Sets a guard for the life of a scope.
   struct Guard {
     explicit Guard(int& flag) : flag(flag), before(flag) { flag = 1; }

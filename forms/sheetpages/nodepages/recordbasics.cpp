@@ -198,12 +198,7 @@ bool BasicsRecordPage::selected(IControlEvent& event) {
     return true;
   }
   if (nextChange && event.controlWindow() == nextChange.get()) {
-    Guard changing(updating);
-    ND_Keyword* present = record->findKeyword(TK_SFLNXTCHG);
-    if (nextChange->isSelected() && !present)
-      record->createKeyword(TK_SFLNXTCHG, 0, nullptr, 1);
-    else if (!nextChange->isSelected() && present)
-      record->deleteKeyword(present, nullptr);
+    switchKeyword(record, TK_SFLNXTCHG, nextChange->isSelected());
     indicators->enable(nextChange->isSelected());
     return true;
   }
