@@ -8,6 +8,7 @@
 #include "forms/sheetpages/kit/component.h"
 #include "forms/sheetpages/nodepages/descriptiongroup.h"
 #include "forms/sheetpages/nodepages/fieldposition.h"
+#include "forms/sheetpages/nodepages/indicators.h"
 #include "forms/sheetpages/nodepages/pagetexts.h"
 
 namespace {
@@ -70,6 +71,13 @@ bool BasicsConstantPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotific
 }
 
 bool BasicsConstantPage::command(ICommandEvent& event) {
-  // The indicators dialog opens on the PAGNBR keyword once it is built.
-  return event.commandId() == indicatorButtonId;
+  if (event.commandId() != indicatorButtonId) return false;
+  if (ND_Keyword* pagnbr = constant->findKeyword(kPagnbr)) {
+    KeywordNode keyword(pagnbr);
+    IndicatorNode* set = keyword.indicators();
+    IndicatorsDialog dialog(this, reinterpret_cast<anynode*>(pagnbr), set);
+    dialog.showModally();
+    if (IndicatorNode* shown = keyword.indicators()) indicators.setText(shown->asString());
+  }
+  return true;
 }

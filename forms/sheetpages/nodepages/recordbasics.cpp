@@ -10,7 +10,9 @@
 #include "forms/sheetpages/kit/nodetext.h"
 #include "forms/sheetpages/kit/validatekit.h"
 #include "forms/sheetpages/kit/widgets.h"
+#include "forms/formmodel/keywordnode.h"
 #include "forms/sheetpages/nodepages/descriptiongroup.h"
+#include "forms/sheetpages/nodepages/indicators.h"
 #include "forms/sheetpages/nodepages/pagetexts.h"
 
 namespace {
@@ -206,7 +208,12 @@ bool BasicsRecordPage::selected(IControlEvent& event) {
 }
 
 bool BasicsRecordPage::command(ICommandEvent& event) {
-  // The indicators dialog opens on the keyword's option indicators once it
-  // is built; the button is kept in step with the switch meanwhile.
-  return event.commandId() == indicatorButtonId;
+  if (event.commandId() != indicatorButtonId) return false;
+  if (ND_Keyword* present = record->findKeyword(TK_SFLNXTCHG)) {
+    KeywordNode keyword(present);
+    IndicatorsDialog dialog(this, reinterpret_cast<anynode*>(present), keyword.indicators());
+    dialog.showModally();
+  }
+  showNextChange();
+  return true;
 }
