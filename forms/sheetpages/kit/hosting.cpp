@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "forms/formmodel/keywordnode.h"
+#include "forms/formshell/strings.h"
 #include "forms/sheetpages/kit/selectors.h"
 
 // ---- kwComponentRegistry --------------------------------------------------
@@ -129,4 +130,74 @@ int KeywordWidgetPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificat
   reloadAll();
   updating = 0;
   return 1;
+}
+
+// ---- text writers -------------------------------------------------------------
+
+IString KeywordPage::quotedText(const IString& text, int quote, int strip) {
+  if (!quote) return text;
+  IString body(text);
+  if (strip) body.strip();
+  return IString("'") + body + "'";
+}
+
+void KeywordPage::createTextParameter(IEntryField* control, par_type kind, int quote, int strip, int notify) {
+  if (!keyword || !control) return;
+  keyword->createParameter(kind, quotedText(control->text(), quote, strip).c_str(), 1);
+  if (notify) notifyKeywordChange();
+}
+
+void KeywordPage::appendTextParameter(IEntryField* control, par_type kind, int quote, int strip, int notify) {
+  if (!keyword || !control) return;
+  keyword->createParameter(kind, quotedText(control->text(), quote, strip).c_str(), 0);
+  if (notify) notifyKeywordChange();
+}
+
+void KeywordPage::replaceTextParameter(IEntryField* control, par_type kind, int quote, int deleteWhenEmpty,
+                                       int strip, int notify) {
+  if (!keyword || !control) return;
+  if (!control->text().length() && deleteWhenEmpty)
+    keyword->deleteParameterOfKind(kind, 0);
+  else
+    keyword->replaceParameter(quotedText(control->text(), quote, strip).c_str(), kind, 0);
+  if (notify) notifyKeywordChange();
+}
+
+void KeywordPage::replaceTextParameterAt(IEntryField* control, unsigned short position, int quote,
+                                         int deleteWhenEmpty, int strip, int notify) {
+  if (!keyword || !control) return;
+  if (!control->text().length() && deleteWhenEmpty) {
+    if (keyword->findParameter(position)) keyword->deleteParameter(position, 0);
+  } else {
+    keyword->replaceParameterAt(quotedText(control->text(), quote, strip).c_str(), position, 0);
+  }
+  if (notify) notifyKeywordChange();
+}
+
+void KeywordPage::storeQualifiedNameParameter(IEntryField* library, IEntryField* object, par_type kind) {
+  if (!keyword || !library || !object) return;
+  const TarsinFileName name(object->text().c_str(), library->text().c_str());
+  keyword->replaceParameter(name.c_str(), kind, 0);
+  notifyKeywordChange();
+}
+
+void TextTextKeywordPage::textChanged(IEntryField* control) {
+  if (!control || !keyword) return;
+  const int second = control == slots[0].control ? 0 : 1;
+  TextSlot& slot = slots[second];
+  const auto position = static_cast<unsigned short>(second + 1);
+  const par_type kind = classify(control->text(), position);
+  // A text typed into an emptied optional slot has no parameter to replace:
+  // it is written anew like one of another kind.
+  const bool missing = !keyword->findParameter(position) && control->text().length();
+  if (kind == slot.kind && !missing) {
+    replaceTextParameterAt(control, position, slot.quote, slot.required ? 0 : 1, slot.strip, 1);
+    return;
+  }
+  if (!missing) keyword->deleteParameter(position, 0);
+  slot.kind = kind;
+  if (second)
+    appendTextParameter(control, kind, slot.quote, slot.strip, 1);
+  else
+    createTextParameter(control, kind, slot.quote, slot.strip, 1);
 }

@@ -67,6 +67,20 @@ class KeywordPage : public PropertiesPage {
   void notifyKeywordChange();
   KeywordNode* keywordNode() const { return keyword; }
   const IString& pageName() const { return name; }
+
+  // Writers of one text parameter from an entry field; a quoted text is
+  // enclosed in apostrophes, its end blanks removed first when strip is 1.
+  // Each announces the change when notify is 1, also when nothing changed.
+  void createTextParameter(IEntryField* control, par_type kind, int quote, int strip, int notify);
+  void appendTextParameter(IEntryField* control, par_type kind, int quote, int strip, int notify);
+  void replaceTextParameter(IEntryField* control, par_type kind, int quote, int deleteWhenEmpty, int strip,
+                            int notify);
+  void replaceTextParameterAt(IEntryField* control, unsigned short position, int quote, int deleteWhenEmpty,
+                              int strip, int notify);
+  // library/object (object alone without a library) into the parameter of
+  // the kind, announced.
+  void storeQualifiedNameParameter(IEntryField* library, IEntryField* object, par_type kind);
+  static IString quotedText(const IString& text, int quote, int strip);
   int isOwnChange() const { return ownChange; }
 
  protected:
@@ -75,6 +89,22 @@ class KeywordPage : public PropertiesPage {
   KeywordNode* keyword;
   uint32_t subclassWords[2] = {0, 0};
   IString name;
+};
+
+// A keyword page of two texts, each the keyword's first or second
+// parameter; a text whose kind changes is written again with its new kind.
+class TextTextKeywordPage : public KeywordPage {
+ public:
+  struct TextSlot {
+    IEntryField* control = nullptr;
+    par_type kind = static_cast<par_type>(0);
+    int required = 0, quote = 0, strip = 0;
+  };
+  TextTextKeywordPage(IWindow* parent, KeywordNode* keyword) : KeywordPage(parent, keyword) {}
+  // The kind a text at position 1 or 2 must be written with.
+  virtual par_type classify(const IString& text, int position) = 0;
+  void textChanged(IEntryField* control);
+  TextSlot slots[2];
 };
 
 class KeywordWidgetPage : public KeywordPage, public kwComponentRegistry {
