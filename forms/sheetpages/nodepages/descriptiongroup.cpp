@@ -21,6 +21,16 @@ kwValueConverter* descriptionConverter() {
 
 DescriptionGroup::DescriptionGroup(IWindow* page, AnyNodeWithDescription* node, int readOnly)
     : IMultiCellCanvas(kwWidget::nextWindowId(), page, page), component(new pngDescriptionComponent(node)) {
+  build(readOnly);
+}
+
+DescriptionGroup::DescriptionGroup(IWindow* page, AnyNodeWithKeywords* node, tokens textKeyword)
+    : IMultiCellCanvas(kwWidget::nextWindowId(), page, page),
+      component(new pngKeywordTextComponent(node, textKeyword, PAR_CHAR_LITERAL)) {
+  build(0);
+}
+
+void DescriptionGroup::build(int readOnly) {
   auto* label = new kwStaticText(pageText(kDescriptionLabel), this, 1, 1);
   auto* text = new kwTextControl(this, 3, 1, 1, 1, readOnly != 0);
   component->setGui(new pngTextGui(component, label, text, kDescriptionLength, new kwWidgetEventHandler(nullptr),

@@ -5,18 +5,22 @@
 #include "forms/formmodel/anynode.h"
 #include "platform/classlib/gui/icontrols.h"
 
-class pngDescriptionComponent;
+class pngNodeComponent;
 class pngTextGui;
 
 class DescriptionGroup : public IMultiCellCanvas {
  public:
   // readOnly: the entry shows the text only.
   DescriptionGroup(IWindow* page, AnyNodeWithDescription* node, int readOnly);
+  // The text of the node's own TEXT keyword (a file's, which is not its
+  // description).
+  DescriptionGroup(IWindow* page, AnyNodeWithKeywords* node, tokens textKeyword);
   ~DescriptionGroup() override;
   void placeGuis();
   void refresh();
   pngTextGui* gui() const;
 
  private:
-  pngDescriptionComponent* component;
+  void build(int readOnly);
+  pngNodeComponent* component;
 };
