@@ -92,6 +92,35 @@ TEST(Widgets, CharacterDefinitionPatternsAreWrittenWithEveryDigit) {
   }
 }
 
+TEST(Widgets, ATextValueBoxTakesOnlyTheTextOfAnItem) {
+  IFrameWindow frame(IString("kit"), 0x150a);
+  IMultiCellCanvas canvas(0x150b, &frame, &frame);
+  kwTextValueComboBox box(&canvas, 1, 1);
+  box.addItem("*JOB", 1);
+  box.addItem("*SYS", 2);
+  ND_Parm record{};
+  kwReplaceValueText(&record, "*SYS");
+  box.showParameter(&record, nullptr);
+  EXPECT_STREQ(box.valueAsText().c_str(), "*SYS");
+  EXPECT_EQ(box.list()->selection(), 1u);
+  struct Row {
+    const char* typed;
+    int code;
+  } rows[] = {{"*JOB", 0}, {"*job", kwTextValueComboBox::kNotAnItem}, {"*JOBX", kwTextValueComboBox::kNotAnItem}};
+  for (const Row& r : rows) {
+    box.combo()->setText(r.typed);
+    EXPECT_EQ(box.checkValue(nullptr), r.code) << r.typed;
+    EXPECT_EQ(box.disabledMark(), r.code ? 1 : 0) << r.typed;
+  }
+  kwReplaceValueText(&record, "*OTHER");  // not an item: written into the entry
+  box.showParameter(&record, nullptr);
+  EXPECT_STREQ(box.valueAsText().c_str(), "*OTHER");
+  box.combo()->setText("*JOB");
+  box.storeParameter(&record, nullptr);
+  EXPECT_STREQ(record.parmValue.text, "*JOB");
+  kwReleaseValue(&record);
+}
+
 TEST(Widgets, APageOfWidgetsFitsItsCanvas) {
   IFrameWindow frame(IString("Keyword parameters"), 0x1504);
   IMultiCellCanvas canvas(0x1505, &frame, &frame);
