@@ -11,6 +11,7 @@
 #include "forms/sheetpages/nodepages/fieldposition.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/iheadless.h"
+#include "forms/sheetpages/nodepages/tests/pagechecks.h"
 
 namespace {
 
@@ -90,14 +91,8 @@ TEST_F(ConstantPageTest, AWideFileListsItsPrimarySizeFirst) {
 
 TEST_F(ConstantPageTest, ThePageShowsWholeInItsCanvas) {
   open("dspf/ORDHDR.dds", "HEADER", "Order Entry - Header");
-  frame.setClient(page.get());
-  frame.sizeTo(ISize(520, 260));
-  frame.show();
-  for (IWindow* w : std::vector<IWindow*>{page->positionGroup(), page->descriptionGroup()}) {
-    EXPECT_GE(w->rect().width(), w->minimumSize().width());
-    EXPECT_LE(w->rect().maxY(), page->size().height());
-  }
-  EXPECT_TRUE(saveWindowAsPng(frame, "constantbasics.png"));
+  expectShownWhole(frame, page.get(), ISize(520, 260), {page->positionGroup(), page->descriptionGroup()},
+                   "constantbasics.png");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "forms/sheetpages/nodepages/filebasics.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/iheadless.h"
+#include "forms/sheetpages/nodepages/tests/pagechecks.h"
 
 namespace {
 
@@ -63,11 +64,8 @@ TEST_F(FilePageTest, TheFilesTextIsItsKeyword) {
   const std::string text = source();
   EXPECT_LT(text.find("TEXT('Work with customers')"), text.find("R CUSTSFL")) << text;
 
-  frame.setClient(page.get());
-  frame.sizeTo(ISize(520, 200));
-  frame.show();
-  EXPECT_LE(page->textGroup()->rect().maxY(), page->size().height());
-  EXPECT_TRUE(saveWindowAsPng(frame, "filebasics.png"));
+  expectShownWhole(frame, page.get(), ISize(520, 200),
+                   {&page->nameField(), page->recordsField(), page->textGroup()}, "filebasics.png");
 }
 
 }  // namespace

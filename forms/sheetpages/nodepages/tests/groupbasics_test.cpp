@@ -12,7 +12,7 @@
 #include "forms/sheetpages/nodepages/groupbasics.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/iheadless.h"
-#include "forms/sheetpages/nodepages/tests/listitems.h"
+#include "forms/sheetpages/nodepages/tests/pagechecks.h"
 
 namespace {
 
@@ -99,17 +99,8 @@ TEST_F(GroupPageTest, TheNameIsCheckedAndStoredInUpperCase) {
 }
 
 TEST_F(GroupPageTest, ThePageShowsWholeInItsCanvas) {
-  frame.setClient(page);
-  frame.sizeTo(ISize(560, 300));
-  frame.show();
-  for (IWindow* w : std::vector<IWindow*>{&page->outsideList(), &page->groupList(), &page->intoButton()}) {
-    const IRectangle r = w->rect();
-    EXPECT_GE(r.width(), w->minimumSize().width());
-  }
-  const IRectangle list = page->groupList().rect();
-  EXPECT_LE(list.maxX(), page->size().width());
-  EXPECT_LE(list.maxY(), page->size().height());
-  EXPECT_TRUE(saveWindowAsPng(frame, "groupbasics.png"));
+  expectShownWhole(frame, page, ISize(560, 300), {&page->outsideList(), &page->groupList(), &page->intoButton()},
+                   "groupbasics.png");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "forms/sheetpages/nodepages/helptext.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/iheadless.h"
+#include "forms/sheetpages/nodepages/tests/pagechecks.h"
 
 namespace {
 
@@ -88,14 +89,8 @@ TEST_F(HelpPageTest, TheOptionsAreKeywordsOfTheSpecification) {
   page->excludedBox().click();
   EXPECT_NE(firstHelp().find("HLPEXCLD"), std::string::npos) << firstHelp();
 
-  frame.setClient(page.get());
-  frame.sizeTo(ISize(420, 260));
-  frame.show();
-  for (IWindow* w : std::vector<IWindow*>{&page->kindList(), &page->nameEntry(), &page->excludedBox()}) {
-    EXPECT_GE(w->rect().width(), w->minimumSize().width());
-    EXPECT_LE(w->rect().maxY(), page->size().height());
-  }
-  EXPECT_TRUE(saveWindowAsPng(frame, "helptext.png"));
+  expectShownWhole(frame, page.get(), ISize(420, 260),
+                   {&page->kindList(), &page->nameEntry(), &page->excludedBox()}, "helptext.png");
 }
 
 }  // namespace

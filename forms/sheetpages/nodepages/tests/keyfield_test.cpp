@@ -11,7 +11,7 @@
 #include "forms/sheetpages/nodepages/keywordswitch.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/iheadless.h"
-#include "forms/sheetpages/nodepages/tests/listitems.h"
+#include "forms/sheetpages/nodepages/tests/pagechecks.h"
 
 namespace {
 
@@ -108,14 +108,7 @@ TEST_F(KeyPageTest, TheSequenceAndAlternateSequenceSwitchesWriteTheirKeywords) {
 TEST_F(KeyPageTest, ThePageShowsWholeInItsCanvas) {
   loadCorpus("pf/ORDHDR.dds", kPhysical);
   open("OHORD");
-  frame.setClient(page.get());
-  frame.sizeTo(ISize(420, 300));
-  frame.show();
-  for (IWindow* w : std::vector<IWindow*>{&page->signBox(), &page->signList()}) {
-    EXPECT_GE(w->rect().width(), w->minimumSize().width());
-    EXPECT_LE(w->rect().maxY(), page->size().height());
-  }
-  EXPECT_TRUE(saveWindowAsPng(frame, "keyfield.png"));
+  expectShownWhole(frame, page.get(), ISize(420, 300), {&page->signBox(), &page->signList()}, "keyfield.png");
 }
 
 }  // namespace

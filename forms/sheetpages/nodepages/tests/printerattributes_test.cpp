@@ -8,6 +8,7 @@
 #include "forms/sheetpages/nodepages/printerattributes.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/iheadless.h"
+#include "forms/sheetpages/nodepages/tests/pagechecks.h"
 
 namespace {
 
@@ -65,11 +66,8 @@ TEST_F(PrinterAttributesTest, TheSwitchesShowAndWriteTheirKeywords) {
   EXPECT_FALSE(page->box(Row::underline).isSelected());
   EXPECT_EQ(statement().find("UNDERLINE"), std::string::npos) << statement();
 
-  frame.setClient(page.get());
-  frame.sizeTo(ISize(420, 120));
-  frame.show();
-  EXPECT_GE(page->box(Row::highlight).rect().width(), page->box(Row::highlight).minimumSize().width());
-  EXPECT_TRUE(saveWindowAsPng(frame, "printerattributes.png"));
+  expectShownWhole(frame, page.get(), ISize(420, 120),
+                   {&page->box(Row::highlight), &page->indicatorsEntry(Row::underline)}, "printerattributes.png");
 }
 
 }  // namespace

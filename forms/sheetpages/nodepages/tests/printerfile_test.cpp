@@ -8,6 +8,7 @@
 #include "forms/sheetpages/nodepages/printerfile.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/iheadless.h"
+#include "forms/sheetpages/nodepages/tests/pagechecks.h"
 
 namespace {
 
@@ -63,14 +64,8 @@ TEST_F(PrinterPageTest, ThePageSizeAndDeviceAreShownAndWritten) {
 }
 
 TEST_F(PrinterPageTest, ThePageShowsWholeInItsCanvas) {
-  frame.setClient(page.get());
-  frame.sizeTo(ISize(460, 200));
-  frame.show();
-  for (IWindow* w : std::vector<IWindow*>{&page->lengthSpin(), &page->widthSpin()}) {
-    EXPECT_GE(w->rect().width(), w->minimumSize().width());
-    EXPECT_LE(w->rect().maxX(), page->size().width());
-  }
-  EXPECT_TRUE(saveWindowAsPng(frame, "printerfile.png"));
+  expectShownWhole(frame, page.get(), ISize(460, 200), {&page->lengthSpin(), &page->widthSpin(), &page->secondDevice()},
+                   "printerfile.png");
 }
 
 }  // namespace

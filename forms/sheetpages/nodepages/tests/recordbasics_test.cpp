@@ -12,6 +12,7 @@
 #include "forms/sheetpages/nodepages/recordbasics.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/iheadless.h"
+#include "forms/sheetpages/nodepages/tests/pagechecks.h"
 
 namespace {
 
@@ -118,16 +119,10 @@ TEST_F(RecordPageTest, TheNameAndTheDescriptionAreWrittenAndThePageFitsItsCanvas
   EXPECT_EQ(log.ids(), (std::vector<unsigned>{1027, 1069}));
   EXPECT_NE(recordLines("CUSTLIST").find("SFL"), std::string::npos) << source();
 
-  frame.setClient(page.get());
-  frame.sizeTo(ISize(620, 320));
-  frame.show();
-  for (IWindow* w : std::vector<IWindow*>{page->kindEntry(), page->fieldCountEntry(), page->windowBox(),
-                                          page->descriptionGroup(), page->nextChangeBox()}) {
-    const IRectangle r = w->rect();
-    EXPECT_GE(r.width(), w->minimumSize().width()) << w->text().c_str();
-    EXPECT_LE(r.maxY(), w->parent()->size().height());
-  }
-  EXPECT_TRUE(saveWindowAsPng(frame, "recordbasics.png"));
+  expectShownWhole(frame, page.get(), ISize(620, 320),
+                   {page->kindEntry(), page->fieldCountEntry(), page->windowBox(), page->descriptionGroup(),
+                    page->nextChangeBox(), page->indicatorButton()},
+                   "recordbasics.png");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "forms/sheetpages/nodepages/recordwindow.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/iheadless.h"
+#include "forms/sheetpages/nodepages/tests/pagechecks.h"
 
 namespace {
 
@@ -62,14 +63,8 @@ TEST_F(WindowPageTest, AReferenceShowsItsRecord) {
   EXPECT_STREQ(page->referenceList().itemText(page->referenceList().selection()).c_str(), "ADJW");
   EXPECT_FALSE(page->defaultPositionBox().isEnabled());
 
-  frame.setClient(page.get());
-  frame.sizeTo(ISize(460, 330));
-  frame.show();
-  for (IWindow* w : std::vector<IWindow*>{&page->referenceList(), &page->sizeList(), &page->columnsSpin()}) {
-    EXPECT_GE(w->rect().width(), w->minimumSize().width());
-    EXPECT_LE(w->rect().maxY(), page->size().height());
-  }
-  EXPECT_TRUE(saveWindowAsPng(frame, "recordwindow.png"));
+  expectShownWhole(frame, page.get(), ISize(460, 330),
+                   {&page->referenceList(), &page->sizeList(), &page->columnsSpin()}, "recordwindow.png");
 }
 
 }  // namespace
