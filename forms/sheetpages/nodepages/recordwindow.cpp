@@ -1,5 +1,6 @@
 #include "forms/sheetpages/nodepages/recordwindow.h"
 
+#include <cstdio>
 #include <cstring>
 #include <sstream>
 
@@ -78,8 +79,31 @@ RecordWindowPage::~RecordWindowPage() {
     IEditHandler::stopHandlingEventsFor(w);
 }
 
+namespace {
+
+// A position read from source by program fields carries their names only
+// in the keyword: they are taken from there, so that writing the window
+// back keeps them.
+void completeFieldPositions(_wdw_info_& w) {
+  if (!w.wdwKeyword || !(w.wdwFlags & WDW_IS_DEFINITION) || (w.wdwFlags & WDW_DEFAULT_POS)) return;
+  ND_Parm* first = w.wdwKeyword->firstParm;
+  ND_Parm* second = first ? first->next : nullptr;
+  auto take = [](ND_Parm* p, char* name, size_t size) {
+    if (!p || p->parmType != PAR_PROGRAM_FIELD || name[0]) return false;
+    std::string text = parameterText(p);
+    if (!text.empty() && text[0] == '&') text.erase(0, 1);
+    std::snprintf(name, size, "%s", text.c_str());
+    return true;
+  };
+  if (take(first, w.lineField, sizeof w.lineField)) w.wdwFlags = static_cast<uint8_t>(w.wdwFlags & ~WDW_LINE_IS_NUMBER);
+  if (take(second, w.posField, sizeof w.posField)) w.wdwFlags = static_cast<uint8_t>(w.wdwFlags & ~WDW_POS_IS_NUMBER);
+}
+
+}  // namespace
+
 void RecordWindowPage::readInfo() {
   info = record->windowInfo();
+  for (_wdw_info_& w : info.window) completeFieldPositions(w);
   sizes.removeAll();
   const unsigned short primary = record->primaryDisplaySize();
   for (unsigned short s : {primary, static_cast<unsigned short>(1 - primary)}) {
@@ -138,7 +162,7 @@ bool RecordWindowPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificat
   return true;
 }
 
-void RecordWindowPage::writeBack() {
+void RecordWindowPage::writeBack(IWindow* typed) {
   if (editedSize == 99) return;
   _wdw_info_ w = info.window[editedSize];
   if (!w.wdwKeyword) return;
@@ -148,13 +172,15 @@ void RecordWindowPage::writeBack() {
     auto flag = [&w](uint8_t bit, bool on) { w.wdwFlags = static_cast<uint8_t>(on ? (w.wdwFlags | bit) : (w.wdwFlags & ~bit)); };
     flag(WDW_DEFAULT_POS, defaultPosition.isSelected());
     flag(WDW_NO_MSG_LINE, noMessageLine.isSelected());
-    if (!defaultPosition.isSelected()) {
-      // A position given by number replaces a field of the source.
-      flag(WDW_LINE_IS_NUMBER, true);
-      flag(WDW_POS_IS_NUMBER, true);
-      w.startLine = static_cast<int16_t>(line.value());
-      w.startPos = static_cast<int16_t>(column.value());
-    }
+    // A line or position typed as a number replaces its program field;
+    // one given by a field stays so.
+    if (!defaultPosition.isSelected() && typed == &line) flag(WDW_LINE_IS_NUMBER, true);
+    if (!defaultPosition.isSelected() && typed == &column) flag(WDW_POS_IS_NUMBER, true);
+    // A definition made from a reference or *DFT takes the numbers shown.
+    if (!(w.wdwFlags & WDW_LINE_IS_NUMBER) && !w.lineField[0]) flag(WDW_LINE_IS_NUMBER, true);
+    if (!(w.wdwFlags & WDW_POS_IS_NUMBER) && !w.posField[0]) flag(WDW_POS_IS_NUMBER, true);
+    if (w.wdwFlags & WDW_LINE_IS_NUMBER) w.startLine = static_cast<int16_t>(line.value());
+    if (w.wdwFlags & WDW_POS_IS_NUMBER) w.startPos = static_cast<int16_t>(column.value());
     w.wdwLines = static_cast<int16_t>(lines.value());
     w.wdwPositions = static_cast<int16_t>(columns.value());
     w.wdwFlags2 = static_cast<uint8_t>(noRestoreCursor.isSelected() ? (w.wdwFlags2 | WDW_NO_RESTORE_CURSOR)
@@ -167,6 +193,7 @@ void RecordWindowPage::writeBack() {
   Guard guard(updating);
   record->setWindowInfoForDSZ(editedSize, &w);
   info = record->windowInfo();
+  for (_wdw_info_& each : info.window) completeFieldPositions(each);
   const unsigned long entry = sizes.selection();
   if (entry != IBaseListControl::notFound && info.window[editedSize].wdwKeyword)
     sizes.setItemText(entry, KeywordNode(info.window[editedSize].wdwKeyword).asText());
@@ -180,11 +207,11 @@ bool RecordWindowPage::selected(IControlEvent& event) {
     referenced.select(0);
   if ((w == &definition && definition.isSelected()) || (w == &reference && reference.isSelected()) ||
       w == &defaultPosition || w == &noMessageLine || w == &noRestoreCursor || w == &referenced)
-    writeBack();
+    writeBack(nullptr);
   return true;
 }
 
-bool RecordWindowPage::edit(IControlEvent&) {
-  if (!refreshing) writeBack();
+bool RecordWindowPage::edit(IControlEvent& event) {
+  if (!refreshing) writeBack(event.controlWindow());
   return false;
 }

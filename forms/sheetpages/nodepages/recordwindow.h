@@ -37,8 +37,9 @@ class RecordWindowPage : public NodePage, public ISelectHandler, public IEditHan
   void readInfo();
   void showSize();
   void enableControls();
-  // The controls into the edited size's window, written to the record.
-  void writeBack();
+  // The controls into the edited size's window, written to the record;
+  // typed is the spin button the user changed, if any.
+  void writeBack(IWindow* typed);
   RecordNode* record;
   RecordWindowInfo info;
   unsigned short editedSize = 99;

@@ -56,6 +56,23 @@ TEST_F(WindowPageTest, ADefinitionIsShownAndRewritten) {
   EXPECT_FALSE(page->linesSpin().isEnabled());
 }
 
+TEST_F(WindowPageTest, APositionFromProgramFieldsStaysSoWhenTheSizeChanges) {
+  const std::string text =
+      "     A                                      DSPSIZ(24 80 *DS3)\n"
+      "     A          R POPUP                     WINDOW(&LIN &POS 5 40)\n"
+      "     A            LIN            3S 0P\n"
+      "     A            POS            3S 0P\n"
+      "     A                                  1  2'Choose'\n";
+  loadText(text, kDisplay);
+  node = std::make_unique<RecordNode>(record("POPUP"));
+  page = std::make_unique<RecordWindowPage>(&frame, node.get());
+  page->refreshPage(1025, nullptr);
+  page->columnsSpin().spinTo(44);
+  EXPECT_NE(windowLine("POPUP").find("WINDOW(&LIN &POS 5 44)"), std::string::npos) << windowLine("POPUP");
+  page->lineSpin().spinTo(3);  // a line typed as a number replaces its field
+  EXPECT_NE(windowLine("POPUP").find("WINDOW(3 &POS 5 44)"), std::string::npos) << windowLine("POPUP");
+}
+
 TEST_F(WindowPageTest, AReferenceShowsItsRecord) {
   open("dspf/ADJWIN.dds", "ADJMCT");  // WINDOW(ADJW)
   EXPECT_TRUE(page->referenceButton().isSelected());
