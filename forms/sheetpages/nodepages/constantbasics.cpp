@@ -65,7 +65,7 @@ bool BasicsConstantPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotific
   }
   if (ND_Keyword* pagnbr = constant->findKeyword(kPagnbr)) {
     KeywordNode keyword(pagnbr);
-    if (IndicatorNode* set = keyword.indicators()) indicators.setText(set->asString());
+    if (IndicatorNode* set = keyword.indicators()) indicators.setText(IString::strip(set->asString()));
   }
   return true;
 }
@@ -77,7 +77,7 @@ bool BasicsConstantPage::command(ICommandEvent& event) {
     IndicatorNode* set = keyword.indicators();
     IndicatorsDialog dialog(this, reinterpret_cast<anynode*>(pagnbr), set);
     dialog.showModally();
-    if (IndicatorNode* shown = keyword.indicators()) indicators.setText(shown->asString());
+    if (IndicatorNode* shown = keyword.indicators()) indicators.setText(IString::strip(shown->asString()));
   }
   return true;
 }

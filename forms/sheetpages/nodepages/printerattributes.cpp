@@ -56,7 +56,7 @@ PrinterAttributesPage::~PrinterAttributesPage() {
 void PrinterAttributesPage::showIndicators(Controls& row, ND_Keyword* record) {
   KeywordNode keyword(record);
   auto* set = dynamic_cast<ConditionIndicatorNode*>(keyword.indicators());
-  if (set && set->entries()) row.entry->setText(set->asString());
+  if (set) row.entry->setText(IString::strip(set->asString()));
 }
 
 bool PrinterAttributesPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
