@@ -4,6 +4,7 @@
 
 #include "forms/sheetpages/kit/gui.h"
 #include "forms/sheetpages/kit/handlers.h"
+#include "forms/sheetpages/kit/validation.h"
 #include "forms/sheetpages/kit/widgets.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/iheadless.h"
@@ -193,6 +194,44 @@ TEST(Handlers, CheckBoxesReportEachChangeOnceAndProgramChangesNotAtAll) {
   EXPECT_TRUE(box->isSelected());
   box->box()->click();
   EXPECT_EQ(gui.reports, (std::vector<std::string>{"selected 4", "deselected 4", "deselected 4"}));
+}
+
+TEST(Handlers, WithoutItsOwnEditKeysTheKitDeletesAndChecks) {
+  IFrameWindow frame(IString("kit"), 0x150c);
+  IMultiCellCanvas canvas(0x150d, &frame, &frame);
+  struct CountingCheck : kwValidation {
+    int calls = 0;
+    unsigned long validate(const IString& text) override {
+      ++calls;
+      return text.length() ? 0 : 24953;
+    }
+  };
+  auto* check = new CountingCheck;
+  auto* text = new kwTextControl(&canvas, 1, 1);
+  auto* handler = new kwWidgetEventHandler(nullptr, 0, 0);
+  kwSimpleParameterGui gui(nullptr, text, handler, check, nullptr);
+  gui.place();
+  text->entry()->setText("ABC");
+  struct Row {
+    unsigned long cursor;
+    IKeyboardEvent::VirtualKey key;
+    const char* left;
+    unsigned long cursorAfter;
+  } rows[] = {{1, IKeyboardEvent::deleteKey, "AC", 1}, {1, IKeyboardEvent::backSpace, "C", 0},
+              {0, IKeyboardEvent::backSpace, "C", 0}, {0, IKeyboardEvent::deleteKey, "", 0}};
+  for (const Row& r : rows) {
+    text->entry()->setCursorPosition(r.cursor);
+    EXPECT_TRUE(handler->onVirtualKey(text->control(), r.key));
+    EXPECT_STREQ(text->valueAsText().c_str(), r.left);
+    EXPECT_EQ(text->entry()->cursorPosition(), r.cursorAfter);
+  }
+  EXPECT_EQ(check->calls, 4);
+  EXPECT_EQ(text->disabledMark(), 1);  // empty: refused and marked
+  // With its own edit keys the keys pass on.
+  kwWidgetEventHandler own(nullptr);
+  own.addWidget(text, 1);
+  own.setClient(&gui);
+  EXPECT_FALSE(own.onVirtualKey(text->control(), IKeyboardEvent::deleteKey));
 }
 
 TEST(Handlers, AThreeStateBoxReportsAChange) {
