@@ -268,3 +268,49 @@ bool kwButtonCommandHandler::onCommand(unsigned long id) {
     }
   return false;
 }
+
+// ---- single-widget handlers -----------------------------------------------
+
+void kwSingleWidgetHandler::attachTo(kwWidget* w) {
+  if (active && widget) stop(widget);
+  widget = w;
+  if (active && widget) start(widget);
+}
+
+struct kwSpinCheckHandler::Part : IEditHandler {
+  kwSpinCheckHandler* owner;
+  explicit Part(kwSpinCheckHandler* o) : owner(o) {}
+  bool edit(IControlEvent&) override { return owner->onEdit(); }
+};
+
+kwSpinCheckHandler::kwSpinCheckHandler(pngGui* client, int parameter)
+    : kwSingleWidgetHandler(client, parameter), part(new Part(this)) {}
+
+kwSpinCheckHandler::~kwSpinCheckHandler() {
+  if (active && widget) part->stopHandlingEventsFor(widget->control());
+  active = 0;
+  delete part;
+}
+
+void kwSpinCheckHandler::start(kwWidget* w) {
+  if (!active && widget) part->handleEventsFor(widget->control());
+  kwHandler::start(w);
+}
+
+void kwSpinCheckHandler::stop(kwWidget* w) {
+  if (active && widget) part->stopHandlingEventsFor(widget->control());
+  kwHandler::stop(w);
+}
+
+bool kwSpinCheckHandler::onEdit() {
+  if (!widget || !widget->isA(kwSpinControl::kwSpinControlkwSpinControl)) return false;
+  ISpinButton* spin = static_cast<kwSpinControl*>(widget)->spin();
+  const long value = spin->value();
+  const bool valid = value >= spin->lower() && value <= spin->upper();
+  if (valid)
+    pngGui::showValidationCode(0, "", "", "", "", 0);
+  else
+    pngGui::showValidationCode(static_cast<unsigned>(kwmsg::kNumberOutOfRange), IString(std::to_string(value)),
+                               IString(std::to_string(spin->lower())), IString(std::to_string(spin->upper())), "", 1);
+  return false;
+}

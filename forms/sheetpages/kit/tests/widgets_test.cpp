@@ -234,6 +234,26 @@ TEST(Handlers, WithoutItsOwnEditKeysTheKitDeletesAndChecks) {
   EXPECT_FALSE(own.onVirtualKey(text->control(), IKeyboardEvent::deleteKey));
 }
 
+TEST(Handlers, ASpinButtonsOwnHandlerChecksEachValue) {
+  IFrameWindow frame(IString("kit"), 0x150e);
+  IMultiCellCanvas canvas(0x150f, &frame, &frame);
+  std::vector<unsigned> shown;
+  pngGui::setMessageSink([&shown](unsigned code, const std::vector<IString>&) { shown.push_back(code); });
+  {
+    kwSpinControl spin(&canvas, 1, 27, 1, 1);
+    auto* check = new kwSpinCheckHandler(nullptr, 0);
+    spin.setHandler(check);
+    EXPECT_EQ(check->servedWidget(), &spin);
+    spin.spin()->spinTo(5);  // not started yet: nothing
+    EXPECT_TRUE(shown.empty());
+    spin.placeInCanvas();
+    spin.spin()->spinTo(7);
+    spin.spin()->spinTo(99);  // the spin holds 27, within its limits
+    EXPECT_EQ(shown, (std::vector<unsigned>{0, 0}));
+  }
+  pngGui::setMessageSink(nullptr);
+}
+
 TEST(Handlers, AThreeStateBoxReportsAChange) {
   IFrameWindow frame(IString("kit"), 0x1508);
   IMultiCellCanvas canvas(0x1509, &frame, &frame);
