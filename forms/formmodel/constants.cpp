@@ -150,6 +150,16 @@ TextConstantNode::TextConstantNode(ND_Record* r, const FieldPosition& where, con
   PMINFO* context = static_cast<PMINFO*>(pmInfo());
   ND_Keyword* dft = CrtKwd(context, f, static_cast<tokens>(MapKwdID(file, TK_DFT)), nullptr, 0, nullptr);
   if (!dft) CommonView::throwOutOfMemory();
+  if (!writeDftParameter(dft, literal)) {
+    dft->nodeFlags |= ND_DROPPED;
+    CommonView::throwOutOfMemory();
+  }
+  createFieldTextChain();
+  setDFTKeyword(text, 0);  // the samples show the text
+  notifyParent(changeid::kFieldBack);
+}
+
+int TextConstantNode::writeDftParameter(ND_Keyword* dft, const std::string& literal) {
   const bool hex = isHexdecimal(), dbcs = isPureDBCS();
   // A plain text is written as a quoted literal, its quotes doubled.
   std::string value;
@@ -163,18 +173,20 @@ TextConstantNode::TextConstantNode(ND_Record* r, const FieldPosition& where, con
     }
     value.push_back('\'');
   }
+  // A constant written as a bare literal (its parameter where the keyword
+  // stands) stays one.
+  const bool bare = dft->firstParm && dft->firstParm->column == dft->column;
+  KeywordNode(dft).stripParameters();
   parminfo info{};
   info.value.text = const_cast<char*>(value.c_str());
   info.textLength = static_cast<uint16_t>(value.size());
   info.isText = 1;
   info.form = 8;
-  if (!CrtKwdParm(context, dft, hex ? kHexLiteralKind : dbcs ? kDbcsLiteralKind : kTextLiteralKind, info, 0, 0)) {
-    dft->nodeFlags |= ND_DROPPED;
-    CommonView::throwOutOfMemory();
-  }
-  createFieldTextChain();
-  setDFTKeyword(text, 0);  // the samples show the text
-  notifyParent(changeid::kFieldBack);
+  if (!CrtKwdParm(static_cast<PMINFO*>(pmInfo()), dft, hex ? kHexLiteralKind : dbcs ? kDbcsLiteralKind : kTextLiteralKind,
+                  info, 0, 0))
+    return 0;
+  if (bare && dft->firstParm) dft->firstParm->column = dft->column;
+  return 1;
 }
 
 int TextConstantNode::isHexdecimal() { return field()->miscMarks & FMM_HEX_CONSTANT ? 1 : 0; }
@@ -184,7 +196,18 @@ IString TextConstantNode::asText() {
   ND_Field* f = field();
   if ((isHexdecimal() || isPureDBCS()) && f->constText) return IString(f->constText);
   const char* text = f->fieldText ? QryTxtDataPtr(f->fieldText) : nullptr;
-  return text ? IString(text) : IString();
+  if (text) return IString(text);
+  // A constant read from source has only its DFT keyword: its literal, a
+  // quoted text without its quotes.
+  ND_Keyword* dft = QryKwdForEdit(f, static_cast<tokens>(MapKwdID(designFile(), TK_DFT)), 1, nullptr);
+  const std::string literal = dft && dft->firstParm ? parameterText(dft->firstParm) : std::string();
+  if (literal.size() < 2 || literal.front() != '\'' || literal.back() != '\'') return IString(literal);
+  std::string plain;
+  for (size_t i = 1; i + 1 < literal.size(); ++i) {
+    plain.push_back(literal[i]);
+    if (literal[i] == '\'' && literal[i + 1] == '\'') ++i;
+  }
+  return IString(plain);
 }
 
 void TextConstantNode::setDFTKeyword(const char* text, int notify) {
@@ -257,6 +280,12 @@ void TextConstantNode::setDFTKeyword(const char* text, int notify) {
     EditField(file, f);
   else
     f->dspLength = static_cast<int16_t>(shown.size());
+  // The DFT keyword is what the source holds: it takes the new literal.
+  if (ND_Keyword* dft = QryKwdForEdit(f, static_cast<tokens>(MapKwdID(file, TK_DFT)), 1, nullptr);
+      dft && !writeDftParameter(dft, literal)) {
+    showDesignerMessage(msgid::kOutOfMemory);
+    return;
+  }
   if (notify) notifyWithData(kTextChanged, f, 1);
 }
 

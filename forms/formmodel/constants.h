@@ -3,6 +3,8 @@
 // from a host message file.
 #pragma once
 
+#include <string>
+
 #include "forms/formmodel/fieldnode.h"
 #include "forms/formmodel/referencefield.h"
 
@@ -80,6 +82,11 @@ class TextConstantNode : public FieldNode {
   virtual IString asText();
   virtual int isPureDBCS();
   virtual int isHexdecimal();
+
+ private:
+  // Replaces the parameters of the DFT keyword by the literal in source
+  // form (a plain text quoted); 0 when the parameter cannot be made.
+  int writeDftParameter(ND_Keyword* dft, const std::string& literal);
 };
 
 class MessageConstant : public FieldNode {

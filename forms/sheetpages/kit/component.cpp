@@ -17,6 +17,12 @@ void pngComponent::add(pngGui* gui) {
   if (gui) guis_.push_back(gui);
 }
 
+int pngComponent::handlesGui(pngGui* gui) {
+  for (pngGui* g : guis_)
+    if (g == gui) return 1;
+  return 0;
+}
+
 void pngComponent::place() {
   for (pngGui* g : guis_) g->place();
 }

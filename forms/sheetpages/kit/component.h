@@ -29,6 +29,10 @@ class pngComponent : public _isa_Root_ {
   const std::vector<pngGui*>& guis() const { return guis_; }
   int isNotifying() const { return notifying; }
   int isActive() const { return active; }
+  KeywordNode* keywordNode() const { return keyword; }
+  void setKeyword(KeywordNode* k) { keyword = k; }
+  // 1 when gui is one of this component's GUIs.
+  virtual int handlesGui(pngGui* gui);
 
   virtual void place();
   virtual int store(pngGui* gui) = 0;

@@ -86,11 +86,15 @@ void pngGui::changed(kwWidget*, int reason) {
 }
 
 void pngGui::refresh(ND_Parm* value, int force) {
+  runRefresh(value != nullptr, force, [&] { showValue(value); });
+}
+
+void pngGui::runRefresh(bool hasValue, int force, const std::function<void()>& show) {
   if (!force && !refreshWhenDisabled && !enabled) return;
   if (refreshing) return;  // a refresh never runs into itself
   refreshing = 1;
-  showValue(value);
-  if (value) {
+  show();
+  if (hasValue) {
     if (force)
       for (kwWidget* w : items_) w->refreshDisabledState(enabled);
     else

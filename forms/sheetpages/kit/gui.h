@@ -66,6 +66,10 @@ class pngGui : public _isa_Root_ {
   int refreshWhenDisabled = 0;
 
  protected:
+  // The frame of every refresh: nothing while disabled (unless forced) or
+  // already refreshing; show runs with the refreshing flag set; a shown
+  // value is then checked, or a forced one marks the widgets' state.
+  void runRefresh(bool hasValue, int force, const std::function<void()>& show);
   pngComponent* owner_;
   std::vector<kwWidget*> items_;
   kwHandler* editHandler;

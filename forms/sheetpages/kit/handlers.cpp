@@ -1,6 +1,7 @@
 #include "forms/sheetpages/kit/handlers.h"
 
 #include <algorithm>
+#include <string>
 
 #include "forms/sheetpages/kit/gui.h"
 #include "forms/sheetpages/kit/widgets.h"
@@ -167,6 +168,35 @@ bool kwWidgetEventHandler::onVirtualKey(IWindow* window, IKeyboardEvent::Virtual
   if (!w || !client || !handling) return false;
   // Enter (and Tab) commit the typed value; the key still reaches the control.
   if (key == IKeyboardEvent::enter || key == IKeyboardEvent::tab) client->changed(w, 0);
+  // Without its own edit keys the kit deletes itself, forward or backward,
+  // and checks what is left.
+  if (!keepEditKeys && (key == IKeyboardEvent::deleteKey || key == IKeyboardEvent::backSpace) &&
+      !w->ignoresDisabledState()) {
+    IString text;
+    unsigned long at = 0;
+    if (w->isA(kwTextControl::kwTextControlkwTextControl)) {
+      text = static_cast<kwTextControl*>(w)->entry()->text();
+      at = static_cast<kwTextControl*>(w)->entry()->cursorPosition();
+    } else if (w->isA(kwTextComboBox::kwTextComboBoxkwTextComboBox)) {
+      text = static_cast<kwTextComboBox*>(w)->combo()->text();
+      at = static_cast<kwTextComboBox*>(w)->combo()->cursorPosition();
+    } else {
+      return false;
+    }
+    std::string edited(text.c_str());
+    const bool forward = key == IKeyboardEvent::deleteKey;
+    if (forward ? at < edited.size() : at > 0) {
+      const unsigned long gone = forward ? at : at - 1;
+      edited.erase(gone, 1);
+      if (w->isA(kwTextControl::kwTextControlkwTextControl)) {
+        static_cast<kwTextControl*>(w)->entry()->setText(IString(edited)).setCursorPosition(gone);
+      } else {
+        static_cast<kwTextComboBox*>(w)->combo()->setText(IString(edited)).setCursorPosition(gone);
+      }
+    }
+    client->validate(w, 0);
+    return true;
+  }
   return false;
 }
 
@@ -236,5 +266,51 @@ bool kwButtonCommandHandler::onCommand(unsigned long id) {
       client->buttonPressed(w);
       return true;
     }
+  return false;
+}
+
+// ---- single-widget handlers -----------------------------------------------
+
+void kwSingleWidgetHandler::attachTo(kwWidget* w) {
+  if (active && widget) stop(widget);
+  widget = w;
+  if (active && widget) start(widget);
+}
+
+struct kwSpinCheckHandler::Part : IEditHandler {
+  kwSpinCheckHandler* owner;
+  explicit Part(kwSpinCheckHandler* o) : owner(o) {}
+  bool edit(IControlEvent&) override { return owner->onEdit(); }
+};
+
+kwSpinCheckHandler::kwSpinCheckHandler(pngGui* client, int parameter)
+    : kwSingleWidgetHandler(client, parameter), part(new Part(this)) {}
+
+kwSpinCheckHandler::~kwSpinCheckHandler() {
+  if (active && widget) part->stopHandlingEventsFor(widget->control());
+  active = 0;
+  delete part;
+}
+
+void kwSpinCheckHandler::start(kwWidget* w) {
+  if (!active && widget) part->handleEventsFor(widget->control());
+  kwHandler::start(w);
+}
+
+void kwSpinCheckHandler::stop(kwWidget* w) {
+  if (active && widget) part->stopHandlingEventsFor(widget->control());
+  kwHandler::stop(w);
+}
+
+bool kwSpinCheckHandler::onEdit() {
+  if (!widget || !widget->isA(kwSpinControl::kwSpinControlkwSpinControl)) return false;
+  ISpinButton* spin = static_cast<kwSpinControl*>(widget)->spin();
+  const long value = spin->value();
+  const bool valid = value >= spin->lower() && value <= spin->upper();
+  if (valid)
+    pngGui::showValidationCode(0, "", "", "", "", 0);
+  else
+    pngGui::showValidationCode(static_cast<unsigned>(kwmsg::kNumberOutOfRange), IString(std::to_string(value)),
+                               IString(std::to_string(spin->lower())), IString(std::to_string(spin->upper())), "", 1);
   return false;
 }

@@ -85,3 +85,30 @@ class kwButtonCommandHandler : public kwExternalHandler {
   Part* part;
   std::vector<IWindow*> extraWindows;
 };
+
+// A handler that serves one widget, the widget that owns it.
+class kwSingleWidgetHandler : public kwHandler {
+ public:
+  kwSingleWidgetHandler(pngGui* client, int parameter) : kwHandler(client), parameter(parameter) {}
+  void attachTo(kwWidget* w) override;
+  kwWidget* servedWidget() const { return widget; }
+
+ protected:
+  kwWidget* widget = nullptr;
+  int parameter;
+};
+
+// Checks a spin button's value against its limits on every change and
+// shows the result: 24025 with the value and the limits, or no message.
+class kwSpinCheckHandler : public kwSingleWidgetHandler {
+ public:
+  kwSpinCheckHandler(pngGui* client, int parameter);
+  ~kwSpinCheckHandler() override;
+  void start(kwWidget* w) override;
+  void stop(kwWidget* w) override;
+  bool onEdit();
+
+ private:
+  struct Part;
+  Part* part;
+};

@@ -410,14 +410,18 @@ void kwComboBox::addItem(const IString& text, int value) {
   widestText = std::max(widestText, text.length());
 }
 
-void kwComboBox::addItem(unsigned long textId, int value, const char* fallback) {
+IString kwResourceText(unsigned long textId, const char* fallback) {
   IString text;
   try {
     text = IString::strip(RString(static_cast<unsigned>(textId)));
   } catch (const IException&) {
-    // a resource library without the text: the DDS value itself is shown
+    // a resource library without the text: the fallback is shown
   }
-  addItem(text.length() ? text : IString(fallback), value);
+  return text.length() ? text : IString(fallback);
+}
+
+void kwComboBox::addItem(unsigned long textId, int value, const char* fallback) {
+  addItem(kwResourceText(textId, fallback), value);
 }
 
 void kwComboBox::removeAllItems() {
@@ -539,3 +543,30 @@ kwPushButton::kwPushButton(const IString& text, IMultiCellCanvas* canvas, uint32
                            uint32_t columnSpan, uint32_t rowSpan)
     : kwButton(new IPushButton(nextWindowId(), canvas, canvas, IRectangle(), text), column, row, columnSpan,
                rowSpan) {}
+
+// ---- kwTextValueComboBox --------------------------------------------------
+
+kwTextValueComboBox::kwTextValueComboBox(IMultiCellCanvas* canvas, uint32_t column, uint32_t row,
+                                         uint32_t columnSpan, uint32_t rowSpan)
+    : kwComboBox(new IComboBox(nextWindowId(), canvas, canvas, IRectangle(), IComboBox::dropDown), column, row,
+                 columnSpan, rowSpan) {}
+
+int kwTextValueComboBox::checkValue(kwValidation*) {
+  const int code = list()->locateText(valueAsText()) == IBaseListControl::notFound ? kNotAnItem : 0;
+  setDisabled(code != 0);
+  return code;
+}
+
+void kwTextValueComboBox::showParameter(ND_Parm* value, kwValueConverter*) {
+  if (!value) return;
+  const IString text = parameterValueText(value);
+  const unsigned long item = list()->locateText(text);
+  if (item != IBaseListControl::notFound)
+    list()->select(item);
+  else
+    combo()->setText(text);
+}
+
+void kwTextValueComboBox::storeParameter(ND_Parm* value, kwValueConverter*) {
+  if (value) kwReplaceValueText(value, valueAsText());
+}

@@ -20,6 +20,9 @@ void kwReplaceValueText(ND_Parm* value, const IString& text);
 void kwStoreValueNumber(ND_Parm* value, int number);
 // Frees what a GUI work record holds.
 void kwReleaseValue(ND_Parm* value);
+// The text of a resource id, its blanks stripped; fallback when the
+// resource library has none.
+IString kwResourceText(unsigned long textId, const char* fallback = "");
 
 class kwWidget : public _isa_Root_ {
   KW_ISA_ROOT(kwWidget)
@@ -253,6 +256,20 @@ class kwRelationalOperatorList : public kwComboBox {
  public:
   kwRelationalOperatorList(IMultiCellCanvas* canvas, uint32_t column, uint32_t row, uint32_t columnSpan = 1,
                            uint32_t rowSpan = 1);
+};
+
+// A combination box with an entry part whose value is one of its items'
+// texts: a text that names no item is refused with 24055.
+class kwTextValueComboBox : public kwComboBox {
+ public:
+  static constexpr int kNotAnItem = 24055;
+  kwTextValueComboBox(IMultiCellCanvas* canvas, uint32_t column, uint32_t row, uint32_t columnSpan = 1,
+                      uint32_t rowSpan = 1);
+  IComboBox* combo() const { return static_cast<IComboBox*>(control_); }
+  int checkValue(kwValidation* validation) override;
+  void showParameter(ND_Parm* value, kwValueConverter* converter) override;
+  void storeParameter(ND_Parm* value, kwValueConverter* converter) override;
+  IString valueAsText() override { return combo()->text(); }
 };
 
 class kwListBox : public kwComboBox {

@@ -4,6 +4,7 @@
 
 #include "forms/sheetpages/kit/gui.h"
 #include "forms/sheetpages/kit/handlers.h"
+#include "forms/sheetpages/kit/validation.h"
 #include "forms/sheetpages/kit/widgets.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/iheadless.h"
@@ -92,6 +93,35 @@ TEST(Widgets, CharacterDefinitionPatternsAreWrittenWithEveryDigit) {
   }
 }
 
+TEST(Widgets, ATextValueBoxTakesOnlyTheTextOfAnItem) {
+  IFrameWindow frame(IString("kit"), 0x150a);
+  IMultiCellCanvas canvas(0x150b, &frame, &frame);
+  kwTextValueComboBox box(&canvas, 1, 1);
+  box.addItem("*JOB", 1);
+  box.addItem("*SYS", 2);
+  ND_Parm record{};
+  kwReplaceValueText(&record, "*SYS");
+  box.showParameter(&record, nullptr);
+  EXPECT_STREQ(box.valueAsText().c_str(), "*SYS");
+  EXPECT_EQ(box.list()->selection(), 1u);
+  struct Row {
+    const char* typed;
+    int code;
+  } rows[] = {{"*JOB", 0}, {"*job", kwTextValueComboBox::kNotAnItem}, {"*JOBX", kwTextValueComboBox::kNotAnItem}};
+  for (const Row& r : rows) {
+    box.combo()->setText(r.typed);
+    EXPECT_EQ(box.checkValue(nullptr), r.code) << r.typed;
+    EXPECT_EQ(box.disabledMark(), r.code ? 1 : 0) << r.typed;
+  }
+  kwReplaceValueText(&record, "*OTHER");  // not an item: written into the entry
+  box.showParameter(&record, nullptr);
+  EXPECT_STREQ(box.valueAsText().c_str(), "*OTHER");
+  box.combo()->setText("*JOB");
+  box.storeParameter(&record, nullptr);
+  EXPECT_STREQ(record.parmValue.text, "*JOB");
+  kwReleaseValue(&record);
+}
+
 TEST(Widgets, APageOfWidgetsFitsItsCanvas) {
   IFrameWindow frame(IString("Keyword parameters"), 0x1504);
   IMultiCellCanvas canvas(0x1505, &frame, &frame);
@@ -164,6 +194,64 @@ TEST(Handlers, CheckBoxesReportEachChangeOnceAndProgramChangesNotAtAll) {
   EXPECT_TRUE(box->isSelected());
   box->box()->click();
   EXPECT_EQ(gui.reports, (std::vector<std::string>{"selected 4", "deselected 4", "deselected 4"}));
+}
+
+TEST(Handlers, WithoutItsOwnEditKeysTheKitDeletesAndChecks) {
+  IFrameWindow frame(IString("kit"), 0x150c);
+  IMultiCellCanvas canvas(0x150d, &frame, &frame);
+  struct CountingCheck : kwValidation {
+    int calls = 0;
+    unsigned long validate(const IString& text) override {
+      ++calls;
+      return text.length() ? 0 : 24953;
+    }
+  };
+  auto* check = new CountingCheck;
+  auto* text = new kwTextControl(&canvas, 1, 1);
+  auto* handler = new kwWidgetEventHandler(nullptr, 0, 0);
+  kwSimpleParameterGui gui(nullptr, text, handler, check, nullptr);
+  gui.place();
+  text->entry()->setText("ABC");
+  struct Row {
+    unsigned long cursor;
+    IKeyboardEvent::VirtualKey key;
+    const char* left;
+    unsigned long cursorAfter;
+  } rows[] = {{1, IKeyboardEvent::deleteKey, "AC", 1}, {1, IKeyboardEvent::backSpace, "C", 0},
+              {0, IKeyboardEvent::backSpace, "C", 0}, {0, IKeyboardEvent::deleteKey, "", 0}};
+  for (const Row& r : rows) {
+    text->entry()->setCursorPosition(r.cursor);
+    EXPECT_TRUE(handler->onVirtualKey(text->control(), r.key));
+    EXPECT_STREQ(text->valueAsText().c_str(), r.left);
+    EXPECT_EQ(text->entry()->cursorPosition(), r.cursorAfter);
+  }
+  EXPECT_EQ(check->calls, 4);
+  EXPECT_EQ(text->disabledMark(), 1);  // empty: refused and marked
+  // With its own edit keys the keys pass on.
+  kwWidgetEventHandler own(nullptr);
+  own.addWidget(text, 1);
+  own.setClient(&gui);
+  EXPECT_FALSE(own.onVirtualKey(text->control(), IKeyboardEvent::deleteKey));
+}
+
+TEST(Handlers, ASpinButtonsOwnHandlerChecksEachValue) {
+  IFrameWindow frame(IString("kit"), 0x150e);
+  IMultiCellCanvas canvas(0x150f, &frame, &frame);
+  std::vector<unsigned> shown;
+  pngGui::setMessageSink([&shown](unsigned code, const std::vector<IString>&) { shown.push_back(code); });
+  {
+    kwSpinControl spin(&canvas, 1, 27, 1, 1);
+    auto* check = new kwSpinCheckHandler(nullptr, 0);
+    spin.setHandler(check);
+    EXPECT_EQ(check->servedWidget(), &spin);
+    spin.spin()->spinTo(5);  // not started yet: nothing
+    EXPECT_TRUE(shown.empty());
+    spin.placeInCanvas();
+    spin.spin()->spinTo(7);
+    spin.spin()->spinTo(99);  // the spin holds 27, within its limits
+    EXPECT_EQ(shown, (std::vector<unsigned>{0, 0}));
+  }
+  pngGui::setMessageSink(nullptr);
 }
 
 TEST(Handlers, AThreeStateBoxReportsAChange) {

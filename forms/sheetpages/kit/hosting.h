@@ -1,0 +1,122 @@
+// Hosting of components and selectors: the registrations with which page
+// builders hand them to a keyword page or a keyword component group, the
+// keyword page base, and the page assembled from kit objects.
+#pragma once
+
+#include <vector>
+
+#include "forms/formclient/views/notebookpages.h"
+#include "forms/sheetpages/kit/component.h"
+
+class kwComponentSelector;
+class pngGui;
+
+// What a page or a group owns: components registered directly and the
+// selectors (each at most once) that hold further components.
+class kwComponentRegistry {
+ public:
+  kwComponentRegistry();
+  kwComponentRegistry(const kwComponentRegistry&) = delete;
+  kwComponentRegistry& operator=(const kwComponentRegistry&) = delete;
+  virtual ~kwComponentRegistry();
+
+  // A component that creates its parameter when it is missing.
+  void addComponent(pngComponent* component);
+  // A component in a selector's list, or directly when selector is null.
+  void addSelectorComponent(kwComponentSelector* selector, pngComponent* component);
+  void addNestedSelector(kwComponentSelector* outer, kwComponentSelector* inner, pngComponent* component);
+  void addHeldComponent(pngComponent* holder, kwComponentSelector* selector, pngComponent* component);
+  void addHeldComponent(pngComponent* holder, kwComponentSelector* outer, kwComponentSelector* inner,
+                        pngComponent* component);
+  // A selector of any kind (a node page's switch), registered once.
+  void addSelector(pngGui* selector);
+
+  void placeAll();
+  // Reloads every component not announcing a change of its own and
+  // refreshes every selector not showing a state already.
+  void reloadAll();
+
+  const std::vector<pngComponent*>& registeredComponents() const { return components; }
+  const std::vector<pngGui*>& registeredSelectors() const { return selectors; }
+
+ protected:
+  // A group binds what is registered to its keyword.
+  virtual void bind(pngComponent*) {}
+  virtual void bind(kwComponentSelector*) {}
+  std::vector<pngComponent*> components;
+  std::vector<pngGui*> selectors;
+
+ private:
+  void take(pngComponent* component, int createWhenMissing);
+  void addOnce(pngComponent* holder);
+  kwComponentSelector* nest(kwComponentSelector* outer, kwComponentSelector* inner, pngComponent* component);
+  void hold(pngComponent* holder, kwComponentSelector* selector);
+};
+
+// The base of every keyword page: window id keyword id + 22, named after
+// the keyword.
+class KeywordPage : public PropertiesPage {
+ public:
+  KeywordPage(IWindow* parent, KeywordNode* keyword);
+  // The page's refresh: 1 always; the notebook sends 1025 to show every
+  // value again.
+  virtual int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) { return 1; }
+  virtual void placeGuis() {}
+  void nodeChanged(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override { refreshPage(id, data); }
+  // Announces 1072 with the keyword to its parent node and to the keyword.
+  void notifyKeywordChange();
+  KeywordNode* keywordNode() const { return keyword; }
+  const IString& pageName() const { return name; }
+
+  // Writers of one text parameter from an entry field; a quoted text is
+  // enclosed in apostrophes, its end blanks removed first when strip is 1.
+  // Each announces the change when notify is 1, also when nothing changed.
+  void createTextParameter(IEntryField* control, par_type kind, int quote, int strip, int notify);
+  void appendTextParameter(IEntryField* control, par_type kind, int quote, int strip, int notify);
+  void replaceTextParameter(IEntryField* control, par_type kind, int quote, int deleteWhenEmpty, int strip,
+                            int notify);
+  void replaceTextParameterAt(IEntryField* control, unsigned short position, int quote, int deleteWhenEmpty,
+                              int strip, int notify);
+  // library/object (object alone without a library) into the parameter of
+  // the kind, announced.
+  void storeQualifiedNameParameter(IEntryField* library, IEntryField* object, par_type kind);
+  static IString quotedText(const IString& text, int quote, int strip);
+  int isOwnChange() const { return ownChange; }
+
+ protected:
+  int ownChange = 0;
+  int updating = 0;
+  KeywordNode* keyword;
+  uint32_t subclassWords[2] = {0, 0};
+  IString name;
+};
+
+// A keyword page of two texts, each the keyword's first or second
+// parameter; a text whose kind changes is written again with its new kind.
+class TextTextKeywordPage : public KeywordPage {
+ public:
+  struct TextSlot {
+    IEntryField* control = nullptr;
+    par_type kind = static_cast<par_type>(0);
+    int required = 0, quote = 0, strip = 0;
+  };
+  TextTextKeywordPage(IWindow* parent, KeywordNode* keyword) : KeywordPage(parent, keyword) {}
+  // The kind a text at position 1 or 2 must be written with.
+  virtual par_type classify(const IString& text, int position) = 0;
+  void textChanged(IEntryField* control);
+  TextSlot slots[2];
+};
+
+class KeywordWidgetPage : public KeywordPage, public kwComponentRegistry {
+ public:
+  KeywordWidgetPage(IWindow* parent, KeywordNode* keyword) : KeywordPage(parent, keyword) {}
+  // A component that the page registers directly (created when missing).
+  void addWidget(pngComponent* component) { addComponent(component); }
+  void addParameterGui(kwComponentSelector* selector, pngComponent* component) {
+    addSelectorComponent(selector, component);
+  }
+  void placeGuis() override { placeAll(); }
+  // Reloads on 1072 and 1025 only, never into itself.
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  int isUpdating() const { return updating; }
+};

@@ -1,0 +1,75 @@
+// The three-state keyword GUI over DATFMT of realistic display files: each
+// state of the box writes its token or removes the parameter, a parameter
+// of another token is not the component's, and nothing is announced when
+// nothing changes.
+#include <gtest/gtest.h>
+
+#include "forms/formmodel/keywordnode.h"
+#include "forms/formmodel/tests/designfixture.h"
+#include "forms/sheetpages/kit/threestate.h"
+#include "forms/sheetpages/kit/widgets.h"
+#include "platform/classlib/gui/iframe.h"
+
+namespace {
+
+constexpr uint8_t kDisplay = 0;
+
+class ThreeStateTest : public DesignTest {
+ protected:
+  void open(const char* corpus, const char* recordName, const char* fieldName) {
+    loadCorpus(corpus, kDisplay);
+    datfmt = std::make_unique<KeywordNode>(keyword(field(recordName, fieldName), TK_DATFMT), &log);
+    component = std::make_unique<kw3StatesComponent>(datfmt.get(), TK_STAR_ISO, TK_STAR_MDY);
+    box = new kw3StateCheckBox("Date format", &canvas, 2, 2);
+    gui = new kw3StatesGui(component.get(), box, new kwStaticText("", &canvas, 4, 2), 10024, 10023, 10024);
+    component->setGui(gui);
+    component->place();
+    component->load(nullptr);
+  }
+  void choose(int boxState) {
+    box->setState(boxState);
+    gui->changed(box, 0);
+  }
+  std::string line(const char* fieldName) { return linesWith(source(), fieldName); }
+
+  ChangeLog log;
+  IFrameWindow frame{IString("kit"), 0x15a0};
+  IMultiCellCanvas canvas{0x15a1, &frame, &frame};
+  std::unique_ptr<KeywordNode> datfmt;
+  std::unique_ptr<kw3StatesComponent> component;
+  kw3StateCheckBox* box = nullptr;
+  kw3StatesGui* gui = nullptr;
+};
+
+TEST_F(ThreeStateTest, EachStateWritesItsTokenOrNone) {
+  open("dspf/CONTRACT.dds", "CTRSFL", "CSTART");
+  EXPECT_EQ(gui->choice(), 1);  // *ISO: the first token
+  struct Row {
+    int boxState;
+    const char* written;  // null: no parameter
+    size_t announced;
+  } rows[] = {{0, "DATFMT(*MDY)", 1}, {1, "DATFMT(*ISO)", 2}, {1, "DATFMT(*ISO)", 2},
+              {2, nullptr, 4},  // the deletion announces itself too
+              {2, nullptr, 4}, {0, "DATFMT(*MDY)", 5}};
+  for (const Row& r : rows) {
+    choose(r.boxState);
+    const std::string text = line("CSTART");
+    if (r.written)
+      EXPECT_NE(text.find(r.written), std::string::npos) << text;
+    else
+      EXPECT_EQ(text.find("DATFMT(*"), std::string::npos) << text;
+    EXPECT_EQ(log.changes.size(), r.announced) << r.boxState;
+  }
+}
+
+TEST_F(ThreeStateTest, AParameterOfAnotherTokenIsNotTheComponents) {
+  open("dspf/HOLIDAY.dds", "HOLREC", "HDATE");  // DATFMT(*JOB)
+  EXPECT_EQ(gui->choice(), 0);
+  choose(1);
+  EXPECT_NE(line("HDATE").find("*JOB"), std::string::npos) << line("HDATE");
+  EXPECT_NE(line("HDATE").find("*ISO"), std::string::npos) << line("HDATE");
+  choose(2);  // clears exactly the component's parameter
+  EXPECT_NE(line("HDATE").find("DATFMT(*JOB)"), std::string::npos) << line("HDATE");
+}
+
+}  // namespace

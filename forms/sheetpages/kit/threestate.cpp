@@ -1,0 +1,71 @@
+#include "forms/sheetpages/kit/threestate.h"
+
+#include <algorithm>
+
+#include "forms/sheetpages/kit/handlers.h"
+#include "forms/sheetpages/kit/widgets.h"
+
+KW_ISA_DEFINE(kw3StatesGui)
+
+// The box's own states are 0 undecided, 1 checked, 2 clear; the choices
+// are 0 clear (no parameter), 1 checked, 2 undecided (the third state).
+namespace {
+constexpr int kBoxOfChoice[3] = {2, 1, 0};
+constexpr int kChoiceOfBox[3] = {2, 1, 0};
+}  // namespace
+
+kw3StatesGui::kw3StatesGui(pngComponent* owner, kw3StateCheckBox* box, kwStaticText* stateText,
+                           unsigned long clearTextId, unsigned long firstTextId, unsigned long secondTextId)
+    : kwSimpleParameterGui(owner, box, new kwWidgetEventHandler(nullptr), nullptr, nullptr), stateText(stateText) {
+  add(stateText);
+  const unsigned long ids[3] = {clearTextId, firstTextId, secondTextId};
+  size_t longest = 1;
+  for (int i = 0; i < 3; ++i) {
+    texts[i] = kwResourceText(ids[i], std::to_string(ids[i]).c_str());
+    longest = std::max<size_t>(longest, texts[i].length());
+  }
+  // Sized for the longest text, so that no choice is cut.
+  stateText->control()->setMinimumSize(
+      ISize(static_cast<long>(longest) * 7 + 8, stateText->control()->minimumSize().height()));
+}
+
+kw3StateCheckBox* kw3StatesGui::box() const { return static_cast<kw3StateCheckBox*>(widget_); }
+
+int kw3StatesGui::choice() const { return kChoiceOfBox[box()->state()]; }
+
+void kw3StatesGui::showChoice(int c) {
+  box()->setState(kBoxOfChoice[c]);
+  stateText->control()->setText(texts[c]);
+}
+
+void kw3StatesGui::showValue(ND_Parm* value) {
+  auto* component = static_cast<kw3StatesComponent*>(owner_);
+  if (!value)
+    showChoice(0);
+  else
+    showChoice(component && value->parmValue.token == static_cast<uint16_t>(component->first()) ? 1 : 2);
+}
+
+ND_Parm* kw3StatesComponent::findParameter(int) {
+  const int k = parameterKind();
+  if (!k || !keyword) return nullptr;
+  for (ND_Parm* p = keyword->findParameterOfKind(static_cast<par_type>(k)); p; p = p->next)
+    if (p->parmType == k && (p->parmValue.token == static_cast<uint16_t>(firstToken) ||
+                             p->parmValue.token == static_cast<uint16_t>(secondToken)))
+      return p;
+  return nullptr;
+}
+
+int kw3StatesComponent::store(pngGui* g) {
+  if (!keyword || !g || g != gui) return 0;
+  const int c = static_cast<kw3StatesGui*>(g)->choice();
+  ND_Parm* existing = findParameter(1);
+  if (c == 0) {
+    if (!existing) return 0;
+    keyword->deleteParameter(existing, 1);
+    return 1;
+  }
+  const tokens token = c == 1 ? firstToken : secondToken;
+  if (!existing) return keyword->createParameter(token, 0, 0) ? 1 : 0;
+  return keyword->replaceParameter(existing, token, 0);
+}

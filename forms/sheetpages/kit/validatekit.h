@@ -1,0 +1,115 @@
+// The validation objects of the outside validation library that the kit and
+// its pages construct. Their rules are the library's; the kit relies only
+// on the kwValidation operations and the constructors and setters here.
+#pragma once
+
+#include "forms/sheetpages/kit/validation.h"
+
+class AnyNode;
+
+// Message ids the library's objects report.
+namespace vkmsg {
+constexpr unsigned long kNotANumber = 24560;      // text
+constexpr unsigned long kTooLong = 24561;         // text
+constexpr unsigned long kNotHexadecimal = 24562;  // text
+constexpr unsigned long kOddHexDigits = 24563;    // text
+constexpr unsigned long kHexLength = 24564;       // text
+constexpr unsigned long kNotGraphic = 24565;      // text
+constexpr unsigned long kNameRequired = 24566;
+constexpr unsigned long kNameFirstCharacter = 24567;  // text
+constexpr unsigned long kNameCharacter = 24568;       // text
+constexpr unsigned long kNameTooLong = 24569;         // text
+}  // namespace vkmsg
+
+// A whole number within limits; 24025 out of them.
+class kwIntegerRangeValidation : public kwValidation {
+ public:
+  kwIntegerRangeValidation(long low, long high) : low(low), high(high) {}
+  void setLimit(long l, long h) { low = l, high = h; }
+  int validateKeyPress(char character, long position) override;
+  unsigned long validate(const IString& text) override;
+  unsigned long validate(long value) override;
+
+ private:
+  long low, high;
+};
+
+// A text of at most a number of characters.
+class kwTextLengthValidation : public kwValidation {
+ public:
+  explicit kwTextLengthValidation(unsigned limit = 0) : limit(limit) {}
+  void setLimits(unsigned l) { limit = l; }
+  unsigned long validate(const IString& text) override;
+
+ private:
+  unsigned limit;
+};
+
+// Hexadecimal digits in pairs, of a length within limits (0: no limit):
+// at most length times the digits each character takes, at least one pair.
+class kwHexStringValidation : public kwValidation {
+ public:
+  kwHexStringValidation(unsigned length, unsigned digitsPerCharacter)
+      : maximum(length * digitsPerCharacter), minimum(2) {}
+  void setLengthLimit(unsigned l) { maximum = l; }
+  void setMinimumLengthLimit(unsigned l) { minimum = l; }
+  int validateKeyPress(char character, long position) override;
+  unsigned long validate(const IString& text) override;
+
+ private:
+  unsigned maximum, minimum;
+};
+
+// Double-byte text: an even number of bytes that fit a length (each
+// character two bytes, the shift characters not counted).
+class kwGraphicStringValidation : public kwValidation {
+ public:
+  explicit kwGraphicStringValidation(unsigned length) : length(length) {}
+  unsigned long validate(const IString& text) override;
+
+ private:
+  unsigned length;
+};
+
+// A name: a letter or one of $ # @ first, then letters, digits, $ # @ _,
+// at most a length; the two message ids can be set.
+class kwGeneralNameValidation : public kwValidation {
+ public:
+  kwGeneralNameValidation(int length, int allowEmpty, AnyNode* node)
+      : length(length), allowEmpty(allowEmpty), node(node) {}
+  void setErrorCodes(unsigned long characterCode, unsigned long lengthCode) {
+    characterError = characterCode, lengthError = lengthCode;
+  }
+  int validateKeyPress(char character, long position) override;
+  unsigned long validate(const IString& text) override;
+
+ protected:
+  int length, allowEmpty;
+  AnyNode* node;
+  unsigned long characterError = vkmsg::kNameCharacter, lengthError = vkmsg::kNameTooLong;
+};
+
+// A node's name: a name of 10 that no live sibling of the node carries
+// (the node's own name passes).
+class kwNodeNameValidation : public kwGeneralNameValidation {
+ public:
+  explicit kwNodeNameValidation(AnyNode* node) : kwGeneralNameValidation(10, 0, node) {}
+  unsigned long validate(const IString& text) override;
+};
+
+class kwRecordNameValidation : public kwNodeNameValidation {
+ public:
+  explicit kwRecordNameValidation(AnyNode* record) : kwNodeNameValidation(record) {}
+};
+
+class kwGroupNameValidation : public kwNodeNameValidation {
+ public:
+  explicit kwGroupNameValidation(AnyNode* group) : kwNodeNameValidation(group) {}
+};
+
+// A field's name; without a field only the form of the name is checked.
+// The callers' first argument (0 everywhere) selects no other rule.
+class kwFieldNameValidation : public kwNodeNameValidation {
+ public:
+  kwFieldNameValidation(int, AnyNode* field) : kwNodeNameValidation(field) {}
+};

@@ -1,0 +1,83 @@
+#include "forms/sheetpages/nodepages/constantbasics.h"
+
+#include "forms/sheetpages/kit/widgets.h"
+
+#include "forms/formmodel/indicatornodes.h"
+#include "forms/formmodel/keywordnode.h"
+#include "forms/formshell/formshell.h"
+#include "forms/sheetpages/kit/component.h"
+#include "forms/sheetpages/nodepages/descriptiongroup.h"
+#include "forms/sheetpages/nodepages/fieldposition.h"
+#include "forms/sheetpages/nodepages/indicators.h"
+#include "forms/sheetpages/nodepages/pagetexts.h"
+
+namespace {
+constexpr unsigned long kIndicatorsLabel = 10298, kConstantHelpDisplay = 28061, kConstantHelpPrinter = 28244;
+constexpr MNotifier::ChangeId kPositionA = 1057, kPositionB = 1058;
+constexpr tokens kPagnbr = static_cast<tokens>(545);
+constexpr unsigned kFirstSpacing = 552, kLastSpacing = 555;  // SKIPA, SKIPB, SPACEA, SPACEB
+}  // namespace
+
+BasicsConstantPage::BasicsConstantPage(IWindow* parent, FieldNode* constant)
+    : NodePage(pageId, parent),
+      constant(constant),
+      position(std::make_unique<FieldPositionGroup>(this, constant)),
+      description(std::make_unique<DescriptionGroup>(this, constant, 0)),
+      indicatorButton(indicatorButtonId, this, this, IRectangle(), "..."),
+      indicatorsLabel(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kIndicatorsLabel)),
+      indicators(kwWidget::nextWindowId(), this, this) {
+  indicators.setReadOnly(true);
+  addToCell(position.get(), 2, 2, 5);
+  addToCell(description.get(), 2, 4, 6);
+  const bool pageNumber = reinterpret_cast<ND_Field*>(constant->pnode())->fieldKind == FT_PAGNBR_CONSTANT;
+  if (pageNumber) {
+    addToCell(&indicatorsLabel, 2, 6);
+    addToCell(&indicators, 4, 6);
+    addToCell(&indicatorButton, 6, 6);
+  } else {
+    indicatorsLabel.hide();
+    indicators.hide();
+    indicatorButton.hide();
+  }
+  setColumnWidth(1, 7);
+  setColumnWidth(3, 7);
+  setColumnWidth(5, 7);
+  setColumnWidth(7, defaultCellWidth, true);
+  setRowHeight(1, 7);
+  setRowHeight(3, 7);
+  setRowHeight(5, 7);
+  helpId_ = DDSModel::ddsType() == DDS_PRTF ? kConstantHelpPrinter : kConstantHelpDisplay;
+  ICommandHandler::handleEventsFor(this);
+}
+
+BasicsConstantPage::~BasicsConstantPage() { ICommandHandler::stopHandlingEventsFor(this); }
+
+void BasicsConstantPage::placeGuis() { description->placeGuis(); }
+
+bool BasicsConstantPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+  Guard guard(refreshing);
+  if (id == kShowEveryValue) description->refresh();
+  if (id == kShowEveryValue || id == kPositionA || id == kPositionB) position->refresh(id);
+  if (DDSModel::ddsType() == DDS_PRTF && id >= changeid::kKeywordBack && id <= changeid::kKeywordChanged && data &&
+      data->data && static_cast<anynode*>(data->data)->nodeType == NT_KEYWORD) {
+    const unsigned token = reinterpret_cast<ND_Keyword*>(data->data)->token;
+    if (token >= kFirstSpacing && token <= kLastSpacing) position->refresh(id);
+  }
+  if (ND_Keyword* pagnbr = constant->findKeyword(kPagnbr)) {
+    KeywordNode keyword(pagnbr);
+    if (IndicatorNode* set = keyword.indicators()) indicators.setText(IString::strip(set->asString()));
+  }
+  return true;
+}
+
+bool BasicsConstantPage::command(ICommandEvent& event) {
+  if (event.commandId() != indicatorButtonId) return false;
+  if (ND_Keyword* pagnbr = constant->findKeyword(kPagnbr)) {
+    KeywordNode keyword(pagnbr);
+    IndicatorNode* set = keyword.indicators();
+    IndicatorsDialog dialog(this, reinterpret_cast<anynode*>(pagnbr), set);
+    dialog.showModally();
+    if (IndicatorNode* shown = keyword.indicators()) indicators.setText(IString::strip(shown->asString()));
+  }
+  return true;
+}

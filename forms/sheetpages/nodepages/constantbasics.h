@@ -1,0 +1,38 @@
+// The first page of a constant: where it stands, its description and, for
+// the page-number constant of a printer file, the option indicators of
+// its PAGNBR keyword.
+#pragma once
+
+#include <memory>
+
+#include "forms/formmodel/fieldnode.h"
+#include "forms/sheetpages/nodepages/nodepage.h"
+#include "platform/classlib/gui/icontrols.h"
+#include "platform/classlib/gui/ihandler.h"
+
+class DescriptionGroup;
+class FieldPositionGroup;
+
+class BasicsConstantPage : public NodePage, public ICommandHandler {
+ public:
+  static constexpr unsigned long pageId = 869, indicatorButtonId = 338;
+  BasicsConstantPage(IWindow* parent, FieldNode* constant);
+  ~BasicsConstantPage() override;
+  void placeGuis() override;
+  bool refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+
+  FieldPositionGroup* positionGroup() const { return position.get(); }
+  DescriptionGroup* descriptionGroup() const { return description.get(); }
+  IEntryField& indicatorsEntry() { return indicators; }
+
+ protected:
+  bool command(ICommandEvent& event) override;
+
+ private:
+  FieldNode* constant;
+  std::unique_ptr<FieldPositionGroup> position;
+  std::unique_ptr<DescriptionGroup> description;
+  IPushButton indicatorButton;
+  IStaticText indicatorsLabel;
+  IEntryField indicators;
+};

@@ -1,0 +1,86 @@
+#include "forms/sheetpages/nodepages/filebasics.h"
+
+#include <string>
+
+#include "forms/formshell/formshell.h"
+#include "forms/sheetpages/kit/component.h"
+#include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/nodepages/descriptiongroup.h"
+#include "forms/sheetpages/nodepages/pagetexts.h"
+
+namespace {
+constexpr unsigned long kFileNameLabel = 10235, kFileKindLabel = 10236, kRecordsLabel = 10245;
+
+const char* kindName(DDS_TYPES type) {
+  switch (type) {
+    case DDS_DSPF: return "DSPF";
+    case DDS_PRTF: return "PRTF";
+    case DDS_PF: return "PF";
+    case DDS_LF: return "LF";
+    default: return "?";
+  }
+}
+
+unsigned long helpOf(DDS_TYPES type) {
+  switch (type) {
+    case DDS_DSPF: return 28039;
+    case DDS_PRTF: return 28256;
+    case DDS_PF: return 28257;
+    default: return 0;
+  }
+}
+}  // namespace
+
+BasicsFilePage::BasicsFilePage(IWindow* parent, FileNode* file)
+    : NodePage(pageId, parent),
+      nameLabel(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kFileNameLabel)),
+      name(kwWidget::nextWindowId(), this, this),
+      kindLabel(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kFileKindLabel)),
+      kind(kwWidget::nextWindowId(), this, this),
+      file(file) {
+  const DDS_TYPES type = DDSModel::ddsType();
+  name.setReadOnly(true);
+  kind.setReadOnly(true);
+  kind.setLimit(10);
+  setRowHeight(1, 7);
+  addToCell(&nameLabel, 2, 2);
+  addToCell(&name, 4, 2, 2);
+  setRowHeight(3, 7);
+  addToCell(&kindLabel, 2, 4);
+  addToCell(&kind, 4, 4, 2);
+  setRowHeight(5, 7);
+  unsigned long row = 6;
+  if (type != DDS_PF) {
+    recordsLabel = std::make_unique<IStaticText>(kwWidget::nextWindowId(), this, this, IRectangle(),
+                                                 pageText(kRecordsLabel));
+    records = std::make_unique<IEntryField>(kwWidget::nextWindowId(), this, this);
+    records->setReadOnly(true);
+    records->setLimit(10);
+    addToCell(recordsLabel.get(), 2, row);
+    addToCell(records.get(), 4, row);
+    setRowHeight(row + 1, 7);
+    row += 2;
+  }
+  text = std::make_unique<DescriptionGroup>(this, static_cast<AnyNodeWithKeywords*>(file), TK_TEXT);
+  addToCell(text.get(), 2, row, 4);
+  setRowHeight(row + 1, 7);
+  setColumnWidth(1, 7);
+  setColumnWidth(3, 7);
+  setColumnWidth(5, 0, true);
+  setColumnWidth(6, 7);
+  kind.setText(kindName(type));
+  helpId_ = helpOf(type);
+}
+
+BasicsFilePage::~BasicsFilePage() = default;
+
+void BasicsFilePage::placeGuis() { text->placeGuis(); }
+
+bool BasicsFilePage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
+  if (id != kShowEveryValue) return true;
+  Guard guard(refreshing);
+  name.setText(file->name());
+  text->refresh();
+  if (records) records->setText(IString(std::to_string(file->numberOfRecords())));
+  return true;
+}

@@ -1,0 +1,35 @@
+// The first page of a file: its name, kind and number of records, and the
+// file's TEXT keyword.
+#pragma once
+
+#include <memory>
+
+#include "forms/formmodel/filenode.h"
+#include "forms/sheetpages/nodepages/nodepage.h"
+#include "platform/classlib/gui/icontrols.h"
+
+class DescriptionGroup;
+
+class BasicsFilePage : public NodePage {
+ public:
+  static constexpr unsigned long pageId = 1;
+  BasicsFilePage(IWindow* parent, FileNode* file);
+  ~BasicsFilePage() override;
+  void placeGuis() override;
+  bool refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+
+  IEntryField& nameField() { return name; }
+  IEntryField& kindField() { return kind; }
+  IEntryField* recordsField() const { return records.get(); }
+  DescriptionGroup* textGroup() const { return text.get(); }
+
+ private:
+  IStaticText nameLabel;
+  IEntryField name;
+  IStaticText kindLabel;
+  IEntryField kind;
+  std::unique_ptr<DescriptionGroup> text;
+  std::unique_ptr<IStaticText> recordsLabel;
+  std::unique_ptr<IEntryField> records;
+  FileNode* file;
+};

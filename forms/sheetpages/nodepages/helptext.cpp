@@ -1,0 +1,228 @@
+#include "forms/sheetpages/nodepages/helptext.h"
+
+#include "forms/formmodel/keywordnode.h"
+#include "forms/formshell/settings.h"
+#include "forms/formshell/strings.h"
+#include "forms/sheetpages/kit/component.h"
+#include "forms/sheetpages/nodepages/pagetexts.h"
+
+namespace {
+
+constexpr unsigned long kHelpKindLabel = 10851, kHelpTextHelp = 28068;
+constexpr par_type kQualified = PAR_QUALIFIED_NAME, kRecordName = PAR_REF_RECORD_NAME;
+constexpr par_type kLabel = static_cast<par_type>(74), kDocument = static_cast<par_type>(75),
+                   kFolder = static_cast<par_type>(78), kModule = static_cast<par_type>(29);
+
+// Labels (container, object, name) and entry limits of each kind.
+struct KindLayout {
+  unsigned long labels[3];
+  unsigned long limits[3];
+  const char* fallbacks[3];
+};
+constexpr KindLayout kLayouts[3] = {{{10856, 10855, 10854}, {10, 10, 10}, {"Library:", "File:", "Record:"}},
+                                    {{10859, 10858, 10857}, {12, 14, 65}, {"Folder:", "Document:", "Label:"}},
+                                    {{10862, 10861, 10860}, {34, 10, 10}, {"Library:", "Panel group:", "Module:"}}};
+constexpr const char* kKindFallbacks[3] = {"Record help", "Document help", "Panel group help"};
+
+}  // namespace
+
+int helpTypeFromIndex(signed char index) { return index >= 0 && index <= 2 ? index + 1 : 0; }
+
+tokens helpKeywordFromIndex(signed char index) {
+  switch (index) {
+    case 0: return TK_HLPRCD;
+    case 1: return TK_HLPDOC;
+    case 2: return TK_HLPPNLGRP;
+    default: return static_cast<tokens>(228);
+  }
+}
+
+HelpTextPage::HelpTextPage(IWindow* parent, HelpNode* help)
+    : NodePage(pageId, parent),
+      kindLabel(812, this, this, IRectangle(), pageText(kHelpKindLabel)),
+      kinds(kindListId, this, this, IRectangle(), IComboBox::readOnlyDropDown),
+      containerLabel(815, this, this),
+      objectLabel(814, this, this),
+      nameLabel(813, this, this),
+      container(containerId, this, this),
+      object(objectId, this, this),
+      name(nameId, this, this),
+      body(bodyId, this, this, IRectangle(), kwResourceText(10863, "HLPBDY")),
+      excluded(excludedId, this, this, IRectangle(), kwResourceText(10864, "HLPEXCLD")),
+      help(help) {
+  for (const char* text : kKindFallbacks) kinds.addAsLast(IString(text));
+  addToCell(&kindLabel, 2, 2);
+  addToCell(&kinds, 4, 2, 2);
+  addToCell(&nameLabel, 2, 4);
+  addToCell(&name, 4, 4, 2);
+  addToCell(&objectLabel, 2, 6);
+  addToCell(&object, 4, 6, 2);
+  addToCell(&containerLabel, 2, 8);
+  addToCell(&container, 4, 8, 2);
+  addToCell(&body, 2, 10, 4);
+  addToCell(&excluded, 2, 12, 4);
+  for (unsigned long c : {1, 3, 6}) setColumnWidth(c, 7);
+  setColumnWidth(5, defaultCellWidth, true);
+  for (unsigned long r : {1, 13}) setRowHeight(r, 7);
+  setHelpType(0);
+  helpId_ = kHelpTextHelp;
+  firstFocus_ = &kinds;
+  for (IWindow* w : std::initializer_list<IWindow*>{&kinds, &body, &excluded}) ISelectHandler::handleEventsFor(w);
+  for (IWindow* w : std::initializer_list<IWindow*>{&container, &object, &name}) IEditHandler::handleEventsFor(w);
+}
+
+HelpTextPage::~HelpTextPage() {
+  for (IWindow* w : std::initializer_list<IWindow*>{&kinds, &body, &excluded}) ISelectHandler::stopHandlingEventsFor(w);
+  for (IWindow* w : std::initializer_list<IWindow*>{&container, &object, &name}) IEditHandler::stopHandlingEventsFor(w);
+}
+
+void HelpTextPage::setHelpType(int type) {
+  const int index = type >= 1 && type <= 3 ? type - 1 : 0;
+  const KindLayout& layout = kLayouts[index];
+  IStaticText* labels[3] = {&containerLabel, &objectLabel, &nameLabel};
+  IEntryField* entries[3] = {&container, &object, &name};
+  for (int i = 0; i < 3; ++i) {
+    labels[i]->setText(kwResourceText(layout.labels[i], layout.fallbacks[i]));
+    entries[i]->setLimit(layout.limits[i]);
+  }
+  if (type >= 1 && type <= 3) kind = static_cast<signed char>(index);
+}
+
+void HelpTextPage::setDefaults(int index) {
+  KindValues& v = values[index];
+  v.name = IString();
+  switch (index) {
+    case 0: v.object = Settings::defaultHLPRCDFile(), v.container = Settings::defaultHLPRCDLibrary(); break;
+    case 1: v.object = Settings::defaultHLPDOCDocument(), v.container = Settings::defaultHLPDOCFolder(); break;
+    default: v.object = Settings::defaultHLPPNLGRPPanelGroup(), v.container = Settings::defaultHLPPNLGRPLibrary(); break;
+  }
+}
+
+void HelpTextPage::writeParameters(int index, ND_Keyword* record) {
+  if (!record) return;
+  KeywordNode keyword(record);
+  keyword.stripParameters();
+  const KindValues& v = values[index];
+  const std::string qualified = TarsinFileName(v.object.c_str(), v.container.c_str());
+  switch (index) {
+    case 0:
+      if (v.name.length()) keyword.createParameter(kRecordName, v.name.c_str(), 0);
+      keyword.createParameter(kQualified, qualified.c_str(), 0);
+      break;
+    case 1:
+      if (v.name.length()) keyword.createParameter(kLabel, v.name.c_str(), 0);
+      keyword.createParameter(kDocument, v.object.c_str(), 0);
+      keyword.createParameter(kFolder, v.container.c_str(), 0);
+      break;
+    default:
+      if (v.name.length()) keyword.createParameter(kModule, v.name.c_str(), 0);
+      keyword.createParameter(kQualified, qualified.c_str(), 0);
+      break;
+  }
+}
+
+void HelpTextPage::notifyKeywordChange(ND_Keyword* record) {
+  Guard guard(updating);
+  KeywordNode keyword(record);
+  keyword.notifyParent();
+  keyword.notifyWithData(changeid::kKeywordChanged, record, 1);
+}
+
+void HelpTextPage::setHelpKind(signed char next) {
+  if (next == kind || next < 0 || next > 2) return;
+  Guard guard(updating);
+  if (kind != -1) help->deleteKeywords(helpKeywordFromIndex(kind));
+  reinterpret_cast<ND_Help*>(help->pnode())->helpKind = static_cast<uint8_t>(helpTypeFromIndex(next));
+  setHelpType(helpTypeFromIndex(next));
+  KindValues& v = values[next];
+  if (!v.keyword) {
+    v.keyword = help->createKeyword(helpKeywordFromIndex(next), 1, 0, nullptr);
+    if (!v.name.length() && !v.object.length()) setDefaults(next);
+    writeParameters(next, v.keyword);
+    notifyKeywordChange(v.keyword);
+  } else {
+    help->undeleteKeywords(helpKeywordFromIndex(next));
+  }
+}
+
+void HelpTextPage::buildLocalData() {
+  const int type = help->helpType();
+  if (type < 1 || type > 3) return;
+  const int k = type - 1;
+  ND_Keyword* record = help->findKeyword(helpKeywordFromIndex(static_cast<signed char>(k)));
+  if (!record) return;
+  values[k].keyword = record;
+  setDefaults(k);
+  if (!record->firstParm) {
+    writeParameters(k, record);
+    return;
+  }
+  KindValues& v = values[k];
+  for (ND_Parm* p = record->firstParm; p; p = p->next) {
+    const IString text(parameterText(p));
+    if (p->parmType == kQualified && k != 1) {
+      const TarsinFileName qualified(text.c_str());
+      v.object = qualified.fileName();
+      v.container = qualified.library();
+    } else if ((k == 0 && p->parmType == kRecordName) || (k == 1 && p->parmType == kLabel) ||
+               (k == 2 && p->parmType == kModule)) {
+      v.name = text;
+    } else if (k == 1 && p->parmType == kDocument) {
+      v.object = text;
+    } else if (k == 1 && p->parmType == kFolder) {
+      v.container = text;
+    }
+  }
+}
+
+void HelpTextPage::showKindValues() {
+  if (kind == -1) return;
+  Guard guard(refreshing);
+  kinds.select(static_cast<unsigned long>(kind));
+  container.setText(values[kind].container);
+  object.setText(values[kind].object);
+  name.setText(values[kind].name);
+  body.select(help->findKeyword(TK_HLPBDY) != nullptr);
+  excluded.select(help->findKeyword(TK_HLPEXCLD) != nullptr);
+}
+
+bool HelpTextPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
+  if (updating) return true;
+  if (id == kShowEveryValue || (id >= changeid::kKeywordBack && id <= changeid::kKeywordChanged)) {
+    buildLocalData();
+    setHelpType(help->helpType());
+    showKindValues();
+  }
+  return true;
+}
+
+bool HelpTextPage::selected(IControlEvent& event) {
+  if (refreshing) return false;
+  if (event.controlWindow() == &kinds) {
+    const unsigned long chosen = kinds.selection();
+    if (chosen != IBaseListControl::notFound) setHelpKind(static_cast<signed char>(chosen));
+    showKindValues();
+    return true;
+  }
+  ICheckBox* box = event.controlWindow() == &body ? &body : event.controlWindow() == &excluded ? &excluded : nullptr;
+  if (!box) return false;
+  switchKeyword(help, box == &body ? TK_HLPBDY : TK_HLPEXCLD, box->isSelected());
+  return true;
+}
+
+bool HelpTextPage::edit(IControlEvent& event) {
+  if (refreshing || kind == -1) return false;
+  KindValues& v = values[kind];
+  if (event.controlWindow() == &container)
+    v.container = container.text();
+  else if (event.controlWindow() == &object)
+    v.object = object.text();
+  else if (event.controlWindow() == &name)
+    v.name = name.text();
+  else
+    return false;
+  Guard guard(updating);
+  writeParameters(kind, v.keyword);
+  if (v.keyword) notifyKeywordChange(v.keyword);
+  return false;
+}

@@ -1,0 +1,62 @@
+// The help text page of a help specification: where its help comes from,
+// one of record help (HLPRCD), document help (HLPDOC) and panel-group help
+// (HLPPNLGRP), with the name, object and container of each, and the HLPBDY
+// and HLPEXCLD options.
+#pragma once
+
+#include <array>
+
+#include "forms/formmodel/helpnode.h"
+#include "forms/sheetpages/nodepages/nodepage.h"
+#include "platform/classlib/gui/icontrols.h"
+#include "platform/classlib/gui/ihandler.h"
+
+// Kind index 0, 1, 2 to help type 1, 2, 3 and to the help keyword; other
+// indexes to type 0 and the unknown keyword.
+int helpTypeFromIndex(signed char index);
+tokens helpKeywordFromIndex(signed char index);
+
+class HelpTextPage : public NodePage, public ISelectHandler, public IEditHandler {
+ public:
+  static constexpr unsigned long pageId = 26, kindListId = 822, containerId = 823, objectId = 824, nameId = 825,
+                                 bodyId = 827, excludedId = 828;
+  HelpTextPage(IWindow* parent, HelpNode* help);
+  ~HelpTextPage() override;
+  bool refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+
+  void setHelpKind(signed char kind);
+  void setHelpType(int type);
+  void buildLocalData();
+  void showKindValues();
+  signed char kindIndex() const { return kind; }
+
+  IComboBox& kindList() { return kinds; }
+  IEntryField& containerEntry() { return container; }
+  IEntryField& objectEntry() { return object; }
+  IEntryField& nameEntry() { return name; }
+  ICheckBox& bodyBox() { return body; }
+  ICheckBox& excludedBox() { return excluded; }
+
+ protected:
+  bool selected(IControlEvent& event) override;
+  // A typed name, object or container is written into the help keyword.
+  bool edit(IControlEvent& event) override;
+
+ private:
+  struct KindValues {
+    IString name, object, container;
+    ND_Keyword* keyword = nullptr;
+  };
+  void setDefaults(int index);
+  // The keyword's parameters made again from the kind's texts.
+  void writeParameters(int index, ND_Keyword* keyword);
+  void notifyKeywordChange(ND_Keyword* keyword);
+  IStaticText kindLabel;
+  IComboBox kinds;
+  IStaticText containerLabel, objectLabel, nameLabel;
+  IEntryField container, object, name;
+  ICheckBox body, excluded;
+  HelpNode* help;
+  signed char kind = -1;
+  std::array<KindValues, 3> values;
+};

@@ -1,0 +1,125 @@
+#include "forms/sheetpages/nodepages/pfkeywords.h"
+
+#include <algorithm>
+
+#include "forms/sheetpages/kit/component.h"
+#include "forms/sheetpages/kit/groups.h"
+#include "forms/sheetpages/kit/gui.h"
+#include "forms/sheetpages/kit/handlers.h"
+#include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/nodepages/pagetexts.h"
+
+namespace {
+constexpr unsigned long kPfKeywordsHelp = 28231, kKeyedText = 10954;
+struct SequenceItem {
+  tokens token;
+  unsigned long text;
+  const char* fallback;
+};
+constexpr SequenceItem kSequences[PfKeywordsPage::sequenceCount] = {{TK_PF_UNIQUE, 10959, "UNIQUE"},
+                                                                     {TK_PF_FCFO, 10957, "FCFO"},
+                                                                     {TK_PF_FIFO, 10956, "FIFO"},
+                                                                     {TK_PF_LIFO, 10958, "LIFO"}};
+}  // namespace
+
+PfKeywordsPage::PfKeywordsPage(IWindow* parent, FileNode* file)
+    : NodePage(pageId, parent),
+      file(file),
+      sequenceCanvas(kwWidget::nextWindowId(), this, this),
+      sequenceFrame(kwWidget::nextWindowId(), &sequenceCanvas, &sequenceCanvas),
+      buttonCanvas(kwWidget::nextWindowId(), &sequenceCanvas, this),
+      keyed(kwWidget::nextWindowId(), &sequenceCanvas, this, IRectangle(), kwResourceText(kKeyedText, "Keyed sequence")) {
+  sequenceCanvas.addToCell(&sequenceFrame, 1, 1, 4, 4);
+  sequenceCanvas.addToCell(&buttonCanvas, 2, 3, 2);
+  sequenceCanvas.addToCell(&keyed, 2, 1);
+  buttonCanvas.setColumnWidth(1, 7);
+  buttonCanvas.setColumnWidth(2, 21);
+  buttonCanvas.setColumnWidth(3, IMultiCellCanvas::defaultCellWidth, true);
+  const unsigned long rows[sequenceCount] = {1, 3, 4, 5};
+  for (int s = 0; s < sequenceCount; ++s) {
+    buttons[s] = std::make_unique<IRadioButton>(kwWidget::nextWindowId(), &buttonCanvas, this, IRectangle(),
+                                                kwResourceText(kSequences[s].text, kSequences[s].fallback));
+    buttonCanvas.addToCell(buttons[s].get(), 2, rows[s], 2);
+    groups[s] = new kwKeywordComponentGroup(file, kSequences[s].token);
+    ISelectHandler::handleEventsFor(buttons[s].get());
+  }
+  // UNIQUE's null-value parameter, one row below its button.
+  nullList = new kwComboBox(&buttonCanvas, 3, 2);
+  nullList->addItem(10718, TK_PF_STAR_INCNULL, "*INCNULL");
+  nullList->addItem(10719, TK_PF_STAR_EXCNULL, "*EXCNULL");
+  auto* nullValue = new kwTokenListComponent(nullptr, {TK_PF_STAR_INCNULL, TK_PF_STAR_EXCNULL});
+  nullValue->setGui(new kwChoiceParameterGui(nullValue, nullList, new kwWidgetEventHandler(nullptr), nullptr, nullptr));
+  groups[unique]->addComponent(nullValue);
+  // UNIQUE stands without its parameter too: showing it writes none.
+  nullValue->createWhenMissing = 0;
+  sequenceCanvas.setRowHeight(2, 7);
+  sequenceCanvas.setRowHeight(4, 7);
+  sequenceCanvas.setColumnWidth(1, 7);
+  sequenceCanvas.setColumnWidth(4, 7);
+  sequenceCanvas.setColumnWidth(3, IMultiCellCanvas::defaultCellWidth, true);
+  addToCell(&sequenceCanvas, 2, 2, 4);
+  for (unsigned long c : {1, 2, 5, 6}) setColumnWidth(c, 7);
+  setColumnWidth(4, defaultCellWidth, true);
+  for (unsigned long r : {1, 3}) setRowHeight(r, 7);
+  helpId_ = kPfKeywordsHelp;
+  ISelectHandler::handleEventsFor(&keyed);
+}
+
+PfKeywordsPage::~PfKeywordsPage() {
+  ISelectHandler::stopHandlingEventsFor(&keyed);
+  for (auto& b : buttons) ISelectHandler::stopHandlingEventsFor(b.get());
+  for (kwKeywordComponentGroup* g : groups) delete g;
+}
+
+void PfKeywordsPage::placeGuis() {
+  for (kwKeywordComponentGroup* g : groups) g->place();
+}
+
+bool PfKeywordsPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
+  if (updating || (id != kShowEveryValue && (id < changeid::kKeywordBack || id > changeid::kKeywordChanged)))
+    return true;
+  Guard guard(refreshing);
+  int present = -1;
+  for (int s = 0; s < sequenceCount; ++s) {
+    groups[s]->load(nullptr);
+    if (present < 0 && groups[s]->findKeyword(0)) present = s;
+  }
+  keyed.select(present >= 0);
+  if (present >= 0) buttons[present]->select();
+  for (auto& b : buttons) b->enable(present >= 0);
+  return true;
+}
+
+void PfKeywordsPage::applySequence() {
+  Guard guard(updating);
+  int chosen = -1;
+  if (keyed.isSelected())
+    for (int s = 0; s < sequenceCount; ++s)
+      if (buttons[s]->isSelected()) chosen = s;
+  // Off first, so the file never carries two of them.
+  for (int s = 0; s < sequenceCount; ++s)
+    if (s != chosen) groups[s]->setActive(0, 0);
+  if (chosen >= 0) {
+    groups[chosen]->setActive(1, 0);
+    groups[chosen]->load(nullptr);
+  }
+}
+
+bool PfKeywordsPage::selected(IControlEvent& event) {
+  if (refreshing) return false;
+  if (event.controlWindow() == &keyed) {
+    for (auto& b : buttons) b->enable(keyed.isSelected());
+    if (keyed.isSelected() && !std::any_of(buttons.begin(), buttons.end(), [](auto& b) { return b->isSelected(); })) {
+      Guard guard(refreshing);
+      buttons[unique]->select();
+    }
+    applySequence();
+    return true;
+  }
+  for (auto& b : buttons)
+    if (event.controlWindow() == b.get()) {
+      if (b->isSelected()) applySequence();
+      return true;
+    }
+  return false;
+}

@@ -1,0 +1,44 @@
+// The keywords page of a physical file: the keyed sequence of its access
+// path, one of UNIQUE (with its null-value parameter), FCFO, FIFO and LIFO,
+// or none.
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "forms/formmodel/filenode.h"
+#include "forms/sheetpages/nodepages/nodepage.h"
+#include "platform/classlib/gui/icontrols.h"
+#include "platform/classlib/gui/ihandler.h"
+
+class kwComboBox;
+class kwKeywordComponentGroup;
+
+class PfKeywordsPage : public NodePage, public ISelectHandler {
+ public:
+  static constexpr unsigned long pageId = 36;
+  enum Sequence { unique, fcfo, fifo, lifo, sequenceCount };
+  PfKeywordsPage(IWindow* parent, FileNode* file);
+  ~PfKeywordsPage() override;
+  void placeGuis() override;
+  bool refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+
+  ICheckBox& sequenceBox() { return keyed; }
+  IRadioButton& sequenceButton(Sequence s) { return *buttons[s]; }
+  kwComboBox* nullValues() const { return nullList; }
+
+ protected:
+  bool selected(IControlEvent& event) override;
+
+ private:
+  // The group of the chosen button active, every other inactive.
+  void applySequence();
+  FileNode* file;
+  IMultiCellCanvas sequenceCanvas;
+  IGroupBox sequenceFrame;
+  IMultiCellCanvas buttonCanvas;
+  ICheckBox keyed;
+  std::array<std::unique_ptr<IRadioButton>, sequenceCount> buttons;
+  std::array<kwKeywordComponentGroup*, sequenceCount> groups{};
+  kwComboBox* nullList = nullptr;
+};

@@ -1,0 +1,37 @@
+// The printer file page: page length and width in print positions and the
+// device type ('1' or '2') of a printer file.
+#pragma once
+
+#include "forms/formmodel/filenode.h"
+#include "forms/sheetpages/nodepages/nodepage.h"
+#include "platform/classlib/gui/icontrols.h"
+#include "platform/classlib/gui/ihandler.h"
+
+class PrinterFilePage : public NodePage, public ISelectHandler, public IEditHandler {
+ public:
+  static constexpr unsigned long pageId = 394;
+  PrinterFilePage(IWindow* parent, FileNode* file);
+  ~PrinterFilePage() override;
+  bool refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+
+  ISpinButton& lengthSpin() { return length; }
+  ISpinButton& widthSpin() { return width; }
+  IRadioButton& firstDevice() { return device1; }
+  IRadioButton& secondDevice() { return device2; }
+
+ protected:
+  bool selected(IControlEvent& event) override;
+  // The class library's spin button holds only values within its range and
+  // reports each change: every change is written.
+  bool edit(IControlEvent& event) override;
+
+ private:
+  IStaticText sizeLabel, lengthLabel;
+  ISpinButton length;
+  IStaticText widthLabel;
+  ISpinButton width;
+  IGroupBox deviceFrame;
+  ICanvas deviceGroup;
+  IRadioButton device1, device2;
+  FileNode* file;
+};

@@ -1,0 +1,219 @@
+#include "forms/sheetpages/nodepages/recordbasics.h"
+
+#include <algorithm>
+#include <string>
+
+#include "forms/formshell/formshell.h"
+#include "forms/sheetpages/kit/component.h"
+#include "forms/sheetpages/kit/converters.h"
+#include "forms/sheetpages/kit/handlers.h"
+#include "forms/sheetpages/kit/nodetext.h"
+#include "forms/sheetpages/kit/validatekit.h"
+#include "forms/sheetpages/kit/widgets.h"
+#include "forms/formmodel/keywordnode.h"
+#include "forms/sheetpages/nodepages/descriptiongroup.h"
+#include "forms/sheetpages/nodepages/indicators.h"
+#include "forms/sheetpages/nodepages/pagetexts.h"
+
+namespace {
+
+constexpr unsigned long kRecordNameLabel = 10247, kKindLabel = 10236, kDateLabel = 10239, kFieldCountLabel = 10248,
+                        kWindowText = 10249, kNextChangeText = 10365;
+constexpr unsigned long kHelpDisplay = 28046, kHelpPrinter = 28233, kHelpPhysical = 28234;
+constexpr MNotifier::ChangeId kWindowStateA = 1044, kWindowStateB = 1045;
+
+// The kind text of a record kind in a file of the current kind.
+unsigned long kindText(unsigned kind) {
+  switch (kind) {
+    case REC_RECORD: return DDSModel::isDSPF() ? 10025 : DDSModel::ddsType() == DDS_PRTF ? 10030 : 10033;
+    case REC_SFL: return 10026;
+    case REC_SFLCTL: return 10027;
+    case REC_SFLMSG: return 10028;
+    case REC_USRDFN: return 10029;
+    case REC_MNUBAR: return 10032;
+    default: return 10033;
+  }
+}
+
+// The date of the record's time stamp: its first word that looks like a
+// date (digits and separators), or nothing.
+IString stampDate(ND_Record* r) {
+  if (!r || !r->timeStamp) return IString();
+  const std::string text = r->timeStamp->commentText;
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t end = std::min(text.find(' ', at), text.size());
+    const std::string word = text.substr(at, end - at);
+    if (word.size() >= 6 && word.find_first_not_of("0123456789/-.") == std::string::npos)
+      return IString(word.substr(0, 10));
+    at = end + 1;
+  }
+  return IString();
+}
+
+}  // namespace
+
+BasicsRecordPage::BasicsRecordPage(IWindow* parent, RecordNode* record, RecordNode* control)
+    : NodePage(pageId, parent), record(record), control(control), name(new pngNameComponent(record)) {
+  initialName = record->name();
+  setRowHeight(1, 7);
+  auto* nameText = new kwTextControl(this, 4, 2, 3);
+  auto* gui = new pngTextGui(name, new kwStaticText(pageText(kRecordNameLabel), this, 2, 2), nameText, 10,
+                             new kwWidgetEventHandler(nullptr), new kwRecordNameValidation(record),
+                             new kwUpperCaseConverter);
+  gui->refreshWhenDisabled = 1;
+  name->setGui(gui);
+  uint32_t row = 3;
+  auto nextRow = [&row]() {
+    row += 1;
+    const uint32_t at = row;
+    row += 1;
+    return at;
+  };
+  if (!DDSModel::isPF()) {
+    kindLabel = std::make_unique<IStaticText>(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kKindLabel));
+    kind.reset(readOnlyEntry(26));
+    dateLabel = std::make_unique<IStaticText>(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kDateLabel));
+    date.reset(readOnlyEntry(10));
+    if (!record->isUSRDFN()) {
+      fieldCountLabel =
+          std::make_unique<IStaticText>(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kFieldCountLabel));
+      fieldCount.reset(readOnlyEntry(4));
+    }
+    if (DDSModel::isDSPF()) {
+      window = std::make_unique<ICheckBox>(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kWindowText));
+      ISelectHandler::handleEventsFor(window.get());
+    }
+    if (record->isSFL() || record->isSFLMSG() || record->isSFLCTL()) {
+      nextChangeCanvas = std::make_unique<IMultiCellCanvas>(kwWidget::nextWindowId(), this, this);
+      nextChange = std::make_unique<ICheckBox>(kwWidget::nextWindowId(), nextChangeCanvas.get(), this, IRectangle(),
+                                               pageText(kNextChangeText));
+      indicators = std::make_unique<IPushButton>(indicatorButtonId, nextChangeCanvas.get(), this, IRectangle(), "...");
+      indicators->setMinimumSize(ISize(28, indicators->minimumSize().height()));
+      nextChangeCanvas->addToCell(nextChange.get(), 1, 1);
+      nextChangeCanvas->addToCell(indicators.get(), 3, 1);
+      nextChangeCanvas->setColumnWidth(2, 7);
+      nextChangeCanvas->setColumnWidth(4, IMultiCellCanvas::defaultCellWidth, true);
+      ISelectHandler::handleEventsFor(nextChange.get());
+    }
+    uint32_t r = nextRow();
+    addToCell(kindLabel.get(), 2, r);
+    addToCell(kind.get(), 4, r, 4);
+    r = nextRow();
+    addToCell(dateLabel.get(), 2, r);
+    addToCell(date.get(), 4, r, 3);
+    if (fieldCount || window) r = nextRow();
+    if (fieldCount) {
+      addToCell(fieldCountLabel.get(), 2, r);
+      addToCell(fieldCount.get(), 4, r);
+    }
+    if (window) addToCell(window.get(), 6, r, 2);
+  }
+  description = std::make_unique<DescriptionGroup>(this, record, 0);
+  addToCell(description.get(), 2, nextRow(), 6);
+  if (nextChangeCanvas) {
+    setRowHeight(row, 7);
+    addToCell(nextChangeCanvas.get(), 2, row + 1, 6);
+    row += 2;
+  }
+  setColumnWidth(1, 7);
+  setColumnWidth(3, 7);
+  setColumnWidth(5, 21);
+  setColumnWidth(6, defaultCellWidth, true);
+  setColumnWidth(7, defaultCellWidth, true);
+  setColumnWidth(8, 7);
+  setRowHeight(row, 7);
+  helpId_ = DDSModel::isDSPF() ? kHelpDisplay : DDSModel::ddsType() == DDS_PRTF ? kHelpPrinter : kHelpPhysical;
+  firstFocus_ = nameText->control();
+  ICommandHandler::handleEventsFor(this);
+}
+
+BasicsRecordPage::~BasicsRecordPage() {
+  ICommandHandler::stopHandlingEventsFor(this);
+  if (window) ISelectHandler::stopHandlingEventsFor(window.get());
+  if (nextChange) ISelectHandler::stopHandlingEventsFor(nextChange.get());
+  delete name;
+}
+
+IEntryField* BasicsRecordPage::readOnlyEntry(unsigned long limit) {
+  auto* entry = new IEntryField(kwWidget::nextWindowId(), this, this);
+  entry->setReadOnly(true);
+  entry->setLimit(limit);
+  return entry;
+}
+
+pngTextGui* BasicsRecordPage::nameGui() const { return static_cast<pngTextGui*>(name->guis().front()); }
+
+void BasicsRecordPage::placeGuis() {
+  name->place();
+  description->placeGuis();
+}
+
+void BasicsRecordPage::showKind() {
+  if (kind) kind->setText(pageText(kindText(record->recordType())));
+  if (date) date->setText(stampDate(*record));
+  if (fieldCount) fieldCount->setText(IString(std::to_string(record->numberOfFields())));
+}
+
+void BasicsRecordPage::showNextChange() {
+  if (!nextChange) return;
+  const bool present = record->findKeyword(TK_SFLNXTCHG) != nullptr;
+  nextChange->select(present);
+  indicators->enable(present);
+}
+
+void BasicsRecordPage::showWindowState() {
+  if (!window) return;
+  const bool pulldown = inCharge()->isPulldown() != 0;
+  window->enable(!pulldown);
+  if (!pulldown && window->isSelected() != (inCharge()->isWindow() != 0)) window->select(inCharge()->isWindow() != 0);
+}
+
+bool BasicsRecordPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
+  Guard guard(refreshing);
+  if (id == kShowEveryValue || id == changeid::kNameChanged) {
+    shownName = record->name();
+    name->load(nullptr);
+  }
+  if (id == kShowEveryValue) {
+    showKind();
+    showNextChange();
+    showWindowState();
+  }
+  if (id == kShowEveryValue || id == changeid::kDescriptionChanged) description->refresh();
+  if (id == kWindowStateA || id == kWindowStateB) showWindowState();
+  return true;
+}
+
+bool BasicsRecordPage::selected(IControlEvent& event) {
+  if (refreshing || handling) return false;
+  Guard guard(handling);
+  if (window && event.controlWindow() == window.get()) {
+    Guard changing(updating);
+    if (window->isSelected())
+      inCharge()->createWindow();
+    else
+      inCharge()->deleteWindow();
+    // The notebook shows or hides the record's window pages.
+    if (auto* pages = dynamic_cast<PropertiesNotebook*>(parent()); pages && pages->pageSet())
+      window->isSelected() ? pages->pageSet()->insertSpecialPages(24) : pages->pageSet()->removeSpecialPages(24);
+    return true;
+  }
+  if (nextChange && event.controlWindow() == nextChange.get()) {
+    switchKeyword(record, TK_SFLNXTCHG, nextChange->isSelected());
+    indicators->enable(nextChange->isSelected());
+    return true;
+  }
+  return false;
+}
+
+bool BasicsRecordPage::command(ICommandEvent& event) {
+  if (event.commandId() != indicatorButtonId) return false;
+  if (ND_Keyword* present = record->findKeyword(TK_SFLNXTCHG)) {
+    KeywordNode keyword(present);
+    IndicatorsDialog dialog(this, reinterpret_cast<anynode*>(present), keyword.indicators());
+    dialog.showModally();
+  }
+  showNextChange();
+  return true;
+}

@@ -1,0 +1,71 @@
+// The file basics page over realistic display and physical files: name,
+// kind and records by file kind, and the file's TEXT keyword written from
+// its row.
+#include <gtest/gtest.h>
+
+#include "forms/formmodel/tests/designfixture.h"
+#include "forms/sheetpages/kit/nodetext.h"
+#include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/nodepages/descriptiongroup.h"
+#include "forms/sheetpages/nodepages/filebasics.h"
+#include "platform/classlib/gui/iframe.h"
+#include "platform/classlib/gui/iheadless.h"
+#include "forms/sheetpages/nodepages/tests/pagechecks.h"
+
+namespace {
+
+constexpr uint8_t kDisplay = 0, kPhysical = 4;
+
+class FilePageTest : public DesignTest {
+ protected:
+  void TearDown() override {
+    page.reset();
+    node.reset();
+    DesignTest::TearDown();
+  }
+  void open(const char* corpus, uint8_t kind) {
+    page.reset();
+    node.reset();
+    loadCorpus(corpus, kind);
+    node = std::make_unique<FileNode>(file);
+    page = std::make_unique<BasicsFilePage>(&frame, node.get());
+    page->placeGuis();
+    page->refreshPage(1025, nullptr);
+  }
+  IFrameWindow frame{IString("File"), 0x15f0};
+  std::unique_ptr<FileNode> node;
+  std::unique_ptr<BasicsFilePage> page;
+};
+
+TEST_F(FilePageTest, EachKindOfFileShowsItsRows) {
+  struct Row {
+    const char* corpus;
+    uint8_t kind;
+    const char* shownKind;
+    const char* records;  // null: no records row
+  } rows[] = {{"dspf/CUSTINQ.dds", kDisplay, "DSPF", "3"}, {"pf/CUSTMAST.dds", kPhysical, "PF", nullptr}};
+  for (const Row& r : rows) {
+    open(r.corpus, r.kind);
+    EXPECT_STREQ(page->kindField().text().c_str(), r.shownKind);
+    ASSERT_EQ(page->recordsField() != nullptr, r.records != nullptr) << r.corpus;
+    if (r.records) {
+      EXPECT_STREQ(page->recordsField()->text().c_str(), r.records);
+    }
+    EXPECT_STREQ(page->nameField().text().c_str(), node->name().c_str());
+  }
+}
+
+TEST_F(FilePageTest, TheFilesTextIsItsKeyword) {
+  open("dspf/CUSTINQ.dds", kDisplay);
+  pngTextGui* gui = page->textGroup()->gui();
+  EXPECT_STREQ(gui->textControl()->valueAsText().c_str(), "");
+  gui->textControl()->entry()->setText("Work with customers");
+  gui->changed(gui->textControl(), 1);
+  const std::string text = source();
+  EXPECT_LT(text.find("TEXT('Work with customers')"), text.find("R CUSTSFL")) << text;
+
+  expectShownWhole(frame, page.get(), ISize(520, 200),
+                   {&page->nameField(), page->recordsField(), page->textGroup()}, "filebasics.png");
+}
+
+}  // namespace

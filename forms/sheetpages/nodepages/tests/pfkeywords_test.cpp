@@ -1,0 +1,72 @@
+// The physical-file keywords page over a realistic physical file: the keyed
+// sequence keyword the file carries is shown, choosing another one replaces
+// it, clearing the switch removes it, and UNIQUE's null-value parameter is
+// written from its list.
+#include <gtest/gtest.h>
+
+#include "forms/formmodel/tests/designfixture.h"
+#include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/nodepages/pfkeywords.h"
+#include "platform/classlib/gui/iframe.h"
+#include "platform/classlib/gui/iheadless.h"
+#include "forms/sheetpages/nodepages/tests/pagechecks.h"
+
+namespace {
+
+constexpr uint8_t kPhysical = 4;
+
+class PfKeywordsTest : public DesignTest {
+ protected:
+  void SetUp() override {
+    loadCorpus("pf/ORDHDR.dds", kPhysical);  // UNIQUE
+    node = std::make_unique<FileNode>(file);
+    page = std::make_unique<PfKeywordsPage>(&frame, node.get());
+    page->placeGuis();
+    page->refreshPage(1025, nullptr);
+  }
+  void TearDown() override {
+    page.reset();
+    node.reset();
+    DesignTest::TearDown();
+  }
+  // The file-level lines: those before the record.
+  std::string fileLines() {
+    const std::string text = source();
+    return text.substr(0, text.find("R ORDHREC"));
+  }
+  IFrameWindow frame{IString("Keywords"), 0x1640};
+  std::unique_ptr<FileNode> node;
+  std::unique_ptr<PfKeywordsPage> page;
+};
+
+TEST_F(PfKeywordsTest, OneKeyedSequenceKeywordOrNone) {
+  ASSERT_TRUE(page->sequenceBox().isSelected());
+  EXPECT_TRUE(page->sequenceButton(PfKeywordsPage::unique).isSelected());
+  EXPECT_NE(fileLines().find("UNIQUE"), std::string::npos);
+  EXPECT_EQ(fileLines().find("UNIQUE("), std::string::npos);  // shown, nothing written
+
+  page->sequenceButton(PfKeywordsPage::fifo).click();
+  EXPECT_EQ(fileLines().find("UNIQUE"), std::string::npos) << fileLines();
+  EXPECT_NE(fileLines().find("FIFO"), std::string::npos) << fileLines();
+  page->sequenceButton(PfKeywordsPage::lifo).click();
+  EXPECT_EQ(fileLines().find("FIFO"), std::string::npos) << fileLines();
+  EXPECT_NE(fileLines().find("LIFO"), std::string::npos) << fileLines();
+
+  page->sequenceBox().click();  // none
+  for (const char* k : {"UNIQUE", "FCFO", "FIFO", "LIFO"}) EXPECT_EQ(fileLines().find(k), std::string::npos) << k;
+  EXPECT_FALSE(page->sequenceButton(PfKeywordsPage::unique).isEnabled());
+  page->sequenceBox().click();  // back on the button chosen last
+  EXPECT_NE(fileLines().find("LIFO"), std::string::npos) << fileLines();
+}
+
+TEST_F(PfKeywordsTest, UniqueTakesItsNullValue) {
+  page->nullValues()->selectValue(TK_PF_STAR_EXCNULL);
+  EXPECT_NE(fileLines().find("UNIQUE(*EXCNULL)"), std::string::npos) << fileLines();
+  page->nullValues()->selectValue(TK_PF_STAR_INCNULL);
+  EXPECT_NE(fileLines().find("UNIQUE(*INCNULL)"), std::string::npos) << fileLines();
+  expectShownWhole(frame, page.get(), ISize(420, 220),
+                   {&page->sequenceBox(), &page->sequenceButton(PfKeywordsPage::lifo), page->nullValues()->control()},
+                   "pfkeywords.png");
+}
+
+}  // namespace

@@ -1,0 +1,71 @@
+// The printer file page over a realistic printer file: the spins show the
+// file's page size within their ranges, a change is written into the file
+// (and its designer comments of the source), and the device buttons write
+// the device type.
+#include <gtest/gtest.h>
+
+#include "forms/formmodel/tests/designfixture.h"
+#include "forms/sheetpages/nodepages/printerfile.h"
+#include "platform/classlib/gui/iframe.h"
+#include "platform/classlib/gui/iheadless.h"
+#include "forms/sheetpages/nodepages/tests/pagechecks.h"
+
+namespace {
+
+constexpr uint8_t kPrinter = 1;
+
+class PrinterPageTest : public DesignTest {
+ protected:
+  void SetUp() override {
+    loadCorpus("prtf/INVOICE.dds", kPrinter);
+    node = std::make_unique<FileNode>(file, &log);
+    page = std::make_unique<PrinterFilePage>(&frame, node.get());
+    page->refreshPage(1025, nullptr);
+  }
+  void TearDown() override {
+    page.reset();
+    node.reset();
+    DesignTest::TearDown();
+  }
+  ChangeLog log;
+  IFrameWindow frame{IString("Printer"), 0x1580};
+  std::unique_ptr<FileNode> node;
+  std::unique_ptr<PrinterFilePage> page;
+};
+
+TEST_F(PrinterPageTest, ThePageSizeAndDeviceAreShownAndWritten) {
+  // The file holds no page size yet: the first values show.
+  ASSERT_EQ(node->printerPageLength(), 0u);
+  EXPECT_EQ(page->lengthSpin().value(), 66);
+  EXPECT_EQ(page->widthSpin().value(), 132);
+  EXPECT_EQ(page->widthSpin().lower(), 20);
+  EXPECT_EQ(page->widthSpin().upper(), 378);
+  EXPECT_EQ(page->lengthSpin().upper(), 255);
+  EXPECT_EQ(log.ids(), std::vector<unsigned>{});  // showing writes nothing
+  EXPECT_EQ(node->printerDevtype() == '2', page->secondDevice().isSelected());
+
+  page->lengthSpin().spinTo(72);
+  page->widthSpin().spinTo(198);
+  EXPECT_EQ(node->printerPageLength(), 72u);
+  EXPECT_EQ(node->printerPageWidth(), 198u);
+  page->widthSpin().spinTo(5);  // below the range: the spin holds 20
+  EXPECT_EQ(node->printerPageWidth(), 20u);
+
+  page->secondDevice().click();
+  EXPECT_EQ(node->printerDevtype(), '2');
+  // Shown again from the file.
+  page->lengthSpin().spinTo(1);
+  node->setPrinterPageLength(80);
+  page->refreshPage(1025, nullptr);
+  EXPECT_EQ(page->lengthSpin().value(), 80);
+  EXPECT_TRUE(page->secondDevice().isSelected());
+  page->firstDevice().click();
+  EXPECT_EQ(node->printerDevtype(), '1');
+}
+
+TEST_F(PrinterPageTest, ThePageShowsWholeInItsCanvas) {
+  expectShownWhole(frame, page.get(), ISize(460, 200), {&page->lengthSpin(), &page->widthSpin(), &page->secondDevice()},
+                   "printerfile.png");
+}
+
+}  // namespace

@@ -1,0 +1,128 @@
+// The record basics page over realistic display, printer and physical
+// files: which rows each kind of record shows, the switches that write
+// SFLNXTCHG and the window of the record in charge, the name and the
+// description, and the page as a picture.
+#include <gtest/gtest.h>
+
+#include "forms/formmodel/tests/designfixture.h"
+#include "forms/sheetpages/kit/gui.h"
+#include "forms/sheetpages/kit/nodetext.h"
+#include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/nodepages/descriptiongroup.h"
+#include "forms/sheetpages/nodepages/recordbasics.h"
+#include "platform/classlib/gui/iframe.h"
+#include "platform/classlib/gui/iheadless.h"
+#include "forms/sheetpages/nodepages/tests/pagechecks.h"
+
+namespace {
+
+constexpr uint8_t kDisplay = 0, kPrinter = 1, kPhysical = 4;
+
+class RecordPageTest : public DesignTest {
+ protected:
+  void TearDown() override {
+    page.reset();
+    control.reset();
+    node.reset();
+    DesignTest::TearDown();
+  }
+  void open(const char* corpus, uint8_t kind, const char* name, const char* controlName = nullptr) {
+    page.reset();
+    control.reset();
+    node.reset();
+    loadCorpus(corpus, kind);
+    node = std::make_unique<RecordNode>(record(name), &log);
+    if (controlName) control = std::make_unique<RecordNode>(record(controlName));
+    page = std::make_unique<BasicsRecordPage>(&frame, node.get(), control.get());
+    page->placeGuis();
+    page->refreshPage(1025, nullptr);
+  }
+  std::string recordLines(const char* name) {
+    const std::string text = source();
+    const size_t at = text.find(std::string("R ") + name);
+    const size_t end = text.find(" R ", at + 2);
+    return at == std::string::npos ? std::string() : text.substr(at, end == std::string::npos ? end : end - at);
+  }
+
+  ChangeLog log;
+  IFrameWindow frame{IString("Record"), 0x1560};
+  std::unique_ptr<RecordNode> node, control;
+  std::unique_ptr<BasicsRecordPage> page;
+};
+
+TEST_F(RecordPageTest, EachKindOfRecordShowsItsRows) {
+  struct Row {
+    const char* corpus;
+    uint8_t kind;
+    const char* record;
+    const char* shownKind;  // null: no kind row
+    bool fieldCount, window, nextChange;
+  } rows[] = {
+      {"dspf/CUSTINQ.dds", kDisplay, "CUSTSFL", "Subfile", true, true, true},
+      {"dspf/CUSTINQ.dds", kDisplay, "CUSTCTL", "Subfile control", true, true, true},
+      {"dspf/CUSTINQ.dds", kDisplay, "CUSTFTR", "Record", true, true, false},
+      {"prtf/INVOICE.dds", kPrinter, "INVHDR", "Printer record", true, false, false},
+      {"pf/CUSTMAST.dds", kPhysical, "CUSTREC", nullptr, false, false, false},
+  };
+  for (const Row& r : rows) {
+    open(r.corpus, r.kind, r.record);
+    SCOPED_TRACE(r.record);
+    ASSERT_EQ(page->kindEntry() != nullptr, r.shownKind != nullptr);
+    if (r.shownKind) {
+      EXPECT_STREQ(page->kindEntry()->text().c_str(), r.shownKind);
+    }
+    EXPECT_EQ(page->fieldCountEntry() != nullptr, r.fieldCount);
+    EXPECT_EQ(page->windowBox() != nullptr, r.window);
+    EXPECT_EQ(page->nextChangeBox() != nullptr, r.nextChange);
+    EXPECT_NE(page->descriptionGroup(), nullptr);
+    EXPECT_STREQ(page->nameGui()->textControl()->valueAsText().c_str(), r.record);
+  }
+  open("pf/CUSTMAST.dds", kPhysical, "CUSTREC");
+  EXPECT_STREQ(page->descriptionGroup()->gui()->textControl()->valueAsText().c_str(), "Customer master record");
+}
+
+TEST_F(RecordPageTest, TheSubfileSwitchesWriteTheirKeywords) {
+  open("dspf/CUSTINQ.dds", kDisplay, "CUSTSFL", "CUSTCTL");
+  EXPECT_STREQ(page->fieldCountEntry()->text().c_str(), "6");
+  // The file's SFLNXTCHG stands with the field OPT: the record has none.
+  ASSERT_FALSE(page->nextChangeBox()->isSelected());
+  EXPECT_FALSE(page->indicatorButton()->isEnabled());
+  page->nextChangeBox()->click();
+  EXPECT_NE(recordLines("CUSTSFL").find("SFLNXTCHG"), std::string::npos) << recordLines("CUSTSFL");
+  EXPECT_TRUE(page->indicatorButton()->isEnabled());
+  page->refreshPage(1025, nullptr);
+  EXPECT_TRUE(page->nextChangeBox()->isSelected());
+  page->nextChangeBox()->click();
+  const std::string lines = recordLines("CUSTSFL");
+  EXPECT_EQ(lines.find("SFLNXTCHG"), lines.rfind("SFLNXTCHG")) << lines;  // the field's own is left
+
+  // The window switch acts on the control record the page set passed.
+  ASSERT_FALSE(page->windowBox()->isSelected());
+  page->windowBox()->click();
+  EXPECT_TRUE(control->isWindow());
+  EXPECT_NE(recordLines("CUSTCTL").find("WINDOW"), std::string::npos) << recordLines("CUSTCTL");
+  page->windowBox()->click();
+  EXPECT_FALSE(control->isWindow());
+}
+
+TEST_F(RecordPageTest, TheNameAndTheDescriptionAreWrittenAndThePageFitsItsCanvas) {
+  open("dspf/CUSTINQ.dds", kDisplay, "CUSTSFL", "CUSTCTL");
+  pngTextGui* name = page->nameGui();
+  name->textControl()->entry()->setText("custlist");
+  name->changed(name->textControl(), 1);
+  EXPECT_STREQ(node->name().c_str(), "CUSTLIST");
+  pngTextGui* text = page->descriptionGroup()->gui();
+  text->textControl()->entry()->setText("Customers, one a line");
+  text->changed(text->textControl(), 1);
+  EXPECT_STREQ(node->description().c_str(), "'Customers, one a line'");
+  EXPECT_NE(recordLines("CUSTLIST").find("TEXT('Customers, one a line')"), std::string::npos) << source();
+  EXPECT_EQ(log.ids(), (std::vector<unsigned>{1027, 1069}));
+  EXPECT_NE(recordLines("CUSTLIST").find("SFL"), std::string::npos) << source();
+
+  expectShownWhole(frame, page.get(), ISize(620, 320),
+                   {page->kindEntry(), page->fieldCountEntry(), page->windowBox(), page->descriptionGroup(),
+                    page->nextChangeBox(), page->indicatorButton()},
+                   "recordbasics.png");
+}
+
+}  // namespace

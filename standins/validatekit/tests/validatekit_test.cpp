@@ -1,0 +1,62 @@
+// The checks of the validation library: numbers within limits, text
+// lengths, hexadecimal and double-byte literals and names, with the message
+// each refusal reports.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "forms/sheetpages/kit/validatekit.h"
+
+namespace {
+
+struct Row {
+  const char* text;
+  unsigned long code;
+};
+
+void expectRows(kwValidation& check, std::initializer_list<Row> rows) {
+  for (const Row& r : rows) EXPECT_EQ(check.validate(IString(r.text)), r.code) << '"' << r.text << '"';
+}
+
+TEST(ValidateKit, NumbersWithinLimits) {
+  kwIntegerRangeValidation range(1, 27);
+  expectRows(range, {{"1", 0}, {"27", 0}, {" 12 ", 0}, {"0", 24025}, {"28", 24025}, {"-3", 24025},
+                     {"", vkmsg::kNotANumber}, {"1a", vkmsg::kNotANumber},
+                     {"99999999999999999999", vkmsg::kNotANumber}});
+  EXPECT_EQ(range.validate(28L), 24025u);
+  range.setLimit(-5, 5);
+  EXPECT_EQ(range.validate(IString("-3")), 0u);
+  EXPECT_EQ(range.validateKeyPress('-', 0), 0);
+  EXPECT_NE(range.validateKeyPress('-', 1), 0);
+  EXPECT_NE(range.validateKeyPress('x', 0), 0);
+}
+
+TEST(ValidateKit, LiteralsAndLengths) {
+  kwHexStringValidation hex(3, 2);  // a three-character field: up to 6 digits
+  expectRows(hex, {{"C1C2", 0}, {"c1c2c3", 0}, {"C1C", vkmsg::kOddHexDigits}, {"C1G2", vkmsg::kNotHexadecimal},
+                   {"", vkmsg::kHexLength}, {"C1C2C3C4", vkmsg::kHexLength}});
+  EXPECT_NE(hex.validateKeyPress('g', 0), 0);
+
+  kwGraphicStringValidation graphic(2);
+  expectRows(graphic, {{"\x1e" "abcd" "\x1f", 0}, {"abcd", 0}, {"abc", vkmsg::kNotGraphic},
+                       {"ab\x1e" "cd", vkmsg::kNotGraphic}, {"abcdef", vkmsg::kTooLong}});
+
+  kwTextLengthValidation length(5);
+  expectRows(length, {{"abcde", 0}, {"abcdef", vkmsg::kTooLong}});
+  length.setLimits(0);
+  expectRows(length, {{"abcdefghijk", 0}});
+}
+
+TEST(ValidateKit, Names) {
+  kwGeneralNameValidation name(7, 0, nullptr);
+  name.setErrorCodes(24949, 24942);
+  expectRows(name, {{"PRF", 0}, {"$A_1#@", 0}, {"", vkmsg::kNameRequired}, {"1AB", vkmsg::kNameFirstCharacter},
+                    {"A-B", 24949}, {"ABCDEFGH", 24942}});
+  EXPECT_NE(name.validateKeyPress('1', 0), 0);
+  EXPECT_EQ(name.validateKeyPress('1', 1), 0);
+  EXPECT_EQ(name.validateKeyPress('-', 2), 24949);
+  kwGeneralNameValidation optional(10, 1, nullptr);
+  expectRows(optional, {{"  ", 0}});
+}
+
+}  // namespace

@@ -1,0 +1,98 @@
+#include "forms/sheetpages/kit/validatekit.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+
+#include "forms/formmodel/anynode.h"
+
+namespace {
+
+constexpr unsigned long kOutOfRange = 24025;
+constexpr char kShiftOut = 0x1E, kShiftIn = 0x1F;
+
+bool isNameStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '$' || c == '#' || c == '@'; }
+bool isNameCharacter(char c) {
+  return isNameStart(c) || std::isdigit(static_cast<unsigned char>(c)) || c == '_';
+}
+std::string stripped(const IString& text) {
+  std::string s(text.c_str());
+  const auto first = s.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
+}  // namespace
+
+// ---- numbers ---------------------------------------------------------------
+
+int kwIntegerRangeValidation::validateKeyPress(char character, long position) {
+  if (std::isdigit(static_cast<unsigned char>(character))) return 0;
+  return character == '-' && position == 0 && low < 0 ? 0 : static_cast<int>(vkmsg::kNotANumber);
+}
+
+unsigned long kwIntegerRangeValidation::validate(const IString& text) {
+  const std::string s = stripped(text);
+  if (s.empty()) return vkmsg::kNotANumber;
+  errno = 0;
+  char* end = nullptr;
+  const long value = std::strtol(s.c_str(), &end, 10);
+  if (*end || errno == ERANGE) return vkmsg::kNotANumber;
+  return validate(value);
+}
+
+unsigned long kwIntegerRangeValidation::validate(long value) { return value < low || value > high ? kOutOfRange : 0; }
+
+// ---- texts -----------------------------------------------------------------
+
+unsigned long kwTextLengthValidation::validate(const IString& text) {
+  return limit && text.length() > limit ? vkmsg::kTooLong : 0;
+}
+
+int kwHexStringValidation::validateKeyPress(char character, long) {
+  return std::isxdigit(static_cast<unsigned char>(character)) ? 0 : static_cast<int>(vkmsg::kNotHexadecimal);
+}
+
+unsigned long kwHexStringValidation::validate(const IString& text) {
+  const std::string s = stripped(text);
+  for (char c : s)
+    if (!std::isxdigit(static_cast<unsigned char>(c))) return vkmsg::kNotHexadecimal;
+  if (s.size() % 2) return vkmsg::kOddHexDigits;
+  if (s.size() < minimum || (maximum && s.size() > maximum)) return vkmsg::kHexLength;
+  return 0;
+}
+
+unsigned long kwGraphicStringValidation::validate(const IString& text) {
+  std::string s(text.c_str());
+  if (!s.empty() && s.front() == kShiftOut) s.erase(0, 1);
+  if (!s.empty() && s.back() == kShiftIn) s.pop_back();
+  if (s.find(kShiftOut) != std::string::npos || s.find(kShiftIn) != std::string::npos) return vkmsg::kNotGraphic;
+  if (s.size() % 2) return vkmsg::kNotGraphic;
+  return length && s.size() > 2u * length ? vkmsg::kTooLong : 0;
+}
+
+// ---- names -----------------------------------------------------------------
+
+int kwGeneralNameValidation::validateKeyPress(char character, long position) {
+  if (position == 0) return isNameStart(character) ? 0 : static_cast<int>(vkmsg::kNameFirstCharacter);
+  return isNameCharacter(character) ? 0 : static_cast<int>(characterError);
+}
+
+unsigned long kwGeneralNameValidation::validate(const IString& text) {
+  const std::string s = stripped(text);
+  if (s.empty()) return allowEmpty ? 0 : vkmsg::kNameRequired;
+  if (!isNameStart(s[0])) return vkmsg::kNameFirstCharacter;
+  for (char c : s)
+    if (!isNameCharacter(c)) return characterError;
+  return length > 0 && s.size() > static_cast<size_t>(length) ? lengthError : 0;
+}
+
+unsigned long kwNodeNameValidation::validate(const IString& text) {
+  if (const unsigned long code = kwGeneralNameValidation::validate(text)) return code;
+  if (!node) return 0;
+  const IString name(stripped(text));
+  if (name == node->name()) return 0;
+  unsigned id = 0;
+  return node->isNameUnique(name, &id) ? 0 : id;
+}
