@@ -1,0 +1,869 @@
+#include "forms/sheetpages/props/pages.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "forms/formmodel/formmodel.h"
+#include "forms/formshell/formshell.h"
+#include "forms/formshell/strings.h"
+#include "forms/formworkspace/formworkspace.h"
+#include "forms/sheetpages/kit/widgets.h"
+
+namespace {
+
+constexpr MNotifier::ChangeId kFullRefresh = 1025, kKeywordCreated = 1070, kKeywordDeleted = 1071,
+                              kKeywordChanged = 1072;
+// Tab and label texts of the pages.
+constexpr unsigned long kPositionFrame = 10306, kDisplaySizeLabel = 10307, kRowLabel = 10308,
+                        kColumnLabel = 10309, kLengthFrame = 10302, kLengthLabel = 10303,
+                        kDecimalsLabel = 10304, kContinuedLabel = 10305, kWidthLabel = 10313,
+                        kNameLabel = 11500, kTypeLabel = 11501, kTextLabel = 11502, kColorsLabel = 10364,
+                        kAddLabel = 10265, kDeleteLabel = 10267, kChangeLabel = 11503,
+                        kIndicatorsLabel = 10298, kPageLengthLabel = 11504, kPageWidthLabel = 11505,
+                        kPlainLabel = 11506, kHexLabel = 11507, kGraphicLabel = 11508, kUsageFirst = 10394;
+
+// A resource text, without the marks of its mnemonic ("~").
+IString pageText(unsigned long id) {
+  std::string out;
+  try {
+    const RString text(static_cast<unsigned>(id));
+    for (const char c : std::string(text.c_str(), text.length()))
+      if (c != '~') out += c;
+  } catch (const IException&) {
+  }
+  return IString(out);
+}
+
+IString number(long value) { return IString(std::to_string(value)); }
+
+// The error look of a control whose value is refused.
+void showMarked(IWindow* control, bool marked) {
+  if (!control) return;
+  control->setBackgroundColor(marked ? IColor(IColor::red) : IColor(IColor::white));
+  control->setForegroundColor(marked ? IColor(IColor::white) : IColor(IColor::black));
+}
+
+void showOrMark(ISpinButton* spin, long value) {
+  if (!spin) return;
+  spin->spinTo(value);
+  showMarked(spin, value < spin->lower() || value > spin->upper());
+}
+
+IStaticText* addLabel(IMultiCellCanvas& canvas, std::vector<std::unique_ptr<IWindow>>& keep, const IString& words,
+                      unsigned long column, unsigned long row) {
+  auto* label = new IStaticText(kwWidget::nextWindowId(), &canvas, &canvas, IRectangle(), words);
+  keep.emplace_back(label);
+  canvas.addToCell(label, column, row);
+  return label;
+}
+
+void sizeSpin(ISpinButton& spin, int digits) {
+  spin.setMinimumSize(ISize(static_cast<unsigned long>(digits) * 10 + 40, spin.font().maxCharHeight() + 10));
+}
+
+// The keywords of a node as the source writes them, one a line.
+IString keywordLines(AnyNode& node) {
+  if (node.pnode() && node.pnode()->nodeType == NT_KEYWORD)
+    return KeywordNode(reinterpret_cast<ND_Keyword*>(node.pnode())).asText();
+  std::string out;
+  for (void* k = QryFirst(node.pnode(), NT_KEYWORD); k; k = QryNxt(k)) {
+    KeywordNode keyword(static_cast<ND_Keyword*>(k));
+    out += std::string(keyword.asText().c_str()) + "\n";
+  }
+  return IString(out);
+}
+
+// A name typed for a node, upper-cased: written only when it is a valid
+// name that no other node of its kind has; else the node keeps its name and
+// the message says why.
+void writeCheckedName(AnyNode& node, const IString& text) {
+  IString typed(text);
+  typed.strip();
+  typed.upperCase();
+  if (typed == node.name()) {
+    clearPageMessage();
+    return;
+  }
+  if (!typed.length()) {
+    showPageMessage(pagemsg::emptyName);
+    return;
+  }
+  unsigned message = 0;
+  if (!node.isNameValid(typed, &message) || !node.isNameUnique(typed, &message)) {
+    showPageMessage(message, typed);
+    return;
+  }
+  clearPageMessage();
+  node.setName(typed, 1);
+}
+
+}  // namespace
+
+// ---- converters ---------------------------------------------------------------
+
+void kwApostropheConverter::toSource(IString& value) {
+  kwValueConverter::toSource(value);
+  std::string out;
+  for (const char c : std::string(value.c_str(), value.length())) {
+    out += c;
+    if (c == '\'') out += c;
+  }
+  value = IString(out);
+}
+
+void kwApostropheConverter::toDisplay(IString& value) {
+  std::string in(value.c_str(), value.length()), out;
+  for (size_t i = 0; i < in.size(); ++i) {
+    out += in[i];
+    if (in[i] == '\'' && i + 1 < in.size() && in[i + 1] == '\'') ++i;
+  }
+  value = IString(out);
+  kwValueConverter::toDisplay(value);
+}
+
+kwParenthesisConverter::kwParenthesisConverter(const IString& given) {
+  IString p(given);
+  p.strip();
+  prefix = p.length() ? p + " " : IString();
+}
+
+void kwParenthesisConverter::toSource(IString& value) {
+  kwValueConverter::toSource(value);
+  value.strip();
+  value = IString("(") + prefix + value + ")";
+}
+
+void kwParenthesisConverter::toDisplay(IString& value) {
+  value.strip();
+  std::string t(value.c_str(), value.length());
+  if (t.size() >= 2 && t.front() == '(' && t.back() == ')') {
+    t = t.substr(1, t.size() - 2);
+    std::string p(prefix.c_str(), prefix.length());
+    if (!p.empty() && t.compare(0, p.size(), p) == 0) t.erase(0, p.size());
+    value = IString(t);
+    value.strip();
+  }
+  kwValueConverter::toDisplay(value);
+}
+
+// ---- summary page -------------------------------------------------------------
+
+SummaryPage::SummaryPage(unsigned long pageId, IWindow* parent, AnyNode& node, unsigned long titleId)
+    : PropertyPage(pageId, parent), node(node), lines(kwWidget::nextWindowId(), this, this) {
+  lines.setReadOnly(true);
+  lines.setMinimumSize(ISize(360, 120));
+  if (titleId) label(titleId, 2, 2);
+  // Rows 3 to 5 are the pages' own above the keywords.
+  addToCell(&lines, 2, 6, 7, 1);
+  fillBeyond(8, 6);
+  lines.setText(keywordLines(node));
+}
+
+int SummaryPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificationData*) {
+  lines.setText(keywordLines(node));
+  return 1;
+}
+
+// ---- position group -----------------------------------------------------------
+
+FieldPositionGroup::FieldPositionGroup(IWindow* parent, FieldNode& field)
+    : IMultiCellCanvas(kwWidget::nextWindowId(), parent, parent), field(field) {
+  display = DDSModel::isDSPF() != 0;
+  primarySize = static_cast<unsigned short>(field.primaryDisplaySize() ? 1 : 0);
+  addLabel(*this, labels, pageText(kPositionFrame), 1, 1);
+  addLabel(*this, labels, pageText(kRowLabel), 4, 2);
+  addLabel(*this, labels, pageText(kColumnLabel), 6, 2);
+  auto spin = [this](long low, long high) {
+    auto s = std::make_unique<ISpinButton>(kwWidget::nextWindowId(), this, this);
+    s->setRange(low, high);
+    sizeSpin(*s, 3);
+    relay.watch(s.get());
+    return s;
+  };
+  const long firstColumn = field.isContinuedField() ? 2 : 1;
+  if (display) {
+    addLabel(*this, labels, pageText(kDisplaySizeLabel), 2, 2);
+    const bool wide = primarySize == 1;
+    addLabel(*this, labels, IString(wide ? "27X132" : "24X80"), 2, 3);
+    primaryRow = spin(1, wide ? 27 : 24);
+    primaryColumn = spin(firstColumn, wide ? 132 : 80);
+    addToCell(primaryRow.get(), 4, 3);
+    addToCell(primaryColumn.get(), 6, 3);
+    if (field.secondaryDisplaySizeDefined()) {
+      addLabel(*this, labels, IString(wide ? "24X80" : "27X132"), 2, 4);
+      secondaryRow = spin(1, wide ? 24 : 27);
+      secondaryColumn = spin(firstColumn, wide ? 80 : 132);
+      addToCell(secondaryRow.get(), 4, 4);
+      addToCell(secondaryColumn.get(), 6, 4);
+    }
+  } else {
+    FileNode file(nullptr);
+    primaryRow = spin(1, std::max<long>(1, static_cast<long>(file.printerPageLength())));
+    primaryColumn = spin(1, std::max<long>(1, static_cast<long>(file.printerPageWidth())));
+    addToCell(primaryRow.get(), 4, 3);
+    addToCell(primaryColumn.get(), 6, 3);
+  }
+  setColumnWidth(3, 8);
+  setColumnWidth(5, 8);
+  relay.serveOwner(this);
+  relay.onLeave = [this](IWindow* control, Leave why) { left(control, why); };
+  relay.onEdit = [this](IWindow* control) {
+    edited(control);
+    return 1;
+  };
+  refresh(kFullRefresh);
+}
+
+FieldPositionGroup::~FieldPositionGroup() = default;
+
+unsigned FieldPositionGroup::slnoShift() {
+  ND_Record* record = field.parentRecord();
+  const unsigned slno = record ? QrySLNO(record) : 0;
+  return slno >= 1 ? slno - 1 : 0;
+}
+
+unsigned short FieldPositionGroup::sizeOf(IWindow* control) const {
+  return control == secondaryRow.get() || control == secondaryColumn.get() ? 1 : 0;
+}
+
+void FieldPositionGroup::mark(IWindow* control, unsigned long message) { showMarked(control, message != 0); }
+
+void FieldPositionGroup::showStored() {
+  refreshing = 1;
+  const unsigned shift = slnoShift();
+  for (unsigned short size = 0; size < 2; ++size) {
+    ISpinButton* row = size ? secondaryRow.get() : primaryRow.get();
+    ISpinButton* column = size ? secondaryColumn.get() : primaryColumn.get();
+    if (!row || !column) continue;
+    const long r = static_cast<long>(field.row(size)) - static_cast<long>(shift);
+    const long c = static_cast<long>(field.column(size));
+    showOrMark(row, r);
+    showOrMark(column, c);
+    if (display && originCheck(r, c)) mark(column, pagemsg::atOrigin);
+  }
+  refreshing = 0;
+}
+
+void FieldPositionGroup::refresh(MNotifier::ChangeId id) {
+  if (display) {
+    const char usage = field.fieldUsage();
+    if (usage == 'H' || usage == 'P' || usage == 'M') {
+      for (ISpinButton* s : {primaryRow.get(), primaryColumn.get(), secondaryRow.get(), secondaryColumn.get()})
+        if (s) s->disable();
+      return;
+    }
+  }
+  if (id == kKeywordCreated || id == kKeywordDeleted || id == kKeywordChanged) return;
+  if (display) {
+    // The field must fit: a continued field takes more lines, a window's
+    // fields stay inside it.
+    const unsigned shift = slnoShift();
+    const long width = field.isContinuedField() ? static_cast<long>(NamedField(static_cast<ND_Field*>(field)).CNTFLD())
+                                                : static_cast<long>(field.length());
+    const long firstColumn = field.isContinuedField() ? 2 : 1;
+    for (unsigned short size = 0; size < 2; ++size) {
+      ISpinButton* row = size ? secondaryRow.get() : primaryRow.get();
+      ISpinButton* column = size ? secondaryColumn.get() : primaryColumn.get();
+      if (!row || !column) continue;
+      const bool wide = (size == 0) == (primarySize == 1);
+      long height = (wide ? 27 : 24) - static_cast<long>(shift);
+      long across = wide ? 132 : 80;
+      if (field.isContinuedField() && width > 0) {
+        height -= (static_cast<long>(field.length()) + width - 1) / width - 1;
+        across -= width - 1;
+      }
+      row->setRange(1, std::max<long>(1, height));
+      column->setRange(firstColumn, std::max(firstColumn, across));
+      row->enable();
+      column->enable();
+    }
+  }
+  showStored();
+}
+
+unsigned long FieldPositionGroup::check(ISpinButton* control, ISpinButton* partner, bool) {
+  if (!control) return 0;
+  const long value = control->value();
+  if (value < control->lower() || value > control->upper()) return pagemsg::notInRange;
+  if (!display || !partner) return 0;
+  const unsigned short size = sizeOf(control);
+  ISpinButton* row = size ? secondaryRow.get() : primaryRow.get();
+  ISpinButton* column = size ? secondaryColumn.get() : primaryColumn.get();
+  return originCheck(row->value(), column->value());
+}
+
+void FieldPositionGroup::edited(IWindow* control) {
+  if (refreshing) return;
+  auto* spin = dynamic_cast<ISpinButton*>(control);
+  if (!spin || sizeOf(spin) > 1) return;
+  const unsigned short size = sizeOf(spin);
+  ISpinButton* partner = spin == rowOf(size) ? columnOf(size) : rowOf(size);
+  const unsigned long message = check(spin, partner, spin == rowOf(size));
+  if (!message)
+    clearPageMessage();
+  else if (message == pagemsg::notInRange)
+    showPageMessage(message, number(spin->value()), number(spin->lower()), number(spin->upper()));
+  else
+    showPageMessage(message);
+  mark(columnOf(size), message == pagemsg::atOrigin ? message : 0);
+  if (message == pagemsg::notInRange) mark(spin, message);
+}
+
+void FieldPositionGroup::left(IWindow* control, Leave why) {
+  auto* spin = dynamic_cast<ISpinButton*>(control);
+  if (!spin || refreshing) return;
+  const unsigned short size = sizeOf(spin);
+  ISpinButton* partner = spin == rowOf(size) ? columnOf(size) : rowOf(size);
+  const unsigned long message = check(spin, partner, spin == rowOf(size));
+  if (!message) {
+    applyDisplaySize(size);
+    clearPageMessage();
+    mark(columnOf(size), 0);
+    return;
+  }
+  if (why == Leave::focusLoss) {
+    // The typed values go; the stored position comes back.
+    showStored();
+    clearPageMessage();
+    return;
+  }
+  if (why == Leave::spinEnd) showPageMessage(message);
+  mark(columnOf(size), message);
+}
+
+void FieldPositionGroup::applyDisplaySize(unsigned short size) {
+  ISpinButton* row = size ? secondaryRow.get() : primaryRow.get();
+  ISpinButton* column = size ? secondaryColumn.get() : primaryColumn.get();
+  if (!row || !column) return;
+  const unsigned shift = slnoShift();
+  const unsigned newRow = static_cast<unsigned>(row->value()) + shift;
+  const unsigned newColumn = static_cast<unsigned>(column->value());
+  if (newRow == field.row(size) && newColumn == field.column(size)) return;
+  CommonView::undoStack.beginChain(1);
+  try {
+    if (newRow != field.row(size)) field.setRow(newRow, size, 1);
+    if (newColumn != field.column(size)) field.setColumn(newColumn, size, 1);
+  } catch (...) {
+    CommonView::undoStack.endChain();
+    throw;
+  }
+  CommonView::undoStack.endChain();
+}
+
+void FieldPositionGroup::applyPosition() {
+  applyDisplaySize(0);
+  if (field.secondaryDisplaySizeDefined()) applyDisplaySize(1);
+}
+
+// ---- length group -------------------------------------------------------------
+
+FieldLengthGroup::FieldLengthGroup(IWindow* parent, NamedField& field)
+    : IMultiCellCanvas(kwWidget::nextWindowId(), parent, parent),
+      field(field),
+      lengthSpin(492, this, this),
+      decimalsSpin(493, this, this) {
+  addLabel(*this, labels, pageText(kLengthFrame), 1, 1);
+  addLabel(*this, labels, pageText(kLengthLabel), 2, 2);
+  lengthSpin.setRange(1, 3564);
+  sizeSpin(lengthSpin, 5);
+  addToCell(&lengthSpin, 4, 2);
+  addLabel(*this, labels, pageText(kDecimalsLabel), 2, 3);
+  decimalsSpin.setRange(0, 31);
+  sizeSpin(decimalsSpin, 3);
+  addToCell(&decimalsSpin, 4, 3);
+  relay.watch(&lengthSpin);
+  relay.watch(&decimalsSpin);
+  if (DDSModel::isDSPF()) {
+    continuedCheck = std::make_unique<ICheckBox>(495, this, this, IRectangle(), pageText(kContinuedLabel));
+    addToCell(continuedCheck.get(), 2, 4, 3, 1);
+    addLabel(*this, labels, pageText(kWidthLabel), 2, 5);
+    widthSpin = std::make_unique<ISpinButton>(494, this, this);
+    widthSpin->setRange(1, 132);
+    sizeSpin(*widthSpin, 3);
+    addToCell(widthSpin.get(), 4, 5);
+    relay.watch(widthSpin.get());
+  }
+  setColumnWidth(3, 8);
+  relay.serveOwner(this);
+  relay.onLeave = [this](IWindow* control, Leave) { apply(control); };
+  relay.onSelect = [this](IWindow* control) {
+    if (updating || !continuedCheck || control != continuedCheck.get()) return 0;
+    clearPageMessage();
+    const bool on = continuedCheck->isSelected();
+    widthSpin->enable(on);
+    this->field.setCNTFLD(on ? static_cast<unsigned>(widthSpin->value()) : 0, 1);
+    return 1;
+  };
+  refresh();
+}
+
+FieldLengthGroup::~FieldLengthGroup() = default;
+
+void FieldLengthGroup::refresh() {
+  updating = 1;
+  lengthSpin.setRange(std::max<long>(1, static_cast<long>(field.minLength())),
+                      std::max<long>(1, static_cast<long>(field.maxLength())));
+  showOrMark(&lengthSpin, static_cast<long>(field.length()));
+  showOrMark(&decimalsSpin, static_cast<long>(field.decimals()));
+  if (continuedCheck) {
+    const unsigned width = field.CNTFLD();
+    continuedCheck->select(width > 0);
+    widthSpin->enable(width > 0);
+    if (width > 0) {
+      const long wideScreen = field.primaryDisplaySize() ? 132 : 80;
+      widthSpin->setRange(1, std::max<long>(1, std::min<long>(static_cast<long>(field.length()) - 1, wideScreen)));
+      showOrMark(widthSpin.get(), static_cast<long>(width));
+    }
+  }
+  enableDecimals();
+  updating = 0;
+}
+
+void FieldLengthGroup::enableDecimals() {
+  const unsigned type = field.fieldType();
+  const bool decimalsApply = type != 8 && type != 14 && type != 19;
+  decimalsSpin.enable(decimalsApply);
+  if (continuedCheck) continuedCheck->enable(field.isValidContinuedField() != 0);
+}
+
+void FieldLengthGroup::apply(IWindow* control) {
+  if (updating) return;
+  clearPageMessage();
+  if (control == &lengthSpin) {
+    const long value = lengthSpin.value();
+    if (value < lengthSpin.lower() || value > lengthSpin.upper()) {
+      showPageMessage(pagemsg::notInRange, number(value), number(lengthSpin.lower()), number(lengthSpin.upper()));
+      return;
+    }
+    if (static_cast<unsigned>(value) != field.length()) field.setLength(static_cast<unsigned>(value));
+  } else if (control == &decimalsSpin) {
+    if (decimalsSpin.isEnabled() && static_cast<unsigned>(decimalsSpin.value()) != field.decimals())
+      field.setDecimals(static_cast<unsigned>(decimalsSpin.value()), 1);
+  } else if (widthSpin && control == widthSpin.get()) {
+    if (continuedCheck->isSelected() && static_cast<unsigned>(widthSpin->value()) != field.CNTFLD())
+      field.setCNTFLD(static_cast<unsigned>(widthSpin->value()), 1);
+  }
+}
+
+// ---- usage buttons ------------------------------------------------------------
+
+FieldUsageButtons::FieldUsageButtons(IWindow* parent, FieldNode& field)
+    : IMultiCellCanvas(kwWidget::nextWindowId(), parent, parent), field(field) {
+  const char usages[] = {'I', 'O', 'B', 'H', 'P', 'M'};
+  // Texts 10394 ... : input, output, both, hidden, message, program.
+  const unsigned long texts[] = {kUsageFirst, kUsageFirst + 1, kUsageFirst + 2, kUsageFirst + 3,
+                                 kUsageFirst + 5, kUsageFirst + 4};
+  for (int i = 0; i < 6; ++i) {
+    if (!DDSModel::isDSPF() && usages[i] != 'O' && usages[i] != 'H') continue;
+    auto button = std::make_unique<IRadioButton>(332 + static_cast<unsigned long>(i), this, this, IRectangle(),
+                                                 pageText(texts[i]));
+    addToCell(button.get(), 1, static_cast<unsigned long>(buttons.size()) + 1);
+    buttons.emplace_back(usages[i], std::move(button));
+  }
+  relay.serveOwner(this);
+  relay.onSelect = [this](IWindow* control) {
+    if (updating) return 0;
+    for (auto& [usage, button] : buttons)
+      if (button.get() == control && button->isSelected() && usage != this->field.fieldUsage()) {
+        clearPageMessage();
+        this->field.setUsage(usage);
+        return 1;
+      }
+    return 0;
+  };
+  refresh();
+}
+
+void FieldUsageButtons::refresh() {
+  updating = 1;
+  const char usage = field.fieldUsage();
+  for (auto& entry : buttons) entry.second->select(entry.first == usage);
+  updating = 0;
+}
+
+IRadioButton* FieldUsageButtons::button(char usage) {
+  for (auto& entry : buttons)
+    if (entry.first == usage) return entry.second.get();
+  return nullptr;
+}
+
+// ---- named field page ---------------------------------------------------------
+
+NamedFieldPage::NamedFieldPage(IWindow* parent, NamedField& field)
+    : PropertyPage(pageid::namedField, parent),
+      field(field),
+      name(kwWidget::nextWindowId(), this, this),
+      typeText(kwWidget::nextWindowId(), this, this) {
+  label(kNameLabel, 2, 2);
+  name.setLimit(10);
+  name.setMinimumSize(ISize(120, name.font().maxCharHeight() + 10));
+  addToCell(&name, 4, 2, 3, 1);
+  label(kTypeLabel, 2, 3);
+  addToCell(&typeText, 4, 3, 3, 1);
+  usages = std::make_unique<FieldUsageButtons>(this, field);
+  addToCell(usages.get(), 2, 5, 1, 3);
+  lengths = std::make_unique<FieldLengthGroup>(this, field);
+  addToCell(lengths.get(), 4, 5, 3, 1);
+  positions = std::make_unique<FieldPositionGroup>(this, field);
+  addToCell(positions.get(), 2, 9, 5, 1);
+  setColumnWidth(3, 10);
+  setRowHeight(4, 10);
+  setRowHeight(8, 10);
+  fillBeyond(7, 9);
+  relay.watch(&name);
+  relay.onLeave = [this](IWindow* control, Leave) {
+    if (control == &name) writeName();
+  };
+  refreshPage(kFullRefresh, nullptr);
+}
+
+NamedFieldPage::~NamedFieldPage() = default;
+
+void NamedFieldPage::writeName() { writeCheckedName(field, name.text()); }
+
+int NamedFieldPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
+  name.setText(field.name());
+  typeText.setText(field.fieldTypeName(static_cast<FldTypes>(field.fieldType())));
+  usages->refresh();
+  lengths->refresh();
+  positions->refresh(id);
+  return 1;
+}
+
+// ---- colours ------------------------------------------------------------------
+
+ColorPage::ColorPage(IWindow* parent, AnyNode& node)
+    : PropertyPage(pageid::colors, parent),
+      node(node),
+      keywords(listId, this, this),
+      add(addId, this, this, IRectangle(), pageText(kAddLabel)),
+      change(changeId, this, this, IRectangle(), pageText(kChangeLabel)),
+      remove(deleteId, this, this, IRectangle(), pageText(kDeleteLabel)),
+      indicators(indicatorsId, this, this, IRectangle(), pageText(kIndicatorsLabel)) {
+  label(kColorsLabel, 2, 2);
+  // The colours in the order of their codes.
+  static const char* const names[] = {"BLU", "RED", "PNK", "GRN", "TRQ", "YLW", "WHT"};
+  auto* buttons = new IMultiCellCanvas(789, this, this);
+  owned.emplace_back(buttons);
+  for (short code = 1; code <= 7; ++code) {
+    auto button = std::make_unique<IRadioButton>(kwWidget::nextWindowId(), buttons, this, IRectangle(),
+                                                 IString(names[code - 1]));
+    buttons->addToCell(button.get(), static_cast<unsigned long>(code), 1);
+    colors.emplace_back(code, std::move(button));
+  }
+  addToCell(buttons, 2, 3, 5, 1);
+  keywords.setMinimumSize(ISize(260, 110));
+  addToCell(&keywords, 2, 5, 1, 4);
+  addToCell(&add, 4, 5);
+  addToCell(&change, 4, 6);
+  addToCell(&remove, 4, 7);
+  addToCell(&indicators, 4, 8);
+  setColumnWidth(3, 10);
+  setRowHeight(4, 10);
+  fillBeyond(4, 8);
+  relay.onCommand = [this](unsigned long id) { return command(id); };
+  relay.onSelect = [this](IWindow* control) {
+    if (control == &keywords) {
+      const unsigned long at = keywords.selection();
+      if (at != IBaseListControl::notFound && at < sequence.size())
+        latch(KeywordNode(sequence[at]).colorParm());
+      updateControlStates();
+      return 1;
+    }
+    for (auto& entry : colors)
+      if (entry.second.get() == control) {
+        updateControlStates();
+        return 1;
+      }
+    return 0;
+  };
+  fill();
+}
+
+short ColorPage::latched() const {
+  for (const auto& entry : colors)
+    if (entry.second->isSelected()) return entry.first;
+  return 0;
+}
+
+void ColorPage::latch(short code) {
+  for (auto& entry : colors) entry.second->select(entry.first == code);
+}
+
+IPushButton& ColorPage::button(unsigned long id) {
+  switch (id) {
+    case addId: return add;
+    case changeId: return change;
+    case deleteId: return remove;
+    default: return indicators;
+  }
+}
+
+void ColorPage::fill() {
+  const unsigned long selected = keywords.selection();
+  sequence.clear();
+  keywords.removeAll();
+  const unsigned color = MapKwdID(DDSModel::filePtr(), TK_COLOR);
+  for (void* k = QryFirst(node.pnode(), NT_KEYWORD); k; k = QryNxt(k)) {
+    auto* keyword = static_cast<ND_Keyword*>(k);
+    if (keyword->token != color) continue;
+    sequence.push_back(keyword);
+    keywords.addAsLast(KeywordNode(keyword).asText());
+  }
+  if (selected != IBaseListControl::notFound && selected < sequence.size()) keywords.select(selected);
+  updateControlStates();
+}
+
+ND_Keyword* ColorPage::existing(short code) {
+  for (ND_Keyword* keyword : sequence)
+    if (KeywordNode(keyword).colorParm() == code) return keyword;
+  return nullptr;
+}
+
+void ColorPage::updateControlStates() {
+  clearPageMessage();
+  const short code = latched();
+  const bool fresh = code && !existing(code);
+  add.enable(fresh);
+  change.enable(fresh && !sequence.empty() && keywords.selection() != IBaseListControl::notFound);
+  const bool chosen = keywords.selection() != IBaseListControl::notFound;
+  remove.enable(chosen);
+  indicators.enable(chosen);
+}
+
+int ColorPage::command(unsigned long id) {
+  const short code = latched();
+  const unsigned long at = keywords.selection();
+  ND_Keyword* selected = at != IBaseListControl::notFound && at < sequence.size() ? sequence[at] : nullptr;
+  auto* owner = dynamic_cast<AnyNodeWithKeywords*>(&node);
+  if (!owner) return 0;
+  if (id == addId || id == changeId) {
+    if (!code) return 1;
+    if (existing(code)) {
+      showPageMessage(pagemsg::colorExists);
+      return 1;
+    }
+    if (id == changeId && !selected) return 1;
+    CommonView::undoStack.beginChain(1);
+    try {
+      ND_Keyword* keyword = selected;
+      if (id == addId) {
+        ND_Keyword* place = selected;
+        keyword = owner->createKeyword(static_cast<tokens>(MapKwdID(DDSModel::filePtr(), TK_COLOR)), place ? 2 : 0,
+                                       place ? &place : nullptr, 0);
+      }
+      if (keyword) {
+        KeywordNode(keyword).setColorParm(code);
+        node.notifyWithData(id == addId ? kKeywordCreated : kKeywordChanged, keyword, 1);
+      }
+    } catch (...) {
+      CommonView::undoStack.endChain();
+      throw;
+    }
+    CommonView::undoStack.endChain();
+    fill();
+    return 1;
+  }
+  if (id == deleteId && selected) {
+    owner->deleteKeyword(selected, nullptr);
+    node.notifyWithData(kKeywordDeleted, selected, 1);
+    fill();
+    if (!sequence.empty()) keywords.select(at > 0 ? at - 1 : 0);
+    updateControlStates();
+    return 1;
+  }
+  return 0;
+}
+
+int ColorPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificationData*) {
+  fill();
+  return 1;
+}
+
+DisplayAttributesPage::DisplayAttributesPage(IWindow* parent, AnyNode& node, unsigned long pageId)
+    : SummaryPage(pageId, parent, node, 10336) {}
+
+// ---- constants ----------------------------------------------------------------
+
+unsigned long TextConstantPage::toLiteral(const IString& shown, Literal kind, IString& literal) {
+  IString body(shown);
+  if (kind != plain) body.strip();
+  if (!body.length()) return pagemsg::emptyText;
+  if (kind == hexadecimal) {
+    const std::string digits(body.c_str(), body.length());
+    if (digits.size() % 2) return pagemsg::oddHexDigits;
+    for (const char c : digits)
+      if (!std::isxdigit(static_cast<unsigned char>(c))) return pagemsg::notHexDigit;
+    kwHexLiteralConverter hex;
+    hex.toSource(body);
+  } else if (kind == graphic) {
+    kwGraphicLiteralConverter graphicLiteral;
+    graphicLiteral.append(new kwApostropheConverter);
+    graphicLiteral.toSource(body);
+  } else {
+    kwQuoteConverter quote(1);
+    quote.append(new kwApostropheConverter);
+    quote.toSource(body);
+  }
+  literal = body;
+  return 0;
+}
+
+IString TextConstantPage::toShown(const IString& literal, Literal& kind) {
+  IString shown(literal);
+  const char* t = literal.c_str();
+  const unsigned n = literal.length();
+  if (n >= 3 && (t[0] == 'X' || t[0] == 'x') && t[1] == '\'') {
+    kind = hexadecimal;
+    kwHexLiteralConverter hex;
+    hex.toDisplay(shown);
+  } else if (n >= 3 && (t[0] == 'G' || t[0] == 'g') && t[1] == '\'') {
+    kind = graphic;
+    kwGraphicLiteralConverter graphicLiteral;
+    graphicLiteral.append(new kwApostropheConverter);
+    graphicLiteral.toDisplay(shown);
+  } else {
+    kind = plain;
+    if (n >= 2 && t[0] == '\'' && t[n - 1] == '\'') {
+      // Only the enclosing apostrophes go; blanks inside the literal stay.
+      shown = IString(std::string(t + 1, n - 2));
+      kwApostropheConverter apostrophes;
+      apostrophes.toDisplay(shown);
+    }
+  }
+  return shown;
+}
+
+TextConstantPage::TextConstantPage(IWindow* parent, TextConstantNode& constant)
+    : PropertyPage(pageid::textConstant, parent), constant(constant), text(kwWidget::nextWindowId(), this, this) {
+  label(kTextLabel, 2, 2);
+  text.setMinimumSize(ISize(300, text.font().maxCharHeight() + 10));
+  addToCell(&text, 4, 2, 4, 1);
+  const unsigned long labels[] = {kPlainLabel, kHexLabel, kGraphicLabel};
+  for (int i = 0; i < 3; ++i) {
+    kinds[i] = std::make_unique<IRadioButton>(kwWidget::nextWindowId(), this, this, IRectangle(),
+                                              pageText(labels[i]));
+    addToCell(kinds[i].get(), 4 + static_cast<unsigned long>(i), 3);
+  }
+  positions = std::make_unique<FieldPositionGroup>(this, constant);
+  addToCell(positions.get(), 2, 5, 6, 1);
+  setColumnWidth(3, 10);
+  setRowHeight(4, 10);
+  fillBeyond(7, 5);
+  relay.watch(&text);
+  relay.onLeave = [this](IWindow* control, Leave) {
+    if (control == &text) writeText();
+  };
+  relay.onSelect = [this](IWindow* control) {
+    for (auto& k : kinds)
+      if (k.get() == control && k->isSelected()) {
+        writeText();
+        return 1;
+      }
+    return 0;
+  };
+  refreshPage(kFullRefresh, nullptr);
+}
+
+void TextConstantPage::writeText() {
+  Literal kind = plain;
+  for (int i = 0; i < 3; ++i)
+    if (kinds[i]->isSelected()) kind = static_cast<Literal>(i);
+  IString literal;
+  const unsigned long message = toLiteral(text.text(), kind, literal);
+  if (message) {
+    // Refused: the constant keeps its text.
+    showPageMessage(message, text.text());
+    makeSound(Sounds(0));
+    return;
+  }
+  clearPageMessage();
+  if (literal == written) return;
+  // The DFT keyword holds the literal as the source writes it; the constant
+  // shows the text.
+  ND_Keyword* dft = constant.findKeyword(TK_DFT);
+  if (!dft || !dft->firstParm) return;
+  written = literal;
+  KeywordNode(dft).replaceParameter(literal.c_str(), dft->firstParm->parmType, 1);
+  constant.setDFTKeyword(kind == plain ? text.text().c_str() : literal.c_str(), 1);
+}
+
+int TextConstantPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
+  Literal kind = plain;
+  ND_Keyword* dft = constant.findKeyword(TK_DFT);
+  written = dft && dft->firstParm ? KeywordNode(dft).parameterAsString(dft->firstParm, nullptr) : constant.asText();
+  text.setText(toShown(written, kind));
+  for (int i = 0; i < 3; ++i) kinds[i]->select(i == kind);
+  positions->refresh(id);
+  return 1;
+}
+
+ConstantPage::ConstantPage(unsigned long pageId, IWindow* parent, FieldNode& constant)
+    : SummaryPage(pageId, parent, constant, 0) {
+  positions = std::make_unique<FieldPositionGroup>(this, constant);
+  addToCell(positions.get(), 2, 4, 6, 1);
+  setRowHeight(5, 10);
+}
+
+int ConstantPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+  positions->refresh(id);
+  return SummaryPage::refreshPage(id, data);
+}
+
+// ---- records and files --------------------------------------------------------
+
+BasicsRecordPage::BasicsRecordPage(IWindow* parent, RecordNode& record)
+    : SummaryPage(pageid::recordBasics, parent, record, 0), record(record), name(kwWidget::nextWindowId(), this, this) {
+  label(kNameLabel, 2, 3);
+  name.setLimit(10);
+  name.setMinimumSize(ISize(120, name.font().maxCharHeight() + 10));
+  addToCell(&name, 4, 3, 3, 1);
+  setColumnWidth(3, 10);
+  name.setText(record.name());
+  relay.watch(&name);
+  relay.onLeave = [this](IWindow* control, Leave) {
+    if (control == &name) writeName();
+  };
+}
+
+void BasicsRecordPage::writeName() { writeCheckedName(record, name.text()); }
+
+int BasicsRecordPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+  if (!name.hasFocus()) name.setText(record.name());
+  return SummaryPage::refreshPage(id, data);
+}
+
+BasicsFilePage::BasicsFilePage(IWindow* parent, FileNode& file) : SummaryPage(pageid::fileBasics, parent, file, 0) {}
+
+PrinterFilePage::PrinterFilePage(IWindow* parent, FileNode& file)
+    : PropertyPage(pageid::printerFile, parent),
+      file(file),
+      lengthSpin(kwWidget::nextWindowId(), this, this),
+      widthSpin(kwWidget::nextWindowId(), this, this) {
+  label(kPageLengthLabel, 2, 2);
+  label(kPageWidthLabel, 2, 3);
+  lengthSpin.setRange(1, 255);
+  widthSpin.setRange(1, 378);
+  sizeSpin(lengthSpin, 3);
+  sizeSpin(widthSpin, 3);
+  addToCell(&lengthSpin, 4, 2);
+  addToCell(&widthSpin, 4, 3);
+  setColumnWidth(3, 10);
+  fillBeyond(4, 3);
+  relay.watch(&lengthSpin);
+  relay.watch(&widthSpin);
+  relay.onLeave = [this](IWindow* control, Leave) {
+    if (control == &lengthSpin && static_cast<unsigned long>(lengthSpin.value()) != this->file.printerPageLength())
+      this->file.setPrinterPageLength(static_cast<unsigned long>(lengthSpin.value()));
+    if (control == &widthSpin && static_cast<unsigned long>(widthSpin.value()) != this->file.printerPageWidth())
+      this->file.setPrinterPageWidth(static_cast<unsigned long>(widthSpin.value()));
+  };
+  refreshPage(kFullRefresh, nullptr);
+}
+
+int PrinterFilePage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificationData*) {
+  showOrMark(&lengthSpin, static_cast<long>(file.printerPageLength()));
+  showOrMark(&widthSpin, static_cast<long>(file.printerPageWidth()));
+  return 1;
+}

@@ -1,0 +1,243 @@
+// The node pages of the properties notebook and the groups of controls the
+// field pages share (position, length, usage), each writing what the user
+// entered into its node when a control is left, a spin ends or Enter is
+// pressed, and only once the value passed its checks.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "forms/formmodel/constants.h"
+#include "forms/formmodel/filenode.h"
+#include "forms/formmodel/keywordnode.h"
+#include "forms/formmodel/namedfield.h"
+#include "forms/formmodel/recordnode.h"
+#include "forms/sheetpages/kit/converters.h"
+#include "forms/sheetpages/props/sheet.h"
+#include "platform/classlib/gui/icontrols.h"
+
+// Message ids of the pages.
+namespace pagemsg {
+enum : unsigned long { emptyName = 24017, notInRange = 24025, atOrigin = 24027, emptyEditWord = 24201,
+                       colorExists = 24277, emptyText = 24958, oddHexDigits = 24956, notHexDigit = 24957 };
+}
+
+// A page that lists the node's keywords as the source writes them, for the
+// pages whose controls are built with the keyword pages.
+class SummaryPage : public PropertyPage {
+ public:
+  SummaryPage(unsigned long pageId, IWindow* parent, AnyNode& node, unsigned long titleId);
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  IString shownText() const { return lines.text(); }
+
+ private:
+  AnyNode& node;
+  IMultiLineEdit lines;
+};
+
+// Row and column of each display size (display files) or line and column
+// (printer files) of a field.
+class FieldPositionGroup : public IMultiCellCanvas {
+ public:
+  FieldPositionGroup(IWindow* parent, FieldNode& field);
+  ~FieldPositionGroup() override;
+  void refresh(MNotifier::ChangeId id);
+  void applyPosition();
+  void applyDisplaySize(unsigned short size);
+  // 24027 when both values are 1 (a display field may not start there).
+  static unsigned long originCheck(long row, long column) { return row == 1 && column == 1 ? static_cast<unsigned long>(pagemsg::atOrigin) : 0ul; }
+  ISpinButton* rowOf(unsigned short size) { return size == primarySize ? primaryRow.get() : secondaryRow.get(); }
+  ISpinButton* columnOf(unsigned short size) { return size == primarySize ? primaryColumn.get() : secondaryColumn.get(); }
+
+ private:
+  unsigned long check(ISpinButton* control, ISpinButton* partner, bool isRow);
+  void left(IWindow* control, Leave why);
+  void edited(IWindow* control);
+  void showStored();
+  void mark(IWindow* control, unsigned long message);
+  unsigned short sizeOf(IWindow* control) const;
+  unsigned slnoShift();
+  FieldNode& field;
+  unsigned short primarySize = 0;
+  bool display = true;
+  std::vector<std::unique_ptr<IWindow>> labels;
+  std::unique_ptr<ISpinButton> primaryRow, primaryColumn, secondaryRow, secondaryColumn;
+  ControlRelay relay;
+  int refreshing = 0;
+};
+
+// Length, decimal positions and the width of a continued entry field.
+class FieldLengthGroup : public IMultiCellCanvas {
+ public:
+  FieldLengthGroup(IWindow* parent, NamedField& field);
+  ~FieldLengthGroup() override;
+  void refresh();
+  void enableDecimals();
+  ISpinButton& length() { return lengthSpin; }
+  ISpinButton& decimals() { return decimalsSpin; }
+  ICheckBox* continued() { return continuedCheck.get(); }
+  ISpinButton* width() { return widthSpin.get(); }
+
+ private:
+  void apply(IWindow* control);
+  NamedField& field;
+  std::vector<std::unique_ptr<IWindow>> labels;
+  ISpinButton lengthSpin, decimalsSpin;
+  std::unique_ptr<ICheckBox> continuedCheck;
+  std::unique_ptr<ISpinButton> widthSpin;
+  ControlRelay relay;
+  int updating = 0;
+};
+
+// Usage of a named field: input, output, both, hidden, program, message.
+class FieldUsageButtons : public IMultiCellCanvas {
+ public:
+  FieldUsageButtons(IWindow* parent, FieldNode& field);
+  void refresh();
+  IRadioButton* button(char usage);
+
+ private:
+  FieldNode& field;
+  std::vector<std::pair<char, std::unique_ptr<IRadioButton>>> buttons;
+  ControlRelay relay;
+  int updating = 0;
+};
+
+class NamedFieldPage : public PropertyPage {
+ public:
+  NamedFieldPage(IWindow* parent, NamedField& field);
+  ~NamedFieldPage() override;
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  IEntryField& nameEntry() { return name; }
+  FieldLengthGroup& lengthGroup() { return *lengths; }
+  FieldPositionGroup& positionGroup() { return *positions; }
+  FieldUsageButtons& usageButtons() { return *usages; }
+
+ private:
+  void writeName();
+  NamedField& field;
+  IEntryField name;
+  IStaticText typeText;
+  std::unique_ptr<FieldUsageButtons> usages;
+  std::unique_ptr<FieldLengthGroup> lengths;
+  std::unique_ptr<FieldPositionGroup> positions;
+};
+
+// The COLOR keywords of a field: latched colour, list, add/change/delete.
+class ColorPage : public PropertyPage {
+ public:
+  static constexpr unsigned long addId = 718, deleteId = 719, changeId = 720, indicatorsId = 790, listId = 791;
+  ColorPage(IWindow* parent, AnyNode& node);
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  void updateControlStates() override;
+  // The colour code of the latched button (1 BLU ... 7 WHT), 0 for none.
+  short latched() const;
+  void latch(short code);
+  IListBox& list() { return keywords; }
+  IPushButton& button(unsigned long id);
+  int command(unsigned long id);
+
+ private:
+  void fill();
+  ND_Keyword* existing(short code);
+  AnyNode& node;
+  std::vector<std::pair<short, std::unique_ptr<IRadioButton>>> colors;
+  IListBox keywords;
+  IPushButton add, change, remove, indicators;
+  std::vector<ND_Keyword*> sequence;
+};
+
+// The DSPATR keywords of a field of a display file (or its appearance in a
+// printer file): the list of keywords and their attributes.
+class DisplayAttributesPage : public SummaryPage {
+ public:
+  DisplayAttributesPage(IWindow* parent, AnyNode& node, unsigned long pageId);
+};
+
+// Position and text of a text constant; the text typed is checked and
+// converted to its literal before it reaches the constant.
+class TextConstantPage : public PropertyPage {
+ public:
+  enum Literal { plain, hexadecimal, graphic };
+  TextConstantPage(IWindow* parent, TextConstantNode& constant);
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  IEntryField& textEntry() { return text; }
+  IRadioButton& literalButton(Literal kind) { return *kinds[kind]; }
+  FieldPositionGroup& positionGroup() { return *positions; }
+  // The literal of a text shown as `kind`, or 0 and the message id that
+  // refuses the text.
+  static unsigned long toLiteral(const IString& shown, Literal kind, IString& literal);
+  static IString toShown(const IString& literal, Literal& kind);
+
+ private:
+  void writeText();
+  TextConstantNode& constant;
+  IEntryField text;
+  std::unique_ptr<IRadioButton> kinds[3];
+  std::unique_ptr<FieldPositionGroup> positions;
+  IString written;
+};
+
+// Position of a constant given by a keyword or a message, and its keywords.
+class ConstantPage : public SummaryPage {
+ public:
+  ConstantPage(unsigned long pageId, IWindow* parent, FieldNode& constant);
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+
+ private:
+  std::unique_ptr<FieldPositionGroup> positions;
+};
+
+// Name of a record, checked before it is written.
+class BasicsRecordPage : public SummaryPage {
+ public:
+  BasicsRecordPage(IWindow* parent, RecordNode& record);
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  IEntryField& nameEntry() { return name; }
+
+ private:
+  void writeName();
+  RecordNode& record;
+  IEntryField name;
+};
+
+// The file's kind and keywords; for printer files the page size.
+class BasicsFilePage : public SummaryPage {
+ public:
+  BasicsFilePage(IWindow* parent, FileNode& file);
+};
+
+class PrinterFilePage : public PropertyPage {
+ public:
+  PrinterFilePage(IWindow* parent, FileNode& file);
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  ISpinButton& pageLength() { return lengthSpin; }
+  ISpinButton& pageWidth() { return widthSpin; }
+
+ private:
+  FileNode& file;
+  ISpinButton lengthSpin, widthSpin;
+};
+
+// Doubles the apostrophes inside a literal's text for the source and halves
+// them for display, so that a text with an apostrophe stays one literal.
+class kwApostropheConverter : public kwValueConverter {
+ public:
+  void toSource(IString& text) override;
+  void toDisplay(IString& text) override;
+  using kwValueConverter::toDisplay;
+  using kwValueConverter::toSource;
+};
+
+// "(" + prefix + text + ")" for the source, the text alone for display.
+class kwParenthesisConverter : public kwValueConverter {
+ public:
+  explicit kwParenthesisConverter(const IString& prefix);
+  void toSource(IString& text) override;
+  void toDisplay(IString& text) override;
+  using kwValueConverter::toDisplay;
+  using kwValueConverter::toSource;
+
+ private:
+  IString prefix;
+};

@@ -1,0 +1,241 @@
+// The properties window in the designer, headless: a field chosen on the
+// design page shows its pages; its length, position, name and colour are
+// changed on them as a user changes them (value typed, control left, Enter,
+// button pressed); the model and the regenerated source have the changes and
+// the source verifies again; refused values leave the model as it was; the
+// window follows the designer's focus and keeps its place.
+// (The designs are the corpus of DDS_CORPUS; SHEETPAGES_DIR holds the
+// notebook library.)
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "forms/formclient/client/room.h"
+#include "forms/formshell/settings.h"
+#include "forms/sheetpages/props/tests/propsfixture.h"
+#include "platform/classlib/gui/iframe.h"
+
+namespace {
+
+
+class PropertiesWindowTest : public PropsTest {
+ protected:
+  void TearDown() override {
+    closeWindow();
+    client.reset();
+    frame.reset();
+    PropsTest::TearDown();
+  }
+  void open(const std::string& corpus) {
+    loadCorpus(corpus, kDisplay);
+    frame = std::make_unique<IFrameWindow>(IString("Designer"), 0x1000);
+    frame->sizeTo(ISize(1100, 800));
+    CommonView::setFrame(frame.get());
+    client = std::make_unique<FrameClient>(frame.get());
+    frame->setClient(client.get());
+    frame->show();
+    pump();
+  }
+  // The design page of a new group of one record.
+  DesignArea& designOf(const char* recordName) {
+    GroupNode group(nullptr);
+    group.addRecord(record(recordName), 0);
+    pump();
+    Workbook& book = *client->rightUpper();
+    const long tab = book.tabOfGroup(group);
+    EXPECT_GE(tab, 0);
+    book.turnToPage(static_cast<unsigned long>(tab));
+    pump();
+    return book.designPage()->area();
+  }
+  // The user picks a field on the design page and asks for its properties.
+  void choose(DesignArea& area, int row, int col) {
+    ASSERT_EQ(area.selectAtPoint(row, col, 0), 1);
+    showProperties(static_cast<anynode*>(area.selection().current()->item), 0);
+    pump();
+  }
+  void keep(const std::string& name) {
+    pump();
+    picture(window(), name);
+  }
+  std::unique_ptr<IFrameWindow> frame;
+  std::unique_ptr<FrameClient> client;
+};
+
+TEST_F(PropertiesWindowTest, AFieldChosenOnTheDesignPageIsEditedOnItsPagesAndTheSourceVerifies) {
+  open("dspf/ORDHDR.dds");
+  DesignArea& area = designOf("HEADER");
+  choose(area, 12, 22);  // REQBY, 20A B, DSPATR(UL), COLOR(YLW) under 43
+  ND_Field* reqby = field("HEADER", "REQBY");
+  ASSERT_EQ(window().shownRecord(), reinterpret_cast<anynode*>(reqby));
+  EXPECT_EQ(tabs(), (Ids{10, 11, 12, 25}));
+  EXPECT_EQ(window().notebook().topPageId(), pageid::namedField);
+
+  auto* general = page<NamedFieldPage>(pageid::namedField);
+  ASSERT_NE(general, nullptr);
+  EXPECT_EQ(general->nameEntry().text().str(), "REQBY");
+  EXPECT_EQ(general->lengthGroup().length().value(), 20);
+  // A character field has no decimal positions to edit.
+  EXPECT_FALSE(general->lengthGroup().decimals().isEnabled());
+  keep("props-namedfield.png");
+
+  // Typing alone writes nothing; leaving the control writes the length.
+  ISpinButton& length = general->lengthGroup().length();
+  length.spinTo(24);
+  EXPECT_EQ(FieldNode(reqby).length(), 20u);
+  leave(length);
+  EXPECT_EQ(FieldNode(reqby).length(), 24u);
+  // Enter in the column writes the position.
+  ISpinButton* column = general->positionGroup().columnOf(0);
+  ASSERT_NE(column, nullptr);
+  column->spinTo(30);
+  pressEnter(*column);
+  EXPECT_EQ(FieldNode(reqby).column(0), 30u);
+
+  // The colours page: the colour the field has already cannot be added
+  // again; the keyword can take another.
+  auto* colors = page<ColorPage>(pageid::colors);
+  ASSERT_NE(colors, nullptr);
+  ASSERT_EQ(colors->list().count(), 1u);
+  colors->list().select(0);
+  EXPECT_EQ(colors->latched(), 6);  // YLW
+  EXPECT_FALSE(colors->button(ColorPage::addId).isEnabled());
+  EXPECT_FALSE(colors->button(ColorPage::changeId).isEnabled());
+  colors->latch(2);  // RED
+  colors->updateControlStates();
+  EXPECT_TRUE(colors->button(ColorPage::addId).isEnabled());
+  ASSERT_TRUE(colors->button(ColorPage::changeId).isEnabled());
+  colors->button(ColorPage::changeId).click();
+  pump();
+  ASSERT_EQ(colors->list().count(), 1u);
+  EXPECT_EQ(colors->list().itemText(0).str(), " 43 COLOR(RED)");
+  keep("props-colors.png");
+
+  const std::string written = source();
+  EXPECT_NE(linesWith(written, "REQBY").find("24A  B 12 30"), std::string::npos) << written;
+  EXPECT_NE(written.find(" 43                                  COLOR(RED)"), std::string::npos) << written;
+  closeWindow();
+  client.reset();
+  loadText(written, kDisplay);  // verifies with no error
+  EXPECT_EQ(FieldNode(field("HEADER", "REQBY")).length(), 24u);
+}
+
+TEST_F(PropertiesWindowTest, RefusedValuesLeaveTheModelAsItWasAndSayWhy) {
+  open("dspf/ORDHDR.dds");
+  DesignArea& area = designOf("HEADER");
+  choose(area, 5, 22);  // CUSTNO
+  ND_Field* custno = field("HEADER", "CUSTNO");
+  auto* general = page<NamedFieldPage>(pageid::namedField);
+  ASSERT_NE(general, nullptr);
+
+  struct Name {
+    const char* typed;
+    bool refused;
+  };
+  const Name names[] = {{"1CUST", true}, {"CUSTNM", true}, {"", true}, {"custid", false}};
+  for (const Name& n : names) {
+    SCOPED_TRACE(n.typed);
+    general->nameEntry().setText(IString(n.typed));
+    leave(general->nameEntry());
+    if (n.refused) {
+      EXPECT_EQ(FieldNode(custno).name().str(), "CUSTNO");
+      EXPECT_GT(window().infoText().length(), 0u);
+    } else {
+      EXPECT_EQ(FieldNode(custno).name().str(), "CUSTID");
+      EXPECT_EQ(window().infoText().length(), 0u);
+    }
+  }
+
+  // Row 1, column 1 is refused; leaving the control brings the stored
+  // position back.
+  ISpinButton* row = general->positionGroup().rowOf(0);
+  ISpinButton* column = general->positionGroup().columnOf(0);
+  row->spinTo(1);
+  column->spinTo(1);
+  EXPECT_EQ(window().infoText().str(), RString(24027).str());
+  pressEnter(*column);
+  EXPECT_EQ(FieldNode(custno).row(0), 5u);
+  EXPECT_EQ(FieldNode(custno).column(0), 22u);
+  leave(*column);
+  EXPECT_EQ(row->value(), 5);
+  EXPECT_EQ(column->value(), 22);
+  EXPECT_EQ(window().infoText().length(), 0u);
+}
+
+TEST_F(PropertiesWindowTest, AConstantsTextIsConvertedToItsLiteralAndAnEmptyOneRefused) {
+  open("dspf/ORDHDR.dds");
+  DesignArea& area = designOf("HEADER");
+  choose(area, 4, 3);  // 'Order number . . .'
+  ASSERT_EQ(tabs(), (Ids{18, 11, 12}));
+  auto* text = page<TextConstantPage>(pageid::textConstant);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->textEntry().text().str(), "Order number . . .");
+
+  text->textEntry().setText(IString(""));
+  leave(text->textEntry());
+  EXPECT_NE(source().find(" 4  2'Order number . . .'"), std::string::npos);
+  EXPECT_GT(window().infoText().length(), 0u);
+
+  text->textEntry().setText(IString("Customer's order"));
+  leave(text->textEntry());
+  EXPECT_EQ(window().infoText().length(), 0u);
+  const std::string written = source();
+  EXPECT_NE(written.find("'Customer''s order'"), std::string::npos) << written;
+  closeWindow();
+  client.reset();
+  loadText(written, kDisplay);
+}
+
+TEST_F(PropertiesWindowTest, TheWindowFollowsTheFocusAndKeepsItsPlace) {
+  open("dspf/ORDHDR.dds");
+  showWindow(reinterpret_cast<anynode*>(field("HEADER", "CUSTNO")), 0);
+  pump();
+  ASSERT_NE(PropertiesWindow::propWindow(), nullptr);
+  // Moving from field to field keeps the page in front.
+  showPage(pageid::colors);
+  RecordViewer header(record("HEADER"));
+  FieldViewer whse(field("HEADER", "WHSE"));
+  CommonView::selectNotify(MNotifier::GotFocus, &whse);
+  pump();
+  EXPECT_EQ(window().shownRecord(), reinterpret_cast<anynode*>(field("HEADER", "WHSE")));
+  EXPECT_EQ(window().notebook().topPageId(), pageid::colors);
+  // The same record again: the pages stay as they are.
+  PropertyPage* before = window().notebook().pageOf(pageid::colors);
+  FieldViewer again(field("HEADER", "WHSE"));
+  CommonView::selectNotify(MNotifier::GotFocus, &again);
+  EXPECT_EQ(window().notebook().pageOf(pageid::colors), before);
+
+  CommonView::selectNotify(MNotifier::GotFocus, &header);
+  pump();
+  EXPECT_EQ(tabs(), (Ids{3, 37, 25}));
+  keep("props-record.png");
+  FileViewer wholeFile(file);
+  CommonView::selectNotify(MNotifier::GotFocus, &wholeFile);
+  pump();
+  EXPECT_EQ(tabs(), (Ids{1, 900, 8, 37}));
+  keep("props-file.png");
+
+  // Losing the focus closes the window and keeps its place for the next.
+  window().moveTo(IPoint(230, 140));
+  pump();
+  const IPoint where = window().position();
+  CommonView::selectNotify(MNotifier::LostFocus, nullptr);
+  pump();
+  pump();
+  EXPECT_EQ(PropertiesWindow::propWindow(), nullptr);
+  showWindow(reinterpret_cast<anynode*>(record("HEADER")), 0);
+  pump();
+  ASSERT_NE(PropertiesWindow::propWindow(), nullptr);
+  EXPECT_EQ(window().position().x(), where.x());
+  EXPECT_EQ(window().position().y(), where.y());
+  EXPECT_EQ(Settings::propertiesPositionSize().minX(), where.x());
+  // Only an open window follows an update.
+  closeWindow();
+  showWindow(reinterpret_cast<anynode*>(file), 1);
+  EXPECT_EQ(PropertiesWindow::propWindow(), nullptr);
+  EXPECT_NE(currentPropertiesViewer(), nullptr);
+}
+
+}  // namespace
