@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <string>
 
 #include "forms/formmodel/formmodel.h"
@@ -68,10 +69,25 @@ IString keywordLines(AnyNode& node) {
     return KeywordNode(reinterpret_cast<ND_Keyword*>(node.pnode())).asText();
   std::string out;
   for (void* k = QryFirst(node.pnode(), NT_KEYWORD); k; k = QryNxt(k)) {
+    if (static_cast<ND_Keyword*>(k)->nodeFlags & ND_DROPPED) continue;
     KeywordNode keyword(static_cast<ND_Keyword*>(k));
     out += std::string(keyword.asText().c_str()) + "\n";
   }
   return IString(out);
+}
+
+// The node changes made while it lives form one undo step.
+struct UndoStep {
+  UndoStep() { CommonView::undoStack.beginChain(1); }
+  ~UndoStep() { CommonView::undoStack.endChain(); }
+  UndoStep(const UndoStep&) = delete;
+  UndoStep& operator=(const UndoStep&) = delete;
+};
+
+// After an entry of a keyword list went: the entry before it is selected
+// (the first when the first went).
+void selectAfterRemoval(IBaseListControl& list, unsigned long removedAt) {
+  if (list.count() > 0) list.select(removedAt > 0 ? removedAt - 1 : 0);
 }
 
 // A name typed for a node, upper-cased: written only when it is a valid
@@ -340,15 +356,9 @@ void FieldPositionGroup::applyDisplaySize(unsigned short size) {
   const unsigned newRow = static_cast<unsigned>(row->value()) + shift;
   const unsigned newColumn = static_cast<unsigned>(column->value());
   if (newRow == field.row(size) && newColumn == field.column(size)) return;
-  CommonView::undoStack.beginChain(1);
-  try {
-    if (newRow != field.row(size)) field.setRow(newRow, size, 1);
-    if (newColumn != field.column(size)) field.setColumn(newColumn, size, 1);
-  } catch (...) {
-    CommonView::undoStack.endChain();
-    throw;
-  }
-  CommonView::undoStack.endChain();
+  UndoStep step;
+  if (newRow != field.row(size)) field.setRow(newRow, size, 1);
+  if (newColumn != field.column(size)) field.setColumn(newColumn, size, 1);
 }
 
 void FieldPositionGroup::applyPosition() {
@@ -533,14 +543,121 @@ int NamedFieldPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotification
 
 // ---- colours ------------------------------------------------------------------
 
-ColorPage::ColorPage(IWindow* parent, AnyNode& node)
-    : PropertyPage(pageid::colors, parent),
+KeywordListPage::KeywordListPage(unsigned long pageId, IWindow* parent, AnyNode& node, tokens token)
+    : PropertyPage(pageId, parent),
       node(node),
+      token(token),
       keywords(listId, this, this),
       add(addId, this, this, IRectangle(), pageText(kAddLabel)),
       change(changeId, this, this, IRectangle(), pageText(kChangeLabel)),
       remove(deleteId, this, this, IRectangle(), pageText(kDeleteLabel)),
       indicators(indicatorsId, this, this, IRectangle(), pageText(kIndicatorsLabel)) {
+  relay.onCommand = [this](unsigned long id) { return command(id); };
+}
+
+void KeywordListPage::placeList(unsigned long row) {
+  keywords.setMinimumSize(ISize(260, 110));
+  addToCell(&keywords, 2, row, 1, 4);
+  addToCell(&add, 4, row);
+  addToCell(&change, 4, row + 1);
+  addToCell(&remove, 4, row + 2);
+  addToCell(&indicators, 4, row + 3);
+  setColumnWidth(3, 10);
+  setRowHeight(row - 1, 10);
+  fillBeyond(4, row + 3);
+}
+
+IPushButton& KeywordListPage::button(unsigned long id) {
+  switch (id) {
+    case addId: return add;
+    case changeId: return change;
+    case deleteId: return remove;
+    default: return indicators;
+  }
+}
+
+IString KeywordListPage::entryText(ND_Keyword* keyword) { return KeywordNode(keyword).asText(); }
+
+std::vector<ND_Keyword*> KeywordListPage::partsOf(ND_Keyword* head) {
+  std::vector<ND_Keyword*> parts{head};
+  for (auto* k = static_cast<ND_Keyword*>(head ? QryNxt(head) : nullptr); k && continues(head, k);
+       k = static_cast<ND_Keyword*>(QryNxt(k)))
+    if (!(k->nodeFlags & ND_DROPPED)) parts.push_back(k);
+  return parts;
+}
+
+void KeywordListPage::fill() {
+  filling = 1;
+  const unsigned long at = keywords.selection();
+  sequence.clear();
+  keywords.removeAll();
+  const unsigned mapped = MapKwdID(DDSModel::filePtr(), token);
+  ND_Keyword* previous = nullptr;
+  for (void* k = QryFirst(node.pnode(), NT_KEYWORD); k; k = QryNxt(k)) {
+    auto* keyword = static_cast<ND_Keyword*>(k);
+    ND_Keyword* before = previous;
+    previous = keyword;
+    if (keyword->token != mapped || (keyword->nodeFlags & ND_DROPPED)) continue;
+    // A keyword whose values continue the one before is part of it.
+    if (before && continues(before, keyword)) continue;
+    sequence.push_back(keyword);
+    keywords.addAsLast(entryText(keyword));
+  }
+  if (at != IBaseListControl::notFound && at < sequence.size()) keywords.select(at);
+  filling = 0;
+  updateControlStates();
+}
+
+ND_Keyword* KeywordListPage::selectedKeyword() {
+  const unsigned long at = keywords.selection();
+  return at != IBaseListControl::notFound && at < sequence.size() ? sequence[at] : nullptr;
+}
+
+int KeywordListPage::command(unsigned long id) {
+  const unsigned long at = keywords.selection();
+  ND_Keyword* chosen = selectedKeyword();
+  auto* owner = dynamic_cast<AnyNodeWithKeywords*>(&node);
+  if (!owner) return 0;
+  if (id == addId || id == changeId) {
+    if ((id == changeId && !chosen) || !mayWrite(id)) return 1;
+    {
+      UndoStep step;
+      ND_Keyword* keyword = chosen;
+      if (id == addId) {
+        // Behind the selected entry, else at the end.
+        ND_Keyword* anchor = chosen ? partsOf(chosen).back() : nullptr;
+        keyword = owner->createKeyword(static_cast<tokens>(MapKwdID(DDSModel::filePtr(), token)), anchor ? 2 : 0,
+                                       anchor ? &anchor : nullptr, 0);
+      } else {
+        // The keyword takes the whole value; its continuations go.
+        const auto parts = partsOf(chosen);
+        for (size_t i = 1; i < parts.size(); ++i) owner->deleteKeyword(parts[i], nullptr);
+      }
+      if (keyword) {
+        writeValue(keyword, id == addId);
+        node.notifyWithData(id == addId ? kKeywordCreated : kKeywordChanged, keyword, 1);
+      }
+    }
+    fill();
+    return 1;
+  }
+  if (id == deleteId && chosen) {
+    // Deleted logically, so that Undo brings the keyword back.
+    for (ND_Keyword* part : partsOf(chosen)) AnyNode(reinterpret_cast<anynode*>(part)).logicallyDelete(node.pnode(), 1);
+    fill();
+    selectAfterRemoval(keywords, at);
+    updateControlStates();
+    return 1;
+  }
+  return 0;
+}
+
+int KeywordListPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificationData*) {
+  fill();
+  return 1;
+}
+
+ColorPage::ColorPage(IWindow* parent, AnyNode& node) : KeywordListPage(pageid::colors, parent, node, TK_COLOR) {
   label(kColorsLabel, 2, 2);
   // The colours in the order of their codes.
   static const char* const names[] = {"BLU", "RED", "PNK", "GRN", "TRQ", "YLW", "WHT"};
@@ -553,21 +670,10 @@ ColorPage::ColorPage(IWindow* parent, AnyNode& node)
     colors.emplace_back(code, std::move(button));
   }
   addToCell(buttons, 2, 3, 5, 1);
-  keywords.setMinimumSize(ISize(260, 110));
-  addToCell(&keywords, 2, 5, 1, 4);
-  addToCell(&add, 4, 5);
-  addToCell(&change, 4, 6);
-  addToCell(&remove, 4, 7);
-  addToCell(&indicators, 4, 8);
-  setColumnWidth(3, 10);
-  setRowHeight(4, 10);
-  fillBeyond(4, 8);
-  relay.onCommand = [this](unsigned long id) { return command(id); };
+  placeList(5);
   relay.onSelect = [this](IWindow* control) {
     if (control == &keywords) {
-      const unsigned long at = keywords.selection();
-      if (at != IBaseListControl::notFound && at < sequence.size())
-        latch(KeywordNode(sequence[at]).colorParm());
+      if (ND_Keyword* keyword = selectedKeyword()) latch(KeywordNode(keyword).colorParm());
       updateControlStates();
       return 1;
     }
@@ -591,30 +697,6 @@ void ColorPage::latch(short code) {
   for (auto& entry : colors) entry.second->select(entry.first == code);
 }
 
-IPushButton& ColorPage::button(unsigned long id) {
-  switch (id) {
-    case addId: return add;
-    case changeId: return change;
-    case deleteId: return remove;
-    default: return indicators;
-  }
-}
-
-void ColorPage::fill() {
-  const unsigned long selected = keywords.selection();
-  sequence.clear();
-  keywords.removeAll();
-  const unsigned color = MapKwdID(DDSModel::filePtr(), TK_COLOR);
-  for (void* k = QryFirst(node.pnode(), NT_KEYWORD); k; k = QryNxt(k)) {
-    auto* keyword = static_cast<ND_Keyword*>(k);
-    if (keyword->token != color) continue;
-    sequence.push_back(keyword);
-    keywords.addAsLast(KeywordNode(keyword).asText());
-  }
-  if (selected != IBaseListControl::notFound && selected < sequence.size()) keywords.select(selected);
-  updateControlStates();
-}
-
 ND_Keyword* ColorPage::existing(short code) {
   for (ND_Keyword* keyword : sequence)
     if (KeywordNode(keyword).colorParm() == code) return keyword;
@@ -625,64 +707,172 @@ void ColorPage::updateControlStates() {
   clearPageMessage();
   const short code = latched();
   const bool fresh = code && !existing(code);
+  const bool chosen = selectedKeyword() != nullptr;
   add.enable(fresh);
-  change.enable(fresh && !sequence.empty() && keywords.selection() != IBaseListControl::notFound);
-  const bool chosen = keywords.selection() != IBaseListControl::notFound;
+  change.enable(fresh && chosen);
   remove.enable(chosen);
-  indicators.enable(chosen);
+  indicators.enable(false);
 }
 
-int ColorPage::command(unsigned long id) {
+int ColorPage::mayWrite(unsigned long) {
   const short code = latched();
-  const unsigned long at = keywords.selection();
-  ND_Keyword* selected = at != IBaseListControl::notFound && at < sequence.size() ? sequence[at] : nullptr;
-  auto* owner = dynamic_cast<AnyNodeWithKeywords*>(&node);
-  if (!owner) return 0;
-  if (id == addId || id == changeId) {
-    if (!code) return 1;
-    if (existing(code)) {
-      showPageMessage(pagemsg::colorExists);
-      return 1;
-    }
-    if (id == changeId && !selected) return 1;
-    CommonView::undoStack.beginChain(1);
-    try {
-      ND_Keyword* keyword = selected;
-      if (id == addId) {
-        ND_Keyword* place = selected;
-        keyword = owner->createKeyword(static_cast<tokens>(MapKwdID(DDSModel::filePtr(), TK_COLOR)), place ? 2 : 0,
-                                       place ? &place : nullptr, 0);
-      }
-      if (keyword) {
-        KeywordNode(keyword).setColorParm(code);
-        node.notifyWithData(id == addId ? kKeywordCreated : kKeywordChanged, keyword, 1);
-      }
-    } catch (...) {
-      CommonView::undoStack.endChain();
-      throw;
-    }
-    CommonView::undoStack.endChain();
-    fill();
-    return 1;
+  if (!code) return 0;
+  if (existing(code)) {
+    showPageMessage(pagemsg::colorExists);
+    return 0;
   }
-  if (id == deleteId && selected) {
-    owner->deleteKeyword(selected, nullptr);
-    node.notifyWithData(kKeywordDeleted, selected, 1);
-    fill();
-    if (!sequence.empty()) keywords.select(at > 0 ? at - 1 : 0);
-    updateControlStates();
-    return 1;
-  }
-  return 0;
-}
-
-int ColorPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificationData*) {
-  fill();
   return 1;
 }
 
+void ColorPage::writeValue(ND_Keyword* keyword, int) { KeywordNode(keyword).setColorParm(latched()); }
+
+// ---- display attributes -----------------------------------------------------
+
+const std::vector<AttributeCheckGroup::Box>& AttributeCheckGroup::fieldAttributes() {
+  static const std::vector<Box> boxes = {{783, "MDT", 0x0400}, {784, "OID", 0x0800}, {785, "PR", 0x0080},
+                                         {786, "SP", 0x0200}};
+  return boxes;
+}
+
+const std::vector<AttributeCheckGroup::Box>& AttributeCheckGroup::displayAttributes() {
+  static const std::vector<Box> boxes = {{404, "BL", 0x0002}, {405, "CS", 0x0020}, {406, "HI", 0x0004},
+                                         {407, "ND", 0x0040}, {410, "PC", 0x0100}, {408, "RI", 0x0010},
+                                         {409, "UL", 0x0001}};
+  return boxes;
+}
+
+AttributeCheckGroup::AttributeCheckGroup(IWindow* parent, const std::vector<Box>& table)
+    : IMultiCellCanvas(kwWidget::nextWindowId(), parent, parent) {
+  unsigned long column = 1;
+  for (const Box& b : table) {
+    auto box = std::make_unique<ICheckBox>(b.id, this, this, IRectangle(), IString(b.name));
+    addToCell(box.get(), column++, 1);
+    boxes.emplace_back(b.bit, std::move(box));
+  }
+  relay.serveOwner(this);
+  relay.onSelect = [this](IWindow*) {
+    if (changed) changed();
+    return 1;
+  };
+}
+
+AttributeCheckGroup::~AttributeCheckGroup() = default;
+
+unsigned short AttributeCheckGroup::value() const {
+  unsigned short bits = 0;
+  for (const auto& entry : boxes)
+    if (entry.second->isSelected()) bits = static_cast<unsigned short>(bits | entry.first);
+  return bits;
+}
+
+void AttributeCheckGroup::setValue(unsigned short bits) {
+  for (auto& entry : boxes) entry.second->select((bits & entry.first) != 0);
+  if (changed) changed();
+}
+
+ICheckBox* AttributeCheckGroup::box(unsigned short bit) {
+  for (auto& entry : boxes)
+    if (entry.first == bit) return entry.second.get();
+  return nullptr;
+}
+
 DisplayAttributesPage::DisplayAttributesPage(IWindow* parent, AnyNode& node, unsigned long pageId)
-    : SummaryPage(pageId, parent, node, 10336) {}
+    : KeywordListPage(pageId, parent, node, TK_DSPATR) {
+  label(10336, 2, 2);
+  display = std::make_unique<AttributeCheckGroup>(this, AttributeCheckGroup::displayAttributes());
+  addToCell(display.get(), 2, 3, 3, 1);
+  // The attributes only an input-capable named field has.
+  const anynode* record = node.pnode();
+  if (record && record->nodeType == NT_FIELD) {
+    FieldNode f(reinterpret_cast<ND_Field*>(node.pnode()));
+    const char usage = f.fieldUsage();
+    if (!f.isUnnamedConstantField() && (usage == 'I' || usage == 'B')) {
+      field = std::make_unique<AttributeCheckGroup>(this, AttributeCheckGroup::fieldAttributes());
+      addToCell(field.get(), 2, 4, 3, 1);
+    }
+  }
+  placeList(6);
+  display->changed = [this] { updateControlStates(); };
+  if (field) field->changed = [this] { updateControlStates(); };
+  relay.onSelect = [this](IWindow* control) {
+    if (control != &keywords || filling) return 0;
+    clearPageMessage();
+    selected();
+    return 1;
+  };
+  fill();
+}
+
+// The model keeps each value of "DSPATR(RI PC)" as a keyword record of its
+// own, from the same source line (or marked as continuing the one before).
+bool DisplayAttributesPage::continues(const ND_Keyword* head, const ND_Keyword* k) {
+  if (k->token != head->token) return false;
+  if (k->attachedToPrev) return true;
+  return head->linenum[0] && std::strncmp(head->linenum, k->linenum, sizeof head->linenum) == 0;
+}
+
+unsigned short DisplayAttributesPage::bitsOf(ND_Keyword* head) {
+  unsigned short bits = 0;
+  for (ND_Keyword* part : partsOf(head)) bits = static_cast<unsigned short>(bits | KeywordNode(part).dspatrParm());
+  return bits;
+}
+
+IString DisplayAttributesPage::entryText(ND_Keyword* head) {
+  // The head's text up to its parenthesis (indicators, name), then every
+  // attribute of the entry in the order the source writes them.
+  const std::string text = KeywordNode(head).asText().c_str();
+  const size_t open = text.find('(');
+  std::string out = open == std::string::npos ? text + "(" : text.substr(0, open + 1);
+  const unsigned short bits = bitsOf(head);
+  static const std::pair<unsigned short, const char*> writeOrder[] = {
+      {0x0002, "BL"}, {0x0020, "CS"}, {0x0004, "HI"}, {0x0040, "ND"},  {0x0010, "RI"}, {0x0001, "UL"},
+      {0x0100, "PC"}, {0x0400, "MDT"}, {0x0800, "OID"}, {0x0080, "PR"}, {0x0200, "SP"}};
+  const char* sep = "";
+  for (const auto& [bit, name] : writeOrder)
+    if (bits & bit) {
+      out += sep;
+      out += name;
+      sep = " ";
+    }
+  return IString(out + ")");
+}
+
+void DisplayAttributesPage::selected() {
+  ND_Keyword* keyword = selectedKeyword();
+  if (!keyword) return;
+  const unsigned short bits = bitsOf(keyword);
+  display->setValue(bits);
+  if (field) field->setValue(bits);
+  updateControlStates();
+}
+
+unsigned short DisplayAttributesPage::allAttributeBits() {
+  unsigned short bits = 0;
+  for (ND_Keyword* keyword : sequence) bits = static_cast<unsigned short>(bits | bitsOf(keyword));
+  return bits;
+}
+
+unsigned short DisplayAttributesPage::selectedAttributeBits() {
+  ND_Keyword* keyword = selectedKeyword();
+  return keyword ? bitsOf(keyword) : 0;
+}
+
+unsigned short DisplayAttributesPage::attributeBits() {
+  return static_cast<unsigned short>(display->value() | (field ? field->value() : 0));
+}
+
+void DisplayAttributesPage::updateControlStates() {
+  const unsigned short bits = attributeBits();
+  const bool chosen = selectedKeyword() != nullptr;
+  add.enable(bits != 0 && (bits & ~allAttributeBits()) != 0);
+  change.enable(chosen && bits != 0 && bits != selectedAttributeBits());
+  remove.enable(chosen);
+  indicators.enable(false);
+}
+
+int DisplayAttributesPage::mayWrite(unsigned long) { return attributeBits() != 0; }
+
+void DisplayAttributesPage::writeValue(ND_Keyword* keyword, int) { KeywordNode(keyword).setDspatrParm(attributeBits()); }
 
 // ---- constants ----------------------------------------------------------------
 

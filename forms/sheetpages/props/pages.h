@@ -4,6 +4,7 @@
 // pressed, and only once the value passed its checks.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -123,35 +124,111 @@ class NamedFieldPage : public PropertyPage {
   std::unique_ptr<FieldPositionGroup> positions;
 };
 
-// The COLOR keywords of a field: latched colour, list, add/change/delete.
-class ColorPage : public PropertyPage {
+// A page that lists the node's keywords of one kind, one entry for each
+// keyword (with the keyword records that continue its values), and adds,
+// changes and deletes them, each as one undo step.
+class KeywordListPage : public PropertyPage {
  public:
   static constexpr unsigned long addId = 718, deleteId = 719, changeId = 720, indicatorsId = 790, listId = 791;
-  ColorPage(IWindow* parent, AnyNode& node);
+  KeywordListPage(unsigned long pageId, IWindow* parent, AnyNode& node, tokens token);
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
-  void updateControlStates() override;
-  // The colour code of the latched button (1 BLU ... 7 WHT), 0 for none.
-  short latched() const;
-  void latch(short code);
   IListBox& list() { return keywords; }
   IPushButton& button(unsigned long id);
   int command(unsigned long id);
 
- private:
+ protected:
+  // The list and the buttons from row `row` on.
+  void placeList(unsigned long row);
   void fill();
-  ND_Keyword* existing(short code);
+  ND_Keyword* selectedKeyword();
+  virtual IString entryText(ND_Keyword* keyword);
+  virtual bool continues(const ND_Keyword* head, const ND_Keyword* next) { return false; }
+  std::vector<ND_Keyword*> partsOf(ND_Keyword* head);
+  // 1 when the value shown may be written as a new keyword (add) or into
+  // the selected one (change); else 0, after saying why.
+  virtual int mayWrite(unsigned long id) = 0;
+  virtual void writeValue(ND_Keyword* keyword, int isNew) = 0;
   AnyNode& node;
-  std::vector<std::pair<short, std::unique_ptr<IRadioButton>>> colors;
+  tokens token;
   IListBox keywords;
   IPushButton add, change, remove, indicators;
   std::vector<ND_Keyword*> sequence;
+  int filling = 0;
 };
 
-// The DSPATR keywords of a field of a display file (or its appearance in a
-// printer file): the list of keywords and their attributes.
-class DisplayAttributesPage : public SummaryPage {
+// The COLOR keywords of a field: latched colour, list, add/change/delete.
+class ColorPage : public KeywordListPage {
+ public:
+  ColorPage(IWindow* parent, AnyNode& node);
+  void updateControlStates() override;
+  // The colour code of the latched button (1 BLU ... 7 WHT), 0 for none.
+  short latched() const;
+  void latch(short code);
+
+ private:
+  int mayWrite(unsigned long id) override;
+  void writeValue(ND_Keyword* keyword, int isNew) override;
+  ND_Keyword* existing(short code);
+  std::vector<std::pair<short, std::unique_ptr<IRadioButton>>> colors;
+};
+
+// Check boxes that edit display attributes as the model's attribute bits
+// (UL 0x0001, BL 0x0002, HI 0x0004, RI 0x0010, CS 0x0020, ND 0x0040,
+// PR 0x0080, PC 0x0100, SP 0x0200, MDT 0x0400, OID 0x0800).
+class AttributeCheckGroup : public IMultiCellCanvas {
+ public:
+  struct Box {
+    unsigned long id;
+    const char* name;
+    unsigned short bit;
+  };
+  // The field-only attributes: MDT, OID, PR, SP (783-786).
+  static const std::vector<Box>& fieldAttributes();
+  // The display attributes: BL, CS, HI, ND, PC, RI, UL (404-410).
+  static const std::vector<Box>& displayAttributes();
+  AttributeCheckGroup(IWindow* parent, const std::vector<Box>& boxes);
+  ~AttributeCheckGroup() override;
+  unsigned short value() const;
+  void setValue(unsigned short bits);
+  void clear() { setValue(0); }
+  int anySelected() const { return value() != 0; }
+  ICheckBox* box(unsigned short bit);
+  // Called whenever the user or the program changes the boxes.
+  std::function<void()> changed;
+
+ private:
+  std::vector<std::pair<unsigned short, std::unique_ptr<ICheckBox>>> boxes;
+  ControlRelay relay;
+};
+
+// The DSPATR keywords of a field of a display file: the list of keywords,
+// the attributes of the one selected, and add, change and delete.
+class DisplayAttributesPage : public KeywordListPage {
  public:
   DisplayAttributesPage(IWindow* parent, AnyNode& node, unsigned long pageId);
+  void updateControlStates() override;
+  unsigned short allAttributeBits();
+  unsigned short selectedAttributeBits();
+  // What the boxes say now.
+  unsigned short attributeBits();
+  AttributeCheckGroup& displayGroup() { return *display; }
+  AttributeCheckGroup* fieldGroup() { return field.get(); }
+
+ private:
+  void selected();
+  bool continues(const ND_Keyword* head, const ND_Keyword* next) override;
+  IString entryText(ND_Keyword* head) override;
+  unsigned short bitsOf(ND_Keyword* head);
+  int mayWrite(unsigned long id) override;
+  void writeValue(ND_Keyword* keyword, int isNew) override;
+  std::unique_ptr<AttributeCheckGroup> display, field;
+};
+
+// The appearance of a printer field: its keywords until the printer
+// attribute groups are built.
+class PrinterAttributesPage : public SummaryPage {
+ public:
+  PrinterAttributesPage(IWindow* parent, AnyNode& node) : SummaryPage(29, parent, node, 10336) {}
 };
 
 // Position and text of a text constant; the text typed is checked and

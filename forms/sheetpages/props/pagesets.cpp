@@ -76,8 +76,8 @@ void FieldPagesBase::addLookPages() {
 PropertiesPage* FieldPagesBase::fieldPage(unsigned long pageId) {
   FieldNode& field = fieldNode();
   switch (pageId) {
-    case pageid::displayAttributes:
-    case pageid::printerAttributes: return new DisplayAttributesPage(owner(), field, pageId);
+    case pageid::displayAttributes: return new DisplayAttributesPage(owner(), field, pageId);
+    case pageid::printerAttributes: return new PrinterAttributesPage(owner(), field);
     case pageid::colors: return new ColorPage(owner(), field);
     case pageid::editing: return new SummaryPage(pageId, owner(), field, kEditingTab);
     default: return commonPage(pageId, field);

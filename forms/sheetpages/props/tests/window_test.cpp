@@ -239,3 +239,86 @@ TEST_F(PropertiesWindowTest, TheWindowFollowsTheFocusAndKeepsItsPlace) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PropertiesWindowTest, AttributeBoxesStandForTheirBits) {
+  IFrameWindow holder(IString("boxes"), 0x2001);
+  AttributeCheckGroup field(&holder, AttributeCheckGroup::fieldAttributes());
+  AttributeCheckGroup display(&holder, AttributeCheckGroup::displayAttributes());
+  int changes = 0;
+  field.changed = [&] { ++changes; };
+  struct Case {
+    AttributeCheckGroup* group;
+    unsigned short set;
+    unsigned short value;
+    std::vector<const char*> checked;
+  };
+  const Case cases[] = {
+      {&field, 0x0C80, 0x0C80, {"MDT", "OID", "PR"}},  // SP stays clear
+      {&field, 0x0001, 0x0000, {}},                     // UL is no field attribute
+      {&display, 0x0116, 0x0116, {"BL", "HI", "PC", "RI"}},
+      {&display, 0x0041, 0x0041, {"ND", "UL"}},
+  };
+  for (const Case& c : cases) {
+    c.group->setValue(c.set);
+    EXPECT_EQ(c.group->value(), c.value) << c.set;
+    std::vector<const char*> checked;
+    for (const auto* table : {&AttributeCheckGroup::fieldAttributes(), &AttributeCheckGroup::displayAttributes()})
+      for (const auto& b : *table)
+        if (ICheckBox* box = c.group->box(b.bit); box && box->isSelected() && box->text().str() == b.name)
+          checked.push_back(b.name);
+    EXPECT_EQ(checked.size(), c.checked.size()) << c.set;
+  }
+  EXPECT_EQ(changes, 2);
+  field.clear();
+  EXPECT_FALSE(field.anySelected());
+}
+
+TEST_F(PropertiesWindowTest, DisplayAttributesAreListedChangedAndAddedAsKeywords) {
+  open("dspf/ORDLIN.dds");
+  showWindow(reinterpret_cast<anynode*>(field("LINSFL", "LQTY")), 0);  // 63 DSPATR(RI PC)
+  pump();
+  auto* attributes = page<DisplayAttributesPage>(pageid::displayAttributes);
+  ASSERT_NE(attributes, nullptr);
+  // The model keeps DSPATR(RI PC) as two records of one source line: one
+  // entry.
+  ASSERT_EQ(attributes->list().count(), 1u);
+  EXPECT_EQ(attributes->list().itemText(0).str(), " 63 DSPATR(RI PC)");
+  ASSERT_NE(attributes->fieldGroup(), nullptr);  // an input-capable field
+  attributes->list().select(0);
+  EXPECT_EQ(attributes->selectedAttributeBits(), 0x0110);
+  EXPECT_EQ(attributes->attributeBits(), 0x0110);
+  // Nothing new, nothing to change.
+  EXPECT_FALSE(attributes->button(DisplayAttributesPage::addId).isEnabled());
+  EXPECT_FALSE(attributes->button(DisplayAttributesPage::changeId).isEnabled());
+  attributes->displayGroup().box(0x0004)->select();  // HI
+  attributes->displayGroup().setValue(attributes->displayGroup().value());
+  EXPECT_TRUE(attributes->button(DisplayAttributesPage::changeId).isEnabled());
+  attributes->button(DisplayAttributesPage::changeId).click();
+  pump();
+  EXPECT_NE(linesWith(source(), "DSPATR").find("DSPATR(HI RI PC)"), std::string::npos) << source();
+  // A second keyword behind the first, then the union of both.
+  attributes->list().deselectAll();
+  attributes->displayGroup().setValue(0x0001);  // UL
+  EXPECT_TRUE(attributes->button(DisplayAttributesPage::addId).isEnabled());
+  attributes->button(DisplayAttributesPage::addId).click();
+  pump();
+  EXPECT_EQ(attributes->list().count(), 2u);
+  EXPECT_EQ(attributes->allAttributeBits(), 0x0115);
+  keep("props-attributes.png");
+  // Deleted logically: Undo brings it back.
+  attributes->list().select(1);
+  ASSERT_EQ(attributes->list().selection(), 1u);
+  ASSERT_TRUE(attributes->button(DisplayAttributesPage::deleteId).isEnabled());
+  attributes->button(DisplayAttributesPage::deleteId).click();
+  pump();
+  EXPECT_EQ(attributes->list().count(), 1u);
+  const std::string written = source();
+  EXPECT_EQ(written.find("DSPATR(UL)"), std::string::npos);
+  closeWindow();
+  client.reset();
+  loadText(written, kDisplay);
+}
+
+}  // namespace
