@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "forms/formclient/fieldlayout/kwdtbl.h"
 #include "forms/formmodel/formmodel.h"
 #include "forms/formshell/formshell.h"
 #include "forms/formshell/strings.h"
@@ -19,7 +20,7 @@ constexpr MNotifier::ChangeId kFullRefresh = 1025, kKeywordCreated = 1070, kKeyw
 constexpr unsigned long kPositionFrame = 10306, kDisplaySizeLabel = 10307, kRowLabel = 10308,
                         kColumnLabel = 10309, kLengthFrame = 10302, kLengthLabel = 10303,
                         kDecimalsLabel = 10304, kContinuedLabel = 10305, kWidthLabel = 10313,
-                        kNameLabel = 11500, kTypeLabel = 11501, kTextLabel = 11502, kColorsLabel = 10364,
+                        kNameLabel = 11500, kTextLabel = 11502, kColorsLabel = 10364,
                         kAddLabel = 10265, kDeleteLabel = 10267, kChangeLabel = 11503,
                         kIndicatorsLabel = 10298, kPageLengthLabel = 11504, kPageWidthLabel = 11505,
                         kPlainLabel = 11506, kHexLabel = 11507, kGraphicLabel = 11508, kUsageFirst = 10394;
@@ -397,6 +398,12 @@ FieldLengthGroup::FieldLengthGroup(IWindow* parent, NamedField& field)
   setColumnWidth(3, 8);
   relay.serveOwner(this);
   relay.onLeave = [this](IWindow* control, Leave) { apply(control); };
+  relay.onEdit = [this](IWindow* control) {
+    if (updating) return 0;
+    if (control == &lengthSpin) keepEvenLength(lengthSpin, lastLength);
+    if (widthSpin && control == widthSpin.get()) keepEvenLength(*widthSpin, lastWidth);
+    return 0;
+  };
   relay.onSelect = [this](IWindow* control) {
     if (updating || !continuedCheck || control != continuedCheck.get()) return 0;
     clearPageMessage();
@@ -416,6 +423,7 @@ void FieldLengthGroup::refresh() {
                       std::max<long>(1, static_cast<long>(field.maxLength())));
   showOrMark(&lengthSpin, static_cast<long>(field.length()));
   showOrMark(&decimalsSpin, static_cast<long>(field.decimals()));
+  lastLength = lengthSpin.value();
   if (continuedCheck) {
     const unsigned width = field.CNTFLD();
     continuedCheck->select(width > 0);
@@ -425,9 +433,26 @@ void FieldLengthGroup::refresh() {
       widthSpin->setRange(1, std::max<long>(1, std::min<long>(static_cast<long>(field.length()) - 1, wideScreen)));
       showOrMark(widthSpin.get(), static_cast<long>(width));
     }
+    lastWidth = widthSpin->value();
   }
   enableDecimals();
   updating = 0;
+}
+
+void FieldLengthGroup::keepEvenLength(ISpinButton& spin, long& last) {
+  const long value = spin.value();
+  const char shift = field.fieldShift();
+  const bool evenOnly = field.fieldType() == 19 &&
+                        (shift == 'J' || shift == 'E' || (&spin != &lengthSpin && shift == 'G'));
+  if (evenOnly && value % 2 != 0 && last != 0 && value != last) {
+    const long further = value + (value > last ? 1 : -1);
+    if (further >= spin.lower() && further <= spin.upper()) {
+      last = further;
+      spin.spinTo(further);
+      return;
+    }
+  }
+  last = value;
 }
 
 void FieldLengthGroup::enableDecimals() {
@@ -489,6 +514,8 @@ void FieldUsageButtons::refresh() {
   updating = 1;
   const char usage = field.fieldUsage();
   for (auto& entry : buttons) entry.second->select(entry.first == usage);
+  // Message fields are character fields.
+  if (IRadioButton* message = button('M')) message->enable(field.fieldType() == 8);
   updating = 0;
 }
 
@@ -498,29 +525,99 @@ IRadioButton* FieldUsageButtons::button(char usage) {
   return nullptr;
 }
 
+// ---- type buttons -------------------------------------------------------------
+
+const std::vector<FieldTypeButtons::Button>& FieldTypeButtons::buttonsFor(bool physical) {
+  static const std::vector<Button> database = {
+      {3070, 8, 0},      {3137, 14, 10413}, {3091, 9, 3091},   {3090, 12, 10411}, {3089, 10, 10324},
+      {3088, 11, 10325}, {3138, 13, 10412}, {3135, 19, 10849}, {3087, 19, 10850}, {3086, 19, 10876},
+      {3136, 19, 10877}, {3115, 15, 10414}, {3116, 16, 10415}, {3114, 17, 10416}};
+  static const std::vector<Button> other = {{3070, 8, 0}, {3071, 9, 0}, {3073, 10, 10324}, {3074, 19, 10876}};
+  return physical ? database : other;
+}
+
+FieldTypeButtons::FieldTypeButtons(IWindow* parent, NamedField& field)
+    : IMultiCellCanvas(kwWidget::nextWindowId(), parent, parent), field(field), physical(DDSModel::isPF() != 0) {
+  unsigned long row = 1;
+  for (const Button& b : buttonsFor(physical)) {
+    // Double-byte buttons of physical files name their shift.
+    IString text = field.fieldTypeName(static_cast<FldTypes>(b.type));
+    if (physical && b.type == 19) text = pageText(b.shiftTextId);
+    auto radio = std::make_unique<IRadioButton>(b.id, this, this, IRectangle(), text);
+    addToCell(radio.get(), 1 + (row - 1) / 7, 1 + (row - 1) % 7);
+    buttons.emplace_back(b, std::move(radio));
+    ++row;
+  }
+  relay.serveOwner(this);
+  relay.onSelect = [this](IWindow* control) {
+    if (updating) return 0;
+    for (auto& [b, radio] : buttons)
+      if (radio.get() == control && radio->isSelected()) {
+        clearPageMessage();
+        // The shift first: the type follows from it for double-byte fields.
+        this->field.setShift(b.shiftTextId, 0);
+        this->field.setFieldType(static_cast<FldTypes>(b.type), 1);
+        if (changed) changed();
+        return 1;
+      }
+    return 0;
+  };
+  selectFromField();
+}
+
+FieldTypeButtons::~FieldTypeButtons() = default;
+
+unsigned long FieldTypeButtons::buttonOf(unsigned type, char shift) const {
+  if (type == 11 && !physical) type = 10;
+  if (type == 19 && physical) {
+    const unsigned long id = shift == 'E' ? 3087 : shift == 'G' ? 3136 : shift == 'O' ? 3086 : 3135;
+    return id;
+  }
+  for (const auto& entry : buttons)
+    if (entry.first.type == type) return entry.first.id;
+  return 0;
+}
+
+void FieldTypeButtons::selectFromField() {
+  updating = 1;
+  const unsigned long id = buttonOf(kwdFieldType(static_cast<ND_Field*>(field)), field.fieldShift());
+  for (auto& entry : buttons) entry.second->select(entry.first.id == id);
+  updating = 0;
+}
+
+IRadioButton* FieldTypeButtons::button(unsigned long id) {
+  for (auto& entry : buttons)
+    if (entry.first.id == id) return entry.second.get();
+  return nullptr;
+}
+
 // ---- named field page ---------------------------------------------------------
 
 NamedFieldPage::NamedFieldPage(IWindow* parent, NamedField& field)
     : PropertyPage(pageid::namedField, parent),
       field(field),
-      name(kwWidget::nextWindowId(), this, this),
-      typeText(kwWidget::nextWindowId(), this, this) {
+      name(kwWidget::nextWindowId(), this, this) {
   label(kNameLabel, 2, 2);
   name.setLimit(10);
   name.setMinimumSize(ISize(120, name.font().maxCharHeight() + 10));
   addToCell(&name, 4, 2, 3, 1);
-  label(kTypeLabel, 2, 3);
-  addToCell(&typeText, 4, 3, 3, 1);
   usages = std::make_unique<FieldUsageButtons>(this, field);
-  addToCell(usages.get(), 2, 5, 1, 3);
+  addToCell(usages.get(), 2, 4);
+  types = std::make_unique<FieldTypeButtons>(this, field);
+  addToCell(types.get(), 4, 4);
   lengths = std::make_unique<FieldLengthGroup>(this, field);
-  addToCell(lengths.get(), 4, 5, 3, 1);
+  addToCell(lengths.get(), 6, 4);
   positions = std::make_unique<FieldPositionGroup>(this, field);
-  addToCell(positions.get(), 2, 9, 5, 1);
+  addToCell(positions.get(), 2, 6, 5, 1);
+  types->changed = [this] {
+    lengths->refresh();
+    usages->refresh();
+  };
   setColumnWidth(3, 10);
-  setRowHeight(4, 10);
-  setRowHeight(8, 10);
-  fillBeyond(7, 9);
+  setColumnWidth(5, 10);
+  setRowHeight(3, 10);
+  setRowHeight(5, 10);
+  fillBeyond(7, 6);
   relay.watch(&name);
   relay.onLeave = [this](IWindow* control, Leave) {
     if (control == &name) writeName();
@@ -534,7 +631,7 @@ void NamedFieldPage::writeName() { writeCheckedName(field, name.text()); }
 
 int NamedFieldPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
   name.setText(field.name());
-  typeText.setText(field.fieldTypeName(static_cast<FldTypes>(field.fieldType())));
+  types->selectFromField();
   usages->refresh();
   lengths->refresh();
   positions->refresh(id);
@@ -751,7 +848,7 @@ AttributeCheckGroup::AttributeCheckGroup(IWindow* parent, const std::vector<Box>
   }
   relay.serveOwner(this);
   relay.onSelect = [this](IWindow*) {
-    if (changed) changed();
+    if (!updating && changed) changed();
     return 1;
   };
 }
@@ -766,7 +863,10 @@ unsigned short AttributeCheckGroup::value() const {
 }
 
 void AttributeCheckGroup::setValue(unsigned short bits) {
+  // One change for the whole value, not one for each box.
+  updating = 1;
   for (auto& entry : boxes) entry.second->select((bits & entry.first) != 0);
+  updating = 0;
   if (changed) changed();
 }
 

@@ -81,9 +81,13 @@ class FieldLengthGroup : public IMultiCellCanvas {
 
  private:
   void apply(IWindow* control);
+  // Double-byte lengths (shifts J and E) and widths (J, E and G) are even:
+  // a step onto an odd value goes one further the same way.
+  void keepEvenLength(ISpinButton& spin, long& last);
   NamedField& field;
   std::vector<std::unique_ptr<IWindow>> labels;
   ISpinButton lengthSpin, decimalsSpin;
+  long lastLength = 0, lastWidth = 0;
   std::unique_ptr<ICheckBox> continuedCheck;
   std::unique_ptr<ISpinButton> widthSpin;
   ControlRelay relay;
@@ -104,6 +108,36 @@ class FieldUsageButtons : public IMultiCellCanvas {
   int updating = 0;
 };
 
+// The data type of a named field; choosing a button writes the type and
+// its keyboard shift into the field.
+class FieldTypeButtons : public IMultiCellCanvas {
+ public:
+  struct Button {
+    unsigned long id;
+    unsigned type;
+    unsigned shiftTextId;  // 0: the blank shift
+  };
+  // Physical files offer every type with its own shift; the other files
+  // character, zoned, float and double-byte.
+  static const std::vector<Button>& buttonsFor(bool physical);
+  FieldTypeButtons(IWindow* parent, NamedField& field);
+  ~FieldTypeButtons() override;
+  // Selects the button of the field's type (and shift, for double-byte
+  // fields of physical files).
+  void selectFromField();
+  IRadioButton* button(unsigned long id);
+  // Called after the field took a new type.
+  std::function<void()> changed;
+
+ private:
+  unsigned long buttonOf(unsigned type, char shift) const;
+  NamedField& field;
+  bool physical;
+  std::vector<std::pair<Button, std::unique_ptr<IRadioButton>>> buttons;
+  ControlRelay relay;
+  int updating = 0;
+};
+
 class NamedFieldPage : public PropertyPage {
  public:
   NamedFieldPage(IWindow* parent, NamedField& field);
@@ -113,12 +147,13 @@ class NamedFieldPage : public PropertyPage {
   FieldLengthGroup& lengthGroup() { return *lengths; }
   FieldPositionGroup& positionGroup() { return *positions; }
   FieldUsageButtons& usageButtons() { return *usages; }
+  FieldTypeButtons& typeButtons() { return *types; }
 
  private:
   void writeName();
   NamedField& field;
   IEntryField name;
-  IStaticText typeText;
+  std::unique_ptr<FieldTypeButtons> types;
   std::unique_ptr<FieldUsageButtons> usages;
   std::unique_ptr<FieldLengthGroup> lengths;
   std::unique_ptr<FieldPositionGroup> positions;
@@ -199,6 +234,7 @@ class AttributeCheckGroup : public IMultiCellCanvas {
  private:
   std::vector<std::pair<unsigned short, std::unique_ptr<ICheckBox>>> boxes;
   ControlRelay relay;
+  int updating = 0;
 };
 
 // The DSPATR keywords of a field of a display file: the list of keywords,

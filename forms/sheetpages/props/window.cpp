@@ -94,10 +94,14 @@ bool ControlRelay::dispatchHandlerEvent(IEvent& event) {
   IControlEvent control(event);
   const unsigned short code = control.notificationCode();
   IWindow* from = control.controlWindow();
+  // Check boxes and radio buttons tell of a click: a selection, as lists do.
+  const bool choice = dynamic_cast<ICheckBox*>(from) || dynamic_cast<IRadioButton*>(from) ||
+                      dynamic_cast<I3StateCheckBox*>(from);
   if (code == IControlEvent::edit && onEdit) return guarded([&] { return onEdit(from); }) != 0;
-  if ((code == IControlEvent::select || code == IControlEvent::enter) && onSelect)
+  if ((code == IControlEvent::select || code == IControlEvent::enter || (choice && code == IControlEvent::clicked)) &&
+      onSelect)
     return guarded([&] { return onSelect(from); }) != 0;
-  if (code == IControlEvent::clicked && onCommand)
+  if (code == IControlEvent::clicked && !choice && onCommand)
     return guarded([&] { return onCommand(control.controlId()); }) != 0;
   return false;
 }

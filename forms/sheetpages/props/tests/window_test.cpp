@@ -25,6 +25,7 @@ class PropertiesWindowTest : public PropsTest {
   void TearDown() override {
     closeWindow();
     client.reset();
+    CommonView::setFrame(nullptr);
     frame.reset();
     PropsTest::TearDown();
   }
@@ -103,8 +104,8 @@ TEST_F(PropertiesWindowTest, AFieldChosenOnTheDesignPageIsEditedOnItsPagesAndThe
   EXPECT_EQ(colors->latched(), 6);  // YLW
   EXPECT_FALSE(colors->button(ColorPage::addId).isEnabled());
   EXPECT_FALSE(colors->button(ColorPage::changeId).isEnabled());
-  colors->latch(2);  // RED
-  colors->updateControlStates();
+  colors->latch(2);  // RED, as a user's click latches it
+  pump();
   EXPECT_TRUE(colors->button(ColorPage::addId).isEnabled());
   ASSERT_TRUE(colors->button(ColorPage::changeId).isEnabled());
   colors->button(ColorPage::changeId).click();
@@ -292,8 +293,8 @@ TEST_F(PropertiesWindowTest, DisplayAttributesAreListedChangedAndAddedAsKeywords
   // Nothing new, nothing to change.
   EXPECT_FALSE(attributes->button(DisplayAttributesPage::addId).isEnabled());
   EXPECT_FALSE(attributes->button(DisplayAttributesPage::changeId).isEnabled());
-  attributes->displayGroup().box(0x0004)->select();  // HI
-  attributes->displayGroup().setValue(attributes->displayGroup().value());
+  attributes->displayGroup().box(0x0004)->click();  // HI
+  pump();
   EXPECT_TRUE(attributes->button(DisplayAttributesPage::changeId).isEnabled());
   attributes->button(DisplayAttributesPage::changeId).click();
   pump();
@@ -319,6 +320,66 @@ TEST_F(PropertiesWindowTest, DisplayAttributesAreListedChangedAndAddedAsKeywords
   closeWindow();
   client.reset();
   loadText(written, kDisplay);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PropertiesWindowTest, ATypeButtonRetypesTheFieldAndTheUsagesFollow) {
+  open("dspf/ORDHDR.dds");
+  showWindow(reinterpret_cast<anynode*>(field("HEADER", "SHPVIA")), 0);  // 4A B
+  pump();
+  auto* general = page<NamedFieldPage>(pageid::namedField);
+  ASSERT_NE(general, nullptr);
+  FieldTypeButtons& types = general->typeButtons();
+  ASSERT_NE(types.button(3070), nullptr);
+  EXPECT_TRUE(types.button(3070)->isSelected());
+  EXPECT_EQ(types.button(3137), nullptr);  // hexadecimal is for database files
+  EXPECT_TRUE(general->usageButtons().button('M')->isEnabled());
+  types.button(3071)->click();  // zoned
+  pump();
+  ND_Field* shpvia = field("HEADER", "SHPVIA");
+  EXPECT_EQ(FieldNode(shpvia).fieldType(), 9u);
+  EXPECT_TRUE(general->lengthGroup().decimals().isEnabled());
+  EXPECT_FALSE(general->usageButtons().button('M')->isEnabled());
+  const std::string written = source();
+  EXPECT_NE(linesWith(written, "SHPVIA").find("4Y 0B 11 22"), std::string::npos) << written;
+  closeWindow();
+  client.reset();
+  loadText(written, kDisplay);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PropertiesWindowTest, DoubleByteLengthsStayEven) {
+  loadText("     A                                      DSPSIZ(24 80 *DS3)\n"
+           "     A          R KANJI\n"
+           "     A            KNAME         10J  B  5 10\n",
+           kDisplay);
+  ND_Field* kname = field("KANJI", "KNAME");
+  ASSERT_NE(kname, nullptr);
+  ASSERT_EQ(FieldNode(kname).fieldType(), 19u);
+  showWindow(reinterpret_cast<anynode*>(kname), 0);
+  pump();
+  auto* general = page<NamedFieldPage>(pageid::namedField);
+  ASSERT_NE(general, nullptr);
+  ISpinButton& length = general->lengthGroup().length();
+  ASSERT_EQ(length.value(), 10);
+  struct Step {
+    long to;
+    long shown;
+  };
+  // Up from 10 skips 11; down from 12 skips 11; from 8 down 7 gives 6.
+  const Step steps[] = {{11, 12}, {11, 10}, {9, 8}, {7, 6}};
+  for (const Step& s : steps) {
+    length.spinTo(s.to);
+    EXPECT_EQ(length.value(), s.shown) << s.to;
+  }
+  leave(length);
+  EXPECT_EQ(FieldNode(kname).length(), 6u);
 }
 
 }  // namespace
