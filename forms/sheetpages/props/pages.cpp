@@ -1101,6 +1101,101 @@ int ConstantPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationDa
   return SummaryPage::refreshPage(id, data);
 }
 
+// ---- option indicators --------------------------------------------------------
+
+IndicatorsPage::IndicatorsPage(IWindow* parent, anynode* node, IndicatorNode* given)
+    : PropertyPage(pageid::optionIndicators, parent),
+      node(node),
+      indicators(given && given->indType() == 1 ? static_cast<ConditionIndicatorNode*>(given) : nullptr),
+      applyButton(applyId, this, this, IRectangle(), pageText(10300)),
+      resetButton(resetId, this, this, IRectangle(), pageText(10301)) {
+  // The title spans the grid, so that it widens no column of it.
+  IStaticText* title = label(kIndicatorsLabel, 2, 2);
+  removeFromCell(title);
+  addToCell(title, 2, 2, 2 * grid, 1);
+  for (unsigned line = 0; line < grid; ++line)
+    for (unsigned cell = 0; cell < grid; ++cell) {
+      Cell& c = cells[line][cell];
+      c.negate = std::make_unique<IEntryField>(kwWidget::nextWindowId(), this, this);
+      c.number = std::make_unique<IEntryField>(kwWidget::nextWindowId(), this, this);
+      c.negate->setLimit(1);
+      c.number->setLimit(2);
+      c.negate->setMinimumSize(ISize(18, c.negate->font().maxCharHeight() + 6));
+      c.number->setMinimumSize(ISize(26, c.number->font().maxCharHeight() + 6));
+      addToCell(c.negate.get(), 2 + cell * 2, 3 + line);
+      addToCell(c.number.get(), 3 + cell * 2, 3 + line);
+    }
+  addToCell(&applyButton, 2, 4 + grid, 4, 1);
+  addToCell(&resetButton, 6, 4 + grid, 4, 1);
+  setRowHeight(3 + grid, 10);
+  fillBeyond(2 + 2 * grid, 4 + grid);
+  applyButton.enable(indicators != nullptr);
+  resetButton.enable(indicators != nullptr);
+  relay.onCommand = [this](unsigned long id) {
+    if (id == applyId) return apply();
+    if (id == resetId) {
+      reset();
+      return 1;
+    }
+    return 0;
+  };
+  show();
+}
+
+IndicatorsPage::~IndicatorsPage() = default;
+
+void IndicatorsPage::show() {
+  if (indicators) indicators->expand();
+  for (unsigned line = 0; line < grid; ++line)
+    for (unsigned cell = 0; cell < grid; ++cell) {
+      Cell& c = cells[line][cell];
+      IndicatorNode::ConditionIndicator shown;
+      if (indicators) shown = indicators->conditionIndicator(line, cell);
+      c.shownNegate = shown.isBlank() || shown.negate == ' ' ? IString() : IString("N");
+      c.shownNumber = shown.isBlank() ? IString() : IString(std::string(shown.number, 2));
+      c.negate->setText(c.shownNegate);
+      c.number->setText(c.shownNumber);
+    }
+}
+
+int IndicatorsPage::apply() {
+  if (!indicators) return 1;
+  clearPageMessage();
+  for (unsigned line = 0; line < grid; ++line)
+    for (unsigned cell = 0; cell < grid; ++cell) {
+      Cell& c = cells[line][cell];
+      IString negate = c.negate->text(), digits = c.number->text();
+      negate.strip();
+      digits.strip();
+      std::string number(digits.c_str(), digits.length());
+      if (number.size() == 1) number = "0" + number;
+      // "N" in the first control negates; a blank or unreadable number is
+      // no indicator.
+      IndicatorNode::ConditionIndicator entry(number.empty() ? nullptr : number.c_str(),
+                                             negate.length() && (negate.c_str()[0] == 'N' || negate.c_str()[0] == 'n') ? 'N' : ' ');
+      indicators->setConditionIndicator(line, cell, entry);
+    }
+  {
+    UndoStep step;
+    indicators->setIndicatorsToParent(node);
+  }
+  show();
+  return 1;
+}
+
+void IndicatorsPage::reset() {
+  for (unsigned line = 0; line < grid; ++line)
+    for (unsigned cell = 0; cell < grid; ++cell) {
+      cells[line][cell].negate->setText(cells[line][cell].shownNegate);
+      cells[line][cell].number->setText(cells[line][cell].shownNumber);
+    }
+}
+
+int IndicatorsPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
+  if (id == kFullRefresh) show();
+  return 1;
+}
+
 // ---- records and files --------------------------------------------------------
 
 BasicsRecordPage::BasicsRecordPage(IWindow* parent, RecordNode& record)

@@ -10,6 +10,7 @@
 
 #include "forms/formmodel/constants.h"
 #include "forms/formmodel/filenode.h"
+#include "forms/formmodel/indicatornodes.h"
 #include "forms/formmodel/keywordnode.h"
 #include "forms/formmodel/namedfield.h"
 #include "forms/formmodel/recordnode.h"
@@ -330,6 +331,35 @@ class PrinterFilePage : public PropertyPage {
  private:
   FileNode& file;
   ISpinButton lengthSpin, widthSpin;
+};
+
+// The option indicators of a node: up to nine conditions (lines) of up to
+// nine indicators, each an optional "N" and a two-digit number. Apply (681)
+// writes the grid into the node; Reset (682) brings back what the last
+// refresh or apply showed.
+class IndicatorsPage : public PropertyPage {
+ public:
+  static constexpr unsigned long applyId = 681, resetId = 682;
+  static constexpr unsigned grid = 9;
+  // `indicators` belongs to the caller's node object; null: none to edit.
+  IndicatorsPage(IWindow* parent, anynode* node, IndicatorNode* indicators);
+  ~IndicatorsPage() override;
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  int apply();
+  void reset();
+  IEntryField& negation(unsigned line, unsigned cell) { return *cells[line][cell].negate; }
+  IEntryField& number(unsigned line, unsigned cell) { return *cells[line][cell].number; }
+
+ private:
+  struct Cell {
+    std::unique_ptr<IEntryField> negate, number;
+    IString shownNegate, shownNumber;
+  };
+  void show();
+  anynode* node;
+  ConditionIndicatorNode* indicators;
+  Cell cells[grid][grid];
+  IPushButton applyButton, resetButton;
 };
 
 // Doubles the apostrophes inside a literal's text for the source and halves

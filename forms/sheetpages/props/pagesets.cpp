@@ -55,12 +55,19 @@ void SheetPages::drop(unsigned long pageId) {
     NotebookPages::removePage(pageId);
 }
 
+IndicatorNode* SheetPages::indicatorsOf(AnyNode& node) {
+  // The node object owns what it hands out; it is asked once per page.
+  if (auto* field = dynamic_cast<FieldNode*>(&node)) return field->indicators();
+  if (auto* keyword = dynamic_cast<KeywordNode*>(&node)) return keyword->indicators();
+  return nullptr;
+}
+
 PropertiesPage* SheetPages::commonPage(unsigned long pageId, AnyNode& node) {
   // Pages whose controls come with the keyword pages show the node's
   // keywords until then.
   switch (pageId) {
     case pageid::styles: return new SummaryPage(pageId, owner(), node, kStylesTab);
-    case pageid::optionIndicators: return new SummaryPage(pageId, owner(), node, kIndicatorsTab);
+    case pageid::optionIndicators: return new IndicatorsPage(owner(), node.pnode(), indicatorsOf(node));
     default: return nullptr;
   }
 }

@@ -9,6 +9,7 @@
 #include "forms/formmodel/filenode.h"
 #include "forms/formmodel/groupnode.h"
 #include "forms/formmodel/helpnode.h"
+#include "forms/formmodel/indicatornodes.h"
 #include "forms/formmodel/keywordnode.h"
 #include "forms/formmodel/namedfield.h"
 #include "forms/formmodel/recordnode.h"
@@ -36,6 +37,7 @@ class SheetPages : public NotebookPages {
   // The page of an id every node page set can show over `node`; null for
   // an id it does not know.
   PropertiesPage* commonPage(unsigned long pageId, AnyNode& node);
+  static IndicatorNode* indicatorsOf(AnyNode& node);
 };
 
 // ---- fields ------------------------------------------------------------------

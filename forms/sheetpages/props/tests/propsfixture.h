@@ -28,12 +28,15 @@ class PropsTest : public ViewsTest {
     closeWindow();
     ViewsTest::TearDown();
   }
+  // Closes the window and drops the shown viewer, which observes a node of
+  // the design and so goes before the design.
   void closeWindow() {
     if (PropertiesWindow* w = PropertiesWindow::propWindow()) {
       w->close();
       pump();
       pump();
     }
+    if (showWindow) showWindow(nullptr, 1);
   }
   PropertiesWindow& window() {
     PropertiesWindow* w = PropertiesWindow::propWindow();

@@ -383,3 +383,40 @@ TEST_F(PropertiesWindowTest, DoubleByteLengthsStayEven) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PropertiesWindowTest, IndicatorsAreAppliedFromTheGridAndResetToWhatWasApplied) {
+  open("dspf/ORDLIN.dds");
+  ND_Keyword* dspatr = nullptr;
+  for (void* k = QryFirst(field("LINSFL", "LQTY"), NT_KEYWORD); k && !dspatr; k = QryNxt(k))
+    if (static_cast<ND_Keyword*>(k)->token == TK_DSPATR) dspatr = static_cast<ND_Keyword*>(k);
+  ASSERT_NE(dspatr, nullptr);
+  showWindow(reinterpret_cast<anynode*>(dspatr), 0);  // 63 DSPATR(RI PC)
+  pump();
+  ASSERT_EQ(tabs(), (Ids{21, 23}));
+  auto* grid = page<IndicatorsPage>(pageid::optionIndicators);
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->number(0, 0).text().str(), "63");
+  EXPECT_EQ(grid->negation(0, 0).text().str(), "");
+  // Not 63 and 64: typed, then applied with the button.
+  grid->negation(0, 0).setText(IString("N"));
+  grid->number(0, 1).setText(IString("64"));
+  grid->number(0, 2).setText(IString("7x"));  // no indicator: dropped
+  reinterpret_cast<IPushButton*>(grid->windowWithId(IndicatorsPage::applyId))->click();
+  pump();
+  EXPECT_EQ(grid->number(0, 2).text().str(), "");
+  EXPECT_NE(linesWith(source(), "DSPATR").find("N63 64"), std::string::npos) << linesWith(source(), "DSPATR");
+  // Reset brings back what was applied, not what was shown first.
+  grid->number(0, 1).setText(IString("99"));
+  reinterpret_cast<IPushButton*>(grid->windowWithId(IndicatorsPage::resetId))->click();
+  pump();
+  EXPECT_EQ(grid->number(0, 1).text().str(), "64");
+  keep("props-indicators.png");
+  const std::string written = source();
+  closeWindow();
+  client.reset();
+  loadText(written, kDisplay);
+}
+
+}  // namespace
