@@ -63,6 +63,28 @@ unsigned long ownerPageOf(unsigned token) {
   return 0;
 }
 
+// When the design is unloaded, before its records are freed: the shown
+// viewer and the window's page sets observe nodes of it, so they go first.
+class UnloadWatch : public IObserver {
+ public:
+  UnloadWatch() { handleNotificationsFor(DDSModel::loadNotifier); }
+  IObserver& dispatchNotificationEvent(const INotificationEvent& event) override {
+    if (event.notificationId() != FileLoadNotifier::FileUnLoaded) return *this;
+    guarded([] {
+      if (PropertiesWindow* window = PropertiesWindow::propWindow()) {
+        window->notebook().removeAllPages();
+        window->close();
+      }
+      delete sp_anv;
+      sp_anv = nullptr;
+      return 1;
+    });
+    return *this;
+  }
+};
+
+void watchUnload() { static UnloadWatch watch; }
+
 }  // namespace
 
 KeywordPageSet keywordPageSetOf(unsigned id) {
@@ -85,6 +107,7 @@ extern "C" {
 
 void showPropertiesWindow(anynode* node, int updateOnly) {
   guarded([&] {
+    watchUnload();
     // The old viewer goes once the new one is made: a new viewer at the old
     // one's address would read as the same focus and be dropped.
     std::unique_ptr<AnynodeViewer> previous(sp_anv);

@@ -420,3 +420,22 @@ TEST_F(PropertiesWindowTest, IndicatorsAreAppliedFromTheGridAndResetToWhatWasApp
 }
 
 }  // namespace
+
+namespace {
+
+// The design going away takes the pages and the shown viewer with it, before
+// its records are freed.
+TEST_F(PropertiesWindowTest, UnloadingTheDesignEmptiesAndClosesTheWindow) {
+  open("dspf/ORDHDR.dds");
+  showWindow(reinterpret_cast<anynode*>(field("HEADER", "CUSTNO")), 0);
+  pump();
+  ASSERT_NE(PropertiesWindow::propWindow(), nullptr);
+  DDSModel::loadNotify(FileLoadNotifier::FileUnLoaded, nullptr);
+  EXPECT_EQ(currentPropertiesViewer(), nullptr);
+  EXPECT_TRUE(window().notebook().tabIds().empty());
+  pump();
+  pump();
+  EXPECT_EQ(PropertiesWindow::propWindow(), nullptr);
+}
+
+}  // namespace
