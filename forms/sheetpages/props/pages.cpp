@@ -220,6 +220,10 @@ FieldPositionGroup::FieldPositionGroup(IWindow* parent, FieldNode& field)
     primaryColumn = spin(1, std::max<long>(1, static_cast<long>(file.printerPageWidth())));
     addToCell(primaryRow.get(), 4, 3);
     addToCell(primaryColumn.get(), 6, 3);
+    absoluteButton = std::make_unique<IRadioButton>(870, this, this, IRectangle(), pageText(10357));
+    relativeButton = std::make_unique<IRadioButton>(871, this, this, IRectangle(), pageText(10358));
+    addToCell(absoluteButton.get(), 2, 4, 5, 1);
+    addToCell(relativeButton.get(), 2, 5, 5, 1);
   }
   setColumnWidth(3, 8);
   setColumnWidth(5, 8);
@@ -229,7 +233,23 @@ FieldPositionGroup::FieldPositionGroup(IWindow* parent, FieldNode& field)
     edited(control);
     return 1;
   };
+  relay.onSelect = [this](IWindow* control) {
+    if (refreshing || (control != absoluteButton.get() && control != relativeButton.get())) return 0;
+    placementChosen(control);
+    return 1;
+  };
   refresh(kFullRefresh);
+}
+
+void FieldPositionGroup::placementChosen(IWindow* button) {
+  const bool byLine = button == absoluteButton.get();
+  primaryRow->enable(byLine);
+  FieldPosition where = field.position();
+  if (where.relativeColumn() == (byLine ? 0 : 1)) return;
+  where.setRelativeColumn(byLine ? 0 : 1);
+  clearPageMessage();
+  UndoStep step;
+  field.setPosition(where, 1);
 }
 
 FieldPositionGroup::~FieldPositionGroup() = default;
@@ -297,6 +317,20 @@ void FieldPositionGroup::refresh(MNotifier::ChangeId id) {
     }
   }
   showStored();
+  if (absoluteButton) {
+    refreshing = 1;
+    FieldPosition where = field.position();
+    // A column counts from the end of the field before it in the record.
+    ND_Field* before = nullptr;
+    for (void* f = QryFirst(field.parentRecord(), NT_FIELD); f && f != field.pnode(); f = QryNxt(f))
+      before = static_cast<ND_Field*>(f);
+    where.setPreviousField(before);
+    relativeButton->enable(where.isRelativeColumnPossible(field.parentRecord()) != 0 || where.relativeColumn());
+    absoluteButton->select(!where.relativeColumn());
+    relativeButton->select(where.relativeColumn() != 0);
+    primaryRow->enable(!where.relativeColumn());
+    refreshing = 0;
+  }
 }
 
 unsigned long FieldPositionGroup::check(ISpinButton* control, ISpinButton* partner, bool) {

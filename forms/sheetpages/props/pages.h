@@ -48,6 +48,9 @@ class FieldPositionGroup : public IMultiCellCanvas {
   void applyDisplaySize(unsigned short size);
   // 24027 when both values are 1 (a display field may not start there).
   static unsigned long originCheck(long row, long column) { return row == 1 && column == 1 ? static_cast<unsigned long>(pagemsg::atOrigin) : 0ul; }
+  // Printer files: a line and column, or a column after the previous field.
+  IRadioButton* absolute() { return absoluteButton.get(); }
+  IRadioButton* relative() { return relativeButton.get(); }
   ISpinButton* rowOf(unsigned short size) { return size == primarySize ? primaryRow.get() : secondaryRow.get(); }
   ISpinButton* columnOf(unsigned short size) { return size == primarySize ? primaryColumn.get() : secondaryColumn.get(); }
 
@@ -64,6 +67,8 @@ class FieldPositionGroup : public IMultiCellCanvas {
   bool display = true;
   std::vector<std::unique_ptr<IWindow>> labels;
   std::unique_ptr<ISpinButton> primaryRow, primaryColumn, secondaryRow, secondaryColumn;
+  std::unique_ptr<IRadioButton> absoluteButton, relativeButton;
+  void placementChosen(IWindow* button);
   ControlRelay relay;
   int refreshing = 0;
 };

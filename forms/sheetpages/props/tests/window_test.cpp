@@ -439,3 +439,32 @@ TEST_F(PropertiesWindowTest, UnloadingTheDesignEmptiesAndClosesTheWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+// A printer field is placed by line and column or by a column after the
+// field before it; the line is only edited for the first.
+TEST_F(PropertiesWindowTest, APrinterFieldIsPlacedByLineOrAfterThePreviousField) {
+  loadCorpus("prtf/INVOICE.dds", kPrinter);
+  ND_Field* invdat = field("INVADR", "INVDAT");
+  ASSERT_NE(invdat, nullptr);
+  showWindow(reinterpret_cast<anynode*>(invdat), 0);
+  pump();
+  auto* general = page<NamedFieldPage>(pageid::namedField);
+  ASSERT_NE(general, nullptr);
+  FieldPositionGroup& position = general->positionGroup();
+  ASSERT_NE(position.absolute(), nullptr);
+  const bool wasRelative = FieldNode(invdat).position().relativeColumn() != 0;
+  EXPECT_EQ(position.relative()->isSelected(), wasRelative);
+  EXPECT_EQ(position.rowOf(0)->isEnabled(), !wasRelative);
+  ASSERT_TRUE(position.relative()->isEnabled());
+  (wasRelative ? position.absolute() : position.relative())->click();
+  pump();
+  EXPECT_EQ(FieldNode(invdat).position().relativeColumn() != 0, !wasRelative);
+  EXPECT_EQ(position.rowOf(0)->isEnabled(), wasRelative);
+  const std::string written = source();
+  closeWindow();
+  loadText(written, kPrinter);
+}
+
+}  // namespace
