@@ -1230,6 +1230,244 @@ int IndicatorsPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotification
   return 1;
 }
 
+// ---- command keys -------------------------------------------------------------
+
+namespace {
+
+constexpr unsigned kFirstCA = TK_CA01, kFirstCF = TK_CA01 + 24;
+
+// The first live keyword of a token on a node.
+ND_Keyword* liveKeyword(AnyNode& node, unsigned token) {
+  for (void* k = QryFirst(node.pnode(), NT_KEYWORD); k; k = QryNxt(k)) {
+    auto* keyword = static_cast<ND_Keyword*>(k);
+    if (keyword->token == token && !(keyword->nodeFlags & ND_DROPPED)) return keyword;
+  }
+  return nullptr;
+}
+
+// A text parameter as the source writes it: between apostrophes (the
+// model gives the text inside them, apostrophes still doubled).
+IString quotedText(KeywordNode& keyword, ND_Parm* text) {
+  return IString("'") + keyword.parameterAsString(text, nullptr) + "'";
+}
+
+}  // namespace
+
+CommandKeyGroup::CommandKeyGroup(IWindow* parent, AnyNode& node)
+    : IMultiCellCanvas(kwWidget::nextWindowId(), parent, parent),
+      node(node),
+      owner(dynamic_cast<AnyNodeWithKeywords*>(&node)),
+      caButton(kwWidget::nextWindowId(), this, this, IRectangle(), IString("CA")),
+      cfButton(kwWidget::nextWindowId(), this, this, IRectangle(), IString("CF")),
+      indicatorSpin(kwWidget::nextWindowId(), this, this),
+      textCheck(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kTextLabel)),
+      textEntry(kwWidget::nextWindowId(), this, this) {
+  addToCell(&caButton, 1, 1);
+  addToCell(&cfButton, 2, 1);
+  addLabel(*this, labels, pageText(11509), 1, 2);
+  indicatorSpin.setRange(1, 99);
+  sizeSpin(indicatorSpin, 2);
+  addToCell(&indicatorSpin, 2, 2);
+  addToCell(&textCheck, 1, 3, 2, 1);
+  textEntry.setLimit(50);
+  textEntry.setMinimumSize(ISize(220, textEntry.font().maxCharHeight() + 10));
+  addToCell(&textEntry, 1, 4, 3, 1);
+  // The text as the source holds it: quoted, apostrophes doubled.
+  textConverter = std::make_unique<kwQuoteConverter>(1);
+  textConverter->append(new kwApostropheConverter);
+  relay.watch(&indicatorSpin);
+  relay.watch(&textEntry);
+  relay.serveOwner(this);
+  relay.onLeave = [this](IWindow* control, Leave) {
+    if (updating) return;
+    if (control == &indicatorSpin) writeIndicator();
+    if (control == &textEntry) writeText();
+  };
+  relay.onSelect = [this](IWindow* control) {
+    if (updating) return 0;
+    const auto ca = static_cast<tokens>(kFirstCA + keyIndex), cf = static_cast<tokens>(kFirstCF + keyIndex);
+    if (control == &caButton && caButton.isSelected()) chooseKeyword(ca, cf);
+    else if (control == &cfButton && cfButton.isSelected()) chooseKeyword(cf, ca);
+    else if (control == &textCheck) {
+      textEntry.setReadOnly(!textCheck.isSelected());
+      if (!textCheck.isSelected())
+        if (ND_Keyword* keyword = keyKeyword()) KeywordNode(keyword).deleteParameterOfKind(PAR_CHAR_LITERAL, 1);
+    } else {
+      return 0;
+    }
+    return 1;
+  };
+  showKey(0);
+}
+
+CommandKeyGroup::~CommandKeyGroup() = default;
+
+ND_Keyword* CommandKeyGroup::keyKeyword() {
+  if (ND_Keyword* ca = liveKeyword(node, kFirstCA + static_cast<unsigned>(keyIndex))) return ca;
+  return liveKeyword(node, kFirstCF + static_cast<unsigned>(keyIndex));
+}
+
+ND_Keyword* CommandKeyGroup::chooseKeyword(tokens keep, tokens drop) {
+  if (ND_Keyword* kept = liveKeyword(node, keep)) return kept;
+  if (!owner) return nullptr;
+  ND_Keyword* made = nullptr;
+  {
+    UndoStep step;
+    made = owner->createKeyword(keep, 0, nullptr, 1);
+    if (ND_Keyword* dropped = liveKeyword(node, drop)) {
+      // The key keeps its response indicator and text.
+      KeywordNode before(dropped);
+      ND_Parm* indicatorParm = before.findParameterOfKind(PAR_RESPONSE_IND);
+      ND_Parm* textParm = before.findParameterOfKind(PAR_CHAR_LITERAL);
+      if (made && indicatorParm)
+        KeywordNode(made).replaceParameter(static_cast<short>(indicatorParm->parmValue.num16), PAR_RESPONSE_IND, 0);
+      if (made && textParm)
+        KeywordNode(made).replaceParameter(quotedText(before, textParm).c_str(), PAR_CHAR_LITERAL, 1);
+      owner->deleteKeywords(drop);
+    }
+  }
+  indicatorSpin.enable();
+  textCheck.enable();
+  textEntry.setReadOnly(!textCheck.isSelected());
+  return made;
+}
+
+void CommandKeyGroup::writeIndicator() {
+  ND_Keyword* keyword = keyKeyword();
+  if (!keyword) return;
+  const long value = indicatorSpin.value();
+  KeywordNode kw(keyword);
+  ND_Parm* shown = kw.findParameterOfKind(PAR_RESPONSE_IND);
+  if (shown && shown->parmValue.num16 == value) return;
+  kw.replaceParameter(static_cast<short>(value), PAR_RESPONSE_IND, 1);
+}
+
+void CommandKeyGroup::writeText() {
+  ND_Keyword* keyword = keyKeyword();
+  if (!keyword || !textCheck.isSelected()) return;
+  IString typed = textEntry.text();
+  textConverter->toSource(typed);
+  KeywordNode kw(keyword);
+  ND_Parm* shown = kw.findParameterOfKind(PAR_CHAR_LITERAL);
+  if (shown && quotedText(kw, shown) == typed) return;
+  kw.replaceParameter(typed.c_str(), PAR_CHAR_LITERAL, 1);
+}
+
+void CommandKeyGroup::showKey(int index) {
+  updating = 1;
+  // Shown again for the same key (a change came back from the model): a
+  // text the user allowed but has not typed yet stays allowed.
+  const bool textWanted = index == keyIndex && textCheck.isSelected();
+  keyIndex = index;
+  ND_Keyword* keyword = keyKeyword();
+  const bool isCA = keyword && keyword->token == kFirstCA + static_cast<unsigned>(index);
+  caButton.select(keyword && isCA);
+  cfButton.select(keyword && !isCA);
+  indicatorSpin.enable(keyword != nullptr);
+  textCheck.enable(keyword != nullptr);
+  ND_Parm* indicatorParm = keyword ? KeywordNode(keyword).findParameterOfKind(PAR_RESPONSE_IND) : nullptr;
+  ND_Parm* textParm = keyword ? KeywordNode(keyword).findParameterOfKind(PAR_CHAR_LITERAL) : nullptr;
+  indicatorSpin.spinTo(indicatorParm ? indicatorParm->parmValue.num16 : index + 1);
+  const bool allowed = textParm != nullptr || (keyword && textWanted);
+  textCheck.select(allowed);
+  IString shown = textParm ? KeywordNode(keyword).parameterAsString(textParm, nullptr) : IString();
+  textConverter->toDisplay(shown);
+  if (textParm || !textWanted) textEntry.setText(shown);
+  textEntry.setReadOnly(!allowed);
+  updating = 0;
+}
+
+int CommandKeysPage::caKeywordIndex(const ND_Keyword* keyword) {
+  const int t = keyword ? static_cast<int>(keyword->token) : -1;
+  return t >= static_cast<int>(kFirstCA) && t < static_cast<int>(kFirstCA) + 24 ? t - static_cast<int>(kFirstCA) : -1;
+}
+
+int CommandKeysPage::cfKeywordIndex(const ND_Keyword* keyword) {
+  const int t = keyword ? static_cast<int>(keyword->token) : -1;
+  return t >= static_cast<int>(kFirstCF) && t < static_cast<int>(kFirstCF) + 24 ? t - static_cast<int>(kFirstCF) : -1;
+}
+
+CommandKeysPage::CommandKeysPage(IWindow* parent, AnyNode& node)
+    : PropertyPage(pageid::commandKeys, parent), node(node), keyList(kwWidget::nextWindowId(), this, this) {
+  label(10985, 2, 2);
+  keyList.setMinimumSize(ISize(200, 260));
+  addToCell(&keyList, 2, 3, 1, 2);
+  commandKeyGroup = std::make_unique<CommandKeyGroup>(this, node);
+  addToCell(commandKeyGroup.get(), 4, 3);
+  setColumnWidth(3, 10);
+  fillBeyond(4, 4);
+  relay.onSelect = [this](IWindow* control) {
+    if (control != &keyList) return 0;
+    const unsigned long at = keyList.selection();
+    if (at != IBaseListControl::notFound) selectKey(static_cast<int>(at));
+    return 1;
+  };
+  fill();
+  keyList.select(0);
+}
+
+CommandKeysPage::~CommandKeysPage() = default;
+
+IString CommandKeysPage::itemText(int index) {
+  std::string text = "F" + std::to_string(index + 1);
+  ND_Keyword* ca = liveKeyword(node, kFirstCA + static_cast<unsigned>(index));
+  ND_Keyword* cf = ca ? nullptr : liveKeyword(node, kFirstCF + static_cast<unsigned>(index));
+  if (ND_Keyword* keyword = ca ? ca : cf) text += "  " + std::string(KeywordNode(keyword).asText().c_str());
+  return IString(text);
+}
+
+void CommandKeysPage::fill() {
+  const unsigned long at = keyList.selection();
+  keyList.removeAll();
+  for (int& n : caCounts) n = 0;
+  for (int& n : cfCounts) n = 0;
+  for (void* k = QryFirst(node.pnode(), NT_KEYWORD); k; k = QryNxt(k)) {
+    auto* keyword = static_cast<ND_Keyword*>(k);
+    if (keyword->nodeFlags & ND_DROPPED) continue;
+    if (caKeywordIndex(keyword) >= 0) ++caCounts[caKeywordIndex(keyword)];
+    if (cfKeywordIndex(keyword) >= 0) ++cfCounts[cfKeywordIndex(keyword)];
+  }
+  for (int i = 0; i < 24; ++i) keyList.addAsLast(itemText(i));
+  if (at != IBaseListControl::notFound) keyList.select(at);
+}
+
+void CommandKeysPage::selectKey(int index) {
+  if (!commandKeyGroup || index < 0 || index >= 24) return;
+  currentKey = index;
+  commandKeyGroup->showKey(index);
+}
+
+void CommandKeysPage::keywordChanged(ND_Keyword* keyword, int delta) {
+  if (!keyword) return;
+  if (delta) {
+    if (caKeywordIndex(keyword) >= 0)
+      caCounts[caKeywordIndex(keyword)] += delta;
+    else if (cfKeywordIndex(keyword) >= 0)
+      cfCounts[cfKeywordIndex(keyword)] += delta;
+  }
+  const int id = static_cast<int>(keyword->token);
+  if (id - static_cast<int>(kFirstCA) == currentKey || id - static_cast<int>(kFirstCF) == currentKey) {
+    if (commandKeyGroup) commandKeyGroup->showKey(currentKey);
+    keyList.setItemText(static_cast<unsigned long>(currentKey), itemText(currentKey));
+  }
+}
+
+int CommandKeysPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+  auto* keyword = data && data->data ? static_cast<ND_Keyword*>(data->data) : nullptr;
+  if (keyword && reinterpret_cast<anynode*>(keyword)->nodeType != NT_KEYWORD) keyword = nullptr;
+  // A deleted keyword's record may be gone by the time the change arrives:
+  // the keys are counted again.
+  if (id == kKeywordCreated)
+    keywordChanged(keyword, 1);
+  else if (id == kKeywordChanged)
+    keywordChanged(keyword, 0);
+  else if (id == kFullRefresh || id == kKeywordDeleted) {
+    fill();
+    if (commandKeyGroup) commandKeyGroup->showKey(currentKey);
+  }
+  return 1;
+}
+
 // ---- records and files --------------------------------------------------------
 
 BasicsRecordPage::BasicsRecordPage(IWindow* parent, RecordNode& record)

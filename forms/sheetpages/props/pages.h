@@ -367,6 +367,70 @@ class IndicatorsPage : public PropertyPage {
   IPushButton applyButton, resetButton;
 };
 
+// The CA or CF keyword of one command key on a node: which of the two, its
+// response indicator and its text (quoted for the source, apostrophes
+// doubled).
+class CommandKeyGroup : public IMultiCellCanvas {
+ public:
+  CommandKeyGroup(IWindow* parent, AnyNode& node);
+  ~CommandKeyGroup() override;
+  // Shows key `index` (0 for CA01/CF01 ... 23).
+  void showKey(int index);
+  int key() const { return keyIndex; }
+  // The key's keyword: its CA keyword, else its CF keyword, else null.
+  ND_Keyword* keyKeyword();
+  // The node gets keyword `keep` of the key, and loses `drop`; returns it.
+  ND_Keyword* chooseKeyword(tokens keep, tokens drop);
+  void writeIndicator();
+  void writeText();
+  IRadioButton& attention() { return caButton; }
+  IRadioButton& function() { return cfButton; }
+  ISpinButton& indicator() { return indicatorSpin; }
+  ICheckBox& textAllowed() { return textCheck; }
+  IEntryField& text() { return textEntry; }
+
+ private:
+  AnyNode& node;
+  AnyNodeWithKeywords* owner;
+  std::vector<std::unique_ptr<IWindow>> labels;
+  IRadioButton caButton, cfButton;
+  ISpinButton indicatorSpin;
+  ICheckBox textCheck;
+  IEntryField textEntry;
+  std::unique_ptr<kwValueConverter> textConverter;
+  ControlRelay relay;
+  int keyIndex = 0;
+  int updating = 0;
+};
+
+// The 24 command keys of a record or file and the group that edits the
+// selected one.
+class CommandKeysPage : public PropertyPage {
+ public:
+  CommandKeysPage(IWindow* parent, AnyNode& node);
+  ~CommandKeysPage() override;
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  void selectKey(int index);
+  // A keyword of the node came (+1), went (-1) or changed (0).
+  void keywordChanged(ND_Keyword* keyword, int delta);
+  IListBox& keys() { return keyList; }
+  CommandKeyGroup& group() { return *commandKeyGroup; }
+  int caCount(int index) const { return caCounts[index]; }
+  int cfCount(int index) const { return cfCounts[index]; }
+  static int caKeywordIndex(const ND_Keyword* keyword);
+  static int cfKeywordIndex(const ND_Keyword* keyword);
+
+ private:
+  IString itemText(int index);
+  void fill();
+  AnyNode& node;
+  IListBox keyList;
+  std::unique_ptr<CommandKeyGroup> commandKeyGroup;
+  int currentKey = 0;
+  int caCounts[24] = {};
+  int cfCounts[24] = {};
+};
+
 // Doubles the apostrophes inside a literal's text for the source and halves
 // them for display, so that a text with an apostrophe stays one literal.
 class kwApostropheConverter : public kwValueConverter {

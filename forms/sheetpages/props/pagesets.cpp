@@ -273,10 +273,10 @@ void StdRecordPages::addPages() {
 PropertiesPage* StdRecordPages::page(unsigned long pageId) {
   switch (pageId) {
     case pageid::recordBasics: return new BasicsRecordPage(owner(), node);
+    case pageid::commandKeys: return new CommandKeysPage(owner(), node);
     case pageid::window:
     case pageid::windowBorder:
     case pageid::windowTitle:
-    case pageid::commandKeys:
     case pageid::recordSpacing: return new SummaryPage(pageId, owner(), node, 0);
     default: return commonPage(pageId, node);
   }
@@ -339,10 +339,10 @@ PropertiesPage* SubfileRecPages::page(unsigned long pageId) {
     case pageid::recordBasics: return new BasicsRecordPage(owner(), *subfile);
     case pageid::subfileControl:
     case pageid::subfile:
+    case pageid::commandKeys: return new CommandKeysPage(owner(), *control);
     case pageid::window:
     case pageid::windowBorder:
-    case pageid::windowTitle:
-    case pageid::commandKeys: return new SummaryPage(pageId, owner(), *control, 0);
+    case pageid::windowTitle: return new SummaryPage(pageId, owner(), *control, 0);
     case pageid::styles: return commonPage(pageId, *subfile);
     default: return nullptr;
   }
@@ -411,9 +411,9 @@ void DspfFilePages::addPages() {
 PropertiesPage* DspfFilePages::page(unsigned long pageId) {
   switch (pageId) {
     case pageid::fileBasics: return new BasicsFilePage(owner(), node);
+    case pageid::commandKeys: return new CommandKeysPage(owner(), node);
     case pageid::displaySizes:
-    case pageid::windowBorder:
-    case pageid::commandKeys: return new SummaryPage(pageId, owner(), node, 0);
+    case pageid::windowBorder: return new SummaryPage(pageId, owner(), node, 0);
     default: return nullptr;
   }
 }

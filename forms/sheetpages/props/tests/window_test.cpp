@@ -468,3 +468,50 @@ TEST_F(PropertiesWindowTest, APrinterFieldIsPlacedByLineOrAfterThePreviousField)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PropertiesWindowTest, ACommandKeyIsChosenAsCaOrCfWithItsIndicatorAndQuotedText) {
+  open("dspf/ORDHDR.dds");  // CA03(03 'Exit') CA12(12 'Cancel') CF04(04 'Prompt')
+  showWindow(reinterpret_cast<anynode*>(file), 0);
+  pump();
+  auto* keys = page<CommandKeysPage>(pageid::commandKeys);
+  ASSERT_NE(keys, nullptr);
+  EXPECT_EQ(keys->caCount(2), 1);
+  EXPECT_EQ(keys->cfCount(3), 1);
+  EXPECT_EQ(keys->keys().itemText(2).str(), "F3  CA03(03 'Exit')");
+  keys->keys().select(4);  // F5: no keyword yet
+  pump();
+  CommandKeyGroup& group = keys->group();
+  EXPECT_EQ(group.key(), 4);
+  EXPECT_EQ(group.keyKeyword(), nullptr);
+  EXPECT_FALSE(group.indicator().isEnabled());
+  group.function().click();
+  pump();
+  ASSERT_NE(group.keyKeyword(), nullptr);
+  EXPECT_EQ(group.keyKeyword()->token, static_cast<unsigned>(TK_CF05));
+  group.indicator().spinTo(15);
+  leave(group.indicator());
+  group.textAllowed().click();
+  pump();
+  group.text().setText(IString("Print's"));
+  leave(group.text());
+  pump();
+  EXPECT_NE(linesWith(source(), "CF05").find("CF05(15 'Print''s')"), std::string::npos) << linesWith(source(), "CF05");
+  // CA in place of CF: the CF keyword goes, its indicator and text stay
+  // with the key, its key counts follow.
+  group.attention().click();
+  pump();
+  EXPECT_EQ(group.keyKeyword()->token, static_cast<unsigned>(TK_CA05));
+  EXPECT_NE(linesWith(source(), "CA05").find("CA05(15 'Print''s')"), std::string::npos) << linesWith(source(), "CA05");
+  EXPECT_EQ(keys->caCount(4), 1);
+  EXPECT_EQ(keys->cfCount(4), 0);
+  EXPECT_EQ(source().find("CF05"), std::string::npos);
+  keep("props-commandkeys.png");
+  const std::string written = source();
+  closeWindow();
+  client.reset();
+  loadText(written, kDisplay);
+}
+
+}  // namespace
