@@ -1470,24 +1470,68 @@ int CommandKeysPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificatio
 
 // ---- records and files --------------------------------------------------------
 
-BasicsRecordPage::BasicsRecordPage(IWindow* parent, RecordNode& record)
-    : SummaryPage(pageid::recordBasics, parent, record, 0), record(record), name(kwWidget::nextWindowId(), this, this) {
+BasicsRecordPage::BasicsRecordPage(IWindow* parent, RecordNode& record, RecordNode* control)
+    : SummaryPage(pageid::recordBasics, parent, record, 0),
+      record(record),
+      control(control),
+      name(kwWidget::nextWindowId(), this, this) {
   label(kNameLabel, 2, 3);
   name.setLimit(10);
   name.setMinimumSize(ISize(120, name.font().maxCharHeight() + 10));
   addToCell(&name, 4, 3, 3, 1);
   setColumnWidth(3, 10);
+  if (DDSModel::isDSPF()) {
+    window = std::make_unique<ICheckBox>(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(10250));
+    addToCell(window.get(), 2, 4, 3, 1);
+  }
+  if (record.isSFL() || record.isSFLMSG() || record.isSFLCTL()) {
+    nextChange = std::make_unique<ICheckBox>(kwWidget::nextWindowId(), this, this, IRectangle(), IString("SFLNXTCHG"));
+    addToCell(nextChange.get(), 2, 5, 3, 1);
+  }
   name.setText(record.name());
   relay.watch(&name);
-  relay.onLeave = [this](IWindow* control, Leave) {
-    if (control == &name) writeName();
+  relay.onLeave = [this](IWindow* left, Leave) {
+    if (left == &name) writeName();
   };
+  relay.onSelect = [this](IWindow* chosen) {
+    if (updating) return 0;
+    if (window && chosen == window.get()) {
+      // On the control record of a subfile; the window pages follow.
+      RecordNode& windowed = this->control ? *this->control : this->record;
+      auto* book = dynamic_cast<SheetNotebook*>(parentNotebook());
+      UndoStep step;
+      if (window->isSelected()) {
+        windowed.createWindow();
+        if (book) book->insertSpecialPages(0x18);
+      } else {
+        if (book) book->removeSpecialPages(0x18);
+        windowed.deleteWindow();
+      }
+      return 1;
+    }
+    if (nextChange && chosen == nextChange.get()) {
+      ND_Keyword* existing = this->record.findKeyword(TK_SFLNXTCHG);
+      if (nextChange->isSelected() && !existing) this->record.createKeyword(TK_SFLNXTCHG, 0, nullptr, 1);
+      if (!nextChange->isSelected() && existing) this->record.deleteKeyword(existing, nullptr);
+      return 1;
+    }
+    return 0;
+  };
+  showStates();
+}
+
+void BasicsRecordPage::showStates() {
+  updating = 1;
+  if (window) window->select((control ? *control : record).isWindow() != 0);
+  if (nextChange) nextChange->select(record.findKeyword(TK_SFLNXTCHG) != nullptr);
+  updating = 0;
 }
 
 void BasicsRecordPage::writeName() { writeCheckedName(record, name.text()); }
 
 int BasicsRecordPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
   if (!name.hasFocus()) name.setText(record.name());
+  showStates();
   return SummaryPage::refreshPage(id, data);
 }
 

@@ -307,17 +307,26 @@ class ConstantPage : public SummaryPage {
   std::unique_ptr<FieldPositionGroup> positions;
 };
 
-// Name of a record, checked before it is written.
+// Name of a record, checked before it is written; in a display file
+// whether it is a window (the window pages come and go with it), and for a
+// subfile its SFLNXTCHG keyword.
 class BasicsRecordPage : public SummaryPage {
  public:
-  BasicsRecordPage(IWindow* parent, RecordNode& record);
+  // `control`: the subfile control record of a subfile notebook, else null.
+  BasicsRecordPage(IWindow* parent, RecordNode& record, RecordNode* control = nullptr);
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
   IEntryField& nameEntry() { return name; }
+  ICheckBox* windowBox() { return window.get(); }
+  ICheckBox* nextChangeBox() { return nextChange.get(); }
 
  private:
   void writeName();
+  void showStates();
   RecordNode& record;
+  RecordNode* control;
   IEntryField name;
+  std::unique_ptr<ICheckBox> window, nextChange;
+  int updating = 0;
 };
 
 // The file's kind and keywords; for printer files the page size.

@@ -336,7 +336,7 @@ void SubfileRecPages::addPages() {
 
 PropertiesPage* SubfileRecPages::page(unsigned long pageId) {
   switch (pageId) {
-    case pageid::recordBasics: return new BasicsRecordPage(owner(), *subfile);
+    case pageid::recordBasics: return new BasicsRecordPage(owner(), *subfile, control.get());
     case pageid::subfileControl:
     case pageid::subfile:
     case pageid::commandKeys: return new CommandKeysPage(owner(), *control);

@@ -71,6 +71,8 @@ class PropertyPage : public PropertiesPage {
   virtual void enableFlyOverHelp(int on) { flyOverHelpOn = on; }
   int isFlyOverHelpOn() const { return flyOverHelpOn; }
   void nodeChanged(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  // The notebook that shows the page.
+  IWindow* parentNotebook() const { return parent(); }
 
  protected:
   // A label of a resource text at a cell of the page.

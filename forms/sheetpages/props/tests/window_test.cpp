@@ -515,3 +515,58 @@ TEST_F(PropertiesWindowTest, ACommandKeyIsChosenAsCaOrCfWithItsIndicatorAndQuote
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PropertiesWindowTest, TheWindowBoxMakesTheRecordAWindowAndBringsItsPages) {
+  open("dspf/ORDHDR.dds");
+  showWindow(reinterpret_cast<anynode*>(record("HEADER")), 0);
+  pump();
+  ASSERT_EQ(tabs(), (Ids{3, 37, 25}));
+  auto* basics = page<BasicsRecordPage>(pageid::recordBasics);
+  ASSERT_NE(basics, nullptr);
+  ASSERT_NE(basics->windowBox(), nullptr);
+  EXPECT_EQ(basics->nextChangeBox(), nullptr);  // no subfile
+  EXPECT_FALSE(basics->windowBox()->isSelected());
+  basics->windowBox()->click();
+  pump();
+  EXPECT_EQ(tabs(), (Ids{3, 7, 9, 8, 37, 25}));
+  EXPECT_TRUE(RecordNode(record("HEADER")).isWindow());
+  EXPECT_NE(source().find("WINDOW("), std::string::npos);
+  basics->windowBox()->click();
+  pump();
+  EXPECT_EQ(tabs(), (Ids{3, 37, 25}));
+  EXPECT_FALSE(RecordNode(record("HEADER")).isWindow());
+  const std::string written = source();
+  EXPECT_EQ(written.find("WINDOW("), std::string::npos);
+  closeWindow();
+  client.reset();
+  loadText(written, kDisplay);
+}
+
+TEST_F(PropertiesWindowTest, TheSubfileNextChangeBoxMakesOneKeywordAndTakesItAway) {
+  open("dspf/ORDSCRL.dds");
+  ND_Record* subfile = nullptr;
+  for (void* r = QryFirst(file, NT_RECORD); r && !subfile; r = QryNxt(r))
+    if (RecordNode(static_cast<ND_Record*>(r)).isSFL()) subfile = static_cast<ND_Record*>(r);
+  ASSERT_NE(subfile, nullptr);
+  showWindow(reinterpret_cast<anynode*>(subfile), 0);
+  pump();
+  auto* basics = page<BasicsRecordPage>(pageid::recordBasics);
+  ASSERT_NE(basics, nullptr);
+  ASSERT_NE(basics->nextChangeBox(), nullptr);
+  RecordNode node(subfile);
+  const bool had = node.findKeyword(TK_SFLNXTCHG) != nullptr;
+  basics->nextChangeBox()->click();
+  pump();
+  EXPECT_EQ(node.findKeyword(TK_SFLNXTCHG) != nullptr, !had);
+  basics->nextChangeBox()->click();
+  pump();
+  EXPECT_EQ(node.findKeyword(TK_SFLNXTCHG) != nullptr, had);
+  int count = 0;
+  for (void* k = QryFirst(subfile, NT_KEYWORD); k; k = QryNxt(k))
+    if (static_cast<ND_Keyword*>(k)->token == TK_SFLNXTCHG && !(static_cast<ND_Keyword*>(k)->nodeFlags & ND_DROPPED)) ++count;
+  EXPECT_EQ(count, had ? 1 : 0);
+}
+
+}  // namespace
