@@ -1468,6 +1468,97 @@ int CommandKeysPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificatio
   return 1;
 }
 
+// ---- record spacing -----------------------------------------------------------
+
+RecordSpacingPage::RecordSpacingPage(IWindow* parent, RecordNode& record)
+    : PropertyPage(pageid::recordSpacing, parent), record(record) {
+  // SKIPB, SPACEB, SPACEA, SKIPA with their labels.
+  const std::pair<unsigned, unsigned long> keywords[] = {
+      {TK_PRTF_SKIPB, 11069}, {TK_PRTF_SPACEB, 11071}, {TK_PRTF_SPACEA, 11072}, {TK_PRTF_SKIPA, 11070}};
+  unsigned long line = 2;
+  for (const auto& [token, textId] : keywords) {
+    Row row{token, std::make_unique<ICheckBox>(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(textId)),
+            std::make_unique<ISpinButton>(kwWidget::nextWindowId(), this, this)};
+    // Skipping goes to a line (1-255); spacing moves 0-255 lines.
+    const bool skip = token == TK_PRTF_SKIPB || token == TK_PRTF_SKIPA;
+    row.spin->setRange(skip ? 1 : 0, 255);
+    sizeSpin(*row.spin, 3);
+    addToCell(row.box.get(), 2, line);
+    addToCell(row.spin.get(), 4, line);
+    relay.watch(row.spin.get());
+    rows.push_back(std::move(row));
+    ++line;
+  }
+  setColumnWidth(3, 10);
+  fillBeyond(4, line - 1);
+  relay.onSelect = [this](IWindow* control) {
+    Row* row = rowOf(control);
+    if (!row || updating) return 0;
+    row->spin->enable(row->box->isSelected());
+    UndoStep step;
+    if (row->box->isSelected()) {
+      if (!this->record.findKeyword(static_cast<tokens>(row->token))) this->record.createKeyword(static_cast<tokens>(row->token), 0, nullptr, 1);
+      write(*row);
+    } else {
+      this->record.deleteKeywords(static_cast<tokens>(row->token));
+    }
+    return 1;
+  };
+  relay.onLeave = [this](IWindow* control, Leave) {
+    if (Row* row = rowOf(control); row && !updating) write(*row);
+  };
+  show();
+}
+
+RecordSpacingPage::Row* RecordSpacingPage::rowOf(IWindow* control) {
+  for (Row& row : rows)
+    if (row.box.get() == control || row.spin.get() == control) return &row;
+  return nullptr;
+}
+
+ICheckBox& RecordSpacingPage::present(unsigned token) {
+  for (Row& row : rows)
+    if (row.token == token) return *row.box;
+  return *rows.front().box;
+}
+
+ISpinButton& RecordSpacingPage::lines(unsigned token) {
+  for (Row& row : rows)
+    if (row.token == token) return *row.spin;
+  return *rows.front().spin;
+}
+
+void RecordSpacingPage::write(Row& row) {
+  ND_Keyword* keyword = record.findKeyword(static_cast<tokens>(row.token));
+  if (!keyword) return;
+  const short value = static_cast<short>(row.spin->value());
+  KeywordNode kw(keyword);
+  if (keyword->firstParm && keyword->firstParm->parmValue.num16 == value) return;
+  kw.replaceParameter(value, keyword->firstParm ? keyword->firstParm->parmType : static_cast<par_type>(PAR_NUMBER), 1);
+}
+
+void RecordSpacingPage::show() {
+  updating = 1;
+  for (Row& row : rows) {
+    ND_Keyword* keyword = record.findKeyword(static_cast<tokens>(row.token));
+    row.box->select(keyword != nullptr);
+    row.spin->enable(keyword != nullptr);
+    if (keyword && keyword->firstParm) row.spin->spinTo(keyword->firstParm->parmValue.num16);
+  }
+  updating = 0;
+}
+
+int RecordSpacingPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+  if (id == kFullRefresh) show();
+  if (id == kKeywordCreated || id == kKeywordDeleted || id == kKeywordChanged) {
+    // Only the four keywords of the page; their records stay while the page
+    // shows them (deleted ones are only marked).
+    auto* keyword = data ? static_cast<ND_Keyword*>(data->data) : nullptr;
+    if (keyword && keyword->token >= TK_PRTF_SKIPA && keyword->token <= TK_PRTF_SPACEB) show();
+  }
+  return 1;
+}
+
 // ---- records and files --------------------------------------------------------
 
 BasicsRecordPage::BasicsRecordPage(IWindow* parent, RecordNode& record, RecordNode* control)

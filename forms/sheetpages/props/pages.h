@@ -440,6 +440,29 @@ class CommandKeysPage : public PropertyPage {
   int cfCounts[24] = {};
 };
 
+// The spacing and skipping of a printer record placed after the one before
+// it: SKIPB, SPACEB, SPACEA and SKIPA, each present or not, with its lines.
+class RecordSpacingPage : public PropertyPage {
+ public:
+  RecordSpacingPage(IWindow* parent, RecordNode& record);
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  ICheckBox& present(unsigned token);
+  ISpinButton& lines(unsigned token);
+
+ private:
+  struct Row {
+    unsigned token;
+    std::unique_ptr<ICheckBox> box;
+    std::unique_ptr<ISpinButton> spin;
+  };
+  Row* rowOf(IWindow* control);
+  void show();
+  void write(Row& row);
+  RecordNode& record;
+  std::vector<Row> rows;
+  int updating = 0;
+};
+
 // Doubles the apostrophes inside a literal's text for the source and halves
 // them for display, so that a text with an apostrophe stays one literal.
 class kwApostropheConverter : public kwValueConverter {

@@ -274,10 +274,10 @@ PropertiesPage* StdRecordPages::page(unsigned long pageId) {
   switch (pageId) {
     case pageid::recordBasics: return new BasicsRecordPage(owner(), node);
     case pageid::commandKeys: return new CommandKeysPage(owner(), node);
+    case pageid::recordSpacing: return new RecordSpacingPage(owner(), node);
     case pageid::window:
     case pageid::windowBorder:
-    case pageid::windowTitle:
-    case pageid::recordSpacing: return new SummaryPage(pageId, owner(), node, 0);
+    case pageid::windowTitle: return new SummaryPage(pageId, owner(), node, 0);
     default: return commonPage(pageId, node);
   }
 }

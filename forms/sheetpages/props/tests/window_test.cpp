@@ -570,3 +570,29 @@ TEST_F(PropertiesWindowTest, TheSubfileNextChangeBoxMakesOneKeywordAndTakesItAwa
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PropertiesWindowTest, APrinterRecordsSpacingIsEditedOnItsOwnPage) {
+  loadCorpus("prtf/INVOICE.dds", kPrinter);  // INVHDR: SKIPB(3) SPACEA(2)
+  showWindow(reinterpret_cast<anynode*>(record("INVHDR")), 0);
+  pump();
+  ASSERT_EQ(tabs(), (Ids{3, 39, 25}));
+  auto* spacing = page<RecordSpacingPage>(pageid::recordSpacing);
+  ASSERT_NE(spacing, nullptr);
+  EXPECT_TRUE(spacing->present(TK_PRTF_SKIPB).isSelected());
+  EXPECT_EQ(spacing->lines(TK_PRTF_SKIPB).value(), 3);
+  EXPECT_FALSE(spacing->present(TK_PRTF_SPACEB).isSelected());
+  EXPECT_FALSE(spacing->lines(TK_PRTF_SPACEB).isEnabled());
+  spacing->lines(TK_PRTF_SKIPB).spinTo(5);
+  pressEnter(spacing->lines(TK_PRTF_SKIPB));
+  spacing->present(TK_PRTF_SPACEA).click();  // SPACEA goes
+  pump();
+  EXPECT_NE(linesWith(source(), "R INVHDR").find("SKIPB(5)"), std::string::npos) << linesWith(source(), "INVHDR");
+  EXPECT_EQ(source().find("SPACEA(2)"), std::string::npos);  // only INVHDR had it
+  const std::string written = source();
+  closeWindow();
+  loadText(written, kPrinter);
+}
+
+}  // namespace
