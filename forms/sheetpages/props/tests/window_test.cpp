@@ -94,6 +94,14 @@ TEST_F(PropertiesWindowTest, AFieldChosenOnTheDesignPageIsEditedOnItsPagesAndThe
   column->spinTo(30);
   pressEnter(*column);
   EXPECT_EQ(FieldNode(reqby).column(0), 30u);
+  // The end of a spin (the mouse lets the arrow go) writes the row.
+  ISpinButton* row = general->positionGroup().rowOf(0);
+  row->spinTo(13);
+  EXPECT_EQ(FieldNode(reqby).row(0), 12u);
+  row->sendEvent(IMessageId::button1Up, 0, 0);
+  EXPECT_EQ(FieldNode(reqby).row(0), 13u);
+  row->spinTo(12);
+  row->sendEvent(IMessageId::button1Up, 0, 0);
 
   // The colours page: the colour the field has already cannot be added
   // again; the keyword can take another.
