@@ -94,25 +94,39 @@ void selectAfterRemoval(IBaseListControl& list, unsigned long removedAt) {
 // A name typed for a node, upper-cased: written only when it is a valid
 // name that no other node of its kind has; else the node keeps its name and
 // the message says why.
-void writeCheckedName(AnyNode& node, const IString& text) {
-  IString typed(text);
+// The message that refuses a name typed for a node, 0 when it may be
+// written (the node's own name included).
+unsigned long nameRefusal(AnyNode& node, IString& typed) {
   typed.strip();
   typed.upperCase();
-  if (typed == node.name()) {
-    clearPageMessage();
-    return;
-  }
-  if (!typed.length()) {
-    showPageMessage(pagemsg::emptyName);
-    return;
-  }
+  if (typed == node.name()) return 0;
+  if (!typed.length()) return pagemsg::emptyName;
   unsigned message = 0;
-  if (!node.isNameValid(typed, &message) || !node.isNameUnique(typed, &message)) {
+  if (!node.isNameValid(typed, &message) || !node.isNameUnique(typed, &message)) return message;
+  return 0;
+}
+
+// 1 when the name was written or is the node's own; 0 when refused.
+int writeCheckedName(AnyNode& node, const IString& text) {
+  IString typed(text);
+  if (const unsigned long message = nameRefusal(node, typed)) {
     showPageMessage(message, typed);
-    return;
+    return 0;
   }
   clearPageMessage();
-  node.setName(typed, 1);
+  if (typed != node.name()) node.setName(typed, 1);
+  return 1;
+}
+
+// While the user types: the message of a refused text, or none, and the
+// entry's look; nothing is written.
+void checkWhileTyping(IEntryField& entry, unsigned long message, const IString& typed) {
+  if (message) {
+    showPageMessage(message, typed);
+  } else {
+    clearPageMessage();
+  }
+  showMarked(&entry, message != 0);
 }
 
 }  // namespace
@@ -656,12 +670,18 @@ NamedFieldPage::NamedFieldPage(IWindow* parent, NamedField& field)
   relay.onLeave = [this](IWindow* control, Leave) {
     if (control == &name) writeName();
   };
+  relay.onEdit = [this](IWindow* control) {
+    if (control != &name) return 0;
+    IString typed = name.text();
+    checkWhileTyping(name, nameRefusal(this->field, typed), typed);
+    return 0;
+  };
   refreshPage(kFullRefresh, nullptr);
 }
 
 NamedFieldPage::~NamedFieldPage() = default;
 
-void NamedFieldPage::writeName() { writeCheckedName(field, name.text()); }
+void NamedFieldPage::writeName() { showMarked(&name, !writeCheckedName(field, name.text())); }
 
 int NamedFieldPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
   name.setText(field.name());
@@ -1078,6 +1098,15 @@ TextConstantPage::TextConstantPage(IWindow* parent, TextConstantNode& constant)
   relay.watch(&text);
   relay.onLeave = [this](IWindow* control, Leave) {
     if (control == &text) writeText();
+  };
+  relay.onEdit = [this](IWindow* control) {
+    if (control != &text) return 0;
+    Literal kind = plain;
+    for (int i = 0; i < 3; ++i)
+      if (kinds[i]->isSelected()) kind = static_cast<Literal>(i);
+    IString literal;
+    checkWhileTyping(text, toLiteral(text.text(), kind, literal), text.text());
+    return 0;
   };
   relay.onSelect = [this](IWindow* control) {
     for (auto& k : kinds)
@@ -1584,6 +1613,12 @@ BasicsRecordPage::BasicsRecordPage(IWindow* parent, RecordNode& record, RecordNo
   relay.onLeave = [this](IWindow* left, Leave) {
     if (left == &name) writeName();
   };
+  relay.onEdit = [this](IWindow* edited) {
+    if (edited != &name) return 0;
+    IString typed = name.text();
+    checkWhileTyping(name, nameRefusal(this->record, typed), typed);
+    return 0;
+  };
   relay.onSelect = [this](IWindow* chosen) {
     if (updating) return 0;
     if (window && chosen == window.get()) {
@@ -1618,7 +1653,7 @@ void BasicsRecordPage::showStates() {
   updating = 0;
 }
 
-void BasicsRecordPage::writeName() { writeCheckedName(record, name.text()); }
+void BasicsRecordPage::writeName() { showMarked(&name, !writeCheckedName(record, name.text())); }
 
 int BasicsRecordPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
   if (!name.hasFocus()) name.setText(record.name());

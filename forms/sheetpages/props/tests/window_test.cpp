@@ -147,6 +147,9 @@ TEST_F(PropertiesWindowTest, RefusedValuesLeaveTheModelAsItWasAndSayWhy) {
   for (const Name& n : names) {
     SCOPED_TRACE(n.typed);
     general->nameEntry().setText(IString(n.typed));
+    // Typing only checks: the message comes at once, the model waits.
+    EXPECT_EQ(window().infoText().length() > 0, n.refused);
+    EXPECT_EQ(FieldNode(custno).name().str(), "CUSTNO");
     leave(general->nameEntry());
     if (n.refused) {
       EXPECT_EQ(FieldNode(custno).name().str(), "CUSTNO");
