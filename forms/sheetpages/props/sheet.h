@@ -139,12 +139,14 @@ class PropertiesWindow : public IFrameWindow, public IObserver {
   SheetNotebook& notebook() { return book; }
   IString infoText() const { return info.inactiveText(); }
   anynode* shownRecord() const { return shown; }
+  IMerrowHelpWindow* helpWindow() const { return help.get(); }
   IObserver& dispatchNotificationEvent(const INotificationEvent& event) override;
 
  private:
   void saveRectangle();
   class Handlers;
   std::unique_ptr<Handlers> handlers;
+  std::unique_ptr<IMerrowHelpWindow> help;
   SheetNotebook book;
   myInfoArea info;
   anynode* shown = nullptr;

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "forms/formshell/basicdialog.h"
 #include "forms/formshell/formshell.h"
 #include "forms/formshell/notifier.h"
 #include "forms/formshell/settings.h"
@@ -326,6 +327,14 @@ PropertiesWindow::PropertiesWindow(AnynodeViewer* viewer, unsigned long page)
     instance->showMessage(code, s[0], s[1], s[2], s[3]);
   });
   book.setPageSet(viewer, page);
+  // The help of the pages: help table 1 of the designer's resources and the
+  // help file of the properties window (a file not found adds nothing).
+  try {
+    help = std::make_unique<IMerrowHelpWindow>(IResourceId(1, designerResources()), this);
+  } catch (const IException&) {
+    help = std::make_unique<IMerrowHelpWindow>(this);
+  }
+  help->addLibraries("ZOLDHLP.IDM");
   // Room for the tabs, the frame and the information line around the pages.
   const ISize need = book.pagesSize();
   sizeTo(ISize(std::max(size().width(), need.width() + 30), std::max(size().height(), need.height() + 90)));
@@ -333,6 +342,7 @@ PropertiesWindow::PropertiesWindow(AnynodeViewer* viewer, unsigned long page)
 
 PropertiesWindow::~PropertiesWindow() {
   pngGui::setMessageSink(nullptr);
+  help.reset();
   handlers.reset();
   CommonView::stopObservingSelectNotificationsWith(*this);
   instance = nullptr;

@@ -229,6 +229,8 @@ TEST_F(PropertiesWindowTest, TheWindowFollowsTheFocusAndKeepsItsPlace) {
   EXPECT_EQ(tabs(), (Ids{1, 900, 8, 37}));
   keep("props-file.png");
 
+  // The window has its help.
+  EXPECT_NE(window().helpWindow(), nullptr);
   // Losing the focus closes the window and keeps its place for the next.
   window().moveTo(IPoint(230, 140));
   pump();
