@@ -519,6 +519,8 @@ void FieldLengthGroup::apply(IWindow* control) {
       showPageMessage(pagemsg::notInRange, number(value), number(lengthSpin.lower()), number(lengthSpin.upper()));
       return;
     }
+    // Decimal positions fit in the length.
+    if (decimalsSpin.isEnabled() && decimalsSpin.value() > 0) decimalsSpin.setRange(0, std::min<long>(31, value));
     if (static_cast<unsigned>(value) != field.length()) field.setLength(static_cast<unsigned>(value));
   } else if (control == &decimalsSpin) {
     if (decimalsSpin.isEnabled() && static_cast<unsigned>(decimalsSpin.value()) != field.decimals())

@@ -339,6 +339,27 @@ TEST_F(PropertiesWindowTest, DisplayAttributesAreListedChangedAndAddedAsKeywords
 
 namespace {
 
+TEST_F(PropertiesWindowTest, DecimalPositionsFitInTheLength) {
+  open("dspf/ORDHDR.dds");
+  ND_Field* discnt = field("HEADER", "DISCNT");  // 4Y 2
+  showWindow(reinterpret_cast<anynode*>(discnt), 0);
+  pump();
+  auto* general = page<NamedFieldPage>(pageid::namedField);
+  ASSERT_NE(general, nullptr);
+  FieldLengthGroup& lengths = general->lengthGroup();
+  ASSERT_EQ(lengths.decimals().value(), 2);
+  lengths.length().spinTo(1);
+  leave(lengths.length());
+  EXPECT_EQ(lengths.decimals().upper(), 1);
+  EXPECT_LE(FieldNode(discnt).decimals(), 1u);
+  lengths.length().spinTo(7);
+  leave(lengths.length());
+  lengths.decimals().spinTo(3);
+  leave(lengths.decimals());
+  EXPECT_EQ(FieldNode(discnt).length(), 7u);
+  EXPECT_EQ(FieldNode(discnt).decimals(), 3u);
+}
+
 TEST_F(PropertiesWindowTest, ATypeButtonRetypesTheFieldAndTheUsagesFollow) {
   open("dspf/ORDHDR.dds");
   showWindow(reinterpret_cast<anynode*>(field("HEADER", "SHPVIA")), 0);  // 4A B
