@@ -26,17 +26,24 @@ bool isSharedObjectName(std::string_view name) {
   return name.ends_with(".so") || name.find(".so.") != std::string_view::npos;
 }
 
-std::vector<std::filesystem::path> searchDirs() {
-  std::vector<std::filesystem::path> dirs{installDir(InstallDir::Lib)};
-  if (const char* env = std::getenv("LD_LIBRARY_PATH")) {
-    std::string_view rest = env;
-    while (!rest.empty()) {
-      const size_t colon = rest.find(':');
-      const std::string_view dir = rest.substr(0, colon);
-      if (!dir.empty()) dirs.emplace_back(std::string(dir));
-      rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
-    }
+// The folders of a colon-separated list, appended to dirs.
+void appendDirs(std::vector<std::filesystem::path>& dirs, const char* list) {
+  std::string_view rest = list ? list : "";
+  while (!rest.empty()) {
+    const size_t colon = rest.find(':');
+    const std::string_view dir = rest.substr(0, colon);
+    if (!dir.empty()) dirs.emplace_back(std::string(dir));
+    rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
   }
+}
+
+std::vector<std::filesystem::path> searchDirs() {
+  // OSTRIN_LIBRARY_PATH comes before the installation: a test puts a
+  // stand-in of an installed library there.
+  std::vector<std::filesystem::path> dirs;
+  appendDirs(dirs, std::getenv("OSTRIN_LIBRARY_PATH"));
+  dirs.push_back(installDir(InstallDir::Lib));
+  appendDirs(dirs, std::getenv("LD_LIBRARY_PATH"));
   return dirs;
 }
 

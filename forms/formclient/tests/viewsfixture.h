@@ -19,6 +19,8 @@ class ViewsTest : public DesignTest {
     IApplication::current().setUserResourceLibrary("formmessages");
     // The notebook library is found by name in the test's own folder.
     setenv("LD_LIBRARY_PATH", SHEETPAGES_DIR, 1);
+    // Ahead of the installed library of that name.
+    setenv("OSTRIN_LIBRARY_PATH", SHEETPAGES_DIR, 1);
     setMessageBoxAnswer([this](const IMessageBoxRequest& box) {
       boxes.push_back(box.text.str());
       return IMessageBox::ok;

@@ -1,0 +1,1698 @@
+#include "forms/sheetpages/props/pages.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <string>
+
+#include "forms/formclient/fieldlayout/kwdtbl.h"
+#include "forms/formmodel/formmodel.h"
+#include "forms/formshell/formshell.h"
+#include "forms/formshell/strings.h"
+#include "forms/formworkspace/formworkspace.h"
+#include "forms/sheetpages/kit/widgets.h"
+
+namespace {
+
+constexpr MNotifier::ChangeId kFullRefresh = 1025, kKeywordCreated = 1070, kKeywordDeleted = 1071,
+                              kKeywordChanged = 1072;
+// Tab and label texts of the pages.
+constexpr unsigned long kPositionFrame = 10306, kDisplaySizeLabel = 10307, kRowLabel = 10308,
+                        kColumnLabel = 10309, kLengthFrame = 10302, kLengthLabel = 10303,
+                        kDecimalsLabel = 10304, kContinuedLabel = 10305, kWidthLabel = 10313,
+                        kNameLabel = 11500, kTextLabel = 11502, kColorsLabel = 10364,
+                        kAddLabel = 10265, kDeleteLabel = 10267, kChangeLabel = 11503,
+                        kIndicatorsLabel = 10298, kPageLengthLabel = 11504, kPageWidthLabel = 11505,
+                        kPlainLabel = 11506, kHexLabel = 11507, kGraphicLabel = 11508, kUsageFirst = 10394;
+
+// A resource text, without the marks of its mnemonic ("~").
+IString pageText(unsigned long id) {
+  std::string out;
+  try {
+    const RString text(static_cast<unsigned>(id));
+    for (const char c : std::string(text.c_str(), text.length()))
+      if (c != '~') out += c;
+  } catch (const IException&) {
+  }
+  return IString(out);
+}
+
+IString number(long value) { return IString(std::to_string(value)); }
+
+// The error look of a control whose value is refused.
+void showMarked(IWindow* control, bool marked) {
+  if (!control) return;
+  control->setBackgroundColor(marked ? IColor(IColor::red) : IColor(IColor::white));
+  control->setForegroundColor(marked ? IColor(IColor::white) : IColor(IColor::black));
+}
+
+void showOrMark(ISpinButton* spin, long value) {
+  if (!spin) return;
+  spin->spinTo(value);
+  showMarked(spin, value < spin->lower() || value > spin->upper());
+}
+
+IStaticText* addLabel(IMultiCellCanvas& canvas, std::vector<std::unique_ptr<IWindow>>& keep, const IString& words,
+                      unsigned long column, unsigned long row) {
+  auto* label = new IStaticText(kwWidget::nextWindowId(), &canvas, &canvas, IRectangle(), words);
+  keep.emplace_back(label);
+  canvas.addToCell(label, column, row);
+  return label;
+}
+
+void sizeSpin(ISpinButton& spin, int digits) {
+  spin.setMinimumSize(ISize(static_cast<unsigned long>(digits) * 10 + 40, spin.font().maxCharHeight() + 10));
+}
+
+// The keywords of a node as the source writes them, one a line.
+IString keywordLines(AnyNode& node) {
+  if (node.pnode() && node.pnode()->nodeType == NT_KEYWORD)
+    return KeywordNode(reinterpret_cast<ND_Keyword*>(node.pnode())).asText();
+  std::string out;
+  for (void* k = QryFirst(node.pnode(), NT_KEYWORD); k; k = QryNxt(k)) {
+    if (static_cast<ND_Keyword*>(k)->nodeFlags & ND_DROPPED) continue;
+    KeywordNode keyword(static_cast<ND_Keyword*>(k));
+    out += std::string(keyword.asText().c_str()) + "\n";
+  }
+  return IString(out);
+}
+
+// The node changes made while it lives form one undo step.
+struct UndoStep {
+  UndoStep() { CommonView::undoStack.beginChain(1); }
+  ~UndoStep() { CommonView::undoStack.endChain(); }
+  UndoStep(const UndoStep&) = delete;
+  UndoStep& operator=(const UndoStep&) = delete;
+};
+
+// After an entry of a keyword list went: the entry before it is selected
+// (the first when the first went).
+void selectAfterRemoval(IBaseListControl& list, unsigned long removedAt) {
+  if (list.count() > 0) list.select(removedAt > 0 ? removedAt - 1 : 0);
+}
+
+// A name typed for a node, upper-cased: written only when it is a valid
+// name that no other node of its kind has; else the node keeps its name and
+// the message says why.
+// The message that refuses a name typed for a node, 0 when it may be
+// written (the node's own name included).
+unsigned long nameRefusal(AnyNode& node, IString& typed) {
+  typed.strip();
+  typed.upperCase();
+  if (typed == node.name()) return 0;
+  if (!typed.length()) return pagemsg::emptyName;
+  unsigned message = 0;
+  if (!node.isNameValid(typed, &message) || !node.isNameUnique(typed, &message)) return message;
+  return 0;
+}
+
+// 1 when the name was written or is the node's own; 0 when refused.
+int writeCheckedName(AnyNode& node, const IString& text) {
+  IString typed(text);
+  if (const unsigned long message = nameRefusal(node, typed)) {
+    showPageMessage(message, typed);
+    return 0;
+  }
+  clearPageMessage();
+  if (typed != node.name()) node.setName(typed, 1);
+  return 1;
+}
+
+// While the user types: the message of a refused text, or none, and the
+// entry's look; nothing is written.
+void checkWhileTyping(IEntryField& entry, unsigned long message, const IString& typed) {
+  if (message) {
+    showPageMessage(message, typed);
+  } else {
+    clearPageMessage();
+  }
+  showMarked(&entry, message != 0);
+}
+
+}  // namespace
+
+// ---- converters ---------------------------------------------------------------
+
+void kwApostropheConverter::toSource(IString& value) {
+  kwValueConverter::toSource(value);
+  std::string out;
+  for (const char c : std::string(value.c_str(), value.length())) {
+    out += c;
+    if (c == '\'') out += c;
+  }
+  value = IString(out);
+}
+
+void kwApostropheConverter::toDisplay(IString& value) {
+  std::string in(value.c_str(), value.length()), out;
+  for (size_t i = 0; i < in.size(); ++i) {
+    out += in[i];
+    if (in[i] == '\'' && i + 1 < in.size() && in[i + 1] == '\'') ++i;
+  }
+  value = IString(out);
+  kwValueConverter::toDisplay(value);
+}
+
+kwParenthesisConverter::kwParenthesisConverter(const IString& given) {
+  IString p(given);
+  p.strip();
+  prefix = p.length() ? p + " " : IString();
+}
+
+void kwParenthesisConverter::toSource(IString& value) {
+  kwValueConverter::toSource(value);
+  value.strip();
+  value = IString("(") + prefix + value + ")";
+}
+
+void kwParenthesisConverter::toDisplay(IString& value) {
+  value.strip();
+  std::string t(value.c_str(), value.length());
+  if (t.size() >= 2 && t.front() == '(' && t.back() == ')') {
+    t = t.substr(1, t.size() - 2);
+    std::string p(prefix.c_str(), prefix.length());
+    if (!p.empty() && t.compare(0, p.size(), p) == 0) t.erase(0, p.size());
+    value = IString(t);
+    value.strip();
+  }
+  kwValueConverter::toDisplay(value);
+}
+
+// ---- summary page -------------------------------------------------------------
+
+SummaryPage::SummaryPage(unsigned long pageId, IWindow* parent, AnyNode& node, unsigned long titleId)
+    : PropertyPage(pageId, parent), node(node), lines(kwWidget::nextWindowId(), this, this) {
+  lines.setReadOnly(true);
+  lines.setMinimumSize(ISize(360, 120));
+  if (titleId) label(titleId, 2, 2);
+  // Rows 3 to 5 are the pages' own above the keywords.
+  addToCell(&lines, 2, 6, 7, 1);
+  fillBeyond(8, 6);
+  lines.setText(keywordLines(node));
+}
+
+int SummaryPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificationData*) {
+  lines.setText(keywordLines(node));
+  return 1;
+}
+
+// ---- position group -----------------------------------------------------------
+
+FieldPositionGroup::FieldPositionGroup(IWindow* parent, FieldNode& field)
+    : IMultiCellCanvas(kwWidget::nextWindowId(), parent, parent), field(field) {
+  display = DDSModel::isDSPF() != 0;
+  primarySize = static_cast<unsigned short>(field.primaryDisplaySize() ? 1 : 0);
+  addLabel(*this, labels, pageText(kPositionFrame), 1, 1);
+  addLabel(*this, labels, pageText(kRowLabel), 4, 2);
+  addLabel(*this, labels, pageText(kColumnLabel), 6, 2);
+  auto spin = [this](long low, long high) {
+    auto s = std::make_unique<ISpinButton>(kwWidget::nextWindowId(), this, this);
+    s->setRange(low, high);
+    sizeSpin(*s, 3);
+    relay.watch(s.get());
+    return s;
+  };
+  const long firstColumn = field.isContinuedField() ? 2 : 1;
+  if (display) {
+    addLabel(*this, labels, pageText(kDisplaySizeLabel), 2, 2);
+    const bool wide = primarySize == 1;
+    addLabel(*this, labels, IString(wide ? "27X132" : "24X80"), 2, 3);
+    primaryRow = spin(1, wide ? 27 : 24);
+    primaryColumn = spin(firstColumn, wide ? 132 : 80);
+    addToCell(primaryRow.get(), 4, 3);
+    addToCell(primaryColumn.get(), 6, 3);
+    if (field.secondaryDisplaySizeDefined()) {
+      addLabel(*this, labels, IString(wide ? "24X80" : "27X132"), 2, 4);
+      secondaryRow = spin(1, wide ? 24 : 27);
+      secondaryColumn = spin(firstColumn, wide ? 80 : 132);
+      addToCell(secondaryRow.get(), 4, 4);
+      addToCell(secondaryColumn.get(), 6, 4);
+    }
+  } else {
+    FileNode file(nullptr);
+    primaryRow = spin(1, std::max<long>(1, static_cast<long>(file.printerPageLength())));
+    primaryColumn = spin(1, std::max<long>(1, static_cast<long>(file.printerPageWidth())));
+    addToCell(primaryRow.get(), 4, 3);
+    addToCell(primaryColumn.get(), 6, 3);
+    absoluteButton = std::make_unique<IRadioButton>(870, this, this, IRectangle(), pageText(10357));
+    relativeButton = std::make_unique<IRadioButton>(871, this, this, IRectangle(), pageText(10358));
+    addToCell(absoluteButton.get(), 2, 4, 5, 1);
+    addToCell(relativeButton.get(), 2, 5, 5, 1);
+  }
+  setColumnWidth(3, 8);
+  setColumnWidth(5, 8);
+  relay.serveOwner(this);
+  relay.onLeave = [this](IWindow* control, Leave why) { left(control, why); };
+  relay.onEdit = [this](IWindow* control) {
+    edited(control);
+    return 1;
+  };
+  relay.onSelect = [this](IWindow* control) {
+    if (refreshing || (control != absoluteButton.get() && control != relativeButton.get())) return 0;
+    placementChosen(control);
+    return 1;
+  };
+  refresh(kFullRefresh);
+}
+
+void FieldPositionGroup::placementChosen(IWindow* button) {
+  const bool byLine = button == absoluteButton.get();
+  primaryRow->enable(byLine);
+  FieldPosition where = field.position();
+  if (where.relativeColumn() == (byLine ? 0 : 1)) return;
+  where.setRelativeColumn(byLine ? 0 : 1);
+  clearPageMessage();
+  UndoStep step;
+  field.setPosition(where, 1);
+}
+
+FieldPositionGroup::~FieldPositionGroup() = default;
+
+unsigned FieldPositionGroup::slnoShift() {
+  ND_Record* record = field.parentRecord();
+  const unsigned slno = record ? QrySLNO(record) : 0;
+  return slno >= 1 ? slno - 1 : 0;
+}
+
+unsigned short FieldPositionGroup::sizeOf(IWindow* control) const {
+  return control == secondaryRow.get() || control == secondaryColumn.get() ? 1 : 0;
+}
+
+void FieldPositionGroup::mark(IWindow* control, unsigned long message) { showMarked(control, message != 0); }
+
+void FieldPositionGroup::showStored() {
+  refreshing = 1;
+  const unsigned shift = slnoShift();
+  for (unsigned short size = 0; size < 2; ++size) {
+    ISpinButton* row = size ? secondaryRow.get() : primaryRow.get();
+    ISpinButton* column = size ? secondaryColumn.get() : primaryColumn.get();
+    if (!row || !column) continue;
+    const long r = static_cast<long>(field.row(size)) - static_cast<long>(shift);
+    const long c = static_cast<long>(field.column(size));
+    showOrMark(row, r);
+    showOrMark(column, c);
+    if (display && originCheck(r, c)) mark(column, pagemsg::atOrigin);
+  }
+  refreshing = 0;
+}
+
+void FieldPositionGroup::refresh(MNotifier::ChangeId id) {
+  if (display) {
+    const char usage = field.fieldUsage();
+    if (usage == 'H' || usage == 'P' || usage == 'M') {
+      for (ISpinButton* s : {primaryRow.get(), primaryColumn.get(), secondaryRow.get(), secondaryColumn.get()})
+        if (s) s->disable();
+      return;
+    }
+  }
+  if (id == kKeywordCreated || id == kKeywordDeleted || id == kKeywordChanged) return;
+  if (display) {
+    // The field must fit: a continued field takes more lines, a window's
+    // fields stay inside it.
+    const unsigned shift = slnoShift();
+    const long width = field.isContinuedField() ? static_cast<long>(NamedField(static_cast<ND_Field*>(field)).CNTFLD())
+                                                : static_cast<long>(field.length());
+    const long firstColumn = field.isContinuedField() ? 2 : 1;
+    for (unsigned short size = 0; size < 2; ++size) {
+      ISpinButton* row = size ? secondaryRow.get() : primaryRow.get();
+      ISpinButton* column = size ? secondaryColumn.get() : primaryColumn.get();
+      if (!row || !column) continue;
+      const bool wide = (size == 0) == (primarySize == 1);
+      long height = (wide ? 27 : 24) - static_cast<long>(shift);
+      long across = wide ? 132 : 80;
+      if (field.isContinuedField() && width > 0) {
+        height -= (static_cast<long>(field.length()) + width - 1) / width - 1;
+        across -= width - 1;
+      }
+      row->setRange(1, std::max<long>(1, height));
+      column->setRange(firstColumn, std::max(firstColumn, across));
+      row->enable();
+      column->enable();
+    }
+  }
+  showStored();
+  if (absoluteButton) {
+    refreshing = 1;
+    FieldPosition where = field.position();
+    // A column counts from the end of the field before it in the record.
+    ND_Field* before = nullptr;
+    for (void* f = QryFirst(field.parentRecord(), NT_FIELD); f && f != field.pnode(); f = QryNxt(f))
+      before = static_cast<ND_Field*>(f);
+    where.setPreviousField(before);
+    relativeButton->enable(where.isRelativeColumnPossible(field.parentRecord()) != 0 || where.relativeColumn());
+    absoluteButton->select(!where.relativeColumn());
+    relativeButton->select(where.relativeColumn() != 0);
+    primaryRow->enable(!where.relativeColumn());
+    refreshing = 0;
+  }
+}
+
+unsigned long FieldPositionGroup::check(ISpinButton* control, ISpinButton* partner, bool) {
+  if (!control) return 0;
+  const long value = control->value();
+  if (value < control->lower() || value > control->upper()) return pagemsg::notInRange;
+  if (!display || !partner) return 0;
+  const unsigned short size = sizeOf(control);
+  ISpinButton* row = size ? secondaryRow.get() : primaryRow.get();
+  ISpinButton* column = size ? secondaryColumn.get() : primaryColumn.get();
+  return originCheck(row->value(), column->value());
+}
+
+void FieldPositionGroup::edited(IWindow* control) {
+  if (refreshing) return;
+  auto* spin = dynamic_cast<ISpinButton*>(control);
+  if (!spin || sizeOf(spin) > 1) return;
+  const unsigned short size = sizeOf(spin);
+  ISpinButton* partner = spin == rowOf(size) ? columnOf(size) : rowOf(size);
+  const unsigned long message = check(spin, partner, spin == rowOf(size));
+  if (!message)
+    clearPageMessage();
+  else if (message == pagemsg::notInRange)
+    showPageMessage(message, number(spin->value()), number(spin->lower()), number(spin->upper()));
+  else
+    showPageMessage(message);
+  mark(columnOf(size), message == pagemsg::atOrigin ? message : 0);
+  if (message == pagemsg::notInRange) mark(spin, message);
+}
+
+void FieldPositionGroup::left(IWindow* control, Leave why) {
+  auto* spin = dynamic_cast<ISpinButton*>(control);
+  if (!spin || refreshing) return;
+  const unsigned short size = sizeOf(spin);
+  ISpinButton* partner = spin == rowOf(size) ? columnOf(size) : rowOf(size);
+  const unsigned long message = check(spin, partner, spin == rowOf(size));
+  if (!message) {
+    applyDisplaySize(size);
+    clearPageMessage();
+    mark(columnOf(size), 0);
+    return;
+  }
+  if (why == Leave::focusLoss) {
+    // The typed values go; the stored position comes back.
+    showStored();
+    clearPageMessage();
+    return;
+  }
+  if (why == Leave::spinEnd) showPageMessage(message);
+  mark(columnOf(size), message);
+}
+
+void FieldPositionGroup::applyDisplaySize(unsigned short size) {
+  ISpinButton* row = size ? secondaryRow.get() : primaryRow.get();
+  ISpinButton* column = size ? secondaryColumn.get() : primaryColumn.get();
+  if (!row || !column) return;
+  const unsigned shift = slnoShift();
+  const unsigned newRow = static_cast<unsigned>(row->value()) + shift;
+  const unsigned newColumn = static_cast<unsigned>(column->value());
+  if (newRow == field.row(size) && newColumn == field.column(size)) return;
+  UndoStep step;
+  if (newRow != field.row(size)) field.setRow(newRow, size, 1);
+  if (newColumn != field.column(size)) field.setColumn(newColumn, size, 1);
+}
+
+void FieldPositionGroup::applyPosition() {
+  applyDisplaySize(0);
+  if (field.secondaryDisplaySizeDefined()) applyDisplaySize(1);
+}
+
+// ---- length group -------------------------------------------------------------
+
+FieldLengthGroup::FieldLengthGroup(IWindow* parent, NamedField& field)
+    : IMultiCellCanvas(kwWidget::nextWindowId(), parent, parent),
+      field(field),
+      lengthSpin(492, this, this),
+      decimalsSpin(493, this, this) {
+  addLabel(*this, labels, pageText(kLengthFrame), 1, 1);
+  addLabel(*this, labels, pageText(kLengthLabel), 2, 2);
+  lengthSpin.setRange(1, 3564);
+  sizeSpin(lengthSpin, 5);
+  addToCell(&lengthSpin, 4, 2);
+  addLabel(*this, labels, pageText(kDecimalsLabel), 2, 3);
+  decimalsSpin.setRange(0, 31);
+  sizeSpin(decimalsSpin, 3);
+  addToCell(&decimalsSpin, 4, 3);
+  relay.watch(&lengthSpin);
+  relay.watch(&decimalsSpin);
+  if (DDSModel::isDSPF()) {
+    continuedCheck = std::make_unique<ICheckBox>(495, this, this, IRectangle(), pageText(kContinuedLabel));
+    addToCell(continuedCheck.get(), 2, 4, 3, 1);
+    addLabel(*this, labels, pageText(kWidthLabel), 2, 5);
+    widthSpin = std::make_unique<ISpinButton>(494, this, this);
+    widthSpin->setRange(1, 132);
+    sizeSpin(*widthSpin, 3);
+    addToCell(widthSpin.get(), 4, 5);
+    relay.watch(widthSpin.get());
+  }
+  setColumnWidth(3, 8);
+  relay.serveOwner(this);
+  relay.onLeave = [this](IWindow* control, Leave) { apply(control); };
+  relay.onEdit = [this](IWindow* control) {
+    if (updating) return 0;
+    if (control == &lengthSpin) keepEvenLength(lengthSpin, lastLength);
+    if (widthSpin && control == widthSpin.get()) keepEvenLength(*widthSpin, lastWidth);
+    return 0;
+  };
+  relay.onSelect = [this](IWindow* control) {
+    if (updating || !continuedCheck || control != continuedCheck.get()) return 0;
+    clearPageMessage();
+    const bool on = continuedCheck->isSelected();
+    widthSpin->enable(on);
+    this->field.setCNTFLD(on ? static_cast<unsigned>(widthSpin->value()) : 0, 1);
+    return 1;
+  };
+  refresh();
+}
+
+FieldLengthGroup::~FieldLengthGroup() = default;
+
+void FieldLengthGroup::refresh() {
+  updating = 1;
+  lengthSpin.setRange(std::max<long>(1, static_cast<long>(field.minLength())),
+                      std::max<long>(1, static_cast<long>(field.maxLength())));
+  showOrMark(&lengthSpin, static_cast<long>(field.length()));
+  showOrMark(&decimalsSpin, static_cast<long>(field.decimals()));
+  lastLength = lengthSpin.value();
+  if (continuedCheck) {
+    const unsigned width = field.CNTFLD();
+    continuedCheck->select(width > 0);
+    widthSpin->enable(width > 0);
+    if (width > 0) {
+      const long wideScreen = field.primaryDisplaySize() ? 132 : 80;
+      widthSpin->setRange(1, std::max<long>(1, std::min<long>(static_cast<long>(field.length()) - 1, wideScreen)));
+      showOrMark(widthSpin.get(), static_cast<long>(width));
+    }
+    lastWidth = widthSpin->value();
+  }
+  enableDecimals();
+  updating = 0;
+}
+
+void FieldLengthGroup::keepEvenLength(ISpinButton& spin, long& last) {
+  const long value = spin.value();
+  const char shift = field.fieldShift();
+  const bool evenOnly = field.fieldType() == 19 &&
+                        (shift == 'J' || shift == 'E' || (&spin != &lengthSpin && shift == 'G'));
+  if (evenOnly && value % 2 != 0 && last != 0 && value != last) {
+    const long further = value + (value > last ? 1 : -1);
+    if (further >= spin.lower() && further <= spin.upper()) {
+      last = further;
+      spin.spinTo(further);
+      return;
+    }
+  }
+  last = value;
+}
+
+void FieldLengthGroup::enableDecimals() {
+  const unsigned type = field.fieldType();
+  const bool decimalsApply = type != 8 && type != 14 && type != 19;
+  decimalsSpin.enable(decimalsApply);
+  if (continuedCheck) continuedCheck->enable(field.isValidContinuedField() != 0);
+}
+
+void FieldLengthGroup::apply(IWindow* control) {
+  if (updating) return;
+  clearPageMessage();
+  if (control == &lengthSpin) {
+    const long value = lengthSpin.value();
+    if (value < lengthSpin.lower() || value > lengthSpin.upper()) {
+      showPageMessage(pagemsg::notInRange, number(value), number(lengthSpin.lower()), number(lengthSpin.upper()));
+      return;
+    }
+    // Decimal positions fit in the length.
+    if (decimalsSpin.isEnabled() && decimalsSpin.value() > 0) decimalsSpin.setRange(0, std::min<long>(31, value));
+    if (static_cast<unsigned>(value) != field.length()) field.setLength(static_cast<unsigned>(value));
+  } else if (control == &decimalsSpin) {
+    if (decimalsSpin.isEnabled() && static_cast<unsigned>(decimalsSpin.value()) != field.decimals())
+      field.setDecimals(static_cast<unsigned>(decimalsSpin.value()), 1);
+  } else if (widthSpin && control == widthSpin.get()) {
+    if (continuedCheck->isSelected() && static_cast<unsigned>(widthSpin->value()) != field.CNTFLD())
+      field.setCNTFLD(static_cast<unsigned>(widthSpin->value()), 1);
+  }
+}
+
+// ---- usage buttons ------------------------------------------------------------
+
+FieldUsageButtons::FieldUsageButtons(IWindow* parent, FieldNode& field)
+    : IMultiCellCanvas(kwWidget::nextWindowId(), parent, parent), field(field) {
+  const char usages[] = {'I', 'O', 'B', 'H', 'P', 'M'};
+  // Texts 10394 ... : input, output, both, hidden, message, program.
+  const unsigned long texts[] = {kUsageFirst, kUsageFirst + 1, kUsageFirst + 2, kUsageFirst + 3,
+                                 kUsageFirst + 5, kUsageFirst + 4};
+  for (int i = 0; i < 6; ++i) {
+    if (!DDSModel::isDSPF() && usages[i] != 'O' && usages[i] != 'H') continue;
+    auto button = std::make_unique<IRadioButton>(332 + static_cast<unsigned long>(i), this, this, IRectangle(),
+                                                 pageText(texts[i]));
+    addToCell(button.get(), 1, static_cast<unsigned long>(buttons.size()) + 1);
+    buttons.emplace_back(usages[i], std::move(button));
+  }
+  relay.serveOwner(this);
+  relay.onSelect = [this](IWindow* control) {
+    if (updating) return 0;
+    for (auto& [usage, button] : buttons)
+      if (button.get() == control && button->isSelected() && usage != this->field.fieldUsage()) {
+        clearPageMessage();
+        this->field.setUsage(usage);
+        return 1;
+      }
+    return 0;
+  };
+  refresh();
+}
+
+void FieldUsageButtons::refresh() {
+  updating = 1;
+  const char usage = field.fieldUsage();
+  for (auto& entry : buttons) entry.second->select(entry.first == usage);
+  // Message fields are character fields.
+  if (IRadioButton* message = button('M')) message->enable(field.fieldType() == 8);
+  updating = 0;
+}
+
+IRadioButton* FieldUsageButtons::button(char usage) {
+  for (auto& entry : buttons)
+    if (entry.first == usage) return entry.second.get();
+  return nullptr;
+}
+
+// ---- type buttons -------------------------------------------------------------
+
+const std::vector<FieldTypeButtons::Button>& FieldTypeButtons::buttonsFor(bool physical) {
+  static const std::vector<Button> database = {
+      {3070, 8, 0},      {3137, 14, 10413}, {3091, 9, 3091},   {3090, 12, 10411}, {3089, 10, 10324},
+      {3088, 11, 10325}, {3138, 13, 10412}, {3135, 19, 10849}, {3087, 19, 10850}, {3086, 19, 10876},
+      {3136, 19, 10877}, {3115, 15, 10414}, {3116, 16, 10415}, {3114, 17, 10416}};
+  static const std::vector<Button> other = {{3070, 8, 0}, {3071, 9, 0}, {3073, 10, 10324}, {3074, 19, 10876}};
+  return physical ? database : other;
+}
+
+FieldTypeButtons::FieldTypeButtons(IWindow* parent, NamedField& field)
+    : IMultiCellCanvas(kwWidget::nextWindowId(), parent, parent), field(field), physical(DDSModel::isPF() != 0) {
+  unsigned long row = 1;
+  for (const Button& b : buttonsFor(physical)) {
+    // Double-byte buttons of physical files name their shift.
+    IString text = field.fieldTypeName(static_cast<FldTypes>(b.type));
+    if (physical && b.type == 19) text = pageText(b.shiftTextId);
+    auto radio = std::make_unique<IRadioButton>(b.id, this, this, IRectangle(), text);
+    addToCell(radio.get(), 1 + (row - 1) / 7, 1 + (row - 1) % 7);
+    buttons.emplace_back(b, std::move(radio));
+    ++row;
+  }
+  relay.serveOwner(this);
+  relay.onSelect = [this](IWindow* control) {
+    if (updating) return 0;
+    for (auto& [b, radio] : buttons)
+      if (radio.get() == control && radio->isSelected()) {
+        clearPageMessage();
+        // The shift first: the type follows from it for double-byte fields.
+        this->field.setShift(b.shiftTextId, 0);
+        this->field.setFieldType(static_cast<FldTypes>(b.type), 1);
+        if (changed) changed();
+        return 1;
+      }
+    return 0;
+  };
+  selectFromField();
+}
+
+FieldTypeButtons::~FieldTypeButtons() = default;
+
+unsigned long FieldTypeButtons::buttonOf(unsigned type, char shift) const {
+  if (type == 11 && !physical) type = 10;
+  if (type == 19 && physical) {
+    const unsigned long id = shift == 'E' ? 3087 : shift == 'G' ? 3136 : shift == 'O' ? 3086 : 3135;
+    return id;
+  }
+  for (const auto& entry : buttons)
+    if (entry.first.type == type) return entry.first.id;
+  return 0;
+}
+
+void FieldTypeButtons::selectFromField() {
+  updating = 1;
+  const unsigned long id = buttonOf(kwdFieldType(static_cast<ND_Field*>(field)), field.fieldShift());
+  for (auto& entry : buttons) entry.second->select(entry.first.id == id);
+  updating = 0;
+}
+
+IRadioButton* FieldTypeButtons::button(unsigned long id) {
+  for (auto& entry : buttons)
+    if (entry.first.id == id) return entry.second.get();
+  return nullptr;
+}
+
+// ---- named field page ---------------------------------------------------------
+
+NamedFieldPage::NamedFieldPage(IWindow* parent, NamedField& field)
+    : PropertyPage(pageid::namedField, parent),
+      field(field),
+      name(kwWidget::nextWindowId(), this, this) {
+  label(kNameLabel, 2, 2);
+  name.setLimit(10);
+  name.setMinimumSize(ISize(120, name.font().maxCharHeight() + 10));
+  addToCell(&name, 4, 2, 3, 1);
+  usages = std::make_unique<FieldUsageButtons>(this, field);
+  addToCell(usages.get(), 2, 4);
+  types = std::make_unique<FieldTypeButtons>(this, field);
+  addToCell(types.get(), 4, 4);
+  lengths = std::make_unique<FieldLengthGroup>(this, field);
+  addToCell(lengths.get(), 6, 4);
+  positions = std::make_unique<FieldPositionGroup>(this, field);
+  addToCell(positions.get(), 2, 6, 5, 1);
+  types->changed = [this] {
+    lengths->refresh();
+    usages->refresh();
+  };
+  setColumnWidth(3, 10);
+  setColumnWidth(5, 10);
+  setRowHeight(3, 10);
+  setRowHeight(5, 10);
+  fillBeyond(7, 6);
+  relay.watch(&name);
+  relay.onLeave = [this](IWindow* control, Leave) {
+    if (control == &name) writeName();
+  };
+  relay.onEdit = [this](IWindow* control) {
+    if (control != &name) return 0;
+    IString typed = name.text();
+    checkWhileTyping(name, nameRefusal(this->field, typed), typed);
+    return 0;
+  };
+  refreshPage(kFullRefresh, nullptr);
+}
+
+NamedFieldPage::~NamedFieldPage() = default;
+
+void NamedFieldPage::writeName() { showMarked(&name, !writeCheckedName(field, name.text())); }
+
+int NamedFieldPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
+  name.setText(field.name());
+  types->selectFromField();
+  usages->refresh();
+  lengths->refresh();
+  positions->refresh(id);
+  return 1;
+}
+
+// ---- colours ------------------------------------------------------------------
+
+KeywordListPage::KeywordListPage(unsigned long pageId, IWindow* parent, AnyNode& node, tokens token)
+    : PropertyPage(pageId, parent),
+      node(node),
+      token(token),
+      keywords(listId, this, this),
+      add(addId, this, this, IRectangle(), pageText(kAddLabel)),
+      change(changeId, this, this, IRectangle(), pageText(kChangeLabel)),
+      remove(deleteId, this, this, IRectangle(), pageText(kDeleteLabel)),
+      indicators(indicatorsId, this, this, IRectangle(), pageText(kIndicatorsLabel)) {
+  relay.onCommand = [this](unsigned long id) { return command(id); };
+}
+
+void KeywordListPage::placeList(unsigned long row) {
+  keywords.setMinimumSize(ISize(260, 110));
+  addToCell(&keywords, 2, row, 1, 4);
+  addToCell(&add, 4, row);
+  addToCell(&change, 4, row + 1);
+  addToCell(&remove, 4, row + 2);
+  addToCell(&indicators, 4, row + 3);
+  setColumnWidth(3, 10);
+  setRowHeight(row - 1, 10);
+  fillBeyond(4, row + 3);
+}
+
+IPushButton& KeywordListPage::button(unsigned long id) {
+  switch (id) {
+    case addId: return add;
+    case changeId: return change;
+    case deleteId: return remove;
+    default: return indicators;
+  }
+}
+
+IString KeywordListPage::entryText(ND_Keyword* keyword) { return KeywordNode(keyword).asText(); }
+
+std::vector<ND_Keyword*> KeywordListPage::partsOf(ND_Keyword* head) {
+  std::vector<ND_Keyword*> parts{head};
+  for (auto* k = static_cast<ND_Keyword*>(head ? QryNxt(head) : nullptr); k && continues(head, k);
+       k = static_cast<ND_Keyword*>(QryNxt(k)))
+    if (!(k->nodeFlags & ND_DROPPED)) parts.push_back(k);
+  return parts;
+}
+
+void KeywordListPage::fill() {
+  filling = 1;
+  const unsigned long at = keywords.selection();
+  sequence.clear();
+  keywords.removeAll();
+  const unsigned mapped = MapKwdID(DDSModel::filePtr(), token);
+  ND_Keyword* previous = nullptr;
+  for (void* k = QryFirst(node.pnode(), NT_KEYWORD); k; k = QryNxt(k)) {
+    auto* keyword = static_cast<ND_Keyword*>(k);
+    ND_Keyword* before = previous;
+    previous = keyword;
+    if (keyword->token != mapped || (keyword->nodeFlags & ND_DROPPED)) continue;
+    // A keyword whose values continue the one before is part of it.
+    if (before && continues(before, keyword)) continue;
+    sequence.push_back(keyword);
+    keywords.addAsLast(entryText(keyword));
+  }
+  if (at != IBaseListControl::notFound && at < sequence.size()) keywords.select(at);
+  filling = 0;
+  updateControlStates();
+}
+
+ND_Keyword* KeywordListPage::selectedKeyword() {
+  const unsigned long at = keywords.selection();
+  return at != IBaseListControl::notFound && at < sequence.size() ? sequence[at] : nullptr;
+}
+
+int KeywordListPage::command(unsigned long id) {
+  const unsigned long at = keywords.selection();
+  ND_Keyword* chosen = selectedKeyword();
+  auto* owner = dynamic_cast<AnyNodeWithKeywords*>(&node);
+  if (!owner) return 0;
+  if (id == addId || id == changeId) {
+    if ((id == changeId && !chosen) || !mayWrite(id)) return 1;
+    {
+      UndoStep step;
+      ND_Keyword* keyword = chosen;
+      if (id == addId) {
+        // Behind the selected entry, else at the end.
+        ND_Keyword* anchor = chosen ? partsOf(chosen).back() : nullptr;
+        keyword = owner->createKeyword(static_cast<tokens>(MapKwdID(DDSModel::filePtr(), token)), anchor ? 2 : 0,
+                                       anchor ? &anchor : nullptr, 0);
+      } else {
+        // The keyword takes the whole value; its continuations go.
+        const auto parts = partsOf(chosen);
+        for (size_t i = 1; i < parts.size(); ++i) owner->deleteKeyword(parts[i], nullptr);
+      }
+      if (keyword) {
+        writeValue(keyword, id == addId);
+        node.notifyWithData(id == addId ? kKeywordCreated : kKeywordChanged, keyword, 1);
+      }
+    }
+    fill();
+    return 1;
+  }
+  if (id == deleteId && chosen) {
+    // Deleted logically, so that Undo brings the keyword back.
+    for (ND_Keyword* part : partsOf(chosen)) AnyNode(reinterpret_cast<anynode*>(part)).logicallyDelete(node.pnode(), 1);
+    fill();
+    selectAfterRemoval(keywords, at);
+    updateControlStates();
+    return 1;
+  }
+  return 0;
+}
+
+int KeywordListPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificationData*) {
+  fill();
+  return 1;
+}
+
+ColorPage::ColorPage(IWindow* parent, AnyNode& node) : KeywordListPage(pageid::colors, parent, node, TK_COLOR) {
+  label(kColorsLabel, 2, 2);
+  // The colours in the order of their codes.
+  static const char* const names[] = {"BLU", "RED", "PNK", "GRN", "TRQ", "YLW", "WHT"};
+  auto* buttons = new IMultiCellCanvas(789, this, this);
+  owned.emplace_back(buttons);
+  for (short code = 1; code <= 7; ++code) {
+    auto button = std::make_unique<IRadioButton>(kwWidget::nextWindowId(), buttons, this, IRectangle(),
+                                                 IString(names[code - 1]));
+    buttons->addToCell(button.get(), static_cast<unsigned long>(code), 1);
+    colors.emplace_back(code, std::move(button));
+  }
+  addToCell(buttons, 2, 3, 5, 1);
+  placeList(5);
+  relay.onSelect = [this](IWindow* control) {
+    if (control == &keywords) {
+      if (ND_Keyword* keyword = selectedKeyword()) latch(KeywordNode(keyword).colorParm());
+      updateControlStates();
+      return 1;
+    }
+    for (auto& entry : colors)
+      if (entry.second.get() == control) {
+        updateControlStates();
+        return 1;
+      }
+    return 0;
+  };
+  fill();
+}
+
+short ColorPage::latched() const {
+  for (const auto& entry : colors)
+    if (entry.second->isSelected()) return entry.first;
+  return 0;
+}
+
+void ColorPage::latch(short code) {
+  for (auto& entry : colors) entry.second->select(entry.first == code);
+}
+
+ND_Keyword* ColorPage::existing(short code) {
+  for (ND_Keyword* keyword : sequence)
+    if (KeywordNode(keyword).colorParm() == code) return keyword;
+  return nullptr;
+}
+
+void ColorPage::updateControlStates() {
+  clearPageMessage();
+  const short code = latched();
+  const bool fresh = code && !existing(code);
+  const bool chosen = selectedKeyword() != nullptr;
+  add.enable(fresh);
+  change.enable(fresh && chosen);
+  remove.enable(chosen);
+  indicators.enable(false);
+}
+
+int ColorPage::mayWrite(unsigned long) {
+  const short code = latched();
+  if (!code) return 0;
+  if (existing(code)) {
+    showPageMessage(pagemsg::colorExists);
+    return 0;
+  }
+  return 1;
+}
+
+void ColorPage::writeValue(ND_Keyword* keyword, int) { KeywordNode(keyword).setColorParm(latched()); }
+
+// ---- display attributes -----------------------------------------------------
+
+const std::vector<AttributeCheckGroup::Box>& AttributeCheckGroup::fieldAttributes() {
+  static const std::vector<Box> boxes = {{783, "MDT", 0x0400}, {784, "OID", 0x0800}, {785, "PR", 0x0080},
+                                         {786, "SP", 0x0200}};
+  return boxes;
+}
+
+const std::vector<AttributeCheckGroup::Box>& AttributeCheckGroup::displayAttributes() {
+  static const std::vector<Box> boxes = {{404, "BL", 0x0002}, {405, "CS", 0x0020}, {406, "HI", 0x0004},
+                                         {407, "ND", 0x0040}, {410, "PC", 0x0100}, {408, "RI", 0x0010},
+                                         {409, "UL", 0x0001}};
+  return boxes;
+}
+
+AttributeCheckGroup::AttributeCheckGroup(IWindow* parent, const std::vector<Box>& table)
+    : IMultiCellCanvas(kwWidget::nextWindowId(), parent, parent) {
+  unsigned long column = 1;
+  for (const Box& b : table) {
+    auto box = std::make_unique<ICheckBox>(b.id, this, this, IRectangle(), IString(b.name));
+    addToCell(box.get(), column++, 1);
+    boxes.emplace_back(b.bit, std::move(box));
+  }
+  relay.serveOwner(this);
+  relay.onSelect = [this](IWindow*) {
+    if (!updating && changed) changed();
+    return 1;
+  };
+}
+
+AttributeCheckGroup::~AttributeCheckGroup() = default;
+
+unsigned short AttributeCheckGroup::value() const {
+  unsigned short bits = 0;
+  for (const auto& entry : boxes)
+    if (entry.second->isSelected()) bits = static_cast<unsigned short>(bits | entry.first);
+  return bits;
+}
+
+void AttributeCheckGroup::setValue(unsigned short bits) {
+  // One change for the whole value, not one for each box.
+  updating = 1;
+  for (auto& entry : boxes) entry.second->select((bits & entry.first) != 0);
+  updating = 0;
+  if (changed) changed();
+}
+
+ICheckBox* AttributeCheckGroup::box(unsigned short bit) {
+  for (auto& entry : boxes)
+    if (entry.first == bit) return entry.second.get();
+  return nullptr;
+}
+
+DisplayAttributesPage::DisplayAttributesPage(IWindow* parent, AnyNode& node, unsigned long pageId)
+    : KeywordListPage(pageId, parent, node, TK_DSPATR) {
+  label(10336, 2, 2);
+  display = std::make_unique<AttributeCheckGroup>(this, AttributeCheckGroup::displayAttributes());
+  addToCell(display.get(), 2, 3, 3, 1);
+  // The attributes only an input-capable named field has.
+  const anynode* record = node.pnode();
+  if (record && record->nodeType == NT_FIELD) {
+    FieldNode f(reinterpret_cast<ND_Field*>(node.pnode()));
+    const char usage = f.fieldUsage();
+    if (!f.isUnnamedConstantField() && (usage == 'I' || usage == 'B')) {
+      field = std::make_unique<AttributeCheckGroup>(this, AttributeCheckGroup::fieldAttributes());
+      addToCell(field.get(), 2, 4, 3, 1);
+    }
+  }
+  placeList(6);
+  display->changed = [this] { updateControlStates(); };
+  if (field) field->changed = [this] { updateControlStates(); };
+  relay.onSelect = [this](IWindow* control) {
+    if (control != &keywords || filling) return 0;
+    clearPageMessage();
+    selected();
+    return 1;
+  };
+  fill();
+}
+
+// The model keeps each value of "DSPATR(RI PC)" as a keyword record of its
+// own, from the same source line (or marked as continuing the one before).
+bool DisplayAttributesPage::continues(const ND_Keyword* head, const ND_Keyword* k) {
+  if (k->token != head->token) return false;
+  if (k->attachedToPrev) return true;
+  return head->linenum[0] && std::strncmp(head->linenum, k->linenum, sizeof head->linenum) == 0;
+}
+
+unsigned short DisplayAttributesPage::bitsOf(ND_Keyword* head) {
+  unsigned short bits = 0;
+  for (ND_Keyword* part : partsOf(head)) bits = static_cast<unsigned short>(bits | KeywordNode(part).dspatrParm());
+  return bits;
+}
+
+IString DisplayAttributesPage::entryText(ND_Keyword* head) {
+  // The head's text up to its parenthesis (indicators, name), then every
+  // attribute of the entry in the order the source writes them.
+  const std::string text = KeywordNode(head).asText().c_str();
+  const size_t open = text.find('(');
+  std::string out = open == std::string::npos ? text + "(" : text.substr(0, open + 1);
+  const unsigned short bits = bitsOf(head);
+  static const std::pair<unsigned short, const char*> writeOrder[] = {
+      {0x0002, "BL"}, {0x0020, "CS"}, {0x0004, "HI"}, {0x0040, "ND"},  {0x0010, "RI"}, {0x0001, "UL"},
+      {0x0100, "PC"}, {0x0400, "MDT"}, {0x0800, "OID"}, {0x0080, "PR"}, {0x0200, "SP"}};
+  const char* sep = "";
+  for (const auto& [bit, name] : writeOrder)
+    if (bits & bit) {
+      out += sep;
+      out += name;
+      sep = " ";
+    }
+  return IString(out + ")");
+}
+
+void DisplayAttributesPage::selected() {
+  ND_Keyword* keyword = selectedKeyword();
+  if (!keyword) return;
+  const unsigned short bits = bitsOf(keyword);
+  display->setValue(bits);
+  if (field) field->setValue(bits);
+  updateControlStates();
+}
+
+unsigned short DisplayAttributesPage::allAttributeBits() {
+  unsigned short bits = 0;
+  for (ND_Keyword* keyword : sequence) bits = static_cast<unsigned short>(bits | bitsOf(keyword));
+  return bits;
+}
+
+unsigned short DisplayAttributesPage::selectedAttributeBits() {
+  ND_Keyword* keyword = selectedKeyword();
+  return keyword ? bitsOf(keyword) : 0;
+}
+
+unsigned short DisplayAttributesPage::attributeBits() {
+  return static_cast<unsigned short>(display->value() | (field ? field->value() : 0));
+}
+
+void DisplayAttributesPage::updateControlStates() {
+  const unsigned short bits = attributeBits();
+  const bool chosen = selectedKeyword() != nullptr;
+  add.enable(bits != 0 && (bits & ~allAttributeBits()) != 0);
+  change.enable(chosen && bits != 0 && bits != selectedAttributeBits());
+  remove.enable(chosen);
+  indicators.enable(false);
+}
+
+int DisplayAttributesPage::mayWrite(unsigned long) { return attributeBits() != 0; }
+
+void DisplayAttributesPage::writeValue(ND_Keyword* keyword, int) { KeywordNode(keyword).setDspatrParm(attributeBits()); }
+
+// ---- constants ----------------------------------------------------------------
+
+unsigned long TextConstantPage::toLiteral(const IString& shown, Literal kind, IString& literal) {
+  IString body(shown);
+  if (kind != plain) body.strip();
+  if (!body.length()) return pagemsg::emptyText;
+  if (kind == hexadecimal) {
+    const std::string digits(body.c_str(), body.length());
+    if (digits.size() % 2) return pagemsg::oddHexDigits;
+    for (const char c : digits)
+      if (!std::isxdigit(static_cast<unsigned char>(c))) return pagemsg::notHexDigit;
+    kwHexLiteralConverter hex;
+    hex.toSource(body);
+  } else if (kind == graphic) {
+    kwGraphicLiteralConverter graphicLiteral;
+    graphicLiteral.append(new kwApostropheConverter);
+    graphicLiteral.toSource(body);
+  } else {
+    kwQuoteConverter quote(1);
+    quote.append(new kwApostropheConverter);
+    quote.toSource(body);
+  }
+  literal = body;
+  return 0;
+}
+
+IString TextConstantPage::toShown(const IString& literal, Literal& kind) {
+  IString shown(literal);
+  const char* t = literal.c_str();
+  const unsigned n = literal.length();
+  if (n >= 3 && (t[0] == 'X' || t[0] == 'x') && t[1] == '\'') {
+    kind = hexadecimal;
+    kwHexLiteralConverter hex;
+    hex.toDisplay(shown);
+  } else if (n >= 3 && (t[0] == 'G' || t[0] == 'g') && t[1] == '\'') {
+    kind = graphic;
+    kwGraphicLiteralConverter graphicLiteral;
+    graphicLiteral.append(new kwApostropheConverter);
+    graphicLiteral.toDisplay(shown);
+  } else {
+    kind = plain;
+    if (n >= 2 && t[0] == '\'' && t[n - 1] == '\'') {
+      // Only the enclosing apostrophes go; blanks inside the literal stay.
+      shown = IString(std::string(t + 1, n - 2));
+      kwApostropheConverter apostrophes;
+      apostrophes.toDisplay(shown);
+    }
+  }
+  return shown;
+}
+
+TextConstantPage::TextConstantPage(IWindow* parent, TextConstantNode& constant)
+    : PropertyPage(pageid::textConstant, parent), constant(constant), text(kwWidget::nextWindowId(), this, this) {
+  label(kTextLabel, 2, 2);
+  text.setMinimumSize(ISize(300, text.font().maxCharHeight() + 10));
+  addToCell(&text, 4, 2, 4, 1);
+  const unsigned long labels[] = {kPlainLabel, kHexLabel, kGraphicLabel};
+  for (int i = 0; i < 3; ++i) {
+    kinds[i] = std::make_unique<IRadioButton>(kwWidget::nextWindowId(), this, this, IRectangle(),
+                                              pageText(labels[i]));
+    addToCell(kinds[i].get(), 4 + static_cast<unsigned long>(i), 3);
+  }
+  positions = std::make_unique<FieldPositionGroup>(this, constant);
+  addToCell(positions.get(), 2, 5, 6, 1);
+  setColumnWidth(3, 10);
+  setRowHeight(4, 10);
+  fillBeyond(7, 5);
+  relay.watch(&text);
+  relay.onLeave = [this](IWindow* control, Leave) {
+    if (control == &text) writeText();
+  };
+  relay.onEdit = [this](IWindow* control) {
+    if (control != &text) return 0;
+    Literal kind = plain;
+    for (int i = 0; i < 3; ++i)
+      if (kinds[i]->isSelected()) kind = static_cast<Literal>(i);
+    IString literal;
+    checkWhileTyping(text, toLiteral(text.text(), kind, literal), text.text());
+    return 0;
+  };
+  relay.onSelect = [this](IWindow* control) {
+    for (auto& k : kinds)
+      if (k.get() == control && k->isSelected()) {
+        writeText();
+        return 1;
+      }
+    return 0;
+  };
+  refreshPage(kFullRefresh, nullptr);
+}
+
+void TextConstantPage::writeText() {
+  Literal kind = plain;
+  for (int i = 0; i < 3; ++i)
+    if (kinds[i]->isSelected()) kind = static_cast<Literal>(i);
+  IString literal;
+  const unsigned long message = toLiteral(text.text(), kind, literal);
+  if (message) {
+    // Refused: the constant keeps its text.
+    showPageMessage(message, text.text());
+    makeSound(Sounds(0));
+    return;
+  }
+  clearPageMessage();
+  if (literal == written) return;
+  // The DFT keyword holds the literal as the source writes it; the constant
+  // shows the text.
+  ND_Keyword* dft = constant.findKeyword(TK_DFT);
+  if (!dft || !dft->firstParm) return;
+  written = literal;
+  KeywordNode(dft).replaceParameter(literal.c_str(), dft->firstParm->parmType, 1);
+  constant.setDFTKeyword(kind == plain ? text.text().c_str() : literal.c_str(), 1);
+}
+
+int TextConstantPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
+  Literal kind = plain;
+  ND_Keyword* dft = constant.findKeyword(TK_DFT);
+  written = dft && dft->firstParm ? KeywordNode(dft).parameterAsString(dft->firstParm, nullptr) : constant.asText();
+  text.setText(toShown(written, kind));
+  for (int i = 0; i < 3; ++i) kinds[i]->select(i == kind);
+  positions->refresh(id);
+  return 1;
+}
+
+ConstantPage::ConstantPage(unsigned long pageId, IWindow* parent, FieldNode& constant)
+    : SummaryPage(pageId, parent, constant, 0) {
+  positions = std::make_unique<FieldPositionGroup>(this, constant);
+  addToCell(positions.get(), 2, 4, 6, 1);
+  setRowHeight(5, 10);
+}
+
+int ConstantPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+  positions->refresh(id);
+  return SummaryPage::refreshPage(id, data);
+}
+
+// ---- option indicators --------------------------------------------------------
+
+IndicatorsPage::IndicatorsPage(IWindow* parent, anynode* node, IndicatorNode* given)
+    : PropertyPage(pageid::optionIndicators, parent),
+      node(node),
+      indicators(given && given->indType() == 1 ? static_cast<ConditionIndicatorNode*>(given) : nullptr),
+      applyButton(applyId, this, this, IRectangle(), pageText(10300)),
+      resetButton(resetId, this, this, IRectangle(), pageText(10301)) {
+  // The title spans the grid, so that it widens no column of it.
+  IStaticText* title = label(kIndicatorsLabel, 2, 2);
+  removeFromCell(title);
+  addToCell(title, 2, 2, 2 * grid, 1);
+  for (unsigned line = 0; line < grid; ++line)
+    for (unsigned cell = 0; cell < grid; ++cell) {
+      Cell& c = cells[line][cell];
+      c.negate = std::make_unique<IEntryField>(kwWidget::nextWindowId(), this, this);
+      c.number = std::make_unique<IEntryField>(kwWidget::nextWindowId(), this, this);
+      c.negate->setLimit(1);
+      c.number->setLimit(2);
+      c.negate->setMinimumSize(ISize(18, c.negate->font().maxCharHeight() + 6));
+      c.number->setMinimumSize(ISize(26, c.number->font().maxCharHeight() + 6));
+      addToCell(c.negate.get(), 2 + cell * 2, 3 + line);
+      addToCell(c.number.get(), 3 + cell * 2, 3 + line);
+    }
+  addToCell(&applyButton, 2, 4 + grid, 4, 1);
+  addToCell(&resetButton, 6, 4 + grid, 4, 1);
+  setRowHeight(3 + grid, 10);
+  fillBeyond(2 + 2 * grid, 4 + grid);
+  applyButton.enable(indicators != nullptr);
+  resetButton.enable(indicators != nullptr);
+  relay.onCommand = [this](unsigned long id) {
+    if (id == applyId) return apply();
+    if (id == resetId) {
+      reset();
+      return 1;
+    }
+    return 0;
+  };
+  show();
+}
+
+IndicatorsPage::~IndicatorsPage() = default;
+
+void IndicatorsPage::show() {
+  if (indicators) indicators->expand();
+  for (unsigned line = 0; line < grid; ++line)
+    for (unsigned cell = 0; cell < grid; ++cell) {
+      Cell& c = cells[line][cell];
+      IndicatorNode::ConditionIndicator shown;
+      if (indicators) shown = indicators->conditionIndicator(line, cell);
+      c.shownNegate = shown.isBlank() || shown.negate == ' ' ? IString() : IString("N");
+      c.shownNumber = shown.isBlank() ? IString() : IString(std::string(shown.number, 2));
+      c.negate->setText(c.shownNegate);
+      c.number->setText(c.shownNumber);
+    }
+}
+
+int IndicatorsPage::apply() {
+  if (!indicators) return 1;
+  clearPageMessage();
+  for (unsigned line = 0; line < grid; ++line)
+    for (unsigned cell = 0; cell < grid; ++cell) {
+      Cell& c = cells[line][cell];
+      IString negate = c.negate->text(), digits = c.number->text();
+      negate.strip();
+      digits.strip();
+      std::string number(digits.c_str(), digits.length());
+      if (number.size() == 1) number = "0" + number;
+      // "N" in the first control negates; a blank or unreadable number is
+      // no indicator.
+      IndicatorNode::ConditionIndicator entry(number.empty() ? nullptr : number.c_str(),
+                                             negate.length() && (negate.c_str()[0] == 'N' || negate.c_str()[0] == 'n') ? 'N' : ' ');
+      indicators->setConditionIndicator(line, cell, entry);
+    }
+  {
+    UndoStep step;
+    indicators->setIndicatorsToParent(node);
+  }
+  show();
+  return 1;
+}
+
+void IndicatorsPage::reset() {
+  for (unsigned line = 0; line < grid; ++line)
+    for (unsigned cell = 0; cell < grid; ++cell) {
+      cells[line][cell].negate->setText(cells[line][cell].shownNegate);
+      cells[line][cell].number->setText(cells[line][cell].shownNumber);
+    }
+}
+
+int IndicatorsPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
+  if (id == kFullRefresh) show();
+  return 1;
+}
+
+// ---- command keys -------------------------------------------------------------
+
+namespace {
+
+constexpr unsigned kFirstCA = TK_CA01, kFirstCF = TK_CA01 + 24;
+
+// The first live keyword of a token on a node.
+ND_Keyword* liveKeyword(AnyNode& node, unsigned token) {
+  for (void* k = QryFirst(node.pnode(), NT_KEYWORD); k; k = QryNxt(k)) {
+    auto* keyword = static_cast<ND_Keyword*>(k);
+    if (keyword->token == token && !(keyword->nodeFlags & ND_DROPPED)) return keyword;
+  }
+  return nullptr;
+}
+
+// A text parameter as the source writes it: between apostrophes (the
+// model gives the text inside them, apostrophes still doubled).
+IString quotedText(KeywordNode& keyword, ND_Parm* text) {
+  return IString("'") + keyword.parameterAsString(text, nullptr) + "'";
+}
+
+}  // namespace
+
+CommandKeyGroup::CommandKeyGroup(IWindow* parent, AnyNode& node)
+    : IMultiCellCanvas(kwWidget::nextWindowId(), parent, parent),
+      node(node),
+      owner(dynamic_cast<AnyNodeWithKeywords*>(&node)),
+      caButton(kwWidget::nextWindowId(), this, this, IRectangle(), IString("CA")),
+      cfButton(kwWidget::nextWindowId(), this, this, IRectangle(), IString("CF")),
+      indicatorSpin(kwWidget::nextWindowId(), this, this),
+      textCheck(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kTextLabel)),
+      textEntry(kwWidget::nextWindowId(), this, this) {
+  addToCell(&caButton, 1, 1);
+  addToCell(&cfButton, 2, 1);
+  addLabel(*this, labels, pageText(11509), 1, 2);
+  indicatorSpin.setRange(1, 99);
+  sizeSpin(indicatorSpin, 2);
+  addToCell(&indicatorSpin, 2, 2);
+  addToCell(&textCheck, 1, 3, 2, 1);
+  textEntry.setLimit(50);
+  textEntry.setMinimumSize(ISize(220, textEntry.font().maxCharHeight() + 10));
+  addToCell(&textEntry, 1, 4, 3, 1);
+  // The text as the source holds it: quoted, apostrophes doubled.
+  textConverter = std::make_unique<kwQuoteConverter>(1);
+  textConverter->append(new kwApostropheConverter);
+  relay.watch(&indicatorSpin);
+  relay.watch(&textEntry);
+  relay.serveOwner(this);
+  relay.onLeave = [this](IWindow* control, Leave) {
+    if (updating) return;
+    if (control == &indicatorSpin) writeIndicator();
+    if (control == &textEntry) writeText();
+  };
+  relay.onSelect = [this](IWindow* control) {
+    if (updating) return 0;
+    const auto ca = static_cast<tokens>(kFirstCA + keyIndex), cf = static_cast<tokens>(kFirstCF + keyIndex);
+    if (control == &caButton && caButton.isSelected()) chooseKeyword(ca, cf);
+    else if (control == &cfButton && cfButton.isSelected()) chooseKeyword(cf, ca);
+    else if (control == &textCheck) {
+      textEntry.setReadOnly(!textCheck.isSelected());
+      if (!textCheck.isSelected())
+        if (ND_Keyword* keyword = keyKeyword()) KeywordNode(keyword).deleteParameterOfKind(PAR_CHAR_LITERAL, 1);
+    } else {
+      return 0;
+    }
+    return 1;
+  };
+  showKey(0);
+}
+
+CommandKeyGroup::~CommandKeyGroup() = default;
+
+ND_Keyword* CommandKeyGroup::keyKeyword() {
+  if (ND_Keyword* ca = liveKeyword(node, kFirstCA + static_cast<unsigned>(keyIndex))) return ca;
+  return liveKeyword(node, kFirstCF + static_cast<unsigned>(keyIndex));
+}
+
+ND_Keyword* CommandKeyGroup::chooseKeyword(tokens keep, tokens drop) {
+  if (ND_Keyword* kept = liveKeyword(node, keep)) return kept;
+  if (!owner) return nullptr;
+  ND_Keyword* made = nullptr;
+  {
+    UndoStep step;
+    made = owner->createKeyword(keep, 0, nullptr, 1);
+    if (ND_Keyword* dropped = liveKeyword(node, drop)) {
+      // The key keeps its response indicator and text.
+      KeywordNode before(dropped);
+      ND_Parm* indicatorParm = before.findParameterOfKind(PAR_RESPONSE_IND);
+      ND_Parm* textParm = before.findParameterOfKind(PAR_CHAR_LITERAL);
+      if (made && indicatorParm)
+        KeywordNode(made).replaceParameter(static_cast<short>(indicatorParm->parmValue.num16), PAR_RESPONSE_IND, 0);
+      if (made && textParm)
+        KeywordNode(made).replaceParameter(quotedText(before, textParm).c_str(), PAR_CHAR_LITERAL, 1);
+      owner->deleteKeywords(drop);
+    }
+  }
+  indicatorSpin.enable();
+  textCheck.enable();
+  textEntry.setReadOnly(!textCheck.isSelected());
+  return made;
+}
+
+void CommandKeyGroup::writeIndicator() {
+  ND_Keyword* keyword = keyKeyword();
+  if (!keyword) return;
+  const long value = indicatorSpin.value();
+  KeywordNode kw(keyword);
+  ND_Parm* shown = kw.findParameterOfKind(PAR_RESPONSE_IND);
+  if (shown && shown->parmValue.num16 == value) return;
+  kw.replaceParameter(static_cast<short>(value), PAR_RESPONSE_IND, 1);
+}
+
+void CommandKeyGroup::writeText() {
+  ND_Keyword* keyword = keyKeyword();
+  if (!keyword || !textCheck.isSelected()) return;
+  IString typed = textEntry.text();
+  textConverter->toSource(typed);
+  KeywordNode kw(keyword);
+  ND_Parm* shown = kw.findParameterOfKind(PAR_CHAR_LITERAL);
+  if (shown && quotedText(kw, shown) == typed) return;
+  kw.replaceParameter(typed.c_str(), PAR_CHAR_LITERAL, 1);
+}
+
+void CommandKeyGroup::showKey(int index) {
+  updating = 1;
+  // Shown again for the same key (a change came back from the model): a
+  // text the user allowed but has not typed yet stays allowed.
+  const bool textWanted = index == keyIndex && textCheck.isSelected();
+  keyIndex = index;
+  ND_Keyword* keyword = keyKeyword();
+  const bool isCA = keyword && keyword->token == kFirstCA + static_cast<unsigned>(index);
+  caButton.select(keyword && isCA);
+  cfButton.select(keyword && !isCA);
+  indicatorSpin.enable(keyword != nullptr);
+  textCheck.enable(keyword != nullptr);
+  ND_Parm* indicatorParm = keyword ? KeywordNode(keyword).findParameterOfKind(PAR_RESPONSE_IND) : nullptr;
+  ND_Parm* textParm = keyword ? KeywordNode(keyword).findParameterOfKind(PAR_CHAR_LITERAL) : nullptr;
+  indicatorSpin.spinTo(indicatorParm ? indicatorParm->parmValue.num16 : index + 1);
+  const bool allowed = textParm != nullptr || (keyword && textWanted);
+  textCheck.select(allowed);
+  IString shown = textParm ? KeywordNode(keyword).parameterAsString(textParm, nullptr) : IString();
+  textConverter->toDisplay(shown);
+  if (textParm || !textWanted) textEntry.setText(shown);
+  textEntry.setReadOnly(!allowed);
+  updating = 0;
+}
+
+int CommandKeysPage::caKeywordIndex(const ND_Keyword* keyword) {
+  const int t = keyword ? static_cast<int>(keyword->token) : -1;
+  return t >= static_cast<int>(kFirstCA) && t < static_cast<int>(kFirstCA) + 24 ? t - static_cast<int>(kFirstCA) : -1;
+}
+
+int CommandKeysPage::cfKeywordIndex(const ND_Keyword* keyword) {
+  const int t = keyword ? static_cast<int>(keyword->token) : -1;
+  return t >= static_cast<int>(kFirstCF) && t < static_cast<int>(kFirstCF) + 24 ? t - static_cast<int>(kFirstCF) : -1;
+}
+
+CommandKeysPage::CommandKeysPage(IWindow* parent, AnyNode& node)
+    : PropertyPage(pageid::commandKeys, parent), node(node), keyList(kwWidget::nextWindowId(), this, this) {
+  label(10985, 2, 2);
+  keyList.setMinimumSize(ISize(200, 260));
+  addToCell(&keyList, 2, 3, 1, 2);
+  commandKeyGroup = std::make_unique<CommandKeyGroup>(this, node);
+  addToCell(commandKeyGroup.get(), 4, 3);
+  setColumnWidth(3, 10);
+  fillBeyond(4, 4);
+  relay.onSelect = [this](IWindow* control) {
+    if (control != &keyList) return 0;
+    const unsigned long at = keyList.selection();
+    if (at != IBaseListControl::notFound) selectKey(static_cast<int>(at));
+    return 1;
+  };
+  fill();
+  keyList.select(0);
+}
+
+CommandKeysPage::~CommandKeysPage() = default;
+
+IString CommandKeysPage::itemText(int index) {
+  std::string text = "F" + std::to_string(index + 1);
+  ND_Keyword* ca = liveKeyword(node, kFirstCA + static_cast<unsigned>(index));
+  ND_Keyword* cf = ca ? nullptr : liveKeyword(node, kFirstCF + static_cast<unsigned>(index));
+  if (ND_Keyword* keyword = ca ? ca : cf) text += "  " + std::string(KeywordNode(keyword).asText().c_str());
+  return IString(text);
+}
+
+void CommandKeysPage::fill() {
+  const unsigned long at = keyList.selection();
+  keyList.removeAll();
+  for (int& n : caCounts) n = 0;
+  for (int& n : cfCounts) n = 0;
+  for (void* k = QryFirst(node.pnode(), NT_KEYWORD); k; k = QryNxt(k)) {
+    auto* keyword = static_cast<ND_Keyword*>(k);
+    if (keyword->nodeFlags & ND_DROPPED) continue;
+    if (caKeywordIndex(keyword) >= 0) ++caCounts[caKeywordIndex(keyword)];
+    if (cfKeywordIndex(keyword) >= 0) ++cfCounts[cfKeywordIndex(keyword)];
+  }
+  for (int i = 0; i < 24; ++i) keyList.addAsLast(itemText(i));
+  if (at != IBaseListControl::notFound) keyList.select(at);
+}
+
+void CommandKeysPage::selectKey(int index) {
+  if (!commandKeyGroup || index < 0 || index >= 24) return;
+  currentKey = index;
+  commandKeyGroup->showKey(index);
+}
+
+void CommandKeysPage::keywordChanged(ND_Keyword* keyword, int delta) {
+  if (!keyword) return;
+  if (delta) {
+    if (caKeywordIndex(keyword) >= 0)
+      caCounts[caKeywordIndex(keyword)] += delta;
+    else if (cfKeywordIndex(keyword) >= 0)
+      cfCounts[cfKeywordIndex(keyword)] += delta;
+  }
+  const int id = static_cast<int>(keyword->token);
+  if (id - static_cast<int>(kFirstCA) == currentKey || id - static_cast<int>(kFirstCF) == currentKey) {
+    if (commandKeyGroup) commandKeyGroup->showKey(currentKey);
+    keyList.setItemText(static_cast<unsigned long>(currentKey), itemText(currentKey));
+  }
+}
+
+int CommandKeysPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+  auto* keyword = data && data->data ? static_cast<ND_Keyword*>(data->data) : nullptr;
+  if (keyword && reinterpret_cast<anynode*>(keyword)->nodeType != NT_KEYWORD) keyword = nullptr;
+  // A deleted keyword's record may be gone by the time the change arrives:
+  // the keys are counted again.
+  if (id == kKeywordCreated)
+    keywordChanged(keyword, 1);
+  else if (id == kKeywordChanged)
+    keywordChanged(keyword, 0);
+  else if (id == kFullRefresh || id == kKeywordDeleted) {
+    fill();
+    if (commandKeyGroup) commandKeyGroup->showKey(currentKey);
+  }
+  return 1;
+}
+
+// ---- record spacing -----------------------------------------------------------
+
+RecordSpacingPage::RecordSpacingPage(IWindow* parent, RecordNode& record)
+    : PropertyPage(pageid::recordSpacing, parent), record(record) {
+  // SKIPB, SPACEB, SPACEA, SKIPA with their labels.
+  const std::pair<unsigned, unsigned long> keywords[] = {
+      {TK_PRTF_SKIPB, 11069}, {TK_PRTF_SPACEB, 11071}, {TK_PRTF_SPACEA, 11072}, {TK_PRTF_SKIPA, 11070}};
+  unsigned long line = 2;
+  for (const auto& [token, textId] : keywords) {
+    Row row{token, std::make_unique<ICheckBox>(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(textId)),
+            std::make_unique<ISpinButton>(kwWidget::nextWindowId(), this, this)};
+    // Skipping goes to a line (1-255); spacing moves 0-255 lines.
+    const bool skip = token == TK_PRTF_SKIPB || token == TK_PRTF_SKIPA;
+    row.spin->setRange(skip ? 1 : 0, 255);
+    sizeSpin(*row.spin, 3);
+    addToCell(row.box.get(), 2, line);
+    addToCell(row.spin.get(), 4, line);
+    relay.watch(row.spin.get());
+    rows.push_back(std::move(row));
+    ++line;
+  }
+  setColumnWidth(3, 10);
+  fillBeyond(4, line - 1);
+  relay.onSelect = [this](IWindow* control) {
+    Row* row = rowOf(control);
+    if (!row || updating) return 0;
+    row->spin->enable(row->box->isSelected());
+    UndoStep step;
+    if (row->box->isSelected()) {
+      if (!this->record.findKeyword(static_cast<tokens>(row->token))) this->record.createKeyword(static_cast<tokens>(row->token), 0, nullptr, 1);
+      write(*row);
+    } else {
+      this->record.deleteKeywords(static_cast<tokens>(row->token));
+    }
+    return 1;
+  };
+  relay.onLeave = [this](IWindow* control, Leave) {
+    if (Row* row = rowOf(control); row && !updating) write(*row);
+  };
+  show();
+}
+
+RecordSpacingPage::Row* RecordSpacingPage::rowOf(IWindow* control) {
+  for (Row& row : rows)
+    if (row.box.get() == control || row.spin.get() == control) return &row;
+  return nullptr;
+}
+
+ICheckBox& RecordSpacingPage::present(unsigned token) {
+  for (Row& row : rows)
+    if (row.token == token) return *row.box;
+  return *rows.front().box;
+}
+
+ISpinButton& RecordSpacingPage::lines(unsigned token) {
+  for (Row& row : rows)
+    if (row.token == token) return *row.spin;
+  return *rows.front().spin;
+}
+
+void RecordSpacingPage::write(Row& row) {
+  ND_Keyword* keyword = record.findKeyword(static_cast<tokens>(row.token));
+  if (!keyword) return;
+  const short value = static_cast<short>(row.spin->value());
+  KeywordNode kw(keyword);
+  if (keyword->firstParm && keyword->firstParm->parmValue.num16 == value) return;
+  kw.replaceParameter(value, keyword->firstParm ? keyword->firstParm->parmType : static_cast<par_type>(PAR_NUMBER), 1);
+}
+
+void RecordSpacingPage::show() {
+  updating = 1;
+  for (Row& row : rows) {
+    ND_Keyword* keyword = record.findKeyword(static_cast<tokens>(row.token));
+    row.box->select(keyword != nullptr);
+    row.spin->enable(keyword != nullptr);
+    if (keyword && keyword->firstParm) row.spin->spinTo(keyword->firstParm->parmValue.num16);
+  }
+  updating = 0;
+}
+
+int RecordSpacingPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+  if (id == kFullRefresh) show();
+  if (id == kKeywordCreated || id == kKeywordDeleted || id == kKeywordChanged) {
+    // Only the four keywords of the page; their records stay while the page
+    // shows them (deleted ones are only marked).
+    auto* keyword = data ? static_cast<ND_Keyword*>(data->data) : nullptr;
+    if (keyword && keyword->token >= TK_PRTF_SKIPA && keyword->token <= TK_PRTF_SPACEB) show();
+  }
+  return 1;
+}
+
+// ---- records and files --------------------------------------------------------
+
+BasicsRecordPage::BasicsRecordPage(IWindow* parent, RecordNode& record, RecordNode* control)
+    : SummaryPage(pageid::recordBasics, parent, record, 0),
+      record(record),
+      control(control),
+      name(kwWidget::nextWindowId(), this, this) {
+  label(kNameLabel, 2, 3);
+  name.setLimit(10);
+  name.setMinimumSize(ISize(120, name.font().maxCharHeight() + 10));
+  addToCell(&name, 4, 3, 3, 1);
+  setColumnWidth(3, 10);
+  if (DDSModel::isDSPF()) {
+    window = std::make_unique<ICheckBox>(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(10250));
+    addToCell(window.get(), 2, 4, 3, 1);
+  }
+  if (record.isSFL() || record.isSFLMSG() || record.isSFLCTL()) {
+    nextChange = std::make_unique<ICheckBox>(kwWidget::nextWindowId(), this, this, IRectangle(), IString("SFLNXTCHG"));
+    addToCell(nextChange.get(), 2, 5, 3, 1);
+  }
+  name.setText(record.name());
+  relay.watch(&name);
+  relay.onLeave = [this](IWindow* left, Leave) {
+    if (left == &name) writeName();
+  };
+  relay.onEdit = [this](IWindow* edited) {
+    if (edited != &name) return 0;
+    IString typed = name.text();
+    checkWhileTyping(name, nameRefusal(this->record, typed), typed);
+    return 0;
+  };
+  relay.onSelect = [this](IWindow* chosen) {
+    if (updating) return 0;
+    if (window && chosen == window.get()) {
+      // On the control record of a subfile; the window pages follow.
+      RecordNode& windowed = this->control ? *this->control : this->record;
+      auto* book = dynamic_cast<SheetNotebook*>(parentNotebook());
+      UndoStep step;
+      if (window->isSelected()) {
+        windowed.createWindow();
+        if (book) book->insertSpecialPages(0x18);
+      } else {
+        if (book) book->removeSpecialPages(0x18);
+        windowed.deleteWindow();
+      }
+      return 1;
+    }
+    if (nextChange && chosen == nextChange.get()) {
+      ND_Keyword* existing = this->record.findKeyword(TK_SFLNXTCHG);
+      if (nextChange->isSelected() && !existing) this->record.createKeyword(TK_SFLNXTCHG, 0, nullptr, 1);
+      if (!nextChange->isSelected() && existing) this->record.deleteKeyword(existing, nullptr);
+      return 1;
+    }
+    return 0;
+  };
+  showStates();
+}
+
+void BasicsRecordPage::showStates() {
+  updating = 1;
+  if (window) window->select((control ? *control : record).isWindow() != 0);
+  if (nextChange) nextChange->select(record.findKeyword(TK_SFLNXTCHG) != nullptr);
+  updating = 0;
+}
+
+void BasicsRecordPage::writeName() { showMarked(&name, !writeCheckedName(record, name.text())); }
+
+int BasicsRecordPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+  if (!name.hasFocus()) name.setText(record.name());
+  showStates();
+  return SummaryPage::refreshPage(id, data);
+}
+
+BasicsFilePage::BasicsFilePage(IWindow* parent, FileNode& file) : SummaryPage(pageid::fileBasics, parent, file, 0) {}
+
+PrinterFilePage::PrinterFilePage(IWindow* parent, FileNode& file)
+    : PropertyPage(pageid::printerFile, parent),
+      file(file),
+      lengthSpin(kwWidget::nextWindowId(), this, this),
+      widthSpin(kwWidget::nextWindowId(), this, this) {
+  label(kPageLengthLabel, 2, 2);
+  label(kPageWidthLabel, 2, 3);
+  lengthSpin.setRange(1, 255);
+  widthSpin.setRange(1, 378);
+  sizeSpin(lengthSpin, 3);
+  sizeSpin(widthSpin, 3);
+  addToCell(&lengthSpin, 4, 2);
+  addToCell(&widthSpin, 4, 3);
+  setColumnWidth(3, 10);
+  fillBeyond(4, 3);
+  relay.watch(&lengthSpin);
+  relay.watch(&widthSpin);
+  relay.onLeave = [this](IWindow* control, Leave) {
+    if (control == &lengthSpin && static_cast<unsigned long>(lengthSpin.value()) != this->file.printerPageLength())
+      this->file.setPrinterPageLength(static_cast<unsigned long>(lengthSpin.value()));
+    if (control == &widthSpin && static_cast<unsigned long>(widthSpin.value()) != this->file.printerPageWidth())
+      this->file.setPrinterPageWidth(static_cast<unsigned long>(widthSpin.value()));
+  };
+  refreshPage(kFullRefresh, nullptr);
+}
+
+int PrinterFilePage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificationData*) {
+  showOrMark(&lengthSpin, static_cast<long>(file.printerPageLength()));
+  showOrMark(&widthSpin, static_cast<long>(file.printerPageWidth()));
+  return 1;
+}

@@ -1,0 +1,487 @@
+// The node pages of the properties notebook and the groups of controls the
+// field pages share (position, length, usage), each writing what the user
+// entered into its node when a control is left, a spin ends or Enter is
+// pressed, and only once the value passed its checks.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "forms/formmodel/constants.h"
+#include "forms/formmodel/filenode.h"
+#include "forms/formmodel/indicatornodes.h"
+#include "forms/formmodel/keywordnode.h"
+#include "forms/formmodel/namedfield.h"
+#include "forms/formmodel/recordnode.h"
+#include "forms/sheetpages/kit/converters.h"
+#include "forms/sheetpages/props/sheet.h"
+#include "platform/classlib/gui/icontrols.h"
+
+// Message ids of the pages.
+namespace pagemsg {
+enum : unsigned long { emptyName = 24017, notInRange = 24025, atOrigin = 24027, emptyEditWord = 24201,
+                       colorExists = 24277, emptyText = 24958, oddHexDigits = 24956, notHexDigit = 24957 };
+}
+
+// A page that lists the node's keywords as the source writes them, for the
+// pages whose controls are built with the keyword pages.
+class SummaryPage : public PropertyPage {
+ public:
+  SummaryPage(unsigned long pageId, IWindow* parent, AnyNode& node, unsigned long titleId);
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  IString shownText() const { return lines.text(); }
+
+ private:
+  AnyNode& node;
+  IMultiLineEdit lines;
+};
+
+// Row and column of each display size (display files) or line and column
+// (printer files) of a field.
+class FieldPositionGroup : public IMultiCellCanvas {
+ public:
+  FieldPositionGroup(IWindow* parent, FieldNode& field);
+  ~FieldPositionGroup() override;
+  void refresh(MNotifier::ChangeId id);
+  void applyPosition();
+  void applyDisplaySize(unsigned short size);
+  // 24027 when both values are 1 (a display field may not start there).
+  static unsigned long originCheck(long row, long column) { return row == 1 && column == 1 ? static_cast<unsigned long>(pagemsg::atOrigin) : 0ul; }
+  // Printer files: a line and column, or a column after the previous field.
+  IRadioButton* absolute() { return absoluteButton.get(); }
+  IRadioButton* relative() { return relativeButton.get(); }
+  ISpinButton* rowOf(unsigned short size) { return size == primarySize ? primaryRow.get() : secondaryRow.get(); }
+  ISpinButton* columnOf(unsigned short size) { return size == primarySize ? primaryColumn.get() : secondaryColumn.get(); }
+
+ private:
+  unsigned long check(ISpinButton* control, ISpinButton* partner, bool isRow);
+  void left(IWindow* control, Leave why);
+  void edited(IWindow* control);
+  void showStored();
+  void mark(IWindow* control, unsigned long message);
+  unsigned short sizeOf(IWindow* control) const;
+  unsigned slnoShift();
+  FieldNode& field;
+  unsigned short primarySize = 0;
+  bool display = true;
+  std::vector<std::unique_ptr<IWindow>> labels;
+  std::unique_ptr<ISpinButton> primaryRow, primaryColumn, secondaryRow, secondaryColumn;
+  std::unique_ptr<IRadioButton> absoluteButton, relativeButton;
+  void placementChosen(IWindow* button);
+  ControlRelay relay;
+  int refreshing = 0;
+};
+
+// Length, decimal positions and the width of a continued entry field.
+class FieldLengthGroup : public IMultiCellCanvas {
+ public:
+  FieldLengthGroup(IWindow* parent, NamedField& field);
+  ~FieldLengthGroup() override;
+  void refresh();
+  void enableDecimals();
+  ISpinButton& length() { return lengthSpin; }
+  ISpinButton& decimals() { return decimalsSpin; }
+  ICheckBox* continued() { return continuedCheck.get(); }
+  ISpinButton* width() { return widthSpin.get(); }
+
+ private:
+  void apply(IWindow* control);
+  // Double-byte lengths (shifts J and E) and widths (J, E and G) are even:
+  // a step onto an odd value goes one further the same way.
+  void keepEvenLength(ISpinButton& spin, long& last);
+  NamedField& field;
+  std::vector<std::unique_ptr<IWindow>> labels;
+  ISpinButton lengthSpin, decimalsSpin;
+  long lastLength = 0, lastWidth = 0;
+  std::unique_ptr<ICheckBox> continuedCheck;
+  std::unique_ptr<ISpinButton> widthSpin;
+  ControlRelay relay;
+  int updating = 0;
+};
+
+// Usage of a named field: input, output, both, hidden, program, message.
+class FieldUsageButtons : public IMultiCellCanvas {
+ public:
+  FieldUsageButtons(IWindow* parent, FieldNode& field);
+  void refresh();
+  IRadioButton* button(char usage);
+
+ private:
+  FieldNode& field;
+  std::vector<std::pair<char, std::unique_ptr<IRadioButton>>> buttons;
+  ControlRelay relay;
+  int updating = 0;
+};
+
+// The data type of a named field; choosing a button writes the type and
+// its keyboard shift into the field.
+class FieldTypeButtons : public IMultiCellCanvas {
+ public:
+  struct Button {
+    unsigned long id;
+    unsigned type;
+    unsigned shiftTextId;  // 0: the blank shift
+  };
+  // Physical files offer every type with its own shift; the other files
+  // character, zoned, float and double-byte.
+  static const std::vector<Button>& buttonsFor(bool physical);
+  FieldTypeButtons(IWindow* parent, NamedField& field);
+  ~FieldTypeButtons() override;
+  // Selects the button of the field's type (and shift, for double-byte
+  // fields of physical files).
+  void selectFromField();
+  IRadioButton* button(unsigned long id);
+  // Called after the field took a new type.
+  std::function<void()> changed;
+
+ private:
+  unsigned long buttonOf(unsigned type, char shift) const;
+  NamedField& field;
+  bool physical;
+  std::vector<std::pair<Button, std::unique_ptr<IRadioButton>>> buttons;
+  ControlRelay relay;
+  int updating = 0;
+};
+
+class NamedFieldPage : public PropertyPage {
+ public:
+  NamedFieldPage(IWindow* parent, NamedField& field);
+  ~NamedFieldPage() override;
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  IEntryField& nameEntry() { return name; }
+  FieldLengthGroup& lengthGroup() { return *lengths; }
+  FieldPositionGroup& positionGroup() { return *positions; }
+  FieldUsageButtons& usageButtons() { return *usages; }
+  FieldTypeButtons& typeButtons() { return *types; }
+
+ private:
+  void writeName();
+  NamedField& field;
+  IEntryField name;
+  std::unique_ptr<FieldTypeButtons> types;
+  std::unique_ptr<FieldUsageButtons> usages;
+  std::unique_ptr<FieldLengthGroup> lengths;
+  std::unique_ptr<FieldPositionGroup> positions;
+};
+
+// A page that lists the node's keywords of one kind, one entry for each
+// keyword (with the keyword records that continue its values), and adds,
+// changes and deletes them, each as one undo step.
+class KeywordListPage : public PropertyPage {
+ public:
+  static constexpr unsigned long addId = 718, deleteId = 719, changeId = 720, indicatorsId = 790, listId = 791;
+  KeywordListPage(unsigned long pageId, IWindow* parent, AnyNode& node, tokens token);
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  IListBox& list() { return keywords; }
+  IPushButton& button(unsigned long id);
+  int command(unsigned long id);
+
+ protected:
+  // The list and the buttons from row `row` on.
+  void placeList(unsigned long row);
+  void fill();
+  ND_Keyword* selectedKeyword();
+  virtual IString entryText(ND_Keyword* keyword);
+  virtual bool continues(const ND_Keyword* head, const ND_Keyword* next) { return false; }
+  std::vector<ND_Keyword*> partsOf(ND_Keyword* head);
+  // 1 when the value shown may be written as a new keyword (add) or into
+  // the selected one (change); else 0, after saying why.
+  virtual int mayWrite(unsigned long id) = 0;
+  virtual void writeValue(ND_Keyword* keyword, int isNew) = 0;
+  AnyNode& node;
+  tokens token;
+  IListBox keywords;
+  IPushButton add, change, remove, indicators;
+  std::vector<ND_Keyword*> sequence;
+  int filling = 0;
+};
+
+// The COLOR keywords of a field: latched colour, list, add/change/delete.
+class ColorPage : public KeywordListPage {
+ public:
+  ColorPage(IWindow* parent, AnyNode& node);
+  void updateControlStates() override;
+  // The colour code of the latched button (1 BLU ... 7 WHT), 0 for none.
+  short latched() const;
+  void latch(short code);
+
+ private:
+  int mayWrite(unsigned long id) override;
+  void writeValue(ND_Keyword* keyword, int isNew) override;
+  ND_Keyword* existing(short code);
+  std::vector<std::pair<short, std::unique_ptr<IRadioButton>>> colors;
+};
+
+// Check boxes that edit display attributes as the model's attribute bits
+// (UL 0x0001, BL 0x0002, HI 0x0004, RI 0x0010, CS 0x0020, ND 0x0040,
+// PR 0x0080, PC 0x0100, SP 0x0200, MDT 0x0400, OID 0x0800).
+class AttributeCheckGroup : public IMultiCellCanvas {
+ public:
+  struct Box {
+    unsigned long id;
+    const char* name;
+    unsigned short bit;
+  };
+  // The field-only attributes: MDT, OID, PR, SP (783-786).
+  static const std::vector<Box>& fieldAttributes();
+  // The display attributes: BL, CS, HI, ND, PC, RI, UL (404-410).
+  static const std::vector<Box>& displayAttributes();
+  AttributeCheckGroup(IWindow* parent, const std::vector<Box>& boxes);
+  ~AttributeCheckGroup() override;
+  unsigned short value() const;
+  void setValue(unsigned short bits);
+  void clear() { setValue(0); }
+  int anySelected() const { return value() != 0; }
+  ICheckBox* box(unsigned short bit);
+  // Called whenever the user or the program changes the boxes.
+  std::function<void()> changed;
+
+ private:
+  std::vector<std::pair<unsigned short, std::unique_ptr<ICheckBox>>> boxes;
+  ControlRelay relay;
+  int updating = 0;
+};
+
+// The DSPATR keywords of a field of a display file: the list of keywords,
+// the attributes of the one selected, and add, change and delete.
+class DisplayAttributesPage : public KeywordListPage {
+ public:
+  DisplayAttributesPage(IWindow* parent, AnyNode& node, unsigned long pageId);
+  void updateControlStates() override;
+  unsigned short allAttributeBits();
+  unsigned short selectedAttributeBits();
+  // What the boxes say now.
+  unsigned short attributeBits();
+  AttributeCheckGroup& displayGroup() { return *display; }
+  AttributeCheckGroup* fieldGroup() { return field.get(); }
+
+ private:
+  void selected();
+  bool continues(const ND_Keyword* head, const ND_Keyword* next) override;
+  IString entryText(ND_Keyword* head) override;
+  unsigned short bitsOf(ND_Keyword* head);
+  int mayWrite(unsigned long id) override;
+  void writeValue(ND_Keyword* keyword, int isNew) override;
+  std::unique_ptr<AttributeCheckGroup> display, field;
+};
+
+// The appearance of a printer field: its keywords until the printer
+// attribute groups are built.
+class PrinterAttributesPage : public SummaryPage {
+ public:
+  PrinterAttributesPage(IWindow* parent, AnyNode& node) : SummaryPage(29, parent, node, 10336) {}
+};
+
+// Position and text of a text constant; the text typed is checked and
+// converted to its literal before it reaches the constant.
+class TextConstantPage : public PropertyPage {
+ public:
+  enum Literal { plain, hexadecimal, graphic };
+  TextConstantPage(IWindow* parent, TextConstantNode& constant);
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  IEntryField& textEntry() { return text; }
+  IRadioButton& literalButton(Literal kind) { return *kinds[kind]; }
+  FieldPositionGroup& positionGroup() { return *positions; }
+  // The literal of a text shown as `kind`, or 0 and the message id that
+  // refuses the text.
+  static unsigned long toLiteral(const IString& shown, Literal kind, IString& literal);
+  static IString toShown(const IString& literal, Literal& kind);
+
+ private:
+  void writeText();
+  TextConstantNode& constant;
+  IEntryField text;
+  std::unique_ptr<IRadioButton> kinds[3];
+  std::unique_ptr<FieldPositionGroup> positions;
+  IString written;
+};
+
+// Position of a constant given by a keyword or a message, and its keywords.
+class ConstantPage : public SummaryPage {
+ public:
+  ConstantPage(unsigned long pageId, IWindow* parent, FieldNode& constant);
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+
+ private:
+  std::unique_ptr<FieldPositionGroup> positions;
+};
+
+// Name of a record, checked before it is written; in a display file
+// whether it is a window (the window pages come and go with it), and for a
+// subfile its SFLNXTCHG keyword.
+class BasicsRecordPage : public SummaryPage {
+ public:
+  // `control`: the subfile control record of a subfile notebook, else null.
+  BasicsRecordPage(IWindow* parent, RecordNode& record, RecordNode* control = nullptr);
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  IEntryField& nameEntry() { return name; }
+  ICheckBox* windowBox() { return window.get(); }
+  ICheckBox* nextChangeBox() { return nextChange.get(); }
+
+ private:
+  void writeName();
+  void showStates();
+  RecordNode& record;
+  RecordNode* control;
+  IEntryField name;
+  std::unique_ptr<ICheckBox> window, nextChange;
+  int updating = 0;
+};
+
+// The file's kind and keywords; for printer files the page size.
+class BasicsFilePage : public SummaryPage {
+ public:
+  BasicsFilePage(IWindow* parent, FileNode& file);
+};
+
+class PrinterFilePage : public PropertyPage {
+ public:
+  PrinterFilePage(IWindow* parent, FileNode& file);
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  ISpinButton& pageLength() { return lengthSpin; }
+  ISpinButton& pageWidth() { return widthSpin; }
+
+ private:
+  FileNode& file;
+  ISpinButton lengthSpin, widthSpin;
+};
+
+// The option indicators of a node: up to nine conditions (lines) of up to
+// nine indicators, each an optional "N" and a two-digit number. Apply (681)
+// writes the grid into the node; Reset (682) brings back what the last
+// refresh or apply showed.
+class IndicatorsPage : public PropertyPage {
+ public:
+  static constexpr unsigned long applyId = 681, resetId = 682;
+  static constexpr unsigned grid = 9;
+  // `indicators` belongs to the caller's node object; null: none to edit.
+  IndicatorsPage(IWindow* parent, anynode* node, IndicatorNode* indicators);
+  ~IndicatorsPage() override;
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  int apply();
+  void reset();
+  IEntryField& negation(unsigned line, unsigned cell) { return *cells[line][cell].negate; }
+  IEntryField& number(unsigned line, unsigned cell) { return *cells[line][cell].number; }
+
+ private:
+  struct Cell {
+    std::unique_ptr<IEntryField> negate, number;
+    IString shownNegate, shownNumber;
+  };
+  void show();
+  anynode* node;
+  ConditionIndicatorNode* indicators;
+  Cell cells[grid][grid];
+  IPushButton applyButton, resetButton;
+};
+
+// The CA or CF keyword of one command key on a node: which of the two, its
+// response indicator and its text (quoted for the source, apostrophes
+// doubled).
+class CommandKeyGroup : public IMultiCellCanvas {
+ public:
+  CommandKeyGroup(IWindow* parent, AnyNode& node);
+  ~CommandKeyGroup() override;
+  // Shows key `index` (0 for CA01/CF01 ... 23).
+  void showKey(int index);
+  int key() const { return keyIndex; }
+  // The key's keyword: its CA keyword, else its CF keyword, else null.
+  ND_Keyword* keyKeyword();
+  // The node gets keyword `keep` of the key, and loses `drop`; returns it.
+  ND_Keyword* chooseKeyword(tokens keep, tokens drop);
+  void writeIndicator();
+  void writeText();
+  IRadioButton& attention() { return caButton; }
+  IRadioButton& function() { return cfButton; }
+  ISpinButton& indicator() { return indicatorSpin; }
+  ICheckBox& textAllowed() { return textCheck; }
+  IEntryField& text() { return textEntry; }
+
+ private:
+  AnyNode& node;
+  AnyNodeWithKeywords* owner;
+  std::vector<std::unique_ptr<IWindow>> labels;
+  IRadioButton caButton, cfButton;
+  ISpinButton indicatorSpin;
+  ICheckBox textCheck;
+  IEntryField textEntry;
+  std::unique_ptr<kwValueConverter> textConverter;
+  ControlRelay relay;
+  int keyIndex = 0;
+  int updating = 0;
+};
+
+// The 24 command keys of a record or file and the group that edits the
+// selected one.
+class CommandKeysPage : public PropertyPage {
+ public:
+  CommandKeysPage(IWindow* parent, AnyNode& node);
+  ~CommandKeysPage() override;
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  void selectKey(int index);
+  // A keyword of the node came (+1), went (-1) or changed (0).
+  void keywordChanged(ND_Keyword* keyword, int delta);
+  IListBox& keys() { return keyList; }
+  CommandKeyGroup& group() { return *commandKeyGroup; }
+  int caCount(int index) const { return caCounts[index]; }
+  int cfCount(int index) const { return cfCounts[index]; }
+  static int caKeywordIndex(const ND_Keyword* keyword);
+  static int cfKeywordIndex(const ND_Keyword* keyword);
+
+ private:
+  IString itemText(int index);
+  void fill();
+  AnyNode& node;
+  IListBox keyList;
+  std::unique_ptr<CommandKeyGroup> commandKeyGroup;
+  int currentKey = 0;
+  int caCounts[24] = {};
+  int cfCounts[24] = {};
+};
+
+// The spacing and skipping of a printer record placed after the one before
+// it: SKIPB, SPACEB, SPACEA and SKIPA, each present or not, with its lines.
+class RecordSpacingPage : public PropertyPage {
+ public:
+  RecordSpacingPage(IWindow* parent, RecordNode& record);
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  ICheckBox& present(unsigned token);
+  ISpinButton& lines(unsigned token);
+
+ private:
+  struct Row {
+    unsigned token;
+    std::unique_ptr<ICheckBox> box;
+    std::unique_ptr<ISpinButton> spin;
+  };
+  Row* rowOf(IWindow* control);
+  void show();
+  void write(Row& row);
+  RecordNode& record;
+  std::vector<Row> rows;
+  int updating = 0;
+};
+
+// Doubles the apostrophes inside a literal's text for the source and halves
+// them for display, so that a text with an apostrophe stays one literal.
+class kwApostropheConverter : public kwValueConverter {
+ public:
+  void toSource(IString& text) override;
+  void toDisplay(IString& text) override;
+  using kwValueConverter::toDisplay;
+  using kwValueConverter::toSource;
+};
+
+// "(" + prefix + text + ")" for the source, the text alone for display.
+class kwParenthesisConverter : public kwValueConverter {
+ public:
+  explicit kwParenthesisConverter(const IString& prefix);
+  void toSource(IString& text) override;
+  void toDisplay(IString& text) override;
+  using kwValueConverter::toDisplay;
+  using kwValueConverter::toSource;
+
+ private:
+  IString prefix;
+};

@@ -1,0 +1,509 @@
+#include "forms/sheetpages/props/pagesets.h"
+
+#include <new>
+
+#include "forms/formclient/fieldlayout/kwdtbl.h"
+#include "forms/formmodel/formmodel.h"
+#include "forms/formmodel/indicatornodes.h"
+#include "forms/formshell/formshell.h"
+#include "forms/formworkspace/formworkspace.h"
+#include "forms/sheetpages/props/pages.h"
+
+namespace {
+
+// Tab texts of the pages.
+constexpr unsigned long kGeneralTab = 10232, kAttributesTab = 10336, kColorsTab = 10364, kEditingTab = 10326,
+                        kReferenceTab = 10359, kDefinitionTab = 10360, kReferencedTab = 10361,
+                        kIndicatorsTab = 10298, kStylesTab = 10822, kMapValuesTab = 10952,
+                        kKeyFieldTab = 10128, kHeadingsTab = 10960, kValidityTab = 11429,
+                        kSubfileControlTab = 10273, kSubfileTab = 10280, kMessageSubfileTab = 10398,
+                        kWindowTab = 10250, kBorderTab = 10262, kTitleTab = 10268, kCommandKeysTab = 10985,
+                        kSpacingTab = 10306, kPrinterTab = 10234, kDatabaseFileTab = 10953,
+                        kDisplaySizesTab = 10928, kHelpTextTab = 10851, kHelpAreaTab = 10852,
+                        kKeywordTab = 10296;
+
+SheetNotebook* sheetOf(PropertiesNotebook* notebook) { return dynamic_cast<SheetNotebook*>(notebook); }
+
+// Conditioned: the node has an indicator record of condition indicators.
+bool conditioned(IndicatorNode* node) { return node && node->pnode() && node->indType() == 1; }
+
+// A printer record placed by spacing and skipping from the one before.
+bool isRelativePrinterRecord(RecordNode& record) {
+  if (!DDSModel::isPRTF()) return false;
+  for (void* f = QryFirst(static_cast<ND_Record*>(record), NT_FIELD); f; f = QryNxt(f))
+    if (FieldNode(static_cast<ND_Field*>(f)).relativeRow()) return true;
+  return false;
+}
+
+bool isPhysicalFieldTypeWithoutChecks(unsigned type) { return type == 10 || type == 11 || type == 14; }
+
+}  // namespace
+
+// ---- shared --------------------------------------------------------------------
+
+void SheetPages::insertAfter(unsigned long afterPageId, unsigned long pageId, unsigned long resourceId) {
+  if (SheetNotebook* book = sheetOf(owner()))
+    book->insertPageAfter(afterPageId, pageId, resourceId);
+  else
+    NotebookPages::insertPageAfter(afterPageId, pageId, resourceId);
+}
+
+void SheetPages::drop(unsigned long pageId) {
+  if (SheetNotebook* book = sheetOf(owner()))
+    book->removePage(pageId);
+  else
+    NotebookPages::removePage(pageId);
+}
+
+IndicatorNode* SheetPages::indicatorsOf(AnyNode& node) {
+  // The node object owns what it hands out; it is asked once per page.
+  if (auto* field = dynamic_cast<FieldNode*>(&node)) return field->indicators();
+  if (auto* keyword = dynamic_cast<KeywordNode*>(&node)) return keyword->indicators();
+  return nullptr;
+}
+
+PropertiesPage* SheetPages::commonPage(unsigned long pageId, AnyNode& node) {
+  // Pages whose controls come with the keyword pages show the node's
+  // keywords until then.
+  switch (pageId) {
+    case pageid::styles: return new SummaryPage(pageId, owner(), node, kStylesTab);
+    case pageid::optionIndicators: return new IndicatorsPage(owner(), node.pnode(), indicatorsOf(node));
+    default: return nullptr;
+  }
+}
+
+// ---- fields --------------------------------------------------------------------
+
+void FieldPagesBase::addLookPages() {
+  addPage(DDSModel::isDSPF() ? pageid::displayAttributes : pageid::printerAttributes, kAttributesTab);
+  addPage(pageid::colors, kColorsTab);
+  if (conditioned(fieldNode().indicators())) addPage(pageid::optionIndicators, kIndicatorsTab);
+}
+
+PropertiesPage* FieldPagesBase::fieldPage(unsigned long pageId) {
+  FieldNode& field = fieldNode();
+  switch (pageId) {
+    case pageid::displayAttributes: return new DisplayAttributesPage(owner(), field, pageId);
+    case pageid::printerAttributes: return new PrinterAttributesPage(owner(), field);
+    case pageid::colors: return new ColorPage(owner(), field);
+    case pageid::editing: return new SummaryPage(pageId, owner(), field, kEditingTab);
+    default: return commonPage(pageId, field);
+  }
+}
+
+ConstantFieldPages::ConstantFieldPages(ND_Field* field, PropertiesNotebook* notebook) : FieldPagesBase(notebook) {
+  FieldNode probe(field);
+  if (probe.fieldType() == 2)
+    node = std::make_unique<DateConstant>(field, this);
+  else
+    node = std::make_unique<ConstantField>(field, this);
+}
+
+ConstantFieldPages::~ConstantFieldPages() = default;
+
+void ConstantFieldPages::addPages() {
+  addPage(pageid::constant, kGeneralTab);
+  addLookPages();
+  if (node->supportsEditing()) insertSpecialPages(0);
+}
+
+PropertiesPage* ConstantFieldPages::page(unsigned long pageId) {
+  if (pageId == pageid::constant) return new ConstantPage(pageId, owner(), *node);
+  if (pageId == pageid::styles) return nullptr;
+  return fieldPage(pageId);
+}
+
+void ConstantFieldPages::insertSpecialPages(unsigned int) { insertAfter(pageid::colors, pageid::editing, kEditingTab); }
+void ConstantFieldPages::removeSpecialPages(unsigned int) { drop(pageid::editing); }
+
+MessageConstantPages::MessageConstantPages(ND_Field* field, PropertiesNotebook* notebook)
+    : FieldPagesBase(notebook), node(field, this) {}
+
+void MessageConstantPages::addPages() {
+  addPage(pageid::messageConstant, kGeneralTab);
+  addLookPages();
+  addPage(pageid::styles, kStylesTab);
+}
+
+PropertiesPage* MessageConstantPages::page(unsigned long pageId) {
+  if (pageId == pageid::messageConstant) return new ConstantPage(pageId, owner(), node);
+  if (pageId == pageid::editing) return nullptr;
+  return fieldPage(pageId);
+}
+
+TextConstantPages::TextConstantPages(ND_Field* field, PropertiesNotebook* notebook)
+    : FieldPagesBase(notebook), node(field, this) {}
+
+void TextConstantPages::addPages() {
+  addPage(pageid::textConstant, kGeneralTab);
+  addLookPages();
+}
+
+PropertiesPage* TextConstantPages::page(unsigned long pageId) {
+  if (pageId == pageid::textConstant) return new TextConstantPage(owner(), node);
+  if (pageId == pageid::editing || pageId == pageid::styles) return nullptr;
+  return fieldPage(pageId);
+}
+
+ReferenceFieldPages::ReferenceFieldPages(ND_Field* field, PropertiesNotebook* notebook) : FieldPagesBase(notebook) {
+  FieldNode probe(field);
+  source = probe.isSourceReferenceField();
+  if (source)
+    node = std::make_unique<FieldNode>(field, this);
+  else
+    node = std::make_unique<DBReferenceField>(field, this);
+}
+
+ReferenceFieldPages::~ReferenceFieldPages() = default;
+
+void ReferenceFieldPages::addPages() {
+  addPage(pageid::reference, kReferenceTab);
+  addPage(pageid::referenceDefinition, kDefinitionTab);
+  addPage(pageid::referencedField, kReferencedTab);
+  unsigned int flags = 0;
+  if (DDSModel::isPF()) {
+    addPage(pageid::databaseField, kHeadingsTab);
+    if (!isPhysicalFieldTypeWithoutChecks(kwdFieldType(static_cast<ND_Field*>(*node)))) flags |= special::validity;
+    if (node->isKeyed()) flags |= special::keyField;
+  } else {
+    addLookPages();
+    if (!source) addPage(pageid::styles, kStylesTab);
+    if (node->findKeyword(static_cast<tokens>(MapKwdID(DDSModel::filePtr(), TK_MAPVAL)))) flags |= special::mapValues;
+  }
+  if (node->supportsEditing()) flags |= special::editing;
+  if (flags) insertSpecialPages(flags);
+}
+
+PropertiesPage* ReferenceFieldPages::page(unsigned long pageId) {
+  switch (pageId) {
+    case pageid::reference:
+    case pageid::referenceDefinition:
+    case pageid::referencedField:
+    case pageid::mapValues:
+    case pageid::keyField:
+    case pageid::databaseField:
+    case pageid::validityChecking: return new SummaryPage(pageId, owner(), *node, 0);
+    default: return fieldPage(pageId);
+  }
+}
+
+void ReferenceFieldPages::insertSpecialPages(unsigned int flags) {
+  if (flags & special::keyField) insertAfter(pageid::reference, pageid::keyField, kKeyFieldTab);
+  if (flags & special::editing)
+    insertAfter(DDSModel::isPF() ? pageid::referencedField : pageid::colors, pageid::editing, kEditingTab);
+  if (flags & special::mapValues) insertAfter(pageid::referenceDefinition, pageid::mapValues, kMapValuesTab);
+  if (flags & special::validity) insertAfter(pageid::databaseField, pageid::validityChecking, kValidityTab);
+}
+
+void ReferenceFieldPages::removeSpecialPages(unsigned int flags) {
+  if (flags & special::keyField) drop(pageid::keyField);
+  if (flags & special::editing) drop(pageid::editing);
+  if (flags & special::mapValues) drop(pageid::mapValues);
+  if (flags & special::validity) drop(pageid::validityChecking);
+}
+
+NamedFieldPages::NamedFieldPages(ND_Field* field, PropertiesNotebook* notebook)
+    : FieldPagesBase(notebook), node(field, this) {}
+
+void NamedFieldPages::addPages() {
+  addPage(pageid::namedField, kGeneralTab);
+  unsigned int flags = 0;
+  if (DDSModel::isPF()) {
+    addPage(pageid::databaseField, kHeadingsTab);
+    if (!isPhysicalFieldTypeWithoutChecks(kwdFieldType(static_cast<ND_Field*>(node)))) flags |= special::validity;
+    if (node.isKeyed()) flags |= special::keyField;
+  } else {
+    addLookPages();
+  }
+  addPage(pageid::styles, kStylesTab);
+  if (node.supportsEditing()) flags |= special::editing;
+  if (flags) insertSpecialPages(flags);
+}
+
+PropertiesPage* NamedFieldPages::page(unsigned long pageId) {
+  switch (pageId) {
+    case pageid::namedField: return new NamedFieldPage(owner(), node);
+    case pageid::keyField:
+    case pageid::databaseField:
+    case pageid::validityChecking: return new SummaryPage(pageId, owner(), node, 0);
+    default: return fieldPage(pageId);
+  }
+}
+
+void NamedFieldPages::insertSpecialPages(unsigned int flags) {
+  if (flags & special::keyField) insertAfter(pageid::namedField, pageid::keyField, kKeyFieldTab);
+  if (flags & special::validity) insertAfter(pageid::databaseField, pageid::validityChecking, kValidityTab);
+  if (flags & special::editing)
+    insertAfter(DDSModel::isPF() ? pageid::databaseField : pageid::colors, pageid::editing, kEditingTab);
+}
+
+void NamedFieldPages::removeSpecialPages(unsigned int flags) {
+  if (flags & special::keyField) drop(pageid::keyField);
+  if (flags & special::validity) drop(pageid::validityChecking);
+  if (flags & special::editing) drop(pageid::editing);
+}
+
+template <unsigned long FormatPage>
+PropertiesPage* DatedFieldPages<FormatPage>::page(unsigned long pageId) {
+  if (pageId == FormatPage) return new SummaryPage(pageId, owner(), node, 0);
+  return NamedFieldPages::page(pageId);
+}
+template class DatedFieldPages<pageid::dateField>;
+template class DatedFieldPages<pageid::timeField>;
+template class DatedFieldPages<pageid::timestampField>;
+
+// ---- records ---------------------------------------------------------------------
+
+StdRecordPages::StdRecordPages(ND_Record* record, PropertiesNotebook* notebook)
+    : SheetPages(notebook, 10223), node(record, this) {}
+
+int StdRecordPages::styleKind() {
+  if (DDSModel::isDSPF()) return node.isWindowed() ? 1 : 0;
+  return isRelativePrinterRecord(node) ? 17 : 18;
+}
+
+void StdRecordPages::addPages() {
+  addPage(pageid::recordBasics, kGeneralTab);
+  if (DDSModel::isPRTF() && isRelativePrinterRecord(node)) addPage(pageid::recordSpacing, kSpacingTab);
+  if (DDSModel::isDSPF()) addPage(pageid::commandKeys, kCommandKeysTab);
+  addPage(pageid::styles, kStylesTab);
+  if (node.isWindow()) insertSpecialPages(special::window | special::windowFrame);
+}
+
+PropertiesPage* StdRecordPages::page(unsigned long pageId) {
+  switch (pageId) {
+    case pageid::recordBasics: return new BasicsRecordPage(owner(), node);
+    case pageid::commandKeys: return new CommandKeysPage(owner(), node);
+    case pageid::recordSpacing: return new RecordSpacingPage(owner(), node);
+    case pageid::window:
+    case pageid::windowBorder:
+    case pageid::windowTitle: return new SummaryPage(pageId, owner(), node, 0);
+    default: return commonPage(pageId, node);
+  }
+}
+
+void StdRecordPages::insertSpecialPages(unsigned int flags) {
+  if (flags & special::window)
+    insertAfter(hasPage(pageid::recordSpacing) ? pageid::recordSpacing : pageid::recordBasics, pageid::window,
+                kWindowTab);
+  if (flags & special::windowFrame) {
+    const RecordWindowInfo info = node.windowInfo();
+    (void)info;
+    insertAfter(pageid::window, pageid::windowTitle, kTitleTab);
+    node.undeleteKeywords(TK_WDWTITLE);
+    insertAfter(pageid::windowTitle, pageid::windowBorder, kBorderTab);
+    node.undeleteKeywords(TK_WDWBORDER);
+  }
+}
+
+void StdRecordPages::removeSpecialPages(unsigned int flags) {
+  if (flags & special::window) drop(pageid::window);
+  if (flags & special::windowFrame) {
+    drop(pageid::windowTitle);
+    node.deleteKeywords(TK_WDWTITLE);
+    drop(pageid::windowBorder);
+    node.deleteKeywords(TK_WDWBORDER);
+  }
+}
+
+void UserDefinedPages::addPages() { addPage(pageid::recordBasics, kGeneralTab); }
+
+PropertiesPage* UserDefinedPages::page(unsigned long pageId) {
+  return pageId == pageid::recordBasics ? new BasicsRecordPage(owner(), node) : nullptr;
+}
+
+SubfileRecPages::SubfileRecPages(ND_Record* record, PropertiesNotebook* notebook)
+    : SheetPages(notebook, 10223), given(record) {
+  const unsigned kind = record ? record->recType : 0;
+  if (kind == 1 || kind == 3) {
+    subfile = std::make_unique<RecordNode>(record, this);
+    control = std::make_unique<RecordNode>(subfile->relatedSFLCTL(), this);
+  } else {
+    control = std::make_unique<RecordNode>(record, this);
+    subfile = std::make_unique<RecordNode>(control->relatedSFL(), this);
+  }
+}
+
+void SubfileRecPages::addPages() {
+  addPage(pageid::recordBasics, kGeneralTab);
+  addPage(pageid::subfileControl, kSubfileControlTab);
+  addPage(pageid::subfile, kSubfileTab);
+  addPage(pageid::styles, kStylesTab);
+  unsigned int flags = given && given->recType == 3 ? 0u : static_cast<unsigned int>(special::commandKeys);
+  if (control->isWindowed()) flags |= special::window | special::windowFrame;
+  if (flags) insertSpecialPages(flags);
+}
+
+PropertiesPage* SubfileRecPages::page(unsigned long pageId) {
+  switch (pageId) {
+    case pageid::recordBasics: return new BasicsRecordPage(owner(), *subfile, control.get());
+    case pageid::subfileControl:
+    case pageid::subfile:
+    case pageid::commandKeys: return new CommandKeysPage(owner(), *control);
+    case pageid::window:
+    case pageid::windowBorder:
+    case pageid::windowTitle: return new SummaryPage(pageId, owner(), *control, 0);
+    case pageid::styles: return commonPage(pageId, *subfile);
+    default: return nullptr;
+  }
+}
+
+void SubfileRecPages::insertSpecialPages(unsigned int flags) {
+  if (flags & special::window)
+    insertAfter(hasPage(pageid::commandKeys) ? pageid::commandKeys : pageid::subfile, pageid::window, kWindowTab);
+  if (flags & special::windowFrame) {
+    insertAfter(pageid::window, pageid::windowTitle, kTitleTab);
+    insertAfter(pageid::windowTitle, pageid::windowBorder, kBorderTab);
+  }
+  if (flags & special::commandKeys) insertAfter(pageid::subfile, pageid::commandKeys, kCommandKeysTab);
+}
+
+void SubfileRecPages::removeSpecialPages(unsigned int flags) {
+  if (flags & special::window) drop(pageid::window);
+  if (flags & special::windowFrame) {
+    drop(pageid::windowTitle);
+    drop(pageid::windowBorder);
+  }
+  if (flags & special::commandKeys) drop(pageid::commandKeys);
+}
+
+void MsgSubfileRecPages::addPages() {
+  addPage(pageid::recordBasics, kGeneralTab);
+  addPage(pageid::messageSubfile, kMessageSubfileTab);
+  addPage(pageid::subfileControl, kSubfileControlTab);
+  addPage(pageid::subfile, kSubfileTab);
+  addPage(pageid::styles, kStylesTab);
+  if (control->isWindowed()) insertSpecialPages(special::window | special::windowFrame);
+}
+
+PropertiesPage* MsgSubfileRecPages::page(unsigned long pageId) {
+  if (pageId >= pageid::recordBasics && pageId <= pageid::windowTitle)
+    return new SummaryPage(pageId, owner(), *subfile, kMessageSubfileTab);
+  if (pageId == pageid::styles) return commonPage(pageId, *subfile);
+  return nullptr;
+}
+
+void MsgSubfileRecPages::insertSpecialPages(unsigned int flags) {
+  if (flags & special::window) insertAfter(pageid::subfile, pageid::window, kWindowTab);
+  if (flags & special::windowFrame) {
+    insertAfter(pageid::window, pageid::windowTitle, kTitleTab);
+    insertAfter(pageid::windowTitle, pageid::windowBorder, kBorderTab);
+  }
+}
+
+void MsgSubfileRecPages::removeSpecialPages(unsigned int flags) {
+  if (flags & special::window) drop(pageid::window);
+  if (flags & special::windowFrame) {
+    drop(pageid::windowTitle);
+    drop(pageid::windowBorder);
+  }
+}
+
+// ---- files ----------------------------------------------------------------------
+
+void DspfFilePages::addPages() {
+  addPage(pageid::fileBasics, kGeneralTab);
+  addPage(pageid::displaySizes, kDisplaySizesTab);
+  addPage(pageid::windowBorder, kBorderTab);
+  addPage(pageid::commandKeys, kCommandKeysTab);
+}
+
+PropertiesPage* DspfFilePages::page(unsigned long pageId) {
+  switch (pageId) {
+    case pageid::fileBasics: return new BasicsFilePage(owner(), node);
+    case pageid::commandKeys: return new CommandKeysPage(owner(), node);
+    case pageid::displaySizes:
+    case pageid::windowBorder: return new SummaryPage(pageId, owner(), node, 0);
+    default: return nullptr;
+  }
+}
+
+void PrtfFilePages::addPages() {
+  addPage(pageid::fileBasics, kGeneralTab);
+  addPage(pageid::printerFile, kPrinterTab);
+}
+
+PropertiesPage* PrtfFilePages::page(unsigned long pageId) {
+  switch (pageId) {
+    case pageid::fileBasics: return new BasicsFilePage(owner(), node);
+    case pageid::printerFile: return new PrinterFilePage(owner(), node);
+    default: return nullptr;
+  }
+}
+
+int PrtfFilePages::update(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+  if (id != 1027 && (id < 1070 || id > 1072)) return 0;
+  if (owner()) {
+    anynode* changed = data ? data->node : nullptr;
+    void* extra = data ? data->data : nullptr;
+    owner()->postEvent(id, IEventData(static_cast<const void*>(changed)), IEventData(static_cast<const void*>(extra)));
+  }
+  return 1;
+}
+
+void PfFilePages::addPages() {
+  addPage(pageid::fileBasics, kGeneralTab);
+  addPage(pageid::databaseFile, kDatabaseFileTab);
+}
+
+PropertiesPage* PfFilePages::page(unsigned long pageId) {
+  switch (pageId) {
+    case pageid::fileBasics: return new BasicsFilePage(owner(), node);
+    case pageid::databaseFile: return new SummaryPage(pageId, owner(), node, 0);
+    default: return nullptr;
+  }
+}
+
+// ---- help specifications, groups, keywords --------------------------------------
+
+HelpSpecPages::HelpSpecPages(ND_Help* help, PropertiesNotebook* notebook)
+    : SheetPages(notebook, 10226), node(help, this) {}
+
+int HelpSpecPages::styleKind() {
+  const int type = static_cast<int>(node.helpType());
+  return type <= 1 ? 11 : type == 2 ? 12 : 13;
+}
+
+void HelpSpecPages::addPages() {
+  addPage(pageid::helpText, kHelpTextTab);
+  addPage(pageid::helpArea, kHelpAreaTab);
+  addPage(pageid::styles, kStylesTab);
+}
+
+PropertiesPage* HelpSpecPages::page(unsigned long pageId) {
+  if (pageId == pageid::helpText || pageId == pageid::helpArea) return new SummaryPage(pageId, owner(), node, 0);
+  return pageId == pageid::styles ? commonPage(pageId, node) : nullptr;
+}
+
+StdGroupPages::StdGroupPages(ND_Group* group, PropertiesNotebook* notebook)
+    : SheetPages(notebook, 10225), node(group, this) {}
+
+int StdGroupPages::styleKind() { return DDSModel::isDSPF() ? 15 : 16; }
+
+void StdGroupPages::addPages() {
+  addPage(pageid::groupBasics, kGeneralTab);
+  addPage(pageid::styles, kStylesTab);
+}
+
+PropertiesPage* StdGroupPages::page(unsigned long pageId) {
+  if (pageId == pageid::groupBasics) return new SummaryPage(pageId, owner(), node, 0);
+  return pageId == pageid::styles ? commonPage(pageId, node) : nullptr;
+}
+
+KeywordNotebookTemplate::KeywordNotebookTemplate(ND_Keyword* keyword, PropertiesNotebook* notebook,
+                                                 unsigned long title)
+    : SheetPages(notebook, title), node(keyword, this) {}
+
+int KeywordNotebookTemplate::isConditioned() {
+  return conditioned(node.indicators()) ? 1 : 0;
+}
+
+void KeywordNotebookTemplate::addPages() {
+  addPage(pageid::keywordBasics, kKeywordTab);
+  if (isConditioned()) addPage(pageid::optionIndicators, kIndicatorsTab);
+}
+
+PropertiesPage* KeywordNotebookTemplate::page(unsigned long pageId) {
+  if (pageId == pageid::keywordBasics) return new SummaryPage(pageId, owner(), node, 0);
+  return pageId == pageid::optionIndicators ? commonPage(pageId, node) : nullptr;
+}

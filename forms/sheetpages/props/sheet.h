@@ -1,0 +1,170 @@
+// The properties window of the display-file designer: the one floating frame
+// that shows the notebook of the node with the focus, its notebook, the base
+// of every properties page, and the relays that turn control events into page
+// calls inside a catch-all (no exception leaves an event handler).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "base/toolbase.h"
+#include "forms/formclient/views/notebookpages.h"
+#include "forms/formclient/views/viewers.h"
+#include "platform/classlib/gui/iframe.h"
+#include "platform/classlib/gui/ihandler.h"
+#include "platform/classlib/gui/inotifier.h"
+
+// Page ids shared by the whole designer.
+namespace pageid {
+enum : unsigned long {
+  fileBasics = 1, printerFile = 2, recordBasics = 3, subfileControl = 4, subfile = 5, messageSubfile = 6,
+  window = 7, windowBorder = 8, windowTitle = 9, namedField = 10, displayAttributes = 11, colors = 12,
+  editing = 13, reference = 14, referenceDefinition = 15, referencedField = 16, constant = 17,
+  textConstant = 18, messageConstant = 19, keywordBasics = 21, groupBasics = 22, optionIndicators = 23,
+  styles = 25, helpText = 26, helpArea = 27, printerAttributes = 29, dateField = 30, timeField = 31,
+  timestampField = 32, mapValues = 33, keyField = 34, databaseField = 35, databaseFile = 36,
+  commandKeys = 37, validityChecking = 38, recordSpacing = 39, displaySizes = 900, none = 999999
+};
+}  // namespace pageid
+
+// Runs one step of an event handler; an exception ends it quietly with 0.
+int guarded(const std::function<int()>& step);
+
+// Why a control's value is to be written: the control lost the focus, a
+// spin ended, or a key that ends input (Enter) was pressed.
+enum class Leave { focusLoss, spinEnd, enterKey };
+
+// Attached to the controls of a page or group: focus loss, the end of a spin
+// (the mouse let go of a spin button) and Enter reach `onLeave`; select,
+// edit and command notifications that reach the owner go to the other three.
+class ControlRelay : public IHandler {
+ public:
+  std::function<void(IWindow* control, Leave why)> onLeave;
+  std::function<int(IWindow* control)> onSelect;
+  std::function<int(IWindow* control)> onEdit;
+  std::function<int(unsigned long command)> onCommand;
+  ~ControlRelay() override;
+  // Watches a control for focus loss, spin end and Enter.
+  void watch(IWindow* control);
+  // Takes the notifications and commands that reach the owner window.
+  void serveOwner(IWindow* owner);
+  bool dispatchHandlerEvent(IEvent& event) override;
+
+ private:
+  std::vector<IWindow*> watched;
+  IWindow* owner = nullptr;
+};
+
+// The base of every properties page: a multi-cell canvas whose window id is
+// the page id; model changes relayed by the page set reach `refreshPage`.
+class PropertyPage : public PropertiesPage {
+ public:
+  PropertyPage(unsigned long pageId, IWindow* parent);
+  ~PropertyPage() override;
+  virtual void connectFlyOverHelp() {}
+  // 1025: refresh everything; 1 when handled.
+  virtual int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) = 0;
+  virtual int canLeave() { return 1; }
+  virtual void updateControlStates() {}
+  virtual void settingsChanged();
+  virtual void enableFlyOverHelp(int on) { flyOverHelpOn = on; }
+  int isFlyOverHelpOn() const { return flyOverHelpOn; }
+  void nodeChanged(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  // The notebook that shows the page.
+  IWindow* parentNotebook() const { return parent(); }
+
+ protected:
+  // A label of a resource text at a cell of the page.
+  IStaticText* label(unsigned long textId, unsigned long column, unsigned long row);
+  // The space the page has beyond what its cells need goes right of the
+  // column and below the row given (the last ones used).
+  void fillBeyond(unsigned long column, unsigned long row);
+  ControlRelay relay;
+  std::vector<std::unique_ptr<IWindow>> owned;
+  int flyOverHelpOn = 1;
+};
+
+// The notebook of the properties window: tabs by page id, the page set of
+// the node shown, special pages that come and go.
+class SheetNotebook : public PropertiesNotebook {
+ public:
+  SheetNotebook(unsigned long id, IWindow* parent);
+  ~SheetNotebook() override;
+  // Shows the viewer's page set turned to `page` (0: the page on top before
+  // when the set has it, else the set's initial page); 0 when the viewer
+  // gives no page set.
+  int setPageSet(AnynodeViewer* viewer, unsigned long page);
+  NotebookPages* currentPageSet() const { return current.get(); }
+  void removeAllPages();
+  // The page windows: inserted behind a page (999999 none), removed by id.
+  void insertPageAfter(unsigned long afterPageId, unsigned long pageId, unsigned long resourceId);
+  void removePage(unsigned long pageId);
+  virtual void insertSpecialPages(unsigned int flags);
+  virtual void removeSpecialPages(unsigned int flags);
+  void turnToPage(unsigned long pageId);
+  // The page id on top (0 without pages) and the page window of an id.
+  unsigned long topPageId() const;
+  PropertyPage* pageOf(unsigned long pageId) const;
+  std::vector<unsigned long> tabIds() const { return ids; }
+  void refreshTopPage();
+  void fitTopPage();
+  // The least size that shows every page of the set whole.
+  ISize pagesSize() const;
+  void settingsChanged();
+
+ private:
+  void addTab(size_t at, unsigned long pageId, unsigned long resourceId);
+  std::unique_ptr<NotebookPages> current;
+  std::vector<unsigned long> ids;  // one per tab
+  std::vector<IWindow*> windows;   // one per tab, owned
+  int filling = 0;
+};
+
+// The designer's properties window; at most one per process.
+class PropertiesWindow : public IFrameWindow, public IObserver {
+ public:
+  PropertiesWindow(AnynodeViewer* viewer, unsigned long page);
+  ~PropertiesWindow() override;
+  static PropertiesWindow* propWindow();
+  static void showPage(unsigned int pageId);
+  int isActive() const { return active; }
+  void clearMessage();
+  void setInfoText(const IString& text, int highlight);
+  // The resource text of the message with "%1" to "%4" replaced.
+  void showMessage(unsigned long messageId, const IString& s1 = IString(), const IString& s2 = IString(),
+                   const IString& s3 = IString(), const IString& s4 = IString());
+  // A message of a check (0 clears), with the warning sound when asked.
+  void showValidationMessage(unsigned long messageId, int beep, const IString& s1 = IString());
+  SheetNotebook& notebook() { return book; }
+  IString infoText() const { return info.inactiveText(); }
+  anynode* shownRecord() const { return shown; }
+  IMerrowHelpWindow* helpWindow() const { return help.get(); }
+  IObserver& dispatchNotificationEvent(const INotificationEvent& event) override;
+
+ private:
+  void saveRectangle();
+  class Handlers;
+  std::unique_ptr<Handlers> handlers;
+  std::unique_ptr<IMerrowHelpWindow> help;
+  SheetNotebook book;
+  myInfoArea info;
+  anynode* shown = nullptr;
+  int active = 0;
+  static PropertiesWindow* instance;
+};
+
+// Creates and shows the window unless one exists.
+void openPropertiesWindow(AnynodeViewer* viewer, unsigned long page);
+// The open window's message line (nothing while none is open).
+void showPageMessage(unsigned long messageId, const IString& s1 = IString(), const IString& s2 = IString(),
+                     const IString& s3 = IString());
+void clearPageMessage();
+
+// The viewer of the node shown in the properties window (`sp_anv`), owned
+// by the entry that sets it.
+AnynodeViewer* currentPropertiesViewer();
+
+// Outcomes of the page-set choice for a keyword id.
+enum class KeywordPageSet { own, plain, commandKey, unknown };
+KeywordPageSet keywordPageSetOf(unsigned keywordId);

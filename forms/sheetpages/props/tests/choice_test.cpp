@@ -1,0 +1,158 @@
+// Which page set the notebook shows: by keyword id, and by node kind through
+// the viewers and the factories bound by name, with the pages each set lists
+// and the special pages its node calls for.
+// (The designs are the corpus of DDS_CORPUS; SHEETPAGES_DIR holds the
+// notebook library.)
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <typeinfo>
+
+#include "forms/sheetpages/props/tests/propsfixture.h"
+
+namespace {
+
+
+TEST(KeywordPageSets, ByKeywordId) {
+  struct Case {
+    unsigned id;
+    KeywordPageSet expected;
+  };
+  const Case cases[] = {
+      {0, KeywordPageSet::unknown},     {1, KeywordPageSet::plain},      {2, KeywordPageSet::own},
+      {13, KeywordPageSet::plain},      {14, KeywordPageSet::commandKey}, {18, KeywordPageSet::commandKey},
+      {61, KeywordPageSet::commandKey}, {62, KeywordPageSet::own},       {76, KeywordPageSet::unknown},
+      {77, KeywordPageSet::unknown},    {81, KeywordPageSet::plain},     {88, KeywordPageSet::unknown},
+      {91, KeywordPageSet::own},        {152, KeywordPageSet::plain},    {202, KeywordPageSet::unknown},
+      {204, KeywordPageSet::plain},     {227, KeywordPageSet::plain},    {228, KeywordPageSet::unknown},
+      {300, KeywordPageSet::unknown},   {377, KeywordPageSet::unknown},  {379, KeywordPageSet::own},
+      {413, KeywordPageSet::plain},     {414, KeywordPageSet::unknown},  {457, KeywordPageSet::plain},
+      {502, KeywordPageSet::unknown},   {517, KeywordPageSet::own},      {544, KeywordPageSet::own},
+      {562, KeywordPageSet::plain},     {563, KeywordPageSet::unknown},  {60000, KeywordPageSet::unknown},
+  };
+  for (const Case& c : cases) EXPECT_EQ(keywordPageSetOf(c.id), c.expected) << c.id;
+}
+
+class PageSetChoice : public PropsTest {
+ protected:
+  // The page set a viewer's node gets in a notebook of this library, its
+  // pages listed as the notebook shows them.
+  struct Shown {
+    std::string set;
+    Ids pages;
+    unsigned long title = 0;
+  };
+  Shown show(anynode* node) {
+    std::unique_ptr<AnynodeViewer> viewer(createViewer(node));
+    EXPECT_NE(viewer, nullptr);
+    Shown out;
+    if (!viewer || !notebook.setPageSet(viewer.get(), 0)) return out;
+    NotebookPages* set = notebook.currentPageSet();
+    out.set = typeid(*set).name();
+    out.pages = notebook.tabIds();
+    out.title = set->titleResourceId();
+    return out;
+  }
+  static std::string nameOf(const std::type_info& type) { return type.name(); }
+  ND_Keyword* firstKeyword(void* owner, tokens token) {
+    for (void* k = QryFirst(owner, NT_KEYWORD); k; k = QryNxt(k))
+      if (static_cast<ND_Keyword*>(k)->token == token) return static_cast<ND_Keyword*>(k);
+    return nullptr;
+  }
+  IFrameWindow frame{IString("props"), 0x2000};
+  SheetNotebook notebook{366, &frame};
+};
+
+TEST_F(PageSetChoice, DisplayFileNodesGetTheirKindsPageSets) {
+  loadCorpus("dspf/ORDLIN.dds", kDisplay);
+  ND_Field* lqty = field("LINSFL", "LQTY");
+  ND_Field* heading = nullptr;  // the first text constant of the control record
+  for (void* f = QryFirst(record("LINCTL"), NT_FIELD); f && !heading; f = QryNxt(f))
+    if (FieldNode(static_cast<ND_Field*>(f)).fieldType() == 0) heading = static_cast<ND_Field*>(f);
+  ASSERT_NE(heading, nullptr);
+  struct Case {
+    const char* what;
+    anynode* node;
+    std::string set;
+    Ids pages;
+    unsigned long title;
+  };
+  const Case cases[] = {
+      {"file", reinterpret_cast<anynode*>(file), nameOf(typeid(DspfFilePages)), {1, 900, 8, 37}, 10222},
+      // Built from the subfile or from its control record: the same pages.
+      {"subfile", reinterpret_cast<anynode*>(record("LINSFL")), nameOf(typeid(SubfileRecPages)), {3, 4, 5, 37, 25}, 10223},
+      {"control", reinterpret_cast<anynode*>(record("LINCTL")), nameOf(typeid(SubfileRecPages)), {3, 4, 5, 37, 25}, 10223},
+      // Conditioned by DSPATR's indicator? The field itself is not; it
+      // edits with an edit code, so the editing page follows the colours.
+      {"numeric field", reinterpret_cast<anynode*>(lqty), nameOf(typeid(NamedFieldPages)), {10, 11, 12, 13, 25}, 10224},
+      {"character field", reinterpret_cast<anynode*>(field("LINSFL", "LITEM")), nameOf(typeid(NamedFieldPages)), {10, 11, 12, 25}, 10224},
+      {"text constant", reinterpret_cast<anynode*>(heading), nameOf(typeid(TextConstantPages)), {18, 11, 12}, 10224},
+      {"command key", reinterpret_cast<anynode*>(firstKeyword(file, TK_CA03)), nameOf(typeid(CommandKeyKeywordPages)), {21}, 10227},
+      {"edited elsewhere", reinterpret_cast<anynode*>(firstKeyword(lqty, TK_DSPATR)), nameOf(typeid(UnknownKeywordPages)), {21, 23}, 10227},
+      {"plain keyword", reinterpret_cast<anynode*>(firstKeyword(record("LINCTL"), TK_OVERLAY)), nameOf(typeid(KeywordNotebookTemplate)), {21}, 10227},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NE(c.node, nullptr);
+    const Shown shown = show(c.node);
+    EXPECT_EQ(shown.set, c.set);
+    EXPECT_EQ(shown.pages, c.pages);
+    EXPECT_EQ(shown.title, c.title);
+  }
+}
+
+TEST_F(PageSetChoice, PrinterFilesGetThePrinterPages) {
+  loadCorpus("prtf/INVOICE.dds", kPrinter);
+  EXPECT_EQ(show(reinterpret_cast<anynode*>(file)).pages, (Ids{1, 2}));
+  // A printer field has the printer attributes page in place of page 11.
+  EXPECT_EQ(show(reinterpret_cast<anynode*>(field("INVADR", "BILNAM"))).pages, (Ids{10, 29, 12, 25}));
+}
+
+TEST_F(PageSetChoice, PhysicalFieldsGetKeyValidityAndHeadingPages) {
+  loadCorpus("pf/CUSTMAST.dds", kPhysical);
+  EXPECT_EQ(show(reinterpret_cast<anynode*>(file)).pages, (Ids{1, 36}));
+  // A keyed packed field: key page behind 10, validity checks behind the
+  // headings.
+  const Shown number = show(reinterpret_cast<anynode*>(field("CUSTREC", "CUSNO")));
+  EXPECT_EQ(number.set, nameOf(typeid(NamedFieldPages)));
+  EXPECT_EQ(number.pages, (Ids{10, 34, 35, 38, 25}));
+}
+
+TEST_F(PageSetChoice, AWindowRecordLosesAndRegainsItsWindowPagesAndKeywords) {
+  loadCorpus("dspf/NOTEWIN.dds", kDisplay);
+  ND_Record* windowed = nullptr;
+  for (void* r = QryFirst(file, NT_RECORD); r && !windowed; r = QryNxt(r))
+    if (RecordNode(static_cast<ND_Record*>(r)).isWindow() && !RecordNode(static_cast<ND_Record*>(r)).isSFLCTL())
+      windowed = static_cast<ND_Record*>(r);
+  ASSERT_NE(windowed, nullptr);
+  EXPECT_EQ(show(reinterpret_cast<anynode*>(windowed)).pages, (Ids{3, 7, 9, 8, 37, 25}));
+  notebook.removeSpecialPages(special::window | special::windowFrame);
+  EXPECT_EQ(notebook.tabIds(), (Ids{3, 37, 25}));
+  EXPECT_EQ(*notebook.currentPageSet()->pPageIDs(), (Ids{3, 37, 25}));
+  notebook.insertSpecialPages(special::window | special::windowFrame);
+  EXPECT_EQ(notebook.tabIds(), (Ids{3, 7, 9, 8, 37, 25}));
+}
+
+TEST_F(PageSetChoice, AKeywordEditedOnItsOwnersPageOpensTheOwnerAtThatPage) {
+  loadCorpus("dspf/ORDHDR.dds", kDisplay);
+  // A command key of the file is edited on the file's command keys page.
+  showWindow(reinterpret_cast<anynode*>(firstKeyword(file, TK_CA03)), 0);
+  pump();
+  ASSERT_NE(PropertiesWindow::propWindow(), nullptr);
+  EXPECT_EQ(window().shownRecord(), reinterpret_cast<anynode*>(file));
+  EXPECT_EQ(window().notebook().topPageId(), pageid::commandKeys);
+  EXPECT_EQ(typeid(*currentPropertiesViewer()), typeid(FileViewer));
+  // A keyword whose table entry names no page is shown itself.
+  ND_Keyword* color = firstKeyword(field("HEADER", "REQBY"), TK_COLOR);
+  ASSERT_NE(color, nullptr);
+  showWindow(reinterpret_cast<anynode*>(color), 1);
+  pump();
+  EXPECT_EQ(window().shownRecord(), reinterpret_cast<anynode*>(color));
+  EXPECT_EQ(window().notebook().tabIds(), (Ids{21, 23}));
+  // Nodes without a viewer leave none and change nothing.
+  showWindow(nullptr, 1);
+  EXPECT_EQ(currentPropertiesViewer(), nullptr);
+  EXPECT_EQ(window().shownRecord(), reinterpret_cast<anynode*>(color));
+}
+
+}  // namespace

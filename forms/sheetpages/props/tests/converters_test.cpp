@@ -1,0 +1,103 @@
+// A constant's text between the form a user types and the literal the source
+// holds, both ways: apostrophes, hexadecimal and double-byte literals with
+// their shift marks, and the texts that are refused before they reach the
+// model.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "forms/sheetpages/props/pages.h"
+
+namespace {
+
+using Literal = TextConstantPage::Literal;
+
+struct Case {
+  const char* what;
+  const char* shown;
+  Literal kind;
+  const char* literal;
+};
+
+// Each row goes to the source and comes back the same.
+const Case kRoundTrips[] = {
+    {"plain", "Customer", Literal::plain, "'Customer'"},
+    {"blanks inside and around stay", " Name :  ", Literal::plain, "' Name :  '"},
+    {"apostrophe doubled", "Customer's order", Literal::plain, "'Customer''s order'"},
+    {"two apostrophes in a row", "''", Literal::plain, "''''''"},
+    {"an ampersand is text", "&FIELD", Literal::plain, "'&FIELD'"},
+    {"hexadecimal upper-cased", "c1c2", Literal::hexadecimal, "X'C1C2'"},
+    {"double-byte between shift marks", "\x42\x41", Literal::graphic, "G'\x1e\x42\x41\x1f'"},
+    {"apostrophe inside double-byte text", "A'B", Literal::graphic, "G'\x1e" "A''B\x1f'"},
+};
+
+TEST(ConstantLiterals, TextToLiteralAndBack) {
+  for (const Case& c : kRoundTrips) {
+    SCOPED_TRACE(c.what);
+    IString literal;
+    ASSERT_EQ(TextConstantPage::toLiteral(IString(c.shown), c.kind, literal), 0u);
+    EXPECT_EQ(std::string(literal.c_str()), c.literal);
+    Literal kind = Literal::plain;
+    const IString back = TextConstantPage::toShown(literal, kind);
+    EXPECT_EQ(kind, c.kind);
+    std::string expected = c.shown;
+    if (c.kind == Literal::hexadecimal)
+      for (char& ch : expected) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    EXPECT_EQ(std::string(back.c_str()), expected);
+  }
+}
+
+TEST(ConstantLiterals, RefusedTextsNameTheirMessage) {
+  struct Refusal {
+    const char* shown;
+    Literal kind;
+    unsigned long message;
+  };
+  const Refusal refusals[] = {
+      {"", Literal::plain, pagemsg::emptyText},
+      {"   ", Literal::hexadecimal, pagemsg::emptyText},
+      {"C1C", Literal::hexadecimal, pagemsg::oddHexDigits},
+      {"C1G2", Literal::hexadecimal, pagemsg::notHexDigit},
+      {"  ", Literal::graphic, pagemsg::emptyText},
+  };
+  for (const Refusal& r : refusals) {
+    IString literal("unchanged");
+    EXPECT_EQ(TextConstantPage::toLiteral(IString(r.shown), r.kind, literal), r.message) << r.shown;
+    EXPECT_EQ(std::string(literal.c_str()), "unchanged") << r.shown;
+  }
+}
+
+// Keyword parameters built from chains: the quote and apostrophe pair, the
+// ampersand of a field name, the parenthesis of a sub-parameter.
+TEST(ParameterConverters, ChainsBothWays) {
+  struct Chain {
+    const char* what;
+    std::function<kwValueConverter*()> make;
+    const char* shown;
+    const char* source;
+  };
+  const Chain chains[] = {
+      {"quoted text with an apostrophe",
+       [] {
+         auto* c = new kwQuoteConverter(0);
+         c->append(new kwApostropheConverter);
+         return c;
+       },
+       "It's", "'It''s'"},
+      {"field name", [] { return new kwAmpersandConverter; }, "CSRFLD", "&CSRFLD"},
+      {"sub-parameter", [] { return new kwParenthesisConverter(IString(" *CHAR ")); }, "++++||++",
+       "(*CHAR ++++||++)"},
+      {"sub-parameter without prefix", [] { return new kwParenthesisConverter(IString()); }, "RED", "(RED)"},
+  };
+  for (const Chain& c : chains) {
+    SCOPED_TRACE(c.what);
+    std::unique_ptr<kwValueConverter> chain(c.make());
+    IString text(c.shown);
+    chain->toSource(text);
+    EXPECT_EQ(std::string(text.c_str()), c.source);
+    chain->toDisplay(text);
+    EXPECT_EQ(std::string(text.c_str()), c.shown);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+// A design of the corpus loaded as the designer loads one, with the
+// properties notebook library bound by name as the client binds it: the
+// entries that show the window and a page, and the six page-set factories.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "forms/formclient/tests/viewsfixture.h"
+#include "forms/sheetpages/props/pages.h"
+#include "forms/sheetpages/props/pagesets.h"
+#include "platform/win/library.h"
+
+constexpr uint8_t kDisplay = 0, kPrinter = 1, kPhysical = 4;
+using Ids = std::vector<unsigned long>;
+
+class PropsTest : public ViewsTest {
+ protected:
+  void SetUp() override {
+    ViewsTest::SetUp();
+    library = std::make_unique<plat::Library>("sheetpages.dll");
+    showWindow = library->proc<void (*)(anynode*, int)>("showPropertiesWindow");
+    showPage = library->proc<void (*)(unsigned)>("showNotebookPage");
+    // The views open the notebook through the client's binding.
+    ClientServices::showProperties = [this](anynode* node, int flag) { showWindow(node, flag); };
+  }
+  void TearDown() override {
+    closeWindow();
+    ViewsTest::TearDown();
+  }
+  // Closes the window and drops the shown viewer, which observes a node of
+  // the design and so goes before the design.
+  void closeWindow() {
+    if (PropertiesWindow* w = PropertiesWindow::propWindow()) {
+      w->close();
+      pump();
+      pump();
+    }
+    if (showWindow) showWindow(nullptr, 1);
+  }
+  PropertiesWindow& window() {
+    PropertiesWindow* w = PropertiesWindow::propWindow();
+    EXPECT_NE(w, nullptr);
+    return *w;
+  }
+  std::vector<unsigned long> tabs() { return window().notebook().tabIds(); }
+  template <class Page>
+  Page* page(unsigned long id) {
+    window().notebook().turnToPage(id);
+    pump();
+    return dynamic_cast<Page*>(window().notebook().pageOf(id));
+  }
+  // A control left the way a user leaves it: the focus goes elsewhere.
+  static void leave(IWindow& control) {
+    control.sendEvent(IMessageId::killFocus, IEventData(static_cast<unsigned short>(control.id()), 0), 0);
+  }
+  static void pressEnter(IWindow& control) { control.sendEvent(IMessageId::keyDown, IKeyboardEvent::newLine, 0); }
+
+  std::unique_ptr<plat::Library> library;
+  void (*showWindow)(anynode*, int) = nullptr;
+  void (*showPage)(unsigned) = nullptr;
+};

@@ -1,0 +1,632 @@
+// The properties window in the designer, headless: a field chosen on the
+// design page shows its pages; its length, position, name and colour are
+// changed on them as a user changes them (value typed, control left, Enter,
+// button pressed); the model and the regenerated source have the changes and
+// the source verifies again; refused values leave the model as it was; the
+// window follows the designer's focus and keeps its place.
+// (The designs are the corpus of DDS_CORPUS; SHEETPAGES_DIR holds the
+// notebook library.)
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "forms/formclient/client/room.h"
+#include "forms/formshell/settings.h"
+#include "forms/sheetpages/props/tests/propsfixture.h"
+#include "platform/classlib/gui/iframe.h"
+
+namespace {
+
+
+class PropertiesWindowTest : public PropsTest {
+ protected:
+  void TearDown() override {
+    closeWindow();
+    client.reset();
+    CommonView::setFrame(nullptr);
+    frame.reset();
+    PropsTest::TearDown();
+  }
+  void open(const std::string& corpus) {
+    loadCorpus(corpus, kDisplay);
+    frame = std::make_unique<IFrameWindow>(IString("Designer"), 0x1000);
+    frame->sizeTo(ISize(1100, 800));
+    CommonView::setFrame(frame.get());
+    client = std::make_unique<FrameClient>(frame.get());
+    frame->setClient(client.get());
+    frame->show();
+    pump();
+  }
+  // The design page of a new group of one record.
+  DesignArea& designOf(const char* recordName) {
+    GroupNode group(nullptr);
+    group.addRecord(record(recordName), 0);
+    pump();
+    Workbook& book = *client->rightUpper();
+    const long tab = book.tabOfGroup(group);
+    EXPECT_GE(tab, 0);
+    book.turnToPage(static_cast<unsigned long>(tab));
+    pump();
+    return book.designPage()->area();
+  }
+  // The user picks a field on the design page and asks for its properties.
+  void choose(DesignArea& area, int row, int col) {
+    ASSERT_EQ(area.selectAtPoint(row, col, 0), 1);
+    showProperties(static_cast<anynode*>(area.selection().current()->item), 0);
+    pump();
+  }
+  void keep(const std::string& name) {
+    pump();
+    picture(window(), name);
+  }
+  std::unique_ptr<IFrameWindow> frame;
+  std::unique_ptr<FrameClient> client;
+};
+
+TEST_F(PropertiesWindowTest, AFieldChosenOnTheDesignPageIsEditedOnItsPagesAndTheSourceVerifies) {
+  open("dspf/ORDHDR.dds");
+  DesignArea& area = designOf("HEADER");
+  choose(area, 12, 22);  // REQBY, 20A B, DSPATR(UL), COLOR(YLW) under 43
+  ND_Field* reqby = field("HEADER", "REQBY");
+  ASSERT_EQ(window().shownRecord(), reinterpret_cast<anynode*>(reqby));
+  EXPECT_EQ(tabs(), (Ids{10, 11, 12, 25}));
+  EXPECT_EQ(window().notebook().topPageId(), pageid::namedField);
+
+  auto* general = page<NamedFieldPage>(pageid::namedField);
+  ASSERT_NE(general, nullptr);
+  EXPECT_EQ(general->nameEntry().text().str(), "REQBY");
+  EXPECT_EQ(general->lengthGroup().length().value(), 20);
+  // A character field has no decimal positions to edit.
+  EXPECT_FALSE(general->lengthGroup().decimals().isEnabled());
+  keep("props-namedfield.png");
+
+  // Typing alone writes nothing; leaving the control writes the length.
+  ISpinButton& length = general->lengthGroup().length();
+  length.spinTo(24);
+  EXPECT_EQ(FieldNode(reqby).length(), 20u);
+  leave(length);
+  EXPECT_EQ(FieldNode(reqby).length(), 24u);
+  // Enter in the column writes the position.
+  ISpinButton* column = general->positionGroup().columnOf(0);
+  ASSERT_NE(column, nullptr);
+  column->spinTo(30);
+  pressEnter(*column);
+  EXPECT_EQ(FieldNode(reqby).column(0), 30u);
+  // The end of a spin (the mouse lets the arrow go) writes the row.
+  ISpinButton* row = general->positionGroup().rowOf(0);
+  row->spinTo(13);
+  EXPECT_EQ(FieldNode(reqby).row(0), 12u);
+  row->sendEvent(IMessageId::button1Up, 0, 0);
+  EXPECT_EQ(FieldNode(reqby).row(0), 13u);
+  row->spinTo(12);
+  row->sendEvent(IMessageId::button1Up, 0, 0);
+
+  // The colours page: the colour the field has already cannot be added
+  // again; the keyword can take another.
+  auto* colors = page<ColorPage>(pageid::colors);
+  ASSERT_NE(colors, nullptr);
+  ASSERT_EQ(colors->list().count(), 1u);
+  colors->list().select(0);
+  EXPECT_EQ(colors->latched(), 6);  // YLW
+  EXPECT_FALSE(colors->button(ColorPage::addId).isEnabled());
+  EXPECT_FALSE(colors->button(ColorPage::changeId).isEnabled());
+  colors->latch(2);  // RED, as a user's click latches it
+  pump();
+  EXPECT_TRUE(colors->button(ColorPage::addId).isEnabled());
+  ASSERT_TRUE(colors->button(ColorPage::changeId).isEnabled());
+  colors->button(ColorPage::changeId).click();
+  pump();
+  ASSERT_EQ(colors->list().count(), 1u);
+  EXPECT_EQ(colors->list().itemText(0).str(), " 43 COLOR(RED)");
+  keep("props-colors.png");
+
+  const std::string written = source();
+  EXPECT_NE(linesWith(written, "REQBY").find("24A  B 12 30"), std::string::npos) << written;
+  EXPECT_NE(written.find(" 43                                  COLOR(RED)"), std::string::npos) << written;
+  closeWindow();
+  client.reset();
+  loadText(written, kDisplay);  // verifies with no error
+  EXPECT_EQ(FieldNode(field("HEADER", "REQBY")).length(), 24u);
+}
+
+TEST_F(PropertiesWindowTest, RefusedValuesLeaveTheModelAsItWasAndSayWhy) {
+  open("dspf/ORDHDR.dds");
+  DesignArea& area = designOf("HEADER");
+  choose(area, 5, 22);  // CUSTNO
+  ND_Field* custno = field("HEADER", "CUSTNO");
+  auto* general = page<NamedFieldPage>(pageid::namedField);
+  ASSERT_NE(general, nullptr);
+
+  struct Name {
+    const char* typed;
+    bool refused;
+  };
+  const Name names[] = {{"1CUST", true}, {"CUSTNM", true}, {"", true}, {"custid", false}};
+  for (const Name& n : names) {
+    SCOPED_TRACE(n.typed);
+    general->nameEntry().setText(IString(n.typed));
+    // Typing only checks: the message comes at once, the model waits.
+    EXPECT_EQ(window().infoText().length() > 0, n.refused);
+    EXPECT_EQ(FieldNode(custno).name().str(), "CUSTNO");
+    leave(general->nameEntry());
+    if (n.refused) {
+      EXPECT_EQ(FieldNode(custno).name().str(), "CUSTNO");
+      EXPECT_GT(window().infoText().length(), 0u);
+    } else {
+      EXPECT_EQ(FieldNode(custno).name().str(), "CUSTID");
+      EXPECT_EQ(window().infoText().length(), 0u);
+    }
+  }
+
+  // Row 1, column 1 is refused; leaving the control brings the stored
+  // position back.
+  ISpinButton* row = general->positionGroup().rowOf(0);
+  ISpinButton* column = general->positionGroup().columnOf(0);
+  row->spinTo(1);
+  column->spinTo(1);
+  EXPECT_EQ(window().infoText().str(), RString(24027).str());
+  pressEnter(*column);
+  EXPECT_EQ(FieldNode(custno).row(0), 5u);
+  EXPECT_EQ(FieldNode(custno).column(0), 22u);
+  leave(*column);
+  EXPECT_EQ(row->value(), 5);
+  EXPECT_EQ(column->value(), 22);
+  EXPECT_EQ(window().infoText().length(), 0u);
+}
+
+TEST_F(PropertiesWindowTest, AConstantsTextIsConvertedToItsLiteralAndAnEmptyOneRefused) {
+  open("dspf/ORDHDR.dds");
+  DesignArea& area = designOf("HEADER");
+  choose(area, 4, 3);  // 'Order number . . .'
+  ASSERT_EQ(tabs(), (Ids{18, 11, 12}));
+  auto* text = page<TextConstantPage>(pageid::textConstant);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->textEntry().text().str(), "Order number . . .");
+
+  text->textEntry().setText(IString(""));
+  leave(text->textEntry());
+  EXPECT_NE(source().find(" 4  2'Order number . . .'"), std::string::npos);
+  EXPECT_GT(window().infoText().length(), 0u);
+
+  text->textEntry().setText(IString("Customer's order"));
+  leave(text->textEntry());
+  EXPECT_EQ(window().infoText().length(), 0u);
+  const std::string written = source();
+  EXPECT_NE(written.find("'Customer''s order'"), std::string::npos) << written;
+  closeWindow();
+  client.reset();
+  loadText(written, kDisplay);
+}
+
+TEST_F(PropertiesWindowTest, TheWindowFollowsTheFocusAndKeepsItsPlace) {
+  open("dspf/ORDHDR.dds");
+  showWindow(reinterpret_cast<anynode*>(field("HEADER", "CUSTNO")), 0);
+  pump();
+  ASSERT_NE(PropertiesWindow::propWindow(), nullptr);
+  // Moving from field to field keeps the page in front.
+  showPage(pageid::colors);
+  RecordViewer header(record("HEADER"));
+  FieldViewer whse(field("HEADER", "WHSE"));
+  CommonView::selectNotify(MNotifier::GotFocus, &whse);
+  pump();
+  EXPECT_EQ(window().shownRecord(), reinterpret_cast<anynode*>(field("HEADER", "WHSE")));
+  EXPECT_EQ(window().notebook().topPageId(), pageid::colors);
+  // The same record again: the pages stay as they are.
+  PropertyPage* before = window().notebook().pageOf(pageid::colors);
+  FieldViewer again(field("HEADER", "WHSE"));
+  CommonView::selectNotify(MNotifier::GotFocus, &again);
+  EXPECT_EQ(window().notebook().pageOf(pageid::colors), before);
+
+  CommonView::selectNotify(MNotifier::GotFocus, &header);
+  pump();
+  EXPECT_EQ(tabs(), (Ids{3, 37, 25}));
+  keep("props-record.png");
+  FileViewer wholeFile(file);
+  CommonView::selectNotify(MNotifier::GotFocus, &wholeFile);
+  pump();
+  EXPECT_EQ(tabs(), (Ids{1, 900, 8, 37}));
+  keep("props-file.png");
+
+  // The window has its help.
+  EXPECT_NE(window().helpWindow(), nullptr);
+  // Losing the focus closes the window and keeps its place for the next.
+  window().moveTo(IPoint(230, 140));
+  pump();
+  const IPoint where = window().position();
+  CommonView::selectNotify(MNotifier::LostFocus, nullptr);
+  pump();
+  pump();
+  EXPECT_EQ(PropertiesWindow::propWindow(), nullptr);
+  showWindow(reinterpret_cast<anynode*>(record("HEADER")), 0);
+  pump();
+  ASSERT_NE(PropertiesWindow::propWindow(), nullptr);
+  EXPECT_EQ(window().position().x(), where.x());
+  EXPECT_EQ(window().position().y(), where.y());
+  EXPECT_EQ(Settings::propertiesPositionSize().minX(), where.x());
+  // Only an open window follows an update.
+  closeWindow();
+  showWindow(reinterpret_cast<anynode*>(file), 1);
+  EXPECT_EQ(PropertiesWindow::propWindow(), nullptr);
+  EXPECT_NE(currentPropertiesViewer(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PropertiesWindowTest, AttributeBoxesStandForTheirBits) {
+  IFrameWindow holder(IString("boxes"), 0x2001);
+  AttributeCheckGroup field(&holder, AttributeCheckGroup::fieldAttributes());
+  AttributeCheckGroup display(&holder, AttributeCheckGroup::displayAttributes());
+  int changes = 0;
+  field.changed = [&] { ++changes; };
+  struct Case {
+    AttributeCheckGroup* group;
+    unsigned short set;
+    unsigned short value;
+    std::vector<const char*> checked;
+  };
+  const Case cases[] = {
+      {&field, 0x0C80, 0x0C80, {"MDT", "OID", "PR"}},  // SP stays clear
+      {&field, 0x0001, 0x0000, {}},                     // UL is no field attribute
+      {&display, 0x0116, 0x0116, {"BL", "HI", "PC", "RI"}},
+      {&display, 0x0041, 0x0041, {"ND", "UL"}},
+  };
+  for (const Case& c : cases) {
+    c.group->setValue(c.set);
+    EXPECT_EQ(c.group->value(), c.value) << c.set;
+    std::vector<const char*> checked;
+    for (const auto* table : {&AttributeCheckGroup::fieldAttributes(), &AttributeCheckGroup::displayAttributes()})
+      for (const auto& b : *table)
+        if (ICheckBox* box = c.group->box(b.bit); box && box->isSelected() && box->text().str() == b.name)
+          checked.push_back(b.name);
+    EXPECT_EQ(checked.size(), c.checked.size()) << c.set;
+  }
+  EXPECT_EQ(changes, 2);
+  field.clear();
+  EXPECT_FALSE(field.anySelected());
+}
+
+TEST_F(PropertiesWindowTest, DisplayAttributesAreListedChangedAndAddedAsKeywords) {
+  open("dspf/ORDLIN.dds");
+  showWindow(reinterpret_cast<anynode*>(field("LINSFL", "LQTY")), 0);  // 63 DSPATR(RI PC)
+  pump();
+  auto* attributes = page<DisplayAttributesPage>(pageid::displayAttributes);
+  ASSERT_NE(attributes, nullptr);
+  // The model keeps DSPATR(RI PC) as two records of one source line: one
+  // entry.
+  ASSERT_EQ(attributes->list().count(), 1u);
+  EXPECT_EQ(attributes->list().itemText(0).str(), " 63 DSPATR(RI PC)");
+  ASSERT_NE(attributes->fieldGroup(), nullptr);  // an input-capable field
+  attributes->list().select(0);
+  EXPECT_EQ(attributes->selectedAttributeBits(), 0x0110);
+  EXPECT_EQ(attributes->attributeBits(), 0x0110);
+  // Nothing new, nothing to change.
+  EXPECT_FALSE(attributes->button(DisplayAttributesPage::addId).isEnabled());
+  EXPECT_FALSE(attributes->button(DisplayAttributesPage::changeId).isEnabled());
+  attributes->displayGroup().box(0x0004)->click();  // HI
+  pump();
+  EXPECT_TRUE(attributes->button(DisplayAttributesPage::changeId).isEnabled());
+  attributes->button(DisplayAttributesPage::changeId).click();
+  pump();
+  EXPECT_NE(linesWith(source(), "DSPATR").find("DSPATR(HI RI PC)"), std::string::npos) << source();
+  // A second keyword behind the first, then the union of both.
+  attributes->list().deselectAll();
+  attributes->displayGroup().setValue(0x0001);  // UL
+  EXPECT_TRUE(attributes->button(DisplayAttributesPage::addId).isEnabled());
+  attributes->button(DisplayAttributesPage::addId).click();
+  pump();
+  EXPECT_EQ(attributes->list().count(), 2u);
+  EXPECT_EQ(attributes->allAttributeBits(), 0x0115);
+  keep("props-attributes.png");
+  // Deleted logically: Undo brings it back.
+  attributes->list().select(1);
+  ASSERT_EQ(attributes->list().selection(), 1u);
+  ASSERT_TRUE(attributes->button(DisplayAttributesPage::deleteId).isEnabled());
+  attributes->button(DisplayAttributesPage::deleteId).click();
+  pump();
+  EXPECT_EQ(attributes->list().count(), 1u);
+  const std::string written = source();
+  EXPECT_EQ(written.find("DSPATR(UL)"), std::string::npos);
+  closeWindow();
+  client.reset();
+  loadText(written, kDisplay);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PropertiesWindowTest, DecimalPositionsFitInTheLength) {
+  open("dspf/ORDHDR.dds");
+  ND_Field* discnt = field("HEADER", "DISCNT");  // 4Y 2
+  showWindow(reinterpret_cast<anynode*>(discnt), 0);
+  pump();
+  auto* general = page<NamedFieldPage>(pageid::namedField);
+  ASSERT_NE(general, nullptr);
+  FieldLengthGroup& lengths = general->lengthGroup();
+  ASSERT_EQ(lengths.decimals().value(), 2);
+  lengths.length().spinTo(1);
+  leave(lengths.length());
+  EXPECT_EQ(lengths.decimals().upper(), 1);
+  EXPECT_LE(FieldNode(discnt).decimals(), 1u);
+  lengths.length().spinTo(7);
+  leave(lengths.length());
+  lengths.decimals().spinTo(3);
+  leave(lengths.decimals());
+  EXPECT_EQ(FieldNode(discnt).length(), 7u);
+  EXPECT_EQ(FieldNode(discnt).decimals(), 3u);
+}
+
+TEST_F(PropertiesWindowTest, ATypeButtonRetypesTheFieldAndTheUsagesFollow) {
+  open("dspf/ORDHDR.dds");
+  showWindow(reinterpret_cast<anynode*>(field("HEADER", "SHPVIA")), 0);  // 4A B
+  pump();
+  auto* general = page<NamedFieldPage>(pageid::namedField);
+  ASSERT_NE(general, nullptr);
+  FieldTypeButtons& types = general->typeButtons();
+  ASSERT_NE(types.button(3070), nullptr);
+  EXPECT_TRUE(types.button(3070)->isSelected());
+  EXPECT_EQ(types.button(3137), nullptr);  // hexadecimal is for database files
+  EXPECT_TRUE(general->usageButtons().button('M')->isEnabled());
+  types.button(3071)->click();  // zoned
+  pump();
+  ND_Field* shpvia = field("HEADER", "SHPVIA");
+  EXPECT_EQ(FieldNode(shpvia).fieldType(), 9u);
+  EXPECT_TRUE(general->lengthGroup().decimals().isEnabled());
+  EXPECT_FALSE(general->usageButtons().button('M')->isEnabled());
+  const std::string written = source();
+  EXPECT_NE(linesWith(written, "SHPVIA").find("4Y 0B 11 22"), std::string::npos) << written;
+  closeWindow();
+  client.reset();
+  loadText(written, kDisplay);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PropertiesWindowTest, DoubleByteLengthsStayEven) {
+  loadText("     A                                      DSPSIZ(24 80 *DS3)\n"
+           "     A          R KANJI\n"
+           "     A            KNAME         10J  B  5 10\n",
+           kDisplay);
+  ND_Field* kname = field("KANJI", "KNAME");
+  ASSERT_NE(kname, nullptr);
+  ASSERT_EQ(FieldNode(kname).fieldType(), 19u);
+  showWindow(reinterpret_cast<anynode*>(kname), 0);
+  pump();
+  auto* general = page<NamedFieldPage>(pageid::namedField);
+  ASSERT_NE(general, nullptr);
+  ISpinButton& length = general->lengthGroup().length();
+  ASSERT_EQ(length.value(), 10);
+  struct Step {
+    long to;
+    long shown;
+  };
+  // Up from 10 skips 11; down from 12 skips 11; from 8 down 7 gives 6.
+  const Step steps[] = {{11, 12}, {11, 10}, {9, 8}, {7, 6}};
+  for (const Step& s : steps) {
+    length.spinTo(s.to);
+    EXPECT_EQ(length.value(), s.shown) << s.to;
+  }
+  leave(length);
+  EXPECT_EQ(FieldNode(kname).length(), 6u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PropertiesWindowTest, IndicatorsAreAppliedFromTheGridAndResetToWhatWasApplied) {
+  open("dspf/ORDLIN.dds");
+  ND_Keyword* dspatr = nullptr;
+  for (void* k = QryFirst(field("LINSFL", "LQTY"), NT_KEYWORD); k && !dspatr; k = QryNxt(k))
+    if (static_cast<ND_Keyword*>(k)->token == TK_DSPATR) dspatr = static_cast<ND_Keyword*>(k);
+  ASSERT_NE(dspatr, nullptr);
+  showWindow(reinterpret_cast<anynode*>(dspatr), 0);  // 63 DSPATR(RI PC)
+  pump();
+  ASSERT_EQ(tabs(), (Ids{21, 23}));
+  auto* grid = page<IndicatorsPage>(pageid::optionIndicators);
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->number(0, 0).text().str(), "63");
+  EXPECT_EQ(grid->negation(0, 0).text().str(), "");
+  // Not 63 and 64: typed, then applied with the button.
+  grid->negation(0, 0).setText(IString("N"));
+  grid->number(0, 1).setText(IString("64"));
+  grid->number(0, 2).setText(IString("7x"));  // no indicator: dropped
+  reinterpret_cast<IPushButton*>(grid->windowWithId(IndicatorsPage::applyId))->click();
+  pump();
+  EXPECT_EQ(grid->number(0, 2).text().str(), "");
+  EXPECT_NE(linesWith(source(), "DSPATR").find("N63 64"), std::string::npos) << linesWith(source(), "DSPATR");
+  // Reset brings back what was applied, not what was shown first.
+  grid->number(0, 1).setText(IString("99"));
+  reinterpret_cast<IPushButton*>(grid->windowWithId(IndicatorsPage::resetId))->click();
+  pump();
+  EXPECT_EQ(grid->number(0, 1).text().str(), "64");
+  keep("props-indicators.png");
+  const std::string written = source();
+  closeWindow();
+  client.reset();
+  loadText(written, kDisplay);
+}
+
+}  // namespace
+
+namespace {
+
+// The design going away takes the pages and the shown viewer with it, before
+// its records are freed.
+TEST_F(PropertiesWindowTest, UnloadingTheDesignEmptiesAndClosesTheWindow) {
+  open("dspf/ORDHDR.dds");
+  showWindow(reinterpret_cast<anynode*>(field("HEADER", "CUSTNO")), 0);
+  pump();
+  ASSERT_NE(PropertiesWindow::propWindow(), nullptr);
+  DDSModel::loadNotify(FileLoadNotifier::FileUnLoaded, nullptr);
+  EXPECT_EQ(currentPropertiesViewer(), nullptr);
+  EXPECT_TRUE(window().notebook().tabIds().empty());
+  pump();
+  pump();
+  EXPECT_EQ(PropertiesWindow::propWindow(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A printer field is placed by line and column or by a column after the
+// field before it; the line is only edited for the first.
+TEST_F(PropertiesWindowTest, APrinterFieldIsPlacedByLineOrAfterThePreviousField) {
+  loadCorpus("prtf/INVOICE.dds", kPrinter);
+  ND_Field* invdat = field("INVADR", "INVDAT");
+  ASSERT_NE(invdat, nullptr);
+  showWindow(reinterpret_cast<anynode*>(invdat), 0);
+  pump();
+  auto* general = page<NamedFieldPage>(pageid::namedField);
+  ASSERT_NE(general, nullptr);
+  FieldPositionGroup& position = general->positionGroup();
+  ASSERT_NE(position.absolute(), nullptr);
+  const bool wasRelative = FieldNode(invdat).position().relativeColumn() != 0;
+  EXPECT_EQ(position.relative()->isSelected(), wasRelative);
+  EXPECT_EQ(position.rowOf(0)->isEnabled(), !wasRelative);
+  ASSERT_TRUE(position.relative()->isEnabled());
+  (wasRelative ? position.absolute() : position.relative())->click();
+  pump();
+  EXPECT_EQ(FieldNode(invdat).position().relativeColumn() != 0, !wasRelative);
+  EXPECT_EQ(position.rowOf(0)->isEnabled(), wasRelative);
+  const std::string written = source();
+  closeWindow();
+  loadText(written, kPrinter);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PropertiesWindowTest, ACommandKeyIsChosenAsCaOrCfWithItsIndicatorAndQuotedText) {
+  open("dspf/ORDHDR.dds");  // CA03(03 'Exit') CA12(12 'Cancel') CF04(04 'Prompt')
+  showWindow(reinterpret_cast<anynode*>(file), 0);
+  pump();
+  auto* keys = page<CommandKeysPage>(pageid::commandKeys);
+  ASSERT_NE(keys, nullptr);
+  EXPECT_EQ(keys->caCount(2), 1);
+  EXPECT_EQ(keys->cfCount(3), 1);
+  EXPECT_EQ(keys->keys().itemText(2).str(), "F3  CA03(03 'Exit')");
+  keys->keys().select(4);  // F5: no keyword yet
+  pump();
+  CommandKeyGroup& group = keys->group();
+  EXPECT_EQ(group.key(), 4);
+  EXPECT_EQ(group.keyKeyword(), nullptr);
+  EXPECT_FALSE(group.indicator().isEnabled());
+  group.function().click();
+  pump();
+  ASSERT_NE(group.keyKeyword(), nullptr);
+  EXPECT_EQ(group.keyKeyword()->token, static_cast<unsigned>(TK_CF05));
+  group.indicator().spinTo(15);
+  leave(group.indicator());
+  group.textAllowed().click();
+  pump();
+  group.text().setText(IString("Print's"));
+  leave(group.text());
+  pump();
+  EXPECT_NE(linesWith(source(), "CF05").find("CF05(15 'Print''s')"), std::string::npos) << linesWith(source(), "CF05");
+  // CA in place of CF: the CF keyword goes, its indicator and text stay
+  // with the key, its key counts follow.
+  group.attention().click();
+  pump();
+  EXPECT_EQ(group.keyKeyword()->token, static_cast<unsigned>(TK_CA05));
+  EXPECT_NE(linesWith(source(), "CA05").find("CA05(15 'Print''s')"), std::string::npos) << linesWith(source(), "CA05");
+  EXPECT_EQ(keys->caCount(4), 1);
+  EXPECT_EQ(keys->cfCount(4), 0);
+  EXPECT_EQ(source().find("CF05"), std::string::npos);
+  keep("props-commandkeys.png");
+  const std::string written = source();
+  closeWindow();
+  client.reset();
+  loadText(written, kDisplay);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PropertiesWindowTest, TheWindowBoxMakesTheRecordAWindowAndBringsItsPages) {
+  open("dspf/ORDHDR.dds");
+  showWindow(reinterpret_cast<anynode*>(record("HEADER")), 0);
+  pump();
+  ASSERT_EQ(tabs(), (Ids{3, 37, 25}));
+  auto* basics = page<BasicsRecordPage>(pageid::recordBasics);
+  ASSERT_NE(basics, nullptr);
+  ASSERT_NE(basics->windowBox(), nullptr);
+  EXPECT_EQ(basics->nextChangeBox(), nullptr);  // no subfile
+  EXPECT_FALSE(basics->windowBox()->isSelected());
+  basics->windowBox()->click();
+  pump();
+  EXPECT_EQ(tabs(), (Ids{3, 7, 9, 8, 37, 25}));
+  EXPECT_TRUE(RecordNode(record("HEADER")).isWindow());
+  EXPECT_NE(source().find("WINDOW("), std::string::npos);
+  basics->windowBox()->click();
+  pump();
+  EXPECT_EQ(tabs(), (Ids{3, 37, 25}));
+  EXPECT_FALSE(RecordNode(record("HEADER")).isWindow());
+  const std::string written = source();
+  EXPECT_EQ(written.find("WINDOW("), std::string::npos);
+  closeWindow();
+  client.reset();
+  loadText(written, kDisplay);
+}
+
+TEST_F(PropertiesWindowTest, TheSubfileNextChangeBoxMakesOneKeywordAndTakesItAway) {
+  open("dspf/ORDSCRL.dds");
+  ND_Record* subfile = nullptr;
+  for (void* r = QryFirst(file, NT_RECORD); r && !subfile; r = QryNxt(r))
+    if (RecordNode(static_cast<ND_Record*>(r)).isSFL()) subfile = static_cast<ND_Record*>(r);
+  ASSERT_NE(subfile, nullptr);
+  showWindow(reinterpret_cast<anynode*>(subfile), 0);
+  pump();
+  auto* basics = page<BasicsRecordPage>(pageid::recordBasics);
+  ASSERT_NE(basics, nullptr);
+  ASSERT_NE(basics->nextChangeBox(), nullptr);
+  RecordNode node(subfile);
+  const bool had = node.findKeyword(TK_SFLNXTCHG) != nullptr;
+  basics->nextChangeBox()->click();
+  pump();
+  EXPECT_EQ(node.findKeyword(TK_SFLNXTCHG) != nullptr, !had);
+  basics->nextChangeBox()->click();
+  pump();
+  EXPECT_EQ(node.findKeyword(TK_SFLNXTCHG) != nullptr, had);
+  int count = 0;
+  for (void* k = QryFirst(subfile, NT_KEYWORD); k; k = QryNxt(k))
+    if (static_cast<ND_Keyword*>(k)->token == TK_SFLNXTCHG && !(static_cast<ND_Keyword*>(k)->nodeFlags & ND_DROPPED)) ++count;
+  EXPECT_EQ(count, had ? 1 : 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PropertiesWindowTest, APrinterRecordsSpacingIsEditedOnItsOwnPage) {
+  loadCorpus("prtf/INVOICE.dds", kPrinter);  // INVHDR: SKIPB(3) SPACEA(2)
+  showWindow(reinterpret_cast<anynode*>(record("INVHDR")), 0);
+  pump();
+  ASSERT_EQ(tabs(), (Ids{3, 39, 25}));
+  auto* spacing = page<RecordSpacingPage>(pageid::recordSpacing);
+  ASSERT_NE(spacing, nullptr);
+  EXPECT_TRUE(spacing->present(TK_PRTF_SKIPB).isSelected());
+  EXPECT_EQ(spacing->lines(TK_PRTF_SKIPB).value(), 3);
+  EXPECT_FALSE(spacing->present(TK_PRTF_SPACEB).isSelected());
+  EXPECT_FALSE(spacing->lines(TK_PRTF_SPACEB).isEnabled());
+  spacing->lines(TK_PRTF_SKIPB).spinTo(5);
+  pressEnter(spacing->lines(TK_PRTF_SKIPB));
+  spacing->present(TK_PRTF_SPACEA).click();  // SPACEA goes
+  pump();
+  EXPECT_NE(linesWith(source(), "R INVHDR").find("SKIPB(5)"), std::string::npos) << linesWith(source(), "INVHDR");
+  EXPECT_EQ(source().find("SPACEA(2)"), std::string::npos);  // only INVHDR had it
+  const std::string written = source();
+  closeWindow();
+  loadText(written, kPrinter);
+}
+
+}  // namespace

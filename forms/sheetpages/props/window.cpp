@@ -1,0 +1,431 @@
+#include <algorithm>
+#include <exception>
+
+#include "forms/formshell/basicdialog.h"
+#include "forms/formshell/formshell.h"
+#include "forms/formshell/notifier.h"
+#include "forms/formshell/settings.h"
+#include "forms/formshell/strings.h"
+#include "forms/sheetpages/kit/gui.h"
+#include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/props/sheet.h"
+#include "platform/classlib/gui/icontrols.h"
+
+namespace {
+
+constexpr unsigned long kWindowId = 375, kClientId = 10228, kNotebookId = 366;
+constexpr MNotifier::ChangeId kShowField = 1053, kFitTopPage = 1083, kRefreshTopPage = 1084;
+constexpr unsigned long kRefreshAll = 1025;
+
+IString resourceText(unsigned long id) {
+  if (!id) return IString();
+  try {
+    return RString(static_cast<unsigned>(id));
+  } catch (const IException&) {
+    return IString();
+  }
+}
+
+// A resource text without the marks of its mnemonic ("~").
+std::string plainText(const IString& text) {
+  std::string out;
+  for (const char c : std::string(text.c_str(), text.length()))
+    if (c != '~') out += c;
+  return out;
+}
+
+// "%1" to "%4" of a message text replaced by the inserts.
+IString substitute(IString text, const IString* inserts, int count) {
+  std::string out = text.c_str();
+  for (int i = 0; i < count; ++i) {
+    const std::string mark = "%" + std::to_string(i + 1);
+    for (size_t at = out.find(mark); at != std::string::npos; at = out.find(mark, at + inserts[i].length()))
+      out.replace(at, mark.size(), inserts[i].c_str());
+  }
+  return IString(out);
+}
+
+}  // namespace
+
+int guarded(const std::function<int()>& step) {
+  try {
+    return step();
+  } catch (...) {
+    return 0;
+  }
+}
+
+// ---- control relay -----------------------------------------------------------
+
+ControlRelay::~ControlRelay() {
+  for (IWindow* w : watched) stopHandlingEventsFor(w);
+  if (owner) stopHandlingEventsFor(owner);
+}
+
+void ControlRelay::watch(IWindow* control) {
+  if (!control) return;
+  watched.push_back(control);
+  handleEventsFor(control);
+}
+
+void ControlRelay::serveOwner(IWindow* window) {
+  owner = window;
+  handleEventsFor(window);
+}
+
+bool ControlRelay::dispatchHandlerEvent(IEvent& event) {
+  IWindow* window = event.window();
+  const unsigned long id = event.eventId();
+  const bool isWatched = std::find(watched.begin(), watched.end(), window) != watched.end();
+  if (isWatched && onLeave) {
+    if (id == IMessageId::killFocus) {
+      guarded([&] { onLeave(window, Leave::focusLoss); return 1; });
+      return false;
+    }
+    if (id == IMessageId::keyDown && event.parameter1().asUnsignedLong() == IKeyboardEvent::newLine) {
+      guarded([&] { onLeave(window, Leave::enterKey); return 1; });
+      return false;
+    }
+    if (id == IMessageId::button1Up && dynamic_cast<ISpinButton*>(window)) {
+      guarded([&] { onLeave(window, Leave::spinEnd); return 1; });
+      return false;
+    }
+  }
+  if (window != owner || id != IMessageId::command) return false;
+  IControlEvent control(event);
+  const unsigned short code = control.notificationCode();
+  IWindow* from = control.controlWindow();
+  // Check boxes and radio buttons tell of a click: a selection, as lists do.
+  const bool choice = dynamic_cast<ICheckBox*>(from) || dynamic_cast<IRadioButton*>(from) ||
+                      dynamic_cast<I3StateCheckBox*>(from);
+  if (code == IControlEvent::edit && onEdit) return guarded([&] { return onEdit(from); }) != 0;
+  if ((code == IControlEvent::select || code == IControlEvent::enter || (choice && code == IControlEvent::clicked)) &&
+      onSelect)
+    return guarded([&] { return onSelect(from); }) != 0;
+  if (code == IControlEvent::clicked && !choice && onCommand)
+    return guarded([&] { return onCommand(control.controlId()); }) != 0;
+  return false;
+}
+
+// ---- page base ---------------------------------------------------------------
+
+PropertyPage::PropertyPage(unsigned long pageId, IWindow* parent) : PropertiesPage(pageId, parent) {
+  relay.serveOwner(this);
+}
+
+PropertyPage::~PropertyPage() = default;
+
+void PropertyPage::settingsChanged() { enableFlyOverHelp(Settings::tooltipOptions() != 0 ? 1 : 0); }
+
+void PropertyPage::nodeChanged(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+  guarded([&] { return refreshPage(id, data); });
+}
+
+IStaticText* PropertyPage::label(unsigned long textId, unsigned long column, unsigned long row) {
+  auto* text = new IStaticText(kwWidget::nextWindowId(), this, this, IRectangle(), resourceText(textId));
+  text->setText(IString(plainText(text->text())));
+  owned.emplace_back(text);
+  addToCell(text, column, row);
+  return text;
+}
+
+void PropertyPage::fillBeyond(unsigned long column, unsigned long row) {
+  setColumnWidth(column + 1, 1, true);
+  setRowHeight(row + 1, 1, true);
+}
+
+// ---- notebook ----------------------------------------------------------------
+
+SheetNotebook::SheetNotebook(unsigned long id, IWindow* parent) : PropertiesNotebook(id, parent) {}
+
+SheetNotebook::~SheetNotebook() { removeAllPages(); }
+
+void SheetNotebook::removeAllPages() {
+  while (totalPages() > 0) INotebook::removePage(totalPages() - 1);
+  for (IWindow* w : windows) delete w;
+  windows.clear();
+  ids.clear();
+  current.reset();
+}
+
+void SheetNotebook::addTab(size_t at, unsigned long pageId, unsigned long resourceId) {
+  PropertiesPage* window = nullptr;
+  guarded([&] {
+    window = current->page(pageId);
+    return 1;
+  });
+  const INotebook::PageSettings tab{resourceText(resourceId), IString()};
+  insertPage(static_cast<unsigned long>(at), tab, window);
+  ids.insert(ids.begin() + static_cast<long>(at), pageId);
+  windows.insert(windows.begin() + static_cast<long>(at), window);
+}
+
+int SheetNotebook::setPageSet(AnynodeViewer* viewer, unsigned long page) {
+  const unsigned long before = topPageId();
+  removeAllPages();
+  if (!viewer) return 0;
+  NotebookPages* made = nullptr;
+  guarded([&] {
+    made = viewer->getNotebookPages(this);
+    return 1;
+  });
+  if (!made) return 0;
+  current.reset(made);
+  filling = 1;
+  guarded([&] {
+    current->addPages();
+    return 1;
+  });
+  filling = 0;
+  const auto pageIds = *current->pPageIDs();
+  const auto texts = *current->pResourceIDs();
+  for (size_t i = 0; i < pageIds.size(); ++i)
+    if (pageIds[i] != pageid::none) addTab(ids.size(), pageIds[i], texts[i]);
+  const unsigned long wanted = page ? page : before;
+  if (std::find(ids.begin(), ids.end(), wanted) != ids.end())
+    turnToPage(wanted);
+  else
+    turnToPage(current->initialDisplayPage());
+  if (current->titleResourceId() && parent()) parent()->setText(resourceText(current->titleResourceId()));
+  return 1;
+}
+
+void SheetNotebook::insertPageAfter(unsigned long afterPageId, unsigned long pageId, unsigned long resourceId) {
+  if (pageId == pageid::none || !current) return;
+  const int position = current->insertPageAfter(afterPageId, pageId, resourceId);
+  // While the set fills its lists the tabs are made afterwards, from the lists.
+  if (position <= 0 || filling) return;
+  auto after = std::find(ids.begin(), ids.end(), afterPageId);
+  addTab(after == ids.end() ? ids.size() : static_cast<size_t>(after - ids.begin()) + 1, pageId, resourceId);
+}
+
+void SheetNotebook::removePage(unsigned long pageId) {
+  if (!current || current->removePage(pageId) <= 0) return;
+  auto at = std::find(ids.begin(), ids.end(), pageId);
+  if (at == ids.end()) return;
+  const size_t i = static_cast<size_t>(at - ids.begin());
+  INotebook::removePage(static_cast<unsigned long>(i));
+  delete windows[i];
+  windows.erase(windows.begin() + static_cast<long>(i));
+  ids.erase(at);
+}
+
+void SheetNotebook::insertSpecialPages(unsigned int flags) {
+  if (current) current->insertSpecialPages(flags);
+}
+
+void SheetNotebook::removeSpecialPages(unsigned int flags) {
+  if (current) current->removeSpecialPages(flags);
+}
+
+void SheetNotebook::turnToPage(unsigned long pageId) {
+  auto at = std::find(ids.begin(), ids.end(), pageId);
+  if (at != ids.end()) INotebook::turnToPage(static_cast<unsigned long>(at - ids.begin()));
+}
+
+unsigned long SheetNotebook::topPageId() const {
+  if (ids.empty() || totalPages() == 0) return 0;
+  const unsigned long top = topPage();
+  return top < ids.size() ? ids[top] : 0;
+}
+
+PropertyPage* SheetNotebook::pageOf(unsigned long pageId) const {
+  auto at = std::find(ids.begin(), ids.end(), pageId);
+  return at == ids.end() ? nullptr : dynamic_cast<PropertyPage*>(windows[static_cast<size_t>(at - ids.begin())]);
+}
+
+void SheetNotebook::refreshTopPage() {
+  if (PropertyPage* top = pageOf(topPageId())) top->nodeChanged(kRefreshAll, nullptr);
+}
+
+void SheetNotebook::fitTopPage() {
+  PropertyPage* top = pageOf(topPageId());
+  if (!top) return;
+  const ISize need = top->minimumSize(), have = size();
+  if (need.width() > have.width() || need.height() > have.height())
+    sizeTo(ISize(std::max(need.width(), have.width()), std::max(need.height(), have.height())));
+}
+
+ISize SheetNotebook::pagesSize() const {
+  long width = 0, height = 0;
+  for (IWindow* w : windows)
+    if (w) {
+      width = std::max(width, w->minimumSize().width());
+      height = std::max(height, w->minimumSize().height());
+    }
+  return ISize(width, height);
+}
+
+void SheetNotebook::settingsChanged() {
+  if (!current) return;
+  if (PropertyPage* top = pageOf(topPageId())) guarded([&] { top->settingsChanged(); return 1; });
+}
+
+// ---- the window --------------------------------------------------------------
+
+PropertiesWindow* PropertiesWindow::instance = nullptr;
+
+// The window's handler parts: closing by the user, activation, the posted
+// user messages.
+class PropertiesWindow::Handlers : public IHandler {
+ public:
+  explicit Handlers(PropertiesWindow& w) : window(w) { handleEventsFor(&w); }
+  ~Handlers() override { stopHandlingEventsFor(&window); }
+  bool dispatchHandlerEvent(IEvent& event) override {
+    const unsigned long id = event.eventId();
+    if (id == IMessageId::close) {
+      guarded([&] {
+        window.saveRectangle();
+        window.book.removeAllPages();
+        return 1;
+      });
+      return false;  // the default processing closes the frame
+    }
+    if (id == IMessageId::activate) {
+      window.active = event.parameter1().asUnsignedLong() ? 1 : 0;
+      return false;
+    }
+    if (id == kShowField) {
+      auto* field = static_cast<ND_Field*>(event.parameter1().asPointer());
+      if (!field) return false;
+      guarded([&] {
+        FieldViewer viewer(field);
+        window.book.setPageSet(&viewer, 0);
+        return 1;
+      });
+      return true;
+    }
+    if (id == kFitTopPage) return guarded([&] { window.book.fitTopPage(); return 1; }) != 0;
+    if (id == kRefreshTopPage) return guarded([&] { window.book.refreshTopPage(); return 1; }) != 0;
+    return false;
+  }
+
+ private:
+  PropertiesWindow& window;
+};
+
+PropertiesWindow::PropertiesWindow(AnynodeViewer* viewer, unsigned long page)
+    : IFrameWindow(kWindowId, nullptr, CommonView::frame(), IRectangle(100, 100, 520, 560),
+                   titleBar | systemMenu | sizingBorder | border),
+      book(kNotebookId, this),
+      info(this, 0) {
+  if (viewer && viewer->anyNodePtr()) shown = viewer->anyNodePtr()->pnode();
+  instance = this;
+  handlers = std::make_unique<Handlers>(*this);
+  CommonView::observeSelectNotificationsWith(*this);
+  setAutoDeleteObject(true);
+  setClient(&book);
+  addExtension(&info, belowClient);
+  pngGui::setMessageSink([](unsigned int code, const std::vector<IString>& inserts) {
+    if (!instance) return;
+    if (!code) {
+      instance->clearMessage();
+      return;
+    }
+    IString s[4];
+    for (size_t i = 0; i < inserts.size() && i < 4; ++i) s[i] = inserts[i];
+    instance->showMessage(code, s[0], s[1], s[2], s[3]);
+  });
+  book.setPageSet(viewer, page);
+  // The help of the pages: help table 1 of the designer's resources and the
+  // help file of the properties window (a file not found adds nothing).
+  try {
+    help = std::make_unique<IMerrowHelpWindow>(IResourceId(1, designerResources()), this);
+  } catch (const IException&) {
+    help = std::make_unique<IMerrowHelpWindow>(this);
+  }
+  help->addLibraries("ZOLDHLP.IDM");
+  // Room for the tabs, the frame and the information line around the pages.
+  const ISize need = book.pagesSize();
+  sizeTo(ISize(std::max(size().width(), need.width() + 30), std::max(size().height(), need.height() + 90)));
+}
+
+PropertiesWindow::~PropertiesWindow() {
+  pngGui::setMessageSink(nullptr);
+  help.reset();
+  handlers.reset();
+  CommonView::stopObservingSelectNotificationsWith(*this);
+  instance = nullptr;
+  book.removeAllPages();
+  removeExtension(&info);
+  setClient(nullptr);
+  if (IWindow* frame = CommonView::frame()) frame->setFocus();
+}
+
+PropertiesWindow* PropertiesWindow::propWindow() { return instance; }
+
+void PropertiesWindow::showPage(unsigned int pageId) {
+  if (instance) instance->book.turnToPage(pageId);
+}
+
+void PropertiesWindow::clearMessage() {
+  info.setInactiveText(IString());
+  info.setForegroundColor(IColor(IColor::black));
+}
+
+void PropertiesWindow::setInfoText(const IString& text, int highlight) {
+  info.setInactiveText(text);
+  if (highlight) info.setForegroundColor(IColor(IColor::red));
+}
+
+void PropertiesWindow::showMessage(unsigned long messageId, const IString& s1, const IString& s2,
+                                   const IString& s3, const IString& s4) {
+  const IString inserts[4] = {s1, s2, s3, s4};
+  IString text = resourceText(messageId);
+  if (!text.length()) text = CommonView::MessageIdTextFromId(messageId);
+  setInfoText(substitute(text, inserts, 4), 1);
+}
+
+void PropertiesWindow::showValidationMessage(unsigned long messageId, int beep, const IString& s1) {
+  if (!messageId) {
+    clearMessage();
+    return;
+  }
+  showMessage(messageId, s1);
+  if (beep) makeSound(Sounds(0));
+}
+
+void PropertiesWindow::saveRectangle() {
+  Settings::setPropertiesPositionSize(IRectangle(position(), size()));
+}
+
+IObserver& PropertiesWindow::dispatchNotificationEvent(const INotificationEvent& event) {
+  guarded([&] {
+    const INotificationId id = event.notificationId();
+    if (id == MNotifier::GotFocus || id == MNotifier::PriorityGotFocus) {
+      auto* viewer = reinterpret_cast<AnynodeViewer*>(event.eventData());
+      anynode* record = viewer && viewer->anyNodePtr() ? viewer->anyNodePtr()->pnode() : nullptr;
+      if (viewer && record != shown) {
+        book.setPageSet(viewer, 0);
+        shown = record;
+      }
+    } else if (id == MNotifier::LostFocus || id == MNotifier::ObjectDeleted) {
+      saveRectangle();
+      book.removeAllPages();
+      shown = nullptr;
+      close();
+    } else if (id == MNotifier::SettingsChanged) {
+      book.settingsChanged();
+    }
+    return 1;
+  });
+  return *this;
+}
+
+void openPropertiesWindow(AnynodeViewer* viewer, unsigned long page) {
+  if (PropertiesWindow::propWindow()) return;
+  auto* window = new PropertiesWindow(viewer, page);
+  const IRectangle saved = Settings::propertiesPositionSize();
+  // Placed by the same client geometry that was saved (a frame's move would
+  // shift it by the frame's border each time); the saved size is not used.
+  window->moveSizeTo(IRectangle(IPoint(saved.minX(), saved.minY()), window->size()));
+  window->show();
+}
+
+void showPageMessage(unsigned long messageId, const IString& s1, const IString& s2, const IString& s3) {
+  if (PropertiesWindow* w = PropertiesWindow::propWindow()) w->showMessage(messageId, s1, s2, s3);
+}
+
+void clearPageMessage() {
+  if (PropertiesWindow* w = PropertiesWindow::propWindow()) w->clearMessage();
+}
