@@ -58,7 +58,6 @@ int decompose_multiplier(uint8_t* shifts, uint8_t* signs, uint32_t c);
 // quadruples, then handed to local shrinking and the register allocators;
 // 0, or 1 when one of them fails or memory runs out.
 int generate_Q_lvar_tbl(methodinformation* minfo);
-int do_shrinking_and_sorting_lvar_tbl(methodinformation* minfo);
 // The loops' and tiles' register tables of the register allocator.
 struct lvar_entry;
 int loop_localreg_alloc(methodinformation* minfo);

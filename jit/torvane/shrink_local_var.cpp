@@ -8,8 +8,11 @@
 #include "jit/torvane/jit_listing.h"
 #include "jit/torvane/jit_options.h"
 #include "jit/torvane/quadruple_driver.h"
+#include "jit/torvane/stack_regs.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace torvane {
 namespace {
@@ -75,8 +78,11 @@ const uint64_t* alias_lvar_words(const methodinformation* minfo) {
   return minfo->nlocals_before_shrink <= 64 ? &minfo->alias_lvar_set.bits : minfo->alias_lvar_set.words;
 }
 
-void rewrite_quadruple_for_alias_shrinking(methodinformation* minfo, const int32_t* table, const uint64_t* alias) {
-  jit_method_debug_printf(minfo, "Entering rewrite_quadruple_for_alias_shrinking\n");
+namespace {
+
+// Every local unit renumbered by the table; with an alias set, a one-slot
+// unit on an aliased slot takes the second word of the value below it.
+void rewriteLocals(methodinformation* minfo, const int32_t* table, const uint64_t* alias) {
   const int nargs = minfo->mb_back_chain->args_size;
   forEachUnit(minfo, [&](codeattribute* c, unit& u) {
     const uint16_t mc = unitClass(u);
@@ -88,13 +94,142 @@ void rewrite_quadruple_for_alias_shrinking(methodinformation* minfo, const int32
       return true;
     }
     JIT_CHECK(table[f] != -1);
-    if (f > nargs && localBit(alias, f) && !twoSlots(u))
+    if (alias && f > nargs && localBit(alias, f) && !twoSlots(u))
       u.data = uint16_t(table[f - 1] + 1);
     else
       u.data = uint16_t(table[f]);
     return false;
   });
+}
+
+bool firstWord(const lvar_entry& e) { return (e.attrib & (LREG_LONG1_TYPE | LREG_DOUBLE1_TYPE)) != 0; }
+
+void dumpFinalTable(methodinformation* minfo, const int32_t* table, int n, const uint64_t* alias, int nargs) {
+  jit_method_debug_printf(minfo, "### dump final shrink table ###\n");
+  jit_method_debug_printf(minfo, "args size = %d\n", nargs);
+  for (int i = 0; i < n; ++i) {
+    if (table[i] == -1) continue;
+    if (alias && i > 0 && localBit(alias, i))
+      jit_method_debug_printf(minfo, "BEFORE [%d] ==> AFTER [%d][%d]\n", i, table[i - 1] + 1, table[i]);
+    else
+      jit_method_debug_printf(minfo, "BEFORE [%d] ==> AFTER [%d]\n", i, table[i]);
+  }
+}
+
+}  // namespace
+
+void rewrite_quadruple_for_alias_shrinking(methodinformation* minfo, const int32_t* table, const uint64_t* alias) {
+  jit_method_debug_printf(minfo, "Entering rewrite_quadruple_for_alias_shrinking\n");
+  rewriteLocals(minfo, table, alias);
   jit_method_debug_printf(minfo, "Leaving rewrite_quadruple_for_alias_shrinking\n");
+}
+
+void rewrite_quadruple_for_shrinking(methodinformation* minfo, const int32_t* table) {
+  jit_method_debug_printf(minfo, "Entering rewrite_quadruple_for_shrinking\n");
+  rewriteLocals(minfo, table, nullptr);
+  jit_method_debug_printf(minfo, "Leaving rewrite_quadruple_for_shrinking\n");
+}
+
+int do_shrinking_and_sorting_lvar_tbl(methodinformation* minfo) {
+  const int nlocals = minfo->nlocals;
+  if ((compileOptWord(1) & OPT1_NSHRINKLVAR) || nlocals == 0) return 0;
+  if (minfo->method_attrib & MATTR_NBCOPT) {
+    // Without optimisation the locals keep their numbers: nothing to repair
+    // where the interpreter enters compiled code.
+    minfo->nlocals_before_shrink = 0;
+    minfo->shrink_table = nullptr;
+    return 0;
+  }
+  lvar_entry* method = minfo->local_var_tbl;
+  if (!method) return 0;
+  jit_method_debug_printf(minfo, "Entering do_shrinking_and_sorting_lvar_tbl\n");
+  const int nargs = std::min<int>(minfo->mb_back_chain->args_size, nlocals);
+  auto* table = static_cast<int32_t*>(wmem_alloc(minfo->wsid, uint32_t(nlocals) * 4));
+  for (int l = 0; l < nlocals; ++l) table[l] = l < nargs ? l : -1;
+  // Units: one entry, or a first word with its second; ranked by use count,
+  // least used first, ties in local order.
+  struct Unit {
+    int first, size;
+  };
+  std::vector<Unit> units;
+  for (int l = nargs; l < nlocals; ++l) {
+    if (method[l].cnt <= 0) continue;
+    const int size = firstWord(method[l]) && l + 1 < nlocals ? 2 : 1;
+    units.push_back({l, size});
+    l += size - 1;
+  }
+  if (units.empty()) return 0;
+  std::stable_sort(units.begin(), units.end(),
+                   [&](const Unit& a, const Unit& b) { return method[a.first].cnt < method[b.first].cnt; });
+  int next = nargs;
+  for (const Unit& u : units)
+    for (int k = 0; k < u.size; ++k) table[u.first + k] = next++;
+  rewrite_quadruple_for_shrinking(minfo, table);
+  minfo->nlocals_interim = next;
+  jit_method_debug_printf(minfo, "### dump shrink table ###\n");
+  jit_method_debug_printf(minfo, "args size = %d\n", nargs);
+  for (int l = 0; l < nlocals; ++l)
+    if (table[l] != -1) jit_method_debug_printf(minfo, "BEFORE [%d] ==> AFTER [%d]\n", l, table[l]);
+  // The method's renumbering is the composition of both; with no first
+  // renumbering (none ran in this attempt) it is this one alone.
+  if (minfo->shrink_table) {
+    for (int i = nargs; i < minfo->nlocals_before_shrink; ++i) {
+      int32_t& to = minfo->shrink_table[i];
+      if (to == -1) continue;
+      JIT_CHECK(to < nlocals);
+      to = table[to];
+    }
+  } else {
+    minfo->shrink_table = table;
+    minfo->nlocals_before_shrink = uint16_t(nlocals);
+    minfo->alias_lvar_set.bits = 0;
+    if (nlocals > 64) minfo->alias_lvar_set.words = newSet(minfo, nlocals);
+  }
+  dumpFinalTable(minfo, minfo->shrink_table, minfo->nlocals_before_shrink, alias_lvar_words(minfo), nargs);
+  jit_method_debug_printf(minfo, "n_locals (before shrink %d, after shrink %d) \n", nlocals, next);
+  dump_codeattr(minfo, minfo->channels[CH_DEBUG]);
+  // The method's table in the new order, each entry's idx its new number.
+  std::vector<lvar_entry> old(method, method + nlocals);
+  memset(method, 0, sizeof(lvar_entry) * size_t(nlocals));
+  for (int l = 0; l < nlocals; ++l) {
+    if (table[l] == -1) continue;
+    method[table[l]] = old[size_t(l)];
+    method[table[l]].idx = table[l];
+  }
+  jit_method_debug_printf(minfo, "### dump locals tbl ###\n");
+  jit_method_debug_printf(minfo, "args size = %d\n", nargs);
+  for (int l = 0; l < next; ++l) {
+    const lvar_entry& e = method[l];
+    jit_method_debug_printf(minfo, "Var(%2d) idx=%3d, cnt=%3d, attrib=%8x, %2s,%2s,%2s,%2s\n", l, e.idx, e.cnt, e.attrib,
+                            (e.attrib & LREG_LONG1_TYPE) ? "L1" : "", (e.attrib & LREG_LONG2_TYPE) ? "L2" : "",
+                            (e.attrib & LREG_DOUBLE1_TYPE) ? "D1" : "", (e.attrib & LREG_DOUBLE2_TYPE) ? "D2" : "");
+  }
+  // The blocks' tables in the new numbering, in a pool of their own. Every
+  // block gets one, so that none is left pointing into the old pool.
+  w_pool_ctrl* pool = jit_wmem_create_for("shrink_lvar_tbl.c,out of memory\n");
+  if (!pool) return 1;
+  const uint32_t size = uint32_t(next) * sizeof(lvar_entry);
+  for (int b = 1; b <= minfo->n_bb - 2; ++b) {
+    bbattribute* bb = minfo->bb_table[b];
+    auto* fresh = static_cast<lvar_entry*>(wmem_alloc(pool, size));
+    if (!fresh) {
+      jit_wmem_destroy(pool);
+      return 1;
+    }
+    memset(fresh, 0, size);
+    if (bb->BB_locals_tbl)
+      for (int l = 0; l < nlocals; ++l)
+        if (table[l] != -1) {
+          JIT_CHECK(table[l] < next);
+          fresh[table[l]] = bb->BB_locals_tbl[l];
+        }
+    bb->BB_locals_tbl = fresh;
+  }
+  if (minfo->bb_locals_pool) jit_wmem_destroy(minfo->bb_locals_pool);
+  minfo->bb_locals_pool = pool;
+  minfo->nlocals = next;
+  jit_method_debug_printf(minfo, "Leaving do_shrinking_and_sorting_lvar_tbl\n");
+  return 0;
 }
 
 int do_shrinking_and_alias_quadruple(methodinformation* minfo, dfa_attr*) {

@@ -21,6 +21,14 @@ int do_shrinking_and_alias_quadruple(methodinformation* minfo, dfa_attr* dfa);
 // value below it.
 void rewrite_quadruple_for_alias_shrinking(methodinformation* minfo, const int32_t* table, const uint64_t* alias);
 
+// The second renumbering, once the method's local table is built: locals
+// no quadruple uses any more are dropped, the rest numbered behind the
+// arguments by use count (least used first; a long or double stays one
+// unit), and the blocks' tables rebuilt in the new numbering. 0, or 1 when
+// no memory is left for the new tables.
+int do_shrinking_and_sorting_lvar_tbl(methodinformation* minfo);
+void rewrite_quadruple_for_shrinking(methodinformation* minfo, const int32_t* table);
+
 // Bit i of a set over locals: word i/64, most significant bit first.
 inline bool localBit(const uint64_t* set, int i) { return (set[i / 64] >> (63 - i % 64)) & 1; }
 inline void setLocalBit(uint64_t* set, int i) { set[i / 64] |= uint64_t(1) << (63 - i % 64); }

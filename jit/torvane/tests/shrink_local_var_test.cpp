@@ -2,6 +2,7 @@
 // listings before and after, and the renumbering the method keeps.
 #include "jit/torvane/quadruple_passes.h"
 #include "jit/torvane/shrink_local_var.h"
+#include "jit/torvane/stack_regs.h"
 #include "frontend_run.h"
 #include "torvane_fixture.h"
 
@@ -117,6 +118,50 @@ TEST_F(ShrinkingTest, ACacheControlOfADroppedLocalGoes) {
   EXPECT_EQ(c->q.destination.data, 0xFFFF);
   EXPECT_EQ(c->bc_offset, -1);
   EXPECT_EQ(run.minfo.bb_table[2]->code[5]->q.destination.data, 7);  // LI7 = 1 is untouched
+}
+
+// The second renumbering through the local tables' entry: the locals in
+// use-count order behind the argument, longs kept whole, the renumberings
+// composed and every block's table in the new numbering.
+TEST_F(ShrinkingTest, TheLocalTablesRenumberByUseCount) {
+  FrontEndRun run(shrinkingMethod("overlapping"));
+  ASSERT_EQ(run.toQuadruples(), 0);
+  ASSERT_EQ(run.minfo.method_attrib & MATTR_NBCOPT, 0u);
+  ASSERT_EQ(do_shrinking_and_alias_quadruple(&run.minfo, nullptr), 0);
+  ASSERT_EQ(generate_Q_lvar_tbl(&run.minfo), 0);
+  compareGolden("overlapping_sorted", run.listing(dir.file("sorted.txt")));
+  const int n = run.minfo.nlocals;
+  EXPECT_EQ(n, run.minfo.nlocals_interim);
+  const lvar_entry* method = run.minfo.local_var_tbl;
+  int previous = 0;
+  for (int l = 1; l < n; ++l) {
+    EXPECT_EQ(method[l].idx, l);
+    EXPECT_GE(method[l].cnt, previous) << l;
+    previous = method[l].cnt;
+    if (method[l].attrib & (LREG_LONG1_TYPE | LREG_DOUBLE1_TYPE)) {
+      ASSERT_LT(l + 1, n);
+      EXPECT_TRUE(method[l + 1].attrib & (LREG_LONG2_TYPE | LREG_DOUBLE2_TYPE)) << l;
+      EXPECT_EQ(method[l + 1].idx, l + 1);
+      ++l;
+    }
+  }
+  // r (1) is used most, x (4, split to 5) least; y keeps its two slots.
+  EXPECT_EQ(tableText(run.minfo), "0 8 9 4 1 2 10 11 6 7 3 -1 ");
+}
+
+// With no first renumbering in the attempt the second one's table is the
+// method's: no table that does not exist is read or composed.
+TEST_F(ShrinkingTest, TheSecondRenumberingAloneMakesTheTable) {
+  FrontEndRun run(shrinkingMethod("overlapping"));
+  ASSERT_EQ(run.toQuadruples(), 0);
+  ASSERT_EQ(run.minfo.shrink_table, nullptr);
+  ASSERT_EQ(generate_Q_lvar_tbl(&run.minfo), 0);
+  ASSERT_NE(run.minfo.shrink_table, nullptr);
+  EXPECT_EQ(run.minfo.nlocals_before_shrink, 12);
+  EXPECT_EQ(aliasText(run.minfo), "");
+  int kept = 0;
+  for (int i = 0; i < 12; ++i) kept += run.minfo.shrink_table[i] != -1;
+  EXPECT_EQ(kept, run.minfo.nlocals);
 }
 
 }  // namespace
