@@ -16,13 +16,9 @@ class ProducerRemovalTest : public FrontEndFixtureTest {
  protected:
   void SetUp() override {
     FrontEndFixtureTest::SetUp();
-    cb = vm.findClass("Producers");
-    ASSERT_NE(cb, nullptr);
-    // The interpreted run resolves what the methods use; its sum shows the
-    // fixture's divisions and allocations raise as Java says.
-    testing::internal::CaptureStdout();
-    vm.runMain("Producers");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "420\n");
+    // The sum shows the fixture's divisions and allocations raise as Java
+    // says.
+    EXPECT_EQ(useFixtureClass("Producers"), "420\n");
   }
 };
 

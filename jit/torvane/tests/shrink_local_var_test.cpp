@@ -20,11 +20,10 @@ class ShrinkingTest : public FrontEndFixtureTest {
     // The front end's options less NSHRINKLVAR.
     resetOptions();
     parseCompileOpt("NINLINING;NDATAFLOW;NBBDFSSORT;NPSEUDOOP;NSCHEDULE;NMMI2JIT;NBUILTIN");
-    shrinking = vm.findClass("Shrinking");
-    ASSERT_NE(shrinking, nullptr);
-    testing::internal::CaptureStdout();
-    vm.runMain("Shrinking");
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "10\n");
+    jvm::ClassClass* frontEnd = cb;
+    EXPECT_EQ(useFixtureClass("Shrinking"), "10\n");
+    shrinking = cb;
+    cb = frontEnd;
   }
   jvm::methodblock* shrinkingMethod(const char* name) {
     jvm::ClassClass* saved = cb;
