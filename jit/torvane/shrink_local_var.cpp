@@ -116,6 +116,67 @@ void dumpFinalTable(methodinformation* minfo, const int32_t* table, int n, const
   }
 }
 
+// One used local of the method's table, in the sort of the second
+// renumbering: a first word is directly followed by its second word.
+struct SortEntry {
+  int local;
+  int32_t cnt;
+  bool first;  // the first word of a long or double: a unit of two
+};
+
+int unitSize(const std::vector<SortEntry>& e, int p) { return e[size_t(p)].first ? 2 : 1; }
+
+void dumpSortRange(methodinformation* minfo, const char* title, const std::vector<SortEntry>& e, int start, int end) {
+  jit_method_debug_printf(minfo, "%s", title);
+  for (int p = start; p <= end; ++p)
+    jit_method_debug_printf(minfo, "Var(%2d) idx=%3d, cnt=%3d\n", p, e[size_t(p)].local, e[size_t(p)].cnt);
+}
+
+// Exchanges the unit at a with the unit at the later b: what lies between
+// them shifts so that a pair stays together and in order.
+void swap_lvar_units(std::vector<SortEntry>& e, int a, int b) {
+  const int sa = unitSize(e, a), sb = unitSize(e, b);
+  JIT_CHECK(a + sa <= b);
+  auto first = e.begin() + a;
+  // [A][M][B] -> [B][M][A]
+  std::rotate(first, e.begin() + b, e.begin() + b + sb);      // [B][A][M]
+  std::rotate(first + sb, first + sb + sa, e.begin() + b + sb);  // [B][M][A]
+}
+
+// Ascending by the use count of each unit's first entry; units of two stay
+// whole.
+void quicksort_lvar_tbl(methodinformation* minfo, std::vector<SortEntry>& e, int start, int end) {
+  if (start >= end || (end == start + 1 && e[size_t(start)].first)) return;
+  dumpSortRange(minfo, "### dump quicksort (before) ###\n", e, start, end);
+  int middle = (start + end) / 2;
+  if (middle > start && e[size_t(middle - 1)].first) --middle;  // a second word: take its pair
+  if (middle != start) swap_lvar_units(e, start, middle);
+  dumpSortRange(minfo, "### dump quicksort (after swap1) ###\n", e, start, end);
+  const int32_t pivot = e[size_t(start)].cnt;
+  const int sp = unitSize(e, start);
+  int store = start + sp;  // behind the last unit moved
+  int lastMoved = -1;
+  for (int i = start + sp; i <= end;) {
+    const int si = unitSize(e, i);
+    if (e[size_t(i)].cnt < pivot) {
+      if (i != store) swap_lvar_units(e, store, i);
+      lastMoved = store;
+      store += si;
+    }
+    i += si;
+  }
+  int at = start;
+  if (lastMoved >= 0) {
+    const int sl = unitSize(e, lastMoved);
+    swap_lvar_units(e, start, lastMoved);
+    at = lastMoved + sl - sp;
+    jit_method_debug_printf(minfo, "### dump quicksort (after swap2) [%d][%d] ###\n", start, lastMoved);
+  }
+  quicksort_lvar_tbl(minfo, e, start, at - 1);
+  quicksort_lvar_tbl(minfo, e, at + sp, end);
+  dumpSortRange(minfo, "### dump quicksort (after) ###\n", e, start, end);
+}
+
 }  // namespace
 
 void rewrite_quadruple_for_alias_shrinking(methodinformation* minfo, const int32_t* table, const uint64_t* alias) {
@@ -146,24 +207,18 @@ int do_shrinking_and_sorting_lvar_tbl(methodinformation* minfo) {
   const int nargs = std::min<int>(minfo->mb_back_chain->args_size, nlocals);
   auto* table = static_cast<int32_t*>(wmem_alloc(minfo->wsid, uint32_t(nlocals) * 4));
   for (int l = 0; l < nlocals; ++l) table[l] = l < nargs ? l : -1;
-  // Units: one entry, or a first word with its second; ranked by use count,
-  // least used first, ties in local order.
-  struct Unit {
-    int first, size;
-  };
-  std::vector<Unit> units;
+  // The used entries in local order, a first word always with its second.
+  std::vector<SortEntry> entries;
   for (int l = nargs; l < nlocals; ++l) {
     if (method[l].cnt <= 0) continue;
-    const int size = firstWord(method[l]) && l + 1 < nlocals ? 2 : 1;
-    units.push_back({l, size});
-    l += size - 1;
+    const bool pair = firstWord(method[l]) && l + 1 < nlocals;
+    entries.push_back({l, method[l].cnt, pair});
+    if (pair) entries.push_back({++l, method[l].cnt, false});
   }
-  if (units.empty()) return 0;
-  std::stable_sort(units.begin(), units.end(),
-                   [&](const Unit& a, const Unit& b) { return method[a.first].cnt < method[b.first].cnt; });
+  if (entries.empty()) return 0;
+  if (entries.size() >= 2) quicksort_lvar_tbl(minfo, entries, 0, int(entries.size()) - 1);
   int next = nargs;
-  for (const Unit& u : units)
-    for (int k = 0; k < u.size; ++k) table[u.first + k] = next++;
+  for (const SortEntry& e : entries) table[e.local] = next++;
   rewrite_quadruple_for_shrinking(minfo, table);
   minfo->nlocals_interim = next;
   jit_method_debug_printf(minfo, "### dump shrink table ###\n");

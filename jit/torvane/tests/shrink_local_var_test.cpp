@@ -119,6 +119,45 @@ TEST_F(ShrinkingTest, ACacheControlOfADroppedLocalGoes) {
   EXPECT_EQ(run.minfo.bb_table[2]->code[5]->q.destination.data, 7);  // LI7 = 1 is untouched
 }
 
+// The method's table after the second renumbering: entries numbered by
+// position, units (a long or double with its second word) whole and in
+// ascending use count.
+void expectSortedUnits(const methodinformation& minfo) {
+  const int n = minfo.nlocals;
+  const lvar_entry* method = minfo.local_var_tbl;
+  int previous = 0;
+  for (int l = minfo.mb_back_chain->args_size; l < n; ++l) {
+    EXPECT_EQ(method[l].idx, l);
+    EXPECT_GE(method[l].cnt, previous) << l;
+    previous = method[l].cnt;
+    if (method[l].attrib & (LREG_LONG1_TYPE | LREG_DOUBLE1_TYPE)) {
+      ASSERT_LT(l + 1, n);
+      EXPECT_TRUE(method[l + 1].attrib & (LREG_LONG2_TYPE | LREG_DOUBLE2_TYPE)) << l;
+      EXPECT_EQ(method[l + 1].idx, l + 1);
+      ++l;
+    }
+  }
+}
+
+TEST_F(ShrinkingTest, MixedWidthLocalsSortWhole) {
+  for (const char* name : {"reuseSlots", "longArith", "floatArith", "sum", "intArith", "locals"}) {
+    SCOPED_TRACE(name);
+    FrontEndRun run(method(name));
+    ASSERT_EQ(run.toQuadruples(), 0);
+    ASSERT_EQ(do_shrinking_and_alias_quadruple(&run.minfo, nullptr), 0);
+    ASSERT_EQ(generate_Q_lvar_tbl(&run.minfo), 0);
+    expectSortedUnits(run.minfo);
+    // Every local a quadruple names lies inside the new count.
+    for (int b = 1; b < run.minfo.n_bb - 1; ++b)
+      for (int k = 0; k < run.minfo.bb_table[b]->n_code; ++k) {
+        const quadruple& q = run.minfo.bb_table[b]->code[k]->q;
+        if (!(q.flags & QUAD_REMOVED) && unitClass(q.destination) == MC_LOCAL) {
+          EXPECT_LT(q.destination.data, run.minfo.nlocals);
+        }
+      }
+  }
+}
+
 // The second renumbering through the local tables' entry: the locals in
 // use-count order behind the argument, longs kept whole, the renumberings
 // composed and every block's table in the new numbering.
@@ -131,19 +170,7 @@ TEST_F(ShrinkingTest, TheLocalTablesRenumberByUseCount) {
   compareGolden("overlapping_sorted", run.listing(dir.file("sorted.txt")));
   const int n = run.minfo.nlocals;
   EXPECT_EQ(n, run.minfo.nlocals_interim);
-  const lvar_entry* method = run.minfo.local_var_tbl;
-  int previous = 0;
-  for (int l = 1; l < n; ++l) {
-    EXPECT_EQ(method[l].idx, l);
-    EXPECT_GE(method[l].cnt, previous) << l;
-    previous = method[l].cnt;
-    if (method[l].attrib & (LREG_LONG1_TYPE | LREG_DOUBLE1_TYPE)) {
-      ASSERT_LT(l + 1, n);
-      EXPECT_TRUE(method[l + 1].attrib & (LREG_LONG2_TYPE | LREG_DOUBLE2_TYPE)) << l;
-      EXPECT_EQ(method[l + 1].idx, l + 1);
-      ++l;
-    }
-  }
+  expectSortedUnits(run.minfo);
   // r (1) is used most, x (4, split to 5) least; y keeps its two slots.
   EXPECT_EQ(tableText(run.minfo), "0 8 9 4 1 2 10 11 6 7 3 -1 ");
 }
