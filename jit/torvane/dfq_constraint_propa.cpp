@@ -208,13 +208,8 @@ int ConstraintPropagation::run() {
     jit_method_debug_printf(minfo_, "NO variable here, so I am returning;\n");
     return 0;
   }
-  w_pool_ctrl* pool = jit_wmem_create(0, 0);
-  if (!pool) {
-    fprintf(stderr, "JIT ERROR:");
-    fprintf(stderr, "dfQ_constraint_propa,out of memory\n");
-    fflush(stderr);
-    return 1;
-  }
+  w_pool_ctrl* pool = jit_wmem_create_for("dfQ_constraint_propa,out of memory\n");
+  if (!pool) return 1;
   const int nbb = minfo_->n_bb;
   entry_ = static_cast<uint8_t**>(wmem_alloc(pool, uint32_t(nbb) * sizeof(uint8_t*)));
   memset(entry_, 0, size_t(nbb) * sizeof(uint8_t*));

@@ -125,6 +125,18 @@ struct methodinformation {
   // (const_table.h); none before the phase starts.
   struct const_hash_table* cp_const_table;
   struct const_hash_table* lit_const_table;
+  // Local shrinking (shrink_local_var.h): each local's number after the
+  // renumberings (-1 dropped), one per local before the first; the slots
+  // split because they were the second word of one two-slot value and the
+  // first of another (bit sets of shrink_local_var.h, one word up to 64
+  // locals); the local counts before and after. No table: not shrunk.
+  int32_t* shrink_table;
+  union {
+    uint64_t bits;
+    uint64_t* words;
+  } alias_lvar_set;
+  uint16_t nlocals_before_shrink;
+  int32_t nlocals_interim;
 };
 // Bits of methodinformation::code_marks.
 constexpr uint32_t CODE_MARK_ARRAYCOPY = 0x1;  // calls System.arraycopy

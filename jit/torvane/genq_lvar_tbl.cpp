@@ -134,14 +134,6 @@ void LocalTables::block(int j, bbattribute* bb) {
 
 }  // namespace
 
-int do_shrinking_and_sorting_lvar_tbl(methodinformation* minfo) {
-  if ((compileOptWord(1) & OPT1_NSHRINKLVAR) || minfo->nlocals == 0) return 0;
-  // Without optimisation the locals keep their numbers.
-  if (minfo->method_attrib & MATTR_NBCOPT) return 0;
-  jit_method_gen_printf(minfo, "do_shrinking_and_sorting_lvar_tbl: not available\n");
-  return 1;
-}
-
 int generate_Q_lvar_tbl(methodinformation* minfo) {
   const int nlocals = minfo->nlocals;
   if (nlocals == 0) {
@@ -154,13 +146,8 @@ int generate_Q_lvar_tbl(methodinformation* minfo) {
     jit_wmem_destroy(minfo->bb_locals_pool);
     minfo->bb_locals_pool = nullptr;
   }
-  w_pool_ctrl* pool = jit_wmem_create(0, 0);
-  if (!pool) {
-    fprintf(stderr, "JIT ERROR:");
-    fprintf(stderr, "gen_lvar_tbl, out of memory\n");
-    fflush(stderr);
-    return 1;
-  }
+  w_pool_ctrl* pool = jit_wmem_create_for("gen_lvar_tbl, out of memory\n");
+  if (!pool) return 1;
   lvar_entry* method = nullptr;
   if (minfo->maxstack == 0) {
     minfo->bb_table[0]->BB_locals_tbl = nullptr;

@@ -6,6 +6,7 @@
 #include "jit/torvane/jit_interface.h"
 #include "jit/torvane/revoke.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -532,6 +533,16 @@ bool alloc_method_records(jvm::ClassClass* cb) {
     if (i + 1 < n) r[8] = uint32_t(uintptr_t(r + kRecordWords));
   }
   return true;
+}
+
+w_pool_ctrl* jit_wmem_create_for(const char* failureText) {
+  w_pool_ctrl* pool = jit_wmem_create(0, 0);
+  if (!pool) {
+    fprintf(stderr, "JIT ERROR:");
+    fprintf(stderr, "%s", failureText);
+    fflush(stderr);
+  }
+  return pool;
 }
 
 w_pool_ctrl* jit_wmem_create(uint32_t size, int makeClean) {

@@ -78,6 +78,9 @@ constexpr int kMethodRecordRejitWord = 1;
 [[noreturn]] void jit_work_memory_exhausted();
 
 w_pool_ctrl* jit_wmem_create(uint32_t size, int makeClean);
+// A fresh default pool for a pass; without one, "JIT ERROR:" and the pass's
+// text go to the standard error stream and the answer is none.
+w_pool_ctrl* jit_wmem_create_for(const char* failureText);
 void* wmem_alloc(w_pool_ctrl* wpc, uint32_t size);
 void jit_wmem_reset(w_pool_ctrl* wpc);
 void jit_wpool_release(w_pool_ctrl* wpc);

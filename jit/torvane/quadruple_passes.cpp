@@ -60,9 +60,6 @@ int BwdCopyPropa_Q_Optimize(methodinformation* minfo, dfa_attr*) {
   return switched(minfo, OPT2_NQCOPYPROPA, "BwdCopyPropa_Q_Optimize");
 }
 int lopt2_optimize(methodinformation* minfo, dfa_attr*, FILE*) { return notBuilt(minfo, "lopt2_optimize") ? 0 : 1; }
-int do_shrinking_and_alias_quadruple(methodinformation* minfo, dfa_attr*) {
-  return (compileOptWord(1) & OPT1_NSHRINKLVAR) ? 0 : notBuilt(minfo, "do_shrinking_and_alias_quadruple");
-}
 
 void UD_DU_Q_Optimize(methodinformation*, dfa_attr*) {}
 

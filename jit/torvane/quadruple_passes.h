@@ -8,6 +8,7 @@
 #include "jit/torvane/dfq_calldom.h"
 #include "jit/torvane/dfq_meantime.h"
 #include "jit/torvane/dfq_syncopt.h"
+#include "jit/torvane/shrink_local_var.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -39,7 +40,6 @@ int MoveCopy_Q_Optimize(methodinformation* minfo, dfa_attr* dfa);
 int BwdCopyPropa_Q_Optimize(methodinformation* minfo, dfa_attr* dfa);
 // Non-zero on success.
 int lopt2_optimize(methodinformation* minfo, dfa_attr* dfa, FILE* trace);
-int do_shrinking_and_alias_quadruple(methodinformation* minfo, dfa_attr* dfa);
 // If-conversion and fall-through reversal (bb_goto_elimination.h); non-zero
 // when the control flow changed.
 int goto_elimination_driver(methodinformation* minfo);
@@ -58,7 +58,6 @@ int decompose_multiplier(uint8_t* shifts, uint8_t* signs, uint32_t c);
 // quadruples, then handed to local shrinking and the register allocators;
 // 0, or 1 when one of them fails or memory runs out.
 int generate_Q_lvar_tbl(methodinformation* minfo);
-int do_shrinking_and_sorting_lvar_tbl(methodinformation* minfo);
 // The loops' and tiles' register tables of the register allocator.
 struct lvar_entry;
 int loop_localreg_alloc(methodinformation* minfo);

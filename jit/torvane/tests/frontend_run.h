@@ -101,6 +101,16 @@ class FrontEndFixtureTest : public ::testing::Test {
     threadMemory().longJumpTarget = nullptr;
     resetOptions();
   }
+  // Makes another fixture class the one method() looks in, after an
+  // interpreted run of its main; answers what the run printed.
+  std::string useFixtureClass(const char* name) {
+    cb = vm.findClass(name);
+    EXPECT_NE(cb, nullptr) << name;
+    if (!cb) return "";
+    testing::internal::CaptureStdout();
+    vm.runMain(name);
+    return testing::internal::GetCapturedStdout();
+  }
   jvm::methodblock* method(const char* name) {
     for (int i = 0; i < cb->methods_count; ++i)
       if (strcmp(cb->methods[i].fb.name, name) == 0) return &cb->methods[i];
