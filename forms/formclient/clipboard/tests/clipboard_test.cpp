@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "forms/formmodel/tests/filekinds.h"
 #include "forms/formclient/clipboard/ddsclipboard.h"
 #include "forms/formmodel/designermessages.h"
 #include "forms/formmodel/fieldnode.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr uint8_t kDisplay = 0, kPrinter = 1;
 
 class Clipboard : public DesignTest {
  protected:

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <thread>
 
+#include "forms/formmodel/tests/filekinds.h"
 #include "forms/formmodel/keywordnode.h"
 #include "forms/formmodel/tests/designfixture.h"
 #include "forms/sheetpages/kit/component.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr uint8_t kDisplay = 0;
 
 // A message text check: not empty; a text ending in "!" is only a warning;
 // the heavy part asks a host that takes `hostDelayMs` to answer.

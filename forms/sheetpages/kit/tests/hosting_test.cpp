@@ -5,6 +5,7 @@
 // values to bring them back.
 #include <gtest/gtest.h>
 
+#include "forms/formmodel/tests/filekinds.h"
 #include "forms/formmodel/fieldnode.h"
 #include "forms/formmodel/filenode.h"
 #include "forms/formmodel/keywordnode.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr uint8_t kDisplay = 0;
 
 // The page set's relay: the keyword's changes reach the page.
 struct Relay : AnynodeObserver {

@@ -4,6 +4,7 @@
 // message, and a text constant is rewritten in the form its buttons choose.
 #include <gtest/gtest.h>
 
+#include "forms/formmodel/tests/filekinds.h"
 #include "forms/formmodel/constants.h"
 #include "forms/formmodel/fieldnode.h"
 #include "forms/formmodel/recordnode.h"
@@ -18,7 +19,6 @@
 
 namespace {
 
-constexpr uint8_t kDisplay = 0;
 
 class NodeTextTest : public DesignTest {
  protected:

@@ -4,6 +4,7 @@
 // the slot's place, and a qualified name joins library and object.
 #include <gtest/gtest.h>
 
+#include "forms/formmodel/tests/filekinds.h"
 #include "forms/formmodel/keywordnode.h"
 #include "forms/formmodel/tests/designfixture.h"
 #include "forms/sheetpages/kit/hosting.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr uint8_t kDisplay = 0;
 
 // A page of two texts: the first quoted with its ends stripped and
 // required; the second as typed and optional. A first text beginning with

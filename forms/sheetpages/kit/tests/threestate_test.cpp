@@ -4,6 +4,7 @@
 // nothing changes.
 #include <gtest/gtest.h>
 
+#include "forms/formmodel/tests/filekinds.h"
 #include "forms/formmodel/keywordnode.h"
 #include "forms/formmodel/tests/designfixture.h"
 #include "forms/sheetpages/kit/threestate.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr uint8_t kDisplay = 0;
 
 class ThreeStateTest : public DesignTest {
  protected:

@@ -4,6 +4,7 @@
 // an attention or function key or none.
 #include <gtest/gtest.h>
 
+#include "forms/formmodel/tests/filekinds.h"
 #include "forms/formmodel/filenode.h"
 #include "forms/formmodel/recordnode.h"
 #include "forms/formmodel/tests/designfixture.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr uint8_t kDisplay = 0;
 
 class CommandKeyTest : public DesignTest {
  protected:

@@ -3,6 +3,7 @@
 // defines and moves it, and the page as a picture.
 #include <gtest/gtest.h>
 
+#include "forms/formmodel/tests/filekinds.h"
 #include "forms/formmodel/constants.h"
 #include "forms/formmodel/tests/designfixture.h"
 #include "forms/sheetpages/kit/widgets.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr uint8_t kDisplay = 0;
 
 class ConstantPageTest : public DesignTest {
  protected:

@@ -3,6 +3,7 @@
 // its row.
 #include <gtest/gtest.h>
 
+#include "forms/formmodel/tests/filekinds.h"
 #include "forms/formmodel/tests/designfixture.h"
 #include "forms/sheetpages/kit/nodetext.h"
 #include "forms/sheetpages/kit/widgets.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr uint8_t kDisplay = 0, kPhysical = 4;
 
 class FilePageTest : public DesignTest {
  protected:

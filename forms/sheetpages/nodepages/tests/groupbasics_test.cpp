@@ -4,6 +4,7 @@
 // lists, and the regenerated source carries the group.
 #include <gtest/gtest.h>
 
+#include "forms/formmodel/tests/filekinds.h"
 #include "forms/formmodel/tests/designfixture.h"
 #include "forms/sheetpages/kit/gui.h"
 #include "forms/sheetpages/kit/nodetext.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr uint8_t kDisplay = 0;
 
 class GroupPageTest : public DesignTest {
  protected:

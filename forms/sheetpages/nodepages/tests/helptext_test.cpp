@@ -4,6 +4,7 @@
 // values, typed values and the HLPBDY switch reach the source.
 #include <gtest/gtest.h>
 
+#include "forms/formmodel/tests/filekinds.h"
 #include "forms/formmodel/tests/designfixture.h"
 #include "forms/formshell/settings.h"
 #include "forms/sheetpages/nodepages/helptext.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr uint8_t kDisplay = 0;
 
 class HelpPageTest : public DesignTest {
  protected:

@@ -4,6 +4,7 @@
 // buttons.
 #include <gtest/gtest.h>
 
+#include "forms/formmodel/tests/filekinds.h"
 #include "forms/formmodel/keywordnode.h"
 #include "forms/formmodel/tests/designfixture.h"
 #include "forms/sheetpages/nodepages/indicators.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr uint8_t kDisplay = 0;
 
 class IndicatorsPageTest : public DesignTest {
  protected:

@@ -4,6 +4,7 @@
 // changes of other keywords leave the page alone.
 #include <gtest/gtest.h>
 
+#include "forms/formmodel/tests/filekinds.h"
 #include "forms/formmodel/tests/designfixture.h"
 #include "forms/sheetpages/kit/selectors.h"
 #include "forms/sheetpages/kit/widgets.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr uint8_t kPhysical = 4;
 
 class KeyPageTest : public DesignTest {
  protected:

@@ -4,6 +4,7 @@
 // record's queue are written.
 #include <gtest/gtest.h>
 
+#include "forms/formmodel/tests/filekinds.h"
 #include "forms/formmodel/tests/designfixture.h"
 #include "forms/sheetpages/nodepages/messagesubfile.h"
 #include "platform/classlib/gui/iframe.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr uint8_t kDisplay = 0;
 
 class MessageSubfileTest : public DesignTest {
  protected:

@@ -4,6 +4,7 @@
 // written from its list.
 #include <gtest/gtest.h>
 
+#include "forms/formmodel/tests/filekinds.h"
 #include "forms/formmodel/tests/designfixture.h"
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/nodepages/pfkeywords.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr uint8_t kPhysical = 4;
 
 class PfKeywordsTest : public DesignTest {
  protected:

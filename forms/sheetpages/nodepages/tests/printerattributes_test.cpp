@@ -3,6 +3,7 @@
 // a refresh for another change leaves the page alone.
 #include <gtest/gtest.h>
 
+#include "forms/formmodel/tests/filekinds.h"
 #include "forms/formmodel/constants.h"
 #include "forms/formmodel/tests/designfixture.h"
 #include "forms/sheetpages/nodepages/printerattributes.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr uint8_t kPrinter = 1;
 
 class PrinterAttributesTest : public DesignTest {
  protected:

@@ -4,6 +4,7 @@
 // the device type.
 #include <gtest/gtest.h>
 
+#include "forms/formmodel/tests/filekinds.h"
 #include "forms/formmodel/tests/designfixture.h"
 #include "forms/sheetpages/nodepages/printerfile.h"
 #include "platform/classlib/gui/iframe.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr uint8_t kPrinter = 1;
 
 class PrinterPageTest : public DesignTest {
  protected:

@@ -4,6 +4,7 @@
 // description, and the page as a picture.
 #include <gtest/gtest.h>
 
+#include "forms/formmodel/tests/filekinds.h"
 #include "forms/formmodel/tests/designfixture.h"
 #include "forms/sheetpages/kit/gui.h"
 #include "forms/sheetpages/kit/nodetext.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr uint8_t kDisplay = 0, kPrinter = 1, kPhysical = 4;
 
 class RecordPageTest : public DesignTest {
  protected:

@@ -3,6 +3,7 @@
 // referenced record are written into the WINDOW keyword.
 #include <gtest/gtest.h>
 
+#include "forms/formmodel/tests/filekinds.h"
 #include "forms/formmodel/tests/designfixture.h"
 #include "forms/sheetpages/nodepages/recordwindow.h"
 #include "platform/classlib/gui/iframe.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-constexpr uint8_t kDisplay = 0;
 
 class WindowPageTest : public DesignTest {
  protected:
