@@ -181,11 +181,14 @@ int gen_fldcw_mm(instgenattribute* st, int offset, uint32_t memClass) {
 int gen_move_fr_fr(instgenattribute* st, int dst, int src, int pop) {
   const int d = st_f86(st, dst);
   const int s = st_f86(st, src);
-  if (s < d)
+  if (s < d) {
     JIT_CHECK(s == FPR0);
-  else
-    JIT_CHECK(d == FPR0);
-  return scheduled(st, {1, 1, 0x10000}, [&] { return _gen_fmove_fr_fr(st, d, s, pop); });
+    return scheduled(st, {1, 1, 0x10000}, [&] { return _gen_fmove_fr_fr(st, d, s, pop); });
+  }
+  // A load: the new top is counted already, and fld ST(i) addresses the
+  // source as the stack stood before the push.
+  JIT_CHECK(d == FPR0 && s >= 1);
+  return scheduled(st, {1, 1, 0x10000}, [&] { return _gen_fmove_fr_fr(st, FPR0, s - 1, NO_POP); });
 }
 
 int gen_move_fr_fr_pop(instgenattribute* st, int dst, int src) { return gen_move_fr_fr(st, dst, src, 1); }

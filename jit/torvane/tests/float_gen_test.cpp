@@ -1,0 +1,474 @@
+// The floating-point generators: x87 forms in and out of the scheduling
+// buffer, the precision mode and its switches, and sequences run as
+// machine code against Java's results (maximum and minimum with zeros and
+// NaN wherever the operands sit, remainders, float-to-int and -long
+// conversions over the whole range), their listings decoded by objdump.
+#include "jit/torvane/gen_cs_forms.h"
+#include "jit/torvane/gen_encoder.h"
+#include "jit/torvane/gen_float_ops.h"
+#include "jit/torvane/gencode_driver.h"
+#include "jit/torvane/gencode_scheduling.h"
+#include "jit/torvane/jit_debug.h"
+#include "jit/torvane/jit_fixed_size_buffer.h"
+#include "jit/torvane/opb_codes.h"
+#include "jit/torvane/reg_manager.h"
+#include "machine_code.h"
+#include "torvane_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+using namespace torvane;
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+uint64_t bits(double d) {
+  uint64_t b;
+  memcpy(&b, &d, 8);
+  return b;
+}
+
+// Java's results.
+double javaMax(double a, double b) {
+  if (std::isnan(a) || std::isnan(b)) return kNaN;
+  if (a == 0 && b == 0) return std::signbit(a) ? b : a;
+  return a > b ? a : b;
+}
+double javaMin(double a, double b) {
+  if (std::isnan(a) || std::isnan(b)) return kNaN;
+  if (a == 0 && b == 0) return std::signbit(a) ? a : b;
+  return a < b ? a : b;
+}
+int32_t javaD2I(double d) {
+  if (std::isnan(d)) return 0;
+  if (d >= 2147483647.0) return INT32_MAX;
+  if (d <= -2147483648.0) return INT32_MIN;
+  return int32_t(d);
+}
+int64_t javaD2L(double d) {
+  if (std::isnan(d)) return 0;
+  if (d >= 9223372036854775807.0) return INT64_MAX;
+  if (d <= -9223372036854775808.0) return INT64_MIN;
+  return int64_t(d);
+}
+bool sameDouble(double a, double b) { return (std::isnan(a) && std::isnan(b)) || bits(a) == bits(b); }
+
+// An emission state writing pass-2 code into executable memory, with the
+// register manager set up for one block and the listing captured.
+class FloatGenTest : public torvane_test::AttachedMachineTest {
+ protected:
+  void SetUp() override {
+    AttachedMachineTest::SetUp();
+    savedCmov = gStart.hasCmov;
+    savedType = gStart.processorType;
+    minfo.nlocals = 2;
+    minfo.n_bb = 3;
+    minfo.wsid = jit_wmem_create(0, 0);
+    minfo.method_attrib = MATTR_NO_LIVEVAR | MATTR_NO_MEANTIME;
+    for (bbattribute& b : block) blocks.push_back(&b);
+    st.minfo = &minfo;
+    st.mb = &mb;
+    st.md = &md;
+    st.BB_tbl = blocks.data();
+    st.lvar_spill_tbl = spill;
+    st.curr_bbidx = 1;
+    init_reg_manager(&st, minfo.wsid);
+    st.pass = 2;
+    st.flags = IATTR_NO_SCHEDULING | IATTR_FP_DOUBLE | IATTR_FP_AREA8;
+    code = static_cast<uint8_t*>(jvm::execAlloc(kCodeSize));
+    st.cp = md.code_top = code;
+    trace = open_memstream(&traceText, &traceSize);
+    jit_debug_set_channel(CH_CODE, trace);
+  }
+  void TearDown() override {
+    jit_debug_set_channel(CH_CODE, nullptr);
+    fclose(trace);
+    free(traceText);
+    jvm::execFree(code);
+    jit_wmem_destroy(minfo.wsid);
+    gStart.hasCmov = savedCmov;
+    gStart.processorType = savedType;
+  }
+  // The instructions listed since the last call.
+  std::vector<std::string> listed() {
+    fflush(trace);
+    std::string text(traceText + seen, traceSize - seen);
+    seen = traceSize;
+    return torvane_test::listedInstructions(text);
+  }
+  // fld qword [value] onto a new x87 work register; answers its position.
+  int push(const double* value) {
+    const int p = _alloc_fp_reg(&st, ~0u, 0);
+    gen_fld_fr_mm8(&st, p, int32_t(uintptr_t(value)), 0, 0, 0, MEMCLASS_FIXED);
+    return p;
+  }
+  // fstp qword [out] of the top, freed from the model.
+  void popTo(double* out) {
+    const int p = st.hw_fp_stack_top - 1;
+    gen_fst_mm8_fr(&st, int32_t(uintptr_t(out)), 0, 0, 0, p, MEMCLASS_FIXED | Mem_Write_OP, 1);
+    _free_fp_reg(&st, p, 0, 0, 1);
+  }
+  // A frame of 16 bytes for the spill area, and its removal with ret.
+  void enter() { _gen_ARITHMETIC_gr_i4(&st, ARITH_SUB, ESP, 16, SZ_DWORD); }
+  void leave() {
+    _gen_ARITHMETIC_gr_i4(&st, ARITH_ADD, ESP, 16, SZ_DWORD);
+    _gen_ret(&st);
+  }
+  uint32_t run() {
+    EXPECT_EQ(st.hw_fp_stack_top, st.hw_fp_stack_bottom) << "the x87 model is not empty";
+    EXPECT_LT(st.cp - code, kCodeSize);
+    return torvane_test_run_code(code);
+  }
+  static constexpr int kCodeSize = 4096;
+  bool savedCmov = false;
+  int savedType = 0;
+  jvm::methodblock mb{};
+  methodinformation minfo{};
+  bbattribute block[3] = {};
+  std::vector<bbattribute*> blocks;
+  instgenattribute::lvar_spill spill[2] = {};
+  instgenattribute_md md;
+  instgenattribute st;
+  uint8_t* code = nullptr;
+  FILE* trace = nullptr;
+  char* traceText = nullptr;
+  size_t traceSize = 0;
+  size_t seen = 0;
+};
+
+using Lines = std::vector<std::string>;
+
+}  // namespace
+
+// ---------------------------------------------------------------- forms
+
+// With hw_fp_stack_top 3 the forms turn positions into ST indexes, and in
+// the scheduling scope fill the record the scheduler gets.
+TEST_F(FloatGenTest, FormsNameStIndexesAndDescribeTheirRecords) {
+  st.hw_fp_stack_top = 3;
+  gen_fadd_fr_fr(&st, 2, 0, NO_POP);
+  gen_fadd_fr_fr(&st, 0, 2, WITH_POP);
+  gen_move_fr_fr(&st, 0, 2, NO_POP);
+  gen_move_fr_fr(&st, 0, 2, WITH_POP);
+  // A load into the new top (counted already) names the source as the
+  // stack stood before the push.
+  gen_move_fr_fr(&st, 2, 0, NO_POP);
+  EXPECT_EQ(listed(), (Lines{"fadd ST, ST(2)", "faddp ST(2), ST", "fst ST(2)", "fstp ST(2)", "fld ST(1)"}));
+
+  gStart.processorType = PROCESSOR_PENTIUM;
+  st.flags &= ~IATTR_NO_SCHEDULING;
+  ASSERT_EQ(cs_method_init(&st), 0);
+  uint8_t* const from = st.cp;
+  open_cs_scope(&st);
+  struct Case {
+    const char* name;
+    uint32_t memClass;
+    uint32_t rd_dreg;
+  };
+  const Case cases[] = {
+      {"operand-stack slot", 3, FPU_REG | ESP_REG},
+      {"local", 67, FPU_REG},
+      {"field that may trap", 9 | Mem_Trap_OP, FPU_REG},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cs_inst* in = st.cs_ctrl->input_buf;
+    EXPECT_EQ(gen_fst_mm8_fr(&st, ESP, 0, 0, 8, 2, c.memClass, NO_POP), 4);
+    EXPECT_EQ(in->rd_dreg, c.rd_dreg);
+    EXPECT_EQ(in->rd_areg, ESP_REG);
+    EXPECT_EQ(in->wt_reg, FPU_REG);
+    EXPECT_EQ(in->op_attrib, c.memClass);
+    EXPECT_EQ(in->mofst, 8);
+  }
+  // Neither register on top: three exchanges in one record of six bytes.
+  st.hw_fp_stack_top = 4;
+  cs_inst* in = st.cs_ctrl->input_buf;
+  EXPECT_EQ(gen_fxch_fr(&st, 1, 0), 6);
+  EXPECT_EQ(in->len, 6);
+  EXPECT_EQ(in->op_attrib, Mem_None_OP);
+  // An absolute control-word address reads no address register, and an
+  // x87 instruction keeps its class whatever its length.
+  in = st.cs_ctrl->input_buf;
+  EXPECT_EQ(gen_fldcw_mm(&st, FPCW_DOUBLE_CHOP, MEMCLASS_FIXED), 6);
+  EXPECT_EQ(in->rd_areg, 0u);
+  EXPECT_EQ(in->mofst, FPCW_DOUBLE_CHOP);
+  st.hw_fp_stack_top = 5;
+  const int savedOs = gStart.osType;
+  gStart.osType = 2;  // an EBP-based data operand gets a ds prefix: 8 bytes
+  in = st.cs_ctrl->input_buf;
+  gen_fld_fr_mm8(&st, 4, EBP, EDI, 8, 0x1000, 16);
+  gStart.osType = savedOs;
+  EXPECT_EQ(in->len, 8);
+  EXPECT_EQ(in->rd_areg, 16u | 64u);
+  // A barrier: what was buffered reaches the code before it.
+  gen_fadd_fr_mm(&st, FPR0, ESP, 0, 0, 8, SZ_QWORD);
+  EXPECT_TRUE(is_CS_scope(&st));
+  close_cs_scope(&st);
+  // Three stores of 4 bytes, the exchanges (6), fldcw (6), the load (8),
+  // then the barrier's fadd.
+  ASSERT_EQ(st.cp - from, 12 + 6 + 6 + 8 + 4);
+  EXPECT_EQ(memcmp(st.cp - 4, "\xdc\x44\x24\x08", 4), 0);
+  cs_method_term(&st);
+}
+
+// ---------------------------------------------------------------- precision mode
+
+TEST_F(FloatGenTest, PrecisionModeFollowsTheMethodsFloatUse) {
+  struct Case {
+    const char* name;
+    uint16_t singleOps;
+    uint32_t stats;
+    int32_t invokes;
+    uint16_t handlers;
+    int mode;
+  };
+  const Case cases[] = {
+      {"ten float additions in one block", 10, 0, 0, 0, IATTR_FP_SINGLE},
+      {"a float operation in a loop", 1, FPSTAT_FLOAT_IN_LOOP, 0, 0, IATTR_FP_SINGLE},
+      {"too few float operations per block", 4, 0, 0, 0, IATTR_FP_DOUBLE},
+      {"one call", 10, 0, 1, 0, IATTR_FP_DOUBLE},
+      {"one handler", 10, 0, 0, 1, IATTR_FP_DOUBLE},
+      {"a double on the operand stack", 10, FPSTAT_DOUBLE_ON_STACK, 0, 0, IATTR_FP_DOUBLE},
+      {"a quadruple that may call the run time", 10, FPSTAT_MAY_CALL, 0, 0, IATTR_FP_DOUBLE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    minfo.n_bb = 1;
+    minfo.n_single_fop = c.singleOps;
+    minfo.fp_stat_flags = c.stats;
+    minfo.n_invoke = c.invokes;
+    mb.exception_table_length = c.handlers;
+    EXPECT_EQ(select_fp_precision_mode(&st), c.mode);
+  }
+  // The spill area: 8 bytes in the sizing pass; afterwards what was used.
+  mb.exception_table_length = 0;
+  minfo.n_invoke = 0;
+  minfo.n_single_fop = 0;
+  st.flags = 0;
+  st.pass = 1;
+  select_fp_precision_mode(&st);
+  EXPECT_TRUE(enough_fp_spill_area(&st, SZ_QWORD));
+  st.pass = 2;
+  select_fp_precision_mode(&st);
+  EXPECT_FALSE(enough_fp_spill_area(&st, SZ_DWORD));
+  st.flags |= IATTR_FP_SPILL_USED | IATTR_FP_USED4;
+  select_fp_precision_mode(&st);
+  EXPECT_TRUE(enough_fp_spill_area(&st, SZ_DWORD));
+  EXPECT_FALSE(enough_fp_spill_area(&st, SZ_QWORD));
+}
+
+TEST_F(FloatGenTest, SingleModeSwitchesAroundCallsAndAtReturns) {
+  st.flags = IATTR_NO_SCHEDULING;
+  const std::string cw = "fldcw word ptr [" + [] {
+    char b[16];
+    snprintf(b, sizeof b, "%08xh", unsigned(uintptr_t(get_rt_constant_area())));
+    return std::string(b);
+  }();
+  auto at = [](const std::string& text, int offset) {
+    char b[16];
+    snprintf(b, sizeof b, "%08xh]", unsigned(std::stoul(text.substr(text.find('[') + 1, 8), nullptr, 16) + offset));
+    return text.substr(0, text.find('[') + 1) + b;
+  };
+  switch_fp_precision_mode(&st, IATTR_FP_DOUBLE);
+  EXPECT_EQ(listed(), Lines{}) << "a double method starts as the caller left the FPU";
+  st.flags = IATTR_NO_SCHEDULING;
+  switch_fp_precision_mode(&st, IATTR_FP_SINGLE);  // the method's start
+  const uint32_t before = switch_fp_precision_mode(&st, IATTR_FP_DOUBLE);  // a call
+  switch_fp_precision_mode(&st, before);  // after it
+  switch_fp_precision_mode(&st, 0);       // a return
+  EXPECT_TRUE(is_fp_single_mode(&st));
+  switch_fp_precision_mode(&st, IATTR_FP_MARK);  // after the body
+  switch_fp_precision_mode(&st, 0);              // a return in an out-of-line section
+  set_fpu_chop(&st);
+  restore_fpu_rounding(&st);
+  EXPECT_EQ(listed(), (Lines{at(cw + "]", FPCW_SINGLE_NEAREST), at(cw + "]", FPCW_DOUBLE_NEAREST),
+                             at(cw + "]", FPCW_SINGLE_NEAREST), at(cw + "]", FPCW_DOUBLE_NEAREST),
+                             at(cw + "]", FPCW_SINGLE_CHOP), at(cw + "]", FPCW_SINGLE_NEAREST)}));
+}
+
+// ---------------------------------------------------------------- maximum and minimum, run
+
+// Every pair of interesting values, the first operand at depth 1 to 3
+// below the second or on top above it, with and without fcomi: the Java
+// result lands in the first operand's place and the values between stay.
+TEST_F(FloatGenTest, MaxAndMinGiveJavasResultWhereverTheOperandsSit) {
+  const double values[] = {0.0, -0.0, 1.0, -2.5, kNaN, kInf, -kInf, 1e300};
+  static double a, b, out[4];
+  static const double fillers[2] = {111.0, 222.0};
+  int checked = 0;
+  for (bool cmov : {true, false}) {
+    gStart.hasCmov = cmov;
+    for (int isMax = 0; isMax < 2; ++isMax) {
+      for (int depth = 0; depth <= 3; ++depth) {  // 0: the first operand on top
+        st.cp = code;
+        st.hw_fp_stack_top = st.hw_fp_stack_bottom = 0;
+        // a, fillers, b upward (depth >= 1); or b, a (depth 0).
+        int t, s;
+        if (depth == 0) {
+          s = push(&b);
+          t = push(&a);
+        } else {
+          t = push(&a);
+          for (int f = 0; f < depth - 1; ++f) push(&fillers[f]);
+          s = push(&b);
+        }
+        (isMax ? gen_fmax_fr_fr : gen_fmin_fr_fr)(&st, t, s);
+        int results = 0;
+        if (depth == 0) {
+          popTo(&out[results++]);  // the result
+          popTo(&out[results++]);  // b, kept
+        } else {
+          _free_fp_reg(&st, s, 0, 0, 1);  // the popped second operand
+          for (int f = depth - 2; f >= 0; --f) popTo(&out[results++]);
+          popTo(&out[results++]);
+        }
+        _gen_ret(&st);
+        for (double x : values)
+          for (double y : values) {
+            SCOPED_TRACE(std::string(isMax ? "max(" : "min(") + std::to_string(x) + ", " + std::to_string(y) +
+                         ") depth " + std::to_string(depth) + (cmov ? " fcomi" : " fcom"));
+            a = x;
+            b = y;
+            out[0] = out[1] = out[2] = out[3] = 7.0;
+            run();
+            const double want = isMax ? javaMax(x, y) : javaMin(x, y);
+            if (depth == 0) {
+              EXPECT_TRUE(sameDouble(out[0], want)) << out[0];
+              EXPECT_TRUE(sameDouble(out[1], y));
+            } else {
+              for (int f = 0; f < depth - 1; ++f) EXPECT_EQ(out[f], fillers[depth - 2 - f]);
+              EXPECT_TRUE(sameDouble(out[depth - 1], want)) << out[depth - 1];
+            }
+            ++checked;
+          }
+      }
+    }
+  }
+  EXPECT_EQ(checked, 2 * 2 * 4 * 64);
+}
+
+TEST_F(FloatGenTest, MaxListingDecodesAsWritten) {
+  gStart.hasCmov = false;
+  static const double v[3] = {1, 2, 3};
+  const int t = push(&v[0]);
+  push(&v[1]);
+  const int s = push(&v[2]);
+  listed();
+  uint8_t* start = st.cp;
+  gen_fmax_fr_fr(&st, t, s);
+  const Lines lines = listed();
+  EXPECT_EQ(lines, (Lines{"fcom ST(2)", "fnstsw ax", "sahf", "jne short", "fxch ST(1)", "fxch ST(2)", "fxch ST(1)",
+                          "call ofs_maxof", "fstp ST(1)", "fxch ST(1)", "jmp short", "jb short", "fstp ST(2)",
+                          "jmp short", "fstp ST(0)"}));
+  EXPECT_EQ(torvane_test::disassembledMnemonics(start, size_t(st.cp - start)),
+            (Lines{"fcom", "fnstsw", "sahf", "jne", "fxch", "fxch", "fxch", "call", "fstp", "fxch", "jmp", "jb",
+                   "fstp", "jmp", "fstp"}));
+}
+
+// ---------------------------------------------------------------- remainder, run
+
+TEST_F(FloatGenTest, RemaindersRepeatTheReductionUntilItIsComplete) {
+  static double a, b, r;
+  struct Case {
+    double dividend, divisor;
+  };
+  const Case cases[] = {{5.5, 2}, {-5.5, 2}, {5.5, -2}, {1e300, 3}, {1e308, 1e-300}, {1, 0}, {kInf, 2},
+                        {2, kInf}, {kNaN, 1}, {-0.0, 5}, {7, 7}};
+  for (int op : {OPB_REM, OPB_IEEEREM}) {
+    st.cp = code;
+    const int t = push(&a);
+    const int s = push(&b);
+    gen_op_fr_fr(&st, op, t, s, WITH_POP);
+    _free_fp_reg(&st, s, 0, 0, 1);
+    popTo(&r);
+    _gen_ret(&st);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(c.dividend) + (op == OPB_REM ? " % " : " IEEErem ") + std::to_string(c.divisor));
+      a = c.dividend;
+      b = c.divisor;
+      run();
+      const double want = op == OPB_REM ? std::fmod(c.dividend, c.divisor) : std::remainder(c.dividend, c.divisor);
+      EXPECT_TRUE(sameDouble(r, want)) << r << " want " << want;
+    }
+  }
+}
+
+// ---------------------------------------------------------------- conversions, run
+
+// Float-to-int and -long stores over the whole range, through the
+// recovery section where the x87 stores the indefinite.
+TEST_F(FloatGenTest, ConversionsToIntAndLongGiveJavasResult) {
+  static double in;
+  static int32_t lo, hi;
+  const double values[] = {kNaN, 1e10, -1e10, -2147483648.0, 2147483647.0, 2147483647.5, -2147483648.9, 2.9, -2.9,
+                           kInf, -kInf, 1e30, -1e30, -9223372036854775808.0,
+                           -9223372036854775808.0 + 2048.0,  // exact, high word 0x80000000
+                           -9223372036854775808.0 + 4294967296.0, 9223372036854774784.0, 4294967296.5, 0.0, -0.0};
+  for (bool toLong : {false, true}) {
+    st.cp = code;
+    md.current_sp_offset = 0;
+    minfo.invalid_fop_anchor = nullptr;
+    enter();
+    push(&in);
+    if (toLong) {
+      gen_fr_to_long(&st, st.hw_fp_stack_top - 1, IREG_EAX, IREG_EDX);
+      _gen_move_mm_gr(&st, int32_t(uintptr_t(&hi)), 0, 0, 0, EDX, SZ_DWORD);
+    } else {
+      gen_fr_to_int(&st, st.hw_fp_stack_top - 1, IREG_EAX);
+    }
+    _gen_move_mm_gr(&st, int32_t(uintptr_t(&lo)), 0, 0, 0, EAX, SZ_DWORD);
+    _gen_fstp_st0(&st);
+    _free_fp_reg(&st, st.hw_fp_stack_top - 1, 0, 0, 1);
+    leave();
+    gen_fop_recovery_section(&st);
+    EXPECT_EQ(md.current_sp_offset, -16);
+    for (double v : values) {
+      SCOPED_TRACE((toLong ? "(long) " : "(int) ") + std::to_string(v));
+      in = v;
+      run();
+      if (toLong)
+        EXPECT_EQ(int64_t(uint64_t(uint32_t(hi)) << 32 | uint32_t(lo)), javaD2L(v));
+      else
+        EXPECT_EQ(lo, javaD2I(v));
+    }
+  }
+}
+
+TEST_F(FloatGenTest, ConversionListingsAndTheirRecoveryDecodeAsWritten) {
+  static double in;
+  enter();
+  md.current_sp_offset = -16;
+  listed();
+  push(&in);
+  gen_fr_to_long(&st, st.hw_fp_stack_top - 1, IREG_ECX, IREG_EBX);
+  _gen_fstp_st0(&st);
+  _free_fp_reg(&st, st.hw_fp_stack_top - 1, 0, 0, 1);
+  uint8_t* section = st.cp;
+  gen_fop_recovery_section(&st);
+  const Lines lines = listed();
+  const Lines want = {"fld real8 ptr", "fld ST(0)", "fldcw word ptr", "fistp qword ptr [esp+08h]",
+                      "fldcw word ptr", "cmp dword ptr [esp+0ch], 80000000h", "je", "mov ecx, [esp+08h]",
+                      "mov ebx, [esp+0ch]", "fstp ST(0)", "cmp dword ptr [esp+08h], 00h", "jne", "push eax",
+                      "push edx", "call ofs_get_correct_f2i", "mov [esp+10h], edx", "mov [esp+14h], eax", "pop edx",
+                      "pop eax", "jmp"};
+  ASSERT_EQ(lines.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i)
+    EXPECT_EQ(lines[i].compare(0, want[i].size(), want[i]), 0) << lines[i] << " / " << want[i];
+  EXPECT_EQ(torvane_test::disassembledMnemonics(section, size_t(st.cp - section)),
+            (Lines{"cmp", "jne", "push", "push", "call", "mov", "mov", "pop", "pop", "jmp"}));
+  // The sizing pass measures no recovery code but reserves its bytes.
+  st.pass = 1;
+  minfo.oolcode_size_estimate = 0;
+  record_fop_recovery(&st, -8, 91);
+  EXPECT_GE(minfo.oolcode_size_estimate, int32_t(st.cp - section));
+}
