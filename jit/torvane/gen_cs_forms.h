@@ -111,3 +111,92 @@ int emit_as_barrier(instgenattribute* st, Emit emit) {
 }
 
 }  // namespace torvane
+
+namespace torvane {
+
+// ---------------------------------------------------------------- integer forms
+// Registers are encoder numbers; a base of 0 or above 8 is an absolute
+// address. Sizes are 1, 2 or 4 (8: the low word of a long, as 4).
+int gen_move_gr_i4(instgenattribute* st, int dst, int32_t imm);
+// mov dst, imm, or xor dst, dst for 0 unless the flags must survive.
+int gen_set_gr_i4(instgenattribute* st, int dst, int32_t imm);
+int gen_move_gr_gr(instgenattribute* st, int dst, int src);
+int gen_move_gr_mm(instgenattribute* st, int dst, int base, int index, int scale, int32_t disp, int size,
+                   uint32_t memClass);
+int gen_move_mm_gr(instgenattribute* st, int base, int index, int scale, int32_t disp, int src, int size,
+                   uint32_t memClass);
+// Divided into mov reg, imm and a register store where that is shorter
+// (a 2-byte store on the Pentium Pro; a long displacement, an absolute
+// base or a scaled index while a register is free).
+int gen_move_mm_i4(instgenattribute* st, int base, int index, int scale, int32_t disp, int32_t imm, int size,
+                   uint32_t memClass);
+int gen_movsx_gr_gr(instgenattribute* st, int dst, int src, int size);
+int gen_movsx_gr_mm(instgenattribute* st, int dst, int base, int index, int scale, int32_t disp, int size,
+                    uint32_t memClass);
+int gen_movzx_gr_mm(instgenattribute* st, int dst, int base, int index, int scale, int32_t disp, int size,
+                    uint32_t memClass);
+// A 1- or 2-byte load widened to 32 bits: movsx when signed, movzx
+// otherwise (on every processor: a wider load could read past the value).
+int gen_move_gr_mm_extend(instgenattribute* st, int dst, int base, int index, int scale, int32_t disp, int size,
+                          int is_signed, uint32_t memClass);
+int gen_lea_gr_mm(instgenattribute* st, int dst, int base, int index, int scale, int32_t disp);
+int gen_push_gr(instgenattribute* st, int src, int32_t slotOffset, uint32_t memClass);
+int gen_push_i4(instgenattribute* st, int32_t imm, int32_t slotOffset, uint32_t memClass);
+int gen_pop_gr(instgenattribute* st, int dst, int32_t slotOffset, uint32_t memClass);
+int gen_xchg_gr_gr(instgenattribute* st, int r1, int r2);
+int gen_cmp_gr_gr(instgenattribute* st, int r1, int r2);
+// imm 0 becomes test reg, reg.
+int gen_cmp_gr_i4(instgenattribute* st, int reg, int32_t imm);
+int gen_cmp_gr_mm(instgenattribute* st, int reg, int base, int index, int scale, int32_t disp, int size,
+                  uint32_t memClass);
+int gen_cmp_xmm_gr(instgenattribute* st, int base, int index, int scale, int32_t disp, int reg, int size,
+                   uint32_t memClass);
+int gen_cmp_mm_i4(instgenattribute* st, int base, int index, int scale, int32_t disp, int32_t imm, int size,
+                  uint32_t memClass);
+int gen_test_gr_gr(instgenattribute* st, int r1, int r2, int size);
+int gen_test_gr_i4(instgenattribute* st, int reg, int32_t imm, int size);
+// op is an ARITH_* index. Identities (add, sub, or, xor of 0; and of -1)
+// emit nothing, and of 0 becomes xor.
+int gen_arithmetic_gr_gr(instgenattribute* st, int op, int dst, int src);
+int gen_arithmetic_gr_i4(instgenattribute* st, int op, int reg, int32_t imm);
+int gen_addsub_gr_i4(instgenattribute* st, int op, int reg, int32_t imm);
+int gen_arithmetic_gr_mm(instgenattribute* st, int op, int dst, int base, int index, int scale, int32_t disp,
+                         uint32_t memClass);
+int gen_arithmetic_mm_gr(instgenattribute* st, int op, int base, int index, int scale, int32_t disp, int src,
+                         int size, uint32_t memClass);
+int gen_arithmetic_mm_i4(instgenattribute* st, int op, int base, int index, int scale, int32_t disp, int32_t imm,
+                         int size, uint32_t memClass);
+int gen_neg_gr(instgenattribute* st, int reg);
+int gen_imul_gr_i4(instgenattribute* st, int reg, int32_t imm);
+int gen_imul_gr_gr(instgenattribute* st, int dst, int src);
+int gen_imul_eax_gr(instgenattribute* st, int reg);
+int gen_mul_eax_gr(instgenattribute* st, int reg);
+int gen_idiv_eax_gr(instgenattribute* st, int reg);
+// Nothing for count 0.
+int gen_shift_gr_i4(instgenattribute* st, int kind, int reg, int32_t count);
+int gen_shift_gr_cl(instgenattribute* st, int kind, int reg);
+int gen_shiftd_gr_gr_i4(instgenattribute* st, int kind, int dst, int src, int32_t count);
+int gen_shiftd_gr_gr_cl(instgenattribute* st, int kind, int dst, int src, int countReg);
+int gen_cmov_gr_gr(instgenattribute* st, int cond, int dst, int src);
+int gen_cmov_gr_mm(instgenattribute* st, int cond, int dst, int base, int index, int scale, int32_t disp, int size,
+                   uint32_t memClass);
+int gen_setcc_gr(instgenattribute* st, int reg, int cond, int size);
+int gen_jcc_cs(instgenattribute* st, int cond, uint32_t target, int form);
+// EDX := the sign of EAX: cdq on the Pentium Pro, else mov and sar (which
+// pair on the Pentium).
+int gen_cdq(instgenattribute* st);
+// cmp (or test for 0); a short jump on cond over the move; mov dst, src
+// (or the value, xor for 0). Outside the scheduling scope answers the
+// move's length.
+int gen_cond_move_gr_gr(instgenattribute* st, int r1, int r2, int cond, int dst, int src);
+int gen_cond_move_gr_i4(instgenattribute* st, int reg, int32_t imm, int cond, int dst, int32_t val);
+// Barrier forms.
+int gen_call_helper(instgenattribute* st, int slot);
+int gen_jcc_short(instgenattribute* st, int cond, uint32_t target);
+int gen_jcc_near(instgenattribute* st, int cond, uint32_t target);
+int gen_test_mm_i4(instgenattribute* st, int base, int32_t disp, int32_t imm);
+int gen_push_mm(instgenattribute* st, int base, int32_t disp);
+int gen_jmp_gr(instgenattribute* st, int reg);
+int gen_store_fs0_eax(instgenattribute* st);
+
+}  // namespace torvane

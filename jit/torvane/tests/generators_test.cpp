@@ -1,8 +1,9 @@
-// The floating-point generators: x87 forms in and out of the scheduling
-// buffer, the precision mode and its switches, and sequences run as
-// machine code against Java's results (maximum and minimum with zeros and
-// NaN wherever the operands sit, remainders, float-to-int and -long
-// conversions over the whole range), their listings decoded by objdump.
+// The instruction forms and generators: x87 and integer forms in and out
+// of the scheduling buffer, the precision mode and its switches, and
+// sequences run as machine code against Java's results (maximum and
+// minimum with zeros and NaN wherever the operands sit, remainders,
+// float-to-int and -long conversions over the whole range, narrow loads
+// at the end of a page), their listings decoded by objdump.
 #include "jit/torvane/gen_cs_forms.h"
 #include "jit/torvane/gen_encoder.h"
 #include "jit/torvane/gen_float_ops.h"
@@ -21,8 +22,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <string>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace torvane;
@@ -65,7 +69,7 @@ bool sameDouble(double a, double b) { return (std::isnan(a) && std::isnan(b)) ||
 
 // An emission state writing pass-2 code into executable memory, with the
 // register manager set up for one block and the listing captured.
-class FloatGenTest : public torvane_test::AttachedMachineTest {
+class GeneratorTest : public torvane_test::AttachedMachineTest {
  protected:
   void SetUp() override {
     AttachedMachineTest::SetUp();
@@ -154,7 +158,7 @@ using Lines = std::vector<std::string>;
 
 // With hw_fp_stack_top 3 the forms turn positions into ST indexes, and in
 // the scheduling scope fill the record the scheduler gets.
-TEST_F(FloatGenTest, FormsNameStIndexesAndDescribeTheirRecords) {
+TEST_F(GeneratorTest, FormsNameStIndexesAndDescribeTheirRecords) {
   st.hw_fp_stack_top = 3;
   gen_fadd_fr_fr(&st, 2, 0, NO_POP);
   gen_fadd_fr_fr(&st, 0, 2, WITH_POP);
@@ -223,7 +227,7 @@ TEST_F(FloatGenTest, FormsNameStIndexesAndDescribeTheirRecords) {
 
 // ---------------------------------------------------------------- precision mode
 
-TEST_F(FloatGenTest, PrecisionModeFollowsTheMethodsFloatUse) {
+TEST_F(GeneratorTest, PrecisionModeFollowsTheMethodsFloatUse) {
   struct Case {
     const char* name;
     uint16_t singleOps;
@@ -267,7 +271,7 @@ TEST_F(FloatGenTest, PrecisionModeFollowsTheMethodsFloatUse) {
   EXPECT_FALSE(enough_fp_spill_area(&st, SZ_QWORD));
 }
 
-TEST_F(FloatGenTest, SingleModeSwitchesAroundCallsAndAtReturns) {
+TEST_F(GeneratorTest, SingleModeSwitchesAroundCallsAndAtReturns) {
   st.flags = IATTR_NO_SCHEDULING;
   const std::string cw = "fldcw word ptr [" + [] {
     char b[16];
@@ -301,7 +305,7 @@ TEST_F(FloatGenTest, SingleModeSwitchesAroundCallsAndAtReturns) {
 // Every pair of interesting values, the first operand at depth 1 to 3
 // below the second or on top above it, with and without fcomi: the Java
 // result lands in the first operand's place and the values between stay.
-TEST_F(FloatGenTest, MaxAndMinGiveJavasResultWhereverTheOperandsSit) {
+TEST_F(GeneratorTest, MaxAndMinGiveJavasResultWhereverTheOperandsSit) {
   const double values[] = {0.0, -0.0, 1.0, -2.5, kNaN, kInf, -kInf, 1e300};
   static double a, b, out[4];
   static const double fillers[2] = {111.0, 222.0};
@@ -357,7 +361,7 @@ TEST_F(FloatGenTest, MaxAndMinGiveJavasResultWhereverTheOperandsSit) {
   EXPECT_EQ(checked, 2 * 2 * 4 * 64);
 }
 
-TEST_F(FloatGenTest, MaxListingDecodesAsWritten) {
+TEST_F(GeneratorTest, MaxListingDecodesAsWritten) {
   gStart.hasCmov = false;
   static const double v[3] = {1, 2, 3};
   const int t = push(&v[0]);
@@ -377,7 +381,7 @@ TEST_F(FloatGenTest, MaxListingDecodesAsWritten) {
 
 // ---------------------------------------------------------------- remainder, run
 
-TEST_F(FloatGenTest, RemaindersRepeatTheReductionUntilItIsComplete) {
+TEST_F(GeneratorTest, RemaindersRepeatTheReductionUntilItIsComplete) {
   static double a, b, r;
   struct Case {
     double dividend, divisor;
@@ -407,7 +411,7 @@ TEST_F(FloatGenTest, RemaindersRepeatTheReductionUntilItIsComplete) {
 
 // Float-to-int and -long stores over the whole range, through the
 // recovery section where the x87 stores the indefinite.
-TEST_F(FloatGenTest, ConversionsToIntAndLongGiveJavasResult) {
+TEST_F(GeneratorTest, ConversionsToIntAndLongGiveJavasResult) {
   static double in;
   static int32_t lo, hi;
   const double values[] = {kNaN, 1e10, -1e10, -2147483648.0, 2147483647.0, 2147483647.5, -2147483648.9, 2.9, -2.9,
@@ -444,7 +448,7 @@ TEST_F(FloatGenTest, ConversionsToIntAndLongGiveJavasResult) {
   }
 }
 
-TEST_F(FloatGenTest, ConversionListingsAndTheirRecoveryDecodeAsWritten) {
+TEST_F(GeneratorTest, ConversionListingsAndTheirRecoveryDecodeAsWritten) {
   static double in;
   enter();
   md.current_sp_offset = -16;
@@ -471,4 +475,162 @@ TEST_F(FloatGenTest, ConversionListingsAndTheirRecoveryDecodeAsWritten) {
   minfo.oolcode_size_estimate = 0;
   record_fop_recovery(&st, -8, 91);
   EXPECT_GE(minfo.oolcode_size_estimate, int32_t(st.cp - section));
+}
+
+// ---------------------------------------------------------------- integer forms
+
+// What each integer form emits, and what it leaves out.
+TEST_F(GeneratorTest, IntegerFormsChooseTheirInstructions) {
+  struct Case {
+    const char* name;
+    int processor;
+    bool keepFlags;
+    Lines listing;
+    std::function<int(instgenattribute*)> call;
+  };
+  const Case cases[] = {
+      {"equal registers move nothing", PROCESSOR_PENTIUM, false, {}, [](auto* s) { return gen_move_gr_gr(s, EAX, EAX); }},
+      {"zero into a register", PROCESSOR_PENTIUM, false, {"xor ebx, ebx"}, [](auto* s) { return gen_set_gr_i4(s, EBX, 0); }},
+      {"zero while the flags live", PROCESSOR_PENTIUM, true, {"mov ebx, 00000000h"},
+       [](auto* s) { return gen_set_gr_i4(s, EBX, 0); }},
+      {"and with 0", PROCESSOR_PENTIUM, false, {"xor ecx, ecx"},
+       [](auto* s) { return gen_arithmetic_gr_i4(s, ARITH_AND, ECX, 0); }},
+      {"identities", PROCESSOR_PENTIUM, false, {}, [](auto* s) {
+         return gen_arithmetic_gr_i4(s, ARITH_AND, ECX, -1) + gen_arithmetic_gr_i4(s, ARITH_ADD, ECX, 0) +
+                gen_arithmetic_gr_i4(s, ARITH_OR, ECX, 0);
+       }},
+      {"adc and cmp with 0 stay", PROCESSOR_PENTIUM, false, {"adc ecx, 00h", "test ecx, ecx"}, [](auto* s) {
+         return gen_arithmetic_gr_i4(s, ARITH_ADC, ECX, 0) + gen_cmp_gr_i4(s, ECX, 0);
+       }},
+      {"a shift by 0", PROCESSOR_PENTIUM, false, {}, [](auto* s) { return gen_shift_gr_i4(s, SHIFT_SAR, EDX, 0); }},
+      {"sign of EAX on the Pentium", PROCESSOR_PENTIUM, false, {"mov edx, eax", "sar edx, 31"},
+       [](auto* s) { return gen_cdq(s); }},
+      {"sign of EAX on the Pentium Pro", PROCESSOR_PENTIUM_PRO, false, {"cdq"}, [](auto* s) { return gen_cdq(s); }},
+      {"a 2-byte store on the Pentium Pro is divided", PROCESSOR_PENTIUM_PRO, false,
+       {"mov eax, 00001234h", "mov [ebp+08h], ax"},
+       [](auto* s) { return gen_move_mm_i4(s, EBP, 0, 0, 8, 0x1234, SZ_WORD, 9); }},
+      {"a short-displacement store is not", PROCESSOR_PENTIUM_PRO, false, {"mov [ebp+08h], 00000005h"},
+       [](auto* s) { return gen_move_mm_i4(s, EBP, 0, 0, 8, 5, SZ_DWORD, 9); }},
+      {"a long-displacement store is divided", PROCESSOR_PENTIUM, false,
+       {"mov eax, 00000005h", "mov [ebp+00000200h], eax"},
+       [](auto* s) { return gen_move_mm_i4(s, EBP, 0, 0, 0x200, 5, SZ_DWORD, 9); }},
+      {"a far stack compare is divided", PROCESSOR_PENTIUM, false,
+       {"mov eax, 00000007h", "cmp dword ptr [esp+00000400h], eax"},
+       [](auto* s) { return gen_cmp_mm_i4(s, ESP, 0, 0, 0x400, 7, SZ_DWORD, 2); }},
+      {"an EBP compare never", PROCESSOR_PENTIUM, false, {"cmp dword ptr [ebp+00000400h], 07h"},
+       [](auto* s) { return gen_cmp_mm_i4(s, EBP, 0, 0, 0x400, 7, SZ_DWORD, 8); }},
+      {"an unsigned halfword on the Pentium", PROCESSOR_PENTIUM, false, {"movzx eax, [esi+08h]"},
+       [](auto* s) { return gen_move_gr_mm_extend(s, EAX, ESI, 0, 0, 8, SZ_WORD, 0, 8); }},
+      {"a signed byte", PROCESSOR_PENTIUM, false, {"movsx eax, [esi+08h]"},
+       [](auto* s) { return gen_move_gr_mm_extend(s, EAX, ESI, 0, 0, 8, SZ_BYTE, 1, 8); }},
+      {"a conditional zero", PROCESSOR_PENTIUM, false, {"test ecx, ecx", "je short", "xor edx, edx"},
+       [](auto* s) { return gen_cond_move_gr_i4(s, ECX, 0, JMP_EQ, EDX, 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    gStart.processorType = c.processor;
+    st.flags = IATTR_NO_SCHEDULING | (c.keepFlags ? IATTR_KEEP_CONDITION_FLAGS : 0);
+    uint8_t* start = st.cp;
+    listed();
+    c.call(&st);
+    const Lines got = listed();
+    ASSERT_EQ(got.size(), c.listing.size()) << (got.empty() ? "" : got[0]);
+    for (size_t i = 0; i < got.size(); ++i)
+      EXPECT_EQ(got[i].compare(0, c.listing[i].size(), c.listing[i]), 0) << got[i];
+    std::vector<std::string> mnemonics;
+    for (const std::string& line : c.listing) mnemonics.push_back(line.substr(0, line.find(' ')));
+    EXPECT_EQ(torvane_test::disassembledMnemonics(start, size_t(st.cp - start)), mnemonics);
+  }
+  // The conditional move skips exactly the move.
+  EXPECT_EQ(st.cp[-3], 2);
+}
+
+TEST_F(GeneratorTest, IntegerFormsDescribeTheirRecords) {
+  gStart.processorType = PROCESSOR_PENTIUM;
+  st.flags = 0;
+  ASSERT_EQ(cs_method_init(&st), 0);
+  open_cs_scope(&st);
+  struct Case {
+    const char* name;
+    uint32_t rd_dreg, rd_areg, wt_reg, op_attrib;
+    int32_t disp;
+    uint32_t pipe;
+    std::function<int(instgenattribute*)> call;
+  };
+  const Case cases[] = {
+      {"a local's load", 0, ESP_REG, 1, 66, 16, 1, [](auto* s) { return gen_move_gr_mm(s, EAX, ESP, 0, 0, 16, 4, 66); }},
+      {"an operand-stack slot's load", ESP_REG, ESP_REG, 1, 2, 16, 1,
+       [](auto* s) { return gen_move_gr_mm(s, EAX, ESP, 0, 0, 16, 4, 2); }},
+      {"a field load that may trap", ESP_REG, ESP_REG, 1, 0x10000008, 16, 1,
+       [](auto* s) { return gen_move_gr_mm(s, EAX, ESP, 0, 0, 16, 4, 0x10000008); }},
+      {"a store to a stack slot", 2 | ESP_REG, ESP_REG, 0, 3, 8, 1,
+       [](auto* s) { return gen_move_mm_gr(s, ESP, 0, 0, 8, EDX, 4, 3); }},
+      {"an immediate store without displacement pairs", 0, 16, 0, 9, 0, 1,
+       [](auto* s) { return gen_move_mm_i4(s, EBP, 0, 0, 0, 5, 4, 9); }},
+      {"with one it does not", 0, 16, 0, 9, 4, 0, [](auto* s) { return gen_move_mm_i4(s, EBP, 0, 0, 4, 5, 4, 9); }},
+      {"adc reads the flags", 1 | 4 | FLAGS_REG, 0, 1 | FLAGS_REG, Mem_None_OP, 0, 2,
+       [](auto* s) { return gen_arithmetic_gr_gr(s, ARITH_ADC, EAX, ECX); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cs_inst* in = st.cs_ctrl->input_buf;
+    c.call(&st);
+    EXPECT_EQ(in->rd_dreg, c.rd_dreg);
+    EXPECT_EQ(in->rd_areg, c.rd_areg);
+    EXPECT_EQ(in->wt_reg, c.wt_reg);
+    EXPECT_EQ(in->op_attrib, c.op_attrib);
+    EXPECT_EQ(in->mofst, c.disp);
+    EXPECT_EQ(in->alu & 0xFFFF, c.pipe);
+  }
+  // Equal registers insert no record.
+  cs_inst* in = st.cs_ctrl->input_buf;
+  EXPECT_EQ(gen_move_gr_gr(&st, ECX, ECX), 0);
+  EXPECT_EQ(st.cs_ctrl->input_buf, in);
+  close_cs_scope(&st);
+  cs_method_term(&st);
+  // The sizing pass leaves room to divide a compare with memory, unless no
+  // register is free.
+  st.pass = 1;
+  st.code_size = 0;
+  gen_cmp_gr_mm(&st, EAX, ESP, 0, 0, 0x400, 4, 2);
+  EXPECT_EQ(st.code_size, 7u + 3u);
+  for (int r = 0; r < NUMBER_OF_INT_REG; ++r)
+    set_curr_int_reg_flags(&st, r, get_curr_int_reg_flags(&st, r) | RF_IN_USE);
+  st.code_size = 0;
+  gen_cmp_gr_mm(&st, EAX, ESP, 0, 0, 0x400, 4, 2);
+  EXPECT_EQ(st.code_size, 7u);
+}
+
+// A halfword or byte at the very end of a page, the next page unmapped: the
+// zero-extending loads read only the value, on every processor type.
+TEST_F(GeneratorTest, NarrowLoadsNeverReadPastTheValue) {
+  const long page = sysconf(_SC_PAGESIZE);
+  auto* area = static_cast<uint8_t*>(mmap(nullptr, size_t(2 * page), PROT_READ | PROT_WRITE,
+                                          MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+  ASSERT_NE(area, MAP_FAILED);
+  ASSERT_EQ(mprotect(area + page, size_t(page), PROT_NONE), 0);
+  uint8_t* last = area + page - 2;
+  last[0] = 0xfe;
+  last[1] = 0xff;
+  struct Case {
+    int processor;
+    int size;
+    int is_signed;
+    const uint8_t* at;
+    uint32_t want;
+  };
+  const Case cases[] = {
+      {PROCESSOR_PENTIUM, SZ_WORD, 0, last, 0xfffe},      {PROCESSOR_PENTIUM_PRO, SZ_WORD, 0, last, 0xfffe},
+      {PROCESSOR_I486, SZ_BYTE, 0, last + 1, 0xff},       {PROCESSOR_PENTIUM, SZ_WORD, 1, last, 0xfffffffe},
+      {PROCESSOR_PENTIUM, SZ_BYTE, 1, last + 1, 0xffffffff},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.processor) + " size " + std::to_string(c.size));
+    gStart.processorType = c.processor;
+    st.cp = code;
+    gen_move_gr_mm_extend(&st, EAX, int32_t(uintptr_t(c.at)), 0, 0, 0, c.size, c.is_signed, 8);
+    _gen_ret(&st);
+    EXPECT_EQ(run(), c.want);
+  }
+  munmap(area, size_t(2 * page));
 }
