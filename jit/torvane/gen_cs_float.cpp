@@ -59,10 +59,7 @@ template <class Encode>
 int scheduled(instgenattribute* st, const x87_attr& a, Encode encode) {
   if (!is_CS_scope(st)) return encode();
   cs_inst* in = st->cs_ctrl->input_buf;
-  uint8_t* const codePos = st->cp;
-  st->cp = in->code;
-  const int len = encode();
-  st->cp = codePos;
+  const int len = encode_into_record(st, encode);
   in->len = len;
   in->rd_dreg = FPU_REG;
   if (a.memory && (a.mem_class & 0x42) == MEMCLASS_FRAME) in->rd_dreg |= ESP_REG;

@@ -94,6 +94,17 @@ int gen_fmul_fr_mm(instgenattribute* st, int reg, int base, int index, int scale
 int gen_fdiv_fr_mm(instgenattribute* st, int reg, int base, int index, int scale, int32_t disp, int size);
 int gen_fdivr_fr_mm(instgenattribute* st, int reg, int base, int index, int scale, int32_t disp, int size);
 
+// Inside the scheduling scope: the encoder writes into the scheduler's
+// input record (the code pointer is put back after); answers the length.
+template <class Encode>
+int encode_into_record(instgenattribute* st, Encode encode) {
+  uint8_t* const codePos = st->cp;
+  st->cp = st->cs_ctrl->input_buf->code;
+  const int len = encode();
+  st->cp = codePos;
+  return len;
+}
+
 // Runs one instruction (or a fixed group) outside the scheduling scope:
 // the buffered instructions go first, a fresh buffer starts behind it.
 template <class Emit>

@@ -36,11 +36,7 @@ struct int_attr {
 template <class Encode>
 int scheduled(instgenattribute* st, const int_attr& a, Encode encode) {
   if (!is_CS_scope(st)) return encode();
-  cs_inst* in = st->cs_ctrl->input_buf;
-  uint8_t* const codePos = st->cp;
-  st->cp = in->code;
-  const int len = encode();
-  st->cp = codePos;
+  const int len = encode_into_record(st, encode);
   cs_set_input(st, len, a.rd_dreg, a.rd_areg, a.wt_reg, a.op_attrib, a.disp,
                pentiumPro() ? a.latency_pro : a.latency, a.pipe);
   cs_insert_inst(st);
