@@ -494,6 +494,16 @@ struct bbattribute {
   // the register manager's second word; both cleared at each emission pass.
   register_info* reg_info;
   void* reg_info_word2;
+  // The emitter's per-pass notes: where pass 1 started the block and ended
+  // its entry code, the stack-pointer offset the block starts with (set by
+  // the first transfer that reaches it), and the linkage entry in front of
+  // it.
+  uint32_t pass1_start;
+  uint32_t pass1_after_entry;
+  uint32_t pass1_link;  // where pass 1 put the block's link code
+  int16_t initial_sp_offset;
+  uint8_t sp_offset_initialized;
+  int32_t link_bb;
 };
 
 inline bool Is_goto_cattr(const bbattribute* bb) { return (bb->attr2 & BBATTR2_ENDS_IN_GOTO) != 0; }

@@ -6,7 +6,10 @@
 
 #include "jit/torvane/fpswitch.h"
 #include "jit/torvane/frame_offsets.h"
+#include "jit/torvane/gen_blocks.h"
 #include "jit/torvane/gen_encoder.h"
+#include "jit/torvane/gen_frame.h"
+#include "jit/torvane/reg_manager.h"
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/gencode_scheduling.h"
 #include "jit/torvane/jit_compctrl.h"
@@ -29,7 +32,6 @@ constexpr int kScratchBytes = 16;
 constexpr int kSmallInterfaceTable = 4;
 constexpr uint32_t kInterfaceRecordBytes = 16;
 
-const char* methodName(const methodinformation* minfo) { return minfo->mb_back_chain->fb.name; }
 const char* className(const methodinformation* minfo) {
   const ClassClass* cb = minfo->mb_back_chain->fb.clazz;
   return cb ? cb->name : "";
@@ -70,11 +72,16 @@ void reset_intf_cache_table(instgenattribute* st) { st->md->intf_next = st->md->
 void JITbackPatch0(instgenattribute* st, branch_patch* first) {
   jit_pass_code_printf(st, "Entering JITbackPatch0 bpNext=0x%x\n", unsigned(uintptr_t(st->bpNext)));
   const int n_bb = st->minfo->n_bb;
-  for (branch_patch* r = first; r < st->bpNext; ++r) {
+  for (branch_patch* r = st->bpNext; r-- > first;) {
     // Targets n_bb and above are the linkage code of block t - n_bb.
     JIT_CHECK(r->target_bb >= 0 && r->target_bb < 2 * n_bb);
-    const intptr_t distance = st->bb_addr[r->target_bb] - r->base;
+    const bbattribute* bb = st->BB_tbl[r->target_bb < n_bb ? r->target_bb : r->target_bb - n_bb];
+    const int32_t dest = int32_t(r->target_bb < n_bb ? bb->pass1_start : bb->pass1_link);
+    const int32_t distance = dest - int32_t(r->base1);
     r->is_short = distance >= -128 && distance <= 127;
+    jit_pass_code_printf(st, "    base: 0x%x destbb: 0x%x offset: 0x%x\n", r->base1, unsigned(r->target_bb),
+                         unsigned(distance));
+    jit_pass_code_printf(st, "    dest: 0x%x short?: %d\n", unsigned(dest), int(r->is_short));
   }
 }
 
@@ -153,9 +160,113 @@ const char* check_emitted_code(instgenattribute* st, const uint8_t* start, const
 
 // ---------------------------------------------------------------- the pass
 
-int JITGenNativeCode_core(instgenattribute* st, methodinformation* minfo, int pass, uint8_t**, int*) {
-  jit_pass_gen_printf(st, "JITGenNativeCode_core: %s pass %d: no block generators\n", methodName(minfo), pass);
-  return -1;
+int JITGenNativeCode_core(instgenattribute* st, methodinformation* minfo, int pass, uint8_t** alignedStart,
+                          int* preEntrySize) {
+  // 1. The pool of the four register entry arrays.
+  const uint32_t entryBytes = uint32_t(2 * (NUMBER_OF_INT_REG + NUMBER_OF_FP_WORK_REG) * sizeof(oprnd));
+  w_pool_ctrl* regPool = jit_wmem_create(entryBytes + 64, 0);
+  if (!regPool) {
+    outOfMemory("JITGenNativeCode_core,10,out of memory\n", "JIT GENCODE: Out of Memory (2)\n");
+    return -1;
+  }
+  methodblock* mb = minfo->mb_back_chain;
+  // 2, 3.
+  jit_method_code_printf(minfo, "Entering %dth pass: %s/%s %s (CodePtr=0x%x, CodeLength=%d, ee=%x)\n", pass,
+                         className(minfo), mb->fb.name, mb->fb.signature, unsigned(uintptr_t(mb->code)),
+                         mb->code_length, 0u);
+  jit_pass_map_printf(st, "$FILE\t%s\tCLASS\t%s\tMETHOD\t%s\tSIGNATURE\t%s\n", "", className(minfo), mb->fb.name,
+                      mb->fb.signature);
+  jit_pass_map_printf(st, "#native addr.\tbyte addr.\tline no.\n");
+  jit_pass_map_printf(st, "%8x\t       -\t   start\n", unsigned(uintptr_t(st->cp)));
+  // 4, 5.
+  st->pass = int16_t(pass);
+  st->curr_bbidx = 0;
+  align_method_entry_point(st, *preEntrySize);
+  if (pass == 2 && alignedStart) *alignedStart = st->cp;
+  init_reg_manager(st, regPool);
+  // 6. Per-pass block state.
+  for (int b = 0; b < minfo->n_bb - 1; ++b) {
+    bbattribute* bb = st->BB_tbl[b];
+    bb->attr &= ~BBATTR_GENERATED;
+    bb->sp_offset_initialized = 0;
+    st->BB_link[b].reg_info = nullptr;
+    st->BB_link[b].link_bb = 0;
+    st->BB_link[b].jumps[1] = nullptr;
+    st->BB_link[b].sp_offset_initialized = 0;
+  }
+  // 7, 9.
+  init_use_regs(st);
+  jit_pass_gen_printf(st, "n_BB=%d, n_local_ext=%d, n_invoke=%d\n", minfo->n_bb, 0, minfo->n_invoke);
+  // 10-12.
+  for (int b = 1; b < minfo->n_bb - 1; ++b) {
+    bbattribute* bb = st->BB_tbl[b];
+    if (bb->attr & BBATTR_UNREACHABLE_CODE) bb->tile_id = 0;
+    JIT_CHECK(!(bb->attr & BBATTR_WITHIN_EXCEPTION_HANDLE_CODE) || bb->tile_id == 0);
+  }
+  st->BB_tbl[0]->reg_info = nullptr;
+  st->curr_bbidx = 0;
+  prepare_reg_alloc(st);
+  JIT_CHECK(minfo->dfs_list[0] == 0 && minfo->dfs_list[minfo->n_dfs_list - 1] == minfo->n_bb - 1);
+  // 13-15.
+  gen_method_prologue(st, preEntrySize);
+  const int target = st->BB_tbl[0]->fwd_entry[0];
+  JIT_CHECK(target == minfo->dfs_list[1]);
+  BB_reg_finalize(st, 0, target, 1);
+  bbattribute* first = st->BB_tbl[target];
+  jit_pass_code_printf(st, "  bb%d (inited=%d)'s initial_sp_offset is being updated by %d\n", target,
+                       int(first->sp_offset_initialized), int(st->md->current_sp_offset));
+  first->sp_offset_initialized = 1;
+  first->initial_sp_offset = st->md->current_sp_offset;
+  // 16, 17. The main list, then each jsr subroutine's.
+  bool failed = gen_bb_list(st, minfo->dfs_list + 1, minfo->n_dfs_list - 2) != 0;
+  for (int j = 0; !failed && j < minfo->n_jsr_entry; ++j) {
+    const jsrinformation& sub = minfo->jsr_entry[j];
+    if (sub.dfs_list) failed = gen_bb_list(st, sub.dfs_list, sub.n_dfs_list) != 0;
+  }
+  if (failed) {
+    free_all_register_info(st);
+    jit_wmem_destroy(regPool);
+    return -1;
+  }
+  // 18. The sections after the body.
+  jit_pass_code_printf(st, "========== BB LINKAGE SECTION =========\n");
+  gen_bb_linkage_section(st, 1);
+  for (int b = 1; b < minfo->n_bb - 1; ++b) JIT_CHECK(st->BB_link[b].reg_info == nullptr);
+  jit_pass_code_printf(st, "========== EXCEPTION JUMP SECTION =========\n");
+  gen_exception_jumps(st, 0, 0);
+  jit_pass_code_printf(st, "========== INVOCATION JUMP SECTION =========\n");
+  jit_pass_code_printf(st, "========== CLASS CACHE MISS HANDLING SECTION =========\n");
+  gen_exception_jumps(st, 0, 0);
+  jit_pass_code_printf(st, "========== RUNTIME RESOLVER CALL SECTION =========\n");
+  jit_pass_code_printf(st, "========== INVALID FOP RECOVERY SECTION =========\n");
+  jit_pass_code_printf(st, "========== DATATABLE SECTION =========\n");
+  jit_pass_code_printf(st, "========== SYNC SLOW PATH SECTION =========\n");
+  jit_pass_code_printf(st, "========== CHA PATCH INFO SECTION =========\n");
+  if (mb->exception_table_length) {
+    // 19. Handlers are not generated yet: such a method stays interpreted.
+    jit_pass_code_printf(st, "========== EXCEPTION HANDLER TRAMPOLINE =========\n");
+    jit_pass_gen_printf(st, "no exception-handler trampoline yet\n");
+    free_all_register_info(st);
+    jit_wmem_destroy(regPool);
+    return -1;
+  }
+  // 20-22.
+  free_all_register_info(st);
+  finish_reg_manager(st, regPool);
+  jit_wmem_destroy(regPool);
+  static const char* const names[] = {"eax", "edx", "ecx", "ebx", "esp", "ebp", "esi", "edi"};
+  static const uint8_t bits[] = {0x1, 0x2, 0x4, 0x8, 0x80, 0x10, 0x20, 0x40};
+  jit_pass_code_printf(st, "USE_REGS (%02xh) = ", unsigned(st->md->use_regs));
+  uint32_t left = st->md->use_regs;
+  const char* sep = "";
+  for (int k = 0; k < 8 && left; ++k)
+    if (left & bits[k]) {
+      jit_pass_code_printf(st, "%s%s", sep, names[k]);
+      sep = ", ";
+      left &= ~uint32_t(bits[k]);
+    }
+  jit_pass_code_printf(st, "\n");
+  return int(st->code_size);
 }
 
 int JITGenNativeCode_state(methodinformation* minfo) { return gen_native_code_by(minfo, JITGenNativeCode_core); }

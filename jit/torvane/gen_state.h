@@ -110,11 +110,13 @@ struct branch_patch {
   uint8_t* base;
   int32_t target_bb;
   int32_t is_short;
+  uint32_t base1;  // pass 1: the size counter after the jump
+  int32_t adapt;   // pass 1: a loop back-edge that needs register adaptation
 };
 
 // A linkage from a source block to its target whose emission was deferred.
 struct bb_link {
-  void* reg_info;
+  register_info* reg_info;
   int32_t target_bb;
   int32_t link_bb;
   branch_patch* jumps[2];
@@ -163,6 +165,9 @@ struct instgenattribute_md {
   // behind it); set when the code outgrew it.
   uint8_t* code_limit = nullptr;
   uint8_t overflow = 0;
+  // The previous quadruple left its result on the x87 top, not yet counted
+  // in fp_stack_top.
+  uint8_t fp_stacktop_dest = 0;
   // The listing line of the instruction being encoded outside the
   // scheduling scope.
   char line[128] = {};

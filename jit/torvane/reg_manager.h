@@ -319,4 +319,70 @@ int gen_load_fp_addr(instgenattribute* st, int reg, int32_t address, int is_doub
 int gen_push_ireg(instgenattribute* st, int reg);
 int gen_pop_ireg(instgenattribute* st, int reg);
 
+
+// ---------------------------------------------------------------- block edges
+// The end of a block or a transfer to succ_bbidx (-1: a return; with
+// end_of_bb a return from a jsr subroutine): the successor inherits the
+// live state, gets a saved copy, or the live state changes to its record.
+void BB_reg_finalize(instgenattribute* st, int curr_bbidx0, int succ_bbidx, int end_of_bb);
+// Gives the successor its record without changing registers towards it.
+void BB_set_register_info(instgenattribute* st, int curr_bbidx, int succ_bbidx, int end_of_bb);
+// Changes the live state to the successor's existing record.
+void BB_change_register_info(instgenattribute* st, int curr_bbidx, int succ_bbidx, int end_of_bb);
+// Before a conditional branch: the change to the target's record that keeps
+// the condition flags and the values the fall-through block still needs.
+void BB_change_register_info_before_branch(instgenattribute* st, int curr_bbidx, int target_bbidx, int next_bbidx);
+void BB_change_int_registers(instgenattribute* st, int curr_bbidx, int succ_bbidx, uint32_t lazy_mask);
+void BB_change_fp_registers(instgenattribute* st, int curr_bbidx, int succ_bbidx, uint32_t lazy_mask);
+void BB_flush_registers(instgenattribute* st, int force_spill);
+// The live state as the successor should inherit it (the live state is
+// unchanged).
+register_info* BB_save_register_info(instgenattribute* st, int bbidx);
+// The records of the method's entry blocks, once per pass.
+void prepare_reg_alloc(instgenattribute* st);
+// The live state at the start of block bbidx.
+void BB_reg_initialize(instgenattribute* st, int bbidx);
+// Writes back every dirty register of reg_bit and releases it; at a
+// boundary a local dead at the current block's exit is not stored.
+void _flush_int_regs(instgenattribute* st, uint32_t reg_bit, uint32_t non_escape_regs, int force_spill,
+                     uint32_t lazy_mask, int at_boundary, int curr_bbidx);
+// Stores the dirty locals the registers cache (for a try region: those
+// the handlers read); tentative_only traces only.
+void _flush_cache(instgenattribute* st, int tentative_only, int with_invalidate, int for_try_region);
+// Forgets every register caching a local outside keep.
+void _invalidate_int_cache_regs(instgenattribute* st, uint32_t keep);
+void _invalidate_fp_cache_regs(instgenattribute* st, uint32_t keep);
+// The return block bbidx leads to through blocks holding only a goto, or -1.
+int find_return_target_bb(instgenattribute* st, int bbidx);
+// The registers holding valid locals the block's local map marks used.
+uint32_t get_int_regs_to_save_at_bb(instgenattribute* st, int bbidx);
+uint32_t get_fp_regs_to_save_at_bb(instgenattribute* st, int bbidx);
+// The integer moves, stores and loads that turn the live integer registers
+// into the record's.
+void gen_change_int_registers(instgenattribute* st, register_info* r, int at_boundary, int curr_bbidx,
+                              int succ_bbidx, uint32_t lazy_mask);
+
+
+// ---------------------------------------------------------------- operands of the generators
+// A register holding op's value (loaded unless is_dest); hot until freed.
+int _get_rd_int_oprnd(instgenattribute* st, const oprnd& op, int is_dest, int pref_reg);
+// The same in a register of reg_bit, moving what occupied it.
+int _set_rd_int_oprnd(instgenattribute* st, const oprnd& op, uint32_t reg_bit, uint32_t non_escape_regs, int is_dest);
+// A register with a copy of op the instruction may overwrite.
+int get_wt_int_oprnd(instgenattribute* st, const oprnd& op, int is_dest, int as_work);
+int set_wt_int_oprnd(instgenattribute* st, const oprnd& op, uint32_t reg_bit, uint32_t non_escape_regs, int is_dest,
+                     int as_work);
+// A free work register of reg_bit, spilling one when none is free.
+int _alloc_int_reg(instgenattribute* st, uint32_t reg_bit, uint32_t non_escape_regs);
+// Ends a register's reservation; with invalidate and the register in
+// invalid_regs its cached operand is written back (spill) and dropped.
+void _free_int_reg(instgenattribute* st, int reg, int invalidate, uint32_t invalid_regs, int spill);
+// The register now holds op's value (dirty unless written through).
+void _assoc_int_oprnd(instgenattribute* st, const oprnd& op, int reg, int write_thru, int with_self);
+// A source at its last use no longer occupies its register.
+void invalidate_lastuse_reg(instgenattribute* st, const oprnd& op);
+void _spillout_int_oprnd(instgenattribute* st, const oprnd& op, int invalidate, int long_opt);
+// Before a call: the caller-saved registers are written back and emptied.
+void kill_caller_saved_int_regs(instgenattribute* st);
+
 }  // namespace torvane

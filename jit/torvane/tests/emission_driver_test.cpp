@@ -66,13 +66,16 @@ int testPass(instgenattribute* st, methodinformation*, int pass, uint8_t** align
   const int form = pass == 2 && record->is_short ? JMP_SHORT : JMP_NEAR;
   _gen_jmp(st, JMP_UNCOND, TARGET_PLACEHOLDER, form);
   if (pass == 1) {
-    record->base = reinterpret_cast<uint8_t*>(uintptr_t(st->code_size));
+    record->base1 = st->code_size;
   } else {
     record->base = st->cp;
     record->place = st->cp - (form == JMP_SHORT ? 1 : 4) - (gFault == Fault::kWrongPatchSite ? 1 : 0);
   }
   _gen_move_gr_i4(st, EAX, 0);
-  st->bb_addr[1] = pass == 1 ? reinterpret_cast<uint8_t*>(uintptr_t(st->code_size)) : st->cp;
+  if (pass == 1)
+    st->BB_tbl[1]->pass1_start = st->code_size;
+  else
+    st->bb_addr[1] = st->cp;
   _gen_ARITHMETIC_gr_i4(st, ARITH_ADD, EAX, 1, SZ_DWORD);
   if (pass == 2 && gFault == Fault::kGrowsInPassTwo) _gen_padding(st, 40);
   _gen_ret(st);
@@ -94,6 +97,8 @@ class EmissionDriverTest : public torvane_test::AttachedMachineTest {
     mb.args_size = 1;
     minfo.mb_back_chain = &mb;
     minfo.n_bb = 3;
+    for (int b = 0; b < 3; ++b) blockTable[b] = &blocks[b];
+    minfo.bb_table = blockTable;
     minfo.n_code = 4;
     minfo.nlocals = 2;
     minfo.wsid = jit_wmem_create(0, 0);
@@ -121,6 +126,8 @@ class EmissionDriverTest : public torvane_test::AttachedMachineTest {
   }
   int savedType = 0;
   jvm::methodblock mb{};
+  bbattribute blocks[3]{};
+  bbattribute* blockTable[3]{};
   methodinformation minfo{};
   FILE* trace = nullptr;
   char* traceText = nullptr;
@@ -192,17 +199,11 @@ TEST_F(EmissionDriverTest, BrokenInvariantsFailTheCompileNotTheProcess) {
   }
 }
 
-TEST_F(EmissionDriverTest, CompiledMethodsAndFailedPassesEndTheAttempt) {
+TEST_F(EmissionDriverTest, CompiledMethodsEndTheAttempt) {
   mb.fb.access = jvm::ACC_MACHINE_COMPILED;
   EXPECT_EQ(JITGenNativeCode_state(&minfo), 1);
   EXPECT_NE(traceSoFar().find("Exitting from JITGenNativeCode_state(1)\n"), std::string::npos);
   EXPECT_EQ(traceSoFar().find("codelength"), std::string::npos);
-  mb.fb.access = 0;
-  // Without block generators the pass over the blocks fails: result 1 and
-  // the "(2)" exit, nothing installed.
-  EXPECT_EQ(JITGenNativeCode_state(&minfo), 1);
-  EXPECT_NE(traceSoFar().find("Exitting from JITGenNativeCode_state(2)\n"), std::string::npos);
-  EXPECT_FALSE(mb.CompiledCodeFlags & CCF_COMPILED);
 }
 
 // Pass 1 gives every accessed local a frame slot after the arguments.
