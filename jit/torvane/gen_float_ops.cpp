@@ -39,7 +39,7 @@ int select_fp_precision_mode(instgenattribute* st) {
   return mode;
 }
 
-uint32_t switch_fp_precision_mode(instgenattribute* st, uint32_t request) {
+int switch_fp_precision_mode(instgenattribute* st, int request) {
   const uint32_t before = st->flags & (IATTR_FP_SINGLE | IATTR_FP_DOUBLE);
   const bool single = is_fp_single_mode(st);
   switch (request) {
@@ -47,7 +47,7 @@ uint32_t switch_fp_precision_mode(instgenattribute* st, uint32_t request) {
     case IATTR_FP_DOUBLE:
       if ((request == IATTR_FP_SINGLE) != single)
         gen_fldcw_mm(st, request == IATTR_FP_SINGLE ? FPCW_SINGLE_NEAREST : FPCW_DOUBLE_NEAREST, MEMCLASS_FIXED);
-      st->flags = (st->flags & ~(IATTR_FP_SINGLE | IATTR_FP_DOUBLE)) | request;
+      st->flags = (st->flags & ~(IATTR_FP_SINGLE | IATTR_FP_DOUBLE)) | uint32_t(request);
       break;
     case IATTR_FP_MARK:
       if (single) st->flags |= IATTR_FP_MARK;
@@ -59,7 +59,7 @@ uint32_t switch_fp_precision_mode(instgenattribute* st, uint32_t request) {
     default:
       JIT_CHECK(0);
   }
-  return before;
+  return int(before);
 }
 
 void set_fpu_chop(instgenattribute* st) {

@@ -41,7 +41,7 @@ constexpr uint32_t FPSTAT_MAY_CALL = 0x4;
 int select_fp_precision_mode(instgenattribute* st);
 // Requests: IATTR_FP_SINGLE or IATTR_FP_DOUBLE (switch), IATTR_FP_MARK,
 // 0 (a return point). Answers the mode bits in force before.
-uint32_t switch_fp_precision_mode(instgenattribute* st, uint32_t request);
+int switch_fp_precision_mode(instgenattribute* st, int request);
 bool is_fp_single_mode(const instgenattribute* st);
 // Round toward zero around a float-to-integer store, and back.
 void set_fpu_chop(instgenattribute* st);

@@ -149,14 +149,10 @@ void _spillout_freg(instgenattribute* st, int reg, int force_spill);
 // operand-stack slot; the others keep their positions.
 void spillout_hw_fp_stack_bottom(instgenattribute* st, int count);
 
-// Work registers of one instruction (kind 'R', hot until freed): an
-// integer register of reg_bit, or a new x87 top. Freeing keeps a cached
-// local or constant (unless invalidated; a register of invalid_regs holding
-// a local is written back first when spill is set) and pops an x87 stack
-// entry or work register from the model.
-int _alloc_int_reg(instgenattribute* st, uint32_t reg_bit, uint32_t non_escape_regs);
+// An x87 work register of one instruction (kind 'R', hot until freed):
+// always a new top. Freeing keeps a cached local or constant and pops an
+// x87 stack entry or work register from the model.
 int _alloc_fp_reg(instgenattribute* st, uint32_t reg_bit, uint32_t non_escape_regs);
-void _free_int_reg(instgenattribute* st, int reg, int invalidate, uint32_t invalid_regs, int spill);
 void _free_fp_reg(instgenattribute* st, int reg, int invalidate, uint32_t invalid_regs, int spill);
 // ---------------------------------------------------------------- loading
 // One operand into an integer register, or onto the x87 top (a slot the

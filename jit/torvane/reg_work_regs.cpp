@@ -1,8 +1,7 @@
-// Work registers of one instruction: a register reserved for the
-// generator (kind 'R', hot until freed) and its release, on both register
-// files. An x87 work register is always a push; freeing an x87 stack entry
-// or work register pops the model (the caller emitted the popping
-// instruction).
+// x87 work registers of one instruction: a register reserved for the
+// generator (kind 'R', hot until freed) is always a push; freeing an x87
+// stack entry or work register pops the model (the caller emitted the
+// popping instruction).
 #include "jit/torvane/reg_manager.h"
 
 #include "jit/torvane/jit_debug.h"
@@ -24,15 +23,6 @@ bool keeps_value(const oprnd& e) { return is_op_local(e) || is_op_immediate(e); 
 
 }  // namespace
 
-int _alloc_int_reg(instgenattribute* st, uint32_t reg_bit, uint32_t non_escape_regs) {
-  if (reg_trace_on())
-    jit_pass_code_printf(st, "REG: _alloc_int_reg, reg_bit=0x%x, non_escape_regs=0x%x\n", reg_bit, non_escape_regs);
-  const int r = _alloc_free_ireg(st, reg_bit, non_escape_regs, nullptr, 0);
-  st->curr_int_reg[r] = {OP_REGISTER, DATA_INT, 0, r, nullptr};
-  set_curr_int_reg_flags(st, r, (get_curr_int_reg_flags(st, r) | kWorkSet) & ~kWorkCleared);
-  return r;
-}
-
 int _alloc_fp_reg(instgenattribute* st, uint32_t reg_bit, uint32_t non_escape_regs) {
   if (reg_trace_on())
     jit_pass_code_printf(st, "REG: _alloc_fp_reg, reg_bit=0x%x, non_escape_regs=0x%x\n", reg_bit, non_escape_regs);
@@ -42,33 +32,6 @@ int _alloc_fp_reg(instgenattribute* st, uint32_t reg_bit, uint32_t non_escape_re
   st->curr_fp_reg[slot] = {OP_REGISTER, DATA_FLOAT, 0, slot, nullptr};
   set_curr_fp_reg_flags(st, slot, (get_curr_fp_reg_flags(st, slot) | kWorkSet) & ~kWorkCleared);
   return p;
-}
-
-void _free_int_reg(instgenattribute* st, int reg, int invalidate, uint32_t invalid_regs, int spill) {
-  JIT_CHECK(reg_idx_ok(reg));
-  reg_flags f = get_curr_int_reg_flags(st, reg);
-  JIT_CHECK((f & RF_IN_USE) && (f & RF_HOT));
-  if (reg_trace_on())
-    jit_pass_code_printf(st, "REG: _free_int_reg, ireg[%2d], invalidate=%d, invalid_regs=%x, spill=%d\n", reg,
-                         invalidate, invalid_regs, spill);
-  oprnd& e = st->curr_int_reg[reg];
-  JIT_CHECK(is_op_int_kind(e));
-  if (is_op_stack(e)) {
-    JIT_CHECK(f & RF_DIRTY);
-    if (st->int_stack_top > 0) --st->int_stack_top;
-    if (invalidate) make_vacant(e, f);
-  } else if (is_op_register(e)) {
-    make_vacant(e, f);
-  }
-  if (!keeps_value(e)) f &= ~RF_IN_USE;
-  f &= ~(RF_HOT | RF_SPARE_A);
-  set_curr_int_reg_flags(st, reg, f);
-  if (invalidate && is_ireg_in_reg_bit(invalid_regs, reg) && keeps_value(e)) {
-    if (is_op_local(e) && spill) _spillout_ireg(st, reg, 0);
-    f = get_curr_int_reg_flags(st, reg);
-    make_vacant(e, f);
-    set_curr_int_reg_flags(st, reg, f);
-  }
 }
 
 void _free_fp_reg(instgenattribute* st, int reg, int invalidate, uint32_t invalid_regs, int spill) {

@@ -287,7 +287,7 @@ TEST_F(GeneratorTest, SingleModeSwitchesAroundCallsAndAtReturns) {
   EXPECT_EQ(listed(), Lines{}) << "a double method starts as the caller left the FPU";
   st.flags = IATTR_NO_SCHEDULING;
   switch_fp_precision_mode(&st, IATTR_FP_SINGLE);  // the method's start
-  const uint32_t before = switch_fp_precision_mode(&st, IATTR_FP_DOUBLE);  // a call
+  const int before = switch_fp_precision_mode(&st, IATTR_FP_DOUBLE);  // a call
   switch_fp_precision_mode(&st, before);  // after it
   switch_fp_precision_mode(&st, 0);       // a return
   EXPECT_TRUE(is_fp_single_mode(&st));
