@@ -7,6 +7,8 @@
 #include "jit/torvane/gen_cs_forms.h"
 #include "jit/torvane/gen_encoder.h"
 #include "jit/torvane/gen_float_ops.h"
+#include "jit/torvane/gen_generators.h"
+#include "jit/torvane/gen_long_ops.h"
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/gencode_scheduling.h"
 #include "jit/torvane/jit_debug.h"
@@ -633,4 +635,184 @@ TEST_F(GeneratorTest, NarrowLoadsNeverReadPastTheValue) {
     EXPECT_EQ(run(), c.want);
   }
   munmap(area, size_t(2 * page));
+}
+
+// ---------------------------------------------------------------- long
+
+namespace {
+
+const int64_t kLongs[] = {0, 1, -1, 5, INT64_MIN, INT64_MAX, int64_t(1) << 32, 0xFFFFFFFFll, -(int64_t(1) << 32),
+                          0x7FFFFFFF, 0x80000000ll, -0x80000001ll, 0x123456789abcdefll};
+
+int64_t javaLong(int op, int64_t a, int64_t b) {
+  const uint64_t x = uint64_t(a), y = uint64_t(b);
+  switch (op) {
+    case OPB_ADD: return int64_t(x + y);
+    case OPB_SUB: return int64_t(x - y);
+    case OPB_AND: return int64_t(x & y);
+    case OPB_OR: return int64_t(x | y);
+    case OPB_XOR: return int64_t(x ^ y);
+    case OPB_MAX: return a > b ? a : b;
+    case OPB_MIN: return a < b ? a : b;
+    case OPB_NEG: return int64_t(0 - x);
+    case OPB_ABS: return a < 0 ? int64_t(0 - x) : a;
+  }
+  return 0;
+}
+
+int32_t lowOf(int64_t v) { return int32_t(uint32_t(uint64_t(v))); }
+int32_t highOf(int64_t v) { return int32_t(uint32_t(uint64_t(v) >> 32)); }
+int64_t pairOf(int32_t low, int32_t high) { return int64_t(uint64_t(uint32_t(high)) << 32 | uint32_t(low)); }
+
+}  // namespace
+
+// Pair op pair and pair op immediate over every pair of edge values, run.
+TEST_F(GeneratorTest, LongPairSequencesGiveJavasResults) {
+  static int32_t in[4], out[2];
+  auto load = [&](int reg, int32_t* word) { _gen_move_gr_mm(&st, reg, int32_t(uintptr_t(word)), 0, 0, 0); };
+  auto store = [&](int reg, int32_t* word) { _gen_move_mm_gr(&st, int32_t(uintptr_t(word)), 0, 0, 0, reg, SZ_DWORD); };
+  for (int op : {OPB_ADD, OPB_SUB, OPB_AND, OPB_OR, OPB_XOR, OPB_MAX, OPB_MIN}) {
+    st.cp = code;
+    load(ECX, &in[0]), load(EBX, &in[1]), load(ESI, &in[2]), load(EDI, &in[3]);
+    gen_op_gr8_gr8(&st, op, ECX, EBX, ESI, EDI);
+    store(ECX, &out[0]), store(EBX, &out[1]);
+    _gen_ret(&st);
+    for (int64_t a : kLongs)
+      for (int64_t b : kLongs) {
+        SCOPED_TRACE(std::to_string(op) + ": " + std::to_string(a) + ", " + std::to_string(b));
+        in[0] = lowOf(a), in[1] = highOf(a), in[2] = lowOf(b), in[3] = highOf(b);
+        run();
+        EXPECT_EQ(pairOf(out[0], out[1]), javaLong(op, a, b));
+      }
+    for (int64_t b : kLongs) {
+      st.cp = code;
+      load(ECX, &in[0]), load(EBX, &in[1]);
+      gen_op_gr8_i8(&st, op, ECX, EBX, lowOf(b), highOf(b));
+      store(ECX, &out[0]), store(EBX, &out[1]);
+      _gen_ret(&st);
+      for (int64_t a : kLongs) {
+        SCOPED_TRACE(std::to_string(op) + ": " + std::to_string(a) + ", immediate " + std::to_string(b));
+        in[0] = lowOf(a), in[1] = highOf(a);
+        run();
+        EXPECT_EQ(pairOf(out[0], out[1]), javaLong(op, a, b));
+      }
+    }
+  }
+  for (int op : {OPB_NEG, OPB_ABS})
+    for (bool lowOnly : {false, true}) {
+      st.cp = code;
+      load(ECX, &in[0]), load(EBX, &in[1]);
+      (lowOnly ? gen_op_gr4 : gen_op_gr8)(&st, op, ECX, EBX);
+      store(ECX, &out[0]), store(EBX, &out[1]);
+      _gen_ret(&st);
+      for (int64_t a : kLongs) {
+        SCOPED_TRACE(std::to_string(op) + (lowOnly ? " low word of " : " of ") + std::to_string(a));
+        in[0] = lowOf(a), in[1] = highOf(a);
+        run();
+        EXPECT_EQ(out[0], lowOf(javaLong(op, a, 0)));
+        EXPECT_EQ(out[1], lowOnly ? highOf(a) : highOf(javaLong(op, a, 0)));
+        int32_t lo = lowOf(a), hi = highOf(a);
+        gen_op_imm8(&st, op, &lo, &hi);
+        EXPECT_EQ(pairOf(lo, hi), javaLong(op, a, 0)) << "folded";
+      }
+    }
+}
+
+TEST_F(GeneratorTest, LongImmediatesDropOnlyWhatNeedsNoCarry) {
+  gen_op_gr8_i8(&st, OPB_ADD, ECX, EBX, -1, 0);
+  gen_op_gr8_i8(&st, OPB_AND, ECX, EBX, 0, -1);
+  gen_op_gr8_i8(&st, OPB_SUB, ECX, EBX, 0, 0);
+  EXPECT_EQ(listed(), (Lines{"add ecx, ffffffffh", "adc ebx, 00h", "xor ecx, ecx", "sub ecx, 00h", "sbb ebx, 00h"}));
+}
+
+// The quadruple generators on long locals (arguments 0 to 3 of a frame the
+// test pushes: a in locals 1 (low) and 0, b in 3 (low) and 2), run; the
+// results are written through to the locals.
+TEST_F(GeneratorTest, LongQuadrupleGeneratorsOnLocals) {
+  static int32_t words[4];
+  static int32_t result[4];
+  mb.args_size = 4;
+  minfo.nlocals = 4;
+  auto local = [](char half, int index) { return oprnd{OP_LOCAL, half, 0, index, nullptr}; };
+  auto imm = [](int32_t v) { return oprnd{OP_RAWIMMEDIATE, DATA_INT, 0, v, nullptr}; };
+  // Pushes the four words, calls the body, keeps the locals after it.
+  auto build = [&](const std::function<void()>& body) {
+    st.cp = code;
+    md.current_sp_offset = 0;
+    for (int v = 0; v < 4; ++v) {
+      _gen_move_gr_mm(&st, EAX, int32_t(uintptr_t(&words[v])), 0, 0, 0);
+      _gen_push_gr(&st, EAX);
+    }
+    uint8_t* call = st.cp;
+    _gen_call_abs(&st, TARGET_PLACEHOLDER);
+    for (int v = 0; v < 4; ++v) {
+      _gen_move_gr_mm(&st, EAX, ESP, 0, 0, 4 * (3 - v));
+      _gen_move_mm_gr(&st, int32_t(uintptr_t(&result[v])), 0, 0, 0, EAX, SZ_DWORD);
+    }
+    _gen_ARITHMETIC_gr_i4(&st, ARITH_ADD, ESP, 16, SZ_DWORD);
+    _gen_ret(&st);
+    const int32_t disp = int32_t(st.cp - (call + 5));
+    memcpy(call + 1, &disp, 4);
+    md.current_sp_offset = 0;
+    init_reg_manager(&st, minfo.wsid);
+    body();
+    _gen_ret(&st);
+  };
+  auto longAt = [](const int32_t* w, int low, int high) { return pairOf(w[low], w[high]); };
+  oprnd al = local(DATA_LONG_LOW, 1), ah = local(DATA_LONG_HIGH, 0);
+  oprnd bl = local(DATA_LONG_LOW, 3), bh = local(DATA_LONG_HIGH, 2);
+  for (int op : {OPB_ADD, OPB_SUB, OPB_XOR, OPB_MAX, OPB_MIN}) {
+    build([&] { gen_long_binary(&st, op, &al, &ah, &al, &ah, &bl, &bh, nullptr); });
+    for (int64_t a : {int64_t(-5), INT64_MIN, int64_t(0xFFFFFFFF)})
+      for (int64_t b : {int64_t(7), int64_t(-1), INT64_MAX}) {
+        SCOPED_TRACE(std::to_string(op) + ": " + std::to_string(a) + ", " + std::to_string(b));
+        words[1] = lowOf(a), words[0] = highOf(a), words[3] = lowOf(b), words[2] = highOf(b);
+        run();
+        EXPECT_EQ(longAt(result, 1, 0), javaLong(op, a, b));
+        EXPECT_EQ(longAt(result, 3, 2), b) << "the second source is kept";
+      }
+  }
+  // a = a - (an int widened: vacant high half) and a = |a|, a = -5L.
+  oprnd vacant = vacant_oprnd();
+  oprnd intB = local(DATA_INT, 3);
+  build([&] { gen_long_binary(&st, OPB_SUB, &al, &ah, &al, &ah, &intB, &vacant, nullptr); });
+  words[1] = 10, words[0] = 0, words[3] = -3;
+  run();
+  EXPECT_EQ(longAt(result, 1, 0), 13);
+  build([&] { gen_long_unary(&st, OPB_ABS, &al, &ah, &al, &ah, nullptr); });
+  words[1] = lowOf(-77), words[0] = highOf(-77);
+  run();
+  EXPECT_EQ(longAt(result, 1, 0), 77);
+  oprnd five = imm(-5);
+  build([&] { gen_long_move(&st, &bl, &bh, &five, &vacant, nullptr); });
+  run();
+  EXPECT_EQ(longAt(result, 3, 2), -5);
+  // A move whose target's low half is the source's high half: the source
+  // in locals 2 (low) and 1, the target in 1 (low) and 0.
+  oprnd sl = local(DATA_LONG_LOW, 2), sh = local(DATA_LONG_HIGH, 1);
+  oprnd tl = local(DATA_LONG_LOW, 1), th = local(DATA_LONG_HIGH, 0);
+  build([&] { gen_long_move(&st, &tl, &th, &sl, &sh, nullptr); });
+  words[2] = 0x11111111, words[1] = 0x22222222, words[0] = 0;
+  run();
+  EXPECT_EQ(longAt(result, 1, 0), pairOf(0x11111111, 0x22222222));
+  // (int) of a long: the low half only.
+  oprnd i = local(DATA_INT, 3);
+  build([&] { gen_l2i(&st, &i, &al, &ah); });
+  words[1] = 42, words[0] = 9, words[3] = 0;
+  run();
+  EXPECT_EQ(result[3], 42);
+}
+
+// A dirty register holding a half of a long goes back to the half's own
+// slot as a plain word.
+TEST_F(GeneratorTest, ADirtyLongHalfIsStoredAsAWord) {
+  mb.args_size = 2;
+  st.curr_int_reg[IREG_EAX] = oprnd{OP_LOCAL, DATA_LONG_LOW, 0, 1, nullptr};
+  set_curr_int_reg_flags(&st, IREG_EAX, RF_USED | RF_IN_USE | RF_VALID | RF_DIRTY);
+  st.curr_int_reg[IREG_EDX] = oprnd{OP_LOCAL, DATA_LONG_HIGH, 0, 0, nullptr};
+  set_curr_int_reg_flags(&st, IREG_EDX, RF_USED | RF_IN_USE | RF_VALID | RF_DIRTY);
+  listed();
+  _spillout_ireg(&st, IREG_EAX, 0);
+  _spillout_ireg(&st, IREG_EDX, 0);
+  EXPECT_EQ(listed(), (Lines{"mov [esp+04h], eax", "mov [esp+08h], edx"}));
 }

@@ -1,0 +1,328 @@
+// Long moves, negation, absolute value, and the add, subtract, logic,
+// maximum and minimum of longs on register pairs.
+#include "jit/torvane/gen_long_ops.h"
+
+#include "jit/torvane/gen_cs_forms.h"
+#include "jit/torvane/gen_encoder.h"
+#include "jit/torvane/gen_generators.h"
+#include "jit/torvane/gencode_driver.h"
+#include "jit/torvane/jit_debug.h"
+#include "jit/torvane/jit_fixed_size_buffer.h"
+#include "jit/torvane/opb_codes.h"
+#include "jit/torvane/reg_manager.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace torvane {
+namespace {
+
+// The word operations of add, sub, (mul), and, or, xor: the low word
+// opens the carry chain the high word closes.
+constexpr int kLowOp[7] = {-1, ARITH_ADD_CF, ARITH_SUB_CF, -1, ARITH_AND, ARITH_OR, ARITH_XOR};
+constexpr int kHighOp[7] = {-1, ARITH_ADC, ARITH_SBB, -1, ARITH_AND, ARITH_OR, ARITH_XOR};
+
+[[noreturn]] void unsupported(const char* where, int op) {
+  fprintf(stderr, "not support operation %d in %s\n", op, where);
+  fflush(stderr);
+  // A generator's defect: the compile is abandoned, the method runs
+  // interpreted.
+  jit_work_memory_exhausted();
+}
+
+bool is_pair_op(int op) { return op == OPB_ADD || op == OPB_SUB || (op >= OPB_AND && op <= OPB_XOR); }
+
+// A scratch register outside the given encoder registers (manager index).
+int scratch_without(instgenattribute* st, int a, int b) {
+  uint32_t mask = ALL_INT_REGS;
+  for (int r = 0; r < NUMBER_OF_INT_REG; ++r)
+    if (ireg_to_encoder(r) == a || ireg_to_encoder(r) == b) mask &= ~(1u << r);
+  return _alloc_int_reg(st, mask, 0);
+}
+
+// The signed compare of two pairs, high words first (signed), then low
+// words (unsigned); the first pair takes the second unless it already
+// wins. Outside the scheduling buffer: the sequence has its own jumps.
+template <class CompareHigh, class CompareLow, class Take>
+void max_min_pair(instgenattribute* st, int isMax, CompareHigh compareHigh, CompareLow compareLow, Take take) {
+  bool reopen = false;
+  leave_cs_scope_for_barrier(st, &reopen);
+  auto jumpShort = [st](int cond) {
+    _gen_jmp(st, cond, TARGET_PLACEHOLDER, JMP_SHORT);
+    return st->pass == 1 ? nullptr : st->cp - 1;
+  };
+  auto land = [st](uint8_t* place) {
+    if (!place) return;
+    const int32_t disp = int32_t(st->cp - (place + 1));
+    JIT_CHECK(disp >= 0 && disp <= 127);
+    *place = uint8_t(disp);
+  };
+  compareHigh();
+  uint8_t* const keep1 = jumpShort(isMax ? JMP_GT : JMP_LT);
+  uint8_t* const takeIt = jumpShort(isMax ? JMP_LT : JMP_GT);
+  compareLow();
+  uint8_t* const keep2 = jumpShort(isMax ? JMP_AB : JMP_BL);
+  land(takeIt);
+  take();
+  land(keep1);
+  land(keep2);
+  enter_cs_scope_after_barrier(st, reopen);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- immediates
+
+int32_t deref_immval(instgenattribute*, int32_t address) {
+  JIT_CHECK((address != -1) && (address != 0));
+  int32_t v;
+  memcpy(&v, reinterpret_cast<const void*>(uintptr_t(uint32_t(address))), 4);
+  return v;
+}
+
+int32_t long_op_immval(instgenattribute* st, const oprnd& op) {
+  JIT_CHECK(is_op_immediate(op) && is_op_int_kind(op));
+  return is_op_rawimmediate(op) ? op.op_offset : deref_immval(st, op.op_offset);
+}
+
+void gen_op_imm8(instgenattribute* st, int op, int32_t* low, int32_t* high) {
+  if (op == OPB_NEG || (op == OPB_ABS && *high < 0)) {
+    const uint32_t lo = uint32_t(*low), hi = uint32_t(*high);
+    *high = int32_t(0u - hi - (lo != 0 ? 1u : 0u));
+    *low = int32_t(0u - lo);
+  }
+  jit_pass_gen_printf(st, "gen_op_imm8 done imm1 = 0x%8x, imm2 = 0x%8x\n", unsigned(*low), unsigned(*high));
+}
+
+// ---------------------------------------------------------------- register pairs
+
+void gen_op_gr8(instgenattribute* st, int op, int low, int high) {
+  switch (op) {
+    case OPB_NEG:
+      gen_neg_gr(st, low);
+      gen_arithmetic_gr_i4(st, ARITH_ADC, high, 0);
+      gen_neg_gr(st, high);
+      return;
+    case OPB_ABS: {
+      const int t = scratch_without(st, low, high);
+      const int te = ireg_to_encoder(t);
+      gen_move_gr_gr(st, te, high);
+      gen_shift_gr_i4(st, SHIFT_SAR, te, 31);
+      gen_arithmetic_gr_gr(st, ARITH_XOR, high, te);
+      gen_arithmetic_gr_gr(st, ARITH_XOR, low, te);
+      gen_arithmetic_gr_gr(st, ARITH_SUB_CF, low, te);
+      gen_arithmetic_gr_gr(st, ARITH_SBB, high, te);
+      _free_int_reg(st, t, 0, 0, 1);
+      return;
+    }
+    default:
+      unsupported("gen_op_gr8", op);
+  }
+}
+
+void gen_op_gr4(instgenattribute* st, int op, int low, int high) {
+  switch (op) {
+    case OPB_NEG:
+      gen_neg_gr(st, low);
+      return;
+    case OPB_ABS: {
+      const int t = scratch_without(st, low, high);
+      const int te = ireg_to_encoder(t);
+      gen_move_gr_gr(st, te, high);
+      gen_shift_gr_i4(st, SHIFT_SAR, te, 31);
+      gen_arithmetic_gr_gr(st, ARITH_XOR, low, te);
+      gen_arithmetic_gr_gr(st, ARITH_SUB_CF, low, te);
+      _free_int_reg(st, t, 0, 0, 1);
+      return;
+    }
+    default:
+      unsupported("gen_op_gr4", op);
+  }
+}
+
+void gen_max_gr8_gr8(instgenattribute* st, int low1, int high1, int low2, int high2) {
+  max_min_pair(
+      st, 1, [&] { _gen_cmp_gr_gr(st, high1, high2); }, [&] { _gen_cmp_gr_gr(st, low1, low2); },
+      [&] {
+        _gen_move_gr_gr(st, high1, high2);
+        _gen_move_gr_gr(st, low1, low2);
+      });
+}
+
+void gen_min_gr8_gr8(instgenattribute* st, int low1, int high1, int low2, int high2) {
+  max_min_pair(
+      st, 0, [&] { _gen_cmp_gr_gr(st, high1, high2); }, [&] { _gen_cmp_gr_gr(st, low1, low2); },
+      [&] {
+        _gen_move_gr_gr(st, high1, high2);
+        _gen_move_gr_gr(st, low1, low2);
+      });
+}
+
+void gen_max_gr8_i8(instgenattribute* st, int low, int high, int32_t imm_low, int32_t imm_high) {
+  max_min_pair(
+      st, 1, [&] { _gen_cmp_gr_i4(st, high, imm_high); }, [&] { _gen_cmp_gr_i4(st, low, imm_low); },
+      [&] {
+        _gen_move_gr_i4(st, high, imm_high);
+        _gen_move_gr_i4(st, low, imm_low);
+      });
+}
+
+void gen_min_gr8_i8(instgenattribute* st, int low, int high, int32_t imm_low, int32_t imm_high) {
+  max_min_pair(
+      st, 0, [&] { _gen_cmp_gr_i4(st, high, imm_high); }, [&] { _gen_cmp_gr_i4(st, low, imm_low); },
+      [&] {
+        _gen_move_gr_i4(st, high, imm_high);
+        _gen_move_gr_i4(st, low, imm_low);
+      });
+}
+
+void gen_op_gr8_gr8(instgenattribute* st, int op, int low1, int high1, int low2, int high2) {
+  if (op == OPB_MAX) return gen_max_gr8_gr8(st, low1, high1, low2, high2);
+  if (op == OPB_MIN) return gen_min_gr8_gr8(st, low1, high1, low2, high2);
+  if (!is_pair_op(op)) unsupported("gen_op_gr8_gr8", op);
+  gen_arithmetic_gr_gr(st, kLowOp[op], low1, low2);
+  gen_arithmetic_gr_gr(st, kHighOp[op], high1, high2);
+}
+
+void gen_op_gr8_i8(instgenattribute* st, int op, int low, int high, int32_t imm_low, int32_t imm_high) {
+  if (op == OPB_MAX) return gen_max_gr8_i8(st, low, high, imm_low, imm_high);
+  if (op == OPB_MIN) return gen_min_gr8_i8(st, low, high, imm_low, imm_high);
+  if (!is_pair_op(op)) unsupported("gen_op_gr8_i8", op);
+  // The carry-opening add and sub are never dropped; the word operations
+  // fold their identities.
+  gen_arithmetic_gr_i4(st, kLowOp[op], low, imm_low);
+  gen_arithmetic_gr_i4(st, kHighOp[op], high, imm_high);
+}
+
+// ---------------------------------------------------------------- the quadruple generators
+
+namespace {
+
+bool present(const oprnd* op) { return op && !is_op_vacant(*op); }
+int enc(int managed) { return ireg_to_encoder(managed); }
+
+// A work register holding a copy of the source half, or for a vacant high
+// half the sign of the low register.
+int work_copy(instgenattribute* st, const oprnd* half, int lowEnc) {
+  if (present(half)) return get_wt_int_oprnd(st, *half, 0, 1);
+  const int r = _alloc_int_reg(st, ALL_INT_REGS, 0);
+  gen_move_gr_gr(st, enc(r), lowEnc);
+  gen_shift_gr_i4(st, SHIFT_SAR, enc(r), 31);
+  return r;
+}
+
+// The result halves in work registers become the targets' (an unwanted
+// half's register is given back).
+void deliver(instgenattribute* st, const oprnd* tl, const oprnd* th, int wl, int wh) {
+  if (present(tl)) _assoc_int_oprnd(st, *tl, wl, 0, 0);
+  _free_int_reg(st, wl, 0, 0, 1);
+  if (wh < 0) return;
+  if (present(th)) _assoc_int_oprnd(st, *th, wh, 0, 0);
+  _free_int_reg(st, wh, 0, 0, 1);
+}
+
+void load_constant(instgenattribute* st, const oprnd* t, int32_t word) {
+  if (!present(t)) return;
+  const int r = _alloc_int_reg(st, ALL_INT_REGS, 0);
+  gen_set_gr_i4(st, enc(r), word);
+  _assoc_int_oprnd(st, *t, r, 0, 0);
+  _free_int_reg(st, r, 0, 0, 1);
+}
+
+void release_sources(instgenattribute* st, const oprnd* tl, const oprnd* th, std::initializer_list<const oprnd*> srcs) {
+  for (const oprnd* s : srcs) {
+    if (!present(s)) continue;
+    if ((present(tl) && same_oprnd(*s, *tl)) || (present(th) && same_oprnd(*s, *th))) continue;
+    invalidate_lastuse_reg(st, *s);
+  }
+}
+
+}  // namespace
+
+void gen_long_move(instgenattribute* st, oprnd* tl, oprnd* th, oprnd* sl, oprnd* sh, codeattribute**) {
+  JIT_CHECK(present(tl) || present(th));
+  if (is_op_immediate(*sl)) {
+    const int32_t low = long_op_immval(st, *sl);
+    const int32_t high = present(sh) ? long_op_immval(st, *sh) : sign_word(low);
+    load_constant(st, tl, low);
+    load_constant(st, th, high);
+    return;
+  }
+  // Every source word is read before a target is written, so halves that
+  // overlap crosswise (the target's low half is the source's high half)
+  // move correctly.
+  const int rl = _get_rd_int_oprnd(st, *sl, 0, -1);
+  const int rh = present(sh) ? _get_rd_int_oprnd(st, *sh, 0, -1) : -1;
+  int wl = -1, wh = -1;
+  if (present(tl)) {
+    wl = _alloc_int_reg(st, ALL_INT_REGS, 0);
+    gen_move_gr_gr(st, enc(wl), enc(rl));
+  }
+  if (present(th)) {
+    wh = _alloc_int_reg(st, ALL_INT_REGS, 0);
+    gen_move_gr_gr(st, enc(wh), enc(rh >= 0 ? rh : rl));
+    if (rh < 0) gen_shift_gr_i4(st, SHIFT_SAR, enc(wh), 31);
+  }
+  _free_int_reg(st, rl, 0, 0, 1);
+  if (rh >= 0) _free_int_reg(st, rh, 0, 0, 1);
+  if (wl >= 0) {
+    _assoc_int_oprnd(st, *tl, wl, 0, 0);
+    _free_int_reg(st, wl, 0, 0, 1);
+  }
+  if (wh >= 0) {
+    _assoc_int_oprnd(st, *th, wh, 0, 0);
+    _free_int_reg(st, wh, 0, 0, 1);
+  }
+  release_sources(st, tl, th, {sl, sh});
+}
+
+void gen_l2i(instgenattribute* st, oprnd* t, oprnd* sl, oprnd*) {
+  oprnd noHigh = vacant_oprnd();
+  gen_long_move(st, t, &noHigh, sl, nullptr, nullptr);
+}
+
+void gen_long_unary(instgenattribute* st, int op, oprnd* tl, oprnd* th, oprnd* sl, oprnd* sh, codeattribute**) {
+  JIT_CHECK(present(tl) || present(th));
+  if (op != OPB_NEG && op != OPB_ABS) unsupported("gen_long_unary", op);
+  if (is_op_immediate(*sl)) {
+    int32_t low = long_op_immval(st, *sl);
+    int32_t high = present(sh) ? long_op_immval(st, *sh) : sign_word(low);
+    gen_op_imm8(st, op, &low, &high);
+    load_constant(st, tl, low);
+    load_constant(st, th, high);
+    return;
+  }
+  const int wl = get_wt_int_oprnd(st, *sl, 0, 1);
+  const int wh = work_copy(st, sh, enc(wl));
+  if (present(th))
+    gen_op_gr8(st, op, enc(wl), enc(wh));
+  else
+    gen_op_gr4(st, op, enc(wl), enc(wh));
+  deliver(st, tl, th, wl, wh);
+  release_sources(st, tl, th, {sl, sh});
+}
+
+void gen_long_binary(instgenattribute* st, int op, oprnd* tl, oprnd* th, oprnd* s1l, oprnd* s1h, oprnd* s2l,
+                     oprnd* s2h, codeattribute**) {
+  JIT_CHECK(present(tl) || present(th));
+  if (!is_pair_op(op) && op != OPB_MAX && op != OPB_MIN) unsupported("gen_long_binary", op);
+  // Both operands in registers: the first as work copies that become the
+  // result, the second read (or an immediate).
+  const int w1l = get_wt_int_oprnd(st, *s1l, 0, 1);
+  const int w1h = work_copy(st, s1h, enc(w1l));
+  if (is_op_immediate(*s2l)) {
+    const int32_t low = long_op_immval(st, *s2l);
+    const int32_t high = present(s2h) ? long_op_immval(st, *s2h) : sign_word(low);
+    gen_op_gr8_i8(st, op, enc(w1l), enc(w1h), low, high);
+  } else {
+    const int r2l = _get_rd_int_oprnd(st, *s2l, 0, -1);
+    const int r2h = present(s2h) ? _get_rd_int_oprnd(st, *s2h, 0, -1) : work_copy(st, nullptr, enc(r2l));
+    gen_op_gr8_gr8(st, op, enc(w1l), enc(w1h), enc(r2l), enc(r2h));
+    _free_int_reg(st, r2l, 0, 0, 1);
+    _free_int_reg(st, r2h, 0, 0, 1);
+  }
+  deliver(st, tl, th, w1l, w1h);
+  release_sources(st, tl, th, {s1l, s1h, s2l, s2h});
+}
+
+}  // namespace torvane

@@ -1,0 +1,36 @@
+// Long arithmetic on register pairs: a long is its low and high 32-bit
+// halves. The register-level sequences take encoder register numbers; the
+// quadruple generators (declared with the dispatch, gen_generators.h) take
+// operand halves, a vacant source high half standing for the sign of the
+// low half and a vacant target half for a half not wanted.
+#pragma once
+
+#include "jit/torvane/gen_state.h"
+#include "jit/torvane/reg_operands.h"
+
+#include <cstdint>
+
+namespace torvane {
+
+// The 32-bit word at an immediate's address; the value of an immediate
+// half ('C': the word itself; 'X', 'Y': the word at its address).
+int32_t deref_immval(instgenattribute* st, int32_t address);
+int32_t long_op_immval(instgenattribute* st, const oprnd& op);
+// The high word a vacant high half stands for.
+inline int32_t sign_word(int32_t low) { return low < 0 ? -1 : 0; }
+
+// neg and abs of a constant, in place.
+void gen_op_imm8(instgenattribute* st, int op, int32_t* low, int32_t* high);
+// neg and abs on a pair in place; on the low word alone (high read only).
+void gen_op_gr8(instgenattribute* st, int op, int low, int high);
+void gen_op_gr4(instgenattribute* st, int op, int low, int high);
+// Pair op= pair, pair op= immediate: add, sub, and, or, xor, max, min.
+void gen_op_gr8_gr8(instgenattribute* st, int op, int low1, int high1, int low2, int high2);
+void gen_op_gr8_i8(instgenattribute* st, int op, int low, int high, int32_t imm_low, int32_t imm_high);
+// The signed 64-bit maximum or minimum into the first pair.
+void gen_max_gr8_gr8(instgenattribute* st, int low1, int high1, int low2, int high2);
+void gen_min_gr8_gr8(instgenattribute* st, int low1, int high1, int low2, int high2);
+void gen_max_gr8_i8(instgenattribute* st, int low, int high, int32_t imm_low, int32_t imm_high);
+void gen_min_gr8_i8(instgenattribute* st, int low, int high, int32_t imm_low, int32_t imm_high);
+
+}  // namespace torvane
