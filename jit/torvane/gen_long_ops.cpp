@@ -140,40 +140,41 @@ void gen_op_gr4(instgenattribute* st, int op, int low, int high) {
   }
 }
 
+namespace {
+
+void max_min_gr8_gr8(instgenattribute* st, int isMax, int low1, int high1, int low2, int high2) {
+  max_min_pair(
+      st, isMax, [&] { _gen_cmp_gr_gr(st, high1, high2); }, [&] { _gen_cmp_gr_gr(st, low1, low2); },
+      [&] {
+        _gen_move_gr_gr(st, high1, high2);
+        _gen_move_gr_gr(st, low1, low2);
+      });
+}
+
+// The immediate is taken with mov reg, imm32, also for 0 (the flags of
+// the compare are not needed after it, but the form stays fixed).
+void max_min_gr8_i8(instgenattribute* st, int isMax, int low, int high, int32_t imm_low, int32_t imm_high) {
+  max_min_pair(
+      st, isMax, [&] { _gen_cmp_gr_i4(st, high, imm_high); }, [&] { _gen_cmp_gr_i4(st, low, imm_low); },
+      [&] {
+        _gen_move_gr_i4(st, high, imm_high);
+        _gen_move_gr_i4(st, low, imm_low);
+      });
+}
+
+}  // namespace
+
 void gen_max_gr8_gr8(instgenattribute* st, int low1, int high1, int low2, int high2) {
-  max_min_pair(
-      st, 1, [&] { _gen_cmp_gr_gr(st, high1, high2); }, [&] { _gen_cmp_gr_gr(st, low1, low2); },
-      [&] {
-        _gen_move_gr_gr(st, high1, high2);
-        _gen_move_gr_gr(st, low1, low2);
-      });
+  max_min_gr8_gr8(st, 1, low1, high1, low2, high2);
 }
-
 void gen_min_gr8_gr8(instgenattribute* st, int low1, int high1, int low2, int high2) {
-  max_min_pair(
-      st, 0, [&] { _gen_cmp_gr_gr(st, high1, high2); }, [&] { _gen_cmp_gr_gr(st, low1, low2); },
-      [&] {
-        _gen_move_gr_gr(st, high1, high2);
-        _gen_move_gr_gr(st, low1, low2);
-      });
+  max_min_gr8_gr8(st, 0, low1, high1, low2, high2);
 }
-
 void gen_max_gr8_i8(instgenattribute* st, int low, int high, int32_t imm_low, int32_t imm_high) {
-  max_min_pair(
-      st, 1, [&] { _gen_cmp_gr_i4(st, high, imm_high); }, [&] { _gen_cmp_gr_i4(st, low, imm_low); },
-      [&] {
-        _gen_move_gr_i4(st, high, imm_high);
-        _gen_move_gr_i4(st, low, imm_low);
-      });
+  max_min_gr8_i8(st, 1, low, high, imm_low, imm_high);
 }
-
 void gen_min_gr8_i8(instgenattribute* st, int low, int high, int32_t imm_low, int32_t imm_high) {
-  max_min_pair(
-      st, 0, [&] { _gen_cmp_gr_i4(st, high, imm_high); }, [&] { _gen_cmp_gr_i4(st, low, imm_low); },
-      [&] {
-        _gen_move_gr_i4(st, high, imm_high);
-        _gen_move_gr_i4(st, low, imm_low);
-      });
+  max_min_gr8_i8(st, 0, low, high, imm_low, imm_high);
 }
 
 void gen_op_gr8_gr8(instgenattribute* st, int op, int low1, int high1, int low2, int high2) {
