@@ -326,4 +326,171 @@ void gen_long_binary(instgenattribute* st, int op, oprnd* tl, oprnd* th, oprnd* 
   release_sources(st, tl, th, {s1l, s1h, s2l, s2h});
 }
 
+// ---------------------------------------------------------------- multiply, divide, remainder, shifts
+
+namespace {
+
+constexpr int kLongMulHelper = 26;
+constexpr int kLongDivHelper = 27;
+constexpr int kLongRemHelper = 28;
+
+// Pushes one word of an operand: an immediate as it is, a register's
+// value, or (vacant high half) the sign of the low half.
+void push_word(instgenattribute* st, const oprnd* half, const oprnd& low) {
+  const int32_t slot = (st->md ? st->md->current_sp_offset : 0) - 4;
+  constexpr uint32_t kPushed = MEMCLASS_FRAME | Mem_Write_OP;
+  if (present(half) && is_op_immediate(*half)) {
+    gen_push_i4(st, long_op_immval(st, *half), slot, kPushed);
+    return;
+  }
+  if (!present(half) && is_op_immediate(low)) {
+    gen_push_i4(st, sign_word(long_op_immval(st, low)), slot, kPushed);
+    return;
+  }
+  if (present(half)) {
+    const int r = _get_rd_int_oprnd(st, *half, 0, -1);
+    gen_push_gr(st, enc(r), slot, kPushed);
+    _free_int_reg(st, r, 0, 0, 1);
+    return;
+  }
+  const int r = _get_rd_int_oprnd(st, low, 0, -1);
+  const int w = work_copy(st, nullptr, enc(r));
+  gen_push_gr(st, enc(w), slot, kPushed);
+  _free_int_reg(st, w, 0, 0, 1);
+  _free_int_reg(st, r, 0, 0, 1);
+}
+
+// The run-time helper with both longs pushed (the first operand's low word
+// at the lowest address); the product, quotient or remainder comes back in
+// EDX:EAX. A zero divisor faults in the helper, which the run time turns
+// into the arithmetic exception.
+void long_by_helper(instgenattribute* st, int slot, oprnd* tl, oprnd* th, oprnd* s1l, oprnd* s1h, oprnd* s2l,
+                    oprnd* s2h) {
+  push_word(st, s2h, *s2l);
+  push_word(st, s2l, *s2l);
+  push_word(st, s1h, *s1l);
+  push_word(st, s1l, *s1l);
+  // The helper keeps EBX, ESI, EDI and ECX; EAX and EDX are given up.
+  kill_caller_saved_int_regs(st);
+  gen_call_helper(st, slot);
+  gen_addsub_gr_i4(st, ARITH_ADD, ESP, 16);
+  const int eax = _alloc_int_reg(st, 1u << IREG_EAX, 0);
+  const int edx = _alloc_int_reg(st, 1u << IREG_EDX, 0);
+  deliver(st, tl, th, eax, edx);
+  release_sources(st, tl, th, {s1l, s1h, s2l, s2h});
+}
+
+// A work register holding an immediate half (or the sign of the low one).
+int work_of(instgenattribute* st, const oprnd* half, const oprnd& low, int lowWork) {
+  if (present(half) && is_op_immediate(*half)) {
+    const int r = _alloc_int_reg(st, ALL_INT_REGS, 0);
+    gen_set_gr_i4(st, enc(r), long_op_immval(st, *half));
+    return r;
+  }
+  if (!present(half) && is_op_immediate(low)) {
+    const int r = _alloc_int_reg(st, ALL_INT_REGS, 0);
+    gen_set_gr_i4(st, enc(r), sign_word(long_op_immval(st, low)));
+    return r;
+  }
+  if (!present(half)) return work_copy(st, nullptr, enc(lowWork));
+  return get_wt_int_oprnd(st, *half, 0, 1);
+}
+
+void shift_pair_by(instgenattribute* st, int op, int lo, int hi, int n) {
+  if (n < 32) {
+    if (n == 0) return;
+    if (op == OPB_SHL) {
+      gen_shiftd_gr_gr_i4(st, SHIFT_SHLD, hi, lo, n);
+      gen_shift_gr_i4(st, SHIFT_SAL, lo, n);
+    } else {
+      gen_shiftd_gr_gr_i4(st, SHIFT_SHRD, lo, hi, n);
+      gen_shift_gr_i4(st, op == OPB_SHR ? SHIFT_SAR : SHIFT_SHR, hi, n);
+    }
+    return;
+  }
+  if (op == OPB_SHL) {
+    gen_move_gr_gr(st, hi, lo);
+    gen_set_gr_i4(st, lo, 0);
+    gen_shift_gr_i4(st, SHIFT_SAL, hi, n - 32);
+  } else if (op == OPB_SHR) {
+    gen_move_gr_gr(st, lo, hi);
+    gen_shift_gr_i4(st, SHIFT_SAR, hi, 31);
+    gen_shift_gr_i4(st, SHIFT_SAR, lo, n - 32);
+  } else {
+    gen_move_gr_gr(st, lo, hi);
+    gen_set_gr_i4(st, hi, 0);
+    gen_shift_gr_i4(st, SHIFT_SHR, lo, n - 32);
+  }
+}
+
+// By CL, masked to 0..63 as Java does; outside the scheduling buffer.
+void shift_pair_by_cl(instgenattribute* st, int op, int lo, int hi) {
+  bool reopen = false;
+  leave_cs_scope_for_barrier(st, &reopen);
+  _gen_ARITHMETIC_gr_i4(st, ARITH_AND, ECX, 63, SZ_DWORD);
+  _gen_cmp_gr_i4(st, ECX, 32);
+  _gen_jmp(st, JMP_AE, TARGET_PLACEHOLDER, JMP_SHORT);
+  uint8_t* const big = st->pass == 1 ? nullptr : st->cp - 1;
+  if (op == OPB_SHL) {
+    _gen_SHIFTD_gr_gr_cl(st, SHIFT_SHLD, hi, lo, ECX);
+    _gen_SHIFT_gr_cl(st, SHIFT_SAL, lo);
+  } else {
+    _gen_SHIFTD_gr_gr_cl(st, SHIFT_SHRD, lo, hi, ECX);
+    _gen_SHIFT_gr_cl(st, op == OPB_SHR ? SHIFT_SAR : SHIFT_SHR, hi);
+  }
+  _gen_jmp(st, JMP_UNCOND, TARGET_PLACEHOLDER, JMP_SHORT);
+  uint8_t* const end = st->pass == 1 ? nullptr : st->cp - 1;
+  if (big) *big = uint8_t(st->cp - (big + 1));
+  // The processor takes CL modulo 32: the count less 32.
+  if (op == OPB_SHL) {
+    _gen_move_gr_gr(st, hi, lo);
+    _gen_ARITHMETIC_gr_gr(st, ARITH_XOR, lo, lo, SZ_DWORD);
+    _gen_SHIFT_gr_cl(st, SHIFT_SAL, hi);
+  } else {
+    _gen_move_gr_gr(st, lo, hi);
+    if (op == OPB_SHR)
+      _gen_SHIFT_gr_i4(st, SHIFT_SAR, hi, 31);
+    else
+      _gen_ARITHMETIC_gr_gr(st, ARITH_XOR, hi, hi, SZ_DWORD);
+    _gen_SHIFT_gr_cl(st, op == OPB_SHR ? SHIFT_SAR : SHIFT_SHR, lo);
+  }
+  if (end) *end = uint8_t(st->cp - (end + 1));
+  enter_cs_scope_after_barrier(st, reopen);
+}
+
+}  // namespace
+
+void gen_long_muldivrem(instgenattribute* st, int op, oprnd* tl, oprnd* th, oprnd* s1l, oprnd* s1h, oprnd* s2l,
+                        oprnd* s2h) {
+  JIT_CHECK(present(tl) || present(th));
+  const int slot = op == OPB_MUL ? kLongMulHelper : op == OPB_DIV ? kLongDivHelper : kLongRemHelper;
+  if (op != OPB_MUL && op != OPB_DIV && op != OPB_REM) unsupported("gen_long_muldivrem", op);
+  long_by_helper(st, slot, tl, th, s1l, s1h, s2l, s2h);
+}
+
+void gen_long_shift(instgenattribute* st, int op, oprnd* tl, oprnd* th, oprnd* s1l, oprnd* s1h, oprnd* count,
+                    codeattribute**) {
+  JIT_CHECK(present(tl) || present(th));
+  if (op != OPB_SHL && op != OPB_SHR && op != OPB_USHR) unsupported("gen_long_shift", op);
+  // A count in a register is taken into ECX first, so that the value's
+  // work registers never need ECX.
+  int cl = -1;
+  if (!is_op_immediate(*count)) cl = set_wt_int_oprnd(st, *count, 1u << IREG_ECX, 0, 0, 1);
+  int lo;
+  if (is_op_immediate(*s1l)) {
+    lo = _alloc_int_reg(st, ALL_INT_REGS & ~(1u << IREG_ECX), 0);
+    gen_set_gr_i4(st, enc(lo), long_op_immval(st, *s1l));
+  } else {
+    lo = get_wt_int_oprnd(st, *s1l, 0, 1);
+  }
+  const int hi = work_of(st, s1h, *s1l, lo);
+  if (cl < 0)
+    shift_pair_by(st, op, enc(lo), enc(hi), long_op_immval(st, *count) & 63);
+  else
+    shift_pair_by_cl(st, op, enc(lo), enc(hi));
+  if (cl >= 0) _free_int_reg(st, cl, 0, 0, 1);
+  deliver(st, tl, th, lo, hi);
+  release_sources(st, tl, th, {s1l, s1h, count});
+}
+
 }  // namespace torvane

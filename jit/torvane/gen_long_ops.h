@@ -33,4 +33,8 @@ void gen_min_gr8_gr8(instgenattribute* st, int low1, int high1, int low2, int hi
 void gen_max_gr8_i8(instgenattribute* st, int low, int high, int32_t imm_low, int32_t imm_high);
 void gen_min_gr8_i8(instgenattribute* st, int low, int high, int32_t imm_low, int32_t imm_high);
 
+// Long multiply, divide and remainder through the run-time helpers.
+void gen_long_muldivrem(instgenattribute* st, int op, oprnd* t_low, oprnd* t_high, oprnd* s1_low, oprnd* s1_high,
+                        oprnd* s2_low, oprnd* s2_high);
+
 }  // namespace torvane

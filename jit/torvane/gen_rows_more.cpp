@@ -1,6 +1,7 @@
 // The dispatch rows of the conversion, floating-point, long, field, array,
 // allocation, type-check, monitor and exception generators.
 #include "jit/torvane/gen_generators.h"
+#include "jit/torvane/gen_long_ops.h"
 #include "jit/torvane/gen_operands.h"
 #include "jit/torvane/opb_codes.h"
 
@@ -25,11 +26,25 @@ int longUnary(quad_context& q) {
 
 int longBinary(quad_context& q) {
   const int op = (*q.quad)->operand;
-  const bool built = op == OPB_ADD || op == OPB_SUB || (op >= OPB_AND && op <= OPB_MIN);
-  if (!built) return QUAD_NOT_BUILT;  // multiply, divide, shifts
+  const bool pair = op == OPB_ADD || op == OPB_SUB || (op >= OPB_AND && op <= OPB_MIN);
+  const bool helper = op == OPB_MUL || op == OPB_DIV || op == OPB_REM;
+  if (!pair && !helper) return QUAD_NOT_BUILT;
   oprnd tl, th, s1l, s1h, s2l, s2h;
   set_long_oprnds(q.st, q.quad, &tl, &th, &s1l, &s1h, &s2l, &s2h);
-  gen_long_binary(q.st, op, &tl, &th, &s1l, &s1h, &s2l, &s2h, q.quad);
+  if (helper)
+    gen_long_muldivrem(q.st, op, &tl, &th, &s1l, &s1h, &s2l, &s2h);
+  else
+    gen_long_binary(q.st, op, &tl, &th, &s1l, &s1h, &s2l, &s2h, q.quad);
+  return QUAD_GENERATED;
+}
+
+int longShift(quad_context& q) {
+  const int op = (*q.quad)->operand;
+  if (op != OPB_SHL && op != OPB_SHR && op != OPB_USHR) return QUAD_NOT_BUILT;
+  oprnd tl, th, sl, sh, count;
+  set_long_oprnds(q.st, q.quad, &tl, &th, &sl, &sh, nullptr, nullptr);
+  set_int_oprnds(q.st, q.quad, nullptr, nullptr, &count);
+  gen_long_shift(q.st, op, &tl, &th, &sl, &sh, &count, q.quad);
   return QUAD_GENERATED;
 }
 
@@ -49,6 +64,7 @@ const quad_row kMoreRows[] = {
     {OPC_LSTORE, longMove},
     {OPC_LOP1, longUnary},
     {OPC_LOP2, longBinary},
+    {OPC_LOP15, longShift},
     {OPC_L2I, longToInt},
     {0, nullptr},
 };

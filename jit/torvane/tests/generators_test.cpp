@@ -795,6 +795,48 @@ TEST_F(GeneratorTest, LongQuadrupleGeneratorsOnLocals) {
   words[2] = 0x11111111, words[1] = 0x22222222, words[0] = 0;
   run();
   EXPECT_EQ(longAt(result, 1, 0), pairOf(0x11111111, 0x22222222));
+  // Multiply, divide and remainder through the helpers.
+  for (int op : {OPB_MUL, OPB_DIV, OPB_REM}) {
+    build([&] { gen_long_muldivrem(&st, op, &al, &ah, &al, &ah, &bl, &bh); });
+    for (int64_t a : {int64_t(-7), INT64_MIN, int64_t(0x123456789ll)})
+      for (int64_t b : {int64_t(2), int64_t(-1), int64_t(0x100000001ll)}) {
+        SCOPED_TRACE(std::to_string(op) + ": " + std::to_string(a) + ", " + std::to_string(b));
+        words[1] = lowOf(a), words[0] = highOf(a), words[3] = lowOf(b), words[2] = highOf(b);
+        run();
+        const uint64_t x = uint64_t(a), y = uint64_t(b);
+        const int64_t want = op == OPB_MUL                        ? int64_t(x * y)
+                             : (a == INT64_MIN && b == -1)        ? (op == OPB_DIV ? INT64_MIN : 0)
+                             : op == OPB_DIV                      ? a / b
+                                                                  : a % b;
+        EXPECT_EQ(longAt(result, 1, 0), want);
+      }
+  }
+  // Shifts by a constant and by a count in local 3, masked to 0..63.
+  const int counts[] = {0, 1, 31, 32, 33, 63, 64, 65, -1};
+  auto shifted = [](int op, int64_t a, int n) {
+    n &= 63;
+    return op == OPB_SHL ? int64_t(uint64_t(a) << n) : op == OPB_SHR ? a >> n : int64_t(uint64_t(a) >> n);
+  };
+  oprnd count = local(DATA_INT, 3);
+  for (int op : {OPB_SHL, OPB_SHR, OPB_USHR}) {
+    build([&] { gen_long_shift(&st, op, &al, &ah, &al, &ah, &count, nullptr); });
+    for (int n : counts)
+      for (int64_t a : {int64_t(-0x123456789ll), int64_t(0x0fedcba987654321ll)}) {
+        SCOPED_TRACE(std::to_string(op) + " by " + std::to_string(n) + " of " + std::to_string(a));
+        words[1] = lowOf(a), words[0] = highOf(a), words[3] = n;
+        run();
+        EXPECT_EQ(longAt(result, 1, 0), shifted(op, a, n));
+        EXPECT_EQ(result[3], n) << "the count is kept";
+      }
+    for (int n : counts) {
+      oprnd constant = imm(n);
+      build([&] { gen_long_shift(&st, op, &al, &ah, &al, &ah, &constant, nullptr); });
+      const int64_t a = -0x123456789ll;
+      words[1] = lowOf(a), words[0] = highOf(a);
+      run();
+      EXPECT_EQ(longAt(result, 1, 0), shifted(op, a, n)) << op << " by constant " << n;
+    }
+  }
   // (int) of a long: the low half only.
   oprnd i = local(DATA_INT, 3);
   build([&] { gen_l2i(&st, &i, &al, &ah); });
