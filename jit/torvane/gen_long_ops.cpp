@@ -2,6 +2,7 @@
 // maximum and minimum of longs on register pairs.
 #include "jit/torvane/gen_long_ops.h"
 
+#include "jit/torvane/gen_blocks.h"
 #include "jit/torvane/gen_cs_forms.h"
 #include "jit/torvane/gen_encoder.h"
 #include "jit/torvane/gen_generators.h"
@@ -13,6 +14,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 namespace torvane {
 namespace {
@@ -491,6 +493,163 @@ void gen_long_shift(instgenattribute* st, int op, oprnd* tl, oprnd* th, oprnd* s
   if (cl >= 0) _free_int_reg(st, cl, 0, 0, 1);
   deliver(st, tl, th, lo, hi);
   release_sources(st, tl, th, {s1l, s1h, count});
+}
+
+// ---------------------------------------------------------------- compares
+
+namespace {
+
+// Forward short jumps of a closed window, patched when their place comes.
+struct short_jumps {
+  instgenattribute* st;
+  uint8_t* jump(int cond) {
+    _gen_jmp(st, cond, TARGET_PLACEHOLDER, JMP_SHORT);
+    return st->pass == 1 ? nullptr : st->cp - 1;
+  }
+  void land(uint8_t* place) {
+    if (!place) return;
+    const int32_t disp = int32_t(st->cp - (place + 1));
+    JIT_CHECK(disp >= 0 && disp <= 127);
+    *place = uint8_t(disp);
+  }
+};
+
+template <class CompareHigh, class CompareLow>
+void three_way(instgenattribute* st, int r, int greaterHigh, int lessHigh, int greaterLow, int lessLow,
+               CompareHigh compareHigh, CompareLow compareLow) {
+  bool reopen = false;
+  leave_cs_scope_for_barrier(st, &reopen);
+  short_jumps j{st};
+  compareHigh();
+  uint8_t* const one1 = j.jump(greaterHigh);
+  uint8_t* const minus1 = j.jump(lessHigh);
+  compareLow();
+  uint8_t* const minus2 = j.jump(lessLow);
+  uint8_t* const one2 = j.jump(greaterLow);
+  _gen_ARITHMETIC_gr_gr(st, ARITH_XOR, r, r, SZ_DWORD);
+  uint8_t* const end1 = j.jump(JMP_UNCOND);
+  j.land(one1);
+  j.land(one2);
+  _gen_move_gr_i4(st, r, 1);
+  uint8_t* const end2 = j.jump(JMP_UNCOND);
+  j.land(minus1);
+  j.land(minus2);
+  _gen_move_gr_i4(st, r, -1);
+  j.land(end1);
+  j.land(end2);
+  enter_cs_scope_after_barrier(st, reopen);
+}
+
+}  // namespace
+
+void gen_lcmp_gr8_gr8(instgenattribute* st, int r, int low1, int high1, int low2, int high2) {
+  // cmp second, first: "less" there means the first is greater.
+  three_way(
+      st, r, JMP_LT, JMP_GT, JMP_BL, JMP_AB, [&] { _gen_cmp_gr_gr(st, high2, high1); },
+      [&] { _gen_cmp_gr_gr(st, low2, low1); });
+}
+
+void gen_lcmp_gr8_i8(instgenattribute* st, int r, int low, int high, int32_t imm_low, int32_t imm_high) {
+  three_way(
+      st, r, JMP_GT, JMP_LT, JMP_AB, JMP_BL, [&] { _gen_cmp_gr_i4(st, high, imm_high); },
+      [&] { _gen_cmp_gr_i4(st, low, imm_low); });
+}
+
+void gen_lcmp_jmp_gr8(instgenattribute* st, int cond, int low1, int high1, int low2, int high2, int32_t imm_low,
+                      int32_t imm_high, const std::function<void(int)>& jumpToTarget) {
+  auto compare = [&](bool high) {
+    const int a = high ? high1 : low1;
+    const int b = high ? high2 : low2;
+    if (b != REG_NONE)
+      _gen_cmp_gr_gr(st, a, b);
+    else
+      _gen_cmp_gr_i4(st, a, high ? imm_high : imm_low);
+  };
+  // The high words decide unless equal; then the low words, unsigned.
+  struct plan {
+    int first_jump, skip, final_jump;
+  };
+  plan p;
+  switch (cond) {
+    case JMP_EQ: p = {0, JMP_NE, JMP_EQ}; break;
+    case JMP_NE: p = {JMP_NE, 0, JMP_NE}; break;
+    case JMP_LT: p = {JMP_LT, JMP_GT, JMP_BL}; break;
+    case JMP_LE: p = {JMP_LT, JMP_GT, JMP_BE}; break;
+    case JMP_GT: p = {JMP_GT, JMP_LT, JMP_AB}; break;
+    case JMP_GE: p = {JMP_GT, JMP_LT, JMP_AE}; break;
+    default: JIT_CHECK(0); return;
+  }
+  const bool lowFirst = cond == JMP_EQ || cond == JMP_NE;
+  short_jumps j{st};
+  compare(!lowFirst);
+  if (p.first_jump) jumpToTarget(p.first_jump);
+  uint8_t* const over = p.skip ? j.jump(p.skip) : nullptr;
+  compare(lowFirst);
+  jumpToTarget(p.final_jump);
+  j.land(over);
+}
+
+void gen_long_cmp(instgenattribute* st, oprnd* t, oprnd* s1l, oprnd* s1h, oprnd* s2l, oprnd* s2h,
+                  codeattribute**) {
+  const int lo1 = is_op_immediate(*s1l) ? work_of(st, s1l, *s1l, -1) : _get_rd_int_oprnd(st, *s1l, 0, -1);
+  const int hi1 = present(s1h) && !is_op_immediate(*s1h) ? _get_rd_int_oprnd(st, *s1h, 0, -1) : work_of(st, s1h, *s1l, lo1);
+  // The result is written after every compare: a fresh register.
+  const int r = _alloc_int_reg(st, ALL_INT_REGS, 0);
+  if (is_op_immediate(*s2l)) {
+    const int32_t low = long_op_immval(st, *s2l);
+    const int32_t high = present(s2h) ? long_op_immval(st, *s2h) : sign_word(low);
+    gen_lcmp_gr8_i8(st, enc(r), enc(lo1), enc(hi1), low, high);
+  } else {
+    const int lo2 = _get_rd_int_oprnd(st, *s2l, 0, -1);
+    const int hi2 =
+        present(s2h) && !is_op_immediate(*s2h) ? _get_rd_int_oprnd(st, *s2h, 0, -1) : work_of(st, s2h, *s2l, lo2);
+    gen_lcmp_gr8_gr8(st, enc(r), enc(lo1), enc(hi1), enc(lo2), enc(hi2));
+    _free_int_reg(st, hi2, 0, 0, 1);
+    _free_int_reg(st, lo2, 0, 0, 1);
+  }
+  _free_int_reg(st, hi1, 0, 0, 1);
+  _free_int_reg(st, lo1, 0, 0, 1);
+  _assoc_int_oprnd(st, *t, r, 0, 0);
+  _free_int_reg(st, r, 0, 0, 1);
+  release_sources(st, t, nullptr, {s1l, s1h, s2l, s2h});
+}
+
+void gen_long_cmp_jmp(instgenattribute* st, int condition, oprnd* s1l, oprnd* s1h, oprnd* s2l, oprnd* s2h, int skip,
+                      int bbidx, int next_dfs, codeattribute**) {
+  int target = st->BB_tbl[bbidx]->fwd_entry[1];
+  int cond = condition;
+  if (target == next_dfs) {
+    cond = reverse_jump(st, cond, bbidx, next_dfs);
+    target = st->BB_tbl[bbidx]->fwd_entry[1];
+  }
+  JIT_CHECK(target != next_dfs);
+  // The registers are brought to what the target expects before the
+  // operands are read, so that nothing moves between compare and jump.
+  BB_change_register_info_before_branch(st, bbidx, target, next_dfs);
+  const int lo1 = is_op_immediate(*s1l) ? work_of(st, s1l, *s1l, -1) : _get_rd_int_oprnd(st, *s1l, 0, -1);
+  const int hi1 = present(s1h) && !is_op_immediate(*s1h) ? _get_rd_int_oprnd(st, *s1h, 0, -1) : work_of(st, s1h, *s1l, lo1);
+  int lo2 = -1, hi2 = -1;
+  int32_t ilo = 0, ihi = 0;
+  if (is_op_immediate(*s2l)) {
+    ilo = long_op_immval(st, *s2l);
+    ihi = present(s2h) ? long_op_immval(st, *s2h) : sign_word(ilo);
+  } else {
+    lo2 = _get_rd_int_oprnd(st, *s2l, 0, -1);
+    hi2 = present(s2h) && !is_op_immediate(*s2h) ? _get_rd_int_oprnd(st, *s2h, 0, -1) : work_of(st, s2h, *s2l, lo2);
+  }
+  // The registers keep their values through the compares.
+  for (int r : {hi2, lo2, hi1, lo1})
+    if (r >= 0) _free_int_reg(st, r, 0, 0, 1);
+  release_sources(st, nullptr, nullptr, {s1l, s1h, s2l, s2h});
+  (void)skip;
+  bool reopen = false;
+  leave_cs_scope_for_barrier(st, &reopen);
+  const uint32_t keep = st->flags & IATTR_KEEP_CONDITION_FLAGS;
+  st->flags |= IATTR_KEEP_CONDITION_FLAGS;
+  gen_lcmp_jmp_gr8(st, cond, enc(lo1), enc(hi1), lo2 >= 0 ? enc(lo2) : REG_NONE, hi2 >= 0 ? enc(hi2) : REG_NONE, ilo,
+                   ihi, [&](int c) { gen_bb_jump(st, c, target, bbidx, next_dfs, 0); });
+  st->flags = (st->flags & ~IATTR_KEEP_CONDITION_FLAGS) | keep;
+  enter_cs_scope_after_barrier(st, reopen);
 }
 
 }  // namespace torvane

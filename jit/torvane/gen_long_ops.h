@@ -9,6 +9,7 @@
 #include "jit/torvane/reg_operands.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace torvane {
 
@@ -36,5 +37,15 @@ void gen_min_gr8_i8(instgenattribute* st, int low, int high, int32_t imm_low, in
 // Long multiply, divide and remainder through the run-time helpers.
 void gen_long_muldivrem(instgenattribute* st, int op, oprnd* t_low, oprnd* t_high, oprnd* s1_low, oprnd* s1_high,
                         oprnd* s2_low, oprnd* s2_high);
+
+// The three-way compare of two pairs (or a pair and an immediate) into r:
+// -1, 0 or 1.
+void gen_lcmp_gr8_gr8(instgenattribute* st, int r, int low1, int high1, int low2, int high2);
+void gen_lcmp_gr8_i8(instgenattribute* st, int r, int low, int high, int32_t imm_low, int32_t imm_high);
+// Compare and branch: the compares of a pair with a pair (low2 and high2
+// registers) or an immediate (REG_NONE), each jump to the target through
+// jumpToTarget with its condition; falls through when not taken.
+void gen_lcmp_jmp_gr8(instgenattribute* st, int cond, int low1, int high1, int low2, int high2, int32_t imm_low,
+                      int32_t imm_high, const std::function<void(int)>& jumpToTarget);
 
 }  // namespace torvane

@@ -48,6 +48,21 @@ int longShift(quad_context& q) {
   return QUAD_GENERATED;
 }
 
+int longCompare(quad_context& q) {
+  oprnd t, s1l, s1h, s2l, s2h;
+  set_int_oprnds(q.st, q.quad, &t, nullptr, nullptr);
+  set_long_oprnds(q.st, q.quad, nullptr, nullptr, &s1l, &s1h, &s2l, &s2h);
+  gen_long_cmp(q.st, &t, &s1l, &s1h, &s2l, &s2h, q.quad);
+  return QUAD_GENERATED;
+}
+
+int longCompareJump(quad_context& q) {
+  oprnd s1l, s1h, s2l, s2h;
+  set_long_oprnds(q.st, q.quad, nullptr, nullptr, &s1l, &s1h, &s2l, &s2h);
+  gen_long_cmp_jmp(q.st, (*q.quad)->operand, &s1l, &s1h, &s2l, &s2h, 0, q.bbidx, q.next_dfs, q.quad);
+  return QUAD_GENERATED;
+}
+
 int longToInt(quad_context& q) {
   oprnd t, sl, sh;
   set_int_oprnds(q.st, q.quad, &t, nullptr, nullptr);
@@ -65,6 +80,8 @@ const quad_row kMoreRows[] = {
     {OPC_LOP1, longUnary},
     {OPC_LOP2, longBinary},
     {OPC_LOP15, longShift},
+    {OPC_LCMP2, longCompare},
+    {OPC_LCMP2_JMP, longCompareJump},
     {OPC_L2I, longToInt},
     {0, nullptr},
 };

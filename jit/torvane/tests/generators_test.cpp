@@ -858,3 +858,81 @@ TEST_F(GeneratorTest, ADirtyLongHalfIsStoredAsAWord) {
   _spillout_ireg(&st, IREG_EDX, 0);
   EXPECT_EQ(listed(), (Lines{"mov [esp+04h], eax", "mov [esp+08h], edx"}));
 }
+
+// Three-way compares and compare-and-branch of every pair of edge values,
+// pair with pair and pair with immediate, run.
+TEST_F(GeneratorTest, LongComparesOrderSignedHighWordsThenUnsignedLowWords) {
+  static int32_t in[4], out;
+  auto load = [&](int reg, int32_t* word) { _gen_move_gr_mm(&st, reg, int32_t(uintptr_t(word)), 0, 0, 0); };
+  auto finish = [&](int reg) {
+    _gen_move_mm_gr(&st, int32_t(uintptr_t(&out)), 0, 0, 0, reg, SZ_DWORD);
+    _gen_ret(&st);
+  };
+  auto javaCmp = [](int64_t a, int64_t b) { return a < b ? -1 : a == b ? 0 : 1; };
+  auto taken = [](int cond, int64_t a, int64_t b) {
+    switch (cond) {
+      case JMP_EQ: return a == b;
+      case JMP_NE: return a != b;
+      case JMP_LT: return a < b;
+      case JMP_LE: return a <= b;
+      case JMP_GT: return a > b;
+      default: return a >= b;
+    }
+  };
+  // A branch that sets EAX to 1 when taken, 0 when it falls through.
+  auto branch = [&](int cond, bool immediate, int64_t b) {
+    st.cp = code;
+    load(ECX, &in[0]), load(EBX, &in[1]);
+    if (!immediate) load(ESI, &in[2]), load(EDI, &in[3]);
+    std::vector<uint8_t*> toTaken;
+    gen_lcmp_jmp_gr8(&st, cond, ECX, EBX, immediate ? REG_NONE : ESI, immediate ? REG_NONE : EDI, lowOf(b), highOf(b),
+                     [&](int c) {
+                       _gen_jmp(&st, c, TARGET_PLACEHOLDER, JMP_NEAR);
+                       toTaken.push_back(st.cp - 4);
+                     });
+    _gen_move_gr_i4(&st, EAX, 0);
+    _gen_ret(&st);
+    for (uint8_t* at : toTaken) {
+      const int32_t disp = int32_t(st.cp - (at + 4));
+      memcpy(at, &disp, 4);
+    }
+    _gen_move_gr_i4(&st, EAX, 1);
+    _gen_ret(&st);
+  };
+  st.cp = code;
+  load(ECX, &in[0]), load(EBX, &in[1]), load(ESI, &in[2]), load(EDI, &in[3]);
+  gen_lcmp_gr8_gr8(&st, EAX, ECX, EBX, ESI, EDI);
+  finish(EAX);
+  for (int64_t a : kLongs)
+    for (int64_t b : kLongs) {
+      in[0] = lowOf(a), in[1] = highOf(a), in[2] = lowOf(b), in[3] = highOf(b);
+      run();
+      EXPECT_EQ(out, javaCmp(a, b)) << a << " cmp " << b;
+    }
+  for (int64_t b : kLongs) {
+    st.cp = code;
+    load(ECX, &in[0]), load(EBX, &in[1]);
+    gen_lcmp_gr8_i8(&st, ECX, ECX, EBX, lowOf(b), highOf(b));  // the result may be a source
+    finish(ECX);
+    for (int64_t a : kLongs) {
+      in[0] = lowOf(a), in[1] = highOf(a);
+      run();
+      EXPECT_EQ(out, javaCmp(a, b)) << a << " cmp immediate " << b;
+    }
+  }
+  for (int cond : {JMP_EQ, JMP_NE, JMP_LT, JMP_LE, JMP_GT, JMP_GE}) {
+    branch(cond, false, 0);
+    for (int64_t a : kLongs)
+      for (int64_t b : kLongs) {
+        in[0] = lowOf(a), in[1] = highOf(a), in[2] = lowOf(b), in[3] = highOf(b);
+        EXPECT_EQ(run(), taken(cond, a, b) ? 1u : 0u) << cond << ": " << a << ", " << b;
+      }
+    for (int64_t b : kLongs) {
+      branch(cond, true, b);
+      for (int64_t a : kLongs) {
+        in[0] = lowOf(a), in[1] = highOf(a);
+        EXPECT_EQ(run(), taken(cond, a, b) ? 1u : 0u) << cond << ": " << a << ", immediate " << b;
+      }
+    }
+  }
+}
