@@ -152,12 +152,14 @@ int generateQuad(instgenattribute* st, int bbidx, int next_dfs, int i, int* cons
   if (opc == OPC_SPSET || opc == OPC_MEMSYNCHWORD) return QUAD_GENERATED;
   const quad_row_fn row = find_quad_row(opc);
   if (!row) {
-    jit_pass_gen_printf(st, "no generator for quadruple %s (opcode %d) in BB[%d]\n",
-                        opc < kOpcodeCount ? jit_opcode_names[opc] : "?", int(opc), bbidx);
-    jit_pass_code_printf(st, "no generator for opcode %d\n", int(opc));
+    jit_method_code_printf(st->minfo, "no generator for quadruple %s (opcode %d) in BB[%d]\n",
+                           opc < kOpcodeCount ? jit_opcode_names[opc] : "?", int(opc), bbidx);
     return QUAD_NOT_BUILT;
   }
   const int result = row(q);
+  if (result == QUAD_NOT_BUILT)
+    jit_method_code_printf(st->minfo, "no generator for this form of quadruple %s (opcode %d) in BB[%d]\n",
+                           opc < kOpcodeCount ? jit_opcode_names[opc] : "?", int(opc), bbidx);
   *consumed = q.consumed;
   return result;
 }

@@ -229,11 +229,11 @@ int reverse_jump(instgenattribute* st, int cond, int bbidx, int next_dfs) {
   const int reversed = negate_jmp_cond(cond);
   if (st->cmp_codeattr_idx >= 0 && st->cmp_codeattr_idx < bb->n_code) {
     codeattribute* jump = bb->code[st->cmp_codeattr_idx];
-    jit_pass_gen_printf(st, "@@@ cond0=%d, target0=%d\n", int(jump->operand), int(jump->q.imm));
+    jit_pass_gen_printf(st, "@@@ cond0=%d, target0=%d\n", int(jump->operand), int32_t(jump->word[1]));
     jump->operand = uint16_t(reversed);
-    jump->q.imm = uint32_t(bb->fwd_entry[1]);
+    jump->word[1] = uint32_t(bb->fwd_entry[1]);
     jump->op |= 0x80000000u;
-    jit_pass_gen_printf(st, "@@@ cond0=%d, target0=%d\n", int(jump->operand), int(jump->q.imm));
+    jit_pass_gen_printf(st, "@@@ cond0=%d, target0=%d\n", int(jump->operand), int32_t(jump->word[1]));
   }
   return reversed;
 }

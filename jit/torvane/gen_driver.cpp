@@ -429,7 +429,7 @@ int gen_native_code_by(methodinformation* minfo, emission_pass_fn runPass, emiss
   md.code_limit = buffer + size;
   md.sp_map_count = 0;
   md.current_sp_offset = 0;
-  md.use_regs = 0;
+  // use_regs keeps what pass 1 saw: the registers the prologue saves.
   st.bpNext = patches;
   md.exc_jump_next = excJumps;
   reset_intf_cache_table(&st);

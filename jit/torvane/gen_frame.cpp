@@ -75,11 +75,6 @@ int32_t frameSize(instgenattribute* st) {
 constexpr int32_t kRecord = -16;
 int32_t at(const instgenattribute* st, int32_t c_ofst) { return c_ofst - spOffset(st); }
 
-void adjustSp(instgenattribute* st, int32_t delta) {
-  st->md->current_sp_offset = int16_t(st->md->current_sp_offset + delta);
-  if (st->pass == 2) update_sp(st, st->md->current_sp_offset);
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- convention
@@ -225,8 +220,8 @@ int gen_frame_allocate(instgenattribute* st) {
   jit_pass_code_printf(st, "-- |- %3d -|%s%s|--- %3d ---|\n", 4 * st->mb->args_size, "oEIP", label,
                        size - extra);
   if (size != 0) {
+    // The encoder moves the stack-pointer offset with ESP.
     _gen_ARITHMETIC_gr_i4(st, ARITH_SUB, ESP, size, SZ_DWORD);
-    adjustSp(st, -size);
     gen_save_callee_saved(st);
     if (hasExceptionTable(st)) {
       _gen_move_gr_fs(st, EBX, 0);

@@ -1,14 +1,152 @@
 // The dispatch rows of the move, compare, branch, return, switch, call and
 // integer generators.
+#include "jit/torvane/bb_access.h"
+#include "jit/torvane/gen_blocks.h"
 #include "jit/torvane/gen_generators.h"
+#include "jit/torvane/gen_int_ops.h"
+#include "jit/torvane/gen_operands.h"
+#include "jit/torvane/gencode_driver.h"
+#include "jit/torvane/jit_debug.h"
+#include "jit/torvane/reg_manager.h"
+
+#include <cstdio>
 
 namespace torvane {
 
+namespace {
+
+constexpr uint32_t ATTR_ADAPT_TARGET_FIRST = 0x8000000;
+constexpr uint32_t ATTR2_ADAPT_FALL_FIRST = 0x80;
+
+codeattribute* quadOf(const quad_context& q) { return *q.quad; }
+
+int rowOthers(quad_context& q) {
+  const uint32_t kind = quad_subopcode(quadOf(q));
+  switch (kind) {
+    case OTHERS_OP_RETURN:
+      gen_return_void(q.st);
+      BB_reg_finalize(q.st, q.bbidx, -1, 0);
+      return QUAD_GENERATED;
+    case OTHERS_OP_BREAKPOINT:
+    case OTHERS_OP_NOP: return QUAD_GENERATED;
+    case OTHERS_OP_RET: return QUAD_NOT_BUILT;
+    default:
+      // A quadruple the quadruple phase never hands over: the compile fails.
+      fprintf(stderr, "Bad SUBOPCODE for OPC_OTHER no=%d\n", int(kind));
+      jit_pass_code_printf(q.st, "Bad SUBOPCODE for OPC_OTHER no=%d\n", int(kind));
+      return QUAD_FAILED;
+  }
+}
+
+int rowIntMove(quad_context& q) {
+  oprnd t, s1;
+  set_int_oprnds(q.st, q.quad, &t, &s1, nullptr);
+  gen_imove(q.st, &t, &s1, 1);
+  return QUAD_GENERATED;
+}
+
+int rowIop2(quad_context& q) {
+  oprnd t, s1, s2;
+  set_int_oprnds(q.st, q.quad, &t, &s1, &s2);
+  return gen_iop2_checked(q.st, quadOf(q)->operand, &t, &s1, &s2, q.quad);
+}
+
+int rowIop1(quad_context& q) {
+  oprnd t, s1;
+  set_int_oprnds(q.st, q.quad, &t, &s1, nullptr);
+  return gen_iop1_checked(q.st, quadOf(q)->operand, &t, &s1);
+}
+
+// A compare and its conditional branch.
+int rowCompare(quad_context& q) {
+  instgenattribute* st = q.st;
+  codeattribute* c = quadOf(q);
+  bbattribute* bb = st->BB_tbl[q.bbidx];
+  const int skip = int32_t(c->word[1]);
+  JIT_CHECK(skip == bb->fwd_entry[1]);
+  const int fall = bb->fwd_entry[0];
+  st->cmp_codeattr_idx = q.index;
+  int cond = c->operand;
+  oprnd s1, s2;
+  const uint8_t opc = quad_opcode(c);
+  if (opc == OPC_ICMP1 || opc == OPC_ACMP1) {
+    set_int_oprnds(st, q.quad, nullptr, &s1, nullptr);
+    s2 = oprnd{OP_RAWIMMEDIATE, DATA_INT, 0, 0, nullptr};
+  } else {
+    set_int_oprnds(st, q.quad, nullptr, &s1, &s2);
+    if (is_op_immediate(s1) && !is_op_immediate(s2)) {
+      std::swap(s1, s2);
+      if (!quad_unresolved(c)) cond = swap_jmp_cond(cond);
+    }
+  }
+  gen_icmp(st, &s1, &s2, q.quad, 1);
+  if (bb->attr2 & ATTR2_ADAPT_FALL_FIRST)
+    BB_change_register_info_before_branch(st, q.bbidx, fall, skip);
+  else if (bb->attr & ATTR_ADAPT_TARGET_FIRST)
+    BB_change_register_info_before_branch(st, q.bbidx, skip, fall);
+  gen_bb_jump(st, cond, skip, q.bbidx, q.next_dfs, 0);
+  return QUAD_GENERATED;
+}
+
+int rowGoto(quad_context& q) {
+  bbattribute* bb = q.st->BB_tbl[q.bbidx];
+  JIT_CHECK(bb->n_fwd_entry == 1);
+  gen_bb_jump(q.st, JMP_UNCOND, bb->fwd_entry[0], q.bbidx, q.next_dfs, 1);
+  return QUAD_GENERATED;
+}
+
+int rowIntReturn(quad_context& q) {
+  oprnd s1;
+  set_int_oprnds(q.st, q.quad, nullptr, &s1, nullptr);
+  gen_ireturn(q.st, &s1);
+  BB_reg_finalize(q.st, q.bbidx, -1, 0);
+  return QUAD_GENERATED;
+}
+
+int rowLocalCopy(quad_context& q) {
+  oprnd t, s1;
+  set_int_oprnds(q.st, q.quad, &t, &s1, nullptr);
+  gen_localcopy(q.st, &t, &s1);
+  return QUAD_GENERATED;
+}
+
+int rowNullCheck(quad_context& q) {
+  oprnd s1;
+  set_int_oprnds(q.st, q.quad, nullptr, &s1, nullptr);
+  // An explicit check needs the exception stubs.
+  if (quadOf(q)->q.flags2 & 0x1) return QUAD_NOT_BUILT;
+  invalidate_lastuse_reg(q.st, s1);
+  return QUAD_GENERATED;
+}
+
+}  // namespace
+
 const quad_row kMoveControlRows[] = {
+    {OPC_OTHERS, rowOthers},
+    {OPC_ILOAD, rowIntMove},
+    {OPC_ICONST, rowIntMove},
+    {OPC_ISTORE, rowIntMove},
+    {OPC_ALOAD, rowIntMove},
+    {OPC_ACONST, rowIntMove},
+    {OPC_ASTORE, rowIntMove},
+    {OPC_IMOVE, rowIntMove},
+    {OPC_AMOVE, rowIntMove},
+    {OPC_ICMP1, rowCompare},
+    {OPC_ICMP2, rowCompare},
+    {OPC_ACMP1, rowCompare},
+    {OPC_ACMP2, rowCompare},
+    {OPC_GOTO, rowGoto},
+    {OPC_IRETURN, rowIntReturn},
+    {OPC_ARETURN, rowIntReturn},
+    {OPC_ILOCALCOPY, rowLocalCopy},
+    {OPC_ALOCALCOPY, rowLocalCopy},
+    {OPC_NULLCHECK, rowNullCheck},
     {0, nullptr},
 };
 
 const quad_row kIntegerRows[] = {
+    {OPC_IOP2, rowIop2},
+    {OPC_IOP1, rowIop1},
     {0, nullptr},
 };
 

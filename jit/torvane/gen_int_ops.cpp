@@ -1,0 +1,464 @@
+// The integer generators: two- and one-source operations, moves, compares,
+// and the binding of register-passed arguments to their locals.
+#include "jit/torvane/gen_int_ops.h"
+
+#include "jit/torvane/bb_access.h"
+#include "jit/torvane/gen_encoder.h"
+#include "jit/torvane/gen_generators.h"
+#include "jit/torvane/gencode_driver.h"
+#include "jit/torvane/gencode_scheduling.h"
+#include "jit/torvane/jit_debug.h"
+#include "jit/torvane/jit_options.h"
+#include "jit/torvane/reg_manager.h"
+#include "jit/torvane/throwers.h"
+
+namespace torvane {
+
+namespace {
+
+constexpr int OPB_ADD = 1, OPB_SUB = 2, OPB_MUL = 3, OPB_AND = 4, OPB_OR = 5, OPB_XOR = 6, OPB_MAX = 7, OPB_MIN = 8;
+constexpr int OPB_DIV = 12, OPB_REM = 13, OPB_SHL = 14, OPB_SHR = 15, OPB_USHR = 16;
+constexpr int OPB_NEG = 19, OPB_I2B = 20, OPB_I2C = 21, OPB_I2S = 22, OPB_ABS = 23, OPB_NOT = 24, OPB_I2Z = 40,
+              OPB_BOOLNOT = 42;
+constexpr int kAluOf[7] = {-1, ARITH_ADD, ARITH_SUB, -1, ARITH_AND, ARITH_OR, ARITH_XOR};
+constexpr uint32_t kNonNegative = 0x200000;
+constexpr int kThrowerDiv0Index = 19;  // ofs_exc_div0 among the throwers
+
+int enc(int reg) { return ireg_to_encoder(reg); }
+bool commutative(int op) {
+  return op == OPB_ADD || op == OPB_MUL || op == OPB_AND || op == OPB_OR || op == OPB_XOR || op == OPB_MAX ||
+         op == OPB_MIN;
+}
+bool atLastUse(const oprnd& op) { return op.op_dunit && Get_lastuse_tag(op.op_dunit->tag); }
+bool fitsInt(const oprnd& op) { return is_op_rawimmediate(op) || is_op_address(op); }
+
+// A short jump inside a sequence, patched once its target is reached.
+uint8_t* shortJump(instgenattribute* st, int cond) {
+  _gen_jmp(st, cond, TARGET_PLACEHOLDER, JMP_SHORT);
+  return st->pass == 1 ? nullptr : st->cp - 1;
+}
+void landHere(instgenattribute* st, uint8_t* disp) {
+  if (disp) *disp = uint8_t(st->cp - (disp + 1));
+}
+
+void gen_max_min_gr_gr(instgenattribute* st, int op, int r1, int r2) {
+  if (r1 == r2) return;
+  _gen_cmp_gr_gr(st, enc(r1), enc(r2));
+  close_cs_scope(st);
+  uint8_t* over = shortJump(st, op == OPB_MAX ? JMP_GT : JMP_LT);
+  _gen_move_gr_gr(st, enc(r1), enc(r2));
+  landHere(st, over);
+  open_cs_scope(st);
+}
+
+void gen_max_min_gr_i4(instgenattribute* st, int op, int r, int32_t value) {
+  _gen_cmp_gr_i4(st, enc(r), value);
+  close_cs_scope(st);
+  uint8_t* over = shortJump(st, op == OPB_MAX ? JMP_GT : JMP_LT);
+  _gen_move_gr_i4(st, enc(r), value);
+  landHere(st, over);
+  open_cs_scope(st);
+}
+
+int log2_of_pow2(int32_t value) {
+  if (value <= 0 || (value & (value - 1))) return -1;
+  int k = 0;
+  while ((1 << k) != value) ++k;
+  return k <= 30 ? k : -1;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- building blocks
+
+void gen_op_gr_i4(instgenattribute* st, int op, int r, int32_t value) {
+  switch (op) {
+    case OPB_ADD: case OPB_SUB: case OPB_AND: case OPB_OR: case OPB_XOR:
+      if ((op == OPB_ADD || op == OPB_SUB || op == OPB_OR || op == OPB_XOR) && value == 0) return;
+      if (op == OPB_AND && value == -1) return;
+      if (op == OPB_AND && value == 0) {
+        _gen_ARITHMETIC_gr_gr(st, ARITH_XOR, enc(r), enc(r), SZ_DWORD);
+        return;
+      }
+      _gen_ARITHMETIC_gr_i4(st, kAluOf[op], enc(r), value, SZ_DWORD);
+      return;
+    case OPB_MUL: {
+      if (value == 0) {
+        _gen_move_gr_i4(st, enc(r), 0);
+        return;
+      }
+      if (value == 1) return;
+      if (value == -1) {
+        _gen_neg_gr(st, enc(r));
+        return;
+      }
+      const int k = log2_of_pow2(value);
+      if (k >= 1) {
+        _gen_SHIFT_gr_i4(st, SHIFT_SAL, enc(r), k);
+        return;
+      }
+      if (value == 3 || value == 5 || value == 9) {
+        _gen_lea_gr_mm(st, enc(r), enc(r), enc(r), value - 1, 0);
+        return;
+      }
+      _gen_imul_gr_i4(st, enc(r), value);
+      return;
+    }
+    case OPB_MAX: case OPB_MIN: gen_max_min_gr_i4(st, op, r, value); return;
+    default: JIT_CHECK(!"an operation gen_op_gr_i4 does not support");
+  }
+}
+
+void gen_op_gr_gr(instgenattribute* st, int op, int r1, int r2) {
+  switch (op) {
+    case OPB_ADD: case OPB_SUB: case OPB_AND: case OPB_OR: case OPB_XOR:
+      _gen_ARITHMETIC_gr_gr(st, kAluOf[op], enc(r1), enc(r2), SZ_DWORD);
+      return;
+    case OPB_MUL: _gen_imul_gr_gr(st, enc(r1), enc(r2)); return;
+    case OPB_MAX: case OPB_MIN: gen_max_min_gr_gr(st, op, r1, r2); return;
+    default: JIT_CHECK(!"an operation gen_op_gr_gr does not support");
+  }
+}
+
+// ---------------------------------------------------------------- two sources
+
+namespace {
+
+// target op= source, the target one of the operation's sources.
+void gen_op2_II(instgenattribute* st, int op, oprnd* t, oprnd* s) {
+  jit_pass_gen_printf(st, "gen_op2_II\n");
+  const int r = _get_rd_int_oprnd(st, *t, 0, -1);
+  if (fitsInt(*s)) {
+    gen_op_gr_i4(st, op, r, s->op_offset);
+  } else {
+    const int r2 = _get_rd_int_oprnd(st, *s, 0, -1);
+    gen_op_gr_gr(st, op, r, r2);
+    if (r2 != r) _free_int_reg(st, r2, 0, 0, 1);
+  }
+  _assoc_int_oprnd(st, *t, r, 0, 0);
+  _free_int_reg(st, r, 0, 0, 1);
+  if (!same_oprnd(*s, *t)) invalidate_lastuse_reg(st, *s);
+}
+
+// Division or remainder by a constant; answers false for a divisor whose
+// zero test or fault needs the exception stubs.
+bool gen_divrem_const(instgenattribute* st, int op, oprnd* t, oprnd* s1, int32_t v, codeattribute** quad) {
+  if (v == 0) return false;
+  if (v == 1 || v == -1) {
+    // x / -1 is the negation, which keeps the minimum value as the
+    // language defines it (an idiv would fault); x % ±1 is 0.
+    int r;
+    if (op == OPB_REM) {
+      r = _get_rd_int_oprnd(st, *t, 1, -1);
+      _gen_move_gr_i4(st, enc(r), 0);
+    } else if (same_oprnd(*t, *s1) || (is_op_local(*s1) && atLastUse(*s1))) {
+      r = _get_rd_int_oprnd(st, *s1, 0, -1);
+      if (v == -1) _gen_neg_gr(st, enc(r));
+    } else {
+      r = get_wt_int_oprnd(st, *s1, 0, 1);
+      if (v == -1) _gen_neg_gr(st, enc(r));
+    }
+    _assoc_int_oprnd(st, *t, r, 0, 0);
+    _free_int_reg(st, r, 0, 0, 1);
+    if (!same_oprnd(*s1, *t)) invalidate_lastuse_reg(st, *s1);
+    return true;
+  }
+  const bool nonNegative = ((*quad)->op & kNonNegative) != 0;
+  const int eax = atLastUse(*s1) || same_oprnd(*t, *s1) ? _set_rd_int_oprnd(st, *s1, 1u << IREG_EAX, 0, 0)
+                                                        : set_wt_int_oprnd(st, *s1, 1u << IREG_EAX, 0, 0, 1);
+  JIT_CHECK(eax == IREG_EAX);
+  const int edx = _alloc_int_reg(st, 1u << IREG_EDX, 0);
+  JIT_CHECK(edx == IREG_EDX);
+  if (nonNegative) {
+    _gen_ARITHMETIC_gr_gr(st, ARITH_XOR, EDX, EDX, SZ_DWORD);
+  } else {
+    _gen_move_gr_gr(st, EDX, EAX);
+    _gen_SHIFT_gr_i4(st, SHIFT_SAR, EDX, 31);
+  }
+  const int d = _alloc_int_reg(st, ALL_INT_REGS & ~((1u << IREG_EAX) | (1u << IREG_EDX)), 0);
+  _gen_move_gr_i4(st, enc(d), v);
+  _gen_idiv_gr(st, enc(d));
+  _free_int_reg(st, d, 0, 0, 1);
+  // The dividend's cached copy is gone with the idiv.
+  const int result = op == OPB_DIV ? IREG_EAX : IREG_EDX;
+  const int other = op == OPB_DIV ? IREG_EDX : IREG_EAX;
+  _free_int_reg(st, other, 1, ALL_INT_REGS, 0);
+  _assoc_int_oprnd(st, *t, result, 0, 0);
+  _free_int_reg(st, result, 0, 0, 1);
+  return true;
+}
+
+// Division or remainder by a value known only at run time. A zero divisor
+// throws the arithmetic exception; a divisor of -1 takes the negation (the
+// minimum value divided by -1 is itself, remainder 0) where an idiv would
+// fault.
+void gen_divrem_var(instgenattribute* st, int op, oprnd* t, oprnd* s1, oprnd* s2, codeattribute** quad) {
+  const bool nonNegative = ((*quad)->op & kNonNegative) != 0;
+  const uint32_t notEaxEdx = ALL_INT_REGS & ~((1u << IREG_EAX) | (1u << IREG_EDX));
+  const int d = _set_rd_int_oprnd(st, *s2, notEaxEdx, 0, 0);
+  const int eax = atLastUse(*s1) || same_oprnd(*t, *s1) ? _set_rd_int_oprnd(st, *s1, 1u << IREG_EAX, 1u << d, 0)
+                                                        : set_wt_int_oprnd(st, *s1, 1u << IREG_EAX, 1u << d, 0, 1);
+  JIT_CHECK(eax == IREG_EAX);
+  const int edx = _alloc_int_reg(st, 1u << IREG_EDX, (1u << d) | (1u << IREG_EAX));
+  JIT_CHECK(edx == IREG_EDX);
+  close_cs_scope(st);
+  _gen_test_gr_gr(st, enc(d), enc(d), SZ_DWORD);
+  uint8_t* nonZero = shortJump(st, JMP_NE);
+  _gen_call_helper(st, kThrowerFirstSlot + kThrowerDiv0Index);
+  landHere(st, nonZero);
+  _gen_cmp_gr_i4(st, enc(d), -1);
+  uint8_t* notMinusOne = shortJump(st, JMP_NE);
+  if (op == OPB_DIV)
+    _gen_neg_gr(st, EAX);
+  else
+    _gen_ARITHMETIC_gr_gr(st, ARITH_XOR, EDX, EDX, SZ_DWORD);
+  uint8_t* done = shortJump(st, JMP_UNCOND);
+  landHere(st, notMinusOne);
+  if (nonNegative) {
+    _gen_ARITHMETIC_gr_gr(st, ARITH_XOR, EDX, EDX, SZ_DWORD);
+  } else {
+    _gen_move_gr_gr(st, EDX, EAX);
+    _gen_SHIFT_gr_i4(st, SHIFT_SAR, EDX, 31);
+  }
+  _gen_idiv_gr(st, enc(d));
+  landHere(st, done);
+  open_cs_scope(st);
+  _free_int_reg(st, d, 0, 0, 1);
+  const int result = op == OPB_DIV ? IREG_EAX : IREG_EDX;
+  const int other = op == OPB_DIV ? IREG_EDX : IREG_EAX;
+  _free_int_reg(st, other, 1, ALL_INT_REGS, 0);
+  if (is_op_vacant(*t)) {
+    _free_int_reg(st, result, 1, ALL_INT_REGS, 0);
+  } else {
+    _assoc_int_oprnd(st, *t, result, 0, 0);
+    _free_int_reg(st, result, 0, 0, 1);
+  }
+  if (!same_oprnd(*s2, *t)) invalidate_lastuse_reg(st, *s2);
+}
+
+void gen_shift_op(instgenattribute* st, int op, oprnd* t, oprnd* s1, oprnd* s2) {
+  JIT_CHECK(!is_op_vacant(*t));
+  const int kind = op == OPB_SHL ? SHIFT_SAL : op == OPB_SHR ? SHIFT_SAR : SHIFT_SHR;
+  if (fitsInt(*s2)) {
+    const int r = (is_op_local(*s1) && atLastUse(*s1)) || same_oprnd(*t, *s1) ? _get_rd_int_oprnd(st, *s1, 0, -1)
+                                                                             : get_wt_int_oprnd(st, *s1, 0, 1);
+    // The processor uses the low five bits of the count, as the language does.
+    if ((s2->op_offset & 31) != 0) _gen_SHIFT_gr_i4(st, kind, enc(r), s2->op_offset & 31);
+    _assoc_int_oprnd(st, *t, r, 0, 0);
+    _free_int_reg(st, r, 0, 0, 1);
+    if (!same_oprnd(*s1, *t)) invalidate_lastuse_reg(st, *s1);
+    return;
+  }
+  const uint32_t notEcx = ALL_INT_REGS & ~(1u << IREG_ECX);
+  const int r = (is_op_local(*s1) && atLastUse(*s1)) || same_oprnd(*t, *s1)
+                    ? _set_rd_int_oprnd(st, *s1, notEcx, 0, 0)
+                    : set_wt_int_oprnd(st, *s1, notEcx, 0, 0, 1);
+  const int c = _set_rd_int_oprnd(st, *s2, 1u << IREG_ECX, 1u << r, 0);
+  JIT_CHECK(c == IREG_ECX);
+  _gen_SHIFT_gr_cl(st, kind, enc(r));
+  _free_int_reg(st, c, 0, 0, 1);
+  _assoc_int_oprnd(st, *t, r, 0, 0);
+  _free_int_reg(st, r, 0, 0, 1);
+  if (!same_oprnd(*s2, *t)) invalidate_lastuse_reg(st, *s2);
+  if (!same_oprnd(*s1, *t)) invalidate_lastuse_reg(st, *s1);
+}
+
+}  // namespace
+
+int gen_iop2_checked(instgenattribute* st, int op, oprnd* t, oprnd* s1, oprnd* s2, codeattribute** quad) {
+  if (op == OPB_SHL || op == OPB_SHR || op == OPB_USHR) {
+    gen_shift_op(st, op, t, s1, s2);
+    return QUAD_GENERATED;
+  }
+  if (op == OPB_DIV || op == OPB_REM) {
+    if (!is_op_rawimmediate(*s2)) {
+      gen_divrem_var(st, op, t, s1, s2, quad);
+      return QUAD_GENERATED;
+    }
+    if (is_op_vacant(*t)) return QUAD_NOT_BUILT;
+    return gen_divrem_const(st, op, t, s1, s2->op_offset, quad) ? QUAD_GENERATED : QUAD_NOT_BUILT;
+  }
+  if (op < OPB_ADD || op > OPB_MIN) return QUAD_NOT_BUILT;
+  JIT_CHECK(!is_op_vacant(*t));
+  if (same_oprnd(*t, *s1)) {
+    gen_op2_II(st, op, t, s2);
+    return QUAD_GENERATED;
+  }
+  if (commutative(op)) {
+    if (same_oprnd(*t, *s2)) {
+      gen_op2_II(st, op, t, s1);
+      return QUAD_GENERATED;
+    }
+    // An immediate goes second.
+    if (fitsInt(*s1) && !fitsInt(*s2)) std::swap(s1, s2);
+  }
+  if (fitsInt(*s1)) {
+    // Both immediate, or an immediate first source of a non-commutative
+    // operation: the first source is loaded as a work value.
+    const int r = get_wt_int_oprnd(st, *s1, 0, 1);
+    if (fitsInt(*s2)) {
+      gen_op_gr_i4(st, op, r, s2->op_offset);
+    } else {
+      const int r2 = _get_rd_int_oprnd(st, *s2, 0, -1);
+      gen_op_gr_gr(st, op, r, r2);
+      _free_int_reg(st, r2, 0, 0, 1);
+    }
+    _assoc_int_oprnd(st, *t, r, 0, 0);
+    _free_int_reg(st, r, 0, 0, 1);
+    invalidate_lastuse_reg(st, *s2);
+    return QUAD_GENERATED;
+  }
+  // Three-address add through lea.
+  if (op == OPB_ADD || (op == OPB_SUB && fitsInt(*s2))) {
+    const int base = _get_rd_int_oprnd(st, *s1, 0, -1);
+    int index = -1;
+    int32_t disp = 0;
+    if (fitsInt(*s2))
+      disp = op == OPB_SUB ? -s2->op_offset : s2->op_offset;
+    else
+      index = _get_rd_int_oprnd(st, *s2, 0, -1);
+    const int r = _get_rd_int_oprnd(st, *t, 1, -1);
+    _gen_lea_gr_mm(st, enc(r), enc(base), index >= 0 ? enc(index) : 0, index >= 0 ? 1 : 0, disp);
+    _assoc_int_oprnd(st, *t, r, 0, 0);
+    _free_int_reg(st, r, 0, 0, 1);
+    if (base != r) _free_int_reg(st, base, 0, 0, 1);
+    if (index >= 0 && index != r && index != base) _free_int_reg(st, index, 0, 0, 1);
+    if (!same_oprnd(*s1, *t)) invalidate_lastuse_reg(st, *s1);
+    if (!same_oprnd(*s2, *t) && !same_oprnd(*s2, *s1)) invalidate_lastuse_reg(st, *s2);
+    return QUAD_GENERATED;
+  }
+  const int r = is_op_local(*s1) && atLastUse(*s1) ? _get_rd_int_oprnd(st, *s1, 0, -1) : get_wt_int_oprnd(st, *s1, 0, 1);
+  if (fitsInt(*s2)) {
+    gen_op_gr_i4(st, op, r, s2->op_offset);
+  } else {
+    const int r2 = _get_rd_int_oprnd(st, *s2, 0, -1);
+    gen_op_gr_gr(st, op, r, r2);
+    if (r2 != r) _free_int_reg(st, r2, 0, 0, 1);
+  }
+  _assoc_int_oprnd(st, *t, r, 0, 0);
+  _free_int_reg(st, r, 0, 0, 1);
+  if (!same_oprnd(*s2, *t)) invalidate_lastuse_reg(st, *s2);
+  return QUAD_GENERATED;
+}
+
+void gen_iop2(instgenattribute* st, int op, oprnd* t, oprnd* s1, oprnd* s2, codeattribute** quadruple) {
+  JIT_CHECK(gen_iop2_checked(st, op, t, s1, s2, quadruple) == QUAD_GENERATED);
+}
+
+// ---------------------------------------------------------------- one source
+
+int gen_iop1_checked(instgenattribute* st, int op, oprnd* t, oprnd* s1) {
+  switch (op) {
+    case OPB_NEG: case OPB_I2B: case OPB_I2C: case OPB_I2S: case OPB_ABS: case OPB_NOT: case OPB_I2Z:
+    case OPB_BOOLNOT:
+      break;
+    default: return QUAD_NOT_BUILT;
+  }
+  int r;
+  if (op == OPB_I2B || op == OPB_I2C || op == OPB_I2S) {
+    // The byte form needs a byte register.
+    const int s = _get_rd_int_oprnd(st, *s1, 0, -1);
+    r = op == OPB_I2B ? _alloc_int_reg(st, 0xF, 1u << s) : _alloc_int_reg(st, ALL_INT_REGS, 1u << s);
+    if (op == OPB_I2B && s > IREG_EBX) {
+      _gen_move_gr_gr(st, enc(r), enc(s));
+      _gen_movsx_gr_gr(st, enc(r), enc(r), SZ_BYTE);
+    } else if (op == OPB_I2C) {
+      _gen_move_gr_gr(st, enc(r), enc(s));
+      _gen_ARITHMETIC_gr_i4(st, ARITH_AND, enc(r), 0xFFFF, SZ_DWORD);
+    } else {
+      _gen_movsx_gr_gr(st, enc(r), enc(s), op == OPB_I2B ? SZ_BYTE : SZ_WORD);
+    }
+    _free_int_reg(st, s, 0, 0, 1);
+  } else {
+    r = get_wt_int_oprnd(st, *s1, 0, 1);
+    switch (op) {
+      case OPB_NEG: _gen_neg_gr(st, enc(r)); break;
+      case OPB_ABS: {
+        const int w = _alloc_int_reg(st, ALL_INT_REGS, 1u << r);
+        _gen_move_gr_gr(st, enc(w), enc(r));
+        _gen_SHIFT_gr_i4(st, SHIFT_SAR, enc(w), 31);
+        _gen_ARITHMETIC_gr_gr(st, ARITH_XOR, enc(r), enc(w), SZ_DWORD);
+        _gen_ARITHMETIC_gr_gr(st, ARITH_SUB, enc(r), enc(w), SZ_DWORD);
+        _free_int_reg(st, w, 0, 0, 1);
+        break;
+      }
+      case OPB_NOT:
+      case OPB_I2Z: {
+        // 0 or 1 from the value's zero test: neg sets the carry for any
+        // non-zero value.
+        _gen_neg_gr(st, enc(r));
+        _gen_ARITHMETIC_gr_gr(st, ARITH_SBB, enc(r), enc(r), SZ_DWORD);
+        if (op == OPB_I2Z)
+          _gen_neg_gr(st, enc(r));
+        else
+          _gen_ARITHMETIC_gr_i4(st, ARITH_ADD, enc(r), 1, SZ_DWORD);
+        break;
+      }
+      case OPB_BOOLNOT: _gen_ARITHMETIC_gr_i4(st, ARITH_XOR, enc(r), 1, SZ_DWORD); break;
+      default: break;
+    }
+  }
+  _assoc_int_oprnd(st, *t, r, 0, 0);
+  _free_int_reg(st, r, 0, 0, 1);
+  if (!same_oprnd(*s1, *t)) invalidate_lastuse_reg(st, *s1);
+  return QUAD_GENERATED;
+}
+
+void gen_iop1(instgenattribute* st, int op, codeattribute**, codeattribute**, oprnd* t, oprnd* s1) {
+  JIT_CHECK(gen_iop1_checked(st, op, t, s1) == QUAD_GENERATED);
+}
+
+// ---------------------------------------------------------------- moves and compares
+
+void gen_imove(instgenattribute* st, oprnd* t, oprnd* s1, int release) {
+  if (is_op_vacant(*t) || same_oprnd(*t, *s1)) return;
+  if (is_op_immediate(*s1) || is_op_address(*s1)) {
+    const int r = _get_rd_int_oprnd(st, *t, 1, -1);
+    _gen_move_gr_i4(st, enc(r), s1->op_offset);
+    _assoc_int_oprnd(st, *t, r, 0, 0);
+    _free_int_reg(st, r, 0, 0, 1);
+    return;
+  }
+  JIT_CHECK(is_op_local(*s1) || is_op_stack(*s1));
+  const int s = _get_rd_int_oprnd(st, *s1, 0, -1);
+  int r = s;
+  if (!atLastUse(*s1)) {
+    r = _get_rd_int_oprnd(st, *t, 1, -1);
+    _gen_move_gr_gr(st, enc(r), enc(s));
+    _assoc_int_oprnd(st, *s1, s, 0, 1);
+    set_curr_int_reg_flags(st, s, get_curr_int_reg_flags(st, s) & ~RF_DIRTY);
+    _free_int_reg(st, s, 0, 0, 1);
+  }
+  _assoc_int_oprnd(st, *t, r, 0, 0);
+  _free_int_reg(st, r, 0, 0, 1);
+  if (release && !same_oprnd(*s1, *t)) invalidate_lastuse_reg(st, *s1);
+}
+
+void gen_icmp(instgenattribute* st, oprnd* s1, oprnd* s2, codeattribute**, int release) {
+  const int r1 = _get_rd_int_oprnd(st, *s1, 0, -1);
+  if (fitsInt(*s2)) {
+    _gen_cmp_gr_i4(st, enc(r1), s2->op_offset);
+  } else {
+    const int r2 = _get_rd_int_oprnd(st, *s2, 0, -1);
+    _gen_cmp_gr_gr(st, enc(r1), enc(r2));
+    if (r2 != r1) _free_int_reg(st, r2, 0, 0, 1);
+  }
+  _free_int_reg(st, r1, 0, 0, 1);
+  if (release) {
+    invalidate_lastuse_reg(st, *s1);
+    invalidate_lastuse_reg(st, *s2);
+  }
+}
+
+void gen_localcopy(instgenattribute* st, oprnd* t, oprnd* s1) {
+  JIT_CHECK(is_op_argument(*s1));
+  if (is_op_vacant(*t)) return;
+  JIT_CHECK(is_op_local(*t));
+  const int index = s1->op_offset;
+  if (index > 2) return;
+  const int r = _set_rd_int_oprnd(st, *t, 1u << index, 0, 1);
+  _assoc_int_oprnd(st, *t, r, 0, 0);
+  _free_int_reg(st, r, 0, 0, 1);
+}
+
+}  // namespace torvane
