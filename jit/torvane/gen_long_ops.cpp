@@ -462,6 +462,13 @@ void shift_pair_by_cl(instgenattribute* st, int op, int lo, int hi) {
 
 }  // namespace
 
+bool long_divisor_is_nonzero_constant(instgenattribute* st, const oprnd& low, const oprnd& high) {
+  if (!is_op_immediate(low) || (present(&high) && !is_op_immediate(high))) return false;
+  const int32_t lo = long_op_immval(st, low);
+  const int32_t hi = present(&high) ? long_op_immval(st, high) : sign_word(lo);
+  return lo != 0 || hi != 0;
+}
+
 void gen_long_muldivrem(instgenattribute* st, int op, oprnd* tl, oprnd* th, oprnd* s1l, oprnd* s1h, oprnd* s2l,
                         oprnd* s2h) {
   JIT_CHECK(present(tl) || present(th));
@@ -557,36 +564,60 @@ void gen_lcmp_gr8_i8(instgenattribute* st, int r, int low, int high, int32_t imm
 
 void gen_lcmp_jmp_gr8(instgenattribute* st, int cond, int low1, int high1, int low2, int high2, int32_t imm_low,
                       int32_t imm_high, const std::function<void(int)>& jumpToTarget) {
-  auto compare = [&](bool high) {
-    const int a = high ? high1 : low1;
-    const int b = high ? high2 : low2;
-    if (b != REG_NONE)
-      _gen_cmp_gr_gr(st, a, b);
+  const bool immediate = low2 == REG_NONE;
+  bool reopen = false;
+  leave_cs_scope_for_barrier(st, &reopen);
+  if (cond == JMP_EQ || cond == JMP_NE) {
+    // Unequal low words leave ZF clear for the jump; equal ones let the
+    // high words decide.
+    short_jumps j{st};
+    if (immediate)
+      _gen_cmp_gr_i4(st, low1, imm_low);
     else
-      _gen_cmp_gr_i4(st, a, high ? imm_high : imm_low);
-  };
-  // The high words decide unless equal; then the low words, unsigned.
-  struct plan {
-    int first_jump, skip, final_jump;
-  };
-  plan p;
-  switch (cond) {
-    case JMP_EQ: p = {0, JMP_NE, JMP_EQ}; break;
-    case JMP_NE: p = {JMP_NE, 0, JMP_NE}; break;
-    case JMP_LT: p = {JMP_LT, JMP_GT, JMP_BL}; break;
-    case JMP_LE: p = {JMP_LT, JMP_GT, JMP_BE}; break;
-    case JMP_GT: p = {JMP_GT, JMP_LT, JMP_AB}; break;
-    case JMP_GE: p = {JMP_GT, JMP_LT, JMP_AE}; break;
-    default: JIT_CHECK(0); return;
+      _gen_cmp_gr_gr(st, low1, low2);
+    uint8_t* const decided = j.jump(JMP_NE);
+    if (immediate)
+      _gen_cmp_gr_i4(st, high1, imm_high);
+    else
+      _gen_cmp_gr_gr(st, high1, high2);
+    j.land(decided);
+    jumpToTarget(cond);
+  } else {
+    JIT_CHECK(cond == JMP_LT || cond == JMP_LE || cond == JMP_GT || cond == JMP_GE);
+    // The flags of the 64-bit subtraction (x - y: cmp of the low words,
+    // sbb of the high words) give x < y as "less"; a > b is b < a.
+    uint32_t avoid = 0;
+    for (int r = 0; r < NUMBER_OF_INT_REG; ++r)
+      for (int used : {low1, high1, low2, high2})
+        if (used != REG_NONE && ireg_to_encoder(r) == used) avoid |= 1u << r;
+    const int t = _alloc_int_reg(st, ALL_INT_REGS & ~avoid, 0);
+    const int te = ireg_to_encoder(t);
+    const bool swapped = cond == JMP_GT || cond == JMP_LE;
+    if (!swapped) {
+      if (immediate)
+        _gen_cmp_gr_i4(st, low1, imm_low);
+      else
+        _gen_cmp_gr_gr(st, low1, low2);
+      _gen_move_gr_gr(st, te, high1);
+      if (immediate)
+        _gen_ARITHMETIC_gr_i4(st, ARITH_SBB, te, imm_high, SZ_DWORD);
+      else
+        _gen_ARITHMETIC_gr_gr(st, ARITH_SBB, te, high2, SZ_DWORD);
+    } else if (immediate) {
+      // mov leaves the flags alone.
+      _gen_move_gr_i4(st, te, imm_low);
+      _gen_cmp_gr_gr(st, te, low1);
+      _gen_move_gr_i4(st, te, imm_high);
+      _gen_ARITHMETIC_gr_gr(st, ARITH_SBB, te, high1, SZ_DWORD);
+    } else {
+      _gen_cmp_gr_gr(st, low2, low1);
+      _gen_move_gr_gr(st, te, high2);
+      _gen_ARITHMETIC_gr_gr(st, ARITH_SBB, te, high1, SZ_DWORD);
+    }
+    _free_int_reg(st, t, 0, 0, 1);
+    jumpToTarget(cond == JMP_LT || cond == JMP_GT ? JMP_LT : JMP_GE);
   }
-  const bool lowFirst = cond == JMP_EQ || cond == JMP_NE;
-  short_jumps j{st};
-  compare(!lowFirst);
-  if (p.first_jump) jumpToTarget(p.first_jump);
-  uint8_t* const over = p.skip ? j.jump(p.skip) : nullptr;
-  compare(lowFirst);
-  jumpToTarget(p.final_jump);
-  j.land(over);
+  enter_cs_scope_after_barrier(st, reopen);
 }
 
 void gen_long_cmp(instgenattribute* st, oprnd* t, oprnd* s1l, oprnd* s1h, oprnd* s2l, oprnd* s2h,
@@ -623,9 +654,6 @@ void gen_long_cmp_jmp(instgenattribute* st, int condition, oprnd* s1l, oprnd* s1
     target = st->BB_tbl[bbidx]->fwd_entry[1];
   }
   JIT_CHECK(target != next_dfs);
-  // The registers are brought to what the target expects before the
-  // operands are read, so that nothing moves between compare and jump.
-  BB_change_register_info_before_branch(st, bbidx, target, next_dfs);
   const int lo1 = is_op_immediate(*s1l) ? work_of(st, s1l, *s1l, -1) : _get_rd_int_oprnd(st, *s1l, 0, -1);
   const int hi1 = present(s1h) && !is_op_immediate(*s1h) ? _get_rd_int_oprnd(st, *s1h, 0, -1) : work_of(st, s1h, *s1l, lo1);
   int lo2 = -1, hi2 = -1;
@@ -637,19 +665,19 @@ void gen_long_cmp_jmp(instgenattribute* st, int condition, oprnd* s1l, oprnd* s1
     lo2 = _get_rd_int_oprnd(st, *s2l, 0, -1);
     hi2 = present(s2h) && !is_op_immediate(*s2h) ? _get_rd_int_oprnd(st, *s2h, 0, -1) : work_of(st, s2h, *s2l, lo2);
   }
-  // The registers keep their values through the compares.
-  for (int r : {hi2, lo2, hi1, lo1})
-    if (r >= 0) _free_int_reg(st, r, 0, 0, 1);
-  release_sources(st, nullptr, nullptr, {s1l, s1h, s2l, s2h});
   (void)skip;
-  bool reopen = false;
-  leave_cs_scope_for_barrier(st, &reopen);
   const uint32_t keep = st->flags & IATTR_KEEP_CONDITION_FLAGS;
   st->flags |= IATTR_KEEP_CONDITION_FLAGS;
   gen_lcmp_jmp_gr8(st, cond, enc(lo1), enc(hi1), lo2 >= 0 ? enc(lo2) : REG_NONE, hi2 >= 0 ? enc(hi2) : REG_NONE, ilo,
-                   ihi, [&](int c) { gen_bb_jump(st, c, target, bbidx, next_dfs, 0); });
+                   ihi, [&](int c) {
+                     // The operand registers keep their values; they are
+                     // released before the target gets the register state.
+                     for (int r : {hi2, lo2, hi1, lo1})
+                       if (r >= 0) _free_int_reg(st, r, 0, 0, 1);
+                     release_sources(st, nullptr, nullptr, {s1l, s1h, s2l, s2h});
+                     gen_bb_jump(st, c, target, bbidx, next_dfs, 0);
+                   });
   st->flags = (st->flags & ~IATTR_KEEP_CONDITION_FLAGS) | keep;
-  enter_cs_scope_after_barrier(st, reopen);
 }
 
 }  // namespace torvane

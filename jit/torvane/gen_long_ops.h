@@ -34,6 +34,8 @@ void gen_min_gr8_gr8(instgenattribute* st, int low1, int high1, int low2, int hi
 void gen_max_gr8_i8(instgenattribute* st, int low, int high, int32_t imm_low, int32_t imm_high);
 void gen_min_gr8_i8(instgenattribute* st, int low, int high, int32_t imm_low, int32_t imm_high);
 
+// Whether a long divisor is a constant other than zero.
+bool long_divisor_is_nonzero_constant(instgenattribute* st, const oprnd& low, const oprnd& high);
 // Long multiply, divide and remainder through the run-time helpers.
 void gen_long_muldivrem(instgenattribute* st, int op, oprnd* t_low, oprnd* t_high, oprnd* s1_low, oprnd* s1_high,
                         oprnd* s2_low, oprnd* s2_high);
@@ -42,9 +44,10 @@ void gen_long_muldivrem(instgenattribute* st, int op, oprnd* t_low, oprnd* t_hig
 // -1, 0 or 1.
 void gen_lcmp_gr8_gr8(instgenattribute* st, int r, int low1, int high1, int low2, int high2);
 void gen_lcmp_gr8_i8(instgenattribute* st, int r, int low, int high, int32_t imm_low, int32_t imm_high);
-// Compare and branch: the compares of a pair with a pair (low2 and high2
-// registers) or an immediate (REG_NONE), each jump to the target through
-// jumpToTarget with its condition; falls through when not taken.
+// Compare and branch: the compare of a pair with a pair (low2 and high2
+// registers) or an immediate (REG_NONE), then the one jump to the target
+// through jumpToTarget with the condition that fits the flags; falls
+// through when not taken. The ordered conditions use a scratch register.
 void gen_lcmp_jmp_gr8(instgenattribute* st, int cond, int low1, int high1, int low2, int high2, int32_t imm_low,
                       int32_t imm_high, const std::function<void(int)>& jumpToTarget);
 

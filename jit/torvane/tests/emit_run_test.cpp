@@ -116,3 +116,22 @@ TEST(EmitRun, PreservedRegistersAreSavedAroundTheirUse) {
     }
   }
 }
+
+// Long arithmetic, multiplication, shifts by every count class, compares
+// and branches run compiled with the interpreter's output on each
+// processor model; divisions whose divisor may be zero stay interpreted
+// (the minimum by -1 and a division by zero caught by the caller).
+TEST(EmitRun, LongMethodsRunCompiledWithTheInterpretersOutput) {
+  for (const char* type : {"4", "5", "6"}) {
+    SCOPED_TRACE(type);
+    const CompiledRun run = runCompiled("LongCode", type);
+    EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+    EXPECT_NE(run.result.compiled.find("caught / by zero"), std::string::npos) << run.result.compiled;
+    const std::set<std::string> compiled = compiledMethods(run.gen, "LongCode");
+    for (const char* name : {"mix", "shifts", "compares", "logic"}) EXPECT_TRUE(compiled.count(name)) << name;
+    // A division whose divisor is not a constant in the quadruple (a long
+    // constant reaches it through a local) is left to the interpreter.
+    EXPECT_FALSE(compiled.count("divisions"));
+    EXPECT_FALSE(compiled.count("divideByZero"));
+  }
+}

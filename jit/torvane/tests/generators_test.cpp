@@ -880,13 +880,20 @@ TEST_F(GeneratorTest, LongComparesOrderSignedHighWordsThenUnsignedLowWords) {
     }
   };
   // A branch that sets EAX to 1 when taken, 0 when it falls through.
+  // The manager does not hand out the registers the test holds.
+  for (int r : {IREG_ECX, IREG_EBX, IREG_ESI, IREG_EDI}) {
+    st.curr_int_reg[r] = oprnd{OP_REGISTER, DATA_INT, 0, r, nullptr};
+    set_curr_int_reg_flags(&st, r, RF_USED | RF_IN_USE | RF_HOT | RF_VALID);
+  }
   auto branch = [&](int cond, bool immediate, int64_t b) {
     st.cp = code;
+    int jumps = 0;
     load(ECX, &in[0]), load(EBX, &in[1]);
     if (!immediate) load(ESI, &in[2]), load(EDI, &in[3]);
     std::vector<uint8_t*> toTaken;
     gen_lcmp_jmp_gr8(&st, cond, ECX, EBX, immediate ? REG_NONE : ESI, immediate ? REG_NONE : EDI, lowOf(b), highOf(b),
                      [&](int c) {
+                       ++jumps;
                        _gen_jmp(&st, c, TARGET_PLACEHOLDER, JMP_NEAR);
                        toTaken.push_back(st.cp - 4);
                      });
@@ -898,6 +905,7 @@ TEST_F(GeneratorTest, LongComparesOrderSignedHighWordsThenUnsignedLowWords) {
     }
     _gen_move_gr_i4(&st, EAX, 1);
     _gen_ret(&st);
+    EXPECT_EQ(jumps, 1) << "one jump to the target block";
   };
   st.cp = code;
   load(ECX, &in[0]), load(EBX, &in[1]), load(ESI, &in[2]), load(EDI, &in[3]);
