@@ -855,8 +855,10 @@ int Prescan::run() {
     uint8_t snap[4];
     read_instruction(mb_, pc, ee_, snap);
     const int len = snapshot_length(mb_, pc, snap);
-    // The boundary walk has already refused what has no length.
-    JIT_CHECK(len >= 1 && len <= 98);
+    // The boundary walk has already refused what has no length; a switch
+    // takes its length from its operands, however many cases it has.
+    const bool isSwitch = snap[0] == bc::kTableswitch || snap[0] == bc::kLookupswitch;
+    JIT_CHECK(len >= 1 && (isSwitch || len <= 98));
     JIT_CHECK(pc + uint32_t(len) <= length_);
     pc_ = pc;
     len_ = uint32_t(len);

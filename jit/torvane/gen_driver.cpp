@@ -16,6 +16,7 @@
 #include "jit/torvane/jit_options.h"
 #include "jit/torvane/pipeline.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -104,16 +105,6 @@ bool JITbackPatch(instgenattribute* st, branch_patch* first, const uint8_t* star
   return true;
 }
 
-// Builds the compact stack-pointer map from the records update_sp made.
-void create_sp(instgenattribute* st, uint32_t codeSize) {
-  int count = 0;
-  for (sp_map_record* r = st->md->sp_map; r; r = r->prev) {
-    JIT_CHECK(r->code_offset <= codeSize);
-    ++count;
-  }
-  st->md->sp_map_count = count;
-}
-
 bool schedulingWanted() {
   const uint32_t options = compileOptWord(1);
   const int type = gStart.processorType;
@@ -158,6 +149,74 @@ const char* check_emitted_code(instgenattribute* st, const uint8_t* start, const
   return nullptr;
 }
 
+
+// ---------------------------------------------------------------- the sp map
+
+namespace {
+int significantBits(uint32_t v) {
+  int bits = 0;
+  while (v) {
+    ++bits;
+    v >>= 1;
+  }
+  return bits;
+}
+void putWidth(uint8_t* at, uint32_t value, int width) {
+  JIT_CHECK(width == 1 || width == 2 || width == 4);
+  for (int b = 0; b < width; ++b) at[b] = uint8_t(value >> (8 * b));
+}
+}  // namespace
+
+uint8_t* create_sp(instgenattribute* st, uint32_t codeSize) {
+  // Oldest change first.
+  sp_map_record* list = nullptr;
+  int n = 0, codeBits = 0, spBits = 0;
+  for (sp_map_record* r = st->md->sp_map; r;) {
+    sp_map_record* prev = r->prev;
+    JIT_CHECK(r->code_offset <= codeSize);
+    r->prev = list;
+    list = r;
+    ++n;
+    codeBits = std::max(codeBits, significantBits(r->code_offset));
+    spBits = std::max(spBits, significantBits(r->depth));
+    r = prev;
+  }
+  st->md->sp_map = nullptr;
+  st->md->sp_map_count = n;
+  jit_pass_code_printf(st, "create_sp: n_entry=%d, code=%d, sp=%d (bits)\n", n, codeBits, spBits);
+  int codeType = (codeBits + 7) / 8, spType = (spBits + 7) / 8;
+  if (n == 0) return nullptr;
+  if (codeType == 0) codeType = 1;
+  if (spType == 0) spType = 1;
+  JIT_CHECK(codeType >= 1 && codeType <= 4 && spType >= 1 && spType <= 2);
+  if (codeType == 3) {
+    jit_pass_code_printf(st, "create_sp: change code_offset_type=3 to 4\n");
+    codeType = 4;
+  }
+  jit_pass_code_printf(st, "create_sp: code=%d, sp=%d (bytes)\n", codeType, spType);
+  const uint32_t size = 8 + uint32_t(n) * uint32_t(codeType + spType);
+  void* block = nullptr;
+  cc_block_alloc(&block, st->minfo, size);
+  if (!block) return nullptr;
+  auto* table = static_cast<uint8_t*>(block);
+  table[0] = uint8_t(codeType);
+  table[1] = uint8_t(spType);
+  table[2] = table[3] = 0;
+  uint8_t* codes = table + 8;
+  uint8_t* values = codes + n * codeType;
+  const uint32_t valuesAt = uint32_t(uintptr_t(values));
+  memcpy(table + 4, &valuesAt, 4);
+  int i = 0;
+  for (const sp_map_record* r = list; r; r = r->prev, ++i) {
+    putWidth(codes + i * codeType, r->code_offset, codeType);
+    putWidth(values + i * spType, r->depth, spType);
+  }
+  JIT_CHECK(codes + n * codeType == values && values + n * spType == table + size);
+  jit_pass_code_printf(st, "create_sp: n_entry=%d, type=%d byte (code=%d, sp=%d), ratio=%d %%\n", n,
+                       codeType + spType, codeType, spType, codeSize ? int(size * 100 / codeSize) : 0);
+  return table;
+}
+
 // ---------------------------------------------------------------- the pass
 
 int JITGenNativeCode_core(instgenattribute* st, methodinformation* minfo, int pass, uint8_t** alignedStart,
@@ -183,6 +242,7 @@ int JITGenNativeCode_core(instgenattribute* st, methodinformation* minfo, int pa
   st->curr_bbidx = 0;
   align_method_entry_point(st, *preEntrySize);
   if (pass == 2 && alignedStart) *alignedStart = st->cp;
+  if (pass == 2) st->md->own_entry = st->cp + *preEntrySize + 10;
   init_reg_manager(st, regPool);
   // 6. Per-pass block state.
   for (int b = 0; b < minfo->n_bb - 1; ++b) {
@@ -438,7 +498,7 @@ int gen_native_code_by(methodinformation* minfo, emission_pass_fn runPass, emiss
   if (is_CS_scope(&st)) close_cs_scope(&st);
 
   uint8_t* end = st.cp;
-  create_sp(&st, uint32_t(end - buffer));
+  uint8_t* spMap = create_sp(&st, uint32_t(end - buffer));
   const bool patched = JITbackPatch(&st, patches, buffer, end);
   jit_method_code_printf(minfo, "CodeBuffer : cur=%x, top=%x\n", unsigned(uintptr_t(end)),
                          unsigned(uintptr_t(buffer)));
@@ -472,6 +532,11 @@ int gen_native_code_by(methodinformation* minfo, emission_pass_fn runPass, emiss
   minfo->actual_code_size = int32_t(end - buffer);
 
   if (compile_context* ctx = current_compile_context()) {
+    // The frame walker's view of the frame: the sp map and where the
+    // preserved registers lie, counted down from the caller's stack
+    // pointer (the word above the return address), as the walker reads it.
+    ctx->frameDescription = spMap;
+    ctx->glue = uint32_t(getFrameSizeWithoutLocals(&st) + 4) | uint32_t(md.callee_saved) << 24;
     ctx->codeStart = buffer;
     ctx->codeEnd = end;
     ctx->compiledEntry = entry;

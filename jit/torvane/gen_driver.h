@@ -43,4 +43,9 @@ int gen_native_code_by(methodinformation* minfo, emission_pass_fn pass, emission
 // pass 2 recorded. Answers null, or what failed.
 const char* check_emitted_code(instgenattribute* st, const uint8_t* start, const uint8_t* end, uint32_t size);
 
+// Packs the stack-pointer changes pass 2 recorded into the compact map
+// the frame walker reads (in the method's code memory); null when ESP
+// never moved.
+uint8_t* create_sp(instgenattribute* st, uint32_t codeSize);
+
 }  // namespace torvane

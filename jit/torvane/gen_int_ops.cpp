@@ -289,8 +289,7 @@ int gen_iop2_checked(instgenattribute* st, int op, oprnd* t, oprnd* s1, oprnd* s
       gen_op2_II(st, op, t, s1);
       return QUAD_GENERATED;
     }
-    // An immediate goes second.
-    if (fitsInt(*s1) && !fitsInt(*s2)) std::swap(s1, s2);
+    if (!is_op_address(*s1) && !is_op_address(*s2)) reorder_commutative_int_oprnds(st, &s1, &s2);
   }
   if (fitsInt(*s1)) {
     // Both immediate, or an immediate first source of a non-commutative
@@ -425,8 +424,7 @@ void gen_imove(instgenattribute* st, oprnd* t, oprnd* s1, int release) {
   if (!atLastUse(*s1)) {
     r = _get_rd_int_oprnd(st, *t, 1, -1);
     _gen_move_gr_gr(st, enc(r), enc(s));
-    _assoc_int_oprnd(st, *s1, s, 0, 1);
-    set_curr_int_reg_flags(st, s, get_curr_int_reg_flags(st, s) & ~RF_DIRTY);
+    // The source keeps its register and its state.
     _free_int_reg(st, s, 0, 0, 1);
   }
   _assoc_int_oprnd(st, *t, r, 0, 0);

@@ -110,6 +110,30 @@ int rowLocalCopy(quad_context& q) {
   return QUAD_GENERATED;
 }
 
+int rowSwitch(quad_context& q) {
+  oprnd s1;
+  set_int_oprnds(q.st, q.quad, nullptr, &s1, nullptr);
+  const int result = quad_subopcode(quadOf(q)) == SWITCH_OP_TABLE ? gen_tableswitch(q.st, &s1, q.quad, q.next_dfs)
+                                                                  : gen_lookupswitch(q.st, &s1, q.quad, q.next_dfs);
+  if (result != QUAD_GENERATED) return result;
+  invalidate_lastuse_reg(q.st, s1);
+  return QUAD_GENERATED;
+}
+
+int rowArgcopy(quad_context& q) {
+  oprnd t, s1;
+  set_int_oprnds(q.st, q.quad, &t, &s1, nullptr);
+  q.st->argcopy_started = 1;
+  return gen_argcopy_checked(q.st, &t, &s1);
+}
+
+int rowInvoke(quad_context& q) {
+  oprnd t;
+  const bool hasResult = quad_opcode(quadOf(q)) != OPC_VINVOKE;
+  if (hasResult) set_int_oprnds(q.st, q.quad, &t, nullptr, nullptr);
+  return gen_invoke_checked(q.st, q.quad, hasResult ? &t : nullptr);
+}
+
 int rowNullCheck(quad_context& q) {
   oprnd s1;
   set_int_oprnds(q.st, q.quad, nullptr, &s1, nullptr);
@@ -141,6 +165,12 @@ const quad_row kMoveControlRows[] = {
     {OPC_ILOCALCOPY, rowLocalCopy},
     {OPC_ALOCALCOPY, rowLocalCopy},
     {OPC_NULLCHECK, rowNullCheck},
+    {OPC_SWITCH, rowSwitch},
+    {OPC_IARGCOPY, rowArgcopy},
+    {OPC_AARGCOPY, rowArgcopy},
+    {OPC_IINVOKE, rowInvoke},
+    {OPC_AINVOKE, rowInvoke},
+    {OPC_VINVOKE, rowInvoke},
     {0, nullptr},
 };
 

@@ -168,6 +168,8 @@ struct instgenattribute_md {
   // The previous quadruple left its result on the x87 top, not yet counted
   // in fp_stack_top.
   uint8_t fp_stacktop_dest = 0;
+  // Pass 2: the method's own entry point (a recursive call goes there).
+  uint8_t* own_entry = nullptr;
   // The listing line of the instruction being encoded outside the
   // scheduling scope.
   char line[128] = {};

@@ -378,6 +378,12 @@ void _assoc_int_oprnd(instgenattribute* st, const oprnd& op, int reg, int write_
 // A source at its last use no longer occupies its register.
 void invalidate_lastuse_reg(instgenattribute* st, const oprnd& op);
 void _spillout_int_oprnd(instgenattribute* st, const oprnd& op, int invalidate, int long_opt);
+// The written source of a commutative operation is the one of higher
+// weight (immediate 0, stack slot 2, local 3, other 4); equal weights keep
+// the order. The floating-point form keeps the order.
+void reorder_commutative_oprnds(instgenattribute* st, oprnd** op_wt, oprnd** op_rd);
+void reorder_commutative_int_oprnds(instgenattribute* st, oprnd** op_wt, oprnd** op_rd);
+void reorder_commutative_fp_oprnds(instgenattribute* st, oprnd** op_wt, oprnd** op_rd);
 // Before a call: the caller-saved registers are written back and emptied.
 void kill_caller_saved_int_regs(instgenattribute* st);
 

@@ -10,6 +10,8 @@
 #include "jit/torvane/jit_debug.h"
 #include "jit/torvane/stack_regs.h"
 
+#include <utility>
+
 namespace torvane {
 
 namespace {
@@ -323,6 +325,33 @@ void _spillout_int_oprnd(instgenattribute* st, const oprnd& op, int invalidate, 
   if (r < 0) return;
   _spillout_ireg(st, r, 0);
   if (invalidate) makeVacant(st, r);
+}
+
+namespace {
+int orderWeight(const oprnd& op) {
+  if (is_op_immediate(op)) return 0;
+  if (is_op_stack(op)) return 2;
+  if (is_op_local(op)) return 3;
+  return 4;
+}
+}  // namespace
+
+void reorder_commutative_int_oprnds(instgenattribute* st, oprnd** op_wt, oprnd** op_rd) {
+  JIT_CHECK(is_op_int_kind(**op_wt) && is_op_int_kind(**op_rd));
+  JIT_CHECK(!is_op_register(**op_wt) && !is_op_register(**op_rd));
+  if (reg_trace_on()) jit_pass_code_printf(st, "REG: reorder_commutative_int_oprnds\n");
+  if (orderWeight(**op_wt) < orderWeight(**op_rd)) std::swap(*op_wt, *op_rd);
+}
+
+void reorder_commutative_fp_oprnds(instgenattribute*, oprnd**, oprnd**) {}
+
+void reorder_commutative_oprnds(instgenattribute* st, oprnd** op_wt, oprnd** op_rd) {
+  const bool ints = is_op_int_kind(**op_wt) && is_op_int_kind(**op_rd);
+  JIT_CHECK(ints || (is_op_fp_kind(**op_wt) && is_op_fp_kind(**op_rd)));
+  if (ints)
+    reorder_commutative_int_oprnds(st, op_wt, op_rd);
+  else
+    reorder_commutative_fp_oprnds(st, op_wt, op_rd);
 }
 
 void kill_caller_saved_int_regs(instgenattribute* st) {

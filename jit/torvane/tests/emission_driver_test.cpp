@@ -230,3 +230,33 @@ TEST_F(EmissionDriverTest, AccessedLocalsGetFrameSlots) {
   EXPECT_EQ(slots[4], 2);
   EXPECT_NE(traceSoFar().find("Reduced LOCAL VARS in FRAME from 5 to 3\n"), std::string::npos);
 }
+
+// The sp map packs the changes in emission order into the narrowest
+// widths: two changes at code offsets 5 and 0x120 (9 bits) with depths 6
+// and 7 words give 2-byte offsets and 1-byte depths; no change, no map.
+TEST_F(EmissionDriverTest, TheStackPointerMapIsPackedToItsNarrowestWidths) {
+  instgenattribute_md md;
+  instgenattribute st(&minfo, 2);
+  st.md = &md;
+  EXPECT_EQ(create_sp(&st, 400), nullptr);
+  sp_map_record first{nullptr, 5, 6};
+  sp_map_record second{&first, 0x120, 7};
+  md.sp_map = &second;
+  const uint8_t* table = create_sp(&st, 400);
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table[0], 2);
+  EXPECT_EQ(table[1], 1);
+  uint32_t values;
+  memcpy(&values, table + 4, 4);
+  EXPECT_EQ(values, uint32_t(uintptr_t(table + 12)));
+  const uint8_t body[] = {0x05, 0x00, 0x20, 0x01, 0x06, 0x07};
+  EXPECT_EQ(memcmp(table + 8, body, sizeof body), 0);
+  EXPECT_EQ(md.sp_map_count, 2);
+  // A code offset of 17 to 24 bits takes 4 bytes, never 3.
+  sp_map_record far{nullptr, 0x10000, 300};
+  md.sp_map = &far;
+  table = create_sp(&st, 0x20000);
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table[0], 4);
+  EXPECT_EQ(table[1], 2);
+}

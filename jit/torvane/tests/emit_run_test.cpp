@@ -67,8 +67,11 @@ CompiledRun runCompiled(const std::string& cls, const char* processorType) {
 
 // Arithmetic with the edge values (shifts by 32 and more, the minimum
 // divided by -1, division by zero caught by an interpreted caller),
-// narrowing, branches and loops: every method but main runs compiled, on
-// each processor model, with the interpreter's output.
+// narrowing, branches, loops, switches (a compare chain, a jump table with
+// fall-through cases, a compare tree over sparse keys with the extreme
+// values) and static calls between compiled methods (recursion included):
+// every method but main runs compiled, on each processor model, with the
+// interpreter's output.
 TEST(EmitRun, IntMethodsRunCompiledWithTheInterpretersOutput) {
   for (const char* type : {"4", "5", "6"}) {
     SCOPED_TRACE(type);
@@ -77,10 +80,10 @@ TEST(EmitRun, IntMethodsRunCompiledWithTheInterpretersOutput) {
     EXPECT_NE(run.result.compiled.find("caught / by zero"), std::string::npos);
     const std::set<std::string> compiled = compiledMethods(run.gen, "IntCode");
     for (const char* name : {"seven", "add", "mix", "shifts", "byConstants", "divide", "remainder", "narrow", "max",
-                             "sum", "count"})
+                             "sum", "count", "small", "dense", "sparse", "nothing", "twice", "fib", "calls", "wide"})
       EXPECT_TRUE(compiled.count(name)) << name;
-    // main calls other methods and catches: no generator for those yet, so
-    // its compile fails and it runs interpreted.
+    // main calls methods not compiled yet and catches: no generator for
+    // those yet, so its compile fails and it runs interpreted.
     EXPECT_FALSE(compiled.count("main"));
     EXPECT_NE(run.gen.find("no generator for quadruple OPC_"), std::string::npos);
   }
