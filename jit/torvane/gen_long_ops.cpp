@@ -332,9 +332,26 @@ void gen_long_binary(instgenattribute* st, int op, oprnd* tl, oprnd* th, oprnd* 
 
 namespace {
 
+// Forward short jumps of a closed window, patched when their place comes.
+struct short_jumps {
+  instgenattribute* st;
+  uint8_t* jump(int cond) {
+    _gen_jmp(st, cond, TARGET_PLACEHOLDER, JMP_SHORT);
+    return st->pass == 1 ? nullptr : st->cp - 1;
+  }
+  void land(uint8_t* place) {
+    if (!place) return;
+    const int32_t disp = int32_t(st->cp - (place + 1));
+    JIT_CHECK(disp >= 0 && disp <= 127);
+    *place = uint8_t(disp);
+  }
+};
+
+
 constexpr int kLongMulHelper = 26;
 constexpr int kLongDivHelper = 27;
 constexpr int kLongRemHelper = 28;
+constexpr int kDiv0Thrower = 59;  // ofs_exc_div0
 
 // Pushes one word of an operand: an immediate as it is, a register's
 // value, or (vacant high half) the sign of the low half.
@@ -366,8 +383,37 @@ void push_word(instgenattribute* st, const oprnd* half, const oprnd& low) {
 // at the lowest address); the product, quotient or remainder comes back in
 // EDX:EAX. A zero divisor faults in the helper, which the run time turns
 // into the arithmetic exception.
+// A divisor of zero throws the arithmetic exception (the thrower does not
+// return); the test is the OR of its two words.
+void test_divisor(instgenattribute* st, const oprnd* low, const oprnd* high) {
+  const int lo = _get_rd_int_oprnd(st, *low, 0, -1);
+  const int t = _alloc_int_reg(st, ALL_INT_REGS, 0);
+  gen_move_gr_gr(st, enc(t), enc(lo));
+  if (present(high)) {
+    const int hi = is_op_immediate(*high) ? -1 : _get_rd_int_oprnd(st, *high, 0, -1);
+    if (hi >= 0) {
+      gen_arithmetic_gr_gr(st, ARITH_OR, enc(t), enc(hi));
+      _free_int_reg(st, hi, 0, 0, 1);
+    } else {
+      gen_arithmetic_gr_i4(st, ARITH_OR, enc(t), long_op_immval(st, *high));
+    }
+  }
+  bool reopen = false;
+  leave_cs_scope_for_barrier(st, &reopen);
+  // A vacant high half: the low word alone is zero exactly when the long is.
+  _gen_test_gr_gr(st, enc(t), enc(t), SZ_DWORD);
+  short_jumps j{st};
+  uint8_t* const nonZero = j.jump(JMP_NE);
+  _gen_call_helper(st, kDiv0Thrower);
+  j.land(nonZero);
+  enter_cs_scope_after_barrier(st, reopen);
+  _free_int_reg(st, t, 0, 0, 1);
+  _free_int_reg(st, lo, 0, 0, 1);
+}
+
 void long_by_helper(instgenattribute* st, int slot, oprnd* tl, oprnd* th, oprnd* s1l, oprnd* s1h, oprnd* s2l,
                     oprnd* s2h) {
+  if (slot != kLongMulHelper && !long_divisor_is_nonzero_constant(st, *s2l, *s2h)) test_divisor(st, s2l, s2h);
   push_word(st, s2h, *s2l);
   push_word(st, s2l, *s2l);
   push_word(st, s1h, *s1l);
@@ -505,21 +551,6 @@ void gen_long_shift(instgenattribute* st, int op, oprnd* tl, oprnd* th, oprnd* s
 // ---------------------------------------------------------------- compares
 
 namespace {
-
-// Forward short jumps of a closed window, patched when their place comes.
-struct short_jumps {
-  instgenattribute* st;
-  uint8_t* jump(int cond) {
-    _gen_jmp(st, cond, TARGET_PLACEHOLDER, JMP_SHORT);
-    return st->pass == 1 ? nullptr : st->cp - 1;
-  }
-  void land(uint8_t* place) {
-    if (!place) return;
-    const int32_t disp = int32_t(st->cp - (place + 1));
-    JIT_CHECK(disp >= 0 && disp <= 127);
-    *place = uint8_t(disp);
-  }
-};
 
 template <class CompareHigh, class CompareLow>
 void three_way(instgenattribute* st, int r, int greaterHigh, int lessHigh, int greaterLow, int lessLow,

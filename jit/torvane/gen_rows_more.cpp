@@ -31,9 +31,6 @@ int longBinary(quad_context& q) {
   if (!pair && !helper) return QUAD_NOT_BUILT;
   oprnd tl, th, s1l, s1h, s2l, s2h;
   set_long_oprnds(q.st, q.quad, &tl, &th, &s1l, &s1h, &s2l, &s2h);
-  // A divisor that may be zero needs the arithmetic exception's throw,
-  // which is not built: such a division runs interpreted.
-  if ((op == OPB_DIV || op == OPB_REM) && !long_divisor_is_nonzero_constant(q.st, s2l, s2h)) return QUAD_NOT_BUILT;
   if (helper)
     gen_long_muldivrem(q.st, op, &tl, &th, &s1l, &s1h, &s2l, &s2h);
   else

@@ -120,10 +120,10 @@ TEST(EmitRun, PreservedRegistersAreSavedAroundTheirUse) {
   }
 }
 
-// Long arithmetic, multiplication, shifts by every count class, compares
-// and branches run compiled with the interpreter's output on each
-// processor model; divisions whose divisor may be zero stay interpreted
-// (the minimum by -1 and a division by zero caught by the caller).
+// Long arithmetic, multiplication, division (the minimum by -1 among
+// them), shifts by every count class, compares and branches, and a
+// division by zero caught by the interpreted caller: the long methods run
+// compiled with the interpreter's output on each processor model.
 TEST(EmitRun, LongMethodsRunCompiledWithTheInterpretersOutput) {
   for (const char* type : {"4", "5", "6"}) {
     SCOPED_TRACE(type);
@@ -131,10 +131,7 @@ TEST(EmitRun, LongMethodsRunCompiledWithTheInterpretersOutput) {
     EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
     EXPECT_NE(run.result.compiled.find("caught / by zero"), std::string::npos) << run.result.compiled;
     const std::set<std::string> compiled = compiledMethods(run.gen, "LongCode");
-    for (const char* name : {"mix", "shifts", "compares", "logic"}) EXPECT_TRUE(compiled.count(name)) << name;
-    // A division whose divisor is not a constant in the quadruple (a long
-    // constant reaches it through a local) is left to the interpreter.
-    EXPECT_FALSE(compiled.count("divisions"));
-    EXPECT_FALSE(compiled.count("divideByZero"));
+    for (const char* name : {"mix", "shifts", "divisions", "compares", "logic", "divideByZero"})
+      EXPECT_TRUE(compiled.count(name)) << name;
   }
 }
