@@ -153,8 +153,7 @@ void max_min_gr8_gr8(instgenattribute* st, int isMax, int low1, int high1, int l
       });
 }
 
-// The immediate is taken with mov reg, imm32, also for 0 (the flags of
-// the compare are not needed after it, but the form stays fixed).
+// The immediate is taken with mov reg, imm32, also for 0.
 void max_min_gr8_i8(instgenattribute* st, int isMax, int low, int high, int32_t imm_low, int32_t imm_high) {
   max_min_pair(
       st, isMax, [&] { _gen_cmp_gr_i4(st, high, imm_high); }, [&] { _gen_cmp_gr_i4(st, low, imm_low); },
