@@ -53,7 +53,10 @@ int fop_recovery_size(int kind) {
   return kind == kLongResult ? 1 + 1 + 5 + 7 + 7 + 1 + 1 + 5 + 8 + 2 : 1 + 1 + 5 + 7 + 1 + 1 + 5;
 }
 
-void reset_fop_recovery_list(methodinformation* minfo) { recovery_list(minfo) = nullptr; }
+void reset_fop_recovery_list(methodinformation* minfo) {
+  recovery_list(minfo) = nullptr;
+  minfo->oolcode_size_estimate = 0;
+}
 
 void record_fop_recovery(instgenattribute* st, int32_t spill, int kind) {
   JIT_CHECK(kind == kIntResult || kind == kLongResult);
@@ -108,20 +111,48 @@ void gen_fop_recovery_section(instgenattribute* st) {
   enter_cs_scope_after_barrier(st, reopen);
 }
 
+namespace {
+
+// The frame's spill area when the frame has one of the size, else 8 bytes
+// the code takes below the stack pointer for the conversion (given back
+// by release_store_slot).
+int32_t take_store_slot(instgenattribute* st, int size, bool* pushed) {
+  *pushed = !enough_fp_spill_area(st, size);
+  if (!*pushed) return alloc_fp_spill_area(st, size);
+  gen_addsub_gr_i4(st, ARITH_SUB, ESP, 8);
+  return st->md->current_sp_offset;
+}
+
+void release_store_slot(instgenattribute* st, bool pushed) {
+  if (pushed) gen_addsub_gr_i4(st, ARITH_ADD, ESP, 8);
+}
+
+}  // namespace
+
+void emit_fop_recovery_section(instgenattribute* st) {
+  if (st->pass == 1)
+    st->code_size += uint32_t(st->minfo->oolcode_size_estimate);
+  else
+    gen_fop_recovery_section(st);
+}
+
 void gen_fr_to_int(instgenattribute* st, int src, int dst) {
   JIT_CHECK(st_f86(st, src) == FPR0);
-  const int32_t spill = alloc_fp_spill_area(st, SZ_DWORD);
+  bool pushed;
+  const int32_t spill = take_store_slot(st, SZ_DWORD, &pushed);
   set_fpu_chop(st);
   // No pop: the value stays on top for the recovery code.
   gen_fist_mm4_fr(st, ESP, frame_disp(st, spill), src, MEMCLASS_FRAME | Mem_Write_OP);
   restore_fpu_rounding(st);
   test_stored_value(st, spill, 0, kIntResult);
   _gen_move_gr_mm(st, ireg_to_encoder(dst), ESP, 0, 0, frame_disp(st, spill));
+  release_store_slot(st, pushed);
 }
 
 void gen_fr_to_long(instgenattribute* st, int src, int lo, int hi) {
   JIT_CHECK(st_f86(st, src) == FPR0);
-  const int32_t spill = alloc_fp_spill_area(st, SZ_QWORD);
+  bool pushed;
+  const int32_t spill = take_store_slot(st, SZ_QWORD, &pushed);
   // fistp is the only 64-bit integer store and it pops: a copy of the
   // value is pushed for it, in a register the manager reserves (a full
   // stack gives up its bottom register first).
@@ -134,6 +165,7 @@ void gen_fr_to_long(instgenattribute* st, int src, int lo, int hi) {
   test_stored_value(st, spill, 4, kLongResult);
   _gen_move_gr_mm(st, ireg_to_encoder(lo), ESP, 0, 0, frame_disp(st, spill));
   _gen_move_gr_mm(st, ireg_to_encoder(hi), ESP, 0, 0, frame_disp(st, spill + 4));
+  release_store_slot(st, pushed);
 }
 
 }  // namespace torvane

@@ -83,8 +83,15 @@ void record_fop_recovery(instgenattribute* st, int32_t spill, int kind);
 // The out-of-line code that asks the run time for the Java result of a
 // float-to-integer store the x87 could not make.
 void gen_fop_recovery_section(instgenattribute* st);
+// The section in either pass (the sizing pass counts the bytes the
+// records asked for).
+void emit_fop_recovery_section(instgenattribute* st);
+// Whether a quadruple's floating-point operands are all locals or
+// constants (the only ones the floating-point quadruple generators take).
+bool fp_operands_on_locals(const oprnd* t, const oprnd* s1, const oprnd* s2);
 // The top register src (it stays) converted toward zero into the integer
-// register dst (manager index), or into the pair lo/hi.
+// register dst (manager index), or into the pair lo/hi; the value is
+// stored in the spill area, or without one in 8 bytes below ESP.
 void gen_fr_to_int(instgenattribute* st, int src, int dst);
 void gen_fr_to_long(instgenattribute* st, int src, int lo, int hi);
 // Out-of-line bytes a recovery record adds, at most.

@@ -1,5 +1,6 @@
 // The dispatch rows of the conversion, floating-point, long, field, array,
 // allocation, type-check, monitor and exception generators.
+#include "jit/torvane/gen_float_ops.h"
 #include "jit/torvane/gen_generators.h"
 #include "jit/torvane/gen_long_ops.h"
 #include "jit/torvane/gen_operands.h"
@@ -63,6 +64,55 @@ int longCompareJump(quad_context& q) {
   return QUAD_GENERATED;
 }
 
+int fpMove(quad_context& q) {
+  oprnd t, s1;
+  set_fp_oprnds(q.st, q.quad, &t, &s1, nullptr);
+  if (!fp_operands_on_locals(&t, &s1, nullptr) || !is_op_local(t)) return QUAD_NOT_BUILT;
+  gen_fmove(q.st, &t, &s1, q.quad);
+  return QUAD_GENERATED;
+}
+
+int fpBinary(quad_context& q) {
+  const int op = (*q.quad)->operand;
+  const bool built = op == OPB_ADD || op == OPB_SUB || op == OPB_MUL || op == OPB_DIV || op == OPB_REM ||
+                     op == OPB_IEEEREM || op == OPB_MAX || op == OPB_MIN;
+  if (!built) return QUAD_NOT_BUILT;
+  oprnd t, s1, s2;
+  set_fp_oprnds(q.st, q.quad, &t, &s1, &s2);
+  if (!fp_operands_on_locals(&t, &s1, &s2) || !is_op_local(t)) return QUAD_NOT_BUILT;
+  gen_fop2(q.st, op, &t, &s1, &s2, q.quad);
+  return QUAD_GENERATED;
+}
+
+int fpUnary(quad_context& q) {
+  const int op = (*q.quad)->operand;
+  const bool built = op == OPB_NEG || op == OPB_ABS || op == OPB_SQRT;
+  if (!built) return QUAD_NOT_BUILT;
+  oprnd t, s1;
+  set_fp_oprnds(q.st, q.quad, &t, &s1, nullptr);
+  if (!fp_operands_on_locals(&t, &s1, nullptr) || !is_op_local(t)) return QUAD_NOT_BUILT;
+  gen_fop1(q.st, op, &t, &s1, q.quad);
+  return QUAD_GENERATED;
+}
+
+int fpToInt(quad_context& q) {
+  oprnd t, s1;
+  set_int_oprnds(q.st, q.quad, &t, nullptr, nullptr);
+  set_fp_oprnds(q.st, q.quad, nullptr, &s1, nullptr);
+  if (!fp_operands_on_locals(nullptr, &s1, nullptr)) return QUAD_NOT_BUILT;
+  gen_fp_to_int(q.st, &t, &s1, q.quad);
+  return QUAD_GENERATED;
+}
+
+int fpToLong(quad_context& q) {
+  oprnd tl, th, s1;
+  set_long_oprnds(q.st, q.quad, &tl, &th, nullptr, nullptr, nullptr, nullptr);
+  set_fp_oprnds(q.st, q.quad, nullptr, &s1, nullptr);
+  if (!fp_operands_on_locals(nullptr, &s1, nullptr)) return QUAD_NOT_BUILT;
+  gen_fp_to_long(q.st, &tl, &th, &s1, q.quad);
+  return QUAD_GENERATED;
+}
+
 int longToInt(quad_context& q) {
   oprnd t, sl, sh;
   set_int_oprnds(q.st, q.quad, &t, nullptr, nullptr);
@@ -83,6 +133,24 @@ const quad_row kMoreRows[] = {
     {OPC_LCMP2, longCompare},
     {OPC_LCMP2_JMP, longCompareJump},
     {OPC_L2I, longToInt},
+    {OPC_FLOAD, fpMove},
+    {OPC_FCONST, fpMove},
+    {OPC_FSTORE, fpMove},
+    {OPC_FMOVE, fpMove},
+    {OPC_DLOAD, fpMove},
+    {OPC_DCONST, fpMove},
+    {OPC_DSTORE, fpMove},
+    {OPC_DMOVE, fpMove},
+    {OPC_F2D, fpMove},
+    {OPC_D2F, fpMove},
+    {OPC_FOP2, fpBinary},
+    {OPC_DOP2, fpBinary},
+    {OPC_FOP1, fpUnary},
+    {OPC_DOP1, fpUnary},
+    {OPC_F2I, fpToInt},
+    {OPC_D2I, fpToInt},
+    {OPC_F2L, fpToLong},
+    {OPC_D2L, fpToLong},
     {0, nullptr},
 };
 

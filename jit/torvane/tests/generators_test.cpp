@@ -725,10 +725,10 @@ TEST_F(GeneratorTest, LongImmediatesDropOnlyWhatNeedsNoCarry) {
   EXPECT_EQ(listed(), (Lines{"add ecx, ffffffffh", "adc ebx, 00h", "xor ecx, ecx", "sub ecx, 00h", "sbb ebx, 00h"}));
 }
 
-// The quadruple generators on long locals (arguments 0 to 3 of a frame the
-// test pushes: a in locals 1 (low) and 0, b in 3 (low) and 2), run; the
-// results are written through to the locals.
-TEST_F(GeneratorTest, LongQuadrupleGeneratorsOnLocals) {
+// The quadruple generators on long and double locals (arguments 0 to 3 of
+// a frame the test pushes: a in locals 1 (low) and 0, b in 3 (low) and 2),
+// run; the results are written through to the locals.
+TEST_F(GeneratorTest, LongAndFloatQuadrupleGeneratorsOnLocals) {
   static int32_t words[4];
   static int32_t result[4];
   mb.args_size = 4;
@@ -755,8 +755,12 @@ TEST_F(GeneratorTest, LongQuadrupleGeneratorsOnLocals) {
     memcpy(call + 1, &disp, 4);
     md.current_sp_offset = 0;
     init_reg_manager(&st, minfo.wsid);
+    reset_fop_recovery_list(&minfo);
+    // This frame has no spill area: conversions take 8 bytes below ESP.
+    st.flags &= ~(IATTR_FP_AREA4 | IATTR_FP_AREA8);
     body();
     _gen_ret(&st);
+    gen_fop_recovery_section(&st);
   };
   auto longAt = [](const int32_t* w, int low, int high) { return pairOf(w[low], w[high]); };
   oprnd al = local(DATA_LONG_LOW, 1), ah = local(DATA_LONG_HIGH, 0);
@@ -836,6 +840,52 @@ TEST_F(GeneratorTest, LongQuadrupleGeneratorsOnLocals) {
       run();
       EXPECT_EQ(longAt(result, 1, 0), shifted(op, a, n)) << op << " by constant " << n;
     }
+  }
+  // Doubles in the same locals (a in 0 and 1, b in 2 and 3; the low word
+  // in the higher local), through the floating-point quadruples.
+  auto putDouble = [&](int high, int low, double d) {
+    const int64_t b = int64_t(bits(d));
+    words[low] = lowOf(b), words[high] = highOf(b);
+  };
+  auto doubleAt = [&](int high, int low) {
+    const uint64_t b = uint64_t(pairOf(result[low], result[high]));
+    double d;
+    memcpy(&d, &b, 8);
+    return d;
+  };
+  oprnd da = local(DATA_DOUBLE, 0), db = local(DATA_DOUBLE, 2);
+  struct FpCase {
+    int op;
+    double a, b, want;
+  };
+  const FpCase fpCases[] = {{OPB_MUL, 1.5, -4.0, -6.0},       {OPB_DIV, 1.0, 3.0, 1.0 / 3.0},
+                            {OPB_SUB, 0.1, 0.3, 0.1 - 0.3},   {OPB_MAX, -0.0, 0.0, 0.0},
+                            {OPB_MIN, 0.0, -0.0, -0.0},       {OPB_REM, -7.5, 2.0, -1.5},
+                            {OPB_ADD, 1e308, 1e308, kInf}};
+  for (const FpCase& c : fpCases) {
+    build([&] { gen_fop2(&st, c.op, &da, &da, &db, nullptr); });
+    putDouble(0, 1, c.a), putDouble(2, 3, c.b);
+    run();
+    EXPECT_TRUE(sameDouble(doubleAt(0, 1), c.want)) << c.op << ": " << doubleAt(0, 1);
+  }
+  build([&] { gen_fop1(&st, OPB_NEG, &db, &da, nullptr); });
+  putDouble(0, 1, 2.5);
+  run();
+  EXPECT_EQ(doubleAt(2, 3), -2.5);
+  build([&] { gen_fmove(&st, &db, &da, nullptr); });
+  putDouble(0, 1, 6.25);
+  run();
+  EXPECT_EQ(doubleAt(2, 3), 6.25);
+  // (long) and (int) of a double local: the long into locals 3 (low) and 2.
+  oprnd ll = local(DATA_LONG_LOW, 3), lh = local(DATA_LONG_HIGH, 2), li = local(DATA_INT, 3);
+  for (double v : {kNaN, -9223372036854775808.0 + 2048.0, 1e30, -2.9}) {
+    build([&] { gen_fp_to_long(&st, &ll, &lh, &da, nullptr); });
+    putDouble(0, 1, v);
+    run();
+    EXPECT_EQ(longAt(result, 3, 2), javaD2L(v)) << v;
+    build([&] { gen_fp_to_int(&st, &li, &da, nullptr); });
+    run();
+    EXPECT_EQ(result[3], javaD2I(v)) << v;
   }
   // (int) of a long: the low half only.
   oprnd i = local(DATA_INT, 3);
