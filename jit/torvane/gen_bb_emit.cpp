@@ -15,6 +15,7 @@
 #include "jit/torvane/reg_manager.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace torvane {
@@ -71,7 +72,9 @@ char fpLetter(uint8_t opc) {
 void traceQuadHead(instgenattribute* st, const codeattribute* c, int index) {
   const uint8_t opc = quad_opcode(c);
   char name[64];
+  // The opcode's name without its "OPC_" prefix.
   const char* base = opc < kOpcodeCount ? jit_opcode_names[opc] : "?";
+  if (strncmp(base, "OPC_", 4) == 0) base += 4;
   const char* sub = arith_subop_string(c->operand);
   switch (opc) {
     case OPC_IOP2: case OPC_IOP1: case OPC_LOP2: case OPC_LOP15: case OPC_LOP1:

@@ -378,6 +378,23 @@ void _assoc_int_oprnd(instgenattribute* st, const oprnd& op, int reg, int write_
 // A source at its last use no longer occupies its register.
 void invalidate_lastuse_reg(instgenattribute* st, const oprnd& op);
 void _spillout_int_oprnd(instgenattribute* st, const oprnd& op, int invalidate, int long_opt);
+// The entry a register keeps for an operand it is given: a stack entry
+// belongs to no unit.
+inline oprnd held_entry(const oprnd& op) {
+  oprnd e = op;
+  if (is_op_stack(op)) e.op_dunit = nullptr;
+  return e;
+}
+// The x87 position holding op's value: a local or an immediate is loaded
+// as a new operand-stack entry, a spilled entry back next to the stack.
+int _get_rd_fp_oprnd(instgenattribute* st, const oprnd& op, int is_dest, int unused);
+// A new top holding a copy of op (a stack entry is redefined in place).
+int get_wt_fp_oprnd(instgenattribute* st, const oprnd& op, int is_dest);
+// The position now holds op (dirty unless written through); with_self the
+// same value stays cached and is no longer reserved.
+void _assoc_fp_oprnd(instgenattribute* st, const oprnd& op, int position, int write_thru, int with_self);
+// After the caller's popping instruction: the position's bookkeeping.
+void _free_fp_reg(instgenattribute* st, int position, int invalidate, int invalid_regs, int spill);
 // The written source of a commutative operation is the one of higher
 // weight (immediate 0, stack slot 2, local 3, other 4); equal weights keep
 // the order. The floating-point form keeps the order.

@@ -297,12 +297,8 @@ void _assoc_int_oprnd(instgenattribute* st, const oprnd& op, int reg, int write_
                          shown(op.op_dtype), int(op.op_offset), reg, write_thru);
   if (is_op_vacant(op)) return;
   if (!with_self) _invalidate_iregs(st, reg, op);
-  oprnd entry = op;
-  if (is_op_stack(op)) {
-    entry.op_dunit = nullptr;
-    raiseStackTop(st, op);
-  }
-  st->curr_int_reg[reg] = entry;
+  raiseStackTop(st, op);
+  st->curr_int_reg[reg] = held_entry(op);
   reg_flags f = (get_curr_int_reg_flags(st, reg) & ~kPatternMask) | RF_USED | RF_IN_USE | RF_VALID;
   if (is_op_local(op) && (write_thru || is_write_thru_local(st->minfo, op.op_offset))) {
     gen_move_local_ireg(st, op.op_offset, reg, 0, 0);

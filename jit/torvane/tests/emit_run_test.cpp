@@ -69,7 +69,8 @@ CompiledRun runCompiled(const std::string& cls, const char* processorType) {
 // divided by -1, division by zero caught by an interpreted caller),
 // narrowing, branches, loops, switches (a compare chain, a jump table with
 // fall-through cases, a compare tree over sparse keys with the extreme
-// values) and static calls between compiled methods (recursion included):
+// values) and static calls between compiled methods (recursion included,
+// five arguments, two of them passed in memory):
 // every method but main runs compiled, on each processor model, with the
 // interpreter's output.
 TEST(EmitRun, IntMethodsRunCompiledWithTheInterpretersOutput) {
@@ -78,9 +79,10 @@ TEST(EmitRun, IntMethodsRunCompiledWithTheInterpretersOutput) {
     const CompiledRun run = runCompiled("IntCode", type);
     EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
     EXPECT_NE(run.result.compiled.find("caught / by zero"), std::string::npos);
+    EXPECT_NE(run.result.compiled.find("caught through two / by zero"), std::string::npos);
     const std::set<std::string> compiled = compiledMethods(run.gen, "IntCode");
     for (const char* name : {"seven", "add", "mix", "shifts", "byConstants", "divide", "remainder", "narrow", "max",
-                             "sum", "count", "small", "dense", "sparse", "nothing", "twice", "fib", "calls", "wide"})
+                             "sum", "count", "small", "dense", "sparse", "nothing", "twice", "fib", "calls", "wide", "throughTwo", "five", "passFive"})
       EXPECT_TRUE(compiled.count(name)) << name;
     // main calls methods not compiled yet and catches: no generator for
     // those yet, so its compile fails and it runs interpreted.
@@ -117,6 +119,44 @@ TEST(EmitRun, PreservedRegistersAreSavedAroundTheirUse) {
     if (body.find(std::string(" ") + reg + ",") != std::string::npos) {
       EXPECT_TRUE(isSaved) << body;
     }
+  }
+}
+
+// The code trace names each quadruple as it is generated (the move family
+// with "(idx n)"), each block with its flags, and the sections after the
+// body.
+TEST(EmitRun, TheCodeTraceShowsBlocksQuadruplesAndSections) {
+  const CompiledRun run = runCompiled("IntCode", "6");
+  const size_t twice = run.gen.find("Entering 2th pass: IntCode/twice");
+  ASSERT_NE(twice, std::string::npos);
+  const std::string body = run.gen.substr(twice, run.gen.find("USE_REGS", twice) - twice);
+  for (const char* text : {"GEN_Q: IARGCOPY (idx 2) ", "GEN_Q: IINVOKE (idx: 4) ", "GEN_Q: IOP2(+) (idx: 10) ",
+                           "GEN_Q: IRETURN (idx: 11) ", "BB[  1]", "bb is single entry\n",
+                           "========== BB LINKAGE SECTION =========\n",
+                           "========== CHA PATCH INFO SECTION =========\n"}) {
+    EXPECT_NE(body.find(text), std::string::npos) << text << "\n" << body;
+  }
+}
+
+// Every fixture program of the stand-in machine, with the compiler at the
+// level-0 options: the methods the emitter can generate run compiled, the
+// others interpreted, and the output is the installed runtime's.
+TEST(EmitRun, EveryMachineFixtureKeepsItsOutput) {
+  std::string list = JVM_FIXTURE_NAMES;
+  for (size_t start = 0; start < list.size();) {
+    size_t end = list.find(',', start);
+    if (end == std::string::npos) end = list.size();
+    const std::string name = list.substr(start, end - start);
+    start = end + 1;
+    SCOPED_TRACE(name);
+    TempDir dir;
+    ScopedEnv env{{"DARU_XGENFILE", dir.file("gen.txt")}, {"DARU_COMPILEOPT", kLevelZero}};
+    testing::internal::CaptureStderr();
+    const jit_harness::compare_result r =
+        jit_harness::compile_run_compare({jvm::bootClassFolder(), fixtureClassFolder()}, name, &attachOnly, {});
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(r.matches()) << r.compiled;
+    EXPECT_EQ(r.compiled, readText(std::string(JVM_FIXTURE_DIR) + "/expected/" + name + ".txt"));
   }
 }
 

@@ -284,3 +284,87 @@ TEST_F(RegManagerTest, DumpsListUsedRegistersWithTheirStatusAndNextUse) {
             "8000000000000001 0000000000000002 \n");
   free(text);
 }
+
+// The generators' operand access, measured in the sizing pass (no code is
+// written): where an operand ends up and in which state.
+class OperandAccessTest : public RegManagerTest {
+ protected:
+  void SetUp() override {
+    RegManagerTest::SetUp();
+    st.pass = 1;
+    mb.args_size = 1;
+    mb.nlocals = 4;
+    st.mb = &mb;
+    minfo.mb_back_chain = &mb;
+    minfo.nlocals = 4;
+    st.lvar_spill_tbl = spill;
+    blocks[0] = &block;
+    // The sizing pass encodes each instruction into a scratch area.
+    st.cp = scratch;
+  }
+  uint8_t scratch[64]{};
+  jvm::methodblock mb{};
+  bbattribute block{};
+  instgenattribute::lvar_spill spill[4]{};
+};
+
+TEST_F(OperandAccessTest, IntegerOperandsFindTheirRegistersAndStates) {
+  // A new stack entry as a destination: a dirty entry, the top raised.
+  st.int_stack_top = 2;
+  const oprnd top = entry(OP_STACK, DATA_INT, 2);
+  const int r = _get_rd_int_oprnd(&st, top, 1, -1);
+  EXPECT_TRUE(same_oprnd(st.curr_int_reg[r], top));
+  EXPECT_EQ(st.int_stack_top, 3);
+  EXPECT_EQ(get_curr_int_reg_flags(&st, r) & (RF_DIRTY | RF_HOT | RF_VALID), RF_DIRTY | RF_HOT | RF_VALID);
+  _free_int_reg(&st, r, 0, 0, 1);
+  EXPECT_FALSE(get_curr_int_reg_flags(&st, r) & RF_HOT);
+  EXPECT_TRUE(same_oprnd(st.curr_int_reg[r], top)) << "freeing keeps the value";
+  _free_int_reg(&st, r, 1, ALL_INT_REGS, 0);
+  EXPECT_EQ(st.curr_int_reg[r].op_otype, OP_VACANT);
+
+  // A constant held by a hot register outside the wanted set is copied and
+  // stays where it was.
+  const oprnd seven = entry(OP_RAWIMMEDIATE, DATA_INT, 7);
+  holdInt(IREG_ESI, seven, kHeld | RF_HOT | RF_REMAT);
+  const int eax = _set_rd_int_oprnd(&st, seven, 1u << IREG_EAX, 0, 0);
+  EXPECT_EQ(eax, IREG_EAX);
+  EXPECT_TRUE(same_oprnd(st.curr_int_reg[IREG_EAX], seven));
+  EXPECT_TRUE(same_oprnd(st.curr_int_reg[IREG_ESI], seven));
+
+  // A cached constant asked for as a work register becomes one in place.
+  _free_int_reg(&st, IREG_ESI, 0, 0, 1);
+  const int w = get_wt_int_oprnd(&st, seven, 0, 1);
+  EXPECT_EQ(st.curr_int_reg[w].op_otype, OP_REGISTER);
+  _free_int_reg(&st, w, 0, 0, 1);
+  EXPECT_EQ(st.curr_int_reg[w].op_otype, OP_VACANT) << "a freed work register holds nothing";
+
+  // A value associated with a local is dirty until stored; a write-through
+  // local (no liveness: every local) is stored at once and stays clean.
+  const oprnd local = entry(OP_LOCAL, DATA_INT, 2);
+  const int lr = _alloc_int_reg(&st, ALL_INT_REGS, 0);
+  minfo.method_attrib &= ~MATTR_NO_LIVEVAR;
+  _assoc_int_oprnd(&st, local, lr, 0, 0);
+  EXPECT_TRUE(get_curr_int_reg_flags(&st, lr) & RF_DIRTY);
+  minfo.method_attrib |= MATTR_NO_LIVEVAR;
+  _assoc_int_oprnd(&st, local, lr, 0, 0);
+  EXPECT_FALSE(get_curr_int_reg_flags(&st, lr) & RF_DIRTY);
+}
+
+TEST_F(OperandAccessTest, AnX87LocalBecomesANewStackEntryAndAnEmptyCacheEnds) {
+  // With cache registers counted and an empty x87 stack the read ends (no
+  // refill loop) with the local pushed as operand-stack entry 0.
+  st.n_fp_cache_reg = 1;
+  const oprnd local = entry(OP_LOCAL, DATA_DOUBLE, 1);
+  const int p = _get_rd_fp_oprnd(&st, local, 0, -1);
+  EXPECT_EQ(p, 0);
+  EXPECT_EQ(st.fp_stack_top, 1);
+  EXPECT_EQ(st.hw_fp_stack_top, 1);
+  EXPECT_EQ(st.curr_fp_reg[0].op_otype, OP_STACK);
+  EXPECT_EQ(st.curr_fp_reg[0].op_offset, 0);
+  // A copy of that entry on a new top is a second entry.
+  const int q = get_wt_fp_oprnd(&st, entry(OP_RAWIMMEDIATE, DATA_DOUBLE, 1), 0);
+  EXPECT_EQ(q, 1);
+  EXPECT_EQ(st.fp_stack_top, 2);
+  _free_fp_reg(&st, q, 0, 0, 1);
+  EXPECT_EQ(st.hw_fp_stack_top, 1);
+}
