@@ -150,10 +150,8 @@ void _spillout_freg(instgenattribute* st, int reg, int force_spill);
 void spillout_hw_fp_stack_bottom(instgenattribute* st, int count);
 
 // An x87 work register of one instruction (kind 'R', hot until freed):
-// always a new top. Freeing keeps a cached local or constant and pops an
-// x87 stack entry or work register from the model.
+// always a new top.
 int _alloc_fp_reg(instgenattribute* st, uint32_t reg_bit, uint32_t non_escape_regs);
-void _free_fp_reg(instgenattribute* st, int reg, int invalidate, uint32_t invalid_regs, int spill);
 // ---------------------------------------------------------------- loading
 // One operand into an integer register, or onto the x87 top (a slot the
 // caller has pushed); no state change.
