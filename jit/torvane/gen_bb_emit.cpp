@@ -255,20 +255,18 @@ int gen_bb_list(instgenattribute* st, const int32_t* list, int n) {
     bbattribute* bb = bbOf(st, bbidx);
     if (bb->n_code == 0 || (bb->attr & (BBATTR_UNREACHABLE_CODE | BBATTR_GENERATED))) continue;
 
-    // 1. A linkage pending in front of the block falls into it.
+    // A linkage pending in front of the block falls into it.
     if (!(bb->attr & ATTR_SWITCH_SINGLE_ENTRY) && bb->n_bwd_entry != 1 && !bb->sp_offset_initialized &&
         st->BB_link && st->BB_link[bb->link_bb].sp_offset_initialized) {
       jit_pass_code_printf(st, "bb has link bb\n");
       gen_bb_linkage(st, bb->link_bb, st->BB_link[bb->link_bb].target_bb, 0);
     }
-    // 2-4.
     if ((bb->attr & ATTR_ALIGN) && (bb->attr & BBATTR_WITHIN_INNERMOST_LOOP)) {
       jit_pass_code_printf(st, "-- aligning loop entry point\n");
       align_code(st, 0, 16);
     }
     if (st->pass == 1) bb->pass1_start = st->code_size;
     traceBlock(st, bbidx);
-    // 5, 6.
     const int maxstack = minfo->maxstack;
     if (maxstack != 0) {
       jit_pass_code_printf(st, "stack hight min-max: int=%d-%d, fp=%d-%d (nCodeEstimate=%d)\n", bb->min_int,
@@ -278,14 +276,13 @@ int gen_bb_list(instgenattribute* st, const int32_t* list, int n) {
     if ((bb->attr & BBATTR_LOOP_REGION_TOP) && !(bb->attr & BBATTR_WITHIN_INVALID_LOOP)) {
       jit_pass_code_printf(st, "==========START OF LOOP: loop_id=%d==========\n", bb->loop_id);
     }
-    // 7. The interpreter's transfer into compiled code is not generated:
+    // The interpreter's transfer into compiled code is not generated:
     // the driver fails such a method.
     if (bb->attr2 & ATTR2_TRANSFER_BLOCK) {
       jit_pass_code_printf(st, "========== MMI TRANSFER BB =========\n");
       jit_pass_gen_printf(st, "no generator for the interpreter transfer block BB[%d]\n", bbidx);
       return 1;
     }
-    // 8-10.
     st->bb_addr[bbidx] = st->cp;
     st->bb_addr[minfo->n_bb + bbidx] = nullptr;
     st->curr_bbidx = bbidx;
@@ -293,7 +290,7 @@ int gen_bb_list(instgenattribute* st, const int32_t* list, int n) {
     st->md->push_count = int16_t(minfo->nlocals + 10 + maxstack);
     st->md->st_reuse = 0;
     open_cs_scope(st);
-    // 11. Entry linkage.
+    // Entry linkage.
     if (bb->attr & ATTR_SWITCH_SINGLE_ENTRY) {
       jit_pass_code_printf(st, "bb is switch single entry\n");
       gen_switch_entry_linkage(st, bb->link_bb, bbidx);
@@ -303,7 +300,7 @@ int gen_bb_list(instgenattribute* st, const int32_t* list, int n) {
     } else {
       jit_pass_code_printf(st, "no entry pad\n");
     }
-    // 12. The stack pointer the block starts with.
+    // The stack pointer the block starts with.
     int16_t offset;
     if (bb->sp_offset_initialized) {
       offset = bb->initial_sp_offset;
@@ -314,7 +311,6 @@ int gen_bb_list(instgenattribute* st, const int32_t* list, int n) {
     jit_pass_code_printf(st, "  reset bb%d sp_offset by %d\n", bbidx, int(offset));
     reset_sp_offset(st, offset);
     JIT_CHECK(st->md->current_sp_offset <= 4);
-    // 13-16.
     if (st->pass == 1) bb->pass1_after_entry = st->code_size;
     if (maxstack != 0) BB_reg_initialize(st, bbidx);
     if (st->mb->exception_table_length && (bb->attr & BBATTR_SET_TRY_REGION_NO)) {
@@ -323,7 +319,7 @@ int gen_bb_list(instgenattribute* st, const int32_t* list, int n) {
       open_cs_scope(st);
     }
     init_search_reg(st);
-    // 17. The quadruples.
+    // The quadruples.
     for (int i = 0; i < bb->n_code; ++i) {
       st->codeattr_idx = i;
       st->n_quads = 1;
@@ -346,13 +342,12 @@ int gen_bb_list(instgenattribute* st, const int32_t* list, int n) {
           record_local_access(access, bb->code[i], int16_t(i), RECORD_SOURCES | RECORD_DESTINATION);
       }
     }
-    // 18. A value left on the x87 top for a move that did not take it.
+    // A value left on the x87 top for a move that did not take it.
     if (st->md->st_reuse) {
       jit_pass_gen_printf(st, "no generator for the x87 value left in BB[%d]\n", bbidx);
       close_cs_scope(st);
       return 1;
     }
-    // 19-22.
     const bool away = gen_block_end(st, bbidx, next_dfs, pos);
     if ((bb->attr & BBATTR_LOOP_REGION_BOTTOM) && (bb->attr & BBATTR_LOOP_EXIT_POINT) &&
         !(bb->attr & BBATTR_WITHIN_INVALID_LOOP) && bb->n_fwd_entry > 0 &&
@@ -361,7 +356,7 @@ int gen_bb_list(instgenattribute* st, const int32_t* list, int n) {
     const codeattribute* last = bb->code[bb->n_code - 1];
     if (!isReturnQuad(last)) close_cs_scope(st);
     bb->attr |= BBATTR_GENERATED;
-    // 23. Out-of-line pieces in the gap after a transfer away.
+    // Out-of-line pieces in the gap after a transfer away.
     if (away && next_dfs != 0 && !(bbOf(st, next_dfs)->attr2 & ATTR2_NO_PADDING_BEFORE) &&
         !within_valid_loop(bbOf(st, next_dfs))) {
       jit_pass_code_printf(st, "---------- Padding Section ----------\n");

@@ -246,14 +246,6 @@ void gen_cha_jump(instgenattribute* st, int target_bb, int bbidx, int next_dfs, 
   jmpAndPatch(st, end_of_bb ? JMP_UNCOND : JMP_CARRY, target_bb, bbidx, next_dfs, end_of_bb, false, true);
 }
 
-void gen_jmp_to_bb(instgenattribute* st, int cond, int target) {
-  if (bbOf(st, target)->attr & BBATTR_GENERATED) {
-    _gen_jmp(st, cond, uint32_t(uintptr_t(st->bb_addr[target])), JMP_NEAR);
-    return;
-  }
-  jumpWithRecord(st, cond, target);
-}
-
 // ---------------------------------------------------------------- linkages
 
 void gen_bb_linkage(instgenattribute* st, int source, int target, int redirect) {

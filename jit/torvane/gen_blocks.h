@@ -28,9 +28,6 @@ void gen_bb_jump(instgenattribute* st, int cond, int target, int bbidx, int next
 // Negates cond and exchanges the block's two successors; answers the new
 // condition.
 int reverse_jump(instgenattribute* st, int cond, int bbidx, int next_dfs);
-// Emits a jump to a block: a known address directly, else the placeholder
-// with a patch record.
-void gen_jmp_to_bb(instgenattribute* st, int cond, int target);
 
 // ---------------------------------------------------------------- linkages
 void gen_bb_linkage(instgenattribute* st, int source_bb, int target_bb, int check);

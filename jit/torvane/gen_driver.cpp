@@ -222,7 +222,7 @@ uint8_t* create_sp(instgenattribute* st, uint32_t codeSize) {
 
 int JITGenNativeCode_core(instgenattribute* st, methodinformation* minfo, int pass, uint8_t** alignedStart,
                           int* preEntrySize) {
-  // 1. The pool of the four register entry arrays.
+  // The pool of the four register entry arrays.
   const uint32_t entryBytes = uint32_t(2 * (NUMBER_OF_INT_REG + NUMBER_OF_FP_WORK_REG) * sizeof(oprnd));
   w_pool_ctrl* regPool = jit_wmem_create(entryBytes + 64, 0);
   if (!regPool) {
@@ -230,7 +230,6 @@ int JITGenNativeCode_core(instgenattribute* st, methodinformation* minfo, int pa
     return -1;
   }
   methodblock* mb = minfo->mb_back_chain;
-  // 2, 3.
   jit_method_code_printf(minfo, "Entering %dth pass: %s/%s %s (CodePtr=0x%x, CodeLength=%d, ee=%x)\n", pass,
                          className(minfo), mb->fb.name, mb->fb.signature, unsigned(uintptr_t(mb->code)),
                          mb->code_length, 0u);
@@ -238,14 +237,13 @@ int JITGenNativeCode_core(instgenattribute* st, methodinformation* minfo, int pa
                       mb->fb.signature);
   jit_pass_map_printf(st, "#native addr.\tbyte addr.\tline no.\n");
   jit_pass_map_printf(st, "%8x\t       -\t   start\n", unsigned(uintptr_t(st->cp)));
-  // 4, 5.
   st->pass = int16_t(pass);
   st->curr_bbidx = 0;
   align_method_entry_point(st, *preEntrySize);
   if (pass == 2 && alignedStart) *alignedStart = st->cp;
   if (pass == 2) st->md->own_entry = st->cp + *preEntrySize + 10;
   init_reg_manager(st, regPool);
-  // 6. Per-pass block state.
+  // Per-pass block state.
   for (int b = 0; b < minfo->n_bb - 1; ++b) {
     bbattribute* bb = st->BB_tbl[b];
     bb->attr &= ~BBATTR_GENERATED;
@@ -255,11 +253,9 @@ int JITGenNativeCode_core(instgenattribute* st, methodinformation* minfo, int pa
     st->BB_link[b].jumps[1] = nullptr;
     st->BB_link[b].sp_offset_initialized = 0;
   }
-  // 7, 9.
   reset_fop_recovery_list(minfo);
   init_use_regs(st);
   jit_pass_gen_printf(st, "n_BB=%d, n_local_ext=%d, n_invoke=%d\n", minfo->n_bb, 0, minfo->n_invoke);
-  // 10-12.
   for (int b = 1; b < minfo->n_bb - 1; ++b) {
     bbattribute* bb = st->BB_tbl[b];
     if (bb->attr & BBATTR_UNREACHABLE_CODE) bb->tile_id = 0;
@@ -269,7 +265,6 @@ int JITGenNativeCode_core(instgenattribute* st, methodinformation* minfo, int pa
   st->curr_bbidx = 0;
   prepare_reg_alloc(st);
   JIT_CHECK(minfo->dfs_list[0] == 0 && minfo->dfs_list[minfo->n_dfs_list - 1] == minfo->n_bb - 1);
-  // 13-15.
   gen_method_prologue(st, preEntrySize);
   const int target = st->BB_tbl[0]->fwd_entry[0];
   JIT_CHECK(target == minfo->dfs_list[1]);
@@ -279,7 +274,7 @@ int JITGenNativeCode_core(instgenattribute* st, methodinformation* minfo, int pa
                        int(first->sp_offset_initialized), int(st->md->current_sp_offset));
   first->sp_offset_initialized = 1;
   first->initial_sp_offset = st->md->current_sp_offset;
-  // 16, 17. The main list, then each jsr subroutine's.
+  // The main list, then each jsr subroutine's.
   bool failed = gen_bb_list(st, minfo->dfs_list + 1, minfo->n_dfs_list - 2) != 0;
   for (int j = 0; !failed && j < minfo->n_jsr_entry; ++j) {
     const jsrinformation& sub = minfo->jsr_entry[j];
@@ -290,7 +285,7 @@ int JITGenNativeCode_core(instgenattribute* st, methodinformation* minfo, int pa
     jit_wmem_destroy(regPool);
     return -1;
   }
-  // 18. The sections after the body.
+  // The sections after the body.
   jit_pass_code_printf(st, "========== BB LINKAGE SECTION =========\n");
   gen_bb_linkage_section(st, 1);
   for (int b = 1; b < minfo->n_bb - 1; ++b) JIT_CHECK(st->BB_link[b].reg_info == nullptr);
@@ -306,14 +301,13 @@ int JITGenNativeCode_core(instgenattribute* st, methodinformation* minfo, int pa
   jit_pass_code_printf(st, "========== SYNC SLOW PATH SECTION =========\n");
   jit_pass_code_printf(st, "========== CHA PATCH INFO SECTION =========\n");
   if (mb->exception_table_length) {
-    // 19. Handlers are not generated yet: such a method stays interpreted.
+    // Handlers are not generated yet: such a method stays interpreted.
     jit_pass_code_printf(st, "========== EXCEPTION HANDLER TRAMPOLINE =========\n");
     jit_pass_gen_printf(st, "no exception-handler trampoline yet\n");
     free_all_register_info(st);
     jit_wmem_destroy(regPool);
     return -1;
   }
-  // 20-22.
   free_all_register_info(st);
   finish_reg_manager(st, regPool);
   jit_wmem_destroy(regPool);

@@ -309,4 +309,36 @@ void gen_ireturn(instgenattribute* st, oprnd* s1) {
   _free_int_reg(st, reg, 0, 0, 1);
 }
 
+void gen_lreturn(instgenattribute* st, oprnd* low, oprnd* high) {
+  JIT_CHECK(is_op_local(*low) || is_op_immediate(*low));
+  // Keep the registers caching the two halves; the others forget theirs.
+  uint32_t keep = 0;
+  for (const oprnd* half : {low, high})
+    if (is_op_local(*half)) {
+      const int r = search_int_reg_of_oprnd(st, *half, 1);
+      if (r >= 0) keep |= 1u << r;
+    }
+  _invalidate_int_cache_regs(st, keep);
+  if (hasExceptionTable(st)) gen_seh_unregister(st);
+  const int eax = _set_rd_int_oprnd(st, *low, 1u << IREG_EAX, 0, 0);
+  JIT_CHECK(eax == IREG_EAX);
+  int edx;
+  if (is_op_vacant(*high)) {
+    // The sign of the low half.
+    edx = _alloc_int_reg(st, 1u << IREG_EDX, 1u << IREG_EAX);
+    if (is_op_immediate(*low)) {
+      _gen_move_gr_i4(st, EDX, low->op_offset < 0 ? -1 : 0);
+    } else {
+      _gen_move_gr_gr(st, EDX, EAX);
+      _gen_SHIFT_gr_i4(st, SHIFT_SAR, EDX, 31);
+    }
+  } else {
+    edx = _set_rd_int_oprnd(st, *high, 1u << IREG_EDX, 1u << IREG_EAX, 0);
+  }
+  JIT_CHECK(edx == IREG_EDX);
+  returnTail(st, 0);
+  _free_int_reg(st, eax, 0, 0, 1);
+  _free_int_reg(st, edx, 0, 0, 1);
+}
+
 }  // namespace torvane

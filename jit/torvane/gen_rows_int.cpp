@@ -134,6 +134,41 @@ int rowInvoke(quad_context& q) {
   return gen_invoke_checked(q.st, q.quad, hasResult ? &t : nullptr);
 }
 
+// Quadruples the quadruple phase never hands to emission: the message, and
+// the compile fails (the method runs interpreted; the process goes on).
+int rowUnexpected(quad_context& q) {
+  const int opc = quad_opcode(quadOf(q));
+  fprintf(stderr, "Unexpected Bytecode %d\n", opc);
+  jit_pass_code_printf(q.st, "Unexpected Bytecode %d\n", opc);
+  return QUAD_FAILED;
+}
+
+int rowBadSingle(quad_context& q) {
+  const codeattribute* c = quadOf(q);
+  const int opc = quad_opcode(c);
+  fprintf(stderr, "Bad Single OPCODE found (opcode no=%d)\n", opc);
+  jit_pass_code_printf(q.st, "Bad Single OPCODE found (opcode no=%d at %x)\n", opc, unsigned(c->bc_offset));
+  return QUAD_FAILED;
+}
+
+int rowLongLocalCopy(quad_context& q) {
+  oprnd tl, th, sl, sh;
+  set_long_oprnds(q.st, q.quad, &tl, &th, &sl, &sh, nullptr, nullptr);
+  // A half that travels in memory is already in its slot.
+  gen_localcopy(q.st, &th, &sh);
+  gen_localcopy(q.st, &tl, &sl);
+  return QUAD_GENERATED;
+}
+
+int rowLongReturn(quad_context& q) {
+  oprnd low, high;
+  set_long_oprnds(q.st, q.quad, nullptr, nullptr, &low, &high, nullptr, nullptr);
+  if (!is_op_local(low) && !is_op_immediate(low)) return QUAD_NOT_BUILT;
+  gen_lreturn(q.st, &low, &high);
+  BB_reg_finalize(q.st, q.bbidx, -1, 0);
+  return QUAD_GENERATED;
+}
+
 int rowNullCheck(quad_context& q) {
   oprnd s1;
   set_int_oprnds(q.st, q.quad, nullptr, &s1, nullptr);
@@ -163,6 +198,8 @@ const quad_row kMoveControlRows[] = {
     {OPC_IRETURN, rowIntReturn},
     {OPC_ARETURN, rowIntReturn},
     {OPC_ILOCALCOPY, rowLocalCopy},
+    {OPC_LLOCALCOPY, rowLongLocalCopy},
+    {OPC_LRETURN, rowLongReturn},
     {OPC_ALOCALCOPY, rowLocalCopy},
     {OPC_NULLCHECK, rowNullCheck},
     {OPC_SWITCH, rowSwitch},
@@ -171,6 +208,39 @@ const quad_row kMoveControlRows[] = {
     {OPC_IINVOKE, rowInvoke},
     {OPC_AINVOKE, rowInvoke},
     {OPC_VINVOKE, rowInvoke},
+    {OPC_IINC, rowUnexpected},
+    {OPC_POP, rowUnexpected},
+    {OPC_POP2, rowUnexpected},
+    {OPC_DUP, rowUnexpected},
+    {OPC_DUP2, rowUnexpected},
+    {OPC_DUPX1, rowUnexpected},
+    {OPC_DUP2X1, rowUnexpected},
+    {OPC_DUPX2, rowUnexpected},
+    {OPC_DUP2X2, rowUnexpected},
+    {OPC_SWAP, rowUnexpected},
+    {OPC_POPN, rowUnexpected},
+    {OPC_STLD, rowUnexpected},
+    {OPC_SIZELOAD, rowUnexpected},
+    {OPC_CLSRESOLVE, rowUnexpected},
+    {OPC_SLRESTORE_O, rowBadSingle},
+    {OPC_SDRESTORE_O, rowBadSingle},
+    {OPC_BASELOAD, rowBadSingle},
+    {OPC_OBJECTNULLIFY, rowBadSingle},
+    {OPC_LOADHIGHWORD, rowBadSingle},
+    {OPC_LOADLOWWORD, rowBadSingle},
+    {OPC_LOCKNFLAGS, rowBadSingle},
+    {OPC_ARRAYOBJ, rowBadSingle},
+    {OPC_MEMSYNC, rowBadSingle},
+    {OPC_SYNCCLSENTER_O, rowBadSingle},
+    {OPC_SYNCCLSEXIT_O, rowBadSingle},
+    {OPC_AREGCOPY, rowBadSingle},
+    {OPC_IREGCOPY, rowBadSingle},
+    {OPC_LREGCOPY, rowBadSingle},
+    {OPC_FREGCOPY, rowBadSingle},
+    {OPC_DREGCOPY, rowBadSingle},
+    {OPC_LCMOVE_I, rowBadSingle},
+    {OPC_FCMOVE_I, rowBadSingle},
+    {OPC_DCMOVE_I, rowBadSingle},
     {0, nullptr},
 };
 

@@ -399,7 +399,5 @@ void _free_fp_reg(instgenattribute* st, int position, int invalidate, int invali
 void reorder_commutative_oprnds(instgenattribute* st, oprnd** op_wt, oprnd** op_rd);
 void reorder_commutative_int_oprnds(instgenattribute* st, oprnd** op_wt, oprnd** op_rd);
 void reorder_commutative_fp_oprnds(instgenattribute* st, oprnd** op_wt, oprnd** op_rd);
-// Before a call: the caller-saved registers are written back and emptied.
-void kill_caller_saved_int_regs(instgenattribute* st);
 
 }  // namespace torvane

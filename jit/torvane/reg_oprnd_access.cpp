@@ -350,13 +350,4 @@ void reorder_commutative_oprnds(instgenattribute* st, oprnd** op_wt, oprnd** op_
     reorder_commutative_fp_oprnds(st, op_wt, op_rd);
 }
 
-void kill_caller_saved_int_regs(instgenattribute* st) {
-  for (int r = 0; r < NUMBER_OF_INT_REG; ++r) {
-    if (!((CALLER_SAVED_INT_REGS >> r) & 1) || !is_ireg_in_use(st, r)) continue;
-    set_curr_int_reg_flags(st, r, get_curr_int_reg_flags(st, r) & ~RF_HOT);
-    _spillout_ireg(st, r, 0);
-    makeVacant(st, r);
-  }
-}
-
 }  // namespace torvane

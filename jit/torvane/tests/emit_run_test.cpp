@@ -70,7 +70,9 @@ CompiledRun runCompiled(const std::string& cls, const char* processorType) {
 // narrowing, branches, loops, switches (a compare chain, a jump table with
 // fall-through cases, a compare tree over sparse keys with the extreme
 // values) and static calls between compiled methods (recursion included,
-// five arguments, two of them passed in memory):
+// five arguments, two of them passed in memory), more live values than
+// registers across a loop's blocks, nested loops, a switch and calls in a
+// loop:
 // every method but main runs compiled, on each processor model, with the
 // interpreter's output.
 TEST(EmitRun, IntMethodsRunCompiledWithTheInterpretersOutput) {
@@ -82,7 +84,7 @@ TEST(EmitRun, IntMethodsRunCompiledWithTheInterpretersOutput) {
     EXPECT_NE(run.result.compiled.find("caught through two / by zero"), std::string::npos);
     const std::set<std::string> compiled = compiledMethods(run.gen, "IntCode");
     for (const char* name : {"seven", "add", "mix", "shifts", "byConstants", "divide", "remainder", "narrow", "max",
-                             "sum", "count", "small", "dense", "sparse", "nothing", "twice", "fib", "calls", "wide", "throughTwo", "five", "passFive"})
+                             "sum", "count", "small", "dense", "sparse", "nothing", "twice", "fib", "calls", "wide", "throughTwo", "five", "passFive", "pressure", "nested", "machine"})
       EXPECT_TRUE(compiled.count(name)) << name;
     // main calls methods not compiled yet and catches: no generator for
     // those yet, so its compile fails and it runs interpreted.

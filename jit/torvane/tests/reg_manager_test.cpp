@@ -2,6 +2,7 @@
 // state, the caller-saved registers kept around a call, status words,
 // comparisons and searches, and the parallel move of integer registers,
 // whose code is run to see every value arrive where it was sent.
+#include "jit/torvane/gen_fp_room.h"
 #include "jit/torvane/reg_manager.h"
 
 #include "jit/torvane/code_memory.h"
@@ -367,4 +368,54 @@ TEST_F(OperandAccessTest, AnX87LocalBecomesANewStackEntryAndAnEmptyCacheEnds) {
   EXPECT_EQ(st.fp_stack_top, 2);
   _free_fp_reg(&st, q, 0, 0, 1);
   EXPECT_EQ(st.hw_fp_stack_top, 1);
+}
+
+// Room on a full x87 stack of eight cached locals (position p holds local
+// p): which register would be given up, asked without changing anything.
+class FpRoomTest : public OperandAccessTest {
+ protected:
+  void SetUp() override {
+    OperandAccessTest::SetUp();
+    minfo.nlocals = 8;
+    mb.nlocals = 8;
+    minfo.method_attrib &= ~MATTR_NO_MEANTIME;
+    st.meantime = meantime;
+    st.meantime_base = base;
+    st.hw_fp_stack_bottom = 0;
+    st.hw_fp_stack_top = 8;
+    for (int p = 0; p < 8; ++p) {
+      st.curr_fp_reg[p] = entry(OP_LOCAL, DATA_DOUBLE, p);
+      set_curr_fp_reg_flags(&st, p, kHeld);
+      meantime[p] = 2;
+    }
+  }
+  int16_t meantime[8]{};
+  int16_t base[8]{};
+};
+
+TEST_F(FpRoomTest, TheLocalUsedFarthestAheadOrOneWithoutAValueGivesWay) {
+  // Farthest next use: local 3 (ties go to the position nearer the top).
+  meantime[3] = 50;
+  EXPECT_EQ(make_fp_stack_room(&st, nullptr, 1), 3);
+  meantime[5] = 50;
+  EXPECT_EQ(make_fp_stack_room(&st, nullptr, 1), 5);
+  // A register without a valid value goes first.
+  set_curr_fp_reg_flags(&st, 6, RF_USED | RF_IN_USE);
+  EXPECT_EQ(make_fp_stack_room(&st, nullptr, 1), 6);
+  // Asking changed nothing.
+  EXPECT_EQ(st.hw_fp_stack_top, 8);
+  EXPECT_TRUE(same_oprnd(st.curr_fp_reg[6], entry(OP_LOCAL, DATA_DOUBLE, 6)));
+  // Nothing to do: an operand already cached, or a free register.
+  const oprnd cached = entry(OP_LOCAL, DATA_DOUBLE, 4);
+  EXPECT_EQ(make_fp_stack_room(&st, &cached, 1), -1);
+  st.hw_fp_stack_bottom = 1;
+  EXPECT_EQ(make_fp_stack_room(&st, nullptr, 1), -1);
+  // Without next-use distances the deepest run of cached locals gives way.
+  st.hw_fp_stack_bottom = 0;
+  minfo.method_attrib |= MATTR_NO_MEANTIME;
+  EXPECT_EQ(make_fp_stack_room(&st, nullptr, 1), 0);
+  // Pops never go below the bottom.
+  st.hw_fp_stack_bottom = 1;
+  pop_fp_stack_entries(&st, 20);
+  EXPECT_EQ(st.hw_fp_stack_top, st.hw_fp_stack_bottom);
 }
