@@ -417,8 +417,9 @@ void long_by_helper(instgenattribute* st, int slot, oprnd* tl, oprnd* th, oprnd*
   push_word(st, s2l, *s2l);
   push_word(st, s1h, *s1l);
   push_word(st, s1l, *s1l);
-  // The helper keeps EBX, ESI, EDI and ECX; EAX and EDX are given up.
-  kill_caller_saved_int_regs(st);
+  // The helper keeps EBX, ESI, EDI and ECX; EAX and EDX are written back
+  // and given up.
+  _flush_int_regs(st, (1u << IREG_EAX) | (1u << IREG_EDX), 0, 0, 0, 0, st->curr_bbidx);
   gen_call_helper(st, slot);
   gen_addsub_gr_i4(st, ARITH_ADD, ESP, 16);
   const int eax = _alloc_int_reg(st, 1u << IREG_EAX, 0);
