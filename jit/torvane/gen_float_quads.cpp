@@ -8,6 +8,7 @@
 #include "jit/torvane/gen_encoder.h"
 #include "jit/torvane/gen_float_ops.h"
 #include "jit/torvane/gen_generators.h"
+#include "jit/torvane/gen_long_ops.h"
 #include "jit/torvane/jit_debug.h"
 #include "jit/torvane/opb_codes.h"
 #include "jit/torvane/reg_manager.h"
@@ -103,6 +104,33 @@ void gen_fp_to_long(instgenattribute* st, oprnd* tl, oprnd* th, oprnd* s1, codea
   _free_int_reg(st, lo, 0, 0, 1);
   if (present(th)) _assoc_int_oprnd(st, *th, hi, 0, 0);
   _free_int_reg(st, hi, 0, 0, 1);
+}
+
+// An int or long value pushed as its words, loaded exactly by fild and
+// stored rounded to the target's type.
+void gen_int_to_fp(instgenattribute* st, oprnd* t, oprnd* s1, codeattribute**) {
+  empty_fp_stack(st);
+  if (is_op_rawimmediate(*s1) && (s1->op_offset == 0 || s1->op_offset == 1 || (s1->op_offset == 2 && is_op_float(*t)))) {
+    oprnd constant{OP_RAWIMMEDIATE, t->op_dtype, 0, s1->op_offset, nullptr};
+    store_pop(st, *t, push_value(st, constant));
+    return;
+  }
+  push_long_word(st, s1, *s1);
+  const int p = _alloc_fp_reg(st, ~0u, 0);
+  gen_fild_fr_mm(st, p, ESP, 0, 0, 0, SZ_DWORD, MEMCLASS_FRAME);
+  gen_addsub_gr_i4(st, ARITH_ADD, ESP, 4);
+  store_pop(st, *t, p);
+}
+
+void gen_long_to_fp(instgenattribute* st, oprnd* t, oprnd* s1_low, oprnd* s1_high, codeattribute** quad) {
+  if (!present(s1_high)) return gen_int_to_fp(st, t, s1_low, quad);
+  empty_fp_stack(st);
+  push_long_word(st, s1_high, *s1_low);
+  push_long_word(st, s1_low, *s1_low);
+  const int p = _alloc_fp_reg(st, ~0u, 0);
+  gen_fild_fr_mm(st, p, ESP, 0, 0, 0, SZ_QWORD, MEMCLASS_FRAME);
+  gen_addsub_gr_i4(st, ARITH_ADD, ESP, 8);
+  store_pop(st, *t, p);
 }
 
 // Whether the quadruple's floating-point operands are all locals or

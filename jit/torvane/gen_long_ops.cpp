@@ -352,9 +352,9 @@ constexpr int kLongDivHelper = 27;
 constexpr int kLongRemHelper = 28;
 constexpr int kDiv0Thrower = 59;  // ofs_exc_div0
 
-// Pushes one word of an operand: an immediate as it is, a register's
-// value, or (vacant high half) the sign of the low half.
-void push_word(instgenattribute* st, const oprnd* half, const oprnd& low) {
+}  // namespace
+
+void push_long_word(instgenattribute* st, const oprnd* half, const oprnd& low) {
   const int32_t slot = (st->md ? st->md->current_sp_offset : 0) - 4;
   constexpr uint32_t kPushed = MEMCLASS_FRAME | Mem_Write_OP;
   if (present(half) && is_op_immediate(*half)) {
@@ -377,6 +377,10 @@ void push_word(instgenattribute* st, const oprnd* half, const oprnd& low) {
   _free_int_reg(st, w, 0, 0, 1);
   _free_int_reg(st, r, 0, 0, 1);
 }
+
+namespace {
+
+void push_word(instgenattribute* st, const oprnd* half, const oprnd& low) { push_long_word(st, half, low); }
 
 // The run-time helper with both longs pushed (the first operand's low word
 // at the lowest address); the product, quotient or remainder comes back in

@@ -34,6 +34,9 @@ void gen_min_gr8_gr8(instgenattribute* st, int low1, int high1, int low2, int hi
 void gen_max_gr8_i8(instgenattribute* st, int low, int high, int32_t imm_low, int32_t imm_high);
 void gen_min_gr8_i8(instgenattribute* st, int low, int high, int32_t imm_low, int32_t imm_high);
 
+// Pushes one word of a long: the half given (an immediate as it is, else
+// its register's value), or for a vacant half the sign of the low half.
+void push_long_word(instgenattribute* st, const oprnd* half, const oprnd& low);
 // Whether a long divisor is a constant other than zero.
 bool long_divisor_is_nonzero_constant(instgenattribute* st, const oprnd& low, const oprnd& high);
 // Long multiply, divide and remainder through the run-time helpers.

@@ -113,6 +113,24 @@ int fpToLong(quad_context& q) {
   return QUAD_GENERATED;
 }
 
+int intToFp(quad_context& q) {
+  oprnd t, s1;
+  set_fp_oprnds(q.st, q.quad, &t, nullptr, nullptr);
+  set_int_oprnds(q.st, q.quad, nullptr, &s1, nullptr);
+  if (!is_op_local(t)) return QUAD_NOT_BUILT;
+  gen_int_to_fp(q.st, &t, &s1, q.quad);
+  return QUAD_GENERATED;
+}
+
+int longToFp(quad_context& q) {
+  oprnd t, sl, sh;
+  set_fp_oprnds(q.st, q.quad, &t, nullptr, nullptr);
+  set_long_oprnds(q.st, q.quad, nullptr, nullptr, &sl, &sh, nullptr, nullptr);
+  if (!is_op_local(t)) return QUAD_NOT_BUILT;
+  gen_long_to_fp(q.st, &t, &sl, &sh, q.quad);
+  return QUAD_GENERATED;
+}
+
 int longToInt(quad_context& q) {
   oprnd t, sl, sh;
   set_int_oprnds(q.st, q.quad, &t, nullptr, nullptr);
@@ -147,6 +165,10 @@ const quad_row kMoreRows[] = {
     {OPC_DOP2, fpBinary},
     {OPC_FOP1, fpUnary},
     {OPC_DOP1, fpUnary},
+    {OPC_I2F, intToFp},
+    {OPC_I2D, intToFp},
+    {OPC_L2F, longToFp},
+    {OPC_L2D, longToFp},
     {OPC_F2I, fpToInt},
     {OPC_D2I, fpToInt},
     {OPC_F2L, fpToLong},

@@ -887,6 +887,31 @@ TEST_F(GeneratorTest, LongAndFloatQuadrupleGeneratorsOnLocals) {
     run();
     EXPECT_EQ(result[3], javaD2I(v)) << v;
   }
+  // (double) and (float) of int and long locals and of int constants.
+  oprnd fa = local(DATA_FLOAT, 1);
+  for (int64_t v : {int64_t(0), int64_t(-7), int64_t(INT32_MIN), INT64_MAX, INT64_MIN + 1, int64_t(0x20000000000001ll)}) {
+    build([&] { gen_long_to_fp(&st, &db, &al, &ah, nullptr); });
+    words[1] = lowOf(v), words[0] = highOf(v);
+    run();
+    EXPECT_EQ(doubleAt(2, 3), double(v)) << v;
+    build([&] { gen_long_to_fp(&st, &fa, &bl, &bh, nullptr); });
+    words[3] = lowOf(v), words[2] = highOf(v);
+    run();
+    float f;
+    memcpy(&f, &result[1], 4);
+    EXPECT_EQ(f, float(v)) << v;
+  }
+  oprnd intA = local(DATA_INT, 1);
+  build([&] { gen_int_to_fp(&st, &db, &intA, nullptr); });
+  words[1] = -123456789;
+  run();
+  EXPECT_EQ(doubleAt(2, 3), -123456789.0);
+  for (int32_t c : {0, 1, 2, -3, 1 << 30}) {
+    oprnd constant = imm(c);
+    build([&] { gen_int_to_fp(&st, &db, &constant, nullptr); });
+    run();
+    EXPECT_EQ(doubleAt(2, 3), double(c)) << c;
+  }
   // (int) of a long: the low half only.
   oprnd i = local(DATA_INT, 3);
   build([&] { gen_l2i(&st, &i, &al, &ah); });
