@@ -86,6 +86,9 @@ void gen_fop_recovery_section(instgenattribute* st);
 // The section in either pass (the sizing pass counts the bytes the
 // records asked for).
 void emit_fop_recovery_section(instgenattribute* st);
+// The Java compare of two floating-point values into an int: -1, 0, 1,
+// and nanResult when either is NaN.
+void gen_fcmp2(instgenattribute* st, int nanResult, oprnd* t, oprnd* s1, oprnd* s2, codeattribute** quadruple);
 // Whether a quadruple's floating-point operands are all locals or
 // constants (the only ones the floating-point quadruple generators take).
 bool fp_operands_on_locals(const oprnd* t, const oprnd* s1, const oprnd* s2);

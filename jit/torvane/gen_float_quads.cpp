@@ -133,6 +133,60 @@ void gen_long_to_fp(instgenattribute* st, oprnd* t, oprnd* s1_low, oprnd* s1_hig
   store_pop(st, *t, p);
 }
 
+// The Java compare of two values: -1, 0 or 1, and for an unordered pair
+// (a NaN) nanResult. a and b are pushed (a on top), compared and popped.
+void gen_fcmp2(instgenattribute* st, int nanResult, oprnd* t, oprnd* s1, oprnd* s2, codeattribute**) {
+  empty_fp_stack(st);
+  const int b = push_value(st, *s2);
+  const int a = push_value(st, *s1);
+  const int r = _get_rd_int_oprnd(st, *t, 1, -1);
+  const int eax = gStart.hasCmov || r == IREG_EAX ? -1 : _alloc_int_reg(st, 1u << IREG_EAX, 1u << r);
+  bool reopen = false;
+  leave_cs_scope_for_barrier(st, &reopen);
+  if (gStart.hasCmov) {
+    _gen_fcomi_fr(st, FPR1, FPR0, 0);
+  } else {
+    _gen_fcom_fr(st, FPR1, FPR0, 0);
+    _gen_fnstsw_ax(st);
+    _gen_sahf(st);
+  }
+  // fstp leaves the processor's flags alone.
+  _gen_fstp_st0(st);
+  _free_fp_reg(st, a, 0, 0, 1);
+  _gen_fstp_st0(st);
+  _free_fp_reg(st, b, 0, 0, 1);
+  const int re = ireg_to_encoder(r);
+  auto jump = [st](int cond) {
+    _gen_jmp(st, cond, TARGET_PLACEHOLDER, JMP_SHORT);
+    return st->pass == 1 ? nullptr : st->cp - 1;
+  };
+  auto land = [st](uint8_t* place) {
+    if (place) *place = uint8_t(st->cp - (place + 1));
+  };
+  // Greater: CF and ZF clear; equal: ZF alone; less: CF alone; unordered:
+  // both.
+  uint8_t* const greater = jump(JMP_AB);
+  uint8_t* const equal = jump(JMP_AE);
+  uint8_t* const less = jump(JMP_NE);
+  _gen_move_gr_i4(st, re, nanResult);
+  uint8_t* const end1 = jump(JMP_UNCOND);
+  land(greater);
+  _gen_move_gr_i4(st, re, 1);
+  uint8_t* const end2 = jump(JMP_UNCOND);
+  land(equal);
+  _gen_ARITHMETIC_gr_gr(st, ARITH_XOR, re, re, SZ_DWORD);
+  uint8_t* const end3 = jump(JMP_UNCOND);
+  land(less);
+  _gen_move_gr_i4(st, re, -1);
+  land(end1);
+  land(end2);
+  land(end3);
+  enter_cs_scope_after_barrier(st, reopen);
+  if (eax >= 0) _free_int_reg(st, eax, 0, 0, 1);
+  _assoc_int_oprnd(st, *t, r, 0, 0);
+  _free_int_reg(st, r, 0, 0, 1);
+}
+
 // Whether the quadruple's floating-point operands are all locals or
 // constants (the only ones these generators take).
 bool fp_operands_on_locals(const oprnd* t, const oprnd* s1, const oprnd* s2) { return on_locals({t, s1, s2}); }

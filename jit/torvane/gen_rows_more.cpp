@@ -131,6 +131,18 @@ int longToFp(quad_context& q) {
   return QUAD_GENERATED;
 }
 
+int fpCompare(quad_context& q) {
+  // 6: fcmpg (a NaN compares greater), 4: fcmpl (less).
+  const int kind = (*q.quad)->operand;
+  if (kind != 4 && kind != 6) return QUAD_NOT_BUILT;
+  oprnd t, s1, s2;
+  set_int_oprnds(q.st, q.quad, &t, nullptr, nullptr);
+  set_fp_oprnds(q.st, q.quad, nullptr, &s1, &s2);
+  if (!fp_operands_on_locals(nullptr, &s1, &s2)) return QUAD_NOT_BUILT;
+  gen_fcmp2(q.st, kind == 6 ? 1 : -1, &t, &s1, &s2, q.quad);
+  return QUAD_GENERATED;
+}
+
 int longToInt(quad_context& q) {
   oprnd t, sl, sh;
   set_int_oprnds(q.st, q.quad, &t, nullptr, nullptr);
@@ -165,6 +177,8 @@ const quad_row kMoreRows[] = {
     {OPC_DOP2, fpBinary},
     {OPC_FOP1, fpUnary},
     {OPC_DOP1, fpUnary},
+    {OPC_FCMP2, fpCompare},
+    {OPC_DCMP2, fpCompare},
     {OPC_I2F, intToFp},
     {OPC_I2D, intToFp},
     {OPC_L2F, longToFp},

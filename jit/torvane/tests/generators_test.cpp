@@ -912,6 +912,21 @@ TEST_F(GeneratorTest, LongAndFloatQuadrupleGeneratorsOnLocals) {
     run();
     EXPECT_EQ(doubleAt(2, 3), double(c)) << c;
   }
+  // Compares of doubles into int local 3, NaN as greater and as less, with
+  // and without fcomi.
+  for (bool cmov : {true, false}) {
+    gStart.hasCmov = cmov;
+    for (int nanResult : {1, -1}) {
+      build([&] { gen_fcmp2(&st, nanResult, &li, &da, &db, nullptr); });
+      for (double x : {1.0, -0.0, kNaN})
+        for (double y : {2.0, 0.0, kNaN, -kInf}) {
+          putDouble(0, 1, x), putDouble(2, 3, y);
+          run();
+          const int want = std::isnan(x) || std::isnan(y) ? nanResult : x < y ? -1 : x == y ? 0 : 1;
+          EXPECT_EQ(result[3], want) << x << " cmp " << y << " nan " << nanResult << (cmov ? " fcomi" : " fcom");
+        }
+    }
+  }
   // (int) of a long: the low half only.
   oprnd i = local(DATA_INT, 3);
   build([&] { gen_l2i(&st, &i, &al, &ah); });
