@@ -14,6 +14,7 @@
 #include "jit/torvane/reg_operands.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace torvane {
 
@@ -89,6 +90,11 @@ void emit_fop_recovery_section(instgenattribute* st);
 // The Java compare of two floating-point values into an int: -1, 0, 1,
 // and nanResult when either is NaN.
 void gen_fcmp2(instgenattribute* st, int nanResult, oprnd* t, oprnd* s1, oprnd* s2, codeattribute** quadruple);
+// Compare and branch: the same compare into a scratch register, tested
+// against 0 and one jump through jumpToTarget with cond (a NaN decides as
+// nanResult does).
+void gen_fcmp2_branch(instgenattribute* st, int nanResult, int cond, const oprnd& s1, const oprnd& s2,
+                      const std::function<void(int)>& jumpToTarget);
 // Whether a quadruple's floating-point operands are all locals or
 // constants (the only ones the floating-point quadruple generators take).
 bool fp_operands_on_locals(const oprnd* t, const oprnd* s1, const oprnd* s2);

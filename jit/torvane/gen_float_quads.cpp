@@ -13,6 +13,8 @@
 #include "jit/torvane/opb_codes.h"
 #include "jit/torvane/reg_manager.h"
 
+#include <functional>
+
 namespace torvane {
 namespace {
 
@@ -133,13 +135,14 @@ void gen_long_to_fp(instgenattribute* st, oprnd* t, oprnd* s1_low, oprnd* s1_hig
   store_pop(st, *t, p);
 }
 
-// The Java compare of two values: -1, 0 or 1, and for an unordered pair
-// (a NaN) nanResult. a and b are pushed (a on top), compared and popped.
-void gen_fcmp2(instgenattribute* st, int nanResult, oprnd* t, oprnd* s1, oprnd* s2, codeattribute**) {
-  empty_fp_stack(st);
-  const int b = push_value(st, *s2);
-  const int a = push_value(st, *s1);
-  const int r = _get_rd_int_oprnd(st, *t, 1, -1);
+namespace {
+
+// The Java compare of s1 with s2 into the integer register r (manager
+// index): -1, 0 or 1, and nanResult for an unordered pair. The values are
+// pushed (s1 on top), compared and popped; outside the scheduling buffer.
+void compare_into(instgenattribute* st, int nanResult, int r, const oprnd& s1, const oprnd& s2) {
+  const int b = push_value(st, s2);
+  const int a = push_value(st, s1);
   const int eax = gStart.hasCmov || r == IREG_EAX ? -1 : _alloc_int_reg(st, 1u << IREG_EAX, 1u << r);
   bool reopen = false;
   leave_cs_scope_for_barrier(st, &reopen);
@@ -183,8 +186,27 @@ void gen_fcmp2(instgenattribute* st, int nanResult, oprnd* t, oprnd* s1, oprnd* 
   land(end3);
   enter_cs_scope_after_barrier(st, reopen);
   if (eax >= 0) _free_int_reg(st, eax, 0, 0, 1);
+}
+
+}  // namespace
+
+void gen_fcmp2(instgenattribute* st, int nanResult, oprnd* t, oprnd* s1, oprnd* s2, codeattribute**) {
+  empty_fp_stack(st);
+  const int r = _get_rd_int_oprnd(st, *t, 1, -1);
+  compare_into(st, nanResult, r, *s1, *s2);
   _assoc_int_oprnd(st, *t, r, 0, 0);
   _free_int_reg(st, r, 0, 0, 1);
+}
+
+void gen_fcmp2_branch(instgenattribute* st, int nanResult, int cond, const oprnd& s1, const oprnd& s2,
+                      const std::function<void(int)>& jumpToTarget) {
+  empty_fp_stack(st);
+  const int r = _alloc_int_reg(st, ALL_INT_REGS, 0);
+  compare_into(st, nanResult, r, s1, s2);
+  // The compare's answer against 0 decides, NaN included: one jump.
+  gen_test_gr_gr(st, ireg_to_encoder(r), ireg_to_encoder(r), SZ_DWORD);
+  _free_int_reg(st, r, 0, 0, 1);
+  jumpToTarget(cond);
 }
 
 // Whether the quadruple's floating-point operands are all locals or

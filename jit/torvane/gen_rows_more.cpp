@@ -1,5 +1,6 @@
 // The dispatch rows of the conversion, floating-point, long, field, array,
 // allocation, type-check, monitor and exception generators.
+#include "jit/torvane/gen_blocks.h"
 #include "jit/torvane/gen_float_ops.h"
 #include "jit/torvane/gen_generators.h"
 #include "jit/torvane/gen_long_ops.h"
@@ -143,6 +144,23 @@ int fpCompare(quad_context& q) {
   return QUAD_GENERATED;
 }
 
+int fpCompareJump(quad_context& q) {
+  const int kind = (*q.quad)->operand2;
+  if (kind != 4 && kind != 6) return QUAD_NOT_BUILT;
+  oprnd s1, s2;
+  set_fp_oprnds(q.st, q.quad, nullptr, &s1, &s2);
+  if (!fp_operands_on_locals(nullptr, &s1, &s2)) return QUAD_NOT_BUILT;
+  int cond = (*q.quad)->operand;
+  int target = q.st->BB_tbl[q.bbidx]->fwd_entry[1];
+  if (target == q.next_dfs) {
+    cond = reverse_jump(q.st, cond, q.bbidx, q.next_dfs);
+    target = q.st->BB_tbl[q.bbidx]->fwd_entry[1];
+  }
+  gen_fcmp2_branch(q.st, kind == 6 ? 1 : -1, cond, s1, s2,
+                   [&](int c) { gen_bb_jump(q.st, c, target, q.bbidx, q.next_dfs, 0); });
+  return QUAD_GENERATED;
+}
+
 int longToInt(quad_context& q) {
   oprnd t, sl, sh;
   set_int_oprnds(q.st, q.quad, &t, nullptr, nullptr);
@@ -179,6 +197,8 @@ const quad_row kMoreRows[] = {
     {OPC_DOP1, fpUnary},
     {OPC_FCMP2, fpCompare},
     {OPC_DCMP2, fpCompare},
+    {OPC_FCMP2_JMP, fpCompareJump},
+    {OPC_DCMP2_JMP, fpCompareJump},
     {OPC_I2F, intToFp},
     {OPC_I2D, intToFp},
     {OPC_L2F, longToFp},

@@ -1034,3 +1034,46 @@ TEST_F(GeneratorTest, LongComparesOrderSignedHighWordsThenUnsignedLowWords) {
     }
   }
 }
+
+// Floating-point compare and branch on constants in memory: one jump,
+// taken exactly when the Java compare (NaN as greater or less) meets the
+// condition; run.
+TEST_F(GeneratorTest, FloatCompareAndBranchJumpsOnceAsJavaDecides) {
+  static double x, y;
+  const oprnd a{OP_MEMIMMEDIATE_X, DATA_DOUBLE, 0, int32_t(uintptr_t(&x)), nullptr};
+  const oprnd b{OP_MEMIMMEDIATE_X, DATA_DOUBLE, 0, int32_t(uintptr_t(&y)), nullptr};
+  auto javaCmp = [](double p, double q, int nan) { return std::isnan(p) || std::isnan(q) ? nan : p < q ? -1 : p == q ? 0 : 1; };
+  auto holds = [](int cond, int v) {
+    switch (cond) {
+      case JMP_EQ: return v == 0;
+      case JMP_NE: return v != 0;
+      case JMP_LT: return v < 0;
+      case JMP_LE: return v <= 0;
+      case JMP_GT: return v > 0;
+      default: return v >= 0;
+    }
+  };
+  for (int nan : {1, -1})
+    for (int cond : {JMP_EQ, JMP_NE, JMP_LT, JMP_LE, JMP_GT, JMP_GE}) {
+      st.cp = code;
+      int jumps = 0;
+      uint8_t* site = nullptr;
+      gen_fcmp2_branch(&st, nan, cond, a, b, [&](int c) {
+        ++jumps;
+        _gen_jmp(&st, c, TARGET_PLACEHOLDER, JMP_NEAR);
+        site = st.cp - 4;
+      });
+      _gen_move_gr_i4(&st, EAX, 0);
+      _gen_ret(&st);
+      const int32_t disp = int32_t(st.cp - (site + 4));
+      memcpy(site, &disp, 4);
+      _gen_move_gr_i4(&st, EAX, 1);
+      _gen_ret(&st);
+      EXPECT_EQ(jumps, 1);
+      for (double p : {1.0, -0.0, kNaN})
+        for (double q : {2.0, 0.0, kNaN}) {
+          x = p, y = q;
+          EXPECT_EQ(run(), holds(cond, javaCmp(p, q, nan)) ? 1u : 0u) << p << " " << q << " cond " << cond << " nan " << nan;
+        }
+    }
+}
