@@ -8,6 +8,7 @@
 #include "jit/torvane/frame_offsets.h"
 #include "jit/torvane/gen_blocks.h"
 #include "jit/torvane/gen_encoder.h"
+#include "jit/torvane/gen_float_ops.h"
 #include "jit/torvane/gen_frame.h"
 #include "jit/torvane/reg_manager.h"
 #include "jit/torvane/gencode_driver.h"
@@ -252,6 +253,7 @@ int JITGenNativeCode_core(instgenattribute* st, methodinformation* minfo, int pa
     st->BB_link[b].jumps[1] = nullptr;
     st->BB_link[b].sp_offset_initialized = 0;
   }
+  reset_fop_recovery_list(minfo);
   init_use_regs(st);
   jit_pass_gen_printf(st, "n_BB=%d, n_local_ext=%d, n_invoke=%d\n", minfo->n_bb, 0, minfo->n_invoke);
   for (int b = 1; b < minfo->n_bb - 1; ++b) {
@@ -294,6 +296,7 @@ int JITGenNativeCode_core(instgenattribute* st, methodinformation* minfo, int pa
   gen_exception_jumps(st, 0, 0);
   jit_pass_code_printf(st, "========== RUNTIME RESOLVER CALL SECTION =========\n");
   jit_pass_code_printf(st, "========== INVALID FOP RECOVERY SECTION =========\n");
+  emit_fop_recovery_section(st);
   jit_pass_code_printf(st, "========== DATATABLE SECTION =========\n");
   jit_pass_code_printf(st, "========== SYNC SLOW PATH SECTION =========\n");
   jit_pass_code_printf(st, "========== CHA PATCH INFO SECTION =========\n");

@@ -137,6 +137,12 @@ struct methodinformation {
   } alias_lvar_set;
   uint16_t nlocals_before_shrink;
   int32_t nlocals_interim;
+  // The x87 statistics the precision choice reads: the single-precision
+  // operation quadruples and the FPSTAT_* bits (gen_float_ops.h).
+  uint16_t n_single_fop;
+  uint32_t fp_stat_flags;
+  // Bytes of out-of-line code the blocks asked for in the sizing pass.
+  int32_t oolcode_size_estimate;
 };
 // Bits of methodinformation::code_marks.
 constexpr uint32_t CODE_MARK_ARRAYCOPY = 0x1;  // calls System.arraycopy

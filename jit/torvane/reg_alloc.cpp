@@ -224,14 +224,14 @@ void _spillout_ireg(instgenattribute* st, int reg, int force_spill) {
   const oprnd& e = st->curr_int_reg[reg];
   JIT_CHECK((e.op_otype == OP_STACK && (f & RF_DIRTY)) || e.op_otype != OP_STACK);
   if (!((f & RF_DIRTY) || (force_spill && !(f & RF_REMAT)))) return;
-  const int isLong = e.op_dtype == DATA_LONG_LOW || e.op_dtype == DATA_LONG_HIGH;
-  const int isLow = e.op_dtype == DATA_LONG_LOW;
+  // A half of a long is a 32-bit value in a slot of its own (the entry
+  // names that slot), so it is stored as a plain word.
   switch (e.op_otype) {
     case OP_STACK:
-      gen_move_stack_ireg(st, e.vindex, reg, isLong, isLow);
+      gen_move_stack_ireg(st, e.vindex, reg, 0, 0);
       break;
     case OP_LOCAL:
-      if (!(f & RF_LAZY)) gen_move_local_ireg(st, e.op_offset, reg, isLong, isLow);
+      if (!(f & RF_LAZY)) gen_move_local_ireg(st, e.op_offset, reg, 0, 0);
       break;
     case OP_RAWIMMEDIATE:
     case OP_MEMIMMEDIATE_X:

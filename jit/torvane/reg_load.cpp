@@ -77,8 +77,8 @@ void _load_int_oprnd(instgenattribute* st, int reg, const oprnd& op) {
                          shown(op.op_dtype), int(op.op_offset), reg);
   switch (op.op_otype) {
     case OP_LOCAL:
-      gen_move_ireg_local(st, reg, op.op_offset, op.op_dtype == DATA_LONG_LOW || op.op_dtype == DATA_LONG_HIGH,
-                          op.op_dtype == DATA_LONG_LOW);
+      // A half of a long is a word in a slot of its own.
+      gen_move_ireg_local(st, reg, op.op_offset, 0, 0);
       break;
     case OP_RAWIMMEDIATE:
       gen_move_ireg_imm(st, reg, op.op_offset);

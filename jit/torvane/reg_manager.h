@@ -149,6 +149,9 @@ void _spillout_freg(instgenattribute* st, int reg, int force_spill);
 // operand-stack slot; the others keep their positions.
 void spillout_hw_fp_stack_bottom(instgenattribute* st, int count);
 
+// An x87 work register of one instruction (kind 'R', hot until freed):
+// always a new top.
+int _alloc_fp_reg(instgenattribute* st, uint32_t reg_bit, uint32_t non_escape_regs);
 // ---------------------------------------------------------------- loading
 // One operand into an integer register, or onto the x87 top (a slot the
 // caller has pushed); no state change.

@@ -161,3 +161,19 @@ TEST(EmitRun, EveryMachineFixtureKeepsItsOutput) {
     EXPECT_EQ(r.compiled, readText(std::string(JVM_FIXTURE_DIR) + "/expected/" + name + ".txt"));
   }
 }
+
+// Long arithmetic, multiplication, division (the minimum by -1 among
+// them), shifts by every count class, compares and branches, and a
+// division by zero caught by the interpreted caller: the long methods run
+// compiled with the interpreter's output on each processor model.
+TEST(EmitRun, LongMethodsRunCompiledWithTheInterpretersOutput) {
+  for (const char* type : {"4", "5", "6"}) {
+    SCOPED_TRACE(type);
+    const CompiledRun run = runCompiled("LongCode", type);
+    EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+    EXPECT_NE(run.result.compiled.find("caught / by zero"), std::string::npos) << run.result.compiled;
+    const std::set<std::string> compiled = compiledMethods(run.gen, "LongCode");
+    for (const char* name : {"mix", "shifts", "divisions", "compares", "logic", "divideByZero", "intLoop"})
+      EXPECT_TRUE(compiled.count(name)) << name;
+  }
+}

@@ -4,6 +4,9 @@
 #include "standins/jvm/vm.h"
 
 #include <atomic>
+#include <cstdlib>
+#include <regex>
+#include <unistd.h>
 #include <cstdio>
 #include <cinttypes>
 #include <thread>
@@ -72,6 +75,31 @@ std::vector<std::string> listedInstructions(const std::string& text) {
     lines.push_back(line);
   }
   return lines;
+}
+
+std::vector<std::string> disassembledMnemonics(const uint8_t* code, size_t length) {
+  std::vector<std::string> mnemonics;
+  char path[] = "/tmp/torvane-code-XXXXXX";
+  const int fd = mkstemp(path);
+  if (fd < 0) return mnemonics;
+  const bool written = write(fd, code, length) == ssize_t(length);
+  close(fd);
+  if (written) {
+    const std::string command = std::string("objdump -D -b binary -m i386 -M intel --insn-width=16 ") + path + " 2>&1";
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+      const std::regex insn(R"(^\s*[0-9a-f]+:\t(?:[0-9a-f]{2} )+\s*\t([a-z0-9]+).*$)");
+      char line[512];
+      while (fgets(line, sizeof line, pipe)) {
+        std::string text(line);
+        while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+        std::smatch m;
+        if (std::regex_match(text, m, insn)) mnemonics.push_back(m[1].str());
+      }
+      pclose(pipe);
+    }
+  }
+  unlink(path);
+  return mnemonics;
 }
 
 }  // namespace torvane_test

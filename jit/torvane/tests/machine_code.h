@@ -85,6 +85,9 @@ std::string mappingAccess(const void* p);
 // "; ", blanks trimmed), in order.
 std::vector<std::string> listedInstructions(const std::string& listing);
 
+// The mnemonics the system's disassembler reads from the code, in order.
+std::vector<std::string> disassembledMnemonics(const uint8_t* code, size_t length);
+
 inline void* helper(int slot) { return reinterpret_cast<void*>(uintptr_t(torvane::jit_helper_table[slot])); }
 
 }  // namespace torvane_test

@@ -1,0 +1,1079 @@
+// The instruction forms and generators: x87 and integer forms in and out
+// of the scheduling buffer, the precision mode and its switches, and
+// sequences run as machine code against Java's results (maximum and
+// minimum with zeros and NaN wherever the operands sit, remainders,
+// float-to-int and -long conversions over the whole range, narrow loads
+// at the end of a page), their listings decoded by objdump.
+#include "jit/torvane/gen_cs_forms.h"
+#include "jit/torvane/gen_encoder.h"
+#include "jit/torvane/gen_float_ops.h"
+#include "jit/torvane/gen_generators.h"
+#include "jit/torvane/gen_long_ops.h"
+#include "jit/torvane/gencode_driver.h"
+#include "jit/torvane/gencode_scheduling.h"
+#include "jit/torvane/jit_debug.h"
+#include "jit/torvane/jit_fixed_size_buffer.h"
+#include "jit/torvane/opb_codes.h"
+#include "jit/torvane/reg_manager.h"
+#include "machine_code.h"
+#include "torvane_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <string>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace torvane;
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+uint64_t bits(double d) {
+  uint64_t b;
+  memcpy(&b, &d, 8);
+  return b;
+}
+
+// Java's results.
+double javaMax(double a, double b) {
+  if (std::isnan(a) || std::isnan(b)) return kNaN;
+  if (a == 0 && b == 0) return std::signbit(a) ? b : a;
+  return a > b ? a : b;
+}
+double javaMin(double a, double b) {
+  if (std::isnan(a) || std::isnan(b)) return kNaN;
+  if (a == 0 && b == 0) return std::signbit(a) ? a : b;
+  return a < b ? a : b;
+}
+int32_t javaD2I(double d) {
+  if (std::isnan(d)) return 0;
+  if (d >= 2147483647.0) return INT32_MAX;
+  if (d <= -2147483648.0) return INT32_MIN;
+  return int32_t(d);
+}
+int64_t javaD2L(double d) {
+  if (std::isnan(d)) return 0;
+  if (d >= 9223372036854775807.0) return INT64_MAX;
+  if (d <= -9223372036854775808.0) return INT64_MIN;
+  return int64_t(d);
+}
+bool sameDouble(double a, double b) { return (std::isnan(a) && std::isnan(b)) || bits(a) == bits(b); }
+
+// An emission state writing pass-2 code into executable memory, with the
+// register manager set up for one block and the listing captured.
+class GeneratorTest : public torvane_test::AttachedMachineTest {
+ protected:
+  void SetUp() override {
+    AttachedMachineTest::SetUp();
+    savedCmov = gStart.hasCmov;
+    savedType = gStart.processorType;
+    minfo.nlocals = 2;
+    minfo.n_bb = 3;
+    minfo.wsid = jit_wmem_create(0, 0);
+    minfo.method_attrib = MATTR_NO_LIVEVAR | MATTR_NO_MEANTIME;
+    for (bbattribute& b : block) blocks.push_back(&b);
+    st.minfo = &minfo;
+    st.mb = &mb;
+    st.md = &md;
+    st.BB_tbl = blocks.data();
+    st.lvar_spill_tbl = spill;
+    st.curr_bbidx = 1;
+    init_reg_manager(&st, minfo.wsid);
+    st.pass = 2;
+    st.flags = IATTR_NO_SCHEDULING | IATTR_FP_DOUBLE | IATTR_FP_AREA8;
+    code = static_cast<uint8_t*>(jvm::execAlloc(kCodeSize));
+    st.cp = md.code_top = code;
+    trace = open_memstream(&traceText, &traceSize);
+    jit_debug_set_channel(CH_CODE, trace);
+  }
+  void TearDown() override {
+    jit_debug_set_channel(CH_CODE, nullptr);
+    fclose(trace);
+    free(traceText);
+    jvm::execFree(code);
+    jit_wmem_destroy(minfo.wsid);
+    gStart.hasCmov = savedCmov;
+    gStart.processorType = savedType;
+  }
+  // The instructions listed since the last call.
+  std::vector<std::string> listed() {
+    fflush(trace);
+    std::string text(traceText + seen, traceSize - seen);
+    seen = traceSize;
+    return torvane_test::listedInstructions(text);
+  }
+  // fld qword [value] onto a new x87 work register; answers its position.
+  int push(const double* value) {
+    const int p = _alloc_fp_reg(&st, ~0u, 0);
+    gen_fld_fr_mm8(&st, p, int32_t(uintptr_t(value)), 0, 0, 0, MEMCLASS_FIXED);
+    return p;
+  }
+  // fstp qword [out] of the top, freed from the model.
+  void popTo(double* out) {
+    const int p = st.hw_fp_stack_top - 1;
+    gen_fst_mm8_fr(&st, int32_t(uintptr_t(out)), 0, 0, 0, p, MEMCLASS_FIXED | Mem_Write_OP, 1);
+    _free_fp_reg(&st, p, 0, 0, 1);
+  }
+  // A frame of 16 bytes for the spill area, and its removal with ret.
+  void enter() { _gen_ARITHMETIC_gr_i4(&st, ARITH_SUB, ESP, 16, SZ_DWORD); }
+  void leave() {
+    _gen_ARITHMETIC_gr_i4(&st, ARITH_ADD, ESP, 16, SZ_DWORD);
+    _gen_ret(&st);
+  }
+  uint32_t run() {
+    EXPECT_EQ(st.hw_fp_stack_top, st.hw_fp_stack_bottom) << "the x87 model is not empty";
+    EXPECT_LT(st.cp - code, kCodeSize);
+    return torvane_test_run_code(code);
+  }
+  static constexpr int kCodeSize = 4096;
+  bool savedCmov = false;
+  int savedType = 0;
+  jvm::methodblock mb{};
+  methodinformation minfo{};
+  bbattribute block[3] = {};
+  std::vector<bbattribute*> blocks;
+  instgenattribute::lvar_spill spill[2] = {};
+  instgenattribute_md md;
+  instgenattribute st;
+  uint8_t* code = nullptr;
+  FILE* trace = nullptr;
+  char* traceText = nullptr;
+  size_t traceSize = 0;
+  size_t seen = 0;
+};
+
+using Lines = std::vector<std::string>;
+
+}  // namespace
+
+// ---------------------------------------------------------------- forms
+
+// With hw_fp_stack_top 3 the forms turn positions into ST indexes, and in
+// the scheduling scope fill the record the scheduler gets.
+TEST_F(GeneratorTest, FormsNameStIndexesAndDescribeTheirRecords) {
+  st.hw_fp_stack_top = 3;
+  gen_fadd_fr_fr(&st, 2, 0, NO_POP);
+  gen_fadd_fr_fr(&st, 0, 2, WITH_POP);
+  gen_move_fr_fr(&st, 0, 2, NO_POP);
+  gen_move_fr_fr(&st, 0, 2, WITH_POP);
+  // A load into the new top (counted already) names the source as the
+  // stack stood before the push.
+  gen_move_fr_fr(&st, 2, 0, NO_POP);
+  EXPECT_EQ(listed(), (Lines{"fadd ST, ST(2)", "faddp ST(2), ST", "fst ST(2)", "fstp ST(2)", "fld ST(1)"}));
+
+  gStart.processorType = PROCESSOR_PENTIUM;
+  st.flags &= ~IATTR_NO_SCHEDULING;
+  ASSERT_EQ(cs_method_init(&st), 0);
+  uint8_t* const from = st.cp;
+  open_cs_scope(&st);
+  struct Case {
+    const char* name;
+    uint32_t memClass;
+    uint32_t rd_dreg;
+  };
+  const Case cases[] = {
+      {"operand-stack slot", 3, FPU_REG | ESP_REG},
+      {"local", 67, FPU_REG},
+      {"field that may trap", 9 | Mem_Trap_OP, FPU_REG},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cs_inst* in = st.cs_ctrl->input_buf;
+    EXPECT_EQ(gen_fst_mm8_fr(&st, ESP, 0, 0, 8, 2, c.memClass, NO_POP), 4);
+    EXPECT_EQ(in->rd_dreg, c.rd_dreg);
+    EXPECT_EQ(in->rd_areg, ESP_REG);
+    EXPECT_EQ(in->wt_reg, FPU_REG);
+    EXPECT_EQ(in->op_attrib, c.memClass);
+    EXPECT_EQ(in->mofst, 8);
+  }
+  // Neither register on top: three exchanges in one record of six bytes.
+  st.hw_fp_stack_top = 4;
+  cs_inst* in = st.cs_ctrl->input_buf;
+  EXPECT_EQ(gen_fxch_fr(&st, 1, 0), 6);
+  EXPECT_EQ(in->len, 6);
+  EXPECT_EQ(in->op_attrib, Mem_None_OP);
+  // An absolute control-word address reads no address register, and an
+  // x87 instruction keeps its class whatever its length.
+  in = st.cs_ctrl->input_buf;
+  EXPECT_EQ(gen_fldcw_mm(&st, FPCW_DOUBLE_CHOP, MEMCLASS_FIXED), 6);
+  EXPECT_EQ(in->rd_areg, 0u);
+  EXPECT_EQ(in->mofst, FPCW_DOUBLE_CHOP);
+  st.hw_fp_stack_top = 5;
+  const int savedOs = gStart.osType;
+  gStart.osType = 2;  // an EBP-based data operand gets a ds prefix: 8 bytes
+  in = st.cs_ctrl->input_buf;
+  gen_fld_fr_mm8(&st, 4, EBP, EDI, 8, 0x1000, 16);
+  gStart.osType = savedOs;
+  EXPECT_EQ(in->len, 8);
+  EXPECT_EQ(in->rd_areg, 16u | 64u);
+  // A barrier: what was buffered reaches the code before it.
+  gen_fadd_fr_mm(&st, FPR0, ESP, 0, 0, 8, SZ_QWORD);
+  EXPECT_TRUE(is_CS_scope(&st));
+  close_cs_scope(&st);
+  // Three stores of 4 bytes, the exchanges (6), fldcw (6), the load (8),
+  // then the barrier's fadd.
+  ASSERT_EQ(st.cp - from, 12 + 6 + 6 + 8 + 4);
+  EXPECT_EQ(memcmp(st.cp - 4, "\xdc\x44\x24\x08", 4), 0);
+  cs_method_term(&st);
+}
+
+// ---------------------------------------------------------------- precision mode
+
+TEST_F(GeneratorTest, PrecisionModeFollowsTheMethodsFloatUse) {
+  struct Case {
+    const char* name;
+    uint16_t singleOps;
+    uint32_t stats;
+    int32_t invokes;
+    uint16_t handlers;
+    int mode;
+  };
+  const Case cases[] = {
+      {"ten float additions in one block", 10, 0, 0, 0, IATTR_FP_SINGLE},
+      {"a float operation in a loop", 1, FPSTAT_FLOAT_IN_LOOP, 0, 0, IATTR_FP_SINGLE},
+      {"too few float operations per block", 4, 0, 0, 0, IATTR_FP_DOUBLE},
+      {"one call", 10, 0, 1, 0, IATTR_FP_DOUBLE},
+      {"one handler", 10, 0, 0, 1, IATTR_FP_DOUBLE},
+      {"a double on the operand stack", 10, FPSTAT_DOUBLE_ON_STACK, 0, 0, IATTR_FP_DOUBLE},
+      {"a quadruple that may call the run time", 10, FPSTAT_MAY_CALL, 0, 0, IATTR_FP_DOUBLE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    minfo.n_bb = 1;
+    minfo.n_single_fop = c.singleOps;
+    minfo.fp_stat_flags = c.stats;
+    minfo.n_invoke = c.invokes;
+    mb.exception_table_length = c.handlers;
+    EXPECT_EQ(select_fp_precision_mode(&st), c.mode);
+  }
+  // The spill area: 8 bytes in the sizing pass; afterwards what was used.
+  mb.exception_table_length = 0;
+  minfo.n_invoke = 0;
+  minfo.n_single_fop = 0;
+  st.flags = 0;
+  st.pass = 1;
+  select_fp_precision_mode(&st);
+  EXPECT_TRUE(enough_fp_spill_area(&st, SZ_QWORD));
+  st.pass = 2;
+  select_fp_precision_mode(&st);
+  EXPECT_FALSE(enough_fp_spill_area(&st, SZ_DWORD));
+  st.flags |= IATTR_FP_SPILL_USED | IATTR_FP_USED4;
+  select_fp_precision_mode(&st);
+  EXPECT_TRUE(enough_fp_spill_area(&st, SZ_DWORD));
+  EXPECT_FALSE(enough_fp_spill_area(&st, SZ_QWORD));
+}
+
+TEST_F(GeneratorTest, SingleModeSwitchesAroundCallsAndAtReturns) {
+  st.flags = IATTR_NO_SCHEDULING;
+  const std::string cw = "fldcw word ptr [" + [] {
+    char b[16];
+    snprintf(b, sizeof b, "%08xh", unsigned(uintptr_t(get_rt_constant_area())));
+    return std::string(b);
+  }();
+  auto at = [](const std::string& text, int offset) {
+    char b[16];
+    snprintf(b, sizeof b, "%08xh]", unsigned(std::stoul(text.substr(text.find('[') + 1, 8), nullptr, 16) + offset));
+    return text.substr(0, text.find('[') + 1) + b;
+  };
+  switch_fp_precision_mode(&st, IATTR_FP_DOUBLE);
+  EXPECT_EQ(listed(), Lines{}) << "a double method starts as the caller left the FPU";
+  st.flags = IATTR_NO_SCHEDULING;
+  switch_fp_precision_mode(&st, IATTR_FP_SINGLE);  // the method's start
+  const int before = switch_fp_precision_mode(&st, IATTR_FP_DOUBLE);  // a call
+  switch_fp_precision_mode(&st, before);  // after it
+  switch_fp_precision_mode(&st, 0);       // a return
+  EXPECT_TRUE(is_fp_single_mode(&st));
+  switch_fp_precision_mode(&st, IATTR_FP_MARK);  // after the body
+  switch_fp_precision_mode(&st, 0);              // a return in an out-of-line section
+  set_fpu_chop(&st);
+  restore_fpu_rounding(&st);
+  EXPECT_EQ(listed(), (Lines{at(cw + "]", FPCW_SINGLE_NEAREST), at(cw + "]", FPCW_DOUBLE_NEAREST),
+                             at(cw + "]", FPCW_SINGLE_NEAREST), at(cw + "]", FPCW_DOUBLE_NEAREST),
+                             at(cw + "]", FPCW_SINGLE_CHOP), at(cw + "]", FPCW_SINGLE_NEAREST)}));
+}
+
+// ---------------------------------------------------------------- maximum and minimum, run
+
+// Every pair of interesting values, the first operand at depth 1 to 3
+// below the second or on top above it, with and without fcomi: the Java
+// result lands in the first operand's place and the values between stay.
+TEST_F(GeneratorTest, MaxAndMinGiveJavasResultWhereverTheOperandsSit) {
+  const double values[] = {0.0, -0.0, 1.0, -2.5, kNaN, kInf, -kInf, 1e300};
+  static double a, b, out[4];
+  static const double fillers[2] = {111.0, 222.0};
+  int checked = 0;
+  for (bool cmov : {true, false}) {
+    gStart.hasCmov = cmov;
+    for (int isMax = 0; isMax < 2; ++isMax) {
+      for (int depth = 0; depth <= 3; ++depth) {  // 0: the first operand on top
+        st.cp = code;
+        st.hw_fp_stack_top = st.hw_fp_stack_bottom = 0;
+        // a, fillers, b upward (depth >= 1); or b, a (depth 0).
+        int t, s;
+        if (depth == 0) {
+          s = push(&b);
+          t = push(&a);
+        } else {
+          t = push(&a);
+          for (int f = 0; f < depth - 1; ++f) push(&fillers[f]);
+          s = push(&b);
+        }
+        (isMax ? gen_fmax_fr_fr : gen_fmin_fr_fr)(&st, t, s);
+        int results = 0;
+        if (depth == 0) {
+          popTo(&out[results++]);  // the result
+          popTo(&out[results++]);  // b, kept
+        } else {
+          _free_fp_reg(&st, s, 0, 0, 1);  // the popped second operand
+          for (int f = depth - 2; f >= 0; --f) popTo(&out[results++]);
+          popTo(&out[results++]);
+        }
+        _gen_ret(&st);
+        for (double x : values)
+          for (double y : values) {
+            SCOPED_TRACE(std::string(isMax ? "max(" : "min(") + std::to_string(x) + ", " + std::to_string(y) +
+                         ") depth " + std::to_string(depth) + (cmov ? " fcomi" : " fcom"));
+            a = x;
+            b = y;
+            out[0] = out[1] = out[2] = out[3] = 7.0;
+            run();
+            const double want = isMax ? javaMax(x, y) : javaMin(x, y);
+            if (depth == 0) {
+              EXPECT_TRUE(sameDouble(out[0], want)) << out[0];
+              EXPECT_TRUE(sameDouble(out[1], y));
+            } else {
+              for (int f = 0; f < depth - 1; ++f) EXPECT_EQ(out[f], fillers[depth - 2 - f]);
+              EXPECT_TRUE(sameDouble(out[depth - 1], want)) << out[depth - 1];
+            }
+            ++checked;
+          }
+      }
+    }
+  }
+  EXPECT_EQ(checked, 2 * 2 * 4 * 64);
+}
+
+TEST_F(GeneratorTest, MaxListingDecodesAsWritten) {
+  gStart.hasCmov = false;
+  static const double v[3] = {1, 2, 3};
+  const int t = push(&v[0]);
+  push(&v[1]);
+  const int s = push(&v[2]);
+  listed();
+  uint8_t* start = st.cp;
+  gen_fmax_fr_fr(&st, t, s);
+  const Lines lines = listed();
+  EXPECT_EQ(lines, (Lines{"fcom ST(2)", "fnstsw ax", "sahf", "jne short", "fxch ST(1)", "fxch ST(2)", "fxch ST(1)",
+                          "call ofs_maxof", "fstp ST(1)", "fxch ST(1)", "jmp short", "jb short", "fstp ST(2)",
+                          "jmp short", "fstp ST(0)"}));
+  EXPECT_EQ(torvane_test::disassembledMnemonics(start, size_t(st.cp - start)),
+            (Lines{"fcom", "fnstsw", "sahf", "jne", "fxch", "fxch", "fxch", "call", "fstp", "fxch", "jmp", "jb",
+                   "fstp", "jmp", "fstp"}));
+}
+
+// ---------------------------------------------------------------- remainder, run
+
+TEST_F(GeneratorTest, RemaindersRepeatTheReductionUntilItIsComplete) {
+  static double a, b, r;
+  struct Case {
+    double dividend, divisor;
+  };
+  const Case cases[] = {{5.5, 2}, {-5.5, 2}, {5.5, -2}, {1e300, 3}, {1e308, 1e-300}, {1, 0}, {kInf, 2},
+                        {2, kInf}, {kNaN, 1}, {-0.0, 5}, {7, 7}};
+  for (int op : {OPB_REM, OPB_IEEEREM}) {
+    st.cp = code;
+    const int t = push(&a);
+    const int s = push(&b);
+    gen_op_fr_fr(&st, op, t, s, WITH_POP);
+    _free_fp_reg(&st, s, 0, 0, 1);
+    popTo(&r);
+    _gen_ret(&st);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(c.dividend) + (op == OPB_REM ? " % " : " IEEErem ") + std::to_string(c.divisor));
+      a = c.dividend;
+      b = c.divisor;
+      run();
+      const double want = op == OPB_REM ? std::fmod(c.dividend, c.divisor) : std::remainder(c.dividend, c.divisor);
+      EXPECT_TRUE(sameDouble(r, want)) << r << " want " << want;
+    }
+  }
+}
+
+// ---------------------------------------------------------------- conversions, run
+
+// Float-to-int and -long stores over the whole range, through the
+// recovery section where the x87 stores the indefinite.
+TEST_F(GeneratorTest, ConversionsToIntAndLongGiveJavasResult) {
+  static double in;
+  static int32_t lo, hi;
+  const double values[] = {kNaN, 1e10, -1e10, -2147483648.0, 2147483647.0, 2147483647.5, -2147483648.9, 2.9, -2.9,
+                           kInf, -kInf, 1e30, -1e30, -9223372036854775808.0,
+                           -9223372036854775808.0 + 2048.0,  // exact, high word 0x80000000
+                           -9223372036854775808.0 + 4294967296.0, 9223372036854774784.0, 4294967296.5, 0.0, -0.0};
+  for (bool toLong : {false, true}) {
+    st.cp = code;
+    md.current_sp_offset = 0;
+    minfo.invalid_fop_anchor = nullptr;
+    enter();
+    push(&in);
+    if (toLong) {
+      gen_fr_to_long(&st, st.hw_fp_stack_top - 1, IREG_EAX, IREG_EDX);
+      _gen_move_mm_gr(&st, int32_t(uintptr_t(&hi)), 0, 0, 0, EDX, SZ_DWORD);
+    } else {
+      gen_fr_to_int(&st, st.hw_fp_stack_top - 1, IREG_EAX);
+    }
+    _gen_move_mm_gr(&st, int32_t(uintptr_t(&lo)), 0, 0, 0, EAX, SZ_DWORD);
+    _gen_fstp_st0(&st);
+    _free_fp_reg(&st, st.hw_fp_stack_top - 1, 0, 0, 1);
+    leave();
+    gen_fop_recovery_section(&st);
+    EXPECT_EQ(md.current_sp_offset, -16);
+    for (double v : values) {
+      SCOPED_TRACE((toLong ? "(long) " : "(int) ") + std::to_string(v));
+      in = v;
+      run();
+      if (toLong)
+        EXPECT_EQ(int64_t(uint64_t(uint32_t(hi)) << 32 | uint32_t(lo)), javaD2L(v));
+      else
+        EXPECT_EQ(lo, javaD2I(v));
+    }
+  }
+}
+
+TEST_F(GeneratorTest, ConversionListingsAndTheirRecoveryDecodeAsWritten) {
+  static double in;
+  enter();
+  md.current_sp_offset = -16;
+  listed();
+  push(&in);
+  gen_fr_to_long(&st, st.hw_fp_stack_top - 1, IREG_ECX, IREG_EBX);
+  _gen_fstp_st0(&st);
+  _free_fp_reg(&st, st.hw_fp_stack_top - 1, 0, 0, 1);
+  uint8_t* section = st.cp;
+  gen_fop_recovery_section(&st);
+  const Lines lines = listed();
+  const Lines want = {"fld real8 ptr", "fld ST(0)", "fldcw word ptr", "fistp qword ptr [esp+08h]",
+                      "fldcw word ptr", "cmp dword ptr [esp+0ch], 80000000h", "je", "mov ecx, [esp+08h]",
+                      "mov ebx, [esp+0ch]", "fstp ST(0)", "cmp dword ptr [esp+08h], 00h", "jne", "push eax",
+                      "push edx", "call ofs_get_correct_f2i", "mov [esp+10h], edx", "mov [esp+14h], eax", "pop edx",
+                      "pop eax", "jmp"};
+  ASSERT_EQ(lines.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i)
+    EXPECT_EQ(lines[i].compare(0, want[i].size(), want[i]), 0) << lines[i] << " / " << want[i];
+  EXPECT_EQ(torvane_test::disassembledMnemonics(section, size_t(st.cp - section)),
+            (Lines{"cmp", "jne", "push", "push", "call", "mov", "mov", "pop", "pop", "jmp"}));
+  // The sizing pass measures no recovery code but reserves its bytes.
+  st.pass = 1;
+  minfo.oolcode_size_estimate = 0;
+  record_fop_recovery(&st, -8, 91);
+  EXPECT_GE(minfo.oolcode_size_estimate, int32_t(st.cp - section));
+}
+
+// ---------------------------------------------------------------- integer forms
+
+// What each integer form emits, and what it leaves out.
+TEST_F(GeneratorTest, IntegerFormsChooseTheirInstructions) {
+  struct Case {
+    const char* name;
+    int processor;
+    bool keepFlags;
+    Lines listing;
+    std::function<int(instgenattribute*)> call;
+  };
+  const Case cases[] = {
+      {"equal registers move nothing", PROCESSOR_PENTIUM, false, {}, [](auto* s) { return gen_move_gr_gr(s, EAX, EAX); }},
+      {"zero into a register", PROCESSOR_PENTIUM, false, {"xor ebx, ebx"}, [](auto* s) { return gen_set_gr_i4(s, EBX, 0); }},
+      {"zero while the flags live", PROCESSOR_PENTIUM, true, {"mov ebx, 00000000h"},
+       [](auto* s) { return gen_set_gr_i4(s, EBX, 0); }},
+      {"and with 0", PROCESSOR_PENTIUM, false, {"xor ecx, ecx"},
+       [](auto* s) { return gen_arithmetic_gr_i4(s, ARITH_AND, ECX, 0); }},
+      {"identities", PROCESSOR_PENTIUM, false, {}, [](auto* s) {
+         return gen_arithmetic_gr_i4(s, ARITH_AND, ECX, -1) + gen_arithmetic_gr_i4(s, ARITH_ADD, ECX, 0) +
+                gen_arithmetic_gr_i4(s, ARITH_OR, ECX, 0);
+       }},
+      {"adc and cmp with 0 stay", PROCESSOR_PENTIUM, false, {"adc ecx, 00h", "test ecx, ecx"}, [](auto* s) {
+         return gen_arithmetic_gr_i4(s, ARITH_ADC, ECX, 0) + gen_cmp_gr_i4(s, ECX, 0);
+       }},
+      {"a shift by 0", PROCESSOR_PENTIUM, false, {}, [](auto* s) { return gen_shift_gr_i4(s, SHIFT_SAR, EDX, 0); }},
+      {"sign of EAX on the Pentium", PROCESSOR_PENTIUM, false, {"mov edx, eax", "sar edx, 31"},
+       [](auto* s) { return gen_cdq(s); }},
+      {"sign of EAX on the Pentium Pro", PROCESSOR_PENTIUM_PRO, false, {"cdq"}, [](auto* s) { return gen_cdq(s); }},
+      {"a 2-byte store on the Pentium Pro is divided", PROCESSOR_PENTIUM_PRO, false,
+       {"mov eax, 00001234h", "mov [ebp+08h], ax"},
+       [](auto* s) { return gen_move_mm_i4(s, EBP, 0, 0, 8, 0x1234, SZ_WORD, 9); }},
+      {"a short-displacement store is not", PROCESSOR_PENTIUM_PRO, false, {"mov [ebp+08h], 00000005h"},
+       [](auto* s) { return gen_move_mm_i4(s, EBP, 0, 0, 8, 5, SZ_DWORD, 9); }},
+      {"a long-displacement store is divided", PROCESSOR_PENTIUM, false,
+       {"mov eax, 00000005h", "mov [ebp+00000200h], eax"},
+       [](auto* s) { return gen_move_mm_i4(s, EBP, 0, 0, 0x200, 5, SZ_DWORD, 9); }},
+      {"a far stack compare is divided", PROCESSOR_PENTIUM, false,
+       {"mov eax, 00000007h", "cmp dword ptr [esp+00000400h], eax"},
+       [](auto* s) { return gen_cmp_mm_i4(s, ESP, 0, 0, 0x400, 7, SZ_DWORD, 2); }},
+      {"an EBP compare never", PROCESSOR_PENTIUM, false, {"cmp dword ptr [ebp+00000400h], 07h"},
+       [](auto* s) { return gen_cmp_mm_i4(s, EBP, 0, 0, 0x400, 7, SZ_DWORD, 8); }},
+      {"an unsigned halfword on the Pentium", PROCESSOR_PENTIUM, false, {"movzx eax, [esi+08h]"},
+       [](auto* s) { return gen_move_gr_mm_extend(s, EAX, ESI, 0, 0, 8, SZ_WORD, 0, 8); }},
+      {"a signed byte", PROCESSOR_PENTIUM, false, {"movsx eax, [esi+08h]"},
+       [](auto* s) { return gen_move_gr_mm_extend(s, EAX, ESI, 0, 0, 8, SZ_BYTE, 1, 8); }},
+      {"a conditional zero", PROCESSOR_PENTIUM, false, {"test ecx, ecx", "je short", "xor edx, edx"},
+       [](auto* s) { return gen_cond_move_gr_i4(s, ECX, 0, JMP_EQ, EDX, 0); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    gStart.processorType = c.processor;
+    st.flags = IATTR_NO_SCHEDULING | (c.keepFlags ? IATTR_KEEP_CONDITION_FLAGS : 0);
+    uint8_t* start = st.cp;
+    listed();
+    c.call(&st);
+    const Lines got = listed();
+    ASSERT_EQ(got.size(), c.listing.size()) << (got.empty() ? "" : got[0]);
+    for (size_t i = 0; i < got.size(); ++i)
+      EXPECT_EQ(got[i].compare(0, c.listing[i].size(), c.listing[i]), 0) << got[i];
+    std::vector<std::string> mnemonics;
+    for (const std::string& line : c.listing) mnemonics.push_back(line.substr(0, line.find(' ')));
+    EXPECT_EQ(torvane_test::disassembledMnemonics(start, size_t(st.cp - start)), mnemonics);
+  }
+  // The conditional move skips exactly the move.
+  EXPECT_EQ(st.cp[-3], 2);
+}
+
+TEST_F(GeneratorTest, IntegerFormsDescribeTheirRecords) {
+  gStart.processorType = PROCESSOR_PENTIUM;
+  st.flags = 0;
+  ASSERT_EQ(cs_method_init(&st), 0);
+  open_cs_scope(&st);
+  struct Case {
+    const char* name;
+    uint32_t rd_dreg, rd_areg, wt_reg, op_attrib;
+    int32_t disp;
+    uint32_t pipe;
+    std::function<int(instgenattribute*)> call;
+  };
+  const Case cases[] = {
+      {"a local's load", 0, ESP_REG, 1, 66, 16, 1, [](auto* s) { return gen_move_gr_mm(s, EAX, ESP, 0, 0, 16, 4, 66); }},
+      {"an operand-stack slot's load", ESP_REG, ESP_REG, 1, 2, 16, 1,
+       [](auto* s) { return gen_move_gr_mm(s, EAX, ESP, 0, 0, 16, 4, 2); }},
+      {"a field load that may trap", ESP_REG, ESP_REG, 1, 0x10000008, 16, 1,
+       [](auto* s) { return gen_move_gr_mm(s, EAX, ESP, 0, 0, 16, 4, 0x10000008); }},
+      {"a store to a stack slot", 2 | ESP_REG, ESP_REG, 0, 3, 8, 1,
+       [](auto* s) { return gen_move_mm_gr(s, ESP, 0, 0, 8, EDX, 4, 3); }},
+      {"an immediate store without displacement pairs", 0, 16, 0, 9, 0, 1,
+       [](auto* s) { return gen_move_mm_i4(s, EBP, 0, 0, 0, 5, 4, 9); }},
+      {"with one it does not", 0, 16, 0, 9, 4, 0, [](auto* s) { return gen_move_mm_i4(s, EBP, 0, 0, 4, 5, 4, 9); }},
+      {"adc reads the flags", 1 | 4 | FLAGS_REG, 0, 1 | FLAGS_REG, Mem_None_OP, 0, 2,
+       [](auto* s) { return gen_arithmetic_gr_gr(s, ARITH_ADC, EAX, ECX); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    cs_inst* in = st.cs_ctrl->input_buf;
+    c.call(&st);
+    EXPECT_EQ(in->rd_dreg, c.rd_dreg);
+    EXPECT_EQ(in->rd_areg, c.rd_areg);
+    EXPECT_EQ(in->wt_reg, c.wt_reg);
+    EXPECT_EQ(in->op_attrib, c.op_attrib);
+    EXPECT_EQ(in->mofst, c.disp);
+    EXPECT_EQ(in->alu & 0xFFFF, c.pipe);
+  }
+  // Equal registers insert no record.
+  cs_inst* in = st.cs_ctrl->input_buf;
+  EXPECT_EQ(gen_move_gr_gr(&st, ECX, ECX), 0);
+  EXPECT_EQ(st.cs_ctrl->input_buf, in);
+  close_cs_scope(&st);
+  cs_method_term(&st);
+  // The sizing pass leaves room to divide a compare with memory, unless no
+  // register is free.
+  st.pass = 1;
+  st.code_size = 0;
+  gen_cmp_gr_mm(&st, EAX, ESP, 0, 0, 0x400, 4, 2);
+  EXPECT_EQ(st.code_size, 7u + 3u);
+  for (int r = 0; r < NUMBER_OF_INT_REG; ++r)
+    set_curr_int_reg_flags(&st, r, get_curr_int_reg_flags(&st, r) | RF_IN_USE);
+  st.code_size = 0;
+  gen_cmp_gr_mm(&st, EAX, ESP, 0, 0, 0x400, 4, 2);
+  EXPECT_EQ(st.code_size, 7u);
+}
+
+// A halfword or byte at the very end of a page, the next page unmapped: the
+// zero-extending loads read only the value, on every processor type.
+TEST_F(GeneratorTest, NarrowLoadsNeverReadPastTheValue) {
+  const long page = sysconf(_SC_PAGESIZE);
+  auto* area = static_cast<uint8_t*>(mmap(nullptr, size_t(2 * page), PROT_READ | PROT_WRITE,
+                                          MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+  ASSERT_NE(area, MAP_FAILED);
+  ASSERT_EQ(mprotect(area + page, size_t(page), PROT_NONE), 0);
+  uint8_t* last = area + page - 2;
+  last[0] = 0xfe;
+  last[1] = 0xff;
+  struct Case {
+    int processor;
+    int size;
+    int is_signed;
+    const uint8_t* at;
+    uint32_t want;
+  };
+  const Case cases[] = {
+      {PROCESSOR_PENTIUM, SZ_WORD, 0, last, 0xfffe},      {PROCESSOR_PENTIUM_PRO, SZ_WORD, 0, last, 0xfffe},
+      {PROCESSOR_I486, SZ_BYTE, 0, last + 1, 0xff},       {PROCESSOR_PENTIUM, SZ_WORD, 1, last, 0xfffffffe},
+      {PROCESSOR_PENTIUM, SZ_BYTE, 1, last + 1, 0xffffffff},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.processor) + " size " + std::to_string(c.size));
+    gStart.processorType = c.processor;
+    st.cp = code;
+    gen_move_gr_mm_extend(&st, EAX, int32_t(uintptr_t(c.at)), 0, 0, 0, c.size, c.is_signed, 8);
+    _gen_ret(&st);
+    EXPECT_EQ(run(), c.want);
+  }
+  munmap(area, size_t(2 * page));
+}
+
+// ---------------------------------------------------------------- long
+
+namespace {
+
+const int64_t kLongs[] = {0, 1, -1, 5, INT64_MIN, INT64_MAX, int64_t(1) << 32, 0xFFFFFFFFll, -(int64_t(1) << 32),
+                          0x7FFFFFFF, 0x80000000ll, -0x80000001ll, 0x123456789abcdefll};
+
+int64_t javaLong(int op, int64_t a, int64_t b) {
+  const uint64_t x = uint64_t(a), y = uint64_t(b);
+  switch (op) {
+    case OPB_ADD: return int64_t(x + y);
+    case OPB_SUB: return int64_t(x - y);
+    case OPB_AND: return int64_t(x & y);
+    case OPB_OR: return int64_t(x | y);
+    case OPB_XOR: return int64_t(x ^ y);
+    case OPB_MAX: return a > b ? a : b;
+    case OPB_MIN: return a < b ? a : b;
+    case OPB_NEG: return int64_t(0 - x);
+    case OPB_ABS: return a < 0 ? int64_t(0 - x) : a;
+  }
+  return 0;
+}
+
+int32_t lowOf(int64_t v) { return int32_t(uint32_t(uint64_t(v))); }
+int32_t highOf(int64_t v) { return int32_t(uint32_t(uint64_t(v) >> 32)); }
+int64_t pairOf(int32_t low, int32_t high) { return int64_t(uint64_t(uint32_t(high)) << 32 | uint32_t(low)); }
+
+}  // namespace
+
+// Pair op pair and pair op immediate over every pair of edge values, run.
+TEST_F(GeneratorTest, LongPairSequencesGiveJavasResults) {
+  static int32_t in[4], out[2];
+  auto load = [&](int reg, int32_t* word) { _gen_move_gr_mm(&st, reg, int32_t(uintptr_t(word)), 0, 0, 0); };
+  auto store = [&](int reg, int32_t* word) { _gen_move_mm_gr(&st, int32_t(uintptr_t(word)), 0, 0, 0, reg, SZ_DWORD); };
+  for (int op : {OPB_ADD, OPB_SUB, OPB_AND, OPB_OR, OPB_XOR, OPB_MAX, OPB_MIN}) {
+    st.cp = code;
+    load(ECX, &in[0]), load(EBX, &in[1]), load(ESI, &in[2]), load(EDI, &in[3]);
+    gen_op_gr8_gr8(&st, op, ECX, EBX, ESI, EDI);
+    store(ECX, &out[0]), store(EBX, &out[1]);
+    _gen_ret(&st);
+    for (int64_t a : kLongs)
+      for (int64_t b : kLongs) {
+        SCOPED_TRACE(std::to_string(op) + ": " + std::to_string(a) + ", " + std::to_string(b));
+        in[0] = lowOf(a), in[1] = highOf(a), in[2] = lowOf(b), in[3] = highOf(b);
+        run();
+        EXPECT_EQ(pairOf(out[0], out[1]), javaLong(op, a, b));
+      }
+    for (int64_t b : kLongs) {
+      st.cp = code;
+      load(ECX, &in[0]), load(EBX, &in[1]);
+      gen_op_gr8_i8(&st, op, ECX, EBX, lowOf(b), highOf(b));
+      store(ECX, &out[0]), store(EBX, &out[1]);
+      _gen_ret(&st);
+      for (int64_t a : kLongs) {
+        SCOPED_TRACE(std::to_string(op) + ": " + std::to_string(a) + ", immediate " + std::to_string(b));
+        in[0] = lowOf(a), in[1] = highOf(a);
+        run();
+        EXPECT_EQ(pairOf(out[0], out[1]), javaLong(op, a, b));
+      }
+    }
+  }
+  for (int op : {OPB_NEG, OPB_ABS})
+    for (bool lowOnly : {false, true}) {
+      st.cp = code;
+      load(ECX, &in[0]), load(EBX, &in[1]);
+      (lowOnly ? gen_op_gr4 : gen_op_gr8)(&st, op, ECX, EBX);
+      store(ECX, &out[0]), store(EBX, &out[1]);
+      _gen_ret(&st);
+      for (int64_t a : kLongs) {
+        SCOPED_TRACE(std::to_string(op) + (lowOnly ? " low word of " : " of ") + std::to_string(a));
+        in[0] = lowOf(a), in[1] = highOf(a);
+        run();
+        EXPECT_EQ(out[0], lowOf(javaLong(op, a, 0)));
+        EXPECT_EQ(out[1], lowOnly ? highOf(a) : highOf(javaLong(op, a, 0)));
+        int32_t lo = lowOf(a), hi = highOf(a);
+        gen_op_imm8(&st, op, &lo, &hi);
+        EXPECT_EQ(pairOf(lo, hi), javaLong(op, a, 0)) << "folded";
+      }
+    }
+}
+
+TEST_F(GeneratorTest, LongImmediatesDropOnlyWhatNeedsNoCarry) {
+  gen_op_gr8_i8(&st, OPB_ADD, ECX, EBX, -1, 0);
+  gen_op_gr8_i8(&st, OPB_AND, ECX, EBX, 0, -1);
+  gen_op_gr8_i8(&st, OPB_SUB, ECX, EBX, 0, 0);
+  EXPECT_EQ(listed(), (Lines{"add ecx, ffffffffh", "adc ebx, 00h", "xor ecx, ecx", "sub ecx, 00h", "sbb ebx, 00h"}));
+}
+
+// The quadruple generators on long and double locals (arguments 0 to 3 of
+// a frame the test pushes: a in locals 1 (low) and 0, b in 3 (low) and 2),
+// run; the results are written through to the locals.
+TEST_F(GeneratorTest, LongAndFloatQuadrupleGeneratorsOnLocals) {
+  static int32_t words[4];
+  static int32_t result[4];
+  mb.args_size = 4;
+  minfo.nlocals = 4;
+  auto local = [](char half, int index) { return oprnd{OP_LOCAL, half, 0, index, nullptr}; };
+  auto imm = [](int32_t v) { return oprnd{OP_RAWIMMEDIATE, DATA_INT, 0, v, nullptr}; };
+  // Pushes the four words, calls the body, keeps the locals after it.
+  auto build = [&](const std::function<void()>& body) {
+    st.cp = code;
+    md.current_sp_offset = 0;
+    for (int v = 0; v < 4; ++v) {
+      _gen_move_gr_mm(&st, EAX, int32_t(uintptr_t(&words[v])), 0, 0, 0);
+      _gen_push_gr(&st, EAX);
+    }
+    uint8_t* call = st.cp;
+    _gen_call_abs(&st, TARGET_PLACEHOLDER);
+    for (int v = 0; v < 4; ++v) {
+      _gen_move_gr_mm(&st, EAX, ESP, 0, 0, 4 * (3 - v));
+      _gen_move_mm_gr(&st, int32_t(uintptr_t(&result[v])), 0, 0, 0, EAX, SZ_DWORD);
+    }
+    _gen_ARITHMETIC_gr_i4(&st, ARITH_ADD, ESP, 16, SZ_DWORD);
+    _gen_ret(&st);
+    const int32_t disp = int32_t(st.cp - (call + 5));
+    memcpy(call + 1, &disp, 4);
+    md.current_sp_offset = 0;
+    init_reg_manager(&st, minfo.wsid);
+    reset_fop_recovery_list(&minfo);
+    // This frame has no spill area: conversions take 8 bytes below ESP.
+    st.flags &= ~(IATTR_FP_AREA4 | IATTR_FP_AREA8);
+    body();
+    _gen_ret(&st);
+    gen_fop_recovery_section(&st);
+  };
+  auto longAt = [](const int32_t* w, int low, int high) { return pairOf(w[low], w[high]); };
+  oprnd al = local(DATA_LONG_LOW, 1), ah = local(DATA_LONG_HIGH, 0);
+  oprnd bl = local(DATA_LONG_LOW, 3), bh = local(DATA_LONG_HIGH, 2);
+  for (int op : {OPB_ADD, OPB_SUB, OPB_XOR, OPB_MAX, OPB_MIN}) {
+    build([&] { gen_long_binary(&st, op, &al, &ah, &al, &ah, &bl, &bh, nullptr); });
+    for (int64_t a : {int64_t(-5), INT64_MIN, int64_t(0xFFFFFFFF)})
+      for (int64_t b : {int64_t(7), int64_t(-1), INT64_MAX}) {
+        SCOPED_TRACE(std::to_string(op) + ": " + std::to_string(a) + ", " + std::to_string(b));
+        words[1] = lowOf(a), words[0] = highOf(a), words[3] = lowOf(b), words[2] = highOf(b);
+        run();
+        EXPECT_EQ(longAt(result, 1, 0), javaLong(op, a, b));
+        EXPECT_EQ(longAt(result, 3, 2), b) << "the second source is kept";
+      }
+  }
+  // a = a - (an int widened: vacant high half) and a = |a|, a = -5L.
+  oprnd vacant = vacant_oprnd();
+  oprnd intB = local(DATA_INT, 3);
+  build([&] { gen_long_binary(&st, OPB_SUB, &al, &ah, &al, &ah, &intB, &vacant, nullptr); });
+  words[1] = 10, words[0] = 0, words[3] = -3;
+  run();
+  EXPECT_EQ(longAt(result, 1, 0), 13);
+  build([&] { gen_long_unary(&st, OPB_ABS, &al, &ah, &al, &ah, nullptr); });
+  words[1] = lowOf(-77), words[0] = highOf(-77);
+  run();
+  EXPECT_EQ(longAt(result, 1, 0), 77);
+  oprnd five = imm(-5);
+  build([&] { gen_long_move(&st, &bl, &bh, &five, &vacant, nullptr); });
+  run();
+  EXPECT_EQ(longAt(result, 3, 2), -5);
+  // A move whose target's low half is the source's high half: the source
+  // in locals 2 (low) and 1, the target in 1 (low) and 0.
+  oprnd sl = local(DATA_LONG_LOW, 2), sh = local(DATA_LONG_HIGH, 1);
+  oprnd tl = local(DATA_LONG_LOW, 1), th = local(DATA_LONG_HIGH, 0);
+  build([&] { gen_long_move(&st, &tl, &th, &sl, &sh, nullptr); });
+  words[2] = 0x11111111, words[1] = 0x22222222, words[0] = 0;
+  run();
+  EXPECT_EQ(longAt(result, 1, 0), pairOf(0x11111111, 0x22222222));
+  // Multiply, divide and remainder through the helpers.
+  for (int op : {OPB_MUL, OPB_DIV, OPB_REM}) {
+    build([&] { gen_long_muldivrem(&st, op, &al, &ah, &al, &ah, &bl, &bh); });
+    for (int64_t a : {int64_t(-7), INT64_MIN, int64_t(0x123456789ll)})
+      for (int64_t b : {int64_t(2), int64_t(-1), int64_t(0x100000001ll)}) {
+        SCOPED_TRACE(std::to_string(op) + ": " + std::to_string(a) + ", " + std::to_string(b));
+        words[1] = lowOf(a), words[0] = highOf(a), words[3] = lowOf(b), words[2] = highOf(b);
+        run();
+        const uint64_t x = uint64_t(a), y = uint64_t(b);
+        const int64_t want = op == OPB_MUL                        ? int64_t(x * y)
+                             : (a == INT64_MIN && b == -1)        ? (op == OPB_DIV ? INT64_MIN : 0)
+                             : op == OPB_DIV                      ? a / b
+                                                                  : a % b;
+        EXPECT_EQ(longAt(result, 1, 0), want);
+      }
+  }
+  // Shifts by a constant and by a count in local 3, masked to 0..63.
+  const int counts[] = {0, 1, 31, 32, 33, 63, 64, 65, -1};
+  auto shifted = [](int op, int64_t a, int n) {
+    n &= 63;
+    return op == OPB_SHL ? int64_t(uint64_t(a) << n) : op == OPB_SHR ? a >> n : int64_t(uint64_t(a) >> n);
+  };
+  oprnd count = local(DATA_INT, 3);
+  for (int op : {OPB_SHL, OPB_SHR, OPB_USHR}) {
+    build([&] { gen_long_shift(&st, op, &al, &ah, &al, &ah, &count, nullptr); });
+    for (int n : counts)
+      for (int64_t a : {int64_t(-0x123456789ll), int64_t(0x0fedcba987654321ll)}) {
+        SCOPED_TRACE(std::to_string(op) + " by " + std::to_string(n) + " of " + std::to_string(a));
+        words[1] = lowOf(a), words[0] = highOf(a), words[3] = n;
+        run();
+        EXPECT_EQ(longAt(result, 1, 0), shifted(op, a, n));
+        EXPECT_EQ(result[3], n) << "the count is kept";
+      }
+    for (int n : counts) {
+      oprnd constant = imm(n);
+      build([&] { gen_long_shift(&st, op, &al, &ah, &al, &ah, &constant, nullptr); });
+      const int64_t a = -0x123456789ll;
+      words[1] = lowOf(a), words[0] = highOf(a);
+      run();
+      EXPECT_EQ(longAt(result, 1, 0), shifted(op, a, n)) << op << " by constant " << n;
+    }
+  }
+  // Doubles in the same locals (a in 0 and 1, b in 2 and 3; the low word
+  // in the higher local), through the floating-point quadruples.
+  auto putDouble = [&](int high, int low, double d) {
+    const int64_t b = int64_t(bits(d));
+    words[low] = lowOf(b), words[high] = highOf(b);
+  };
+  auto doubleAt = [&](int high, int low) {
+    const uint64_t b = uint64_t(pairOf(result[low], result[high]));
+    double d;
+    memcpy(&d, &b, 8);
+    return d;
+  };
+  oprnd da = local(DATA_DOUBLE, 0), db = local(DATA_DOUBLE, 2);
+  struct FpCase {
+    int op;
+    double a, b, want;
+  };
+  const FpCase fpCases[] = {{OPB_MUL, 1.5, -4.0, -6.0},       {OPB_DIV, 1.0, 3.0, 1.0 / 3.0},
+                            {OPB_SUB, 0.1, 0.3, 0.1 - 0.3},   {OPB_MAX, -0.0, 0.0, 0.0},
+                            {OPB_MIN, 0.0, -0.0, -0.0},       {OPB_REM, -7.5, 2.0, -1.5},
+                            {OPB_ADD, 1e308, 1e308, kInf}};
+  for (const FpCase& c : fpCases) {
+    build([&] { gen_fop2(&st, c.op, &da, &da, &db, nullptr); });
+    putDouble(0, 1, c.a), putDouble(2, 3, c.b);
+    run();
+    EXPECT_TRUE(sameDouble(doubleAt(0, 1), c.want)) << c.op << ": " << doubleAt(0, 1);
+  }
+  build([&] { gen_fop1(&st, OPB_NEG, &db, &da, nullptr); });
+  putDouble(0, 1, 2.5);
+  run();
+  EXPECT_EQ(doubleAt(2, 3), -2.5);
+  build([&] { gen_fmove(&st, &db, &da, nullptr); });
+  putDouble(0, 1, 6.25);
+  run();
+  EXPECT_EQ(doubleAt(2, 3), 6.25);
+  // (long) and (int) of a double local: the long into locals 3 (low) and 2.
+  oprnd ll = local(DATA_LONG_LOW, 3), lh = local(DATA_LONG_HIGH, 2), li = local(DATA_INT, 3);
+  for (double v : {kNaN, -9223372036854775808.0 + 2048.0, 1e30, -2.9}) {
+    build([&] { gen_fp_to_long(&st, &ll, &lh, &da, nullptr); });
+    putDouble(0, 1, v);
+    run();
+    EXPECT_EQ(longAt(result, 3, 2), javaD2L(v)) << v;
+    build([&] { gen_fp_to_int(&st, &li, &da, nullptr); });
+    run();
+    EXPECT_EQ(result[3], javaD2I(v)) << v;
+  }
+  // (double) and (float) of int and long locals and of int constants.
+  oprnd fa = local(DATA_FLOAT, 1);
+  for (int64_t v : {int64_t(0), int64_t(-7), int64_t(INT32_MIN), INT64_MAX, INT64_MIN + 1, int64_t(0x20000000000001ll)}) {
+    build([&] { gen_long_to_fp(&st, &db, &al, &ah, nullptr); });
+    words[1] = lowOf(v), words[0] = highOf(v);
+    run();
+    EXPECT_EQ(doubleAt(2, 3), double(v)) << v;
+    build([&] { gen_long_to_fp(&st, &fa, &bl, &bh, nullptr); });
+    words[3] = lowOf(v), words[2] = highOf(v);
+    run();
+    float f;
+    memcpy(&f, &result[1], 4);
+    EXPECT_EQ(f, float(v)) << v;
+  }
+  oprnd intA = local(DATA_INT, 1);
+  build([&] { gen_int_to_fp(&st, &db, &intA, nullptr); });
+  words[1] = -123456789;
+  run();
+  EXPECT_EQ(doubleAt(2, 3), -123456789.0);
+  for (int32_t c : {0, 1, 2, -3, 1 << 30}) {
+    oprnd constant = imm(c);
+    build([&] { gen_int_to_fp(&st, &db, &constant, nullptr); });
+    run();
+    EXPECT_EQ(doubleAt(2, 3), double(c)) << c;
+  }
+  // Compares of doubles into int local 3, NaN as greater and as less, with
+  // and without fcomi.
+  for (bool cmov : {true, false}) {
+    gStart.hasCmov = cmov;
+    for (int nanResult : {1, -1}) {
+      build([&] { gen_fcmp2(&st, nanResult, &li, &da, &db, nullptr); });
+      for (double x : {1.0, -0.0, kNaN})
+        for (double y : {2.0, 0.0, kNaN, -kInf}) {
+          putDouble(0, 1, x), putDouble(2, 3, y);
+          run();
+          const int want = std::isnan(x) || std::isnan(y) ? nanResult : x < y ? -1 : x == y ? 0 : 1;
+          EXPECT_EQ(result[3], want) << x << " cmp " << y << " nan " << nanResult << (cmov ? " fcomi" : " fcom");
+        }
+    }
+  }
+  // (int) of a long: the low half only.
+  oprnd i = local(DATA_INT, 3);
+  build([&] { gen_l2i(&st, &i, &al, &ah); });
+  words[1] = 42, words[0] = 9, words[3] = 0;
+  run();
+  EXPECT_EQ(result[3], 42);
+}
+
+// A dirty register holding a half of a long goes back to the half's own
+// slot as a plain word.
+TEST_F(GeneratorTest, ADirtyLongHalfIsStoredAsAWord) {
+  mb.args_size = 2;
+  st.curr_int_reg[IREG_EAX] = oprnd{OP_LOCAL, DATA_LONG_LOW, 0, 1, nullptr};
+  set_curr_int_reg_flags(&st, IREG_EAX, RF_USED | RF_IN_USE | RF_VALID | RF_DIRTY);
+  st.curr_int_reg[IREG_EDX] = oprnd{OP_LOCAL, DATA_LONG_HIGH, 0, 0, nullptr};
+  set_curr_int_reg_flags(&st, IREG_EDX, RF_USED | RF_IN_USE | RF_VALID | RF_DIRTY);
+  listed();
+  _spillout_ireg(&st, IREG_EAX, 0);
+  _spillout_ireg(&st, IREG_EDX, 0);
+  EXPECT_EQ(listed(), (Lines{"mov [esp+04h], eax", "mov [esp+08h], edx"}));
+}
+
+// Three-way compares and compare-and-branch of every pair of edge values,
+// pair with pair and pair with immediate, run.
+TEST_F(GeneratorTest, LongComparesOrderSignedHighWordsThenUnsignedLowWords) {
+  static int32_t in[4], out;
+  auto load = [&](int reg, int32_t* word) { _gen_move_gr_mm(&st, reg, int32_t(uintptr_t(word)), 0, 0, 0); };
+  auto finish = [&](int reg) {
+    _gen_move_mm_gr(&st, int32_t(uintptr_t(&out)), 0, 0, 0, reg, SZ_DWORD);
+    _gen_ret(&st);
+  };
+  auto javaCmp = [](int64_t a, int64_t b) { return a < b ? -1 : a == b ? 0 : 1; };
+  auto taken = [](int cond, int64_t a, int64_t b) {
+    switch (cond) {
+      case JMP_EQ: return a == b;
+      case JMP_NE: return a != b;
+      case JMP_LT: return a < b;
+      case JMP_LE: return a <= b;
+      case JMP_GT: return a > b;
+      default: return a >= b;
+    }
+  };
+  // A branch that sets EAX to 1 when taken, 0 when it falls through.
+  // The manager does not hand out the registers the test holds.
+  for (int r : {IREG_ECX, IREG_EBX, IREG_ESI, IREG_EDI}) {
+    st.curr_int_reg[r] = oprnd{OP_REGISTER, DATA_INT, 0, r, nullptr};
+    set_curr_int_reg_flags(&st, r, RF_USED | RF_IN_USE | RF_HOT | RF_VALID);
+  }
+  auto branch = [&](int cond, bool immediate, int64_t b) {
+    st.cp = code;
+    int jumps = 0;
+    load(ECX, &in[0]), load(EBX, &in[1]);
+    if (!immediate) load(ESI, &in[2]), load(EDI, &in[3]);
+    std::vector<uint8_t*> toTaken;
+    gen_lcmp_jmp_gr8(&st, cond, ECX, EBX, immediate ? REG_NONE : ESI, immediate ? REG_NONE : EDI, lowOf(b), highOf(b),
+                     [&](int c) {
+                       ++jumps;
+                       _gen_jmp(&st, c, TARGET_PLACEHOLDER, JMP_NEAR);
+                       toTaken.push_back(st.cp - 4);
+                     });
+    _gen_move_gr_i4(&st, EAX, 0);
+    _gen_ret(&st);
+    for (uint8_t* at : toTaken) {
+      const int32_t disp = int32_t(st.cp - (at + 4));
+      memcpy(at, &disp, 4);
+    }
+    _gen_move_gr_i4(&st, EAX, 1);
+    _gen_ret(&st);
+    EXPECT_EQ(jumps, 1) << "one jump to the target block";
+  };
+  st.cp = code;
+  load(ECX, &in[0]), load(EBX, &in[1]), load(ESI, &in[2]), load(EDI, &in[3]);
+  gen_lcmp_gr8_gr8(&st, EAX, ECX, EBX, ESI, EDI);
+  finish(EAX);
+  for (int64_t a : kLongs)
+    for (int64_t b : kLongs) {
+      in[0] = lowOf(a), in[1] = highOf(a), in[2] = lowOf(b), in[3] = highOf(b);
+      run();
+      EXPECT_EQ(out, javaCmp(a, b)) << a << " cmp " << b;
+    }
+  for (int64_t b : kLongs) {
+    st.cp = code;
+    load(ECX, &in[0]), load(EBX, &in[1]);
+    gen_lcmp_gr8_i8(&st, ECX, ECX, EBX, lowOf(b), highOf(b));  // the result may be a source
+    finish(ECX);
+    for (int64_t a : kLongs) {
+      in[0] = lowOf(a), in[1] = highOf(a);
+      run();
+      EXPECT_EQ(out, javaCmp(a, b)) << a << " cmp immediate " << b;
+    }
+  }
+  for (int cond : {JMP_EQ, JMP_NE, JMP_LT, JMP_LE, JMP_GT, JMP_GE}) {
+    branch(cond, false, 0);
+    for (int64_t a : kLongs)
+      for (int64_t b : kLongs) {
+        in[0] = lowOf(a), in[1] = highOf(a), in[2] = lowOf(b), in[3] = highOf(b);
+        EXPECT_EQ(run(), taken(cond, a, b) ? 1u : 0u) << cond << ": " << a << ", " << b;
+      }
+    for (int64_t b : kLongs) {
+      branch(cond, true, b);
+      for (int64_t a : kLongs) {
+        in[0] = lowOf(a), in[1] = highOf(a);
+        EXPECT_EQ(run(), taken(cond, a, b) ? 1u : 0u) << cond << ": " << a << ", immediate " << b;
+      }
+    }
+  }
+}
+
+// Floating-point compare and branch on constants in memory: one jump,
+// taken exactly when the Java compare (NaN as greater or less) meets the
+// condition; run.
+TEST_F(GeneratorTest, FloatCompareAndBranchJumpsOnceAsJavaDecides) {
+  static double x, y;
+  const oprnd a{OP_MEMIMMEDIATE_X, DATA_DOUBLE, 0, int32_t(uintptr_t(&x)), nullptr};
+  const oprnd b{OP_MEMIMMEDIATE_X, DATA_DOUBLE, 0, int32_t(uintptr_t(&y)), nullptr};
+  auto javaCmp = [](double p, double q, int nan) { return std::isnan(p) || std::isnan(q) ? nan : p < q ? -1 : p == q ? 0 : 1; };
+  auto holds = [](int cond, int v) {
+    switch (cond) {
+      case JMP_EQ: return v == 0;
+      case JMP_NE: return v != 0;
+      case JMP_LT: return v < 0;
+      case JMP_LE: return v <= 0;
+      case JMP_GT: return v > 0;
+      default: return v >= 0;
+    }
+  };
+  for (int nan : {1, -1})
+    for (int cond : {JMP_EQ, JMP_NE, JMP_LT, JMP_LE, JMP_GT, JMP_GE}) {
+      st.cp = code;
+      int jumps = 0;
+      uint8_t* site = nullptr;
+      gen_fcmp2_branch(&st, nan, cond, a, b, [&](int c) {
+        ++jumps;
+        _gen_jmp(&st, c, TARGET_PLACEHOLDER, JMP_NEAR);
+        site = st.cp - 4;
+      });
+      _gen_move_gr_i4(&st, EAX, 0);
+      _gen_ret(&st);
+      const int32_t disp = int32_t(st.cp - (site + 4));
+      memcpy(site, &disp, 4);
+      _gen_move_gr_i4(&st, EAX, 1);
+      _gen_ret(&st);
+      EXPECT_EQ(jumps, 1);
+      for (double p : {1.0, -0.0, kNaN})
+        for (double q : {2.0, 0.0, kNaN}) {
+          x = p, y = q;
+          EXPECT_EQ(run(), holds(cond, javaCmp(p, q, nan)) ? 1u : 0u) << p << " " << q << " cond " << cond << " nan " << nan;
+        }
+    }
+}
