@@ -10,9 +10,12 @@
 #include "forms/formmodel/formmodel.h"
 #include "forms/formmodel/fieldnode.h"
 #include "forms/formmodel/filenode.h"
+#include "forms/formmodel/indicatornodes.h"
 #include "forms/formmodel/keywordnode.h"
 #include "forms/formmodel/recordnode.h"
 #include "forms/formshell/formshell.h"
+#include "forms/formshell/lumomenu.h"
+#include "forms/formshell/settings.h"
 #include "forms/formshell/undostack.h"
 #include "forms/formworkspace/formworkspace.h"
 #include "platform/classlib/gui/imenu.h"
@@ -135,6 +138,43 @@ void showInFrame(const IException& e) {
   CommonView::displayFrameMessage(IString(CommonView::MessageIdTextFromId(e.errorId()).str() + ": " + e.text()));
 }
 
+// ---- design colours ---------------------------------------------------------------------
+
+namespace designcolors {
+unsigned char table[19] = {7, 1, 2, 3, 4, 5, 6, 0, 8, 9, 10, 11, 12, 13, 14, 15, 4, 0, 0};
+IColor color(unsigned char index) {
+  // The design colour numbers: 0 white, 1 blue, 2 red, 3 pink, 4 green,
+  // 5 cyan, 6 yellow, 7 black, 8 dark grey, 9 dark blue, 10 dark red, 11
+  // dark pink, 12 dark green, 13 dark cyan, 14 brown, 15 pale grey.
+  static const IColor::Color byNumber[16] = {
+      IColor::white,    IColor::blue,     IColor::red,      IColor::pink,      IColor::green,     IColor::cyan,
+      IColor::yellow,   IColor::black,    IColor::darkGray, IColor::darkBlue,  IColor::darkRed,   IColor::darkPink,
+      IColor::darkGreen, IColor::darkCyan, IColor::brown,   IColor::paleGray};
+  return IColor(byNumber[index < 19 && table[index] <= 15 ? table[index] : 0]);
+}
+void setKind(bool printer) {
+  // Background, entry 7, default foreground and second default.
+  const unsigned char kind[2][4] = {{7, 0, 4, 0}, {0, 7, 7, 5}};
+  table[0] = kind[printer][0];
+  table[7] = kind[printer][1];
+  table[16] = kind[printer][2];
+  table[17] = kind[printer][3];
+}
+}  // namespace designcolors
+
+// ---- undo of a resize --------------------------------------------------------------------
+
+LengthUndo::LengthUndo(ND_Field* field)
+    : UndoObject(reinterpret_cast<anynode*>(field), kLengthUndo, nullptr),
+      length(FieldNode(field).length()),
+      decimals(FieldNode(field).decimals()) {}
+
+void LengthUndo::undo() {
+  FieldNode node(reinterpret_cast<ND_Field*>(this->node()));
+  node.setLength(length);
+  if (decimals != node.decimals()) node.setDecimals(decimals, 1);
+}
+
 // ---- undo of a move ----------------------------------------------------------------------
 
 PositionUndo::PositionUndo(ND_Field* field)
@@ -144,18 +184,41 @@ void PositionUndo::undo() { FieldNode(reinterpret_cast<ND_Field*>(node())).setPo
 
 // ---- area ----------------------------------------------------------------------------------
 
+namespace {
+// The stored zoom cell, 8 x 16 when none is stored.
+CellSize zoomCell() {
+  const ISize stored = Settings::zoomFontSize();
+  if (stored.width() <= 0 || stored.height() <= 0) return {8, 16};
+  return {int(stored.width()), int(stored.height())};
+}
+}  // namespace
+
 DesignArea::DesignArea(DesignPage& owner, unsigned long id, IWindow* parent) : ICanvas(id, parent, parent), page(owner) {
-  // A fixed-pitch face whose characters fit the cells.
-  setFont(IFont(IString("Monospace"), 9));
   IPaintHandler::handleEventsFor(this);
   IMouseHandler::handleEventsFor(this);
   IKeyboardHandler::handleEventsFor(this);
+  const bool printer = page.model() && page.model()->isPrinter();
+  designcolors::setKind(printer);
+  // The design face comes from a font file added while areas exist; without
+  // it the fixed font draws and the zoom cannot step.
+  if (DesignFont::acquire()) {
+    DesignFont::set(DesignFont::zoomFont(zoomCell()), zoomCell());
+  } else {
+    fixedFont = 1;
+    DesignFont::set(DesignFont::fallbackFont());
+    if (Settings::zoomType() == designzoom::zoomIn || Settings::zoomType() == designzoom::zoomOut)
+      Settings::setZoomType(designzoom::fit80);
+    showDesignerMessage(kMsgNoDesignFont, {DesignFont::fontFilePath().str().c_str()});
+    makeSound(informationSound);
+  }
+  setFont(DesignFont::font());
 }
 
 DesignArea::~DesignArea() {
   IKeyboardHandler::stopHandlingEventsFor(this);
   IMouseHandler::stopHandlingEventsFor(this);
   IPaintHandler::stopHandlingEventsFor(this);
+  DesignFont::release();
 }
 
 int DesignArea::rows() const { return page.model() ? page.model()->visibleRows() : 24; }
@@ -182,7 +245,67 @@ void DesignArea::layout() {
     editing->text = IString(editText);
     editing->length = static_cast<int>(editText.size());
   }
-  sizeTo(ISize(columns() * cellWidth, rows() * cellHeight));
+  sizeToDisplay();
+}
+
+void DesignArea::sizeToDisplay() {
+  sizeTo(ISize(columns() * DesignFont::cellWidth, rows() * DesignFont::cellHeight));
+  if (caret.row() > rows() || caret.col() > columns())
+    caret.set(static_cast<unsigned short>(std::min(int(caret.row()), rows())),
+              static_cast<unsigned short>(std::min(int(caret.col()), columns())));
+  page.areaChanged();
+  refresh();
+}
+
+int DesignArea::zoomToFit(unsigned char type, int force, int width, int height) {
+  int n = type == designzoom::fit80 ? 80 : columns();
+  int m = rows();
+  DesignRulers* rulers = page.rulers();
+  const bool withRulers = Settings::isRulerOn() && rulers;
+  // The row numbers take two columns; the column scale one row.
+  if (withRulers && rulers->rows()) {
+    n += 2;
+    width += int(rulers->rows()->size().width());
+  }
+  if (type == designzoom::fitBoth && withRulers) {
+    m += 1;
+    height += int(rulers->columns().size().height());
+  }
+  const int h = type == designzoom::fitBoth && m > 0 ? height / m : 0;
+  const CellSize cell = designzoom::fitSize(n > 0 ? width / n : 0, h);
+  const IFont font = DesignFont::zoomFont(cell);
+  const CellSize before = DesignFont::cell();
+  if (force || !(before == cell) || DesignFont::font().pixelHeight() != font.pixelHeight()) {
+    DesignFont::set(font, cell);
+    setFont(DesignFont::font());
+    if (page.model()) layout();
+  }
+  return 1;
+}
+
+int DesignArea::zoomStep(unsigned char kind) {
+  if (editing) endPendingEdit();
+  if (fixedFont) {
+    makeSound(informationSound);
+    return 1;
+  }
+  const designzoom::Step step = designzoom::stepFrom(DesignFont::cell(), kind, CommonView::isDBCSDevice() != 0);
+  if (step.message) {
+    showDesignerMessage(step.message);
+    makeSound(informationSound);
+  }
+  if (!(step.size == DesignFont::cell())) {
+    DesignFont::set(DesignFont::zoomFont(step.size), step.size);
+    setFont(DesignFont::font());
+    Settings::setZoomFontSize(ISize(DesignFont::cellWidth, DesignFont::cellHeight));
+    if (page.model()) layout();
+  }
+  Settings::setZoomType(kind);
+  return 1;
+}
+
+void DesignArea::setGrid(int on) {
+  Settings::setGridOn(on ? 1 : 0);
   refresh();
 }
 
@@ -201,6 +324,8 @@ void DesignArea::addFields(ND_Record* record, int rowOrigin, int colOrigin, int 
                           sample != 0);
     g->rowOrigin = printer ? 0 : rowOrigin;
     g->colOrigin = colOrigin;
+    // On the screen a field runs on at the next row's start, as on a terminal.
+    if (!printer && !rowOrigin && !colOrigin) g->wrapAt = columns();
     drawn.push_back(std::move(g));
   }
 }
@@ -580,59 +705,215 @@ int DesignArea::deleteSelected() {
 
 bool DesignArea::paintWindow(IPaintEvent& event) {
   const bool printer = page.model() && page.model()->isPrinter();
-  event.clearBackground(printer ? IColor(255, 255, 255) : IColor(0, 0, 0));
-  const IColor grid = printer ? IColor(225, 225, 225) : IColor(30, 30, 30);
-  // The ruler lines: every tenth column and every row.
-  for (int c = 10; c < columns(); c += 10)
-    event.drawLine(IPoint(c * cellWidth, 0), IPoint(c * cellWidth, rows() * cellHeight), grid);
-  for (int r = 1; r < rows(); ++r)
-    event.drawLine(IPoint(0, r * cellHeight), IPoint(columns() * cellWidth, r * cellHeight), grid);
-  auto cell = [](int row, int col) { return IPoint((col - 1) * cellWidth, (row - 1) * cellHeight); };
+  const int cw = DesignFont::cellWidth, ch = DesignFont::cellHeight;
+  const IColor background = designcolors::color(0);
+  event.clearBackground(background);
+  event.setFont(DesignFont::font());
+  if (Settings::isGridOn()) {
+    // Along the last pixel row and column of every cell.
+    const IColor grid(printer ? IColor::paleGray : IColor::darkGray);
+    const int right = columns() * cw - 1, bottom = rows() * ch - 1;
+    for (int y = ch - 1; y <= bottom; y += ch) event.drawLine(IPoint(0, y), IPoint(right, y), grid);
+    for (int x = cw - 1; x <= right; x += cw) event.drawLine(IPoint(x, 0), IPoint(x, bottom), grid);
+  }
+  auto cell = [cw, ch](int row, int col) { return IPoint((col - 1) * cw, (row - 1) * ch); };
+  // A character is centred in its cell; the font fits the cell.
+  const IPoint inset((cw - long(DesignFont::font().charAdvance(' '))) / 2,
+                     (ch - long(DesignFont::font().maxCharHeight())) / 2);
+  // Cells that two objects of the same display cover get an overlap mark.
+  std::vector<std::pair<int, int>> covered, overlaps;
   for (const auto& g : drawn) {
+    const bool isSelected = selected.isSelected(g.get());
+    const int dr = isSelected && dragMode == moving ? dragDr : 0;
+    const int dc = isSelected && dragMode == moving ? dragDc : 0;
     if (g->kind == DesignGraphic::windowBorder) {
       const IPoint a = cell(g->row, g->col);
       const IPoint b = cell(g->row + g->height, g->col + g->length);
-      const IColor c = screenColor(g->color, printer);
-      event.drawLine(a, IPoint(b.x(), a.y()), c).drawLine(IPoint(b.x(), a.y()), b, c);
-      event.drawLine(b, IPoint(a.x(), b.y()), c).drawLine(IPoint(a.x(), b.y()), a, c);
+      event.drawRectangle(IRectangle(IPoint(a.x() + cw / 2, a.y() + ch / 2), ISize(b.x() - a.x() - cw, b.y() - a.y() - ch)),
+                          screenColor(g->color, printer));
       continue;
     }
     const IColor fore = g->kind == DesignGraphic::sample ? IColor(0, 120, 0)
                         : (g->attributes & designattr::HI) && g->color == designcolor::defaultColor
-                            ? IColor(255, 255, 255)
+                            ? designcolors::color(7)
                             : screenColor(g->color, printer);
     const bool reverse = g->attributes & designattr::RI;
-    const IPoint at = cell(g->row, g->col);
-    if (reverse) event.fillRectangle(IRectangle(at, ISize(g->length * cellWidth, cellHeight)), fore);
-    const std::string& text = g->text.str();
-    for (size_t i = 0; i < text.size(); ++i)
+    std::string text = g->text.str();
+    // A field being resized shows its new length.
+    if (isSelected && dragMode == resizing && g.get() == selected.current()) {
+      const int length = std::max(1, g->length + dragDc);
+      text.resize(size_t(length), text.empty() ? ' ' : text.back());
+    }
+    for (size_t i = 0; i < text.size(); ++i) {
+      int r, c;
+      g->cellOf(int(i), r, c);
+      r += dr;
+      c += dc;
+      const IPoint at = cell(r, c);
+      if (reverse) event.fillRectangle(IRectangle(at, ISize(cw, ch)), fore);
       if (text[i] != ' ')
-        event.drawText(IString(std::string(1, text[i])), IPoint(at.x() + long(i) * cellWidth, at.y()),
-                       reverse ? (printer ? IColor(255, 255, 255) : IColor(0, 0, 0)) : fore);
-    if (g->attributes & designattr::UL)
-      event.drawLine(IPoint(at.x(), at.y() + cellHeight - 2), IPoint(at.x() + g->length * cellWidth, at.y() + cellHeight - 2), fore);
-    if (selected.isSelected(g.get())) {
-      const IColor mark(255, 0, 255);
-      const IPoint b(at.x() + g->length * cellWidth - 1, at.y() + cellHeight - 1);
-      event.drawLine(at, IPoint(b.x(), at.y()), mark).drawLine(IPoint(b.x(), at.y()), b, mark);
-      event.drawLine(b, IPoint(at.x(), b.y()), mark).drawLine(IPoint(at.x(), b.y()), at, mark);
+        event.drawText(IString(std::string(1, text[i])), at + inset, reverse ? background : fore);
+      if (g->attributes & designattr::UL)
+        event.drawLine(IPoint(at.x(), at.y() + ch - 2), IPoint(at.x() + cw - 1, at.y() + ch - 2), fore);
+      if (g->isSelectable()) {
+        const std::pair<int, int> key(r, c);
+        if (std::find(covered.begin(), covered.end(), key) != covered.end()) overlaps.push_back(key);
+        else covered.push_back(key);
+      }
+    }
+    if (isSelected) {
+      // The outline, and a handle of 7 by 7 pixels on each side that may be dragged.
+      int r0, c0, r1, c1;
+      g->cellOf(0, r0, c0);
+      g->cellOf(int(text.size()) - 1, r1, c1);
+      const IPoint a = cell(r0 + dr, c0 + dc), b = cell(r1 + dr, c1 + dc);
+      const IColor mark(printer ? IColor::darkPink : IColor::paleGray);
+      if (r0 == r1) {
+        event.drawRectangle(IRectangle(a.x(), a.y(), b.x() + cw, b.y() + ch), mark);
+      } else {
+        event.drawRectangle(IRectangle(a.x(), a.y(), columns() * cw, a.y() + ch), mark);
+        event.drawRectangle(IRectangle(0, b.y(), b.x() + cw, b.y() + ch), mark);
+      }
+      if (resizableSides(*g) & right)
+        event.fillRectangle(IRectangle(IPoint(b.x() + cw - 3, b.y() + ch / 2 - 3), ISize(7, 7)), mark);
     }
   }
+  for (const auto& [r, c] : overlaps)
+    event.drawRectangle(IRectangle(cell(r, c), ISize(cw, ch)), IColor(IColor::red));
   // The caret: a bar under the current cell.
   const IPoint c = cell(caret.row(), caret.col());
-  event.fillRectangle(IRectangle(IPoint(c.x(), c.y() + cellHeight - 3), ISize(cellWidth, 3)),
+  event.fillRectangle(IRectangle(IPoint(c.x(), c.y() + ch - std::max(2, ch / 6)), ISize(cw, std::max(2, ch / 6))),
                       printer ? IColor(0, 0, 255) : IColor(255, 255, 0));
   return true;
 }
 
+int DesignArea::resizableSides(const DesignGraphic& g) const {
+  if (g.kind != DesignGraphic::field || !g.item) return 0;
+  FieldNode node(static_cast<ND_Field*>(g.item));
+  const unsigned kind = node.fieldType();
+  return kind == FT_CHARACTER || kind == FT_ZONED ? right : 0;
+}
+
+int DesignArea::handleAt(const IPoint& p) const {
+  const DesignGraphic* g = selected.current();
+  if (!g || selected.entries().size() != 1 || !(resizableSides(*g) & right)) return 0;
+  int r, c;
+  g->cellOf(g->length - 1, r, c);
+  const long edge = long(c) * DesignFont::cellWidth;
+  const long top = long(r - 1) * DesignFont::cellHeight;
+  return p.x() >= edge - 4 && p.x() <= edge + 3 && p.y() >= top && p.y() < top + DesignFont::cellHeight ? right : 0;
+}
+
+int DesignArea::resizeField(DesignGraphic& g, int length) {
+  if (!(resizableSides(g) & right) || length < 1 || length == g.length) return 0;
+  auto* field = static_cast<ND_Field*>(g.item);
+  FieldNode node(field);
+  const bool numeric = node.fieldType() == FT_ZONED;
+  // Field lengths of their kind; the field stays inside its screen or window.
+  if ((numeric && length > 63) || (node.evenLengthOnly() && length % 2) || !fits(g, g.row, g.col)) return 0;
+  DesignGraphic probe = g;
+  probe.length = length;
+  if (probe.wrapAt == 0 && !fits(probe, g.row, g.col)) return 0;
+  if (probe.wrapAt > 0 && (long(g.row - 1) * probe.wrapAt + g.col + length - 1 > long(rows()) * probe.wrapAt)) return 0;
+  UndoStack& undo = CommonView::undoStack;
+  undo.beginChain(1);
+  undo.addUndo(new LengthUndo(field));
+  node.setLength(unsigned(length));
+  if (numeric && node.decimals() >= unsigned(length)) node.setDecimals(0, 1);
+  undo.endChain();
+  CommonView::enableUndoButton(1);
+  layout();
+  return 1;
+}
+
+int DesignArea::dragFits(int dr, int dc) const {
+  const bool printer = page.model() && page.model()->isPrinter();
+  if (printer && dr) return 0;
+  for (DesignGraphic* g : selected.entries())
+    if (g->isSelectable() && !fits(*g, g->row + dr, g->col + dc)) return 0;
+  return 1;
+}
+
+void DesignArea::pressed(const IPoint& p, int extend) {
+  const int row = int(p.y()) / DesignFont::cellHeight + 1, col = int(p.x()) / DesignFont::cellWidth + 1;
+  pressPoint = p;
+  dragStarted = 0;
+  dragDr = dragDc = 0;
+  if (!extend && handleAt(p)) {
+    dragMode = resizing;
+    return;
+  }
+  DesignGraphic* g = graphicAt(row, col);
+  // A press on a selected object drags the whole selection.
+  if (g && !extend && selected.isSelected(g)) {
+    if (editing) endPendingEdit();
+    moveCaret(row, col);
+    dragMode = moving;
+    return;
+  }
+  selectAtPoint(row, col, extend);
+  dragMode = graphicAt(row, col) && !extend ? moving : idle;
+}
+
+void DesignArea::released() {
+  const Mode was = dragMode;
+  const int dr = dragDr, dc = dragDc;
+  dragMode = idle;
+  dragDr = dragDc = 0;
+  if (!dragStarted) {
+    refresh();
+    return;
+  }
+  dragStarted = 0;
+  if (was == moving && (dr || dc)) moveSelection(dr, dc);
+  else if (was == resizing && dc && selected.current()) resizeField(*selected.current(), selected.current()->length + dc);
+  refresh();
+}
+
 bool DesignArea::mouseClicked(IMouseClickEvent& event) {
-  if (event.mouseButton() != IMouseClickEvent::button1 || event.mouseAction() != IMouseClickEvent::down) return false;
+  if (event.mouseButton() != IMouseClickEvent::button1) return false;
   const IPoint p = event.mousePosition();
   guardedHandler([&] {
-    selectAtPoint(int(p.y()) / cellHeight + 1, int(p.x()) / cellWidth + 1, 0);
-    page.setFocusedPage();
+    if (event.mouseAction() == IMouseClickEvent::down) {
+      pressed(p, (event.parameter1().asUnsignedLong() & IKeyboardEvent::ctrlBit) ? 1 : 0);
+      page.setFocusedPage();
+    } else if (event.mouseAction() == IMouseClickEvent::up) {
+      released();
+    }
   });
   return true;
+}
+
+bool DesignArea::mouseMoved(IMouseEvent& event) {
+  if (dragMode == idle) return false;
+  const IPoint p = event.mousePosition();
+  guardedHandler([&] {
+    // A drag starts half a cell away from the press.
+    const long dx = p.x() - pressPoint.x(), dy = p.y() - pressPoint.y();
+    if (!dragStarted) {
+      if (std::labs(dx) < DesignFont::halfWidth && std::labs(dy) < DesignFont::halfHeight) return;
+      dragStarted = 1;
+    }
+    const int pressRow = int(pressPoint.y()) / DesignFont::cellHeight, pressCol = int(pressPoint.x()) / DesignFont::cellWidth;
+    const int dr = int(p.y()) / DesignFont::cellHeight - pressRow, dc = int(p.x()) / DesignFont::cellWidth - pressCol;
+    if (dragMode == moving) {
+      // Past an edge the selection stays where it was last accepted.
+      if ((dr != dragDr || dc != dragDc) && dragFits(dr, dc)) {
+        dragDr = dr;
+        dragDc = dc;
+        refresh();
+      }
+    } else if (dragMode == resizing && selected.current()) {
+      const int length = selected.current()->length + dc;
+      DesignGraphic probe = *selected.current();
+      probe.length = std::max(1, length);
+      if (dc != dragDc && length >= 1 && (probe.wrapAt > 0 || fits(probe, probe.row, probe.col))) {
+        dragDc = dc;
+        refresh();
+      }
+    }
+  });
+  return false;
 }
 
 bool DesignArea::characterKeyPress(IKeyboardEvent& event) {
@@ -680,16 +961,19 @@ DesignPage* DesignPage::current = nullptr;
 
 DesignPage::DesignPage(unsigned long id, IWindow* parent, IWindow* owner, DesignModel* model)
     : IMultiCellCanvas(id, parent, owner) {
-  drawing = std::make_unique<DesignArea>(*this, 101, this);
-  addToCell(drawing.get(), 2, 2);
-  setColumnWidth(1, 2);
-  setRowHeight(1, 2);
-  setColumnWidth(2, 0, true);
-  setRowHeight(2, 0, true);
+  shown = model;
+  drawing = std::make_unique<DesignArea>(*this, 102, this);
+  rulerPair = std::make_unique<DesignRulers>(this, !(model && model->isPrinter()));
+  // The area in (4, 4); the column scale above it, the row numbers left of it.
+  addToCell(drawing.get(), 4, 4);
+  const unsigned long widths[] = {2, 0, 0, 0, 0, 2}, heights[] = {2, 0, 0, 0, 2};
+  for (unsigned long c = 1; c <= 6; ++c) setColumnWidth(c, widths[c - 1], c == 4);
+  for (unsigned long r = 1; r <= 5; ++r) setRowHeight(r, heights[r - 1], r == 4);
   UserMessageHandler::handleEventsFor(this);
   if (ND_File* file = DDSModel::filePtr()) fileWatch = std::make_unique<FileNode>(file, this);
   current = this;
   associateModel(model);
+  showRuler(Settings::isRulerOn(), 0);
 }
 
 DesignPage::~DesignPage() {
@@ -699,7 +983,118 @@ DesignPage::~DesignPage() {
   recordWatch.clear();
   groupWatch.reset();
   fileWatch.reset();
+  rulerPair.reset();
   drawing.reset();
+}
+
+int DesignPage::showRuler(int show, int relayout) {
+  if (!rulerPair) return 0;
+  Settings::setRulerOn(show ? 1 : 0);
+  if (show) {
+    addToCell(&rulerPair->columns(), 4, 3);
+    if (rulerPair->rows()) addToCell(rulerPair->rows(), 3, 4);
+    areaChanged();
+  } else {
+    removeFromCell(&rulerPair->columns());
+    rulerPair->columns().hide();
+    if (rulerPair->rows()) {
+      removeFromCell(rulerPair->rows());
+      rulerPair->rows()->hide();
+    }
+  }
+  if (relayout) refresh();
+  return show ? 1 : 0;
+}
+
+void DesignPage::areaChanged() {
+  if (rulerPair && drawing)
+    rulerPair->update(drawing->rows(), drawing->columns(), drawing->caretRow(), drawing->caretCol());
+}
+
+int DesignPage::previousOrNextRecord(int previous) {
+  if (!shown || shown->groupNode().isEmpty()) return 0;
+  ND_Record* now = shown->currentRecord();
+  if (!now) return 0;
+  ND_Record* found = previous ? shown->groupNode().previousRecord(now, 1) : shown->groupNode().nextRecord(now, 1);
+  if (!found || found == now) return 0;
+  DesignModel::setCurrentRecord(found);
+  drawing->deselectAll();
+  drawing->layout();
+  return 1;
+}
+
+void DesignPage::designPageViewMenuItems(IMenu& menu, unsigned long parent) {
+  using M = LumoMenu::menuId;
+  auto add = [&menu](unsigned long id, unsigned long under, int check, int disabled) {
+    LumoMenu::addItemToMenu(menu, static_cast<M>(id), static_cast<M>(under), check, disabled, 0);
+  };
+  const bool hasRecord = shown && shown->hasCurrentRecord();
+  // The menu given is the pop-up or the View menu itself: the items that go
+  // under the parent go to its top.
+  const unsigned long under = 0;
+  add(4219, 0, 0, 0);
+  if (hasRecord) {
+    add(4220, 4219, Settings::showActiveRecordOnly(), 0);
+    if (DDSModel::isDSPF()) {
+      add(4221, 4219, Settings::halftoneInactiveRecords(), 0);
+      add(4222, 4219, Settings::showOutlineFields(), 0);
+      add(4223, 4219, Settings::showHelpAreas(), 0);
+    } else {
+      add(4222, 4219, Settings::showOutlineFields(), 0);
+    }
+    LumoMenu::addSeparatorToMenu(menu, static_cast<M>(4219));
+  }
+  if (parent == 0) {
+    add(4168, 4219, Settings::isToolBarOn(), 0);
+    add(4169, 4219, Settings::isPaletteOn(), 0);
+  }
+  if (!hasRecord) return;
+  add(4225, 4219, Settings::isRulerOn(), 0);
+  add(4224, 4219, Settings::isGridOn(), 0);
+  add(4236, 0, 0, 0);
+  const ZoomType zoom = Settings::zoomType();
+  const ISize size = Settings::zoomFontSize();
+  const CellSize stored{int(size.width()), int(size.height())};
+  const bool fixed = drawing->usesFixedFont() != 0;
+  add(4237, 4236, zoom == designzoom::fit80, 0);
+  add(4238, 4236, zoom == designzoom::fitWidth, 0);
+  add(4239, 4236, zoom == designzoom::fitBoth, 0);
+  add(4241, 4236, zoom == designzoom::zoomIn, fixed || stored == designzoom::fitTable().back());
+  add(4242, 4236, zoom == designzoom::zoomOut, fixed || stored == designzoom::fitTable().front());
+  LumoMenu::addSeparatorToMenu(menu, static_cast<M>(under));
+  add(4227, under, 0, 0);
+  add(4228, under, 0, 0);
+  if (ND_File* file = DDSModel::filePtr()) {
+    FileNode node(file);
+    ND_IndSet* currentSet = IndicatorSetNode::current();
+    for (unsigned long i = 0; i < 30; ++i) {
+      const IString name = node.indicatorSetName(i);
+      if (name.str().empty()) break;
+      LumoMenu::addItemToMenu(menu, 4430 + i, const_cast<char*>(name.str().c_str()), static_cast<M>(4228),
+                              node.indicatorSet(i) == currentSet);
+    }
+  }
+  if (DDSModel::isDSPF()) {
+    LumoMenu::addSeparatorToMenu(menu, static_cast<M>(under));
+    const bool primary = DesignModel::displaySize() == 0;
+    const bool secondary = DDSModel::filePtr() && FileNode(DDSModel::filePtr()).secondaryDisplaySizeDefined();
+    add(4229, under, primary, !primary && !secondary);
+    add(4230, under, !primary, primary && !secondary);
+    add(4231, under, Settings::moveInCurrentDisplaySizeOnly(), 0);
+  }
+  LumoMenu::addSeparatorToMenu(menu, 0);
+  add(4243, 0, 0, 0);
+  add(4255, 0, 0, 0);
+}
+
+bool DesignPage::updateViewMenu(IMenu& menu) {
+  bool done = false;
+  guardedHandler([&] {
+    LumoMenu::setDefaultViewMenu(menu);
+    designPageViewMenuItems(menu, 1);
+    done = true;
+  });
+  return done;
 }
 
 void DesignPage::associateModel(DesignModel* model) {
@@ -764,6 +1159,20 @@ bool DesignPage::updateEditMenu(IMenu& menu) {
 }
 
 bool DesignPage::commandToExecute(unsigned long command) {
+  bool handled = false;
+  // A command's failure is shown; it never leaves the page.
+  guardedHandler([&] { handled = pageCommand(command); });
+  return handled || knownCommand(command);
+}
+
+bool DesignPage::knownCommand(unsigned long command) {
+  static const unsigned long known[] = {8, 16, 287, 4213, 4216, 4217, 4224, 4225, 4229, 4230, 4231, 4237, 4238,
+                                        4239, 4241, 4242, 4243, 4255, 4328, 4329, 4330, 4331, 4332, 4375, 4416,
+                                        4417, 28675};
+  return std::find(std::begin(known), std::end(known), command) != std::end(known);
+}
+
+bool DesignPage::pageCommand(unsigned long command) {
   switch (command) {
     case 8: case 16: case 287: return true;  // quiet selection: nothing pending here
     case 4213: if (!drawing->deleteSelected()) makeSound(informationSound); return true;
@@ -774,9 +1183,121 @@ bool DesignPage::commandToExecute(unsigned long command) {
       return true;
     case 4332: drawing->alignSelected(DesignArea::centre); return true;
     case 4375: drawing->convertAtCaret(); return true;
+    case 4224: drawing->setGrid(!Settings::isGridOn()); return true;
+    case 4225: showRuler(!Settings::isRulerOn(), 1); return true;
+    case 4229: case 4230:
+      // The display size the page lays the records out in.
+      if (DesignModel::setDisplaySize(static_cast<unsigned short>(command - 4229))) {
+        drawing->deselectAll();
+        drawing->layout();
+      } else {
+        makeSound(informationSound);
+      }
+      return true;
+    case 4231: Settings::setMoveInCurrentDisplaySizeOnly(!Settings::moveInCurrentDisplaySizeOnly()); return true;
+    case 4237: case 4238: case 4239: {
+      const auto type = static_cast<unsigned char>(command - 4237);
+      if (Settings::zoomType() != type) {
+        drawing->zoomToFit(type, 0, int(size().width()), int(size().height()));
+        Settings::setZoomType(type);
+      }
+      return true;
+    }
+    case 4241: drawing->zoomStep(designzoom::zoomIn); return true;
+    case 4242: drawing->zoomStep(designzoom::zoomOut); return true;
+    case 4243: previousOrNextRecord(1); return true;
+    case 4255: previousOrNextRecord(0); return true;
     case 4416: drawing->moveSelection(-1, 0); return true;
     case 4417: drawing->moveSelection(1, 0); return true;
     case 28675: return true;
     default: return false;
+  }
+}
+
+// ---- rulers --------------------------------------------------------------------------------
+
+DesignRuler::DesignRuler(unsigned long id, IWindow* parent, bool across)
+    : ICanvas(id, parent, parent), horizontal(across) {
+  IPaintHandler::handleEventsFor(this);
+}
+
+DesignRuler::~DesignRuler() { IPaintHandler::stopHandlingEventsFor(this); }
+
+std::string DesignRuler::columnScale(int columns) {
+  // "----+----1" ... "----+---38": each tens number ends in its tenth column.
+  static const std::string scale = [] {
+    std::string text;
+    for (int n = 1; n <= 38; ++n) {
+      std::string tens = std::to_string(n);
+      text += std::string("----+----").substr(0, 10 - tens.size()) + tens;
+    }
+    return text;
+  }();
+  if (columns <= 0) return std::string();
+  std::string text = scale.substr(0, std::min<size_t>(size_t(columns), scale.size()));
+  text.resize(size_t(columns), ' ');
+  return text;
+}
+
+std::string DesignRuler::rowNumber(int row) {
+  std::string text = std::to_string(row);
+  return text.size() < 2 ? std::string(2 - text.size(), ' ') + text : text;
+}
+
+void DesignRuler::setExtent(int count) {
+  cells = count;
+  const int cw = DesignFont::cellWidth, ch = DesignFont::cellHeight;
+  const ISize size = horizontal ? ISize(count * cw, ch) : ISize(2 * cw + 1, count * ch);
+  setMinimumSize(size);
+  sizeTo(size);
+  refresh();
+}
+
+void DesignRuler::setMarker(int cell) {
+  if (cell == markerAt) return;
+  markerAt = cell;
+  refresh();
+}
+
+bool DesignRuler::paintWindow(IPaintEvent& event) {
+  const int cw = DesignFont::cellWidth, ch = DesignFont::cellHeight;
+  const IColor back(IColor::paleGray), fore(IColor::black);
+  event.clearBackground(back);
+  event.setFont(DesignFont::font());
+  const IPoint inset((cw - long(DesignFont::font().charAdvance(' '))) / 2,
+                     (ch - long(DesignFont::font().maxCharHeight())) / 2);
+  // The marker: the caret's cell drawn inverted.
+  const IRectangle mark = horizontal ? IRectangle(IPoint((markerAt - 1) * cw, 0), ISize(cw, ch))
+                                     : IRectangle(IPoint(0, (markerAt - 1) * ch), ISize(2 * cw + 1, ch));
+  event.fillRectangle(mark, fore);
+  if (horizontal) {
+    const std::string text = columnScale(cells);
+    for (size_t i = 0; i < text.size(); ++i)
+      if (text[i] != ' ')
+        event.drawText(IString(std::string(1, text[i])), IPoint(long(i) * cw, 0) + inset,
+                       int(i) + 1 == markerAt ? back : fore);
+  } else {
+    for (int r = 1; r <= cells; ++r) {
+      const std::string text = rowNumber(r);
+      for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] != ' ')
+          event.drawText(IString(std::string(1, text[i])), IPoint(long(i) * cw, (r - 1) * ch) + inset,
+                         r == markerAt ? back : fore);
+    }
+  }
+  return true;
+}
+
+DesignRulers::DesignRulers(IWindow* parent, bool withRows)
+    : across(std::make_unique<DesignRuler>(103, parent, true)) {
+  if (withRows) down = std::make_unique<DesignRuler>(103, parent, false);
+}
+
+void DesignRulers::update(int rows, int columns, int caretRow, int caretColumn) {
+  across->setExtent(columns);
+  across->setMarker(caretColumn);
+  if (down) {
+    down->setExtent(rows);
+    down->setMarker(caretRow);
   }
 }

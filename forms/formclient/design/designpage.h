@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "forms/formclient/design/designfont.h"
 #include "forms/formclient/design/designmodel.h"
 #include "forms/formmodel/recordnode.h"
 #include "forms/formclient/views/room.h"
@@ -57,8 +58,25 @@ struct DesignGraphic {
   IString text;
   short color = designcolor::defaultColor;
   unsigned short attributes = 0;
+  int wrapAt = 0;               // a display's columns: the text goes on at the next row's start
   int isSelectable() const { return item && (kind == field || kind == constant) ? 1 : 0; }
-  int covers(int r, int c) const { return r >= row && r < row + height && c >= col && c < col + length; }
+  int covers(int r, int c) const {
+    if (wrapAt > 0 && height == 1 && col + length - 1 > wrapAt) {
+      const long at = long(r - 1) * wrapAt + c, first = long(row - 1) * wrapAt + col;
+      return at >= first && at < first + length;
+    }
+    return r >= row && r < row + height && c >= col && c < col + length;
+  }
+  // The cell of the text's i-th character (from 0), wrapped at wrapAt.
+  void cellOf(int i, int& r, int& c) const {
+    r = row;
+    c = col + i;
+    if (wrapAt > 0)
+      while (c > wrapAt) {
+        c -= wrapAt;
+        ++r;
+      }
+  }
 };
 
 // The selected objects, in the order they were selected; the first is the
@@ -78,6 +96,17 @@ class SelectList {
   std::vector<DesignGraphic*> list;
 };
 
+// The undo entry of a field's resize: the length and decimals it had.
+class LengthUndo : public UndoObject {
+ public:
+  static constexpr UndoID kLengthUndo = 3;
+  explicit LengthUndo(ND_Field* field);
+  void undo() override;
+
+ private:
+  unsigned length, decimals;
+};
+
 // The undo entry of a field's move: the positions it had before.
 class PositionUndo : public UndoObject {
  public:
@@ -89,9 +118,27 @@ class PositionUndo : public UndoObject {
   FieldPosition before;
 };
 
+// The design colours: 0 the background, 1 to 7 blue, red, pink, green,
+// turquoise, yellow and white, 8 to 15 their dark variants, 16 the default
+// foreground, 17 a second default, 18 a fixed white. The kind of the area
+// made last sets 0, 7, 16 and 17: light on black for a display file, dark
+// on white for a printer file.
+namespace designcolors {
+extern unsigned char table[19];
+IColor color(unsigned char index);
+void setKind(bool printer);
+}  // namespace designcolors
+
+class DesignRulers;
+
 class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, public IKeyboardHandler {
  public:
-  static constexpr int cellWidth = 8, cellHeight = 16;
+  // Message of a design font file that cannot be added (%1 its face).
+  static constexpr unsigned kMsgNoDesignFont = 24310;
+  // Sides of an element: the resize sides and what a move would cross.
+  enum Side { top = 1, right = 2, bottom = 4, left = 8 };
+  // Mouse modes: none, moving the selection, resizing its field.
+  enum Mode : unsigned char { idle = 0, moving = 2, resizing = 4 };
   // Alignment kinds: to the anchor's first column, centred on the anchor,
   // to the anchor's last column, to the anchor's row; centring in the
   // window or screen.
@@ -150,9 +197,34 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   int rows() const;
   int columns() const;
 
+  // Zoom: fit 80 columns, the display's width, or width and height, into
+  // the size given; or one step larger or smaller. Each sets the design
+  // font, the cell size and the area's size; 1 always.
+  int zoomToFit(unsigned char type, int force, int width, int height);
+  int zoomStep(unsigned char kind);
+  // 1 while the packaged font could not be added and the fixed font draws.
+  int usesFixedFont() const { return fixedFont; }
+  // The grid lines along the last pixel row and column of every cell.
+  void setGrid(int on);
+  // Sizes the area to its model's rows and columns in cells.
+  void sizeToDisplay();
+
+  // The resizable sides of an object (a named field's right side).
+  int resizableSides(const DesignGraphic& g) const;
+  // The side of the selected object's handle at the pixel, or 0.
+  int handleAt(const IPoint& p) const;
+  // Changes a field's length as one undo step (0 when it does not fit or
+  // its kind has a fixed length).
+  int resizeField(DesignGraphic& g, int length);
+  Mode mode() const { return dragMode; }
+  // The offset of the selection being dragged, in cells.
+  int dragRows() const { return dragDr; }
+  int dragColumns() const { return dragDc; }
+
  protected:
   bool paintWindow(IPaintEvent& event) override;
   bool mouseClicked(IMouseClickEvent& event) override;
+  bool mouseMoved(IMouseEvent& event) override;
   bool virtualKeyPress(IKeyboardEvent& event) override;
   bool characterKeyPress(IKeyboardEvent& event) override;
   bool keyPressed(IKeyboardEvent& event);
@@ -173,7 +245,17 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   // Removes the typed character at the caret's offset (-1 before it).
   int removeTyped(int offset);
 
+  void pressed(const IPoint& p, int extend);
+  void released();
+  // The dragged selection or field as it would be at the offset.
+  int dragFits(int dr, int dc) const;
+
   DesignPage& page;
+  int fixedFont = 0;
+  Mode dragMode = idle;
+  int dragStarted = 0;
+  IPoint pressPoint;
+  int dragDr = 0, dragDc = 0;  // the move's offset, or the resize's change of length
   std::vector<std::unique_ptr<DesignGraphic>> drawn;
   SelectList selected;
   RowCol caret{1, 2};
@@ -199,6 +281,17 @@ class DesignPage : public IMultiCellCanvas, public CommonLumoPage, public Anynod
   void associateModel(DesignModel* model);
   DesignModel* model() const { return shown; }
   DesignArea& area() { return *drawing; }
+  DesignRulers* rulers() { return rulerPair.get(); }
+  // Shows or hides the rulers (1 when shown); relayout lays the page out again.
+  int showRuler(int show, int relayout);
+  // Makes the record before (previous set) or after the current one
+  // current; 0 when there is no other record.
+  int previousOrNextRecord(int previous);
+  // Adds the page's View items under the parent (0: the top of a pop-up).
+  void designPageViewMenuItems(IMenu& menu, unsigned long parent);
+  bool updateViewMenu(IMenu& menu) override;
+  // The area's size and position changed: the rulers follow.
+  void areaChanged();
   void setFocusedPage() { LumoClientWindow::focusedpage = this; }
 
   void update() override { UserMessageHandler::post(this, static_cast<UserMessages>(relayoutMessage)); }
@@ -210,8 +303,46 @@ class DesignPage : public IMultiCellCanvas, public CommonLumoPage, public Anynod
  private:
   DesignModel* shown = nullptr;
   std::unique_ptr<DesignArea> drawing;
+  std::unique_ptr<DesignRulers> rulerPair;
+  bool pageCommand(unsigned long command);
+  static bool knownCommand(unsigned long command);
   std::unique_ptr<AnyNode> fileWatch;
   std::unique_ptr<GroupNode> groupWatch;
   std::vector<std::unique_ptr<RecordNode>> recordWatch;  // the group's records, for their fields' changes
   void watchRecords();
+};
+
+// The rulers above and (for a display file) left of the design area: the
+// column scale and the row numbers in the design font, each with a marker
+// on the caret's column or row.
+class DesignRuler : public ICanvas, public IPaintHandler {
+ public:
+  DesignRuler(unsigned long id, IWindow* parent, bool horizontal);
+  ~DesignRuler() override;
+  // The scale's texts: the column scale's first n characters (blanks past
+  // its 380), or the row numbers right-justified to two characters.
+  static std::string columnScale(int columns);
+  static std::string rowNumber(int row);
+  void setExtent(int cells);
+  void setMarker(int cell);
+  int marker() const { return markerAt; }
+
+ protected:
+  bool paintWindow(IPaintEvent& event) override;
+
+ private:
+  bool horizontal;
+  int cells = 0;
+  int markerAt = 1;
+};
+
+class DesignRulers {
+ public:
+  DesignRulers(IWindow* parent, bool withRows);
+  DesignRuler& columns() { return *across; }
+  DesignRuler* rows() { return down.get(); }
+  void update(int rows, int columns, int caretRow, int caretColumn);
+
+ private:
+  std::unique_ptr<DesignRuler> across, down;
 };
