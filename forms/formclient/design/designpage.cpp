@@ -895,12 +895,21 @@ bool DesignArea::mouseMoved(IMouseEvent& event) {
       dragStarted = 1;
     }
     const int pressRow = int(pressPoint.y()) / DesignFont::cellHeight, pressCol = int(pressPoint.x()) / DesignFont::cellWidth;
-    const int dr = int(p.y()) / DesignFont::cellHeight - pressRow, dc = int(p.x()) / DesignFont::cellWidth - pressCol;
+    // A printed field keeps its line (the record's spacing places it).
+    const bool printer = page.model() && page.model()->isPrinter();
+    const int dr = printer ? 0 : int(p.y()) / DesignFont::cellHeight - pressRow;
+    const int dc = int(p.x()) / DesignFont::cellWidth - pressCol;
     if (dragMode == moving) {
-      // Past an edge the selection stays where it was last accepted.
-      if ((dr != dragDr || dc != dragDc) && dragFits(dr, dc)) {
-        dragDr = dr;
-        dragDc = dc;
+      // Past an edge the selection stops at the last offset that fits on
+      // the way from where it was.
+      int r = dr, c = dc;
+      while ((r != dragDr || c != dragDc) && !dragFits(r, c)) {
+        if (c != dragDc) c += c > dragDc ? -1 : 1;
+        else r += r > dragDr ? -1 : 1;
+      }
+      if (r != dragDr || c != dragDc) {
+        dragDr = r;
+        dragDc = c;
         refresh();
       }
     } else if (dragMode == resizing && selected.current()) {
@@ -962,10 +971,11 @@ DesignPage* DesignPage::current = nullptr;
 DesignPage::DesignPage(unsigned long id, IWindow* parent, IWindow* owner, DesignModel* model)
     : IMultiCellCanvas(id, parent, owner) {
   shown = model;
-  drawing = std::make_unique<DesignArea>(*this, 102, this);
+  port = std::make_unique<ICanvas>(101, this, this);
+  drawing = std::make_unique<DesignArea>(*this, 102, port.get());
   rulerPair = std::make_unique<DesignRulers>(this, !(model && model->isPrinter()));
   // The area in (4, 4); the column scale above it, the row numbers left of it.
-  addToCell(drawing.get(), 4, 4);
+  addToCell(port.get(), 4, 4);
   const unsigned long widths[] = {2, 0, 0, 0, 0, 2}, heights[] = {2, 0, 0, 0, 2};
   for (unsigned long c = 1; c <= 6; ++c) setColumnWidth(c, widths[c - 1], c == 4);
   for (unsigned long r = 1; r <= 5; ++r) setRowHeight(r, heights[r - 1], r == 4);
@@ -985,6 +995,7 @@ DesignPage::~DesignPage() {
   fileWatch.reset();
   rulerPair.reset();
   drawing.reset();
+  port.reset();
 }
 
 int DesignPage::showRuler(int show, int relayout) {
@@ -1033,6 +1044,7 @@ void DesignPage::designPageViewMenuItems(IMenu& menu, unsigned long parent) {
   // under the parent go to its top.
   const unsigned long under = 0;
   add(4219, 0, 0, 0);
+  menu.setSubmenu(4219);
   if (hasRecord) {
     add(4220, 4219, Settings::showActiveRecordOnly(), 0);
     if (DDSModel::isDSPF()) {
@@ -1052,6 +1064,7 @@ void DesignPage::designPageViewMenuItems(IMenu& menu, unsigned long parent) {
   add(4225, 4219, Settings::isRulerOn(), 0);
   add(4224, 4219, Settings::isGridOn(), 0);
   add(4236, 0, 0, 0);
+  menu.setSubmenu(4236);
   const ZoomType zoom = Settings::zoomType();
   const ISize size = Settings::zoomFontSize();
   const CellSize stored{int(size.width()), int(size.height())};
@@ -1064,6 +1077,7 @@ void DesignPage::designPageViewMenuItems(IMenu& menu, unsigned long parent) {
   LumoMenu::addSeparatorToMenu(menu, static_cast<M>(under));
   add(4227, under, 0, 0);
   add(4228, under, 0, 0);
+  menu.setSubmenu(4228);
   if (ND_File* file = DDSModel::filePtr()) {
     FileNode node(file);
     ND_IndSet* currentSet = IndicatorSetNode::current();
@@ -1198,7 +1212,7 @@ bool DesignPage::pageCommand(unsigned long command) {
     case 4237: case 4238: case 4239: {
       const auto type = static_cast<unsigned char>(command - 4237);
       if (Settings::zoomType() != type) {
-        drawing->zoomToFit(type, 0, int(size().width()), int(size().height()));
+        drawing->zoomToFit(type, 0, int(port->size().width()), int(port->size().height()));
         Settings::setZoomType(type);
       }
       return true;

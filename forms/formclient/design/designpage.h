@@ -282,6 +282,7 @@ class DesignPage : public IMultiCellCanvas, public CommonLumoPage, public Anynod
   DesignModel* model() const { return shown; }
   DesignArea& area() { return *drawing; }
   DesignRulers* rulers() { return rulerPair.get(); }
+  ICanvas& viewPort() { return *port; }
   // Shows or hides the rulers (1 when shown); relayout lays the page out again.
   int showRuler(int show, int relayout);
   // Makes the record before (previous set) or after the current one
@@ -302,6 +303,8 @@ class DesignPage : public IMultiCellCanvas, public CommonLumoPage, public Anynod
 
  private:
   DesignModel* shown = nullptr;
+  // The window that holds the area (the area keeps its size of cells in it).
+  std::unique_ptr<ICanvas> port;
   std::unique_ptr<DesignArea> drawing;
   std::unique_ptr<DesignRulers> rulerPair;
   bool pageCommand(unsigned long command);
@@ -326,6 +329,7 @@ class DesignRuler : public ICanvas, public IPaintHandler {
   void setExtent(int cells);
   void setMarker(int cell);
   int marker() const { return markerAt; }
+  int extent() const { return cells; }
 
  protected:
   bool paintWindow(IPaintEvent& event) override;

@@ -1,0 +1,384 @@
+// The design page on designs of the corpus, headless: the zoom and its
+// cell-size tables, the design font's cells, the grid and rulers, the
+// second display size, and selecting, dragging and resizing with the mouse.
+// (The designs are the corpus of DDS_CORPUS; SHEETPAGES_DIR holds the
+// notebook library.)
+#include <memory>
+
+#include "forms/formclient/design/room.h"
+#include "forms/formclient/tests/viewsfixture.h"
+#include "forms/formshell/settings.h"
+#include "forms/formshell/undostack.h"
+#include "platform/classlib/gui/iframe.h"
+#include "platform/classlib/gui/imenu.h"
+
+namespace {
+
+constexpr uint8_t kDisplay = 0, kPrinter = 1;
+
+// ---- the tables ----------------------------------------------------------------------------
+
+TEST(ZoomTables, TheStepTableHoldsTheFitTablesSizesAndFitTableIsOrdered) {
+  const auto& fit = designzoom::fitTable();
+  for (size_t i = 1; i < fit.size(); ++i)
+    EXPECT_TRUE(fit[i - 1].width < fit[i].width || (fit[i - 1].width == fit[i].width && fit[i - 1].height < fit[i].height))
+        << i;
+  for (const CellSize& size : fit) {
+    int found = 0;
+    for (const auto& entry : designzoom::stepTable()) found += entry.size == size ? 1 : 0;
+    EXPECT_EQ(found, 1) << size.width << "x" << size.height;
+  }
+  EXPECT_EQ(fit.front(), (CellSize{4, 6}));
+  EXPECT_EQ(fit.back(), (CellSize{13, 29}));
+}
+
+TEST(ZoomTables, StepsGoToTheNextStepEntryAndStopAtTheEnds) {
+  struct Case {
+    CellSize from;
+    unsigned char kind;
+    bool doubleByte;
+    CellSize to;
+    unsigned message;
+  } cases[] = {
+      {{8, 16}, designzoom::zoomIn, false, {10, 14}, 0},
+      {{8, 16}, designzoom::zoomOut, false, {9, 14}, 0},
+      {{4, 6}, designzoom::zoomIn, false, {4, 8}, 0},
+      {{13, 29}, designzoom::zoomIn, false, {13, 29}, designzoom::kMsgLargest},
+      {{4, 6}, designzoom::zoomOut, false, {4, 6}, designzoom::kMsgSmallest},
+      {{7, 10}, designzoom::zoomOut, false, {6, 10}, 0},   // not a step itself
+      {{7, 10}, designzoom::zoomIn, false, {7, 12}, 0},
+      {{5, 7}, designzoom::zoomOut, false, {4, 8}, 0},
+      {{12, 24}, designzoom::zoomIn, false, {13, 29}, 0},
+      {{7, 11}, designzoom::zoomIn, false, {7, 11}, 0},    // not in the table: stays
+      {{8, 16}, designzoom::zoomIn, true, {10, 18}, 0},    // double-byte: 2 pixels more
+      {{8, 16}, designzoom::zoomOut, true, {6, 14}, 0},
+  };
+  for (const Case& c : cases) {
+    const designzoom::Step step = designzoom::stepFrom(c.from, c.kind, c.doubleByte);
+    EXPECT_EQ(step.size, c.to) << c.from.width << "x" << c.from.height << " kind " << int(c.kind);
+    EXPECT_EQ(step.message, c.message) << c.from.width << "x" << c.from.height;
+  }
+}
+
+TEST(ZoomTables, AFitTakesTheLargestSizeNotWiderAndNotTallerThanTheTarget) {
+  struct Case {
+    int width, height;
+    CellSize fit;
+  } cases[] = {
+      {8, 0, {8, 18}},     // the tallest 8-wide size
+      {12, 20, {12, 20}},
+      {12, 19, {12, 18}},
+      {9, 9, {9, 8}},      // from 9x16 down to the first not taller than 9: 8x8
+      {13, 40, {13, 29}},
+      {20, 0, {20, 29}},   // the width stays the target's
+      {3, 0, {3, 6}},      // none qualifies: the first entry's height
+      {4, 5, {4, 6}},
+      {(640 + 17) / 82, 0, {8, 18}},  // 80 columns and the row numbers' two in 640 pixels
+  };
+  for (const Case& c : cases) EXPECT_EQ(designzoom::fitSize(c.width, c.height), c.fit) << c.width << "x" << c.height;
+}
+
+TEST(RulerScale, TensEndInTheirTenthColumnAndThePastTheTextIsBlank) {
+  EXPECT_EQ(DesignRuler::columnScale(12), "----+----1--");
+  const std::string wide = DesignRuler::columnScale(132);
+  EXPECT_EQ(wide.substr(90, 10), "----+----1" == wide.substr(0, 10) ? "----+---10" : "");
+  EXPECT_EQ(wide.substr(120), "----+---13--");
+  const std::string widest = DesignRuler::columnScale(400);
+  ASSERT_EQ(widest.size(), 400u);
+  EXPECT_EQ(widest.substr(370, 10), "----+---38");
+  EXPECT_EQ(widest.substr(380), std::string(20, ' '));
+  EXPECT_EQ(DesignRuler::rowNumber(1), " 1");
+  EXPECT_EQ(DesignRuler::rowNumber(27), "27");
+}
+
+TEST(DesignGraphics, AFieldPastTheRightEdgeGoesOnAtTheNextRowsStart) {
+  DesignGraphic g;
+  g.row = 5;
+  g.col = 41;
+  g.length = 100;
+  g.wrapAt = 80;
+  EXPECT_TRUE(g.covers(5, 41));
+  EXPECT_TRUE(g.covers(5, 80));
+  EXPECT_TRUE(g.covers(6, 1));
+  EXPECT_TRUE(g.covers(6, 60));
+  EXPECT_FALSE(g.covers(6, 61));
+  EXPECT_FALSE(g.covers(5, 40));
+  int r, c;
+  g.cellOf(40, r, c);
+  EXPECT_EQ(r, 6);
+  EXPECT_EQ(c, 1);
+}
+
+// ---- the page --------------------------------------------------------------------------------
+
+class DesignPageTest : public ViewsTest {
+ protected:
+  void TearDown() override {
+    page.reset();
+    model.reset();
+    frame.reset();
+    DesignFont::setFontFilePath(IString());
+    ViewsTest::TearDown();
+  }
+  // A design page over a new group of the named records (blank-separated).
+  DesignPage& show(const std::string& corpus, uint8_t kind, const std::string& records) {
+    loadCorpus(corpus, kind);
+    GroupNode group(nullptr);
+    size_t start = 0;
+    while (start < records.size()) {
+      size_t end = records.find(' ', start);
+      if (end == std::string::npos) end = records.size();
+      group.addRecord(record(records.substr(start, end - start).c_str()), 0);
+      start = end + 1;
+    }
+    if (kind == kPrinter) model = std::make_unique<DesignModelPRTF>(group);
+    else model = std::make_unique<DesignModelDSPF>(group);
+    frame = std::make_unique<IFrameWindow>(IString("Designer"), 0x1000);
+    frame->sizeTo(ISize(1300, 900));
+    page = std::make_unique<DesignPage>(3000, frame.get(), frame.get(), model.get());
+    frame->setClient(page.get());
+    frame->show();
+    pump();
+    return *page;
+  }
+  DesignArea& area() { return page->area(); }
+  // The pixel at the middle of a cell.
+  static IEventData at(int row, int col) {
+    return IEventData(static_cast<unsigned short>((col - 1) * DesignFont::cellWidth + DesignFont::halfWidth),
+                      static_cast<unsigned short>((row - 1) * DesignFont::cellHeight + DesignFont::halfHeight));
+  }
+  static IEventData atPixel(long x, long y) {
+    return IEventData(static_cast<unsigned short>(x), static_cast<unsigned short>(y));
+  }
+  void press(const IEventData& where) { area().sendEvent(IMessageId::button1Down, 0, where); }
+  void moveTo(const IEventData& where) { area().sendEvent(IMessageId::mouseMove, 0, where); }
+  void release(const IEventData& where) { area().sendEvent(IMessageId::button1Up, 0, where); }
+  static bool shown(unsigned message) {
+    return CommonView::frameMessage().str().find(CommonView::MessageIdTextFromId(message).str()) != std::string::npos;
+  }
+  std::unique_ptr<IFrameWindow> frame;
+  std::unique_ptr<DesignModel> model;
+  std::unique_ptr<DesignPage> page;
+};
+
+// Every cell the zoom can ask for gets a font whose characters fit it, and
+// the cell stays the size asked for.
+TEST_F(DesignPageTest, EveryZoomCellGetsAFontThatFitsIt) {
+  show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+  ASSERT_FALSE(DesignFont::faceName().str().empty());
+  EXPECT_EQ(area().usesFixedFont(), 0);
+  for (const CellSize& cell : designzoom::fitTable()) {
+    const IFont font = DesignFont::zoomFont(cell);
+    EXPECT_LE(int(font.charAdvance('W')), cell.width) << cell.width << "x" << cell.height;
+    EXPECT_LE(int(font.charAdvance('0')), cell.width) << cell.width << "x" << cell.height;
+    EXPECT_LE(int(font.maxCharHeight()), cell.height) << cell.width << "x" << cell.height;
+    DesignFont::set(font, cell);
+    EXPECT_EQ(DesignFont::cell(), cell);
+  }
+}
+
+TEST_F(DesignPageTest, ZoomCommandsStepTheCellsAndSizeTheAreaToThem) {
+  Settings::setZoomType(designzoom::zoomIn);
+  Settings::setZoomFontSize(ISize(8, 16));
+  DesignPage& p = show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+  EXPECT_EQ(DesignFont::cell(), (CellSize{8, 16}));
+  EXPECT_EQ(area().size(), ISize(80 * 8, 24 * 16));
+  picture(*frame, "ordlin_zoom_8x16.png");
+  EXPECT_TRUE(p.commandToExecute(4241));
+  EXPECT_EQ(DesignFont::cell(), (CellSize{10, 14}));
+  EXPECT_EQ(Settings::zoomFontSize(), ISize(10, 14));
+  EXPECT_EQ(area().size(), ISize(80 * 10, 24 * 14));
+  EXPECT_TRUE(p.commandToExecute(4241));
+  EXPECT_EQ(DesignFont::cell(), (CellSize{10, 16}));
+  picture(*frame, "ordlin_zoom_10x16.png");
+  // Back through 10x14, 8x16 and 9x14.
+  for (int i = 0; i < 4; ++i) p.commandToExecute(4242);
+  EXPECT_EQ(DesignFont::cell(), (CellSize{9, 12}));
+  EXPECT_EQ(Settings::zoomType(), designzoom::zoomOut);
+  picture(*frame, "ordlin_zoom_9x12.png");
+  // At the smallest size the step stays and says so.
+  for (int i = 0; i < 5; ++i) p.commandToExecute(4242);
+  EXPECT_EQ(DesignFont::cell(), (CellSize{4, 6}));
+  EXPECT_FALSE(shown(designzoom::kMsgSmallest));
+  p.commandToExecute(4242);
+  EXPECT_EQ(DesignFont::cell(), (CellSize{4, 6}));
+  EXPECT_TRUE(shown(designzoom::kMsgSmallest));
+  // Fitting 80 columns into the page's width (the row numbers count two).
+  EXPECT_TRUE(p.commandToExecute(4237));
+  EXPECT_EQ(Settings::zoomType(), designzoom::fit80);
+  const long rulerWidth = p.rulers()->rows()->size().width();
+  EXPECT_EQ(DesignFont::cellWidth, int((p.viewPort().size().width() + rulerWidth) / 82));
+  EXPECT_EQ(area().size().width(), 80 * DesignFont::cellWidth);
+  // Already fitted that way: nothing changes.
+  const CellSize fitted = DesignFont::cell();
+  EXPECT_TRUE(p.commandToExecute(4237));
+  EXPECT_EQ(DesignFont::cell(), fitted);
+}
+
+TEST_F(DesignPageTest, WithoutTheFontFileTheFixedFontDrawsAndZoomOnlySounds) {
+  Settings::setZoomType(designzoom::zoomIn);
+  DesignFont::setFontFilePath(IString("/nonexistent/pcsansi.fon"));
+  DesignPage& p = show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+  EXPECT_EQ(area().usesFixedFont(), 1);
+  EXPECT_TRUE(shown(DesignArea::kMsgNoDesignFont));
+  EXPECT_EQ(Settings::zoomType(), designzoom::fit80);
+  const CellSize cell = DesignFont::cell();
+  EXPECT_EQ(cell.width, int(DesignFont::font().charAdvance(' ')));
+  EXPECT_TRUE(p.commandToExecute(4241));
+  EXPECT_EQ(DesignFont::cell(), cell);
+  // Neither zoom step is offered.
+  IPopUpMenu menu(frame.get());
+  p.designPageViewMenuItems(menu, 0);
+  EXPECT_FALSE(menu.isItemEnabled(4241));
+  EXPECT_FALSE(menu.isItemEnabled(4242));
+}
+
+TEST_F(DesignPageTest, TheViewItemsFollowTheSettingsAndTheRecord) {
+  Settings::setZoomFontSize(ISize(13, 29));
+  Settings::setGridOn(0);
+  DesignPage& p = show("dspf/WHSMAP.dds", kDisplay, "MAPSCR");
+  IPopUpMenu menu(frame.get());
+  p.designPageViewMenuItems(menu, 0);
+  for (unsigned long id : {4219ul, 4220ul, 4221ul, 4222ul, 4223ul, 4168ul, 4169ul, 4225ul, 4224ul, 4236ul, 4237ul,
+                           4241ul, 4242ul, 4227ul, 4228ul, 4229ul, 4230ul, 4231ul, 4243ul, 4255ul})
+    EXPECT_TRUE(menu.containsItem(id)) << id;
+  EXPECT_FALSE(menu.isItemEnabled(4241));  // the largest size
+  EXPECT_TRUE(menu.isItemEnabled(4242));
+  EXPECT_TRUE(menu.isItemChecked(4229));   // the primary display size
+  EXPECT_TRUE(menu.isItemEnabled(4230));   // the file has a second one
+  EXPECT_FALSE(menu.isItemChecked(4224));
+  // The grid command switches the setting.
+  EXPECT_TRUE(p.commandToExecute(4224));
+  EXPECT_EQ(Settings::isGridOn(), 1);
+
+  // A printer file: no display sizes, help areas or halftone items.
+  page.reset();
+  model.reset();
+  DesignPage& printer = show("prtf/INVOICE.dds", kPrinter, "INVHDR INVADR");
+  IPopUpMenu printed(frame.get());
+  printer.designPageViewMenuItems(printed, 0);
+  for (unsigned long id : {4221ul, 4223ul, 4229ul, 4230ul, 4231ul}) EXPECT_FALSE(printed.containsItem(id)) << id;
+  EXPECT_TRUE(printed.containsItem(4222));
+  EXPECT_EQ(printer.rulers()->rows(), nullptr);  // no row numbers on a printed page
+}
+
+TEST_F(DesignPageTest, TheSecondDisplaySizeShowsTheRecordsAtTheirWidePositions) {
+  Settings::setZoomType(designzoom::zoomIn);
+  Settings::setZoomFontSize(ISize(7, 12));
+  Settings::setGridOn(1);
+  DesignPage& p = show("dspf/WHSMAP.dds", kDisplay, "MAPSCR");
+  EXPECT_EQ(area().rows(), 24);
+  DesignGraphic* title = area().graphicAt(1, 31);
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->text.str(), "Warehouse Map");
+  EXPECT_TRUE(p.commandToExecute(4230));
+  EXPECT_EQ(DesignModel::displaySize(), 1);
+  EXPECT_EQ(area().rows(), 27);
+  EXPECT_EQ(area().columns(), 132);
+  EXPECT_EQ(area().size(), ISize(132 * 7, 27 * 12));
+  EXPECT_EQ(p.rulers()->columns().extent(), 132);
+  EXPECT_EQ(p.rulers()->rows()->extent(), 27);
+  title = area().graphicAt(1, 57);
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->col, 56);
+  ASSERT_NE(area().graphicAt(25, 2), nullptr);
+  EXPECT_EQ(area().graphicAt(25, 2)->text.str(), "F1=Help   F3=Exit");
+  picture(*frame, "whsmap_27x132.png");
+  EXPECT_TRUE(p.commandToExecute(4229));
+  EXPECT_EQ(area().columns(), 80);
+  EXPECT_EQ(area().caretCol() <= 80, true);
+}
+
+// Dragging the selection with the mouse moves its fields by whole cells
+// as one undo step; a drag past the screen's edge stops at the edge.
+TEST_F(DesignPageTest, DraggingMovesTheSelectionByCellsAndStopsAtTheEdge) {
+  Settings::setUndoDepth(5);
+  Settings::setZoomType(designzoom::zoomIn);
+  Settings::setZoomFontSize(ISize(8, 16));
+  show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+  FieldNode cordno(field("LINCTL", "CORDNO"));
+  ASSERT_EQ(cordno.row(0), 3u);
+  ASSERT_EQ(cordno.column(0), 15u);
+  press(at(3, 16));
+  ASSERT_EQ(area().selection().entries().size(), 1u);
+  // Less than half a cell: no drag.
+  moveTo(atPixel(15 * 8 + 4 + 3, 2 * 16 + 8 + 2));
+  EXPECT_EQ(area().dragColumns(), 0);
+  moveTo(at(5, 20));
+  EXPECT_EQ(area().dragRows(), 2);
+  EXPECT_EQ(area().dragColumns(), 4);
+  picture(area(), "ordlin_dragging.png");
+  release(at(5, 20));
+  EXPECT_EQ(cordno.row(0), 5u);
+  EXPECT_EQ(cordno.column(0), 19u);
+  EXPECT_EQ(area().mode(), DesignArea::idle);
+  // To the right edge and beyond: the field stops with its end in column 80.
+  press(at(5, 20));
+  moveTo(at(5, 40));
+  moveTo(at(5, 79));
+  const int lastAccepted = area().dragColumns();
+  EXPECT_EQ(19 + lastAccepted + int(cordno.length()) - 1 <= 80, true);
+  release(at(5, 79));
+  EXPECT_EQ(int(cordno.column(0)), 19 + lastAccepted);
+  EXPECT_EQ(int(cordno.column(0) + cordno.length() - 1), 80);
+  // Each drag is one undo step.
+  CommonView::undoStack.undo();
+  pump();
+  EXPECT_EQ(cordno.column(0), 19u);
+  CommonView::undoStack.undo();
+  pump();
+  EXPECT_EQ(cordno.row(0), 3u);
+  EXPECT_EQ(cordno.column(0), 15u);
+}
+
+// The handle on a selected field's right side drags its length; a numeric
+// field keeps its decimals below its length; Undo brings the length back.
+TEST_F(DesignPageTest, TheRightHandleResizesAField) {
+  Settings::setZoomType(designzoom::zoomIn);
+  Settings::setZoomFontSize(ISize(8, 16));
+  show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+  FieldNode cordno(field("LINCTL", "CORDNO"));
+  const unsigned length = cordno.length();
+  press(at(3, 16));
+  ASSERT_EQ(area().selection().entries().size(), 1u);
+  release(at(3, 16));
+  // The handle sits on the right edge of the field's last cell.
+  const long edge = long(15 + length - 1) * DesignFont::cellWidth;
+  const IEventData handle = atPixel(edge, 2 * 16 + 8);
+  EXPECT_EQ(area().handleAt(IPoint(edge, 2 * 16 + 8)), DesignArea::right);
+  press(handle);
+  EXPECT_EQ(area().mode(), DesignArea::resizing);
+  moveTo(atPixel(edge + 3 * DesignFont::cellWidth, 2 * 16 + 8));
+  picture(area(), "ordlin_resizing.png");
+  release(atPixel(edge + 3 * DesignFont::cellWidth, 2 * 16 + 8));
+  EXPECT_EQ(cordno.length(), length + 3);
+  EXPECT_EQ(cordno.column(0), 15u);
+  CommonView::undoStack.undo();
+  pump();
+  EXPECT_EQ(cordno.length(), length);
+  // A constant has no handle.
+  DesignGraphic* order = area().graphicAt(3, 2);
+  ASSERT_NE(order, nullptr);
+  EXPECT_EQ(area().resizableSides(*order), 0);
+}
+
+TEST_F(DesignPageTest, APrinterPageAtThreeZoomStepsAndWithTheGrid) {
+  Settings::setZoomType(designzoom::zoomIn);
+  Settings::setZoomFontSize(ISize(7, 12));
+  Settings::setGridOn(1);
+  DesignPage& p = show("prtf/INVOICE.dds", kPrinter, "INVHDR INVADR INVCOL INVLIN INVTOT");
+  EXPECT_EQ(area().columns(), 132);
+  EXPECT_EQ(p.rulers()->columns().extent(), 132);
+  picture(*frame, "invoice_7x12_grid.png");
+  // A printed record cannot leave its line by a drag.
+  DesignGraphic* invno = area().graphicOf(field("INVADR", "INVNO"));
+  ASSERT_NE(invno, nullptr);
+  const int row = invno->row, col = invno->col;
+  press(at(row, col));
+  moveTo(at(row + 2, col + 3));
+  release(at(row + 2, col + 3));
+  EXPECT_EQ(area().graphicOf(field("INVADR", "INVNO"))->row, row);
+  EXPECT_EQ(int(FieldNode(field("INVADR", "INVNO")).column(0)), col + 3);
+}
+
+}  // namespace
