@@ -481,10 +481,35 @@ int DesignArea::fits(const DesignGraphic& g, int row, int col) const {
   return row >= 1 && row <= rows() && col >= 1 && col + g.length - 1 <= columns();
 }
 
+short DesignArea::verifyPlacement(const DesignGraphic& g, int dRows, int dColumns, int length) const {
+  if (!page.model() || page.model()->isPrinter() || !g.item || !g.record) return 0;
+  auto* field = static_cast<ND_Field*>(g.item);
+  _ROWCOL pos[2] = {};
+  QryFldAllRC(DDSModel::filePtr(), field, pos);
+  // Every display size the file defines moves by the offset, unless moves
+  // are kept to the size shown.
+  const unsigned short dsz = DesignModel::displaySize();
+  const int allSizes = Settings::moveInCurrentDisplaySizeOnly() ? 0 : 1;
+  for (unsigned short i = 0; i < 2; ++i)
+    if (allSizes || i == dsz) {
+      pos[i].row = static_cast<uint16_t>(std::max(0, int(pos[i].row) + dRows));
+      pos[i].col = static_cast<uint16_t>(std::max(0, int(pos[i].col) + dColumns));
+    }
+  const short result = VfyFldPos(nullptr, g.record, field, pos, static_cast<unsigned short>(length), 1, 0, dsz,
+                                 allSizes, 0);
+  // An overlap or a change of order is allowed with a warning sound.
+  if (result == VFP_OVERLAP || result == VFP_ORDER) {
+    makeSound(informationSound);
+    return 0;
+  }
+  return result;
+}
+
 int DesignArea::shiftFields(const std::vector<Shift>& shifts) {
   const bool printer = page.model() && page.model()->isPrinter();
   for (const Shift& m : shifts)
-    if (!fits(*m.graphic, m.graphic->row + m.rows, m.graphic->col + m.columns) || (printer && m.rows != 0)) {
+    if (!fits(*m.graphic, m.graphic->row + m.rows, m.graphic->col + m.columns) || (printer && m.rows != 0) ||
+        verifyPlacement(*m.graphic, m.rows, m.columns, m.graphic->length) != 0) {
       makeSound(informationSound);
       return 0;
     }
@@ -815,6 +840,10 @@ int DesignArea::resizeField(DesignGraphic& g, int length) {
   probe.length = length;
   if (probe.wrapAt == 0 && !fits(probe, g.row, g.col)) return 0;
   if (probe.wrapAt > 0 && (long(g.row - 1) * probe.wrapAt + g.col + length - 1 > long(rows()) * probe.wrapAt)) return 0;
+  if (verifyPlacement(g, 0, 0, length) != 0) {
+    makeSound(informationSound);
+    return 0;
+  }
   UndoStack& undo = CommonView::undoStack;
   undo.beginChain(1);
   undo.addUndo(new LengthUndo(field));

@@ -236,6 +236,9 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   // ornaments (subfile instances after the first).
   void addFields(ND_Record* record, int rowOrigin, int colOrigin, int rowShift, int sample, GroupRecordNode& entry);
   int fits(const DesignGraphic& g, int row, int col) const;
+  // The screen's placement rules for a field moved by the offset or given
+  // the length, in the display sizes a move covers: 0, or why it may not.
+  short verifyPlacement(const DesignGraphic& g, int dRows, int dColumns, int length) const;
   // Moves fields by their offsets as one undo step, when every one fits.
   struct Shift {
     DesignGraphic* graphic;

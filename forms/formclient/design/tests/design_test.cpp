@@ -284,6 +284,22 @@ TEST_F(DesignPageTest, TheSecondDisplaySizeShowsTheRecordsAtTheirWidePositions) 
   ASSERT_NE(area().graphicAt(25, 2), nullptr);
   EXPECT_EQ(area().graphicAt(25, 2)->text.str(), "F1=Help   F3=Exit");
   picture(*frame, "whsmap_27x132.png");
+  // A move checks every display size the file has: 4 rows down and 20
+  // columns on fit the wide screen, but on 24 x 80 the legend would run
+  // past the last row; unless moves keep to the size shown.
+  FieldNode legend(field("MAPSCR", "LEGEND"));
+  area().selectAtPoint(23, 2, 0);
+  ASSERT_EQ(area().selection().current()->item, static_cast<void*>(field("MAPSCR", "LEGEND")));
+  EXPECT_EQ(area().moveSelection(4, 20), 0);
+  EXPECT_EQ(legend.column(1), 2u);
+  Settings::setMoveInCurrentDisplaySizeOnly(1);
+  area().selectAtPoint(23, 2, 0);
+  EXPECT_EQ(area().moveSelection(4, 20), 1);
+  EXPECT_EQ(legend.row(1), 27u);
+  EXPECT_EQ(legend.column(1), 22u);
+  EXPECT_EQ(legend.row(0), 20u);
+  EXPECT_EQ(legend.column(0), 2u);
+  Settings::setMoveInCurrentDisplaySizeOnly(0);
   EXPECT_TRUE(p.commandToExecute(4229));
   EXPECT_EQ(area().columns(), 80);
   EXPECT_EQ(area().caretCol() <= 80, true);
