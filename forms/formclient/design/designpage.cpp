@@ -15,29 +15,32 @@
 #include "forms/formmodel/recordnode.h"
 #include "forms/formshell/formshell.h"
 #include "forms/formshell/lumomenu.h"
+#include "forms/formshell/lumowindow.h"
 #include "forms/formshell/settings.h"
 #include "forms/formshell/undostack.h"
 #include "forms/formworkspace/formworkspace.h"
 #include "platform/classlib/gui/imenu.h"
 
-namespace {
-
-// The row of an alignment that does not fit its window or screen.
-constexpr unsigned kMsgRowDoesNotFit = 24351;
-
-ND_Keyword* findKeyword(ND_Keyword* first, tokens token) {
+ND_Keyword* designKeyword(ND_Keyword* first, tokens token) {
   const unsigned short mapped = MapKwdID(DDSModel::filePtr(), token);
   for (ND_Keyword* k = first; k; k = k->next)
     if (k->token == mapped) return k;
   return nullptr;
 }
 
-// The first numeric parameter of a keyword, or 0.
-int numberOf(ND_Keyword* keyword) {
+int designNumber(ND_Keyword* keyword) {
   return keyword && keyword->firstParm && !QryParmIsText(keyword->firstParm)
              ? static_cast<int>(keyword->firstParm->parmValue.num32)
              : 0;
 }
+
+namespace {
+
+// The row of an alignment that does not fit its window or screen.
+constexpr unsigned kMsgRowDoesNotFit = 24351;
+
+ND_Keyword* findKeyword(ND_Keyword* first, tokens token) { return designKeyword(first, token); }
+int numberOf(ND_Keyword* keyword) { return designNumber(keyword); }
 
 // The colour and display attributes a field shows under the record's
 // named indicators: every COLOR and DSPATR whose condition holds.
@@ -246,6 +249,7 @@ void DesignArea::layout() {
     editing->length = static_cast<int>(editText.size());
   }
   sizeToDisplay();
+  page.selectionChanged();
 }
 
 void DesignArea::sizeToDisplay() {
@@ -450,6 +454,7 @@ int DesignArea::selectAtPoint(int row, int col, int extend) {
     if (page.model() && g->record) DesignModel::setCurrentRecord(g->record);
   }
   moveCaret(row, col);
+  page.selectionChanged();
   return g ? 1 : 0;
 }
 
@@ -457,11 +462,13 @@ void DesignArea::selectAll() {
   selected.clear();
   for (const auto& g : drawn)
     if (g->isSelectable()) selected.add(g.get());
+  page.selectionChanged();
   refresh();
 }
 
 void DesignArea::deselectAll() {
   selected.clear();
+  page.selectionChanged();
   refresh();
 }
 
@@ -868,6 +875,14 @@ void DesignArea::pressed(const IPoint& p, int extend) {
   pressPoint = p;
   dragStarted = 0;
   dragDr = dragDc = 0;
+  // An insertion tool puts its new object at the cell.
+  if (page.palette().currentTool() != DesignPalette::selectionTool) {
+    if (editing) endPendingEdit();
+    moveCaret(row, col);
+    dragMode = idle;
+    page.insertWithTool(page.palette().currentTool());
+    return;
+  }
   if (!extend && handleAt(p)) {
     dragMode = resizing;
     return;
@@ -1002,7 +1017,10 @@ DesignPage::DesignPage(unsigned long id, IWindow* parent, IWindow* owner, Design
   shown = model;
   port = std::make_unique<ICanvas>(101, this, this);
   drawing = std::make_unique<DesignArea>(*this, 102, port.get());
-  rulerPair = std::make_unique<DesignRulers>(this, !(model && model->isPrinter()));
+  const bool printer = model && model->isPrinter();
+  rulerPair = std::make_unique<DesignRulers>(this, !printer);
+  tools = std::make_unique<DesignToolBar>(*this, this, printer);
+  picker = std::make_unique<DesignPalette>(*this, this, printer);
   // The area in (4, 4); the column scale above it, the row numbers left of it.
   addToCell(port.get(), 4, 4);
   const unsigned long widths[] = {2, 0, 0, 0, 0, 2}, heights[] = {2, 0, 0, 0, 2};
@@ -1012,7 +1030,71 @@ DesignPage::DesignPage(unsigned long id, IWindow* parent, IWindow* owner, Design
   if (ND_File* file = DDSModel::filePtr()) fileWatch = std::make_unique<FileNode>(file, this);
   current = this;
   associateModel(model);
+  showToolBar(Settings::isToolBarOn(), 0);
+  showPalette(Settings::isPaletteOn(), 0);
   showRuler(Settings::isRulerOn(), 0);
+}
+
+int DesignPage::showToolBar(int show, int relayout) {
+  if (!tools) return 0;
+  if (show && !tools->build()) {
+    Settings::setToolBarOn(0);
+    return 0;
+  }
+  Settings::setToolBarOn(show ? 1 : 0);
+  if (show) {
+    addToCell(tools.get(), 2, 2, 4, 1);
+    tools->show();
+    selectionChanged();
+  } else {
+    removeFromCell(tools.get());
+    tools->hide();
+  }
+  if (relayout) refresh();
+  return show ? 1 : 0;
+}
+
+int DesignPage::showPalette(int show, int relayout) {
+  if (!picker) return 0;
+  if (show && !picker->build()) {
+    Settings::setPaletteOn(0);
+    return 0;
+  }
+  Settings::setPaletteOn(show ? 1 : 0);
+  if (show) {
+    addToCell(picker.get(), 2, 3, 1, 2);
+    picker->show();
+    picker->refresh();
+  } else {
+    removeFromCell(picker.get());
+    picker->hide();
+  }
+  if (relayout) refresh();
+  return show ? 1 : 0;
+}
+
+void DesignPage::selectionChanged() {
+  if (tools && drawing) tools->selectionChanged(drawing->selection().current());
+  if (picker) picker->refresh();
+}
+
+void DesignPage::recordChanged() {
+  drawing->deselectAll();
+  drawing->layout();
+  selectionChanged();
+}
+
+int DesignPage::insertWithTool(unsigned long tool) {
+  const unsigned long command = DesignPalette::insertCommand(tool, shown && shown->isPrinter());
+  int done = 0;
+  if (command > 1) {
+    // The client makes the new field or record at the caret.
+    for (IWindow* w = parent(); w && !done; w = w->parent())
+      if (auto* client = dynamic_cast<LumoFrameClient*>(w)) done = client->pageToExecuteThis(command);
+  }
+  if (!done) makeSound(informationSound);
+  picker->backToSelectionTool(0);
+  return done;
 }
 
 DesignPage::~DesignPage() {
@@ -1022,6 +1104,8 @@ DesignPage::~DesignPage() {
   recordWatch.clear();
   groupWatch.reset();
   fileWatch.reset();
+  picker.reset();
+  tools.reset();
   rulerPair.reset();
   drawing.reset();
   port.reset();
@@ -1058,8 +1142,7 @@ int DesignPage::previousOrNextRecord(int previous) {
   ND_Record* found = previous ? shown->groupNode().previousRecord(now, 1) : shown->groupNode().nextRecord(now, 1);
   if (!found || found == now) return 0;
   DesignModel::setCurrentRecord(found);
-  drawing->deselectAll();
-  drawing->layout();
+  recordChanged();
   return 1;
 }
 
@@ -1209,7 +1292,7 @@ bool DesignPage::commandToExecute(unsigned long command) {
 }
 
 bool DesignPage::knownCommand(unsigned long command) {
-  static const unsigned long known[] = {8, 16, 287, 4213, 4216, 4217, 4224, 4225, 4229, 4230, 4231, 4237, 4238,
+  static const unsigned long known[] = {8, 16, 287, 4168, 4169, 4424, 4425, 4213, 4216, 4217, 4224, 4225, 4229, 4230, 4231, 4237, 4238,
                                         4239, 4241, 4242, 4243, 4255, 4328, 4329, 4330, 4331, 4332, 4375, 4416,
                                         4417, 28675};
   return std::find(std::begin(known), std::end(known), command) != std::end(known);
@@ -1227,6 +1310,10 @@ bool DesignPage::pageCommand(unsigned long command) {
     case 4332: drawing->alignSelected(DesignArea::centre); return true;
     case 4375: drawing->convertAtCaret(); return true;
     case 4224: drawing->setGrid(!Settings::isGridOn()); return true;
+    case 4168: showToolBar(!Settings::isToolBarOn(), 1); return true;
+    case 4169: showPalette(!Settings::isPaletteOn(), 1); return true;
+    case 4424: showToolBar(Settings::isToolBarOn(), 1); return true;
+    case 4425: showPalette(Settings::isPaletteOn(), 1); return true;
     case 4225: showRuler(!Settings::isRulerOn(), 1); return true;
     case 4229: case 4230:
       // The display size the page lays the records out in.

@@ -10,6 +10,7 @@
 
 #include "forms/formclient/design/designfont.h"
 #include "forms/formclient/design/designmodel.h"
+#include "forms/formclient/design/designtools.h"
 #include "forms/formmodel/recordnode.h"
 #include "forms/formclient/views/room.h"
 #include "forms/formshell/undostack.h"
@@ -18,6 +19,11 @@
 #include "platform/classlib/iexception.h"
 
 class DesignPage;
+
+// The first keyword of a chain with the token (as the open file maps it).
+ND_Keyword* designKeyword(ND_Keyword* first, tokens token);
+// The first numeric parameter of a keyword, or 0.
+int designNumber(ND_Keyword* keyword);
 
 // A class-library exception raised where the user acted, shown in the
 // frame's message line: the message text of its id, ": " and its text.
@@ -286,6 +292,19 @@ class DesignPage : public IMultiCellCanvas, public CommonLumoPage, public Anynod
   DesignArea& area() { return *drawing; }
   DesignRulers* rulers() { return rulerPair.get(); }
   ICanvas& viewPort() { return *port; }
+  DesignToolBar& toolBar() { return *tools; }
+  DesignPalette& palette() { return *picker; }
+  // Shows or hides the tool bar and the palette (building them first);
+  // the settings keep the choice. 1 when shown.
+  int showToolBar(int show, int relayout);
+  int showPalette(int show, int relayout);
+  // The selection or the current record changed: the tool bar follows.
+  void selectionChanged();
+  // Another record became current: the page redraws around it.
+  void recordChanged();
+  // A click with an insertion tool: the tool's insert command at the cell,
+  // through the client's commands; 0 when nothing was inserted.
+  int insertWithTool(unsigned long tool);
   // Shows or hides the rulers (1 when shown); relayout lays the page out again.
   int showRuler(int show, int relayout);
   // Makes the record before (previous set) or after the current one
@@ -310,6 +329,8 @@ class DesignPage : public IMultiCellCanvas, public CommonLumoPage, public Anynod
   std::unique_ptr<ICanvas> port;
   std::unique_ptr<DesignArea> drawing;
   std::unique_ptr<DesignRulers> rulerPair;
+  std::unique_ptr<DesignToolBar> tools;
+  std::unique_ptr<DesignPalette> picker;
   bool pageCommand(unsigned long command);
   static bool knownCommand(unsigned long command);
   std::unique_ptr<AnyNode> fileWatch;

@@ -398,3 +398,120 @@ TEST_F(DesignPageTest, APrinterPageAtThreeZoomStepsAndWithTheGrid) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- palette and tool bar ---------------------------------------------------------------------
+
+TEST(PaletteTools, EachKindHasItsOwnInsertCommands) {
+  struct Case {
+    unsigned long tool, display, printer;
+  } cases[] = {{3099, 0, 0},       {3100, 0, 4269},    {3101, 0, 4270},    {3102, 4264, 0}, {3110, 4277, 4277},
+               {3111, 4278, 0},    {3125, 0, 4289},    {3141, 4383, 4383}, {3127, 1, 0},    {3119, 4285, 4285}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(DesignPalette::insertCommand(c.tool, false), c.display) << c.tool;
+    EXPECT_EQ(DesignPalette::insertCommand(c.tool, true), c.printer) << c.tool;
+  }
+  EXPECT_EQ(DesignToolBar::textLimitOf(9), 1u);
+  EXPECT_EQ(DesignToolBar::textLimitOf(99), 2u);
+  EXPECT_EQ(DesignToolBar::textLimitOf(0), 1u);
+  EXPECT_EQ(DesignToolBar::textLimitOf(32766), 5u);
+}
+
+TEST_F(DesignPageTest, ThePaletteKeepsOrDropsItsToolAndShowsTheSubfileValues) {
+  Settings::setPaletteOn(1);
+  Settings::setToolBarOn(1);
+  DesignPage& p = show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+  DesignPalette& palette = p.palette();
+  ASSERT_EQ(palette.isBuilt(), 1);
+  EXPECT_EQ(palette.button(3100), nullptr);  // printer tools are not on a display file's palette
+  EXPECT_NE(palette.button(3111), nullptr);
+  EXPECT_EQ(palette.currentTool(), DesignPalette::selectionTool);
+  EXPECT_EQ(palette.choose(3110), 1);
+  EXPECT_TRUE(palette.button(3110)->isLatched());
+  EXPECT_FALSE(palette.button(3099)->isLatched());
+  palette.keepBox()->select();
+  EXPECT_EQ(palette.backToSelectionTool(0), 1);
+  EXPECT_EQ(palette.currentTool(), 3110u);
+  EXPECT_EQ(palette.backToSelectionTool(1), 1);
+  EXPECT_EQ(palette.currentTool(), DesignPalette::selectionTool);
+  palette.choose(3110);
+  Settings::setPaletteOn(0);
+  EXPECT_EQ(palette.backToSelectionTool(1), 0);
+  EXPECT_EQ(palette.currentTool(), 3110u);
+  Settings::setPaletteOn(1);
+  palette.backToSelectionTool(1);
+
+  // The subfile control record's values; SFLPAG ranges up to SFLSIZ.
+  DesignModel::setCurrentRecord(record("LINCTL"));
+  p.recordChanged();
+  ISpinButton* size = palette.numberField(DesignPalette::sflsizField);
+  ISpinButton* page = palette.numberField(DesignPalette::sflpagField);
+  ASSERT_NE(size, nullptr);
+  EXPECT_TRUE(size->isEnabled());
+  EXPECT_EQ(page->value(), 14);
+  EXPECT_EQ(page->upper(), size->value());
+  EXPECT_FALSE(palette.numberField(DesignPalette::sfllinField)->isEnabled());  // no SFLLIN
+  // A new SFLPAG written from the field.
+  page->spinTo(12);
+  EXPECT_EQ(designNumber(designKeyword(record("LINCTL")->recKeywords, TK_SFLPAG)), 12);
+  // Another record: nothing to edit.
+  DesignModel::setCurrentRecord(record("LINFTR"));
+  p.recordChanged();
+  EXPECT_FALSE(size->isEnabled());
+  picture(*frame, "ordlin_palette.png");
+
+  // A printer file's palette: printer tools, no subfile fields.
+  page = nullptr;
+  this->page.reset();
+  model.reset();
+  DesignPage& printed = show("prtf/INVOICE.dds", kPrinter, "INVHDR");
+  EXPECT_NE(printed.palette().button(3125), nullptr);
+  EXPECT_EQ(printed.palette().button(3111), nullptr);
+  EXPECT_EQ(printed.palette().numberField(DesignPalette::sflsizField), nullptr);
+}
+
+TEST_F(DesignPageTest, TheToolBarFollowsTheSelectionAndChangesTheLength) {
+  Settings::setToolBarOn(1);
+  Settings::setUndoDepth(5);
+  Settings::setZoomType(designzoom::zoomIn);
+  Settings::setZoomFontSize(ISize(8, 16));
+  DesignPage& p = show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+  DesignToolBar& bar = p.toolBar();
+  ASSERT_EQ(bar.isBuilt(), 1);
+  // Nothing selected: no type, both number fields 0 and disabled.
+  EXPECT_FALSE(bar.button(DesignToolBar::zonedButton)->isEnabled());
+  EXPECT_FALSE(bar.numberField(DesignToolBar::lengthField)->isEnabled());
+  EXPECT_EQ(bar.numberField(DesignToolBar::lengthField)->value(), 0);
+  // A zoned field: its button latched, its length and decimals.
+  FieldNode cordno(field("LINCTL", "CORDNO"));
+  area().selectAtPoint(3, 16, 0);
+  EXPECT_TRUE(bar.button(DesignToolBar::zonedButton)->isLatched());
+  EXPECT_FALSE(bar.button(DesignToolBar::charButton)->isLatched());
+  EXPECT_TRUE(bar.button(DesignToolBar::charButton)->isEnabled());
+  EXPECT_EQ(bar.numberField(DesignToolBar::lengthField)->value(), long(cordno.length()));
+  EXPECT_EQ(bar.combo(DesignToolBar::objectCombo)->text().str(), "CORDNO");
+  EXPECT_EQ(bar.combo(DesignToolBar::recordCombo)->text().str(), "LINCTL");
+  EXPECT_TRUE(bar.button(DesignToolBar::outputButton)->isLatched());
+  // The length typed into the tool bar is the field's, one undo step.
+  const unsigned length = cordno.length();
+  bar.numberField(DesignToolBar::lengthField)->spinTo(long(length) + 2);
+  EXPECT_EQ(cordno.length(), length + 2);
+  CommonView::undoStack.undo();
+  pump();
+  EXPECT_EQ(cordno.length(), length);
+  // A constant: no type, no length.
+  area().selectAtPoint(3, 2, 0);
+  EXPECT_FALSE(bar.button(DesignToolBar::zonedButton)->isLatched());
+  EXPECT_FALSE(bar.button(DesignToolBar::zonedButton)->isEnabled());
+  EXPECT_FALSE(bar.numberField(DesignToolBar::lengthField)->isEnabled());
+  // The record combo makes another record current.
+  IComboBox* records = bar.combo(DesignToolBar::recordCombo);
+  const unsigned long footer = records->locateText(IString("LINFTR"));
+  ASSERT_NE(footer, IBaseListControl::notFound);
+  records->select(footer);
+  EXPECT_EQ(model->currentRecord(), record("LINFTR"));
+  picture(*frame, "ordlin_toolbar.png");
+}
+
+}  // namespace

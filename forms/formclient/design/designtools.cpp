@@ -1,0 +1,400 @@
+#include "forms/formclient/design/designtools.h"
+
+#include <string>
+
+#include "forms/formclient/design/designpage.h"
+#include "forms/formmodel/fieldnode.h"
+#include "forms/formmodel/keywordnode.h"
+#include "forms/formmodel/recordnode.h"
+#include "forms/formshell/formshell.h"
+#include "forms/formshell/settings.h"
+#include "forms/formshell/strings.h"
+
+namespace {
+
+// A button's label: its command's menu text without the mnemonic mark.
+IString labelOf(unsigned long id, const char* fallback) {
+  std::string text = id ? RString::orEmpty(static_cast<unsigned>(id)).str() : std::string();
+  std::string out;
+  for (char c : text)
+    if (c != '~') out += c;
+  if (const size_t tab = out.find('\t'); tab != std::string::npos) out.resize(tab);
+  return IString(out.empty() ? std::string(fallback) : out);
+}
+
+struct ToolRow {
+  unsigned long first, second;  // 0: none; a row of 0 and 0 is a spacer
+};
+
+}  // namespace
+
+// ---- tool buttons ------------------------------------------------------------------------------
+
+DesignToolButton::DesignToolButton(unsigned long id, IWindow* parent, const IString& text)
+    : IPushButton(id, parent, parent, IRectangle(), text), label(text) {}
+
+void DesignToolButton::latch(bool down) {
+  if (down == latched) return;
+  latched = down;
+  // The latched button shows it in its face.
+  setText(down ? IString("[" + label.str() + "]") : label);
+}
+
+// ---- palette -----------------------------------------------------------------------------------
+
+DesignPalette::DesignPalette(DesignPage& owner, IWindow* parent, bool printerFile)
+    : IMultiCellCanvas(3097, parent, parent), page(owner), printer(printerFile) {
+  ICommandHandler::handleEventsFor(this);
+  IEditHandler::handleEventsFor(this);
+}
+
+DesignPalette::~DesignPalette() {
+  IEditHandler::stopHandlingEventsFor(this);
+  ICommandHandler::stopHandlingEventsFor(this);
+}
+
+unsigned long DesignPalette::insertCommand(unsigned long id, bool printerFile) {
+  struct Tool {
+    unsigned long id, display, printer;
+  };
+  static const Tool tools[] = {
+      {3100, 0, 4269},    {3101, 0, 4270},    {3102, 4264, 0},    {3104, 4266, 0},    {3110, 4277, 4277},
+      {3111, 4278, 0},    {3112, 4283, 4283}, {3113, 4284, 4284}, {3114, 4281, 4281}, {3115, 4279, 4279},
+      {3116, 4280, 4280}, {3119, 4285, 4285}, {3120, 4287, 4287}, {3121, 4288, 4288}, {3122, 4286, 4286},
+      {3123, 4290, 0},    {3124, 4291, 0},    {3125, 0, 4289},    {3127, 1, 0},       {3141, 4383, 4383}};
+  for (const Tool& t : tools)
+    if (t.id == id) return printerFile ? t.printer : t.display;
+  return 0;
+}
+
+int DesignPalette::build() {
+  if (built) return built;
+  try {
+    keep = std::make_unique<ICheckBox>(keepTool, this, this, IRectangle(), labelOf(0, "Keep"));
+    auto make = [this](unsigned long id) {
+      const unsigned long command = insertCommand(id, printer);
+      buttons[id] = std::make_unique<DesignToolButton>(
+          id, this, labelOf(command > 1 ? command : 0, id == selectionTool ? "Select" : "Special"));
+    };
+    for (unsigned long id : {3099ul, 3110ul, 3115ul, 3116ul, 3114ul, 3113ul, 3112ul, 3141ul, 3119ul, 3122ul,
+                             3120ul, 3121ul})
+      make(id);
+    setColumnWidth(1, 2);
+    setColumnWidth(2, 5);
+    setColumnWidth(3, 0, true);
+    setColumnWidth(4, 4);
+    setColumnWidth(6, 4);
+    setRowHeight(1, 4);
+    addToCell(keep.get(), 3, 2);
+    addToCell(buttons[selectionTool].get(), 5, 2);
+    setRowHeight(3, 4);
+    std::vector<ToolRow> rows;
+    if (printer) {
+      for (unsigned long id : {3100ul, 3101ul, 3125ul}) make(id);
+      rows = {{3100, 3101}, {0, 0}, {3110, 0}, {3115, 3116}, {3114, 3113}, {3112, 3141}, {0, 0},
+              {3119, 3122}, {3120, 3121}, {3125, 0}, {0, 0}};
+    } else {
+      for (unsigned long id : {3102ul, 3104ul, 3111ul, 3123ul, 3124ul, 3127ul}) make(id);
+      rows = {{3102, 3104}, {0, 0}, {3110, 3111}, {3115, 3116}, {3114, 3113}, {3112, 3141}, {0, 0},
+              {3119, 3122}, {3120, 3121}, {3123, 3124}, {0, 0}, {3127, 0}, {0, 0}};
+    }
+    unsigned long row = 4;
+    for (const ToolRow& r : rows) {
+      if (!r.first) {
+        setRowHeight(row++, 4);
+        continue;
+      }
+      addToCell(buttons[r.first].get(), 2, row, 2, 1);
+      if (r.second) addToCell(buttons[r.second].get(), 5, row);
+      ++row;
+    }
+    // The subfile control values of the current record (display files).
+    if (!printer) {
+      for (unsigned long id : {sflsizField, sflpagField, sfllinField}) {
+        auto field = std::make_unique<ISpinButton>(id, this, this);
+        field->setMinimumSize(ISize(46, 22));
+        field->setRange(0, 9999);
+        addToCell(field.get(), 2, row++, 4, 1);
+        numbers[id] = std::move(field);
+      }
+    }
+    // What is left of the height stays below the controls.
+    setRowHeight(row, 0, true);
+    buttons[selectionTool]->latch(true);
+    built = 1;
+  } catch (const IException&) {
+    built = 0;
+  }
+  refresh();
+  return built;
+}
+
+DesignToolButton* DesignPalette::button(unsigned long id) const {
+  const auto it = buttons.find(id);
+  return it == buttons.end() ? nullptr : it->second.get();
+}
+
+ISpinButton* DesignPalette::numberField(unsigned long id) const {
+  const auto it = numbers.find(id);
+  return it == numbers.end() ? nullptr : it->second.get();
+}
+
+int DesignPalette::choose(unsigned long id) {
+  DesignToolButton* chosen = button(id);
+  if (!chosen) return 0;
+  for (auto& [other, b] : buttons) b->latch(other == id);
+  tool = id;
+  return 1;
+}
+
+int DesignPalette::backToSelectionTool(int force) {
+  if (!Settings::isPaletteOn()) return 0;
+  if (!force && keep && keep->isSelected()) return 1;
+  tool = selectionTool;
+  for (auto& [id, b] : buttons) b->latch(id == selectionTool);
+  return 1;
+}
+
+void DesignPalette::refresh() {
+  if (numbers.empty()) return;
+  refreshing = 1;
+  ND_Record* record = page.model() ? page.model()->currentRecord() : nullptr;
+  const bool control = record && RecordNode(record).isSFLCTL();
+  const tokens keywords[] = {TK_SFLSIZ, TK_SFLPAG, TK_SFLLIN};
+  const unsigned long ids[] = {sflsizField, sflpagField, sfllinField};
+  const int size = control ? designNumber(designKeyword(record->recKeywords, TK_SFLSIZ)) : 0;
+  for (int i = 0; i < 3; ++i) {
+    ISpinButton& field = *numbers[ids[i]];
+    ND_Keyword* keyword = control ? designKeyword(record->recKeywords, keywords[i]) : nullptr;
+    field.enable(keyword != nullptr);
+    // SFLPAG ranges from 1 to the record's SFLSIZ.
+    if (ids[i] == sflpagField) field.setRange(1, std::max(1, size));
+    field.spinTo(keyword ? designNumber(keyword) : 0);
+  }
+  refreshing = 0;
+}
+
+bool DesignPalette::command(ICommandEvent& event) {
+  const unsigned long id = event.commandId();
+  if (!button(id)) return false;
+  guardedHandler([&] { choose(id); });
+  return true;
+}
+
+bool DesignPalette::edit(IControlEvent& event) {
+  if (refreshing) return false;
+  const unsigned long id = event.controlId();
+  ISpinButton* field = numberField(id);
+  if (!field) return false;
+  guardedHandler([&] {
+    ND_Record* record = page.model() ? page.model()->currentRecord() : nullptr;
+    if (!record) return;
+    const tokens token = id == sflsizField ? TK_SFLSIZ : id == sflpagField ? TK_SFLPAG : TK_SFLLIN;
+    ND_Keyword* keyword = designKeyword(record->recKeywords, token);
+    if (!keyword || !keyword->firstParm || designNumber(keyword) == field->value()) return;
+    KeywordNode(keyword).replaceParameter(keyword->firstParm, field->value(), 1);
+  });
+  return true;
+}
+
+// ---- tool bar ----------------------------------------------------------------------------------
+
+DesignToolBar::DesignToolBar(DesignPage& owner, IWindow* parent, bool printerFile)
+    : IMultiCellCanvas(3036, parent, parent), page(owner), printer(printerFile) {
+  ICommandHandler::handleEventsFor(this);
+  IEditHandler::handleEventsFor(this);
+  ISelectHandler::handleEventsFor(this);
+}
+
+DesignToolBar::~DesignToolBar() {
+  ISelectHandler::stopHandlingEventsFor(this);
+  IEditHandler::stopHandlingEventsFor(this);
+  ICommandHandler::stopHandlingEventsFor(this);
+}
+
+unsigned long DesignToolBar::textLimitOf(long maximum) {
+  unsigned long digits = 1;
+  for (long m = maximum; m >= 10; m /= 10) ++digits;
+  return digits;
+}
+
+int DesignToolBar::build() {
+  if (built) return built;
+  try {
+    auto combo = [this](unsigned long id, long width, unsigned long column, unsigned long row, unsigned long span,
+                        IComboBox::Kind kind) {
+      auto box = std::make_unique<IComboBox>(id, this, this, IRectangle(), kind);
+      box->setMinimumSize(ISize(width, 21));
+      if (kind != IComboBox::readOnlyDropDown) box->setLimit(10);
+      addToCell(box.get(), column, row, span, 1);
+      combos[id] = std::move(box);
+    };
+    auto number = [this](unsigned long id, unsigned long column, unsigned long row) {
+      auto field = std::make_unique<ISpinButton>(id, this, this);
+      field->setMinimumSize(ISize(52, 22));
+      addToCell(field.get(), column, row);
+      numbers[id] = std::move(field);
+    };
+    auto push = [this](unsigned long id, const char* label, unsigned long column, unsigned long row) {
+      buttons[id] = std::make_unique<DesignToolButton>(id, this, IString(label));
+      addToCell(buttons[id].get(), column, row);
+    };
+    combo(recordCombo, 115, 5, 2, 1, IComboBox::dropDown);
+    combo(objectCombo, 84, 10, 2, 4, IComboBox::dropDown);
+    number(lengthField, 17, 2);
+    number(decimalsField, 17, 4);
+    push(charButton, "A", 10, 4);
+    push(zonedButton, "S", 11, 4);
+    push(floatButton, "F", 12, 4);
+    push(dbcsButton, "O", 13, 4);
+    if (!printer) {
+      push(inputButton, "I", 19, 2);
+      push(outputButton, "O", 20, 2);
+      push(bothButton, "B", 21, 2);
+    }
+    for (unsigned long c : {1ul, 3ul, 9ul, 16ul, 18ul}) setColumnWidth(c, c == 1 ? 2 : 4);
+    for (unsigned long r : {1ul, 3ul, 5ul}) setRowHeight(r, 2);
+    // What is left of the width stays right of the controls.
+    setColumnWidth(40, 0, true);
+    built = 1;
+  } catch (const IException&) {
+    built = 0;
+  }
+  selectionChanged(current);
+  return built;
+}
+
+IComboBox* DesignToolBar::combo(unsigned long id) const {
+  const auto it = combos.find(id);
+  return it == combos.end() ? nullptr : it->second.get();
+}
+ISpinButton* DesignToolBar::numberField(unsigned long id) const {
+  const auto it = numbers.find(id);
+  return it == numbers.end() ? nullptr : it->second.get();
+}
+DesignToolButton* DesignToolBar::button(unsigned long id) const {
+  const auto it = buttons.find(id);
+  return it == buttons.end() ? nullptr : it->second.get();
+}
+
+void DesignToolBar::setNumber(ISpinButton& field, long value, long minimum, long maximum) {
+  // A range of one value shows it in a disabled field.
+  field.enable(minimum < maximum);
+  if (minimum >= maximum) maximum = minimum;
+  field.setRange(minimum, maximum);
+  field.spinTo(value);
+}
+
+void DesignToolBar::fillRecords() {
+  IComboBox* records = combo(recordCombo);
+  if (!records) return;
+  records->removeAll();
+  DesignModel* model = page.model();
+  if (!model) return;
+  for (ND_RecLst* at = model->groupNode().firstRecord(); at; at = static_cast<ND_RecLst*>(QryNxt(at)))
+    if (at->rlsRecord) records->addAsLast(RecordNode(at->rlsRecord).name());
+  const IString name = model->currentRecord() ? RecordNode(model->currentRecord()).name() : IString();
+  records->setText(name);
+}
+
+void DesignToolBar::selectionChanged(DesignGraphic* graphic) {
+  current = graphic;
+  if (!built) return;
+  refreshing = 1;
+  fillRecords();
+  ND_Field* field = graphic && graphic->item && (graphic->kind == DesignGraphic::field || graphic->kind == DesignGraphic::constant)
+                        ? static_cast<ND_Field*>(graphic->item)
+                        : nullptr;
+  FieldNode* node = nullptr;
+  std::unique_ptr<FieldNode> holder;
+  if (field) {
+    holder = std::make_unique<FieldNode>(field);
+    node = holder.get();
+  }
+  combo(objectCombo)->setText(node && !node->isUnnamedConstantField() ? node->name() : IString());
+  // The type buttons: the one of the field's data type latched.
+  const unsigned kind = node && !node->isUnnamedConstantField() ? node->fieldType() : 0;
+  const unsigned long latched = kind == FT_CHARACTER ? charButton
+                                : kind == FT_ZONED ? zonedButton
+                                : kind == FT_FLOAT_SINGLE || kind == FT_FLOAT_DOUBLE ? floatButton
+                                : kind == FT_DBCS_CAPABLE ? dbcsButton
+                                                          : 0;
+  for (unsigned long id : {charButton, zonedButton, floatButton, dbcsButton}) {
+    button(id)->latch(id == latched);
+    button(id)->enable(latched != 0);
+  }
+  const char usage = node && !node->isUnnamedConstantField() ? node->fieldUsage() : 0;
+  if (!printer)
+    for (unsigned long id : {inputButton, outputButton, bothButton}) {
+      const char mine = id == inputButton ? 'I' : id == outputButton ? 'O' : 'B';
+      button(id)->latch(usage == mine);
+      button(id)->enable(usage != 0);
+    }
+  // Length and decimals of a named field; nothing for anything else.
+  if (node && !node->isUnnamedConstantField()) {
+    setNumber(*numberField(lengthField), long(node->length()), long(node->minLength()), long(node->maxLength()));
+    setNumber(*numberField(decimalsField), long(node->decimals()), long(node->minDecimals()),
+              long(node->maxDecimals()));
+  } else {
+    setNumber(*numberField(lengthField), 0, 0, 0);
+    setNumber(*numberField(decimalsField), 0, 0, 0);
+  }
+  refreshing = 0;
+}
+
+bool DesignToolBar::command(ICommandEvent& event) {
+  const unsigned long id = event.commandId();
+  if (!button(id)) return false;
+  guardedHandler([&] {
+    // The usage buttons set the selected field's usage.
+    if ((id == inputButton || id == outputButton || id == bothButton) && current && current->item &&
+        current->kind == DesignGraphic::field) {
+      FieldNode node(static_cast<ND_Field*>(current->item));
+      const char usage = id == inputButton ? 'I' : id == outputButton ? 'O' : 'B';
+      if (node.fieldUsage() != usage) node.setUsage(usage);
+    } else {
+      makeSound(informationSound);
+    }
+  });
+  return true;
+}
+
+bool DesignToolBar::edit(IControlEvent& event) {
+  if (refreshing) return false;
+  const unsigned long id = event.controlId();
+  if (id != lengthField && id != decimalsField) return false;
+  guardedHandler([&] {
+    if (!current || !current->item || current->kind != DesignGraphic::field) return;
+    FieldNode node(static_cast<ND_Field*>(current->item));
+    const long value = numberField(id)->value();
+    if (id == lengthField) {
+      if (value != long(node.length()) && !page.area().resizeField(*current, int(value))) {
+        makeSound(informationSound);
+        selectionChanged(current);
+      }
+    } else if (value != long(node.decimals())) {
+      node.setDecimals(unsigned(value), 1);
+    }
+  });
+  return true;
+}
+
+bool DesignToolBar::selected(IControlEvent& event) {
+  if (refreshing || event.controlId() != recordCombo) return false;
+  guardedHandler([&] {
+    IComboBox* records = combo(recordCombo);
+    const unsigned long at = records->selection();
+    DesignModel* model = page.model();
+    if (!model || at == IBaseListControl::notFound) return;
+    unsigned long i = 0;
+    for (ND_RecLst* entry = model->groupNode().firstRecord(); entry; entry = static_cast<ND_RecLst*>(QryNxt(entry)))
+      if (entry->rlsRecord && i++ == at) {
+        if (entry->rlsRecord != model->currentRecord()) {
+          DesignModel::setCurrentRecord(entry->rlsRecord);
+          page.recordChanged();
+        }
+        break;
+      }
+  });
+  return true;
+}
