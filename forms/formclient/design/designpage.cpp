@@ -1035,42 +1035,35 @@ DesignPage::DesignPage(unsigned long id, IWindow* parent, IWindow* owner, Design
   showRuler(Settings::isRulerOn(), 0);
 }
 
-int DesignPage::showToolBar(int show, int relayout) {
-  if (!tools) return 0;
-  if (show && !tools->build()) {
-    Settings::setToolBarOn(0);
+int DesignPage::showInCell(IWindow* window, int built, void (*store)(int), int show, int relayout,
+                           const IRectangle& cells) {
+  if (!window) return 0;
+  // A window whose controls could not be built stays hidden and switched off.
+  if (show && !built) {
+    store(0);
     return 0;
   }
-  Settings::setToolBarOn(show ? 1 : 0);
+  store(show ? 1 : 0);
   if (show) {
-    addToCell(tools.get(), 2, 2, 4, 1);
-    tools->show();
+    addToCell(window, cells.minX(), cells.minY(), cells.width(), cells.height());
+    window->show();
     selectionChanged();
   } else {
-    removeFromCell(tools.get());
-    tools->hide();
+    removeFromCell(window);
+    window->hide();
   }
   if (relayout) refresh();
   return show ? 1 : 0;
 }
 
+int DesignPage::showToolBar(int show, int relayout) {
+  return showInCell(tools.get(), show && tools ? tools->build() : 1, Settings::setToolBarOn, show, relayout,
+                    IRectangle(2, 2, 6, 3));
+}
+
 int DesignPage::showPalette(int show, int relayout) {
-  if (!picker) return 0;
-  if (show && !picker->build()) {
-    Settings::setPaletteOn(0);
-    return 0;
-  }
-  Settings::setPaletteOn(show ? 1 : 0);
-  if (show) {
-    addToCell(picker.get(), 2, 3, 1, 2);
-    picker->show();
-    picker->refresh();
-  } else {
-    removeFromCell(picker.get());
-    picker->hide();
-  }
-  if (relayout) refresh();
-  return show ? 1 : 0;
+  return showInCell(picker.get(), show && picker ? picker->build() : 1, Settings::setPaletteOn, show, relayout,
+                    IRectangle(2, 3, 3, 5));
 }
 
 void DesignPage::selectionChanged() {

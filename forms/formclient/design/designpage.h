@@ -331,6 +331,10 @@ class DesignPage : public IMultiCellCanvas, public CommonLumoPage, public Anynod
   std::unique_ptr<DesignRulers> rulerPair;
   std::unique_ptr<DesignToolBar> tools;
   std::unique_ptr<DesignPalette> picker;
+  // Puts a built window into the page's cells (column, row, columns and
+  // rows spanned as a rectangle's corners) or takes it out, and stores the
+  // choice.
+  int showInCell(IWindow* window, int built, void (*store)(int), int show, int relayout, const IRectangle& cells);
   bool pageCommand(unsigned long command);
   static bool knownCommand(unsigned long command);
   std::unique_ptr<AnyNode> fileWatch;

@@ -22,6 +22,13 @@ IString labelOf(unsigned long id, const char* fallback) {
   return IString(out.empty() ? std::string(fallback) : out);
 }
 
+// The control of a map by its window id, or null.
+template <class Map>
+auto* controlOf(const Map& controls, unsigned long id) {
+  const auto it = controls.find(id);
+  return it == controls.end() ? nullptr : it->second.get();
+}
+
 struct ToolRow {
   unsigned long first, second;  // 0: none; a row of 0 and 0 is a spacer
 };
@@ -129,15 +136,8 @@ int DesignPalette::build() {
   return built;
 }
 
-DesignToolButton* DesignPalette::button(unsigned long id) const {
-  const auto it = buttons.find(id);
-  return it == buttons.end() ? nullptr : it->second.get();
-}
-
-ISpinButton* DesignPalette::numberField(unsigned long id) const {
-  const auto it = numbers.find(id);
-  return it == numbers.end() ? nullptr : it->second.get();
-}
+DesignToolButton* DesignPalette::button(unsigned long id) const { return controlOf(buttons, id); }
+ISpinButton* DesignPalette::numberField(unsigned long id) const { return controlOf(numbers, id); }
 
 int DesignPalette::choose(unsigned long id) {
   DesignToolButton* chosen = button(id);
@@ -264,18 +264,9 @@ int DesignToolBar::build() {
   return built;
 }
 
-IComboBox* DesignToolBar::combo(unsigned long id) const {
-  const auto it = combos.find(id);
-  return it == combos.end() ? nullptr : it->second.get();
-}
-ISpinButton* DesignToolBar::numberField(unsigned long id) const {
-  const auto it = numbers.find(id);
-  return it == numbers.end() ? nullptr : it->second.get();
-}
-DesignToolButton* DesignToolBar::button(unsigned long id) const {
-  const auto it = buttons.find(id);
-  return it == buttons.end() ? nullptr : it->second.get();
-}
+IComboBox* DesignToolBar::combo(unsigned long id) const { return controlOf(combos, id); }
+ISpinButton* DesignToolBar::numberField(unsigned long id) const { return controlOf(numbers, id); }
+DesignToolButton* DesignToolBar::button(unsigned long id) const { return controlOf(buttons, id); }
 
 void DesignToolBar::setNumber(ISpinButton& field, long value, long minimum, long maximum) {
   // A range of one value shows it in a disabled field.
