@@ -609,6 +609,103 @@ int DesignArea::alignSelected(Align kind) {
   return shiftFields(shifts);
 }
 
+int DesignArea::offsetSelection() {
+  if (editing) endPendingEdit();
+  auto fitsAll = [this](int dr, int dc) {
+    bool any = false;
+    const bool printer = page.model() && page.model()->isPrinter();
+    for (DesignGraphic* g : selected.entries()) {
+      if (!g->isSelectable()) continue;
+      any = true;
+      if ((printer && dr) || !fits(*g, g->row + dr, g->col + dc) || verifyPlacement(*g, dr, dc, g->length) != 0)
+        return false;
+    }
+    return any;
+  };
+  // One cell down and right; at the right edge down and left, at both edges
+  // straight down or up; elsewhere up and right, or right.
+  std::vector<std::pair<int, int>> tries{{1, 1}};
+  if (!fitsAll(0, 1)) {
+    tries.push_back({1, -1});
+    if (!fitsAll(0, -1)) tries.insert(tries.end(), {{1, 0}, {-1, 0}});
+    else tries.insert(tries.end(), {{-1, -1}, {0, -1}});
+  } else {
+    tries.insert(tries.end(), {{-1, 1}, {0, 1}});
+  }
+  for (const auto& [dr, dc] : tries)
+    if (fitsAll(dr, dc)) return moveSelection(dr, dc);
+  makeSound(informationSound);
+  return 0;
+}
+
+int DesignArea::spreadSelected() {
+  if (editing) endPendingEdit();
+  DesignModel* model = page.model();
+  ND_Record* record = model ? model->currentRecord() : nullptr;
+  if (!record) return 0;
+  const bool printer = model->isPrinter();
+  const unsigned short shown = DesignModel::displaySize();
+  // The sizes to change: the one shown first, then the file's other one.
+  std::vector<unsigned short> sizes{shown};
+  int defined[2] = {0, 0};
+  QryFilDSZs(DDSModel::filePtr(), defined);
+  if (!printer && !Settings::moveInCurrentDisplaySizeOnly() && defined[1 - shown]) sizes.push_back(1 - shown);
+  std::vector<DesignGraphic*> fields;
+  for (DesignGraphic* g : selected.entries())
+    if (g->isSelectable() && g->record == record) fields.push_back(g);
+  UndoStack& undo = CommonView::undoStack;
+  int moved = 0;
+  undo.beginChain(1);
+  for (unsigned short size : sizes) {
+    // The width: the record's window, else the screen or page.
+    int width = size == shown ? columns() : int(RCSize[size].col);
+    _wdw_info_ window{};
+    if (!printer && QryWdwInfo(record, &window, size) != 0 && window.wdwPositions > 0) width = window.wdwPositions;
+    int sum = 0;
+    for (DesignGraphic* g : fields) sum += g->length;
+    if (sum > width) {
+      showDesignerMessage(kMsgSpreadTooWide);
+      makeSound(informationSound);
+      break;
+    }
+    if (fields.empty()) {
+      showDesignerMessage(kMsgNothingToSpread);
+      makeSound(informationSound);
+      break;
+    }
+    const int count = int(fields.size());
+    const int gap = (width - sum) / (count + 1), rest = (width - sum) % (count + 1);
+    std::vector<DesignGraphic*> byColumn = fields;
+    std::sort(byColumn.begin(), byColumn.end(), [size](DesignGraphic* a, DesignGraphic* b) {
+      return FieldNode(static_cast<ND_Field*>(a->item)).column(size) <
+             FieldNode(static_cast<ND_Field*>(b->item)).column(size);
+    });
+    // From the rightmost field leftwards, each a gap left of the next.
+    int at = width - rest / 2 + 1;
+    bool stopped = false;
+    for (auto it = byColumn.rbegin(); it != byColumn.rend(); ++it) {
+      at -= (*it)->length + gap;
+      auto* field = static_cast<ND_Field*>((*it)->item);
+      FieldNode node(field);
+      const int old = int(node.column(size));
+      if (at == old) continue;
+      if (size == shown && verifyPlacement(**it, 0, at - old, (*it)->length) != 0) {
+        makeSound(informationSound);
+        stopped = true;
+        break;
+      }
+      undo.addUndo(new PositionUndo(field));
+      node.setColumn(unsigned(at), printer ? 0 : size, 1);
+      ++moved;
+    }
+    if (stopped) break;
+  }
+  undo.endChain();
+  if (moved) CommonView::enableUndoButton(1);
+  layout();
+  return moved ? 1 : 0;
+}
+
 int DesignArea::typeAtCaret(char c) {
   DesignGraphic* g = editing;
   if (!g) {
@@ -1272,7 +1369,7 @@ bool DesignPage::updateEditMenu(IMenu& menu) {
   auto enable = [&menu](unsigned long id, bool on) {
     if (menu.containsItem(id)) menu.enableItem(id, on);
   };
-  for (unsigned long id : {4210ul, 4211ul, 4213ul, 4332ul}) enable(id, selected > 0);
+  for (unsigned long id : {4210ul, 4211ul, 4213ul, 4214ul, 4332ul, 4333ul}) enable(id, selected > 0);
   for (unsigned long id : {4328ul, 4329ul, 4330ul, 4331ul}) enable(id, selected > 1);
   return true;
 }
@@ -1286,7 +1383,7 @@ bool DesignPage::commandToExecute(unsigned long command) {
 
 bool DesignPage::knownCommand(unsigned long command) {
   static const unsigned long known[] = {8, 16, 287, 4168, 4169, 4424, 4425, 4213, 4216, 4217, 4224, 4225, 4229, 4230, 4231, 4237, 4238,
-                                        4239, 4241, 4242, 4243, 4255, 4328, 4329, 4330, 4331, 4332, 4375, 4416,
+                                        4239, 4241, 4242, 4243, 4255, 4214, 4328, 4329, 4330, 4331, 4332, 4333, 4375, 4416,
                                         4417, 28675};
   return std::find(std::begin(known), std::end(known), command) != std::end(known);
 }
@@ -1301,6 +1398,8 @@ bool DesignPage::pageCommand(unsigned long command) {
       drawing->alignSelected(static_cast<DesignArea::Align>(command - 4328));
       return true;
     case 4332: drawing->alignSelected(DesignArea::centre); return true;
+    case 4333: drawing->spreadSelected(); return true;
+    case 4214: drawing->offsetSelection(); return true;
     case 4375: drawing->convertAtCaret(); return true;
     case 4224: drawing->setGrid(!Settings::isGridOn()); return true;
     case 4168: showToolBar(!Settings::isToolBarOn(), 1); return true;

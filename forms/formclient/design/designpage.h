@@ -172,6 +172,14 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   int moveSelection(int rows, int columns);
   // Aligns or centres the selection; 0 when nothing moved.
   int alignSelected(Align kind);
+  // Spreads the selected fields of the current record evenly across its
+  // width (its window's, else the screen's), in every display size a move
+  // covers, as one undo step; 0 when nothing moved.
+  // Moves the selection one cell away: down and right where it fits, else
+  // the nearest other diagonal or straight step; 0 (a sound) when none fits.
+  int offsetSelection();
+  static constexpr unsigned kMsgNothingToSpread = 24455, kMsgSpreadTooWide = 24503;
+  int spreadSelected();
   // Deletes the selected fields and constants as one undo step.
   int deleteSelected();
 

@@ -515,3 +515,50 @@ TEST_F(DesignPageTest, TheToolBarFollowsTheSelectionAndChangesTheLength) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- arranging the selection -------------------------------------------------------------------
+
+// Spreading puts equal gaps around and between the record's selected
+// fields; one Undo puts them back. Fields of another record are not spread.
+TEST_F(DesignPageTest, SpreadingLeavesEqualGapsAndOffsetPlacementFindsRoom) {
+  Settings::setUndoDepth(5);
+  DesignPage& p = show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+  FieldNode cordno(field("LINCTL", "CORDNO")), ccusnm(field("LINCTL", "CCUSNM"));
+  area().selectAtPoint(3, 15, 0);
+  area().selectAtPoint(3, 25, 1);
+  ASSERT_EQ(area().selection().entries().size(), 2u);
+  ASSERT_EQ(model->currentRecord(), record("LINCTL"));
+  // 7 and 30 columns in 80: gaps of 14, one column over: CCUSNM from 37, CORDNO from 16.
+  EXPECT_TRUE(p.commandToExecute(4333));
+  EXPECT_EQ(ccusnm.column(0), 37u);
+  EXPECT_EQ(cordno.column(0), 16u);
+  CommonView::undoStack.undo();
+  pump();
+  EXPECT_EQ(cordno.column(0), 15u);
+  EXPECT_EQ(ccusnm.column(0), 25u);
+
+  // The function keys' line belongs to another record.
+  area().selectAtPoint(3, 15, 0);
+  DesignModel::setCurrentRecord(record("LINFTR"));
+  EXPECT_EQ(area().spreadSelected(), 0);
+  EXPECT_TRUE(shown(DesignArea::kMsgNothingToSpread));
+  EXPECT_EQ(cordno.column(0), 15u);
+
+  // One cell away: down and right where there is room.
+  area().selectAtPoint(3, 15, 0);
+  EXPECT_TRUE(p.commandToExecute(4214));
+  EXPECT_EQ(cordno.row(0), 4u);
+  EXPECT_EQ(cordno.column(0), 16u);
+  // At the right edge: down and left.
+  area().selectAtPoint(4, 16, 0);
+  ASSERT_EQ(area().moveSelection(0, 80 - 16 - 6), 1);
+  ASSERT_EQ(cordno.column(0) + cordno.length() - 1, 80u);
+  area().selectAtPoint(4, 74, 0);
+  EXPECT_TRUE(p.commandToExecute(4214));
+  EXPECT_EQ(cordno.row(0), 5u);
+  EXPECT_EQ(cordno.column(0), 73u);
+}
+
+}  // namespace
