@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cctype>
 
+#include "forms/formclient/clipboard/room.h"
 #include "forms/formclient/design/convert.h"
 #include "forms/formclient/fieldlayout/fieldlayout.h"
+#include "forms/formmodel/clipboardnode.h"
 #include "forms/formmodel/constants.h"
 #include "forms/formmodel/designermessages.h"
 #include "forms/formmodel/formmodel.h"
@@ -607,6 +609,18 @@ int DesignArea::alignSelected(Align kind) {
     shifts.push_back({g, kind == alignRow ? shift : 0, kind == alignRow ? 0 : shift});
   }
   return shiftFields(shifts);
+}
+
+void DesignArea::showSelectionProperties() {
+  if (editing) endPendingEdit();
+  DesignModel* model = page.model();
+  if (DesignGraphic* first = selected.current()) {
+    if (first->item && first->kind != DesignGraphic::sample) showProperties(static_cast<anynode*>(first->item), 0);
+  } else if (model && model->currentRecord()) {
+    showProperties(reinterpret_cast<anynode*>(model->currentRecord()), 0);
+  } else if (model) {
+    showProperties(reinterpret_cast<anynode*>(static_cast<ND_Group*>(model->groupNode())), 0);
+  }
 }
 
 int DesignArea::offsetSelection() {
@@ -1303,6 +1317,61 @@ void DesignPage::designPageViewMenuItems(IMenu& menu, unsigned long parent) {
   add(4255, 0, 0, 0);
 }
 
+int DesignPage::copy(int cut) {
+  if (!shown) return 0;
+  DDSClipBoard board(this);
+  std::vector<std::unique_ptr<AnyNode>> nodes;
+  const auto& entries = drawing->selection().entries();
+  if (entries.empty()) {
+    // Nothing selected: the current record.
+    if (!shown->currentRecord()) return 0;
+    nodes.push_back(std::make_unique<RecordNode>(shown->currentRecord()));
+  } else {
+    // The nodes of the first one's kind, in selection order; a mix is told.
+    bool mixed = false;
+    short kind = -1;
+    for (DesignGraphic* g : entries) {
+      if (!g->item) continue;
+      auto* node = static_cast<anynode*>(g->item);
+      if (kind < 0) kind = node->nodeType;
+      if (node->nodeType != kind) {
+        mixed = true;
+        continue;
+      }
+      auto wrapped = std::make_unique<AnyNode>(node);
+      if (DDSClipBoard::isNodeCopyable(wrapped.get(), 1)) nodes.push_back(std::move(wrapped));
+    }
+    if (mixed) showDesignerMessage(kind == NT_FIELD ? kMsgOnlyFieldsCopied : kMsgOnlyHelpCopied);
+    if (nodes.empty()) return 0;
+  }
+  std::vector<AnyNode*> selection;
+  for (auto& n : nodes) selection.push_back(n.get());
+  const int done = board.copy(selection, cut);
+  if (done && cut) drawing->deselectAll();
+  return done;
+}
+
+int DesignPage::paste() {
+  if (!shown) return 0;
+  DDSClipBoard board(this);
+  if (board.isEmpty() || !board.copyFromSystemClipBoard() || !board.clipboard()) return 0;
+  ND_ClipBoard* copied = board.clipboard();
+  const auto row = static_cast<unsigned short>(drawing->caretRow());
+  const auto col = static_cast<unsigned short>(drawing->caretCol());
+  anynode* pasted = nullptr;
+  if (DesignGraphic* first = drawing->selection().current(); first && first->item) {
+    // Beside the first selected object, at the caret.
+    pasted = AnyNode(static_cast<anynode*>(first->item)).paste(copied, nullptr, row, col, nullptr);
+  } else if (copied->cbObjectType == ClipBoardNode::kRecords) {
+    pasted = shown->groupNode().paste(copied, nullptr, 0, 0, nullptr);
+  } else if ((copied->cbObjectType == ClipBoardNode::kFields || copied->cbObjectType == ClipBoardNode::kHelpSpecs) &&
+             shown->currentRecord()) {
+    pasted = RecordNode(shown->currentRecord()).paste(copied, nullptr, row, col, nullptr);
+  }
+  if (!pasted) makeSound(informationSound);
+  return pasted ? 1 : 0;
+}
+
 bool DesignPage::updateViewMenu(IMenu& menu) {
   bool done = false;
   guardedHandler([&] {
@@ -1382,7 +1451,7 @@ bool DesignPage::commandToExecute(unsigned long command) {
 }
 
 bool DesignPage::knownCommand(unsigned long command) {
-  static const unsigned long known[] = {8, 16, 287, 4168, 4169, 4424, 4425, 4213, 4216, 4217, 4224, 4225, 4229, 4230, 4231, 4237, 4238,
+  static const unsigned long known[] = {3017, 4306, 4210, 4211, 4212, 4421, 4422, 4423, 28677, 28678, 28679, 8, 16, 287, 4168, 4169, 4424, 4425, 4213, 4216, 4217, 4224, 4225, 4229, 4230, 4231, 4237, 4238,
                                         4239, 4241, 4242, 4243, 4255, 4214, 4328, 4329, 4330, 4331, 4332, 4333, 4375, 4416,
                                         4417, 28675};
   return std::find(std::begin(known), std::end(known), command) != std::end(known);
@@ -1400,6 +1469,19 @@ bool DesignPage::pageCommand(unsigned long command) {
     case 4332: drawing->alignSelected(DesignArea::centre); return true;
     case 4333: drawing->spreadSelected(); return true;
     case 4214: drawing->offsetSelection(); return true;
+    case 4210: case 28677: copy(1); return true;
+    case 4211: case 28678: copy(0); return true;
+    case 4212: case 28679: paste(); return true;
+    case 3017: case 4306: drawing->showSelectionProperties(); return true;
+    case 4421:
+      if (ND_File* file = DDSModel::filePtr()) showProperties(reinterpret_cast<anynode*>(file), 0);
+      return true;
+    case 4422:
+      if (shown) showProperties(reinterpret_cast<anynode*>(static_cast<ND_Group*>(shown->groupNode())), 0);
+      return true;
+    case 4423:
+      if (shown && shown->currentRecord()) showProperties(reinterpret_cast<anynode*>(shown->currentRecord()), 0);
+      return true;
     case 4375: drawing->convertAtCaret(); return true;
     case 4224: drawing->setGrid(!Settings::isGridOn()); return true;
     case 4168: showToolBar(!Settings::isToolBarOn(), 1); return true;

@@ -175,6 +175,9 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   // Spreads the selected fields of the current record evenly across its
   // width (its window's, else the screen's), in every display size a move
   // covers, as one undo step; 0 when nothing moved.
+  // Opens the properties window for the first selected object, else the
+  // current record, else the group.
+  void showSelectionProperties();
   // Moves the selection one cell away: down and right where it fits, else
   // the nearest other diagonal or straight step; 0 (a sound) when none fits.
   int offsetSelection();
@@ -313,6 +316,14 @@ class DesignPage : public IMultiCellCanvas, public CommonLumoPage, public Anynod
   // A click with an insertion tool: the tool's insert command at the cell,
   // through the client's commands; 0 when nothing was inserted.
   int insertWithTool(unsigned long tool);
+  // Copy (cut 0) or Cut (cut 1) of the selected fields or help areas (the
+  // first one's kind; a mix is told), or of the current record when
+  // nothing is selected; 1 when the clipboard took it.
+  static constexpr unsigned kMsgOnlyFieldsCopied = 24199, kMsgOnlyHelpCopied = 24524;
+  int copy(int cut);
+  // Pastes what the clipboard holds at the caret: beside the selection,
+  // else into the current record (fields, help) or the group (records).
+  int paste();
   // Shows or hides the rulers (1 when shown); relayout lays the page out again.
   int showRuler(int show, int relayout);
   // Makes the record before (previous set) or after the current one

@@ -562,3 +562,55 @@ TEST_F(DesignPageTest, SpreadingLeavesEqualGapsAndOffsetPlacementFindsRoom) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- clipboard and properties -----------------------------------------------------------------
+
+TEST_F(DesignPageTest, CopiedFieldsArePastedAtTheCaretAndCutFieldsLeaveTheRecord) {
+  Settings::setUndoDepth(5);
+  DesignPage& p = show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+  area().selectAtPoint(3, 15, 0);
+  EXPECT_TRUE(p.commandToExecute(4211));
+  area().deselectAll();
+  DesignModel::setCurrentRecord(record("LINFTR"));
+  area().moveCaret(21, 40);
+  const size_t before = fieldNames("LINFTR").size();
+  EXPECT_TRUE(p.commandToExecute(4212));
+  pump();
+  const std::vector<std::string> names = fieldNames("LINFTR");
+  ASSERT_EQ(names.size(), before + 1);
+  ND_Field* pasted = nullptr;
+  for (void* f = QryFirst(record("LINFTR"), NT_FIELD); f; f = QryNxt(f))
+    if (FieldNode(static_cast<ND_Field*>(f)).row(0) == 21u) pasted = static_cast<ND_Field*>(f);
+  ASSERT_NE(pasted, nullptr);
+  EXPECT_EQ(FieldNode(pasted).column(0), 40u);
+  EXPECT_EQ(FieldNode(pasted).length(), FieldNode(field("LINCTL", "CORDNO")).length());
+  // Cut takes it out again.
+  area().layout();
+  area().selectAtPoint(21, 40, 0);
+  ASSERT_EQ(area().selection().current()->item, static_cast<void*>(pasted));
+  EXPECT_TRUE(p.commandToExecute(4210));
+  pump();
+  EXPECT_EQ(fieldNames("LINFTR").size(), before);
+  EXPECT_TRUE(area().selection().entries().empty());
+}
+
+TEST_F(DesignPageTest, ThePropertiesCommandsOpenTheWindowForTheirNode) {
+  DesignPage& p = show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+  area().selectAtPoint(3, 15, 0);
+  EXPECT_TRUE(p.commandToExecute(3017));
+  area().deselectAll();
+  EXPECT_TRUE(p.commandToExecute(4306));
+  EXPECT_TRUE(p.commandToExecute(4421));
+  EXPECT_TRUE(p.commandToExecute(4423));
+  ASSERT_EQ(shownNodes.size(), 4u);
+  EXPECT_EQ(shownNodes[0], reinterpret_cast<anynode*>(field("LINCTL", "CORDNO")));
+  EXPECT_EQ(shownNodes[1], reinterpret_cast<anynode*>(record("LINCTL")));
+  EXPECT_EQ(shownNodes[2]->nodeType, NT_FILE);
+  EXPECT_EQ(shownNodes[3], reinterpret_cast<anynode*>(record("LINCTL")));
+  // Ids that are no design page command go back to the frame.
+  EXPECT_FALSE(p.commandToExecute(4999));
+}
+
+}  // namespace
