@@ -5,6 +5,7 @@
 
 #include "forms/formclient/clipboard/room.h"
 #include "forms/formclient/design/convert.h"
+#include "forms/formclient/design/indicatordialog.h"
 #include "forms/formclient/fieldlayout/fieldlayout.h"
 #include "forms/formmodel/clipboardnode.h"
 #include "forms/formmodel/constants.h"
@@ -1451,10 +1452,11 @@ bool DesignPage::commandToExecute(unsigned long command) {
 }
 
 bool DesignPage::knownCommand(unsigned long command) {
-  static const unsigned long known[] = {3017, 4306, 4210, 4211, 4212, 4421, 4422, 4423, 28677, 28678, 28679, 8, 16, 287, 4168, 4169, 4424, 4425, 4213, 4216, 4217, 4224, 4225, 4229, 4230, 4231, 4237, 4238,
+  static const unsigned long known[] = {4227, 3017, 4306, 4210, 4211, 4212, 4421, 4422, 4423, 28677, 28678, 28679, 8, 16, 287, 4168, 4169, 4424, 4425, 4213, 4216, 4217, 4224, 4225, 4229, 4230, 4231, 4237, 4238,
                                         4239, 4241, 4242, 4243, 4255, 4214, 4328, 4329, 4330, 4331, 4332, 4333, 4375, 4416,
                                         4417, 28675};
-  return std::find(std::begin(known), std::end(known), command) != std::end(known);
+  return (command >= 4430 && command <= 4459) ||
+         std::find(std::begin(known), std::end(known), command) != std::end(known);
 }
 
 bool DesignPage::pageCommand(unsigned long command) {
@@ -1509,12 +1511,24 @@ bool DesignPage::pageCommand(unsigned long command) {
     }
     case 4241: drawing->zoomStep(designzoom::zoomIn); return true;
     case 4242: drawing->zoomStep(designzoom::zoomOut); return true;
+    case 4227: {
+      NamedIndicatorDialog dialog(NamedIndicatorDialog::kDialogId, this, NamedIndicatorDialog::kDialogId);
+      dialog.showModally();
+      drawing->layout();
+      return true;
+    }
     case 4243: previousOrNextRecord(1); return true;
     case 4255: previousOrNextRecord(0); return true;
     case 4416: drawing->moveSelection(-1, 0); return true;
     case 4417: drawing->moveSelection(1, 0); return true;
     case 28675: return true;
-    default: return false;
+    default:
+      if (command >= 4430 && command <= 4459) {
+        DesignModel::updateCurrentNamedIndicator(command - 4430);
+        drawing->layout();
+        return true;
+      }
+      return false;
   }
 }
 

@@ -10,10 +10,7 @@
 #include "forms/formshell/settings.h"
 #include "forms/formshell/strings.h"
 
-namespace {
-
-// A button's label: its command's menu text without the mnemonic mark.
-IString labelOf(unsigned long id, const char* fallback) {
+IString designLabel(unsigned long id, const char* fallback) {
   std::string text = id ? RString::orEmpty(static_cast<unsigned>(id)).str() : std::string();
   std::string out;
   for (char c : text)
@@ -21,6 +18,8 @@ IString labelOf(unsigned long id, const char* fallback) {
   if (const size_t tab = out.find('\t'); tab != std::string::npos) out.resize(tab);
   return IString(out.empty() ? std::string(fallback) : out);
 }
+
+namespace {
 
 // The control of a map by its window id, or null.
 template <class Map>
@@ -77,11 +76,11 @@ unsigned long DesignPalette::insertCommand(unsigned long id, bool printerFile) {
 int DesignPalette::build() {
   if (built) return built;
   try {
-    keep = std::make_unique<ICheckBox>(keepTool, this, this, IRectangle(), labelOf(0, "Keep"));
+    keep = std::make_unique<ICheckBox>(keepTool, this, this, IRectangle(), designLabel(0, "Keep"));
     auto make = [this](unsigned long id) {
       const unsigned long command = insertCommand(id, printer);
       buttons[id] = std::make_unique<DesignToolButton>(
-          id, this, labelOf(command > 1 ? command : 0, id == selectionTool ? "Select" : "Special"));
+          id, this, designLabel(command > 1 ? command : 0, id == selectionTool ? "Select" : "Special"));
     };
     for (unsigned long id : {3099ul, 3110ul, 3115ul, 3116ul, 3114ul, 3113ul, 3112ul, 3141ul, 3119ul, 3122ul,
                              3120ul, 3121ul})

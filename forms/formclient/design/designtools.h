@@ -17,6 +17,10 @@
 class DesignPage;
 struct DesignGraphic;
 
+// A control's label: the text of the id without its mnemonic mark and
+// accelerator; the fallback when the resources have no such text.
+IString designLabel(unsigned long id, const char* fallback = "");
+
 // A latching tool button: a push button that stays down once chosen.
 class DesignToolButton : public IPushButton {
  public:

@@ -5,3 +5,5 @@
 #include "forms/formclient/design/designfont.h"
 #include "forms/formclient/design/designmodel.h"
 #include "forms/formclient/design/designpage.h"
+#include "forms/formclient/design/designtools.h"
+#include "forms/formclient/design/indicatordialog.h"

@@ -614,3 +614,82 @@ TEST_F(DesignPageTest, ThePropertiesCommandsOpenTheWindowForTheirNode) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- named indicator sets ----------------------------------------------------------------------
+
+TEST_F(DesignPageTest, ANamedIndicatorSetMadeInTheDialogDecidesWhatTheRecordShows) {
+  DesignPage& p = show("dspf/CMDKEYS.dds", kDisplay, "MAINT");
+  auto attributes = [this](const char* name) { return area().graphicOf(field("MAINT", name))->attributes; };
+  // Without a set every conditioned attribute shows.
+  EXPECT_TRUE(attributes("TDESC") & designattr::RI);
+  EXPECT_TRUE(attributes("TCODE") & designattr::RI);
+
+  NamedIndicatorDialog dialog(NamedIndicatorDialog::kDialogId, frame.get(), NamedIndicatorDialog::kDialogId);
+  ASSERT_EQ(dialog.list().count(), 2u);  // no set and the file's own
+  EXPECT_FALSE(dialog.indicator(53).isEnabled());
+  EXPECT_FALSE(dialog.button(NamedIndicatorDialog::deleteButton).isEnabled());
+  EXPECT_FALSE(dialog.button(NamedIndicatorDialog::addButton).isEnabled());
+  struct Name {
+    const char* text;
+    int passes;
+  } names[] = {{"EDIT", 1}, {"  EDIT  ", 1}, {"A/B", 0}, {"A\\B", 0}, {"   ", 0}, {"*none", 0}};
+  for (const Name& n : names) {
+    dialog.name().setText(IString(n.text));
+    EXPECT_EQ(dialog.nameTest(), n.passes) << n.text;
+  }
+  dialog.name().setText(IString("EDIT"));
+  EXPECT_TRUE(dialog.button(NamedIndicatorDialog::addButton).isEnabled());
+  dialog.addSet();
+  ASSERT_EQ(dialog.list().count(), 3u);
+  EXPECT_EQ(dialog.list().selection(), 2u);
+  EXPECT_TRUE(dialog.indicator(53).isEnabled());
+  dialog.name().setText(IString("edit"));
+  EXPECT_EQ(dialog.nameTest(), 0);  // the name exists in another case
+  dialog.name().setText(IString());
+  dialog.indicator(53).click();
+  EXPECT_EQ(dialog.isModified(), 1);
+  dialog.sizeTo(ISize(560, 480));
+  picture(dialog, "indicator_dialog.png");
+  EXPECT_TRUE(dialog.button(NamedIndicatorDialog::okButton).isEnabled());
+  dialog.apply();
+  EXPECT_EQ(dialog.isModified(), 0);
+  EXPECT_EQ(IndicatorSetNode::current(), FileNode().indicatorSet(2));
+  EXPECT_FALSE(dialog.button(NamedIndicatorDialog::okButton).isEnabled());  // nothing left to apply
+  EXPECT_FALSE(dialog.button(NamedIndicatorDialog::deleteButton).isEnabled());  // the record uses it
+  pump();
+  area().layout();
+  // 53 on, 50 to 52 off: TDESC reverse, TCODE underlined and not reverse.
+  EXPECT_TRUE(attributes("TDESC") & designattr::RI);
+  EXPECT_FALSE(attributes("TCODE") & designattr::RI);
+  EXPECT_TRUE(attributes("TCODE") & designattr::UL);
+  picture(*frame, "cmdkeys_edit_set.png");
+
+  // The View items list the sets; their commands switch the set.
+  IPopUpMenu menu(frame.get());
+  p.designPageViewMenuItems(menu, 0);
+  ASSERT_TRUE(menu.containsItem(4432));
+  EXPECT_TRUE(menu.isItemChecked(4432));
+  EXPECT_FALSE(menu.isItemChecked(4430));
+  EXPECT_TRUE(p.commandToExecute(4430));
+  EXPECT_EQ(IndicatorSetNode::current(), nullptr);
+  EXPECT_TRUE(attributes("TCODE") & designattr::RI);
+  EXPECT_TRUE(p.commandToExecute(4432));
+  EXPECT_FALSE(attributes("TCODE") & designattr::RI);
+}
+
+TEST_F(DesignPageTest, CancelDiscardsTheSetsMadeInTheDialog) {
+  show("dspf/CMDKEYS.dds", kDisplay, "MAINT");
+  {
+    NamedIndicatorDialog dialog(NamedIndicatorDialog::kDialogId, frame.get(), NamedIndicatorDialog::kDialogId);
+    dialog.name().setText(IString("TEMP"));
+    dialog.addSet();
+    ASSERT_EQ(dialog.list().count(), 3u);
+    dialog.cancel();
+  }
+  NamedIndicatorDialog again(NamedIndicatorDialog::kDialogId, frame.get(), NamedIndicatorDialog::kDialogId);
+  EXPECT_EQ(again.list().count(), 2u);
+}
+
+}  // namespace
