@@ -11,6 +11,7 @@
 #include "forms/formmodel/constants.h"
 #include "forms/formmodel/designermessages.h"
 #include "forms/formmodel/formmodel.h"
+#include "forms/formmodel/helpnode.h"
 #include "forms/formmodel/fieldnode.h"
 #include "forms/formmodel/filenode.h"
 #include "forms/formmodel/indicatornodes.h"
@@ -331,8 +332,31 @@ void DesignArea::addFields(ND_Record* record, int rowOrigin, int colOrigin, int 
                           sample != 0);
     g->rowOrigin = printer ? 0 : rowOrigin;
     g->colOrigin = colOrigin;
+    g->halftone = Settings::halftoneInactiveRecords() && page.model() && record != page.model()->currentRecord();
     // On the screen a field runs on at the next row's start, as on a terminal.
     if (!printer && !rowOrigin && !colOrigin) g->wrapAt = columns();
+    drawn.push_back(std::move(g));
+  }
+}
+
+bool DesignArea::shows(DesignModel& model, ND_Record* record) {
+  return !Settings::showActiveRecordOnly() || record == model.currentRecord();
+}
+
+void DesignArea::addHelpAreas(ND_Record* record, bool current) {
+  for (void* h = QryFirst(record, NT_HELP); h; h = QryNxt(h)) {
+    RECTRC area{};
+    if (!QryHlpRectRC(static_cast<ND_Help*>(h), DesignModel::displaySize(), &area) || area.top < 1 || area.left < 1)
+      continue;
+    auto g = std::make_unique<DesignGraphic>();
+    g->item = h;
+    g->record = record;
+    g->kind = DesignGraphic::helpArea;
+    g->row = area.top;
+    g->col = area.left;
+    g->height = area.bottom - area.top + 1;
+    g->length = area.right - area.left + 1;
+    g->halftone = Settings::halftoneInactiveRecords() && !current;
     drawn.push_back(std::move(g));
   }
 }
@@ -343,9 +367,10 @@ void DesignArea::layoutDisplay(DesignModel& model) {
   const unsigned short dsz = DesignModel::displaySize();
   for (ND_RecLst* at = group.firstRecord(); at; at = static_cast<ND_RecLst*>(QryNxt(at))) {
     ND_Record* record = at->rlsRecord;
-    if (!record) continue;
+    if (!record || !shows(model, record)) continue;
     GroupRecordNode entry(at);
     RecordNode node(record);
+    if (Settings::showHelpAreas()) addHelpAreas(record, record == model.currentRecord());
     // A subfile is drawn inside its control record's window, SFLPAG times.
     ND_Record* windowOwner = node.isSFL() && node.relatedSFLCTL() ? node.relatedSFLCTL() : record;
     _wdw_info_ window{};
@@ -399,7 +424,7 @@ void DesignArea::layoutPrinter(DesignModel& model) {
   };
   for (ND_RecLst* at = group.firstRecord(); at; at = static_cast<ND_RecLst*>(QryNxt(at))) {
     ND_Record* record = at->rlsRecord;
-    if (!record) continue;
+    if (!record || !shows(model, record)) continue;
     GroupRecordNode entry(at);
     advance(findKeyword(record->recKeywords, TK_PRTF_SKIPB), findKeyword(record->recKeywords, TK_PRTF_SPACEB));
     // Fields with spacing of their own start new lines; the others print
@@ -870,6 +895,13 @@ bool DesignArea::paintWindow(IPaintEvent& event) {
     const bool isSelected = selected.isSelected(g.get());
     const int dr = isSelected && dragMode == moving ? dragDr : 0;
     const int dc = isSelected && dragMode == moving ? dragDc : 0;
+    if (g->kind == DesignGraphic::helpArea) {
+      // Inside the cells' outer edge: turquoise, dark cyan when halftoned.
+      const IRectangle r(cell(g->row, g->col), ISize(g->length * cw, g->height * ch));
+      event.drawRectangle(IRectangle(r.minX() + 1, r.minY() + 1, r.maxX() - 1, r.maxY() - 1),
+                          IColor(g->halftone ? IColor::darkCyan : IColor::cyan));
+      continue;
+    }
     if (g->kind == DesignGraphic::windowBorder) {
       const IPoint a = cell(g->row, g->col);
       const IPoint b = cell(g->row + g->height, g->col + g->length);
@@ -882,6 +914,7 @@ bool DesignArea::paintWindow(IPaintEvent& event) {
                             ? designcolors::color(7)
                             : screenColor(g->color, printer);
     const bool reverse = g->attributes & designattr::RI;
+    const IColor shade = g->halftone ? IColor(fore.redMix() / 2, fore.greenMix() / 2, fore.blueMix() / 2) : fore;
     std::string text = g->text.str();
     // A field being resized shows its new length.
     if (isSelected && dragMode == resizing && g.get() == selected.current()) {
@@ -894,16 +927,23 @@ bool DesignArea::paintWindow(IPaintEvent& event) {
       r += dr;
       c += dc;
       const IPoint at = cell(r, c);
-      if (reverse) event.fillRectangle(IRectangle(at, ISize(cw, ch)), fore);
+      if (reverse) event.fillRectangle(IRectangle(at, ISize(cw, ch)), shade);
       if (text[i] != ' ')
-        event.drawText(IString(std::string(1, text[i])), at + inset, reverse ? background : fore);
+        event.drawText(IString(std::string(1, text[i])), at + inset, reverse ? background : shade);
       if (g->attributes & designattr::UL)
-        event.drawLine(IPoint(at.x(), at.y() + ch - 2), IPoint(at.x() + cw - 1, at.y() + ch - 2), fore);
+        event.drawLine(IPoint(at.x(), at.y() + ch - 2), IPoint(at.x() + cw - 1, at.y() + ch - 2), shade);
       if (g->isSelectable()) {
         const std::pair<int, int> key(r, c);
         if (std::find(covered.begin(), covered.end(), key) != covered.end()) overlaps.push_back(key);
         else covered.push_back(key);
       }
+    }
+    if (!isSelected && g->kind == DesignGraphic::field && Settings::showOutlineFields()) {
+      // Named fields outlined, so that blank ones show.
+      int r0, c0;
+      g->cellOf(0, r0, c0);
+      const int across = std::min(int(text.size()), (g->wrapAt > 0 ? g->wrapAt : columns()) - c0 + 1);
+      event.drawRectangle(IRectangle(cell(r0 + dr, c0 + dc), ISize(across * cw, ch)), IColor(IColor::darkGray));
     }
     if (isSelected) {
       // The outline, and a handle of 7 by 7 pixels on each side that may be dragged.
@@ -1452,7 +1492,7 @@ bool DesignPage::commandToExecute(unsigned long command) {
 }
 
 bool DesignPage::knownCommand(unsigned long command) {
-  static const unsigned long known[] = {4227, 3017, 4306, 4210, 4211, 4212, 4421, 4422, 4423, 28677, 28678, 28679, 8, 16, 287, 4168, 4169, 4424, 4425, 4213, 4216, 4217, 4224, 4225, 4229, 4230, 4231, 4237, 4238,
+  static const unsigned long known[] = {4220, 4221, 4222, 4223, 4227, 3017, 4306, 4210, 4211, 4212, 4421, 4422, 4423, 28677, 28678, 28679, 8, 16, 287, 4168, 4169, 4424, 4425, 4213, 4216, 4217, 4224, 4225, 4229, 4230, 4231, 4237, 4238,
                                         4239, 4241, 4242, 4243, 4255, 4214, 4328, 4329, 4330, 4331, 4332, 4333, 4375, 4416,
                                         4417, 28675};
   return (command >= 4430 && command <= 4459) ||
@@ -1486,6 +1526,10 @@ bool DesignPage::pageCommand(unsigned long command) {
       return true;
     case 4375: drawing->convertAtCaret(); return true;
     case 4224: drawing->setGrid(!Settings::isGridOn()); return true;
+    case 4220: Settings::setShowActiveRecordOnly(!Settings::showActiveRecordOnly()); drawing->layout(); return true;
+    case 4221: Settings::setHalftoneInactiveRecords(!Settings::halftoneInactiveRecords()); drawing->layout(); return true;
+    case 4222: Settings::setShowOutlineFields(!Settings::showOutlineFields()); drawing->refresh(); return true;
+    case 4223: Settings::setShowHelpAreas(!Settings::showHelpAreas()); drawing->layout(); return true;
     case 4168: showToolBar(!Settings::isToolBarOn(), 1); return true;
     case 4169: showPalette(!Settings::isPaletteOn(), 1); return true;
     case 4424: showToolBar(Settings::isToolBarOn(), 1); return true;

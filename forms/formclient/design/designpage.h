@@ -53,7 +53,7 @@ enum : unsigned short { UL = 0x0001, BL = 0x0002, HI = 0x0004, RI = 0x0010, CS =
 
 // One drawn object: a field or constant, a window border or an ornament.
 struct DesignGraphic {
-  enum Kind : unsigned char { field = 5, constant = 6, windowBorder = 8, sample = 13 };
+  enum Kind : unsigned char { field = 5, constant = 6, windowBorder = 8, helpArea = 9, sample = 13 };
   void* item = nullptr;         // the model record shown; null for ornaments
   ND_Record* record = nullptr;  // the record the object belongs to
   Kind kind = field;
@@ -65,6 +65,7 @@ struct DesignGraphic {
   short color = designcolor::defaultColor;
   unsigned short attributes = 0;
   int wrapAt = 0;               // a display's columns: the text goes on at the next row's start
+  bool halftone = false;        // of a record that is not the current one, drawn dimmed
   int isSelectable() const { return item && (kind == field || kind == constant) ? 1 : 0; }
   int covers(int r, int c) const {
     if (wrapAt > 0 && height == 1 && col + length - 1 > wrapAt) {
@@ -248,6 +249,10 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
 
  private:
   void layoutDisplay(DesignModel& model);
+  // The records the page shows: all, or the current one alone.
+  static bool shows(DesignModel& model, ND_Record* record);
+  // The help areas of a record's help specifications, in screen cells.
+  void addHelpAreas(ND_Record* record, bool current);
   void layoutPrinter(DesignModel& model);
   // Adds the graphics of a record's fields at the offset; sample 1 makes
   // ornaments (subfile instances after the first).

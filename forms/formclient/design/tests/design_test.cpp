@@ -693,3 +693,49 @@ TEST_F(DesignPageTest, CancelDiscardsTheSetsMadeInTheDialog) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DesignPageTest, TheShowItemsDrawHelpAreasTheCurrentRecordAloneOrOthersDimmed) {
+  Settings::setShowHelpAreas(0);
+  Settings::setShowActiveRecordOnly(0);
+  Settings::setHalftoneInactiveRecords(0);
+  DesignPage& p = show("dspf/WHSMAP.dds", kDisplay, "MAPSCR");
+  auto helpAreas = [this] {
+    std::vector<const DesignGraphic*> out;
+    for (const auto& g : area().graphics())
+      if (g->kind == DesignGraphic::helpArea) out.push_back(g.get());
+    return out;
+  };
+  EXPECT_TRUE(helpAreas().empty());
+  EXPECT_TRUE(p.commandToExecute(4223));
+  ASSERT_EQ(helpAreas().size(), 1u);
+  // HLPARA(1 1 22 80) on 24 x 80.
+  EXPECT_EQ(helpAreas()[0]->row, 1);
+  EXPECT_EQ(helpAreas()[0]->col, 1);
+  EXPECT_EQ(helpAreas()[0]->height, 22);
+  EXPECT_EQ(helpAreas()[0]->length, 80);
+  EXPECT_TRUE(p.commandToExecute(4222));  // outline the named fields
+  picture(*frame, "whsmap_help_areas.png");
+  EXPECT_TRUE(p.commandToExecute(4223));
+  EXPECT_TRUE(helpAreas().empty());
+  Settings::setShowOutlineFields(0);
+
+  // A group of two records: the current one alone, or the other dimmed.
+  page.reset();
+  model.reset();
+  DesignPage& two = show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+  DesignModel::setCurrentRecord(record("LINFTR"));
+  EXPECT_TRUE(two.commandToExecute(4220));
+  for (const auto& g : area().graphics()) EXPECT_EQ(g->record, record("LINFTR"));
+  EXPECT_TRUE(two.commandToExecute(4220));
+  EXPECT_TRUE(two.commandToExecute(4221));
+  ASSERT_NE(area().graphicOf(field("LINCTL", "CORDNO")), nullptr);
+  EXPECT_TRUE(area().graphicOf(field("LINCTL", "CORDNO"))->halftone);
+  const DesignGraphic* keys = area().graphicAt(23, 2);
+  ASSERT_NE(keys, nullptr);
+  EXPECT_FALSE(keys->halftone);
+  picture(*frame, "ordlin_halftone.png");
+}
+
+}  // namespace
