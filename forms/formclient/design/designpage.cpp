@@ -182,6 +182,13 @@ void LengthUndo::undo() {
   if (decimals != node.decimals()) node.setDecimals(decimals, 1);
 }
 
+// ---- undo of a new field ----------------------------------------------------------------
+
+CreationUndo::CreationUndo(ND_Field* field, ND_Record* owner)
+    : UndoObject(reinterpret_cast<anynode*>(field), kCreationUndo, nullptr), record(owner) {}
+
+void CreationUndo::undo() { FieldNode(reinterpret_cast<ND_Field*>(node())).logicallyDelete(record, 1); }
+
 // ---- undo of a move ----------------------------------------------------------------------
 
 PositionUndo::PositionUndo(ND_Field* field)
@@ -234,6 +241,11 @@ int DesignArea::columns() const { return page.model() ? page.model()->columns() 
 void DesignArea::layout() {
   const std::vector<void*> keep = selected.items();
   void* typedInto = editing ? editing->item : nullptr;
+  // A new constant being typed is no model object yet: it stays as it is.
+  std::unique_ptr<DesignGraphic> typedNew;
+  if (editing && !editing->item)
+    for (auto& g : drawn)
+      if (g.get() == editing) typedNew = std::move(g);
   editing = nullptr;
   selected.clear();
   drawn.clear();
@@ -251,6 +263,10 @@ void DesignArea::layout() {
   if (typedInto && (editing = graphicOf(typedInto)) != nullptr) {
     editing->text = IString(editText);
     editing->length = static_cast<int>(editText.size());
+  }
+  if (typedNew) {
+    editing = typedNew.get();
+    drawn.push_back(std::move(typedNew));
   }
   sizeToDisplay();
   page.selectionChanged();
@@ -750,10 +766,7 @@ int DesignArea::typeAtCaret(char c) {
   DesignGraphic* g = editing;
   if (!g) {
     g = graphicAt(caretRow(), caretCol());
-    if (!g) {
-      makeSound(informationSound);
-      return 0;
-    }
+    if (!g) return startConstant(c);
     editing = g;
     editText = g->text.str();
   }
@@ -762,12 +775,64 @@ int DesignArea::typeAtCaret(char c) {
     makeSound(informationSound);
     return 0;
   }
-  if (at == static_cast<int>(editText.size())) editText += c;
-  else editText[size_t(at)] = c;
+  std::string typed = editText;
+  if (at == static_cast<int>(typed.size())) typed += c;
+  else if (DesignPage::fInsertMode) typed.insert(size_t(at), 1, c);
+  else typed[size_t(at)] = c;
+  // A text that is not allowed to wrap stays inside the display.
+  if (g->wrapAt == 0 && g->col + int(typed.size()) - 1 > columns()) {
+    makeSound(informationSound);
+    return 0;
+  }
+  editText = typed;
   g->text = IString(editText);
   g->length = static_cast<int>(editText.size());
   moveCaret(caretRow(), caretCol() + 1);
   return 1;
+}
+
+int DesignArea::startConstant(char c) {
+  // A blank on an empty cell starts nothing.
+  if (c == ' ') return 0;
+  DesignModel* model = page.model();
+  ND_Record* record = model ? model->currentRecord() : nullptr;
+  if (!record) {
+    makeSound(informationSound);
+    return 0;
+  }
+  auto g = std::make_unique<DesignGraphic>();
+  g->record = record;
+  g->kind = DesignGraphic::constant;
+  g->row = caretRow();
+  g->col = caretCol();
+  g->length = 0;
+  // A field must be able to start here in the current record.
+  if (!model->isPrinter()) {
+    _ROWCOL pos[2] = {};
+    for (_ROWCOL& p : pos) p = {static_cast<uint16_t>(g->row), static_cast<uint16_t>(g->col)};
+    const short check = VfyFldPos(nullptr, record, nullptr, pos, 1, 1, 0, DesignModel::displaySize(), 0, 0);
+    if (check != 0 && check != VFP_OVERLAP && check != VFP_ORDER) {
+      makeSound(informationSound);
+      return 0;
+    }
+  }
+  editing = g.get();
+  editText.clear();
+  drawn.push_back(std::move(g));
+  if (!typeAtCaret(c)) {
+    abandonEdit();
+    return 0;
+  }
+  return 1;
+}
+
+void DesignArea::abandonEdit() {
+  if (editing && !editing->item)
+    drawn.erase(std::remove_if(drawn.begin(), drawn.end(), [this](const auto& g) { return g.get() == editing; }),
+                drawn.end());
+  editing = nullptr;
+  editText.clear();
+  layout();
 }
 
 int DesignArea::removeTyped(int offset) {
@@ -790,6 +855,7 @@ int DesignArea::deleteAtCaret() { return removeTyped(0); }
 
 int DesignArea::endPendingEdit() {
   if (!editing) return 0;
+  if (!editing->item) return commitConstant();
   auto* field = static_cast<ND_Field*>(editing->item);
   const std::string text = editText;
   editing = nullptr;
@@ -798,6 +864,51 @@ int DesignArea::endPendingEdit() {
   if (!taken) makeSound(informationSound);
   layout();
   return taken;
+}
+
+int DesignArea::commitConstant() {
+  const std::string text = editText;
+  const int row = editing->row, col = editing->col;
+  ND_Record* record = editing->record;
+  // Blanks alone make no constant.
+  if (text.find_first_not_of(" \t") == std::string::npos) {
+    abandonEdit();
+    return 1;
+  }
+  const unsigned short dsz = DesignModel::displaySize();
+  const bool printer = page.model() && page.model()->isPrinter();
+  if (!printer) {
+    _ROWCOL pos[2] = {};
+    for (_ROWCOL& p : pos) p = {static_cast<uint16_t>(row), static_cast<uint16_t>(col)};
+    const short check = VfyFldPos(nullptr, record, nullptr, pos, static_cast<unsigned short>(text.size()), 1, 0, dsz,
+                                  0, 0);
+    if (check != 0 && check != VFP_OVERLAP && check != VFP_ORDER) {
+      makeSound(informationSound);
+      return 0;  // the edit stays open
+    }
+  }
+  // Removed from the area first: the new constant's own graphic replaces it.
+  drawn.erase(std::remove_if(drawn.begin(), drawn.end(), [this](const auto& g) { return g.get() == editing; }),
+              drawn.end());
+  editing = nullptr;
+  editText.clear();
+  FieldPosition where;
+  for (unsigned short size : {0, 1})
+    where.inDisplaySize(size).set(static_cast<unsigned short>(row), static_cast<unsigned short>(col));
+  ND_Field* made = nullptr;
+  UndoStack& undo = CommonView::undoStack;
+  undo.beginChain(1);
+  TextConstantNode constant(record, where, text.c_str());
+  made = static_cast<ND_Field*>(constant);
+  undo.addUndo(new CreationUndo(made, record));
+  undo.endChain();
+  CommonView::enableUndoButton(1);
+  layout();
+  selected.clear();
+  if (DesignGraphic* g = graphicOf(made)) selected.add(g);
+  page.selectionChanged();
+  refresh();
+  return 1;
 }
 
 int DesignArea::initiateFieldTextChange(ND_Field* field, const std::string& text) {
@@ -1142,12 +1253,9 @@ bool DesignArea::keyPressed(IKeyboardEvent& event) {
     case IKeyboardEvent::backSpace: backspaceAtCaret(); return true;
     case IKeyboardEvent::deleteKey: deleteAtCaret(); return true;
     case IKeyboardEvent::esc:
-      if (editing) {
-        editing = nullptr;
-        editText.clear();
-        layout();
-      }
+      if (editing) abandonEdit();
       return true;
+    case IKeyboardEvent::insert: DesignPage::fInsertMode = !DesignPage::fInsertMode; return true;
     case IKeyboardEvent::up: dr = -1; break;
     case IKeyboardEvent::down: dr = 1; break;
     case IKeyboardEvent::left: dc = -1; break;
@@ -1163,6 +1271,7 @@ bool DesignArea::keyPressed(IKeyboardEvent& event) {
 // ---- page ----------------------------------------------------------------------------------
 
 DesignPage* DesignPage::current = nullptr;
+int DesignPage::fInsertMode = 0;
 
 DesignPage::DesignPage(unsigned long id, IWindow* parent, IWindow* owner, DesignModel* model)
     : IMultiCellCanvas(id, parent, owner) {

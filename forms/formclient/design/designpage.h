@@ -114,6 +114,17 @@ class LengthUndo : public UndoObject {
   unsigned length, decimals;
 };
 
+// The undo entry of a field made on the page: undoing takes it away.
+class CreationUndo : public UndoObject {
+ public:
+  static constexpr UndoID kCreationUndo = 4;
+  CreationUndo(ND_Field* field, ND_Record* record);
+  void undo() override;
+
+ private:
+  ND_Record* record;
+};
+
 // The undo entry of a field's move: the positions it had before.
 class PositionUndo : public UndoObject {
  public:
@@ -267,6 +278,12 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
     int rows, columns;
   };
   int shiftFields(const std::vector<Shift>& shifts);
+  // Typing on an empty cell of the current record starts a new constant
+  // there (not with a blank); Enter makes it, Esc drops it.
+  int startConstant(char c);
+  int commitConstant();
+  // Drops the running edit: a new constant goes, a text shows as before.
+  void abandonEdit();
   // Removes the typed character at the caret's offset (-1 before it).
   int removeTyped(int offset);
 
@@ -293,6 +310,9 @@ class DesignPage : public IMultiCellCanvas, public CommonLumoPage, public Anynod
   // The page redraws on this message after the model changed.
   static constexpr unsigned long relayoutMessage = 1146;
   static DesignPage* current;
+  // Typing inserts rather than overwrites (the Insert key switches it).
+  static int fInsertMode;
+  static int isInsertMode() { return fInsertMode; }
   DesignPage(unsigned long id, IWindow* parent, IWindow* owner, DesignModel* model);
   ~DesignPage() override;
 

@@ -739,3 +739,73 @@ TEST_F(DesignPageTest, TheShowItemsDrawHelpAreasTheCurrentRecordAloneOrOthersDim
 }
 
 }  // namespace
+
+namespace {
+
+// ---- typing ----------------------------------------------------------------------------------
+
+class TypingTest : public DesignPageTest {
+ protected:
+  void type(const std::string& text) {
+    for (char c : text) area().sendEvent(IMessageId::character, static_cast<unsigned long>(c), 0);
+  }
+  void key(IKeyboardEvent::VirtualKey k) { area().sendEvent(IMessageId::keyDown, static_cast<unsigned long>(k), 0); }
+  ND_Field* constantAt(const char* recordName, unsigned row, unsigned col) {
+    for (void* f = QryFirst(record(recordName), NT_FIELD); f; f = QryNxt(f)) {
+      FieldNode node(static_cast<ND_Field*>(f));
+      if (node.isShowable() && node.row(0) == row && node.column(0) == col) return static_cast<ND_Field*>(f);
+    }
+    return nullptr;
+  }
+};
+
+TEST_F(TypingTest, TypingOnAnEmptyCellMakesAConstantThereAndEscDropsIt) {
+  Settings::setUndoDepth(5);
+  show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+  DesignModel::setCurrentRecord(record("LINFTR"));
+  area().moveCaret(21, 40);
+  type(" ");  // a blank starts nothing
+  EXPECT_EQ(area().isEditing(), 0);
+  type("Total");
+  EXPECT_EQ(area().isEditing(), 1);
+  EXPECT_EQ(area().caretCol(), 45);
+  EXPECT_EQ(constantAt("LINFTR", 21, 40), nullptr);  // nothing in the model before Enter
+  key(IKeyboardEvent::newLine);
+  ND_Field* made = constantAt("LINFTR", 21, 40);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(constantText(made), "Total");
+  ASSERT_NE(area().selection().current(), nullptr);
+  EXPECT_EQ(area().selection().current()->item, static_cast<void*>(made));
+  // Undo takes it away again.
+  CommonView::undoStack.undo();
+  pump();
+  EXPECT_EQ(constantAt("LINFTR", 21, 40), nullptr);
+
+  // Esc drops a new text.
+  area().layout();
+  area().moveCaret(22, 10);
+  type("Gone");
+  key(IKeyboardEvent::esc);
+  EXPECT_EQ(area().isEditing(), 0);
+  EXPECT_EQ(constantAt("LINFTR", 22, 10), nullptr);
+  EXPECT_EQ(area().graphicAt(22, 10), nullptr);
+}
+
+TEST_F(TypingTest, InsertModePushesTheTextRightAndOverwriteReplacesIt) {
+  show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+  ND_Field* title = constantAt("LINCTL", 1, 30);
+  ASSERT_NE(title, nullptr);
+  area().moveCaret(1, 30);
+  key(IKeyboardEvent::insert);
+  EXPECT_EQ(DesignPage::isInsertMode(), 1);
+  type("My ");
+  key(IKeyboardEvent::newLine);
+  EXPECT_EQ(constantText(title), "My Order Lines");
+  key(IKeyboardEvent::insert);
+  area().moveCaret(1, 30);
+  type("An");
+  key(IKeyboardEvent::newLine);
+  EXPECT_EQ(constantText(title), "An Order Lines");
+}
+
+}  // namespace
