@@ -792,8 +792,14 @@ int DesignArea::typeAtCaret(char c) {
 }
 
 int DesignArea::startConstant(char c) {
-  // A blank on an empty cell starts nothing.
+  // A blank on an empty cell starts nothing; a subfile's sample instance
+  // is no empty cell.
   if (c == ' ') return 0;
+  for (const auto& g : drawn)
+    if (g->kind == DesignGraphic::sample && g->covers(caretRow(), caretCol())) {
+      makeSound(informationSound);
+      return 0;
+    }
   DesignModel* model = page.model();
   ND_Record* record = model ? model->currentRecord() : nullptr;
   if (!record) {
