@@ -5,6 +5,7 @@
 
 #include "forms/formclient/clipboard/room.h"
 #include "forms/formclient/design/convert.h"
+#include "forms/formclient/design/fieldstyle.h"
 #include "forms/formclient/design/indicatordialog.h"
 #include "forms/formclient/fieldlayout/fieldlayout.h"
 #include "forms/formmodel/clipboardnode.h"
@@ -54,7 +55,8 @@ void drawingStyle(ND_Field* field, GroupRecordNode& entry, short& color, unsigne
   const unsigned short colorToken = MapKwdID(DDSModel::filePtr(), TK_COLOR);
   const unsigned short attrToken = MapKwdID(DDSModel::filePtr(), TK_DSPATR);
   for (ND_Keyword* k = field->fieldKeywords; k; k = k->next) {
-    if (k->token != colorToken && k->token != attrToken) continue;
+    // A keyword deleted (kept for its undo) no longer applies.
+    if ((k->token != colorToken && k->token != attrToken) || (k->nodeFlags & ND_DROPPED)) continue;
     if (entry.record() && entry.isKeywordConditionedOn(k) == 0) continue;
     KeywordNode node(k);
     if (k->token == colorToken) {
@@ -651,6 +653,32 @@ int DesignArea::alignSelected(Align kind) {
     shifts.push_back({g, kind == alignRow ? shift : 0, kind == alignRow ? 0 : shift});
   }
   return shiftFields(shifts);
+}
+
+int DesignArea::colorSelection(short color) {
+  if (editing) endPendingEdit();
+  int all = 1, any = 0;
+  for (DesignGraphic* g : selected.entries())
+    if (g->isSelectable()) {
+      any = 1;
+      if (!fieldstyle::setColor(static_cast<ND_Field*>(g->item), g->color, color)) all = 0;
+    }
+  if (!any || !all) makeSound(informationSound);
+  layout();
+  return any && all;
+}
+
+int DesignArea::attributeSelection(unsigned short bit, int on) {
+  if (editing) endPendingEdit();
+  int all = 1, any = 0;
+  for (DesignGraphic* g : selected.entries())
+    if (g->isSelectable()) {
+      any = 1;
+      if (!fieldstyle::setAttribute(static_cast<ND_Field*>(g->item), g->attributes, bit, on)) all = 0;
+    }
+  if (!any || !all) makeSound(informationSound);
+  layout();
+  return any && all;
 }
 
 void DesignArea::showSelectionProperties() {

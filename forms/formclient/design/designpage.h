@@ -187,6 +187,10 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   // Spreads the selected fields of the current record evenly across its
   // width (its window's, else the screen's), in every display size a move
   // covers, as one undo step; 0 when nothing moved.
+  // Gives the selected fields and constants the colour or switches the
+  // display attribute for them; 0 (a sound) when a field refused it.
+  int colorSelection(short color);
+  int attributeSelection(unsigned short bit, int on);
   // Opens the properties window for the first selected object, else the
   // current record, else the group.
   void showSelectionProperties();

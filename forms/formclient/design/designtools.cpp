@@ -1,5 +1,6 @@
 #include "forms/formclient/design/designtools.h"
 
+#include <map>
 #include <string>
 
 #include "forms/formclient/design/designpage.h"
@@ -206,9 +207,67 @@ DesignToolBar::DesignToolBar(DesignPage& owner, IWindow* parent, bool printerFil
 }
 
 DesignToolBar::~DesignToolBar() {
+  if (popUpPanel) ICommandHandler::stopHandlingEventsFor(popUpPanel.get());
+  if (attributeButtons) ICommandHandler::stopHandlingEventsFor(attributeButtons.get());
   ISelectHandler::stopHandlingEventsFor(this);
   IEditHandler::stopHandlingEventsFor(this);
   ICommandHandler::stopHandlingEventsFor(this);
+}
+
+const std::vector<short>& DesignToolBar::colors(bool printerFile) {
+  static const std::vector<short> display = {designcolor::defaultColor, designcolor::blue, designcolor::red,
+                                             designcolor::pink, designcolor::green, designcolor::turquoise,
+                                             designcolor::yellow, designcolor::white};
+  static const std::vector<short> printed = {designcolor::defaultColor, designcolor::black, designcolor::blue,
+                                             designcolor::red, designcolor::pink, designcolor::green,
+                                             designcolor::turquoise, designcolor::yellow, designcolor::brown};
+  return printerFile ? printed : display;
+}
+
+const std::vector<unsigned short>& DesignToolBar::attributes(bool printerFile) {
+  static const std::vector<unsigned short> display = {designattr::HI, designattr::RI, designattr::UL, designattr::BL,
+                                                      designattr::CS, designattr::ND, designattr::PR, designattr::PC};
+  static const std::vector<unsigned short> printed = {designattr::HI, designattr::UL};
+  return printerFile ? printed : display;
+}
+
+IString DesignToolBar::colorName(short color) {
+  switch (color) {
+    case designcolor::blue: return IString("BLU");
+    case designcolor::red: return IString("RED");
+    case designcolor::pink: return IString("PNK");
+    case designcolor::green: return IString("GRN");
+    case designcolor::turquoise: return IString("TRQ");
+    case designcolor::yellow: return IString("YLW");
+    case designcolor::white: case designcolor::neutral: return IString("WHT");
+    case designcolor::black: return IString("BLK");
+    case designcolor::brown: return IString("BRN");
+    default: return IString("*DFT");
+  }
+}
+
+void DesignToolBar::toggleColors() {
+  if (!popUp) {
+    popUp = std::make_unique<IFrameWindow>(IString(), colorPopUp);
+    popUpPanel = std::make_unique<IMultiCellCanvas>(colorPanel, popUp.get(), popUp.get());
+    popUp->setClient(popUpPanel.get());
+    unsigned long column = 1;
+    for (short color : colors(printer)) {
+      const unsigned long id = firstColor + static_cast<unsigned long>(color + 3);
+      auto b = std::make_unique<DesignToolButton>(id, popUpPanel.get(), colorName(color));
+      popUpPanel->addToCell(b.get(), column++, 1);
+      popUpButtons.push_back(std::move(b));
+    }
+    // The colours' commands come to the tool bar.
+    ICommandHandler::handleEventsFor(popUpPanel.get());
+    popUp->sizeTo(ISize(long(column) * 48, 40));
+  }
+  if (popUp->isVisible()) {
+    popUp->hide();
+    return;
+  }
+  for (auto& b : popUpButtons) b->latch(false);
+  popUp->show();
 }
 
 unsigned long DesignToolBar::textLimitOf(long maximum) {
@@ -250,6 +309,20 @@ int DesignToolBar::build() {
       push(inputButton, "I", 19, 2);
       push(outputButton, "O", 20, 2);
       push(bothButton, "B", 21, 2);
+    }
+    push(colorButton, colorName(designcolor::defaultColor).str().c_str(), printer ? 19 : 23, 2);
+    // The attribute panel: one latching button per attribute.
+    attributeButtons = std::make_unique<IMultiCellCanvas>(attributePanel, this, this);
+    addToCell(attributeButtons.get(), 19, 4, 9, 1);
+    ICommandHandler::handleEventsFor(attributeButtons.get());
+    unsigned long column = 1;
+    for (unsigned short bit : attributes(printer)) {
+      const unsigned long id = firstAttribute + bit;
+      static const std::map<unsigned short, const char*> names = {
+          {designattr::HI, "HI"}, {designattr::RI, "RI"}, {designattr::UL, "UL"}, {designattr::BL, "BL"},
+          {designattr::CS, "CS"}, {designattr::ND, "ND"}, {designattr::PR, "PR"}, {designattr::PC, "PC"}};
+      buttons[id] = std::make_unique<DesignToolButton>(id, attributeButtons.get(), IString(names.at(bit)));
+      attributeButtons->addToCell(buttons[id].get(), column++, 1);
     }
     for (unsigned long c : {1ul, 3ul, 9ul, 16ul, 18ul}) setColumnWidth(c, c == 1 ? 2 : 4);
     for (unsigned long r : {1ul, 3ul, 5ul}) setRowHeight(r, 2);
@@ -320,6 +393,13 @@ void DesignToolBar::selectionChanged(DesignGraphic* graphic) {
       button(id)->latch(usage == mine);
       button(id)->enable(usage != 0);
     }
+  // The colour and attributes of a field or constant.
+  button(colorButton)->setText(colorName(node ? graphic->color : static_cast<short>(designcolor::defaultColor)));
+  button(colorButton)->enable(node != nullptr);
+  for (unsigned short bit : attributes(printer)) {
+    button(firstAttribute + bit)->latch(node && (graphic->attributes & bit));
+    button(firstAttribute + bit)->enable(node != nullptr);
+  }
   // Length and decimals of a named field; nothing for anything else.
   if (node && !node->isUnnamedConstantField()) {
     setNumber(*numberField(lengthField), long(node->length()), long(node->minLength()), long(node->maxLength()));
@@ -334,8 +414,24 @@ void DesignToolBar::selectionChanged(DesignGraphic* graphic) {
 
 bool DesignToolBar::command(ICommandEvent& event) {
   const unsigned long id = event.commandId();
+  if (id >= firstColor && id < firstColor + 20) {
+    guardedHandler([&] {
+      if (popUp) popUp->hide();
+      page.area().colorSelection(static_cast<short>(long(id - firstColor) - 3));
+    });
+    return true;
+  }
   if (!button(id)) return false;
   guardedHandler([&] {
+    if (id == colorButton) {
+      toggleColors();
+      return;
+    }
+    if (id > firstAttribute && id <= firstAttribute + 0x0800) {
+      const auto bit = static_cast<unsigned short>(id - firstAttribute);
+      page.area().attributeSelection(bit, button(id)->isLatched() ? 0 : 1);
+      return;
+    }
     // The usage buttons set the selected field's usage.
     if ((id == inputButton || id == outputButton || id == bothButton) && current && current->item &&
         current->kind == DesignGraphic::field) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/classlib/gui/icontrols.h"
+#include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/ihandler.h"
 
 class DesignPage;
@@ -79,6 +80,18 @@ class DesignToolBar : public IMultiCellCanvas, public ICommandHandler, public IE
   static constexpr unsigned long recordCombo = 3039, objectCombo = 3077, lengthField = 3075, decimalsField = 3076;
   static constexpr unsigned long charButton = 3070, zonedButton = 3071, floatButton = 3073, dbcsButton = 3074;
   static constexpr unsigned long inputButton = 332, outputButton = 333, bothButton = 334;
+  // The colour button, its pop-up of colours and the attribute panel.
+  static constexpr unsigned long colorButton = 3042, colorPopUp = 106, colorPanel = 107, attributePanel = 108;
+  static constexpr unsigned long firstColor = 3200, firstAttribute = 3300;
+  // The colours the pop-up offers (design colour codes) and the display
+  // attribute bits the panel switches.
+  static const std::vector<short>& colors(bool printer);
+  static const std::vector<unsigned short>& attributes(bool printer);
+  // The colour's name on its button.
+  static IString colorName(short color);
+  // Shows or hides the colour pop-up (made on first use).
+  void toggleColors();
+  IFrameWindow* colorWindow() const { return popUp.get(); }
 
   DesignToolBar(DesignPage& page, IWindow* parent, bool printer);
   ~DesignToolBar() override;
@@ -107,6 +120,9 @@ class DesignToolBar : public IMultiCellCanvas, public ICommandHandler, public IE
   int built = 0;
   int refreshing = 0;
   DesignGraphic* current = nullptr;
+  std::unique_ptr<IFrameWindow> popUp;
+  std::unique_ptr<IMultiCellCanvas> popUpPanel, attributeButtons;
+  std::vector<std::unique_ptr<DesignToolButton>> popUpButtons;
   std::map<unsigned long, std::unique_ptr<IComboBox>> combos;
   std::map<unsigned long, std::unique_ptr<ISpinButton>> numbers;
   std::map<unsigned long, std::unique_ptr<DesignToolButton>> buttons;

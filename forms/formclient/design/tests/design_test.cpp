@@ -3,6 +3,7 @@
 // second display size, and selecting, dragging and resizing with the mouse.
 // (The designs are the corpus of DDS_CORPUS; SHEETPAGES_DIR holds the
 // notebook library.)
+#include <functional>
 #include <memory>
 
 #include "forms/formclient/design/room.h"
@@ -806,6 +807,93 @@ TEST_F(TypingTest, InsertModePushesTheTextRightAndOverwriteReplacesIt) {
   type("An");
   key(IKeyboardEvent::newLine);
   EXPECT_EQ(constantText(title), "An Order Lines");
+}
+
+}  // namespace
+
+namespace {
+
+// ---- colours and attributes --------------------------------------------------------------------
+
+// The COLOR and DSPATR keywords of a field, as the source writes them.
+std::string styleKeywords(ND_Field* field) {
+  std::string out;
+  for (ND_Keyword* k = field->fieldKeywords; k; k = k->next) {
+    if (k->nodeFlags & ND_DROPPED) continue;
+    KeywordNode node(k);
+    const std::string name = node.asString().str();
+    std::string text;
+    if (name == "COLOR") {
+      text = "COLOR(" + DesignToolBar::colorName(node.colorParm()).str() + ")";
+    } else if (name == "DSPATR") {
+      const unsigned short bits = node.dspatrParm();
+      const std::pair<unsigned short, const char*> names[] = {{designattr::HI, "HI"}, {designattr::RI, "RI"},
+                                                              {designattr::UL, "UL"}, {designattr::BL, "BL"},
+                                                              {designattr::PR, "PR"}, {designattr::PC, "PC"}};
+      for (const auto& [bit, n] : names)
+        if (bits & bit) text += (text.empty() ? "" : " ") + std::string(n);
+      text = "DSPATR(" + text + ")";
+    }
+    if (!text.empty()) out += (out.empty() ? "" : " ") + text;
+  }
+  return out;
+}
+
+TEST_F(DesignPageTest, TheToolBarsColoursAndAttributesBecomeTheFieldsKeywords) {
+  Settings::setToolBarOn(1);
+  DesignPage& p = show("dspf/CMDKEYS.dds", kDisplay, "MAINT");
+  ND_Field* tact = field("MAINT", "TACT");
+  area().selectAtPoint(6, 16, 0);
+  ASSERT_EQ(area().selection().current()->item, static_cast<void*>(tact));
+  DesignToolBar& bar = p.toolBar();
+  EXPECT_EQ(bar.button(DesignToolBar::colorButton)->text().str(), "*DFT");
+  struct Step {
+    const char* what;
+    std::function<int()> act;
+    const char* keywords;
+  } steps[] = {
+      {"red", [&] { return area().colorSelection(designcolor::red); }, "COLOR(RED)"},
+      {"red again", [&] { return area().colorSelection(designcolor::red); }, "COLOR(RED)"},
+      {"green rewrites", [&] { return area().colorSelection(designcolor::green); }, "COLOR(GRN)"},
+      {"default", [&] { return area().colorSelection(designcolor::defaultColor); }, ""},
+      {"HI on", [&] { return area().attributeSelection(designattr::HI, 1); }, "DSPATR(HI)"},
+      {"BL on", [&] { return area().attributeSelection(designattr::BL, 1); }, "DSPATR(HI) DSPATR(BL)"},
+      {"HI off", [&] { return area().attributeSelection(designattr::HI, 0); }, "DSPATR(BL)"},
+      {"PR on", [&] { return area().attributeSelection(designattr::PR, 1); }, "DSPATR(BL) DSPATR(PR)"},
+  };
+  for (const Step& s : steps) {
+    area().selectAtPoint(6, 16, 0);
+    EXPECT_EQ(s.act(), 1) << s.what;
+    EXPECT_EQ(styleKeywords(tact), s.keywords) << s.what;
+  }
+  // The tool bar shows what the field has now.
+  area().selectAtPoint(6, 16, 0);
+  EXPECT_TRUE(bar.button(DesignToolBar::firstAttribute + designattr::BL)->isLatched());
+  EXPECT_FALSE(bar.button(DesignToolBar::firstAttribute + designattr::HI)->isLatched());
+  // An output field is not protected: nothing changes.
+  ND_Field* title = area().graphicAt(1, 30) ? static_cast<ND_Field*>(area().graphicAt(1, 30)->item) : nullptr;
+  ASSERT_NE(title, nullptr);
+  area().selectAtPoint(1, 30, 0);
+  const std::string before = styleKeywords(title);
+  EXPECT_EQ(area().attributeSelection(designattr::PR, 1), 1);
+  EXPECT_EQ(styleKeywords(title), before);
+
+  // Through the tool bar: the colour pop-up's blue button.
+  area().selectAtPoint(6, 16, 0);
+  bar.button(DesignToolBar::colorButton)->click();
+  ASSERT_NE(bar.colorWindow(), nullptr);
+  EXPECT_TRUE(bar.colorWindow()->isVisible());
+  auto* blue = dynamic_cast<IPushButton*>(bar.colorWindow()->windowWithId(DesignToolBar::firstColor + 1 + 3));
+  ASSERT_NE(blue, nullptr);
+  blue->click();
+  pump();
+  EXPECT_FALSE(bar.colorWindow()->isVisible());
+  EXPECT_EQ(styleKeywords(tact), "COLOR(BLU) DSPATR(BL) DSPATR(PR)");
+  area().selectAtPoint(6, 16, 0);
+  EXPECT_EQ(bar.button(DesignToolBar::colorButton)->text().str(), "BLU");
+  bar.button(DesignToolBar::firstAttribute + designattr::BL)->click();
+  EXPECT_EQ(styleKeywords(tact), "COLOR(BLU) DSPATR(PR)");
+  picture(*frame, "cmdkeys_styles.png");
 }
 
 }  // namespace
