@@ -1109,6 +1109,10 @@ bool DesignArea::paintWindow(IPaintEvent& event) {
   }
   for (const auto& [r, c] : overlaps)
     event.drawRectangle(IRectangle(cell(r, c), ISize(cw, ch)), IColor(IColor::red));
+  if (const IRectangle pulled = pulledCells(); pulled.width() > 0)
+    event.drawRectangle(IRectangle(cell(int(pulled.minY()), int(pulled.minX())),
+                                   ISize(pulled.width() * cw, pulled.height() * ch)),
+                        IColor(printer ? IColor::darkBlue : IColor::yellow));
   // The caret: a bar under the current cell.
   const IPoint c = cell(caret.row(), caret.col());
   event.fillRectangle(IRectangle(IPoint(c.x(), c.y() + ch - std::max(2, ch / 6)), ISize(cw, std::max(2, ch / 6))),
@@ -1193,12 +1197,48 @@ void DesignArea::pressed(const IPoint& p, int extend) {
     return;
   }
   selectAtPoint(row, col, extend);
-  dragMode = graphicAt(row, col) && !extend ? moving : idle;
+  // On an empty cell a drag pulls a selection rectangle open.
+  if (graphicAt(row, col)) {
+    dragMode = extend ? idle : moving;
+  } else {
+    dragMode = pulling;
+    pullPoint = p;
+    pullExtend = extend;
+  }
+}
+
+IRectangle DesignArea::pulledCells() const {
+  if (dragMode != pulling || !dragStarted) return IRectangle();
+  const int r1 = int(pressPoint.y()) / DesignFont::cellHeight + 1, c1 = int(pressPoint.x()) / DesignFont::cellWidth + 1;
+  const int r2 = int(pullPoint.y()) / DesignFont::cellHeight + 1, c2 = int(pullPoint.x()) / DesignFont::cellWidth + 1;
+  return IRectangle(std::min(c1, c2), std::min(r1, r2), std::max(c1, c2) + 1, std::max(r1, r2) + 1);
+}
+
+int DesignArea::selectInside(const IRectangle& cells, int extend) {
+  if (!extend) selected.clear();
+  int found = 0;
+  for (const auto& g : drawn) {
+    if (!g->isSelectable()) continue;
+    int r0, c0, r1, c1;
+    g->cellOf(0, r0, c0);
+    g->cellOf(std::max(0, g->length - 1), r1, c1);
+    // A wrapped text counts by its first and last cell.
+    if (r0 >= cells.minY() && r1 < cells.maxY() && std::min(c0, c1) >= cells.minX() && std::max(c0, c1) < cells.maxX()) {
+      selected.add(g.get());
+      ++found;
+    }
+  }
+  if (DesignGraphic* first = selected.current(); first && first->record && page.model())
+    DesignModel::setCurrentRecord(first->record);
+  page.selectionChanged();
+  refresh();
+  return found;
 }
 
 void DesignArea::released() {
   const Mode was = dragMode;
   const int dr = dragDr, dc = dragDc;
+  const IRectangle pulled = pulledCells();
   dragMode = idle;
   dragDr = dragDc = 0;
   if (!dragStarted) {
@@ -1206,7 +1246,8 @@ void DesignArea::released() {
     return;
   }
   dragStarted = 0;
-  if (was == moving && (dr || dc)) moveSelection(dr, dc);
+  if (was == pulling) selectInside(pulled, pullExtend);
+  else if (was == moving && (dr || dc)) moveSelection(dr, dc);
   else if (was == resizing && dc && selected.current()) resizeField(*selected.current(), selected.current()->length + dc);
   refresh();
 }
@@ -1253,6 +1294,10 @@ bool DesignArea::mouseMoved(IMouseEvent& event) {
         dragDc = c;
         refresh();
       }
+    } else if (dragMode == pulling) {
+      pullPoint = IPoint(std::clamp<long>(p.x(), 0, long(columns()) * DesignFont::cellWidth - 1),
+                         std::clamp<long>(p.y(), 0, long(rows()) * DesignFont::cellHeight - 1));
+      refresh();
     } else if (dragMode == resizing && selected.current()) {
       const int length = selected.current()->length + dc;
       DesignGraphic probe = *selected.current();

@@ -156,7 +156,7 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   // Sides of an element: the resize sides and what a move would cross.
   enum Side { top = 1, right = 2, bottom = 4, left = 8 };
   // Mouse modes: none, moving the selection, resizing its field.
-  enum Mode : unsigned char { idle = 0, moving = 2, resizing = 4 };
+  enum Mode : unsigned char { idle = 0, moving = 2, resizing = 4, pulling = 7 };
   // Alignment kinds: to the anchor's first column, centred on the anchor,
   // to the anchor's last column, to the anchor's row; centring in the
   // window or screen.
@@ -250,6 +250,12 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   // its kind has a fixed length).
   int resizeField(DesignGraphic& g, int length);
   Mode mode() const { return dragMode; }
+  // The cells of the selection rectangle being pulled open (rows and
+  // columns from 1, corners included), empty when none.
+  IRectangle pulledCells() const;
+  // Selects the objects that lie wholly inside the cells (added to the
+  // selection with extend).
+  int selectInside(const IRectangle& cells, int extend);
   // The offset of the selection being dragged, in cells.
   int dragRows() const { return dragDr; }
   int dragColumns() const { return dragDc; }
@@ -302,6 +308,8 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   int dragStarted = 0;
   IPoint pressPoint;
   int dragDr = 0, dragDc = 0;  // the move's offset, or the resize's change of length
+  IPoint pullPoint;            // where the selection rectangle's moving corner is
+  int pullExtend = 0;
   std::vector<std::unique_ptr<DesignGraphic>> drawn;
   SelectList selected;
   RowCol caret{1, 2};

@@ -897,3 +897,31 @@ TEST_F(DesignPageTest, TheToolBarsColoursAndAttributesBecomeTheFieldsKeywords) {
 }
 
 }  // namespace
+
+namespace {
+
+// A rectangle pulled open from an empty cell selects what lies wholly in it.
+TEST_F(DesignPageTest, ARectanglePulledOverTheFieldsSelectsThem) {
+  Settings::setZoomType(designzoom::zoomIn);
+  Settings::setZoomFontSize(ISize(8, 16));
+  show("dspf/CMDKEYS.dds", kDisplay, "MAINT");
+  press(at(2, 1));
+  moveTo(at(4, 30));
+  picture(area(), "cmdkeys_pulling.png");
+  EXPECT_EQ(area().pulledCells(), IRectangle(1, 2, 31, 5));
+  release(at(4, 30));
+  // Rows 3 and 4: the two labels and TCODE; TDESC runs on to column 55.
+  std::vector<std::string> names;
+  for (DesignGraphic* g : area().selection().entries()) names.push_back(FieldNode(static_cast<ND_Field*>(g->item)).name().str());
+  EXPECT_EQ(area().selection().entries().size(), 3u);
+  EXPECT_NE(std::find(names.begin(), names.end(), "TCODE"), names.end());
+  EXPECT_EQ(std::find(names.begin(), names.end(), "TDESC"), names.end());
+  EXPECT_EQ(area().mode(), DesignArea::idle);
+  // With Ctrl the rectangle adds to the selection.
+  area().sendEvent(IMessageId::button1Down, IKeyboardEvent::ctrlBit, at(4, 60));
+  area().sendEvent(IMessageId::mouseMove, IKeyboardEvent::ctrlBit, at(4, 14));
+  area().sendEvent(IMessageId::button1Up, IKeyboardEvent::ctrlBit, at(4, 14));
+  EXPECT_EQ(area().selection().entries().size(), 4u);
+}
+
+}  // namespace
