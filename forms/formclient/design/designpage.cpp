@@ -558,8 +558,36 @@ short DesignArea::verifyPlacement(const DesignGraphic& g, int dRows, int dColumn
   return result;
 }
 
+int DesignArea::subfileFits(const DesignGraphic& g, int dRows) const {
+  if (!g.record || dRows <= 0) return 1;
+  RecordNode node(g.record);
+  ND_Record* control = node.isSFL() ? node.relatedSFLCTL() : nullptr;
+  if (!control) return 1;
+  // One page of the subfile: SFLPAG records of the subfile record's rows,
+  // the moved field's row included.
+  const unsigned short dsz = DesignModel::displaySize();
+  const int perPage = std::max(1, designNumber(designKeyword(control->recKeywords, TK_SFLPAG)));
+  int first = 0, last = 0;
+  for (void* f = QryFirst(g.record, NT_FIELD); f; f = QryNxt(f)) {
+    int r = static_cast<int>(FieldNode(static_cast<ND_Field*>(f)).row(dsz));
+    if (f == g.item) r += dRows;
+    if (r <= 0) continue;
+    first = first ? std::min(first, r) : r;
+    last = std::max(last, r);
+  }
+  if (!first) return 1;
+  return g.rowOrigin + first + perPage * (last - first + 1) - 1 <= rows() ? 1 : 0;
+}
+
 int DesignArea::shiftFields(const std::vector<Shift>& shifts) {
   const bool printer = page.model() && page.model()->isPrinter();
+  if (!printer)
+    for (const Shift& m : shifts)
+      if (!subfileFits(*m.graphic, m.rows)) {
+        showDesignerMessage(kMsgSubfileDoesNotFit);
+        makeSound(informationSound);
+        return 0;
+      }
   for (const Shift& m : shifts)
     if (!fits(*m.graphic, m.graphic->row + m.rows, m.graphic->col + m.columns) || (printer && m.rows != 0) ||
         verifyPlacement(*m.graphic, m.rows, m.columns, m.graphic->length) != 0) {

@@ -153,6 +153,8 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
  public:
   // Message of a design font file that cannot be added (%1 its face).
   static constexpr unsigned kMsgNoDesignFont = 24310;
+  // Message of a subfile field's move that would push its page off the screen.
+  static constexpr unsigned kMsgSubfileDoesNotFit = 24012;
   // Sides of an element: the resize sides and what a move would cross.
   enum Side { top = 1, right = 2, bottom = 4, left = 8 };
   // Mouse modes: none, moving the selection, resizing its field.
@@ -279,6 +281,9 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   // ornaments (subfile instances after the first).
   void addFields(ND_Record* record, int rowOrigin, int colOrigin, int rowShift, int sample, GroupRecordNode& entry);
   int fits(const DesignGraphic& g, int row, int col) const;
+  // A subfile record's page still fits on the screen with the field moved
+  // down by the rows (1 for any other record or move).
+  int subfileFits(const DesignGraphic& g, int dRows) const;
   // The screen's placement rules for a field moved by the offset or given
   // the length, in the display sizes a move covers: 0, or why it may not.
   short verifyPlacement(const DesignGraphic& g, int dRows, int dColumns, int length) const;

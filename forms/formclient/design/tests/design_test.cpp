@@ -925,3 +925,22 @@ TEST_F(DesignPageTest, ARectanglePulledOverTheFieldsSelectsThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// ORDLIN's subfile shows 14 records of one row from row 7: its field moved
+// down by more than 4 rows would push the page past row 24.
+TEST_F(DesignPageTest, ASubfileFieldMovedDownKeepsTheSubfilePageOnTheScreen) {
+  show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+  FieldNode litem(field("LINSFL", "LITEM"));
+  area().selectAtPoint(7, 7, 0);
+  ASSERT_EQ(area().selection().current()->item, static_cast<void*>(field("LINSFL", "LITEM")));
+  EXPECT_EQ(area().moveSelection(5, 0), 0);
+  EXPECT_TRUE(shown(DesignArea::kMsgSubfileDoesNotFit));
+  EXPECT_EQ(litem.row(0), 7u);
+  // Up is always room.
+  EXPECT_EQ(area().moveSelection(-1, 0), 1);
+  EXPECT_EQ(litem.row(0), 6u);
+}
+
+}  // namespace
