@@ -5,6 +5,9 @@
 
 #include "forms/formclient/design/designpage.h"
 #include "forms/formmodel/fieldnode.h"
+#include "forms/formmodel/filenode.h"
+#include "forms/formmodel/indicatornodes.h"
+#include "forms/formmodel/namedfield.h"
 #include "forms/formmodel/keywordnode.h"
 #include "forms/formmodel/recordnode.h"
 #include "forms/formshell/formshell.h"
@@ -299,6 +302,8 @@ int DesignToolBar::build() {
     };
     combo(recordCombo, 115, 5, 2, 1, IComboBox::dropDown);
     combo(objectCombo, 84, 10, 2, 4, IComboBox::dropDown);
+    combo(indicatorCombo, 157, 5, 4, 4, IComboBox::readOnlyDropDown);
+    combo(shiftCombo, 31, 14, 4, 2, IComboBox::readOnlyDropDown);
     number(lengthField, 17, 2);
     number(decimalsField, 17, 4);
     push(charButton, "A", 10, 4);
@@ -360,11 +365,62 @@ void DesignToolBar::fillRecords() {
   records->setText(name);
 }
 
+std::vector<unsigned> DesignToolBar::shiftsOf(unsigned fieldType, bool displayFile) {
+  struct Shift {
+    unsigned item;
+    bool displayOnly;
+  };
+  std::vector<Shift> all;
+  switch (fieldType) {
+    case FT_CHARACTER:
+      all = {{0, false}, {10316, false}, {10315, true}, {10317, true}, {10320, true}, {10321, true}, {10322, true},
+             {10323, true}};
+      break;
+    case FT_ZONED: all = {{0, false}, {10317, true}, {10318, false}, {10319, true}, {10320, true}, {10321, true}}; break;
+    case FT_FLOAT_SINGLE: case FT_FLOAT_DOUBLE: all = {{10324, false}, {10325, false}}; break;
+    case FT_DBCS_CAPABLE: all = {{10849, true}, {10850, true}, {10876, false}, {10877, false}}; break;
+    default: break;
+  }
+  std::vector<unsigned> out;
+  for (const Shift& s : all)
+    if (!s.displayOnly || displayFile) out.push_back(s.item);
+  return out;
+}
+
+void DesignToolBar::fillIndicatorSets() {
+  IComboBox* sets = combo(indicatorCombo);
+  sets->removeAll();
+  FileNode file;
+  ND_IndSet* now = IndicatorSetNode::current();
+  for (unsigned long n = 0;; ++n) {
+    const IString name = file.indicatorSetName(n);
+    if (name.str().empty()) break;
+    sets->addAsLast(name);
+    if (file.indicatorSet(n) == now) sets->select(n);
+  }
+}
+
+void DesignToolBar::fillShifts(FieldNode* node) {
+  IComboBox* shifts = combo(shiftCombo);
+  shifts->removeAll();
+  shiftItems = node && !node->isUnnamedConstantField() ? shiftsOf(node->fieldType(), !printer) : std::vector<unsigned>();
+  const char shown = node ? static_cast<ND_Field*>(*node)->fieldShiftChar : ' ';
+  for (size_t i = 0; i < shiftItems.size(); ++i) {
+    const unsigned item = shiftItems[i];
+    shifts->addAsLast(item ? designLabel(item, "?") : IString(" "));
+    // The entry whose shift the field has (the blank for none).
+    const char mine = item ? NamedField::shiftOf(item) : ' ';
+    if (mine == (shown ? shown : ' ')) shifts->select(i);
+  }
+  shifts->enable(!shiftItems.empty());
+}
+
 void DesignToolBar::selectionChanged(DesignGraphic* graphic) {
   current = graphic;
   if (!built) return;
   refreshing = 1;
   fillRecords();
+  fillIndicatorSets();
   ND_Field* field = graphic && graphic->item && (graphic->kind == DesignGraphic::field || graphic->kind == DesignGraphic::constant)
                         ? static_cast<ND_Field*>(graphic->item)
                         : nullptr;
@@ -393,6 +449,7 @@ void DesignToolBar::selectionChanged(DesignGraphic* graphic) {
       button(id)->latch(usage == mine);
       button(id)->enable(usage != 0);
     }
+  fillShifts(node);
   // The colour and attributes of a field or constant.
   button(colorButton)->setText(colorName(node ? graphic->color : static_cast<short>(designcolor::defaultColor)));
   button(colorButton)->enable(node != nullptr);
@@ -466,7 +523,32 @@ bool DesignToolBar::edit(IControlEvent& event) {
 }
 
 bool DesignToolBar::selected(IControlEvent& event) {
-  if (refreshing || event.controlId() != recordCombo) return false;
+  if (refreshing) return false;
+  if (event.controlId() == indicatorCombo) {
+    guardedHandler([&] {
+      const unsigned long at = combo(indicatorCombo)->selection();
+      if (at == IBaseListControl::notFound || FileNode().indicatorSet(at) == IndicatorSetNode::current()) return;
+      DesignModel::updateCurrentNamedIndicator(at);
+      page.area().layout();
+    });
+    return true;
+  }
+  if (event.controlId() == shiftCombo) {
+    guardedHandler([&] {
+      const unsigned long at = combo(shiftCombo)->selection();
+      if (at == IBaseListControl::notFound || at >= shiftItems.size() || !current || !current->item) return;
+      const unsigned item = shiftItems[at];
+      // The double-byte and floating-point entries keep the field's kind flag.
+      const int flag = item == 10324 || item == 10325 || item == 10849 || item == 10850 || item == 10876 ||
+                               item == 10877
+                           ? 0
+                           : 1;
+      NamedField(static_cast<ND_Field*>(current->item)).setShift(item, flag);
+      page.area().layout();
+    });
+    return true;
+  }
+  if (event.controlId() != recordCombo) return false;
   guardedHandler([&] {
     IComboBox* records = combo(recordCombo);
     const unsigned long at = records->selection();

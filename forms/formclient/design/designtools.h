@@ -16,6 +16,7 @@
 #include "platform/classlib/gui/ihandler.h"
 
 class DesignPage;
+class FieldNode;
 struct DesignGraphic;
 
 // A control's label: the text of the id without its mnemonic mark and
@@ -78,6 +79,10 @@ class DesignPalette : public IMultiCellCanvas, public ICommandHandler, public IE
 class DesignToolBar : public IMultiCellCanvas, public ICommandHandler, public IEditHandler, public ISelectHandler {
  public:
   static constexpr unsigned long recordCombo = 3039, objectCombo = 3077, lengthField = 3075, decimalsField = 3076;
+  static constexpr unsigned long indicatorCombo = 3079, shiftCombo = 3072;
+  // The shifts a field of the type may have (their list texts' ids; 0 the
+  // blank entry), display-file shifts only when the file is one.
+  static std::vector<unsigned> shiftsOf(unsigned fieldType, bool displayFile);
   static constexpr unsigned long charButton = 3070, zonedButton = 3071, floatButton = 3073, dbcsButton = 3074;
   static constexpr unsigned long inputButton = 332, outputButton = 333, bothButton = 334;
   // The colour button, its pop-up of colours and the attribute panel.
@@ -114,6 +119,9 @@ class DesignToolBar : public IMultiCellCanvas, public ICommandHandler, public IE
  private:
   void setNumber(ISpinButton& field, long value, long minimum, long maximum);
   void fillRecords();
+  void fillIndicatorSets();
+  void fillShifts(FieldNode* node);
+  std::vector<unsigned> shiftItems;  // the shift combo's entries
 
   DesignPage& page;
   bool printer;

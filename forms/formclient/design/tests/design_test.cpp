@@ -944,3 +944,44 @@ TEST_F(DesignPageTest, ASubfileFieldMovedDownKeepsTheSubfilePageOnTheScreen) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DesignPageTest, TheToolBarsSetAndShiftCombosChangeTheSetAndTheShift) {
+  Settings::setToolBarOn(1);
+  DesignPage& p = show("dspf/CMDKEYS.dds", kDisplay, "MAINT");
+  IndicatorSetNode::IndicatorSet on53;
+  on53.states[52] = 1;
+  ASSERT_NE(IndicatorSetNode::createIndicatorSetNode(IString("EDIT"), on53, 0), nullptr);
+  area().selectAtPoint(3, 16, 0);  // TCODE, 5A
+  DesignToolBar& bar = p.toolBar();
+  IComboBox* sets = bar.combo(DesignToolBar::indicatorCombo);
+  ASSERT_EQ(sets->count(), 3u);
+  EXPECT_EQ(sets->itemText(2).str(), "EDIT");
+  sets->select(2);
+  EXPECT_EQ(IndicatorSetNode::current(), FileNode().indicatorSet(2));
+  EXPECT_FALSE(area().graphicOf(field("MAINT", "TCODE"))->attributes & designattr::RI);
+  // A character field of a display file offers its eight shifts.
+  area().selectAtPoint(3, 16, 0);
+  IComboBox* shifts = bar.combo(DesignToolBar::shiftCombo);
+  ASSERT_EQ(shifts->count(), 8u);
+  ASSERT_NE(shifts->selection(), IBaseListControl::notFound);
+  EXPECT_EQ(shifts->itemText(shifts->selection()).str(), "A Alphanumeric");  // as its data type says
+  EXPECT_EQ(shifts->itemText(2).str(), "X Alphabetic only");
+  shifts->select(2);
+  EXPECT_EQ(field("MAINT", "TCODE")->fieldShiftChar, 'X');
+  // Shifts by field type; the display file's own only on a display file.
+  struct Case {
+    unsigned type;
+    bool display;
+    size_t count;
+  } cases[] = {{FT_CHARACTER, true, 8}, {FT_CHARACTER, false, 2}, {FT_ZONED, true, 6}, {FT_ZONED, false, 2},
+               {FT_FLOAT_SINGLE, false, 2}, {FT_DBCS_CAPABLE, false, 2}, {FT_DBCS_CAPABLE, true, 4}};
+  for (const Case& c : cases) EXPECT_EQ(DesignToolBar::shiftsOf(c.type, c.display).size(), c.count) << c.type;
+  // A constant has none.
+  area().selectAtPoint(3, 2, 0);
+  EXPECT_EQ(shifts->count(), 0u);
+  EXPECT_FALSE(shifts->isEnabled());
+}
+
+}  // namespace
