@@ -1281,8 +1281,20 @@ void DesignArea::released() {
 }
 
 bool DesignArea::mouseClicked(IMouseClickEvent& event) {
-  if (event.mouseButton() != IMouseClickEvent::button1) return false;
   const IPoint p = event.mousePosition();
+  if (event.mouseButton() == IMouseClickEvent::button2) {
+    if (event.mouseAction() != IMouseClickEvent::down) return false;
+    // The pop-up of the object under the pointer (selected first), else the page's.
+    guardedHandler([&] {
+      const int row = int(p.y()) / DesignFont::cellHeight + 1, col = int(p.x()) / DesignFont::cellWidth + 1;
+      DesignGraphic* g = graphicAt(row, col);
+      if (!g || !selected.isSelected(g)) selectAtPoint(row, col, 0);
+      page.setFocusedPage();
+      page.showPopUp();
+    });
+    return true;
+  }
+  if (event.mouseButton() != IMouseClickEvent::button1) return false;
   guardedHandler([&] {
     if (event.mouseAction() == IMouseClickEvent::down) {
       pressed(p, (event.parameter1().asUnsignedLong() & IKeyboardEvent::ctrlBit) ? 1 : 0);
@@ -1629,6 +1641,118 @@ int DesignPage::paste() {
   return pasted ? 1 : 0;
 }
 
+void DesignPage::designPageSelectedMenuItems(IMenu& menu, unsigned long count, int separatorFirst) {
+  using M = LumoMenu::menuId;
+  auto add = [&menu](unsigned long id, unsigned long under, int check, int disabled) {
+    LumoMenu::addItemToMenu(menu, static_cast<M>(id), static_cast<M>(under), check, disabled, 0);
+  };
+  if (separatorFirst) LumoMenu::addSeparatorToMenu(menu, 0);
+  add(4327, 0, 0, 0);
+  menu.setSubmenu(4327);
+  for (unsigned long id : {4328ul, 4329ul, 4330ul, 4331ul}) add(id, 4327, 0, count < 2);
+  LumoMenu::addSeparatorToMenu(menu, 4327);
+  add(4332, 4327, 0, count == 0);
+  add(4333, 4327, 0, !(shown && shown->hasCurrentRecord()));
+  if (count == 0) return;
+  DesignGraphic* first = drawing->selection().current();
+  const short colour = first ? first->color : short(designcolor::defaultColor);
+  const unsigned short attributes = first ? first->attributes : 0;
+  add(4336, 0, 0, 0);
+  menu.setSubmenu(4336);
+  add(4346, 0, 0, 0);
+  menu.setSubmenu(4346);
+  const bool printer = shown && shown->isPrinter();
+  auto colourItem = [&](unsigned long id, std::initializer_list<short> marked) {
+    add(id, 4336, std::find(marked.begin(), marked.end(), colour) != marked.end(), 0);
+  };
+  if (!printer) {
+    colourItem(4337, {designcolor::green, designcolor::defaultColor});
+    colourItem(4338, {designcolor::white, designcolor::neutral});
+    colourItem(4339, {designcolor::red});
+    colourItem(4340, {designcolor::turquoise});
+    colourItem(4341, {designcolor::yellow});
+    colourItem(4343, {designcolor::blue});
+    colourItem(4342, {designcolor::pink});
+    for (unsigned long id : {4347ul, 4348ul, 4349ul, 4350ul, 4352ul, 4353ul, 4351ul})
+      add(id, 4346, (attributes & attributeOfCommand(id)) != 0, 0);
+    // The attributes of fields the user types into.
+    const bool typedInto = first && first->kind == DesignGraphic::field &&
+                           (FieldNode(static_cast<ND_Field*>(first->item)).fieldUsage() == 'I' ||
+                            FieldNode(static_cast<ND_Field*>(first->item)).fieldUsage() == 'B');
+    if (typedInto) {
+      LumoMenu::addSeparatorToMenu(menu, 4346);
+      for (unsigned long id : {4354ul, 4355ul, 4356ul, 4357ul}) add(id, 4346, (attributes & attributeOfCommand(id)) != 0, 0);
+    }
+  } else {
+    colourItem(4344, {designcolor::neutral, designcolor::defaultColor, designcolor::black});
+    colourItem(4343, {designcolor::blue});
+    colourItem(4345, {designcolor::brown});
+    colourItem(4337, {designcolor::green});
+    colourItem(4342, {designcolor::pink});
+    colourItem(4339, {designcolor::red});
+    colourItem(4340, {designcolor::turquoise});
+    colourItem(4341, {designcolor::yellow});
+    add(4358, 4346, (attributes & designattr::HI) != 0, 0);
+    add(4353, 4346, (attributes & designattr::UL) != 0, 0);
+  }
+  bool constants = false;
+  for (DesignGraphic* g : drawing->selection().entries()) constants = constants || g->kind == DesignGraphic::constant;
+  if (constants) add(4375, 0, 0, 0);
+}
+
+bool DesignPage::updateSelectedMenu(IMenu& menu) {
+  guardedHandler([&] {
+    if (menu.containsItem(LumoMenu::placeholder)) menu.deleteItem(LumoMenu::placeholder);
+    const unsigned long count = drawing->selection().entries().size();
+    if (shown && shown->hasCurrentRecord()) designPageSelectedMenuItems(menu, count, 0);
+    if (count) {
+      LumoMenu::addSeparatorToMenu(menu, 0);
+      LumoMenu::addItemToMenu(menu, 4306, 0, 0, 0, 0);
+    } else {
+      LumoMenu::addSeparatorToMenu(menu, 0);
+      LumoMenu::addItemToMenu(menu, 4420, 0, 0, 0, 0);
+      menu.setSubmenu(4420);
+      for (unsigned long id : {4421ul, 4422ul, 4423ul})
+        LumoMenu::addItemToMenu(menu, static_cast<LumoMenu::menuId>(id), 4420, 0, 0, 0);
+    }
+  });
+  return true;
+}
+
+void DesignPage::fillPopUp(IMenu& menu) {
+  const unsigned long count = drawing->selection().entries().size();
+  if (count) {
+    // An object's pop-up: edit items, the arrangement, colours and
+    // attributes, its properties as the default.
+    for (unsigned long id : {4210ul, 4211ul}) LumoMenu::addEditItemToMenu(menu, static_cast<LumoMenu::menuId>(id), 1, 0);
+    LumoMenu::addSeparatorToMenu(menu, 0);
+    for (unsigned long id : {4213ul, 4214ul}) LumoMenu::addItemToMenu(menu, static_cast<LumoMenu::menuId>(id), 0, 0, 0, 0);
+    designPageSelectedMenuItems(menu, count, 1);
+    LumoMenu::addSeparatorToMenu(menu, 0);
+    LumoMenu::addItemToMenu(menu, 4306, 0, 0, 0, 1);
+    return;
+  }
+  // An empty place: the page's own items.
+  LumoMenu::addItemToMenu(menu, 4377, 0, 0, 0, 0);
+  LumoMenu::addSeparatorToMenu(menu, 0);
+  for (unsigned long id : {4216ul, 4217ul}) LumoMenu::addEditItemToMenu(menu, static_cast<LumoMenu::menuId>(id), 1, 0);
+  LumoMenu::addSeparatorToMenu(menu, 0);
+  designPageViewMenuItems(menu, 0);
+  LumoMenu::addSeparatorToMenu(menu, 0);
+  designPageSelectedMenuItems(menu, 0, 0);
+  LumoMenu::addItemToMenu(menu, 4420, 0, 0, 0, 0);
+  menu.setSubmenu(4420);
+  for (unsigned long id : {4421ul, 4422ul, 4423ul})
+    LumoMenu::addItemToMenu(menu, static_cast<LumoMenu::menuId>(id), 4420, 0, 0, 0);
+}
+
+void DesignPage::showPopUp() {
+  guardedHandler([&] {
+    popUp = std::make_unique<IPopUpMenu>(this);
+    fillPopUp(*popUp);
+  });
+}
+
 bool DesignPage::updateViewMenu(IMenu& menu) {
   bool done = false;
   guardedHandler([&] {
@@ -1707,11 +1831,18 @@ bool DesignPage::commandToExecute(unsigned long command) {
   return handled || knownCommand(command);
 }
 
+unsigned short DesignPage::attributeOfCommand(unsigned long command) const {
+  const bool printer = shown && shown->isPrinter();
+  if (printer) return command == 4353 ? designattr::UL : command == 4358 ? designattr::HI : 0;
+  static const unsigned short bits[] = {0x002, 0x020, 0x004, 0x040, 0x100, 0x010, 0x001, 0x400, 0x800, 0x080, 0x200};
+  return command >= 4347 && command <= 4357 ? bits[command - 4347] : 0;
+}
+
 bool DesignPage::knownCommand(unsigned long command) {
   static const unsigned long known[] = {4220, 4221, 4222, 4223, 4227, 3017, 4306, 4210, 4211, 4212, 4421, 4422, 4423, 28677, 28678, 28679, 8, 16, 287, 4168, 4169, 4424, 4425, 4213, 4216, 4217, 4224, 4225, 4229, 4230, 4231, 4237, 4238,
                                         4239, 4241, 4242, 4243, 4255, 4214, 4328, 4329, 4330, 4331, 4332, 4333, 4375, 4416,
                                         4417, 28675};
-  return (command >= 4430 && command <= 4459) ||
+  return (command >= 4430 && command <= 4459) || (command >= 4337 && command <= 4358) ||
          std::find(std::begin(known), std::end(known), command) != std::end(known);
 }
 
@@ -1742,6 +1873,16 @@ bool DesignPage::pageCommand(unsigned long command) {
       return true;
     case 4375: drawing->convertAtCaret(); return true;
     case 4224: drawing->setGrid(!Settings::isGridOn()); return true;
+    case 4337: case 4338: case 4339: case 4340: case 4341: case 4342: case 4343: case 4344: case 4345: {
+      static const short colours[] = {designcolor::green,  designcolor::neutral, designcolor::red,
+                                      designcolor::turquoise, designcolor::yellow, designcolor::pink,
+                                      designcolor::blue, designcolor::neutral, designcolor::brown};
+      const bool printer = shown && shown->isPrinter();
+      // White belongs to screens, black and brown to printed pages.
+      if ((command == 4338 && printer) || ((command == 4344 || command == 4345) && !printer)) return false;
+      drawing->colorSelection(colours[command - 4337]);
+      return true;
+    }
     case 4220: Settings::setShowActiveRecordOnly(!Settings::showActiveRecordOnly()); drawing->layout(); return true;
     case 4221: Settings::setHalftoneInactiveRecords(!Settings::halftoneInactiveRecords()); drawing->layout(); return true;
     case 4222: Settings::setShowOutlineFields(!Settings::showOutlineFields()); drawing->refresh(); return true;
@@ -1783,6 +1924,12 @@ bool DesignPage::pageCommand(unsigned long command) {
     case 4417: drawing->moveSelection(1, 0); return true;
     case 28675: return true;
     default:
+      if (const unsigned short bit = attributeOfCommand(command)) {
+        // On when the first selected object does not show it yet.
+        DesignGraphic* first = drawing->selection().current();
+        drawing->attributeSelection(bit, first && !(first->attributes & bit) ? 1 : 0);
+        return true;
+      }
       if (command >= 4430 && command <= 4459) {
         DesignModel::updateCurrentNamedIndicator(command - 4430);
         drawing->layout();

@@ -16,6 +16,7 @@
 #include "forms/formshell/undostack.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/ihandler.h"
+#include "platform/classlib/gui/imenu.h"
 #include "platform/classlib/iexception.h"
 
 class DesignPage;
@@ -374,6 +375,15 @@ class DesignPage : public IMultiCellCanvas, public CommonLumoPage, public Anynod
   // Adds the page's View items under the parent (0: the top of a pop-up).
   void designPageViewMenuItems(IMenu& menu, unsigned long parent);
   bool updateViewMenu(IMenu& menu) override;
+  bool updateSelectedMenu(IMenu& menu) override;
+  // The arrangement, colour and attribute items for the selection.
+  void designPageSelectedMenuItems(IMenu& menu, unsigned long count, int separatorFirst);
+  // The pop-up of the selection, or of the page at an empty place.
+  void fillPopUp(IMenu& menu);
+  void showPopUp();
+  IPopUpMenu* lastPopUp() const { return popUp.get(); }
+  // The display attribute bit of a command (0 for none).
+  unsigned short attributeOfCommand(unsigned long command) const;
   // The area's size and position changed: the rulers follow.
   void areaChanged();
   void setFocusedPage() { LumoClientWindow::focusedpage = this; }
@@ -392,6 +402,7 @@ class DesignPage : public IMultiCellCanvas, public CommonLumoPage, public Anynod
   std::unique_ptr<DesignRulers> rulerPair;
   std::unique_ptr<DesignToolBar> tools;
   std::unique_ptr<DesignPalette> picker;
+  std::unique_ptr<IPopUpMenu> popUp;  // the last pop-up; it goes with the next one
   // Puts a built window into the page's cells (column, row, columns and
   // rows spanned as a rectangle's corners) or takes it out, and stores the
   // choice.

@@ -985,3 +985,36 @@ TEST_F(DesignPageTest, TheToolBarsSetAndShiftCombosChangeTheSetAndTheShift) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DesignPageTest, ThePopUpOfAFieldOffersItsColoursAndAttributesAndTheirCommandsSetThem) {
+  DesignPage& p = show("dspf/CMDKEYS.dds", kDisplay, "MAINT");
+  ND_Field* tact = field("MAINT", "TACT");
+  area().sendEvent(IMessageId::button2Down, 0, at(6, 16));
+  ASSERT_NE(p.lastPopUp(), nullptr);
+  IMenu& menu = *p.lastPopUp();
+  EXPECT_EQ(area().selection().current()->item, static_cast<void*>(tact));
+  for (unsigned long id : {4336ul, 4337ul, 4339ul, 4346ul, 4349ul, 4356ul, 4306ul, 4327ul})
+    EXPECT_TRUE(menu.containsItem(id)) << id;
+  EXPECT_TRUE(menu.isItemChecked(4337));      // no COLOR: green
+  EXPECT_FALSE(menu.isItemEnabled(4328));     // one object: no alignment to another
+  EXPECT_TRUE(menu.isItemEnabled(4332));
+  EXPECT_EQ(menu.defaultItem(), 4306u);
+  EXPECT_TRUE(p.commandToExecute(4339));
+  EXPECT_EQ(styleKeywords(tact), "COLOR(RED)");
+  area().selectAtPoint(6, 16, 0);
+  EXPECT_TRUE(p.commandToExecute(4349));  // HI on
+  EXPECT_EQ(styleKeywords(tact), "COLOR(RED) DSPATR(HI)");
+  area().selectAtPoint(6, 16, 0);
+  EXPECT_TRUE(p.commandToExecute(4349));  // and off
+  EXPECT_EQ(styleKeywords(tact), "COLOR(RED)");
+  // On an empty place the page's own pop-up.
+  area().sendEvent(IMessageId::button2Down, 0, at(15, 40));
+  ASSERT_NE(p.lastPopUp(), nullptr);
+  EXPECT_TRUE(p.lastPopUp()->containsItem(4420));
+  EXPECT_TRUE(p.lastPopUp()->containsItem(4236));
+  EXPECT_FALSE(p.lastPopUp()->containsItem(4336));
+}
+
+}  // namespace
