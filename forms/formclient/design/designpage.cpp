@@ -1395,7 +1395,10 @@ int DesignPage::fInsertMode = 0;
 DesignPage::DesignPage(unsigned long id, IWindow* parent, IWindow* owner, DesignModel* model)
     : IMultiCellCanvas(id, parent, owner) {
   shown = model;
-  port = std::make_unique<ICanvas>(101, this, this);
+  port = std::make_unique<IViewPort>(101, this, this);
+  port->onScroll([this](const IPoint& topLeft) {
+    if (rulerPair) rulerPair->scroll(topLeft);
+  });
   drawing = std::make_unique<DesignArea>(*this, 102, port.get());
   const bool printer = model && model->isPrinter();
   rulerPair = std::make_unique<DesignRulers>(this, !printer);
@@ -1504,6 +1507,7 @@ int DesignPage::showRuler(int show, int relayout) {
 }
 
 void DesignPage::areaChanged() {
+  if (port && drawing) port->setViewWindowSize(drawing->size());
   if (rulerPair && drawing)
     rulerPair->update(drawing->rows(), drawing->columns(), drawing->caretRow(), drawing->caretCol());
 }
@@ -1972,9 +1976,8 @@ std::string DesignRuler::rowNumber(int row) {
 void DesignRuler::setExtent(int count) {
   cells = count;
   const int cw = DesignFont::cellWidth, ch = DesignFont::cellHeight;
-  const ISize size = horizontal ? ISize(count * cw, ch) : ISize(2 * cw + 1, count * ch);
-  setMinimumSize(size);
-  sizeTo(size);
+  // Only across the scale: along it the ruler takes the view port's room.
+  setMinimumSize(horizontal ? ISize(1, ch) : ISize(2 * cw + 1, 1));
   refresh();
 }
 
@@ -1992,21 +1995,22 @@ bool DesignRuler::paintWindow(IPaintEvent& event) {
   const IPoint inset((cw - long(DesignFont::font().charAdvance(' '))) / 2,
                      (ch - long(DesignFont::font().maxCharHeight())) / 2);
   // The marker: the caret's cell drawn inverted.
-  const IRectangle mark = horizontal ? IRectangle(IPoint((markerAt - 1) * cw, 0), ISize(cw, ch))
-                                     : IRectangle(IPoint(0, (markerAt - 1) * ch), ISize(2 * cw + 1, ch));
+  const long dx = horizontal ? -scrolled : 0, dy = horizontal ? 0 : -scrolled;
+  const IRectangle mark = horizontal ? IRectangle(IPoint((markerAt - 1) * cw + dx, 0), ISize(cw, ch))
+                                     : IRectangle(IPoint(0, (markerAt - 1) * ch + dy), ISize(2 * cw + 1, ch));
   event.fillRectangle(mark, fore);
   if (horizontal) {
     const std::string text = columnScale(cells);
     for (size_t i = 0; i < text.size(); ++i)
       if (text[i] != ' ')
-        event.drawText(IString(std::string(1, text[i])), IPoint(long(i) * cw, 0) + inset,
+        event.drawText(IString(std::string(1, text[i])), IPoint(long(i) * cw + dx, 0) + inset,
                        int(i) + 1 == markerAt ? back : fore);
   } else {
     for (int r = 1; r <= cells; ++r) {
       const std::string text = rowNumber(r);
       for (size_t i = 0; i < text.size(); ++i)
         if (text[i] != ' ')
-          event.drawText(IString(std::string(1, text[i])), IPoint(long(i) * cw, (r - 1) * ch) + inset,
+          event.drawText(IString(std::string(1, text[i])), IPoint(long(i) * cw, (r - 1) * ch + dy) + inset,
                          r == markerAt ? back : fore);
     }
   }
@@ -2016,6 +2020,17 @@ bool DesignRuler::paintWindow(IPaintEvent& event) {
 DesignRulers::DesignRulers(IWindow* parent, bool withRows)
     : across(std::make_unique<DesignRuler>(103, parent, true)) {
   if (withRows) down = std::make_unique<DesignRuler>(103, parent, false);
+}
+
+void DesignRulers::scroll(const IPoint& topLeft) {
+  across->scrollTo(topLeft.x());
+  if (down) down->scrollTo(topLeft.y());
+}
+
+void DesignRuler::scrollTo(long pixels) {
+  if (pixels == scrolled) return;
+  scrolled = pixels;
+  refresh();
 }
 
 void DesignRulers::update(int rows, int columns, int caretRow, int caretColumn) {

@@ -345,7 +345,7 @@ class DesignPage : public IMultiCellCanvas, public CommonLumoPage, public Anynod
   DesignModel* model() const { return shown; }
   DesignArea& area() { return *drawing; }
   DesignRulers* rulers() { return rulerPair.get(); }
-  ICanvas& viewPort() { return *port; }
+  IViewPort& viewPort() { return *port; }
   DesignToolBar& toolBar() { return *tools; }
   DesignPalette& palette() { return *picker; }
   // Shows or hides the tool bar and the palette (building them first);
@@ -397,7 +397,7 @@ class DesignPage : public IMultiCellCanvas, public CommonLumoPage, public Anynod
  private:
   DesignModel* shown = nullptr;
   // The window that holds the area (the area keeps its size of cells in it).
-  std::unique_ptr<ICanvas> port;
+  std::unique_ptr<IViewPort> port;
   std::unique_ptr<DesignArea> drawing;
   std::unique_ptr<DesignRulers> rulerPair;
   std::unique_ptr<DesignToolBar> tools;
@@ -430,6 +430,9 @@ class DesignRuler : public ICanvas, public IPaintHandler {
   void setMarker(int cell);
   int marker() const { return markerAt; }
   int extent() const { return cells; }
+  // How far the view is scrolled along the ruler, in pixels.
+  void scrollTo(long pixels);
+  long offset() const { return scrolled; }
 
  protected:
   bool paintWindow(IPaintEvent& event) override;
@@ -438,6 +441,7 @@ class DesignRuler : public ICanvas, public IPaintHandler {
   bool horizontal;
   int cells = 0;
   int markerAt = 1;
+  long scrolled = 0;
 };
 
 class DesignRulers {
@@ -446,6 +450,8 @@ class DesignRulers {
   DesignRuler& columns() { return *across; }
   DesignRuler* rows() { return down.get(); }
   void update(int rows, int columns, int caretRow, int caretColumn);
+  // The view scrolled: both rulers keep in step.
+  void scroll(const IPoint& topLeft);
 
  private:
   std::unique_ptr<DesignRuler> across, down;

@@ -1018,3 +1018,28 @@ TEST_F(DesignPageTest, ThePopUpOfAFieldOffersItsColoursAndAttributesAndTheirComm
 }
 
 }  // namespace
+
+namespace {
+
+// At the largest cells the wide screen is more than the page shows: the
+// view port scrolls it, and the rulers keep in step.
+TEST_F(DesignPageTest, TheViewPortScrollsALargeDisplayAndTheRulersFollow) {
+  Settings::setZoomType(designzoom::zoomIn);
+  Settings::setZoomFontSize(ISize(13, 29));
+  Settings::setRulerOn(1);
+  DesignPage& p = show("dspf/WHSMAP.dds", kDisplay, "MAPSCR");
+  ASSERT_TRUE(p.commandToExecute(4230));
+  pump();
+  EXPECT_EQ(p.viewPort().viewWindowSize(), ISize(132 * 13, 27 * 29));
+  const IRectangle sight = p.viewPort().viewRectangle();
+  EXPECT_LT(sight.width(), 132 * 13);
+  p.viewPort().scrollViewTo(IPoint(40 * 13, 5 * 29));
+  pump();
+  const IRectangle moved = p.viewPort().viewRectangle();
+  EXPECT_EQ(moved.minX(), 40 * 13);
+  EXPECT_EQ(p.rulers()->columns().offset(), moved.minX());
+  EXPECT_EQ(p.rulers()->rows()->offset(), moved.minY());
+  picture(*frame, "whsmap_27x132_13x29_scrolled.png");
+}
+
+}  // namespace
