@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 #include "forms/formclient/clipboard/room.h"
 #include "forms/formclient/design/convert.h"
@@ -357,6 +358,45 @@ void DesignArea::addFields(ND_Record* record, int rowOrigin, int colOrigin, int 
   }
 }
 
+std::vector<std::unique_ptr<DesignGraphic>> DesignArea::decorateWindow(DesignGraphic& border, GroupRecordNode& entry) {
+  ND_Record* record = border.record;
+  const unsigned short borderToken = MapKwdID(DDSModel::filePtr(), TK_WDWBORDER);
+  const unsigned short titleToken = MapKwdID(DDSModel::filePtr(), TK_WDWTITLE);
+  std::vector<std::unique_ptr<DesignGraphic>> titles;
+  for (ND_Keyword* k = record->recKeywords; k; k = k->next) {
+    if ((k->nodeFlags & ND_DROPPED) || (entry.record() && entry.isKeywordConditionedOn(k) == 0)) continue;
+    KeywordNode node(k);
+    if (k->token == borderToken) {
+      _wdw_bdr_ look;
+      node.windowBorderInfo(look);
+      if (look.color > 0) border.color = look.color;
+      border.attributes |= look.attributes;
+      if (look.chars[0]) border.borderChars.assign(look.chars, strnlen(look.chars, sizeof look.chars));
+    } else if (k->token == titleToken) {
+      _wdw_ttl_ look;
+      node.windowTitleInfo(look, record);
+      std::string text(look.text, strnlen(look.text, sizeof look.text));
+      if (text.empty()) continue;
+      text.resize(std::min<size_t>(text.size(), size_t(std::max(1, border.length - 2))));
+      auto t = std::make_unique<DesignGraphic>();
+      t->record = record;
+      t->kind = DesignGraphic::title;
+      t->text = IString(text);
+      t->length = int(text.size());
+      // On the top border unless *BOTTOM; centred unless *LEFT or *RIGHT.
+      t->row = look.bottom ? border.row + border.height - 1 : border.row;
+      const int inside = border.length - 2;
+      t->col = look.left ? border.col + 1
+               : look.right ? border.col + 1 + inside - t->length
+                            : border.col + 1 + (inside - t->length) / 2;
+      t->color = look.color > 0 ? look.color : short(designcolor::white);
+      t->attributes = look.attributes;
+      titles.push_back(std::move(t));
+    }
+  }
+  return titles;
+}
+
 bool DesignArea::shows(DesignModel& model, ND_Record* record) {
   return !Settings::showActiveRecordOnly() || record == model.currentRecord();
 }
@@ -408,7 +448,9 @@ void DesignArea::layoutDisplay(DesignModel& model) {
         border->height = window.wdwLines + 2;
         border->length = window.wdwPositions + 4;
         border->color = designcolor::blue;
+        std::vector<std::unique_ptr<DesignGraphic>> titles = decorateWindow(*border, entry);
         drawn.push_back(std::move(border));
+        for (auto& t : titles) drawn.push_back(std::move(t));
       }
     }
     if (node.isSFL()) {
@@ -1078,8 +1120,36 @@ bool DesignArea::paintWindow(IPaintEvent& event) {
     if (g->kind == DesignGraphic::windowBorder) {
       const IPoint a = cell(g->row, g->col);
       const IPoint b = cell(g->row + g->height, g->col + g->length);
-      event.drawRectangle(IRectangle(IPoint(a.x() + cw / 2, a.y() + ch / 2), ISize(b.x() - a.x() - cw, b.y() - a.y() - ch)),
-                          screenColor(g->color, printer));
+      const IColor colour = screenColor(g->color, printer);
+      const int lastRow = g->row + g->height - 1, lastCol = g->col + g->length - 1;
+      // A reverse-image border fills its ring of cells.
+      if (g->attributes & designattr::RI) {
+        event.fillRectangle(IRectangle(a, ISize(b.x() - a.x(), ch)), colour);
+        event.fillRectangle(IRectangle(cell(lastRow, g->col), ISize(b.x() - a.x(), ch)), colour);
+        event.fillRectangle(IRectangle(a, ISize(cw, b.y() - a.y())), colour);
+        event.fillRectangle(IRectangle(cell(g->row, lastCol), ISize(cw, b.y() - a.y())), colour);
+      } else if (g->borderChars.size() == 8) {
+        // Top left, top, top right, left, right, bottom left, bottom, bottom right.
+        auto put = [&](int r, int c, char ch8) {
+          if (ch8 != ' ') event.drawText(IString(std::string(1, ch8)), cell(r, c) + inset, colour);
+        };
+        const std::string& k = g->borderChars;
+        put(g->row, g->col, k[0]);
+        put(g->row, lastCol, k[2]);
+        put(lastRow, g->col, k[5]);
+        put(lastRow, lastCol, k[7]);
+        for (int c = g->col + 1; c < lastCol; ++c) {
+          put(g->row, c, k[1]);
+          put(lastRow, c, k[6]);
+        }
+        for (int r = g->row + 1; r < lastRow; ++r) {
+          put(r, g->col, k[3]);
+          put(r, lastCol, k[4]);
+        }
+      } else {
+        event.drawRectangle(
+            IRectangle(IPoint(a.x() + cw / 2, a.y() + ch / 2), ISize(b.x() - a.x() - cw, b.y() - a.y() - ch)), colour);
+      }
       continue;
     }
     const IColor fore = g->kind == DesignGraphic::sample ? IColor(0, 120, 0)

@@ -1043,3 +1043,34 @@ TEST_F(DesignPageTest, TheViewPortScrollsALargeDisplayAndTheRulersFollow) {
 }
 
 }  // namespace
+
+namespace {
+
+// WDWBORDER and WDWTITLE as the window shows them: the colour and reverse
+// image of the border, its characters, the titles on the top and bottom.
+TEST_F(DesignPageTest, WindowsShowTheirBorderAndTitles) {
+  DesignPage& p = show("dspf/CONFIRM.dds", kDisplay, "CNFDLT CNFEXIT");
+  (void)p;
+  std::vector<const DesignGraphic*> borders, titles;
+  for (const auto& g : area().graphics()) {
+    if (g->kind == DesignGraphic::windowBorder) borders.push_back(g.get());
+    if (g->kind == DesignGraphic::title) titles.push_back(g.get());
+  }
+  ASSERT_EQ(borders.size(), 2u);
+  const DesignGraphic* confirm = borders[0]->record == record("CNFDLT") ? borders[0] : borders[1];
+  const DesignGraphic* exit = confirm == borders[0] ? borders[1] : borders[0];
+  EXPECT_EQ(confirm->color, designcolor::red);
+  EXPECT_TRUE(confirm->attributes & designattr::RI);
+  EXPECT_EQ(exit->borderChars, "........");
+  ASSERT_GE(titles.size(), 2u);
+  bool top = false, bottom = false;
+  for (const DesignGraphic* t : titles) {
+    if (t->text.str() == "Confirm Delete") top = t->row == confirm->row;
+    if (t->text.str() == "F12=Cancel") bottom = t->row == confirm->row + confirm->height - 1;
+  }
+  EXPECT_TRUE(top);
+  EXPECT_TRUE(bottom);
+  picture(*frame, "confirm_windows.png");
+}
+
+}  // namespace
