@@ -358,11 +358,10 @@ void DesignArea::addFields(ND_Record* record, int rowOrigin, int colOrigin, int 
   }
 }
 
-std::vector<std::unique_ptr<DesignGraphic>> DesignArea::decorateWindow(DesignGraphic& border, GroupRecordNode& entry) {
+void DesignArea::decorateWindow(DesignGraphic& border, GroupRecordNode& entry) {
   ND_Record* record = border.record;
   const unsigned short borderToken = MapKwdID(DDSModel::filePtr(), TK_WDWBORDER);
   const unsigned short titleToken = MapKwdID(DDSModel::filePtr(), TK_WDWTITLE);
-  std::vector<std::unique_ptr<DesignGraphic>> titles;
   for (ND_Keyword* k = record->recKeywords; k; k = k->next) {
     if ((k->nodeFlags & ND_DROPPED) || (entry.record() && entry.isKeywordConditionedOn(k) == 0)) continue;
     KeywordNode node(k);
@@ -378,23 +377,18 @@ std::vector<std::unique_ptr<DesignGraphic>> DesignArea::decorateWindow(DesignGra
       std::string text(look.text, strnlen(look.text, sizeof look.text));
       if (text.empty()) continue;
       text.resize(std::min<size_t>(text.size(), size_t(std::max(1, border.length - 2))));
-      auto t = std::make_unique<DesignGraphic>();
-      t->record = record;
-      t->kind = DesignGraphic::title;
-      t->text = IString(text);
-      t->length = int(text.size());
+      DesignGraphic::Title t;
+      t.text = text;
       // On the top border unless *BOTTOM; centred unless *LEFT or *RIGHT.
-      t->row = look.bottom ? border.row + border.height - 1 : border.row;
-      const int inside = border.length - 2;
-      t->col = look.left ? border.col + 1
-               : look.right ? border.col + 1 + inside - t->length
-                            : border.col + 1 + (inside - t->length) / 2;
-      t->color = look.color > 0 ? look.color : short(designcolor::white);
-      t->attributes = look.attributes;
-      titles.push_back(std::move(t));
+      t.row = look.bottom ? border.row + border.height - 1 : border.row;
+      const int inside = border.length - 2, length = int(text.size());
+      t.col = look.left ? border.col + 1
+              : look.right ? border.col + 1 + inside - length
+                           : border.col + 1 + (inside - length) / 2;
+      t.color = look.color > 0 ? look.color : short(designcolor::white);
+      border.titles.push_back(t);
     }
   }
-  return titles;
 }
 
 bool DesignArea::shows(DesignModel& model, ND_Record* record) {
@@ -448,9 +442,8 @@ void DesignArea::layoutDisplay(DesignModel& model) {
         border->height = window.wdwLines + 2;
         border->length = window.wdwPositions + 4;
         border->color = designcolor::blue;
-        std::vector<std::unique_ptr<DesignGraphic>> titles = decorateWindow(*border, entry);
+        decorateWindow(*border, entry);
         drawn.push_back(std::move(border));
-        for (auto& t : titles) drawn.push_back(std::move(t));
       }
     }
     if (node.isSFL()) {
@@ -1150,6 +1143,11 @@ bool DesignArea::paintWindow(IPaintEvent& event) {
         event.drawRectangle(
             IRectangle(IPoint(a.x() + cw / 2, a.y() + ch / 2), ISize(b.x() - a.x() - cw, b.y() - a.y() - ch)), colour);
       }
+      for (const DesignGraphic::Title& t : g->titles)
+        for (size_t i = 0; i < t.text.size(); ++i)
+          if (t.text[i] != ' ')
+            event.drawText(IString(std::string(1, t.text[i])), cell(t.row, t.col + int(i)) + inset,
+                           screenColor(t.color, printer));
       continue;
     }
     const IColor fore = g->kind == DesignGraphic::sample ? IColor(0, 120, 0)

@@ -54,7 +54,7 @@ enum : unsigned short { UL = 0x0001, BL = 0x0002, HI = 0x0004, RI = 0x0010, CS =
 
 // One drawn object: a field or constant, a window border or an ornament.
 struct DesignGraphic {
-  enum Kind : unsigned char { field = 5, constant = 6, windowBorder = 8, helpArea = 9, sample = 13, title = 14 };
+  enum Kind : unsigned char { field = 5, constant = 6, windowBorder = 8, helpArea = 9, sample = 13 };
   void* item = nullptr;         // the model record shown; null for ornaments
   ND_Record* record = nullptr;  // the record the object belongs to
   Kind kind = field;
@@ -68,6 +68,12 @@ struct DesignGraphic {
   int wrapAt = 0;               // a display's columns: the text goes on at the next row's start
   bool halftone = false;        // of a record that is not the current one, drawn dimmed
   std::string borderChars;      // a window border's eight characters, corners and sides; empty: lines
+  struct Title {
+    std::string text;
+    int row, col;
+    short color;
+  };
+  std::vector<Title> titles;    // a window border's titles, on its top or bottom row
   int isSelectable() const { return item && (kind == field || kind == constant) ? 1 : 0; }
   int covers(int r, int c) const {
     if (wrapAt > 0 && height == 1 && col + length - 1 > wrapAt) {
@@ -279,7 +285,7 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   // A window's border colour, attributes and characters, and its titles
   // on the border, from the record's WDWBORDER and WDWTITLE keywords in
   // effect.
-  std::vector<std::unique_ptr<DesignGraphic>> decorateWindow(DesignGraphic& border, GroupRecordNode& entry);
+  void decorateWindow(DesignGraphic& border, GroupRecordNode& entry);
   // The help areas of a record's help specifications, in screen cells.
   void addHelpAreas(ND_Record* record, bool current);
   void layoutPrinter(DesignModel& model);

@@ -1051,22 +1051,20 @@ namespace {
 TEST_F(DesignPageTest, WindowsShowTheirBorderAndTitles) {
   DesignPage& p = show("dspf/CONFIRM.dds", kDisplay, "CNFDLT CNFEXIT");
   (void)p;
-  std::vector<const DesignGraphic*> borders, titles;
-  for (const auto& g : area().graphics()) {
+  std::vector<const DesignGraphic*> borders;
+  for (const auto& g : area().graphics())
     if (g->kind == DesignGraphic::windowBorder) borders.push_back(g.get());
-    if (g->kind == DesignGraphic::title) titles.push_back(g.get());
-  }
   ASSERT_EQ(borders.size(), 2u);
   const DesignGraphic* confirm = borders[0]->record == record("CNFDLT") ? borders[0] : borders[1];
   const DesignGraphic* exit = confirm == borders[0] ? borders[1] : borders[0];
   EXPECT_EQ(confirm->color, designcolor::red);
   EXPECT_TRUE(confirm->attributes & designattr::RI);
   EXPECT_EQ(exit->borderChars, "........");
-  ASSERT_GE(titles.size(), 2u);
+  ASSERT_EQ(confirm->titles.size(), 2u);
   bool top = false, bottom = false;
-  for (const DesignGraphic* t : titles) {
-    if (t->text.str() == "Confirm Delete") top = t->row == confirm->row;
-    if (t->text.str() == "F12=Cancel") bottom = t->row == confirm->row + confirm->height - 1;
+  for (const DesignGraphic::Title& t : confirm->titles) {
+    if (t.text == "Confirm Delete") top = t.row == confirm->row && t.col == confirm->col + 1 + (confirm->length - 2 - 14) / 2;
+    if (t.text == "F12=Cancel") bottom = t.row == confirm->row + confirm->height - 1;
   }
   EXPECT_TRUE(top);
   EXPECT_TRUE(bottom);
