@@ -1,9 +1,11 @@
 #include "forms/formclient/design/designtools.h"
 
+#include <cctype>
 #include <map>
 #include <string>
 
 #include "forms/formclient/design/designpage.h"
+#include "forms/formmodel/designermessages.h"
 #include "forms/formmodel/fieldnode.h"
 #include "forms/formmodel/filenode.h"
 #include "forms/formmodel/indicatornodes.h"
@@ -11,6 +13,7 @@
 #include "forms/formmodel/keywordnode.h"
 #include "forms/formmodel/recordnode.h"
 #include "forms/formshell/formshell.h"
+#include "forms/formworkspace/formworkspace.h"
 #include "forms/formshell/settings.h"
 #include "forms/formshell/strings.h"
 
@@ -519,6 +522,44 @@ bool DesignToolBar::edit(IControlEvent& event) {
       node.setDecimals(unsigned(value), 1);
     }
   });
+  return true;
+}
+
+int DesignToolBar::renameRecord(const IString& typed) {
+  DesignModel* model = page.model();
+  ND_Record* record = model ? model->currentRecord() : nullptr;
+  if (!record) return 0;
+  RecordNode node(record);
+  std::string name = typed.str();
+  const size_t first = name.find_first_not_of(' ');
+  name = first == std::string::npos ? std::string() : name.substr(first, name.find_last_not_of(' ') - first + 1);
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string old = node.name().str();
+  if (name.empty() || name == old) {
+    combo(recordCombo)->setText(IString(old));
+    return name == old ? 1 : 0;
+  }
+  // A name of the host's rules: a letter or @ # $ first, then letters,
+  // digits, @ # $ _, ten at most.
+  bool valid = name.size() <= 10 && !std::isdigit(static_cast<unsigned char>(name[0])) && name[0] != '_';
+  for (char c : name) valid = valid && (std::isalnum(static_cast<unsigned char>(c)) || c == '@' || c == '#' || c == '$' || c == '_');
+  const unsigned refusal = !valid ? msgid::kNameNotValid
+                           : QryRcdPtr(DDSModel::filePtr(), name.c_str()) ? msgid::kRecordNameNotUnique
+                                                                          : 0;
+  if (refusal) {
+    showDesignerMessage(refusal);
+    makeSound(informationSound);
+    combo(recordCombo)->setText(IString(old));
+    return 0;
+  }
+  node.setName(IString(name), 1);
+  selectionChanged(current);
+  return 1;
+}
+
+bool DesignToolBar::enter(IControlEvent& event) {
+  if (refreshing || event.controlId() != recordCombo) return false;
+  guardedHandler([&] { renameRecord(combo(recordCombo)->text()); });
   return true;
 }
 

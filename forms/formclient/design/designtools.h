@@ -94,6 +94,10 @@ class DesignToolBar : public IMultiCellCanvas, public ICommandHandler, public IE
   static const std::vector<unsigned short>& attributes(bool printer);
   // The colour's name on its button.
   static IString colorName(short color);
+  // The name typed into the record combo renames the current record: 1 when
+  // renamed, 0 (message, sound, the old name back) when the name is not
+  // valid or another record has it.
+  int renameRecord(const IString& typed);
   // Shows or hides the colour pop-up (made on first use).
   void toggleColors();
   IFrameWindow* colorWindow() const { return popUp.get(); }
@@ -115,6 +119,7 @@ class DesignToolBar : public IMultiCellCanvas, public ICommandHandler, public IE
   bool command(ICommandEvent& event) override;
   bool edit(IControlEvent& event) override;
   bool selected(IControlEvent& event) override;
+  bool enter(IControlEvent& event) override;
 
  private:
   void setNumber(ISpinButton& field, long value, long minimum, long maximum);

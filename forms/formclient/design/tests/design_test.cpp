@@ -8,6 +8,7 @@
 
 #include "forms/formclient/design/room.h"
 #include "forms/formclient/tests/viewsfixture.h"
+#include "forms/formmodel/designermessages.h"
 #include "forms/formshell/settings.h"
 #include "forms/formshell/undostack.h"
 #include "platform/classlib/gui/iframe.h"
@@ -1069,6 +1070,40 @@ TEST_F(DesignPageTest, WindowsShowTheirBorderAndTitles) {
   EXPECT_TRUE(top);
   EXPECT_TRUE(bottom);
   picture(*frame, "confirm_windows.png");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DesignPageTest, ANameEnteredInTheRecordComboRenamesTheCurrentRecord) {
+  Settings::setToolBarOn(1);
+  DesignPage& p = show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+  DesignModel::setCurrentRecord(record("LINFTR"));
+  p.recordChanged();
+  IComboBox* records = p.toolBar().combo(DesignToolBar::recordCombo);
+  ASSERT_EQ(records->text().str(), "LINFTR");
+  struct Case {
+    const char* typed;
+    int renamed;
+    unsigned message;
+    const char* name;
+  } cases[] = {
+      {"9FOOT", 0, msgid::kNameNotValid, "LINFTR"},
+      {"FOOT-1", 0, msgid::kNameNotValid, "LINFTR"},
+      {"LINCTL", 0, msgid::kRecordNameNotUnique, "LINFTR"},
+      {" linfoot ", 1, 0, "LINFOOT"},
+  };
+  for (const Case& c : cases) {
+    ND_Record* footer = model->currentRecord();
+    records->setText(IString(c.typed));
+    records->enter();
+    EXPECT_EQ(RecordNode(footer).name().str(), c.name) << c.typed;
+    if (c.message) {
+      EXPECT_TRUE(shown(c.message)) << c.typed;
+    }
+    EXPECT_EQ(records->text().str(), c.name) << c.typed;
+  }
 }
 
 }  // namespace
