@@ -522,6 +522,10 @@ void DesignArea::moveCaret(int row, int col) {
   else if (row < 1) row = lastRow;
   caret.set(static_cast<unsigned short>(row), static_cast<unsigned short>(col));
   if (page.model()) page.model()->position().set(caret.row(), caret.col());
+  // The caret's cell stays in sight, and the rulers mark it.
+  page.keepInView(IRectangle(IPoint((col - 1) * DesignFont::cellWidth, (row - 1) * DesignFont::cellHeight),
+                             ISize(DesignFont::cellWidth, DesignFont::cellHeight)));
+  page.areaChanged();
   refresh();
 }
 
@@ -1572,6 +1576,18 @@ int DesignPage::showRuler(int show, int relayout) {
   }
   if (relayout) refresh();
   return show ? 1 : 0;
+}
+
+void DesignPage::keepInView(const IRectangle& r) {
+  if (!port) return;
+  const IRectangle sight = port->viewRectangle();
+  if (sight.width() <= 0 || sight.height() <= 0) return;
+  IPoint to = sight.topLeft();
+  if (r.minY() < sight.minY()) to.setY(r.minY());
+  else if (r.maxY() > sight.maxY()) to.setY(r.maxY() - sight.height());
+  else if (r.minX() < sight.minX()) to.setX(r.minX());
+  else if (r.maxX() > sight.maxX()) to.setX(r.maxX() - sight.width());
+  if (!(to == sight.topLeft())) port->scrollViewTo(to);
 }
 
 void DesignPage::areaChanged() {

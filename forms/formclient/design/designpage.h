@@ -395,6 +395,9 @@ class DesignPage : public IMultiCellCanvas, public CommonLumoPage, public Anynod
   IPopUpMenu* lastPopUp() const { return popUp.get(); }
   // The display attribute bit of a command (0 for none).
   unsigned short attributeOfCommand(unsigned long command) const;
+  // Scrolls the view port so that the area's rectangle is in sight (the
+  // tests in the order top, bottom, left, right; one scroll at most).
+  void keepInView(const IRectangle& r);
   // The area's size and position changed: the rulers follow.
   void areaChanged();
   void setFocusedPage() { LumoClientWindow::focusedpage = this; }

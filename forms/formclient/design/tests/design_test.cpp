@@ -1041,6 +1041,17 @@ TEST_F(DesignPageTest, TheViewPortScrollsALargeDisplayAndTheRulersFollow) {
   EXPECT_EQ(p.rulers()->columns().offset(), moved.minX());
   EXPECT_EQ(p.rulers()->rows()->offset(), moved.minY());
   picture(*frame, "whsmap_27x132_13x29_scrolled.png");
+  // The caret's cell is kept in sight, and the rulers mark it.
+  area().moveCaret(27, 130);
+  pump();
+  const IRectangle atCaret = p.viewPort().viewRectangle();
+  EXPECT_GE(atCaret.maxX(), 130 * 13);
+  EXPECT_LE(atCaret.minX(), 129 * 13);
+  EXPECT_EQ(p.rulers()->columns().marker(), 130);
+  EXPECT_EQ(p.rulers()->rows()->marker(), 27);
+  area().moveCaret(1, 1);
+  pump();
+  EXPECT_EQ(p.viewPort().viewRectangle().minX(), 0);
 }
 
 }  // namespace
