@@ -886,6 +886,29 @@ int DesignArea::typeAtCaret(char c) {
   return 1;
 }
 
+void DesignArea::toRecordCell(ND_Record* record, int& row, int& col) const {
+  if (!page.model() || page.model()->isPrinter() || !record) return;
+  RecordNode node(record);
+  ND_Record* owner = node.isSFL() && node.relatedSFLCTL() ? node.relatedSFLCTL() : record;
+  _wdw_info_ window{};
+  if (QryWdwInfo(owner, &window, DesignModel::displaySize()) != 0 && window.wdwLines > 0 && window.wdwPositions > 0) {
+    row -= window.startLine;
+    col -= window.startPos + 1;
+  }
+}
+
+int DesignArea::mayStartAt(ND_Record* record, int row, int col, int length) const {
+  if (!record) return 0;
+  if (page.model() && page.model()->isPrinter()) return 1;
+  toRecordCell(record, row, col);
+  if (row < 1 || col < 1) return 0;
+  _ROWCOL pos[2] = {};
+  for (_ROWCOL& p : pos) p = {static_cast<uint16_t>(row), static_cast<uint16_t>(col)};
+  const short check = VfyFldPos(nullptr, record, nullptr, pos, static_cast<unsigned short>(std::max(1, length)), 1, 0,
+                                DesignModel::displaySize(), 0, 0);
+  return check == 0 || check == VFP_OVERLAP || check == VFP_ORDER ? 1 : 0;
+}
+
 int DesignArea::startConstant(char c) {
   // A blank on an empty cell starts nothing; a subfile's sample instance
   // is no empty cell.
@@ -908,14 +931,9 @@ int DesignArea::startConstant(char c) {
   g->col = caretCol();
   g->length = 0;
   // A field must be able to start here in the current record.
-  if (!model->isPrinter()) {
-    _ROWCOL pos[2] = {};
-    for (_ROWCOL& p : pos) p = {static_cast<uint16_t>(g->row), static_cast<uint16_t>(g->col)};
-    const short check = VfyFldPos(nullptr, record, nullptr, pos, 1, 1, 0, DesignModel::displaySize(), 0, 0);
-    if (check != 0 && check != VFP_OVERLAP && check != VFP_ORDER) {
-      makeSound(informationSound);
-      return 0;
-    }
+  if (!mayStartAt(record, g->row, g->col, 1)) {
+    makeSound(informationSound);
+    return 0;
   }
   editing = g.get();
   editText.clear();
@@ -976,18 +994,12 @@ int DesignArea::commitConstant() {
     abandonEdit();
     return 1;
   }
-  const unsigned short dsz = DesignModel::displaySize();
-  const bool printer = page.model() && page.model()->isPrinter();
-  if (!printer) {
-    _ROWCOL pos[2] = {};
-    for (_ROWCOL& p : pos) p = {static_cast<uint16_t>(row), static_cast<uint16_t>(col)};
-    const short check = VfyFldPos(nullptr, record, nullptr, pos, static_cast<unsigned short>(text.size()), 1, 0, dsz,
-                                  0, 0);
-    if (check != 0 && check != VFP_OVERLAP && check != VFP_ORDER) {
-      makeSound(informationSound);
-      return 0;  // the edit stays open
-    }
+  if (!mayStartAt(record, row, col, int(text.size()))) {
+    makeSound(informationSound);
+    return 0;  // the edit stays open
   }
+  int fieldRow = row, fieldCol = col;
+  toRecordCell(record, fieldRow, fieldCol);
   // Removed from the area first: the new constant's own graphic replaces it.
   drawn.erase(std::remove_if(drawn.begin(), drawn.end(), [this](const auto& g) { return g.get() == editing; }),
               drawn.end());
@@ -995,7 +1007,7 @@ int DesignArea::commitConstant() {
   editText.clear();
   FieldPosition where;
   for (unsigned short size : {0, 1})
-    where.inDisplaySize(size).set(static_cast<unsigned short>(row), static_cast<unsigned short>(col));
+    where.inDisplaySize(size).set(static_cast<unsigned short>(fieldRow), static_cast<unsigned short>(fieldCol));
   ND_Field* made = nullptr;
   UndoStack& undo = CommonView::undoStack;
   undo.beginChain(1);
@@ -1879,10 +1891,18 @@ anynode* DesignPage::currentPNode() {
 FieldPosition* DesignPage::newFieldPosition(ND_Record*& record) {
   record = shown ? shown->currentRecord() : nullptr;
   if (!record) return nullptr;
+  // Only where a field of the record may start; inside a window in the
+  // window's own rows and columns.
+  int row = drawing->caretRow(), col = drawing->caretCol();
+  if (!drawing->mayStartAt(record, row, col, 1)) {
+    makeSound(informationSound);
+    record = nullptr;
+    return nullptr;
+  }
+  drawing->toRecordCell(record, row, col);
   auto* where = new FieldPosition();
   for (unsigned short size : {0, 1})
-    where->inDisplaySize(size).set(static_cast<unsigned short>(drawing->caretRow()),
-                                   static_cast<unsigned short>(drawing->caretCol()));
+    where->inDisplaySize(size).set(static_cast<unsigned short>(row), static_cast<unsigned short>(col));
   return where;
 }
 

@@ -225,6 +225,7 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   // field's kind refuses it (the old text stays).
   int endPendingEdit();
   int isEditing() const { return editing != nullptr; }
+  friend class DesignPage;
   // The typed text of a field, taken over: a constant's text, a character
   // field's length, a numeric field's length and decimals.
   static int initiateFieldTextChange(ND_Field* field, const std::string& text);
@@ -305,6 +306,12 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
     int rows, columns;
   };
   int shiftFields(const std::vector<Shift>& shifts);
+  // A page cell as a position of the record: inside its window (or its
+  // control record's) the window's own rows and columns.
+  void toRecordCell(ND_Record* record, int& row, int& col) const;
+  // Whether a field of the current record may start at the page cell
+  // (placement rules of the screen; always on a printed page).
+  int mayStartAt(ND_Record* record, int row, int col, int length) const;
   // Typing on an empty cell of the current record starts a new constant
   // there (not with a blank); Enter makes it, Esc drops it.
   int startConstant(char c);

@@ -1118,3 +1118,27 @@ TEST_F(DesignPageTest, ANameEnteredInTheRecordComboRenamesTheCurrentRecord) {
 }
 
 }  // namespace
+
+namespace {
+
+// Inside a window a new constant is placed in the window's own rows and
+// columns, and shows where it was typed.
+TEST_F(TypingTest, AConstantTypedInAWindowGetsTheWindowsPosition) {
+  show("dspf/WINSEL.dds", kDisplay, "WHSCTL");
+  DesignModel::setCurrentRecord(record("WHSCTL"));
+  // WINDOW(6 20 14 38): page row 18 is the window's row 12, page column 30 its column 9.
+  area().moveCaret(18, 30);
+  type("Note");
+  key(IKeyboardEvent::newLine);
+  ND_Field* made = constantAt("WHSCTL", 12, 9);
+  ASSERT_NE(made, nullptr);
+  ASSERT_NE(area().graphicOf(made), nullptr);
+  EXPECT_EQ(area().graphicOf(made)->row, 18);
+  EXPECT_EQ(area().graphicOf(made)->col, 30);
+  // Outside the window nothing starts.
+  area().moveCaret(3, 3);
+  type("X");
+  EXPECT_EQ(area().isEditing(), 0);
+}
+
+}  // namespace
