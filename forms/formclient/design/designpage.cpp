@@ -46,6 +46,15 @@ namespace {
 constexpr unsigned kMsgRowDoesNotFit = 24351;
 
 ND_Keyword* findKeyword(ND_Keyword* first, tokens token) { return designKeyword(first, token); }
+// The keyword of the token in effect on the display size shown.
+ND_Keyword* keywordForSize(ND_Keyword* first, tokens token, unsigned short size) {
+  const unsigned short mapped = MapKwdID(DDSModel::filePtr(), token);
+  for (ND_Keyword* k = first; k; k = k->next)
+    if (k->token == mapped && !(k->nodeFlags & ND_DROPPED) &&
+        (k->condKind != COND_DSPSIZ || k->condition.dsz == size || k->condition.dsz == 2))
+      return k;
+  return nullptr;
+}
 int numberOf(ND_Keyword* keyword) { return designNumber(keyword); }
 
 // The colour and display attributes a field shows under the record's
@@ -337,7 +346,7 @@ void DesignArea::setGrid(int on) {
 }
 
 void DesignArea::addFields(ND_Record* record, int rowOrigin, int colOrigin, int rowShift, int sample,
-                           GroupRecordNode& entry) {
+                           GroupRecordNode& entry, int colShift) {
   const unsigned short dsz = DesignModel::displaySize();
   const bool printer = page.model() && page.model()->isPrinter();
   for (void* f = QryFirst(record, NT_FIELD); f; f = QryNxt(f)) {
@@ -347,8 +356,8 @@ void DesignArea::addFields(ND_Record* record, int rowOrigin, int colOrigin, int 
     const int row = printer ? rowOrigin : static_cast<int>(node.row(dsz));
     const int col = static_cast<int>(node.column(dsz));
     if ((!printer && row <= 0) || col <= 0) continue;
-    auto g = fieldGraphic(field, record, entry, (printer ? rowOrigin : rowOrigin + row) + rowShift, colOrigin + col,
-                          sample != 0);
+    auto g = fieldGraphic(field, record, entry, (printer ? rowOrigin : rowOrigin + row) + rowShift,
+                          colOrigin + col + colShift, sample != 0);
     g->rowOrigin = printer ? 0 : rowOrigin;
     g->colOrigin = colOrigin;
     g->halftone = Settings::halftoneInactiveRecords() && page.model() && record != page.model()->currentRecord();
@@ -449,7 +458,8 @@ void DesignArea::layoutDisplay(DesignModel& model) {
     if (node.isSFL()) {
       ND_Record* control = node.relatedSFLCTL();
       int instances = control ? numberOf(findKeyword(control->recKeywords, TK_SFLPAG)) : 1;
-      instances = std::clamp(instances, 1, model.rows());
+      // At most a screen of them: the loop below stops at the last row.
+      instances = std::clamp(instances, 1, model.rows() * model.columns());
       int first = 0, last = 0;
       for (void* f = QryFirst(record, NT_FIELD); f; f = QryNxt(f)) {
         const int r = static_cast<int>(FieldNode(static_cast<ND_Field*>(f)).row(dsz));
@@ -458,9 +468,27 @@ void DesignArea::layoutDisplay(DesignModel& model) {
         last = std::max(last, r);
       }
       const int height = first ? last - first + 1 : 1;
+      // With SFLLIN a one-row subfile record goes side by side, the
+      // keyword's spaces apart, as many across as the screen holds.
+      const int spacing = control ? designNumber(keywordForSize(control->recKeywords, TK_SFLLIN, dsz)) : 0;
+      int across = 1, width = 0;
+      if (spacing > 0 && height == 1) {
+        int left = 0, right = 0;
+        for (void* f = QryFirst(record, NT_FIELD); f; f = QryNxt(f)) {
+          FieldNode field(static_cast<ND_Field*>(f));
+          const int c = static_cast<int>(field.column(dsz));
+          if (c <= 0 || !field.isShowable()) continue;
+          left = left ? std::min(left, c) : c;
+          right = std::max(right, c + static_cast<int>(std::max(1u, field.length())) - 1);
+        }
+        width = left ? right - left + 1 : 1;
+        const int screenWidth = (colOrigin ? 0 : model.columns()) - left + 1 + spacing;
+        across = std::clamp(screenWidth / (width + spacing), 1, instances);
+      }
       for (int i = 0; i < instances; ++i) {
-        if (first + rowOrigin + i * height + height - 1 > model.rows()) break;
-        addFields(record, rowOrigin, colOrigin, i * height, i > 0 ? 1 : 0, entry);
+        const int rowShift = (i / across) * height, colShift = (i % across) * (width + spacing);
+        if (first + rowOrigin + rowShift + height - 1 > model.rows()) break;
+        addFields(record, rowOrigin, colOrigin, rowShift, i > 0 ? 1 : 0, entry, colShift);
       }
     } else {
       addFields(record, rowOrigin, colOrigin, 0, 0, entry);

@@ -292,7 +292,8 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   void layoutPrinter(DesignModel& model);
   // Adds the graphics of a record's fields at the offset; sample 1 makes
   // ornaments (subfile instances after the first).
-  void addFields(ND_Record* record, int rowOrigin, int colOrigin, int rowShift, int sample, GroupRecordNode& entry);
+  void addFields(ND_Record* record, int rowOrigin, int colOrigin, int rowShift, int sample, GroupRecordNode& entry,
+                 int colShift = 0);
   int fits(const DesignGraphic& g, int row, int col) const;
   // A subfile record's page still fits on the screen with the field moved
   // down by the rows (1 for any other record or move).

@@ -1142,3 +1142,35 @@ TEST_F(TypingTest, AConstantTypedInAWindowGetsTheWindowsPosition) {
 }
 
 }  // namespace
+
+namespace {
+
+// STOCKHZ: SFLPAG(60) of an 8-column record with SFLLIN(4) on 24 x 80 and
+// SFLLIN(2) on 27 x 132 goes side by side: 6 across from column 2
+// ((80 - 2 + 1 + 4) / 12) in 10 rows, and 13 across on the wide screen
+// ((132 - 2 + 1 + 2) / 10).
+TEST_F(DesignPageTest, ASubfileWithLineSpacingIsLaidOutSideBySide) {
+  DesignPage& p = show("dspf/STOCKHZ.dds", kDisplay, "STKSFL");
+  auto instances = [this] {
+    std::vector<std::pair<int, int>> at;
+    for (const auto& g : area().graphics())
+      if (g->record == record("STKSFL")) at.push_back({g->row, g->col});
+    return at;
+  };
+  std::vector<std::pair<int, int>> narrow = instances();
+  ASSERT_EQ(narrow.size(), 60u);
+  EXPECT_EQ(narrow[0], std::make_pair(5, 2));
+  EXPECT_EQ(narrow[1], std::make_pair(5, 14));
+  EXPECT_EQ(narrow[5], std::make_pair(5, 62));
+  EXPECT_EQ(narrow[6], std::make_pair(6, 2));
+  EXPECT_EQ(narrow[59], std::make_pair(14, 62));
+  ASSERT_TRUE(p.commandToExecute(4230));
+  std::vector<std::pair<int, int>> wide = instances();
+  ASSERT_EQ(wide.size(), 60u);
+  EXPECT_EQ(wide[1], std::make_pair(5, 12));
+  EXPECT_EQ(wide[12], std::make_pair(5, 122));
+  EXPECT_EQ(wide[13], std::make_pair(6, 2));
+  picture(*frame, "stockhz_27x132.png");
+}
+
+}  // namespace
