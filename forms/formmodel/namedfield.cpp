@@ -157,6 +157,8 @@ void NamedField::setFieldType(FldTypes asked, int notify) {
   setChanged();
 }
 
+char NamedField::shiftOf(unsigned item) { return shiftOfItem(item); }
+
 char NamedField::setShift(unsigned item, int notify) {
   ND_Field* f = field();
   const char shift = shiftOfItem(item);

@@ -25,6 +25,8 @@ class NamedField : public FieldNode {
   virtual void setFieldType(FldTypes kind, int notify);
   // `item` is the entry of the designer's shift list; gives the shift letter.
   virtual char setShift(unsigned item, int notify);
+  // The shift letter of an entry of the shift list (blank for none).
+  static char shiftOf(unsigned item);
   virtual void setCNTFLD(unsigned width, int lookUp);
   virtual unsigned CNTFLD();
   virtual void setDefaultName();

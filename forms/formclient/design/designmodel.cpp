@@ -1,6 +1,8 @@
 #include "forms/formclient/design/designmodel.h"
 
+#include "forms/formmodel/changeids.h"
 #include "forms/formmodel/filenode.h"
+#include "forms/formmodel/indicatornodes.h"
 #include "forms/formshell/formshell.h"
 #include "forms/formworkspace/formworkspace.h"
 
@@ -44,6 +46,17 @@ void DesignModel::setCurrentRecord(ND_Record* record) {
       break;
     }
   currentModel->current = std::make_unique<GroupRecordNode>(entry);
+}
+
+void DesignModel::updateCurrentNamedIndicator(unsigned long n) {
+  ND_RecLst* entry = pCurrentRls();
+  if (!entry) return;
+  FileNode file;
+  ND_IndSet* set = file.indicatorSet(n);
+  if (n > 1 && !set) return;
+  if (entry->rlsIndSet == set) return;
+  GroupRecordNode(entry).setIndicatorSet(unsigned(n));
+  IndicatorSetNode(set).notifyWithData(changeid::kCurrentIndSet, set, 0);
 }
 
 DesignModelDSPF::DesignModelDSPF(GroupNode& group) : DesignModel(group) {}

@@ -30,6 +30,10 @@ class DesignModel {
   // Makes the group's entry of the record the current one (a null entry
   // when the group does not hold the record); sends no notification.
   static void setCurrentRecord(ND_Record* record);
+  // Makes the file's indicator set n (0 none, 1 the file's own, 2 on the
+  // named sets) the one the current record is drawn with, and tells the
+  // design's views.
+  static void updateCurrentNamedIndicator(unsigned long n);
 
   GroupNode& groupNode() { return *groupCopy; }
   ND_Record* currentRecord() const { return current ? current->record() : nullptr; }

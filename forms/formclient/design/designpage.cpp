@@ -2,39 +2,60 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
+#include "forms/formclient/clipboard/room.h"
 #include "forms/formclient/design/convert.h"
+#include "forms/formclient/design/fieldstyle.h"
+#include "forms/formclient/design/indicatordialog.h"
 #include "forms/formclient/fieldlayout/fieldlayout.h"
+#include "forms/formmodel/clipboardnode.h"
 #include "forms/formmodel/constants.h"
 #include "forms/formmodel/designermessages.h"
 #include "forms/formmodel/formmodel.h"
+#include "forms/formmodel/helpnode.h"
 #include "forms/formmodel/fieldnode.h"
 #include "forms/formmodel/filenode.h"
+#include "forms/formmodel/indicatornodes.h"
 #include "forms/formmodel/keywordnode.h"
 #include "forms/formmodel/recordnode.h"
 #include "forms/formshell/formshell.h"
+#include "forms/formshell/lumomenu.h"
+#include "forms/formshell/lumowindow.h"
+#include "forms/formshell/settings.h"
 #include "forms/formshell/undostack.h"
 #include "forms/formworkspace/formworkspace.h"
 #include "platform/classlib/gui/imenu.h"
 
-namespace {
-
-// The row of an alignment that does not fit its window or screen.
-constexpr unsigned kMsgRowDoesNotFit = 24351;
-
-ND_Keyword* findKeyword(ND_Keyword* first, tokens token) {
+ND_Keyword* designKeyword(ND_Keyword* first, tokens token) {
   const unsigned short mapped = MapKwdID(DDSModel::filePtr(), token);
   for (ND_Keyword* k = first; k; k = k->next)
     if (k->token == mapped) return k;
   return nullptr;
 }
 
-// The first numeric parameter of a keyword, or 0.
-int numberOf(ND_Keyword* keyword) {
+int designNumber(ND_Keyword* keyword) {
   return keyword && keyword->firstParm && !QryParmIsText(keyword->firstParm)
              ? static_cast<int>(keyword->firstParm->parmValue.num32)
              : 0;
 }
+
+namespace {
+
+// The row of an alignment that does not fit its window or screen.
+constexpr unsigned kMsgRowDoesNotFit = 24351;
+
+ND_Keyword* findKeyword(ND_Keyword* first, tokens token) { return designKeyword(first, token); }
+// The keyword of the token in effect on the display size shown.
+ND_Keyword* keywordForSize(ND_Keyword* first, tokens token, unsigned short size) {
+  const unsigned short mapped = MapKwdID(DDSModel::filePtr(), token);
+  for (ND_Keyword* k = first; k; k = k->next)
+    if (k->token == mapped && !(k->nodeFlags & ND_DROPPED) &&
+        (k->condKind != COND_DSPSIZ || k->condition.dsz == size || k->condition.dsz == 2))
+      return k;
+  return nullptr;
+}
+int numberOf(ND_Keyword* keyword) { return designNumber(keyword); }
 
 // The colour and display attributes a field shows under the record's
 // named indicators: every COLOR and DSPATR whose condition holds.
@@ -44,7 +65,8 @@ void drawingStyle(ND_Field* field, GroupRecordNode& entry, short& color, unsigne
   const unsigned short colorToken = MapKwdID(DDSModel::filePtr(), TK_COLOR);
   const unsigned short attrToken = MapKwdID(DDSModel::filePtr(), TK_DSPATR);
   for (ND_Keyword* k = field->fieldKeywords; k; k = k->next) {
-    if (k->token != colorToken && k->token != attrToken) continue;
+    // A keyword deleted (kept for its undo) no longer applies.
+    if ((k->token != colorToken && k->token != attrToken) || (k->nodeFlags & ND_DROPPED)) continue;
     if (entry.record() && entry.isKeywordConditionedOn(k) == 0) continue;
     KeywordNode node(k);
     if (k->token == colorToken) {
@@ -135,6 +157,50 @@ void showInFrame(const IException& e) {
   CommonView::displayFrameMessage(IString(CommonView::MessageIdTextFromId(e.errorId()).str() + ": " + e.text()));
 }
 
+// ---- design colours ---------------------------------------------------------------------
+
+namespace designcolors {
+unsigned char table[19] = {7, 1, 2, 3, 4, 5, 6, 0, 8, 9, 10, 11, 12, 13, 14, 15, 4, 0, 0};
+IColor color(unsigned char index) {
+  // The design colour numbers: 0 white, 1 blue, 2 red, 3 pink, 4 green,
+  // 5 cyan, 6 yellow, 7 black, 8 dark grey, 9 dark blue, 10 dark red, 11
+  // dark pink, 12 dark green, 13 dark cyan, 14 brown, 15 pale grey.
+  static const IColor::Color byNumber[16] = {
+      IColor::white,    IColor::blue,     IColor::red,      IColor::pink,      IColor::green,     IColor::cyan,
+      IColor::yellow,   IColor::black,    IColor::darkGray, IColor::darkBlue,  IColor::darkRed,   IColor::darkPink,
+      IColor::darkGreen, IColor::darkCyan, IColor::brown,   IColor::paleGray};
+  return IColor(byNumber[index < 19 && table[index] <= 15 ? table[index] : 0]);
+}
+void setKind(bool printer) {
+  // Background, entry 7, default foreground and second default.
+  const unsigned char kind[2][4] = {{7, 0, 4, 0}, {0, 7, 7, 5}};
+  table[0] = kind[printer][0];
+  table[7] = kind[printer][1];
+  table[16] = kind[printer][2];
+  table[17] = kind[printer][3];
+}
+}  // namespace designcolors
+
+// ---- undo of a resize --------------------------------------------------------------------
+
+LengthUndo::LengthUndo(ND_Field* field)
+    : UndoObject(reinterpret_cast<anynode*>(field), kLengthUndo, nullptr),
+      length(FieldNode(field).length()),
+      decimals(FieldNode(field).decimals()) {}
+
+void LengthUndo::undo() {
+  FieldNode node(reinterpret_cast<ND_Field*>(this->node()));
+  node.setLength(length);
+  if (decimals != node.decimals()) node.setDecimals(decimals, 1);
+}
+
+// ---- undo of a new field ----------------------------------------------------------------
+
+CreationUndo::CreationUndo(ND_Field* field, ND_Record* owner)
+    : UndoObject(reinterpret_cast<anynode*>(field), kCreationUndo, nullptr), record(owner) {}
+
+void CreationUndo::undo() { FieldNode(reinterpret_cast<ND_Field*>(node())).logicallyDelete(record, 1); }
+
 // ---- undo of a move ----------------------------------------------------------------------
 
 PositionUndo::PositionUndo(ND_Field* field)
@@ -144,18 +210,41 @@ void PositionUndo::undo() { FieldNode(reinterpret_cast<ND_Field*>(node())).setPo
 
 // ---- area ----------------------------------------------------------------------------------
 
+namespace {
+// The stored zoom cell, 8 x 16 when none is stored.
+CellSize zoomCell() {
+  const ISize stored = Settings::zoomFontSize();
+  if (stored.width() <= 0 || stored.height() <= 0) return {8, 16};
+  return {int(stored.width()), int(stored.height())};
+}
+}  // namespace
+
 DesignArea::DesignArea(DesignPage& owner, unsigned long id, IWindow* parent) : ICanvas(id, parent, parent), page(owner) {
-  // A fixed-pitch face whose characters fit the cells.
-  setFont(IFont(IString("Monospace"), 9));
   IPaintHandler::handleEventsFor(this);
   IMouseHandler::handleEventsFor(this);
   IKeyboardHandler::handleEventsFor(this);
+  const bool printer = page.model() && page.model()->isPrinter();
+  designcolors::setKind(printer);
+  // The design face comes from a font file added while areas exist; without
+  // it the fixed font draws and the zoom cannot step.
+  if (DesignFont::acquire()) {
+    DesignFont::set(DesignFont::zoomFont(zoomCell()), zoomCell());
+  } else {
+    fixedFont = 1;
+    DesignFont::set(DesignFont::fallbackFont());
+    if (Settings::zoomType() == designzoom::zoomIn || Settings::zoomType() == designzoom::zoomOut)
+      Settings::setZoomType(designzoom::fit80);
+    showDesignerMessage(kMsgNoDesignFont, {DesignFont::fontFilePath().str().c_str()});
+    makeSound(informationSound);
+  }
+  setFont(DesignFont::font());
 }
 
 DesignArea::~DesignArea() {
   IKeyboardHandler::stopHandlingEventsFor(this);
   IMouseHandler::stopHandlingEventsFor(this);
   IPaintHandler::stopHandlingEventsFor(this);
+  DesignFont::release();
 }
 
 int DesignArea::rows() const { return page.model() ? page.model()->visibleRows() : 24; }
@@ -164,6 +253,11 @@ int DesignArea::columns() const { return page.model() ? page.model()->columns() 
 void DesignArea::layout() {
   const std::vector<void*> keep = selected.items();
   void* typedInto = editing ? editing->item : nullptr;
+  // A new constant being typed is no model object yet: it stays as it is.
+  std::unique_ptr<DesignGraphic> typedNew;
+  if (editing && !editing->item)
+    for (auto& g : drawn)
+      if (g.get() == editing) typedNew = std::move(g);
   editing = nullptr;
   selected.clear();
   drawn.clear();
@@ -182,12 +276,77 @@ void DesignArea::layout() {
     editing->text = IString(editText);
     editing->length = static_cast<int>(editText.size());
   }
-  sizeTo(ISize(columns() * cellWidth, rows() * cellHeight));
+  if (typedNew) {
+    editing = typedNew.get();
+    drawn.push_back(std::move(typedNew));
+  }
+  sizeToDisplay();
+  page.selectionChanged();
+}
+
+void DesignArea::sizeToDisplay() {
+  sizeTo(ISize(columns() * DesignFont::cellWidth, rows() * DesignFont::cellHeight));
+  if (caret.row() > rows() || caret.col() > columns())
+    caret.set(static_cast<unsigned short>(std::min(int(caret.row()), rows())),
+              static_cast<unsigned short>(std::min(int(caret.col()), columns())));
+  page.areaChanged();
+  refresh();
+}
+
+int DesignArea::zoomToFit(unsigned char type, int force, int width, int height) {
+  int n = type == designzoom::fit80 ? 80 : columns();
+  int m = rows();
+  DesignRulers* rulers = page.rulers();
+  const bool withRulers = Settings::isRulerOn() && rulers;
+  // The row numbers take two columns; the column scale one row.
+  if (withRulers && rulers->rows()) {
+    n += 2;
+    width += int(rulers->rows()->size().width());
+  }
+  if (type == designzoom::fitBoth && withRulers) {
+    m += 1;
+    height += int(rulers->columns().size().height());
+  }
+  const int h = type == designzoom::fitBoth && m > 0 ? height / m : 0;
+  const CellSize cell = designzoom::fitSize(n > 0 ? width / n : 0, h);
+  const IFont font = DesignFont::zoomFont(cell);
+  const CellSize before = DesignFont::cell();
+  if (force || !(before == cell) || DesignFont::font().pixelHeight() != font.pixelHeight()) {
+    DesignFont::set(font, cell);
+    setFont(DesignFont::font());
+    if (page.model()) layout();
+  }
+  return 1;
+}
+
+int DesignArea::zoomStep(unsigned char kind) {
+  if (editing) endPendingEdit();
+  if (fixedFont) {
+    makeSound(informationSound);
+    return 1;
+  }
+  const designzoom::Step step = designzoom::stepFrom(DesignFont::cell(), kind, CommonView::isDBCSDevice() != 0);
+  if (step.message) {
+    showDesignerMessage(step.message);
+    makeSound(informationSound);
+  }
+  if (!(step.size == DesignFont::cell())) {
+    DesignFont::set(DesignFont::zoomFont(step.size), step.size);
+    setFont(DesignFont::font());
+    Settings::setZoomFontSize(ISize(DesignFont::cellWidth, DesignFont::cellHeight));
+    if (page.model()) layout();
+  }
+  Settings::setZoomType(kind);
+  return 1;
+}
+
+void DesignArea::setGrid(int on) {
+  Settings::setGridOn(on ? 1 : 0);
   refresh();
 }
 
 void DesignArea::addFields(ND_Record* record, int rowOrigin, int colOrigin, int rowShift, int sample,
-                           GroupRecordNode& entry) {
+                           GroupRecordNode& entry, int colShift) {
   const unsigned short dsz = DesignModel::displaySize();
   const bool printer = page.model() && page.model()->isPrinter();
   for (void* f = QryFirst(record, NT_FIELD); f; f = QryNxt(f)) {
@@ -197,10 +356,68 @@ void DesignArea::addFields(ND_Record* record, int rowOrigin, int colOrigin, int 
     const int row = printer ? rowOrigin : static_cast<int>(node.row(dsz));
     const int col = static_cast<int>(node.column(dsz));
     if ((!printer && row <= 0) || col <= 0) continue;
-    auto g = fieldGraphic(field, record, entry, (printer ? rowOrigin : rowOrigin + row) + rowShift, colOrigin + col,
-                          sample != 0);
+    auto g = fieldGraphic(field, record, entry, (printer ? rowOrigin : rowOrigin + row) + rowShift,
+                          colOrigin + col + colShift, sample != 0);
     g->rowOrigin = printer ? 0 : rowOrigin;
     g->colOrigin = colOrigin;
+    g->halftone = Settings::halftoneInactiveRecords() && page.model() && record != page.model()->currentRecord();
+    // On the screen a field runs on at the next row's start, as on a terminal.
+    if (!printer && !rowOrigin && !colOrigin) g->wrapAt = columns();
+    drawn.push_back(std::move(g));
+  }
+}
+
+void DesignArea::decorateWindow(DesignGraphic& border, GroupRecordNode& entry) {
+  ND_Record* record = border.record;
+  const unsigned short borderToken = MapKwdID(DDSModel::filePtr(), TK_WDWBORDER);
+  const unsigned short titleToken = MapKwdID(DDSModel::filePtr(), TK_WDWTITLE);
+  for (ND_Keyword* k = record->recKeywords; k; k = k->next) {
+    if ((k->nodeFlags & ND_DROPPED) || (entry.record() && entry.isKeywordConditionedOn(k) == 0)) continue;
+    KeywordNode node(k);
+    if (k->token == borderToken) {
+      _wdw_bdr_ look;
+      node.windowBorderInfo(look);
+      if (look.color > 0) border.color = look.color;
+      border.attributes |= look.attributes;
+      if (look.chars[0]) border.borderChars.assign(look.chars, strnlen(look.chars, sizeof look.chars));
+    } else if (k->token == titleToken) {
+      _wdw_ttl_ look;
+      node.windowTitleInfo(look, record);
+      std::string text(look.text, strnlen(look.text, sizeof look.text));
+      if (text.empty()) continue;
+      text.resize(std::min<size_t>(text.size(), size_t(std::max(1, border.length - 2))));
+      DesignGraphic::Title t;
+      t.text = text;
+      // On the top border unless *BOTTOM; centred unless *LEFT or *RIGHT.
+      t.row = look.bottom ? border.row + border.height - 1 : border.row;
+      const int inside = border.length - 2, length = int(text.size());
+      t.col = look.left ? border.col + 1
+              : look.right ? border.col + 1 + inside - length
+                           : border.col + 1 + (inside - length) / 2;
+      t.color = look.color > 0 ? look.color : short(designcolor::white);
+      border.titles.push_back(t);
+    }
+  }
+}
+
+bool DesignArea::shows(DesignModel& model, ND_Record* record) {
+  return !Settings::showActiveRecordOnly() || record == model.currentRecord();
+}
+
+void DesignArea::addHelpAreas(ND_Record* record, bool current) {
+  for (void* h = QryFirst(record, NT_HELP); h; h = QryNxt(h)) {
+    RECTRC area{};
+    if (!QryHlpRectRC(static_cast<ND_Help*>(h), DesignModel::displaySize(), &area) || area.top < 1 || area.left < 1)
+      continue;
+    auto g = std::make_unique<DesignGraphic>();
+    g->item = h;
+    g->record = record;
+    g->kind = DesignGraphic::helpArea;
+    g->row = area.top;
+    g->col = area.left;
+    g->height = area.bottom - area.top + 1;
+    g->length = area.right - area.left + 1;
+    g->halftone = Settings::halftoneInactiveRecords() && !current;
     drawn.push_back(std::move(g));
   }
 }
@@ -211,9 +428,10 @@ void DesignArea::layoutDisplay(DesignModel& model) {
   const unsigned short dsz = DesignModel::displaySize();
   for (ND_RecLst* at = group.firstRecord(); at; at = static_cast<ND_RecLst*>(QryNxt(at))) {
     ND_Record* record = at->rlsRecord;
-    if (!record) continue;
+    if (!record || !shows(model, record)) continue;
     GroupRecordNode entry(at);
     RecordNode node(record);
+    if (Settings::showHelpAreas()) addHelpAreas(record, record == model.currentRecord());
     // A subfile is drawn inside its control record's window, SFLPAG times.
     ND_Record* windowOwner = node.isSFL() && node.relatedSFLCTL() ? node.relatedSFLCTL() : record;
     _wdw_info_ window{};
@@ -233,13 +451,15 @@ void DesignArea::layoutDisplay(DesignModel& model) {
         border->height = window.wdwLines + 2;
         border->length = window.wdwPositions + 4;
         border->color = designcolor::blue;
+        decorateWindow(*border, entry);
         drawn.push_back(std::move(border));
       }
     }
     if (node.isSFL()) {
       ND_Record* control = node.relatedSFLCTL();
       int instances = control ? numberOf(findKeyword(control->recKeywords, TK_SFLPAG)) : 1;
-      instances = std::clamp(instances, 1, model.rows());
+      // At most a screen of them: the loop below stops at the last row.
+      instances = std::clamp(instances, 1, model.rows() * model.columns());
       int first = 0, last = 0;
       for (void* f = QryFirst(record, NT_FIELD); f; f = QryNxt(f)) {
         const int r = static_cast<int>(FieldNode(static_cast<ND_Field*>(f)).row(dsz));
@@ -248,9 +468,27 @@ void DesignArea::layoutDisplay(DesignModel& model) {
         last = std::max(last, r);
       }
       const int height = first ? last - first + 1 : 1;
+      // With SFLLIN a one-row subfile record goes side by side, the
+      // keyword's spaces apart, as many across as the screen holds.
+      const int spacing = control ? designNumber(keywordForSize(control->recKeywords, TK_SFLLIN, dsz)) : 0;
+      int across = 1, width = 0;
+      if (spacing > 0 && height == 1) {
+        int left = 0, right = 0;
+        for (void* f = QryFirst(record, NT_FIELD); f; f = QryNxt(f)) {
+          FieldNode field(static_cast<ND_Field*>(f));
+          const int c = static_cast<int>(field.column(dsz));
+          if (c <= 0 || !field.isShowable()) continue;
+          left = left ? std::min(left, c) : c;
+          right = std::max(right, c + static_cast<int>(std::max(1u, field.length())) - 1);
+        }
+        width = left ? right - left + 1 : 1;
+        const int screenWidth = (colOrigin ? 0 : model.columns()) - left + 1 + spacing;
+        across = std::clamp(screenWidth / (width + spacing), 1, instances);
+      }
       for (int i = 0; i < instances; ++i) {
-        if (first + rowOrigin + i * height + height - 1 > model.rows()) break;
-        addFields(record, rowOrigin, colOrigin, i * height, i > 0 ? 1 : 0, entry);
+        const int rowShift = (i / across) * height, colShift = (i % across) * (width + spacing);
+        if (first + rowOrigin + rowShift + height - 1 > model.rows()) break;
+        addFields(record, rowOrigin, colOrigin, rowShift, i > 0 ? 1 : 0, entry, colShift);
       }
     } else {
       addFields(record, rowOrigin, colOrigin, 0, 0, entry);
@@ -267,7 +505,7 @@ void DesignArea::layoutPrinter(DesignModel& model) {
   };
   for (ND_RecLst* at = group.firstRecord(); at; at = static_cast<ND_RecLst*>(QryNxt(at))) {
     ND_Record* record = at->rlsRecord;
-    if (!record) continue;
+    if (!record || !shows(model, record)) continue;
     GroupRecordNode entry(at);
     advance(findKeyword(record->recKeywords, TK_PRTF_SKIPB), findKeyword(record->recKeywords, TK_PRTF_SPACEB));
     // Fields with spacing of their own start new lines; the others print
@@ -312,6 +550,10 @@ void DesignArea::moveCaret(int row, int col) {
   else if (row < 1) row = lastRow;
   caret.set(static_cast<unsigned short>(row), static_cast<unsigned short>(col));
   if (page.model()) page.model()->position().set(caret.row(), caret.col());
+  // The caret's cell stays in sight, and the rulers mark it.
+  page.keepInView(IRectangle(IPoint((col - 1) * DesignFont::cellWidth, (row - 1) * DesignFont::cellHeight),
+                             ISize(DesignFont::cellWidth, DesignFont::cellHeight)));
+  page.areaChanged();
   refresh();
 }
 
@@ -325,6 +567,7 @@ int DesignArea::selectAtPoint(int row, int col, int extend) {
     if (page.model() && g->record) DesignModel::setCurrentRecord(g->record);
   }
   moveCaret(row, col);
+  page.selectionChanged();
   return g ? 1 : 0;
 }
 
@@ -332,11 +575,13 @@ void DesignArea::selectAll() {
   selected.clear();
   for (const auto& g : drawn)
     if (g->isSelectable()) selected.add(g.get());
+  page.selectionChanged();
   refresh();
 }
 
 void DesignArea::deselectAll() {
   selected.clear();
+  page.selectionChanged();
   refresh();
 }
 
@@ -356,8 +601,60 @@ int DesignArea::fits(const DesignGraphic& g, int row, int col) const {
   return row >= 1 && row <= rows() && col >= 1 && col + g.length - 1 <= columns();
 }
 
+short DesignArea::verifyPlacement(const DesignGraphic& g, int dRows, int dColumns, int length) const {
+  if (!page.model() || page.model()->isPrinter() || !g.item || !g.record) return 0;
+  auto* field = static_cast<ND_Field*>(g.item);
+  _ROWCOL pos[2] = {};
+  QryFldAllRC(DDSModel::filePtr(), field, pos);
+  // Every display size the file defines moves by the offset, unless moves
+  // are kept to the size shown.
+  const unsigned short dsz = DesignModel::displaySize();
+  const int allSizes = Settings::moveInCurrentDisplaySizeOnly() ? 0 : 1;
+  for (unsigned short i = 0; i < 2; ++i)
+    if (allSizes || i == dsz) {
+      pos[i].row = static_cast<uint16_t>(std::max(0, int(pos[i].row) + dRows));
+      pos[i].col = static_cast<uint16_t>(std::max(0, int(pos[i].col) + dColumns));
+    }
+  const short result = VfyFldPos(nullptr, g.record, field, pos, static_cast<unsigned short>(length), 1, 0, dsz,
+                                 allSizes, 0);
+  // An overlap or a change of order is allowed with a warning sound.
+  if (result == VFP_OVERLAP || result == VFP_ORDER) {
+    makeSound(informationSound);
+    return 0;
+  }
+  return result;
+}
+
+int DesignArea::subfileFits(const DesignGraphic& g, int dRows) const {
+  if (!g.record || dRows <= 0) return 1;
+  RecordNode node(g.record);
+  ND_Record* control = node.isSFL() ? node.relatedSFLCTL() : nullptr;
+  if (!control) return 1;
+  // One page of the subfile: SFLPAG records of the subfile record's rows,
+  // the moved field's row included.
+  const unsigned short dsz = DesignModel::displaySize();
+  const int perPage = std::max(1, designNumber(designKeyword(control->recKeywords, TK_SFLPAG)));
+  int first = 0, last = 0;
+  for (void* f = QryFirst(g.record, NT_FIELD); f; f = QryNxt(f)) {
+    int r = static_cast<int>(FieldNode(static_cast<ND_Field*>(f)).row(dsz));
+    if (f == g.item) r += dRows;
+    if (r <= 0) continue;
+    first = first ? std::min(first, r) : r;
+    last = std::max(last, r);
+  }
+  if (!first) return 1;
+  return g.rowOrigin + first + perPage * (last - first + 1) - 1 <= rows() ? 1 : 0;
+}
+
 int DesignArea::shiftFields(const std::vector<Shift>& shifts) {
   const bool printer = page.model() && page.model()->isPrinter();
+  if (!printer)
+    for (const Shift& m : shifts)
+      if (!subfileFits(*m.graphic, m.rows)) {
+        showDesignerMessage(kMsgSubfileDoesNotFit);
+        makeSound(informationSound);
+        return 0;
+      }
   for (const Shift& m : shifts) {
     // A printer item moves along its line only; a line no record prints on
     // is told as such.
@@ -369,7 +666,8 @@ int DesignArea::shiftFields(const std::vector<Shift>& shifts) {
         makeSound(informationSound);
       return 0;
     }
-    if (!fits(*m.graphic, m.graphic->row + m.rows, m.graphic->col + m.columns)) {
+    if (!fits(*m.graphic, m.graphic->row + m.rows, m.graphic->col + m.columns) ||
+        verifyPlacement(*m.graphic, m.rows, m.columns, m.graphic->length) != 0) {
       makeSound(informationSound);
       return 0;
     }
@@ -463,14 +761,146 @@ int DesignArea::alignSelected(Align kind) {
   return shiftFields(shifts);
 }
 
+int DesignArea::colorSelection(short color) {
+  if (editing) endPendingEdit();
+  int all = 1, any = 0;
+  for (DesignGraphic* g : selected.entries())
+    if (g->isSelectable()) {
+      any = 1;
+      if (!fieldstyle::setColor(static_cast<ND_Field*>(g->item), g->color, color)) all = 0;
+    }
+  if (!any || !all) makeSound(informationSound);
+  layout();
+  return any && all;
+}
+
+int DesignArea::attributeSelection(unsigned short bit, int on) {
+  if (editing) endPendingEdit();
+  int all = 1, any = 0;
+  for (DesignGraphic* g : selected.entries())
+    if (g->isSelectable()) {
+      any = 1;
+      if (!fieldstyle::setAttribute(static_cast<ND_Field*>(g->item), g->attributes, bit, on)) all = 0;
+    }
+  if (!any || !all) makeSound(informationSound);
+  layout();
+  return any && all;
+}
+
+void DesignArea::showSelectionProperties() {
+  if (editing) endPendingEdit();
+  DesignModel* model = page.model();
+  if (DesignGraphic* first = selected.current()) {
+    if (first->item && first->kind != DesignGraphic::sample) showProperties(static_cast<anynode*>(first->item), 0);
+  } else if (model && model->currentRecord()) {
+    showProperties(reinterpret_cast<anynode*>(model->currentRecord()), 0);
+  } else if (model) {
+    showProperties(reinterpret_cast<anynode*>(static_cast<ND_Group*>(model->groupNode())), 0);
+  }
+}
+
+int DesignArea::offsetSelection() {
+  if (editing) endPendingEdit();
+  auto fitsAll = [this](int dr, int dc) {
+    bool any = false;
+    const bool printer = page.model() && page.model()->isPrinter();
+    for (DesignGraphic* g : selected.entries()) {
+      if (!g->isSelectable()) continue;
+      any = true;
+      if ((printer && dr) || !fits(*g, g->row + dr, g->col + dc) || verifyPlacement(*g, dr, dc, g->length) != 0)
+        return false;
+    }
+    return any;
+  };
+  // One cell down and right; at the right edge down and left, at both edges
+  // straight down or up; elsewhere up and right, or right.
+  std::vector<std::pair<int, int>> tries{{1, 1}};
+  if (!fitsAll(0, 1)) {
+    tries.push_back({1, -1});
+    if (!fitsAll(0, -1)) tries.insert(tries.end(), {{1, 0}, {-1, 0}});
+    else tries.insert(tries.end(), {{-1, -1}, {0, -1}});
+  } else {
+    tries.insert(tries.end(), {{-1, 1}, {0, 1}});
+  }
+  for (const auto& [dr, dc] : tries)
+    if (fitsAll(dr, dc)) return moveSelection(dr, dc);
+  makeSound(informationSound);
+  return 0;
+}
+
+int DesignArea::spreadSelected() {
+  if (editing) endPendingEdit();
+  DesignModel* model = page.model();
+  ND_Record* record = model ? model->currentRecord() : nullptr;
+  if (!record) return 0;
+  const bool printer = model->isPrinter();
+  const unsigned short shown = DesignModel::displaySize();
+  // The sizes to change: the one shown first, then the file's other one.
+  std::vector<unsigned short> sizes{shown};
+  int defined[2] = {0, 0};
+  QryFilDSZs(DDSModel::filePtr(), defined);
+  if (!printer && !Settings::moveInCurrentDisplaySizeOnly() && defined[1 - shown]) sizes.push_back(1 - shown);
+  std::vector<DesignGraphic*> fields;
+  for (DesignGraphic* g : selected.entries())
+    if (g->isSelectable() && g->record == record) fields.push_back(g);
+  UndoStack& undo = CommonView::undoStack;
+  int moved = 0;
+  undo.beginChain(1);
+  for (unsigned short size : sizes) {
+    // The width: the record's window, else the screen or page.
+    int width = size == shown ? columns() : int(RCSize[size].col);
+    _wdw_info_ window{};
+    if (!printer && QryWdwInfo(record, &window, size) != 0 && window.wdwPositions > 0) width = window.wdwPositions;
+    int sum = 0;
+    for (DesignGraphic* g : fields) sum += g->length;
+    if (sum > width) {
+      showDesignerMessage(kMsgSpreadTooWide);
+      makeSound(informationSound);
+      break;
+    }
+    if (fields.empty()) {
+      showDesignerMessage(kMsgNothingToSpread);
+      makeSound(informationSound);
+      break;
+    }
+    const int count = int(fields.size());
+    const int gap = (width - sum) / (count + 1), rest = (width - sum) % (count + 1);
+    std::vector<DesignGraphic*> byColumn = fields;
+    std::sort(byColumn.begin(), byColumn.end(), [size](DesignGraphic* a, DesignGraphic* b) {
+      return FieldNode(static_cast<ND_Field*>(a->item)).column(size) <
+             FieldNode(static_cast<ND_Field*>(b->item)).column(size);
+    });
+    // From the rightmost field leftwards, each a gap left of the next.
+    int at = width - rest / 2 + 1;
+    bool stopped = false;
+    for (auto it = byColumn.rbegin(); it != byColumn.rend(); ++it) {
+      at -= (*it)->length + gap;
+      auto* field = static_cast<ND_Field*>((*it)->item);
+      FieldNode node(field);
+      const int old = int(node.column(size));
+      if (at == old) continue;
+      if (size == shown && verifyPlacement(**it, 0, at - old, (*it)->length) != 0) {
+        makeSound(informationSound);
+        stopped = true;
+        break;
+      }
+      undo.addUndo(new PositionUndo(field));
+      node.setColumn(unsigned(at), printer ? 0 : size, 1);
+      ++moved;
+    }
+    if (stopped) break;
+  }
+  undo.endChain();
+  if (moved) CommonView::enableUndoButton(1);
+  layout();
+  return moved ? 1 : 0;
+}
+
 int DesignArea::typeAtCaret(char c) {
   DesignGraphic* g = editing;
   if (!g) {
     g = graphicAt(caretRow(), caretCol());
-    if (!g) {
-      makeSound(informationSound);
-      return 0;
-    }
+    if (!g) return startConstant(c);
     editing = g;
     editText = g->text.str();
   }
@@ -479,12 +909,88 @@ int DesignArea::typeAtCaret(char c) {
     makeSound(informationSound);
     return 0;
   }
-  if (at == static_cast<int>(editText.size())) editText += c;
-  else editText[size_t(at)] = c;
+  std::string typed = editText;
+  if (at == static_cast<int>(typed.size())) typed += c;
+  else if (DesignPage::fInsertMode) typed.insert(size_t(at), 1, c);
+  else typed[size_t(at)] = c;
+  // A text that is not allowed to wrap stays inside the display.
+  if (g->wrapAt == 0 && g->col + int(typed.size()) - 1 > columns()) {
+    makeSound(informationSound);
+    return 0;
+  }
+  editText = typed;
   g->text = IString(editText);
   g->length = static_cast<int>(editText.size());
   moveCaret(caretRow(), caretCol() + 1);
   return 1;
+}
+
+void DesignArea::toRecordCell(ND_Record* record, int& row, int& col) const {
+  if (!page.model() || page.model()->isPrinter() || !record) return;
+  RecordNode node(record);
+  ND_Record* owner = node.isSFL() && node.relatedSFLCTL() ? node.relatedSFLCTL() : record;
+  _wdw_info_ window{};
+  if (QryWdwInfo(owner, &window, DesignModel::displaySize()) != 0 && window.wdwLines > 0 && window.wdwPositions > 0) {
+    row -= window.startLine;
+    col -= window.startPos + 1;
+  }
+}
+
+int DesignArea::mayStartAt(ND_Record* record, int row, int col, int length) const {
+  if (!record) return 0;
+  if (page.model() && page.model()->isPrinter()) return 1;
+  toRecordCell(record, row, col);
+  if (row < 1 || col < 1) return 0;
+  _ROWCOL pos[2] = {};
+  for (_ROWCOL& p : pos) p = {static_cast<uint16_t>(row), static_cast<uint16_t>(col)};
+  const short check = VfyFldPos(nullptr, record, nullptr, pos, static_cast<unsigned short>(std::max(1, length)), 1, 0,
+                                DesignModel::displaySize(), 0, 0);
+  return check == 0 || check == VFP_OVERLAP || check == VFP_ORDER ? 1 : 0;
+}
+
+int DesignArea::startConstant(char c) {
+  // A blank on an empty cell starts nothing; a subfile's sample instance
+  // is no empty cell.
+  if (c == ' ') return 0;
+  for (const auto& g : drawn)
+    if (g->kind == DesignGraphic::sample && g->covers(caretRow(), caretCol())) {
+      makeSound(informationSound);
+      return 0;
+    }
+  DesignModel* model = page.model();
+  ND_Record* record = model ? model->currentRecord() : nullptr;
+  if (!record) {
+    makeSound(informationSound);
+    return 0;
+  }
+  auto g = std::make_unique<DesignGraphic>();
+  g->record = record;
+  g->kind = DesignGraphic::constant;
+  g->row = caretRow();
+  g->col = caretCol();
+  g->length = 0;
+  // A field must be able to start here in the current record.
+  if (!mayStartAt(record, g->row, g->col, 1)) {
+    makeSound(informationSound);
+    return 0;
+  }
+  editing = g.get();
+  editText.clear();
+  drawn.push_back(std::move(g));
+  if (!typeAtCaret(c)) {
+    abandonEdit();
+    return 0;
+  }
+  return 1;
+}
+
+void DesignArea::abandonEdit() {
+  if (editing && !editing->item)
+    drawn.erase(std::remove_if(drawn.begin(), drawn.end(), [this](const auto& g) { return g.get() == editing; }),
+                drawn.end());
+  editing = nullptr;
+  editText.clear();
+  layout();
 }
 
 int DesignArea::removeTyped(int offset) {
@@ -507,6 +1013,7 @@ int DesignArea::deleteAtCaret() { return removeTyped(0); }
 
 int DesignArea::endPendingEdit() {
   if (!editing) return 0;
+  if (!editing->item) return commitConstant();
   auto* field = static_cast<ND_Field*>(editing->item);
   const std::string text = editText;
   editing = nullptr;
@@ -515,6 +1022,45 @@ int DesignArea::endPendingEdit() {
   if (!taken) makeSound(informationSound);
   layout();
   return taken;
+}
+
+int DesignArea::commitConstant() {
+  const std::string text = editText;
+  const int row = editing->row, col = editing->col;
+  ND_Record* record = editing->record;
+  // Blanks alone make no constant.
+  if (text.find_first_not_of(" \t") == std::string::npos) {
+    abandonEdit();
+    return 1;
+  }
+  if (!mayStartAt(record, row, col, int(text.size()))) {
+    makeSound(informationSound);
+    return 0;  // the edit stays open
+  }
+  int fieldRow = row, fieldCol = col;
+  toRecordCell(record, fieldRow, fieldCol);
+  // Removed from the area first: the new constant's own graphic replaces it.
+  drawn.erase(std::remove_if(drawn.begin(), drawn.end(), [this](const auto& g) { return g.get() == editing; }),
+              drawn.end());
+  editing = nullptr;
+  editText.clear();
+  FieldPosition where;
+  for (unsigned short size : {0, 1})
+    where.inDisplaySize(size).set(static_cast<unsigned short>(fieldRow), static_cast<unsigned short>(fieldCol));
+  ND_Field* made = nullptr;
+  UndoStack& undo = CommonView::undoStack;
+  undo.beginChain(1);
+  TextConstantNode constant(record, where, text.c_str());
+  made = static_cast<ND_Field*>(constant);
+  undo.addUndo(new CreationUndo(made, record));
+  undo.endChain();
+  CommonView::enableUndoButton(1);
+  layout();
+  selected.clear();
+  if (DesignGraphic* g = graphicOf(made)) selected.add(g);
+  page.selectionChanged();
+  refresh();
+  return 1;
 }
 
 int DesignArea::initiateFieldTextChange(ND_Field* field, const std::string& text) {
@@ -591,59 +1137,341 @@ int DesignArea::deleteSelected() {
 
 bool DesignArea::paintWindow(IPaintEvent& event) {
   const bool printer = page.model() && page.model()->isPrinter();
-  event.clearBackground(printer ? IColor(255, 255, 255) : IColor(0, 0, 0));
-  const IColor grid = printer ? IColor(225, 225, 225) : IColor(30, 30, 30);
-  // The ruler lines: every tenth column and every row.
-  for (int c = 10; c < columns(); c += 10)
-    event.drawLine(IPoint(c * cellWidth, 0), IPoint(c * cellWidth, rows() * cellHeight), grid);
-  for (int r = 1; r < rows(); ++r)
-    event.drawLine(IPoint(0, r * cellHeight), IPoint(columns() * cellWidth, r * cellHeight), grid);
-  auto cell = [](int row, int col) { return IPoint((col - 1) * cellWidth, (row - 1) * cellHeight); };
+  const int cw = DesignFont::cellWidth, ch = DesignFont::cellHeight;
+  const IColor background = designcolors::color(0);
+  event.clearBackground(background);
+  event.setFont(DesignFont::font());
+  if (Settings::isGridOn()) {
+    // Along the last pixel row and column of every cell.
+    const IColor grid(printer ? IColor::paleGray : IColor::darkGray);
+    const int right = columns() * cw - 1, bottom = rows() * ch - 1;
+    for (int y = ch - 1; y <= bottom; y += ch) event.drawLine(IPoint(0, y), IPoint(right, y), grid);
+    for (int x = cw - 1; x <= right; x += cw) event.drawLine(IPoint(x, 0), IPoint(x, bottom), grid);
+  }
+  auto cell = [cw, ch](int row, int col) { return IPoint((col - 1) * cw, (row - 1) * ch); };
+  // A character is centred in its cell; the font fits the cell.
+  const IPoint inset((cw - long(DesignFont::font().charAdvance(' '))) / 2,
+                     (ch - long(DesignFont::font().maxCharHeight())) / 2);
+  // Cells that two objects of the same display cover get an overlap mark.
+  std::vector<std::pair<int, int>> covered, overlaps;
   for (const auto& g : drawn) {
+    const bool isSelected = selected.isSelected(g.get());
+    const int dr = isSelected && dragMode == moving ? dragDr : 0;
+    const int dc = isSelected && dragMode == moving ? dragDc : 0;
+    if (g->kind == DesignGraphic::helpArea) {
+      // Inside the cells' outer edge: turquoise, dark cyan when halftoned.
+      const IRectangle r(cell(g->row, g->col), ISize(g->length * cw, g->height * ch));
+      event.drawRectangle(IRectangle(r.minX() + 1, r.minY() + 1, r.maxX() - 1, r.maxY() - 1),
+                          IColor(g->halftone ? IColor::darkCyan : IColor::cyan));
+      continue;
+    }
     if (g->kind == DesignGraphic::windowBorder) {
       const IPoint a = cell(g->row, g->col);
       const IPoint b = cell(g->row + g->height, g->col + g->length);
-      const IColor c = screenColor(g->color, printer);
-      event.drawLine(a, IPoint(b.x(), a.y()), c).drawLine(IPoint(b.x(), a.y()), b, c);
-      event.drawLine(b, IPoint(a.x(), b.y()), c).drawLine(IPoint(a.x(), b.y()), a, c);
+      const IColor colour = screenColor(g->color, printer);
+      const int lastRow = g->row + g->height - 1, lastCol = g->col + g->length - 1;
+      // A reverse-image border fills its ring of cells.
+      if (g->attributes & designattr::RI) {
+        event.fillRectangle(IRectangle(a, ISize(b.x() - a.x(), ch)), colour);
+        event.fillRectangle(IRectangle(cell(lastRow, g->col), ISize(b.x() - a.x(), ch)), colour);
+        event.fillRectangle(IRectangle(a, ISize(cw, b.y() - a.y())), colour);
+        event.fillRectangle(IRectangle(cell(g->row, lastCol), ISize(cw, b.y() - a.y())), colour);
+      } else if (g->borderChars.size() == 8) {
+        // Top left, top, top right, left, right, bottom left, bottom, bottom right.
+        auto put = [&](int r, int c, char ch8) {
+          if (ch8 != ' ') event.drawText(IString(std::string(1, ch8)), cell(r, c) + inset, colour);
+        };
+        const std::string& k = g->borderChars;
+        put(g->row, g->col, k[0]);
+        put(g->row, lastCol, k[2]);
+        put(lastRow, g->col, k[5]);
+        put(lastRow, lastCol, k[7]);
+        for (int c = g->col + 1; c < lastCol; ++c) {
+          put(g->row, c, k[1]);
+          put(lastRow, c, k[6]);
+        }
+        for (int r = g->row + 1; r < lastRow; ++r) {
+          put(r, g->col, k[3]);
+          put(r, lastCol, k[4]);
+        }
+      } else {
+        event.drawRectangle(
+            IRectangle(IPoint(a.x() + cw / 2, a.y() + ch / 2), ISize(b.x() - a.x() - cw, b.y() - a.y() - ch)), colour);
+      }
+      for (const DesignGraphic::Title& t : g->titles)
+        for (size_t i = 0; i < t.text.size(); ++i)
+          if (t.text[i] != ' ')
+            event.drawText(IString(std::string(1, t.text[i])), cell(t.row, t.col + int(i)) + inset,
+                           screenColor(t.color, printer));
       continue;
     }
     const IColor fore = g->kind == DesignGraphic::sample ? IColor(0, 120, 0)
                         : (g->attributes & designattr::HI) && g->color == designcolor::defaultColor
-                            ? IColor(255, 255, 255)
+                            ? designcolors::color(7)
                             : screenColor(g->color, printer);
     const bool reverse = g->attributes & designattr::RI;
-    const IPoint at = cell(g->row, g->col);
-    if (reverse) event.fillRectangle(IRectangle(at, ISize(g->length * cellWidth, cellHeight)), fore);
-    const std::string& text = g->text.str();
-    for (size_t i = 0; i < text.size(); ++i)
+    const IColor shade = g->halftone ? IColor(fore.redMix() / 2, fore.greenMix() / 2, fore.blueMix() / 2) : fore;
+    std::string text = g->text.str();
+    // A field being resized shows its new length.
+    if (isSelected && dragMode == resizing && g.get() == selected.current()) {
+      const int length = std::max(1, g->length + dragDc);
+      text.resize(size_t(length), text.empty() ? ' ' : text.back());
+    }
+    for (size_t i = 0; i < text.size(); ++i) {
+      int r, c;
+      g->cellOf(int(i), r, c);
+      r += dr;
+      c += dc;
+      const IPoint at = cell(r, c);
+      if (reverse) event.fillRectangle(IRectangle(at, ISize(cw, ch)), shade);
       if (text[i] != ' ')
-        event.drawText(IString(std::string(1, text[i])), IPoint(at.x() + long(i) * cellWidth, at.y()),
-                       reverse ? (printer ? IColor(255, 255, 255) : IColor(0, 0, 0)) : fore);
-    if (g->attributes & designattr::UL)
-      event.drawLine(IPoint(at.x(), at.y() + cellHeight - 2), IPoint(at.x() + g->length * cellWidth, at.y() + cellHeight - 2), fore);
-    if (selected.isSelected(g.get())) {
-      const IColor mark(255, 0, 255);
-      const IPoint b(at.x() + g->length * cellWidth - 1, at.y() + cellHeight - 1);
-      event.drawLine(at, IPoint(b.x(), at.y()), mark).drawLine(IPoint(b.x(), at.y()), b, mark);
-      event.drawLine(b, IPoint(at.x(), b.y()), mark).drawLine(IPoint(at.x(), b.y()), at, mark);
+        event.drawText(IString(std::string(1, text[i])), at + inset, reverse ? background : shade);
+      if (g->attributes & designattr::UL)
+        event.drawLine(IPoint(at.x(), at.y() + ch - 2), IPoint(at.x() + cw - 1, at.y() + ch - 2), shade);
+      if (g->isSelectable()) {
+        const std::pair<int, int> key(r, c);
+        if (std::find(covered.begin(), covered.end(), key) != covered.end()) overlaps.push_back(key);
+        else covered.push_back(key);
+      }
+    }
+    if (!isSelected && g->kind == DesignGraphic::field && Settings::showOutlineFields()) {
+      // Named fields outlined, so that blank ones show.
+      int r0, c0;
+      g->cellOf(0, r0, c0);
+      const int across = std::min(int(text.size()), (g->wrapAt > 0 ? g->wrapAt : columns()) - c0 + 1);
+      event.drawRectangle(IRectangle(cell(r0 + dr, c0 + dc), ISize(across * cw, ch)), IColor(IColor::darkGray));
+    }
+    if (isSelected) {
+      // The outline, and a handle of 7 by 7 pixels on each side that may be dragged.
+      int r0, c0, r1, c1;
+      g->cellOf(0, r0, c0);
+      g->cellOf(int(text.size()) - 1, r1, c1);
+      const IPoint a = cell(r0 + dr, c0 + dc), b = cell(r1 + dr, c1 + dc);
+      const IColor mark(printer ? IColor::darkPink : IColor::paleGray);
+      if (r0 == r1) {
+        event.drawRectangle(IRectangle(a.x(), a.y(), b.x() + cw, b.y() + ch), mark);
+      } else {
+        event.drawRectangle(IRectangle(a.x(), a.y(), columns() * cw, a.y() + ch), mark);
+        event.drawRectangle(IRectangle(0, b.y(), b.x() + cw, b.y() + ch), mark);
+      }
+      if (resizableSides(*g) & right)
+        event.fillRectangle(IRectangle(IPoint(b.x() + cw - 3, b.y() + ch / 2 - 3), ISize(7, 7)), mark);
     }
   }
+  for (const auto& [r, c] : overlaps)
+    event.drawRectangle(IRectangle(cell(r, c), ISize(cw, ch)), IColor(IColor::red));
+  if (const IRectangle pulled = pulledCells(); pulled.width() > 0)
+    event.drawRectangle(IRectangle(cell(int(pulled.minY()), int(pulled.minX())),
+                                   ISize(pulled.width() * cw, pulled.height() * ch)),
+                        IColor(printer ? IColor::darkBlue : IColor::yellow));
   // The caret: a bar under the current cell.
   const IPoint c = cell(caret.row(), caret.col());
-  event.fillRectangle(IRectangle(IPoint(c.x(), c.y() + cellHeight - 3), ISize(cellWidth, 3)),
+  event.fillRectangle(IRectangle(IPoint(c.x(), c.y() + ch - std::max(2, ch / 6)), ISize(cw, std::max(2, ch / 6))),
                       printer ? IColor(0, 0, 255) : IColor(255, 255, 0));
   return true;
 }
 
+int DesignArea::resizableSides(const DesignGraphic& g) const {
+  if (g.kind != DesignGraphic::field || !g.item) return 0;
+  FieldNode node(static_cast<ND_Field*>(g.item));
+  const unsigned kind = node.fieldType();
+  return kind == FT_CHARACTER || kind == FT_ZONED ? right : 0;
+}
+
+int DesignArea::handleAt(const IPoint& p) const {
+  const DesignGraphic* g = selected.current();
+  if (!g || selected.entries().size() != 1 || !(resizableSides(*g) & right)) return 0;
+  int r, c;
+  g->cellOf(g->length - 1, r, c);
+  const long edge = long(c) * DesignFont::cellWidth;
+  const long top = long(r - 1) * DesignFont::cellHeight;
+  return p.x() >= edge - 4 && p.x() <= edge + 3 && p.y() >= top && p.y() < top + DesignFont::cellHeight ? right : 0;
+}
+
+int DesignArea::resizeField(DesignGraphic& g, int length) {
+  if (!(resizableSides(g) & right) || length < 1 || length == g.length) return 0;
+  auto* field = static_cast<ND_Field*>(g.item);
+  FieldNode node(field);
+  const bool numeric = node.fieldType() == FT_ZONED;
+  // Field lengths of their kind; the field stays inside its screen or window.
+  if ((numeric && length > 63) || (node.evenLengthOnly() && length % 2) || !fits(g, g.row, g.col)) return 0;
+  DesignGraphic probe = g;
+  probe.length = length;
+  if (probe.wrapAt == 0 && !fits(probe, g.row, g.col)) return 0;
+  if (probe.wrapAt > 0 && (long(g.row - 1) * probe.wrapAt + g.col + length - 1 > long(rows()) * probe.wrapAt)) return 0;
+  if (verifyPlacement(g, 0, 0, length) != 0) {
+    makeSound(informationSound);
+    return 0;
+  }
+  UndoStack& undo = CommonView::undoStack;
+  undo.beginChain(1);
+  undo.addUndo(new LengthUndo(field));
+  node.setLength(unsigned(length));
+  if (numeric && node.decimals() >= unsigned(length)) node.setDecimals(0, 1);
+  undo.endChain();
+  CommonView::enableUndoButton(1);
+  layout();
+  return 1;
+}
+
+int DesignArea::dragFits(int dr, int dc) const {
+  const bool printer = page.model() && page.model()->isPrinter();
+  if (printer && dr) return 0;
+  for (DesignGraphic* g : selected.entries())
+    if (g->isSelectable() && !fits(*g, g->row + dr, g->col + dc)) return 0;
+  return 1;
+}
+
+void DesignArea::pressed(const IPoint& p, int extend) {
+  const int row = int(p.y()) / DesignFont::cellHeight + 1, col = int(p.x()) / DesignFont::cellWidth + 1;
+  pressPoint = p;
+  dragStarted = 0;
+  dragDr = dragDc = 0;
+  // An insertion tool puts its new object at the cell.
+  if (page.palette().currentTool() != DesignPalette::selectionTool) {
+    if (editing) endPendingEdit();
+    moveCaret(row, col);
+    dragMode = idle;
+    page.insertWithTool(page.palette().currentTool());
+    return;
+  }
+  if (!extend && handleAt(p)) {
+    dragMode = resizing;
+    return;
+  }
+  DesignGraphic* g = graphicAt(row, col);
+  // A press on a selected object drags the whole selection.
+  if (g && !extend && selected.isSelected(g)) {
+    if (editing) endPendingEdit();
+    moveCaret(row, col);
+    dragMode = moving;
+    return;
+  }
+  selectAtPoint(row, col, extend);
+  // On an empty cell a drag pulls a selection rectangle open.
+  if (graphicAt(row, col)) {
+    dragMode = extend ? idle : moving;
+  } else {
+    dragMode = pulling;
+    pullPoint = p;
+    pullExtend = extend;
+  }
+}
+
+IRectangle DesignArea::pulledCells() const {
+  if (dragMode != pulling || !dragStarted) return IRectangle();
+  const int r1 = int(pressPoint.y()) / DesignFont::cellHeight + 1, c1 = int(pressPoint.x()) / DesignFont::cellWidth + 1;
+  const int r2 = int(pullPoint.y()) / DesignFont::cellHeight + 1, c2 = int(pullPoint.x()) / DesignFont::cellWidth + 1;
+  return IRectangle(std::min(c1, c2), std::min(r1, r2), std::max(c1, c2) + 1, std::max(r1, r2) + 1);
+}
+
+int DesignArea::selectInside(const IRectangle& cells, int extend) {
+  if (!extend) selected.clear();
+  int found = 0;
+  for (const auto& g : drawn) {
+    if (!g->isSelectable()) continue;
+    int r0, c0, r1, c1;
+    g->cellOf(0, r0, c0);
+    g->cellOf(std::max(0, g->length - 1), r1, c1);
+    // A wrapped text counts by its first and last cell.
+    if (r0 >= cells.minY() && r1 < cells.maxY() && std::min(c0, c1) >= cells.minX() && std::max(c0, c1) < cells.maxX()) {
+      selected.add(g.get());
+      ++found;
+    }
+  }
+  if (DesignGraphic* first = selected.current(); first && first->record && page.model())
+    DesignModel::setCurrentRecord(first->record);
+  page.selectionChanged();
+  refresh();
+  return found;
+}
+
+void DesignArea::released() {
+  const Mode was = dragMode;
+  const int dr = dragDr, dc = dragDc;
+  const IRectangle pulled = pulledCells();
+  dragMode = idle;
+  dragDr = dragDc = 0;
+  if (!dragStarted) {
+    refresh();
+    return;
+  }
+  dragStarted = 0;
+  if (was == pulling) selectInside(pulled, pullExtend);
+  else if (was == moving && (dr || dc)) moveSelection(dr, dc);
+  else if (was == resizing && dc && selected.current()) resizeField(*selected.current(), selected.current()->length + dc);
+  refresh();
+}
+
 bool DesignArea::mouseClicked(IMouseClickEvent& event) {
-  if (event.mouseButton() != IMouseClickEvent::button1 || event.mouseAction() != IMouseClickEvent::down) return false;
   const IPoint p = event.mousePosition();
+  if (event.mouseButton() == IMouseClickEvent::button2) {
+    if (event.mouseAction() != IMouseClickEvent::down) return false;
+    // The pop-up of the object under the pointer (selected first), else the page's.
+    guardedHandler([&] {
+      const int row = int(p.y()) / DesignFont::cellHeight + 1, col = int(p.x()) / DesignFont::cellWidth + 1;
+      DesignGraphic* g = graphicAt(row, col);
+      if (!g || !selected.isSelected(g)) selectAtPoint(row, col, 0);
+      page.setFocusedPage();
+      page.showPopUp();
+    });
+    return true;
+  }
+  if (event.mouseButton() != IMouseClickEvent::button1) return false;
   guardedHandler([&] {
-    selectAtPoint(int(p.y()) / cellHeight + 1, int(p.x()) / cellWidth + 1, 0);
-    page.setFocusedPage();
+    if (event.mouseAction() == IMouseClickEvent::down) {
+      pressed(p, (event.parameter1().asUnsignedLong() & IKeyboardEvent::ctrlBit) ? 1 : 0);
+      page.setFocusedPage();
+    } else if (event.mouseAction() == IMouseClickEvent::up) {
+      released();
+    }
   });
   return true;
+}
+
+bool DesignArea::mouseMoved(IMouseEvent& event) {
+  if (dragMode == idle) return false;
+  const IPoint p = event.mousePosition();
+  guardedHandler([&] {
+    // A drag starts half a cell away from the press.
+    const long dx = p.x() - pressPoint.x(), dy = p.y() - pressPoint.y();
+    if (!dragStarted) {
+      if (std::labs(dx) < DesignFont::halfWidth && std::labs(dy) < DesignFont::halfHeight) return;
+      dragStarted = 1;
+    }
+    const int pressRow = int(pressPoint.y()) / DesignFont::cellHeight, pressCol = int(pressPoint.x()) / DesignFont::cellWidth;
+    // A printed field keeps its line (the record's spacing places it).
+    const bool printer = page.model() && page.model()->isPrinter();
+    const int dr = printer ? 0 : int(p.y()) / DesignFont::cellHeight - pressRow;
+    const int dc = int(p.x()) / DesignFont::cellWidth - pressCol;
+    if (dragMode == moving) {
+      // Past an edge the selection stops at the last offset that fits on
+      // the way from where it was.
+      int r = dr, c = dc;
+      while ((r != dragDr || c != dragDc) && !dragFits(r, c)) {
+        if (c != dragDc) c += c > dragDc ? -1 : 1;
+        else r += r > dragDr ? -1 : 1;
+      }
+      if (r != dragDr || c != dragDc) {
+        dragDr = r;
+        dragDc = c;
+        refresh();
+      }
+    } else if (dragMode == pulling) {
+      pullPoint = IPoint(std::clamp<long>(p.x(), 0, long(columns()) * DesignFont::cellWidth - 1),
+                         std::clamp<long>(p.y(), 0, long(rows()) * DesignFont::cellHeight - 1));
+      refresh();
+    } else if (dragMode == resizing && selected.current()) {
+      const int length = selected.current()->length + dc;
+      DesignGraphic probe = *selected.current();
+      probe.length = std::max(1, length);
+      if (dc != dragDc && length >= 1 && (probe.wrapAt > 0 || fits(probe, probe.row, probe.col))) {
+        dragDc = dc;
+        refresh();
+      }
+    }
+  });
+  return false;
 }
 
 bool DesignArea::characterKeyPress(IKeyboardEvent& event) {
@@ -667,12 +1495,9 @@ bool DesignArea::keyPressed(IKeyboardEvent& event) {
     case IKeyboardEvent::backSpace: backspaceAtCaret(); return true;
     case IKeyboardEvent::deleteKey: deleteAtCaret(); return true;
     case IKeyboardEvent::esc:
-      if (editing) {
-        editing = nullptr;
-        editText.clear();
-        layout();
-      }
+      if (editing) abandonEdit();
       return true;
+    case IKeyboardEvent::insert: DesignPage::fInsertMode = !DesignPage::fInsertMode; return true;
     case IKeyboardEvent::up: dr = -1; break;
     case IKeyboardEvent::down: dr = 1; break;
     case IKeyboardEvent::left: dc = -1; break;
@@ -688,19 +1513,87 @@ bool DesignArea::keyPressed(IKeyboardEvent& event) {
 // ---- page ----------------------------------------------------------------------------------
 
 DesignPage* DesignPage::current = nullptr;
+int DesignPage::fInsertMode = 0;
 
 DesignPage::DesignPage(unsigned long id, IWindow* parent, IWindow* owner, DesignModel* model)
     : IMultiCellCanvas(id, parent, owner) {
-  drawing = std::make_unique<DesignArea>(*this, 101, this);
-  addToCell(drawing.get(), 2, 2);
-  setColumnWidth(1, 2);
-  setRowHeight(1, 2);
-  setColumnWidth(2, 0, true);
-  setRowHeight(2, 0, true);
+  shown = model;
+  port = std::make_unique<IViewPort>(101, this, this);
+  port->onScroll([this](const IPoint& topLeft) {
+    if (rulerPair) rulerPair->scroll(topLeft);
+  });
+  drawing = std::make_unique<DesignArea>(*this, 102, port.get());
+  const bool printer = model && model->isPrinter();
+  rulerPair = std::make_unique<DesignRulers>(this, !printer);
+  tools = std::make_unique<DesignToolBar>(*this, this, printer);
+  picker = std::make_unique<DesignPalette>(*this, this, printer);
+  // The area in (4, 4); the column scale above it, the row numbers left of it.
+  addToCell(port.get(), 4, 4);
+  const unsigned long widths[] = {2, 0, 0, 0, 0, 2}, heights[] = {2, 0, 0, 0, 2};
+  for (unsigned long c = 1; c <= 6; ++c) setColumnWidth(c, widths[c - 1], c == 4);
+  for (unsigned long r = 1; r <= 5; ++r) setRowHeight(r, heights[r - 1], r == 4);
   UserMessageHandler::handleEventsFor(this);
   if (ND_File* file = DDSModel::filePtr()) fileWatch = std::make_unique<FileNode>(file, this);
   current = this;
   associateModel(model);
+  showToolBar(Settings::isToolBarOn(), 0);
+  showPalette(Settings::isPaletteOn(), 0);
+  showRuler(Settings::isRulerOn(), 0);
+}
+
+int DesignPage::showInCell(IWindow* window, int built, void (*store)(int), int show, int relayout,
+                           const IRectangle& cells) {
+  if (!window) return 0;
+  // A window whose controls could not be built stays hidden and switched off.
+  if (show && !built) {
+    store(0);
+    return 0;
+  }
+  store(show ? 1 : 0);
+  if (show) {
+    addToCell(window, cells.minX(), cells.minY(), cells.width(), cells.height());
+    window->show();
+    selectionChanged();
+  } else {
+    removeFromCell(window);
+    window->hide();
+  }
+  if (relayout) refresh();
+  return show ? 1 : 0;
+}
+
+int DesignPage::showToolBar(int show, int relayout) {
+  return showInCell(tools.get(), show && tools ? tools->build() : 1, Settings::setToolBarOn, show, relayout,
+                    IRectangle(2, 2, 6, 3));
+}
+
+int DesignPage::showPalette(int show, int relayout) {
+  return showInCell(picker.get(), show && picker ? picker->build() : 1, Settings::setPaletteOn, show, relayout,
+                    IRectangle(2, 3, 3, 5));
+}
+
+void DesignPage::selectionChanged() {
+  if (tools && drawing) tools->selectionChanged(drawing->selection().current());
+  if (picker) picker->refresh();
+}
+
+void DesignPage::recordChanged() {
+  drawing->deselectAll();
+  drawing->layout();
+  selectionChanged();
+}
+
+int DesignPage::insertWithTool(unsigned long tool) {
+  const unsigned long command = DesignPalette::insertCommand(tool, shown && shown->isPrinter());
+  int done = 0;
+  if (command > 1) {
+    // The client makes the new field or record at the caret.
+    for (IWindow* w = parent(); w && !done; w = w->parent())
+      if (auto* client = dynamic_cast<LumoFrameClient*>(w)) done = client->pageToExecuteThis(command);
+  }
+  if (!done) makeSound(informationSound);
+  picker->backToSelectionTool(0);
+  return done;
 }
 
 DesignPage::~DesignPage() {
@@ -710,7 +1603,303 @@ DesignPage::~DesignPage() {
   recordWatch.clear();
   groupWatch.reset();
   fileWatch.reset();
+  picker.reset();
+  tools.reset();
+  rulerPair.reset();
   drawing.reset();
+  port.reset();
+}
+
+int DesignPage::showRuler(int show, int relayout) {
+  if (!rulerPair) return 0;
+  Settings::setRulerOn(show ? 1 : 0);
+  if (show) {
+    addToCell(&rulerPair->columns(), 4, 3);
+    if (rulerPair->rows()) addToCell(rulerPair->rows(), 3, 4);
+    areaChanged();
+  } else {
+    removeFromCell(&rulerPair->columns());
+    rulerPair->columns().hide();
+    if (rulerPair->rows()) {
+      removeFromCell(rulerPair->rows());
+      rulerPair->rows()->hide();
+    }
+  }
+  if (relayout) refresh();
+  return show ? 1 : 0;
+}
+
+void DesignPage::keepInView(const IRectangle& r) {
+  if (!port) return;
+  const IRectangle sight = port->viewRectangle();
+  if (sight.width() <= 0 || sight.height() <= 0) return;
+  IPoint to = sight.topLeft();
+  if (r.minY() < sight.minY()) to.setY(r.minY());
+  else if (r.maxY() > sight.maxY()) to.setY(r.maxY() - sight.height());
+  else if (r.minX() < sight.minX()) to.setX(r.minX());
+  else if (r.maxX() > sight.maxX()) to.setX(r.maxX() - sight.width());
+  if (!(to == sight.topLeft())) port->scrollViewTo(to);
+}
+
+void DesignPage::areaChanged() {
+  if (port && drawing) port->setViewWindowSize(drawing->size());
+  if (rulerPair && drawing)
+    rulerPair->update(drawing->rows(), drawing->columns(), drawing->caretRow(), drawing->caretCol());
+}
+
+int DesignPage::previousOrNextRecord(int previous) {
+  if (!shown || shown->groupNode().isEmpty()) return 0;
+  ND_Record* now = shown->currentRecord();
+  if (!now) return 0;
+  ND_Record* found = previous ? shown->groupNode().previousRecord(now, 1) : shown->groupNode().nextRecord(now, 1);
+  if (!found || found == now) return 0;
+  DesignModel::setCurrentRecord(found);
+  recordChanged();
+  return 1;
+}
+
+void DesignPage::designPageViewMenuItems(IMenu& menu, unsigned long parent) {
+  using M = LumoMenu::menuId;
+  auto add = [&menu](unsigned long id, unsigned long under, int check, int disabled) {
+    LumoMenu::addItemToMenu(menu, static_cast<M>(id), static_cast<M>(under), check, disabled, 0);
+  };
+  const bool hasRecord = shown && shown->hasCurrentRecord();
+  // The menu given is the pop-up or the View menu itself: the items that go
+  // under the parent go to its top.
+  const unsigned long under = 0;
+  add(4219, 0, 0, 0);
+  menu.setSubmenu(4219);
+  if (hasRecord) {
+    add(4220, 4219, Settings::showActiveRecordOnly(), 0);
+    if (DDSModel::isDSPF()) {
+      add(4221, 4219, Settings::halftoneInactiveRecords(), 0);
+      add(4222, 4219, Settings::showOutlineFields(), 0);
+      add(4223, 4219, Settings::showHelpAreas(), 0);
+    } else {
+      add(4222, 4219, Settings::showOutlineFields(), 0);
+    }
+    LumoMenu::addSeparatorToMenu(menu, static_cast<M>(4219));
+  }
+  if (parent == 0) {
+    add(4168, 4219, Settings::isToolBarOn(), 0);
+    add(4169, 4219, Settings::isPaletteOn(), 0);
+  }
+  if (!hasRecord) return;
+  add(4225, 4219, Settings::isRulerOn(), 0);
+  add(4224, 4219, Settings::isGridOn(), 0);
+  add(4236, 0, 0, 0);
+  menu.setSubmenu(4236);
+  const ZoomType zoom = Settings::zoomType();
+  const ISize size = Settings::zoomFontSize();
+  const CellSize stored{int(size.width()), int(size.height())};
+  const bool fixed = drawing->usesFixedFont() != 0;
+  add(4237, 4236, zoom == designzoom::fit80, 0);
+  add(4238, 4236, zoom == designzoom::fitWidth, 0);
+  add(4239, 4236, zoom == designzoom::fitBoth, 0);
+  add(4241, 4236, zoom == designzoom::zoomIn, fixed || stored == designzoom::fitTable().back());
+  add(4242, 4236, zoom == designzoom::zoomOut, fixed || stored == designzoom::fitTable().front());
+  LumoMenu::addSeparatorToMenu(menu, static_cast<M>(under));
+  add(4227, under, 0, 0);
+  add(4228, under, 0, 0);
+  menu.setSubmenu(4228);
+  if (ND_File* file = DDSModel::filePtr()) {
+    FileNode node(file);
+    ND_IndSet* currentSet = IndicatorSetNode::current();
+    for (unsigned long i = 0; i < 30; ++i) {
+      const IString name = node.indicatorSetName(i);
+      if (name.str().empty()) break;
+      LumoMenu::addItemToMenu(menu, 4430 + i, const_cast<char*>(name.str().c_str()), static_cast<M>(4228),
+                              node.indicatorSet(i) == currentSet);
+    }
+  }
+  if (DDSModel::isDSPF()) {
+    LumoMenu::addSeparatorToMenu(menu, static_cast<M>(under));
+    const bool primary = DesignModel::displaySize() == 0;
+    const bool secondary = DDSModel::filePtr() && FileNode(DDSModel::filePtr()).secondaryDisplaySizeDefined();
+    add(4229, under, primary, !primary && !secondary);
+    add(4230, under, !primary, primary && !secondary);
+    add(4231, under, Settings::moveInCurrentDisplaySizeOnly(), 0);
+  }
+  LumoMenu::addSeparatorToMenu(menu, 0);
+  add(4243, 0, 0, 0);
+  add(4255, 0, 0, 0);
+}
+
+int DesignPage::copy(int cut) {
+  if (!shown) return 0;
+  DDSClipBoard board(this);
+  std::vector<std::unique_ptr<AnyNode>> nodes;
+  const auto& entries = drawing->selection().entries();
+  if (entries.empty()) {
+    // Nothing selected: the current record.
+    if (!shown->currentRecord()) return 0;
+    nodes.push_back(std::make_unique<RecordNode>(shown->currentRecord()));
+  } else {
+    // The nodes of the first one's kind, in selection order; a mix is told.
+    bool mixed = false;
+    short kind = -1;
+    for (DesignGraphic* g : entries) {
+      if (!g->item) continue;
+      auto* node = static_cast<anynode*>(g->item);
+      if (kind < 0) kind = node->nodeType;
+      if (node->nodeType != kind) {
+        mixed = true;
+        continue;
+      }
+      auto wrapped = std::make_unique<AnyNode>(node);
+      if (DDSClipBoard::isNodeCopyable(wrapped.get(), 1)) nodes.push_back(std::move(wrapped));
+    }
+    if (mixed) showDesignerMessage(kind == NT_FIELD ? kMsgOnlyFieldsCopied : kMsgOnlyHelpCopied);
+    if (nodes.empty()) return 0;
+  }
+  std::vector<AnyNode*> selection;
+  for (auto& n : nodes) selection.push_back(n.get());
+  const int done = board.copy(selection, cut);
+  if (done && cut) drawing->deselectAll();
+  return done;
+}
+
+int DesignPage::paste() {
+  if (!shown) return 0;
+  DDSClipBoard board(this);
+  if (board.isEmpty() || !board.copyFromSystemClipBoard() || !board.clipboard()) return 0;
+  ND_ClipBoard* copied = board.clipboard();
+  const auto row = static_cast<unsigned short>(drawing->caretRow());
+  const auto col = static_cast<unsigned short>(drawing->caretCol());
+  anynode* pasted = nullptr;
+  if (DesignGraphic* first = drawing->selection().current(); first && first->item) {
+    // Beside the first selected object, at the caret.
+    pasted = AnyNode(static_cast<anynode*>(first->item)).paste(copied, nullptr, row, col, nullptr);
+  } else if (copied->cbObjectType == ClipBoardNode::kRecords) {
+    pasted = shown->groupNode().paste(copied, nullptr, 0, 0, nullptr);
+  } else if ((copied->cbObjectType == ClipBoardNode::kFields || copied->cbObjectType == ClipBoardNode::kHelpSpecs) &&
+             shown->currentRecord()) {
+    pasted = RecordNode(shown->currentRecord()).paste(copied, nullptr, row, col, nullptr);
+  }
+  if (!pasted) makeSound(informationSound);
+  return pasted ? 1 : 0;
+}
+
+void DesignPage::designPageSelectedMenuItems(IMenu& menu, unsigned long count, int separatorFirst) {
+  using M = LumoMenu::menuId;
+  auto add = [&menu](unsigned long id, unsigned long under, int check, int disabled) {
+    LumoMenu::addItemToMenu(menu, static_cast<M>(id), static_cast<M>(under), check, disabled, 0);
+  };
+  if (separatorFirst) LumoMenu::addSeparatorToMenu(menu, 0);
+  add(4327, 0, 0, 0);
+  menu.setSubmenu(4327);
+  for (unsigned long id : {4328ul, 4329ul, 4330ul, 4331ul}) add(id, 4327, 0, count < 2);
+  LumoMenu::addSeparatorToMenu(menu, 4327);
+  add(4332, 4327, 0, count == 0);
+  add(4333, 4327, 0, !(shown && shown->hasCurrentRecord()));
+  if (count == 0) return;
+  DesignGraphic* first = drawing->selection().current();
+  const short colour = first ? first->color : short(designcolor::defaultColor);
+  const unsigned short attributes = first ? first->attributes : 0;
+  add(4336, 0, 0, 0);
+  menu.setSubmenu(4336);
+  add(4346, 0, 0, 0);
+  menu.setSubmenu(4346);
+  const bool printer = shown && shown->isPrinter();
+  auto colourItem = [&](unsigned long id, std::initializer_list<short> marked) {
+    add(id, 4336, std::find(marked.begin(), marked.end(), colour) != marked.end(), 0);
+  };
+  if (!printer) {
+    colourItem(4337, {designcolor::green, designcolor::defaultColor});
+    colourItem(4338, {designcolor::white, designcolor::neutral});
+    colourItem(4339, {designcolor::red});
+    colourItem(4340, {designcolor::turquoise});
+    colourItem(4341, {designcolor::yellow});
+    colourItem(4343, {designcolor::blue});
+    colourItem(4342, {designcolor::pink});
+    for (unsigned long id : {4347ul, 4348ul, 4349ul, 4350ul, 4352ul, 4353ul, 4351ul})
+      add(id, 4346, (attributes & attributeOfCommand(id)) != 0, 0);
+    // The attributes of fields the user types into.
+    const bool typedInto = first && first->kind == DesignGraphic::field &&
+                           (FieldNode(static_cast<ND_Field*>(first->item)).fieldUsage() == 'I' ||
+                            FieldNode(static_cast<ND_Field*>(first->item)).fieldUsage() == 'B');
+    if (typedInto) {
+      LumoMenu::addSeparatorToMenu(menu, 4346);
+      for (unsigned long id : {4354ul, 4355ul, 4356ul, 4357ul}) add(id, 4346, (attributes & attributeOfCommand(id)) != 0, 0);
+    }
+  } else {
+    colourItem(4344, {designcolor::neutral, designcolor::defaultColor, designcolor::black});
+    colourItem(4343, {designcolor::blue});
+    colourItem(4345, {designcolor::brown});
+    colourItem(4337, {designcolor::green});
+    colourItem(4342, {designcolor::pink});
+    colourItem(4339, {designcolor::red});
+    colourItem(4340, {designcolor::turquoise});
+    colourItem(4341, {designcolor::yellow});
+    add(4358, 4346, (attributes & designattr::HI) != 0, 0);
+    add(4353, 4346, (attributes & designattr::UL) != 0, 0);
+  }
+  bool constants = false;
+  for (DesignGraphic* g : drawing->selection().entries()) constants = constants || g->kind == DesignGraphic::constant;
+  if (constants) add(4375, 0, 0, 0);
+}
+
+bool DesignPage::updateSelectedMenu(IMenu& menu) {
+  guardedHandler([&] {
+    if (menu.containsItem(LumoMenu::placeholder)) menu.deleteItem(LumoMenu::placeholder);
+    const unsigned long count = drawing->selection().entries().size();
+    if (shown && shown->hasCurrentRecord()) designPageSelectedMenuItems(menu, count, 0);
+    if (count) {
+      LumoMenu::addSeparatorToMenu(menu, 0);
+      LumoMenu::addItemToMenu(menu, 4306, 0, 0, 0, 0);
+    } else {
+      LumoMenu::addSeparatorToMenu(menu, 0);
+      LumoMenu::addItemToMenu(menu, 4420, 0, 0, 0, 0);
+      menu.setSubmenu(4420);
+      for (unsigned long id : {4421ul, 4422ul, 4423ul})
+        LumoMenu::addItemToMenu(menu, static_cast<LumoMenu::menuId>(id), 4420, 0, 0, 0);
+    }
+  });
+  return true;
+}
+
+void DesignPage::fillPopUp(IMenu& menu) {
+  const unsigned long count = drawing->selection().entries().size();
+  if (count) {
+    // An object's pop-up: edit items, the arrangement, colours and
+    // attributes, its properties as the default.
+    for (unsigned long id : {4210ul, 4211ul}) LumoMenu::addEditItemToMenu(menu, static_cast<LumoMenu::menuId>(id), 1, 0);
+    LumoMenu::addSeparatorToMenu(menu, 0);
+    for (unsigned long id : {4213ul, 4214ul}) LumoMenu::addItemToMenu(menu, static_cast<LumoMenu::menuId>(id), 0, 0, 0, 0);
+    designPageSelectedMenuItems(menu, count, 1);
+    LumoMenu::addSeparatorToMenu(menu, 0);
+    LumoMenu::addItemToMenu(menu, 4306, 0, 0, 0, 1);
+    return;
+  }
+  // An empty place: the page's own items.
+  LumoMenu::addItemToMenu(menu, 4377, 0, 0, 0, 0);
+  LumoMenu::addSeparatorToMenu(menu, 0);
+  for (unsigned long id : {4216ul, 4217ul}) LumoMenu::addEditItemToMenu(menu, static_cast<LumoMenu::menuId>(id), 1, 0);
+  LumoMenu::addSeparatorToMenu(menu, 0);
+  designPageViewMenuItems(menu, 0);
+  LumoMenu::addSeparatorToMenu(menu, 0);
+  designPageSelectedMenuItems(menu, 0, 0);
+  LumoMenu::addItemToMenu(menu, 4420, 0, 0, 0, 0);
+  menu.setSubmenu(4420);
+  for (unsigned long id : {4421ul, 4422ul, 4423ul})
+    LumoMenu::addItemToMenu(menu, static_cast<LumoMenu::menuId>(id), 4420, 0, 0, 0);
+}
+
+void DesignPage::showPopUp() {
+  guardedHandler([&] {
+    popUp = std::make_unique<IPopUpMenu>(this);
+    fillPopUp(*popUp);
+  });
+}
+
+bool DesignPage::updateViewMenu(IMenu& menu) {
+  bool done = false;
+  guardedHandler([&] {
+    LumoMenu::setDefaultViewMenu(menu);
+    designPageViewMenuItems(menu, 1);
+    done = true;
+  });
+  return done;
 }
 
 void DesignPage::associateModel(DesignModel* model) {
@@ -741,10 +1930,18 @@ anynode* DesignPage::currentPNode() {
 FieldPosition* DesignPage::newFieldPosition(ND_Record*& record) {
   record = shown ? shown->currentRecord() : nullptr;
   if (!record) return nullptr;
+  // Only where a field of the record may start; inside a window in the
+  // window's own rows and columns.
+  int row = drawing->caretRow(), col = drawing->caretCol();
+  if (!drawing->mayStartAt(record, row, col, 1)) {
+    makeSound(informationSound);
+    record = nullptr;
+    return nullptr;
+  }
+  drawing->toRecordCell(record, row, col);
   auto* where = new FieldPosition();
   for (unsigned short size : {0, 1})
-    where->inDisplaySize(size).set(static_cast<unsigned short>(drawing->caretRow()),
-                                   static_cast<unsigned short>(drawing->caretCol()));
+    where->inDisplaySize(size).set(static_cast<unsigned short>(row), static_cast<unsigned short>(col));
   return where;
 }
 
@@ -769,12 +1966,34 @@ bool DesignPage::updateEditMenu(IMenu& menu) {
   auto enable = [&menu](unsigned long id, bool on) {
     if (menu.containsItem(id)) menu.enableItem(id, on);
   };
-  for (unsigned long id : {4210ul, 4211ul, 4213ul, 4332ul}) enable(id, selected > 0);
+  for (unsigned long id : {4210ul, 4211ul, 4213ul, 4214ul, 4332ul, 4333ul}) enable(id, selected > 0);
   for (unsigned long id : {4328ul, 4329ul, 4330ul, 4331ul}) enable(id, selected > 1);
   return true;
 }
 
 bool DesignPage::commandToExecute(unsigned long command) {
+  bool handled = false;
+  // A command's failure is shown; it never leaves the page.
+  guardedHandler([&] { handled = pageCommand(command); });
+  return handled || knownCommand(command);
+}
+
+unsigned short DesignPage::attributeOfCommand(unsigned long command) const {
+  const bool printer = shown && shown->isPrinter();
+  if (printer) return command == 4353 ? designattr::UL : command == 4358 ? designattr::HI : 0;
+  static const unsigned short bits[] = {0x002, 0x020, 0x004, 0x040, 0x100, 0x010, 0x001, 0x400, 0x800, 0x080, 0x200};
+  return command >= 4347 && command <= 4357 ? bits[command - 4347] : 0;
+}
+
+bool DesignPage::knownCommand(unsigned long command) {
+  static const unsigned long known[] = {4220, 4221, 4222, 4223, 4227, 3017, 4306, 4210, 4211, 4212, 4421, 4422, 4423, 28677, 28678, 28679, 8, 16, 287, 4168, 4169, 4424, 4425, 4213, 4216, 4217, 4224, 4225, 4229, 4230, 4231, 4237, 4238,
+                                        4239, 4241, 4242, 4243, 4255, 4214, 4328, 4329, 4330, 4331, 4332, 4333, 4375, 4416,
+                                        4417, 28675};
+  return (command >= 4430 && command <= 4459) || (command >= 4337 && command <= 4358) ||
+         std::find(std::begin(known), std::end(known), command) != std::end(known);
+}
+
+bool DesignPage::pageCommand(unsigned long command) {
   switch (command) {
     case 8: case 16: case 287: return true;  // quiet selection: nothing pending here
     case 4213: if (!drawing->deleteSelected()) makeSound(informationSound); return true;
@@ -784,10 +2003,184 @@ bool DesignPage::commandToExecute(unsigned long command) {
       drawing->alignSelected(static_cast<DesignArea::Align>(command - 4328));
       return true;
     case 4332: drawing->alignSelected(DesignArea::centre); return true;
+    case 4333: drawing->spreadSelected(); return true;
+    case 4214: drawing->offsetSelection(); return true;
+    case 4210: case 28677: copy(1); return true;
+    case 4211: case 28678: copy(0); return true;
+    case 4212: case 28679: paste(); return true;
+    case 3017: case 4306: drawing->showSelectionProperties(); return true;
+    case 4421:
+      if (ND_File* file = DDSModel::filePtr()) showProperties(reinterpret_cast<anynode*>(file), 0);
+      return true;
+    case 4422:
+      if (shown) showProperties(reinterpret_cast<anynode*>(static_cast<ND_Group*>(shown->groupNode())), 0);
+      return true;
+    case 4423:
+      if (shown && shown->currentRecord()) showProperties(reinterpret_cast<anynode*>(shown->currentRecord()), 0);
+      return true;
     case 4375: drawing->convertAtCaret(); return true;
+    case 4224: drawing->setGrid(!Settings::isGridOn()); return true;
+    case 4337: case 4338: case 4339: case 4340: case 4341: case 4342: case 4343: case 4344: case 4345: {
+      static const short colours[] = {designcolor::green,  designcolor::neutral, designcolor::red,
+                                      designcolor::turquoise, designcolor::yellow, designcolor::pink,
+                                      designcolor::blue, designcolor::neutral, designcolor::brown};
+      const bool printer = shown && shown->isPrinter();
+      // White belongs to screens, black and brown to printed pages.
+      if ((command == 4338 && printer) || ((command == 4344 || command == 4345) && !printer)) return false;
+      drawing->colorSelection(colours[command - 4337]);
+      return true;
+    }
+    case 4220: Settings::setShowActiveRecordOnly(!Settings::showActiveRecordOnly()); drawing->layout(); return true;
+    case 4221: Settings::setHalftoneInactiveRecords(!Settings::halftoneInactiveRecords()); drawing->layout(); return true;
+    case 4222: Settings::setShowOutlineFields(!Settings::showOutlineFields()); drawing->refresh(); return true;
+    case 4223: Settings::setShowHelpAreas(!Settings::showHelpAreas()); drawing->layout(); return true;
+    case 4168: showToolBar(!Settings::isToolBarOn(), 1); return true;
+    case 4169: showPalette(!Settings::isPaletteOn(), 1); return true;
+    case 4424: showToolBar(Settings::isToolBarOn(), 1); return true;
+    case 4425: showPalette(Settings::isPaletteOn(), 1); return true;
+    case 4225: showRuler(!Settings::isRulerOn(), 1); return true;
+    case 4229: case 4230:
+      // The display size the page lays the records out in.
+      if (DesignModel::setDisplaySize(static_cast<unsigned short>(command - 4229))) {
+        drawing->deselectAll();
+        drawing->layout();
+      } else {
+        makeSound(informationSound);
+      }
+      return true;
+    case 4231: Settings::setMoveInCurrentDisplaySizeOnly(!Settings::moveInCurrentDisplaySizeOnly()); return true;
+    case 4237: case 4238: case 4239: {
+      const auto type = static_cast<unsigned char>(command - 4237);
+      if (Settings::zoomType() != type) {
+        drawing->zoomToFit(type, 0, int(port->size().width()), int(port->size().height()));
+        Settings::setZoomType(type);
+      }
+      return true;
+    }
+    case 4241: drawing->zoomStep(designzoom::zoomIn); return true;
+    case 4242: drawing->zoomStep(designzoom::zoomOut); return true;
+    case 4227: {
+      NamedIndicatorDialog dialog(NamedIndicatorDialog::kDialogId, this, NamedIndicatorDialog::kDialogId);
+      dialog.showModally();
+      drawing->layout();
+      return true;
+    }
+    case 4243: previousOrNextRecord(1); return true;
+    case 4255: previousOrNextRecord(0); return true;
     case 4416: drawing->moveSelection(-1, 0); return true;
     case 4417: drawing->moveSelection(1, 0); return true;
     case 28675: return true;
-    default: return false;
+    default:
+      if (const unsigned short bit = attributeOfCommand(command)) {
+        // On when the first selected object does not show it yet.
+        DesignGraphic* first = drawing->selection().current();
+        drawing->attributeSelection(bit, first && !(first->attributes & bit) ? 1 : 0);
+        return true;
+      }
+      if (command >= 4430 && command <= 4459) {
+        DesignModel::updateCurrentNamedIndicator(command - 4430);
+        drawing->layout();
+        return true;
+      }
+      return false;
+  }
+}
+
+// ---- rulers --------------------------------------------------------------------------------
+
+DesignRuler::DesignRuler(unsigned long id, IWindow* parent, bool across)
+    : ICanvas(id, parent, parent), horizontal(across) {
+  IPaintHandler::handleEventsFor(this);
+}
+
+DesignRuler::~DesignRuler() { IPaintHandler::stopHandlingEventsFor(this); }
+
+std::string DesignRuler::columnScale(int columns) {
+  // "----+----1" ... "----+---38": each tens number ends in its tenth column.
+  static const std::string scale = [] {
+    std::string text;
+    for (int n = 1; n <= 38; ++n) {
+      std::string tens = std::to_string(n);
+      text += std::string("----+----").substr(0, 10 - tens.size()) + tens;
+    }
+    return text;
+  }();
+  if (columns <= 0) return std::string();
+  std::string text = scale.substr(0, std::min<size_t>(size_t(columns), scale.size()));
+  text.resize(size_t(columns), ' ');
+  return text;
+}
+
+std::string DesignRuler::rowNumber(int row) {
+  std::string text = std::to_string(row);
+  return text.size() < 2 ? std::string(2 - text.size(), ' ') + text : text;
+}
+
+void DesignRuler::setExtent(int count) {
+  cells = count;
+  const int cw = DesignFont::cellWidth, ch = DesignFont::cellHeight;
+  // Only across the scale: along it the ruler takes the view port's room.
+  setMinimumSize(horizontal ? ISize(1, ch) : ISize(2 * cw + 1, 1));
+  refresh();
+}
+
+void DesignRuler::setMarker(int cell) {
+  if (cell == markerAt) return;
+  markerAt = cell;
+  refresh();
+}
+
+bool DesignRuler::paintWindow(IPaintEvent& event) {
+  const int cw = DesignFont::cellWidth, ch = DesignFont::cellHeight;
+  const IColor back(IColor::paleGray), fore(IColor::black);
+  event.clearBackground(back);
+  event.setFont(DesignFont::font());
+  const IPoint inset((cw - long(DesignFont::font().charAdvance(' '))) / 2,
+                     (ch - long(DesignFont::font().maxCharHeight())) / 2);
+  // The marker: the caret's cell drawn inverted.
+  const long dx = horizontal ? -scrolled : 0, dy = horizontal ? 0 : -scrolled;
+  const IRectangle mark = horizontal ? IRectangle(IPoint((markerAt - 1) * cw + dx, 0), ISize(cw, ch))
+                                     : IRectangle(IPoint(0, (markerAt - 1) * ch + dy), ISize(2 * cw + 1, ch));
+  event.fillRectangle(mark, fore);
+  if (horizontal) {
+    const std::string text = columnScale(cells);
+    for (size_t i = 0; i < text.size(); ++i)
+      if (text[i] != ' ')
+        event.drawText(IString(std::string(1, text[i])), IPoint(long(i) * cw + dx, 0) + inset,
+                       int(i) + 1 == markerAt ? back : fore);
+  } else {
+    for (int r = 1; r <= cells; ++r) {
+      const std::string text = rowNumber(r);
+      for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] != ' ')
+          event.drawText(IString(std::string(1, text[i])), IPoint(long(i) * cw, (r - 1) * ch + dy) + inset,
+                         r == markerAt ? back : fore);
+    }
+  }
+  return true;
+}
+
+DesignRulers::DesignRulers(IWindow* parent, bool withRows)
+    : across(std::make_unique<DesignRuler>(103, parent, true)) {
+  if (withRows) down = std::make_unique<DesignRuler>(103, parent, false);
+}
+
+void DesignRulers::scroll(const IPoint& topLeft) {
+  across->scrollTo(topLeft.x());
+  if (down) down->scrollTo(topLeft.y());
+}
+
+void DesignRuler::scrollTo(long pixels) {
+  if (pixels == scrolled) return;
+  scrolled = pixels;
+  refresh();
+}
+
+void DesignRulers::update(int rows, int columns, int caretRow, int caretColumn) {
+  across->setExtent(columns);
+  across->setMarker(caretColumn);
+  if (down) {
+    down->setExtent(rows);
+    down->setMarker(caretRow);
   }
 }

@@ -8,15 +8,23 @@
 #include <memory>
 #include <vector>
 
+#include "forms/formclient/design/designfont.h"
 #include "forms/formclient/design/designmodel.h"
+#include "forms/formclient/design/designtools.h"
 #include "forms/formmodel/recordnode.h"
 #include "forms/formclient/views/room.h"
 #include "forms/formshell/undostack.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/ihandler.h"
+#include "platform/classlib/gui/imenu.h"
 #include "platform/classlib/iexception.h"
 
 class DesignPage;
+
+// The first keyword of a chain with the token (as the open file maps it).
+ND_Keyword* designKeyword(ND_Keyword* first, tokens token);
+// The first numeric parameter of a keyword, or 0.
+int designNumber(ND_Keyword* keyword);
 
 // A class-library exception raised where the user acted, shown in the
 // frame's message line: the message text of its id, ": " and its text.
@@ -46,7 +54,7 @@ enum : unsigned short { UL = 0x0001, BL = 0x0002, HI = 0x0004, RI = 0x0010, CS =
 
 // One drawn object: a field or constant, a window border or an ornament.
 struct DesignGraphic {
-  enum Kind : unsigned char { field = 5, constant = 6, windowBorder = 8, sample = 13 };
+  enum Kind : unsigned char { field = 5, constant = 6, windowBorder = 8, helpArea = 9, sample = 13 };
   void* item = nullptr;         // the model record shown; null for ornaments
   ND_Record* record = nullptr;  // the record the object belongs to
   Kind kind = field;
@@ -57,8 +65,33 @@ struct DesignGraphic {
   IString text;
   short color = designcolor::defaultColor;
   unsigned short attributes = 0;
+  int wrapAt = 0;               // a display's columns: the text goes on at the next row's start
+  bool halftone = false;        // of a record that is not the current one, drawn dimmed
+  std::string borderChars;      // a window border's eight characters, corners and sides; empty: lines
+  struct Title {
+    std::string text;
+    int row, col;
+    short color;
+  };
+  std::vector<Title> titles;    // a window border's titles, on its top or bottom row
   int isSelectable() const { return item && (kind == field || kind == constant) ? 1 : 0; }
-  int covers(int r, int c) const { return r >= row && r < row + height && c >= col && c < col + length; }
+  int covers(int r, int c) const {
+    if (wrapAt > 0 && height == 1 && col + length - 1 > wrapAt) {
+      const long at = long(r - 1) * wrapAt + c, first = long(row - 1) * wrapAt + col;
+      return at >= first && at < first + length;
+    }
+    return r >= row && r < row + height && c >= col && c < col + length;
+  }
+  // The cell of the text's i-th character (from 0), wrapped at wrapAt.
+  void cellOf(int i, int& r, int& c) const {
+    r = row;
+    c = col + i;
+    if (wrapAt > 0)
+      while (c > wrapAt) {
+        c -= wrapAt;
+        ++r;
+      }
+  }
 };
 
 // The selected objects, in the order they were selected; the first is the
@@ -78,6 +111,28 @@ class SelectList {
   std::vector<DesignGraphic*> list;
 };
 
+// The undo entry of a field's resize: the length and decimals it had.
+class LengthUndo : public UndoObject {
+ public:
+  static constexpr UndoID kLengthUndo = 3;
+  explicit LengthUndo(ND_Field* field);
+  void undo() override;
+
+ private:
+  unsigned length, decimals;
+};
+
+// The undo entry of a field made on the page: undoing takes it away.
+class CreationUndo : public UndoObject {
+ public:
+  static constexpr UndoID kCreationUndo = 4;
+  CreationUndo(ND_Field* field, ND_Record* record);
+  void undo() override;
+
+ private:
+  ND_Record* record;
+};
+
 // The undo entry of a field's move: the positions it had before.
 class PositionUndo : public UndoObject {
  public:
@@ -89,9 +144,29 @@ class PositionUndo : public UndoObject {
   FieldPosition before;
 };
 
+// The design colours: 0 the background, 1 to 7 blue, red, pink, green,
+// turquoise, yellow and white, 8 to 15 their dark variants, 16 the default
+// foreground, 17 a second default, 18 a fixed white. The kind of the area
+// made last sets 0, 7, 16 and 17: light on black for a display file, dark
+// on white for a printer file.
+namespace designcolors {
+extern unsigned char table[19];
+IColor color(unsigned char index);
+void setKind(bool printer);
+}  // namespace designcolors
+
+class DesignRulers;
+
 class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, public IKeyboardHandler {
  public:
-  static constexpr int cellWidth = 8, cellHeight = 16;
+  // Message of a design font file that cannot be added (%1 its face).
+  static constexpr unsigned kMsgNoDesignFont = 24310;
+  // Message of a subfile field's move that would push its page off the screen.
+  static constexpr unsigned kMsgSubfileDoesNotFit = 24012;
+  // Sides of an element: the resize sides and what a move would cross.
+  enum Side { top = 1, right = 2, bottom = 4, left = 8 };
+  // Mouse modes: none, moving the selection, resizing its field.
+  enum Mode : unsigned char { idle = 0, moving = 2, resizing = 4, pulling = 7 };
   // Alignment kinds: to the anchor's first column, centred on the anchor,
   // to the anchor's last column, to the anchor's row; centring in the
   // window or screen.
@@ -119,6 +194,21 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   int moveSelection(int rows, int columns);
   // Aligns or centres the selection; 0 when nothing moved.
   int alignSelected(Align kind);
+  // Spreads the selected fields of the current record evenly across its
+  // width (its window's, else the screen's), in every display size a move
+  // covers, as one undo step; 0 when nothing moved.
+  // Gives the selected fields and constants the colour or switches the
+  // display attribute for them; 0 (a sound) when a field refused it.
+  int colorSelection(short color);
+  int attributeSelection(unsigned short bit, int on);
+  // Opens the properties window for the first selected object, else the
+  // current record, else the group.
+  void showSelectionProperties();
+  // Moves the selection one cell away: down and right where it fits, else
+  // the nearest other diagonal or straight step; 0 (a sound) when none fits.
+  int offsetSelection();
+  static constexpr unsigned kMsgNothingToSpread = 24455, kMsgSpreadTooWide = 24503;
+  int spreadSelected();
   // Deletes the selected fields and constants as one undo step.
   int deleteSelected();
 
@@ -135,6 +225,7 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   // field's kind refuses it (the old text stays).
   int endPendingEdit();
   int isEditing() const { return editing != nullptr; }
+  friend class DesignPage;
   // The typed text of a field, taken over: a constant's text, a character
   // field's length, a numeric field's length and decimals.
   static int initiateFieldTextChange(ND_Field* field, const std::string& text);
@@ -150,30 +241,100 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   int rows() const;
   int columns() const;
 
+  // Zoom: fit 80 columns, the display's width, or width and height, into
+  // the size given; or one step larger or smaller. Each sets the design
+  // font, the cell size and the area's size; 1 always.
+  int zoomToFit(unsigned char type, int force, int width, int height);
+  int zoomStep(unsigned char kind);
+  // 1 while the packaged font could not be added and the fixed font draws.
+  int usesFixedFont() const { return fixedFont; }
+  // The grid lines along the last pixel row and column of every cell.
+  void setGrid(int on);
+  // Sizes the area to its model's rows and columns in cells.
+  void sizeToDisplay();
+
+  // The resizable sides of an object (a named field's right side).
+  int resizableSides(const DesignGraphic& g) const;
+  // The side of the selected object's handle at the pixel, or 0.
+  int handleAt(const IPoint& p) const;
+  // Changes a field's length as one undo step (0 when it does not fit or
+  // its kind has a fixed length).
+  int resizeField(DesignGraphic& g, int length);
+  Mode mode() const { return dragMode; }
+  // The cells of the selection rectangle being pulled open (rows and
+  // columns from 1, corners included), empty when none.
+  IRectangle pulledCells() const;
+  // Selects the objects that lie wholly inside the cells (added to the
+  // selection with extend).
+  int selectInside(const IRectangle& cells, int extend);
+  // The offset of the selection being dragged, in cells.
+  int dragRows() const { return dragDr; }
+  int dragColumns() const { return dragDc; }
+
  protected:
   bool paintWindow(IPaintEvent& event) override;
   bool mouseClicked(IMouseClickEvent& event) override;
+  bool mouseMoved(IMouseEvent& event) override;
   bool virtualKeyPress(IKeyboardEvent& event) override;
   bool characterKeyPress(IKeyboardEvent& event) override;
   bool keyPressed(IKeyboardEvent& event);
 
  private:
   void layoutDisplay(DesignModel& model);
+  // The records the page shows: all, or the current one alone.
+  static bool shows(DesignModel& model, ND_Record* record);
+  // A window's border colour, attributes and characters, and its titles
+  // on the border, from the record's WDWBORDER and WDWTITLE keywords in
+  // effect.
+  void decorateWindow(DesignGraphic& border, GroupRecordNode& entry);
+  // The help areas of a record's help specifications, in screen cells.
+  void addHelpAreas(ND_Record* record, bool current);
   void layoutPrinter(DesignModel& model);
   // Adds the graphics of a record's fields at the offset; sample 1 makes
   // ornaments (subfile instances after the first).
-  void addFields(ND_Record* record, int rowOrigin, int colOrigin, int rowShift, int sample, GroupRecordNode& entry);
+  void addFields(ND_Record* record, int rowOrigin, int colOrigin, int rowShift, int sample, GroupRecordNode& entry,
+                 int colShift = 0);
   int fits(const DesignGraphic& g, int row, int col) const;
+  // A subfile record's page still fits on the screen with the field moved
+  // down by the rows (1 for any other record or move).
+  int subfileFits(const DesignGraphic& g, int dRows) const;
+  // The screen's placement rules for a field moved by the offset or given
+  // the length, in the display sizes a move covers: 0, or why it may not.
+  short verifyPlacement(const DesignGraphic& g, int dRows, int dColumns, int length) const;
   // Moves fields by their offsets as one undo step, when every one fits.
   struct Shift {
     DesignGraphic* graphic;
     int rows, columns;
   };
   int shiftFields(const std::vector<Shift>& shifts);
+  // A page cell as a position of the record: inside its window (or its
+  // control record's) the window's own rows and columns.
+  void toRecordCell(ND_Record* record, int& row, int& col) const;
+  // Whether a field of the current record may start at the page cell
+  // (placement rules of the screen; always on a printed page).
+  int mayStartAt(ND_Record* record, int row, int col, int length) const;
+  // Typing on an empty cell of the current record starts a new constant
+  // there (not with a blank); Enter makes it, Esc drops it.
+  int startConstant(char c);
+  int commitConstant();
+  // Drops the running edit: a new constant goes, a text shows as before.
+  void abandonEdit();
   // Removes the typed character at the caret's offset (-1 before it).
   int removeTyped(int offset);
 
+  void pressed(const IPoint& p, int extend);
+  void released();
+  // The dragged selection or field as it would be at the offset.
+  int dragFits(int dr, int dc) const;
+
   DesignPage& page;
+  int fixedFont = 0;
+  Mode dragMode = idle;
+  int dragStarted = 0;
+  IPoint pressPoint;
+  int dragDr = 0, dragDc = 0;  // the move's offset, or the resize's change of length
+  IPoint pullPoint;            // where the selection rectangle's moving corner is
+  int pullExtend = 0;
   std::vector<std::unique_ptr<DesignGraphic>> drawn;
   SelectList selected;
   RowCol caret{1, 2};
@@ -186,6 +347,9 @@ class DesignPage : public IMultiCellCanvas, public CommonLumoPage, public Anynod
   // The page redraws on this message after the model changed.
   static constexpr unsigned long relayoutMessage = 1146;
   static DesignPage* current;
+  // Typing inserts rather than overwrites (the Insert key switches it).
+  static int fInsertMode;
+  static int isInsertMode() { return fInsertMode; }
   DesignPage(unsigned long id, IWindow* parent, IWindow* owner, DesignModel* model);
   ~DesignPage() override;
 
@@ -199,6 +363,51 @@ class DesignPage : public IMultiCellCanvas, public CommonLumoPage, public Anynod
   void associateModel(DesignModel* model);
   DesignModel* model() const { return shown; }
   DesignArea& area() { return *drawing; }
+  DesignRulers* rulers() { return rulerPair.get(); }
+  IViewPort& viewPort() { return *port; }
+  DesignToolBar& toolBar() { return *tools; }
+  DesignPalette& palette() { return *picker; }
+  // Shows or hides the tool bar and the palette (building them first);
+  // the settings keep the choice. 1 when shown.
+  int showToolBar(int show, int relayout);
+  int showPalette(int show, int relayout);
+  // The selection or the current record changed: the tool bar follows.
+  void selectionChanged();
+  // Another record became current: the page redraws around it.
+  void recordChanged();
+  // A click with an insertion tool: the tool's insert command at the cell,
+  // through the client's commands; 0 when nothing was inserted.
+  int insertWithTool(unsigned long tool);
+  // Copy (cut 0) or Cut (cut 1) of the selected fields or help areas (the
+  // first one's kind; a mix is told), or of the current record when
+  // nothing is selected; 1 when the clipboard took it.
+  static constexpr unsigned kMsgOnlyFieldsCopied = 24199, kMsgOnlyHelpCopied = 24524;
+  int copy(int cut);
+  // Pastes what the clipboard holds at the caret: beside the selection,
+  // else into the current record (fields, help) or the group (records).
+  int paste();
+  // Shows or hides the rulers (1 when shown); relayout lays the page out again.
+  int showRuler(int show, int relayout);
+  // Makes the record before (previous set) or after the current one
+  // current; 0 when there is no other record.
+  int previousOrNextRecord(int previous);
+  // Adds the page's View items under the parent (0: the top of a pop-up).
+  void designPageViewMenuItems(IMenu& menu, unsigned long parent);
+  bool updateViewMenu(IMenu& menu) override;
+  bool updateSelectedMenu(IMenu& menu) override;
+  // The arrangement, colour and attribute items for the selection.
+  void designPageSelectedMenuItems(IMenu& menu, unsigned long count, int separatorFirst);
+  // The pop-up of the selection, or of the page at an empty place.
+  void fillPopUp(IMenu& menu);
+  void showPopUp();
+  IPopUpMenu* lastPopUp() const { return popUp.get(); }
+  // The display attribute bit of a command (0 for none).
+  unsigned short attributeOfCommand(unsigned long command) const;
+  // Scrolls the view port so that the area's rectangle is in sight (the
+  // tests in the order top, bottom, left, right; one scroll at most).
+  void keepInView(const IRectangle& r);
+  // The area's size and position changed: the rulers follow.
+  void areaChanged();
   void setFocusedPage() { LumoClientWindow::focusedpage = this; }
 
   void update() override { UserMessageHandler::post(this, static_cast<UserMessages>(relayoutMessage)); }
@@ -209,9 +418,63 @@ class DesignPage : public IMultiCellCanvas, public CommonLumoPage, public Anynod
 
  private:
   DesignModel* shown = nullptr;
+  // The window that holds the area (the area keeps its size of cells in it).
+  std::unique_ptr<IViewPort> port;
   std::unique_ptr<DesignArea> drawing;
+  std::unique_ptr<DesignRulers> rulerPair;
+  std::unique_ptr<DesignToolBar> tools;
+  std::unique_ptr<DesignPalette> picker;
+  std::unique_ptr<IPopUpMenu> popUp;  // the last pop-up; it goes with the next one
+  // Puts a built window into the page's cells (column, row, columns and
+  // rows spanned as a rectangle's corners) or takes it out, and stores the
+  // choice.
+  int showInCell(IWindow* window, int built, void (*store)(int), int show, int relayout, const IRectangle& cells);
+  bool pageCommand(unsigned long command);
+  static bool knownCommand(unsigned long command);
   std::unique_ptr<AnyNode> fileWatch;
   std::unique_ptr<GroupNode> groupWatch;
   std::vector<std::unique_ptr<RecordNode>> recordWatch;  // the group's records, for their fields' changes
   void watchRecords();
+};
+
+// The rulers above and (for a display file) left of the design area: the
+// column scale and the row numbers in the design font, each with a marker
+// on the caret's column or row.
+class DesignRuler : public ICanvas, public IPaintHandler {
+ public:
+  DesignRuler(unsigned long id, IWindow* parent, bool horizontal);
+  ~DesignRuler() override;
+  // The scale's texts: the column scale's first n characters (blanks past
+  // its 380), or the row numbers right-justified to two characters.
+  static std::string columnScale(int columns);
+  static std::string rowNumber(int row);
+  void setExtent(int cells);
+  void setMarker(int cell);
+  int marker() const { return markerAt; }
+  int extent() const { return cells; }
+  // How far the view is scrolled along the ruler, in pixels.
+  void scrollTo(long pixels);
+  long offset() const { return scrolled; }
+
+ protected:
+  bool paintWindow(IPaintEvent& event) override;
+
+ private:
+  bool horizontal;
+  int cells = 0;
+  int markerAt = 1;
+  long scrolled = 0;
+};
+
+class DesignRulers {
+ public:
+  DesignRulers(IWindow* parent, bool withRows);
+  DesignRuler& columns() { return *across; }
+  DesignRuler* rows() { return down.get(); }
+  void update(int rows, int columns, int caretRow, int caretColumn);
+  // The view scrolled: both rulers keep in step.
+  void scroll(const IPoint& topLeft);
+
+ private:
+  std::unique_ptr<DesignRuler> across, down;
 };

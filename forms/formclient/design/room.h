@@ -2,5 +2,8 @@
 #pragma once
 
 #include "forms/formclient/design/convert.h"
+#include "forms/formclient/design/designfont.h"
 #include "forms/formclient/design/designmodel.h"
 #include "forms/formclient/design/designpage.h"
+#include "forms/formclient/design/designtools.h"
+#include "forms/formclient/design/indicatordialog.h"

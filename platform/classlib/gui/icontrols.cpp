@@ -11,6 +11,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QSpinBox>
 #include <QSignalBlocker>
@@ -116,6 +118,52 @@ IMultiCellCanvas& IMultiCellCanvas::setRowHeight(unsigned long row, unsigned lon
   grid->setRowMinimumHeight(int(row), int(height));
   grid->setRowStretch(int(row), expandable ? 1 : 0);
   fillDefaultCells(grid);
+  return *this;
+}
+
+// ---- view port ---------------------------------------------------------------------
+
+IViewPort::IViewPort(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect) {
+  auto* w = makeControl<QScrollArea>(*this, WindowKind::canvas, id, parent, owner, rect);
+  auto* view = new QWidget;
+  w->setWidgetResizable(false);
+  w->setWidget(view);
+  // The port takes the room it is given, whatever the view window's size.
+  w->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+  impl().childContainer = view;
+  auto moved = [this] {
+    if (scrolled_) guarded("a view port's scroll", [&] { scrolled_(viewRectangle().topLeft()); return true; });
+  };
+  QObject::connect(w->horizontalScrollBar(), &QScrollBar::valueChanged, moved);
+  QObject::connect(w->verticalScrollBar(), &QScrollBar::valueChanged, moved);
+}
+
+IViewPort& IViewPort::onScroll(std::function<void(const IPoint&)> scrolled) {
+  scrolled_ = std::move(scrolled);
+  return *this;
+}
+
+IViewPort& IViewPort::setViewWindowSize(const ISize& size) {
+  if (QWidget* view = widgetOf<QScrollArea>(this)->widget()) view->resize(int(size.width()), int(size.height()));
+  return *this;
+}
+
+ISize IViewPort::viewWindowSize() const {
+  QWidget* view = widgetOf<QScrollArea>(this)->widget();
+  return view ? ISize(view->width(), view->height()) : ISize();
+}
+
+IRectangle IViewPort::viewRectangle() const {
+  auto* w = widgetOf<QScrollArea>(this);
+  const QSize sight = w->viewport()->size();
+  return IRectangle(IPoint(w->horizontalScrollBar()->value(), w->verticalScrollBar()->value()),
+                    ISize(sight.width(), sight.height()));
+}
+
+IViewPort& IViewPort::scrollViewTo(const IPoint& topLeft) {
+  auto* w = widgetOf<QScrollArea>(this);
+  w->horizontalScrollBar()->setValue(int(topLeft.x()));
+  w->verticalScrollBar()->setValue(int(topLeft.y()));
   return *this;
 }
 

@@ -3,6 +3,7 @@
 // events: a push button gives a command, the other controls give
 // notifications that the select and edit handlers turn into calls.
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "platform/classlib/gui/iresourceid.h"
@@ -37,6 +38,26 @@ public:
                                    bool expandable = false);
   IMultiCellCanvas& setRowHeight(unsigned long row, unsigned long height, bool expandable = false);
   ISize defaultCell() const { return {defaultCellWidth, defaultCellHeight}; }
+};
+
+// A scrolling view of a window larger than the port: the windows made with
+// the view port as their parent lie on a view window of the size given,
+// which the port scrolls.
+class IViewPort : public IControl {
+public:
+  IViewPort(unsigned long id, IWindow* parent, IWindow* owner = nullptr,
+            const IRectangle& rect = IRectangle());
+  IViewPort& setViewWindowSize(const ISize& size);
+  ISize viewWindowSize() const;
+  // The part of the view window in sight: its top left corner and size.
+  IRectangle viewRectangle() const;
+  // Scrolls so that the view window's point is the top left corner in sight.
+  IViewPort& scrollViewTo(const IPoint& topLeft);
+  // Called with the new top left corner in sight whenever the view scrolls.
+  IViewPort& onScroll(std::function<void(const IPoint&)> scrolled);
+
+private:
+  std::function<void(const IPoint&)> scrolled_;
 };
 
 class IStaticText : public IControl {

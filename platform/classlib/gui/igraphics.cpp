@@ -68,3 +68,20 @@ unsigned long IFont::maxCharHeight() const {
 unsigned long IFont::textWidth(const IString& text) const {
   return std::max(0, QFontMetrics(data_->font).horizontalAdvance(toQ(text)));
 }
+
+unsigned long IFont::charAdvance(char c) const {
+  return std::max(1, QFontMetrics(data_->font).horizontalAdvance(QChar(c)));
+}
+IFont& IFont::setPixelHeight(unsigned long pixels) {
+  data_->font.setPixelSize(std::max(1, int(pixels)));
+  return *this;
+}
+unsigned long IFont::pixelHeight() const {
+  return data_->font.pixelSize() > 0 ? unsigned(data_->font.pixelSize()) : unsigned(QFontInfo(data_->font).pixelSize());
+}
+int IFont::addFontFile(const IString& path) { return QFontDatabase::addApplicationFont(toQ(path)); }
+IString IFont::fontFileFamily(int id) {
+  const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
+  return families.isEmpty() ? IString() : fromQ(families.first());
+}
+bool IFont::removeFontFile(int id) { return id >= 0 && QFontDatabase::removeApplicationFont(id); }

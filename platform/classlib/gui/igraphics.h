@@ -111,6 +111,17 @@ public:
   unsigned long avgCharWidth() const;
   unsigned long maxCharHeight() const;
   unsigned long textWidth(const IString& text) const;
+  // The advance of one character (the width of a blank in a fixed font).
+  unsigned long charAdvance(char c = ' ') const;
+  // Sizes by pixels rather than points (a font for a character cell).
+  IFont& setPixelHeight(unsigned long pixels);
+  unsigned long pixelHeight() const;
+  // Font files added for the process (the system counts adds and
+  // removes): the id of the added file, -1 when it cannot be loaded; the
+  // family names it provides; removal by that id.
+  static int addFontFile(const IString& path);
+  static IString fontFileFamily(int id);
+  static bool removeFontFile(int id);
 
   struct Data;
   const Data& data() const { return *data_; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/classlib/gui/fontdata.h"
 #include "platform/classlib/gui/windowimpl.h"
 
 // ---- attaching -------------------------------------------------------------------
@@ -110,6 +111,19 @@ IPaintEvent& IPaintEvent::drawLine(const IPoint& from, const IPoint& to, const I
   if (QPainter* p = currentPainter()) {
     p->setPen(qcolor(color));
     p->drawLine(int(from.x()), int(from.y()), int(to.x()), int(to.y()));
+  }
+  return *this;
+}
+
+IPaintEvent& IPaintEvent::setFont(const IFont& font) {
+  if (QPainter* p = currentPainter()) p->setFont(font.data().font);
+  return *this;
+}
+IPaintEvent& IPaintEvent::drawRectangle(const IRectangle& r, const IColor& color) {
+  if (QPainter* p = currentPainter()) {
+    p->setPen(qcolor(color));
+    p->setBrush(Qt::NoBrush);
+    p->drawRect(int(r.minX()), int(r.minY()), int(r.width()) - 1, int(r.height()) - 1);
   }
   return *this;
 }

@@ -116,6 +116,10 @@ public:
   IPaintEvent& fillRectangle(const IRectangle& rect, const IColor& color);
   IPaintEvent& drawText(const IString& text, const IPoint& position, const IColor& color);
   IPaintEvent& drawLine(const IPoint& from, const IPoint& to, const IColor& color);
+  // The font of the texts drawn after it.
+  IPaintEvent& setFont(const IFont& font);
+  // The outline of a rectangle, its right and bottom edges inside it.
+  IPaintEvent& drawRectangle(const IRectangle& r, const IColor& color);
 };
 
 class IMenuEvent : public IEvent {

@@ -1,0 +1,609 @@
+#include "forms/formclient/design/designtools.h"
+
+#include <cctype>
+#include <map>
+#include <string>
+
+#include "forms/formclient/design/designpage.h"
+#include "forms/formmodel/designermessages.h"
+#include "forms/formmodel/fieldnode.h"
+#include "forms/formmodel/filenode.h"
+#include "forms/formmodel/indicatornodes.h"
+#include "forms/formmodel/namedfield.h"
+#include "forms/formmodel/keywordnode.h"
+#include "forms/formmodel/recordnode.h"
+#include "forms/formshell/formshell.h"
+#include "forms/formworkspace/formworkspace.h"
+#include "forms/formshell/settings.h"
+#include "forms/formshell/strings.h"
+
+IString designLabel(unsigned long id, const char* fallback) {
+  std::string text = id ? RString::orEmpty(static_cast<unsigned>(id)).str() : std::string();
+  std::string out;
+  for (char c : text)
+    if (c != '~') out += c;
+  if (const size_t tab = out.find('\t'); tab != std::string::npos) out.resize(tab);
+  return IString(out.empty() ? std::string(fallback) : out);
+}
+
+namespace {
+
+// The control of a map by its window id, or null.
+template <class Map>
+auto* controlOf(const Map& controls, unsigned long id) {
+  const auto it = controls.find(id);
+  return it == controls.end() ? nullptr : it->second.get();
+}
+
+struct ToolRow {
+  unsigned long first, second;  // 0: none; a row of 0 and 0 is a spacer
+};
+
+}  // namespace
+
+// ---- tool buttons ------------------------------------------------------------------------------
+
+DesignToolButton::DesignToolButton(unsigned long id, IWindow* parent, const IString& text)
+    : IPushButton(id, parent, parent, IRectangle(), text), label(text) {}
+
+void DesignToolButton::latch(bool down) {
+  if (down == latched) return;
+  latched = down;
+  // The latched button shows it in its face.
+  setText(down ? IString("[" + label.str() + "]") : label);
+}
+
+// ---- palette -----------------------------------------------------------------------------------
+
+DesignPalette::DesignPalette(DesignPage& owner, IWindow* parent, bool printerFile)
+    : IMultiCellCanvas(3097, parent, parent), page(owner), printer(printerFile) {
+  ICommandHandler::handleEventsFor(this);
+  IEditHandler::handleEventsFor(this);
+}
+
+DesignPalette::~DesignPalette() {
+  IEditHandler::stopHandlingEventsFor(this);
+  ICommandHandler::stopHandlingEventsFor(this);
+}
+
+unsigned long DesignPalette::insertCommand(unsigned long id, bool printerFile) {
+  struct Tool {
+    unsigned long id, display, printer;
+  };
+  static const Tool tools[] = {
+      {3100, 0, 4269},    {3101, 0, 4270},    {3102, 4264, 0},    {3104, 4266, 0},    {3110, 4277, 4277},
+      {3111, 4278, 0},    {3112, 4283, 4283}, {3113, 4284, 4284}, {3114, 4281, 4281}, {3115, 4279, 4279},
+      {3116, 4280, 4280}, {3119, 4285, 4285}, {3120, 4287, 4287}, {3121, 4288, 4288}, {3122, 4286, 4286},
+      {3123, 4290, 0},    {3124, 4291, 0},    {3125, 0, 4289},    {3127, 1, 0},       {3141, 4383, 4383}};
+  for (const Tool& t : tools)
+    if (t.id == id) return printerFile ? t.printer : t.display;
+  return 0;
+}
+
+int DesignPalette::build() {
+  if (built) return built;
+  try {
+    keep = std::make_unique<ICheckBox>(keepTool, this, this, IRectangle(), designLabel(0, "Keep"));
+    auto make = [this](unsigned long id) {
+      const unsigned long command = insertCommand(id, printer);
+      buttons[id] = std::make_unique<DesignToolButton>(
+          id, this, designLabel(command > 1 ? command : 0, id == selectionTool ? "Select" : "Special"));
+    };
+    for (unsigned long id : {3099ul, 3110ul, 3115ul, 3116ul, 3114ul, 3113ul, 3112ul, 3141ul, 3119ul, 3122ul,
+                             3120ul, 3121ul})
+      make(id);
+    setColumnWidth(1, 2);
+    setColumnWidth(2, 5);
+    setColumnWidth(3, 0, true);
+    setColumnWidth(4, 4);
+    setColumnWidth(6, 4);
+    setRowHeight(1, 4);
+    addToCell(keep.get(), 3, 2);
+    addToCell(buttons[selectionTool].get(), 5, 2);
+    setRowHeight(3, 4);
+    std::vector<ToolRow> rows;
+    if (printer) {
+      for (unsigned long id : {3100ul, 3101ul, 3125ul}) make(id);
+      rows = {{3100, 3101}, {0, 0}, {3110, 0}, {3115, 3116}, {3114, 3113}, {3112, 3141}, {0, 0},
+              {3119, 3122}, {3120, 3121}, {3125, 0}, {0, 0}};
+    } else {
+      for (unsigned long id : {3102ul, 3104ul, 3111ul, 3123ul, 3124ul, 3127ul}) make(id);
+      rows = {{3102, 3104}, {0, 0}, {3110, 3111}, {3115, 3116}, {3114, 3113}, {3112, 3141}, {0, 0},
+              {3119, 3122}, {3120, 3121}, {3123, 3124}, {0, 0}, {3127, 0}, {0, 0}};
+    }
+    unsigned long row = 4;
+    for (const ToolRow& r : rows) {
+      if (!r.first) {
+        setRowHeight(row++, 4);
+        continue;
+      }
+      addToCell(buttons[r.first].get(), 2, row, 2, 1);
+      if (r.second) addToCell(buttons[r.second].get(), 5, row);
+      ++row;
+    }
+    // The subfile control values of the current record (display files).
+    if (!printer) {
+      for (unsigned long id : {sflsizField, sflpagField, sfllinField}) {
+        auto field = std::make_unique<ISpinButton>(id, this, this);
+        field->setMinimumSize(ISize(46, 22));
+        field->setRange(0, 9999);
+        addToCell(field.get(), 2, row++, 4, 1);
+        numbers[id] = std::move(field);
+      }
+    }
+    // What is left of the height stays below the controls.
+    setRowHeight(row, 0, true);
+    buttons[selectionTool]->latch(true);
+    built = 1;
+  } catch (const IException&) {
+    built = 0;
+  }
+  refresh();
+  return built;
+}
+
+DesignToolButton* DesignPalette::button(unsigned long id) const { return controlOf(buttons, id); }
+ISpinButton* DesignPalette::numberField(unsigned long id) const { return controlOf(numbers, id); }
+
+int DesignPalette::choose(unsigned long id) {
+  DesignToolButton* chosen = button(id);
+  if (!chosen) return 0;
+  for (auto& [other, b] : buttons) b->latch(other == id);
+  tool = id;
+  return 1;
+}
+
+int DesignPalette::backToSelectionTool(int force) {
+  if (!Settings::isPaletteOn()) return 0;
+  if (!force && keep && keep->isSelected()) return 1;
+  tool = selectionTool;
+  for (auto& [id, b] : buttons) b->latch(id == selectionTool);
+  return 1;
+}
+
+void DesignPalette::refresh() {
+  if (numbers.empty()) return;
+  refreshing = 1;
+  ND_Record* record = page.model() ? page.model()->currentRecord() : nullptr;
+  const bool control = record && RecordNode(record).isSFLCTL();
+  const tokens keywords[] = {TK_SFLSIZ, TK_SFLPAG, TK_SFLLIN};
+  const unsigned long ids[] = {sflsizField, sflpagField, sfllinField};
+  const int size = control ? designNumber(designKeyword(record->recKeywords, TK_SFLSIZ)) : 0;
+  for (int i = 0; i < 3; ++i) {
+    ISpinButton& field = *numbers[ids[i]];
+    ND_Keyword* keyword = control ? designKeyword(record->recKeywords, keywords[i]) : nullptr;
+    field.enable(keyword != nullptr);
+    // SFLPAG ranges from 1 to the record's SFLSIZ.
+    if (ids[i] == sflpagField) field.setRange(1, std::max(1, size));
+    field.spinTo(keyword ? designNumber(keyword) : 0);
+  }
+  refreshing = 0;
+}
+
+bool DesignPalette::command(ICommandEvent& event) {
+  const unsigned long id = event.commandId();
+  if (!button(id)) return false;
+  guardedHandler([&] { choose(id); });
+  return true;
+}
+
+bool DesignPalette::edit(IControlEvent& event) {
+  if (refreshing) return false;
+  const unsigned long id = event.controlId();
+  ISpinButton* field = numberField(id);
+  if (!field) return false;
+  guardedHandler([&] {
+    ND_Record* record = page.model() ? page.model()->currentRecord() : nullptr;
+    if (!record) return;
+    const tokens token = id == sflsizField ? TK_SFLSIZ : id == sflpagField ? TK_SFLPAG : TK_SFLLIN;
+    ND_Keyword* keyword = designKeyword(record->recKeywords, token);
+    if (!keyword || !keyword->firstParm || designNumber(keyword) == field->value()) return;
+    KeywordNode(keyword).replaceParameter(keyword->firstParm, field->value(), 1);
+  });
+  return true;
+}
+
+// ---- tool bar ----------------------------------------------------------------------------------
+
+DesignToolBar::DesignToolBar(DesignPage& owner, IWindow* parent, bool printerFile)
+    : IMultiCellCanvas(3036, parent, parent), page(owner), printer(printerFile) {
+  ICommandHandler::handleEventsFor(this);
+  IEditHandler::handleEventsFor(this);
+  ISelectHandler::handleEventsFor(this);
+}
+
+DesignToolBar::~DesignToolBar() {
+  if (popUpPanel) ICommandHandler::stopHandlingEventsFor(popUpPanel.get());
+  if (attributeButtons) ICommandHandler::stopHandlingEventsFor(attributeButtons.get());
+  ISelectHandler::stopHandlingEventsFor(this);
+  IEditHandler::stopHandlingEventsFor(this);
+  ICommandHandler::stopHandlingEventsFor(this);
+}
+
+const std::vector<short>& DesignToolBar::colors(bool printerFile) {
+  static const std::vector<short> display = {designcolor::defaultColor, designcolor::blue, designcolor::red,
+                                             designcolor::pink, designcolor::green, designcolor::turquoise,
+                                             designcolor::yellow, designcolor::white};
+  static const std::vector<short> printed = {designcolor::defaultColor, designcolor::black, designcolor::blue,
+                                             designcolor::red, designcolor::pink, designcolor::green,
+                                             designcolor::turquoise, designcolor::yellow, designcolor::brown};
+  return printerFile ? printed : display;
+}
+
+const std::vector<unsigned short>& DesignToolBar::attributes(bool printerFile) {
+  static const std::vector<unsigned short> display = {designattr::HI, designattr::RI, designattr::UL, designattr::BL,
+                                                      designattr::CS, designattr::ND, designattr::PR, designattr::PC};
+  static const std::vector<unsigned short> printed = {designattr::HI, designattr::UL};
+  return printerFile ? printed : display;
+}
+
+IString DesignToolBar::colorName(short color) {
+  switch (color) {
+    case designcolor::blue: return IString("BLU");
+    case designcolor::red: return IString("RED");
+    case designcolor::pink: return IString("PNK");
+    case designcolor::green: return IString("GRN");
+    case designcolor::turquoise: return IString("TRQ");
+    case designcolor::yellow: return IString("YLW");
+    case designcolor::white: case designcolor::neutral: return IString("WHT");
+    case designcolor::black: return IString("BLK");
+    case designcolor::brown: return IString("BRN");
+    default: return IString("*DFT");
+  }
+}
+
+void DesignToolBar::toggleColors() {
+  if (!popUp) {
+    popUp = std::make_unique<IFrameWindow>(IString(), colorPopUp);
+    popUpPanel = std::make_unique<IMultiCellCanvas>(colorPanel, popUp.get(), popUp.get());
+    popUp->setClient(popUpPanel.get());
+    unsigned long column = 1;
+    for (short color : colors(printer)) {
+      const unsigned long id = firstColor + static_cast<unsigned long>(color + 3);
+      auto b = std::make_unique<DesignToolButton>(id, popUpPanel.get(), colorName(color));
+      popUpPanel->addToCell(b.get(), column++, 1);
+      popUpButtons.push_back(std::move(b));
+    }
+    // The colours' commands come to the tool bar.
+    ICommandHandler::handleEventsFor(popUpPanel.get());
+    popUp->sizeTo(ISize(long(column) * 48, 40));
+  }
+  if (popUp->isVisible()) {
+    popUp->hide();
+    return;
+  }
+  for (auto& b : popUpButtons) b->latch(false);
+  popUp->show();
+}
+
+unsigned long DesignToolBar::textLimitOf(long maximum) {
+  unsigned long digits = 1;
+  for (long m = maximum; m >= 10; m /= 10) ++digits;
+  return digits;
+}
+
+int DesignToolBar::build() {
+  if (built) return built;
+  try {
+    auto combo = [this](unsigned long id, long width, unsigned long column, unsigned long row, unsigned long span,
+                        IComboBox::Kind kind) {
+      auto box = std::make_unique<IComboBox>(id, this, this, IRectangle(), kind);
+      box->setMinimumSize(ISize(width, 21));
+      if (kind != IComboBox::readOnlyDropDown) box->setLimit(10);
+      addToCell(box.get(), column, row, span, 1);
+      combos[id] = std::move(box);
+    };
+    auto number = [this](unsigned long id, unsigned long column, unsigned long row) {
+      auto field = std::make_unique<ISpinButton>(id, this, this);
+      field->setMinimumSize(ISize(52, 22));
+      addToCell(field.get(), column, row);
+      numbers[id] = std::move(field);
+    };
+    auto push = [this](unsigned long id, const char* label, unsigned long column, unsigned long row) {
+      buttons[id] = std::make_unique<DesignToolButton>(id, this, IString(label));
+      addToCell(buttons[id].get(), column, row);
+    };
+    combo(recordCombo, 115, 5, 2, 1, IComboBox::dropDown);
+    combo(objectCombo, 84, 10, 2, 4, IComboBox::dropDown);
+    combo(indicatorCombo, 157, 5, 4, 4, IComboBox::readOnlyDropDown);
+    combo(shiftCombo, 31, 14, 4, 2, IComboBox::readOnlyDropDown);
+    number(lengthField, 17, 2);
+    number(decimalsField, 17, 4);
+    push(charButton, "A", 10, 4);
+    push(zonedButton, "S", 11, 4);
+    push(floatButton, "F", 12, 4);
+    push(dbcsButton, "O", 13, 4);
+    if (!printer) {
+      push(inputButton, "I", 19, 2);
+      push(outputButton, "O", 20, 2);
+      push(bothButton, "B", 21, 2);
+    }
+    push(colorButton, colorName(designcolor::defaultColor).str().c_str(), printer ? 19 : 23, 2);
+    // The attribute panel: one latching button per attribute.
+    attributeButtons = std::make_unique<IMultiCellCanvas>(attributePanel, this, this);
+    addToCell(attributeButtons.get(), 19, 4, 9, 1);
+    ICommandHandler::handleEventsFor(attributeButtons.get());
+    unsigned long column = 1;
+    for (unsigned short bit : attributes(printer)) {
+      const unsigned long id = firstAttribute + bit;
+      static const std::map<unsigned short, const char*> names = {
+          {designattr::HI, "HI"}, {designattr::RI, "RI"}, {designattr::UL, "UL"}, {designattr::BL, "BL"},
+          {designattr::CS, "CS"}, {designattr::ND, "ND"}, {designattr::PR, "PR"}, {designattr::PC, "PC"}};
+      buttons[id] = std::make_unique<DesignToolButton>(id, attributeButtons.get(), IString(names.at(bit)));
+      attributeButtons->addToCell(buttons[id].get(), column++, 1);
+    }
+    for (unsigned long c : {1ul, 3ul, 9ul, 16ul, 18ul}) setColumnWidth(c, c == 1 ? 2 : 4);
+    for (unsigned long r : {1ul, 3ul, 5ul}) setRowHeight(r, 2);
+    // What is left of the width stays right of the controls.
+    setColumnWidth(40, 0, true);
+    built = 1;
+  } catch (const IException&) {
+    built = 0;
+  }
+  selectionChanged(current);
+  return built;
+}
+
+IComboBox* DesignToolBar::combo(unsigned long id) const { return controlOf(combos, id); }
+ISpinButton* DesignToolBar::numberField(unsigned long id) const { return controlOf(numbers, id); }
+DesignToolButton* DesignToolBar::button(unsigned long id) const { return controlOf(buttons, id); }
+
+void DesignToolBar::setNumber(ISpinButton& field, long value, long minimum, long maximum) {
+  // A range of one value shows it in a disabled field.
+  field.enable(minimum < maximum);
+  if (minimum >= maximum) maximum = minimum;
+  field.setRange(minimum, maximum);
+  field.spinTo(value);
+}
+
+void DesignToolBar::fillRecords() {
+  IComboBox* records = combo(recordCombo);
+  if (!records) return;
+  records->removeAll();
+  DesignModel* model = page.model();
+  if (!model) return;
+  for (ND_RecLst* at = model->groupNode().firstRecord(); at; at = static_cast<ND_RecLst*>(QryNxt(at)))
+    if (at->rlsRecord) records->addAsLast(RecordNode(at->rlsRecord).name());
+  const IString name = model->currentRecord() ? RecordNode(model->currentRecord()).name() : IString();
+  records->setText(name);
+}
+
+std::vector<unsigned> DesignToolBar::shiftsOf(unsigned fieldType, bool displayFile) {
+  struct Shift {
+    unsigned item;
+    bool displayOnly;
+  };
+  std::vector<Shift> all;
+  switch (fieldType) {
+    case FT_CHARACTER:
+      all = {{0, false}, {10316, false}, {10315, true}, {10317, true}, {10320, true}, {10321, true}, {10322, true},
+             {10323, true}};
+      break;
+    case FT_ZONED: all = {{0, false}, {10317, true}, {10318, false}, {10319, true}, {10320, true}, {10321, true}}; break;
+    case FT_FLOAT_SINGLE: case FT_FLOAT_DOUBLE: all = {{10324, false}, {10325, false}}; break;
+    case FT_DBCS_CAPABLE: all = {{10849, true}, {10850, true}, {10876, false}, {10877, false}}; break;
+    default: break;
+  }
+  std::vector<unsigned> out;
+  for (const Shift& s : all)
+    if (!s.displayOnly || displayFile) out.push_back(s.item);
+  return out;
+}
+
+void DesignToolBar::fillIndicatorSets() {
+  IComboBox* sets = combo(indicatorCombo);
+  sets->removeAll();
+  FileNode file;
+  ND_IndSet* now = IndicatorSetNode::current();
+  for (unsigned long n = 0;; ++n) {
+    const IString name = file.indicatorSetName(n);
+    if (name.str().empty()) break;
+    sets->addAsLast(name);
+    if (file.indicatorSet(n) == now) sets->select(n);
+  }
+}
+
+void DesignToolBar::fillShifts(FieldNode* node) {
+  IComboBox* shifts = combo(shiftCombo);
+  shifts->removeAll();
+  shiftItems = node && !node->isUnnamedConstantField() ? shiftsOf(node->fieldType(), !printer) : std::vector<unsigned>();
+  const char shown = node ? static_cast<ND_Field*>(*node)->fieldShiftChar : ' ';
+  for (size_t i = 0; i < shiftItems.size(); ++i) {
+    const unsigned item = shiftItems[i];
+    shifts->addAsLast(item ? designLabel(item, "?") : IString(" "));
+    // The entry whose shift the field has (the blank for none).
+    const char mine = item ? NamedField::shiftOf(item) : ' ';
+    if (mine == (shown ? shown : ' ')) shifts->select(i);
+  }
+  shifts->enable(!shiftItems.empty());
+}
+
+void DesignToolBar::selectionChanged(DesignGraphic* graphic) {
+  current = graphic;
+  if (!built) return;
+  refreshing = 1;
+  fillRecords();
+  fillIndicatorSets();
+  ND_Field* field = graphic && graphic->item && (graphic->kind == DesignGraphic::field || graphic->kind == DesignGraphic::constant)
+                        ? static_cast<ND_Field*>(graphic->item)
+                        : nullptr;
+  FieldNode* node = nullptr;
+  std::unique_ptr<FieldNode> holder;
+  if (field) {
+    holder = std::make_unique<FieldNode>(field);
+    node = holder.get();
+  }
+  combo(objectCombo)->setText(node && !node->isUnnamedConstantField() ? node->name() : IString());
+  // The type buttons: the one of the field's data type latched.
+  const unsigned kind = node && !node->isUnnamedConstantField() ? node->fieldType() : 0;
+  const unsigned long latched = kind == FT_CHARACTER ? charButton
+                                : kind == FT_ZONED ? zonedButton
+                                : kind == FT_FLOAT_SINGLE || kind == FT_FLOAT_DOUBLE ? floatButton
+                                : kind == FT_DBCS_CAPABLE ? dbcsButton
+                                                          : 0;
+  for (unsigned long id : {charButton, zonedButton, floatButton, dbcsButton}) {
+    button(id)->latch(id == latched);
+    button(id)->enable(latched != 0);
+  }
+  const char usage = node && !node->isUnnamedConstantField() ? node->fieldUsage() : 0;
+  if (!printer)
+    for (unsigned long id : {inputButton, outputButton, bothButton}) {
+      const char mine = id == inputButton ? 'I' : id == outputButton ? 'O' : 'B';
+      button(id)->latch(usage == mine);
+      button(id)->enable(usage != 0);
+    }
+  fillShifts(node);
+  // The colour and attributes of a field or constant.
+  button(colorButton)->setText(colorName(node ? graphic->color : static_cast<short>(designcolor::defaultColor)));
+  button(colorButton)->enable(node != nullptr);
+  for (unsigned short bit : attributes(printer)) {
+    button(firstAttribute + bit)->latch(node && (graphic->attributes & bit));
+    button(firstAttribute + bit)->enable(node != nullptr);
+  }
+  // Length and decimals of a named field; nothing for anything else.
+  if (node && !node->isUnnamedConstantField()) {
+    setNumber(*numberField(lengthField), long(node->length()), long(node->minLength()), long(node->maxLength()));
+    setNumber(*numberField(decimalsField), long(node->decimals()), long(node->minDecimals()),
+              long(node->maxDecimals()));
+  } else {
+    setNumber(*numberField(lengthField), 0, 0, 0);
+    setNumber(*numberField(decimalsField), 0, 0, 0);
+  }
+  refreshing = 0;
+}
+
+bool DesignToolBar::command(ICommandEvent& event) {
+  const unsigned long id = event.commandId();
+  if (id >= firstColor && id < firstColor + 20) {
+    guardedHandler([&] {
+      if (popUp) popUp->hide();
+      page.area().colorSelection(static_cast<short>(long(id - firstColor) - 3));
+    });
+    return true;
+  }
+  if (!button(id)) return false;
+  guardedHandler([&] {
+    if (id == colorButton) {
+      toggleColors();
+      return;
+    }
+    if (id > firstAttribute && id <= firstAttribute + 0x0800) {
+      const auto bit = static_cast<unsigned short>(id - firstAttribute);
+      page.area().attributeSelection(bit, button(id)->isLatched() ? 0 : 1);
+      return;
+    }
+    // The usage buttons set the selected field's usage.
+    if ((id == inputButton || id == outputButton || id == bothButton) && current && current->item &&
+        current->kind == DesignGraphic::field) {
+      FieldNode node(static_cast<ND_Field*>(current->item));
+      const char usage = id == inputButton ? 'I' : id == outputButton ? 'O' : 'B';
+      if (node.fieldUsage() != usage) node.setUsage(usage);
+    } else {
+      makeSound(informationSound);
+    }
+  });
+  return true;
+}
+
+bool DesignToolBar::edit(IControlEvent& event) {
+  if (refreshing) return false;
+  const unsigned long id = event.controlId();
+  if (id != lengthField && id != decimalsField) return false;
+  guardedHandler([&] {
+    if (!current || !current->item || current->kind != DesignGraphic::field) return;
+    FieldNode node(static_cast<ND_Field*>(current->item));
+    const long value = numberField(id)->value();
+    if (id == lengthField) {
+      if (value != long(node.length()) && !page.area().resizeField(*current, int(value))) {
+        makeSound(informationSound);
+        selectionChanged(current);
+      }
+    } else if (value != long(node.decimals())) {
+      node.setDecimals(unsigned(value), 1);
+    }
+  });
+  return true;
+}
+
+int DesignToolBar::renameRecord(const IString& typed) {
+  DesignModel* model = page.model();
+  ND_Record* record = model ? model->currentRecord() : nullptr;
+  if (!record) return 0;
+  RecordNode node(record);
+  std::string name = typed.str();
+  const size_t first = name.find_first_not_of(' ');
+  name = first == std::string::npos ? std::string() : name.substr(first, name.find_last_not_of(' ') - first + 1);
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string old = node.name().str();
+  if (name.empty() || name == old) {
+    combo(recordCombo)->setText(IString(old));
+    return name == old ? 1 : 0;
+  }
+  // A name of the host's rules: a letter or @ # $ first, then letters,
+  // digits, @ # $ _, ten at most.
+  bool valid = name.size() <= 10 && !std::isdigit(static_cast<unsigned char>(name[0])) && name[0] != '_';
+  for (char c : name) valid = valid && (std::isalnum(static_cast<unsigned char>(c)) || c == '@' || c == '#' || c == '$' || c == '_');
+  const unsigned refusal = !valid ? msgid::kNameNotValid
+                           : QryRcdPtr(DDSModel::filePtr(), name.c_str()) ? msgid::kRecordNameNotUnique
+                                                                          : 0;
+  if (refusal) {
+    showDesignerMessage(refusal);
+    makeSound(informationSound);
+    combo(recordCombo)->setText(IString(old));
+    return 0;
+  }
+  node.setName(IString(name), 1);
+  selectionChanged(current);
+  return 1;
+}
+
+bool DesignToolBar::enter(IControlEvent& event) {
+  if (refreshing || event.controlId() != recordCombo) return false;
+  guardedHandler([&] { renameRecord(combo(recordCombo)->text()); });
+  return true;
+}
+
+bool DesignToolBar::selected(IControlEvent& event) {
+  if (refreshing) return false;
+  if (event.controlId() == indicatorCombo) {
+    guardedHandler([&] {
+      const unsigned long at = combo(indicatorCombo)->selection();
+      if (at == IBaseListControl::notFound || FileNode().indicatorSet(at) == IndicatorSetNode::current()) return;
+      DesignModel::updateCurrentNamedIndicator(at);
+      page.area().layout();
+    });
+    return true;
+  }
+  if (event.controlId() == shiftCombo) {
+    guardedHandler([&] {
+      const unsigned long at = combo(shiftCombo)->selection();
+      if (at == IBaseListControl::notFound || at >= shiftItems.size() || !current || !current->item) return;
+      const unsigned item = shiftItems[at];
+      // The double-byte and floating-point entries keep the field's kind flag.
+      const int flag = item == 10324 || item == 10325 || item == 10849 || item == 10850 || item == 10876 ||
+                               item == 10877
+                           ? 0
+                           : 1;
+      NamedField(static_cast<ND_Field*>(current->item)).setShift(item, flag);
+      page.area().layout();
+    });
+    return true;
+  }
+  if (event.controlId() != recordCombo) return false;
+  guardedHandler([&] {
+    IComboBox* records = combo(recordCombo);
+    const unsigned long at = records->selection();
+    DesignModel* model = page.model();
+    if (!model || at == IBaseListControl::notFound) return;
+    unsigned long i = 0;
+    for (ND_RecLst* entry = model->groupNode().firstRecord(); entry; entry = static_cast<ND_RecLst*>(QryNxt(entry)))
+      if (entry->rlsRecord && i++ == at) {
+        if (entry->rlsRecord != model->currentRecord()) {
+          DesignModel::setCurrentRecord(entry->rlsRecord);
+          page.recordChanged();
+        }
+        break;
+      }
+  });
+  return true;
+}

@@ -1,0 +1,142 @@
+// The design page's palette and tool bar. The palette picks the tool the
+// next click on the design area uses: the selection tool or an insertion
+// tool (a display file's palette also edits the current subfile control
+// record's SFLSIZ, SFLPAG and SFLLIN). The tool bar follows the selection:
+// the record combo names the current record, the object combo the selected
+// field, the number fields show and change its length and decimals, the
+// type and usage buttons show its data type and usage.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/classlib/gui/icontrols.h"
+#include "platform/classlib/gui/iframe.h"
+#include "platform/classlib/gui/ihandler.h"
+
+class DesignPage;
+class FieldNode;
+struct DesignGraphic;
+
+// A control's label: the text of the id without its mnemonic mark and
+// accelerator; the fallback when the resources have no such text.
+IString designLabel(unsigned long id, const char* fallback = "");
+
+// A latching tool button: a push button that stays down once chosen.
+class DesignToolButton : public IPushButton {
+ public:
+  DesignToolButton(unsigned long id, IWindow* parent, const IString& label);
+  void latch(bool down);
+  bool isLatched() const { return latched; }
+
+ private:
+  IString label;
+  bool latched = false;
+};
+
+class DesignPalette : public IMultiCellCanvas, public ICommandHandler, public IEditHandler {
+ public:
+  static constexpr unsigned long keepTool = 3098, selectionTool = 3099;
+  static constexpr unsigned long sflsizField = 3131, sflpagField = 3132, sfllinField = 3133;
+
+  DesignPalette(DesignPage& page, IWindow* parent, bool printer);
+  ~DesignPalette() override;
+
+  // Builds the controls once: 1 when they were built.
+  int build();
+  int isBuilt() const { return built; }
+  unsigned long currentTool() const { return tool; }
+  // The insert command of a tool on the kind of file (0: none or the
+  // selection tool; 1 for the special tool that has no command here).
+  static unsigned long insertCommand(unsigned long tool, bool printer);
+  // Latches the tool; 0 when the palette has no such tool.
+  int choose(unsigned long tool);
+  // Back to the selection tool: 0 when the palette is off; with the keep
+  // box checked and no force the tool stays.
+  int backToSelectionTool(int force);
+  DesignToolButton* button(unsigned long id) const;
+  ICheckBox* keepBox() const { return keep.get(); }
+  ISpinButton* numberField(unsigned long id) const;
+  // Shows the current record's subfile values in the number fields.
+  void refresh();
+
+ protected:
+  bool command(ICommandEvent& event) override;
+  bool edit(IControlEvent& event) override;
+
+ private:
+  DesignPage& page;
+  bool printer;
+  int built = 0;
+  unsigned long tool = selectionTool;
+  int refreshing = 0;
+  std::unique_ptr<ICheckBox> keep;
+  std::map<unsigned long, std::unique_ptr<DesignToolButton>> buttons;
+  std::map<unsigned long, std::unique_ptr<ISpinButton>> numbers;
+};
+
+class DesignToolBar : public IMultiCellCanvas, public ICommandHandler, public IEditHandler, public ISelectHandler {
+ public:
+  static constexpr unsigned long recordCombo = 3039, objectCombo = 3077, lengthField = 3075, decimalsField = 3076;
+  static constexpr unsigned long indicatorCombo = 3079, shiftCombo = 3072;
+  // The shifts a field of the type may have (their list texts' ids; 0 the
+  // blank entry), display-file shifts only when the file is one.
+  static std::vector<unsigned> shiftsOf(unsigned fieldType, bool displayFile);
+  static constexpr unsigned long charButton = 3070, zonedButton = 3071, floatButton = 3073, dbcsButton = 3074;
+  static constexpr unsigned long inputButton = 332, outputButton = 333, bothButton = 334;
+  // The colour button, its pop-up of colours and the attribute panel.
+  static constexpr unsigned long colorButton = 3042, colorPopUp = 106, colorPanel = 107, attributePanel = 108;
+  static constexpr unsigned long firstColor = 3200, firstAttribute = 3300;
+  // The colours the pop-up offers (design colour codes) and the display
+  // attribute bits the panel switches.
+  static const std::vector<short>& colors(bool printer);
+  static const std::vector<unsigned short>& attributes(bool printer);
+  // The colour's name on its button.
+  static IString colorName(short color);
+  // The name typed into the record combo renames the current record: 1 when
+  // renamed, 0 (message, sound, the old name back) when the name is not
+  // valid or another record has it.
+  int renameRecord(const IString& typed);
+  // Shows or hides the colour pop-up (made on first use).
+  void toggleColors();
+  IFrameWindow* colorWindow() const { return popUp.get(); }
+
+  DesignToolBar(DesignPage& page, IWindow* parent, bool printer);
+  ~DesignToolBar() override;
+
+  int build();
+  int isBuilt() const { return built; }
+  // The selection or the current record changed.
+  void selectionChanged(DesignGraphic* current);
+  IComboBox* combo(unsigned long id) const;
+  ISpinButton* numberField(unsigned long id) const;
+  DesignToolButton* button(unsigned long id) const;
+  // The number of decimal digits of a maximum (1 for 0 or less).
+  static unsigned long textLimitOf(long maximum);
+
+ protected:
+  bool command(ICommandEvent& event) override;
+  bool edit(IControlEvent& event) override;
+  bool selected(IControlEvent& event) override;
+  bool enter(IControlEvent& event) override;
+
+ private:
+  void setNumber(ISpinButton& field, long value, long minimum, long maximum);
+  void fillRecords();
+  void fillIndicatorSets();
+  void fillShifts(FieldNode* node);
+  std::vector<unsigned> shiftItems;  // the shift combo's entries
+
+  DesignPage& page;
+  bool printer;
+  int built = 0;
+  int refreshing = 0;
+  DesignGraphic* current = nullptr;
+  std::unique_ptr<IFrameWindow> popUp;
+  std::unique_ptr<IMultiCellCanvas> popUpPanel, attributeButtons;
+  std::vector<std::unique_ptr<DesignToolButton>> popUpButtons;
+  std::map<unsigned long, std::unique_ptr<IComboBox>> combos;
+  std::map<unsigned long, std::unique_ptr<ISpinButton>> numbers;
+  std::map<unsigned long, std::unique_ptr<DesignToolButton>> buttons;
+};

@@ -1,0 +1,1176 @@
+// The design page on designs of the corpus, headless: the zoom and its
+// cell-size tables, the design font's cells, the grid and rulers, the
+// second display size, and selecting, dragging and resizing with the mouse.
+// (The designs are the corpus of DDS_CORPUS; SHEETPAGES_DIR holds the
+// notebook library.)
+#include <functional>
+#include <memory>
+
+#include "forms/formclient/design/room.h"
+#include "forms/formclient/tests/viewsfixture.h"
+#include "forms/formmodel/designermessages.h"
+#include "forms/formshell/settings.h"
+#include "forms/formshell/undostack.h"
+#include "platform/classlib/gui/iframe.h"
+#include "platform/classlib/gui/imenu.h"
+
+namespace {
+
+constexpr uint8_t kDisplay = 0, kPrinter = 1;
+
+// ---- the tables ----------------------------------------------------------------------------
+
+TEST(ZoomTables, TheStepTableHoldsTheFitTablesSizesAndFitTableIsOrdered) {
+  const auto& fit = designzoom::fitTable();
+  for (size_t i = 1; i < fit.size(); ++i)
+    EXPECT_TRUE(fit[i - 1].width < fit[i].width || (fit[i - 1].width == fit[i].width && fit[i - 1].height < fit[i].height))
+        << i;
+  for (const CellSize& size : fit) {
+    int found = 0;
+    for (const auto& entry : designzoom::stepTable()) found += entry.size == size ? 1 : 0;
+    EXPECT_EQ(found, 1) << size.width << "x" << size.height;
+  }
+  EXPECT_EQ(fit.front(), (CellSize{4, 6}));
+  EXPECT_EQ(fit.back(), (CellSize{13, 29}));
+}
+
+TEST(ZoomTables, StepsGoToTheNextStepEntryAndStopAtTheEnds) {
+  struct Case {
+    CellSize from;
+    unsigned char kind;
+    bool doubleByte;
+    CellSize to;
+    unsigned message;
+  } cases[] = {
+      {{8, 16}, designzoom::zoomIn, false, {10, 14}, 0},
+      {{8, 16}, designzoom::zoomOut, false, {9, 14}, 0},
+      {{4, 6}, designzoom::zoomIn, false, {4, 8}, 0},
+      {{13, 29}, designzoom::zoomIn, false, {13, 29}, designzoom::kMsgLargest},
+      {{4, 6}, designzoom::zoomOut, false, {4, 6}, designzoom::kMsgSmallest},
+      {{7, 10}, designzoom::zoomOut, false, {6, 10}, 0},   // not a step itself
+      {{7, 10}, designzoom::zoomIn, false, {7, 12}, 0},
+      {{5, 7}, designzoom::zoomOut, false, {4, 8}, 0},
+      {{12, 24}, designzoom::zoomIn, false, {13, 29}, 0},
+      {{7, 11}, designzoom::zoomIn, false, {7, 11}, 0},    // not in the table: stays
+      {{8, 16}, designzoom::zoomIn, true, {10, 18}, 0},    // double-byte: 2 pixels more
+      {{8, 16}, designzoom::zoomOut, true, {6, 14}, 0},
+  };
+  for (const Case& c : cases) {
+    const designzoom::Step step = designzoom::stepFrom(c.from, c.kind, c.doubleByte);
+    EXPECT_EQ(step.size, c.to) << c.from.width << "x" << c.from.height << " kind " << int(c.kind);
+    EXPECT_EQ(step.message, c.message) << c.from.width << "x" << c.from.height;
+  }
+}
+
+TEST(ZoomTables, AFitTakesTheLargestSizeNotWiderAndNotTallerThanTheTarget) {
+  struct Case {
+    int width, height;
+    CellSize fit;
+  } cases[] = {
+      {8, 0, {8, 18}},     // the tallest 8-wide size
+      {12, 20, {12, 20}},
+      {12, 19, {12, 18}},
+      {9, 9, {9, 8}},      // from 9x16 down to the first not taller than 9: 8x8
+      {13, 40, {13, 29}},
+      {20, 0, {20, 29}},   // the width stays the target's
+      {3, 0, {3, 6}},      // none qualifies: the first entry's height
+      {4, 5, {4, 6}},
+      {(640 + 17) / 82, 0, {8, 18}},  // 80 columns and the row numbers' two in 640 pixels
+  };
+  for (const Case& c : cases) EXPECT_EQ(designzoom::fitSize(c.width, c.height), c.fit) << c.width << "x" << c.height;
+}
+
+TEST(RulerScale, TensEndInTheirTenthColumnAndThePastTheTextIsBlank) {
+  EXPECT_EQ(DesignRuler::columnScale(12), "----+----1--");
+  const std::string wide = DesignRuler::columnScale(132);
+  EXPECT_EQ(wide.substr(90, 10), "----+----1" == wide.substr(0, 10) ? "----+---10" : "");
+  EXPECT_EQ(wide.substr(120), "----+---13--");
+  const std::string widest = DesignRuler::columnScale(400);
+  ASSERT_EQ(widest.size(), 400u);
+  EXPECT_EQ(widest.substr(370, 10), "----+---38");
+  EXPECT_EQ(widest.substr(380), std::string(20, ' '));
+  EXPECT_EQ(DesignRuler::rowNumber(1), " 1");
+  EXPECT_EQ(DesignRuler::rowNumber(27), "27");
+}
+
+TEST(DesignGraphics, AFieldPastTheRightEdgeGoesOnAtTheNextRowsStart) {
+  DesignGraphic g;
+  g.row = 5;
+  g.col = 41;
+  g.length = 100;
+  g.wrapAt = 80;
+  EXPECT_TRUE(g.covers(5, 41));
+  EXPECT_TRUE(g.covers(5, 80));
+  EXPECT_TRUE(g.covers(6, 1));
+  EXPECT_TRUE(g.covers(6, 60));
+  EXPECT_FALSE(g.covers(6, 61));
+  EXPECT_FALSE(g.covers(5, 40));
+  int r, c;
+  g.cellOf(40, r, c);
+  EXPECT_EQ(r, 6);
+  EXPECT_EQ(c, 1);
+}
+
+// ---- the page --------------------------------------------------------------------------------
+
+class DesignPageTest : public ViewsTest {
+ protected:
+  void TearDown() override {
+    page.reset();
+    model.reset();
+    frame.reset();
+    DesignFont::setFontFilePath(IString());
+    ViewsTest::TearDown();
+  }
+  // A design page over a new group of the named records (blank-separated).
+  DesignPage& show(const std::string& corpus, uint8_t kind, const std::string& records) {
+    loadCorpus(corpus, kind);
+    GroupNode group(nullptr);
+    size_t start = 0;
+    while (start < records.size()) {
+      size_t end = records.find(' ', start);
+      if (end == std::string::npos) end = records.size();
+      group.addRecord(record(records.substr(start, end - start).c_str()), 0);
+      start = end + 1;
+    }
+    if (kind == kPrinter) model = std::make_unique<DesignModelPRTF>(group);
+    else model = std::make_unique<DesignModelDSPF>(group);
+    frame = std::make_unique<IFrameWindow>(IString("Designer"), 0x1000);
+    frame->sizeTo(ISize(1300, 900));
+    page = std::make_unique<DesignPage>(3000, frame.get(), frame.get(), model.get());
+    frame->setClient(page.get());
+    frame->show();
+    pump();
+    return *page;
+  }
+  DesignArea& area() { return page->area(); }
+  // The pixel at the middle of a cell.
+  static IEventData at(int row, int col) {
+    return IEventData(static_cast<unsigned short>((col - 1) * DesignFont::cellWidth + DesignFont::halfWidth),
+                      static_cast<unsigned short>((row - 1) * DesignFont::cellHeight + DesignFont::halfHeight));
+  }
+  static IEventData atPixel(long x, long y) {
+    return IEventData(static_cast<unsigned short>(x), static_cast<unsigned short>(y));
+  }
+  void press(const IEventData& where) { area().sendEvent(IMessageId::button1Down, 0, where); }
+  void moveTo(const IEventData& where) { area().sendEvent(IMessageId::mouseMove, 0, where); }
+  void release(const IEventData& where) { area().sendEvent(IMessageId::button1Up, 0, where); }
+  static bool shown(unsigned message) {
+    return CommonView::frameMessage().str().find(CommonView::MessageIdTextFromId(message).str()) != std::string::npos;
+  }
+  std::unique_ptr<IFrameWindow> frame;
+  std::unique_ptr<DesignModel> model;
+  std::unique_ptr<DesignPage> page;
+};
+
+// Every cell the zoom can ask for gets a font whose characters fit it, and
+// the cell stays the size asked for.
+TEST_F(DesignPageTest, EveryZoomCellGetsAFontThatFitsIt) {
+  show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+  ASSERT_FALSE(DesignFont::faceName().str().empty());
+  EXPECT_EQ(area().usesFixedFont(), 0);
+  for (const CellSize& cell : designzoom::fitTable()) {
+    const IFont font = DesignFont::zoomFont(cell);
+    EXPECT_LE(int(font.charAdvance('W')), cell.width) << cell.width << "x" << cell.height;
+    EXPECT_LE(int(font.charAdvance('0')), cell.width) << cell.width << "x" << cell.height;
+    EXPECT_LE(int(font.maxCharHeight()), cell.height) << cell.width << "x" << cell.height;
+    DesignFont::set(font, cell);
+    EXPECT_EQ(DesignFont::cell(), cell);
+  }
+}
+
+TEST_F(DesignPageTest, ZoomCommandsStepTheCellsAndSizeTheAreaToThem) {
+  Settings::setZoomType(designzoom::zoomIn);
+  Settings::setZoomFontSize(ISize(8, 16));
+  DesignPage& p = show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+  EXPECT_EQ(DesignFont::cell(), (CellSize{8, 16}));
+  EXPECT_EQ(area().size(), ISize(80 * 8, 24 * 16));
+  picture(*frame, "ordlin_zoom_8x16.png");
+  EXPECT_TRUE(p.commandToExecute(4241));
+  EXPECT_EQ(DesignFont::cell(), (CellSize{10, 14}));
+  EXPECT_EQ(Settings::zoomFontSize(), ISize(10, 14));
+  EXPECT_EQ(area().size(), ISize(80 * 10, 24 * 14));
+  EXPECT_TRUE(p.commandToExecute(4241));
+  EXPECT_EQ(DesignFont::cell(), (CellSize{10, 16}));
+  picture(*frame, "ordlin_zoom_10x16.png");
+  // Back through 10x14, 8x16 and 9x14.
+  for (int i = 0; i < 4; ++i) p.commandToExecute(4242);
+  EXPECT_EQ(DesignFont::cell(), (CellSize{9, 12}));
+  EXPECT_EQ(Settings::zoomType(), designzoom::zoomOut);
+  picture(*frame, "ordlin_zoom_9x12.png");
+  // At the smallest size the step stays and says so.
+  for (int i = 0; i < 5; ++i) p.commandToExecute(4242);
+  EXPECT_EQ(DesignFont::cell(), (CellSize{4, 6}));
+  EXPECT_FALSE(shown(designzoom::kMsgSmallest));
+  p.commandToExecute(4242);
+  EXPECT_EQ(DesignFont::cell(), (CellSize{4, 6}));
+  EXPECT_TRUE(shown(designzoom::kMsgSmallest));
+  // Fitting 80 columns into the page's width (the row numbers count two).
+  EXPECT_TRUE(p.commandToExecute(4237));
+  EXPECT_EQ(Settings::zoomType(), designzoom::fit80);
+  const long rulerWidth = p.rulers()->rows()->size().width();
+  EXPECT_EQ(DesignFont::cellWidth, int((p.viewPort().size().width() + rulerWidth) / 82));
+  EXPECT_EQ(area().size().width(), 80 * DesignFont::cellWidth);
+  // Already fitted that way: nothing changes.
+  const CellSize fitted = DesignFont::cell();
+  EXPECT_TRUE(p.commandToExecute(4237));
+  EXPECT_EQ(DesignFont::cell(), fitted);
+}
+
+TEST_F(DesignPageTest, WithoutTheFontFileTheFixedFontDrawsAndZoomOnlySounds) {
+  Settings::setZoomType(designzoom::zoomIn);
+  DesignFont::setFontFilePath(IString("/nonexistent/pcsansi.fon"));
+  DesignPage& p = show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+  EXPECT_EQ(area().usesFixedFont(), 1);
+  EXPECT_TRUE(shown(DesignArea::kMsgNoDesignFont));
+  EXPECT_EQ(Settings::zoomType(), designzoom::fit80);
+  const CellSize cell = DesignFont::cell();
+  EXPECT_EQ(cell.width, int(DesignFont::font().charAdvance(' ')));
+  EXPECT_TRUE(p.commandToExecute(4241));
+  EXPECT_EQ(DesignFont::cell(), cell);
+  // Neither zoom step is offered.
+  IPopUpMenu menu(frame.get());
+  p.designPageViewMenuItems(menu, 0);
+  EXPECT_FALSE(menu.isItemEnabled(4241));
+  EXPECT_FALSE(menu.isItemEnabled(4242));
+}
+
+TEST_F(DesignPageTest, TheViewItemsFollowTheSettingsAndTheRecord) {
+  Settings::setZoomFontSize(ISize(13, 29));
+  Settings::setGridOn(0);
+  DesignPage& p = show("dspf/WHSMAP.dds", kDisplay, "MAPSCR");
+  IPopUpMenu menu(frame.get());
+  p.designPageViewMenuItems(menu, 0);
+  for (unsigned long id : {4219ul, 4220ul, 4221ul, 4222ul, 4223ul, 4168ul, 4169ul, 4225ul, 4224ul, 4236ul, 4237ul,
+                           4241ul, 4242ul, 4227ul, 4228ul, 4229ul, 4230ul, 4231ul, 4243ul, 4255ul})
+    EXPECT_TRUE(menu.containsItem(id)) << id;
+  EXPECT_FALSE(menu.isItemEnabled(4241));  // the largest size
+  EXPECT_TRUE(menu.isItemEnabled(4242));
+  EXPECT_TRUE(menu.isItemChecked(4229));   // the primary display size
+  EXPECT_TRUE(menu.isItemEnabled(4230));   // the file has a second one
+  EXPECT_FALSE(menu.isItemChecked(4224));
+  // The grid command switches the setting.
+  EXPECT_TRUE(p.commandToExecute(4224));
+  EXPECT_EQ(Settings::isGridOn(), 1);
+
+  // A printer file: no display sizes, help areas or halftone items.
+  page.reset();
+  model.reset();
+  DesignPage& printer = show("prtf/INVOICE.dds", kPrinter, "INVHDR INVADR");
+  IPopUpMenu printed(frame.get());
+  printer.designPageViewMenuItems(printed, 0);
+  for (unsigned long id : {4221ul, 4223ul, 4229ul, 4230ul, 4231ul}) EXPECT_FALSE(printed.containsItem(id)) << id;
+  EXPECT_TRUE(printed.containsItem(4222));
+  EXPECT_EQ(printer.rulers()->rows(), nullptr);  // no row numbers on a printed page
+}
+
+TEST_F(DesignPageTest, TheSecondDisplaySizeShowsTheRecordsAtTheirWidePositions) {
+  Settings::setZoomType(designzoom::zoomIn);
+  Settings::setZoomFontSize(ISize(7, 12));
+  Settings::setGridOn(1);
+  DesignPage& p = show("dspf/WHSMAP.dds", kDisplay, "MAPSCR");
+  EXPECT_EQ(area().rows(), 24);
+  DesignGraphic* title = area().graphicAt(1, 31);
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->text.str(), "Warehouse Map");
+  EXPECT_TRUE(p.commandToExecute(4230));
+  EXPECT_EQ(DesignModel::displaySize(), 1);
+  EXPECT_EQ(area().rows(), 27);
+  EXPECT_EQ(area().columns(), 132);
+  EXPECT_EQ(area().size(), ISize(132 * 7, 27 * 12));
+  EXPECT_EQ(p.rulers()->columns().extent(), 132);
+  EXPECT_EQ(p.rulers()->rows()->extent(), 27);
+  title = area().graphicAt(1, 57);
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->col, 56);
+  ASSERT_NE(area().graphicAt(25, 2), nullptr);
+  EXPECT_EQ(area().graphicAt(25, 2)->text.str(), "F1=Help   F3=Exit");
+  picture(*frame, "whsmap_27x132.png");
+  // A move checks every display size the file has: 4 rows down and 20
+  // columns on fit the wide screen, but on 24 x 80 the legend would run
+  // past the last row; unless moves keep to the size shown.
+  FieldNode legend(field("MAPSCR", "LEGEND"));
+  area().selectAtPoint(23, 2, 0);
+  ASSERT_EQ(area().selection().current()->item, static_cast<void*>(field("MAPSCR", "LEGEND")));
+  EXPECT_EQ(area().moveSelection(4, 20), 0);
+  EXPECT_EQ(legend.column(1), 2u);
+  Settings::setMoveInCurrentDisplaySizeOnly(1);
+  area().selectAtPoint(23, 2, 0);
+  EXPECT_EQ(area().moveSelection(4, 20), 1);
+  EXPECT_EQ(legend.row(1), 27u);
+  EXPECT_EQ(legend.column(1), 22u);
+  EXPECT_EQ(legend.row(0), 20u);
+  EXPECT_EQ(legend.column(0), 2u);
+  Settings::setMoveInCurrentDisplaySizeOnly(0);
+  EXPECT_TRUE(p.commandToExecute(4229));
+  EXPECT_EQ(area().columns(), 80);
+  EXPECT_EQ(area().caretCol() <= 80, true);
+}
+
+// Dragging the selection with the mouse moves its fields by whole cells
+// as one undo step; a drag past the screen's edge stops at the edge.
+TEST_F(DesignPageTest, DraggingMovesTheSelectionByCellsAndStopsAtTheEdge) {
+  Settings::setUndoDepth(5);
+  Settings::setZoomType(designzoom::zoomIn);
+  Settings::setZoomFontSize(ISize(8, 16));
+  show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+  FieldNode cordno(field("LINCTL", "CORDNO"));
+  ASSERT_EQ(cordno.row(0), 3u);
+  ASSERT_EQ(cordno.column(0), 15u);
+  press(at(3, 16));
+  ASSERT_EQ(area().selection().entries().size(), 1u);
+  // Less than half a cell: no drag.
+  moveTo(atPixel(15 * 8 + 4 + 3, 2 * 16 + 8 + 2));
+  EXPECT_EQ(area().dragColumns(), 0);
+  moveTo(at(5, 20));
+  EXPECT_EQ(area().dragRows(), 2);
+  EXPECT_EQ(area().dragColumns(), 4);
+  picture(area(), "ordlin_dragging.png");
+  release(at(5, 20));
+  EXPECT_EQ(cordno.row(0), 5u);
+  EXPECT_EQ(cordno.column(0), 19u);
+  EXPECT_EQ(area().mode(), DesignArea::idle);
+  // To the right edge and beyond: the field stops with its end in column 80.
+  press(at(5, 20));
+  moveTo(at(5, 40));
+  moveTo(at(5, 79));
+  const int lastAccepted = area().dragColumns();
+  EXPECT_EQ(19 + lastAccepted + int(cordno.length()) - 1 <= 80, true);
+  release(at(5, 79));
+  EXPECT_EQ(int(cordno.column(0)), 19 + lastAccepted);
+  EXPECT_EQ(int(cordno.column(0) + cordno.length() - 1), 80);
+  // Each drag is one undo step.
+  CommonView::undoStack.undo();
+  pump();
+  EXPECT_EQ(cordno.column(0), 19u);
+  CommonView::undoStack.undo();
+  pump();
+  EXPECT_EQ(cordno.row(0), 3u);
+  EXPECT_EQ(cordno.column(0), 15u);
+}
+
+// The handle on a selected field's right side drags its length; a numeric
+// field keeps its decimals below its length; Undo brings the length back.
+TEST_F(DesignPageTest, TheRightHandleResizesAField) {
+  Settings::setZoomType(designzoom::zoomIn);
+  Settings::setZoomFontSize(ISize(8, 16));
+  show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+  FieldNode cordno(field("LINCTL", "CORDNO"));
+  const unsigned length = cordno.length();
+  press(at(3, 16));
+  ASSERT_EQ(area().selection().entries().size(), 1u);
+  release(at(3, 16));
+  // The handle sits on the right edge of the field's last cell.
+  const long edge = long(15 + length - 1) * DesignFont::cellWidth;
+  const IEventData handle = atPixel(edge, 2 * 16 + 8);
+  EXPECT_EQ(area().handleAt(IPoint(edge, 2 * 16 + 8)), DesignArea::right);
+  press(handle);
+  EXPECT_EQ(area().mode(), DesignArea::resizing);
+  moveTo(atPixel(edge + 3 * DesignFont::cellWidth, 2 * 16 + 8));
+  picture(area(), "ordlin_resizing.png");
+  release(atPixel(edge + 3 * DesignFont::cellWidth, 2 * 16 + 8));
+  EXPECT_EQ(cordno.length(), length + 3);
+  EXPECT_EQ(cordno.column(0), 15u);
+  CommonView::undoStack.undo();
+  pump();
+  EXPECT_EQ(cordno.length(), length);
+  // A constant has no handle.
+  DesignGraphic* order = area().graphicAt(3, 2);
+  ASSERT_NE(order, nullptr);
+  EXPECT_EQ(area().resizableSides(*order), 0);
+}
+
+TEST_F(DesignPageTest, APrinterPageAtThreeZoomStepsAndWithTheGrid) {
+  Settings::setZoomType(designzoom::zoomIn);
+  Settings::setZoomFontSize(ISize(7, 12));
+  Settings::setGridOn(1);
+  DesignPage& p = show("prtf/INVOICE.dds", kPrinter, "INVHDR INVADR INVCOL INVLIN INVTOT");
+  EXPECT_EQ(area().columns(), 132);
+  EXPECT_EQ(p.rulers()->columns().extent(), 132);
+  picture(*frame, "invoice_7x12_grid.png");
+  // A printed record cannot leave its line by a drag.
+  DesignGraphic* invno = area().graphicOf(field("INVADR", "INVNO"));
+  ASSERT_NE(invno, nullptr);
+  const int row = invno->row, col = invno->col;
+  press(at(row, col));
+  moveTo(at(row + 2, col + 3));
+  release(at(row + 2, col + 3));
+  EXPECT_EQ(area().graphicOf(field("INVADR", "INVNO"))->row, row);
+  EXPECT_EQ(int(FieldNode(field("INVADR", "INVNO")).column(0)), col + 3);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- palette and tool bar ---------------------------------------------------------------------
+
+TEST(PaletteTools, EachKindHasItsOwnInsertCommands) {
+  struct Case {
+    unsigned long tool, display, printer;
+  } cases[] = {{3099, 0, 0},       {3100, 0, 4269},    {3101, 0, 4270},    {3102, 4264, 0}, {3110, 4277, 4277},
+               {3111, 4278, 0},    {3125, 0, 4289},    {3141, 4383, 4383}, {3127, 1, 0},    {3119, 4285, 4285}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(DesignPalette::insertCommand(c.tool, false), c.display) << c.tool;
+    EXPECT_EQ(DesignPalette::insertCommand(c.tool, true), c.printer) << c.tool;
+  }
+  EXPECT_EQ(DesignToolBar::textLimitOf(9), 1u);
+  EXPECT_EQ(DesignToolBar::textLimitOf(99), 2u);
+  EXPECT_EQ(DesignToolBar::textLimitOf(0), 1u);
+  EXPECT_EQ(DesignToolBar::textLimitOf(32766), 5u);
+}
+
+TEST_F(DesignPageTest, ThePaletteKeepsOrDropsItsToolAndShowsTheSubfileValues) {
+  Settings::setPaletteOn(1);
+  Settings::setToolBarOn(1);
+  DesignPage& p = show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+  DesignPalette& palette = p.palette();
+  ASSERT_EQ(palette.isBuilt(), 1);
+  EXPECT_EQ(palette.button(3100), nullptr);  // printer tools are not on a display file's palette
+  EXPECT_NE(palette.button(3111), nullptr);
+  EXPECT_EQ(palette.currentTool(), DesignPalette::selectionTool);
+  EXPECT_EQ(palette.choose(3110), 1);
+  EXPECT_TRUE(palette.button(3110)->isLatched());
+  EXPECT_FALSE(palette.button(3099)->isLatched());
+  palette.keepBox()->select();
+  EXPECT_EQ(palette.backToSelectionTool(0), 1);
+  EXPECT_EQ(palette.currentTool(), 3110u);
+  EXPECT_EQ(palette.backToSelectionTool(1), 1);
+  EXPECT_EQ(palette.currentTool(), DesignPalette::selectionTool);
+  palette.choose(3110);
+  Settings::setPaletteOn(0);
+  EXPECT_EQ(palette.backToSelectionTool(1), 0);
+  EXPECT_EQ(palette.currentTool(), 3110u);
+  Settings::setPaletteOn(1);
+  palette.backToSelectionTool(1);
+
+  // The subfile control record's values; SFLPAG ranges up to SFLSIZ.
+  DesignModel::setCurrentRecord(record("LINCTL"));
+  p.recordChanged();
+  ISpinButton* size = palette.numberField(DesignPalette::sflsizField);
+  ISpinButton* page = palette.numberField(DesignPalette::sflpagField);
+  ASSERT_NE(size, nullptr);
+  EXPECT_TRUE(size->isEnabled());
+  EXPECT_EQ(page->value(), 14);
+  EXPECT_EQ(page->upper(), size->value());
+  EXPECT_FALSE(palette.numberField(DesignPalette::sfllinField)->isEnabled());  // no SFLLIN
+  // A new SFLPAG written from the field.
+  page->spinTo(12);
+  EXPECT_EQ(designNumber(designKeyword(record("LINCTL")->recKeywords, TK_SFLPAG)), 12);
+  // Another record: nothing to edit.
+  DesignModel::setCurrentRecord(record("LINFTR"));
+  p.recordChanged();
+  EXPECT_FALSE(size->isEnabled());
+  picture(*frame, "ordlin_palette.png");
+
+  // A printer file's palette: printer tools, no subfile fields.
+  page = nullptr;
+  this->page.reset();
+  model.reset();
+  DesignPage& printed = show("prtf/INVOICE.dds", kPrinter, "INVHDR");
+  EXPECT_NE(printed.palette().button(3125), nullptr);
+  EXPECT_EQ(printed.palette().button(3111), nullptr);
+  EXPECT_EQ(printed.palette().numberField(DesignPalette::sflsizField), nullptr);
+}
+
+TEST_F(DesignPageTest, TheToolBarFollowsTheSelectionAndChangesTheLength) {
+  Settings::setToolBarOn(1);
+  Settings::setUndoDepth(5);
+  Settings::setZoomType(designzoom::zoomIn);
+  Settings::setZoomFontSize(ISize(8, 16));
+  DesignPage& p = show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+  DesignToolBar& bar = p.toolBar();
+  ASSERT_EQ(bar.isBuilt(), 1);
+  // Nothing selected: no type, both number fields 0 and disabled.
+  EXPECT_FALSE(bar.button(DesignToolBar::zonedButton)->isEnabled());
+  EXPECT_FALSE(bar.numberField(DesignToolBar::lengthField)->isEnabled());
+  EXPECT_EQ(bar.numberField(DesignToolBar::lengthField)->value(), 0);
+  // A zoned field: its button latched, its length and decimals.
+  FieldNode cordno(field("LINCTL", "CORDNO"));
+  area().selectAtPoint(3, 16, 0);
+  EXPECT_TRUE(bar.button(DesignToolBar::zonedButton)->isLatched());
+  EXPECT_FALSE(bar.button(DesignToolBar::charButton)->isLatched());
+  EXPECT_TRUE(bar.button(DesignToolBar::charButton)->isEnabled());
+  EXPECT_EQ(bar.numberField(DesignToolBar::lengthField)->value(), long(cordno.length()));
+  EXPECT_EQ(bar.combo(DesignToolBar::objectCombo)->text().str(), "CORDNO");
+  EXPECT_EQ(bar.combo(DesignToolBar::recordCombo)->text().str(), "LINCTL");
+  EXPECT_TRUE(bar.button(DesignToolBar::outputButton)->isLatched());
+  // The length typed into the tool bar is the field's, one undo step.
+  const unsigned length = cordno.length();
+  bar.numberField(DesignToolBar::lengthField)->spinTo(long(length) + 2);
+  EXPECT_EQ(cordno.length(), length + 2);
+  CommonView::undoStack.undo();
+  pump();
+  EXPECT_EQ(cordno.length(), length);
+  // A constant: no type, no length.
+  area().selectAtPoint(3, 2, 0);
+  EXPECT_FALSE(bar.button(DesignToolBar::zonedButton)->isLatched());
+  EXPECT_FALSE(bar.button(DesignToolBar::zonedButton)->isEnabled());
+  EXPECT_FALSE(bar.numberField(DesignToolBar::lengthField)->isEnabled());
+  // The record combo makes another record current.
+  IComboBox* records = bar.combo(DesignToolBar::recordCombo);
+  const unsigned long footer = records->locateText(IString("LINFTR"));
+  ASSERT_NE(footer, IBaseListControl::notFound);
+  records->select(footer);
+  EXPECT_EQ(model->currentRecord(), record("LINFTR"));
+  picture(*frame, "ordlin_toolbar.png");
+}
+
+}  // namespace
+
+namespace {
+
+// ---- arranging the selection -------------------------------------------------------------------
+
+// Spreading puts equal gaps around and between the record's selected
+// fields; one Undo puts them back. Fields of another record are not spread.
+TEST_F(DesignPageTest, SpreadingLeavesEqualGapsAndOffsetPlacementFindsRoom) {
+  Settings::setUndoDepth(5);
+  DesignPage& p = show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+  FieldNode cordno(field("LINCTL", "CORDNO")), ccusnm(field("LINCTL", "CCUSNM"));
+  area().selectAtPoint(3, 15, 0);
+  area().selectAtPoint(3, 25, 1);
+  ASSERT_EQ(area().selection().entries().size(), 2u);
+  ASSERT_EQ(model->currentRecord(), record("LINCTL"));
+  // 7 and 30 columns in 80: gaps of 14, one column over: CCUSNM from 37, CORDNO from 16.
+  EXPECT_TRUE(p.commandToExecute(4333));
+  EXPECT_EQ(ccusnm.column(0), 37u);
+  EXPECT_EQ(cordno.column(0), 16u);
+  CommonView::undoStack.undo();
+  pump();
+  EXPECT_EQ(cordno.column(0), 15u);
+  EXPECT_EQ(ccusnm.column(0), 25u);
+
+  // The function keys' line belongs to another record.
+  area().selectAtPoint(3, 15, 0);
+  DesignModel::setCurrentRecord(record("LINFTR"));
+  EXPECT_EQ(area().spreadSelected(), 0);
+  EXPECT_TRUE(shown(DesignArea::kMsgNothingToSpread));
+  EXPECT_EQ(cordno.column(0), 15u);
+
+  // One cell away: down and right where there is room.
+  area().selectAtPoint(3, 15, 0);
+  EXPECT_TRUE(p.commandToExecute(4214));
+  EXPECT_EQ(cordno.row(0), 4u);
+  EXPECT_EQ(cordno.column(0), 16u);
+  // At the right edge: down and left.
+  area().selectAtPoint(4, 16, 0);
+  ASSERT_EQ(area().moveSelection(0, 80 - 16 - 6), 1);
+  ASSERT_EQ(cordno.column(0) + cordno.length() - 1, 80u);
+  area().selectAtPoint(4, 74, 0);
+  EXPECT_TRUE(p.commandToExecute(4214));
+  EXPECT_EQ(cordno.row(0), 5u);
+  EXPECT_EQ(cordno.column(0), 73u);
+}
+
+}  // namespace
+
+namespace {
+
+// ---- clipboard and properties -----------------------------------------------------------------
+
+TEST_F(DesignPageTest, CopiedFieldsArePastedAtTheCaretAndCutFieldsLeaveTheRecord) {
+  Settings::setUndoDepth(5);
+  DesignPage& p = show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+  area().selectAtPoint(3, 15, 0);
+  EXPECT_TRUE(p.commandToExecute(4211));
+  area().deselectAll();
+  DesignModel::setCurrentRecord(record("LINFTR"));
+  area().moveCaret(21, 40);
+  const size_t before = fieldNames("LINFTR").size();
+  EXPECT_TRUE(p.commandToExecute(4212));
+  pump();
+  const std::vector<std::string> names = fieldNames("LINFTR");
+  ASSERT_EQ(names.size(), before + 1);
+  ND_Field* pasted = nullptr;
+  for (void* f = QryFirst(record("LINFTR"), NT_FIELD); f; f = QryNxt(f))
+    if (FieldNode(static_cast<ND_Field*>(f)).row(0) == 21u) pasted = static_cast<ND_Field*>(f);
+  ASSERT_NE(pasted, nullptr);
+  EXPECT_EQ(FieldNode(pasted).column(0), 40u);
+  EXPECT_EQ(FieldNode(pasted).length(), FieldNode(field("LINCTL", "CORDNO")).length());
+  // Cut takes it out again.
+  area().layout();
+  area().selectAtPoint(21, 40, 0);
+  ASSERT_EQ(area().selection().current()->item, static_cast<void*>(pasted));
+  EXPECT_TRUE(p.commandToExecute(4210));
+  pump();
+  EXPECT_EQ(fieldNames("LINFTR").size(), before);
+  EXPECT_TRUE(area().selection().entries().empty());
+}
+
+TEST_F(DesignPageTest, ThePropertiesCommandsOpenTheWindowForTheirNode) {
+  DesignPage& p = show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+  area().selectAtPoint(3, 15, 0);
+  EXPECT_TRUE(p.commandToExecute(3017));
+  area().deselectAll();
+  EXPECT_TRUE(p.commandToExecute(4306));
+  EXPECT_TRUE(p.commandToExecute(4421));
+  EXPECT_TRUE(p.commandToExecute(4423));
+  ASSERT_EQ(shownNodes.size(), 4u);
+  EXPECT_EQ(shownNodes[0], reinterpret_cast<anynode*>(field("LINCTL", "CORDNO")));
+  EXPECT_EQ(shownNodes[1], reinterpret_cast<anynode*>(record("LINCTL")));
+  EXPECT_EQ(shownNodes[2]->nodeType, NT_FILE);
+  EXPECT_EQ(shownNodes[3], reinterpret_cast<anynode*>(record("LINCTL")));
+  // Ids that are no design page command go back to the frame.
+  EXPECT_FALSE(p.commandToExecute(4999));
+}
+
+}  // namespace
+
+namespace {
+
+// ---- named indicator sets ----------------------------------------------------------------------
+
+TEST_F(DesignPageTest, ANamedIndicatorSetMadeInTheDialogDecidesWhatTheRecordShows) {
+  DesignPage& p = show("dspf/CMDKEYS.dds", kDisplay, "MAINT");
+  auto attributes = [this](const char* name) { return area().graphicOf(field("MAINT", name))->attributes; };
+  // Without a set every conditioned attribute shows.
+  EXPECT_TRUE(attributes("TDESC") & designattr::RI);
+  EXPECT_TRUE(attributes("TCODE") & designattr::RI);
+
+  NamedIndicatorDialog dialog(NamedIndicatorDialog::kDialogId, frame.get(), NamedIndicatorDialog::kDialogId);
+  ASSERT_EQ(dialog.list().count(), 2u);  // no set and the file's own
+  EXPECT_FALSE(dialog.indicator(53).isEnabled());
+  EXPECT_FALSE(dialog.button(NamedIndicatorDialog::deleteButton).isEnabled());
+  EXPECT_FALSE(dialog.button(NamedIndicatorDialog::addButton).isEnabled());
+  struct Name {
+    const char* text;
+    int passes;
+  } names[] = {{"EDIT", 1}, {"  EDIT  ", 1}, {"A/B", 0}, {"A\\B", 0}, {"   ", 0}, {"*none", 0}};
+  for (const Name& n : names) {
+    dialog.name().setText(IString(n.text));
+    EXPECT_EQ(dialog.nameTest(), n.passes) << n.text;
+  }
+  dialog.name().setText(IString("EDIT"));
+  EXPECT_TRUE(dialog.button(NamedIndicatorDialog::addButton).isEnabled());
+  dialog.addSet();
+  ASSERT_EQ(dialog.list().count(), 3u);
+  EXPECT_EQ(dialog.list().selection(), 2u);
+  EXPECT_TRUE(dialog.indicator(53).isEnabled());
+  dialog.name().setText(IString("edit"));
+  EXPECT_EQ(dialog.nameTest(), 0);  // the name exists in another case
+  dialog.name().setText(IString());
+  dialog.indicator(53).click();
+  EXPECT_EQ(dialog.isModified(), 1);
+  dialog.sizeTo(ISize(560, 480));
+  picture(dialog, "indicator_dialog.png");
+  EXPECT_TRUE(dialog.button(NamedIndicatorDialog::okButton).isEnabled());
+  dialog.apply();
+  EXPECT_EQ(dialog.isModified(), 0);
+  EXPECT_EQ(IndicatorSetNode::current(), FileNode().indicatorSet(2));
+  EXPECT_FALSE(dialog.button(NamedIndicatorDialog::okButton).isEnabled());  // nothing left to apply
+  EXPECT_FALSE(dialog.button(NamedIndicatorDialog::deleteButton).isEnabled());  // the record uses it
+  pump();
+  area().layout();
+  // 53 on, 50 to 52 off: TDESC reverse, TCODE underlined and not reverse.
+  EXPECT_TRUE(attributes("TDESC") & designattr::RI);
+  EXPECT_FALSE(attributes("TCODE") & designattr::RI);
+  EXPECT_TRUE(attributes("TCODE") & designattr::UL);
+  picture(*frame, "cmdkeys_edit_set.png");
+
+  // The View items list the sets; their commands switch the set.
+  IPopUpMenu menu(frame.get());
+  p.designPageViewMenuItems(menu, 0);
+  ASSERT_TRUE(menu.containsItem(4432));
+  EXPECT_TRUE(menu.isItemChecked(4432));
+  EXPECT_FALSE(menu.isItemChecked(4430));
+  EXPECT_TRUE(p.commandToExecute(4430));
+  EXPECT_EQ(IndicatorSetNode::current(), nullptr);
+  EXPECT_TRUE(attributes("TCODE") & designattr::RI);
+  EXPECT_TRUE(p.commandToExecute(4432));
+  EXPECT_FALSE(attributes("TCODE") & designattr::RI);
+}
+
+TEST_F(DesignPageTest, CancelDiscardsTheSetsMadeInTheDialog) {
+  show("dspf/CMDKEYS.dds", kDisplay, "MAINT");
+  {
+    NamedIndicatorDialog dialog(NamedIndicatorDialog::kDialogId, frame.get(), NamedIndicatorDialog::kDialogId);
+    dialog.name().setText(IString("TEMP"));
+    dialog.addSet();
+    ASSERT_EQ(dialog.list().count(), 3u);
+    dialog.cancel();
+  }
+  NamedIndicatorDialog again(NamedIndicatorDialog::kDialogId, frame.get(), NamedIndicatorDialog::kDialogId);
+  EXPECT_EQ(again.list().count(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DesignPageTest, TheShowItemsDrawHelpAreasTheCurrentRecordAloneOrOthersDimmed) {
+  Settings::setShowHelpAreas(0);
+  Settings::setShowActiveRecordOnly(0);
+  Settings::setHalftoneInactiveRecords(0);
+  DesignPage& p = show("dspf/WHSMAP.dds", kDisplay, "MAPSCR");
+  auto helpAreas = [this] {
+    std::vector<const DesignGraphic*> out;
+    for (const auto& g : area().graphics())
+      if (g->kind == DesignGraphic::helpArea) out.push_back(g.get());
+    return out;
+  };
+  EXPECT_TRUE(helpAreas().empty());
+  EXPECT_TRUE(p.commandToExecute(4223));
+  ASSERT_EQ(helpAreas().size(), 1u);
+  // HLPARA(1 1 22 80) on 24 x 80.
+  EXPECT_EQ(helpAreas()[0]->row, 1);
+  EXPECT_EQ(helpAreas()[0]->col, 1);
+  EXPECT_EQ(helpAreas()[0]->height, 22);
+  EXPECT_EQ(helpAreas()[0]->length, 80);
+  EXPECT_TRUE(p.commandToExecute(4222));  // outline the named fields
+  picture(*frame, "whsmap_help_areas.png");
+  EXPECT_TRUE(p.commandToExecute(4223));
+  EXPECT_TRUE(helpAreas().empty());
+  Settings::setShowOutlineFields(0);
+
+  // A group of two records: the current one alone, or the other dimmed.
+  page.reset();
+  model.reset();
+  DesignPage& two = show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+  DesignModel::setCurrentRecord(record("LINFTR"));
+  EXPECT_TRUE(two.commandToExecute(4220));
+  for (const auto& g : area().graphics()) EXPECT_EQ(g->record, record("LINFTR"));
+  EXPECT_TRUE(two.commandToExecute(4220));
+  EXPECT_TRUE(two.commandToExecute(4221));
+  ASSERT_NE(area().graphicOf(field("LINCTL", "CORDNO")), nullptr);
+  EXPECT_TRUE(area().graphicOf(field("LINCTL", "CORDNO"))->halftone);
+  const DesignGraphic* keys = area().graphicAt(23, 2);
+  ASSERT_NE(keys, nullptr);
+  EXPECT_FALSE(keys->halftone);
+  picture(*frame, "ordlin_halftone.png");
+}
+
+}  // namespace
+
+namespace {
+
+// ---- typing ----------------------------------------------------------------------------------
+
+class TypingTest : public DesignPageTest {
+ protected:
+  void type(const std::string& text) {
+    for (char c : text) area().sendEvent(IMessageId::character, static_cast<unsigned long>(c), 0);
+  }
+  void key(IKeyboardEvent::VirtualKey k) { area().sendEvent(IMessageId::keyDown, static_cast<unsigned long>(k), 0); }
+  ND_Field* constantAt(const char* recordName, unsigned row, unsigned col) {
+    for (void* f = QryFirst(record(recordName), NT_FIELD); f; f = QryNxt(f)) {
+      FieldNode node(static_cast<ND_Field*>(f));
+      if (node.isShowable() && node.row(0) == row && node.column(0) == col) return static_cast<ND_Field*>(f);
+    }
+    return nullptr;
+  }
+};
+
+TEST_F(TypingTest, TypingOnAnEmptyCellMakesAConstantThereAndEscDropsIt) {
+  Settings::setUndoDepth(5);
+  show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+  DesignModel::setCurrentRecord(record("LINFTR"));
+  area().moveCaret(21, 40);
+  type(" ");  // a blank starts nothing
+  EXPECT_EQ(area().isEditing(), 0);
+  type("Total");
+  EXPECT_EQ(area().isEditing(), 1);
+  EXPECT_EQ(area().caretCol(), 45);
+  EXPECT_EQ(constantAt("LINFTR", 21, 40), nullptr);  // nothing in the model before Enter
+  key(IKeyboardEvent::newLine);
+  ND_Field* made = constantAt("LINFTR", 21, 40);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(constantText(made), "Total");
+  ASSERT_NE(area().selection().current(), nullptr);
+  EXPECT_EQ(area().selection().current()->item, static_cast<void*>(made));
+  // Undo takes it away again.
+  CommonView::undoStack.undo();
+  pump();
+  EXPECT_EQ(constantAt("LINFTR", 21, 40), nullptr);
+
+  // Esc drops a new text.
+  area().layout();
+  area().moveCaret(22, 10);
+  type("Gone");
+  key(IKeyboardEvent::esc);
+  EXPECT_EQ(area().isEditing(), 0);
+  EXPECT_EQ(constantAt("LINFTR", 22, 10), nullptr);
+  EXPECT_EQ(area().graphicAt(22, 10), nullptr);
+}
+
+TEST_F(TypingTest, InsertModePushesTheTextRightAndOverwriteReplacesIt) {
+  show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+  ND_Field* title = constantAt("LINCTL", 1, 30);
+  ASSERT_NE(title, nullptr);
+  area().moveCaret(1, 30);
+  key(IKeyboardEvent::insert);
+  EXPECT_EQ(DesignPage::isInsertMode(), 1);
+  type("My ");
+  key(IKeyboardEvent::newLine);
+  EXPECT_EQ(constantText(title), "My Order Lines");
+  key(IKeyboardEvent::insert);
+  area().moveCaret(1, 30);
+  type("An");
+  key(IKeyboardEvent::newLine);
+  EXPECT_EQ(constantText(title), "An Order Lines");
+}
+
+}  // namespace
+
+namespace {
+
+// ---- colours and attributes --------------------------------------------------------------------
+
+// The COLOR and DSPATR keywords of a field, as the source writes them.
+std::string styleKeywords(ND_Field* field) {
+  std::string out;
+  for (ND_Keyword* k = field->fieldKeywords; k; k = k->next) {
+    if (k->nodeFlags & ND_DROPPED) continue;
+    KeywordNode node(k);
+    const std::string name = node.asString().str();
+    std::string text;
+    if (name == "COLOR") {
+      text = "COLOR(" + DesignToolBar::colorName(node.colorParm()).str() + ")";
+    } else if (name == "DSPATR") {
+      const unsigned short bits = node.dspatrParm();
+      const std::pair<unsigned short, const char*> names[] = {{designattr::HI, "HI"}, {designattr::RI, "RI"},
+                                                              {designattr::UL, "UL"}, {designattr::BL, "BL"},
+                                                              {designattr::PR, "PR"}, {designattr::PC, "PC"}};
+      for (const auto& [bit, n] : names)
+        if (bits & bit) text += (text.empty() ? "" : " ") + std::string(n);
+      text = "DSPATR(" + text + ")";
+    }
+    if (!text.empty()) out += (out.empty() ? "" : " ") + text;
+  }
+  return out;
+}
+
+TEST_F(DesignPageTest, TheToolBarsColoursAndAttributesBecomeTheFieldsKeywords) {
+  Settings::setToolBarOn(1);
+  DesignPage& p = show("dspf/CMDKEYS.dds", kDisplay, "MAINT");
+  ND_Field* tact = field("MAINT", "TACT");
+  area().selectAtPoint(6, 16, 0);
+  ASSERT_EQ(area().selection().current()->item, static_cast<void*>(tact));
+  DesignToolBar& bar = p.toolBar();
+  EXPECT_EQ(bar.button(DesignToolBar::colorButton)->text().str(), "*DFT");
+  struct Step {
+    const char* what;
+    std::function<int()> act;
+    const char* keywords;
+  } steps[] = {
+      {"red", [&] { return area().colorSelection(designcolor::red); }, "COLOR(RED)"},
+      {"red again", [&] { return area().colorSelection(designcolor::red); }, "COLOR(RED)"},
+      {"green rewrites", [&] { return area().colorSelection(designcolor::green); }, "COLOR(GRN)"},
+      {"default", [&] { return area().colorSelection(designcolor::defaultColor); }, ""},
+      {"HI on", [&] { return area().attributeSelection(designattr::HI, 1); }, "DSPATR(HI)"},
+      {"BL on", [&] { return area().attributeSelection(designattr::BL, 1); }, "DSPATR(HI) DSPATR(BL)"},
+      {"HI off", [&] { return area().attributeSelection(designattr::HI, 0); }, "DSPATR(BL)"},
+      {"PR on", [&] { return area().attributeSelection(designattr::PR, 1); }, "DSPATR(BL) DSPATR(PR)"},
+  };
+  for (const Step& s : steps) {
+    area().selectAtPoint(6, 16, 0);
+    EXPECT_EQ(s.act(), 1) << s.what;
+    EXPECT_EQ(styleKeywords(tact), s.keywords) << s.what;
+  }
+  // The tool bar shows what the field has now.
+  area().selectAtPoint(6, 16, 0);
+  EXPECT_TRUE(bar.button(DesignToolBar::firstAttribute + designattr::BL)->isLatched());
+  EXPECT_FALSE(bar.button(DesignToolBar::firstAttribute + designattr::HI)->isLatched());
+  // An output field is not protected: nothing changes.
+  ND_Field* title = area().graphicAt(1, 30) ? static_cast<ND_Field*>(area().graphicAt(1, 30)->item) : nullptr;
+  ASSERT_NE(title, nullptr);
+  area().selectAtPoint(1, 30, 0);
+  const std::string before = styleKeywords(title);
+  EXPECT_EQ(area().attributeSelection(designattr::PR, 1), 1);
+  EXPECT_EQ(styleKeywords(title), before);
+
+  // Through the tool bar: the colour pop-up's blue button.
+  area().selectAtPoint(6, 16, 0);
+  bar.button(DesignToolBar::colorButton)->click();
+  ASSERT_NE(bar.colorWindow(), nullptr);
+  EXPECT_TRUE(bar.colorWindow()->isVisible());
+  auto* blue = dynamic_cast<IPushButton*>(bar.colorWindow()->windowWithId(DesignToolBar::firstColor + 1 + 3));
+  ASSERT_NE(blue, nullptr);
+  blue->click();
+  pump();
+  EXPECT_FALSE(bar.colorWindow()->isVisible());
+  EXPECT_EQ(styleKeywords(tact), "COLOR(BLU) DSPATR(BL) DSPATR(PR)");
+  area().selectAtPoint(6, 16, 0);
+  EXPECT_EQ(bar.button(DesignToolBar::colorButton)->text().str(), "BLU");
+  bar.button(DesignToolBar::firstAttribute + designattr::BL)->click();
+  EXPECT_EQ(styleKeywords(tact), "COLOR(BLU) DSPATR(PR)");
+  picture(*frame, "cmdkeys_styles.png");
+}
+
+}  // namespace
+
+namespace {
+
+// A rectangle pulled open from an empty cell selects what lies wholly in it.
+TEST_F(DesignPageTest, ARectanglePulledOverTheFieldsSelectsThem) {
+  Settings::setZoomType(designzoom::zoomIn);
+  Settings::setZoomFontSize(ISize(8, 16));
+  show("dspf/CMDKEYS.dds", kDisplay, "MAINT");
+  press(at(2, 1));
+  moveTo(at(4, 30));
+  picture(area(), "cmdkeys_pulling.png");
+  EXPECT_EQ(area().pulledCells(), IRectangle(1, 2, 31, 5));
+  release(at(4, 30));
+  // Rows 3 and 4: the two labels and TCODE; TDESC runs on to column 55.
+  std::vector<std::string> names;
+  for (DesignGraphic* g : area().selection().entries()) names.push_back(FieldNode(static_cast<ND_Field*>(g->item)).name().str());
+  EXPECT_EQ(area().selection().entries().size(), 3u);
+  EXPECT_NE(std::find(names.begin(), names.end(), "TCODE"), names.end());
+  EXPECT_EQ(std::find(names.begin(), names.end(), "TDESC"), names.end());
+  EXPECT_EQ(area().mode(), DesignArea::idle);
+  // With Ctrl the rectangle adds to the selection.
+  area().sendEvent(IMessageId::button1Down, IKeyboardEvent::ctrlBit, at(4, 60));
+  area().sendEvent(IMessageId::mouseMove, IKeyboardEvent::ctrlBit, at(4, 14));
+  area().sendEvent(IMessageId::button1Up, IKeyboardEvent::ctrlBit, at(4, 14));
+  EXPECT_EQ(area().selection().entries().size(), 4u);
+}
+
+}  // namespace
+
+namespace {
+
+// ORDLIN's subfile shows 14 records of one row from row 7: its field moved
+// down by more than 4 rows would push the page past row 24.
+TEST_F(DesignPageTest, ASubfileFieldMovedDownKeepsTheSubfilePageOnTheScreen) {
+  show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+  FieldNode litem(field("LINSFL", "LITEM"));
+  area().selectAtPoint(7, 7, 0);
+  ASSERT_EQ(area().selection().current()->item, static_cast<void*>(field("LINSFL", "LITEM")));
+  EXPECT_EQ(area().moveSelection(5, 0), 0);
+  EXPECT_TRUE(shown(DesignArea::kMsgSubfileDoesNotFit));
+  EXPECT_EQ(litem.row(0), 7u);
+  // Up is always room.
+  EXPECT_EQ(area().moveSelection(-1, 0), 1);
+  EXPECT_EQ(litem.row(0), 6u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DesignPageTest, TheToolBarsSetAndShiftCombosChangeTheSetAndTheShift) {
+  Settings::setToolBarOn(1);
+  DesignPage& p = show("dspf/CMDKEYS.dds", kDisplay, "MAINT");
+  IndicatorSetNode::IndicatorSet on53;
+  on53.states[52] = 1;
+  ASSERT_NE(IndicatorSetNode::createIndicatorSetNode(IString("EDIT"), on53, 0), nullptr);
+  area().selectAtPoint(3, 16, 0);  // TCODE, 5A
+  DesignToolBar& bar = p.toolBar();
+  IComboBox* sets = bar.combo(DesignToolBar::indicatorCombo);
+  ASSERT_EQ(sets->count(), 3u);
+  EXPECT_EQ(sets->itemText(2).str(), "EDIT");
+  sets->select(2);
+  EXPECT_EQ(IndicatorSetNode::current(), FileNode().indicatorSet(2));
+  EXPECT_FALSE(area().graphicOf(field("MAINT", "TCODE"))->attributes & designattr::RI);
+  // A character field of a display file offers its eight shifts.
+  area().selectAtPoint(3, 16, 0);
+  IComboBox* shifts = bar.combo(DesignToolBar::shiftCombo);
+  ASSERT_EQ(shifts->count(), 8u);
+  ASSERT_NE(shifts->selection(), IBaseListControl::notFound);
+  EXPECT_EQ(shifts->itemText(shifts->selection()).str(), "A Alphanumeric");  // as its data type says
+  EXPECT_EQ(shifts->itemText(2).str(), "X Alphabetic only");
+  shifts->select(2);
+  EXPECT_EQ(field("MAINT", "TCODE")->fieldShiftChar, 'X');
+  // Shifts by field type; the display file's own only on a display file.
+  struct Case {
+    unsigned type;
+    bool display;
+    size_t count;
+  } cases[] = {{FT_CHARACTER, true, 8}, {FT_CHARACTER, false, 2}, {FT_ZONED, true, 6}, {FT_ZONED, false, 2},
+               {FT_FLOAT_SINGLE, false, 2}, {FT_DBCS_CAPABLE, false, 2}, {FT_DBCS_CAPABLE, true, 4}};
+  for (const Case& c : cases) EXPECT_EQ(DesignToolBar::shiftsOf(c.type, c.display).size(), c.count) << c.type;
+  // A constant has none.
+  area().selectAtPoint(3, 2, 0);
+  EXPECT_EQ(shifts->count(), 0u);
+  EXPECT_FALSE(shifts->isEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DesignPageTest, ThePopUpOfAFieldOffersItsColoursAndAttributesAndTheirCommandsSetThem) {
+  DesignPage& p = show("dspf/CMDKEYS.dds", kDisplay, "MAINT");
+  ND_Field* tact = field("MAINT", "TACT");
+  area().sendEvent(IMessageId::button2Down, 0, at(6, 16));
+  ASSERT_NE(p.lastPopUp(), nullptr);
+  IMenu& menu = *p.lastPopUp();
+  EXPECT_EQ(area().selection().current()->item, static_cast<void*>(tact));
+  for (unsigned long id : {4336ul, 4337ul, 4339ul, 4346ul, 4349ul, 4356ul, 4306ul, 4327ul})
+    EXPECT_TRUE(menu.containsItem(id)) << id;
+  EXPECT_TRUE(menu.isItemChecked(4337));      // no COLOR: green
+  EXPECT_FALSE(menu.isItemEnabled(4328));     // one object: no alignment to another
+  EXPECT_TRUE(menu.isItemEnabled(4332));
+  EXPECT_EQ(menu.defaultItem(), 4306u);
+  EXPECT_TRUE(p.commandToExecute(4339));
+  EXPECT_EQ(styleKeywords(tact), "COLOR(RED)");
+  area().selectAtPoint(6, 16, 0);
+  EXPECT_TRUE(p.commandToExecute(4349));  // HI on
+  EXPECT_EQ(styleKeywords(tact), "COLOR(RED) DSPATR(HI)");
+  area().selectAtPoint(6, 16, 0);
+  EXPECT_TRUE(p.commandToExecute(4349));  // and off
+  EXPECT_EQ(styleKeywords(tact), "COLOR(RED)");
+  // On an empty place the page's own pop-up.
+  area().sendEvent(IMessageId::button2Down, 0, at(15, 40));
+  ASSERT_NE(p.lastPopUp(), nullptr);
+  EXPECT_TRUE(p.lastPopUp()->containsItem(4420));
+  EXPECT_TRUE(p.lastPopUp()->containsItem(4236));
+  EXPECT_FALSE(p.lastPopUp()->containsItem(4336));
+}
+
+}  // namespace
+
+namespace {
+
+// At the largest cells the wide screen is more than the page shows: the
+// view port scrolls it, and the rulers keep in step.
+TEST_F(DesignPageTest, TheViewPortScrollsALargeDisplayAndTheRulersFollow) {
+  Settings::setZoomType(designzoom::zoomIn);
+  Settings::setZoomFontSize(ISize(13, 29));
+  Settings::setRulerOn(1);
+  DesignPage& p = show("dspf/WHSMAP.dds", kDisplay, "MAPSCR");
+  ASSERT_TRUE(p.commandToExecute(4230));
+  pump();
+  EXPECT_EQ(p.viewPort().viewWindowSize(), ISize(132 * 13, 27 * 29));
+  const IRectangle sight = p.viewPort().viewRectangle();
+  EXPECT_LT(sight.width(), 132 * 13);
+  p.viewPort().scrollViewTo(IPoint(40 * 13, 5 * 29));
+  pump();
+  const IRectangle moved = p.viewPort().viewRectangle();
+  EXPECT_EQ(moved.minX(), 40 * 13);
+  EXPECT_EQ(p.rulers()->columns().offset(), moved.minX());
+  EXPECT_EQ(p.rulers()->rows()->offset(), moved.minY());
+  picture(*frame, "whsmap_27x132_13x29_scrolled.png");
+  // The caret's cell is kept in sight, and the rulers mark it.
+  area().moveCaret(27, 130);
+  pump();
+  const IRectangle atCaret = p.viewPort().viewRectangle();
+  EXPECT_GE(atCaret.maxX(), 130 * 13);
+  EXPECT_LE(atCaret.minX(), 129 * 13);
+  EXPECT_EQ(p.rulers()->columns().marker(), 130);
+  EXPECT_EQ(p.rulers()->rows()->marker(), 27);
+  area().moveCaret(1, 1);
+  pump();
+  EXPECT_EQ(p.viewPort().viewRectangle().minX(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// WDWBORDER and WDWTITLE as the window shows them: the colour and reverse
+// image of the border, its characters, the titles on the top and bottom.
+TEST_F(DesignPageTest, WindowsShowTheirBorderAndTitles) {
+  DesignPage& p = show("dspf/CONFIRM.dds", kDisplay, "CNFDLT CNFEXIT");
+  (void)p;
+  std::vector<const DesignGraphic*> borders;
+  for (const auto& g : area().graphics())
+    if (g->kind == DesignGraphic::windowBorder) borders.push_back(g.get());
+  ASSERT_EQ(borders.size(), 2u);
+  const DesignGraphic* confirm = borders[0]->record == record("CNFDLT") ? borders[0] : borders[1];
+  const DesignGraphic* exit = confirm == borders[0] ? borders[1] : borders[0];
+  EXPECT_EQ(confirm->color, designcolor::red);
+  EXPECT_TRUE(confirm->attributes & designattr::RI);
+  EXPECT_EQ(exit->borderChars, "........");
+  ASSERT_EQ(confirm->titles.size(), 2u);
+  bool top = false, bottom = false;
+  for (const DesignGraphic::Title& t : confirm->titles) {
+    if (t.text == "Confirm Delete") top = t.row == confirm->row && t.col == confirm->col + 1 + (confirm->length - 2 - 14) / 2;
+    if (t.text == "F12=Cancel") bottom = t.row == confirm->row + confirm->height - 1;
+  }
+  EXPECT_TRUE(top);
+  EXPECT_TRUE(bottom);
+  picture(*frame, "confirm_windows.png");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DesignPageTest, ANameEnteredInTheRecordComboRenamesTheCurrentRecord) {
+  Settings::setToolBarOn(1);
+  DesignPage& p = show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+  DesignModel::setCurrentRecord(record("LINFTR"));
+  p.recordChanged();
+  IComboBox* records = p.toolBar().combo(DesignToolBar::recordCombo);
+  ASSERT_EQ(records->text().str(), "LINFTR");
+  struct Case {
+    const char* typed;
+    int renamed;
+    unsigned message;
+    const char* name;
+  } cases[] = {
+      {"9FOOT", 0, msgid::kNameNotValid, "LINFTR"},
+      {"FOOT-1", 0, msgid::kNameNotValid, "LINFTR"},
+      {"LINCTL", 0, msgid::kRecordNameNotUnique, "LINFTR"},
+      {" linfoot ", 1, 0, "LINFOOT"},
+  };
+  for (const Case& c : cases) {
+    ND_Record* footer = model->currentRecord();
+    records->setText(IString(c.typed));
+    records->enter();
+    EXPECT_EQ(RecordNode(footer).name().str(), c.name) << c.typed;
+    if (c.message) {
+      EXPECT_TRUE(shown(c.message)) << c.typed;
+    }
+    EXPECT_EQ(records->text().str(), c.name) << c.typed;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Inside a window a new constant is placed in the window's own rows and
+// columns, and shows where it was typed.
+TEST_F(TypingTest, AConstantTypedInAWindowGetsTheWindowsPosition) {
+  show("dspf/WINSEL.dds", kDisplay, "WHSCTL");
+  DesignModel::setCurrentRecord(record("WHSCTL"));
+  // WINDOW(6 20 14 38): page row 18 is the window's row 12, page column 30 its column 9.
+  area().moveCaret(18, 30);
+  type("Note");
+  key(IKeyboardEvent::newLine);
+  ND_Field* made = constantAt("WHSCTL", 12, 9);
+  ASSERT_NE(made, nullptr);
+  ASSERT_NE(area().graphicOf(made), nullptr);
+  EXPECT_EQ(area().graphicOf(made)->row, 18);
+  EXPECT_EQ(area().graphicOf(made)->col, 30);
+  // Outside the window nothing starts.
+  area().moveCaret(3, 3);
+  type("X");
+  EXPECT_EQ(area().isEditing(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// STOCKHZ: SFLPAG(60) of an 8-column record with SFLLIN(4) on 24 x 80 and
+// SFLLIN(2) on 27 x 132 goes side by side: 6 across from column 2
+// ((80 - 2 + 1 + 4) / 12) in 10 rows, and 13 across on the wide screen
+// ((132 - 2 + 1 + 2) / 10).
+TEST_F(DesignPageTest, ASubfileWithLineSpacingIsLaidOutSideBySide) {
+  DesignPage& p = show("dspf/STOCKHZ.dds", kDisplay, "STKSFL");
+  auto instances = [this] {
+    std::vector<std::pair<int, int>> at;
+    for (const auto& g : area().graphics())
+      if (g->record == record("STKSFL")) at.push_back({g->row, g->col});
+    return at;
+  };
+  std::vector<std::pair<int, int>> narrow = instances();
+  ASSERT_EQ(narrow.size(), 60u);
+  EXPECT_EQ(narrow[0], std::make_pair(5, 2));
+  EXPECT_EQ(narrow[1], std::make_pair(5, 14));
+  EXPECT_EQ(narrow[5], std::make_pair(5, 62));
+  EXPECT_EQ(narrow[6], std::make_pair(6, 2));
+  EXPECT_EQ(narrow[59], std::make_pair(14, 62));
+  ASSERT_TRUE(p.commandToExecute(4230));
+  std::vector<std::pair<int, int>> wide = instances();
+  ASSERT_EQ(wide.size(), 60u);
+  EXPECT_EQ(wide[1], std::make_pair(5, 12));
+  EXPECT_EQ(wide[12], std::make_pair(5, 122));
+  EXPECT_EQ(wide[13], std::make_pair(6, 2));
+  picture(*frame, "stockhz_27x132.png");
+}
+
+}  // namespace
