@@ -135,3 +135,33 @@ function(_toolset_test_unity name)
     _toolset_make_unity(${name})
   endif()
 endfunction()
+
+# toolset_test_compile(name owner): how a test program's own files compile,
+# in the main build and the 32-bit one alike: with TOOLSET_TEST_OPTIMIZE,
+# their checkout paths moved onto the files that use them, in batches, and
+# with the precompiled header of the target owner (none: without one).
+function(toolset_test_compile name owner)
+  _toolset_test_optimize(${name})
+  if(NOT owner)
+    toolset_localize_path_definitions(${name})
+    _toolset_test_unity(${name})
+    return()
+  endif()
+  toolset_localize_path_definitions(${name} PRECOMPILED)
+  _toolset_test_unity(${name})
+  target_precompile_headers(${name} REUSE_FROM ${owner})
+  # GCC 12 reports out-of-bounds copies inside std::string that cannot happen
+  # (its known false alarms), more of them once the header is precompiled;
+  # the sanitizer builds check the tests' memory use for real.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${name} PRIVATE -Wno-array-bounds -Wno-restrict -Wno-stringop-overread
+                           -Wno-stringop-overflow)
+  endif()
+  # C sources of a test (a header checked as C) compile without it.
+  get_target_property(sources ${name} SOURCES)
+  foreach(src ${sources})
+    if(src MATCHES "\\.c$")
+      set_source_files_properties(${src} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+    endif()
+  endforeach()
+endfunction()
