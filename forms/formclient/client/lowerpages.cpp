@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "forms/formclient/containers/room.h"
+#include "forms/formclient/views/room.h"
 #include "forms/formmodel/constants.h"
 #include "forms/formshell/formshell.h"
 #include "forms/formshell/strings.h"
@@ -26,8 +27,10 @@ bool isCommentNode(const anynode* node) {
 
 anynode* selectedNodeOf(const INotificationEvent& event) {
   if (event.notificationId() != MNotifier::GotFocus) return nullptr;
-  auto* item = dynamic_cast<AnynodeContainer*>(reinterpret_cast<IContainerObject*>(event.eventData()));
-  return item && item->anyNodePtr() ? item->anyNodePtr()->pnode() : nullptr;
+  // A focus notice carries the viewer of the focused node (the properties
+  // entries and the outline handler both send one).
+  auto* viewer = reinterpret_cast<AnynodeViewer*>(event.eventData());
+  return viewer && viewer->anyNodePtr() ? viewer->anyNodePtr()->pnode() : nullptr;
 }
 
 // ---- pages that follow the selection -------------------------------------------------------

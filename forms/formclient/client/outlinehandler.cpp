@@ -4,6 +4,7 @@
 #include "forms/formclient/client/properties.h"
 #include "forms/formclient/client/workbook.h"
 #include "forms/formclient/containers/room.h"
+#include "forms/formclient/views/room.h"
 #include "forms/formshell/formshell.h"
 #include "forms/formshell/lumomenu.h"
 #include "forms/formshell/lumowindow.h"
@@ -36,8 +37,15 @@ bool OutlineContainerHandler::selectedChanged(IContainerEvent& event) {
     }
     anynode* node = item->anyNodePtr() ? item->anyNodePtr()->pnode() : nullptr;
     if (node && !(node->nodeFlags & ND_DROPPED)) showProperties(node, 1);
-    // The pages of the lower notebook follow the selection.
-    CommonView::selectNotify(MNotifier::GotFocus, item);
+    // The pages of the lower notebook follow the selection: the notice
+    // carries the node's viewer, as every focus notice does.
+    if (node) {
+      std::unique_ptr<AnynodeViewer> viewer(createViewer(node));
+      if (viewer) {
+        CommonView::selectNotify(MNotifier::GotFocus, viewer.get());
+        focusViewer = std::move(viewer);
+      }
+    }
   } catch (const IException&) {
   }
   CommonView::resetPointer();

@@ -9,6 +9,7 @@
 #include "platform/classlib/gui/imenu.h"
 
 class AnynodeContainer;
+class AnynodeViewer;
 class FrameClient;
 
 class OutlineContainerHandler : public IContainerHandler {
@@ -27,4 +28,7 @@ class OutlineContainerHandler : public IContainerHandler {
   FrameClient& client;
   AnynodeContainer* lastShown = nullptr;
   std::unique_ptr<IPopUpMenu> shown;
+  // The viewer of the selected node, sent with the focus notice; kept until
+  // the next one has been sent.
+  std::unique_ptr<AnynodeViewer> focusViewer;
 };

@@ -57,10 +57,10 @@ int guarded(const std::function<int()>& step) {
 
 // ---- control relay -----------------------------------------------------------
 
-ControlRelay::~ControlRelay() {
-  for (IWindow* w : watched) stopHandlingEventsFor(w);
-  if (owner) stopHandlingEventsFor(owner);
-}
+// The handler's own destructor detaches it from every window still alive: a
+// watched control that went first (a member of the page's derived class)
+// detached itself then, so the list here may name windows already gone.
+ControlRelay::~ControlRelay() = default;
 
 void ControlRelay::watch(IWindow* control) {
   if (!control) return;
