@@ -1,3 +1,4 @@
+#include <QContextMenuEvent>
 #include <QDropEvent>
 #include <QHeaderView>
 #include <QMimeData>
@@ -95,6 +96,20 @@ protected:
     data->setData(QString::fromLatin1(kDragFormat), QByteArray::number(reinterpret_cast<quintptr>(control_), 16) +
                                                         ':' + QByteArray::number(reinterpret_cast<quintptr>(o), 16));
     return data;
+  }
+  // A right click asks for the menu of the object under the pointer (none
+  // over the empty area), the menu key for the cursored object's, at its
+  // row; the point goes on in the control's coordinates.
+  void contextMenuEvent(QContextMenuEvent* e) override {
+    QPoint at = e->pos();
+    QTreeWidgetItem* item = itemAt(at);
+    if (e->reason() == QContextMenuEvent::Keyboard) {
+      item = currentItem();
+      if (item) at = visualItemRect(item).center();
+    }
+    const QPoint inControl = viewport()->mapTo(this, at);
+    control_->requestPopUp(objectOfItem(item), IPoint(inControl.x(), inControl.y()));
+    e->accept();
   }
   void dragEnterEvent(QDragEnterEvent* e) override { answer(e); }
   void dragMoveEvent(QDragMoveEvent* e) override { answer(e); }
@@ -220,7 +235,6 @@ IContainerControl::IContainerControl(unsigned long id, IWindow* parent, IWindow*
   WindowAccess::attach(*this, w, WindowKind::container, id, parent, owner, rect);
   if (parent) w->show();
   d_->tree = w;
-  w->setContextMenuPolicy(Qt::CustomContextMenu);
   w->setUniformRowHeights(true);
   d_->layoutColumns();
   auto tell = [this](Code code, QTreeWidgetItem* item) {
@@ -235,11 +249,6 @@ IContainerControl::IContainerControl(unsigned long id, IWindow* parent, IWindow*
   QObject::connect(w, &QTreeWidget::itemActivated, w, [tell](QTreeWidgetItem* item, int) { tell(enter, item); });
   QObject::connect(w, &QTreeWidget::itemSelectionChanged, w, [this, tell] {
     if (!d_->quiet) tell(emphasis, d_->tree->currentItem());
-  });
-  QObject::connect(w, &QWidget::customContextMenuRequested, w, [this](const QPoint& at) {
-    // The request comes in the rows' coordinates; the control's own go on.
-    const QPoint inControl = d_->tree->viewport()->mapTo(d_->tree, at);
-    requestPopUp(d_->objectOf(d_->tree->itemAt(at)), IPoint(inControl.x(), inControl.y()));
   });
 }
 

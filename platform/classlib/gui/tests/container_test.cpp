@@ -119,12 +119,20 @@ TEST(Containers, ARightClickOrTheMenuKeyShowsTheOwnersPopUpMenuAtThePoint) {
   popUps.menu->hide();
   EXPECT_FALSE(popUps.menu->isShowing());
 
-  // The menu key over the empty area below the rows: no object.
+  // A right click on the empty area below the rows: no object.
   const QPoint empty(20, w.tree()->viewport()->height() - 4);
-  QContextMenuEvent key(QContextMenuEvent::Keyboard, empty, w.tree()->viewport()->mapToGlobal(empty));
-  QApplication::sendEvent(w.tree()->viewport(), &key);
+  QContextMenuEvent below(QContextMenuEvent::Mouse, empty, w.tree()->viewport()->mapToGlobal(empty));
+  QApplication::sendEvent(w.tree()->viewport(), &below);
   EXPECT_EQ(popUps.object, nullptr);
   EXPECT_TRUE(popUps.menu->isShowing());
+  // The menu key, wherever the pointer is: the cursored object's menu at
+  // its row.
+  w.container.setCursor(w.at(2));
+  QContextMenuEvent key(QContextMenuEvent::Keyboard, empty, w.tree()->viewport()->mapToGlobal(empty));
+  QApplication::sendEvent(w.tree()->viewport(), &key);
+  EXPECT_EQ(popUps.object, w.at(2));
+  const QPoint row = w.tree()->viewport()->mapTo(w.tree(), w.tree()->visualItemRect(w.tree()->topLevelItem(2)).center());
+  EXPECT_EQ(popUps.where, IPoint(row.x(), row.y()));
   popUps.menu.reset();  // deleting a shown menu closes it
   EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
   popUps.stopHandlingEventsFor(&w.frame);
