@@ -111,9 +111,20 @@ protected:
     control_->requestPopUp(objectOfItem(item), IPoint(inControl.x(), inControl.y()));
     e->accept();
   }
-  void dragEnterEvent(QDragEnterEvent* e) override { answer(e); }
-  void dragMoveEvent(QDragMoveEvent* e) override { answer(e); }
+  // The view draws the drop mark and scrolls; whether the drop is taken,
+  // and as what, is the control's.
+  void dragEnterEvent(QDragEnterEvent* e) override {
+    QTreeWidget::dragEnterEvent(e);
+    answer(e);
+  }
+  void dragMoveEvent(QDragMoveEvent* e) override {
+    QTreeWidget::dragMoveEvent(e);
+    answer(e);
+  }
   void dropEvent(QDropEvent* e) override {
+    stopAutoScroll();
+    setState(NoState);
+    viewport()->update();
     IContainerObject* dragged = draggedObject(e);
     if (!dragged) {
       e->ignore();
