@@ -150,6 +150,7 @@ ActionItem::ActionItem(const ActionItem& other)
 ActionContainer::ActionContainer(unsigned long id, ActionsPage* page, int level)
     : IContainerControl(id, page, page), page_(page), level_(level) {
   showDetailsView();
+  enableDragDrop();
   IContainerHandler::handleEventsFor(this);
 }
 
@@ -234,11 +235,28 @@ bool ActionContainer::moveItem(ActionItem* item, bool up) {
     after = at - 1 == all.begin() ? nullptr : *(at - 2);
   else
     after = *(at + 1);
-  removeObject(item);
-  addObjectAfter(item, after);
+  if (!moveObjectTo(item, after)) return false;
   setCursor(item);
+  return true;
+}
+
+bool ActionContainer::moveObjectTo(IContainerObject* object, IContainerObject* after, IContainerObject* parent) {
+  // The list is flat: nothing goes below an action.
+  if (parent || !IContainerControl::moveObjectTo(object, after)) return false;
   page_->setChanged(1);
   return true;
+}
+
+IContainerObject* ActionContainer::copyObject(IContainerObject* object, IContainerObject* after,
+                                              IContainerObject* parent) {
+  if (parent) return nullptr;
+  IContainerObject* copy = IContainerControl::copyObject(object, after);
+  if (!copy) return nullptr;
+  page_->setChanged(1);
+  setCursor(copy);
+  page_->showAction(static_cast<ActionItem*>(copy));
+  page_->postEvent(IMessageId::command, aeid::kChange, 0);
+  return copy;
 }
 
 bool ActionContainer::selectedChanged(IContainerEvent& event) {

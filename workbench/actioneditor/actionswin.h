@@ -71,6 +71,8 @@ public:
   ActionItem(ActionsPage* owner, const IString& name, const IString& command, const IString& comment, int prompt,
              int refresh, int remote, int collect, const IString& types, int shipped, int changed);
   ActionItem(const ActionItem& other);
+  // The copy a copy-drag adds: the same owner and values.
+  IContainerObject* objectCopy() const override { return new ActionItem(*this); }
 
   ActionsPage* owner;
   IString name() const { return iconText(); }
@@ -95,6 +97,12 @@ public:
   std::vector<ActionItem*> items() const;
   // Moves the item one place; false at the edge.
   bool moveItem(ActionItem* item, bool up);
+  // A move (Move up, Move down or a drag) marks the page changed.
+  bool moveObjectTo(IContainerObject* object, IContainerObject* after, IContainerObject* parent = nullptr) override;
+  // A copy (a copy-drag) marks the page changed, gets the cursor and opens
+  // the change dialog on itself once the page's events run again.
+  IContainerObject* copyObject(IContainerObject* object, IContainerObject* after,
+                               IContainerObject* parent = nullptr) override;
   const IString& file() const { return file_; }
 
 protected:

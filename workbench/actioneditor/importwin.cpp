@@ -248,6 +248,7 @@ bool ImportContainer::popUpMenuRequest(IContainerEvent&) {
   popUp_->enableItem(importid::kMenuTake, !allTaken);
   popUp_->enableItem(importid::kMenuLeave, !noneTaken);
   popUp_->enableItem(importid::kMenuRename, selected.size() == 1);
+  popUp_->show(popUpPosition(), this);
   return true;
 }
 

@@ -89,7 +89,7 @@ public:
   // The end of an edit: the name is upper-cased (a type list's put in angle
   // brackets) and the clash marks are set again.
   void nameEdited(ImportItem* item, const IString& text);
-  // The last pop-up menu asked for (none when it was not offered).
+  // The last pop-up menu shown (none when it was not offered).
   IPopUpMenu* popUp() const { return popUp_.get(); }
 
 protected:

@@ -1,4 +1,7 @@
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QHeaderView>
+#include <QMimeData>
 #include <QPainter>
 #include <QTreeWidget>
 
@@ -7,6 +10,7 @@
 #include <unordered_map>
 
 #include "platform/classlib/gui/icontainer.h"
+#include "platform/classlib/gui/guithread.h"
 #include "platform/classlib/gui/windowimpl.h"
 
 // ---- objects and columns ---------------------------------------------------------
@@ -68,6 +72,115 @@ QIcon iconFor(unsigned long id) {
   return cache.emplace(id, QIcon(picture)).first->second;
 }
 
+// What a drag carries: the control and the object, as addresses that are
+// only compared with the control's own, never followed.
+constexpr const char* kDragFormat = "application/x-toolset-container-object";
+
+IContainerObject* objectOfItem(const QTreeWidgetItem* item) {
+  return item ? static_cast<IContainerObject*>(item->data(0, kObjectRole).value<void*>()) : nullptr;
+}
+
+// The control's widget: a drag of one of its objects dropped on it moves
+// the object there, or copies it with Ctrl held.
+class ContainerTree : public QTreeWidget {
+public:
+  ContainerTree(QWidget* parent, IContainerControl* control) : QTreeWidget(parent), control_(control) {}
+
+protected:
+  QStringList mimeTypes() const override { return {QString::fromLatin1(kDragFormat)}; }
+  Qt::DropActions supportedDropActions() const override { return Qt::MoveAction | Qt::CopyAction; }
+  QMimeData* mimeData(const QList<QTreeWidgetItem*>& items) const override {
+    IContainerObject* o = items.isEmpty() ? nullptr : objectOfItem(items.front());
+    if (!o) return nullptr;
+    auto* data = new QMimeData;
+    data->setData(QString::fromLatin1(kDragFormat), QByteArray::number(reinterpret_cast<quintptr>(control_), 16) +
+                                                        ':' + QByteArray::number(reinterpret_cast<quintptr>(o), 16));
+    return data;
+  }
+  // A right click asks for the menu of the object under the pointer (none
+  // over the empty area), the menu key for the cursored object's, at its
+  // row; the point goes on in the control's coordinates.
+  void contextMenuEvent(QContextMenuEvent* e) override {
+    QPoint at = e->pos();
+    QTreeWidgetItem* item = itemAt(at);
+    if (e->reason() == QContextMenuEvent::Keyboard) {
+      item = currentItem();
+      if (item) at = visualItemRect(item).center();
+    }
+    const QPoint inControl = viewport()->mapTo(this, at);
+    control_->requestPopUp(objectOfItem(item), IPoint(inControl.x(), inControl.y()));
+    e->accept();
+  }
+  // The view draws the drop mark and scrolls; whether the drop is taken,
+  // and as what, is the control's.
+  void dragEnterEvent(QDragEnterEvent* e) override {
+    QTreeWidget::dragEnterEvent(e);
+    answer(e);
+  }
+  void dragMoveEvent(QDragMoveEvent* e) override {
+    QTreeWidget::dragMoveEvent(e);
+    answer(e);
+  }
+  void dropEvent(QDropEvent* e) override {
+    stopAutoScroll();
+    setState(NoState);
+    viewport()->update();
+    IContainerObject* dragged = draggedObject(e);
+    if (!dragged) {
+      e->ignore();
+      return;
+    }
+    // Before the object under the pointer when on its upper half, else
+    // after it; after the last top-level object below every row.
+    const QPoint at = e->position().toPoint();
+    QTreeWidgetItem* target = itemAt(at);
+    IContainerObject* parent = nullptr;
+    IContainerObject* after = nullptr;
+    if (target) {
+      QTreeWidgetItem* up = target->parent();
+      parent = objectOfItem(up);
+      if (at.y() >= visualItemRect(target).center().y()) {
+        after = objectOfItem(target);
+      } else {
+        const int index = up ? up->indexOfChild(target) : indexOfTopLevelItem(target);
+        if (index > 0) after = objectOfItem(up ? up->child(index - 1) : topLevelItem(index - 1));
+      }
+    } else if (topLevelItemCount() > 0) {
+      after = objectOfItem(topLevelItem(topLevelItemCount() - 1));
+    }
+    const bool copy = e->modifiers() & Qt::ControlModifier;
+    guarded("a drop on a container", [&] {
+      if (copy) control_->copyObject(dragged, after, parent);
+      else control_->moveObjectTo(dragged, after, parent);
+      return true;
+    });
+    // The drag's source must not take the rows away itself.
+    e->setDropAction(Qt::CopyAction);
+    e->accept();
+  }
+
+private:
+  IContainerObject* draggedObject(const QDropEvent* e) const {
+    if (!control_->isDragDropEnabled() || !e->mimeData()) return nullptr;
+    const QList<QByteArray> parts = e->mimeData()->data(QString::fromLatin1(kDragFormat)).split(':');
+    if (parts.size() != 2 || parts[0].toULongLong(nullptr, 16) != reinterpret_cast<quintptr>(control_)) return nullptr;
+    const quintptr address = parts[1].toULongLong(nullptr, 16);
+    for (IContainerObject* o : control_->allObjects())
+      if (reinterpret_cast<quintptr>(o) == address) return o;
+    return nullptr;
+  }
+  void answer(QDragMoveEvent* e) {
+    if (!draggedObject(e)) {
+      e->ignore();
+      return;
+    }
+    e->setDropAction(e->modifiers() & Qt::ControlModifier ? Qt::CopyAction : Qt::MoveAction);
+    e->accept();
+  }
+
+  IContainerControl* control_;
+};
+
 }  // namespace
 
 struct IContainerControl::Data {
@@ -79,10 +192,9 @@ struct IContainerControl::Data {
   IString title;
   IPoint popUpAt;
   bool quiet = false;  // while the control itself moves the selection
+  bool dragDrop = false;
 
-  IContainerObject* objectOf(QTreeWidgetItem* item) const {
-    return item ? static_cast<IContainerObject*>(item->data(0, kObjectRole).value<void*>()) : nullptr;
-  }
+  IContainerObject* objectOf(QTreeWidgetItem* item) const { return objectOfItem(item); }
   QTreeWidgetItem* itemOf(const IContainerObject* object) const {
     auto it = items.find(object);
     return it == items.end() ? nullptr : it->second;
@@ -130,11 +242,10 @@ struct IContainerControl::Data {
 
 IContainerControl::IContainerControl(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect)
     : d_(std::make_unique<Data>()) {
-  auto* w = new QTreeWidget(WindowAccess::containerFor(parent));
+  auto* w = new ContainerTree(WindowAccess::containerFor(parent), this);
   WindowAccess::attach(*this, w, WindowKind::container, id, parent, owner, rect);
   if (parent) w->show();
   d_->tree = w;
-  w->setContextMenuPolicy(Qt::CustomContextMenu);
   w->setUniformRowHeights(true);
   d_->layoutColumns();
   auto tell = [this](Code code, QTreeWidgetItem* item) {
@@ -149,9 +260,6 @@ IContainerControl::IContainerControl(unsigned long id, IWindow* parent, IWindow*
   QObject::connect(w, &QTreeWidget::itemActivated, w, [tell](QTreeWidgetItem* item, int) { tell(enter, item); });
   QObject::connect(w, &QTreeWidget::itemSelectionChanged, w, [this, tell] {
     if (!d_->quiet) tell(emphasis, d_->tree->currentItem());
-  });
-  QObject::connect(w, &QWidget::customContextMenuRequested, w, [this](const QPoint& at) {
-    requestPopUp(d_->objectOf(d_->tree->itemAt(at)), IPoint(at.x(), at.y()));
   });
 }
 
@@ -203,6 +311,53 @@ IContainerControl& IContainerControl::addObjectAfter(IContainerObject* object, I
   d_->paint(item);
   return *this;
 }
+
+bool IContainerControl::moveObjectTo(IContainerObject* object, IContainerObject* after, IContainerObject* parent) {
+  QTreeWidgetItem* item = d_->itemOf(object);
+  QTreeWidgetItem* under = parent ? d_->itemOf(parent) : nullptr;
+  if (!item || (parent && !under)) return false;
+  for (QTreeWidgetItem* up = under; up; up = up->parent())
+    if (up == item) return false;
+  if (after == object) return true;
+  const bool wasCurrent = d_->tree->currentItem() == item;
+  const bool wasSelected = item->isSelected();
+  // The row is taken out with its children and put back whole.
+  d_->quiet = true;
+  if (QTreeWidgetItem* from = item->parent()) from->takeChild(from->indexOfChild(item));
+  else d_->tree->takeTopLevelItem(d_->tree->indexOfTopLevelItem(item));
+  int index = 0;
+  if (QTreeWidgetItem* a = after ? d_->itemOf(after) : nullptr) {
+    const int at = under ? under->indexOfChild(a) : d_->tree->indexOfTopLevelItem(a);
+    if (at >= 0) index = at + 1;
+  }
+  if (under) under->insertChild(index, item);
+  else d_->tree->insertTopLevelItem(index, item);
+  item->setSelected(wasSelected);
+  if (wasCurrent) d_->tree->setCurrentItem(item, 0, QItemSelectionModel::NoUpdate);
+  d_->quiet = false;
+  return true;
+}
+
+IContainerObject* IContainerControl::copyObject(IContainerObject* object, IContainerObject* after,
+                                                IContainerObject* parent) {
+  if (!containsObject(object) || (parent && !containsObject(parent))) return nullptr;
+  IContainerObject* copy = object->objectCopy();
+  if (!copy) return nullptr;
+  addObjectAfter(copy, after, parent);
+  return copy;
+}
+
+IContainerControl& IContainerControl::enableDragDrop(bool on) {
+  d_->dragDrop = on;
+  d_->tree->setDragEnabled(on);
+  d_->tree->setAcceptDrops(on);
+  d_->tree->viewport()->setAcceptDrops(on);
+  d_->tree->setDragDropMode(on ? QAbstractItemView::DragDrop : QAbstractItemView::NoDragDrop);
+  d_->tree->setDefaultDropAction(Qt::MoveAction);
+  return *this;
+}
+
+bool IContainerControl::isDragDropEnabled() const { return d_->dragDrop; }
 
 IContainerControl& IContainerControl::removeObject(IContainerObject* object) {
   QTreeWidgetItem* item = d_->itemOf(object);

@@ -28,6 +28,9 @@ public:
   // unless an object says otherwise).
   virtual IString columnText(unsigned long dataIndex) const;
   virtual unsigned long helpId() const { return 0; }
+  // A new object with this one's values, for a copy the user makes by
+  // dragging; null (the default) when the object cannot be copied.
+  virtual IContainerObject* objectCopy() const { return nullptr; }
 
 private:
   friend class IContainerControl;
@@ -77,6 +80,22 @@ public:
   // Adds it under parent directly after the sibling `after` (first for null).
   IContainerControl& addObjectAfter(IContainerObject* object, IContainerObject* after,
                                     IContainerObject* parent = nullptr);
+  // Puts an object (with what lies below it) under parent directly after
+  // the sibling `after` (first for null); a plain drag ends here. False
+  // when the object or parent is not in the control, or the parent lies
+  // below the object.
+  virtual bool moveObjectTo(IContainerObject* object, IContainerObject* after,
+                            IContainerObject* parent = nullptr);
+  // Adds the object's copy (IContainerObject::objectCopy) under parent
+  // directly after `after`; a drag with Ctrl held ends here. The copy, or
+  // null when the object is not in the control or cannot be copied. The
+  // program deletes the copy, as every object.
+  virtual IContainerObject* copyObject(IContainerObject* object, IContainerObject* after,
+                                       IContainerObject* parent = nullptr);
+  // Lets the user move objects by dragging them, and copy them by
+  // dragging with Ctrl held (off at first).
+  IContainerControl& enableDragDrop(bool on = true);
+  bool isDragDropEnabled() const;
   // Takes the object, and what lies below it, out of the control.
   IContainerControl& removeObject(IContainerObject* object);
   IContainerControl& removeAllObjects();

@@ -281,6 +281,26 @@ IPopUpMenu::IPopUpMenu(IWindow* owner) {
 
 IPopUpMenu::~IPopUpMenu() { delete impl_->bar.data(); }
 
+IPopUpMenu& IPopUpMenu::show(const IPoint& where, const IWindow* of) {
+  auto* menu = qobject_cast<QMenu*>(impl_->bar.data());
+  if (!of) of = impl_->frame;
+  QWidget* owner = of ? of->impl().widget.data() : nullptr;
+  if (!menu || !owner) ITHROW(IInvalidRequest("IPopUpMenu::show: the window is gone"));
+  // Not modal: the items' commands reach the owner through its events.
+  menu->popup(owner->mapToGlobal(QPoint(static_cast<int>(where.x()), static_cast<int>(where.y()))));
+  return *this;
+}
+
+bool IPopUpMenu::isShowing() const {
+  auto* menu = qobject_cast<QMenu*>(impl_->bar.data());
+  return menu && menu->isVisible();
+}
+
+IPopUpMenu& IPopUpMenu::hide() {
+  if (auto* menu = qobject_cast<QMenu*>(impl_->bar.data())) menu->hide();
+  return *this;
+}
+
 // ---- menus and accelerators from resources ------------------------------------------
 
 namespace {

@@ -11,6 +11,7 @@
 
 #include "platform/classlib/istring.h"
 #include "platform/classlib/gui/iresourceid.h"
+#include "platform/classlib/gui/igraphics.h"
 
 class IFrameWindow;
 class IWindow;
@@ -83,6 +84,13 @@ public:
   explicit IPopUpMenu(IWindow* owner);
   IPopUpMenu(const IResourceId& menuId, IWindow* owner);
   ~IPopUpMenu() override;
+  // Shows the menu at a point of `of` (the owner when null; top left
+  // origin) and returns at once; it closes when an item is chosen or the
+  // user clicks elsewhere.
+  IPopUpMenu& show(const IPoint& where = IPoint(), const IWindow* of = nullptr);
+  bool isShowing() const;
+  // Closes the menu without choosing an item.
+  IPopUpMenu& hide();
 };
 
 // The accelerator table of a resource library on a window: each key gives

@@ -325,13 +325,19 @@ TEST_F(ActionsEditorWindow, ImportTakesTheChosenItemsOfAFolderSetIntoTheUsersFil
     EXPECT_EQ(std::string(first.sourceLabel().text().c_str()), "<LOCAL>" + team.string() + "/ZOLACTPR.WAC");
     // Left through the list's pop-up menu.
     ImportItem* offered = first.container().items()[0];
-    first.container().requestPopUp(offered);
+    first.container().requestPopUp(offered, IPoint(30, 12));
     IPopUpMenu* menu = first.container().popUp();
     ASSERT_NE(menu, nullptr);
+    // Shown at the point of the list.
+    EXPECT_TRUE(menu->isShowing());
+    QWidget* shown = QApplication::activePopupWidget();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->grab().save(QString::fromStdString(picture("actioneditor-import-popup.png"))));
     EXPECT_FALSE(menu->isItemEnabled(importid::kMenuTake));
     EXPECT_TRUE(menu->isItemEnabled(importid::kMenuLeave));
     EXPECT_TRUE(menu->isItemEnabled(importid::kMenuRename));
     menu->selectItem(importid::kMenuLeave);
+    menu->hide();
     IApplication::current().waitUntil([&] { return offered->take() == 0; }, 3000);
     EXPECT_EQ(offered->take(), 0);
 
@@ -671,6 +677,79 @@ TEST_F(ActionsEditorWindow, VariablesOfTheLevelGoIntoTheCommand) {
     EXPECT_NE(std::find(listed.begin(), listed.end(), variable), listed.end()) << variable;
   EXPECT_EQ(std::find(listed.begin(), listed.end(), "&FD"), listed.end());
   EXPECT_FALSE(window_->isChanged());
+}
+
+TEST_F(ActionsEditorWindow, DraggedActionsAreMovedOrCopiedAndACopyOpensTheChangeDialog) {
+  ActionsPage& members = turnTo(3);
+  ActionContainer& list = members.container();
+  std::vector<std::string> order = names(members);
+  ASSERT_GE(order.size(), 3u);
+  ASSERT_FALSE(members.isChanged());
+
+  // A drag to the front: the page is changed and Save writes the new order.
+  ActionItem* last = list.items().back();
+  ASSERT_TRUE(list.moveObjectTo(last, nullptr));
+  std::rotate(order.rbegin(), order.rbegin() + 1, order.rend());
+  EXPECT_EQ(names(members), order);
+  EXPECT_TRUE(members.isChanged());
+  EXPECT_TRUE(window_->button(aeid::kSave).isEnabled());
+  window_->button(aeid::kSave).click();
+  drain();
+  ASSERT_FALSE(window_->isChanged());
+  ActionsCollection written(IString((dir_ / "ZOLACTFM.WAC").string()));
+  ASSERT_EQ(written.readIn(), 0);
+  std::vector<std::string> writtenOrder;
+  for (ActionsListItem* a = written.first(); a; a = written.next()) writtenOrder.push_back(a->getName().c_str());
+  EXPECT_EQ(writtenOrder, order);
+
+  // A copy-drag of "Display" to behind itself: the copy has every value,
+  // gets the cursor, and the change dialog opens on it; cancelled, the two
+  // stay side by side under one name.
+  ActionItem* display = find(members, "Display");
+  ASSERT_NE(display, nullptr);
+  std::string opened, openedCommand;
+  setModalAnswer([&](IFrameWindow& frame) {
+    auto& dialog = dynamic_cast<ActionEditDialog&>(frame);
+    opened = dialog.nameField().text().c_str();
+    openedCommand = dialog.commandField().text().c_str();
+    dialog.dialogCommand(aeid::kCancel);
+  });
+  auto* copy = static_cast<ActionItem*>(list.copyObject(display, display));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy, display);
+  EXPECT_EQ(copy->owner, display->owner);
+  EXPECT_EQ(std::string(copy->name().c_str()), "Display");
+  EXPECT_EQ(std::string(copy->command.c_str()), std::string(display->command.c_str()));
+  EXPECT_EQ(std::string(copy->comment.c_str()), std::string(display->comment.c_str()));
+  EXPECT_EQ(std::string(copy->types.c_str()), std::string(display->types.c_str()));
+  EXPECT_EQ(std::vector<int>({copy->prompt, copy->refresh, copy->remote, copy->collect, copy->shipped, copy->changed}),
+            std::vector<int>({display->prompt, display->refresh, display->remote, display->collect, display->shipped,
+                              display->changed}));
+  EXPECT_EQ(list.cursoredObject(), copy);
+  EXPECT_TRUE(members.isChanged());
+  EXPECT_TRUE(window_->isChanged());
+  IApplication::current().waitUntil([&] { return !opened.empty(); }, 3000);
+  EXPECT_EQ(opened, "Display");
+  EXPECT_EQ(openedCommand, std::string(display->command.c_str()));
+  order.insert(std::find(order.begin(), order.end(), "Display") + 1, "Display");
+  EXPECT_EQ(names(members), order);
+  // Accepted, the dialog's values go to the copy, not to the original.
+  setModalAnswer([&](IFrameWindow& frame) {
+    auto& dialog = dynamic_cast<ActionEditDialog&>(frame);
+    dialog.nameField().setText("Display again");
+    dialog.dialogCommand(aeid::kOk);
+  });
+  auto* second = static_cast<ActionItem*>(list.copyObject(display, nullptr));
+  ASSERT_NE(second, nullptr);
+  IApplication::current().waitUntil([&] { return second->name() != IString("Display"); }, 3000);
+  EXPECT_EQ(std::string(second->name().c_str()), "Display again");
+  EXPECT_EQ(std::string(display->name().c_str()), "Display");
+  order.insert(order.begin(), "Display again");
+  EXPECT_EQ(names(members), order);
+  // The list is flat: nothing is moved or copied below an action.
+  EXPECT_EQ(list.copyObject(display, nullptr, copy), nullptr);
+  EXPECT_FALSE(list.moveObjectTo(display, nullptr, copy));
+  EXPECT_EQ(names(members), order);
 }
 
 TEST_F(ActionsEditorWindow, DoubleClickOpensTheChangeDialogOnThatAction) {
