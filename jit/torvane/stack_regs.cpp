@@ -180,8 +180,9 @@ class BlockSimulation {
   bool inBlock(codeattribute** s) const { return s && s >= bb_->code && s < bb_->code + bb_->n_code; }
   void dereference(trace_entry& r, bool array, bool handleArray, bool nullStepOnly);
   void arrayFlags(trace_entry& array, trace_entry& index, bool store);
-  void invoke(int resultFamily);
-  void makeStackmap(int n);
+  int invoke(int resultFamily);
+  void countInvoke();
+  int makeStackmap(int n);
   void popInvokeParams(int n);
   void duplicate();
   void popn();
@@ -241,13 +242,13 @@ void BlockSimulation::arrayFlags(trace_entry& array, trace_entry& index, bool st
   }
 }
 
-void BlockSimulation::makeStackmap(int n) {
+int BlockSimulation::makeStackmap(int n) {
   if (n <= 0) {
     c_->map = nullptr;
-    return;
+    return 0;
   }
-  auto* map = static_cast<stackmap*>(zeroed(minfo_->wsid, uint32_t(sizeof(stackmap_entry)) * uint32_t(n + 1)));
-  map->count = n;
+  stackmap* map = alloc_stackmap(minfo_, slot_, n);
+  if (!map) return 1;
   for (int i = 0; i < n; ++i) {
     const trace_entry& e = trace_[i];
     stackmap_entry& m = map->entries[i];
@@ -266,6 +267,7 @@ void BlockSimulation::makeStackmap(int n) {
       continue;
     }
     auto* range = static_cast<stackmap_desc*>(zeroed(minfo_->wsid, sizeof(stackmap_desc)));
+    if (!range) return 1;
     range->kind = STACKMAP_DESC_RANGE;
     range->low = low;
     range->high = high;
@@ -273,10 +275,16 @@ void BlockSimulation::makeStackmap(int n) {
   }
   c_->map = map;
   if (gDebug.level >= 20 && (gDebug.status & DEBUG_STATUS_DFAO)) dump_stackmap(minfo_, slot_);
+  return 0;
 }
 
 void BlockSimulation::popInvokeParams(int n) {
+  jit_method_debug_printf(minfo_, "pop_invoke_param \n");
+  jit_method_debug_printf(minfo_, "----trace_stack_index %d\n", ti_);
+  jit_method_debug_printf(minfo_, "----n_trace_pop       %d\n", n);
+  dump_trace_stack(minfo_, trace_, ti_);
   const uint32_t kind = opcodeKind(c_->op);
+  int ints = 0, fps = 0;
   for (int k = n - 1; k >= 0; --k) {
     trace_entry& e = top(k);
     if (isRef(e.attrib)) {
@@ -286,23 +294,51 @@ void BlockSimulation::popInvokeParams(int n) {
         if ((btbl_[v].attrib & LREG_DEREFERENCED) || (c_->op & CATTR_NO_NULLCHECK)) c_->op |= CATTR_NO_NULLCHECK;
         btbl_[v].attrib |= LREG_DEREFERENCED;
       }
-    } else {
-      JIT_CHECK((e.attrib & kTypeBits) == e.attrib && e.attrib != 0);
+      ++ints;
+    } else if (e.attrib == LREG_INT_TYPE || e.attrib == LREG_LONG1_TYPE || e.attrib == LREG_LONG2_TYPE) {
+      ++ints;
+    } else if (e.attrib == LREG_FLOAT_TYPE || e.attrib == LREG_DOUBLE1_TYPE) {
+      ++fps;
+    } else if (e.attrib != LREG_DOUBLE2_TYPE) {
+      jit_method_debug_printf(minfo_, "WoWoW !!!!! Invalid type in stack %lx\n", static_cast<unsigned long>(e.attrib));
+      JIT_CHECK(!"invalid type on the operand stack");
     }
   }
+  jit_method_debug_printf(minfo_, " # of integer entry = %d\n", ints);
+  jit_method_debug_printf(minfo_, " # of float entry   = %d\n", fps);
   popN(n);
 }
 
-void BlockSimulation::invoke(int resultFamily) {
+// The trace text of a call instruction.
+const char* invokeTraceFormat(uint32_t opc) {
+  switch (opc) {
+    case OPC_IINVOKE: return "IInvoke  %d\t";
+    case OPC_LINVOKE: return "LInvoke  %d\t";
+    case OPC_FINVOKE: return "FInvoke  %d\t";
+    case OPC_DINVOKE: return "DInvoke  %d\t";
+    case OPC_AINVOKE: return "AInvoke  %d\t";
+    case OPC_VINVOKE: return "VInvoke  %d\t";
+    default: return "AnyInvoke  %d\t";
+  }
+}
+
+void BlockSimulation::countInvoke() {
+  jit_method_debug_printf(minfo_, invokeTraceFormat(Get_OPC(c_->op)), int(c_->operand));
+  jit_method_debug_printf(minfo_, "  #param = %d\t", int(c_->operand2 & 0xFF));
   ++minfo_->n_invoke;
   ++bb_->n_bb_invoke;
   const uint32_t kind = opcodeKind(c_->op);
   if (kind == 10 || kind == 11) ++minfo_->n_invoke_10_11;
-  makeStackmap(ti_);
+}
+
+int BlockSimulation::invoke(int resultFamily) {
+  countInvoke();
+  if (makeStackmap(ti_) != 0) return 1;
   popInvokeParams(c_->operand2 & 0xFF);
   for (int k = 0; k < ti_; ++k)
     if (trace_[k].attrib == LREG_REF_TYPE) trace_[k].org_local = -1;
   if (resultFamily >= 0) pushValue(resultFamily);
+  return 0;
 }
 
 // The kind code of a trace entry in a layout word.
@@ -553,16 +589,23 @@ int BlockSimulation::step() {
       return 0;
     }
     case OPC_ATHROW:
-      makeStackmap(ti_);
+      if (makeStackmap(ti_) != 0) return 1;
       ti_ = ii_ = fi_ = 0;
       bound();
       return 0;
-    case OPC_IINVOKE: invoke(0); return 0;
-    case OPC_LINVOKE: invoke(1); return 0;
-    case OPC_FINVOKE: invoke(2); return 0;
-    case OPC_DINVOKE: invoke(3); return 0;
-    case OPC_AINVOKE: invoke(4); return 0;
-    case OPC_VINVOKE: invoke(-1); return 0;
+    case OPC_IINVOKE: return invoke(0);
+    case OPC_LINVOKE: return invoke(1);
+    case OPC_FINVOKE: return invoke(2);
+    case OPC_DINVOKE: return invoke(3);
+    case OPC_AINVOKE: return invoke(4);
+    case OPC_VINVOKE: return invoke(-1);
+    case OPC_ANYINVOKE:
+      // A call whose stack is not simulated: the whole stack is its map.
+      countInvoke();
+      if (Flush_Trace_Stack(minfo_, trace_, ti_, ii_, fi_, slot_) != 0) return 1;
+      ti_ = ii_ = fi_ = 0;
+      bound();
+      return 0;
     case OPC_OTHERS:
       switch (opcodeKind(c_->op)) {
         case OTHERS_OP_RET: local(v, LREG_REF_TYPE, false); return 0;
@@ -856,6 +899,74 @@ int put_const_table(methodinformation*, int n, const_entry* table, uint32_t keyT
   if (n >= kConstTableSize) return n;
   table[n] = {keyType, count, value, firstBb};
   return n + 1;
+}
+
+stackmap* alloc_stackmap(methodinformation* minfo, codeattribute** slot, int n) {
+  JIT_CHECK(n > 0);
+  codeattribute* c = *slot;
+  stackmap* old = c->map;
+  const auto bytes = [](int count) { return uint32_t(sizeof(stackmap_entry)) * uint32_t(count + 1); };
+  if (old && old->count >= n) {
+    const int m = old->count;
+    memmove(&old->entries[0], &old->entries[m - n], size_t(n) * sizeof(stackmap_entry));
+    old->count = n;
+    return old;
+  }
+  auto* map = static_cast<stackmap*>(zeroed(minfo->wsid, bytes(n)));
+  if (!map) return nullptr;
+  if (old) memcpy(&map->entries[n - old->count], &old->entries[0], size_t(old->count) * sizeof(stackmap_entry));
+  map->count = n;
+  return map;
+}
+
+int Flush_Trace_Stack(methodinformation* minfo, const trace_entry* trace, int traceIndex, int intIndex, int fpIndex,
+                      codeattribute** slot) {
+  jit_method_debug_printf(minfo, "Enter Flush_Trace_Stack -------------\n");
+  jit_method_debug_printf(minfo, "      Trace Stack Index = %d\n", traceIndex);
+  jit_method_debug_printf(minfo, "      Int   Stack Index = %d\n", intIndex);
+  jit_method_debug_printf(minfo, "      Fp    Stack Index = %d\n", fpIndex);
+  codeattribute* c = *slot;
+  if (traceIndex <= 0) {
+    jit_method_debug_printf(minfo, "      do nothing\n");
+    c->map = nullptr;
+    return 0;
+  }
+  auto* map =
+      static_cast<stackmap*>(zeroed(minfo->wsid, uint32_t(sizeof(stackmap_entry)) * uint32_t(traceIndex + 1)));
+  if (!map) return 1;
+  map->count = traceIndex;
+  for (int j = 1; j <= traceIndex; ++j) {
+    const trace_entry& e = trace[traceIndex - j];
+    map->entries[j - 1] = {nullptr, e.attrib, e.org_pc};
+  }
+  c->map = map;
+  return 0;
+}
+
+void dump_trace_stack(methodinformation* minfo, const trace_entry* trace, int traceIndex) {
+  jit_method_debug_printf(minfo, "TRACE STACK----------------- \n");
+  for (int k = traceIndex - 1; k >= 0; --k) {
+    const trace_entry& e = trace[k];
+    const char* name = nullptr;
+    switch (e.attrib) {
+      case LREG_INT_TYPE: name = "INT_TYPE"; break;
+      case LREG_REF_TYPE: name = "REF_TYPE"; break;
+      case kRefArray: name = "ARRAY_REF_TYPE"; break;
+      case kRefObj: name = "OBJ_REF_TYPE"; break;
+      case LREG_FLOAT_TYPE: name = "FLOAT_TYPE"; break;
+      case LREG_DOUBLE1_TYPE: name = "DOUBLE1_TYPE"; break;
+      case LREG_DOUBLE2_TYPE: name = "DOUBLE2_TYPE"; break;
+      case LREG_LONG1_TYPE: name = "LONG1_TYPE"; break;
+      case LREG_LONG2_TYPE: name = "LONG2_TYPE"; break;
+      default: break;
+    }
+    const unsigned pc = unsigned(uintptr_t(e.org_pc));
+    if (!name) {
+      jit_method_debug_printf(minfo, "tracen_pop : WoWoWo Error%d\t%x\n", int(e.org_local), pc);
+      JIT_CHECK(!"invalid type on the operand stack");
+    }
+    jit_method_debug_printf(minfo, "tracen_pop : %s\t%d\t%x\n", name, int(e.org_local), pc);
+  }
 }
 
 void dump_stackmap(methodinformation* minfo, codeattribute** slot) {

@@ -138,6 +138,17 @@ int map_operand_stacks(methodinformation* minfo);
 // Writes the stack map of the call or throw in a code-array slot to the
 // method's map trace.
 void dump_stackmap(methodinformation* minfo, codeattribute** slot);
+// A stack map of n entries for the instruction in a slot. A record the slot
+// already has (a block simulated again) is reused: a smaller one grows with
+// its entries kept at the top, a larger one keeps its top n entries. None
+// without memory.
+stackmap* alloc_stackmap(methodinformation* minfo, codeattribute** slot, int n);
+// The whole operand stack, top first, as the stack map of the instruction in
+// a slot (none for an empty stack); 0, or 1 without memory.
+int Flush_Trace_Stack(methodinformation* minfo, const trace_entry* trace, int traceIndex, int intIndex, int fpIndex,
+                      codeattribute** slot);
+// Traces the operand stack from the top down.
+void dump_trace_stack(methodinformation* minfo, const trace_entry* trace, int traceIndex);
 // Gives every local used both as float or double and as an integer-class
 // value a second local (above the old ones, in local order) for its
 // floating-point uses, rebuilds the method's and the blocks' tables with

@@ -234,4 +234,89 @@ TEST_F(CallStackMapTest, ElementCodesComeFromTheSecondCharacterOfEveryDescriptor
   EXPECT_EQ(array_element_code(&run.minfo, nullptr, &none), -1);
 }
 
+// The calls of nested(a, b) after the mapping, in code order.
+std::vector<codeattribute**> callSlots(FrontEndRun& run) {
+  std::vector<codeattribute**> calls;
+  for (int b = 0; b < run.minfo.n_bb; ++b)
+    for (int k = 0; k < run.minfo.bb_table[b]->n_code; ++k)
+      if (Get_OPC(run.minfo.bb_table[b]->code[k]->op) == OPC_IINVOKE) calls.push_back(&run.minfo.bb_table[b]->code[k]);
+  return calls;
+}
+
+TEST_F(CallStackMapTest, TheDebugTraceFollowsEachCallsArgumentsOffTheStack) {
+  FrontEndRun run(method("nested"));
+  ASSERT_EQ(run.run(), 0);
+  ASSERT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 1);
+  const std::string path = dir.file("debug.txt");
+  run.minfo.channels[CH_DEBUG] = fopen(path.c_str(), "w");
+  EXPECT_EQ(map_operand_stacks(&run.minfo), 0);
+  fclose(run.minfo.channels[CH_DEBUG]);
+  run.minfo.channels[CH_DEBUG] = nullptr;
+  const std::string trace = readText(path);
+  // The inner call takes b and 2 off a stack of three ints, the outer one a
+  // and the inner call's result off a stack of two.
+  const size_t inner = trace.find("  #param = 2\tpop_invoke_param \n----trace_stack_index 3\n----n_trace_pop       2\n"
+                                  "TRACE STACK----------------- \ntracen_pop : INT_TYPE\t");
+  ASSERT_NE(inner, std::string::npos) << trace;
+  EXPECT_EQ(trace.rfind("IInvoke  ", inner), trace.rfind("\n", inner) + 1) << trace;
+  const size_t outer = trace.find("----trace_stack_index 2\n----n_trace_pop       2\n", inner);
+  ASSERT_NE(outer, std::string::npos) << trace;
+  EXPECT_NE(trace.find(" # of integer entry = 2\n # of float entry   = 0\n", outer), std::string::npos) << trace;
+  size_t lines = 0;
+  for (size_t at = trace.find("tracen_pop : "); at != std::string::npos; at = trace.find("tracen_pop : ", at + 1)) ++lines;
+  EXPECT_EQ(lines, 5u) << trace;
+}
+
+TEST_F(CallStackMapTest, ARecordMadeAgainKeepsItsTopEntries) {
+  FrontEndRun run(method("nested"));
+  ASSERT_EQ(run.run(), 0);
+  ASSERT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 1);
+  ASSERT_EQ(map_operand_stacks(&run.minfo), 0);
+  const std::vector<codeattribute**> calls = callSlots(run);
+  ASSERT_EQ(calls.size(), 2u);
+  codeattribute** slot = calls[0];
+  stackmap* first = (*slot)->map;
+  ASSERT_NE(first, nullptr);
+  ASSERT_EQ(first->count, 3);
+  for (int i = 0; i < 3; ++i) first->entries[i].attrib = uint32_t(0x100 + i);
+  // A larger stack: a new record with the old entries at its top.
+  stackmap* grown = alloc_stackmap(&run.minfo, slot, 5);
+  ASSERT_NE(grown, nullptr);
+  EXPECT_NE(grown, first);
+  ASSERT_EQ(grown->count, 5);
+  const uint32_t grownExpected[] = {0, 0, 0x100, 0x101, 0x102};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(grown->entries[i].attrib, grownExpected[i]) << i;
+  // A smaller one: the same record, its top entries moved down.
+  (*slot)->map = grown;
+  stackmap* shrunk = alloc_stackmap(&run.minfo, slot, 2);
+  EXPECT_EQ(shrunk, grown);
+  ASSERT_EQ(shrunk->count, 2);
+  EXPECT_EQ(shrunk->entries[0].attrib, 0x101u);
+  EXPECT_EQ(shrunk->entries[1].attrib, 0x102u);
+}
+
+TEST_F(CallStackMapTest, AFlushedStackIsListedTopFirstAndAnEmptyOneHasNoMap) {
+  FrontEndRun run(method("nested"));
+  ASSERT_EQ(run.run(), 0);
+  ASSERT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 1);
+  ASSERT_EQ(map_operand_stacks(&run.minfo), 0);
+  codeattribute** slot = callSlots(run)[0];
+  const trace_entry stack[] = {{LREG_INT_TYPE, 0, nullptr, 0},
+                               {LREG_LONG1_TYPE, -1, slot, 0},
+                               {LREG_LONG2_TYPE, -1, slot, 0},
+                               {LREG_REF_TYPE, 1, nullptr, 0}};
+  ASSERT_EQ(Flush_Trace_Stack(&run.minfo, stack, 4, 4, 0, slot), 0);
+  const stackmap* map = (*slot)->map;
+  ASSERT_NE(map, nullptr);
+  ASSERT_EQ(map->count, 4);
+  const uint32_t topFirst[] = {LREG_REF_TYPE, LREG_LONG2_TYPE, LREG_LONG1_TYPE, LREG_INT_TYPE};
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(map->entries[i].attrib, topFirst[i]) << i;
+    EXPECT_EQ(map->entries[i].desc, nullptr) << i;
+  }
+  EXPECT_EQ(map->entries[1].org_pc, slot);
+  ASSERT_EQ(Flush_Trace_Stack(&run.minfo, stack, 0, 0, 0, slot), 0);
+  EXPECT_EQ((*slot)->map, nullptr);
+}
+
 }  // namespace
