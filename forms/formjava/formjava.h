@@ -10,6 +10,7 @@
 
 #include "forms/formmodel/anynode.h"
 #include "forms/formmodel/fieldposition.h"
+#include "forms/formmodel/keynode.h"
 #include "forms/formshell/exportsettings.h"
 #include "platform/classlib/istring.h"
 
@@ -25,6 +26,8 @@ class KeywordNode;
 class GroupNode;
 class ReferenceNode;
 class WebSettingsNode;
+class HelpNode;
+class jDisplaysizeIndicator;
 class jWebSettingsSequence;
 struct JavaVM_;
 struct JNIEnv_;
@@ -135,6 +138,8 @@ public:
   virtual const char* jasString();
   virtual unsigned jlogEvent(unsigned eventId);
   virtual char* jxlate(char* text);
+  unsigned jprimaryDisplaySize();
+  int jsecondaryDisplaySizeDefined();
   AnyNode* node() const { return node_; }
 
 protected:
@@ -152,6 +157,10 @@ public:
   virtual const char* jcomment(unsigned line);
   virtual unsigned jcommentLength();
   virtual void* jgetWebSettings();
+  // Changes the design (no announcement, no undo step).
+  void jaddComment(char* text);
+  int jremoveAllComments();
+  int jcanHaveComments() override { return 1; }
   unsigned jnumberOfWebSettings();
   // A new sequence of the node's web settings (the caller deletes it).
   jWebSettingsSequence* jgetWebSettingsSequence();
@@ -171,6 +180,10 @@ public:
   unsigned jnumberOfKeywords();
   void* jfirstKeyword();
   void* jfindKeyword(unsigned token, void* start, unsigned short option, void** second);
+  void* jfindCompositeKeyword(unsigned token, unsigned value, void** parameter);
+  // New sequences (the caller deletes them).
+  jKeywordSequence* jwindowBorderKeywords();
+  jKeywordSequence* jkeywordsOfType(unsigned token);
 
 protected:
   AnyNodeWithKeywords* owner() const;
@@ -188,6 +201,12 @@ protected:
 class jFileNode : public jAnyNodeWithDescription {
 public:
   explicit jFileNode(void* record);
+  void* jpnode() override;
+  unsigned jnodeType() override;
+  const char* jname() override;
+  void* jfindGroup(char* name);
+  const char* jgroupName(unsigned long n);
+  void* jgroup(unsigned long n);
   const char* jddsType();
   unsigned long jnumberOfRecords();
   int jisValid();
@@ -198,7 +217,7 @@ public:
 
 private:
   FileNode* file() const;
-  IString recordName_;
+  IString recordName_, groupName_;
 };
 
 class jRecordNode : public jAnyNodeWithDescription {
@@ -207,17 +226,71 @@ public:
   virtual unsigned long jnumberOfFields();
   virtual unsigned long jnumberOfNamedFields();
   virtual unsigned jrecordType();
+  virtual unsigned jrcdType();
   virtual int jisSFL();
   virtual int jisSFLCTL();
+  virtual int jisSFLMSGCTL();
+  virtual int jisSFLMSG();
+  virtual int jisUSRDFN();
+  virtual int jisMNUBAR();
   virtual int jisWindow();
+  virtual int jisPulldown();
+  virtual int jisWindowed();
+  virtual int jisRelativePRTF();
+  virtual void* jrelatedSFL();
+  virtual void* jrelatedSFLCTL();
+  virtual void* jhelpSpecification(unsigned n);
+  virtual const char* jhelpSpecificationName(unsigned n);
+  virtual int jcanHaveFields();
   virtual void* jfield(unsigned n);
   virtual void* jfield(const char* name);
   virtual const char* jfieldName(unsigned n);
   virtual void* jnamedField(unsigned n);
+  virtual const char* jnamedFieldName(unsigned n);
+  // Changes the design (no announcement, no undo step).
+  virtual void jsortFieldChain();
+  virtual void* jwindowKwdForDSZ(unsigned displaySize);
+  virtual unsigned long jwindowWidth(unsigned displaySize);
+  virtual unsigned long jminWindowWidth();
+  virtual unsigned long jmaxWindowWidth(unsigned displaySize);
+  virtual unsigned long jwindowHeight(unsigned displaySize);
+  virtual unsigned long jminWindowHeight();
+  virtual unsigned long jmaxWindowHeight(unsigned displaySize);
+  virtual const char* jallWindowDefinitionRecords(unsigned displaySize);
+  virtual const char* jallWindowPositionFields();
+  virtual void* jnextNonSFLRecord();
+  virtual void* jpreviousNonSFLRecord();
 
 protected:
   RecordNode* rec() const;
-  IString fieldName_;
+  IString fieldName_, helpName_, namedFieldName_, windowRecords_, windowFields_;
+};
+
+// The record kinds: each holds the model object of its kind, which decides
+// the answers.
+class jDSPFRecord : public jRecordNode {
+public:
+  explicit jDSPFRecord(void* record);
+};
+class jSFLRecord : public jRecordNode {
+public:
+  explicit jSFLRecord(void* record);
+};
+class jSFLMSGRecord : public jRecordNode {
+public:
+  explicit jSFLMSGRecord(void* record);
+};
+class jabstractSFLCTLRecord : public jRecordNode {
+public:
+  explicit jabstractSFLCTLRecord(void* record);
+};
+class jSFLCTLRecord : public jabstractSFLCTLRecord {
+public:
+  explicit jSFLCTLRecord(void* record);
+};
+class jmessageSFLCTLRecord : public jabstractSFLCTLRecord {
+public:
+  explicit jmessageSFLCTLRecord(void* record);
 };
 
 class jFieldNode : public jAnyNodeWithDescription {
@@ -225,22 +298,120 @@ public:
   explicit jFieldNode(void* record);
   const char* jname() override;
   virtual int jisNamed();
+  virtual void* jreference();
   virtual const char* jsampleText();
+  virtual void* jindicators();
   virtual const char* jindicatorString();
+  virtual void* jalias();
+  virtual const char* jaliasAsString();
+  virtual void* jparentRecord();
+  virtual int jisVisible();
   virtual unsigned jlength();
+  virtual unsigned jdlength();
+  virtual unsigned jminLength();
+  virtual unsigned jmaxLength();
+  virtual int jevenLengthOnly();
+  virtual unsigned jvarLength();
   virtual unsigned jdecimals();
+  virtual unsigned jminDecimals();
+  virtual unsigned jmaxDecimals();
+  virtual const char* jlengthAsString();
   virtual unsigned jfieldType();
+  virtual const char* jfieldTypeName(unsigned char kind);
+  virtual int jisContinuedField();
+  virtual int jisValidContinuedField();
+  virtual int jisDBReferenceField();
+  virtual int jisSourceReferenceField();
+  virtual int jisGraphicField();
   virtual int jisUnnamedConstantField();
+  virtual int jsupportsEditing();
+  virtual const char* jshiftString();
+  virtual unsigned jfieldShift();
   virtual unsigned jfieldUsage();
+  virtual int joutputCapable();
   virtual unsigned jrow(unsigned displaySize);
   virtual unsigned jcolumn(unsigned displaySize);
-  virtual void* jparentRecord();
+  virtual int jrelativeRow();
 
 protected:
   FieldNode* fld() const;
   FieldPosition position_;
-  IString sample_;
+  IString sample_, alias_, lengthText_, typeName_, shift_;
   static IString indicatorText_;
+};
+
+// The field kinds: each holds the model object of its kind.
+class jNamedField : public jFieldNode {
+public:
+  explicit jNamedField(void* record);
+};
+class jReferenceField : public jNamedField {
+public:
+  explicit jReferenceField(void* record);
+  const char* jreferencedRecord();
+  const char* jreferencedField();
+  int jreferencedLength();
+  unsigned jreferencedType();
+  const char* joriginalFieldTypeName(short code);
+  int jisDLTCHK();
+  int jisDLTEDT();
+
+private:
+  IString referencedRecord_, referencedField_, originalType_;
+};
+class jDBReferenceField : public jReferenceField {
+public:
+  explicit jDBReferenceField(void* record);
+  const char* jDBLibrary();
+  const char* jDBFile();
+  // The file's REF keyword as the model reads it into copies of the two
+  // texts; the buffers are read, never written.
+  int jreferenceInfoFromREF(char* file, char* record);
+
+private:
+  IString library_, file_;
+};
+class jSourceReferenceField : public jReferenceField {
+public:
+  explicit jSourceReferenceField(void* record);
+};
+class jDateField : public jNamedField {
+public:
+  explicit jDateField(void* record);
+};
+class jTimeField : public jNamedField {
+public:
+  explicit jTimeField(void* record);
+};
+class jTimestampField : public jNamedField {
+public:
+  explicit jTimestampField(void* record);
+};
+class jMessageConstant : public jFieldNode {
+public:
+  explicit jMessageConstant(void* record);
+  const char* jmessageString();
+
+private:
+  IString message_;
+};
+class jConstantField : public jFieldNode {
+public:
+  explicit jConstantField(void* record);
+};
+class jDateConstant : public jConstantField {
+public:
+  explicit jDateConstant(void* record);
+  int jsystemDate();
+};
+// The message subfile's program-message-queue and message-key fields.
+class jSFLPGMQField : public jFieldNode {
+public:
+  explicit jSFLPGMQField(void* record);
+};
+class jSFLMSGKEYField : public jFieldNode {
+public:
+  explicit jSFLMSGKEYField(void* record);
 };
 
 class jTextConstantNode : public jFieldNode {
@@ -262,10 +433,27 @@ public:
   const char* jindicatorString();
   int isConditioned();
   void* jgetFirstParm();
+  unsigned jmapTokenToColor(unsigned token);
+  unsigned jmapColorToToken(short code);
+  unsigned jmapDspAtr(unsigned token);
+  unsigned jmapDspAtrToToken(unsigned short bit);
+  const char* jasText();
+  void* jindicators();
+  unsigned jdisplaySizeCondition();
+  unsigned jcolorParm();
+  unsigned jdspatrParm();
+  unsigned jcolorSubParm();
+  unsigned jdspatrSubParm();
+  int jnumericParameter(unsigned n);
+  const char* jparameterAsString(void* parameter, char* separator);
+  void* jfindParameterByType(unsigned kind);
+  void* jfindParameterByToken(unsigned token);
+  void* jfindParameter(unsigned short n);
+  void* jfindSubParameter(unsigned token, unsigned kind);
 
 private:
   KeywordNode* kwd() const;
-  IString parms_;
+  IString parms_, asText_, parameter_;
   static IString indicatorText_;
 };
 
@@ -273,6 +461,8 @@ class jGroupNode : public jAnyNodeWithComments {
 public:
   explicit jGroupNode(void* record);
   int jisEmpty();
+  unsigned jcommentLength() override;
+  void* jfindRecord(void* record, unsigned n);
   // Counts the records the group gives by place.
   unsigned long jnumberOfRecords();
   const char* jrecordName(unsigned long n);
@@ -290,9 +480,15 @@ public:
   unsigned jhelpType();
   // The name of the given help type, kept in one text of the class.
   const char* jhelpTypeName(char type);
+  void* jindicators();
+  const char* jindicatorString();
+  int jisConditionedOn(void* indicatorSet);
+  int jisVisible(void* indicatorSet);
 
 private:
+  HelpNode* help() const;
   static IString typeName_;
+  static IString indicatorText_;
 };
 
 class jReferenceNode : public jAnyNode {
@@ -307,6 +503,45 @@ public:
 private:
   ReferenceNode* ref() const;
   IString library_, file_, record_, field_;
+};
+
+class jIndicatorSetNode : public jAnyNode {
+public:
+  explicit jIndicatorSetNode(void* record);
+  int jisUsed();
+  int jisCurrent();
+  // The design's current indicator set and its first indicator.
+  void* jcurrent();
+  void* jgetFirstIndicator();
+};
+
+// Conditions: option indicators, display sizes.
+class jIndicatorNode : public jAnyNode {
+public:
+  jIndicatorNode();
+  jIndicatorNode(void* record, void* parent);
+  virtual int jindType();
+};
+class jDSZIndicatorNode : public jIndicatorNode {
+public:
+  jDSZIndicatorNode(void* record, void* parent);
+};
+class jKwdDSZIndicatorNode : public jIndicatorNode {
+public:
+  jKwdDSZIndicatorNode(unsigned displaySize, void* parent);
+  virtual jDisplaysizeIndicator jdisplaysizeIndicator();
+};
+class jConditionIndicatorNode : public jIndicatorNode {
+public:
+  jConditionIndicatorNode(void* record, void* parent);
+};
+
+// The comment lines of a node.
+class jNodeComments : public jAnyNode {
+public:
+  jNodeComments(void* owner, void* firstComment);
+  const char* jasString(unsigned line);
+  using jAnyNode::jasString;
 };
 
 class jWebSettingsNode : public jAnyNode {
@@ -426,6 +661,64 @@ public:
   unsigned jcol() const { return col(); }
 };
 
+class jFieldPosition : public FieldPosition {
+public:
+  explicit jFieldPosition(void* field) : FieldPosition(static_cast<ND_Field*>(field)) {}
+  jFieldPosition() { inDisplaySize(0).set(1, 1); }
+  explicit jFieldPosition(const FieldPosition& position);
+  ~jFieldPosition() override = default;
+  void jpositionOf(void* field) { positionOf(static_cast<ND_Field*>(field)); }
+  jFieldPosition jDDSPosition(void* record) const;
+  jFieldPosition jscreenPosition(void* record) const;
+  unsigned jrow(unsigned displaySize) const { return row(displaySize); }
+  unsigned jcolumn(unsigned displaySize) const { return column(displaySize); }
+  class jFieldPositionInDisplaySize jinDisplaySize(unsigned displaySize);
+  int jrelativeRow() const { return relativeRow(); }
+  int jrelativeColumn() const { return relativeColumn(); }
+  int jisValid() const { return 0; }
+  int jisRelativeColumnPossible(void* record) const {
+    return isRelativeColumnPossible(static_cast<ND_Record*>(record));
+  }
+  void* jpreviousField() const { return previousField(); }
+  const char* jasString();
+
+private:
+  IString text_;
+};
+
+class jFieldPositionInDisplaySize : public FieldPositionInDisplaySize {
+public:
+  jFieldPositionInDisplaySize() = default;
+  jFieldPositionInDisplaySize(jRowCol pair, unsigned relativeRow, unsigned relativeCol);
+  explicit jFieldPositionInDisplaySize(const FieldPositionInDisplaySize& value);
+  ~jFieldPositionInDisplaySize() override = default;
+  int jrelativeRow() const { return relativeRow(); }
+  int jrelativeCol() const { return relativeCol(); }
+  const char* jasString();
+
+private:
+  IString text_;
+};
+
+// Database names: the buffers handed to jparse are read, never written (no
+// sizes come with them).
+class jDBName : public DBName {
+public:
+  jDBName() = default;
+  explicit jDBName(const char* text) : DBName(IString(text ? text : "")) {}
+  void jparse(char* alias, char* part1, char* part2, char* part3, char* part4);
+};
+class jDBFieldName : public DBFieldName {
+public:
+  jDBFieldName() = default;
+  explicit jDBFieldName(const char* text) : DBFieldName(IString(text ? text : "")) {}
+  void jparse(char* alias, char* part1, char* part2, char* part3, char* part4);
+};
+
 inline unsigned long j2IPosition(unsigned long position) { return position; }
 inline unsigned long I2jNumber(unsigned long number) { return number; }
 const char* is2cs(const IString& text);
+// An indicator condition's text in DDS column form: each indicator as a
+// blank or "N" and two digits, an OR as "O" in the place of the blank
+// before it.
+IString indicatorColumnForm(IString text);

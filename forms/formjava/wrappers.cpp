@@ -26,9 +26,9 @@ namespace {
 
 constexpr unsigned kOrWordText = 10299;
 
-// Indicators in DDS column form: each as a blank or "N" and two digits, an
-// OR as "O" in the place of the blank before it.
-IString columnForm(IString text) {
+}  // namespace
+
+IString indicatorColumnForm(IString text) {
   std::string s = text.str();
   const size_t first = s.find_first_not_of(' ');
   if (first == std::string::npos) return IString();
@@ -47,8 +47,6 @@ IString columnForm(IString text) {
   replaceAll(" " + orWord + "N", " ON");
   return IString(s);
 }
-
-}  // namespace
 
 void reportDeleteFailure(const char* text) {
   plat::trace("ptr delete failed");
@@ -262,7 +260,7 @@ int jFieldNode::jisNamed() { return fld()->isNamed(); }
 const char* jFieldNode::jsampleText() { return keep(fld()->sampleText(), sample_); }
 const char* jFieldNode::jindicatorString() {
   ConditionIndicatorNode* set = fld()->indicators();
-  indicatorText_ = set ? columnForm(set->asString()) : IString();
+  indicatorText_ = set ? indicatorColumnForm(set->asString()) : IString();
   return indicatorText_.c_str();
 }
 unsigned jFieldNode::jlength() { return fld()->length(); }
@@ -295,7 +293,7 @@ unsigned jKeywordNode::jkeywordId() { return static_cast<unsigned>(kwd()->keywor
 const char* jKeywordNode::jparmsAsString() { return keep(kwd()->parmsAsString(), parms_); }
 const char* jKeywordNode::jindicatorString() {
   IndicatorNode* set = kwd()->indicators();
-  indicatorText_ = set ? columnForm(set->asString()) : IString();
+  indicatorText_ = set ? indicatorColumnForm(set->asString()) : IString();
   return indicatorText_.c_str();
 }
 int jKeywordNode::isConditioned() { return kwd()->indicators() ? 1 : 0; }

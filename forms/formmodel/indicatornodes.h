@@ -90,6 +90,17 @@ class KwdDSZIndicatorNode : public IndicatorNode {
   unsigned size;
 };
 
+// The display-size condition of a DSPSIZ record.
+class DSZIndicatorNode : public IndicatorNode {
+ public:
+  DSZIndicatorNode(ND_DspSiz* record, anynode* parent, AnynodeObserver* observer = nullptr, UndoStack* undo = nullptr,
+                   int autoDelete = 0)
+      : IndicatorNode(reinterpret_cast<anynode*>(record), parent, observer, undo, autoDelete) {}
+  short nodeType() override { return 14; }
+  int indType() override { return 2; }
+  IString asString() override { return IString("*DSZ"); }
+};
+
 // A named set of option indicators the design page previews records under.
 class IndicatorSetNode : public AnyNode {
  public:

@@ -34,6 +34,12 @@ class DBName {
   IString text_;
 };
 
+// A qualified field name, parsed as a database name.
+class DBFieldName : public DBName {
+ public:
+  using DBName::DBName;
+};
+
 class GroupRecordNode : public AnyNode {
  public:
   explicit GroupRecordNode(ND_RecLst* entry, AnynodeObserver* observer = nullptr, UndoStack* undo = nullptr,

@@ -8,7 +8,9 @@
 
 #include "forms/formmodel/filenode.h"
 #include "forms/formmodel/formmodel.h"
+#include "forms/formclient/fieldlayout/fieldlayout.h"
 #include "forms/formmodel/groupnode.h"
+#include "forms/formmodel/helpnode.h"
 #include "forms/formmodel/keywordnode.h"
 #include "forms/formmodel/structure.h"
 #include "forms/formshell/formshell.h"
@@ -166,6 +168,13 @@ ND_Help* RecordNode::helpSpecification(unsigned n) {
   for (unsigned i = 0; h && i < n; ++i) h = h->next;
   return h;
 }
+
+IString RecordNode::helpSpecificationName(unsigned n) {
+  ND_Help* h = helpSpecification(n);
+  return h ? HelpNode(h).name() : IString();
+}
+
+int RecordNode::isRelativePRTF() { return record() ? QryRecRel(record()) : 0; }
 
 int RecordNode::canHaveFields() {
   switch (DDSModel::ddsType()) {

@@ -57,6 +57,10 @@ class RecordNode : public AnyNodeWithDescription {
   ND_Record* relatedSFL();
   ND_Record* relatedSFLCTL();
   ND_Help* helpSpecification(unsigned n);
+  // The n-th help specification's name, empty without one.
+  IString helpSpecificationName(unsigned n);
+  // A printer record whose fields are placed relative to one another.
+  int isRelativePRTF();
   int canHaveFields();
   ND_Field* field(unsigned n);
   ND_Field* field(const IString& name);

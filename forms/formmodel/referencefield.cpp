@@ -11,6 +11,7 @@
 #include "forms/formmodel/formmodel.h"
 #include "forms/formmodel/keywordnode.h"
 #include "forms/formshell/settings.h"
+#include "forms/formshell/strings.h"
 #include "platform/classlib/idynamiclinklibrary.h"
 #include "platform/classlib/iexception.h"
 
@@ -185,6 +186,28 @@ EXTRC runHostListRequest(unsigned long request, const std::string& text, std::ve
 hostFileWithLists& hostFileWithLists::instance() {
   static hostFileWithLists cache;
   return cache;
+}
+
+// ---- Reference fields ---------------------------------------------------------
+
+ND_Ref* ReferenceField::ref() const { return field() ? field()->fieldRef : nullptr; }
+
+IString ReferenceField::referencedRecord() { return ref() ? IString(ref()->refRecordName) : IString(); }
+IString ReferenceField::referencedField() { return ref() ? IString(ref()->refFieldName) : IString(); }
+int ReferenceField::referencedLength() { return ref() ? ref()->refLength : 0; }
+unsigned ReferenceField::referencedType() { return ref() ? ref()->refType : 0u; }
+int ReferenceField::isDLTCHK() { return ref() && (ref()->refFlags & REF_DLTCHK) ? 1 : 0; }
+int ReferenceField::isDLTEDT() { return ref() && (ref()->refFlags & REF_DLTEDT) ? 1 : 0; }
+
+IString ReferenceField::originalFieldTypeName(short code) {
+  static const unsigned kNames[] = {10412, 10410, 10409, 10411, 10408, 10877, 10417, 10410, 10413, 0, 0, 10414,
+                                    10415, 10416};
+  if (code < 0 || code >= short(sizeof kNames / sizeof kNames[0]) || kNames[code] == 0) return IString();
+  try {
+    return RString(kNames[code]);
+  } catch (const IException&) {
+    return IString();
+  }
 }
 
 // ---- Database reference field -------------------------------------------------

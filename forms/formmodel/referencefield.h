@@ -18,6 +18,7 @@
 
 #include "base/toolbase.h"
 #include "forms/formmodel/fieldnode.h"
+#include "forms/formmodel/namedfield.h"
 
 typedef uint8_t EXTRC;
 
@@ -106,9 +107,33 @@ class hostFileWithLists {
   std::map<std::string, FileLists> files_;
 };
 
-class DBReferenceField : public FieldNode {
+// A field that takes its attributes from another field: readers of the
+// field record's reference information.
+class ReferenceField : public NamedField {
  public:
-  using FieldNode::FieldNode;
+  using NamedField::NamedField;
+  virtual IString referencedRecord();
+  virtual IString referencedField();
+  virtual int referencedLength();
+  virtual unsigned referencedType();
+  // The designer's name of a host type code; empty for a code without one.
+  virtual IString originalFieldTypeName(short code);
+  virtual int isDLTCHK();
+  virtual int isDLTEDT();
+
+ protected:
+  ND_Ref* ref() const;
+};
+
+// A reference to a field of another record of the same source member.
+class SourceReferenceField : public ReferenceField {
+ public:
+  using ReferenceField::ReferenceField;
+};
+
+class DBReferenceField : public ReferenceField {
+ public:
+  using ReferenceField::ReferenceField;
   EXTRC lastExtractError() const { return lastExtractError_; }
   // "*LIBL" or "*CURLIB" by the reference's marks, else its library.
   IString DBLibrary();

@@ -224,6 +224,142 @@ TEST_F(ExportTest, KeywordIndicatorsInColumnForm) {
   EXPECT_STREQ(plain.jindicatorString(), "");
 }
 
+TEST_F(ExportTest, RecordKindsAnswerForTheirRecords) {
+  loadCorpus("dspf/ORDSCRL.dds", 0);
+  jFileNode file(nullptr);
+  jSFLRecord sfl(file.jrecord(0ul));
+  jSFLCTLRecord ctl(file.jrecord(1ul));
+  EXPECT_EQ(sfl.jisSFL(), 1);
+  EXPECT_EQ(ctl.jisSFLCTL(), 1);
+  EXPECT_EQ(ctl.jisSFL(), 0);
+  EXPECT_EQ(ctl.jrelatedSFL(), sfl.jpnode());
+  EXPECT_EQ(sfl.jrelatedSFLCTL(), ctl.jpnode());
+  EXPECT_EQ(sfl.jnodeType(), static_cast<unsigned>(NT_RECORD));
+  EXPECT_EQ(sfl.jcanHaveFields(), 1);
+  EXPECT_EQ(sfl.jisWindowed(), 0);
+  EXPECT_EQ(sfl.jisRelativePRTF(), 0);
+  EXPECT_STREQ(sfl.jnamedFieldName(2), "LQTY");
+  EXPECT_EQ(sfl.jnumberOfNamedFields(), 3u);
+  EXPECT_STREQ(sfl.jhelpSpecificationName(0), "");
+  EXPECT_EQ(sfl.jprimaryDisplaySize(), 0u);
+  EXPECT_EQ(jRecordNode(file.jrecord(1ul)).jnextNonSFLRecord(), ctl.jnextNonSFLRecord());
+}
+
+TEST_F(ExportTest, AWindowRecordGivesItsSizeAndItsFieldsTheirLengths) {
+  loadCorpus("dspf/ADJWIN.dds", 0);
+  jFileNode file(nullptr);
+  void* window = nullptr;
+  for (unsigned long r = 0; r < file.jnumberOfRecords() && !window; ++r)
+    if (jRecordNode(file.jrecord(r)).jisWindow()) window = file.jrecord(r);
+  ASSERT_NE(window, nullptr);
+  jDSPFRecord rec(window);
+  EXPECT_EQ(rec.jisWindowed(), 1);
+  EXPECT_NE(rec.jwindowKwdForDSZ(0), nullptr);
+  EXPECT_GT(rec.jwindowWidth(0), 0u);
+  EXPECT_GT(rec.jwindowHeight(0), 0u);
+  EXPECT_LE(rec.jwindowWidth(0), rec.jmaxWindowWidth(0));
+  EXPECT_EQ(rec.jminWindowWidth(), 1u);
+  // Every named field answers its lengths and type as the field node does.
+  for (unsigned n = 0; rec.jnamedField(n); ++n) {
+    jNamedField named(rec.jnamedField(n));
+    FieldNode model(static_cast<ND_Field*>(rec.jnamedField(n)));
+    SCOPED_TRACE(named.jname());
+    EXPECT_EQ(named.jlength(), model.length());
+    EXPECT_STREQ(named.jlengthAsString(), model.lengthAsString().c_str());
+    EXPECT_STREQ(named.jfieldTypeName(static_cast<unsigned char>(named.jfieldType())),
+                 model.fieldTypeName(static_cast<FldTypes>(model.fieldType())).c_str());
+    EXPECT_EQ(named.jisNamed(), 1);
+    EXPECT_LE(named.jminLength(), named.jlength());
+  }
+}
+
+TEST_F(ExportTest, ReferenceFieldsReadTheirReferences) {
+  loadCorpus("dspf/CUSTREF.dds", 0);
+  jFileNode file(nullptr);
+  jRecordNode rec(file.jrecord(0ul));
+  jDBReferenceField cust(rec.jfield("CMCUST"));
+  EXPECT_STREQ(cust.jreferencedField(), "CMCUST");
+  EXPECT_STREQ(cust.jDBFile(), "CUSTMAST");
+  EXPECT_STREQ(cust.jDBLibrary(), "*LIBL");
+  EXPECT_EQ(cust.jisDLTCHK(), 0);
+  EXPECT_EQ(cust.jisDBReferenceField(), 1);
+  EXPECT_NE(cust.jreference(), nullptr);
+  jReferenceField rep(rec.jfield("SLSREP"));
+  EXPECT_STREQ(rep.jreferencedField(), "CMSREP");
+  // The REF keyword's file, read into copies: the caller's buffers stay.
+  char fileBuffer[11] = "KEEP", recordBuffer[11] = "ME";
+  EXPECT_EQ(cust.jreferenceInfoFromREF(fileBuffer, recordBuffer), 1);
+  EXPECT_STREQ(fileBuffer, "KEEP");
+  EXPECT_STREQ(recordBuffer, "ME");
+  EXPECT_STREQ(cust.joriginalFieldTypeName(99), "");
+  jFieldNode constant(rec.jfield(0u));
+  EXPECT_EQ(constant.jreference(), nullptr);
+  EXPECT_EQ(constant.jisUnnamedConstantField(), 1);
+}
+
+TEST_F(ExportTest, ConditionsAndCommentsAsTheirOwnNodes) {
+  loadText("     A* the title line\n"
+           "     A          R ONE\n"
+           "     A  03N04\n"
+           "     AO 05                              1  2'x'\n"
+           "     A            F1            10A  B  3  2\n"
+           "     A  30                                  DSPATR(HI)\n",
+           0);
+  jFileNode file(nullptr);
+  jRecordNode rec(file.jrecord(0ul));
+  jFieldNode constant(rec.jfield(0u));
+  ASSERT_NE(constant.jindicators(), nullptr);
+  jConditionIndicatorNode condition(constant.jindicators(), constant.jpnode());
+  EXPECT_EQ(condition.jindType(), 1);
+  EXPECT_EQ(condition.jnodeType(), static_cast<unsigned>(NT_IND));
+  EXPECT_EQ(condition.jpnode(), constant.jindicators());
+  jKwdDSZIndicatorNode second(1, constant.jpnode());
+  EXPECT_EQ(second.jindType(), 3);
+  EXPECT_STREQ(second.jasString(), "*DS4");
+  jDSZIndicatorNode sizes(nullptr, file.jpnode());
+  EXPECT_EQ(sizes.jindType(), 2);
+  EXPECT_EQ(sizes.jnodeType(), 14u);
+  EXPECT_STREQ(sizes.jasString(), "*DSZ");
+  EXPECT_EQ(jIndicatorNode().jindType(), 0);
+  // The field's keyword, conditioned on 30.
+  jFieldNode f1(rec.jfield(1u));
+  jKeywordNode dspatr(f1.jfirstKeyword());
+  EXPECT_NE(dspatr.jindicators(), nullptr);
+  EXPECT_STREQ(dspatr.jindicatorString(), " 30");
+  EXPECT_NE(dspatr.jdspatrParm(), 0u);
+  EXPECT_EQ(dspatr.jfindParameter(static_cast<unsigned short>(99)), nullptr);
+  // A comment added through the record's wrapper is in the design, and
+  // goes again with the others.
+  rec.jaddComment(const_cast<char*>("added by the export"));
+  jRecordNode again(rec.jpnode());
+  const std::string added = std::string(again.jcomment(0)) + "|" + again.jcomment(1) + "|" + again.jcomment(2);
+  EXPECT_NE(added.find("added by the export"), std::string::npos) << added;
+  again.jremoveAllComments();
+  EXPECT_EQ(std::string(jRecordNode(rec.jpnode()).jcomment(0)) + jRecordNode(rec.jpnode()).jcomment(1), "");
+}
+
+TEST(ExportValues, PositionsPairsAndNames) {
+  EXPECT_EQ(jRowCol().jrow(), 1u);
+  EXPECT_EQ(jRowCol().jcol(), 1u);
+  EXPECT_EQ(jRowCol(jROW_COL{5, 10}).jrow(), 5u);
+  EXPECT_EQ(jRowCol(jROW_COL{5, 10}).jcol(), 10u);
+  jFieldPosition start;
+  EXPECT_EQ(start.jrow(0), 1u);
+  EXPECT_EQ(start.jcolumn(0), 1u);
+  EXPECT_EQ(start.jisValid(), 0);
+  jFieldPositionInDisplaySize at(jRowCol(5, 10), 1, 0);
+  EXPECT_EQ(at.jrelativeRow(), 1);
+  EXPECT_EQ(at.jrelativeCol(), 0);
+  EXPECT_STREQ(at.jasString(), "5, 10");
+  jFieldPositionInDisplaySize copy(at);
+  EXPECT_STREQ(copy.jasString(), "5, 10");
+  char alias[8] = "A", lib[11] = "B", fileName[11] = "C", rec[11] = "D", fld[11] = "E";
+  jDBFieldName("<SYS>LIB/FILE/REC/FLD").jparse(alias, lib, fileName, rec, fld);
+  jDBName("LIB/FILE").jparse(alias, lib, fileName, rec, fld);
+  EXPECT_STREQ(alias, "A");  // the buffers are read, never written
+  EXPECT_STREQ(fld, "E");
+}
+
 // The whole road: the open design as XML, the exporter stand-in run as a
 // child, its HTML naming every field and constant, and the export log.
 TEST_F(ExportTest, ExportThroughTheJavaExporter) {
