@@ -484,6 +484,12 @@ public:
   const char* jindicatorString();
   int jisConditionedOn(void* indicatorSet);
   int jisVisible(void* indicatorSet);
+  // The help area's size in a display size (0 when it is no rectangle), and
+  // the largest it may be there.
+  unsigned jwidth(unsigned displaySize);
+  unsigned jmaxWidth(unsigned displaySize);
+  unsigned jheight(unsigned displaySize);
+  unsigned jmaxHeight(unsigned displaySize);
 
 private:
   HelpNode* help() const;

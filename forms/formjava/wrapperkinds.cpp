@@ -2,6 +2,7 @@
 // indicator conditions, comments and position and name values: each answer
 // comes from the model object the wrapper holds, as record pointers, C
 // texts and plain numbers.
+#include <algorithm>
 #include <string>
 
 #include "forms/formjava/formjava.h"
@@ -280,6 +281,14 @@ const char* jHelpNode::jindicatorString() {
 }
 int jHelpNode::jisConditionedOn(void* set) { return help()->isConditionedOn(static_cast<ND_IndSet*>(set)); }
 int jHelpNode::jisVisible(void* set) { return help()->isVisible(static_cast<ND_IndSet*>(set)); }
+unsigned jHelpNode::jwidth(unsigned size) {
+  return static_cast<unsigned>(std::max(0L, help()->width(static_cast<unsigned short>(size))));
+}
+unsigned jHelpNode::jmaxWidth(unsigned size) { return HelpNode::maxWidth(size ? 1 : 0); }
+unsigned jHelpNode::jheight(unsigned size) {
+  return static_cast<unsigned>(std::max(0L, help()->height(static_cast<unsigned short>(size))));
+}
+unsigned jHelpNode::jmaxHeight(unsigned size) { return HelpNode::maxHeight(size ? 1 : 0); }
 
 // --- indicator sets and conditions --------------------------------------------------------
 

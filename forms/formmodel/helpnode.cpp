@@ -464,6 +464,30 @@ void HelpNode::setWidth(long width, unsigned short size) {
   if (now > 0) setHelp(0, 0, 0, static_cast<short>(width - now), 0);
 }
 
+namespace {
+// The rectangle of a help area in a display size, or none.
+bool areaRect(ND_Help* help, unsigned short size, RECTRC& rect) {
+  if (!help) return false;
+  hlpara_typ kind = HLPARA_NONE;
+  char field[ND_NAME_LEN];
+  unsigned short number = 0;
+  int hasNumber = 0;
+  rect = RECTRC{};
+  QryHlpAraKwd(help, size, &kind, &rect, field, &number, &hasNumber);
+  return kind == HLPARA_RECT;
+}
+}  // namespace
+
+long HelpNode::height(unsigned short size) {
+  RECTRC r;
+  return areaRect(help, size, r) ? long(r.bottom) - r.top + 1 : 0;
+}
+
+long HelpNode::width(unsigned short size) {
+  RECTRC r;
+  return areaRect(help, size, r) ? long(r.right) - r.left + 1 : 0;
+}
+
 IndicatorNode* HelpNode::indicators() {
   tokens token = TK_INVALID;
   switch (help->helpKind) {

@@ -83,6 +83,10 @@ class HelpNode : public AnyNodeWithKeywords {
   void setHelp(int same, short rows, short columns, short width, short height);
   void setHeight(long height, unsigned short size);
   void setWidth(long width, unsigned short size);
+  // The help area's current size in a display size; 0 when it is no
+  // rectangle there.
+  long height(unsigned short size);
+  long width(unsigned short size);
   static unsigned short maxHeight(unsigned short wide) { return wide ? 27 : 24; }
   static unsigned short maxWidth(unsigned short wide) { return wide ? 132 : 80; }
   IndicatorNode* indicators();

@@ -3,6 +3,7 @@
 // and the whole export through the Java exporter stand-in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "forms/formjava/formjava.h"
 #include "forms/formmodel/fieldnode.h"
@@ -193,6 +195,18 @@ TEST_F(ExportTest, HelpReferencesAndWebSettings) {
   const std::string first = node.jhelpTypeName(static_cast<char>(node.jhelpType()));
   EXPECT_FALSE(first.empty());
   EXPECT_GE(node.jnumberOfKeywords(), 1u);  // HLPPNLGRP, HLPARA
+  // Help areas: HLPARA(3 1 21 80) is 80 by 19; an area of a field has no size.
+  std::vector<std::pair<unsigned, unsigned>> sizes;
+  for (unsigned long r = 0; r < file.jnumberOfRecords(); ++r)
+    for (ND_Help* h = static_cast<ND_Record*>(file.jrecord(r))->recHelps; h; h = h->next) {
+      jHelpNode area(h);
+      sizes.emplace_back(area.jwidth(0), area.jheight(0));
+    }
+  EXPECT_NE(std::find(sizes.begin(), sizes.end(), std::make_pair(80u, 19u)), sizes.end());
+  EXPECT_NE(std::find(sizes.begin(), sizes.end(), std::make_pair(0u, 0u)), sizes.end());
+  EXPECT_EQ(node.jmaxWidth(0), 80u);
+  EXPECT_EQ(node.jmaxWidth(1), 132u);
+  EXPECT_EQ(node.jmaxHeight(1), 27u);
 
   // A web setting made on a record is read back through the sequence.
   jRecordNode rec(file.jrecord(0ul));
