@@ -141,6 +141,26 @@ TEST(CompileControl, LevelTwoRunsTheBuiltOptimisingPassesAndStopsAtRegisterManag
   EXPECT_NE(gen.find("Unlock semaphore by Thread EE="), std::string::npos);
 }
 
+// The commoning switched on at level 2 (its expression table, with the
+// null checks and dead computations it drops) and the synchronisation
+// optimisation each switched off alone: the program's output and the
+// levels reached stay the same.
+TEST(CompileControl, LevelTwoGivesTheSameResultsWithEachBuiltPassSwitchedOnOrOff) {
+  std::string levelTwo = kLevelTwoOptions;
+  const std::string withCommoning = levelTwo.replace(levelTwo.find(";NQCOMMONING"), 12, "");
+  for (const std::string& options : {withCommoning, withCommoning + ";NQSYNCOPT", withCommoning + ";NQCOMMONING"}) {
+    SCOPED_TRACE(options);
+    TempDir dir;
+    ScopedEnv env{{"DARU_XGENFILE", dir.file("gen.txt")}, {"DARU_COMPILEOPT", options}};
+    jit_harness::compare_result r = runFrontEndFixture();
+    EXPECT_TRUE(r.matches()) << r.compiled;
+    const std::string gen = readText(dir.file("gen.txt"));
+    EXPECT_NE(gen.find("Exitting PASS 4-2 of JITGenNativeCode (opt=2)\n"), std::string::npos) << exitLines(gen);
+    EXPECT_EQ(gen.find("Exitting PASS 3-"), std::string::npos) << exitLines(gen);
+    EXPECT_EQ(gen.find("not available"), std::string::npos);
+  }
+}
+
 // At level 2 the debug trace of one method shows goto elimination and call
 // dominance at work, with the dataflow dumps switched on (meantime waits
 // for the dataflow option, under which the bytecode-level driver does not

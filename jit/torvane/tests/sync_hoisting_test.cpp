@@ -31,19 +31,6 @@ class SyncHoistingTest : public FrontEndFixtureTest {
 constexpr int kValues = 8;   // the array parameter's local
 constexpr int kCounter = 2;  // i
 
-void insertQuad(methodinformation& m, int block, int position, codeattribute* c) {
-  bbattribute* bb = m.bb_table[block];
-  auto** code = static_cast<codeattribute**>(wmem_alloc(m.wsid, uint32_t(bb->n_code + 1) * sizeof(codeattribute*)));
-  for (int k = 0, to = 0; k < bb->n_code; ++k, ++to) {
-    if (k == position) ++to;
-    code[to] = bb->code[k];
-  }
-  code[position] = c;
-  bb->code = code;
-  ++bb->n_code;
-  ++m.n_code;
-}
-
 codeattribute* monitor(methodinformation& m, bool enter, int id, int local) {
   auto* c = static_cast<codeattribute*>(wmem_alloc(m.wsid, sizeof(codeattribute)));
   *c = codeattribute{};
@@ -85,11 +72,11 @@ struct HoistingRun {
       back->code[3]->q.first = back->code[0]->q.destination;
     }
     if (shape.rareCall) m.bb_table[5]->attr2 |= BBATTR2_RARE;
-    insertQuad(m, 3, 0, monitor(m, true, 0, shape.object));
+    insertCode(m, m.bb_table[3], 0, monitor(m, true, 0, shape.object));
     if (shape.exitInHeader)
-      insertQuad(m, 3, m.bb_table[3]->n_code - 1, monitor(m, false, 0, shape.object));
+      insertCode(m, m.bb_table[3], m.bb_table[3]->n_code - 1, monitor(m, false, 0, shape.object));
     else
-      insertQuad(m, 6, 0, monitor(m, false, 0, shape.object));
+      insertCode(m, m.bb_table[6], 0, monitor(m, false, 0, shape.object));
     m.n_syncpairs = 1;
 
     loop.attr = shape.loopAttr;

@@ -1,0 +1,181 @@
+// The commoning's expression table on the quadruples of the fixtures: the
+// table traced as a golden listing, the null checks it drops for a
+// receiver known to be non-null, the block weights and the switches.
+#include "jit/torvane/dfq_commoning.h"
+#include "jit/torvane/dfq_commoning_records.h"
+#include "jit/torvane/jit_debug.h"
+#include "jit/torvane/quadruple_driver.h"
+#include "jit/torvane/quadruple_passes.h"
+#include "frontend_run.h"
+#include "torvane_fixture.h"
+
+#include <string>
+
+namespace {
+
+using namespace torvane;
+using namespace torvane_test;
+
+class CommoningTest : public FrontEndFixtureTest {
+ protected:
+  void SetUp() override {
+    FrontEndFixtureTest::SetUp();
+    frontEnd = cb;
+    EXPECT_EQ(useFixtureClass("Commoning"), "45\n");
+  }
+  void TearDown() override {
+    gDebug.level = 0;
+    gDebug.status &= ~DEBUG_STATUS_DFAO;
+    FrontEndFixtureTest::TearDown();
+  }
+  // One commoning run with its dumps; answers the trace.
+  std::string commonWithTrace(FrontEndRun& run) {
+    gDebug.level = 20;
+    gDebug.status |= DEBUG_STATUS_DFAO;
+    FILE* trace = fopen(dir.file("trace.txt").c_str(), "w");
+    run.minfo.channels[CH_DEBUG] = trace;
+    dfa_attr dfa{};
+    EXPECT_EQ(Commoning_Q_Optimize(&run.minfo, &dfa), 0);
+    run.minfo.channels[CH_DEBUG] = nullptr;
+    fclose(trace);
+    gDebug.level = 0;
+    gDebug.status &= ~DEBUG_STATUS_DFAO;
+    return readText(dir.file("trace.txt"));
+  }
+  jvm::ClassClass* frontEnd = nullptr;
+};
+
+TEST_F(CommoningTest, TheExpressionTableKeepsTheRepeatedExpressionsBestFirst) {
+  FrontEndRun run(method("area"));
+  ASSERT_EQ(run.toQuadruples(), 0);
+  run.minfo.method_attrib |= MATTR_QUADRUPLE;
+  const std::string before = run.listing(dir.file("before.txt"));
+  compareGolden("area_quad", before);
+  compareGolden("area_commoning_table", commonWithTrace(run));
+  // Nothing here is a dead computation or a null check of a non-null local.
+  EXPECT_EQ(run.listing(dir.file("after.txt")), before);
+}
+
+// A null check of a copy of the receiver goes: the receiver's local is
+// non-null wherever nothing else writes it. The same check in a static
+// method (of a copy of the array parameter), or with the receiver not
+// taken as non-null, stays.
+TEST_F(CommoningTest, ANullCheckOfACopyOfTheReceiverGoes) {
+  struct Case {
+    const char* what;
+    const char* method;
+    bool frontEndClass;
+    uint32_t attrib;
+    bool removed;
+  };
+  const Case cases[] = {
+      {"instance method", "addToField", true, 0, true},
+      {"receiver not taken as non-null", "addToField", true, MATTR_NO_RECEIVER_NONNULL, false},
+      {"static method", "sum", true, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    jvm::ClassClass* saved = cb;
+    if (c.frontEndClass) cb = frontEnd;
+    FrontEndRun run(method(c.method));
+    cb = saved;
+    ASSERT_EQ(run.toQuadruples(), 0);
+    run.minfo.method_attrib |= MATTR_QUADRUPLE | c.attrib;
+    // The first copy of a local into an object temporary, and a null check
+    // of that temporary behind it.
+    bbattribute* bb = nullptr;
+    int at = -1;
+    for (int b = 2; b < run.minfo.n_bb - 1 && at < 0; ++b)
+      for (int k = 0; k < run.minfo.bb_table[b]->n_code && at < 0; ++k)
+        if (Get_OPC(run.minfo.bb_table[b]->code[k]->op) == OPC_ALOAD) {
+          bb = run.minfo.bb_table[b];
+          at = k;
+        }
+    ASSERT_GE(at, 0);
+    auto* check = static_cast<codeattribute*>(wmem_alloc(run.minfo.wsid, sizeof(codeattribute)));
+    *check = codeattribute{};
+    check->op = OPC_NULLCHECK;
+    check->q.flags = OPERANDS_ONE;
+    check->q.first = bb->code[at]->q.destination;
+    insertCode(run.minfo, bb, at + 1, check);
+    dfa_attr dfa{};
+    EXPECT_EQ(Commoning_Q_Optimize(&run.minfo, &dfa), 0);
+    EXPECT_EQ((bb->code[at + 1]->q.flags & QUAD_REMOVED) != 0, c.removed);
+  }
+}
+
+TEST_F(CommoningTest, SwitchedOffOrBeforeQuadruplesNothingChanges) {
+  struct Case {
+    const char* what;
+    const char* option;
+    uint32_t attrib;
+  };
+  const Case cases[] = {
+      {"option", "NQCOMMONING", MATTR_QUADRUPLE},
+      {"skipped for the method", nullptr, MATTR_QUADRUPLE | 14},
+      {"not in quadruple form", nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.option) parseCompileOpt(c.option);
+    FrontEndRun run(method("area"));
+    ASSERT_EQ(run.toQuadruples(), 0);
+    run.minfo.method_attrib = (run.minfo.method_attrib & ~(MATTR_QUADRUPLE | 0xFFu)) | c.attrib;
+    const std::string before = run.listing(dir.file("before.txt"));
+    EXPECT_EQ(commonWithTrace(run), "");
+    EXPECT_EQ(run.listing(dir.file("after.txt")), before);
+    if (c.option) {
+      resetOptions();
+      parseCompileOpt(kFrontEndOptions);
+    }
+  }
+}
+
+// Weights grow tenfold per loop level and stay at the largest 16-bit value
+// for deep nests, on every call (the cache never wraps); a rare block
+// weighs a tenth, outside loops nothing.
+TEST_F(CommoningTest, BlockWeightsFollowTheLoopDepthAndNeverOverflowTheirCache) {
+  FrontEndRun run(method("area"));
+  ASSERT_EQ(run.toQuadruples(), 0);
+  methodinformation& m = run.minfo;
+  loopinformation loop{};
+  loopattribute outer{};
+  loop.outer = &outer;
+  loopinformation* loops[1] = {&loop};
+  m.loop_table = loops;
+  m.n_loops = 1;
+  struct Case {
+    const char* what;
+    int nest;       // the loop's levels
+    bool inLoop;
+    bool rare;
+    int weight;
+  };
+  const Case cases[] = {
+      {"outside loops", 1, false, false, 1},
+      {"outside loops, rare", 1, false, true, 0},
+      {"one level", 1, true, false, 10},
+      {"three levels", 3, true, false, 1000},
+      {"three levels, rare", 3, true, true, 100},
+      {"five levels", 5, true, false, 32767},
+      {"nine levels", 9, true, false, 32767},
+  };
+  bbattribute* bb = m.bb_table[2];
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    loop.nest_level = c.nest;
+    bb->attr = c.inLoop ? (bb->attr | BBATTR_WITHIN_LOOP) : (bb->attr & ~BBATTR_WITHIN_LOOP);
+    bb->attr2 = c.rare ? (bb->attr2 | BBATTR2_RARE) : (bb->attr2 & ~BBATTR2_RARE);
+    bb->loop_id = 0;
+    bb->nest_level = 0;
+    int16_t weights[16] = {};
+    ginfo g{};
+    g.bb_weight = weights;
+    EXPECT_EQ(get_bb_weight(&m, &g, 2), c.weight);
+    EXPECT_EQ(get_bb_weight(&m, &g, 2), c.weight);
+  }
+  m.n_loops = 0;
+  m.loop_table = nullptr;
+}
+
+}  // namespace
