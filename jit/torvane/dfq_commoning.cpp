@@ -9,6 +9,7 @@
 #include "jit/torvane/jit_debug.h"
 #include "jit/torvane/jit_dump.h"
 #include "jit/torvane/jit_fixed_size_buffer.h"
+#include "jit/torvane/jit_listing.h"
 #include "jit/torvane/jit_options.h"
 #include "jit/torvane/opc_tables.h"
 #include "jit/torvane/quad_slots.h"
@@ -164,60 +165,19 @@ int16_t arraySubType(uint32_t opc, uint32_t op) {
 
 const uint16_t kFamilyType[] = {TP_INT, TP_LONG, TP_FLOAT, TP_DOUBLE, TP_OBJECT};
 
-class ExprTable {
- public:
-  ExprTable(methodinformation* minfo, ginfo* g) : minfo_(minfo), g_(g) {}
-  int build();
+}  // namespace
 
- private:
-  enum Verdict { NONE, CANDIDATE };
-  Verdict candidate(int block, int index, expr_entry* e, bool* record);
+bool expr_key_of(methodinformation* minfo, int block, int index, expr_entry* e, bool* record, bool forTable) {
+  enum { NONE = 0, CANDIDATE = 1 };
   // The destination rule: a computation whose result no local keeps is no
   // candidate, and goes when it cannot throw.
-  bool keptInLocal(int block, int index) {
-    const quadruple& q = minfo_->bb_table[block]->code[index]->q;
-    if (unitClass(q.destination) == MC_LOCAL) return true;
-    if (exceptionFree(q)) make_quadruple_nop(minfo_, block, index);
+  auto keptInLocal = [&](int b, int k) {
+    const quadruple& kq = minfo->bb_table[b]->code[k]->q;
+    if (unitClass(kq.destination) == MC_LOCAL) return true;
+    if (exceptionFree(kq)) make_quadruple_nop(minfo, b, k);
     return false;
-  }
-  void addExpr(int block, expr_entry* e, const codeattribute* c, bool record);
-  void walk();
-  void score();
-  void chains();
-  bool nonnull(uint16_t v) const { return v < nlocals_ && (nonnull_[v / 64] & exprBit(v % 64)); }
-  void setNonnull(uint16_t v, bool on) {
-    if (v >= nlocals_) return;
-    if (on)
-      nonnull_[v / 64] |= exprBit(v % 64);
-    else
-      nonnull_[v / 64] &= ~exprBit(v % 64);
-  }
-  void insert(expr_link* head, expr_entry* e);
-
-  methodinformation* minfo_;
-  ginfo* g_;
-  uint16_t nlocals_ = 0;
-  int receiver_ = -1;  // the receiver's local when it is taken as non-null
-  std::vector<uint64_t> nonnullInit_, nonnull_;
-  expr_link* spare_ = nullptr;
-  int spareLeft_ = 0;
-};
-
-bool isCopy(uint32_t opc) {
-  switch (opc) {
-    case OPC_ILOAD: case OPC_ISTORE: case OPC_LLOAD: case OPC_LSTORE: case OPC_FLOAD: case OPC_FSTORE:
-    case OPC_DLOAD: case OPC_DSTORE: case OPC_ALOAD: case OPC_ASTORE: case OPC_I2L: case OPC_F2D:
-    case OPC_ELOAD: case OPC_ESTORE: case OPC_STLD: case OPC_ILOCALCOPY: case OPC_FLOCALCOPY:
-    case OPC_LLOCALCOPY: case OPC_DLOCALCOPY: case OPC_ALOCALCOPY: case OPC_IMOVE: case OPC_FMOVE:
-    case OPC_LMOVE: case OPC_DMOVE: case OPC_AMOVE:
-      return true;
-    default:
-      return false;
-  }
-}
-
-ExprTable::Verdict ExprTable::candidate(int block, int index, expr_entry* e, bool* record) {
-  const codeattribute* c = minfo_->bb_table[block]->code[index];
+  };
+  const codeattribute* c = minfo->bb_table[block]->code[index];
   const quadruple& q = c->q;
   const uint32_t opc = Get_OPC(c->op);
   *e = expr_entry{};
@@ -279,8 +239,8 @@ ExprTable::Verdict ExprTable::candidate(int block, int index, expr_entry* e, boo
       if (unitClass(q.first) != MC_LOCAL || !fb) return NONE;
       const bool put = opc >= OPC_IPUTFIELD;
       const int family = int(opc - (put ? OPC_IPUTFIELD : OPC_IGETFIELD));
-      if (!put && index >= 1 && unitClass(q.destination) == MC_LOCAL && q.destination.data == q.first.data) {
-        const codeattribute* prev = minfo_->bb_table[block]->code[index - 1];
+      if (forTable && !put && index >= 1 && unitClass(q.destination) == MC_LOCAL && q.destination.data == q.first.data) {
+        const codeattribute* prev = minfo->bb_table[block]->code[index - 1];
         if (Get_OPC(prev->op) == OPC_NULLCHECK && unitClass(prev->q.first) == MC_LOCAL &&
             prev->q.first.data == q.first.data)
           return NONE;
@@ -330,6 +290,51 @@ ExprTable::Verdict ExprTable::candidate(int block, int index, expr_entry* e, boo
       return CANDIDATE;
     default:
       return NONE;
+  }
+}
+
+namespace {
+
+
+class ExprTable {
+ public:
+  ExprTable(methodinformation* minfo, ginfo* g) : minfo_(minfo), g_(g) {}
+  int build();
+
+ private:
+  void addExpr(int block, expr_entry* e, const codeattribute* c, bool record);
+  void walk();
+  void score();
+  void chains();
+  bool nonnull(uint16_t v) const { return v < nlocals_ && (nonnull_[v / 64] & exprBit(v % 64)); }
+  void setNonnull(uint16_t v, bool on) {
+    if (v >= nlocals_) return;
+    if (on)
+      nonnull_[v / 64] |= exprBit(v % 64);
+    else
+      nonnull_[v / 64] &= ~exprBit(v % 64);
+  }
+  void insert(expr_link* head, expr_entry* e);
+
+  methodinformation* minfo_;
+  ginfo* g_;
+  uint16_t nlocals_ = 0;
+  int receiver_ = -1;  // the receiver's local when it is taken as non-null
+  std::vector<uint64_t> nonnullInit_, nonnull_;
+  expr_link* spare_ = nullptr;
+  int spareLeft_ = 0;
+};
+
+bool isCopy(uint32_t opc) {
+  switch (opc) {
+    case OPC_ILOAD: case OPC_ISTORE: case OPC_LLOAD: case OPC_LSTORE: case OPC_FLOAD: case OPC_FSTORE:
+    case OPC_DLOAD: case OPC_DSTORE: case OPC_ALOAD: case OPC_ASTORE: case OPC_I2L: case OPC_F2D:
+    case OPC_ELOAD: case OPC_ESTORE: case OPC_STLD: case OPC_ILOCALCOPY: case OPC_FLOCALCOPY:
+    case OPC_LLOCALCOPY: case OPC_DLOCALCOPY: case OPC_ALOCALCOPY: case OPC_IMOVE: case OPC_FMOVE:
+    case OPC_LMOVE: case OPC_DMOVE: case OPC_AMOVE:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -424,7 +429,7 @@ void ExprTable::walk() {
       } else {
         expr_entry e;
         bool record = false;
-        if (candidate(b, k, &e, &record) == CANDIDATE && e.attr != EATTR_FULLBIT) addExpr(b, &e, c, record);
+        if (expr_key_of(minfo_, b, k, &e, &record, true) && e.attr != EATTR_FULLBIT) addExpr(b, &e, c, record);
       }
     }
   }
@@ -569,9 +574,30 @@ int Commoning_Q_Optimize(methodinformation* minfo, dfa_attr* dfa) {
   std::vector<int16_t> weights(size_t(g.nbb), 0);
   g.bb_weight = weights.data();
   get_dfs_list_with_jsr(minfo, dfa, &g.ndfs, &g.dfs_list);
-  // The table's removals of null checks and dead computations stand; the
-  // rewriting of the candidates with cache locals follows the table.
-  Commoning_Q_MakeExprTable(minfo, &g);
+  // The table's removals of null checks and dead computations stand
+  // whatever follows.
+  if (Commoning_Q_MakeExprTable(minfo, &g) == 0) return 0;
+  // Seventeen sets per block: methods of more than 1927 blocks are left.
+  if (uint64_t(g.nbb) * sizeof(df_data) > 0x40000) return 0;
+  std::vector<df_data> records(size_t(g.nbb) * 2);
+  g.df = records.data();
+  g.put_df = records.data() + g.nbb;
+  std::vector<commoning_bbinfo> blocks(size_t(g.nbb));
+  g.bbinfo = blocks.data();
+  if (dumps(minfo)) dump_codeattr(minfo, minfo->channels[CH_DEBUG]);
+  if (Commoning_Q_Init_DataFlow(minfo, &g) == 0) return 0;
+  Commoning_Q_DataFlow(minfo, &g);
+  if (dumps(minfo)) {
+    dump_method_info(minfo, minfo->channels[CH_DEBUG]);
+    dump_codeattr(minfo, minfo->channels[CH_DEBUG]);
+    dump_commoning_dataflow(minfo, &g, g.df);
+    if (g.all_put_comp) {
+      jit_method_debug_printf(minfo, "=== Dataflow commoning PUT OPTIMIZATION info ===\n");
+      dump_commoning_dataflow(minfo, &g, g.put_df);
+    }
+  }
+  // The placements are known; the quadruples keep their computations until
+  // the rewriting with cache locals takes them (no cache local is made).
   return 0;
 }
 

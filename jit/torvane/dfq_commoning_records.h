@@ -115,11 +115,31 @@ bool same_expr(const expr_entry& a, const expr_entry& b);
 // first) with its masks, hash table and per-local chains; removes the null
 // checks of locals already known to be non-null and the exception-free
 // computations whose result no local keeps. Answers the entries kept.
+// The expression key of the quadruple at (block, index), as the table
+// enters it (forTable) or as the later steps look it up; false when it has
+// none. *record: the occurrence may stand for the expression. A
+// computation whose result no local keeps and that cannot throw is made a
+// no-operation on the way.
+bool expr_key_of(methodinformation* minfo, int block, int index, expr_entry* key, bool* record, bool forTable);
 int Commoning_Q_MakeExprTable(methodinformation* minfo, ginfo* g);
 int get_bb_weight(methodinformation* minfo, ginfo* g, int block);
 // The first n bits of a set, most significant first, with a blank before
 // every bit whose position is a non-zero multiple of group; one static
 // buffer that each call overwrites.
+// The index of the table's expression the key denotes (its hash key filled
+// in), or -1.
+int search_exprtable(ginfo* g, expr_entry* key);
+// Every block's local sets of both problems (upward-exposed, downward-
+// exposed and killed expressions, and stores); answers n_exprtable.
+int64_t Commoning_Q_Init_DataFlow(methodinformation* minfo, ginfo* g);
+// Lazy code motion: OPT, n_replace, in_OPT and out_OPT of every reachable
+// block; 1 when some cache local is to be filled. The dfs list it walks
+// loses its unreachable blocks (a copy: other holders keep theirs).
+int Commoning_Q_DataFlow(methodinformation* minfo, ginfo* g);
+void dump_commoning_dataflow(methodinformation* minfo, ginfo* g, const df_data* records);
+// The memory a call of the callee may write, of the mask's bits.
+uint32_t ipa_filter_by_side_effects(methodinformation* minfo, void* thread, const methodblock* callee, uint32_t mask,
+                                    uint32_t flags);
 const char* expr_bit_string(int n, uint64_t set, int group);
 void dump_expr(methodinformation* minfo, const expr_entry* e);
 

@@ -10,6 +10,7 @@
 #include "torvane_fixture.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -54,6 +55,50 @@ TEST_F(CommoningTest, TheExpressionTableKeepsTheRepeatedExpressionsBestFirst) {
   compareGolden("area_commoning_table", commonWithTrace(run));
   // Nothing here is a dead computation or a null check of a non-null local.
   EXPECT_EQ(run.listing(dir.file("after.txt")), before);
+}
+
+// With the loads of `width` reading the receiver's local itself (as copy
+// propagation leaves them), the load in the loop and the one after it are
+// the same expression: lazy code motion fills its cache before the loop
+// (OPT) and replaces both (n_replace).
+TEST_F(CommoningTest, ALoopInvariantFieldLoadIsPlacedBeforeTheLoopAndReplacedInIt) {
+  FrontEndRun run(method("area"));
+  ASSERT_EQ(run.toQuadruples(), 0);
+  methodinformation& m = run.minfo;
+  m.method_attrib |= MATTR_QUADRUPLE;
+  const unit receiver = m.bb_table[1]->code[0]->q.destination;
+  for (int b : {4, 5}) {
+    codeattribute* load = m.bb_table[b]->code[2];
+    ASSERT_EQ(Get_OPC(load->op), OPC_IGETFIELD);
+    load->q.first = receiver;
+  }
+  const std::vector<int32_t> dfs(m.dfs_list, m.dfs_list + m.n_dfs_list);
+  const std::string trace = commonWithTrace(run);
+  const size_t from = trace.find("=== Dataflow commoning {area} n_comp");
+  ASSERT_NE(from, std::string::npos) << trace;
+  compareGolden("area_commoning_flow", trace.substr(from));
+  EXPECT_NE(trace.find("=== Dataflow commoning {area} OPT, n_replace === n_exprtable=3\n"
+                       "[BB:  2] 001, 000\n[BB:  4] 000, 001\n[BB:  5] 000, 001\n"),
+            std::string::npos)
+      << trace;
+  // The method's own depth-first list is not the one the dataflow shortens.
+  EXPECT_EQ(std::vector<int32_t>(m.dfs_list, m.dfs_list + m.n_dfs_list), dfs);
+}
+
+// A block the dataflow does not reach drops out of its order, not out of
+// the method's depth-first list.
+TEST_F(CommoningTest, AnUnreachableBlockLeavesOnlyTheDataflowsOrder) {
+  FrontEndRun run(method("area"));
+  ASSERT_EQ(run.toQuadruples(), 0);
+  methodinformation& m = run.minfo;
+  m.method_attrib |= MATTR_QUADRUPLE;
+  const unit receiver = m.bb_table[1]->code[0]->q.destination;
+  for (int b : {4, 5}) m.bb_table[b]->code[2]->q.first = receiver;
+  m.bb_table[5]->attr |= BBATTR_UNREACHABLE_CODE;
+  const std::vector<int32_t> dfs(m.dfs_list, m.dfs_list + m.n_dfs_list);
+  const std::string trace = commonWithTrace(run);
+  EXPECT_EQ(trace.find("[BB:  5]"), std::string::npos) << trace;
+  EXPECT_EQ(std::vector<int32_t>(m.dfs_list, m.dfs_list + m.n_dfs_list), dfs);
 }
 
 // A null check of a copy of the receiver goes: the receiver's local is
