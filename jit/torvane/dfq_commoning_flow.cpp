@@ -7,6 +7,7 @@
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/jit_debug.h"
 #include "jit/torvane/jit_fixed_size_buffer.h"
+#include "jit/torvane/jit_options.h"
 #include "jit/torvane/opc_tables.h"
 #include "jit/vmapi/jvmrecords.h"
 
@@ -269,12 +270,24 @@ void LocalPredicates::run() {
 }
 
 // Lazy code motion over the reachable blocks in depth-first order.
+// A debugging mask of placements from the environment, echoed to the
+// standard error stream; all ones without it.
+uint64_t debugMask(const char* name) {
+  const char* text = getenv(name);
+  if (!text) return ALL;
+  const uint64_t mask = strtoull(text, nullptr, 16);
+  fprintf(stderr, "%s=%016llx\n", name, static_cast<unsigned long long>(mask));
+  fflush(stderr);
+  return mask;
+}
+
 class CommoningFlow {
  public:
   CommoningFlow(methodinformation* minfo, ginfo* g) : minfo_(minfo), g_(g) {}
   int run();
 
  private:
+  int putFlow();
   void graph();
   // Iterates a problem to its fixed point: f(b) recomputes a block and
   // answers whether its result changed, which queues its successors
@@ -289,6 +302,7 @@ class CommoningFlow {
     return set;
   }
   df_data& at(int b) { return g_->df[b]; }
+  df_data& put(int b) { return g_->put_df[b]; }
   const commoning_bbinfo& info(int b) const { return g_->bbinfo[b]; }
 
   methodinformation* minfo_;
@@ -440,13 +454,9 @@ int CommoningFlow::run() {
     r.n_replace = r.n_comp & ~(r.n_latest & r.n_isolated);
     g_->all_OPT |= r.OPT;
   }
-  if (!g_->all_OPT) return 0;
-  if (const char* text = getenv("COMMONING_MASK")) {
-    const uint64_t mask = strtoull(text, nullptr, 16);
-    fprintf(stderr, "COMMONING_MASK=%016llx\n", static_cast<unsigned long long>(mask));
-    fflush(stderr);
-    for (int b : order_) at(b).OPT &= mask;
-  }
+  if (!g_->all_OPT) return g_->all_put_comp ? putFlow() : 0;
+  const uint64_t mask = debugMask("COMMONING_MASK");
+  for (int b : order_) at(b).OPT &= mask;
   // Where the cache local already holds the value.
   at(0).in_OPT = 0;
   solve(true, [&](int b) {
@@ -460,6 +470,99 @@ int CommoningFlow::run() {
   for (int b : order_) {
     df_data& r = at(b);
     r.OPT &= ~(r.in_OPT & ~r.kill);
+    r.n_replace &= ~r.OPT;
+  }
+  if (g_->all_put_comp) putFlow();
+  return 1;
+}
+
+// The write-backs of deferred stores, the mirror image of the commoning:
+// forward deferrability, backward delay, placed as late as the program
+// allows.
+int CommoningFlow::putFlow() {
+  if (compileOptWord(3) & OPT3_NQCOMMONING_PUT) return 0;
+  const int last = g_->nbb - 1;
+  auto succ = [&](int b) { return std::make_pair(info(b).fwd_entry, int(info(b).n_fwd)); };
+  auto pred = [&](int b) { return std::make_pair(static_cast<const int32_t*>(info(b).bwd_entry), int(info(b).nbwd)); };
+  for (int b : order_) {
+    df_data& r = put(b);
+    r.xd_safe = r.n_delayed = r.x_isolated = r.in_OPT = ALL;
+    r.kill |= at(b).OPT;
+    r.x_comp |= at(b).OPT & g_->all_put_comp;
+  }
+  put(0).nd_safe = 0;
+  solve(true, [&](int b) {
+    df_data& r = put(b);
+    auto [p, n] = pred(b);
+    r.nd_safe = meet(p, n, r.nd_safe, [&](int x) { return put(x).xd_safe; });
+    if (minfo_->bb_table[b]->attr2 & BBATTR2_TRANSFER_POINT) r.nd_safe = 0;
+    const uint64_t before = r.xd_safe;
+    r.xd_safe = (r.nd_safe & ~r.kill) | r.x_comp;
+    return r.xd_safe != before;
+  });
+  put(last).x_earliest = ALL;
+  for (size_t k = order_.size(); k-- > 0;) {
+    df_data& r = put(order_[k]);
+    auto [s, n] = succ(order_[k]);
+    if (n > 0) {
+      r.x_earliest = 0;
+      for (int j = 0; j < n; ++j) r.x_earliest |= ~put(s[j]).nd_safe;
+    }
+    r.x_earliest &= r.xd_safe;
+    r.n_earliest = r.nd_safe & r.kill;
+  }
+  put(last).x_delayed = 0;
+  solve(false, [&](int b) {
+    df_data& r = put(b);
+    auto [s, n] = succ(b);
+    r.x_delayed = meet(s, n, r.x_delayed, [&](int x) { return put(x).n_delayed & ~put(x).n_comp; }) | r.x_earliest;
+    const uint64_t before = r.n_delayed;
+    r.n_delayed = r.n_earliest | (r.x_delayed & ~r.x_comp);
+    return r.n_delayed != before;
+  });
+  for (int b : order_) {
+    df_data& r = put(b);
+    auto [p, n] = pred(b);
+    const uint64_t m = meet(p, n, ~r.nd_safe, [&](int x) { return put(x).x_delayed; });
+    r.n_latest = r.n_delayed & (r.n_comp | ~m);
+    r.x_latest = r.x_delayed & r.x_comp;
+  }
+  put(0).n_isolated = ALL;
+  solve(true, [&](int b) {
+    df_data& r = put(b);
+    auto [p, n] = pred(b);
+    r.n_isolated =
+        meet(p, n, r.n_isolated, [&](int x) { return put(x).x_earliest | (put(x).x_isolated & ~put(x).x_comp); });
+    const uint64_t before = r.x_isolated;
+    r.x_isolated = r.n_earliest | r.n_isolated;
+    return r.x_isolated != before;
+  });
+  g_->all_put_OPT = 0;
+  for (size_t k = 0; k + 1 < order_.size(); ++k) {
+    df_data& r = put(order_[k]);
+    r.OPT = (r.x_latest & ~r.x_isolated) | (r.n_latest & ~r.n_isolated);
+    r.n_replace = r.x_comp & ~(r.x_latest & r.x_isolated);
+    g_->all_put_OPT |= r.OPT;
+  }
+  put(last).OPT = 0;
+  if (!g_->all_put_OPT) {
+    for (int b : order_) put(b).in_OPT = 0;
+    return 0;
+  }
+  const uint64_t mask = debugMask("COMMONING_PUT_MASK");
+  for (int b : order_) put(b).OPT &= mask;
+  put(last).out_OPT = 0;
+  solve(false, [&](int b) {
+    df_data& r = put(b);
+    auto [s, n] = succ(b);
+    r.out_OPT = meet(s, n, r.out_OPT, [&](int x) { return put(x).in_OPT; });
+    const uint64_t before = r.in_OPT;
+    r.in_OPT = (r.out_OPT & ~r.kill) | r.OPT;
+    return r.in_OPT != before;
+  });
+  for (int b : order_) {
+    df_data& r = put(b);
+    r.OPT &= ~(r.out_OPT & ~r.kill);
     r.n_replace &= ~r.OPT;
   }
   return 1;

@@ -4,6 +4,7 @@
 #include "jit/torvane/dfq_commoning.h"
 #include "jit/torvane/dfq_commoning_records.h"
 #include "jit/torvane/jit_debug.h"
+#include "jit/torvane/opc_tables.h"
 #include "jit/torvane/quadruple_driver.h"
 #include "jit/torvane/quadruple_passes.h"
 #include "frontend_run.h"
@@ -22,7 +23,7 @@ class CommoningTest : public FrontEndFixtureTest {
   void SetUp() override {
     FrontEndFixtureTest::SetUp();
     frontEnd = cb;
-    EXPECT_EQ(useFixtureClass("Commoning"), "45\n");
+    EXPECT_EQ(useFixtureClass("Commoning"), "45 6\n");
   }
   void TearDown() override {
     gDebug.level = 0;
@@ -83,6 +84,42 @@ TEST_F(CommoningTest, ALoopInvariantFieldLoadIsPlacedBeforeTheLoopAndReplacedInI
       << trace;
   // The method's own depth-first list is not the one the dataflow shortens.
   EXPECT_EQ(std::vector<int32_t>(m.dfs_list, m.dfs_list + m.n_dfs_list), dfs);
+}
+
+// The store to `count` in the loop (reading and writing the field of the
+// receiver's local, as copy propagation leaves it) is deferred: its
+// write-back is owed where the loop is left.
+TEST_F(CommoningTest, AFieldStoreInALoopIsWrittenBackWhereTheLoopIsLeft) {
+  FrontEndRun run(method("tally"));
+  ASSERT_EQ(run.toQuadruples(), 0);
+  methodinformation& m = run.minfo;
+  m.method_attrib |= MATTR_QUADRUPLE;
+  const unit receiver = m.bb_table[1]->code[0]->q.destination;
+  for (int b = 2; b < m.n_bb - 1; ++b)
+    for (int k = 0; k < m.bb_table[b]->n_code; ++k) {
+      codeattribute* c = m.bb_table[b]->code[k];
+      if (opcHas(c->op, QATTR_GETFIELD | QATTR_PUTFIELD)) c->q.first = receiver;
+    }
+  compareGolden("tally_quad", run.listing(dir.file("before.txt")));
+  const std::string trace = commonWithTrace(run);
+  const size_t from = trace.find("=== Dataflow commoning PUT OPTIMIZATION info ===");
+  ASSERT_NE(from, std::string::npos) << trace;
+  compareGolden("tally_commoning_put", trace.substr(from));
+  struct Case {
+    const char* what;
+    const char* option;
+  };
+  for (const Case& c : {Case{"switched off", "NQCOMMONING_PUT"}}) {
+    SCOPED_TRACE(c.what);
+    parseCompileOpt(c.option);
+    FrontEndRun again(method("tally"));
+    ASSERT_EQ(again.toQuadruples(), 0);
+    again.minfo.method_attrib |= MATTR_QUADRUPLE;
+    const std::string off = commonWithTrace(again);
+    resetOptions();
+    parseCompileOpt(kFrontEndOptions);
+    EXPECT_EQ(off.find("OPT, n_replace === n_exprtable=1\n[BB:"), std::string::npos) << off;
+  }
 }
 
 // A block the dataflow does not reach drops out of its order, not out of
