@@ -357,7 +357,7 @@ void ExprTable::addExpr(int block, expr_entry* e, const codeattribute* c, bool r
     expr_entry& x = g_->exprtable[i];
     if (!same_expr(x, *e)) continue;
     add(put ? x.n_put : x.n_use, weight);
-    if (record) x.quad = c->q;
+    if (record) x.quad = *c;
     return;
   }
   if (g_->n_exprtable == g_->max_exprtable) {
@@ -372,7 +372,7 @@ void ExprTable::addExpr(int block, expr_entry* e, const codeattribute* c, bool r
   x.cache_lvar = -1;
   x.n_put = put ? weight : 0;
   x.n_use = put ? 0 : weight;
-  x.quad = c->q;
+  x.quad = *c;
 }
 
 void ExprTable::walk() {
@@ -596,8 +596,16 @@ int Commoning_Q_Optimize(methodinformation* minfo, dfa_attr* dfa) {
       dump_commoning_dataflow(minfo, &g, g.put_df);
     }
   }
-  // The placements are known; the quadruples keep their computations until
-  // the rewriting with cache locals takes them (no cache local is made).
+  Commoning_Q_Transform(minfo, &g);
+  if (g.n_cache_lvar > 0) {
+    if (dfa) dfa->flags |= DFA_COPYPROPA_AGAIN;
+    minfo->nlocals += g.n_cache_lvar;
+    merge_exclude_table(minfo, &g);
+    if (dumps(minfo)) {
+      dump_method_info(minfo, minfo->channels[CH_DEBUG]);
+      dump_codeattr(minfo, minfo->channels[CH_DEBUG]);
+    }
+  }
   return 0;
 }
 

@@ -36,6 +36,35 @@ uint32_t ipa_filter_by_side_effects(methodinformation*, void*, const methodblock
   return mask;
 }
 
+uint64_t ExprSets::readersOf(int v) const {
+  uint64_t set = 0;
+  if (v < 0 || v >= minfo_->nlocals) return 0;
+  for (const expr_link* l = &g_->lvar_exprlist[v]; l && l->expr; l = l->next) set |= exprBit(int(l->expr - g_->exprtable));
+  return set;
+}
+
+uint64_t ExprSets::arrayAliases(int type, int sub) const {
+  return where([&](const expr_entry& x) {
+    return x.expr_kind == EXPR_KIND_ARRAY && x.expr_opc_type == type &&
+           (x.opc2 == sub || (sub == EXPR_SUB_TYPE_BYTE && x.opc2 == EXPR_SUB_TYPE_UB));
+  });
+}
+
+uint64_t ExprSets::sameField(const expr_entry& k) const {
+  return where([&](const expr_entry& x) {
+    return x.expr_kind == k.expr_kind && x.opc2 == k.opc2 && x.src[1] == k.src[1] && x.expr_opc_type == k.expr_opc_type;
+  });
+}
+
+const methodblock* commoning_callee(const methodinformation* minfo, const codeattribute* c) {
+  const uint32_t kind = opcodeKind(c->op);
+  if ((c->op & CATTR_UNRESOLVED) || (kind != INVOKE_OP_STATIC && kind != INVOKE_OP_NONVIRTUAL_QUICK)) return nullptr;
+  if (c->operand == 0) return reinterpret_cast<const methodblock*>(uintptr_t(c->q.imm));
+  const methodblock* context = c->mcontext && c->mcontext->method ? c->mcontext->method : minfo->mb_back_chain;
+  const jvm::cp_item_type* cp = context->fb.clazz ? context->fb.clazz->constantpool : nullptr;
+  return cp && jvm::cp_resolved(cp, c->operand) ? cp[c->operand].mb : nullptr;
+}
+
 namespace {
 
 constexpr uint16_t CLASS_INIT_KEEPS_HEAP = 0x4;  // flags2 of OPC_CLSINITIALIZE
@@ -43,9 +72,9 @@ constexpr uint32_t CALL_ON_FRESH_OBJECT = 0x4000000;
 
 bool exceptionFree(const quadruple& q) { return (q.flags & QUAD_ALL_EXCEPTION_FREE) == QUAD_ALL_EXCEPTION_FREE; }
 
-class LocalPredicates {
+class LocalPredicates : ExprSets {
  public:
-  LocalPredicates(methodinformation* minfo, ginfo* g) : minfo_(minfo), g_(g) {}
+  LocalPredicates(methodinformation* minfo, ginfo* g) : ExprSets(minfo, g), minfo_(minfo), g_(g) {}
   void run();
 
  private:
@@ -65,34 +94,6 @@ class LocalPredicates {
     kill(*d_, set);
     kill(*p_, set);
   }
-  // The expressions that read a local (below the method's local count).
-  uint64_t readersOf(int v) const {
-    uint64_t set = 0;
-    if (v < 0 || v >= minfo_->nlocals) return 0;
-    for (const expr_link* l = &g_->lvar_exprlist[v]; l && l->expr; l = l->next) set |= exprBit(int(l->expr - g_->exprtable));
-    return set;
-  }
-  template <typename F>
-  uint64_t where(F f) const {
-    uint64_t set = 0;
-    for (int i = 0; i < g_->n_exprtable; ++i)
-      if (f(g_->exprtable[i])) set |= exprBit(i);
-    return set;
-  }
-  uint64_t ofKinds(int a, int b) const {
-    return where([&](const expr_entry& x) { return x.expr_kind >= a && x.expr_kind <= b; });
-  }
-  uint64_t arrayAliases(int type, int sub) const {
-    return where([&](const expr_entry& x) {
-      return x.expr_kind == EXPR_KIND_ARRAY && x.expr_opc_type == type &&
-             (x.opc2 == sub || (sub == EXPR_SUB_TYPE_BYTE && x.opc2 == EXPR_SUB_TYPE_UB));
-    });
-  }
-  uint64_t sameField(const expr_entry& k) const {
-    return where([&](const expr_entry& x) {
-      return x.expr_kind == k.expr_kind && x.opc2 == k.opc2 && x.src[1] == k.src[1] && x.expr_opc_type == k.expr_opc_type;
-    });
-  }
   void quad(int b, int i, bool inTry);
   void invoke(int b, int i, bool inTry);
 
@@ -106,17 +107,7 @@ void LocalPredicates::invoke(int b, int i, bool inTry) {
   bbattribute* bb = minfo_->bb_table[b];
   const codeattribute* c = bb->code[i];
   if ((c->op & CALL_ON_FRESH_OBJECT) && is_fresh_receiver(minfo_, bb, i)) return;
-  const uint32_t kind = opcodeKind(c->op);
-  const methodblock* callee = nullptr;
-  if (!(c->op & CATTR_UNRESOLVED) && (kind == INVOKE_OP_STATIC || kind == INVOKE_OP_NONVIRTUAL_QUICK)) {
-    if (c->operand == 0) {
-      callee = reinterpret_cast<const methodblock*>(uintptr_t(c->q.imm));
-    } else {
-      const methodblock* context = c->mcontext && c->mcontext->method ? c->mcontext->method : minfo_->mb_back_chain;
-      const jvm::cp_item_type* cp = context->fb.clazz ? context->fb.clazz->constantpool : nullptr;
-      if (cp && jvm::cp_resolved(cp, c->operand)) callee = cp[c->operand].mb;
-    }
-  }
+  const methodblock* callee = commoning_callee(minfo_, c);
   if (!callee) {
     killBoth(ofKinds(EXPR_KIND_ARRAY, EXPR_KIND_STATIC));
     return;

@@ -63,7 +63,7 @@ struct expr_entry {
   int8_t expr_kind;
   int8_t expr_opc_type;
   uint32_t mask;
-  quadruple quad;  // a representative occurrence, the template of a recomputation
+  codeattribute quad;  // a representative occurrence, the template of a recomputation
 };
 
 struct expr_link {
@@ -137,6 +137,40 @@ int64_t Commoning_Q_Init_DataFlow(methodinformation* minfo, ginfo* g);
 // loses its unreachable blocks (a copy: other holders keep theirs).
 int Commoning_Q_DataFlow(methodinformation* minfo, ginfo* g);
 void dump_commoning_dataflow(methodinformation* minfo, ginfo* g, const df_data* records);
+// Rewrites every block's quadruples with the cache locals the dataflows
+// placed (uses, fills, deferred stores and their write-backs); 0.
+int Commoning_Q_Transform(methodinformation* minfo, ginfo* g);
+// Enters this run's expressions into the exclude table of the dataflow
+// control, which later runs of the compile leave alone.
+void merge_exclude_table(methodinformation* minfo, ginfo* g);
+// Sets over the table's expressions that the walks kill or flush.
+class ExprSets {
+ public:
+  ExprSets(const methodinformation* minfo, const ginfo* g) : minfo_(minfo), g_(g) {}
+  // The expressions that read a local (below the method's local count).
+  uint64_t readersOf(int v) const;
+  template <typename F>
+  uint64_t where(F f) const {
+    uint64_t set = 0;
+    for (int i = 0; i < g_->n_exprtable; ++i)
+      if (f(g_->exprtable[i])) set |= exprBit(i);
+    return set;
+  }
+  uint64_t ofKinds(int first, int last) const {
+    return where([&](const expr_entry& x) { return x.expr_kind >= first && x.expr_kind <= last; });
+  }
+  // The array elements of a type and sub type (a byte's also read unsigned).
+  uint64_t arrayAliases(int type, int sub) const;
+  // The expressions of the field a key names.
+  uint64_t sameField(const expr_entry& key) const;
+
+ private:
+  const methodinformation* minfo_;
+  const ginfo* g_;
+};
+// The method a call names when it is bound statically (static or
+// nonvirtual, resolved), else none.
+const methodblock* commoning_callee(const methodinformation* minfo, const codeattribute* c);
 // The memory a call of the callee may write, of the mask's bits.
 uint32_t ipa_filter_by_side_effects(methodinformation* minfo, void* thread, const methodblock* callee, uint32_t mask,
                                     uint32_t flags);

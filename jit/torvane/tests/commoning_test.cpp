@@ -74,6 +74,7 @@ TEST_F(CommoningTest, ALoopInvariantFieldLoadIsPlacedBeforeTheLoopAndReplacedInI
     load->q.first = receiver;
   }
   const std::vector<int32_t> dfs(m.dfs_list, m.dfs_list + m.n_dfs_list);
+  const int32_t nlocals = m.nlocals;
   const std::string trace = commonWithTrace(run);
   const size_t from = trace.find("=== Dataflow commoning {area} n_comp");
   ASSERT_NE(from, std::string::npos) << trace;
@@ -82,6 +83,9 @@ TEST_F(CommoningTest, ALoopInvariantFieldLoadIsPlacedBeforeTheLoopAndReplacedInI
                        "[BB:  2] 001, 000\n[BB:  4] 000, 001\n[BB:  5] 000, 001\n"),
             std::string::npos)
       << trace;
+  // The loads read the cache local the block before the loop fills.
+  compareGolden("area_commoned", run.listing(dir.file("after.txt")));
+  EXPECT_EQ(m.nlocals, nlocals + 1);
   // The method's own depth-first list is not the one the dataflow shortens.
   EXPECT_EQ(std::vector<int32_t>(m.dfs_list, m.dfs_list + m.n_dfs_list), dfs);
 }
@@ -105,6 +109,7 @@ TEST_F(CommoningTest, AFieldStoreInALoopIsWrittenBackWhereTheLoopIsLeft) {
   const size_t from = trace.find("=== Dataflow commoning PUT OPTIMIZATION info ===");
   ASSERT_NE(from, std::string::npos) << trace;
   compareGolden("tally_commoning_put", trace.substr(from));
+  compareGolden("tally_commoned", run.listing(dir.file("after.txt")));
   struct Case {
     const char* what;
     const char* option;

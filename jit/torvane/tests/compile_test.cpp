@@ -113,10 +113,10 @@ constexpr const char* kLevelTwoOptions =
     "NQCOPYPROPA;NQDEADSTORE;NQNULLCHECK;NQARRAYCHECK;NQCOMMONING;NQMOVECOPY;NLOOPVERSIONING";
 
 // The front end's fixture program compiled and run beside the interpreter.
-jit_harness::compare_result runFrontEndFixture() {
+jit_harness::compare_result runFrontEndFixture(const char* mainClass = "FrontEnd") {
   testing::internal::CaptureStderr();
   jit_harness::compare_result r = jit_harness::compile_run_compare(
-      {jvm::bootClassFolder(), fixtureClassFolder(), FRONTEND_CLASS_DIR}, "FrontEnd", &attachOnly, {});
+      {jvm::bootClassFolder(), fixtureClassFolder(), FRONTEND_CLASS_DIR}, mainClass, &attachOnly, {});
   testing::internal::GetCapturedStderr();
   return r;
 }
@@ -141,18 +141,19 @@ TEST(CompileControl, LevelTwoRunsTheBuiltOptimisingPassesAndStopsAtRegisterManag
   EXPECT_NE(gen.find("Unlock semaphore by Thread EE="), std::string::npos);
 }
 
-// The commoning switched on at level 2 (its expression table, with the
-// null checks and dead computations it drops) and the synchronisation
-// optimisation each switched off alone: the program's output and the
-// levels reached stay the same.
+// The commoning switched on at level 2, then the synchronisation
+// optimisation, the put optimisation and the commoning each switched off
+// alone: the fixture programs' output and the levels reached stay the same.
 TEST(CompileControl, LevelTwoGivesTheSameResultsWithEachBuiltPassSwitchedOnOrOff) {
   std::string levelTwo = kLevelTwoOptions;
   const std::string withCommoning = levelTwo.replace(levelTwo.find(";NQCOMMONING"), 12, "");
-  for (const std::string& options : {withCommoning, withCommoning + ";NQSYNCOPT", withCommoning + ";NQCOMMONING"}) {
-    SCOPED_TRACE(options);
+  for (const char* program : {"FrontEnd", "Commoning", "Hoisting"})
+  for (const std::string& options : {withCommoning, withCommoning + ";NQSYNCOPT", withCommoning + ";NQCOMMONING_PUT",
+                                     withCommoning + ";NQCOMMONING"}) {
+    SCOPED_TRACE(std::string(program) + " " + options);
     TempDir dir;
     ScopedEnv env{{"DARU_XGENFILE", dir.file("gen.txt")}, {"DARU_COMPILEOPT", options}};
-    jit_harness::compare_result r = runFrontEndFixture();
+    jit_harness::compare_result r = runFrontEndFixture(program);
     EXPECT_TRUE(r.matches()) << r.compiled;
     const std::string gen = readText(dir.file("gen.txt"));
     EXPECT_NE(gen.find("Exitting PASS 4-2 of JITGenNativeCode (opt=2)\n"), std::string::npos) << exitLines(gen);
