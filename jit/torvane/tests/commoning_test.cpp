@@ -127,6 +127,36 @@ TEST_F(CommoningTest, AFieldStoreInALoopIsWrittenBackWhereTheLoopIsLeft) {
   }
 }
 
+// A second run of the same compile (the driver repeats the commoning while
+// it makes cache locals) leaves the expressions of the first alone: they
+// are in the exclude table, and the code stays as the first run left it.
+TEST_F(CommoningTest, ASecondRunLeavesTheExpressionsOfTheFirstAlone) {
+  FrontEndRun run(method("area"));
+  ASSERT_EQ(run.toQuadruples(), 0);
+  methodinformation& m = run.minfo;
+  m.method_attrib |= MATTR_QUADRUPLE;
+  const unit receiver = m.bb_table[1]->code[0]->q.destination;
+  for (int b : {4, 5}) m.bb_table[b]->code[2]->q.first = receiver;
+  dfa_attr dfa{};
+  EXPECT_EQ(Commoning_Q_Optimize(&m, &dfa), 0);
+  EXPECT_TRUE(dfa.flags & DFA_COPYPROPA_AGAIN);
+  ASSERT_NE(dfa.exclude_table, nullptr);
+  const std::string once = run.listing(dir.file("once.txt"));
+  const int32_t nlocals = m.nlocals;
+  dfa.flags = 0;
+  gDebug.level = 21;
+  gDebug.status |= DEBUG_STATUS_DFAO;
+  FILE* trace = fopen(dir.file("trace.txt").c_str(), "w");
+  m.channels[CH_DEBUG] = trace;
+  EXPECT_EQ(Commoning_Q_Optimize(&m, &dfa), 0);
+  m.channels[CH_DEBUG] = nullptr;
+  fclose(trace);
+  EXPECT_NE(readText(dir.file("trace.txt")).find("find in exclude table : "), std::string::npos);
+  EXPECT_EQ(run.listing(dir.file("twice.txt")), once);
+  EXPECT_EQ(m.nlocals, nlocals);
+  EXPECT_FALSE(dfa.flags & DFA_COPYPROPA_AGAIN);
+}
+
 // A block the dataflow does not reach drops out of its order, not out of
 // the method's depth-first list.
 TEST_F(CommoningTest, AnUnreachableBlockLeavesOnlyTheDataflowsOrder) {
