@@ -9,6 +9,7 @@
 #include "jit/torvane/jit_fixed_size_buffer.h"
 #include "jit/torvane/jit_options.h"
 #include "jit/torvane/opc_tables.h"
+#include "jit/torvane/quad_slots.h"
 #include "jit/vmapi/jvmrecords.h"
 
 #include <cstdio>
@@ -59,10 +60,7 @@ uint64_t ExprSets::sameField(const expr_entry& k) const {
 const methodblock* commoning_callee(const methodinformation* minfo, const codeattribute* c) {
   const uint32_t kind = opcodeKind(c->op);
   if ((c->op & CATTR_UNRESOLVED) || (kind != INVOKE_OP_STATIC && kind != INVOKE_OP_NONVIRTUAL_QUICK)) return nullptr;
-  if (c->operand == 0) return reinterpret_cast<const methodblock*>(uintptr_t(c->q.imm));
-  const methodblock* context = c->mcontext && c->mcontext->method ? c->mcontext->method : minfo->mb_back_chain;
-  const jvm::cp_item_type* cp = context->fb.clazz ? context->fb.clazz->constantpool : nullptr;
-  return cp && jvm::cp_resolved(cp, c->operand) ? cp[c->operand].mb : nullptr;
+  return invoked_method(minfo, c);
 }
 
 namespace {

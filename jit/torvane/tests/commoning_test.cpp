@@ -42,7 +42,27 @@ class CommoningTest : public FrontEndFixtureTest {
     fclose(trace);
     gDebug.level = 0;
     gDebug.status &= ~DEBUG_STATUS_DFAO;
-    return readText(dir.file("trace.txt"));
+    return withoutMethodInfo(readText(dir.file("trace.txt")));
+  }
+  // The trace less its method-record dumps, which show addresses.
+  static std::string withoutMethodInfo(const std::string& text) {
+    std::string kept;
+    bool inside = false;
+    for (size_t at = 0; at < text.size();) {
+      const size_t end = text.find('\n', at);
+      const std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at + 1);
+      at = end == std::string::npos ? text.size() : end + 1;
+      if (line.rfind("mmmmm Method_info", 0) == 0) {
+        inside = true;
+        continue;
+      }
+      if (inside) {
+        if (line.find_first_not_of("m\n") == std::string::npos) inside = false;
+        continue;
+      }
+      kept += line;
+    }
+    return kept;
   }
   jvm::ClassClass* frontEnd = nullptr;
 };

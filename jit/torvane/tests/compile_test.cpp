@@ -141,15 +141,17 @@ TEST(CompileControl, LevelTwoRunsTheBuiltOptimisingPassesAndStopsAtRegisterManag
   EXPECT_NE(gen.find("Unlock semaphore by Thread EE="), std::string::npos);
 }
 
-// The commoning switched on at level 2, then the synchronisation
-// optimisation, the put optimisation and the commoning each switched off
-// alone: the fixture programs' output and the levels reached stay the same.
+// The commoning and move copy switched on at level 2, then the
+// synchronisation optimisation, the put optimisation, the commoning and
+// move copy each switched off alone: the fixture programs' output and the
+// levels reached stay the same.
 TEST(CompileControl, LevelTwoGivesTheSameResultsWithEachBuiltPassSwitchedOnOrOff) {
   std::string levelTwo = kLevelTwoOptions;
-  const std::string withCommoning = levelTwo.replace(levelTwo.find(";NQCOMMONING"), 12, "");
+  levelTwo.replace(levelTwo.find(";NQCOMMONING"), 12, "");
+  const std::string builtOn = levelTwo.replace(levelTwo.find(";NQMOVECOPY"), 11, "");
   for (const char* program : {"FrontEnd", "Commoning", "Hoisting"})
-  for (const std::string& options : {withCommoning, withCommoning + ";NQSYNCOPT", withCommoning + ";NQCOMMONING_PUT",
-                                     withCommoning + ";NQCOMMONING"}) {
+  for (const std::string& options : {builtOn, builtOn + ";NQSYNCOPT", builtOn + ";NQCOMMONING_PUT",
+                                     builtOn + ";NQCOMMONING", builtOn + ";NQMOVECOPY"}) {
     SCOPED_TRACE(std::string(program) + " " + options);
     TempDir dir;
     ScopedEnv env{{"DARU_XGENFILE", dir.file("gen.txt")}, {"DARU_COMPILEOPT", options}};
