@@ -141,17 +141,18 @@ TEST(CompileControl, LevelTwoRunsTheBuiltOptimisingPassesAndStopsAtRegisterManag
   EXPECT_NE(gen.find("Unlock semaphore by Thread EE="), std::string::npos);
 }
 
-// The commoning and move copy switched on at level 2, then the
-// synchronisation optimisation, the put optimisation, the commoning and
-// move copy each switched off alone: the fixture programs' output and the
-// levels reached stay the same.
+// The bytecode patterns, the commoning and move copy switched on at level
+// 2, then the synchronisation optimisation, the put optimisation, the
+// commoning, move copy and the patterns each switched off alone: the
+// fixture programs' output and the levels reached stay the same.
 TEST(CompileControl, LevelTwoGivesTheSameResultsWithEachBuiltPassSwitchedOnOrOff) {
   std::string levelTwo = kLevelTwoOptions;
   levelTwo.replace(levelTwo.find(";NQCOMMONING"), 12, "");
-  const std::string builtOn = levelTwo.replace(levelTwo.find(";NQMOVECOPY"), 11, "");
-  for (const char* program : {"FrontEnd", "Commoning", "Hoisting"})
+  levelTwo.replace(levelTwo.find(";NQMOVECOPY"), 11, "");
+  const std::string builtOn = levelTwo.replace(levelTwo.find(";NPSEUDOOP"), 10, "");
+  for (const char* program : {"FrontEnd", "Commoning", "Hoisting", "Patterns", "Copies"})
   for (const std::string& options : {builtOn, builtOn + ";NQSYNCOPT", builtOn + ";NQCOMMONING_PUT",
-                                     builtOn + ";NQCOMMONING", builtOn + ";NQMOVECOPY"}) {
+                                     builtOn + ";NQCOMMONING", builtOn + ";NQMOVECOPY", builtOn + ";NPSEUDOOP"}) {
     SCOPED_TRACE(std::string(program) + " " + options);
     TempDir dir;
     ScopedEnv env{{"DARU_XGENFILE", dir.file("gen.txt")}, {"DARU_COMPILEOPT", options}};
