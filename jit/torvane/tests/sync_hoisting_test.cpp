@@ -51,6 +51,8 @@ struct Shape {
   bool comparesCopy = false;    // the compare reads the loaded copy of the counter
   bool room = true;             // the block table has room for an exit block
   uint32_t loopAttr = 0;
+  bool nullCheck = false;       // a null check of the object heads the loop
+  bool inTry = false;           // the loop's header lies in a try range
 };
 
 // The loop of `noted` as the loop structure records it, with its entry
@@ -73,6 +75,13 @@ struct HoistingRun {
     }
     if (shape.rareCall) m.bb_table[5]->attr2 |= BBATTR2_RARE;
     insertCode(m, m.bb_table[3], 0, monitor(m, true, 0, shape.object));
+    if (shape.nullCheck) {
+      codeattribute* check = monitor(m, true, 0, shape.object);
+      check->op = OPC_NULLCHECK;
+      check->q.flags = OPERANDS_ONE;
+      insertCode(m, m.bb_table[3], 0, check);
+    }
+    if (shape.inTry) m.bb_table[3]->attr |= BBATTR_IN_TRY;
     if (shape.exitInHeader)
       insertCode(m, m.bb_table[3], m.bb_table[3]->n_code - 1, monitor(m, false, 0, shape.object));
     else
@@ -181,6 +190,8 @@ TEST_F(SyncHoistingTest, WhatMayNotRunUnderTheWidenedMonitorKeepsThePairInTheLoo
       {"a loop marked against it", {false, kValues, false, false, true, 0x8000}, nullptr, 0, "3:0E 6:0X "},
       {"an invalid loop", {false, kValues, false, false, true, LOOPINFO_INVALID}, nullptr, 0, "3:0E 6:0X "},
       {"switched off", {}, "NQSYNCOPT", 0, "3:0E 6:0X "},
+      {"a null check of the object before the enter", {.nullCheck = true}, nullptr, 0, "2:4E 7:0X "},
+      {"the same null check in a try range", {.nullCheck = true, .inTry = true}, nullptr, 0, "3:1E 6:0X "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -188,6 +199,11 @@ TEST_F(SyncHoistingTest, WhatMayNotRunUnderTheWidenedMonitorKeepsThePairInTheLoo
     HoistingRun h(method("noted"), c.shape);
     EXPECT_EQ(SyncOpt_Q_Optimize(&h.run.minfo, nullptr), c.result);
     EXPECT_EQ(h.monitors(), c.after);
+    // A recorded null check stays, and the moved enter is marked for one.
+    if (c.shape.nullCheck && !c.shape.inTry) {
+      EXPECT_TRUE(h.run.minfo.bb_table[2]->code[4]->q.flags2 & 1);
+      EXPECT_TRUE(h.run.minfo.bb_table[3]->code[0]->q.flags2 & 1);
+    }
     if (c.option) {
       resetOptions();
       parseCompileOpt(kFrontEndOptions);
