@@ -5,6 +5,7 @@
 #include "jit/torvane/dfq_commoning_records.h"
 #include "jit/torvane/jit_debug.h"
 #include "jit/torvane/opc_tables.h"
+#include "jit/torvane/quad_slots.h"
 #include "jit/torvane/quadruple_driver.h"
 #include "jit/torvane/quadruple_passes.h"
 #include "frontend_run.h"
@@ -23,7 +24,7 @@ class CommoningTest : public FrontEndFixtureTest {
   void SetUp() override {
     FrontEndFixtureTest::SetUp();
     frontEnd = cb;
-    EXPECT_EQ(useFixtureClass("Commoning"), "45 6\n");
+    EXPECT_EQ(useFixtureClass("Commoning"), "45 6 7\n");
   }
   void TearDown() override {
     gDebug.level = 0;
@@ -144,6 +145,50 @@ TEST_F(CommoningTest, AFieldStoreInALoopIsWrittenBackWhereTheLoopIsLeft) {
     resetOptions();
     parseCompileOpt(kFrontEndOptions);
     EXPECT_EQ(off.find("OPT, n_replace === n_exprtable=1\n[BB:"), std::string::npos) << off;
+  }
+}
+
+// The element v[0] read and written in a loop, with its checks gone and
+// its operands the array's local and the literal index (as the check
+// passes and copy propagation leave them): the element is loaded into its
+// cache before the loop, the loop's store goes to the cache, and the
+// write-back stores the cache into v[0] where the loop is left.
+TEST_F(CommoningTest, AnArrayElementInALoopIsCachedAndWrittenBackWhereTheLoopIsLeft) {
+  FrontEndRun run(method("fill"));
+  ASSERT_EQ(run.toQuadruples(), 0);
+  methodinformation& m = run.minfo;
+  m.method_attrib |= MATTR_QUADRUPLE;
+  const unit array = m.bb_table[1]->code[0]->q.destination;
+  unit zero{};
+  zero.tag = uint16_t(MC_POS_LITERAL | TP_INT << 4);
+  for (int b = 2; b < m.n_bb - 1; ++b)
+    for (int k = 0; k < m.bb_table[b]->n_code; ++k) {
+      codeattribute* c = m.bb_table[b]->code[k];
+      switch (Get_OPC(c->op)) {
+        case OPC_NULLCHECK: case OPC_SIZECHECK: case OPC_ARRAYLENGTH: make_nop_cattr(c); break;
+        case OPC_IALOAD:
+          c->q.first = array;
+          c->q.second = zero;
+          break;
+        case OPC_IASTORE: {
+          unit* target = c->q.list;
+          unit* index = target->next;
+          target->tag = array.tag;
+          target->data = array.data;
+          index->tag = zero.tag;
+          index->data = zero.data;
+          break;
+        }
+        default: break;
+      }
+    }
+  const std::string trace = commonWithTrace(run);
+  const size_t from = trace.find("COMM:");
+  ASSERT_NE(from, std::string::npos) << trace;
+  compareGolden("fill_commoned", run.listing(dir.file("after.txt")));
+  for (const char* command : {"cache", "use", "remove redundant putxxx", "write cache"}) {
+    SCOPED_TRACE(command);
+    EXPECT_NE(trace.find(std::string(" : ") + command), std::string::npos) << trace.substr(from);
   }
 }
 
