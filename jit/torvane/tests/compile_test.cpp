@@ -168,6 +168,33 @@ TEST(CompileControl, LevelTwoGivesTheSameResultsWithEachBuiltPassSwitchedOnOrOff
   }
 }
 
+// Every program of the machine's fixtures at level 2 with the built
+// optimising passes on (under the dataflow option, and without it): the
+// output the installed runtime recorded, and no compile fails inside the
+// quadruple phase.
+TEST(CompileControl, EveryFixtureGivesItsOutputWithTheBuiltLevelTwoPassesOn) {
+  std::string levelTwo = kLevelTwoOptions;
+  levelTwo.replace(levelTwo.find(";NQCOMMONING"), 12, "");
+  levelTwo.replace(levelTwo.find(";NQMOVECOPY"), 11, "");
+  levelTwo.replace(levelTwo.find(";NPSEUDOOP"), 10, "");
+  for (const std::string& options : {levelTwo, "NDATAFLOW;" + levelTwo}) {
+    TempDir dir;
+    ScopedEnv env{{"DARU_XGENFILE", dir.file("gen.txt")}, {"DARU_COMPILEOPT", options}};
+    for (const std::string& name : fixtureNames()) {
+      SCOPED_TRACE(options + " " + name);
+      testing::internal::CaptureStderr();
+      jit_harness::compare_result r =
+          jit_harness::compile_run_compare({jvm::bootClassFolder(), fixtureClassFolder()}, name, &attachOnly, {});
+      testing::internal::GetCapturedStderr();
+      EXPECT_TRUE(r.matches()) << r.compiled;
+      EXPECT_EQ(r.compiled, readText(std::string(JVM_FIXTURE_DIR) + "/expected/" + name + ".txt"));
+    }
+    const std::string gen = readText(dir.file("gen.txt"));
+    EXPECT_EQ(gen.find("Exitting PASS 3-"), std::string::npos) << exitLines(gen);
+    EXPECT_EQ(gen.find("not available"), std::string::npos);
+  }
+}
+
 // The level-2 debug trace of one method of the commoning fixture shows the
 // commoning's expression table and dataflow among the compile's other
 // passes, every dump written without harm (with the dataflow option, under
