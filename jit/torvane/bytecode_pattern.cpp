@@ -44,6 +44,7 @@ class Patterns {
   int booleanNot(bbattribute* top, bbattribute* next1, bbattribute* next2, bbattribute* merge);
   int maxMin(bbattribute* top, bbattribute* next1, bbattribute* next2, bbattribute* merge);
   int absolute(bbattribute* top, bbattribute* next1, bbattribute* next2, bbattribute* merge);
+  int conditionalMove(bbattribute* top, bbattribute* next1, bbattribute* next2, bbattribute* merge);
   codeattribute* fresh(uint32_t op, uint16_t operand);
   codeattribute* copyOf(const codeattribute* c);
   // Top takes the new code (the kept attributes, the new ones, and merge's
@@ -298,11 +299,64 @@ int Patterns::absolute(bbattribute* top, bbattribute* next1, bbattribute* next2,
   return 1;
 }
 
+int Patterns::conditionalMove(bbattribute* top, bbattribute* next1, bbattribute* next2, bbattribute* merge) {
+  if ((next1->n_code != 2 && next1->n_code != 3) || (next2->n_code != 1 && next2->n_code != 2)) return 0;
+  const codeattribute* v1 = next1->code[0];
+  const codeattribute* v2 = next2->code[0];
+  // Ints and references move; a constant not yet resolved stays a branch.
+  auto kind = [](const codeattribute* v) {
+    switch (Get_OPC(v->op)) {
+      case OPC_ICONST: case OPC_ILOAD: return 1;
+      case OPC_ACONST: case OPC_SCONST: case OPC_ALOAD: return 2;
+      default: return 0;
+    }
+  };
+  const int k1 = kind(v1);
+  if (k1 == 0 || kind(v2) != k1 || ((v1->op | v2->op) & CATTR_UNRESOLVED)) return 0;
+  const bool stored = next1->n_code == 3;
+  if (!isOpc(next1->code[next1->n_code - 1], OPC_GOTO) || next2->n_code != (stored ? 2 : 1)) return 0;
+  if (stored) {
+    const codeattribute* s1 = next1->code[1];
+    const codeattribute* s2 = next2->code[1];
+    const uint32_t store = k1 == 1 ? OPC_ISTORE : OPC_ASTORE;
+    if (!isOpc(s1, store) || !isOpc(s2, store) || s1->local != s2->local) return 0;
+  }
+  // Compares of two ints, or of an int with zero: the move takes them as
+  // its first two operands.
+  const int n = top->n_code;
+  codeattribute* compare = top->code[n - 1];
+  const uint32_t opc = Get_OPC(compare->op);
+  if ((opc != OPC_ICMP1 && opc != OPC_ICMP2) || compare->operand < JMP_EQ || compare->operand > JMP_GE) return 0;
+  std::vector<codeattribute*> code(top->code, top->code + n - 1);
+  if (opc == OPC_ICMP1) {
+    codeattribute* zero = fresh(OPC_ICONST, 0);
+    zero->q.flags2 |= QUAD_CONSTANT;
+    code.push_back(zero);
+  }
+  code.push_back(next2->code[0]);
+  code.push_back(next1->code[0]);
+  code.push_back(fresh(k1 == 1 ? OPC_ICMOVE_I : OPC_ACMOVE_I, compare->operand));
+  if (stored) code.push_back(next1->code[1]);
+  auto** array = static_cast<codeattribute**>(wmem_alloc(minfo_->wsid, uint32_t(code.size()) * sizeof(codeattribute*)));
+  for (size_t k = 0; k < code.size(); ++k) array[k] = code[k];
+  top->attr &= ~BBATTR_SEARCH_SUCCESSOR0_LAST;
+  top->attr2 &= ~BBATTR2_FORWARD_BRANCH;
+  top->code = array;
+  top->n_code = int32_t(code.size());
+  top->n_fwd_entry = 1;
+  top->fwd_entry[0] = merge->bb_id;
+  --merge->n_bwd_entry;
+  removeBlock(next1);
+  removeBlock(next2);
+  minfo_->maxstack += opc == OPC_ICMP1 ? 3 : 2;
+  return 1;
+}
+
 int Patterns::match(bbattribute* top, bbattribute* next1, bbattribute* next2, bbattribute* merge) {
   if (next1->fwd_entry[0] == next2->bb_id) return 0;
   const int old = top->n_code + next1->n_code + next2->n_code + merge->n_code;
   const int done = booleanNot(top, next1, next2, merge) || maxMin(top, next1, next2, merge) ||
-                   absolute(top, next1, next2, merge);
+                   absolute(top, next1, next2, merge) || conditionalMove(top, next1, next2, merge);
   if (!done) return 0;
   int now = top->n_code;
   for (const bbattribute* bb : {next1, next2, merge})

@@ -1,6 +1,7 @@
 // The bytecode patterns through the front end (with the pattern option on)
-// on the Patterns fixture: each idiom's blocks before and after, and the
-// floating-point shapes left as branches.
+// on the Patterns fixture: each idiom's blocks before and after (the
+// conditional moves also through stack mapping and quadruple generation),
+// and the floating-point shapes left as branches.
 #include "jit/torvane/bytecode_pattern.h"
 #include "frontend_run.h"
 #include "torvane_fixture.h"
@@ -16,7 +17,7 @@ class PatternTest : public FrontEndFixtureTest {
  protected:
   void SetUp() override {
     FrontEndFixtureTest::SetUp();
-    EXPECT_EQ(useFixtureClass("Patterns"), "9 6 2 7 -9223372036854775808 true 1.0 -0.0\n");
+    EXPECT_EQ(useFixtureClass("Patterns"), "9 6 2 7 -9223372036854775808 true 1.0 -0.0 34 pq\n");
   }
   int reachable(const methodinformation& m) const {
     int n = 0;
@@ -35,6 +36,7 @@ TEST_F(PatternTest, EachIdiomBecomesOneBlockEndingInItsOperation) {
   const Case cases[] = {
       {"max", OPC_IOP2, 7},       {"minStored", OPC_IOP2, 8}, {"longMax", OPC_LOP2, 7},
       {"abs", OPC_IOP1, SUBOP_ABS}, {"longAbs", OPC_LOP1, SUBOP_ABS}, {"not", OPC_IOP1, SUBOP_NOT},
+      {"pick", OPC_ICMOVE_I, JMP_GE}, {"pickRef", OPC_ACMOVE_I, JMP_NE},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.method);
@@ -60,6 +62,10 @@ TEST_F(PatternTest, EachIdiomBecomesOneBlockEndingInItsOperation) {
     }
     EXPECT_TRUE(found);
     EXPECT_EQ(total, run.minfo.n_code);
+    // The folded code takes the road on to quadruples.
+    FrontEndRun quads(method(c.method));
+    ASSERT_EQ(quads.toQuadruples(), 0);
+    compareGolden(std::string(c.method) + "_pattern_quad", quads.listing(dir.file("quad.txt")));
     resetOptions();
     parseCompileOpt(kFrontEndOptions);
   }
