@@ -8,6 +8,7 @@
 #include "jit/torvane/jit_fixed_size_buffer.h"
 #include "jit/torvane/jit_options.h"
 #include "jit/torvane/opt_sceval.h"
+#include "jit/torvane/opt_switch.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -56,6 +57,7 @@ class Patterns {
 
   methodinformation* minfo_;
   std::vector<bool> visited_;
+  int newLocals_ = 0;  // locals the switch transformation added
 };
 
 codeattribute* Patterns::fresh(uint32_t op, uint16_t operand) {
@@ -369,6 +371,10 @@ void Patterns::visit(int b) {
   visited_[size_t(b)] = true;
   bbattribute* bb = minfo_->bb_table[b];
   const int terminal = minfo_->n_bb - 1;
+  if (bb->n_fwd_entry > 1 && bb->n_code > 0 && Get_OPC(bb->code[bb->n_code - 1]->op) == OPC_SWITCH) {
+    int changed = 0;
+    JIT_CHECK(optimize_switch(minfo_, b, &changed, &newLocals_) == 1);
+  }
   while (bb->n_fwd_entry == 2) {
     const int s1 = bb->fwd_entry[0], s2 = bb->fwd_entry[1];
     if (s1 <= 0 || s2 <= 0 || s1 >= terminal || s2 >= terminal) break;
@@ -416,6 +422,7 @@ void Patterns::run() {
       stack.push_back({s, 0});
     }
   }
+  minfo_->nlocals += newLocals_;
 }
 
 }  // namespace

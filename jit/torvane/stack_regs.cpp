@@ -599,6 +599,7 @@ int BlockSimulation::step() {
       duplicate();
       return 0;
     case OPC_CHA_PATCH: case OPC_DCMOVE_I: return 0;
+    case OPC_LDCTABLE: pop(); push(LREG_INT_TYPE); return 0;  // an int table's entry for the key
     case OPC_ICMOVE_I: case OPC_ACMOVE_I: {
       // The two compared ints, the value when the compare holds and the
       // other one: one value of the moved kind stays.
