@@ -1,6 +1,7 @@
 // The front end's driver and its block and pc-to-block tables (see
 // bytecode_irgen.h).
 #include "jit/torvane/bytecode_irgen.h"
+#include "jit/torvane/bytecode_pattern.h"
 
 #include "jit/torvane/bb_access.h"
 #include "jit/torvane/gencode_driver.h"
@@ -296,8 +297,10 @@ int bytecode_irgen_driver(methodinformation* minfo, ExecEnv* ee, int depth) {
   const uint32_t word1 = compileOptWord(1), word3 = compileOptWord(3);
   const bool inlining = (word1 & OPT1_NINLINING) == 0 && !(minfo->method_attrib & MATTR_NBCOPT) && mi->callees;
   if (!(word1 & OPT1_NPSEUDOOP) && !(minfo->method_attrib & MATTR_NBCOPT) && n > 3 &&
-      ((word1 & OPT1_NINLINING) || !mi->callees))
-    return kIrgenFailMissingPhase;  // bytecode patterns
+      ((word1 & OPT1_NINLINING) || !mi->callees)) {
+    optimize_bytecode_pattern(minfo);
+    trace_pass(minfo, "ideom patern matching");
+  }
   if (inlining || !(mi->attr & MISINFO_PRESCANNED)) {
     minfo->n_loops = minfo->loop_table_size = 0;
   } else if (!(word3 & OPT3_NBBDFSSORT)) {

@@ -1,10 +1,13 @@
-// Synchronisation optimisation (see dfq_syncopt.h). Moving a pair out of a
-// counted loop is not done here: pairs stay where they are unless nested.
+// Synchronisation optimisation (see dfq_syncopt.h): the pair table, nest
+// removal and renumbering; the hoisting out of counted loops is in
+// dfq_syncopt_loops.cpp.
 #include "jit/torvane/dfq_syncopt.h"
 
 #include "jit/torvane/bb_access.h"
+#include "jit/torvane/bb_renumber.h"
 #include "jit/torvane/create_dom.h"
 #include "jit/torvane/dfq_chains.h"
+#include "jit/torvane/dfq_syncopt_pairs.h"
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/jit_debug.h"
 #include "jit/torvane/jit_dump.h"
@@ -17,30 +20,40 @@
 #include <vector>
 
 namespace torvane {
-namespace {
-
-struct SyncPair {
-  bool removed = false;
-  bool literal = false;
-  int32_t obj = 0;
-  std::vector<uint32_t> enter, exit;  // positions, ascending, each once
-};
 
 void addRef(std::vector<uint32_t>& refs, uint32_t ref) {
   auto at = std::lower_bound(refs.begin(), refs.end(), ref);
   if (at == refs.end() || *at != ref) refs.insert(at, ref);
 }
 
+bool syncTrace(methodinformation* minfo, int level) {
+  return gDebug.level >= level && (gDebug.status & DEBUG_STATUS_DFAO) && minfo->channels[CH_DEBUG] &&
+         jit_thread_filter_passes();
+}
+
+int syncLoopOf(const methodinformation* minfo, const bbattribute* bb) {
+  if (!(bb->attr & BBATTR_WITHIN_LOOP) || bb->nest_level != 0) return -1;
+  if (bb->loop_id < 0 || bb->loop_id >= minfo->n_loops) return -1;
+  return (minfo->loop_table[bb->loop_id]->attr & LOOPINFO_INVALID) ? -1 : bb->loop_id;
+}
+
+void pushLoopRef(SyncInfo& info, bool enter, int loop, SyncLoopRef ref) {
+  auto& lists = enter ? info.enterLists : info.exitLists;
+  if (lists.empty()) lists.resize(size_t(info.minfo->n_loops));
+  lists[size_t(loop)].push_back(ref);
+}
+
+namespace {
+
 class SyncOpt {
  public:
-  SyncOpt(methodinformation* minfo, dfa_attr* dfa) : minfo_(minfo), dfa_(dfa), pairs_(size_t(minfo->n_syncpairs)) {}
+  SyncOpt(methodinformation* minfo, dfa_attr* dfa) : minfo_(minfo), info_{minfo, dfa, {}, {}, {}} {
+    info_.pairs.resize(size_t(minfo->n_syncpairs));
+  }
   int run();
 
  private:
-  bool trace() const {
-    return gDebug.level >= 20 && (gDebug.status & DEBUG_STATUS_DFAO) && minfo_->channels[CH_DEBUG] &&
-           jit_thread_filter_passes();
-  }
+  bool trace() const { return syncTrace(minfo_); }
   codeattribute* at(uint32_t ref) const { return minfo_->bb_table[REF_BBIDX(ref)]->code[REF_CODEIDX(ref)]; }
   bool single(const SyncPair& p) const { return !p.removed && p.enter.size() == 1 && p.exit.size() == 1; }
   void collect();
@@ -49,18 +62,17 @@ class SyncOpt {
   void renumber();
 
   methodinformation* minfo_;
-  dfa_attr* dfa_;
-  std::vector<SyncPair> pairs_;
+  SyncInfo info_;
+  std::vector<SyncPair>& pairs_ = info_.pairs;
 };
 
 void SyncOpt::collect() {
-  int length = 0;
-  int32_t* list = nullptr;
-  get_dfs_list_with_jsr(minfo_, dfa_, &length, &list);
-  for (int i = 0; i < length; ++i) {
-    const int b = list[i];
+  get_dfs_list_with_jsr(minfo_, info_.dfa, &info_.dfsLength, &info_.dfs);
+  for (int i = 0; i < info_.dfsLength; ++i) {
+    const int b = info_.dfs[i];
     const bbattribute* bb = minfo_->bb_table[b];
     if (bb->n_code == 0 || (bb->attr & BBATTR_UNREACHABLE_CODE)) continue;
+    const int loop = syncLoopOf(minfo_, bb);
     for (int k = 0; k < bb->n_code; ++k) {
       const codeattribute* c = bb->code[k];
       const uint32_t opc = Get_OPC(c->op);
@@ -68,6 +80,7 @@ void SyncOpt::collect() {
       const int id = c->operand;
       if (id >= int(pairs_.size())) continue;
       SyncPair& p = pairs_[size_t(id)];
+      if (loop >= 0) pushLoopRef(info_, opc == OPC_SYNCENTER, loop, {b, k, id});
       if (opc == OPC_SYNCEXIT) {
         addRef(p.exit, makeRef(b, k));
         continue;
@@ -108,8 +121,8 @@ void SyncOpt::remove(int id) {
 int SyncOpt::removeNest() {
   const int n = int(pairs_.size());
   if ((minfo_->method_attrib & (MATTR_STALE_UD_CHAINS | MATTR_SETUP)) || n <= 1) return 0;
-  uint32_t** dom = create_dominator_bv(minfo_, dfa_);
-  uint32_t** pdom = create_post_dominator_bv(minfo_, dfa_);
+  uint32_t** dom = create_dominator_bv(minfo_, info_.dfa);
+  uint32_t** pdom = create_post_dominator_bv(minfo_, info_.dfa);
   if (!dom || !pdom) return 1;
   for (int i = n - 1; i >= 1; --i) {
     if (!single(pairs_[size_t(i)])) continue;
@@ -162,12 +175,20 @@ int SyncOpt::run() {
   }
   collect();
   if (removeNest()) return 1;
-  renumber();
+  const int loops = SyncOpt_Q_Loops(info_);
+  if (loops == 0) renumber();
+  // Exit blocks inserted for hoisted pairs (also before a loop that found no
+  // room) are laid out, and the block graph and chains are stale.
+  if (minfo_->cins_list) {
+    renumber_basic_blocks(minfo_, 0, 0, 1);
+    if (info_.dfa) info_.dfa->flags |= DFA_CFG_CHANGED;
+    minfo_->method_attrib |= MATTR_STALE_UD_CHAINS;
+  }
   if (trace()) {
     dump_method_info(minfo_, minfo_->channels[CH_DEBUG]);
     dump_codeattr(minfo_, minfo_->channels[CH_DEBUG]);
   }
-  return 0;
+  return loops;
 }
 
 }  // namespace

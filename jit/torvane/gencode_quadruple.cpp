@@ -644,6 +644,10 @@ int Generation::convert(bbattribute* bb, int* index) {
       if (cb && classInitialised(cb) && strcmp(cb->name, "java/lang/Integer") == 0) q.flags2 |= CFLAG_INTEGER_CLASS;
       break;
     }
+    case OPC_LDCTABLE:
+      // The entry of the constant table (word 1) for the key on the stack.
+      one(TP_INT, MC_LOCAL, r_, TP_INT, MC_LOCAL, t_, kMotionAll);
+      break;
     case OPC_ICMOVE_I: case OPC_ACMOVE_I: {
       const uint16_t v = opc == OPC_ICMOVE_I ? TP_INT : TP_OBJECT;
       if (list(v, r_, {{TP_INT, uint16_t(t_ - 3)}, {TP_INT, uint16_t(t_ - 2)}, {v, uint16_t(t_ - 1)}, {v, t_}}, kMotionAll))

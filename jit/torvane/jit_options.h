@@ -32,6 +32,7 @@ constexpr uint32_t OPT2_NQMOVECOPY = 0x10000000;
 constexpr uint32_t OPT2_NQARRAYCHECK = 0x20000000;
 constexpr uint32_t OPT2_UNWIND_STACK = 0x100000;
 constexpr uint32_t OPT3_NBUILTIN = 0x10;
+constexpr uint32_t OPT3_NQCOMMONING_PUT = 0x80;
 constexpr uint32_t OPT3_NLOOPINFO = 0x800;
 constexpr uint32_t OPT3_NBBDFSSORT = 0x1000;
 constexpr uint32_t OPT3_NQDELAYEDINDEX = 0x2000;

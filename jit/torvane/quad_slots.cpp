@@ -7,6 +7,7 @@
 #include "jit/torvane/jit_debug.h"
 #include "jit/torvane/jit_fixed_size_buffer.h"
 #include "jit/torvane/quadruple_driver.h"
+#include "jit/vmapi/jvmrecords.h"
 
 #include <cstring>
 
@@ -93,6 +94,13 @@ void get_dfs_list_with_jsr(methodinformation* minfo, dfa_attr* dfa, int* length,
     dfa->dfs_length = *length;
     dfa->dfs_list = *list;
   }
+}
+
+const methodblock* invoked_method(const methodinformation* minfo, const codeattribute* c) {
+  if (c->operand == 0) return reinterpret_cast<const methodblock*>(uintptr_t(c->q.imm));
+  const methodblock* context = c->mcontext && c->mcontext->method ? c->mcontext->method : minfo->mb_back_chain;
+  const jvm::cp_item_type* cp = context->fb.clazz ? context->fb.clazz->constantpool : nullptr;
+  return cp && jvm::cp_resolved(cp, c->operand) ? cp[c->operand].mb : nullptr;
 }
 
 }  // namespace torvane

@@ -9,6 +9,7 @@
 namespace torvane {
 
 struct methodinformation;
+struct expr_link;
 
 // The scratch control of the dataflow passes.
 struct dfa_attr {
@@ -26,6 +27,9 @@ struct dfa_attr {
   uint64_t* handler_live;
   uint64_t* jsr_live;
   int32_t nbits_live;
+  // The commoning's expressions of earlier runs in this compile (131
+  // hash buckets), which later runs leave alone; none before the first.
+  expr_link* exclude_table;
 };
 constexpr uint32_t DFA_OPTIMISED = 0x4;
 constexpr uint32_t DFA_CFG_CHANGED = 0x40;

@@ -50,12 +50,6 @@ int NullCheck_Q_Optimize(methodinformation* minfo, dfa_attr*) {
 int ArrayCheck_Q_Optimize(methodinformation* minfo, dfa_attr*) {
   return switched(minfo, OPT2_NQARRAYCHECK, "ArrayCheck_Q_Optimize");
 }
-int Commoning_Q_Optimize(methodinformation* minfo, dfa_attr*) {
-  return switched(minfo, OPT2_NQCOMMONING, "Commoning_Q_Optimize");
-}
-int MoveCopy_Q_Optimize(methodinformation* minfo, dfa_attr*) {
-  return switched(minfo, OPT2_NQMOVECOPY, "MoveCopy_Q_Optimize");
-}
 int BwdCopyPropa_Q_Optimize(methodinformation* minfo, dfa_attr*) {
   return switched(minfo, OPT2_NQCOPYPROPA, "BwdCopyPropa_Q_Optimize");
 }

@@ -642,6 +642,17 @@ int BlockSimulation::step() {
       duplicate();
       return 0;
     case OPC_CHA_PATCH: case OPC_DCMOVE_I: return 0;
+    case OPC_LDCTABLE: pop(); push(LREG_INT_TYPE); return 0;  // an int table's entry for the key
+    case OPC_ICMOVE_I: case OPC_ACMOVE_I: {
+      // The two compared ints, the value when the compare holds and the
+      // other one: one value of the moved kind stays.
+      const int family = Get_OPC(c_->op) == OPC_ICMOVE_I ? 0 : 4;
+      popValue(family);
+      popValue(family);
+      popN(2);
+      pushValue(family);
+      return 0;
+    }
     case OPC_JSR: {
       push(LREG_REF_TYPE);  // the return address
       const jsrinformation& j = minfo_->jsr_entry[c_->jsr_index];

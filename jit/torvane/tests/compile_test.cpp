@@ -113,10 +113,10 @@ constexpr const char* kLevelTwoOptions =
     "NQCOPYPROPA;NQDEADSTORE;NQNULLCHECK;NQARRAYCHECK;NQCOMMONING;NQMOVECOPY;NLOOPVERSIONING";
 
 // The front end's fixture program compiled and run beside the interpreter.
-jit_harness::compare_result runFrontEndFixture() {
+jit_harness::compare_result runFrontEndFixture(const char* mainClass = "FrontEnd") {
   testing::internal::CaptureStderr();
   jit_harness::compare_result r = jit_harness::compile_run_compare(
-      {jvm::bootClassFolder(), fixtureClassFolder(), FRONTEND_CLASS_DIR}, "FrontEnd", &attachOnly, {});
+      {jvm::bootClassFolder(), fixtureClassFolder(), FRONTEND_CLASS_DIR}, mainClass, &attachOnly, {});
   testing::internal::GetCapturedStderr();
   return r;
 }
@@ -139,6 +139,83 @@ TEST(CompileControl, LevelTwoRunsTheBuiltOptimisingPassesAndStopsAtRegisterManag
   EXPECT_EQ(gen.find("Exitting PASS 3-"), std::string::npos) << exitLines(gen);
   EXPECT_EQ(gen.find("not available"), std::string::npos);
   EXPECT_NE(gen.find("Unlock semaphore by Thread EE="), std::string::npos);
+}
+
+// The bytecode patterns, the commoning and move copy switched on at level
+// 2, then the synchronisation optimisation, the put optimisation, the
+// commoning, move copy and the patterns each switched off alone, and all on
+// under the dataflow option (which lets methods with loops through the
+// bytecode-level driver): the fixture programs' output and the levels
+// reached stay the same.
+TEST(CompileControl, LevelTwoGivesTheSameResultsWithEachBuiltPassSwitchedOnOrOff) {
+  std::string levelTwo = kLevelTwoOptions;
+  levelTwo.replace(levelTwo.find(";NQCOMMONING"), 12, "");
+  levelTwo.replace(levelTwo.find(";NQMOVECOPY"), 11, "");
+  const std::string builtOn = levelTwo.replace(levelTwo.find(";NPSEUDOOP"), 10, "");
+  for (const char* program : {"FrontEnd", "Commoning", "Hoisting", "Patterns", "Copies"})
+  for (const std::string& options : {builtOn, builtOn + ";NQSYNCOPT", builtOn + ";NQCOMMONING_PUT",
+                                     builtOn + ";NQCOMMONING", builtOn + ";NQMOVECOPY", builtOn + ";NPSEUDOOP",
+                                     "NDATAFLOW;" + builtOn}) {
+    SCOPED_TRACE(std::string(program) + " " + options);
+    TempDir dir;
+    ScopedEnv env{{"DARU_XGENFILE", dir.file("gen.txt")}, {"DARU_COMPILEOPT", options}};
+    jit_harness::compare_result r = runFrontEndFixture(program);
+    EXPECT_TRUE(r.matches()) << r.compiled;
+    const std::string gen = readText(dir.file("gen.txt"));
+    EXPECT_NE(gen.find("Exitting PASS 4-2 of JITGenNativeCode (opt=2)\n"), std::string::npos) << exitLines(gen);
+    EXPECT_EQ(gen.find("Exitting PASS 3-"), std::string::npos) << exitLines(gen);
+    EXPECT_EQ(gen.find("not available"), std::string::npos);
+  }
+}
+
+// Every program of the machine's fixtures at level 2 with the built
+// optimising passes on (under the dataflow option, and without it): the
+// output the installed runtime recorded, and no compile fails inside the
+// quadruple phase.
+TEST(CompileControl, EveryFixtureGivesItsOutputWithTheBuiltLevelTwoPassesOn) {
+  std::string levelTwo = kLevelTwoOptions;
+  levelTwo.replace(levelTwo.find(";NQCOMMONING"), 12, "");
+  levelTwo.replace(levelTwo.find(";NQMOVECOPY"), 11, "");
+  levelTwo.replace(levelTwo.find(";NPSEUDOOP"), 10, "");
+  for (const std::string& options : {levelTwo, "NDATAFLOW;" + levelTwo}) {
+    TempDir dir;
+    ScopedEnv env{{"DARU_XGENFILE", dir.file("gen.txt")}, {"DARU_COMPILEOPT", options}};
+    for (const std::string& name : fixtureNames()) {
+      SCOPED_TRACE(options + " " + name);
+      testing::internal::CaptureStderr();
+      jit_harness::compare_result r =
+          jit_harness::compile_run_compare({jvm::bootClassFolder(), fixtureClassFolder()}, name, &attachOnly, {});
+      testing::internal::GetCapturedStderr();
+      EXPECT_TRUE(r.matches()) << r.compiled;
+      EXPECT_EQ(r.compiled, readText(std::string(JVM_FIXTURE_DIR) + "/expected/" + name + ".txt"));
+    }
+    const std::string gen = readText(dir.file("gen.txt"));
+    EXPECT_EQ(gen.find("Exitting PASS 3-"), std::string::npos) << exitLines(gen);
+    EXPECT_EQ(gen.find("not available"), std::string::npos);
+  }
+}
+
+// The level-2 debug trace of one method of the commoning fixture shows the
+// commoning's expression table and dataflow among the compile's other
+// passes, every dump written without harm (with the dataflow option, under
+// which the bytecode-level driver gets through a loop).
+TEST(CompileControl, TheLevelTwoTraceShowsTheCommoning) {
+  std::string levelTwo = kLevelTwoOptions;
+  levelTwo.replace(levelTwo.find(";NQCOMMONING"), 12, "");
+  levelTwo.replace(levelTwo.find(";NQMOVECOPY"), 11, "");
+  levelTwo.replace(levelTwo.find(";NPSEUDOOP"), 10, "");
+  TempDir dir;
+  ScopedEnv env{{"DARU_DEBUGFILE", dir.file("debug.txt")}, {"DARU_DEBUGLEVEL", "30"},
+                {"DARU_DEBUGSTATUS", "DFAO"}, {"DARU_FILECBNAME", "Commoning"}, {"DARU_FILEMBNAME", "area"},
+                {"DARU_COMPILEOPT", "NDATAFLOW;" + levelTwo}};
+  jit_harness::compare_result r = runFrontEndFixture("Commoning");
+  EXPECT_TRUE(r.matches());
+  const std::string debug = readText(dir.file("debug.txt"));
+  for (const char* text : {"================== COMMONING LOG area(Commoning) ==============\n", "== HASH TABLE ==\n",
+                           "=== Dataflow commoning {area} OPT, n_replace === n_exprtable="}) {
+    SCOPED_TRACE(text);
+    EXPECT_NE(debug.find(text), std::string::npos) << debug.substr(debug.size() > 3000 ? debug.size() - 3000 : 0);
+  }
 }
 
 // At level 2 the debug trace of one method shows goto elimination and call

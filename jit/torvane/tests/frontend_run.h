@@ -144,6 +144,20 @@ class FrontEndFixtureTest : public ::testing::Test {
   jvm::ClassClass* cb = nullptr;
 };
 
+// Puts a code attribute into a block's code array at a position, as a pass
+// that adds quadruples does.
+inline void insertCode(methodinformation& m, bbattribute* bb, int position, codeattribute* c) {
+  auto** code = static_cast<codeattribute**>(wmem_alloc(m.wsid, uint32_t(bb->n_code + 1) * sizeof(codeattribute*)));
+  for (int k = 0, to = 0; k < bb->n_code; ++k, ++to) {
+    if (k == position) ++to;
+    code[to] = bb->code[k];
+  }
+  code[position] = c;
+  bb->code = code;
+  ++bb->n_code;
+  ++m.n_code;
+}
+
 // The golden listing of a method; FRONTEND_UPDATE_GOLDEN=1 rewrites it.
 inline void compareGolden(const std::string& name, const std::string& actual) {
   const std::string path = std::string(FRONTEND_GOLDEN_DIR) + "/listings/" + name + ".txt";

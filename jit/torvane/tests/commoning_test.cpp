@@ -1,0 +1,363 @@
+// The commoning's expression table on the quadruples of the fixtures: the
+// table traced as a golden listing, the null checks it drops for a
+// receiver known to be non-null, the block weights and the switches.
+#include "jit/torvane/dfq_commoning.h"
+#include "jit/torvane/dfq_commoning_records.h"
+#include "jit/torvane/jit_debug.h"
+#include "jit/torvane/opc_tables.h"
+#include "jit/torvane/quad_slots.h"
+#include "jit/torvane/quadruple_driver.h"
+#include "jit/torvane/quadruple_passes.h"
+#include "frontend_run.h"
+#include "torvane_fixture.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace torvane;
+using namespace torvane_test;
+
+class CommoningTest : public FrontEndFixtureTest {
+ protected:
+  void SetUp() override {
+    FrontEndFixtureTest::SetUp();
+    frontEnd = cb;
+    EXPECT_EQ(useFixtureClass("Commoning"), "45 6 7\n");
+  }
+  void TearDown() override {
+    gDebug.level = 0;
+    gDebug.status &= ~DEBUG_STATUS_DFAO;
+    FrontEndFixtureTest::TearDown();
+  }
+  // One commoning run with its dumps; answers the trace.
+  std::string commonWithTrace(FrontEndRun& run) {
+    gDebug.level = 20;
+    gDebug.status |= DEBUG_STATUS_DFAO;
+    FILE* trace = fopen(dir.file("trace.txt").c_str(), "w");
+    run.minfo.channels[CH_DEBUG] = trace;
+    dfa_attr dfa{};
+    EXPECT_EQ(Commoning_Q_Optimize(&run.minfo, &dfa), 0);
+    run.minfo.channels[CH_DEBUG] = nullptr;
+    fclose(trace);
+    gDebug.level = 0;
+    gDebug.status &= ~DEBUG_STATUS_DFAO;
+    return withoutMethodInfo(readText(dir.file("trace.txt")));
+  }
+  // The trace less its method-record dumps, which show addresses.
+  static std::string withoutMethodInfo(const std::string& text) {
+    std::string kept;
+    bool inside = false;
+    for (size_t at = 0; at < text.size();) {
+      const size_t end = text.find('\n', at);
+      const std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at + 1);
+      at = end == std::string::npos ? text.size() : end + 1;
+      if (line.rfind("mmmmm Method_info", 0) == 0) {
+        inside = true;
+        continue;
+      }
+      if (inside) {
+        if (line.find_first_not_of("m\n") == std::string::npos) inside = false;
+        continue;
+      }
+      kept += line;
+    }
+    return kept;
+  }
+  jvm::ClassClass* frontEnd = nullptr;
+};
+
+TEST_F(CommoningTest, TheExpressionTableKeepsTheRepeatedExpressionsBestFirst) {
+  FrontEndRun run(method("area"));
+  ASSERT_EQ(run.toQuadruples(), 0);
+  run.minfo.method_attrib |= MATTR_QUADRUPLE;
+  const std::string before = run.listing(dir.file("before.txt"));
+  compareGolden("area_quad", before);
+  compareGolden("area_commoning_table", commonWithTrace(run));
+  // Nothing here is a dead computation or a null check of a non-null local.
+  EXPECT_EQ(run.listing(dir.file("after.txt")), before);
+}
+
+// With the loads of `width` reading the receiver's local itself (as copy
+// propagation leaves them), the load in the loop and the one after it are
+// the same expression: lazy code motion fills its cache before the loop
+// (OPT) and replaces both (n_replace).
+TEST_F(CommoningTest, ALoopInvariantFieldLoadIsPlacedBeforeTheLoopAndReplacedInIt) {
+  FrontEndRun run(method("area"));
+  ASSERT_EQ(run.toQuadruples(), 0);
+  methodinformation& m = run.minfo;
+  m.method_attrib |= MATTR_QUADRUPLE;
+  const unit receiver = m.bb_table[1]->code[0]->q.destination;
+  for (int b : {4, 5}) {
+    codeattribute* load = m.bb_table[b]->code[2];
+    ASSERT_EQ(Get_OPC(load->op), OPC_IGETFIELD);
+    load->q.first = receiver;
+  }
+  const std::vector<int32_t> dfs(m.dfs_list, m.dfs_list + m.n_dfs_list);
+  const int32_t nlocals = m.nlocals;
+  const std::string trace = commonWithTrace(run);
+  const size_t from = trace.find("=== Dataflow commoning {area} n_comp");
+  ASSERT_NE(from, std::string::npos) << trace;
+  compareGolden("area_commoning_flow", trace.substr(from));
+  EXPECT_NE(trace.find("=== Dataflow commoning {area} OPT, n_replace === n_exprtable=3\n"
+                       "[BB:  2] 001, 000\n[BB:  4] 000, 001\n[BB:  5] 000, 001\n"),
+            std::string::npos)
+      << trace;
+  // The loads read the cache local the block before the loop fills.
+  compareGolden("area_commoned", run.listing(dir.file("after.txt")));
+  EXPECT_EQ(m.nlocals, nlocals + 1);
+  // The method's own depth-first list is not the one the dataflow shortens.
+  EXPECT_EQ(std::vector<int32_t>(m.dfs_list, m.dfs_list + m.n_dfs_list), dfs);
+}
+
+// The store to `count` in the loop (reading and writing the field of the
+// receiver's local, as copy propagation leaves it) is deferred: its
+// write-back is owed where the loop is left.
+TEST_F(CommoningTest, AFieldStoreInALoopIsWrittenBackWhereTheLoopIsLeft) {
+  FrontEndRun run(method("tally"));
+  ASSERT_EQ(run.toQuadruples(), 0);
+  methodinformation& m = run.minfo;
+  m.method_attrib |= MATTR_QUADRUPLE;
+  const unit receiver = m.bb_table[1]->code[0]->q.destination;
+  for (int b = 2; b < m.n_bb - 1; ++b)
+    for (int k = 0; k < m.bb_table[b]->n_code; ++k) {
+      codeattribute* c = m.bb_table[b]->code[k];
+      if (opcHas(c->op, QATTR_GETFIELD | QATTR_PUTFIELD)) c->q.first = receiver;
+    }
+  compareGolden("tally_quad", run.listing(dir.file("before.txt")));
+  const std::string trace = commonWithTrace(run);
+  const size_t from = trace.find("=== Dataflow commoning PUT OPTIMIZATION info ===");
+  ASSERT_NE(from, std::string::npos) << trace;
+  compareGolden("tally_commoning_put", trace.substr(from));
+  compareGolden("tally_commoned", run.listing(dir.file("after.txt")));
+  struct Case {
+    const char* what;
+    const char* option;
+  };
+  for (const Case& c : {Case{"switched off", "NQCOMMONING_PUT"}}) {
+    SCOPED_TRACE(c.what);
+    parseCompileOpt(c.option);
+    FrontEndRun again(method("tally"));
+    ASSERT_EQ(again.toQuadruples(), 0);
+    again.minfo.method_attrib |= MATTR_QUADRUPLE;
+    const std::string off = commonWithTrace(again);
+    resetOptions();
+    parseCompileOpt(kFrontEndOptions);
+    EXPECT_EQ(off.find("OPT, n_replace === n_exprtable=1\n[BB:"), std::string::npos) << off;
+  }
+}
+
+// The element v[0] read and written in a loop, with its checks gone and
+// its operands the array's local and the literal index (as the check
+// passes and copy propagation leave them): the element is loaded into its
+// cache before the loop, the loop's store goes to the cache, and the
+// write-back stores the cache into v[0] where the loop is left.
+TEST_F(CommoningTest, AnArrayElementInALoopIsCachedAndWrittenBackWhereTheLoopIsLeft) {
+  FrontEndRun run(method("fill"));
+  ASSERT_EQ(run.toQuadruples(), 0);
+  methodinformation& m = run.minfo;
+  m.method_attrib |= MATTR_QUADRUPLE;
+  const unit array = m.bb_table[1]->code[0]->q.destination;
+  unit zero{};
+  zero.tag = uint16_t(MC_POS_LITERAL | TP_INT << 4);
+  for (int b = 2; b < m.n_bb - 1; ++b)
+    for (int k = 0; k < m.bb_table[b]->n_code; ++k) {
+      codeattribute* c = m.bb_table[b]->code[k];
+      switch (Get_OPC(c->op)) {
+        case OPC_NULLCHECK: case OPC_SIZECHECK: case OPC_ARRAYLENGTH: make_nop_cattr(c); break;
+        case OPC_IALOAD:
+          c->q.first = array;
+          c->q.second = zero;
+          break;
+        case OPC_IASTORE: {
+          unit* target = c->q.list;
+          unit* index = target->next;
+          target->tag = array.tag;
+          target->data = array.data;
+          index->tag = zero.tag;
+          index->data = zero.data;
+          break;
+        }
+        default: break;
+      }
+    }
+  const std::string trace = commonWithTrace(run);
+  const size_t from = trace.find("COMM:");
+  ASSERT_NE(from, std::string::npos) << trace;
+  compareGolden("fill_commoned", run.listing(dir.file("after.txt")));
+  for (const char* command : {"cache", "use", "remove redundant putxxx", "write cache"}) {
+    SCOPED_TRACE(command);
+    EXPECT_NE(trace.find(std::string(" : ") + command), std::string::npos) << trace.substr(from);
+  }
+}
+
+// A second run of the same compile (the driver repeats the commoning while
+// it makes cache locals) leaves the expressions of the first alone: they
+// are in the exclude table, and the code stays as the first run left it.
+TEST_F(CommoningTest, ASecondRunLeavesTheExpressionsOfTheFirstAlone) {
+  FrontEndRun run(method("area"));
+  ASSERT_EQ(run.toQuadruples(), 0);
+  methodinformation& m = run.minfo;
+  m.method_attrib |= MATTR_QUADRUPLE;
+  const unit receiver = m.bb_table[1]->code[0]->q.destination;
+  for (int b : {4, 5}) m.bb_table[b]->code[2]->q.first = receiver;
+  dfa_attr dfa{};
+  EXPECT_EQ(Commoning_Q_Optimize(&m, &dfa), 0);
+  EXPECT_TRUE(dfa.flags & DFA_COPYPROPA_AGAIN);
+  ASSERT_NE(dfa.exclude_table, nullptr);
+  const std::string once = run.listing(dir.file("once.txt"));
+  const int32_t nlocals = m.nlocals;
+  dfa.flags = 0;
+  gDebug.level = 21;
+  gDebug.status |= DEBUG_STATUS_DFAO;
+  FILE* trace = fopen(dir.file("trace.txt").c_str(), "w");
+  m.channels[CH_DEBUG] = trace;
+  EXPECT_EQ(Commoning_Q_Optimize(&m, &dfa), 0);
+  m.channels[CH_DEBUG] = nullptr;
+  fclose(trace);
+  EXPECT_NE(readText(dir.file("trace.txt")).find("find in exclude table : "), std::string::npos);
+  EXPECT_EQ(run.listing(dir.file("twice.txt")), once);
+  EXPECT_EQ(m.nlocals, nlocals);
+  EXPECT_FALSE(dfa.flags & DFA_COPYPROPA_AGAIN);
+}
+
+// A block the dataflow does not reach drops out of its order, not out of
+// the method's depth-first list.
+TEST_F(CommoningTest, AnUnreachableBlockLeavesOnlyTheDataflowsOrder) {
+  FrontEndRun run(method("area"));
+  ASSERT_EQ(run.toQuadruples(), 0);
+  methodinformation& m = run.minfo;
+  m.method_attrib |= MATTR_QUADRUPLE;
+  const unit receiver = m.bb_table[1]->code[0]->q.destination;
+  for (int b : {4, 5}) m.bb_table[b]->code[2]->q.first = receiver;
+  m.bb_table[5]->attr |= BBATTR_UNREACHABLE_CODE;
+  const std::vector<int32_t> dfs(m.dfs_list, m.dfs_list + m.n_dfs_list);
+  const std::string trace = commonWithTrace(run);
+  EXPECT_EQ(trace.find("[BB:  5]"), std::string::npos) << trace;
+  EXPECT_EQ(std::vector<int32_t>(m.dfs_list, m.dfs_list + m.n_dfs_list), dfs);
+}
+
+// A null check of a copy of the receiver goes: the receiver's local is
+// non-null wherever nothing else writes it. The same check in a static
+// method (of a copy of the array parameter), or with the receiver not
+// taken as non-null, stays.
+TEST_F(CommoningTest, ANullCheckOfACopyOfTheReceiverGoes) {
+  struct Case {
+    const char* what;
+    const char* method;
+    bool frontEndClass;
+    uint32_t attrib;
+    bool removed;
+  };
+  const Case cases[] = {
+      {"instance method", "addToField", true, 0, true},
+      {"receiver not taken as non-null", "addToField", true, MATTR_NO_RECEIVER_NONNULL, false},
+      {"static method", "sum", true, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    jvm::ClassClass* saved = cb;
+    if (c.frontEndClass) cb = frontEnd;
+    FrontEndRun run(method(c.method));
+    cb = saved;
+    ASSERT_EQ(run.toQuadruples(), 0);
+    run.minfo.method_attrib |= MATTR_QUADRUPLE | c.attrib;
+    // The first copy of a local into an object temporary, and a null check
+    // of that temporary behind it.
+    bbattribute* bb = nullptr;
+    int at = -1;
+    for (int b = 2; b < run.minfo.n_bb - 1 && at < 0; ++b)
+      for (int k = 0; k < run.minfo.bb_table[b]->n_code && at < 0; ++k)
+        if (Get_OPC(run.minfo.bb_table[b]->code[k]->op) == OPC_ALOAD) {
+          bb = run.minfo.bb_table[b];
+          at = k;
+        }
+    ASSERT_GE(at, 0);
+    auto* check = static_cast<codeattribute*>(wmem_alloc(run.minfo.wsid, sizeof(codeattribute)));
+    *check = codeattribute{};
+    check->op = OPC_NULLCHECK;
+    check->q.flags = OPERANDS_ONE;
+    check->q.first = bb->code[at]->q.destination;
+    insertCode(run.minfo, bb, at + 1, check);
+    dfa_attr dfa{};
+    EXPECT_EQ(Commoning_Q_Optimize(&run.minfo, &dfa), 0);
+    EXPECT_EQ((bb->code[at + 1]->q.flags & QUAD_REMOVED) != 0, c.removed);
+  }
+}
+
+TEST_F(CommoningTest, SwitchedOffOrBeforeQuadruplesNothingChanges) {
+  struct Case {
+    const char* what;
+    const char* option;
+    uint32_t attrib;
+  };
+  const Case cases[] = {
+      {"option", "NQCOMMONING", MATTR_QUADRUPLE},
+      {"skipped for the method", nullptr, MATTR_QUADRUPLE | 14},
+      {"not in quadruple form", nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.option) parseCompileOpt(c.option);
+    FrontEndRun run(method("area"));
+    ASSERT_EQ(run.toQuadruples(), 0);
+    run.minfo.method_attrib = (run.minfo.method_attrib & ~(MATTR_QUADRUPLE | 0xFFu)) | c.attrib;
+    const std::string before = run.listing(dir.file("before.txt"));
+    EXPECT_EQ(commonWithTrace(run), "");
+    EXPECT_EQ(run.listing(dir.file("after.txt")), before);
+    if (c.option) {
+      resetOptions();
+      parseCompileOpt(kFrontEndOptions);
+    }
+  }
+}
+
+// Weights grow tenfold per loop level and stay at the largest 16-bit value
+// for deep nests, on every call (the cache never wraps); a rare block
+// weighs a tenth, outside loops nothing.
+TEST_F(CommoningTest, BlockWeightsFollowTheLoopDepthAndNeverOverflowTheirCache) {
+  FrontEndRun run(method("area"));
+  ASSERT_EQ(run.toQuadruples(), 0);
+  methodinformation& m = run.minfo;
+  loopinformation loop{};
+  loopattribute outer{};
+  loop.outer = &outer;
+  loopinformation* loops[1] = {&loop};
+  m.loop_table = loops;
+  m.n_loops = 1;
+  struct Case {
+    const char* what;
+    int nest;       // the loop's levels
+    bool inLoop;
+    bool rare;
+    int weight;
+  };
+  const Case cases[] = {
+      {"outside loops", 1, false, false, 1},
+      {"outside loops, rare", 1, false, true, 0},
+      {"one level", 1, true, false, 10},
+      {"three levels", 3, true, false, 1000},
+      {"three levels, rare", 3, true, true, 100},
+      {"five levels", 5, true, false, 32767},
+      {"nine levels", 9, true, false, 32767},
+  };
+  bbattribute* bb = m.bb_table[2];
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    loop.nest_level = c.nest;
+    bb->attr = c.inLoop ? (bb->attr | BBATTR_WITHIN_LOOP) : (bb->attr & ~BBATTR_WITHIN_LOOP);
+    bb->attr2 = c.rare ? (bb->attr2 | BBATTR2_RARE) : (bb->attr2 & ~BBATTR2_RARE);
+    bb->loop_id = 0;
+    bb->nest_level = 0;
+    int16_t weights[16] = {};
+    ginfo g{};
+    g.bb_weight = weights;
+    EXPECT_EQ(get_bb_weight(&m, &g, 2), c.weight);
+    EXPECT_EQ(get_bb_weight(&m, &g, 2), c.weight);
+  }
+  m.n_loops = 0;
+  m.loop_table = nullptr;
+}
+
+}  // namespace

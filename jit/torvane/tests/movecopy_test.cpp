@@ -1,0 +1,128 @@
+// Move copy on the quadruples of `twice`, whose two arms call add4 with the
+// local x as third and fourth argument (the fourth travels in memory).
+#include "jit/torvane/dfq_movecopy.h"
+#include "jit/torvane/jit_debug.h"
+#include "jit/torvane/opc_tables.h"
+#include "jit/torvane/quad_slots.h"
+#include "jit/torvane/quadruple_driver.h"
+#include "frontend_run.h"
+#include "torvane_fixture.h"
+
+#include <string>
+
+namespace {
+
+using namespace torvane;
+using namespace torvane_test;
+
+class MoveCopyTest : public FrontEndFixtureTest {
+ protected:
+  void SetUp() override {
+    FrontEndFixtureTest::SetUp();
+    EXPECT_EQ(useFixtureClass("Copies"), "7 7\n");
+  }
+  void TearDown() override {
+    gDebug.level = 0;
+    gDebug.status &= ~DEBUG_STATUS_DFAO;
+    FrontEndFixtureTest::TearDown();
+  }
+  std::string moveWithTrace(FrontEndRun& run) {
+    gDebug.level = 20;
+    gDebug.status |= DEBUG_STATUS_DFAO;
+    FILE* trace = fopen(dir.file("trace.txt").c_str(), "w");
+    run.minfo.channels[CH_DEBUG] = trace;
+    dfa_attr dfa{};
+    EXPECT_EQ(MoveCopy_Q_Optimize(&run.minfo, &dfa), 0);
+    run.minfo.channels[CH_DEBUG] = nullptr;
+    fclose(trace);
+    gDebug.level = 0;
+    gDebug.status &= ~DEBUG_STATUS_DFAO;
+    return readText(dir.file("trace.txt"));
+  }
+  // The copies of x into the third and fourth argument read x's local
+  // itself and its loads into temporaries are gone, as copy propagation
+  // and dead-store removal leave them.
+  static void copiesReadTheLocal(methodinformation& m) {
+    const unit x = m.bb_table[1]->code[0]->q.destination;
+    for (int b = 2; b < m.n_bb - 1; ++b) {
+      bbattribute* bb = m.bb_table[b];
+      for (int k = 0; k < bb->n_code; ++k) {
+        codeattribute* c = bb->code[k];
+        if (Get_OPC(c->op) != OPC_IARGCOPY || (c->q.destination.data >> 8) < 2) continue;
+        for (int j = k - 1; j >= 0; --j) {
+          codeattribute* load = bb->code[j];
+          if (Get_OPC(load->op) == OPC_ILOAD && load->q.destination.data == c->q.first.data) {
+            make_nop_cattr(load);
+            break;
+          }
+        }
+        c->q.first = x;
+      }
+    }
+  }
+};
+
+// As quadruple generation leaves them, the argument copies read the
+// temporaries loaded just above them, and each of those loads reads x
+// again: no copy can move and nothing is tabled.
+TEST_F(MoveCopyTest, CopiesOfTemporariesLoadedJustAboveStay) {
+  FrontEndRun run(method("twice"));
+  ASSERT_EQ(run.toQuadruples(), 0);
+  run.minfo.method_attrib |= MATTR_QUADRUPLE;
+  const std::string before = run.listing(dir.file("before.txt"));
+  compareGolden("twice_quad", before);
+  EXPECT_EQ(moveWithTrace(run), "");
+  EXPECT_EQ(run.listing(dir.file("after.txt")), before);
+}
+
+// The copy of x into the memory argument on both arms is inserted once in
+// the block before the branch and deleted on the arms.
+TEST_F(MoveCopyTest, TheSameCopyOnBothArmsIsInsertedOnceBeforeTheBranch) {
+  FrontEndRun run(method("twice"));
+  ASSERT_EQ(run.toQuadruples(), 0);
+  methodinformation& m = run.minfo;
+  m.method_attrib |= MATTR_QUADRUPLE;
+  copiesReadTheLocal(m);
+  int before = 0;
+  for (int b = 1; b < m.n_bb - 1; ++b) before += m.bb_table[b]->n_code;
+  ASSERT_EQ(before, m.n_code);
+  const std::string trace = moveWithTrace(run);
+  const size_t from = trace.find("===== MOVE COPY =====");
+  ASSERT_NE(from, std::string::npos) << trace;
+  compareGolden("twice_movecopy_hoisted", trace.substr(from));
+  int after = 0;
+  for (int b = 1; b < m.n_bb - 1; ++b) after += m.bb_table[b]->n_code;
+  EXPECT_EQ(after, m.n_code);
+  EXPECT_NE(trace.find("Change NOP"), std::string::npos) << trace;
+}
+
+TEST_F(MoveCopyTest, SwitchedOffOrWithoutMemoryArgumentsNothingChanges) {
+  struct Case {
+    const char* what;
+    const char* option;
+    uint32_t clear;
+  };
+  const Case cases[] = {
+      {"option", "NQMOVECOPY", 0},
+      {"no argument in memory", nullptr, 0x1000},
+      {"not in quadruple form", nullptr, MATTR_QUADRUPLE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.option) parseCompileOpt(c.option);
+    FrontEndRun run(method("twice"));
+    ASSERT_EQ(run.toQuadruples(), 0);
+    run.minfo.method_attrib |= MATTR_QUADRUPLE;
+    run.minfo.method_attrib &= ~c.clear;
+    copiesReadTheLocal(run.minfo);
+    const std::string before = run.listing(dir.file("before.txt"));
+    EXPECT_EQ(moveWithTrace(run), "");
+    EXPECT_EQ(run.listing(dir.file("after.txt")), before);
+    if (c.option) {
+      resetOptions();
+      parseCompileOpt(kFrontEndOptions);
+    }
+  }
+}
+
+}  // namespace
