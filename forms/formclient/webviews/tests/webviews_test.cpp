@@ -1,0 +1,252 @@
+// The web settings lists of a loaded design: which categories a node
+// offers, the panels they open, the editors' create-update-delete cycle with
+// its announcements, the switches that hide other categories and the
+// bookkeeping of a field whose usage changes.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "forms/formclient/webviews/room.h"
+#include "forms/formmodel/tests/designfixture.h"
+#include "platform/classlib/gui/classlibgui.h"
+
+namespace {
+
+using Ids = std::vector<unsigned long>;
+using Settings = std::vector<std::pair<unsigned, std::string>>;
+
+class WebViews : public DesignTest {
+ protected:
+  void SetUp() override {
+    IApplication::current().setUserResourceLibrary("formmessages");
+    loadCorpus("dspf/CUSTINQ.dds", 0);
+  }
+  void TearDown() override {
+    list.reset();
+    DesignTest::TearDown();
+  }
+  FieldWebSettingsList& fieldList(const char* recordName, const char* fieldName) {
+    list = std::make_unique<FieldWebSettingsList>(nullptr, nullptr, new FieldNode(field(recordName, fieldName), &log));
+    list->sizeTo(ISize(640, 360));
+    list->fill(1);
+    return static_cast<FieldWebSettingsList&>(*list);
+  }
+  static Settings settings(const ND_Field* f) {
+    Settings out;
+    for (ND_WebSetting* s = f->webSettings; s; s = s->next) out.emplace_back(s->wsType, s->wsValue ? s->wsValue : "");
+    return out;
+  }
+  void add(const char* recordName, const char* fieldName, unsigned type, const char* value) {
+    FieldNode f(field(recordName, fieldName));
+    buildLastWSNode(&f, static_cast<int>(type), value);
+  }
+  // The editor of the type on the panel the category item opens.
+  WebSettingEditor& open(unsigned long item, unsigned type) {
+    list->selectionChanged(list->item(item));
+    EXPECT_NE(list->currentPanel(), nullptr);
+    WebSettingEditor* editor = list->currentPanel() ? list->currentPanel()->editorOf(type) : nullptr;
+    EXPECT_NE(editor, nullptr);
+    return *editor;
+  }
+  static ICheckBox& switchOf(WebSettingEditor& editor) { return *dynamic_cast<ICheckBox*>(editor.switchControl()); }
+  void picture(const IWindow& window, const std::string& name) {
+    const std::filesystem::path png = dir.path() / name;
+    EXPECT_TRUE(saveWindowAsPng(window, png.string().c_str()));
+    if (const char* keep = std::getenv("FORMS_PNG_DIR"))
+      std::filesystem::copy_file(png, std::filesystem::path(keep) / name, std::filesystem::copy_options::overwrite_existing);
+  }
+
+  ChangeLog log;
+  std::unique_ptr<WebSettingsList> list;
+};
+
+TEST_F(WebViews, AFieldOffersTheCategoriesOfItsUsageTypeAndSettings) {
+  struct Case {
+    const char* record;
+    const char* field;
+    unsigned setting;  // 0: none
+    Ids shown;
+  };
+  const Case cases[] = {
+      // An output field: image and link categories.
+      {"CUSTSFL", "SCUSNM", 0, {1271, 1262, 1263, 1265, 1266, 1264, 1269, 1267, 1268}},
+      // Input-capable with VALUES: the choices category.
+      {"CUSTSFL", "OPT", 0, {1271, 1262, 1263, 1265, 1266, 1264, 1269, 1270}},
+      {"CUSTCTL", "POSNAM", 0, {1271, 1262, 1263, 1265, 1266, 1264, 1269}},
+      {"CUSTSFL", "SBAL", 0, {1271, 1275}},
+      // The hiding switches.
+      {"CUSTSFL", "SCUSNM", 4, {1271, 1262}},
+      {"CUSTSFL", "SCUSNM", 16, {1271, 1262, 1263, 1265}},
+      {"CUSTSFL", "SCUSNM", 17, {1271, 1262, 1263, 1265, 1266}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " " + std::to_string(c.setting));
+    for (ND_Field* f = record(c.record)->recFields; f; f = f->next) f->webSettings = nullptr;
+    if (c.setting) add(c.record, c.field, c.setting, "");
+    EXPECT_EQ(fieldList(c.record, c.field).shownIds(), c.shown);
+  }
+}
+
+TEST_F(WebViews, ASwitchCreatesTheSettingWithItsDefaultAndOffAndOnBringsBackItsValue) {
+  FieldWebSettingsList& l = fieldList("CUSTSFL", "SCUSNM");
+  WebSettingEditor& editor = open(1264, 1);
+  EXPECT_EQ(list->currentPanel()->kind(), 6);
+  ASSERT_FALSE(switchOf(editor).isSelected());
+  log.changes.clear();
+  switchOf(editor).click();
+  EXPECT_EQ(settings(field("CUSTSFL", "SCUSNM")), (Settings{{1, "defaultField"}}));
+  // Announced to the parent and on the setting itself.
+  EXPECT_EQ(log.ids(), (std::vector<unsigned>{1086}));
+  EXPECT_EQ(l.item(1264)->iconId(), WebSettingsList::kUnusedIcon) << "icons are brought up to date when the selection moves";
+  // Typed and committed by moving to another category of the same panel.
+  auto* entry = dynamic_cast<IEntryField*>(editor.windowWithId(1361));
+  ASSERT_NE(entry, nullptr);
+  entry->setText("bigName");
+  list->selectionChanged(list->item(1263));
+  EXPECT_EQ(settings(field("CUSTSFL", "SCUSNM")), (Settings{{1, "bigName"}}));
+  EXPECT_EQ(l.item(1264)->iconId(), WebSettingsList::kUsedIcon);
+  EXPECT_EQ(l.item(1263)->iconId(), WebSettingsList::kUnusedIcon);
+
+  WebSettingEditor& again = open(1264, 1);
+  ASSERT_TRUE(switchOf(again).isSelected());
+  log.changes.clear();
+  switchOf(again).click();
+  EXPECT_TRUE(settings(field("CUSTSFL", "SCUSNM")).empty());
+  EXPECT_EQ(log.ids(), (std::vector<unsigned>{1086}));
+  switchOf(again).click();
+  EXPECT_EQ(settings(field("CUSTSFL", "SCUSNM")), (Settings{{1, "bigName"}})) << "the value it had";
+  picture(*list, "webviews-field.png");
+}
+
+TEST_F(WebViews, SelectingTheSameItemKeepsThePanelAndTheRootShowsAnEmptyOne) {
+  fieldList("CUSTSFL", "SCUSNM");
+  open(1264, 1);
+  WebSettingsPanel* panel = list->currentPanel();
+  list->selectionChanged(list->item(1264));
+  EXPECT_EQ(list->currentPanel(), panel);
+  list->selectionChanged(list->item(1271));
+  ASSERT_NE(list->currentPanel(), nullptr);
+  EXPECT_EQ(list->currentPanel()->kind(), 0);
+  EXPECT_TRUE(list->currentPanel()->editors().empty());
+  // Nothing has the focus: the edit queries answer 0.
+  EXPECT_EQ(list->isEditable(), 0);
+  EXPECT_EQ(list->hasSelection(), 0);
+
+  // The HTML around the field: an empty text is no setting, a text is one.
+  add("CUSTSFL", "SCUSNM", 1, "title");
+  auto& before = dynamic_cast<TextSettingEditor&>(open(1269, 6));
+  EXPECT_EQ(list->currentPanel()->editors().size(), 3u);
+  auto* text = dynamic_cast<IMultiLineEdit*>(before.windowWithId(1361));
+  ASSERT_NE(text, nullptr);
+  before.gotFocus(text);
+  EXPECT_EQ(list->isEditable(), 1) << "the edit commands reach the focused text";
+  text->setText("<b>");
+  before.lostFocus();
+  EXPECT_EQ(settings(field("CUSTSFL", "SCUSNM")), (Settings{{1, "title"}, {6, "<b>"}}));
+  list->currentPanel()->load();
+  auto* preview = dynamic_cast<IEntryField*>(before.windowWithId(1362));
+  ASSERT_NE(preview, nullptr);
+  EXPECT_EQ(preview->text(), "<span ... class=\"title\"...>&FieldValue</span>");
+  picture(*list, "webviews-html.png");
+  text->setText("");
+  before.gotFocus(text);
+  before.lostFocus();
+  EXPECT_EQ(settings(field("CUSTSFL", "SCUSNM")), (Settings{{1, "title"}}));
+}
+
+TEST_F(WebViews, TheTypeFourSwitchHidesTheOtherSettingsAndBringsThemBack) {
+  add("CUSTSFL", "SCUSNM", 1, "name");
+  add("CUSTSFL", "SCUSNM", 13, "");
+  fieldList("CUSTSFL", "SCUSNM");
+  open(1262, 4);
+  auto* on = dynamic_cast<IRadioButton*>(list->currentPanel()->windowWithId(1234));
+  ASSERT_NE(on, nullptr);
+  log.changes.clear();
+  on->click();
+  EXPECT_EQ(settings(field("CUSTSFL", "SCUSNM")), (Settings{{4, ""}}));
+  EXPECT_EQ(log.ids(), (std::vector<unsigned>{1090, 1086, 1092}));
+  dynamic_cast<FieldWebSettingsList&>(*list).arrangeFieldItems();
+  EXPECT_EQ(list->shownIds(), (Ids{1271, 1262}));
+  auto* off = dynamic_cast<IRadioButton*>(list->currentPanel()->windowWithId(1334));
+  ASSERT_NE(off, nullptr);
+  off->click();
+  EXPECT_EQ(settings(field("CUSTSFL", "SCUSNM")), (Settings{{1, "name"}, {13, ""}})) << "an empty value comes back empty";
+  dynamic_cast<FieldWebSettingsList&>(*list).arrangeFieldItems();
+  EXPECT_EQ(list->shownIds().size(), 9u);
+}
+
+TEST_F(WebViews, AUsageChangeSavesTheSettingsOfTheOldUsageAndRestoresThoseOfTheNew) {
+  ND_Field* f = field("CUSTSFL", "SCUSNM");
+  add("CUSTSFL", "SCUSNM", 1, "name");
+  add("CUSTSFL", "SCUSNM", 5, "1 30");
+  add("CUSTSFL", "SCUSNM", 12, "1 link");
+  add("CUSTSFL", "SCUSNM", 13, "a|b|c");
+  FieldWebSettingsList& l = fieldList("CUSTSFL", "SCUSNM");
+  f->fieldUse = 'I';
+  l.fill(1);
+  EXPECT_EQ(settings(f), (Settings{{1, "name"}})) << "output-only settings go";
+  EXPECT_EQ(l.savedSettings().output[5], "5 1 30");
+  EXPECT_EQ(l.savedSettings().output[13], "13 a|b|c");
+  f->fieldUse = 'O';
+  l.fill(1);
+  EXPECT_EQ(settings(f), (Settings{{1, "name"}, {1, "name"}, {5, "1 30"}, {12, "1 link"}, {13, "a|b|c"}}))
+      << "the output table brings back what it saved, beside what stayed";
+  // Hidden: everything goes, the hidden table's settings come back.
+  l.savedSettings().hidden[19] = "19 tag";
+  f->fieldUse = 'H';
+  l.fill(1);
+  EXPECT_EQ(settings(f), (Settings{{19, "tag"}}));
+  EXPECT_EQ(l.shownIds(), (Ids{1271, 1275}));
+}
+
+TEST_F(WebViews, EditorsWriteAndReadTheirValueForms) {
+  fieldList("CUSTSFL", "SCUSNM");
+  // Type 13: three parts split at the first and the last "|".
+  auto& image = dynamic_cast<ImageSettingEditor&>(open(1267, 13));
+  const struct {
+    const char* value;
+    const char* parts[3];
+  } splits[] = {{"a|b", {"a", "b", ""}}, {"a|b|c|d", {"a", "b|c", "d"}}, {"x", {"x", "", ""}}};
+  for (const auto& c : splits) {
+    SCOPED_TRACE(c.value);
+    for (ND_WebSetting* s = field("CUSTSFL", "SCUSNM")->webSettings; s; s = s->next) s->wsType = 0;
+    add("CUSTSFL", "SCUSNM", 13, c.value);
+    list->currentPanel()->load();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(image.part(i)->text(), c.parts[i]);
+    EXPECT_EQ(image.value(), c.value == std::string("a|b") ? "a|b|" : c.value == std::string("x") ? "x||" : "a|b|c|d");
+  }
+  // The record's output fields are the substitution tokens, the field's own first.
+  ASSERT_GE(image.tokens()->count(), 3u);
+  EXPECT_EQ(image.tokens()->itemText(0), "&{SCUSNM}");
+  EXPECT_EQ(image.tokens()->itemText(1), "&{OPT}") << "then the others in record order";
+
+  // Defaults of the entry editors.
+  WebSettingEditor& rows = open(1263, 15);
+  EXPECT_EQ(rows.defaultValue(), "1 30");
+  EXPECT_EQ(open(1263, 2).defaultValue(), "8 16");
+  auto& token = dynamic_cast<TextSettingEditor&>(open(1266, 17));
+  EXPECT_EQ(token.defaultValue(), "&FieldValue");
+}
+
+TEST_F(WebViews, RecordAndFileListsOfferTheirCategories) {
+  list = std::make_unique<RecordWebSettingsList>(nullptr, nullptr, record("CUSTCTL"));
+  list->fill(1);
+  EXPECT_EQ(list->shownIds(), (Ids{1272, 1254, 1255, 1274})) << "one display size: no second-size category";
+  EXPECT_EQ(list->item(1272)->iconId(), 295u);
+  list = std::make_unique<FileWebSettingsList>(nullptr, nullptr, file);
+  list->fill(1);
+  EXPECT_EQ(list->shownIds(), (Ids{1273, 1253}));
+  EXPECT_EQ(list->item(1273)->iconId(), 279u);
+  open(1253, 9);
+  EXPECT_EQ(list->currentPanel()->kind(), 1);
+
+  loadCorpus("dspf/PARTLST.dds", 0);
+  list = std::make_unique<RecordWebSettingsList>(nullptr, nullptr, file->firstRecord);
+  list->fill(1);
+  EXPECT_EQ(list->shownIds(), (Ids{1272, 1254, 1255, 1274, 1256}));
+}
+
+}  // namespace

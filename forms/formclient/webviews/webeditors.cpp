@@ -1,0 +1,620 @@
+// Web setting panels and editors.
+#include "forms/formclient/webviews/webeditors.h"
+
+#include <algorithm>
+#include <string>
+
+#include "forms/formclient/fieldlayout/layoutcommon.h"
+#include "forms/formshell/strings.h"
+#include "platform/classlib/gui/iclipboard.h"
+#include "platform/classlib/gui/igraphics.h"
+
+namespace {
+
+constexpr MNotifier::ChangeId kChangeIds[20] = {kNoWebSettingChange,
+                                                1086, 1087, 1089, 1090, 1093, 1095, 1096, 1097, 1098, 1099,
+                                                1100, 1091, 1092, 1094, 1088, 1101, 1102, 1103, 1104};
+
+// Window ids of the editors and their controls (the panel layout's own).
+constexpr unsigned long kEditorIdBase = 1300, kSwitchIdBase = 1330, kControlIdBase = 1360;
+
+IString decimal(long n) { return IString(std::to_string(n).c_str()); }
+
+// Word n (from 1) of a blank-separated value; empty past the end.
+IString word(const IString& value, unsigned n) {
+  std::string text = value.str();
+  std::size_t at = 0;
+  for (unsigned i = 1;; ++i) {
+    at = text.find_first_not_of(' ', at);
+    if (at == std::string::npos) return IString();
+    const std::size_t end = std::min(text.find(' ', at), text.size());
+    if (i == n) return IString(text.substr(at, end - at).c_str());
+    at = end;
+  }
+}
+
+bool hasKeyword(FieldNode* field, tokens token) {
+  if (!field) return false;
+  KeywordSequence keywords;
+  field->keywordsOfType(token, keywords);
+  return keywords.numberOfElements() > 0;
+}
+
+// The switch's on state, whatever kind of control it is.
+bool switchOn(IControl* control) {
+  if (auto* box = dynamic_cast<ICheckBox*>(control)) return box->isSelected();
+  if (auto* radio = dynamic_cast<IRadioButton*>(control)) return radio->isSelected();
+  return false;
+}
+
+void setSwitchOn(IControl* control, bool on) {
+  if (auto* box = dynamic_cast<ICheckBox*>(control)) box->select(on);
+  else if (auto* radio = dynamic_cast<IRadioButton*>(control)) radio->select(on);
+}
+
+void enableTree(IWindow* window, bool on) {
+  for (IWindow* child : window->children()) enableTree(child, on);
+  window->enable(on);
+}
+
+}  // namespace
+
+MNotifier::ChangeId webSettingChangeId(unsigned type) { return type < 20 ? kChangeIds[type] : kNoWebSettingChange; }
+
+std::unique_ptr<WebSettingsNode> findWebSetting(AnyNodeWithDescription* node, unsigned type) {
+  ND_WebSetting* found = nullptr;
+  if (node)
+    for (ND_WebSetting* s = node->getWebSettings(); s; s = s->next)
+      if (s->wsType == type) found = s;
+  return found ? std::make_unique<WebSettingsNode>(found) : nullptr;
+}
+
+// The editor's handlers: the switch's selection, its own radio buttons and
+// the focus of its text controls.
+struct WebSettingEditor::Handlers {
+  struct Switch : ISelectHandler {
+    explicit Switch(WebSettingEditor& e) : editor(e) {}
+    bool selected(IControlEvent& event) override {
+      IWindow* control = event.controlWindow();
+      if (editor.quiet() || !control) return false;
+      if (control == editor.switch_) {
+        editor.switchSelected(switchOn(editor.switch_));
+      } else if (auto* radio = dynamic_cast<IRadioButton*>(control); radio && radio->isSelected()) {
+        editor.switchSelected(radio->id() == PresenceSettingEditor::onButtonId(editor.settingType()));
+      }
+      return false;  // the class library's own handling goes on
+    }
+    WebSettingEditor& editor;
+  } select;
+  struct Focus : IFocusHandler {
+    explicit Focus(WebSettingEditor& e) : editor(e) {}
+    bool gotFocus(IControlEvent& event) override {
+      editor.gotFocus(event.controlWindow() ? event.controlWindow() : event.window());
+      return false;
+    }
+    bool lostFocus(IControlEvent&) override {
+      editor.lostFocus();
+      return false;
+    }
+    WebSettingEditor& editor;
+  } focus;
+  std::vector<IWindow*> focusWindows;
+  explicit Handlers(WebSettingEditor& e) : select(e), focus(e) {}
+};
+
+WebSettingEditor::WebSettingEditor(unsigned long id, IWindow* parent, WebSettingsPanel* panel)
+    : IMultiCellCanvas(id, parent, parent), panel_(panel), handlers_(std::make_unique<Handlers>(*this)) {
+  handlers_->select.handleEventsFor(this);
+}
+
+WebSettingEditor::~WebSettingEditor() {
+  setSwitch(nullptr);
+  handlers_->select.stopHandlingEventsFor(this);
+  for (IWindow* w : handlers_->focusWindows) handlers_->focus.stopHandlingEventsFor(w);
+}
+
+IString WebSettingEditor::initialValue() { return last_.length() ? last_ : defaultValue(); }
+
+void WebSettingEditor::apply(int on) {
+  if (!node_) return;
+  if (on) {
+    IString text;
+    if (!setting_) {
+      setting_ = std::make_unique<WebSettingsNode>(node_->pnode());
+      setting_->setType(settingType());
+      text = initialValue();
+    } else {
+      text = value();
+    }
+    setting_->setValue(text);
+  } else {
+    removeSetting();
+  }
+  const MNotifier::ChangeId id = changeId();
+  if (id == kNoWebSettingChange) return;
+  if (setting_) {
+    setting_->notifyParent(id);
+    setting_->notifyWithData(id, setting_->pnode(), 1);
+  } else {
+    node_->notifyWithData(id, nullptr, 1);
+  }
+}
+
+void WebSettingEditor::setSetting(std::unique_ptr<WebSettingsNode> setting, AnyNodeWithDescription* node) {
+  setting_ = std::move(setting);
+  node_ = node;
+  quiet_ = true;
+  if (switch_) setSwitchOn(switch_, setting_ != nullptr);
+  enableControls(setting_ != nullptr);
+  showValue();
+  quiet_ = false;
+}
+
+void WebSettingEditor::setSwitch(IControl* control) {
+  if (switch_) handlers_->select.stopHandlingEventsFor(switch_);
+  switch_ = control;
+  if (switch_) handlers_->select.handleEventsFor(switch_);
+}
+
+void WebSettingEditor::enableControls(int on) { enableTree(this, on != 0); }
+
+void WebSettingEditor::removeSetting() {
+  if (!setting_) {
+    last_ = IString();
+    return;
+  }
+  last_ = setting_->getValue();
+  setting_->setAutoDelete(1);
+  setting_.reset();
+}
+
+void WebSettingEditor::switchSelected(bool on) {
+  enableControls(on);
+  apply(on);
+  quiet_ = true;
+  showValue();
+  quiet_ = false;
+  if (!hiddenTypes().empty()) hideOthers(on);
+}
+
+// While a hiding switch is on, the settings it hides are kept aside.
+void WebSettingEditor::hideOthers(bool on) {
+  const std::vector<unsigned> types = hiddenTypes();
+  if (on) {
+    for (ND_WebSetting* s = node_->getWebSettings(); s;) {
+      ND_WebSetting* next = s->next;
+      if (std::find(types.begin(), types.end(), s->wsType) != types.end()) {
+        auto* wrapper = new WebSettingsNode(s);
+        hidden_[s->wsType] = IString(" ") + wrapper->getValue();
+        deleteWSNode(node_, wrapper, getChangeID(wrapper));
+      }
+      s = next;
+    }
+    return;
+  }
+  for (unsigned type = 1; type < hidden_.size(); ++type) {
+    if (!hidden_[type].length()) continue;
+    buildLastWSNode(node_, static_cast<int>(type), hidden_[type].subString(2));
+    hidden_[type] = IString();
+  }
+}
+
+void WebSettingEditor::trackFocus(IEntryField* field) {
+  handlers_->focus.handleEventsFor(field);
+  handlers_->focusWindows.push_back(field);
+}
+
+void WebSettingEditor::trackFocus(IMultiLineEdit* text) {
+  handlers_->focus.handleEventsFor(text);
+  handlers_->focusWindows.push_back(text);
+}
+
+void WebSettingEditor::gotFocus(IWindow* control) {
+  if (panel_) panel_->setActiveEditor(this);
+  focusedText_ = dynamic_cast<IMultiLineEdit*>(control);
+  focusedEntry_ = focusedText_ ? nullptr : dynamic_cast<IEntryField*>(control);
+}
+
+void WebSettingEditor::lostFocus() {
+  if (panel_ && panel_->activeEditor() == this) panel_->setActiveEditor(nullptr);
+  focusedEntry_ = nullptr;
+  focusedText_ = nullptr;
+  if (setting_) apply(1);
+}
+
+void WebSettingEditor::cut() {
+  copy();
+  clearSelection();
+}
+
+void WebSettingEditor::copy() {
+  if (focusedText_ && focusedText_->selectedText().length()) IClipboard(handle()).setText(focusedText_->selectedText());
+}
+
+void WebSettingEditor::paste() {
+  IClipboard clipboard(handle());
+  if (!clipboard.hasText()) return;
+  // The text controls offer no insertion at the caret: the pasted text
+  // takes the place of the whole text when all of it is selected, else
+  // follows it.
+  if (focusedText_ && !focusedText_->isReadOnly()) {
+    const bool all = focusedText_->selectedText() == focusedText_->text();
+    focusedText_->setText(all ? clipboard.text() : focusedText_->text() + clipboard.text());
+  } else if (focusedEntry_ && !focusedEntry_->isReadOnly()) {
+    focusedEntry_->setText(focusedEntry_->text() + clipboard.text());
+  }
+}
+
+void WebSettingEditor::clearSelection() {
+  if (focusedText_ && !focusedText_->isReadOnly() && focusedText_->selectedText().length() &&
+      focusedText_->selectedText() == focusedText_->text())
+    focusedText_->setText(IString());
+}
+
+void WebSettingEditor::selectAll(int select) {
+  if (focusedText_) focusedText_->selectRange(0, select == 1 ? IMultiLineEdit::endOfText : 0);
+  else if (focusedEntry_) focusedEntry_->selectRange(0, select == 1 ? focusedEntry_->text().length() : 0);
+}
+
+int WebSettingEditor::isEditable() {
+  if (focusedText_) return focusedText_->isReadOnly() ? 0 : 1;
+  if (focusedEntry_) return focusedEntry_->isReadOnly() ? 0 : 1;
+  return 0;
+}
+
+int WebSettingEditor::hasSelection() { return focusedText_ && focusedText_->selectedText().length() ? 1 : 0; }
+
+// ---- entry editors ---------------------------------------------------------------------
+
+EntrySettingEditor::EntrySettingEditor(unsigned type, IWindow* parent, WebSettingsPanel* panel)
+    : WebSettingEditor(kEditorIdBase + type, parent, panel), type_(type) {
+  IMultiCellCanvas* layout = this;
+  first_ = owned_.make<IEntryField>(kControlIdBase + 1, layout, this);
+  layout->addToCell(first_, 1, 1).setColumnWidth(1, 200, true);
+  trackFocus(first_);
+  if (type == 2 || type == 5 || type == 15) {
+    second_ = owned_.make<IEntryField>(kControlIdBase + 2, layout, this);
+    layout->addToCell(second_, 3, 1).setColumnWidth(3, 200, true);
+    trackFocus(second_);
+  }
+  if (type == 3)
+    if (FieldNode* f = fieldNode()) first_->setLimit(f->sampleText().length());
+}
+
+IString EntrySettingEditor::defaultValue() {
+  FieldNode* f = fieldNode();
+  switch (type_) {
+    case 1: return "defaultField";
+    case 2:
+      if (!f) return IString();
+      return decimal(f->row(f->primaryDisplaySize())) + " " + decimal(f->column(f->primaryDisplaySize()));
+    case 3: return f ? f->sampleText() : IString();
+    case 5: return f ? decimal(f->minLength()) + " " + decimal(f->length()) : IString("0 0");
+    case 15: {
+      if (!f) return "1 1";
+      long rows = 1, columns = f->length();
+      KeywordSequence cntfld;
+      f->keywordsOfType(TK_CNTFLD, cntfld);
+      if (cntfld.numberOfElements() > 0) {
+        const ND_Keyword* k = cntfld.elementAt(1);
+        const long width = k && k->firstParm ? fieldlayout::parmNumber(k->firstParm) : 0;
+        if (width > 0) {
+          rows = (columns + width - 1) / width;
+          columns = width;
+        }
+      }
+      return decimal(rows) + " " + decimal(columns);
+    }
+    default: return IString();
+  }
+}
+
+IString EntrySettingEditor::value() {
+  if (!second_) return first_->text();
+  return word(first_->text(), 1) + " " + word(second_->text(), 1);
+}
+
+void EntrySettingEditor::showValue() {
+  FieldNode* f = fieldNode();
+  // Choices (VALUES) and input-capable fields have no text or length of their own here.
+  const bool barred = (type_ == 3 && hasKeyword(f, TK_VALUES)) ||
+                      (type_ == 5 && f && (f->fieldUsage() == 'I' || f->fieldUsage() == 'B'));
+  if (barred) {
+    if (switch_) switch_->disable();
+    enableControls(0);
+    first_->setText(IString());
+    return;
+  }
+  if (switch_) switch_->enable();
+  const IString text = setting_ ? setting_->getValue() : IString();
+  if (second_) {
+    first_->setText(word(text, 1));
+    second_->setText(word(text, 2));
+  } else {
+    first_->setText(text);
+  }
+}
+
+// ---- presence editors ------------------------------------------------------------------
+
+unsigned long PresenceSettingEditor::onButtonId(unsigned type) {
+  switch (type) {
+    case 4: return 1234;
+    case 10: return 1219;
+    case 19: return 1235;
+    default: return 0;
+  }
+}
+
+PresenceSettingEditor::PresenceSettingEditor(unsigned type, IWindow* parent, WebSettingsPanel* panel)
+    : WebSettingEditor(kEditorIdBase + type, parent, panel), type_(type) {
+  if (!onButtonId(type)) return;  // type 16: the panel's switch alone
+  IMultiCellCanvas* layout = this;
+  on_ = owned_.make<IRadioButton>(onButtonId(type), layout, this, IRectangle(), IString("Yes"));
+  off_ = owned_.make<IRadioButton>(onButtonId(type) + 100, layout, this, IRectangle(), IString("No"));
+  layout->addToCell(on_, 1, 1).addToCell(off_, 1, 2);
+}
+
+void PresenceSettingEditor::showValue() {
+  if (!on_) return;
+  // The buttons are the switch: they stay usable either way.
+  enableControls(1);
+  (setting_ ? on_ : off_)->select();
+}
+
+std::vector<unsigned> PresenceSettingEditor::hiddenTypes() const {
+  if (type_ == 4) return {1, 2, 3, 5, 6, 7, 8, 12, 13, 14, 15, 16, 17};
+  if (type_ == 16) return {1, 3, 5, 6, 7, 8, 12, 13, 14, 17};
+  return {};
+}
+
+// ---- text editors ----------------------------------------------------------------------
+
+TextSettingEditor::TextSettingEditor(unsigned type, IWindow* parent, WebSettingsPanel* panel)
+    : WebSettingEditor(kEditorIdBase + type, parent, panel), type_(type) {
+  IMultiCellCanvas* layout = this;
+  text_ = owned_.make<IMultiLineEdit>(kControlIdBase + 1, layout, this);
+  layout->addToCell(text_, 1, 1).setColumnWidth(1, 300, true).setRowHeight(1, 80, true);
+  trackFocus(text_);
+  if (type == 6 || type == 7 || type == 8) {
+    preview_ = owned_.make<IEntryField>(kControlIdBase + 2, layout, this);
+    preview_->setReadOnly();
+    layout->addToCell(preview_, 1, 3);
+  }
+}
+
+MNotifier::ChangeId TextSettingEditor::changeId() const {
+  return type_ == 6 || type_ == 7 || type_ == 8 || type_ == 17 || type_ == 18 ? webSettingChangeId(type_)
+                                                                               : kNoWebSettingChange;
+}
+
+IString TextSettingEditor::fieldToken() {
+  FieldNode* f = fieldNode();
+  if (!f) return IString();
+  if (!f->isUnnamedConstantField()) return "&FieldValue";
+  switch (f->fieldType()) {
+    case 2: return "&Date";
+    case 3: return "&Time";
+    case 4: return "&UserID";
+    case 5: return "&SystemName";
+    default: return f->sampleText();
+  }
+}
+
+IString TextSettingEditor::defaultValue() { return type_ == 17 ? fieldToken() : IString(); }
+
+void TextSettingEditor::insertToken() {
+  // Without an insertion point of the control, the token replaces the
+  // selected text when all is selected and follows the text otherwise.
+  const IString token = fieldToken();
+  const bool all = text_->selectedText().length() && text_->selectedText() == text_->text();
+  text_->setText(all ? token : text_->text() + token);
+}
+
+IString TextSettingEditor::value() { return text_->text(); }
+
+void TextSettingEditor::showValue() {
+  seen_ = setting_ ? setting_->getValue() : IString();
+  text_->setText(seen_);
+  // Without a switch, typing a text is what makes the setting.
+  if (type_ != 17) enableControls(1);
+  if (!preview_) return;
+  // One line of the element the field becomes on the page.
+  FieldNode* f = fieldNode();
+  const char usage = f ? f->fieldUsage() : 'O';
+  IString tag = usage == 'I' || usage == 'B' ? "input" : "span";
+  if (tag == "input" && hasKeyword(f, TK_CNTFLD)) tag = "textarea";
+  if (tag == "input" && hasKeyword(f, TK_VALUES)) tag = "select";
+  const auto typed = [&](unsigned type) {
+    std::unique_ptr<WebSettingsNode> s = findWebSetting(node_, type);
+    return s ? s->getValue() : IString();
+  };
+  const IString klass = typed(1).length() ? typed(1) : IString("defaultField");
+  IString line;
+  if (typed(12).length()) line += "<A href=\"...\" ... >";
+  if (typed(13).length()) line += "<img src=\"/images/generated/...\" alt=\"";
+  line += IString("<") + tag + " ... class=\"" + klass + "\"...>";
+  if (usage == 'O') line += "&FieldValue";
+  line += IString("</") + tag + ">";
+  if (typed(13).length()) line += "\"... >";
+  if (typed(12).length()) line += "</A>";
+  preview_->setText(line);
+}
+
+void TextSettingEditor::lostFocus() {
+  if (type_ == 17) return WebSettingEditor::lostFocus();
+  if (panel_ && panel_->activeEditor() == this) panel_->setActiveEditor(nullptr);
+  focusedEntry_ = nullptr;
+  focusedText_ = nullptr;
+  const IString text = text_->text();
+  if (text == seen_) return;
+  if (!text.length()) {
+    removeSetting();
+    if (node_) node_->notifyWithData(changeId(), nullptr, 1);
+  } else {
+    // A new setting takes the text typed, not the default.
+    if (!setting_) last_ = text;
+    apply(1);
+  }
+  seen_ = text;
+}
+
+std::vector<unsigned> TextSettingEditor::hiddenTypes() const {
+  if (type_ == 17) return {1, 3, 5, 6, 7, 8, 12, 13, 14};
+  return {};
+}
+
+// ---- image editor ----------------------------------------------------------------------
+
+ImageSettingEditor::ImageSettingEditor(IWindow* parent, WebSettingsPanel* panel)
+    : WebSettingEditor(kEditorIdBase + 13, parent, panel) {
+  IMultiCellCanvas* layout = this;
+  tokens_ = owned_.make<IListBox>(kControlIdBase + 1, layout, this);
+  layout->addToCell(tokens_, 1, 1, 1, 3).setColumnWidth(1, 120);
+  for (int i = 0; i < 3; ++i) {
+    parts_[static_cast<std::size_t>(i)] = owned_.make<IEntryField>(kControlIdBase + 2 + static_cast<unsigned long>(i), layout, this);
+    layout->addToCell(parts_[static_cast<std::size_t>(i)], 3, static_cast<unsigned long>(i + 1));
+    trackFocus(parts_[static_cast<std::size_t>(i)]);
+  }
+  layout->setColumnWidth(3, 200, true);
+}
+
+IString ImageSettingEditor::value() {
+  // A part never carries the separator at its ends, so the value splits back the same.
+  const auto part = [](IEntryField* f) { return f->text().strip('|'); };
+  return part(parts_[0]) + "|" + part(parts_[1]) + "|" + part(parts_[2]);
+}
+
+void ImageSettingEditor::showValue() {
+  tokens_->removeAll();
+  if (FieldNode* f = fieldNode()) {
+    const auto shown = [](char usage) { return usage == 'O' || usage == 'B'; };
+    if (shown(f->fieldUsage())) tokens_->addAsLast(IString("&{") + f->name() + "}");
+    const IString own = f->name();
+    auto* self = reinterpret_cast<ND_Field*>(f->pnode());
+    for (ND_Field* other = self->fieldRecord ? self->fieldRecord->recFields : nullptr; other; other = other->next) {
+      FieldNode node(other);
+      const IString name = node.name();
+      if (other == self || !name.length() || name == own || !shown(node.fieldUsage())) continue;
+      tokens_->addAsLast(IString("&{") + name + "}");
+    }
+    if (tokens_->count() && tokens_->selection() == IBaseListControl::notFound) tokens_->select(0);
+  }
+  for (IEntryField* p : parts_) p->setText(IString());
+  if (!setting_) return;
+  const std::string text = setting_->getValue().str();
+  const std::size_t first = text.find('|'), last = text.rfind('|');
+  parts_[0]->setText(IString(text.substr(0, first).c_str()));
+  if (first == std::string::npos) return;
+  if (first == last) {
+    parts_[1]->setText(IString(text.substr(first + 1).c_str()));
+    return;
+  }
+  parts_[1]->setText(IString(text.substr(first + 1, last - first - 1).c_str()));
+  parts_[2]->setText(IString(text.substr(last + 1).c_str()));
+}
+
+// ---- panels ----------------------------------------------------------------------------
+
+std::vector<unsigned> WebSettingsPanel::typesOf(char kind) {
+  switch (kind) {
+    case 1: case 2: return {9};
+    case 3: return {18};
+    case 4: return {10};
+    case 5: return {11};
+    case 6: return {1, 3, 5};
+    case 7: return {2, 15};
+    case 8: return {4};
+    case 9: return {16};
+    case 10: return {17};
+    case 11: return {13};
+    case 12: return {12};
+    case 13: return {6, 7, 8};
+    case 14: return {14};
+    case 15: return {19};
+    default: return {};
+  }
+}
+
+WebSettingsPanel::WebSettingsPanel(IWindow* parent, AnyNodeWithDescription* node, char kind)
+    : IMultiCellCanvas(1240 + static_cast<unsigned long>(kind), parent, parent), node_(node), kind_(kind) {
+  setBackgroundColor(IColor(IColor::paleGray));
+  const std::vector<unsigned> types = typesOf(kind);
+  if (types.empty()) return;
+  layout_ = this;
+  unsigned long row = 1;
+  for (unsigned type : types) {
+    WebSettingEditor* editor = nullptr;
+    if (type == 4 || type == 10 || type == 16 || type == 19) editor = owned_.make<PresenceSettingEditor>(type, layout_, this);
+    else if (type == 6 || type == 7 || type == 8 || type == 17 || type == 18) editor = owned_.make<TextSettingEditor>(type, layout_, this);
+    else if (type == 13) editor = owned_.make<ImageSettingEditor>(layout_, this);
+    else editor = owned_.make<EntrySettingEditor>(type, layout_, this);
+    const bool switched = type != 4 && type != 6 && type != 7 && type != 8 && type != 9 && type != 10 &&
+                          type != 18 && type != 19;
+    if (switched) {
+      auto* box = owned_.make<ICheckBox>(kSwitchIdBase + type, layout_, layout_, IRectangle(), IString("Use this setting"));
+      layout_->addToCell(box, 2, row++);
+      editor->setSwitch(box);
+    } else {
+      // The HTML before, after and in place of the field carry the tab texts of their pages.
+      IString text = type >= 6 && type <= 8 ? RString(11165 + type) : IString();
+      if (!text.length()) text = IString(("Setting " + std::to_string(type)).c_str());
+      auto* caption = owned_.make<IStaticText>(kSwitchIdBase + type, layout_, layout_, IRectangle(), text);
+      layout_->addToCell(caption, 2, row++);
+    }
+    layout_->addToCell(editor, 2, row++);
+    row++;
+    editors_.push_back(editor);
+  }
+  layout_->setColumnWidth(2, 300, true).setColumnWidth(1, 10).setRowHeight(row, 10, true);
+}
+
+WebSettingsPanel::~WebSettingsPanel() {
+  // Each editor lets go of its switch before the switches go.
+  for (WebSettingEditor* e : editors_) e->setSwitch(nullptr);
+}
+
+WebSettingEditor* WebSettingsPanel::editorOf(unsigned type) const {
+  for (WebSettingEditor* e : editors_)
+    if (e->settingType() == type) return e;
+  return nullptr;
+}
+
+void WebSettingsPanel::load() {
+  auto* field = dynamic_cast<FieldNode*>(node_);
+  for (WebSettingEditor* e : editors_) {
+    const unsigned type = e->settingType();
+    // The minimum length does not apply to constants of the kinds 2 to 6.
+    const bool skip = type == 5 && field && field->fieldType() >= 2 && field->fieldType() <= 6;
+    // The second display size's setting exists only where the file has two sizes.
+    bool bothSizes = true;
+    if (type == 10 && node_) {
+      ND_File* file = node_->currentFile();
+      bothSizes = file && file->dspSizes[0].defined && file->dspSizes[1].defined;
+    }
+    e->setSetting(skip || !bothSizes ? nullptr : findWebSetting(node_, type), node_);
+  }
+  refresh();
+}
+
+void WebSettingsPanel::commitEdits() {
+  auto* field = dynamic_cast<FieldNode*>(node_);
+  for (WebSettingEditor* e : editors_) {
+    const unsigned type = e->settingType();
+    bool pending = false;
+    switch (kind_) {
+      case 6: pending = type != 5 || !(field && field->fieldType() >= 2 && field->fieldType() <= 6); break;
+      case 7: case 10: case 11: case 12: case 14: pending = true; break;
+      default: break;
+    }
+    if (pending && e->switchControl() && switchOn(e->switchControl())) e->store();
+  }
+}
+
+void WebSettingsPanel::cut() { if (active_) active_->cut(); }
+void WebSettingsPanel::copy() { if (active_) active_->copy(); }
+void WebSettingsPanel::paste() { if (active_) active_->paste(); }
+void WebSettingsPanel::clearSelection() { if (active_) active_->clearSelection(); }
+void WebSettingsPanel::selectAll(int select) { if (active_) active_->selectAll(select); }
+int WebSettingsPanel::isEditable() { return active_ ? active_->isEditable() : 0; }
+int WebSettingsPanel::hasSelection() { return active_ ? active_->hasSelection() : 0; }
