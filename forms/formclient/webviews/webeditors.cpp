@@ -2,6 +2,7 @@
 #include "forms/formclient/webviews/webeditors.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "forms/formclient/fieldlayout/layoutcommon.h"
@@ -77,11 +78,8 @@ struct WebSettingEditor::Handlers {
     bool selected(IControlEvent& event) override {
       IWindow* control = event.controlWindow();
       if (editor.quiet() || !control) return false;
-      if (control == editor.switch_) {
-        editor.switchSelected(switchOn(editor.switch_));
-      } else if (auto* radio = dynamic_cast<IRadioButton*>(control); radio && radio->isSelected()) {
-        editor.switchSelected(radio->id() == PresenceSettingEditor::onButtonId(editor.settingType()));
-      }
+      if (control == editor.switch_) editor.switchSelected(switchOn(editor.switch_));
+      else editor.controlSelected(control);
       return false;  // the class library's own handling goes on
     }
     WebSettingEditor& editor;
@@ -215,10 +213,14 @@ void WebSettingEditor::gotFocus(IWindow* control) {
   focusedEntry_ = focusedText_ ? nullptr : dynamic_cast<IEntryField*>(control);
 }
 
-void WebSettingEditor::lostFocus() {
+void WebSettingEditor::releaseFocus() {
   if (panel_ && panel_->activeEditor() == this) panel_->setActiveEditor(nullptr);
   focusedEntry_ = nullptr;
   focusedText_ = nullptr;
+}
+
+void WebSettingEditor::lostFocus() {
+  releaseFocus();
   if (setting_) apply(1);
 }
 
@@ -362,6 +364,11 @@ void PresenceSettingEditor::showValue() {
   (setting_ ? on_ : off_)->select();
 }
 
+void PresenceSettingEditor::controlSelected(IWindow* control) {
+  if (auto* radio = dynamic_cast<IRadioButton*>(control); radio && radio->isSelected() && (radio == on_ || radio == off_))
+    switchSelected(radio == on_);
+}
+
 std::vector<unsigned> PresenceSettingEditor::hiddenTypes() const {
   if (type_ == 4) return {1, 2, 3, 5, 6, 7, 8, 12, 13, 14, 15, 16, 17};
   if (type_ == 16) return {1, 3, 5, 6, 7, 8, 12, 13, 14, 17};
@@ -443,9 +450,7 @@ void TextSettingEditor::showValue() {
 
 void TextSettingEditor::lostFocus() {
   if (type_ == 17) return WebSettingEditor::lostFocus();
-  if (panel_ && panel_->activeEditor() == this) panel_->setActiveEditor(nullptr);
-  focusedEntry_ = nullptr;
-  focusedText_ = nullptr;
+  releaseFocus();
   const IString text = text_->text();
   if (text == seen_) return;
   if (!text.length()) {
@@ -485,21 +490,37 @@ IString ImageSettingEditor::value() {
   return part(parts_[0]) + "|" + part(parts_[1]) + "|" + part(parts_[2]);
 }
 
-void ImageSettingEditor::showValue() {
-  tokens_->removeAll();
-  if (FieldNode* f = fieldNode()) {
-    const auto shown = [](char usage) { return usage == 'O' || usage == 'B'; };
-    if (shown(f->fieldUsage())) tokens_->addAsLast(IString("&{") + f->name() + "}");
-    const IString own = f->name();
-    auto* self = reinterpret_cast<ND_Field*>(f->pnode());
-    for (ND_Field* other = self->fieldRecord ? self->fieldRecord->recFields : nullptr; other; other = other->next) {
-      FieldNode node(other);
-      const IString name = node.name();
-      if (other == self || !name.length() || name == own || !shown(node.fieldUsage())) continue;
-      tokens_->addAsLast(IString("&{") + name + "}");
-    }
-    if (tokens_->count() && tokens_->selection() == IBaseListControl::notFound) tokens_->select(0);
+namespace {
+
+// The names of the other fields of the field's record whose usage is one
+// of `usages`, in record order (empty names and the field's own left out).
+std::vector<IString> recordFieldNames(FieldNode* f, const char* usages) {
+  std::vector<IString> names;
+  if (!f) return names;
+  const IString own = f->name();
+  auto* self = reinterpret_cast<ND_Field*>(f->pnode());
+  for (ND_Field* other = self->fieldRecord ? self->fieldRecord->recFields : nullptr; other; other = other->next) {
+    FieldNode node(other);
+    const IString name = node.name();
+    if (other == self || !name.length() || name == own || !std::strchr(usages, node.fieldUsage())) continue;
+    names.push_back(name);
   }
+  return names;
+}
+
+// The substitution tokens of the record's output fields, the field's own first.
+void fillTokens(IListBox* tokens, FieldNode* f) {
+  tokens->removeAll();
+  if (!f) return;
+  if (f->fieldUsage() == 'O' || f->fieldUsage() == 'B') tokens->addAsLast(IString("&{") + f->name() + "}");
+  for (const IString& name : recordFieldNames(f, "OB")) tokens->addAsLast(IString("&{") + name + "}");
+  if (tokens->count() && tokens->selection() == IBaseListControl::notFound) tokens->select(0);
+}
+
+}  // namespace
+
+void ImageSettingEditor::showValue() {
+  fillTokens(tokens_, fieldNode());
   for (IEntryField* p : parts_) p->setText(IString());
   if (!setting_) return;
   const std::string text = setting_->getValue().str();
@@ -512,6 +533,182 @@ void ImageSettingEditor::showValue() {
   }
   parts_[1]->setText(IString(text.substr(first + 1, last - first - 1).c_str()));
   parts_[2]->setText(IString(text.substr(last + 1).c_str()));
+}
+
+// ---- choices editor --------------------------------------------------------------------
+
+ChoicesSettingEditor::ChoicesSettingEditor(IWindow* parent, WebSettingsPanel* panel)
+    : WebSettingEditor(kEditorIdBase + 14, parent, panel) {
+  list_ = owned_.make<IListBox>(kListId, this, this);
+  value_ = owned_.make<IEntryField>(kControlIdBase + 1, this, this);
+  text_ = owned_.make<IEntryField>(kControlIdBase + 2, this, this);
+  addToCell(list_, 1, 1, 3, 1).addToCell(value_, 1, 3).addToCell(text_, 3, 3);
+  setColumnWidth(1, 120).setColumnWidth(3, 200, true).setRowHeight(1, 100, true);
+  trackFocus(value_);
+  trackFocus(text_);
+}
+
+IString ChoicesSettingEditor::value() {
+  IString joined;
+  for (unsigned long i = 0; i < list_->count(); ++i) joined += (i ? IString("|") : IString()) + list_->itemText(i);
+  return joined;
+}
+
+void ChoicesSettingEditor::showValue() {
+  list_->removeAll();
+  FieldNode* f = fieldNode();
+  KeywordSequence values;
+  if (f) f->keywordsOfType(TK_VALUES, values);
+  if (!values.numberOfElements()) {
+    if (switch_) switch_->disable();
+    enableControls(0);
+    return;
+  }
+  if (switch_) switch_->enable();
+  std::vector<IString> names(1000), texts(1000);
+  const int last = setting_ ? getValueText(setting_->getValue(), names.data(), texts.data(), 1000) : -1;
+  for (unsigned long k = 1; k <= values.numberOfElements(); ++k) {
+    for (const ND_Parm* p = values.elementAt(k)->firstParm; p; p = p->next) {
+      std::string choice = p->parmValue.text && p->parmTextLength ? std::string(p->parmValue.text, p->parmTextLength) : std::string();
+      if (choice.size() >= 2 && choice.front() == '\'' && choice.back() == '\'') choice = choice.substr(1, choice.size() - 2);
+      IString shown;
+      for (int i = 0; i <= last; ++i)
+        if (names[static_cast<std::size_t>(i)] == choice.c_str()) shown = texts[static_cast<std::size_t>(i)];
+      list_->addAsLast(IString(choice.c_str()) + "=" + shown);
+    }
+  }
+}
+
+void ChoicesSettingEditor::controlSelected(IWindow* control) {
+  if (control != list_ || quiet()) return;
+  const unsigned long chosen = list_->selection();
+  if (chosen == IBaseListControl::notFound) return;
+  const std::string entry = list_->itemText(chosen).str();
+  const std::size_t equals = entry.find('=');
+  value_->setText(IString(entry.substr(0, equals).c_str()));
+  text_->setText(IString(equals == std::string::npos ? "" : entry.substr(equals + 1).c_str()));
+}
+
+void ChoicesSettingEditor::store() {
+  const unsigned long chosen = list_->selection();
+  if (chosen != IBaseListControl::notFound) {
+    const IString typed = value_->text() + "=" + text_->text();
+    if (typed != list_->itemText(chosen)) list_->setItemText(chosen, typed);
+  }
+  value_->setFocus();
+  apply(1);
+}
+
+void ChoicesSettingEditor::lostFocus() {
+  releaseFocus();
+  if (setting_) store();
+}
+
+// ---- link editor -----------------------------------------------------------------------
+
+LinkSettingEditor::LinkSettingEditor(IWindow* parent, WebSettingsPanel* panel)
+    : WebSettingEditor(kEditorIdBase + 12, parent, panel) {
+  static const char* const labels[3] = {"No link", "Link to a page", "Link with a field's value"};
+  for (std::size_t m = 0; m < 3; ++m) {
+    modes_[m] = owned_.make<IRadioButton>(kModeIds[m], this, this, IRectangle(), IString(labels[m]));
+    addToCell(modes_[m], 1, static_cast<unsigned long>(m + 1), 3, 1);
+  }
+  link_ = owned_.make<IEntryField>(kControlIdBase + 1, this, this);
+  tokens_ = owned_.make<IListBox>(kControlIdBase + 2, this, this);
+  insert_ = owned_.make<IPushButton>(kControlIdBase + 3, this, this, IRectangle(), IString("Insert"));
+  fields_ = owned_.make<IListBox>(kControlIdBase + 4, this, this);
+  passed_ = owned_.make<IEntryField>(kControlIdBase + 5, this, this);
+  addToCell(link_, 1, 5).addToCell(tokens_, 3, 5).addToCell(insert_, 5, 5);
+  addToCell(fields_, 1, 7).addToCell(passed_, 3, 7);
+  setColumnWidth(1, 160, true).setColumnWidth(3, 120).setRowHeight(5, 50).setRowHeight(7, 50);
+  trackFocus(link_);
+  trackFocus(passed_);
+  struct Insert : ICommandHandler {
+    explicit Insert(LinkSettingEditor& e) : editor(e) {}
+    bool command(ICommandEvent& event) override {
+      if (event.commandId() != kControlIdBase + 3) return false;
+      try {
+        editor.insertToken();
+      } catch (const IException&) {
+        // A text control without a selection range: nothing is inserted.
+      }
+      return true;
+    }
+    LinkSettingEditor& editor;
+  };
+  auto* handler = new Insert(*this);
+  handler->handleEventsFor(this);
+  insertHandler_.reset(handler);
+}
+
+void LinkSettingEditor::setMode(int mode) {
+  mode_ = mode;
+  link_->enable(mode == 1);
+  tokens_->enable(mode == 1);
+  insert_->enable(mode == 1);
+  fields_->enable(mode == 2);
+  passed_->enable(mode == 2);
+}
+
+void LinkSettingEditor::controlSelected(IWindow* control) {
+  if (quiet()) return;
+  for (int m = 0; m < 3; ++m)
+    if (control == modes_[static_cast<std::size_t>(m)] && modes_[static_cast<std::size_t>(m)]->isSelected()) setMode(m);
+}
+
+void LinkSettingEditor::insertToken() {
+  const unsigned long chosen = tokens_->selection();
+  if (chosen != IBaseListControl::notFound) link_->setText(link_->text() + tokens_->itemText(chosen));
+}
+
+void LinkSettingEditor::store() {
+  if (mode_ == 1) {
+    stored_ = link_->text();
+  } else if (mode_ == 2) {
+    const unsigned long chosen = fields_->selection();
+    stored_ = IString("fld=") + (chosen == IBaseListControl::notFound ? IString() : fields_->itemText(chosen)) + "|value=" +
+              passed_->text();
+  }
+  apply(1);
+}
+
+void LinkSettingEditor::lostFocus() {
+  releaseFocus();
+  if (setting_) store();
+}
+
+IString LinkSettingEditor::value() { return IString(std::to_string(mode_).c_str()) + " " + stored_; }
+
+void LinkSettingEditor::showValue() {
+  FieldNode* f = fieldNode();
+  fillTokens(tokens_, f);
+  fields_->removeAll();
+  for (const IString& name : recordFieldNames(f, "IB")) fields_->addAsLast(name);
+  const IString text = setting_ ? setting_->getValue() : IString();
+  const int mode = std::atoi(word(text, 1).str().c_str());
+  stored_ = word(text, 2);
+  link_->setText(IString());
+  passed_->setText(IString());
+  if (mode == 2) {
+    modes_[2]->select();
+    setMode(2);
+    IString names[2], values[2];
+    const int last = getValueText(stored_, names, values, 2);
+    for (int i = 0; i <= last && i < 2; ++i) {
+      if (names[i] == "fld") {
+        const unsigned long at = fields_->locateText(values[i]);
+        if (at != IBaseListControl::notFound) fields_->select(at);
+      } else if (names[i] == "value") {
+        passed_->setText(values[i]);
+      }
+    }
+  } else {
+    modes_[1]->select();
+    setMode(1);
+    link_->setText(stored_);
+    if (tokens_->count() && tokens_->selection() == IBaseListControl::notFound) tokens_->select(0);
+  }
+  if (!setting_) enableControls(0);
 }
 
 // ---- panels ----------------------------------------------------------------------------
@@ -548,6 +745,8 @@ WebSettingsPanel::WebSettingsPanel(IWindow* parent, AnyNodeWithDescription* node
     if (type == 4 || type == 10 || type == 16 || type == 19) editor = owned_.make<PresenceSettingEditor>(type, layout_, this);
     else if (type == 6 || type == 7 || type == 8 || type == 17 || type == 18) editor = owned_.make<TextSettingEditor>(type, layout_, this);
     else if (type == 13) editor = owned_.make<ImageSettingEditor>(layout_, this);
+    else if (type == 14) editor = owned_.make<ChoicesSettingEditor>(layout_, this);
+    else if (type == 12) editor = owned_.make<LinkSettingEditor>(layout_, this);
     else editor = owned_.make<EntrySettingEditor>(type, layout_, this);
     const bool switched = type != 4 && type != 6 && type != 7 && type != 8 && type != 9 && type != 10 &&
                           type != 18 && type != 19;

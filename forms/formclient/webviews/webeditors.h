@@ -71,6 +71,8 @@ class WebSettingEditor : public IMultiCellCanvas {
   void removeSetting();
   // The user turned the switch (or the editor's own on/off buttons).
   void switchSelected(bool on);
+  // A selection in one of the editor's own controls (not the switch).
+  virtual void controlSelected(IWindow*) {}
   // Focus of one of the editor's text controls.
   virtual void gotFocus(IWindow* control);
   virtual void lostFocus();
@@ -94,6 +96,8 @@ class WebSettingEditor : public IMultiCellCanvas {
   void trackFocus(IMultiLineEdit* text);
   FieldNode* fieldNode() const { return dynamic_cast<FieldNode*>(node_); }
   OwnedWindows owned_;
+  // The panel's active editor and the focused controls are let go.
+  void releaseFocus();
   // True while the editor sets its own controls (their notices are not the user's).
   bool quiet() const { return quiet_; }
 
@@ -136,6 +140,7 @@ class PresenceSettingEditor : public WebSettingEditor {
   PresenceSettingEditor(unsigned type, IWindow* parent, WebSettingsPanel* panel);
   unsigned settingType() const override { return type_; }
   void showValue() override;
+  void controlSelected(IWindow* control) override;
   std::vector<unsigned> hiddenTypes() const override;
   // The id of the button that turns the setting on.
   static unsigned long onButtonId(unsigned type);
@@ -184,6 +189,61 @@ class ImageSettingEditor : public WebSettingEditor {
  private:
   IListBox* tokens_;
   std::array<IEntryField*, 3> parts_{};
+};
+
+// Type 14: the texts shown for the choices of the field's VALUES, a list
+// of "value=text" entries joined by "|".
+class ChoicesSettingEditor : public WebSettingEditor {
+ public:
+  static constexpr unsigned long kListId = 1233;
+  ChoicesSettingEditor(IWindow* parent, WebSettingsPanel* panel);
+  unsigned settingType() const override { return 14; }
+  IString defaultValue() override { return value(); }
+  IString value() override;
+  void showValue() override;
+  void store() override;
+  void lostFocus() override;
+  void controlSelected(IWindow* control) override;
+  IListBox* list() const { return list_; }
+  IEntryField* valueField() const { return value_; }
+  IEntryField* textField() const { return text_; }
+
+ private:
+  IListBox* list_;
+  IEntryField* value_;
+  IEntryField* text_;
+};
+
+// Type 12: the field as a link: mode 1 a link text (with substitution
+// tokens), mode 2 another input field and the value it passes on.
+class LinkSettingEditor : public WebSettingEditor {
+ public:
+  static constexpr unsigned long kModeIds[3] = {1236, 1237, 1238};
+  LinkSettingEditor(IWindow* parent, WebSettingsPanel* panel);
+  unsigned settingType() const override { return 12; }
+  IString value() override;
+  void showValue() override;
+  void store() override;
+  void lostFocus() override;
+  void controlSelected(IWindow* control) override;
+  void insertToken();
+  int mode() const { return mode_; }
+  IRadioButton* modeButton(int mode) const { return modes_[static_cast<std::size_t>(mode)]; }
+  IEntryField* linkField() const { return link_; }
+  IListBox* fields() const { return fields_; }
+  IEntryField* passedValue() const { return passed_; }
+
+ private:
+  void setMode(int mode);
+  int mode_ = 0;
+  IString stored_;
+  std::array<IRadioButton*, 3> modes_{};
+  IEntryField* link_;
+  IListBox* tokens_;
+  IPushButton* insert_;
+  IListBox* fields_;
+  IEntryField* passed_;
+  std::unique_ptr<ICommandHandler> insertHandler_;
 };
 
 // A panel: the editors of one category (its kind) on a canvas.

@@ -231,6 +231,59 @@ TEST_F(WebViews, EditorsWriteAndReadTheirValueForms) {
   EXPECT_EQ(token.defaultValue(), "&FieldValue");
 }
 
+TEST_F(WebViews, ALinkToAnotherFieldStoresTheFieldAndTheValueItPasses) {
+  fieldList("CUSTSFL", "SCUSNM");
+  WebSettingEditor& editor = open(1268, 12);
+  auto& link = dynamic_cast<LinkSettingEditor&>(editor);
+  switchOf(editor).click();
+  link.modeButton(2)->click();
+  EXPECT_EQ(link.mode(), 2);
+  EXPECT_FALSE(link.linkField()->isEnabled()) << "mode 2 uses the field list, not the link text";
+  ASSERT_EQ(link.fields()->count(), 1u) << "the record's input-capable fields";
+  EXPECT_EQ(link.fields()->itemText(0), "OPT");
+  link.fields()->select(0);
+  link.passedValue()->setText("10");
+  link.store();
+  EXPECT_EQ(link.value(), "2 fld=OPT|value=10");
+  EXPECT_EQ(settings(field("CUSTSFL", "SCUSNM")), (Settings{{12, "2 fld=OPT|value=10"}}));
+  // Read back as it was stored.
+  list->currentPanel()->load();
+  EXPECT_EQ(link.mode(), 2);
+  EXPECT_EQ(link.fields()->selection(), 0u);
+  EXPECT_EQ(link.passedValue()->text(), "10");
+  // Mode 1: the link text, with a substitution token put in.
+  link.modeButton(1)->click();
+  link.linkField()->setText("page?id=");
+  link.insertToken();
+  link.store();
+  EXPECT_EQ(settings(field("CUSTSFL", "SCUSNM")), (Settings{{12, "1 page?id=&{SCUSNM}"}}));
+}
+
+TEST_F(WebViews, TheChoicesOfAFieldWithValuesPairEachValueWithItsText) {
+  add("CUSTSFL", "OPT", 14, "2=Change|5=Display");
+  fieldList("CUSTSFL", "OPT");
+  auto& choices = dynamic_cast<ChoicesSettingEditor&>(open(1270, 14));
+  ASSERT_EQ(choices.list()->count(), 4u);
+  EXPECT_EQ(choices.list()->itemText(0), " =");
+  EXPECT_EQ(choices.list()->itemText(1), "2=Change");
+  EXPECT_EQ(choices.list()->itemText(2), "4=");
+  EXPECT_EQ(choices.list()->itemText(3), "5=Display");
+  choices.list()->select(2);
+  EXPECT_EQ(choices.valueField()->text(), "4");
+  choices.textField()->setText("Delete");
+  choices.store();
+  EXPECT_EQ(settings(field("CUSTSFL", "OPT")), (Settings{{14, " =|2=Change|4=Delete|5=Display"}}));
+  picture(*list, "webviews-choices.png");
+  // A field without VALUES offers no choices to name.
+  FieldNode plain(field("CUSTSFL", "SCUSNM"));
+  auto panel = std::make_unique<WebSettingsPanel>(list.get(), &plain, char{14});
+  auto* editor = dynamic_cast<ChoicesSettingEditor*>(panel->editorOf(14));
+  ASSERT_NE(editor, nullptr);
+  panel->load();
+  EXPECT_FALSE(editor->switchControl()->isEnabled());
+  EXPECT_EQ(editor->list()->count(), 0u);
+}
+
 TEST_F(WebViews, RecordAndFileListsOfferTheirCategories) {
   list = std::make_unique<RecordWebSettingsList>(nullptr, nullptr, record("CUSTCTL"));
   list->fill(1);
