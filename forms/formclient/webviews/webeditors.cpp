@@ -6,6 +6,8 @@
 #include <string>
 
 #include "forms/formclient/fieldlayout/layoutcommon.h"
+#include "forms/formmodel/filenode.h"
+#include "forms/formmodel/recordnode.h"
 #include "forms/formshell/strings.h"
 #include "platform/classlib/gui/iclipboard.h"
 #include "platform/classlib/gui/igraphics.h"
@@ -711,6 +713,139 @@ void LinkSettingEditor::showValue() {
   if (!setting_) enableControls(0);
 }
 
+// ---- key labels editor -----------------------------------------------------------------
+
+namespace {
+
+// The label of a command-key keyword: its text parameter without the apostrophes.
+IString keyLabelOf(const ND_Keyword* k) {
+  for (const ND_Parm* p = k->firstParm; p; p = p->next) {
+    if (!p->parmValue.text || p->parmTextLength < 2 || p->parmValue.text[0] != '\'') continue;
+    std::string text(p->parmValue.text, p->parmTextLength);
+    if (text.back() == '\'') text = text.substr(1, text.size() - 2);
+    return IString(text.c_str());
+  }
+  return IString();
+}
+
+void collectKeyLabels(AnyNodeWithKeywords* node, std::array<IString, 25>& labels) {
+  if (!node) return;
+  for (unsigned key = 1; key <= 24; ++key)
+    for (tokens token : {static_cast<tokens>(TK_CA01 + key - 1), static_cast<tokens>(TK_CF01 + key - 1)}) {
+      KeywordSequence found;
+      node->keywordsOfType(token, found);
+      for (unsigned long i = 1; i <= found.numberOfElements(); ++i)
+        if (const IString label = keyLabelOf(found.elementAt(i)); label.length()) labels[key] = label;
+    }
+}
+
+}  // namespace
+
+KeyLabelsSettingEditor::KeyLabelsSettingEditor(IWindow* parent, WebSettingsPanel* panel)
+    : WebSettingEditor(kEditorIdBase + 9, parent, panel) {
+  list_ = owned_.make<IListBox>(kControlIdBase + 1, this, this);
+  key_ = owned_.make<IEntryField>(kControlIdBase + 2, this, this);
+  label_ = owned_.make<IEntryField>(kControlIdBase + 3, this, this);
+  auto* remove = owned_.make<IPushButton>(kRemove, this, this, IRectangle(), IString("Remove"));
+  auto* write = owned_.make<IPushButton>(kWrite, this, this, IRectangle(), IString("Set"));
+  addToCell(list_, 1, 1, 5, 1).addToCell(key_, 1, 3).addToCell(label_, 3, 3).addToCell(write, 5, 3).addToCell(remove, 5, 5);
+  setColumnWidth(1, 60).setColumnWidth(3, 200, true).setRowHeight(1, 120, true);
+  key_->setLimit(3);
+  trackFocus(key_);
+  trackFocus(label_);
+  struct Buttons : ICommandHandler {
+    explicit Buttons(KeyLabelsSettingEditor& e) : editor(e) {}
+    bool command(ICommandEvent& event) override {
+      try {
+        if (event.commandId() == kRemove) editor.removeChosen();
+        else if (event.commandId() == kWrite) editor.writeEntry();
+        else return false;
+      } catch (const IException&) {
+        // A class-library failure inside the command leaves the list as it was.
+      }
+      return true;
+    }
+    KeyLabelsSettingEditor& editor;
+  };
+  buttons_ = std::make_unique<Buttons>(*this);
+  buttons_->handleEventsFor(this);
+}
+
+IString KeyLabelsSettingEditor::value() {
+  IString joined;
+  for (unsigned long i = 0; i < list_->count(); ++i) joined += (i ? IString("|") : IString()) + list_->itemText(i);
+  return joined;
+}
+
+void KeyLabelsSettingEditor::showValue() {
+  std::array<IString, 25> labels;
+  // The keywords of the file count for its records too.
+  if (dynamic_cast<RecordNode*>(node_) && AnyNode::currentFile()) {
+    FileNode file(AnyNode::currentFile());
+    collectKeyLabels(&file, labels);
+  }
+  collectKeyLabels(dynamic_cast<AnyNodeWithKeywords*>(node_), labels);
+  // What the setting names wins over the keywords' texts.
+  if (setting_) {
+    const std::string text = setting_->getValue().str();
+    std::size_t start = 0;
+    while (start < text.size()) {
+      const std::size_t bar = std::min(text.find('|', start), text.size());
+      const std::string entry = text.substr(start, bar - start);
+      start = bar + 1;
+      const std::size_t equals = entry.find('=');
+      if (entry.size() < 2 || (entry[0] != 'F' && entry[0] != 'f') || equals == std::string::npos) continue;
+      const long key = std::strtol(entry.substr(1, equals - 1).c_str(), nullptr, 10);
+      if (key >= 1 && key <= 24) labels[static_cast<std::size_t>(key)] = IString(entry.substr(equals + 1).c_str());
+    }
+  }
+  list_->removeAll();
+  for (unsigned key = 1; key <= 24; ++key)
+    if (labels[key].length()) list_->addAsLast(IString(("F" + std::to_string(key) + "=").c_str()) + labels[key]);
+  enableControls(1);
+}
+
+void KeyLabelsSettingEditor::controlSelected(IWindow* control) {
+  if (control != list_ || quiet()) return;
+  const unsigned long chosen = list_->selection();
+  if (chosen == IBaseListControl::notFound) return;
+  const std::string entry = list_->itemText(chosen).str();
+  const std::size_t equals = entry.find('=');
+  key_->setText(IString(entry.substr(1, equals - 1).c_str()));
+  label_->setText(IString(entry.substr(equals + 1).c_str()));
+}
+
+void KeyLabelsSettingEditor::storeList() {
+  apply(value().length() ? 1 : 0);
+  showValue();
+}
+
+void KeyLabelsSettingEditor::removeChosen() {
+  const unsigned long chosen = list_->selection();
+  if (chosen == IBaseListControl::notFound) return;
+  list_->remove(chosen);
+  storeList();
+}
+
+void KeyLabelsSettingEditor::writeEntry() {
+  const long key = std::strtol(key_->text().str().c_str(), nullptr, 10);
+  if (key < 1 || key > 24) return;
+  const IString prefix(("F" + std::to_string(key) + "=").c_str());
+  // One entry a key, in key order.
+  unsigned long at = 0;
+  for (; at < list_->count(); ++at) {
+    const std::string entry = list_->itemText(at).str();
+    const long listed = std::strtol(entry.c_str() + 1, nullptr, 10);
+    if (listed == key) {
+      list_->remove(at);
+      break;
+    }
+    if (listed > key) break;
+  }
+  if (label_->text().length()) list_->add(at, prefix + label_->text());
+  storeList();
+}
+
 // ---- panels ----------------------------------------------------------------------------
 
 std::vector<unsigned> WebSettingsPanel::typesOf(char kind) {
@@ -747,6 +882,7 @@ WebSettingsPanel::WebSettingsPanel(IWindow* parent, AnyNodeWithDescription* node
     else if (type == 13) editor = owned_.make<ImageSettingEditor>(layout_, this);
     else if (type == 14) editor = owned_.make<ChoicesSettingEditor>(layout_, this);
     else if (type == 12) editor = owned_.make<LinkSettingEditor>(layout_, this);
+    else if (type == 9) editor = owned_.make<KeyLabelsSettingEditor>(layout_, this);
     else editor = owned_.make<EntrySettingEditor>(type, layout_, this);
     const bool switched = type != 4 && type != 6 && type != 7 && type != 8 && type != 9 && type != 10 &&
                           type != 18 && type != 19;
@@ -755,8 +891,19 @@ WebSettingsPanel::WebSettingsPanel(IWindow* parent, AnyNodeWithDescription* node
       layout_->addToCell(box, 2, row++);
       editor->setSwitch(box);
     } else {
-      // The HTML before, after and in place of the field carry the tab texts of their pages.
-      IString text = type >= 6 && type <= 8 ? RString(11165 + type) : IString();
+      // The caption is the text of the setting's category (the HTML before,
+      // after and in place of the field: the tab texts of their pages).
+      unsigned captionId = 0;
+      switch (type) {
+        case 4: captionId = 11154; break;
+        case 6: case 7: case 8: captionId = 11165 + type; break;
+        case 9: captionId = 11160; break;
+        case 10: captionId = 11162; break;
+        case 18: captionId = 11208; break;
+        case 19: captionId = 11211; break;
+        default: break;
+      }
+      IString text = captionId ? RString(captionId) : IString();
       if (!text.length()) text = IString(("Setting " + std::to_string(type)).c_str());
       auto* caption = owned_.make<IStaticText>(kSwitchIdBase + type, layout_, layout_, IRectangle(), text);
       layout_->addToCell(caption, 2, row++);

@@ -246,6 +246,35 @@ class LinkSettingEditor : public WebSettingEditor {
   std::unique_ptr<ICommandHandler> insertHandler_;
 };
 
+// Type 9: the labels of the function keys, "F3=Exit" entries joined by
+// "|", from the command-key keywords and the setting.
+class KeyLabelsSettingEditor : public WebSettingEditor {
+ public:
+  static constexpr unsigned long kRemove = 1231, kWrite = 1232;
+  KeyLabelsSettingEditor(IWindow* parent, WebSettingsPanel* panel);
+  unsigned settingType() const override { return 9; }
+  // A new setting takes the list as it stands.
+  IString defaultValue() override { return value(); }
+  IString initialValue() override { return value(); }
+  IString value() override;
+  void showValue() override;
+  void lostFocus() override { releaseFocus(); }
+  void controlSelected(IWindow* control) override;
+  // The buttons: remove the chosen entry, or write the entry fields into the list.
+  void removeChosen();
+  void writeEntry();
+  IListBox* list() const { return list_; }
+  IEntryField* keyField() const { return key_; }
+  IEntryField* labelField() const { return label_; }
+
+ private:
+  void storeList();
+  IListBox* list_;
+  IEntryField* key_;
+  IEntryField* label_;
+  std::unique_ptr<ICommandHandler> buttons_;
+};
+
 // A panel: the editors of one category (its kind) on a canvas.
 class WebSettingsPanel : public IMultiCellCanvas {
  public:

@@ -284,6 +284,32 @@ TEST_F(WebViews, TheChoicesOfAFieldWithValuesPairEachValueWithItsText) {
   EXPECT_EQ(editor->list()->count(), 0u);
 }
 
+TEST_F(WebViews, KeyLabelsComeFromTheCommandKeysAndTheSetting) {
+  list = std::make_unique<RecordWebSettingsList>(nullptr, nullptr, record("CUSTCTL"));
+  list->sizeTo(ISize(640, 360));
+  list->fill(1);
+  auto& keys = dynamic_cast<KeyLabelsSettingEditor&>(open(1254, 9));
+  // The file's command keys count for its records.
+  ASSERT_EQ(keys.list()->count(), 3u);
+  EXPECT_EQ(keys.list()->itemText(0), "F3=Exit");
+  EXPECT_EQ(keys.list()->itemText(2), "F12=Cancel");
+  keys.keyField()->setText("3");
+  keys.labelField()->setText("Leave");
+  keys.writeEntry();
+  keys.keyField()->setText("7");
+  keys.labelField()->setText("Back");
+  keys.writeEntry();
+  ND_WebSetting* s = record("CUSTCTL")->webSettings;
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->wsType, 9u);
+  EXPECT_STREQ(s->wsValue, "F3=Leave|F5=Refresh|F7=Back|F12=Cancel");
+  picture(*list, "webviews-keys.png");
+  keys.list()->select(1);
+  EXPECT_EQ(keys.keyField()->text(), "5");
+  keys.removeChosen();
+  EXPECT_STREQ(record("CUSTCTL")->webSettings->wsValue, "F3=Leave|F7=Back|F12=Cancel");
+}
+
 TEST_F(WebViews, RecordAndFileListsOfferTheirCategories) {
   list = std::make_unique<RecordWebSettingsList>(nullptr, nullptr, record("CUSTCTL"));
   list->fill(1);
