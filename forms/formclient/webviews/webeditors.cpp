@@ -23,6 +23,13 @@ constexpr unsigned long kEditorIdBase = 1300, kSwitchIdBase = 1330, kControlIdBa
 
 IString decimal(long n) { return IString(std::to_string(n).c_str()); }
 
+// The items of a list joined by "|".
+IString joinedItems(const IListBox* list) {
+  IString joined;
+  for (unsigned long i = 0; i < list->count(); ++i) joined += (i ? IString("|") : IString()) + list->itemText(i);
+  return joined;
+}
+
 // Word n (from 1) of a blank-separated value; empty past the end.
 IString word(const IString& value, unsigned n) {
   std::string text = value.str();
@@ -550,11 +557,7 @@ ChoicesSettingEditor::ChoicesSettingEditor(IWindow* parent, WebSettingsPanel* pa
   trackFocus(text_);
 }
 
-IString ChoicesSettingEditor::value() {
-  IString joined;
-  for (unsigned long i = 0; i < list_->count(); ++i) joined += (i ? IString("|") : IString()) + list_->itemText(i);
-  return joined;
-}
+IString ChoicesSettingEditor::value() { return joinedItems(list_); }
 
 void ChoicesSettingEditor::showValue() {
   list_->removeAll();
@@ -771,11 +774,7 @@ KeyLabelsSettingEditor::KeyLabelsSettingEditor(IWindow* parent, WebSettingsPanel
   buttons_->handleEventsFor(this);
 }
 
-IString KeyLabelsSettingEditor::value() {
-  IString joined;
-  for (unsigned long i = 0; i < list_->count(); ++i) joined += (i ? IString("|") : IString()) + list_->itemText(i);
-  return joined;
-}
+IString KeyLabelsSettingEditor::value() { return joinedItems(list_); }
 
 void KeyLabelsSettingEditor::showValue() {
   std::array<IString, 25> labels;
