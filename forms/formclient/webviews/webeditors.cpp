@@ -2,6 +2,7 @@
 #include "forms/formclient/webviews/webeditors.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -845,6 +846,105 @@ void KeyLabelsSettingEditor::writeEntry() {
   storeList();
 }
 
+// ---- key buttons editor ----------------------------------------------------------------
+
+KeyButtonsSettingEditor::KeyButtonsSettingEditor(IWindow* parent, WebSettingsPanel* panel)
+    : WebSettingEditor(kEditorIdBase + 11, parent, panel) {
+  offered_ = owned_.make<IListBox>(kOfferedId, this, this);
+  chosen_ = owned_.make<IListBox>(kChosenId, this, this);
+  static const char* const labels[4] = {"  >  ", " >> ", "  <  ", " << "};
+  for (std::size_t i = 0; i < 4; ++i) {
+    buttons_[i] = owned_.make<IPushButton>(kAdd + i, this, this, IRectangle(), IString(labels[i]));
+    addToCell(buttons_[i], 3, static_cast<unsigned long>(2 + i));
+  }
+  addToCell(offered_, 1, 1, 1, 6).addToCell(chosen_, 5, 1, 1, 6);
+  setColumnWidth(1, 120, true).setColumnWidth(5, 120, true).setRowHeight(1, 10).setRowHeight(6, 10, true);
+  struct Commands : ICommandHandler {
+    explicit Commands(KeyButtonsSettingEditor& e) : editor(e) {}
+    bool command(ICommandEvent& event) override {
+      if (event.commandId() < kAdd || event.commandId() > kRemoveAll) return false;
+      try {
+        editor.move(event.commandId());
+      } catch (const IException&) {
+        // A class-library failure inside the command leaves the lists as they were.
+      }
+      return true;
+    }
+    KeyButtonsSettingEditor& editor;
+  };
+  commands_ = std::make_unique<Commands>(*this);
+  commands_->handleEventsFor(this);
+}
+
+IString KeyButtonsSettingEditor::value() {
+  IString joined;
+  for (unsigned long i = 0; i < chosen_->count(); ++i) joined += (i ? IString(" ") : IString()) + chosen_->itemText(i);
+  return joined;
+}
+
+void KeyButtonsSettingEditor::showValue() {
+  // The keys offered: the command keys of the record and of its file, then the other keys.
+  std::vector<IString> keys;
+  const auto addPresent = [&](AnyNodeWithKeywords* node, tokens token, const char* name) {
+    KeywordSequence found;
+    if (node) node->keywordsOfType(token, found);
+    if (found.numberOfElements() && std::find(keys.begin(), keys.end(), IString(name)) == keys.end()) keys.emplace_back(name);
+  };
+  std::unique_ptr<FileNode> file;
+  if (AnyNode::currentFile()) file = std::make_unique<FileNode>(AnyNode::currentFile());
+  auto* own = dynamic_cast<AnyNodeWithKeywords*>(node_);
+  for (const char prefix : {'A', 'F'})
+    for (unsigned key = 1; key <= 24; ++key) {
+      const tokens token = static_cast<tokens>((prefix == 'A' ? TK_CA01 : TK_CF01) + key - 1);
+      char name[8];
+      std::snprintf(name, sizeof name, "C%c%02u", prefix, key);
+      addPresent(own, token, name);
+      addPresent(file.get(), token, name);
+    }
+  static const std::pair<tokens, const char*> others[] = {
+      {TK_CLEAR, "CLEAR"},     {TK_HELP, "HELP"},       {TK_HOME, "HOME"},       {TK_PAGEDOWN, "PAGEDOWN"},
+      {TK_PAGEUP, "PAGEUP"},   {TK_PRINT, "PRINT"},     {TK_ROLLDOWN, "ROLLDOWN"}, {TK_ROLLUP, "ROLLUP"},
+      {TK_SFLDROP, "SFLDROP"}, {TK_SFLFOLD, "SFLFOLD"}};
+  for (const auto& [token, name] : others) keys.emplace_back(name);
+  const IString named = setting_ ? setting_->getValue() : IString();
+  offered_->removeAll();
+  chosen_->removeAll();
+  for (unsigned n = 1; word(named, n).length(); ++n) chosen_->addAsLast(word(named, n));
+  for (const IString& key : keys)
+    if (chosen_->locateText(key) == IBaseListControl::notFound) offered_->addAsLast(key);
+  enableButtons();
+}
+
+void KeyButtonsSettingEditor::enableButtons() {
+  const bool on = setting_ != nullptr;
+  buttons_[0]->enable(on && offered_->selection() != IBaseListControl::notFound);
+  buttons_[1]->enable(on && offered_->count() > 0);
+  buttons_[2]->enable(on && chosen_->selection() != IBaseListControl::notFound);
+  buttons_[3]->enable(on && chosen_->count() > 0);
+}
+
+void KeyButtonsSettingEditor::controlSelected(IWindow* control) {
+  if (control == offered_ || control == chosen_) enableButtons();
+}
+
+void KeyButtonsSettingEditor::move(unsigned long command) {
+  IListBox* from = command == kAdd || command == kAddAll ? offered_ : chosen_;
+  IListBox* to = from == offered_ ? chosen_ : offered_;
+  if (command == kAdd || command == kRemove) {
+    const unsigned long at = from->selection();
+    if (at == IBaseListControl::notFound) return;
+    to->addAsLast(from->itemText(at));
+    from->remove(at);
+  } else {
+    while (from->count()) {
+      to->addAsLast(from->itemText(0));
+      from->remove(0);
+    }
+  }
+  apply(1);
+  enableButtons();
+}
+
 // ---- panels ----------------------------------------------------------------------------
 
 std::vector<unsigned> WebSettingsPanel::typesOf(char kind) {
@@ -882,6 +982,7 @@ WebSettingsPanel::WebSettingsPanel(IWindow* parent, AnyNodeWithDescription* node
     else if (type == 14) editor = owned_.make<ChoicesSettingEditor>(layout_, this);
     else if (type == 12) editor = owned_.make<LinkSettingEditor>(layout_, this);
     else if (type == 9) editor = owned_.make<KeyLabelsSettingEditor>(layout_, this);
+    else if (type == 11) editor = owned_.make<KeyButtonsSettingEditor>(layout_, this);
     else editor = owned_.make<EntrySettingEditor>(type, layout_, this);
     const bool switched = type != 4 && type != 6 && type != 7 && type != 8 && type != 9 && type != 10 &&
                           type != 18 && type != 19;

@@ -275,6 +275,31 @@ class KeyLabelsSettingEditor : public WebSettingEditor {
   std::unique_ptr<ICommandHandler> buttons_;
 };
 
+// Type 11: the keys shown as buttons on the page: the keys the record and
+// its file offer, moved between the list of those left and the list of
+// those chosen; the value is the chosen keys joined by " ".
+class KeyButtonsSettingEditor : public WebSettingEditor {
+ public:
+  static constexpr unsigned long kAdd = 1220, kAddAll = 1221, kRemove = 1222, kRemoveAll = 1223;
+  static constexpr unsigned long kOfferedId = 1224, kChosenId = 1225;
+  KeyButtonsSettingEditor(IWindow* parent, WebSettingsPanel* panel);
+  unsigned settingType() const override { return 11; }
+  IString value() override;
+  void showValue() override;
+  void controlSelected(IWindow* control) override;
+  // A button's move; then the setting is stored.
+  void move(unsigned long command);
+  IListBox* offered() const { return offered_; }
+  IListBox* chosen() const { return chosen_; }
+
+ private:
+  void enableButtons();
+  IListBox* offered_;
+  IListBox* chosen_;
+  std::array<IPushButton*, 4> buttons_{};
+  std::unique_ptr<ICommandHandler> commands_;
+};
+
 // A panel: the editors of one category (its kind) on a canvas.
 class WebSettingsPanel : public IMultiCellCanvas {
  public:

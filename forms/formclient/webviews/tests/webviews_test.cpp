@@ -310,6 +310,28 @@ TEST_F(WebViews, KeyLabelsComeFromTheCommandKeysAndTheSetting) {
   EXPECT_STREQ(record("CUSTCTL")->webSettings->wsValue, "F3=Leave|F7=Back|F12=Cancel");
 }
 
+TEST_F(WebViews, KeysShownAsButtonsMoveBetweenTheOfferedAndTheChosen) {
+  list = std::make_unique<RecordWebSettingsList>(nullptr, nullptr, record("CUSTCTL"));
+  list->fill(1);
+  WebSettingEditor& editor = open(1255, 11);
+  auto& keys = dynamic_cast<KeyButtonsSettingEditor&>(editor);
+  ASSERT_GE(keys.offered()->count(), 13u);
+  EXPECT_EQ(keys.offered()->itemText(0), "CA03") << "the file's command keys first";
+  EXPECT_EQ(keys.offered()->itemText(2), "CA12");
+  EXPECT_EQ(keys.offered()->itemText(3), "CLEAR");
+  switchOf(editor).click();
+  keys.offered()->select(0);
+  keys.move(KeyButtonsSettingEditor::kAdd);
+  keys.offered()->select(1);
+  keys.move(KeyButtonsSettingEditor::kAdd);
+  EXPECT_STREQ(record("CUSTCTL")->webSettings->wsValue, "CA03 CA12");
+  list->currentPanel()->load();
+  EXPECT_EQ(keys.chosen()->count(), 2u) << "read back from the setting";
+  EXPECT_EQ(keys.offered()->locateText("CA03"), IBaseListControl::notFound);
+  keys.move(KeyButtonsSettingEditor::kRemoveAll);
+  EXPECT_STREQ(record("CUSTCTL")->webSettings->wsValue, "");
+}
+
 TEST_F(WebViews, RecordAndFileListsOfferTheirCategories) {
   list = std::make_unique<RecordWebSettingsList>(nullptr, nullptr, record("CUSTCTL"));
   list->fill(1);
