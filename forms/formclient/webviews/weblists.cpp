@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "forms/formmodel/formmodel.h"
 #include "forms/formshell/strings.h"
 
 namespace {
@@ -452,4 +453,38 @@ void FieldWebSettingsList::usageChanged() {
       break;
   }
   lastUsage_ = now;
+}
+
+// ---- page ------------------------------------------------------------------------------
+
+WebSettingsPage::WebSettingsPage(unsigned long id, IWindow* parent, IWindow* owner)
+    : IMultiCellCanvas(id, parent, owner) {}
+
+WebSettingsPage::~WebSettingsPage() { setNode(nullptr); }
+
+void WebSettingsPage::setNode(anynode* node) {
+  if (node == node_ && list_) return;
+  if (list_) removeFromCell(list_.get());
+  list_.reset();
+  node_ = node;
+  if (!node) return;
+  switch (node->nodeType) {
+    case NT_FILE:
+      list_ = std::make_unique<FileWebSettingsList>(this, this, reinterpret_cast<ND_File*>(node));
+      break;
+    case NT_RECORD: {
+      auto* record = reinterpret_cast<ND_Record*>(node);
+      const unsigned char kind = QryRecType(record);
+      if (kind != REC_SFL && kind != REC_SFLMSG) list_ = std::make_unique<RecordWebSettingsList>(this, this, record);
+      break;
+    }
+    case NT_FIELD:
+      list_ = std::make_unique<FieldWebSettingsList>(this, this, new FieldNode(reinterpret_cast<ND_Field*>(node)));
+      break;
+    default:
+      break;
+  }
+  if (!list_) return;
+  addToCell(list_.get(), 1, 1).setColumnWidth(1, 0, true).setRowHeight(1, 0, true);
+  list_->fill(1);
 }

@@ -141,3 +141,27 @@ class FieldWebSettingsList : public WebSettingsList {
   char lastUsage_;
   WebSettingsTables saved_;
 };
+
+// The client's web settings page: the list of the node it shows (a file, a
+// record that is neither a subfile nor a message subfile, or a field), the
+// designer's edit commands handed on to it.
+class WebSettingsPage : public IMultiCellCanvas {
+ public:
+  WebSettingsPage(unsigned long id, IWindow* parent, IWindow* owner);
+  ~WebSettingsPage() override;
+  // Shows the node's list (null or another kind of node: none).
+  void setNode(anynode* node);
+  anynode* node() const { return node_; }
+  WebSettingsList* list() const { return list_.get(); }
+  void cut() { if (list_) list_->cut(); }
+  void copy() { if (list_) list_->copy(); }
+  void paste() { if (list_) list_->paste(); }
+  void clearSelection() { if (list_) list_->clearSelection(); }
+  void selectAll(int select) { if (list_) list_->selectAll(select); }
+  int isEditable() { return list_ ? list_->isEditable() : 0; }
+  int hasSelection() { return list_ ? list_->hasSelection() : 0; }
+
+ private:
+  anynode* node_ = nullptr;
+  std::unique_ptr<WebSettingsList> list_;
+};

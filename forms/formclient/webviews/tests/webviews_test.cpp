@@ -350,4 +350,25 @@ TEST_F(WebViews, RecordAndFileListsOfferTheirCategories) {
   EXPECT_EQ(list->shownIds(), (Ids{1272, 1254, 1255, 1274, 1256}));
 }
 
+TEST_F(WebViews, ThePageShowsTheListOfTheNodeKindsThatHaveOne) {
+  WebSettingsPage page(1, nullptr, nullptr);
+  struct Case {
+    anynode* node;
+    unsigned long listId;  // 0: no list
+  };
+  const Case cases[] = {
+      {reinterpret_cast<anynode*>(file), 42},
+      {reinterpret_cast<anynode*>(record("CUSTCTL")), 41},
+      {reinterpret_cast<anynode*>(record("CUSTSFL")), 0},  // a subfile shows none
+      {reinterpret_cast<anynode*>(field("CUSTSFL", "OPT")), 40},
+      {nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    page.setNode(c.node);
+    EXPECT_EQ(page.list() ? page.list()->id() : 0ul, c.listId);
+  }
+  page.setNode(reinterpret_cast<anynode*>(field("CUSTSFL", "OPT")));
+  EXPECT_EQ(page.isEditable(), 0) << "nothing has the focus";
+}
+
 }  // namespace
