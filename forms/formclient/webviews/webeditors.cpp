@@ -9,6 +9,7 @@
 #include "forms/formclient/fieldlayout/layoutcommon.h"
 #include "forms/formmodel/filenode.h"
 #include "forms/formmodel/recordnode.h"
+#include "forms/formshell/formshell.h"
 #include "forms/formshell/strings.h"
 #include "platform/classlib/gui/iclipboard.h"
 #include "platform/classlib/gui/igraphics.h"
@@ -973,6 +974,33 @@ WebSettingsPanel::WebSettingsPanel(IWindow* parent, AnyNodeWithDescription* node
   const std::vector<unsigned> types = typesOf(kind);
   if (types.empty()) return;
   layout_ = this;
+  if (kind == 13) {
+    // The HTML before, after and in place of the field: one notebook page each,
+    // loaded when it is turned to.
+    notebook_ = owned_.make<INotebook>(1250, this, this);
+    addToCell(notebook_, 1, 1).setColumnWidth(1, 0, true).setRowHeight(1, 0, true);
+    for (unsigned type : types) {
+      auto* page = owned_.make<IMultiCellCanvas>(1250 + type, notebook_, notebook_);
+      WebSettingEditor* editor = owned_.make<TextSettingEditor>(type, page, this);
+      page->addToCell(editor, 2, 2).setColumnWidth(2, 0, true).setRowHeight(2, 0, true);
+      notebook_->addLastPage({RString(11165 + type), IString()}, page);
+      editors_.push_back(editor);
+    }
+    struct PageTurn : ISelectHandler {
+      explicit PageTurn(WebSettingsPanel& p) : panel(p) {}
+      bool selected(IControlEvent& event) override {
+        if (event.controlWindow() != panel.notebook_) return false;
+        CommonView::setPointerToWait(1);
+        panel.loadEditor(panel.editors_[std::min<std::size_t>(panel.notebook_->topPage(), panel.editors_.size() - 1)]);
+        CommonView::resetPointer();
+        return false;
+      }
+      WebSettingsPanel& panel;
+    };
+    pageTurn_ = std::make_unique<PageTurn>(*this);
+    pageTurn_->handleEventsFor(notebook_);
+    return;
+  }
   unsigned long row = 1;
   for (unsigned type : types) {
     WebSettingEditor* editor = nullptr;
@@ -991,12 +1019,10 @@ WebSettingsPanel::WebSettingsPanel(IWindow* parent, AnyNodeWithDescription* node
       layout_->addToCell(box, 2, row++);
       editor->setSwitch(box);
     } else {
-      // The caption is the text of the setting's category (the HTML before,
-      // after and in place of the field: the tab texts of their pages).
+      // The caption is the text of the setting's category.
       unsigned captionId = 0;
       switch (type) {
         case 4: captionId = 11154; break;
-        case 6: case 7: case 8: captionId = 11165 + type; break;
         case 9: captionId = 11160; break;
         case 10: captionId = 11162; break;
         case 18: captionId = 11208; break;
@@ -1016,6 +1042,7 @@ WebSettingsPanel::WebSettingsPanel(IWindow* parent, AnyNodeWithDescription* node
 }
 
 WebSettingsPanel::~WebSettingsPanel() {
+  if (pageTurn_ && notebook_) pageTurn_->stopHandlingEventsFor(notebook_);
   // Each editor lets go of its switch before the switches go.
   for (WebSettingEditor* e : editors_) e->setSwitch(nullptr);
 }
@@ -1027,8 +1054,19 @@ WebSettingEditor* WebSettingsPanel::editorOf(unsigned type) const {
 }
 
 void WebSettingsPanel::load() {
+  // A notebook loads the page it shows; the others load when turned to.
+  if (notebook_) {
+    loadEditor(editors_[std::min<std::size_t>(notebook_->topPage(), editors_.size() - 1)]);
+    refresh();
+    return;
+  }
+  for (WebSettingEditor* e : editors_) loadEditor(e);
+  refresh();
+}
+
+void WebSettingsPanel::loadEditor(WebSettingEditor* e) {
   auto* field = dynamic_cast<FieldNode*>(node_);
-  for (WebSettingEditor* e : editors_) {
+  {
     const unsigned type = e->settingType();
     // The minimum length does not apply to constants of the kinds 2 to 6.
     const bool skip = type == 5 && field && field->fieldType() >= 2 && field->fieldType() <= 6;
@@ -1040,7 +1078,6 @@ void WebSettingsPanel::load() {
     }
     e->setSetting(skip || !bothSizes ? nullptr : findWebSetting(node_, type), node_);
   }
-  refresh();
 }
 
 void WebSettingsPanel::commitEdits() {

@@ -329,7 +329,11 @@ class WebSettingsPanel : public IMultiCellCanvas {
   AnyNodeWithDescription* node_;
   char kind_;
   WebSettingEditor* active_ = nullptr;
+  // Gives the editor the node's setting of its type.
+  void loadEditor(WebSettingEditor* editor);
   OwnedWindows owned_;
   IMultiCellCanvas* layout_ = nullptr;
   std::vector<WebSettingEditor*> editors_;
+  INotebook* notebook_ = nullptr;  // kind 13: a page per editor
+  std::unique_ptr<ISelectHandler> pageTurn_;
 };

@@ -151,10 +151,23 @@ TEST_F(WebViews, SelectingTheSameItemKeepsThePanelAndTheRootShowsAnEmptyOne) {
   ASSERT_NE(preview, nullptr);
   EXPECT_EQ(preview->text(), "<span ... class=\"title\"...>&FieldValue</span>");
   picture(*list, "webviews-html.png");
+  // The other pages load their setting when they are turned to.
+  add("CUSTSFL", "SCUSNM", 7, "<i>");
+  auto* after = dynamic_cast<IMultiLineEdit*>(list->currentPanel()->editorOf(7)->windowWithId(1361));
+  ASSERT_NE(after, nullptr);
+  EXPECT_EQ(after->text(), "");
+  auto* pages = dynamic_cast<INotebook*>(list->currentPanel()->windowWithId(1250));
+  ASSERT_NE(pages, nullptr);
+  EXPECT_EQ(pages->tabText(1), "After");
+  pages->turnToPage(1);
+  EXPECT_EQ(after->text(), "<i>");
+  pages->turnToPage(0);
+  for (ND_WebSetting* s = field("CUSTSFL", "SCUSNM")->webSettings; s; s = s->next)
+    if (s->wsType == 7) s->wsType = 0;
   text->setText("");
   before.gotFocus(text);
   before.lostFocus();
-  EXPECT_EQ(settings(field("CUSTSFL", "SCUSNM")), (Settings{{1, "title"}}));
+  EXPECT_EQ(settings(field("CUSTSFL", "SCUSNM")), (Settings{{1, "title"}, {0, "<i>"}}));
 }
 
 TEST_F(WebViews, TheTypeFourSwitchHidesTheOtherSettingsAndBringsThemBack) {
