@@ -10,6 +10,7 @@
 #include "forms/formmodel/filenode.h"
 #include "forms/formmodel/recordnode.h"
 #include "forms/formshell/formshell.h"
+#include "forms/formshell/lumowindow.h"
 #include "forms/formshell/strings.h"
 #include "platform/classlib/gui/iclipboard.h"
 #include "platform/classlib/gui/igraphics.h"
@@ -107,18 +108,32 @@ struct WebSettingEditor::Handlers {
     }
     WebSettingEditor& editor;
   } focus;
+  struct Buttons : ICommandHandler {
+    explicit Buttons(WebSettingEditor& e) : editor(e) {}
+    bool command(ICommandEvent& event) override {
+      try {
+        return editor.buttonPressed(event.commandId());
+      } catch (const IException&) {
+        // A class-library failure inside the command leaves the controls as they were.
+        return true;
+      }
+    }
+    WebSettingEditor& editor;
+  } buttons;
   std::vector<IWindow*> focusWindows;
-  explicit Handlers(WebSettingEditor& e) : select(e), focus(e) {}
+  explicit Handlers(WebSettingEditor& e) : select(e), focus(e), buttons(e) {}
 };
 
 WebSettingEditor::WebSettingEditor(unsigned long id, IWindow* parent, WebSettingsPanel* panel)
     : IMultiCellCanvas(id, parent, parent), panel_(panel), handlers_(std::make_unique<Handlers>(*this)) {
   handlers_->select.handleEventsFor(this);
+  handlers_->buttons.handleEventsFor(this);
 }
 
 WebSettingEditor::~WebSettingEditor() {
   setSwitch(nullptr);
   handlers_->select.stopHandlingEventsFor(this);
+  handlers_->buttons.stopHandlingEventsFor(this);
   for (IWindow* w : handlers_->focusWindows) handlers_->focus.stopHandlingEventsFor(w);
 }
 
@@ -222,6 +237,7 @@ void WebSettingEditor::gotFocus(IWindow* control) {
   if (panel_) panel_->setActiveEditor(this);
   focusedText_ = dynamic_cast<IMultiLineEdit*>(control);
   focusedEntry_ = focusedText_ ? nullptr : dynamic_cast<IEntryField*>(control);
+  if (focusedEntry_) lastEntry_ = focusedEntry_;
 }
 
 void WebSettingEditor::releaseFocus() {
@@ -394,6 +410,10 @@ TextSettingEditor::TextSettingEditor(unsigned type, IWindow* parent, WebSettings
   text_ = owned_.make<IMultiLineEdit>(kControlIdBase + 1, layout, this);
   layout->addToCell(text_, 1, 1).setColumnWidth(1, 300, true).setRowHeight(1, 80, true);
   trackFocus(text_);
+  if (type == 17) {
+    auto* insert = owned_.make<IPushButton>(kInsert, layout, this, IRectangle(), IString("Insert"));
+    layout->addToCell(insert, 3, 1);
+  }
   if (type == 6 || type == 7 || type == 8) {
     preview_ = owned_.make<IEntryField>(kControlIdBase + 2, layout, this);
     preview_->setReadOnly();
@@ -430,6 +450,12 @@ void TextSettingEditor::insertToken() {
 }
 
 IString TextSettingEditor::value() { return text_->text(); }
+
+bool TextSettingEditor::buttonPressed(unsigned long id) {
+  if (id != kInsert || type_ != 17) return false;
+  insertToken();
+  return true;
+}
 
 void TextSettingEditor::showValue() {
   seen_ = setting_ ? setting_->getValue() : IString();
@@ -492,7 +518,28 @@ ImageSettingEditor::ImageSettingEditor(IWindow* parent, WebSettingsPanel* panel)
     layout->addToCell(parts_[static_cast<std::size_t>(i)], 3, static_cast<unsigned long>(i + 1));
     trackFocus(parts_[static_cast<std::size_t>(i)]);
   }
+  auto* insert = owned_.make<IPushButton>(kInsert, layout, this, IRectangle(), IString("Insert"));
+  auto* choose = owned_.make<IPushButton>(kChooseFile, layout, this, IRectangle(), IString("File..."));
+  layout->addToCell(insert, 5, 1).addToCell(choose, 5, 2);
   layout->setColumnWidth(3, 200, true);
+}
+
+bool ImageSettingEditor::buttonPressed(unsigned long id) {
+  if (id != kInsert && id != kChooseFile) return false;
+  IEntryField* target = lastEntry_ ? lastEntry_ : parts_[0];
+  if (id == kInsert) {
+    const unsigned long chosen = tokens_->selection();
+    if (chosen != IBaseListControl::notFound) target->setText(target->text() + tokens_->itemText(chosen));
+    return true;
+  }
+  auto* frame = dynamic_cast<LumoWindow*>(CommonView::frame());
+  if (!frame) return true;
+  // The answer names the file after its first ">" when it has one.
+  const std::string answer = frame->selectFile(openFileMode, this).str();
+  if (answer.empty()) return true;
+  const std::size_t mark = answer.find('>');
+  target->setText(IString((mark == std::string::npos ? answer : answer.substr(mark + 1)).c_str()));
+  return true;
 }
 
 IString ImageSettingEditor::value() {
@@ -630,22 +677,6 @@ LinkSettingEditor::LinkSettingEditor(IWindow* parent, WebSettingsPanel* panel)
   setColumnWidth(1, 160, true).setColumnWidth(3, 120).setRowHeight(5, 50).setRowHeight(7, 50);
   trackFocus(link_);
   trackFocus(passed_);
-  struct Insert : ICommandHandler {
-    explicit Insert(LinkSettingEditor& e) : editor(e) {}
-    bool command(ICommandEvent& event) override {
-      if (event.commandId() != kControlIdBase + 3) return false;
-      try {
-        editor.insertToken();
-      } catch (const IException&) {
-        // A text control without a selection range: nothing is inserted.
-      }
-      return true;
-    }
-    LinkSettingEditor& editor;
-  };
-  auto* handler = new Insert(*this);
-  handler->handleEventsFor(this);
-  insertHandler_.reset(handler);
 }
 
 void LinkSettingEditor::setMode(int mode) {
@@ -661,6 +692,12 @@ void LinkSettingEditor::controlSelected(IWindow* control) {
   if (quiet()) return;
   for (int m = 0; m < 3; ++m)
     if (control == modes_[static_cast<std::size_t>(m)] && modes_[static_cast<std::size_t>(m)]->isSelected()) setMode(m);
+}
+
+bool LinkSettingEditor::buttonPressed(unsigned long id) {
+  if (id != kControlIdBase + 3) return false;
+  insertToken();
+  return true;
 }
 
 void LinkSettingEditor::insertToken() {
@@ -758,22 +795,6 @@ KeyLabelsSettingEditor::KeyLabelsSettingEditor(IWindow* parent, WebSettingsPanel
   key_->setLimit(3);
   trackFocus(key_);
   trackFocus(label_);
-  struct Buttons : ICommandHandler {
-    explicit Buttons(KeyLabelsSettingEditor& e) : editor(e) {}
-    bool command(ICommandEvent& event) override {
-      try {
-        if (event.commandId() == kRemove) editor.removeChosen();
-        else if (event.commandId() == kWrite) editor.writeEntry();
-        else return false;
-      } catch (const IException&) {
-        // A class-library failure inside the command leaves the list as it was.
-      }
-      return true;
-    }
-    KeyLabelsSettingEditor& editor;
-  };
-  buttons_ = std::make_unique<Buttons>(*this);
-  buttons_->handleEventsFor(this);
 }
 
 IString KeyLabelsSettingEditor::value() { return joinedItems(list_); }
@@ -804,6 +825,13 @@ void KeyLabelsSettingEditor::showValue() {
   for (unsigned key = 1; key <= 24; ++key)
     if (labels[key].length()) list_->addAsLast(IString(("F" + std::to_string(key) + "=").c_str()) + labels[key]);
   enableControls(1);
+}
+
+bool KeyLabelsSettingEditor::buttonPressed(unsigned long id) {
+  if (id == kRemove) removeChosen();
+  else if (id == kWrite) writeEntry();
+  else return false;
+  return true;
 }
 
 void KeyLabelsSettingEditor::controlSelected(IWindow* control) {
@@ -860,21 +888,6 @@ KeyButtonsSettingEditor::KeyButtonsSettingEditor(IWindow* parent, WebSettingsPan
   }
   addToCell(offered_, 1, 1, 1, 6).addToCell(chosen_, 5, 1, 1, 6);
   setColumnWidth(1, 120, true).setColumnWidth(5, 120, true).setRowHeight(1, 10).setRowHeight(6, 10, true);
-  struct Commands : ICommandHandler {
-    explicit Commands(KeyButtonsSettingEditor& e) : editor(e) {}
-    bool command(ICommandEvent& event) override {
-      if (event.commandId() < kAdd || event.commandId() > kRemoveAll) return false;
-      try {
-        editor.move(event.commandId());
-      } catch (const IException&) {
-        // A class-library failure inside the command leaves the lists as they were.
-      }
-      return true;
-    }
-    KeyButtonsSettingEditor& editor;
-  };
-  commands_ = std::make_unique<Commands>(*this);
-  commands_->handleEventsFor(this);
 }
 
 IString KeyButtonsSettingEditor::value() {

@@ -73,6 +73,8 @@ class WebSettingEditor : public IMultiCellCanvas {
   void switchSelected(bool on);
   // A selection in one of the editor's own controls (not the switch).
   virtual void controlSelected(IWindow*) {}
+  // One of the editor's push buttons was pressed; false when it is none of them.
+  virtual bool buttonPressed(unsigned long) { return false; }
   // Focus of one of the editor's text controls.
   virtual void gotFocus(IWindow* control);
   virtual void lostFocus();
@@ -108,6 +110,8 @@ class WebSettingEditor : public IMultiCellCanvas {
   IString last_;
   IEntryField* focusedEntry_ = nullptr;
   IMultiLineEdit* focusedText_ = nullptr;
+  // The entry field that had the focus last (a push button takes it away).
+  IEntryField* lastEntry_ = nullptr;
 
  private:
   void hideOthers(bool on);
@@ -167,6 +171,8 @@ class TextSettingEditor : public WebSettingEditor {
   // The substitution token of the field (type 17's default).
   IString fieldToken();
   void insertToken();
+  bool buttonPressed(unsigned long id) override;
+  static constexpr unsigned long kInsert = 1259;
 
  private:
   unsigned type_;
@@ -185,6 +191,9 @@ class ImageSettingEditor : public WebSettingEditor {
   void showValue() override;
   IListBox* tokens() const { return tokens_; }
   IEntryField* part(int i) const { return parts_[i]; }
+  // 1260 puts the chosen token into the focused part, 1261 a file chosen by the user.
+  static constexpr unsigned long kInsert = 1260, kChooseFile = 1261;
+  bool buttonPressed(unsigned long id) override;
 
  private:
   IListBox* tokens_;
@@ -226,6 +235,7 @@ class LinkSettingEditor : public WebSettingEditor {
   void store() override;
   void lostFocus() override;
   void controlSelected(IWindow* control) override;
+  bool buttonPressed(unsigned long id) override;
   void insertToken();
   int mode() const { return mode_; }
   IRadioButton* modeButton(int mode) const { return modes_[static_cast<std::size_t>(mode)]; }
@@ -243,7 +253,6 @@ class LinkSettingEditor : public WebSettingEditor {
   IPushButton* insert_;
   IListBox* fields_;
   IEntryField* passed_;
-  std::unique_ptr<ICommandHandler> insertHandler_;
 };
 
 // Type 9: the labels of the function keys, "F3=Exit" entries joined by
@@ -260,6 +269,7 @@ class KeyLabelsSettingEditor : public WebSettingEditor {
   void showValue() override;
   void lostFocus() override { releaseFocus(); }
   void controlSelected(IWindow* control) override;
+  bool buttonPressed(unsigned long id) override;
   // The buttons: remove the chosen entry, or write the entry fields into the list.
   void removeChosen();
   void writeEntry();
@@ -272,7 +282,6 @@ class KeyLabelsSettingEditor : public WebSettingEditor {
   IListBox* list_;
   IEntryField* key_;
   IEntryField* label_;
-  std::unique_ptr<ICommandHandler> buttons_;
 };
 
 // Type 11: the keys shown as buttons on the page: the keys the record and
@@ -287,6 +296,7 @@ class KeyButtonsSettingEditor : public WebSettingEditor {
   IString value() override;
   void showValue() override;
   void controlSelected(IWindow* control) override;
+  bool buttonPressed(unsigned long id) override { return id >= kAdd && id <= kRemoveAll ? (move(id), true) : false; }
   // A button's move; then the setting is stored.
   void move(unsigned long command);
   IListBox* offered() const { return offered_; }
@@ -297,7 +307,6 @@ class KeyButtonsSettingEditor : public WebSettingEditor {
   IListBox* offered_;
   IListBox* chosen_;
   std::array<IPushButton*, 4> buttons_{};
-  std::unique_ptr<ICommandHandler> commands_;
 };
 
 // A panel: the editors of one category (its kind) on a canvas.

@@ -236,12 +236,23 @@ TEST_F(WebViews, EditorsWriteAndReadTheirValueForms) {
   EXPECT_EQ(image.tokens()->itemText(0), "&{SCUSNM}");
   EXPECT_EQ(image.tokens()->itemText(1), "&{OPT}") << "then the others in record order";
 
+  // The chosen token goes into the part that had the focus.
+  ASSERT_TRUE(switchOf(image).isSelected());
+  image.gotFocus(image.part(2));
+  image.lostFocus();
+  image.tokens()->select(1);
+  dynamic_cast<IPushButton*>(image.windowWithId(ImageSettingEditor::kInsert))->click();
+  EXPECT_EQ(image.part(2)->text(), "&{OPT}");
+
   // Defaults of the entry editors.
   WebSettingEditor& rows = open(1263, 15);
   EXPECT_EQ(rows.defaultValue(), "1 30");
   EXPECT_EQ(open(1263, 2).defaultValue(), "8 16");
   auto& token = dynamic_cast<TextSettingEditor&>(open(1266, 17));
   EXPECT_EQ(token.defaultValue(), "&FieldValue");
+  switchOf(token).click();
+  dynamic_cast<IPushButton*>(token.windowWithId(TextSettingEditor::kInsert))->click();
+  EXPECT_EQ(token.value(), "&FieldValue&FieldValue") << "the token follows the text";
 }
 
 TEST_F(WebViews, ALinkToAnotherFieldStoresTheFieldAndTheValueItPasses) {
