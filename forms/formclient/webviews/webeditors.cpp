@@ -198,7 +198,9 @@ void WebSettingEditor::switchSelected(bool on) {
   quiet_ = true;
   showValue();
   quiet_ = false;
-  if (!hiddenTypes().empty()) hideOthers(on);
+  if (hiddenTypes().empty()) return;
+  hideOthers(on);
+  if (panel_) panel_->settingsHidden();
 }
 
 // While a hiding switch is on, the settings it hides are kept aside.

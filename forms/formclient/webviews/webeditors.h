@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <utility>
 #include <memory>
 #include <vector>
@@ -327,6 +328,11 @@ class WebSettingsPanel : public IMultiCellCanvas {
   int hasSelection();
 
   void setActiveEditor(WebSettingEditor* editor) { active_ = editor; }
+  // What the panel's list does once a switch hid or brought back other settings.
+  void onSettingsHidden(std::function<void()> then) { hidden_ = std::move(then); }
+  void settingsHidden() {
+    if (hidden_) hidden_();
+  }
   WebSettingEditor* activeEditor() const { return active_; }
   const std::vector<WebSettingEditor*>& editors() const { return editors_; }
   // The editor of the type on this panel, or null.
@@ -344,5 +350,6 @@ class WebSettingsPanel : public IMultiCellCanvas {
   IMultiCellCanvas* layout_ = nullptr;
   std::vector<WebSettingEditor*> editors_;
   INotebook* notebook_ = nullptr;  // kind 13: a page per editor
+  std::function<void()> hidden_;
   std::unique_ptr<ISelectHandler> pageTurn_;
 };

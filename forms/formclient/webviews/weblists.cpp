@@ -168,7 +168,9 @@ void WebSettingsList::selectionChanged(WebSettingsItem* chosen) {
     selected_ = chosen;
     if (panel_ && panel_->kind() == kind) return;
     closePanel();
-    showPanel(new WebSettingsPanel(layout_, listNode(), kind));
+    auto* panel = new WebSettingsPanel(layout_, listNode(), kind);
+    panelMade(panel);
+    showPanel(panel);
     refresh();
   } else if (id == rootId_) {
     selected_ = chosen;

@@ -56,6 +56,8 @@ class WebSettingsList : public IMultiCellCanvas {
   static char panelKindOf(unsigned long itemId);
 
  protected:
+  // A panel was made for the selected category.
+  virtual void panelMade(WebSettingsPanel*) {}
   WebSettingsList(unsigned long id, IWindow* parent, IWindow* owner);
   // The list's node object, made over its data when missing.
   virtual AnyNodeWithDescription* listNode() = 0;
@@ -125,6 +127,10 @@ class FieldWebSettingsList : public WebSettingsList {
 
  protected:
   AnyNodeWithDescription* listNode() override { return field_.get(); }
+  // A hiding switch of the panel re-arranges the categories after it.
+  void panelMade(WebSettingsPanel* panel) override {
+    panel->onSettingsHidden([this] { arrangeFieldItems(); });
+  }
 
  private:
   void arrangeItems();

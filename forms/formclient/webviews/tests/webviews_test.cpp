@@ -181,13 +181,11 @@ TEST_F(WebViews, TheTypeFourSwitchHidesTheOtherSettingsAndBringsThemBack) {
   on->click();
   EXPECT_EQ(settings(field("CUSTSFL", "SCUSNM")), (Settings{{4, ""}}));
   EXPECT_EQ(log.ids(), (std::vector<unsigned>{1090, 1086, 1092}));
-  dynamic_cast<FieldWebSettingsList&>(*list).arrangeFieldItems();
-  EXPECT_EQ(list->shownIds(), (Ids{1271, 1262}));
+  EXPECT_EQ(list->shownIds(), (Ids{1271, 1262})) << "the other categories go with their settings";
   auto* off = dynamic_cast<IRadioButton*>(list->currentPanel()->windowWithId(1334));
   ASSERT_NE(off, nullptr);
   off->click();
   EXPECT_EQ(settings(field("CUSTSFL", "SCUSNM")), (Settings{{1, "name"}, {13, ""}})) << "an empty value comes back empty";
-  dynamic_cast<FieldWebSettingsList&>(*list).arrangeFieldItems();
   EXPECT_EQ(list->shownIds().size(), 9u);
 }
 
