@@ -119,6 +119,8 @@ void WebSettingsList::iconByTypes(unsigned long itemId, std::initializer_list<un
 void WebSettingsList::reselect(bool onlyWithPanel) {
   if (!selected_ || !container_->containsObject(selected_)) return;
   if (onlyWithPanel && !panel_) return;
+  // The container tells its cursored object as the selected one.
+  container_->setCursor(selected_);
   container_->setSelected(selected_);
 }
 

@@ -123,6 +123,16 @@ TEST_F(WebViews, ASwitchCreatesTheSettingWithItsDefaultAndOffAndOnBringsBackItsV
 
 TEST_F(WebViews, SelectingTheSameItemKeepsThePanelAndTheRootShowsAnEmptyOne) {
   fieldList("CUSTSFL", "SCUSNM");
+  // As the user picks a category in the tree.
+  list->container()->setCursor(list->item(1263)).setSelected(list->item(1263));
+  ASSERT_NE(list->currentPanel(), nullptr);
+  EXPECT_EQ(list->currentPanel()->kind(), 7);
+  EXPECT_EQ(list->selectedItem(), list->item(1263));
+  // A fill keeps the selection and its panel.
+  WebSettingsPanel* kept = list->currentPanel();
+  list->fill(1);
+  EXPECT_EQ(list->currentPanel(), kept);
+  EXPECT_TRUE(list->container()->isSelected(list->item(1263)));
   open(1264, 1);
   WebSettingsPanel* panel = list->currentPanel();
   list->selectionChanged(list->item(1264));
