@@ -308,8 +308,6 @@ EntrySettingEditor::EntrySettingEditor(unsigned type, IWindow* parent, WebSettin
     layout->addToCell(second_, 3, 1).setColumnWidth(3, 200, true);
     trackFocus(second_);
   }
-  if (type == 3)
-    if (FieldNode* f = fieldNode()) first_->setLimit(f->sampleText().length());
 }
 
 IString EntrySettingEditor::defaultValue() {
@@ -357,6 +355,13 @@ void EntrySettingEditor::showValue() {
     return;
   }
   if (switch_) switch_->enable();
+  // The text in place of the sample is no longer than the sample (the
+  // field's length while it has none).
+  if (type_ == 3 && f) {
+    const auto* data = reinterpret_cast<ND_Field*>(f->pnode());
+    const unsigned long sample = data && data->fieldText ? f->sampleText().length() : 0;
+    first_->setLimit(std::max<unsigned long>(1, sample ? sample : f->length()));
+  }
   const IString text = setting_ ? setting_->getValue() : IString();
   if (second_) {
     first_->setText(word(text, 1));

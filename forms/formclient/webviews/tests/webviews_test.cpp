@@ -252,7 +252,9 @@ TEST_F(WebViews, EditorsWriteAndReadTheirValueForms) {
   dynamic_cast<IPushButton*>(image.windowWithId(ImageSettingEditor::kInsert))->click();
   EXPECT_EQ(image.part(2)->text(), "&{OPT}");
 
-  // Defaults of the entry editors.
+  // Defaults of the entry editors; the plain text is no longer than the sample.
+  WebSettingEditor& plain = open(1264, 3);
+  EXPECT_EQ(dynamic_cast<IEntryField*>(plain.windowWithId(1361))->limit(), 30u);
   WebSettingEditor& rows = open(1263, 15);
   EXPECT_EQ(rows.defaultValue(), "1 30");
   EXPECT_EQ(open(1263, 2).defaultValue(), "8 16");
