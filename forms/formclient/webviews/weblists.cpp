@@ -408,8 +408,11 @@ void FieldWebSettingsList::closePanelOfKinds(std::initializer_list<char> kinds) 
 void FieldWebSettingsList::restore(char usage) {
   WebSettingsTable* table = saved_.forUsage(usage);
   if (!table) return;
+  // A type the field kept through the change keeps its value: brought back
+  // again it would stand twice.
   for (unsigned type = 1; type < table->size(); ++type)
-    if ((*table)[type].length()) buildLastWSNode(field_.get(), static_cast<int>(type), webSettingValue((*table)[type]));
+    if ((*table)[type].length() && !hasType(type))
+      buildLastWSNode(field_.get(), static_cast<int>(type), webSettingValue((*table)[type]));
 }
 
 void FieldWebSettingsList::usageChanged() {
@@ -457,6 +460,8 @@ void FieldWebSettingsList::usageChanged() {
       break;
   }
   lastUsage_ = now;
+  // An open panel lets go of the settings that went.
+  if (panel_) panel_->load();
 }
 
 // ---- page ------------------------------------------------------------------------------

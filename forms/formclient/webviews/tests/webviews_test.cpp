@@ -213,8 +213,20 @@ TEST_F(WebViews, AUsageChangeSavesTheSettingsOfTheOldUsageAndRestoresThoseOfTheN
   EXPECT_EQ(l.savedSettings().output[13], "13 a|b|c");
   f->fieldUse = 'O';
   l.fill(1);
-  EXPECT_EQ(settings(f), (Settings{{1, "name"}, {1, "name"}, {5, "1 30"}, {12, "1 link"}, {13, "a|b|c"}}))
-      << "the output table brings back what it saved, beside what stayed";
+  EXPECT_EQ(settings(f), (Settings{{1, "name"}, {5, "1 30"}, {12, "1 link"}, {13, "a|b|c"}}))
+      << "the output table brings back what it saved; what stayed is not doubled";
+  // A panel open on a setting that the change deletes lets go of it.
+  list->selectionChanged(list->item(1264));
+  WebSettingEditor* length = list->currentPanel()->editorOf(5);
+  ASSERT_NE(length, nullptr);
+  ASSERT_NE(length->setting(), nullptr);
+  f->fieldUse = 'I';
+  l.fill(1);
+  EXPECT_EQ(length->setting(), nullptr);
+  list->selectionChanged(list->item(1263));  // commits the panel it leaves
+  EXPECT_EQ(settings(f), (Settings{{1, "name"}}));
+  f->fieldUse = 'O';
+  l.fill(1);
   // Hidden: everything goes, the hidden table's settings come back.
   l.savedSettings().hidden[19] = "19 tag";
   f->fieldUse = 'H';
