@@ -139,8 +139,18 @@ WebSettingEditor::~WebSettingEditor() {
 
 IString WebSettingEditor::initialValue() { return last_.length() ? last_ : defaultValue(); }
 
+// A setting that went from the node by another road (another view, an undo)
+// is forgotten, never written through.
+void WebSettingEditor::forgetGoneSetting() {
+  if (!setting_ || !node_) return;
+  for (ND_WebSetting* s = node_->getWebSettings(); s; s = s->next)
+    if (reinterpret_cast<anynode*>(s) == setting_->pnode()) return;
+  setting_.reset();
+}
+
 void WebSettingEditor::apply(int on) {
   if (!node_) return;
+  forgetGoneSetting();
   if (on) {
     IString text;
     if (!setting_) {
@@ -183,6 +193,7 @@ void WebSettingEditor::setSwitch(IControl* control) {
 void WebSettingEditor::enableControls(int on) { enableTree(this, on != 0); }
 
 void WebSettingEditor::removeSetting() {
+  forgetGoneSetting();
   if (!setting_) {
     last_ = IString();
     return;

@@ -101,6 +101,7 @@ class WebSettingEditor : public IMultiCellCanvas {
   OwnedWindows owned_;
   // The panel's active editor and the focused controls are let go.
   void releaseFocus();
+  void forgetGoneSetting();
   // True while the editor sets its own controls (their notices are not the user's).
   bool quiet() const { return quiet_; }
 

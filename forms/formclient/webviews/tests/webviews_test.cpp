@@ -118,6 +118,11 @@ TEST_F(WebViews, ASwitchCreatesTheSettingWithItsDefaultAndOffAndOnBringsBackItsV
   EXPECT_EQ(log.ids(), (std::vector<unsigned>{1086}));
   switchOf(again).click();
   EXPECT_EQ(settings(field("CUSTSFL", "SCUSNM")), (Settings{{1, "bigName"}})) << "the value it had";
+  // Deleted by another view while shown: the next edit makes a new one.
+  FieldNode other(field("CUSTSFL", "SCUSNM"));
+  deleteAllWebSettings(&other);
+  again.store();
+  EXPECT_EQ(settings(field("CUSTSFL", "SCUSNM")), (Settings{{1, "bigName"}}));
   picture(*list, "webviews-field.png");
 }
 
