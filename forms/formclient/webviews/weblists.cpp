@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "forms/formclient/fieldlayout/fieldlayout.h"
 #include "forms/formmodel/formmodel.h"
 #include "forms/formshell/strings.h"
 
@@ -228,7 +229,7 @@ void RecordWebSettingsList::fill(int) {
     switch (r->recordType()) {
       case REC_RECORD:
         if (kind == DDS_DSPF) icon = !r->isWindowed() ? 271 : r->isPulldown() ? 287 : 269;
-        else if (kind == DDS_PRTF) icon = 299;
+        else if (kind == DDS_PRTF) icon = QryRecRel(record_) ? 273 : 299;
         else if (kind == DDS_PF || kind == DDS_LF) icon = 275;
         break;
       case REC_SFL: icon = 267; break;

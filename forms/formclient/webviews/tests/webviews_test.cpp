@@ -399,6 +399,15 @@ TEST_F(WebViews, RecordAndFileListsOfferTheirCategories) {
   list = std::make_unique<RecordWebSettingsList>(nullptr, nullptr, file->firstRecord);
   list->fill(1);
   EXPECT_EQ(list->shownIds(), (Ids{1272, 1254, 1255, 1274, 1256}));
+
+  // A printer record placed by spacing shows the relative record's icon.
+  loadCorpus("prtf/INVOICE.dds", 1);
+  list = std::make_unique<RecordWebSettingsList>(nullptr, nullptr, record("INVADR"));
+  list->fill(1);
+  EXPECT_EQ(list->item(1272)->iconId(), 273u);
+  list = std::make_unique<FileWebSettingsList>(nullptr, nullptr, file);
+  list->fill(1);
+  EXPECT_EQ(list->item(1273)->iconId(), 281u);
 }
 
 TEST_F(WebViews, ThePageShowsTheListOfTheNodeKindsThatHaveOne) {
