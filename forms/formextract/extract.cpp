@@ -4,6 +4,7 @@
 #include "forms/formextract/refkeywords.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -172,7 +173,7 @@ EXTRC extractLogicalField(HostExtraction& host, ND_File* file, ND_Record* record
 
 EXTRC reconcileReference(ND_File* file, ND_Record* record, ND_Field* field) {
   if (logicalLibrary) return logicalLibrary->reconcile(file, record, field);
-  return static_cast<EXTRC>(SetRefFldInfo(file, record, field, 0));
+  return static_cast<EXTRC>(SetRefFldInfo(file, record, field, currentExtractionCall ? currentExtractionCall->passThrough : 0));
 }
 
 void copyReferencedAttributes(ND_File* file, ND_Field* to, const ND_Field* from) {
@@ -220,6 +221,7 @@ EXTRC HostExtraction::reference(ND_File*, ND_Record*, ND_Field*) { return EXTRC_
 EXTRC HostExtraction::jobAttributes(ND_File* file) {
   // Never fetched: the default date and time formats hold.
   if (file && !file->jobAttrs) file->jobDateFormat = 0;
+  if (_sysinfo* info = fileSystemInfo(file); info && !(info->state & SYSINFO_SET_UP)) setSystemDefaults(info);
   return EXTRC_NO_HOST;
 }
 
@@ -248,10 +250,32 @@ HostExtraction* setHostExtraction(HostExtraction* host) {
   return before;
 }
 
-extern "C" {
+namespace {
 
-EXTRC ExtRef(ND_File* file, ND_Record* record, ND_Field* field, int) {
+// The host's description of a database reference; an ExcInfo thrown on the
+// way is reported and counts as a host that is not active.
+EXTRC describeFromHost(ND_File* file, ND_Record* record, ND_Field* field) {
+  try {
+    return installed->reference(file, record, field);
+  } catch (ExcInfo& e) {
+    e.handle(MsgInfo::resourceLibrary, kUtilityMessages, kUtilityPrefix, 0, MsgInfo::styleTrace, nullptr, IString(), 0,
+             kExtractLogFile);
+    return MapRetCode(QRERC_INACT);
+  }
+}
+
+}  // namespace
+
+EXTRC ExtRef(ND_File* file, ND_Record* record, ND_Field* field, int passThrough, int* openFlag, char** handleSlot) {
   if (!file || !field || !field->fieldRef) return EXTRC_NO_REFERENCE;
+  int localFlag = 0;
+  char* localSlot = nullptr;
+  ExtractionCall call{passThrough, openFlag ? openFlag : &localFlag, handleSlot ? handleSlot : &localSlot};
+  struct Current {
+    explicit Current(ExtractionCall* c) : before(currentExtractionCall) { currentExtractionCall = c; }
+    ~Current() { currentExtractionCall = before; }
+    ExtractionCall* before;
+  } current(&call);
   ND_Ref* ref = field->fieldRef;
   ref->refFlags &= static_cast<uint8_t>(~REF_MADE_UP);
   ref->refDataType = '\0';  // set once a definition was had
@@ -266,11 +290,11 @@ EXTRC ExtRef(ND_File* file, ND_Record* record, ND_Field* field, int) {
     return rc;
   }
   if (!(ref->refFlags & REF_FROM_SOURCE)) {
-    rc = installed->reference(file, record, field);
+    rc = describeFromHost(file, record, field);
   } else if (ND_Field* from = findSourceField(file, record, field, ref, &rc)) {
     copyReferencedAttributes(file, field, from);
     ref->refDataType = from->fieldShiftChar;
-    rc = static_cast<EXTRC>(SetRefFldInfo(file, record, field, 0));
+    rc = static_cast<EXTRC>(SetRefFldInfo(file, record, field, passThrough));
   } else if (rc == EXTRC_OK) {
     rc = EXTRC_FIELD_NOT_FOUND;
   }
@@ -278,6 +302,26 @@ EXTRC ExtRef(ND_File* file, ND_Record* record, ND_Field* field, int) {
   // up from the field itself.
   if (rc != EXTRC_OK && ref->refDataType == '\0') makeUpDefinition(file, field);
   return rc;
+}
+
+extern "C" {
+
+EXTRC ExtRef(ND_File* file, ND_Record* record, ND_Field* field, int passThrough) {
+  int open = 0;
+  char* handle = nullptr;
+  // A request that the extraction left open, also by an exception, is closed here.
+  struct ForcedClose {
+    int& open;
+    char*& handle;
+    ~ForcedClose() {
+      if (!open) return;
+      closeFieldRequest(handle);
+      open = 0;
+      std::fputs("forced close for extref\n", stdout);
+      std::fflush(stdout);
+    }
+  } forced{open, handle};
+  return ExtRef(file, record, field, passThrough, &open, &handle);
 }
 
 EXTRC ExtEdit(ND_File* file, ND_Field* field, int request, char code, char option,

@@ -119,7 +119,7 @@ EXTRC CrtDBRefFld(ND_File* file, ND_Record* record, ND_Field** field, const REFF
  * named; the referenced field's attributes are copied with the source mark
  * "=" and its keywords are appended to the field's chain marked inherited.
  * Any other reference is asked of the host. */
-EXTRC ExtRef(ND_File* file, ND_Record* record, ND_Field* field, int);
+EXTRC ExtRef(ND_File* file, ND_Record* record, ND_Field* field, int passThrough);
 /* Reconciles a reference field with its referenced definition: extracted
  * keywords stay visible or are hidden by what the user wrote before them and
  * what the field gives of its own; an override of the length or decimal
@@ -192,6 +192,22 @@ int LUMO_SpecialCharsXlate(char* codePage, int count, char* text1, char* text2, 
 
 #ifdef __cplusplus
 }
+
+/* ExtRef for a caller that may stop waiting for the extraction's thread:
+ * while the field request is open, `*openFlag` is 1 and `*handleSlot` holds
+ * its handle; the flag is cleared once the request is closed (either may be
+ * null). The form above closes a request left open itself, writing "forced
+ * close for extref" to standard output. `passThrough` goes to SetRefFldInfo. */
+EXTRC ExtRef(ND_File* file, ND_Record* record, ND_Field* field, int passThrough, int* openFlag, char** handleSlot);
+/* ExtEdit with the sample value: kind 4 reads the job's system values into
+ * the file's system information record (defaults from the user's locale
+ * when the host cannot be asked); kinds 1 and 3 apply the edit word, any
+ * other kind the edit code and modifier, to the digits of `value` into
+ * `out` (room for twice the field's length and the edit word), the edited
+ * length into `outLength`. 20 user-defined code not defined, 21 edit word
+ * or 22 edit code not applicable, 23 modifier not allowed. */
+EXTRC ExtEdit(ND_File* file, ND_Field* field, char kind, char* value, char editCode, char modifier, char* editWord,
+              char* out, short* outLength);
 
 // What needs the host goes through this interface; tests install a double.
 class HostExtraction {

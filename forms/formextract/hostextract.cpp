@@ -72,6 +72,13 @@ Path pathOf(const std::string& alias) {
   return xcbWord(r->xcb, xcb::kPathFlag) ? Path::daemon : Path::channel;
 }
 
+// The field requests open now, with the path each was opened on.
+std::mutex openLock;
+std::map<void*, Path>& openRequests() {
+  static std::map<void*, Path> requests;
+  return requests;
+}
+
 // A communication error is retried once.
 template <typename Call>
 int16_t withRetry(Call call) {
@@ -88,6 +95,28 @@ void putKeyName(char* key, std::size_t at, const char* name) {
 }
 
 }  // namespace
+
+thread_local ExtractionCall* currentExtractionCall = nullptr;
+
+void showOpenRequest(void* handle) {
+  ExtractionCall* call = currentExtractionCall;
+  if (!call) return;
+  if (call->handleSlot) *call->handleSlot = static_cast<char*>(handle);
+  if (call->openFlag) *call->openFlag = handle ? 1 : 0;
+}
+
+int16_t closeFieldRequest(void* handle) {
+  Path path = Path::none;
+  {
+    std::lock_guard<std::mutex> guard(openLock);
+    const auto it = openRequests().find(handle);
+    if (it == openRequests().end()) return QRERC_HANDLE;
+    path = it->second;
+    openRequests().erase(it);
+  }
+  const RequestLayer* layer = requestLayer();
+  return path == Path::channel ? layer->qreClose(handle) : layer->nylClose(handle);
+}
 
 void putFieldKey(char* key, const char* library, const char* file, const char* record, const char* field, char option) {
   putKeyName(key, kFieldKeyLibrary, library);
@@ -133,10 +162,19 @@ int16_t RequestLayerExtraction::fieldQuery(const char* alias, const char* key, u
                              ? layer->qreOpen(alias, kQreFieldQuery, kRequestOptions, &query, &handle)
                              : layer->nylOpen(alias, kQreFieldQuery, kRequestOptions, reinterpret_cast<const char*>(&query),
                                               &handle);
+    {
+      std::lock_guard<std::mutex> guard(openLock);
+      openRequests()[handle] = path;
+    }
+    showOpenRequest(handle);
     if (code == 0 || code == QRERC_SOFT_XLATE_ERR || code == QRERC_SUBSTITUTE_CHAR) {
       char record[kValidityRecordSize] = {};
       uint16_t length = 0;
-      while ((path == Path::channel ? layer->qreRead(handle, record, sizeof record, &length)
+      const auto stillOpen = [&] {
+        std::lock_guard<std::mutex> guard(openLock);
+        return openRequests().count(handle) != 0;
+      };
+      while (stillOpen() && (path == Path::channel ? layer->qreRead(handle, record, sizeof record, &length)
                                     : layer->nylRead(handle, record, sizeof record, &length)) == 0 &&
              length >= kValidityValues) {
         uint16_t kind = 0, size = 0;
@@ -146,8 +184,8 @@ int16_t RequestLayerExtraction::fieldQuery(const char* alias, const char* key, u
         checks->push_back({kind, std::string(record + kValidityValues, n)});
       }
     }
-    if (path == Path::channel) layer->qreClose(handle);
-    else layer->nylClose(handle);
+    closeFieldRequest(handle);
+    showOpenRequest(nullptr);
     return code;
   });
 }
@@ -260,6 +298,8 @@ EXTRC RequestLayerExtraction::jobAttributes(ND_File* file) {
   const std::string alias = aliasOf(file);
   const Path path = pathOf(alias);
   if (alias.empty() || path == Path::none) return HostExtraction::jobAttributes(file);
+  _sysinfo* info = fileSystemInfo(file);
+  if (!info) return EXTRC_END_COMPILE;
   EDIN in{};
   in.function = '3';
   in.editCode = ' ';
@@ -269,64 +309,29 @@ EXTRC RequestLayerExtraction::jobAttributes(ND_File* file) {
                                 : requestLayer()->qreEditWord(alias.c_str(), &in, &out, kRequestOptions);
   });
   if (rc != 0 && rc != QRERC_SOFT_XLATE_ERR && rc != QRERC_SUBSTITUTE_CHAR) {
+    if (!(info->state & SYSINFO_SET_UP)) clearEditDescriptions(file, info);
     HostExtraction::jobAttributes(file);
     return MapRetCode(rc);
   }
-  namespace e = editanswer;
-  JobValues values;
-  values.currency = out.text[e::kCurrency];
-  const char format = out.text[e::kDecimalFormat];
-  if (format == 'I' || format == 'J') {
-    values.decimalPoint = ',';
-    values.thousands = '.';
-  }
-  values.dateSeparator = out.text[e::kDateSeparator];
-  const int count = std::clamp<int>(out.length, 0, (sizeof out.text - kEditAnswerHead) / kEditDescriptionSize);
-  for (int i = 0; i < count; ++i) {
-    const char code = out.text[kEditAnswerHead + i * kEditDescriptionSize + e::kDescriptionCode];
-    if (code >= '5' && code <= '9') values.descriptions[code - '5'] = true;
-  }
-  {
-    std::lock_guard<std::mutex> guard(lock_);
-    jobs_[alias] = values;
-  }
+  const EXTRC stored = storeJobValues(file, info, out);
   file->jobAttrs = 1;
-  file->jobDateFormat =
-      std::strncmp(out.text + e::kDateFormat, "JUL", 3) == 0 ? EXT_JULIAN_DATE_FORMAT : 0;
-  return rc == 0 ? EXTRC{EXTRC_OK} : MapRetCode(rc);
+  file->jobDateFormat = info->dateFormatCode == EXT_JULIAN_DATE_FORMAT ? EXT_JULIAN_DATE_FORMAT : 0;
+  if (rc != 0) return MapRetCode(rc);
+  return stored;
 }
 
 EXTRC RequestLayerExtraction::editLength(ND_File* file, ND_Field* field, char code, char option,
                                          short* length) {
   const std::string alias = aliasOf(file);
   if (alias.empty() || pathOf(alias) == Path::none || !field || !length) return EXTRC_NO_HOST;
-  JobValues values;
-  bool known = false;
-  {
-    std::lock_guard<std::mutex> guard(lock_);
-    if (auto it = jobs_.find(alias); it != jobs_.end()) {
-      values = it->second;
-      known = true;
-    }
-  }
-  if (!known) {
+  _sysinfo* info = fileSystemInfo(file);
+  if (!info) return EXTRC_END_COMPILE;
+  if (!(info->state & SYSINFO_FROM_HOST))
     if (const EXTRC rc = jobAttributes(file); rc != EXTRC_OK) return rc;
-    std::lock_guard<std::mutex> guard(lock_);
-    values = jobs_[alias];
-  }
-  if (option == '\0') option = ' ';
-  const bool userDefined = code >= '5' && code <= '9';
-  if (!std::strchr("56789XYZ", code) && option != ' ' && option != '*' && option != values.currency)
-    return 23;
-  if (userDefined && !values.descriptions[code - '5']) return 20;
   const short digits = static_cast<short>(std::clamp<int32_t>(field->length, 1, 63));
   std::string value(std::size_t(digits), '9');
   std::vector<char> out(std::size_t(digits) * 2 + 80, '\0');
-  _sysinfo info{values.decimalPoint, values.thousands, values.currency, values.dateSeparator};
-  const int edited = Apply_EDTCDE(value.data(), digits, field->decimals, code, option, out.data(), &info);
-  if (edited < 0) return 22;
-  *length = static_cast<short>(edited);
-  return EXTRC_OK;
+  return applyEditCode(file, info, value.data(), digits, field->decimals, code, option, out.data(), length);
 }
 
 EXTRC RequestLayerExtraction::ccsid(ND_File* file, short ccsid) {

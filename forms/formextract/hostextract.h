@@ -4,6 +4,7 @@
 #pragma once
 
 #include "forms/formextract/formextract.h"
+#include "forms/formworkspace/formworkspace.h"
 
 #include <cstdint>
 #include <cstring>
@@ -31,6 +32,40 @@ EXTRC reconcileReference(ND_File* file, ND_Record* record, ND_Field* field);
 // The host extraction installed now (the request layer's when none is).
 HostExtraction& currentHostExtraction();
 
+// What the caller of the extraction on this thread gave: the value handed
+// on to SetRefFldInfo, and the flag and slot that show an open field
+// request (flag 1, the handle in the slot), so that a caller that stops
+// waiting for the thread can still close the request.
+struct ExtractionCall {
+  int passThrough = 0;
+  int* openFlag = nullptr;
+  char** handleSlot = nullptr;
+};
+extern thread_local ExtractionCall* currentExtractionCall;
+// Shows the field request as open (handle) or closed (null) to the caller.
+void showOpenRequest(void* handle);
+// Closes a field request that is still open; QRERC_HANDLE when it was
+// closed already (each request is closed once, whoever comes first).
+int16_t closeFieldRequest(void* handle);
+
+struct EDOUT;
+// The file's system information record, made on first use; null when no
+// block can be had.
+_sysinfo* fileSystemInfo(ND_File* file);
+// The values used when the host cannot be asked: the user's locale, the
+// login name, "QBATCH" and "*LIBL"; marked not read from the host.
+void setSystemDefaults(_sysinfo* info);
+// Takes the host's answer to the edit-description request into the record
+// (marked read from the host); 2 when a description cannot be kept.
+EXTRC storeJobValues(ND_File* file, _sysinfo* info, const EDOUT& answer);
+void clearEditDescriptions(ND_File* file, _sysinfo* info);
+// Edits `value` (digits) with the code and modifier into `out`: 23 a
+// modifier the code does not take (1 while the values are not the host's),
+// 20 a user-defined code the job does not define, 22 a code that cannot be
+// applied; else 0 and the edited length.
+EXTRC applyEditCode(ND_File* file, _sysinfo* info, char* value, short length, short decimals, char code, char modifier,
+                    char* out, short* outLength);
+
 // A 16-bit number of the field query's answer, in workstation order.
 inline uint16_t numberAt(const unsigned char* result, std::size_t at) {
   uint16_t v;
@@ -54,13 +89,4 @@ public:
                     const char* messageFile) override;
   int16_t objectCheck(const char* alias, const char* specification, const uint16_t check[4],
                       unsigned char* answer) override;
-
-private:
-  // The job values of a host, once read.
-  struct JobValues {
-    char currency = '$', decimalPoint = '.', thousands = ',', dateSeparator = '/';
-    bool descriptions[5] = {};  // user-defined edit descriptions 5 to 9
-  };
-  std::mutex lock_;
-  std::map<std::string, JobValues> jobs_;
 };

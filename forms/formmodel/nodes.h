@@ -649,6 +649,7 @@ enum nd_node_flags {
 /* Names of records, fields, keys and sets: 10 characters and a terminator. */
 #define ND_NAME_LEN 11
 
+struct _sysinfo;
 struct ND_WrkSpc;
 struct ND_Record;
 struct ND_Field;
@@ -857,6 +858,7 @@ typedef struct ND_File {
   void* specialComments;            /* stored special comments */
   struct ND_WebSetting* webSettings;
   char fileDescription[ND_FILE_DESC_LEN + 1]; /* the file's description, empty when none */
+  struct _sysinfo* sysInfo;         /* the job's system values, a block of the store; null until read */
 } ND_File;
 
 /* Extent of a record on the screen for one display size. */

@@ -7,7 +7,15 @@
 
 namespace {
 
-constexpr _sysinfo kDefaultSysinfo = {'.', ',', '$', '/'};
+constexpr _sysinfo defaultSysinfo() {
+  _sysinfo info{};
+  info.decimalPoint = '.';
+  info.thousandsSeparator = ',';
+  info.currency = '$';
+  info.dateSeparator = '/';
+  return info;
+}
+constexpr _sysinfo kDefaultSysinfo = defaultSysinfo();
 
 const _sysinfo& systemValues(const _sysinfo* info) { return info ? *info : kDefaultSysinfo; }
 

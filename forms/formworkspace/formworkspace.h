@@ -100,7 +100,23 @@ typedef struct _sysinfo {
   char thousandsSeparator;
   char currency;
   char dateSeparator;
+  /* The rest of the job's system values a design keeps (ExtEdit fills them;
+   * editing reads only the four above). */
+  char timeSeparator;
+  char dateFormat[9];               /* "MMDDYY", "YYDDD", ... */
+  char timeFormat[7];               /* "HHMMSS" */
+  char timeEditWord[9];
+  char dateEditWord[11];
+  char* editDescriptions[5];        /* user-defined edit codes 5 to 9: 212-byte blocks, or null */
+  uint8_t state;                    /* SYSINFO_FROM_HOST, SYSINFO_SOURCE_EDIT, SYSINFO_SET_UP */
+  uint8_t dateFormatCode;           /* 1 *USA, 3 *ISO, 5 *EUR, 7 *JIS, 26 *JUL, else 0 */
+  char decimalFormat;               /* blank, I or J */
+  char userName[11];
+  char secondName[11];
+  char library[11];
 } _sysinfo;
+enum sysinfo_state { SYSINFO_FROM_HOST = 0x01, SYSINFO_SOURCE_EDIT = 0x02, SYSINFO_SET_UP = 0x04 };
+#define SYSINFO_EDIT_DESCRIPTION_SIZE 212
 int Apply_EDTCDE(char* value, short length, short decimals, char code, char modifier, char* out,
                  _sysinfo* info);
 int Apply_EDTWRD(char* value, short length, short decimals, char* editWord, char* out, _sysinfo* info);

@@ -127,8 +127,21 @@ bool CheckpointNameDialog::command(ICommandEvent& event) {
 
 // ---- The list dialog ---------------------------------------------------------
 
+struct CheckpointListDialog::Selection : ISelectHandler {
+  explicit Selection(CheckpointListDialog& d) : dialog(d) {}
+  bool selected(IControlEvent& event) override {
+    auto* list = dynamic_cast<IListBox*>(event.controlWindow());
+    if (!list || list->id() != kList) return false;
+    if (auto* restore = dialog.control<IPushButton>(kRestore))
+      restore->enable(list->selection() != IBaseListControl::notFound);
+    return false;
+  }
+  CheckpointListDialog& dialog;
+};
+
 CheckpointListDialog::CheckpointListDialog(IWindow* owner, SourceFilex& source)
-    : BasicDialog(kDialogId, owner, 11327, 28082), source_(source) {
+    : BasicDialog(kDialogId, owner, 11327, 28082), source_(source), selection_(std::make_unique<Selection>(*this)) {
+  if (auto* list = control<IListBox>(kList)) selection_->handleEventsFor(list);
   if (auto* label = control<IStaticText>(1289)) label->setText(checkpointText(11328));
   const unsigned long buttons[] = {kRestore, kCancel, kHelp};
   const unsigned labels[] = {11330, 28240, 28249};
@@ -138,7 +151,9 @@ CheckpointListDialog::CheckpointListDialog(IWindow* owner, SourceFilex& source)
   fill();
 }
 
-CheckpointListDialog::~CheckpointListDialog() = default;
+CheckpointListDialog::~CheckpointListDialog() {
+  if (auto* list = control<IListBox>(kList)) selection_->stopHandlingEventsFor(list);
+}
 
 void CheckpointListDialog::fill() {
   std::vector<UnreadableCheckpoint> unreadable;

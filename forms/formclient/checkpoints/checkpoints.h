@@ -2,6 +2,7 @@
 // the list the restore dialog shows, and the two checkpoint dialogs.
 #pragma once
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -70,4 +71,7 @@ class CheckpointListDialog : public BasicDialog {
   SourceFilex& source_;
   std::vector<CheckpointItem> items_;
   unsigned nameWidth_ = 0;
+  // A chosen checkpoint enables the restore button.
+  struct Selection;
+  std::unique_ptr<Selection> selection_;
 };

@@ -3,6 +3,7 @@
 // hand-over of the worker's results or of its open host request.
 #include "forms/formclient/hostguard/timeoutguard.h"
 
+#include <array>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "forms/formshell/formshell.h"
 #include "forms/formshell/loadedfiles.h"
 #include "forms/formshell/strings.h"
 #include "platform/classlib/gui/iapp.h"
@@ -24,7 +26,9 @@
 namespace {
 
 constexpr unsigned long kOuterCanvas = 941, kInnerCanvas = 942, kStopButton = 943, kWaitText = 944,
-                        kSecondsLabel = 945, kSecondsText = 946;
+                        kSecondsLabel = 945, kSecondsText = 946, kBusyPicture = 947;
+// The pictures of the busy wheel, shown in turn while the count-down runs.
+constexpr unsigned long kBusyPictures[5] = {7050, 7051, 7052, 7053, 7054};
 constexpr unsigned long kWaitTextId = 10941, kSecondsLabelId = 10942, kStopTextId = 10892;
 constexpr unsigned long kTickMs = 100;
 
@@ -77,6 +81,7 @@ struct threadTimeoutDialog::Parts {
   IStaticText* label = nullptr;
   IStaticText* seconds = nullptr;
   IPushButton* stop = nullptr;
+  std::array<std::unique_ptr<IBitmapControl>, 5> busy;
   ITimer timer;
   struct Commands : ICommandHandler {
     explicit Commands(threadTimeoutDialog& d) : dialog(d) {}
@@ -106,19 +111,28 @@ threadTimeoutDialog::threadTimeoutDialog(unsigned long timeoutMs, std::function<
   p.label = new IStaticText(kSecondsLabel, p.outer, p.outer, IRectangle(), guardText(kSecondsLabelId, "Seconds left:"));
   p.seconds = new IStaticText(kSecondsText, p.outer, p.outer, IRectangle(), secondsText(remaining_));
   p.stop = new IPushButton(kStopButton, p.outer, p.outer, IRectangle(), guardText(kStopTextId, "Stop waiting"));
-  p.inner->addToCell(p.wait, 3, 1).setColumnWidth(2, 5);
+  // The wheel's pictures share its cell; one is shown at a time, the first at the start.
+  for (std::size_t i = 0; i < p.busy.size(); ++i) {
+    p.busy[i] = std::make_unique<IBitmapControl>(kBusyPicture, p.inner, p.inner, IResourceId(kBusyPictures[i]));
+    const ISize natural = p.busy[i]->pictureSize();
+    p.busy[i]->setMinimumSize(ISize(natural.width() + 10, natural.height() + 5));
+    p.inner->addToCell(p.busy[i].get(), 1, 1);
+    p.busy[i]->show(i == 0);
+  }
+  p.inner->addToCell(p.wait, 3, 1).setRowHeight(2, 5);
+  p.outer->setFont(CommonView::defaultFont());
   p.outer->addToCell(p.inner, 2, 2, 6, 1)
       .addToCell(p.label, 2, 4)
       .addToCell(p.seconds, 4, 4)
       .addToCell(p.stop, 6, 4)
-      .setRowHeight(1, 10)
-      .setRowHeight(3, 10)
-      .setRowHeight(5, 10)
-      .setColumnWidth(1, 15)
-      .setColumnWidth(3, 5)
-      .setColumnWidth(5, 20)
-      .setColumnWidth(7, 0, true)
-      .setColumnWidth(8, 15);
+      .setColumnWidth(1, 10)
+      .setColumnWidth(3, 10)
+      .setColumnWidth(5, 10)
+      .setRowHeight(1, 15)
+      .setRowHeight(3, 5)
+      .setRowHeight(5, 20)
+      .setRowHeight(7, 0, true)
+      .setRowHeight(8, 15);
   setClient(p.outer);
   setDefaultButton(p.stop);
   p.commands = std::make_unique<Parts::Commands>(*this);
@@ -152,7 +166,9 @@ void threadTimeoutDialog::tick() {
     return;
   }
   parts_->seconds->setText(secondsText(remaining_));
+  parts_->busy[static_cast<std::size_t>(icon_)]->hide();
   icon_ = (icon_ + 1) % 5;
+  parts_->busy[static_cast<std::size_t>(icon_)]->show();
 }
 
 void threadTimeoutDialog::setRequestCloser(std::function<void(const char*)> fn) {

@@ -9,6 +9,9 @@
 
 #include "forms/formextract/extractevent.h"
 #include "forms/formextract/formextract.h"
+#include "forms/formextract/hostextract.h"
+#include "base/toolbase.h"
+#include "platform/testsupport/testsupport.h"
 #include "forms/formmodel/formmodel.h"
 #include "forms/formworkspace/formworkspace.h"
 #include "platform/win/process.h"
@@ -190,6 +193,176 @@ TEST_F(ExtractTest, HostPathsGoThroughTheInstalledExtraction) {
   short length = 0;
   EXPECT_EQ(ExtEdit(file_, f, EXTEDIT_EDIT_CODE, '5', ' ', &length), EXTRC_OK);
   EXPECT_EQ(length, 12);
+}
+
+// A host double whose job answer is the test's: the date format letters,
+// the decimal format and the user-defined edit codes it defines.
+class JobHost : public HostExtraction {
+public:
+  EXTRC jobAttributes(ND_File* file) override {
+    ++asked;
+    EDOUT out{};
+    std::memset(out.text, ' ', kEditAnswerHead);
+    std::memcpy(out.text + editanswer::kDateFormat, dateFormat, 3);
+    out.text[editanswer::kCurrency] = '$';
+    out.text[editanswer::kDecimalFormat] = decimalFormat;
+    out.text[editanswer::kDateSeparator] = '-';
+    out.text[editanswer::kTimeSeparator] = '.';
+    std::memcpy(out.text + editanswer::kUser, "QUSER     ", 10);
+    std::memcpy(out.text + editanswer::kJob, "QPADEV0001", 10);
+    std::memcpy(out.text + editanswer::kLibrary, "QGPL      ", 10);
+    out.length = static_cast<int16_t>(codes.size());
+    for (std::size_t i = 0; i < codes.size(); ++i) out.text[kEditAnswerHead + i * kEditDescriptionSize] = codes[i];
+    return storeJobValues(file, fileSystemInfo(file), out);
+  }
+  const char* dateFormat = "MDY";
+  char decimalFormat = ' ';
+  std::string codes;
+  int asked = 0;
+};
+
+TEST_F(ExtractTest, TheJobsSystemValuesFollowItsDateFormatAndDecimalFormat) {
+  struct Case {
+    const char* format;
+    char decimal;
+    const char* dateText;
+    const char* editWord;
+    int code;
+    char point, thousands;
+  };
+  const Case cases[] = {
+      {"MDY", ' ', "MMDDYY", "0 /  /  ", 0, '.', ','},   {"DMY", 'I', "DDMMYY", "0 /  /  ", 0, ',', '.'},
+      {"EUR", 'J', "DDMMYYYY", "0 .  .    ", 5, ',', '.'}, {"ISO", ' ', "YYYYMMDD", "0   -  -  ", 3, '.', ','},
+      {"JIS", ' ', "YYYYMMDD", "0   -  -  ", 7, '.', ','}, {"JUL", ' ', "YYDDD", "0 /   ", 26, '.', ','},
+      {"USA", ' ', "MMDDYYYY", "0   -  -  ", 1, '.', ','}, {"YMD", ' ', "YYMMDD", "0 /  /  ", 0, '.', ','},
+      {"XYZ", 'X', "MMDDYY", "0 /  /  ", 0, '.', ','},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.format);
+    file_->sysInfo = nullptr;  // a new design asks again
+    JobHost host;
+    host.dateFormat = c.format;
+    host.decimalFormat = c.decimal;
+    setHostExtraction(&host);
+    EXPECT_EQ(ExtEdit(file_, nullptr, EXTEDIT_JOB_ATTRIBUTES, nullptr, ' ', ' ', nullptr, nullptr, nullptr), EXTRC_OK);
+    const _sysinfo* info = file_->sysInfo;
+    ASSERT_NE(info, nullptr);
+    EXPECT_STREQ(info->dateFormat, c.dateText);
+    EXPECT_STREQ(info->dateEditWord, c.editWord);
+    EXPECT_EQ(info->dateFormatCode, c.code);
+    EXPECT_EQ(info->decimalPoint, c.point);
+    EXPECT_EQ(info->thousandsSeparator, c.thousands);
+    EXPECT_EQ(info->decimalFormat, c.decimal == 'I' || c.decimal == 'J' ? c.decimal : ' ');
+    EXPECT_EQ(info->dateSeparator, '-');
+    EXPECT_STREQ(info->timeEditWord, "0 :  :  ");
+    EXPECT_STREQ(info->timeFormat, "HHMMSS");
+    EXPECT_STREQ(info->userName, "QUSER");
+    EXPECT_STREQ(info->secondName, "QPADEV0001");
+    EXPECT_STREQ(info->library, "QGPL");
+    EXPECT_EQ(info->state, SYSINFO_FROM_HOST | SYSINFO_SET_UP);
+  }
+}
+
+TEST_F(ExtractTest, EditCodesAndEditWordsAreAppliedWithTheJobsValues) {
+  JobHost host;
+  host.decimalFormat = 'I';
+  host.codes = "5";
+  setHostExtraction(&host);
+  std::strcpy(file_->hostInfo.alias, "HOST1");
+  ND_Field* f = addField(addRecord("REC1"), "AMOUNT");
+  f->length = 7;
+  f->decimals = 2;
+  char value[] = "1234567";
+  char out[128] = {};
+  short length = 0;
+  // The first edit reads the job's values: the decimal comma is the job's.
+  EXPECT_EQ(ExtEdit(file_, f, 2, value, '1', ' ', nullptr, out, &length), EXTRC_OK);
+  EXPECT_EQ(host.asked, 1);
+  EXPECT_EQ(std::string(out, std::size_t(length)), "12.345,67");
+  char word[] = "   .   ,  ";
+  std::memset(out, 0, sizeof out);
+  EXPECT_EQ(ExtEdit(file_, f, 1, value, ' ', ' ', word, out, &length), EXTRC_OK);
+  EXPECT_EQ(std::string(out, std::size_t(length)), " 12.345,67");
+  EXPECT_EQ(ExtEdit(file_, f, 3, value, ' ', ' ', word, out, &length), EXTRC_OK);
+  char tooShort[] = " , ";
+  EXPECT_EQ(ExtEdit(file_, f, 1, value, ' ', ' ', tooShort, out, &length), 21);
+  EXPECT_EQ(host.asked, 1) << "the values are read once per design";
+  struct Case {
+    char code, modifier;
+    EXTRC expected;
+  };
+  const Case cases[] = {
+      {'Y', '&', EXTRC_OK},  // a date code ignores its modifier
+      {'5', '&', 22},        // defined by the job, but only the host edits with it
+      {'6', ' ', 20},        // not defined by the job
+      {'J', '&', 23},        // not a modifier of J
+      {'J', '*', EXTRC_OK},  {'J', '$', EXTRC_OK}, {'J', '\0', EXTRC_OK},
+      {'R', ' ', 22},        // no such edit code
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(1, c.code) + c.modifier);
+    EXPECT_EQ(ExtEdit(file_, f, 2, value, c.code, c.modifier, nullptr, out, &length), c.expected);
+  }
+}
+
+TEST_F(ExtractTest, WithoutAHostTheSystemValuesComeFromTheLocaleAndTheLogin) {
+  testsupport::ScopedEnv locale("LC_ALL", "C");
+  ND_Field* f = addField(addRecord("REC1"), "AMOUNT");
+  f->length = 5;
+  char value[] = "12345";
+  char out[64] = {};
+  short length = 0;
+  EXPECT_EQ(ExtEdit(file_, f, 2, value, 'J', '&', nullptr, out, &length), EXTRC_NO_HOST)
+      << "a modifier is judged only with the host's values";
+  const _sysinfo* info = file_->sysInfo;
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->state & SYSINFO_FROM_HOST, 0);
+  EXPECT_NE(info->state & SYSINFO_SET_UP, 0);
+  EXPECT_STRNE(info->userName, "");
+  EXPECT_STREQ(info->secondName, "QBATCH");
+  EXPECT_STREQ(info->library, "*LIBL");
+  EXPECT_EQ(info->timeEditWord[2], info->timeSeparator);
+  EXPECT_EQ(info->dateEditWord[5], info->dateSeparator);
+  EXPECT_EQ(ExtEdit(file_, f, 2, value, '5', ' ', nullptr, out, &length), 22)
+      << "no job defines code 5, and no host says it is missing";
+  EXPECT_EQ(ExtEdit(file_, f, 2, value, 'J', ' ', nullptr, out, &length), EXTRC_OK);
+  EXPECT_EQ(std::string(out, std::size_t(length)), "12,345 ");
+}
+
+// A host double that leaves its field request open, as an extraction cut
+// short by an exception does.
+class LeavesRequestOpen : public HostExtraction {
+public:
+  EXTRC reference(ND_File*, ND_Record*, ND_Field*) override {
+    showOpenRequest(&handle);
+    seenOpen = *currentExtractionCall->openFlag;
+    seenPassThrough = currentExtractionCall->passThrough;
+    throw ExcInfo(111, IString(), IString(), IString(), IString(), __FILE__, __LINE__, IException::recoverable);
+  }
+  int handle = 0;
+  int seenOpen = 0, seenPassThrough = -1;
+};
+
+TEST_F(ExtractTest, ARequestLeftOpenIsClosedByTheCallerOrForcedClosed) {
+  LeavesRequestOpen host;
+  setHostExtraction(&host);
+  ND_Record* r = addRecord("REC1");
+  ND_Field* f = addField(r, "F");
+  refer(f, "F", "", 0);
+  // The caller that holds the flag and slot sees the open request and may close it.
+  int open = 0;
+  char* handle = nullptr;
+  EXPECT_EQ(ExtRef(file_, r, f, 7, &open, &handle), MapRetCode(QRERC_INACT));
+  EXPECT_EQ(open, 1);
+  EXPECT_EQ(handle, reinterpret_cast<char*>(&host.handle));
+  EXPECT_EQ(host.seenPassThrough, 7);
+  EXPECT_EQ(closeFieldRequest(handle), QRERC_HANDLE) << "closed once only: this one was never registered";
+  // The plain form closes it itself and says so.
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(ExtRef(file_, r, f, 0), MapRetCode(QRERC_INACT));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "forced close for extref\n");
+  EXPECT_EQ(host.seenOpen, 1);
+  EXPECT_NE(f->fieldRef->refFlags & REF_MADE_UP, 0) << "the design stays usable";
 }
 
 }  // namespace

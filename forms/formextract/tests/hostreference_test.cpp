@@ -172,6 +172,61 @@ TEST_F(HostReference, ReferencedFieldsTakeTheirDescriptionFromTheHost) {
   }
 }
 
+// A display file without REF: the first field names its file, the last
+// refers to a field of the same source.
+const char* const kWithoutRef =
+    "     A          R NOREF\n"
+    "     A            CUSNO     R        B  3 20REFFLD(CUSNO APPLIB/CUSTOMER)\n"
+    "     A            AMOUNT         9  2B  4 20\n"
+    "     A            COPYAM    R        B  5 20REFFLD(AMOUNT)\n";
+
+TEST_F(HostReference, ADatabaseReferenceLeavesAFileWithoutRefWithoutOne) {
+  load(kWithoutRef);
+  ND_Record* r = QryRcdPtr(file_, "NOREF");
+  ASSERT_NE(r, nullptr);
+  ND_Field* cusno = QryFldPtr(r, "CUSNO");
+  ND_Field* copy = QryFldPtr(r, "COPYAM");
+  ASSERT_TRUE(cusno && copy && cusno->fieldRef && copy->fieldRef);
+  EXPECT_EQ(cusno->length, 7);
+  EXPECT_STREQ(cusno->fieldRef->refFileName, "CUSTOMER");
+  // A later REFFLD without a file still means this source, as written.
+  EXPECT_STREQ(file_->refFile, "");
+  EXPECT_STREQ(file_->refLibrary, "");
+  EXPECT_NE(copy->fieldRef->refFlags & REF_FROM_SOURCE, 0);
+  EXPECT_EQ(copy->length, 9);
+  EXPECT_EQ(copy->decimals, 2);
+
+  // Extracted again by a caller that watches the request: closed when done.
+  int open = -1;
+  char* handle = nullptr;
+  EXPECT_EQ(ExtRef(file_, r, cusno, 0, &open, &handle), EXTRC_OK);
+  EXPECT_EQ(open, 0);
+  EXPECT_EQ(cusno->length, 7);
+}
+
+TEST_F(HostReference, TheJobsSystemValuesComeFromTheHostOncePerDesign) {
+  load(kInquiry);
+  ASSERT_EQ(ExtEdit(file_, nullptr, EXTEDIT_JOB_ATTRIBUTES, nullptr, ' ', ' ', nullptr, nullptr, nullptr), EXTRC_OK);
+  const _sysinfo* info = file_->sysInfo;
+  ASSERT_NE(info, nullptr);
+  EXPECT_NE(info->state & SYSINFO_FROM_HOST, 0);
+  EXPECT_STREQ(info->userName, "QUSER");
+  EXPECT_STREQ(info->secondName, "QPADEV0001");
+  EXPECT_STREQ(info->library, "QGPL");
+  EXPECT_STREQ(info->dateFormat, "MMDDYY");
+  EXPECT_EQ(info->currency, '$');
+  EXPECT_EQ(info->timeSeparator, ':');
+  ND_Field* balance = QryFldPtr(QryRcdPtr(file_, "CUSSCR"), "BALANC");
+  ASSERT_NE(balance, nullptr);
+  char value[] = "123456789";
+  char out[64] = {};
+  short length = 0;
+  EXPECT_EQ(ExtEdit(file_, balance, 2, value, 'J', '$', nullptr, out, &length), EXTRC_OK);
+  EXPECT_EQ(std::string(out, std::size_t(length)), "$1,234,567.89 ");
+  EXPECT_EQ(ExtEdit(file_, balance, 2, value, '7', ' ', nullptr, out, &length), 20)
+      << "this job defines no edit code 7";
+}
+
 // The keywords of the field with the token: extracted ones as "x", hidden
 // ones as "-", each with its parameters' texts or tokens.
 std::string keywordsOf(const ND_Field* f, unsigned token) {

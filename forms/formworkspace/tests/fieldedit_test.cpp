@@ -64,7 +64,11 @@ TEST(ApplyEditCode, EditsByTheTable) {
 }
 
 TEST(ApplyEditCode, UsesTheSystemValues) {
-  _sysinfo sys = {',', '.', '$', '-'};
+  _sysinfo sys{};
+  sys.decimalPoint = ',';
+  sys.thousandsSeparator = '.';
+  sys.currency = '$';
+  sys.dateSeparator = '-';
   char out[64] = {};
   std::string value = "1234567";
   Apply_EDTCDE(value.data(), 7, 2, '1', ' ', out, &sys);

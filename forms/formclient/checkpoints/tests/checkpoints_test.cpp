@@ -133,7 +133,13 @@ TEST_F(Checkpoints, TheListDialogRestoresTheChosenCheckpointAndNothingWithoutACh
       auto* list = dynamic_cast<IListBox*>(frame.windowWithId(CheckpointListDialog::kList));
       ASSERT_NE(list, nullptr);
       EXPECT_EQ(list->count(), 3u);
-      if (choice >= 0) list->select(static_cast<unsigned long>(choice));
+      auto* restore = dynamic_cast<IPushButton*>(frame.windowWithId(CheckpointListDialog::kRestore));
+      ASSERT_NE(restore, nullptr);
+      if (choice >= 0) {
+        restore->disable();
+        list->select(static_cast<unsigned long>(choice));
+        EXPECT_TRUE(restore->isEnabled()) << "a chosen checkpoint enables the restore button";
+      }
       if (choice == 2) {
         EXPECT_TRUE(saveWindowAsPng(frame, IString((fs::path(TEST_OUTPUT_DIR) / "checkpointlist.png").string())));
       }

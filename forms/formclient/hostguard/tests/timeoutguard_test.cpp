@@ -71,6 +71,7 @@ class Guard : public ::testing::Test {
  protected:
   void SetUp() override {
     IApplication::current().dispatchEventsFromQueue();  // the application object, made on this (GUI) thread
+    IApplication::current().setUserResourceLibrary("formmessages");  // the busy wheel's pictures
     release = false;
     finished = 0;
     closed = 0;
@@ -120,6 +121,24 @@ TEST_F(Guard, TheStopButtonGivesUpAtOnceAndTheCountDownShowsTenthsCutNotRounded)
   setModalAnswer([&](IFrameWindow& frame) {
     auto* seconds = dynamic_cast<IStaticText*>(frame.windowWithId(946));
     if (seconds) firstShown = seconds->text();
+    // The busy wheel turns one picture a tick, one picture shown at a time.
+    const auto shownPicture = [&frame] {
+      int shown = -1, count = 0;
+      std::vector<IWindow*> pictures = frame.windowWithId(942)->children();
+      for (IWindow* w : pictures)
+        if (w->id() == 947) {
+          if (w->isVisible()) shown = shown < 0 ? count : 99;
+          ++count;
+        }
+      return count == 5 ? shown : -count;
+    };
+    EXPECT_EQ(shownPicture(), 0);
+    auto& dialog = dynamic_cast<threadTimeoutDialog&>(frame);
+    dialog.tick();
+    dialog.tick();
+    EXPECT_EQ(shownPicture(), 2);
+    for (int i = 0; i < 3; ++i) dialog.tick();
+    EXPECT_EQ(shownPicture(), 0) << "after the last picture the first again";
     EXPECT_TRUE(saveWindowAsPng(frame, IString((std::filesystem::path(TEST_OUTPUT_DIR) / "timeoutguard.png").string())));
     if (auto* stop = dynamic_cast<IPushButton*>(frame.windowWithId(943))) stop->click();
   });

@@ -1,0 +1,434 @@
+// The web settings lists of a loaded design: which categories a node
+// offers, the panels they open, the editors' create-update-delete cycle with
+// its announcements, the switches that hide other categories and the
+// bookkeeping of a field whose usage changes.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "forms/formclient/webviews/room.h"
+#include "forms/formmodel/tests/designfixture.h"
+#include "platform/classlib/gui/classlibgui.h"
+
+namespace {
+
+using Ids = std::vector<unsigned long>;
+using Settings = std::vector<std::pair<unsigned, std::string>>;
+
+class WebViews : public DesignTest {
+ protected:
+  void SetUp() override {
+    IApplication::current().setUserResourceLibrary("formmessages");
+    loadCorpus("dspf/CUSTINQ.dds", 0);
+  }
+  void TearDown() override {
+    list.reset();
+    DesignTest::TearDown();
+  }
+  FieldWebSettingsList& fieldList(const char* recordName, const char* fieldName) {
+    list = std::make_unique<FieldWebSettingsList>(nullptr, nullptr, new FieldNode(field(recordName, fieldName), &log));
+    list->sizeTo(ISize(640, 360));
+    list->fill(1);
+    return static_cast<FieldWebSettingsList&>(*list);
+  }
+  static Settings settings(const ND_Field* f) {
+    Settings out;
+    for (ND_WebSetting* s = f->webSettings; s; s = s->next) out.emplace_back(s->wsType, s->wsValue ? s->wsValue : "");
+    return out;
+  }
+  void add(const char* recordName, const char* fieldName, unsigned type, const char* value) {
+    FieldNode f(field(recordName, fieldName));
+    buildLastWSNode(&f, static_cast<int>(type), value);
+  }
+  // The editor of the type on the panel the category item opens.
+  WebSettingEditor& open(unsigned long item, unsigned type) {
+    list->selectionChanged(list->item(item));
+    EXPECT_NE(list->currentPanel(), nullptr);
+    WebSettingEditor* editor = list->currentPanel() ? list->currentPanel()->editorOf(type) : nullptr;
+    EXPECT_NE(editor, nullptr);
+    return *editor;
+  }
+  static ICheckBox& switchOf(WebSettingEditor& editor) { return *dynamic_cast<ICheckBox*>(editor.switchControl()); }
+  void picture(const IWindow& window, const std::string& name) {
+    const std::filesystem::path png = dir.path() / name;
+    EXPECT_TRUE(saveWindowAsPng(window, png.string().c_str()));
+    if (const char* keep = std::getenv("FORMS_PNG_DIR"))
+      std::filesystem::copy_file(png, std::filesystem::path(keep) / name, std::filesystem::copy_options::overwrite_existing);
+  }
+
+  ChangeLog log;
+  std::unique_ptr<WebSettingsList> list;
+};
+
+TEST_F(WebViews, AFieldOffersTheCategoriesOfItsUsageTypeAndSettings) {
+  struct Case {
+    const char* record;
+    const char* field;
+    unsigned setting;  // 0: none
+    Ids shown;
+  };
+  const Case cases[] = {
+      // An output field: image and link categories.
+      {"CUSTSFL", "SCUSNM", 0, {1271, 1262, 1263, 1265, 1266, 1264, 1269, 1267, 1268}},
+      // Input-capable with VALUES: the choices category.
+      {"CUSTSFL", "OPT", 0, {1271, 1262, 1263, 1265, 1266, 1264, 1269, 1270}},
+      {"CUSTCTL", "POSNAM", 0, {1271, 1262, 1263, 1265, 1266, 1264, 1269}},
+      {"CUSTSFL", "SBAL", 0, {1271, 1275}},
+      // The hiding switches.
+      {"CUSTSFL", "SCUSNM", 4, {1271, 1262}},
+      {"CUSTSFL", "SCUSNM", 16, {1271, 1262, 1263, 1265}},
+      {"CUSTSFL", "SCUSNM", 17, {1271, 1262, 1263, 1265, 1266}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " " + std::to_string(c.setting));
+    for (ND_Field* f = record(c.record)->recFields; f; f = f->next) f->webSettings = nullptr;
+    if (c.setting) add(c.record, c.field, c.setting, "");
+    EXPECT_EQ(fieldList(c.record, c.field).shownIds(), c.shown);
+  }
+}
+
+TEST_F(WebViews, ASwitchCreatesTheSettingWithItsDefaultAndOffAndOnBringsBackItsValue) {
+  FieldWebSettingsList& l = fieldList("CUSTSFL", "SCUSNM");
+  WebSettingEditor& editor = open(1264, 1);
+  EXPECT_EQ(list->currentPanel()->kind(), 6);
+  ASSERT_FALSE(switchOf(editor).isSelected());
+  log.changes.clear();
+  switchOf(editor).click();
+  EXPECT_EQ(settings(field("CUSTSFL", "SCUSNM")), (Settings{{1, "defaultField"}}));
+  // Announced to the parent and on the setting itself.
+  EXPECT_EQ(log.ids(), (std::vector<unsigned>{1086}));
+  EXPECT_EQ(l.item(1264)->iconId(), WebSettingsList::kUnusedIcon) << "icons are brought up to date when the selection moves";
+  // Typed and committed by moving to another category of the same panel.
+  auto* entry = dynamic_cast<IEntryField*>(editor.windowWithId(1361));
+  ASSERT_NE(entry, nullptr);
+  entry->setText("bigName");
+  list->selectionChanged(list->item(1263));
+  EXPECT_EQ(settings(field("CUSTSFL", "SCUSNM")), (Settings{{1, "bigName"}}));
+  EXPECT_EQ(l.item(1264)->iconId(), WebSettingsList::kUsedIcon);
+  EXPECT_EQ(l.item(1263)->iconId(), WebSettingsList::kUnusedIcon);
+
+  WebSettingEditor& again = open(1264, 1);
+  ASSERT_TRUE(switchOf(again).isSelected());
+  log.changes.clear();
+  switchOf(again).click();
+  EXPECT_TRUE(settings(field("CUSTSFL", "SCUSNM")).empty());
+  EXPECT_EQ(log.ids(), (std::vector<unsigned>{1086}));
+  switchOf(again).click();
+  EXPECT_EQ(settings(field("CUSTSFL", "SCUSNM")), (Settings{{1, "bigName"}})) << "the value it had";
+  // Deleted by another view while shown: the next edit makes a new one.
+  FieldNode other(field("CUSTSFL", "SCUSNM"));
+  deleteAllWebSettings(&other);
+  again.store();
+  EXPECT_EQ(settings(field("CUSTSFL", "SCUSNM")), (Settings{{1, "bigName"}}));
+  picture(*list, "webviews-field.png");
+}
+
+TEST_F(WebViews, SelectingTheSameItemKeepsThePanelAndTheRootShowsAnEmptyOne) {
+  fieldList("CUSTSFL", "SCUSNM");
+  // As the user picks a category in the tree.
+  list->container()->setCursor(list->item(1263)).setSelected(list->item(1263));
+  ASSERT_NE(list->currentPanel(), nullptr);
+  EXPECT_EQ(list->currentPanel()->kind(), 7);
+  EXPECT_EQ(list->selectedItem(), list->item(1263));
+  // A fill keeps the selection and its panel.
+  WebSettingsPanel* kept = list->currentPanel();
+  list->fill(1);
+  EXPECT_EQ(list->currentPanel(), kept);
+  EXPECT_TRUE(list->container()->isSelected(list->item(1263)));
+  open(1264, 1);
+  WebSettingsPanel* panel = list->currentPanel();
+  list->selectionChanged(list->item(1264));
+  EXPECT_EQ(list->currentPanel(), panel);
+  list->selectionChanged(list->item(1271));
+  ASSERT_NE(list->currentPanel(), nullptr);
+  EXPECT_EQ(list->currentPanel()->kind(), 0);
+  EXPECT_TRUE(list->currentPanel()->editors().empty());
+  // Nothing has the focus: the edit queries answer 0.
+  EXPECT_EQ(list->isEditable(), 0);
+  EXPECT_EQ(list->hasSelection(), 0);
+
+  // The HTML around the field: an empty text is no setting, a text is one.
+  add("CUSTSFL", "SCUSNM", 1, "title");
+  auto& before = dynamic_cast<TextSettingEditor&>(open(1269, 6));
+  EXPECT_EQ(list->currentPanel()->editors().size(), 3u);
+  auto* text = dynamic_cast<IMultiLineEdit*>(before.windowWithId(1361));
+  ASSERT_NE(text, nullptr);
+  before.gotFocus(text);
+  EXPECT_EQ(list->isEditable(), 1) << "the edit commands reach the focused text";
+  text->setText("<b>");
+  before.lostFocus();
+  EXPECT_EQ(settings(field("CUSTSFL", "SCUSNM")), (Settings{{1, "title"}, {6, "<b>"}}));
+  list->currentPanel()->load();
+  auto* preview = dynamic_cast<IEntryField*>(before.windowWithId(1362));
+  ASSERT_NE(preview, nullptr);
+  EXPECT_EQ(preview->text(), "<span ... class=\"title\"...>&FieldValue</span>");
+  picture(*list, "webviews-html.png");
+  // The other pages load their setting when they are turned to.
+  add("CUSTSFL", "SCUSNM", 7, "<i>");
+  auto* after = dynamic_cast<IMultiLineEdit*>(list->currentPanel()->editorOf(7)->windowWithId(1361));
+  ASSERT_NE(after, nullptr);
+  EXPECT_EQ(after->text(), "");
+  auto* pages = dynamic_cast<INotebook*>(list->currentPanel()->windowWithId(1250));
+  ASSERT_NE(pages, nullptr);
+  EXPECT_EQ(pages->tabText(1), "After");
+  pages->turnToPage(1);
+  EXPECT_EQ(after->text(), "<i>");
+  pages->turnToPage(0);
+  for (ND_WebSetting* s = field("CUSTSFL", "SCUSNM")->webSettings; s; s = s->next)
+    if (s->wsType == 7) s->wsType = 0;
+  text->setText("");
+  before.gotFocus(text);
+  before.lostFocus();
+  EXPECT_EQ(settings(field("CUSTSFL", "SCUSNM")), (Settings{{1, "title"}, {0, "<i>"}}));
+}
+
+TEST_F(WebViews, TheTypeFourSwitchHidesTheOtherSettingsAndBringsThemBack) {
+  add("CUSTSFL", "SCUSNM", 1, "name");
+  add("CUSTSFL", "SCUSNM", 13, "");
+  fieldList("CUSTSFL", "SCUSNM");
+  open(1262, 4);
+  auto* on = dynamic_cast<IRadioButton*>(list->currentPanel()->windowWithId(1234));
+  ASSERT_NE(on, nullptr);
+  log.changes.clear();
+  on->click();
+  EXPECT_EQ(settings(field("CUSTSFL", "SCUSNM")), (Settings{{4, ""}}));
+  EXPECT_EQ(log.ids(), (std::vector<unsigned>{1090, 1086, 1092}));
+  EXPECT_EQ(list->shownIds(), (Ids{1271, 1262})) << "the other categories go with their settings";
+  auto* off = dynamic_cast<IRadioButton*>(list->currentPanel()->windowWithId(1334));
+  ASSERT_NE(off, nullptr);
+  off->click();
+  EXPECT_EQ(settings(field("CUSTSFL", "SCUSNM")), (Settings{{1, "name"}, {13, ""}})) << "an empty value comes back empty";
+  EXPECT_EQ(list->shownIds().size(), 9u);
+}
+
+TEST_F(WebViews, AUsageChangeSavesTheSettingsOfTheOldUsageAndRestoresThoseOfTheNew) {
+  ND_Field* f = field("CUSTSFL", "SCUSNM");
+  add("CUSTSFL", "SCUSNM", 1, "name");
+  add("CUSTSFL", "SCUSNM", 5, "1 30");
+  add("CUSTSFL", "SCUSNM", 12, "1 link");
+  add("CUSTSFL", "SCUSNM", 13, "a|b|c");
+  FieldWebSettingsList& l = fieldList("CUSTSFL", "SCUSNM");
+  f->fieldUse = 'I';
+  l.fill(1);
+  EXPECT_EQ(settings(f), (Settings{{1, "name"}})) << "output-only settings go";
+  EXPECT_EQ(l.savedSettings().output[5], "5 1 30");
+  EXPECT_EQ(l.savedSettings().output[13], "13 a|b|c");
+  f->fieldUse = 'O';
+  l.fill(1);
+  EXPECT_EQ(settings(f), (Settings{{1, "name"}, {5, "1 30"}, {12, "1 link"}, {13, "a|b|c"}}))
+      << "the output table brings back what it saved; what stayed is not doubled";
+  // A panel open on a setting that the change deletes lets go of it.
+  list->selectionChanged(list->item(1264));
+  WebSettingEditor* length = list->currentPanel()->editorOf(5);
+  ASSERT_NE(length, nullptr);
+  ASSERT_NE(length->setting(), nullptr);
+  f->fieldUse = 'I';
+  l.fill(1);
+  EXPECT_EQ(length->setting(), nullptr);
+  list->selectionChanged(list->item(1263));  // commits the panel it leaves
+  EXPECT_EQ(settings(f), (Settings{{1, "name"}}));
+  f->fieldUse = 'O';
+  l.fill(1);
+  // Hidden: everything goes, the hidden table's settings come back.
+  l.savedSettings().hidden[19] = "19 tag";
+  f->fieldUse = 'H';
+  l.fill(1);
+  EXPECT_EQ(settings(f), (Settings{{19, "tag"}}));
+  EXPECT_EQ(l.shownIds(), (Ids{1271, 1275}));
+}
+
+TEST_F(WebViews, EditorsWriteAndReadTheirValueForms) {
+  fieldList("CUSTSFL", "SCUSNM");
+  // Type 13: three parts split at the first and the last "|".
+  auto& image = dynamic_cast<ImageSettingEditor&>(open(1267, 13));
+  const struct {
+    const char* value;
+    const char* parts[3];
+  } splits[] = {{"a|b", {"a", "b", ""}}, {"a|b|c|d", {"a", "b|c", "d"}}, {"x", {"x", "", ""}}};
+  for (const auto& c : splits) {
+    SCOPED_TRACE(c.value);
+    for (ND_WebSetting* s = field("CUSTSFL", "SCUSNM")->webSettings; s; s = s->next) s->wsType = 0;
+    add("CUSTSFL", "SCUSNM", 13, c.value);
+    list->currentPanel()->load();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(image.part(i)->text(), c.parts[i]);
+    EXPECT_EQ(image.value(), c.value == std::string("a|b") ? "a|b|" : c.value == std::string("x") ? "x||" : "a|b|c|d");
+  }
+  // The record's output fields are the substitution tokens, the field's own first.
+  ASSERT_GE(image.tokens()->count(), 3u);
+  EXPECT_EQ(image.tokens()->itemText(0), "&{SCUSNM}");
+  EXPECT_EQ(image.tokens()->itemText(1), "&{OPT}") << "then the others in record order";
+
+  // The chosen token goes into the part that had the focus.
+  ASSERT_TRUE(switchOf(image).isSelected());
+  image.gotFocus(image.part(2));
+  image.lostFocus();
+  image.tokens()->select(1);
+  dynamic_cast<IPushButton*>(image.windowWithId(ImageSettingEditor::kInsert))->click();
+  EXPECT_EQ(image.part(2)->text(), "&{OPT}");
+
+  // Defaults of the entry editors; the plain text is no longer than the sample.
+  WebSettingEditor& plain = open(1264, 3);
+  EXPECT_EQ(dynamic_cast<IEntryField*>(plain.windowWithId(1361))->limit(), 30u);
+  WebSettingEditor& rows = open(1263, 15);
+  EXPECT_EQ(rows.defaultValue(), "1 30");
+  EXPECT_EQ(open(1263, 2).defaultValue(), "8 16");
+  auto& token = dynamic_cast<TextSettingEditor&>(open(1266, 17));
+  EXPECT_EQ(token.defaultValue(), "&FieldValue");
+  switchOf(token).click();
+  dynamic_cast<IPushButton*>(token.windowWithId(TextSettingEditor::kInsert))->click();
+  EXPECT_EQ(token.value(), "&FieldValue&FieldValue") << "the token follows the text";
+}
+
+TEST_F(WebViews, ALinkToAnotherFieldStoresTheFieldAndTheValueItPasses) {
+  fieldList("CUSTSFL", "SCUSNM");
+  WebSettingEditor& editor = open(1268, 12);
+  auto& link = dynamic_cast<LinkSettingEditor&>(editor);
+  switchOf(editor).click();
+  link.modeButton(2)->click();
+  EXPECT_EQ(link.mode(), 2);
+  EXPECT_FALSE(link.linkField()->isEnabled()) << "mode 2 uses the field list, not the link text";
+  ASSERT_EQ(link.fields()->count(), 1u) << "the record's input-capable fields";
+  EXPECT_EQ(link.fields()->itemText(0), "OPT");
+  link.fields()->select(0);
+  link.passedValue()->setText("10");
+  link.store();
+  EXPECT_EQ(link.value(), "2 fld=OPT|value=10");
+  EXPECT_EQ(settings(field("CUSTSFL", "SCUSNM")), (Settings{{12, "2 fld=OPT|value=10"}}));
+  // Read back as it was stored.
+  list->currentPanel()->load();
+  EXPECT_EQ(link.mode(), 2);
+  EXPECT_EQ(link.fields()->selection(), 0u);
+  EXPECT_EQ(link.passedValue()->text(), "10");
+  // Mode 1: the link text, with a substitution token put in.
+  link.modeButton(1)->click();
+  link.linkField()->setText("page?id=");
+  link.insertToken();
+  link.store();
+  EXPECT_EQ(settings(field("CUSTSFL", "SCUSNM")), (Settings{{12, "1 page?id=&{SCUSNM}"}}));
+}
+
+TEST_F(WebViews, TheChoicesOfAFieldWithValuesPairEachValueWithItsText) {
+  add("CUSTSFL", "OPT", 14, "2=Change|5=Display");
+  fieldList("CUSTSFL", "OPT");
+  auto& choices = dynamic_cast<ChoicesSettingEditor&>(open(1270, 14));
+  ASSERT_EQ(choices.list()->count(), 4u);
+  EXPECT_EQ(choices.list()->itemText(0), " =");
+  EXPECT_EQ(choices.list()->itemText(1), "2=Change");
+  EXPECT_EQ(choices.list()->itemText(2), "4=");
+  EXPECT_EQ(choices.list()->itemText(3), "5=Display");
+  choices.list()->select(2);
+  EXPECT_EQ(choices.valueField()->text(), "4");
+  choices.textField()->setText("Delete");
+  choices.store();
+  EXPECT_EQ(settings(field("CUSTSFL", "OPT")), (Settings{{14, " =|2=Change|4=Delete|5=Display"}}));
+  picture(*list, "webviews-choices.png");
+  // A field without VALUES offers no choices to name.
+  FieldNode plain(field("CUSTSFL", "SCUSNM"));
+  auto panel = std::make_unique<WebSettingsPanel>(list.get(), &plain, char{14});
+  auto* editor = dynamic_cast<ChoicesSettingEditor*>(panel->editorOf(14));
+  ASSERT_NE(editor, nullptr);
+  panel->load();
+  EXPECT_FALSE(editor->switchControl()->isEnabled());
+  EXPECT_EQ(editor->list()->count(), 0u);
+}
+
+TEST_F(WebViews, KeyLabelsComeFromTheCommandKeysAndTheSetting) {
+  list = std::make_unique<RecordWebSettingsList>(nullptr, nullptr, record("CUSTCTL"));
+  list->sizeTo(ISize(640, 360));
+  list->fill(1);
+  auto& keys = dynamic_cast<KeyLabelsSettingEditor&>(open(1254, 9));
+  // The file's command keys count for its records.
+  ASSERT_EQ(keys.list()->count(), 3u);
+  EXPECT_EQ(keys.list()->itemText(0), "F3=Exit");
+  EXPECT_EQ(keys.list()->itemText(2), "F12=Cancel");
+  keys.keyField()->setText("3");
+  keys.labelField()->setText("Leave");
+  keys.writeEntry();
+  keys.keyField()->setText("7");
+  keys.labelField()->setText("Back");
+  keys.writeEntry();
+  ND_WebSetting* s = record("CUSTCTL")->webSettings;
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->wsType, 9u);
+  EXPECT_STREQ(s->wsValue, "F3=Leave|F5=Refresh|F7=Back|F12=Cancel");
+  picture(*list, "webviews-keys.png");
+  keys.list()->select(1);
+  EXPECT_EQ(keys.keyField()->text(), "5");
+  keys.removeChosen();
+  EXPECT_STREQ(record("CUSTCTL")->webSettings->wsValue, "F3=Leave|F7=Back|F12=Cancel");
+}
+
+TEST_F(WebViews, KeysShownAsButtonsMoveBetweenTheOfferedAndTheChosen) {
+  list = std::make_unique<RecordWebSettingsList>(nullptr, nullptr, record("CUSTCTL"));
+  list->fill(1);
+  WebSettingEditor& editor = open(1255, 11);
+  auto& keys = dynamic_cast<KeyButtonsSettingEditor&>(editor);
+  ASSERT_GE(keys.offered()->count(), 13u);
+  EXPECT_EQ(keys.offered()->itemText(0), "CA03") << "the file's command keys first";
+  EXPECT_EQ(keys.offered()->itemText(2), "CA12");
+  EXPECT_EQ(keys.offered()->itemText(3), "CLEAR");
+  switchOf(editor).click();
+  keys.offered()->select(0);
+  keys.move(KeyButtonsSettingEditor::kAdd);
+  keys.offered()->select(1);
+  keys.move(KeyButtonsSettingEditor::kAdd);
+  EXPECT_STREQ(record("CUSTCTL")->webSettings->wsValue, "CA03 CA12");
+  list->currentPanel()->load();
+  EXPECT_EQ(keys.chosen()->count(), 2u) << "read back from the setting";
+  EXPECT_EQ(keys.offered()->locateText("CA03"), IBaseListControl::notFound);
+  keys.move(KeyButtonsSettingEditor::kRemoveAll);
+  EXPECT_STREQ(record("CUSTCTL")->webSettings->wsValue, "");
+}
+
+TEST_F(WebViews, RecordAndFileListsOfferTheirCategories) {
+  list = std::make_unique<RecordWebSettingsList>(nullptr, nullptr, record("CUSTCTL"));
+  list->fill(1);
+  EXPECT_EQ(list->shownIds(), (Ids{1272, 1254, 1255, 1274})) << "one display size: no second-size category";
+  EXPECT_EQ(list->item(1272)->iconId(), 295u);
+  list = std::make_unique<FileWebSettingsList>(nullptr, nullptr, file);
+  list->fill(1);
+  EXPECT_EQ(list->shownIds(), (Ids{1273, 1253}));
+  EXPECT_EQ(list->item(1273)->iconId(), 279u);
+  open(1253, 9);
+  EXPECT_EQ(list->currentPanel()->kind(), 1);
+
+  loadCorpus("dspf/PARTLST.dds", 0);
+  list = std::make_unique<RecordWebSettingsList>(nullptr, nullptr, file->firstRecord);
+  list->fill(1);
+  EXPECT_EQ(list->shownIds(), (Ids{1272, 1254, 1255, 1274, 1256}));
+
+  // A printer record placed by spacing shows the relative record's icon.
+  loadCorpus("prtf/INVOICE.dds", 1);
+  list = std::make_unique<RecordWebSettingsList>(nullptr, nullptr, record("INVADR"));
+  list->fill(1);
+  EXPECT_EQ(list->item(1272)->iconId(), 273u);
+  list = std::make_unique<FileWebSettingsList>(nullptr, nullptr, file);
+  list->fill(1);
+  EXPECT_EQ(list->item(1273)->iconId(), 281u);
+}
+
+TEST_F(WebViews, ThePageShowsTheListOfTheNodeKindsThatHaveOne) {
+  WebSettingsPage page(1, nullptr, nullptr);
+  struct Case {
+    anynode* node;
+    unsigned long listId;  // 0: no list
+  };
+  const Case cases[] = {
+      {reinterpret_cast<anynode*>(file), 42},
+      {reinterpret_cast<anynode*>(record("CUSTCTL")), 41},
+      {reinterpret_cast<anynode*>(record("CUSTSFL")), 0},  // a subfile shows none
+      {reinterpret_cast<anynode*>(field("CUSTSFL", "OPT")), 40},
+      {nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    page.setNode(c.node);
+    EXPECT_EQ(page.list() ? page.list()->id() : 0ul, c.listId);
+  }
+  page.setNode(reinterpret_cast<anynode*>(field("CUSTSFL", "OPT")));
+  EXPECT_EQ(page.isEditable(), 0) << "nothing has the focus";
+}
+
+}  // namespace

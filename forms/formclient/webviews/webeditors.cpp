@@ -1,0 +1,1134 @@
+// Web setting panels and editors.
+#include "forms/formclient/webviews/webeditors.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "forms/formclient/fieldlayout/layoutcommon.h"
+#include "forms/formmodel/filenode.h"
+#include "forms/formmodel/recordnode.h"
+#include "forms/formshell/formshell.h"
+#include "forms/formshell/lumowindow.h"
+#include "forms/formshell/strings.h"
+#include "platform/classlib/gui/iclipboard.h"
+#include "platform/classlib/gui/igraphics.h"
+
+namespace {
+
+constexpr MNotifier::ChangeId kChangeIds[20] = {kNoWebSettingChange,
+                                                1086, 1087, 1089, 1090, 1093, 1095, 1096, 1097, 1098, 1099,
+                                                1100, 1091, 1092, 1094, 1088, 1101, 1102, 1103, 1104};
+
+// Window ids of the editors and their controls (the panel layout's own).
+constexpr unsigned long kEditorIdBase = 1300, kSwitchIdBase = 1330, kControlIdBase = 1360;
+
+IString decimal(long n) { return IString(std::to_string(n).c_str()); }
+
+// The items of a list joined by "|".
+IString joinedItems(const IListBox* list) {
+  IString joined;
+  for (unsigned long i = 0; i < list->count(); ++i) joined += (i ? IString("|") : IString()) + list->itemText(i);
+  return joined;
+}
+
+// Word n (from 1) of a blank-separated value; empty past the end.
+IString word(const IString& value, unsigned n) {
+  std::string text = value.str();
+  std::size_t at = 0;
+  for (unsigned i = 1;; ++i) {
+    at = text.find_first_not_of(' ', at);
+    if (at == std::string::npos) return IString();
+    const std::size_t end = std::min(text.find(' ', at), text.size());
+    if (i == n) return IString(text.substr(at, end - at).c_str());
+    at = end;
+  }
+}
+
+bool hasKeyword(FieldNode* field, tokens token) {
+  if (!field) return false;
+  KeywordSequence keywords;
+  field->keywordsOfType(token, keywords);
+  return keywords.numberOfElements() > 0;
+}
+
+// The switch's on state, whatever kind of control it is.
+bool switchOn(IControl* control) {
+  if (auto* box = dynamic_cast<ICheckBox*>(control)) return box->isSelected();
+  if (auto* radio = dynamic_cast<IRadioButton*>(control)) return radio->isSelected();
+  return false;
+}
+
+void setSwitchOn(IControl* control, bool on) {
+  if (auto* box = dynamic_cast<ICheckBox*>(control)) box->select(on);
+  else if (auto* radio = dynamic_cast<IRadioButton*>(control)) radio->select(on);
+}
+
+void enableTree(IWindow* window, bool on) {
+  for (IWindow* child : window->children()) enableTree(child, on);
+  window->enable(on);
+}
+
+}  // namespace
+
+MNotifier::ChangeId webSettingChangeId(unsigned type) { return type < 20 ? kChangeIds[type] : kNoWebSettingChange; }
+
+std::unique_ptr<WebSettingsNode> findWebSetting(AnyNodeWithDescription* node, unsigned type) {
+  ND_WebSetting* found = nullptr;
+  if (node)
+    for (ND_WebSetting* s = node->getWebSettings(); s; s = s->next)
+      if (s->wsType == type) found = s;
+  return found ? std::make_unique<WebSettingsNode>(found) : nullptr;
+}
+
+// The editor's handlers: the switch's selection, its own radio buttons and
+// the focus of its text controls.
+struct WebSettingEditor::Handlers {
+  struct Switch : ISelectHandler {
+    explicit Switch(WebSettingEditor& e) : editor(e) {}
+    bool selected(IControlEvent& event) override {
+      IWindow* control = event.controlWindow();
+      if (editor.quiet() || !control) return false;
+      if (control == editor.switch_) editor.switchSelected(switchOn(editor.switch_));
+      else editor.controlSelected(control);
+      return false;  // the class library's own handling goes on
+    }
+    WebSettingEditor& editor;
+  } select;
+  struct Focus : IFocusHandler {
+    explicit Focus(WebSettingEditor& e) : editor(e) {}
+    bool gotFocus(IControlEvent& event) override {
+      editor.gotFocus(event.controlWindow() ? event.controlWindow() : event.window());
+      return false;
+    }
+    bool lostFocus(IControlEvent&) override {
+      editor.lostFocus();
+      return false;
+    }
+    WebSettingEditor& editor;
+  } focus;
+  struct Buttons : ICommandHandler {
+    explicit Buttons(WebSettingEditor& e) : editor(e) {}
+    bool command(ICommandEvent& event) override {
+      try {
+        return editor.buttonPressed(event.commandId());
+      } catch (const IException&) {
+        // A class-library failure inside the command leaves the controls as they were.
+        return true;
+      }
+    }
+    WebSettingEditor& editor;
+  } buttons;
+  std::vector<IWindow*> focusWindows;
+  explicit Handlers(WebSettingEditor& e) : select(e), focus(e), buttons(e) {}
+};
+
+WebSettingEditor::WebSettingEditor(unsigned long id, IWindow* parent, WebSettingsPanel* panel)
+    : IMultiCellCanvas(id, parent, parent), panel_(panel), handlers_(std::make_unique<Handlers>(*this)) {
+  handlers_->select.handleEventsFor(this);
+  handlers_->buttons.handleEventsFor(this);
+}
+
+WebSettingEditor::~WebSettingEditor() {
+  setSwitch(nullptr);
+  handlers_->select.stopHandlingEventsFor(this);
+  handlers_->buttons.stopHandlingEventsFor(this);
+  for (IWindow* w : handlers_->focusWindows) handlers_->focus.stopHandlingEventsFor(w);
+}
+
+IString WebSettingEditor::initialValue() { return last_.length() ? last_ : defaultValue(); }
+
+// A setting that went from the node by another road (another view, an undo)
+// is forgotten, never written through.
+void WebSettingEditor::forgetGoneSetting() {
+  if (!setting_ || !node_) return;
+  for (ND_WebSetting* s = node_->getWebSettings(); s; s = s->next)
+    if (reinterpret_cast<anynode*>(s) == setting_->pnode()) return;
+  setting_.reset();
+}
+
+void WebSettingEditor::apply(int on) {
+  if (!node_) return;
+  forgetGoneSetting();
+  if (on) {
+    IString text;
+    if (!setting_) {
+      setting_ = std::make_unique<WebSettingsNode>(node_->pnode());
+      setting_->setType(settingType());
+      text = initialValue();
+    } else {
+      text = value();
+    }
+    setting_->setValue(text);
+  } else {
+    removeSetting();
+  }
+  const MNotifier::ChangeId id = changeId();
+  if (id == kNoWebSettingChange) return;
+  if (setting_) {
+    setting_->notifyParent(id);
+    setting_->notifyWithData(id, setting_->pnode(), 1);
+  } else {
+    node_->notifyWithData(id, nullptr, 1);
+  }
+}
+
+void WebSettingEditor::setSetting(std::unique_ptr<WebSettingsNode> setting, AnyNodeWithDescription* node) {
+  setting_ = std::move(setting);
+  node_ = node;
+  quiet_ = true;
+  if (switch_) setSwitchOn(switch_, setting_ != nullptr);
+  enableControls(setting_ != nullptr);
+  showValue();
+  quiet_ = false;
+}
+
+void WebSettingEditor::setSwitch(IControl* control) {
+  if (switch_) handlers_->select.stopHandlingEventsFor(switch_);
+  switch_ = control;
+  if (switch_) handlers_->select.handleEventsFor(switch_);
+}
+
+void WebSettingEditor::enableControls(int on) { enableTree(this, on != 0); }
+
+void WebSettingEditor::removeSetting() {
+  forgetGoneSetting();
+  if (!setting_) {
+    last_ = IString();
+    return;
+  }
+  last_ = setting_->getValue();
+  setting_->setAutoDelete(1);
+  setting_.reset();
+}
+
+void WebSettingEditor::switchSelected(bool on) {
+  enableControls(on);
+  apply(on);
+  quiet_ = true;
+  showValue();
+  quiet_ = false;
+  if (hiddenTypes().empty()) return;
+  hideOthers(on);
+  if (panel_) panel_->settingsHidden();
+}
+
+// While a hiding switch is on, the settings it hides are kept aside.
+void WebSettingEditor::hideOthers(bool on) {
+  const std::vector<unsigned> types = hiddenTypes();
+  if (on) {
+    for (ND_WebSetting* s = node_->getWebSettings(); s;) {
+      ND_WebSetting* next = s->next;
+      if (std::find(types.begin(), types.end(), s->wsType) != types.end()) {
+        auto* wrapper = new WebSettingsNode(s);
+        hidden_[s->wsType] = IString(" ") + wrapper->getValue();
+        deleteWSNode(node_, wrapper, getChangeID(wrapper));
+      }
+      s = next;
+    }
+    return;
+  }
+  for (unsigned type = 1; type < hidden_.size(); ++type) {
+    if (!hidden_[type].length()) continue;
+    buildLastWSNode(node_, static_cast<int>(type), hidden_[type].subString(2));
+    hidden_[type] = IString();
+  }
+}
+
+void WebSettingEditor::trackFocus(IEntryField* field) {
+  handlers_->focus.handleEventsFor(field);
+  handlers_->focusWindows.push_back(field);
+}
+
+void WebSettingEditor::trackFocus(IMultiLineEdit* text) {
+  handlers_->focus.handleEventsFor(text);
+  handlers_->focusWindows.push_back(text);
+}
+
+void WebSettingEditor::gotFocus(IWindow* control) {
+  if (panel_) panel_->setActiveEditor(this);
+  focusedText_ = dynamic_cast<IMultiLineEdit*>(control);
+  focusedEntry_ = focusedText_ ? nullptr : dynamic_cast<IEntryField*>(control);
+  if (focusedEntry_) lastEntry_ = focusedEntry_;
+}
+
+void WebSettingEditor::releaseFocus() {
+  if (panel_ && panel_->activeEditor() == this) panel_->setActiveEditor(nullptr);
+  focusedEntry_ = nullptr;
+  focusedText_ = nullptr;
+}
+
+void WebSettingEditor::lostFocus() {
+  releaseFocus();
+  if (setting_) apply(1);
+}
+
+void WebSettingEditor::cut() {
+  copy();
+  clearSelection();
+}
+
+void WebSettingEditor::copy() {
+  if (focusedText_ && focusedText_->selectedText().length()) IClipboard(handle()).setText(focusedText_->selectedText());
+}
+
+void WebSettingEditor::paste() {
+  IClipboard clipboard(handle());
+  if (!clipboard.hasText()) return;
+  // The text controls offer no insertion at the caret: the pasted text
+  // takes the place of the whole text when all of it is selected, else
+  // follows it.
+  if (focusedText_ && !focusedText_->isReadOnly()) {
+    const bool all = focusedText_->selectedText() == focusedText_->text();
+    focusedText_->setText(all ? clipboard.text() : focusedText_->text() + clipboard.text());
+  } else if (focusedEntry_ && !focusedEntry_->isReadOnly()) {
+    focusedEntry_->setText(focusedEntry_->text() + clipboard.text());
+  }
+}
+
+void WebSettingEditor::clearSelection() {
+  if (focusedText_ && !focusedText_->isReadOnly() && focusedText_->selectedText().length() &&
+      focusedText_->selectedText() == focusedText_->text())
+    focusedText_->setText(IString());
+}
+
+void WebSettingEditor::selectAll(int select) {
+  if (focusedText_) focusedText_->selectRange(0, select == 1 ? IMultiLineEdit::endOfText : 0);
+  else if (focusedEntry_) focusedEntry_->selectRange(0, select == 1 ? focusedEntry_->text().length() : 0);
+}
+
+int WebSettingEditor::isEditable() {
+  if (focusedText_) return focusedText_->isReadOnly() ? 0 : 1;
+  if (focusedEntry_) return focusedEntry_->isReadOnly() ? 0 : 1;
+  return 0;
+}
+
+int WebSettingEditor::hasSelection() { return focusedText_ && focusedText_->selectedText().length() ? 1 : 0; }
+
+// ---- entry editors ---------------------------------------------------------------------
+
+EntrySettingEditor::EntrySettingEditor(unsigned type, IWindow* parent, WebSettingsPanel* panel)
+    : WebSettingEditor(kEditorIdBase + type, parent, panel), type_(type) {
+  IMultiCellCanvas* layout = this;
+  first_ = owned_.make<IEntryField>(kControlIdBase + 1, layout, this);
+  layout->addToCell(first_, 1, 1).setColumnWidth(1, 200, true);
+  trackFocus(first_);
+  if (type == 2 || type == 5 || type == 15) {
+    second_ = owned_.make<IEntryField>(kControlIdBase + 2, layout, this);
+    layout->addToCell(second_, 3, 1).setColumnWidth(3, 200, true);
+    trackFocus(second_);
+  }
+}
+
+IString EntrySettingEditor::defaultValue() {
+  FieldNode* f = fieldNode();
+  switch (type_) {
+    case 1: return "defaultField";
+    case 2:
+      if (!f) return IString();
+      return decimal(f->row(f->primaryDisplaySize())) + " " + decimal(f->column(f->primaryDisplaySize()));
+    case 3: return f ? f->sampleText() : IString();
+    case 5: return f ? decimal(f->minLength()) + " " + decimal(f->length()) : IString("0 0");
+    case 15: {
+      if (!f) return "1 1";
+      long rows = 1, columns = f->length();
+      KeywordSequence cntfld;
+      f->keywordsOfType(TK_CNTFLD, cntfld);
+      if (cntfld.numberOfElements() > 0) {
+        const ND_Keyword* k = cntfld.elementAt(1);
+        const long width = k && k->firstParm ? fieldlayout::parmNumber(k->firstParm) : 0;
+        if (width > 0) {
+          rows = (columns + width - 1) / width;
+          columns = width;
+        }
+      }
+      return decimal(rows) + " " + decimal(columns);
+    }
+    default: return IString();
+  }
+}
+
+IString EntrySettingEditor::value() {
+  if (!second_) return first_->text();
+  return word(first_->text(), 1) + " " + word(second_->text(), 1);
+}
+
+void EntrySettingEditor::showValue() {
+  FieldNode* f = fieldNode();
+  // Choices (VALUES) and input-capable fields have no text or length of their own here.
+  const bool barred = (type_ == 3 && hasKeyword(f, TK_VALUES)) ||
+                      (type_ == 5 && f && (f->fieldUsage() == 'I' || f->fieldUsage() == 'B'));
+  if (barred) {
+    if (switch_) switch_->disable();
+    enableControls(0);
+    first_->setText(IString());
+    return;
+  }
+  if (switch_) switch_->enable();
+  // The text in place of the sample is no longer than the sample (the
+  // field's length while it has none).
+  if (type_ == 3 && f) {
+    const auto* data = reinterpret_cast<ND_Field*>(f->pnode());
+    const unsigned long sample = data && data->fieldText ? f->sampleText().length() : 0;
+    first_->setLimit(std::max<unsigned long>(1, sample ? sample : f->length()));
+  }
+  const IString text = setting_ ? setting_->getValue() : IString();
+  if (second_) {
+    first_->setText(word(text, 1));
+    second_->setText(word(text, 2));
+  } else {
+    first_->setText(text);
+  }
+}
+
+// ---- presence editors ------------------------------------------------------------------
+
+unsigned long PresenceSettingEditor::onButtonId(unsigned type) {
+  switch (type) {
+    case 4: return 1234;
+    case 10: return 1219;
+    case 19: return 1235;
+    default: return 0;
+  }
+}
+
+PresenceSettingEditor::PresenceSettingEditor(unsigned type, IWindow* parent, WebSettingsPanel* panel)
+    : WebSettingEditor(kEditorIdBase + type, parent, panel), type_(type) {
+  if (!onButtonId(type)) return;  // type 16: the panel's switch alone
+  IMultiCellCanvas* layout = this;
+  on_ = owned_.make<IRadioButton>(onButtonId(type), layout, this, IRectangle(), IString("Yes"));
+  off_ = owned_.make<IRadioButton>(onButtonId(type) + 100, layout, this, IRectangle(), IString("No"));
+  layout->addToCell(on_, 1, 1).addToCell(off_, 1, 2);
+}
+
+void PresenceSettingEditor::showValue() {
+  if (!on_) return;
+  // The buttons are the switch: they stay usable either way.
+  enableControls(1);
+  (setting_ ? on_ : off_)->select();
+}
+
+void PresenceSettingEditor::controlSelected(IWindow* control) {
+  if (auto* radio = dynamic_cast<IRadioButton*>(control); radio && radio->isSelected() && (radio == on_ || radio == off_))
+    switchSelected(radio == on_);
+}
+
+std::vector<unsigned> PresenceSettingEditor::hiddenTypes() const {
+  if (type_ == 4) return {1, 2, 3, 5, 6, 7, 8, 12, 13, 14, 15, 16, 17};
+  if (type_ == 16) return {1, 3, 5, 6, 7, 8, 12, 13, 14, 17};
+  return {};
+}
+
+// ---- text editors ----------------------------------------------------------------------
+
+TextSettingEditor::TextSettingEditor(unsigned type, IWindow* parent, WebSettingsPanel* panel)
+    : WebSettingEditor(kEditorIdBase + type, parent, panel), type_(type) {
+  IMultiCellCanvas* layout = this;
+  text_ = owned_.make<IMultiLineEdit>(kControlIdBase + 1, layout, this);
+  layout->addToCell(text_, 1, 1).setColumnWidth(1, 300, true).setRowHeight(1, 80, true);
+  trackFocus(text_);
+  if (type == 17) {
+    auto* insert = owned_.make<IPushButton>(kInsert, layout, this, IRectangle(), IString("Insert"));
+    layout->addToCell(insert, 3, 1);
+  }
+  if (type == 6 || type == 7 || type == 8) {
+    preview_ = owned_.make<IEntryField>(kControlIdBase + 2, layout, this);
+    preview_->setReadOnly();
+    layout->addToCell(preview_, 1, 3);
+  }
+}
+
+MNotifier::ChangeId TextSettingEditor::changeId() const {
+  return type_ == 6 || type_ == 7 || type_ == 8 || type_ == 17 || type_ == 18 ? webSettingChangeId(type_)
+                                                                               : kNoWebSettingChange;
+}
+
+IString TextSettingEditor::fieldToken() {
+  FieldNode* f = fieldNode();
+  if (!f) return IString();
+  if (!f->isUnnamedConstantField()) return "&FieldValue";
+  switch (f->fieldType()) {
+    case 2: return "&Date";
+    case 3: return "&Time";
+    case 4: return "&UserID";
+    case 5: return "&SystemName";
+    default: return f->sampleText();
+  }
+}
+
+IString TextSettingEditor::defaultValue() { return type_ == 17 ? fieldToken() : IString(); }
+
+void TextSettingEditor::insertToken() {
+  // Without an insertion point of the control, the token replaces the
+  // selected text when all is selected and follows the text otherwise.
+  const IString token = fieldToken();
+  const bool all = text_->selectedText().length() && text_->selectedText() == text_->text();
+  text_->setText(all ? token : text_->text() + token);
+}
+
+IString TextSettingEditor::value() { return text_->text(); }
+
+bool TextSettingEditor::buttonPressed(unsigned long id) {
+  if (id != kInsert || type_ != 17) return false;
+  insertToken();
+  return true;
+}
+
+void TextSettingEditor::showValue() {
+  seen_ = setting_ ? setting_->getValue() : IString();
+  text_->setText(seen_);
+  // Without a switch, typing a text is what makes the setting.
+  if (type_ != 17) enableControls(1);
+  if (!preview_) return;
+  // One line of the element the field becomes on the page.
+  FieldNode* f = fieldNode();
+  const char usage = f ? f->fieldUsage() : 'O';
+  IString tag = usage == 'I' || usage == 'B' ? "input" : "span";
+  if (tag == "input" && hasKeyword(f, TK_CNTFLD)) tag = "textarea";
+  if (tag == "input" && hasKeyword(f, TK_VALUES)) tag = "select";
+  const auto typed = [&](unsigned type) {
+    std::unique_ptr<WebSettingsNode> s = findWebSetting(node_, type);
+    return s ? s->getValue() : IString();
+  };
+  const IString klass = typed(1).length() ? typed(1) : IString("defaultField");
+  IString line;
+  if (typed(12).length()) line += "<A href=\"...\" ... >";
+  if (typed(13).length()) line += "<img src=\"/images/generated/...\" alt=\"";
+  line += IString("<") + tag + " ... class=\"" + klass + "\"...>";
+  if (usage == 'O') line += "&FieldValue";
+  line += IString("</") + tag + ">";
+  if (typed(13).length()) line += "\"... >";
+  if (typed(12).length()) line += "</A>";
+  preview_->setText(line);
+}
+
+void TextSettingEditor::lostFocus() {
+  if (type_ == 17) return WebSettingEditor::lostFocus();
+  releaseFocus();
+  const IString text = text_->text();
+  if (text == seen_) return;
+  if (!text.length()) {
+    removeSetting();
+    if (node_) node_->notifyWithData(changeId(), nullptr, 1);
+  } else {
+    // A new setting takes the text typed, not the default.
+    if (!setting_) last_ = text;
+    apply(1);
+  }
+  seen_ = text;
+}
+
+std::vector<unsigned> TextSettingEditor::hiddenTypes() const {
+  if (type_ == 17) return {1, 3, 5, 6, 7, 8, 12, 13, 14};
+  return {};
+}
+
+// ---- image editor ----------------------------------------------------------------------
+
+ImageSettingEditor::ImageSettingEditor(IWindow* parent, WebSettingsPanel* panel)
+    : WebSettingEditor(kEditorIdBase + 13, parent, panel) {
+  IMultiCellCanvas* layout = this;
+  tokens_ = owned_.make<IListBox>(kControlIdBase + 1, layout, this);
+  layout->addToCell(tokens_, 1, 1, 1, 3).setColumnWidth(1, 120);
+  for (int i = 0; i < 3; ++i) {
+    parts_[static_cast<std::size_t>(i)] = owned_.make<IEntryField>(kControlIdBase + 2 + static_cast<unsigned long>(i), layout, this);
+    layout->addToCell(parts_[static_cast<std::size_t>(i)], 3, static_cast<unsigned long>(i + 1));
+    trackFocus(parts_[static_cast<std::size_t>(i)]);
+  }
+  auto* insert = owned_.make<IPushButton>(kInsert, layout, this, IRectangle(), IString("Insert"));
+  auto* choose = owned_.make<IPushButton>(kChooseFile, layout, this, IRectangle(), IString("File..."));
+  layout->addToCell(insert, 5, 1).addToCell(choose, 5, 2);
+  layout->setColumnWidth(3, 200, true);
+}
+
+bool ImageSettingEditor::buttonPressed(unsigned long id) {
+  if (id != kInsert && id != kChooseFile) return false;
+  IEntryField* target = lastEntry_ ? lastEntry_ : parts_[0];
+  if (id == kInsert) {
+    const unsigned long chosen = tokens_->selection();
+    if (chosen != IBaseListControl::notFound) target->setText(target->text() + tokens_->itemText(chosen));
+    return true;
+  }
+  auto* frame = dynamic_cast<LumoWindow*>(CommonView::frame());
+  if (!frame) return true;
+  // The answer names the file after its first ">" when it has one.
+  const std::string answer = frame->selectFile(openFileMode, this).str();
+  if (answer.empty()) return true;
+  const std::size_t mark = answer.find('>');
+  target->setText(IString((mark == std::string::npos ? answer : answer.substr(mark + 1)).c_str()));
+  return true;
+}
+
+IString ImageSettingEditor::value() {
+  // A part never carries the separator at its ends, so the value splits back the same.
+  const auto part = [](IEntryField* f) { return f->text().strip('|'); };
+  return part(parts_[0]) + "|" + part(parts_[1]) + "|" + part(parts_[2]);
+}
+
+namespace {
+
+// The names of the other fields of the field's record whose usage is one
+// of `usages`, in record order (empty names and the field's own left out).
+std::vector<IString> recordFieldNames(FieldNode* f, const char* usages) {
+  std::vector<IString> names;
+  if (!f) return names;
+  const IString own = f->name();
+  auto* self = reinterpret_cast<ND_Field*>(f->pnode());
+  for (ND_Field* other = self->fieldRecord ? self->fieldRecord->recFields : nullptr; other; other = other->next) {
+    FieldNode node(other);
+    const IString name = node.name();
+    if (other == self || !name.length() || name == own || !std::strchr(usages, node.fieldUsage())) continue;
+    names.push_back(name);
+  }
+  return names;
+}
+
+// The substitution tokens of the record's output fields, the field's own first.
+void fillTokens(IListBox* tokens, FieldNode* f) {
+  tokens->removeAll();
+  if (!f) return;
+  if (f->fieldUsage() == 'O' || f->fieldUsage() == 'B') tokens->addAsLast(IString("&{") + f->name() + "}");
+  for (const IString& name : recordFieldNames(f, "OB")) tokens->addAsLast(IString("&{") + name + "}");
+  if (tokens->count() && tokens->selection() == IBaseListControl::notFound) tokens->select(0);
+}
+
+}  // namespace
+
+void ImageSettingEditor::showValue() {
+  fillTokens(tokens_, fieldNode());
+  for (IEntryField* p : parts_) p->setText(IString());
+  if (!setting_) return;
+  const std::string text = setting_->getValue().str();
+  const std::size_t first = text.find('|'), last = text.rfind('|');
+  parts_[0]->setText(IString(text.substr(0, first).c_str()));
+  if (first == std::string::npos) return;
+  if (first == last) {
+    parts_[1]->setText(IString(text.substr(first + 1).c_str()));
+    return;
+  }
+  parts_[1]->setText(IString(text.substr(first + 1, last - first - 1).c_str()));
+  parts_[2]->setText(IString(text.substr(last + 1).c_str()));
+}
+
+// ---- choices editor --------------------------------------------------------------------
+
+ChoicesSettingEditor::ChoicesSettingEditor(IWindow* parent, WebSettingsPanel* panel)
+    : WebSettingEditor(kEditorIdBase + 14, parent, panel) {
+  list_ = owned_.make<IListBox>(kListId, this, this);
+  value_ = owned_.make<IEntryField>(kControlIdBase + 1, this, this);
+  text_ = owned_.make<IEntryField>(kControlIdBase + 2, this, this);
+  addToCell(list_, 1, 1, 3, 1).addToCell(value_, 1, 3).addToCell(text_, 3, 3);
+  setColumnWidth(1, 120).setColumnWidth(3, 200, true).setRowHeight(1, 100, true);
+  trackFocus(value_);
+  trackFocus(text_);
+}
+
+IString ChoicesSettingEditor::value() { return joinedItems(list_); }
+
+void ChoicesSettingEditor::showValue() {
+  list_->removeAll();
+  FieldNode* f = fieldNode();
+  KeywordSequence values;
+  if (f) f->keywordsOfType(TK_VALUES, values);
+  if (!values.numberOfElements()) {
+    if (switch_) switch_->disable();
+    enableControls(0);
+    return;
+  }
+  if (switch_) switch_->enable();
+  std::vector<IString> names(1000), texts(1000);
+  const int last = setting_ ? getValueText(setting_->getValue(), names.data(), texts.data(), 1000) : -1;
+  for (unsigned long k = 1; k <= values.numberOfElements(); ++k) {
+    for (const ND_Parm* p = values.elementAt(k)->firstParm; p; p = p->next) {
+      std::string choice = p->parmValue.text && p->parmTextLength ? std::string(p->parmValue.text, p->parmTextLength) : std::string();
+      if (choice.size() >= 2 && choice.front() == '\'' && choice.back() == '\'') choice = choice.substr(1, choice.size() - 2);
+      IString shown;
+      for (int i = 0; i <= last; ++i)
+        if (names[static_cast<std::size_t>(i)] == choice.c_str()) shown = texts[static_cast<std::size_t>(i)];
+      list_->addAsLast(IString(choice.c_str()) + "=" + shown);
+    }
+  }
+}
+
+void ChoicesSettingEditor::controlSelected(IWindow* control) {
+  if (control != list_ || quiet()) return;
+  const unsigned long chosen = list_->selection();
+  if (chosen == IBaseListControl::notFound) return;
+  const std::string entry = list_->itemText(chosen).str();
+  const std::size_t equals = entry.find('=');
+  value_->setText(IString(entry.substr(0, equals).c_str()));
+  text_->setText(IString(equals == std::string::npos ? "" : entry.substr(equals + 1).c_str()));
+}
+
+void ChoicesSettingEditor::store() {
+  const unsigned long chosen = list_->selection();
+  if (chosen != IBaseListControl::notFound) {
+    const IString typed = value_->text() + "=" + text_->text();
+    if (typed != list_->itemText(chosen)) list_->setItemText(chosen, typed);
+  }
+  value_->setFocus();
+  apply(1);
+}
+
+void ChoicesSettingEditor::lostFocus() {
+  releaseFocus();
+  if (setting_) store();
+}
+
+// ---- link editor -----------------------------------------------------------------------
+
+LinkSettingEditor::LinkSettingEditor(IWindow* parent, WebSettingsPanel* panel)
+    : WebSettingEditor(kEditorIdBase + 12, parent, panel) {
+  static const char* const labels[3] = {"No link", "Link to a page", "Link with a field's value"};
+  for (std::size_t m = 0; m < 3; ++m) {
+    modes_[m] = owned_.make<IRadioButton>(kModeIds[m], this, this, IRectangle(), IString(labels[m]));
+    addToCell(modes_[m], 1, static_cast<unsigned long>(m + 1), 3, 1);
+  }
+  link_ = owned_.make<IEntryField>(kControlIdBase + 1, this, this);
+  tokens_ = owned_.make<IListBox>(kControlIdBase + 2, this, this);
+  insert_ = owned_.make<IPushButton>(kControlIdBase + 3, this, this, IRectangle(), IString("Insert"));
+  fields_ = owned_.make<IListBox>(kControlIdBase + 4, this, this);
+  passed_ = owned_.make<IEntryField>(kControlIdBase + 5, this, this);
+  addToCell(link_, 1, 5).addToCell(tokens_, 3, 5).addToCell(insert_, 5, 5);
+  addToCell(fields_, 1, 7).addToCell(passed_, 3, 7);
+  setColumnWidth(1, 160, true).setColumnWidth(3, 120).setRowHeight(5, 50).setRowHeight(7, 50);
+  trackFocus(link_);
+  trackFocus(passed_);
+}
+
+void LinkSettingEditor::setMode(int mode) {
+  mode_ = mode;
+  link_->enable(mode == 1);
+  tokens_->enable(mode == 1);
+  insert_->enable(mode == 1);
+  fields_->enable(mode == 2);
+  passed_->enable(mode == 2);
+}
+
+void LinkSettingEditor::controlSelected(IWindow* control) {
+  if (quiet()) return;
+  for (int m = 0; m < 3; ++m)
+    if (control == modes_[static_cast<std::size_t>(m)] && modes_[static_cast<std::size_t>(m)]->isSelected()) setMode(m);
+}
+
+bool LinkSettingEditor::buttonPressed(unsigned long id) {
+  if (id != kControlIdBase + 3) return false;
+  insertToken();
+  return true;
+}
+
+void LinkSettingEditor::insertToken() {
+  const unsigned long chosen = tokens_->selection();
+  if (chosen != IBaseListControl::notFound) link_->setText(link_->text() + tokens_->itemText(chosen));
+}
+
+void LinkSettingEditor::store() {
+  if (mode_ == 1) {
+    stored_ = link_->text();
+  } else if (mode_ == 2) {
+    const unsigned long chosen = fields_->selection();
+    stored_ = IString("fld=") + (chosen == IBaseListControl::notFound ? IString() : fields_->itemText(chosen)) + "|value=" +
+              passed_->text();
+  }
+  apply(1);
+}
+
+void LinkSettingEditor::lostFocus() {
+  releaseFocus();
+  if (setting_) store();
+}
+
+IString LinkSettingEditor::value() { return IString(std::to_string(mode_).c_str()) + " " + stored_; }
+
+void LinkSettingEditor::showValue() {
+  FieldNode* f = fieldNode();
+  fillTokens(tokens_, f);
+  fields_->removeAll();
+  for (const IString& name : recordFieldNames(f, "IB")) fields_->addAsLast(name);
+  const IString text = setting_ ? setting_->getValue() : IString();
+  const int mode = std::atoi(word(text, 1).str().c_str());
+  stored_ = word(text, 2);
+  link_->setText(IString());
+  passed_->setText(IString());
+  if (mode == 2) {
+    modes_[2]->select();
+    setMode(2);
+    IString names[2], values[2];
+    const int last = getValueText(stored_, names, values, 2);
+    for (int i = 0; i <= last && i < 2; ++i) {
+      if (names[i] == "fld") {
+        const unsigned long at = fields_->locateText(values[i]);
+        if (at != IBaseListControl::notFound) fields_->select(at);
+      } else if (names[i] == "value") {
+        passed_->setText(values[i]);
+      }
+    }
+  } else {
+    modes_[1]->select();
+    setMode(1);
+    link_->setText(stored_);
+    if (tokens_->count() && tokens_->selection() == IBaseListControl::notFound) tokens_->select(0);
+  }
+  if (!setting_) enableControls(0);
+}
+
+// ---- key labels editor -----------------------------------------------------------------
+
+namespace {
+
+// The label of a command-key keyword: its text parameter without the apostrophes.
+IString keyLabelOf(const ND_Keyword* k) {
+  for (const ND_Parm* p = k->firstParm; p; p = p->next) {
+    if (!p->parmValue.text || p->parmTextLength < 2 || p->parmValue.text[0] != '\'') continue;
+    std::string text(p->parmValue.text, p->parmTextLength);
+    if (text.back() == '\'') text = text.substr(1, text.size() - 2);
+    return IString(text.c_str());
+  }
+  return IString();
+}
+
+void collectKeyLabels(AnyNodeWithKeywords* node, std::array<IString, 25>& labels) {
+  if (!node) return;
+  for (unsigned key = 1; key <= 24; ++key)
+    for (tokens token : {static_cast<tokens>(TK_CA01 + key - 1), static_cast<tokens>(TK_CF01 + key - 1)}) {
+      KeywordSequence found;
+      node->keywordsOfType(token, found);
+      for (unsigned long i = 1; i <= found.numberOfElements(); ++i)
+        if (const IString label = keyLabelOf(found.elementAt(i)); label.length()) labels[key] = label;
+    }
+}
+
+}  // namespace
+
+KeyLabelsSettingEditor::KeyLabelsSettingEditor(IWindow* parent, WebSettingsPanel* panel)
+    : WebSettingEditor(kEditorIdBase + 9, parent, panel) {
+  list_ = owned_.make<IListBox>(kControlIdBase + 1, this, this);
+  key_ = owned_.make<IEntryField>(kControlIdBase + 2, this, this);
+  label_ = owned_.make<IEntryField>(kControlIdBase + 3, this, this);
+  auto* remove = owned_.make<IPushButton>(kRemove, this, this, IRectangle(), IString("Remove"));
+  auto* write = owned_.make<IPushButton>(kWrite, this, this, IRectangle(), IString("Set"));
+  addToCell(list_, 1, 1, 5, 1).addToCell(key_, 1, 3).addToCell(label_, 3, 3).addToCell(write, 5, 3).addToCell(remove, 5, 5);
+  setColumnWidth(1, 60).setColumnWidth(3, 200, true).setRowHeight(1, 120, true);
+  key_->setLimit(3);
+  trackFocus(key_);
+  trackFocus(label_);
+}
+
+IString KeyLabelsSettingEditor::value() { return joinedItems(list_); }
+
+void KeyLabelsSettingEditor::showValue() {
+  std::array<IString, 25> labels;
+  // The keywords of the file count for its records too.
+  if (dynamic_cast<RecordNode*>(node_) && AnyNode::currentFile()) {
+    FileNode file(AnyNode::currentFile());
+    collectKeyLabels(&file, labels);
+  }
+  collectKeyLabels(dynamic_cast<AnyNodeWithKeywords*>(node_), labels);
+  // What the setting names wins over the keywords' texts.
+  if (setting_) {
+    const std::string text = setting_->getValue().str();
+    std::size_t start = 0;
+    while (start < text.size()) {
+      const std::size_t bar = std::min(text.find('|', start), text.size());
+      const std::string entry = text.substr(start, bar - start);
+      start = bar + 1;
+      const std::size_t equals = entry.find('=');
+      if (entry.size() < 2 || (entry[0] != 'F' && entry[0] != 'f') || equals == std::string::npos) continue;
+      const long key = std::strtol(entry.substr(1, equals - 1).c_str(), nullptr, 10);
+      if (key >= 1 && key <= 24) labels[static_cast<std::size_t>(key)] = IString(entry.substr(equals + 1).c_str());
+    }
+  }
+  list_->removeAll();
+  for (unsigned key = 1; key <= 24; ++key)
+    if (labels[key].length()) list_->addAsLast(IString(("F" + std::to_string(key) + "=").c_str()) + labels[key]);
+  enableControls(1);
+}
+
+bool KeyLabelsSettingEditor::buttonPressed(unsigned long id) {
+  if (id == kRemove) removeChosen();
+  else if (id == kWrite) writeEntry();
+  else return false;
+  return true;
+}
+
+void KeyLabelsSettingEditor::controlSelected(IWindow* control) {
+  if (control != list_ || quiet()) return;
+  const unsigned long chosen = list_->selection();
+  if (chosen == IBaseListControl::notFound) return;
+  const std::string entry = list_->itemText(chosen).str();
+  const std::size_t equals = entry.find('=');
+  key_->setText(IString(entry.substr(1, equals - 1).c_str()));
+  label_->setText(IString(entry.substr(equals + 1).c_str()));
+}
+
+void KeyLabelsSettingEditor::storeList() {
+  apply(value().length() ? 1 : 0);
+  showValue();
+}
+
+void KeyLabelsSettingEditor::removeChosen() {
+  const unsigned long chosen = list_->selection();
+  if (chosen == IBaseListControl::notFound) return;
+  list_->remove(chosen);
+  storeList();
+}
+
+void KeyLabelsSettingEditor::writeEntry() {
+  const long key = std::strtol(key_->text().str().c_str(), nullptr, 10);
+  if (key < 1 || key > 24) return;
+  const IString prefix(("F" + std::to_string(key) + "=").c_str());
+  // One entry a key, in key order.
+  unsigned long at = 0;
+  for (; at < list_->count(); ++at) {
+    const std::string entry = list_->itemText(at).str();
+    const long listed = std::strtol(entry.c_str() + 1, nullptr, 10);
+    if (listed == key) {
+      list_->remove(at);
+      break;
+    }
+    if (listed > key) break;
+  }
+  if (label_->text().length()) list_->add(at, prefix + label_->text());
+  storeList();
+}
+
+// ---- key buttons editor ----------------------------------------------------------------
+
+KeyButtonsSettingEditor::KeyButtonsSettingEditor(IWindow* parent, WebSettingsPanel* panel)
+    : WebSettingEditor(kEditorIdBase + 11, parent, panel) {
+  offered_ = owned_.make<IListBox>(kOfferedId, this, this);
+  chosen_ = owned_.make<IListBox>(kChosenId, this, this);
+  static const char* const labels[4] = {"  >  ", " >> ", "  <  ", " << "};
+  for (std::size_t i = 0; i < 4; ++i) {
+    buttons_[i] = owned_.make<IPushButton>(kAdd + i, this, this, IRectangle(), IString(labels[i]));
+    addToCell(buttons_[i], 3, static_cast<unsigned long>(2 + i));
+  }
+  addToCell(offered_, 1, 1, 1, 6).addToCell(chosen_, 5, 1, 1, 6);
+  setColumnWidth(1, 120, true).setColumnWidth(5, 120, true).setRowHeight(1, 10).setRowHeight(6, 10, true);
+}
+
+IString KeyButtonsSettingEditor::value() {
+  IString joined;
+  for (unsigned long i = 0; i < chosen_->count(); ++i) joined += (i ? IString(" ") : IString()) + chosen_->itemText(i);
+  return joined;
+}
+
+void KeyButtonsSettingEditor::showValue() {
+  // The keys offered: the command keys of the record and of its file, then the other keys.
+  std::vector<IString> keys;
+  const auto addPresent = [&](AnyNodeWithKeywords* node, tokens token, const char* name) {
+    KeywordSequence found;
+    if (node) node->keywordsOfType(token, found);
+    if (found.numberOfElements() && std::find(keys.begin(), keys.end(), IString(name)) == keys.end()) keys.emplace_back(name);
+  };
+  std::unique_ptr<FileNode> file;
+  if (AnyNode::currentFile()) file = std::make_unique<FileNode>(AnyNode::currentFile());
+  auto* own = dynamic_cast<AnyNodeWithKeywords*>(node_);
+  for (const char prefix : {'A', 'F'})
+    for (unsigned key = 1; key <= 24; ++key) {
+      const tokens token = static_cast<tokens>((prefix == 'A' ? TK_CA01 : TK_CF01) + key - 1);
+      char name[8];
+      std::snprintf(name, sizeof name, "C%c%02u", prefix, key);
+      addPresent(own, token, name);
+      addPresent(file.get(), token, name);
+    }
+  static const std::pair<tokens, const char*> others[] = {
+      {TK_CLEAR, "CLEAR"},     {TK_HELP, "HELP"},       {TK_HOME, "HOME"},       {TK_PAGEDOWN, "PAGEDOWN"},
+      {TK_PAGEUP, "PAGEUP"},   {TK_PRINT, "PRINT"},     {TK_ROLLDOWN, "ROLLDOWN"}, {TK_ROLLUP, "ROLLUP"},
+      {TK_SFLDROP, "SFLDROP"}, {TK_SFLFOLD, "SFLFOLD"}};
+  for (const auto& [token, name] : others) keys.emplace_back(name);
+  const IString named = setting_ ? setting_->getValue() : IString();
+  offered_->removeAll();
+  chosen_->removeAll();
+  for (unsigned n = 1; word(named, n).length(); ++n) chosen_->addAsLast(word(named, n));
+  for (const IString& key : keys)
+    if (chosen_->locateText(key) == IBaseListControl::notFound) offered_->addAsLast(key);
+  enableButtons();
+}
+
+void KeyButtonsSettingEditor::enableButtons() {
+  const bool on = setting_ != nullptr;
+  buttons_[0]->enable(on && offered_->selection() != IBaseListControl::notFound);
+  buttons_[1]->enable(on && offered_->count() > 0);
+  buttons_[2]->enable(on && chosen_->selection() != IBaseListControl::notFound);
+  buttons_[3]->enable(on && chosen_->count() > 0);
+}
+
+void KeyButtonsSettingEditor::controlSelected(IWindow* control) {
+  if (control == offered_ || control == chosen_) enableButtons();
+}
+
+void KeyButtonsSettingEditor::move(unsigned long command) {
+  IListBox* from = command == kAdd || command == kAddAll ? offered_ : chosen_;
+  IListBox* to = from == offered_ ? chosen_ : offered_;
+  if (command == kAdd || command == kRemove) {
+    const unsigned long at = from->selection();
+    if (at == IBaseListControl::notFound) return;
+    to->addAsLast(from->itemText(at));
+    from->remove(at);
+  } else {
+    while (from->count()) {
+      to->addAsLast(from->itemText(0));
+      from->remove(0);
+    }
+  }
+  apply(1);
+  enableButtons();
+}
+
+// ---- panels ----------------------------------------------------------------------------
+
+std::vector<unsigned> WebSettingsPanel::typesOf(char kind) {
+  switch (kind) {
+    case 1: case 2: return {9};
+    case 3: return {18};
+    case 4: return {10};
+    case 5: return {11};
+    case 6: return {1, 3, 5};
+    case 7: return {2, 15};
+    case 8: return {4};
+    case 9: return {16};
+    case 10: return {17};
+    case 11: return {13};
+    case 12: return {12};
+    case 13: return {6, 7, 8};
+    case 14: return {14};
+    case 15: return {19};
+    default: return {};
+  }
+}
+
+WebSettingsPanel::WebSettingsPanel(IWindow* parent, AnyNodeWithDescription* node, char kind)
+    : IMultiCellCanvas(1240 + static_cast<unsigned long>(kind), parent, parent), node_(node), kind_(kind) {
+  setBackgroundColor(IColor(IColor::paleGray));
+  const std::vector<unsigned> types = typesOf(kind);
+  if (types.empty()) return;
+  layout_ = this;
+  if (kind == 13) {
+    // The HTML before, after and in place of the field: one notebook page each,
+    // loaded when it is turned to.
+    notebook_ = owned_.make<INotebook>(1250, this, this);
+    addToCell(notebook_, 1, 1).setColumnWidth(1, 0, true).setRowHeight(1, 0, true);
+    for (unsigned type : types) {
+      auto* page = owned_.make<IMultiCellCanvas>(1250 + type, notebook_, notebook_);
+      WebSettingEditor* editor = owned_.make<TextSettingEditor>(type, page, this);
+      page->addToCell(editor, 2, 2).setColumnWidth(2, 0, true).setRowHeight(2, 0, true);
+      notebook_->addLastPage({RString(11165 + type), IString()}, page);
+      editors_.push_back(editor);
+    }
+    struct PageTurn : ISelectHandler {
+      explicit PageTurn(WebSettingsPanel& p) : panel(p) {}
+      bool selected(IControlEvent& event) override {
+        if (event.controlWindow() != panel.notebook_) return false;
+        CommonView::setPointerToWait(1);
+        panel.loadEditor(panel.editors_[std::min<std::size_t>(panel.notebook_->topPage(), panel.editors_.size() - 1)]);
+        CommonView::resetPointer();
+        return false;
+      }
+      WebSettingsPanel& panel;
+    };
+    pageTurn_ = std::make_unique<PageTurn>(*this);
+    pageTurn_->handleEventsFor(notebook_);
+    return;
+  }
+  unsigned long row = 1;
+  for (unsigned type : types) {
+    WebSettingEditor* editor = nullptr;
+    if (type == 4 || type == 10 || type == 16 || type == 19) editor = owned_.make<PresenceSettingEditor>(type, layout_, this);
+    else if (type == 6 || type == 7 || type == 8 || type == 17 || type == 18) editor = owned_.make<TextSettingEditor>(type, layout_, this);
+    else if (type == 13) editor = owned_.make<ImageSettingEditor>(layout_, this);
+    else if (type == 14) editor = owned_.make<ChoicesSettingEditor>(layout_, this);
+    else if (type == 12) editor = owned_.make<LinkSettingEditor>(layout_, this);
+    else if (type == 9) editor = owned_.make<KeyLabelsSettingEditor>(layout_, this);
+    else if (type == 11) editor = owned_.make<KeyButtonsSettingEditor>(layout_, this);
+    else editor = owned_.make<EntrySettingEditor>(type, layout_, this);
+    const bool switched = type != 4 && type != 6 && type != 7 && type != 8 && type != 9 && type != 10 &&
+                          type != 18 && type != 19;
+    if (switched) {
+      auto* box = owned_.make<ICheckBox>(kSwitchIdBase + type, layout_, layout_, IRectangle(), IString("Use this setting"));
+      layout_->addToCell(box, 2, row++);
+      editor->setSwitch(box);
+    } else {
+      // The caption is the text of the setting's category.
+      unsigned captionId = 0;
+      switch (type) {
+        case 4: captionId = 11154; break;
+        case 9: captionId = 11160; break;
+        case 10: captionId = 11162; break;
+        case 18: captionId = 11208; break;
+        case 19: captionId = 11211; break;
+        default: break;
+      }
+      IString text = captionId ? RString(captionId) : IString();
+      if (!text.length()) text = IString(("Setting " + std::to_string(type)).c_str());
+      auto* caption = owned_.make<IStaticText>(kSwitchIdBase + type, layout_, layout_, IRectangle(), text);
+      layout_->addToCell(caption, 2, row++);
+    }
+    layout_->addToCell(editor, 2, row++);
+    row++;
+    editors_.push_back(editor);
+  }
+  layout_->setColumnWidth(2, 300, true).setColumnWidth(1, 10).setRowHeight(row, 10, true);
+}
+
+WebSettingsPanel::~WebSettingsPanel() {
+  if (pageTurn_ && notebook_) pageTurn_->stopHandlingEventsFor(notebook_);
+  // Each editor lets go of its switch before the switches go.
+  for (WebSettingEditor* e : editors_) e->setSwitch(nullptr);
+}
+
+WebSettingEditor* WebSettingsPanel::editorOf(unsigned type) const {
+  for (WebSettingEditor* e : editors_)
+    if (e->settingType() == type) return e;
+  return nullptr;
+}
+
+void WebSettingsPanel::load() {
+  // A notebook loads the page it shows; the others load when turned to.
+  if (notebook_) {
+    loadEditor(editors_[std::min<std::size_t>(notebook_->topPage(), editors_.size() - 1)]);
+    refresh();
+    return;
+  }
+  for (WebSettingEditor* e : editors_) loadEditor(e);
+  refresh();
+}
+
+void WebSettingsPanel::loadEditor(WebSettingEditor* e) {
+  auto* field = dynamic_cast<FieldNode*>(node_);
+  {
+    const unsigned type = e->settingType();
+    // The minimum length does not apply to constants of the kinds 2 to 6.
+    const bool skip = type == 5 && field && field->fieldType() >= 2 && field->fieldType() <= 6;
+    // The second display size's setting exists only where the file has two sizes.
+    bool bothSizes = true;
+    if (type == 10 && node_) {
+      ND_File* file = node_->currentFile();
+      bothSizes = file && file->dspSizes[0].defined && file->dspSizes[1].defined;
+    }
+    e->setSetting(skip || !bothSizes ? nullptr : findWebSetting(node_, type), node_);
+  }
+}
+
+void WebSettingsPanel::commitEdits() {
+  auto* field = dynamic_cast<FieldNode*>(node_);
+  for (WebSettingEditor* e : editors_) {
+    const unsigned type = e->settingType();
+    bool pending = false;
+    switch (kind_) {
+      case 6: pending = type != 5 || !(field && field->fieldType() >= 2 && field->fieldType() <= 6); break;
+      case 7: case 10: case 11: case 12: case 14: pending = true; break;
+      default: break;
+    }
+    if (pending && e->switchControl() && switchOn(e->switchControl())) e->store();
+  }
+}
+
+void WebSettingsPanel::cut() { if (active_) active_->cut(); }
+void WebSettingsPanel::copy() { if (active_) active_->copy(); }
+void WebSettingsPanel::paste() { if (active_) active_->paste(); }
+void WebSettingsPanel::clearSelection() { if (active_) active_->clearSelection(); }
+void WebSettingsPanel::selectAll(int select) { if (active_) active_->selectAll(select); }
+int WebSettingsPanel::isEditable() { return active_ ? active_->isEditable() : 0; }
+int WebSettingsPanel::hasSelection() { return active_ ? active_->hasSelection() : 0; }

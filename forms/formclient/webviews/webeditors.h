@@ -1,0 +1,356 @@
+// The panels that edit the web settings of one category of a node, and the
+// editor of each web-setting type inside them: an editor shows one setting
+// of its type, creates it when switched on, deletes it when switched off
+// and announces every edit with the type's change id.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <utility>
+#include <memory>
+#include <vector>
+
+#include "forms/formclient/websettings/room.h"
+#include "forms/formmodel/fieldnode.h"
+#include "platform/classlib/gui/icontainer.h"
+#include "platform/classlib/gui/icontrols.h"
+#include "platform/classlib/gui/ihandler.h"
+
+class WebSettingsPanel;
+
+// The child windows a window makes, deleted in the reverse order of making
+// (the class library deletes only the widgets of children).
+class OwnedWindows {
+ public:
+  template <class W, class... Args>
+  W* make(Args&&... args) {
+    auto* w = new W(std::forward<Args>(args)...);
+    windows_.emplace_back(w);
+    return w;
+  }
+  ~OwnedWindows() {
+    while (!windows_.empty()) windows_.pop_back();
+  }
+
+ private:
+  std::vector<std::unique_ptr<IWindow>> windows_;
+};
+
+// The change id announced after an edit of a setting of the type; 1025
+// (nothing announced) for a type outside 1 to 19.
+MNotifier::ChangeId webSettingChangeId(unsigned type);
+constexpr MNotifier::ChangeId kNoWebSettingChange = 1025;
+
+// The last setting of the type on the node (a new wrapper the caller owns),
+// or null.
+std::unique_ptr<WebSettingsNode> findWebSetting(AnyNodeWithDescription* node, unsigned type);
+
+class WebSettingEditor : public IMultiCellCanvas {
+ public:
+  WebSettingEditor(unsigned long id, IWindow* parent, WebSettingsPanel* panel);
+  ~WebSettingEditor() override;
+
+  // Creates (on), updates or deletes (off) the setting and announces it.
+  virtual void apply(int on);
+  virtual unsigned settingType() const = 0;
+  virtual MNotifier::ChangeId changeId() const { return webSettingChangeId(settingType()); }
+  virtual IString defaultValue() { return IString(); }
+  // The last value deleted, else the default.
+  virtual IString initialValue();
+  virtual IString value() { return IString(); }
+  virtual void showValue() = 0;
+  virtual void store() { apply(1); }
+  // The types whose settings the switch of this editor hides while it is on.
+  virtual std::vector<unsigned> hiddenTypes() const { return {}; }
+
+  // Shows the node's setting (null: none); the switch follows it.
+  void setSetting(std::unique_ptr<WebSettingsNode> setting, AnyNodeWithDescription* node);
+  // The check box or radio button of the panel that turns the setting on and off.
+  void setSwitch(IControl* control);
+  IControl* switchControl() const { return switch_; }
+  void enableControls(int on);
+  void removeSetting();
+  // The user turned the switch (or the editor's own on/off buttons).
+  void switchSelected(bool on);
+  // A selection in one of the editor's own controls (not the switch).
+  virtual void controlSelected(IWindow*) {}
+  // One of the editor's push buttons was pressed; false when it is none of them.
+  virtual bool buttonPressed(unsigned long) { return false; }
+  // Focus of one of the editor's text controls.
+  virtual void gotFocus(IWindow* control);
+  virtual void lostFocus();
+
+  // The designer's edit commands on the focused text control.
+  void cut();
+  void copy();
+  void paste();
+  void clearSelection();
+  void selectAll(int select);
+  int isEditable();
+  int hasSelection();
+
+  WebSettingsNode* setting() const { return setting_.get(); }
+  AnyNodeWithDescription* node() const { return node_; }
+  const IString& lastValue() const { return last_; }
+
+ protected:
+  // Notes the text controls focus tracking follows.
+  void trackFocus(IEntryField* field);
+  void trackFocus(IMultiLineEdit* text);
+  FieldNode* fieldNode() const { return dynamic_cast<FieldNode*>(node_); }
+  OwnedWindows owned_;
+  // The panel's active editor and the focused controls are let go.
+  void releaseFocus();
+  void forgetGoneSetting();
+  // True while the editor sets its own controls (their notices are not the user's).
+  bool quiet() const { return quiet_; }
+
+  WebSettingsPanel* panel_;
+  IControl* switch_ = nullptr;
+  AnyNodeWithDescription* node_ = nullptr;
+  std::unique_ptr<WebSettingsNode> setting_;
+  IString last_;
+  IEntryField* focusedEntry_ = nullptr;
+  IMultiLineEdit* focusedText_ = nullptr;
+  // The entry field that had the focus last (a push button takes it away).
+  IEntryField* lastEntry_ = nullptr;
+
+ private:
+  void hideOthers(bool on);
+  struct Handlers;
+  std::unique_ptr<Handlers> handlers_;
+  std::array<IString, 20> hidden_;  // " value" of each type the switch hid
+  bool quiet_ = false;
+};
+
+// Types 1, 2, 3, 5, 15 (one or two entry fields) and the types whose value
+// is kept as written (9, 11, 12, 14).
+class EntrySettingEditor : public WebSettingEditor {
+ public:
+  EntrySettingEditor(unsigned type, IWindow* parent, WebSettingsPanel* panel);
+  unsigned settingType() const override { return type_; }
+  IString defaultValue() override;
+  IString value() override;
+  void showValue() override;
+
+ private:
+  unsigned type_;
+  IEntryField* first_;
+  IEntryField* second_ = nullptr;
+};
+
+// Types 4, 10, 19: the setting exists or not, chosen with two radio buttons
+// of the editor's own; type 16: the same with the panel's switch.
+class PresenceSettingEditor : public WebSettingEditor {
+ public:
+  PresenceSettingEditor(unsigned type, IWindow* parent, WebSettingsPanel* panel);
+  unsigned settingType() const override { return type_; }
+  void showValue() override;
+  void controlSelected(IWindow* control) override;
+  std::vector<unsigned> hiddenTypes() const override;
+  // The id of the button that turns the setting on.
+  static unsigned long onButtonId(unsigned type);
+
+ private:
+  unsigned type_;
+  IRadioButton* on_ = nullptr;
+  IRadioButton* off_ = nullptr;
+};
+
+// Types 6, 7, 8 and 18: a multi-line text; an empty text means no setting.
+// Type 17: the same control with the panel's switch and a button that puts
+// the field's substitution token in place of the selection.
+class TextSettingEditor : public WebSettingEditor {
+ public:
+  TextSettingEditor(unsigned type, IWindow* parent, WebSettingsPanel* panel);
+  unsigned settingType() const override { return type_; }
+  MNotifier::ChangeId changeId() const override;
+  IString defaultValue() override;
+  IString value() override;
+  void showValue() override;
+  void lostFocus() override;
+  std::vector<unsigned> hiddenTypes() const override;
+  // The substitution token of the field (type 17's default).
+  IString fieldToken();
+  void insertToken();
+  bool buttonPressed(unsigned long id) override;
+  static constexpr unsigned long kInsert = 1259;
+
+ private:
+  unsigned type_;
+  IMultiLineEdit* text_;
+  IEntryField* preview_ = nullptr;
+  IString seen_;
+};
+
+// Type 13: three parts joined by "|", with a list of the record's output
+// fields as substitution tokens.
+class ImageSettingEditor : public WebSettingEditor {
+ public:
+  ImageSettingEditor(IWindow* parent, WebSettingsPanel* panel);
+  unsigned settingType() const override { return 13; }
+  IString value() override;
+  void showValue() override;
+  IListBox* tokens() const { return tokens_; }
+  IEntryField* part(int i) const { return parts_[i]; }
+  // 1260 puts the chosen token into the focused part, 1261 a file chosen by the user.
+  static constexpr unsigned long kInsert = 1260, kChooseFile = 1261;
+  bool buttonPressed(unsigned long id) override;
+
+ private:
+  IListBox* tokens_;
+  std::array<IEntryField*, 3> parts_{};
+};
+
+// Type 14: the texts shown for the choices of the field's VALUES, a list
+// of "value=text" entries joined by "|".
+class ChoicesSettingEditor : public WebSettingEditor {
+ public:
+  static constexpr unsigned long kListId = 1233;
+  ChoicesSettingEditor(IWindow* parent, WebSettingsPanel* panel);
+  unsigned settingType() const override { return 14; }
+  IString defaultValue() override { return value(); }
+  IString value() override;
+  void showValue() override;
+  void store() override;
+  void lostFocus() override;
+  void controlSelected(IWindow* control) override;
+  IListBox* list() const { return list_; }
+  IEntryField* valueField() const { return value_; }
+  IEntryField* textField() const { return text_; }
+
+ private:
+  IListBox* list_;
+  IEntryField* value_;
+  IEntryField* text_;
+};
+
+// Type 12: the field as a link: mode 1 a link text (with substitution
+// tokens), mode 2 another input field and the value it passes on.
+class LinkSettingEditor : public WebSettingEditor {
+ public:
+  static constexpr unsigned long kModeIds[3] = {1236, 1237, 1238};
+  LinkSettingEditor(IWindow* parent, WebSettingsPanel* panel);
+  unsigned settingType() const override { return 12; }
+  IString value() override;
+  void showValue() override;
+  void store() override;
+  void lostFocus() override;
+  void controlSelected(IWindow* control) override;
+  bool buttonPressed(unsigned long id) override;
+  void insertToken();
+  int mode() const { return mode_; }
+  IRadioButton* modeButton(int mode) const { return modes_[static_cast<std::size_t>(mode)]; }
+  IEntryField* linkField() const { return link_; }
+  IListBox* fields() const { return fields_; }
+  IEntryField* passedValue() const { return passed_; }
+
+ private:
+  void setMode(int mode);
+  int mode_ = 0;
+  IString stored_;
+  std::array<IRadioButton*, 3> modes_{};
+  IEntryField* link_;
+  IListBox* tokens_;
+  IPushButton* insert_;
+  IListBox* fields_;
+  IEntryField* passed_;
+};
+
+// Type 9: the labels of the function keys, "F3=Exit" entries joined by
+// "|", from the command-key keywords and the setting.
+class KeyLabelsSettingEditor : public WebSettingEditor {
+ public:
+  static constexpr unsigned long kRemove = 1231, kWrite = 1232;
+  KeyLabelsSettingEditor(IWindow* parent, WebSettingsPanel* panel);
+  unsigned settingType() const override { return 9; }
+  // A new setting takes the list as it stands.
+  IString defaultValue() override { return value(); }
+  IString initialValue() override { return value(); }
+  IString value() override;
+  void showValue() override;
+  void lostFocus() override { releaseFocus(); }
+  void controlSelected(IWindow* control) override;
+  bool buttonPressed(unsigned long id) override;
+  // The buttons: remove the chosen entry, or write the entry fields into the list.
+  void removeChosen();
+  void writeEntry();
+  IListBox* list() const { return list_; }
+  IEntryField* keyField() const { return key_; }
+  IEntryField* labelField() const { return label_; }
+
+ private:
+  void storeList();
+  IListBox* list_;
+  IEntryField* key_;
+  IEntryField* label_;
+};
+
+// Type 11: the keys shown as buttons on the page: the keys the record and
+// its file offer, moved between the list of those left and the list of
+// those chosen; the value is the chosen keys joined by " ".
+class KeyButtonsSettingEditor : public WebSettingEditor {
+ public:
+  static constexpr unsigned long kAdd = 1220, kAddAll = 1221, kRemove = 1222, kRemoveAll = 1223;
+  static constexpr unsigned long kOfferedId = 1224, kChosenId = 1225;
+  KeyButtonsSettingEditor(IWindow* parent, WebSettingsPanel* panel);
+  unsigned settingType() const override { return 11; }
+  IString value() override;
+  void showValue() override;
+  void controlSelected(IWindow* control) override;
+  bool buttonPressed(unsigned long id) override { return id >= kAdd && id <= kRemoveAll ? (move(id), true) : false; }
+  // A button's move; then the setting is stored.
+  void move(unsigned long command);
+  IListBox* offered() const { return offered_; }
+  IListBox* chosen() const { return chosen_; }
+
+ private:
+  void enableButtons();
+  IListBox* offered_;
+  IListBox* chosen_;
+  std::array<IPushButton*, 4> buttons_{};
+};
+
+// A panel: the editors of one category (its kind) on a canvas.
+class WebSettingsPanel : public IMultiCellCanvas {
+ public:
+  // Kind 0 is the empty panel shown for a root item.
+  WebSettingsPanel(IWindow* parent, AnyNodeWithDescription* node, char kind = 0);
+  ~WebSettingsPanel() override;
+  virtual void load();
+  virtual char kind() const { return kind_; }
+  virtual void commitEdits();
+  void cut();
+  void copy();
+  void paste();
+  void clearSelection();
+  void selectAll(int select);
+  int isEditable();
+  int hasSelection();
+
+  void setActiveEditor(WebSettingEditor* editor) { active_ = editor; }
+  // What the panel's list does once a switch hid or brought back other settings.
+  void onSettingsHidden(std::function<void()> then) { hidden_ = std::move(then); }
+  void settingsHidden() {
+    if (hidden_) hidden_();
+  }
+  WebSettingEditor* activeEditor() const { return active_; }
+  const std::vector<WebSettingEditor*>& editors() const { return editors_; }
+  // The editor of the type on this panel, or null.
+  WebSettingEditor* editorOf(unsigned type) const;
+  // The types a panel of the kind edits, in order.
+  static std::vector<unsigned> typesOf(char kind);
+
+ private:
+  AnyNodeWithDescription* node_;
+  char kind_;
+  WebSettingEditor* active_ = nullptr;
+  // Gives the editor the node's setting of its type.
+  void loadEditor(WebSettingEditor* editor);
+  OwnedWindows owned_;
+  IMultiCellCanvas* layout_ = nullptr;
+  std::vector<WebSettingEditor*> editors_;
+  INotebook* notebook_ = nullptr;  // kind 13: a page per editor
+  std::function<void()> hidden_;
+  std::unique_ptr<ISelectHandler> pageTurn_;
+};

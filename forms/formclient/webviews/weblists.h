@@ -1,0 +1,173 @@
+// The web settings lists of a file, a record and a field: a small tree of
+// the node and its categories of web settings beside the panel of the
+// selected category.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "forms/formclient/webviews/webeditors.h"
+#include "forms/formmodel/filenode.h"
+#include "forms/formmodel/recordnode.h"
+
+// One item of a list: the node itself (a root item) or a category.
+class WebSettingsItem : public IContainerObject {
+ public:
+  WebSettingsItem(const IString& text, unsigned long id, unsigned long second = 0);
+  WebSettingsItem(unsigned long id, unsigned long second = 0);
+  unsigned long id() const { return id_; }
+  unsigned long iconId() const { return icon_; }
+  void setItemIcon(unsigned long icon);
+
+ private:
+  unsigned long id_;
+  unsigned long second_;
+  unsigned long icon_ = 0;
+};
+
+class WebSettingsList : public IMultiCellCanvas {
+ public:
+  static constexpr unsigned long kUsedIcon = 330, kUnusedIcon = 329;
+  ~WebSettingsList() override;
+
+  virtual void fill(int) = 0;
+  virtual void showPanel(WebSettingsPanel* panel);
+  virtual void closePanel();
+  virtual void updateItemIcons() = 0;
+  virtual void refresh();
+  virtual void cut();
+  virtual void copy();
+  virtual void paste();
+  virtual void clearSelection();
+  virtual void selectAll(int select);
+  virtual int isEditable();
+  virtual int hasSelection();
+
+  // Another item became the selected one: its category's panel is shown.
+  void selectionChanged(WebSettingsItem* item);
+  // The ids of the items shown, depth first.
+  std::vector<unsigned long> shownIds() const;
+  WebSettingsItem* item(unsigned long id) const;
+  WebSettingsPanel* currentPanel() const { return panel_; }
+  WebSettingsItem* selectedItem() const { return selected_; }
+  IContainerControl* container() const { return container_; }
+  // The panel kind of a category item's id; 0 for none.
+  static char panelKindOf(unsigned long itemId);
+
+ protected:
+  // A panel was made for the selected category.
+  virtual void panelMade(WebSettingsPanel*) {}
+  WebSettingsList(unsigned long id, IWindow* parent, IWindow* owner);
+  // The list's node object, made over its data when missing.
+  virtual AnyNodeWithDescription* listNode() = 0;
+  // The item of the id, made with the resource text when missing.
+  WebSettingsItem* category(unsigned long id, unsigned long textId);
+  WebSettingsItem* root(unsigned long id);
+  // Icon 330 when the node has a setting of one of the types, else 329.
+  void iconByTypes(unsigned long itemId, std::initializer_list<unsigned> types);
+  void reselect(bool onlyWithPanel);
+  // The root item and the categories in the order given.
+  void showItems(const std::vector<unsigned long>& categories);
+
+  OwnedWindows owned_;
+  IContainerControl* container_;
+  IMultiCellCanvas* layout_;
+  WebSettingsItem* selected_ = nullptr;
+  WebSettingsPanel* panel_ = nullptr;
+  std::map<unsigned long, std::unique_ptr<WebSettingsItem>> items_;
+  unsigned long rootId_ = 0;
+
+ private:
+  struct Handler;
+  std::unique_ptr<Handler> handler_;
+};
+
+class FileWebSettingsList : public WebSettingsList {
+ public:
+  FileWebSettingsList(IWindow* parent, IWindow* owner, ND_File* file);
+  void fill(int) override;
+  void updateItemIcons() override;
+
+ protected:
+  AnyNodeWithDescription* listNode() override;
+
+ private:
+  ND_File* file_;
+  std::unique_ptr<FileNode> node_;
+};
+
+class RecordWebSettingsList : public WebSettingsList {
+ public:
+  RecordWebSettingsList(IWindow* parent, IWindow* owner, ND_Record* record);
+  void fill(int) override;
+  void updateItemIcons() override;
+
+ protected:
+  AnyNodeWithDescription* listNode() override;
+
+ private:
+  ND_Record* record_;
+  std::unique_ptr<RecordNode> node_;
+};
+
+class FieldWebSettingsList : public WebSettingsList {
+ public:
+  // The list owns the field node the page made.
+  FieldWebSettingsList(IWindow* parent, IWindow* owner, FieldNode* field);
+  ~FieldWebSettingsList() override;
+  void fill(int) override;
+  void updateItemIcons() override;
+  // After a hiding switch changed: the categories after the selected one.
+  virtual void arrangeFieldItems();
+  // The field's usage changed since it was last seen: its settings are
+  // saved under the old usage and the new usage's are brought back.
+  void usageChanged();
+  WebSettingsTables& savedSettings() { return saved_; }
+
+ protected:
+  AnyNodeWithDescription* listNode() override { return field_.get(); }
+  // A hiding switch of the panel re-arranges the categories after it.
+  void panelMade(WebSettingsPanel* panel) override {
+    panel->onSettingsHidden([this] { arrangeFieldItems(); });
+  }
+
+ private:
+  void arrangeItems();
+  bool hasType(unsigned type);
+  // The categories shown after 1264 and 1269 by usage, field type and VALUES.
+  std::vector<unsigned long> tailItems();
+  void saveSettingsForUsage(char usage);
+  void deleteSettingsOfTypes(std::initializer_list<unsigned> types);
+  void deleteAll();
+  void restore(char usage);
+  void closePanelOfKinds(std::initializer_list<char> kinds);
+
+  std::unique_ptr<FieldNode> field_;
+  char lastUsage_;
+  WebSettingsTables saved_;
+};
+
+// The client's web settings page: the list of the node it shows (a file, a
+// record that is neither a subfile nor a message subfile, or a field), the
+// designer's edit commands handed on to it.
+class WebSettingsPage : public IMultiCellCanvas {
+ public:
+  WebSettingsPage(unsigned long id, IWindow* parent, IWindow* owner);
+  ~WebSettingsPage() override;
+  // Shows the node's list (null or another kind of node: none).
+  void setNode(anynode* node);
+  anynode* node() const { return node_; }
+  WebSettingsList* list() const { return list_.get(); }
+  void cut() { if (list_) list_->cut(); }
+  void copy() { if (list_) list_->copy(); }
+  void paste() { if (list_) list_->paste(); }
+  void clearSelection() { if (list_) list_->clearSelection(); }
+  void selectAll(int select) { if (list_) list_->selectAll(select); }
+  int isEditable() { return list_ ? list_->isEditable() : 0; }
+  int hasSelection() { return list_ ? list_->hasSelection() : 0; }
+
+ private:
+  anynode* node_ = nullptr;
+  std::unique_ptr<WebSettingsList> list_;
+};
