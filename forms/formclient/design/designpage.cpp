@@ -567,7 +567,7 @@ int DesignArea::selectAtPoint(int row, int col, int extend) {
     if (page.model() && g->record) DesignModel::setCurrentRecord(g->record);
   }
   moveCaret(row, col);
-  page.selectionChanged();
+  page.selectionChanged(1, 1);
   return g ? 1 : 0;
 }
 
@@ -575,13 +575,13 @@ void DesignArea::selectAll() {
   selected.clear();
   for (const auto& g : drawn)
     if (g->isSelectable()) selected.add(g.get());
-  page.selectionChanged();
+  page.selectionChanged(1, 0);
   refresh();
 }
 
 void DesignArea::deselectAll() {
   selected.clear();
-  page.selectionChanged();
+  page.selectionChanged(1, 1);
   refresh();
 }
 
@@ -1058,7 +1058,7 @@ int DesignArea::commitConstant() {
   layout();
   selected.clear();
   if (DesignGraphic* g = graphicOf(made)) selected.add(g);
-  page.selectionChanged();
+  page.selectionChanged(1, 0);
   refresh();
   return 1;
 }
@@ -1381,7 +1381,7 @@ int DesignArea::selectInside(const IRectangle& cells, int extend) {
   }
   if (DesignGraphic* first = selected.current(); first && first->record && page.model())
     DesignModel::setCurrentRecord(first->record);
-  page.selectionChanged();
+  page.selectionChanged(1, 1);
   refresh();
   return found;
 }
@@ -1572,8 +1572,21 @@ int DesignPage::showPalette(int show, int relayout) {
                     IRectangle(2, 3, 3, 5));
 }
 
-void DesignPage::selectionChanged() {
-  if (tools && drawing) tools->selectionChanged(drawing->selection().current());
+void DesignPage::selectionChanged(int announce, int withRecord) {
+  DesignGraphic* first = drawing ? drawing->selection().current() : nullptr;
+  if (announce) {
+    anynode* node = nullptr;
+    if (first && first->kind == DesignGraphic::windowBorder) node = reinterpret_cast<anynode*>(first->record);
+    else if (first && first->kind != DesignGraphic::sample) node = static_cast<anynode*>(first->item);
+    else if (!first && withRecord && shown) node = reinterpret_cast<anynode*>(shown->currentRecord());
+    // The viewer only has to live through the notice: those who follow it
+    // read its node at once.
+    if (node && !(node->nodeFlags & ND_DROPPED)) {
+      std::unique_ptr<AnynodeViewer> viewer(createViewer(node));
+      if (viewer) CommonView::selectNotify(MNotifier::GotFocus, viewer.get());
+    }
+  }
+  if (tools && drawing) tools->selectionChanged(first);
   if (picker) picker->refresh();
 }
 
@@ -1600,6 +1613,7 @@ DesignPage::~DesignPage() {
   UserMessageHandler::stopHandlingEventsFor(this);
   if (LumoClientWindow::focusedpage == this) LumoClientWindow::focusedpage = nullptr;
   if (current == this) current = nullptr;
+  fieldWatch.clear();
   recordWatch.clear();
   groupWatch.reset();
   fileWatch.reset();
@@ -1916,10 +1930,17 @@ void DesignPage::associateModel(DesignModel* model) {
 }
 
 void DesignPage::watchRecords() {
+  fieldWatch.clear();
   recordWatch.clear();
   if (!shown) return;
+  // A field changed elsewhere (the properties window, undo) announces it to
+  // its own observers only.
   for (ND_RecLst* at = shown->groupNode().firstRecord(); at; at = static_cast<ND_RecLst*>(QryNxt(at)))
-    if (at->rlsRecord) recordWatch.push_back(std::make_unique<RecordNode>(at->rlsRecord, this));
+    if (at->rlsRecord) {
+      recordWatch.push_back(std::make_unique<RecordNode>(at->rlsRecord, this));
+      for (void* f = QryFirst(at->rlsRecord, NT_FIELD); f; f = QryNxt(f))
+        fieldWatch.push_back(std::make_unique<FieldNode>(static_cast<ND_Field*>(f), this));
+    }
 }
 
 anynode* DesignPage::currentPNode() {

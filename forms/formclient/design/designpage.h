@@ -371,8 +371,11 @@ class DesignPage : public IMultiCellCanvas, public CommonLumoPage, public Anynod
   // the settings keep the choice. 1 when shown.
   int showToolBar(int show, int relayout);
   int showPalette(int show, int relayout);
-  // The selection or the current record changed: the tool bar follows.
-  void selectionChanged();
+  // The selection or the current record changed: the tool bar follows and,
+  // with announce 1, the focus notice names the first selected object (the
+  // properties window and the lower pages follow it); with nothing selected
+  // it names the current record when withRecord is 1.
+  void selectionChanged(int announce = 0, int withRecord = 0);
   // Another record became current: the page redraws around it.
   void recordChanged();
   // A click with an insertion tool: the tool's insert command at the cell,
@@ -434,6 +437,7 @@ class DesignPage : public IMultiCellCanvas, public CommonLumoPage, public Anynod
   std::unique_ptr<AnyNode> fileWatch;
   std::unique_ptr<GroupNode> groupWatch;
   std::vector<std::unique_ptr<RecordNode>> recordWatch;  // the group's records, for their fields' changes
+  std::vector<std::unique_ptr<FieldNode>> fieldWatch;    // their fields: length, colour, text and the rest
   void watchRecords();
 };
 

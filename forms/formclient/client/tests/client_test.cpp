@@ -55,14 +55,7 @@ class ClientTest : public ViewsTest {
     return out;
   }
   // The design page showing the group's tab.
-  DesignPage& showGroup(ND_Group* group) {
-    Workbook& book = *client->rightUpper();
-    const long tab = book.tabOfGroup(group);
-    EXPECT_GE(tab, 0);
-    book.turnToPage(static_cast<unsigned long>(tab));
-    pump();
-    return *book.designPage();
-  }
+  DesignPage& showGroup(ND_Group* group) { return turnToGroup(*client->rightUpper(), group); }
   // "NAME row,col len" of every drawn field and constant of the record, in
   // drawing order; sample instances as "~row,col".
   std::string drawn(DesignArea& area, const char* recordName) {

@@ -12,45 +12,15 @@
 #include <fstream>
 #include <memory>
 
-#include "forms/formclient/client/room.h"
 #include "forms/formshell/settings.h"
 #include "forms/sheetpages/props/tests/propsfixture.h"
-#include "platform/classlib/gui/iframe.h"
 
 namespace {
 
 
-class PropertiesWindowTest : public PropsTest {
+class PropertiesWindowTest : public DesignerWindowTest {
  protected:
-  void TearDown() override {
-    closeWindow();
-    client.reset();
-    CommonView::setFrame(nullptr);
-    frame.reset();
-    PropsTest::TearDown();
-  }
-  void open(const std::string& corpus) {
-    loadCorpus(corpus, kDisplay);
-    frame = std::make_unique<IFrameWindow>(IString("Designer"), 0x1000);
-    frame->sizeTo(ISize(1100, 800));
-    CommonView::setFrame(frame.get());
-    client = std::make_unique<FrameClient>(frame.get());
-    frame->setClient(client.get());
-    frame->show();
-    pump();
-  }
-  // The design page of a new group of one record.
-  DesignArea& designOf(const char* recordName) {
-    GroupNode group(nullptr);
-    group.addRecord(record(recordName), 0);
-    pump();
-    Workbook& book = *client->rightUpper();
-    const long tab = book.tabOfGroup(group);
-    EXPECT_GE(tab, 0);
-    book.turnToPage(static_cast<unsigned long>(tab));
-    pump();
-    return book.designPage()->area();
-  }
+  DesignArea& designOf(const char* recordName) { return designPageOf(recordName).area(); }
   // The user picks a field on the design page and asks for its properties.
   void choose(DesignArea& area, int row, int col) {
     ASSERT_EQ(area.selectAtPoint(row, col, 0), 1);
@@ -61,8 +31,6 @@ class PropertiesWindowTest : public PropsTest {
     pump();
     picture(window(), name);
   }
-  std::unique_ptr<IFrameWindow> frame;
-  std::unique_ptr<FrameClient> client;
 };
 
 TEST_F(PropertiesWindowTest, AFieldChosenOnTheDesignPageIsEditedOnItsPagesAndTheSourceVerifies) {
