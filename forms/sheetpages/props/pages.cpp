@@ -1696,3 +1696,328 @@ int PrinterFilePage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificationDa
   showOrMark(&widthSpin, static_cast<long>(file.printerPageWidth()));
   return 1;
 }
+
+// ---- subfile control record ----------------------------------------------------
+
+namespace {
+// Label texts of the subfile control page.
+constexpr unsigned long kSubfileSizeLabel = 11580, kByNumberLabel = 11581, kSecondSizeLabel = 11582,
+                        kByFieldLabel = 11583, kPageSizeLabel = 11584, kLinesLabel = 11585,
+                        kDisplayControlLabel = 11586;
+constexpr par_type kSizeKind = 59, kPageKind = 58, kLinesKind = PAR_NUMBER;
+}  // namespace
+
+SubfileControlPage::SubfileControlPage(IWindow* parent, RecordNode& control)
+    : PropertyPage(pageid::subfileControl, parent),
+      control(control),
+      byNumber(numberId, this, this, IRectangle(), pageText(kByNumberLabel)),
+      byField(fieldId, this, this, IRectangle(), pageText(kByFieldLabel)),
+      fieldList(fieldNameId, this, this, IRectangle(), IComboBox::dropDown),
+      displayControl(displayControlId, this, this, IRectangle(), pageText(kDisplayControlLabel)),
+      nameCheck(std::make_unique<kwFieldNameValidation>(0, nullptr)) {
+  struct Ids {
+    tokens token;
+    par_type kind;
+    unsigned long present, first, second, secondValue;
+  };
+  const Ids ids[] = {{TK_SFLSIZ, kSizeKind, 0, sizeId, sizeSecondBoxId, sizeSecondId},
+                     {TK_SFLPAG, kPageKind, 0, pageSizeId, pageSecondBoxId, pageSecondId},
+                     {TK_SFLLIN, kLinesKind, linesBoxId, linesId, linesSecondBoxId, linesSecondId}};
+  label(kSubfileSizeLabel, 2, 2);
+  addToCell(&byNumber, 2, 3);
+  addToCell(&byField, 2, 4);
+  addToCell(&fieldList, 4, 4, 4, 1);
+  fieldList.setLimit(10);
+  label(kPageSizeLabel, 2, 5);
+  unsigned long line = 3;
+  for (const Ids& i : ids) {
+    Row row{i.token, i.kind, nullptr, std::make_unique<ISpinButton>(i.first, this, this),
+            std::make_unique<ICheckBox>(i.second, this, this, IRectangle(), pageText(kSecondSizeLabel)),
+            std::make_unique<ISpinButton>(i.secondValue, this, this)};
+    if (i.present) {
+      row.present = std::make_unique<ICheckBox>(i.present, this, this, IRectangle(), pageText(kLinesLabel));
+      addToCell(row.present.get(), 2, line);
+    }
+    // SFLSIZ reaches 9999 records, a page and a line count fit a screen.
+    const long upper = i.token == TK_SFLSIZ ? 9999 : 255;
+    for (ISpinButton* s : {row.first.get(), row.secondValue.get()}) {
+      s->setRange(1, upper);
+      sizeSpin(*s, 4);
+      relay.watch(s);
+    }
+    addToCell(row.first.get(), 4, line);
+    addToCell(row.second.get(), 6, line);
+    addToCell(row.secondValue.get(), 7, line);
+    rows.push_back(std::move(row));
+    line = line == 3 ? 5 : line + 1;
+  }
+  addToCell(&displayControl, 2, 8, 5, 1);
+  setColumnWidth(3, 10);
+  setColumnWidth(5, 10);
+  fillBeyond(7, 8);
+  for (void* f = QryFirst(control.pnode(), NT_FIELD); f; f = QryNxt(f)) {
+    FieldNode field(static_cast<ND_Field*>(f));
+    if (field.fieldUsage() == 'P' && field.name().length()) fieldList.addAsLast(field.name());
+  }
+  relay.watch(&fieldList);
+
+  relay.onSelect = [this](IWindow* c) {
+    if (updating) return 0;
+    UndoStep step;
+    if (c == &byNumber || c == &byField) {
+      setSizeMode();
+      if (byNumber.isSelected()) setValueForSize(TK_SFLSIZ, kSizeKind, static_cast<short>(rows[0].first->value()), 0);
+      else writeFieldName();
+      return 1;
+    }
+    if (c == &fieldList) {
+      writeFieldName();
+      return 1;
+    }
+    if (c == &displayControl) {
+      writeDisplayControl();
+      return 1;
+    }
+    Row* row = rowOf(c);
+    if (!row) return 0;
+    if (c == row->present.get()) writePresence(*row);
+    else if (c == row->second.get())
+      setKeywordForSecondSize(row->token, row->kind, static_cast<short>(row->secondValue->value()), row->second->isSelected() ? 1 : 0);
+    enableRows();
+    return 1;
+  };
+  relay.onEdit = [this](IWindow* c) {
+    if (c == &fieldList && !updating) checkFieldName();
+    return 0;
+  };
+  relay.onLeave = [this](IWindow* c, Leave) {
+    if (updating) return;
+    if (c == &fieldList) {
+      writeFieldName();
+      return;
+    }
+    Row* row = rowOf(c);
+    if (!row) return;
+    UndoStep step;
+    if (c == row->first.get()) setValueForSize(row->token, row->kind, static_cast<short>(row->first->value()), 0);
+    else if (c == row->secondValue.get()) setValueForSize(row->token, row->kind, static_cast<short>(row->secondValue->value()), 1);
+  };
+  show();
+}
+
+SubfileControlPage::~SubfileControlPage() = default;
+
+SubfileControlPage::Row* SubfileControlPage::rowOf(IWindow* c) {
+  for (Row& row : rows)
+    if (row.present.get() == c || row.first.get() == c || row.second.get() == c || row.secondValue.get() == c) return &row;
+  return nullptr;
+}
+
+ISpinButton& SubfileControlPage::spin(unsigned long id) {
+  for (Row& row : rows)
+    if (row.secondValue->id() == id) return *row.secondValue;
+  for (Row& row : rows)
+    if (row.first->id() == id) return *row.first;
+  return *rows.front().first;
+}
+
+ICheckBox& SubfileControlPage::box(unsigned long id) {
+  if (id == displayControlId) return displayControl;
+  for (Row& row : rows) {
+    if (row.present && row.present->id() == id) return *row.present;
+    if (row.second->id() == id) return *row.second;
+  }
+  return *rows.front().second;
+}
+
+ND_Keyword* SubfileControlPage::copyAfter(tokens token, ND_Keyword* keyword) {
+  KeywordSequence copies;
+  control.keywordsOfType(token, copies);
+  for (unsigned long i = 1; i < copies.numberOfElements(); ++i)
+    if (copies.elementAt(i) == keyword) return copies.elementAt(i + 1);
+  return nullptr;
+}
+
+unsigned short SubfileControlPage::primary() const { return control.primaryDisplaySize() ? 1 : 0; }
+
+void SubfileControlPage::cache(tokens token, unsigned size, short value) {
+  ND_Record* r = reinterpret_cast<ND_Record*>(control.pnode());
+  if (!r || size > 1) return;
+  const auto v = static_cast<uint16_t>(value);
+  if (token == TK_SFLPAG) r->dszInfo[size] = v;
+  else if (token == TK_SFLSIZ) r->dszInfo[2 + size] = v;
+  else r->sfllin[size] = v;
+}
+
+void SubfileControlPage::setValueForSize(tokens token, par_type kind, short value, int second) {
+  ND_Keyword* r = control.findKeyword(token);
+  if (!r) return;
+  const unsigned p = primary(), s = 1 - p;
+  const unsigned condition = KeywordNode(r).displaySizeCondition();
+  ND_Keyword* target = r;
+  if (!((condition == KeywordNode::kAllSizes && !second) || (condition == p && !second) || (condition == s && second)))
+    target = copyAfter(token, r);
+  if (!target) return;
+  KeywordNode keyword(target);
+  // A loaded keyword keeps its parameter's kind; a new one gets the kind of
+  // its keyword.
+  if (ND_Parm* parm = target->firstParm; parm && parm->parmType != PAR_PROGRAM_FIELD) {
+    if (parm->parmValue.num16 != value) keyword.replaceParameter(parm, value, 1);
+  } else {
+    keyword.stripParameters();
+    keyword.replaceParameter(value, kind, 1);
+  }
+  cache(token, second ? s : p, value);
+}
+
+void SubfileControlPage::setKeywordForSecondSize(tokens token, par_type kind, short value, int on) {
+  const auto p = static_cast<KeywordNode::DisplaySize>(primary());
+  const auto s = static_cast<KeywordNode::DisplaySize>(1 - p);
+  if (on) {
+    if (ND_Keyword* r = control.findKeyword(token)) {
+      KeywordNode(r).setDisplaySizeCondition(p);
+      // The copy is written as the keyword it copies.
+      if (r->firstParm && r->firstParm->parmType != PAR_PROGRAM_FIELD) kind = static_cast<par_type>(r->firstParm->parmType);
+    }
+    ND_Keyword* made = control.createKeyword(token, 0, nullptr, 1);
+    if (!made) return;
+    KeywordNode keyword(made);
+    keyword.setDisplaySizeCondition(s);
+    keyword.replaceParameter(value, kind, 1);
+  } else if (ND_Keyword* r = control.findKeyword(token)) {
+    ND_Keyword* q = nullptr;
+    if (KeywordNode(r).displaySizeCondition() == s) {
+      control.deleteKeyword(r, nullptr);
+      q = control.findKeyword(token);
+    } else {
+      KeywordNode(r).setDisplaySizeCondition(KeywordNode::kAllSizes);
+      q = copyAfter(token, r);
+    }
+    if (q) {
+      if (KeywordNode(q).displaySizeCondition() == s) control.deleteKeyword(q, nullptr);
+      else KeywordNode(q).setDisplaySizeCondition(KeywordNode::kAllSizes);
+    }
+  }
+  cache(token, s, on ? value : 0);
+}
+
+void SubfileControlPage::writePresence(Row& row) {
+  if (row.present->isSelected()) {
+    control.undeleteKeywords(row.token);
+    if (!control.findKeyword(row.token)) {
+      if (ND_Keyword* made = control.createKeyword(row.token, 0, nullptr, 1))
+        KeywordNode(made).replaceParameter(static_cast<short>(row.first->value()), row.kind, 1);
+    }
+    cache(row.token, primary(), static_cast<short>(row.first->value()));
+  } else {
+    control.deleteKeywords(row.token);
+    cache(row.token, 0, 0);
+    cache(row.token, 1, 0);
+  }
+}
+
+void SubfileControlPage::writeDisplayControl() {
+  if (displayControl.isSelected()) {
+    control.undeleteKeywords(TK_SFLDSPCTL);
+    if (!control.findKeyword(TK_SFLDSPCTL)) control.createKeyword(TK_SFLDSPCTL, 0, nullptr, 1);
+  } else {
+    control.deleteKeywords(TK_SFLDSPCTL);
+  }
+}
+
+unsigned long SubfileControlPage::checkFieldName() {
+  unsigned long message = 0;
+  if (fieldList.isEnabled()) {
+    IString typed = fieldList.text();
+    typed.strip();
+    message = typed.length() ? nameCheck->validate(typed) : static_cast<unsigned long>(pagemsg::emptyName);
+    if (message) showPageMessage(message, typed);
+  }
+  if (!message) clearPageMessage();
+  showMarked(&fieldList, message != 0);
+  return message;
+}
+
+void SubfileControlPage::writeFieldName() {
+  if (!byField.isSelected() || checkFieldName()) return;
+  IString name = fieldList.text();
+  name.strip();
+  name.upperCase();
+  ND_Keyword* size = control.findKeyword(TK_SFLSIZ);
+  if (!size) size = control.createKeyword(TK_SFLSIZ, 0, nullptr, 1);
+  if (!size) return;
+  KeywordNode keyword(size);
+  const std::string wanted = "&" + std::string(name.c_str());
+  if (ND_Parm* parm = size->firstParm; parm && parm->parmType == PAR_PROGRAM_FIELD && parameterText(parm) == wanted)
+    return;
+  UndoStep step;
+  keyword.stripParameters();
+  keyword.createParameter(static_cast<par_type>(PAR_PROGRAM_FIELD), wanted.c_str(), 0);
+  keyword.notifyWithData(kKeywordChanged, size, 1);
+}
+
+void SubfileControlPage::setSizeMode() {
+  const bool number = byNumber.isSelected();
+  fieldList.enable(!number);
+  enableRows();
+  checkFieldName();
+}
+
+void SubfileControlPage::enableRows() {
+  const bool twoSizes = control.secondaryDisplaySizeDefined() != 0;
+  for (Row& row : rows) {
+    bool on = !row.present || row.present->isSelected();
+    if (row.token == TK_SFLSIZ && byField.isSelected()) on = false;
+    row.first->enable(on);
+    row.second->enable(on && twoSizes);
+    row.secondValue->enable(on && twoSizes && row.second->isSelected());
+  }
+}
+
+void SubfileControlPage::show() {
+  updating = 1;
+  const unsigned p = primary();
+  for (Row& row : rows) {
+    KeywordSequence copies;
+    control.keywordsOfType(row.token, copies);
+    if (row.present) row.present->select(copies.numberOfElements() > 0);
+    row.second->select(false);
+    for (unsigned long i = 1; i <= copies.numberOfElements(); ++i) {
+      ND_Keyword* k = copies.elementAt(i);
+      KeywordNode keyword(k);
+      const unsigned condition = keyword.displaySizeCondition();
+      ND_Parm* parm = k->firstParm;
+      const bool number = parm && parm->parmType != PAR_PROGRAM_FIELD;
+      if (condition != KeywordNode::kAllSizes && condition != p) {
+        row.second->select(true);
+        if (number) row.secondValue->spinTo(parm->parmValue.num16);
+      } else if (number) {
+        row.first->spinTo(parm->parmValue.num16);
+      } else if (parm && row.token == TK_SFLSIZ) {
+        // A program-to-system field: its name without the "&".
+        std::string name = parameterText(parm);
+        if (!name.empty() && name[0] == '&') name.erase(0, 1);
+        fieldList.setText(IString(name));
+      }
+    }
+  }
+  ND_Keyword* size = control.findKeyword(TK_SFLSIZ);
+  const bool byName = size && size->firstParm && size->firstParm->parmType == PAR_PROGRAM_FIELD;
+  byNumber.select(!byName);
+  byField.select(byName);
+  fieldList.enable(byName);
+  displayControl.select(control.findKeyword(TK_SFLDSPCTL) != nullptr);
+  enableRows();
+  updating = 0;
+}
+
+int SubfileControlPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+  if (id == kFullRefresh) show();
+  if (id == kKeywordCreated || id == kKeywordDeleted || id == kKeywordChanged) {
+    auto* keyword = data ? static_cast<ND_Keyword*>(data->data) : nullptr;
+    if (!keyword) return 1;
+    const tokens token = static_cast<tokens>(keyword->token);
+    if (token == TK_SFLSIZ || token == TK_SFLPAG || token == TK_SFLLIN || token == TK_SFLDSPCTL) show();
+  }
+  return 1;
+}

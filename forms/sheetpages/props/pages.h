@@ -15,6 +15,7 @@
 #include "forms/formmodel/namedfield.h"
 #include "forms/formmodel/recordnode.h"
 #include "forms/sheetpages/kit/converters.h"
+#include "forms/sheetpages/kit/validatekit.h"
 #include "forms/sheetpages/props/sheet.h"
 #include "platform/classlib/gui/icontrols.h"
 
@@ -460,6 +461,62 @@ class RecordSpacingPage : public PropertyPage {
   void write(Row& row);
   RecordNode& record;
   std::vector<Row> rows;
+  int updating = 0;
+};
+
+// The size keywords of a subfile control record: SFLSIZ as a number (with
+// a copy of its own for the second display size) or as a program-to-system
+// field, SFLPAG and SFLLIN the same way by display size, and SFLDSPCTL. The
+// record's cached sizes stay equal to the numbers written.
+class SubfileControlPage : public PropertyPage {
+ public:
+  static constexpr unsigned long numberId = 740, sizeId = 737, sizeSecondBoxId = 882, sizeSecondId = 738,
+                                 fieldId = 884, fieldNameId = 885, pageSizeId = 739, pageSecondBoxId = 886,
+                                 pageSecondId = 887, linesBoxId = 752, linesId = 753, linesSecondBoxId = 754,
+                                 linesSecondId = 1210, displayControlId = 742;
+  SubfileControlPage(IWindow* parent, RecordNode& control);
+  ~SubfileControlPage() override;
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  // The number of the first (second 0) or second display size's copy of
+  // the keyword; nothing without a copy for that size.
+  void setValueForSize(tokens token, par_type kind, short value, int second);
+  // Gives the second display size a copy of its own with the value (on),
+  // or makes one keyword serve both sizes again (off).
+  void setKeywordForSecondSize(tokens token, par_type kind, short value, int on);
+  ISpinButton& spin(unsigned long id);
+  ICheckBox& box(unsigned long id);
+  IRadioButton& numberButton() { return byNumber; }
+  IRadioButton& fieldButton() { return byField; }
+  IComboBox& fieldName() { return fieldList; }
+
+ private:
+  struct Row {
+    tokens token;
+    par_type kind;
+    std::unique_ptr<ICheckBox> present;  // SFLLIN only: the keyword is there
+    std::unique_ptr<ISpinButton> first;
+    std::unique_ptr<ICheckBox> second;
+    std::unique_ptr<ISpinButton> secondValue;
+  };
+  Row* rowOf(IWindow* control);
+  void show();
+  void enableRows();
+  void setSizeMode();
+  // 0 when the typed field name may be written, else its message (shown).
+  unsigned long checkFieldName();
+  void writeFieldName();
+  void writePresence(Row& row);
+  void writeDisplayControl();
+  void cache(tokens token, unsigned size, short value);
+  // The live copy of the token that follows the keyword, or null.
+  ND_Keyword* copyAfter(tokens token, ND_Keyword* keyword);
+  unsigned short primary() const;
+  RecordNode& control;
+  std::vector<Row> rows;
+  IRadioButton byNumber, byField;
+  IComboBox fieldList;
+  ICheckBox displayControl;
+  std::unique_ptr<kwFieldNameValidation> nameCheck;
   int updating = 0;
 };
 

@@ -598,3 +598,91 @@ TEST_F(PropertiesWindowTest, APrinterRecordsSpacingIsEditedOnItsOwnPage) {
 }
 
 }  // namespace
+
+namespace {
+
+// The subfile control page on a design with two display sizes: the values
+// by size come from the keywords' conditions, a spin writes its size's copy,
+// the second-size boxes split and join the copies, the record's cached sizes
+// follow, and the source verifies again.
+TEST_F(PropertiesWindowTest, TheSubfileControlPageWritesTheSizesByDisplaySize) {
+  open("dspf/STOCKHZ.dds");  // SFLSIZ 200, SFLPAG 60, SFLLIN 4 on *DS3 and 2 on *DS4
+  showWindow(reinterpret_cast<anynode*>(record("STKSFL")), 0);
+  pump();
+  ASSERT_EQ(tabs(), (Ids{3, 4, 5, 37, 25}));
+  auto* sizes = page<SubfileControlPage>(pageid::subfileControl);
+  ASSERT_NE(sizes, nullptr);
+  using P = SubfileControlPage;
+  struct Shown {
+    unsigned long id;
+    long value;
+  };
+  for (const Shown& s : {Shown{P::sizeId, 200}, Shown{P::pageSizeId, 60}, Shown{P::linesId, 4}, Shown{P::linesSecondId, 2}})
+    EXPECT_EQ(sizes->spin(s.id).value(), s.value) << s.id;
+  EXPECT_TRUE(sizes->numberButton().isSelected());
+  EXPECT_TRUE(sizes->box(P::linesBoxId).isSelected());
+  EXPECT_TRUE(sizes->box(P::linesSecondBoxId).isSelected());
+  EXPECT_FALSE(sizes->box(P::pageSecondBoxId).isSelected());
+  EXPECT_FALSE(sizes->spin(P::pageSecondId).isEnabled());
+  EXPECT_TRUE(sizes->box(P::displayControlId).isSelected());
+  keep("props-subfilecontrol.png");
+
+  ND_Record* control = record("STKCTL");
+  // The primary size's page size, then a copy of its own for the second.
+  sizes->spin(P::pageSizeId).spinTo(30);
+  leave(sizes->spin(P::pageSizeId));
+  EXPECT_EQ(control->dszInfo[0], 30u);
+  sizes->spin(P::pageSecondId).spinTo(45);
+  sizes->box(P::pageSecondBoxId).click();
+  pump();
+  EXPECT_EQ(control->dszInfo[1], 45u);
+  EXPECT_TRUE(sizes->spin(P::pageSecondId).isEnabled());
+  // The lines join again into one keyword for both sizes, of the first's value.
+  sizes->box(P::linesSecondBoxId).click();
+  pump();
+  EXPECT_EQ(control->sfllin[1], 0u);
+  sizes->box(P::displayControlId).click();
+  pump();
+
+  const std::string written = source();
+  const std::string lines = linesWith(written, "SFL");
+  EXPECT_NE(lines.find("*DS3                                SFLPAG(0030)"), std::string::npos) << written;
+  EXPECT_NE(lines.find("*DS4                                SFLPAG(45)"), std::string::npos) << written;
+  EXPECT_NE(lines.find("SFLLIN(0004)"), std::string::npos) << written;
+  EXPECT_EQ(lines.find("SFLLIN(0002)"), std::string::npos) << written;
+  EXPECT_EQ(lines.find("*DS3                                SFLLIN"), std::string::npos) << written;
+  EXPECT_EQ(lines.find("SFLDSPCTL"), std::string::npos) << written;
+  EXPECT_NE(lines.find("SFLSIZ(0200)"), std::string::npos) << written;
+
+  // A program field for the size needs a name; none typed: refused, the
+  // number stays.
+  sizes->fieldButton().click();
+  pump();
+  EXPECT_EQ(window().infoText().str(), RString(24017).str());
+  EXPECT_NE(linesWith(source(), "SFLSIZ").find("SFLSIZ(0200)"), std::string::npos);
+  sizes->numberButton().click();
+  pump();
+  EXPECT_EQ(window().infoText().length(), 0u);
+
+  closeWindow();
+  client.reset();
+  loadText(written, kDisplay);  // verifies with no error
+  EXPECT_EQ(record("STKCTL")->dszInfo[0], 30u);
+}
+
+// With one display size the second-size controls stay off.
+TEST_F(PropertiesWindowTest, OneDisplaySizeLeavesTheSecondSizeControlsOff) {
+  open("dspf/ORDLIN.dds");
+  showWindow(reinterpret_cast<anynode*>(record("LINSFL")), 0);
+  pump();
+  auto* sizes = page<SubfileControlPage>(pageid::subfileControl);
+  ASSERT_NE(sizes, nullptr);
+  using P = SubfileControlPage;
+  for (unsigned long id : {P::sizeSecondBoxId, P::pageSecondBoxId, P::linesSecondBoxId})
+    EXPECT_FALSE(sizes->box(id).isEnabled()) << id;
+  EXPECT_FALSE(sizes->box(P::linesBoxId).isSelected());
+  EXPECT_FALSE(sizes->spin(P::linesId).isEnabled());
+  EXPECT_EQ(sizes->spin(P::sizeId).value(), 999);
+}
+
+}  // namespace
