@@ -11,6 +11,7 @@
 #include "forms/formshell/strings.h"
 #include "forms/formworkspace/formworkspace.h"
 #include "forms/sheetpages/kit/widgets.h"
+#include "platform/classlib/gui/ihelpwin.h"
 
 namespace {
 
@@ -1703,7 +1704,9 @@ namespace {
 // Label texts of the subfile control page.
 constexpr unsigned long kSubfileSizeLabel = 11580, kByNumberLabel = 11581, kSecondSizeLabel = 11582,
                         kByFieldLabel = 11583, kPageSizeLabel = 11584, kLinesLabel = 11585,
-                        kDisplayControlLabel = 11586;
+                        kDisplayControlLabel = 11586, kOkLabel = 11587, kDisplayIndicatorsLabel = 11588,
+                        kControlIndicatorsLabel = 11589, kCancelLabel = 28240, kHelpLabel = 28249,
+                        kIndicatorsHelpPanel = 876;
 constexpr par_type kSizeKind = 59, kPageKind = 58, kLinesKind = PAR_NUMBER;
 }  // namespace
 
@@ -1714,6 +1717,8 @@ SubfileControlPage::SubfileControlPage(IWindow* parent, RecordNode& control)
       byField(fieldId, this, this, IRectangle(), pageText(kByFieldLabel)),
       fieldList(fieldNameId, this, this, IRectangle(), IComboBox::dropDown),
       displayControl(displayControlId, this, this, IRectangle(), pageText(kDisplayControlLabel)),
+      displayIndicators(displayIndicatorsId, this, this, IRectangle(), pageText(kDisplayIndicatorsLabel)),
+      controlIndicators(controlIndicatorsId, this, this, IRectangle(), pageText(kControlIndicatorsLabel)),
       nameCheck(std::make_unique<kwFieldNameValidation>(0, nullptr)) {
   struct Ids {
     tokens token;
@@ -1752,9 +1757,12 @@ SubfileControlPage::SubfileControlPage(IWindow* parent, RecordNode& control)
     line = line == 3 ? 5 : line + 1;
   }
   addToCell(&displayControl, 2, 8, 5, 1);
+  addToCell(&displayIndicators, 2, 10);
+  addToCell(&controlIndicators, 4, 10, 3, 1);
   setColumnWidth(3, 10);
   setColumnWidth(5, 10);
-  fillBeyond(7, 8);
+  setRowHeight(9, 10);
+  fillBeyond(7, 10);
   for (void* f = QryFirst(control.pnode(), NT_FIELD); f; f = QryNxt(f)) {
     FieldNode field(static_cast<ND_Field*>(f));
     if (field.fieldUsage() == 'P' && field.name().length()) fieldList.addAsLast(field.name());
@@ -1789,6 +1797,12 @@ SubfileControlPage::SubfileControlPage(IWindow* parent, RecordNode& control)
   relay.onEdit = [this](IWindow* c) {
     if (c == &fieldList && !updating) checkFieldName();
     return 0;
+  };
+  // The option indicators of SFLDSP and SFLDSPCTL, when the record has them.
+  relay.onCommand = [this](unsigned long id) {
+    if (id != displayIndicatorsId && id != controlIndicatorsId) return 0;
+    openIndicatorsDialog(this->control.findKeyword(id == displayIndicatorsId ? TK_SFLDSP : TK_SFLDSPCTL));
+    return 1;
   };
   relay.onLeave = [this](IWindow* c, Leave) {
     if (updating) return;
@@ -1923,6 +1937,7 @@ void SubfileControlPage::writeDisplayControl() {
   } else {
     control.deleteKeywords(TK_SFLDSPCTL);
   }
+  controlIndicators.enable(displayControl.isSelected());
 }
 
 unsigned long SubfileControlPage::checkFieldName() {
@@ -2007,6 +2022,8 @@ void SubfileControlPage::show() {
   byField.select(byName);
   fieldList.enable(byName);
   displayControl.select(control.findKeyword(TK_SFLDSPCTL) != nullptr);
+  displayIndicators.enable(control.findKeyword(TK_SFLDSP) != nullptr);
+  controlIndicators.enable(displayControl.isSelected());
   enableRows();
   updating = 0;
 }
@@ -2020,4 +2037,64 @@ int SubfileControlPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotifica
     if (token == TK_SFLSIZ || token == TK_SFLPAG || token == TK_SFLLIN || token == TK_SFLDSPCTL) show();
   }
   return 1;
+}
+
+// ---- option indicators dialog ----------------------------------------------------
+
+IndicatorsDialog::IndicatorsDialog(IWindow* owner, anynode* node, IndicatorNode* indicators)
+    : BasicDialog(dialogId, owner, 0, 0) {
+  canvas = std::make_unique<IMultiCellCanvas>(clientId + 1, this, this);
+  setClient(canvas.get());
+  grid = std::make_unique<IndicatorsPage>(canvas.get(), node, indicators);
+  canvas->addToCell(grid.get(), 1, 1, 4, 1);
+  ok = std::make_unique<IPushButton>(okId, canvas.get(), this, IRectangle(), pageText(kOkLabel));
+  cancel = std::make_unique<IPushButton>(cancelId, canvas.get(), this, IRectangle(), pageText(kCancelLabel));
+  help = std::make_unique<IPushButton>(helpId, canvas.get(), this, IRectangle(), pageText(kHelpLabel));
+  canvas->addToCell(ok.get(), 1, 2);
+  canvas->addToCell(cancel.get(), 2, 2);
+  canvas->addToCell(help.get(), 3, 2);
+  canvas->setColumnWidth(4, 0, true);
+  ok->enable(indicators != nullptr);
+}
+
+IndicatorsDialog::~IndicatorsDialog() {
+  // The designer's frame takes input again.
+  if (IWindow* frame = CommonView::frame()) frame->enable();
+  grid.reset();
+}
+
+IPushButton& IndicatorsDialog::button(unsigned long id) {
+  return id == okId ? *ok : id == cancelId ? *cancel : *help;
+}
+
+bool IndicatorsDialog::command(ICommandEvent& event) {
+  switch (event.commandId()) {
+    case okId:
+      guarded([&] { return grid->apply(); });
+      dismiss(accepted);
+      return true;
+    case IndicatorsPage::applyId: guarded([&] { return grid->apply(); }); return true;
+    case IndicatorsPage::resetId: grid->reset(); return true;
+    case cancelId: case 2:
+      dismiss(cancelled);
+      clearPageMessage();
+      return true;
+    case helpId:
+      // The dialog's panel, when the help library has it.
+      guarded([&] {
+        if (IMerrowHelpWindow* window = helpWindow()) window->show(kIndicatorsHelpPanel);
+        return 1;
+      });
+      return true;
+    default: return false;
+  }
+}
+
+void openIndicatorsDialog(ND_Keyword* keyword) {
+  if (!keyword) return;
+  // The node object owns the indicators it hands out: it lives as long as
+  // the dialog.
+  KeywordNode node(keyword);
+  IndicatorsDialog dialog(PropertiesWindow::propWindow(), reinterpret_cast<anynode*>(keyword), node.indicators());
+  dialog.showModally();
 }

@@ -14,6 +14,7 @@
 #include "forms/formmodel/keywordnode.h"
 #include "forms/formmodel/namedfield.h"
 #include "forms/formmodel/recordnode.h"
+#include "forms/formshell/basicdialog.h"
 #include "forms/sheetpages/kit/converters.h"
 #include "forms/sheetpages/kit/validatekit.h"
 #include "forms/sheetpages/props/sheet.h"
@@ -377,6 +378,31 @@ class IndicatorsPage : public PropertyPage {
   IPushButton applyButton, resetButton;
 };
 
+// The option indicators of one node alone in a modal dialog: OK writes
+// them and closes, the page's Apply writes them and Reset brings back what
+// was written last, Cancel closes without writing.
+class IndicatorsDialog : public BasicDialog {
+ public:
+  static constexpr unsigned long dialogId = 876, okId = 874, cancelId = 875, helpId = 28123;
+  enum Result : unsigned long { accepted = 1, cancelled = 2 };
+  IndicatorsDialog(IWindow* owner, anynode* node, IndicatorNode* indicators);
+  ~IndicatorsDialog() override;
+  IndicatorsPage& page() { return *grid; }
+  IPushButton& button(unsigned long id);
+
+ protected:
+  bool command(ICommandEvent& event) override;
+
+ private:
+  std::unique_ptr<IMultiCellCanvas> canvas;
+  std::unique_ptr<IndicatorsPage> grid;
+  std::unique_ptr<IPushButton> ok, cancel, help;
+};
+
+// Runs the dialog on a keyword's option indicators, owned by the
+// properties window; nothing without a keyword.
+void openIndicatorsDialog(ND_Keyword* keyword);
+
 // The CA or CF keyword of one command key on a node: which of the two, its
 // response indicator and its text (quoted for the source, apostrophes
 // doubled).
@@ -473,7 +499,8 @@ class SubfileControlPage : public PropertyPage {
   static constexpr unsigned long numberId = 740, sizeId = 737, sizeSecondBoxId = 882, sizeSecondId = 738,
                                  fieldId = 884, fieldNameId = 885, pageSizeId = 739, pageSecondBoxId = 886,
                                  pageSecondId = 887, linesBoxId = 752, linesId = 753, linesSecondBoxId = 754,
-                                 linesSecondId = 1210, displayControlId = 742;
+                                 linesSecondId = 1210, displayControlId = 742, displayIndicatorsId = 741,
+                                 controlIndicatorsId = 743;
   SubfileControlPage(IWindow* parent, RecordNode& control);
   ~SubfileControlPage() override;
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
@@ -488,6 +515,7 @@ class SubfileControlPage : public PropertyPage {
   IRadioButton& numberButton() { return byNumber; }
   IRadioButton& fieldButton() { return byField; }
   IComboBox& fieldName() { return fieldList; }
+  IPushButton& button(unsigned long id) { return id == displayIndicatorsId ? displayIndicators : controlIndicators; }
 
  private:
   struct Row {
@@ -516,6 +544,7 @@ class SubfileControlPage : public PropertyPage {
   IRadioButton byNumber, byField;
   IComboBox fieldList;
   ICheckBox displayControl;
+  IPushButton displayIndicators, controlIndicators;
   std::unique_ptr<kwFieldNameValidation> nameCheck;
   int updating = 0;
 };

@@ -686,3 +686,70 @@ TEST_F(PropertiesWindowTest, OneDisplaySizeLeavesTheSecondSizeControlsOff) {
 }
 
 }  // namespace
+
+namespace {
+
+// The subfile control page's indicators button opens the modal dialog on
+// SFLDSP's indicators: Apply writes and stays, Reset brings back what was
+// applied, OK writes and closes, Cancel closes and writes nothing.
+TEST_F(PropertiesWindowTest, TheOptionIndicatorsDialogWritesOnApplyAndOkOnly) {
+  open("dspf/STOCKHZ.dds");  // 31 SFLDSP
+  showWindow(reinterpret_cast<anynode*>(record("STKSFL")), 0);
+  pump();
+  auto* sizes = page<SubfileControlPage>(pageid::subfileControl);
+  ASSERT_NE(sizes, nullptr);
+  IPushButton& indicators = sizes->button(SubfileControlPage::displayIndicatorsId);
+  ASSERT_TRUE(indicators.isEnabled());
+  auto sfldsp = [this] {
+    const std::string lines = linesWith(source(), "SFLDSP");
+    return lines.substr(0, lines.find('\n'));
+  };
+  struct Step {
+    const char* name;
+    std::function<void(IndicatorsDialog&)> user;
+    const char* written;
+  };
+  const Step steps[] = {
+      {"apply, then reset, then ok",
+       [this](IndicatorsDialog& d) {
+         d.page().negation(0, 0).setText(IString("N"));
+         dynamic_cast<IPushButton*>(d.page().windowWithId(IndicatorsPage::applyId))->click();
+         EXPECT_NE(linesWith(source(), "SFLDSP").find("N31"), std::string::npos);
+         d.page().number(0, 1).setText(IString("40"));
+         dynamic_cast<IPushButton*>(d.page().windowWithId(IndicatorsPage::resetId))->click();
+         EXPECT_EQ(d.page().number(0, 1).text().length(), 0u);
+         EXPECT_EQ(d.page().negation(0, 0).text().str(), "N");
+         d.page().number(0, 1).setText(IString("41"));
+         picture(d, "props-indicators-dialog.png");
+         d.button(IndicatorsDialog::okId).click();
+       },
+       "N31 41"},
+      {"cancel",
+       [](IndicatorsDialog& d) {
+         d.page().number(0, 2).setText(IString("50"));
+         d.button(IndicatorsDialog::cancelId).click();
+       },
+       "N31 41"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    bool seen = false;
+    setModalAnswer([&](IFrameWindow& w) {
+      if (auto* dialog = dynamic_cast<IndicatorsDialog*>(&w)) {
+        seen = true;
+        step.user(*dialog);
+      }
+    });
+    indicators.click();
+    pump();
+    setModalAnswer({});
+    EXPECT_TRUE(seen);
+    EXPECT_NE(sfldsp().find(step.written), std::string::npos) << sfldsp();
+  }
+  const std::string written = source();
+  closeWindow();
+  client.reset();
+  loadText(written, kDisplay);
+}
+
+}  // namespace
