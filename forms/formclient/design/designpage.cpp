@@ -261,6 +261,7 @@ void DesignArea::layout() {
   editing = nullptr;
   selected.clear();
   drawn.clear();
+  lines.clear();
   if (DesignModel* model = page.model()) {
     // A group that was empty when its model was made has a current record
     // once it holds one.
@@ -499,15 +500,32 @@ void DesignArea::layoutDisplay(DesignModel& model) {
 void DesignArea::layoutPrinter(DesignModel& model) {
   GroupNode& group = model.groupNode();
   int line = 1;
-  auto advance = [&line](ND_Keyword* skip, ND_Keyword* space) {
+  ND_Record* printing = nullptr;
+  lines.clear();
+  auto lineAt = [this](int row) -> PageLine& {
+    if (row > static_cast<int>(lines.size())) lines.resize(static_cast<size_t>(row));
+    return lines[static_cast<size_t>(row - 1)];
+  };
+  // The lines passed over belong to the record whose keyword passes them.
+  auto advance = [&](ND_Keyword* skip, ND_Keyword* space) {
+    const int from = line;
     if (const int to = numberOf(skip)) line = to;
     line += numberOf(space);
+    if (line <= from) return;
+    ND_Keyword* by = numberOf(space) ? space : skip;
+    PageLine& start = lineAt(from);
+    if (!start.record) start.record = printing;
+    if (start.record == printing) start.spacing = by;
+    for (int row = from + 1; row < line; ++row) lineAt(row) = PageLine{printing, 0, by};
+    lineAt(line).record = printing;
   };
   for (ND_RecLst* at = group.firstRecord(); at; at = static_cast<ND_RecLst*>(QryNxt(at))) {
     ND_Record* record = at->rlsRecord;
     if (!record || !shows(model, record)) continue;
     GroupRecordNode entry(at);
+    printing = record;
     advance(findKeyword(record->recKeywords, TK_PRTF_SKIPB), findKeyword(record->recKeywords, TK_PRTF_SPACEB));
+    lineAt(line).record = record;
     // Fields with spacing of their own start new lines; the others print
     // on the record's current line.
     for (void* f = QryFirst(record, NT_FIELD); f; f = QryNxt(f)) {
@@ -517,12 +535,63 @@ void DesignArea::layoutPrinter(DesignModel& model) {
       if (node.isShowable() && node.isVisible() && node.column(0) > 0) {
         auto g = fieldGraphic(field, record, entry, line, static_cast<int>(node.column(0)), false);
         drawn.push_back(std::move(g));
+        PageLine& on = lineAt(line);
+        on.record = record;
+        ++on.items;
       }
       advance(findKeyword(field->fieldKeywords, TK_PRTF_SKIPA), findKeyword(field->fieldKeywords, TK_PRTF_SPACEA));
     }
     advance(findKeyword(record->recKeywords, TK_PRTF_SKIPA), findKeyword(record->recKeywords, TK_PRTF_SPACEA));
   }
   if (auto* printer = dynamic_cast<DesignModelPRTF*>(&model)) printer->setLaidOutLines(line);
+}
+
+void DesignArea::setSpacing(ND_Keyword* keyword, int count) {
+  KeywordNode node(keyword);
+  const short value = static_cast<short>(std::min(count, 255));
+  UndoStack& undo = CommonView::undoStack;
+  undo.beginChain(1);
+  if (ND_Parm* parm = keyword->firstParm) node.replaceParameter(parm, value, 1);
+  else node.replaceParameter(value, static_cast<par_type>(PAR_NUMBER), 1);
+  undo.endChain();
+  CommonView::enableUndoButton(1);
+}
+
+int DesignArea::addLine(int row) {
+  DesignModel* model = page.model();
+  ND_Record* current = model ? model->currentRecord() : nullptr;
+  const PageLine* at = row >= 1 && row <= static_cast<int>(lines.size()) ? &lines[static_cast<size_t>(row - 1)] : nullptr;
+  if (!model || !model->isPrinter() || !current || !at || at->record != current) {
+    showDesignerMessage(kMsgNoLineAdded);
+    return 0;
+  }
+  if (at->spacing) {
+    setSpacing(at->spacing, numberOf(at->spacing) + 1);
+  } else {
+    // The record's last line: the next output starts one line further down.
+    RecordNode record(current);
+    ND_Keyword* after = record.createKeyword(TK_PRTF_SPACEA, 0, nullptr, 1);
+    if (!after) return 0;
+    setSpacing(after, 1);
+  }
+  layout();
+  moveCaret(row + 1, caret.col());
+  return 1;
+}
+
+int DesignArea::deleteLine(int row) {
+  DesignModel* model = page.model();
+  ND_Record* current = model ? model->currentRecord() : nullptr;
+  const PageLine* at = row >= 1 && row <= static_cast<int>(lines.size()) ? &lines[static_cast<size_t>(row - 1)] : nullptr;
+  // Only an empty line that the current record's spacing passes over.
+  if (!model || !model->isPrinter() || !current || !at || at->record != current || at->items || !at->spacing ||
+      numberOf(at->spacing) < 2) {
+    showDesignerMessage(kMsgNoLineRemoved);
+    return 0;
+  }
+  setSpacing(at->spacing, numberOf(at->spacing) - 1);
+  layout();
+  return 1;
 }
 
 DesignGraphic* DesignArea::graphicAt(int row, int col) const {
@@ -2009,7 +2078,7 @@ unsigned short DesignPage::attributeOfCommand(unsigned long command) const {
 bool DesignPage::knownCommand(unsigned long command) {
   static const unsigned long known[] = {4220, 4221, 4222, 4223, 4227, 3017, 4306, 4210, 4211, 4212, 4421, 4422, 4423, 28677, 28678, 28679, 8, 16, 287, 4168, 4169, 4424, 4425, 4213, 4216, 4217, 4224, 4225, 4229, 4230, 4231, 4237, 4238,
                                         4239, 4241, 4242, 4243, 4255, 4214, 4328, 4329, 4330, 4331, 4332, 4333, 4375, 4416,
-                                        4417, 28675};
+                                        4417, 28675, 4359, 4360};
   return (command >= 4430 && command <= 4459) || (command >= 4337 && command <= 4358) ||
          std::find(std::begin(known), std::end(known), command) != std::end(known);
 }
@@ -2040,6 +2109,8 @@ bool DesignPage::pageCommand(unsigned long command) {
       if (shown && shown->currentRecord()) showProperties(reinterpret_cast<anynode*>(shown->currentRecord()), 0);
       return true;
     case 4375: drawing->convertAtCaret(); return true;
+    case 4359: drawing->addLine(drawing->caretRow()); return true;
+    case 4360: drawing->deleteLine(drawing->caretRow()); return true;
     case 4224: drawing->setGrid(!Settings::isGridOn()); return true;
     case 4337: case 4338: case 4339: case 4340: case 4341: case 4342: case 4343: case 4344: case 4345: {
       static const short colours[] = {designcolor::green,  designcolor::neutral, designcolor::red,

@@ -233,6 +233,24 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   // Makes the constant at the caret a named field from its text.
   int convertAtCaret();
 
+  // The lines of a printed page, one per page row from 1: the record that
+  // prints there or whose spacing passes over it, whether text prints on
+  // it, and the spacing keyword that leads from it to the next line of
+  // its record (for a line without text, the keyword that passes over it).
+  struct PageLine {
+    ND_Record* record = nullptr;
+    int items = 0;
+    ND_Keyword* spacing = nullptr;
+  };
+  const std::vector<PageLine>& pageLines() const { return lines; }
+  // An empty line of the current record after the line at the page row
+  // (the spacing that leads from it grows by one), or the empty line at the
+  // row taken out (the spacing that passes over it shrinks by one); 0 and a
+  // message when the row does not allow it.
+  static constexpr unsigned kMsgNoLineRemoved = 24501, kMsgNoLineAdded = 24502;
+  int addLine(int row);
+  int deleteLine(int row);
+
   // The caret: row and column from 1; moves wrap at the ends.
   int caretRow() const { return caret.row(); }
   int caretCol() const { return caret.col(); }
@@ -336,6 +354,9 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   IPoint pullPoint;            // where the selection rectangle's moving corner is
   int pullExtend = 0;
   std::vector<std::unique_ptr<DesignGraphic>> drawn;
+  std::vector<PageLine> lines;
+  // Sets a spacing keyword's number of lines (at most 255) as one undo step.
+  static void setSpacing(ND_Keyword* keyword, int lines);
   SelectList selected;
   RowCol caret{1, 2};
   DesignGraphic* editing = nullptr;  // the object being typed over

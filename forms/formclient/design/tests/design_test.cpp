@@ -1174,3 +1174,68 @@ TEST_F(DesignPageTest, ASubfileWithLineSpacingIsLaidOutSideBySide) {
 }
 
 }  // namespace
+
+namespace {
+
+// The printed page's lines: empty lines of the current record come and go
+// at the caret through its spacing keywords; lines of other records or
+// lines with text refuse.
+TEST_F(DesignPageTest, PrinterLinesAreAddedAndRemovedThroughTheRecordsSpacing) {
+  DesignPage& p = show("prtf/INVOICE.dds", kPrinter, "INVHDR INVADR");
+  // "row record items" of each page line: INVHDR skips to line 3 and spaces
+  // 2 after; INVADR's BILNAM spaces 2 before.
+  auto dump = [this] {
+    std::string out;
+    int row = 0;
+    for (const DesignArea::PageLine& line : area().pageLines()) {
+      ++row;
+      out += std::to_string(row) + (line.record ? RecordNode(line.record).name().str() : "-") +
+             std::to_string(line.items) + " ";
+    }
+    return out;
+  };
+  EXPECT_EQ(dump(), "1INVHDR0 2INVHDR0 3INVHDR3 4INVHDR0 5INVHDR0 6INVADR4 7INVADR0 8INVADR1 9INVADR1 10INVADR1 11INVADR3 ");
+  DesignModel::setCurrentRecord(record("INVADR"));
+  auto command = [&](unsigned long id, int row) {
+    area().moveCaret(row, 2);
+    EXPECT_TRUE(p.commandToExecute(id));
+    pump();
+  };
+  struct Case {
+    unsigned long command;
+    int row;
+    unsigned refused;  // the message, 0 when done
+    const char* lines;
+  };
+  const Case cases[] = {
+      {4360, 7, 0, "6INVADR4 7INVADR1 8INVADR1"},    // BILNAM's SPACEB(2) becomes 1
+      {4360, 6, DesignArea::kMsgNoLineRemoved, ""},  // text prints there
+      {4359, 8, 0, "8INVADR1 9INVADR0 10INVADR1"},   // BILAD2's SPACEB grows to 2
+      {4359, 4, DesignArea::kMsgNoLineAdded, ""},    // a line of INVHDR
+      {4360, 9, 0, "8INVADR1 9INVADR1 10INVADR3"},   // and shrinks again
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.command) + " at " + std::to_string(c.row));
+    const std::string before = dump();
+    CommonView::displayFrameMessage(IString());
+    command(c.command, c.row);
+    if (c.refused) {
+      EXPECT_TRUE(shown(c.refused));
+      EXPECT_EQ(dump(), before);
+    } else {
+      EXPECT_NE(dump().find(c.lines), std::string::npos) << dump();
+    }
+  }
+  // After the record's last line: the record spaces one line after.
+  command(4359, 10);
+  picture(*frame, "invoice_lines.png");
+  const std::string written = source();
+  EXPECT_NE(linesWith(written, "BILNAM").find("SPACEB(1)"), std::string::npos) << written;
+  EXPECT_NE(linesWith(written, "BILAD2").find("SPACEB(1)"), std::string::npos) << written;
+  const std::string adr = written.substr(written.find("R INVADR"), 120);
+  EXPECT_NE(adr.find("SPACEA(1)"), std::string::npos) << written;
+  page.reset();
+  loadText(written, kPrinter);
+}
+
+}  // namespace
