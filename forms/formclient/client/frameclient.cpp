@@ -41,7 +41,7 @@ enum : unsigned long {
   keyFieldsItem = 4272, keyFields = 4273, sortFields = 4276, firstNewField = 4277, newNamedField = 4277,
   newContinuedField = 4278, newDateField = 4279, newTimeField = 4280, newTimestampField = 4281, newTextConstant = 4285,
   newDateConstant = 4287, newTimeConstant = 4288, newPageNumber = 4289, newUserConstant = 4290, newSystemConstant = 4291,
-  lastNewField = 4291, newHelp = 4292, newHelp2 = 4293, newHelpKey = 3127, showInOutline = 4310,
+  lastNewField = 4291, newChosenReferences = 4383, newHelp = 4292, newHelp2 = 4293, newHelpKey = 3127, showInOutline = 4310,
   showInOutline2 = 4311, showInOutlineKey = 3019, generate = 4380, generatePrompt = 4381, generate2 = 4382,
   generateKey = 3012, generatorItems = 4379, startServer = 4387, specialPages = 4389, forwardFirst = 4424, forwardSecond = 4425,
   firstKeyItem = 4471, lastKeyItem = 5471, enterSourceView = 3015, switchSource = 4377, switchSource2 = 4378,
@@ -54,7 +54,7 @@ constexpr unsigned kFieldKeywordsPage = 23;
 // The text of a new text constant.
 constexpr unsigned kNewConstantText = 10400;
 // The generator needs a host member and an active server.
-constexpr unsigned kGeneratorRefused = 10010;
+constexpr unsigned kGeneratorRefused = 10010, kReferencesNeedHost = 24155;
 
 // Page type codes of the client's pages.
 constexpr unsigned char kRecordsPage = 1, kHelpPage = 4, kOutlinePage = 6, kDesignPage = 7;
@@ -533,6 +533,7 @@ int FrameClient::clientCommand(unsigned long command, unsigned long fieldIndex) 
       return 0;
     default:
       if (command >= clientcmd::firstNewField && command <= clientcmd::lastNewField) return newField(command);
+      if (command == clientcmd::newChosenReferences) return newChosenReferences();
       return 0;
   }
 }
@@ -758,6 +759,19 @@ int FrameClient::newField(unsigned long command) {
     makeSound(informationSound);
   }
   if (made) showProperties(made->pnode(), 1);
+  return 1;
+}
+
+int FrameClient::newChosenReferences() {
+  // The database fields are chosen from the host's files.
+  if (anyServerActive() != 1) {
+    CommonView::displayFrameMessage(RString(kReferencesNeedHost).subString(3));
+    makeSound(informationSound);
+    return 1;
+  }
+  // Choosing the files' fields on the host is not built: as for the other
+  // reference fields, nothing is made.
+  makeSound(informationSound);
   return 1;
 }
 

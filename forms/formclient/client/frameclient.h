@@ -108,6 +108,8 @@ class FrameClient : public IMultiCellCanvas, public LumoFrameClient {
   void toggleOutline();
   int newRecord(unsigned long command);
   int newField(unsigned long command);
+  // New database reference fields of names chosen on the host (4383).
+  int newChosenReferences();
   void keyFields(unsigned long fieldIndex);
   void sortFields();
   int newHelp();

@@ -700,6 +700,14 @@ TEST_F(ClientTest, NewFieldsOfEachKindGoToTheCaret) {
     const std::string line = linesWith(source(), std::to_string(k.row) + " 40");
     EXPECT_NE(line.find(k.statement), std::string::npos) << line;
   }
+  // Database fields chosen by name need a host: without a server the user
+  // is told so and nothing is made.
+  const std::string before = source();
+  CommonView::displayFrameMessage(IString());
+  EXPECT_EQ(client->pageToExecuteThis(4383), 1);
+  pump();
+  EXPECT_EQ(CommonView::frameMessage().str(), RString(24155).subString(3).str());
+  EXPECT_EQ(source(), before);
 }
 
 // The properties window through the client's binding: another binding
