@@ -2098,3 +2098,319 @@ void openIndicatorsDialog(ND_Keyword* keyword) {
   IndicatorsDialog dialog(PropertiesWindow::propWindow(), reinterpret_cast<anynode*>(keyword), node.indicators());
   dialog.showModally();
 }
+
+// ---- subfile keywords of the control record ---------------------------------------
+
+namespace {
+constexpr unsigned long kIndicatorsButtonLabel = 11590;
+const char* const kEndOptions[] = {"", "*PLUS", "*MORE", "*SCRBAR", "*SCRBAR(*SCRBAR)", "*SCRBAR(*PLUS)", "*SCRBAR(*MORE)"};
+const char* const kRecordNumberOptions[] = {"", "CURSOR", "*TOP"};
+
+// The number of a command-key token (1-24) and whether it is a CA key;
+// 0 for another token.
+int keyOf(unsigned token, int& attention) {
+  attention = token >= TK_CA01 && token < TK_CA01 + 24;
+  if (attention) return static_cast<int>(token - TK_CA01) + 1;
+  if (token >= TK_CF01 && token < TK_CF01 + 24) return static_cast<int>(token - TK_CF01) + 1;
+  return 0;
+}
+
+// A keyword's parameters as the source writes them ("" without any).
+std::string parametersOf(ND_Keyword* keyword) {
+  if (!keyword) return std::string();
+  const std::string text = KeywordNode(keyword).asText().str();
+  const size_t open = text.find('('), close = text.rfind(')');
+  return open == std::string::npos || close == std::string::npos || close <= open ? std::string()
+                                                                                : text.substr(open + 1, close - open - 1);
+}
+
+// The keyword's parameter replaced by a value the source takes as written.
+void writeParameterText(ND_Keyword* keyword, const char* text) {
+  KeywordNode node(keyword);
+  node.stripParameters();
+  if (text && *text) node.createParameter(static_cast<par_type>(PAR_VALUE_LITERAL), text, 0);
+  node.notifyWithData(kKeywordChanged, keyword, 1);
+}
+}  // namespace
+
+SubfilePage::SubfilePage(IWindow* parent, RecordNode& control)
+    : PropertyPage(pageid::subfile, parent), control(control), endOption(endOptionId, this, this, IRectangle(), IComboBox::readOnlyDropDown) {
+  struct Named {
+    tokens token;
+    unsigned long id;
+    const char* name;
+  };
+  const Named keyIds[] = {{TK_SFLDROP, dropId, "SFLDROP"}, {TK_SFLENTER, enterId, "SFLENTER"}, {TK_SFLFOLD, foldId, "SFLFOLD"}};
+  unsigned long line = 2;
+  for (const auto& [token, id, name] : keyIds) {
+    KeyRow row{token, std::make_unique<ICheckBox>(id, this, this, IRectangle(), IString(name)),
+               std::make_unique<IComboBox>(id + 1, this, this, IRectangle(), IComboBox::readOnlyDropDown),
+               std::make_unique<ISpinButton>(928 + (id - dropId) / 2, this, this)};
+    row.kind->addAsLast(IString("CA"));
+    row.kind->addAsLast(IString("CF"));
+    row.number->setRange(1, 24);
+    sizeSpin(*row.number, 2);
+    relay.watch(row.number.get());
+    addToCell(row.box.get(), 2, line);
+    addToCell(row.kind.get(), 4, line);
+    addToCell(row.number.get(), 6, line);
+    keys.push_back(std::move(row));
+    ++line;
+  }
+  const Named flagIds[] = {{TK_SFLRNA, rnaId, "SFLRNA"}, {TK_SFLCLR, clearId, "SFLCLR"}, {TK_SFLDLT, deleteId, "SFLDLT"},
+                           {TK_SFLINZ, initializeId, "SFLINZ"}, {TK_SFLEND, endId, "SFLEND"}};
+  ++line;
+  for (const auto& [token, id, name] : flagIds) {
+    FlagRow row{token, std::make_unique<ICheckBox>(id, this, this, IRectangle(), IString(name)), nullptr};
+    addToCell(row.box.get(), 2, line);
+    if (token != TK_SFLRNA) {
+      row.indicators = std::make_unique<IPushButton>(token == TK_SFLEND ? endIndicatorsId : id + 1, this, this,
+                                                     IRectangle(), pageText(kIndicatorsButtonLabel));
+      addToCell(row.indicators.get(), 6, line);
+    }
+    flags.push_back(std::move(row));
+    ++line;
+  }
+  for (const char* option : kEndOptions) endOption.addAsLast(IString(option));
+  addToCell(&endOption, 4, line - 1);
+  const Named fieldIds[] = {{TK_SFLRCDNBR, recordNumberId, "SFLRCDNBR"}, {TK_SFLROLVAL, rollValueId, "SFLROLVAL"}};
+  ++line;
+  for (const auto& [token, id, name] : fieldIds) {
+    FieldRow row{token, std::make_unique<ICheckBox>(id, this, this, IRectangle(), IString(name)),
+                 std::make_unique<IComboBox>(id + 1, this, this, IRectangle(), IComboBox::readOnlyDropDown), nullptr};
+    for (void* f = QryFirst(control.pnode(), NT_FIELD); f; f = QryNxt(f)) {
+      FieldNode field(static_cast<ND_Field*>(f));
+      if (token == TK_SFLRCDNBR ? isRecordNumberCandidate(field) : isScrollValueCandidate(field)) row.names->addAsLast(field.name());
+    }
+    addToCell(row.box.get(), 2, line);
+    addToCell(row.names.get(), 4, line);
+    if (token == TK_SFLRCDNBR) {
+      row.option = std::make_unique<IComboBox>(recordNumberOptionId, this, this, IRectangle(), IComboBox::readOnlyDropDown);
+      for (const char* option : kRecordNumberOptions) row.option->addAsLast(IString(option));
+      addToCell(row.option.get(), 6, line);
+    }
+    fields.push_back(std::move(row));
+    ++line;
+  }
+  setColumnWidth(3, 10);
+  setColumnWidth(5, 10);
+  fillBeyond(6, line - 1);
+
+  relay.onSelect = [this](IWindow* c) {
+    if (updating) return 0;
+    UndoStep step;
+    for (KeyRow& row : keys)
+      if (c == row.box.get() || c == row.kind.get()) {
+        writeKey(row);
+        return 1;
+      }
+    for (FlagRow& row : flags)
+      if (c == row.box.get()) {
+        writeFlag(row);
+        return 1;
+      }
+    if (c == &endOption) {
+      writeEndOption();
+      return 1;
+    }
+    for (FieldRow& row : fields)
+      if (c == row.box.get() || c == row.names.get() || c == row.option.get()) {
+        writeField(row);
+        return 1;
+      }
+    return 0;
+  };
+  relay.onLeave = [this](IWindow* c, Leave) {
+    if (updating) return;
+    for (KeyRow& row : keys)
+      if (c == row.number.get()) {
+        UndoStep step;
+        if (ND_Keyword* keyword = this->control.findKeyword(row.token))
+          setCommandKeyParameter(keyword, row.kind->selection() == 0, static_cast<int>(row.number->value()));
+      }
+  };
+  relay.onCommand = [this](unsigned long id) {
+    for (FlagRow& row : flags)
+      if (row.indicators && row.indicators->id() == id) {
+        openIndicatorsDialog(this->control.findKeyword(row.token));
+        return 1;
+      }
+    return 0;
+  };
+  show();
+}
+
+SubfilePage::~SubfilePage() = default;
+
+int SubfilePage::isRecordNumberCandidate(FieldNode& field) {
+  const char usage = field.fieldUsage();
+  return field.fieldType() == 9 && (usage == 'O' || usage == 'B' || usage == 'H') && field.fieldShift() == 'S' &&
+         field.decimals() == 0 && field.length() < 5;
+}
+
+int SubfilePage::isScrollValueCandidate(FieldNode& field) {
+  const char usage = field.fieldUsage();
+  return field.fieldType() == 9 && (usage == 'I' || usage == 'B') && field.fieldShift() == 'S' && field.decimals() == 0 &&
+         field.length() < 5;
+}
+
+ND_Field* SubfilePage::fieldWith(tokens token) {
+  for (void* f = QryFirst(control.pnode(), NT_FIELD); f; f = QryNxt(f))
+    if (FieldNode(static_cast<ND_Field*>(f)).findKeyword(token)) return static_cast<ND_Field*>(f);
+  return nullptr;
+}
+
+ICheckBox& SubfilePage::box(unsigned long id) {
+  for (KeyRow& row : keys)
+    if (row.box->id() == id) return *row.box;
+  for (FlagRow& row : flags)
+    if (row.box->id() == id) return *row.box;
+  for (FieldRow& row : fields)
+    if (row.box->id() == id) return *row.box;
+  return *keys.front().box;
+}
+
+IComboBox& SubfilePage::list(unsigned long id) {
+  if (id == endOptionId) return endOption;
+  for (KeyRow& row : keys)
+    if (row.kind->id() == id) return *row.kind;
+  for (FieldRow& row : fields) {
+    if (row.names->id() == id) return *row.names;
+    if (row.option && row.option->id() == id) return *row.option;
+  }
+  return endOption;
+}
+
+ISpinButton& SubfilePage::keyNumber(unsigned long boxId) {
+  for (KeyRow& row : keys)
+    if (row.box->id() == boxId) return *row.number;
+  return *keys.front().number;
+}
+
+void SubfilePage::setCommandKeyParameter(ND_Keyword* keyword, int attention, int key) {
+  if (!keyword || key < 1 || key > 24) return;
+  const auto token = static_cast<tokens>((attention ? TK_CA01 : TK_CF01) + key - 1);
+  KeywordNode node(keyword);
+  ND_Parm* parm = node.findParameter(static_cast<unsigned short>(1));
+  if (parm && parm->parmValue.token == token) return;
+  node.replaceParameterKeyToken(parm, token, 1);
+}
+
+void SubfilePage::setCommandKeyKeyword(tokens token, int attention, int key, int on) {
+  if (!on) {
+    control.deleteKeywords(token);
+    return;
+  }
+  control.undeleteKeywords(token);
+  if (control.findKeyword(token)) return;
+  if (ND_Keyword* made = control.createKeyword(token, 0, nullptr, 1)) setCommandKeyParameter(made, attention, key);
+}
+
+void SubfilePage::writeKey(KeyRow& row) {
+  const int attention = row.kind->selection() == 0;
+  const int key = static_cast<int>(row.number->value());
+  if (ND_Keyword* keyword = control.findKeyword(row.token); keyword && row.box->isSelected())
+    setCommandKeyParameter(keyword, attention, key);
+  else
+    setCommandKeyKeyword(row.token, attention, key, row.box->isSelected() ? 1 : 0);
+  row.kind->enable(row.box->isSelected());
+  row.number->enable(row.box->isSelected());
+}
+
+void SubfilePage::writeFlag(FlagRow& row) {
+  if (row.box->isSelected()) {
+    control.undeleteKeywords(row.token);
+    if (!control.findKeyword(row.token)) control.createKeyword(row.token, 0, nullptr, 1);
+    if (row.token == TK_SFLEND) writeEndOption();
+  } else {
+    control.deleteKeywords(row.token);
+  }
+  if (row.indicators) row.indicators->enable(row.box->isSelected());
+  if (row.token == TK_SFLEND) endOption.enable(row.box->isSelected());
+}
+
+void SubfilePage::writeEndOption() {
+  ND_Keyword* end = control.findKeyword(TK_SFLEND);
+  const unsigned long chosen = endOption.selection();
+  const char* option = chosen < std::size(kEndOptions) ? kEndOptions[chosen] : "";
+  if (!end || parametersOf(end) == option) return;
+  writeParameterText(end, option);
+}
+
+void SubfilePage::writeField(FieldRow& row) {
+  ND_Field* had = fieldWith(row.token);
+  ND_Field* chosen = nullptr;
+  if (row.box->isSelected()) {
+    const IString name = row.names->selection() == IBaseListControl::notFound ? IString() : row.names->itemText(row.names->selection());
+    for (void* f = QryFirst(control.pnode(), NT_FIELD); f && name.length(); f = QryNxt(f))
+      if (FieldNode(static_cast<ND_Field*>(f)).name() == name) chosen = static_cast<ND_Field*>(f);
+  }
+  if (had && had != chosen) FieldNode(had).deleteKeywords(row.token);
+  if (chosen) {
+    FieldNode field(chosen);
+    ND_Keyword* keyword = field.findKeyword(row.token);
+    if (!keyword) {
+      field.undeleteKeywords(row.token);
+      keyword = field.findKeyword(row.token);
+    }
+    if (!keyword) keyword = field.createKeyword(row.token, 0, nullptr, 1);
+    if (keyword && row.option) {
+      const unsigned long at = row.option->selection();
+      const char* option = at < std::size(kRecordNumberOptions) ? kRecordNumberOptions[at] : "";
+      if (parametersOf(keyword) != option) writeParameterText(keyword, option);
+    }
+  }
+  row.names->enable(row.box->isSelected());
+  if (row.option) row.option->enable(row.box->isSelected() && chosen);
+}
+
+void SubfilePage::show() {
+  updating = 1;
+  for (KeyRow& row : keys) {
+    ND_Keyword* keyword = control.findKeyword(row.token);
+    int attention = 0;
+    const int key = keyword && keyword->firstParm ? keyOf(keyword->firstParm->parmValue.token, attention) : 0;
+    row.box->select(keyword != nullptr);
+    if (key) {
+      row.kind->select(attention ? 0 : 1);
+      row.number->spinTo(key);
+    } else if (row.kind->selection() == IBaseListControl::notFound) {
+      row.kind->select(1);
+    }
+    row.kind->enable(keyword != nullptr);
+    row.number->enable(keyword != nullptr);
+  }
+  for (FlagRow& row : flags) {
+    ND_Keyword* keyword = control.findKeyword(row.token);
+    row.box->select(keyword != nullptr);
+    if (row.indicators) row.indicators->enable(keyword != nullptr);
+    if (row.token == TK_SFLEND) {
+      const std::string option = parametersOf(keyword);
+      for (unsigned long i = 0; i < std::size(kEndOptions); ++i)
+        if (option == kEndOptions[i]) endOption.select(i);
+      endOption.enable(keyword != nullptr);
+    }
+  }
+  for (FieldRow& row : fields) {
+    ND_Field* carrier = fieldWith(row.token);
+    row.box->select(carrier != nullptr);
+    row.names->enable(carrier != nullptr);
+    if (carrier) {
+      const unsigned long at = row.names->locateText(FieldNode(carrier).name());
+      if (at == IBaseListControl::notFound) row.names->select(row.names->addAsLast(FieldNode(carrier).name()));
+      else row.names->select(at);
+    }
+    if (row.option) {
+      const std::string option = carrier ? parametersOf(FieldNode(carrier).findKeyword(row.token)) : std::string();
+      for (unsigned long i = 0; i < std::size(kRecordNumberOptions); ++i)
+        if (option == kRecordNumberOptions[i]) row.option->select(i);
+      row.option->enable(carrier != nullptr);
+    }
+  }
+  updating = 0;
+}
+
+int SubfilePage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
+  if (id == kFullRefresh || id == kKeywordCreated || id == kKeywordDeleted || id == kKeywordChanged) show();
+  return 1;
+}

@@ -378,6 +378,66 @@ class IndicatorsPage : public PropertyPage {
   IPushButton applyButton, resetButton;
 };
 
+// The subfile keywords of a subfile control record: the command keys that
+// drop, enter and fold the subfile, SFLRNA, the clear, delete and
+// initialize keywords and SFLEND with their option indicators, and the
+// fields that carry SFLRCDNBR and SFLROLVAL.
+class SubfilePage : public PropertyPage {
+ public:
+  static constexpr unsigned long dropId = 758, enterId = 760, foldId = 762, rnaId = 745, clearId = 746,
+                                 deleteId = 748, initializeId = 750, endId = 755, endOptionId = 756,
+                                 endIndicatorsId = 757, recordNumberId = 768, recordNumberFieldId = 769,
+                                 recordNumberOptionId = 770, rollValueId = 771, rollValueFieldId = 772;
+  SubfilePage(IWindow* parent, RecordNode& control);
+  ~SubfilePage() override;
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  // The key's keyword on (created, or the deleted one brought back with its
+  // indicators) or off (deleted).
+  void setCommandKeyKeyword(tokens token, int attention, int key, int on);
+  // Makes the keyword's key CAnn (attention) or CFnn.
+  static void setCommandKeyParameter(ND_Keyword* keyword, int attention, int key);
+  // The fields the record-number and roll-value lists offer.
+  static int isRecordNumberCandidate(FieldNode& field);
+  static int isScrollValueCandidate(FieldNode& field);
+  // The first field of the record that carries the keyword, or null.
+  ND_Field* fieldWith(tokens token);
+  ICheckBox& box(unsigned long id);
+  // The kind list (CA/CF, SFLEND's option, SFLRCDNBR's option) or field
+  // list of an id, and a command key's number.
+  IComboBox& list(unsigned long id);
+  ISpinButton& keyNumber(unsigned long boxId);
+
+ private:
+  struct KeyRow {
+    tokens token;
+    std::unique_ptr<ICheckBox> box;
+    std::unique_ptr<IComboBox> kind;
+    std::unique_ptr<ISpinButton> number;
+  };
+  struct FlagRow {
+    tokens token;
+    std::unique_ptr<ICheckBox> box;
+    std::unique_ptr<IPushButton> indicators;  // null for SFLRNA
+  };
+  struct FieldRow {
+    tokens token;
+    std::unique_ptr<ICheckBox> box;
+    std::unique_ptr<IComboBox> names;
+    std::unique_ptr<IComboBox> option;  // SFLRCDNBR only
+  };
+  void show();
+  void writeKey(KeyRow& row);
+  void writeFlag(FlagRow& row);
+  void writeEndOption();
+  void writeField(FieldRow& row);
+  RecordNode& control;
+  std::vector<KeyRow> keys;
+  std::vector<FlagRow> flags;
+  std::vector<FieldRow> fields;
+  IComboBox endOption;
+  int updating = 0;
+};
+
 // The option indicators of one node alone in a modal dialog: OK writes
 // them and closes, the page's Apply writes them and Reset brings back what
 // was written last, Cancel closes without writing.

@@ -338,7 +338,7 @@ PropertiesPage* SubfileRecPages::page(unsigned long pageId) {
   switch (pageId) {
     case pageid::recordBasics: return new BasicsRecordPage(owner(), *subfile, control.get());
     case pageid::subfileControl: return new SubfileControlPage(owner(), *control);
-    case pageid::subfile: return new SummaryPage(pageId, owner(), *control, 0);
+    case pageid::subfile: return new SubfilePage(owner(), *control);
     case pageid::commandKeys: return new CommandKeysPage(owner(), *control);
     case pageid::window:
     case pageid::windowBorder:

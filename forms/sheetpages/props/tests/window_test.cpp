@@ -753,3 +753,74 @@ TEST_F(PropertiesWindowTest, TheOptionIndicatorsDialogWritesOnApplyAndOkOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// The subfile page of INVHIST's control record: the keys, flags, SFLEND's
+// option and the record-number field as the source gives them, and each
+// written back as the user changes it.
+TEST_F(PropertiesWindowTest, TheSubfilePageShowsAndWritesTheSubfileKeywords) {
+  open("dspf/INVHIST.dds");  // SFLDROP(CF11), 20 SFLCLR, 22 SFLEND(*MORE)
+  showWindow(reinterpret_cast<anynode*>(record("INVSFL")), 0);
+  pump();
+  auto* keys = page<SubfilePage>(pageid::subfile);
+  ASSERT_NE(keys, nullptr);
+  using P = SubfilePage;
+  EXPECT_TRUE(keys->box(P::dropId).isSelected());
+  EXPECT_EQ(keys->list(P::dropId + 1).selection(), 1u);  // CF
+  EXPECT_EQ(keys->keyNumber(P::dropId).value(), 11);
+  EXPECT_FALSE(keys->box(P::enterId).isSelected());
+  EXPECT_FALSE(keys->keyNumber(P::enterId).isEnabled());
+  EXPECT_TRUE(keys->box(P::clearId).isSelected());
+  EXPECT_FALSE(keys->box(P::deleteId).isSelected());
+  EXPECT_TRUE(keys->box(P::endId).isSelected());
+  EXPECT_EQ(keys->list(P::endOptionId).itemText(keys->list(P::endOptionId).selection()).str(), "*MORE");
+  EXPECT_FALSE(keys->box(P::recordNumberId).isSelected());
+  keep("props-subfile.png");
+
+  // SFLDROP becomes CA05; off and on again it is the same keyword.
+  keys->list(P::dropId + 1).select(0);
+  keys->keyNumber(P::dropId).spinTo(5);
+  leave(keys->keyNumber(P::dropId));
+  ND_Keyword* drop = RecordNode(record("INVCTL")).findKeyword(TK_SFLDROP);
+  keys->box(P::dropId).click();
+  keys->box(P::dropId).click();
+  pump();
+  EXPECT_EQ(RecordNode(record("INVCTL")).findKeyword(TK_SFLDROP), drop);
+  // A new SFLENTER on CF03, SFLCLR off, SFLEND to *PLUS.
+  keys->list(P::enterId + 1).select(1);
+  keys->keyNumber(P::enterId).spinTo(3);
+  keys->box(P::enterId).click();
+  keys->box(P::clearId).click();
+  IComboBox& end = keys->list(P::endOptionId);
+  end.select(end.locateText(IString("*PLUS")));
+  pump();
+
+  const std::string written = source();
+  const std::string control = written.substr(written.find("R INVCTL"), written.find("SFMODE         1A") - written.find("R INVCTL"));
+  for (const char* expected : {"SFLDROP(CA05)", "SFLENTER(CF03)", "SFLEND(*PLUS)"})
+    EXPECT_NE(control.find(expected), std::string::npos) << expected << "\n" << written;
+  EXPECT_EQ(control.find("SFLCLR"), std::string::npos) << written;
+  EXPECT_EQ(control.find("SFLDROP(CF11)"), std::string::npos) << written;
+
+  // Only a zoned field with no decimals under 5 digits counts the records.
+  struct Candidate {
+    const char* text;
+    int recordNumber, scrollValue;
+  };
+  const Candidate candidates[] = {
+      {"4S 0H", 1, 0}, {"4S 0B  5  2", 1, 1}, {"5S 0B  5  2", 0, 0}, {"4S 1B  5  2", 0, 0}, {"4A  B  5  2", 0, 0}};
+  for (const Candidate& c : candidates) {
+    SCOPED_TRACE(c.text);
+    closeWindow();
+    client.reset();
+    loadText(std::string("     A          R CNT\n     A                                  1  2'Count'\n"
+                         "     A            CNTFLD         ") + c.text + "\n", kDisplay);
+    FieldNode candidate(field("CNT", "CNTFLD"));
+    EXPECT_EQ(SubfilePage::isRecordNumberCandidate(candidate), c.recordNumber);
+    EXPECT_EQ(SubfilePage::isScrollValueCandidate(candidate), c.scrollValue);
+  }
+  loadText(written, kDisplay);  // verifies with no error
+}
+
+}  // namespace
