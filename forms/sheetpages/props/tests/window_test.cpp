@@ -824,3 +824,34 @@ TEST_F(PropertiesWindowTest, TheSubfilePageShowsAndWritesTheSubfileKeywords) {
 }
 
 }  // namespace
+
+namespace {
+
+// The record-number field: shown with its option, the option changed and
+// the keyword taken off.
+TEST_F(PropertiesWindowTest, TheSubfileRecordNumberFieldKeepsItsOption) {
+  open("dspf/CONTRACT.dds");  // CRRN 4S 0H SFLRCDNBR(CURSOR)
+  showWindow(reinterpret_cast<anynode*>(record("CTRSFL")), 0);
+  pump();
+  auto* keys = page<SubfilePage>(pageid::subfile);
+  ASSERT_NE(keys, nullptr);
+  using P = SubfilePage;
+  ASSERT_TRUE(keys->box(P::recordNumberId).isSelected());
+  IComboBox& names = keys->list(P::recordNumberFieldId);
+  IComboBox& option = keys->list(P::recordNumberOptionId);
+  EXPECT_EQ(names.itemText(names.selection()).str(), "CRRN");
+  EXPECT_EQ(option.itemText(option.selection()).str(), "CURSOR");
+  option.select(option.locateText(IString("*TOP")));
+  pump();
+  EXPECT_NE(linesWith(source(), "CRRN").find("SFLRCDNBR(*TOP)"), std::string::npos) << source();
+  keys->box(P::recordNumberId).click();
+  pump();
+  EXPECT_EQ(source().find("SFLRCDNBR"), std::string::npos);
+  EXPECT_EQ(keys->fieldWith(TK_SFLRCDNBR), nullptr);
+  const std::string written = source();
+  closeWindow();
+  client.reset();
+  loadText(written, kDisplay);
+}
+
+}  // namespace
