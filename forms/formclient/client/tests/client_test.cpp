@@ -11,6 +11,7 @@
 #include "forms/formclient/client/room.h"
 #include "forms/formclient/source/room.h"
 #include "forms/formclient/tests/viewsfixture.h"
+#include "forms/formshell/settings.h"
 #include "forms/formshell/undostack.h"
 #include "platform/classlib/gui/iframe.h"
 
@@ -883,6 +884,42 @@ TEST_F(ClientTest, TheTwoFlagsAndThePageIdsFollowTheirProtocol) {
   EXPECT_EQ(client->pageToExecuteThis(4232), 1);
   EXPECT_EQ(client->outlinePercent(), share);
   EXPECT_EQ(client->maximizedState(0), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// The source page's refresh button has fly-over help by the tooltip option,
+// and the client's settings change reaches it through the workbook.
+TEST_F(ClientTest, TheRefreshButtonsFlyOverFollowsTheTooltipOption) {
+  const std::uint16_t kept = Settings::tooltipOptions();
+  Settings::setTooltipOptions(1);
+  open("dspf/ORDLIN.dds", kDisplay);
+  client->rightUpper()->turnToPage(1);  // the source tab
+  pump();
+  SourceEditView* view = client->sourceView();
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(view->refreshButton(), nullptr);
+  ASSERT_NE(view->flyOverHandler(), nullptr);
+  const IString refresh = RString::orEmpty(EditablePage::refreshId);
+  struct Step {
+    std::uint16_t option;
+    int active, style;
+    bool shown;
+  };
+  for (const Step& s : {Step{1, 1, 0, true}, Step{0, 0, 0, false}, Step{2, 1, 1, true}, Step{2, 1, 1, true}}) {
+    SCOPED_TRACE(s.option);
+    Settings::setTooltipOptions(s.option);
+    client->settingsChanged(0);
+    EXPECT_EQ(view->isFlyOverActive(), s.active);
+    EXPECT_EQ(view->flyOverStyle(), s.style);
+    EXPECT_EQ(view->flyOverHandler()->isHandling(view), s.shown);
+    if (s.shown) {
+      EXPECT_EQ(view->flyOverHandler()->flyText(*view->refreshButton()).str(), refresh.str());
+    }
+  }
+  Settings::setTooltipOptions(kept);
 }
 
 }  // namespace
