@@ -98,12 +98,35 @@ class LowerNotebook::PageHandler : public ISelectHandler {
   LowerNotebook& notebook;
 };
 
+// A mouse press on the notebook or one of its pages makes the page on top
+// the focused page; the press goes on to the window's other handlers.
+class LowerNotebook::MouseActivation : public IMouseHandler {
+ public:
+  explicit MouseActivation(LowerNotebook& n) : notebook(n) {}
+  bool mouseClicked(IMouseClickEvent& event) override {
+    if (event.mouseAction() == IMouseClickEvent::down) notebook.activateTopPage();
+    return false;
+  }
+  LowerNotebook& notebook;
+};
+
 LowerNotebook::LowerNotebook(IWindow* parent, IWindow* owner)
-    : INotebook(windowId, parent, owner), handler(std::make_unique<PageHandler>(*this)), owner(owner) {
+    : INotebook(windowId, parent, owner),
+      handler(std::make_unique<PageHandler>(*this)),
+      mouse(std::make_unique<MouseActivation>(*this)),
+      owner(owner) {
   handler->handleEventsFor(owner);
+  mouse->handleEventsFor(this);
+}
+
+void LowerNotebook::activateTopPage() {
+  if (totalPages() == 0) return;
+  if (auto* page = dynamic_cast<CommonLumoPage*>(pageWindow(topPage()))) LumoClientWindow::focusedpage = page;
 }
 
 LowerNotebook::~LowerNotebook() {
+  for (const auto& page : owned) mouse->stopHandlingEventsFor(page.get());
+  mouse->stopHandlingEventsFor(this);
   handler->stopHandlingEventsFor(owner);
   while (totalPages() > 0) removePage(totalPages() - 1);
 }
@@ -121,6 +144,7 @@ void LowerNotebook::enablePages() {
 
 void LowerNotebook::addOwnedPage(unsigned long textId, std::unique_ptr<IWindow> page) {
   addLastPage(PageSettings{RString::orEmpty(static_cast<unsigned>(textId)), IString()}, page.get());
+  mouse->handleEventsFor(page.get());
   owned.push_back(std::move(page));
 }
 
@@ -128,6 +152,7 @@ void LowerNotebook::removePagesAfter(unsigned long keep) {
   while (totalPages() > keep) {
     IWindow* window = pageWindow(totalPages() - 1);
     removePage(totalPages() - 1);
+    if (window) mouse->stopHandlingEventsFor(window);
     owned.erase(std::remove_if(owned.begin(), owned.end(), [window](const auto& p) { return p.get() == window; }),
                 owned.end());
   }

@@ -32,11 +32,15 @@ class LowerNotebook : public INotebook {
   void removePagesAfter(unsigned long keep);
   // The page on top fills itself; the others are told they were left.
   void enablePages();
+  // The page on top becomes the focused page (a mouse press in the notebook).
+  void activateTopPage();
 
  private:
   class PageHandler;
+  class MouseActivation;
   std::vector<std::unique_ptr<IWindow>> owned;
   std::unique_ptr<PageHandler> handler;
+  std::unique_ptr<MouseActivation> mouse;
   IWindow* owner;
 };
 

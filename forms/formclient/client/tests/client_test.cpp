@@ -923,3 +923,30 @@ TEST_F(ClientTest, TheRefreshButtonsFlyOverFollowsTheTooltipOption) {
 }
 
 }  // namespace
+
+namespace {
+
+// A mouse press on the lower notebook, on its tabs or inside its top page,
+// makes the top page the one that receives commands first.
+TEST_F(ClientTest, AMousePressInTheLowerNotebookFocusesItsTopPage) {
+  open("dspf/ORDLIN.dds", kDisplay);
+  LowerNotebook& lower = *client->rightLower();
+  ASSERT_EQ(LumoClientWindow::focusedpage, client->treePage());
+  const IEventData at(static_cast<unsigned short>(20), static_cast<unsigned short>(10));
+  struct Press {
+    unsigned long page;
+    bool onPage;
+  };
+  for (const Press& p : {Press{0, false}, Press{2, true}, Press{3, false}}) {
+    SCOPED_TRACE(p.page);
+    LumoClientWindow::focusedpage = client->treePage();
+    lower.turnToPage(p.page);
+    pump();
+    IWindow* target = p.onPage ? lower.pageWindow(p.page) : static_cast<IWindow*>(&lower);
+    target->sendEvent(IMessageId::button1Down, 0, at);
+    target->sendEvent(IMessageId::button1Up, 0, at);
+    EXPECT_EQ(LumoClientWindow::focusedpage, dynamic_cast<CommonLumoPage*>(lower.pageWindow(p.page)));
+  }
+}
+
+}  // namespace
