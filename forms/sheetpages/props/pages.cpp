@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <tuple>
 
 #include "forms/formclient/fieldlayout/kwdtbl.h"
 #include "forms/formmodel/formmodel.h"
@@ -2412,5 +2413,319 @@ void SubfilePage::show() {
 
 int SubfilePage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
   if (id == kFullRefresh || id == kKeywordCreated || id == kKeywordDeleted || id == kKeywordChanged) show();
+  return 1;
+}
+
+// ---- window record -----------------------------------------------------------------
+
+namespace {
+constexpr unsigned long kDefinedLabel = 11591, kReferenceLabel = 11592, kStartLineLabel = 11593,
+                        kStartPositionLabel = 11594, kNumberLabel = 11595, kFieldLabel = 11596,
+                        kWindowLinesLabel = 11597, kWindowPositionsLabel = 11598, kAllSizesLabel = 11599;
+
+// The names of a blank-separated list.
+std::vector<std::string> namesOf(const IString& list) {
+  std::vector<std::string> out;
+  std::string word;
+  for (const char c : std::string(list.c_str(), list.length())) {
+    if (c == ' ') {
+      if (!word.empty()) out.push_back(word);
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  if (!word.empty()) out.push_back(word);
+  return out;
+}
+
+std::string fixedText(const char* text, size_t limit) { return std::string(text, strnlen(text, limit)); }
+}  // namespace
+
+WindowPage::WindowPage(IWindow* parent, RecordNode& record)
+    : PropertyPage(pageid::window, parent),
+      record(record),
+      lineRow(kwWidget::nextWindowId(), this, this),
+      positionRow(kwWidget::nextWindowId(), this, this),
+      defined(definedId, this, this, IRectangle(), pageText(kDefinedLabel)),
+      reference(referenceId, this, this, IRectangle(), pageText(kReferenceLabel)),
+      lineNumber(lineNumberId, &lineRow, this, IRectangle(), pageText(kNumberLabel)),
+      lineField(lineFieldId, &lineRow, this, IRectangle(), pageText(kFieldLabel)),
+      positionNumber(positionNumberId, &positionRow, this, IRectangle(), pageText(kNumberLabel)),
+      positionField(positionFieldId, &positionRow, this, IRectangle(), pageText(kFieldLabel)),
+      line(lineId, &lineRow, this),
+      position(positionId, &positionRow, this),
+      lines(linesId, this, this),
+      positions(positionsId, this, this),
+      referenceName(referenceNameId, this, this, IRectangle(), IComboBox::dropDown),
+      lineFieldName(lineFieldNameId, &lineRow, this, IRectangle(), IComboBox::dropDown),
+      positionFieldName(positionFieldNameId, &positionRow, this, IRectangle(), IComboBox::dropDown),
+      all(allSizesId, this, this, IRectangle(), pageText(kAllSizesLabel)),
+      nameCheck(std::make_unique<kwFieldNameValidation>(0, nullptr)) {
+  addToCell(&defined, 2, 2, 3, 1);
+  label(kStartLineLabel, 3, 3);
+  addToCell(&lineRow, 4, 3, 2, 1);
+  label(kStartPositionLabel, 3, 4);
+  addToCell(&positionRow, 4, 4, 2, 1);
+  for (auto [row, number, spin, field, name] :
+       {std::tuple{&lineRow, &lineNumber, &line, &lineField, &lineFieldName},
+        std::tuple{&positionRow, &positionNumber, &position, &positionField, &positionFieldName}}) {
+    row->addToCell(number, 1, 1);
+    row->addToCell(spin, 2, 1);
+    row->addToCell(field, 4, 1);
+    row->addToCell(name, 5, 1);
+    row->setColumnWidth(3, 12);
+  }
+  label(kWindowLinesLabel, 3, 5);
+  addToCell(&lines, 4, 5);
+  label(kWindowPositionsLabel, 3, 6);
+  addToCell(&positions, 4, 6);
+  addToCell(&reference, 2, 8, 2, 1);
+  addToCell(&referenceName, 4, 8, 2, 1);
+  addToCell(&all, 2, 10, 4, 1);
+  setColumnWidth(1, 10);
+  setColumnWidth(2, 20);
+  setRowHeight(7, 10);
+  setRowHeight(9, 10);
+  fillBeyond(5, 10);
+  for (ISpinButton* s : {&line, &position, &lines, &positions}) {
+    s->setRange(1, 132);
+    sizeSpin(*s, 3);
+    relay.watch(s);
+  }
+  for (IComboBox* c : {&referenceName, &lineFieldName, &positionFieldName}) {
+    c->setLimit(10);
+    relay.watch(c);
+  }
+  // The size in use: the file's primary display size.
+  size = record.primaryDisplaySize() ? 1 : 0;
+  info = record.windowInfo();
+  for (const std::string& name : namesOf(record.allWindowDefinitionRecords(size)))
+    if (name != record.name().str()) referenceName.addAsLast(IString(name));
+  for (const std::string& name : namesOf(record.allWindowPositionFields())) {
+    lineFieldName.addAsLast(IString(name));
+    positionFieldName.addAsLast(IString(name));
+  }
+  relay.onSelect = [this](IWindow* c) {
+    if (updating) return 0;
+    choose(c);
+    return 1;
+  };
+  relay.onLeave = [this](IWindow* c, Leave) {
+    if (updating) return;
+    for (ISpinButton* s : {&line, &position, &lines, &positions})
+      if (c == s) spinEnded(*s);
+    for (IComboBox* n : {&referenceName, &lineFieldName, &positionFieldName})
+      if (c == n) writeName(*n);
+  };
+  show();
+}
+
+WindowPage::~WindowPage() = default;
+
+ISpinButton& WindowPage::spin(unsigned long id) {
+  return id == lineId ? line : id == positionId ? position : id == linesId ? lines : positions;
+}
+
+IRadioButton& WindowPage::radio(unsigned long id) {
+  switch (id) {
+    case definedId: return defined;
+    case referenceId: return reference;
+    case lineNumberId: return lineNumber;
+    case lineFieldId: return lineField;
+    case positionNumberId: return positionNumber;
+    default: return positionField;
+  }
+}
+
+IComboBox& WindowPage::names(unsigned long id) {
+  return id == referenceNameId ? referenceName : id == lineFieldNameId ? lineFieldName : positionFieldName;
+}
+
+void WindowPage::enablePositionChoices(int on) {
+  for (IRadioButton* r : {&lineNumber, &lineField, &positionNumber, &positionField}) r->enable(on != 0);
+  line.enable(false);
+  position.enable(false);
+  lineFieldName.enable(false);
+  positionFieldName.enable(false);
+}
+
+// The window information of the size as its WINDOW keyword gives it: a
+// record name refers to another window; *DFT, numbers and program fields
+// (with "&") define one here.
+static void readWindowKeyword(_wdw_info_& w) {
+  ND_Keyword* keyword = w.wdwKeyword;
+  if (!keyword) return;
+  uint8_t flags = static_cast<uint8_t>(w.wdwFlags & (WDW_NO_MSG_LINE | WDW_OWN_SIZE));
+  int place = 0;
+  for (ND_Parm* p = keyword->firstParm; p; p = p->next) {
+    const std::string text = parameterText(p);
+    if (place == 0 && p->parmType == PAR_RECORD_NAME) {
+      std::snprintf(w.refName, sizeof w.refName, "%s", text.c_str());
+      w.wdwFlags = flags;
+      return;
+    }
+    if (place == 0 && !QryParmIsText(p) && p->parmValue.token == TK_STAR_DFT && p->parmType != PAR_WINDOW_LINE &&
+        p->parmType != PAR_NUMBER) {
+      flags |= WDW_DEFAULT_POS;
+      place = 2;
+      continue;
+    }
+    if (!QryParmIsText(p) && p->parmType != PAR_WINDOW_LINE && p->parmType != PAR_WINDOW_POS &&
+        p->parmType != PAR_WINDOW_LINES && p->parmType != PAR_WINDOW_POSITIONS && p->parmType != PAR_NUMBER)
+      continue;  // *NOMSGLIN, *NORSTCSR and the like
+    const bool field = !text.empty() && text[0] == '&';
+    const auto number = static_cast<int16_t>(p->parmValue.num16);
+    switch (place++) {
+      case 0:
+        if (field) std::snprintf(w.lineField, sizeof w.lineField, "%s", text.c_str() + 1);
+        else w.startLine = number, flags |= WDW_LINE_IS_NUMBER;
+        break;
+      case 1:
+        if (field) std::snprintf(w.posField, sizeof w.posField, "%s", text.c_str() + 1);
+        else w.startPos = number, flags |= WDW_POS_IS_NUMBER;
+        break;
+      case 2: w.wdwLines = number; break;
+      case 3: w.wdwPositions = number; break;
+      default: break;
+    }
+  }
+  w.wdwFlags = static_cast<uint8_t>(flags | WDW_IS_DEFINITION);
+}
+
+void WindowPage::show() {
+  updating = 1;
+  info = record.windowInfo();
+  for (_wdw_info_& each : info.window) {
+    if (!each.wdwKeyword) each.wdwKeyword = record.findKeyword(TK_WINDOW);
+    readWindowKeyword(each);
+  }
+  const _wdw_info_& w = info.window[size < 2 ? size : 0];
+  const bool here = (w.wdwFlags & WDW_IS_DEFINITION) != 0;
+  const bool placed = here && !(w.wdwFlags & WDW_DEFAULT_POS);
+  defined.select(here);
+  reference.select(!here);
+  enablePositionChoices(placed ? 1 : 0);
+  lineNumber.select(!placed || (w.wdwFlags & WDW_LINE_IS_NUMBER));
+  lineField.select(placed && !(w.wdwFlags & WDW_LINE_IS_NUMBER));
+  positionNumber.select(!placed || (w.wdwFlags & WDW_POS_IS_NUMBER));
+  positionField.select(placed && !(w.wdwFlags & WDW_POS_IS_NUMBER));
+  if (placed) {
+    line.enable(lineNumber.isSelected());
+    lineFieldName.enable(lineField.isSelected());
+    position.enable(positionNumber.isSelected());
+    positionFieldName.enable(positionField.isSelected());
+  }
+  if (w.startLine > 0) line.spinTo(w.startLine);
+  if (w.startPos > 0) position.spinTo(w.startPos);
+  if (w.wdwLines > 0) lines.spinTo(w.wdwLines);
+  if (w.wdwPositions > 0) positions.spinTo(w.wdwPositions);
+  lines.enable(here);
+  positions.enable(here);
+  lineFieldName.setText(IString(fixedText(w.lineField, sizeof w.lineField)));
+  positionFieldName.setText(IString(fixedText(w.posField, sizeof w.posField)));
+  referenceName.setText(IString(fixedText(w.refName, sizeof w.refName)));
+  referenceName.enable(!here);
+  all.enable(record.secondaryDisplaySizeDefined() != 0);
+  updating = 0;
+}
+
+void WindowPage::applyWindowInfo() {
+  if (size > 1) return;
+  record.stopHandlingNotifications();
+  record.setWindowInfoForDSZ(size, &info.window[size]);
+  record.handleNotifications();
+  // The views hear of the window's new keyword.
+  if (ND_Keyword* keyword = info.window[size].wdwKeyword) KeywordNode(keyword).notifyWithData(kKeywordChanged, keyword, 1);
+  show();
+}
+
+void WindowPage::spinEnded(ISpinButton& s) {
+  if (size > 1) return;
+  _wdw_info_& w = info.window[size];
+  int16_t* held = &s == &line ? &w.startLine : &s == &position ? &w.startPos : &s == &lines ? &w.wdwLines : &w.wdwPositions;
+  const auto value = static_cast<short>(s.value());
+  const auto delta = static_cast<short>(value - *held);
+  if (!delta) return;
+  clearPageMessage();
+  UndoStep step;
+  const unsigned short target = all.isEnabled() && all.isSelected() ? 99 : size;
+  record.updateWindowDefinitionForDSZ(target, &s == &line ? delta : 0, &s == &position ? delta : 0,
+                                      &s == &positions ? delta : 0, &s == &lines ? delta : 0);
+  *held = value;
+  show();
+}
+
+void WindowPage::choose(IWindow* c) {
+  if (size > 1) return;
+  _wdw_info_& w = info.window[size];
+  UndoStep step;
+  if (c == &defined && defined.isSelected() && !(w.wdwFlags & WDW_IS_DEFINITION)) {
+    w.wdwFlags = static_cast<uint8_t>(w.wdwFlags | WDW_IS_DEFINITION | WDW_LINE_IS_NUMBER | WDW_POS_IS_NUMBER);
+    w.wdwFlags = static_cast<uint8_t>(w.wdwFlags & ~WDW_DEFAULT_POS);
+    if (w.startLine < 1) w.startLine = static_cast<int16_t>(line.value());
+    if (w.startPos < 1) w.startPos = static_cast<int16_t>(position.value());
+    if (w.wdwLines < 1) w.wdwLines = static_cast<int16_t>(lines.value());
+    if (w.wdwPositions < 1) w.wdwPositions = static_cast<int16_t>(positions.value());
+    applyWindowInfo();
+  } else if (c == &reference && reference.isSelected()) {
+    // A reference needs the name of another window record first.
+    referenceName.enable(true);
+    writeName(referenceName);
+  } else if ((c == &lineNumber || c == &positionNumber) && static_cast<IRadioButton*>(c)->isSelected()) {
+    const bool isLine = c == &lineNumber;
+    w.wdwFlags = static_cast<uint8_t>(w.wdwFlags | (isLine ? WDW_LINE_IS_NUMBER : WDW_POS_IS_NUMBER));
+    if (isLine) w.startLine = static_cast<int16_t>(line.value());
+    else w.startPos = static_cast<int16_t>(position.value());
+    applyWindowInfo();
+  } else if (c == &lineField || c == &positionField) {
+    (c == &lineField ? lineFieldName : positionFieldName).enable(true);
+    (c == &lineField ? line : position).enable(false);
+    writeName(c == &lineField ? lineFieldName : positionFieldName);
+  } else if (c == &referenceName || c == &lineFieldName || c == &positionFieldName) {
+    writeName(*static_cast<IComboBox*>(c));
+  }
+}
+
+void WindowPage::writeName(IComboBox& list) {
+  if (size > 1 || !list.isEnabled()) return;
+  IString name = list.text();
+  name.strip();
+  name.upperCase();
+  if (!name.length()) {
+    showPageMessage(pagemsg::emptyName, name);
+    showMarked(&list, true);
+    return;
+  }
+  if (const unsigned long message = nameCheck->validate(name)) {
+    showPageMessage(message, name);
+    showMarked(&list, true);
+    return;
+  }
+  clearPageMessage();
+  showMarked(&list, false);
+  _wdw_info_& w = info.window[size];
+  const std::string text = name.str();
+  if (&list == &referenceName) {
+    if (fixedText(w.refName, sizeof w.refName) == text && !(w.wdwFlags & WDW_IS_DEFINITION)) return;
+    std::snprintf(w.refName, sizeof w.refName, "%s", text.c_str());
+    w.wdwFlags = static_cast<uint8_t>(w.wdwFlags & ~WDW_IS_DEFINITION);
+  } else if (&list == &lineFieldName) {
+    std::snprintf(w.lineField, sizeof w.lineField, "%s", text.c_str());
+    w.wdwFlags = static_cast<uint8_t>(w.wdwFlags & ~WDW_LINE_IS_NUMBER);
+  } else {
+    std::snprintf(w.posField, sizeof w.posField, "%s", text.c_str());
+    w.wdwFlags = static_cast<uint8_t>(w.wdwFlags & ~WDW_POS_IS_NUMBER);
+  }
+  UndoStep step;
+  applyWindowInfo();
+}
+
+int WindowPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+  if (id == kFullRefresh) show();
+  if (id == kKeywordCreated || id == kKeywordDeleted || id == kKeywordChanged) {
+    auto* keyword = data ? static_cast<ND_Keyword*>(data->data) : nullptr;
+    if (keyword && keyword->token == TK_WINDOW) show();
+  }
   return 1;
 }

@@ -378,6 +378,47 @@ class IndicatorsPage : public PropertyPage {
   IPushButton applyButton, resetButton;
 };
 
+// The WINDOW keyword of a window record, for the display size in use: a
+// window defined here (its start as numbers or program-to-system fields,
+// its lines and positions) or one that refers to another window record.
+// Moves and size changes go to every display size when asked.
+class WindowPage : public PropertyPage {
+ public:
+  static constexpr unsigned long definedId = 422, referenceId = 436, referenceNameId = 437, lineNumberId = 423,
+                                 lineId = 424, lineFieldId = 427, lineFieldNameId = 428, positionNumberId = 425,
+                                 positionId = 426, positionFieldId = 429, positionFieldNameId = 430, linesId = 432,
+                                 positionsId = 434, allSizesId = 440;
+  WindowPage(IWindow* parent, RecordNode& record);
+  ~WindowPage() override;
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  // The page's copy of the size in use written into the record.
+  void applyWindowInfo();
+  void enablePositionChoices(int on);
+  ISpinButton& spin(unsigned long id);
+  IRadioButton& radio(unsigned long id);
+  IComboBox& names(unsigned long id);
+  ICheckBox& allSizes() { return all; }
+  // The display size in use (0 or 1), 99 for none.
+  unsigned short displaySize() const { return size; }
+
+ private:
+  void show();
+  void spinEnded(ISpinButton& spin);
+  void choose(IWindow* control);
+  void writeName(IComboBox& list);
+  RecordNode& record;
+  RecordWindowInfo info;
+  unsigned short size = 99;
+  // Each row's radio buttons form a group of their own.
+  IMultiCellCanvas lineRow, positionRow;
+  IRadioButton defined, reference, lineNumber, lineField, positionNumber, positionField;
+  ISpinButton line, position, lines, positions;
+  IComboBox referenceName, lineFieldName, positionFieldName;
+  ICheckBox all;
+  std::unique_ptr<kwFieldNameValidation> nameCheck;
+  int updating = 0;
+};
+
 // The subfile keywords of a subfile control record: the command keys that
 // drop, enter and fold the subfile, SFLRNA, the clear, delete and
 // initialize keywords and SFLEND with their option indicators, and the

@@ -275,7 +275,7 @@ PropertiesPage* StdRecordPages::page(unsigned long pageId) {
     case pageid::recordBasics: return new BasicsRecordPage(owner(), node);
     case pageid::commandKeys: return new CommandKeysPage(owner(), node);
     case pageid::recordSpacing: return new RecordSpacingPage(owner(), node);
-    case pageid::window:
+    case pageid::window: return new WindowPage(owner(), node);
     case pageid::windowBorder:
     case pageid::windowTitle: return new SummaryPage(pageId, owner(), node, 0);
     default: return commonPage(pageId, node);
@@ -340,7 +340,7 @@ PropertiesPage* SubfileRecPages::page(unsigned long pageId) {
     case pageid::subfileControl: return new SubfileControlPage(owner(), *control);
     case pageid::subfile: return new SubfilePage(owner(), *control);
     case pageid::commandKeys: return new CommandKeysPage(owner(), *control);
-    case pageid::window:
+    case pageid::window: return new WindowPage(owner(), *control);
     case pageid::windowBorder:
     case pageid::windowTitle: return new SummaryPage(pageId, owner(), *control, 0);
     case pageid::styles: return commonPage(pageId, *subfile);

@@ -855,3 +855,64 @@ TEST_F(PropertiesWindowTest, TheSubfileRecordNumberFieldKeepsItsOption) {
 }
 
 }  // namespace
+
+namespace {
+
+// The window page of a window record: its WINDOW keyword's numbers shown
+// and changed at the end of a spin; a window at the default place offers
+// no start to edit.
+TEST_F(PropertiesWindowTest, TheWindowPageMovesAndSizesTheWindow) {
+  struct Shown {
+    const char* corpus;
+    const char* record;
+    bool placed;
+    long line, position, lines, positions;
+  };
+  const Shown shown[] = {{"dspf/ADJWIN.dds", "ADJW", true, 5, 15, 11, 50}, {"dspf/CONFIRM.dds", "CNFDLT", false, 0, 0, 7, 44}};
+  using P = WindowPage;
+  for (const Shown& s : shown) {
+    SCOPED_TRACE(s.record);
+    closeWindow();
+    client.reset();
+    open(s.corpus);
+    showWindow(reinterpret_cast<anynode*>(record(s.record)), 0);
+    pump();
+    auto* window = page<WindowPage>(pageid::window);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->radio(P::definedId).isSelected());
+    EXPECT_EQ(window->radio(P::lineNumberId).isEnabled(), s.placed);
+    EXPECT_EQ(window->spin(P::lineId).isEnabled(), s.placed);
+    if (s.placed) {
+      EXPECT_EQ(window->spin(P::lineId).value(), s.line);
+      EXPECT_EQ(window->spin(P::positionId).value(), s.position);
+    }
+    EXPECT_EQ(window->spin(P::linesId).value(), s.lines);
+    EXPECT_EQ(window->spin(P::positionsId).value(), s.positions);
+    EXPECT_FALSE(window->allSizes().isEnabled());  // one display size
+  }
+  keep("props-window.png");
+
+  closeWindow();
+  client.reset();
+  open("dspf/ADJWIN.dds");
+  showWindow(reinterpret_cast<anynode*>(record("ADJW")), 0);
+  pump();
+  auto* window = page<WindowPage>(pageid::window);
+  ASSERT_NE(window, nullptr);
+  window->spin(P::lineId).spinTo(6);
+  leave(window->spin(P::lineId));
+  window->spin(P::linesId).spinTo(12);
+  window->spin(P::linesId).sendEvent(IMessageId::button1Up, 0, 0);
+  EXPECT_NE(linesWith(source(), "R ADJW").find("WINDOW(6 15 12 50)"), std::string::npos) << source();
+  // A start line from a program field needs the field's name.
+  window->radio(P::lineFieldId).click();
+  pump();
+  EXPECT_EQ(this->window().infoText().str(), RString(24017).str());
+  EXPECT_NE(linesWith(source(), "R ADJW").find("WINDOW(6 15 12 50)"), std::string::npos);
+  const std::string written = source();
+  closeWindow();
+  client.reset();
+  loadText(written, kDisplay);
+}
+
+}  // namespace
