@@ -1845,14 +1845,6 @@ ICheckBox& SubfileControlPage::box(unsigned long id) {
   return *rows.front().second;
 }
 
-ND_Keyword* SubfileControlPage::copyAfter(tokens token, ND_Keyword* keyword) {
-  KeywordSequence copies;
-  control.keywordsOfType(token, copies);
-  for (unsigned long i = 1; i < copies.numberOfElements(); ++i)
-    if (copies.elementAt(i) == keyword) return copies.elementAt(i + 1);
-  return nullptr;
-}
-
 unsigned short SubfileControlPage::primary() const { return control.primaryDisplaySize() ? 1 : 0; }
 
 void SubfileControlPage::cache(tokens token, unsigned size, short value) {
@@ -1864,15 +1856,30 @@ void SubfileControlPage::cache(tokens token, unsigned size, short value) {
   else r->sfllin[size] = v;
 }
 
-void SubfileControlPage::setValueForSize(tokens token, par_type kind, short value, int second) {
-  ND_Keyword* r = control.findKeyword(token);
-  if (!r) return;
-  const unsigned p = primary(), s = 1 - p;
+namespace {
+
+// The live copy of the token on the record that follows the keyword, or null.
+ND_Keyword* copyAfter(RecordNode& record, tokens token, ND_Keyword* keyword) {
+  KeywordSequence copies;
+  record.keywordsOfType(token, copies);
+  for (unsigned long i = 1; i < copies.numberOfElements(); ++i)
+    if (copies.elementAt(i) == keyword) return copies.elementAt(i + 1);
+  return nullptr;
+}
+
+unsigned primarySize(RecordNode& record) { return record.primaryDisplaySize() ? 1 : 0; }
+
+// The number of the copy of the keyword that serves the first (second 0)
+// or the second display size; 1 when a copy took it.
+int writeValueForSize(RecordNode& record, tokens token, par_type kind, short value, int second) {
+  ND_Keyword* r = record.findKeyword(token);
+  if (!r) return 0;
+  const unsigned p = primarySize(record), s = 1 - p;
   const unsigned condition = KeywordNode(r).displaySizeCondition();
   ND_Keyword* target = r;
   if (!((condition == KeywordNode::kAllSizes && !second) || (condition == p && !second) || (condition == s && second)))
-    target = copyAfter(token, r);
-  if (!target) return;
+    target = copyAfter(record, token, r);
+  if (!target) return 0;
   KeywordNode keyword(target);
   // A loaded keyword keeps its parameter's kind; a new one gets the kind of
   // its keyword.
@@ -1882,38 +1889,71 @@ void SubfileControlPage::setValueForSize(tokens token, par_type kind, short valu
     keyword.stripParameters();
     keyword.replaceParameter(value, kind, 1);
   }
-  cache(token, second ? s : p, value);
+  return 1;
 }
 
-void SubfileControlPage::setKeywordForSecondSize(tokens token, par_type kind, short value, int on) {
-  const auto p = static_cast<KeywordNode::DisplaySize>(primary());
+// Gives the second display size a copy of its own with the value (on), or
+// makes one keyword serve both sizes again (off).
+void splitForSecondSize(RecordNode& record, tokens token, par_type kind, short value, int on) {
+  const auto p = static_cast<KeywordNode::DisplaySize>(primarySize(record));
   const auto s = static_cast<KeywordNode::DisplaySize>(1 - p);
   if (on) {
-    if (ND_Keyword* r = control.findKeyword(token)) {
+    if (ND_Keyword* r = record.findKeyword(token)) {
       KeywordNode(r).setDisplaySizeCondition(p);
       // The copy is written as the keyword it copies.
       if (r->firstParm && r->firstParm->parmType != PAR_PROGRAM_FIELD) kind = static_cast<par_type>(r->firstParm->parmType);
     }
-    ND_Keyword* made = control.createKeyword(token, 0, nullptr, 1);
+    ND_Keyword* made = record.createKeyword(token, 0, nullptr, 1);
     if (!made) return;
     KeywordNode keyword(made);
     keyword.setDisplaySizeCondition(s);
     keyword.replaceParameter(value, kind, 1);
-  } else if (ND_Keyword* r = control.findKeyword(token)) {
+  } else if (ND_Keyword* r = record.findKeyword(token)) {
     ND_Keyword* q = nullptr;
     if (KeywordNode(r).displaySizeCondition() == s) {
-      control.deleteKeyword(r, nullptr);
-      q = control.findKeyword(token);
+      record.deleteKeyword(r, nullptr);
+      q = record.findKeyword(token);
     } else {
       KeywordNode(r).setDisplaySizeCondition(KeywordNode::kAllSizes);
-      q = copyAfter(token, r);
+      q = copyAfter(record, token, r);
     }
     if (q) {
-      if (KeywordNode(q).displaySizeCondition() == s) control.deleteKeyword(q, nullptr);
+      if (KeywordNode(q).displaySizeCondition() == s) record.deleteKeyword(q, nullptr);
       else KeywordNode(q).setDisplaySizeCondition(KeywordNode::kAllSizes);
     }
   }
-  cache(token, s, on ? value : 0);
+}
+
+// Shows the copies of a keyword by display size: the second size's copy
+// checks its box and fills its spin button, the other fills the first.
+void showBySize(RecordNode& record, tokens token, ISpinButton& first, ICheckBox& second, ISpinButton& secondValue) {
+  KeywordSequence copies;
+  record.keywordsOfType(token, copies);
+  second.select(false);
+  const unsigned p = primarySize(record);
+  for (unsigned long i = 1; i <= copies.numberOfElements(); ++i) {
+    ND_Keyword* k = copies.elementAt(i);
+    const unsigned condition = KeywordNode(k).displaySizeCondition();
+    ND_Parm* parm = k->firstParm;
+    const bool number = parm && parm->parmType != PAR_PROGRAM_FIELD;
+    if (condition != KeywordNode::kAllSizes && condition != p) {
+      second.select(true);
+      if (number) secondValue.spinTo(parm->parmValue.num16);
+    } else if (number) {
+      first.spinTo(parm->parmValue.num16);
+    }
+  }
+}
+
+}  // namespace
+
+void SubfileControlPage::setValueForSize(tokens token, par_type kind, short value, int second) {
+  if (writeValueForSize(control, token, kind, value, second)) cache(token, second ? 1 - primary() : primary(), value);
+}
+
+void SubfileControlPage::setKeywordForSecondSize(tokens token, par_type kind, short value, int on) {
+  splitForSecondSize(control, token, kind, value, on);
+  cache(token, 1 - primary(), on ? value : 0);
 }
 
 void SubfileControlPage::writePresence(Row& row) {
@@ -2727,5 +2767,173 @@ int WindowPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData
     auto* keyword = data ? static_cast<ND_Keyword*>(data->data) : nullptr;
     if (keyword && keyword->token == TK_WINDOW) show();
   }
+  return 1;
+}
+
+// ---- message subfile -------------------------------------------------------------
+
+namespace {
+constexpr unsigned long kMessageLineLabel = 11600, kMessageKeyLabel = 11601, kQueueLabel = 11602,
+                        kControlQueueLabel = 11603, kQueueLengthLabel = 11604;
+constexpr par_type kMessageLineKind = 57;
+const char* const kQueueLengthTexts[] = {"", "OPM (10 bytes)", "ILE (276 bytes)"};
+constexpr int kQueueLengths[] = {0, 10, 276};
+}  // namespace
+
+MessageSubfilePage::MessageSubfilePage(unsigned long pageId, IWindow* parent, RecordNode& subfile)
+    : PropertyPage(pageId, parent),
+      subfile(subfile),
+      line(lineId, this, this),
+      secondLine(secondLineId, this, this),
+      second(secondBoxId, this, this, IRectangle(), pageText(kSecondSizeLabel)),
+      controlQueue(controlQueueBoxId, this, this, IRectangle(), pageText(kControlQueueLabel)),
+      keyField(keyFieldId, this, this),
+      queueField(queueFieldId, this, this),
+      controlField(controlQueueFieldId, this, this),
+      queueLength(queueLengthId, this, this, IRectangle(), IComboBox::readOnlyDropDown),
+      controlLength(controlQueueLengthId, this, this, IRectangle(), IComboBox::readOnlyDropDown) {
+  if (ND_Record* related = subfile.relatedSFLCTL()) control = std::make_unique<RecordNode>(related);
+  label(kMessageLineLabel, 2, 2);
+  addToCell(&line, 4, 2);
+  addToCell(&second, 6, 2);
+  addToCell(&secondLine, 7, 2);
+  label(kMessageKeyLabel, 2, 3);
+  addToCell(&keyField, 4, 3);
+  label(kQueueLabel, 2, 4);
+  addToCell(&queueField, 4, 4);
+  label(kQueueLengthLabel, 6, 4);
+  addToCell(&queueLength, 7, 4);
+  addToCell(&controlQueue, 2, 5);
+  addToCell(&controlField, 4, 5);
+  addToCell(&controlLength, 7, 5);
+  setColumnWidth(3, 10);
+  setColumnWidth(5, 12);
+  fillBeyond(7, 5);
+  for (ISpinButton* s : {&line, &secondLine}) {
+    s->setRange(1, 27);
+    sizeSpin(*s, 2);
+    relay.watch(s);
+  }
+  for (IEntryField* e : {&keyField, &queueField, &controlField}) {
+    e->setLimit(10);
+    relay.watch(e);
+  }
+  for (IComboBox* c : {&queueLength, &controlLength})
+    for (const char* text : kQueueLengthTexts) c->addAsLast(IString(text));
+  relay.onSelect = [this](IWindow* c) {
+    if (updating) return 0;
+    UndoStep step;
+    if (c == &second) {
+      secondLine.enable(second.isSelected());
+      splitForSecondSize(this->subfile, TK_SFLMSGRCD, kMessageLineKind, static_cast<short>(secondLine.value()),
+                         second.isSelected() ? 1 : 0);
+      return 1;
+    }
+    if (c == &controlQueue) {
+      if (!controlQueue.isSelected()) {
+        if (RecordNode* ctl = controlRecord())
+          if (ND_Field* f = fieldWith(*ctl, TK_SFLPGMQ)) {
+            FieldNode field(f);
+            field.deleteKeyword(field.findKeyword(TK_SFLPGMQ), nullptr);
+          }
+        controlField.setText(IString());
+        controlLength.select(0);
+      }
+      controlField.enable(controlQueue.isSelected());
+      controlLength.enable(controlQueue.isSelected());
+      return 1;
+    }
+    if (c == &queueLength || c == &controlLength) {
+      writeLength(*static_cast<IComboBox*>(c));
+      return 1;
+    }
+    return 0;
+  };
+  relay.onLeave = [this](IWindow* c, Leave) {
+    if (updating) return;
+    if (c == &line || c == &secondLine) {
+      UndoStep step;
+      writeValueForSize(this->subfile, TK_SFLMSGRCD, kMessageLineKind, static_cast<short>(static_cast<ISpinButton*>(c)->value()),
+                        c == &secondLine ? 1 : 0);
+      return;
+    }
+    for (IEntryField* e : {&keyField, &queueField, &controlField})
+      if (c == e) writeName(*e);
+  };
+  show();
+}
+
+MessageSubfilePage::~MessageSubfilePage() = default;
+
+RecordNode* MessageSubfilePage::controlRecord() { return control.get(); }
+
+ND_Field* MessageSubfilePage::fieldWith(RecordNode& record, tokens token) {
+  if (record.numberOfFields() == 0) return nullptr;
+  for (void* f = QryFirst(record.pnode(), NT_FIELD); f; f = QryNxt(f))
+    if (FieldNode(static_cast<ND_Field*>(f)).findKeyword(token)) return static_cast<ND_Field*>(f);
+  return nullptr;
+}
+
+void MessageSubfilePage::setQueueLength(RecordNode& record, int length) {
+  ND_Field* f = fieldWith(record, TK_SFLPGMQ);
+  if (!f) return;
+  FieldNode field(f);
+  ND_Keyword* queue = field.findKeyword(TK_SFLPGMQ);
+  if (!queue) return;
+  KeywordNode keyword(queue);
+  keyword.stripParameters();
+  if (length == 10 || length == 276) keyword.createParameter(static_cast<par_type>(18), static_cast<short>(length), 0);
+  field.notifyParent(kKeywordChanged);
+  field.notifyWithData(kKeywordChanged, queue, 1);
+}
+
+void MessageSubfilePage::writeLength(IComboBox& list) {
+  IEntryField& beside = &list == &queueLength ? queueField : controlField;
+  RecordNode* record = &list == &queueLength ? &subfile : controlRecord();
+  if (!record || !beside.text().length()) return;
+  const unsigned long at = list.selection();
+  UndoStep step;
+  setQueueLength(*record, at < std::size(kQueueLengths) ? kQueueLengths[at] : 0);
+}
+
+void MessageSubfilePage::writeName(IEntryField& e) {
+  RecordNode* record = &e == &controlField ? controlRecord() : &subfile;
+  const tokens token = &e == &keyField ? TK_SFLMSGKEY : TK_SFLPGMQ;
+  if (!record) return;
+  ND_Field* f = fieldWith(*record, token);
+  if (!f) return;
+  FieldNode field(f);
+  UndoStep step;
+  if (!writeCheckedName(field, e.text())) showMarked(&e, true);
+  else showMarked(&e, false);
+}
+
+void MessageSubfilePage::show() {
+  updating = 1;
+  showBySize(subfile, TK_SFLMSGRCD, line, second, secondLine);
+  second.enable(subfile.secondaryDisplaySizeDefined() != 0);
+  secondLine.enable(second.isEnabled() && second.isSelected());
+  auto showQueue = [](RecordNode* record, tokens token, IEntryField& name, IComboBox* length) {
+    ND_Field* f = record ? fieldWith(*record, token) : nullptr;
+    name.setText(f ? FieldNode(f).name() : IString());
+    if (!length) return;
+    length->select(0);
+    if (ND_Keyword* queue = f ? FieldNode(f).findKeyword(TK_SFLPGMQ) : nullptr)
+      if (queue->firstParm)
+        for (unsigned long i = 1; i < std::size(kQueueLengths); ++i)
+          if (queue->firstParm->parmValue.num16 == kQueueLengths[i]) length->select(i);
+  };
+  showQueue(&subfile, TK_SFLMSGKEY, keyField, nullptr);
+  showQueue(&subfile, TK_SFLPGMQ, queueField, &queueLength);
+  showQueue(controlRecord(), TK_SFLPGMQ, controlField, &controlLength);
+  controlQueue.select(controlField.text().length() > 0);
+  controlQueue.enable(controlRecord() != nullptr);
+  controlField.enable(controlQueue.isSelected());
+  controlLength.enable(controlQueue.isSelected());
+  updating = 0;
+}
+
+int MessageSubfilePage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
+  if (id == kFullRefresh || id == kKeywordCreated || id == kKeywordDeleted || id == kKeywordChanged) show();
   return 1;
 }

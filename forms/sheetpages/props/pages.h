@@ -378,6 +378,42 @@ class IndicatorsPage : public PropertyPage {
   IPushButton applyButton, resetButton;
 };
 
+// The message subfile keywords of a message subfile record and its control
+// record: the first line of the messages (SFLMSGRCD, by display size), the
+// fields that carry SFLMSGKEY and SFLPGMQ with the length of the queue
+// name, and the control record's SFLPGMQ field. Names typed are written as
+// the fields' new names once they pass their checks.
+class MessageSubfilePage : public PropertyPage {
+ public:
+  static constexpr unsigned long lineId = 774, secondBoxId = 1212, secondLineId = 1213, keyFieldId = 775,
+                                 queueFieldId = 776, queueLengthId = 881, controlQueueBoxId = 777,
+                                 controlQueueFieldId = 879, controlQueueLengthId = 880;
+  MessageSubfilePage(unsigned long pageId, IWindow* parent, RecordNode& subfile);
+  ~MessageSubfilePage() override;
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  // The SFLPGMQ keyword of the record's SFLPGMQ field: no length (0), 10 or
+  // 276.
+  static void setQueueLength(RecordNode& record, int length);
+  static ND_Field* fieldWith(RecordNode& record, tokens token);
+  ISpinButton& spin(unsigned long id) { return id == secondLineId ? secondLine : line; }
+  ICheckBox& box(unsigned long id) { return id == secondBoxId ? second : controlQueue; }
+  IEntryField& entry(unsigned long id) { return id == keyFieldId ? keyField : id == queueFieldId ? queueField : controlField; }
+  IComboBox& lengths(unsigned long id) { return id == queueLengthId ? queueLength : controlLength; }
+
+ private:
+  void show();
+  void writeName(IEntryField& entry);
+  void writeLength(IComboBox& list);
+  RecordNode* controlRecord();
+  RecordNode& subfile;
+  std::unique_ptr<RecordNode> control;
+  ISpinButton line, secondLine;
+  ICheckBox second, controlQueue;
+  IEntryField keyField, queueField, controlField;
+  IComboBox queueLength, controlLength;
+  int updating = 0;
+};
+
 // The WINDOW keyword of a window record, for the display size in use: a
 // window defined here (its start as numbers or program-to-system fields,
 // its lines and positions) or one that refers to another window record.
@@ -637,8 +673,6 @@ class SubfileControlPage : public PropertyPage {
   void writePresence(Row& row);
   void writeDisplayControl();
   void cache(tokens token, unsigned size, short value);
-  // The live copy of the token that follows the keyword, or null.
-  ND_Keyword* copyAfter(tokens token, ND_Keyword* keyword);
   unsigned short primary() const;
   RecordNode& control;
   std::vector<Row> rows;

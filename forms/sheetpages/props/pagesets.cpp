@@ -377,8 +377,7 @@ void MsgSubfileRecPages::addPages() {
 }
 
 PropertiesPage* MsgSubfileRecPages::page(unsigned long pageId) {
-  if (pageId >= pageid::recordBasics && pageId <= pageid::windowTitle)
-    return new SummaryPage(pageId, owner(), *subfile, kMessageSubfileTab);
+  if (pageId >= pageid::recordBasics && pageId <= pageid::windowTitle) return new MessageSubfilePage(pageId, owner(), *subfile);
   if (pageId == pageid::styles) return commonPage(pageId, *subfile);
   return nullptr;
 }

@@ -916,3 +916,58 @@ TEST_F(PropertiesWindowTest, TheWindowPageMovesAndSizesTheWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+// The message subfile page of ADJWIN's message subfile: the message line,
+// the key and queue fields with the queue name's length, and the control
+// record's queue field, each written back.
+TEST_F(PropertiesWindowTest, TheMessageSubfilePageWritesLineQueueAndNames) {
+  open("dspf/ADJWIN.dds");  // ADJMSG SFLMSGRCD(10), AMKEY SFLMSGKEY, AMPGMQ SFLPGMQ(276) in both records
+  showWindow(reinterpret_cast<anynode*>(record("ADJMSG")), 0);
+  pump();
+  auto* messages = page<MessageSubfilePage>(pageid::messageSubfile);
+  ASSERT_NE(messages, nullptr);
+  using P = MessageSubfilePage;
+  EXPECT_EQ(messages->spin(P::lineId).value(), 10);
+  EXPECT_FALSE(messages->box(P::secondBoxId).isEnabled());
+  EXPECT_EQ(messages->entry(P::keyFieldId).text().str(), "AMKEY");
+  EXPECT_EQ(messages->entry(P::queueFieldId).text().str(), "AMPGMQ");
+  EXPECT_EQ(messages->lengths(P::queueLengthId).selection(), 2u);  // ILE
+  EXPECT_TRUE(messages->box(P::controlQueueBoxId).isSelected());
+  EXPECT_EQ(messages->entry(P::controlQueueFieldId).text().str(), "AMPGMQ");
+  keep("props-messagesubfile.png");
+
+  messages->spin(P::lineId).spinTo(8);
+  leave(messages->spin(P::lineId));
+  // The queue names are of one length in both records.
+  messages->lengths(P::queueLengthId).select(1);  // OPM
+  messages->lengths(P::controlQueueLengthId).select(1);
+  pump();
+  // A name that another field of the record has is refused.
+  messages->entry(P::keyFieldId).setText(IString("AMPGMQ"));
+  leave(messages->entry(P::keyFieldId));
+  EXPECT_GT(window().infoText().length(), 0u);
+  messages->entry(P::keyFieldId).setText(IString("msgkey"));
+  leave(messages->entry(P::keyFieldId));
+  EXPECT_EQ(window().infoText().length(), 0u);
+
+  const std::string written = source();
+  const std::string subfile = written.substr(written.find("R ADJMSG"), written.find("R ADJMCT") - written.find("R ADJMSG"));
+  for (const char* expected : {"SFLMSGRCD(08)", "MSGKEY", "SFLPGMQ(10)"})
+    EXPECT_NE(subfile.find(expected), std::string::npos) << expected << "\n" << written;
+  EXPECT_NE(written.substr(written.find("R ADJMCT")).find("SFLPGMQ(10)"), std::string::npos) << written;
+
+  // The control record's queue field loses its keyword, not the field.
+  messages->box(P::controlQueueBoxId).click();
+  pump();
+  const std::string control = source().substr(source().find("R ADJMCT"));
+  EXPECT_EQ(control.find("SFLPGMQ"), std::string::npos) << control;
+  EXPECT_NE(control.find("AMPGMQ"), std::string::npos) << control;
+  EXPECT_FALSE(messages->entry(P::controlQueueFieldId).isEnabled());
+  closeWindow();
+  client.reset();
+  loadText(written, kDisplay);
+}
+
+}  // namespace
