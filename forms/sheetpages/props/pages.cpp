@@ -25,7 +25,9 @@ constexpr unsigned long kPositionFrame = 10306, kDisplaySizeLabel = 10307, kRowL
                         kNameLabel = 11500, kTextLabel = 11502, kColorsLabel = 10364,
                         kAddLabel = 10265, kDeleteLabel = 10267, kChangeLabel = 11503,
                         kIndicatorsLabel = 10298, kPageLengthLabel = 11504, kPageWidthLabel = 11505,
-                        kPlainLabel = 11506, kHexLabel = 11507, kGraphicLabel = 11508, kUsageFirst = 10394;
+                        kPlainLabel = 11506, kHexLabel = 11507, kGraphicLabel = 11508, kUsageFirst = 10394,
+                        kRefShiftLabel = 10612, kAllocatedLabel = 11605;
+constexpr par_type kAllocatedKind = 81;
 
 // A resource text, without the marks of its mnemonic ("~").
 IString pageText(unsigned long id) {
@@ -131,6 +133,22 @@ void checkWhileTyping(IEntryField& entry, unsigned long message, const IString& 
   showMarked(&entry, message != 0);
 }
 
+// A keyword's parameters as the source writes them ("" without any).
+std::string parametersOf(ND_Keyword* keyword) {
+  if (!keyword) return std::string();
+  const std::string text = KeywordNode(keyword).asText().str();
+  const size_t open = text.find('('), close = text.rfind(')');
+  return open == std::string::npos || close == std::string::npos || close <= open ? std::string()
+                                                                                : text.substr(open + 1, close - open - 1);
+}
+
+// The keyword's parameter replaced by a value the source takes as written.
+void writeParameterText(ND_Keyword* keyword, const char* text) {
+  KeywordNode node(keyword);
+  node.stripParameters();
+  if (text && *text) node.createParameter(static_cast<par_type>(PAR_VALUE_LITERAL), text, 0);
+  node.notifyWithData(kKeywordChanged, keyword, 1);
+}
 }  // namespace
 
 // ---- converters ---------------------------------------------------------------
@@ -445,6 +463,17 @@ FieldLengthGroup::FieldLengthGroup(IWindow* parent, NamedField& field)
     addToCell(widthSpin.get(), 4, 5);
     relay.watch(widthSpin.get());
   }
+  if (DDSModel::isPF()) {
+    // VARLEN, with the length allocated for the field's values.
+    varlenCheck = std::make_unique<ICheckBox>(kwWidget::nextWindowId(), this, this, IRectangle(), IString("VARLEN"));
+    addToCell(varlenCheck.get(), 2, 4, 3, 1);
+    addLabel(*this, labels, pageText(kAllocatedLabel), 2, 5);
+    varlenSpin = std::make_unique<ISpinButton>(kwWidget::nextWindowId(), this, this);
+    varlenSpin->setRange(1, 32740);
+    sizeSpin(*varlenSpin, 5);
+    addToCell(varlenSpin.get(), 4, 5);
+    relay.watch(varlenSpin.get());
+  }
   setColumnWidth(3, 8);
   relay.serveOwner(this);
   relay.onLeave = [this](IWindow* control, Leave) { apply(control); };
@@ -455,6 +484,10 @@ FieldLengthGroup::FieldLengthGroup(IWindow* parent, NamedField& field)
     return 0;
   };
   relay.onSelect = [this](IWindow* control) {
+    if (!updating && varlenCheck && control == varlenCheck.get()) {
+      writeVarlen(1);
+      return 1;
+    }
     if (updating || !continuedCheck || control != continuedCheck.get()) return 0;
     clearPageMessage();
     const bool on = continuedCheck->isSelected();
@@ -510,6 +543,47 @@ void FieldLengthGroup::enableDecimals() {
   const bool decimalsApply = type != 8 && type != 14 && type != 19;
   decimalsSpin.enable(decimalsApply);
   if (continuedCheck) continuedCheck->enable(field.isValidContinuedField() != 0);
+  enableVarlen();
+}
+
+void FieldLengthGroup::enableVarlen() {
+  if (!varlenCheck) return;
+  const unsigned type = kwdFieldType(static_cast<ND_Field*>(field));
+  // Zoned, float and packed values have no varying length.
+  const bool applies = type < 9 || type > 12;
+  const int was = updating;
+  updating = 1;
+  ND_Keyword* varlen = field.findKeyword(TK_PF_VARLEN);
+  varlenCheck->enable(applies);
+  varlenCheck->select(varlen != nullptr);
+  ND_Parm* allocated = varlen ? KeywordNode(varlen).findParameterOfKind(kAllocatedKind) : nullptr;
+  if (!allocated && varlen) allocated = varlen->firstParm;
+  varlenSpin->spinTo(allocated ? allocated->parmValue.num16 : static_cast<long>(field.length()));
+  varlenSpin->enable(applies && varlen != nullptr);
+  updating = was;
+}
+
+void FieldLengthGroup::writeVarlen(int presence) {
+  UndoStep step;
+  if (presence && !varlenCheck->isSelected()) {
+    field.deleteKeywords(TK_PF_VARLEN);
+  } else if (presence) {
+    field.undeleteKeywords(TK_PF_VARLEN);
+    if (!field.findKeyword(TK_PF_VARLEN)) field.createKeyword(TK_PF_VARLEN, 0, nullptr, 1);
+  } else if (ND_Keyword* varlen = field.findKeyword(TK_PF_VARLEN)) {
+    const auto value = static_cast<short>(varlenSpin->value());
+    if (value > static_cast<long>(field.length())) {
+      showPageMessage(pagemsg::notInRange, number(value), number(1), number(static_cast<long>(field.length())));
+      return;
+    }
+    KeywordNode keyword(varlen);
+    ND_Parm* allocated = varlen->firstParm;
+    if (allocated && allocated->parmValue.num16 == value) return;
+    keyword.stripParameters();
+    keyword.createParameter(kAllocatedKind, value, 0);
+    keyword.notifyWithData(kKeywordChanged, varlen, 1);
+  }
+  enableVarlen();
 }
 
 void FieldLengthGroup::apply(IWindow* control) {
@@ -527,6 +601,8 @@ void FieldLengthGroup::apply(IWindow* control) {
   } else if (control == &decimalsSpin) {
     if (decimalsSpin.isEnabled() && static_cast<unsigned>(decimalsSpin.value()) != field.decimals())
       field.setDecimals(static_cast<unsigned>(decimalsSpin.value()), 1);
+  } else if (varlenSpin && control == varlenSpin.get()) {
+    writeVarlen(0);
   } else if (widthSpin && control == widthSpin.get()) {
     if (continuedCheck->isSelected() && static_cast<unsigned>(widthSpin->value()) != field.CNTFLD())
       field.setCNTFLD(static_cast<unsigned>(widthSpin->value()), 1);
@@ -600,21 +676,71 @@ FieldTypeButtons::FieldTypeButtons(IWindow* parent, NamedField& field)
     buttons.emplace_back(b, std::move(radio));
     ++row;
   }
+  if (physical) {
+    // REFSHIFT: the keyboard shift the field has where it is referred to.
+    addLabel(*this, labels, pageText(kRefShiftLabel), 1, 8);
+    shiftChoices = std::make_unique<IComboBox>(kwWidget::nextWindowId(), this, this, IRectangle(), IComboBox::readOnlyDropDown);
+    addToCell(shiftChoices.get(), 2, 8);
+  }
   relay.serveOwner(this);
   relay.onSelect = [this](IWindow* control) {
     if (updating) return 0;
+    if (shiftChoices && control == shiftChoices.get()) {
+      writeReferenceShift();
+      return 1;
+    }
     for (auto& [b, radio] : buttons)
       if (radio.get() == control && radio->isSelected()) {
         clearPageMessage();
         // The shift first: the type follows from it for double-byte fields.
         this->field.setShift(b.shiftTextId, 0);
         this->field.setFieldType(static_cast<FldTypes>(b.type), 1);
+        refreshChoices();
         if (changed) changed();
         return 1;
       }
     return 0;
   };
   selectFromField();
+  refreshChoices();
+}
+
+void FieldTypeButtons::refreshChoices() {
+  if (!shiftChoices) return;
+  // The kind as the field's keywords and type letter give it (a loaded
+  // physical-file field keeps none of its own).
+  const unsigned type = kwdFieldType(static_cast<ND_Field*>(field));
+  const char* choices = type == 8 ? "ADIMNWX" : (type == 9 || type == 12 || type == 13) ? "DINSY" : nullptr;
+  const int was = updating;
+  updating = 1;
+  if (choices) {
+    shiftChoices->removeAll();
+    shiftChoices->addAsLast(IString());
+    for (const char* c = choices; *c; ++c) shiftChoices->addAsLast(IString(std::string(1, *c)));
+  }
+  shiftChoices->enable(choices != nullptr);
+  const std::string now = parametersOf(field.findKeyword(TK_PF_REFSHIFT));
+  const unsigned long at = shiftChoices->count() ? shiftChoices->locateText(IString(now)) : IBaseListControl::notFound;
+  if (shiftChoices->count()) shiftChoices->select(at == IBaseListControl::notFound ? 0 : at);
+  updating = was;
+}
+
+void FieldTypeButtons::writeReferenceShift() {
+  const unsigned long at = shiftChoices->selection();
+  const IString chosen = at == IBaseListControl::notFound ? IString() : shiftChoices->itemText(at);
+  clearPageMessage();
+  UndoStep step;
+  if (!chosen.length()) {
+    field.deleteKeywords(TK_PF_REFSHIFT);
+    return;
+  }
+  ND_Keyword* keyword = field.findKeyword(TK_PF_REFSHIFT);
+  if (!keyword) {
+    field.undeleteKeywords(TK_PF_REFSHIFT);
+    keyword = field.findKeyword(TK_PF_REFSHIFT);
+  }
+  if (!keyword) keyword = field.createKeyword(TK_PF_REFSHIFT, 0, nullptr, 1);
+  if (keyword && parametersOf(keyword) != chosen.str()) writeParameterText(keyword, chosen.str().c_str());
 }
 
 FieldTypeButtons::~FieldTypeButtons() = default;
@@ -2156,22 +2282,6 @@ int keyOf(unsigned token, int& attention) {
   return 0;
 }
 
-// A keyword's parameters as the source writes them ("" without any).
-std::string parametersOf(ND_Keyword* keyword) {
-  if (!keyword) return std::string();
-  const std::string text = KeywordNode(keyword).asText().str();
-  const size_t open = text.find('('), close = text.rfind(')');
-  return open == std::string::npos || close == std::string::npos || close <= open ? std::string()
-                                                                                : text.substr(open + 1, close - open - 1);
-}
-
-// The keyword's parameter replaced by a value the source takes as written.
-void writeParameterText(ND_Keyword* keyword, const char* text) {
-  KeywordNode node(keyword);
-  node.stripParameters();
-  if (text && *text) node.createParameter(static_cast<par_type>(PAR_VALUE_LITERAL), text, 0);
-  node.notifyWithData(kKeywordChanged, keyword, 1);
-}
 }  // namespace
 
 SubfilePage::SubfilePage(IWindow* parent, RecordNode& control)

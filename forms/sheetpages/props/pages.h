@@ -86,9 +86,15 @@ class FieldLengthGroup : public IMultiCellCanvas {
   ISpinButton& decimals() { return decimalsSpin; }
   ICheckBox* continued() { return continuedCheck.get(); }
   ISpinButton* width() { return widthSpin.get(); }
+  ICheckBox* varlen() { return varlenCheck.get(); }
+  ISpinButton* allocated() { return varlenSpin.get(); }
 
  private:
   void apply(IWindow* control);
+  // VARLEN (physical files): offered unless the field is zoned, float or
+  // packed; presence 1 writes the box, 0 the allocated length.
+  void enableVarlen();
+  void writeVarlen(int presence);
   // Double-byte lengths (shifts J and E) and widths (J, E and G) are even:
   // a step onto an odd value goes one further the same way.
   void keepEvenLength(ISpinButton& spin, long& last);
@@ -98,6 +104,8 @@ class FieldLengthGroup : public IMultiCellCanvas {
   long lastLength = 0, lastWidth = 0;
   std::unique_ptr<ICheckBox> continuedCheck;
   std::unique_ptr<ISpinButton> widthSpin;
+  std::unique_ptr<ICheckBox> varlenCheck;
+  std::unique_ptr<ISpinButton> varlenSpin;
   ControlRelay relay;
   int updating = 0;
 };
@@ -134,10 +142,18 @@ class FieldTypeButtons : public IMultiCellCanvas {
   // fields of physical files).
   void selectFromField();
   IRadioButton* button(unsigned long id);
+  // Physical files: the REFSHIFT values the field's type allows (A D I M N
+  // W X for character, D I N S Y for zoned, packed and binary fields; the
+  // list is off for other types and keeps its entries).
+  void refreshChoices();
+  IComboBox* referenceShifts() { return shiftChoices.get(); }
   // Called after the field took a new type.
   std::function<void()> changed;
 
  private:
+  void writeReferenceShift();
+  std::vector<std::unique_ptr<IWindow>> labels;
+  std::unique_ptr<IComboBox> shiftChoices;
   unsigned long buttonOf(unsigned type, char shift) const;
   NamedField& field;
   bool physical;

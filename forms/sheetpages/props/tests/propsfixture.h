@@ -73,8 +73,8 @@ class DesignerWindowTest : public PropsTest {
     frame.reset();
     PropsTest::TearDown();
   }
-  void open(const std::string& corpus) {
-    loadCorpus(corpus, kDisplay);
+  void open(const std::string& corpus, uint8_t kind = kDisplay) {
+    loadCorpus(corpus, kind);
     frame = std::make_unique<IFrameWindow>(IString("Designer"), 0x1000);
     frame->sizeTo(ISize(1100, 800));
     CommonView::setFrame(frame.get());

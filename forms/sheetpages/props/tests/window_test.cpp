@@ -971,3 +971,69 @@ TEST_F(PropertiesWindowTest, TheMessageSubfilePageWritesLineQueueAndNames) {
 }
 
 }  // namespace
+
+namespace {
+
+// Physical-file fields: VARLEN with its allocated length in the length
+// group, and REFSHIFT with the values the field's type allows.
+TEST_F(PropertiesWindowTest, PhysicalFieldsEditVarlenAndTheReferenceShift) {
+  open("pf/ORDHDR.dds", kPhysical);  // OHNOTE 500 VARLEN(100)
+  ND_Field* note = field("ORDHREC", "OHNOTE");
+  ASSERT_NE(note, nullptr);
+  showWindow(reinterpret_cast<anynode*>(note), 0);
+  pump();
+  auto* general = page<NamedFieldPage>(pageid::namedField);
+  ASSERT_NE(general, nullptr);
+  FieldLengthGroup& lengths = general->lengthGroup();
+  ASSERT_NE(lengths.varlen(), nullptr);
+  EXPECT_TRUE(lengths.varlen()->isSelected());
+  EXPECT_EQ(lengths.allocated()->value(), 100);
+  lengths.allocated()->spinTo(200);
+  leave(*lengths.allocated());
+  EXPECT_NE(linesWith(source(), "OHNOTE").find("VARLEN(200)"), std::string::npos) << source();
+  // More than the field holds is refused.
+  lengths.allocated()->spinTo(600);
+  leave(*lengths.allocated());
+  EXPECT_GT(window().infoText().length(), 0u);
+  EXPECT_NE(linesWith(source(), "OHNOTE").find("VARLEN(200)"), std::string::npos);
+
+  // The reference shift's choices by type.
+  FieldTypeButtons& types = general->typeButtons();
+  ASSERT_NE(types.referenceShifts(), nullptr);
+  IComboBox& shifts = *types.referenceShifts();
+  auto items = [&shifts] {
+    std::string out;
+    for (unsigned long i = 0; i < shifts.count(); ++i) out += shifts.itemText(i).str() + ".";
+    return out;
+  };
+  // The field's lines, its keywords included.
+  auto noteLines = [this] {
+    const std::string text = source();
+    const size_t at = text.find("OHNOTE");
+    return text.substr(at, text.find("OHTOT") - at);
+  };
+  EXPECT_EQ(items(), ".A.D.I.M.N.W.X.");
+  shifts.select(shifts.locateText(IString("W")));
+  pump();
+  EXPECT_NE(noteLines().find("REFSHIFT(W)"), std::string::npos) << source();
+  types.button(3091)->click();  // zoned: no VARLEN, the numeric shifts
+  pump();
+  EXPECT_EQ(items(), ".D.I.N.S.Y.");
+  EXPECT_FALSE(lengths.varlen()->isEnabled());
+  types.button(3137)->click();  // hexadecimal: the list is off and keeps its values
+  pump();
+  EXPECT_FALSE(shifts.isEnabled());
+  EXPECT_EQ(items(), ".D.I.N.S.Y.");
+  types.button(3070)->click();  // character again
+  pump();
+  shifts.select(0);
+  pump();
+  EXPECT_EQ(noteLines().find("REFSHIFT"), std::string::npos) << source();
+  keep("props-physicalfield.png");
+  const std::string written = source();
+  closeWindow();
+  client.reset();
+  loadText(written, kPhysical);
+}
+
+}  // namespace
