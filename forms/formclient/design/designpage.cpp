@@ -10,6 +10,7 @@
 #include "forms/formclient/design/indicatordialog.h"
 #include "forms/formclient/fieldlayout/fieldlayout.h"
 #include "forms/formmodel/clipboardnode.h"
+#include "forms/formmodel/changeids.h"
 #include "forms/formmodel/constants.h"
 #include "forms/formmodel/designermessages.h"
 #include "forms/formmodel/formmodel.h"
@@ -2035,12 +2036,40 @@ FieldPosition* DesignPage::newFieldPosition(ND_Record*& record) {
   return where;
 }
 
-int DesignPage::update(MNotifier::ChangeId, MNotifier::MNotificationData*) {
+namespace {
+// Changes that leave the drawing as it is: a node's error state,
+// description or alias, and the keywords that only describe a node.
+bool changesNothingDrawn(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+  if (id == changeid::kErrorState || id == changeid::kDescriptionChanged || id == changeid::kAliasChanged) return true;
+  if (id != changeid::kKeywordBack && id != changeid::kKeywordDeleted && id != changeid::kKeywordChanged) return false;
+  const auto* keyword = data ? static_cast<const ND_Keyword*>(data->data) : nullptr;
+  if (!keyword || keyword->nodeType != NT_KEYWORD) return false;
+  switch (keyword->token) {
+    case TK_ALIAS: case TK_TEXT: case TK_PRTF_TEXT: return true;
+    default: return false;
+  }
+}
+}  // namespace
+
+int DesignPage::update(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+  // One relayout for every change of an editing step, after the model is
+  // whole again; none for what the page does not draw.
+  if (changesNothingDrawn(id, data)) return 1;
+  // A new name shows in the tool bar only.
+  if (id == changeid::kNameChanged) {
+    UserMessageHandler::post(this, static_cast<UserMessages>(toolBarMessage));
+    return 1;
+  }
   UserMessageHandler::post(this, static_cast<UserMessages>(relayoutMessage));
   return 0;
 }
 
 bool DesignPage::userMessage(IEvent& event) {
+  if (event.eventId() == toolBarMessage) {
+    removeUserMessages(this, static_cast<UserMessages>(toolBarMessage), static_cast<UserMessages>(toolBarMessage));
+    guardedHandler([&] { selectionChanged(); });
+    return true;
+  }
   if (event.eventId() != relayoutMessage) return false;
   removeUserMessages(this, static_cast<UserMessages>(relayoutMessage), static_cast<UserMessages>(relayoutMessage));
   guardedHandler([&] {

@@ -367,6 +367,8 @@ class DesignPage : public IMultiCellCanvas, public CommonLumoPage, public Anynod
  public:
   // The page redraws on this message after the model changed.
   static constexpr unsigned long relayoutMessage = 1146;
+  // A node's new name: the tool bar's combo boxes follow.
+  static constexpr unsigned long toolBarMessage = 1163;
   static DesignPage* current;
   // Typing inserts rather than overwrites (the Insert key switches it).
   static int fInsertMode;

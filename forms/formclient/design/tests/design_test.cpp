@@ -1239,3 +1239,37 @@ TEST_F(DesignPageTest, PrinterLinesAreAddedAndRemovedThroughTheRecordsSpacing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A field changed elsewhere redraws the page once, after the change; a
+// description or a TEXT keyword, which the page does not draw, asks for no
+// redraw.
+TEST_F(DesignPageTest, OnlyChangesThatShowAskForARedraw) {
+  DesignPage& p = show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+  pump();
+  constexpr unsigned long redraw = DesignPage::relayoutMessage;
+  ASSERT_FALSE(p.isEventWaiting(redraw, redraw));
+  ND_Field* litem = field("LINSFL", "LITEM");
+  FieldNode item(litem);
+  IString words("The ordered item");
+  item.setDescription(words, 1);
+  EXPECT_FALSE(p.isEventWaiting(redraw, redraw));
+  // A new name reaches the tool bar, not the drawing.
+  area().selectAtPoint(7, 7, 0);
+  item.setName(IString("ITEM"), 1);
+  EXPECT_FALSE(p.isEventWaiting(redraw, redraw));
+  pump();
+  ASSERT_NE(p.toolBar().combo(DesignToolBar::objectCombo), nullptr);
+  EXPECT_EQ(p.toolBar().combo(DesignToolBar::objectCombo)->text().str(), "ITEM");
+  const unsigned length = item.length();
+  item.setLength(length + 2);
+  item.setDecimals(0, 1);
+  EXPECT_TRUE(p.isEventWaiting(redraw, redraw));
+  pump();
+  EXPECT_FALSE(p.isEventWaiting(redraw, redraw));
+  ASSERT_NE(area().graphicOf(litem), nullptr);
+  EXPECT_EQ(area().graphicOf(litem)->length, static_cast<int>(length + 2));
+}
+
+}  // namespace
