@@ -930,6 +930,12 @@ int KeywordListPage::command(unsigned long id) {
     updateControlStates();
     return 1;
   }
+  if (id == indicatorsId && chosen) {
+    // The option indicators of the selected keyword, in the modal dialog.
+    openIndicatorsDialog(chosen);
+    fill();
+    return 1;
+  }
   return 0;
 }
 
@@ -992,7 +998,7 @@ void ColorPage::updateControlStates() {
   add.enable(fresh);
   change.enable(fresh && chosen);
   remove.enable(chosen);
-  indicators.enable(false);
+  indicators.enable(chosen);
 }
 
 int ColorPage::mayWrite(unsigned long) {
@@ -1151,7 +1157,7 @@ void DisplayAttributesPage::updateControlStates() {
   add.enable(bits != 0 && (bits & ~allAttributeBits()) != 0);
   change.enable(chosen && bits != 0 && bits != selectedAttributeBits());
   remove.enable(chosen);
-  indicators.enable(false);
+  indicators.enable(chosen);
 }
 
 int DisplayAttributesPage::mayWrite(unsigned long) { return attributeBits() != 0; }

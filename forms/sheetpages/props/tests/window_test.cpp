@@ -1037,3 +1037,41 @@ TEST_F(PropertiesWindowTest, PhysicalFieldsEditVarlenAndTheReferenceShift) {
 }
 
 }  // namespace
+
+namespace {
+
+// A keyword of a list page gets its option indicators in the modal dialog:
+// REQBY's COLOR(YLW) under 43 becomes conditioned on N43.
+TEST_F(PropertiesWindowTest, AListedKeywordsIndicatorsAreEditedInTheDialog) {
+  open("dspf/ORDHDR.dds");
+  showWindow(reinterpret_cast<anynode*>(field("HEADER", "REQBY")), 0);
+  pump();
+  auto* colors = page<ColorPage>(pageid::colors);
+  ASSERT_NE(colors, nullptr);
+  IPushButton& indicators = colors->button(KeywordListPage::indicatorsId);
+  EXPECT_FALSE(indicators.isEnabled());  // nothing selected
+  colors->list().select(0);
+  pump();
+  ASSERT_TRUE(indicators.isEnabled());
+  bool seen = false;
+  setModalAnswer([&](IFrameWindow& w) {
+    auto* dialog = dynamic_cast<IndicatorsDialog*>(&w);
+    if (!dialog) return;
+    seen = true;
+    EXPECT_EQ(dialog->page().number(0, 0).text().str(), "43");
+    dialog->page().negation(0, 0).setText(IString("N"));
+    dialog->button(IndicatorsDialog::okId).click();
+  });
+  indicators.click();
+  pump();
+  setModalAnswer({});
+  EXPECT_TRUE(seen);
+  EXPECT_NE(source().find("N43                                  COLOR(YLW)"), std::string::npos) << source();
+  ASSERT_EQ(colors->list().count(), 1u);
+  const std::string written = source();
+  closeWindow();
+  client.reset();
+  loadText(written, kDisplay);
+}
+
+}  // namespace
