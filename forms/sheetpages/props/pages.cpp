@@ -26,7 +26,8 @@ constexpr unsigned long kPositionFrame = 10306, kDisplaySizeLabel = 10307, kRowL
                         kAddLabel = 10265, kDeleteLabel = 10267, kChangeLabel = 11503,
                         kIndicatorsLabel = 10298, kPageLengthLabel = 11504, kPageWidthLabel = 11505,
                         kPlainLabel = 11506, kHexLabel = 11507, kGraphicLabel = 11508, kUsageFirst = 10394,
-                        kRefShiftLabel = 10612, kAllocatedLabel = 11605;
+                        kRefShiftLabel = 10612, kAllocatedLabel = 11605, kNoColorLabel = 11606,
+                        kBorderCharactersLabel = 11607;
 constexpr par_type kAllocatedKind = 81;
 
 // A resource text, without the marks of its mnemonic ("~").
@@ -944,19 +945,41 @@ int KeywordListPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificationDa
   return 1;
 }
 
-ColorPage::ColorPage(IWindow* parent, AnyNode& node) : KeywordListPage(pageid::colors, parent, node, TK_COLOR) {
-  label(kColorsLabel, 2, 2);
-  // The colours in the order of their codes.
+namespace {
+using ColorButtons = std::vector<std::pair<short, std::unique_ptr<IRadioButton>>>;
+
+// A row of colour buttons in the order of their codes (1 BLU ... 7 WHT),
+// with a "none" button of code 0 first when asked; owned by the page.
+IMultiCellCanvas* colorButtons(IWindow* page, unsigned long id, bool withNone, ColorButtons& colors,
+                               std::vector<std::unique_ptr<IWindow>>& owned) {
   static const char* const names[] = {"BLU", "RED", "PNK", "GRN", "TRQ", "YLW", "WHT"};
-  auto* buttons = new IMultiCellCanvas(789, this, this);
+  auto* buttons = new IMultiCellCanvas(id, page, page);
   owned.emplace_back(buttons);
-  for (short code = 1; code <= 7; ++code) {
-    auto button = std::make_unique<IRadioButton>(kwWidget::nextWindowId(), buttons, this, IRectangle(),
-                                                 IString(names[code - 1]));
-    buttons->addToCell(button.get(), static_cast<unsigned long>(code), 1);
+  for (short code = withNone ? 0 : 1; code <= 7; ++code) {
+    auto button = std::make_unique<IRadioButton>(kwWidget::nextWindowId(), buttons, page, IRectangle(),
+                                                 code ? IString(names[code - 1]) : pageText(kNoColorLabel));
+    buttons->addToCell(button.get(), static_cast<unsigned long>(code + 1), 1);
     colors.emplace_back(code, std::move(button));
   }
-  addToCell(buttons, 2, 3, 5, 1);
+  return buttons;
+}
+
+bool isColorButton(const ColorButtons& colors, const IWindow* control) {
+  for (const auto& entry : colors)
+    if (entry.second.get() == control) return true;
+  return false;
+}
+
+short latchedColor(const ColorButtons& colors) {
+  for (const auto& entry : colors)
+    if (entry.second->isSelected()) return entry.first;
+  return 0;
+}
+}  // namespace
+
+ColorPage::ColorPage(IWindow* parent, AnyNode& node) : KeywordListPage(pageid::colors, parent, node, TK_COLOR) {
+  label(kColorsLabel, 2, 2);
+  addToCell(colorButtons(this, 789, false, colors, owned), 2, 3, 5, 1);
   placeList(5);
   relay.onSelect = [this](IWindow* control) {
     if (control == &keywords) {
@@ -964,21 +987,16 @@ ColorPage::ColorPage(IWindow* parent, AnyNode& node) : KeywordListPage(pageid::c
       updateControlStates();
       return 1;
     }
-    for (auto& entry : colors)
-      if (entry.second.get() == control) {
-        updateControlStates();
-        return 1;
-      }
+    if (isColorButton(colors, control)) {
+      updateControlStates();
+      return 1;
+    }
     return 0;
   };
   fill();
 }
 
-short ColorPage::latched() const {
-  for (const auto& entry : colors)
-    if (entry.second->isSelected()) return entry.first;
-  return 0;
-}
+short ColorPage::latched() const { return latchedColor(colors); }
 
 void ColorPage::latch(short code) {
   for (auto& entry : colors) entry.second->select(entry.first == code);
@@ -3052,4 +3070,151 @@ void MessageSubfilePage::show() {
 int MessageSubfilePage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
   if (id == kFullRefresh || id == kKeywordCreated || id == kKeywordDeleted || id == kKeywordChanged) show();
   return 1;
+}
+
+// ---- window border -----------------------------------------------------------------
+
+WindowBorderPage::WindowBorderPage(IWindow* parent, AnyNode& node)
+    : KeywordListPage(pageid::windowBorder, parent, node, TK_WDWBORDER),
+      ownCharacters(charactersId, this, this, IRectangle(), pageText(kBorderCharactersLabel)) {
+  label(kColorsLabel, 2, 2);
+  addToCell(colorButtons(this, 717, true, colors, owned), 2, 3, 5, 1);
+  attributeGroup = std::make_unique<AttributeCheckGroup>(this, AttributeCheckGroup::displayAttributes());
+  attributeGroup->changed = [this] {
+    if (!filling) updateControlStates();
+  };
+  addToCell(attributeGroup.get(), 2, 4, 5, 1);
+  addToCell(&ownCharacters, 2, 5);
+  // Top left, top, top right, left, right, bottom left, bottom, bottom right.
+  auto* grid = new IMultiCellCanvas(kwWidget::nextWindowId(), this, this);
+  owned.emplace_back(grid);
+  static const unsigned long ids[] = {702, 703, 704, 715, 705, 708, 707, 706};
+  static const unsigned long cells[][2] = {{1, 1}, {2, 1}, {3, 1}, {1, 2}, {3, 2}, {1, 3}, {2, 3}, {3, 3}};
+  for (unsigned i = 0; i < 8; ++i) {
+    auto entry = std::make_unique<IEntryField>(ids[i], grid, this);
+    entry->setLimit(1);
+    entry->setMinimumSize(ISize(24, entry->font().maxCharHeight() + 6));
+    grid->addToCell(entry.get(), cells[i][0], cells[i][1]);
+    chars.push_back(std::move(entry));
+  }
+  // The entries keep their size; the rest of the row stays empty.
+  for (unsigned long column = 1; column <= 3; ++column) grid->setColumnWidth(column, 28);
+  grid->setColumnWidth(4, 0, true);
+  addToCell(grid, 2, 6);
+  placeList(8);
+  relay.onSelect = [this](IWindow* control) {
+    clearPageMessage();
+    if (control == &keywords) {
+      showBorder(keywords.selection());
+      updateControlStates();
+      return 1;
+    }
+    if (control == &ownCharacters) {
+      enableCharacters(ownCharacters.isSelected());
+      updateControlStates();
+      return 1;
+    }
+    if (isColorButton(colors, control)) {
+      updateControlStates();
+      return 1;
+    }
+    return 0;
+  };
+  relay.onEdit = [this](IWindow* control) {
+    for (const auto& entry : chars)
+      if (entry.get() == control) {
+        clearPageMessage();
+        updateControlStates();
+        return 1;
+      }
+    return 0;
+  };
+  enableCharacters(0);
+  for (unsigned i = 0; i < 8; ++i) chars[i]->setText(IString(std::string(1, defaultCharacters[i])));
+  fill();
+}
+
+IString WindowBorderPage::entryText(ND_Keyword* keyword) {
+  // The keyword as the source writes it, its values by name.
+  static const char* const names[] = {"BLU", "RED", "PNK", "GRN", "TRQ", "YLW", "WHT"};
+  _wdw_bdr_ border;
+  KeywordNode(keyword).windowBorderInfo(border);
+  std::string text;
+  if (border.color >= 1 && border.color <= 7) text += std::string("(*COLOR ") + names[border.color - 1] + ")";
+  if (border.attributes) {
+    std::string attributes;
+    for (const auto& box : AttributeCheckGroup::displayAttributes())
+      if (border.attributes & box.bit) attributes += std::string(attributes.empty() ? "" : " ") + box.name;
+    text += (text.empty() ? "" : " ") + std::string("(*DSPATR ") + attributes + ")";
+  }
+  if (border.chars[0]) text += (text.empty() ? "" : " ") + std::string("(*CHAR '") + std::string(border.chars, 8) + "')";
+  // The indicators and the name as the model writes them.
+  const std::string written = KeywordNode(keyword).asText().c_str();
+  const size_t open = written.find('(');
+  return IString((open == std::string::npos ? written + "(" : written.substr(0, open + 1)) + text + ")");
+}
+
+short WindowBorderPage::latched() const { return latchedColor(colors); }
+
+void WindowBorderPage::latch(short code) {
+  for (auto& entry : colors) entry.second->select(entry.first == code);
+}
+
+void WindowBorderPage::enableCharacters(int on) {
+  for (const auto& entry : chars) entry->enable(on != 0);
+}
+
+void WindowBorderPage::showBorder(unsigned long at) {
+  if (at == IBaseListControl::notFound || at >= sequence.size()) return;
+  settingsChanged();
+  _wdw_bdr_ border;
+  KeywordNode(sequence[at]).windowBorderInfo(border);
+  const bool own = border.chars[0] != 0;
+  ownCharacters.select(own);
+  enableCharacters(own ? 1 : 0);
+  for (unsigned i = 0; i < 8; ++i)
+    chars[i]->setText(IString(std::string(1, own ? border.chars[i] : defaultCharacters[i])));
+  attributeGroup->setValue(border.attributes);
+  latch(border.color > 0 ? border.color : 0);
+}
+
+_wdw_bdr_ WindowBorderPage::collectBorder() const {
+  _wdw_bdr_ border;
+  border.attributes = attributeGroup->value();
+  border.color = latched();
+  if (ownCharacters.isSelected())
+    for (unsigned i = 0; i < 8; ++i) {
+      const IString text = chars[i]->text();
+      border.chars[i] = text.length() ? text.c_str()[0] : ' ';
+    }
+  return border;
+}
+
+int WindowBorderPage::specified() const { return ownCharacters.isSelected() || latched() || attributeGroup->anySelected(); }
+
+void WindowBorderPage::updateControlStates() {
+  const bool border = specified() != 0;
+  const bool chosen = selectedKeyword() != nullptr;
+  add.enable(border);
+  change.enable(border && !sequence.empty() && chosen);
+  remove.enable(chosen);
+  indicators.enable(chosen);
+}
+
+int WindowBorderPage::mayWrite(unsigned long) { return specified(); }
+
+void WindowBorderPage::writeValue(ND_Keyword* keyword, int) {
+  const _wdw_bdr_ border = collectBorder();
+  KeywordNode node(keyword);
+  node.stripParameters();
+  if (border.color) {
+    ND_Parm* color = node.createParameter(TK_STAR_COLOR, 0, 0);
+    node.createSubParameter(color, KeywordNode::mapColorToToken(border.color), 0);
+  }
+  if (border.attributes) node.setDspatrSubParm(border.attributes);
+  if (border.chars[0]) {
+    ND_Parm* characters = node.createParameter(TK_STAR_CHAR, 0, 0);
+    const std::string quoted = "'" + std::string(border.chars, 8) + "'";
+    node.createSubParameter(characters, static_cast<par_type>(PAR_CHAR_LITERAL), quoted.c_str(), 0);
+  }
 }

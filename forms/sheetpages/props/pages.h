@@ -430,6 +430,38 @@ class MessageSubfilePage : public PropertyPage {
   int updating = 0;
 };
 
+// The WDWBORDER keywords of a window record or of a display file: each
+// with its colour, display attributes and, when it gives them, its eight
+// border characters; listed, added, changed and removed one at a time.
+class WindowBorderPage : public KeywordListPage {
+ public:
+  static constexpr unsigned long charactersId = 1215;
+  static constexpr const char* defaultCharacters = "...:::.:";
+  WindowBorderPage(IWindow* parent, AnyNode& node);
+  void updateControlStates() override;
+  // The keyword at the list position into the controls.
+  void showBorder(unsigned long at);
+  // The controls as a border (characters 0 without characters of its own).
+  _wdw_bdr_ collectBorder() const;
+  ICheckBox& characters() { return ownCharacters; }
+  IEntryField& character(unsigned i) { return *chars[i]; }
+  AttributeCheckGroup& attributes() { return *attributeGroup; }
+  // The latched colour (1 BLU ... 7 WHT), 0 for none.
+  short latched() const;
+  void latch(short code);
+
+ private:
+  IString entryText(ND_Keyword* keyword) override;
+  int specified() const;
+  void enableCharacters(int on);
+  int mayWrite(unsigned long id) override;
+  void writeValue(ND_Keyword* keyword, int isNew) override;
+  ICheckBox ownCharacters;
+  std::vector<std::unique_ptr<IEntryField>> chars;
+  std::unique_ptr<AttributeCheckGroup> attributeGroup;
+  std::vector<std::pair<short, std::unique_ptr<IRadioButton>>> colors;
+};
+
 // The WINDOW keyword of a window record, for the display size in use: a
 // window defined here (its start as numbers or program-to-system fields,
 // its lines and positions) or one that refers to another window record.

@@ -276,7 +276,7 @@ PropertiesPage* StdRecordPages::page(unsigned long pageId) {
     case pageid::commandKeys: return new CommandKeysPage(owner(), node);
     case pageid::recordSpacing: return new RecordSpacingPage(owner(), node);
     case pageid::window: return new WindowPage(owner(), node);
-    case pageid::windowBorder:
+    case pageid::windowBorder: return new WindowBorderPage(owner(), node);
     case pageid::windowTitle: return new SummaryPage(pageId, owner(), node, 0);
     default: return commonPage(pageId, node);
   }
@@ -341,7 +341,7 @@ PropertiesPage* SubfileRecPages::page(unsigned long pageId) {
     case pageid::subfile: return new SubfilePage(owner(), *control);
     case pageid::commandKeys: return new CommandKeysPage(owner(), *control);
     case pageid::window: return new WindowPage(owner(), *control);
-    case pageid::windowBorder:
+    case pageid::windowBorder: return new WindowBorderPage(owner(), *control);
     case pageid::windowTitle: return new SummaryPage(pageId, owner(), *control, 0);
     case pageid::styles: return commonPage(pageId, *subfile);
     default: return nullptr;
@@ -411,8 +411,8 @@ PropertiesPage* DspfFilePages::page(unsigned long pageId) {
   switch (pageId) {
     case pageid::fileBasics: return new BasicsFilePage(owner(), node);
     case pageid::commandKeys: return new CommandKeysPage(owner(), node);
-    case pageid::displaySizes:
-    case pageid::windowBorder: return new SummaryPage(pageId, owner(), node, 0);
+    case pageid::displaySizes: return new SummaryPage(pageId, owner(), node, 0);
+    case pageid::windowBorder: return new WindowBorderPage(owner(), node);
     default: return nullptr;
   }
 }

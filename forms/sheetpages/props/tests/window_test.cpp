@@ -1075,3 +1075,59 @@ TEST_F(PropertiesWindowTest, AListedKeywordsIndicatorsAreEditedInTheDialog) {
 }
 
 }  // namespace
+
+namespace {
+
+// The border page of CONFIRM's windows: a border's colour and attributes,
+// and another's characters, shown from the keyword and changed in place.
+TEST_F(PropertiesWindowTest, TheBorderPageShowsAndChangesTheWindowsBorders) {
+  open("dspf/CONFIRM.dds");  // CNFDLT (*COLOR RED) (*DSPATR RI); CNFEXIT (*CHAR '........')
+  struct Step {
+    const char* record;
+    short color;
+    unsigned short attributes;
+    bool own;
+    const char* characters;
+  };
+  const Step steps[] = {{"CNFDLT", 2, 0x0010, false, "...:::.:"}, {"CNFEXIT", 0, 0, true, "........"}};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.record);
+    showWindow(reinterpret_cast<anynode*>(record(s.record)), 0);
+    pump();
+    auto* border = page<WindowBorderPage>(pageid::windowBorder);
+    ASSERT_NE(border, nullptr);
+    ASSERT_EQ(border->list().count(), 1u);
+    EXPECT_NE(border->list().itemText(0).str().find(s.color ? "(*COLOR RED) (*DSPATR RI)" : "(*CHAR '........')"),
+              std::string::npos)
+        << border->list().itemText(0).str();
+    EXPECT_FALSE(border->button(KeywordListPage::changeId).isEnabled());
+    border->list().select(0);
+    pump();
+    EXPECT_EQ(border->latched(), s.color);
+    EXPECT_EQ(border->attributes().value(), s.attributes);
+    EXPECT_EQ(border->characters().isSelected(), s.own);
+    EXPECT_EQ(border->character(0).isEnabled(), s.own);
+    std::string shown;
+    for (unsigned i = 0; i < 8; ++i) shown += border->character(i).text().str();
+    EXPECT_EQ(shown, s.characters);
+    if (std::string(s.record) == "CNFDLT") {
+      keep("props-border.png");
+      border->latch(1);  // BLU, as a click latches it
+      pump();
+    } else {
+      border->character(0).setText(IString("+"));
+      pump();
+    }
+    ASSERT_TRUE(border->button(KeywordListPage::changeId).isEnabled());
+    border->button(KeywordListPage::changeId).click();
+    pump();
+    closeWindow();
+  }
+  const std::string written = source();
+  EXPECT_NE(linesWith(written, "WDWBORDER").find("WDWBORDER((*COLOR BLU) (*DSPATR RI)"), std::string::npos) << written;
+  EXPECT_NE(linesWith(written, "WDWBORDER").find("WDWBORDER((*CHAR '+.......'))"), std::string::npos) << written;
+  client.reset();
+  loadText(written, kDisplay);
+}
+
+}  // namespace
