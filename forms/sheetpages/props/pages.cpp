@@ -3109,16 +3109,10 @@ WindowBorderPage::WindowBorderPage(IWindow* parent, AnyNode& node)
       updateControlStates();
       return 1;
     }
-    if (control == &ownCharacters) {
-      enableCharacters(ownCharacters.isSelected());
-      updateControlStates();
-      return 1;
-    }
-    if (isColorButton(colors, control)) {
-      updateControlStates();
-      return 1;
-    }
-    return 0;
+    if (control == &ownCharacters) enableCharacters(ownCharacters.isSelected());
+    const bool handled = control == &ownCharacters || isColorButton(colors, control);
+    if (handled) updateControlStates();
+    return handled ? 1 : 0;
   };
   relay.onEdit = [this](IWindow* control) {
     for (const auto& entry : chars)
