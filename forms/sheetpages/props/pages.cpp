@@ -27,7 +27,8 @@ constexpr unsigned long kPositionFrame = 10306, kDisplaySizeLabel = 10307, kRowL
                         kIndicatorsLabel = 10298, kPageLengthLabel = 11504, kPageWidthLabel = 11505,
                         kPlainLabel = 11506, kHexLabel = 11507, kGraphicLabel = 11508, kUsageFirst = 10394,
                         kRefShiftLabel = 10612, kAllocatedLabel = 11605, kNoColorLabel = 11606,
-                        kBorderCharactersLabel = 11607;
+                        kBorderCharactersLabel = 11607, kTitleLabel = 11608, kTitleTextLabel = 11609,
+                        kTitleFieldLabel = 11610, kAlignLabel = 11611, kPlaceLabel = 11612, kDefaultLabel = 11613;
 constexpr par_type kAllocatedKind = 81;
 
 // A resource text, without the marks of its mnemonic ("~").
@@ -3074,16 +3075,38 @@ int MessageSubfilePage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotifica
 
 // ---- window border -----------------------------------------------------------------
 
-WindowBorderPage::WindowBorderPage(IWindow* parent, AnyNode& node)
-    : KeywordListPage(pageid::windowBorder, parent, node, TK_WDWBORDER),
-      ownCharacters(charactersId, this, this, IRectangle(), pageText(kBorderCharactersLabel)) {
-  label(kColorsLabel, 2, 2);
-  addToCell(colorButtons(this, 717, true, colors, owned), 2, 3, 5, 1);
+LookKeywordListPage::LookKeywordListPage(unsigned long pageId, IWindow* parent, AnyNode& node, tokens token)
+    : KeywordListPage(pageId, parent, node, token) {
   attributeGroup = std::make_unique<AttributeCheckGroup>(this, AttributeCheckGroup::displayAttributes());
   attributeGroup->changed = [this] {
     if (!filling) updateControlStates();
   };
-  addToCell(attributeGroup.get(), 2, 4, 5, 1);
+}
+
+void LookKeywordListPage::placeLook(unsigned long row) {
+  label(kColorsLabel, 2, row);
+  addToCell(colorButtons(this, 717, true, colors, owned), 2, row + 1, 5, 1);
+  addToCell(attributeGroup.get(), 2, row + 2, 5, 1);
+}
+
+short LookKeywordListPage::latched() const { return latchedColor(colors); }
+
+void LookKeywordListPage::latch(short code) {
+  for (auto& entry : colors) entry.second->select(entry.first == code);
+}
+
+void LookKeywordListPage::writeLook(KeywordNode& keyword) {
+  if (const short color = latched()) {
+    ND_Parm* parent = keyword.createParameter(TK_STAR_COLOR, 0, 0);
+    keyword.createSubParameter(parent, KeywordNode::mapColorToToken(color), 0);
+  }
+  if (const unsigned short bits = attributeGroup->value()) keyword.setDspatrSubParm(bits);
+}
+
+WindowBorderPage::WindowBorderPage(IWindow* parent, AnyNode& node)
+    : LookKeywordListPage(pageid::windowBorder, parent, node, TK_WDWBORDER),
+      ownCharacters(charactersId, this, this, IRectangle(), pageText(kBorderCharactersLabel)) {
+  placeLook(2);
   addToCell(&ownCharacters, 2, 5);
   // Top left, top, top right, left, right, bottom left, bottom, bottom right.
   auto* grid = new IMultiCellCanvas(kwWidget::nextWindowId(), this, this);
@@ -3148,11 +3171,6 @@ IString WindowBorderPage::entryText(ND_Keyword* keyword) {
   return IString((open == std::string::npos ? written + "(" : written.substr(0, open + 1)) + text + ")");
 }
 
-short WindowBorderPage::latched() const { return latchedColor(colors); }
-
-void WindowBorderPage::latch(short code) {
-  for (auto& entry : colors) entry.second->select(entry.first == code);
-}
 
 void WindowBorderPage::enableCharacters(int on) {
   for (const auto& entry : chars) entry->enable(on != 0);
@@ -3184,7 +3202,7 @@ _wdw_bdr_ WindowBorderPage::collectBorder() const {
   return border;
 }
 
-int WindowBorderPage::specified() const { return ownCharacters.isSelected() || latched() || attributeGroup->anySelected(); }
+int WindowBorderPage::specified() const { return ownCharacters.isSelected() || lookChosen(); }
 
 void WindowBorderPage::updateControlStates() {
   const bool border = specified() != 0;
@@ -3201,14 +3219,222 @@ void WindowBorderPage::writeValue(ND_Keyword* keyword, int) {
   const _wdw_bdr_ border = collectBorder();
   KeywordNode node(keyword);
   node.stripParameters();
-  if (border.color) {
-    ND_Parm* color = node.createParameter(TK_STAR_COLOR, 0, 0);
-    node.createSubParameter(color, KeywordNode::mapColorToToken(border.color), 0);
-  }
-  if (border.attributes) node.setDspatrSubParm(border.attributes);
+  writeLook(node);
   if (border.chars[0]) {
     ND_Parm* characters = node.createParameter(TK_STAR_CHAR, 0, 0);
     const std::string quoted = "'" + std::string(border.chars, 8) + "'";
     node.createSubParameter(characters, static_cast<par_type>(PAR_CHAR_LITERAL), quoted.c_str(), 0);
   }
+}
+
+// ---- window title ------------------------------------------------------------------
+
+namespace {
+constexpr unsigned long kNoTitleText = 24019;
+}  // namespace
+
+WindowTitlePage::WindowTitlePage(IWindow* parent, RecordNode& record)
+    : LookKeywordListPage(pageid::windowTitle, parent, record, TK_WDWTITLE),
+      record(record),
+      hasTitle(titleId, this, this, IRectangle(), pageText(kTitleLabel)),
+      sourceRow(kwWidget::nextWindowId(), this, this),
+      byText(byTextId, &sourceRow, this, IRectangle(), pageText(kTitleTextLabel)),
+      byField(byFieldId, &sourceRow, this, IRectangle(), pageText(kTitleFieldLabel)),
+      textEntry(textId, &sourceRow, this),
+      fieldList(fieldId, &sourceRow, this, IRectangle(), IComboBox::dropDown) {
+  addToCell(&hasTitle, 2, 2);
+  sourceRow.addToCell(&byText, 1, 1);
+  sourceRow.addToCell(&textEntry, 2, 1);
+  sourceRow.addToCell(&byField, 1, 2);
+  sourceRow.addToCell(&fieldList, 2, 2);
+  sourceRow.setColumnWidth(2, 0, true);
+  addToCell(&sourceRow, 2, 3, 5, 1);
+  textEntry.setLimit(128);
+  fieldList.setLimit(10);
+  for (void* f = QryFirst(record.pnode(), NT_FIELD); f; f = QryNxt(f)) {
+    FieldNode each(static_cast<ND_Field*>(f));
+    if (each.fieldUsage() == 'P' && each.name().length()) fieldList.addAsLast(each.name());
+  }
+  relay.watch(&textEntry);
+  relay.watch(&fieldList);
+  placeLook(4);
+  // Alignment and placement, each one of a group of its own.
+  struct Row {
+    unsigned long labelId;
+    std::vector<std::pair<unsigned long, const char*>> buttons;
+    std::vector<std::unique_ptr<IRadioButton>>* made;
+    unsigned long line;
+  };
+  const Row rows[] = {{kAlignLabel, {{0, nullptr}, {689, "*LEFT"}, {690, "*CENTER"}, {691, "*RIGHT"}}, &aligns, 7},
+                      {kPlaceLabel, {{0, nullptr}, {693, "*TOP"}, {694, "*BOTTOM"}}, &places, 8}};
+  for (const Row& r : rows) {
+    label(r.labelId, 2, r.line);
+    auto* group = new IMultiCellCanvas(kwWidget::nextWindowId(), this, this);
+    owned.emplace_back(group);
+    unsigned long column = 1;
+    for (const auto& [id, name] : r.buttons) {
+      auto button = std::make_unique<IRadioButton>(id ? id : kwWidget::nextWindowId(), group, this, IRectangle(),
+                                                   name ? IString(name) : pageText(kDefaultLabel));
+      group->addToCell(button.get(), column++, 1);
+      r.made->push_back(std::move(button));
+    }
+    addToCell(group, 3, r.line, 4, 1);
+  }
+  placeList(10);
+  relay.onSelect = [this](IWindow* control) {
+    clearPageMessage();
+    if (control == &keywords) {
+      showTitle(keywords.selection());
+      updateControlStates();
+      return 1;
+    }
+    if (control == &hasTitle || control == &byText || control == &byField) enableSource();
+    bool handled = control == &hasTitle || control == &byText || control == &byField || isColorButton(colors, control);
+    for (const auto* group : {&aligns, &places})
+      for (const auto& button : *group) handled = handled || button.get() == control;
+    if (handled) updateControlStates();
+    return handled ? 1 : 0;
+  };
+  relay.onLeave = [this](IWindow* control, Leave) {
+    if (control == &textEntry || control == &fieldList) {
+      lastCheck = check(control);
+      updateControlStates();
+    }
+  };
+  align(defaultAlign);
+  place(defaultPlace);
+  byText.select();
+  enableSource();
+  fill();
+}
+
+void WindowTitlePage::align(Align a) { aligns[static_cast<size_t>(a)]->select(); }
+void WindowTitlePage::place(Place p) { places[static_cast<size_t>(p)]->select(); }
+
+WindowTitlePage::Align WindowTitlePage::alignment() const {
+  for (size_t i = 0; i < aligns.size(); ++i)
+    if (aligns[i]->isSelected()) return static_cast<Align>(i);
+  return defaultAlign;
+}
+
+WindowTitlePage::Place WindowTitlePage::placement() const {
+  for (size_t i = 0; i < places.size(); ++i)
+    if (places[i]->isSelected()) return static_cast<Place>(i);
+  return defaultPlace;
+}
+
+void WindowTitlePage::enableSource() {
+  const bool on = hasTitle.isSelected();
+  byText.enable(on);
+  byField.enable(on);
+  textEntry.enable(on && byText.isSelected());
+  fieldList.enable(on && byField.isSelected());
+}
+
+void WindowTitlePage::showTitle(unsigned long at) {
+  if (at == IBaseListControl::notFound || at >= sequence.size()) return;
+  settingsChanged();
+  _wdw_ttl_ shown;
+  KeywordNode(sequence[at]).windowTitleInfo(shown, reinterpret_cast<ND_Record*>(record.pnode()));
+  const bool any = shown.fromField || shown.text[0];
+  hasTitle.select(any);
+  byField.select(shown.fromField != 0);
+  byText.select(!shown.fromField);
+  textEntry.setText(shown.fromField ? IString() : IString(shown.text));
+  fieldList.setText(shown.fromField ? IString(shown.fieldName) : IString());
+  enableSource();
+  attributeGroup->setValue(shown.attributes);
+  latch(shown.color > 0 ? shown.color : 0);
+  align(shown.left ? left : shown.center ? center : shown.right ? right : defaultAlign);
+  place(shown.top ? top : shown.bottom ? bottom : defaultPlace);
+  lastCheck = 0;
+}
+
+unsigned long WindowTitlePage::check(IWindow* control) {
+  clearPageMessage();
+  if (control == &textEntry) {
+    if (!textEntry.text().length()) {
+      showPageMessage(kNoTitleText);
+      return kNoTitleText;
+    }
+    return 0;
+  }
+  if (control != &fieldList) return 0;
+  IString name = fieldList.text();
+  name.strip();
+  if (!name.length()) {
+    showPageMessage(pagemsg::emptyName);
+    return pagemsg::emptyName;
+  }
+  name.upperCase();
+  unsigned message = 0;
+  if (ND_Field* first = record.field(0)) {
+    FieldNode any(first);
+    if (!any.isNameValid(name, &message) && !message) message = pagemsg::emptyName;
+  }
+  if (message) showPageMessage(message, name);
+  else fieldList.setText(name);
+  return message;
+}
+
+int WindowTitlePage::specified() {
+  const bool titled = hasTitle.isSelected() &&
+                      ((byField.isSelected() && lastCheck == 0 && fieldList.text().length()) ||
+                       (byText.isSelected() && textEntry.text().length()));
+  return titled || alignment() != defaultAlign || placement() != defaultPlace || lookChosen();
+}
+
+void WindowTitlePage::updateControlStates() {
+  const bool title = specified() != 0;
+  const bool chosen = selectedKeyword() != nullptr;
+  add.enable(title);
+  change.enable(title && !sequence.empty() && chosen);
+  remove.enable(chosen);
+  indicators.enable(chosen);
+}
+
+int WindowTitlePage::mayWrite(unsigned long) {
+  if (hasTitle.isSelected() && check(byText.isSelected() ? static_cast<IWindow*>(&textEntry) : &fieldList)) return 0;
+  return specified();
+}
+
+void WindowTitlePage::writeValue(ND_Keyword* keyword, int) {
+  KeywordNode node(keyword);
+  node.stripParameters();
+  if (hasTitle.isSelected()) {
+    ND_Parm* text = node.createParameter(TK_STAR_TEXT, 0, 0);
+    if (byField.isSelected()) {
+      IString name = fieldList.text();
+      name.strip();
+      name.upperCase();
+      node.createSubParameter(text, static_cast<par_type>(PAR_PROGRAM_FIELD), ("&" + name.str()).c_str(), 0);
+    } else {
+      // Apostrophes inside the title are doubled, so it stays one literal.
+      std::string quoted = "'";
+      const std::string typed = textEntry.text().str();
+      for (const char c : typed) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+      quoted += "'";
+      node.createSubParameter(text, static_cast<par_type>(PAR_CHAR_LITERAL), quoted.c_str(), 0);
+    }
+  }
+  writeLook(node);
+  static const tokens alignTokens[] = {TK_STAR_LEFT, TK_STAR_LEFT, TK_STAR_CENTER, TK_STAR_RIGHT};
+  if (alignment() != defaultAlign) node.createParameter(alignTokens[alignment()], 0, 0);
+  if (placement() == top) node.createParameter(TK_STAR_TOP, 0, 0);
+  if (placement() == bottom) node.createParameter(TK_STAR_BOTTOM, 0, 0);
+}
+
+IString WindowTitlePage::entryText(ND_Keyword* keyword) {
+  _wdw_ttl_ shown;
+  KeywordNode(keyword).windowTitleInfo(shown, reinterpret_cast<ND_Record*>(record.pnode()));
+  std::string text = shown.fromField ? std::string("(*TEXT &") + shown.fieldName + ")"
+                                     : std::string("(*TEXT '") + shown.text + "')";
+  if (shown.left) text += " *LEFT";
+  if (shown.center) text += " *CENTER";
+  if (shown.right) text += " *RIGHT";
+  if (shown.top) text += " *TOP";
+  if (shown.bottom) text += " *BOTTOM";
+  const std::string written = KeywordNode(keyword).asText().c_str();
+  const size_t open = written.find('(');
+  return IString((open == std::string::npos ? written + "(" : written.substr(0, open + 1)) + text + ")");
 }

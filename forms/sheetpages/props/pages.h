@@ -430,10 +430,32 @@ class MessageSubfilePage : public PropertyPage {
   int updating = 0;
 };
 
+// A keyword list page whose keywords carry a colour and display
+// attributes (window borders and titles): a colour row with "none" and the
+// attribute boxes.
+class LookKeywordListPage : public KeywordListPage {
+ public:
+  LookKeywordListPage(unsigned long pageId, IWindow* parent, AnyNode& node, tokens token);
+  AttributeCheckGroup& attributes() { return *attributeGroup; }
+  // The latched colour (1 BLU ... 7 WHT), 0 for none.
+  short latched() const;
+  void latch(short code);
+
+ protected:
+  // The colour label, the colour row and the attribute boxes from `row` on
+  // (three rows).
+  void placeLook(unsigned long row);
+  // The colour (a "*COLOR" value) and attributes ("*DSPATR") of a keyword.
+  void writeLook(KeywordNode& keyword);
+  int lookChosen() const { return latched() || attributeGroup->anySelected(); }
+  std::unique_ptr<AttributeCheckGroup> attributeGroup;
+  std::vector<std::pair<short, std::unique_ptr<IRadioButton>>> colors;
+};
+
 // The WDWBORDER keywords of a window record or of a display file: each
 // with its colour, display attributes and, when it gives them, its eight
 // border characters; listed, added, changed and removed one at a time.
-class WindowBorderPage : public KeywordListPage {
+class WindowBorderPage : public LookKeywordListPage {
  public:
   static constexpr unsigned long charactersId = 1215;
   static constexpr const char* defaultCharacters = "...:::.:";
@@ -445,10 +467,6 @@ class WindowBorderPage : public KeywordListPage {
   _wdw_bdr_ collectBorder() const;
   ICheckBox& characters() { return ownCharacters; }
   IEntryField& character(unsigned i) { return *chars[i]; }
-  AttributeCheckGroup& attributes() { return *attributeGroup; }
-  // The latched colour (1 BLU ... 7 WHT), 0 for none.
-  short latched() const;
-  void latch(short code);
 
  private:
   IString entryText(ND_Keyword* keyword) override;
@@ -458,8 +476,45 @@ class WindowBorderPage : public KeywordListPage {
   void writeValue(ND_Keyword* keyword, int isNew) override;
   ICheckBox ownCharacters;
   std::vector<std::unique_ptr<IEntryField>> chars;
-  std::unique_ptr<AttributeCheckGroup> attributeGroup;
-  std::vector<std::pair<short, std::unique_ptr<IRadioButton>>> colors;
+};
+
+// The WDWTITLE keywords of a window record: each with its text (or the
+// program field that gives it), colour, display attributes, alignment and
+// placement; listed, added, changed and removed one at a time.
+class WindowTitlePage : public LookKeywordListPage {
+ public:
+  static constexpr unsigned long titleId = 1216, byTextId = 684, textId = 685, byFieldId = 686, fieldId = 687;
+  enum Align { defaultAlign, left, center, right };
+  enum Place { defaultPlace, top, bottom };
+  WindowTitlePage(IWindow* parent, RecordNode& record);
+  void updateControlStates() override;
+  void showTitle(unsigned long at);
+  ICheckBox& title() { return hasTitle; }
+  IRadioButton& source(unsigned long id) { return id == byTextId ? byText : byField; }
+  IEntryField& text() { return textEntry; }
+  IComboBox& field() { return fieldList; }
+  void align(Align a);
+  void place(Place p);
+  Align alignment() const;
+  Place placement() const;
+
+ private:
+  IString entryText(ND_Keyword* keyword) override;
+  // 0 when the title's text or field name may be written, else its message
+  // (shown).
+  unsigned long check(IWindow* control);
+  int specified();
+  void enableSource();
+  int mayWrite(unsigned long id) override;
+  void writeValue(ND_Keyword* keyword, int isNew) override;
+  RecordNode& record;
+  ICheckBox hasTitle;
+  IMultiCellCanvas sourceRow;
+  IRadioButton byText, byField;
+  IEntryField textEntry;
+  IComboBox fieldList;
+  std::vector<std::unique_ptr<IRadioButton>> aligns, places;
+  unsigned long lastCheck = 0;
 };
 
 // The WINDOW keyword of a window record, for the display size in use: a

@@ -277,7 +277,7 @@ PropertiesPage* StdRecordPages::page(unsigned long pageId) {
     case pageid::recordSpacing: return new RecordSpacingPage(owner(), node);
     case pageid::window: return new WindowPage(owner(), node);
     case pageid::windowBorder: return new WindowBorderPage(owner(), node);
-    case pageid::windowTitle: return new SummaryPage(pageId, owner(), node, 0);
+    case pageid::windowTitle: return new WindowTitlePage(owner(), node);
     default: return commonPage(pageId, node);
   }
 }
@@ -342,7 +342,7 @@ PropertiesPage* SubfileRecPages::page(unsigned long pageId) {
     case pageid::commandKeys: return new CommandKeysPage(owner(), *control);
     case pageid::window: return new WindowPage(owner(), *control);
     case pageid::windowBorder: return new WindowBorderPage(owner(), *control);
-    case pageid::windowTitle: return new SummaryPage(pageId, owner(), *control, 0);
+    case pageid::windowTitle: return new WindowTitlePage(owner(), *control);
     case pageid::styles: return commonPage(pageId, *subfile);
     default: return nullptr;
   }

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 
 #include "forms/formshell/settings.h"
 #include "forms/sheetpages/props/tests/propsfixture.h"
@@ -1126,6 +1127,63 @@ TEST_F(PropertiesWindowTest, TheBorderPageShowsAndChangesTheWindowsBorders) {
   const std::string written = source();
   EXPECT_NE(linesWith(written, "WDWBORDER").find("WDWBORDER((*COLOR BLU) (*DSPATR RI)"), std::string::npos) << written;
   EXPECT_NE(linesWith(written, "WDWBORDER").find("WDWBORDER((*CHAR '+.......'))"), std::string::npos) << written;
+  client.reset();
+  loadText(written, kDisplay);
+}
+
+}  // namespace
+
+namespace {
+
+// The title page of CONFIRM's delete window: its two titles listed, the
+// first's text and alignment shown and changed (an apostrophe stays one
+// literal), an empty text refused.
+TEST_F(PropertiesWindowTest, TheTitlePageShowsAndChangesTheWindowsTitles) {
+  open("dspf/CONFIRM.dds");  // (*TEXT 'Confirm Delete') *CENTER; (*TEXT 'F12=Cancel') *BOTTOM
+  showWindow(reinterpret_cast<anynode*>(record("CNFDLT")), 0);
+  pump();
+  auto* titles = page<WindowTitlePage>(pageid::windowTitle);
+  ASSERT_NE(titles, nullptr);
+  ASSERT_EQ(titles->list().count(), 2u);
+  EXPECT_NE(titles->list().itemText(1).str().find("(*TEXT 'F12=Cancel') *BOTTOM"), std::string::npos)
+      << titles->list().itemText(1).str();
+  titles->list().select(0);
+  pump();
+  EXPECT_TRUE(titles->title().isSelected());
+  EXPECT_TRUE(titles->source(WindowTitlePage::byTextId).isSelected());
+  EXPECT_EQ(titles->text().text().str(), "Confirm Delete");
+  EXPECT_EQ(titles->alignment(), WindowTitlePage::center);
+  EXPECT_EQ(titles->placement(), WindowTitlePage::defaultPlace);
+  keep("props-title.png");
+
+  // An empty title is refused and nothing is written.
+  const std::string before = source();
+  titles->text().setText(IString(""));
+  leave(titles->text());
+  EXPECT_EQ(window().infoText().str(), RString(24019).str());
+  titles->button(KeywordListPage::changeId).click();
+  pump();
+  EXPECT_EQ(source(), before);
+  titles->text().setText(IString("Delete the customer's order"));
+  leave(titles->text());
+  titles->align(WindowTitlePage::left);
+  pump();
+  ASSERT_TRUE(titles->button(KeywordListPage::changeId).isEnabled());
+  titles->button(KeywordListPage::changeId).click();
+  pump();
+  const std::string written = source();
+  // The keywords with their continuation lines joined.
+  std::string joined;
+  std::istringstream lines(written);
+  for (std::string line; std::getline(lines, line);) {
+    std::string text = line.size() > 44 ? line.substr(44) : std::string();
+    const bool continues = !text.empty() && text.back() == '-';
+    if (continues) text.pop_back();
+    joined += text + (continues ? "" : "\n");
+  }
+  EXPECT_NE(joined.find("WDWTITLE((*TEXT 'Delete the customer''s order') *LEFT)"), std::string::npos) << joined;
+  EXPECT_NE(joined.find("WDWTITLE((*TEXT 'F12=Cancel') *BOTTOM)"), std::string::npos) << joined;
+  closeWindow();
   client.reset();
   loadText(written, kDisplay);
 }
