@@ -57,6 +57,8 @@ ND_Keyword* keywordForSize(ND_Keyword* first, tokens token, unsigned short size)
   return nullptr;
 }
 int numberOf(ND_Keyword* keyword) { return designNumber(keyword); }
+// A text that goes on at the next row's start.
+bool wrapsOver(const DesignGraphic& g) { return g.wrapAt > 0 && g.col + g.length - 1 > g.wrapAt; }
 
 // The colour and display attributes a field shows under the record's
 // named indicators: every COLOR and DSPATR whose condition holds.
@@ -1283,15 +1285,17 @@ bool DesignArea::paintWindow(IPaintEvent& event) {
     const IColor shade = g->halftone ? IColor(fore.redMix() / 2, fore.greenMix() / 2, fore.blueMix() / 2) : fore;
     std::string text = g->text.str();
     // A field being resized shows its new length.
+    int shiftStart = 0;
     if (isSelected && dragMode == resizing && g.get() == selected.current()) {
-      const int length = std::max(1, g->length + dragDc);
+      const int length = std::max(1, g->length + (resizeSide == left ? -dragDc : dragDc));
       text.resize(size_t(length), text.empty() ? ' ' : text.back());
+      if (resizeSide == left) shiftStart = dragDc;
     }
     for (size_t i = 0; i < text.size(); ++i) {
       int r, c;
       g->cellOf(int(i), r, c);
       r += dr;
-      c += dc;
+      c += dc + shiftStart;
       const IPoint at = cell(r, c);
       if (reverse) event.fillRectangle(IRectangle(at, ISize(cw, ch)), shade);
       if (text[i] != ' ')
@@ -1316,7 +1320,7 @@ bool DesignArea::paintWindow(IPaintEvent& event) {
       int r0, c0, r1, c1;
       g->cellOf(0, r0, c0);
       g->cellOf(int(text.size()) - 1, r1, c1);
-      const IPoint a = cell(r0 + dr, c0 + dc), b = cell(r1 + dr, c1 + dc);
+      const IPoint a = cell(r0 + dr, c0 + dc + shiftStart), b = cell(r1 + dr, c1 + dc + shiftStart);
       const IColor mark(printer ? IColor::darkPink : IColor::paleGray);
       if (r0 == r1) {
         event.drawRectangle(IRectangle(a.x(), a.y(), b.x() + cw, b.y() + ch), mark);
@@ -1326,6 +1330,8 @@ bool DesignArea::paintWindow(IPaintEvent& event) {
       }
       if (resizableSides(*g) & right)
         event.fillRectangle(IRectangle(IPoint(b.x() + cw - 3, b.y() + ch / 2 - 3), ISize(7, 7)), mark);
+      if ((resizableSides(*g) & left) && !wrapsOver(*g))
+        event.fillRectangle(IRectangle(IPoint(a.x() - 3, a.y() + ch / 2 - 3), ISize(7, 7)), mark);
     }
   }
   for (const auto& [r, c] : overlaps)
@@ -1345,17 +1351,58 @@ int DesignArea::resizableSides(const DesignGraphic& g) const {
   if (g.kind != DesignGraphic::field || !g.item) return 0;
   FieldNode node(static_cast<ND_Field*>(g.item));
   const unsigned kind = node.fieldType();
-  return kind == FT_CHARACTER || kind == FT_ZONED ? right : 0;
+  return kind == FT_CHARACTER || kind == FT_ZONED ? right | left : 0;
 }
 
 int DesignArea::handleAt(const IPoint& p) const {
   const DesignGraphic* g = selected.current();
-  if (!g || selected.entries().size() != 1 || !(resizableSides(*g) & right)) return 0;
+  if (!g || selected.entries().size() != 1) return 0;
+  const int sides = resizableSides(*g);
+  auto near = [&p](int r, long edge) {
+    const long top = long(r - 1) * DesignFont::cellHeight;
+    return p.x() >= edge - 4 && p.x() <= edge + 3 && p.y() >= top && p.y() < top + DesignFont::cellHeight;
+  };
   int r, c;
   g->cellOf(g->length - 1, r, c);
-  const long edge = long(c) * DesignFont::cellWidth;
-  const long top = long(r - 1) * DesignFont::cellHeight;
-  return p.x() >= edge - 4 && p.x() <= edge + 3 && p.y() >= top && p.y() < top + DesignFont::cellHeight ? right : 0;
+  if ((sides & right) && near(r, long(c) * DesignFont::cellWidth)) return right;
+  // The left handle on the first cell's left edge (not on a wrapped field).
+  if ((sides & left) && !wrapsOver(*g) && near(g->row, long(g->col - 1) * DesignFont::cellWidth)) return left;
+  return 0;
+}
+
+int DesignArea::resizeFieldLeft(DesignGraphic& g, int columns) {
+  const int length = g.length - columns;
+  if (!(resizableSides(g) & left) || !columns || length < 1 || wrapsOver(g)) return 0;
+  auto* field = static_cast<ND_Field*>(g.item);
+  FieldNode node(field);
+  const bool numeric = node.fieldType() == FT_ZONED;
+  DesignGraphic probe = g;
+  probe.length = length;
+  if ((numeric && length > 63) || (node.evenLengthOnly() && length % 2) || !fits(probe, g.row, g.col + columns) ||
+      verifyPlacement(g, 0, columns, length) != 0) {
+    makeSound(informationSound);
+    return 0;
+  }
+  return commitResize(g, columns, length);
+}
+
+int DesignArea::commitResize(DesignGraphic& g, int columns, int length) {
+  auto* field = static_cast<ND_Field*>(g.item);
+  FieldNode node(field);
+  const bool printer = page.model() && page.model()->isPrinter();
+  UndoStack& undo = CommonView::undoStack;
+  undo.beginChain(1);
+  if (columns) undo.addUndo(new PositionUndo(field));
+  undo.addUndo(new LengthUndo(field));
+  if (columns)
+    node.setColumn(static_cast<unsigned>(g.col + columns - g.colOrigin), printer ? 0 : DesignModel::displaySize(), 1);
+  node.setLength(unsigned(length));
+  // A numeric field keeps its decimals below its length.
+  if (node.fieldType() == FT_ZONED && node.decimals() >= unsigned(length)) node.setDecimals(0, 1);
+  undo.endChain();
+  CommonView::enableUndoButton(1);
+  layout();
+  return 1;
 }
 
 int DesignArea::resizeField(DesignGraphic& g, int length) {
@@ -1373,15 +1420,7 @@ int DesignArea::resizeField(DesignGraphic& g, int length) {
     makeSound(informationSound);
     return 0;
   }
-  UndoStack& undo = CommonView::undoStack;
-  undo.beginChain(1);
-  undo.addUndo(new LengthUndo(field));
-  node.setLength(unsigned(length));
-  if (numeric && node.decimals() >= unsigned(length)) node.setDecimals(0, 1);
-  undo.endChain();
-  CommonView::enableUndoButton(1);
-  layout();
-  return 1;
+  return commitResize(g, 0, length);
 }
 
 int DesignArea::dragFits(int dr, int dc) const {
@@ -1405,7 +1444,7 @@ void DesignArea::pressed(const IPoint& p, int extend) {
     page.insertWithTool(page.palette().currentTool());
     return;
   }
-  if (!extend && handleAt(p)) {
+  if (!extend && (resizeSide = handleAt(p)) != 0) {
     dragMode = resizing;
     return;
   }
@@ -1469,6 +1508,7 @@ void DesignArea::released() {
   dragStarted = 0;
   if (was == pulling) selectInside(pulled, pullExtend);
   else if (was == moving && (dr || dc)) moveSelection(dr, dc);
+  else if (was == resizing && dc && selected.current() && resizeSide == left) resizeFieldLeft(*selected.current(), dc);
   else if (was == resizing && dc && selected.current()) resizeField(*selected.current(), selected.current()->length + dc);
   refresh();
 }
@@ -1532,10 +1572,13 @@ bool DesignArea::mouseMoved(IMouseEvent& event) {
                          std::clamp<long>(p.y(), 0, long(rows()) * DesignFont::cellHeight - 1));
       refresh();
     } else if (dragMode == resizing && selected.current()) {
-      const int length = selected.current()->length + dc;
+      // The right side changes the length; the left one the start as well.
+      const bool fromLeft = resizeSide == left;
+      const int length = selected.current()->length + (fromLeft ? -dc : dc);
       DesignGraphic probe = *selected.current();
       probe.length = std::max(1, length);
-      if (dc != dragDc && length >= 1 && (probe.wrapAt > 0 || fits(probe, probe.row, probe.col))) {
+      const int start = probe.col + (fromLeft ? dc : 0);
+      if (dc != dragDc && length >= 1 && (probe.wrapAt > 0 || fits(probe, probe.row, start))) {
         dragDc = dc;
         refresh();
       }

@@ -278,6 +278,14 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   // Changes a field's length as one undo step (0 when it does not fit or
   // its kind has a fixed length).
   int resizeField(DesignGraphic& g, int length);
+  // Moves a field's left side by the columns (its end stays), as one undo
+  // step; 0 when it does not fit or its kind has a fixed length.
+  int resizeFieldLeft(DesignGraphic& g, int columns);
+  // Writes a checked resize as one undo step: the start moved by the
+  // columns (0 keeps it) and the new length.
+  int commitResize(DesignGraphic& g, int columns, int length);
+  // The side being dragged while resizing (right or left).
+  int resizingSide() const { return resizeSide; }
   Mode mode() const { return dragMode; }
   // The cells of the selection rectangle being pulled open (rows and
   // columns from 1, corners included), empty when none.
@@ -351,6 +359,7 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   int dragStarted = 0;
   IPoint pressPoint;
   int dragDr = 0, dragDc = 0;  // the move's offset, or the resize's change of length
+  int resizeSide = 0;          // the side a resize drags
   IPoint pullPoint;            // where the selection rectangle's moving corner is
   int pullExtend = 0;
   std::vector<std::unique_ptr<DesignGraphic>> drawn;

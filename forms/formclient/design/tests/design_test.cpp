@@ -349,9 +349,9 @@ TEST_F(DesignPageTest, DraggingMovesTheSelectionByCellsAndStopsAtTheEdge) {
   EXPECT_EQ(cordno.column(0), 15u);
 }
 
-// The handle on a selected field's right side drags its length; a numeric
-// field keeps its decimals below its length; Undo brings the length back.
-TEST_F(DesignPageTest, TheRightHandleResizesAField) {
+// The handle on a selected field's right side drags its length, the one on
+// its left side its start; Undo brings them back.
+TEST_F(DesignPageTest, TheSideHandlesResizeAField) {
   Settings::setZoomType(designzoom::zoomIn);
   Settings::setZoomFontSize(ISize(8, 16));
   show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
@@ -373,6 +373,23 @@ TEST_F(DesignPageTest, TheRightHandleResizesAField) {
   EXPECT_EQ(cordno.column(0), 15u);
   CommonView::undoStack.undo();
   pump();
+  EXPECT_EQ(cordno.length(), length);
+  // The left handle moves the start and keeps the end; one Undo restores
+  // both.
+  press(at(3, 16));
+  release(at(3, 16));
+  const long start = 14L * DesignFont::cellWidth;
+  EXPECT_EQ(area().handleAt(IPoint(start, 2 * 16 + 8)), DesignArea::left);
+  press(atPixel(start, 2 * 16 + 8));
+  EXPECT_EQ(area().resizingSide(), DesignArea::left);
+  moveTo(atPixel(start - 2 * DesignFont::cellWidth, 2 * 16 + 8));
+  picture(area(), "ordlin_resizing_left.png");
+  release(atPixel(start - 2 * DesignFont::cellWidth, 2 * 16 + 8));
+  EXPECT_EQ(cordno.column(0), 13u);
+  EXPECT_EQ(cordno.length(), length + 2);
+  CommonView::undoStack.undo();
+  pump();
+  EXPECT_EQ(cordno.column(0), 15u);
   EXPECT_EQ(cordno.length(), length);
   // A constant has no handle.
   DesignGraphic* order = area().graphicAt(3, 2);
