@@ -41,7 +41,7 @@ enum : unsigned long {
   keyFieldsItem = 4272, keyFields = 4273, sortFields = 4276, firstNewField = 4277, newNamedField = 4277,
   newContinuedField = 4278, newDateField = 4279, newTimeField = 4280, newTimestampField = 4281, newTextConstant = 4285,
   newDateConstant = 4287, newTimeConstant = 4288, newPageNumber = 4289, newUserConstant = 4290, newSystemConstant = 4291,
-  lastNewField = 4291, newHelp = 4292, newHelp2 = 4293, newHelpKey = 3127, showInOutline = 4310,
+  lastNewField = 4291, newChosenReferences = 4383, newHelp = 4292, newHelp2 = 4293, newHelpKey = 3127, showInOutline = 4310,
   showInOutline2 = 4311, showInOutlineKey = 3019, generate = 4380, generatePrompt = 4381, generate2 = 4382,
   generateKey = 3012, generatorItems = 4379, startServer = 4387, specialPages = 4389, forwardFirst = 4424, forwardSecond = 4425,
   firstKeyItem = 4471, lastKeyItem = 5471, enterSourceView = 3015, switchSource = 4377, switchSource2 = 4378,
@@ -54,7 +54,7 @@ constexpr unsigned kFieldKeywordsPage = 23;
 // The text of a new text constant.
 constexpr unsigned kNewConstantText = 10400;
 // The generator needs a host member and an active server.
-constexpr unsigned kGeneratorRefused = 10010;
+constexpr unsigned kGeneratorRefused = 10010, kReferencesNeedHost = 24155;
 
 // Page type codes of the client's pages.
 constexpr unsigned char kRecordsPage = 1, kHelpPage = 4, kOutlinePage = 6, kDesignPage = 7;
@@ -98,12 +98,35 @@ class LowerNotebook::PageHandler : public ISelectHandler {
   LowerNotebook& notebook;
 };
 
+// A mouse press on the notebook or one of its pages makes the page on top
+// the focused page; the press goes on to the window's other handlers.
+class LowerNotebook::MouseActivation : public IMouseHandler {
+ public:
+  explicit MouseActivation(LowerNotebook& n) : notebook(n) {}
+  bool mouseClicked(IMouseClickEvent& event) override {
+    if (event.mouseAction() == IMouseClickEvent::down) notebook.activateTopPage();
+    return false;
+  }
+  LowerNotebook& notebook;
+};
+
 LowerNotebook::LowerNotebook(IWindow* parent, IWindow* owner)
-    : INotebook(windowId, parent, owner), handler(std::make_unique<PageHandler>(*this)), owner(owner) {
+    : INotebook(windowId, parent, owner),
+      handler(std::make_unique<PageHandler>(*this)),
+      mouse(std::make_unique<MouseActivation>(*this)),
+      owner(owner) {
   handler->handleEventsFor(owner);
+  mouse->handleEventsFor(this);
+}
+
+void LowerNotebook::activateTopPage() {
+  if (totalPages() == 0) return;
+  if (auto* page = dynamic_cast<CommonLumoPage*>(pageWindow(topPage()))) LumoClientWindow::focusedpage = page;
 }
 
 LowerNotebook::~LowerNotebook() {
+  for (const auto& page : owned) mouse->stopHandlingEventsFor(page.get());
+  mouse->stopHandlingEventsFor(this);
   handler->stopHandlingEventsFor(owner);
   while (totalPages() > 0) removePage(totalPages() - 1);
 }
@@ -121,6 +144,7 @@ void LowerNotebook::enablePages() {
 
 void LowerNotebook::addOwnedPage(unsigned long textId, std::unique_ptr<IWindow> page) {
   addLastPage(PageSettings{RString::orEmpty(static_cast<unsigned>(textId)), IString()}, page.get());
+  mouse->handleEventsFor(page.get());
   owned.push_back(std::move(page));
 }
 
@@ -128,6 +152,7 @@ void LowerNotebook::removePagesAfter(unsigned long keep) {
   while (totalPages() > keep) {
     IWindow* window = pageWindow(totalPages() - 1);
     removePage(totalPages() - 1);
+    if (window) mouse->stopHandlingEventsFor(window);
     owned.erase(std::remove_if(owned.begin(), owned.end(), [window](const auto& p) { return p.get() == window; }),
                 owned.end());
   }
@@ -533,6 +558,7 @@ int FrameClient::clientCommand(unsigned long command, unsigned long fieldIndex) 
       return 0;
     default:
       if (command >= clientcmd::firstNewField && command <= clientcmd::lastNewField) return newField(command);
+      if (command == clientcmd::newChosenReferences) return newChosenReferences();
       return 0;
   }
 }
@@ -758,6 +784,19 @@ int FrameClient::newField(unsigned long command) {
     makeSound(informationSound);
   }
   if (made) showProperties(made->pnode(), 1);
+  return 1;
+}
+
+int FrameClient::newChosenReferences() {
+  // The database fields are chosen from the host's files.
+  if (anyServerActive() != 1) {
+    CommonView::displayFrameMessage(RString(kReferencesNeedHost).subString(3));
+    makeSound(informationSound);
+    return 1;
+  }
+  // Choosing the files' fields on the host is not built: as for the other
+  // reference fields, nothing is made.
+  makeSound(informationSound);
   return 1;
 }
 

@@ -32,11 +32,15 @@ class LowerNotebook : public INotebook {
   void removePagesAfter(unsigned long keep);
   // The page on top fills itself; the others are told they were left.
   void enablePages();
+  // The page on top becomes the focused page (a mouse press in the notebook).
+  void activateTopPage();
 
  private:
   class PageHandler;
+  class MouseActivation;
   std::vector<std::unique_ptr<IWindow>> owned;
   std::unique_ptr<PageHandler> handler;
+  std::unique_ptr<MouseActivation> mouse;
   IWindow* owner;
 };
 
@@ -108,6 +112,8 @@ class FrameClient : public IMultiCellCanvas, public LumoFrameClient {
   void toggleOutline();
   int newRecord(unsigned long command);
   int newField(unsigned long command);
+  // New database reference fields of names chosen on the host (4383).
+  int newChosenReferences();
   void keyFields(unsigned long fieldIndex);
   void sortFields();
   int newHelp();

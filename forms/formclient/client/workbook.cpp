@@ -132,6 +132,9 @@ void Workbook::removeLeadingPages(unsigned long keep) {
 
 void Workbook::settingsChanged(unsigned short code) {
   if (page) page->settingsChanged(code);
+  // The text pages' fly-over help follows too.
+  for (unsigned long i = 0; i < totalPages(); ++i)
+    if (auto* text = dynamic_cast<CommonLumoPage*>(pageWindow(i)); text && text != page.get()) text->settingsChanged(code);
 }
 
 void Workbook::showDesignPageOn(unsigned long tab) {

@@ -10,6 +10,7 @@
 #include "forms/formclient/design/indicatordialog.h"
 #include "forms/formclient/fieldlayout/fieldlayout.h"
 #include "forms/formmodel/clipboardnode.h"
+#include "forms/formmodel/changeids.h"
 #include "forms/formmodel/constants.h"
 #include "forms/formmodel/designermessages.h"
 #include "forms/formmodel/formmodel.h"
@@ -56,6 +57,8 @@ ND_Keyword* keywordForSize(ND_Keyword* first, tokens token, unsigned short size)
   return nullptr;
 }
 int numberOf(ND_Keyword* keyword) { return designNumber(keyword); }
+// A text that goes on at the next row's start.
+bool wrapsOver(const DesignGraphic& g) { return g.wrapAt > 0 && g.col + g.length - 1 > g.wrapAt; }
 
 // The colour and display attributes a field shows under the record's
 // named indicators: every COLOR and DSPATR whose condition holds.
@@ -261,6 +264,7 @@ void DesignArea::layout() {
   editing = nullptr;
   selected.clear();
   drawn.clear();
+  lines.clear();
   if (DesignModel* model = page.model()) {
     // A group that was empty when its model was made has a current record
     // once it holds one.
@@ -499,15 +503,32 @@ void DesignArea::layoutDisplay(DesignModel& model) {
 void DesignArea::layoutPrinter(DesignModel& model) {
   GroupNode& group = model.groupNode();
   int line = 1;
-  auto advance = [&line](ND_Keyword* skip, ND_Keyword* space) {
+  ND_Record* printing = nullptr;
+  lines.clear();
+  auto lineAt = [this](int row) -> PageLine& {
+    if (row > static_cast<int>(lines.size())) lines.resize(static_cast<size_t>(row));
+    return lines[static_cast<size_t>(row - 1)];
+  };
+  // The lines passed over belong to the record whose keyword passes them.
+  auto advance = [&](ND_Keyword* skip, ND_Keyword* space) {
+    const int from = line;
     if (const int to = numberOf(skip)) line = to;
     line += numberOf(space);
+    if (line <= from) return;
+    ND_Keyword* by = numberOf(space) ? space : skip;
+    PageLine& start = lineAt(from);
+    if (!start.record) start.record = printing;
+    if (start.record == printing) start.spacing = by;
+    for (int row = from + 1; row < line; ++row) lineAt(row) = PageLine{printing, 0, by};
+    lineAt(line).record = printing;
   };
   for (ND_RecLst* at = group.firstRecord(); at; at = static_cast<ND_RecLst*>(QryNxt(at))) {
     ND_Record* record = at->rlsRecord;
     if (!record || !shows(model, record)) continue;
     GroupRecordNode entry(at);
+    printing = record;
     advance(findKeyword(record->recKeywords, TK_PRTF_SKIPB), findKeyword(record->recKeywords, TK_PRTF_SPACEB));
+    lineAt(line).record = record;
     // Fields with spacing of their own start new lines; the others print
     // on the record's current line.
     for (void* f = QryFirst(record, NT_FIELD); f; f = QryNxt(f)) {
@@ -517,12 +538,63 @@ void DesignArea::layoutPrinter(DesignModel& model) {
       if (node.isShowable() && node.isVisible() && node.column(0) > 0) {
         auto g = fieldGraphic(field, record, entry, line, static_cast<int>(node.column(0)), false);
         drawn.push_back(std::move(g));
+        PageLine& on = lineAt(line);
+        on.record = record;
+        ++on.items;
       }
       advance(findKeyword(field->fieldKeywords, TK_PRTF_SKIPA), findKeyword(field->fieldKeywords, TK_PRTF_SPACEA));
     }
     advance(findKeyword(record->recKeywords, TK_PRTF_SKIPA), findKeyword(record->recKeywords, TK_PRTF_SPACEA));
   }
   if (auto* printer = dynamic_cast<DesignModelPRTF*>(&model)) printer->setLaidOutLines(line);
+}
+
+void DesignArea::setSpacing(ND_Keyword* keyword, int count) {
+  KeywordNode node(keyword);
+  const short value = static_cast<short>(std::min(count, 255));
+  UndoStack& undo = CommonView::undoStack;
+  undo.beginChain(1);
+  if (ND_Parm* parm = keyword->firstParm) node.replaceParameter(parm, value, 1);
+  else node.replaceParameter(value, static_cast<par_type>(PAR_NUMBER), 1);
+  undo.endChain();
+  CommonView::enableUndoButton(1);
+}
+
+int DesignArea::addLine(int row) {
+  DesignModel* model = page.model();
+  ND_Record* current = model ? model->currentRecord() : nullptr;
+  const PageLine* at = row >= 1 && row <= static_cast<int>(lines.size()) ? &lines[static_cast<size_t>(row - 1)] : nullptr;
+  if (!model || !model->isPrinter() || !current || !at || at->record != current) {
+    showDesignerMessage(kMsgNoLineAdded);
+    return 0;
+  }
+  if (at->spacing) {
+    setSpacing(at->spacing, numberOf(at->spacing) + 1);
+  } else {
+    // The record's last line: the next output starts one line further down.
+    RecordNode record(current);
+    ND_Keyword* after = record.createKeyword(TK_PRTF_SPACEA, 0, nullptr, 1);
+    if (!after) return 0;
+    setSpacing(after, 1);
+  }
+  layout();
+  moveCaret(row + 1, caret.col());
+  return 1;
+}
+
+int DesignArea::deleteLine(int row) {
+  DesignModel* model = page.model();
+  ND_Record* current = model ? model->currentRecord() : nullptr;
+  const PageLine* at = row >= 1 && row <= static_cast<int>(lines.size()) ? &lines[static_cast<size_t>(row - 1)] : nullptr;
+  // Only an empty line that the current record's spacing passes over.
+  if (!model || !model->isPrinter() || !current || !at || at->record != current || at->items || !at->spacing ||
+      numberOf(at->spacing) < 2) {
+    showDesignerMessage(kMsgNoLineRemoved);
+    return 0;
+  }
+  setSpacing(at->spacing, numberOf(at->spacing) - 1);
+  layout();
+  return 1;
 }
 
 DesignGraphic* DesignArea::graphicAt(int row, int col) const {
@@ -567,7 +639,7 @@ int DesignArea::selectAtPoint(int row, int col, int extend) {
     if (page.model() && g->record) DesignModel::setCurrentRecord(g->record);
   }
   moveCaret(row, col);
-  page.selectionChanged();
+  page.selectionChanged(1, 1);
   return g ? 1 : 0;
 }
 
@@ -575,13 +647,13 @@ void DesignArea::selectAll() {
   selected.clear();
   for (const auto& g : drawn)
     if (g->isSelectable()) selected.add(g.get());
-  page.selectionChanged();
+  page.selectionChanged(1, 0);
   refresh();
 }
 
 void DesignArea::deselectAll() {
   selected.clear();
-  page.selectionChanged();
+  page.selectionChanged(1, 1);
   refresh();
 }
 
@@ -1058,7 +1130,7 @@ int DesignArea::commitConstant() {
   layout();
   selected.clear();
   if (DesignGraphic* g = graphicOf(made)) selected.add(g);
-  page.selectionChanged();
+  page.selectionChanged(1, 0);
   refresh();
   return 1;
 }
@@ -1213,15 +1285,17 @@ bool DesignArea::paintWindow(IPaintEvent& event) {
     const IColor shade = g->halftone ? IColor(fore.redMix() / 2, fore.greenMix() / 2, fore.blueMix() / 2) : fore;
     std::string text = g->text.str();
     // A field being resized shows its new length.
+    int shiftStart = 0;
     if (isSelected && dragMode == resizing && g.get() == selected.current()) {
-      const int length = std::max(1, g->length + dragDc);
+      const int length = std::max(1, g->length + (resizeSide == left ? -dragDc : dragDc));
       text.resize(size_t(length), text.empty() ? ' ' : text.back());
+      if (resizeSide == left) shiftStart = dragDc;
     }
     for (size_t i = 0; i < text.size(); ++i) {
       int r, c;
       g->cellOf(int(i), r, c);
       r += dr;
-      c += dc;
+      c += dc + shiftStart;
       const IPoint at = cell(r, c);
       if (reverse) event.fillRectangle(IRectangle(at, ISize(cw, ch)), shade);
       if (text[i] != ' ')
@@ -1246,7 +1320,7 @@ bool DesignArea::paintWindow(IPaintEvent& event) {
       int r0, c0, r1, c1;
       g->cellOf(0, r0, c0);
       g->cellOf(int(text.size()) - 1, r1, c1);
-      const IPoint a = cell(r0 + dr, c0 + dc), b = cell(r1 + dr, c1 + dc);
+      const IPoint a = cell(r0 + dr, c0 + dc + shiftStart), b = cell(r1 + dr, c1 + dc + shiftStart);
       const IColor mark(printer ? IColor::darkPink : IColor::paleGray);
       if (r0 == r1) {
         event.drawRectangle(IRectangle(a.x(), a.y(), b.x() + cw, b.y() + ch), mark);
@@ -1256,6 +1330,8 @@ bool DesignArea::paintWindow(IPaintEvent& event) {
       }
       if (resizableSides(*g) & right)
         event.fillRectangle(IRectangle(IPoint(b.x() + cw - 3, b.y() + ch / 2 - 3), ISize(7, 7)), mark);
+      if ((resizableSides(*g) & left) && !wrapsOver(*g))
+        event.fillRectangle(IRectangle(IPoint(a.x() - 3, a.y() + ch / 2 - 3), ISize(7, 7)), mark);
     }
   }
   for (const auto& [r, c] : overlaps)
@@ -1275,17 +1351,58 @@ int DesignArea::resizableSides(const DesignGraphic& g) const {
   if (g.kind != DesignGraphic::field || !g.item) return 0;
   FieldNode node(static_cast<ND_Field*>(g.item));
   const unsigned kind = node.fieldType();
-  return kind == FT_CHARACTER || kind == FT_ZONED ? right : 0;
+  return kind == FT_CHARACTER || kind == FT_ZONED ? right | left : 0;
 }
 
 int DesignArea::handleAt(const IPoint& p) const {
   const DesignGraphic* g = selected.current();
-  if (!g || selected.entries().size() != 1 || !(resizableSides(*g) & right)) return 0;
+  if (!g || selected.entries().size() != 1) return 0;
+  const int sides = resizableSides(*g);
+  auto near = [&p](int r, long edge) {
+    const long top = long(r - 1) * DesignFont::cellHeight;
+    return p.x() >= edge - 4 && p.x() <= edge + 3 && p.y() >= top && p.y() < top + DesignFont::cellHeight;
+  };
   int r, c;
   g->cellOf(g->length - 1, r, c);
-  const long edge = long(c) * DesignFont::cellWidth;
-  const long top = long(r - 1) * DesignFont::cellHeight;
-  return p.x() >= edge - 4 && p.x() <= edge + 3 && p.y() >= top && p.y() < top + DesignFont::cellHeight ? right : 0;
+  if ((sides & right) && near(r, long(c) * DesignFont::cellWidth)) return right;
+  // The left handle on the first cell's left edge (not on a wrapped field).
+  if ((sides & left) && !wrapsOver(*g) && near(g->row, long(g->col - 1) * DesignFont::cellWidth)) return left;
+  return 0;
+}
+
+int DesignArea::resizeFieldLeft(DesignGraphic& g, int columns) {
+  const int length = g.length - columns;
+  if (!(resizableSides(g) & left) || !columns || length < 1 || wrapsOver(g)) return 0;
+  auto* field = static_cast<ND_Field*>(g.item);
+  FieldNode node(field);
+  const bool numeric = node.fieldType() == FT_ZONED;
+  DesignGraphic probe = g;
+  probe.length = length;
+  if ((numeric && length > 63) || (node.evenLengthOnly() && length % 2) || !fits(probe, g.row, g.col + columns) ||
+      verifyPlacement(g, 0, columns, length) != 0) {
+    makeSound(informationSound);
+    return 0;
+  }
+  return commitResize(g, columns, length);
+}
+
+int DesignArea::commitResize(DesignGraphic& g, int columns, int length) {
+  auto* field = static_cast<ND_Field*>(g.item);
+  FieldNode node(field);
+  const bool printer = page.model() && page.model()->isPrinter();
+  UndoStack& undo = CommonView::undoStack;
+  undo.beginChain(1);
+  if (columns) undo.addUndo(new PositionUndo(field));
+  undo.addUndo(new LengthUndo(field));
+  if (columns)
+    node.setColumn(static_cast<unsigned>(g.col + columns - g.colOrigin), printer ? 0 : DesignModel::displaySize(), 1);
+  node.setLength(unsigned(length));
+  // A numeric field keeps its decimals below its length.
+  if (node.fieldType() == FT_ZONED && node.decimals() >= unsigned(length)) node.setDecimals(0, 1);
+  undo.endChain();
+  CommonView::enableUndoButton(1);
+  layout();
+  return 1;
 }
 
 int DesignArea::resizeField(DesignGraphic& g, int length) {
@@ -1303,15 +1420,7 @@ int DesignArea::resizeField(DesignGraphic& g, int length) {
     makeSound(informationSound);
     return 0;
   }
-  UndoStack& undo = CommonView::undoStack;
-  undo.beginChain(1);
-  undo.addUndo(new LengthUndo(field));
-  node.setLength(unsigned(length));
-  if (numeric && node.decimals() >= unsigned(length)) node.setDecimals(0, 1);
-  undo.endChain();
-  CommonView::enableUndoButton(1);
-  layout();
-  return 1;
+  return commitResize(g, 0, length);
 }
 
 int DesignArea::dragFits(int dr, int dc) const {
@@ -1335,7 +1444,7 @@ void DesignArea::pressed(const IPoint& p, int extend) {
     page.insertWithTool(page.palette().currentTool());
     return;
   }
-  if (!extend && handleAt(p)) {
+  if (!extend && (resizeSide = handleAt(p)) != 0) {
     dragMode = resizing;
     return;
   }
@@ -1381,7 +1490,7 @@ int DesignArea::selectInside(const IRectangle& cells, int extend) {
   }
   if (DesignGraphic* first = selected.current(); first && first->record && page.model())
     DesignModel::setCurrentRecord(first->record);
-  page.selectionChanged();
+  page.selectionChanged(1, 1);
   refresh();
   return found;
 }
@@ -1399,6 +1508,7 @@ void DesignArea::released() {
   dragStarted = 0;
   if (was == pulling) selectInside(pulled, pullExtend);
   else if (was == moving && (dr || dc)) moveSelection(dr, dc);
+  else if (was == resizing && dc && selected.current() && resizeSide == left) resizeFieldLeft(*selected.current(), dc);
   else if (was == resizing && dc && selected.current()) resizeField(*selected.current(), selected.current()->length + dc);
   refresh();
 }
@@ -1462,10 +1572,13 @@ bool DesignArea::mouseMoved(IMouseEvent& event) {
                          std::clamp<long>(p.y(), 0, long(rows()) * DesignFont::cellHeight - 1));
       refresh();
     } else if (dragMode == resizing && selected.current()) {
-      const int length = selected.current()->length + dc;
+      // The right side changes the length; the left one the start as well.
+      const bool fromLeft = resizeSide == left;
+      const int length = selected.current()->length + (fromLeft ? -dc : dc);
       DesignGraphic probe = *selected.current();
       probe.length = std::max(1, length);
-      if (dc != dragDc && length >= 1 && (probe.wrapAt > 0 || fits(probe, probe.row, probe.col))) {
+      const int start = probe.col + (fromLeft ? dc : 0);
+      if (dc != dragDc && length >= 1 && (probe.wrapAt > 0 || fits(probe, probe.row, start))) {
         dragDc = dc;
         refresh();
       }
@@ -1572,8 +1685,21 @@ int DesignPage::showPalette(int show, int relayout) {
                     IRectangle(2, 3, 3, 5));
 }
 
-void DesignPage::selectionChanged() {
-  if (tools && drawing) tools->selectionChanged(drawing->selection().current());
+void DesignPage::selectionChanged(int announce, int withRecord) {
+  DesignGraphic* first = drawing ? drawing->selection().current() : nullptr;
+  if (announce) {
+    anynode* node = nullptr;
+    if (first && first->kind == DesignGraphic::windowBorder) node = reinterpret_cast<anynode*>(first->record);
+    else if (first && first->kind != DesignGraphic::sample) node = static_cast<anynode*>(first->item);
+    else if (!first && withRecord && shown) node = reinterpret_cast<anynode*>(shown->currentRecord());
+    // The viewer only has to live through the notice: those who follow it
+    // read its node at once.
+    if (node && !(node->nodeFlags & ND_DROPPED)) {
+      std::unique_ptr<AnynodeViewer> viewer(createViewer(node));
+      if (viewer) CommonView::selectNotify(MNotifier::GotFocus, viewer.get());
+    }
+  }
+  if (tools && drawing) tools->selectionChanged(first);
   if (picker) picker->refresh();
 }
 
@@ -1600,6 +1726,7 @@ DesignPage::~DesignPage() {
   UserMessageHandler::stopHandlingEventsFor(this);
   if (LumoClientWindow::focusedpage == this) LumoClientWindow::focusedpage = nullptr;
   if (current == this) current = nullptr;
+  fieldWatch.clear();
   recordWatch.clear();
   groupWatch.reset();
   fileWatch.reset();
@@ -1916,10 +2043,17 @@ void DesignPage::associateModel(DesignModel* model) {
 }
 
 void DesignPage::watchRecords() {
+  fieldWatch.clear();
   recordWatch.clear();
   if (!shown) return;
+  // A field changed elsewhere (the properties window, undo) announces it to
+  // its own observers only.
   for (ND_RecLst* at = shown->groupNode().firstRecord(); at; at = static_cast<ND_RecLst*>(QryNxt(at)))
-    if (at->rlsRecord) recordWatch.push_back(std::make_unique<RecordNode>(at->rlsRecord, this));
+    if (at->rlsRecord) {
+      recordWatch.push_back(std::make_unique<RecordNode>(at->rlsRecord, this));
+      for (void* f = QryFirst(at->rlsRecord, NT_FIELD); f; f = QryNxt(f))
+        fieldWatch.push_back(std::make_unique<FieldNode>(static_cast<ND_Field*>(f), this));
+    }
 }
 
 anynode* DesignPage::currentPNode() {
@@ -1945,12 +2079,40 @@ FieldPosition* DesignPage::newFieldPosition(ND_Record*& record) {
   return where;
 }
 
-int DesignPage::update(MNotifier::ChangeId, MNotifier::MNotificationData*) {
+namespace {
+// Changes that leave the drawing as it is: a node's error state,
+// description or alias, and the keywords that only describe a node.
+bool changesNothingDrawn(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+  if (id == changeid::kErrorState || id == changeid::kDescriptionChanged || id == changeid::kAliasChanged) return true;
+  if (id != changeid::kKeywordBack && id != changeid::kKeywordDeleted && id != changeid::kKeywordChanged) return false;
+  const auto* keyword = data ? static_cast<const ND_Keyword*>(data->data) : nullptr;
+  if (!keyword || keyword->nodeType != NT_KEYWORD) return false;
+  switch (keyword->token) {
+    case TK_ALIAS: case TK_TEXT: case TK_PRTF_TEXT: return true;
+    default: return false;
+  }
+}
+}  // namespace
+
+int DesignPage::update(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+  // One relayout for every change of an editing step, after the model is
+  // whole again; none for what the page does not draw.
+  if (changesNothingDrawn(id, data)) return 1;
+  // A new name shows in the tool bar only.
+  if (id == changeid::kNameChanged) {
+    UserMessageHandler::post(this, static_cast<UserMessages>(toolBarMessage));
+    return 1;
+  }
   UserMessageHandler::post(this, static_cast<UserMessages>(relayoutMessage));
   return 0;
 }
 
 bool DesignPage::userMessage(IEvent& event) {
+  if (event.eventId() == toolBarMessage) {
+    removeUserMessages(this, static_cast<UserMessages>(toolBarMessage), static_cast<UserMessages>(toolBarMessage));
+    guardedHandler([&] { selectionChanged(); });
+    return true;
+  }
   if (event.eventId() != relayoutMessage) return false;
   removeUserMessages(this, static_cast<UserMessages>(relayoutMessage), static_cast<UserMessages>(relayoutMessage));
   guardedHandler([&] {
@@ -1988,7 +2150,7 @@ unsigned short DesignPage::attributeOfCommand(unsigned long command) const {
 bool DesignPage::knownCommand(unsigned long command) {
   static const unsigned long known[] = {4220, 4221, 4222, 4223, 4227, 3017, 4306, 4210, 4211, 4212, 4421, 4422, 4423, 28677, 28678, 28679, 8, 16, 287, 4168, 4169, 4424, 4425, 4213, 4216, 4217, 4224, 4225, 4229, 4230, 4231, 4237, 4238,
                                         4239, 4241, 4242, 4243, 4255, 4214, 4328, 4329, 4330, 4331, 4332, 4333, 4375, 4416,
-                                        4417, 28675};
+                                        4417, 28675, 4359, 4360};
   return (command >= 4430 && command <= 4459) || (command >= 4337 && command <= 4358) ||
          std::find(std::begin(known), std::end(known), command) != std::end(known);
 }
@@ -2019,6 +2181,8 @@ bool DesignPage::pageCommand(unsigned long command) {
       if (shown && shown->currentRecord()) showProperties(reinterpret_cast<anynode*>(shown->currentRecord()), 0);
       return true;
     case 4375: drawing->convertAtCaret(); return true;
+    case 4359: drawing->addLine(drawing->caretRow()); return true;
+    case 4360: drawing->deleteLine(drawing->caretRow()); return true;
     case 4224: drawing->setGrid(!Settings::isGridOn()); return true;
     case 4337: case 4338: case 4339: case 4340: case 4341: case 4342: case 4343: case 4344: case 4345: {
       static const short colours[] = {designcolor::green,  designcolor::neutral, designcolor::red,

@@ -233,6 +233,24 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   // Makes the constant at the caret a named field from its text.
   int convertAtCaret();
 
+  // The lines of a printed page, one per page row from 1: the record that
+  // prints there or whose spacing passes over it, whether text prints on
+  // it, and the spacing keyword that leads from it to the next line of
+  // its record (for a line without text, the keyword that passes over it).
+  struct PageLine {
+    ND_Record* record = nullptr;
+    int items = 0;
+    ND_Keyword* spacing = nullptr;
+  };
+  const std::vector<PageLine>& pageLines() const { return lines; }
+  // An empty line of the current record after the line at the page row
+  // (the spacing that leads from it grows by one), or the empty line at the
+  // row taken out (the spacing that passes over it shrinks by one); 0 and a
+  // message when the row does not allow it.
+  static constexpr unsigned kMsgNoLineRemoved = 24501, kMsgNoLineAdded = 24502;
+  int addLine(int row);
+  int deleteLine(int row);
+
   // The caret: row and column from 1; moves wrap at the ends.
   int caretRow() const { return caret.row(); }
   int caretCol() const { return caret.col(); }
@@ -260,6 +278,14 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   // Changes a field's length as one undo step (0 when it does not fit or
   // its kind has a fixed length).
   int resizeField(DesignGraphic& g, int length);
+  // Moves a field's left side by the columns (its end stays), as one undo
+  // step; 0 when it does not fit or its kind has a fixed length.
+  int resizeFieldLeft(DesignGraphic& g, int columns);
+  // Writes a checked resize as one undo step: the start moved by the
+  // columns (0 keeps it) and the new length.
+  int commitResize(DesignGraphic& g, int columns, int length);
+  // The side being dragged while resizing (right or left).
+  int resizingSide() const { return resizeSide; }
   Mode mode() const { return dragMode; }
   // The cells of the selection rectangle being pulled open (rows and
   // columns from 1, corners included), empty when none.
@@ -333,9 +359,13 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   int dragStarted = 0;
   IPoint pressPoint;
   int dragDr = 0, dragDc = 0;  // the move's offset, or the resize's change of length
+  int resizeSide = 0;          // the side a resize drags
   IPoint pullPoint;            // where the selection rectangle's moving corner is
   int pullExtend = 0;
   std::vector<std::unique_ptr<DesignGraphic>> drawn;
+  std::vector<PageLine> lines;
+  // Sets a spacing keyword's number of lines (at most 255) as one undo step.
+  static void setSpacing(ND_Keyword* keyword, int lines);
   SelectList selected;
   RowCol caret{1, 2};
   DesignGraphic* editing = nullptr;  // the object being typed over
@@ -346,6 +376,8 @@ class DesignPage : public IMultiCellCanvas, public CommonLumoPage, public Anynod
  public:
   // The page redraws on this message after the model changed.
   static constexpr unsigned long relayoutMessage = 1146;
+  // A node's new name: the tool bar's combo boxes follow.
+  static constexpr unsigned long toolBarMessage = 1163;
   static DesignPage* current;
   // Typing inserts rather than overwrites (the Insert key switches it).
   static int fInsertMode;
@@ -371,8 +403,11 @@ class DesignPage : public IMultiCellCanvas, public CommonLumoPage, public Anynod
   // the settings keep the choice. 1 when shown.
   int showToolBar(int show, int relayout);
   int showPalette(int show, int relayout);
-  // The selection or the current record changed: the tool bar follows.
-  void selectionChanged();
+  // The selection or the current record changed: the tool bar follows and,
+  // with announce 1, the focus notice names the first selected object (the
+  // properties window and the lower pages follow it); with nothing selected
+  // it names the current record when withRecord is 1.
+  void selectionChanged(int announce = 0, int withRecord = 0);
   // Another record became current: the page redraws around it.
   void recordChanged();
   // A click with an insertion tool: the tool's insert command at the cell,
@@ -434,6 +469,7 @@ class DesignPage : public IMultiCellCanvas, public CommonLumoPage, public Anynod
   std::unique_ptr<AnyNode> fileWatch;
   std::unique_ptr<GroupNode> groupWatch;
   std::vector<std::unique_ptr<RecordNode>> recordWatch;  // the group's records, for their fields' changes
+  std::vector<std::unique_ptr<FieldNode>> fieldWatch;    // their fields: length, colour, text and the rest
   void watchRecords();
 };
 

@@ -8,6 +8,7 @@
 #include "forms/formclient/source/sourceview.h"
 #include "forms/formshell/formshell.h"
 #include "forms/formshell/lumomenu.h"
+#include "forms/formshell/settings.h"
 #include "forms/formshell/lumowindow.h"
 #include "forms/formshell/strings.h"
 #include "platform/classlib/gui/imenu.h"
@@ -82,11 +83,31 @@ EditablePage::EditablePage(unsigned long id, IWindow* parent, IWindow* owner, bo
   if (withRefreshButton) {
     refresh = std::make_unique<IPushButton>(refreshId, this, this, IRectangle(), RString::orEmpty(refreshId));
     addToolButton(refresh.get());
+    flyOver = std::make_unique<IFlyOverHelpHandler>(100, 100);
+    applyTooltipOption(Settings::tooltipOptions());
   }
 }
 
+void EditablePage::applyTooltipOption(unsigned short option) {
+  if (!refresh || !flyOver) return;
+  if (option == 0) {
+    if (flyOverActive) flyOver->stopHandlingEventsFor(this);
+    flyStyle = 0;
+    flyOverActive = 0;
+    return;
+  }
+  if (!flyOverActive) flyOver->handleEventsFor(this);
+  flyOverActive = 1;
+  // The long form adds the text to the status line as well.
+  flyStyle = option == 2 ? 1 : 0;
+  flyOver->setHelpText(refresh->handle(), refreshId, flyStyle ? refreshId : 0ul);
+}
+
+void EditablePage::settingsChanged(unsigned short) { applyTooltipOption(Settings::tooltipOptions()); }
+
 EditablePage::~EditablePage() {
   if (LumoClientWindow::focusedpage == this) LumoClientWindow::focusedpage = nullptr;
+  if (flyOver && flyOverActive) flyOver->stopHandlingEventsFor(this);
   commands->stopHandlingEventsFor(this);
 }
 

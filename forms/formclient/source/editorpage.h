@@ -11,6 +11,7 @@
 #include "forms/formclient/views/room.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/ihandler.h"
+#include "platform/classlib/gui/itoolbar.h"
 
 class FrameClient;
 
@@ -36,6 +37,14 @@ class EditablePage : public IMultiCellCanvas, public CommonLumoPage {
   // The next cell of the button row.
   void addToolButton(IWindow* button);
   IPushButton* refreshButton() const { return refresh.get(); }
+  // The refresh button's fly-over help by the tooltip option: 0 off, 1 the
+  // short text, 2 the short and the long text. Nothing without the button.
+  void applyTooltipOption(unsigned short option);
+  // The settings changed: the fly-over help follows the tooltip option.
+  void settingsChanged(unsigned short) override;
+  int isFlyOverActive() const { return flyOverActive; }
+  int flyOverStyle() const { return flyStyle; }
+  const IFlyOverHelpHandler* flyOverHandler() const { return flyOver.get(); }
 
   virtual void cut() = 0;
   virtual void copy() = 0;
@@ -55,6 +64,8 @@ class EditablePage : public IMultiCellCanvas, public CommonLumoPage {
  private:
   class Commands;
   std::unique_ptr<IPushButton> refresh;
+  std::unique_ptr<IFlyOverHelpHandler> flyOver;
+  int flyOverActive = 0, flyStyle = 0;
   std::unique_ptr<Commands> commands;
   unsigned long toolColumn = 1;
 };

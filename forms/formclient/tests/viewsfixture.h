@@ -44,6 +44,15 @@ class ViewsTest : public DesignTest {
       std::filesystem::copy_file(png, std::filesystem::path(keep) / name,
                                  std::filesystem::copy_options::overwrite_existing);
   }
+  // The workbook turned to the group's tab; its design page.
+  template <class Book>
+  static auto& turnToGroup(Book& book, const ND_Group* group) {
+    const long tab = book.tabOfGroup(group);
+    EXPECT_GE(tab, 0);
+    book.turnToPage(static_cast<unsigned long>(tab));
+    pump();
+    return *book.designPage();
+  }
   // The names of a record's listed fields in model order.
   std::vector<std::string> fieldNames(const char* recordName) {
     std::vector<std::string> out;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 #include <string>
+#include <tuple>
 
 #include "forms/formclient/fieldlayout/kwdtbl.h"
 #include "forms/formmodel/formmodel.h"
@@ -11,6 +12,7 @@
 #include "forms/formshell/strings.h"
 #include "forms/formworkspace/formworkspace.h"
 #include "forms/sheetpages/kit/widgets.h"
+#include "platform/classlib/gui/ihelpwin.h"
 
 namespace {
 
@@ -23,7 +25,11 @@ constexpr unsigned long kPositionFrame = 10306, kDisplaySizeLabel = 10307, kRowL
                         kNameLabel = 11500, kTextLabel = 11502, kColorsLabel = 10364,
                         kAddLabel = 10265, kDeleteLabel = 10267, kChangeLabel = 11503,
                         kIndicatorsLabel = 10298, kPageLengthLabel = 11504, kPageWidthLabel = 11505,
-                        kPlainLabel = 11506, kHexLabel = 11507, kGraphicLabel = 11508, kUsageFirst = 10394;
+                        kPlainLabel = 11506, kHexLabel = 11507, kGraphicLabel = 11508, kUsageFirst = 10394,
+                        kRefShiftLabel = 10612, kAllocatedLabel = 11605, kNoColorLabel = 11606,
+                        kBorderCharactersLabel = 11607, kTitleLabel = 11608, kTitleTextLabel = 11609,
+                        kTitleFieldLabel = 11610, kAlignLabel = 11611, kPlaceLabel = 11612, kDefaultLabel = 11613;
+constexpr par_type kAllocatedKind = 81;
 
 // A resource text, without the marks of its mnemonic ("~").
 IString pageText(unsigned long id) {
@@ -129,6 +135,22 @@ void checkWhileTyping(IEntryField& entry, unsigned long message, const IString& 
   showMarked(&entry, message != 0);
 }
 
+// A keyword's parameters as the source writes them ("" without any).
+std::string parametersOf(ND_Keyword* keyword) {
+  if (!keyword) return std::string();
+  const std::string text = KeywordNode(keyword).asText().str();
+  const size_t open = text.find('('), close = text.rfind(')');
+  return open == std::string::npos || close == std::string::npos || close <= open ? std::string()
+                                                                                : text.substr(open + 1, close - open - 1);
+}
+
+// The keyword's parameter replaced by a value the source takes as written.
+void writeParameterText(ND_Keyword* keyword, const char* text) {
+  KeywordNode node(keyword);
+  node.stripParameters();
+  if (text && *text) node.createParameter(static_cast<par_type>(PAR_VALUE_LITERAL), text, 0);
+  node.notifyWithData(kKeywordChanged, keyword, 1);
+}
 }  // namespace
 
 // ---- converters ---------------------------------------------------------------
@@ -443,6 +465,17 @@ FieldLengthGroup::FieldLengthGroup(IWindow* parent, NamedField& field)
     addToCell(widthSpin.get(), 4, 5);
     relay.watch(widthSpin.get());
   }
+  if (DDSModel::isPF()) {
+    // VARLEN, with the length allocated for the field's values.
+    varlenCheck = std::make_unique<ICheckBox>(kwWidget::nextWindowId(), this, this, IRectangle(), IString("VARLEN"));
+    addToCell(varlenCheck.get(), 2, 4, 3, 1);
+    addLabel(*this, labels, pageText(kAllocatedLabel), 2, 5);
+    varlenSpin = std::make_unique<ISpinButton>(kwWidget::nextWindowId(), this, this);
+    varlenSpin->setRange(1, 32740);
+    sizeSpin(*varlenSpin, 5);
+    addToCell(varlenSpin.get(), 4, 5);
+    relay.watch(varlenSpin.get());
+  }
   setColumnWidth(3, 8);
   relay.serveOwner(this);
   relay.onLeave = [this](IWindow* control, Leave) { apply(control); };
@@ -453,6 +486,10 @@ FieldLengthGroup::FieldLengthGroup(IWindow* parent, NamedField& field)
     return 0;
   };
   relay.onSelect = [this](IWindow* control) {
+    if (!updating && varlenCheck && control == varlenCheck.get()) {
+      writeVarlen(1);
+      return 1;
+    }
     if (updating || !continuedCheck || control != continuedCheck.get()) return 0;
     clearPageMessage();
     const bool on = continuedCheck->isSelected();
@@ -508,6 +545,47 @@ void FieldLengthGroup::enableDecimals() {
   const bool decimalsApply = type != 8 && type != 14 && type != 19;
   decimalsSpin.enable(decimalsApply);
   if (continuedCheck) continuedCheck->enable(field.isValidContinuedField() != 0);
+  enableVarlen();
+}
+
+void FieldLengthGroup::enableVarlen() {
+  if (!varlenCheck) return;
+  const unsigned type = kwdFieldType(static_cast<ND_Field*>(field));
+  // Zoned, float and packed values have no varying length.
+  const bool applies = type < 9 || type > 12;
+  const int was = updating;
+  updating = 1;
+  ND_Keyword* varlen = field.findKeyword(TK_PF_VARLEN);
+  varlenCheck->enable(applies);
+  varlenCheck->select(varlen != nullptr);
+  ND_Parm* allocated = varlen ? KeywordNode(varlen).findParameterOfKind(kAllocatedKind) : nullptr;
+  if (!allocated && varlen) allocated = varlen->firstParm;
+  varlenSpin->spinTo(allocated ? allocated->parmValue.num16 : static_cast<long>(field.length()));
+  varlenSpin->enable(applies && varlen != nullptr);
+  updating = was;
+}
+
+void FieldLengthGroup::writeVarlen(int presence) {
+  UndoStep step;
+  if (presence && !varlenCheck->isSelected()) {
+    field.deleteKeywords(TK_PF_VARLEN);
+  } else if (presence) {
+    field.undeleteKeywords(TK_PF_VARLEN);
+    if (!field.findKeyword(TK_PF_VARLEN)) field.createKeyword(TK_PF_VARLEN, 0, nullptr, 1);
+  } else if (ND_Keyword* varlen = field.findKeyword(TK_PF_VARLEN)) {
+    const auto value = static_cast<short>(varlenSpin->value());
+    if (value > static_cast<long>(field.length())) {
+      showPageMessage(pagemsg::notInRange, number(value), number(1), number(static_cast<long>(field.length())));
+      return;
+    }
+    KeywordNode keyword(varlen);
+    ND_Parm* allocated = varlen->firstParm;
+    if (allocated && allocated->parmValue.num16 == value) return;
+    keyword.stripParameters();
+    keyword.createParameter(kAllocatedKind, value, 0);
+    keyword.notifyWithData(kKeywordChanged, varlen, 1);
+  }
+  enableVarlen();
 }
 
 void FieldLengthGroup::apply(IWindow* control) {
@@ -525,6 +603,8 @@ void FieldLengthGroup::apply(IWindow* control) {
   } else if (control == &decimalsSpin) {
     if (decimalsSpin.isEnabled() && static_cast<unsigned>(decimalsSpin.value()) != field.decimals())
       field.setDecimals(static_cast<unsigned>(decimalsSpin.value()), 1);
+  } else if (varlenSpin && control == varlenSpin.get()) {
+    writeVarlen(0);
   } else if (widthSpin && control == widthSpin.get()) {
     if (continuedCheck->isSelected() && static_cast<unsigned>(widthSpin->value()) != field.CNTFLD())
       field.setCNTFLD(static_cast<unsigned>(widthSpin->value()), 1);
@@ -598,21 +678,71 @@ FieldTypeButtons::FieldTypeButtons(IWindow* parent, NamedField& field)
     buttons.emplace_back(b, std::move(radio));
     ++row;
   }
+  if (physical) {
+    // REFSHIFT: the keyboard shift the field has where it is referred to.
+    addLabel(*this, labels, pageText(kRefShiftLabel), 1, 8);
+    shiftChoices = std::make_unique<IComboBox>(kwWidget::nextWindowId(), this, this, IRectangle(), IComboBox::readOnlyDropDown);
+    addToCell(shiftChoices.get(), 2, 8);
+  }
   relay.serveOwner(this);
   relay.onSelect = [this](IWindow* control) {
     if (updating) return 0;
+    if (shiftChoices && control == shiftChoices.get()) {
+      writeReferenceShift();
+      return 1;
+    }
     for (auto& [b, radio] : buttons)
       if (radio.get() == control && radio->isSelected()) {
         clearPageMessage();
         // The shift first: the type follows from it for double-byte fields.
         this->field.setShift(b.shiftTextId, 0);
         this->field.setFieldType(static_cast<FldTypes>(b.type), 1);
+        refreshChoices();
         if (changed) changed();
         return 1;
       }
     return 0;
   };
   selectFromField();
+  refreshChoices();
+}
+
+void FieldTypeButtons::refreshChoices() {
+  if (!shiftChoices) return;
+  // The kind as the field's keywords and type letter give it (a loaded
+  // physical-file field keeps none of its own).
+  const unsigned type = kwdFieldType(static_cast<ND_Field*>(field));
+  const char* choices = type == 8 ? "ADIMNWX" : (type == 9 || type == 12 || type == 13) ? "DINSY" : nullptr;
+  const int was = updating;
+  updating = 1;
+  if (choices) {
+    shiftChoices->removeAll();
+    shiftChoices->addAsLast(IString());
+    for (const char* c = choices; *c; ++c) shiftChoices->addAsLast(IString(std::string(1, *c)));
+  }
+  shiftChoices->enable(choices != nullptr);
+  const std::string now = parametersOf(field.findKeyword(TK_PF_REFSHIFT));
+  const unsigned long at = shiftChoices->count() ? shiftChoices->locateText(IString(now)) : IBaseListControl::notFound;
+  if (shiftChoices->count()) shiftChoices->select(at == IBaseListControl::notFound ? 0 : at);
+  updating = was;
+}
+
+void FieldTypeButtons::writeReferenceShift() {
+  const unsigned long at = shiftChoices->selection();
+  const IString chosen = at == IBaseListControl::notFound ? IString() : shiftChoices->itemText(at);
+  clearPageMessage();
+  UndoStep step;
+  if (!chosen.length()) {
+    field.deleteKeywords(TK_PF_REFSHIFT);
+    return;
+  }
+  ND_Keyword* keyword = field.findKeyword(TK_PF_REFSHIFT);
+  if (!keyword) {
+    field.undeleteKeywords(TK_PF_REFSHIFT);
+    keyword = field.findKeyword(TK_PF_REFSHIFT);
+  }
+  if (!keyword) keyword = field.createKeyword(TK_PF_REFSHIFT, 0, nullptr, 1);
+  if (keyword && parametersOf(keyword) != chosen.str()) writeParameterText(keyword, chosen.str().c_str());
 }
 
 FieldTypeButtons::~FieldTypeButtons() = default;
@@ -802,6 +932,12 @@ int KeywordListPage::command(unsigned long id) {
     updateControlStates();
     return 1;
   }
+  if (id == indicatorsId && chosen) {
+    // The option indicators of the selected keyword, in the modal dialog.
+    openIndicatorsDialog(chosen);
+    fill();
+    return 1;
+  }
   return 0;
 }
 
@@ -810,19 +946,41 @@ int KeywordListPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificationDa
   return 1;
 }
 
-ColorPage::ColorPage(IWindow* parent, AnyNode& node) : KeywordListPage(pageid::colors, parent, node, TK_COLOR) {
-  label(kColorsLabel, 2, 2);
-  // The colours in the order of their codes.
+namespace {
+using ColorButtons = std::vector<std::pair<short, std::unique_ptr<IRadioButton>>>;
+
+// A row of colour buttons in the order of their codes (1 BLU ... 7 WHT),
+// with a "none" button of code 0 first when asked; owned by the page.
+IMultiCellCanvas* colorButtons(IWindow* page, unsigned long id, bool withNone, ColorButtons& colors,
+                               std::vector<std::unique_ptr<IWindow>>& owned) {
   static const char* const names[] = {"BLU", "RED", "PNK", "GRN", "TRQ", "YLW", "WHT"};
-  auto* buttons = new IMultiCellCanvas(789, this, this);
+  auto* buttons = new IMultiCellCanvas(id, page, page);
   owned.emplace_back(buttons);
-  for (short code = 1; code <= 7; ++code) {
-    auto button = std::make_unique<IRadioButton>(kwWidget::nextWindowId(), buttons, this, IRectangle(),
-                                                 IString(names[code - 1]));
-    buttons->addToCell(button.get(), static_cast<unsigned long>(code), 1);
+  for (short code = withNone ? 0 : 1; code <= 7; ++code) {
+    auto button = std::make_unique<IRadioButton>(kwWidget::nextWindowId(), buttons, page, IRectangle(),
+                                                 code ? IString(names[code - 1]) : pageText(kNoColorLabel));
+    buttons->addToCell(button.get(), static_cast<unsigned long>(code + 1), 1);
     colors.emplace_back(code, std::move(button));
   }
-  addToCell(buttons, 2, 3, 5, 1);
+  return buttons;
+}
+
+bool isColorButton(const ColorButtons& colors, const IWindow* control) {
+  for (const auto& entry : colors)
+    if (entry.second.get() == control) return true;
+  return false;
+}
+
+short latchedColor(const ColorButtons& colors) {
+  for (const auto& entry : colors)
+    if (entry.second->isSelected()) return entry.first;
+  return 0;
+}
+}  // namespace
+
+ColorPage::ColorPage(IWindow* parent, AnyNode& node) : KeywordListPage(pageid::colors, parent, node, TK_COLOR) {
+  label(kColorsLabel, 2, 2);
+  addToCell(colorButtons(this, 789, false, colors, owned), 2, 3, 5, 1);
   placeList(5);
   relay.onSelect = [this](IWindow* control) {
     if (control == &keywords) {
@@ -830,21 +988,16 @@ ColorPage::ColorPage(IWindow* parent, AnyNode& node) : KeywordListPage(pageid::c
       updateControlStates();
       return 1;
     }
-    for (auto& entry : colors)
-      if (entry.second.get() == control) {
-        updateControlStates();
-        return 1;
-      }
+    if (isColorButton(colors, control)) {
+      updateControlStates();
+      return 1;
+    }
     return 0;
   };
   fill();
 }
 
-short ColorPage::latched() const {
-  for (const auto& entry : colors)
-    if (entry.second->isSelected()) return entry.first;
-  return 0;
-}
+short ColorPage::latched() const { return latchedColor(colors); }
 
 void ColorPage::latch(short code) {
   for (auto& entry : colors) entry.second->select(entry.first == code);
@@ -864,7 +1017,7 @@ void ColorPage::updateControlStates() {
   add.enable(fresh);
   change.enable(fresh && chosen);
   remove.enable(chosen);
-  indicators.enable(false);
+  indicators.enable(chosen);
 }
 
 int ColorPage::mayWrite(unsigned long) {
@@ -1023,7 +1176,7 @@ void DisplayAttributesPage::updateControlStates() {
   add.enable(bits != 0 && (bits & ~allAttributeBits()) != 0);
   change.enable(chosen && bits != 0 && bits != selectedAttributeBits());
   remove.enable(chosen);
-  indicators.enable(false);
+  indicators.enable(chosen);
 }
 
 int DisplayAttributesPage::mayWrite(unsigned long) { return attributeBits() != 0; }
@@ -1695,4 +1848,1593 @@ int PrinterFilePage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificationDa
   showOrMark(&lengthSpin, static_cast<long>(file.printerPageLength()));
   showOrMark(&widthSpin, static_cast<long>(file.printerPageWidth()));
   return 1;
+}
+
+// ---- subfile control record ----------------------------------------------------
+
+namespace {
+// Label texts of the subfile control page.
+constexpr unsigned long kSubfileSizeLabel = 11580, kByNumberLabel = 11581, kSecondSizeLabel = 11582,
+                        kByFieldLabel = 11583, kPageSizeLabel = 11584, kLinesLabel = 11585,
+                        kDisplayControlLabel = 11586, kOkLabel = 11587, kDisplayIndicatorsLabel = 11588,
+                        kControlIndicatorsLabel = 11589, kCancelLabel = 28240, kHelpLabel = 28249,
+                        kIndicatorsHelpPanel = 876;
+constexpr par_type kSizeKind = 59, kPageKind = 58, kLinesKind = PAR_NUMBER;
+}  // namespace
+
+SubfileControlPage::SubfileControlPage(IWindow* parent, RecordNode& control)
+    : PropertyPage(pageid::subfileControl, parent),
+      control(control),
+      byNumber(numberId, this, this, IRectangle(), pageText(kByNumberLabel)),
+      byField(fieldId, this, this, IRectangle(), pageText(kByFieldLabel)),
+      fieldList(fieldNameId, this, this, IRectangle(), IComboBox::dropDown),
+      displayControl(displayControlId, this, this, IRectangle(), pageText(kDisplayControlLabel)),
+      displayIndicators(displayIndicatorsId, this, this, IRectangle(), pageText(kDisplayIndicatorsLabel)),
+      controlIndicators(controlIndicatorsId, this, this, IRectangle(), pageText(kControlIndicatorsLabel)),
+      nameCheck(std::make_unique<kwFieldNameValidation>(0, nullptr)) {
+  struct Ids {
+    tokens token;
+    par_type kind;
+    unsigned long present, first, second, secondValue;
+  };
+  const Ids ids[] = {{TK_SFLSIZ, kSizeKind, 0, sizeId, sizeSecondBoxId, sizeSecondId},
+                     {TK_SFLPAG, kPageKind, 0, pageSizeId, pageSecondBoxId, pageSecondId},
+                     {TK_SFLLIN, kLinesKind, linesBoxId, linesId, linesSecondBoxId, linesSecondId}};
+  label(kSubfileSizeLabel, 2, 2);
+  addToCell(&byNumber, 2, 3);
+  addToCell(&byField, 2, 4);
+  addToCell(&fieldList, 4, 4, 4, 1);
+  fieldList.setLimit(10);
+  label(kPageSizeLabel, 2, 5);
+  unsigned long line = 3;
+  for (const Ids& i : ids) {
+    Row row{i.token, i.kind, nullptr, std::make_unique<ISpinButton>(i.first, this, this),
+            std::make_unique<ICheckBox>(i.second, this, this, IRectangle(), pageText(kSecondSizeLabel)),
+            std::make_unique<ISpinButton>(i.secondValue, this, this)};
+    if (i.present) {
+      row.present = std::make_unique<ICheckBox>(i.present, this, this, IRectangle(), pageText(kLinesLabel));
+      addToCell(row.present.get(), 2, line);
+    }
+    // SFLSIZ reaches 9999 records, a page and a line count fit a screen.
+    const long upper = i.token == TK_SFLSIZ ? 9999 : 255;
+    for (ISpinButton* s : {row.first.get(), row.secondValue.get()}) {
+      s->setRange(1, upper);
+      sizeSpin(*s, 4);
+      relay.watch(s);
+    }
+    addToCell(row.first.get(), 4, line);
+    addToCell(row.second.get(), 6, line);
+    addToCell(row.secondValue.get(), 7, line);
+    rows.push_back(std::move(row));
+    line = line == 3 ? 5 : line + 1;
+  }
+  addToCell(&displayControl, 2, 8, 5, 1);
+  addToCell(&displayIndicators, 2, 10);
+  addToCell(&controlIndicators, 4, 10, 3, 1);
+  setColumnWidth(3, 10);
+  setColumnWidth(5, 10);
+  setRowHeight(9, 10);
+  fillBeyond(7, 10);
+  for (void* f = QryFirst(control.pnode(), NT_FIELD); f; f = QryNxt(f)) {
+    FieldNode field(static_cast<ND_Field*>(f));
+    if (field.fieldUsage() == 'P' && field.name().length()) fieldList.addAsLast(field.name());
+  }
+  relay.watch(&fieldList);
+
+  relay.onSelect = [this](IWindow* c) {
+    if (updating) return 0;
+    UndoStep step;
+    if (c == &byNumber || c == &byField) {
+      setSizeMode();
+      if (byNumber.isSelected()) setValueForSize(TK_SFLSIZ, kSizeKind, static_cast<short>(rows[0].first->value()), 0);
+      else writeFieldName();
+      return 1;
+    }
+    if (c == &fieldList) {
+      writeFieldName();
+      return 1;
+    }
+    if (c == &displayControl) {
+      writeDisplayControl();
+      return 1;
+    }
+    Row* row = rowOf(c);
+    if (!row) return 0;
+    if (c == row->present.get()) writePresence(*row);
+    else if (c == row->second.get())
+      setKeywordForSecondSize(row->token, row->kind, static_cast<short>(row->secondValue->value()), row->second->isSelected() ? 1 : 0);
+    enableRows();
+    return 1;
+  };
+  relay.onEdit = [this](IWindow* c) {
+    if (c == &fieldList && !updating) checkFieldName();
+    return 0;
+  };
+  // The option indicators of SFLDSP and SFLDSPCTL, when the record has them.
+  relay.onCommand = [this](unsigned long id) {
+    if (id != displayIndicatorsId && id != controlIndicatorsId) return 0;
+    openIndicatorsDialog(this->control.findKeyword(id == displayIndicatorsId ? TK_SFLDSP : TK_SFLDSPCTL));
+    return 1;
+  };
+  relay.onLeave = [this](IWindow* c, Leave) {
+    if (updating) return;
+    if (c == &fieldList) {
+      writeFieldName();
+      return;
+    }
+    Row* row = rowOf(c);
+    if (!row) return;
+    UndoStep step;
+    if (c == row->first.get()) setValueForSize(row->token, row->kind, static_cast<short>(row->first->value()), 0);
+    else if (c == row->secondValue.get()) setValueForSize(row->token, row->kind, static_cast<short>(row->secondValue->value()), 1);
+  };
+  show();
+}
+
+SubfileControlPage::~SubfileControlPage() = default;
+
+SubfileControlPage::Row* SubfileControlPage::rowOf(IWindow* c) {
+  for (Row& row : rows)
+    if (row.present.get() == c || row.first.get() == c || row.second.get() == c || row.secondValue.get() == c) return &row;
+  return nullptr;
+}
+
+ISpinButton& SubfileControlPage::spin(unsigned long id) {
+  for (Row& row : rows)
+    if (row.secondValue->id() == id) return *row.secondValue;
+  for (Row& row : rows)
+    if (row.first->id() == id) return *row.first;
+  return *rows.front().first;
+}
+
+ICheckBox& SubfileControlPage::box(unsigned long id) {
+  if (id == displayControlId) return displayControl;
+  for (Row& row : rows) {
+    if (row.present && row.present->id() == id) return *row.present;
+    if (row.second->id() == id) return *row.second;
+  }
+  return *rows.front().second;
+}
+
+unsigned short SubfileControlPage::primary() const { return control.primaryDisplaySize() ? 1 : 0; }
+
+void SubfileControlPage::cache(tokens token, unsigned size, short value) {
+  ND_Record* r = reinterpret_cast<ND_Record*>(control.pnode());
+  if (!r || size > 1) return;
+  const auto v = static_cast<uint16_t>(value);
+  if (token == TK_SFLPAG) r->dszInfo[size] = v;
+  else if (token == TK_SFLSIZ) r->dszInfo[2 + size] = v;
+  else r->sfllin[size] = v;
+}
+
+namespace {
+
+// The live copy of the token on the record that follows the keyword, or null.
+ND_Keyword* copyAfter(RecordNode& record, tokens token, ND_Keyword* keyword) {
+  KeywordSequence copies;
+  record.keywordsOfType(token, copies);
+  for (unsigned long i = 1; i < copies.numberOfElements(); ++i)
+    if (copies.elementAt(i) == keyword) return copies.elementAt(i + 1);
+  return nullptr;
+}
+
+unsigned primarySize(RecordNode& record) { return record.primaryDisplaySize() ? 1 : 0; }
+
+// The number of the copy of the keyword that serves the first (second 0)
+// or the second display size; 1 when a copy took it.
+int writeValueForSize(RecordNode& record, tokens token, par_type kind, short value, int second) {
+  ND_Keyword* r = record.findKeyword(token);
+  if (!r) return 0;
+  const unsigned p = primarySize(record), s = 1 - p;
+  const unsigned condition = KeywordNode(r).displaySizeCondition();
+  ND_Keyword* target = r;
+  if (!((condition == KeywordNode::kAllSizes && !second) || (condition == p && !second) || (condition == s && second)))
+    target = copyAfter(record, token, r);
+  if (!target) return 0;
+  KeywordNode keyword(target);
+  // A loaded keyword keeps its parameter's kind; a new one gets the kind of
+  // its keyword.
+  if (ND_Parm* parm = target->firstParm; parm && parm->parmType != PAR_PROGRAM_FIELD) {
+    if (parm->parmValue.num16 != value) keyword.replaceParameter(parm, value, 1);
+  } else {
+    keyword.stripParameters();
+    keyword.replaceParameter(value, kind, 1);
+  }
+  return 1;
+}
+
+// Gives the second display size a copy of its own with the value (on), or
+// makes one keyword serve both sizes again (off).
+void splitForSecondSize(RecordNode& record, tokens token, par_type kind, short value, int on) {
+  const auto p = static_cast<KeywordNode::DisplaySize>(primarySize(record));
+  const auto s = static_cast<KeywordNode::DisplaySize>(1 - p);
+  if (on) {
+    if (ND_Keyword* r = record.findKeyword(token)) {
+      KeywordNode(r).setDisplaySizeCondition(p);
+      // The copy is written as the keyword it copies.
+      if (r->firstParm && r->firstParm->parmType != PAR_PROGRAM_FIELD) kind = static_cast<par_type>(r->firstParm->parmType);
+    }
+    ND_Keyword* made = record.createKeyword(token, 0, nullptr, 1);
+    if (!made) return;
+    KeywordNode keyword(made);
+    keyword.setDisplaySizeCondition(s);
+    keyword.replaceParameter(value, kind, 1);
+  } else if (ND_Keyword* r = record.findKeyword(token)) {
+    ND_Keyword* q = nullptr;
+    if (KeywordNode(r).displaySizeCondition() == s) {
+      record.deleteKeyword(r, nullptr);
+      q = record.findKeyword(token);
+    } else {
+      KeywordNode(r).setDisplaySizeCondition(KeywordNode::kAllSizes);
+      q = copyAfter(record, token, r);
+    }
+    if (q) {
+      if (KeywordNode(q).displaySizeCondition() == s) record.deleteKeyword(q, nullptr);
+      else KeywordNode(q).setDisplaySizeCondition(KeywordNode::kAllSizes);
+    }
+  }
+}
+
+// Shows the copies of a keyword by display size: the second size's copy
+// checks its box and fills its spin button, the other fills the first.
+void showBySize(RecordNode& record, tokens token, ISpinButton& first, ICheckBox& second, ISpinButton& secondValue) {
+  KeywordSequence copies;
+  record.keywordsOfType(token, copies);
+  second.select(false);
+  const unsigned p = primarySize(record);
+  for (unsigned long i = 1; i <= copies.numberOfElements(); ++i) {
+    ND_Keyword* k = copies.elementAt(i);
+    const unsigned condition = KeywordNode(k).displaySizeCondition();
+    ND_Parm* parm = k->firstParm;
+    const bool number = parm && parm->parmType != PAR_PROGRAM_FIELD;
+    if (condition != KeywordNode::kAllSizes && condition != p) {
+      second.select(true);
+      if (number) secondValue.spinTo(parm->parmValue.num16);
+    } else if (number) {
+      first.spinTo(parm->parmValue.num16);
+    }
+  }
+}
+
+}  // namespace
+
+void SubfileControlPage::setValueForSize(tokens token, par_type kind, short value, int second) {
+  if (writeValueForSize(control, token, kind, value, second)) cache(token, second ? 1 - primary() : primary(), value);
+}
+
+void SubfileControlPage::setKeywordForSecondSize(tokens token, par_type kind, short value, int on) {
+  splitForSecondSize(control, token, kind, value, on);
+  cache(token, 1 - primary(), on ? value : 0);
+}
+
+void SubfileControlPage::writePresence(Row& row) {
+  if (row.present->isSelected()) {
+    control.undeleteKeywords(row.token);
+    if (!control.findKeyword(row.token)) {
+      if (ND_Keyword* made = control.createKeyword(row.token, 0, nullptr, 1))
+        KeywordNode(made).replaceParameter(static_cast<short>(row.first->value()), row.kind, 1);
+    }
+    cache(row.token, primary(), static_cast<short>(row.first->value()));
+  } else {
+    control.deleteKeywords(row.token);
+    cache(row.token, 0, 0);
+    cache(row.token, 1, 0);
+  }
+}
+
+void SubfileControlPage::writeDisplayControl() {
+  if (displayControl.isSelected()) {
+    control.undeleteKeywords(TK_SFLDSPCTL);
+    if (!control.findKeyword(TK_SFLDSPCTL)) control.createKeyword(TK_SFLDSPCTL, 0, nullptr, 1);
+  } else {
+    control.deleteKeywords(TK_SFLDSPCTL);
+  }
+  controlIndicators.enable(displayControl.isSelected());
+}
+
+unsigned long SubfileControlPage::checkFieldName() {
+  unsigned long message = 0;
+  if (fieldList.isEnabled()) {
+    IString typed = fieldList.text();
+    typed.strip();
+    message = typed.length() ? nameCheck->validate(typed) : static_cast<unsigned long>(pagemsg::emptyName);
+    if (message) showPageMessage(message, typed);
+  }
+  if (!message) clearPageMessage();
+  showMarked(&fieldList, message != 0);
+  return message;
+}
+
+void SubfileControlPage::writeFieldName() {
+  if (!byField.isSelected() || checkFieldName()) return;
+  IString name = fieldList.text();
+  name.strip();
+  name.upperCase();
+  ND_Keyword* size = control.findKeyword(TK_SFLSIZ);
+  if (!size) size = control.createKeyword(TK_SFLSIZ, 0, nullptr, 1);
+  if (!size) return;
+  KeywordNode keyword(size);
+  const std::string wanted = "&" + std::string(name.c_str());
+  if (ND_Parm* parm = size->firstParm; parm && parm->parmType == PAR_PROGRAM_FIELD && parameterText(parm) == wanted)
+    return;
+  UndoStep step;
+  keyword.stripParameters();
+  keyword.createParameter(static_cast<par_type>(PAR_PROGRAM_FIELD), wanted.c_str(), 0);
+  keyword.notifyWithData(kKeywordChanged, size, 1);
+}
+
+void SubfileControlPage::setSizeMode() {
+  const bool number = byNumber.isSelected();
+  fieldList.enable(!number);
+  enableRows();
+  checkFieldName();
+}
+
+void SubfileControlPage::enableRows() {
+  const bool twoSizes = control.secondaryDisplaySizeDefined() != 0;
+  for (Row& row : rows) {
+    bool on = !row.present || row.present->isSelected();
+    if (row.token == TK_SFLSIZ && byField.isSelected()) on = false;
+    row.first->enable(on);
+    row.second->enable(on && twoSizes);
+    row.secondValue->enable(on && twoSizes && row.second->isSelected());
+  }
+}
+
+void SubfileControlPage::show() {
+  updating = 1;
+  const unsigned p = primary();
+  for (Row& row : rows) {
+    KeywordSequence copies;
+    control.keywordsOfType(row.token, copies);
+    if (row.present) row.present->select(copies.numberOfElements() > 0);
+    row.second->select(false);
+    for (unsigned long i = 1; i <= copies.numberOfElements(); ++i) {
+      ND_Keyword* k = copies.elementAt(i);
+      KeywordNode keyword(k);
+      const unsigned condition = keyword.displaySizeCondition();
+      ND_Parm* parm = k->firstParm;
+      const bool number = parm && parm->parmType != PAR_PROGRAM_FIELD;
+      if (condition != KeywordNode::kAllSizes && condition != p) {
+        row.second->select(true);
+        if (number) row.secondValue->spinTo(parm->parmValue.num16);
+      } else if (number) {
+        row.first->spinTo(parm->parmValue.num16);
+      } else if (parm && row.token == TK_SFLSIZ) {
+        // A program-to-system field: its name without the "&".
+        std::string name = parameterText(parm);
+        if (!name.empty() && name[0] == '&') name.erase(0, 1);
+        fieldList.setText(IString(name));
+      }
+    }
+  }
+  ND_Keyword* size = control.findKeyword(TK_SFLSIZ);
+  const bool byName = size && size->firstParm && size->firstParm->parmType == PAR_PROGRAM_FIELD;
+  byNumber.select(!byName);
+  byField.select(byName);
+  fieldList.enable(byName);
+  displayControl.select(control.findKeyword(TK_SFLDSPCTL) != nullptr);
+  displayIndicators.enable(control.findKeyword(TK_SFLDSP) != nullptr);
+  controlIndicators.enable(displayControl.isSelected());
+  enableRows();
+  updating = 0;
+}
+
+int SubfileControlPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+  if (id == kFullRefresh) show();
+  if (id == kKeywordCreated || id == kKeywordDeleted || id == kKeywordChanged) {
+    auto* keyword = data ? static_cast<ND_Keyword*>(data->data) : nullptr;
+    if (!keyword) return 1;
+    const tokens token = static_cast<tokens>(keyword->token);
+    if (token == TK_SFLSIZ || token == TK_SFLPAG || token == TK_SFLLIN || token == TK_SFLDSPCTL) show();
+  }
+  return 1;
+}
+
+// ---- option indicators dialog ----------------------------------------------------
+
+IndicatorsDialog::IndicatorsDialog(IWindow* owner, anynode* node, IndicatorNode* indicators)
+    : BasicDialog(dialogId, owner, 0, 0) {
+  canvas = std::make_unique<IMultiCellCanvas>(clientId + 1, this, this);
+  setClient(canvas.get());
+  grid = std::make_unique<IndicatorsPage>(canvas.get(), node, indicators);
+  canvas->addToCell(grid.get(), 1, 1, 4, 1);
+  ok = std::make_unique<IPushButton>(okId, canvas.get(), this, IRectangle(), pageText(kOkLabel));
+  cancel = std::make_unique<IPushButton>(cancelId, canvas.get(), this, IRectangle(), pageText(kCancelLabel));
+  help = std::make_unique<IPushButton>(helpId, canvas.get(), this, IRectangle(), pageText(kHelpLabel));
+  canvas->addToCell(ok.get(), 1, 2);
+  canvas->addToCell(cancel.get(), 2, 2);
+  canvas->addToCell(help.get(), 3, 2);
+  canvas->setColumnWidth(4, 0, true);
+  ok->enable(indicators != nullptr);
+}
+
+IndicatorsDialog::~IndicatorsDialog() {
+  // The designer's frame takes input again.
+  if (IWindow* frame = CommonView::frame()) frame->enable();
+  grid.reset();
+}
+
+IPushButton& IndicatorsDialog::button(unsigned long id) {
+  return id == okId ? *ok : id == cancelId ? *cancel : *help;
+}
+
+bool IndicatorsDialog::command(ICommandEvent& event) {
+  switch (event.commandId()) {
+    case okId:
+      guarded([&] { return grid->apply(); });
+      dismiss(accepted);
+      return true;
+    case IndicatorsPage::applyId: guarded([&] { return grid->apply(); }); return true;
+    case IndicatorsPage::resetId: grid->reset(); return true;
+    case cancelId: case 2:
+      dismiss(cancelled);
+      clearPageMessage();
+      return true;
+    case helpId:
+      // The dialog's panel, when the help library has it.
+      guarded([&] {
+        if (IMerrowHelpWindow* window = helpWindow()) window->show(kIndicatorsHelpPanel);
+        return 1;
+      });
+      return true;
+    default: return false;
+  }
+}
+
+void openIndicatorsDialog(ND_Keyword* keyword) {
+  if (!keyword) return;
+  // The node object owns the indicators it hands out: it lives as long as
+  // the dialog.
+  KeywordNode node(keyword);
+  IndicatorsDialog dialog(PropertiesWindow::propWindow(), reinterpret_cast<anynode*>(keyword), node.indicators());
+  dialog.showModally();
+}
+
+// ---- subfile keywords of the control record ---------------------------------------
+
+namespace {
+constexpr unsigned long kIndicatorsButtonLabel = 11590;
+const char* const kEndOptions[] = {"", "*PLUS", "*MORE", "*SCRBAR", "*SCRBAR(*SCRBAR)", "*SCRBAR(*PLUS)", "*SCRBAR(*MORE)"};
+const char* const kRecordNumberOptions[] = {"", "CURSOR", "*TOP"};
+
+// The number of a command-key token (1-24) and whether it is a CA key;
+// 0 for another token.
+int keyOf(unsigned token, int& attention) {
+  attention = token >= TK_CA01 && token < TK_CA01 + 24;
+  if (attention) return static_cast<int>(token - TK_CA01) + 1;
+  if (token >= TK_CF01 && token < TK_CF01 + 24) return static_cast<int>(token - TK_CF01) + 1;
+  return 0;
+}
+
+}  // namespace
+
+SubfilePage::SubfilePage(IWindow* parent, RecordNode& control)
+    : PropertyPage(pageid::subfile, parent), control(control), endOption(endOptionId, this, this, IRectangle(), IComboBox::readOnlyDropDown) {
+  struct Named {
+    tokens token;
+    unsigned long id;
+    const char* name;
+  };
+  const Named keyIds[] = {{TK_SFLDROP, dropId, "SFLDROP"}, {TK_SFLENTER, enterId, "SFLENTER"}, {TK_SFLFOLD, foldId, "SFLFOLD"}};
+  unsigned long line = 2;
+  for (const auto& [token, id, name] : keyIds) {
+    KeyRow row{token, std::make_unique<ICheckBox>(id, this, this, IRectangle(), IString(name)),
+               std::make_unique<IComboBox>(id + 1, this, this, IRectangle(), IComboBox::readOnlyDropDown),
+               std::make_unique<ISpinButton>(928 + (id - dropId) / 2, this, this)};
+    row.kind->addAsLast(IString("CA"));
+    row.kind->addAsLast(IString("CF"));
+    row.number->setRange(1, 24);
+    sizeSpin(*row.number, 2);
+    relay.watch(row.number.get());
+    addToCell(row.box.get(), 2, line);
+    addToCell(row.kind.get(), 4, line);
+    addToCell(row.number.get(), 6, line);
+    keys.push_back(std::move(row));
+    ++line;
+  }
+  const Named flagIds[] = {{TK_SFLRNA, rnaId, "SFLRNA"}, {TK_SFLCLR, clearId, "SFLCLR"}, {TK_SFLDLT, deleteId, "SFLDLT"},
+                           {TK_SFLINZ, initializeId, "SFLINZ"}, {TK_SFLEND, endId, "SFLEND"}};
+  ++line;
+  for (const auto& [token, id, name] : flagIds) {
+    FlagRow row{token, std::make_unique<ICheckBox>(id, this, this, IRectangle(), IString(name)), nullptr};
+    addToCell(row.box.get(), 2, line);
+    if (token != TK_SFLRNA) {
+      row.indicators = std::make_unique<IPushButton>(token == TK_SFLEND ? endIndicatorsId : id + 1, this, this,
+                                                     IRectangle(), pageText(kIndicatorsButtonLabel));
+      addToCell(row.indicators.get(), 6, line);
+    }
+    flags.push_back(std::move(row));
+    ++line;
+  }
+  for (const char* option : kEndOptions) endOption.addAsLast(IString(option));
+  addToCell(&endOption, 4, line - 1);
+  const Named fieldIds[] = {{TK_SFLRCDNBR, recordNumberId, "SFLRCDNBR"}, {TK_SFLROLVAL, rollValueId, "SFLROLVAL"}};
+  ++line;
+  for (const auto& [token, id, name] : fieldIds) {
+    FieldRow row{token, std::make_unique<ICheckBox>(id, this, this, IRectangle(), IString(name)),
+                 std::make_unique<IComboBox>(id + 1, this, this, IRectangle(), IComboBox::readOnlyDropDown), nullptr};
+    for (void* f = QryFirst(control.pnode(), NT_FIELD); f; f = QryNxt(f)) {
+      FieldNode field(static_cast<ND_Field*>(f));
+      if (token == TK_SFLRCDNBR ? isRecordNumberCandidate(field) : isScrollValueCandidate(field)) row.names->addAsLast(field.name());
+    }
+    addToCell(row.box.get(), 2, line);
+    addToCell(row.names.get(), 4, line);
+    if (token == TK_SFLRCDNBR) {
+      row.option = std::make_unique<IComboBox>(recordNumberOptionId, this, this, IRectangle(), IComboBox::readOnlyDropDown);
+      for (const char* option : kRecordNumberOptions) row.option->addAsLast(IString(option));
+      addToCell(row.option.get(), 6, line);
+    }
+    fields.push_back(std::move(row));
+    ++line;
+  }
+  setColumnWidth(3, 10);
+  setColumnWidth(5, 10);
+  fillBeyond(6, line - 1);
+
+  relay.onSelect = [this](IWindow* c) {
+    if (updating) return 0;
+    UndoStep step;
+    for (KeyRow& row : keys)
+      if (c == row.box.get() || c == row.kind.get()) {
+        writeKey(row);
+        return 1;
+      }
+    for (FlagRow& row : flags)
+      if (c == row.box.get()) {
+        writeFlag(row);
+        return 1;
+      }
+    if (c == &endOption) {
+      writeEndOption();
+      return 1;
+    }
+    for (FieldRow& row : fields)
+      if (c == row.box.get() || c == row.names.get() || c == row.option.get()) {
+        writeField(row);
+        return 1;
+      }
+    return 0;
+  };
+  relay.onLeave = [this](IWindow* c, Leave) {
+    if (updating) return;
+    for (KeyRow& row : keys)
+      if (c == row.number.get()) {
+        UndoStep step;
+        if (ND_Keyword* keyword = this->control.findKeyword(row.token))
+          setCommandKeyParameter(keyword, row.kind->selection() == 0, static_cast<int>(row.number->value()));
+      }
+  };
+  relay.onCommand = [this](unsigned long id) {
+    for (FlagRow& row : flags)
+      if (row.indicators && row.indicators->id() == id) {
+        openIndicatorsDialog(this->control.findKeyword(row.token));
+        return 1;
+      }
+    return 0;
+  };
+  show();
+}
+
+SubfilePage::~SubfilePage() = default;
+
+int SubfilePage::isRecordNumberCandidate(FieldNode& field) {
+  const char usage = field.fieldUsage();
+  return field.fieldType() == 9 && (usage == 'O' || usage == 'B' || usage == 'H') && field.fieldShift() == 'S' &&
+         field.decimals() == 0 && field.length() < 5;
+}
+
+int SubfilePage::isScrollValueCandidate(FieldNode& field) {
+  const char usage = field.fieldUsage();
+  return field.fieldType() == 9 && (usage == 'I' || usage == 'B') && field.fieldShift() == 'S' && field.decimals() == 0 &&
+         field.length() < 5;
+}
+
+ND_Field* SubfilePage::fieldWith(tokens token) {
+  for (void* f = QryFirst(control.pnode(), NT_FIELD); f; f = QryNxt(f))
+    if (FieldNode(static_cast<ND_Field*>(f)).findKeyword(token)) return static_cast<ND_Field*>(f);
+  return nullptr;
+}
+
+ICheckBox& SubfilePage::box(unsigned long id) {
+  for (KeyRow& row : keys)
+    if (row.box->id() == id) return *row.box;
+  for (FlagRow& row : flags)
+    if (row.box->id() == id) return *row.box;
+  for (FieldRow& row : fields)
+    if (row.box->id() == id) return *row.box;
+  return *keys.front().box;
+}
+
+IComboBox& SubfilePage::list(unsigned long id) {
+  if (id == endOptionId) return endOption;
+  for (KeyRow& row : keys)
+    if (row.kind->id() == id) return *row.kind;
+  for (FieldRow& row : fields) {
+    if (row.names->id() == id) return *row.names;
+    if (row.option && row.option->id() == id) return *row.option;
+  }
+  return endOption;
+}
+
+ISpinButton& SubfilePage::keyNumber(unsigned long boxId) {
+  for (KeyRow& row : keys)
+    if (row.box->id() == boxId) return *row.number;
+  return *keys.front().number;
+}
+
+void SubfilePage::setCommandKeyParameter(ND_Keyword* keyword, int attention, int key) {
+  if (!keyword || key < 1 || key > 24) return;
+  const auto token = static_cast<tokens>((attention ? TK_CA01 : TK_CF01) + key - 1);
+  KeywordNode node(keyword);
+  ND_Parm* parm = node.findParameter(static_cast<unsigned short>(1));
+  if (parm && parm->parmValue.token == token) return;
+  node.replaceParameterKeyToken(parm, token, 1);
+}
+
+void SubfilePage::setCommandKeyKeyword(tokens token, int attention, int key, int on) {
+  if (!on) {
+    control.deleteKeywords(token);
+    return;
+  }
+  control.undeleteKeywords(token);
+  if (control.findKeyword(token)) return;
+  if (ND_Keyword* made = control.createKeyword(token, 0, nullptr, 1)) setCommandKeyParameter(made, attention, key);
+}
+
+void SubfilePage::writeKey(KeyRow& row) {
+  const int attention = row.kind->selection() == 0;
+  const int key = static_cast<int>(row.number->value());
+  if (ND_Keyword* keyword = control.findKeyword(row.token); keyword && row.box->isSelected())
+    setCommandKeyParameter(keyword, attention, key);
+  else
+    setCommandKeyKeyword(row.token, attention, key, row.box->isSelected() ? 1 : 0);
+  row.kind->enable(row.box->isSelected());
+  row.number->enable(row.box->isSelected());
+}
+
+void SubfilePage::writeFlag(FlagRow& row) {
+  if (row.box->isSelected()) {
+    control.undeleteKeywords(row.token);
+    if (!control.findKeyword(row.token)) control.createKeyword(row.token, 0, nullptr, 1);
+    if (row.token == TK_SFLEND) writeEndOption();
+  } else {
+    control.deleteKeywords(row.token);
+  }
+  if (row.indicators) row.indicators->enable(row.box->isSelected());
+  if (row.token == TK_SFLEND) endOption.enable(row.box->isSelected());
+}
+
+void SubfilePage::writeEndOption() {
+  ND_Keyword* end = control.findKeyword(TK_SFLEND);
+  const unsigned long chosen = endOption.selection();
+  const char* option = chosen < std::size(kEndOptions) ? kEndOptions[chosen] : "";
+  if (!end || parametersOf(end) == option) return;
+  writeParameterText(end, option);
+}
+
+void SubfilePage::writeField(FieldRow& row) {
+  ND_Field* had = fieldWith(row.token);
+  ND_Field* chosen = nullptr;
+  if (row.box->isSelected()) {
+    const IString name = row.names->selection() == IBaseListControl::notFound ? IString() : row.names->itemText(row.names->selection());
+    for (void* f = QryFirst(control.pnode(), NT_FIELD); f && name.length(); f = QryNxt(f))
+      if (FieldNode(static_cast<ND_Field*>(f)).name() == name) chosen = static_cast<ND_Field*>(f);
+  }
+  if (had && had != chosen) FieldNode(had).deleteKeywords(row.token);
+  if (chosen) {
+    FieldNode field(chosen);
+    ND_Keyword* keyword = field.findKeyword(row.token);
+    if (!keyword) {
+      field.undeleteKeywords(row.token);
+      keyword = field.findKeyword(row.token);
+    }
+    if (!keyword) keyword = field.createKeyword(row.token, 0, nullptr, 1);
+    if (keyword && row.option) {
+      const unsigned long at = row.option->selection();
+      const char* option = at < std::size(kRecordNumberOptions) ? kRecordNumberOptions[at] : "";
+      if (parametersOf(keyword) != option) writeParameterText(keyword, option);
+    }
+  }
+  row.names->enable(row.box->isSelected());
+  if (row.option) row.option->enable(row.box->isSelected() && chosen);
+}
+
+void SubfilePage::show() {
+  updating = 1;
+  for (KeyRow& row : keys) {
+    ND_Keyword* keyword = control.findKeyword(row.token);
+    int attention = 0;
+    const int key = keyword && keyword->firstParm ? keyOf(keyword->firstParm->parmValue.token, attention) : 0;
+    row.box->select(keyword != nullptr);
+    if (key) {
+      row.kind->select(attention ? 0 : 1);
+      row.number->spinTo(key);
+    } else if (row.kind->selection() == IBaseListControl::notFound) {
+      row.kind->select(1);
+    }
+    row.kind->enable(keyword != nullptr);
+    row.number->enable(keyword != nullptr);
+  }
+  for (FlagRow& row : flags) {
+    ND_Keyword* keyword = control.findKeyword(row.token);
+    row.box->select(keyword != nullptr);
+    if (row.indicators) row.indicators->enable(keyword != nullptr);
+    if (row.token == TK_SFLEND) {
+      const std::string option = parametersOf(keyword);
+      for (unsigned long i = 0; i < std::size(kEndOptions); ++i)
+        if (option == kEndOptions[i]) endOption.select(i);
+      endOption.enable(keyword != nullptr);
+    }
+  }
+  for (FieldRow& row : fields) {
+    ND_Field* carrier = fieldWith(row.token);
+    row.box->select(carrier != nullptr);
+    row.names->enable(carrier != nullptr);
+    if (carrier) {
+      const unsigned long at = row.names->locateText(FieldNode(carrier).name());
+      if (at == IBaseListControl::notFound) row.names->select(row.names->addAsLast(FieldNode(carrier).name()));
+      else row.names->select(at);
+    }
+    if (row.option) {
+      const std::string option = carrier ? parametersOf(FieldNode(carrier).findKeyword(row.token)) : std::string();
+      for (unsigned long i = 0; i < std::size(kRecordNumberOptions); ++i)
+        if (option == kRecordNumberOptions[i]) row.option->select(i);
+      row.option->enable(carrier != nullptr);
+    }
+  }
+  updating = 0;
+}
+
+int SubfilePage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
+  if (id == kFullRefresh || id == kKeywordCreated || id == kKeywordDeleted || id == kKeywordChanged) show();
+  return 1;
+}
+
+// ---- window record -----------------------------------------------------------------
+
+namespace {
+constexpr unsigned long kDefinedLabel = 11591, kReferenceLabel = 11592, kStartLineLabel = 11593,
+                        kStartPositionLabel = 11594, kNumberLabel = 11595, kFieldLabel = 11596,
+                        kWindowLinesLabel = 11597, kWindowPositionsLabel = 11598, kAllSizesLabel = 11599;
+
+// The names of a blank-separated list.
+std::vector<std::string> namesOf(const IString& list) {
+  std::vector<std::string> out;
+  std::string word;
+  for (const char c : std::string(list.c_str(), list.length())) {
+    if (c == ' ') {
+      if (!word.empty()) out.push_back(word);
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  if (!word.empty()) out.push_back(word);
+  return out;
+}
+
+std::string fixedText(const char* text, size_t limit) { return std::string(text, strnlen(text, limit)); }
+}  // namespace
+
+WindowPage::WindowPage(IWindow* parent, RecordNode& record)
+    : PropertyPage(pageid::window, parent),
+      record(record),
+      lineRow(kwWidget::nextWindowId(), this, this),
+      positionRow(kwWidget::nextWindowId(), this, this),
+      defined(definedId, this, this, IRectangle(), pageText(kDefinedLabel)),
+      reference(referenceId, this, this, IRectangle(), pageText(kReferenceLabel)),
+      lineNumber(lineNumberId, &lineRow, this, IRectangle(), pageText(kNumberLabel)),
+      lineField(lineFieldId, &lineRow, this, IRectangle(), pageText(kFieldLabel)),
+      positionNumber(positionNumberId, &positionRow, this, IRectangle(), pageText(kNumberLabel)),
+      positionField(positionFieldId, &positionRow, this, IRectangle(), pageText(kFieldLabel)),
+      line(lineId, &lineRow, this),
+      position(positionId, &positionRow, this),
+      lines(linesId, this, this),
+      positions(positionsId, this, this),
+      referenceName(referenceNameId, this, this, IRectangle(), IComboBox::dropDown),
+      lineFieldName(lineFieldNameId, &lineRow, this, IRectangle(), IComboBox::dropDown),
+      positionFieldName(positionFieldNameId, &positionRow, this, IRectangle(), IComboBox::dropDown),
+      all(allSizesId, this, this, IRectangle(), pageText(kAllSizesLabel)),
+      nameCheck(std::make_unique<kwFieldNameValidation>(0, nullptr)) {
+  addToCell(&defined, 2, 2, 3, 1);
+  label(kStartLineLabel, 3, 3);
+  addToCell(&lineRow, 4, 3, 2, 1);
+  label(kStartPositionLabel, 3, 4);
+  addToCell(&positionRow, 4, 4, 2, 1);
+  for (auto [row, number, spin, field, name] :
+       {std::tuple{&lineRow, &lineNumber, &line, &lineField, &lineFieldName},
+        std::tuple{&positionRow, &positionNumber, &position, &positionField, &positionFieldName}}) {
+    row->addToCell(number, 1, 1);
+    row->addToCell(spin, 2, 1);
+    row->addToCell(field, 4, 1);
+    row->addToCell(name, 5, 1);
+    row->setColumnWidth(3, 12);
+  }
+  label(kWindowLinesLabel, 3, 5);
+  addToCell(&lines, 4, 5);
+  label(kWindowPositionsLabel, 3, 6);
+  addToCell(&positions, 4, 6);
+  addToCell(&reference, 2, 8, 2, 1);
+  addToCell(&referenceName, 4, 8, 2, 1);
+  addToCell(&all, 2, 10, 4, 1);
+  setColumnWidth(1, 10);
+  setColumnWidth(2, 20);
+  setRowHeight(7, 10);
+  setRowHeight(9, 10);
+  fillBeyond(5, 10);
+  for (ISpinButton* s : {&line, &position, &lines, &positions}) {
+    s->setRange(1, 132);
+    sizeSpin(*s, 3);
+    relay.watch(s);
+  }
+  for (IComboBox* c : {&referenceName, &lineFieldName, &positionFieldName}) {
+    c->setLimit(10);
+    relay.watch(c);
+  }
+  // The size in use: the file's primary display size.
+  size = record.primaryDisplaySize() ? 1 : 0;
+  info = record.windowInfo();
+  for (const std::string& name : namesOf(record.allWindowDefinitionRecords(size)))
+    if (name != record.name().str()) referenceName.addAsLast(IString(name));
+  for (const std::string& name : namesOf(record.allWindowPositionFields())) {
+    lineFieldName.addAsLast(IString(name));
+    positionFieldName.addAsLast(IString(name));
+  }
+  relay.onSelect = [this](IWindow* c) {
+    if (updating) return 0;
+    choose(c);
+    return 1;
+  };
+  relay.onLeave = [this](IWindow* c, Leave) {
+    if (updating) return;
+    for (ISpinButton* s : {&line, &position, &lines, &positions})
+      if (c == s) spinEnded(*s);
+    for (IComboBox* n : {&referenceName, &lineFieldName, &positionFieldName})
+      if (c == n) writeName(*n);
+  };
+  show();
+}
+
+WindowPage::~WindowPage() = default;
+
+ISpinButton& WindowPage::spin(unsigned long id) {
+  return id == lineId ? line : id == positionId ? position : id == linesId ? lines : positions;
+}
+
+IRadioButton& WindowPage::radio(unsigned long id) {
+  switch (id) {
+    case definedId: return defined;
+    case referenceId: return reference;
+    case lineNumberId: return lineNumber;
+    case lineFieldId: return lineField;
+    case positionNumberId: return positionNumber;
+    default: return positionField;
+  }
+}
+
+IComboBox& WindowPage::names(unsigned long id) {
+  return id == referenceNameId ? referenceName : id == lineFieldNameId ? lineFieldName : positionFieldName;
+}
+
+void WindowPage::enablePositionChoices(int on) {
+  for (IRadioButton* r : {&lineNumber, &lineField, &positionNumber, &positionField}) r->enable(on != 0);
+  line.enable(false);
+  position.enable(false);
+  lineFieldName.enable(false);
+  positionFieldName.enable(false);
+}
+
+// The window information of the size as its WINDOW keyword gives it: a
+// record name refers to another window; *DFT, numbers and program fields
+// (with "&") define one here.
+static void readWindowKeyword(_wdw_info_& w) {
+  ND_Keyword* keyword = w.wdwKeyword;
+  if (!keyword) return;
+  uint8_t flags = static_cast<uint8_t>(w.wdwFlags & (WDW_NO_MSG_LINE | WDW_OWN_SIZE));
+  int place = 0;
+  for (ND_Parm* p = keyword->firstParm; p; p = p->next) {
+    const std::string text = parameterText(p);
+    if (place == 0 && p->parmType == PAR_RECORD_NAME) {
+      std::snprintf(w.refName, sizeof w.refName, "%s", text.c_str());
+      w.wdwFlags = flags;
+      return;
+    }
+    if (place == 0 && !QryParmIsText(p) && p->parmValue.token == TK_STAR_DFT && p->parmType != PAR_WINDOW_LINE &&
+        p->parmType != PAR_NUMBER) {
+      flags |= WDW_DEFAULT_POS;
+      place = 2;
+      continue;
+    }
+    if (!QryParmIsText(p) && p->parmType != PAR_WINDOW_LINE && p->parmType != PAR_WINDOW_POS &&
+        p->parmType != PAR_WINDOW_LINES && p->parmType != PAR_WINDOW_POSITIONS && p->parmType != PAR_NUMBER)
+      continue;  // *NOMSGLIN, *NORSTCSR and the like
+    const bool field = !text.empty() && text[0] == '&';
+    const auto number = static_cast<int16_t>(p->parmValue.num16);
+    switch (place++) {
+      case 0:
+        if (field) std::snprintf(w.lineField, sizeof w.lineField, "%s", text.c_str() + 1);
+        else w.startLine = number, flags |= WDW_LINE_IS_NUMBER;
+        break;
+      case 1:
+        if (field) std::snprintf(w.posField, sizeof w.posField, "%s", text.c_str() + 1);
+        else w.startPos = number, flags |= WDW_POS_IS_NUMBER;
+        break;
+      case 2: w.wdwLines = number; break;
+      case 3: w.wdwPositions = number; break;
+      default: break;
+    }
+  }
+  w.wdwFlags = static_cast<uint8_t>(flags | WDW_IS_DEFINITION);
+}
+
+void WindowPage::show() {
+  updating = 1;
+  info = record.windowInfo();
+  for (_wdw_info_& each : info.window) {
+    if (!each.wdwKeyword) each.wdwKeyword = record.findKeyword(TK_WINDOW);
+    readWindowKeyword(each);
+  }
+  const _wdw_info_& w = info.window[size < 2 ? size : 0];
+  const bool here = (w.wdwFlags & WDW_IS_DEFINITION) != 0;
+  const bool placed = here && !(w.wdwFlags & WDW_DEFAULT_POS);
+  defined.select(here);
+  reference.select(!here);
+  enablePositionChoices(placed ? 1 : 0);
+  lineNumber.select(!placed || (w.wdwFlags & WDW_LINE_IS_NUMBER));
+  lineField.select(placed && !(w.wdwFlags & WDW_LINE_IS_NUMBER));
+  positionNumber.select(!placed || (w.wdwFlags & WDW_POS_IS_NUMBER));
+  positionField.select(placed && !(w.wdwFlags & WDW_POS_IS_NUMBER));
+  if (placed) {
+    line.enable(lineNumber.isSelected());
+    lineFieldName.enable(lineField.isSelected());
+    position.enable(positionNumber.isSelected());
+    positionFieldName.enable(positionField.isSelected());
+  }
+  if (w.startLine > 0) line.spinTo(w.startLine);
+  if (w.startPos > 0) position.spinTo(w.startPos);
+  if (w.wdwLines > 0) lines.spinTo(w.wdwLines);
+  if (w.wdwPositions > 0) positions.spinTo(w.wdwPositions);
+  lines.enable(here);
+  positions.enable(here);
+  lineFieldName.setText(IString(fixedText(w.lineField, sizeof w.lineField)));
+  positionFieldName.setText(IString(fixedText(w.posField, sizeof w.posField)));
+  referenceName.setText(IString(fixedText(w.refName, sizeof w.refName)));
+  referenceName.enable(!here);
+  all.enable(record.secondaryDisplaySizeDefined() != 0);
+  updating = 0;
+}
+
+void WindowPage::applyWindowInfo() {
+  if (size > 1) return;
+  record.stopHandlingNotifications();
+  record.setWindowInfoForDSZ(size, &info.window[size]);
+  record.handleNotifications();
+  // The views hear of the window's new keyword.
+  if (ND_Keyword* keyword = info.window[size].wdwKeyword) KeywordNode(keyword).notifyWithData(kKeywordChanged, keyword, 1);
+  show();
+}
+
+void WindowPage::spinEnded(ISpinButton& s) {
+  if (size > 1) return;
+  _wdw_info_& w = info.window[size];
+  int16_t* held = &s == &line ? &w.startLine : &s == &position ? &w.startPos : &s == &lines ? &w.wdwLines : &w.wdwPositions;
+  const auto value = static_cast<short>(s.value());
+  const auto delta = static_cast<short>(value - *held);
+  if (!delta) return;
+  clearPageMessage();
+  UndoStep step;
+  const unsigned short target = all.isEnabled() && all.isSelected() ? 99 : size;
+  record.updateWindowDefinitionForDSZ(target, &s == &line ? delta : 0, &s == &position ? delta : 0,
+                                      &s == &positions ? delta : 0, &s == &lines ? delta : 0);
+  *held = value;
+  show();
+}
+
+void WindowPage::choose(IWindow* c) {
+  if (size > 1) return;
+  _wdw_info_& w = info.window[size];
+  UndoStep step;
+  if (c == &defined && defined.isSelected() && !(w.wdwFlags & WDW_IS_DEFINITION)) {
+    w.wdwFlags = static_cast<uint8_t>(w.wdwFlags | WDW_IS_DEFINITION | WDW_LINE_IS_NUMBER | WDW_POS_IS_NUMBER);
+    w.wdwFlags = static_cast<uint8_t>(w.wdwFlags & ~WDW_DEFAULT_POS);
+    if (w.startLine < 1) w.startLine = static_cast<int16_t>(line.value());
+    if (w.startPos < 1) w.startPos = static_cast<int16_t>(position.value());
+    if (w.wdwLines < 1) w.wdwLines = static_cast<int16_t>(lines.value());
+    if (w.wdwPositions < 1) w.wdwPositions = static_cast<int16_t>(positions.value());
+    applyWindowInfo();
+  } else if (c == &reference && reference.isSelected()) {
+    // A reference needs the name of another window record first.
+    referenceName.enable(true);
+    writeName(referenceName);
+  } else if ((c == &lineNumber || c == &positionNumber) && static_cast<IRadioButton*>(c)->isSelected()) {
+    const bool isLine = c == &lineNumber;
+    w.wdwFlags = static_cast<uint8_t>(w.wdwFlags | (isLine ? WDW_LINE_IS_NUMBER : WDW_POS_IS_NUMBER));
+    if (isLine) w.startLine = static_cast<int16_t>(line.value());
+    else w.startPos = static_cast<int16_t>(position.value());
+    applyWindowInfo();
+  } else if (c == &lineField || c == &positionField) {
+    (c == &lineField ? lineFieldName : positionFieldName).enable(true);
+    (c == &lineField ? line : position).enable(false);
+    writeName(c == &lineField ? lineFieldName : positionFieldName);
+  } else if (c == &referenceName || c == &lineFieldName || c == &positionFieldName) {
+    writeName(*static_cast<IComboBox*>(c));
+  }
+}
+
+void WindowPage::writeName(IComboBox& list) {
+  if (size > 1 || !list.isEnabled()) return;
+  IString name = list.text();
+  name.strip();
+  name.upperCase();
+  if (!name.length()) {
+    showPageMessage(pagemsg::emptyName, name);
+    showMarked(&list, true);
+    return;
+  }
+  if (const unsigned long message = nameCheck->validate(name)) {
+    showPageMessage(message, name);
+    showMarked(&list, true);
+    return;
+  }
+  clearPageMessage();
+  showMarked(&list, false);
+  _wdw_info_& w = info.window[size];
+  const std::string text = name.str();
+  if (&list == &referenceName) {
+    if (fixedText(w.refName, sizeof w.refName) == text && !(w.wdwFlags & WDW_IS_DEFINITION)) return;
+    std::snprintf(w.refName, sizeof w.refName, "%s", text.c_str());
+    w.wdwFlags = static_cast<uint8_t>(w.wdwFlags & ~WDW_IS_DEFINITION);
+  } else if (&list == &lineFieldName) {
+    std::snprintf(w.lineField, sizeof w.lineField, "%s", text.c_str());
+    w.wdwFlags = static_cast<uint8_t>(w.wdwFlags & ~WDW_LINE_IS_NUMBER);
+  } else {
+    std::snprintf(w.posField, sizeof w.posField, "%s", text.c_str());
+    w.wdwFlags = static_cast<uint8_t>(w.wdwFlags & ~WDW_POS_IS_NUMBER);
+  }
+  UndoStep step;
+  applyWindowInfo();
+}
+
+int WindowPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+  if (id == kFullRefresh) show();
+  if (id == kKeywordCreated || id == kKeywordDeleted || id == kKeywordChanged) {
+    auto* keyword = data ? static_cast<ND_Keyword*>(data->data) : nullptr;
+    if (keyword && keyword->token == TK_WINDOW) show();
+  }
+  return 1;
+}
+
+// ---- message subfile -------------------------------------------------------------
+
+namespace {
+constexpr unsigned long kMessageLineLabel = 11600, kMessageKeyLabel = 11601, kQueueLabel = 11602,
+                        kControlQueueLabel = 11603, kQueueLengthLabel = 11604;
+constexpr par_type kMessageLineKind = 57;
+const char* const kQueueLengthTexts[] = {"", "OPM (10 bytes)", "ILE (276 bytes)"};
+constexpr int kQueueLengths[] = {0, 10, 276};
+}  // namespace
+
+MessageSubfilePage::MessageSubfilePage(unsigned long pageId, IWindow* parent, RecordNode& subfile)
+    : PropertyPage(pageId, parent),
+      subfile(subfile),
+      line(lineId, this, this),
+      secondLine(secondLineId, this, this),
+      second(secondBoxId, this, this, IRectangle(), pageText(kSecondSizeLabel)),
+      controlQueue(controlQueueBoxId, this, this, IRectangle(), pageText(kControlQueueLabel)),
+      keyField(keyFieldId, this, this),
+      queueField(queueFieldId, this, this),
+      controlField(controlQueueFieldId, this, this),
+      queueLength(queueLengthId, this, this, IRectangle(), IComboBox::readOnlyDropDown),
+      controlLength(controlQueueLengthId, this, this, IRectangle(), IComboBox::readOnlyDropDown) {
+  if (ND_Record* related = subfile.relatedSFLCTL()) control = std::make_unique<RecordNode>(related);
+  label(kMessageLineLabel, 2, 2);
+  addToCell(&line, 4, 2);
+  addToCell(&second, 6, 2);
+  addToCell(&secondLine, 7, 2);
+  label(kMessageKeyLabel, 2, 3);
+  addToCell(&keyField, 4, 3);
+  label(kQueueLabel, 2, 4);
+  addToCell(&queueField, 4, 4);
+  label(kQueueLengthLabel, 6, 4);
+  addToCell(&queueLength, 7, 4);
+  addToCell(&controlQueue, 2, 5);
+  addToCell(&controlField, 4, 5);
+  addToCell(&controlLength, 7, 5);
+  setColumnWidth(3, 10);
+  setColumnWidth(5, 12);
+  fillBeyond(7, 5);
+  for (ISpinButton* s : {&line, &secondLine}) {
+    s->setRange(1, 27);
+    sizeSpin(*s, 2);
+    relay.watch(s);
+  }
+  for (IEntryField* e : {&keyField, &queueField, &controlField}) {
+    e->setLimit(10);
+    relay.watch(e);
+  }
+  for (IComboBox* c : {&queueLength, &controlLength})
+    for (const char* text : kQueueLengthTexts) c->addAsLast(IString(text));
+  relay.onSelect = [this](IWindow* c) {
+    if (updating) return 0;
+    UndoStep step;
+    if (c == &second) {
+      secondLine.enable(second.isSelected());
+      splitForSecondSize(this->subfile, TK_SFLMSGRCD, kMessageLineKind, static_cast<short>(secondLine.value()),
+                         second.isSelected() ? 1 : 0);
+      return 1;
+    }
+    if (c == &controlQueue) {
+      if (!controlQueue.isSelected()) {
+        if (RecordNode* ctl = controlRecord())
+          if (ND_Field* f = fieldWith(*ctl, TK_SFLPGMQ)) {
+            FieldNode field(f);
+            field.deleteKeyword(field.findKeyword(TK_SFLPGMQ), nullptr);
+          }
+        controlField.setText(IString());
+        controlLength.select(0);
+      }
+      controlField.enable(controlQueue.isSelected());
+      controlLength.enable(controlQueue.isSelected());
+      return 1;
+    }
+    if (c == &queueLength || c == &controlLength) {
+      writeLength(*static_cast<IComboBox*>(c));
+      return 1;
+    }
+    return 0;
+  };
+  relay.onLeave = [this](IWindow* c, Leave) {
+    if (updating) return;
+    if (c == &line || c == &secondLine) {
+      UndoStep step;
+      writeValueForSize(this->subfile, TK_SFLMSGRCD, kMessageLineKind, static_cast<short>(static_cast<ISpinButton*>(c)->value()),
+                        c == &secondLine ? 1 : 0);
+      return;
+    }
+    for (IEntryField* e : {&keyField, &queueField, &controlField})
+      if (c == e) writeName(*e);
+  };
+  show();
+}
+
+MessageSubfilePage::~MessageSubfilePage() = default;
+
+RecordNode* MessageSubfilePage::controlRecord() { return control.get(); }
+
+ND_Field* MessageSubfilePage::fieldWith(RecordNode& record, tokens token) {
+  if (record.numberOfFields() == 0) return nullptr;
+  for (void* f = QryFirst(record.pnode(), NT_FIELD); f; f = QryNxt(f))
+    if (FieldNode(static_cast<ND_Field*>(f)).findKeyword(token)) return static_cast<ND_Field*>(f);
+  return nullptr;
+}
+
+void MessageSubfilePage::setQueueLength(RecordNode& record, int length) {
+  ND_Field* f = fieldWith(record, TK_SFLPGMQ);
+  if (!f) return;
+  FieldNode field(f);
+  ND_Keyword* queue = field.findKeyword(TK_SFLPGMQ);
+  if (!queue) return;
+  KeywordNode keyword(queue);
+  keyword.stripParameters();
+  if (length == 10 || length == 276) keyword.createParameter(static_cast<par_type>(18), static_cast<short>(length), 0);
+  field.notifyParent(kKeywordChanged);
+  field.notifyWithData(kKeywordChanged, queue, 1);
+}
+
+void MessageSubfilePage::writeLength(IComboBox& list) {
+  IEntryField& beside = &list == &queueLength ? queueField : controlField;
+  RecordNode* record = &list == &queueLength ? &subfile : controlRecord();
+  if (!record || !beside.text().length()) return;
+  const unsigned long at = list.selection();
+  UndoStep step;
+  setQueueLength(*record, at < std::size(kQueueLengths) ? kQueueLengths[at] : 0);
+}
+
+void MessageSubfilePage::writeName(IEntryField& e) {
+  RecordNode* record = &e == &controlField ? controlRecord() : &subfile;
+  const tokens token = &e == &keyField ? TK_SFLMSGKEY : TK_SFLPGMQ;
+  if (!record) return;
+  ND_Field* f = fieldWith(*record, token);
+  if (!f) return;
+  FieldNode field(f);
+  UndoStep step;
+  if (!writeCheckedName(field, e.text())) showMarked(&e, true);
+  else showMarked(&e, false);
+}
+
+void MessageSubfilePage::show() {
+  updating = 1;
+  showBySize(subfile, TK_SFLMSGRCD, line, second, secondLine);
+  second.enable(subfile.secondaryDisplaySizeDefined() != 0);
+  secondLine.enable(second.isEnabled() && second.isSelected());
+  auto showQueue = [](RecordNode* record, tokens token, IEntryField& name, IComboBox* length) {
+    ND_Field* f = record ? fieldWith(*record, token) : nullptr;
+    name.setText(f ? FieldNode(f).name() : IString());
+    if (!length) return;
+    length->select(0);
+    if (ND_Keyword* queue = f ? FieldNode(f).findKeyword(TK_SFLPGMQ) : nullptr)
+      if (queue->firstParm)
+        for (unsigned long i = 1; i < std::size(kQueueLengths); ++i)
+          if (queue->firstParm->parmValue.num16 == kQueueLengths[i]) length->select(i);
+  };
+  showQueue(&subfile, TK_SFLMSGKEY, keyField, nullptr);
+  showQueue(&subfile, TK_SFLPGMQ, queueField, &queueLength);
+  showQueue(controlRecord(), TK_SFLPGMQ, controlField, &controlLength);
+  controlQueue.select(controlField.text().length() > 0);
+  controlQueue.enable(controlRecord() != nullptr);
+  controlField.enable(controlQueue.isSelected());
+  controlLength.enable(controlQueue.isSelected());
+  updating = 0;
+}
+
+int MessageSubfilePage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
+  if (id == kFullRefresh || id == kKeywordCreated || id == kKeywordDeleted || id == kKeywordChanged) show();
+  return 1;
+}
+
+// ---- window border -----------------------------------------------------------------
+
+LookKeywordListPage::LookKeywordListPage(unsigned long pageId, IWindow* parent, AnyNode& node, tokens token)
+    : KeywordListPage(pageId, parent, node, token) {
+  attributeGroup = std::make_unique<AttributeCheckGroup>(this, AttributeCheckGroup::displayAttributes());
+  attributeGroup->changed = [this] {
+    if (!filling) updateControlStates();
+  };
+}
+
+void LookKeywordListPage::placeLook(unsigned long row) {
+  label(kColorsLabel, 2, row);
+  addToCell(colorButtons(this, 717, true, colors, owned), 2, row + 1, 5, 1);
+  addToCell(attributeGroup.get(), 2, row + 2, 5, 1);
+}
+
+short LookKeywordListPage::latched() const { return latchedColor(colors); }
+
+void LookKeywordListPage::latch(short code) {
+  for (auto& entry : colors) entry.second->select(entry.first == code);
+}
+
+void LookKeywordListPage::writeLook(KeywordNode& keyword) {
+  if (const short color = latched()) {
+    ND_Parm* parent = keyword.createParameter(TK_STAR_COLOR, 0, 0);
+    keyword.createSubParameter(parent, KeywordNode::mapColorToToken(color), 0);
+  }
+  if (const unsigned short bits = attributeGroup->value()) keyword.setDspatrSubParm(bits);
+}
+
+WindowBorderPage::WindowBorderPage(IWindow* parent, AnyNode& node)
+    : LookKeywordListPage(pageid::windowBorder, parent, node, TK_WDWBORDER),
+      ownCharacters(charactersId, this, this, IRectangle(), pageText(kBorderCharactersLabel)) {
+  placeLook(2);
+  addToCell(&ownCharacters, 2, 5);
+  // Top left, top, top right, left, right, bottom left, bottom, bottom right.
+  auto* grid = new IMultiCellCanvas(kwWidget::nextWindowId(), this, this);
+  owned.emplace_back(grid);
+  static const unsigned long ids[] = {702, 703, 704, 715, 705, 708, 707, 706};
+  static const unsigned long cells[][2] = {{1, 1}, {2, 1}, {3, 1}, {1, 2}, {3, 2}, {1, 3}, {2, 3}, {3, 3}};
+  for (unsigned i = 0; i < 8; ++i) {
+    auto entry = std::make_unique<IEntryField>(ids[i], grid, this);
+    entry->setLimit(1);
+    entry->setMinimumSize(ISize(24, entry->font().maxCharHeight() + 6));
+    grid->addToCell(entry.get(), cells[i][0], cells[i][1]);
+    chars.push_back(std::move(entry));
+  }
+  // The entries keep their size; the rest of the row stays empty.
+  for (unsigned long column = 1; column <= 3; ++column) grid->setColumnWidth(column, 28);
+  grid->setColumnWidth(4, 0, true);
+  addToCell(grid, 2, 6);
+  placeList(8);
+  relay.onSelect = [this](IWindow* control) {
+    clearPageMessage();
+    if (control == &keywords) {
+      showBorder(keywords.selection());
+      updateControlStates();
+      return 1;
+    }
+    if (control == &ownCharacters) enableCharacters(ownCharacters.isSelected());
+    const bool handled = control == &ownCharacters || isColorButton(colors, control);
+    if (handled) updateControlStates();
+    return handled ? 1 : 0;
+  };
+  relay.onEdit = [this](IWindow* control) {
+    for (const auto& entry : chars)
+      if (entry.get() == control) {
+        clearPageMessage();
+        updateControlStates();
+        return 1;
+      }
+    return 0;
+  };
+  enableCharacters(0);
+  for (unsigned i = 0; i < 8; ++i) chars[i]->setText(IString(std::string(1, defaultCharacters[i])));
+  fill();
+}
+
+IString WindowBorderPage::entryText(ND_Keyword* keyword) {
+  // The keyword as the source writes it, its values by name.
+  static const char* const names[] = {"BLU", "RED", "PNK", "GRN", "TRQ", "YLW", "WHT"};
+  _wdw_bdr_ border;
+  KeywordNode(keyword).windowBorderInfo(border);
+  std::string text;
+  if (border.color >= 1 && border.color <= 7) text += std::string("(*COLOR ") + names[border.color - 1] + ")";
+  if (border.attributes) {
+    std::string attributes;
+    for (const auto& box : AttributeCheckGroup::displayAttributes())
+      if (border.attributes & box.bit) attributes += std::string(attributes.empty() ? "" : " ") + box.name;
+    text += (text.empty() ? "" : " ") + std::string("(*DSPATR ") + attributes + ")";
+  }
+  if (border.chars[0]) text += (text.empty() ? "" : " ") + std::string("(*CHAR '") + std::string(border.chars, 8) + "')";
+  // The indicators and the name as the model writes them.
+  const std::string written = KeywordNode(keyword).asText().c_str();
+  const size_t open = written.find('(');
+  return IString((open == std::string::npos ? written + "(" : written.substr(0, open + 1)) + text + ")");
+}
+
+
+void WindowBorderPage::enableCharacters(int on) {
+  for (const auto& entry : chars) entry->enable(on != 0);
+}
+
+void WindowBorderPage::showBorder(unsigned long at) {
+  if (at == IBaseListControl::notFound || at >= sequence.size()) return;
+  settingsChanged();
+  _wdw_bdr_ border;
+  KeywordNode(sequence[at]).windowBorderInfo(border);
+  const bool own = border.chars[0] != 0;
+  ownCharacters.select(own);
+  enableCharacters(own ? 1 : 0);
+  for (unsigned i = 0; i < 8; ++i)
+    chars[i]->setText(IString(std::string(1, own ? border.chars[i] : defaultCharacters[i])));
+  attributeGroup->setValue(border.attributes);
+  latch(border.color > 0 ? border.color : 0);
+}
+
+_wdw_bdr_ WindowBorderPage::collectBorder() const {
+  _wdw_bdr_ border;
+  border.attributes = attributeGroup->value();
+  border.color = latched();
+  if (ownCharacters.isSelected())
+    for (unsigned i = 0; i < 8; ++i) {
+      const IString text = chars[i]->text();
+      border.chars[i] = text.length() ? text.c_str()[0] : ' ';
+    }
+  return border;
+}
+
+int WindowBorderPage::specified() const { return ownCharacters.isSelected() || lookChosen(); }
+
+void WindowBorderPage::updateControlStates() {
+  const bool border = specified() != 0;
+  const bool chosen = selectedKeyword() != nullptr;
+  add.enable(border);
+  change.enable(border && !sequence.empty() && chosen);
+  remove.enable(chosen);
+  indicators.enable(chosen);
+}
+
+int WindowBorderPage::mayWrite(unsigned long) { return specified(); }
+
+void WindowBorderPage::writeValue(ND_Keyword* keyword, int) {
+  const _wdw_bdr_ border = collectBorder();
+  KeywordNode node(keyword);
+  node.stripParameters();
+  writeLook(node);
+  if (border.chars[0]) {
+    ND_Parm* characters = node.createParameter(TK_STAR_CHAR, 0, 0);
+    const std::string quoted = "'" + std::string(border.chars, 8) + "'";
+    node.createSubParameter(characters, static_cast<par_type>(PAR_CHAR_LITERAL), quoted.c_str(), 0);
+  }
+}
+
+// ---- window title ------------------------------------------------------------------
+
+namespace {
+constexpr unsigned long kNoTitleText = 24019;
+}  // namespace
+
+WindowTitlePage::WindowTitlePage(IWindow* parent, RecordNode& record)
+    : LookKeywordListPage(pageid::windowTitle, parent, record, TK_WDWTITLE),
+      record(record),
+      hasTitle(titleId, this, this, IRectangle(), pageText(kTitleLabel)),
+      sourceRow(kwWidget::nextWindowId(), this, this),
+      byText(byTextId, &sourceRow, this, IRectangle(), pageText(kTitleTextLabel)),
+      byField(byFieldId, &sourceRow, this, IRectangle(), pageText(kTitleFieldLabel)),
+      textEntry(textId, &sourceRow, this),
+      fieldList(fieldId, &sourceRow, this, IRectangle(), IComboBox::dropDown) {
+  addToCell(&hasTitle, 2, 2);
+  sourceRow.addToCell(&byText, 1, 1);
+  sourceRow.addToCell(&textEntry, 2, 1);
+  sourceRow.addToCell(&byField, 1, 2);
+  sourceRow.addToCell(&fieldList, 2, 2);
+  sourceRow.setColumnWidth(2, 0, true);
+  addToCell(&sourceRow, 2, 3, 5, 1);
+  textEntry.setLimit(128);
+  fieldList.setLimit(10);
+  for (void* f = QryFirst(record.pnode(), NT_FIELD); f; f = QryNxt(f)) {
+    FieldNode each(static_cast<ND_Field*>(f));
+    if (each.fieldUsage() == 'P' && each.name().length()) fieldList.addAsLast(each.name());
+  }
+  relay.watch(&textEntry);
+  relay.watch(&fieldList);
+  placeLook(4);
+  // Alignment and placement, each one of a group of its own.
+  struct Row {
+    unsigned long labelId;
+    std::vector<std::pair<unsigned long, const char*>> buttons;
+    std::vector<std::unique_ptr<IRadioButton>>* made;
+    unsigned long line;
+  };
+  const Row rows[] = {{kAlignLabel, {{0, nullptr}, {689, "*LEFT"}, {690, "*CENTER"}, {691, "*RIGHT"}}, &aligns, 7},
+                      {kPlaceLabel, {{0, nullptr}, {693, "*TOP"}, {694, "*BOTTOM"}}, &places, 8}};
+  for (const Row& r : rows) {
+    label(r.labelId, 2, r.line);
+    auto* group = new IMultiCellCanvas(kwWidget::nextWindowId(), this, this);
+    owned.emplace_back(group);
+    unsigned long column = 1;
+    for (const auto& [id, name] : r.buttons) {
+      auto button = std::make_unique<IRadioButton>(id ? id : kwWidget::nextWindowId(), group, this, IRectangle(),
+                                                   name ? IString(name) : pageText(kDefaultLabel));
+      group->addToCell(button.get(), column++, 1);
+      r.made->push_back(std::move(button));
+    }
+    addToCell(group, 3, r.line, 4, 1);
+  }
+  placeList(10);
+  relay.onSelect = [this](IWindow* control) {
+    clearPageMessage();
+    if (control == &keywords) {
+      showTitle(keywords.selection());
+      updateControlStates();
+      return 1;
+    }
+    if (control == &hasTitle || control == &byText || control == &byField) enableSource();
+    bool handled = control == &hasTitle || control == &byText || control == &byField || isColorButton(colors, control);
+    for (const auto* group : {&aligns, &places})
+      for (const auto& button : *group) handled = handled || button.get() == control;
+    if (handled) updateControlStates();
+    return handled ? 1 : 0;
+  };
+  relay.onLeave = [this](IWindow* control, Leave) {
+    if (control == &textEntry || control == &fieldList) {
+      lastCheck = check(control);
+      updateControlStates();
+    }
+  };
+  align(defaultAlign);
+  place(defaultPlace);
+  byText.select();
+  enableSource();
+  fill();
+}
+
+void WindowTitlePage::align(Align a) { aligns[static_cast<size_t>(a)]->select(); }
+void WindowTitlePage::place(Place p) { places[static_cast<size_t>(p)]->select(); }
+
+WindowTitlePage::Align WindowTitlePage::alignment() const {
+  for (size_t i = 0; i < aligns.size(); ++i)
+    if (aligns[i]->isSelected()) return static_cast<Align>(i);
+  return defaultAlign;
+}
+
+WindowTitlePage::Place WindowTitlePage::placement() const {
+  for (size_t i = 0; i < places.size(); ++i)
+    if (places[i]->isSelected()) return static_cast<Place>(i);
+  return defaultPlace;
+}
+
+void WindowTitlePage::enableSource() {
+  const bool on = hasTitle.isSelected();
+  byText.enable(on);
+  byField.enable(on);
+  textEntry.enable(on && byText.isSelected());
+  fieldList.enable(on && byField.isSelected());
+}
+
+void WindowTitlePage::showTitle(unsigned long at) {
+  if (at == IBaseListControl::notFound || at >= sequence.size()) return;
+  settingsChanged();
+  _wdw_ttl_ shown;
+  KeywordNode(sequence[at]).windowTitleInfo(shown, reinterpret_cast<ND_Record*>(record.pnode()));
+  const bool any = shown.fromField || shown.text[0];
+  hasTitle.select(any);
+  byField.select(shown.fromField != 0);
+  byText.select(!shown.fromField);
+  textEntry.setText(shown.fromField ? IString() : IString(shown.text));
+  fieldList.setText(shown.fromField ? IString(shown.fieldName) : IString());
+  enableSource();
+  attributeGroup->setValue(shown.attributes);
+  latch(shown.color > 0 ? shown.color : 0);
+  align(shown.left ? left : shown.center ? center : shown.right ? right : defaultAlign);
+  place(shown.top ? top : shown.bottom ? bottom : defaultPlace);
+  lastCheck = 0;
+}
+
+unsigned long WindowTitlePage::check(IWindow* control) {
+  clearPageMessage();
+  if (control == &textEntry) {
+    if (!textEntry.text().length()) {
+      showPageMessage(kNoTitleText);
+      return kNoTitleText;
+    }
+    return 0;
+  }
+  if (control != &fieldList) return 0;
+  IString name = fieldList.text();
+  name.strip();
+  if (!name.length()) {
+    showPageMessage(pagemsg::emptyName);
+    return pagemsg::emptyName;
+  }
+  name.upperCase();
+  unsigned message = 0;
+  if (ND_Field* first = record.field(0)) {
+    FieldNode any(first);
+    if (!any.isNameValid(name, &message) && !message) message = pagemsg::emptyName;
+  }
+  if (message) showPageMessage(message, name);
+  else fieldList.setText(name);
+  return message;
+}
+
+int WindowTitlePage::specified() {
+  const bool titled = hasTitle.isSelected() &&
+                      ((byField.isSelected() && lastCheck == 0 && fieldList.text().length()) ||
+                       (byText.isSelected() && textEntry.text().length()));
+  return titled || alignment() != defaultAlign || placement() != defaultPlace || lookChosen();
+}
+
+void WindowTitlePage::updateControlStates() {
+  const bool title = specified() != 0;
+  const bool chosen = selectedKeyword() != nullptr;
+  add.enable(title);
+  change.enable(title && !sequence.empty() && chosen);
+  remove.enable(chosen);
+  indicators.enable(chosen);
+}
+
+int WindowTitlePage::mayWrite(unsigned long) {
+  if (hasTitle.isSelected() && check(byText.isSelected() ? static_cast<IWindow*>(&textEntry) : &fieldList)) return 0;
+  return specified();
+}
+
+void WindowTitlePage::writeValue(ND_Keyword* keyword, int) {
+  KeywordNode node(keyword);
+  node.stripParameters();
+  if (hasTitle.isSelected()) {
+    ND_Parm* text = node.createParameter(TK_STAR_TEXT, 0, 0);
+    if (byField.isSelected()) {
+      IString name = fieldList.text();
+      name.strip();
+      name.upperCase();
+      node.createSubParameter(text, static_cast<par_type>(PAR_PROGRAM_FIELD), ("&" + name.str()).c_str(), 0);
+    } else {
+      // Apostrophes inside the title are doubled, so it stays one literal.
+      std::string quoted = "'";
+      const std::string typed = textEntry.text().str();
+      for (const char c : typed) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+      quoted += "'";
+      node.createSubParameter(text, static_cast<par_type>(PAR_CHAR_LITERAL), quoted.c_str(), 0);
+    }
+  }
+  writeLook(node);
+  static const tokens alignTokens[] = {TK_STAR_LEFT, TK_STAR_LEFT, TK_STAR_CENTER, TK_STAR_RIGHT};
+  if (alignment() != defaultAlign) node.createParameter(alignTokens[alignment()], 0, 0);
+  if (placement() == top) node.createParameter(TK_STAR_TOP, 0, 0);
+  if (placement() == bottom) node.createParameter(TK_STAR_BOTTOM, 0, 0);
+}
+
+IString WindowTitlePage::entryText(ND_Keyword* keyword) {
+  _wdw_ttl_ shown;
+  KeywordNode(keyword).windowTitleInfo(shown, reinterpret_cast<ND_Record*>(record.pnode()));
+  std::string text = shown.fromField ? std::string("(*TEXT &") + shown.fieldName + ")"
+                                     : std::string("(*TEXT '") + shown.text + "')";
+  if (shown.left) text += " *LEFT";
+  if (shown.center) text += " *CENTER";
+  if (shown.right) text += " *RIGHT";
+  if (shown.top) text += " *TOP";
+  if (shown.bottom) text += " *BOTTOM";
+  const std::string written = KeywordNode(keyword).asText().c_str();
+  const size_t open = written.find('(');
+  return IString((open == std::string::npos ? written + "(" : written.substr(0, open + 1)) + text + ")");
 }

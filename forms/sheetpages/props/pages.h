@@ -14,7 +14,9 @@
 #include "forms/formmodel/keywordnode.h"
 #include "forms/formmodel/namedfield.h"
 #include "forms/formmodel/recordnode.h"
+#include "forms/formshell/basicdialog.h"
 #include "forms/sheetpages/kit/converters.h"
+#include "forms/sheetpages/kit/validatekit.h"
 #include "forms/sheetpages/props/sheet.h"
 #include "platform/classlib/gui/icontrols.h"
 
@@ -84,9 +86,15 @@ class FieldLengthGroup : public IMultiCellCanvas {
   ISpinButton& decimals() { return decimalsSpin; }
   ICheckBox* continued() { return continuedCheck.get(); }
   ISpinButton* width() { return widthSpin.get(); }
+  ICheckBox* varlen() { return varlenCheck.get(); }
+  ISpinButton* allocated() { return varlenSpin.get(); }
 
  private:
   void apply(IWindow* control);
+  // VARLEN (physical files): offered unless the field is zoned, float or
+  // packed; presence 1 writes the box, 0 the allocated length.
+  void enableVarlen();
+  void writeVarlen(int presence);
   // Double-byte lengths (shifts J and E) and widths (J, E and G) are even:
   // a step onto an odd value goes one further the same way.
   void keepEvenLength(ISpinButton& spin, long& last);
@@ -96,6 +104,8 @@ class FieldLengthGroup : public IMultiCellCanvas {
   long lastLength = 0, lastWidth = 0;
   std::unique_ptr<ICheckBox> continuedCheck;
   std::unique_ptr<ISpinButton> widthSpin;
+  std::unique_ptr<ICheckBox> varlenCheck;
+  std::unique_ptr<ISpinButton> varlenSpin;
   ControlRelay relay;
   int updating = 0;
 };
@@ -132,10 +142,18 @@ class FieldTypeButtons : public IMultiCellCanvas {
   // fields of physical files).
   void selectFromField();
   IRadioButton* button(unsigned long id);
+  // Physical files: the REFSHIFT values the field's type allows (A D I M N
+  // W X for character, D I N S Y for zoned, packed and binary fields; the
+  // list is off for other types and keeps its entries).
+  void refreshChoices();
+  IComboBox* referenceShifts() { return shiftChoices.get(); }
   // Called after the field took a new type.
   std::function<void()> changed;
 
  private:
+  void writeReferenceShift();
+  std::vector<std::unique_ptr<IWindow>> labels;
+  std::unique_ptr<IComboBox> shiftChoices;
   unsigned long buttonOf(unsigned type, char shift) const;
   NamedField& field;
   bool physical;
@@ -376,6 +394,255 @@ class IndicatorsPage : public PropertyPage {
   IPushButton applyButton, resetButton;
 };
 
+// The message subfile keywords of a message subfile record and its control
+// record: the first line of the messages (SFLMSGRCD, by display size), the
+// fields that carry SFLMSGKEY and SFLPGMQ with the length of the queue
+// name, and the control record's SFLPGMQ field. Names typed are written as
+// the fields' new names once they pass their checks.
+class MessageSubfilePage : public PropertyPage {
+ public:
+  static constexpr unsigned long lineId = 774, secondBoxId = 1212, secondLineId = 1213, keyFieldId = 775,
+                                 queueFieldId = 776, queueLengthId = 881, controlQueueBoxId = 777,
+                                 controlQueueFieldId = 879, controlQueueLengthId = 880;
+  MessageSubfilePage(unsigned long pageId, IWindow* parent, RecordNode& subfile);
+  ~MessageSubfilePage() override;
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  // The SFLPGMQ keyword of the record's SFLPGMQ field: no length (0), 10 or
+  // 276.
+  static void setQueueLength(RecordNode& record, int length);
+  static ND_Field* fieldWith(RecordNode& record, tokens token);
+  ISpinButton& spin(unsigned long id) { return id == secondLineId ? secondLine : line; }
+  ICheckBox& box(unsigned long id) { return id == secondBoxId ? second : controlQueue; }
+  IEntryField& entry(unsigned long id) { return id == keyFieldId ? keyField : id == queueFieldId ? queueField : controlField; }
+  IComboBox& lengths(unsigned long id) { return id == queueLengthId ? queueLength : controlLength; }
+
+ private:
+  void show();
+  void writeName(IEntryField& entry);
+  void writeLength(IComboBox& list);
+  RecordNode* controlRecord();
+  RecordNode& subfile;
+  std::unique_ptr<RecordNode> control;
+  ISpinButton line, secondLine;
+  ICheckBox second, controlQueue;
+  IEntryField keyField, queueField, controlField;
+  IComboBox queueLength, controlLength;
+  int updating = 0;
+};
+
+// A keyword list page whose keywords carry a colour and display
+// attributes (window borders and titles): a colour row with "none" and the
+// attribute boxes.
+class LookKeywordListPage : public KeywordListPage {
+ public:
+  LookKeywordListPage(unsigned long pageId, IWindow* parent, AnyNode& node, tokens token);
+  AttributeCheckGroup& attributes() { return *attributeGroup; }
+  // The latched colour (1 BLU ... 7 WHT), 0 for none.
+  short latched() const;
+  void latch(short code);
+
+ protected:
+  // The colour label, the colour row and the attribute boxes from `row` on
+  // (three rows).
+  void placeLook(unsigned long row);
+  // The colour (a "*COLOR" value) and attributes ("*DSPATR") of a keyword.
+  void writeLook(KeywordNode& keyword);
+  int lookChosen() const { return latched() || attributeGroup->anySelected(); }
+  std::unique_ptr<AttributeCheckGroup> attributeGroup;
+  std::vector<std::pair<short, std::unique_ptr<IRadioButton>>> colors;
+};
+
+// The WDWBORDER keywords of a window record or of a display file: each
+// with its colour, display attributes and, when it gives them, its eight
+// border characters; listed, added, changed and removed one at a time.
+class WindowBorderPage : public LookKeywordListPage {
+ public:
+  static constexpr unsigned long charactersId = 1215;
+  static constexpr const char* defaultCharacters = "...:::.:";
+  WindowBorderPage(IWindow* parent, AnyNode& node);
+  void updateControlStates() override;
+  // The keyword at the list position into the controls.
+  void showBorder(unsigned long at);
+  // The controls as a border (characters 0 without characters of its own).
+  _wdw_bdr_ collectBorder() const;
+  ICheckBox& characters() { return ownCharacters; }
+  IEntryField& character(unsigned i) { return *chars[i]; }
+
+ private:
+  IString entryText(ND_Keyword* keyword) override;
+  int specified() const;
+  void enableCharacters(int on);
+  int mayWrite(unsigned long id) override;
+  void writeValue(ND_Keyword* keyword, int isNew) override;
+  ICheckBox ownCharacters;
+  std::vector<std::unique_ptr<IEntryField>> chars;
+};
+
+// The WDWTITLE keywords of a window record: each with its text (or the
+// program field that gives it), colour, display attributes, alignment and
+// placement; listed, added, changed and removed one at a time.
+class WindowTitlePage : public LookKeywordListPage {
+ public:
+  static constexpr unsigned long titleId = 1216, byTextId = 684, textId = 685, byFieldId = 686, fieldId = 687;
+  enum Align { defaultAlign, left, center, right };
+  enum Place { defaultPlace, top, bottom };
+  WindowTitlePage(IWindow* parent, RecordNode& record);
+  void updateControlStates() override;
+  void showTitle(unsigned long at);
+  ICheckBox& title() { return hasTitle; }
+  IRadioButton& source(unsigned long id) { return id == byTextId ? byText : byField; }
+  IEntryField& text() { return textEntry; }
+  IComboBox& field() { return fieldList; }
+  void align(Align a);
+  void place(Place p);
+  Align alignment() const;
+  Place placement() const;
+
+ private:
+  IString entryText(ND_Keyword* keyword) override;
+  // 0 when the title's text or field name may be written, else its message
+  // (shown).
+  unsigned long check(IWindow* control);
+  int specified();
+  void enableSource();
+  int mayWrite(unsigned long id) override;
+  void writeValue(ND_Keyword* keyword, int isNew) override;
+  RecordNode& record;
+  ICheckBox hasTitle;
+  IMultiCellCanvas sourceRow;
+  IRadioButton byText, byField;
+  IEntryField textEntry;
+  IComboBox fieldList;
+  std::vector<std::unique_ptr<IRadioButton>> aligns, places;
+  unsigned long lastCheck = 0;
+};
+
+// The WINDOW keyword of a window record, for the display size in use: a
+// window defined here (its start as numbers or program-to-system fields,
+// its lines and positions) or one that refers to another window record.
+// Moves and size changes go to every display size when asked.
+class WindowPage : public PropertyPage {
+ public:
+  static constexpr unsigned long definedId = 422, referenceId = 436, referenceNameId = 437, lineNumberId = 423,
+                                 lineId = 424, lineFieldId = 427, lineFieldNameId = 428, positionNumberId = 425,
+                                 positionId = 426, positionFieldId = 429, positionFieldNameId = 430, linesId = 432,
+                                 positionsId = 434, allSizesId = 440;
+  WindowPage(IWindow* parent, RecordNode& record);
+  ~WindowPage() override;
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  // The page's copy of the size in use written into the record.
+  void applyWindowInfo();
+  void enablePositionChoices(int on);
+  ISpinButton& spin(unsigned long id);
+  IRadioButton& radio(unsigned long id);
+  IComboBox& names(unsigned long id);
+  ICheckBox& allSizes() { return all; }
+  // The display size in use (0 or 1), 99 for none.
+  unsigned short displaySize() const { return size; }
+
+ private:
+  void show();
+  void spinEnded(ISpinButton& spin);
+  void choose(IWindow* control);
+  void writeName(IComboBox& list);
+  RecordNode& record;
+  RecordWindowInfo info;
+  unsigned short size = 99;
+  // Each row's radio buttons form a group of their own.
+  IMultiCellCanvas lineRow, positionRow;
+  IRadioButton defined, reference, lineNumber, lineField, positionNumber, positionField;
+  ISpinButton line, position, lines, positions;
+  IComboBox referenceName, lineFieldName, positionFieldName;
+  ICheckBox all;
+  std::unique_ptr<kwFieldNameValidation> nameCheck;
+  int updating = 0;
+};
+
+// The subfile keywords of a subfile control record: the command keys that
+// drop, enter and fold the subfile, SFLRNA, the clear, delete and
+// initialize keywords and SFLEND with their option indicators, and the
+// fields that carry SFLRCDNBR and SFLROLVAL.
+class SubfilePage : public PropertyPage {
+ public:
+  static constexpr unsigned long dropId = 758, enterId = 760, foldId = 762, rnaId = 745, clearId = 746,
+                                 deleteId = 748, initializeId = 750, endId = 755, endOptionId = 756,
+                                 endIndicatorsId = 757, recordNumberId = 768, recordNumberFieldId = 769,
+                                 recordNumberOptionId = 770, rollValueId = 771, rollValueFieldId = 772;
+  SubfilePage(IWindow* parent, RecordNode& control);
+  ~SubfilePage() override;
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  // The key's keyword on (created, or the deleted one brought back with its
+  // indicators) or off (deleted).
+  void setCommandKeyKeyword(tokens token, int attention, int key, int on);
+  // Makes the keyword's key CAnn (attention) or CFnn.
+  static void setCommandKeyParameter(ND_Keyword* keyword, int attention, int key);
+  // The fields the record-number and roll-value lists offer.
+  static int isRecordNumberCandidate(FieldNode& field);
+  static int isScrollValueCandidate(FieldNode& field);
+  // The first field of the record that carries the keyword, or null.
+  ND_Field* fieldWith(tokens token);
+  ICheckBox& box(unsigned long id);
+  // The kind list (CA/CF, SFLEND's option, SFLRCDNBR's option) or field
+  // list of an id, and a command key's number.
+  IComboBox& list(unsigned long id);
+  ISpinButton& keyNumber(unsigned long boxId);
+
+ private:
+  struct KeyRow {
+    tokens token;
+    std::unique_ptr<ICheckBox> box;
+    std::unique_ptr<IComboBox> kind;
+    std::unique_ptr<ISpinButton> number;
+  };
+  struct FlagRow {
+    tokens token;
+    std::unique_ptr<ICheckBox> box;
+    std::unique_ptr<IPushButton> indicators;  // null for SFLRNA
+  };
+  struct FieldRow {
+    tokens token;
+    std::unique_ptr<ICheckBox> box;
+    std::unique_ptr<IComboBox> names;
+    std::unique_ptr<IComboBox> option;  // SFLRCDNBR only
+  };
+  void show();
+  void writeKey(KeyRow& row);
+  void writeFlag(FlagRow& row);
+  void writeEndOption();
+  void writeField(FieldRow& row);
+  RecordNode& control;
+  std::vector<KeyRow> keys;
+  std::vector<FlagRow> flags;
+  std::vector<FieldRow> fields;
+  IComboBox endOption;
+  int updating = 0;
+};
+
+// The option indicators of one node alone in a modal dialog: OK writes
+// them and closes, the page's Apply writes them and Reset brings back what
+// was written last, Cancel closes without writing.
+class IndicatorsDialog : public BasicDialog {
+ public:
+  static constexpr unsigned long dialogId = 876, okId = 874, cancelId = 875, helpId = 28123;
+  enum Result : unsigned long { accepted = 1, cancelled = 2 };
+  IndicatorsDialog(IWindow* owner, anynode* node, IndicatorNode* indicators);
+  ~IndicatorsDialog() override;
+  IndicatorsPage& page() { return *grid; }
+  IPushButton& button(unsigned long id);
+
+ protected:
+  bool command(ICommandEvent& event) override;
+
+ private:
+  std::unique_ptr<IMultiCellCanvas> canvas;
+  std::unique_ptr<IndicatorsPage> grid;
+  std::unique_ptr<IPushButton> ok, cancel, help;
+};
+
+// Runs the dialog on a keyword's option indicators, owned by the
+// properties window; nothing without a keyword.
+void openIndicatorsDialog(ND_Keyword* keyword);
+
 // The CA or CF keyword of one command key on a node: which of the two, its
 // response indicator and its text (quoted for the source, apostrophes
 // doubled).
@@ -460,6 +727,63 @@ class RecordSpacingPage : public PropertyPage {
   void write(Row& row);
   RecordNode& record;
   std::vector<Row> rows;
+  int updating = 0;
+};
+
+// The size keywords of a subfile control record: SFLSIZ as a number (with
+// a copy of its own for the second display size) or as a program-to-system
+// field, SFLPAG and SFLLIN the same way by display size, and SFLDSPCTL. The
+// record's cached sizes stay equal to the numbers written.
+class SubfileControlPage : public PropertyPage {
+ public:
+  static constexpr unsigned long numberId = 740, sizeId = 737, sizeSecondBoxId = 882, sizeSecondId = 738,
+                                 fieldId = 884, fieldNameId = 885, pageSizeId = 739, pageSecondBoxId = 886,
+                                 pageSecondId = 887, linesBoxId = 752, linesId = 753, linesSecondBoxId = 754,
+                                 linesSecondId = 1210, displayControlId = 742, displayIndicatorsId = 741,
+                                 controlIndicatorsId = 743;
+  SubfileControlPage(IWindow* parent, RecordNode& control);
+  ~SubfileControlPage() override;
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  // The number of the first (second 0) or second display size's copy of
+  // the keyword; nothing without a copy for that size.
+  void setValueForSize(tokens token, par_type kind, short value, int second);
+  // Gives the second display size a copy of its own with the value (on),
+  // or makes one keyword serve both sizes again (off).
+  void setKeywordForSecondSize(tokens token, par_type kind, short value, int on);
+  ISpinButton& spin(unsigned long id);
+  ICheckBox& box(unsigned long id);
+  IRadioButton& numberButton() { return byNumber; }
+  IRadioButton& fieldButton() { return byField; }
+  IComboBox& fieldName() { return fieldList; }
+  IPushButton& button(unsigned long id) { return id == displayIndicatorsId ? displayIndicators : controlIndicators; }
+
+ private:
+  struct Row {
+    tokens token;
+    par_type kind;
+    std::unique_ptr<ICheckBox> present;  // SFLLIN only: the keyword is there
+    std::unique_ptr<ISpinButton> first;
+    std::unique_ptr<ICheckBox> second;
+    std::unique_ptr<ISpinButton> secondValue;
+  };
+  Row* rowOf(IWindow* control);
+  void show();
+  void enableRows();
+  void setSizeMode();
+  // 0 when the typed field name may be written, else its message (shown).
+  unsigned long checkFieldName();
+  void writeFieldName();
+  void writePresence(Row& row);
+  void writeDisplayControl();
+  void cache(tokens token, unsigned size, short value);
+  unsigned short primary() const;
+  RecordNode& control;
+  std::vector<Row> rows;
+  IRadioButton byNumber, byField;
+  IComboBox fieldList;
+  ICheckBox displayControl;
+  IPushButton displayIndicators, controlIndicators;
+  std::unique_ptr<kwFieldNameValidation> nameCheck;
   int updating = 0;
 };
 

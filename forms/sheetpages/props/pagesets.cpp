@@ -275,9 +275,9 @@ PropertiesPage* StdRecordPages::page(unsigned long pageId) {
     case pageid::recordBasics: return new BasicsRecordPage(owner(), node);
     case pageid::commandKeys: return new CommandKeysPage(owner(), node);
     case pageid::recordSpacing: return new RecordSpacingPage(owner(), node);
-    case pageid::window:
-    case pageid::windowBorder:
-    case pageid::windowTitle: return new SummaryPage(pageId, owner(), node, 0);
+    case pageid::window: return new WindowPage(owner(), node);
+    case pageid::windowBorder: return new WindowBorderPage(owner(), node);
+    case pageid::windowTitle: return new WindowTitlePage(owner(), node);
     default: return commonPage(pageId, node);
   }
 }
@@ -337,12 +337,12 @@ void SubfileRecPages::addPages() {
 PropertiesPage* SubfileRecPages::page(unsigned long pageId) {
   switch (pageId) {
     case pageid::recordBasics: return new BasicsRecordPage(owner(), *subfile, control.get());
-    case pageid::subfileControl:
-    case pageid::subfile:
+    case pageid::subfileControl: return new SubfileControlPage(owner(), *control);
+    case pageid::subfile: return new SubfilePage(owner(), *control);
     case pageid::commandKeys: return new CommandKeysPage(owner(), *control);
-    case pageid::window:
-    case pageid::windowBorder:
-    case pageid::windowTitle: return new SummaryPage(pageId, owner(), *control, 0);
+    case pageid::window: return new WindowPage(owner(), *control);
+    case pageid::windowBorder: return new WindowBorderPage(owner(), *control);
+    case pageid::windowTitle: return new WindowTitlePage(owner(), *control);
     case pageid::styles: return commonPage(pageId, *subfile);
     default: return nullptr;
   }
@@ -377,8 +377,7 @@ void MsgSubfileRecPages::addPages() {
 }
 
 PropertiesPage* MsgSubfileRecPages::page(unsigned long pageId) {
-  if (pageId >= pageid::recordBasics && pageId <= pageid::windowTitle)
-    return new SummaryPage(pageId, owner(), *subfile, kMessageSubfileTab);
+  if (pageId >= pageid::recordBasics && pageId <= pageid::windowTitle) return new MessageSubfilePage(pageId, owner(), *subfile);
   if (pageId == pageid::styles) return commonPage(pageId, *subfile);
   return nullptr;
 }
@@ -412,8 +411,8 @@ PropertiesPage* DspfFilePages::page(unsigned long pageId) {
   switch (pageId) {
     case pageid::fileBasics: return new BasicsFilePage(owner(), node);
     case pageid::commandKeys: return new CommandKeysPage(owner(), node);
-    case pageid::displaySizes:
-    case pageid::windowBorder: return new SummaryPage(pageId, owner(), node, 0);
+    case pageid::displaySizes: return new SummaryPage(pageId, owner(), node, 0);
+    case pageid::windowBorder: return new WindowBorderPage(owner(), node);
     default: return nullptr;
   }
 }

@@ -11,6 +11,7 @@
 #include "forms/formclient/client/room.h"
 #include "forms/formclient/source/room.h"
 #include "forms/formclient/tests/viewsfixture.h"
+#include "forms/formshell/settings.h"
 #include "forms/formshell/undostack.h"
 #include "platform/classlib/gui/iframe.h"
 
@@ -55,14 +56,7 @@ class ClientTest : public ViewsTest {
     return out;
   }
   // The design page showing the group's tab.
-  DesignPage& showGroup(ND_Group* group) {
-    Workbook& book = *client->rightUpper();
-    const long tab = book.tabOfGroup(group);
-    EXPECT_GE(tab, 0);
-    book.turnToPage(static_cast<unsigned long>(tab));
-    pump();
-    return *book.designPage();
-  }
+  DesignPage& showGroup(ND_Group* group) { return turnToGroup(*client->rightUpper(), group); }
   // "NAME row,col len" of every drawn field and constant of the record, in
   // drawing order; sample instances as "~row,col".
   std::string drawn(DesignArea& area, const char* recordName) {
@@ -707,6 +701,14 @@ TEST_F(ClientTest, NewFieldsOfEachKindGoToTheCaret) {
     const std::string line = linesWith(source(), std::to_string(k.row) + " 40");
     EXPECT_NE(line.find(k.statement), std::string::npos) << line;
   }
+  // Database fields chosen by name need a host: without a server the user
+  // is told so and nothing is made.
+  const std::string before = source();
+  CommonView::displayFrameMessage(IString());
+  EXPECT_EQ(client->pageToExecuteThis(4383), 1);
+  pump();
+  EXPECT_EQ(CommonView::frameMessage().str(), RString(24155).subString(3).str());
+  EXPECT_EQ(source(), before);
 }
 
 // The properties window through the client's binding: another binding
@@ -882,6 +884,69 @@ TEST_F(ClientTest, TheTwoFlagsAndThePageIdsFollowTheirProtocol) {
   EXPECT_EQ(client->pageToExecuteThis(4232), 1);
   EXPECT_EQ(client->outlinePercent(), share);
   EXPECT_EQ(client->maximizedState(0), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// The source page's refresh button has fly-over help by the tooltip option,
+// and the client's settings change reaches it through the workbook.
+TEST_F(ClientTest, TheRefreshButtonsFlyOverFollowsTheTooltipOption) {
+  const std::uint16_t kept = Settings::tooltipOptions();
+  Settings::setTooltipOptions(1);
+  open("dspf/ORDLIN.dds", kDisplay);
+  client->rightUpper()->turnToPage(1);  // the source tab
+  pump();
+  SourceEditView* view = client->sourceView();
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(view->refreshButton(), nullptr);
+  ASSERT_NE(view->flyOverHandler(), nullptr);
+  const IString refresh = RString::orEmpty(EditablePage::refreshId);
+  struct Step {
+    std::uint16_t option;
+    int active, style;
+    bool shown;
+  };
+  for (const Step& s : {Step{1, 1, 0, true}, Step{0, 0, 0, false}, Step{2, 1, 1, true}, Step{2, 1, 1, true}}) {
+    SCOPED_TRACE(s.option);
+    Settings::setTooltipOptions(s.option);
+    client->settingsChanged(0);
+    EXPECT_EQ(view->isFlyOverActive(), s.active);
+    EXPECT_EQ(view->flyOverStyle(), s.style);
+    EXPECT_EQ(view->flyOverHandler()->isHandling(view), s.shown);
+    if (s.shown) {
+      EXPECT_EQ(view->flyOverHandler()->flyText(*view->refreshButton()).str(), refresh.str());
+    }
+  }
+  Settings::setTooltipOptions(kept);
+}
+
+}  // namespace
+
+namespace {
+
+// A mouse press on the lower notebook, on its tabs or inside its top page,
+// makes the top page the one that receives commands first.
+TEST_F(ClientTest, AMousePressInTheLowerNotebookFocusesItsTopPage) {
+  open("dspf/ORDLIN.dds", kDisplay);
+  LowerNotebook& lower = *client->rightLower();
+  ASSERT_EQ(LumoClientWindow::focusedpage, client->treePage());
+  const IEventData at(static_cast<unsigned short>(20), static_cast<unsigned short>(10));
+  struct Press {
+    unsigned long page;
+    bool onPage;
+  };
+  for (const Press& p : {Press{0, false}, Press{2, true}, Press{3, false}}) {
+    SCOPED_TRACE(p.page);
+    LumoClientWindow::focusedpage = client->treePage();
+    lower.turnToPage(p.page);
+    pump();
+    IWindow* target = p.onPage ? lower.pageWindow(p.page) : static_cast<IWindow*>(&lower);
+    target->sendEvent(IMessageId::button1Down, 0, at);
+    target->sendEvent(IMessageId::button1Up, 0, at);
+    EXPECT_EQ(LumoClientWindow::focusedpage, dynamic_cast<CommonLumoPage*>(lower.pageWindow(p.page)));
+  }
 }
 
 }  // namespace

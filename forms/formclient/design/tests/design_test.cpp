@@ -349,9 +349,9 @@ TEST_F(DesignPageTest, DraggingMovesTheSelectionByCellsAndStopsAtTheEdge) {
   EXPECT_EQ(cordno.column(0), 15u);
 }
 
-// The handle on a selected field's right side drags its length; a numeric
-// field keeps its decimals below its length; Undo brings the length back.
-TEST_F(DesignPageTest, TheRightHandleResizesAField) {
+// The handle on a selected field's right side drags its length, the one on
+// its left side its start; Undo brings them back.
+TEST_F(DesignPageTest, TheSideHandlesResizeAField) {
   Settings::setZoomType(designzoom::zoomIn);
   Settings::setZoomFontSize(ISize(8, 16));
   show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
@@ -373,6 +373,23 @@ TEST_F(DesignPageTest, TheRightHandleResizesAField) {
   EXPECT_EQ(cordno.column(0), 15u);
   CommonView::undoStack.undo();
   pump();
+  EXPECT_EQ(cordno.length(), length);
+  // The left handle moves the start and keeps the end; one Undo restores
+  // both.
+  press(at(3, 16));
+  release(at(3, 16));
+  const long start = 14L * DesignFont::cellWidth;
+  EXPECT_EQ(area().handleAt(IPoint(start, 2 * 16 + 8)), DesignArea::left);
+  press(atPixel(start, 2 * 16 + 8));
+  EXPECT_EQ(area().resizingSide(), DesignArea::left);
+  moveTo(atPixel(start - 2 * DesignFont::cellWidth, 2 * 16 + 8));
+  picture(area(), "ordlin_resizing_left.png");
+  release(atPixel(start - 2 * DesignFont::cellWidth, 2 * 16 + 8));
+  EXPECT_EQ(cordno.column(0), 13u);
+  EXPECT_EQ(cordno.length(), length + 2);
+  CommonView::undoStack.undo();
+  pump();
+  EXPECT_EQ(cordno.column(0), 15u);
   EXPECT_EQ(cordno.length(), length);
   // A constant has no handle.
   DesignGraphic* order = area().graphicAt(3, 2);
@@ -1171,6 +1188,105 @@ TEST_F(DesignPageTest, ASubfileWithLineSpacingIsLaidOutSideBySide) {
   EXPECT_EQ(wide[12], std::make_pair(5, 122));
   EXPECT_EQ(wide[13], std::make_pair(6, 2));
   picture(*frame, "stockhz_27x132.png");
+}
+
+}  // namespace
+
+namespace {
+
+// The printed page's lines: empty lines of the current record come and go
+// at the caret through its spacing keywords; lines of other records or
+// lines with text refuse.
+TEST_F(DesignPageTest, PrinterLinesAreAddedAndRemovedThroughTheRecordsSpacing) {
+  DesignPage& p = show("prtf/INVOICE.dds", kPrinter, "INVHDR INVADR");
+  // "row record items" of each page line: INVHDR skips to line 3 and spaces
+  // 2 after; INVADR's BILNAM spaces 2 before.
+  auto dump = [this] {
+    std::string out;
+    int row = 0;
+    for (const DesignArea::PageLine& line : area().pageLines()) {
+      ++row;
+      out += std::to_string(row) + (line.record ? RecordNode(line.record).name().str() : "-") +
+             std::to_string(line.items) + " ";
+    }
+    return out;
+  };
+  EXPECT_EQ(dump(), "1INVHDR0 2INVHDR0 3INVHDR3 4INVHDR0 5INVHDR0 6INVADR4 7INVADR0 8INVADR1 9INVADR1 10INVADR1 11INVADR3 ");
+  DesignModel::setCurrentRecord(record("INVADR"));
+  auto command = [&](unsigned long id, int row) {
+    area().moveCaret(row, 2);
+    EXPECT_TRUE(p.commandToExecute(id));
+    pump();
+  };
+  struct Case {
+    unsigned long command;
+    int row;
+    unsigned refused;  // the message, 0 when done
+    const char* lines;
+  };
+  const Case cases[] = {
+      {4360, 7, 0, "6INVADR4 7INVADR1 8INVADR1"},    // BILNAM's SPACEB(2) becomes 1
+      {4360, 6, DesignArea::kMsgNoLineRemoved, ""},  // text prints there
+      {4359, 8, 0, "8INVADR1 9INVADR0 10INVADR1"},   // BILAD2's SPACEB grows to 2
+      {4359, 4, DesignArea::kMsgNoLineAdded, ""},    // a line of INVHDR
+      {4360, 9, 0, "8INVADR1 9INVADR1 10INVADR3"},   // and shrinks again
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.command) + " at " + std::to_string(c.row));
+    const std::string before = dump();
+    CommonView::displayFrameMessage(IString());
+    command(c.command, c.row);
+    if (c.refused) {
+      EXPECT_TRUE(shown(c.refused));
+      EXPECT_EQ(dump(), before);
+    } else {
+      EXPECT_NE(dump().find(c.lines), std::string::npos) << dump();
+    }
+  }
+  // After the record's last line: the record spaces one line after.
+  command(4359, 10);
+  picture(*frame, "invoice_lines.png");
+  const std::string written = source();
+  EXPECT_NE(linesWith(written, "BILNAM").find("SPACEB(1)"), std::string::npos) << written;
+  EXPECT_NE(linesWith(written, "BILAD2").find("SPACEB(1)"), std::string::npos) << written;
+  const std::string adr = written.substr(written.find("R INVADR"), 120);
+  EXPECT_NE(adr.find("SPACEA(1)"), std::string::npos) << written;
+  page.reset();
+  loadText(written, kPrinter);
+}
+
+}  // namespace
+
+namespace {
+
+// A field changed elsewhere redraws the page once, after the change; a
+// description or a TEXT keyword, which the page does not draw, asks for no
+// redraw.
+TEST_F(DesignPageTest, OnlyChangesThatShowAskForARedraw) {
+  DesignPage& p = show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+  pump();
+  constexpr unsigned long redraw = DesignPage::relayoutMessage;
+  ASSERT_FALSE(p.isEventWaiting(redraw, redraw));
+  ND_Field* litem = field("LINSFL", "LITEM");
+  FieldNode item(litem);
+  IString words("The ordered item");
+  item.setDescription(words, 1);
+  EXPECT_FALSE(p.isEventWaiting(redraw, redraw));
+  // A new name reaches the tool bar, not the drawing.
+  area().selectAtPoint(7, 7, 0);
+  item.setName(IString("ITEM"), 1);
+  EXPECT_FALSE(p.isEventWaiting(redraw, redraw));
+  pump();
+  ASSERT_NE(p.toolBar().combo(DesignToolBar::objectCombo), nullptr);
+  EXPECT_EQ(p.toolBar().combo(DesignToolBar::objectCombo)->text().str(), "ITEM");
+  const unsigned length = item.length();
+  item.setLength(length + 2);
+  item.setDecimals(0, 1);
+  EXPECT_TRUE(p.isEventWaiting(redraw, redraw));
+  pump();
+  EXPECT_FALSE(p.isEventWaiting(redraw, redraw));
+  ASSERT_NE(area().graphicOf(litem), nullptr);
+  EXPECT_EQ(area().graphicOf(litem)->length, static_cast<int>(length + 2));
 }
 
 }  // namespace

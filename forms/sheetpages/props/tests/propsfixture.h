@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "forms/formclient/client/room.h"
 #include "forms/formclient/tests/viewsfixture.h"
 #include "forms/sheetpages/props/pages.h"
 #include "forms/sheetpages/props/pagesets.h"
+#include "platform/classlib/gui/iframe.h"
 #include "platform/win/library.h"
 
 constexpr uint8_t kDisplay = 0, kPrinter = 1, kPhysical = 4;
@@ -59,4 +61,35 @@ class PropsTest : public ViewsTest {
   std::unique_ptr<plat::Library> library;
   void (*showWindow)(anynode*, int) = nullptr;
   void (*showPage)(unsigned) = nullptr;
+};
+
+// The same in the designer's frame with its client.
+class DesignerWindowTest : public PropsTest {
+ protected:
+  void TearDown() override {
+    closeWindow();
+    client.reset();
+    CommonView::setFrame(nullptr);
+    frame.reset();
+    PropsTest::TearDown();
+  }
+  void open(const std::string& corpus, uint8_t kind = kDisplay) {
+    loadCorpus(corpus, kind);
+    frame = std::make_unique<IFrameWindow>(IString("Designer"), 0x1000);
+    frame->sizeTo(ISize(1100, 800));
+    CommonView::setFrame(frame.get());
+    client = std::make_unique<FrameClient>(frame.get());
+    frame->setClient(client.get());
+    frame->show();
+    pump();
+  }
+  // The design page of a new group of one record, on top of the workbook.
+  DesignPage& designPageOf(const char* recordName) {
+    GroupNode group(nullptr);
+    group.addRecord(record(recordName), 0);
+    pump();
+    return turnToGroup(*client->rightUpper(), group);
+  }
+  std::unique_ptr<IFrameWindow> frame;
+  std::unique_ptr<FrameClient> client;
 };

@@ -11,46 +11,17 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 
-#include "forms/formclient/client/room.h"
 #include "forms/formshell/settings.h"
 #include "forms/sheetpages/props/tests/propsfixture.h"
-#include "platform/classlib/gui/iframe.h"
 
 namespace {
 
 
-class PropertiesWindowTest : public PropsTest {
+class PropertiesWindowTest : public DesignerWindowTest {
  protected:
-  void TearDown() override {
-    closeWindow();
-    client.reset();
-    CommonView::setFrame(nullptr);
-    frame.reset();
-    PropsTest::TearDown();
-  }
-  void open(const std::string& corpus) {
-    loadCorpus(corpus, kDisplay);
-    frame = std::make_unique<IFrameWindow>(IString("Designer"), 0x1000);
-    frame->sizeTo(ISize(1100, 800));
-    CommonView::setFrame(frame.get());
-    client = std::make_unique<FrameClient>(frame.get());
-    frame->setClient(client.get());
-    frame->show();
-    pump();
-  }
-  // The design page of a new group of one record.
-  DesignArea& designOf(const char* recordName) {
-    GroupNode group(nullptr);
-    group.addRecord(record(recordName), 0);
-    pump();
-    Workbook& book = *client->rightUpper();
-    const long tab = book.tabOfGroup(group);
-    EXPECT_GE(tab, 0);
-    book.turnToPage(static_cast<unsigned long>(tab));
-    pump();
-    return book.designPage()->area();
-  }
+  DesignArea& designOf(const char* recordName) { return designPageOf(recordName).area(); }
   // The user picks a field on the design page and asks for its properties.
   void choose(DesignArea& area, int row, int col) {
     ASSERT_EQ(area.selectAtPoint(row, col, 0), 1);
@@ -61,8 +32,6 @@ class PropertiesWindowTest : public PropsTest {
     pump();
     picture(window(), name);
   }
-  std::unique_ptr<IFrameWindow> frame;
-  std::unique_ptr<FrameClient> client;
 };
 
 TEST_F(PropertiesWindowTest, AFieldChosenOnTheDesignPageIsEditedOnItsPagesAndTheSourceVerifies) {
@@ -627,6 +596,596 @@ TEST_F(PropertiesWindowTest, APrinterRecordsSpacingIsEditedOnItsOwnPage) {
   const std::string written = source();
   closeWindow();
   loadText(written, kPrinter);
+}
+
+}  // namespace
+
+namespace {
+
+// The subfile control page on a design with two display sizes: the values
+// by size come from the keywords' conditions, a spin writes its size's copy,
+// the second-size boxes split and join the copies, the record's cached sizes
+// follow, and the source verifies again.
+TEST_F(PropertiesWindowTest, TheSubfileControlPageWritesTheSizesByDisplaySize) {
+  open("dspf/STOCKHZ.dds");  // SFLSIZ 200, SFLPAG 60, SFLLIN 4 on *DS3 and 2 on *DS4
+  showWindow(reinterpret_cast<anynode*>(record("STKSFL")), 0);
+  pump();
+  ASSERT_EQ(tabs(), (Ids{3, 4, 5, 37, 25}));
+  auto* sizes = page<SubfileControlPage>(pageid::subfileControl);
+  ASSERT_NE(sizes, nullptr);
+  using P = SubfileControlPage;
+  struct Shown {
+    unsigned long id;
+    long value;
+  };
+  for (const Shown& s : {Shown{P::sizeId, 200}, Shown{P::pageSizeId, 60}, Shown{P::linesId, 4}, Shown{P::linesSecondId, 2}})
+    EXPECT_EQ(sizes->spin(s.id).value(), s.value) << s.id;
+  EXPECT_TRUE(sizes->numberButton().isSelected());
+  EXPECT_TRUE(sizes->box(P::linesBoxId).isSelected());
+  EXPECT_TRUE(sizes->box(P::linesSecondBoxId).isSelected());
+  EXPECT_FALSE(sizes->box(P::pageSecondBoxId).isSelected());
+  EXPECT_FALSE(sizes->spin(P::pageSecondId).isEnabled());
+  EXPECT_TRUE(sizes->box(P::displayControlId).isSelected());
+  keep("props-subfilecontrol.png");
+
+  ND_Record* control = record("STKCTL");
+  // The primary size's page size, then a copy of its own for the second.
+  sizes->spin(P::pageSizeId).spinTo(30);
+  leave(sizes->spin(P::pageSizeId));
+  EXPECT_EQ(control->dszInfo[0], 30u);
+  sizes->spin(P::pageSecondId).spinTo(45);
+  sizes->box(P::pageSecondBoxId).click();
+  pump();
+  EXPECT_EQ(control->dszInfo[1], 45u);
+  EXPECT_TRUE(sizes->spin(P::pageSecondId).isEnabled());
+  // The lines join again into one keyword for both sizes, of the first's value.
+  sizes->box(P::linesSecondBoxId).click();
+  pump();
+  EXPECT_EQ(control->sfllin[1], 0u);
+  sizes->box(P::displayControlId).click();
+  pump();
+
+  const std::string written = source();
+  const std::string lines = linesWith(written, "SFL");
+  EXPECT_NE(lines.find("*DS3                                SFLPAG(0030)"), std::string::npos) << written;
+  EXPECT_NE(lines.find("*DS4                                SFLPAG(45)"), std::string::npos) << written;
+  EXPECT_NE(lines.find("SFLLIN(0004)"), std::string::npos) << written;
+  EXPECT_EQ(lines.find("SFLLIN(0002)"), std::string::npos) << written;
+  EXPECT_EQ(lines.find("*DS3                                SFLLIN"), std::string::npos) << written;
+  EXPECT_EQ(lines.find("SFLDSPCTL"), std::string::npos) << written;
+  EXPECT_NE(lines.find("SFLSIZ(0200)"), std::string::npos) << written;
+
+  // A program field for the size needs a name; none typed: refused, the
+  // number stays.
+  sizes->fieldButton().click();
+  pump();
+  EXPECT_EQ(window().infoText().str(), RString(24017).str());
+  EXPECT_NE(linesWith(source(), "SFLSIZ").find("SFLSIZ(0200)"), std::string::npos);
+  sizes->numberButton().click();
+  pump();
+  EXPECT_EQ(window().infoText().length(), 0u);
+
+  closeWindow();
+  client.reset();
+  loadText(written, kDisplay);  // verifies with no error
+  EXPECT_EQ(record("STKCTL")->dszInfo[0], 30u);
+}
+
+// With one display size the second-size controls stay off.
+TEST_F(PropertiesWindowTest, OneDisplaySizeLeavesTheSecondSizeControlsOff) {
+  open("dspf/ORDLIN.dds");
+  showWindow(reinterpret_cast<anynode*>(record("LINSFL")), 0);
+  pump();
+  auto* sizes = page<SubfileControlPage>(pageid::subfileControl);
+  ASSERT_NE(sizes, nullptr);
+  using P = SubfileControlPage;
+  for (unsigned long id : {P::sizeSecondBoxId, P::pageSecondBoxId, P::linesSecondBoxId})
+    EXPECT_FALSE(sizes->box(id).isEnabled()) << id;
+  EXPECT_FALSE(sizes->box(P::linesBoxId).isSelected());
+  EXPECT_FALSE(sizes->spin(P::linesId).isEnabled());
+  EXPECT_EQ(sizes->spin(P::sizeId).value(), 999);
+}
+
+}  // namespace
+
+namespace {
+
+// The subfile control page's indicators button opens the modal dialog on
+// SFLDSP's indicators: Apply writes and stays, Reset brings back what was
+// applied, OK writes and closes, Cancel closes and writes nothing.
+TEST_F(PropertiesWindowTest, TheOptionIndicatorsDialogWritesOnApplyAndOkOnly) {
+  open("dspf/STOCKHZ.dds");  // 31 SFLDSP
+  showWindow(reinterpret_cast<anynode*>(record("STKSFL")), 0);
+  pump();
+  auto* sizes = page<SubfileControlPage>(pageid::subfileControl);
+  ASSERT_NE(sizes, nullptr);
+  IPushButton& indicators = sizes->button(SubfileControlPage::displayIndicatorsId);
+  ASSERT_TRUE(indicators.isEnabled());
+  auto sfldsp = [this] {
+    const std::string lines = linesWith(source(), "SFLDSP");
+    return lines.substr(0, lines.find('\n'));
+  };
+  struct Step {
+    const char* name;
+    std::function<void(IndicatorsDialog&)> user;
+    const char* written;
+  };
+  const Step steps[] = {
+      {"apply, then reset, then ok",
+       [this](IndicatorsDialog& d) {
+         d.page().negation(0, 0).setText(IString("N"));
+         dynamic_cast<IPushButton*>(d.page().windowWithId(IndicatorsPage::applyId))->click();
+         EXPECT_NE(linesWith(source(), "SFLDSP").find("N31"), std::string::npos);
+         d.page().number(0, 1).setText(IString("40"));
+         dynamic_cast<IPushButton*>(d.page().windowWithId(IndicatorsPage::resetId))->click();
+         EXPECT_EQ(d.page().number(0, 1).text().length(), 0u);
+         EXPECT_EQ(d.page().negation(0, 0).text().str(), "N");
+         d.page().number(0, 1).setText(IString("41"));
+         picture(d, "props-indicators-dialog.png");
+         d.button(IndicatorsDialog::okId).click();
+       },
+       "N31 41"},
+      {"cancel",
+       [](IndicatorsDialog& d) {
+         d.page().number(0, 2).setText(IString("50"));
+         d.button(IndicatorsDialog::cancelId).click();
+       },
+       "N31 41"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    bool seen = false;
+    setModalAnswer([&](IFrameWindow& w) {
+      if (auto* dialog = dynamic_cast<IndicatorsDialog*>(&w)) {
+        seen = true;
+        step.user(*dialog);
+      }
+    });
+    indicators.click();
+    pump();
+    setModalAnswer({});
+    EXPECT_TRUE(seen);
+    EXPECT_NE(sfldsp().find(step.written), std::string::npos) << sfldsp();
+  }
+  const std::string written = source();
+  closeWindow();
+  client.reset();
+  loadText(written, kDisplay);
+}
+
+}  // namespace
+
+namespace {
+
+// The subfile page of INVHIST's control record: the keys, flags, SFLEND's
+// option and the record-number field as the source gives them, and each
+// written back as the user changes it.
+TEST_F(PropertiesWindowTest, TheSubfilePageShowsAndWritesTheSubfileKeywords) {
+  open("dspf/INVHIST.dds");  // SFLDROP(CF11), 20 SFLCLR, 22 SFLEND(*MORE)
+  showWindow(reinterpret_cast<anynode*>(record("INVSFL")), 0);
+  pump();
+  auto* keys = page<SubfilePage>(pageid::subfile);
+  ASSERT_NE(keys, nullptr);
+  using P = SubfilePage;
+  EXPECT_TRUE(keys->box(P::dropId).isSelected());
+  EXPECT_EQ(keys->list(P::dropId + 1).selection(), 1u);  // CF
+  EXPECT_EQ(keys->keyNumber(P::dropId).value(), 11);
+  EXPECT_FALSE(keys->box(P::enterId).isSelected());
+  EXPECT_FALSE(keys->keyNumber(P::enterId).isEnabled());
+  EXPECT_TRUE(keys->box(P::clearId).isSelected());
+  EXPECT_FALSE(keys->box(P::deleteId).isSelected());
+  EXPECT_TRUE(keys->box(P::endId).isSelected());
+  EXPECT_EQ(keys->list(P::endOptionId).itemText(keys->list(P::endOptionId).selection()).str(), "*MORE");
+  EXPECT_FALSE(keys->box(P::recordNumberId).isSelected());
+  keep("props-subfile.png");
+
+  // SFLDROP becomes CA05; off and on again it is the same keyword.
+  keys->list(P::dropId + 1).select(0);
+  keys->keyNumber(P::dropId).spinTo(5);
+  leave(keys->keyNumber(P::dropId));
+  ND_Keyword* drop = RecordNode(record("INVCTL")).findKeyword(TK_SFLDROP);
+  keys->box(P::dropId).click();
+  keys->box(P::dropId).click();
+  pump();
+  EXPECT_EQ(RecordNode(record("INVCTL")).findKeyword(TK_SFLDROP), drop);
+  // A new SFLENTER on CF03, SFLCLR off, SFLEND to *PLUS.
+  keys->list(P::enterId + 1).select(1);
+  keys->keyNumber(P::enterId).spinTo(3);
+  keys->box(P::enterId).click();
+  keys->box(P::clearId).click();
+  IComboBox& end = keys->list(P::endOptionId);
+  end.select(end.locateText(IString("*PLUS")));
+  pump();
+
+  const std::string written = source();
+  const std::string control = written.substr(written.find("R INVCTL"), written.find("SFMODE         1A") - written.find("R INVCTL"));
+  for (const char* expected : {"SFLDROP(CA05)", "SFLENTER(CF03)", "SFLEND(*PLUS)"})
+    EXPECT_NE(control.find(expected), std::string::npos) << expected << "\n" << written;
+  EXPECT_EQ(control.find("SFLCLR"), std::string::npos) << written;
+  EXPECT_EQ(control.find("SFLDROP(CF11)"), std::string::npos) << written;
+
+  // Only a zoned field with no decimals under 5 digits counts the records.
+  struct Candidate {
+    const char* text;
+    int recordNumber, scrollValue;
+  };
+  const Candidate candidates[] = {
+      {"4S 0H", 1, 0}, {"4S 0B  5  2", 1, 1}, {"5S 0B  5  2", 0, 0}, {"4S 1B  5  2", 0, 0}, {"4A  B  5  2", 0, 0}};
+  for (const Candidate& c : candidates) {
+    SCOPED_TRACE(c.text);
+    closeWindow();
+    client.reset();
+    loadText(std::string("     A          R CNT\n     A                                  1  2'Count'\n"
+                         "     A            CNTFLD         ") + c.text + "\n", kDisplay);
+    FieldNode candidate(field("CNT", "CNTFLD"));
+    EXPECT_EQ(SubfilePage::isRecordNumberCandidate(candidate), c.recordNumber);
+    EXPECT_EQ(SubfilePage::isScrollValueCandidate(candidate), c.scrollValue);
+  }
+  loadText(written, kDisplay);  // verifies with no error
+}
+
+}  // namespace
+
+namespace {
+
+// The record-number field: shown with its option, the option changed and
+// the keyword taken off.
+TEST_F(PropertiesWindowTest, TheSubfileRecordNumberFieldKeepsItsOption) {
+  open("dspf/CONTRACT.dds");  // CRRN 4S 0H SFLRCDNBR(CURSOR)
+  showWindow(reinterpret_cast<anynode*>(record("CTRSFL")), 0);
+  pump();
+  auto* keys = page<SubfilePage>(pageid::subfile);
+  ASSERT_NE(keys, nullptr);
+  using P = SubfilePage;
+  ASSERT_TRUE(keys->box(P::recordNumberId).isSelected());
+  IComboBox& names = keys->list(P::recordNumberFieldId);
+  IComboBox& option = keys->list(P::recordNumberOptionId);
+  EXPECT_EQ(names.itemText(names.selection()).str(), "CRRN");
+  EXPECT_EQ(option.itemText(option.selection()).str(), "CURSOR");
+  option.select(option.locateText(IString("*TOP")));
+  pump();
+  EXPECT_NE(linesWith(source(), "CRRN").find("SFLRCDNBR(*TOP)"), std::string::npos) << source();
+  keys->box(P::recordNumberId).click();
+  pump();
+  EXPECT_EQ(source().find("SFLRCDNBR"), std::string::npos);
+  EXPECT_EQ(keys->fieldWith(TK_SFLRCDNBR), nullptr);
+  const std::string written = source();
+  closeWindow();
+  client.reset();
+  loadText(written, kDisplay);
+}
+
+}  // namespace
+
+namespace {
+
+// The window page of a window record: its WINDOW keyword's numbers shown
+// and changed at the end of a spin; a window at the default place offers
+// no start to edit.
+TEST_F(PropertiesWindowTest, TheWindowPageMovesAndSizesTheWindow) {
+  struct Shown {
+    const char* corpus;
+    const char* record;
+    bool placed;
+    long line, position, lines, positions;
+  };
+  const Shown shown[] = {{"dspf/ADJWIN.dds", "ADJW", true, 5, 15, 11, 50}, {"dspf/CONFIRM.dds", "CNFDLT", false, 0, 0, 7, 44}};
+  using P = WindowPage;
+  for (const Shown& s : shown) {
+    SCOPED_TRACE(s.record);
+    closeWindow();
+    client.reset();
+    open(s.corpus);
+    showWindow(reinterpret_cast<anynode*>(record(s.record)), 0);
+    pump();
+    auto* window = page<WindowPage>(pageid::window);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->radio(P::definedId).isSelected());
+    EXPECT_EQ(window->radio(P::lineNumberId).isEnabled(), s.placed);
+    EXPECT_EQ(window->spin(P::lineId).isEnabled(), s.placed);
+    if (s.placed) {
+      EXPECT_EQ(window->spin(P::lineId).value(), s.line);
+      EXPECT_EQ(window->spin(P::positionId).value(), s.position);
+    }
+    EXPECT_EQ(window->spin(P::linesId).value(), s.lines);
+    EXPECT_EQ(window->spin(P::positionsId).value(), s.positions);
+    EXPECT_FALSE(window->allSizes().isEnabled());  // one display size
+  }
+  keep("props-window.png");
+
+  closeWindow();
+  client.reset();
+  open("dspf/ADJWIN.dds");
+  showWindow(reinterpret_cast<anynode*>(record("ADJW")), 0);
+  pump();
+  auto* window = page<WindowPage>(pageid::window);
+  ASSERT_NE(window, nullptr);
+  window->spin(P::lineId).spinTo(6);
+  leave(window->spin(P::lineId));
+  window->spin(P::linesId).spinTo(12);
+  window->spin(P::linesId).sendEvent(IMessageId::button1Up, 0, 0);
+  EXPECT_NE(linesWith(source(), "R ADJW").find("WINDOW(6 15 12 50)"), std::string::npos) << source();
+  // A start line from a program field needs the field's name.
+  window->radio(P::lineFieldId).click();
+  pump();
+  EXPECT_EQ(this->window().infoText().str(), RString(24017).str());
+  EXPECT_NE(linesWith(source(), "R ADJW").find("WINDOW(6 15 12 50)"), std::string::npos);
+  const std::string written = source();
+  closeWindow();
+  client.reset();
+  loadText(written, kDisplay);
+}
+
+}  // namespace
+
+namespace {
+
+// The message subfile page of ADJWIN's message subfile: the message line,
+// the key and queue fields with the queue name's length, and the control
+// record's queue field, each written back.
+TEST_F(PropertiesWindowTest, TheMessageSubfilePageWritesLineQueueAndNames) {
+  open("dspf/ADJWIN.dds");  // ADJMSG SFLMSGRCD(10), AMKEY SFLMSGKEY, AMPGMQ SFLPGMQ(276) in both records
+  showWindow(reinterpret_cast<anynode*>(record("ADJMSG")), 0);
+  pump();
+  auto* messages = page<MessageSubfilePage>(pageid::messageSubfile);
+  ASSERT_NE(messages, nullptr);
+  using P = MessageSubfilePage;
+  EXPECT_EQ(messages->spin(P::lineId).value(), 10);
+  EXPECT_FALSE(messages->box(P::secondBoxId).isEnabled());
+  EXPECT_EQ(messages->entry(P::keyFieldId).text().str(), "AMKEY");
+  EXPECT_EQ(messages->entry(P::queueFieldId).text().str(), "AMPGMQ");
+  EXPECT_EQ(messages->lengths(P::queueLengthId).selection(), 2u);  // ILE
+  EXPECT_TRUE(messages->box(P::controlQueueBoxId).isSelected());
+  EXPECT_EQ(messages->entry(P::controlQueueFieldId).text().str(), "AMPGMQ");
+  keep("props-messagesubfile.png");
+
+  messages->spin(P::lineId).spinTo(8);
+  leave(messages->spin(P::lineId));
+  // The queue names are of one length in both records.
+  messages->lengths(P::queueLengthId).select(1);  // OPM
+  messages->lengths(P::controlQueueLengthId).select(1);
+  pump();
+  // A name that another field of the record has is refused.
+  messages->entry(P::keyFieldId).setText(IString("AMPGMQ"));
+  leave(messages->entry(P::keyFieldId));
+  EXPECT_GT(window().infoText().length(), 0u);
+  messages->entry(P::keyFieldId).setText(IString("msgkey"));
+  leave(messages->entry(P::keyFieldId));
+  EXPECT_EQ(window().infoText().length(), 0u);
+
+  const std::string written = source();
+  const std::string subfile = written.substr(written.find("R ADJMSG"), written.find("R ADJMCT") - written.find("R ADJMSG"));
+  for (const char* expected : {"SFLMSGRCD(08)", "MSGKEY", "SFLPGMQ(10)"})
+    EXPECT_NE(subfile.find(expected), std::string::npos) << expected << "\n" << written;
+  EXPECT_NE(written.substr(written.find("R ADJMCT")).find("SFLPGMQ(10)"), std::string::npos) << written;
+
+  // The control record's queue field loses its keyword, not the field.
+  messages->box(P::controlQueueBoxId).click();
+  pump();
+  const std::string control = source().substr(source().find("R ADJMCT"));
+  EXPECT_EQ(control.find("SFLPGMQ"), std::string::npos) << control;
+  EXPECT_NE(control.find("AMPGMQ"), std::string::npos) << control;
+  EXPECT_FALSE(messages->entry(P::controlQueueFieldId).isEnabled());
+  closeWindow();
+  client.reset();
+  loadText(written, kDisplay);
+}
+
+}  // namespace
+
+namespace {
+
+// Physical-file fields: VARLEN with its allocated length in the length
+// group, and REFSHIFT with the values the field's type allows.
+TEST_F(PropertiesWindowTest, PhysicalFieldsEditVarlenAndTheReferenceShift) {
+  open("pf/ORDHDR.dds", kPhysical);  // OHNOTE 500 VARLEN(100)
+  ND_Field* note = field("ORDHREC", "OHNOTE");
+  ASSERT_NE(note, nullptr);
+  showWindow(reinterpret_cast<anynode*>(note), 0);
+  pump();
+  auto* general = page<NamedFieldPage>(pageid::namedField);
+  ASSERT_NE(general, nullptr);
+  FieldLengthGroup& lengths = general->lengthGroup();
+  ASSERT_NE(lengths.varlen(), nullptr);
+  EXPECT_TRUE(lengths.varlen()->isSelected());
+  EXPECT_EQ(lengths.allocated()->value(), 100);
+  lengths.allocated()->spinTo(200);
+  leave(*lengths.allocated());
+  EXPECT_NE(linesWith(source(), "OHNOTE").find("VARLEN(200)"), std::string::npos) << source();
+  // More than the field holds is refused.
+  lengths.allocated()->spinTo(600);
+  leave(*lengths.allocated());
+  EXPECT_GT(window().infoText().length(), 0u);
+  EXPECT_NE(linesWith(source(), "OHNOTE").find("VARLEN(200)"), std::string::npos);
+
+  // The reference shift's choices by type.
+  FieldTypeButtons& types = general->typeButtons();
+  ASSERT_NE(types.referenceShifts(), nullptr);
+  IComboBox& shifts = *types.referenceShifts();
+  auto items = [&shifts] {
+    std::string out;
+    for (unsigned long i = 0; i < shifts.count(); ++i) out += shifts.itemText(i).str() + ".";
+    return out;
+  };
+  // The field's lines, its keywords included.
+  auto noteLines = [this] {
+    const std::string text = source();
+    const size_t at = text.find("OHNOTE");
+    return text.substr(at, text.find("OHTOT") - at);
+  };
+  EXPECT_EQ(items(), ".A.D.I.M.N.W.X.");
+  shifts.select(shifts.locateText(IString("W")));
+  pump();
+  EXPECT_NE(noteLines().find("REFSHIFT(W)"), std::string::npos) << source();
+  types.button(3091)->click();  // zoned: no VARLEN, the numeric shifts
+  pump();
+  EXPECT_EQ(items(), ".D.I.N.S.Y.");
+  EXPECT_FALSE(lengths.varlen()->isEnabled());
+  types.button(3137)->click();  // hexadecimal: the list is off and keeps its values
+  pump();
+  EXPECT_FALSE(shifts.isEnabled());
+  EXPECT_EQ(items(), ".D.I.N.S.Y.");
+  types.button(3070)->click();  // character again
+  pump();
+  shifts.select(0);
+  pump();
+  EXPECT_EQ(noteLines().find("REFSHIFT"), std::string::npos) << source();
+  keep("props-physicalfield.png");
+  const std::string written = source();
+  closeWindow();
+  client.reset();
+  loadText(written, kPhysical);
+}
+
+}  // namespace
+
+namespace {
+
+// A keyword of a list page gets its option indicators in the modal dialog:
+// REQBY's COLOR(YLW) under 43 becomes conditioned on N43.
+TEST_F(PropertiesWindowTest, AListedKeywordsIndicatorsAreEditedInTheDialog) {
+  open("dspf/ORDHDR.dds");
+  showWindow(reinterpret_cast<anynode*>(field("HEADER", "REQBY")), 0);
+  pump();
+  auto* colors = page<ColorPage>(pageid::colors);
+  ASSERT_NE(colors, nullptr);
+  IPushButton& indicators = colors->button(KeywordListPage::indicatorsId);
+  EXPECT_FALSE(indicators.isEnabled());  // nothing selected
+  colors->list().select(0);
+  pump();
+  ASSERT_TRUE(indicators.isEnabled());
+  bool seen = false;
+  setModalAnswer([&](IFrameWindow& w) {
+    auto* dialog = dynamic_cast<IndicatorsDialog*>(&w);
+    if (!dialog) return;
+    seen = true;
+    EXPECT_EQ(dialog->page().number(0, 0).text().str(), "43");
+    dialog->page().negation(0, 0).setText(IString("N"));
+    dialog->button(IndicatorsDialog::okId).click();
+  });
+  indicators.click();
+  pump();
+  setModalAnswer({});
+  EXPECT_TRUE(seen);
+  EXPECT_NE(source().find("N43                                  COLOR(YLW)"), std::string::npos) << source();
+  ASSERT_EQ(colors->list().count(), 1u);
+  const std::string written = source();
+  closeWindow();
+  client.reset();
+  loadText(written, kDisplay);
+}
+
+}  // namespace
+
+namespace {
+
+// The border page of CONFIRM's windows: a border's colour and attributes,
+// and another's characters, shown from the keyword and changed in place.
+TEST_F(PropertiesWindowTest, TheBorderPageShowsAndChangesTheWindowsBorders) {
+  open("dspf/CONFIRM.dds");  // CNFDLT (*COLOR RED) (*DSPATR RI); CNFEXIT (*CHAR '........')
+  struct Step {
+    const char* record;
+    short color;
+    unsigned short attributes;
+    bool own;
+    const char* characters;
+  };
+  const Step steps[] = {{"CNFDLT", 2, 0x0010, false, "...:::.:"}, {"CNFEXIT", 0, 0, true, "........"}};
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.record);
+    showWindow(reinterpret_cast<anynode*>(record(s.record)), 0);
+    pump();
+    auto* border = page<WindowBorderPage>(pageid::windowBorder);
+    ASSERT_NE(border, nullptr);
+    ASSERT_EQ(border->list().count(), 1u);
+    EXPECT_NE(border->list().itemText(0).str().find(s.color ? "(*COLOR RED) (*DSPATR RI)" : "(*CHAR '........')"),
+              std::string::npos)
+        << border->list().itemText(0).str();
+    EXPECT_FALSE(border->button(KeywordListPage::changeId).isEnabled());
+    border->list().select(0);
+    pump();
+    EXPECT_EQ(border->latched(), s.color);
+    EXPECT_EQ(border->attributes().value(), s.attributes);
+    EXPECT_EQ(border->characters().isSelected(), s.own);
+    EXPECT_EQ(border->character(0).isEnabled(), s.own);
+    std::string shown;
+    for (unsigned i = 0; i < 8; ++i) shown += border->character(i).text().str();
+    EXPECT_EQ(shown, s.characters);
+    if (std::string(s.record) == "CNFDLT") {
+      keep("props-border.png");
+      border->latch(1);  // BLU, as a click latches it
+      pump();
+    } else {
+      border->character(0).setText(IString("+"));
+      pump();
+    }
+    ASSERT_TRUE(border->button(KeywordListPage::changeId).isEnabled());
+    border->button(KeywordListPage::changeId).click();
+    pump();
+    closeWindow();
+  }
+  const std::string written = source();
+  EXPECT_NE(linesWith(written, "WDWBORDER").find("WDWBORDER((*COLOR BLU) (*DSPATR RI)"), std::string::npos) << written;
+  EXPECT_NE(linesWith(written, "WDWBORDER").find("WDWBORDER((*CHAR '+.......'))"), std::string::npos) << written;
+  client.reset();
+  loadText(written, kDisplay);
+}
+
+}  // namespace
+
+namespace {
+
+// The title page of CONFIRM's delete window: its two titles listed, the
+// first's text and alignment shown and changed (an apostrophe stays one
+// literal), an empty text refused.
+TEST_F(PropertiesWindowTest, TheTitlePageShowsAndChangesTheWindowsTitles) {
+  open("dspf/CONFIRM.dds");  // (*TEXT 'Confirm Delete') *CENTER; (*TEXT 'F12=Cancel') *BOTTOM
+  showWindow(reinterpret_cast<anynode*>(record("CNFDLT")), 0);
+  pump();
+  auto* titles = page<WindowTitlePage>(pageid::windowTitle);
+  ASSERT_NE(titles, nullptr);
+  ASSERT_EQ(titles->list().count(), 2u);
+  EXPECT_NE(titles->list().itemText(1).str().find("(*TEXT 'F12=Cancel') *BOTTOM"), std::string::npos)
+      << titles->list().itemText(1).str();
+  titles->list().select(0);
+  pump();
+  EXPECT_TRUE(titles->title().isSelected());
+  EXPECT_TRUE(titles->source(WindowTitlePage::byTextId).isSelected());
+  EXPECT_EQ(titles->text().text().str(), "Confirm Delete");
+  EXPECT_EQ(titles->alignment(), WindowTitlePage::center);
+  EXPECT_EQ(titles->placement(), WindowTitlePage::defaultPlace);
+  keep("props-title.png");
+
+  // An empty title is refused and nothing is written.
+  const std::string before = source();
+  titles->text().setText(IString(""));
+  leave(titles->text());
+  EXPECT_EQ(window().infoText().str(), RString(24019).str());
+  titles->button(KeywordListPage::changeId).click();
+  pump();
+  EXPECT_EQ(source(), before);
+  titles->text().setText(IString("Delete the customer's order"));
+  leave(titles->text());
+  titles->align(WindowTitlePage::left);
+  pump();
+  ASSERT_TRUE(titles->button(KeywordListPage::changeId).isEnabled());
+  titles->button(KeywordListPage::changeId).click();
+  pump();
+  const std::string written = source();
+  // The keywords with their continuation lines joined.
+  std::string joined;
+  std::istringstream lines(written);
+  for (std::string line; std::getline(lines, line);) {
+    std::string text = line.size() > 44 ? line.substr(44) : std::string();
+    const bool continues = !text.empty() && text.back() == '-';
+    if (continues) text.pop_back();
+    joined += text + (continues ? "" : "\n");
+  }
+  EXPECT_NE(joined.find("WDWTITLE((*TEXT 'Delete the customer''s order') *LEFT)"), std::string::npos) << joined;
+  EXPECT_NE(joined.find("WDWTITLE((*TEXT 'F12=Cancel') *BOTTOM)"), std::string::npos) << joined;
+  closeWindow();
+  client.reset();
+  loadText(written, kDisplay);
 }
 
 }  // namespace
