@@ -313,7 +313,7 @@ class kwButton : public kwWidget {
   void storeParameter(ND_Parm*, kwValueConverter*) override {}
   double valueAsDouble() override { return 0; }
   int valueAsInteger() override { return 0; }
-  IString valueAsText() override { return control_->text(); }
+  IString valueAsText() override { return IString("Button"); }
 };
 
 class kwPushButton : public kwButton {

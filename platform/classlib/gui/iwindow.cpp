@@ -331,6 +331,11 @@ IWindow& IWindow::show(bool visible) {
   return *this;
 }
 
+IWindow& IWindow::bringToFront() {
+  if (impl_->widget) impl_->widget->raise();
+  return *this;
+}
+
 bool IWindow::isVisible() const { return impl_->widget && impl_->widget->isVisible(); }
 
 IWindow& IWindow::enable(bool enabled) {

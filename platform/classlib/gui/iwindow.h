@@ -165,6 +165,8 @@ public:
   IWindow& show(bool visible = true);
   IWindow& hide() { return show(false); }
   bool isVisible() const;
+  // In front of its sibling windows.
+  IWindow& bringToFront();
   IWindow& enable(bool enabled = true);
   IWindow& disable() { return enable(false); }
   bool isEnabled() const;
