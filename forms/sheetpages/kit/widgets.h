@@ -18,6 +18,8 @@ class kwValueConverter;
 void kwReplaceValueText(ND_Parm* value, const IString& text);
 // Puts a number into a GUI work record (a text held before is freed).
 void kwStoreValueNumber(ND_Parm* value, int number);
+// The colours of a refused value (marked), or the normal ones.
+void kwShowMarkColours(IWindow* window, int marked);
 // Frees what a GUI work record holds.
 void kwReleaseValue(ND_Parm* value);
 // The text of a resource id, its blanks stripped; fallback when the

@@ -462,6 +462,13 @@ IWindow& IWindow::setBackgroundColor(const IColor& color) {
   return *this;
 }
 
+IWindow& IWindow::resetColors() {
+  if (!impl_->widget) return *this;
+  impl_->widget->setPalette(QPalette());
+  impl_->widget->setAutoFillBackground(false);
+  return *this;
+}
+
 IFont IWindow::font() const {
   IFont f;
   if (impl_->widget) fontDataOf(f) = impl_->widget->font();

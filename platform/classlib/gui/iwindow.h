@@ -194,6 +194,8 @@ public:
   IWindow& setForegroundColor(const IColor& color);
   IColor backgroundColor() const;
   IWindow& setBackgroundColor(const IColor& color);
+  // Back to the colours the window had before any were set.
+  IWindow& resetColors();
   IFont font() const;
   IWindow& setFont(const IFont& font);
 
