@@ -166,20 +166,23 @@ ND_Parm* kwValueComponent::createParameter() {
   return p;
 }
 
+bool kwValueComponent::valueAndParameter(ND_Parm*& value, ND_Parm*& parameter) {
+  if (!keyword || !gui) return false;
+  value = gui->value();
+  if (!value) return false;
+  parameter = findParameter(1);
+  return parameter != nullptr;
+}
+
 int kwStringComponent::store(pngGui*) {
-  if (!keyword || !gui) return 0;
-  ND_Parm* v = gui->value();
-  if (!v) return 0;
-  ND_Parm* p = findParameter(1);
-  if (!p) return 0;
+  ND_Parm *v = nullptr, *p = nullptr;
+  if (!valueAndParameter(v, p)) return 0;
   return keyword->replaceParameter(p, v->parmValue.text ? v->parmValue.text : "", 0);
 }
 
 int kwNumberComponent::store(pngGui*) {
-  if (!keyword || !gui) return 0;
-  ND_Parm* v = gui->value();
-  ND_Parm* p = findParameter(1);
-  if (!v || !p) return 0;
+  ND_Parm *v = nullptr, *p = nullptr;
+  if (!valueAndParameter(v, p)) return 0;
   return keyword->replaceParameter(p, static_cast<short>(v->parmValue.num16), 0);
 }
 

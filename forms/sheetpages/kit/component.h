@@ -90,6 +90,9 @@ class kwValueComponent : public kwParameterComponent {
   ND_Parm* createParameter() override;
 
  protected:
+  // The GUI's value and the component's parameter (findParameter(1)); false
+  // when the keyword is not bound or either is missing.
+  bool valueAndParameter(ND_Parm*& value, ND_Parm*& parameter);
   kwParameterGui* gui = nullptr;
 };
 
