@@ -1,6 +1,7 @@
 #include "forms/sheetpages/kit/subcomponents.h"
 
 #include "forms/formshell/strings.h"
+#include "forms/sheetpages/kit/dbbrowser.h"
 #include "forms/sheetpages/kit/gui.h"
 #include "forms/sheetpages/kit/widgets.h"
 
@@ -292,4 +293,10 @@ ND_Parm* kwQualifiedNameComponent::createParameter() {
   return p;
 }
 
-int kwQualifiedNameComponent::handlesGui(pngGui* gui) { return kwParameterComponent::handlesGui(gui); }
+// A file chosen in the database browser fills both fields and is written.
+int kwQualifiedNameComponent::handlesGui(pngGui* gui) {
+  if (!gui || !gui->isA(dbBrowser::dbBrowserdbBrowser)) return kwParameterComponent::handlesGui(gui);
+  showName(static_cast<dbBrowser*>(gui)->qualifiedFileName);
+  commitGui(0, fileGui);
+  return 1;
+}

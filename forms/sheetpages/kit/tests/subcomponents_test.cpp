@@ -13,6 +13,7 @@
 #include "forms/formmodel/tests/designfixture.h"
 #include "forms/formmodel/tests/filekinds.h"
 #include "forms/sheetpages/kit/converters.h"
+#include "forms/sheetpages/kit/dbbrowser.h"
 #include "forms/sheetpages/kit/gui.h"
 #include "forms/sheetpages/kit/handlers.h"
 #include "forms/sheetpages/kit/subcomponents.h"
@@ -218,6 +219,79 @@ TEST_F(SubComponentTest, AQualifiedFileNameIsEditedInTwoFields) {
   EXPECT_EQ(name->maxFileNameLength(), 10);
   // The regenerated source names a library this machine has not got; the
   // reference is checked by the host, so the verifier is not run here.
+}
+
+// The page's part that passes a browser's choice on to the components
+// that take it over, as a keyword component group does.
+struct BrowserOwner : pngComponent {
+  BrowserOwner() : pngComponent(nullptr) {}
+  pngComponent* takesOver = nullptr;
+  int stores = 0;
+  int store(pngGui* gui) override {
+    ++stores;
+    return takesOver ? takesOver->handlesGui(gui) : 0;
+  }
+  void load(pngGui*) override {}
+  MNotifier::ChangeId changeId() override { return 1072; }
+  void setActive(int, int) override {}
+};
+
+TEST_F(SubComponentTest, AFileChosenInTheBrowserFillsBothFieldsAndIsWritten) {
+  loadCorpus("pf/ORDDTL.dds", kPhysical);
+  auto* libraryField = new kwTextControl(&canvas, 1, 1);
+  auto* fileField = new kwTextControl(&canvas, 2, 1);
+  keywordNode = std::make_unique<KeywordNode>(keyword(file, static_cast<tokens>(TK_PF_REF)));
+  auto* libraryGui = new KindGui(nullptr, libraryField, 14);
+  auto* fileGui = new KindGui(nullptr, fileField, 14);
+  auto* name = new kwQualifiedNameComponent(keywordNode.get(), static_cast<par_type>(31), libraryGui, fileGui);
+  component.reset(name);
+  libraryGui->setOwner(name);
+  fileGui->setOwner(name);
+  name->place();
+  name->load(nullptr);
+
+  BrowserOwner owner;
+  owner.takesOver = name;
+  auto* button = new kwPushButton("Browse...", &canvas, 3, 1);
+  auto* browser = new dbBrowser(&owner, 4, button);
+  owner.add(browser);
+  owner.place();
+  std::string answer;
+  int asked = 0;
+  // No server configured: the button stays disabled.
+  dbBrowser::setHostServices({[] { return 0u; }, nullptr});
+  browser->setEnabled(0);
+  browser->setEnabled(1);
+  EXPECT_FALSE(button->control()->isEnabled());
+  // The stand-in host: one server, a dialog that answers what the test says.
+  dbBrowser::setHostServices({[] { return 1u; }, [&](int mode, IWindow*) {
+                                ++asked;
+                                EXPECT_EQ(mode, 4);
+                                return IString(answer);
+                              }});
+  browser->setEnabled(1);
+  ASSERT_TRUE(button->control()->isEnabled());
+  answer = "";  // cancelled
+  static_cast<IPushButton*>(button->control())->click();
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(owner.stores, 0);
+  EXPECT_NE(linesWith(source(), "REF(FLDREF)"), "") << source();
+  answer = "<S2>SALESLIB/ITEMREF/ITEMR/ITMNO";
+  static_cast<IPushButton*>(button->control())->click();
+  EXPECT_STREQ(browser->qualifiedFileName.c_str(), "SALESLIB/ITEMREF");
+  EXPECT_STREQ(browser->recordName.c_str(), "ITEMR");
+  EXPECT_STREQ(browser->fieldName.c_str(), "ITMNO");
+  EXPECT_STREQ(libraryField->valueAsText().c_str(), "SALESLIB");
+  EXPECT_STREQ(fileField->valueAsText().c_str(), "ITEMREF");
+  EXPECT_NE(linesWith(source(), "REF(SALESLIB/ITEMREF)"), "") << source();
+  // A choice without record and field leaves those parts empty.
+  answer = "<S2>QGPL/FLDREF";
+  static_cast<IPushButton*>(button->control())->click();
+  EXPECT_STREQ(browser->recordName.c_str(), "");
+  EXPECT_STREQ(browser->fieldName.c_str(), "");
+  EXPECT_NE(linesWith(source(), "REF(QGPL/FLDREF)"), "") << source();
+  dbBrowser::setHostServices({});
+  owner.takesOver = nullptr;
 }
 
 }  // namespace
