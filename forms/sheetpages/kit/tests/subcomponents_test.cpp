@@ -67,6 +67,22 @@ class SubComponentTest : public DesignTest {
     }
     return out;
   }
+  // REF(FLDREF) of the order lines, its library and file in two fields.
+  kwQualifiedNameComponent* bindReference(kwTextControl*& libraryField, kwTextControl*& fileField) {
+    loadCorpus("pf/ORDDTL.dds", kPhysical);
+    libraryField = new kwTextControl(&canvas, 1, 1);
+    fileField = new kwTextControl(&canvas, 2, 1);
+    keywordNode = std::make_unique<KeywordNode>(keyword(file, static_cast<tokens>(TK_PF_REF)));
+    auto* libraryGui = new KindGui(nullptr, libraryField, 14);
+    auto* fileGui = new KindGui(nullptr, fileField, 14);
+    auto* name = new kwQualifiedNameComponent(keywordNode.get(), static_cast<par_type>(31), libraryGui, fileGui);
+    component.reset(name);
+    libraryGui->setOwner(name);
+    fileGui->setOwner(name);
+    name->place();
+    name->load(nullptr);
+    return name;
+  }
   void reverify(uint8_t kind) {
     const std::string written = source();
     component.reset();
@@ -188,24 +204,12 @@ TEST_F(SubComponentTest, AStoredTokenReplacesTheTextOfAnotherKind) {
 }
 
 TEST_F(SubComponentTest, AQualifiedFileNameIsEditedInTwoFields) {
-  loadCorpus("pf/ORDDTL.dds", kPhysical);
-  auto* libraryField = new kwTextControl(&canvas, 1, 1);
-  auto* fileField = new kwTextControl(&canvas, 2, 1);
-  ND_Keyword* ref = keyword(file, static_cast<tokens>(TK_PF_REF));
-  ASSERT_NE(ref, nullptr);
-  keywordNode = std::make_unique<KeywordNode>(ref);
-  auto* libraryGui = new KindGui(nullptr, libraryField, 14);
-  auto* fileGui = new KindGui(nullptr, fileField, 14);
-  auto* name = new kwQualifiedNameComponent(keywordNode.get(), static_cast<par_type>(31), libraryGui, fileGui);
-  component.reset(name);
-  libraryGui->setOwner(name);
-  fileGui->setOwner(name);
-  name->place();
-  name->load(nullptr);
+  kwTextControl *libraryField = nullptr, *fileField = nullptr;
+  kwQualifiedNameComponent* name = bindReference(libraryField, fileField);
   EXPECT_STREQ(libraryField->valueAsText().c_str(), "");
   EXPECT_STREQ(fileField->valueAsText().c_str(), "FLDREF");
   libraryField->entry()->setText("SALESLIB");
-  name->commitGui(0, libraryGui);
+  name->commitGui(0, name->guis()[0]);
   EXPECT_NE(linesWith(source(), "REF(SALESLIB/FLDREF)"), "") << source();
   name->load(nullptr);
   EXPECT_STREQ(libraryField->valueAsText().c_str(), "SALESLIB");
@@ -237,18 +241,8 @@ struct BrowserOwner : pngComponent {
 };
 
 TEST_F(SubComponentTest, AFileChosenInTheBrowserFillsBothFieldsAndIsWritten) {
-  loadCorpus("pf/ORDDTL.dds", kPhysical);
-  auto* libraryField = new kwTextControl(&canvas, 1, 1);
-  auto* fileField = new kwTextControl(&canvas, 2, 1);
-  keywordNode = std::make_unique<KeywordNode>(keyword(file, static_cast<tokens>(TK_PF_REF)));
-  auto* libraryGui = new KindGui(nullptr, libraryField, 14);
-  auto* fileGui = new KindGui(nullptr, fileField, 14);
-  auto* name = new kwQualifiedNameComponent(keywordNode.get(), static_cast<par_type>(31), libraryGui, fileGui);
-  component.reset(name);
-  libraryGui->setOwner(name);
-  fileGui->setOwner(name);
-  name->place();
-  name->load(nullptr);
+  kwTextControl *libraryField = nullptr, *fileField = nullptr;
+  kwQualifiedNameComponent* name = bindReference(libraryField, fileField);
 
   BrowserOwner owner;
   owner.takesOver = name;
