@@ -6,6 +6,17 @@
 KW_ISA_DEFINE(pngComponent)
 KW_ISA_DEFINE(kwParameterComponent)
 
+void kwMoveFirstParameterBehind(ND_Keyword* keyword, ND_Parm* after) {
+  ND_Parm* moved = keyword ? keyword->firstParm : nullptr;
+  if (!moved || !after || after == moved) return;
+  keyword->firstParm = moved->next;
+  if (moved->next) moved->next->prev = nullptr;
+  moved->next = after->next;
+  if (after->next) after->next->prev = moved;
+  after->next = moved;
+  moved->prev = after;
+}
+
 // ---- pngComponent ---------------------------------------------------------
 
 pngComponent::~pngComponent() {

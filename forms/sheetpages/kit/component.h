@@ -11,6 +11,10 @@
 class kwParameterGui;
 class pngGui;
 
+// Moves the keyword's first parameter right behind `after` (a parameter
+// of the same chain); nothing when either is missing or they are one.
+void kwMoveFirstParameterBehind(ND_Keyword* keyword, ND_Parm* after);
+
 // Sent by the notebook to show every value again; never announced by a
 // component.
 constexpr MNotifier::ChangeId kShowEveryValue = 1025;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "forms/formmodel/keywordnode.h"
+#include "forms/sheetpages/kit/component.h"
 #include "forms/sheetpages/kit/converters.h"
 #include "forms/sheetpages/kit/gui.h"
 #include "forms/sheetpages/kit/validation.h"
@@ -142,12 +143,7 @@ void kwMAPVAL_DisplayList::addPair() {
     ND_Parm* behind = p->next;
     for (int i = 0; i < current->row && behind; ++i) behind = behind->next;
     if (behind) {
-      kw->firstParm = p->next;
-      if (p->next) p->next->prev = nullptr;
-      p->next = behind->next;
-      if (behind->next) behind->next->prev = p;
-      behind->next = p;
-      p->prev = behind;
+      kwMoveFirstParameterBehind(kw, behind);
       row = current->row + 1;
     }
   }
