@@ -68,24 +68,20 @@ TEST_F(MultiNameTest, EachModeGetsBackWhatWasTypedInIt) {
   EXPECT_TRUE(normal->isSelected());
   EXPECT_STREQ(edit->valueAsText().c_str(), "Open orders");
   edit->combo()->setText("Closed orders");
-  alternate->select(1, 0);
-  gui->buttonPressed(alternate);
+  alternate->button()->click();
   EXPECT_EQ(gui->isAlternateMode(), 1);
   EXPECT_STREQ(edit->valueAsText().c_str(), "&TITLE");
   edit->combo()->setText("&ordttl");
-  normal->select(1, 0);
-  gui->buttonPressed(normal);
+  normal->button()->click();
   EXPECT_STREQ(edit->valueAsText().c_str(), "Closed orders");
-  alternate->select(1, 0);
-  gui->buttonPressed(alternate);
+  alternate->button()->click();
   EXPECT_STREQ(edit->valueAsText().c_str(), "&ordttl");
   // Each mode writes through its own converter; an empty box writes the
   // mode's remembered text.
   EXPECT_EQ(parameterText(gui->sourceValue()), "&ORDTTL");
   edit->combo()->setText("");
   EXPECT_EQ(parameterText(gui->sourceValue()), "&ORDTTL");
-  normal->select(1, 0);
-  gui->buttonPressed(normal);
+  normal->button()->click();
   edit->combo()->setText("");
   EXPECT_EQ(parameterText(gui->sourceValue()), "'Closed orders'");
 }
