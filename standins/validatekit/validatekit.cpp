@@ -51,6 +51,10 @@ int kwTextNumberValidation::validateKeyPress(char character, long) {
 
 unsigned long kwTextNumberValidation::validate(const IString& text) {
   std::string s = stripped(text);
+  if (s.empty() && emptyAllowed) return 0;
+  std::string number = s;
+  for (char& c : number)
+    if (c == ',') c = '.';
   if (!s.empty() && (s[0] == '-' || s[0] == '+')) s.erase(0, 1);
   if (s.empty()) return vkmsg::kNotADecimalNumber;
   unsigned whole = 0, fraction = 0;
@@ -68,6 +72,10 @@ unsigned long kwTextNumberValidation::validate(const IString& text) {
   if (whole + fraction == 0) return vkmsg::kNotADecimalNumber;
   if (length && fraction > decimals) return vkmsg::kTooManyDecimals;
   if (length && whole > length - decimals) return vkmsg::kTooManyDigits;
+  if (rangeSet) {
+    const double value = std::strtod(number.c_str(), nullptr);
+    if (value < lowest || value > highest) return kOutOfRange;
+  }
   return 0;
 }
 

@@ -43,11 +43,17 @@ class kwTextNumberValidation : public kwValidation {
  public:
   kwTextNumberValidation(unsigned length = 0, unsigned decimals = 0) : length(length), decimals(decimals) {}
   void setLimits(unsigned l, unsigned d) { length = l, decimals = d; }
+  // The value within low to high (24025 outside); an empty text accepted
+  // when allowed.
+  void setRange(double low, double high) { rangeSet = true, lowest = low, highest = high; }
+  void allowEmpty(int on) { emptyAllowed = on != 0; }
   int validateKeyPress(char character, long position) override;
   unsigned long validate(const IString& text) override;
 
  private:
   unsigned length, decimals;
+  bool rangeSet = false, emptyAllowed = false;
+  double lowest = 0, highest = 0;
 };
 
 // A text of at most a number of characters.

@@ -40,6 +40,11 @@ TEST(ValidateKit, DecimalNumbersFitTheFieldsDigits) {
   packed.setLimits(3, 0);
   expectRows(packed, {{"999", 0}, {"1.5", vkmsg::kTooManyDecimals}});
   EXPECT_EQ(packed.validateKeyPress('.', 0), 0);
+  kwTextNumberValidation pointSize;  // 0.1 to 999.9, or nothing
+  pointSize.setRange(0.1, 999.9);
+  pointSize.allowEmpty(1);
+  expectRows(pointSize, {{"0.1", 0}, {"999.9", 0}, {"12,5", 0}, {"", 0}, {"0", 24025}, {"1000", 24025},
+                         {"x", vkmsg::kNotADecimalNumber}});
   EXPECT_NE(packed.validateKeyPress('x', 0), 0);
 }
 
