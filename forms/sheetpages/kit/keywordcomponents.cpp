@@ -1,6 +1,7 @@
 #include "forms/sheetpages/kit/keywordcomponents.h"
 
 #include "forms/sheetpages/kit/gui.h"
+#include "forms/sheetpages/kit/widgets.h"
 
 ND_Parm* kwTokenOrValueComponent::findParameter(int) {
   return keyword ? keyword->findParameter(static_cast<unsigned short>(1)) : nullptr;
@@ -50,4 +51,45 @@ void kwOptionalValueComponent::setActive(int on, int keepParameter) {
     keyword->deleteParameter(p, 0);
     notifyChange(1);
   }
+}
+
+// ---- 8-bit codes ------------------------------------------------------------------
+
+kwCodeComponent::kwCodeComponent(KeywordNode* keyword, kwPosition at, Code code)
+    : kwValueComponent(keyword, at), code(code) {
+  kind = code == Code::mouseEvent ? PAR_MOUSE_EVENT : PAR_COMMAND_KEY;
+}
+
+int kwCodeComponent::store(pngGui*) {
+  ND_Parm *v = nullptr, *p = nullptr;
+  if (!valueAndParameter(v, p)) return 0;
+  const auto value = static_cast<uint8_t>(v->parmValue.num16);
+  if (code == Code::mouseEvent) return keyword->replaceParameter(p, static_cast<mouse_events>(value), 0);
+  return keyword->replaceParameter(p, static_cast<command_keys>(value), 0);
+}
+
+ND_Parm* kwCodeComponent::createParameter() {
+  if (!keyword || !gui) return nullptr;
+  ND_Parm* s = gui->sourceValue();
+  const auto value = static_cast<uint8_t>(s ? s->parmValue.num16 : 0);
+  ND_Parm* p = nullptr;
+  if (code == Code::mouseEvent) {
+    parminfo event{};
+    event.value.code = value;
+    p = keyword->createParameter(static_cast<par_type>(PAR_MOUSE_EVENT), event, 1);
+  } else {
+    p = keyword->createParameter(static_cast<command_keys>(value), code == Code::commandKey ? 0 : 1);
+    if (code == Code::commandKey) return p;
+  }
+  if (p && position != 0 && position != 1) positionParameter(p);
+  return p;
+}
+
+ND_Parm* kwCodeComponent::findOrCreateParameter() {
+  if (!gui) return nullptr;
+  ND_Parm* p = findParameter(1);
+  if (!p && code != Code::choiceCommandKey && (createWhenMissing || code == Code::commandKey)) p = createParameter();
+  if (!p) return nullptr;
+  kwStoreValueNumber(gui->valueRecord(), p->parmValue.code);
+  return gui->valueRecord();
 }

@@ -35,6 +35,37 @@ class kwDRAWER_Component : public kwTokenOrValueComponent {
       : kwTokenOrValueComponent(keyword, static_cast<par_type>(67), true) {}
 };
 
+// An 8-bit code of the keyword at the component's place: MOUBTN's mouse
+// event (kind 91), its command key, a push-button choice's command key
+// (kind 92). The code stands in the GUI's work record as its number.
+class kwCodeComponent : public kwValueComponent {
+ public:
+  enum class Code { mouseEvent, commandKey, choiceCommandKey };
+  kwCodeComponent(KeywordNode* keyword, kwPosition at, Code code);
+  int store(pngGui* gui) override;
+  ND_Parm* createParameter() override;
+  ND_Parm* findOrCreateParameter() override;
+
+ private:
+  Code code;
+};
+
+class kwMOUBTN_EventComponent : public kwCodeComponent {
+ public:
+  kwMOUBTN_EventComponent(KeywordNode* keyword, kwPosition at) : kwCodeComponent(keyword, at, Code::mouseEvent) {}
+};
+class kwMOUBTN_CommandKeyComponent : public kwCodeComponent {
+ public:
+  kwMOUBTN_CommandKeyComponent(KeywordNode* keyword, kwPosition at)
+      : kwCodeComponent(keyword, at, Code::commandKey) {}
+};
+// Shows the key of a choice; creates nothing until asked to.
+class kwPSHBTNCHC_CommandKeyComponent : public kwCodeComponent {
+ public:
+  kwPSHBTNCHC_CommandKeyComponent(KeywordNode* keyword, kwPosition at)
+      : kwCodeComponent(keyword, at, Code::choiceCommandKey) {}
+};
+
 // Writes nothing: keywords whose page only shows what they hold.
 class kwInertParameterComponent : public kwParameterComponent {
  public:

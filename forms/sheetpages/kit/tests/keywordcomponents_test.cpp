@@ -84,4 +84,42 @@ TEST_F(KeywordComponentTest, AnOptionalValueIsCreatedOnlyWhenThePageAsks) {
   EXPECT_EQ(inert.parameterKind(), 0);
 }
 
+TEST_F(KeywordComponentTest, APushButtonChoicesKeyIsReplacedInItsPlace) {
+  loadCorpus("dspf/PRINTOPT.dds", kDisplay);
+  ND_Record* options = static_cast<ND_Record*>(QryFirst(file, NT_RECORD));
+  ND_Field* buttons = nullptr;
+  for (; options && !buttons; options = static_cast<ND_Record*>(QryNxt(options))) buttons = QryFldPtr(options, "BTNS");
+  ASSERT_NE(buttons, nullptr);
+  ND_Keyword* first = keyword(buttons, TK_PSHBTNCHC);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(first->nextSorted, nullptr);
+  ND_Keyword* exitChoice = first->nextSorted;
+  ND_Keyword* cancelChoice = exitChoice->nextSorted;
+  ASSERT_NE(cancelChoice, nullptr);
+  const int ca12 = KeywordNode(cancelChoice).findParameter(static_cast<unsigned short>(3))->parmValue.code;
+  const int ca03 = KeywordNode(exitChoice).findParameter(static_cast<unsigned short>(3))->parmValue.code;
+  {
+    KeywordNode choice(exitChoice);
+    kwPSHBTNCHC_CommandKeyComponent key(&choice, kwPosition{3});
+    auto* keys = new kwComboBox(&canvas, 1, 1);
+    keys->addItem("CA03", ca03);
+    keys->addItem("CA12", ca12);
+    key.setGui(new kwChoiceParameterGui(&key, keys, nullptr, nullptr, nullptr));
+    key.place();
+    key.load(nullptr);
+    EXPECT_EQ(keys->selectionValue(), ca03);
+    keys->selectValue(ca12);
+    key.commitGui(0, key.guis()[0]);
+    EXPECT_NE(linesWith(source(), "PSHBTNCHC(2 'F3=Exit' CA12)"), "") << source();
+    // A choice without a key shows none and creates none.
+    KeywordNode bare(first);
+    bare.deleteParameter(static_cast<unsigned short>(3), 0);
+    kwPSHBTNCHC_CommandKeyComponent none(&bare, kwPosition{3});
+    auto* noKeys = new kwComboBox(&canvas, 1, 2);
+    none.setGui(new kwChoiceParameterGui(&none, noKeys, nullptr, nullptr, nullptr));
+    none.load(nullptr);
+    EXPECT_EQ(bare.findParameter(static_cast<unsigned short>(3)), nullptr);
+  }
+}
+
 }  // namespace
