@@ -199,6 +199,14 @@ void KeywordNode::stripParameters() { DltKwdPrms(designFile(), keyword); }
 int KeywordNode::replaceParameter(ND_Parm* parm, tokens token, int notify) {
   if (!parm) {
     createParameter(token, 0, 0);
+  } else if (QryParmIsText(parm)) {
+    // A text becomes the token: its text goes, and no byte of its pointer
+    // stays behind in the value.
+    ND_Dlt(designFile(), parm->parmValue.text);
+    parm->parmValue = ND_ParmValue{};
+    parm->parmTextLength = 0;
+    parm->parmValue.token = static_cast<uint16_t>(token);
+    changeOwner();
   } else {
     if (parm->parmValue.token == static_cast<uint16_t>(token)) return 0;
     parm->parmValue.num32 = 0;

@@ -44,6 +44,41 @@ unsigned long kwIntegerRangeValidation::validate(const IString& text) {
 
 unsigned long kwIntegerRangeValidation::validate(long value) { return value < low || value > high ? kOutOfRange : 0; }
 
+int kwTextNumberValidation::validateKeyPress(char character, long) {
+  const unsigned char c = static_cast<unsigned char>(character);
+  return std::isdigit(c) || c == '-' || c == '+' || c == '.' || c == ',' ? 0 : static_cast<int>(vkmsg::kNotADecimalNumber);
+}
+
+unsigned long kwTextNumberValidation::validate(const IString& text) {
+  std::string s = stripped(text);
+  if (s.empty() && emptyAllowed) return 0;
+  std::string number = s;
+  for (char& c : number)
+    if (c == ',') c = '.';
+  if (!s.empty() && (s[0] == '-' || s[0] == '+')) s.erase(0, 1);
+  if (s.empty()) return vkmsg::kNotADecimalNumber;
+  unsigned whole = 0, fraction = 0;
+  bool point = false;
+  for (char c : s) {
+    if (c == '.' || c == ',') {
+      if (point) return vkmsg::kNotADecimalNumber;
+      point = true;
+    } else if (std::isdigit(static_cast<unsigned char>(c))) {
+      ++(point ? fraction : whole);
+    } else {
+      return vkmsg::kNotADecimalNumber;
+    }
+  }
+  if (whole + fraction == 0) return vkmsg::kNotADecimalNumber;
+  if (length && fraction > decimals) return vkmsg::kTooManyDecimals;
+  if (length && whole > length - decimals) return vkmsg::kTooManyDigits;
+  if (rangeSet) {
+    const double value = std::strtod(number.c_str(), nullptr);
+    if (value < lowest || value > highest) return kOutOfRange;
+  }
+  return 0;
+}
+
 // ---- texts -----------------------------------------------------------------
 
 unsigned long kwTextLengthValidation::validate(const IString& text) {

@@ -6,6 +6,17 @@
 KW_ISA_DEFINE(pngComponent)
 KW_ISA_DEFINE(kwParameterComponent)
 
+void kwMoveFirstParameterBehind(ND_Keyword* keyword, ND_Parm* after) {
+  ND_Parm* moved = keyword ? keyword->firstParm : nullptr;
+  if (!moved || !after || after == moved) return;
+  keyword->firstParm = moved->next;
+  if (moved->next) moved->next->prev = nullptr;
+  moved->next = after->next;
+  if (after->next) after->next->prev = moved;
+  after->next = moved;
+  moved->prev = after;
+}
+
 // ---- pngComponent ---------------------------------------------------------
 
 pngComponent::~pngComponent() {
@@ -166,20 +177,23 @@ ND_Parm* kwValueComponent::createParameter() {
   return p;
 }
 
+bool kwValueComponent::valueAndParameter(ND_Parm*& value, ND_Parm*& parameter) {
+  if (!keyword || !gui) return false;
+  value = gui->value();
+  if (!value) return false;
+  parameter = findParameter(1);
+  return parameter != nullptr;
+}
+
 int kwStringComponent::store(pngGui*) {
-  if (!keyword || !gui) return 0;
-  ND_Parm* v = gui->value();
-  if (!v) return 0;
-  ND_Parm* p = findParameter(1);
-  if (!p) return 0;
+  ND_Parm *v = nullptr, *p = nullptr;
+  if (!valueAndParameter(v, p)) return 0;
   return keyword->replaceParameter(p, v->parmValue.text ? v->parmValue.text : "", 0);
 }
 
 int kwNumberComponent::store(pngGui*) {
-  if (!keyword || !gui) return 0;
-  ND_Parm* v = gui->value();
-  ND_Parm* p = findParameter(1);
-  if (!v || !p) return 0;
+  ND_Parm *v = nullptr, *p = nullptr;
+  if (!valueAndParameter(v, p)) return 0;
   return keyword->replaceParameter(p, static_cast<short>(v->parmValue.num16), 0);
 }
 

@@ -11,6 +11,10 @@
 class kwParameterGui;
 class pngGui;
 
+// Moves the keyword's first parameter right behind `after` (a parameter
+// of the same chain); nothing when either is missing or they are one.
+void kwMoveFirstParameterBehind(ND_Keyword* keyword, ND_Parm* after);
+
 // Sent by the notebook to show every value again; never announced by a
 // component.
 constexpr MNotifier::ChangeId kShowEveryValue = 1025;
@@ -90,6 +94,9 @@ class kwValueComponent : public kwParameterComponent {
   ND_Parm* createParameter() override;
 
  protected:
+  // The GUI's value and the component's parameter (findParameter(1)); false
+  // when the keyword is not bound or either is missing.
+  bool valueAndParameter(ND_Parm*& value, ND_Parm*& parameter);
   kwParameterGui* gui = nullptr;
 };
 

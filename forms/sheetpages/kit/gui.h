@@ -125,6 +125,7 @@ class kwTextParameterGui : public kwSimpleParameterGui {
   // A choice from a list: the text the handler put into the field commits.
   void selected(long) override;
   void setDefaultValue(const IString& text) { defaultText = text; }
+  const IString& defaultValue() const { return defaultText; }
   // The guard's limit; the host must answer within it.
   static unsigned long heavyTimeoutMs;
 

@@ -304,13 +304,27 @@ void kwSpinCheckHandler::stop(kwWidget* w) {
 
 bool kwSpinCheckHandler::onEdit() {
   if (!widget || !widget->isA(kwSpinControl::kwSpinControlkwSpinControl)) return false;
-  ISpinButton* spin = static_cast<kwSpinControl*>(widget)->spin();
-  const long value = spin->value();
-  const bool valid = value >= spin->lower() && value <= spin->upper();
-  if (valid)
+  kwShowSpinRange(*static_cast<kwSpinControl*>(widget)->spin(), 1);
+  return false;
+}
+
+long kwDigitsLimit(int digits) {
+  long limit = 9;
+  for (int i = 1; i < std::min(digits, 9); ++i) limit = limit * 10 + 9;
+  return limit;
+}
+
+void kwTypeBeyondRange(ISpinButton& spin, int digits) {
+  const long limit = kwDigitsLimit(digits);
+  spin.setTypedRange(spin.lower() < 0 ? -limit : 0, limit);
+}
+
+bool kwShowSpinRange(ISpinButton& spin, int beep) {
+  if (spin.isInRange()) {
     pngGui::showValidationCode(0, "", "", "", "", 0);
-  else
-    pngGui::showValidationCode(static_cast<unsigned>(kwmsg::kNumberOutOfRange), IString(std::to_string(value)),
-                               IString(std::to_string(spin->lower())), IString(std::to_string(spin->upper())), "", 1);
+    return true;
+  }
+  pngGui::showValidationCode(static_cast<unsigned>(kwmsg::kNumberOutOfRange), IString(std::to_string(spin.value())),
+                             IString(std::to_string(spin.lower())), IString(std::to_string(spin.upper())), "", beep);
   return false;
 }

@@ -10,6 +10,7 @@
 
 class kwWidget;
 class pngGui;
+class ISpinButton;
 
 class kwHandler : public _isa_Root_ {
   KW_ISA_ROOT(kwHandler)
@@ -97,6 +98,16 @@ class kwSingleWidgetHandler : public kwHandler {
   kwWidget* widget = nullptr;
   int parameter;
 };
+
+// The highest number written with `digits` digits (at least one).
+long kwDigitsLimit(int digits);
+// Lets the spin button take any value of `digits` digits when typed, so a
+// check can name a value beyond its range instead of the box changing it.
+void kwTypeBeyondRange(ISpinButton& spin, int digits);
+// Checks the spin button's value against its range and shows the result
+// in the information area: 24025 with the value and the limits, or no
+// message. True when in range.
+bool kwShowSpinRange(ISpinButton& spin, int beep);
 
 // Checks a spin button's value against its limits on every change and
 // shows the result: 24025 with the value and the limits, or no message.

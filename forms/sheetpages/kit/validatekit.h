@@ -19,6 +19,9 @@ constexpr unsigned long kNameRequired = 24566;
 constexpr unsigned long kNameFirstCharacter = 24567;  // text
 constexpr unsigned long kNameCharacter = 24568;       // text
 constexpr unsigned long kNameTooLong = 24569;         // text
+constexpr unsigned long kNotADecimalNumber = 24570;   // text
+constexpr unsigned long kTooManyDigits = 24571;       // text
+constexpr unsigned long kTooManyDecimals = 24572;     // text
 }  // namespace vkmsg
 
 // A whole number within limits; 24025 out of them.
@@ -32,6 +35,25 @@ class kwIntegerRangeValidation : public kwValidation {
 
  private:
   long low, high;
+};
+
+// A decimal number (sign, digits, one decimal point) of at most `length`
+// digits of which at most `decimals` follow the point.
+class kwTextNumberValidation : public kwValidation {
+ public:
+  kwTextNumberValidation(unsigned length = 0, unsigned decimals = 0) : length(length), decimals(decimals) {}
+  void setLimits(unsigned l, unsigned d) { length = l, decimals = d; }
+  // The value within low to high (24025 outside); an empty text accepted
+  // when allowed.
+  void setRange(double low, double high) { rangeSet = true, lowest = low, highest = high; }
+  void allowEmpty(int on) { emptyAllowed = on != 0; }
+  int validateKeyPress(char character, long position) override;
+  unsigned long validate(const IString& text) override;
+
+ private:
+  unsigned length, decimals;
+  bool rangeSet = false, emptyAllowed = false;
+  double lowest = 0, highest = 0;
 };
 
 // A text of at most a number of characters.

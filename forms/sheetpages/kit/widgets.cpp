@@ -160,7 +160,9 @@ void kwWidget::setFlyOverHelpTexts(const IString& flyOver, const IString& longHe
   flyOverTextId = longHelpTextId = 0;
 }
 
-void kwWidget::showMarked(IWindow* window, int marked) {
+void kwWidget::showMarked(IWindow* window, int marked) { kwShowMarkColours(window, marked); }
+
+void kwShowMarkColours(IWindow* window, int marked) {
   if (marked) {
     window->setBackgroundColor(kMarkBackground);
     window->setForegroundColor(kMarkForeground);
@@ -292,6 +294,7 @@ void kwSpinControl::placeInCanvas() {
 
 void kwSpinControl::setMaxCharacters(int n) {
   digits = n;
+  kwTypeBeyondRange(*spin(), n);
   control_->setMinimumSize(ISize(static_cast<unsigned long>(n) * charWidth(control_, "0") + 30,
                                  control_->font().maxCharHeight() + 8));
 }

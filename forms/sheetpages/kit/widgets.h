@@ -18,6 +18,8 @@ class kwValueConverter;
 void kwReplaceValueText(ND_Parm* value, const IString& text);
 // Puts a number into a GUI work record (a text held before is freed).
 void kwStoreValueNumber(ND_Parm* value, int number);
+// The colours of a refused value (marked), or the normal ones.
+void kwShowMarkColours(IWindow* window, int marked);
 // Frees what a GUI work record holds.
 void kwReleaseValue(ND_Parm* value);
 // The text of a resource id, its blanks stripped; fallback when the
@@ -313,7 +315,7 @@ class kwButton : public kwWidget {
   void storeParameter(ND_Parm*, kwValueConverter*) override {}
   double valueAsDouble() override { return 0; }
   int valueAsInteger() override { return 0; }
-  IString valueAsText() override { return control_->text(); }
+  IString valueAsText() override { return IString("Button"); }
 };
 
 class kwPushButton : public kwButton {

@@ -6,6 +6,7 @@
 #include "forms/formmodel/fieldposition.h"
 #include "forms/formmodel/filenode.h"
 #include "forms/formshell/formshell.h"
+#include "forms/sheetpages/kit/handlers.h"
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/nodepages/pagetexts.h"
 
@@ -119,6 +120,8 @@ bool FieldPositionGroup::edit(IControlEvent& event) {
   for (int s = 0; s < 2; ++s) {
     if (!rows[s] || (event.controlWindow() != rows[s]->control() && event.controlWindow() != columns[s]->control()))
       continue;
+    // A value typed beyond the display size is named and not written.
+    if (!kwShowSpinRange(*rows[s]->spin(), 1) || !kwShowSpinRange(*columns[s]->spin(), 1)) return false;
     FieldPositionInDisplaySize& at = where.inDisplaySize(static_cast<unsigned short>(s));
     at.set(static_cast<unsigned short>(rows[s]->spin()->value()), static_cast<unsigned short>(columns[s]->spin()->value()));
     changed = true;

@@ -1,3 +1,4 @@
+#include <atomic>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -87,7 +88,14 @@ IApplication& IApplication::exit(int code) {
   return *this;
 }
 
+namespace {
+std::atomic<unsigned long> beeps{0};
+}  // namespace
+
+unsigned long IApplication::beepCount() { return beeps.load(); }
+
 void IApplication::beep() {
+  ++beeps;
   if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::beep();
 }
 

@@ -32,6 +32,8 @@ public:
 
   // Plays the desktop's signal sound.
   static void beep();
+  // How many beeps sounded so far (a headless run hears none).
+  static unsigned long beepCount();
   // True on the thread that runs the windows, once the application exists.
   static bool isGuiThread();
   // Delivers every event that is waiting, then returns.

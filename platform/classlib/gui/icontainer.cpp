@@ -193,6 +193,8 @@ struct IContainerControl::Data {
   IPoint popUpAt;
   bool quiet = false;  // while the control itself moves the selection
   bool dragDrop = false;
+  std::unique_ptr<IEntryField> editor;  // the in-place edit under way
+  IContainerObject* edited = nullptr;
 
   IContainerObject* objectOf(QTreeWidgetItem* item) const { return objectOfItem(item); }
   QTreeWidgetItem* itemOf(const IContainerObject* object) const {
@@ -264,6 +266,7 @@ IContainerControl::IContainerControl(unsigned long id, IWindow* parent, IWindow*
 }
 
 IContainerControl::~IContainerControl() {
+  endEdit();
   for (auto& [object, item] : d_->items) const_cast<IContainerObject*>(object)->holder_ = nullptr;
   for (IContainerColumn* c : d_->columns) c->holder_ = nullptr;
 }
@@ -362,6 +365,7 @@ bool IContainerControl::isDragDropEnabled() const { return d_->dragDrop; }
 IContainerControl& IContainerControl::removeObject(IContainerObject* object) {
   QTreeWidgetItem* item = d_->itemOf(object);
   if (!item) return *this;
+  if (d_->edited) endEdit();
   d_->quiet = true;
   d_->forgetBelow(item);
   d_->items.erase(object);
@@ -372,6 +376,7 @@ IContainerControl& IContainerControl::removeObject(IContainerObject* object) {
 }
 
 IContainerControl& IContainerControl::removeAllObjects() {
+  endEdit();
   d_->quiet = true;
   for (auto& [object, item] : d_->items) const_cast<IContainerObject*>(object)->holder_ = nullptr;
   d_->items.clear();
@@ -553,4 +558,33 @@ bool IContainerHandler::dispatchHandlerEvent(IEvent& event) {
     case IContainerControl::popUpRequest: return popUpMenuRequest(e);
     default: return false;
   }
+}
+
+// ---- in-place editing ---------------------------------------------------------------
+
+IContainerControl& IContainerControl::editObject(IContainerObject* object, unsigned long column) {
+  endEdit();
+  QTreeWidgetItem* item = d_->itemOf(object);
+  if (!item) return *this;
+  const int shown = std::min<int>(static_cast<int>(column), d_->shownColumns() - 1);
+  d_->tree->scrollToItem(item);
+  const QRect cell = d_->tree->visualItemRect(item);
+  const int x = d_->tree->header()->sectionViewportPosition(shown);
+  const int width = std::max(40, d_->tree->header()->sectionSize(shown));
+  const QPoint at = d_->tree->viewport()->mapTo(d_->tree, QPoint(x, cell.top()));
+  d_->editor = std::make_unique<IEntryField>(0x7FF0, this, this,
+                                             IRectangle(at.x(), at.y(), at.x() + width, at.y() + cell.height() + 4));
+  d_->editor->setText(fromQ(item->text(shown)));
+  d_->editor->show();
+  d_->edited = object;
+  return *this;
+}
+
+IEntryField* IContainerControl::editField() const { return d_->editor.get(); }
+IContainerObject* IContainerControl::editedObject() const { return d_->edited; }
+
+IContainerControl& IContainerControl::endEdit() {
+  d_->editor.reset();
+  d_->edited = nullptr;
+  return *this;
 }

@@ -138,6 +138,16 @@ public:
   IContainerControl& fitColumn(unsigned long index);
   IContainerControl& fitAllColumns();
 
+  // In-place editing of an object's text: an entry field over its row
+  // holds the text of one shown column (0 the first); the program reads
+  // the field and applies what it holds. One edit at a time: a new one,
+  // or removing objects, ends the last.
+  IContainerControl& editObject(IContainerObject* object, unsigned long column = 0);
+  // The entry field of the edit under way, or null.
+  IEntryField* editField() const;
+  IContainerObject* editedObject() const;
+  IContainerControl& endEdit();
+
   IContainerControl& setTitle(const IString& title);
   IString title() const;
 

@@ -49,6 +49,24 @@ void notify(IWindow& self, unsigned short code) {
   guarded("a control notification", [&] { return WindowAccess::notifyOwners(self, code); });
 }
 
+// A spin box whose arrows stop at the range while typing may go beyond it.
+class RangeSpinBox : public QSpinBox {
+ public:
+  using QSpinBox::QSpinBox;
+  long lower = 0, upper = 99;
+  bool typedBeyond = false;
+  void stepBy(int steps) override {
+    const long next = std::clamp<long>(long(value()) + steps, lower, upper);
+    if (next != value()) setValue(int(next));
+  }
+  StepEnabled stepEnabled() const override {
+    StepEnabled on = StepNone;
+    if (value() > lower) on |= StepDownEnabled;
+    if (value() < upper) on |= StepUpEnabled;
+    return on;
+  }
+};
+
 QListWidget* listOf(const IBaseListControl* c) {
   QWidget* w = c->impl().widget;
   if (auto* list = qobject_cast<QListWidget*>(w)) return list;
@@ -169,13 +187,7 @@ IViewPort& IViewPort::scrollViewTo(const IPoint& topLeft) {
 
 // ---- static text -------------------------------------------------------------------
 
-IStaticText::IStaticText(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect,
-                         const IString& text) {
-  makeControl<QLabel>(*this, WindowKind::staticText, id, parent, owner, rect, toQ(text));
-}
-IBitmapControl::IBitmapControl(unsigned long id, IWindow* parent, IWindow* owner, const IResourceId& bitmapId,
-                               const IRectangle& rect) {
-  makeControl<QLabel>(*this, WindowKind::staticText, id, parent, owner, rect, QString());
+QPixmap bitmapPicture(const IResourceId& bitmapId) {
   QPixmap picture;
   try {
     const IResourceLibrary& library = bitmapId.resourceLibrary();
@@ -186,6 +198,17 @@ IBitmapControl::IBitmapControl(unsigned long id, IWindow* parent, IWindow* owner
   } catch (const IException&) {
     // No library: no picture.
   }
+  return picture;
+}
+
+IStaticText::IStaticText(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect,
+                         const IString& text) {
+  makeControl<QLabel>(*this, WindowKind::staticText, id, parent, owner, rect, toQ(text));
+}
+IBitmapControl::IBitmapControl(unsigned long id, IWindow* parent, IWindow* owner, const IResourceId& bitmapId,
+                               const IRectangle& rect) {
+  makeControl<QLabel>(*this, WindowKind::staticText, id, parent, owner, rect, QString());
+  const QPixmap picture = bitmapPicture(bitmapId);
   hasPicture_ = !picture.isNull();
   if (!hasPicture_) return;
   size_ = ISize(picture.width(), picture.height());
@@ -631,15 +654,32 @@ IComboBox& IComboBox::enter() {
 // ---- spin button, slider, progress indicator -----------------------------------------------
 
 ISpinButton::ISpinButton(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect) {
-  auto* w = makeControl<QSpinBox>(*this, WindowKind::spinButton, id, parent, owner, rect);
+  auto* w = makeControl<RangeSpinBox>(*this, WindowKind::spinButton, id, parent, owner, rect);
+  w->setRange(int(w->lower), int(w->upper));
   QObject::connect(w, &QSpinBox::valueChanged, [this] { notify(*this, IControlEvent::edit); });
 }
 ISpinButton& ISpinButton::setRange(long lower, long upper) {
-  widgetOf<QSpinBox>(this)->setRange(int(lower), int(upper));
+  auto* w = widgetOf<RangeSpinBox>(this);
+  w->lower = lower;
+  w->upper = std::max(lower, upper);
+  if (!w->typedBeyond) w->setRange(int(w->lower), int(w->upper));
   return *this;
 }
-long ISpinButton::lower() const { return widgetOf<QSpinBox>(this)->minimum(); }
-long ISpinButton::upper() const { return widgetOf<QSpinBox>(this)->maximum(); }
+ISpinButton& ISpinButton::setTypedRange(long lowest, long highest) {
+  auto* w = widgetOf<RangeSpinBox>(this);
+  w->typedBeyond = lowest != 0 || highest != 0;
+  if (w->typedBeyond)
+    w->setRange(int(std::min(lowest, w->lower)), int(std::max(highest, w->upper)));
+  else
+    w->setRange(int(w->lower), int(w->upper));
+  return *this;
+}
+bool ISpinButton::isInRange() const {
+  const auto* w = widgetOf<RangeSpinBox>(this);
+  return w->value() >= w->lower && w->value() <= w->upper;
+}
+long ISpinButton::lower() const { return widgetOf<RangeSpinBox>(this)->lower; }
+long ISpinButton::upper() const { return widgetOf<RangeSpinBox>(this)->upper; }
 long ISpinButton::value() const { return widgetOf<QSpinBox>(this)->value(); }
 ISpinButton& ISpinButton::spinTo(long value) {
   widgetOf<QSpinBox>(this)->setValue(int(value));

@@ -255,6 +255,13 @@ public:
   long upper() const;
   long value() const;
   ISpinButton& spinTo(long value);
+  // Values the user may type beyond the range (the arrows still stop at
+  // its limits), so that a page can name the bad value instead of having
+  // it changed behind the user's back. Off (lowest = highest = 0): the
+  // range bounds what can be typed too.
+  ISpinButton& setTypedRange(long lowest, long highest);
+  // The value lies within lower() to upper().
+  bool isInRange() const;
 };
 
 class ISlider : public IControl {

@@ -165,16 +165,7 @@ IToolBarButton& IToolBarButton::setBitmap(unsigned long bitmapId) { return setBi
 IToolBarButton& IToolBarButton::setBitmap(const IResourceId& bitmapId) {
   bitmap_ = bitmapId.id();
   QToolButton* w = buttonWidget(this);
-  QPixmap picture;
-  try {
-    const IResourceLibrary& library = bitmapId.resourceLibrary();
-    if (library.hasResource(plat::ResourceType::Bitmap, bitmap_)) {
-      const std::string& bytes = library.resource(plat::ResourceType::Bitmap, bitmap_);
-      picture.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<uint>(bytes.size()));
-    }
-  } catch (const IException&) {
-    // No library: the button shows its text.
-  }
+  const QPixmap picture = bitmapPicture(bitmapId);
   hasPicture_ = !picture.isNull();
   w->setIcon(hasPicture_ ? QIcon(picture) : QIcon());
   return showAs(view_);
@@ -198,6 +189,51 @@ IToolBarButton& IToolBarButton::setText(const IString& text) {
 
 IToolBarButton& IToolBarButton::click() {
   if (isEnabled()) buttonWidget(this)->click();
+  return *this;
+}
+
+// ---- latching button -------------------------------------------------------------
+
+namespace {
+QToolButton* latchWidget(const ILatchButton* button) {
+  return static_cast<QToolButton*>(button->impl().widget.data());
+}
+}  // namespace
+
+ILatchButton::ILatchButton(unsigned long id, IWindow* parent, IWindow* owner, unsigned long bitmapId,
+                           const IString& text)
+    : IControl() {
+  auto* w = new QToolButton(WindowAccess::containerFor(parent));
+  w->setCheckable(true);
+  w->setText(toQ(text));
+  // A push-button kind: a click reaches the owner as a command.
+  WindowAccess::attach(*this, w, WindowKind::pushButton, id, parent, owner, IRectangle());
+  if (parent) w->show();
+  QObject::connect(w, &QToolButton::clicked, [this] {
+    guarded("a latching button", [this] { return WindowAccess::notifyOwners(*this, IControlEvent::clicked); });
+  });
+  const QPixmap picture = bitmapPicture(IResourceId(bitmapId ? bitmapId : id));
+  hasPicture_ = !picture.isNull();
+  if (hasPicture_) w->setIcon(QIcon(picture));
+  w->setToolButtonStyle(hasPicture_ ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextOnly);
+}
+
+IString ILatchButton::text() const { return fromQ(latchWidget(this)->text()); }
+
+ILatchButton& ILatchButton::setText(const IString& text) {
+  latchWidget(this)->setText(toQ(text));
+  return *this;
+}
+
+bool ILatchButton::isLatched() const { return latchWidget(this)->isChecked(); }
+
+ILatchButton& ILatchButton::setLatched(bool latched) {
+  latchWidget(this)->setChecked(latched);
+  return *this;
+}
+
+ILatchButton& ILatchButton::click() {
+  if (isEnabled()) latchWidget(this)->click();
   return *this;
 }
 

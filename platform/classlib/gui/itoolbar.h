@@ -76,6 +76,27 @@ private:
   unsigned long view_ = IToolBar::pictureOnly;
 };
 
+// A tool-bar style button placed anywhere (a canvas cell, not only a
+// frame's tool bar) that latches: a click puts it down or lets it up and
+// sends its id as a command to its owner. It shows the bitmap with its
+// bitmap id of the application's resource library, or its text.
+class ILatchButton : public IControl {
+public:
+  ILatchButton(unsigned long id, IWindow* parent, IWindow* owner = nullptr, unsigned long bitmapId = 0,
+               const IString& text = IString());
+  bool hasPicture() const { return hasPicture_; }
+  IString text() const override;
+  ILatchButton& setText(const IString& text) override;
+  bool isLatched() const;
+  // Down or up without a command.
+  ILatchButton& setLatched(bool latched);
+  // As the user's click: the state turns and the owner gets the command.
+  ILatchButton& click();
+
+private:
+  bool hasPicture_ = false;
+};
+
 class IFlyOverHelpHandler {
 public:
   IFlyOverHelpHandler(unsigned long initialDelay, unsigned long delay);

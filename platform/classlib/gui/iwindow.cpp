@@ -331,6 +331,11 @@ IWindow& IWindow::show(bool visible) {
   return *this;
 }
 
+IWindow& IWindow::bringToFront() {
+  if (impl_->widget) impl_->widget->raise();
+  return *this;
+}
+
 bool IWindow::isVisible() const { return impl_->widget && impl_->widget->isVisible(); }
 
 IWindow& IWindow::enable(bool enabled) {
@@ -454,6 +459,13 @@ IWindow& IWindow::setBackgroundColor(const IColor& color) {
     p.setColor(role, colorToQ(color));
   impl_->widget->setPalette(p);
   impl_->widget->setAutoFillBackground(true);
+  return *this;
+}
+
+IWindow& IWindow::resetColors() {
+  if (!impl_->widget) return *this;
+  impl_->widget->setPalette(QPalette());
+  impl_->widget->setAutoFillBackground(false);
   return *this;
 }
 

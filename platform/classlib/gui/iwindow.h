@@ -165,6 +165,8 @@ public:
   IWindow& show(bool visible = true);
   IWindow& hide() { return show(false); }
   bool isVisible() const;
+  // In front of its sibling windows.
+  IWindow& bringToFront();
   IWindow& enable(bool enabled = true);
   IWindow& disable() { return enable(false); }
   bool isEnabled() const;
@@ -192,6 +194,8 @@ public:
   IWindow& setForegroundColor(const IColor& color);
   IColor backgroundColor() const;
   IWindow& setBackgroundColor(const IColor& color);
+  // Back to the colours the window had before any were set.
+  IWindow& resetColors();
   IFont font() const;
   IWindow& setFont(const IFont& font);
 

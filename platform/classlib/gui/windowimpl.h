@@ -81,3 +81,9 @@ bool paintThroughHandlers(IWindow& window, IEvent& event);
 
 // True while IApplication::run() is in its event loop.
 bool isRunLoopActive();
+
+// The picture of a bitmap resource; null when the library has none (or
+// there is no library).
+class QPixmap;
+class IResourceId;
+QPixmap bitmapPicture(const IResourceId& bitmapId);

@@ -31,6 +31,23 @@ TEST(ValidateKit, NumbersWithinLimits) {
   EXPECT_NE(range.validateKeyPress('x', 0), 0);
 }
 
+TEST(ValidateKit, DecimalNumbersFitTheFieldsDigits) {
+  kwTextNumberValidation packed(5, 2);  // 5 digits, 2 decimal positions: 999.99
+  expectRows(packed, {{"999.99", 0}, {"-12.5", 0}, {"0", 0}, {" 7 ", 0}, {"+1,25", 0},
+                      {"1000", vkmsg::kTooManyDigits}, {"1.234", vkmsg::kTooManyDecimals},
+                      {"", vkmsg::kNotADecimalNumber}, {".", vkmsg::kNotADecimalNumber},
+                      {"1.2.3", vkmsg::kNotADecimalNumber}, {"12a", vkmsg::kNotADecimalNumber}});
+  packed.setLimits(3, 0);
+  expectRows(packed, {{"999", 0}, {"1.5", vkmsg::kTooManyDecimals}});
+  EXPECT_EQ(packed.validateKeyPress('.', 0), 0);
+  kwTextNumberValidation pointSize;  // 0.1 to 999.9, or nothing
+  pointSize.setRange(0.1, 999.9);
+  pointSize.allowEmpty(1);
+  expectRows(pointSize, {{"0.1", 0}, {"999.9", 0}, {"12,5", 0}, {"", 0}, {"0", 24025}, {"1000", 24025},
+                         {"x", vkmsg::kNotADecimalNumber}});
+  EXPECT_NE(packed.validateKeyPress('x', 0), 0);
+}
+
 TEST(ValidateKit, LiteralsAndLengths) {
   kwHexStringValidation hex(3, 2);  // a three-character field: up to 6 digits
   expectRows(hex, {{"C1C2", 0}, {"c1c2c3", 0}, {"C1C", vkmsg::kOddHexDigits}, {"C1G2", vkmsg::kNotHexadecimal},

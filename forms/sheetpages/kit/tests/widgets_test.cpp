@@ -238,7 +238,11 @@ TEST(Handlers, ASpinButtonsOwnHandlerChecksEachValue) {
   IFrameWindow frame(IString("kit"), 0x150e);
   IMultiCellCanvas canvas(0x150f, &frame, &frame);
   std::vector<unsigned> shown;
-  pngGui::setMessageSink([&shown](unsigned code, const std::vector<IString>&) { shown.push_back(code); });
+  std::vector<std::string> inserts;
+  pngGui::setMessageSink([&](unsigned code, const std::vector<IString>& in) {
+    shown.push_back(code);
+    for (const IString& s : in) inserts.emplace_back(s.c_str());
+  });
   {
     kwSpinControl spin(&canvas, 1, 27, 1, 1);
     auto* check = new kwSpinCheckHandler(nullptr, 0);
@@ -248,8 +252,12 @@ TEST(Handlers, ASpinButtonsOwnHandlerChecksEachValue) {
     EXPECT_TRUE(shown.empty());
     spin.placeInCanvas();
     spin.spin()->spinTo(7);
-    spin.spin()->spinTo(99);  // the spin holds 27, within its limits
-    EXPECT_EQ(shown, (std::vector<unsigned>{0, 0}));
+    spin.spin()->spinTo(99);  // typed beyond the range: named, not changed
+    EXPECT_EQ(spin.valueAsInteger(), 99);
+    EXPECT_EQ(shown, (std::vector<unsigned>{0, 24025}));
+    EXPECT_EQ(inserts, (std::vector<std::string>{"99", "1", "27", ""}));
+    spin.spin()->spinTo(100);  // more digits than the box takes
+    EXPECT_EQ(spin.valueAsInteger(), 99);
   }
   pngGui::setMessageSink(nullptr);
 }

@@ -56,7 +56,10 @@ TEST_F(ConstantPageTest, ThePositionGroupShowsAndMovesTheConstant) {
 
   group->rowSpin(0)->spin()->spinTo(3);
   EXPECT_NE(linesWith(source(), " 3 30'Order Entry - Header'"), "") << source();
-  group->columnSpin(0)->spin()->spinTo(81);  // beyond the size: the spin holds 80
+  group->columnSpin(0)->spin()->spinTo(81);  // beyond the size: named, not written
+  EXPECT_EQ(group->columnSpin(0)->spin()->value(), 81);
+  EXPECT_NE(linesWith(source(), " 3 30'Order Entry - Header'"), "") << source();
+  group->columnSpin(0)->spin()->spinTo(80);
   EXPECT_NE(linesWith(source(), " 3 80'Order Entry - Header'"), "") << source();
   ASSERT_FALSE(log.changes.empty());
   EXPECT_EQ(log.changes.back().first, 1057u);

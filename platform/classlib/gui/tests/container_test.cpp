@@ -217,3 +217,27 @@ TEST(Containers, AMoveInTheTreeTakesTheChildrenAlongAndNeverGoesBelowItself) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Containers, AnInPlaceEditSitsOverItsRowAndEndsWhenObjectsGo) {
+  ContainerWindow w({"first", "second", "third"});
+  EXPECT_EQ(w.container.editField(), nullptr);
+  w.container.editObject(w.at(1));
+  ASSERT_NE(w.container.editField(), nullptr);
+  EXPECT_EQ(w.container.editedObject(), w.at(1));
+  EXPECT_EQ(std::string(w.container.editField()->text()), "second");
+  const QRect row = w.tree()->visualItemRect(w.tree()->topLevelItem(1));
+  const QPoint rowTop = w.tree()->viewport()->mapTo(w.tree(), row.topLeft());
+  EXPECT_EQ(w.container.editField()->rect().minY(), rowTop.y());
+  // A new edit ends the last; removing an object ends it too.
+  w.container.editObject(w.at(2));
+  EXPECT_EQ(std::string(w.container.editField()->text()), "third");
+  w.container.removeObject(w.at(0));
+  EXPECT_EQ(w.container.editField(), nullptr);
+  w.container.editObject(w.at(0));
+  w.container.endEdit();
+  EXPECT_EQ(w.container.editedObject(), nullptr);
+}
+
+}  // namespace

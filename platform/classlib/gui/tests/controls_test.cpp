@@ -117,6 +117,43 @@ TEST(Controls, ButtonsRadioGroupsAndValueControls) {
   EXPECT_EQ(frame.windowWithId(999), nullptr);
 }
 
+TEST(Controls, ASpinButtonTakesTypedValuesBeyondItsRangeOnlyWhenAsked) {
+  IFrameWindow frame(IString("spin"), 1);
+  IMultiCellCanvas canvas(2, &frame);
+  ISpinButton spin(30, &canvas);
+  spin.setRange(1, 27).spinTo(24);
+  struct Row { long typedLow, typedHigh, value, shown; bool inRange; } rows[] = {
+      {0, 0, 28, 27, true}, {0, 99, 28, 28, false}, {0, 99, 27, 27, true}, {-9, 99, -3, -3, false},
+      {0, 99, 120, 99, false}};
+  for (const Row& r : rows) {
+    spin.setTypedRange(r.typedLow, r.typedHigh).spinTo(r.value);
+    EXPECT_EQ(spin.value(), r.shown) << r.value;
+    EXPECT_EQ(spin.isInRange(), r.inRange) << r.value;
+    EXPECT_EQ(spin.lower(), 1);
+    EXPECT_EQ(spin.upper(), 27);
+  }
+}
+
+TEST(Controls, ALatchButtonStaysDownAndSendsItsCommand) {
+  IFrameWindow frame(IString("latch"), 1);
+  IMultiCellCanvas canvas(2, &frame);
+  CommandRecorder commands;
+  commands.handleEventsFor(&canvas);
+  ILatchButton button(8020, &canvas, &canvas, 0, IString("Bold"));
+  EXPECT_FALSE(button.hasPicture());
+  button.click();
+  EXPECT_TRUE(button.isLatched());
+  button.click();
+  EXPECT_FALSE(button.isLatched());
+  button.setLatched(true);  // quietly
+  EXPECT_TRUE(button.isLatched());
+  button.disable();
+  button.click();
+  EXPECT_TRUE(button.isLatched());
+  EXPECT_EQ(commands.ids, (std::vector<unsigned long>{8020, 8020}));
+  commands.stopHandlingEventsFor(&canvas);
+}
+
 TEST(Controls, NotebookTurnsPagesAndTellsItsOwner) {
   IFrameWindow frame(IString("notebook"), 1);
   INotebook book(40, &frame);

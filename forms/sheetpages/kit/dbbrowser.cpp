@@ -1,0 +1,42 @@
+#include "forms/sheetpages/kit/dbbrowser.h"
+
+#include "forms/formmodel/keynode.h"
+#include "forms/formshell/strings.h"
+#include "forms/sheetpages/kit/handlers.h"
+#include "forms/sheetpages/kit/widgets.h"
+
+KW_ISA_DEFINE(dbBrowser)
+
+namespace {
+dbBrowser::HostServices& hostServices() {
+  static dbBrowser::HostServices services;
+  return services;
+}
+}  // namespace
+
+void dbBrowser::setHostServices(HostServices services) { hostServices() = std::move(services); }
+
+dbBrowser::dbBrowser(pngComponent* owner, int selectMode, kwPushButton* browseButton)
+    : pngGui(owner, nullptr, nullptr, nullptr), browseButton(browseButton), selectMode(selectMode) {
+  buttonHandler = new kwButtonCommandHandler(this, nullptr);
+  // Placing the GUI hands the button to the handler, which listens where
+  // the button sends its command.
+  add(browseButton);
+}
+
+void dbBrowser::setEnabled(int flag) {
+  const unsigned aliases = hostServices().aliasCount ? hostServices().aliasCount() : 0;
+  pngGui::setEnabled(flag && aliases ? 1 : 0);
+}
+
+void dbBrowser::buttonPressed(kwWidget* button) {
+  if (button != browseButton || !hostServices().selectFile) return;
+  const IString chosen = hostServices().selectFile(selectMode, nullptr);
+  if (!chosen.length()) return;  // cancelled
+  IString alias, library, file, record, field;
+  DBName(chosen).parse(alias, library, file, record, field);
+  qualifiedFileName = TarsinFileName(file.c_str(), library.c_str());
+  recordName = record;
+  fieldName = field;
+  changed(nullptr, 0);
+}

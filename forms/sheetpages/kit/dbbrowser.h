@@ -1,0 +1,41 @@
+// The browse button of reference keywords: a file-selection dialog over
+// the configured host servers picks a database file, record and field,
+// which the page's components then take over into their parameters. The
+// browser writes nothing itself and shows no value.
+#pragma once
+
+#include <functional>
+
+#include "forms/sheetpages/kit/gui.h"
+
+class kwPushButton;
+class IWindow;
+
+class dbBrowser : public pngGui {
+  KW_ISA(dbBrowser, pngGui)
+ public:
+  // How the designer reaches its host servers: the number of server
+  // aliases configured, and the selection dialog (the selection as
+  // "<alias>LIBRARY/FILE/RECORD/FIELD", empty when cancelled). The client
+  // installs them; without them no alias is configured.
+  struct HostServices {
+    std::function<unsigned()> aliasCount;
+    std::function<IString(int mode, IWindow* owner)> selectFile;
+  };
+  static void setHostServices(HostServices services);
+
+  dbBrowser(pngComponent* owner, int selectMode, kwPushButton* browseButton);
+  void showValue(ND_Parm*) override {}
+  int validateWidget(kwWidget*) override { return 0; }
+  ND_Parm* sourceValue() override { return nullptr; }
+  ND_Parm* value() override { return nullptr; }
+  // Enabled only while a host server alias is configured.
+  void setEnabled(int flag) override;
+  void buttonPressed(kwWidget* button) override;
+
+  IString qualifiedFileName, recordName, fieldName;
+
+ private:
+  kwPushButton* browseButton;
+  int selectMode;
+};

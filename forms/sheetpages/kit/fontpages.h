@@ -1,0 +1,88 @@
+// The pages of the printer keywords FONT (the font named by an identifier,
+// a name or *VECTOR, with an optional point size) and CHRSIZ (width and
+// height factors), built from kit parts only.
+#pragma once
+
+#include "forms/sheetpages/kit/converters.h"
+#include "forms/sheetpages/kit/hosting.h"
+#include "forms/sheetpages/kit/subcomponents.h"
+
+class kwRadioButton;
+class kwTextControl;
+
+// A word written in front of a value ("*POINTSIZE 10"); the design model
+// keeps such a value with its parentheses, so they are written and taken
+// off with the word.
+class kwPrefixWordConverter : public kwValueConverter {
+ public:
+  explicit kwPrefixWordConverter(const IString& word) : word(word) {}
+  void toSource(IString& text) override;
+  void toDisplay(IString& text) override;
+  using kwValueConverter::toDisplay;
+  using kwValueConverter::toSource;
+
+ private:
+  IString word;
+};
+
+// The one implementation of a component whose parameter may change kind:
+// the parameter of the former kind goes once the new one is written.
+using kwKindChangeComponent = kwKindSwitchComponent;
+
+class kwFONT_IdentifierComponent : public kwKindChangeComponent {
+ public:
+  // *VECTOR as the printer vocabulary numbers it (the verifier reads it so).
+  static constexpr tokens kVector = static_cast<tokens>(590);
+  explicit kwFONT_IdentifierComponent(KeywordNode* keyword) : kwKindChangeComponent(keyword, kwPosition{1}) {}
+  int store(pngGui* gui) override;
+  ND_Parm* createParameter() override;
+};
+
+// The point size (kind 80); an empty text removes it.
+class kwFONT_PointSizeComponent : public kwStringComponent {
+ public:
+  explicit kwFONT_PointSizeComponent(KeywordNode* keyword) : kwStringComponent(keyword, static_cast<par_type>(80)) {}
+  int store(pngGui* gui) override;
+};
+
+// The identifier's kind chosen by three buttons (41 identifier, 42 name,
+// 2 *VECTOR), its text in one of two fields.
+class kwFONT_IdentifierGui : public kwTextParameterGui {
+ public:
+  kwFONT_IdentifierGui(pngComponent* owner, kwRadioButton* radio41, kwRadioButton* radio42,
+                       kwRadioButton* radioVector, kwTextControl* identifierControl, kwTextControl* nameControl);
+  void showValue(ND_Parm* value) override;
+  ND_Parm* value() override;
+  ND_Parm* sourceValue() override { return value(); }
+  void selected(long value) override;
+  int validateWidget(kwWidget*) override { return 0; }
+  void updateParameterKind() override {}
+  void applyKind();
+  void setPointSizeComponent(pngComponent* c) { pointSize = c; }
+
+ private:
+  kwRadioButton* radios[3];
+  kwTextControl* identifierControl;
+  kwTextControl* nameControl;
+  pngComponent* pointSize = nullptr;
+};
+
+class FONT_KeywordPage : public KeywordWidgetPage {
+ public:
+  FONT_KeywordPage(IWindow* parent, KeywordNode* keyword);
+  kwFONT_IdentifierGui* identifierGui() const { return identifier; }
+  kwTextControl* pointSizeControl() const { return pointSizeField; }
+
+ private:
+  kwFONT_IdentifierGui* identifier = nullptr;
+  kwTextControl* pointSizeField = nullptr;
+};
+
+class CHRSIZ_KeywordPage : public KeywordWidgetPage {
+ public:
+  CHRSIZ_KeywordPage(IWindow* parent, KeywordNode* keyword);
+  kwTextControl* factorControl(int i) const { return factors[i]; }
+
+ private:
+  kwTextControl* factors[2] = {nullptr, nullptr};
+};

@@ -1,0 +1,99 @@
+#include "forms/sheetpages/kit/keywordguis.h"
+
+#include "forms/sheetpages/kit/handlers.h"
+#include "forms/sheetpages/kit/lists.h"
+#include "forms/sheetpages/kit/mapvallist.h"
+#include "forms/sheetpages/kit/widgets.h"
+
+// ---- ERASE ----------------------------------------------------------------------
+
+kwERASE_ParameterGui::kwERASE_ParameterGui(pngComponent* owner, int limit, kwERASE_MovingListBox* available,
+                                           kwERASE_MovingListBox* chosen, kwPushButton* addButton,
+                                           kwPushButton* removeButton)
+    : kwParameterGui(owner, nullptr, nullptr, nullptr),
+      limit(limit),
+      available(available),
+      chosen(chosen),
+      addButton(addButton),
+      removeButton(removeButton) {
+  buttonHandler = new kwButtonCommandHandler(this, nullptr);
+  for (kwWidget* w : {static_cast<kwWidget*>(available), static_cast<kwWidget*>(chosen),
+                      static_cast<kwWidget*>(addButton), static_cast<kwWidget*>(removeButton)})
+    add(w);
+}
+
+void kwERASE_ParameterGui::showValue(ND_Parm* value) {
+  kwParameterGui::showValue(value);
+  showValidation(chosen->count() ? 0 : kNoRecordChosen);
+}
+
+void kwERASE_ParameterGui::buttonPressed(kwWidget* button) {
+  if (button == addButton) {
+    const int room = limit - static_cast<int>(chosen->count());
+    if (room < 1) return;
+    std::vector<IString> moved = available->selectedTexts();
+    if (static_cast<int>(moved.size()) > room) moved.resize(static_cast<size_t>(room));
+    chosen->addTexts(moved);
+    available->removeTexts(moved);
+  } else if (button == removeButton) {
+    const std::vector<IString> back = chosen->selectedTexts();
+    chosen->removeTexts(back);
+    available->addTexts(back);
+  } else {
+    return;
+  }
+  changed(nullptr, 0);
+  showValidation(chosen->count() ? 0 : kNoRecordChosen);
+}
+
+int kwERASE_Component::store(pngGui*) {
+  if (!keyword || !gui) return 0;
+  std::vector<IString> names;
+  for (unsigned long i = 0; i < gui->chosenList()->count(); ++i) names.push_back(gui->chosenList()->list()->itemText(i));
+  keyword->stripParameters();
+  for (const IString& name : names) keyword->createParameter(static_cast<par_type>(kind), name.c_str(), 0);
+  return 1;
+}
+
+// ---- MAPVAL ---------------------------------------------------------------------
+
+kwMAPVAL_ParameterGui::kwMAPVAL_ParameterGui(pngComponent* owner, kwMAPVAL_DisplayList* list,
+                                             kwPushButton* addButton, kwPushButton* deleteButton,
+                                             kwValidation* validation)
+    : pngGui(owner, nullptr, validation, nullptr), list(list), addButton(addButton), deleteButton(deleteButton) {
+  buttonHandler = new kwButtonCommandHandler(this, nullptr);
+  add(list);
+  add(addButton);
+  add(deleteButton);
+}
+
+void kwMAPVAL_ParameterGui::place() {
+  list->setValidation(validation_);
+  pngGui::place();
+}
+
+void kwMAPVAL_ParameterGui::refreshButtons() {
+  addButton->control()->enable(list->rowsShown() < kwMAPVAL_DisplayList::kRows);
+  deleteButton->control()->enable(list->rowsShown() > 1);
+}
+
+void kwMAPVAL_ParameterGui::showNode(AnyNodeWithKeywords* node) {
+  if (!node) return;
+  list->load(node);
+  refreshButtons();
+}
+
+void kwMAPVAL_ParameterGui::changed(kwWidget*, int) { list->commitEdit(); }
+void kwMAPVAL_ParameterGui::selected(long) { list->commitEdit(); }
+int kwMAPVAL_ParameterGui::validateWidget(kwWidget*) { return list->checkValue(nullptr); }
+
+void kwMAPVAL_ParameterGui::buttonPressed(kwWidget* button) {
+  if (button == addButton) {
+    list->addPair();
+  } else if (button == deleteButton) {
+    list->deletePair();  // the keyword announces the deletion itself
+  } else {
+    return;
+  }
+  refreshButtons();
+}

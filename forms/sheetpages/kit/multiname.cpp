@@ -1,0 +1,219 @@
+#include "forms/sheetpages/kit/multiname.h"
+
+#include "forms/sheetpages/kit/converters.h"
+#include "forms/sheetpages/kit/handlers.h"
+#include "forms/sheetpages/kit/namesources.h"
+#include "forms/sheetpages/kit/validatekit.h"
+#include "forms/sheetpages/kit/widgets.h"
+
+KW_ISA_DEFINE(kwMultiNameParameterGui)
+
+namespace {
+IString strippedText(const ND_Parm* p) { return IString::strip(IString(parameterText(p))); }
+}  // namespace
+
+kwMultiNameParameterGui::kwMultiNameParameterGui(pngComponent* owner, const Parts& parts, bool withSwitchList)
+    : kwTextParameterGui(owner, parts.edit, new kwWidgetEventHandler(nullptr, 1, 1, 1, 0), parts.validation,
+                         parts.converter),
+      nameSource(parts.nameSource),
+      alternateValidation(parts.alternateValidation),
+      alternateConverter(parts.alternateConverter),
+      normalButton_(parts.normalButton),
+      alternateButton_(parts.normalButton ? parts.alternateButton : nullptr),
+      edit(parts.edit) {
+  // The edit widget is the base's item; the others go in front of it.
+  items_.clear();
+  add(parts.label);
+  if (normalButton_) {
+    add(normalButton_);
+    add(alternateButton_);
+    buttonHandler = new kwButtonCommandHandler(this, nullptr);
+  }
+  add(edit);
+  if (edit) edit->setMaxCharacters(parts.maxLength);
+  initialText = alternateText = parts.initialText;
+  normalText = parts.normalText.length() ? parts.normalText : parts.initialText;
+  if (withSwitchList && parts.label && parts.label->isA(kwSelectionWidget::kwSelectionWidgetkwSelectionWidget)) {
+    switchList = static_cast<kwSelectionWidget*>(parts.label);
+    active = 0;
+  }
+}
+
+kwMultiNameParameterGui::~kwMultiNameParameterGui() = default;
+
+kwValidation* kwMultiNameParameterGui::validation() {
+  return alternate ? alternateValidation.get() : kwTextParameterGui::validation();
+}
+
+kwValueConverter* kwMultiNameParameterGui::converter() {
+  return alternate ? alternateConverter.get() : kwTextParameterGui::converter();
+}
+
+int kwMultiNameParameterGui::isAlternate(const IString&) {
+  return alternateButton_ && !alternateButton_->isSelected() ? 0 : 1;
+}
+
+int kwMultiFieldNameParameterGui::isAlternate(const IString& text) {
+  if (!normalButton() || !alternateButton()) return 1;
+  return text.length() && text.c_str()[0] == '&' ? 1 : 0;
+}
+
+void kwMultiNameParameterGui::applyActive() {
+  for (kwWidget* w : {static_cast<kwWidget*>(edit), static_cast<kwWidget*>(normalButton_),
+                      static_cast<kwWidget*>(alternateButton_)})
+    if (w) w->refreshDisabledState(active);
+}
+
+void kwMultiNameParameterGui::rememberText() {
+  if (!edit) return;
+  (alternate ? alternateText : normalText) = edit->valueAsText();
+}
+
+void kwMultiNameParameterGui::refreshNames(int mode) {
+  if (!nameSource || !edit) return;
+  const IString typed = edit->valueAsText();
+  edit->combo()->removeAll();
+  if (alternate)
+    for (const IString& name : nameSource->fillNames()) edit->combo()->addAsLast(name);
+  if (mode == 1) edit->combo()->setText(typed);
+}
+
+void kwMultiNameParameterGui::showValue(ND_Parm* value) {
+  if (!value) return;
+  const IString text = strippedText(value);
+  active = !switchList || text.length() ? 1 : 0;
+  applyActive();
+  if (active) {
+    alternate = isAlternate(text);
+    refreshNames(0);
+    if (normalButton_) (alternate ? alternateButton_ : normalButton_)->select(1, 0);
+    edit->showParameter(value, converter());
+    if (alternate) spareText = edit->valueAsText();
+    rememberText();
+  }
+  if (switchList) switchList->select(active, 0);
+}
+
+ND_Parm* kwMultiNameParameterGui::value() {
+  if (active) return kwSimpleParameterGui::value();
+  kwReplaceValueText(valueRecord_, IString());
+  return valueRecord_;
+}
+
+ND_Parm* kwMultiNameParameterGui::sourceValue() {
+  IString text;
+  if (active) {
+    if (validateWidget(edit) == 0) text = edit->valueAsText();
+    if (!text.length()) text = alternate ? alternateText : normalText;
+    if (kwValueConverter* c = converter()) c->toSource(text);
+  }
+  kwReplaceValueText(valueRecord_, text);
+  valueRecord_->parmType = static_cast<par_type>(parameterKind_);
+  return valueRecord_;
+}
+
+void kwMultiNameParameterGui::buttonPressed(kwWidget* button) {
+  if (!button || (button != normalButton_ && button != alternateButton_)) return;
+  rememberText();
+  const int now = button == alternateButton_ ? 1 : 0;
+  if (now != alternate) {
+    alternate = now;
+    refreshNames(0);
+    edit->combo()->setText(alternate ? alternateText : normalText);
+  }
+  auto* radio = static_cast<kwRadioButton*>(button);
+  if (!radio->isSelected()) {
+    radio->select(1, 1);  // its own selection event follows
+    return;
+  }
+  const int code = edit->checkValue(validation());
+  if (code == 0) changed(edit, 0);
+  showValidation(static_cast<unsigned long>(code));
+  if (!edit->control()->hasFocus()) edit->control()->setFocus();
+}
+
+void kwMultiNameParameterGui::selected(long value) {
+  // A mode button the user chose.
+  for (kwRadioButton* b : {normalButton_, alternateButton_})
+    if (b && b != static_cast<kwWidget*>(switchList) && value == b->selectionValue() && b->isSelected()) {
+      buttonPressed(b);
+      return;
+    }
+  if (switchList && value == switchList->selectionValue()) {
+    active = 1;
+    applyActive();
+  }
+  kwTextParameterGui::selected(value);
+}
+
+void kwMultiNameParameterGui::deselected(long value) {
+  if (alternate && switchList && nameSource && value == switchList->selectionValue())
+    nameSource->removeNode(alternateText);
+  active = 0;
+  applyActive();
+  kwTextParameterGui::selected(value);
+}
+
+void kwMultiNameParameterGui::componentActiveChanged(int on) {
+  active = on ? 1 : 0;
+  applyActive();
+}
+
+kwMultiRecordNameParameterGui::kwMultiRecordNameParameterGui(pngComponent* owner, kwNameSource* names,
+                                                             kwWidget* labelOrList, kwTextComboBox* edit,
+                                                             bool switchList)
+    : kwMultiNameParameterGui(owner,
+                              Parts{names, labelOrList, nullptr, nullptr, edit, 10, IString(),
+                                    new kwRecordNameValidation(nullptr), new kwUpperCaseConverter, IString(),
+                                    nullptr, nullptr},
+                              switchList) {}
+
+kwMultiNewFieldNameParameterGui::kwMultiNewFieldNameParameterGui(pngComponent* owner, kwNameSource* names,
+                                                                 kwWidget* labelOrList, kwTextComboBox* edit,
+                                                                 int newName, bool switchList)
+    : kwMultiNameParameterGui(owner,
+                              Parts{names, labelOrList, nullptr, nullptr, edit, 10,
+                                    IString(newName ? "$NEW$" : ""), new kwFieldNameValidation(0, nullptr),
+                                    new kwUpperCaseConverter, IString(), nullptr, nullptr},
+                              switchList) {}
+
+// ---- multi-value components -------------------------------------------------
+
+kwMultiValueComponent::~kwMultiValueComponent() { delete nameSource; }
+
+void kwMultiValueComponent::reportName(ND_Parm* stored, pngGui* g, int mode) {
+  if (!nameSource || !stored) return;
+  IString name(parameterText(stored));
+  if (name.length() && name.c_str()[0] == '&') name = name.subString(2);
+  nameStored(name, g);
+  if (g && g->isA(kwMultiNameParameterGui::kwMultiNameParameterGuikwMultiNameParameterGui))
+    static_cast<kwMultiNameParameterGui*>(g)->refreshNames(mode);
+}
+
+int kwMultiValueComponent::store(pngGui* g) {
+  if (!keyword || !gui) return 0;
+  ND_Parm* v = gui->value();
+  if (!v) return 0;
+  const char* text = v->parmValue.text ? v->parmValue.text : "";
+  int changed = 0;
+  ND_Parm* p = findParameter(1);
+  if (p) {
+    changed = keyword->replaceParameter(p, text, 0);
+  } else if ((p = keyword->createParameter(static_cast<par_type>(parameterKind()), text, 1))) {
+    if (position != 1) positionParameter(p);
+    changed = 1;
+  }
+  if (changed) reportName(p, g, 1);
+  return changed;
+}
+
+void kwMultiValueComponent::activeChanged(int on, int) {
+  if (gui && gui->isA(kwMultiNameParameterGui::kwMultiNameParameterGuikwMultiNameParameterGui))
+    static_cast<kwMultiNameParameterGui*>(gui)->componentActiveChanged(on);
+}
+
+ND_Parm* kwMultiNameComponent::createParameter() {
+  ND_Parm* p = kwValueComponent::createParameter();
+  reportName(p, gui, 0);
+  return p;
+}

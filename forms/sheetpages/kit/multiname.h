@@ -1,0 +1,127 @@
+// Parameters written either as a plain name or constant (the normal mode)
+// or as a reference such as an "&" field name (the alternate mode): the
+// GUI switches between the modes with two radio buttons, keeps what was
+// typed in each, checks and converts by the mode, and may be switched off
+// as a whole by a list; the multi-value components write the value and
+// report the name they stored.
+#pragma once
+
+#include <memory>
+
+#include "forms/sheetpages/kit/component.h"
+#include "forms/sheetpages/kit/gui.h"
+
+class kwNameSource;
+class kwRadioButton;
+class kwSelectionWidget;
+class kwTextComboBox;
+
+class kwMultiNameParameterGui : public kwTextParameterGui {
+  KW_ISA(kwMultiNameParameterGui, kwTextParameterGui)
+ public:
+  struct Parts {
+    kwNameSource* nameSource = nullptr;        // not owned
+    kwWidget* label = nullptr;                 // or the switch list
+    kwRadioButton* normalButton = nullptr;     // both or neither
+    kwRadioButton* alternateButton = nullptr;
+    kwTextComboBox* edit = nullptr;
+    int maxLength = 10;
+    IString initialText;                       // the alternate mode's first text
+    kwValidation* alternateValidation = nullptr;  // owned
+    kwValueConverter* alternateConverter = nullptr;  // owned
+    IString normalText;                        // the normal mode's first text
+    kwValidation* validation = nullptr;        // the normal mode's, owned
+    kwValueConverter* converter = nullptr;     // the normal mode's, owned
+  };
+  // switchList: the label is a list whose selection switches the
+  // parameter on and off; the GUI starts inactive.
+  kwMultiNameParameterGui(pngComponent* owner, const Parts& parts, bool switchList = false);
+  ~kwMultiNameParameterGui() override;
+
+  kwValidation* validation() override;
+  kwValueConverter* converter() override;
+  void showValue(ND_Parm* value) override;
+  ND_Parm* sourceValue() override;
+  ND_Parm* value() override;
+  void selected(long value) override;
+  void deselected(long value) override;
+  void buttonPressed(kwWidget* button) override;
+  virtual int isAlternate(const IString& text);
+  // The component was switched on or off.
+  void componentActiveChanged(int on);
+  // Fills the edit box's pick list with the name source's names (alternate
+  // mode only); mode 1 after a store keeps the typed text.
+  void refreshNames(int mode);
+  void rememberText();
+
+  int isAlternateMode() const { return alternate; }
+  int isActive() const { return active; }
+  kwTextComboBox* editWidget() const { return edit; }
+
+ protected:
+  kwRadioButton* normalButton() const { return normalButton_; }
+  kwRadioButton* alternateButton() const { return alternateButton_; }
+
+ private:
+  void applyActive();
+  kwNameSource* nameSource;
+  IString spareText, initialText, alternateText, normalText;
+  std::unique_ptr<kwValidation> alternateValidation;
+  std::unique_ptr<kwValueConverter> alternateConverter;
+  kwRadioButton* normalButton_;
+  kwRadioButton* alternateButton_;
+  kwTextComboBox* edit;
+  kwSelectionWidget* switchList = nullptr;
+  int alternate = 0;
+  int active = 1;
+};
+
+// The alternate mode is a field reference: a text that begins with "&".
+class kwMultiFieldNameParameterGui : public kwMultiNameParameterGui {
+ public:
+  using kwMultiNameParameterGui::kwMultiNameParameterGui;
+  int isAlternate(const IString& text) override;
+};
+
+// A record name: no mode buttons, checked as a record name, upper case.
+class kwMultiRecordNameParameterGui : public kwMultiNameParameterGui {
+ public:
+  kwMultiRecordNameParameterGui(pngComponent* owner, kwNameSource* names, kwWidget* labelOrList,
+                                kwTextComboBox* edit, bool switchList = false);
+};
+
+// A new field's name: no mode buttons, checked as a field name, upper
+// case; "$NEW$" until a name is typed when asked.
+class kwMultiNewFieldNameParameterGui : public kwMultiNameParameterGui {
+ public:
+  kwMultiNewFieldNameParameterGui(pngComponent* owner, kwNameSource* names, kwWidget* labelOrList,
+                                  kwTextComboBox* edit, int newName, bool switchList = false);
+};
+
+// Writes a name and reports it (without its "&") to nameStored, which acts
+// on what the name designates through the name source (owned).
+class kwMultiValueComponent : public kwStringComponent {
+ public:
+  kwMultiValueComponent(KeywordNode* keyword, kwPosition at, kwNameSource* names)
+      : kwStringComponent(keyword, at), nameSource(names) {}
+  kwMultiValueComponent(KeywordNode* keyword, par_type kind, kwNameSource* names)
+      : kwStringComponent(keyword, kind), nameSource(names) {}
+  ~kwMultiValueComponent() override;
+  int store(pngGui* gui) override;
+  void activeChanged(int on, int keepParameter) override;
+  virtual void nameStored(const IString& name, pngGui* gui) = 0;
+  kwNameSource* names() const { return nameSource; }
+
+ protected:
+  void reportName(ND_Parm* stored, pngGui* gui, int mode);
+  kwNameSource* nameSource;
+};
+
+// The same for a name whose field gets a length of its own (width).
+class kwMultiNameComponent : public kwMultiValueComponent {
+ public:
+  kwMultiNameComponent(KeywordNode* keyword, kwPosition at, kwNameSource* names, unsigned short width)
+      : kwMultiValueComponent(keyword, at, names), width(width) {}
+  ND_Parm* createParameter() override;
+  unsigned short width;
+};

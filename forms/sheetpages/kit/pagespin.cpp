@@ -1,0 +1,83 @@
+#include "forms/sheetpages/kit/pagespin.h"
+
+#include "forms/formshell/strings.h"
+#include "forms/sheetpages/kit/handlers.h"
+#include "forms/sheetpages/kit/widgets.h"
+#include "platform/classlib/gui/ihandler.h"
+
+void kwShowErrorLook(IWindow* control, int valid) {
+  if (!control) return;
+  if (!valid && control->isEnabled()) kwShowMarkColours(control, 1);
+  else control->resetColors();
+}
+
+struct PageSpinButton::Handlers {
+  struct Edit : IEditHandler {
+    PageSpinButton* spin;
+    bool edit(IControlEvent&) override { return spin->checkRange() != 0; }
+  } edit;
+  struct Focus : IFocusHandler {
+    PageSpinButton* spin;
+    bool lostFocus(IControlEvent&) override {
+      if (!spin->isInRange()) kwShowSpinRange(*spin, 0);
+      return false;
+    }
+  } focus;
+  // Follows the keys; the events pass on.
+  struct Watch : IKeyboardHandler {
+    bool key(IKeyboardEvent&) override { return false; }
+  } watch;
+};
+
+PageSpinButton::PageSpinButton(unsigned long id, IWindow* parent, int digits, long lower, long upper, long value,
+                               int watch)
+    : ISpinButton(id, parent, parent), handlers(new Handlers), watching(watch) {
+  setRange(lower, upper);
+  kwTypeBeyondRange(*this, digits);
+  spinTo(value);
+  handlers->edit.spin = this;
+  handlers->focus.spin = this;
+  handlers->edit.handleEventsFor(this);
+  handlers->focus.handleEventsFor(this);
+  if (watching) handlers->watch.handleEventsFor(this);
+}
+
+PageSpinButton::~PageSpinButton() {
+  handlers->edit.stopHandlingEventsFor(this);
+  handlers->focus.stopHandlingEventsFor(this);
+  if (watching) handlers->watch.stopHandlingEventsFor(this);
+  delete handlers;
+}
+
+int PageSpinButton::checkRange() {
+  const int valid = kwShowSpinRange(*this, 0) ? 1 : 0;
+  if (!valid) makeSound(informationSound);
+  if (valid != lastValid) {
+    lastValid = valid;
+    kwShowErrorLook(this, valid);
+  }
+  return valid ? 0 : 1;
+}
+
+struct KeywordPageSpinButton::Check : IEditHandler {
+  KeywordPageSpinButton* spin;
+  bool edit(IControlEvent& event) override {
+    if (event.window() != spin) return false;
+    return !kwShowSpinRange(*spin, 0);
+  }
+};
+
+KeywordPageSpinButton::KeywordPageSpinButton(unsigned long id, IWindow* parent, int digits, long lower, long upper,
+                                             long value)
+    : ISpinButton(id, parent, parent), check(new Check) {
+  setRange(lower, upper);
+  kwTypeBeyondRange(*this, digits);
+  spinTo(value);
+  check->spin = this;
+  check->handleEventsFor(this);
+}
+
+KeywordPageSpinButton::~KeywordPageSpinButton() {
+  check->stopHandlingEventsFor(this);
+  delete check;
+}

@@ -1,0 +1,127 @@
+// Components for values the standard ones cannot write: a number or text
+// in parentheses under a token, the attribute and colour sub-parameters the
+// keyword node keeps, relational operators, 16-bit numbers, parameters
+// whose kind changes with the value, and qualified file names edited in two
+// fields.
+#pragma once
+
+#include "forms/sheetpages/kit/component.h"
+
+class kwParameterGui;
+
+// A token (subKind) with a number in parentheses: the number is a
+// sub-parameter of the token's parameter. Switching the component on or
+// off creates or deletes the token's parameter.
+class kwTokenSubNumberComponent : public kwValueComponent {
+ public:
+  kwTokenSubNumberComponent(KeywordNode* keyword, tokens token, par_type kind) : kwValueComponent(keyword, kind) {
+    subKind = token;
+  }
+  int store(pngGui* gui) override;
+  ND_Parm* createParameter() override;
+  ND_Parm* findParameter(int exact) override;
+  void setActive(int on, int keepParameter) override;
+
+ protected:
+  virtual tokens headingToken() const { return static_cast<tokens>(subKind); }
+};
+
+// The same with a text in parentheses under *CHAR.
+class kwTokenSubTextComponent : public kwTokenSubNumberComponent {
+ public:
+  static constexpr tokens kCharToken = static_cast<tokens>(372);
+  kwTokenSubTextComponent(KeywordNode* keyword, par_type kind) : kwTokenSubNumberComponent(keyword, kCharToken, kind) {}
+  int store(pngGui* gui) override;
+  ND_Parm* createParameter() override;
+};
+
+// The first parameter is a token (GUI kind 2) or a number (kind 12).
+class kwTokenOrNumberComponent : public kwValueComponent {
+ public:
+  using kwValueComponent::kwValueComponent;
+  int store(pngGui* gui) override;
+  ND_Parm* createParameter() override;
+  ND_Parm* findParameter(int exact) override;
+};
+
+// The display-attribute bits the keyword node keeps as a sub-parameter.
+class kwDspatrSubParmComponent : public kwValueComponent {
+ public:
+  using kwValueComponent::kwValueComponent;
+  int store(pngGui* gui) override;
+  ND_Parm* createParameter() override;
+  ND_Parm* findOrCreateParameter() override;
+};
+
+// The colour the keyword node keeps as a sub-parameter (a colour token).
+class kwColorSubParmComponent : public kwValueComponent {
+ public:
+  using kwValueComponent::kwValueComponent;
+  int store(pngGui* gui) override;
+  ND_Parm* createParameter() override;
+  ND_Parm* findParameter(int exact) override;
+  ND_Parm* findOrCreateParameter() override;
+};
+
+// A relational operator (parameter kind 13).
+class kwRelOperComponent : public kwValueComponent {
+ public:
+  explicit kwRelOperComponent(KeywordNode* keyword) : kwValueComponent(keyword, static_cast<par_type>(13)) {}
+  int store(pngGui* gui) override;
+  ND_Parm* createParameter() override;
+  ND_Parm* findOrCreateParameter() override;
+};
+
+// A 16-bit number of the component's kind.
+class kwShortNumberComponent : public kwValueComponent {
+ public:
+  using kwValueComponent::kwValueComponent;
+  int store(pngGui* gui) override;
+  ND_Parm* createParameter() override;
+  ND_Parm* findOrCreateParameter() override;
+};
+
+// A parameter whose kind may change on store: the parameter of another
+// kind at the component's place is deleted once the new value is written.
+class kwKindSwitchComponent : public kwValueComponent {
+ public:
+  using kwValueComponent::kwValueComponent;
+  int store(pngGui* gui) override;
+  ND_Parm* findOrCreateParameter() override;
+
+ protected:
+  void rememberOldParameter();
+  void deleteOldParameter();
+  ND_Parm* oldParameter = nullptr;
+};
+
+// A token (kind 2) or a text, as the GUI's kind says.
+class kwTokenOrTextComponent : public kwKindSwitchComponent {
+ public:
+  using kwKindSwitchComponent::kwKindSwitchComponent;
+  int store(pngGui* gui) override;
+};
+
+// A file name qualified by its library ("LIB/FILE"), edited in a library
+// field and a file field. Choosing a file in the database browser fills
+// both and writes the keyword.
+class kwQualifiedNameComponent : public kwParameterComponent {
+ public:
+  kwQualifiedNameComponent(KeywordNode* keyword, par_type kind, kwParameterGui* libraryGui, kwParameterGui* fileGui);
+  void load(pngGui* gui) override;
+  int store(pngGui* gui) override;
+  ND_Parm* createParameter() override;
+  int handlesGui(pngGui* gui) override;
+  // The qualified text of a file in a library; the library "&" leaves the
+  // name unqualified.
+  static void qualifiedName(IString& out, const char* library, const char* file);
+  // The longest file name the file field takes.
+  int maxFileNameLength() const;
+  void setMaxFileNameLength(int n) { maxFileName = n; }
+
+ private:
+  void showName(const IString& qualified);
+  kwParameterGui* libraryGui;
+  kwParameterGui* fileGui;
+  int maxFileName = 0;
+};

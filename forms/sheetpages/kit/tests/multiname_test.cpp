@@ -1,0 +1,165 @@
+// Names written as a plain name or as a reference: each mode keeps its own
+// typed text and check, a switch list turns the whole parameter off, and a
+// multi-value component writes a realistic keyword's name and reports it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "forms/formmodel/keywordnode.h"
+#include "forms/formmodel/tests/designfixture.h"
+#include "forms/formmodel/tests/filekinds.h"
+#include "forms/sheetpages/kit/converters.h"
+#include "forms/sheetpages/kit/multiname.h"
+#include "forms/sheetpages/kit/namesources.h"
+#include "forms/sheetpages/kit/validatekit.h"
+#include "forms/sheetpages/kit/widgets.h"
+#include "platform/classlib/gui/iframe.h"
+
+namespace {
+
+// A parameter record holding a text.
+struct TextParm {
+  explicit TextParm(const char* t) : text(t) {
+    parm.parmValue.text = text.data();
+    parm.parmTextLength = static_cast<uint16_t>(text.size());
+  }
+  std::string text;
+  ND_Parm parm{};
+};
+
+struct MultiNameTest : ::testing::Test {
+  // A field-name GUI with mode buttons: plain texts are quoted constants,
+  // field references are upper-cased names with "&".
+  kwMultiFieldNameParameterGui* fieldNameGui(bool withSwitchList = false) {
+    normal = new kwRadioButton("Constant", 1, &canvas, 1, 2);
+    alternate = new kwRadioButton("Field", 2, &canvas, 2, 2);
+    edit = new kwTextComboBox(&canvas, 1, 3);
+    kwWidget* first = withSwitchList ? static_cast<kwWidget*>(switchBox = new kwCheckBox("Title", 4, &canvas, 1, 1))
+                                     : new kwStaticText("Title:", &canvas, 1, 1);
+    kwMultiNameParameterGui::Parts parts;
+    parts.label = first;
+    parts.normalButton = normal;
+    parts.alternateButton = alternate;
+    parts.edit = edit;
+    parts.maxLength = 30;
+    parts.initialText = "&TITLE";
+    parts.alternateValidation = new kwGeneralNameValidation(11, 0, nullptr);
+    parts.alternateConverter = new kwUpperCaseConverter;
+    parts.normalText = "Orders";
+    parts.converter = new kwQuoteConverter(1);
+    gui.reset(new kwMultiFieldNameParameterGui(nullptr, parts, withSwitchList));
+    gui->place();
+    return static_cast<kwMultiFieldNameParameterGui*>(gui.get());
+  }
+  IFrameWindow frame{IString("kit"), 0x15d0};
+  IMultiCellCanvas canvas{0x15d1, &frame, &frame};
+  std::unique_ptr<kwMultiNameParameterGui> gui;
+  kwRadioButton *normal = nullptr, *alternate = nullptr;
+  kwCheckBox* switchBox = nullptr;
+  kwTextComboBox* edit = nullptr;
+};
+
+TEST_F(MultiNameTest, EachModeGetsBackWhatWasTypedInIt) {
+  fieldNameGui();
+  TextParm constant("'Open orders'");
+  gui->showValue(&constant.parm);
+  EXPECT_EQ(gui->isAlternateMode(), 0);
+  EXPECT_TRUE(normal->isSelected());
+  EXPECT_STREQ(edit->valueAsText().c_str(), "Open orders");
+  edit->combo()->setText("Closed orders");
+  alternate->button()->click();
+  EXPECT_EQ(gui->isAlternateMode(), 1);
+  EXPECT_STREQ(edit->valueAsText().c_str(), "&TITLE");
+  edit->combo()->setText("&ordttl");
+  normal->button()->click();
+  EXPECT_STREQ(edit->valueAsText().c_str(), "Closed orders");
+  alternate->button()->click();
+  EXPECT_STREQ(edit->valueAsText().c_str(), "&ordttl");
+  // Each mode writes through its own converter; an empty box writes the
+  // mode's remembered text.
+  EXPECT_EQ(parameterText(gui->sourceValue()), "&ORDTTL");
+  edit->combo()->setText("");
+  EXPECT_EQ(parameterText(gui->sourceValue()), "&ORDTTL");
+  normal->button()->click();
+  edit->combo()->setText("");
+  EXPECT_EQ(parameterText(gui->sourceValue()), "'Closed orders'");
+}
+
+TEST_F(MultiNameTest, TheModeComesFromTheButtonsOrTheText) {
+  fieldNameGui();
+  struct Row { const char* text; int alternate; } rows[] = {{"&FLD", 1}, {"FLD", 0}, {"'&x'", 0}, {"", 0}};
+  for (const Row& r : rows) EXPECT_EQ(gui->isAlternate(r.text), r.alternate) << r.text;
+  // Without buttons every text is of the alternate mode, with its check.
+  kwTextComboBox* recordEdit = new kwTextComboBox(&canvas, 1, 5);
+  kwMultiRecordNameParameterGui records(nullptr, nullptr, new kwStaticText("Record:", &canvas, 1, 4), recordEdit);
+  EXPECT_EQ(records.isAlternate("DETAIL"), 1);
+  TextParm name("detail");
+  records.showValue(&name.parm);
+  EXPECT_EQ(records.isAlternateMode(), 1);
+  EXPECT_EQ(parameterText(records.sourceValue()), "DETAIL");
+  EXPECT_NE(records.validation(), nullptr);
+}
+
+TEST_F(MultiNameTest, AnEmptyParameterWithASwitchListShowsTheGuiOff) {
+  fieldNameGui(true);
+  EXPECT_EQ(gui->isActive(), 0);
+  TextParm empty("");
+  gui->showValue(&empty.parm);
+  EXPECT_EQ(gui->isActive(), 0);
+  EXPECT_FALSE(edit->control()->isEnabled());
+  EXPECT_FALSE(alternate->control()->isEnabled());
+  EXPECT_FALSE(switchBox->isSelected());
+  EXPECT_EQ(parameterText(gui->value()), "");
+  EXPECT_EQ(parameterText(gui->sourceValue()), "");
+  TextParm field("&ORDTTL");
+  gui->showValue(&field.parm);
+  EXPECT_EQ(gui->isActive(), 1);
+  EXPECT_TRUE(edit->control()->isEnabled());
+  EXPECT_TRUE(switchBox->isSelected());
+  EXPECT_EQ(gui->isAlternateMode(), 1);
+}
+
+// A record-name component that keeps the names it was told of.
+struct RecordNameComponent : kwMultiValueComponent {
+  using kwMultiValueComponent::kwMultiValueComponent;
+  std::vector<std::string> stored;
+  void nameStored(const IString& name, pngGui*) override { stored.emplace_back(name.c_str()); }
+};
+
+class MultiNameKeywordTest : public DesignTest {
+ protected:
+  void TearDown() override {
+    component.reset();
+    keywordNode.reset();
+    DesignTest::TearDown();
+  }
+  IFrameWindow frame{IString("kit"), 0x15d2};
+  IMultiCellCanvas canvas{0x15d3, &frame, &frame};
+  std::unique_ptr<KeywordNode> keywordNode;
+  std::unique_ptr<RecordNameComponent> component;
+};
+
+TEST_F(MultiNameKeywordTest, ARecordNameIsWrittenAndReported) {
+  loadCorpus("dspf/CONTRACT.dds", kDisplay);
+  keywordNode = std::make_unique<KeywordNode>(keyword(record("CTRCTL"), TK_SFLCTL));
+  component = std::make_unique<RecordNameComponent>(keywordNode.get(), kwPosition{1}, new kwRecordNameSource);
+  auto* edit = new kwTextComboBox(&canvas, 2, 1);
+  auto* gui = new kwMultiRecordNameParameterGui(component.get(), component->names(),
+                                                new kwStaticText("Subfile:", &canvas, 1, 1), edit);
+  component->setGui(gui);
+  component->place();
+  component->load(nullptr);
+  EXPECT_STREQ(edit->valueAsText().c_str(), "CTRSFL");
+  edit->combo()->setText("msgsfl");
+  component->commitGui(0, gui);
+  EXPECT_NE(linesWith(source(), "SFLCTL(MSGSFL)"), "") << source();
+  EXPECT_EQ(component->stored, std::vector<std::string>{"MSGSFL"});
+  // The pick list offers the file's records.
+  bool listed = false;
+  for (unsigned long i = 0; i < edit->combo()->count(); ++i)
+    listed = listed || std::string(edit->combo()->itemText(i).c_str()) == "CTRSFL";
+  EXPECT_TRUE(listed);
+}
+
+}  // namespace

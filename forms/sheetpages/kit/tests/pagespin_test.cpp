@@ -1,0 +1,70 @@
+// Spin buttons of the node and keyword pages: a value typed beyond the
+// range is named with its limits (the box keeps it), sounds on a node page
+// and turns the box to the error look only when the result changes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "forms/sheetpages/kit/gui.h"
+#include "forms/sheetpages/kit/pagespin.h"
+#include "platform/classlib/gui/iapp.h"
+#include "platform/classlib/gui/iframe.h"
+
+namespace {
+
+class PageSpinTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    pngGui::setMessageSink([this](unsigned code, const std::vector<IString>& in) {
+      shown.push_back(code);
+      inserts.clear();
+      for (const IString& s : in) inserts.emplace_back(s.c_str());
+    });
+  }
+  void TearDown() override { pngGui::setMessageSink(nullptr); }
+  IFrameWindow frame{IString("spins"), 0x1590};
+  IMultiCellCanvas canvas{0x1591, &frame, &frame};
+  std::vector<unsigned> shown;
+  std::vector<std::string> inserts;
+};
+
+TEST_F(PageSpinTest, ANodePageSpinNamesAValueOutOfRangeSoundsAndShowsTheErrorLook) {
+  PageSpinButton spin(774, &canvas, 2, 1, 27, 24);
+  const IColor normal = spin.backgroundColor();
+  shown.clear();
+  // value typed, message, sounds, look changed
+  struct Row { long value; unsigned code; int beeps; bool errorLook; } rows[] = {
+      {28, 24025, 1, true}, {30, 24025, 1, true}, {27, 0, 0, false}, {0, 24025, 1, true}, {1, 0, 0, false}};
+  for (const Row& r : rows) {
+    const unsigned long before = IApplication::beepCount();
+    shown.clear();
+    spin.spinTo(r.value);
+    EXPECT_EQ(spin.value(), r.value);
+    ASSERT_EQ(shown, std::vector<unsigned>{r.code}) << r.value;
+    EXPECT_EQ(IApplication::beepCount() - before, static_cast<unsigned long>(r.beeps)) << r.value;
+    EXPECT_EQ(spin.isLastValid(), r.errorLook ? 0 : 1);
+    EXPECT_EQ(spin.backgroundColor() != normal, r.errorLook) << r.value;
+  }
+  spin.spinTo(28);
+  EXPECT_EQ(inserts, (std::vector<std::string>{"28", "1", "27", ""}));
+  // A disabled box shows no error look, whatever its value.
+  spin.spinTo(5);
+  spin.disable();
+  spin.spinTo(40);
+  EXPECT_EQ(spin.backgroundColor(), normal);
+}
+
+TEST_F(PageSpinTest, AKeywordPageSpinNamesTheValueButNeitherSoundsNorChangesItsLook) {
+  KeywordPageSpinButton spin(0x1592, &canvas, 3, 1, 255, 10);
+  const IColor normal = spin.backgroundColor();
+  const unsigned long before = IApplication::beepCount();
+  shown.clear();
+  spin.spinTo(256);
+  spin.spinTo(255);
+  EXPECT_EQ(shown, (std::vector<unsigned>{24025, 0}));
+  EXPECT_EQ(IApplication::beepCount(), before);
+  EXPECT_EQ(spin.backgroundColor(), normal);
+}
+
+}  // namespace

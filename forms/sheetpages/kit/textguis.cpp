@@ -1,0 +1,66 @@
+#include "forms/sheetpages/kit/textguis.h"
+
+#include "forms/sheetpages/kit/validation.h"
+#include "forms/sheetpages/kit/widgets.h"
+
+kwKindFixedTextParameterGui::kwKindFixedTextParameterGui(int kind, pngComponent* owner, kwWidget* edit,
+                                                         kwHandler* handler, kwValidation* validation,
+                                                         kwValueConverter* converter)
+    : kwTextParameterGui(owner, edit, handler, validation, converter), fixedKind(kind) {
+  parameterKind_ = kind;
+}
+
+kwAmpersandFieldNameParameterGui::kwAmpersandFieldNameParameterGui(pngComponent* owner, kwWidget* edit,
+                                                                   kwHandler* handler, kwValidation* validation,
+                                                                   kwValueConverter* converter)
+    : kwKindFixedTextParameterGui(68, owner, edit, handler, validation, converter) {
+  setDefaultValue("@");
+  if (edit) edit->setMaxCharacters(10);
+}
+
+kwRecordNameParameterGui::kwRecordNameParameterGui(pngComponent* owner, kwWidget* edit, kwHandler* handler,
+                                                   kwValidation* validation, kwValueConverter* converter)
+    : kwKindFixedTextParameterGui(34, owner, edit, handler, validation, converter) {
+  setDefaultValue("@");
+  if (edit) edit->setMaxCharacters(10);
+}
+
+kwMessageIdParameterGui::kwMessageIdParameterGui(pngComponent* owner, kwWidget* edit, kwHandler* handler,
+                                                 kwValidation* validation, kwValueConverter* converter)
+    : kwKindFixedTextParameterGui(19, owner, edit, handler, validation, converter) {
+  setDefaultValue("M");
+  if (edit) edit->setMaxCharacters(7);
+}
+
+kwObjectNameParameterGui::kwObjectNameParameterGui(pngComponent* owner, kwWidget* edit, kwHandler* handler,
+                                                   kwValidation* nameCheck, kwValidation* fieldCheck,
+                                                   kwValueConverter* converter)
+    : kwTextParameterGui(owner, edit, handler, nameCheck, converter), fieldCheck(fieldCheck) {
+  if (edit) edit->setMaxCharacters(11);
+}
+
+// The typed text decides: a field reference is checked as one.
+kwValidation* kwObjectNameParameterGui::validation() {
+  const IString typed = widget_ ? IString::strip(widget_->valueAsText()) : IString();
+  if (fieldCheck && typed.length() && typed.c_str()[0] == '&') return fieldCheck.get();
+  return kwTextParameterGui::validation();
+}
+
+int kwObjectNameParameterGui::checkKey(char character, long position) {
+  if (character == '&' && position == 0) return 0;
+  kwValidation* v = validation();
+  return v ? v->validateKeyPress(character, position) : 0;
+}
+
+kwFileNameParameterGui::kwFileNameParameterGui(pngComponent* owner, kwWidget* edit, kwHandler* handler,
+                                               kwValidation* nameCheck, kwValidation* fieldCheck,
+                                               kwValueConverter* converter)
+    : kwObjectNameParameterGui(owner, edit, handler, nameCheck, fieldCheck, converter) {
+  setDefaultValue("F");
+}
+
+ND_Parm* kwFixedTextParameterGui::sourceValue() {
+  kwTextParameterGui::sourceValue();
+  kwReplaceValueText(valueRecord_, defaultValue());
+  return valueRecord_;
+}

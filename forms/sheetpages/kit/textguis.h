@@ -1,0 +1,90 @@
+// The small text GUIs of the keyword pages: a fixed parameter kind, file
+// and library names that may also be "&" field references, a text that is
+// always written as given, and a number of kind 18.
+#pragma once
+
+#include <memory>
+
+#include "forms/sheetpages/kit/gui.h"
+
+// A text GUI whose parameter kind is fixed, whatever its component says.
+class kwKindFixedTextParameterGui : public kwTextParameterGui {
+ public:
+  kwKindFixedTextParameterGui(int kind, pngComponent* owner, kwWidget* edit, kwHandler* handler,
+                              kwValidation* validation, kwValueConverter* converter);
+  void updateParameterKind() override { parameterKind_ = fixedKind; }
+
+ private:
+  int fixedKind;
+};
+
+// An "&" field name (kind 68); "@" until a name is typed.
+class kwAmpersandFieldNameParameterGui : public kwKindFixedTextParameterGui {
+ public:
+  kwAmpersandFieldNameParameterGui(pngComponent* owner, kwWidget* edit, kwHandler* handler, kwValidation* validation,
+                                   kwValueConverter* converter);
+};
+
+// A record name (kind 34); "@" until a name is typed.
+class kwRecordNameParameterGui : public kwKindFixedTextParameterGui {
+ public:
+  kwRecordNameParameterGui(pngComponent* owner, kwWidget* edit, kwHandler* handler, kwValidation* validation,
+                           kwValueConverter* converter);
+};
+
+// A message identifier (kind 19); "M" until one is typed.
+class kwMessageIdParameterGui : public kwKindFixedTextParameterGui {
+ public:
+  kwMessageIdParameterGui(pngComponent* owner, kwWidget* edit, kwHandler* handler, kwValidation* validation,
+                          kwValueConverter* converter);
+};
+
+// A character text (kind 6).
+class kwKind6TextParameterGui : public kwKindFixedTextParameterGui {
+ public:
+  kwKind6TextParameterGui(pngComponent* owner, kwWidget* edit, kwHandler* handler, kwValidation* validation,
+                          kwValueConverter* converter)
+      : kwKindFixedTextParameterGui(6, owner, edit, handler, validation, converter) {}
+};
+
+// A file or library name that may also be typed as an "&" field reference:
+// the reference has a check of its own, and "&" is taken as the first
+// character without asking the name check.
+class kwObjectNameParameterGui : public kwTextParameterGui {
+ public:
+  // nameCheck and fieldCheck are owned.
+  kwObjectNameParameterGui(pngComponent* owner, kwWidget* edit, kwHandler* handler, kwValidation* nameCheck,
+                           kwValidation* fieldCheck, kwValueConverter* converter);
+  kwValidation* validation() override;
+  int checkKey(char character, long position) override;
+
+ private:
+  std::unique_ptr<kwValidation> fieldCheck;
+};
+
+// A file name (default "F").
+class kwFileNameParameterGui : public kwObjectNameParameterGui {
+ public:
+  kwFileNameParameterGui(pngComponent* owner, kwWidget* edit, kwHandler* handler, kwValidation* nameCheck,
+                         kwValidation* fieldCheck, kwValueConverter* converter);
+};
+
+// A library name.
+class kwLibraryNameParameterGui : public kwObjectNameParameterGui {
+ public:
+  using kwObjectNameParameterGui::kwObjectNameParameterGui;
+};
+
+// Writes its default text, whatever the edit widget holds.
+class kwFixedTextParameterGui : public kwTextParameterGui {
+ public:
+  using kwTextParameterGui::kwTextParameterGui;
+  ND_Parm* sourceValue() override;
+};
+
+// A number of kind 18 in a spin button.
+class kwKind18IntegerParameterGui : public kwIntegerParameterGui {
+ public:
+  using kwIntegerParameterGui::kwIntegerParameterGui;
+  void updateParameterKind() override { parameterKind_ = 18; }
+};

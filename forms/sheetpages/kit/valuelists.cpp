@@ -1,0 +1,126 @@
+#include "forms/sheetpages/kit/valuelists.h"
+
+#include <cstdlib>
+
+#include "forms/formmodel/fieldnode.h"
+#include "forms/sheetpages/kit/widgets.h"
+
+namespace {
+bool isNumericType(int type) { return type >= FT_ZONED && type <= FT_BINARY; }
+
+// The field that owns the keyword, or null.
+ND_Field* owningField(pngComponent* owner) {
+  KeywordNode* keyword = owner ? owner->keywordNode() : nullptr;
+  anynode* parent = keyword ? keyword->parentNode() : nullptr;
+  if (!parent || QryNodeType(parent) != NT_FIELD) return nullptr;
+  return reinterpret_cast<ND_Field*>(parent);
+}
+}  // namespace
+
+kwValueListParameterGui::kwValueListParameterGui(Keyword keyword, pngComponent* owner, kwWidget* widget,
+                                                 kwHandler* editHandler, kwValueConverter* converter)
+    : kwTextParameterGui(owner, widget, editHandler, nullptr, converter), keyword(keyword) {}
+
+int kwValueListParameterGui::parameterKind() {
+  updateParameterKind();
+  return parameterKind_;
+}
+
+void kwValueListParameterGui::updateParameterKind() {
+  ND_Field* field = owningField(owner_);
+  if (!field) return;
+  const int type = field->fieldKind;
+  const unsigned length = static_cast<unsigned>(field->length > 0 ? field->length : 0);
+  const unsigned decimals = static_cast<unsigned>(field->decimals > 0 ? field->decimals : 0);
+  int kind = kCharacter;
+  unsigned textLimit = type == FT_GRAPHIC ? 2 * length : length;
+  if (keyword == Keyword::range) {
+    if (type == FT_HEXADECIMAL) kind = kHexadecimal;
+    else if (type == FT_CHARACTER || (type >= FT_DATE && type <= FT_TIMESTAMP) || type >= FT_GRAPHIC) kind = kCharacter;
+    else kind = kNumber;
+  } else {
+    kind = isNumericType(type) ? kNumber : kCharacter;
+  }
+  if (kind == kNumber) numberValidation.setLimits(length, decimals);
+  if (kind == kCharacter) textValidation.setLimits(textLimit);
+  if (type == FT_DBCS_CAPABLE) dbcsConverter = std::make_unique<kwDbcsLiteralConverter>(static_cast<int>(length), 0);
+  parameterKind_ = kind;
+  if (type != fieldType) {
+    const int before = fieldType;
+    fieldType = type;
+    if (before >= 0) rewriteValues(before);
+  }
+}
+
+// Every value of another kind goes to its display form by its old kind's
+// converter and back to source form by the present one (no check runs).
+void kwValueListParameterGui::rewriteValues(int oldType) {
+  KeywordNode* kw = owner_ ? owner_->keywordNode() : nullptr;
+  if (!kw) return;
+  for (ND_Parm* p = static_cast<ND_Keyword*>(*kw)->firstParm; p; p = p->next) {
+    if (p->parmType == parameterKind_ || (keyword == Keyword::comp && p->parmType == kOperator)) continue;
+    if (!QryParmIsText(p)) continue;
+    IString text(parameterText(p));
+    if (kwValueConverter* old = converterFor(p->parmType, oldType)) old->toDisplay(text);
+    if (kwValueConverter* now = converterFor(parameterKind_, fieldType)) now->toSource(text);
+    p->parmType = static_cast<par_type>(parameterKind_);
+    kw->replaceParameter(p, text.c_str(), 0);
+  }
+}
+
+kwValueConverter* kwValueListParameterGui::converterFor(int kind, int type) {
+  if (kind != kCharacter) return nullptr;
+  if (type == FT_GRAPHIC) return &graphicConverter;
+  if (type == FT_DBCS_CAPABLE) return dbcsConverter.get();
+  return converter_;
+}
+
+kwValidation* kwValueListParameterGui::validation() {
+  const int kind = parameterKind();
+  if (kind == kNumber) return &numberValidation;
+  if (keyword == Keyword::values) return validation_;
+  if (kind == kCharacter) return &textValidation;
+  if (kind == kHexadecimal && keyword == Keyword::range) return hexValidation.get();
+  return nullptr;
+}
+
+kwValueConverter* kwValueListParameterGui::converter() { return converterFor(parameterKind(), fieldType); }
+
+int kwValueListParameterGui::isWarning(unsigned long code) {
+  if (keyword == Keyword::range && code == kRangeWarning) return 1;
+  return kwTextParameterGui::isWarning(code);
+}
+
+ND_Parm* kwVALUES_ParameterGui::sourceValue() {
+  const int kind = parameterKind();
+  IString text(kind == kNumber ? "0" : "?");
+  if (kwValueConverter* c = converter()) c->toSource(text);
+  kwReplaceValueText(valueRecord_, text);
+  valueRecord_->parmType = static_cast<par_type>(kind);
+  return valueRecord_;
+}
+
+int kwVALUES_ParameterGui::compareValues(const IString& a, const IString& b, int numeric) {
+  if (numeric) return static_cast<int>(std::strtod(a.c_str(), nullptr) - std::strtod(b.c_str(), nullptr));
+  const auto* x = reinterpret_cast<const unsigned char*>(a.c_str());
+  const auto* y = reinterpret_cast<const unsigned char*>(b.c_str());
+  for (; *x && *x == *y; ++x, ++y) {
+  }
+  return static_cast<int>(*x) - static_cast<int>(*y);
+}
+
+ND_Parm* kwVALUES_Component::createParameter() {
+  if (!keyword || !gui) return nullptr;
+  ND_Parm* v = gui->sourceValue();
+  return keyword->createParameter(static_cast<par_type>(gui->parameterKind()),
+                                  v && v->parmValue.text ? v->parmValue.text : "?", 1);
+}
+
+ND_Parm* kwVALUES_Component::insertValueBehind(ND_Parm* after) {
+  ND_Parm* created = createParameter();
+  if (!created) return nullptr;
+  ND_Keyword* record = *keyword;
+  if (record->firstParm == created) kwMoveFirstParameterBehind(record, after);
+  notifyChange(1);
+  return created;
+}
