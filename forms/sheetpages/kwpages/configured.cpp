@@ -1,0 +1,175 @@
+#include "forms/sheetpages/kwpages/configured.h"
+
+#include "forms/formmodel/fieldnode.h"
+#include "forms/formmodel/filenode.h"
+#include "forms/formshell/formshell.h"
+
+namespace {
+
+constexpr unsigned long kIndicatorLabel = 11399, kTextLabel = 10351, kMessageLineLabel = 10658,
+                        kHelpTitleLabel = 10715, kDefaultValueLabel = 10673;
+constexpr par_type kind(int n) { return static_cast<par_type>(n); }
+// Response indicators 01-99, two digits; their texts up to 50 characters.
+constexpr int kIndicatorDigits = 2, kLowestIndicator = 1, kHighestIndicator = 99;
+constexpr unsigned short kIndicatorTextLimit = 50;
+constexpr unsigned long kDefaultValueLimit = 3563, kDefaultValueLimitNarrow = 1919, kDftvalLimit = 5000;
+
+struct IndicatorPageSettings {
+  unsigned id;
+  unsigned long help;
+  int parametersRequired, textRequired;
+};
+
+// Keyword ids (display files) and how the page treats their parameters.
+constexpr IndicatorPageSettings kIndicatorPages[] = {
+    {156, 28147, 0, 1}, {155, 28147, 0, 1}, {118, 28140, 0, 1}, {107, 28139, 0, 1}, {92, 28137, 0, 1},
+    {73, 28132, 0, 1},  {123, 28144, 0, 1}, {62, 28130, 1, 0},  {11, 28128, 1, 0},  {127, 28145, 1, 1},
+    {539, 28145, 1, 1}, {223, 28154, 1, 0}, {177, 28151, 1, 0}, {176, 28151, 1, 0}, {172, 0, 0, 1},
+    {173, 0, 0, 1},
+};
+
+struct SpacingSettings {
+  unsigned id;
+  int lowest;
+  unsigned long label, help;
+  int parameterKind;
+};
+constexpr SpacingSettings kSpacingPages[] = {
+    {555, 0, 10670, 28078, 43}, {554, 0, 10669, 28077, 43}, {553, 1, 10668, 28080, 44}, {552, 1, 10667, 28079, 44}};
+
+unsigned keywordIdOf(KeywordNode* keyword) { return keyword ? static_cast<unsigned>(keyword->keywordId()) : 0u; }
+
+}  // namespace
+
+namespace kwpages {
+
+PropertiesPage* makeResponseIndicatorPage(IWindow* parent, KeywordNode* keyword) {
+  auto* page = new SpinTextKeywordPage(parent, keyword, kIndicatorDigits, kLowestIndicator, kHighestIndicator, 1);
+  page->spinLabelId = kIndicatorLabel;
+  page->spinParmType = kind(23);
+  page->labelId = kTextLabel;
+  page->parmType = kind(6);
+  page->textLimit = kIndicatorTextLimit;
+  page->quoted = 1;
+  // The command keys: both optional together, as PAGEUP.
+  page->parametersRequired = 0;
+  const unsigned id = keywordIdOf(keyword);
+  for (const IndicatorPageSettings& s : kIndicatorPages)
+    if (s.id == id) {
+      page->parametersRequired = s.parametersRequired;
+      page->parmRequired = s.textRequired;
+      page->setHelpId(s.help);
+    }
+  page->preparePage();
+  return page;
+}
+
+PropertiesPage* makeMessageTextPage(IWindow* parent, KeywordNode* keyword) {
+  auto* page = new TextNumberKeywordPage(parent, keyword, kIndicatorDigits, kLowestIndicator, kHighestIndicator, 1);
+  page->labelId = kTextLabel;
+  page->parmType = kind(6);
+  page->textLimit = kIndicatorTextLimit;
+  page->quoted = 1;
+  page->spinLabelId = kIndicatorLabel;
+  page->spinParmType = kind(23);
+  if (keywordIdOf(keyword) == TK_SFLMSG) {
+    page->stripBlanks = 0;
+    page->setHelpId(28152);
+  } else {
+    page->setHelpId(28138);
+  }
+  page->preparePage();
+  return page;
+}
+
+PropertiesPage* makeMessageLinePage(IWindow* parent, KeywordNode* keyword) {
+  auto* page = new SpinKeywordPage(parent, keyword, 2, 1, 28, 1);
+  page->labelId = kMessageLineLabel;
+  page->parmType = kind(12);
+  page->setHelpId(28146);
+  page->preparePage();
+  return page;
+}
+
+PropertiesPage* makeHelpTitlePage(IWindow* parent, KeywordNode* keyword) {
+  auto* page = new TextKeywordPage(parent, keyword);
+  page->labelId = kHelpTitleLabel;
+  page->parmType = kind(6);
+  page->textLimit = 55;
+  page->quoted = 1;
+  page->setHelpId(28143);
+  page->preparePage();
+  return page;
+}
+
+PropertiesPage* makeDefaultValuePage(IWindow* parent, KeywordNode* keyword) {
+  auto* page = new DefaultValueKeywordPage(parent, keyword);
+  const bool dftval = keywordIdOf(keyword) == TK_DFTVAL;
+  page->labelId = kDefaultValueLabel;
+  page->parmType = kind(6);
+  page->quoted = 1;
+  page->setHelpId(dftval ? 28135 : 28134);
+  // The value is as long as its field; without one, as the screen is large.
+  unsigned long limit = 0;
+  if (anynode* parent = keyword ? keyword->parentNode() : nullptr)
+    if (parent->nodeType == NT_FIELD) limit = FieldNode(reinterpret_cast<ND_Field*>(parent)).length();
+  if (!limit) {
+    if (dftval)
+      limit = kDftvalLimit;
+    else
+      limit = FileNode().primaryDisplaySize() == 0 ? kDefaultValueLimitNarrow : kDefaultValueLimit;
+  }
+  page->textLimit = static_cast<unsigned short>(limit);
+  page->preparePage();
+  return page;
+}
+
+PropertiesPage* makePrinterSpacingPage(IWindow* parent, KeywordNode* keyword) {
+  const unsigned id = keywordIdOf(keyword);
+  const SpacingSettings* settings = &kSpacingPages[0];
+  for (const SpacingSettings& s : kSpacingPages)
+    if (s.id == id) settings = &s;
+  auto* page = new SpinKeywordPage(parent, keyword, 3, settings->lowest, 255, settings->lowest);
+  page->labelId = settings->label;
+  page->parmType = kind(settings->parameterKind);
+  page->setHelpId(settings->help);
+  // No more lines than the printer's page has.
+  if (const unsigned long length = FileNode(DDSModel::filePtr()).printerPageLength())
+    page->upperLimit = static_cast<int>(length);
+  page->preparePage();
+  return page;
+}
+
+PropertiesPage* makePositionPage(IWindow* parent, KeywordNode* keyword) {
+  auto* page = new POSITION_KeywordPage(parent, keyword);
+  page->preparePage();
+  return page;
+}
+
+}  // namespace kwpages
+
+// ---- POSITION ----------------------------------------------------------------
+
+POSITION_KeywordPage::POSITION_KeywordPage(IWindow* parent, KeywordNode* keyword)
+    : TwoTextKeywordPage(parent, keyword) {
+  labelId = 10703;
+  parmType = kField;
+  textLimit = 10;
+  secondLabelId = 10704;
+  secondParmType = kField;
+  secondTextLimit = 10;
+  setHelpId(28149);
+}
+
+par_type POSITION_KeywordPage::parameterType(int index) {
+  if (ND_Parm* p = keyword ? keyword->findParameter(static_cast<unsigned short>(index)) : nullptr)
+    return p->parmType;
+  return TwoTextKeywordPage::parameterType(index);
+}
+
+par_type POSITION_KeywordPage::parameterTypeFor(const IString& text, int index) {
+  if (!text.length()) return TwoTextKeywordPage::parameterType(index);
+  for (const char c : std::string(text.c_str(), text.length()))
+    if (!(c >= '0' && c <= '9') && c != '.') return kField;
+  return kNumber;
+}

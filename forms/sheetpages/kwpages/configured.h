@@ -1,0 +1,38 @@
+// Keyword pages that are configured generic pages: each maker builds the
+// generic page with the labels, parameter kinds, limits, flags and help
+// panel of its keyword.
+#pragma once
+
+#include "forms/sheetpages/kwpages/inputpage.h"
+
+namespace kwpages {
+
+// A number with an optional text: the command keys and the keywords that
+// look like them (CA/CF, PAGEUP, PAGEDOWN, HELP, HLPRTN, DUP, CLEAR, HOME:
+// both optional together; CHANGE, BLANKS: the number required; INDTXT: both
+// required; VLDCMDKEY, SETOF, SETOFF: the text optional).
+PropertiesPage* makeResponseIndicatorPage(IWindow* parent, KeywordNode* keyword);
+// ERRMSG and SFLMSG: a text and an optional response indicator.
+PropertiesPage* makeMessageTextPage(IWindow* parent, KeywordNode* keyword);
+// MSGLOC: the message line.
+PropertiesPage* makeMessageLinePage(IWindow* parent, KeywordNode* keyword);
+// HLPTITLE: a quoted title.
+PropertiesPage* makeHelpTitlePage(IWindow* parent, KeywordNode* keyword);
+// DFT and DFTVAL: a quoted default value as long as the field.
+PropertiesPage* makeDefaultValuePage(IWindow* parent, KeywordNode* keyword);
+// SPACEA, SPACEB, SKIPA, SKIPB of printer files: lines within the page.
+PropertiesPage* makePrinterSpacingPage(IWindow* parent, KeywordNode* keyword);
+// POSITION of printer files: a line and a position, each a number or a field.
+PropertiesPage* makePositionPage(IWindow* parent, KeywordNode* keyword);
+
+}  // namespace kwpages
+
+// The POSITION page's kinds: a number (digits and a decimal point) or a
+// program field name.
+class POSITION_KeywordPage : public TwoTextKeywordPage {
+ public:
+  static constexpr par_type kNumber = static_cast<par_type>(89), kField = static_cast<par_type>(33);
+  POSITION_KeywordPage(IWindow* parent, KeywordNode* keyword);
+  par_type parameterType(int index) override;
+  par_type parameterTypeFor(const IString& text, int index) override;
+};

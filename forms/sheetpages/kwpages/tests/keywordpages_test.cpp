@@ -1,0 +1,209 @@
+// The keyword pages in the properties window, headless: a keyword of a
+// display or printer file of the corpus is opened, a parameter is changed as
+// a user changes it (text typed and the control left, Enter, a spin ended, a
+// box clicked); the keyword in the model and the regenerated source have the
+// change and the source verifies again. A refused value keeps the keyword as
+// it was and says why.
+// (The designs are the corpus of DDS_CORPUS; SHEETPAGES_DIR holds the
+// notebook library.)
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "forms/sheetpages/kwpages/basicspages.h"
+#include "forms/sheetpages/kwpages/catalogue.h"
+#include "forms/sheetpages/kwpages/configured.h"
+#include "forms/sheetpages/props/tests/propsfixture.h"
+
+namespace {
+
+class KeywordPagesTest : public PropsTest {
+ protected:
+  // Opens the window on a keyword; the window itself opens a keyword that
+  // its owner's page edits at that page, so the keyword's own notebook is
+  // put in as the window does for a keyword of its own.
+  void open(ND_Keyword* keyword) {
+    ASSERT_NE(keyword, nullptr);
+    showWindow(reinterpret_cast<anynode*>(keyword), 0);
+    pump();
+    KeywordViewer viewer(keyword);
+    ASSERT_EQ(window().notebook().setPageSet(&viewer, 0), 1);
+    pump();
+  }
+  // Keyword pages are pages of the notebook, not property pages: the page
+  // on top once its tab is turned to.
+  template <class Page>
+  Page* keywordPage(ND_Keyword* keyword) {
+    window().notebook().turnToPage(static_cast<uint16_t>(keyword->token) + 22ul);
+    pump();
+    return dynamic_cast<Page*>(window().notebook().topPageWindow());
+  }
+  std::string setName() {
+    auto* set = dynamic_cast<CatalogueKeywordPages*>(window().notebook().currentPageSet());
+    return set ? set->setName() : "";
+  }
+  ND_Keyword* firstKeyword(void* owner, tokens token) {
+    for (void* k = QryFirst(owner, NT_KEYWORD); k; k = QryNxt(k))
+      if (static_cast<ND_Keyword*>(k)->token == token) return static_cast<ND_Keyword*>(k);
+    return nullptr;
+  }
+  std::string keywordText(ND_Keyword* keyword) { return KeywordNode(keyword).asText().str(); }
+  static void type(IWindow& control, const char* text) { control.setText(IString(text)); }
+  void keep(const std::string& name) {
+    pump();
+    picture(window(), name);
+  }
+  // The source verifies with no error and loads again.
+  void reverify() {
+    const std::string written = source();
+    SCOPED_TRACE(written);
+    closeWindow();
+    loadText(written, kind);
+  }
+  uint8_t kind = kDisplay;
+};
+
+TEST_F(KeywordPagesTest, AMessageTextAndItsOptionalIndicatorAreEditedOnTheErrmsgPage) {
+  loadCorpus("dspf/ORDHDR.dds", kDisplay);
+  ND_Keyword* errmsg = firstKeyword(field("HEADER", "CUSTNO"), TK_ERRMSG);
+  open(errmsg);
+  EXPECT_EQ(setName(), "ERRMSG_KeywordPages");
+  // Conditioned by 41: the Indicators tab follows the keyword's own.
+  EXPECT_EQ(tabs(), (Ids{TK_ERRMSG + 22ul, pageid::optionIndicators}));
+  auto* errmsgPage = keywordPage<TextNumberKeywordPage>(errmsg);
+  ASSERT_NE(errmsgPage, nullptr);
+  EXPECT_EQ(errmsgPage->textControl()->text().str(), "Customer not found");
+  EXPECT_TRUE(errmsgPage->parametersCheckBox()->isSelected());
+  EXPECT_EQ(errmsgPage->spinControl()->value(), 41);
+  keep("kw-errmsg.png");
+
+  // A new text, written when the user leaves the field.
+  type(*errmsgPage->textControl(), "Customer is unknown");
+  EXPECT_EQ(keywordText(errmsg), " 41 ERRMSG('Customer not found' 41)");
+  leave(*errmsgPage->textControl());
+  EXPECT_EQ(keywordText(errmsg), " 41 ERRMSG('Customer is unknown' 41)");
+
+  // An emptied text is refused: Enter stores nothing, leaving restores it.
+  type(*errmsgPage->textControl(), "");
+  EXPECT_EQ(errmsgPage->pendingMessage(), kwpagemsg::kEmptyText);
+  EXPECT_GT(window().infoText().length(), 0u);
+  pressEnter(*errmsgPage->textControl());
+  EXPECT_EQ(keywordText(errmsg), " 41 ERRMSG('Customer is unknown' 41)");
+  leave(*errmsgPage->textControl());
+  EXPECT_EQ(errmsgPage->textControl()->text().str(), "Customer is unknown");
+  EXPECT_EQ(window().infoText().length(), 0u);
+
+  // The indicator: a spin ended writes it; the box takes it away.
+  errmsgPage->spinControl()->spinTo(42);
+  errmsgPage->spinControl()->sendEvent(IMessageId::button1Up, 0, 0);
+  EXPECT_EQ(keywordText(errmsg), " 41 ERRMSG('Customer is unknown' 42)");
+  errmsgPage->parametersCheckBox()->click();
+  pump();
+  EXPECT_EQ(keywordText(errmsg), " 41 ERRMSG('Customer is unknown')");
+  EXPECT_FALSE(errmsgPage->spinControl()->isEnabled());
+
+  const std::string written = source();
+  EXPECT_NE(written.find(" 41                                  ERRMSG('Customer is unknown')"), std::string::npos)
+      << written;
+  reverify();
+  EXPECT_EQ(keywordText(firstKeyword(field("HEADER", "CUSTNO"), TK_ERRMSG)), " 41 ERRMSG('Customer is unknown')");
+}
+
+TEST_F(KeywordPagesTest, ACommandKeysIndicatorAndTextAreSwitchedTogether) {
+  loadCorpus("dspf/ORDHDR.dds", kDisplay);
+  ND_Keyword* ca03 = firstKeyword(file, TK_CA03);
+  open(ca03);
+  EXPECT_EQ(setName(), "CACF_KeywordPages");
+  auto* keyPage = keywordPage<SpinTextKeywordPage>(ca03);
+  ASSERT_NE(keyPage, nullptr);
+  EXPECT_TRUE(keyPage->parametersCheckBox()->isSelected());
+  EXPECT_EQ(keyPage->spinControl()->value(), 3);
+  EXPECT_EQ(keyPage->textControl()->text().str(), "Exit");
+  keep("kw-commandkey.png");
+
+  // Enter writes the indicator; a spin out of its range is refused.
+  keyPage->spinControl()->spinTo(7);
+  pressEnter(*keyPage->spinControl());
+  EXPECT_EQ(keywordText(ca03), "CA03(07 'Exit')");
+  // The box off takes both parameters away in one change, on writes the
+  // shown ones back.
+  keyPage->parametersCheckBox()->click();
+  pump();
+  EXPECT_EQ(keywordText(ca03), "CA03()");
+  EXPECT_FALSE(keyPage->textControl()->isEnabled());
+  keyPage->parametersCheckBox()->click();
+  pump();
+  EXPECT_EQ(keywordText(ca03), "CA03(07 'Exit')");
+  type(*keyPage->textControl(), "End of job");
+  leave(*keyPage->textControl());
+  EXPECT_EQ(keywordText(ca03), "CA03(07 'End of job')");
+  const std::string written = source();
+  EXPECT_NE(written.find("CA03(07 'End of job')"), std::string::npos) << written;
+  reverify();
+}
+
+TEST_F(KeywordPagesTest, PrinterSpacingStaysWithinThePage) {
+  kind = kPrinter;
+  loadCorpus("prtf/INVOICE.dds", kPrinter);
+  // A page of 66 lines: no spacing beyond it, whatever the keyword allows.
+  file->prtfProps.pageLength = 66;
+  ND_Keyword* spacea = firstKeyword(record("INVHDR"), TK_PRTF_SPACEA);
+  open(spacea);
+  EXPECT_EQ(setName(), "SPACEA_KeywordPages");
+  auto* spacing = keywordPage<SpinKeywordPage>(spacea);
+  ASSERT_NE(spacing, nullptr);
+  EXPECT_EQ(spacing->spinControl()->value(), 2);
+  EXPECT_EQ(spacing->spinControl()->lower(), 0);
+  EXPECT_EQ(spacing->spinControl()->upper(), 66);
+  keep("kw-spacea.png");
+
+  spacing->spinControl()->spinTo(3);
+  spacing->spinControl()->sendEvent(IMessageId::button1Up, 0, 0);
+  EXPECT_EQ(keywordText(spacea), "SPACEA(3)");
+  const std::string written = source();
+  EXPECT_NE(linesWith(written, "SPACEA").find("SPACEA(3)"), std::string::npos) << written;
+  reverify();
+}
+
+TEST_F(KeywordPagesTest, AKeywordWithoutAPageOfItsOwnIsEditedAsText) {
+  loadCorpus("dspf/ORDHDR.dds", kDisplay);
+  ND_Keyword* color = firstKeyword(field("HEADER", "REQBY"), TK_COLOR);
+  showWindow(reinterpret_cast<anynode*>(color), 0);
+  pump();
+  EXPECT_EQ(tabs().front(), pageid::keywordBasics);
+  auto* basics = page<BasicsKeywordPage>(pageid::keywordBasics);
+  ASSERT_NE(basics, nullptr);
+  EXPECT_EQ(basics->nameField().text().str(), "COLOR");
+  EXPECT_EQ(basics->parametersField().text().str(), "YLW");
+  keep("kw-basics.png");
+
+  // An empty name is refused and nothing is stored.
+  type(basics->nameField(), "  ");
+  leave(basics->nameField());
+  EXPECT_GT(window().infoText().length(), 0u);
+  EXPECT_EQ(keywordText(color), " 43 COLOR(YLW)");
+  type(basics->nameField(), "COLOR");
+  leave(basics->nameField());
+
+  type(basics->parametersField(), "RED ");
+  leave(basics->parametersField());
+  EXPECT_EQ(keywordText(color), " 43 COLOR(RED)");
+  const std::string written = source();
+  EXPECT_NE(linesWith(written, "COLOR(RED)").find(" 43"), std::string::npos) << written;
+  reverify();
+}
+
+TEST_F(KeywordPagesTest, AKeywordWithoutParametersShowsHowItIsWritten) {
+  loadCorpus("dspf/ORDLIN.dds", kDisplay);
+  ND_Keyword* overlay = firstKeyword(record("LINCTL"), TK_OVERLAY);
+  showWindow(reinterpret_cast<anynode*>(overlay), 0);
+  pump();
+  EXPECT_EQ(setName(), "GenericKeywordPages");
+  auto* generic = keywordPage<GenericKeywordPage>(overlay);
+  ASSERT_NE(generic, nullptr);
+  EXPECT_EQ(generic->shownText().str(), "OVERLAY");
+  keep("kw-generic.png");
+}
+
+}  // namespace
