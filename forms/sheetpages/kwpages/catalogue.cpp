@@ -4,6 +4,7 @@
 
 #include "forms/sheetpages/kwpages/basicspages.h"
 #include "forms/sheetpages/kwpages/configured.h"
+#include "forms/sheetpages/kwpages/locationpage.h"
 #include "forms/sheetpages/props/pages.h"
 
 namespace {
@@ -168,7 +169,10 @@ bool KeywordTabPages::hasIndicatorsPage() {
 
 void KeywordTabPages::addPages() {
   addPage(keywordPageId(), kwtab::kKeywordTab);
-  if (static_cast<uint16_t>(node.keywordId()) == kMsgloc) return;
+  if (static_cast<uint16_t>(node.keywordId()) == kMsgloc) {
+    addPage(kwtab::kLocationPage, kwtab::kLocationTab);
+    return;
+  }
   // ALARM's page id is the Indicators page's (23): it keeps one tab.
   if (hasIndicatorsPage()) addPage(pageid::optionIndicators, kwtab::kIndicatorsTab);
 }
@@ -176,6 +180,7 @@ void KeywordTabPages::addPages() {
 PropertiesPage* KeywordTabPages::page(unsigned long pageId) {
   if (pageId == keywordPageId()) return keywordPage();
   if (pageId == pageid::optionIndicators) return new IndicatorsPage(owner(), node.pnode(), node.indicators());
+  if (pageId == kwtab::kLocationPage) return new MSGLOC_LocationPage(owner(), &node);
   return nullptr;
 }
 

@@ -34,6 +34,10 @@ QuotableText::QuotableText(const char* given, int stripBlanks) : text(given ? gi
   if (stripBlanks) text.strip();
 }
 
+// The model keeps a literal as the text between apostrophes, an apostrophe
+// inside it single; the source writer doubles it.
+IString QuotableText::quoted() const { return IString("'") + text + "'"; }
+
 IString QuotableText::unquoted() const {
   std::string s(text.c_str(), text.length());
   if (!s.empty() && s.front() == '\'') s.erase(0, 1);
@@ -44,6 +48,11 @@ IString QuotableText::unquoted() const {
 // ---- KeywordInputPage -------------------------------------------------------------
 
 KeywordInputPage::KeywordInputPage(IWindow* parent, KeywordNode* keyword) : KeywordPage(parent, keyword) {
+  connect();
+}
+
+KeywordInputPage::KeywordInputPage(unsigned long pageId, IWindow* parent, KeywordNode* keyword)
+    : KeywordPage(pageId, parent, keyword) {
   connect();
 }
 
@@ -157,44 +166,68 @@ void KeywordInputPage::linkSpacingKeyword() {
   owner.updateSKIPSPACEFastpath(*keyword, id);
 }
 
-void KeywordInputPage::loadTextParameter(IEntryField* control, par_type kind, int quotedText, int createIfMissing,
+IString KeywordInputPage::parameterSource(IWindow* control, int quotedText, int strip) {
+  const IString typed = textOf(control);
+  return quotedText ? QuotableText(typed.c_str(), strip).quoted() : typed;
+}
+
+IString KeywordInputPage::shownText(ND_Parm* parameter, int quotedText, int strip) {
+  const std::string value = parameterText(parameter);
+  return quotedText ? QuotableText(value.c_str(), strip).unquoted() : IString(value);
+}
+
+void KeywordInputPage::loadTextParameter(IWindow* control, par_type kind, int quotedText, int createIfMissing,
                                          int strip, unsigned long defaultTextId) {
   if (!keyword || !control) return;
   if (ND_Parm* p = keyword->findParameterOfKind(kind)) {
-    const std::string value = parameterText(p);
-    control->setText(quotedText ? QuotableText(value.c_str(), strip).unquoted() : IString(value));
+    setTextOf(control, shownText(p, quotedText, strip));
     return;
   }
   if (!createIfMissing) return;
-  control->setText(defaultTextId ? kwResourceText(defaultTextId, "?") : IString("?"));
-  createTextParameter(control, kind, quotedText, strip, 1);
+  setTextOf(control, defaultTextId ? kwResourceText(defaultTextId, "?") : IString("?"));
+  addTextParameter(control, kind, quotedText, strip, 1, 0);
 }
 
-void KeywordInputPage::loadTextParameterAt(IEntryField* control, unsigned short position, int quotedText,
+void KeywordInputPage::loadTextParameterAt(IWindow* control, unsigned short position, int quotedText,
                                            int createIfMissing, int strip, par_type kind,
                                            unsigned long defaultTextId) {
   if (!keyword || !control) return;
   if (ND_Parm* p = keyword->findParameter(position)) {
-    const std::string value = parameterText(p);
-    control->setText(quotedText ? QuotableText(value.c_str(), strip).unquoted() : IString(value));
+    setTextOf(control, shownText(p, quotedText, strip));
     return;
   }
   if (!createIfMissing) return;
-  control->setText(defaultTextId ? kwResourceText(defaultTextId, "?") : IString("?"));
-  if (position == 1)
-    createTextParameterAt(control, kind, quotedText, strip, 1);
-  else
-    appendTextParameter(control, kind, quotedText, strip, 1);
+  setTextOf(control, defaultTextId ? kwResourceText(defaultTextId, "?") : IString("?"));
+  addTextParameter(control, kind, quotedText, strip, 1, position == 1);
 }
 
-void KeywordInputPage::storeTextParameter(IEntryField* control, par_type kind, int quotedText, int deleteIfEmpty,
+void KeywordInputPage::storeTextParameter(IWindow* control, par_type kind, int quotedText, int deleteIfEmpty,
                                           int strip, int notify) {
-  replaceTextParameter(control, kind, quotedText, deleteIfEmpty, strip, notify);
+  if (!keyword || !control) return;
+  if (!textOf(control).length() && deleteIfEmpty)
+    keyword->deleteParameterOfKind(kind, 0);
+  else
+    keyword->replaceParameter(parameterSource(control, quotedText, strip).c_str(), kind, 0);
+  if (notify) notifyKeywordChange();
 }
 
-void KeywordInputPage::createTextParameterAt(IEntryField* control, par_type kind, int quotedText, int strip,
-                                             int notify) {
-  createTextParameter(control, kind, quotedText, strip, notify);
+void KeywordInputPage::storeTextParameterAt(IWindow* control, unsigned short position, int quotedText,
+                                            int deleteIfEmpty, int strip, int notify) {
+  if (!keyword || !control) return;
+  if (!textOf(control).length() && deleteIfEmpty) {
+    if (keyword->findParameter(position)) keyword->deleteParameter(position, 0);
+  } else {
+    keyword->replaceParameterAt(parameterSource(control, quotedText, strip).c_str(), position, 0);
+  }
+  if (notify) notifyKeywordChange();
+}
+
+void KeywordInputPage::addTextParameter(IWindow* control, par_type kind, int quotedText, int strip, int notify,
+                                        int first) {
+  if (!keyword || !control) return;
+  keyword->createParameter(kind, parameterSource(control, quotedText, strip).c_str(),
+                           static_cast<unsigned short>(first ? 1 : 0));
+  if (notify) notifyKeywordChange();
 }
 
 // ---- TextKeywordPage -----------------------------------------------------------------
@@ -222,19 +255,7 @@ void TextKeywordPage::preparePage() {
 }
 
 void TextKeywordPage::loadText() {
-  if (IEntryField* field = entry()) {
-    loadTextParameter(field, parameterType(), quoted, parmRequired, stripBlanks, 0);
-    return;
-  }
-  // The multi-line field of a default value takes the same text.
-  if (ND_Parm* p = keyword ? keyword->findParameterOfKind(parameterType()) : nullptr) {
-    const std::string value = parameterText(p);
-    setTextOf(text, quoted ? QuotableText(value.c_str(), stripBlanks).unquoted() : IString(value));
-  } else if (parmRequired && keyword) {
-    setTextOf(text, IString("?"));
-    keyword->createParameter(parameterType(), quotedText(IString("?"), quoted, stripBlanks).c_str(), 0);
-    notifyKeywordChange();
-  }
+  loadTextParameter(text, parameterType(), quoted, parmRequired, stripBlanks, 0);
 }
 
 int TextKeywordPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificationData*) {
@@ -246,17 +267,7 @@ int TextKeywordPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificationDa
 }
 
 void TextKeywordPage::storeText() {
-  if (!keyword) return;
-  if (IEntryField* field = entry()) {
-    storeTextParameter(field, parmType, quoted, parmRequired ? 0 : 1, stripBlanks, 1);
-    return;
-  }
-  const IString typed = textOf(text);
-  if (!typed.length() && !parmRequired)
-    keyword->deleteParameterOfKind(parmType, 0);
-  else
-    keyword->replaceParameter(quotedText(typed, quoted, stripBlanks).c_str(), parmType, 0);
-  notifyKeywordChange();
+  storeTextParameter(text, parmType, quoted, parmRequired ? 0 : 1, stripBlanks, 1);
 }
 
 void TextKeywordPage::controlLeft(IWindow* control, Leave why) {
@@ -340,17 +351,17 @@ int TwoTextKeywordPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificatio
   if (refreshing || isOwnChange() || !text || !second) return 1;
   refreshing = 1;
   if (parameterType(1) == parameterType(2)) {
-    loadTextParameterAt(entry(), 1, quoted, parmRequired, stripBlanks, kPlainText, 0);
+    loadTextParameterAt(text, 1, quoted, parmRequired, stripBlanks, kPlainText, 0);
     loadTextParameterAt(second.get(), 2, secondQuoted, secondParmRequired, secondStripBlanks, kPlainText, 0);
   } else {
-    loadTextParameter(entry(), parameterType(1), quoted, parmRequired, stripBlanks, 0);
+    loadTextParameter(text, parameterType(1), quoted, parmRequired, stripBlanks, 0);
     loadTextParameter(second.get(), parameterType(2), secondQuoted, secondParmRequired, secondStripBlanks, 0);
   }
   refreshing = 0;
   return 1;
 }
 
-void TwoTextKeywordPage::storeText(IEntryField* control) {
+void TwoTextKeywordPage::storeText(IWindow* control) {
   if (!keyword || !control) return;
   const int index = control == second.get() ? 2 : 1;
   const auto position = static_cast<unsigned short>(index);
@@ -363,21 +374,18 @@ void TwoTextKeywordPage::storeText(IEntryField* control) {
   // replace: it is written anew, as one of another kind is.
   const bool missing = !keyword->findParameter(position) && control->text().length();
   if (kind == stored && !missing) {
-    replaceTextParameterAt(control, position, isQuoted, required ? 0 : 1, strip, 1);
+    storeTextParameterAt(control, position, isQuoted, required ? 0 : 1, strip, 1);
     return;
   }
   if (!missing) keyword->deleteParameter(position, 0);
   stored = kind;
-  if (index == 1)
-    createTextParameterAt(control, kind, isQuoted, strip, 1);
-  else
-    appendTextParameter(control, kind, isQuoted, strip, 1);
+  addTextParameter(control, kind, isQuoted, strip, 1, index == 1);
 }
 
 void TwoTextKeywordPage::controlLeft(IWindow* control, Leave why) {
   if (control != text && control != second.get()) return;
   if (!hasValidationError()) {
-    storeText(static_cast<IEntryField*>(control));
+    storeText(control);
     return;
   }
   if (isEnter(why)) return;
@@ -507,7 +515,7 @@ int SpinTextKeywordPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificati
   if (refreshing || isOwnChange() || !spin) return 1;
   refreshing = 1;
   loadNumber();
-  loadTextParameter(entry(), parmType, quoted, parmRequired && parametersRequired, stripBlanks, 0);
+  loadTextParameter(text, parmType, quoted, parmRequired && parametersRequired, stripBlanks, 0);
   if (!parametersRequired) {
     const bool present = keyword && keyword->findParameter(static_cast<unsigned short>(1));
     box->select(present);
@@ -522,7 +530,7 @@ void SpinTextKeywordPage::controlSelected(IWindow* control) {
   if (box->isSelected()) {
     enableParameters(true);
     storeNumberParameter(spin.get(), spinParmType, 0);
-    storeTextParameter(entry(), parmType, quoted, parmRequired && parametersRequired ? 0 : 1, stripBlanks, 0);
+    storeTextParameter(text, parmType, quoted, parmRequired && parametersRequired ? 0 : 1, stripBlanks, 0);
   } else {
     enableParameters(false);
     keyword->stripParameters();

@@ -24,7 +24,8 @@ class QuotableText {
  public:
   QuotableText(const char* text, int stripBlanks);
   virtual ~QuotableText() = default;
-  IString quoted() const { return IString("'") + text + "'"; }
+  // The literal: the text between apostrophes.
+  IString quoted() const;
   // The text without the apostrophes at its two ends.
   IString unquoted() const;
   const IString& value() const { return text; }
@@ -39,6 +40,7 @@ class QuotableText {
 class KeywordInputPage : public KeywordPage {
  public:
   KeywordInputPage(IWindow* parent, KeywordNode* keyword);
+  KeywordInputPage(unsigned long pageId, IWindow* parent, KeywordNode* keyword);
   ~KeywordInputPage() override;
 
   virtual int hasValidationError() { return pendingMessageId != 0 && !pendingMessageIsWarning; }
@@ -53,16 +55,21 @@ class KeywordInputPage : public KeywordPage {
   // The spacing and skipping keywords of printer files are linked from
   // their owner's record; a new value keeps that link.
   void linkSpacingKeyword();
-  void loadTextParameter(IEntryField* control, par_type kind, int quoted, int createIfMissing, int stripBlanks,
+  void loadTextParameter(IWindow* control, par_type kind, int quoted, int createIfMissing, int stripBlanks,
                          unsigned long defaultTextId);
-  void loadTextParameterAt(IEntryField* control, unsigned short position, int quoted, int createIfMissing,
+  void loadTextParameterAt(IWindow* control, unsigned short position, int quoted, int createIfMissing,
                            int stripBlanks, par_type kind, unsigned long defaultTextId);
   // Empty and deleteIfEmpty: the parameter of the kind goes; else it is
   // replaced (or added) with the control's text.
-  void storeTextParameter(IEntryField* control, par_type kind, int quoted, int deleteIfEmpty, int stripBlanks,
+  void storeTextParameter(IWindow* control, par_type kind, int quoted, int deleteIfEmpty, int stripBlanks,
                           int notify);
-  // As createTextParameter, inserted as the keyword's first parameter.
-  void createTextParameterAt(IEntryField* control, par_type kind, int quoted, int stripBlanks, int notify);
+  void storeTextParameterAt(IWindow* control, unsigned short position, int quoted, int deleteIfEmpty,
+                            int stripBlanks, int notify);
+  // A new parameter of the control's text, after the others or first.
+  void addTextParameter(IWindow* control, par_type kind, int quoted, int stripBlanks, int notify, int first);
+  // The control's text as the source writes it, and a parameter as shown.
+  static IString parameterSource(IWindow* control, int quoted, int stripBlanks);
+  static IString shownText(ND_Parm* parameter, int quoted, int stripBlanks);
 
   // Shows the pending message with the text as first insert (or clears the
   // line) and marks the control while an error or warning is pending.
@@ -183,7 +190,7 @@ class TwoTextKeywordPage : public TextKeywordPage {
   unsigned long secondEmptyMessageId = kwpagemsg::kEmptyText;
 
  protected:
-  void storeText(IEntryField* control);
+  void storeText(IWindow* control);
   void controlLeft(IWindow* control, Leave why) override;
   void controlEdited(IWindow* control) override;
   IStaticText* secondLabel = nullptr;

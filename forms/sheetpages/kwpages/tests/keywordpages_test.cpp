@@ -14,6 +14,7 @@
 #include "forms/sheetpages/kwpages/basicspages.h"
 #include "forms/sheetpages/kwpages/catalogue.h"
 #include "forms/sheetpages/kwpages/configured.h"
+#include "forms/sheetpages/kwpages/locationpage.h"
 #include "forms/sheetpages/props/tests/propsfixture.h"
 
 namespace {
@@ -78,36 +79,37 @@ TEST_F(KeywordPagesTest, AMessageTextAndItsOptionalIndicatorAreEditedOnTheErrmsg
   EXPECT_EQ(errmsgPage->spinControl()->value(), 41);
   keep("kw-errmsg.png");
 
-  // A new text, written when the user leaves the field.
-  type(*errmsgPage->textControl(), "Customer is unknown");
+  // A new text, written when the user leaves the field; the source doubles
+  // its apostrophe.
+  type(*errmsgPage->textControl(), "Customer's unknown");
   EXPECT_EQ(keywordText(errmsg), " 41 ERRMSG('Customer not found' 41)");
   leave(*errmsgPage->textControl());
-  EXPECT_EQ(keywordText(errmsg), " 41 ERRMSG('Customer is unknown' 41)");
+  EXPECT_EQ(keywordText(errmsg), " 41 ERRMSG('Customer's unknown' 41)");
 
   // An emptied text is refused: Enter stores nothing, leaving restores it.
   type(*errmsgPage->textControl(), "");
   EXPECT_EQ(errmsgPage->pendingMessage(), kwpagemsg::kEmptyText);
   EXPECT_GT(window().infoText().length(), 0u);
   pressEnter(*errmsgPage->textControl());
-  EXPECT_EQ(keywordText(errmsg), " 41 ERRMSG('Customer is unknown' 41)");
+  EXPECT_EQ(keywordText(errmsg), " 41 ERRMSG('Customer's unknown' 41)");
   leave(*errmsgPage->textControl());
-  EXPECT_EQ(errmsgPage->textControl()->text().str(), "Customer is unknown");
+  EXPECT_EQ(errmsgPage->textControl()->text().str(), "Customer's unknown");
   EXPECT_EQ(window().infoText().length(), 0u);
 
   // The indicator: a spin ended writes it; the box takes it away.
   errmsgPage->spinControl()->spinTo(42);
   errmsgPage->spinControl()->sendEvent(IMessageId::button1Up, 0, 0);
-  EXPECT_EQ(keywordText(errmsg), " 41 ERRMSG('Customer is unknown' 42)");
+  EXPECT_EQ(keywordText(errmsg), " 41 ERRMSG('Customer's unknown' 42)");
   errmsgPage->parametersCheckBox()->click();
   pump();
-  EXPECT_EQ(keywordText(errmsg), " 41 ERRMSG('Customer is unknown')");
+  EXPECT_EQ(keywordText(errmsg), " 41 ERRMSG('Customer's unknown')");
   EXPECT_FALSE(errmsgPage->spinControl()->isEnabled());
 
   const std::string written = source();
-  EXPECT_NE(written.find(" 41                                  ERRMSG('Customer is unknown')"), std::string::npos)
+  EXPECT_NE(written.find(" 41                                  ERRMSG('Customer''s unknown')"), std::string::npos)
       << written;
   reverify();
-  EXPECT_EQ(keywordText(firstKeyword(field("HEADER", "CUSTNO"), TK_ERRMSG)), " 41 ERRMSG('Customer is unknown')");
+  EXPECT_EQ(keywordText(firstKeyword(field("HEADER", "CUSTNO"), TK_ERRMSG)), " 41 ERRMSG('Customer's unknown')");
 }
 
 TEST_F(KeywordPagesTest, ACommandKeysIndicatorAndTextAreSwitchedTogether) {
@@ -163,6 +165,57 @@ TEST_F(KeywordPagesTest, PrinterSpacingStaysWithinThePage) {
   EXPECT_EQ(keywordText(spacea), "SPACEA(3)");
   const std::string written = source();
   EXPECT_NE(linesWith(written, "SPACEA").find("SPACEA(3)"), std::string::npos) << written;
+  reverify();
+}
+
+TEST_F(KeywordPagesTest, TheMessageLineAndItsDisplaySizeAndAFileHelpTitle) {
+  loadCorpus("dspf/CONTRACT.dds", kDisplay);
+  ND_Keyword* msgloc = firstKeyword(file, TK_MSGLOC);
+  open(msgloc);
+  // The message line's location instead of the Indicators page.
+  EXPECT_EQ(tabs(), (Ids{TK_MSGLOC + 22ul, MSGLOC_LocationPage::pageId}));
+  auto* line = keywordPage<SpinKeywordPage>(msgloc);
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->spinControl()->value(), 24);
+  EXPECT_EQ(line->spinControl()->upper(), 28);
+  line->spinControl()->spinTo(23);
+  pressEnter(*line->spinControl());
+  EXPECT_EQ(keywordText(msgloc), "MSGLOC(23)");
+
+  window().notebook().turnToPage(MSGLOC_LocationPage::pageId);
+  pump();
+  auto* location = dynamic_cast<MSGLOC_LocationPage*>(window().notebook().topPageWindow());
+  ASSERT_NE(location, nullptr);
+  EXPECT_FALSE(location->sizeCheckBox().isSelected());
+  EXPECT_FALSE(location->smallSizeButton().isEnabled());
+  // The file knows 24 x 80 only: the box binds the line to it.
+  location->sizeCheckBox().click();
+  pump();
+  EXPECT_EQ(KeywordNode(msgloc).displaySizeCondition(), KeywordNode::kFirstSize);
+  EXPECT_TRUE(location->smallSizeButton().isSelected());
+  EXPECT_TRUE(location->smallSizeButton().isEnabled());
+  EXPECT_FALSE(location->largeSizeButton().isEnabled());
+  keep("kw-msgloc-location.png");
+  std::string written = source();
+  EXPECT_NE(linesWith(written, "MSGLOC(23)").find("*DS3"), std::string::npos) << written;
+  location->sizeCheckBox().click();
+  pump();
+  EXPECT_EQ(KeywordNode(msgloc).displaySizeCondition(), KeywordNode::kAllSizes);
+  EXPECT_FALSE(location->smallSizeButton().isEnabled());
+
+  // HLPTITLE of the file: a quoted title, no Indicators page.
+  ND_Keyword* title = firstKeyword(file, TK_HLPTITLE);
+  open(title);
+  EXPECT_EQ(tabs(), (Ids{TK_HLPTITLE + 22ul}));
+  auto* titlePage = keywordPage<TextKeywordPage>(title);
+  ASSERT_NE(titlePage, nullptr);
+  EXPECT_EQ(titlePage->textControl()->text().str(), "Contract maintenance");
+  type(*titlePage->textControl(), " Contracts ");
+  pressEnter(*titlePage->textControl());
+  EXPECT_EQ(keywordText(title), "HLPTITLE('Contracts')");
+  keep("kw-hlptitle.png");
+  written = source();
+  EXPECT_NE(written.find("HLPTITLE('Contracts')"), std::string::npos) << written;
   reverify();
 }
 
