@@ -5,6 +5,7 @@
 #include "forms/sheetpages/kwpages/basicspages.h"
 #include "forms/sheetpages/kwpages/configured.h"
 #include "forms/sheetpages/kwpages/locationpage.h"
+#include "forms/sheetpages/kwpages/namepages.h"
 #include "forms/sheetpages/props/pages.h"
 
 namespace {
@@ -29,15 +30,15 @@ using namespace kwpages;
 // is built.
 const KeywordCatalogueRow kCommandKeys{"CACF_KeywordPages", makeResponseIndicatorPage};
 const CatalogueEntry kCatalogue[] = {
-    {{"ALIAS_KeywordPages", nullptr}, {2, 379, 458, 507}},
+    {{"ALIAS_KeywordPages", makeAliasPage}, {2, 379, 458, 507}},
     {{"ALTHELP_KeywordPages", nullptr}, {3}},
-    {{"ALTNAME_KeywordPages", nullptr}, {4}},
+    {{"ALTNAME_KeywordPages", makeAliasPage}, {4}},
     {{"ALTPAGEDWN_KeywordPages", nullptr}, {5}},
     {{"ALTPAGEUP_KeywordPages", nullptr}, {6}},
     {{"AUTO_KeywordPages", makePage<EmptyKeywordPage>}, {10}},
     {{"BARCODE_KeywordPages", nullptr}, {508}},
     {{"BLANKS_KeywordPages", makeResponseIndicatorPage}, {11}},
-    {{"CDEFNT_KeywordPages", nullptr}, {511}},
+    {{"CDEFNT_KeywordPages", makeQualifiedNamePage}, {511}},
     {{"CHANGE_KeywordPages", makeResponseIndicatorPage}, {62}},
     {{"CHCACCEL_KeywordPages", nullptr}, {63}},
     {{"CHCAVAIL_KeywordPages", nullptr}, {64}},
@@ -77,8 +78,8 @@ const CatalogueEntry kCatalogue[] = {
     {{"HLPPNLGRP_KeywordPages", nullptr}, {116}},
     {{"HLPRCD_KeywordPages", nullptr}, {117}},
     {{"HLPRTN_KeywordPages", makeResponseIndicatorPage}, {118}},
-    {{"HLPSCHIDX_KeywordPages", nullptr}, {119}},
-    {{"HLPSEQ_KeywordPages", nullptr}, {120}},
+    {{"HLPSCHIDX_KeywordPages", makeQualifiedNamePage}, {119}},
+    {{"HLPSEQ_KeywordPages", makeHelpSequencePage}, {120}},
     {{"HLPSHELF_KeywordPages", nullptr}, {121}},
     {{"HLPTITLE_KeywordPages", makeHelpTitlePage}, {122}},
     {{"HOME_KeywordPages", makeResponseIndicatorPage}, {123}},
@@ -101,7 +102,7 @@ const CatalogueEntry kCatalogue[] = {
     {{"PAGEUP_KeywordPages", makeResponseIndicatorPage}, {156}},
     {{"PAGRTT_KeywordPages", nullptr}, {546}},
     {{"PAGSEG_KeywordPages", makePage<EmptyKeywordPage>}, {547}},
-    {{"PASSRCD_KeywordPages", nullptr}, {157}},
+    {{"PASSRCD_KeywordPages", makePassRecordPage}, {157}},
     {{"POSITION_KeywordPages", makePositionPage}, {548}},
     {{"PRINT_KeywordPages", nullptr}, {158}},
     {{"PRTQLTY_KeywordPages", nullptr}, {549}},

@@ -8,7 +8,6 @@ namespace {
 
 constexpr unsigned long kIndicatorLabel = 11399, kTextLabel = 10351, kMessageLineLabel = 10658,
                         kHelpTitleLabel = 10715, kDefaultValueLabel = 10673;
-constexpr par_type kind(int n) { return static_cast<par_type>(n); }
 // Response indicators 01-99, two digits; their texts up to 50 characters.
 constexpr int kIndicatorDigits = 2, kLowestIndicator = 1, kHighestIndicator = 99;
 constexpr unsigned short kIndicatorTextLimit = 50;
@@ -46,9 +45,9 @@ namespace kwpages {
 PropertiesPage* makeResponseIndicatorPage(IWindow* parent, KeywordNode* keyword) {
   auto* page = new SpinTextKeywordPage(parent, keyword, kIndicatorDigits, kLowestIndicator, kHighestIndicator, 1);
   page->spinLabelId = kIndicatorLabel;
-  page->spinParmType = kind(23);
+  page->spinParmType = parameterKind(23);
   page->labelId = kTextLabel;
-  page->parmType = kind(6);
+  page->parmType = parameterKind(6);
   page->textLimit = kIndicatorTextLimit;
   page->quoted = 1;
   // The command keys: both optional together, as PAGEUP.
@@ -67,11 +66,11 @@ PropertiesPage* makeResponseIndicatorPage(IWindow* parent, KeywordNode* keyword)
 PropertiesPage* makeMessageTextPage(IWindow* parent, KeywordNode* keyword) {
   auto* page = new TextNumberKeywordPage(parent, keyword, kIndicatorDigits, kLowestIndicator, kHighestIndicator, 1);
   page->labelId = kTextLabel;
-  page->parmType = kind(6);
+  page->parmType = parameterKind(6);
   page->textLimit = kIndicatorTextLimit;
   page->quoted = 1;
   page->spinLabelId = kIndicatorLabel;
-  page->spinParmType = kind(23);
+  page->spinParmType = parameterKind(23);
   if (keywordIdOf(keyword) == TK_SFLMSG) {
     page->stripBlanks = 0;
     page->setHelpId(28152);
@@ -85,7 +84,7 @@ PropertiesPage* makeMessageTextPage(IWindow* parent, KeywordNode* keyword) {
 PropertiesPage* makeMessageLinePage(IWindow* parent, KeywordNode* keyword) {
   auto* page = new SpinKeywordPage(parent, keyword, 2, 1, 28, 1);
   page->labelId = kMessageLineLabel;
-  page->parmType = kind(12);
+  page->parmType = parameterKind(12);
   page->setHelpId(28146);
   page->preparePage();
   return page;
@@ -94,7 +93,7 @@ PropertiesPage* makeMessageLinePage(IWindow* parent, KeywordNode* keyword) {
 PropertiesPage* makeHelpTitlePage(IWindow* parent, KeywordNode* keyword) {
   auto* page = new TextKeywordPage(parent, keyword);
   page->labelId = kHelpTitleLabel;
-  page->parmType = kind(6);
+  page->parmType = parameterKind(6);
   page->textLimit = 55;
   page->quoted = 1;
   page->setHelpId(28143);
@@ -106,7 +105,7 @@ PropertiesPage* makeDefaultValuePage(IWindow* parent, KeywordNode* keyword) {
   auto* page = new DefaultValueKeywordPage(parent, keyword);
   const bool dftval = keywordIdOf(keyword) == TK_DFTVAL;
   page->labelId = kDefaultValueLabel;
-  page->parmType = kind(6);
+  page->parmType = parameterKind(6);
   page->quoted = 1;
   page->setHelpId(dftval ? 28135 : 28134);
   // The value is as long as its field; without one, as the screen is large.
@@ -131,7 +130,7 @@ PropertiesPage* makePrinterSpacingPage(IWindow* parent, KeywordNode* keyword) {
     if (s.id == id) settings = &s;
   auto* page = new SpinKeywordPage(parent, keyword, 3, settings->lowest, 255, settings->lowest);
   page->labelId = settings->label;
-  page->parmType = kind(settings->parameterKind);
+  page->parmType = parameterKind(settings->parameterKind);
   page->setHelpId(settings->help);
   // No more lines than the printer's page has.
   if (const unsigned long length = FileNode(DDSModel::filePtr()).printerPageLength())

@@ -19,6 +19,9 @@ namespace kwpagemsg {
 constexpr unsigned long kEmptyText = 24019, kInvalidText = 24041, kTooLong = 24940;
 }
 
+// A parameter kind by its number.
+constexpr par_type parameterKind(int n) { return static_cast<par_type>(n); }
+
 // A text and its quoted form as a DDS literal.
 class QuotableText {
  public:

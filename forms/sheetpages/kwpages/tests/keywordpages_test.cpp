@@ -15,6 +15,7 @@
 #include "forms/sheetpages/kwpages/catalogue.h"
 #include "forms/sheetpages/kwpages/configured.h"
 #include "forms/sheetpages/kwpages/locationpage.h"
+#include "forms/sheetpages/kwpages/namepages.h"
 #include "forms/sheetpages/props/tests/propsfixture.h"
 
 namespace {
@@ -216,6 +217,73 @@ TEST_F(KeywordPagesTest, TheMessageLineAndItsDisplaySizeAndAFileHelpTitle) {
   keep("kw-hlptitle.png");
   written = source();
   EXPECT_NE(written.find("HLPTITLE('Contracts')"), std::string::npos) << written;
+  reverify();
+}
+
+TEST_F(KeywordPagesTest, NamesAreRaisedCheckedAndWrittenAsNames) {
+  loadCorpus("dspf/GLINQ.dds", kDisplay);
+  // HLPSCHIDX: one qualified name, the library in the first entry.
+  ND_Keyword* index = firstKeyword(file, TK_HLPSCHIDX);
+  open(index);
+  EXPECT_EQ(setName(), "HLPSCHIDX_KeywordPages");
+  auto* indexPage = keywordPage<QualifiedNameKeywordPage>(index);
+  ASSERT_NE(indexPage, nullptr);
+  EXPECT_EQ(indexPage->textControl()->text().str(), "");
+  EXPECT_EQ(indexPage->secondTextControl()->text().str(), "GLIDX");
+  type(*indexPage->textControl(), "glhelp");
+  EXPECT_EQ(indexPage->textControl()->text().str(), "GLHELP");
+  leave(*indexPage->textControl());
+  EXPECT_EQ(keywordText(index), "HLPSCHIDX(GLHELP/GLIDX)");
+  // A name that is none: shown, kept from the keyword, restored on leaving.
+  type(*indexPage->secondTextControl(), "9IDX");
+  EXPECT_EQ(indexPage->pendingMessage(), kwpagemsg::kInvalidText);
+  EXPECT_GT(window().infoText().length(), 0u);
+  pressEnter(*indexPage->secondTextControl());
+  EXPECT_EQ(keywordText(index), "HLPSCHIDX(GLHELP/GLIDX)");
+  leave(*indexPage->secondTextControl());
+  EXPECT_EQ(indexPage->secondTextControl()->text().str(), "GLIDX");
+  keep("kw-hlpschidx.png");
+  std::string written = source();
+  EXPECT_NE(written.find("HLPSCHIDX(GLHELP/GLIDX)"), std::string::npos) << written;
+  reverify();
+}
+
+TEST_F(KeywordPagesTest, AHelpSequenceAndAnAliasAreEditedOnTheirPages) {
+  loadCorpus("dspf/SETUPMB.dds", kDisplay);
+  ND_Keyword* sequence = firstKeyword(record("SETMAIN"), TK_HLPSEQ);
+  open(sequence);
+  auto* sequencePage = keywordPage<HLPSEQ_KeywordPage>(sequence);
+  ASSERT_NE(sequencePage, nullptr);
+  EXPECT_EQ(sequencePage->textControl()->text().str(), "SETGRP");
+  EXPECT_EQ(sequencePage->spinControl()->value(), 10);
+  EXPECT_FALSE(sequencePage->parametersCheckBox()->isVisible());
+  sequencePage->spinControl()->spinTo(20);
+  sequencePage->spinControl()->sendEvent(IMessageId::button1Up, 0, 0);
+  EXPECT_EQ(keywordText(sequence), "HLPSEQ(SETGRP 20)");
+  keep("kw-hlpseq.png");
+  reverify();
+
+  loadCorpus("dspf/DATAENT.dds", kDisplay);
+  ND_Field* amount = nullptr;
+  for (void* r = QryFirst(file, NT_RECORD); r && !amount; r = QryNxt(r)) amount = QryFldPtr(static_cast<ND_Record*>(r), "EAMT");
+  ASSERT_NE(amount, nullptr);
+  ND_Keyword* alias = firstKeyword(amount, TK_ALIAS);
+  open(alias);
+  EXPECT_EQ(setName(), "ALIAS_KeywordPages");
+  auto* aliasPage = keywordPage<AliasKeywordPage>(alias);
+  ASSERT_NE(aliasPage, nullptr);
+  EXPECT_EQ(aliasPage->textControl()->text().str(), "RECEIPT_AMOUNT");
+  // The name of a field beside it is taken: a warning, the alias is written.
+  type(*aliasPage->textControl(), "edisc");
+  EXPECT_EQ(aliasPage->pendingMessage(), kwpagemsg::kAliasTaken);
+  EXPECT_TRUE(aliasPage->pendingIsWarning());
+  type(*aliasPage->textControl(), "amount_paid");
+  EXPECT_EQ(aliasPage->pendingMessage(), 0u);
+  pressEnter(*aliasPage->textControl());
+  EXPECT_EQ(keywordText(alias), "ALIAS(AMOUNT_PAID)");
+  keep("kw-alias.png");
+  const std::string written = source();
+  EXPECT_NE(written.find("ALIAS(AMOUNT_PAID)"), std::string::npos) << written;
   reverify();
 }
 
