@@ -4,6 +4,7 @@
 
 #include "forms/sheetpages/kwpages/basicspages.h"
 #include "forms/sheetpages/kwpages/configured.h"
+#include "forms/sheetpages/kwpages/hlpidpage.h"
 #include "forms/sheetpages/kwpages/locationpage.h"
 #include "forms/sheetpages/kwpages/namepages.h"
 #include "forms/sheetpages/props/pages.h"
@@ -12,6 +13,12 @@ namespace {
 
 constexpr unsigned kMsgloc = 149, kHlptitle = 122;
 constexpr unsigned kFirstCommandKey = 14, kLastCommandKey = 61;
+
+PropertiesPage* makeHelpIdPage(IWindow* parent, KeywordNode* keyword) {
+  auto* page = new HLPID_KeywordPage(parent, keyword);
+  page->preparePage();
+  return page;
+}
 
 template <class Page>
 PropertiesPage* makePage(IWindow* parent, KeywordNode* keyword) {
@@ -74,7 +81,7 @@ const CatalogueEntry kCatalogue[] = {
     {{"FONT_KeywordPages", nullptr}, {531}},
     {{"HELP_KeywordPages", makeResponseIndicatorPage}, {107}},
     {{"HLPDOC_KeywordPages", nullptr}, {112}},
-    {{"HLPID_KeywordPages", nullptr}, {115}},
+    {{"HLPID_KeywordPages", makeHelpIdPage}, {115}},
     {{"HLPPNLGRP_KeywordPages", nullptr}, {116}},
     {{"HLPRCD_KeywordPages", nullptr}, {117}},
     {{"HLPRTN_KeywordPages", makeResponseIndicatorPage}, {118}},

@@ -14,6 +14,7 @@
 #include "forms/sheetpages/kwpages/basicspages.h"
 #include "forms/sheetpages/kwpages/catalogue.h"
 #include "forms/sheetpages/kwpages/configured.h"
+#include "forms/sheetpages/kwpages/hlpidpage.h"
 #include "forms/sheetpages/kwpages/locationpage.h"
 #include "forms/sheetpages/kwpages/namepages.h"
 #include "forms/sheetpages/props/tests/propsfixture.h"
@@ -284,6 +285,46 @@ TEST_F(KeywordPagesTest, AHelpSequenceAndAnAliasAreEditedOnTheirPages) {
   keep("kw-alias.png");
   const std::string written = source();
   EXPECT_NE(written.find("ALIAS(AMOUNT_PAID)"), std::string::npos) << written;
+  reverify();
+}
+
+TEST_F(KeywordPagesTest, AHelpIdentifierSkipsTheOnesOtherFieldsUse) {
+  loadCorpus("dspf/INVADJ.dds", kDisplay);
+  // The constant after the quantity gets identifier 2.
+  FieldNode reason(static_cast<ND_Field*>(QryNxt(field("ADJSCR", "AQTY"))));
+  ASSERT_EQ(reason.fieldType(), 0);
+  KeywordNode(reason.createKeyword(TK_HLPID, 0, nullptr, 0)).createParameter(parameterKind(86), short{2}, 0);
+  // The identifier of the constant before the quantity.
+  ND_Keyword* hlpid = nullptr;
+  for (void* f = QryFirst(record("ADJSCR"), NT_FIELD); f && !hlpid; f = QryNxt(f)) hlpid = firstKeyword(f, TK_HLPID);
+  open(hlpid);
+  EXPECT_EQ(setName(), "HLPID_KeywordPages");
+  auto* idPage = keywordPage<HLPID_KeywordPage>(hlpid);
+  ASSERT_NE(idPage, nullptr);
+  EXPECT_EQ(idPage->spinControl()->value(), 1);
+  ASSERT_EQ(idPage->usedIdsList().count(), 1u);
+  EXPECT_EQ(idPage->usedIdsList().itemText(0).str(), "2 - Reason . . . . .");
+  keep("kw-hlpid.png");
+
+  // The up arrow from 1 steps over 2.
+  idPage->spinControl()->spinTo(2);
+  idPage->spinControl()->sendEvent(IMessageId::button1Up, 0, 0);
+  EXPECT_EQ(idPage->spinControl()->value(), 3);
+  EXPECT_EQ(keywordText(hlpid), "HLPID(3)");
+  // A used identifier typed is refused; leaving brings 3 back.
+  idPage->spinControl()->spinTo(2);
+  pressEnter(*idPage->spinControl());
+  EXPECT_EQ(idPage->pendingMessage(), kwpagemsg::kHelpIdUsed);
+  EXPECT_EQ(keywordText(hlpid), "HLPID(3)");
+  leave(*idPage->spinControl());
+  EXPECT_EQ(idPage->spinControl()->value(), 3);
+  EXPECT_EQ(idPage->pendingMessage(), 0u);
+  // The down arrow from 3 to 2 goes on to 1.
+  idPage->spinControl()->spinTo(2);
+  idPage->spinControl()->sendEvent(IMessageId::button1Up, 0, 0);
+  EXPECT_EQ(keywordText(hlpid), "HLPID(1)");
+  EXPECT_EQ(idPage->checkHelpId(0), kwpagemsg::kOutOfRange);
+  EXPECT_EQ(idPage->previousFreeId(1), 1);
   reverify();
 }
 
