@@ -7,6 +7,7 @@
 #include "forms/sheetpages/kwpages/hlpidpage.h"
 #include "forms/sheetpages/kwpages/locationpage.h"
 #include "forms/sheetpages/kwpages/namepages.h"
+#include "forms/sheetpages/kwpages/optionpages.h"
 #include "forms/sheetpages/props/pages.h"
 
 namespace {
@@ -59,7 +60,7 @@ const CatalogueEntry kCatalogue[] = {
     {{"CLEAR_KeywordPages", makeResponseIndicatorPage}, {73}},
     {{"CLRL_KeywordPages", nullptr}, {74}},
     {{"COMP_KeywordPages", nullptr}, {78, 387, 465}},
-    {{"CPI_KeywordPages", nullptr}, {515}},
+    {{"CPI_KeywordPages", makeCharactersPerInchPage}, {515}},
     {{"CSRLOC_KeywordPages", nullptr}, {80}},
     {{"DATE_KeywordPages", nullptr}, {517}},
     {{"DFNCHR_KeywordPages", nullptr}, {520}},
@@ -76,7 +77,7 @@ const CatalogueEntry kCatalogue[] = {
     {{"ERRMSGID_KeywordPages", nullptr}, {100}},
     {{"ERRMSG_KeywordPages", makeMessageTextPage}, {99}},
     {{"FLDCSRPRG_KeywordPages", nullptr}, {102}},
-    {{"FLTPCN_KeywordPages", nullptr}, {397, 476, 529}},
+    {{"FLTPCN_KeywordPages", makePrecisionPage}, {397, 476, 529}},
     {{"FNTCHRSET_KeywordPages", makePage<EmptyKeywordPage>}, {530}},
     {{"FONT_KeywordPages", nullptr}, {531}},
     {{"HELP_KeywordPages", makeResponseIndicatorPage}, {107}},
@@ -92,7 +93,7 @@ const CatalogueEntry kCatalogue[] = {
     {{"HOME_KeywordPages", makeResponseIndicatorPage}, {123}},
     {{"IGCCNV_KeywordPages", nullptr}, {125}},
     {{"INDTXT_KeywordPages", makeResponseIndicatorPage}, {127, 539}},
-    {{"LPI_KeywordPages", nullptr}, {541}},
+    {{"LPI_KeywordPages", makeLinesPerInchPage}, {541}},
     {{"MDTOFF_KeywordPages", nullptr}, {137}},
     {{"MLTCHCFLD_KeywordPages", nullptr}, {138}},
     {{"MNUBARCHC_KeywordPages", nullptr}, {140}},
@@ -107,7 +108,7 @@ const CatalogueEntry kCatalogue[] = {
     {{"OVERLAY_KeywordPages", makePage<EmptyKeywordPage>}, {544}},
     {{"PAGEDOWN_KeywordPages", makeResponseIndicatorPage}, {155}},
     {{"PAGEUP_KeywordPages", makeResponseIndicatorPage}, {156}},
-    {{"PAGRTT_KeywordPages", nullptr}, {546}},
+    {{"PAGRTT_KeywordPages", makeRotationPage}, {546}},
     {{"PAGSEG_KeywordPages", makePage<EmptyKeywordPage>}, {547}},
     {{"PASSRCD_KeywordPages", makePassRecordPage}, {157}},
     {{"POSITION_KeywordPages", makePositionPage}, {548}},
@@ -135,7 +136,7 @@ const CatalogueEntry kCatalogue[] = {
     {{"SNGCHCFLD_KeywordPages", nullptr}, {210}},
     {{"SPACEA_KeywordPages", makePrinterSpacingPage}, {554}},
     {{"SPACEB_KeywordPages", makePrinterSpacingPage}, {555}},
-    {{"TXTRTT_KeywordPages", nullptr}, {561}},
+    {{"TXTRTT_KeywordPages", makeRotationPage}, {561}},
     {{"UNLOCK_KeywordPages", nullptr}, {216}},
     {{"VALUES_KeywordPages", nullptr}, {222, 411, 499}},
     {{"VLDCMDKEY_KeywordPages", makeResponseIndicatorPage}, {223}},

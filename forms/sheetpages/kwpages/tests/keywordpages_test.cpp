@@ -17,6 +17,7 @@
 #include "forms/sheetpages/kwpages/hlpidpage.h"
 #include "forms/sheetpages/kwpages/locationpage.h"
 #include "forms/sheetpages/kwpages/namepages.h"
+#include "forms/sheetpages/kwpages/optionpages.h"
 #include "forms/sheetpages/props/tests/propsfixture.h"
 
 namespace {
@@ -325,6 +326,37 @@ TEST_F(KeywordPagesTest, AHelpIdentifierSkipsTheOnesOtherFieldsUse) {
   EXPECT_EQ(keywordText(hlpid), "HLPID(1)");
   EXPECT_EQ(idPage->checkHelpId(0), kwpagemsg::kOutOfRange);
   EXPECT_EQ(idPage->previousFreeId(1), 1);
+  reverify();
+}
+
+TEST_F(KeywordPagesTest, AChoiceAmongAFewValuesIsWrittenWhenChosen) {
+  kind = kPrinter;
+  loadCorpus("prtf/TRIALBAL.dds", kPrinter);
+  ND_Keyword* rotation = firstKeyword(record("TBHDR"), TK_PRTF_PAGRTT);
+  open(rotation);
+  EXPECT_EQ(setName(), "PAGRTT_KeywordPages");
+  auto* rotationPage = keywordPage<OptionKeywordPage>(rotation);
+  ASSERT_NE(rotationPage, nullptr);
+  const auto& buttons = rotationPage->choiceWidgets();
+  ASSERT_EQ(buttons.size(), 4u);
+  EXPECT_TRUE(buttons[1]->isSelected());  // 90
+  keep("kw-pagrtt.png");
+  // 270 replaces the parameter, it adds none.
+  static_cast<kwRadioButton*>(buttons[3])->button()->click();
+  pump();
+  EXPECT_EQ(keywordText(rotation), "PAGRTT(270)");
+
+  ND_Keyword* cpi = firstKeyword(record("TBHDR"), TK_PRTF_CPI);
+  open(cpi);
+  auto* cpiPage = keywordPage<OptionKeywordPage>(cpi);
+  ASSERT_NE(cpiPage, nullptr);
+  EXPECT_TRUE(cpiPage->choiceWidgets()[1]->isSelected());  // 15
+  static_cast<kwRadioButton*>(cpiPage->choiceWidgets()[0])->button()->click();
+  pump();
+  EXPECT_EQ(keywordText(cpi), "CPI(10)");
+  const std::string written = source();
+  EXPECT_NE(written.find("PAGRTT(270)"), std::string::npos) << written;
+  EXPECT_NE(written.find("CPI(10)"), std::string::npos) << written;
   reverify();
 }
 

@@ -1,0 +1,126 @@
+#include "forms/sheetpages/kwpages/optionpages.h"
+
+#include "forms/formshell/formshell.h"
+#include "forms/sheetpages/kit/handlers.h"
+#include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/kwpages/inputpage.h"
+
+// ---- the GUI and the component ------------------------------------------------
+
+kwSelectionParameterGui::kwSelectionParameterGui(pngComponent* owner, long defaultValue)
+    : kwParameterGui(owner, new kwWidgetEventHandler(nullptr), nullptr, nullptr), fallback(defaultValue) {
+  static_cast<kwHandler*>(editHandler)->setClient(this);
+}
+
+void kwSelectionParameterGui::showValue(ND_Parm* value) {
+  if (value) {
+    for (kwWidget* w : items_) w->showParameter(value, converter());
+    return;
+  }
+  // No parameter: the default choice.
+  kwStoreValueNumber(valueRecord_, static_cast<int>(fallback));
+  for (kwWidget* w : items_) w->showParameter(valueRecord_, converter());
+}
+
+ND_Parm* kwSelectionParameterGui::value() {
+  long chosen = fallback;
+  for (kwWidget* w : items_)
+    if (w->isA(kwSelectionWidget::kwSelectionWidgetkwSelectionWidget)) {
+      auto* s = static_cast<kwSelectionWidget*>(w);
+      if (s->isSelected()) chosen = s->selectionValue();
+    }
+  kwStoreValueNumber(valueRecord_, static_cast<int>(chosen));
+  valueRecord_->parmType = static_cast<par_type>(parameterKind_);
+  return valueRecord_;
+}
+
+int NumericKindComponent::store(pngGui* g) {
+  if (!keyword || !gui) return 0;
+  if (findParameter(1)) return kwNumberComponent::store(g);
+  ND_Parm* v = gui->value();
+  return keyword->createParameter(static_cast<par_type>(kind), static_cast<short>(v ? v->parmValue.num16 : 0), 1)
+             ? 1
+             : 0;
+}
+
+// ---- the page -------------------------------------------------------------------
+
+OptionKeywordPage::OptionKeywordPage(IWindow* parent, KeywordNode* keyword, pngComponent* component,
+                                     kwSelectionParameterGui* choiceGui, const std::vector<Choice>& choices,
+                                     int asList, unsigned long labelId)
+    : KeywordWidgetPage(parent, keyword),
+      gui(choiceGui),
+      group(new IGroupBox(kwWidget::nextWindowId(), this, this)) {
+  if (asList) {
+    gui->add(new kwStaticText(kwResourceText(labelId), this, 4, 5));
+    auto* list = new kwComboBox(this, 6, 5);
+    for (const Choice& c : choices) list->addItem(kwResourceText(c.textId, c.fallback), static_cast<int>(c.value));
+    gui->add(list);
+    widgets.push_back(list);
+  } else {
+    uint32_t row = 5;
+    for (const Choice& c : choices) {
+      auto* button = new kwRadioButton(kwResourceText(c.textId, c.fallback), c.value, this, 4, row++);
+      gui->add(button);
+      widgets.push_back(button);
+    }
+  }
+  if (auto* value = dynamic_cast<kwValueComponent*>(component)) value->setGui(gui);
+  addWidget(component);
+  const auto rows = static_cast<unsigned long>(asList ? 1 : choices.size());
+  addToCell(group, 2, 2, asList ? 7 : 5, rows + 5);
+  for (unsigned long column : {1ul, 3ul, 5ul, 7ul}) setColumnWidth(column, 14);
+  for (unsigned long row : {1ul, 4ul, rows + 5, rows + 7}) setRowHeight(row, 7);
+  setColumnWidth(asList ? 10 : 8, 1, true);
+  setRowHeight(rows + 8, 1, true);
+  placeGuis();
+  refreshPage(kShowEveryValue, nullptr);
+}
+
+OptionKeywordPage::~OptionKeywordPage() { delete group; }
+
+namespace {
+
+constexpr par_type kRotation = parameterKind(39), kCharactersPerInch = parameterKind(45),
+                   kLinesPerInch = parameterKind(40);
+
+PropertiesPage* numericChoice(IWindow* parent, KeywordNode* keyword, par_type kind, long fallback,
+                              const std::vector<OptionKeywordPage::Choice>& choices, int asList,
+                              unsigned long labelId) {
+  auto* component = new NumericKindComponent(keyword, kind);
+  auto* gui = new kwSelectionParameterGui(component, fallback);
+  return new OptionKeywordPage(parent, keyword, component, gui, choices, asList, labelId);
+}
+
+}  // namespace
+
+namespace kwpages {
+
+PropertiesPage* makeRotationPage(IWindow* parent, KeywordNode* keyword) {
+  return numericChoice(parent, keyword, kRotation, 0,
+                       {{0, 10663, "0 degrees"}, {90, 10664, "90 degrees"}, {180, 10665, "180 degrees"},
+                        {270, 10666, "270 degrees"}},
+                       0, 0);
+}
+
+PropertiesPage* makeCharactersPerInchPage(IWindow* parent, KeywordNode* keyword) {
+  return numericChoice(parent, keyword, kCharactersPerInch, 10,
+                       {{10, 10697, "10 characters an inch"}, {15, 10698, "15 characters an inch"}}, 0, 0);
+}
+
+PropertiesPage* makeLinesPerInchPage(IWindow* parent, KeywordNode* keyword) {
+  return numericChoice(parent, keyword, kLinesPerInch, 4,
+                       {{4, 0, "4"}, {6, 0, "6"}, {8, 0, "8"}, {9, 0, "9"}, {12, 0, "12"}}, 1, 10696);
+}
+
+PropertiesPage* makePrecisionPage(IWindow* parent, KeywordNode* keyword) {
+  const bool database = DDSModel::ddsType() == DDS_PF || DDSModel::ddsType() == DDS_LF;
+  const tokens single = database ? TK_PF_STAR_SINGLE : TK_STAR_SINGLE;
+  const tokens twice = database ? TK_PF_STAR_DOUBLE : TK_STAR_DOUBLE;
+  auto* component = new kwTokenListComponent(keyword, {single, twice});
+  auto* gui = new kwSelectionParameterGui(component, single);
+  return new OptionKeywordPage(parent, keyword, component, gui,
+                               {{single, 10324, "Single precision"}, {twice, 10325, "Double precision"}}, 0, 0);
+}
+
+}  // namespace kwpages
