@@ -39,10 +39,10 @@ using namespace kwpages;
 const KeywordCatalogueRow kCommandKeys{"CACF_KeywordPages", makeResponseIndicatorPage};
 const CatalogueEntry kCatalogue[] = {
     {{"ALIAS_KeywordPages", makeAliasPage}, {2, 379, 458, 507}},
-    {{"ALTHELP_KeywordPages", nullptr}, {3}},
+    {{"ALTHELP_KeywordPages", makeCommandKeyPage}, {3}},
     {{"ALTNAME_KeywordPages", makeAliasPage}, {4}},
-    {{"ALTPAGEDWN_KeywordPages", nullptr}, {5}},
-    {{"ALTPAGEUP_KeywordPages", nullptr}, {6}},
+    {{"ALTPAGEDWN_KeywordPages", makeCommandKeyPage}, {5}},
+    {{"ALTPAGEUP_KeywordPages", makeCommandKeyPage}, {6}},
     {{"AUTO_KeywordPages", makePage<EmptyKeywordPage>}, {10}},
     {{"BARCODE_KeywordPages", nullptr}, {508}},
     {{"BLANKS_KeywordPages", makeResponseIndicatorPage}, {11}},
@@ -99,7 +99,7 @@ const CatalogueEntry kCatalogue[] = {
     {{"MNUBARCHC_KeywordPages", nullptr}, {140}},
     {{"MNUBARDSP_KeywordPages", nullptr}, {141}},
     {{"MNUBARSEP_KeywordPages", nullptr}, {142}},
-    {{"MNUBARSW_KeywordPages", nullptr}, {143}},
+    {{"MNUBARSW_KeywordPages", makeCommandKeyPage}, {143}},
     {{"MNUBAR_KeywordPages", nullptr}, {139}},
     {{"MNUCNL_KeywordPages", nullptr}, {144}},
     {{"MOUBTN_KeywordPages", nullptr}, {145}},

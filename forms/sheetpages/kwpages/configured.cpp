@@ -3,6 +3,7 @@
 #include "forms/formmodel/fieldnode.h"
 #include "forms/formmodel/filenode.h"
 #include "forms/formshell/formshell.h"
+#include "forms/sheetpages/kit/widgets.h"
 
 namespace {
 
@@ -145,7 +146,75 @@ PropertiesPage* makePositionPage(IWindow* parent, KeywordNode* keyword) {
   return page;
 }
 
+PropertiesPage* makeCommandKeyPage(IWindow* parent, KeywordNode* keyword) {
+  struct Settings {
+    unsigned id;
+    const char* prefix;
+    int defaultKey, offset;
+    unsigned long help;
+  };
+  // Key n of CA is the keyword token 13 + n (CA01 = 14), of CF 37 + n
+  // (CF01 = 38).
+  static constexpr Settings kKeys[] = {
+      {143, "CA:", 10, 13, 28183}, {3, "CA:", 1, 13, 28162}, {6, "CF:", 7, 37, 28164}, {5, "CF:", 8, 37, 28163}};
+  const unsigned id = keywordIdOf(keyword);
+  const Settings* settings = &kKeys[1];
+  for (const Settings& s : kKeys)
+    if (s.id == id) settings = &s;
+  auto* page = new CommandKeyKeywordPage(parent, keyword, settings->prefix, settings->defaultKey, settings->offset);
+  page->setHelpId(settings->help);
+  return page;
+}
+
 }  // namespace kwpages
+
+// ---- command keys ----------------------------------------------------------------
+
+CommandKeyKeywordPage::CommandKeyKeywordPage(IWindow* parent, KeywordNode* keyword, const char* prefix,
+                                             int defaultKey, int offset)
+    : KeywordInputPage(parent, keyword), defaultKey(defaultKey), offset(offset) {
+  IStaticText* label = own(new IStaticText(kwWidget::nextWindowId(), this, this, IRectangle(), IString(prefix)));
+  spin = createSpin(2, 1, 24, defaultKey);
+  setSizes({{1, 14}, {3, 7}, {5, 14}}, {{1, 21}, {3, 21}});
+  addToCell(label, 2, 2);
+  addToCell(spin.get(), 4, 2);
+  fillBeyond(5, 3);
+  refreshPage(kShowEveryValue, nullptr);
+}
+
+int CommandKeyKeywordPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificationData*) {
+  if (refreshing || isOwnChange() || !keyword) return 1;
+  refreshing = 1;
+  if (ND_Parm* p = keyword->findParameter(static_cast<unsigned short>(1))) {
+    spin->spinTo(static_cast<long>(p->parmValue.token) - offset);
+  } else {
+    spin->spinTo(defaultKey);
+    store();
+  }
+  refreshing = 0;
+  return 1;
+}
+
+void CommandKeyKeywordPage::store() {
+  const long key = spin->value();
+  if (key < 1 || key > 24) return;
+  const auto token = static_cast<tokens>(key + offset);
+  if (ND_Parm* p = keyword->findParameter(static_cast<unsigned short>(1)))
+    keyword->replaceParameter(p, token, 0);
+  else
+    keyword->createParameter(token, 0, 1);
+  notifyKeywordChange();
+}
+
+void CommandKeyKeywordPage::controlLeft(IWindow* control, Leave why) {
+  if (control != spin.get() || !keyword) return;
+  const bool valid = spin->value() >= 1 && spin->value() <= 24;
+  if (valid) {
+    store();
+    return;
+  }
+  if (why == Leave::focusLoss) refreshPage(kShowEveryValue, nullptr);
+}
 
 // ---- POSITION ----------------------------------------------------------------
 

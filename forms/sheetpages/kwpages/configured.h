@@ -24,8 +24,27 @@ PropertiesPage* makeDefaultValuePage(IWindow* parent, KeywordNode* keyword);
 PropertiesPage* makePrinterSpacingPage(IWindow* parent, KeywordNode* keyword);
 // POSITION of printer files: a line and a position, each a number or a field.
 PropertiesPage* makePositionPage(IWindow* parent, KeywordNode* keyword);
+// MNUBARSW, ALTHELP, ALTPAGEUP, ALTPAGEDWN.
+PropertiesPage* makeCommandKeyPage(IWindow* parent, KeywordNode* keyword);
 
 }  // namespace kwpages
+
+// MNUBARSW, ALTHELP, ALTPAGEUP and ALTPAGEDWN: one command key, CA or CF
+// by the keyword, chosen by its number.
+class CommandKeyKeywordPage : public KeywordInputPage {
+ public:
+  CommandKeyKeywordPage(IWindow* parent, KeywordNode* keyword, const char* prefix, int defaultKey, int offset);
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  ISpinButton* spinControl() const { return spin.get(); }
+
+ protected:
+  void controlLeft(IWindow* control, Leave why) override;
+
+ private:
+  void store();
+  std::unique_ptr<ISpinButton> spin;
+  int defaultKey, offset;
+};
 
 // The POSITION page's kinds: a number (digits and a decimal point) or a
 // program field name.

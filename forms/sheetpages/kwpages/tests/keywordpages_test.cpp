@@ -171,7 +171,7 @@ TEST_F(KeywordPagesTest, PrinterSpacingStaysWithinThePage) {
   reverify();
 }
 
-TEST_F(KeywordPagesTest, TheMessageLineAndItsDisplaySizeAndAFileHelpTitle) {
+TEST_F(KeywordPagesTest, TheMessageLineItsDisplaySizeTheHelpKeyAndTheHelpTitleOfAFile) {
   loadCorpus("dspf/CONTRACT.dds", kDisplay);
   ND_Keyword* msgloc = firstKeyword(file, TK_MSGLOC);
   open(msgloc);
@@ -206,6 +206,17 @@ TEST_F(KeywordPagesTest, TheMessageLineAndItsDisplaySizeAndAFileHelpTitle) {
   EXPECT_EQ(KeywordNode(msgloc).displaySizeCondition(), KeywordNode::kAllSizes);
   EXPECT_FALSE(location->smallSizeButton().isEnabled());
 
+  // ALTHELP names one CA key by its number.
+  ND_Keyword* altHelp = firstKeyword(file, TK_ALTHELP);
+  open(altHelp);
+  auto* keyPage = keywordPage<CommandKeyKeywordPage>(altHelp);
+  ASSERT_NE(keyPage, nullptr);
+  EXPECT_EQ(keyPage->spinControl()->value(), 1);
+  keyPage->spinControl()->spinTo(4);
+  keyPage->spinControl()->sendEvent(IMessageId::button1Up, 0, 0);
+  EXPECT_EQ(altHelp->firstParm->parmValue.token, TK_CA04);
+  keep("kw-althelp.png");
+
   // HLPTITLE of the file: a quoted title, no Indicators page.
   ND_Keyword* title = firstKeyword(file, TK_HLPTITLE);
   open(title);
@@ -219,6 +230,7 @@ TEST_F(KeywordPagesTest, TheMessageLineAndItsDisplaySizeAndAFileHelpTitle) {
   keep("kw-hlptitle.png");
   written = source();
   EXPECT_NE(written.find("HLPTITLE('Contracts')"), std::string::npos) << written;
+  EXPECT_NE(written.find("ALTHELP(CA04)"), std::string::npos) << written;
   reverify();
 }
 
