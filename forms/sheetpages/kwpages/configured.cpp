@@ -2,6 +2,9 @@
 
 #include "forms/formmodel/fieldnode.h"
 #include "forms/formmodel/filenode.h"
+#include <string>
+
+#include "forms/formmodel/formmodel.h"
 #include "forms/formshell/formshell.h"
 #include "forms/sheetpages/kit/widgets.h"
 
@@ -166,7 +169,95 @@ PropertiesPage* makeCommandKeyPage(IWindow* parent, KeywordNode* keyword) {
   return page;
 }
 
+tokens valueToken(tokens keyword, const char* name) {
+  for (unsigned v = 1; v < 1024; ++v)
+    if (const char* known = keywordValueName(keyword, v))
+      if (std::string(known) == name) return static_cast<tokens>(v);
+  return static_cast<tokens>(0);
+}
+
+PropertiesPage* makeTokenBoxesPage(IWindow* parent, KeywordNode* keyword) {
+  using Box = TokenBoxesKeywordPage::Box;
+  struct Settings {
+    unsigned id;
+    std::vector<Box> boxes;
+    int pairs, columns;
+    unsigned long help;
+  };
+  static const Settings kPages[] = {
+      {69,
+       {{10419, "BL"}, {10339, "CS"}, {10340, "HI"}, {10343, "RI"}, {10344, "UL"}, {10420, "FE"}, {10421, "LC"},
+        {10422, "ME"}, {10929, "MF"}},
+       0, 2, 28131},
+      {216, {{10974, "*ERASE"}, {10975, "*MDTOFF"}}, 0, 1, 28192},
+      {137, {{10689, "*UNPR"}, {10688, "*ALL"}}, 1, 1, 28177},
+      {98, {{10687, "*MDTON"}, {10688, "*ALL"}}, 1, 1, 28175},
+      {139, {{10591, "*SEPARATOR"}, {10592, "*NOSEPARATOR"}}, 1, 1, 28179},
+      {162, {{10609, "*NOSLTIND"}, {10608, "*SLTIND"}, {10610, "*NORSTCSR"}, {10611, "*RSTCSR"}}, 1, 1, 28186},
+  };
+  const unsigned id = keywordIdOf(keyword);
+  for (const Settings& s : kPages)
+    if (s.id == id) {
+      auto* page = new TokenBoxesKeywordPage(parent, keyword, s.boxes, s.pairs, s.columns);
+      page->setHelpId(s.help);
+      return page;
+    }
+  return nullptr;
+}
+
 }  // namespace kwpages
+
+// ---- token check boxes ------------------------------------------------------------
+
+TokenBoxesKeywordPage::TokenBoxesKeywordPage(IWindow* parent, KeywordNode* keyword, std::vector<Box> boxes,
+                                             int pairs, int columns)
+    : CheckBoxKeywordPage(parent, keyword), given(std::move(boxes)), pairs(pairs) {
+  boxCount = static_cast<int>(given.size());
+  this->columns = columns;
+  for (const Box& b : given) {
+    boxTextIds.push_back(b.textId);
+    tokenList.push_back(keyword ? kwpages::valueToken(keyword->keywordId(), b.name) : static_cast<tokens>(0));
+  }
+  preparePage();
+  // A box without a resource text shows the token's name.
+  for (int i = 0; i < boxCount; ++i)
+    if (!box(i)->text().length()) box(i)->setText(IString(given[static_cast<size_t>(i)].name));
+}
+
+int TokenBoxesKeywordPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificationData*) {
+  if (refreshing || isOwnChange() || !keyword || boxes.empty()) return 1;
+  refreshing = 1;
+  for (int i = 0; i < boxCount; ++i) box(i)->select(tokenOf(i) && keyword->findParameter(tokenOf(i)) != nullptr);
+  refreshing = 0;
+  return 1;
+}
+
+void TokenBoxesKeywordPage::controlSelected(IWindow* control) {
+  if (!keyword) return;
+  for (int i = 0; i < boxCount; ++i) {
+    if (box(i) != control || !tokenOf(i)) continue;
+    const tokens token = tokenOf(i);
+    const bool on = box(i)->isSelected();
+    ND_Parm* present = keyword->findParameter(token);
+    if (on && !present) {
+      // Of a pair only one stands: the other goes.
+      const int partner = i ^ 1;
+      if (pairs && partner < boxCount && keyword->findParameter(tokenOf(partner))) {
+        keyword->deleteParameter(tokenOf(partner), 0);
+        refreshing = 1;
+        box(partner)->select(false);
+        refreshing = 0;
+      }
+      keyword->createParameter(token, 0, 0);
+    } else if (!on && present) {
+      keyword->deleteParameter(token, 0);
+    } else {
+      return;
+    }
+    notifyKeywordChange();
+    return;
+  }
+}
 
 // ---- command keys ----------------------------------------------------------------
 

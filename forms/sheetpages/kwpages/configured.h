@@ -3,6 +3,8 @@
 // panel of its keyword.
 #pragma once
 
+#include <vector>
+
 #include "forms/sheetpages/kwpages/inputpage.h"
 
 namespace kwpages {
@@ -24,6 +26,10 @@ PropertiesPage* makeDefaultValuePage(IWindow* parent, KeywordNode* keyword);
 PropertiesPage* makePrinterSpacingPage(IWindow* parent, KeywordNode* keyword);
 // POSITION of printer files: a line and a position, each a number or a field.
 PropertiesPage* makePositionPage(IWindow* parent, KeywordNode* keyword);
+// CHGINPDFT, UNLOCK, MDTOFF, ERASEINP, MNUBAR, PULLDOWN.
+PropertiesPage* makeTokenBoxesPage(IWindow* parent, KeywordNode* keyword);
+// The token a keyword's vocabulary gives a value name ("*UNPR"); 0 none.
+tokens valueToken(tokens keyword, const char* name);
 // MNUBARSW, ALTHELP, ALTPAGEUP, ALTPAGEDWN.
 PropertiesPage* makeCommandKeyPage(IWindow* parent, KeywordNode* keyword);
 
@@ -44,6 +50,28 @@ class CommandKeyKeywordPage : public KeywordInputPage {
   void store();
   std::unique_ptr<ISpinButton> spin;
   int defaultKey, offset;
+};
+
+// Keywords whose parameters are tokens, one check box each: CHGINPDFT
+// (any of nine attributes), UNLOCK (either or both), and pairs of which one
+// at a time stands (MDTOFF, ERASEINP, MNUBAR, PULLDOWN).
+class TokenBoxesKeywordPage : public CheckBoxKeywordPage {
+ public:
+  struct Box {
+    unsigned long textId;
+    const char* name;  // the token's name, also the box's text without a resource
+  };
+  TokenBoxesKeywordPage(IWindow* parent, KeywordNode* keyword, std::vector<Box> boxes, int pairs, int columns);
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  tokens tokenOf(int box) const { return tokenList[static_cast<size_t>(box)]; }
+
+ protected:
+  void controlSelected(IWindow* control) override;
+
+ private:
+  std::vector<Box> given;
+  std::vector<tokens> tokenList;
+  int pairs;
 };
 
 // The POSITION page's kinds: a number (digits and a decimal point) or a

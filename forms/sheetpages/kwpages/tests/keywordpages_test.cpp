@@ -372,6 +372,45 @@ TEST_F(KeywordPagesTest, AChoiceAmongAFewValuesIsWrittenWhenChosen) {
   reverify();
 }
 
+TEST_F(KeywordPagesTest, TokenBoxesAddAndRemoveTheirTokensAndPairsKeepOne) {
+  loadCorpus("dspf/ORDHDR.dds", kDisplay);
+  ND_Keyword* defaults = firstKeyword(record("HEADER"), TK_CHGINPDFT);
+  open(defaults);
+  auto* boxes = keywordPage<TokenBoxesKeywordPage>(defaults);
+  ASSERT_NE(boxes, nullptr);
+  // Nine attributes, UL (the fifth) checked.
+  ASSERT_NE(boxes->box(8), nullptr);
+  EXPECT_TRUE(boxes->box(4)->isSelected());
+  EXPECT_FALSE(boxes->box(2)->isSelected());
+  keep("kw-chginpdft.png");
+  boxes->box(2)->click();  // HI
+  pump();
+  EXPECT_EQ(keywordText(defaults), "CHGINPDFT(UL HI)");
+  boxes->box(4)->click();
+  pump();
+  EXPECT_EQ(keywordText(defaults), "CHGINPDFT(HI)");
+  std::string written = source();
+  EXPECT_NE(written.find("CHGINPDFT(HI)"), std::string::npos) << written;
+  reverify();
+
+  loadCorpus("dspf/DATAENT.dds", kDisplay);
+  ND_Keyword* mdtoff = nullptr;
+  for (void* r = QryFirst(file, NT_RECORD); r && !mdtoff; r = QryNxt(r)) mdtoff = firstKeyword(r, TK_MDTOFF);
+  open(mdtoff);
+  auto* pair = keywordPage<TokenBoxesKeywordPage>(mdtoff);
+  ASSERT_NE(pair, nullptr);
+  EXPECT_TRUE(pair->box(0)->isSelected());
+  // All fields replaces the unprotected ones: one of the pair stands.
+  pair->box(1)->click();
+  pump();
+  EXPECT_FALSE(pair->box(0)->isSelected());
+  EXPECT_EQ(keywordText(mdtoff), "MDTOFF(*ALL)");
+  keep("kw-mdtoff.png");
+  written = source();
+  EXPECT_NE(written.find("MDTOFF(*ALL)"), std::string::npos) << written;
+  reverify();
+}
+
 TEST_F(KeywordPagesTest, AKeywordWithoutAPageOfItsOwnIsEditedAsText) {
   loadCorpus("dspf/ORDHDR.dds", kDisplay);
   ND_Keyword* color = firstKeyword(field("HEADER", "REQBY"), TK_COLOR);
