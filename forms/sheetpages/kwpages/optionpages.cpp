@@ -3,6 +3,7 @@
 #include "forms/formshell/formshell.h"
 #include "forms/sheetpages/kit/handlers.h"
 #include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/kwpages/configured.h"
 #include "forms/sheetpages/kwpages/inputpage.h"
 
 // ---- the GUI and the component ------------------------------------------------
@@ -52,7 +53,9 @@ OptionKeywordPage::OptionKeywordPage(IWindow* parent, KeywordNode* keyword, pngC
       gui(choiceGui),
       group(new IGroupBox(kwWidget::nextWindowId(), this, this)) {
   if (asList) {
-    gui->add(new kwStaticText(kwResourceText(labelId), this, 4, 5));
+    // The label is the page's: a static text of a GUI would show the value.
+    label = new IStaticText(kwWidget::nextWindowId(), this, this, IRectangle(), kwResourceText(labelId));
+    addToCell(label, 4, 5);
     auto* list = new kwComboBox(this, 6, 5);
     for (const Choice& c : choices) list->addItem(kwResourceText(c.textId, c.fallback), static_cast<int>(c.value));
     gui->add(list);
@@ -77,7 +80,10 @@ OptionKeywordPage::OptionKeywordPage(IWindow* parent, KeywordNode* keyword, pngC
   refreshPage(kShowEveryValue, nullptr);
 }
 
-OptionKeywordPage::~OptionKeywordPage() { delete group; }
+OptionKeywordPage::~OptionKeywordPage() {
+  delete label;
+  delete group;
+}
 
 namespace {
 
@@ -111,6 +117,27 @@ PropertiesPage* makeCharactersPerInchPage(IWindow* parent, KeywordNode* keyword)
 PropertiesPage* makeLinesPerInchPage(IWindow* parent, KeywordNode* keyword) {
   return numericChoice(parent, keyword, kLinesPerInch, 4,
                        {{4, 0, "4"}, {6, 0, "6"}, {8, 0, "8"}, {9, 0, "9"}, {12, 0, "12"}}, 1, 10696);
+}
+
+PropertiesPage* makePrinterDatePage(IWindow* parent, KeywordNode* keyword) {
+  auto* component = new kwTokenListComponent(keyword, {TK_STAR_JOB, TK_STAR_SYS});
+  auto* gui = new kwSelectionParameterGui(component, TK_STAR_JOB);
+  return new OptionKeywordPage(parent, keyword, component, gui,
+                               {{TK_STAR_JOB, 10352, "*JOB"}, {TK_STAR_SYS, 10353, "*SYS"}}, 0, 0);
+}
+
+PropertiesPage* makePrintQualityPage(IWindow* parent, KeywordNode* keyword) {
+  const tokens id = keyword ? keyword->keywordId() : TK_PRTF_PRTQLTY;
+  std::vector<OptionKeywordPage::Choice> choices;
+  std::vector<tokens> accepted;
+  for (const char* name : {"*STD", "*DRAFT", "*NLQ", "*FASTDRAFT"})
+    if (const tokens t = valueToken(id, name)) {
+      choices.push_back({t, 0, name});
+      accepted.push_back(t);
+    }
+  auto* component = new kwTokenListComponent(keyword, accepted);
+  auto* gui = new kwSelectionParameterGui(component, accepted.empty() ? 0 : accepted.front());
+  return new OptionKeywordPage(parent, keyword, component, gui, choices, 1, 10695);
 }
 
 PropertiesPage* makePrecisionPage(IWindow* parent, KeywordNode* keyword) {

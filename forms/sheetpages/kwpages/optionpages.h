@@ -55,6 +55,7 @@ class OptionKeywordPage : public KeywordWidgetPage {
  private:
   kwSelectionParameterGui* gui;
   IGroupBox* group;
+  IStaticText* label = nullptr;
   std::vector<kwSelectionWidget*> widgets;
   unsigned long helpPanel = 0;
 };
@@ -66,6 +67,10 @@ PropertiesPage* makeRotationPage(IWindow* parent, KeywordNode* keyword);
 PropertiesPage* makeCharactersPerInchPage(IWindow* parent, KeywordNode* keyword);
 // LPI: 4, 6, 8, 9 or 12 lines an inch, from a list.
 PropertiesPage* makeLinesPerInchPage(IWindow* parent, KeywordNode* keyword);
+// Printer DATE: the job's date or the system's.
+PropertiesPage* makePrinterDatePage(IWindow* parent, KeywordNode* keyword);
+// PRTQLTY: standard, draft, near-letter or fast-draft quality, from a list.
+PropertiesPage* makePrintQualityPage(IWindow* parent, KeywordNode* keyword);
 // FLTPCN: single or double precision.
 PropertiesPage* makePrecisionPage(IWindow* parent, KeywordNode* keyword);
 }  // namespace kwpages

@@ -366,7 +366,20 @@ TEST_F(KeywordPagesTest, AChoiceAmongAFewValuesIsWrittenWhenChosen) {
   static_cast<kwRadioButton*>(cpiPage->choiceWidgets()[0])->button()->click();
   pump();
   EXPECT_EQ(keywordText(cpi), "CPI(10)");
+  // The quality from a list of its tokens.
+  ND_Keyword* quality = firstKeyword(record("TBHDR"), TK_PRTF_PRTQLTY);
+  open(quality);
+  auto* qualityPage = keywordPage<OptionKeywordPage>(quality);
+  ASSERT_NE(qualityPage, nullptr);
+  auto* list = static_cast<kwComboBox*>(qualityPage->choiceWidgets()[0]);
+  ASSERT_EQ(list->itemCount(), 4);
+  EXPECT_EQ(list->valueAsText().str(), "*DRAFT");
+  list->list()->select(2);  // *NLQ
+  pump();
+  EXPECT_EQ(keywordText(quality), "PRTQLTY(*NLQ)");
+  keep("kw-prtqlty.png");
   const std::string written = source();
+  EXPECT_NE(written.find("PRTQLTY(*NLQ)"), std::string::npos) << written;
   EXPECT_NE(written.find("PAGRTT(270)"), std::string::npos) << written;
   EXPECT_NE(written.find("CPI(10)"), std::string::npos) << written;
   reverify();
