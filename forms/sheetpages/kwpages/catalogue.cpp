@@ -8,6 +8,7 @@
 #include "forms/sheetpages/kwpages/locationpage.h"
 #include "forms/sheetpages/kwpages/namepages.h"
 #include "forms/sheetpages/kwpages/optionpages.h"
+#include "forms/sheetpages/kwpages/valuepages.h"
 #include "forms/sheetpages/props/pages.h"
 
 namespace {
@@ -117,7 +118,7 @@ const CatalogueEntry kCatalogue[] = {
     {{"PSHBTNCHC_KeywordPages", nullptr}, {160}},
     {{"PSHBTNFLD_KeywordPages", nullptr}, {161}},
     {{"PULLDOWN_KeywordPages", makeTokenBoxesPage}, {162}},
-    {{"RANGE_KeywordPages", nullptr}, {165, 401, 487}},
+    {{"RANGE_KeywordPages", makeRangePage}, {165, 401, 487}},
     {{"REFFLD_KeywordPages", makePage<EmptyKeywordPage>}, {167, 403, 551}},
     {{"REF_KeywordPages", nullptr}, {166, 402, 550}},
     {{"ROLLDOWN_KeywordPages", makeResponseIndicatorPage}, {172}},

@@ -18,6 +18,7 @@
 #include "forms/sheetpages/kwpages/locationpage.h"
 #include "forms/sheetpages/kwpages/namepages.h"
 #include "forms/sheetpages/kwpages/optionpages.h"
+#include "forms/sheetpages/kwpages/valuepages.h"
 #include "forms/sheetpages/props/tests/propsfixture.h"
 
 namespace {
@@ -421,6 +422,24 @@ TEST_F(KeywordPagesTest, TokenBoxesAddAndRemoveTheirTokensAndPairsKeepOne) {
   keep("kw-mdtoff.png");
   written = source();
   EXPECT_NE(written.find("MDTOFF(*ALL)"), std::string::npos) << written;
+  reverify();
+}
+
+TEST_F(KeywordPagesTest, ARangesValuesAreWrittenByTheirPlaces) {
+  loadCorpus("dspf/ORDHDR.dds", kDisplay);
+  ND_Keyword* range = firstKeyword(field("HEADER", "PRIOR"), TK_RANGE);
+  open(range);
+  EXPECT_EQ(setName(), "RANGE_KeywordPages");
+  auto* rangePage = keywordPage<RANGE_KeywordPage>(range);
+  ASSERT_NE(rangePage, nullptr);
+  EXPECT_EQ(rangePage->lowValue().valueAsText().str(), "1");
+  EXPECT_EQ(rangePage->highValue().valueAsText().str(), "9");
+  keep("kw-range.png");
+  rangePage->highValue().entry()->setText("5");
+  leave(*rangePage->highValue().entry());
+  EXPECT_EQ(keywordText(range), "RANGE(1 5)");
+  const std::string written = source();
+  EXPECT_NE(written.find("RANGE(1 5)"), std::string::npos) << written;
   reverify();
 }
 
