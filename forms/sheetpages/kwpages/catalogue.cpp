@@ -4,6 +4,7 @@
 
 #include "forms/sheetpages/kwpages/basicspages.h"
 #include "forms/sheetpages/kwpages/configured.h"
+#include "forms/sheetpages/kwpages/helppages.h"
 #include "forms/sheetpages/kwpages/hlpidpage.h"
 #include "forms/sheetpages/kwpages/locationpage.h"
 #include "forms/sheetpages/kwpages/namepages.h"
@@ -82,9 +83,9 @@ const CatalogueEntry kCatalogue[] = {
     {{"FNTCHRSET_KeywordPages", makePage<EmptyKeywordPage>}, {530}},
     {{"FONT_KeywordPages", nullptr}, {531}},
     {{"HELP_KeywordPages", makeResponseIndicatorPage}, {107}},
-    {{"HLPDOC_KeywordPages", nullptr}, {112}},
+    {{"HLPDOC_KeywordPages", makeHelpDocumentPage}, {112}},
     {{"HLPID_KeywordPages", makeHelpIdPage}, {115}},
-    {{"HLPPNLGRP_KeywordPages", nullptr}, {116}},
+    {{"HLPPNLGRP_KeywordPages", makeHelpPanelGroupPage}, {116}},
     {{"HLPRCD_KeywordPages", nullptr}, {117}},
     {{"HLPRTN_KeywordPages", makeResponseIndicatorPage}, {118}},
     {{"HLPSCHIDX_KeywordPages", makeQualifiedNamePage}, {119}},

@@ -14,6 +14,7 @@
 #include "forms/sheetpages/kwpages/basicspages.h"
 #include "forms/sheetpages/kwpages/catalogue.h"
 #include "forms/sheetpages/kwpages/configured.h"
+#include "forms/sheetpages/kwpages/helppages.h"
 #include "forms/sheetpages/kwpages/hlpidpage.h"
 #include "forms/sheetpages/kwpages/locationpage.h"
 #include "forms/sheetpages/kwpages/namepages.h"
@@ -218,6 +219,21 @@ TEST_F(KeywordPagesTest, TheMessageLineItsDisplaySizeTheHelpKeyAndTheHelpTitleOf
   EXPECT_EQ(altHelp->firstParm->parmValue.token, TK_CA04);
   keep("kw-althelp.png");
 
+  // HLPPNLGRP: the module, and the panel group with its library as one
+  // qualified name.
+  ND_Keyword* panels = firstKeyword(file, TK_HLPPNLGRP);
+  open(panels);
+  auto* panelsPage = keywordPage<TextPartsKeywordPage>(panels);
+  ASSERT_NE(panelsPage, nullptr);
+  EXPECT_EQ(panelsPage->entry(0)->text().str(), "CONTRACT");
+  EXPECT_EQ(panelsPage->entry(1)->text().str(), "");
+  EXPECT_EQ(panelsPage->entry(2)->text().str(), "CTRHLP");
+  type(*panelsPage->entry(1), "helplib");
+  EXPECT_EQ(panelsPage->entry(1)->text().str(), "HELPLIB");
+  leave(*panelsPage->entry(1));
+  EXPECT_EQ(keywordText(panels), "HLPPNLGRP(CONTRACT HELPLIB/CTRHLP)");
+  keep("kw-hlppnlgrp.png");
+
   // HLPTITLE of the file: a quoted title, no Indicators page.
   ND_Keyword* title = firstKeyword(file, TK_HLPTITLE);
   open(title);
@@ -232,6 +248,7 @@ TEST_F(KeywordPagesTest, TheMessageLineItsDisplaySizeTheHelpKeyAndTheHelpTitleOf
   written = source();
   EXPECT_NE(written.find("HLPTITLE('Contracts')"), std::string::npos) << written;
   EXPECT_NE(written.find("ALTHELP(CA04)"), std::string::npos) << written;
+  EXPECT_NE(written.find("HLPPNLGRP(CONTRACT HELPLIB/CTRHLP)"), std::string::npos) << written;
   reverify();
 }
 
