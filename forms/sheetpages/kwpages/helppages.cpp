@@ -66,15 +66,7 @@ void TextPartsKeywordPage::controlLeft(IWindow* control, Leave) {
     if (entries[i].get() == control && keyword) store(i);
 }
 
-// Names are upper case: what is typed is raised as it comes.
-void TextPartsKeywordPage::controlEdited(IWindow* control) {
-  const IString typed = control->text();
-  const IString upper = IString::upperCase(typed);
-  if (upper == typed) return;
-  refreshing = 1;
-  control->setText(upper);
-  refreshing = 0;
-}
+void TextPartsKeywordPage::controlEdited(IWindow* control) { raiseToUpperCase(control); }
 
 namespace kwpages {
 

@@ -85,6 +85,15 @@ IStaticText* KeywordInputPage::addLabel(unsigned long textId, unsigned long colu
   return text;
 }
 
+void KeywordInputPage::raiseToUpperCase(IWindow* control) {
+  const IString typed = textOf(control);
+  const IString upper = IString::upperCase(typed);
+  if (upper == typed) return;
+  refreshing = 1;
+  control->setText(upper);
+  refreshing = 0;
+}
+
 void KeywordInputPage::setSizes(Sizes columnWidths, Sizes rowHeights) {
   for (const auto& [column, width] : columnWidths) setColumnWidth(column, width);
   for (const auto& [row, height] : rowHeights) setRowHeight(row, height);

@@ -93,6 +93,8 @@ class KeywordInputPage : public KeywordPage {
     return control;
   }
   void watch(IWindow* control) { relay.watch(control); }
+  // A name entry holds upper case: what is typed is raised as it comes.
+  void raiseToUpperCase(IWindow* control);
   // Fixed widths of columns and heights of rows, as (number, pixels).
   using Sizes = std::initializer_list<std::pair<unsigned long, unsigned long>>;
   void setSizes(Sizes columnWidths, Sizes rowHeights);

@@ -8,16 +8,6 @@ namespace {
 
 constexpr unsigned short kNameLength = 10, kAliasLength = 30, kAltnameLength = 8;
 
-// A name entry holds upper case: what is typed is raised as it comes.
-void raise(IWindow* control, int& refreshing) {
-  const IString typed = control->text();
-  const IString upper = IString::upperCase(typed);
-  if (upper == typed) return;
-  refreshing = 1;
-  control->setText(upper);
-  refreshing = 0;
-}
-
 }  // namespace
 
 unsigned long nameCheck(const IString& text, unsigned length) {
@@ -40,7 +30,7 @@ void NameKeywordPage::validateText(IString& text) {
 }
 
 void NameKeywordPage::controlEdited(IWindow* control) {
-  if (control == text) raise(control, refreshing);
+  if (control == text) raiseToUpperCase(control);
   TextKeywordPage::controlEdited(control);
 }
 
@@ -58,7 +48,7 @@ void NameNameKeywordPage::validateSecondText(IString& text) {
 }
 
 void NameNameKeywordPage::controlEdited(IWindow* control) {
-  if (control == text || control == second.get()) raise(control, refreshing);
+  if (control == text || control == second.get()) raiseToUpperCase(control);
   TwoTextKeywordPage::controlEdited(control);
 }
 
@@ -74,7 +64,7 @@ void NameNumberKeywordPage::validateText(IString& text) {
 }
 
 void NameNumberKeywordPage::controlEdited(IWindow* control) {
-  if (control == text) raise(control, refreshing);
+  if (control == text) raiseToUpperCase(control);
   TextNumberKeywordPage::controlEdited(control);
 }
 
@@ -198,7 +188,7 @@ void AliasKeywordPage::validateText(IString& typed) {
 }
 
 void AliasKeywordPage::controlEdited(IWindow* control) {
-  if (control == text) raise(control, refreshing);
+  if (control == text) raiseToUpperCase(control);
   TextKeywordPage::controlEdited(control);
 }
 
