@@ -5,7 +5,7 @@
 #include "forms/sheetpages/kit/widgets.h"
 
 TextPartsKeywordPage::TextPartsKeywordPage(IWindow* parent, KeywordNode* keyword, std::vector<Part> given,
-                                           int pairFrom)
+                                           int pairFrom, unsigned long extraRows)
     : KeywordInputPage(parent, keyword), parts(std::move(given)), pairFrom(pairFrom) {
   unsigned long row = 2;
   for (const Part& part : parts) {
@@ -18,6 +18,7 @@ TextPartsKeywordPage::TextPartsKeywordPage(IWindow* parent, KeywordNode* keyword
     addToCell(field.get(), 4, row++);
     entries.push_back(std::move(field));
   }
+  row += extraRows;
   setSizes({{1, 7}, {3, 7}, {5, 7}}, {{1, 7}, {row, 7}});
   fillBeyond(5, row);
   refreshPage(kShowEveryValue, nullptr);
@@ -68,7 +69,71 @@ void TextPartsKeywordPage::controlLeft(IWindow* control, Leave) {
 
 void TextPartsKeywordPage::controlEdited(IWindow* control) { raiseToUpperCase(control); }
 
+// ---- message identifiers ------------------------------------------------------
+
+namespace {
+constexpr par_type kIndicator = parameterKind(23);
+constexpr unsigned long kIndicatorBoxText = 10480;
+}  // namespace
+
+MessageIdKeywordPage::MessageIdKeywordPage(IWindow* parent, KeywordNode* keyword, int fileKind, int withIndicator)
+    : TextPartsKeywordPage(parent, keyword,
+                           {{10682, "Message identifier", 19, 7, IString("?")},
+                            {10701, "Library", fileKind, 10, IString()},
+                            {10683, "Message file", fileKind, 10, IString("?")}},
+                           1, withIndicator ? 1 : 0) {
+  if (!withIndicator) return;
+  box = std::make_unique<ICheckBox>(kwWidget::nextWindowId(), this, this, IRectangle(),
+                                    kwResourceText(kIndicatorBoxText, "Response indicator"));
+  spin = createSpin(2, 1, 99, 1);
+  addToCell(box.get(), 2, 5);
+  addToCell(spin.get(), 4, 5);
+  refreshPage(kShowEveryValue, nullptr);
+}
+
+int MessageIdKeywordPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+  if (refreshing || isOwnChange() || !keyword) return 1;
+  TextPartsKeywordPage::refreshPage(id, data);
+  if (!box) return 1;
+  refreshing = 1;
+  ND_Parm* indicator = keyword->findParameterOfKind(kIndicator);
+  box->select(indicator != nullptr);
+  spin->enable(indicator != nullptr);
+  if (indicator) spin->spinTo(indicator->parmValue.num16);
+  refreshing = 0;
+  return 1;
+}
+
+void MessageIdKeywordPage::controlLeft(IWindow* control, Leave why) {
+  if (spin && control == spin.get()) {
+    // Written only while the box says the keyword has an indicator.
+    if (box->isSelected()) spinLeft(spin.get(), kIndicator, why, spin->value() >= 1 && spin->value() <= 99, 0);
+    return;
+  }
+  TextPartsKeywordPage::controlLeft(control, why);
+}
+
+void MessageIdKeywordPage::controlSelected(IWindow* control) {
+  if (!box || control != box.get() || !keyword) return;
+  const bool on = box->isSelected();
+  spin->enable(on);
+  if (on)
+    storeNumberParameter(spin.get(), kIndicator, 1);
+  else if (keyword->findParameterOfKind(kIndicator)) {
+    keyword->deleteParameterOfKind(kIndicator, 0);
+    notifyKeywordChange();
+  }
+}
+
 namespace kwpages {
+
+PropertiesPage* makeMessageIdPage(IWindow* parent, KeywordNode* keyword) {
+  const unsigned id = keyword ? static_cast<unsigned>(keyword->keywordId()) : 0u;
+  const bool check = id == 70 || id == 384 || id == 462;
+  auto* page = new MessageIdKeywordPage(parent, keyword, check ? 31 : 33, check ? 0 : 1);
+  page->setHelpId(check ? 28169 : id == TK_SFLMSGID ? 28188 : 28195);
+  return page;
+}
 
 PropertiesPage* makeHelpPanelGroupPage(IWindow* parent, KeywordNode* keyword) {
   auto* page = new TextPartsKeywordPage(parent, keyword,

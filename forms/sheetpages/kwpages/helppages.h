@@ -1,6 +1,7 @@
-// HLPPNLGRP and HLPDOC: names of help objects in entries, upper case,
-// written when the user leaves an entry or presses Enter; an entry left
-// empty writes its default (the designer's settings, or "?").
+// Keywords that name host objects in entries (help panel groups and
+// documents, messages and their files): upper case, written when the user
+// leaves an entry or presses Enter; an entry left empty writes its default
+// (the designer's settings, or "?").
 #pragma once
 
 #include <memory>
@@ -19,7 +20,9 @@ class TextPartsKeywordPage : public KeywordInputPage {
   };
   // With pairFrom >= 0 the part of that index is the library of the next
   // one, and both are one qualified parameter of the next part's kind.
-  TextPartsKeywordPage(IWindow* parent, KeywordNode* keyword, std::vector<Part> parts, int pairFrom);
+  // extraRows rows below the parts are left to a derived page.
+  TextPartsKeywordPage(IWindow* parent, KeywordNode* keyword, std::vector<Part> parts, int pairFrom,
+                       unsigned long extraRows = 0);
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
   IEntryField* entry(size_t i) const { return i < entries.size() ? entries[i].get() : nullptr; }
 
@@ -27,15 +30,36 @@ class TextPartsKeywordPage : public KeywordInputPage {
   void controlLeft(IWindow* control, Leave why) override;
   void controlEdited(IWindow* control) override;
 
- private:
+ protected:
   void store(size_t part);
+
+ private:
   IString typedOrDefault(size_t part) const;
   std::vector<Part> parts;
   std::vector<std::unique_ptr<IEntryField>> entries;
   int pairFrom;
 };
 
+// ERRMSGID, SFLMSGID and CHKMSGID: the message identifier, its message file
+// with the library, and (ERRMSGID, SFLMSGID) an optional response indicator.
+class MessageIdKeywordPage : public TextPartsKeywordPage {
+ public:
+  MessageIdKeywordPage(IWindow* parent, KeywordNode* keyword, int fileKind, int withIndicator);
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  ICheckBox* indicatorBox() const { return box.get(); }
+  ISpinButton* indicatorSpin() const { return spin.get(); }
+
+ protected:
+  void controlLeft(IWindow* control, Leave why) override;
+  void controlSelected(IWindow* control) override;
+
+ private:
+  std::unique_ptr<ICheckBox> box;
+  std::unique_ptr<ISpinButton> spin;
+};
+
 namespace kwpages {
+PropertiesPage* makeMessageIdPage(IWindow* parent, KeywordNode* keyword);
 PropertiesPage* makeHelpPanelGroupPage(IWindow* parent, KeywordNode* keyword);
 PropertiesPage* makeHelpDocumentPage(IWindow* parent, KeywordNode* keyword);
 }  // namespace kwpages

@@ -460,6 +460,35 @@ TEST_F(KeywordPagesTest, ARangesValuesAreWrittenByTheirPlaces) {
   reverify();
 }
 
+TEST_F(KeywordPagesTest, AnErrorMessageIdItsFileAndItsOptionalIndicator) {
+  loadCorpus("dspf/SHIPVIA.dds", kDisplay);
+  ND_Keyword* errmsgid = nullptr;
+  for (void* r = QryFirst(file, NT_RECORD); r && !errmsgid; r = QryNxt(r))
+    for (void* f = QryFirst(r, NT_FIELD); f && !errmsgid; f = QryNxt(f)) errmsgid = firstKeyword(f, TK_ERRMSGID);
+  open(errmsgid);
+  EXPECT_EQ(setName(), "ERRMSGID_KeywordPages");
+  auto* idPage = keywordPage<MessageIdKeywordPage>(errmsgid);
+  ASSERT_NE(idPage, nullptr);
+  EXPECT_EQ(idPage->entry(0)->text().str(), "SHP0001");
+  EXPECT_EQ(idPage->entry(2)->text().str(), "SHIPMSGF");
+  EXPECT_TRUE(idPage->indicatorBox()->isSelected());
+  EXPECT_EQ(idPage->indicatorSpin()->value(), 40);
+  keep("kw-errmsgid.png");
+  type(*idPage->entry(0), "shp0002");
+  pressEnter(*idPage->entry(0));
+  type(*idPage->entry(1), "msglib");
+  leave(*idPage->entry(1));
+  EXPECT_EQ(keywordText(errmsgid), " 40 ERRMSGID(SHP0002 MSGLIB/SHIPMSGF 40)");
+  // Without the box the indicator goes.
+  idPage->indicatorBox()->click();
+  pump();
+  EXPECT_EQ(keywordText(errmsgid), " 40 ERRMSGID(SHP0002 MSGLIB/SHIPMSGF)");
+  EXPECT_FALSE(idPage->indicatorSpin()->isEnabled());
+  const std::string written = source();
+  EXPECT_NE(written.find("ERRMSGID(SHP0002 MSGLIB/SHIPMSGF)"), std::string::npos) << written;
+  reverify();
+}
+
 TEST_F(KeywordPagesTest, AKeywordWithoutAPageOfItsOwnIsEditedAsText) {
   loadCorpus("dspf/ORDHDR.dds", kDisplay);
   ND_Keyword* color = firstKeyword(field("HEADER", "REQBY"), TK_COLOR);
