@@ -9,6 +9,7 @@
 #include "forms/sheetpages/kwpages/locationpage.h"
 #include "forms/sheetpages/kwpages/namepages.h"
 #include "forms/sheetpages/kwpages/optionpages.h"
+#include "forms/sheetpages/kwpages/printpage.h"
 #include "forms/sheetpages/kwpages/valuepages.h"
 #include "forms/sheetpages/props/pages.h"
 
@@ -114,7 +115,7 @@ const CatalogueEntry kCatalogue[] = {
     {{"PAGSEG_KeywordPages", makePage<EmptyKeywordPage>}, {547}},
     {{"PASSRCD_KeywordPages", makePassRecordPage}, {157}},
     {{"POSITION_KeywordPages", makePositionPage}, {548}},
-    {{"PRINT_KeywordPages", nullptr}, {158}},
+    {{"PRINT_KeywordPages", makePrintPage}, {158}},
     {{"PRTQLTY_KeywordPages", makePrintQualityPage}, {549}},
     {{"PSHBTNCHC_KeywordPages", nullptr}, {160}},
     {{"PSHBTNFLD_KeywordPages", nullptr}, {161}},

@@ -19,6 +19,7 @@
 #include "forms/sheetpages/kwpages/locationpage.h"
 #include "forms/sheetpages/kwpages/namepages.h"
 #include "forms/sheetpages/kwpages/optionpages.h"
+#include "forms/sheetpages/kwpages/printpage.h"
 #include "forms/sheetpages/kwpages/valuepages.h"
 #include "forms/sheetpages/props/tests/propsfixture.h"
 
@@ -486,6 +487,50 @@ TEST_F(KeywordPagesTest, AnErrorMessageIdItsFileAndItsOptionalIndicator) {
   EXPECT_FALSE(idPage->indicatorSpin()->isEnabled());
   const std::string written = source();
   EXPECT_NE(written.find("ERRMSGID(SHP0002 MSGLIB/SHIPMSGF)"), std::string::npos) << written;
+  reverify();
+}
+
+TEST_F(KeywordPagesTest, PrintTakesOneOfItsFourForms) {
+  loadCorpus("dspf/ORDHDR.dds", kDisplay);
+  ND_Keyword* print = firstKeyword(file, TK_PRINT);
+  open(print);
+  EXPECT_EQ(setName(), "PRINT_KeywordPages");
+  auto* printPage = keywordPage<PRINT_KeywordPage>(print);
+  ASSERT_NE(printPage, nullptr);
+  EXPECT_TRUE(printPage->noneButton().isSelected());
+  EXPECT_FALSE(printPage->fileEntry().isEnabled());
+  // A printer file: the button writes the form, the entries its name.
+  printPage->fileButton().click();
+  pump();
+  type(printPage->fileEntry(), "qsysprt");
+  leave(printPage->fileEntry());
+  type(printPage->libraryEntry(), "prtlib");
+  leave(printPage->libraryEntry());
+  EXPECT_EQ(keywordText(print), "PRINT(PRTLIB/QSYSPRT)");
+  keep("kw-print.png");
+  std::string written = source();
+  EXPECT_NE(written.find("PRINT(PRTLIB/QSYSPRT)"), std::string::npos) << written;
+  // The program's choice (the first of the choices) replaces the file.
+  printPage->choiceButton().click();
+  pump();
+  EXPECT_TRUE(printPage->programButton().isSelected());
+  EXPECT_EQ(keywordText(print), "PRINT(*PGM)");
+  // An indicator instead, with a message text.
+  printPage->indicatorButton().click();
+  pump();
+  printPage->indicatorSpin().spinTo(7);
+  leave(printPage->indicatorSpin());
+  printPage->textBox().click();
+  pump();
+  type(printPage->textEntry(), "Printed");
+  leave(printPage->textEntry());
+  EXPECT_EQ(keywordText(print), "PRINT(07 'Printed')");
+  printPage->noneButton().click();
+  pump();
+  EXPECT_EQ(KeywordNode(print).parmsAsString().str(), "");
+  printPage->fileButton().click();
+  pump();
+  EXPECT_EQ(keywordText(print), "PRINT(PRTLIB/QSYSPRT)");
   reverify();
 }
 
