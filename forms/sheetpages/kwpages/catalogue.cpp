@@ -141,7 +141,7 @@ const CatalogueEntry kCatalogue[] = {
     {{"SPACEB_KeywordPages", makePrinterSpacingPage}, {555}},
     {{"TXTRTT_KeywordPages", makeRotationPage}, {561}},
     {{"UNLOCK_KeywordPages", makeTokenBoxesPage}, {216}},
-    {{"VALUES_KeywordPages", nullptr}, {222, 411, 499}},
+    {{"VALUES_KeywordPages", makeValuesPage}, {222, 411, 499}},
     {{"VLDCMDKEY_KeywordPages", makeResponseIndicatorPage}, {223}},
     {{"GenericKeywordPages", makePage<GenericKeywordPage>},
      {1,   7,   8,   9,   12,  13,  509, 68,  383, 461, 72,  512, 79,  81,  86,  87,  523, 90,  101, 103,

@@ -71,6 +71,10 @@ void KeywordInputPage::connect() {
     if (!refreshing) controlSelected(control);
     return 0;
   };
+  relay.onCommand = [this](unsigned long command) {
+    if (!refreshing) controlCommand(command);
+    return 1;
+  };
 }
 
 IString KeywordInputPage::textOf(IWindow* control) { return control ? control->text() : IString(); }

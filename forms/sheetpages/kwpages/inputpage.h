@@ -83,6 +83,7 @@ class KeywordInputPage : public KeywordPage {
   virtual void controlLeft(IWindow*, Leave) {}
   virtual void controlEdited(IWindow*) {}
   virtual void controlSelected(IWindow*) {}
+  virtual void controlCommand(unsigned long) {}
   // The text of a control that takes text: entry field or multi-line edit.
   static IString textOf(IWindow* control);
   static void setTextOf(IWindow* control, const IString& text);

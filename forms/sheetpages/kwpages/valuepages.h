@@ -3,9 +3,11 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "forms/sheetpages/kit/hosting.h"
+#include "forms/sheetpages/kwpages/inputpage.h"
 
 class kwTextControl;
 
@@ -23,6 +25,30 @@ class RANGE_KeywordPage : public KeywordWidgetPage {
   kwTextControl* high = nullptr;
 };
 
+// VALUES: the list of the values a field takes; a value is added from the
+// entry, the selected one removed; the list is written whole each time.
+class VALUES_KeywordPage : public KeywordInputPage {
+ public:
+  static constexpr unsigned long helpPanel = 28193, addId = 10265, removeId = 10267;
+  VALUES_KeywordPage(IWindow* parent, KeywordNode* keyword);
+  ~VALUES_KeywordPage() override;
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  IListBox& valueList() { return *list; }
+  IEntryField& valueEntry() { return *entry; }
+  IPushButton& button(unsigned long id) { return id == addId ? *add : *remove; }
+
+ protected:
+  void controlCommand(unsigned long command) override;
+
+ private:
+  void write(const std::vector<std::string>& values);
+  std::vector<std::string> shownValues() const;
+  std::unique_ptr<IListBox> list;
+  std::unique_ptr<IEntryField> entry;
+  std::unique_ptr<IPushButton> add, remove;
+};
+
 namespace kwpages {
 PropertiesPage* makeRangePage(IWindow* parent, KeywordNode* keyword);
+PropertiesPage* makeValuesPage(IWindow* parent, KeywordNode* keyword);
 }

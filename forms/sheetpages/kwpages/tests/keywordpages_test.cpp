@@ -534,6 +534,30 @@ TEST_F(KeywordPagesTest, PrintTakesOneOfItsFourForms) {
   reverify();
 }
 
+TEST_F(KeywordPagesTest, AValueListGrowsAndShrinksAsAWhole) {
+  loadCorpus("dspf/ORDHDR.dds", kDisplay);
+  ND_Keyword* values = firstKeyword(field("HEADER", "ORDTYP"), TK_VALUES);
+  open(values);
+  EXPECT_EQ(setName(), "VALUES_KeywordPages");
+  auto* valuesPage = keywordPage<VALUES_KeywordPage>(values);
+  ASSERT_NE(valuesPage, nullptr);
+  ASSERT_EQ(valuesPage->valueList().count(), 3u);
+  EXPECT_EQ(valuesPage->valueList().itemText(1).str(), "'R'");
+  // A text typed is added as a literal; the selected value goes.
+  type(valuesPage->valueEntry(), "X");
+  valuesPage->button(VALUES_KeywordPage::addId).click();
+  pump();
+  EXPECT_EQ(keywordText(values), "VALUES('N' 'R' 'S' 'X')");
+  valuesPage->valueList().select(1);
+  valuesPage->button(VALUES_KeywordPage::removeId).click();
+  pump();
+  EXPECT_EQ(keywordText(values), "VALUES('N' 'S' 'X')");
+  keep("kw-values.png");
+  const std::string written = source();
+  EXPECT_NE(written.find("VALUES('N' 'S' 'X')"), std::string::npos) << written;
+  reverify();
+}
+
 TEST_F(KeywordPagesTest, AKeywordWithoutAPageOfItsOwnIsEditedAsText) {
   loadCorpus("dspf/ORDHDR.dds", kDisplay);
   ND_Keyword* color = firstKeyword(field("HEADER", "REQBY"), TK_COLOR);
