@@ -67,7 +67,7 @@ const CatalogueEntry kCatalogue[] = {
     {{"CSRLOC_KeywordPages", nullptr}, {80}},
     {{"DATE_KeywordPages", makePrinterDatePage}, {517}},
     {{"DFNCHR_KeywordPages", nullptr}, {520}},
-    {{"DFNLIN_KeywordPages", nullptr}, {521}},
+    {{"DFNLIN_KeywordPages", makeLineDefinitionPage}, {521}},
     {{"DFTVAL_KeywordPages", makeDefaultValuePage}, {85}},
     {{"DFT_KeywordPages", makeDefaultValuePage}, {84, 391}},
     {{"DRAWER_KeywordPages", nullptr}, {524}},

@@ -100,7 +100,59 @@ PropertiesPage* numericChoice(IWindow* parent, KeywordNode* keyword, par_type ki
 
 }  // namespace
 
+// ---- DFNLIN -----------------------------------------------------------------------
+
+DFNLIN_KeywordPage::DFNLIN_KeywordPage(IWindow* parent, KeywordNode* keyword)
+    : KeywordWidgetPage(parent, keyword), group(new IGroupBox(kwWidget::nextWindowId(), this, this)) {
+  const tokens id = keyword ? keyword->keywordId() : TK_PRTF_DFNLIN;
+  const tokens vertical = valueToken(id, "*VRT"), horizontal = valueToken(id, "*HRZ");
+  auto* direction = new kwTokenListComponent(keyword, {vertical, horizontal});
+  auto* directionGui = new kwSelectionParameterGui(direction, vertical);
+  directions[0] = new kwRadioButton(kwResourceText(10544, "Vertical"), vertical, this, 4, 5);
+  directions[1] = new kwRadioButton(kwResourceText(10545, "Horizontal"), horizontal, this, 6, 5);
+  directionGui->add(directions[0]);
+  directionGui->add(directions[1]);
+  direction->setGui(directionGui);
+  addWidget(direction);
+  struct Number {
+    int kind;
+    long highest;
+    unsigned long label;
+    const char* fallback;
+  };
+  const Number numbers[] = {{25, 255, 10546, "Start line"}, {26, 378, 10547, "Start position"}, {27, 255, 10548, "Length"}};
+  uint32_t row = 9;
+  for (const Number& n : numbers) {
+    auto* label = new IStaticText(kwWidget::nextWindowId(), this, this, IRectangle(), kwResourceText(n.label, n.fallback));
+    labels.push_back(label);
+    addToCell(label, 4, row);
+    auto* component = new NumericKindComponent(keyword, parameterKind(n.kind));
+    auto* spin = new kwSpinControl(this, 1, n.highest, 6, row++);
+    spins.push_back(spin);
+    component->setGui(new kwIntegerParameterGui(component, spin, new kwWidgetEventHandler(nullptr), nullptr, nullptr));
+    addWidget(component);
+  }
+  group->setText(kwResourceText(10543, "Line"));
+  addToCell(group, 2, 2, 7, 6);
+  for (unsigned long column : {1ul, 3ul, 5ul, 7ul, 9ul}) setColumnWidth(column, 7);
+  for (unsigned long r : {1ul, 6ul, 8ul, 12ul}) setRowHeight(r, 7);
+  setRowHeight(4, 14);
+  setColumnWidth(10, 1, true);
+  setRowHeight(13, 1, true);
+  placeGuis();
+  refreshPage(kShowEveryValue, nullptr);
+}
+
+DFNLIN_KeywordPage::~DFNLIN_KeywordPage() {
+  for (IStaticText* label : labels) delete label;
+  delete group;
+}
+
 namespace kwpages {
+
+PropertiesPage* makeLineDefinitionPage(IWindow* parent, KeywordNode* keyword) {
+  return new DFNLIN_KeywordPage(parent, keyword);
+}
 
 PropertiesPage* makeRotationPage(IWindow* parent, KeywordNode* keyword) {
   return numericChoice(parent, keyword, kRotation, 0,

@@ -60,7 +60,25 @@ class OptionKeywordPage : public KeywordWidgetPage {
   unsigned long helpPanel = 0;
 };
 
+// DFNLIN: a vertical or horizontal line from a start line and position, of
+// a length.
+class DFNLIN_KeywordPage : public KeywordWidgetPage {
+ public:
+  static constexpr unsigned long helpPanel = 28212;
+  DFNLIN_KeywordPage(IWindow* parent, KeywordNode* keyword);
+  ~DFNLIN_KeywordPage() override;
+  kwRadioButton& directionButton(int horizontal) { return *directions[horizontal ? 1 : 0]; }
+  kwSpinControl& numberSpin(int i) { return *spins[static_cast<size_t>(i)]; }
+
+ private:
+  IGroupBox* group;
+  std::vector<IStaticText*> labels;
+  kwRadioButton* directions[2] = {nullptr, nullptr};
+  std::vector<kwSpinControl*> spins;
+};
+
 namespace kwpages {
+PropertiesPage* makeLineDefinitionPage(IWindow* parent, KeywordNode* keyword);
 // TXTRTT and PAGRTT: 0, 90, 180 or 270 degrees.
 PropertiesPage* makeRotationPage(IWindow* parent, KeywordNode* keyword);
 // CPI: 10 or 15 characters an inch.

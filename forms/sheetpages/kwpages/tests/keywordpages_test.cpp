@@ -558,6 +558,31 @@ TEST_F(KeywordPagesTest, AValueListGrowsAndShrinksAsAWhole) {
   reverify();
 }
 
+TEST_F(KeywordPagesTest, APrinterLineIsDefinedByDirectionStartAndLength) {
+  kind = kPrinter;
+  loadCorpus("prtf/DLVNOTE.dds", kPrinter);
+  ND_Keyword* line = firstKeyword(record("DLVHDR"), TK_PRTF_DFNLIN);
+  open(line);
+  EXPECT_EQ(setName(), "DFNLIN_KeywordPages");
+  auto* linePage = keywordPage<DFNLIN_KeywordPage>(line);
+  ASSERT_NE(linePage, nullptr);
+  EXPECT_TRUE(linePage->directionButton(1).isSelected());
+  EXPECT_EQ(linePage->numberSpin(0).valueAsInteger(), 4);
+  EXPECT_EQ(linePage->numberSpin(1).spin()->upper(), 378);
+  EXPECT_EQ(linePage->numberSpin(2).valueAsInteger(), 80);
+  keep("kw-dfnlin.png");
+  // A shorter line, then a vertical one.
+  linePage->numberSpin(2).spin()->spinTo(60);
+  leave(*linePage->numberSpin(2).spin());
+  EXPECT_EQ(keywordText(line), "DFNLIN(*HRZ 4 1 60)");
+  linePage->directionButton(0).button()->click();
+  pump();
+  EXPECT_EQ(keywordText(line), "DFNLIN(*VRT 4 1 60)");
+  const std::string written = source();
+  EXPECT_NE(written.find("DFNLIN(*VRT 4 1 60)"), std::string::npos) << written;
+  reverify();
+}
+
 TEST_F(KeywordPagesTest, AKeywordWithoutAPageOfItsOwnIsEditedAsText) {
   loadCorpus("dspf/ORDHDR.dds", kDisplay);
   ND_Keyword* color = firstKeyword(field("HEADER", "REQBY"), TK_COLOR);
