@@ -583,6 +583,44 @@ TEST_F(KeywordPagesTest, APrinterLineIsDefinedByDirectionStartAndLength) {
   reverify();
 }
 
+TEST_F(KeywordPagesTest, ResponseIndicatorKeywordsKeepTheirRequiredParameters) {
+  // Each keyword's indicator changed on its page; what the page must keep
+  // (the box of optional parameters, a required text) follows its keyword.
+  struct Case {
+    const char* corpus;
+    const char* recordName;  // null: the file
+    tokens token;
+    int indicator;
+    const char* text;
+    bool optional;  // the parameters switched by the box
+    const char* written;
+  };
+  const Case cases[] = {
+      {"dspf/CMDKEYS.dds", nullptr, TK_VLDCMDKEY, 29, "", false, "VLDCMDKEY(31)"},
+      {"dspf/CMDKEYS.dds", "MAINT", TK_CHANGE, 28, "", false, "CHANGE(31)"},
+      {"dspf/ORDCHG.dds", "ORDLSFL", TK_CHANGE, 60, "Line changed", false, "CHANGE(31 'Line changed')"},
+      // ROLLUP is the other name of PAGEDOWN: one token, the source's name kept.
+      {"dspf/PAYLST.dds", nullptr, TK_PAGEDOWN, 25, "Next page", true, "ROLLUP(31 'Next page')"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.written);
+    loadCorpus(c.corpus, kDisplay);
+    ND_Keyword* k = firstKeyword(c.recordName ? static_cast<void*>(record(c.recordName)) : file, c.token);
+    open(k);
+    auto* indicatorPage = keywordPage<SpinTextKeywordPage>(k);
+    ASSERT_NE(indicatorPage, nullptr);
+    EXPECT_EQ(indicatorPage->spinControl()->value(), c.indicator);
+    EXPECT_EQ(indicatorPage->textControl()->text().str(), c.text);
+    EXPECT_EQ(indicatorPage->parametersCheckBox()->isVisible(), c.optional);
+    indicatorPage->spinControl()->spinTo(31);
+    pressEnter(*indicatorPage->spinControl());
+    EXPECT_EQ(KeywordNode(k).parmsAsString().str(), std::string("31") + (*c.text ? " '" + std::string(c.text) + "'" : ""));
+    const std::string written = source();
+    EXPECT_NE(written.find(c.written), std::string::npos) << written;
+    reverify();
+  }
+}
+
 TEST_F(KeywordPagesTest, AKeywordWithoutAPageOfItsOwnIsEditedAsText) {
   loadCorpus("dspf/ORDHDR.dds", kDisplay);
   ND_Keyword* color = firstKeyword(field("HEADER", "REQBY"), TK_COLOR);
