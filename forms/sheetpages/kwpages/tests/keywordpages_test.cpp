@@ -621,6 +621,33 @@ TEST_F(KeywordPagesTest, ResponseIndicatorKeywordsKeepTheirRequiredParameters) {
   }
 }
 
+TEST_F(KeywordPagesTest, ANumberOrATokenIsChosenByItsButton) {
+  loadCorpus("dspf/PICKTKT.dds", kDisplay);
+  ND_Keyword* clear = nullptr;
+  for (void* r = QryFirst(file, NT_RECORD); r && !clear; r = QryNxt(r)) clear = firstKeyword(r, TK_CLRL);
+  open(clear);
+  EXPECT_EQ(setName(), "CLRL_KeywordPages");
+  auto* clearPage = keywordPage<ValueOrTokenKeywordPage>(clear);
+  ASSERT_NE(clearPage, nullptr);
+  EXPECT_TRUE(clearPage->choice(0).isSelected());
+  EXPECT_EQ(clearPage->numberSpin().value(), 10);
+  keep("kw-clrl.png");
+  clearPage->numberSpin().spinTo(12);
+  leave(clearPage->numberSpin());
+  EXPECT_EQ(keywordText(clear), "CLRL(12)");
+  // *ALL in place of the number; the number shown stays for a return.
+  clearPage->choice(3).click();
+  pump();
+  EXPECT_EQ(keywordText(clear), "CLRL(*ALL)");
+  EXPECT_FALSE(clearPage->numberSpin().isEnabled());
+  clearPage->choice(0).click();
+  pump();
+  EXPECT_EQ(keywordText(clear), "CLRL(12)");
+  const std::string written = source();
+  EXPECT_NE(written.find("CLRL(12)"), std::string::npos) << written;
+  reverify();
+}
+
 TEST_F(KeywordPagesTest, AKeywordWithoutAPageOfItsOwnIsEditedAsText) {
   loadCorpus("dspf/ORDHDR.dds", kDisplay);
   ND_Keyword* color = firstKeyword(field("HEADER", "REQBY"), TK_COLOR);
