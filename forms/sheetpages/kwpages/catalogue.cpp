@@ -104,7 +104,7 @@ const CatalogueEntry kCatalogue[] = {
     {{"MNUBARSEP_KeywordPages", nullptr}, {142}},
     {{"MNUBARSW_KeywordPages", makeCommandKeyPage}, {143}},
     {{"MNUBAR_KeywordPages", makeTokenBoxesPage}, {139}},
-    {{"MNUCNL_KeywordPages", nullptr}, {144}},
+    {{"MNUCNL_KeywordPages", makeMenuCancelPage}, {144}},
     {{"MOUBTN_KeywordPages", nullptr}, {145}},
     {{"MSGID_KeywordPages", nullptr}, {148}},
     {{"MSGLOC_KeywordPages", makeMessageLinePage}, {149}},

@@ -26,6 +26,7 @@ PropertiesPage* makeDefaultValuePage(IWindow* parent, KeywordNode* keyword);
 PropertiesPage* makePrinterSpacingPage(IWindow* parent, KeywordNode* keyword);
 // POSITION of printer files: a line and a position, each a number or a field.
 PropertiesPage* makePositionPage(IWindow* parent, KeywordNode* keyword);
+PropertiesPage* makeMenuCancelPage(IWindow* parent, KeywordNode* keyword);
 // CLRL and DRAWER.
 PropertiesPage* makeValueOrTokenPage(IWindow* parent, KeywordNode* keyword);
 // CHGINPDFT, UNLOCK, MDTOFF, ERASEINP, MNUBAR, PULLDOWN.
@@ -74,6 +75,23 @@ class TokenBoxesKeywordPage : public CheckBoxKeywordPage {
   std::vector<Box> given;
   std::vector<tokens> tokenList;
   int pairs;
+};
+
+// MNUCNL: the menu-cancel key, and with it an optional response indicator.
+class MNUCNL_KeywordPage : public CommandKeyKeywordPage {
+ public:
+  MNUCNL_KeywordPage(IWindow* parent, KeywordNode* keyword);
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  ICheckBox& indicatorBox() { return *box; }
+  ISpinButton& indicatorSpin() { return *indicator; }
+
+ protected:
+  void controlLeft(IWindow* control, Leave why) override;
+  void controlSelected(IWindow* control) override;
+
+ private:
+  std::unique_ptr<ICheckBox> box;
+  std::unique_ptr<ISpinButton> indicator;
 };
 
 // CLRL and DRAWER: a number from the spin button beside the first button,

@@ -648,6 +648,28 @@ TEST_F(KeywordPagesTest, ANumberOrATokenIsChosenByItsButton) {
   reverify();
 }
 
+TEST_F(KeywordPagesTest, TheMenuCancelKeyAndItsIndicator) {
+  loadCorpus("dspf/MENUBAR.dds", kDisplay);
+  ND_Keyword* cancel = firstKeyword(file, TK_MNUCNL);
+  open(cancel);
+  EXPECT_EQ(setName(), "MNUCNL_KeywordPages");
+  auto* cancelPage = keywordPage<MNUCNL_KeywordPage>(cancel);
+  ASSERT_NE(cancelPage, nullptr);
+  EXPECT_EQ(cancelPage->spinControl()->value(), 12);
+  EXPECT_TRUE(cancelPage->indicatorBox().isSelected());
+  EXPECT_EQ(cancelPage->indicatorSpin().value(), 12);
+  keep("kw-mnucnl.png");
+  cancelPage->indicatorSpin().spinTo(13);
+  leave(cancelPage->indicatorSpin());
+  EXPECT_EQ(KeywordNode(cancel).numericParameter(2), 13);
+  cancelPage->indicatorBox().click();
+  pump();
+  EXPECT_EQ(KeywordNode(cancel).findParameterOfKind(parameterKind(23)), nullptr);
+  const std::string written = source();
+  EXPECT_NE(written.find("MNUCNL(CA12)"), std::string::npos) << written;
+  reverify();
+}
+
 TEST_F(KeywordPagesTest, AKeywordWithoutAPageOfItsOwnIsEditedAsText) {
   loadCorpus("dspf/ORDHDR.dds", kDisplay);
   ND_Keyword* color = firstKeyword(field("HEADER", "REQBY"), TK_COLOR);
