@@ -228,19 +228,11 @@ PropertiesPage* makeValueOrTokenPage(IWindow* parent, KeywordNode* keyword) {
 
 // ---- MNUCNL -------------------------------------------------------------------------
 
-namespace {
-constexpr par_type kCancelIndicator = parameterKind(23);
-}
-
 MNUCNL_KeywordPage::MNUCNL_KeywordPage(IWindow* parent, KeywordNode* keyword)
     : CommandKeyKeywordPage(parent, keyword, "CA:", 12, 13) {
-  box = std::make_unique<ICheckBox>(kwWidget::nextWindowId(), this, this, IRectangle(),
-                                    kwResourceText(10654, "Response indicator"));
-  indicator = createSpin(2, 1, 99, 1);
-  addToCell(box.get(), 2, 4);
-  addToCell(indicator.get(), 4, 4);
+  createIndicator(indicator, 10654, 2, 4);
   // The room beyond goes below the indicator's row.
-  setRowHeight(4, static_cast<unsigned long>(indicator->font().maxCharHeight() + 12));
+  setRowHeight(4, static_cast<unsigned long>(indicator.spin->font().maxCharHeight() + 12));
   setRowHeight(5, 1, true);
   refreshPage(kShowEveryValue, nullptr);
 }
@@ -248,34 +240,15 @@ MNUCNL_KeywordPage::MNUCNL_KeywordPage(IWindow* parent, KeywordNode* keyword)
 int MNUCNL_KeywordPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
   if (refreshing || isOwnChange() || !keyword) return 1;
   CommandKeyKeywordPage::refreshPage(id, data);
-  if (!box) return 1;
-  refreshing = 1;
-  ND_Parm* p = keyword->findParameterOfKind(kCancelIndicator);
-  box->select(p != nullptr);
-  indicator->enable(p != nullptr);
-  if (p) indicator->spinTo(p->parmValue.num16);
-  refreshing = 0;
+  showIndicator(indicator);
   return 1;
 }
 
 void MNUCNL_KeywordPage::controlLeft(IWindow* control, Leave why) {
-  if (control == indicator.get()) {
-    if (box->isSelected()) spinLeft(indicator.get(), kCancelIndicator, why, indicator->value() >= 1 && indicator->value() <= 99, 0);
-    return;
-  }
-  CommandKeyKeywordPage::controlLeft(control, why);
+  if (!indicatorLeft(indicator, control, why)) CommandKeyKeywordPage::controlLeft(control, why);
 }
 
-void MNUCNL_KeywordPage::controlSelected(IWindow* control) {
-  if (control != box.get() || !keyword) return;
-  indicator->enable(box->isSelected());
-  if (box->isSelected()) {
-    storeNumberParameter(indicator.get(), kCancelIndicator, 1);
-  } else if (keyword->findParameterOfKind(kCancelIndicator)) {
-    keyword->deleteParameterOfKind(kCancelIndicator, 0);
-    notifyKeywordChange();
-  }
-}
+void MNUCNL_KeywordPage::controlSelected(IWindow* control) { indicatorSelected(indicator, control); }
 
 // ---- a number or a token -----------------------------------------------------------
 

@@ -82,16 +82,15 @@ class MNUCNL_KeywordPage : public CommandKeyKeywordPage {
  public:
   MNUCNL_KeywordPage(IWindow* parent, KeywordNode* keyword);
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
-  ICheckBox& indicatorBox() { return *box; }
-  ISpinButton& indicatorSpin() { return *indicator; }
+  ICheckBox& indicatorBox() { return *indicator.box; }
+  ISpinButton& indicatorSpin() { return *indicator.spin; }
 
  protected:
   void controlLeft(IWindow* control, Leave why) override;
   void controlSelected(IWindow* control) override;
 
  private:
-  std::unique_ptr<ICheckBox> box;
-  std::unique_ptr<ISpinButton> indicator;
+  OptionalIndicator indicator;
 };
 
 // CLRL and DRAWER: a number from the spin button beside the first button,

@@ -71,11 +71,6 @@ void TextPartsKeywordPage::controlEdited(IWindow* control) { raiseToUpperCase(co
 
 // ---- message identifiers ------------------------------------------------------
 
-namespace {
-constexpr par_type kIndicator = parameterKind(23);
-constexpr unsigned long kIndicatorBoxText = 10480;
-}  // namespace
-
 MessageIdKeywordPage::MessageIdKeywordPage(IWindow* parent, KeywordNode* keyword, int fileKind, int withIndicator)
     : TextPartsKeywordPage(parent, keyword,
                            {{10682, "Message identifier", 19, 7, IString("?")},
@@ -83,47 +78,22 @@ MessageIdKeywordPage::MessageIdKeywordPage(IWindow* parent, KeywordNode* keyword
                             {10683, "Message file", fileKind, 10, IString("?")}},
                            1, withIndicator ? 1 : 0) {
   if (!withIndicator) return;
-  box = std::make_unique<ICheckBox>(kwWidget::nextWindowId(), this, this, IRectangle(),
-                                    kwResourceText(kIndicatorBoxText, "Response indicator"));
-  spin = createSpin(2, 1, 99, 1);
-  addToCell(box.get(), 2, 5);
-  addToCell(spin.get(), 4, 5);
+  createIndicator(indicator, 10480, 2, 5);
   refreshPage(kShowEveryValue, nullptr);
 }
 
 int MessageIdKeywordPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
   if (refreshing || isOwnChange() || !keyword) return 1;
   TextPartsKeywordPage::refreshPage(id, data);
-  if (!box) return 1;
-  refreshing = 1;
-  ND_Parm* indicator = keyword->findParameterOfKind(kIndicator);
-  box->select(indicator != nullptr);
-  spin->enable(indicator != nullptr);
-  if (indicator) spin->spinTo(indicator->parmValue.num16);
-  refreshing = 0;
+  showIndicator(indicator);
   return 1;
 }
 
 void MessageIdKeywordPage::controlLeft(IWindow* control, Leave why) {
-  if (spin && control == spin.get()) {
-    // Written only while the box says the keyword has an indicator.
-    if (box->isSelected()) spinLeft(spin.get(), kIndicator, why, spin->value() >= 1 && spin->value() <= 99, 0);
-    return;
-  }
-  TextPartsKeywordPage::controlLeft(control, why);
+  if (!indicatorLeft(indicator, control, why)) TextPartsKeywordPage::controlLeft(control, why);
 }
 
-void MessageIdKeywordPage::controlSelected(IWindow* control) {
-  if (!box || control != box.get() || !keyword) return;
-  const bool on = box->isSelected();
-  spin->enable(on);
-  if (on)
-    storeNumberParameter(spin.get(), kIndicator, 1);
-  else if (keyword->findParameterOfKind(kIndicator)) {
-    keyword->deleteParameterOfKind(kIndicator, 0);
-    notifyKeywordChange();
-  }
-}
+void MessageIdKeywordPage::controlSelected(IWindow* control) { indicatorSelected(indicator, control); }
 
 namespace kwpages {
 

@@ -46,16 +46,15 @@ class MessageIdKeywordPage : public TextPartsKeywordPage {
  public:
   MessageIdKeywordPage(IWindow* parent, KeywordNode* keyword, int fileKind, int withIndicator);
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
-  ICheckBox* indicatorBox() const { return box.get(); }
-  ISpinButton* indicatorSpin() const { return spin.get(); }
+  ICheckBox* indicatorBox() const { return indicator.box.get(); }
+  ISpinButton* indicatorSpin() const { return indicator.spin.get(); }
 
  protected:
   void controlLeft(IWindow* control, Leave why) override;
   void controlSelected(IWindow* control) override;
 
  private:
-  std::unique_ptr<ICheckBox> box;
-  std::unique_ptr<ISpinButton> spin;
+  OptionalIndicator indicator;
 };
 
 namespace kwpages {

@@ -130,6 +130,52 @@ void KeywordInputPage::spinLeft(ISpinButton* spin, par_type kind, Leave why, int
   markControl(spin, false);
 }
 
+namespace {
+constexpr par_type kResponseIndicator = parameterKind(23);
+}
+
+void KeywordInputPage::createIndicator(OptionalIndicator& indicator, unsigned long textId, unsigned long column,
+                                       unsigned long row) {
+  indicator.box = std::make_unique<ICheckBox>(kwWidget::nextWindowId(), this, this, IRectangle(),
+                                              kwResourceText(textId, "Response indicator"));
+  indicator.spin = createSpin(2, 1, 99, 1);
+  addToCell(indicator.box.get(), column, row);
+  addToCell(indicator.spin.get(), column + 2, row);
+}
+
+void KeywordInputPage::showIndicator(OptionalIndicator& indicator) {
+  if (!indicator.box || !keyword) return;
+  const int before = refreshing;
+  refreshing = 1;
+  ND_Parm* p = keyword->findParameterOfKind(kResponseIndicator);
+  indicator.box->select(p != nullptr);
+  indicator.spin->enable(p != nullptr);
+  if (p) indicator.spin->spinTo(p->parmValue.num16);
+  refreshing = before;
+}
+
+int KeywordInputPage::indicatorLeft(OptionalIndicator& indicator, IWindow* control, Leave why) {
+  if (!indicator.spin || control != indicator.spin.get()) return 0;
+  // Written only while the box says the keyword has an indicator.
+  ISpinButton* spin = indicator.spin.get();
+  if (indicator.box->isSelected())
+    spinLeft(spin, kResponseIndicator, why, spin->value() >= 1 && spin->value() <= 99, 0);
+  return 1;
+}
+
+int KeywordInputPage::indicatorSelected(OptionalIndicator& indicator, IWindow* control) {
+  if (!indicator.box || control != indicator.box.get() || !keyword) return 0;
+  const bool on = indicator.box->isSelected();
+  indicator.spin->enable(on);
+  if (on) {
+    storeNumberParameter(indicator.spin.get(), kResponseIndicator, 1);
+  } else if (keyword->findParameterOfKind(kResponseIndicator)) {
+    keyword->deleteParameterOfKind(kResponseIndicator, 0);
+    notifyKeywordChange();
+  }
+  return 1;
+}
+
 void KeywordInputPage::showPending(IWindow* control, const IString& text) {
   if (PropertiesWindow* window = PropertiesWindow::propWindow()) {
     if (pendingMessageId)

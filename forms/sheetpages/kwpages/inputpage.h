@@ -102,6 +102,17 @@ class KeywordInputPage : public KeywordPage {
   // A spin button of the page's digits and range, shown at its first value
   // and watched.
   std::unique_ptr<ISpinButton> createSpin(int digits, int lowest, int highest, int initial);
+  // An optional response indicator (kind 23): a check box that says the
+  // keyword has one and the spin button of its number.
+  struct OptionalIndicator {
+    std::unique_ptr<ICheckBox> box;
+    std::unique_ptr<ISpinButton> spin;
+  };
+  void createIndicator(OptionalIndicator& indicator, unsigned long textId, unsigned long column, unsigned long row);
+  void showIndicator(OptionalIndicator& indicator);
+  // 1 when the control was the indicator's (and the event is taken).
+  int indicatorLeft(OptionalIndicator& indicator, IWindow* control, Leave why);
+  int indicatorSelected(OptionalIndicator& indicator, IWindow* control);
   // A spin button left: a valid value is stored and announced.
   void spinLeft(ISpinButton* spin, par_type kind, Leave why, int valid, int createIfMissing);
   // The room the page has beyond what its cells need goes right of the
