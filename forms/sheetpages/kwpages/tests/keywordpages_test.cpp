@@ -670,6 +670,26 @@ TEST_F(KeywordPagesTest, TheMenuCancelKeyAndItsIndicator) {
   reverify();
 }
 
+TEST_F(KeywordPagesTest, AChoiceNumberAndItsText) {
+  loadCorpus("dspf/MENUBAR.dds", kDisplay);
+  ND_Keyword* accel = nullptr;
+  for (void* r = QryFirst(file, NT_RECORD); r && !accel; r = QryNxt(r))
+    for (void* f = QryFirst(r, NT_FIELD); f && !accel; f = QryNxt(f)) accel = firstKeyword(f, TK_CHCACCEL);
+  open(accel);
+  EXPECT_EQ(setName(), "CHCACCEL_KeywordPages");
+  auto* accelPage = keywordPage<SpinTextKeywordPage>(accel);
+  ASSERT_NE(accelPage, nullptr);
+  EXPECT_EQ(accelPage->spinControl()->value(), 1);
+  EXPECT_EQ(accelPage->textControl()->text().str(), "Ctrl+X");
+  keep("kw-chcaccel.png");
+  type(*accelPage->textControl(), "Shift+Del");
+  leave(*accelPage->textControl());
+  EXPECT_EQ(keywordText(accel), "CHCACCEL(1 'Shift+Del')");
+  const std::string written = source();
+  EXPECT_NE(written.find("CHCACCEL(1 'Shift+Del')"), std::string::npos) << written;
+  reverify();
+}
+
 TEST_F(KeywordPagesTest, AKeywordWithoutAPageOfItsOwnIsEditedAsText) {
   loadCorpus("dspf/ORDHDR.dds", kDisplay);
   ND_Keyword* color = firstKeyword(field("HEADER", "REQBY"), TK_COLOR);
