@@ -3,6 +3,7 @@
 #include <new>
 
 #include "forms/sheetpages/kwpages/basicspages.h"
+#include "forms/sheetpages/kwpages/colorpage.h"
 #include "forms/sheetpages/kwpages/configured.h"
 #include "forms/sheetpages/kwpages/helppages.h"
 #include "forms/sheetpages/kwpages/hlpidpage.h"
@@ -52,10 +53,10 @@ const CatalogueEntry kCatalogue[] = {
     {{"CDEFNT_KeywordPages", makeQualifiedNamePage}, {511}},
     {{"CHANGE_KeywordPages", makeResponseIndicatorPage}, {62}},
     {{"CHCACCEL_KeywordPages", makeChoiceTextPage}, {63}},
-    {{"CHCAVAIL_KeywordPages", nullptr}, {64}},
+    {{"CHCAVAIL_KeywordPages", makeChoiceColorPage}, {64}},
     {{"CHCCTL_KeywordPages", nullptr}, {65}},
-    {{"CHCSLT_KeywordPages", nullptr}, {66}},
-    {{"CHCUNAVAIL_KeywordPages", nullptr}, {67}},
+    {{"CHCSLT_KeywordPages", makeChoiceColorPage}, {66}},
+    {{"CHCUNAVAIL_KeywordPages", makeChoiceColorPage}, {67}},
     {{"CHGINPDFT_KeywordPages", makeTokenBoxesPage}, {69}},
     {{"CHKMSGID_KeywordPages", makeMessageIdPage}, {70, 384, 462}},
     {{"CHOICE_KeywordPages", makeChoiceTextPage}, {71}},

@@ -13,6 +13,7 @@
 
 #include "forms/sheetpages/kwpages/basicspages.h"
 #include "forms/sheetpages/kwpages/catalogue.h"
+#include "forms/sheetpages/kwpages/colorpage.h"
 #include "forms/sheetpages/kwpages/configured.h"
 #include "forms/sheetpages/kwpages/helppages.h"
 #include "forms/sheetpages/kwpages/hlpidpage.h"
@@ -687,6 +688,29 @@ TEST_F(KeywordPagesTest, AChoiceNumberAndItsText) {
   EXPECT_EQ(keywordText(accel), "CHCACCEL(1 'Shift+Del')");
   const std::string written = source();
   EXPECT_NE(written.find("CHCACCEL(1 'Shift+Del')"), std::string::npos) << written;
+  reverify();
+}
+
+TEST_F(KeywordPagesTest, AChoicesColourAndAttributes) {
+  loadCorpus("dspf/PRINTOPT.dds", kDisplay);
+  ND_Keyword* available = nullptr;
+  for (void* r = QryFirst(file, NT_RECORD); r && !available; r = QryNxt(r))
+    for (void* f = QryFirst(r, NT_FIELD); f && !available; f = QryNxt(f)) available = firstKeyword(f, TK_CHCAVAIL);
+  open(available);
+  EXPECT_EQ(setName(), "CHCAVAIL_KeywordPages");
+  auto* colorPage = keywordPage<ColorAttributeKeywordPage>(available);
+  ASSERT_NE(colorPage, nullptr);
+  EXPECT_TRUE(colorPage->colorBox().isSelected());
+  EXPECT_EQ(colorPage->colorList().selection(), 0u);  // GRN
+  keep("kw-chcavail.png");
+  colorPage->colorList().select(2);  // RED
+  pump();
+  EXPECT_EQ(KeywordNode(available).colorSubParm(), TK_VAL_RED);
+  colorPage->attributeBox(2).click();  // HI
+  pump();
+  EXPECT_EQ(KeywordNode(available).dspatrSubParm(), 4);
+  const std::string written = source();
+  EXPECT_NE(written.find("CHCAVAIL((*COLOR RED) (*DSPATR HI))"), std::string::npos) << written;
   reverify();
 }
 
