@@ -56,6 +56,18 @@ class KeywordPagesTest : public PropsTest {
       if (static_cast<ND_Keyword*>(k)->token == token) return static_cast<ND_Keyword*>(k);
     return nullptr;
   }
+  // The first keyword of the token on a record, or on a field, of the file.
+  ND_Keyword* recordKeyword(tokens token) {
+    for (void* r = QryFirst(file, NT_RECORD); r; r = QryNxt(r))
+      if (ND_Keyword* k = firstKeyword(r, token)) return k;
+    return nullptr;
+  }
+  ND_Keyword* fieldKeyword(tokens token) {
+    for (void* r = QryFirst(file, NT_RECORD); r; r = QryNxt(r))
+      for (void* f = QryFirst(r, NT_FIELD); f; f = QryNxt(f))
+        if (ND_Keyword* k = firstKeyword(f, token)) return k;
+    return nullptr;
+  }
   std::string keywordText(ND_Keyword* keyword) { return KeywordNode(keyword).asText().str(); }
   static void type(IWindow& control, const char* text) { control.setText(IString(text)); }
   void keep(const std::string& name) {
@@ -427,8 +439,7 @@ TEST_F(KeywordPagesTest, TokenBoxesAddAndRemoveTheirTokensAndPairsKeepOne) {
   reverify();
 
   loadCorpus("dspf/DATAENT.dds", kDisplay);
-  ND_Keyword* mdtoff = nullptr;
-  for (void* r = QryFirst(file, NT_RECORD); r && !mdtoff; r = QryNxt(r)) mdtoff = firstKeyword(r, TK_MDTOFF);
+  ND_Keyword* mdtoff = recordKeyword(TK_MDTOFF);
   open(mdtoff);
   auto* pair = keywordPage<TokenBoxesKeywordPage>(mdtoff);
   ASSERT_NE(pair, nullptr);
@@ -464,9 +475,7 @@ TEST_F(KeywordPagesTest, ARangesValuesAreWrittenByTheirPlaces) {
 
 TEST_F(KeywordPagesTest, AnErrorMessageIdItsFileAndItsOptionalIndicator) {
   loadCorpus("dspf/SHIPVIA.dds", kDisplay);
-  ND_Keyword* errmsgid = nullptr;
-  for (void* r = QryFirst(file, NT_RECORD); r && !errmsgid; r = QryNxt(r))
-    for (void* f = QryFirst(r, NT_FIELD); f && !errmsgid; f = QryNxt(f)) errmsgid = firstKeyword(f, TK_ERRMSGID);
+  ND_Keyword* errmsgid = fieldKeyword(TK_ERRMSGID);
   open(errmsgid);
   EXPECT_EQ(setName(), "ERRMSGID_KeywordPages");
   auto* idPage = keywordPage<MessageIdKeywordPage>(errmsgid);
@@ -624,8 +633,7 @@ TEST_F(KeywordPagesTest, ResponseIndicatorKeywordsKeepTheirRequiredParameters) {
 
 TEST_F(KeywordPagesTest, ANumberOrATokenIsChosenByItsButton) {
   loadCorpus("dspf/PICKTKT.dds", kDisplay);
-  ND_Keyword* clear = nullptr;
-  for (void* r = QryFirst(file, NT_RECORD); r && !clear; r = QryNxt(r)) clear = firstKeyword(r, TK_CLRL);
+  ND_Keyword* clear = recordKeyword(TK_CLRL);
   open(clear);
   EXPECT_EQ(setName(), "CLRL_KeywordPages");
   auto* clearPage = keywordPage<ValueOrTokenKeywordPage>(clear);
@@ -673,9 +681,7 @@ TEST_F(KeywordPagesTest, TheMenuCancelKeyAndItsIndicator) {
 
 TEST_F(KeywordPagesTest, AChoiceNumberAndItsText) {
   loadCorpus("dspf/MENUBAR.dds", kDisplay);
-  ND_Keyword* accel = nullptr;
-  for (void* r = QryFirst(file, NT_RECORD); r && !accel; r = QryNxt(r))
-    for (void* f = QryFirst(r, NT_FIELD); f && !accel; f = QryNxt(f)) accel = firstKeyword(f, TK_CHCACCEL);
+  ND_Keyword* accel = fieldKeyword(TK_CHCACCEL);
   open(accel);
   EXPECT_EQ(setName(), "CHCACCEL_KeywordPages");
   auto* accelPage = keywordPage<SpinTextKeywordPage>(accel);
@@ -693,9 +699,7 @@ TEST_F(KeywordPagesTest, AChoiceNumberAndItsText) {
 
 TEST_F(KeywordPagesTest, AChoicesColourAndAttributes) {
   loadCorpus("dspf/PRINTOPT.dds", kDisplay);
-  ND_Keyword* available = nullptr;
-  for (void* r = QryFirst(file, NT_RECORD); r && !available; r = QryNxt(r))
-    for (void* f = QryFirst(r, NT_FIELD); f && !available; f = QryNxt(f)) available = firstKeyword(f, TK_CHCAVAIL);
+  ND_Keyword* available = fieldKeyword(TK_CHCAVAIL);
   open(available);
   EXPECT_EQ(setName(), "CHCAVAIL_KeywordPages");
   auto* colorPage = keywordPage<ColorAttributeKeywordPage>(available);
