@@ -92,9 +92,21 @@ void ColorAttributeKeywordPage::controlSelected(IWindow* control) {
 namespace kwpages {
 PropertiesPage* makeChoiceColorPage(IWindow* parent, KeywordNode* keyword) {
   const unsigned id = keyword ? static_cast<unsigned>(keyword->keywordId()) : 0u;
-  const tokens fallback = id == TK_CHCSLT ? TK_VAL_WHT : id == TK_CHCUNAVAIL ? TK_VAL_BLU : TK_VAL_GRN;
-  auto* page = new ColorAttributeKeywordPage(parent, keyword, fallback);
-  page->setHelpId(id == TK_CHCSLT ? 28167 : id == TK_CHCUNAVAIL ? 28168 : 28166);
+  struct Settings {
+    unsigned id;
+    tokens color;
+    unsigned long help;
+  };
+  // The other parameters of MNUBARSEP (*CHAR) and ENTFLDATR (*CURSOR) stay
+  // as they are: the page writes the colour and the attributes only.
+  static constexpr Settings kPages[] = {{TK_CHCAVAIL, TK_VAL_GRN, 28166}, {TK_CHCSLT, TK_VAL_WHT, 28167},
+                                        {TK_CHCUNAVAIL, TK_VAL_BLU, 28168}, {TK_MNUBARSEP, TK_VAL_BLU, 28182},
+                                        {TK_ENTFLDATR, TK_VAL_WHT, 28173}};
+  const Settings* settings = &kPages[0];
+  for (const Settings& s : kPages)
+    if (s.id == id) settings = &s;
+  auto* page = new ColorAttributeKeywordPage(parent, keyword, settings->color);
+  page->setHelpId(settings->help);
   return page;
 }
 }  // namespace kwpages

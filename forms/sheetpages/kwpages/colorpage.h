@@ -1,5 +1,6 @@
-// CHCAVAIL, CHCSLT and CHCUNAVAIL: the colour and the display attributes a
-// choice is shown with, as the keyword's (*COLOR c) and (*DSPATR ...).
+// CHCAVAIL, CHCSLT, CHCUNAVAIL, MNUBARSEP and ENTFLDATR: the colour and the
+// display attributes a choice, a separator or an entry field is shown with,
+// as the keyword's (*COLOR c) and (*DSPATR ...).
 #pragma once
 
 #include <memory>

@@ -716,6 +716,19 @@ TEST_F(KeywordPagesTest, AChoicesColourAndAttributes) {
   const std::string written = source();
   EXPECT_NE(written.find("CHCAVAIL((*COLOR RED) (*DSPATR HI))"), std::string::npos) << written;
   reverify();
+
+  // The separator's character stays when its colour changes.
+  loadCorpus("dspf/SETUPMB.dds", kDisplay);
+  ND_Keyword* separator = fieldKeyword(TK_MNUBARSEP);
+  open(separator);
+  auto* separatorPage = keywordPage<ColorAttributeKeywordPage>(separator);
+  ASSERT_NE(separatorPage, nullptr);
+  EXPECT_EQ(separatorPage->colorList().selection(), 6u);  // BLU
+  separatorPage->colorList().select(3);                  // TRQ
+  pump();
+  const std::string separated = source();
+  EXPECT_NE(separated.find("MNUBARSEP((*COLOR TRQ) (*CHAR '-'))"), std::string::npos) << separated;
+  reverify();
 }
 
 TEST_F(KeywordPagesTest, AKeywordWithoutAPageOfItsOwnIsEditedAsText) {
