@@ -114,6 +114,9 @@ KeywordPage::KeywordPage(IWindow* parent, KeywordNode* keyword)
   if (keyword) name = keyword->name();
 }
 
+KeywordPage::KeywordPage(unsigned long pageId, IWindow* parent, KeywordNode* keyword)
+    : PropertiesPage(pageId, parent, parent), keyword(keyword) {}
+
 void KeywordPage::notifyKeywordChange() {
   if (!keyword) return;
   ownChange = 1;

@@ -58,6 +58,9 @@ class kwComponentRegistry {
 class KeywordPage : public PropertiesPage {
  public:
   KeywordPage(IWindow* parent, KeywordNode* keyword);
+  // A page of the keyword's notebook that is not its own tab: the page id
+  // given, no name.
+  KeywordPage(unsigned long pageId, IWindow* parent, KeywordNode* keyword);
   // The page's refresh: 1 always; the notebook sends 1025 to show every
   // value again.
   virtual int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) { return 1; }

@@ -12,6 +12,7 @@
 #include "forms/formshell/notifier.h"
 #include "forms/sheetpages/props/pagesets.h"
 #include "forms/sheetpages/props/sheet.h"
+#include "forms/sheetpages/kwpages/catalogue.h"
 
 namespace {
 
@@ -184,6 +185,14 @@ NotebookPages* FieldViewergetNotebookPages(AnyNode* node, IWindow* notebook) {
 NotebookPages* KeywordViewergetNotebookPages(AnyNode* node, IWindow* notebook) {
   if (!node) return nullptr;
   auto* keyword = reinterpret_cast<ND_Keyword*>(node->pnode());
+  // The keyword pages' catalogue chooses the set; the sets below serve
+  // when it can make none.
+  NotebookPages* fromCatalogue = nullptr;
+  guarded([&] {
+    fromCatalogue = catalogueKeywordPages(keyword, dynamic_cast<PropertiesNotebook*>(notebook));
+    return 1;
+  });
+  if (fromCatalogue) return fromCatalogue;
   switch (keywordPageSetOf(keyword ? keyword->token : 0)) {
     case KeywordPageSet::own: return make<OwnKeywordPages, ND_Keyword>(node, notebook);
     case KeywordPageSet::plain: return make<KeywordNotebookTemplate, ND_Keyword>(node, notebook);

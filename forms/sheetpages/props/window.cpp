@@ -236,10 +236,13 @@ PropertyPage* SheetNotebook::pageOf(unsigned long pageId) const {
 
 void SheetNotebook::refreshTopPage() {
   if (PropertyPage* top = pageOf(topPageId())) top->nodeChanged(kRefreshAll, nullptr);
+  // Keyword pages are pages of the notebook without being property pages.
+  else if (PropertiesPage* page = topPageWindow()) page->nodeChanged(kRefreshAll, nullptr);
 }
 
 void SheetNotebook::fitTopPage() {
-  PropertyPage* top = pageOf(topPageId());
+  IWindow* top = pageOf(topPageId());
+  if (!top) top = topPageWindow();
   if (!top) return;
   const ISize need = top->minimumSize(), have = size();
   if (need.width() > have.width() || need.height() > have.height())

@@ -8,6 +8,7 @@
 #include <memory>
 #include <typeinfo>
 
+#include "forms/sheetpages/kwpages/catalogue.h"
 #include "forms/sheetpages/props/tests/propsfixture.h"
 
 namespace {
@@ -87,9 +88,9 @@ TEST_F(PageSetChoice, DisplayFileNodesGetTheirKindsPageSets) {
       {"numeric field", reinterpret_cast<anynode*>(lqty), nameOf(typeid(NamedFieldPages)), {10, 11, 12, 13, 25}, 10224},
       {"character field", reinterpret_cast<anynode*>(field("LINSFL", "LITEM")), nameOf(typeid(NamedFieldPages)), {10, 11, 12, 25}, 10224},
       {"text constant", reinterpret_cast<anynode*>(heading), nameOf(typeid(TextConstantPages)), {18, 11, 12}, 10224},
-      {"command key", reinterpret_cast<anynode*>(firstKeyword(file, TK_CA03)), nameOf(typeid(CommandKeyKeywordPages)), {21}, 10227},
-      {"edited elsewhere", reinterpret_cast<anynode*>(firstKeyword(lqty, TK_DSPATR)), nameOf(typeid(UnknownKeywordPages)), {21, 23}, 10227},
-      {"plain keyword", reinterpret_cast<anynode*>(firstKeyword(record("LINCTL"), TK_OVERLAY)), nameOf(typeid(KeywordNotebookTemplate)), {21}, 10227},
+      {"command key", reinterpret_cast<anynode*>(firstKeyword(file, TK_CA03)), nameOf(typeid(CatalogueKeywordPages)), {TK_CA03 + 22ul, 23}, 10227},
+      {"edited elsewhere", reinterpret_cast<anynode*>(firstKeyword(lqty, TK_DSPATR)), nameOf(typeid(BasicsKeywordPages)), {21, 23}, 10227},
+      {"plain keyword", reinterpret_cast<anynode*>(firstKeyword(record("LINCTL"), TK_OVERLAY)), nameOf(typeid(CatalogueKeywordPages)), {TK_OVERLAY + 22ul, 23}, 10227},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

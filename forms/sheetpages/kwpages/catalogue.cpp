@@ -1,0 +1,215 @@
+#include "forms/sheetpages/kwpages/catalogue.h"
+
+#include <new>
+
+#include "forms/sheetpages/kwpages/basicspages.h"
+#include "forms/sheetpages/kwpages/colorpage.h"
+#include "forms/sheetpages/kwpages/configured.h"
+#include "forms/sheetpages/kwpages/helppages.h"
+#include "forms/sheetpages/kwpages/hlpidpage.h"
+#include "forms/sheetpages/kwpages/locationpage.h"
+#include "forms/sheetpages/kwpages/namepages.h"
+#include "forms/sheetpages/kwpages/optionpages.h"
+#include "forms/sheetpages/kwpages/printpage.h"
+#include "forms/sheetpages/kwpages/valuepages.h"
+#include "forms/sheetpages/props/pages.h"
+
+namespace {
+
+constexpr unsigned kMsgloc = 149, kHlptitle = 122;
+constexpr unsigned kFirstCommandKey = 14, kLastCommandKey = 61;
+
+PropertiesPage* makeHelpIdPage(IWindow* parent, KeywordNode* keyword) {
+  auto* page = new HLPID_KeywordPage(parent, keyword);
+  page->preparePage();
+  return page;
+}
+
+template <class Page>
+PropertiesPage* makePage(IWindow* parent, KeywordNode* keyword) {
+  return new Page(parent, keyword);
+}
+
+struct CatalogueEntry {
+  KeywordCatalogueRow row;
+  std::initializer_list<unsigned short> ids;
+};
+
+using namespace kwpages;
+
+// Every keyword with a page set of its own, by its ids in the four file
+// kinds. A null maker: the keyword is shown as it is written until its page
+// is built.
+const KeywordCatalogueRow kCommandKeys{"CACF_KeywordPages", makeResponseIndicatorPage};
+const CatalogueEntry kCatalogue[] = {
+    {{"ALIAS_KeywordPages", makeAliasPage}, {2, 379, 458, 507}},
+    {{"ALTHELP_KeywordPages", makeCommandKeyPage}, {3}},
+    {{"ALTNAME_KeywordPages", makeAliasPage}, {4}},
+    {{"ALTPAGEDWN_KeywordPages", makeCommandKeyPage}, {5}},
+    {{"ALTPAGEUP_KeywordPages", makeCommandKeyPage}, {6}},
+    {{"AUTO_KeywordPages", makePage<EmptyKeywordPage>}, {10}},
+    {{"BARCODE_KeywordPages", nullptr}, {508}},
+    {{"BLANKS_KeywordPages", makeResponseIndicatorPage}, {11}},
+    {{"CDEFNT_KeywordPages", makeQualifiedNamePage}, {511}},
+    {{"CHANGE_KeywordPages", makeResponseIndicatorPage}, {62}},
+    {{"CHCACCEL_KeywordPages", makeChoiceTextPage}, {63}},
+    {{"CHCAVAIL_KeywordPages", makeChoiceColorPage}, {64}},
+    {{"CHCCTL_KeywordPages", nullptr}, {65}},
+    {{"CHCSLT_KeywordPages", makeChoiceColorPage}, {66}},
+    {{"CHCUNAVAIL_KeywordPages", makeChoiceColorPage}, {67}},
+    {{"CHGINPDFT_KeywordPages", makeTokenBoxesPage}, {69}},
+    {{"CHKMSGID_KeywordPages", makeMessageIdPage}, {70, 384, 462}},
+    {{"CHOICE_KeywordPages", makeChoiceTextPage}, {71}},
+    {{"CHRSIZ_KeywordPages", nullptr}, {513}},
+    {{"CLEAR_KeywordPages", makeResponseIndicatorPage}, {73}},
+    {{"CLRL_KeywordPages", makeValueOrTokenPage}, {74}},
+    {{"COMP_KeywordPages", nullptr}, {78, 387, 465}},
+    {{"CPI_KeywordPages", makeCharactersPerInchPage}, {515}},
+    {{"CSRLOC_KeywordPages", nullptr}, {80}},
+    {{"DATE_KeywordPages", makePrinterDatePage}, {517}},
+    {{"DFNCHR_KeywordPages", nullptr}, {520}},
+    {{"DFNLIN_KeywordPages", makeLineDefinitionPage}, {521}},
+    {{"DFTVAL_KeywordPages", makeDefaultValuePage}, {85}},
+    {{"DFT_KeywordPages", makeDefaultValuePage}, {84, 391}},
+    {{"DRAWER_KeywordPages", makeValueOrTokenPage}, {524}},
+    {{"DSPMOD_KeywordPages", nullptr}, {89}},
+    {{"DSPSIZ_KeywordPages", nullptr}, {91}},
+    {{"DUP_KeywordPages", makeResponseIndicatorPage}, {92}},
+    {{"ENTFLDATR_KeywordPages", makeChoiceColorPage}, {96}},
+    {{"ERASEINP_KeywordPages", makeTokenBoxesPage}, {98}},
+    {{"ERASE_KeywordPages", nullptr}, {97}},
+    {{"ERRMSGID_KeywordPages", makeMessageIdPage}, {100}},
+    {{"ERRMSG_KeywordPages", makeMessageTextPage}, {99}},
+    {{"FLDCSRPRG_KeywordPages", nullptr}, {102}},
+    {{"FLTPCN_KeywordPages", makePrecisionPage}, {397, 476, 529}},
+    {{"FNTCHRSET_KeywordPages", makePage<EmptyKeywordPage>}, {530}},
+    {{"FONT_KeywordPages", nullptr}, {531}},
+    {{"HELP_KeywordPages", makeResponseIndicatorPage}, {107}},
+    {{"HLPDOC_KeywordPages", makeHelpDocumentPage}, {112}},
+    {{"HLPID_KeywordPages", makeHelpIdPage}, {115}},
+    {{"HLPPNLGRP_KeywordPages", makeHelpPanelGroupPage}, {116}},
+    {{"HLPRCD_KeywordPages", nullptr}, {117}},
+    {{"HLPRTN_KeywordPages", makeResponseIndicatorPage}, {118}},
+    {{"HLPSCHIDX_KeywordPages", makeQualifiedNamePage}, {119}},
+    {{"HLPSEQ_KeywordPages", makeHelpSequencePage}, {120}},
+    {{"HLPSHELF_KeywordPages", nullptr}, {121}},
+    {{"HLPTITLE_KeywordPages", makeHelpTitlePage}, {122}},
+    {{"HOME_KeywordPages", makeResponseIndicatorPage}, {123}},
+    {{"IGCCNV_KeywordPages", nullptr}, {125}},
+    {{"INDTXT_KeywordPages", makeResponseIndicatorPage}, {127, 539}},
+    {{"LPI_KeywordPages", makeLinesPerInchPage}, {541}},
+    {{"MDTOFF_KeywordPages", makeTokenBoxesPage}, {137}},
+    {{"MLTCHCFLD_KeywordPages", nullptr}, {138}},
+    {{"MNUBARCHC_KeywordPages", nullptr}, {140}},
+    {{"MNUBARDSP_KeywordPages", nullptr}, {141}},
+    {{"MNUBARSEP_KeywordPages", makeChoiceColorPage}, {142}},
+    {{"MNUBARSW_KeywordPages", makeCommandKeyPage}, {143}},
+    {{"MNUBAR_KeywordPages", makeTokenBoxesPage}, {139}},
+    {{"MNUCNL_KeywordPages", makeMenuCancelPage}, {144}},
+    {{"MOUBTN_KeywordPages", nullptr}, {145}},
+    {{"MSGID_KeywordPages", nullptr}, {148}},
+    {{"MSGLOC_KeywordPages", makeMessageLinePage}, {149}},
+    {{"OVERLAY_KeywordPages", makePage<EmptyKeywordPage>}, {544}},
+    {{"PAGEDOWN_KeywordPages", makeResponseIndicatorPage}, {155}},
+    {{"PAGEUP_KeywordPages", makeResponseIndicatorPage}, {156}},
+    {{"PAGRTT_KeywordPages", makeRotationPage}, {546}},
+    {{"PAGSEG_KeywordPages", makePage<EmptyKeywordPage>}, {547}},
+    {{"PASSRCD_KeywordPages", makePassRecordPage}, {157}},
+    {{"POSITION_KeywordPages", makePositionPage}, {548}},
+    {{"PRINT_KeywordPages", makePrintPage}, {158}},
+    {{"PRTQLTY_KeywordPages", makePrintQualityPage}, {549}},
+    {{"PSHBTNCHC_KeywordPages", makeChoiceTextPage}, {160}},
+    {{"PSHBTNFLD_KeywordPages", nullptr}, {161}},
+    {{"PULLDOWN_KeywordPages", makeTokenBoxesPage}, {162}},
+    {{"RANGE_KeywordPages", makeRangePage}, {165, 401, 487}},
+    {{"REFFLD_KeywordPages", makePage<EmptyKeywordPage>}, {167, 403, 551}},
+    {{"REF_KeywordPages", nullptr}, {166, 402, 550}},
+    {{"ROLLDOWN_KeywordPages", makeResponseIndicatorPage}, {172}},
+    {{"ROLLUP_KeywordPages", makeResponseIndicatorPage}, {173}},
+    {{"RTNCSRLOC_KeywordPages", nullptr}, {174}},
+    {{"SETOFF_KeywordPages", makeResponseIndicatorPage}, {177}},
+    {{"SETOF_KeywordPages", makeResponseIndicatorPage}, {176}},
+    {{"SFLCHCCTL_KeywordPages", nullptr}, {179}},
+    {{"SFLMLTCHC_KeywordPages", nullptr}, {193}},
+    {{"SFLMSGID_KeywordPages", makeMessageIdPage}, {196}},
+    {{"SFLMSG_KeywordPages", makeMessageTextPage}, {195}},
+    {{"SFLSNGCHC_KeywordPages", nullptr}, {208}},
+    {{"SKIPA_KeywordPages", makePrinterSpacingPage}, {552}},
+    {{"SKIPB_KeywordPages", makePrinterSpacingPage}, {553}},
+    {{"SLNO_KeywordPages", nullptr}, {209}},
+    {{"SNGCHCFLD_KeywordPages", nullptr}, {210}},
+    {{"SPACEA_KeywordPages", makePrinterSpacingPage}, {554}},
+    {{"SPACEB_KeywordPages", makePrinterSpacingPage}, {555}},
+    {{"TXTRTT_KeywordPages", makeRotationPage}, {561}},
+    {{"UNLOCK_KeywordPages", makeTokenBoxesPage}, {216}},
+    {{"VALUES_KeywordPages", makeValuesPage}, {222, 411, 499}},
+    {{"VLDCMDKEY_KeywordPages", makeResponseIndicatorPage}, {223}},
+    {{"GenericKeywordPages", makePage<GenericKeywordPage>},
+     {1,   7,   8,   9,   12,  13,  509, 68,  383, 461, 72,  512, 79,  81,  86,  87,  523, 90,  101, 103,
+      528, 105, 106, 109, 110, 111, 113, 114, 126, 538, 128, 129, 130, 131, 132, 133, 134, 146, 150, 151,
+      152, 153, 154, 159, 163, 164, 168, 169, 170, 171, 175, 178, 180, 181, 184, 186, 187, 191, 197, 199,
+      203, 204, 205, 206, 211, 213, 557, 217, 218, 219, 220, 221, 227, 378, 457, 381, 390, 469, 392, 470,
+      395, 474, 396, 475, 399, 484, 400, 485, 405, 491, 410, 498, 413, 501, 459, 471, 478, 516, 527, 533,
+      545, 560, 562}},
+};
+
+}  // namespace
+
+const KeywordCatalogueRow* keywordCatalogueRow(unsigned keywordId) {
+  const auto id = static_cast<uint16_t>(keywordId);
+  if (id == 0) return nullptr;
+  for (const CatalogueEntry& entry : kCatalogue)
+    for (const unsigned short listed : entry.ids)
+      if (listed == id) return &entry.row;
+  if (id >= kFirstCommandKey && id <= kLastCommandKey) return &kCommandKeys;
+  return nullptr;
+}
+
+const char* keywordPageSetName(unsigned keywordId) {
+  const KeywordCatalogueRow* row = keywordCatalogueRow(keywordId);
+  return row ? row->set : "UnknownKeywordPages";
+}
+
+// ---- the tabs ----------------------------------------------------------------
+
+bool KeywordTabPages::hasIndicatorsPage() {
+  if (static_cast<uint16_t>(node.keywordId()) == kHlptitle) {
+    anynode* parent = node.parentNode();
+    if (parent && parent->nodeType == NT_FILE) return false;
+  }
+  return node.indicators() != nullptr;
+}
+
+void KeywordTabPages::addPages() {
+  addPage(keywordPageId(), kwtab::kKeywordTab);
+  if (static_cast<uint16_t>(node.keywordId()) == kMsgloc) {
+    addPage(kwtab::kLocationPage, kwtab::kLocationTab);
+    return;
+  }
+  // ALARM's page id is the Indicators page's (23): it keeps one tab.
+  if (hasIndicatorsPage()) addPage(pageid::optionIndicators, kwtab::kIndicatorsTab);
+}
+
+PropertiesPage* KeywordTabPages::page(unsigned long pageId) {
+  if (pageId == keywordPageId()) return keywordPage();
+  if (pageId == pageid::optionIndicators) return new IndicatorsPage(owner(), node.pnode(), node.indicators());
+  if (pageId == kwtab::kLocationPage) return new MSGLOC_LocationPage(owner(), &node);
+  return nullptr;
+}
+
+PropertiesPage* CatalogueKeywordPages::keywordPage() {
+  if (row.make) return row.make(owner(), &node);
+  return new GenericKeywordPage(owner(), &node);
+}
+
+PropertiesPage* BasicsKeywordPages::page(unsigned long pageId) {
+  if (pageId == pageid::keywordBasics) return new BasicsKeywordPage(owner(), &node);
+  return UnknownKeywordPages::page(pageId);
+}
+
+NotebookPages* catalogueKeywordPages(ND_Keyword* keyword, PropertiesNotebook* notebook) {
+  if (!keyword) return nullptr;
+  if (const KeywordCatalogueRow* row = keywordCatalogueRow(keyword->token))
+    return new (std::nothrow) CatalogueKeywordPages(keyword, notebook, *row);
+  return new (std::nothrow) BasicsKeywordPages(keyword, notebook);
+}

@@ -1,0 +1,112 @@
+#include "forms/sheetpages/kwpages/colorpage.h"
+
+#include "forms/sheetpages/kit/widgets.h"
+
+namespace {
+
+struct Named {
+  tokens token;
+  const char* name;
+};
+// The seven colours in the order of the colour buttons.
+constexpr Named kColors[] = {{TK_VAL_GRN, "GRN"}, {TK_VAL_WHT, "WHT"}, {TK_VAL_RED, "RED"}, {TK_VAL_TRQ, "TRQ"},
+                             {TK_VAL_YLW, "YLW"}, {TK_VAL_PNK, "PNK"}, {TK_VAL_BLU, "BLU"}};
+// The attributes a choice can take, by their bits of the model's set.
+constexpr struct {
+  unsigned short bit;
+  unsigned long textId;
+  const char* fallback;
+} kAttributes[] = {{2, 10419, "Blink"},         {32, 10339, "Column separators"}, {4, 10340, "High intensity"},
+                   {64, 10342, "Nondisplay"},  {16, 10343, "Reverse image"},     {1, 10344, "Underline"}};
+
+}  // namespace
+
+ColorAttributeKeywordPage::ColorAttributeKeywordPage(IWindow* parent, KeywordNode* keyword, tokens defaultColor)
+    : KeywordInputPage(parent, keyword), defaultColor(defaultColor) {
+  colorGroup = std::make_unique<IGroupBox>(kwWidget::nextWindowId(), this, this);
+  attributeGroup = std::make_unique<IGroupBox>(kwWidget::nextWindowId(), this, this, IRectangle(),
+                                               kwResourceText(11427, "Display attributes"));
+  withColor = std::make_unique<ICheckBox>(kwWidget::nextWindowId(), this, this, IRectangle(),
+                                          kwResourceText(10364, "Colour"));
+  colors = std::make_unique<IComboBox>(kwWidget::nextWindowId(), this, this);
+  for (const Named& c : kColors) colors->addAsLast(IString(c.name));
+  addToCell(colorGroup.get(), 2, 2, 4, 3);
+  addToCell(withColor.get(), 3, 3);
+  addToCell(colors.get(), 4, 3);
+  addToCell(attributeGroup.get(), 2, 6, 4, 6);
+  // Three a column, below the group's caption.
+  for (size_t i = 0; i < std::size(kAttributes); ++i) {
+    attributes.push_back(std::make_unique<ICheckBox>(kwWidget::nextWindowId(), this, this, IRectangle(),
+                                                     kwResourceText(kAttributes[i].textId, kAttributes[i].fallback)));
+    addToCell(attributes.back().get(), 3 + static_cast<unsigned long>(i / 3), 8 + static_cast<unsigned long>(i % 3));
+  }
+  setSizes({{1, 7}, {6, 7}}, {{1, 7}, {5, 7}, {7, 14}, {11, 7}, {12, 7}});
+  fillBeyond(6, 12);
+  refreshPage(kShowEveryValue, nullptr);
+}
+
+ColorAttributeKeywordPage::~ColorAttributeKeywordPage() = default;
+
+tokens ColorAttributeKeywordPage::chosenColor() const {
+  const unsigned long at = colors->selection();
+  return at < std::size(kColors) ? kColors[at].token : defaultColor;
+}
+
+int ColorAttributeKeywordPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificationData*) {
+  if (refreshing || isOwnChange() || !keyword) return 1;
+  refreshing = 1;
+  const tokens color = keyword->colorSubParm();
+  const bool colored = color != TK_INVALID;
+  withColor->select(colored);
+  colors->enable(colored);
+  for (size_t i = 0; i < std::size(kColors); ++i)
+    if (kColors[i].token == (colored ? color : defaultColor)) colors->select(static_cast<unsigned long>(i));
+  const unsigned short bits = keyword->dspatrSubParm();
+  for (size_t i = 0; i < attributes.size(); ++i) attributes[i]->select((bits & kAttributes[i].bit) != 0);
+  refreshing = 0;
+  return 1;
+}
+
+void ColorAttributeKeywordPage::controlSelected(IWindow* control) {
+  if (!keyword) return;
+  if (control == withColor.get() || control == colors.get()) {
+    colors->enable(withColor->isSelected());
+    if (withColor->isSelected())
+      keyword->setColorSubParm(chosenColor());
+    else if (keyword->findParameter(TK_STAR_COLOR))
+      keyword->deleteParameter(TK_STAR_COLOR, 0);
+    notifyKeywordChange();
+    return;
+  }
+  unsigned short bits = 0;
+  bool mine = false;
+  for (size_t i = 0; i < attributes.size(); ++i) {
+    if (attributes[i].get() == control) mine = true;
+    if (attributes[i]->isSelected()) bits = static_cast<unsigned short>(bits | kAttributes[i].bit);
+  }
+  if (!mine) return;
+  keyword->setDspatrSubParm(bits);
+  notifyKeywordChange();
+}
+
+namespace kwpages {
+PropertiesPage* makeChoiceColorPage(IWindow* parent, KeywordNode* keyword) {
+  const unsigned id = keyword ? static_cast<unsigned>(keyword->keywordId()) : 0u;
+  struct Settings {
+    unsigned id;
+    tokens color;
+    unsigned long help;
+  };
+  // The other parameters of MNUBARSEP (*CHAR) and ENTFLDATR (*CURSOR) stay
+  // as they are: the page writes the colour and the attributes only.
+  static constexpr Settings kPages[] = {{TK_CHCAVAIL, TK_VAL_GRN, 28166}, {TK_CHCSLT, TK_VAL_WHT, 28167},
+                                        {TK_CHCUNAVAIL, TK_VAL_BLU, 28168}, {TK_MNUBARSEP, TK_VAL_BLU, 28182},
+                                        {TK_ENTFLDATR, TK_VAL_WHT, 28173}};
+  const Settings* settings = &kPages[0];
+  for (const Settings& s : kPages)
+    if (s.id == id) settings = &s;
+  auto* page = new ColorAttributeKeywordPage(parent, keyword, settings->color);
+  page->setHelpId(settings->help);
+  return page;
+}
+}  // namespace kwpages

@@ -1,0 +1,457 @@
+#include "forms/sheetpages/kwpages/configured.h"
+
+#include "forms/formmodel/fieldnode.h"
+#include "forms/formmodel/filenode.h"
+#include <string>
+
+#include "forms/formmodel/formmodel.h"
+#include "forms/formshell/formshell.h"
+#include "forms/sheetpages/kit/widgets.h"
+
+namespace {
+
+constexpr unsigned long kIndicatorLabel = 11399, kTextLabel = 10351, kMessageLineLabel = 10658,
+                        kHelpTitleLabel = 10715, kDefaultValueLabel = 10673;
+// Response indicators 01-99, two digits; their texts up to 50 characters.
+constexpr int kIndicatorDigits = 2, kLowestIndicator = 1, kHighestIndicator = 99;
+constexpr unsigned short kIndicatorTextLimit = 50;
+constexpr unsigned long kDefaultValueLimit = 3563, kDefaultValueLimitNarrow = 1919, kDftvalLimit = 5000;
+
+struct IndicatorPageSettings {
+  unsigned id;
+  unsigned long help;
+  int parametersRequired, textRequired;
+};
+
+// Keyword ids (display files) and how the page treats their parameters.
+constexpr IndicatorPageSettings kIndicatorPages[] = {
+    {156, 28147, 0, 1}, {155, 28147, 0, 1}, {118, 28140, 0, 1}, {107, 28139, 0, 1}, {92, 28137, 0, 1},
+    {73, 28132, 0, 1},  {123, 28144, 0, 1}, {62, 28130, 1, 0},  {11, 28128, 1, 0},  {127, 28145, 1, 1},
+    {539, 28145, 1, 1}, {223, 28154, 1, 0}, {177, 28151, 1, 0}, {176, 28151, 1, 0}, {172, 0, 0, 1},
+    {173, 0, 0, 1},
+};
+
+struct SpacingSettings {
+  unsigned id;
+  int lowest;
+  unsigned long label, help;
+  int parameterKind;
+};
+constexpr SpacingSettings kSpacingPages[] = {
+    {555, 0, 10670, 28078, 43}, {554, 0, 10669, 28077, 43}, {553, 1, 10668, 28080, 44}, {552, 1, 10667, 28079, 44}};
+
+unsigned keywordIdOf(KeywordNode* keyword) { return keyword ? static_cast<unsigned>(keyword->keywordId()) : 0u; }
+
+}  // namespace
+
+namespace kwpages {
+
+PropertiesPage* makeResponseIndicatorPage(IWindow* parent, KeywordNode* keyword) {
+  auto* page = new SpinTextKeywordPage(parent, keyword, kIndicatorDigits, kLowestIndicator, kHighestIndicator, 1);
+  page->spinLabelId = kIndicatorLabel;
+  page->spinParmType = parameterKind(23);
+  page->labelId = kTextLabel;
+  page->parmType = parameterKind(6);
+  page->textLimit = kIndicatorTextLimit;
+  page->quoted = 1;
+  // The command keys: both optional together, as PAGEUP.
+  page->parametersRequired = 0;
+  const unsigned id = keywordIdOf(keyword);
+  for (const IndicatorPageSettings& s : kIndicatorPages)
+    if (s.id == id) {
+      page->parametersRequired = s.parametersRequired;
+      page->parmRequired = s.textRequired;
+      page->setHelpId(s.help);
+    }
+  page->preparePage();
+  return page;
+}
+
+PropertiesPage* makeChoiceTextPage(IWindow* parent, KeywordNode* keyword) {
+  auto* page = new SpinTextKeywordPage(parent, keyword, kIndicatorDigits, 1, 99, 1);
+  const unsigned id = keywordIdOf(keyword);
+  page->spinLabelId = 10723;
+  page->spinParmType = parameterKind(87);
+  page->labelId = id == TK_CHCACCEL ? 10724 : 11435;
+  page->parmType = parameterKind(6);
+  page->textLimit = 132;
+  page->quoted = 1;
+  page->setHelpId(id == TK_CHCACCEL ? 28165 : id == TK_CHOICE ? 28170 : 28185);
+  page->preparePage();
+  return page;
+}
+
+PropertiesPage* makeMessageTextPage(IWindow* parent, KeywordNode* keyword) {
+  auto* page = new TextNumberKeywordPage(parent, keyword, kIndicatorDigits, kLowestIndicator, kHighestIndicator, 1);
+  page->labelId = kTextLabel;
+  page->parmType = parameterKind(6);
+  page->textLimit = kIndicatorTextLimit;
+  page->quoted = 1;
+  page->spinLabelId = kIndicatorLabel;
+  page->spinParmType = parameterKind(23);
+  if (keywordIdOf(keyword) == TK_SFLMSG) {
+    page->stripBlanks = 0;
+    page->setHelpId(28152);
+  } else {
+    page->setHelpId(28138);
+  }
+  page->preparePage();
+  return page;
+}
+
+PropertiesPage* makeMessageLinePage(IWindow* parent, KeywordNode* keyword) {
+  auto* page = new SpinKeywordPage(parent, keyword, 2, 1, 28, 1);
+  page->labelId = kMessageLineLabel;
+  page->parmType = parameterKind(12);
+  page->setHelpId(28146);
+  page->preparePage();
+  return page;
+}
+
+PropertiesPage* makeHelpTitlePage(IWindow* parent, KeywordNode* keyword) {
+  auto* page = new TextKeywordPage(parent, keyword);
+  page->labelId = kHelpTitleLabel;
+  page->parmType = parameterKind(6);
+  page->textLimit = 55;
+  page->quoted = 1;
+  page->setHelpId(28143);
+  page->preparePage();
+  return page;
+}
+
+PropertiesPage* makeDefaultValuePage(IWindow* parent, KeywordNode* keyword) {
+  auto* page = new DefaultValueKeywordPage(parent, keyword);
+  const bool dftval = keywordIdOf(keyword) == TK_DFTVAL;
+  page->labelId = kDefaultValueLabel;
+  page->parmType = parameterKind(6);
+  page->quoted = 1;
+  page->setHelpId(dftval ? 28135 : 28134);
+  // The value is as long as its field; without one, as the screen is large.
+  unsigned long limit = 0;
+  if (anynode* parent = keyword ? keyword->parentNode() : nullptr)
+    if (parent->nodeType == NT_FIELD) limit = FieldNode(reinterpret_cast<ND_Field*>(parent)).length();
+  if (!limit) {
+    if (dftval)
+      limit = kDftvalLimit;
+    else
+      limit = FileNode().primaryDisplaySize() == 0 ? kDefaultValueLimitNarrow : kDefaultValueLimit;
+  }
+  page->textLimit = static_cast<unsigned short>(limit);
+  page->preparePage();
+  return page;
+}
+
+PropertiesPage* makePrinterSpacingPage(IWindow* parent, KeywordNode* keyword) {
+  const unsigned id = keywordIdOf(keyword);
+  const SpacingSettings* settings = &kSpacingPages[0];
+  for (const SpacingSettings& s : kSpacingPages)
+    if (s.id == id) settings = &s;
+  auto* page = new SpinKeywordPage(parent, keyword, 3, settings->lowest, 255, settings->lowest);
+  page->labelId = settings->label;
+  page->parmType = parameterKind(settings->parameterKind);
+  page->setHelpId(settings->help);
+  // No more lines than the printer's page has.
+  if (const unsigned long length = FileNode(DDSModel::filePtr()).printerPageLength())
+    page->upperLimit = static_cast<int>(length);
+  page->preparePage();
+  return page;
+}
+
+PropertiesPage* makePositionPage(IWindow* parent, KeywordNode* keyword) {
+  auto* page = new POSITION_KeywordPage(parent, keyword);
+  page->preparePage();
+  return page;
+}
+
+PropertiesPage* makeCommandKeyPage(IWindow* parent, KeywordNode* keyword) {
+  struct Settings {
+    unsigned id;
+    const char* prefix;
+    int defaultKey, offset;
+    unsigned long help;
+  };
+  // Key n of CA is the keyword token 13 + n (CA01 = 14), of CF 37 + n
+  // (CF01 = 38).
+  static constexpr Settings kKeys[] = {
+      {143, "CA:", 10, 13, 28183}, {3, "CA:", 1, 13, 28162}, {6, "CF:", 7, 37, 28164}, {5, "CF:", 8, 37, 28163}};
+  const unsigned id = keywordIdOf(keyword);
+  const Settings* settings = &kKeys[1];
+  for (const Settings& s : kKeys)
+    if (s.id == id) settings = &s;
+  auto* page = new CommandKeyKeywordPage(parent, keyword, settings->prefix, settings->defaultKey, settings->offset);
+  page->setHelpId(settings->help);
+  return page;
+}
+
+tokens valueToken(tokens keyword, const char* name) {
+  for (unsigned v = 1; v < 1024; ++v)
+    if (const char* known = keywordValueName(keyword, v))
+      if (std::string(known) == name) return static_cast<tokens>(v);
+  return static_cast<tokens>(0);
+}
+
+PropertiesPage* makeTokenBoxesPage(IWindow* parent, KeywordNode* keyword) {
+  using Box = TokenBoxesKeywordPage::Box;
+  struct Settings {
+    unsigned id;
+    std::vector<Box> boxes;
+    int pairs, columns;
+    unsigned long help;
+  };
+  static const Settings kPages[] = {
+      {69,
+       {{10419, "BL"}, {10339, "CS"}, {10340, "HI"}, {10343, "RI"}, {10344, "UL"}, {10420, "FE"}, {10421, "LC"},
+        {10422, "ME"}, {10929, "MF"}},
+       0, 2, 28131},
+      {216, {{10974, "*ERASE"}, {10975, "*MDTOFF"}}, 0, 1, 28192},
+      {137, {{10689, "*UNPR"}, {10688, "*ALL"}}, 1, 1, 28177},
+      {98, {{10687, "*MDTON"}, {10688, "*ALL"}}, 1, 1, 28175},
+      {139, {{10591, "*SEPARATOR"}, {10592, "*NOSEPARATOR"}}, 1, 1, 28179},
+      {162, {{10609, "*NOSLTIND"}, {10608, "*SLTIND"}, {10610, "*NORSTCSR"}, {10611, "*RSTCSR"}}, 1, 1, 28186},
+  };
+  const unsigned id = keywordIdOf(keyword);
+  for (const Settings& s : kPages)
+    if (s.id == id) {
+      auto* page = new TokenBoxesKeywordPage(parent, keyword, s.boxes, s.pairs, s.columns);
+      page->setHelpId(s.help);
+      return page;
+    }
+  return nullptr;
+}
+
+PropertiesPage* makeMenuCancelPage(IWindow* parent, KeywordNode* keyword) {
+  auto* page = new MNUCNL_KeywordPage(parent, keyword);
+  page->setHelpId(28197);
+  return page;
+}
+
+PropertiesPage* makeValueOrTokenPage(IWindow* parent, KeywordNode* keyword) {
+  ValueOrTokenKeywordPage* page = nullptr;
+  if (keywordIdOf(keyword) == TK_CLRL) {
+    page = new ValueOrTokenKeywordPage(
+        parent, keyword, {{10426, "Lines"}, {10425, "*END"}, {10424, "*NO"}, {10423, "*ALL"}}, 1, 27, 2);
+    page->setHelpId(28171);
+  } else {
+    page = new ValueOrTokenKeywordPage(parent, keyword, {{10549, "Drawer"}, {10550, "*E1"}}, 1, 255, 1);
+    page->setHelpId(28205);
+  }
+  return page;
+}
+
+}  // namespace kwpages
+
+// ---- MNUCNL -------------------------------------------------------------------------
+
+MNUCNL_KeywordPage::MNUCNL_KeywordPage(IWindow* parent, KeywordNode* keyword)
+    : CommandKeyKeywordPage(parent, keyword, "CA:", 12, 13) {
+  createIndicator(indicator, 10654, 2, 4);
+  // The room beyond goes below the indicator's row.
+  setRowHeight(4, static_cast<unsigned long>(indicator.spin->font().maxCharHeight() + 12));
+  setRowHeight(5, 1, true);
+  refreshPage(kShowEveryValue, nullptr);
+}
+
+int MNUCNL_KeywordPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+  if (refreshing || isOwnChange() || !keyword) return 1;
+  CommandKeyKeywordPage::refreshPage(id, data);
+  showIndicator(indicator);
+  return 1;
+}
+
+void MNUCNL_KeywordPage::controlLeft(IWindow* control, Leave why) {
+  if (!indicatorLeft(indicator, control, why)) CommandKeyKeywordPage::controlLeft(control, why);
+}
+
+void MNUCNL_KeywordPage::controlSelected(IWindow* control) { indicatorSelected(indicator, control); }
+
+// ---- a number or a token -----------------------------------------------------------
+
+namespace {
+constexpr par_type kNumber = parameterKind(PAR_NUMBER);
+}
+
+ValueOrTokenKeywordPage::ValueOrTokenKeywordPage(IWindow* parent, KeywordNode* keyword, std::vector<Choice> choices,
+                                                 int lowest, int highest, int defaultChoice)
+    : KeywordInputPage(parent, keyword), defaultChoice(defaultChoice) {
+  unsigned long row = 2;
+  for (const Choice& c : choices) {
+    buttons.push_back(std::make_unique<IRadioButton>(kwWidget::nextWindowId(), this, this, IRectangle(),
+                                                     kwResourceText(c.textId, c.name)));
+    addToCell(buttons.back().get(), 2, row++);
+    tokenList.push_back(buttons.size() == 1 || !keyword ? static_cast<tokens>(0)
+                                                         : kwpages::valueToken(keyword->keywordId(), c.name));
+  }
+  spin = createSpin(3, lowest, highest, lowest);
+  addToCell(spin.get(), 4, 2);
+  setSizes({{1, 7}, {3, 7}, {5, 7}}, {{1, 7}, {row, 7}});
+  fillBeyond(5, row);
+  refreshPage(kShowEveryValue, nullptr);
+}
+
+int ValueOrTokenKeywordPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificationData*) {
+  if (refreshing || isOwnChange() || !keyword) return 1;
+  refreshing = 1;
+  ND_Parm* p = keyword->findParameter(static_cast<unsigned short>(1));
+  int chosen = defaultChoice;
+  if (p && p->parmType == kNumber) {
+    chosen = 0;
+    spin->spinTo(p->parmValue.num16);
+  } else if (p) {
+    for (size_t i = 1; i < tokenList.size(); ++i)
+      if (tokenList[i] && p->parmValue.token == tokenList[i]) chosen = static_cast<int>(i);
+  }
+  for (size_t i = 0; i < buttons.size(); ++i) buttons[i]->select(static_cast<int>(i) == chosen);
+  spin->enable(chosen == 0);
+  refreshing = 0;
+  return 1;
+}
+
+void ValueOrTokenKeywordPage::write(int chosen) {
+  keyword->stripParameters();
+  if (chosen == 0)
+    keyword->createParameter(kNumber, static_cast<short>(spin->value()), 0);
+  else if (tokenList[static_cast<size_t>(chosen)])
+    keyword->createParameter(tokenList[static_cast<size_t>(chosen)], 0, 0);
+  spin->enable(chosen == 0);
+  notifyKeywordChange();
+}
+
+void ValueOrTokenKeywordPage::controlSelected(IWindow* control) {
+  if (!keyword) return;
+  for (size_t i = 0; i < buttons.size(); ++i)
+    if (buttons[i].get() == control && buttons[i]->isSelected()) write(static_cast<int>(i));
+}
+
+void ValueOrTokenKeywordPage::controlLeft(IWindow* control, Leave why) {
+  if (control != spin.get() || !keyword || !buttons[0]->isSelected()) return;
+  if (spin->value() >= spin->lower() && spin->value() <= spin->upper())
+    write(0);
+  else if (why == Leave::focusLoss)
+    refreshPage(kShowEveryValue, nullptr);
+}
+
+// ---- token check boxes ------------------------------------------------------------
+
+TokenBoxesKeywordPage::TokenBoxesKeywordPage(IWindow* parent, KeywordNode* keyword, std::vector<Box> boxes,
+                                             int pairs, int columns)
+    : CheckBoxKeywordPage(parent, keyword), given(std::move(boxes)), pairs(pairs) {
+  boxCount = static_cast<int>(given.size());
+  this->columns = columns;
+  for (const Box& b : given) {
+    boxTextIds.push_back(b.textId);
+    tokenList.push_back(keyword ? kwpages::valueToken(keyword->keywordId(), b.name) : static_cast<tokens>(0));
+  }
+  preparePage();
+  // A box without a resource text shows the token's name.
+  for (int i = 0; i < boxCount; ++i)
+    if (!box(i)->text().length()) box(i)->setText(IString(given[static_cast<size_t>(i)].name));
+}
+
+int TokenBoxesKeywordPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificationData*) {
+  if (refreshing || isOwnChange() || !keyword || boxes.empty()) return 1;
+  refreshing = 1;
+  for (int i = 0; i < boxCount; ++i) box(i)->select(tokenOf(i) && keyword->findParameter(tokenOf(i)) != nullptr);
+  refreshing = 0;
+  return 1;
+}
+
+void TokenBoxesKeywordPage::controlSelected(IWindow* control) {
+  if (!keyword) return;
+  for (int i = 0; i < boxCount; ++i) {
+    if (box(i) != control || !tokenOf(i)) continue;
+    const tokens token = tokenOf(i);
+    const bool on = box(i)->isSelected();
+    ND_Parm* present = keyword->findParameter(token);
+    if (on && !present) {
+      // Of a pair only one stands: the other goes.
+      const int partner = i ^ 1;
+      if (pairs && partner < boxCount && keyword->findParameter(tokenOf(partner))) {
+        keyword->deleteParameter(tokenOf(partner), 0);
+        refreshing = 1;
+        box(partner)->select(false);
+        refreshing = 0;
+      }
+      keyword->createParameter(token, 0, 0);
+    } else if (!on && present) {
+      keyword->deleteParameter(token, 0);
+    } else {
+      return;
+    }
+    notifyKeywordChange();
+    return;
+  }
+}
+
+// ---- command keys ----------------------------------------------------------------
+
+CommandKeyKeywordPage::CommandKeyKeywordPage(IWindow* parent, KeywordNode* keyword, const char* prefix,
+                                             int defaultKey, int offset)
+    : KeywordInputPage(parent, keyword), defaultKey(defaultKey), offset(offset) {
+  IStaticText* label = own(new IStaticText(kwWidget::nextWindowId(), this, this, IRectangle(), IString(prefix)));
+  spin = createSpin(2, 1, 24, defaultKey);
+  setSizes({{1, 14}, {3, 7}, {5, 14}}, {{1, 21}, {3, 21}});
+  addToCell(label, 2, 2);
+  addToCell(spin.get(), 4, 2);
+  fillBeyond(5, 3);
+  refreshPage(kShowEveryValue, nullptr);
+}
+
+int CommandKeyKeywordPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificationData*) {
+  if (refreshing || isOwnChange() || !keyword) return 1;
+  refreshing = 1;
+  if (ND_Parm* p = keyword->findParameter(static_cast<unsigned short>(1))) {
+    spin->spinTo(static_cast<long>(p->parmValue.token) - offset);
+  } else {
+    spin->spinTo(defaultKey);
+    store();
+  }
+  refreshing = 0;
+  return 1;
+}
+
+void CommandKeyKeywordPage::store() {
+  const long key = spin->value();
+  if (key < 1 || key > 24) return;
+  const auto token = static_cast<tokens>(key + offset);
+  if (ND_Parm* p = keyword->findParameter(static_cast<unsigned short>(1)))
+    keyword->replaceParameter(p, token, 0);
+  else
+    keyword->createParameter(token, 0, 1);
+  notifyKeywordChange();
+}
+
+void CommandKeyKeywordPage::controlLeft(IWindow* control, Leave why) {
+  if (control != spin.get() || !keyword) return;
+  const bool valid = spin->value() >= 1 && spin->value() <= 24;
+  if (valid) {
+    store();
+    return;
+  }
+  if (why == Leave::focusLoss) refreshPage(kShowEveryValue, nullptr);
+}
+
+// ---- POSITION ----------------------------------------------------------------
+
+POSITION_KeywordPage::POSITION_KeywordPage(IWindow* parent, KeywordNode* keyword)
+    : TwoTextKeywordPage(parent, keyword) {
+  labelId = 10703;
+  parmType = kField;
+  textLimit = 10;
+  secondLabelId = 10704;
+  secondParmType = kField;
+  secondTextLimit = 10;
+  setHelpId(28149);
+}
+
+par_type POSITION_KeywordPage::parameterType(int index) {
+  if (ND_Parm* p = keyword ? keyword->findParameter(static_cast<unsigned short>(index)) : nullptr)
+    return p->parmType;
+  return TwoTextKeywordPage::parameterType(index);
+}
+
+par_type POSITION_KeywordPage::parameterTypeFor(const IString& text, int index) {
+  if (!text.length()) return TwoTextKeywordPage::parameterType(index);
+  for (const char c : std::string(text.c_str(), text.length()))
+    if (!(c >= '0' && c <= '9') && c != '.') return kField;
+  return kNumber;
+}

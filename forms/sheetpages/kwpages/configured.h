@@ -1,0 +1,132 @@
+// Keyword pages that are configured generic pages: each maker builds the
+// generic page with the labels, parameter kinds, limits, flags and help
+// panel of its keyword.
+#pragma once
+
+#include <vector>
+
+#include "forms/sheetpages/kwpages/inputpage.h"
+
+namespace kwpages {
+
+// A number with an optional text: the command keys and the keywords that
+// look like them (CA/CF, PAGEUP, PAGEDOWN, HELP, HLPRTN, DUP, CLEAR, HOME:
+// both optional together; CHANGE, BLANKS: the number required; INDTXT: both
+// required; VLDCMDKEY, SETOF, SETOFF: the text optional).
+PropertiesPage* makeResponseIndicatorPage(IWindow* parent, KeywordNode* keyword);
+// CHOICE, CHCACCEL and PSHBTNCHC: the choice's number and its text.
+PropertiesPage* makeChoiceTextPage(IWindow* parent, KeywordNode* keyword);
+// ERRMSG and SFLMSG: a text and an optional response indicator.
+PropertiesPage* makeMessageTextPage(IWindow* parent, KeywordNode* keyword);
+// MSGLOC: the message line.
+PropertiesPage* makeMessageLinePage(IWindow* parent, KeywordNode* keyword);
+// HLPTITLE: a quoted title.
+PropertiesPage* makeHelpTitlePage(IWindow* parent, KeywordNode* keyword);
+// DFT and DFTVAL: a quoted default value as long as the field.
+PropertiesPage* makeDefaultValuePage(IWindow* parent, KeywordNode* keyword);
+// SPACEA, SPACEB, SKIPA, SKIPB of printer files: lines within the page.
+PropertiesPage* makePrinterSpacingPage(IWindow* parent, KeywordNode* keyword);
+// POSITION of printer files: a line and a position, each a number or a field.
+PropertiesPage* makePositionPage(IWindow* parent, KeywordNode* keyword);
+PropertiesPage* makeMenuCancelPage(IWindow* parent, KeywordNode* keyword);
+// CLRL and DRAWER.
+PropertiesPage* makeValueOrTokenPage(IWindow* parent, KeywordNode* keyword);
+// CHGINPDFT, UNLOCK, MDTOFF, ERASEINP, MNUBAR, PULLDOWN.
+PropertiesPage* makeTokenBoxesPage(IWindow* parent, KeywordNode* keyword);
+// The token a keyword's vocabulary gives a value name ("*UNPR"); 0 none.
+tokens valueToken(tokens keyword, const char* name);
+// MNUBARSW, ALTHELP, ALTPAGEUP, ALTPAGEDWN.
+PropertiesPage* makeCommandKeyPage(IWindow* parent, KeywordNode* keyword);
+
+}  // namespace kwpages
+
+// MNUBARSW, ALTHELP, ALTPAGEUP and ALTPAGEDWN: one command key, CA or CF
+// by the keyword, chosen by its number.
+class CommandKeyKeywordPage : public KeywordInputPage {
+ public:
+  CommandKeyKeywordPage(IWindow* parent, KeywordNode* keyword, const char* prefix, int defaultKey, int offset);
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  ISpinButton* spinControl() const { return spin.get(); }
+
+ protected:
+  void controlLeft(IWindow* control, Leave why) override;
+
+ private:
+  void store();
+  std::unique_ptr<ISpinButton> spin;
+  int defaultKey, offset;
+};
+
+// Keywords whose parameters are tokens, one check box each: CHGINPDFT
+// (any of nine attributes), UNLOCK (either or both), and pairs of which one
+// at a time stands (MDTOFF, ERASEINP, MNUBAR, PULLDOWN).
+class TokenBoxesKeywordPage : public CheckBoxKeywordPage {
+ public:
+  struct Box {
+    unsigned long textId;
+    const char* name;  // the token's name, also the box's text without a resource
+  };
+  TokenBoxesKeywordPage(IWindow* parent, KeywordNode* keyword, std::vector<Box> boxes, int pairs, int columns);
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  tokens tokenOf(int box) const { return tokenList[static_cast<size_t>(box)]; }
+
+ protected:
+  void controlSelected(IWindow* control) override;
+
+ private:
+  std::vector<Box> given;
+  std::vector<tokens> tokenList;
+  int pairs;
+};
+
+// MNUCNL: the menu-cancel key, and with it an optional response indicator.
+class MNUCNL_KeywordPage : public CommandKeyKeywordPage {
+ public:
+  MNUCNL_KeywordPage(IWindow* parent, KeywordNode* keyword);
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  ICheckBox& indicatorBox() { return *indicator.box; }
+  ISpinButton& indicatorSpin() { return *indicator.spin; }
+
+ protected:
+  void controlLeft(IWindow* control, Leave why) override;
+  void controlSelected(IWindow* control) override;
+
+ private:
+  OptionalIndicator indicator;
+};
+
+// CLRL and DRAWER: a number from the spin button beside the first button,
+// or the token of one of the other buttons.
+class ValueOrTokenKeywordPage : public KeywordInputPage {
+ public:
+  struct Choice {
+    unsigned long textId;
+    const char* name;  // the token's name; the first choice's text
+  };
+  ValueOrTokenKeywordPage(IWindow* parent, KeywordNode* keyword, std::vector<Choice> choices, int lowest,
+                          int highest, int defaultChoice);
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  IRadioButton& choice(int i) { return *buttons[static_cast<size_t>(i)]; }
+  ISpinButton& numberSpin() { return *spin; }
+
+ protected:
+  void controlLeft(IWindow* control, Leave why) override;
+  void controlSelected(IWindow* control) override;
+
+ private:
+  void write(int chosen);
+  std::vector<std::unique_ptr<IRadioButton>> buttons;
+  std::vector<tokens> tokenList;
+  std::unique_ptr<ISpinButton> spin;
+  int defaultChoice;
+};
+
+// The POSITION page's kinds: a number (digits and a decimal point) or a
+// program field name.
+class POSITION_KeywordPage : public TwoTextKeywordPage {
+ public:
+  static constexpr par_type kNumber = static_cast<par_type>(89), kField = static_cast<par_type>(33);
+  POSITION_KeywordPage(IWindow* parent, KeywordNode* keyword);
+  par_type parameterType(int index) override;
+  par_type parameterTypeFor(const IString& text, int index) override;
+};

@@ -1,0 +1,116 @@
+#include "forms/sheetpages/kwpages/hlpidpage.h"
+
+#include <string>
+
+#include "forms/formmodel/constants.h"
+#include "forms/sheetpages/kit/widgets.h"
+
+namespace {
+constexpr unsigned long kSpinLabel = 10563, kUsedLabel = 10564, kUsedLabelId = 920, kUsedListId = 921;
+constexpr par_type kHelpId = parameterKind(86);
+}  // namespace
+
+HLPID_KeywordPage::HLPID_KeywordPage(IWindow* parent, KeywordNode* keyword)
+    : SpinKeywordPage(parent, keyword, 3, lowest, highest, 1),
+      usedLabel(std::make_unique<IStaticText>(kUsedLabelId, this, this, IRectangle(), kwResourceText(kUsedLabel))),
+      usedList(std::make_unique<IListBox>(kUsedListId, this, this, IRectangle(0, 0, 150, 150))) {
+  labelId = kSpinLabel;
+  parmType = kHelpId;
+  setHelpId(28160);
+}
+
+void HLPID_KeywordPage::preparePage() {
+  if (labelId) label->setText(kwResourceText(labelId));
+  spin = createSpin(digits, lowerLimit, upperLimit, initialValue);
+  setSizes({{1, 7}, {3, 7}, {5, 7}}, {{1, 7}, {3, 7}, {11, 7}});
+  addToCell(label, 2, 2);
+  addToCell(spin.get(), 4, 2);
+  addToCell(usedLabel.get(), 2, 4, 3, 1);
+  usedList->setMinimumSize(ISize(150, 150));
+  addToCell(usedList.get(), 2, 5, 3, 6);
+  fillBeyond(5, 11);
+  lastValue = 1;
+  refreshPage(kShowEveryValue, nullptr);
+}
+
+unsigned long HLPID_KeywordPage::checkHelpId(long value) const {
+  if (value < lowest || value > highest) return kwpagemsg::kOutOfRange;
+  return used.test(static_cast<size_t>(value)) ? kwpagemsg::kHelpIdUsed : 0;
+}
+
+int HLPID_KeywordPage::nextFreeId(int from) const {
+  for (int step = 0, id = from; step < highest; ++step, id = id >= highest ? lowest : id + 1)
+    if (id >= lowest && id <= highest && !used.test(static_cast<size_t>(id))) return id;
+  return from;
+}
+
+int HLPID_KeywordPage::previousFreeId(int from) const {
+  for (int step = 0, id = from; step < highest; ++step, id = id <= lowest ? highest : id - 1)
+    if (id >= lowest && id <= highest && !used.test(static_cast<size_t>(id))) return id;
+  return from;
+}
+
+// The identifiers of the record's other fields, one line each.
+void HLPID_KeywordPage::listUsedIds() {
+  used.reset();
+  usedList->removeAll();
+  anynode* field = keyword ? keyword->parentNode() : nullptr;
+  if (!field || field->nodeType != NT_FIELD) return;
+  void* record = AnyNode(field).parentNode();
+  if (!record) return;
+  for (void* f = QryFirst(record, NT_FIELD); f; f = QryNxt(f)) {
+    ND_Keyword* other = QryKwdForEdit(f, TK_HLPID, 1, nullptr);
+    if (!other || other == static_cast<ND_Keyword*>(*keyword) || !other->firstParm) continue;
+    const int id = other->firstParm->parmValue.num16;
+    if (id >= lowest && id <= highest) used.set(static_cast<size_t>(id));
+    // A constant has no name: its text tells it.
+    auto* holder = static_cast<ND_Field*>(f);
+    IString name = FieldNode(holder).name();
+    if (!name.length() && FieldNode(holder).fieldType() == 0) name = TextConstantNode(holder).asText();
+    usedList->addAsLast(IString(std::to_string(id) + " - " + name.str()));
+  }
+}
+
+void HLPID_KeywordPage::showCheck(long value) {
+  pendingMessageId = checkHelpId(value);
+  pendingMessageIsWarning = 0;
+  showPending(spin.get(), IString(std::to_string(value)));
+}
+
+int HLPID_KeywordPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificationData*) {
+  if (refreshing || isOwnChange() || !spin) return 1;
+  refreshing = 1;
+  listUsedIds();
+  loadNumberParameter(spin.get(), parmType, parmRequired, nextFreeId(lowest));
+  lastValue = spin->value();
+  showCheck(lastValue);
+  refreshing = 0;
+  return 1;
+}
+
+void HLPID_KeywordPage::controlEdited(IWindow* control) {
+  if (control != spin.get()) return;
+  lastValue = spin->value();
+  showCheck(lastValue);
+}
+
+void HLPID_KeywordPage::controlLeft(IWindow* control, Leave why) {
+  if (control != spin.get()) return;
+  if (why == Leave::spinEnd) {
+    // The arrows step over the identifiers in use, in their direction.
+    const long value = spin->value();
+    ND_Parm* stored = keyword ? keyword->findParameterOfKind(parmType) : nullptr;
+    const bool down = stored && value < stored->parmValue.num16;
+    const int free = down ? previousFreeId(static_cast<int>(value)) : nextFreeId(static_cast<int>(value));
+    spin->spinTo(free);
+    lastValue = free;
+    showCheck(free);
+    SpinKeywordPage::controlLeft(control, why);
+    return;
+  }
+  // What was typed is checked before it can be stored; leaving with a
+  // refused one brings the stored one back.
+  showCheck(spin->value());
+  SpinKeywordPage::controlLeft(control, why);
+  if (why == Leave::focusLoss) showCheck(spin->value());
+}

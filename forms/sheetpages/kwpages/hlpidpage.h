@@ -1,0 +1,40 @@
+// The help identifier of a field: a number from 1 to 999 that no other
+// field of the record uses; the page lists the used ones and its arrows
+// jump over them.
+#pragma once
+
+#include <bitset>
+#include <memory>
+
+#include "forms/sheetpages/kwpages/inputpage.h"
+
+namespace kwpagemsg {
+constexpr unsigned long kOutOfRange = 24025, kHelpIdUsed = 24130;
+}
+
+class HLPID_KeywordPage : public SpinKeywordPage {
+ public:
+  static constexpr int lowest = 1, highest = 999;
+  HLPID_KeywordPage(IWindow* parent, KeywordNode* keyword);
+  void preparePage() override;
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  IListBox& usedIdsList() { return *usedList; }
+  // 24025 out of 1 to 999, 24130 used by another field, else 0.
+  unsigned long checkHelpId(long value) const;
+  // The first free identifier from `from` upwards (or downwards), from
+  // included; past an end the search goes on at the other.
+  int nextFreeId(int from) const;
+  int previousFreeId(int from) const;
+
+ protected:
+  void controlLeft(IWindow* control, Leave why) override;
+  void controlEdited(IWindow* control) override;
+
+ private:
+  void listUsedIds();
+  void showCheck(long value);
+  std::unique_ptr<IStaticText> usedLabel;
+  std::unique_ptr<IListBox> usedList;
+  std::bitset<highest + 1> used;
+  long lastValue = 1;
+};

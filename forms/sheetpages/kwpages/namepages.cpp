@@ -1,0 +1,225 @@
+#include "forms/sheetpages/kwpages/namepages.h"
+
+#include "forms/formshell/formshell.h"
+#include "forms/formshell/strings.h"
+#include "forms/sheetpages/kit/validatekit.h"
+
+namespace {
+
+constexpr unsigned short kNameLength = 10, kAliasLength = 30, kAltnameLength = 8;
+
+}  // namespace
+
+unsigned long nameCheck(const IString& text, unsigned length) {
+  kwGeneralNameValidation check(static_cast<int>(length), 0, nullptr);
+  return check.validate(IString::strip(text)) ? kwpagemsg::kInvalidText : 0;
+}
+
+// ---- the three name variants -------------------------------------------------
+
+NameKeywordPage::NameKeywordPage(IWindow* parent, KeywordNode* keyword) : TextKeywordPage(parent, keyword) {
+  textLimit = kNameLength;
+  invalidMessageId = kwpagemsg::kInvalidText;
+}
+
+void NameKeywordPage::validateText(IString& text) {
+  if (!pendingMessageId && nameCheck(text, kNameLength)) {
+    pendingMessageId = invalidMessageId;
+    pendingMessageIsWarning = 0;
+  }
+}
+
+void NameKeywordPage::controlEdited(IWindow* control) {
+  if (control == text) raiseToUpperCase(control);
+  TextKeywordPage::controlEdited(control);
+}
+
+NameNameKeywordPage::NameNameKeywordPage(IWindow* parent, KeywordNode* keyword) : TwoTextKeywordPage(parent, keyword) {
+  textLimit = kNameLength;
+  secondTextLimit = kNameLength;
+}
+
+void NameNameKeywordPage::validateText(IString& text) {
+  if (!pendingMessageId && nameCheck(text, kNameLength)) pendingMessageId = invalidMessageId;
+}
+
+void NameNameKeywordPage::validateSecondText(IString& text) {
+  if (!pendingMessageId && nameCheck(text, kNameLength)) pendingMessageId = invalidMessageId;
+}
+
+void NameNameKeywordPage::controlEdited(IWindow* control) {
+  if (control == text || control == second.get()) raiseToUpperCase(control);
+  TwoTextKeywordPage::controlEdited(control);
+}
+
+NameNumberKeywordPage::NameNumberKeywordPage(IWindow* parent, KeywordNode* keyword, int digits, int lowerLimit,
+                                             int upperLimit, int initialValue)
+    : TextNumberKeywordPage(parent, keyword, digits, lowerLimit, upperLimit, initialValue) {
+  textLimit = kNameLength;
+  invalidMessageId = kwpagemsg::kInvalidText;
+}
+
+void NameNumberKeywordPage::validateText(IString& text) {
+  if (!pendingMessageId && nameCheck(text, kNameLength)) pendingMessageId = invalidMessageId;
+}
+
+void NameNumberKeywordPage::controlEdited(IWindow* control) {
+  if (control == text) raiseToUpperCase(control);
+  TextNumberKeywordPage::controlEdited(control);
+}
+
+// ---- PASSRCD ----------------------------------------------------------------------
+
+PASSRCD_KeywordPage::PASSRCD_KeywordPage(IWindow* parent, KeywordNode* keyword) : NameKeywordPage(parent, keyword) {
+  labelId = 10676;
+  parmType = parameterKind(34);
+  invalidMessageId = 24024;
+  setHelpId(28148);
+}
+
+void PASSRCD_KeywordPage::validateText(IString& text) {
+  NameKeywordPage::validateText(text);
+  if (pendingMessageId) return;
+  const IString name = IString::strip(text);
+  if (!AnyNode::findName(QryFirst(DDSModel::filePtr(), NT_RECORD), name.c_str(), nullptr)) {
+    pendingMessageId = kwpagemsg::kNoSuchRecord;
+    pendingMessageIsWarning = 1;
+  }
+}
+
+// ---- HLPSCHIDX and CDEFNT ----------------------------------------------------------
+
+QualifiedNameKeywordPage::QualifiedNameKeywordPage(IWindow* parent, KeywordNode* keyword, par_type kind,
+                                                   unsigned long defaultNameId)
+    : NameNameKeywordPage(parent, keyword), defaultNameId(defaultNameId) {
+  parmType = kind;
+  secondParmType = kind;
+  // The library may be left out.
+  parmRequired = 0;
+}
+
+int QualifiedNameKeywordPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificationData*) {
+  if (refreshing || isOwnChange() || !text || !second || !keyword) return 1;
+  refreshing = 1;
+  if (ND_Parm* p = keyword->findParameterOfKind(parmType)) {
+    const TarsinFileName name(parameterText(p).c_str());
+    setTextOf(text, name.library());
+    second->setText(name.fileName());
+  } else {
+    second->setText(defaultNameId ? kwResourceText(defaultNameId, "?") : IString("?"));
+    storeTextParameter(second.get(), parmType, 0, 0, 1, 1);
+  }
+  refreshing = 0;
+  return 1;
+}
+
+void QualifiedNameKeywordPage::controlLeft(IWindow* control, Leave why) {
+  if (control != text && control != second.get()) return;
+  if (!hasValidationError()) {
+    storeQualifiedNameParameter(dynamic_cast<IEntryField*>(text), second.get(), parmType);
+    return;
+  }
+  if (why == Leave::enterKey) return;
+  pendingMessageId = 0;
+  pendingMessageIsWarning = 0;
+  showPending(control, IString());
+  refreshPage(kShowEveryValue, nullptr);
+}
+
+// ---- HLPSEQ ------------------------------------------------------------------------
+
+HLPSEQ_KeywordPage::HLPSEQ_KeywordPage(IWindow* parent, KeywordNode* keyword)
+    : NameNumberKeywordPage(parent, keyword, 2, 0, 99, 0) {
+  labelId = 10483;
+  parmType = parameterKind(54);
+  spinLabelId = 10484;
+  spinParmType = parameterKind(72);
+  // Both the group and its number are required: no check box.
+  numberRequired = 1;
+  setHelpId(28142);
+}
+
+int HLPSEQ_KeywordPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificationData*) {
+  if (refreshing || isOwnChange() || !spin || !keyword) return 1;
+  refreshing = 1;
+  loadTextParameter(text, parmType, 0, 1, stripBlanks, 0);
+  loadNumberParameter(spin.get(), spinParmType, 1, 1);
+  refreshing = 0;
+  return 1;
+}
+
+// ---- ALIAS and ALTNAME ----------------------------------------------------------------
+
+AliasKeywordPage::AliasKeywordPage(IWindow* parent, KeywordNode* keyword)
+    : TextKeywordPage(parent, keyword), altname(keyword && keyword->keywordId() == TK_ALTNAME) {
+  if (altname) {
+    labelId = 10671;
+    parmType = parameterKind(4);
+    textLimit = kAltnameLength;
+    quoted = 1;
+    emptyMessageId = 24009;
+    stripBlanks = 0;
+    setHelpId(28075);
+  } else {
+    labelId = 10672;
+    parmType = parameterKind(3);
+    textLimit = kAliasLength;
+    emptyMessageId = 24017;
+    setHelpId(28074);
+  }
+}
+
+void AliasKeywordPage::validateText(IString& typed) {
+  const IString name = IString::strip(typed);
+  if (nameCheck(name, altname ? kAltnameLength : kAliasLength)) {
+    pendingMessageId = altname ? kwpagemsg::kAltnameMalformed : kwpagemsg::kAliasMalformed;
+    pendingMessageIsWarning = 0;
+    return;
+  }
+  anynode* holder = keyword ? keyword->parentNode() : nullptr;
+  if (!holder) return;
+  // ALTNAME among the file's records; ALIAS among the holder's siblings.
+  void* first = altname ? QryFirst(DDSModel::filePtr(), NT_RECORD)
+                        : QryFirst(AnyNode(holder).parentNode(), holder->nodeType);
+  if (!AnyNode::isNameUnique(first, name, holder)) {
+    pendingMessageId = altname ? kwpagemsg::kAltnameTaken : kwpagemsg::kAliasTaken;
+    pendingMessageIsWarning = 1;
+  }
+}
+
+void AliasKeywordPage::controlEdited(IWindow* control) {
+  if (control == text) raiseToUpperCase(control);
+  TextKeywordPage::controlEdited(control);
+}
+
+namespace kwpages {
+
+PropertiesPage* makePassRecordPage(IWindow* parent, KeywordNode* keyword) {
+  auto* page = new PASSRCD_KeywordPage(parent, keyword);
+  page->preparePage();
+  return page;
+}
+
+PropertiesPage* makeQualifiedNamePage(IWindow* parent, KeywordNode* keyword) {
+  const bool font = keyword && keyword->keywordId() == TK_PRTF_CDEFNT;
+  auto* page = new QualifiedNameKeywordPage(parent, keyword, parameterKind(font ? 33 : 31), 0);
+  page->labelId = 10701;
+  page->secondLabelId = font ? 10700 : 10702;
+  page->setHelpId(font ? 28129 : 28141);
+  page->preparePage();
+  return page;
+}
+
+PropertiesPage* makeHelpSequencePage(IWindow* parent, KeywordNode* keyword) {
+  auto* page = new HLPSEQ_KeywordPage(parent, keyword);
+  page->preparePage();
+  return page;
+}
+
+PropertiesPage* makeAliasPage(IWindow* parent, KeywordNode* keyword) {
+  auto* page = new AliasKeywordPage(parent, keyword);
+  page->preparePage();
+  return page;
+}
+
+}  // namespace kwpages

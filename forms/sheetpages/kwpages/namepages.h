@@ -1,0 +1,91 @@
+// Keyword pages whose texts are host object names (at most 10 characters,
+// upper case, checked as names) and the name-like ALIAS and ALTNAME pages.
+#pragma once
+
+#include "forms/sheetpages/kwpages/inputpage.h"
+
+namespace kwpagemsg {
+constexpr unsigned long kNoSuchRecord = 24402, kAliasMalformed = 24948, kAliasTaken = 24018,
+                        kAltnameMalformed = 24259, kAltnameTaken = 24010;
+}
+
+// The name check of one text: a pending error when the text is no name.
+unsigned long nameCheck(const IString& text, unsigned length);
+
+class NameKeywordPage : public TextKeywordPage {
+ public:
+  NameKeywordPage(IWindow* parent, KeywordNode* keyword);
+  void validateText(IString& text) override;
+
+ protected:
+  void controlEdited(IWindow* control) override;
+};
+
+class NameNameKeywordPage : public TwoTextKeywordPage {
+ public:
+  NameNameKeywordPage(IWindow* parent, KeywordNode* keyword);
+  void validateText(IString& text) override;
+  void validateSecondText(IString& text) override;
+
+ protected:
+  void controlEdited(IWindow* control) override;
+};
+
+class NameNumberKeywordPage : public TextNumberKeywordPage {
+ public:
+  NameNumberKeywordPage(IWindow* parent, KeywordNode* keyword, int digits, int lowerLimit, int upperLimit,
+                        int initialValue);
+  void validateText(IString& text) override;
+
+ protected:
+  void controlEdited(IWindow* control) override;
+};
+
+// PASSRCD: the name of a record; one the file lacks is only a warning.
+class PASSRCD_KeywordPage : public NameKeywordPage {
+ public:
+  PASSRCD_KeywordPage(IWindow* parent, KeywordNode* keyword);
+  void validateText(IString& text) override;
+};
+
+// HLPSCHIDX and CDEFNT: one qualified name, the library in the first entry
+// and the name in the second.
+class QualifiedNameKeywordPage : public NameNameKeywordPage {
+ public:
+  QualifiedNameKeywordPage(IWindow* parent, KeywordNode* keyword, par_type kind, unsigned long defaultNameId);
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+
+ protected:
+  void controlLeft(IWindow* control, Leave why) override;
+
+ private:
+  unsigned long defaultNameId;
+};
+
+// HLPSEQ: a group name and its sequence number, both required.
+class HLPSEQ_KeywordPage : public NameNumberKeywordPage {
+ public:
+  HLPSEQ_KeywordPage(IWindow* parent, KeywordNode* keyword);
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+};
+
+// ALIAS and ALTNAME: a name of their own rules that another node should not
+// carry (a name taken is a warning).
+class AliasKeywordPage : public TextKeywordPage {
+ public:
+  AliasKeywordPage(IWindow* parent, KeywordNode* keyword);
+  void validateText(IString& text) override;
+
+ protected:
+  void controlEdited(IWindow* control) override;
+
+ private:
+  bool altname;
+};
+
+namespace kwpages {
+PropertiesPage* makePassRecordPage(IWindow* parent, KeywordNode* keyword);
+PropertiesPage* makeQualifiedNamePage(IWindow* parent, KeywordNode* keyword);
+PropertiesPage* makeHelpSequencePage(IWindow* parent, KeywordNode* keyword);
+PropertiesPage* makeAliasPage(IWindow* parent, KeywordNode* keyword);
+}  // namespace kwpages

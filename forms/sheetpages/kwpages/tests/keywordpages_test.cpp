@@ -1,0 +1,774 @@
+// The keyword pages in the properties window, headless: a keyword of a
+// display or printer file of the corpus is opened, a parameter is changed as
+// a user changes it (text typed and the control left, Enter, a spin ended, a
+// box clicked); the keyword in the model and the regenerated source have the
+// change and the source verifies again. A refused value keeps the keyword as
+// it was and says why.
+// (The designs are the corpus of DDS_CORPUS; SHEETPAGES_DIR holds the
+// notebook library.)
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "forms/sheetpages/kwpages/basicspages.h"
+#include "forms/sheetpages/kwpages/catalogue.h"
+#include "forms/sheetpages/kwpages/colorpage.h"
+#include "forms/sheetpages/kwpages/configured.h"
+#include "forms/sheetpages/kwpages/helppages.h"
+#include "forms/sheetpages/kwpages/hlpidpage.h"
+#include "forms/sheetpages/kwpages/locationpage.h"
+#include "forms/sheetpages/kwpages/namepages.h"
+#include "forms/sheetpages/kwpages/optionpages.h"
+#include "forms/sheetpages/kwpages/printpage.h"
+#include "forms/sheetpages/kwpages/valuepages.h"
+#include "forms/sheetpages/props/tests/propsfixture.h"
+
+namespace {
+
+class KeywordPagesTest : public PropsTest {
+ protected:
+  // Opens the window on a keyword; the window itself opens a keyword that
+  // its owner's page edits at that page, so the keyword's own notebook is
+  // put in as the window does for a keyword of its own.
+  void open(ND_Keyword* keyword) {
+    ASSERT_NE(keyword, nullptr);
+    showWindow(reinterpret_cast<anynode*>(keyword), 0);
+    pump();
+    KeywordViewer viewer(keyword);
+    ASSERT_EQ(window().notebook().setPageSet(&viewer, 0), 1);
+    pump();
+  }
+  // Keyword pages are pages of the notebook, not property pages: the page
+  // on top once its tab is turned to.
+  template <class Page>
+  Page* keywordPage(ND_Keyword* keyword) {
+    window().notebook().turnToPage(static_cast<uint16_t>(keyword->token) + 22ul);
+    pump();
+    return dynamic_cast<Page*>(window().notebook().topPageWindow());
+  }
+  std::string setName() {
+    auto* set = dynamic_cast<CatalogueKeywordPages*>(window().notebook().currentPageSet());
+    return set ? set->setName() : "";
+  }
+  ND_Keyword* firstKeyword(void* owner, tokens token) {
+    for (void* k = QryFirst(owner, NT_KEYWORD); k; k = QryNxt(k))
+      if (static_cast<ND_Keyword*>(k)->token == token) return static_cast<ND_Keyword*>(k);
+    return nullptr;
+  }
+  // The first keyword of the token on a record, or on a field, of the file.
+  ND_Keyword* recordKeyword(tokens token) {
+    for (void* r = QryFirst(file, NT_RECORD); r; r = QryNxt(r))
+      if (ND_Keyword* k = firstKeyword(r, token)) return k;
+    return nullptr;
+  }
+  ND_Keyword* fieldKeyword(tokens token) {
+    for (void* r = QryFirst(file, NT_RECORD); r; r = QryNxt(r))
+      for (void* f = QryFirst(r, NT_FIELD); f; f = QryNxt(f))
+        if (ND_Keyword* k = firstKeyword(f, token)) return k;
+    return nullptr;
+  }
+  std::string keywordText(ND_Keyword* keyword) { return KeywordNode(keyword).asText().str(); }
+  static void type(IWindow& control, const char* text) { control.setText(IString(text)); }
+  void keep(const std::string& name) {
+    pump();
+    picture(window(), name);
+  }
+  // The source verifies with no error and loads again.
+  void reverify() {
+    const std::string written = source();
+    SCOPED_TRACE(written);
+    closeWindow();
+    loadText(written, kind);
+  }
+  uint8_t kind = kDisplay;
+};
+
+TEST_F(KeywordPagesTest, AMessageTextAndItsOptionalIndicatorAreEditedOnTheErrmsgPage) {
+  loadCorpus("dspf/ORDHDR.dds", kDisplay);
+  ND_Keyword* errmsg = firstKeyword(field("HEADER", "CUSTNO"), TK_ERRMSG);
+  open(errmsg);
+  EXPECT_EQ(setName(), "ERRMSG_KeywordPages");
+  // Conditioned by 41: the Indicators tab follows the keyword's own.
+  EXPECT_EQ(tabs(), (Ids{TK_ERRMSG + 22ul, pageid::optionIndicators}));
+  auto* errmsgPage = keywordPage<TextNumberKeywordPage>(errmsg);
+  ASSERT_NE(errmsgPage, nullptr);
+  EXPECT_EQ(errmsgPage->textControl()->text().str(), "Customer not found");
+  EXPECT_TRUE(errmsgPage->parametersCheckBox()->isSelected());
+  EXPECT_EQ(errmsgPage->spinControl()->value(), 41);
+  keep("kw-errmsg.png");
+
+  // A new text, written when the user leaves the field; the source doubles
+  // its apostrophe.
+  type(*errmsgPage->textControl(), "Customer's unknown");
+  EXPECT_EQ(keywordText(errmsg), " 41 ERRMSG('Customer not found' 41)");
+  leave(*errmsgPage->textControl());
+  EXPECT_EQ(keywordText(errmsg), " 41 ERRMSG('Customer's unknown' 41)");
+
+  // An emptied text is refused: Enter stores nothing, leaving restores it.
+  type(*errmsgPage->textControl(), "");
+  EXPECT_EQ(errmsgPage->pendingMessage(), kwpagemsg::kEmptyText);
+  EXPECT_GT(window().infoText().length(), 0u);
+  pressEnter(*errmsgPage->textControl());
+  EXPECT_EQ(keywordText(errmsg), " 41 ERRMSG('Customer's unknown' 41)");
+  leave(*errmsgPage->textControl());
+  EXPECT_EQ(errmsgPage->textControl()->text().str(), "Customer's unknown");
+  EXPECT_EQ(window().infoText().length(), 0u);
+
+  // The indicator: a spin ended writes it; the box takes it away.
+  errmsgPage->spinControl()->spinTo(42);
+  errmsgPage->spinControl()->sendEvent(IMessageId::button1Up, 0, 0);
+  EXPECT_EQ(keywordText(errmsg), " 41 ERRMSG('Customer's unknown' 42)");
+  errmsgPage->parametersCheckBox()->click();
+  pump();
+  EXPECT_EQ(keywordText(errmsg), " 41 ERRMSG('Customer's unknown')");
+  EXPECT_FALSE(errmsgPage->spinControl()->isEnabled());
+
+  const std::string written = source();
+  EXPECT_NE(written.find(" 41                                  ERRMSG('Customer''s unknown')"), std::string::npos)
+      << written;
+  reverify();
+  EXPECT_EQ(keywordText(firstKeyword(field("HEADER", "CUSTNO"), TK_ERRMSG)), " 41 ERRMSG('Customer's unknown')");
+}
+
+TEST_F(KeywordPagesTest, ACommandKeysIndicatorAndTextAreSwitchedTogether) {
+  loadCorpus("dspf/ORDHDR.dds", kDisplay);
+  ND_Keyword* ca03 = firstKeyword(file, TK_CA03);
+  open(ca03);
+  EXPECT_EQ(setName(), "CACF_KeywordPages");
+  auto* keyPage = keywordPage<SpinTextKeywordPage>(ca03);
+  ASSERT_NE(keyPage, nullptr);
+  EXPECT_TRUE(keyPage->parametersCheckBox()->isSelected());
+  EXPECT_EQ(keyPage->spinControl()->value(), 3);
+  EXPECT_EQ(keyPage->textControl()->text().str(), "Exit");
+  keep("kw-commandkey.png");
+
+  // Enter writes the indicator; a spin out of its range is refused.
+  keyPage->spinControl()->spinTo(7);
+  pressEnter(*keyPage->spinControl());
+  EXPECT_EQ(keywordText(ca03), "CA03(07 'Exit')");
+  // The box off takes both parameters away in one change, on writes the
+  // shown ones back.
+  keyPage->parametersCheckBox()->click();
+  pump();
+  EXPECT_EQ(keywordText(ca03), "CA03()");
+  EXPECT_FALSE(keyPage->textControl()->isEnabled());
+  keyPage->parametersCheckBox()->click();
+  pump();
+  EXPECT_EQ(keywordText(ca03), "CA03(07 'Exit')");
+  type(*keyPage->textControl(), "End of job");
+  leave(*keyPage->textControl());
+  EXPECT_EQ(keywordText(ca03), "CA03(07 'End of job')");
+  const std::string written = source();
+  EXPECT_NE(written.find("CA03(07 'End of job')"), std::string::npos) << written;
+  reverify();
+}
+
+TEST_F(KeywordPagesTest, PrinterSpacingStaysWithinThePage) {
+  kind = kPrinter;
+  loadCorpus("prtf/INVOICE.dds", kPrinter);
+  // A page of 66 lines: no spacing beyond it, whatever the keyword allows.
+  file->prtfProps.pageLength = 66;
+  ND_Keyword* spacea = firstKeyword(record("INVHDR"), TK_PRTF_SPACEA);
+  open(spacea);
+  EXPECT_EQ(setName(), "SPACEA_KeywordPages");
+  auto* spacing = keywordPage<SpinKeywordPage>(spacea);
+  ASSERT_NE(spacing, nullptr);
+  EXPECT_EQ(spacing->spinControl()->value(), 2);
+  EXPECT_EQ(spacing->spinControl()->lower(), 0);
+  EXPECT_EQ(spacing->spinControl()->upper(), 66);
+  keep("kw-spacea.png");
+
+  spacing->spinControl()->spinTo(3);
+  spacing->spinControl()->sendEvent(IMessageId::button1Up, 0, 0);
+  EXPECT_EQ(keywordText(spacea), "SPACEA(3)");
+  const std::string written = source();
+  EXPECT_NE(linesWith(written, "SPACEA").find("SPACEA(3)"), std::string::npos) << written;
+  reverify();
+}
+
+TEST_F(KeywordPagesTest, TheMessageLineItsDisplaySizeTheHelpKeyAndTheHelpTitleOfAFile) {
+  loadCorpus("dspf/CONTRACT.dds", kDisplay);
+  ND_Keyword* msgloc = firstKeyword(file, TK_MSGLOC);
+  open(msgloc);
+  // The message line's location instead of the Indicators page.
+  EXPECT_EQ(tabs(), (Ids{TK_MSGLOC + 22ul, MSGLOC_LocationPage::pageId}));
+  auto* line = keywordPage<SpinKeywordPage>(msgloc);
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(line->spinControl()->value(), 24);
+  EXPECT_EQ(line->spinControl()->upper(), 28);
+  line->spinControl()->spinTo(23);
+  pressEnter(*line->spinControl());
+  EXPECT_EQ(keywordText(msgloc), "MSGLOC(23)");
+
+  window().notebook().turnToPage(MSGLOC_LocationPage::pageId);
+  pump();
+  auto* location = dynamic_cast<MSGLOC_LocationPage*>(window().notebook().topPageWindow());
+  ASSERT_NE(location, nullptr);
+  EXPECT_FALSE(location->sizeCheckBox().isSelected());
+  EXPECT_FALSE(location->smallSizeButton().isEnabled());
+  // The file knows 24 x 80 only: the box binds the line to it.
+  location->sizeCheckBox().click();
+  pump();
+  EXPECT_EQ(KeywordNode(msgloc).displaySizeCondition(), KeywordNode::kFirstSize);
+  EXPECT_TRUE(location->smallSizeButton().isSelected());
+  EXPECT_TRUE(location->smallSizeButton().isEnabled());
+  EXPECT_FALSE(location->largeSizeButton().isEnabled());
+  keep("kw-msgloc-location.png");
+  std::string written = source();
+  EXPECT_NE(linesWith(written, "MSGLOC(23)").find("*DS3"), std::string::npos) << written;
+  location->sizeCheckBox().click();
+  pump();
+  EXPECT_EQ(KeywordNode(msgloc).displaySizeCondition(), KeywordNode::kAllSizes);
+  EXPECT_FALSE(location->smallSizeButton().isEnabled());
+
+  // ALTHELP names one CA key by its number.
+  ND_Keyword* altHelp = firstKeyword(file, TK_ALTHELP);
+  open(altHelp);
+  auto* keyPage = keywordPage<CommandKeyKeywordPage>(altHelp);
+  ASSERT_NE(keyPage, nullptr);
+  EXPECT_EQ(keyPage->spinControl()->value(), 1);
+  keyPage->spinControl()->spinTo(4);
+  keyPage->spinControl()->sendEvent(IMessageId::button1Up, 0, 0);
+  EXPECT_EQ(altHelp->firstParm->parmValue.token, TK_CA04);
+  keep("kw-althelp.png");
+
+  // HLPPNLGRP: the module, and the panel group with its library as one
+  // qualified name.
+  ND_Keyword* panels = firstKeyword(file, TK_HLPPNLGRP);
+  open(panels);
+  auto* panelsPage = keywordPage<TextPartsKeywordPage>(panels);
+  ASSERT_NE(panelsPage, nullptr);
+  EXPECT_EQ(panelsPage->entry(0)->text().str(), "CONTRACT");
+  EXPECT_EQ(panelsPage->entry(1)->text().str(), "");
+  EXPECT_EQ(panelsPage->entry(2)->text().str(), "CTRHLP");
+  type(*panelsPage->entry(1), "helplib");
+  EXPECT_EQ(panelsPage->entry(1)->text().str(), "HELPLIB");
+  leave(*panelsPage->entry(1));
+  EXPECT_EQ(keywordText(panels), "HLPPNLGRP(CONTRACT HELPLIB/CTRHLP)");
+  keep("kw-hlppnlgrp.png");
+
+  // HLPTITLE of the file: a quoted title, no Indicators page.
+  ND_Keyword* title = firstKeyword(file, TK_HLPTITLE);
+  open(title);
+  EXPECT_EQ(tabs(), (Ids{TK_HLPTITLE + 22ul}));
+  auto* titlePage = keywordPage<TextKeywordPage>(title);
+  ASSERT_NE(titlePage, nullptr);
+  EXPECT_EQ(titlePage->textControl()->text().str(), "Contract maintenance");
+  type(*titlePage->textControl(), " Contracts ");
+  pressEnter(*titlePage->textControl());
+  EXPECT_EQ(keywordText(title), "HLPTITLE('Contracts')");
+  keep("kw-hlptitle.png");
+  written = source();
+  EXPECT_NE(written.find("HLPTITLE('Contracts')"), std::string::npos) << written;
+  EXPECT_NE(written.find("ALTHELP(CA04)"), std::string::npos) << written;
+  EXPECT_NE(written.find("HLPPNLGRP(CONTRACT HELPLIB/CTRHLP)"), std::string::npos) << written;
+  reverify();
+}
+
+TEST_F(KeywordPagesTest, NamesAreRaisedCheckedAndWrittenAsNames) {
+  loadCorpus("dspf/GLINQ.dds", kDisplay);
+  // HLPSCHIDX: one qualified name, the library in the first entry.
+  ND_Keyword* index = firstKeyword(file, TK_HLPSCHIDX);
+  open(index);
+  EXPECT_EQ(setName(), "HLPSCHIDX_KeywordPages");
+  auto* indexPage = keywordPage<QualifiedNameKeywordPage>(index);
+  ASSERT_NE(indexPage, nullptr);
+  EXPECT_EQ(indexPage->textControl()->text().str(), "");
+  EXPECT_EQ(indexPage->secondTextControl()->text().str(), "GLIDX");
+  type(*indexPage->textControl(), "glhelp");
+  EXPECT_EQ(indexPage->textControl()->text().str(), "GLHELP");
+  leave(*indexPage->textControl());
+  EXPECT_EQ(keywordText(index), "HLPSCHIDX(GLHELP/GLIDX)");
+  // A name that is none: shown, kept from the keyword, restored on leaving.
+  type(*indexPage->secondTextControl(), "9IDX");
+  EXPECT_EQ(indexPage->pendingMessage(), kwpagemsg::kInvalidText);
+  EXPECT_GT(window().infoText().length(), 0u);
+  pressEnter(*indexPage->secondTextControl());
+  EXPECT_EQ(keywordText(index), "HLPSCHIDX(GLHELP/GLIDX)");
+  leave(*indexPage->secondTextControl());
+  EXPECT_EQ(indexPage->secondTextControl()->text().str(), "GLIDX");
+  keep("kw-hlpschidx.png");
+  std::string written = source();
+  EXPECT_NE(written.find("HLPSCHIDX(GLHELP/GLIDX)"), std::string::npos) << written;
+  reverify();
+}
+
+TEST_F(KeywordPagesTest, AHelpSequenceAndAnAliasAreEditedOnTheirPages) {
+  loadCorpus("dspf/SETUPMB.dds", kDisplay);
+  ND_Keyword* sequence = firstKeyword(record("SETMAIN"), TK_HLPSEQ);
+  open(sequence);
+  auto* sequencePage = keywordPage<HLPSEQ_KeywordPage>(sequence);
+  ASSERT_NE(sequencePage, nullptr);
+  EXPECT_EQ(sequencePage->textControl()->text().str(), "SETGRP");
+  EXPECT_EQ(sequencePage->spinControl()->value(), 10);
+  EXPECT_FALSE(sequencePage->parametersCheckBox()->isVisible());
+  sequencePage->spinControl()->spinTo(20);
+  sequencePage->spinControl()->sendEvent(IMessageId::button1Up, 0, 0);
+  EXPECT_EQ(keywordText(sequence), "HLPSEQ(SETGRP 20)");
+  keep("kw-hlpseq.png");
+  reverify();
+
+  loadCorpus("dspf/DATAENT.dds", kDisplay);
+  ND_Field* amount = nullptr;
+  for (void* r = QryFirst(file, NT_RECORD); r && !amount; r = QryNxt(r)) amount = QryFldPtr(static_cast<ND_Record*>(r), "EAMT");
+  ASSERT_NE(amount, nullptr);
+  ND_Keyword* alias = firstKeyword(amount, TK_ALIAS);
+  open(alias);
+  EXPECT_EQ(setName(), "ALIAS_KeywordPages");
+  auto* aliasPage = keywordPage<AliasKeywordPage>(alias);
+  ASSERT_NE(aliasPage, nullptr);
+  EXPECT_EQ(aliasPage->textControl()->text().str(), "RECEIPT_AMOUNT");
+  // The name of a field beside it is taken: a warning, the alias is written.
+  type(*aliasPage->textControl(), "edisc");
+  EXPECT_EQ(aliasPage->pendingMessage(), kwpagemsg::kAliasTaken);
+  EXPECT_TRUE(aliasPage->pendingIsWarning());
+  type(*aliasPage->textControl(), "amount_paid");
+  EXPECT_EQ(aliasPage->pendingMessage(), 0u);
+  pressEnter(*aliasPage->textControl());
+  EXPECT_EQ(keywordText(alias), "ALIAS(AMOUNT_PAID)");
+  keep("kw-alias.png");
+  const std::string written = source();
+  EXPECT_NE(written.find("ALIAS(AMOUNT_PAID)"), std::string::npos) << written;
+  reverify();
+}
+
+TEST_F(KeywordPagesTest, AHelpIdentifierSkipsTheOnesOtherFieldsUse) {
+  loadCorpus("dspf/INVADJ.dds", kDisplay);
+  // The constant after the quantity gets identifier 2.
+  FieldNode reason(static_cast<ND_Field*>(QryNxt(field("ADJSCR", "AQTY"))));
+  ASSERT_EQ(reason.fieldType(), 0);
+  KeywordNode(reason.createKeyword(TK_HLPID, 0, nullptr, 0)).createParameter(parameterKind(86), short{2}, 0);
+  // The identifier of the constant before the quantity.
+  ND_Keyword* hlpid = nullptr;
+  for (void* f = QryFirst(record("ADJSCR"), NT_FIELD); f && !hlpid; f = QryNxt(f)) hlpid = firstKeyword(f, TK_HLPID);
+  open(hlpid);
+  EXPECT_EQ(setName(), "HLPID_KeywordPages");
+  auto* idPage = keywordPage<HLPID_KeywordPage>(hlpid);
+  ASSERT_NE(idPage, nullptr);
+  EXPECT_EQ(idPage->spinControl()->value(), 1);
+  ASSERT_EQ(idPage->usedIdsList().count(), 1u);
+  EXPECT_EQ(idPage->usedIdsList().itemText(0).str(), "2 - Reason . . . . .");
+  keep("kw-hlpid.png");
+
+  // The up arrow from 1 steps over 2.
+  idPage->spinControl()->spinTo(2);
+  idPage->spinControl()->sendEvent(IMessageId::button1Up, 0, 0);
+  EXPECT_EQ(idPage->spinControl()->value(), 3);
+  EXPECT_EQ(keywordText(hlpid), "HLPID(3)");
+  // A used identifier typed is refused; leaving brings 3 back.
+  idPage->spinControl()->spinTo(2);
+  pressEnter(*idPage->spinControl());
+  EXPECT_EQ(idPage->pendingMessage(), kwpagemsg::kHelpIdUsed);
+  EXPECT_EQ(keywordText(hlpid), "HLPID(3)");
+  leave(*idPage->spinControl());
+  EXPECT_EQ(idPage->spinControl()->value(), 3);
+  EXPECT_EQ(idPage->pendingMessage(), 0u);
+  // The down arrow from 3 to 2 goes on to 1.
+  idPage->spinControl()->spinTo(2);
+  idPage->spinControl()->sendEvent(IMessageId::button1Up, 0, 0);
+  EXPECT_EQ(keywordText(hlpid), "HLPID(1)");
+  EXPECT_EQ(idPage->checkHelpId(0), kwpagemsg::kOutOfRange);
+  EXPECT_EQ(idPage->previousFreeId(1), 1);
+  reverify();
+}
+
+TEST_F(KeywordPagesTest, AChoiceAmongAFewValuesIsWrittenWhenChosen) {
+  kind = kPrinter;
+  loadCorpus("prtf/TRIALBAL.dds", kPrinter);
+  ND_Keyword* rotation = firstKeyword(record("TBHDR"), TK_PRTF_PAGRTT);
+  open(rotation);
+  EXPECT_EQ(setName(), "PAGRTT_KeywordPages");
+  auto* rotationPage = keywordPage<OptionKeywordPage>(rotation);
+  ASSERT_NE(rotationPage, nullptr);
+  const auto& buttons = rotationPage->choiceWidgets();
+  ASSERT_EQ(buttons.size(), 4u);
+  EXPECT_TRUE(buttons[1]->isSelected());  // 90
+  keep("kw-pagrtt.png");
+  // 270 replaces the parameter, it adds none.
+  static_cast<kwRadioButton*>(buttons[3])->button()->click();
+  pump();
+  EXPECT_EQ(keywordText(rotation), "PAGRTT(270)");
+
+  ND_Keyword* cpi = firstKeyword(record("TBHDR"), TK_PRTF_CPI);
+  open(cpi);
+  auto* cpiPage = keywordPage<OptionKeywordPage>(cpi);
+  ASSERT_NE(cpiPage, nullptr);
+  EXPECT_TRUE(cpiPage->choiceWidgets()[1]->isSelected());  // 15
+  static_cast<kwRadioButton*>(cpiPage->choiceWidgets()[0])->button()->click();
+  pump();
+  EXPECT_EQ(keywordText(cpi), "CPI(10)");
+  // The quality from a list of its tokens.
+  ND_Keyword* quality = firstKeyword(record("TBHDR"), TK_PRTF_PRTQLTY);
+  open(quality);
+  auto* qualityPage = keywordPage<OptionKeywordPage>(quality);
+  ASSERT_NE(qualityPage, nullptr);
+  auto* list = static_cast<kwComboBox*>(qualityPage->choiceWidgets()[0]);
+  ASSERT_EQ(list->itemCount(), 4);
+  EXPECT_EQ(list->valueAsText().str(), "*DRAFT");
+  list->list()->select(2);  // *NLQ
+  pump();
+  EXPECT_EQ(keywordText(quality), "PRTQLTY(*NLQ)");
+  keep("kw-prtqlty.png");
+  const std::string written = source();
+  EXPECT_NE(written.find("PRTQLTY(*NLQ)"), std::string::npos) << written;
+  EXPECT_NE(written.find("PAGRTT(270)"), std::string::npos) << written;
+  EXPECT_NE(written.find("CPI(10)"), std::string::npos) << written;
+  reverify();
+}
+
+TEST_F(KeywordPagesTest, TokenBoxesAddAndRemoveTheirTokensAndPairsKeepOne) {
+  loadCorpus("dspf/ORDHDR.dds", kDisplay);
+  ND_Keyword* defaults = firstKeyword(record("HEADER"), TK_CHGINPDFT);
+  open(defaults);
+  auto* boxes = keywordPage<TokenBoxesKeywordPage>(defaults);
+  ASSERT_NE(boxes, nullptr);
+  // Nine attributes, UL (the fifth) checked.
+  ASSERT_NE(boxes->box(8), nullptr);
+  EXPECT_TRUE(boxes->box(4)->isSelected());
+  EXPECT_FALSE(boxes->box(2)->isSelected());
+  keep("kw-chginpdft.png");
+  boxes->box(2)->click();  // HI
+  pump();
+  EXPECT_EQ(keywordText(defaults), "CHGINPDFT(UL HI)");
+  boxes->box(4)->click();
+  pump();
+  EXPECT_EQ(keywordText(defaults), "CHGINPDFT(HI)");
+  std::string written = source();
+  EXPECT_NE(written.find("CHGINPDFT(HI)"), std::string::npos) << written;
+  reverify();
+
+  loadCorpus("dspf/DATAENT.dds", kDisplay);
+  ND_Keyword* mdtoff = recordKeyword(TK_MDTOFF);
+  open(mdtoff);
+  auto* pair = keywordPage<TokenBoxesKeywordPage>(mdtoff);
+  ASSERT_NE(pair, nullptr);
+  EXPECT_TRUE(pair->box(0)->isSelected());
+  // All fields replaces the unprotected ones: one of the pair stands.
+  pair->box(1)->click();
+  pump();
+  EXPECT_FALSE(pair->box(0)->isSelected());
+  EXPECT_EQ(keywordText(mdtoff), "MDTOFF(*ALL)");
+  keep("kw-mdtoff.png");
+  written = source();
+  EXPECT_NE(written.find("MDTOFF(*ALL)"), std::string::npos) << written;
+  reverify();
+}
+
+TEST_F(KeywordPagesTest, ARangesValuesAreWrittenByTheirPlaces) {
+  loadCorpus("dspf/ORDHDR.dds", kDisplay);
+  ND_Keyword* range = firstKeyword(field("HEADER", "PRIOR"), TK_RANGE);
+  open(range);
+  EXPECT_EQ(setName(), "RANGE_KeywordPages");
+  auto* rangePage = keywordPage<RANGE_KeywordPage>(range);
+  ASSERT_NE(rangePage, nullptr);
+  EXPECT_EQ(rangePage->lowValue().valueAsText().str(), "1");
+  EXPECT_EQ(rangePage->highValue().valueAsText().str(), "9");
+  keep("kw-range.png");
+  rangePage->highValue().entry()->setText("5");
+  leave(*rangePage->highValue().entry());
+  EXPECT_EQ(keywordText(range), "RANGE(1 5)");
+  const std::string written = source();
+  EXPECT_NE(written.find("RANGE(1 5)"), std::string::npos) << written;
+  reverify();
+}
+
+TEST_F(KeywordPagesTest, AnErrorMessageIdItsFileAndItsOptionalIndicator) {
+  loadCorpus("dspf/SHIPVIA.dds", kDisplay);
+  ND_Keyword* errmsgid = fieldKeyword(TK_ERRMSGID);
+  open(errmsgid);
+  EXPECT_EQ(setName(), "ERRMSGID_KeywordPages");
+  auto* idPage = keywordPage<MessageIdKeywordPage>(errmsgid);
+  ASSERT_NE(idPage, nullptr);
+  EXPECT_EQ(idPage->entry(0)->text().str(), "SHP0001");
+  EXPECT_EQ(idPage->entry(2)->text().str(), "SHIPMSGF");
+  EXPECT_TRUE(idPage->indicatorBox()->isSelected());
+  EXPECT_EQ(idPage->indicatorSpin()->value(), 40);
+  keep("kw-errmsgid.png");
+  type(*idPage->entry(0), "shp0002");
+  pressEnter(*idPage->entry(0));
+  type(*idPage->entry(1), "msglib");
+  leave(*idPage->entry(1));
+  EXPECT_EQ(keywordText(errmsgid), " 40 ERRMSGID(SHP0002 MSGLIB/SHIPMSGF 40)");
+  // Without the box the indicator goes.
+  idPage->indicatorBox()->click();
+  pump();
+  EXPECT_EQ(keywordText(errmsgid), " 40 ERRMSGID(SHP0002 MSGLIB/SHIPMSGF)");
+  EXPECT_FALSE(idPage->indicatorSpin()->isEnabled());
+  const std::string written = source();
+  EXPECT_NE(written.find("ERRMSGID(SHP0002 MSGLIB/SHIPMSGF)"), std::string::npos) << written;
+  reverify();
+}
+
+TEST_F(KeywordPagesTest, PrintTakesOneOfItsFourForms) {
+  loadCorpus("dspf/ORDHDR.dds", kDisplay);
+  ND_Keyword* print = firstKeyword(file, TK_PRINT);
+  open(print);
+  EXPECT_EQ(setName(), "PRINT_KeywordPages");
+  auto* printPage = keywordPage<PRINT_KeywordPage>(print);
+  ASSERT_NE(printPage, nullptr);
+  EXPECT_TRUE(printPage->noneButton().isSelected());
+  EXPECT_FALSE(printPage->fileEntry().isEnabled());
+  // A printer file: the button writes the form, the entries its name.
+  printPage->fileButton().click();
+  pump();
+  type(printPage->fileEntry(), "qsysprt");
+  leave(printPage->fileEntry());
+  type(printPage->libraryEntry(), "prtlib");
+  leave(printPage->libraryEntry());
+  EXPECT_EQ(keywordText(print), "PRINT(PRTLIB/QSYSPRT)");
+  keep("kw-print.png");
+  std::string written = source();
+  EXPECT_NE(written.find("PRINT(PRTLIB/QSYSPRT)"), std::string::npos) << written;
+  // The program's choice (the first of the choices) replaces the file.
+  printPage->choiceButton().click();
+  pump();
+  EXPECT_TRUE(printPage->programButton().isSelected());
+  EXPECT_EQ(keywordText(print), "PRINT(*PGM)");
+  // An indicator instead, with a message text.
+  printPage->indicatorButton().click();
+  pump();
+  printPage->indicatorSpin().spinTo(7);
+  leave(printPage->indicatorSpin());
+  printPage->textBox().click();
+  pump();
+  type(printPage->textEntry(), "Printed");
+  leave(printPage->textEntry());
+  EXPECT_EQ(keywordText(print), "PRINT(07 'Printed')");
+  printPage->noneButton().click();
+  pump();
+  EXPECT_EQ(KeywordNode(print).parmsAsString().str(), "");
+  printPage->fileButton().click();
+  pump();
+  EXPECT_EQ(keywordText(print), "PRINT(PRTLIB/QSYSPRT)");
+  reverify();
+}
+
+TEST_F(KeywordPagesTest, AValueListGrowsAndShrinksAsAWhole) {
+  loadCorpus("dspf/ORDHDR.dds", kDisplay);
+  ND_Keyword* values = firstKeyword(field("HEADER", "ORDTYP"), TK_VALUES);
+  open(values);
+  EXPECT_EQ(setName(), "VALUES_KeywordPages");
+  auto* valuesPage = keywordPage<VALUES_KeywordPage>(values);
+  ASSERT_NE(valuesPage, nullptr);
+  ASSERT_EQ(valuesPage->valueList().count(), 3u);
+  EXPECT_EQ(valuesPage->valueList().itemText(1).str(), "'R'");
+  // A text typed is added as a literal; the selected value goes.
+  type(valuesPage->valueEntry(), "X");
+  valuesPage->button(VALUES_KeywordPage::addId).click();
+  pump();
+  EXPECT_EQ(keywordText(values), "VALUES('N' 'R' 'S' 'X')");
+  valuesPage->valueList().select(1);
+  valuesPage->button(VALUES_KeywordPage::removeId).click();
+  pump();
+  EXPECT_EQ(keywordText(values), "VALUES('N' 'S' 'X')");
+  keep("kw-values.png");
+  const std::string written = source();
+  EXPECT_NE(written.find("VALUES('N' 'S' 'X')"), std::string::npos) << written;
+  reverify();
+}
+
+TEST_F(KeywordPagesTest, APrinterLineIsDefinedByDirectionStartAndLength) {
+  kind = kPrinter;
+  loadCorpus("prtf/DLVNOTE.dds", kPrinter);
+  ND_Keyword* line = firstKeyword(record("DLVHDR"), TK_PRTF_DFNLIN);
+  open(line);
+  EXPECT_EQ(setName(), "DFNLIN_KeywordPages");
+  auto* linePage = keywordPage<DFNLIN_KeywordPage>(line);
+  ASSERT_NE(linePage, nullptr);
+  EXPECT_TRUE(linePage->directionButton(1).isSelected());
+  EXPECT_EQ(linePage->numberSpin(0).valueAsInteger(), 4);
+  EXPECT_EQ(linePage->numberSpin(1).spin()->upper(), 378);
+  EXPECT_EQ(linePage->numberSpin(2).valueAsInteger(), 80);
+  keep("kw-dfnlin.png");
+  // A shorter line, then a vertical one.
+  linePage->numberSpin(2).spin()->spinTo(60);
+  leave(*linePage->numberSpin(2).spin());
+  EXPECT_EQ(keywordText(line), "DFNLIN(*HRZ 4 1 60)");
+  linePage->directionButton(0).button()->click();
+  pump();
+  EXPECT_EQ(keywordText(line), "DFNLIN(*VRT 4 1 60)");
+  const std::string written = source();
+  EXPECT_NE(written.find("DFNLIN(*VRT 4 1 60)"), std::string::npos) << written;
+  reverify();
+}
+
+TEST_F(KeywordPagesTest, ResponseIndicatorKeywordsKeepTheirRequiredParameters) {
+  // Each keyword's indicator changed on its page; what the page must keep
+  // (the box of optional parameters, a required text) follows its keyword.
+  struct Case {
+    const char* corpus;
+    const char* recordName;  // null: the file
+    tokens token;
+    int indicator;
+    const char* text;
+    bool optional;  // the parameters switched by the box
+    const char* written;
+  };
+  const Case cases[] = {
+      {"dspf/CMDKEYS.dds", nullptr, TK_VLDCMDKEY, 29, "", false, "VLDCMDKEY(31)"},
+      {"dspf/CMDKEYS.dds", "MAINT", TK_CHANGE, 28, "", false, "CHANGE(31)"},
+      {"dspf/ORDCHG.dds", "ORDLSFL", TK_CHANGE, 60, "Line changed", false, "CHANGE(31 'Line changed')"},
+      // ROLLUP is the other name of PAGEDOWN: one token, the source's name kept.
+      {"dspf/PAYLST.dds", nullptr, TK_PAGEDOWN, 25, "Next page", true, "ROLLUP(31 'Next page')"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.written);
+    loadCorpus(c.corpus, kDisplay);
+    ND_Keyword* k = firstKeyword(c.recordName ? static_cast<void*>(record(c.recordName)) : file, c.token);
+    open(k);
+    auto* indicatorPage = keywordPage<SpinTextKeywordPage>(k);
+    ASSERT_NE(indicatorPage, nullptr);
+    EXPECT_EQ(indicatorPage->spinControl()->value(), c.indicator);
+    EXPECT_EQ(indicatorPage->textControl()->text().str(), c.text);
+    EXPECT_EQ(indicatorPage->parametersCheckBox()->isVisible(), c.optional);
+    indicatorPage->spinControl()->spinTo(31);
+    pressEnter(*indicatorPage->spinControl());
+    EXPECT_EQ(KeywordNode(k).parmsAsString().str(), std::string("31") + (*c.text ? " '" + std::string(c.text) + "'" : ""));
+    const std::string written = source();
+    EXPECT_NE(written.find(c.written), std::string::npos) << written;
+    reverify();
+  }
+}
+
+TEST_F(KeywordPagesTest, ANumberOrATokenIsChosenByItsButton) {
+  loadCorpus("dspf/PICKTKT.dds", kDisplay);
+  ND_Keyword* clear = recordKeyword(TK_CLRL);
+  open(clear);
+  EXPECT_EQ(setName(), "CLRL_KeywordPages");
+  auto* clearPage = keywordPage<ValueOrTokenKeywordPage>(clear);
+  ASSERT_NE(clearPage, nullptr);
+  EXPECT_TRUE(clearPage->choice(0).isSelected());
+  EXPECT_EQ(clearPage->numberSpin().value(), 10);
+  keep("kw-clrl.png");
+  clearPage->numberSpin().spinTo(12);
+  leave(clearPage->numberSpin());
+  EXPECT_EQ(keywordText(clear), "CLRL(12)");
+  // *ALL in place of the number; the number shown stays for a return.
+  clearPage->choice(3).click();
+  pump();
+  EXPECT_EQ(keywordText(clear), "CLRL(*ALL)");
+  EXPECT_FALSE(clearPage->numberSpin().isEnabled());
+  clearPage->choice(0).click();
+  pump();
+  EXPECT_EQ(keywordText(clear), "CLRL(12)");
+  const std::string written = source();
+  EXPECT_NE(written.find("CLRL(12)"), std::string::npos) << written;
+  reverify();
+}
+
+TEST_F(KeywordPagesTest, TheMenuCancelKeyAndItsIndicator) {
+  loadCorpus("dspf/MENUBAR.dds", kDisplay);
+  ND_Keyword* cancel = firstKeyword(file, TK_MNUCNL);
+  open(cancel);
+  EXPECT_EQ(setName(), "MNUCNL_KeywordPages");
+  auto* cancelPage = keywordPage<MNUCNL_KeywordPage>(cancel);
+  ASSERT_NE(cancelPage, nullptr);
+  EXPECT_EQ(cancelPage->spinControl()->value(), 12);
+  EXPECT_TRUE(cancelPage->indicatorBox().isSelected());
+  EXPECT_EQ(cancelPage->indicatorSpin().value(), 12);
+  keep("kw-mnucnl.png");
+  cancelPage->indicatorSpin().spinTo(13);
+  leave(cancelPage->indicatorSpin());
+  EXPECT_EQ(KeywordNode(cancel).numericParameter(2), 13);
+  cancelPage->indicatorBox().click();
+  pump();
+  EXPECT_EQ(KeywordNode(cancel).findParameterOfKind(parameterKind(23)), nullptr);
+  const std::string written = source();
+  EXPECT_NE(written.find("MNUCNL(CA12)"), std::string::npos) << written;
+  reverify();
+}
+
+TEST_F(KeywordPagesTest, AChoiceNumberAndItsText) {
+  loadCorpus("dspf/MENUBAR.dds", kDisplay);
+  ND_Keyword* accel = fieldKeyword(TK_CHCACCEL);
+  open(accel);
+  EXPECT_EQ(setName(), "CHCACCEL_KeywordPages");
+  auto* accelPage = keywordPage<SpinTextKeywordPage>(accel);
+  ASSERT_NE(accelPage, nullptr);
+  EXPECT_EQ(accelPage->spinControl()->value(), 1);
+  EXPECT_EQ(accelPage->textControl()->text().str(), "Ctrl+X");
+  keep("kw-chcaccel.png");
+  type(*accelPage->textControl(), "Shift+Del");
+  leave(*accelPage->textControl());
+  EXPECT_EQ(keywordText(accel), "CHCACCEL(1 'Shift+Del')");
+  const std::string written = source();
+  EXPECT_NE(written.find("CHCACCEL(1 'Shift+Del')"), std::string::npos) << written;
+  reverify();
+}
+
+TEST_F(KeywordPagesTest, AChoicesColourAndAttributes) {
+  loadCorpus("dspf/PRINTOPT.dds", kDisplay);
+  ND_Keyword* available = fieldKeyword(TK_CHCAVAIL);
+  open(available);
+  EXPECT_EQ(setName(), "CHCAVAIL_KeywordPages");
+  auto* colorPage = keywordPage<ColorAttributeKeywordPage>(available);
+  ASSERT_NE(colorPage, nullptr);
+  EXPECT_TRUE(colorPage->colorBox().isSelected());
+  EXPECT_EQ(colorPage->colorList().selection(), 0u);  // GRN
+  keep("kw-chcavail.png");
+  colorPage->colorList().select(2);  // RED
+  pump();
+  EXPECT_EQ(KeywordNode(available).colorSubParm(), TK_VAL_RED);
+  colorPage->attributeBox(2).click();  // HI
+  pump();
+  EXPECT_EQ(KeywordNode(available).dspatrSubParm(), 4);
+  const std::string written = source();
+  EXPECT_NE(written.find("CHCAVAIL((*COLOR RED) (*DSPATR HI))"), std::string::npos) << written;
+  reverify();
+
+  // The separator's character stays when its colour changes.
+  loadCorpus("dspf/SETUPMB.dds", kDisplay);
+  ND_Keyword* separator = fieldKeyword(TK_MNUBARSEP);
+  open(separator);
+  auto* separatorPage = keywordPage<ColorAttributeKeywordPage>(separator);
+  ASSERT_NE(separatorPage, nullptr);
+  EXPECT_EQ(separatorPage->colorList().selection(), 6u);  // BLU
+  separatorPage->colorList().select(3);                  // TRQ
+  pump();
+  const std::string separated = source();
+  EXPECT_NE(separated.find("MNUBARSEP((*COLOR TRQ) (*CHAR '-'))"), std::string::npos) << separated;
+  reverify();
+}
+
+TEST_F(KeywordPagesTest, AKeywordWithoutAPageOfItsOwnIsEditedAsText) {
+  loadCorpus("dspf/ORDHDR.dds", kDisplay);
+  ND_Keyword* color = firstKeyword(field("HEADER", "REQBY"), TK_COLOR);
+  showWindow(reinterpret_cast<anynode*>(color), 0);
+  pump();
+  EXPECT_EQ(tabs().front(), pageid::keywordBasics);
+  auto* basics = page<BasicsKeywordPage>(pageid::keywordBasics);
+  ASSERT_NE(basics, nullptr);
+  EXPECT_EQ(basics->nameField().text().str(), "COLOR");
+  EXPECT_EQ(basics->parametersField().text().str(), "YLW");
+  keep("kw-basics.png");
+
+  // An empty name is refused and nothing is stored.
+  type(basics->nameField(), "  ");
+  leave(basics->nameField());
+  EXPECT_GT(window().infoText().length(), 0u);
+  EXPECT_EQ(keywordText(color), " 43 COLOR(YLW)");
+  type(basics->nameField(), "COLOR");
+  leave(basics->nameField());
+
+  type(basics->parametersField(), "RED ");
+  leave(basics->parametersField());
+  EXPECT_EQ(keywordText(color), " 43 COLOR(RED)");
+  const std::string written = source();
+  EXPECT_NE(linesWith(written, "COLOR(RED)").find(" 43"), std::string::npos) << written;
+  reverify();
+}
+
+TEST_F(KeywordPagesTest, AKeywordWithoutParametersShowsHowItIsWritten) {
+  loadCorpus("dspf/ORDLIN.dds", kDisplay);
+  ND_Keyword* overlay = firstKeyword(record("LINCTL"), TK_OVERLAY);
+  showWindow(reinterpret_cast<anynode*>(overlay), 0);
+  pump();
+  EXPECT_EQ(setName(), "GenericKeywordPages");
+  auto* generic = keywordPage<GenericKeywordPage>(overlay);
+  ASSERT_NE(generic, nullptr);
+  EXPECT_EQ(generic->shownText().str(), "OVERLAY");
+  keep("kw-generic.png");
+}
+
+}  // namespace

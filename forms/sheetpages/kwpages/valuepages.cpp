@@ -1,0 +1,133 @@
+#include "forms/sheetpages/kwpages/valuepages.h"
+
+#include <algorithm>
+
+#include "forms/sheetpages/kit/gui.h"
+#include "forms/sheetpages/kit/handlers.h"
+#include "forms/sheetpages/kit/widgets.h"
+
+namespace {
+constexpr unsigned long kLowLabel = 10684, kHighLabel = 10685;
+}  // namespace
+
+RANGE_KeywordPage::RANGE_KeywordPage(IWindow* parent, KeywordNode* keyword) : KeywordWidgetPage(parent, keyword) {
+  const unsigned long texts[] = {kLowLabel, kHighLabel};
+  kwTextControl* entries[2] = {nullptr, nullptr};
+  for (unsigned char i = 0; i < 2; ++i) {
+    auto* label = new IStaticText(kwWidget::nextWindowId(), this, this, IRectangle(),
+                                  kwResourceText(texts[i], i ? "High value" : "Low value"));
+    labels.emplace_back(label);
+    addToCell(label, 2, i + 2u);
+    // Each value by its place: the low one first, the high one second.
+    auto* component = new kwStringComponent(keyword, kwPosition{static_cast<unsigned char>(i + 1)});
+    entries[i] = new kwTextControl(this, 4, i + 2u);
+    entries[i]->setLength(30, 12);
+    component->setGui(
+        new kwTextParameterGui(component, entries[i], new kwWidgetEventHandler(nullptr), nullptr, nullptr));
+    addParameterGui(nullptr, component);
+  }
+  low = entries[0];
+  high = entries[1];
+  setColumnWidth(1, 14);
+  setColumnWidth(3, 7);
+  setColumnWidth(5, 14);
+  setRowHeight(1, 14);
+  setRowHeight(4, 14);
+  setColumnWidth(6, 1, true);
+  setRowHeight(5, 1, true);
+  placeGuis();
+  refreshPage(kShowEveryValue, nullptr);
+}
+
+RANGE_KeywordPage::~RANGE_KeywordPage() = default;
+
+// ---- VALUES -------------------------------------------------------------------------
+
+namespace {
+constexpr unsigned long kValuesLabel = 10657;
+// Values are literals or numbers, as the source has them.
+constexpr par_type kValueKind = parameterKind(6);
+
+// A button's text without the mark of its mnemonic.
+IString buttonText(unsigned long id, const char* fallback) {
+  std::string text = kwResourceText(id, fallback).str();
+  text.erase(std::remove(text.begin(), text.end(), '~'), text.end());
+  return IString(text);
+}
+}  // namespace
+
+VALUES_KeywordPage::VALUES_KeywordPage(IWindow* parent, KeywordNode* keyword) : KeywordInputPage(parent, keyword) {
+  setHelpId(helpPanel);
+  addLabel(kValuesLabel, 2, 2)->setText(kwResourceText(kValuesLabel, "Values"));
+  list = std::make_unique<IListBox>(kwWidget::nextWindowId(), this, this, IRectangle(0, 0, 150, 150));
+  list->setMinimumSize(ISize(150, 150));
+  entry = std::make_unique<IEntryField>(kwWidget::nextWindowId(), this, this);
+  entry->setMinimumSize(ISize(150, entry->font().maxCharHeight() + 10));
+  add = std::make_unique<IPushButton>(addId, this, this, IRectangle(), buttonText(addId, "Add"));
+  remove = std::make_unique<IPushButton>(removeId, this, this, IRectangle(), buttonText(removeId, "Remove"));
+  addToCell(list.get(), 2, 3, 1, 7);
+  addToCell(entry.get(), 2, 11);
+  addToCell(add.get(), 4, 11);
+  addToCell(remove.get(), 4, 4);
+  setSizes({{1, 7}, {3, 7}, {5, 7}}, {{1, 7}, {10, 7}, {12, 7}});
+  fillBeyond(5, 12);
+  refreshPage(kShowEveryValue, nullptr);
+}
+
+VALUES_KeywordPage::~VALUES_KeywordPage() = default;
+
+int VALUES_KeywordPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificationData*) {
+  if (refreshing || isOwnChange() || !keyword) return 1;
+  refreshing = 1;
+  list->removeAll();
+  for (ND_Parm* p = static_cast<ND_Keyword*>(*keyword)->firstParm; p; p = p->next) {
+    IString value = keyword->parameterAsString(p, nullptr);
+    if (QryParmIsText(p) && parameterText(p).size() && parameterText(p).front() == '\'') value = IString(parameterText(p));
+    list->addAsLast(value);
+  }
+  refreshing = 0;
+  return 1;
+}
+
+std::vector<std::string> VALUES_KeywordPage::shownValues() const {
+  std::vector<std::string> out;
+  for (unsigned long i = 0; i < list->count(); ++i) out.push_back(list->itemText(i).str());
+  return out;
+}
+
+// The values replace the keyword's parameters, in the list's order.
+void VALUES_KeywordPage::write(const std::vector<std::string>& values) {
+  keyword->stripParameters();
+  for (const std::string& v : values) {
+    keyword->createParameter(kValueKind, v.c_str(), 0);
+  }
+  notifyKeywordChange();
+  refreshPage(kShowEveryValue, nullptr);
+}
+
+void VALUES_KeywordPage::controlCommand(unsigned long command) {
+  if (!keyword) return;
+  std::vector<std::string> values = shownValues();
+  if (command == addId) {
+    std::string typed = IString::strip(entry->text()).str();
+    if (typed.empty()) return;
+    // A text is written as a literal.
+    if (typed.find_first_not_of("0123456789.-") != std::string::npos && typed.front() != '\'')
+      typed = QuotableText(typed.c_str(), 0).quoted().str();
+    values.push_back(typed);
+    entry->setText(IString());
+  } else if (command == removeId) {
+    const unsigned long at = list->selection();
+    if (at >= values.size()) return;
+    values.erase(values.begin() + static_cast<long>(at));
+  } else {
+    return;
+  }
+  write(values);
+}
+
+namespace kwpages {
+PropertiesPage* makeValuesPage(IWindow* parent, KeywordNode* keyword) { return new VALUES_KeywordPage(parent, keyword); }
+
+PropertiesPage* makeRangePage(IWindow* parent, KeywordNode* keyword) { return new RANGE_KeywordPage(parent, keyword); }
+}  // namespace kwpages

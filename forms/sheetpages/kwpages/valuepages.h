@@ -1,0 +1,54 @@
+// RANGE: the lowest and the highest value a field takes, each written as
+// typed when the user leaves its entry or presses Enter.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "forms/sheetpages/kit/hosting.h"
+#include "forms/sheetpages/kwpages/inputpage.h"
+
+class kwTextControl;
+
+class RANGE_KeywordPage : public KeywordWidgetPage {
+ public:
+  static constexpr unsigned long helpPanel = 28150;
+  RANGE_KeywordPage(IWindow* parent, KeywordNode* keyword);
+  ~RANGE_KeywordPage() override;
+  kwTextControl& lowValue() { return *low; }
+  kwTextControl& highValue() { return *high; }
+
+ private:
+  std::vector<std::unique_ptr<IWindow>> labels;
+  kwTextControl* low = nullptr;
+  kwTextControl* high = nullptr;
+};
+
+// VALUES: the list of the values a field takes; a value is added from the
+// entry, the selected one removed; the list is written whole each time.
+class VALUES_KeywordPage : public KeywordInputPage {
+ public:
+  static constexpr unsigned long helpPanel = 28193, addId = 10265, removeId = 10267;
+  VALUES_KeywordPage(IWindow* parent, KeywordNode* keyword);
+  ~VALUES_KeywordPage() override;
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  IListBox& valueList() { return *list; }
+  IEntryField& valueEntry() { return *entry; }
+  IPushButton& button(unsigned long id) { return id == addId ? *add : *remove; }
+
+ protected:
+  void controlCommand(unsigned long command) override;
+
+ private:
+  void write(const std::vector<std::string>& values);
+  std::vector<std::string> shownValues() const;
+  std::unique_ptr<IListBox> list;
+  std::unique_ptr<IEntryField> entry;
+  std::unique_ptr<IPushButton> add, remove;
+};
+
+namespace kwpages {
+PropertiesPage* makeRangePage(IWindow* parent, KeywordNode* keyword);
+PropertiesPage* makeValuesPage(IWindow* parent, KeywordNode* keyword);
+}
