@@ -94,7 +94,6 @@ void classify_methods_by_size(ClassClass* cb) {
   }
 }
 
-void make_entry_stub(methodblock*) {}
 void new_inline_analysis(methodinformation*, ExecEnv*) {}
 int first_path(methodinformation* minfo, ExecEnv* ee, int depth) { return bytecode_irgen_driver(minfo, ee, depth); }
 int JITGenNativeCode_glue(methodblock*, methodinformation**) { return 1; }

@@ -1,0 +1,40 @@
+// Calls compiled at level 0 and bound at run time, beside the interpreter:
+// virtual and interface calls with alternating receivers, recursion
+// through the method table, compiled code calling interpreted code that
+// calls compiled code again, long results and static sites bound at their
+// first execution.
+#include "emit_run.h"
+#include "jit/torvane/jit_compctrl.h"
+#include "torvane_fixture.h"
+
+using namespace torvane_test;
+
+namespace {
+
+// The machine keeps the "interp" methods to itself: their gates run them in
+// the interpreter with the invoker a failed compile leaves.
+int attachKeepingInterp(jvm::Vm& vm, jvm::methodblock* mb, const jit_harness::compile_request& request) {
+  const int answer = attachOnly(vm, mb, request);
+  if (std::string(mb->fb.name).rfind("interp", 0) == 0) {
+    mb->interp_only = 1;
+    mb->invoker = torvane::failed_invoker(mb);
+  }
+  return answer;
+}
+
+}  // namespace
+
+TEST(EmitCall, CallsOfEveryKindRunCompiledWithTheInterpretersOutput) {
+  for (const char* type : {"4", "5", "6"}) {
+    SCOPED_TRACE(type);
+    const CompiledRun run = runCompiled("CallCode", type, {}, &attachKeepingInterp);
+    EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+    const std::set<std::string> compiled = compiledMethods(run.gen, "CallCode");
+    for (const char* name : {"areaOf", "scaleOf", "codeOf", "alternate", "shapes", "leaf", "throughInterpreter",
+                             "wide", "longResult", "late", "callsLate"})
+      EXPECT_TRUE(compiled.count(name)) << name;
+    EXPECT_FALSE(compiled.count("interpMiddle"));
+    const std::set<std::string> nested = compiledMethods(run.gen, "CallCode$Base");
+    for (const char* name : {"twice", "depth"}) EXPECT_TRUE(nested.count(name)) << name;
+  }
+}
