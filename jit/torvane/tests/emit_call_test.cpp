@@ -29,6 +29,7 @@ TEST(EmitCall, CallsOfEveryKindRunCompiledWithTheInterpretersOutput) {
     SCOPED_TRACE(type);
     const CompiledRun run = runCompiled("CallCode", type, {}, &attachKeepingInterp);
     EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+    EXPECT_NE(run.result.compiled.find("null receiver of an interface call"), std::string::npos);
     const std::set<std::string> compiled = compiledMethods(run.gen, "CallCode");
     for (const char* name : {"areaOf", "scaleOf", "codeOf", "alternate", "shapes", "leaf", "throughInterpreter",
                              "wide", "longResult", "late", "callsLate"})
@@ -36,5 +37,20 @@ TEST(EmitCall, CallsOfEveryKindRunCompiledWithTheInterpretersOutput) {
     EXPECT_FALSE(compiled.count("interpMiddle"));
     const std::set<std::string> nested = compiledMethods(run.gen, "CallCode$Base");
     for (const char* name : {"twice", "depth"}) EXPECT_TRUE(nested.count(name)) << name;
+  }
+}
+
+// Two threads add through a compiled synchronized method whose body runs
+// interpreted and yields between its read and its write: the count is
+// exact only when the lock holds. Synchronized recursion re-enters it.
+TEST(EmitCall, SynchronizedMethodsHoldTheirLockAcrossTwoThreads) {
+  for (const char* type : {"4", "5", "6"}) {
+    SCOPED_TRACE(type);
+    const CompiledRun run = runCompiled("SyncCode", type, {}, &attachKeepingInterp);
+    EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+    EXPECT_EQ(run.result.compiled.rfind("3000\n", 0), 0u) << run.result.compiled;
+    const std::set<std::string> compiled = compiledMethods(run.gen, "SyncCode");
+    for (const char* name : {"add", "work", "depth", "sdepth"}) EXPECT_TRUE(compiled.count(name)) << name;
+    EXPECT_NE(run.gen.find("Gen monitorEnter for SYNCHRONIZED method"), std::string::npos);
   }
 }
