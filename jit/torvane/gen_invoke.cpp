@@ -131,6 +131,35 @@ invoke_site* newSite(instgenattribute* st, invoke_site::kind_t kind) {
   return site;
 }
 
+// Library methods replaced by a few instructions in front of their call.
+enum : int { FAST_NONE = 0, FAST_GET_CLASS, FAST_GET_NAME };
+constexpr int32_t kClassNameStringOffset = 68;
+
+int fastPathOf(const methodblock* target) {
+  const char* cls = target->fb.clazz->name;
+  if (!strcmp(target->fb.name, "getClass") && !strcmp(target->fb.signature, "()Ljava/lang/Class;") &&
+      !strcmp(cls, "java/lang/Object"))
+    return FAST_GET_CLASS;
+  if (!strcmp(target->fb.name, "getName") && !strcmp(target->fb.signature, "()Ljava/lang/String;") &&
+      !strcmp(cls, "java/lang/Class"))
+    return FAST_GET_NAME;
+  return FAST_NONE;
+}
+
+// A short jump whose displacement shortJumpHere fills in.
+uint8_t* shortJump(instgenattribute* st, int cond) {
+  uint8_t* at = st->cp;
+  _gen_jmp(st, cond, TARGET_PLACEHOLDER, JMP_SHORT);
+  return at;
+}
+
+void shortJumpHere(instgenattribute* st, uint8_t* jump) {
+  if (st->pass != 2) return;
+  const int32_t displacement = int32_t(st->cp - (jump + 2));
+  JIT_CHECK(displacement >= -128 && displacement <= 127);
+  jump[1] = uint8_t(int8_t(displacement));
+}
+
 // The call of a site that a stub serves: the displacement is the
 // placeholder until the section points it at the stub. On a machine with
 // more than one processor the displacement stays inside one cache line, so
@@ -340,6 +369,28 @@ int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd*
   } else if (isDirectKind(kind)) {
     jit_pass_code_printf(st, "opc_invokestatic_quick : %s/%s %s\n", target->fb.clazz->name, target->fb.name,
                          target->fb.signature);
+    const int fast = kind == INVOKE_OP_NONVIRTUAL_QUICK || kind == INVOKE_OP_NONVIRTUAL ? fastPathOf(target) : 0;
+    uint8_t* toSlow = nullptr;
+    uint8_t* toDone = nullptr;
+    if (fast) {
+      // The receiver is in EAX and so is the result.
+      jit_pass_code_printf(st, "  fast path for %s/%s\n", target->fb.clazz->name, target->fb.name);
+      if (fast == FAST_GET_CLASS) {
+        // A plain object (no element type in its header): its class block
+        // is its Class object.
+        _gen_test_mm_i4(st, EAX, 4, 0xF8);
+        toSlow = shortJump(st, JMP_NE);
+        _gen_move_gr_mm(st, EAX, EAX, 0, 0, 0);
+        _gen_move_gr_mm(st, EAX, EAX, 0, 0, 0);
+      } else {
+        // The class's name string once it is made.
+        _gen_cmp_mm_i4(st, EAX, kClassNameStringOffset, 0);
+        toSlow = shortJump(st, JMP_EQ);
+        _gen_move_gr_mm(st, EAX, EAX, 0, 0, kClassNameStringOffset);
+      }
+      toDone = shortJump(st, JMP_UNCOND);
+      shortJumpHere(st, toSlow);
+    }
     if (self) {
       _gen_call_abs(st, uint32_t(uintptr_t(st->md->own_entry)));
     } else if (compiled) {
@@ -352,6 +403,7 @@ int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd*
         callThroughStub(st, site);
       }
     }
+    if (fast) shortJumpHere(st, toDone);
   } else if (isVirtualKind(kind)) {
     jit_pass_code_printf(st, "opc_invokevirtual_quick : %s\n", signature);
     _gen_call_gr_disp(st, blockReg, kCompiledCodeOffset);

@@ -30,9 +30,11 @@ TEST(EmitCall, CallsOfEveryKindRunCompiledWithTheInterpretersOutput) {
     const CompiledRun run = runCompiled("CallCode", type, {}, &attachKeepingInterp);
     EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
     EXPECT_NE(run.result.compiled.find("null receiver of an interface call"), std::string::npos);
+    EXPECT_NE(run.gen.find("fast path for java/lang/Object/getClass"), std::string::npos);
+    EXPECT_NE(run.gen.find("fast path for java/lang/Class/getName"), std::string::npos);
     const std::set<std::string> compiled = compiledMethods(run.gen, "CallCode");
     for (const char* name : {"areaOf", "scaleOf", "codeOf", "alternate", "shapes", "leaf", "throughInterpreter",
-                             "wide", "longResult", "late", "callsLate"})
+                             "wide", "longResult", "late", "callsLate", "nameOf"})
       EXPECT_TRUE(compiled.count(name)) << name;
     EXPECT_FALSE(compiled.count("interpMiddle"));
     const std::set<std::string> nested = compiledMethods(run.gen, "CallCode$Base");
