@@ -3,6 +3,7 @@
 #include "jit/torvane/code_memory.h"
 #include "jit/torvane/gen_gate.h"
 #include "jit/torvane/jitrt.h"
+#include "jit/torvane/register_committed_code.h"
 
 #include <gtest/gtest.h>
 
@@ -27,20 +28,30 @@ struct HelperSlots {
   ~HelperSlots() { memcpy(&torvane::jit_helper_table[147], saved, sizeof saved); }
 };
 
-TEST(GenGate, TwoPushJumpPairsAroundTheEntry) {
-  const HelperSlots slots(0x08001000u, 0x08002000u);
-  for (const uint16_t access : {uint16_t(jvm::ACC_NATIVE | jvm::ACC_MACHINE_COMPILED), uint16_t(jvm::ACC_STATIC)}) {
-    SCOPED_TRACE(access);
-    jvm::methodblock mb{};
-    jvm::ClassClass cb{};
+// A method block of its own class with a gate area from code memory.
+struct GatedMethod {
+  jvm::methodblock mb{};
+  jvm::ClassClass cb{};
+  uint8_t* area = static_cast<uint8_t*>(torvane::jit_code_alloc(torvane::kGateAreaSize));
+  explicit GatedMethod(uint16_t access = 0) {
     cb.name = const_cast<char*>("p/Gated");
     mb.fb.clazz = &cb;
     mb.fb.name = const_cast<char*>("run");
     mb.fb.signature = const_cast<char*>("()V");
     mb.fb.access = access;
-    auto* area = static_cast<uint8_t*>(torvane::jit_code_alloc(torvane::kGateAreaSize));
-    ASSERT_NE(area, nullptr);
     mb.gate_area = area;
+  }
+  ~GatedMethod() { torvane::jit_code_free(area); }
+};
+
+TEST(GenGate, TwoPushJumpPairsAroundTheEntry) {
+  const HelperSlots slots(0x08001000u, 0x08002000u);
+  for (const uint16_t access : {uint16_t(jvm::ACC_NATIVE | jvm::ACC_MACHINE_COMPILED), uint16_t(jvm::ACC_STATIC)}) {
+    SCOPED_TRACE(access);
+    GatedMethod gated(access);
+    jvm::methodblock& mb = gated.mb;
+    uint8_t* area = gated.area;
+    ASSERT_NE(area, nullptr);
     EXPECT_EQ(torvane::gen_gate(&mb), 20);
     const uint32_t self = uint32_t(uintptr_t(&mb));
     // push mb; jmp the rebinding gate helper | push mb; jmp the gate helper.
@@ -55,7 +66,6 @@ TEST(GenGate, TwoPushJumpPairsAroundTheEntry) {
     EXPECT_EQ(word(area + 28), 0u);
     EXPECT_EQ(mb.CompiledCode, area + 10);
     EXPECT_FALSE(mb.fb.access & jvm::ACC_MACHINE_COMPILED);
-    torvane::jit_code_free(area);
   }
 }
 
@@ -67,6 +77,25 @@ TEST(GenGate, NoGateWithoutAreaOrHelpers) {
   mb.gate_area = area;
   EXPECT_EQ(torvane::gen_gate(&mb), 0);
   EXPECT_EQ(mb.CompiledCode, nullptr);
+}
+
+// Code that is deregistered while its method lives gives the method its
+// gate back: callers through CompiledCode reach the compile entry again.
+TEST(GenGate, DeregisteredCodeGivesTheMethodItsGateBack) {
+  const HelperSlots slots(0x08001000u, 0x08002000u);
+  GatedMethod gated;
+  jvm::methodblock& mb = gated.mb;
+  uint8_t* area = gated.area;
+  ASSERT_NE(area, nullptr);
+  static uint8_t code[64];
+  torvane::committed_code cc{};
+  torvane::register_committed_code0(&cc, &mb, code, code + sizeof code, nullptr);
+  mb.CompiledCode = code + 16;
+  mb.fb.access |= jvm::ACC_MACHINE_COMPILED;
+  torvane::deregister_committed_code(&cc);
+  EXPECT_EQ(mb.CompiledCode, area + 10);
+  EXPECT_FALSE(mb.fb.access & jvm::ACC_MACHINE_COMPILED);
+  EXPECT_EQ(area[10], 0x68);
 }
 
 }  // namespace
