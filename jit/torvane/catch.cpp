@@ -25,7 +25,14 @@ constexpr uint32_t kStackOverflow = jvm::STATUS_STACK_OVERFLOW;
 constexpr uint32_t kExcAbstractMethod = 0xE0000001;
 constexpr uint32_t kExcArrayIndex = 0xE0000002;
 constexpr uint32_t kExcArrayStore = 0xE0000003;
+constexpr uint32_t kExcCheckcast = 0xE0000004;
+constexpr uint32_t kExcGetputfield = 0xE0000005;
+constexpr uint32_t kExcGetputstatic = 0xE0000006;
 constexpr uint32_t kExcIncompatibleClassChange = 0xE0000007;
+constexpr uint32_t kExcInterfaceFound = 0xE0000008;
+constexpr uint32_t kExcInvokeinterface = 0xE0000009;
+constexpr uint32_t kExcInvokestatic = 0xE000000A;
+constexpr uint32_t kExcInvokevirtual = 0xE000000B;
 constexpr uint32_t kExcUnsatisfiedLink = 0xE000000C;
 constexpr uint32_t kExcNullPointer = 0xE000000D;
 constexpr uint32_t kExcThrown = 0xE000000E;
@@ -47,7 +54,16 @@ constexpr exception_class_name kClassOfCode[] = {
     {kExcAbstractMethod, "java/lang/AbstractMethodError"},
     {kExcArrayIndex, "java/lang/ArrayIndexOutOfBoundsException"},
     {kExcArrayStore, "java/lang/ArrayStoreException"},
+    // The resolution sites' throwers: a failed type check, and a field,
+    // static or method site whose binding went wrong.
+    {kExcCheckcast, "java/lang/ClassCastException"},
+    {kExcGetputfield, "java/lang/IncompatibleClassChangeError"},
+    {kExcGetputstatic, "java/lang/IncompatibleClassChangeError"},
     {kExcIncompatibleClassChange, "java/lang/IncompatibleClassChangeError"},
+    {kExcInterfaceFound, "java/lang/IncompatibleClassChangeError"},
+    {kExcInvokeinterface, "java/lang/IncompatibleClassChangeError"},
+    {kExcInvokestatic, "java/lang/IncompatibleClassChangeError"},
+    {kExcInvokevirtual, "java/lang/IncompatibleClassChangeError"},
     {kExcUnsatisfiedLink, "java/lang/UnsatisfiedLinkError"},
     {kExcNullPointer, "java/lang/NullPointerException"},
     {kExcDivideByZero, "java/lang/ArithmeticException"},
@@ -318,9 +334,8 @@ int jit_exception_kind(uint32_t code, const void* address) {
     default: break;
   }
   if (code >= 0xC000008C && code <= 0xC0000093) return EXC_FOREIGN;
-  if ((code >= kExcAbstractMethod && code <= kExcArrayStore) || code == kExcIncompatibleClassChange ||
-      (code >= kExcUnsatisfiedLink && code <= kExcIllegalAccess))
-    return EXC_JAVA;
+  // Every thrower's code names a Java exception.
+  if (code >= kExcAbstractMethod && code <= kExcIllegalAccess) return EXC_JAVA;
   return EXC_UNKNOWN;
 }
 

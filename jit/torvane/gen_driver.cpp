@@ -8,6 +8,7 @@
 #include "jit/torvane/frame_offsets.h"
 #include "jit/torvane/gen_blocks.h"
 #include "jit/torvane/gen_encoder.h"
+#include "jit/torvane/gen_int_ops.h"
 #include "jit/torvane/gen_float_ops.h"
 #include "jit/torvane/gen_frame.h"
 #include "jit/torvane/reg_manager.h"
@@ -255,6 +256,7 @@ int JITGenNativeCode_core(instgenattribute* st, methodinformation* minfo, int pa
   }
   reset_fop_recovery_list(minfo);
   init_use_regs(st);
+  st->md->invoke_sites = nullptr;
   jit_pass_gen_printf(st, "n_BB=%d, n_local_ext=%d, n_invoke=%d\n", minfo->n_bb, 0, minfo->n_invoke);
   for (int b = 1; b < minfo->n_bb - 1; ++b) {
     bbattribute* bb = st->BB_tbl[b];
@@ -292,6 +294,7 @@ int JITGenNativeCode_core(instgenattribute* st, methodinformation* minfo, int pa
   jit_pass_code_printf(st, "========== EXCEPTION JUMP SECTION =========\n");
   gen_exception_jumps(st, 0, 0);
   jit_pass_code_printf(st, "========== INVOCATION JUMP SECTION =========\n");
+  gen_invocation_jump_sections(st);
   jit_pass_code_printf(st, "========== CLASS CACHE MISS HANDLING SECTION =========\n");
   gen_exception_jumps(st, 0, 0);
   jit_pass_code_printf(st, "========== RUNTIME RESOLVER CALL SECTION =========\n");

@@ -10,6 +10,7 @@
 #include "jit/torvane/gen_blocks.h"
 #include "jit/torvane/gen_encoder.h"
 #include "jit/torvane/gen_generators.h"
+#include "jit/torvane/gen_monitor.h"
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/gencode_scheduling.h"
 #include "jit/torvane/jit_debug.h"
@@ -275,6 +276,7 @@ void gen_method_prologue(instgenattribute* st, int* pre_entry_size) {
   _gen_cmp_gr_mm(st, ESP, ESP, -4096);
   _gen_cmp_gr_i4(st, EAX, int32_t(uintptr_t(st->mb)));
   _gen_cmp_gr_mm(st, ESP, ESP, -8192);
+  if (st->mb->fb.access & jvm::ACC_SYNCHRONIZED) gen_sync_method_enter(st);
 }
 
 // ---------------------------------------------------------------- returns
@@ -285,6 +287,7 @@ namespace {
 void returnTail(instgenattribute* st, int keepTop) {
   (void)keepTop;
   close_cs_scope(st);
+  if (st->mb->fb.access & jvm::ACC_SYNCHRONIZED) gen_sync_method_exit(st);
   gen_restore_callee_saved(st);
   gen_frame_deallocate(st);
   _gen_ret(st);

@@ -60,6 +60,7 @@ struct quad_row {
 extern const quad_row kMoveControlRows[];  // moves, compares, branches, returns, switches, calls: gen_rows_int.cpp
 extern const quad_row kIntegerRows[];      // integer arithmetic: gen_rows_int.cpp
 extern const quad_row kMoreRows[];         // conversions, floating point, long, objects: gen_rows_more.cpp
+extern const quad_row kCallRows[];         // argument copies, calls, method tables, null probes: gen_rows_call.cpp
 
 // The row of an opcode, or null.
 quad_row_fn find_quad_row(uint8_t opcode);

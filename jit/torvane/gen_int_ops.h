@@ -17,6 +17,14 @@ int gen_iop1_checked(instgenattribute* st, int op, oprnd* t, oprnd* s1);
 // An argument copy into its register, and the direct call of a compiled
 // method with its result in t (none for a void call).
 int gen_argcopy_checked(instgenattribute* st, oprnd* t, oprnd* s1);
-int gen_invoke_checked(instgenattribute* st, codeattribute** quad, oprnd* t);
+// The call of any invoke kind: s1 the callee's method block (virtual
+// kinds), t and t_high the result (a long's halves), each null when absent.
+int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd* t, oprnd* t_high);
+// The stubs of the call sites that the pass registered, after the body.
+void gen_invocation_jump_sections(instgenattribute* st);
+// Method-table and method-block loads, and the explicit null probe.
+int gen_methodtableload(instgenattribute* st, oprnd* t, oprnd* s1);
+int gen_methodblockload(instgenattribute* st, oprnd* t, oprnd* s1, oprnd* s2);
+void gen_nullcheck_probe(instgenattribute* st, int reg);
 
 }  // namespace torvane

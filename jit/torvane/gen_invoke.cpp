@@ -1,40 +1,226 @@
 // Calls from compiled code: the argument copies into the argument
 // registers and the outgoing slots, the register passing at the call, the
-// direct call of a compiled static or special method and the result. A
-// call with floating-point arguments, one that needs a binding at run time
-// or a target not compiled yet is not generated here: the compile fails and
-// the method runs interpreted.
+// call of each invoke kind and the result.
+//
+// A direct call to a compiled method calls its entry; one to a method not
+// compiled yet calls a stub after the body that pushes the method block
+// and enters the method's gate (which compiles it or runs it in the
+// interpreter and rebinds the call); an unresolved static or special call
+// calls a resolver stub first. A virtual call calls through the method
+// block's CompiledCode word; an interface call finds the method block in
+// line when the receiver's class has one interface, else through the slow
+// path after the body. Calls with floating-point arguments or results, an
+// unresolved virtual or interface call and one on a receiver that may be an
+// array are not generated here: the compile fails and the method runs
+// interpreted.
 #include "jit/torvane/bb_access.h"
 #include "jit/torvane/frame_offsets.h"
+#include "jit/torvane/gen_cs_forms.h"
 #include "jit/torvane/gen_encoder.h"
+#include "jit/torvane/gen_encoder_impl.h"
 #include "jit/torvane/gen_generators.h"
 #include "jit/torvane/gen_int_ops.h"
 #include "jit/torvane/gen_operands.h"
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/gencode_scheduling.h"
 #include "jit/torvane/jit_debug.h"
+#include "jit/torvane/jit_fixed_size_buffer.h"
+#include "jit/torvane/jitrt.h"
 #include "jit/torvane/reg_manager.h"
 
+#include <cstring>
+
 namespace torvane {
+
+// One call site served by a stub after the body.
+struct invoke_site {
+  enum kind_t : uint8_t { DIRECT, RESOLVE, INTERFACE };
+  invoke_site* next;
+  kind_t kind;
+  uint8_t* place;        // pass 2: the call (DIRECT, RESOLVE) or the jg (INTERFACE)
+  methodblock* target;   // DIRECT: the callee; INTERFACE: the interface method
+  uint32_t index;        // RESOLVE: the constant-pool index (bit 31: static)
+  methodblock* caller;   // RESOLVE: the method whose constant pool holds it
+  uint8_t* resume;       // INTERFACE: the final call
+  uint8_t* guess;        // INTERFACE: the guess byte
+  int work;              // INTERFACE: the register that receives the method block
+  int16_t sp_offset;     // the stack-pointer offset when the stub runs
+};
 
 namespace {
 
 constexpr uint32_t kPreservedRegs = 0x78;
 constexpr int kPassedIntRegs = 3;
+constexpr int32_t kCompiledCodeOffset = int32_t(offsetof(methodblock, CompiledCode));
+constexpr int32_t kMethodBlockSize = 68;  // the stub pushes a target word minus this
+constexpr int kSlotInvokeStatic = 8;
+constexpr int kSlotInterfaceTarget = 39;
+constexpr int kSlotInitialTarget = 150;
+constexpr uint32_t kInterfaceTableOffset = 104;
+constexpr uint32_t kMemClassField = 8;
 
 bool atLastUse(const oprnd& op) { return op.op_dunit && Get_lastuse_tag(op.op_dunit->tag); }
 
-// The method a direct call reaches, or null when it is not known yet.
-methodblock* directTarget(instgenattribute* st, const codeattribute* c) {
-  const uint32_t kind = quad_subopcode(c);
-  if (kind != INVOKE_OP_STATIC && kind != INVOKE_OP_STATIC_QUICK && kind != INVOKE_OP_NONVIRTUAL &&
-      kind != INVOKE_OP_NONVIRTUAL_QUICK)
-    return nullptr;
-  if (quad_unresolved(c)) return nullptr;
+// The method a resolved call names: the constant-pool entry, or the method
+// block kept in the quadruple when the index is 0.
+methodblock* namedTarget(instgenattribute* st, const codeattribute* c) {
   if (c->operand == 0) return reinterpret_cast<methodblock*>(uintptr_t(c->q.imm));
   jvm::cp_item_type* cp = st->mb->fb.clazz->constantpool;
-  if (!cp || !(cp[0].type[c->operand] & 0x80)) return nullptr;
+  if (!cp || !(cp[0].type[c->operand] & jvm::CONSTANT_POOL_ENTRY_RESOLVED)) return nullptr;
   return cp[c->operand].mb;
+}
+
+// The method a direct call of a resolved quadruple reaches, or null.
+methodblock* directTarget(instgenattribute* st, const codeattribute* c) {
+  const uint32_t kind = quad_subopcode(c);
+  ClassClass* own = st->mb->fb.clazz;
+  if (kind == INVOKE_OP_SUPER_QUICK) {
+    // By method-table index in the superclass.
+    ClassClass* super = own->superclass;
+    if (!super || c->operand >= super->methodtable_size) return nullptr;
+    return super->methodtable->methods[c->operand];
+  }
+  methodblock* target = namedTarget(st, c);
+  if (!target) return nullptr;
+  if (kind == INVOKE_OP_NONVIRTUAL && gInterface.xv[jvm::XV_IS_SPECIAL_SUPER_CALL] && own->superclass &&
+      xvEntry<int(ClassClass*, methodblock*)>(jvm::XV_IS_SPECIAL_SUPER_CALL)(own, target) &&
+      target->fb.u.offset < own->superclass->methodtable_size)
+    return own->superclass->methodtable->methods[target->fb.u.offset];
+  return target;
+}
+
+// The descriptor a method constant names, resolved or not; null when the
+// entry is no method reference.
+const char* constantSignature(jvm::cp_item_type* cp, int index) {
+  const uint8_t type = cp[0].type[index];
+  if (type & jvm::CONSTANT_POOL_ENTRY_RESOLVED) return cp[index].mb->fb.signature;
+  if ((type & jvm::CONSTANT_POOL_ENTRY_TAGMASK) != jvm::CONSTANT_Methodref) return nullptr;
+  const uint32_t nat = cp[index].u & 0xFFFF;
+  if (jvm::cp_tag(cp, int(nat)) != jvm::CONSTANT_NameAndType) return nullptr;
+  const uint32_t descriptor = cp[nat].u & 0xFFFF;
+  if (jvm::cp_tag(cp, int(descriptor)) != jvm::CONSTANT_Utf8) return nullptr;
+  return cp[descriptor].cp;
+}
+
+bool isDirectKind(uint32_t kind) { return kind >= INVOKE_OP_STATIC && kind <= INVOKE_OP_SUPER_QUICK; }
+bool isVirtualKind(uint32_t kind) {
+  return kind == INVOKE_OP_VIRTUAL || kind == INVOKE_OP_VIRTUAL_QUICK || kind == INVOKE_OP_VIRTUAL_QUICK_W;
+}
+bool isInterfaceKind(uint32_t kind) { return kind == INVOKE_OP_INTERFACE || kind == INVOKE_OP_INTERFACE_QUICK; }
+
+bool hasFloatingWords(const char* signature) {
+  for (const char* p = signature + 1; *p && *p != ')'; ++p) {
+    while (*p == '[') ++p;
+    if (*p == 'L') {
+      p = strchr(p, ';');
+      if (!p) return true;
+      continue;
+    }
+    if (*p == 'F' || *p == 'D') return true;
+  }
+  return false;
+}
+
+invoke_site* newSite(instgenattribute* st, invoke_site::kind_t kind) {
+  auto* site = static_cast<invoke_site*>(wmem_alloc(st->minfo->wsid, sizeof(invoke_site)));
+  if (!site) return nullptr;
+  memset(site, 0, sizeof *site);
+  site->kind = kind;
+  site->next = st->md->invoke_sites;
+  st->md->invoke_sites = site;
+  return site;
+}
+
+// Library methods replaced by a few instructions in front of their call.
+enum : int { FAST_NONE = 0, FAST_GET_CLASS, FAST_GET_NAME };
+constexpr int32_t kClassNameStringOffset = 68;
+
+int fastPathOf(const methodblock* target) {
+  const char* cls = target->fb.clazz->name;
+  if (!strcmp(target->fb.name, "getClass") && !strcmp(target->fb.signature, "()Ljava/lang/Class;") &&
+      !strcmp(cls, "java/lang/Object"))
+    return FAST_GET_CLASS;
+  if (!strcmp(target->fb.name, "getName") && !strcmp(target->fb.signature, "()Ljava/lang/String;") &&
+      !strcmp(cls, "java/lang/Class"))
+    return FAST_GET_NAME;
+  return FAST_NONE;
+}
+
+// A short jump whose displacement shortJumpHere fills in.
+uint8_t* shortJump(instgenattribute* st, int cond) {
+  uint8_t* at = st->cp;
+  _gen_jmp(st, cond, TARGET_PLACEHOLDER, JMP_SHORT);
+  return at;
+}
+
+void shortJumpHere(instgenattribute* st, uint8_t* jump) {
+  if (st->pass != 2) return;
+  const int32_t displacement = int32_t(st->cp - (jump + 2));
+  JIT_CHECK(displacement >= -128 && displacement <= 127);
+  jump[1] = uint8_t(int8_t(displacement));
+}
+
+// The call of a site that a stub serves: the displacement is the
+// placeholder until the section points it at the stub. On a machine with
+// more than one processor the displacement stays inside one cache line, so
+// that the one store that rebinds it is seen whole.
+void callThroughStub(instgenattribute* st, invoke_site* site) {
+  if (gStart.processors > 1) avoid_cache_line_cross(st, 1, 4);
+  site->place = st->cp;
+  site->sp_offset = int16_t(st->md->current_sp_offset - 4);
+  _gen_call_abs(st, TARGET_PLACEHOLDER);
+}
+
+// Points the 32-bit displacement that ends at `end` at the current position.
+void pointHere(instgenattribute* st, uint8_t* end) {
+  if (st->pass != 2) return;
+  const uint32_t displacement = uint32_t(uintptr_t(st->cp)) - uint32_t(uintptr_t(end));
+  memcpy(end - 4, &displacement, 4);
+}
+
+// The stub's stack-pointer offset, recorded in the sp map when it changes.
+void enterStub(instgenattribute* st, int16_t offset) {
+  JIT_CHECK(offset <= 4);
+  if (st->md->current_sp_offset == offset) return;
+  st->md->current_sp_offset = offset;
+  if (st->pass == 2) update_sp(st, offset);
+}
+
+// The quick interface call: the receiver (EAX) has its method table in r2;
+// with exactly one interface in its class's table, and that one the
+// callee's, the method block comes in line into r1; any other receiver takes
+// the slow path, which answers the method block in r1 and comes back to the
+// call.
+bool genInterfaceDispatch(instgenattribute* st, methodblock* imb, uint8_t* guess, int r1, int r2) {
+  invoke_site* site = newSite(st, invoke_site::INTERFACE);
+  if (!site) return false;
+  site->target = imb;
+  site->guess = guess;
+  site->work = r1;
+  site->sp_offset = st->md->current_sp_offset;
+  _gen_move_gr_mm(st, r2, EAX, 0, 0, 0);
+  _gen_move_gr_mm(st, r1, r2, 0, 0, 0);
+  _gen_move_gr_mm(st, r1, r1, 0, 0, int32_t(kInterfaceTableOffset));
+  _gen_cmp_mm_i4(st, r1, 0, 1);
+  site->place = st->cp;
+  _gen_jmp(st, JMP_GT, TARGET_PLACEHOLDER, JMP_NEAR);
+  // Another interface in the only entry: the slow path too (it raises the
+  // error when the class does not implement the callee's interface).
+  _gen_cmp_mm_i4(st, r1, 4, int32_t(uintptr_t(imb->fb.clazz)));
+  uint8_t* other = st->cp;
+  _gen_jmp(st, JMP_NE, TARGET_PLACEHOLDER, JMP_NEAR);
+  _gen_move_gr_mm(st, r1, r1, 0, 0, 8);
+  _gen_movzx_gr_mm(st, r1, r1, 0, 0, int32_t(2 * imb->fb.u.offset), SZ_WORD);
+  _gen_move_gr_mm(st, r1, r2, r1, 4, 4);
+  site->resume = st->cp;
+  // The second jump to the slow path is patched with the first.
+  invoke_site* alias = newSite(st, invoke_site::INTERFACE);
+  if (!alias) return false;
+  alias->place = other;
+  alias->work = -1;
+  jit_pass_code_printf(st, "  register_invokeinterface\n");
+  _gen_call_gr_disp(st, r1, kCompiledCodeOffset);
+  return true;
 }
 
 }  // namespace
@@ -72,18 +258,51 @@ int gen_argcopy_checked(instgenattribute* st, oprnd* t, oprnd* s1) {
   return QUAD_GENERATED;
 }
 
-int gen_invoke_checked(instgenattribute* st, codeattribute** quad, oprnd* t) {
+int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd* t, oprnd* t_high) {
   const codeattribute* c = *quad;
-  methodblock* target = directTarget(st, c);
-  if (!target) return QUAD_NOT_BUILT;
-  // A call of the method itself goes to the entry being generated.
-  const bool self = target == st->mb;
-  if (!self && (!(target->fb.access & jvm::ACC_MACHINE_COMPILED) || !target->CompiledCode)) return QUAD_NOT_BUILT;
+  const uint32_t kind = quad_subopcode(c);
+  const bool unresolved = quad_unresolved(c);
+  const int opc = quad_opcode(c);
+  // A call this emitter cannot make yet: the trace says which.
+  auto refuse = [st](const char* why) {
+    jit_method_code_printf(st->minfo, "invoke not generated: %s\n", why);
+    return QUAD_NOT_BUILT;
+  };
+  if (opc != OPC_IINVOKE && opc != OPC_AINVOKE && opc != OPC_LINVOKE && opc != OPC_VINVOKE) return refuse("result type");
+  // What the call reaches, decided before anything is emitted.
+  methodblock* target = nullptr;
+  const char* signature = nullptr;
+  bool self = false;
+  bool compiled = false;
+  if (unresolved) {
+    if (kind != INVOKE_OP_STATIC && kind != INVOKE_OP_NONVIRTUAL) return refuse("unresolved kind");
+    jvm::cp_item_type* cp = st->mb->fb.clazz->constantpool;
+    const char* text = cp ? constantSignature(cp, c->operand) : nullptr;
+    if (!text) return refuse("unresolved descriptor");
+    signature = text;
+  } else if (isDirectKind(kind)) {
+    target = directTarget(st, c);
+    if (!target) return refuse("direct target");
+    self = target == st->mb;
+    compiled = (target->fb.access & jvm::ACC_MACHINE_COMPILED) && target->CompiledCode;
+    // A target not compiled is reached through its gate, which it must have.
+    if (!self && !compiled && !target->CompiledCode) return refuse("target without a gate");
+    signature = target->fb.signature;
+  } else if (isVirtualKind(kind) || isInterfaceKind(kind)) {
+    // A virtual call needs only the descriptor; an interface call the
+    // interface method.
+    target = namedTarget(st, c);
+    jvm::cp_item_type* cp = st->mb->fb.clazz->constantpool;
+    signature = target ? target->fb.signature : cp && c->operand ? constantSignature(cp, c->operand) : nullptr;
+    if (!signature || (isInterfaceKind(kind) && !target)) return refuse("descriptor");
+    if (isVirtualKind(kind) && (!s1 || !is_op_local(*s1))) return refuse("callee operand");
+  } else {
+    return refuse("invoke kind");
+  }
+  if (hasFloatingWords(signature)) return refuse("floating-point argument");
   // Integer words only; the first three travel in registers, the rest in
   // the outgoing slots.
   const int nargs = c->operand2 & 0xFF;
-  for (const char* p = target->fb.signature + 1; *p && *p != ')'; ++p)
-    if (*p == 'F' || *p == 'D') return QUAD_NOT_BUILT;
   const int inRegisters = nargs < kPassedIntRegs ? nargs : kPassedIntRegs;
   // The argument words must sit in their registers; the entries leave the
   // operand stack with the call.
@@ -91,14 +310,35 @@ int gen_invoke_checked(instgenattribute* st, codeattribute** quad, oprnd* t) {
   for (int k = 0; k < inRegisters; ++k) {
     const oprnd entry{OP_STACK, DATA_INT, 0, k, nullptr};
     const int r = search_int_reg_of_oprnd(st, entry, 0);
-    if (r < 0) return QUAD_NOT_BUILT;
+    if (r < 0) return refuse("argument not in a register");
     if (r != k) _set_rd_int_oprnd(st, entry, 1u << k, args, 0);
     args |= 1u << k;
+  }
+  // The callee's method block of a virtual call, in a preserved register
+  // (the argument registers stay untouched).
+  int blockReg = REG_NONE;
+  if (isVirtualKind(kind)) {
+    const int r = _set_rd_int_oprnd(st, *s1, kPreservedRegs, args, 0);
+    blockReg = ireg_to_encoder(r);
+    _free_int_reg(st, r, 0, 0, 1);
+    invalidate_lastuse_reg(st, *s1);
   }
   // The volatile registers carrying no argument are written back and
   // released; so is the x87 stack.
   _flush_int_regs(st, CALLER_SAVED_INT_REGS & ~args, 0, 0, 0, 0, st->curr_bbidx);
   _flush_fp_regs(st, 0xffff, 0, 0, 0, 0, st->curr_bbidx);
+  // An interface call's two work registers, free of live values.
+  int work1 = REG_NONE, work2 = REG_NONE;
+  if (isInterfaceKind(kind)) {
+    const int r1 = _alloc_int_reg(st, kPreservedRegs, args);
+    const int r2 = _alloc_int_reg(st, kPreservedRegs & ~(1u << r1), args);
+    JIT_CHECK(r1 != r2);
+    work1 = ireg_to_encoder(r1);
+    work2 = ireg_to_encoder(r2);
+    jit_pass_code_printf(st, "%s & %s are reserved as work\n", reg_name32(work1), reg_name32(work2));
+    _free_int_reg(st, r1, 0, 0, 0);
+    _free_int_reg(st, r2, 0, 0, 0);
+  }
   for (int k = 0; k < inRegisters; ++k) {
     st->curr_int_reg[k] = vacant_oprnd();
     set_curr_int_reg_flags(st, k, get_curr_int_reg_flags(st, k) & RF_USED);
@@ -116,7 +356,64 @@ int gen_invoke_checked(instgenattribute* st, codeattribute** quad, oprnd* t) {
     if (delta < 0) _gen_ARITHMETIC_gr_i4(st, ARITH_SUB, ESP, -delta, SZ_DWORD);
     if (delta > 0) _gen_ARITHMETIC_gr_i4(st, ARITH_ADD, ESP, delta, SZ_DWORD);
   }
-  _gen_call_abs(st, self ? uint32_t(uintptr_t(st->md->own_entry)) : uint32_t(uintptr_t(target->CompiledCode)));
+  bool made = true;
+  if (unresolved) {
+    jit_pass_code_printf(st, "opc_invokestatic/special : method_index=%d\n", int(c->operand));
+    invoke_site* site = newSite(st, invoke_site::RESOLVE);
+    made = site != nullptr;
+    if (made) {
+      site->index = c->operand | (kind == INVOKE_OP_STATIC ? 0x80000000u : 0);
+      site->caller = st->mb;
+      callThroughStub(st, site);
+    }
+  } else if (isDirectKind(kind)) {
+    jit_pass_code_printf(st, "opc_invokestatic_quick : %s/%s %s\n", target->fb.clazz->name, target->fb.name,
+                         target->fb.signature);
+    const int fast = kind == INVOKE_OP_NONVIRTUAL_QUICK || kind == INVOKE_OP_NONVIRTUAL ? fastPathOf(target) : 0;
+    uint8_t* toSlow = nullptr;
+    uint8_t* toDone = nullptr;
+    if (fast) {
+      // The receiver is in EAX and so is the result.
+      jit_pass_code_printf(st, "  fast path for %s/%s\n", target->fb.clazz->name, target->fb.name);
+      if (fast == FAST_GET_CLASS) {
+        // A plain object (no element type in its header): its class block
+        // is its Class object.
+        _gen_test_mm_i4(st, EAX, 4, 0xF8);
+        toSlow = shortJump(st, JMP_NE);
+        _gen_move_gr_mm(st, EAX, EAX, 0, 0, 0);
+        _gen_move_gr_mm(st, EAX, EAX, 0, 0, 0);
+      } else {
+        // The class's name string once it is made.
+        _gen_cmp_mm_i4(st, EAX, kClassNameStringOffset, 0);
+        toSlow = shortJump(st, JMP_EQ);
+        _gen_move_gr_mm(st, EAX, EAX, 0, 0, kClassNameStringOffset);
+      }
+      toDone = shortJump(st, JMP_UNCOND);
+      shortJumpHere(st, toSlow);
+    }
+    if (self) {
+      _gen_call_abs(st, uint32_t(uintptr_t(st->md->own_entry)));
+    } else if (compiled) {
+      _gen_call_abs(st, uint32_t(uintptr_t(target->CompiledCode)));
+    } else {
+      invoke_site* site = newSite(st, invoke_site::DIRECT);
+      made = site != nullptr;
+      if (made) {
+        site->target = target;
+        callThroughStub(st, site);
+      }
+    }
+    if (fast) shortJumpHere(st, toDone);
+  } else if (isVirtualKind(kind)) {
+    jit_pass_code_printf(st, "opc_invokevirtual_quick : %s\n", signature);
+    _gen_call_gr_disp(st, blockReg, kCompiledCodeOffset);
+  } else {
+    jit_pass_code_printf(st, "opc_invokeinterface_quick : %s/%s %s\n", target->fb.clazz->name, target->fb.name,
+                         target->fb.signature);
+    const methodblock* home = c->mcontext && c->mcontext->method ? c->mcontext->method : st->mb;
+    made = genInterfaceDispatch(st, target, home->code + c->bc_offset + 4, work1, work2);
+  }
+  if (!made) return QUAD_FAILED;
   if (memoryArgs && st->md->current_sp_offset != base)
     _gen_ARITHMETIC_gr_i4(st, ARITH_ADD, ESP, base - st->md->current_sp_offset, SZ_DWORD);
   open_cs_scope(st);
@@ -126,12 +423,112 @@ int gen_invoke_checked(instgenattribute* st, codeattribute** quad, oprnd* t) {
       st->curr_int_reg[r] = vacant_oprnd();
       set_curr_int_reg_flags(st, r, get_curr_int_reg_flags(st, r) & RF_USED);
     }
-  if (t && !is_op_vacant(*t)) {
-    set_curr_int_reg_flags(st, IREG_EAX, get_curr_int_reg_flags(st, IREG_EAX) | RF_USED | RF_IN_USE);
-    _assoc_int_oprnd(st, *t, IREG_EAX, 0, 0);
+  // The result: EAX, a long's high word EDX.
+  const struct {
+    oprnd* op;
+    int reg;
+  } results[] = {{t, IREG_EAX}, {t_high, IREG_EDX}};
+  for (const auto& result : results) {
+    if (!result.op || is_op_vacant(*result.op)) break;
+    set_curr_int_reg_flags(st, result.reg, get_curr_int_reg_flags(st, result.reg) | RF_USED | RF_IN_USE);
+    _assoc_int_oprnd(st, *result.op, result.reg, 0, 0);
   }
   st->argcopy_started = 0;
   return QUAD_GENERATED;
+}
+
+void gen_invocation_jump_sections(instgenattribute* st) {
+  const int16_t kept = st->md->current_sp_offset;
+  bool traced = false;
+  // The interface slow paths: the helper answers the method block.
+  for (invoke_site* s = st->md->invoke_sites; s; s = s->next) {
+    if (s->kind != invoke_site::INTERFACE) continue;
+    if (!traced) jit_pass_code_printf(st, "========== INTERFACE INVOCATION JUMP SECTION =========\n");
+    traced = true;
+    pointHere(st, s->place + 6);
+    if (s->work < 0) continue;  // the second jump of a site shares the first's path
+    enterStub(st, s->sp_offset);
+    _gen_push_gr(st, EAX);
+    _gen_push_gr(st, EDX);
+    _gen_push_gr(st, ECX);
+    _gen_move_gr_i4(st, EDX, int32_t(uintptr_t(s->target)));
+    _gen_move_gr_i4(st, ECX, int32_t(uintptr_t(s->guess)));
+    _gen_call_helper(st, kSlotInterfaceTarget);
+    _gen_pop_gr(st, ECX);
+    _gen_pop_gr(st, EDX);
+    _gen_move_gr_gr(st, s->work, EAX);
+    _gen_pop_gr(st, EAX);
+    _gen_jmp(st, JMP_UNCOND, uint32_t(uintptr_t(s->resume)), JMP_NEAR);
+  }
+  traced = false;
+  for (invoke_site* s = st->md->invoke_sites; s; s = s->next) {
+    if (s->kind == invoke_site::INTERFACE) continue;
+    if (!traced) jit_pass_code_printf(st, "========== STATIC/SUPER INVOCATION JUMP SECTION =========\n");
+    traced = true;
+    enterStub(st, s->sp_offset);
+    pointHere(st, s->place + 5);
+    uint32_t word = s->target ? uint32_t(uintptr_t(s->target)) + kCompiledCodeOffset : 0;
+    if (s->kind == invoke_site::RESOLVE) {
+      // The resolver points the call at the callee (or at the push below,
+      // with the method block written into it) and the ret repeats the call.
+      _gen_push_gr(st, EAX);
+      _gen_push_gr(st, EBX);
+      _gen_move_gr_i4(st, EAX, int32_t(s->index));
+      _gen_move_gr_i4(st, EBX, int32_t(uintptr_t(s->caller)));
+      _gen_call_helper(st, kSlotInvokeStatic);
+      _gen_pop_gr(st, EBX);
+      _gen_pop_gr(st, EAX);
+      _gen_ret(st);
+      word = TARGET_PLACEHOLDER;
+      st->md->current_sp_offset = s->sp_offset;
+    }
+    // The callee's method block, then its gate through the helper.
+    _gen_push_i4(st, int32_t(word - kMethodBlockSize));
+    _gen_jmp(st, JMP_UNCOND, jit_helper_table[kSlotInitialTarget], JMP_NEAR);
+  }
+  st->md->current_sp_offset = kept;
+}
+
+// ---------------------------------------------------------------- method tables and blocks
+
+namespace {
+
+// mov t, [s1 + disp]: into the source's own register when it dies here.
+int loadThrough(instgenattribute* st, oprnd* t, oprnd* s1, int32_t disp, uint32_t memClass) {
+  JIT_CHECK(is_op_local(*t) && is_op_local(*s1));
+  const int base = _get_rd_int_oprnd(st, *s1, 0, -1);
+  int target;
+  if (atLastUse(*s1)) {
+    target = base;
+    invalidate_lastuse_reg(st, *s1);
+  } else {
+    target = _get_rd_int_oprnd(st, *t, 1, -1);
+  }
+  gen_move_gr_mm(st, ireg_to_encoder(target), ireg_to_encoder(base), 0, 0, disp, SZ_DWORD, memClass);
+  _assoc_int_oprnd(st, *t, target, 0, 0);
+  if (base != target) _free_int_reg(st, base, 0, 0, 1);
+  _free_int_reg(st, target, 0, 0, 1);
+  return QUAD_GENERATED;
+}
+
+}  // namespace
+
+int gen_methodtableload(instgenattribute* st, oprnd* t, oprnd* s1) {
+  // A null constant as the object needs the throw stub.
+  if (!is_op_local(*s1)) return QUAD_NOT_BUILT;
+  // The load is the null check: it faults on a null object.
+  return loadThrough(st, t, s1, 0, kMemClassField | Mem_Trap_OP);
+}
+
+int gen_methodblockload(instgenattribute* st, oprnd* t, oprnd* s1, oprnd* s2) {
+  if (!is_op_local(*s1) || !is_op_rawimmediate(*s2)) return QUAD_NOT_BUILT;
+  const int32_t index = s2->op_offset;
+  return loadThrough(st, t, s1, 4 * index + 4, kMemClassField);
+}
+
+void gen_nullcheck_probe(instgenattribute* st, int reg) {
+  const int r = ireg_to_encoder(reg);
+  gen_cmp_gr_mm(st, r, r, 0, 0, 0, SZ_DWORD, 0x88 | Mem_Trap_OP);
 }
 
 }  // namespace torvane

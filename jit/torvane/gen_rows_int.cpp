@@ -120,20 +120,6 @@ int rowSwitch(quad_context& q) {
   return QUAD_GENERATED;
 }
 
-int rowArgcopy(quad_context& q) {
-  oprnd t, s1;
-  set_int_oprnds(q.st, q.quad, &t, &s1, nullptr);
-  q.st->argcopy_started = 1;
-  return gen_argcopy_checked(q.st, &t, &s1);
-}
-
-int rowInvoke(quad_context& q) {
-  oprnd t;
-  const bool hasResult = quad_opcode(quadOf(q)) != OPC_VINVOKE;
-  if (hasResult) set_int_oprnds(q.st, q.quad, &t, nullptr, nullptr);
-  return gen_invoke_checked(q.st, q.quad, hasResult ? &t : nullptr);
-}
-
 // Quadruples the quadruple phase never hands to emission: the message, and
 // the compile fails (the method runs interpreted; the process goes on).
 int rowUnexpected(quad_context& q) {
@@ -169,15 +155,6 @@ int rowLongReturn(quad_context& q) {
   return QUAD_GENERATED;
 }
 
-int rowNullCheck(quad_context& q) {
-  oprnd s1;
-  set_int_oprnds(q.st, q.quad, nullptr, &s1, nullptr);
-  // An explicit check needs the exception stubs.
-  if (quadOf(q)->q.flags2 & 0x1) return QUAD_NOT_BUILT;
-  invalidate_lastuse_reg(q.st, s1);
-  return QUAD_GENERATED;
-}
-
 }  // namespace
 
 const quad_row kMoveControlRows[] = {
@@ -201,13 +178,7 @@ const quad_row kMoveControlRows[] = {
     {OPC_LLOCALCOPY, rowLongLocalCopy},
     {OPC_LRETURN, rowLongReturn},
     {OPC_ALOCALCOPY, rowLocalCopy},
-    {OPC_NULLCHECK, rowNullCheck},
     {OPC_SWITCH, rowSwitch},
-    {OPC_IARGCOPY, rowArgcopy},
-    {OPC_AARGCOPY, rowArgcopy},
-    {OPC_IINVOKE, rowInvoke},
-    {OPC_AINVOKE, rowInvoke},
-    {OPC_VINVOKE, rowInvoke},
     {OPC_IINC, rowUnexpected},
     {OPC_POP, rowUnexpected},
     {OPC_POP2, rowUnexpected},

@@ -170,6 +170,8 @@ struct instgenattribute_md {
   uint8_t fp_stacktop_dest = 0;
   // Pass 2: the method's own entry point (a recursive call goes there).
   uint8_t* own_entry = nullptr;
+  // The call sites of this pass that the invocation jump sections serve.
+  struct invoke_site* invoke_sites = nullptr;
   // The listing line of the instruction being encoded outside the
   // scheduling scope.
   char line[128] = {};

@@ -171,20 +171,20 @@ ofs_invokestatic_initial_target:
     .size ofs_invokestatic_initial_target, .-ofs_invokestatic_initial_target
 
     # EAX the receiver, [esp] a method-table index, [esp+4] the caller's
-    # return address.
+    # return address. The index's slot takes E-10 of the receiver's method
+    # and the return enters it with the caller's return address on top, as
+    # a pre-entry (or a gate) is entered.
     .globl ofs_invokevirtual_initial_target
     .type ofs_invokevirtual_initial_target, @function
     .globl ofs_correct_direct_binding
     .type ofs_correct_direct_binding, @function
 ofs_invokevirtual_initial_target:
 ofs_correct_direct_binding:
-    sub esp, 4
     push edx
     push ecx
     mov edx, [eax]
-    mov ecx, [esp+12]
+    mov ecx, [esp+8]
     mov edx, [edx+4+ecx*4]
-    mov [esp+12], edx
     mov edx, [edx+68]
     sub edx, 10
     mov [esp+8], edx

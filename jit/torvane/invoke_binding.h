@@ -36,8 +36,9 @@ void ofs_bp_gate_code();
 void ofs_backpatch_invocation();
 // Jumped to with the method block on top: enters its pre-entry.
 void ofs_invokestatic_initial_target();
-// Jumped to with EAX the receiver and a method-table index on top: replaces
-// the index by the receiver's method there and enters its pre-entry.
+// Jumped to with EAX the receiver and a method-table index on top: drops the
+// index and enters the pre-entry of the receiver's method there with the
+// caller's return address on top; EDX and ECX are kept.
 void ofs_invokevirtual_initial_target();
 void ofs_correct_direct_binding();
 // EAX receiver, EBX constant pool, EDI the InterfaceMethodref index; EDX and

@@ -1,6 +1,7 @@
 // Compile control.
 #include "jit/torvane/jit_compctrl.h"
 
+#include "jit/torvane/code_memory.h"
 #include "jit/torvane/frame_operations.h"
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/invoke_binding.h"
@@ -459,6 +460,9 @@ void class_free_callback(ClassClass* cb) {
   for (int i = 0; i < cb->methods_count; ++i) {
     cb->methods[i].CompiledCode = nullptr;
     cb->methods[i].CompiledCodeInfo = nullptr;
+    // A gate area the compiler made goes back with its class.
+    if (jit_code_owns(cb->methods[i].gate_area)) jit_code_free(cb->methods[i].gate_area);
+    cb->methods[i].gate_area = nullptr;
   }
 }
 

@@ -94,10 +94,8 @@ void classify_methods_by_size(ClassClass* cb) {
   }
 }
 
-void make_entry_stub(methodblock*) {}
 void new_inline_analysis(methodinformation*, ExecEnv*) {}
 int first_path(methodinformation* minfo, ExecEnv* ee, int depth) { return bytecode_irgen_driver(minfo, ee, depth); }
-int JITGenNativeCode_glue(methodblock*, methodinformation**) { return 1; }
 void mmi2jit_prepare(methodinformation*) {}
 int stack_regs_driver(methodinformation* minfo) { return stack_register_mapping(minfo); }
 

@@ -1,6 +1,8 @@
 // Registry of compiled code.
 #include "jit/torvane/register_committed_code.h"
 
+#include "jit/torvane/gen_gate.h"
+
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/jit_compctrl.h"
 #include "jit/torvane/jit_debug.h"
@@ -216,9 +218,11 @@ void resetMethod(committed_code* cc) {
   if (mb->CompiledCode < cc->start || mb->CompiledCode > cc->end) return;
   mb->fb.access &= ~jvm::ACC_MACHINE_COMPILED;
   mb->CompiledCodeFlags &= ~CCF_COMPILED;
-  // The entry stub (made at preparation) takes the method back to the
-  // compile entry; without one the method has no compiled entry at all.
+  // The gate (made at preparation) takes the method back to the compile
+  // entry, so that compiled callers that call through CompiledCode still
+  // arrive; without a gate area the method has no compiled entry at all.
   mb->CompiledCode = nullptr;
+  gen_gate(mb);
   mb->invoker = prepared_invoker(mb);
 }
 

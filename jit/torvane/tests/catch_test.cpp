@@ -132,6 +132,9 @@ TEST_F(CatchTest, ThrowersRaiseTheirExceptionWithItsMessage) {
       {51, word(runnable) | 2, word(square) | 1,
        "java.lang.IncompatibleClassChangeError: class Objects$Square does not implement interface java.lang.Runnable"},
       {62, word(divide), 0, "java.lang.IllegalAccessError: access non-public method Calls.ivide through an interface"},
+      {44, 0, 0, "java.lang.ClassCastException"},
+      {45, 0, 0, "java.lang.IncompatibleClassChangeError"},
+      {55, 0, 0, "java.lang.IncompatibleClassChangeError"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.expected);
@@ -170,6 +173,8 @@ TEST_F(CatchTest, TheMinimumDividedByMinusOneAnswersTheMinimum) {
   expectThreadRestored();
 }
 
+// Every thrower's code is a Java exception, those of the resolution sites
+// included; codes of no thrower are unknown.
 TEST_F(CatchTest, ExceptionCodesAreJavaForeignOrUnknown) {
   InstalledCode installed(faulty, std::vector<uint8_t>(8, 0xC3));
   const void* compiled = faulty->CompiledCode;
@@ -184,7 +189,7 @@ TEST_F(CatchTest, ExceptionCodesAreJavaForeignOrUnknown) {
       {0xC0000094, compiled, torvane::EXC_JAVA},     {0xC0000094, elsewhere, torvane::EXC_FOREIGN},
       {0xC00000FD, elsewhere, torvane::EXC_JAVA},    {0xC0000095, compiled, torvane::EXC_FOREIGN},
       {0xC000008C, compiled, torvane::EXC_FOREIGN},  {0xE0000002, elsewhere, torvane::EXC_JAVA},
-      {0xE0000004, compiled, torvane::EXC_UNKNOWN},  {0xE000000B, compiled, torvane::EXC_UNKNOWN},
+      {0xE0000004, compiled, torvane::EXC_JAVA},     {0xE000000B, compiled, torvane::EXC_JAVA},
       {0xE0000012, elsewhere, torvane::EXC_JAVA},    {0x12345678, compiled, torvane::EXC_UNKNOWN},
   };
   for (const Case& c : cases) {

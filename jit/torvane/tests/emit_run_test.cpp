@@ -2,68 +2,12 @@
 // beside the interpreter: the outputs must agree, the methods the emitter
 // can generate must have been compiled, and a method with a quadruple that
 // has no generator yet must fail its compile cleanly and run interpreted.
-#include "jit/harness/compilerun.h"
-#include "jit/torvane/torvane.h"
-#include "jit/vmapi/linkvector.h"
-#include "standins/jvm/invokers.h"
+#include "emit_run.h"
 #include "torvane_fixture.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
-#include <set>
-#include <string>
-
-namespace {
 
 using namespace torvane_test;
-
-int attachOnly(jvm::Vm& vm, jvm::methodblock*, const jit_harness::compile_request&) {
-  if (jvm::compilerHooks().written[jvm::LV_COMPILE_ENTRY] == 0) java_lang_Compiler_start(vm.linkVector());
-  return 1;
-}
-
-constexpr const char* kLevelZero = "NINLINING;NDATAFLOW;NBBDFSSORT;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN";
-
-// The methods of a class whose code was registered with a non-empty range
-// ("register_committed_code0: ... range=A-B, ... (Class.name(sig)").
-std::set<std::string> compiledMethods(const std::string& gen, const std::string& cls) {
-  std::set<std::string> names;
-  const std::string head = "register_committed_code0: ";
-  for (size_t at = gen.find(head); at != std::string::npos; at = gen.find(head, at + 1)) {
-    const std::string line = gen.substr(at, gen.find('\n', at) - at);
-    const size_t r = line.find("range=");
-    const size_t dash = line.find('-', r);
-    const size_t comma = line.find(',', dash);
-    if (r == std::string::npos || dash == std::string::npos || comma == std::string::npos) continue;
-    if (line.substr(r + 6, dash - r - 6) == line.substr(dash + 1, comma - dash - 1)) continue;
-    const size_t open = line.rfind('(' + cls + '.');
-    if (open == std::string::npos) continue;
-    const size_t name = open + cls.size() + 2;
-    names.insert(line.substr(name, line.find('(', name) - name));
-  }
-  return names;
-}
-
-struct CompiledRun {
-  jit_harness::compare_result result;
-  std::string gen;
-};
-
-CompiledRun runCompiled(const std::string& cls, const char* processorType) {
-  TempDir dir;
-  ScopedEnv env{{"DARU_XGENFILE", dir.file("gen.txt")}, {"DARU_COMPILEOPT", kLevelZero},
-                {"DARU_PROCESSOR_TYPE", processorType}};
-  testing::internal::CaptureStderr();
-  CompiledRun run{jit_harness::compile_run_compare({jvm::bootClassFolder(), fixtureClassFolder(), FRONTEND_CLASS_DIR}, cls,
-                                           &attachOnly, {}),
-          {}};
-  testing::internal::GetCapturedStderr();
-  run.gen = readText(dir.file("gen.txt"));
-  return run;
-}
-
-}  // namespace
 
 // Arithmetic with the edge values (shifts by 32 and more, the minimum
 // divided by -1, division by zero caught by an interpreted caller),

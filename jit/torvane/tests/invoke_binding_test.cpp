@@ -329,17 +329,21 @@ TEST_F(InvokeBindingTest, TheStaticInitialTargetEntersThePreEntryWhichRebindsThe
   EXPECT_EQ(memcmp(before, indirectSite, 6), 0);
 }
 
-TEST_F(InvokeBindingTest, TheVirtualInitialTargetsEnterTheReceiversMethodWithItOnTop) {
+// The virtual binders enter the receiver's method at its pre-entry as a
+// pre-entry is entered: the caller's return address on top (a gate or the
+// rebinding call there returns through it), EDX and ECX kept.
+TEST_F(InvokeBindingTest, TheVirtualInitialTargetsEnterTheReceiversPreEntryWithTheReturnOnTop) {
   void* square = newObject("Objects$Square");
   jvm::methodblock* who = method(vm.findClass("Objects$Square"), "who", "()Ljava/lang/String;");
   jvm::methodblock* baseWho = method(vm.findClass("Objects$Base"), "who", "()Ljava/lang/String;");
   ASSERT_EQ(who->fb.u.offset, baseWho->fb.u.offset);
-  // Square.who's pre-entry: records EDX and ECX, answers the word on top.
+  // Square.who's pre-entry: records EDX and ECX, answers its method block
+  // and returns straight to the caller.
   static uint32_t seenEdx, seenEcx;
   Code target;
   target.byte(0x89), target.byte(0x15), target.word(uint32_t(uintptr_t(&seenEdx)));  // mov [seenEdx], edx
   target.byte(0x89), target.byte(0x0D), target.word(uint32_t(uintptr_t(&seenEcx)));  // mov [seenEcx], ecx
-  target.byte(0x58);                                                                  // pop eax
+  target.mov(EAX, who);
   target.ret();
   void* saved = who->CompiledCode;
   who->CompiledCode = target.start() + torvane::kPreEntryBytes;

@@ -1,0 +1,73 @@
+// Programs run with the compiler attached at the level-0 options, beside
+// the interpreter: the outputs and the gen trace for the checks.
+#pragma once
+
+#include "jit/harness/compilerun.h"
+#include "jit/torvane/torvane.h"
+#include "jit/vmapi/linkvector.h"
+#include "standins/jvm/invokers.h"
+#include "torvane_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace torvane_test {
+
+// Attaches the compiler on the first offer and compiles nothing ahead: the
+// machine's invokers compile each method at its first call.
+inline int attachOnly(jvm::Vm& vm, jvm::methodblock*, const jit_harness::compile_request&) {
+  if (jvm::compilerHooks().written[jvm::LV_COMPILE_ENTRY] == 0) java_lang_Compiler_start(vm.linkVector());
+  return 1;
+}
+
+constexpr const char* kLevelZero = "NINLINING;NDATAFLOW;NBBDFSSORT;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN";
+
+// The methods of a class whose code was registered with a non-empty range
+// ("register_committed_code0: ... range=A-B, ... (Class.name(sig)").
+inline std::set<std::string> compiledMethods(const std::string& gen, const std::string& cls) {
+  std::set<std::string> names;
+  const std::string head = "register_committed_code0: ";
+  for (size_t at = gen.find(head); at != std::string::npos; at = gen.find(head, at + 1)) {
+    const std::string line = gen.substr(at, gen.find('\n', at) - at);
+    const size_t r = line.find("range=");
+    const size_t dash = line.find('-', r);
+    const size_t comma = line.find(',', dash);
+    if (r == std::string::npos || dash == std::string::npos || comma == std::string::npos) continue;
+    if (line.substr(r + 6, dash - r - 6) == line.substr(dash + 1, comma - dash - 1)) continue;
+    const size_t open = line.rfind('(' + cls + '.');
+    if (open == std::string::npos) continue;
+    const size_t name = open + cls.size() + 2;
+    names.insert(line.substr(name, line.find('(', name) - name));
+  }
+  return names;
+}
+
+struct CompiledRun {
+  jit_harness::compare_result result;
+  std::string gen;
+};
+
+// Runs cls's main interpreted and with the compiler attached, under the
+// processor type given and any further settings; `offer` sees each of the
+// fixture's methods first.
+inline CompiledRun runCompiled(const std::string& cls, const char* processorType,
+                               const std::vector<std::pair<const char*, std::string>>& more = {},
+                               const jit_harness::compiler_entry& offer = attachOnly) {
+  TempDir dir;
+  ScopedEnv env{{"DARU_XGENFILE", dir.file("gen.txt")}, {"DARU_COMPILEOPT", kLevelZero},
+                {"DARU_PROCESSOR_TYPE", processorType}};
+  for (const auto& [name, value] : more) env.set(name, value);
+  testing::internal::CaptureStderr();
+  CompiledRun run{jit_harness::compile_run_compare({jvm::bootClassFolder(), fixtureClassFolder(), FRONTEND_CLASS_DIR},
+                                                   cls, offer, {}),
+                  {}};
+  testing::internal::GetCapturedStderr();
+  run.gen = readText(dir.file("gen.txt"));
+  return run;
+}
+
+}  // namespace torvane_test

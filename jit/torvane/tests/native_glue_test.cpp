@@ -1,0 +1,44 @@
+// Native methods run through their glue from compiled callers, beside the
+// interpreter's JNI calls. The functions are this program's own exports.
+#include "emit_run.h"
+#include "standins/jvm/jvmnative.h"
+#include "torvane_fixture.h"
+
+using namespace torvane_test;
+using jvm::JNIEnv;
+using jvm::jobject;
+
+extern "C" {
+JVM_JNICALL int32_t Java_NativeCode_add(JNIEnv*, jobject, int32_t a, int32_t b) { return a + b; }
+JVM_JNICALL int64_t Java_NativeCode_scale(JNIEnv*, jobject, int64_t a, int32_t factor, int64_t b) {
+  return a * factor + b;
+}
+JVM_JNICALL int32_t Java_NativeCode_offset(JNIEnv*, jobject self, int32_t x) { return self ? x + 100 : -1; }
+JVM_JNICALL jobject Java_NativeCode_same(JNIEnv*, jobject, jobject o) { return o; }
+// Only the low byte or half is the result; the rest is left dirty.
+JVM_JNICALL int32_t Java_NativeCode_narrow(JNIEnv*, jobject) { return 0x12345680; }
+JVM_JNICALL int32_t Java_NativeCode_wide(JNIEnv*, jobject) { return 0x7777F00D; }
+JVM_JNICALL int32_t Java_NativeCode_mix(JNIEnv*, jobject, int32_t a, int64_t b, int32_t c, int32_t d) {
+  return int32_t(a * 1000 + (b >> 32) * 100 + c * 10 + d + int32_t(b & 0xFF));
+}
+JVM_JNICALL int32_t Java_NativeCode_bump(JNIEnv*, jobject, int32_t x) { return x * x; }
+JVM_JNICALL void Java_NativeCode_fail(JNIEnv* env, jobject, jobject message) {
+  const char* text = (*env)->GetStringUTFChars(env, message, nullptr);
+  (*env)->ThrowNew(env, (*env)->FindClass(env, "java/lang/IllegalStateException"), text);
+  (*env)->ReleaseStringUTFChars(env, message, text);
+}
+}
+
+TEST(NativeGlue, NativeMethodsCalledFromCompiledCodeGiveTheInterpretersOutput) {
+  for (const char* type : {"4", "6"}) {
+    SCOPED_TRACE(type);
+    const CompiledRun run = runCompiled("NativeCode", type);
+    EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+    EXPECT_NE(run.result.compiled.find("caught from native"), std::string::npos) << run.result.compiled;
+    const std::set<std::string> compiled = compiledMethods(run.gen, "NativeCode");
+    for (const char* name : {"add", "scale", "offset", "same", "narrow", "wide", "mix", "bump", "fail", "useAdd",
+                             "useScale", "useOffset", "sameTwice", "narrowed", "mixed", "bumps", "failing"})
+      EXPECT_TRUE(compiled.count(name)) << name;
+    EXPECT_NE(run.gen.find("Entering gen_JNInativemethod_glue (2th pass): NativeCode.bump(I)I"), std::string::npos);
+  }
+}
