@@ -7,6 +7,7 @@
 #include "jit/torvane/fpswitch.h"
 #include "jit/torvane/frame_offsets.h"
 #include "jit/torvane/gen_blocks.h"
+#include "jit/torvane/gen_datatable.h"
 #include "jit/torvane/gen_encoder.h"
 #include "jit/torvane/gen_float_ops.h"
 #include "jit/torvane/gen_frame.h"
@@ -298,6 +299,7 @@ int JITGenNativeCode_core(instgenattribute* st, methodinformation* minfo, int pa
   jit_pass_code_printf(st, "========== INVALID FOP RECOVERY SECTION =========\n");
   emit_fop_recovery_section(st);
   jit_pass_code_printf(st, "========== DATATABLE SECTION =========\n");
+  gen_datatable(st);
   jit_pass_code_printf(st, "========== SYNC SLOW PATH SECTION =========\n");
   jit_pass_code_printf(st, "========== CHA PATCH INFO SECTION =========\n");
   if (mb->exception_table_length) {

@@ -177,3 +177,22 @@ TEST(EmitRun, LongMethodsRunCompiledWithTheInterpretersOutput) {
       EXPECT_TRUE(compiled.count(name)) << name;
   }
 }
+
+// Floating-point expressions whose values pass through the operand stack
+// (constants from the data table after the body among them), every
+// conversion over NaN, the infinities and the range edges, remainders,
+// compares and branches, float and double results returned to the
+// interpreter: the methods run compiled with the interpreter's output on
+// each processor model. The methods that call with floating-point arguments
+// (twice; hypot through the library's sqrt and abs) run interpreted for
+// now, with the same output.
+TEST(EmitRun, FloatingPointMethodsRunCompiledWithTheInterpretersOutput) {
+  for (const char* type : {"4", "5", "6"}) {
+    SCOPED_TRACE(type);
+    const CompiledRun run = runCompiled("FloatCode", type);
+    EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+    const std::set<std::string> compiled = compiledMethods(run.gen, "FloatCode");
+    for (const char* name : {"poly", "fpoly", "mixed", "toInt", "toLong", "fromInts", "compare", "rem", "sum"})
+      EXPECT_TRUE(compiled.count(name)) << name;
+  }
+}
