@@ -109,6 +109,14 @@ bool fp_stack_fits(const instgenattribute* st, std::initializer_list<const oprnd
 // Whether operand-stack values are on the x87 stack (a call, or the end of
 // a block, cannot keep them yet).
 bool fp_stack_entries_live(const instgenattribute* st);
+// For the generators of other families: a floating source brought onto
+// the top (an operand-stack entry leaves the stack), a new top register
+// for a loaded value, the loaded value handed to its destination (a
+// vacant one drops it), and the top popped.
+int fp_source_on_top(instgenattribute* st, const oprnd& op);
+int fp_new_top(instgenattribute* st);
+void fp_result_from_top(instgenattribute* st, const oprnd& t, int p, codeattribute** quad);
+void fp_drop_top(instgenattribute* st, int p);
 // The returned value brought into ST(0), the only register left on the
 // x87 stack; answers its register.
 int fp_return_value(instgenattribute* st, const oprnd& s1);

@@ -334,6 +334,26 @@ bool fp_stack_entries_live(const instgenattribute* st) {
   return false;
 }
 
+int fp_source_on_top(instgenattribute* st, const oprnd& op) {
+  settle(st);
+  return source_reg(st, op);
+}
+
+int fp_new_top(instgenattribute* st) {
+  settle(st);
+  return _alloc_fp_reg(st, ~0u, 0);
+}
+
+void fp_result_from_top(instgenattribute* st, const oprnd& t, int p, codeattribute** quad) {
+  if (is_op_vacant(t)) {
+    drop(st, p);
+    return;
+  }
+  finish(st, t, p, false, quad);
+}
+
+void fp_drop_top(instgenattribute* st, int p) { drop(st, p); }
+
 // The value returned in ST(0), the only register on the x87 stack.
 int fp_return_value(instgenattribute* st, const oprnd& s1) {
   settle(st);

@@ -24,6 +24,9 @@
 struct ClassClass;
 struct fieldblock;
 union cp_item_type;
+namespace jvm {
+struct fieldblock;
+}
 
 namespace torvane {
 
@@ -60,6 +63,7 @@ struct quad_row {
 extern const quad_row kMoveControlRows[];  // moves, compares, branches, returns, switches, calls: gen_rows_int.cpp
 extern const quad_row kIntegerRows[];      // integer arithmetic: gen_rows_int.cpp
 extern const quad_row kMoreRows[];         // conversions, floating point, long, objects: gen_rows_more.cpp
+extern const quad_row kObjectRows[];       // fields, statics, string constants, class initialisation: gen_rows_objects.cpp
 
 // The row of an opcode, or null.
 quad_row_fn find_quad_row(uint8_t opcode);
@@ -159,12 +163,12 @@ void gen_lgetfield_unresolved(instgenattribute* st, oprnd* t_low, oprnd* t_high,
                               codeattribute** quadruple);
 void gen_fgetfield(instgenattribute* st, oprnd* t, oprnd* object, codeattribute** quadruple);
 void gen_fgetfield_unresolved(instgenattribute* st, oprnd* t, oprnd* object, codeattribute** quadruple);
-void gen_putfield(instgenattribute* st, fieldblock* field, oprnd* object, oprnd* value, codeattribute** quadruple);
+void gen_putfield(instgenattribute* st, jvm::fieldblock* field, oprnd* object, oprnd* value, codeattribute** quadruple);
 void gen_putfield_unresolved(instgenattribute* st, int index, oprnd* object, oprnd* value);
-void gen_lputfield(instgenattribute* st, fieldblock* field, oprnd* object, oprnd* low, oprnd* high,
+void gen_lputfield(instgenattribute* st, jvm::fieldblock* field, oprnd* object, oprnd* low, oprnd* high,
                    codeattribute** quadruple);
 void gen_lputfield_unresolved(instgenattribute* st, int index, oprnd* object, oprnd* low, oprnd* high);
-void gen_fputfield(instgenattribute* st, fieldblock* field, oprnd* object, oprnd* value, codeattribute** quadruple);
+void gen_fputfield(instgenattribute* st, jvm::fieldblock* field, oprnd* object, oprnd* value, codeattribute** quadruple);
 void gen_fputfield_unresolved(instgenattribute* st, int index, oprnd* object, oprnd* value,
                               codeattribute** quadruple);
 void gen_getstatic(instgenattribute* st, oprnd* t, codeattribute** quadruple);
@@ -173,13 +177,15 @@ void gen_lgetstatic(instgenattribute* st, oprnd* low, oprnd* high, codeattribute
 void gen_lgetstatic_unresolved(instgenattribute* st, int index, oprnd* low, oprnd* high);
 void gen_fgetstatic(instgenattribute* st, oprnd* t, codeattribute** quadruple);
 void gen_fgetstatic_unresolved(instgenattribute* st, int index, oprnd* t, codeattribute** quadruple);
-void gen_putstatic(instgenattribute* st, fieldblock* field, oprnd* value);
+void gen_putstatic(instgenattribute* st, jvm::fieldblock* field, oprnd* value);
 void gen_putstatic_unresolved(instgenattribute* st, int index, oprnd* value);
-void gen_lputstatic(instgenattribute* st, fieldblock* field, oprnd* low, oprnd* high, int flags);
+void gen_lputstatic(instgenattribute* st, jvm::fieldblock* field, oprnd* low, oprnd* high, int flags);
 void gen_lputstatic_unresolved(instgenattribute* st, int index, oprnd* low, oprnd* high);
-void gen_fputstatic(instgenattribute* st, fieldblock* field, oprnd* value, codeattribute** quadruple);
+void gen_fputstatic(instgenattribute* st, jvm::fieldblock* field, oprnd* value, codeattribute** quadruple);
 void gen_fputstatic_unresolved(instgenattribute* st, int index, oprnd* value, codeattribute** quadruple);
 void gen_sconst(instgenattribute* st, oprnd* t, codeattribute** quadruple);
+// The resolved field block of a field or static quadruple.
+const jvm::fieldblock* quad_fieldblock(codeattribute** quadruple);
 void gen_sconst_unresolved(instgenattribute* st, oprnd* t, codeattribute** quadruple);
 void gen_classfieldload(instgenattribute* st, oprnd* t, oprnd* s1, oprnd* s2);
 

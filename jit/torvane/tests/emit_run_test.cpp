@@ -196,3 +196,20 @@ TEST(EmitRun, FloatingPointMethodsRunCompiledWithTheInterpretersOutput) {
       EXPECT_TRUE(compiled.count(name)) << name;
   }
 }
+
+// Instance fields of every width (byte, char and short narrowing among
+// them), long and floating-point fields and statics, object links walked in
+// a loop, string constants, and a field of a null object faulting into a
+// NullPointerException caught by the interpreted caller: the methods run
+// compiled with the interpreter's output on each processor model.
+TEST(EmitRun, FieldAndStaticMethodsRunCompiledWithTheInterpretersOutput) {
+  for (const char* type : {"4", "5", "6"}) {
+    SCOPED_TRACE(type);
+    const CompiledRun run = runCompiled("ObjectCode", type);
+    EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+    EXPECT_NE(run.result.compiled.find("caught null"), std::string::npos) << run.result.compiled;
+    const std::set<std::string> compiled = compiledMethods(run.gen, "ObjectCode");
+    for (const char* name : {"readInts", "writeInts", "longs", "floats", "chain", "pick", "fieldOfNull"})
+      EXPECT_TRUE(compiled.count(name)) << name;
+  }
+}

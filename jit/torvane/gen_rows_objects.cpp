@@ -1,0 +1,157 @@
+// The dispatch rows of the field, static-field, string-constant and
+// class-initialisation generators. A quadruple whose reference is still
+// unresolved, or whose object is the null constant, is not generated yet.
+#include "jit/torvane/bb_access.h"
+#include "jit/torvane/gen_float_ops.h"
+#include "jit/torvane/gen_generators.h"
+#include "jit/torvane/gen_operands.h"
+#include "jit/vmapi/jvmrecords.h"
+
+namespace torvane {
+namespace {
+
+bool objectUsable(const oprnd& object) { return is_op_local(object) || is_op_stack(object); }
+
+jvm::fieldblock* fieldOf(const quad_context& q) { return const_cast<jvm::fieldblock*>(quad_fieldblock(q.quad)); }
+
+int getField(quad_context& q) {
+  if (quad_unresolved(*q.quad)) return QUAD_NOT_BUILT;
+  oprnd object;
+  set_int_oprnds(q.st, q.quad, nullptr, &object, nullptr);
+  if (!objectUsable(object)) return QUAD_NOT_BUILT;
+  switch (quad_opcode(*q.quad)) {
+    case OPC_LGETFIELD: {
+      oprnd tl, th;
+      set_long_oprnds(q.st, q.quad, &tl, &th, nullptr, nullptr, nullptr, nullptr);
+      gen_lgetfield(q.st, &tl, &th, &object, q.quad);
+      break;
+    }
+    case OPC_FGETFIELD:
+    case OPC_DGETFIELD: {
+      if (!fp_stack_fits(q.st, {})) return QUAD_NOT_BUILT;
+      oprnd t;
+      set_fp_oprnds(q.st, q.quad, &t, nullptr, nullptr);
+      gen_fgetfield(q.st, &t, &object, q.quad);
+      break;
+    }
+    default: {
+      oprnd t;
+      set_int_oprnds(q.st, q.quad, &t, nullptr, nullptr);
+      gen_getfield(q.st, &t, &object, q.quad);
+    }
+  }
+  return QUAD_GENERATED;
+}
+
+int putField(quad_context& q) {
+  if (quad_unresolved(*q.quad)) return QUAD_NOT_BUILT;
+  oprnd object;
+  set_int_oprnds(q.st, q.quad, nullptr, &object, nullptr);
+  if (!objectUsable(object)) return QUAD_NOT_BUILT;
+  switch (quad_opcode(*q.quad)) {
+    case OPC_LPUTFIELD: {
+      oprnd lo, hi;
+      set_long_oprnds(q.st, q.quad, nullptr, nullptr, nullptr, nullptr, &lo, &hi);
+      gen_lputfield(q.st, fieldOf(q), &object, &lo, &hi, q.quad);
+      break;
+    }
+    case OPC_FPUTFIELD:
+    case OPC_DPUTFIELD: {
+      oprnd value;
+      set_fp_oprnds(q.st, q.quad, nullptr, nullptr, &value);
+      if (!fp_stack_fits(q.st, {&value})) return QUAD_NOT_BUILT;
+      gen_fputfield(q.st, fieldOf(q), &object, &value, q.quad);
+      break;
+    }
+    default: {
+      oprnd value;
+      set_int_oprnds(q.st, q.quad, nullptr, nullptr, &value);
+      gen_putfield(q.st, fieldOf(q), &object, &value, q.quad);
+    }
+  }
+  return QUAD_GENERATED;
+}
+
+int getStatic(quad_context& q) {
+  if (quad_unresolved(*q.quad)) return QUAD_NOT_BUILT;
+  switch (quad_opcode(*q.quad)) {
+    case OPC_LGETSTATIC: {
+      oprnd tl, th;
+      set_long_oprnds(q.st, q.quad, &tl, &th, nullptr, nullptr, nullptr, nullptr);
+      gen_lgetstatic(q.st, &tl, &th, q.quad);
+      break;
+    }
+    case OPC_FGETSTATIC:
+    case OPC_DGETSTATIC: {
+      if (!fp_stack_fits(q.st, {})) return QUAD_NOT_BUILT;
+      oprnd t;
+      set_fp_oprnds(q.st, q.quad, &t, nullptr, nullptr);
+      gen_fgetstatic(q.st, &t, q.quad);
+      break;
+    }
+    default: {
+      oprnd t;
+      set_int_oprnds(q.st, q.quad, &t, nullptr, nullptr);
+      gen_getstatic(q.st, &t, q.quad);
+    }
+  }
+  return QUAD_GENERATED;
+}
+
+int putStatic(quad_context& q) {
+  if (quad_unresolved(*q.quad)) return QUAD_NOT_BUILT;
+  switch (quad_opcode(*q.quad)) {
+    case OPC_LPUTSTATIC: {
+      oprnd lo, hi;
+      set_long_oprnds(q.st, q.quad, nullptr, nullptr, &lo, &hi, nullptr, nullptr);
+      gen_lputstatic(q.st, fieldOf(q), &lo, &hi, 0);
+      break;
+    }
+    case OPC_FPUTSTATIC:
+    case OPC_DPUTSTATIC: {
+      oprnd value;
+      set_fp_oprnds(q.st, q.quad, nullptr, &value, nullptr);
+      if (!fp_stack_fits(q.st, {&value})) return QUAD_NOT_BUILT;
+      gen_fputstatic(q.st, fieldOf(q), &value, q.quad);
+      break;
+    }
+    default: {
+      oprnd value;
+      set_int_oprnds(q.st, q.quad, nullptr, &value, nullptr);
+      gen_putstatic(q.st, fieldOf(q), &value);
+    }
+  }
+  return QUAD_GENERATED;
+}
+
+int stringConstant(quad_context& q) {
+  if (quad_unresolved(*q.quad)) return QUAD_NOT_BUILT;
+  oprnd t;
+  set_int_oprnds(q.st, q.quad, &t, nullptr, nullptr);
+  gen_sconst(q.st, &t, q.quad);
+  return QUAD_GENERATED;
+}
+
+// A class the compile found initialised needs no check; the run-time
+// initialisation site is not generated yet.
+int classInitialize(quad_context& q) {
+  const auto* cls = reinterpret_cast<const jvm::ClassClass*>(uintptr_t((*q.quad)->q.imm));
+  if (!cls || !(cls->flags & jvm::CCF_Initialized)) return QUAD_NOT_BUILT;
+  return QUAD_GENERATED;
+}
+
+}  // namespace
+
+const quad_row kObjectRows[] = {
+    {OPC_IGETFIELD, getField},    {OPC_LGETFIELD, getField},    {OPC_FGETFIELD, getField},
+    {OPC_DGETFIELD, getField},    {OPC_AGETFIELD, getField},    {OPC_IPUTFIELD, putField},
+    {OPC_LPUTFIELD, putField},    {OPC_FPUTFIELD, putField},    {OPC_DPUTFIELD, putField},
+    {OPC_APUTFIELD, putField},    {OPC_IGETSTATIC, getStatic},  {OPC_LGETSTATIC, getStatic},
+    {OPC_FGETSTATIC, getStatic},  {OPC_DGETSTATIC, getStatic},  {OPC_AGETSTATIC, getStatic},
+    {OPC_IPUTSTATIC, putStatic},  {OPC_LPUTSTATIC, putStatic},  {OPC_FPUTSTATIC, putStatic},
+    {OPC_DPUTSTATIC, putStatic},  {OPC_APUTSTATIC, putStatic},  {OPC_SCONST, stringConstant},
+    {OPC_CLSINITIALIZE, classInitialize},
+    {0, nullptr},
+};
+
+}  // namespace torvane
