@@ -204,6 +204,8 @@ void gen_syncenter(instgenattribute* st, codeattribute** quadruple);
 void gen_syncexit(instgenattribute* st, codeattribute** quadruple);
 void gen_clsinitialize(instgenattribute* st, ClassClass* cls);
 void gen_nullcheck_mem(instgenattribute* st, int reg);
+// test and a call of the null-pointer thrower for a null object.
+void gen_nullcheck_explicit(instgenattribute* st, oprnd* object);
 void bind_exception_object(instgenattribute* st, oprnd* t);
 
 // ---------------------------------------------------------------- method tables, class hierarchy

@@ -172,8 +172,10 @@ int rowLongReturn(quad_context& q) {
 int rowNullCheck(quad_context& q) {
   oprnd s1;
   set_int_oprnds(q.st, q.quad, nullptr, &s1, nullptr);
-  // An explicit check needs the exception stubs.
-  if (quadOf(q)->q.flags2 & 0x1) return QUAD_NOT_BUILT;
+  if (quadOf(q)->q.flags2 & 0x1) {
+    gen_nullcheck_explicit(q.st, &s1);
+    return QUAD_GENERATED;
+  }
   invalidate_lastuse_reg(q.st, s1);
   return QUAD_GENERATED;
 }

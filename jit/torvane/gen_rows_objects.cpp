@@ -1,5 +1,6 @@
-// The dispatch rows of the field, static-field, string-constant and
-// class-initialisation generators. A quadruple whose reference is still
+// The dispatch rows of the field, static-field, string-constant,
+// class-initialisation, array-length, index-check and array-element
+// generators. A quadruple whose reference is still
 // unresolved, or whose object is the null constant, is not generated yet.
 #include "jit/torvane/bb_access.h"
 #include "jit/torvane/gen_float_ops.h"
@@ -140,9 +141,82 @@ int classInitialize(quad_context& q) {
   return QUAD_GENERATED;
 }
 
+int arrayLength(quad_context& q) {
+  oprnd t, array;
+  set_int_oprnds(q.st, q.quad, &t, &array, nullptr);
+  if (!objectUsable(array)) return QUAD_NOT_BUILT;
+  gen_arraylength(q.st, &t, &array, q.quad);
+  return QUAD_GENERATED;
+}
+
+int sizeCheck(quad_context& q) {
+  oprnd index, length;
+  set_int_oprnds(q.st, q.quad, nullptr, &index, &length);
+  if (is_op_immediate(length)) return QUAD_NOT_BUILT;
+  gen_sizecheck(q.st, &index, &length, q.quad);
+  return QUAD_GENERATED;
+}
+
+int arrayLoad(quad_context& q) {
+  oprnd array, index;
+  set_int_oprnds(q.st, q.quad, nullptr, &array, &index);
+  if (!objectUsable(array)) return QUAD_NOT_BUILT;
+  switch (quad_opcode(*q.quad)) {
+    case OPC_LALOAD: {
+      oprnd tl, th;
+      set_long_oprnds(q.st, q.quad, &tl, &th, nullptr, nullptr, nullptr, nullptr);
+      gen_laload(q.st, &tl, &th, &array, &index, q.quad);
+      break;
+    }
+    case OPC_FALOAD:
+    case OPC_DALOAD: {
+      if (!fp_stack_fits(q.st, {})) return QUAD_NOT_BUILT;
+      oprnd t;
+      set_fp_oprnds(q.st, q.quad, &t, nullptr, nullptr);
+      gen_faload(q.st, &t, &array, &index, q.quad);
+      break;
+    }
+    default: {
+      oprnd t;
+      set_int_oprnds(q.st, q.quad, &t, nullptr, nullptr);
+      gen_iaload(q.st, &t, &array, &index, q.quad);
+    }
+  }
+  return QUAD_GENERATED;
+}
+
+int arrayStore(quad_context& q) {
+  oprnd list[4];
+  set_oprnd_list(q.st, q.quad, list, 4);
+  if (!objectUsable(list[0])) return QUAD_NOT_BUILT;
+  switch (quad_opcode(*q.quad)) {
+    case OPC_LASTORE: gen_lastore(q.st, 0, list, q.quad); break;
+    case OPC_FASTORE:
+    case OPC_DASTORE:
+      if (!fp_stack_fits(q.st, {&list[2]})) return QUAD_NOT_BUILT;
+      gen_fastore(q.st, 0, list, q.quad);
+      break;
+    default: gen_iastore(q.st, 0, list, q.quad);
+  }
+  return QUAD_GENERATED;
+}
+
+int intToLong(quad_context& q) {
+  oprnd tl, th, s1;
+  set_long_oprnds(q.st, q.quad, &tl, &th, nullptr, nullptr, nullptr, nullptr);
+  set_int_oprnds(q.st, q.quad, nullptr, &s1, nullptr);
+  gen_i2l(q.st, &tl, &th, &s1);
+  return QUAD_GENERATED;
+}
+
 }  // namespace
 
 const quad_row kObjectRows[] = {
+    {OPC_I2L, intToLong},
+    {OPC_ARRAYLENGTH, arrayLength}, {OPC_SIZECHECK, sizeCheck},   {OPC_IALOAD, arrayLoad},
+    {OPC_AALOAD, arrayLoad},        {OPC_LALOAD, arrayLoad},      {OPC_FALOAD, arrayLoad},
+    {OPC_DALOAD, arrayLoad},        {OPC_IASTORE, arrayStore},    {OPC_AASTORE, arrayStore},
+    {OPC_LASTORE, arrayStore},      {OPC_FASTORE, arrayStore},    {OPC_DASTORE, arrayStore},
     {OPC_IGETFIELD, getField},    {OPC_LGETFIELD, getField},    {OPC_FGETFIELD, getField},
     {OPC_DGETFIELD, getField},    {OPC_AGETFIELD, getField},    {OPC_IPUTFIELD, putField},
     {OPC_LPUTFIELD, putField},    {OPC_FPUTFIELD, putField},    {OPC_DPUTFIELD, putField},

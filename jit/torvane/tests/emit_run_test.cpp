@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <initializer_list>
 #include <set>
 #include <string>
 
@@ -61,6 +62,22 @@ CompiledRun runCompiled(const std::string& cls, const char* processorType) {
   testing::internal::GetCapturedStderr();
   run.gen = readText(dir.file("gen.txt"));
   return run;
+}
+
+// Runs a fixture class compiled on each processor model: its output must be
+// the interpreter's, hold each of the texts, and each named method must
+// have run compiled.
+void expectCompiledRuns(const std::string& cls, std::initializer_list<const char*> texts,
+                        std::initializer_list<const char*> methods) {
+  for (const char* type : {"4", "5", "6"}) {
+    SCOPED_TRACE(type);
+    const CompiledRun run = runCompiled(cls, type);
+    EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+    for (const char* text : texts)
+      EXPECT_NE(run.result.compiled.find(text), std::string::npos) << text << "\n" << run.result.compiled;
+    const std::set<std::string> compiled = compiledMethods(run.gen, cls);
+    for (const char* name : methods) EXPECT_TRUE(compiled.count(name)) << name;
+  }
 }
 
 }  // namespace
@@ -187,14 +204,8 @@ TEST(EmitRun, LongMethodsRunCompiledWithTheInterpretersOutput) {
 // (twice; hypot through the library's sqrt and abs) run interpreted for
 // now, with the same output.
 TEST(EmitRun, FloatingPointMethodsRunCompiledWithTheInterpretersOutput) {
-  for (const char* type : {"4", "5", "6"}) {
-    SCOPED_TRACE(type);
-    const CompiledRun run = runCompiled("FloatCode", type);
-    EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
-    const std::set<std::string> compiled = compiledMethods(run.gen, "FloatCode");
-    for (const char* name : {"poly", "fpoly", "mixed", "toInt", "toLong", "fromInts", "compare", "rem", "sum"})
-      EXPECT_TRUE(compiled.count(name)) << name;
-  }
+  expectCompiledRuns("FloatCode", {},
+                     {"poly", "fpoly", "mixed", "toInt", "toLong", "fromInts", "compare", "rem", "sum"});
 }
 
 // Instance fields of every width (byte, char and short narrowing among
@@ -203,13 +214,27 @@ TEST(EmitRun, FloatingPointMethodsRunCompiledWithTheInterpretersOutput) {
 // NullPointerException caught by the interpreted caller: the methods run
 // compiled with the interpreter's output on each processor model.
 TEST(EmitRun, FieldAndStaticMethodsRunCompiledWithTheInterpretersOutput) {
-  for (const char* type : {"4", "5", "6"}) {
-    SCOPED_TRACE(type);
-    const CompiledRun run = runCompiled("ObjectCode", type);
-    EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
-    EXPECT_NE(run.result.compiled.find("caught null"), std::string::npos) << run.result.compiled;
-    const std::set<std::string> compiled = compiledMethods(run.gen, "ObjectCode");
-    for (const char* name : {"readInts", "writeInts", "longs", "floats", "chain", "pick", "fieldOfNull"})
-      EXPECT_TRUE(compiled.count(name)) << name;
-  }
+  expectCompiledRuns("ObjectCode", {"caught null"},
+                     {"readInts", "writeInts", "longs", "floats", "chain", "pick", "fieldOfNull"});
+}
+
+// A synchronized method whose body the emitter could generate still runs
+// interpreted: compiled code does not take the method's monitor yet.
+TEST(EmitRun, ASynchronizedMethodStaysInterpreted) {
+  const CompiledRun run = runCompiled("ObjectCode", "6");
+  EXPECT_TRUE(run.result.matches());
+  const std::set<std::string> compiled = compiledMethods(run.gen, "ObjectCode");
+  EXPECT_TRUE(compiled.count("readInts"));
+  EXPECT_FALSE(compiled.count("locked"));
+  EXPECT_NE(run.gen.find("no monitor code for a synchronized method yet"), std::string::npos);
+}
+
+// Element loads and stores of every element type at variable and constant
+// indexes (narrow elements widened as Java does, longs as their two words),
+// lengths, index exceptions for negative and too large indexes and a null
+// array, caught by the interpreted caller: the methods run compiled with the interpreter's output on each
+// processor model.
+TEST(EmitRun, ArrayMethodsRunCompiledWithTheInterpretersOutput) {
+  expectCompiledRuns("ArrayCode", {"caught index -1", "caught index 9", "caught null"},
+                     {"sumInts", "fillInts", "longs", "doubles", "narrow", "pickObject", "at", "put"});
 }
