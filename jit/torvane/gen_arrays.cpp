@@ -25,7 +25,7 @@ constexpr uint32_t MC_LENGTH_READ = 0x20;
 constexpr uint16_t NO_NULL_CHECK = 15;
 constexpr uint32_t BYTE_REGS = 0xF;  // EAX, EDX, ECX, EBX: the registers with a byte form
 constexpr int kThrowerOutOfBoundsIndex = 2;
-constexpr int kThrowerNullPointerIndex = 18;
+constexpr int kThrowerNullPointerIndex = 17;
 
 int enc(int reg) { return ireg_to_encoder(reg); }
 bool present(const oprnd* op) { return op && !is_op_vacant(*op); }

@@ -26,6 +26,8 @@ struct fieldblock;
 union cp_item_type;
 namespace jvm {
 struct fieldblock;
+struct ClassClass;
+union cp_item_type;
 }
 
 namespace torvane {
@@ -190,15 +192,16 @@ void gen_sconst_unresolved(instgenattribute* st, oprnd* t, codeattribute** quadr
 void gen_classfieldload(instgenattribute* st, oprnd* t, oprnd* s1, oprnd* s2);
 
 // ---------------------------------------------------------------- allocation, type checks, monitors
-void gen_new(instgenattribute* st, ClassClass* cls, oprnd* t);
+void gen_new(instgenattribute* st, jvm::ClassClass* cls, oprnd* t);
 void gen_new_unresolved(instgenattribute* st, int index, cp_item_type* pool, oprnd* t);
 void gen_newarray(instgenattribute* st, int element_type, oprnd* t, oprnd* count);
-void gen_anewarray(instgenattribute* st, int index, oprnd* t, oprnd* count, cp_item_type* pool, int unresolved);
+void gen_anewarray(instgenattribute* st, int index, oprnd* t, oprnd* count, jvm::cp_item_type* pool, int unresolved);
 void gen_multianewarray(instgenattribute* st, int index, int dims, oprnd* t, cp_item_type* pool, int unresolved);
-void gen_class_check(instgenattribute* st, int opcode, ClassClass* cls, oprnd* s1, oprnd* t);
+void gen_class_check(instgenattribute* st, int opcode, jvm::ClassClass* cls, oprnd* s1, oprnd* t);
 void gen_checkcast_unresolved(instgenattribute* st, int index, cp_item_type* pool, oprnd* s1);
 void gen_instanceof_unresolved(instgenattribute* st, int index, cp_item_type* pool, oprnd* t, oprnd* s1);
 void gen_classtypecheck(instgenattribute* st, oprnd* s1, oprnd* s2, codeattribute** quadruple);
+void gen_targettypeload(instgenattribute* st, oprnd* t, oprnd* array, oprnd* length);
 void gen_monitor_op(instgenattribute* st, int kind, oprnd* s1);
 void gen_syncenter(instgenattribute* st, codeattribute** quadruple);
 void gen_syncexit(instgenattribute* st, codeattribute** quadruple);

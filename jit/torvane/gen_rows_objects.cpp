@@ -1,6 +1,6 @@
 // The dispatch rows of the field, static-field, string-constant,
-// class-initialisation, array-length, index-check and array-element
-// generators. A quadruple whose reference is still
+// class-initialisation, array-length, index-check, array-element,
+// allocation and type-check generators. A quadruple whose reference is still
 // unresolved, or whose object is the null constant, is not generated yet.
 #include "jit/torvane/bb_access.h"
 #include "jit/torvane/gen_float_ops.h"
@@ -209,9 +209,68 @@ int intToLong(quad_context& q) {
   return QUAD_GENERATED;
 }
 
+// The helpers take the caller-saved registers and the x87 stack must be
+// empty around a call.
+bool callable(const quad_context& q) { return !fp_stack_entries_live(q.st); }
+
+jvm::ClassClass* resolvedClass(const quad_context& q) {
+  return reinterpret_cast<jvm::ClassClass*>(uintptr_t((*q.quad)->word[5]));
+}
+
+int newObject(quad_context& q) {
+  if (quad_unresolved(*q.quad) || !callable(q) || !resolvedClass(q)) return QUAD_NOT_BUILT;
+  oprnd t;
+  set_int_oprnds(q.st, q.quad, &t, nullptr, nullptr);
+  gen_new(q.st, resolvedClass(q), &t);
+  return QUAD_GENERATED;
+}
+
+int newArray(quad_context& q) {
+  if (quad_unresolved(*q.quad) || !callable(q)) return QUAD_NOT_BUILT;
+  oprnd t, count;
+  set_int_oprnds(q.st, q.quad, &t, &count, nullptr);
+  if (quad_opcode(*q.quad) == OPC_NEWARRAY)
+    gen_newarray(q.st, (*q.quad)->operand, &t, &count);
+  else
+    gen_anewarray(q.st, (*q.quad)->operand, &t, &count, nullptr, 0);
+  return QUAD_GENERATED;
+}
+
+int classCheck(quad_context& q) {
+  if (quad_unresolved(*q.quad) || !callable(q)) return QUAD_NOT_BUILT;
+  const jvm::cp_item_type* pool = q.st->mb->fb.clazz->constantpool;
+  jvm::ClassClass* cls = pool[(*q.quad)->operand].clazz;
+  if (!cls) return QUAD_NOT_BUILT;
+  oprnd t, object;
+  set_int_oprnds(q.st, q.quad, &t, &object, nullptr);
+  if (!objectUsable(object)) return QUAD_NOT_BUILT;
+  gen_class_check(q.st, quad_opcode(*q.quad), cls, &object, &t);
+  return QUAD_GENERATED;
+}
+
+int targetTypeLoad(quad_context& q) {
+  oprnd t, array, length;
+  set_int_oprnds(q.st, q.quad, &t, &array, &length);
+  if (!objectUsable(array) || is_op_immediate(length)) return QUAD_NOT_BUILT;
+  gen_targettypeload(q.st, &t, &array, &length);
+  return QUAD_GENERATED;
+}
+
+int storeCheck(quad_context& q) {
+  if (!callable(q)) return QUAD_NOT_BUILT;
+  oprnd elementClass, value;
+  set_int_oprnds(q.st, q.quad, nullptr, &elementClass, &value);
+  if (is_op_immediate(elementClass)) return QUAD_NOT_BUILT;
+  gen_classtypecheck(q.st, &elementClass, &value, q.quad);
+  return QUAD_GENERATED;
+}
+
 }  // namespace
 
 const quad_row kObjectRows[] = {
+    {OPC_TARGETTYPELOAD, targetTypeLoad}, {OPC_CLASSTYPECHECK, storeCheck},
+    {OPC_NEW, newObject},           {OPC_NEWARRAY, newArray},     {OPC_ANEWARRAY, newArray},
+    {OPC_CHECKCAST, classCheck},    {OPC_INSTANCEOF, classCheck},
     {OPC_I2L, intToLong},
     {OPC_ARRAYLENGTH, arrayLength}, {OPC_SIZECHECK, sizeCheck},   {OPC_IALOAD, arrayLoad},
     {OPC_AALOAD, arrayLoad},        {OPC_LALOAD, arrayLoad},      {OPC_FALOAD, arrayLoad},

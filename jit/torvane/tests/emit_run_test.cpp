@@ -238,3 +238,13 @@ TEST(EmitRun, ArrayMethodsRunCompiledWithTheInterpretersOutput) {
   expectCompiledRuns("ArrayCode", {"caught index -1", "caught index 9", "caught null"},
                      {"sumInts", "fillInts", "longs", "doubles", "narrow", "pickObject", "at", "put"});
 }
+
+// Objects and arrays of every element type allocated in compiled code (a
+// linked list built in a loop among them), a negative array size, the
+// store check of arrays of references, and instanceof and checkcast over classes, interfaces, arrays and null with
+// a ClassCastException, caught by the interpreted caller: the methods run
+// compiled with the interpreter's output on each processor model.
+TEST(EmitRun, AllocationAndTypeCheckMethodsRunCompiledWithTheInterpretersOutput) {
+  expectCompiledRuns("AllocCode", {"caught negative size", "caught store", "caught cast"},
+                     {"make", "list", "arrays", "negative", "store", "kinds", "cast"});
+}
