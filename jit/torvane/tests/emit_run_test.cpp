@@ -248,3 +248,17 @@ TEST(EmitRun, AllocationAndTypeCheckMethodsRunCompiledWithTheInterpretersOutput)
   expectCompiledRuns("AllocCode", {"caught negative size", "caught store", "caught cast"},
                      {"make", "list", "arrays", "negative", "store", "kinds", "cast"});
 }
+
+// Methods with exception handlers (division by zero, a null object, an
+// index out of range and a failed cast caught in the same frame, finally
+// clauses, nested handlers, a handler in a loop) cannot be compiled yet:
+// their compiles fail cleanly, they run interpreted and the output stays
+// the interpreter's.
+TEST(EmitRun, MethodsWithHandlersRunInterpretedAfterACleanFailure) {
+  const CompiledRun run = runCompiled("TryCode", "6");
+  EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+  EXPECT_NE(run.result.compiled.find("caught through / by zero"), std::string::npos) << run.result.compiled;
+  const std::set<std::string> compiled = compiledMethods(run.gen, "TryCode");
+  for (const char* name : {"divide", "field", "index", "nested", "passes", "cast", "loop"})
+    EXPECT_FALSE(compiled.count(name)) << name;
+}
