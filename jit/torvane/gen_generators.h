@@ -91,6 +91,7 @@ void gen_freturn(instgenattribute* st, oprnd* s1);
 int gen_tableswitch(instgenattribute* st, oprnd* s1, codeattribute** quadruple, int next_dfs);
 int gen_lookupswitch(instgenattribute* st, oprnd* s1, codeattribute** quadruple, int next_dfs);
 void gen_jsr(instgenattribute* st, oprnd* t, int subroutine_bb);
+void gen_ret(instgenattribute* st, oprnd* s1, int bbidx);
 void gen_athrow(instgenattribute* st, oprnd* s1);
 
 // ---------------------------------------------------------------- calls and arguments

@@ -29,7 +29,12 @@ int rowOthers(quad_context& q) {
       return QUAD_GENERATED;
     case OTHERS_OP_BREAKPOINT:
     case OTHERS_OP_NOP: return QUAD_GENERATED;
-    case OTHERS_OP_RET: return QUAD_NOT_BUILT;
+    case OTHERS_OP_RET: {
+      oprnd s1;
+      set_int_oprnds(q.st, q.quad, nullptr, &s1, nullptr);
+      gen_ret(q.st, &s1, q.bbidx);
+      return QUAD_GENERATED;
+    }
     default:
       // A quadruple the quadruple phase never hands over: the compile fails.
       fprintf(stderr, "Bad SUBOPCODE for OPC_OTHER no=%d\n", int(kind));

@@ -6,6 +6,7 @@
 #include "jit/torvane/gen_float_ops.h"
 #include "jit/torvane/gen_generators.h"
 #include "jit/torvane/gen_operands.h"
+#include "jit/torvane/gencode_driver.h"
 #include "jit/vmapi/jvmrecords.h"
 
 namespace torvane {
@@ -265,9 +266,25 @@ int storeCheck(quad_context& q) {
   return QUAD_GENERATED;
 }
 
+// The subroutine's entry block: the quadruple's block word, else the first
+// block of the subroutine's body.
+int subroutineCall(quad_context& q) {
+  const codeattribute* c = *q.quad;
+  int target = int32_t(c->word[1]);
+  if (target <= 0 && c->jsr_index >= 0 && c->jsr_index < q.st->minfo->n_jsr_entry &&
+      q.st->minfo->jsr_entry[c->jsr_index].dfs_list)
+    target = q.st->minfo->jsr_entry[c->jsr_index].dfs_list[0];
+  if (target <= 0) return QUAD_NOT_BUILT;
+  oprnd t;
+  set_int_oprnds(q.st, q.quad, &t, nullptr, nullptr);
+  gen_jsr(q.st, &t, target);
+  return QUAD_GENERATED;
+}
+
 }  // namespace
 
 const quad_row kObjectRows[] = {
+    {OPC_JSR, subroutineCall},
     {OPC_TARGETTYPELOAD, targetTypeLoad}, {OPC_CLASSTYPECHECK, storeCheck},
     {OPC_NEW, newObject},           {OPC_NEWARRAY, newArray},     {OPC_ANEWARRAY, newArray},
     {OPC_CHECKCAST, classCheck},    {OPC_INSTANCEOF, classCheck},

@@ -4,6 +4,7 @@
 // has no generator yet must fail its compile cleanly and run interpreted.
 #include "jit/harness/compilerun.h"
 #include "jit/torvane/torvane.h"
+#include "jit/vmapi/jvmrecords.h"
 #include "jit/vmapi/linkvector.h"
 #include "standins/jvm/invokers.h"
 #include "torvane_fixture.h"
@@ -11,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
+#include <fstream>
+#include <cstring>
 #include <initializer_list>
 #include <set>
 #include <string>
@@ -261,4 +265,91 @@ TEST(EmitRun, MethodsWithHandlersRunInterpretedAfterACleanFailure) {
   const std::set<std::string> compiled = compiledMethods(run.gen, "TryCode");
   for (const char* name : {"divide", "field", "index", "nested", "passes", "cast", "loop"})
     EXPECT_FALSE(compiled.count(name)) << name;
+}
+
+namespace {
+
+// A class file of version 45.3 written by hand (javac no longer writes
+// subroutines): "static int f(int)" calls its subroutine twice with jsr,
+// the subroutine adds 5 to the argument and returns with ret; main prints
+// f(3) and f(-7).
+std::vector<uint8_t> jsrClass() {
+  std::vector<uint8_t> b;
+  auto u1 = [&](int v) { b.push_back(uint8_t(v)); };
+  auto u2 = [&](int v) { u1(v >> 8), u1(v); };
+  auto u4 = [&](uint32_t v) { u2(int(v >> 16)), u2(int(v & 0xFFFF)); };
+  auto utf8 = [&](const char* text) {
+    u1(jvm::CONSTANT_Utf8);
+    u2(int(strlen(text)));
+    for (const char* p = text; *p; ++p) u1(*p);
+  };
+  auto ref = [&](int tag, int a, int c) { u1(tag), u2(a), u2(c); };
+  u4(0xCAFEBABE);
+  u2(3), u2(45);
+  u2(24);  // constant-pool count
+  utf8("JsrCode");                                              // 1
+  u1(jvm::CONSTANT_Class), u2(1);                               // 2
+  utf8("java/lang/Object");                                     // 3
+  u1(jvm::CONSTANT_Class), u2(3);                               // 4
+  utf8("f");                                                    // 5
+  utf8("(I)I");                                                 // 6
+  utf8("Code");                                                 // 7
+  utf8("main");                                                 // 8
+  utf8("([Ljava/lang/String;)V");                               // 9
+  utf8("java/lang/System");                                     // 10
+  u1(jvm::CONSTANT_Class), u2(10);                              // 11
+  utf8("out");                                                  // 12
+  utf8("Ljava/io/PrintStream;");                                // 13
+  ref(jvm::CONSTANT_NameAndType, 12, 13);                       // 14
+  ref(jvm::CONSTANT_Fieldref, 11, 14);                          // 15
+  utf8("java/io/PrintStream");                                  // 16
+  u1(jvm::CONSTANT_Class), u2(16);                              // 17
+  utf8("println");                                              // 18
+  utf8("(I)V");                                                 // 19
+  ref(jvm::CONSTANT_NameAndType, 18, 19);                       // 20
+  ref(jvm::CONSTANT_Methodref, 17, 20);                         // 21
+  ref(jvm::CONSTANT_NameAndType, 5, 6);                         // 22
+  ref(jvm::CONSTANT_Methodref, 2, 22);                          // 23
+  u2(jvm::ACC_PUBLIC | jvm::ACC_SUPER), u2(2), u2(4), u2(0), u2(0);
+  u2(2);  // methods
+  auto method = [&](int access, int name, int type, int maxStack, int maxLocals, const std::vector<uint8_t>& code) {
+    u2(access), u2(name), u2(type), u2(1);
+    u2(7), u4(uint32_t(12 + code.size()));
+    u2(maxStack), u2(maxLocals), u4(uint32_t(code.size()));
+    b.insert(b.end(), code.begin(), code.end());
+    u2(0), u2(0);
+  };
+  // 0 jsr 8 | 3 jsr 8 | 6 iload_0 | 7 ireturn | 8 astore_1 | 9 iinc 0 5 | 12 ret 1
+  method(jvm::ACC_STATIC, 5, 6, 2, 2, {0xA8, 0x00, 0x08, 0xA8, 0x00, 0x05, 0x1A, 0xAC, 0x4C, 0x84, 0x00, 0x05, 0xA9, 0x01});
+  // System.out.println(f(3)); System.out.println(f(-7));
+  method(jvm::ACC_PUBLIC | jvm::ACC_STATIC, 8, 9, 2, 1,
+         {0xB2, 0x00, 0x0F, 0x06, 0xB8, 0x00, 0x17, 0xB6, 0x00, 0x15, 0xB2, 0x00, 0x0F, 0x10, 0xF9, 0xB8, 0x00,
+          0x17, 0xB6, 0x00, 0x15, 0xB1});
+  u2(0);  // class attributes
+  return b;
+}
+
+}  // namespace
+
+// A subroutine called twice by jsr and left by ret (a hand-written class
+// of version 45.3): the method runs compiled with the interpreter's
+// output on each processor model.
+TEST(EmitRun, SubroutinesRunCompiledWithJsrAndRet) {
+  TempDir classes;
+  const std::vector<uint8_t> bytes = jsrClass();
+  std::ofstream(classes.file("JsrCode.class"), std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  for (const char* type : {"4", "5", "6"}) {
+    SCOPED_TRACE(type);
+    TempDir dir;
+    ScopedEnv env{{"DARU_XGENFILE", dir.file("gen.txt")}, {"DARU_COMPILEOPT", kLevelZero},
+                  {"DARU_PROCESSOR_TYPE", type}};
+    testing::internal::CaptureStderr();
+    const jit_harness::compare_result r =
+        jit_harness::compile_run_compare({jvm::bootClassFolder(), classes.file("")}, "JsrCode", &attachOnly, {});
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(r.matches()) << r.interpreted << "\n---\n" << r.compiled;
+    EXPECT_EQ(r.compiled, "13\n3\n");
+    EXPECT_TRUE(compiledMethods(readText(dir.file("gen.txt")), "JsrCode").count("f"));
+  }
 }
