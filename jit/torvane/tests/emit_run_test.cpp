@@ -7,6 +7,7 @@
 #include "jit/vmapi/jvmrecords.h"
 #include "jit/vmapi/linkvector.h"
 #include "standins/jvm/invokers.h"
+#include "standins/jvm/tests/class_bytes.h"
 #include "torvane_fixture.h"
 
 #include <gtest/gtest.h>
@@ -274,15 +275,11 @@ namespace {
 // the subroutine adds 5 to the argument and returns with ret; main prints
 // f(3) and f(-7).
 std::vector<uint8_t> jsrClass() {
-  std::vector<uint8_t> b;
-  auto u1 = [&](int v) { b.push_back(uint8_t(v)); };
-  auto u2 = [&](int v) { u1(v >> 8), u1(v); };
-  auto u4 = [&](uint32_t v) { u2(int(v >> 16)), u2(int(v & 0xFFFF)); };
-  auto utf8 = [&](const char* text) {
-    u1(jvm::CONSTANT_Utf8);
-    u2(int(strlen(text)));
-    for (const char* p = text; *p; ++p) u1(*p);
-  };
+  jvm_test::class_bytes c;
+  auto u1 = [&](int v) { c.u1(v); };
+  auto u2 = [&](int v) { c.u2(v); };
+  auto u4 = [&](uint32_t v) { c.u4(v); };
+  auto utf8 = [&](const char* text) { c.utf8(text); };
   auto ref = [&](int tag, int a, int c) { u1(tag), u2(a), u2(c); };
   u4(0xCAFEBABE);
   u2(3), u2(45);
@@ -316,7 +313,7 @@ std::vector<uint8_t> jsrClass() {
     u2(access), u2(name), u2(type), u2(1);
     u2(7), u4(uint32_t(12 + code.size()));
     u2(maxStack), u2(maxLocals), u4(uint32_t(code.size()));
-    b.insert(b.end(), code.begin(), code.end());
+    c.append(code);
     u2(0), u2(0);
   };
   // 0 jsr 8 | 3 jsr 8 | 6 iload_0 | 7 ireturn | 8 astore_1 | 9 iinc 0 5 | 12 ret 1
@@ -326,7 +323,7 @@ std::vector<uint8_t> jsrClass() {
          {0xB2, 0x00, 0x0F, 0x06, 0xB8, 0x00, 0x17, 0xB6, 0x00, 0x15, 0xB2, 0x00, 0x0F, 0x10, 0xF9, 0xB8, 0x00,
           0x17, 0xB6, 0x00, 0x15, 0xB1});
   u2(0);  // class attributes
-  return b;
+  return c.b;
 }
 
 }  // namespace
