@@ -9,6 +9,7 @@
 #include "jit/torvane/bb_access.h"
 #include "jit/torvane/gen_cs_forms.h"
 #include "jit/torvane/gen_encoder.h"
+#include "jit/torvane/gen_float_ops.h"
 #include "jit/torvane/gen_generators.h"
 #include "jit/torvane/gencode_scheduling.h"
 #include "jit/torvane/jit_debug.h"
@@ -55,6 +56,7 @@ void throwIfZero(instgenattribute* st, int thrower) {
   _gen_test_gr_gr(st, EAX, EAX, SZ_DWORD);
   _gen_jmp(st, JMP_NE, TARGET_PLACEHOLDER, JMP_SHORT);
   uint8_t* over = st->pass == 1 ? nullptr : st->cp - 1;
+  fp_drop_entries_before_throw(st);
   _gen_call_helper(st, kThrowerFirstSlot + thrower);
   if (over) *over = uint8_t(st->cp - (over + 1));
 }

@@ -129,6 +129,7 @@ void storeElementWord(instgenattribute* st, const element_place& e, int32_t extr
 void throwUnless(instgenattribute* st, int cond, int thrower, int paramReg, const int32_t* paramImm) {
   _gen_jmp(st, cond, TARGET_PLACEHOLDER, JMP_SHORT);
   uint8_t* over = st->pass == 1 ? nullptr : st->cp - 1;
+  fp_drop_entries_before_throw(st);
   if (paramImm)
     _gen_move_gr_i4(st, EDX, *paramImm);
   else if (paramReg > 0 && paramReg != EDX)
@@ -168,13 +169,18 @@ void gen_sizecheck(instgenattribute* st, oprnd* index, oprnd* length, codeattrib
 }
 
 void gen_nullcheck_explicit(instgenattribute* st, oprnd* object) {
+  gen_nulltest(st, object);
+  invalidate_lastuse_reg(st, *object);
+}
+
+// The test alone: the object stays for the access that follows.
+void gen_nulltest(instgenattribute* st, oprnd* object) {
   const int o = _get_rd_int_oprnd(st, *object, 0, -1);
   close_cs_scope(st);
   _gen_test_gr_gr(st, enc(o), enc(o), SZ_DWORD);
   throwUnless(st, JMP_NE, kThrowerNullPointerIndex, 0, nullptr);
   open_cs_scope(st);
   _free_int_reg(st, o, 0, 0, 1);
-  invalidate_lastuse_reg(st, *object);
 }
 
 void gen_iaload(instgenattribute* st, oprnd* t, oprnd* array, oprnd* index, codeattribute** quad) {

@@ -117,6 +117,10 @@ int fp_source_on_top(instgenattribute* st, const oprnd& op);
 int fp_new_top(instgenattribute* st);
 void fp_result_from_top(instgenattribute* st, const oprnd& t, int p, codeattribute** quad);
 void fp_drop_top(instgenattribute* st, int p);
+// On a path that calls a thrower (it never returns): pops every x87
+// register, so that the frame that catches the exception finds the x87
+// stack as its own code left it. The register model is not changed.
+void fp_drop_entries_before_throw(instgenattribute* st);
 // The returned value brought into ST(0), the only register left on the
 // x87 stack; answers its register.
 int fp_return_value(instgenattribute* st, const oprnd& s1);

@@ -354,6 +354,10 @@ void fp_result_from_top(instgenattribute* st, const oprnd& t, int p, codeattribu
 
 void fp_drop_top(instgenattribute* st, int p) { drop(st, p); }
 
+void fp_drop_entries_before_throw(instgenattribute* st) {
+  for (int p = st->hw_fp_stack_bottom; p < st->hw_fp_stack_top; ++p) _gen_fstp_st0(st);
+}
+
 // The value returned in ST(0), the only register on the x87 stack.
 int fp_return_value(instgenattribute* st, const oprnd& s1) {
   settle(st);

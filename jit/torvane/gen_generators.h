@@ -210,6 +210,8 @@ void gen_clsinitialize(instgenattribute* st, ClassClass* cls);
 void gen_nullcheck_mem(instgenattribute* st, int reg);
 // test and a call of the null-pointer thrower for a null object.
 void gen_nullcheck_explicit(instgenattribute* st, oprnd* object);
+// The same test, the object's last use left to the access that follows.
+void gen_nulltest(instgenattribute* st, oprnd* object);
 void bind_exception_object(instgenattribute* st, oprnd* t);
 
 // ---------------------------------------------------------------- method tables, class hierarchy

@@ -14,6 +14,13 @@ namespace {
 
 bool objectUsable(const oprnd& object) { return is_op_local(object) || is_op_stack(object); }
 
+// A null object would fault with operand-stack values on the x87 stack,
+// which the catching frame would find there: with such values live the
+// object is tested first and the thrower's path pops them.
+void testWhenX87Live(quad_context& q, oprnd* object) {
+  if (fp_stack_entries_live(q.st)) gen_nulltest(q.st, object);
+}
+
 jvm::fieldblock* fieldOf(const quad_context& q) { return const_cast<jvm::fieldblock*>(quad_fieldblock(q.quad)); }
 
 int getField(quad_context& q) {
@@ -21,6 +28,7 @@ int getField(quad_context& q) {
   oprnd object;
   set_int_oprnds(q.st, q.quad, nullptr, &object, nullptr);
   if (!objectUsable(object)) return QUAD_NOT_BUILT;
+  testWhenX87Live(q, &object);
   switch (quad_opcode(*q.quad)) {
     case OPC_LGETFIELD: {
       oprnd tl, th;
@@ -50,6 +58,7 @@ int putField(quad_context& q) {
   oprnd object;
   set_int_oprnds(q.st, q.quad, nullptr, &object, nullptr);
   if (!objectUsable(object)) return QUAD_NOT_BUILT;
+  testWhenX87Live(q, &object);
   switch (quad_opcode(*q.quad)) {
     case OPC_LPUTFIELD: {
       oprnd lo, hi;
@@ -146,6 +155,7 @@ int arrayLength(quad_context& q) {
   oprnd t, array;
   set_int_oprnds(q.st, q.quad, &t, &array, nullptr);
   if (!objectUsable(array)) return QUAD_NOT_BUILT;
+  testWhenX87Live(q, &array);
   gen_arraylength(q.st, &t, &array, q.quad);
   return QUAD_GENERATED;
 }
@@ -162,6 +172,7 @@ int arrayLoad(quad_context& q) {
   oprnd array, index;
   set_int_oprnds(q.st, q.quad, nullptr, &array, &index);
   if (!objectUsable(array)) return QUAD_NOT_BUILT;
+  testWhenX87Live(q, &array);
   switch (quad_opcode(*q.quad)) {
     case OPC_LALOAD: {
       oprnd tl, th;
@@ -190,6 +201,7 @@ int arrayStore(quad_context& q) {
   oprnd list[4];
   set_oprnd_list(q.st, q.quad, list, 4);
   if (!objectUsable(list[0])) return QUAD_NOT_BUILT;
+  testWhenX87Live(q, &list[0]);
   switch (quad_opcode(*q.quad)) {
     case OPC_LASTORE: gen_lastore(q.st, 0, list, q.quad); break;
     case OPC_FASTORE:

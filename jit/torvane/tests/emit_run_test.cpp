@@ -204,13 +204,14 @@ TEST(EmitRun, LongMethodsRunCompiledWithTheInterpretersOutput) {
 // (constants from the data table after the body among them), every
 // conversion over NaN, the infinities and the range edges, remainders,
 // compares and branches, float and double results returned to the
-// interpreter: the methods run compiled with the interpreter's output on
-// each processor model. The methods that call with floating-point arguments
+// interpreter, exceptions thrown inside a floating-point expression (the
+// floating-point code after them still computes): the methods run
+// compiled with the interpreter's output on each processor model. The methods that call with floating-point arguments
 // (twice; hypot through the library's sqrt and abs) run interpreted for
 // now, with the same output.
 TEST(EmitRun, FloatingPointMethodsRunCompiledWithTheInterpretersOutput) {
-  expectCompiledRuns("FloatCode", {},
-                     {"poly", "fpoly", "mixed", "toInt", "toLong", "fromInts", "compare", "rem", "sum"});
+  expectCompiledRuns("FloatCode", {"caught 604 poly"},
+                     {"poly", "fpoly", "mixed", "toInt", "toLong", "fromInts", "compare", "rem", "sum", "withThrow"});
 }
 
 // Instance fields of every width (byte, char and short narrowing among
