@@ -7,6 +7,7 @@
 #include "jit/torvane/fpswitch.h"
 #include "jit/torvane/frame_offsets.h"
 #include "jit/torvane/gen_blocks.h"
+#include "jit/torvane/gen_clinit.h"
 #include "jit/torvane/gen_datatable.h"
 #include "jit/torvane/gen_encoder.h"
 #include "jit/torvane/gen_float_ops.h"
@@ -296,6 +297,7 @@ int JITGenNativeCode_core(instgenattribute* st, methodinformation* minfo, int pa
   jit_pass_code_printf(st, "========== CLASS CACHE MISS HANDLING SECTION =========\n");
   gen_exception_jumps(st, 0, 0);
   jit_pass_code_printf(st, "========== RUNTIME RESOLVER CALL SECTION =========\n");
+  gen_clinit_stubs(st);
   jit_pass_code_printf(st, "========== INVALID FOP RECOVERY SECTION =========\n");
   emit_fop_recovery_section(st);
   jit_pass_code_printf(st, "========== DATATABLE SECTION =========\n");

@@ -206,7 +206,7 @@ void gen_targettypeload(instgenattribute* st, oprnd* t, oprnd* array, oprnd* len
 void gen_monitor_op(instgenattribute* st, int kind, oprnd* s1);
 void gen_syncenter(instgenattribute* st, codeattribute** quadruple);
 void gen_syncexit(instgenattribute* st, codeattribute** quadruple);
-void gen_clsinitialize(instgenattribute* st, ClassClass* cls);
+void gen_clsinitialize(instgenattribute* st, jvm::ClassClass* cls);
 void gen_nullcheck_mem(instgenattribute* st, int reg);
 // test and a call of the null-pointer thrower for a null object.
 void gen_nullcheck_explicit(instgenattribute* st, oprnd* object);

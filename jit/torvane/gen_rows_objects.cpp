@@ -143,11 +143,16 @@ int stringConstant(quad_context& q) {
   return QUAD_GENERATED;
 }
 
-// A class the compile found initialised needs no check; the run-time
-// initialisation site is not generated yet.
+// A class the compile found initialised needs no check; another gets a
+// site that has the run time initialise it on first use.
 int classInitialize(quad_context& q) {
-  const auto* cls = reinterpret_cast<const jvm::ClassClass*>(uintptr_t((*q.quad)->q.imm));
-  if (!cls || !(cls->flags & jvm::CCF_Initialized)) return QUAD_NOT_BUILT;
+  auto* cls = reinterpret_cast<jvm::ClassClass*>(uintptr_t((*q.quad)->q.imm));
+  if (!cls) return QUAD_NOT_BUILT;
+  if ((cls->flags & jvm::CCF_Initialized) || ((*q.quad)->q.flags2 & 0x10)) return QUAD_GENERATED;
+  // The gate saves no x87 registers here.
+  if (fp_stack_entries_live(q.st) || !(cls->flags & jvm::CCF_Loaded) || !(cls->flags & jvm::CCF_Linked))
+    return QUAD_NOT_BUILT;
+  gen_clsinitialize(q.st, cls);
   return QUAD_GENERATED;
 }
 

@@ -155,6 +155,10 @@ struct instgenattribute_md {
   // section's alignment is counted.
   void* datatable_list = nullptr;
   uint8_t datatable_align_counted = 0;
+  // The class-initialisation sites of the pass (the sizing pass counts
+  // them).
+  void* clinit_sites = nullptr;
+  int32_t clinit_count = 0;
   void* sync_list = nullptr;
   w_pool_ctrl* cha_pool = nullptr;
   void* cha_list = nullptr;

@@ -269,6 +269,15 @@ TEST(EmitRun, MethodsWithHandlersRunInterpretedAfterACleanFailure) {
     EXPECT_FALSE(compiled.count(name)) << name;
 }
 
+// Methods compiled before the classes of their statics are initialised:
+// the compiled code's first run initialises each class through its site
+// (the initializer's output comes where the interpreter gives it), later
+// runs pass the rewritten site: the methods run compiled with the
+// interpreter's output on each processor model.
+TEST(EmitRun, ClassInitialisationSitesRunTheInitializerOnFirstUse) {
+  expectCompiledRuns("InitCode", {"start\nLazy initialised\nTable initialised\n42 8\n"}, {"readLazy", "readTable"});
+}
+
 namespace {
 
 // A class file of version 45.3 written by hand (javac no longer writes
