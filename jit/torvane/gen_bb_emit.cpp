@@ -6,6 +6,7 @@
 
 #include "jit/torvane/bb_access.h"
 #include "jit/torvane/gen_encoder.h"
+#include "jit/torvane/gen_float_ops.h"
 #include "jit/torvane/gen_generators.h"
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/gencode_scheduling.h"
@@ -153,6 +154,11 @@ int generateQuad(instgenattribute* st, int bbidx, int next_dfs, int i, int* cons
   quad_context q{st, slot, i + 1 < bb->n_code ? &bb->code[i + 1] : nullptr, bbidx, next_dfs, i};
   if (opc == OPC_IOP2 && (c->q.flags2 & QFLAG2_SKIP)) return QUAD_GENERATED;
   if (opc == OPC_SPSET || opc == OPC_MEMSYNCHWORD) return QUAD_GENERATED;
+  // A call cannot keep operand-stack values on the x87 stack yet.
+  if (opc >= OPC_IINVOKE && opc <= OPC_ANYINVOKE && fp_stack_entries_live(st)) {
+    jit_method_code_printf(st->minfo, "no generator for a call with x87 operand-stack values in BB[%d]\n", bbidx);
+    return QUAD_NOT_BUILT;
+  }
   const quad_row_fn row = find_quad_row(opc);
   if (!row) {
     jit_method_code_printf(st->minfo, "no generator for quadruple %s (opcode %d) in BB[%d]\n",
@@ -342,8 +348,9 @@ int gen_bb_list(instgenattribute* st, const int32_t* list, int n) {
           record_local_access(access, bb->code[i], int16_t(i), RECORD_SOURCES | RECORD_DESTINATION);
       }
     }
-    // A value left on the x87 top for a move that did not take it.
-    if (st->md->st_reuse) {
+    // A value left on the x87 top for a move that did not take it, or
+    // operand-stack values on the x87 stack at the block's end.
+    if (st->md->st_reuse || fp_stack_entries_live(st)) {
       jit_pass_gen_printf(st, "no generator for the x87 value left in BB[%d]\n", bbidx);
       close_cs_scope(st);
       return 1;

@@ -111,8 +111,6 @@ void gen_fop_recovery_section(instgenattribute* st) {
   enter_cs_scope_after_barrier(st, reopen);
 }
 
-namespace {
-
 // The frame's spill area when the frame has one of the size, else 8 bytes
 // the code takes below the stack pointer for the conversion (given back
 // by release_store_slot).
@@ -126,8 +124,6 @@ int32_t take_store_slot(instgenattribute* st, int size, bool* pushed) {
 void release_store_slot(instgenattribute* st, bool pushed) {
   if (pushed) gen_addsub_gr_i4(st, ARITH_ADD, ESP, 8);
 }
-
-}  // namespace
 
 void emit_fop_recovery_section(instgenattribute* st) {
   if (st->pass == 1)

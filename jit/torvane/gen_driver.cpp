@@ -7,6 +7,8 @@
 #include "jit/torvane/fpswitch.h"
 #include "jit/torvane/frame_offsets.h"
 #include "jit/torvane/gen_blocks.h"
+#include "jit/torvane/gen_clinit.h"
+#include "jit/torvane/gen_datatable.h"
 #include "jit/torvane/gen_encoder.h"
 #include "jit/torvane/gen_int_ops.h"
 #include "jit/torvane/gen_float_ops.h"
@@ -298,11 +300,21 @@ int JITGenNativeCode_core(instgenattribute* st, methodinformation* minfo, int pa
   jit_pass_code_printf(st, "========== CLASS CACHE MISS HANDLING SECTION =========\n");
   gen_exception_jumps(st, 0, 0);
   jit_pass_code_printf(st, "========== RUNTIME RESOLVER CALL SECTION =========\n");
+  gen_clinit_stubs(st);
   jit_pass_code_printf(st, "========== INVALID FOP RECOVERY SECTION =========\n");
   emit_fop_recovery_section(st);
   jit_pass_code_printf(st, "========== DATATABLE SECTION =========\n");
+  gen_datatable(st);
   jit_pass_code_printf(st, "========== SYNC SLOW PATH SECTION =========\n");
   jit_pass_code_printf(st, "========== CHA PATCH INFO SECTION =========\n");
+  if (mb->fb.access & jvm::ACC_SYNCHRONIZED) {
+    // The method's monitor is not taken by compiled code yet: such a
+    // method stays interpreted (its body would run unlocked).
+    jit_method_code_printf(minfo, "no monitor code for a synchronized method yet\n");
+    free_all_register_info(st);
+    jit_wmem_destroy(regPool);
+    return -1;
+  }
   if (mb->exception_table_length) {
     // Handlers are not generated yet: such a method stays interpreted.
     jit_pass_code_printf(st, "========== EXCEPTION HANDLER TRAMPOLINE =========\n");

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 
 namespace torvane {
 
@@ -60,6 +61,12 @@ void truncate_freg_by_size(instgenattribute* st, int reg, int size);
 // spill offset.
 int32_t store_freg_to_fp_spill(instgenattribute* st, int reg, int size, int pop);
 
+// A scratch slot for a store of the top: the spill area when the frame has
+// one of the size, else 8 bytes below the stack pointer (pushed is set;
+// release_store_slot gives them back). Answers the slot's frame offset.
+int32_t take_store_slot(instgenattribute* st, int size, bool* pushed);
+void release_store_slot(instgenattribute* st, bool pushed);
+
 // ---------------------------------------------------------------- x87 operations
 // One of treg and sreg is the top. Maximum and minimum need pop (the
 // second operand is dropped); the remainder needs treg at ST(1) and sreg
@@ -95,9 +102,28 @@ void gen_fcmp2(instgenattribute* st, int nanResult, oprnd* t, oprnd* s1, oprnd* 
 // nanResult does).
 void gen_fcmp2_branch(instgenattribute* st, int nanResult, int cond, const oprnd& s1, const oprnd& s2,
                       const std::function<void(int)>& jumpToTarget);
-// Whether a quadruple's floating-point operands are all locals or
-// constants (the only ones the floating-point quadruple generators take).
-bool fp_operands_on_locals(const oprnd* t, const oprnd* s1, const oprnd* s2);
+// Whether the x87 stack can take a quadruple with these sources: its
+// operand-stack sources are the topmost entries, the stack holds nothing
+// but operand-stack entries and has room for the operation.
+bool fp_stack_fits(const instgenattribute* st, std::initializer_list<const oprnd*> sources);
+// Whether operand-stack values are on the x87 stack (a call, or the end of
+// a block, cannot keep them yet).
+bool fp_stack_entries_live(const instgenattribute* st);
+// For the generators of other families: a floating source brought onto
+// the top (an operand-stack entry leaves the stack), a new top register
+// for a loaded value, the loaded value handed to its destination (a
+// vacant one drops it), and the top popped.
+int fp_source_on_top(instgenattribute* st, const oprnd& op);
+int fp_new_top(instgenattribute* st);
+void fp_result_from_top(instgenattribute* st, const oprnd& t, int p, codeattribute** quad);
+void fp_drop_top(instgenattribute* st, int p);
+// On a path that calls a thrower (it never returns): pops every x87
+// register, so that the frame that catches the exception finds the x87
+// stack as its own code left it. The register model is not changed.
+void fp_drop_entries_before_throw(instgenattribute* st);
+// The returned value brought into ST(0), the only register left on the
+// x87 stack; answers its register.
+int fp_return_value(instgenattribute* st, const oprnd& s1);
 // The top register src (it stays) converted toward zero into the integer
 // register dst (manager index), or into the pair lo/hi; the value is
 // stored in the spill area, or without one in 8 bytes below ESP.

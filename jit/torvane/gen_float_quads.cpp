@@ -1,10 +1,14 @@
-// The floating-point quadruples on locals and constants: moves, the binary
-// and unary operations and the conversions to int and long. Each quadruple
-// starts from an empty x87 stack (cached values are written back first)
-// and leaves it empty: operands are loaded, the result is stored to its
-// home slot, which rounds it to float or double. A quadruple with an
-// operand on the operand stack is not generated here yet.
+// The floating-point quadruples: moves, the binary and unary operations,
+// the compares and the conversions. Between quadruples the x87 stack holds
+// exactly the floating-point values of the operand stack, the deepest at
+// the bottom; locals are not cached (a result for a local is stored to its
+// home slot, which rounds it to float or double). A source on the operand
+// stack is one of the topmost entries (the second source topmost); a local
+// or constant source is pushed above them. A result that stays on the
+// operand stack is rounded to its type through memory before it becomes
+// an entry, so every value a later quadruple reads has Java's precision.
 #include "jit/torvane/gen_cs_forms.h"
+#include "jit/torvane/gen_datatable.h"
 #include "jit/torvane/gen_encoder.h"
 #include "jit/torvane/gen_float_ops.h"
 #include "jit/torvane/gen_generators.h"
@@ -18,10 +22,22 @@
 namespace torvane {
 namespace {
 
-bool present(const oprnd* op) { return op && !is_op_vacant(*op); }
+constexpr reg_flags kStackEntryFlags = RF_USED | RF_IN_USE | RF_VALID | RF_DIRTY;
 
-void empty_fp_stack(instgenattribute* st) {
-  if (st->hw_fp_stack_top != st->hw_fp_stack_bottom) _flush_fp_regs(st, ~0u, 0, 0, 0, 0, st->curr_bbidx);
+bool present(const oprnd* op) { return op && !is_op_vacant(*op); }
+int slotOf(int position) { return position % NUMBER_OF_FP_WORK_REG; }
+int topOf(const instgenattribute* st) { return st->hw_fp_stack_top - 1; }
+
+bool isStackEntry(const instgenattribute* st, int position) {
+  return st->curr_fp_reg[slotOf(position)].op_otype == OP_STACK &&
+         (get_curr_fp_reg_flags(st, slotOf(position)) & RF_IN_USE);
+}
+
+// Registers above the operand-stack entries (a value some other code left
+// cached) are written back and given up.
+void settle(instgenattribute* st) {
+  while (st->hw_fp_stack_top > st->hw_fp_stack_bottom && !isStackEntry(st, topOf(st)))
+    _spillout_freg(st, slotOf(topOf(st)), 0);
 }
 
 // A new x87 top holding the operand's value.
@@ -36,72 +52,153 @@ int push_value(instgenattribute* st, const oprnd& op) {
     gen_fld_fr_const(st, p, op.op_offset == 0 ? 0 : 1);
     if (op.op_offset == 2) gen_fadd_fr_fr(st, p, p, NO_POP);
   } else {
+    // The value from the constant pool (a double's high word first) into
+    // a copy after the method body.
     JIT_CHECK(is_op_memimmediate(op));
+    const auto* words = reinterpret_cast<const uint32_t*>(uintptr_t(op.op_offset));
     if (isDouble)
-      gen_fld_fr_mm8(st, p, op.op_offset, 0, 0, 0, MEMCLASS_FIXED);
+      gen_fld_datatable_const(st, true, words[1], words[0]);
     else
-      gen_fld_fr_mm4(st, p, op.op_offset, 0, 0, 0, MEMCLASS_FIXED);
+      gen_fld_datatable_const(st, false, words[0], 0);
   }
   return p;
 }
 
-// The top stored to a local's home slot (rounded to its type) and popped.
-void store_pop(instgenattribute* st, const oprnd& t, int p) {
+// The entry on top leaves the operand stack: its register is the
+// quadruple's working register from now on.
+int take_top_entry(instgenattribute* st) {
+  const int p = topOf(st);
+  JIT_CHECK(isStackEntry(st, p));
+  st->curr_fp_reg[slotOf(p)] = vacant_oprnd();
+  set_curr_fp_reg_flags(st, slotOf(p), RF_USED | RF_IN_USE);
+  --st->fp_stack_top;
+  return p;
+}
+
+// The register of a single source: the top entry, or the value pushed.
+int source_reg(instgenattribute* st, const oprnd& op) {
+  return is_op_stack(op) ? take_top_entry(st) : push_value(st, op);
+}
+
+// The registers of two sources, the first below the second on top.
+void source_pair(instgenattribute* st, const oprnd& s1, const oprnd& s2, int* a, int* b) {
+  if (is_op_stack(s1) && is_op_stack(s2)) {
+    *b = take_top_entry(st);
+    // The first source's entry is below the second's.
+    const int below = topOf(st) - 1;
+    JIT_CHECK(isStackEntry(st, below));
+    st->curr_fp_reg[slotOf(below)] = vacant_oprnd();
+    set_curr_fp_reg_flags(st, slotOf(below), RF_USED | RF_IN_USE);
+    --st->fp_stack_top;
+    *a = below;
+    return;
+  }
+  if (is_op_stack(s1)) {
+    *a = take_top_entry(st);
+    *b = push_value(st, s2);
+    return;
+  }
+  if (is_op_stack(s2)) {
+    const int second = take_top_entry(st);
+    const int first = push_value(st, s1);
+    // Into the order of the operands: the first below the second.
+    swap_freg_entries(st, slotOf(first), slotOf(second), 0);
+    gen_fxch_regs(st, first, second);
+    *a = second;
+    *b = first;
+    return;
+  }
+  *a = push_value(st, s1);
+  *b = push_value(st, s2);
+}
+
+// The top rounded to float or double through memory.
+void round_top(instgenattribute* st, int p, bool isDouble) {
+  JIT_CHECK(p == topOf(st));
+  const int size = isDouble ? SZ_QWORD : SZ_DWORD;
+  bool pushed;
+  const int32_t disp = frame_disp(st, take_store_slot(st, size, &pushed));
+  if (isDouble) {
+    gen_fst_mm8_fr(st, ESP, 0, 0, disp, p, MEMCLASS_FRAME | Mem_Write_OP, WITH_POP);
+    gen_fld_fr_mm8(st, p, ESP, 0, 0, disp, MEMCLASS_FRAME);
+  } else {
+    gen_fst_mm4_fr(st, ESP, 0, 0, disp, p, MEMCLASS_FRAME | Mem_Write_OP, WITH_POP);
+    gen_fld_fr_mm4(st, p, ESP, 0, 0, disp, MEMCLASS_FRAME);
+  }
+  release_store_slot(st, pushed);
+}
+
+// The top register p holds the quadruple's result: it becomes an
+// operand-stack entry (rounded first when it may carry more precision than
+// its type), or is stored to the local, popped unless the next quadruple
+// reads it from the stack top.
+void finish(instgenattribute* st, const oprnd& t, int p, bool mayBeWide, codeattribute** quad) {
+  JIT_CHECK(p == topOf(st));
+  const bool reuse = quad && ((*quad)->q.flags2 & QUAD_REUSE_STACKTOP);
+  if (is_op_stack(t) || reuse) {
+    if (mayBeWide) round_top(st, p, is_op_double(t));
+    if (is_op_local(t)) gen_move_local_freg(st, t.op_offset, p, is_op_double(t), 0);
+    st->curr_fp_reg[slotOf(p)] = oprnd{OP_STACK, t.op_dtype, 0, st->fp_stack_top, nullptr};
+    set_curr_fp_reg_flags(st, slotOf(p), kStackEntryFlags);
+    ++st->fp_stack_top;
+    return;
+  }
   JIT_CHECK(is_op_local(t));
   gen_move_local_freg(st, t.op_offset, p, is_op_double(t), 1);
   _free_fp_reg(st, p, 0, 0, 1);
 }
 
-bool on_locals(std::initializer_list<const oprnd*> ops) {
-  for (const oprnd* op : ops)
-    if (present(op) && !is_op_local(*op) && !is_op_immediate(*op)) return false;
-  return true;
+// The register p popped (it held a value no longer needed).
+void drop(instgenattribute* st, int p) {
+  JIT_CHECK(p == topOf(st));
+  _gen_fstp_st0(st);
+  _free_fp_reg(st, p, 0, 0, 1);
 }
 
 }  // namespace
 
-int gen_fmove(instgenattribute* st, oprnd* t, oprnd* s1, codeattribute**) {
-  empty_fp_stack(st);
-  store_pop(st, *t, push_value(st, *s1));
+int gen_fmove(instgenattribute* st, oprnd* t, oprnd* s1, codeattribute** quad) {
+  settle(st);
+  const int p = source_reg(st, *s1);
+  // Only a narrowing from double can leave more precision than the type.
+  finish(st, *t, p, is_op_float(*t) && is_op_double(*s1), quad);
   return 0;
 }
 
-void gen_fop2(instgenattribute* st, int op, oprnd* t, oprnd* s1, oprnd* s2, codeattribute**) {
-  empty_fp_stack(st);
-  const int a = push_value(st, *s1);
-  const int b = push_value(st, *s2);
+void gen_fop2(instgenattribute* st, int op, oprnd* t, oprnd* s1, oprnd* s2, codeattribute** quad) {
+  settle(st);
+  int a, b;
+  source_pair(st, *s1, *s2, &a, &b);
   // a op b into a's position; the second operand is popped.
   gen_op_fr_fr(st, op, a, b, WITH_POP);
   _free_fp_reg(st, b, 0, 0, 1);
-  store_pop(st, *t, a);
+  finish(st, *t, a, true, quad);
 }
 
-void gen_fop1(instgenattribute* st, int op, oprnd* t, oprnd* s1, codeattribute**) {
-  empty_fp_stack(st);
-  const int a = push_value(st, *s1);
+void gen_fop1(instgenattribute* st, int op, oprnd* t, oprnd* s1, codeattribute** quad) {
+  settle(st);
+  const int a = source_reg(st, *s1);
   gen_op_fr(st, op, a);
-  store_pop(st, *t, a);
+  finish(st, *t, a, op == OPB_SQRT, quad);
 }
 
 void gen_fp_to_int(instgenattribute* st, oprnd* t, oprnd* s1, codeattribute**) {
-  empty_fp_stack(st);
-  const int a = push_value(st, *s1);
+  settle(st);
+  const int a = source_reg(st, *s1);
   const int r = _get_rd_int_oprnd(st, *t, 1, -1);
   gen_fr_to_int(st, a, r);
-  _gen_fstp_st0(st);
-  _free_fp_reg(st, a, 0, 0, 1);
+  drop(st, a);
   _assoc_int_oprnd(st, *t, r, 0, 0);
   _free_int_reg(st, r, 0, 0, 1);
 }
 
 void gen_fp_to_long(instgenattribute* st, oprnd* tl, oprnd* th, oprnd* s1, codeattribute**) {
-  empty_fp_stack(st);
-  const int a = push_value(st, *s1);
+  settle(st);
+  const int a = source_reg(st, *s1);
   const int lo = _alloc_int_reg(st, ALL_INT_REGS, 0);
   const int hi = _alloc_int_reg(st, ALL_INT_REGS, 0);
   gen_fr_to_long(st, a, lo, hi);
-  _gen_fstp_st0(st);
-  _free_fp_reg(st, a, 0, 0, 1);
+  drop(st, a);
   if (present(tl)) _assoc_int_oprnd(st, *tl, lo, 0, 0);
   _free_int_reg(st, lo, 0, 0, 1);
   if (present(th)) _assoc_int_oprnd(st, *th, hi, 0, 0);
@@ -109,40 +206,46 @@ void gen_fp_to_long(instgenattribute* st, oprnd* tl, oprnd* th, oprnd* s1, codea
 }
 
 // An int or long value pushed as its words, loaded exactly by fild and
-// stored rounded to the target's type.
-void gen_int_to_fp(instgenattribute* st, oprnd* t, oprnd* s1, codeattribute**) {
-  empty_fp_stack(st);
+// rounded to the target's type.
+void gen_int_to_fp(instgenattribute* st, oprnd* t, oprnd* s1, codeattribute** quad) {
+  settle(st);
   if (is_op_rawimmediate(*s1) && (s1->op_offset == 0 || s1->op_offset == 1 || (s1->op_offset == 2 && is_op_float(*t)))) {
     oprnd constant{OP_RAWIMMEDIATE, t->op_dtype, 0, s1->op_offset, nullptr};
-    store_pop(st, *t, push_value(st, constant));
+    finish(st, *t, push_value(st, constant), false, quad);
     return;
   }
   push_long_word(st, s1, *s1);
   const int p = _alloc_fp_reg(st, ~0u, 0);
   gen_fild_fr_mm(st, p, ESP, 0, 0, 0, SZ_DWORD, MEMCLASS_FRAME);
   gen_addsub_gr_i4(st, ARITH_ADD, ESP, 4);
-  store_pop(st, *t, p);
+  // Every int is a double; a float may round.
+  finish(st, *t, p, is_op_float(*t), quad);
 }
 
 void gen_long_to_fp(instgenattribute* st, oprnd* t, oprnd* s1_low, oprnd* s1_high, codeattribute** quad) {
   if (!present(s1_high)) return gen_int_to_fp(st, t, s1_low, quad);
-  empty_fp_stack(st);
+  settle(st);
   push_long_word(st, s1_high, *s1_low);
   push_long_word(st, s1_low, *s1_low);
   const int p = _alloc_fp_reg(st, ~0u, 0);
   gen_fild_fr_mm(st, p, ESP, 0, 0, 0, SZ_QWORD, MEMCLASS_FRAME);
   gen_addsub_gr_i4(st, ARITH_ADD, ESP, 8);
-  store_pop(st, *t, p);
+  finish(st, *t, p, true, quad);
 }
 
 namespace {
 
 // The Java compare of s1 with s2 into the integer register r (manager
 // index): -1, 0 or 1, and nanResult for an unordered pair. The values are
-// pushed (s1 on top), compared and popped; outside the scheduling buffer.
+// brought onto the top (s1 on top), compared and popped; outside the
+// scheduling buffer.
 void compare_into(instgenattribute* st, int nanResult, int r, const oprnd& s1, const oprnd& s2) {
-  const int b = push_value(st, s2);
-  const int a = push_value(st, s1);
+  int a, b;
+  source_pair(st, s1, s2, &a, &b);
+  // s1 on top.
+  swap_freg_entries(st, slotOf(a), slotOf(b), 0);
+  gen_fxch_regs(st, b, a);
+  std::swap(a, b);
   const int eax = gStart.hasCmov || r == IREG_EAX ? -1 : _alloc_int_reg(st, 1u << IREG_EAX, 1u << r);
   bool reopen = false;
   leave_cs_scope_for_barrier(st, &reopen);
@@ -191,7 +294,7 @@ void compare_into(instgenattribute* st, int nanResult, int r, const oprnd& s1, c
 }  // namespace
 
 void gen_fcmp2(instgenattribute* st, int nanResult, oprnd* t, oprnd* s1, oprnd* s2, codeattribute**) {
-  empty_fp_stack(st);
+  settle(st);
   const int r = _get_rd_int_oprnd(st, *t, 1, -1);
   compare_into(st, nanResult, r, *s1, *s2);
   _assoc_int_oprnd(st, *t, r, 0, 0);
@@ -200,7 +303,7 @@ void gen_fcmp2(instgenattribute* st, int nanResult, oprnd* t, oprnd* s1, oprnd* 
 
 void gen_fcmp2_branch(instgenattribute* st, int nanResult, int cond, const oprnd& s1, const oprnd& s2,
                       const std::function<void(int)>& jumpToTarget) {
-  empty_fp_stack(st);
+  settle(st);
   const int r = _alloc_int_reg(st, ALL_INT_REGS, 0);
   compare_into(st, nanResult, r, s1, s2);
   // The compare's answer against 0 decides, NaN included: one jump.
@@ -209,8 +312,58 @@ void gen_fcmp2_branch(instgenattribute* st, int nanResult, int cond, const oprnd
   jumpToTarget(cond);
 }
 
-// Whether the quadruple's floating-point operands are all locals or
-// constants (the only ones these generators take).
-bool fp_operands_on_locals(const oprnd* t, const oprnd* s1, const oprnd* s2) { return on_locals({t, s1, s2}); }
+// Whether the x87 stack can take the quadruple: the stack sources are its
+// topmost entries, nothing else is on it and there is room for the
+// operands and a working copy.
+bool fp_stack_fits(const instgenattribute* st, std::initializer_list<const oprnd*> sources) {
+  int entries = 0;
+  for (int p = st->hw_fp_stack_bottom; p < st->hw_fp_stack_top; ++p) {
+    if (!isStackEntry(st, p)) return false;
+    ++entries;
+  }
+  int wanted = 0;
+  for (const oprnd* op : sources)
+    if (present(op) && is_op_stack(*op)) ++wanted;
+  return wanted <= entries && entries + 3 <= NUMBER_OF_FP_WORK_REG;
+}
+
+// Whether operand-stack values are on the x87 stack.
+bool fp_stack_entries_live(const instgenattribute* st) {
+  for (int p = st->hw_fp_stack_bottom; p < st->hw_fp_stack_top; ++p)
+    if (isStackEntry(st, p)) return true;
+  return false;
+}
+
+int fp_source_on_top(instgenattribute* st, const oprnd& op) {
+  settle(st);
+  return source_reg(st, op);
+}
+
+int fp_new_top(instgenattribute* st) {
+  settle(st);
+  return _alloc_fp_reg(st, ~0u, 0);
+}
+
+void fp_result_from_top(instgenattribute* st, const oprnd& t, int p, codeattribute** quad) {
+  if (is_op_vacant(t)) {
+    drop(st, p);
+    return;
+  }
+  finish(st, t, p, false, quad);
+}
+
+void fp_drop_top(instgenattribute* st, int p) { drop(st, p); }
+
+void fp_drop_entries_before_throw(instgenattribute* st) {
+  for (int p = st->hw_fp_stack_bottom; p < st->hw_fp_stack_top; ++p) _gen_fstp_st0(st);
+}
+
+// The value returned in ST(0), the only register on the x87 stack.
+int fp_return_value(instgenattribute* st, const oprnd& s1) {
+  settle(st);
+  const int p = source_reg(st, s1);
+  JIT_CHECK(st->hw_fp_stack_top - st->hw_fp_stack_bottom == 1);
+  return p;
+}
 
 }  // namespace torvane

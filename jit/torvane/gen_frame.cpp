@@ -9,6 +9,7 @@
 #include "jit/torvane/gates.h"
 #include "jit/torvane/gen_blocks.h"
 #include "jit/torvane/gen_encoder.h"
+#include "jit/torvane/gen_float_ops.h"
 #include "jit/torvane/gen_generators.h"
 #include "jit/torvane/gen_monitor.h"
 #include "jit/torvane/gencode_driver.h"
@@ -310,6 +311,15 @@ void gen_ireturn(instgenattribute* st, oprnd* s1) {
   JIT_CHECK(reg == IREG_EAX);
   returnTail(st, 0);
   _free_int_reg(st, reg, 0, 0, 1);
+}
+
+// A float or double result travels in ST(0), alone on the x87 stack.
+void gen_freturn(instgenattribute* st, oprnd* s1) {
+  _invalidate_int_cache_regs(st, 0);
+  const int p = fp_return_value(st, *s1);
+  if (hasExceptionTable(st)) gen_seh_unregister(st);
+  returnTail(st, 1);
+  _free_fp_reg(st, p, 0, 0, 1);
 }
 
 void gen_lreturn(instgenattribute* st, oprnd* low, oprnd* high) {

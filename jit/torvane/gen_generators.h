@@ -24,6 +24,11 @@
 struct ClassClass;
 struct fieldblock;
 union cp_item_type;
+namespace jvm {
+struct fieldblock;
+struct ClassClass;
+union cp_item_type;
+}
 
 namespace torvane {
 
@@ -61,6 +66,7 @@ extern const quad_row kMoveControlRows[];  // moves, compares, branches, returns
 extern const quad_row kIntegerRows[];      // integer arithmetic: gen_rows_int.cpp
 extern const quad_row kMoreRows[];         // conversions, floating point, long, objects: gen_rows_more.cpp
 extern const quad_row kCallRows[];         // argument copies, calls, method tables, null probes: gen_rows_call.cpp
+extern const quad_row kObjectRows[];       // fields, statics, string constants, class initialisation: gen_rows_objects.cpp
 
 // The row of an opcode, or null.
 quad_row_fn find_quad_row(uint8_t opcode);
@@ -86,6 +92,7 @@ void gen_freturn(instgenattribute* st, oprnd* s1);
 int gen_tableswitch(instgenattribute* st, oprnd* s1, codeattribute** quadruple, int next_dfs);
 int gen_lookupswitch(instgenattribute* st, oprnd* s1, codeattribute** quadruple, int next_dfs);
 void gen_jsr(instgenattribute* st, oprnd* t, int subroutine_bb);
+void gen_ret(instgenattribute* st, oprnd* s1, int bbidx);
 void gen_athrow(instgenattribute* st, oprnd* s1);
 
 // ---------------------------------------------------------------- calls and arguments
@@ -160,12 +167,12 @@ void gen_lgetfield_unresolved(instgenattribute* st, oprnd* t_low, oprnd* t_high,
                               codeattribute** quadruple);
 void gen_fgetfield(instgenattribute* st, oprnd* t, oprnd* object, codeattribute** quadruple);
 void gen_fgetfield_unresolved(instgenattribute* st, oprnd* t, oprnd* object, codeattribute** quadruple);
-void gen_putfield(instgenattribute* st, fieldblock* field, oprnd* object, oprnd* value, codeattribute** quadruple);
+void gen_putfield(instgenattribute* st, jvm::fieldblock* field, oprnd* object, oprnd* value, codeattribute** quadruple);
 void gen_putfield_unresolved(instgenattribute* st, int index, oprnd* object, oprnd* value);
-void gen_lputfield(instgenattribute* st, fieldblock* field, oprnd* object, oprnd* low, oprnd* high,
+void gen_lputfield(instgenattribute* st, jvm::fieldblock* field, oprnd* object, oprnd* low, oprnd* high,
                    codeattribute** quadruple);
 void gen_lputfield_unresolved(instgenattribute* st, int index, oprnd* object, oprnd* low, oprnd* high);
-void gen_fputfield(instgenattribute* st, fieldblock* field, oprnd* object, oprnd* value, codeattribute** quadruple);
+void gen_fputfield(instgenattribute* st, jvm::fieldblock* field, oprnd* object, oprnd* value, codeattribute** quadruple);
 void gen_fputfield_unresolved(instgenattribute* st, int index, oprnd* object, oprnd* value,
                               codeattribute** quadruple);
 void gen_getstatic(instgenattribute* st, oprnd* t, codeattribute** quadruple);
@@ -174,31 +181,38 @@ void gen_lgetstatic(instgenattribute* st, oprnd* low, oprnd* high, codeattribute
 void gen_lgetstatic_unresolved(instgenattribute* st, int index, oprnd* low, oprnd* high);
 void gen_fgetstatic(instgenattribute* st, oprnd* t, codeattribute** quadruple);
 void gen_fgetstatic_unresolved(instgenattribute* st, int index, oprnd* t, codeattribute** quadruple);
-void gen_putstatic(instgenattribute* st, fieldblock* field, oprnd* value);
+void gen_putstatic(instgenattribute* st, jvm::fieldblock* field, oprnd* value);
 void gen_putstatic_unresolved(instgenattribute* st, int index, oprnd* value);
-void gen_lputstatic(instgenattribute* st, fieldblock* field, oprnd* low, oprnd* high, int flags);
+void gen_lputstatic(instgenattribute* st, jvm::fieldblock* field, oprnd* low, oprnd* high, int flags);
 void gen_lputstatic_unresolved(instgenattribute* st, int index, oprnd* low, oprnd* high);
-void gen_fputstatic(instgenattribute* st, fieldblock* field, oprnd* value, codeattribute** quadruple);
+void gen_fputstatic(instgenattribute* st, jvm::fieldblock* field, oprnd* value, codeattribute** quadruple);
 void gen_fputstatic_unresolved(instgenattribute* st, int index, oprnd* value, codeattribute** quadruple);
 void gen_sconst(instgenattribute* st, oprnd* t, codeattribute** quadruple);
+// The resolved field block of a field or static quadruple.
+const jvm::fieldblock* quad_fieldblock(codeattribute** quadruple);
 void gen_sconst_unresolved(instgenattribute* st, oprnd* t, codeattribute** quadruple);
 void gen_classfieldload(instgenattribute* st, oprnd* t, oprnd* s1, oprnd* s2);
 
 // ---------------------------------------------------------------- allocation, type checks, monitors
-void gen_new(instgenattribute* st, ClassClass* cls, oprnd* t);
+void gen_new(instgenattribute* st, jvm::ClassClass* cls, oprnd* t);
 void gen_new_unresolved(instgenattribute* st, int index, cp_item_type* pool, oprnd* t);
 void gen_newarray(instgenattribute* st, int element_type, oprnd* t, oprnd* count);
-void gen_anewarray(instgenattribute* st, int index, oprnd* t, oprnd* count, cp_item_type* pool, int unresolved);
+void gen_anewarray(instgenattribute* st, int index, oprnd* t, oprnd* count, jvm::cp_item_type* pool, int unresolved);
 void gen_multianewarray(instgenattribute* st, int index, int dims, oprnd* t, cp_item_type* pool, int unresolved);
-void gen_class_check(instgenattribute* st, int opcode, ClassClass* cls, oprnd* s1, oprnd* t);
+void gen_class_check(instgenattribute* st, int opcode, jvm::ClassClass* cls, oprnd* s1, oprnd* t);
 void gen_checkcast_unresolved(instgenattribute* st, int index, cp_item_type* pool, oprnd* s1);
 void gen_instanceof_unresolved(instgenattribute* st, int index, cp_item_type* pool, oprnd* t, oprnd* s1);
 void gen_classtypecheck(instgenattribute* st, oprnd* s1, oprnd* s2, codeattribute** quadruple);
+void gen_targettypeload(instgenattribute* st, oprnd* t, oprnd* array, oprnd* length);
 void gen_monitor_op(instgenattribute* st, int kind, oprnd* s1);
 void gen_syncenter(instgenattribute* st, codeattribute** quadruple);
 void gen_syncexit(instgenattribute* st, codeattribute** quadruple);
-void gen_clsinitialize(instgenattribute* st, ClassClass* cls);
+void gen_clsinitialize(instgenattribute* st, jvm::ClassClass* cls);
 void gen_nullcheck_mem(instgenattribute* st, int reg);
+// test and a call of the null-pointer thrower for a null object.
+void gen_nullcheck_explicit(instgenattribute* st, oprnd* object);
+// The same test, the object's last use left to the access that follows.
+void gen_nulltest(instgenattribute* st, oprnd* object);
 void bind_exception_object(instgenattribute* st, oprnd* t);
 
 // ---------------------------------------------------------------- method tables, class hierarchy

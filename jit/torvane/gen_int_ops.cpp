@@ -4,6 +4,7 @@
 
 #include "jit/torvane/bb_access.h"
 #include "jit/torvane/gen_encoder.h"
+#include "jit/torvane/gen_float_ops.h"
 #include "jit/torvane/gen_generators.h"
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/gencode_scheduling.h"
@@ -211,6 +212,7 @@ void gen_divrem_var(instgenattribute* st, int op, oprnd* t, oprnd* s1, oprnd* s2
   close_cs_scope(st);
   _gen_test_gr_gr(st, enc(d), enc(d), SZ_DWORD);
   uint8_t* nonZero = shortJump(st, JMP_NE);
+  fp_drop_entries_before_throw(st);
   _gen_call_helper(st, kThrowerFirstSlot + kThrowerDiv0Index);
   landHere(st, nonZero);
   _gen_cmp_gr_i4(st, enc(d), -1);

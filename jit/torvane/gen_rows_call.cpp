@@ -54,25 +54,9 @@ int rowMethodBlockLoad(quad_context& q) {
   return gen_methodblockload(q.st, &t, &s1, &s2);
 }
 
-int rowNullCheck(quad_context& q) {
-  oprnd s1;
-  set_int_oprnds(q.st, q.quad, nullptr, &s1, nullptr);
-  // An explicit check: the probe faults on null; a null constant needs the
-  // throw stub.
-  if (quadOf(q)->q.flags2 & 0x1) {
-    if (!is_op_local(s1)) return QUAD_NOT_BUILT;
-    const int r = _get_rd_int_oprnd(q.st, s1, 0, -1);
-    gen_nullcheck_probe(q.st, r);
-    _free_int_reg(q.st, r, 0, 0, 1);
-  }
-  invalidate_lastuse_reg(q.st, s1);
-  return QUAD_GENERATED;
-}
-
 }  // namespace
 
 const quad_row kCallRows[] = {
-    {OPC_NULLCHECK, rowNullCheck},
     {OPC_IARGCOPY, rowArgcopy},
     {OPC_AARGCOPY, rowArgcopy},
     {OPC_LARGCOPY, rowLongArgcopy},

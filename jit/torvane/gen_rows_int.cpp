@@ -29,7 +29,12 @@ int rowOthers(quad_context& q) {
       return QUAD_GENERATED;
     case OTHERS_OP_BREAKPOINT:
     case OTHERS_OP_NOP: return QUAD_GENERATED;
-    case OTHERS_OP_RET: return QUAD_NOT_BUILT;
+    case OTHERS_OP_RET: {
+      oprnd s1;
+      set_int_oprnds(q.st, q.quad, nullptr, &s1, nullptr);
+      gen_ret(q.st, &s1, q.bbidx);
+      return QUAD_GENERATED;
+    }
     default:
       // A quadruple the quadruple phase never hands over: the compile fails.
       fprintf(stderr, "Bad SUBOPCODE for OPC_OTHER no=%d\n", int(kind));
@@ -155,6 +160,17 @@ int rowLongReturn(quad_context& q) {
   return QUAD_GENERATED;
 }
 
+int rowNullCheck(quad_context& q) {
+  oprnd s1;
+  set_int_oprnds(q.st, q.quad, nullptr, &s1, nullptr);
+  if (quadOf(q)->q.flags2 & 0x1) {
+    gen_nullcheck_explicit(q.st, &s1);
+    return QUAD_GENERATED;
+  }
+  invalidate_lastuse_reg(q.st, s1);
+  return QUAD_GENERATED;
+}
+
 }  // namespace
 
 const quad_row kMoveControlRows[] = {
@@ -178,6 +194,7 @@ const quad_row kMoveControlRows[] = {
     {OPC_LLOCALCOPY, rowLongLocalCopy},
     {OPC_LRETURN, rowLongReturn},
     {OPC_ALOCALCOPY, rowLocalCopy},
+    {OPC_NULLCHECK, rowNullCheck},
     {OPC_SWITCH, rowSwitch},
     {OPC_IINC, rowUnexpected},
     {OPC_POP, rowUnexpected},

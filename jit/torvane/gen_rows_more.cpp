@@ -6,6 +6,7 @@
 #include "jit/torvane/gen_long_ops.h"
 #include "jit/torvane/gen_operands.h"
 #include "jit/torvane/opb_codes.h"
+#include "jit/torvane/reg_manager.h"
 
 namespace torvane {
 namespace {
@@ -68,7 +69,7 @@ int longCompareJump(quad_context& q) {
 int fpMove(quad_context& q) {
   oprnd t, s1;
   set_fp_oprnds(q.st, q.quad, &t, &s1, nullptr);
-  if (!fp_operands_on_locals(&t, &s1, nullptr) || !is_op_local(t)) return QUAD_NOT_BUILT;
+  if (!fp_stack_fits(q.st, {&s1})) return QUAD_NOT_BUILT;
   gen_fmove(q.st, &t, &s1, q.quad);
   return QUAD_GENERATED;
 }
@@ -80,7 +81,7 @@ int fpBinary(quad_context& q) {
   if (!built) return QUAD_NOT_BUILT;
   oprnd t, s1, s2;
   set_fp_oprnds(q.st, q.quad, &t, &s1, &s2);
-  if (!fp_operands_on_locals(&t, &s1, &s2) || !is_op_local(t)) return QUAD_NOT_BUILT;
+  if (!fp_stack_fits(q.st, {&s1, &s2})) return QUAD_NOT_BUILT;
   gen_fop2(q.st, op, &t, &s1, &s2, q.quad);
   return QUAD_GENERATED;
 }
@@ -91,7 +92,7 @@ int fpUnary(quad_context& q) {
   if (!built) return QUAD_NOT_BUILT;
   oprnd t, s1;
   set_fp_oprnds(q.st, q.quad, &t, &s1, nullptr);
-  if (!fp_operands_on_locals(&t, &s1, nullptr) || !is_op_local(t)) return QUAD_NOT_BUILT;
+  if (!fp_stack_fits(q.st, {&s1})) return QUAD_NOT_BUILT;
   gen_fop1(q.st, op, &t, &s1, q.quad);
   return QUAD_GENERATED;
 }
@@ -100,7 +101,7 @@ int fpToInt(quad_context& q) {
   oprnd t, s1;
   set_int_oprnds(q.st, q.quad, &t, nullptr, nullptr);
   set_fp_oprnds(q.st, q.quad, nullptr, &s1, nullptr);
-  if (!fp_operands_on_locals(nullptr, &s1, nullptr)) return QUAD_NOT_BUILT;
+  if (!fp_stack_fits(q.st, {&s1})) return QUAD_NOT_BUILT;
   gen_fp_to_int(q.st, &t, &s1, q.quad);
   return QUAD_GENERATED;
 }
@@ -109,7 +110,7 @@ int fpToLong(quad_context& q) {
   oprnd tl, th, s1;
   set_long_oprnds(q.st, q.quad, &tl, &th, nullptr, nullptr, nullptr, nullptr);
   set_fp_oprnds(q.st, q.quad, nullptr, &s1, nullptr);
-  if (!fp_operands_on_locals(nullptr, &s1, nullptr)) return QUAD_NOT_BUILT;
+  if (!fp_stack_fits(q.st, {&s1})) return QUAD_NOT_BUILT;
   gen_fp_to_long(q.st, &tl, &th, &s1, q.quad);
   return QUAD_GENERATED;
 }
@@ -118,7 +119,7 @@ int intToFp(quad_context& q) {
   oprnd t, s1;
   set_fp_oprnds(q.st, q.quad, &t, nullptr, nullptr);
   set_int_oprnds(q.st, q.quad, nullptr, &s1, nullptr);
-  if (!is_op_local(t)) return QUAD_NOT_BUILT;
+  if (!fp_stack_fits(q.st, {})) return QUAD_NOT_BUILT;
   gen_int_to_fp(q.st, &t, &s1, q.quad);
   return QUAD_GENERATED;
 }
@@ -127,7 +128,7 @@ int longToFp(quad_context& q) {
   oprnd t, sl, sh;
   set_fp_oprnds(q.st, q.quad, &t, nullptr, nullptr);
   set_long_oprnds(q.st, q.quad, nullptr, nullptr, &sl, &sh, nullptr, nullptr);
-  if (!is_op_local(t)) return QUAD_NOT_BUILT;
+  if (!fp_stack_fits(q.st, {})) return QUAD_NOT_BUILT;
   gen_long_to_fp(q.st, &t, &sl, &sh, q.quad);
   return QUAD_GENERATED;
 }
@@ -139,7 +140,7 @@ int fpCompare(quad_context& q) {
   oprnd t, s1, s2;
   set_int_oprnds(q.st, q.quad, &t, nullptr, nullptr);
   set_fp_oprnds(q.st, q.quad, nullptr, &s1, &s2);
-  if (!fp_operands_on_locals(nullptr, &s1, &s2)) return QUAD_NOT_BUILT;
+  if (!fp_stack_fits(q.st, {&s1, &s2})) return QUAD_NOT_BUILT;
   gen_fcmp2(q.st, kind == 6 ? 1 : -1, &t, &s1, &s2, q.quad);
   return QUAD_GENERATED;
 }
@@ -149,7 +150,7 @@ int fpCompareJump(quad_context& q) {
   if (kind != 4 && kind != 6) return QUAD_NOT_BUILT;
   oprnd s1, s2;
   set_fp_oprnds(q.st, q.quad, nullptr, &s1, &s2);
-  if (!fp_operands_on_locals(nullptr, &s1, &s2)) return QUAD_NOT_BUILT;
+  if (!fp_stack_fits(q.st, {&s1, &s2})) return QUAD_NOT_BUILT;
   int cond = (*q.quad)->operand;
   int target = q.st->BB_tbl[q.bbidx]->fwd_entry[1];
   if (target == q.next_dfs) {
@@ -158,6 +159,15 @@ int fpCompareJump(quad_context& q) {
   }
   gen_fcmp2_branch(q.st, kind == 6 ? 1 : -1, cond, s1, s2,
                    [&](int c) { gen_bb_jump(q.st, c, target, q.bbidx, q.next_dfs, 0); });
+  return QUAD_GENERATED;
+}
+
+int fpReturn(quad_context& q) {
+  oprnd s1;
+  set_fp_oprnds(q.st, q.quad, nullptr, &s1, nullptr);
+  if (!fp_stack_fits(q.st, {&s1})) return QUAD_NOT_BUILT;
+  gen_freturn(q.st, &s1);
+  BB_reg_finalize(q.st, q.bbidx, -1, 0);
   return QUAD_GENERATED;
 }
 
@@ -207,6 +217,8 @@ const quad_row kMoreRows[] = {
     {OPC_D2I, fpToInt},
     {OPC_F2L, fpToLong},
     {OPC_D2L, fpToLong},
+    {OPC_FRETURN, fpReturn},
+    {OPC_DRETURN, fpReturn},
     {0, nullptr},
 };
 

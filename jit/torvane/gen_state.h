@@ -151,6 +151,14 @@ struct instgenattribute_md {
   uint8_t reg_pass_only = 0;
   int32_t st_reuse = 0;
   int32_t datatable_reserved = 0;
+  // The data-table entries of the pass (newest first) and whether the
+  // section's alignment is counted.
+  void* datatable_list = nullptr;
+  uint8_t datatable_align_counted = 0;
+  // The class-initialisation sites of the pass (the sizing pass counts
+  // them).
+  void* clinit_sites = nullptr;
+  int32_t clinit_count = 0;
   void* sync_list = nullptr;
   w_pool_ctrl* cha_pool = nullptr;
   void* cha_list = nullptr;

@@ -3,11 +3,39 @@
 // can generate must have been compiled, and a method with a quadruple that
 // has no generator yet must fail its compile cleanly and run interpreted.
 #include "emit_run.h"
+#include "jit/vmapi/jvmrecords.h"
+#include "standins/jvm/tests/class_bytes.h"
 #include "torvane_fixture.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <initializer_list>
+#include <set>
+#include <string>
+#include <vector>
 
 using namespace torvane_test;
+
+namespace {
+
+// Runs a fixture class compiled on each processor model: its output must be
+// the interpreter's, hold each of the texts, and each named method must
+// have run compiled.
+void expectCompiledRuns(const std::string& cls, std::initializer_list<const char*> texts,
+                        std::initializer_list<const char*> methods) {
+  for (const char* type : {"4", "5", "6"}) {
+    SCOPED_TRACE(type);
+    const CompiledRun run = runCompiled(cls, type);
+    EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+    for (const char* text : texts)
+      EXPECT_NE(run.result.compiled.find(text), std::string::npos) << text << "\n" << run.result.compiled;
+    const std::set<std::string> compiled = compiledMethods(run.gen, cls);
+    for (const char* name : methods) EXPECT_TRUE(compiled.count(name)) << name;
+  }
+}
+
+}  // namespace
 
 // Arithmetic with the edge values (shifts by 32 and more, the minimum
 // divided by -1, division by zero caught by an interpreted caller),
@@ -119,5 +147,166 @@ TEST(EmitRun, LongMethodsRunCompiledWithTheInterpretersOutput) {
     const std::set<std::string> compiled = compiledMethods(run.gen, "LongCode");
     for (const char* name : {"mix", "shifts", "divisions", "compares", "logic", "divideByZero", "intLoop"})
       EXPECT_TRUE(compiled.count(name)) << name;
+  }
+}
+
+// Floating-point expressions whose values pass through the operand stack
+// (constants from the data table after the body among them), every
+// conversion over NaN, the infinities and the range edges, remainders,
+// compares and branches, float and double results returned to the
+// interpreter, exceptions thrown inside a floating-point expression (the
+// floating-point code after them still computes): the methods run
+// compiled with the interpreter's output on each processor model. The methods that call with floating-point arguments
+// (twice; hypot through the library's sqrt and abs) run interpreted for
+// now, with the same output.
+TEST(EmitRun, FloatingPointMethodsRunCompiledWithTheInterpretersOutput) {
+  expectCompiledRuns("FloatCode", {"caught 604 poly"},
+                     {"poly", "fpoly", "mixed", "toInt", "toLong", "fromInts", "compare", "rem", "sum", "withThrow"});
+}
+
+// Instance fields of every width (byte, char and short narrowing among
+// them), long and floating-point fields and statics, object links walked in
+// a loop, string constants, and a field of a null object faulting into a
+// NullPointerException caught by the interpreted caller: the methods run
+// compiled with the interpreter's output on each processor model.
+TEST(EmitRun, FieldAndStaticMethodsRunCompiledWithTheInterpretersOutput) {
+  expectCompiledRuns("ObjectCode", {"caught null"},
+                     {"readInts", "writeInts", "longs", "floats", "chain", "pick", "fieldOfNull"});
+}
+
+// A synchronized method whose body the emitter could generate still runs
+// interpreted: compiled code does not take the method's monitor yet.
+TEST(EmitRun, ASynchronizedMethodStaysInterpreted) {
+  const CompiledRun run = runCompiled("ObjectCode", "6");
+  EXPECT_TRUE(run.result.matches());
+  const std::set<std::string> compiled = compiledMethods(run.gen, "ObjectCode");
+  EXPECT_TRUE(compiled.count("readInts"));
+  EXPECT_FALSE(compiled.count("locked"));
+  EXPECT_NE(run.gen.find("no monitor code for a synchronized method yet"), std::string::npos);
+}
+
+// Element loads and stores of every element type at variable and constant
+// indexes (narrow elements widened as Java does, longs as their two words),
+// lengths, index exceptions for negative and too large indexes and a null
+// array, caught by the interpreted caller: the methods run compiled with the interpreter's output on each
+// processor model.
+TEST(EmitRun, ArrayMethodsRunCompiledWithTheInterpretersOutput) {
+  expectCompiledRuns("ArrayCode", {"caught index -1", "caught index 9", "caught null"},
+                     {"sumInts", "fillInts", "longs", "doubles", "narrow", "pickObject", "at", "put"});
+}
+
+// Objects and arrays of every element type allocated in compiled code (a
+// linked list built in a loop among them), a negative array size, the
+// store check of arrays of references, and instanceof and checkcast over classes, interfaces, arrays and null with
+// a ClassCastException, caught by the interpreted caller: the methods run
+// compiled with the interpreter's output on each processor model.
+TEST(EmitRun, AllocationAndTypeCheckMethodsRunCompiledWithTheInterpretersOutput) {
+  expectCompiledRuns("AllocCode", {"caught negative size", "caught store", "caught cast"},
+                     {"make", "list", "arrays", "negative", "store", "kinds", "cast"});
+}
+
+// Methods with exception handlers (division by zero, a null object, an
+// index out of range and a failed cast caught in the same frame, finally
+// clauses, nested handlers, a handler in a loop) cannot be compiled yet:
+// their compiles fail cleanly, they run interpreted and the output stays
+// the interpreter's.
+TEST(EmitRun, MethodsWithHandlersRunInterpretedAfterACleanFailure) {
+  const CompiledRun run = runCompiled("TryCode", "6");
+  EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+  EXPECT_NE(run.result.compiled.find("caught through / by zero"), std::string::npos) << run.result.compiled;
+  const std::set<std::string> compiled = compiledMethods(run.gen, "TryCode");
+  for (const char* name : {"divide", "field", "index", "nested", "passes", "cast", "loop"})
+    EXPECT_FALSE(compiled.count(name)) << name;
+}
+
+// Methods compiled before the classes of their statics are initialised:
+// the compiled code's first run initialises each class through its site
+// (the initializer's output comes where the interpreter gives it), later
+// runs pass the rewritten site: the methods run compiled with the
+// interpreter's output on each processor model.
+TEST(EmitRun, ClassInitialisationSitesRunTheInitializerOnFirstUse) {
+  expectCompiledRuns("InitCode", {"start\nLazy initialised\nTable initialised\n42 8\n"}, {"readLazy", "readTable"});
+}
+
+namespace {
+
+// A class file of version 45.3 written by hand (javac no longer writes
+// subroutines): "static int f(int)" calls its subroutine twice with jsr,
+// the subroutine adds 5 to the argument and returns with ret; main prints
+// f(3) and f(-7).
+std::vector<uint8_t> jsrClass() {
+  jvm_test::class_bytes c;
+  auto u1 = [&](int v) { c.u1(v); };
+  auto u2 = [&](int v) { c.u2(v); };
+  auto u4 = [&](uint32_t v) { c.u4(v); };
+  auto utf8 = [&](const char* text) { c.utf8(text); };
+  auto ref = [&](int tag, int a, int c) { u1(tag), u2(a), u2(c); };
+  u4(0xCAFEBABE);
+  u2(3), u2(45);
+  u2(24);  // constant-pool count
+  utf8("JsrCode");                                              // 1
+  u1(jvm::CONSTANT_Class), u2(1);                               // 2
+  utf8("java/lang/Object");                                     // 3
+  u1(jvm::CONSTANT_Class), u2(3);                               // 4
+  utf8("f");                                                    // 5
+  utf8("(I)I");                                                 // 6
+  utf8("Code");                                                 // 7
+  utf8("main");                                                 // 8
+  utf8("([Ljava/lang/String;)V");                               // 9
+  utf8("java/lang/System");                                     // 10
+  u1(jvm::CONSTANT_Class), u2(10);                              // 11
+  utf8("out");                                                  // 12
+  utf8("Ljava/io/PrintStream;");                                // 13
+  ref(jvm::CONSTANT_NameAndType, 12, 13);                       // 14
+  ref(jvm::CONSTANT_Fieldref, 11, 14);                          // 15
+  utf8("java/io/PrintStream");                                  // 16
+  u1(jvm::CONSTANT_Class), u2(16);                              // 17
+  utf8("println");                                              // 18
+  utf8("(I)V");                                                 // 19
+  ref(jvm::CONSTANT_NameAndType, 18, 19);                       // 20
+  ref(jvm::CONSTANT_Methodref, 17, 20);                         // 21
+  ref(jvm::CONSTANT_NameAndType, 5, 6);                         // 22
+  ref(jvm::CONSTANT_Methodref, 2, 22);                          // 23
+  u2(jvm::ACC_PUBLIC | jvm::ACC_SUPER), u2(2), u2(4), u2(0), u2(0);
+  u2(2);  // methods
+  auto method = [&](int access, int name, int type, int maxStack, int maxLocals, const std::vector<uint8_t>& code) {
+    u2(access), u2(name), u2(type), u2(1);
+    u2(7), u4(uint32_t(12 + code.size()));
+    u2(maxStack), u2(maxLocals), u4(uint32_t(code.size()));
+    c.append(code);
+    u2(0), u2(0);
+  };
+  // 0 jsr 8 | 3 jsr 8 | 6 iload_0 | 7 ireturn | 8 astore_1 | 9 iinc 0 5 | 12 ret 1
+  method(jvm::ACC_STATIC, 5, 6, 2, 2, {0xA8, 0x00, 0x08, 0xA8, 0x00, 0x05, 0x1A, 0xAC, 0x4C, 0x84, 0x00, 0x05, 0xA9, 0x01});
+  // System.out.println(f(3)); System.out.println(f(-7));
+  method(jvm::ACC_PUBLIC | jvm::ACC_STATIC, 8, 9, 2, 1,
+         {0xB2, 0x00, 0x0F, 0x06, 0xB8, 0x00, 0x17, 0xB6, 0x00, 0x15, 0xB2, 0x00, 0x0F, 0x10, 0xF9, 0xB8, 0x00,
+          0x17, 0xB6, 0x00, 0x15, 0xB1});
+  u2(0);  // class attributes
+  return c.b;
+}
+
+}  // namespace
+
+// A subroutine called twice by jsr and left by ret (a hand-written class
+// of version 45.3): the method runs compiled with the interpreter's
+// output on each processor model.
+TEST(EmitRun, SubroutinesRunCompiledWithJsrAndRet) {
+  TempDir classes;
+  const std::vector<uint8_t> bytes = jsrClass();
+  std::ofstream(classes.file("JsrCode.class"), std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  for (const char* type : {"4", "5", "6"}) {
+    SCOPED_TRACE(type);
+    TempDir dir;
+    ScopedEnv env{{"DARU_XGENFILE", dir.file("gen.txt")}, {"DARU_COMPILEOPT", kLevelZero},
+                  {"DARU_PROCESSOR_TYPE", type}};
+    testing::internal::CaptureStderr();
+    const jit_harness::compare_result r =
+        jit_harness::compile_run_compare({jvm::bootClassFolder(), classes.file("")}, "JsrCode", &attachOnly, {});
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(r.matches()) << r.interpreted << "\n---\n" << r.compiled;
+    EXPECT_EQ(r.compiled, "13\n3\n");
+    EXPECT_TRUE(compiledMethods(readText(dir.file("gen.txt")), "JsrCode").count("f"));
   }
 }

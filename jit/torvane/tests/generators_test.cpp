@@ -5,6 +5,7 @@
 // float-to-int and -long conversions over the whole range, narrow loads
 // at the end of a page), their listings decoded by objdump.
 #include "jit/torvane/gen_cs_forms.h"
+#include "jit/torvane/gen_datatable.h"
 #include "jit/torvane/gen_encoder.h"
 #include "jit/torvane/gen_float_ops.h"
 #include "jit/torvane/gen_generators.h"
@@ -1039,9 +1040,17 @@ TEST_F(GeneratorTest, LongComparesOrderSignedHighWordsThenUnsignedLowWords) {
 // taken exactly when the Java compare (NaN as greater or less) meets the
 // condition; run.
 TEST_F(GeneratorTest, FloatCompareAndBranchJumpsOnceAsJavaDecides) {
-  static double x, y;
-  const oprnd a{OP_MEMIMMEDIATE_X, DATA_DOUBLE, 0, int32_t(uintptr_t(&x)), nullptr};
-  const oprnd b{OP_MEMIMMEDIATE_X, DATA_DOUBLE, 0, int32_t(uintptr_t(&y)), nullptr};
+  // Constants as the constant pool holds them: the high word first. The
+  // code reads its copies in the data table after the body.
+  static uint32_t x[2], y[2];
+  auto poolOrder = [](uint32_t* words, double v) {
+    uint64_t bits;
+    memcpy(&bits, &v, 8);
+    words[0] = uint32_t(bits >> 32);
+    words[1] = uint32_t(bits);
+  };
+  const oprnd a{OP_MEMIMMEDIATE_X, DATA_DOUBLE, 0, int32_t(uintptr_t(x)), nullptr};
+  const oprnd b{OP_MEMIMMEDIATE_X, DATA_DOUBLE, 0, int32_t(uintptr_t(y)), nullptr};
   auto javaCmp = [](double p, double q, int nan) { return std::isnan(p) || std::isnan(q) ? nan : p < q ? -1 : p == q ? 0 : 1; };
   auto holds = [](int cond, int v) {
     switch (cond) {
@@ -1054,26 +1063,27 @@ TEST_F(GeneratorTest, FloatCompareAndBranchJumpsOnceAsJavaDecides) {
     }
   };
   for (int nan : {1, -1})
-    for (int cond : {JMP_EQ, JMP_NE, JMP_LT, JMP_LE, JMP_GT, JMP_GE}) {
-      st.cp = code;
-      int jumps = 0;
-      uint8_t* site = nullptr;
-      gen_fcmp2_branch(&st, nan, cond, a, b, [&](int c) {
-        ++jumps;
-        _gen_jmp(&st, c, TARGET_PLACEHOLDER, JMP_NEAR);
-        site = st.cp - 4;
-      });
-      _gen_move_gr_i4(&st, EAX, 0);
-      _gen_ret(&st);
-      const int32_t disp = int32_t(st.cp - (site + 4));
-      memcpy(site, &disp, 4);
-      _gen_move_gr_i4(&st, EAX, 1);
-      _gen_ret(&st);
-      EXPECT_EQ(jumps, 1);
+    for (int cond : {JMP_EQ, JMP_NE, JMP_LT, JMP_LE, JMP_GT, JMP_GE})
       for (double p : {1.0, -0.0, kNaN})
         for (double q : {2.0, 0.0, kNaN}) {
-          x = p, y = q;
+          poolOrder(x, p);
+          poolOrder(y, q);
+          st.cp = code;
+          int jumps = 0;
+          uint8_t* site = nullptr;
+          gen_fcmp2_branch(&st, nan, cond, a, b, [&](int c) {
+            ++jumps;
+            _gen_jmp(&st, c, TARGET_PLACEHOLDER, JMP_NEAR);
+            site = st.cp - 4;
+          });
+          _gen_move_gr_i4(&st, EAX, 0);
+          _gen_ret(&st);
+          const int32_t disp = int32_t(st.cp - (site + 4));
+          memcpy(site, &disp, 4);
+          _gen_move_gr_i4(&st, EAX, 1);
+          _gen_ret(&st);
+          gen_datatable(&st);
+          EXPECT_EQ(jumps, 1);
           EXPECT_EQ(run(), holds(cond, javaCmp(p, q, nan)) ? 1u : 0u) << p << " " << q << " cond " << cond << " nan " << nan;
         }
-    }
 }

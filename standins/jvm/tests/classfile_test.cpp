@@ -1,5 +1,6 @@
 // The class-file reader's refusals and the machine's limits: bad input and
 // exhausted resources end in Java errors, never in a crash.
+#include "standins/jvm/tests/class_bytes.h"
 #include "standins/jvm/tests/fixturerun.h"
 #include "standins/jvm/vm.h"
 
@@ -77,15 +78,11 @@ TEST(ClassFile, VersionsFrom45To52AreRead) {
 // Writes a class file of version 45.3 by hand: class "Sub" with
 // "static int f()" whose code the caller gives (max stack 2, 2 locals).
 std::vector<uint8_t> version45Class(const std::vector<uint8_t>& code) {
-  std::vector<uint8_t> b;
-  auto u1 = [&](int v) { b.push_back(uint8_t(v)); };
-  auto u2 = [&](int v) { u1(v >> 8), u1(v); };
-  auto u4 = [&](uint32_t v) { u2(int(v >> 16)), u2(int(v & 0xFFFF)); };
-  auto utf8 = [&](const char* text) {
-    u1(jvm::CONSTANT_Utf8);
-    u2(int(strlen(text)));
-    for (const char* p = text; *p; ++p) u1(*p);
-  };
+  jvm_test::class_bytes c;
+  auto u1 = [&](int v) { c.u1(v); };
+  auto u2 = [&](int v) { c.u2(v); };
+  auto u4 = [&](uint32_t v) { c.u4(v); };
+  auto utf8 = [&](const char* text) { c.utf8(text); };
   u4(0xCAFEBABE);
   u2(3), u2(45);
   u2(8);  // constant-pool count
@@ -101,10 +98,10 @@ std::vector<uint8_t> version45Class(const std::vector<uint8_t>& code) {
   u2(jvm::ACC_PUBLIC | jvm::ACC_STATIC), u2(5), u2(6), u2(1);
   u2(7), u4(uint32_t(12 + code.size()));
   u2(2), u2(2), u4(uint32_t(code.size()));
-  b.insert(b.end(), code.begin(), code.end());
+  c.append(code);
   u2(0), u2(0);
   u2(0);  // class attributes
-  return b;
+  return c.b;
 }
 
 TEST(ClassFile, Version45SubroutinesRunWithJsrAndRet) {

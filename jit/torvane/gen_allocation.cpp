@@ -1,0 +1,211 @@
+// Objects and arrays allocated by the run-time helpers, and instanceof and
+// checkcast by the run time's instance test. Each helper is a C function
+// called with its arguments pushed, the frame value (EBP) and the stack
+// pointer at its entry last among them; EAX, EDX and ECX are written back
+// first and hold nothing after the call. An allocation helper answers 0
+// when it raised an exception (a negative size, no memory), and so does
+// the checkcast helper: the code then calls the thrower of the pending
+// exception.
+#include "jit/torvane/bb_access.h"
+#include "jit/torvane/gen_cs_forms.h"
+#include "jit/torvane/gen_encoder.h"
+#include "jit/torvane/gen_float_ops.h"
+#include "jit/torvane/gen_generators.h"
+#include "jit/torvane/gencode_scheduling.h"
+#include "jit/torvane/jit_debug.h"
+#include "jit/torvane/reg_manager.h"
+#include "jit/torvane/throwers.h"
+#include "jit/vmapi/jvmrecords.h"
+
+#include <initializer_list>
+
+namespace torvane {
+namespace {
+
+constexpr int kNewObjectHelper = 20;
+constexpr int kNewArrayHelper = 21;
+constexpr int kNewObjectArrayHelper = 23;
+constexpr int kIsInstanceHelper = 18;
+constexpr int kCheckcastHelper = 19;
+constexpr int kThrowerArrayStoreIndex = 3;
+constexpr int kThrowerThrownIndex = 18;
+
+int enc(int reg) { return ireg_to_encoder(reg); }
+
+// One pushed argument: an immediate, or a register (encoder number).
+struct pushed {
+  bool immediate;
+  int32_t value;
+};
+pushed imm(int32_t v) { return {true, v}; }
+pushed reg(int r) { return {false, r}; }
+
+// The arguments pushed in reverse (the first one pushed last).
+void pushArguments(instgenattribute* st, std::initializer_list<pushed> args) {
+  const pushed* list = args.begin();
+  for (int k = int(args.size()) - 1; k >= 0; --k) {
+    if (list[k].immediate)
+      _gen_push_i4(st, list[k].value);
+    else
+      _gen_push_gr(st, list[k].value);
+  }
+}
+
+// A call of a thrower when EAX is 0.
+void throwIfZero(instgenattribute* st, int thrower) {
+  _gen_test_gr_gr(st, EAX, EAX, SZ_DWORD);
+  _gen_jmp(st, JMP_NE, TARGET_PLACEHOLDER, JMP_SHORT);
+  uint8_t* over = st->pass == 1 ? nullptr : st->cp - 1;
+  fp_drop_entries_before_throw(st);
+  _gen_call_helper(st, kThrowerFirstSlot + thrower);
+  if (over) *over = uint8_t(st->cp - (over + 1));
+}
+
+// After a helper call the caller-saved registers hold nothing; EAX holds
+// the answer, reserved for the caller.
+int afterCall(instgenattribute* st) {
+  open_cs_scope(st);
+  for (int r = 0; r < NUMBER_OF_INT_REG; ++r)
+    if ((CALLER_SAVED_INT_REGS >> r) & 1) {
+      st->curr_int_reg[r] = vacant_oprnd();
+      set_curr_int_reg_flags(st, r, get_curr_int_reg_flags(st, r) & RF_USED);
+    }
+  set_curr_int_reg_flags(st, IREG_EAX, get_curr_int_reg_flags(st, IREG_EAX) | RF_USED | RF_IN_USE);
+  return IREG_EAX;
+}
+
+// The call of a helper with the arguments in push order, then the frame
+// value and the entry stack pointer; an answer of 0 calls the thrower of
+// the pending exception.
+int callHelper(instgenattribute* st, int slot, std::initializer_list<pushed> args) {
+  const int n = int(args.size()) + 2;
+  close_cs_scope(st);
+  // Where ESP will be when the helper runs: below the arguments and the
+  // return address.
+  int scratch = ECX;
+  for (const pushed& a : args)
+    if (!a.immediate && a.value == ECX) scratch = EAX;
+  _gen_lea_gr_mm(st, scratch, ESP, 0, 0, -4 * (n + 1));
+  _gen_push_gr(st, scratch);
+  _gen_push_gr(st, EBP);
+  pushArguments(st, args);
+  _gen_call_helper(st, slot);
+  gen_addsub_gr_i4(st, ARITH_ADD, ESP, 4 * n);
+  throwIfZero(st, kThrowerThrownIndex);
+  return afterCall(st);
+}
+
+void flushCallerSaved(instgenattribute* st) {
+  _flush_int_regs(st, CALLER_SAVED_INT_REGS, 0, 0, 0, 0, st->curr_bbidx);
+}
+
+// An operand as a pushed argument: a register it is read from outside the
+// caller-saved ones (they are written back before the call).
+pushed argumentOf(instgenattribute* st, const oprnd& op, int* held) {
+  *held = -1;
+  if (is_op_immediate(op)) return imm(op.op_offset);
+  *held = _set_rd_int_oprnd(st, op, ALL_INT_REGS & ~CALLER_SAVED_INT_REGS, 0, 0);
+  return reg(enc(*held));
+}
+
+void releaseArgument(instgenattribute* st, int held, const oprnd& op) {
+  if (held < 0) return;
+  _free_int_reg(st, held, 0, 0, 1);
+  invalidate_lastuse_reg(st, op);
+}
+
+void deliver(instgenattribute* st, const oprnd* t, int r) {
+  if (t && !is_op_vacant(*t)) _assoc_int_oprnd(st, *t, r, 0, 0);
+  _free_int_reg(st, r, 0, 0, 1);
+}
+
+}  // namespace
+
+void gen_new(instgenattribute* st, jvm::ClassClass* cls, oprnd* t) {
+  flushCallerSaved(st);
+  deliver(st, t, callHelper(st, kNewObjectHelper, {imm(int32_t(uintptr_t(cls)))}));
+}
+
+void gen_newarray(instgenattribute* st, int element_type, oprnd* t, oprnd* count) {
+  flushCallerSaved(st);
+  int held;
+  const pushed length = argumentOf(st, *count, &held);
+  releaseArgument(st, held, *count);
+  deliver(st, t, callHelper(st, kNewArrayHelper, {imm(element_type), length}));
+}
+
+void gen_anewarray(instgenattribute* st, int index, oprnd* t, oprnd* count, jvm::cp_item_type*, int) {
+  flushCallerSaved(st);
+  int held;
+  const pushed length = argumentOf(st, *count, &held);
+  releaseArgument(st, held, *count);
+  deliver(st, t,
+          callHelper(st, kNewObjectArrayHelper,
+                     {imm(index), length, imm(int32_t(uintptr_t(st->mb->fb.clazz)))}));
+}
+
+// The instance test of the run time: 1 when the object is an instance of
+// the class, 0 otherwise and for null.
+int isInstance(instgenattribute* st, const pushed& object, const pushed& klass) {
+  close_cs_scope(st);
+  pushArguments(st, {object, klass});
+  _gen_call_helper(st, kIsInstanceHelper);
+  gen_addsub_gr_i4(st, ARITH_ADD, ESP, 8);
+  return afterCall(st);
+}
+
+// instanceof answers the helper's 0 or 1; checkcast answers nothing and
+// throws ClassCastException through the helper.
+void gen_class_check(instgenattribute* st, int opcode, jvm::ClassClass* cls, oprnd* s1, oprnd* t) {
+  flushCallerSaved(st);
+  int held;
+  const pushed object = argumentOf(st, *s1, &held);
+  releaseArgument(st, held, *s1);
+  const int32_t klass = int32_t(uintptr_t(cls));
+  if (opcode == OPC_INSTANCEOF) {
+    deliver(st, t, isInstance(st, object, imm(klass)));
+    return;
+  }
+  deliver(st, nullptr, callHelper(st, kCheckcastHelper, {object, imm(klass)}));
+}
+
+// The element class of an array of references: the word after its last
+// element.
+void gen_targettypeload(instgenattribute* st, oprnd* t, oprnd* array, oprnd* length) {
+  const int a = _get_rd_int_oprnd(st, *array, 0, -1);
+  const int l = _get_rd_int_oprnd(st, *length, 0, -1);
+  const uint32_t keep = (1u << a) | (1u << l);
+  const int r = _alloc_int_reg(st, ALL_INT_REGS & ~keep, keep);
+  gen_move_gr_mm(st, enc(r), enc(a), enc(l), 4, 8, SZ_DWORD, 0x10);
+  if (l != a) _free_int_reg(st, l, 0, 0, 1);
+  _free_int_reg(st, a, 0, 0, 1);
+  invalidate_lastuse_reg(st, *array);
+  invalidate_lastuse_reg(st, *length);
+  deliver(st, t, r);
+}
+
+// A reference stored into an array of references must be null or an
+// instance of the array's element class, else ArrayStoreException.
+void gen_classtypecheck(instgenattribute* st, oprnd* s1, oprnd* s2, codeattribute**) {
+  flushCallerSaved(st);
+  int heldClass, heldObject;
+  const pushed klass = argumentOf(st, *s1, &heldClass);
+  const pushed object = argumentOf(st, *s2, &heldObject);
+  close_cs_scope(st);
+  uint8_t* isNull = nullptr;
+  if (!object.immediate) {
+    _gen_test_gr_gr(st, object.value, object.value, SZ_DWORD);
+    _gen_jmp(st, JMP_EQ, TARGET_PLACEHOLDER, JMP_SHORT);
+    isNull = st->pass == 1 ? nullptr : st->cp - 1;
+  }
+  pushArguments(st, {object, klass});
+  _gen_call_helper(st, kIsInstanceHelper);
+  gen_addsub_gr_i4(st, ARITH_ADD, ESP, 8);
+  throwIfZero(st, kThrowerArrayStoreIndex);
+  if (isNull) *isNull = uint8_t(st->cp - (isNull + 1));
+  _free_int_reg(st, afterCall(st), 0, 0, 1);
+  releaseArgument(st, heldClass, *s1);
+  releaseArgument(st, heldObject, *s2);
+}
+
+}  // namespace torvane

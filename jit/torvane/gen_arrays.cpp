@@ -1,0 +1,275 @@
+// Array lengths, index checks, explicit null checks and element loads and
+// stores. An array reference points at its length word; the elements
+// follow the 8-byte header, packed at their size (an 8-byte element low
+// word first). A null array makes the length or element access fault,
+// which the run time raises as NullPointerException. An index check
+// compares unsigned (a negative index fails like one too large) and calls
+// the out-of-bounds thrower with the index in EDX; an explicit null check
+// calls the null-pointer thrower. The throwers never return.
+#include "jit/torvane/bb_access.h"
+#include "jit/torvane/gen_cs_forms.h"
+#include "jit/torvane/gen_encoder.h"
+#include "jit/torvane/gen_float_ops.h"
+#include "jit/torvane/gen_generators.h"
+#include "jit/torvane/gencode_scheduling.h"
+#include "jit/torvane/jit_debug.h"
+#include "jit/torvane/reg_manager.h"
+#include "jit/torvane/throwers.h"
+
+namespace torvane {
+namespace {
+
+constexpr int32_t ARRAY_HEADER_SIZE = 8;
+constexpr uint32_t MC_ELEMENT_READ = 0x10;
+constexpr uint32_t MC_LENGTH_READ = 0x20;
+constexpr uint16_t NO_NULL_CHECK = 15;
+constexpr uint32_t BYTE_REGS = 0xF;  // EAX, EDX, ECX, EBX: the registers with a byte form
+constexpr int kThrowerOutOfBoundsIndex = 2;
+constexpr int kThrowerNullPointerIndex = 17;
+
+int enc(int reg) { return ireg_to_encoder(reg); }
+bool present(const oprnd* op) { return op && !is_op_vacant(*op); }
+
+uint32_t elementClass(codeattribute** quad, bool write) {
+  uint32_t c = MC_ELEMENT_READ | (write ? Mem_Write_OP : 0);
+  if (((*quad)->q.flags >> 12) != NO_NULL_CHECK) c |= Mem_Trap_OP;
+  return c;
+}
+
+// Size and widening of an element.
+struct element_kind {
+  int size;
+  bool is_signed;
+};
+
+element_kind kindOf(codeattribute** quad) {
+  switch (quad_opcode(*quad)) {
+    case OPC_IALOAD:
+    case OPC_IASTORE:
+      switch (quad_subopcode(*quad)) {
+        case IALOAD_OP_B: return {SZ_BYTE, true};
+        case IALOAD_OP_S: return {SZ_WORD, true};
+        case IALOAD_OP_C: return {SZ_WORD, false};
+        default: return {SZ_DWORD, true};
+      }
+    case OPC_LALOAD: case OPC_LASTORE: case OPC_DALOAD: case OPC_DASTORE: return {SZ_QWORD, true};
+    default: return {SZ_DWORD, true};
+  }
+}
+
+// Where an element lies: the array's register, the index register (none
+// for a constant index) and the displacement.
+struct element_place {
+  int array = -1, index = -1;
+  int32_t disp = 0;
+  int scale = 0;
+  uint32_t keep() const { return (array >= 0 ? 1u << array : 0) | (index >= 0 ? 1u << index : 0); }
+  int base() const { return enc(array); }
+  int indexReg() const { return index >= 0 ? enc(index) : 0; }
+};
+
+element_place placeOf(instgenattribute* st, const oprnd& array, const oprnd& index, int size) {
+  element_place e;
+  e.array = _get_rd_int_oprnd(st, array, 0, -1);
+  e.disp = ARRAY_HEADER_SIZE;
+  if (is_op_rawimmediate(index)) {
+    e.disp += index.op_offset * size;
+  } else {
+    e.index = _get_rd_int_oprnd(st, index, 0, -1);
+    e.scale = size;
+  }
+  return e;
+}
+
+void releasePlace(instgenattribute* st, const element_place& e, const oprnd& array, const oprnd& index) {
+  if (e.index >= 0 && e.index != e.array) _free_int_reg(st, e.index, 0, 0, 1);
+  _free_int_reg(st, e.array, 0, 0, 1);
+  invalidate_lastuse_reg(st, array);
+  if (!is_op_rawimmediate(index)) invalidate_lastuse_reg(st, index);
+}
+
+int loadElementWord(instgenattribute* st, const element_place& e, int32_t extra, element_kind k, uint32_t mc) {
+  const int r = _alloc_int_reg(st, ALL_INT_REGS & ~e.keep(), e.keep());
+  if (k.size == SZ_BYTE || k.size == SZ_WORD)
+    gen_move_gr_mm_extend(st, enc(r), e.base(), e.indexReg(), e.scale, e.disp + extra, k.size, k.is_signed, mc);
+  else
+    gen_move_gr_mm(st, enc(r), e.base(), e.indexReg(), e.scale, e.disp + extra, SZ_DWORD, mc);
+  return r;
+}
+
+void assocOrFree(instgenattribute* st, const oprnd* t, int r) {
+  if (present(t)) _assoc_int_oprnd(st, *t, r, 0, 0);
+  _free_int_reg(st, r, 0, 0, 1);
+}
+
+// One word of a store: a narrow value from a register with a byte form.
+void storeElementWord(instgenattribute* st, const element_place& e, int32_t extra, const oprnd& value, int size,
+                      uint32_t mc) {
+  const int32_t disp = e.disp + extra;
+  if (is_op_immediate(value) && size != SZ_BYTE) {
+    gen_move_mm_i4(st, e.base(), e.indexReg(), e.scale, disp, value.op_offset, size, mc);
+    return;
+  }
+  int r;
+  if (is_op_immediate(value)) {
+    r = _alloc_int_reg(st, BYTE_REGS & ~e.keep(), e.keep());
+    gen_set_gr_i4(st, enc(r), value.op_offset);
+  } else if (size == SZ_BYTE) {
+    r = _set_rd_int_oprnd(st, value, BYTE_REGS & ~e.keep(), e.keep(), 0);
+  } else {
+    r = _get_rd_int_oprnd(st, value, 0, -1);
+  }
+  gen_move_mm_gr(st, e.base(), e.indexReg(), e.scale, disp, enc(r), size, mc);
+  if (r != e.array && r != e.index) _free_int_reg(st, r, 0, 0, 1);
+  if (!is_op_immediate(value)) invalidate_lastuse_reg(st, value);
+}
+
+// A call of a thrower unless the flags the caller set say cond: the jump
+// over it, EDX the parameter when there is one.
+void throwUnless(instgenattribute* st, int cond, int thrower, int paramReg, const int32_t* paramImm) {
+  _gen_jmp(st, cond, TARGET_PLACEHOLDER, JMP_SHORT);
+  uint8_t* over = st->pass == 1 ? nullptr : st->cp - 1;
+  fp_drop_entries_before_throw(st);
+  if (paramImm)
+    _gen_move_gr_i4(st, EDX, *paramImm);
+  else if (paramReg > 0 && paramReg != EDX)
+    _gen_move_gr_gr(st, EDX, paramReg);
+  _gen_call_helper(st, kThrowerFirstSlot + thrower);
+  if (over) *over = uint8_t(st->cp - (over + 1));
+}
+
+}  // namespace
+
+void gen_arraylength(instgenattribute* st, oprnd* t, oprnd* array, codeattribute**) {
+  const int a = _get_rd_int_oprnd(st, *array, 0, -1);
+  const int r = _alloc_int_reg(st, ALL_INT_REGS & ~(1u << a), 1u << a);
+  gen_move_gr_mm(st, enc(r), enc(a), 0, 0, 0, SZ_DWORD, MC_LENGTH_READ | Mem_Trap_OP);
+  _free_int_reg(st, a, 0, 0, 1);
+  invalidate_lastuse_reg(st, *array);
+  assocOrFree(st, t, r);
+}
+
+void gen_sizecheck(instgenattribute* st, oprnd* index, oprnd* length, codeattribute**) {
+  const int l = _get_rd_int_oprnd(st, *length, 0, -1);
+  const int x = is_op_rawimmediate(*index) ? -1 : _get_rd_int_oprnd(st, *index, 0, -1);
+  close_cs_scope(st);
+  if (x < 0) {
+    // length > index, unsigned.
+    _gen_cmp_gr_i4(st, enc(l), index->op_offset);
+    throwUnless(st, JMP_AB, kThrowerOutOfBoundsIndex, 0, &index->op_offset);
+  } else {
+    _gen_cmp_gr_gr(st, enc(x), enc(l));
+    throwUnless(st, JMP_BL, kThrowerOutOfBoundsIndex, enc(x), nullptr);
+  }
+  open_cs_scope(st);
+  if (x >= 0 && x != l) _free_int_reg(st, x, 0, 0, 1);
+  _free_int_reg(st, l, 0, 0, 1);
+  invalidate_lastuse_reg(st, *length);
+  if (x >= 0) invalidate_lastuse_reg(st, *index);
+}
+
+void gen_nullcheck_explicit(instgenattribute* st, oprnd* object) {
+  gen_nulltest(st, object);
+  invalidate_lastuse_reg(st, *object);
+}
+
+// The test alone: the object stays for the access that follows.
+void gen_nulltest(instgenattribute* st, oprnd* object) {
+  const int o = _get_rd_int_oprnd(st, *object, 0, -1);
+  close_cs_scope(st);
+  _gen_test_gr_gr(st, enc(o), enc(o), SZ_DWORD);
+  throwUnless(st, JMP_NE, kThrowerNullPointerIndex, 0, nullptr);
+  open_cs_scope(st);
+  _free_int_reg(st, o, 0, 0, 1);
+}
+
+void gen_iaload(instgenattribute* st, oprnd* t, oprnd* array, oprnd* index, codeattribute** quad) {
+  const element_kind k = kindOf(quad);
+  const element_place e = placeOf(st, *array, *index, k.size);
+  const int r = loadElementWord(st, e, 0, k, elementClass(quad, false));
+  releasePlace(st, e, *array, *index);
+  assocOrFree(st, t, r);
+}
+
+void gen_laload(instgenattribute* st, oprnd* t_low, oprnd* t_high, oprnd* array, oprnd* index,
+                codeattribute** quad) {
+  const element_place e = placeOf(st, *array, *index, SZ_QWORD);
+  const uint32_t mc = elementClass(quad, false);
+  const int lo = loadElementWord(st, e, 0, {SZ_DWORD, true}, mc);
+  const int hi = present(t_high) ? loadElementWord(st, e, 4, {SZ_DWORD, true}, mc) : -1;
+  releasePlace(st, e, *array, *index);
+  assocOrFree(st, t_low, lo);
+  if (hi >= 0) assocOrFree(st, t_high, hi);
+}
+
+void gen_faload(instgenattribute* st, oprnd* t, oprnd* array, oprnd* index, codeattribute** quad) {
+  const bool isDouble = quad_opcode(*quad) == OPC_DALOAD;
+  const element_place e = placeOf(st, *array, *index, isDouble ? SZ_QWORD : SZ_DWORD);
+  const int p = fp_new_top(st);
+  if (isDouble)
+    gen_fld_fr_mm8(st, p, e.base(), e.indexReg(), e.scale, e.disp, elementClass(quad, false));
+  else
+    gen_fld_fr_mm4(st, p, e.base(), e.indexReg(), e.scale, e.disp, elementClass(quad, false));
+  releasePlace(st, e, *array, *index);
+  fp_result_from_top(st, *t, p, quad);
+}
+
+// list: array, index, value (a long value as its two halves).
+void gen_iastore(instgenattribute* st, int, oprnd* list, codeattribute** quad) {
+  const element_kind k = kindOf(quad);
+  const element_place e = placeOf(st, list[0], list[1], k.size);
+  storeElementWord(st, e, 0, list[2], k.size, elementClass(quad, true));
+  releasePlace(st, e, list[0], list[1]);
+}
+
+void gen_lastore(instgenattribute* st, int, oprnd* list, codeattribute** quad) {
+  const element_place e = placeOf(st, list[0], list[1], SZ_QWORD);
+  const uint32_t mc = elementClass(quad, true);
+  storeElementWord(st, e, 0, list[2], SZ_DWORD, mc);
+  if (!is_op_vacant(list[3])) {
+    storeElementWord(st, e, 4, list[3], SZ_DWORD, mc);
+  } else if (is_op_immediate(list[2])) {
+    const oprnd sign{OP_RAWIMMEDIATE, DATA_INT, 0, list[2].op_offset < 0 ? -1 : 0, nullptr};
+    storeElementWord(st, e, 4, sign, SZ_DWORD, mc);
+  } else {
+    JIT_CHECK(!"a long element store without its high half");
+  }
+  releasePlace(st, e, list[0], list[1]);
+}
+
+void gen_fastore(instgenattribute* st, int, oprnd* list, codeattribute** quad) {
+  const bool isDouble = quad_opcode(*quad) == OPC_DASTORE;
+  const element_place e = placeOf(st, list[0], list[1], isDouble ? SZ_QWORD : SZ_DWORD);
+  const int p = fp_source_on_top(st, list[2]);
+  if (isDouble)
+    gen_fst_mm8_fr(st, e.base(), e.indexReg(), e.scale, e.disp, p, elementClass(quad, true), WITH_POP);
+  else
+    gen_fst_mm4_fr(st, e.base(), e.indexReg(), e.scale, e.disp, p, elementClass(quad, true), WITH_POP);
+  _free_fp_reg(st, p, 0, 0, 1);
+  releasePlace(st, e, list[0], list[1]);
+}
+
+// An int widened to a long: the low half is the value, the high half its
+// sign.
+void gen_i2l(instgenattribute* st, oprnd* t_low, oprnd* t_high, oprnd* s1) {
+  if (is_op_immediate(*s1)) {
+    oprnd low{OP_RAWIMMEDIATE, DATA_INT, 0, s1->op_offset, nullptr};
+    oprnd high{OP_RAWIMMEDIATE, DATA_INT, 0, s1->op_offset < 0 ? -1 : 0, nullptr};
+    if (present(t_low)) gen_imove(st, t_low, &low, 1);
+    if (present(t_high)) gen_imove(st, t_high, &high, 1);
+    return;
+  }
+  const int v = _get_rd_int_oprnd(st, *s1, 0, -1);
+  const int lo = _alloc_int_reg(st, ALL_INT_REGS & ~(1u << v), 1u << v);
+  gen_move_gr_gr(st, enc(lo), enc(v));
+  const uint32_t keep = (1u << v) | (1u << lo);
+  const int hi = _alloc_int_reg(st, ALL_INT_REGS & ~keep, keep);
+  gen_move_gr_gr(st, enc(hi), enc(v));
+  gen_shift_gr_i4(st, SHIFT_SAR, enc(hi), 31);
+  _free_int_reg(st, v, 0, 0, 1);
+  invalidate_lastuse_reg(st, *s1);
+  assocOrFree(st, t_low, lo);
+  assocOrFree(st, t_high, hi);
+}
+
+}  // namespace torvane

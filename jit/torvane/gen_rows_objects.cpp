@@ -1,0 +1,324 @@
+// The dispatch rows of the field, static-field, string-constant,
+// class-initialisation, array-length, index-check, array-element,
+// allocation and type-check generators. A quadruple whose reference is still
+// unresolved, or whose object is the null constant, is not generated yet.
+#include "jit/torvane/bb_access.h"
+#include "jit/torvane/gen_float_ops.h"
+#include "jit/torvane/gen_generators.h"
+#include "jit/torvane/gen_operands.h"
+#include "jit/torvane/gencode_driver.h"
+#include "jit/vmapi/jvmrecords.h"
+
+namespace torvane {
+namespace {
+
+bool objectUsable(const oprnd& object) { return is_op_local(object) || is_op_stack(object); }
+
+// A null object would fault with operand-stack values on the x87 stack,
+// which the catching frame would find there: with such values live the
+// object is tested first and the thrower's path pops them.
+void testWhenX87Live(quad_context& q, oprnd* object) {
+  if (fp_stack_entries_live(q.st)) gen_nulltest(q.st, object);
+}
+
+jvm::fieldblock* fieldOf(const quad_context& q) { return const_cast<jvm::fieldblock*>(quad_fieldblock(q.quad)); }
+
+int getField(quad_context& q) {
+  if (quad_unresolved(*q.quad)) return QUAD_NOT_BUILT;
+  oprnd object;
+  set_int_oprnds(q.st, q.quad, nullptr, &object, nullptr);
+  if (!objectUsable(object)) return QUAD_NOT_BUILT;
+  testWhenX87Live(q, &object);
+  switch (quad_opcode(*q.quad)) {
+    case OPC_LGETFIELD: {
+      oprnd tl, th;
+      set_long_oprnds(q.st, q.quad, &tl, &th, nullptr, nullptr, nullptr, nullptr);
+      gen_lgetfield(q.st, &tl, &th, &object, q.quad);
+      break;
+    }
+    case OPC_FGETFIELD:
+    case OPC_DGETFIELD: {
+      if (!fp_stack_fits(q.st, {})) return QUAD_NOT_BUILT;
+      oprnd t;
+      set_fp_oprnds(q.st, q.quad, &t, nullptr, nullptr);
+      gen_fgetfield(q.st, &t, &object, q.quad);
+      break;
+    }
+    default: {
+      oprnd t;
+      set_int_oprnds(q.st, q.quad, &t, nullptr, nullptr);
+      gen_getfield(q.st, &t, &object, q.quad);
+    }
+  }
+  return QUAD_GENERATED;
+}
+
+int putField(quad_context& q) {
+  if (quad_unresolved(*q.quad)) return QUAD_NOT_BUILT;
+  oprnd object;
+  set_int_oprnds(q.st, q.quad, nullptr, &object, nullptr);
+  if (!objectUsable(object)) return QUAD_NOT_BUILT;
+  testWhenX87Live(q, &object);
+  switch (quad_opcode(*q.quad)) {
+    case OPC_LPUTFIELD: {
+      oprnd lo, hi;
+      set_long_oprnds(q.st, q.quad, nullptr, nullptr, nullptr, nullptr, &lo, &hi);
+      gen_lputfield(q.st, fieldOf(q), &object, &lo, &hi, q.quad);
+      break;
+    }
+    case OPC_FPUTFIELD:
+    case OPC_DPUTFIELD: {
+      oprnd value;
+      set_fp_oprnds(q.st, q.quad, nullptr, nullptr, &value);
+      if (!fp_stack_fits(q.st, {&value})) return QUAD_NOT_BUILT;
+      gen_fputfield(q.st, fieldOf(q), &object, &value, q.quad);
+      break;
+    }
+    default: {
+      oprnd value;
+      set_int_oprnds(q.st, q.quad, nullptr, nullptr, &value);
+      gen_putfield(q.st, fieldOf(q), &object, &value, q.quad);
+    }
+  }
+  return QUAD_GENERATED;
+}
+
+int getStatic(quad_context& q) {
+  if (quad_unresolved(*q.quad)) return QUAD_NOT_BUILT;
+  switch (quad_opcode(*q.quad)) {
+    case OPC_LGETSTATIC: {
+      oprnd tl, th;
+      set_long_oprnds(q.st, q.quad, &tl, &th, nullptr, nullptr, nullptr, nullptr);
+      gen_lgetstatic(q.st, &tl, &th, q.quad);
+      break;
+    }
+    case OPC_FGETSTATIC:
+    case OPC_DGETSTATIC: {
+      if (!fp_stack_fits(q.st, {})) return QUAD_NOT_BUILT;
+      oprnd t;
+      set_fp_oprnds(q.st, q.quad, &t, nullptr, nullptr);
+      gen_fgetstatic(q.st, &t, q.quad);
+      break;
+    }
+    default: {
+      oprnd t;
+      set_int_oprnds(q.st, q.quad, &t, nullptr, nullptr);
+      gen_getstatic(q.st, &t, q.quad);
+    }
+  }
+  return QUAD_GENERATED;
+}
+
+int putStatic(quad_context& q) {
+  if (quad_unresolved(*q.quad)) return QUAD_NOT_BUILT;
+  switch (quad_opcode(*q.quad)) {
+    case OPC_LPUTSTATIC: {
+      oprnd lo, hi;
+      set_long_oprnds(q.st, q.quad, nullptr, nullptr, &lo, &hi, nullptr, nullptr);
+      gen_lputstatic(q.st, fieldOf(q), &lo, &hi, 0);
+      break;
+    }
+    case OPC_FPUTSTATIC:
+    case OPC_DPUTSTATIC: {
+      oprnd value;
+      set_fp_oprnds(q.st, q.quad, nullptr, &value, nullptr);
+      if (!fp_stack_fits(q.st, {&value})) return QUAD_NOT_BUILT;
+      gen_fputstatic(q.st, fieldOf(q), &value, q.quad);
+      break;
+    }
+    default: {
+      oprnd value;
+      set_int_oprnds(q.st, q.quad, nullptr, &value, nullptr);
+      gen_putstatic(q.st, fieldOf(q), &value);
+    }
+  }
+  return QUAD_GENERATED;
+}
+
+int stringConstant(quad_context& q) {
+  if (quad_unresolved(*q.quad)) return QUAD_NOT_BUILT;
+  oprnd t;
+  set_int_oprnds(q.st, q.quad, &t, nullptr, nullptr);
+  gen_sconst(q.st, &t, q.quad);
+  return QUAD_GENERATED;
+}
+
+// A class the compile found initialised needs no check; another gets a
+// site that has the run time initialise it on first use.
+int classInitialize(quad_context& q) {
+  auto* cls = reinterpret_cast<jvm::ClassClass*>(uintptr_t((*q.quad)->q.imm));
+  if (!cls) return QUAD_NOT_BUILT;
+  if ((cls->flags & jvm::CCF_Initialized) || ((*q.quad)->q.flags2 & 0x10)) return QUAD_GENERATED;
+  // The gate saves no x87 registers here.
+  if (fp_stack_entries_live(q.st) || !(cls->flags & jvm::CCF_Loaded) || !(cls->flags & jvm::CCF_Linked))
+    return QUAD_NOT_BUILT;
+  gen_clsinitialize(q.st, cls);
+  return QUAD_GENERATED;
+}
+
+int arrayLength(quad_context& q) {
+  oprnd t, array;
+  set_int_oprnds(q.st, q.quad, &t, &array, nullptr);
+  if (!objectUsable(array)) return QUAD_NOT_BUILT;
+  testWhenX87Live(q, &array);
+  gen_arraylength(q.st, &t, &array, q.quad);
+  return QUAD_GENERATED;
+}
+
+int sizeCheck(quad_context& q) {
+  oprnd index, length;
+  set_int_oprnds(q.st, q.quad, nullptr, &index, &length);
+  if (is_op_immediate(length)) return QUAD_NOT_BUILT;
+  gen_sizecheck(q.st, &index, &length, q.quad);
+  return QUAD_GENERATED;
+}
+
+int arrayLoad(quad_context& q) {
+  oprnd array, index;
+  set_int_oprnds(q.st, q.quad, nullptr, &array, &index);
+  if (!objectUsable(array)) return QUAD_NOT_BUILT;
+  testWhenX87Live(q, &array);
+  switch (quad_opcode(*q.quad)) {
+    case OPC_LALOAD: {
+      oprnd tl, th;
+      set_long_oprnds(q.st, q.quad, &tl, &th, nullptr, nullptr, nullptr, nullptr);
+      gen_laload(q.st, &tl, &th, &array, &index, q.quad);
+      break;
+    }
+    case OPC_FALOAD:
+    case OPC_DALOAD: {
+      if (!fp_stack_fits(q.st, {})) return QUAD_NOT_BUILT;
+      oprnd t;
+      set_fp_oprnds(q.st, q.quad, &t, nullptr, nullptr);
+      gen_faload(q.st, &t, &array, &index, q.quad);
+      break;
+    }
+    default: {
+      oprnd t;
+      set_int_oprnds(q.st, q.quad, &t, nullptr, nullptr);
+      gen_iaload(q.st, &t, &array, &index, q.quad);
+    }
+  }
+  return QUAD_GENERATED;
+}
+
+int arrayStore(quad_context& q) {
+  oprnd list[4];
+  set_oprnd_list(q.st, q.quad, list, 4);
+  if (!objectUsable(list[0])) return QUAD_NOT_BUILT;
+  testWhenX87Live(q, &list[0]);
+  switch (quad_opcode(*q.quad)) {
+    case OPC_LASTORE: gen_lastore(q.st, 0, list, q.quad); break;
+    case OPC_FASTORE:
+    case OPC_DASTORE:
+      if (!fp_stack_fits(q.st, {&list[2]})) return QUAD_NOT_BUILT;
+      gen_fastore(q.st, 0, list, q.quad);
+      break;
+    default: gen_iastore(q.st, 0, list, q.quad);
+  }
+  return QUAD_GENERATED;
+}
+
+int intToLong(quad_context& q) {
+  oprnd tl, th, s1;
+  set_long_oprnds(q.st, q.quad, &tl, &th, nullptr, nullptr, nullptr, nullptr);
+  set_int_oprnds(q.st, q.quad, nullptr, &s1, nullptr);
+  gen_i2l(q.st, &tl, &th, &s1);
+  return QUAD_GENERATED;
+}
+
+// The helpers take the caller-saved registers and the x87 stack must be
+// empty around a call.
+bool callable(const quad_context& q) { return !fp_stack_entries_live(q.st); }
+
+jvm::ClassClass* resolvedClass(const quad_context& q) {
+  return reinterpret_cast<jvm::ClassClass*>(uintptr_t((*q.quad)->word[5]));
+}
+
+int newObject(quad_context& q) {
+  if (quad_unresolved(*q.quad) || !callable(q) || !resolvedClass(q)) return QUAD_NOT_BUILT;
+  oprnd t;
+  set_int_oprnds(q.st, q.quad, &t, nullptr, nullptr);
+  gen_new(q.st, resolvedClass(q), &t);
+  return QUAD_GENERATED;
+}
+
+int newArray(quad_context& q) {
+  if (quad_unresolved(*q.quad) || !callable(q)) return QUAD_NOT_BUILT;
+  oprnd t, count;
+  set_int_oprnds(q.st, q.quad, &t, &count, nullptr);
+  if (quad_opcode(*q.quad) == OPC_NEWARRAY)
+    gen_newarray(q.st, (*q.quad)->operand, &t, &count);
+  else
+    gen_anewarray(q.st, (*q.quad)->operand, &t, &count, nullptr, 0);
+  return QUAD_GENERATED;
+}
+
+int classCheck(quad_context& q) {
+  if (quad_unresolved(*q.quad) || !callable(q)) return QUAD_NOT_BUILT;
+  const jvm::cp_item_type* pool = q.st->mb->fb.clazz->constantpool;
+  jvm::ClassClass* cls = pool[(*q.quad)->operand].clazz;
+  if (!cls) return QUAD_NOT_BUILT;
+  oprnd t, object;
+  set_int_oprnds(q.st, q.quad, &t, &object, nullptr);
+  if (!objectUsable(object)) return QUAD_NOT_BUILT;
+  gen_class_check(q.st, quad_opcode(*q.quad), cls, &object, &t);
+  return QUAD_GENERATED;
+}
+
+int targetTypeLoad(quad_context& q) {
+  oprnd t, array, length;
+  set_int_oprnds(q.st, q.quad, &t, &array, &length);
+  if (!objectUsable(array) || is_op_immediate(length)) return QUAD_NOT_BUILT;
+  gen_targettypeload(q.st, &t, &array, &length);
+  return QUAD_GENERATED;
+}
+
+int storeCheck(quad_context& q) {
+  if (!callable(q)) return QUAD_NOT_BUILT;
+  oprnd elementClass, value;
+  set_int_oprnds(q.st, q.quad, nullptr, &elementClass, &value);
+  if (is_op_immediate(elementClass)) return QUAD_NOT_BUILT;
+  gen_classtypecheck(q.st, &elementClass, &value, q.quad);
+  return QUAD_GENERATED;
+}
+
+// The subroutine's entry block: the quadruple's block word, else the first
+// block of the subroutine's body.
+int subroutineCall(quad_context& q) {
+  const codeattribute* c = *q.quad;
+  int target = int32_t(c->word[1]);
+  if (target <= 0 && c->jsr_index >= 0 && c->jsr_index < q.st->minfo->n_jsr_entry &&
+      q.st->minfo->jsr_entry[c->jsr_index].dfs_list)
+    target = q.st->minfo->jsr_entry[c->jsr_index].dfs_list[0];
+  if (target <= 0) return QUAD_NOT_BUILT;
+  oprnd t;
+  set_int_oprnds(q.st, q.quad, &t, nullptr, nullptr);
+  gen_jsr(q.st, &t, target);
+  return QUAD_GENERATED;
+}
+
+}  // namespace
+
+const quad_row kObjectRows[] = {
+    {OPC_JSR, subroutineCall},
+    {OPC_TARGETTYPELOAD, targetTypeLoad}, {OPC_CLASSTYPECHECK, storeCheck},
+    {OPC_NEW, newObject},           {OPC_NEWARRAY, newArray},     {OPC_ANEWARRAY, newArray},
+    {OPC_CHECKCAST, classCheck},    {OPC_INSTANCEOF, classCheck},
+    {OPC_I2L, intToLong},
+    {OPC_ARRAYLENGTH, arrayLength}, {OPC_SIZECHECK, sizeCheck},   {OPC_IALOAD, arrayLoad},
+    {OPC_AALOAD, arrayLoad},        {OPC_LALOAD, arrayLoad},      {OPC_FALOAD, arrayLoad},
+    {OPC_DALOAD, arrayLoad},        {OPC_IASTORE, arrayStore},    {OPC_AASTORE, arrayStore},
+    {OPC_LASTORE, arrayStore},      {OPC_FASTORE, arrayStore},    {OPC_DASTORE, arrayStore},
+    {OPC_IGETFIELD, getField},    {OPC_LGETFIELD, getField},    {OPC_FGETFIELD, getField},
+    {OPC_DGETFIELD, getField},    {OPC_AGETFIELD, getField},    {OPC_IPUTFIELD, putField},
+    {OPC_LPUTFIELD, putField},    {OPC_FPUTFIELD, putField},    {OPC_DPUTFIELD, putField},
+    {OPC_APUTFIELD, putField},    {OPC_IGETSTATIC, getStatic},  {OPC_LGETSTATIC, getStatic},
+    {OPC_FGETSTATIC, getStatic},  {OPC_DGETSTATIC, getStatic},  {OPC_AGETSTATIC, getStatic},
+    {OPC_IPUTSTATIC, putStatic},  {OPC_LPUTSTATIC, putStatic},  {OPC_FPUTSTATIC, putStatic},
+    {OPC_DPUTSTATIC, putStatic},  {OPC_APUTSTATIC, putStatic},  {OPC_SCONST, stringConstant},
+    {OPC_CLSINITIALIZE, classInitialize},
+    {0, nullptr},
+};
+
+}  // namespace torvane
