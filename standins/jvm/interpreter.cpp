@@ -46,13 +46,6 @@ int32_t compareReal(Real a, Real b, int nanResult) {
   return nanResult;
 }
 
-std::string externalName(const char* name) {
-  std::string s(name);
-  for (char& c : s)
-    if (c == '/') c = '.';
-  return s;
-}
-
 // Loads and stores a field by the width its descriptor gives.
 void loadField(uint32_t*& sp, const void* addr, char type) {
   switch (type) {

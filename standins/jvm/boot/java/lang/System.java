@@ -9,4 +9,5 @@ public final class System {
     public static native long nanoTime();
     public static native int identityHashCode(Object o);
     public static native void exit(int status);
+    public static String lineSeparator() { return "\n"; }
 }
