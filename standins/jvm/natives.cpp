@@ -2,6 +2,8 @@
 #include "standins/jvm/nativeargs.h"
 #include "standins/jvm/vm.h"
 
+#include <unistd.h>
+
 #include <bit>
 #include <chrono>
 #include <cmath>
@@ -241,9 +243,12 @@ uint64_t systemNanoTime(ExecEnv*, uint32_t*) {
   return uint64_t(duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count());
 }
 uint64_t systemIdentityHashCode(ExecEnv*, uint32_t* a) { return a[0] >> 3; }
+// Ends the process at once, as Java's exit does with the other threads
+// still there: the C++ exit would destroy the machine's thread records while
+// they are still joinable (and abort).
 uint64_t systemExit(ExecEnv*, uint32_t* a) {
-  fflush(stdout);
-  std::exit(int32_t(a[0]));
+  fflush(nullptr);
+  _exit(int32_t(a[0]));
 }
 
 // ---------------------------------------------------------------- java/lang/Thread
