@@ -12,10 +12,10 @@ void writeError(const std::string& text) {
   else fputs(text.c_str(), stderr);
 }
 
-// Prints an uncaught exception as the java launcher does; its one-line
-// text when printStackTrace itself fails.
-void reportUncaught(ExecEnv* ee, void* exc) {
-  writeError("Exception in thread \"main\" ");
+}  // namespace
+
+void reportUncaught(ExecEnv* ee, void* exc, const std::string& threadName) {
+  writeError("Exception in thread \"" + threadName + "\" ");
   methodblock* print = lookupMethod(objectClass(exc), "printStackTrace", "()V");
   if (print) {
     uint32_t args[1] = {uint32_t(uintptr_t(exc))};
@@ -26,8 +26,6 @@ void reportUncaught(ExecEnv* ee, void* exc) {
   writeError(describeThrowable(ee, exc) + "\n");
   clearPending(ee);
 }
-
-}  // namespace
 
 void invokeMain(ExecEnv* ee, const char* className, const std::vector<std::string>& args) {
   ClassClass* cb = findClass(ee, className);
@@ -53,7 +51,7 @@ int Vm::launch(const char* className, const std::vector<std::string>& args) {
   if (exceptionOccurred(ee)) {
     void* exc = ee->exc;
     clearPending(ee);
-    reportUncaught(ee, exc);
+    reportUncaught(ee, exc, "main");
     status = 1;
   }
   joinAllThreads();

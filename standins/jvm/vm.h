@@ -111,6 +111,10 @@ void raiseByName(ExecEnv* ee, const char* className, const char* message);
 void throwObject(ExecEnv* ee, void* exc);
 void clearPending(ExecEnv* ee);
 std::string describeThrowable(ExecEnv* ee, void* exc);
+// Prints an exception that ended a thread as the java launcher does:
+// "Exception in thread "NAME" " and its printStackTrace(), or its one-line
+// text when printStackTrace itself fails. Nothing is left pending.
+void reportUncaught(ExecEnv* ee, void* exc, const std::string& threadName);
 
 // ---------------------------------------------------------------- execution
 // Runs a method (compiled or interpreted); args in local order.

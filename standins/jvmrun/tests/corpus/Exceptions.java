@@ -1,6 +1,6 @@
 // Exceptions as programs use them: their own classes, causes, finally,
-// the machine's own errors caught and described, a stack trace, and at the
-// end one that nobody catches.
+// the machine's own errors caught and described, a stack trace, a thread
+// ended by one, and at the end one that nobody catches.
 public class Exceptions {
     static class InsufficientFunds extends Exception {
         final int missing;
@@ -45,7 +45,65 @@ public class Exceptions {
         }
     }
 
-    public static void main(String[] args) {
+    enum Level { LOW, HIGH }
+
+    // What the number readers and the formatter refuse, with their messages.
+    static void refusals() {
+        String[] doubles = { "abc", "", "1e", "  2.5  ", "-Infinity", "0x10", "7d" };
+        for (String s : doubles) {
+            try {
+                System.out.println("double " + Double.parseDouble(s));
+            } catch (NumberFormatException e) {
+                System.out.println("refused double: " + e.getMessage());
+            }
+        }
+        String[] longs = { "9223372036854775807", "9223372036854775808", "-9223372036854775808", "+5", "-", "1_000" };
+        for (String s : longs) {
+            try {
+                System.out.println("long " + Long.parseLong(s));
+            } catch (NumberFormatException e) {
+                System.out.println("refused long: " + e.getMessage());
+            }
+        }
+        try {
+            Integer.parseInt("zz", 16);
+        } catch (NumberFormatException e) {
+            System.out.println("refused hex: " + e.getMessage());
+        }
+        try {
+            Level.valueOf("MEDIUM");
+        } catch (IllegalArgumentException e) {
+            System.out.println("refused enum: " + e.getMessage());
+        }
+        try {
+            String.format("%d and %d", 1);
+        } catch (IllegalArgumentException e) {
+            System.out.println("refused format: " + e.getClass().getSimpleName() + " " + e.getMessage());
+        }
+        try {
+            String.format("%d", "text");
+        } catch (IllegalArgumentException e) {
+            System.out.println("refused format: " + e.getClass().getSimpleName() + " " + e.getMessage());
+        }
+        try {
+            "abc".substring(2, 1);
+        } catch (StringIndexOutOfBoundsException e) {
+            System.out.println("refused substring: " + e.getMessage());
+        }
+        try {
+            new java.util.ArrayList<String>().get(0);
+        } catch (IndexOutOfBoundsException e) {
+            System.out.println("refused get: " + e.getMessage());
+        }
+        try {
+            new java.util.ArrayDeque<String>().pop();
+        } catch (java.util.NoSuchElementException e) {
+            System.out.println("refused pop: " + e.getMessage());
+        }
+    }
+
+    public static void main(String[] args) throws InterruptedException {
+        refusals();
         Account account = new Account("ann", 100);
         int[] amounts = { 30, -5, 50, 40 };
         for (int amount : amounts) {
@@ -98,6 +156,12 @@ public class Exceptions {
         } finally {
             System.out.println("cleanup done");
         }
+        Thread worker = new Thread() {
+            public void run() { throw new IllegalStateException("worker failed"); }
+        };
+        worker.start();
+        worker.join();
+        System.out.println("worker ended: " + !worker.isAlive());
         System.err.println("about to fail");
         account.balance = -1;
         throw new IllegalStateException("balance corrupted: " + account.balance);
