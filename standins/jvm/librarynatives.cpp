@@ -1,9 +1,14 @@
 // Native methods of the boot library's larger classes: stack traces,
-// number parsing, enum constants and the rest of Math.
+// number parsing, enum constants, reading files and the rest of Math.
 #include "standins/jvm/nativeargs.h"
 #include "standins/jvm/vm.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <bit>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -89,6 +94,47 @@ uint64_t enumConstantsOf(ExecEnv* ee, uint32_t* a) {
   return uint32_t(invokeMethod(ee, values, none));
 }
 
+// FileInputStream.open0(String): a descriptor of the file opened for
+// reading; FileNotFoundException "NAME (REASON)" when it cannot be, a folder
+// included.
+uint64_t fileOpen(ExecEnv* ee, uint32_t* a) {
+  void* name = ref(a[0]);
+  if (!name) {
+    raiseByName(ee, "java/lang/NullPointerException", nullptr);
+    return 0;
+  }
+  const std::string path = stringToUtf8(name);
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st;
+  int error = fd < 0 ? errno : (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) ? EISDIR : 0);
+  if (error) {
+    if (fd >= 0) close(fd);
+    raiseByName(ee, "java/io/FileNotFoundException", (path + " (" + strerror(error) + ")").c_str());
+    return 0;
+  }
+  return uint32_t(fd);
+}
+// FileInputStream.read0(fd, byte[], off, len): the bytes read, -1 at the end.
+uint64_t fileRead(ExecEnv* ee, uint32_t* a) {
+  void* buffer = ref(a[1]);
+  const int32_t off = int32_t(a[2]), len = int32_t(a[3]);
+  if (!buffer || off < 0 || len < 0 || int64_t(off) + len > array_length(buffer)) {
+    raiseByName(ee, "java/lang/IndexOutOfBoundsException", nullptr);
+    return 0;
+  }
+  for (;;) {
+    ssize_t n = read(int32_t(a[0]), array_body<char>(buffer) + off, size_t(len));
+    if (n >= 0) return uint32_t(n == 0 && len > 0 ? -1 : int32_t(n));
+    if (errno == EINTR) continue;
+    raiseByName(ee, "java/io/IOException", strerror(errno));
+    return 0;
+  }
+}
+uint64_t fileClose(ExecEnv*, uint32_t* a) {
+  close(int32_t(a[0]));
+  return 0;
+}
+
 // Arrays.newArrayLike(Object[], int): an array of the same element class.
 uint64_t arraysNewArrayLike(ExecEnv* ee, uint32_t* a) {
   void* model = ref(a[0]);
@@ -130,6 +176,9 @@ void registerLibraryNatives() {
       {"java/lang/Double.parseText(Ljava/lang/String;)D", doubleParseText},
       {"java/lang/Float.parseText(Ljava/lang/String;)F", floatParseText},
       {"java/lang/Enum.constantsOf(Ljava/lang/Class;)[Ljava/lang/Object;", enumConstantsOf},
+      {"java/io/FileInputStream.open0(Ljava/lang/String;)I", fileOpen},
+      {"java/io/FileInputStream.read0(I[BII)I", fileRead},
+      {"java/io/FileInputStream.close0(I)V", fileClose},
       {"java/util/Arrays.newArrayLike([Ljava/lang/Object;I)[Ljava/lang/Object;", arraysNewArrayLike},
       {"java/util/Arrays.newArrayOf(Ljava/lang/Class;I)[Ljava/lang/Object;", arraysNewArrayOf},
       {"java/lang/Math.cbrt(D)D", math_cbrt},

@@ -28,6 +28,9 @@
 namespace {
 
 constexpr int kStartFailed = 2;
+// The machine has no garbage collector: everything a program allocates
+// stays until it ends, so its heap is larger than a test machine's.
+constexpr uint32_t kHeapBytes = 256u << 20;
 
 // The compile options a run with --jit uses unless DARU_COMPILEOPT says
 // otherwise: the passes the code generator cannot follow yet are off, so
@@ -207,6 +210,7 @@ int main(int argc, char** argv) {
   Arguments a;
   if (int status = parseArguments(argc, argv, a); status >= 0) return status;
   jvm::VmOptions options;
+  options.heapSize = kHeapBytes;
   if (!buildClassPath(a.classPath, options.classPath)) return kStartFailed;
   CompileStats stats;
   if (a.jit && a.stats) options.compileEvents = [&stats](uint32_t code, jvm::methodblock* mb) { stats.event(code, mb); };

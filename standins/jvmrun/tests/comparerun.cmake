@@ -4,7 +4,7 @@
 # announcements, and with --jit also without the stack-trace lines (frames
 # of compiled methods are not in the machine's traces).
 #   cmake -DEMULATOR=... -DJVMRUN=... -DMODE=interpreted|jit -DCLASSPATH=... -DCLASS=...
-#         -DARGS=a^^b -DEXPECTED=prefix -P comparerun.cmake
+#         -DARGS=a^^b -DINPUT=file -DEXPECTED=prefix -P comparerun.cmake
 set(options)
 if(MODE STREQUAL "jit")
   set(options --jit)
@@ -15,6 +15,7 @@ execute_process(
   COMMAND ${EMULATOR} ${JVMRUN} ${options} ${CLASSPATH} ${CLASS} ${ARGS}
   OUTPUT_VARIABLE out
   ERROR_VARIABLE err
+  INPUT_FILE ${INPUT}
   RESULT_VARIABLE status
   TIMEOUT 240)
 file(READ ${EXPECTED}.out want_out)

@@ -10,6 +10,7 @@ execute_process(
   COMMAND ${EMULATOR} ${JVMRUN} ${ARGS}
   OUTPUT_VARIABLE out
   ERROR_VARIABLE err
+  INPUT_FILE /dev/null
   RESULT_VARIABLE status
   TIMEOUT 240)
 if(NOT status STREQUAL STATUS)
