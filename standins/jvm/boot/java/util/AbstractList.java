@@ -74,11 +74,46 @@ public abstract class AbstractList<E> extends AbstractCollection<E> implements L
             }
         };
     }
+    // A view of [from, to): reads and writes go to this list.
     public List<E> subList(int from, int to) {
-        if (from < 0 || to > size() || from > to) throw new IndexOutOfBoundsException("fromIndex: " + from + ", toIndex: " + to);
-        ArrayList<E> r = new ArrayList<E>(to - from);
-        for (int i = from; i < to; i++) r.add(get(i));
-        return r;
+        if (from < 0) throw new IndexOutOfBoundsException("fromIndex = " + from);
+        if (to > size()) throw new IndexOutOfBoundsException("toIndex = " + to);
+        if (from > to) throw new IllegalArgumentException("fromIndex(" + from + ") > toIndex(" + to + ")");
+        return new SubList<E>(this, from, to);
+    }
+    private static final class SubList<E> extends AbstractList<E> {
+        private final AbstractList<E> parent;
+        private final int offset;
+        private int size;
+        private int expected;
+        SubList(AbstractList<E> parent, int from, int to) {
+            this.parent = parent;
+            offset = from;
+            size = to - from;
+            expected = parent.modCount;
+        }
+        private void check(int index, int limit) {
+            if (parent.modCount != expected) throw new ConcurrentModificationException();
+            if (index < 0 || index >= limit) throw new IndexOutOfBoundsException("Index " + index + " out of bounds for length " + size);
+        }
+        public int size() { check(0, 1); return size; }
+        public E get(int index) { check(index, size); return parent.get(offset + index); }
+        public E set(int index, E e) { check(index, size); return parent.set(offset + index, e); }
+        public void add(int index, E e) {
+            check(index, size + 1);
+            parent.add(offset + index, e);
+            expected = parent.modCount;
+            size++;
+            modCount++;
+        }
+        public E remove(int index) {
+            check(index, size);
+            E old = parent.remove(offset + index);
+            expected = parent.modCount;
+            size--;
+            modCount++;
+            return old;
+        }
     }
     public void sort(Comparator<? super E> c) {
         Object[] a = toArray();

@@ -3,5 +3,5 @@ package java.util;
 public interface Iterator<E> {
     boolean hasNext();
     E next();
-    void remove();
+    default void remove() { throw new UnsupportedOperationException("remove"); }
 }
