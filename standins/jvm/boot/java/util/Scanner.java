@@ -49,74 +49,41 @@ public final class Scanner implements java.io.Closeable, Iterator<String> {
         ahead.delete(0, end);
         return token;
     }
-    public boolean hasNextInt() {
+    private static final int INT = 0, LONG = 1, DOUBLE = 2;
+    // The next token read as a number of the kind; NumberFormatException when it is not one.
+    private static Number parse(String t, int kind) {
+        if (kind == INT) return Integer.valueOf(Integer.parseInt(t));
+        if (kind == LONG) return Long.valueOf(Long.parseLong(t));
+        return Double.valueOf(Double.parseDouble(t));
+    }
+    private boolean hasNextOf(int kind) {
         String t = peekToken();
         if (t == null) return false;
         try {
-            Integer.parseInt(t);
+            parse(t, kind);
             return true;
         } catch (NumberFormatException e) {
             return false;
         }
     }
-    public boolean hasNextLong() {
-        String t = peekToken();
-        if (t == null) return false;
-        try {
-            Long.parseLong(t);
-            return true;
-        } catch (NumberFormatException e) {
-            return false;
-        }
-    }
-    public boolean hasNextDouble() {
-        String t = peekToken();
-        if (t == null) return false;
-        try {
-            Double.parseDouble(t);
-            return true;
-        } catch (NumberFormatException e) {
-            return false;
-        }
-    }
-    private String numberToken() {
+    private Number nextOf(int kind) {
         String t = peekToken();
         if (t == null) throw new NoSuchElementException();
-        return t;
-    }
-    public int nextInt() {
-        String t = numberToken();
-        int v;
+        Number v;
         try {
-            v = Integer.parseInt(t);
+            v = parse(t, kind);
         } catch (NumberFormatException e) {
             throw new InputMismatchException("For input string: \"" + t + "\"");
         }
         next();
         return v;
     }
-    public long nextLong() {
-        String t = numberToken();
-        long v;
-        try {
-            v = Long.parseLong(t);
-        } catch (NumberFormatException e) {
-            throw new InputMismatchException("For input string: \"" + t + "\"");
-        }
-        next();
-        return v;
-    }
-    public double nextDouble() {
-        String t = numberToken();
-        double v;
-        try {
-            v = Double.parseDouble(t);
-        } catch (NumberFormatException e) {
-            throw new InputMismatchException("For input string: \"" + t + "\"");
-        }
-        next();
-        return v;
-    }
+    public boolean hasNextInt() { return hasNextOf(INT); }
+    public boolean hasNextLong() { return hasNextOf(LONG); }
+    public boolean hasNextDouble() { return hasNextOf(DOUBLE); }
+    public int nextInt() { return nextOf(INT).intValue(); }
+    public long nextLong() { return nextOf(LONG).longValue(); }
+    public double nextDouble() { return nextOf(DOUBLE).doubleValue(); }
     public boolean hasNextLine() { return have(1); }
     // The rest of the current line without its end ("\n", "\r\n" or "\r").
     public String nextLine() {
