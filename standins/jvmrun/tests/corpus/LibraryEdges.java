@@ -6,6 +6,8 @@ import java.util.Comparator;
 import java.util.HashMap;
 import java.util.HashSet;
 import java.util.Iterator;
+import java.util.LinkedHashMap;
+import java.util.LinkedHashSet;
 import java.util.LinkedList;
 import java.util.List;
 import java.util.ListIterator;
@@ -65,6 +67,17 @@ public class LibraryEdges {
         for (char c : "mississippi river".toCharArray()) letters.add(c);
         show("char set", letters);
 
+        LinkedHashMap<String, Integer> cache = new LinkedHashMap<String, Integer>(4, 0.75f, true) {
+            protected boolean removeEldestEntry(Map.Entry<String, Integer> eldest) { return size() > 3; }
+        };
+        for (String k : "a b c a d b e a".split(" ")) cache.put(k, cache.getOrDefault(k, 0) + 1);
+        LinkedHashMap<String, Integer> inOrder = new LinkedHashMap<String, Integer>();
+        for (String k : "zeta alpha mid alpha omega".split(" ")) inOrder.put(k, k.length());
+        inOrder.remove("mid");
+        inOrder.put("mid", 0);
+        LinkedHashSet<Integer> seen = new LinkedHashSet<Integer>();
+        for (int i : new int[] { 5, 3, 5, 9, 1, 3 }) seen.add(i);
+        show("linked", cache + " " + inOrder + " " + seen + " " + new HashMap<String, Integer>(inOrder));
         TreeMap<Integer, String> tree = new TreeMap<Integer, String>();
         for (int i : new int[] { 50, 20, 80, 10, 30, 70, 90 }) tree.put(i, "n" + i);
         show("tree", tree + " floor 55=" + tree.floorKey(55) + " ceiling 55=" + tree.ceilingKey(55) + " higher 90=" + tree.higherKey(90)

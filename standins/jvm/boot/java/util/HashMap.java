@@ -8,6 +8,7 @@ public class HashMap<K, V> extends AbstractMap<K, V> implements Map<K, V>, Clone
     static final class Node<K, V> extends AbstractMap.SimpleEntry<K, V> {
         final int hash;
         Node<K, V> next;
+        Node<K, V> before, after;  // insertion order, kept by LinkedHashMap
         Node(int hash, K key, V value, Node<K, V> next) { super(key, value); this.hash = hash; this.next = next; }
     }
 
@@ -15,13 +16,18 @@ public class HashMap<K, V> extends AbstractMap<K, V> implements Map<K, V>, Clone
     private int size;
     private int threshold;  // the capacity to allocate while table is null
     private int modCount;
+    private final float loadFactor;
 
-    public HashMap() {}
-    public HashMap(int initialCapacity) {
+    public HashMap() { loadFactor = 0.75f; }
+    public HashMap(int initialCapacity) { this(initialCapacity, 0.75f); }
+    public HashMap(int initialCapacity, float loadFactor) {
         if (initialCapacity < 0) throw new IllegalArgumentException("Illegal initial capacity: " + initialCapacity);
+        if (loadFactor <= 0 || loadFactor != loadFactor) throw new IllegalArgumentException("Illegal load factor: " + loadFactor);
+        this.loadFactor = loadFactor;
         threshold = tableSizeFor(initialCapacity);
     }
     public HashMap(Map<? extends K, ? extends V> m) {
+        loadFactor = 0.75f;
         int s = m.size();
         if (s > 0) threshold = tableSizeFor((int) ((float) s / 0.75f + 1.0f));
         for (Map.Entry<? extends K, ? extends V> e : m.entrySet()) putValue(hash(e.getKey()), e.getKey(), e.getValue(), false);
@@ -43,7 +49,7 @@ public class HashMap<K, V> extends AbstractMap<K, V> implements Map<K, V>, Clone
         if (oldCap > 0) newCap = oldCap << 1;
         else if (threshold > 0) newCap = threshold;
         else newCap = 16;
-        threshold = (int) (newCap * 0.75f);
+        threshold = (int) (newCap * loadFactor);
         Node<K, V>[] fresh = (Node<K, V>[]) new Node[newCap];
         table = fresh;
         for (int j = 0; j < oldCap; j++) {
@@ -79,39 +85,47 @@ public class HashMap<K, V> extends AbstractMap<K, V> implements Map<K, V>, Clone
             if (e.hash == h && Objects.equals(key, e.getKey())) {
                 V old = e.getValue();
                 if (!onlyIfAbsent || old == null) e.setValue(value);
+                accessed(e);
                 return old;
             }
         }
         Node<K, V> n = new Node<K, V>(h, key, value, null);
         if (last == null) tab[i] = n; else last.next = n;
+        linkNode(n);
         modCount++;
         if (++size > threshold) resize();
+        inserted();
         return null;
     }
     public int size() { return size; }
     public boolean isEmpty() { return size == 0; }
     public V get(Object key) {
         Node<K, V> e = find(key);
-        return e == null ? null : e.getValue();
+        if (e == null) return null;
+        accessed(e);
+        return e.getValue();
     }
     public boolean containsKey(Object key) { return find(key) != null; }
     public V put(K key, V value) { return putValue(hash(key), key, value, false); }
     public V putIfAbsent(K key, V value) { return putValue(hash(key), key, value, true); }
     public V getOrDefault(Object key, V defaultValue) {
         Node<K, V> e = find(key);
-        return e == null ? defaultValue : e.getValue();
+        if (e == null) return defaultValue;
+        accessed(e);
+        return e.getValue();
     }
     public V remove(Object key) {
         Node<K, V> e = removeNode(key);
         return e == null ? null : e.getValue();
     }
-    private Node<K, V> removeNode(Object key) {
+    Node<K, V> removeNode(Object key) {
         if (table == null) return null;
         int h = hash(key);
         int i = h & (table.length - 1);
         for (Node<K, V> e = table[i], prev = null; e != null; prev = e, e = e.next) {
             if (e.hash == h && Objects.equals(key, e.getKey())) {
                 if (prev == null) table[i] = e.next; else prev.next = e.next;
+                unlinkNode(e);
                 size--;
                 modCount++;
                 return e;
@@ -122,6 +136,7 @@ public class HashMap<K, V> extends AbstractMap<K, V> implements Map<K, V>, Clone
     public void clear() {
         if (table != null && size > 0) {
             for (int i = 0; i < table.length; i++) table[i] = null;
+            unlinkAll();
             size = 0;
             modCount++;
         }
@@ -134,25 +149,31 @@ public class HashMap<K, V> extends AbstractMap<K, V> implements Map<K, V>, Clone
     }
     public Object clone() { return new HashMap<K, V>(this); }
 
-    // Walks the buckets in table order, each chain in its order.
+    // The iteration order: the buckets in table order, each chain in its
+    // order. A subclass that keeps another order links and unlinks the
+    // nodes as they come and go and walks them itself.
+    void linkNode(Node<K, V> n) {}
+    void unlinkNode(Node<K, V> n) {}
+    void unlinkAll() {}
+    void accessed(Node<K, V> e) {}  // a get or a put of a present key
+    void inserted() {}              // after a new key is in
+    Node<K, V> firstNode() { return size == 0 ? null : bucketFrom(0); }
+    Node<K, V> following(Node<K, V> e) { return e.next != null ? e.next : bucketFrom((e.hash & (table.length - 1)) + 1); }
+    private Node<K, V> bucketFrom(int index) {
+        for (; index < table.length; index++) if (table[index] != null) return table[index];
+        return null;
+    }
+
     private abstract class HashIterator<T> implements Iterator<T> {
-        Node<K, V> next, current;
-        int index;
+        Node<K, V> next = firstNode(), current;
         int expected = modCount;
-        HashIterator() {
-            if (table != null && size > 0) advance();
-        }
-        private void advance() {
-            while (next == null && index < table.length) next = table[index++];
-        }
         public final boolean hasNext() { return next != null; }
         final Node<K, V> nextNode() {
             if (modCount != expected) throw new ConcurrentModificationException();
             Node<K, V> e = next;
             if (e == null) throw new NoSuchElementException();
             current = e;
-            next = e.next;
-            advance();
+            next = following(e);
             return e;
         }
         public final void remove() {

@@ -11,6 +11,8 @@ public class HashSet<E> extends AbstractSet<E> implements Set<E>, Cloneable, jav
         map = new HashMap<E, Object>(Math.max((int) (c.size() / .75f) + 1, 16));
         addAll(c);
     }
+    // The set over another kind of map (LinkedHashSet's ordered one).
+    HashSet(HashMap<E, Object> map) { this.map = map; }
     public Iterator<E> iterator() { return map.keySet().iterator(); }
     public int size() { return map.size(); }
     public boolean isEmpty() { return map.isEmpty(); }
