@@ -193,7 +193,10 @@ bool checkMainClass(jvm::Vm& vm, const std::string& name, const std::string& cla
     if (why.find("NoClassDefFoundError") != std::string::npos || why.find("ClassNotFoundException") != std::string::npos)
       fprintf(stderr, "jvmrun: class %s not found on the class path %s\n", externalName(name).c_str(), classPath.c_str());
     else
-      fprintf(stderr, "jvmrun: class %s cannot be loaded: %s\n", externalName(name).c_str(), why.c_str());
+      fprintf(stderr, "jvmrun: class %s cannot be loaded: %s%s\n", externalName(name).c_str(), why.c_str(),
+              why.find("unsupported class-file version") != std::string::npos
+                  ? " (compile it with javac -source 8 -target 8)"
+                  : "");
     return false;
   }
   jvm::methodblock* main = vm.findMethod(cb, "main", "([Ljava/lang/String;)V");
