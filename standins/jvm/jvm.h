@@ -26,6 +26,8 @@ struct VmOptions {
   // it (compiled when ACC_MACHINE_COMPILED is set). Without it the compiler
   // is asked to report none.
   std::function<void(uint32_t event, methodblock* mb)> compileEvents;
+  // Called by System.exit with its status just before the process ends.
+  std::function<void(int status)> beforeExit;
 };
 constexpr uint32_t kCompileEventBefore = 2013;
 constexpr uint32_t kCompileEventAfter = 2014;

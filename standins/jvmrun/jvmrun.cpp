@@ -7,8 +7,9 @@
 // machine's own library comes first. --stats prints to the error stream, when
 // the program ends, how many methods the compiler was offered, how many it
 // compiled and how many were left to the interpreter, with the count of each
-// failure code. Exit status: the program's (0, System.exit's, 1 when an
-// exception ended main), or 2 when the program could not be started.
+// failure code (also when the program ends by System.exit). Exit status: the
+// program's (0, System.exit's, 1 when an exception ended main), or 2 when the
+// program could not be started.
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/torvane.h"
 #include "standins/jvm/jvm.h"
@@ -216,7 +217,14 @@ int main(int argc, char** argv) {
   options.heapSize = kHeapBytes;
   if (!buildClassPath(a.classPath, options.classPath)) return kStartFailed;
   CompileStats stats;
+  auto printStats = [&a, &stats] {
+    fflush(stdout);
+    if (!a.stats) return;
+    if (a.jit) stats.print();
+    else fputs("jvmrun: methods offered 0, compiled 0, left interpreted 0 (no JIT attached)\n", stderr);
+  };
   if (a.jit && a.stats) options.compileEvents = [&stats](uint32_t code, jvm::methodblock* mb) { stats.event(code, mb); };
+  options.beforeExit = [&printStats](int) { printStats(); };
   if (a.jit) setenv("DARU_COMPILEOPT", kDefaultCompileOptions, 0);
 
   int status;
@@ -230,10 +238,6 @@ int main(int argc, char** argv) {
     if (!checkMainClass(vm, name, a.classPath)) return kStartFailed;
     status = vm.launch(name.c_str(), a.programArgs);
   }
-  fflush(stdout);
-  if (a.stats) {
-    if (a.jit) stats.print();
-    else fputs("jvmrun: methods offered 0, compiled 0, left interpreted 0 (no JIT attached)\n", stderr);
-  }
+  printStats();
   return status;
 }
