@@ -15,7 +15,10 @@
 namespace jvm {
 namespace {
 
-constexpr int kMaxDepth = 1500;
+// Interpreted frames a thread may nest before StackOverflowError: a frame
+// takes about 330 bytes of an 8 MB stack plus its locals and operand stack,
+// so 4000 leave room for large frames and for compiled ones in between.
+constexpr int kMaxDepth = 4000;
 thread_local int tDepth = 0;
 
 inline int16_t s2(const uint8_t* p) { return int16_t(p[0] << 8 | p[1]); }

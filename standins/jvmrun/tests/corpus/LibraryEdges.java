@@ -20,9 +20,11 @@ import java.util.regex.Pattern;
 // The edges of the class library that programs run into: splitting and
 // regular expressions, format flags, the iteration order of hash tables
 // after growth and removal, navigation of sorted maps, queues that wrap,
-// list iterators, seeded random numbers and the extreme integers.
+// list iterators, seeded random numbers, the extreme integers and a
+// recursion some thousands of calls deep.
 public class LibraryEdges {
     static void show(String label, Object value) { System.out.println(label + ": " + value); }
+    static long sumTo(int n) { return n == 0 ? 0 : n + sumTo(n - 1); }
 
     public static void main(String[] args) {
         show("split limit", Arrays.toString("a:b:c:d".split(":", 2)) + Arrays.toString("a:b::".split(":", -1)));
@@ -144,6 +146,7 @@ public class LibraryEdges {
              + " " + (0.0 == -0.0) + " " + Double.compare(0.0, -0.0) + " " + Double.valueOf(Double.NaN).equals(Double.NaN));
         show("reals", 1e21 + " " + 1e-7 + " " + 123456789.125 + " " + 0.001 + " " + 1234567.0 + " " + 1.0E10f + " " + Float.MAX_VALUE + " "
              + Double.MIN_VALUE + " " + (0.1f + 0.2f) + " " + (float) 1e-10 + " " + 100.0f / 3);
+        show("recursion", sumTo(3000));
         show("hashes", Arrays.hashCode(new int[] { 1, 2 }) + " " + Arrays.asList(1, 2).hashCode() + " " + "Aa".hashCode() + " "
              + Boolean.valueOf(true).hashCode() + " " + Double.valueOf(1.5).hashCode() + " " + Long.valueOf(-1L).hashCode() + " "
              + new AbstractMapEntry().hash());
