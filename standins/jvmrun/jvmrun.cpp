@@ -13,6 +13,7 @@
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/torvane.h"
 #include "standins/jvm/jvm.h"
+#include "standins/jvmrun/compileoptions.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,12 +33,6 @@ constexpr int kStartFailed = 2;
 // The machine has no garbage collector: everything a program allocates
 // stays until it ends, so its heap is larger than a test machine's.
 constexpr uint32_t kHeapBytes = 256u << 20;
-
-// The compile options a run with --jit uses unless DARU_COMPILEOPT says
-// otherwise: the passes the code generator cannot follow yet are off, so
-// that compiles reach the emitter rather than failing on every method.
-constexpr const char* kDefaultCompileOptions =
-    "NINLINING;NDATAFLOW;NBBDFSSORT;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN";
 
 void usage(FILE* to) {
   fputs("usage: jvmrun [--jit] [--stats] CLASSPATH MAINCLASS [ARGS...]\n"
@@ -225,7 +220,7 @@ int main(int argc, char** argv) {
   };
   if (a.jit && a.stats) options.compileEvents = [&stats](uint32_t code, jvm::methodblock* mb) { stats.event(code, mb); };
   options.beforeExit = [&printStats](int) { printStats(); };
-  if (a.jit) setenv("DARU_COMPILEOPT", kDefaultCompileOptions, 0);
+  if (a.jit) setenv("DARU_COMPILEOPT", jvmrun::kDefaultCompileOptions, 0);
 
   int status;
   {

@@ -7,6 +7,7 @@
 //   jvmbench [--scale N] [--classes DIR]
 #include "jit/torvane/torvane.h"
 #include "standins/jvm/jvm.h"
+#include "standins/jvmrun/compileoptions.h"
 
 #include <chrono>
 #include <cstdio>
@@ -72,8 +73,7 @@ int main(int argc, char** argv) {
     fprintf(stderr, "jvmbench: the scale must be at least 1\n");
     return 2;
   }
-  // The passes the code generator cannot follow yet are off, as jvmrun sets them.
-  setenv("DARU_COMPILEOPT", "NINLINING;NDATAFLOW;NBBDFSSORT;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN", 0);
+  setenv("DARU_COMPILEOPT", jvmrun::kDefaultCompileOptions, 0);
 
   jvm::VmOptions options;
   options.classPath = {jvm::bootClassFolder(), classes};
