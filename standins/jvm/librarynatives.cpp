@@ -135,6 +135,21 @@ uint64_t fileClose(ExecEnv*, uint32_t* a) {
   return 0;
 }
 
+// System.getenv(String) and System.workingDirectory().
+uint64_t systemGetenv(ExecEnv* ee, uint32_t* a) {
+  void* name = ref(a[0]);
+  if (!name) {
+    raiseByName(ee, "java/lang/NullPointerException", nullptr);
+    return 0;
+  }
+  const char* value = getenv(stringToUtf8(name).c_str());
+  return value ? refResult(newStringUtf8(ee, value)) : 0;
+}
+uint64_t systemWorkingDirectory(ExecEnv* ee, uint32_t*) {
+  char buffer[4096];
+  return getcwd(buffer, sizeof buffer) ? refResult(newStringUtf8(ee, buffer)) : 0;
+}
+
 // Arrays.newArrayLike(Object[], int): an array of the same element class.
 uint64_t arraysNewArrayLike(ExecEnv* ee, uint32_t* a) {
   void* model = ref(a[0]);
@@ -179,6 +194,8 @@ void registerLibraryNatives() {
       {"java/io/FileInputStream.open0(Ljava/lang/String;)I", fileOpen},
       {"java/io/FileInputStream.read0(I[BII)I", fileRead},
       {"java/io/FileInputStream.close0(I)V", fileClose},
+      {"java/lang/System.getenv(Ljava/lang/String;)Ljava/lang/String;", systemGetenv},
+      {"java/lang/System.workingDirectory()Ljava/lang/String;", systemWorkingDirectory},
       {"java/util/Arrays.newArrayLike([Ljava/lang/Object;I)[Ljava/lang/Object;", arraysNewArrayLike},
       {"java/util/Arrays.newArrayOf(Ljava/lang/Class;I)[Ljava/lang/Object;", arraysNewArrayOf},
       {"java/lang/Math.cbrt(D)D", math_cbrt},

@@ -118,6 +118,11 @@ public class Ledger {
         worker.join();
         synchronized (lock) { log.add("joined " + worker.getName() + " alive=" + worker.isAlive()); }
         System.out.println(log + " created=" + created);
+        String separator = System.getProperty("line.separator");
+        System.out.print("separator " + separator.length() + (int) separator.charAt(0) + separator);
+        System.out.println(System.getProperty("no.such.key") + " " + System.getProperty("no.such.key", "fallback") + " "
+                           + System.getProperty("file.separator") + " " + (System.getenv("HOME") != null) + " "
+                           + System.getenv("JVMRUN_NO_SUCH_VARIABLE") + " " + System.getProperty("user.dir").equals(System.getProperty("user.dir")));
         System.exit(log.size() + 1);
     }
 }
