@@ -11,6 +11,9 @@ import java.util.LinkedHashSet;
 import java.util.LinkedList;
 import java.util.List;
 import java.util.ListIterator;
+import java.util.Optional;
+import java.util.PriorityQueue;
+import java.util.StringJoiner;
 import java.util.Map;
 import java.util.Random;
 import java.util.TreeMap;
@@ -147,6 +150,23 @@ public class LibraryEdges {
         show("reals", 1e21 + " " + 1e-7 + " " + 123456789.125 + " " + 0.001 + " " + 1234567.0 + " " + 1.0E10f + " " + Float.MAX_VALUE + " "
              + Double.MIN_VALUE + " " + (0.1f + 0.2f) + " " + (float) 1e-10 + " " + 100.0f / 3);
         show("recursion", sumTo(3000));
+        PriorityQueue<Integer> heap = new PriorityQueue<Integer>();
+        for (int v : new int[] { 42, 7, 19, 3, 88, 7, 25, 1, 64, 12 }) heap.add(v);
+        heap.remove(19);
+        StringBuilder polled = new StringBuilder();
+        for (int i = 0; i < 4; i++) polled.append(heap.poll()).append(' ');
+        PriorityQueue<String> longest = new PriorityQueue<String>(5, new Comparator<String>() {
+            public int compare(String a, String b) { return b.length() - a.length(); }
+        });
+        for (String w : "a quick brown fox jumps over the lazy dog".split(" ")) longest.offer(w);
+        PriorityQueue<Integer> heapified = new PriorityQueue<Integer>(Arrays.asList(9, 4, 7, 1, 8, 2, 6));
+        show("heap", heap + " polled " + polled + longest + " " + longest.peek() + " " + heapified);
+        StringJoiner joiner = new StringJoiner(", ", "{", "}");
+        joiner.setEmptyValue("none");
+        String before = joiner.toString();
+        joiner.add("x").add("y");
+        show("joiner", before + " " + joiner + " " + joiner.length() + " " + Optional.ofNullable(null) + " " + Optional.of(5)
+             + " " + Optional.empty().orElse("dflt") + " " + Optional.of("v").isPresent());
         show("hashes", Arrays.hashCode(new int[] { 1, 2 }) + " " + Arrays.asList(1, 2).hashCode() + " " + "Aa".hashCode() + " "
              + Boolean.valueOf(true).hashCode() + " " + Double.valueOf(1.5).hashCode() + " " + Long.valueOf(-1L).hashCode() + " "
              + new AbstractMapEntry().hash());
