@@ -62,6 +62,9 @@ int longCompare(quad_context& q) {
 int longCompareJump(quad_context& q) {
   oprnd s1l, s1h, s2l, s2h;
   set_long_oprnds(q.st, q.quad, nullptr, nullptr, &s1l, &s1h, &s2l, &s2h);
+  // A branch reversed to fall through is written back into this
+  // quadruple, so that the second pass generates the same jump.
+  q.st->cmp_codeattr_idx = q.index;
   gen_long_cmp_jmp(q.st, (*q.quad)->operand, &s1l, &s1h, &s2l, &s2h, 0, q.bbidx, q.next_dfs, q.quad);
   return QUAD_GENERATED;
 }
@@ -151,6 +154,7 @@ int fpCompareJump(quad_context& q) {
   oprnd s1, s2;
   set_fp_oprnds(q.st, q.quad, nullptr, &s1, &s2);
   if (!fp_stack_fits(q.st, {&s1, &s2})) return QUAD_NOT_BUILT;
+  q.st->cmp_codeattr_idx = q.index;
   int cond = (*q.quad)->operand;
   int target = q.st->BB_tbl[q.bbidx]->fwd_entry[1];
   if (target == q.next_dfs) {

@@ -31,7 +31,11 @@ void copyChannelsIfLogged(methodinformation* minfo, methodblock* mb) {
   for (int c = 0; c < kTraceChannels; ++c) minfo->channels[c] = logged ? jit_channel(c) : nullptr;
 }
 
+thread_local gen_outcome tOutcome;
+
 }  // namespace
+
+gen_outcome last_gen_outcome() { return tOutcome; }
 
 namespace {
 
@@ -166,6 +170,8 @@ int gencode_driver_setup(methodinformation** pminfo, methodblock* mb, ExecEnv* e
 int JITGenNativeCode(methodblock* mb, methodinformation** pminfo, int level) {
   int pass = 0;
   int failure = -1;
+  // Until the driver returns, the attempt counts as left by a long jump.
+  tOutcome = gen_outcome{0, -1, true, true};
   ExecEnv* ee = jvmCurrentEnv();
   jit_code_printf("Entering JITGenNativeCode: %s/%s%s (ee=%x)\n", className(mb), mb->fb.name, mb->fb.signature,
                   unsigned(uintptr_t(ee)));
@@ -184,6 +190,7 @@ int JITGenNativeCode(methodblock* mb, methodinformation** pminfo, int level) {
 
   if (mb->fb.access & jvm::ACC_MACHINE_COMPILED) {
     jit_debug_printf("Exitting from JITGenNativeCode\n");
+    tOutcome = gen_outcome{};
     return 0;
   }
   if (level < 2) {
@@ -196,6 +203,7 @@ int JITGenNativeCode(methodblock* mb, methodinformation** pminfo, int level) {
   if (gencode_driver_setup(pminfo, mb, ee) != 0) {
     jit_gen_printf("Exitting PASS %d", pass);
     jit_gen_printf(" of JITGenNativeCode (opt=%d)\n", level);
+    tOutcome = gen_outcome{pass, failure, true, false};
     return 1;
   }
   methodinformation* minfo = *pminfo;
@@ -278,6 +286,7 @@ int JITGenNativeCode(methodblock* mb, methodinformation** pminfo, int level) {
     jit_wmem_destroy(minfo->wsid_local);
     minfo->wsid_local = nullptr;
     stack_regs_free(minfo, minfo->n_bb, minfo->bb_table);
+    tOutcome = gen_outcome{pass, -1, false, false};
     return 0;
   }
   jit_wmem_destroy(minfo->wsid_local);
@@ -289,6 +298,7 @@ int JITGenNativeCode(methodblock* mb, methodinformation** pminfo, int level) {
   jit_gen_printf("Exitting PASS %d", pass);
   if (failure != -1) jit_gen_printf("-%d", failure);
   jit_gen_printf(" of JITGenNativeCode (opt=%d)\n", level);
+  tOutcome = gen_outcome{pass, failure, true, false};
   return 1;
 }
 

@@ -168,6 +168,17 @@ void bb_zero_bytes(void* area, int32_t size);
 
 int gencode_driver_setup(methodinformation** pminfo, methodblock* mb, ExecEnv* ee);
 int JITGenNativeCode(methodblock* mb, methodinformation** pminfo, int level);
+// How the calling thread's last JITGenNativeCode ended: the pass and failure
+// code its gen trace names ("Exitting PASS 4-2"; failure -1 when the pass
+// gives none), `failed` false for a success, `jumped` when the attempt left
+// by a long jump (work memory exhausted, an internal failure) before either.
+struct gen_outcome {
+  int pass = 0;
+  int failure = -1;
+  bool failed = false;
+  bool jumped = false;
+};
+gen_outcome last_gen_outcome();
 // The driver's own steps between the phases, each over the reachable blocks
 // 1 to n_bb - 2: every stack index of a method without operand stack set to
 // -1; the blocks' entry stack depths and the method's stack maxima; the

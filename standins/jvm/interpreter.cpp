@@ -15,7 +15,10 @@
 namespace jvm {
 namespace {
 
-constexpr int kMaxDepth = 1500;
+// Interpreted frames a thread may nest before StackOverflowError: a frame
+// takes about 330 bytes of an 8 MB stack plus its locals and operand stack,
+// so 4000 leave room for large frames and for compiled ones in between.
+constexpr int kMaxDepth = 4000;
 thread_local int tDepth = 0;
 
 inline int16_t s2(const uint8_t* p) { return int16_t(p[0] << 8 | p[1]); }
@@ -44,13 +47,6 @@ int32_t compareReal(Real a, Real b, int nanResult) {
   if (a < b) return -1;
   if (a == b) return 0;
   return nanResult;
-}
-
-std::string externalName(const char* name) {
-  std::string s(name);
-  for (char& c : s)
-    if (c == '/') c = '.';
-  return s;
 }
 
 // Loads and stores a field by the width its descriptor gives.

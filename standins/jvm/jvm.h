@@ -21,7 +21,16 @@ struct VmOptions {
   // Receives what Java code writes to System.out (fd 1) and System.err (fd 2);
   // by default the process's own streams.
   std::function<void(int fd, const std::string& text)> output;
+  // Receives the compile events of an attached compiler: kCompileEventBefore
+  // as it starts on a method, kCompileEventAfter when it has finished with
+  // it (compiled when ACC_MACHINE_COMPILED is set). Without it the compiler
+  // is asked to report none.
+  std::function<void(uint32_t event, methodblock* mb)> compileEvents;
+  // Called by System.exit with its status just before the process ends.
+  std::function<void(int status)> beforeExit;
 };
+constexpr uint32_t kCompileEventBefore = 2013;
+constexpr uint32_t kCompileEventAfter = 2014;
 
 // Folder of the boot library built with this machine (java/lang and java/io).
 std::string bootClassFolder();
@@ -55,6 +64,13 @@ class Vm {
   // exception ended main; the text of that exception goes to
   // *uncaught when given.
   int runMain(const char* className, std::string* uncaught = nullptr);
+
+  // Runs main with these arguments as the java launcher does and waits for
+  // every thread it started. An exception that ends main is printed to the
+  // error stream after "Exception in thread \"main\" " by its own
+  // printStackTrace(). Answers 0, or 1 when an exception ended main (or the
+  // class or its main cannot be run: the error is printed the same way).
+  int launch(const char* className, const std::vector<std::string>& args);
 
   // Makes another machine thread throw `throwable` asynchronously (as
   // Thread.stop does): it becomes the thread's pending exception, thrown at

@@ -114,7 +114,12 @@ void lvReportMethodExit(ExecEnv*, methodblock* mb) {
   ++gHooks.methodExitReports;
   gHooks.lastMethodExit = mb;
 }
-void lvReportEvent(const uint32_t* record) { gHooks.lastEvent = record ? record[0] : 0; }
+void lvReportEvent(const uint32_t* record) {
+  gHooks.lastEvent = record ? record[0] : 0;
+  // Events 2013 and 2014 carry the method block in their third word.
+  if (record && gVm->options.compileEvents && (record[0] == kCompileEventBefore || record[0] == kCompileEventAfter))
+    gVm->options.compileEvents(record[0], reinterpret_cast<methodblock*>(uintptr_t(record[2])));
+}
 
 // An entry the compiler copies but whose service this machine does not give.
 void lvNotProvided() {
@@ -259,6 +264,9 @@ void setupLinkVectors() {
   gLink[LV_SYSMON_EXIT] = entry(&lvSysmonExit);
   gLink[LV_SNPRINTF] = entry(&lvSnprintf);
   gLink[LV_THREAD_NAME] = entry(&lvThreadName);
+  // The compiler reports compile events when the second word has bits
+  // 0x2000 (before a compile) and 0x4000 (after it).
+  gProfilingFlags[1] = gVm->options.compileEvents ? 0x6000u : 0u;
   gLink[LV_PROFILING_FLAGS] = pointer(gProfilingFlags);
   gLink[LV_FRONT_END_WORD] = pointer(&gFrontEndWord);
   gLink[LV_REPORT_EXCEPTION] = entry(&lvReportException);

@@ -1,5 +1,8 @@
 // Native methods of the boot library.
+#include "standins/jvm/nativeargs.h"
 #include "standins/jvm/vm.h"
+
+#include <unistd.h>
 
 #include <bit>
 #include <chrono>
@@ -13,10 +16,8 @@
 namespace jvm {
 namespace {
 
-inline void* ref(uint32_t w) { return reinterpret_cast<void*>(uintptr_t(w)); }
-inline uint64_t refResult(const void* p) { return uint32_t(uintptr_t(p)); }
-inline double argDouble(const uint32_t* a) { return std::bit_cast<double>(slotsToU64(a)); }
-inline uint64_t doubleResult(double d) { return std::bit_cast<uint64_t>(d); }
+using namespace native;
+
 
 void writeOutput(int fd, const std::string& text) {
   if (gVm->options.output) {
@@ -180,6 +181,14 @@ MATH1(tan, std::tan(x))
 MATH1(atan, std::atan(x))
 MATH1(exp, std::exp(x))
 MATH1(log, std::log(x))
+MATH1(log10, std::log10(x))
+MATH1(asin, std::asin(x))
+MATH1(acos, std::acos(x))
+MATH1(sinh, std::sinh(x))
+MATH1(cosh, std::cosh(x))
+MATH1(tanh, std::tanh(x))
+MATH1(log1p, std::log1p(x))
+MATH1(expm1, std::expm1(x))
 #undef MATH1
 uint64_t math_atan2(ExecEnv*, uint32_t* a) { return doubleResult(std::atan2(argDouble(a), argDouble(a + 2))); }
 uint64_t math_pow(ExecEnv*, uint32_t* a) { return doubleResult(std::pow(argDouble(a), argDouble(a + 2))); }
@@ -234,9 +243,13 @@ uint64_t systemNanoTime(ExecEnv*, uint32_t*) {
   return uint64_t(duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count());
 }
 uint64_t systemIdentityHashCode(ExecEnv*, uint32_t* a) { return a[0] >> 3; }
+// Ends the process at once, as Java's exit does with the other threads
+// still there: the C++ exit would destroy the machine's thread records while
+// they are still joinable (and abort).
 uint64_t systemExit(ExecEnv*, uint32_t* a) {
-  fflush(stdout);
-  std::exit(int32_t(a[0]));
+  if (gVm->options.beforeExit) gVm->options.beforeExit(int32_t(a[0]));
+  fflush(nullptr);
+  _exit(int32_t(a[0]));
 }
 
 // ---------------------------------------------------------------- java/lang/Thread
@@ -295,6 +308,14 @@ void registerNatives() {
       {"java/lang/Math.atan(D)D", math_atan},
       {"java/lang/Math.exp(D)D", math_exp},
       {"java/lang/Math.log(D)D", math_log},
+      {"java/lang/Math.log10(D)D", math_log10},
+      {"java/lang/Math.asin(D)D", math_asin},
+      {"java/lang/Math.acos(D)D", math_acos},
+      {"java/lang/Math.sinh(D)D", math_sinh},
+      {"java/lang/Math.cosh(D)D", math_cosh},
+      {"java/lang/Math.tanh(D)D", math_tanh},
+      {"java/lang/Math.log1p(D)D", math_log1p},
+      {"java/lang/Math.expm1(D)D", math_expm1},
       {"java/lang/Math.atan2(DD)D", math_atan2},
       {"java/lang/Math.pow(DD)D", math_pow},
       {"java/lang/System.arraycopy(Ljava/lang/Object;ILjava/lang/Object;II)V", systemArraycopy},
@@ -308,6 +329,7 @@ void registerNatives() {
       {"java/lang/Thread.yield()V", threadYield},
   };
   for (const auto& entry : table) gVm->natives[entry.key] = entry.fn;
+  registerLibraryNatives();
 }
 
 native_fn lookupNative(ClassClass* cb, methodblock* mb) {

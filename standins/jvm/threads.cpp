@@ -163,13 +163,11 @@ bool startJavaThread(ExecEnv* ee, void* threadObject) {
     if (exceptionOccurred(self)) {
       void* exc = self->exc;
       clearPending(self);
-      std::string text = "Exception in thread \"";
+      std::string name;
       methodblock* getName = lookupMethod(cb, "getName", "()Ljava/lang/String;");
-      if (getName) text += stringToUtf8(reinterpret_cast<void*>(uintptr_t(uint32_t(invokeMethod(self, getName, args)))));
+      if (getName) name = stringToUtf8(reinterpret_cast<void*>(uintptr_t(uint32_t(invokeMethod(self, getName, args)))));
       clearPending(self);
-      text += "\" " + describeThrowable(self, exc) + "\n";
-      if (gVm->options.output) gVm->options.output(2, text);
-      else fputs(text.c_str(), stderr);
+      reportUncaught(self, exc, name);
     }
     if (methodblock* exit = findDeclaredMethod(gVm->classThread, "exit", "()V")) invokeMethod(self, exit, args);
     clearPending(self);

@@ -143,17 +143,7 @@ std::string Vm::takePendingException() {
 int Vm::runMain(const char* className, std::string* uncaught) {
   ExecEnv* ee = env();
   int status = 0;
-  ClassClass* cb = findClass(className);
-  methodblock* main = cb ? findDeclaredMethod(cb, "main", "([Ljava/lang/String;)V") : nullptr;
-  if (cb && (!main || !(main->fb.access & ACC_STATIC)))
-    raiseByName(ee, "java/lang/NoSuchMethodError", (std::string(className) + ".main([Ljava/lang/String;)V").c_str());
-  if (!exceptionOccurred(ee) && jvm::initClass(ee, cb)) {
-    void* argv = allocObjectArray(ee, gVm->classString, 0);
-    if (argv) {
-      uint32_t args[1] = {uint32_t(uintptr_t(argv))};
-      invokeMethod(ee, main, args);
-    }
-  }
+  invokeMain(ee, className, {});
   if (exceptionOccurred(ee)) {
     std::string text = takePendingException();
     if (uncaught) *uncaught = text;

@@ -79,6 +79,13 @@ void* internString(ExecEnv* ee, void* string);  // null stays null
 void* findInterned(const char16_t* chars, size_t length);
 std::u16string decodeUtf8(const char* text);
 std::u16string stringChars(void* string);
+// A class name in the form Java code sees: "java.lang.String".
+inline std::string externalName(const char* internalName) {
+  std::string s(internalName);
+  for (char& c : s)
+    if (c == '/') c = '.';
+  return s;
+}
 
 // ---------------------------------------------------------------- classes
 ClassClass* parseClassFile(const std::string& name, const std::vector<uint8_t>& bytes, std::string* error);
@@ -104,10 +111,17 @@ void raiseByName(ExecEnv* ee, const char* className, const char* message);
 void throwObject(ExecEnv* ee, void* exc);
 void clearPending(ExecEnv* ee);
 std::string describeThrowable(ExecEnv* ee, void* exc);
+// Prints an exception that ended a thread as the java launcher does:
+// "Exception in thread "NAME" " and its printStackTrace(), or its one-line
+// text when printStackTrace itself fails. Nothing is left pending.
+void reportUncaught(ExecEnv* ee, void* exc, const std::string& threadName);
 
 // ---------------------------------------------------------------- execution
 // Runs a method (compiled or interpreted); args in local order.
 uint64_t invokeMethod(ExecEnv* ee, methodblock* mb, uint32_t* args);
+// Loads and initialises a class and runs its static main(String[]) with
+// these arguments; an exception is left pending.
+void invokeMain(ExecEnv* ee, const char* className, const std::vector<std::string>& args);
 // Runs a method in the interpreter.
 uint64_t interpretMethod(ExecEnv* ee, methodblock* mb, uint32_t* args);
 // Calls compiled code under the compiled-code convention.
@@ -119,6 +133,7 @@ native_fn lookupNative(ClassClass* cb, methodblock* mb);
 // UnsatisfiedLinkError when no function can be found.
 uint64_t callJniNative(ExecEnv* ee, methodblock* mb, uint32_t* args);
 void registerNatives();
+void registerLibraryNatives();  // the larger classes' natives, called by registerNatives
 
 // ---------------------------------------------------------------- monitors
 void monitorEnter(ExecEnv* ee, void* obj);

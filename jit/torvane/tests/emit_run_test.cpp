@@ -310,3 +310,19 @@ TEST(EmitRun, SubroutinesRunCompiledWithJsrAndRet) {
     EXPECT_TRUE(compiledMethods(readText(dir.file("gen.txt")), "JsrCode").count("f"));
   }
 }
+
+// Long compare-and-branch whose taken branch is laid out next: the first
+// pass reverses the jump to fall through, and the second must generate the
+// same reversed jump (it branched on the original condition and returned
+// 64 trailing zeros for 64). The methods run compiled with the
+// interpreter's output on each processor model.
+TEST(EmitRun, AReversedLongBranchStaysReversedInTheSecondPass) {
+  for (const char* type : {"4", "5", "6"}) {
+    SCOPED_TRACE(type);
+    const CompiledRun run = runCompiled("BranchCode", type);
+    EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+    EXPECT_NE(run.result.interpreted.find("6 1 "), std::string::npos) << run.result.interpreted;
+    const std::set<std::string> compiled = compiledMethods(run.gen, "BranchCode");
+    for (const char* name : {"trailingZeros", "sign", "countBelow", "equalPairs"}) EXPECT_TRUE(compiled.count(name)) << name;
+  }
+}

@@ -24,5 +24,12 @@ public class PrintStream {
     public void println(float f) { println(String.valueOf(f)); }
     public void println(double d) { println(String.valueOf(d)); }
     public void println(char[] s) { println(new String(s)); }
+    public PrintStream printf(String format, Object... args) { return format(format, args); }
+    public PrintStream format(String format, Object... args) {
+        print(new java.util.Formatter().format(format, args).toString());
+        return this;
+    }
+    public PrintStream append(CharSequence s) { print(String.valueOf(s)); return this; }
+    public PrintStream append(char c) { print(c); return this; }
     public void flush() {}
 }

@@ -36,6 +36,62 @@ public final class Math {
     public static native double exp(double a);
     public static native double log(double a);
     public static native double pow(double a, double b);
+    public static native double log10(double a);
+    public static native double cbrt(double a);
+    public static native double asin(double a);
+    public static native double acos(double a);
+    public static native double sinh(double a);
+    public static native double cosh(double a);
+    public static native double tanh(double a);
+    public static native double log1p(double a);
+    public static native double expm1(double a);
+    public static native double hypot(double a, double b);
+    public static double signum(double d) { return d > 0 ? 1.0 : d < 0 ? -1.0 : d; }
+    public static float signum(float f) { return f > 0 ? 1.0f : f < 0 ? -1.0f : f; }
+    public static double toRadians(double deg) { return deg / 180.0 * PI; }
+    public static double toDegrees(double rad) { return rad * 180.0 / PI; }
+    public static int floorDiv(int a, int b) { int q = a / b; return (a % b != 0 && ((a ^ b) < 0)) ? q - 1 : q; }
+    public static long floorDiv(long a, long b) { long q = a / b; return (a % b != 0 && ((a ^ b) < 0)) ? q - 1 : q; }
+    public static int floorMod(int a, int b) { return a - floorDiv(a, b) * b; }
+    public static long floorMod(long a, long b) { return a - floorDiv(a, b) * b; }
+    public static int addExact(int a, int b) {
+        int r = a + b;
+        if (((a ^ r) & (b ^ r)) < 0) throw new ArithmeticException("integer overflow");
+        return r;
+    }
+    public static long addExact(long a, long b) {
+        long r = a + b;
+        if (((a ^ r) & (b ^ r)) < 0) throw new ArithmeticException("long overflow");
+        return r;
+    }
+    public static int subtractExact(int a, int b) {
+        int r = a - b;
+        if (((a ^ b) & (a ^ r)) < 0) throw new ArithmeticException("integer overflow");
+        return r;
+    }
+    public static int multiplyExact(int a, int b) {
+        long r = (long) a * b;
+        if ((int) r != r) throw new ArithmeticException("integer overflow");
+        return (int) r;
+    }
+    public static long multiplyExact(long a, long b) {
+        long r = a * b;
+        if ((a != 0 && (r / a != b || (a == -1 && b == Long.MIN_VALUE)))) throw new ArithmeticException("long overflow");
+        return r;
+    }
+    public static int toIntExact(long a) {
+        if ((int) a != a) throw new ArithmeticException("integer overflow");
+        return (int) a;
+    }
+    public static int negateExact(int a) {
+        if (a == Integer.MIN_VALUE) throw new ArithmeticException("integer overflow");
+        return -a;
+    }
+    private static java.util.Random randomSource;
+    public static synchronized double random() {
+        if (randomSource == null) randomSource = new java.util.Random();
+        return randomSource.nextDouble();
+    }
     public static long round(double a) { return (long) floor(a + 0.5d); }
     public static int round(float a) { return (int) floor(a + 0.5f); }
 }

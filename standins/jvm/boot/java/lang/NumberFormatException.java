@@ -2,5 +2,6 @@ package java.lang;
 
 public class NumberFormatException extends IllegalArgumentException {
     public NumberFormatException() { super(); }
-    public NumberFormatException(String s) { super("For input string: \"" + s + "\""); }
+    public NumberFormatException(String message) { super(message); }
+    static NumberFormatException forInputString(String s) { return new NumberFormatException("For input string: \"" + s + "\""); }
 }

@@ -1,0 +1,96 @@
+// The benchmark's kernels: each static kernel(int scale) runs its work and
+// answers a checksum, so that the interpreted and compiled runs can be
+// compared. The hot loops sit in methods of their own.
+public class Bench {
+    // ---------------------------------------------------------------- int arrays
+    static int sumArray(int[] a) {
+        int s = 0;
+        for (int i = 0; i < a.length; i++) s += a[i];
+        return s;
+    }
+    static void scaleArray(int[] a, int k) {
+        for (int i = 0; i < a.length; i++) a[i] = a[i] * k + i;
+    }
+    static int intArrays(int scale) {
+        int[] a = new int[1000];
+        for (int i = 0; i < a.length; i++) a[i] = i;
+        int check = 0;
+        for (int r = 0; r < 20 * scale; r++) {
+            scaleArray(a, 3);
+            check ^= sumArray(a);
+        }
+        return check;
+    }
+
+    // ---------------------------------------------------------------- recursion
+    static int fib(int n) { return n < 2 ? n : fib(n - 1) + fib(n - 2); }
+    static int fibonacci(int scale) {
+        int s = 0;
+        for (int r = 0; r < scale; r++) s += fib(20);
+        return s;
+    }
+
+    // ---------------------------------------------------------------- sieve
+    static int sieve(boolean[] composite) {
+        int n = composite.length, count = 0;
+        for (int i = 2; i < n; i++) {
+            if (composite[i]) continue;
+            count++;
+            for (int j = i + i; j < n; j += i) composite[j] = true;
+        }
+        return count;
+    }
+    static int primes(int scale) {
+        int total = 0;
+        for (int r = 0; r < scale; r++) total += sieve(new boolean[20000]);
+        return total;
+    }
+
+    // ---------------------------------------------------------------- integer loops
+    static int collatzSteps(int limit) {
+        int longest = 0;
+        for (int start = 1; start < limit; start++) {
+            int n = start, steps = 0;
+            while (n != 1) {
+                n = (n & 1) == 0 ? n >> 1 : 3 * n + 1;
+                steps++;
+            }
+            if (steps > longest) longest = steps;
+        }
+        return longest;
+    }
+    static int collatz(int scale) { return collatzSteps(3000 * scale); }
+
+    // ---------------------------------------------------------------- floating point
+    static void multiply(double[] a, double[] b, double[] c, int n) {
+        for (int i = 0; i < n; i++)
+            for (int j = 0; j < n; j++) {
+                double s = 0;
+                for (int k = 0; k < n; k++) s += a[i * n + k] * b[k * n + j];
+                c[i * n + j] = s;
+            }
+    }
+    static int matrix(int scale) {
+        int n = 24;
+        double[] a = new double[n * n], b = new double[n * n], c = new double[n * n];
+        for (int i = 0; i < n * n; i++) { a[i] = (i % 7) * 0.5; b[i] = (i % 5) - 1.25; }
+        double trace = 0;
+        for (int r = 0; r < scale; r++) {
+            multiply(a, b, c, n);
+            for (int i = 0; i < n; i++) trace += c[i * n + i];
+        }
+        return (int) trace;
+    }
+    static double harmonic(int n) {
+        double s = 0;
+        for (int i = 1; i <= n; i++) s += 1.0 / i;
+        return s;
+    }
+    static int series(int scale) { return (int) (harmonic(20000 * scale) * 1000); }
+
+    public static void main(String[] args) {
+        int scale = args.length > 0 ? Integer.parseInt(args[0]) : 1;
+        System.out.println(intArrays(scale) + " " + fibonacci(scale) + " " + primes(scale) + " " + collatz(scale) + " "
+                           + matrix(scale) + " " + series(scale));
+    }
+}

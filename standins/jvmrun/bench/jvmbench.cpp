@@ -1,0 +1,118 @@
+// jvmbench: the JIT's microbenchmarks. Each kernel of the Bench class runs
+// interpreted, then the JIT is attached to the same machine and the kernel
+// runs again compiled (a first call compiles, the timed one runs the code);
+// the table gives both times and the ratio compiled/interpreted, with the
+// checksums, which must agree.
+//
+//   jvmbench [--scale N] [--classes DIR]
+#include "jit/torvane/torvane.h"
+#include "standins/jvm/jvm.h"
+#include "standins/jvmrun/compileoptions.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Kernel {
+  const char* name;
+  const char* method;   // static int method(int scale)
+  const char* hot;      // the method that does the work
+  const char* hotSignature;
+  const char* what;
+};
+
+const Kernel kKernels[] = {
+    {"int arrays", "intArrays", "sumArray", "([I)I", "sum and scale a 1000-element int array"},
+    {"fib", "fibonacci", "fib", "(I)I", "recursive fib(20)"},
+    {"sieve", "primes", "sieve", "([Z)I", "primes below 20000"},
+    {"collatz", "collatz", "collatzSteps", "(I)I", "longest Collatz chain, int loops"},
+    {"matrix", "matrix", "multiply", "([D[D[DI)V", "24x24 double matrix product"},
+    {"harmonic", "series", "harmonic", "(I)D", "double sum of 1/i"},
+};
+
+struct Timing {
+  double ms = 0;
+  int32_t result = 0;
+  bool failed = false;
+};
+
+Timing timeKernel(jvm::Vm& vm, jvm::methodblock* mb, int scale) {
+  Timing t;
+  const auto start = std::chrono::steady_clock::now();
+  t.result = int32_t(vm.invoke(mb, {uint32_t(scale)}));
+  t.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  const std::string exc = vm.takePendingException();
+  if (!exc.empty()) {
+    fprintf(stderr, "jvmbench: %s: %s\n", mb->fb.name, exc.c_str());
+    t.failed = true;
+  }
+  return t;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int scale = 10;
+  std::string classes = JVMBENCH_CLASSES;
+  for (int i = 1; i < argc; ++i) {
+    if (strcmp(argv[i], "--scale") == 0 && i + 1 < argc) {
+      scale = atoi(argv[++i]);
+    } else if (strcmp(argv[i], "--classes") == 0 && i + 1 < argc) {
+      classes = argv[++i];
+    } else {
+      fprintf(stderr, "usage: jvmbench [--scale N] [--classes DIR]\n");
+      return 2;
+    }
+  }
+  if (scale < 1) {
+    fprintf(stderr, "jvmbench: the scale must be at least 1\n");
+    return 2;
+  }
+  setenv("DARU_COMPILEOPT", jvmrun::kDefaultCompileOptions, 0);
+
+  jvm::VmOptions options;
+  options.classPath = {jvm::bootClassFolder(), classes};
+  jvm::Vm vm(options);
+  jvm::ClassClass* cb = vm.findClass("Bench");
+  if (!cb || !vm.initClass(cb)) {
+    fprintf(stderr, "jvmbench: cannot load Bench from %s: %s\n", classes.c_str(), vm.takePendingException().c_str());
+    return 2;
+  }
+  std::vector<jvm::methodblock*> methods;
+  for (const Kernel& k : kKernels) {
+    jvm::methodblock* mb = vm.findMethod(cb, k.method, "(I)I");
+    if (!mb) {
+      fprintf(stderr, "jvmbench: Bench has no %s(int)\n", k.method);
+      return 2;
+    }
+    methods.push_back(mb);
+  }
+
+  std::vector<Timing> interpreted;
+  for (jvm::methodblock* mb : methods) interpreted.push_back(timeKernel(vm, mb, scale));
+
+  if (java_lang_Compiler_start(vm.linkVector()) != 0) {
+    fprintf(stderr, "jvmbench: the JIT refused the machine\n");
+    return 2;
+  }
+  printf("jvmbench: scale %d, times in ms under the emulator; compiled/interpreted below 1 is a speed-up\n", scale);
+  printf("%-11s %12s %12s %9s  %-9s %s\n", "kernel", "interpreted", "compiled", "ratio", "hot code", "checksums");
+  int status = 0;
+  for (size_t i = 0; i < methods.size(); ++i) {
+    timeKernel(vm, methods[i], 1);  // compiles what the kernel calls
+    const Timing compiled = timeKernel(vm, methods[i], scale);
+    jvm::methodblock* hot = vm.findMethod(cb, kKernels[i].hot, kKernels[i].hotSignature);
+    const bool isCompiled = hot && (hot->fb.access & jvm::ACC_MACHINE_COMPILED);
+    const bool agree = !interpreted[i].failed && !compiled.failed && interpreted[i].result == compiled.result;
+    if (!agree) status = 1;
+    printf("%-11s %12.1f %12.1f %9.2f  %-9s %s (%s)\n", kKernels[i].name, interpreted[i].ms, compiled.ms,
+           interpreted[i].ms > 0 ? compiled.ms / interpreted[i].ms : 0.0, isCompiled ? "compiled" : "interp.",
+           agree ? "equal" : "DIFFER", kKernels[i].what);
+  }
+  return status;
+}

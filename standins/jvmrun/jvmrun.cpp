@@ -1,0 +1,238 @@
+// jvmrun: runs a Java program on the stand-in virtual machine, with the JIT
+// attached when asked.
+//
+//   jvmrun [--jit] [--stats] CLASSPATH MAINCLASS [ARGS...]
+//
+// CLASSPATH is one or more folders of class files separated by ':'; the
+// machine's own library comes first. --stats prints to the error stream, when
+// the program ends, how many methods the compiler was offered, how many it
+// compiled and how many were left to the interpreter, with the count of each
+// failure code (also when the program ends by System.exit). Exit status: the
+// program's (0, System.exit's, 1 when an exception ended main), or 2 when the
+// program could not be started.
+#include "jit/torvane/gencode_driver.h"
+#include "jit/torvane/torvane.h"
+#include "standins/jvm/jvm.h"
+#include "standins/jvmrun/compileoptions.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kStartFailed = 2;
+// The machine has no garbage collector: everything a program allocates
+// stays until it ends, so its heap is larger than a test machine's.
+constexpr uint32_t kHeapBytes = 256u << 20;
+
+void usage(FILE* to) {
+  fputs("usage: jvmrun [--jit] [--stats] CLASSPATH MAINCLASS [ARGS...]\n"
+        "  CLASSPATH  folders of class files, separated by ':'\n"
+        "  MAINCLASS  the class whose static main(String[]) runs (pkg.Name or pkg/Name)\n"
+        "  --jit      attach the JIT: methods are compiled as they are first called\n"
+        "  --stats    print the compiler's counts to the error stream at the end\n",
+        to);
+}
+
+bool isFolder(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// The boot library staged beside the program ("boot" next to it), else the
+// one the machine was built with.
+std::string bootFolder() {
+  std::error_code ec;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    std::string staged = (self.parent_path() / "boot").string();
+    if (isFolder(staged + "/java/lang")) return staged;
+  }
+  return jvm::bootClassFolder();
+}
+
+// What the compiler did with the methods it was offered.
+class CompileStats {
+ public:
+  void event(uint32_t code, jvm::methodblock* mb) {
+    if (code != jvm::kCompileEventAfter || !mb) return;
+    std::lock_guard<std::mutex> guard(lock_);
+    ++offered_;
+    if (mb->fb.access & jvm::ACC_MACHINE_COMPILED) {
+      ++compiled_;
+      return;
+    }
+    ++failures_[failureCode(mb)];
+  }
+  void print() const {
+    std::lock_guard<std::mutex> guard(lock_);
+    fprintf(stderr, "jvmrun: methods offered %d, compiled %d, left interpreted %d\n", offered_, compiled_,
+            offered_ - compiled_);
+    for (const auto& [code, count] : failures_) fprintf(stderr, "jvmrun: failure %s: %d\n", code.c_str(), count);
+  }
+
+ private:
+  // The code of the compiler's last attempt on this thread: "PASS-FAILURE"
+  // as its generation trace names it ("4-2"), the pass alone where it gave
+  // no failure code, "longjmp" for an attempt given up by a long jump.
+  static std::string failureCode(const jvm::methodblock* mb) {
+    if (mb->fb.access & (jvm::ACC_NATIVE | jvm::ACC_ABSTRACT)) return "glue";
+    const torvane::gen_outcome outcome = torvane::last_gen_outcome();
+    if (outcome.jumped) return "longjmp";
+    std::string code = std::to_string(outcome.pass);
+    if (outcome.failure != -1) code += "-" + std::to_string(outcome.failure);
+    return code;
+  }
+
+  mutable std::mutex lock_;
+  int offered_ = 0;
+  int compiled_ = 0;
+  std::map<std::string, int> failures_;
+};
+
+struct Arguments {
+  bool jit = false;
+  bool stats = false;
+  std::string classPath;
+  std::string mainClass;
+  std::vector<std::string> programArgs;
+};
+
+// Answers -1 when the command line is good, else the exit status.
+int parseArguments(int argc, char** argv, Arguments& a) {
+  int i = 1;
+  for (; i < argc && argv[i][0] == '-' && argv[i][1] == '-'; ++i) {
+    if (strcmp(argv[i], "--jit") == 0) {
+      a.jit = true;
+    } else if (strcmp(argv[i], "--stats") == 0) {
+      a.stats = true;
+    } else if (strcmp(argv[i], "--help") == 0) {
+      usage(stdout);
+      return 0;
+    } else if (strcmp(argv[i], "--") == 0) {
+      ++i;
+      break;
+    } else {
+      fprintf(stderr, "jvmrun: unknown option %s\n", argv[i]);
+      usage(stderr);
+      return kStartFailed;
+    }
+  }
+  if (argc - i < 2) {
+    fprintf(stderr, "jvmrun: %s\n", argc - i == 0 ? "no class path given" : "no main class given");
+    usage(stderr);
+    return kStartFailed;
+  }
+  a.classPath = argv[i];
+  a.mainClass = argv[i + 1];
+  a.programArgs.assign(argv + i + 2, argv + argc);
+  return -1;
+}
+
+// The machine's class path: the boot library, then each folder of the
+// user's class path, every one checked.
+bool buildClassPath(const std::string& text, std::vector<std::string>& path) {
+  path.push_back(bootFolder());
+  if (text.empty()) {
+    fputs("jvmrun: the class path is empty\n", stderr);
+    return false;
+  }
+  size_t start = 0;
+  for (;;) {
+    const size_t end = text.find(':', start);
+    const std::string entry = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (entry.empty()) {
+      fprintf(stderr, "jvmrun: the class path '%s' has an empty entry\n", text.c_str());
+      return false;
+    }
+    if (!isFolder(entry)) {
+      const bool archive = entry.size() > 4 && (entry.ends_with(".jar") || entry.ends_with(".zip"));
+      fprintf(stderr, archive ? "jvmrun: class path entry '%s': archives are not supported, give the folder of its classes\n"
+                              : "jvmrun: class path entry '%s' is not a folder\n",
+              entry.c_str());
+      return false;
+    }
+    path.push_back(entry);
+    if (end == std::string::npos) return true;
+    start = end + 1;
+  }
+}
+
+std::string internalName(std::string name) {
+  if (name.ends_with(".class")) name.resize(name.size() - 6);
+  for (char& c : name)
+    if (c == '.') c = '/';
+  return name;
+}
+
+std::string externalName(std::string name) {
+  for (char& c : name)
+    if (c == '/') c = '.';
+  return name;
+}
+
+// Checks that the main class loads and has a static main(String[]); prints
+// why not.
+bool checkMainClass(jvm::Vm& vm, const std::string& name, const std::string& classPath) {
+  jvm::ClassClass* cb = vm.findClass(name.c_str());
+  if (!cb) {
+    const std::string why = vm.takePendingException();
+    if (why.find("NoClassDefFoundError") != std::string::npos || why.find("ClassNotFoundException") != std::string::npos)
+      fprintf(stderr, "jvmrun: class %s not found on the class path %s\n", externalName(name).c_str(), classPath.c_str());
+    else
+      fprintf(stderr, "jvmrun: class %s cannot be loaded: %s%s\n", externalName(name).c_str(), why.c_str(),
+              why.find("unsupported class-file version") != std::string::npos
+                  ? " (compile it with javac -source 8 -target 8)"
+                  : "");
+    return false;
+  }
+  jvm::methodblock* main = vm.findMethod(cb, "main", "([Ljava/lang/String;)V");
+  if (!main || !(main->fb.access & jvm::ACC_STATIC) || !(main->fb.access & jvm::ACC_PUBLIC)) {
+    fprintf(stderr, "jvmrun: class %s has no method public static void main(String[])\n", externalName(name).c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Arguments a;
+  if (int status = parseArguments(argc, argv, a); status >= 0) return status;
+  jvm::VmOptions options;
+  options.heapSize = kHeapBytes;
+  if (!buildClassPath(a.classPath, options.classPath)) return kStartFailed;
+  CompileStats stats;
+  auto printStats = [&a, &stats] {
+    fflush(stdout);
+    if (!a.stats) return;
+    if (a.jit) stats.print();
+    else fputs("jvmrun: methods offered 0, compiled 0, left interpreted 0 (no JIT attached)\n", stderr);
+  };
+  if (a.jit && a.stats) options.compileEvents = [&stats](uint32_t code, jvm::methodblock* mb) { stats.event(code, mb); };
+  options.beforeExit = [&printStats](int) { printStats(); };
+  if (a.jit) setenv("DARU_COMPILEOPT", jvmrun::kDefaultCompileOptions, 0);
+
+  int status;
+  {
+    jvm::Vm vm(options);
+    if (a.jit && java_lang_Compiler_start(vm.linkVector()) != 0) {
+      fputs("jvmrun: the JIT refused this machine\n", stderr);
+      return kStartFailed;
+    }
+    const std::string name = internalName(a.mainClass);
+    if (!checkMainClass(vm, name, a.classPath)) return kStartFailed;
+    status = vm.launch(name.c_str(), a.programArgs);
+  }
+  printStats();
+  return status;
+}

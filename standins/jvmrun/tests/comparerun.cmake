@@ -1,0 +1,55 @@
+# Runs a program with jvmrun under the emulator and compares it with what
+# the installed Java runtime printed (recordjava.cmake): the exit status and
+# the standard output exactly; the error stream without the JIT's compile
+# announcements, and with --jit also without the stack-trace lines (frames
+# of compiled methods are not in the machine's traces).
+#   cmake -DEMULATOR=... -DJVMRUN=... -DMODE=interpreted|jit -DCLASSPATH=... -DCLASS=...
+#         -DARGS=a^^b -DINPUT=file -DEXPECTED=prefix -P comparerun.cmake
+set(options)
+if(MODE STREQUAL "jit")
+  set(options --jit)
+endif()
+# Arguments are separated by "^^" (a list would not survive the command line).
+string(REPLACE "^^" ";" ARGS "${ARGS}")
+execute_process(
+  COMMAND ${EMULATOR} ${JVMRUN} ${options} ${CLASSPATH} ${CLASS} ${ARGS}
+  OUTPUT_VARIABLE out
+  ERROR_VARIABLE err
+  INPUT_FILE ${INPUT}
+  RESULT_VARIABLE status
+  TIMEOUT 240)
+file(READ ${EXPECTED}.out want_out)
+file(READ ${EXPECTED}.err want_err)
+file(READ ${EXPECTED}.status want_status)
+
+function(without_announcements text result)
+  string(REGEX REPLACE "Start compilation [^\n]* with opt=[0-9]\n" "" text "${text}")
+  set(${result} "${text}" PARENT_SCOPE)
+endfunction()
+function(without_frames text result)
+  string(REGEX REPLACE "\t(at [^\n]*|\\.\\.\\. [0-9]+ more)\n" "" text "${text}")
+  set(${result} "${text}" PARENT_SCOPE)
+endfunction()
+
+without_announcements("${err}" err)
+if(MODE STREQUAL "jit")
+  without_frames("${err}" err)
+  without_frames("${want_err}" want_err)
+endif()
+set(failed 0)
+if(NOT status STREQUAL want_status)
+  message(SEND_ERROR "exit status ${status}, the Java runtime's ${want_status}")
+  set(failed 1)
+endif()
+if(NOT out STREQUAL want_out)
+  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/${CLASS}.${MODE}.out "${out}")
+  message(SEND_ERROR "standard output differs from ${EXPECTED}.out (written to ${CLASS}.${MODE}.out):\n${out}")
+  set(failed 1)
+endif()
+if(NOT err STREQUAL want_err)
+  message(SEND_ERROR "error stream differs:\n--- jvmrun\n${err}--- java\n${want_err}")
+  set(failed 1)
+endif()
+if(NOT failed)
+  message(STATUS "${CLASS} (${MODE}): the Java runtime's output")
+endif()

@@ -1,0 +1,18 @@
+# Runs a program with the installed Java runtime and keeps what it printed
+# and its exit status: the reference jvmrun is compared with.
+#   cmake -DJAVA=... -DCLASSPATH=... -DCLASS=... -DARGS=a^^b -DINPUT=file -DOUTPUT=prefix -P recordjava.cmake
+# writes prefix.out, prefix.err and prefix.status.
+# Arguments are separated by "^^" (a list would not survive the command line).
+string(REPLACE "^^" ";" ARGS "${ARGS}")
+execute_process(
+  COMMAND ${JAVA} -cp ${CLASSPATH} ${CLASS} ${ARGS}
+  OUTPUT_FILE ${OUTPUT}.out.tmp
+  ERROR_FILE ${OUTPUT}.err.tmp
+  INPUT_FILE ${INPUT}
+  RESULT_VARIABLE status)
+if(NOT status MATCHES "^[0-9]+$")
+  message(FATAL_ERROR "${CLASS} could not be run by ${JAVA}: ${status}")
+endif()
+file(RENAME ${OUTPUT}.out.tmp ${OUTPUT}.out)
+file(RENAME ${OUTPUT}.err.tmp ${OUTPUT}.err)
+file(WRITE ${OUTPUT}.status "${status}")
