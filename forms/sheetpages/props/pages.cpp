@@ -27,7 +27,8 @@ constexpr unsigned long kPositionFrame = 10306, kDisplaySizeLabel = 10307, kRowL
                         kIndicatorsLabel = 10298, kPageLengthLabel = 11504, kPageWidthLabel = 11505,
                         kPlainLabel = 11506, kHexLabel = 11507, kGraphicLabel = 11508, kUsageFirst = 10394,
                         kRefShiftLabel = 10612, kAllocatedLabel = 11605, kNoColorLabel = 11606,
-                        kBorderCharactersLabel = 11607, kTitleLabel = 11608, kTitleTextLabel = 11609,
+                        kBorderCharactersLabel = 11607, kAttributeValuesLabel = 11614, kAttributeFieldLabel = 11615,
+                        kMsgAttributeFieldUnknown = 24403, kTitleLabel = 11608, kTitleTextLabel = 11609,
                         kTitleFieldLabel = 11610, kAlignLabel = 11611, kPlaceLabel = 11612, kDefaultLabel = 11613;
 constexpr par_type kAllocatedKind = 81;
 
@@ -1086,10 +1087,25 @@ ICheckBox* AttributeCheckGroup::box(unsigned short bit) {
 }
 
 DisplayAttributesPage::DisplayAttributesPage(IWindow* parent, AnyNode& node, unsigned long pageId)
-    : KeywordListPage(pageId, parent, node, TK_DSPATR) {
+    : KeywordListPage(pageId, parent, node, TK_DSPATR),
+      valueButton(byValueId, this, this, IRectangle(), pageText(kAttributeValuesLabel)),
+      fieldButton(byFieldId, this, this, IRectangle(), pageText(kAttributeFieldLabel)),
+      fieldNames(attributeFieldId, this, this, IRectangle(), IComboBox::dropDown) {
   label(10336, 2, 2);
   display = std::make_unique<AttributeCheckGroup>(this, AttributeCheckGroup::displayAttributes());
   addToCell(display.get(), 2, 3, 3, 1);
+  addToCell(&valueButton, 2, 5);
+  addToCell(&fieldButton, 2, 6);
+  addToCell(&fieldNames, 4, 6);
+  fieldNames.setLimit(10);
+  // The record's program-to-system fields can carry the attributes.
+  if (const anynode* own = node.pnode(); own && own->nodeType == NT_FIELD)
+    if (ND_Record* record = reinterpret_cast<const ND_Field*>(own)->fieldRecord)
+      for (void* f = QryFirst(record, NT_FIELD); f; f = QryNxt(f)) {
+        FieldNode each(static_cast<ND_Field*>(f));
+        if (each.fieldUsage() == 'P' && each.name().length()) fieldNames.addAsLast(each.name());
+      }
+  relay.watch(&fieldNames);
   // The attributes only an input-capable named field has.
   const anynode* record = node.pnode();
   if (record && record->nodeType == NT_FIELD) {
@@ -1100,16 +1116,54 @@ DisplayAttributesPage::DisplayAttributesPage(IWindow* parent, AnyNode& node, uns
       addToCell(field.get(), 2, 4, 3, 1);
     }
   }
-  placeList(6);
+  placeList(8);
   display->changed = [this] { updateControlStates(); };
   if (field) field->changed = [this] { updateControlStates(); };
   relay.onSelect = [this](IWindow* control) {
-    if (control != &keywords || filling) return 0;
-    clearPageMessage();
-    selected();
-    return 1;
+    if (filling) return 0;
+    if (control == &keywords) {
+      clearPageMessage();
+      selected();
+      return 1;
+    }
+    if (control == &valueButton && valueButton.isSelected()) {
+      enableAttributeControls(1);
+      display->setValue(selectedAttributeBits());
+      if (field) field->setValue(selectedAttributeBits());
+      updateControlStates();
+      return 1;
+    }
+    if ((control == &fieldButton && fieldButton.isSelected()) || control == &fieldNames) {
+      enableAttributeControls(0);
+      if (!fieldNames.text().length() && fieldNames.count()) fieldNames.select(0);
+      clearPageMessage();
+      if (!chosenField().length()) showPageMessage(pagemsg::emptyName);
+      updateControlStates();
+      return 1;
+    }
+    return 0;
   };
+  relay.onEdit = [this](IWindow* control) {
+    if (control == &fieldNames) updateControlStates();
+    return 0;
+  };
+  enableAttributeControls(1);
   fill();
+}
+
+void DisplayAttributesPage::enableAttributeControls(int values) {
+  valueButton.select(values != 0);
+  fieldButton.select(values == 0);
+  fieldNames.enable(values == 0);
+  display->enable(values != 0);
+  if (field) field->enable(values != 0);
+}
+
+IString DisplayAttributesPage::chosenField() const {
+  IString name = fieldNames.text();
+  name.strip();
+  name.upperCase();
+  return name;
 }
 
 // The model keeps each value of "DSPATR(RI PC)" as a keyword record of its
@@ -1132,6 +1186,8 @@ IString DisplayAttributesPage::entryText(ND_Keyword* head) {
   const std::string text = KeywordNode(head).asText().c_str();
   const size_t open = text.find('(');
   std::string out = open == std::string::npos ? text + "(" : text.substr(0, open + 1);
+  // Attributes from a program-to-system field show its name.
+  if (head->firstParm && head->firstParm->parmType == PAR_PROGRAM_FIELD) return IString(out + parameterText(head->firstParm) + ")");
   const unsigned short bits = bitsOf(head);
   static const std::pair<unsigned short, const char*> writeOrder[] = {
       {0x0002, "BL"}, {0x0020, "CS"}, {0x0004, "HI"}, {0x0040, "ND"},  {0x0010, "RI"}, {0x0001, "UL"},
@@ -1149,6 +1205,24 @@ IString DisplayAttributesPage::entryText(ND_Keyword* head) {
 void DisplayAttributesPage::selected() {
   ND_Keyword* keyword = selectedKeyword();
   if (!keyword) return;
+  if (ND_Parm* first = keyword->firstParm; first && first->parmType == PAR_PROGRAM_FIELD) {
+    // The attributes come from a program-to-system field.
+    std::string name = parameterText(first);
+    if (!name.empty() && name[0] == '&') name.erase(0, 1);
+    const unsigned long at = fieldNames.locateText(IString(name));
+    if (at != IBaseListControl::notFound) {
+      fieldNames.select(at);
+    } else {
+      fieldNames.setText(IString(name));
+      const anynode* own = node.pnode();
+      ND_Record* record = own && own->nodeType == NT_FIELD ? reinterpret_cast<const ND_Field*>(own)->fieldRecord : nullptr;
+      showPageMessage(kMsgAttributeFieldUnknown, IString(name), record ? RecordNode(record).name() : IString());
+    }
+    enableAttributeControls(0);
+    updateControlStates();
+    return;
+  }
+  enableAttributeControls(1);
   const unsigned short bits = bitsOf(keyword);
   display->setValue(bits);
   if (field) field->setValue(bits);
@@ -1171,17 +1245,41 @@ unsigned short DisplayAttributesPage::attributeBits() {
 }
 
 void DisplayAttributesPage::updateControlStates() {
-  const unsigned short bits = attributeBits();
   const bool chosen = selectedKeyword() != nullptr;
-  add.enable(bits != 0 && (bits & ~allAttributeBits()) != 0);
-  change.enable(chosen && bits != 0 && bits != selectedAttributeBits());
   remove.enable(chosen);
   indicators.enable(chosen);
+  if (fieldButton.isSelected()) {
+    const bool named = chosenField().length() > 0;
+    add.enable(named);
+    change.enable(chosen && named);
+    return;
+  }
+  const unsigned short bits = attributeBits();
+  add.enable(bits != 0 && (bits & ~allAttributeBits()) != 0);
+  change.enable(chosen && bits != 0 && bits != selectedAttributeBits());
 }
 
-int DisplayAttributesPage::mayWrite(unsigned long) { return attributeBits() != 0; }
+int DisplayAttributesPage::mayWrite(unsigned long) {
+  if (!fieldButton.isSelected()) return attributeBits() != 0;
+  const IString name = chosenField();
+  unsigned message = name.length() ? 0 : static_cast<unsigned>(pagemsg::emptyName);
+  if (!message) {
+    kwFieldNameValidation check(0, nullptr);
+    message = static_cast<unsigned>(check.validate(name));
+  }
+  if (message) showPageMessage(message, name);
+  return message ? 0 : 1;
+}
 
-void DisplayAttributesPage::writeValue(ND_Keyword* keyword, int) { KeywordNode(keyword).setDspatrParm(attributeBits()); }
+void DisplayAttributesPage::writeValue(ND_Keyword* keyword, int) {
+  KeywordNode node(keyword);
+  if (!fieldButton.isSelected()) {
+    node.setDspatrParm(attributeBits());
+    return;
+  }
+  node.stripParameters();
+  node.createParameter(static_cast<par_type>(PAR_PROGRAM_FIELD), ("&" + chosenField().str()).c_str(), 0);
+}
 
 // ---- constants ----------------------------------------------------------------
 

@@ -273,8 +273,17 @@ class DisplayAttributesPage : public KeywordListPage {
   unsigned short attributeBits();
   AttributeCheckGroup& displayGroup() { return *display; }
   AttributeCheckGroup* fieldGroup() { return field.get(); }
+  // The attributes as values (932) or from a program-to-system field (933,
+  // its name in 934).
+  static constexpr unsigned long byValueId = 932, byFieldId = 933, attributeFieldId = 934;
+  IRadioButton& byValue() { return valueButton; }
+  IRadioButton& byField() { return fieldButton; }
+  IComboBox& attributeField() { return fieldNames; }
+  void enableAttributeControls(int values);
 
  private:
+  // The name in the field box, stripped and upper-cased.
+  IString chosenField() const;
   void selected();
   bool continues(const ND_Keyword* head, const ND_Keyword* next) override;
   IString entryText(ND_Keyword* head) override;
@@ -282,6 +291,8 @@ class DisplayAttributesPage : public KeywordListPage {
   int mayWrite(unsigned long id) override;
   void writeValue(ND_Keyword* keyword, int isNew) override;
   std::unique_ptr<AttributeCheckGroup> display, field;
+  IRadioButton valueButton, fieldButton;
+  IComboBox fieldNames;
 };
 
 // The appearance of a printer field: its keywords until the printer

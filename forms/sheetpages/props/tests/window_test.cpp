@@ -1189,3 +1189,52 @@ TEST_F(PropertiesWindowTest, TheTitlePageShowsAndChangesTheWindowsTitles) {
 }
 
 }  // namespace
+
+namespace {
+
+// Display attributes given by a program-to-system field: shown in field
+// mode, changed to values, and values changed to a field of the record.
+TEST_F(PropertiesWindowTest, DisplayAttributesComeFromValuesOrAProgramField) {
+  open("dspf/STATUSB.dds");  // L1STS DSPATR(&L1ATR), L3STS 81 DSPATR(BL)
+  showWindow(reinterpret_cast<anynode*>(field("BOARD", "L1STS")), 0);
+  pump();
+  auto* attributes = page<DisplayAttributesPage>(pageid::displayAttributes);
+  ASSERT_NE(attributes, nullptr);
+  ASSERT_EQ(attributes->list().count(), 1u);
+  EXPECT_EQ(attributes->list().itemText(0).str(), "DSPATR(&L1ATR)");
+  attributes->list().select(0);
+  pump();
+  EXPECT_TRUE(attributes->byField().isSelected());
+  EXPECT_EQ(attributes->attributeField().text().str(), "L1ATR");
+  EXPECT_TRUE(attributes->attributeField().isEnabled());
+  keep("props-attributes-field.png");
+  // To values: HI instead of the field.
+  attributes->byValue().click();
+  pump();
+  attributes->displayGroup().box(0x0004)->click();
+  pump();
+  ASSERT_TRUE(attributes->button(DisplayAttributesPage::changeId).isEnabled());
+  attributes->button(DisplayAttributesPage::changeId).click();
+  pump();
+  EXPECT_NE(linesWith(source(), "L1STS").find("DSPATR(HI)"), std::string::npos) << source();
+
+  // And back to the field (the program field must serve a keyword): the
+  // first program field comes first; an empty name is refused.
+  attributes->byField().click();
+  pump();
+  EXPECT_EQ(attributes->attributeField().text().str(), "L1ATR");
+  attributes->attributeField().setText(IString(""));
+  attributes->button(DisplayAttributesPage::changeId).click();
+  pump();
+  EXPECT_NE(linesWith(source(), "L1STS").find("DSPATR(HI)"), std::string::npos);
+  attributes->attributeField().setText(IString("l1atr"));
+  attributes->button(DisplayAttributesPage::changeId).click();
+  pump();
+  const std::string written = source();
+  EXPECT_NE(linesWith(written, "L1STS").find("DSPATR(&L1ATR)"), std::string::npos) << written;
+  closeWindow();
+  client.reset();
+  loadText(written, kDisplay);
+}
+
+}  // namespace
