@@ -25,6 +25,7 @@ namespace {
 constexpr int kNewObjectHelper = 20;
 constexpr int kNewArrayHelper = 21;
 constexpr int kNewObjectArrayHelper = 23;
+constexpr int kMultiArrayHelper = 24;
 constexpr int kIsInstanceHelper = 18;
 constexpr int kCheckcastHelper = 19;
 constexpr int kThrowerArrayStoreIndex = 3;
@@ -142,6 +143,30 @@ void gen_anewarray(instgenattribute* st, int index, oprnd* t, oprnd* count, jvm:
   deliver(st, t,
           callHelper(st, kNewObjectArrayHelper,
                      {imm(index), length, imm(int32_t(uintptr_t(st->mb->fb.clazz)))}));
+}
+
+// The lengths pushed first to last, so that the helper finds the last one
+// at the lowest address; EDX points at them.
+void gen_multianewarray(instgenattribute* st, int index, int dims, oprnd* t, const oprnd* lengths) {
+  flushCallerSaved(st);
+  close_cs_scope(st);
+  for (int k = 0; k < dims; ++k) {
+    if (is_op_immediate(lengths[k])) {
+      _gen_push_i4(st, lengths[k].op_offset);
+      continue;
+    }
+    const int r = _get_rd_int_oprnd(st, lengths[k], 0, -1);
+    _gen_push_gr(st, enc(r));
+    _free_int_reg(st, r, 0, 0, 1);
+  }
+  _gen_move_gr_gr(st, EDX, ESP);
+  open_cs_scope(st);
+  for (int k = 0; k < dims; ++k)
+    if (!is_op_immediate(lengths[k])) invalidate_lastuse_reg(st, lengths[k]);
+  const int r = callHelper(st, kMultiArrayHelper,
+                           {imm(index), imm(dims), imm(int32_t(uintptr_t(st->mb->fb.clazz))), reg(EDX)});
+  gen_addsub_gr_i4(st, ARITH_ADD, ESP, 4 * dims);
+  deliver(st, t, r);
 }
 
 // The instance test of the run time: 1 when the object is an instance of

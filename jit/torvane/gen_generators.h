@@ -199,6 +199,9 @@ void gen_new_unresolved(instgenattribute* st, int index, cp_item_type* pool, opr
 void gen_newarray(instgenattribute* st, int element_type, oprnd* t, oprnd* count);
 void gen_anewarray(instgenattribute* st, int index, oprnd* t, oprnd* count, jvm::cp_item_type* pool, int unresolved);
 void gen_multianewarray(instgenattribute* st, int index, int dims, oprnd* t, cp_item_type* pool, int unresolved);
+// The dimensions' lengths first to last; the class is resolved by the
+// helper when the compile could not.
+void gen_multianewarray(instgenattribute* st, int index, int dims, oprnd* t, const oprnd* lengths);
 void gen_class_check(instgenattribute* st, int opcode, jvm::ClassClass* cls, oprnd* s1, oprnd* t);
 void gen_checkcast_unresolved(instgenattribute* st, int index, cp_item_type* pool, oprnd* s1);
 void gen_instanceof_unresolved(instgenattribute* st, int index, cp_item_type* pool, oprnd* t, oprnd* s1);

@@ -298,9 +298,21 @@ int subroutineCall(quad_context& q) {
   return QUAD_GENERATED;
 }
 
+int multiArray(quad_context& q) {
+  constexpr int kMaxDims = 8;
+  const int dims = (*q.quad)->operand2;
+  if (dims < 1 || dims > kMaxDims || !callable(q)) return QUAD_NOT_BUILT;
+  oprnd t, lengths[kMaxDims];
+  set_int_oprnds(q.st, q.quad, &t, dims <= 2 ? &lengths[0] : nullptr, dims == 2 ? &lengths[1] : nullptr);
+  if (dims > 2) set_oprnd_list(q.st, q.quad, lengths, dims);
+  gen_multianewarray(q.st, (*q.quad)->operand, dims, &t, lengths);
+  return QUAD_GENERATED;
+}
+
 }  // namespace
 
 const quad_row kObjectRows[] = {
+    {OPC_MULTIANEWARRAY, multiArray},
     {OPC_JSR, subroutineCall},
     {OPC_TARGETTYPELOAD, targetTypeLoad}, {OPC_CLASSTYPECHECK, storeCheck},
     {OPC_NEW, newObject},           {OPC_NEWARRAY, newArray},     {OPC_ANEWARRAY, newArray},

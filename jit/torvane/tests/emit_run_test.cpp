@@ -196,13 +196,14 @@ TEST(EmitRun, ArrayMethodsRunCompiledWithTheInterpretersOutput) {
 }
 
 // Objects and arrays of every element type allocated in compiled code (a
-// linked list built in a loop among them), a negative array size, the
+// linked list built in a loop and arrays of several dimensions among
+// them), negative array sizes, the
 // store check of arrays of references, and instanceof and checkcast over classes, interfaces, arrays and null with
 // a ClassCastException, caught by the interpreted caller: the methods run
 // compiled with the interpreter's output on each processor model.
 TEST(EmitRun, AllocationAndTypeCheckMethodsRunCompiledWithTheInterpretersOutput) {
-  expectCompiledRuns("AllocCode", {"caught negative size", "caught store", "caught cast"},
-                     {"make", "list", "arrays", "negative", "store", "kinds", "cast"});
+  expectCompiledRuns("AllocCode", {"caught negative size", "caught negative dimension", "caught store", "caught cast"},
+                     {"make", "list", "arrays", "multi", "negative", "store", "kinds", "cast"});
 }
 
 // Methods with exception handlers (division by zero, a null object, an
