@@ -307,14 +307,6 @@ int JITGenNativeCode_core(instgenattribute* st, methodinformation* minfo, int pa
   gen_datatable(st);
   jit_pass_code_printf(st, "========== SYNC SLOW PATH SECTION =========\n");
   jit_pass_code_printf(st, "========== CHA PATCH INFO SECTION =========\n");
-  if (mb->fb.access & jvm::ACC_SYNCHRONIZED) {
-    // The method's monitor is not taken by compiled code yet: such a
-    // method stays interpreted (its body would run unlocked).
-    jit_method_code_printf(minfo, "no monitor code for a synchronized method yet\n");
-    free_all_register_info(st);
-    jit_wmem_destroy(regPool);
-    return -1;
-  }
   if (mb->exception_table_length) {
     // Handlers are not generated yet: such a method stays interpreted.
     jit_pass_code_printf(st, "========== EXCEPTION HANDLER TRAMPOLINE =========\n");

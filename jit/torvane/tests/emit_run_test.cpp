@@ -174,15 +174,14 @@ TEST(EmitRun, FieldAndStaticMethodsRunCompiledWithTheInterpretersOutput) {
                      {"readInts", "writeInts", "longs", "floats", "chain", "pick", "fieldOfNull"});
 }
 
-// A synchronized method whose body the emitter could generate still runs
-// interpreted: compiled code does not take the method's monitor yet.
-TEST(EmitRun, ASynchronizedMethodStaysInterpreted) {
+// A synchronized method over fields runs compiled, taking and releasing
+// its monitor, with the interpreter's output.
+TEST(EmitRun, ASynchronizedMethodRunsCompiledWithItsMonitor) {
   const CompiledRun run = runCompiled("ObjectCode", "6");
-  EXPECT_TRUE(run.result.matches());
+  EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
   const std::set<std::string> compiled = compiledMethods(run.gen, "ObjectCode");
   EXPECT_TRUE(compiled.count("readInts"));
-  EXPECT_FALSE(compiled.count("locked"));
-  EXPECT_NE(run.gen.find("no monitor code for a synchronized method yet"), std::string::npos);
+  EXPECT_TRUE(compiled.count("locked"));
 }
 
 // Element loads and stores of every element type at variable and constant
