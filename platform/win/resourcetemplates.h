@@ -25,7 +25,7 @@
 //
 // Control types: STATIC, ENTRYFIELD, MLE, PUSHBUTTON, DEFPUSHBUTTON,
 // RADIOBUTTON, CHECKBOX, GROUPBOX, LISTBOX, COMBOBOX, SPINBUTTON, SLIDER,
-// PROGRESS, NOTEBOOK, CANVAS. Positions and sizes are pixels of the client
+// PROGRESS, NOTEBOOK, CANVAS, CONTAINER. Positions and sizes are pixels of the client
 // area. "~" marks the mnemonic of a menu text.
 #pragma once
 #include <cstdint>

@@ -1,6 +1,8 @@
 // Checkpoint texts, the checkpoint list and the checkpoint dialogs.
 #include "forms/formclient/checkpoints/checkpoints.h"
 
+#include "platform/classlib/gui/icontainer.h"
+
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -35,12 +37,6 @@ IString checkpointText(unsigned id) {
 IString heading(const IString& label) {
   std::string t = label.str();
   while (!t.empty() && (t.back() == ':' || t.back() == ' ')) t.pop_back();
-  return IString(t);
-}
-
-IString padded(const IString& s, unsigned width) {
-  std::string t = s.str().substr(0, width);
-  t.resize(width, ' ');
   return IString(t);
 }
 
@@ -127,13 +123,29 @@ bool CheckpointNameDialog::command(ICommandEvent& event) {
 
 // ---- The list dialog ---------------------------------------------------------
 
-struct CheckpointListDialog::Selection : ISelectHandler {
+// One checkpoint in the list: its name, date, time and kind.
+class CheckpointListDialog::Row : public IContainerObject {
+ public:
+  explicit Row(const CheckpointItem& item)
+      : IContainerObject(item.name, item.kindCode == chkPtUser ? kUserIcon : kDesignIcon), item_(item) {}
+  IString columnText(unsigned long index) const override {
+    switch (index) {
+      case 1: return item_.dateText;
+      case 2: return item_.timeText;
+      case 3: return item_.kindText;
+      default: return iconText();
+    }
+  }
+  const CheckpointItem& item() const { return item_; }
+
+ private:
+  const CheckpointItem& item_;
+};
+
+struct CheckpointListDialog::Selection : IContainerHandler {
   explicit Selection(CheckpointListDialog& d) : dialog(d) {}
-  bool selected(IControlEvent& event) override {
-    auto* list = dynamic_cast<IListBox*>(event.controlWindow());
-    if (!list || list->id() != kList) return false;
-    if (auto* restore = dialog.control<IPushButton>(kRestore))
-      restore->enable(list->selection() != IBaseListControl::notFound);
+  bool selectedChanged(IContainerEvent&) override {
+    dialog.selectionChanged();
     return false;
   }
   CheckpointListDialog& dialog;
@@ -141,7 +153,7 @@ struct CheckpointListDialog::Selection : ISelectHandler {
 
 CheckpointListDialog::CheckpointListDialog(IWindow* owner, SourceFilex& source)
     : BasicDialog(kDialogId, owner, 11327, 28082), source_(source), selection_(std::make_unique<Selection>(*this)) {
-  if (auto* list = control<IListBox>(kList)) selection_->handleEventsFor(list);
+  if (IContainerControl* cnr = list()) selection_->handleEventsFor(cnr);
   if (auto* label = control<IStaticText>(1289)) label->setText(checkpointText(11328));
   const unsigned long buttons[] = {kRestore, kCancel, kHelp};
   const unsigned labels[] = {11330, 28240, 28249};
@@ -152,8 +164,14 @@ CheckpointListDialog::CheckpointListDialog(IWindow* owner, SourceFilex& source)
 }
 
 CheckpointListDialog::~CheckpointListDialog() {
-  if (auto* list = control<IListBox>(kList)) selection_->stopHandlingEventsFor(list);
+  if (IContainerControl* cnr = list()) {
+    selection_->stopHandlingEventsFor(cnr);
+    cnr->removeAllObjects();
+    for (const auto& column : columns_) cnr->removeColumn(column.get());
+  }
 }
+
+IContainerControl* CheckpointListDialog::list() const { return control<IContainerControl>(kList); }
 
 void CheckpointListDialog::fill() {
   std::vector<UnreadableCheckpoint> unreadable;
@@ -164,30 +182,41 @@ void CheckpointListDialog::fill() {
     const IString none = checkpointText(kNoCheckpoints);
     CommonView::displayFrameMessage(none.length() > 3 ? none.subString(4) : none);
   }
-  // The name column grows with its longest name, up to its limit.
-  nameWidth_ = static_cast<unsigned>(checkpointText(kHeadingName).length());
-  for (const CheckpointItem& item : items_)
-    nameWidth_ = std::min(kNameColumnLimit, std::max(nameWidth_, static_cast<unsigned>(item.name.length())));
-  const IFont columns("Monospace", 9);  // the columns line up in a fixed pitch
-  if (auto* headings = control<IStaticText>(kHeadings))
-    headings->setFont(columns).setText(padded(heading(checkpointText(kHeadingName)), nameWidth_ + 2) + padded(checkpointText(kHeadingDate), 12) +
-                      padded(checkpointText(kHeadingTime), 7) + checkpointText(kHeadingKind));
-  auto* list = control<IListBox>(kList);
-  if (!list) return;
-  list->setFont(columns);
-  list->removeAll();
-  for (const CheckpointItem& item : items_)
-    list->addAsLast(padded(item.name, nameWidth_ + 2) + padded(item.dateText, 12) + padded(item.timeText, 7) +
-                    item.kindText);
+  IContainerControl* cnr = list();
+  if (!cnr) return;
+  cnr->removeAllObjects();
+  rows_.clear();
+  if (columns_.empty()) {
+    const unsigned headings[] = {kHeadingName, kHeadingDate, kHeadingTime, kHeadingKind};
+    for (unsigned long i = 0; i < 4; ++i) {
+      auto column = std::make_unique<IContainerColumn>(i == 0 ? IContainerColumn::iconTextData : i);
+      column->setHeadingText(heading(checkpointText(headings[i])));
+      cnr->addColumn(column.get());
+      columns_.push_back(std::move(column));
+    }
+    cnr->showDetailsView();
+  }
+  for (const CheckpointItem& item : items_) {
+    rows_.push_back(std::make_unique<Row>(item));
+    cnr->addObject(rows_.back().get());
+  }
+  cnr->fitAllColumns();
+}
+
+void CheckpointListDialog::selectionChanged() {
+  IContainerControl* cnr = list();
+  IContainerObject* cursored = cnr ? cnr->cursoredObject() : nullptr;
+  if (auto* restore = control<IPushButton>(kRestore)) restore->enable(cursored && cnr->isSelected(cursored));
 }
 
 bool CheckpointListDialog::command(ICommandEvent& event) {
   switch (event.commandId()) {
     case kRestore: {
-      auto* list = control<IListBox>(kList);
-      const unsigned long chosen = list ? list->selection() : IBaseListControl::notFound;
-      if (chosen != IBaseListControl::notFound && chosen < items_.size())
-        source_.loadCheckpoint(items_[chosen].loadName, items_[chosen].kindCode);
+      // The cursored checkpoint, when it is also selected.
+      IContainerControl* cnr = list();
+      IContainerObject* cursored = cnr ? cnr->cursoredObject() : nullptr;
+      if (auto* row = dynamic_cast<Row*>(cursored); row && cnr->isSelected(row))
+        source_.loadCheckpoint(row->item().loadName, row->item().kindCode);
       dismiss(0);
       return true;
     }

@@ -9,8 +9,9 @@
 #include "forms/formshell/basicdialog.h"
 #include "forms/formsource/sourcefile.h"
 
+class IContainerColumn;
+class IContainerControl;
 class IEntryField;
-class IListBox;
 
 // The file's last change in local time, "YYYY/MM/DD HH:MM"; empty when the
 // file cannot be examined.
@@ -56,22 +57,26 @@ class CheckpointNameDialog : public BasicDialog {
 class CheckpointListDialog : public BasicDialog {
  public:
   static constexpr unsigned long kDialogId = 1287;
-  static constexpr unsigned long kList = 1290, kHeadings = 1295, kRestore = 1292, kCancel = 1293, kHelp = 1294;
-  // Column 1 never grows beyond this many characters.
-  static constexpr unsigned kNameColumnLimit = 38;
+  static constexpr unsigned long kList = 1290, kRestore = 1292, kCancel = 1293, kHelp = 1294;
+  // The icons of the two kinds: the design's own checkpoints, the user's.
+  static constexpr unsigned long kDesignIcon = 204, kUserIcon = 205;
   CheckpointListDialog(IWindow* owner, SourceFilex& source);
   ~CheckpointListDialog() override;
   const std::vector<CheckpointItem>& items() const { return items_; }
+  IContainerControl* list() const;
 
  protected:
   bool command(ICommandEvent& event) override;
 
  private:
   void fill();
+  void selectionChanged();
   SourceFilex& source_;
   std::vector<CheckpointItem> items_;
-  unsigned nameWidth_ = 0;
-  // A chosen checkpoint enables the restore button.
+  class Row;
+  std::vector<std::unique_ptr<Row>> rows_;
+  std::vector<std::unique_ptr<IContainerColumn>> columns_;
+  // A cursored and selected checkpoint enables the restore button.
   struct Selection;
   std::unique_ptr<Selection> selection_;
 };

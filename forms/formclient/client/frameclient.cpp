@@ -208,6 +208,7 @@ FrameClient::~FrameClient() {
   ClientServices::copyFromPage = nullptr;
   ClientServices::isPasteValid = nullptr;
   ClientServices::rightUpper = nullptr;
+  ClientServices::retitleGroupPage = nullptr;
   outlineHandler_.reset();
   if (source) book->associateSourceWindow(nullptr);
   source.reset();
@@ -237,6 +238,12 @@ void FrameClient::installServices() {
   };
   ClientServices::isPasteValid = [this](short type, anynode* target) { return clipboard.isPasteValid(type, target); };
   ClientServices::rightUpper = [this]() -> IWindow* { return book.get(); };
+  // A renamed group's design tab takes the new name.
+  ClientServices::retitleGroupPage = [this](ND_Group* group, const IString& name) {
+    if (!book) return;
+    const long tab = book->tabOfGroup(group);
+    if (tab >= 0) book->setTabText(static_cast<unsigned long>(tab), name);
+  };
   ClientServices::copyFromPage = [this](LumoDetailsViewPage* page, int cut) { copySelection(*page, cut); };
   auto paste = [this](LumoPage& page, anynode* listed) {
     anynode* selected = cursoredNode(page);
@@ -282,14 +289,15 @@ void FrameClient::setShares(unsigned outline, unsigned workbook) {
 
 IWindow* FrameClient::createPage(PageType type, PageLocation location, unsigned long tabTextId) {
   if (location != lowerNotebook) return nullptr;
-  // The least of the four pages: the node text page shows text; the others
-  // are filled by their own rooms.
+  // The four pages of the lower notebook.
   std::unique_ptr<IWindow> page;
   ErrorListPage* errors = nullptr;
   if (type == nodeTextPage) {
     page = std::make_unique<NodeTextPage>(nextPageId(), lower.get(), lower.get());
   } else if (type == commentsPage) {
     page = std::make_unique<CommentsPage>(nextPageId(), lower.get(), lower.get());
+  } else if (type == webSettingsPage) {
+    page = std::make_unique<WebSettingsLowerPage>(nextPageId(), lower.get(), lower.get());
   } else if (type == errorListPage) {
     auto made = std::make_unique<ErrorListPage>(nextPageId(), lower.get(), lower.get());
     errors = made.get();

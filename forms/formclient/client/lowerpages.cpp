@@ -238,3 +238,27 @@ void ErrorListPage::show(SourceEditViewX* page, const std::string& eventsFile) {
   list.removeAll();
   for (const std::string& row : lines) list.addAsLast(IString(row.c_str()));
 }
+
+// ---- web settings page ------------------------------------------------------------------
+
+WebSettingsLowerPage::WebSettingsLowerPage(unsigned long id, IWindow* parent, IWindow* owner)
+    : WebSettingsPage(id, parent, owner) {
+  CommonView::observeSelectNotificationsWith(*this);
+}
+
+WebSettingsLowerPage::~WebSettingsLowerPage() { CommonView::stopObservingSelectNotificationsWith(*this); }
+
+IObserver& WebSettingsLowerPage::dispatchNotificationEvent(const INotificationEvent& event) {
+  if (anynode* node = selectedNodeOf(event)) {
+    selected_ = node;
+    if (enabled_ && node != this->node()) setNode(node);
+  }
+  return *this;
+}
+
+void WebSettingsLowerPage::enableView(int on) {
+  enabled_ = on;
+  // A node deleted since it was selected is shown no more.
+  if (selected_ && (selected_->nodeFlags & ND_DROPPED)) selected_ = nullptr;
+  if (on && selected_ != node()) setNode(selected_);
+}

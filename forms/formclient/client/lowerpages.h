@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "forms/formclient/views/room.h"
+#include "forms/formclient/webviews/room.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/inotifier.h"
 
@@ -111,3 +112,18 @@ class ErrorListPage : public IMultiCellCanvas, public CommonLumoPage {
 
 // The rows of an events file's error records.
 std::vector<std::string> errorRowsOf(const std::string& eventsFile);
+
+// The web settings of the node selected in the outline (a file, record or
+// field), filled when its tab is on top.
+class WebSettingsLowerPage : public WebSettingsPage, public LowerPage, public IObserver {
+ public:
+  WebSettingsLowerPage(unsigned long id, IWindow* parent, IWindow* owner);
+  ~WebSettingsLowerPage() override;
+  IObserver& dispatchNotificationEvent(const INotificationEvent& event) override;
+  void enableView(int on) override;
+  anynode* selectedNode() const { return selected_; }
+
+ private:
+  anynode* selected_ = nullptr;
+  int enabled_ = 0;
+};

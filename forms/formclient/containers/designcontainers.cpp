@@ -907,7 +907,11 @@ int FieldContainer::update(MNotifier::ChangeId id, MNotifier::MNotificationData*
       static const std::string usages = " IOBHMP";
       const char usage = node.fieldUsage();
       const size_t at = usages.find(usage);
-      setText(usageCol, at == std::string::npos ? IString(std::string(1, usage)) : RString(10393 + unsigned(at)));
+      // A field without a usage letter (a constant) leaves the column empty.
+      if (usage == '\0')
+        setText(usageCol, IString());
+      else
+        setText(usageCol, at == std::string::npos ? IString(std::string(1, usage)) : RString(10393 + unsigned(at)));
       update(1032, data);
       break;
     }

@@ -305,6 +305,7 @@ public:
   INotebook& turnToPage(unsigned long index);
   unsigned long topPage() const;
   IString tabText(unsigned long index) const;
+  INotebook& setTabText(unsigned long index, const IString& text);
 private:
   std::vector<IWindow*> pages_;
 };

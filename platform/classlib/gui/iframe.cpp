@@ -15,6 +15,8 @@
 #include "platform/classlib/gui/headlessimpl.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/iframe.h"
+
+#include "platform/classlib/gui/icontainer.h"
 #include "platform/win/resourcetemplates.h"
 #include "platform/classlib/gui/windowimpl.h"
 
@@ -187,6 +189,7 @@ std::unique_ptr<IWindow> makeTemplateControl(const plat::DialogControl& c, IWind
   if (t == "PROGRESS") return std::make_unique<IProgressIndicator>(c.id, canvas, nullptr, r);
   if (t == "NOTEBOOK") return std::make_unique<INotebook>(c.id, canvas, nullptr, r);
   if (t == "CANVAS") return std::make_unique<ICanvas>(c.id, canvas, nullptr, r);
+  if (t == "CONTAINER") return std::make_unique<IContainerControl>(c.id, canvas, nullptr, r);
   ITHROW(IAccessError(("unknown control type " + t + " in a dialog template").c_str()));
 }
 }  // namespace

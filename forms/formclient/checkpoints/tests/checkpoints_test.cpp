@@ -2,6 +2,8 @@
 // checkpoint dialogs driven as a user drives them.
 #include <gtest/gtest.h>
 
+#include "platform/classlib/gui/icontainer.h"
+
 #include <sys/stat.h>
 #include <utime.h>
 
@@ -130,15 +132,24 @@ TEST_F(Checkpoints, TheListDialogRestoresTheChosenCheckpointAndNothingWithoutACh
     SCOPED_TRACE(choice);
     source.loaded.clear();
     setModalAnswer([&](IFrameWindow& frame) {
-      auto* list = dynamic_cast<IListBox*>(frame.windowWithId(CheckpointListDialog::kList));
+      auto* list = dynamic_cast<IContainerControl*>(frame.windowWithId(CheckpointListDialog::kList));
       ASSERT_NE(list, nullptr);
-      EXPECT_EQ(list->count(), 3u);
+      const std::vector<IContainerObject*> rows = list->allObjects();
+      ASSERT_EQ(rows.size(), 3u);
+      // The design's own checkpoints and the user's show their icons.
+      EXPECT_EQ(rows[0]->iconId(), CheckpointListDialog::kDesignIcon);
+      EXPECT_EQ(rows[2]->iconId(), CheckpointListDialog::kUserIcon);
+      EXPECT_EQ(rows[2]->columnText(3).str(), "User");
       auto* restore = dynamic_cast<IPushButton*>(frame.windowWithId(CheckpointListDialog::kRestore));
       ASSERT_NE(restore, nullptr);
       if (choice >= 0) {
-        restore->disable();
-        list->select(static_cast<unsigned long>(choice));
+        IContainerObject* row = rows[static_cast<size_t>(choice)];
+        list->setCursor(row);
+        list->setSelected(row);
         EXPECT_TRUE(restore->isEnabled()) << "a chosen checkpoint enables the restore button";
+        list->setSelected(row, false);
+        EXPECT_FALSE(restore->isEnabled()) << "losing the choice disables it";
+        list->setSelected(row);
       }
       if (choice == 2) {
         EXPECT_TRUE(saveWindowAsPng(frame, IString((fs::path(TEST_OUTPUT_DIR) / "checkpointlist.png").string())));

@@ -87,10 +87,15 @@ TEST_F(ClientTest, TheWorkbookHasATabPerGroupInFileOrderAndFollowsTheModel) {
   ASSERT_NE(client->rightUpper()->designPage(), nullptr);
   EXPECT_EQ(static_cast<ND_Group*>(client->rightUpper()->modelOf(1)->groupNode()), list);
 
+  // A renamed group's tab takes the new name.
+  GroupNode(list, nullptr, &CommonView::undoStack).setName(IString("LISTING"), 1);
+  pump();
+  EXPECT_EQ(tabs(), "Details LISTING " + second + " Source Listing");
+
   // Deleting one of two groups keeps the shared design page; the last takes it.
   FileNode(file).deleteGroup(dummy);
   pump();
-  EXPECT_EQ(tabs(), "Details " + first + " Source Listing");
+  EXPECT_EQ(tabs(), "Details LISTING Source Listing");
   EXPECT_NE(client->rightUpper()->designPage(), nullptr);
   FileNode(file).deleteGroup(list);
   pump();
@@ -815,6 +820,44 @@ TEST_F(ClientTest, TheLowerPagesFollowTheSelectionAndCommentsAreWrittenBack) {
   lower.turnToPage(0);
   pump();
   EXPECT_EQ(text->text().str(), "");
+}
+
+// The web settings tab lists the selected node's settings; hidden, it
+// only remembers the selection and shows it when its tab is turned to.
+TEST_F(ClientTest, TheWebSettingsPageFollowsTheSelectionWhenItsTabIsOnTop) {
+  open("dspf/ORDLIN.dds", kDisplay);
+  IContainerControl& cnr = client->treePage()->container();
+  AnynodeContainer* root = client->treePage()->rootContainer();
+  ASSERT_NE(root, nullptr);
+  cnr.expand(root);
+  auto select = [&](anynode* node) {
+    AnynodeContainer* item = root->findContainer(node);
+    ASSERT_NE(item, nullptr);
+    for (IContainerObject* object : cnr.allObjects()) cnr.setSelected(object, false);
+    cnr.setCursor(item);
+    cnr.setSelected(item);
+    pump();
+  };
+  LowerNotebook& lower = *client->rightLower();
+  auto* web = dynamic_cast<WebSettingsLowerPage*>(lower.pageWindow(1));
+  ASSERT_NE(web, nullptr);
+  anynode* linsfl = reinterpret_cast<anynode*>(record("LINSFL"));
+  anynode* linctl = reinterpret_cast<anynode*>(record("LINCTL"));
+  lower.turnToPage(1);
+  pump();
+  select(linctl);
+  EXPECT_EQ(web->node(), linctl);
+  EXPECT_NE(web->list(), nullptr);
+  picture(*frame, "ordlin_websettings.png");
+  lower.turnToPage(0);
+  pump();
+  select(linsfl);
+  EXPECT_EQ(web->node(), linctl);
+  // A subfile record has no web settings of its own: an empty page.
+  lower.turnToPage(1);
+  pump();
+  EXPECT_EQ(web->node(), linsfl);
+  EXPECT_EQ(web->list(), nullptr);
 }
 
 TEST(CommentWrap, LinesBreakAfterTheLastWordThatFitsAndLongWordsAtTheWidth) {
