@@ -1,5 +1,6 @@
 #include "forms/sheetpages/kit/keywordcomponents.h"
 
+#include "forms/sheetpages/kit/converters.h"
 #include "forms/sheetpages/kit/gui.h"
 #include "forms/sheetpages/kit/widgets.h"
 
@@ -92,4 +93,44 @@ ND_Parm* kwCodeComponent::findOrCreateParameter() {
   if (!p) return nullptr;
   kwStoreValueNumber(gui->valueRecord(), p->parmValue.code);
   return gui->valueRecord();
+}
+
+// ---- BARCODE and DFNCHR --------------------------------------------------------------
+
+ND_Parm* kwBARCODE_Component::findParameter(int) {
+  ND_Parm* p = keyword ? keyword->findParameter(static_cast<unsigned short>(1)) : nullptr;
+  return p && p->parmType == PAR_SPECIAL_VALUE ? p : nullptr;
+}
+
+void kwDFNCHR_Component::resetTexts() {
+  codeText = kFirstCode;
+  patternText = kEmptyPattern;
+}
+
+ND_Parm* kwDFNCHR_Component::createParameter() {
+  if (!keyword) return nullptr;
+  IString code(codeText), pattern(patternText);
+  if (kwValueConverter* c = gui ? gui->converter() : nullptr) {
+    c->toSource(code);
+    c->toSource(pattern);
+  }
+  keyword->createParameter(static_cast<par_type>(kind), pattern.c_str(), 1);
+  ND_Parm* p = keyword->createParameter(static_cast<par_type>(kind), code.c_str(), 1);
+  resetTexts();
+  return p;
+}
+
+ND_Parm* kwDFNCHR_Component::createDefinition(ND_Parm* after, const IString& code, const IString& pattern) {
+  codeText = code;
+  patternText = pattern;
+  ND_Parm* p = createParameter();
+  ND_Keyword* record = keyword ? static_cast<ND_Keyword*>(*keyword) : nullptr;
+  if (p && after && after->next && record->firstParm == p && p->next) {
+    // The new pair comes off the head and goes behind the pair of `after`:
+    // the code first, then its pattern (now at the head) behind it.
+    kwMoveFirstParameterBehind(record, after->next);
+    kwMoveFirstParameterBehind(record, p);
+  }
+  notifyChange(1);
+  return p;
 }

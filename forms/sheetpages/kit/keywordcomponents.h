@@ -66,6 +66,35 @@ class kwPSHBTNCHC_CommandKeyComponent : public kwCodeComponent {
       : kwCodeComponent(keyword, at, Code::choiceCommandKey) {}
 };
 
+// BARCODE's bar code type: a token in the first place, else no value.
+class kwBARCODE_Component : public kwTokenListComponent {
+ public:
+  using kwTokenListComponent::kwTokenListComponent;
+  ND_Parm* findParameter(int exact) override;
+};
+
+// DFNCHR's definitions, each a character code followed by its dot
+// pattern; the GUI's add button creates them, a store writes nothing.
+class kwDFNCHR_Component : public kwParameterComponent {
+ public:
+  static constexpr const char* kFirstCode = "01";
+  static constexpr const char* kEmptyPattern = "000000000000000000";
+  kwDFNCHR_Component(KeywordNode* keyword, par_type kind, pngGui* gui = nullptr)
+      : kwParameterComponent(keyword, kind), gui(gui) {}
+  int store(pngGui*) override { return 0; }
+  // The code and the pattern of the texts at the head of the keyword;
+  // the texts return to their defaults. The code parameter.
+  ND_Parm* createParameter() override;
+  // A definition behind the one whose code parameter is `after` (first
+  // for null), announced.
+  ND_Parm* createDefinition(ND_Parm* after, const IString& code, const IString& pattern);
+  void resetTexts();
+
+ private:
+  IString codeText = IString(kFirstCode), patternText = IString(kEmptyPattern);
+  pngGui* gui;
+};
+
 // Writes nothing: keywords whose page only shows what they hold.
 class kwInertParameterComponent : public kwParameterComponent {
  public:

@@ -11,8 +11,12 @@
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/ihandler.h"
 
+class KeywordSwitchSelector;
+class dbBrowser;
 class kwComboBox;
 class kwKeywordComponentGroup;
+class kwQualifiedNameComponent;
+class kwTextControl;
 
 class PfKeywordsPage : public NodePage, public ISelectHandler {
  public:
@@ -26,6 +30,12 @@ class PfKeywordsPage : public NodePage, public ISelectHandler {
   ICheckBox& sequenceBox() { return keyed; }
   IRadioButton& sequenceButton(Sequence s) { return *buttons[s]; }
   kwComboBox* nullValues() const { return nullList; }
+  // ALTSEQ: its switch, the table and library fields and the browser.
+  KeywordSwitchSelector* alternateSequenceSelector() const { return altSeq; }
+  kwTextControl* tableField() const { return tableName; }
+  kwTextControl* libraryField() const { return libraryName; }
+  dbBrowser* tableBrowser() const { return browser; }
+  kwQualifiedNameComponent* tableNameComponent() const { return altSeqName; }
 
  protected:
   bool selected(IControlEvent& event) override;
@@ -41,4 +51,11 @@ class PfKeywordsPage : public NodePage, public ISelectHandler {
   std::array<std::unique_ptr<IRadioButton>, sequenceCount> buttons;
   std::array<kwKeywordComponentGroup*, sequenceCount> groups{};
   kwComboBox* nullList = nullptr;
+  IGroupBox altSeqFrame;
+  IMultiCellCanvas nameCanvas;
+  KeywordSwitchSelector* altSeq = nullptr;
+  kwTextControl* tableName = nullptr;
+  kwTextControl* libraryName = nullptr;
+  dbBrowser* browser = nullptr;
+  kwQualifiedNameComponent* altSeqName = nullptr;
 };

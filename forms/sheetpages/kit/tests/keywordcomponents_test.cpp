@@ -4,7 +4,10 @@
 // the page asks; an inert component writes nothing.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "forms/formmodel/keywordnode.h"
 #include "forms/formmodel/tests/designfixture.h"
@@ -120,6 +123,60 @@ TEST_F(KeywordComponentTest, APushButtonChoicesKeyIsReplacedInItsPlace) {
     none.load(nullptr);
     EXPECT_EQ(bare.findParameter(static_cast<unsigned short>(3)), nullptr);
   }
+}
+
+TEST_F(KeywordComponentTest, ABarCodeTypeIsATokenInTheFirstPlace) {
+  loadCorpus("prtf/SHIPLBL.dds", kPrinter);
+  ND_Record* label = static_cast<ND_Record*>(QryFirst(file, NT_RECORD));
+  const tokens postnet = static_cast<tokens>(keyword(QryFldPtr(label, "STZIP"), TK_PRTF_BARCODE)->firstParm->parmValue.token);
+  const tokens code128 = static_cast<tokens>(keyword(QryFldPtr(label, "TRACK"), TK_PRTF_BARCODE)->firstParm->parmValue.token);
+  {
+    KeywordNode barcode(keyword(QryFldPtr(label, "ORDREF"), TK_PRTF_BARCODE));
+    const tokens code3of9 = static_cast<tokens>(barcode.findParameter(static_cast<unsigned short>(1))->parmValue.token);
+    kwBARCODE_Component type(&barcode, {postnet, code128, code3of9});
+    auto* list = new kwComboBox(&canvas, 1, 1);
+    list->addItem("POSTNET", postnet);
+    list->addItem("CODE128", code128);
+    list->addItem("CODE3OF9", code3of9);
+    type.setGui(new kwChoiceParameterGui(&type, list, nullptr, nullptr, nullptr));
+    type.place();
+    type.load(nullptr);
+    EXPECT_EQ(list->selectionValue(), code3of9);
+    list->selectValue(code128);
+    type.commitGui(0, type.guis()[0]);
+    EXPECT_NE(linesWith(source(), "BARCODE(CODE128 2)"), "") << source();
+  }
+  const std::string written = source();
+  loadText(written, kPrinter);
+}
+
+TEST_F(KeywordComponentTest, ANewCharacterDefinitionGoesBehindTheCursoredOne) {
+  std::ifstream in(std::string(DDS_CORPUS) + "/prtf/PACKSLP.dds");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string at = "     A          R PSHDR";
+  text.insert(text.find(at), "     A                                      DFNCHR(X'41' X'FF818181818181FF00' +\n"
+                             "     A                                      X'42' X'00FF00FF00FF00FF00' +\n"
+                             "     A                                      X'43' X'181818181818181800')\n");
+  loadText(text, kPrinter);
+  ND_Keyword* kw = keyword(file, TK_PRTF_DFNCHR);
+  ASSERT_NE(kw, nullptr);
+  KeywordNode dfnchr(kw);
+  ChangeLog heard;
+  KeywordNode watched(kw, &heard);
+  kwDFNCHR_Component definitions(&dfnchr, kw->firstParm->parmType);
+  ND_Parm* second = kw->firstParm->next->next;
+  definitions.createDefinition(second, "X'44'", "X'3C3C3C3C3C3C3C3C00'");
+  std::vector<std::string> chain;
+  for (ND_Parm* p = kw->firstParm; p; p = p->next) chain.push_back(parameterText(p));
+  ASSERT_EQ(chain.size(), 8u);
+  EXPECT_EQ(chain[4], "X'44'");
+  EXPECT_EQ(chain[5], "X'3C3C3C3C3C3C3C3C00'");
+  EXPECT_EQ(chain[6], "X'43'");
+  EXPECT_EQ(heard.ids(), std::vector<unsigned>{1072});
+  // The texts are back at their defaults: a plain creation writes them.
+  definitions.createParameter();
+  EXPECT_EQ(parameterText(kw->firstParm), kwDFNCHR_Component::kFirstCode);
+  EXPECT_EQ(parameterText(kw->firstParm->next), kwDFNCHR_Component::kEmptyPattern);
 }
 
 }  // namespace

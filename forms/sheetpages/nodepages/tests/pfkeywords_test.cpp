@@ -6,7 +6,10 @@
 
 #include "forms/formmodel/tests/filekinds.h"
 #include "forms/formmodel/tests/designfixture.h"
+#include "forms/sheetpages/kit/dbbrowser.h"
+#include "forms/sheetpages/kit/subcomponents.h"
 #include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/nodepages/keywordswitch.h"
 #include "forms/sheetpages/nodepages/pfkeywords.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/iheadless.h"
@@ -64,9 +67,38 @@ TEST_F(PfKeywordsTest, UniqueTakesItsNullValue) {
   EXPECT_NE(fileLines().find("UNIQUE(*EXCNULL)"), std::string::npos) << fileLines();
   page->nullValues()->selectValue(TK_PF_STAR_INCNULL);
   EXPECT_NE(fileLines().find("UNIQUE(*INCNULL)"), std::string::npos) << fileLines();
-  expectShownWhole(frame, page.get(), ISize(420, 220),
+  expectShownWhole(frame, page.get(), ISize(460, 360),
                    {&page->sequenceBox(), &page->sequenceButton(PfKeywordsPage::lifo), page->nullValues()->control()},
                    "pfkeywords.png");
+}
+
+TEST_F(PfKeywordsTest, AnAlternativeCollatingTableIsTypedOrBrowsed) {
+  EXPECT_EQ(fileLines().find("ALTSEQ"), std::string::npos);
+  auto* box = static_cast<kwCheckBox*>(page->alternateSequenceSelector()->selectorWidget());
+  box->box()->click();
+  EXPECT_NE(fileLines().find("ALTSEQ(F)"), std::string::npos) << fileLines();  // a name is needed
+  page->tableField()->entry()->setText("srtseq");
+  page->libraryField()->entry()->setText("qgpl");
+  // As the fields report losing the focus.
+  const auto& guis = page->tableNameComponent()->guis();
+  guis[0]->changed(page->libraryField(), 1);
+  guis[1]->changed(page->tableField(), 1);
+  EXPECT_NE(fileLines().find("ALTSEQ(QGPL/SRTSEQ)"), std::string::npos) << fileLines();
+  dbBrowser::setHostServices({[] { return 1u; }, [](int mode, IWindow*) {
+                                EXPECT_EQ(mode, 6);
+                                return IString("<S2>SEQLIB/SRTEBC");
+                              }});
+  page->tableBrowser()->setEnabled(1);
+  static_cast<IPushButton*>(page->tableBrowser()->items()[0]->control())->click();
+  EXPECT_NE(fileLines().find("ALTSEQ(SEQLIB/SRTEBC)"), std::string::npos) << fileLines();
+  EXPECT_STREQ(page->tableField()->valueAsText().c_str(), "SRTEBC");
+  EXPECT_STREQ(page->libraryField()->valueAsText().c_str(), "SEQLIB");
+  dbBrowser::setHostServices({});
+  expectShownWhole(frame, page.get(), ISize(460, 420),
+                   {box->control(), page->tableField()->control(), page->libraryField()->control()},
+                   "pfkeywords_altseq.png");
+  box->box()->click();
+  EXPECT_EQ(fileLines().find("ALTSEQ"), std::string::npos) << fileLines();
 }
 
 }  // namespace
