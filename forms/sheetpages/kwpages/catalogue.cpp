@@ -63,7 +63,7 @@ const CatalogueEntry kCatalogue[] = {
     {{"CHRSIZ_KeywordPages", nullptr}, {513}},
     {{"CLEAR_KeywordPages", makeResponseIndicatorPage}, {73}},
     {{"CLRL_KeywordPages", makeValueOrTokenPage}, {74}},
-    {{"COMP_KeywordPages", nullptr}, {78, 387, 465}},
+    {{"COMP_KeywordPages", makeComparisonPage}, {78, 387, 465}},
     {{"CPI_KeywordPages", makeCharactersPerInchPage}, {515}},
     {{"CSRLOC_KeywordPages", nullptr}, {80}},
     {{"DATE_KeywordPages", makePrinterDatePage}, {517}},

@@ -126,7 +126,68 @@ void VALUES_KeywordPage::controlCommand(unsigned long command) {
   write(values);
 }
 
+// ---- COMP ---------------------------------------------------------------------------
+
+namespace {
+constexpr par_type kOperatorKind = parameterKind(13), kComparedKind = parameterKind(15);
+// The operators by the model's codes (0 EQ ... 7 GE).
+constexpr const char* kOperators[] = {"EQ", "NE", "LT", "NL", "GT", "NG", "LE", "GE"};
+}  // namespace
+
+COMP_KeywordPage::COMP_KeywordPage(IWindow* parent, KeywordNode* keyword) : KeywordInputPage(parent, keyword) {
+  setHelpId(helpPanel);
+  addLabel(10435, 2, 2)->setText(kwResourceText(10435, "Operator"));
+  addLabel(10436, 2, 3)->setText(kwResourceText(10436, "Value"));
+  operators = std::make_unique<IComboBox>(kwWidget::nextWindowId(), this, this);
+  for (const char* name : kOperators) operators->addAsLast(IString(name));
+  value = std::make_unique<IEntryField>(kwWidget::nextWindowId(), this, this);
+  value->setMinimumSize(ISize(200, value->font().maxCharHeight() + 10));
+  watch(value.get());
+  addToCell(operators.get(), 4, 2);
+  addToCell(value.get(), 4, 3);
+  setSizes({{1, 7}, {3, 7}, {5, 7}}, {{1, 7}, {4, 7}});
+  fillBeyond(5, 4);
+  refreshPage(kShowEveryValue, nullptr);
+}
+
+COMP_KeywordPage::~COMP_KeywordPage() = default;
+
+int COMP_KeywordPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificationData*) {
+  if (refreshing || isOwnChange() || !keyword) return 1;
+  refreshing = 1;
+  if (ND_Parm* op = keyword->findParameterOfKind(kOperatorKind))
+    if (op->parmValue.code < std::size(kOperators)) operators->select(op->parmValue.code);
+  if (ND_Parm* compared = keyword->findParameterOfKind(kComparedKind)) value->setText(IString(parameterText(compared)));
+  refreshing = 0;
+  return 1;
+}
+
+void COMP_KeywordPage::controlSelected(IWindow* control) {
+  if (control != operators.get() || !keyword) return;
+  const unsigned long at = operators->selection();
+  ND_Parm* op = keyword->findParameterOfKind(kOperatorKind);
+  if (!op || at >= std::size(kOperators)) return;
+  keyword->replaceParameterRelOper(op, static_cast<rel_ops>(at), 0);
+  notifyKeywordChange();
+}
+
+void COMP_KeywordPage::controlLeft(IWindow* control, Leave) {
+  if (control != value.get() || !keyword) return;
+  const IString typed = IString::strip(value->text());
+  // A comparison needs its value: an empty one brings the stored one back.
+  if (!typed.length()) {
+    refreshPage(kShowEveryValue, nullptr);
+    return;
+  }
+  keyword->replaceParameter(typed.c_str(), kComparedKind, 0);
+  notifyKeywordChange();
+}
+
 namespace kwpages {
+PropertiesPage* makeComparisonPage(IWindow* parent, KeywordNode* keyword) {
+  return new COMP_KeywordPage(parent, keyword);
+}
+
 PropertiesPage* makeValuesPage(IWindow* parent, KeywordNode* keyword) { return new VALUES_KeywordPage(parent, keyword); }
 
 PropertiesPage* makeRangePage(IWindow* parent, KeywordNode* keyword) { return new RANGE_KeywordPage(parent, keyword); }

@@ -48,7 +48,27 @@ class VALUES_KeywordPage : public KeywordInputPage {
   std::unique_ptr<IPushButton> add, remove;
 };
 
+// COMP: a relational operator and the value a field is compared with.
+class COMP_KeywordPage : public KeywordInputPage {
+ public:
+  static constexpr unsigned long helpPanel = 28172;
+  COMP_KeywordPage(IWindow* parent, KeywordNode* keyword);
+  ~COMP_KeywordPage() override;
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  IComboBox& operatorList() { return *operators; }
+  IEntryField& valueEntry() { return *value; }
+
+ protected:
+  void controlLeft(IWindow* control, Leave why) override;
+  void controlSelected(IWindow* control) override;
+
+ private:
+  std::unique_ptr<IComboBox> operators;
+  std::unique_ptr<IEntryField> value;
+};
+
 namespace kwpages {
+PropertiesPage* makeComparisonPage(IWindow* parent, KeywordNode* keyword);
 PropertiesPage* makeRangePage(IWindow* parent, KeywordNode* keyword);
 PropertiesPage* makeValuesPage(IWindow* parent, KeywordNode* keyword);
 }

@@ -544,6 +544,25 @@ TEST_F(KeywordPagesTest, PrintTakesOneOfItsFourForms) {
   reverify();
 }
 
+TEST_F(KeywordPagesTest, AComparisonsOperatorAndValue) {
+  loadCorpus("dspf/ORDHDR.dds", kDisplay);
+  ND_Keyword* comp = firstKeyword(field("HEADER", "DISCNT"), TK_COMP);
+  open(comp);
+  EXPECT_EQ(setName(), "COMP_KeywordPages");
+  auto* compPage = keywordPage<COMP_KeywordPage>(comp);
+  ASSERT_NE(compPage, nullptr);
+  EXPECT_EQ(compPage->operatorList().text().str(), "LE");
+  EXPECT_EQ(compPage->valueEntry().text().str(), "50.00");
+  keep("kw-comp.png");
+  compPage->operatorList().select(1);  // NE
+  pump();
+  type(compPage->valueEntry(), "25.00");
+  leave(compPage->valueEntry());
+  const std::string written = source();
+  EXPECT_NE(written.find("COMP(NE 25.00)"), std::string::npos) << written;
+  reverify();
+}
+
 TEST_F(KeywordPagesTest, AValueListGrowsAndShrinksAsAWhole) {
   loadCorpus("dspf/ORDHDR.dds", kDisplay);
   ND_Keyword* values = firstKeyword(field("HEADER", "ORDTYP"), TK_VALUES);
