@@ -47,6 +47,13 @@ class KeywordPagesTest : public PropsTest {
     pump();
     return dynamic_cast<Page*>(window().notebook().topPageWindow());
   }
+  // The keyword's notebook opened, its set checked, its keyword page on top.
+  template <class Page>
+  Page* openPage(ND_Keyword* keyword, const char* set) {
+    open(keyword);
+    EXPECT_EQ(setName(), set);
+    return keyword ? keywordPage<Page>(keyword) : nullptr;
+  }
   std::string setName() {
     auto* set = dynamic_cast<CatalogueKeywordPages*>(window().notebook().currentPageSet());
     return set ? set->setName() : "";
@@ -134,9 +141,7 @@ TEST_F(KeywordPagesTest, AMessageTextAndItsOptionalIndicatorAreEditedOnTheErrmsg
 TEST_F(KeywordPagesTest, ACommandKeysIndicatorAndTextAreSwitchedTogether) {
   loadCorpus("dspf/ORDHDR.dds", kDisplay);
   ND_Keyword* ca03 = firstKeyword(file, TK_CA03);
-  open(ca03);
-  EXPECT_EQ(setName(), "CACF_KeywordPages");
-  auto* keyPage = keywordPage<SpinTextKeywordPage>(ca03);
+  auto* keyPage = openPage<SpinTextKeywordPage>(ca03, "CACF_KeywordPages");
   ASSERT_NE(keyPage, nullptr);
   EXPECT_TRUE(keyPage->parametersCheckBox()->isSelected());
   EXPECT_EQ(keyPage->spinControl()->value(), 3);
@@ -170,9 +175,7 @@ TEST_F(KeywordPagesTest, PrinterSpacingStaysWithinThePage) {
   // A page of 66 lines: no spacing beyond it, whatever the keyword allows.
   file->prtfProps.pageLength = 66;
   ND_Keyword* spacea = firstKeyword(record("INVHDR"), TK_PRTF_SPACEA);
-  open(spacea);
-  EXPECT_EQ(setName(), "SPACEA_KeywordPages");
-  auto* spacing = keywordPage<SpinKeywordPage>(spacea);
+  auto* spacing = openPage<SpinKeywordPage>(spacea, "SPACEA_KeywordPages");
   ASSERT_NE(spacing, nullptr);
   EXPECT_EQ(spacing->spinControl()->value(), 2);
   EXPECT_EQ(spacing->spinControl()->lower(), 0);
@@ -270,9 +273,7 @@ TEST_F(KeywordPagesTest, NamesAreRaisedCheckedAndWrittenAsNames) {
   loadCorpus("dspf/GLINQ.dds", kDisplay);
   // HLPSCHIDX: one qualified name, the library in the first entry.
   ND_Keyword* index = firstKeyword(file, TK_HLPSCHIDX);
-  open(index);
-  EXPECT_EQ(setName(), "HLPSCHIDX_KeywordPages");
-  auto* indexPage = keywordPage<QualifiedNameKeywordPage>(index);
+  auto* indexPage = openPage<QualifiedNameKeywordPage>(index, "HLPSCHIDX_KeywordPages");
   ASSERT_NE(indexPage, nullptr);
   EXPECT_EQ(indexPage->textControl()->text().str(), "");
   EXPECT_EQ(indexPage->secondTextControl()->text().str(), "GLIDX");
@@ -314,9 +315,7 @@ TEST_F(KeywordPagesTest, AHelpSequenceAndAnAliasAreEditedOnTheirPages) {
   for (void* r = QryFirst(file, NT_RECORD); r && !amount; r = QryNxt(r)) amount = QryFldPtr(static_cast<ND_Record*>(r), "EAMT");
   ASSERT_NE(amount, nullptr);
   ND_Keyword* alias = firstKeyword(amount, TK_ALIAS);
-  open(alias);
-  EXPECT_EQ(setName(), "ALIAS_KeywordPages");
-  auto* aliasPage = keywordPage<AliasKeywordPage>(alias);
+  auto* aliasPage = openPage<AliasKeywordPage>(alias, "ALIAS_KeywordPages");
   ASSERT_NE(aliasPage, nullptr);
   EXPECT_EQ(aliasPage->textControl()->text().str(), "RECEIPT_AMOUNT");
   // The name of a field beside it is taken: a warning, the alias is written.
@@ -342,9 +341,7 @@ TEST_F(KeywordPagesTest, AHelpIdentifierSkipsTheOnesOtherFieldsUse) {
   // The identifier of the constant before the quantity.
   ND_Keyword* hlpid = nullptr;
   for (void* f = QryFirst(record("ADJSCR"), NT_FIELD); f && !hlpid; f = QryNxt(f)) hlpid = firstKeyword(f, TK_HLPID);
-  open(hlpid);
-  EXPECT_EQ(setName(), "HLPID_KeywordPages");
-  auto* idPage = keywordPage<HLPID_KeywordPage>(hlpid);
+  auto* idPage = openPage<HLPID_KeywordPage>(hlpid, "HLPID_KeywordPages");
   ASSERT_NE(idPage, nullptr);
   EXPECT_EQ(idPage->spinControl()->value(), 1);
   ASSERT_EQ(idPage->usedIdsList().count(), 1u);
@@ -377,9 +374,7 @@ TEST_F(KeywordPagesTest, AChoiceAmongAFewValuesIsWrittenWhenChosen) {
   kind = kPrinter;
   loadCorpus("prtf/TRIALBAL.dds", kPrinter);
   ND_Keyword* rotation = firstKeyword(record("TBHDR"), TK_PRTF_PAGRTT);
-  open(rotation);
-  EXPECT_EQ(setName(), "PAGRTT_KeywordPages");
-  auto* rotationPage = keywordPage<OptionKeywordPage>(rotation);
+  auto* rotationPage = openPage<OptionKeywordPage>(rotation, "PAGRTT_KeywordPages");
   ASSERT_NE(rotationPage, nullptr);
   const auto& buttons = rotationPage->choiceWidgets();
   ASSERT_EQ(buttons.size(), 4u);
@@ -458,9 +453,7 @@ TEST_F(KeywordPagesTest, TokenBoxesAddAndRemoveTheirTokensAndPairsKeepOne) {
 TEST_F(KeywordPagesTest, ARangesValuesAreWrittenByTheirPlaces) {
   loadCorpus("dspf/ORDHDR.dds", kDisplay);
   ND_Keyword* range = firstKeyword(field("HEADER", "PRIOR"), TK_RANGE);
-  open(range);
-  EXPECT_EQ(setName(), "RANGE_KeywordPages");
-  auto* rangePage = keywordPage<RANGE_KeywordPage>(range);
+  auto* rangePage = openPage<RANGE_KeywordPage>(range, "RANGE_KeywordPages");
   ASSERT_NE(rangePage, nullptr);
   EXPECT_EQ(rangePage->lowValue().valueAsText().str(), "1");
   EXPECT_EQ(rangePage->highValue().valueAsText().str(), "9");
@@ -476,9 +469,7 @@ TEST_F(KeywordPagesTest, ARangesValuesAreWrittenByTheirPlaces) {
 TEST_F(KeywordPagesTest, AnErrorMessageIdItsFileAndItsOptionalIndicator) {
   loadCorpus("dspf/SHIPVIA.dds", kDisplay);
   ND_Keyword* errmsgid = fieldKeyword(TK_ERRMSGID);
-  open(errmsgid);
-  EXPECT_EQ(setName(), "ERRMSGID_KeywordPages");
-  auto* idPage = keywordPage<MessageIdKeywordPage>(errmsgid);
+  auto* idPage = openPage<MessageIdKeywordPage>(errmsgid, "ERRMSGID_KeywordPages");
   ASSERT_NE(idPage, nullptr);
   EXPECT_EQ(idPage->entry(0)->text().str(), "SHP0001");
   EXPECT_EQ(idPage->entry(2)->text().str(), "SHIPMSGF");
@@ -503,9 +494,7 @@ TEST_F(KeywordPagesTest, AnErrorMessageIdItsFileAndItsOptionalIndicator) {
 TEST_F(KeywordPagesTest, PrintTakesOneOfItsFourForms) {
   loadCorpus("dspf/ORDHDR.dds", kDisplay);
   ND_Keyword* print = firstKeyword(file, TK_PRINT);
-  open(print);
-  EXPECT_EQ(setName(), "PRINT_KeywordPages");
-  auto* printPage = keywordPage<PRINT_KeywordPage>(print);
+  auto* printPage = openPage<PRINT_KeywordPage>(print, "PRINT_KeywordPages");
   ASSERT_NE(printPage, nullptr);
   EXPECT_TRUE(printPage->noneButton().isSelected());
   EXPECT_FALSE(printPage->fileEntry().isEnabled());
@@ -547,9 +536,7 @@ TEST_F(KeywordPagesTest, PrintTakesOneOfItsFourForms) {
 TEST_F(KeywordPagesTest, AComparisonsOperatorAndValue) {
   loadCorpus("dspf/ORDHDR.dds", kDisplay);
   ND_Keyword* comp = firstKeyword(field("HEADER", "DISCNT"), TK_COMP);
-  open(comp);
-  EXPECT_EQ(setName(), "COMP_KeywordPages");
-  auto* compPage = keywordPage<COMP_KeywordPage>(comp);
+  auto* compPage = openPage<COMP_KeywordPage>(comp, "COMP_KeywordPages");
   ASSERT_NE(compPage, nullptr);
   EXPECT_EQ(compPage->operatorList().text().str(), "LE");
   EXPECT_EQ(compPage->valueEntry().text().str(), "50.00");
@@ -566,9 +553,7 @@ TEST_F(KeywordPagesTest, AComparisonsOperatorAndValue) {
 TEST_F(KeywordPagesTest, AValueListGrowsAndShrinksAsAWhole) {
   loadCorpus("dspf/ORDHDR.dds", kDisplay);
   ND_Keyword* values = firstKeyword(field("HEADER", "ORDTYP"), TK_VALUES);
-  open(values);
-  EXPECT_EQ(setName(), "VALUES_KeywordPages");
-  auto* valuesPage = keywordPage<VALUES_KeywordPage>(values);
+  auto* valuesPage = openPage<VALUES_KeywordPage>(values, "VALUES_KeywordPages");
   ASSERT_NE(valuesPage, nullptr);
   ASSERT_EQ(valuesPage->valueList().count(), 3u);
   EXPECT_EQ(valuesPage->valueList().itemText(1).str(), "'R'");
@@ -591,9 +576,7 @@ TEST_F(KeywordPagesTest, APrinterLineIsDefinedByDirectionStartAndLength) {
   kind = kPrinter;
   loadCorpus("prtf/DLVNOTE.dds", kPrinter);
   ND_Keyword* line = firstKeyword(record("DLVHDR"), TK_PRTF_DFNLIN);
-  open(line);
-  EXPECT_EQ(setName(), "DFNLIN_KeywordPages");
-  auto* linePage = keywordPage<DFNLIN_KeywordPage>(line);
+  auto* linePage = openPage<DFNLIN_KeywordPage>(line, "DFNLIN_KeywordPages");
   ASSERT_NE(linePage, nullptr);
   EXPECT_TRUE(linePage->directionButton(1).isSelected());
   EXPECT_EQ(linePage->numberSpin(0).valueAsInteger(), 4);
@@ -653,9 +636,7 @@ TEST_F(KeywordPagesTest, ResponseIndicatorKeywordsKeepTheirRequiredParameters) {
 TEST_F(KeywordPagesTest, ANumberOrATokenIsChosenByItsButton) {
   loadCorpus("dspf/PICKTKT.dds", kDisplay);
   ND_Keyword* clear = recordKeyword(TK_CLRL);
-  open(clear);
-  EXPECT_EQ(setName(), "CLRL_KeywordPages");
-  auto* clearPage = keywordPage<ValueOrTokenKeywordPage>(clear);
+  auto* clearPage = openPage<ValueOrTokenKeywordPage>(clear, "CLRL_KeywordPages");
   ASSERT_NE(clearPage, nullptr);
   EXPECT_TRUE(clearPage->choice(0).isSelected());
   EXPECT_EQ(clearPage->numberSpin().value(), 10);
@@ -679,9 +660,7 @@ TEST_F(KeywordPagesTest, ANumberOrATokenIsChosenByItsButton) {
 TEST_F(KeywordPagesTest, TheMenuCancelKeyAndItsIndicator) {
   loadCorpus("dspf/MENUBAR.dds", kDisplay);
   ND_Keyword* cancel = firstKeyword(file, TK_MNUCNL);
-  open(cancel);
-  EXPECT_EQ(setName(), "MNUCNL_KeywordPages");
-  auto* cancelPage = keywordPage<MNUCNL_KeywordPage>(cancel);
+  auto* cancelPage = openPage<MNUCNL_KeywordPage>(cancel, "MNUCNL_KeywordPages");
   ASSERT_NE(cancelPage, nullptr);
   EXPECT_EQ(cancelPage->spinControl()->value(), 12);
   EXPECT_TRUE(cancelPage->indicatorBox().isSelected());
@@ -701,9 +680,7 @@ TEST_F(KeywordPagesTest, TheMenuCancelKeyAndItsIndicator) {
 TEST_F(KeywordPagesTest, AChoiceNumberAndItsText) {
   loadCorpus("dspf/MENUBAR.dds", kDisplay);
   ND_Keyword* accel = fieldKeyword(TK_CHCACCEL);
-  open(accel);
-  EXPECT_EQ(setName(), "CHCACCEL_KeywordPages");
-  auto* accelPage = keywordPage<SpinTextKeywordPage>(accel);
+  auto* accelPage = openPage<SpinTextKeywordPage>(accel, "CHCACCEL_KeywordPages");
   ASSERT_NE(accelPage, nullptr);
   EXPECT_EQ(accelPage->spinControl()->value(), 1);
   EXPECT_EQ(accelPage->textControl()->text().str(), "Ctrl+X");
@@ -719,9 +696,7 @@ TEST_F(KeywordPagesTest, AChoiceNumberAndItsText) {
 TEST_F(KeywordPagesTest, AChoicesColourAndAttributes) {
   loadCorpus("dspf/PRINTOPT.dds", kDisplay);
   ND_Keyword* available = fieldKeyword(TK_CHCAVAIL);
-  open(available);
-  EXPECT_EQ(setName(), "CHCAVAIL_KeywordPages");
-  auto* colorPage = keywordPage<ColorAttributeKeywordPage>(available);
+  auto* colorPage = openPage<ColorAttributeKeywordPage>(available, "CHCAVAIL_KeywordPages");
   ASSERT_NE(colorPage, nullptr);
   EXPECT_TRUE(colorPage->colorBox().isSelected());
   EXPECT_EQ(colorPage->colorList().selection(), 0u);  // GRN
