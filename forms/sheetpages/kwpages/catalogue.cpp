@@ -65,7 +65,7 @@ const CatalogueEntry kCatalogue[] = {
     {{"CLRL_KeywordPages", makeValueOrTokenPage}, {74}},
     {{"COMP_KeywordPages", makeComparisonPage}, {78, 387, 465}},
     {{"CPI_KeywordPages", makeCharactersPerInchPage}, {515}},
-    {{"CSRLOC_KeywordPages", nullptr}, {80}},
+    {{"CSRLOC_KeywordPages", makeCursorLocationPage}, {80}},
     {{"DATE_KeywordPages", makePrinterDatePage}, {517}},
     {{"DFNCHR_KeywordPages", nullptr}, {520}},
     {{"DFNLIN_KeywordPages", makeLineDefinitionPage}, {521}},

@@ -295,6 +295,23 @@ TEST_F(KeywordPagesTest, NamesAreRaisedCheckedAndWrittenAsNames) {
   reverify();
 }
 
+TEST_F(KeywordPagesTest, TheCursorsRowAndColumnFields) {
+  loadCorpus("dspf/ORDLIN.dds", kDisplay);
+  ND_Keyword* location = recordKeyword(TK_CSRLOC);
+  auto* locationPage = openPage<CSRLOC_KeywordPage>(location, "CSRLOC_KeywordPages");
+  ASSERT_NE(locationPage, nullptr);
+  EXPECT_EQ(locationPage->textControl()->text().str(), "SETROW");
+  EXPECT_EQ(locationPage->secondTextControl()->text().str(), "SETCOL");
+  keep("kw-csrloc.png");
+  // A name that is none stays out of the keyword.
+  type(*locationPage->secondTextControl(), "1COL");
+  pressEnter(*locationPage->secondTextControl());
+  EXPECT_EQ(keywordText(location), " 40 CSRLOC(SETROW SETCOL)");
+  leave(*locationPage->secondTextControl());
+  EXPECT_EQ(locationPage->secondTextControl()->text().str(), "SETCOL");
+  reverify();
+}
+
 TEST_F(KeywordPagesTest, AHelpSequenceAndAnAliasAreEditedOnTheirPages) {
   loadCorpus("dspf/SETUPMB.dds", kDisplay);
   ND_Keyword* sequence = firstKeyword(record("SETMAIN"), TK_HLPSEQ);
