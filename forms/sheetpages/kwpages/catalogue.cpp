@@ -88,7 +88,7 @@ const CatalogueEntry kCatalogue[] = {
     {{"HLPDOC_KeywordPages", makeHelpDocumentPage}, {112}},
     {{"HLPID_KeywordPages", makeHelpIdPage}, {115}},
     {{"HLPPNLGRP_KeywordPages", makeHelpPanelGroupPage}, {116}},
-    {{"HLPRCD_KeywordPages", nullptr}, {117}},
+    {{"HLPRCD_KeywordPages", makeHelpRecordPage}, {117}},
     {{"HLPRTN_KeywordPages", makeResponseIndicatorPage}, {118}},
     {{"HLPSCHIDX_KeywordPages", makeQualifiedNamePage}, {119}},
     {{"HLPSEQ_KeywordPages", makeHelpSequencePage}, {120}},

@@ -483,6 +483,27 @@ TEST_F(KeywordPagesTest, ARangesValuesAreWrittenByTheirPlaces) {
   reverify();
 }
 
+TEST_F(KeywordPagesTest, AHelpRecordAndItsFile) {
+  loadCorpus("dspf/INVADJ.dds", kDisplay);
+  ND_Keyword* help = nullptr;
+  for (void* r = QryFirst(file, NT_RECORD); r && !help; r = QryNxt(r))
+    for (void* h = QryFirst(r, NT_HELP); h && !help; h = QryNxt(h)) help = firstKeyword(h, TK_HLPRCD);
+  auto* helpPage = openPage<TextPartsKeywordPage>(help, "HLPRCD_KeywordPages");
+  ASSERT_NE(helpPage, nullptr);
+  EXPECT_EQ(helpPage->entry(0)->text().str(), "HLPITEM");
+  EXPECT_EQ(helpPage->entry(2)->text().str(), "");
+  // Passing through an entry writes nothing.
+  leave(*helpPage->entry(1));
+  EXPECT_EQ(keywordText(help), "HLPRCD(HLPITEM)");
+  type(*helpPage->entry(2), "hlpfile");
+  type(*helpPage->entry(1), "hlplib");
+  leave(*helpPage->entry(1));
+  EXPECT_EQ(keywordText(help), "HLPRCD(HLPITEM HLPLIB/HLPFILE)");
+  const std::string written = source();
+  EXPECT_NE(written.find("HLPRCD(HLPITEM HLPLIB/HLPFILE)"), std::string::npos) << written;
+  reverify();
+}
+
 TEST_F(KeywordPagesTest, AnErrorMessageIdItsFileAndItsOptionalIndicator) {
   loadCorpus("dspf/SHIPVIA.dds", kDisplay);
   ND_Keyword* errmsgid = fieldKeyword(TK_ERRMSGID);
