@@ -72,7 +72,7 @@ const CatalogueEntry kCatalogue[] = {
     {{"DFTVAL_KeywordPages", makeDefaultValuePage}, {85}},
     {{"DFT_KeywordPages", makeDefaultValuePage}, {84, 391}},
     {{"DRAWER_KeywordPages", makeValueOrTokenPage}, {524}},
-    {{"DSPMOD_KeywordPages", nullptr}, {89}},
+    {{"DSPMOD_KeywordPages", makeDisplayModePage}, {89}},
     {{"DSPSIZ_KeywordPages", nullptr}, {91}},
     {{"DUP_KeywordPages", makeResponseIndicatorPage}, {92}},
     {{"ENTFLDATR_KeywordPages", makeChoiceColorPage}, {96}},

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include <cstring>
+
+#include "forms/formshell/formshell.h"
 #include "forms/sheetpages/kit/gui.h"
 #include "forms/sheetpages/kit/handlers.h"
 #include "forms/sheetpages/kit/widgets.h"
@@ -183,7 +186,55 @@ void COMP_KeywordPage::controlLeft(IWindow* control, Leave) {
   notifyKeywordChange();
 }
 
+// ---- DSPMOD ---------------------------------------------------------------------------
+
+namespace {
+constexpr par_type kSizeName = parameterKind(11);
+}
+
+DSPMOD_KeywordPage::DSPMOD_KeywordPage(IWindow* parent, KeywordNode* keyword) : KeywordInputPage(parent, keyword) {
+  setHelpId(helpPanel);
+  addLabel(10674, 2, 2)->setText(kwResourceText(10674, "Display size"));
+  sizes = std::make_unique<IComboBox>(kwWidget::nextWindowId(), this, this);
+  // The sizes the file uses, by their condition names.
+  if (ND_File* f = DDSModel::filePtr())
+    for (int i = 0; i < 2; ++i)
+      if (f->dspSizes[i].defined) {
+        std::string name(f->dspSizes[i].name, strnlen(f->dspSizes[i].name, sizeof f->dspSizes[i].name));
+        names.push_back(name.empty() ? (i ? "*DS4" : "*DS3") : name);
+        sizes->addAsLast(IString(names.back()));
+      }
+  addToCell(sizes.get(), 4, 2);
+  setSizes({{1, 7}, {3, 7}, {5, 7}}, {{1, 7}, {3, 7}});
+  fillBeyond(5, 3);
+  refreshPage(kShowEveryValue, nullptr);
+}
+
+DSPMOD_KeywordPage::~DSPMOD_KeywordPage() = default;
+
+int DSPMOD_KeywordPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificationData*) {
+  if (refreshing || isOwnChange() || !keyword) return 1;
+  refreshing = 1;
+  if (ND_Parm* p = keyword->findParameterOfKind(kSizeName))
+    for (size_t i = 0; i < names.size(); ++i)
+      if (names[i] == parameterText(p)) sizes->select(static_cast<unsigned long>(i));
+  refreshing = 0;
+  return 1;
+}
+
+void DSPMOD_KeywordPage::controlSelected(IWindow* control) {
+  if (control != sizes.get() || !keyword) return;
+  const unsigned long at = sizes->selection();
+  if (at >= names.size()) return;
+  keyword->replaceParameter(names[at].c_str(), kSizeName, 0);
+  notifyKeywordChange();
+}
+
 namespace kwpages {
+PropertiesPage* makeDisplayModePage(IWindow* parent, KeywordNode* keyword) {
+  return new DSPMOD_KeywordPage(parent, keyword);
+}
+
 PropertiesPage* makeComparisonPage(IWindow* parent, KeywordNode* keyword) {
   return new COMP_KeywordPage(parent, keyword);
 }

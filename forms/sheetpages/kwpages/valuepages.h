@@ -67,7 +67,26 @@ class COMP_KeywordPage : public KeywordInputPage {
   std::unique_ptr<IEntryField> value;
 };
 
+// DSPMOD: the display size, by its condition name, the record is shown in
+// while the keyword's condition holds.
+class DSPMOD_KeywordPage : public KeywordInputPage {
+ public:
+  static constexpr unsigned long helpPanel = 28136;
+  DSPMOD_KeywordPage(IWindow* parent, KeywordNode* keyword);
+  ~DSPMOD_KeywordPage() override;
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  IComboBox& sizeList() { return *sizes; }
+
+ protected:
+  void controlSelected(IWindow* control) override;
+
+ private:
+  std::unique_ptr<IComboBox> sizes;
+  std::vector<std::string> names;
+};
+
 namespace kwpages {
+PropertiesPage* makeDisplayModePage(IWindow* parent, KeywordNode* keyword);
 PropertiesPage* makeComparisonPage(IWindow* parent, KeywordNode* keyword);
 PropertiesPage* makeRangePage(IWindow* parent, KeywordNode* keyword);
 PropertiesPage* makeValuesPage(IWindow* parent, KeywordNode* keyword);

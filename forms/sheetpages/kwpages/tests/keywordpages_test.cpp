@@ -588,6 +588,25 @@ TEST_F(KeywordPagesTest, AComparisonsOperatorAndValue) {
   reverify();
 }
 
+TEST_F(KeywordPagesTest, TheDisplayModeOffersTheFilesSizes) {
+  loadCorpus("dspf/WHSMAP.dds", kDisplay);
+  ND_Keyword* mode = recordKeyword(TK_DSPMOD);
+  auto* modePage = openPage<DSPMOD_KeywordPage>(mode, "DSPMOD_KeywordPages");
+  ASSERT_NE(modePage, nullptr);
+  ASSERT_EQ(modePage->sizeList().count(), 2u);
+  EXPECT_EQ(modePage->sizeList().text().str(), "*DS4");
+  keep("kw-dspmod.png");
+  modePage->sizeList().select(0);
+  pump();
+  EXPECT_EQ(keywordText(mode), " 30 DSPMOD(*DS3)");
+  // (The verifier wants the other size than the primary one here.)
+  modePage->sizeList().select(1);
+  pump();
+  const std::string written = source();
+  EXPECT_NE(written.find("DSPMOD(*DS4)"), std::string::npos) << written;
+  reverify();
+}
+
 TEST_F(KeywordPagesTest, AValueListGrowsAndShrinksAsAWhole) {
   loadCorpus("dspf/ORDHDR.dds", kDisplay);
   ND_Keyword* values = firstKeyword(field("HEADER", "ORDTYP"), TK_VALUES);
