@@ -136,7 +136,7 @@ const CatalogueEntry kCatalogue[] = {
     {{"SFLSNGCHC_KeywordPages", nullptr}, {208}},
     {{"SKIPA_KeywordPages", makePrinterSpacingPage}, {552}},
     {{"SKIPB_KeywordPages", makePrinterSpacingPage}, {553}},
-    {{"SLNO_KeywordPages", nullptr}, {209}},
+    {{"SLNO_KeywordPages", makeValueOrTokenPage}, {209}},
     {{"SNGCHCFLD_KeywordPages", nullptr}, {210}},
     {{"SPACEA_KeywordPages", makePrinterSpacingPage}, {554}},
     {{"SPACEB_KeywordPages", makePrinterSpacingPage}, {555}},

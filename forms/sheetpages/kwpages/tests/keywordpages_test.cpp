@@ -782,6 +782,24 @@ TEST_F(KeywordPagesTest, AChoicesColourAndAttributes) {
   reverify();
 }
 
+TEST_F(KeywordPagesTest, AStartingLineOrTheProgramsChoice) {
+  loadCorpus("dspf/TRNLOG.dds", kDisplay);
+  ND_Keyword* line = firstKeyword(record("LOGLIN"), TK_SLNO);
+  auto* linePage = openPage<ValueOrTokenKeywordPage>(line, "SLNO_KeywordPages");
+  ASSERT_NE(linePage, nullptr);
+  EXPECT_TRUE(linePage->choice(1).isSelected());
+  EXPECT_EQ(linePage->numberSpin().upper(), 24);
+  linePage->choice(0).click();
+  pump();
+  linePage->numberSpin().spinTo(5);
+  leave(linePage->numberSpin());
+  EXPECT_EQ(keywordText(line), "SLNO(5)");
+  keep("kw-slno.png");
+  const std::string written = source();
+  EXPECT_NE(linesWith(written, "LOGLIN").find("SLNO("), std::string::npos) << written;
+  reverify();
+}
+
 TEST_F(KeywordPagesTest, AKeywordWithoutAPageOfItsOwnIsEditedAsText) {
   loadCorpus("dspf/ORDHDR.dds", kDisplay);
   ND_Keyword* color = firstKeyword(field("HEADER", "REQBY"), TK_COLOR);
