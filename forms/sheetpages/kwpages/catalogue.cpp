@@ -80,7 +80,7 @@ const CatalogueEntry kCatalogue[] = {
     {{"ERASE_KeywordPages", nullptr}, {97}},
     {{"ERRMSGID_KeywordPages", makeMessageIdPage}, {100}},
     {{"ERRMSG_KeywordPages", makeMessageTextPage}, {99}},
-    {{"FLDCSRPRG_KeywordPages", nullptr}, {102}},
+    {{"FLDCSRPRG_KeywordPages", makeCursorProgressionPage}, {102}},
     {{"FLTPCN_KeywordPages", makePrecisionPage}, {397, 476, 529}},
     {{"FNTCHRSET_KeywordPages", makePage<EmptyKeywordPage>}, {530}},
     {{"FONT_KeywordPages", nullptr}, {531}},

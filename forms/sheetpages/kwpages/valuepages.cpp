@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "forms/formmodel/fieldnode.h"
 #include "forms/formshell/formshell.h"
 #include "forms/sheetpages/kit/gui.h"
 #include "forms/sheetpages/kit/handlers.h"
@@ -204,6 +205,7 @@ DSPMOD_KeywordPage::DSPMOD_KeywordPage(IWindow* parent, KeywordNode* keyword) : 
         names.push_back(name.empty() ? (i ? "*DS4" : "*DS3") : name);
         sizes->addAsLast(IString(names.back()));
       }
+  sizes->setMinimumSize(ISize(120, sizes->minimumSize().height()));
   addToCell(sizes.get(), 4, 2);
   setSizes({{1, 7}, {3, 7}, {5, 7}}, {{1, 7}, {3, 7}});
   fillBeyond(5, 3);
@@ -230,7 +232,60 @@ void DSPMOD_KeywordPage::controlSelected(IWindow* control) {
   notifyKeywordChange();
 }
 
+// ---- FLDCSRPRG ---------------------------------------------------------------------
+
+namespace {
+constexpr par_type kNextField = parameterKind(34);
+}
+
+FLDCSRPRG_KeywordPage::FLDCSRPRG_KeywordPage(IWindow* parent, KeywordNode* keyword)
+    : KeywordInputPage(parent, keyword) {
+  setHelpId(helpPanel);
+  addLabel(10706, 2, 2)->setText(kwResourceText(10706, "Next field"));
+  fields = std::make_unique<IComboBox>(kwWidget::nextWindowId(), this, this);
+  // The record's fields the user can key into.
+  anynode* own = keyword ? keyword->parentNode() : nullptr;
+  void* record = own && own->nodeType == NT_FIELD ? AnyNode(own).parentNode() : nullptr;
+  for (void* f = record ? QryFirst(record, NT_FIELD) : nullptr; f; f = QryNxt(f)) {
+    FieldNode field(static_cast<ND_Field*>(f));
+    const char usage = field.fieldUsage();
+    if (f == own || (usage != 'I' && usage != 'B') || !field.name().length()) continue;
+    names.push_back(field.name().str());
+    fields->addAsLast(field.name());
+  }
+  // Wide enough for a name of 10.
+  fields->setMinimumSize(ISize(140, fields->minimumSize().height()));
+  addToCell(fields.get(), 4, 2);
+  setSizes({{1, 7}, {3, 7}, {5, 7}}, {{1, 7}, {3, 7}});
+  fillBeyond(5, 3);
+  refreshPage(kShowEveryValue, nullptr);
+}
+
+FLDCSRPRG_KeywordPage::~FLDCSRPRG_KeywordPage() = default;
+
+int FLDCSRPRG_KeywordPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificationData*) {
+  if (refreshing || isOwnChange() || !keyword) return 1;
+  refreshing = 1;
+  if (ND_Parm* p = keyword->findParameterOfKind(kNextField))
+    for (size_t i = 0; i < names.size(); ++i)
+      if (names[i] == parameterText(p)) fields->select(static_cast<unsigned long>(i));
+  refreshing = 0;
+  return 1;
+}
+
+void FLDCSRPRG_KeywordPage::controlSelected(IWindow* control) {
+  if (control != fields.get() || !keyword) return;
+  const unsigned long at = fields->selection();
+  if (at >= names.size()) return;
+  keyword->replaceParameter(names[at].c_str(), kNextField, 0);
+  notifyKeywordChange();
+}
+
 namespace kwpages {
+PropertiesPage* makeCursorProgressionPage(IWindow* parent, KeywordNode* keyword) {
+  return new FLDCSRPRG_KeywordPage(parent, keyword);
+}
+
 PropertiesPage* makeDisplayModePage(IWindow* parent, KeywordNode* keyword) {
   return new DSPMOD_KeywordPage(parent, keyword);
 }

@@ -85,7 +85,26 @@ class DSPMOD_KeywordPage : public KeywordInputPage {
   std::vector<std::string> names;
 };
 
+// FLDCSRPRG: the field the cursor goes to next, one of the record's input
+// fields.
+class FLDCSRPRG_KeywordPage : public KeywordInputPage {
+ public:
+  static constexpr unsigned long helpPanel = 28196;
+  FLDCSRPRG_KeywordPage(IWindow* parent, KeywordNode* keyword);
+  ~FLDCSRPRG_KeywordPage() override;
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  IComboBox& fieldList() { return *fields; }
+
+ protected:
+  void controlSelected(IWindow* control) override;
+
+ private:
+  std::unique_ptr<IComboBox> fields;
+  std::vector<std::string> names;
+};
+
 namespace kwpages {
+PropertiesPage* makeCursorProgressionPage(IWindow* parent, KeywordNode* keyword);
 PropertiesPage* makeDisplayModePage(IWindow* parent, KeywordNode* keyword);
 PropertiesPage* makeComparisonPage(IWindow* parent, KeywordNode* keyword);
 PropertiesPage* makeRangePage(IWindow* parent, KeywordNode* keyword);

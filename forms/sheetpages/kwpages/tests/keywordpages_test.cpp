@@ -607,6 +607,27 @@ TEST_F(KeywordPagesTest, TheDisplayModeOffersTheFilesSizes) {
   reverify();
 }
 
+TEST_F(KeywordPagesTest, TheCursorGoesNextToAnInputFieldOfTheRecord) {
+  loadCorpus("dspf/CONTACT.dds", kDisplay);
+  ND_Keyword* next = fieldKeyword(TK_FLDCSRPRG);
+  auto* nextPage = openPage<FLDCSRPRG_KeywordPage>(next, "FLDCSRPRG_KeywordPages");
+  ASSERT_NE(nextPage, nullptr);
+  EXPECT_EQ(nextPage->fieldList().text().str(), "CLAST");
+  keep("kw-fldcsrprg.png");
+  // The field itself is not offered.
+  for (unsigned long i = 0; i < nextPage->fieldList().count(); ++i)
+    EXPECT_NE(nextPage->fieldList().itemText(i).str(), "CFIRST");
+  unsigned long email = 0;
+  while (email < nextPage->fieldList().count() && nextPage->fieldList().itemText(email).str() != "CEMAIL") ++email;
+  ASSERT_LT(email, nextPage->fieldList().count());
+  nextPage->fieldList().select(email);
+  pump();
+  EXPECT_EQ(keywordText(next), "FLDCSRPRG(CEMAIL)");
+  const std::string written = source();
+  EXPECT_NE(linesWith(written, "FLDCSRPRG(CEMAIL)").size(), 0u) << written;
+  reverify();
+}
+
 TEST_F(KeywordPagesTest, AValueListGrowsAndShrinksAsAWhole) {
   loadCorpus("dspf/ORDHDR.dds", kDisplay);
   ND_Keyword* values = firstKeyword(field("HEADER", "ORDTYP"), TK_VALUES);
