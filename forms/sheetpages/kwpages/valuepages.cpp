@@ -187,107 +187,67 @@ void COMP_KeywordPage::controlLeft(IWindow* control, Leave) {
   notifyKeywordChange();
 }
 
-// ---- DSPMOD ---------------------------------------------------------------------------
+// ---- a name from a list ----------------------------------------------------------------
 
-namespace {
-constexpr par_type kSizeName = parameterKind(11);
-}
-
-DSPMOD_KeywordPage::DSPMOD_KeywordPage(IWindow* parent, KeywordNode* keyword) : KeywordInputPage(parent, keyword) {
+NameChoiceKeywordPage::NameChoiceKeywordPage(IWindow* parent, KeywordNode* keyword, unsigned long labelId,
+                                             const char* fallback, par_type kind, std::vector<std::string> given,
+                                             unsigned long helpPanel)
+    : KeywordInputPage(parent, keyword), names(std::move(given)), kind(kind) {
   setHelpId(helpPanel);
-  addLabel(10674, 2, 2)->setText(kwResourceText(10674, "Display size"));
-  sizes = std::make_unique<IComboBox>(kwWidget::nextWindowId(), this, this);
-  // The sizes the file uses, by their condition names.
-  if (ND_File* f = DDSModel::filePtr())
-    for (int i = 0; i < 2; ++i)
-      if (f->dspSizes[i].defined) {
-        std::string name(f->dspSizes[i].name, strnlen(f->dspSizes[i].name, sizeof f->dspSizes[i].name));
-        names.push_back(name.empty() ? (i ? "*DS4" : "*DS3") : name);
-        sizes->addAsLast(IString(names.back()));
-      }
-  sizes->setMinimumSize(ISize(120, sizes->minimumSize().height()));
-  addToCell(sizes.get(), 4, 2);
-  setSizes({{1, 7}, {3, 7}, {5, 7}}, {{1, 7}, {3, 7}});
-  fillBeyond(5, 3);
-  refreshPage(kShowEveryValue, nullptr);
-}
-
-DSPMOD_KeywordPage::~DSPMOD_KeywordPage() = default;
-
-int DSPMOD_KeywordPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificationData*) {
-  if (refreshing || isOwnChange() || !keyword) return 1;
-  refreshing = 1;
-  if (ND_Parm* p = keyword->findParameterOfKind(kSizeName))
-    for (size_t i = 0; i < names.size(); ++i)
-      if (names[i] == parameterText(p)) sizes->select(static_cast<unsigned long>(i));
-  refreshing = 0;
-  return 1;
-}
-
-void DSPMOD_KeywordPage::controlSelected(IWindow* control) {
-  if (control != sizes.get() || !keyword) return;
-  const unsigned long at = sizes->selection();
-  if (at >= names.size()) return;
-  keyword->replaceParameter(names[at].c_str(), kSizeName, 0);
-  notifyKeywordChange();
-}
-
-// ---- FLDCSRPRG ---------------------------------------------------------------------
-
-namespace {
-constexpr par_type kNextField = parameterKind(34);
-}
-
-FLDCSRPRG_KeywordPage::FLDCSRPRG_KeywordPage(IWindow* parent, KeywordNode* keyword)
-    : KeywordInputPage(parent, keyword) {
-  setHelpId(helpPanel);
-  addLabel(10706, 2, 2)->setText(kwResourceText(10706, "Next field"));
-  fields = std::make_unique<IComboBox>(kwWidget::nextWindowId(), this, this);
-  // The record's fields the user can key into.
-  anynode* own = keyword ? keyword->parentNode() : nullptr;
-  void* record = own && own->nodeType == NT_FIELD ? AnyNode(own).parentNode() : nullptr;
-  for (void* f = record ? QryFirst(record, NT_FIELD) : nullptr; f; f = QryNxt(f)) {
-    FieldNode field(static_cast<ND_Field*>(f));
-    const char usage = field.fieldUsage();
-    if (f == own || (usage != 'I' && usage != 'B') || !field.name().length()) continue;
-    names.push_back(field.name().str());
-    fields->addAsLast(field.name());
-  }
+  addLabel(labelId, 2, 2)->setText(kwResourceText(labelId, fallback));
+  list = std::make_unique<IComboBox>(kwWidget::nextWindowId(), this, this);
+  for (const std::string& name : names) list->addAsLast(IString(name));
   // Wide enough for a name of 10.
-  fields->setMinimumSize(ISize(140, fields->minimumSize().height()));
-  addToCell(fields.get(), 4, 2);
+  list->setMinimumSize(ISize(140, list->minimumSize().height()));
+  addToCell(list.get(), 4, 2);
   setSizes({{1, 7}, {3, 7}, {5, 7}}, {{1, 7}, {3, 7}});
   fillBeyond(5, 3);
   refreshPage(kShowEveryValue, nullptr);
 }
 
-FLDCSRPRG_KeywordPage::~FLDCSRPRG_KeywordPage() = default;
+NameChoiceKeywordPage::~NameChoiceKeywordPage() = default;
 
-int FLDCSRPRG_KeywordPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificationData*) {
+int NameChoiceKeywordPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificationData*) {
   if (refreshing || isOwnChange() || !keyword) return 1;
   refreshing = 1;
-  if (ND_Parm* p = keyword->findParameterOfKind(kNextField))
+  if (ND_Parm* p = keyword->findParameterOfKind(kind))
     for (size_t i = 0; i < names.size(); ++i)
-      if (names[i] == parameterText(p)) fields->select(static_cast<unsigned long>(i));
+      if (names[i] == parameterText(p)) list->select(static_cast<unsigned long>(i));
   refreshing = 0;
   return 1;
 }
 
-void FLDCSRPRG_KeywordPage::controlSelected(IWindow* control) {
-  if (control != fields.get() || !keyword) return;
-  const unsigned long at = fields->selection();
+void NameChoiceKeywordPage::controlSelected(IWindow* control) {
+  if (control != list.get() || !keyword) return;
+  const unsigned long at = list->selection();
   if (at >= names.size()) return;
-  keyword->replaceParameter(names[at].c_str(), kNextField, 0);
+  keyword->replaceParameter(names[at].c_str(), kind, 0);
   notifyKeywordChange();
 }
 
 namespace kwpages {
 PropertiesPage* makeCursorProgressionPage(IWindow* parent, KeywordNode* keyword) {
-  return new FLDCSRPRG_KeywordPage(parent, keyword);
+  // The record's fields the user can key into, but the field itself.
+  std::vector<std::string> names;
+  anynode* own = keyword ? keyword->parentNode() : nullptr;
+  void* record = own && own->nodeType == NT_FIELD ? AnyNode(own).parentNode() : nullptr;
+  for (void* f = record ? QryFirst(record, NT_FIELD) : nullptr; f; f = QryNxt(f)) {
+    FieldNode field(static_cast<ND_Field*>(f));
+    const char usage = field.fieldUsage();
+    if (f != own && (usage == 'I' || usage == 'B') && field.name().length()) names.push_back(field.name().str());
+  }
+  return new NameChoiceKeywordPage(parent, keyword, 10706, "Next field", parameterKind(34), names, 28196);
 }
 
 PropertiesPage* makeDisplayModePage(IWindow* parent, KeywordNode* keyword) {
-  return new DSPMOD_KeywordPage(parent, keyword);
+  std::vector<std::string> names;
+  if (ND_File* f = DDSModel::filePtr())
+    for (int i = 0; i < 2; ++i)
+      if (f->dspSizes[i].defined) {
+        std::string name(f->dspSizes[i].name, strnlen(f->dspSizes[i].name, sizeof f->dspSizes[i].name));
+        names.push_back(name.empty() ? (i ? "*DS4" : "*DS3") : name);
+      }
+  return new NameChoiceKeywordPage(parent, keyword, 10674, "Display size", parameterKind(11), names, 28136);
 }
 
 PropertiesPage* makeComparisonPage(IWindow* parent, KeywordNode* keyword) {

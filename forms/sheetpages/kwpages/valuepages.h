@@ -67,44 +67,30 @@ class COMP_KeywordPage : public KeywordInputPage {
   std::unique_ptr<IEntryField> value;
 };
 
-// DSPMOD: the display size, by its condition name, the record is shown in
-// while the keyword's condition holds.
-class DSPMOD_KeywordPage : public KeywordInputPage {
+// DSPMOD and FLDCSRPRG: one name chosen from a list (the file's display
+// sizes, the record's input fields), written as the parameter of a kind.
+class NameChoiceKeywordPage : public KeywordInputPage {
  public:
-  static constexpr unsigned long helpPanel = 28136;
-  DSPMOD_KeywordPage(IWindow* parent, KeywordNode* keyword);
-  ~DSPMOD_KeywordPage() override;
+  NameChoiceKeywordPage(IWindow* parent, KeywordNode* keyword, unsigned long labelId, const char* fallback,
+                        par_type kind, std::vector<std::string> names, unsigned long helpPanel);
+  ~NameChoiceKeywordPage() override;
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
-  IComboBox& sizeList() { return *sizes; }
+  IComboBox& nameList() { return *list; }
 
  protected:
   void controlSelected(IWindow* control) override;
 
  private:
-  std::unique_ptr<IComboBox> sizes;
+  std::unique_ptr<IComboBox> list;
   std::vector<std::string> names;
-};
-
-// FLDCSRPRG: the field the cursor goes to next, one of the record's input
-// fields.
-class FLDCSRPRG_KeywordPage : public KeywordInputPage {
- public:
-  static constexpr unsigned long helpPanel = 28196;
-  FLDCSRPRG_KeywordPage(IWindow* parent, KeywordNode* keyword);
-  ~FLDCSRPRG_KeywordPage() override;
-  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
-  IComboBox& fieldList() { return *fields; }
-
- protected:
-  void controlSelected(IWindow* control) override;
-
- private:
-  std::unique_ptr<IComboBox> fields;
-  std::vector<std::string> names;
+  par_type kind;
 };
 
 namespace kwpages {
+// FLDCSRPRG: the field the cursor goes to next, one of the record's input
+// fields.
 PropertiesPage* makeCursorProgressionPage(IWindow* parent, KeywordNode* keyword);
+// DSPMOD: the display size, by the condition names the file uses.
 PropertiesPage* makeDisplayModePage(IWindow* parent, KeywordNode* keyword);
 PropertiesPage* makeComparisonPage(IWindow* parent, KeywordNode* keyword);
 PropertiesPage* makeRangePage(IWindow* parent, KeywordNode* keyword);

@@ -591,16 +591,16 @@ TEST_F(KeywordPagesTest, AComparisonsOperatorAndValue) {
 TEST_F(KeywordPagesTest, TheDisplayModeOffersTheFilesSizes) {
   loadCorpus("dspf/WHSMAP.dds", kDisplay);
   ND_Keyword* mode = recordKeyword(TK_DSPMOD);
-  auto* modePage = openPage<DSPMOD_KeywordPage>(mode, "DSPMOD_KeywordPages");
+  auto* modePage = openPage<NameChoiceKeywordPage>(mode, "DSPMOD_KeywordPages");
   ASSERT_NE(modePage, nullptr);
-  ASSERT_EQ(modePage->sizeList().count(), 2u);
-  EXPECT_EQ(modePage->sizeList().text().str(), "*DS4");
+  ASSERT_EQ(modePage->nameList().count(), 2u);
+  EXPECT_EQ(modePage->nameList().text().str(), "*DS4");
   keep("kw-dspmod.png");
-  modePage->sizeList().select(0);
+  modePage->nameList().select(0);
   pump();
   EXPECT_EQ(keywordText(mode), " 30 DSPMOD(*DS3)");
   // (The verifier wants the other size than the primary one here.)
-  modePage->sizeList().select(1);
+  modePage->nameList().select(1);
   pump();
   const std::string written = source();
   EXPECT_NE(written.find("DSPMOD(*DS4)"), std::string::npos) << written;
@@ -610,17 +610,17 @@ TEST_F(KeywordPagesTest, TheDisplayModeOffersTheFilesSizes) {
 TEST_F(KeywordPagesTest, TheCursorGoesNextToAnInputFieldOfTheRecord) {
   loadCorpus("dspf/CONTACT.dds", kDisplay);
   ND_Keyword* next = fieldKeyword(TK_FLDCSRPRG);
-  auto* nextPage = openPage<FLDCSRPRG_KeywordPage>(next, "FLDCSRPRG_KeywordPages");
+  auto* nextPage = openPage<NameChoiceKeywordPage>(next, "FLDCSRPRG_KeywordPages");
   ASSERT_NE(nextPage, nullptr);
-  EXPECT_EQ(nextPage->fieldList().text().str(), "CLAST");
+  EXPECT_EQ(nextPage->nameList().text().str(), "CLAST");
   keep("kw-fldcsrprg.png");
   // The field itself is not offered.
-  for (unsigned long i = 0; i < nextPage->fieldList().count(); ++i)
-    EXPECT_NE(nextPage->fieldList().itemText(i).str(), "CFIRST");
+  for (unsigned long i = 0; i < nextPage->nameList().count(); ++i)
+    EXPECT_NE(nextPage->nameList().itemText(i).str(), "CFIRST");
   unsigned long email = 0;
-  while (email < nextPage->fieldList().count() && nextPage->fieldList().itemText(email).str() != "CEMAIL") ++email;
-  ASSERT_LT(email, nextPage->fieldList().count());
-  nextPage->fieldList().select(email);
+  while (email < nextPage->nameList().count() && nextPage->nameList().itemText(email).str() != "CEMAIL") ++email;
+  ASSERT_LT(email, nextPage->nameList().count());
+  nextPage->nameList().select(email);
   pump();
   EXPECT_EQ(keywordText(next), "FLDCSRPRG(CEMAIL)");
   const std::string written = source();
