@@ -1,5 +1,5 @@
-// RANGE: the lowest and the highest value a field takes, each written as
-// typed when the user leaves its entry or presses Enter.
+// Keyword pages of values: RANGE's low and high values, VALUES's list,
+// COMP's operator and value, and a name chosen from a list.
 #pragma once
 
 #include <memory>
@@ -11,6 +11,7 @@
 
 class kwTextControl;
 
+// RANGE: each value written as typed when the user leaves its entry.
 class RANGE_KeywordPage : public KeywordWidgetPage {
  public:
   static constexpr unsigned long helpPanel = 28150;
