@@ -29,7 +29,7 @@ PropertiesPage* makePrinterSpacingPage(IWindow* parent, KeywordNode* keyword);
 // POSITION of printer files: a line and a position, each a number or a field.
 PropertiesPage* makePositionPage(IWindow* parent, KeywordNode* keyword);
 PropertiesPage* makeMenuCancelPage(IWindow* parent, KeywordNode* keyword);
-// CLRL and DRAWER.
+// CLRL, DRAWER and SLNO.
 PropertiesPage* makeValueOrTokenPage(IWindow* parent, KeywordNode* keyword);
 // CHGINPDFT, UNLOCK, MDTOFF, ERASEINP, MNUBAR, PULLDOWN.
 PropertiesPage* makeTokenBoxesPage(IWindow* parent, KeywordNode* keyword);

@@ -40,6 +40,8 @@ int TextPartsKeywordPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificat
     else
       entries[i]->setText(value);
   }
+  shown.clear();
+  for (const auto& e : entries) shown.push_back(e->text());
   refreshing = 0;
   return 1;
 }
@@ -63,8 +65,9 @@ void TextPartsKeywordPage::store(size_t part) {
 }
 
 void TextPartsKeywordPage::controlLeft(IWindow* control, Leave) {
+  // An entry left as it was shown writes nothing.
   for (size_t i = 0; i < entries.size(); ++i)
-    if (entries[i].get() == control && keyword) store(i);
+    if (entries[i].get() == control && keyword && (i >= shown.size() || entries[i]->text() != shown[i])) store(i);
 }
 
 void TextPartsKeywordPage::controlEdited(IWindow* control) { raiseToUpperCase(control); }
@@ -102,6 +105,17 @@ PropertiesPage* makeMessageIdPage(IWindow* parent, KeywordNode* keyword) {
   const bool check = id == 70 || id == 384 || id == 462;
   auto* page = new MessageIdKeywordPage(parent, keyword, check ? 31 : 33, check ? 0 : 1);
   page->setHelpId(check ? 28169 : id == TK_SFLMSGID ? 28188 : 28195);
+  return page;
+}
+
+// HLPRCD: the help record, and the file that holds it when it is not this one.
+PropertiesPage* makeHelpRecordPage(IWindow* parent, KeywordNode* keyword) {
+  auto* page = new TextPartsKeywordPage(parent, keyword,
+                                        {{10676, "Record", 34, 10, IString("?")},
+                                         {10701, "Library", 33, 10, IString(Settings::defaultHLPRCDLibrary())},
+                                         {10683, "File", 33, 10, IString(Settings::defaultHLPRCDFile())}},
+                                        1);
+  page->setHelpId(28198);
   return page;
 }
 

@@ -37,6 +37,7 @@ class TextPartsKeywordPage : public KeywordInputPage {
   IString typedOrDefault(size_t part) const;
   std::vector<Part> parts;
   std::vector<std::unique_ptr<IEntryField>> entries;
+  std::vector<IString> shown;  // each entry's text as last shown
   int pairFrom;
 };
 
@@ -59,6 +60,7 @@ class MessageIdKeywordPage : public TextPartsKeywordPage {
 
 namespace kwpages {
 PropertiesPage* makeMessageIdPage(IWindow* parent, KeywordNode* keyword);
+PropertiesPage* makeHelpRecordPage(IWindow* parent, KeywordNode* keyword);
 PropertiesPage* makeHelpPanelGroupPage(IWindow* parent, KeywordNode* keyword);
 PropertiesPage* makeHelpDocumentPage(IWindow* parent, KeywordNode* keyword);
 }  // namespace kwpages

@@ -377,10 +377,6 @@ void DefaultValueKeywordPage::preparePage() {
   setSizes({{1, 7}, {3, 7}, {5, 7}, {4, 245}}, {{1, 7}, {3, 7}, {2, 119}});
 }
 
-void DefaultValueKeywordPage::controlLeft(IWindow* control, Leave why) {
-  TextKeywordPage::controlLeft(control, why);
-}
-
 // ---- TwoTextKeywordPage -----------------------------------------------------------------
 
 TwoTextKeywordPage::TwoTextKeywordPage(IWindow* parent, KeywordNode* keyword) : TextKeywordPage(parent, keyword) {

@@ -170,8 +170,7 @@ class TextKeywordPage : public KeywordInputPage {
   IWindow* text = nullptr;
 };
 
-// One long text (a default value) in a multi-line field; Enter stores it
-// and never breaks the line.
+// One long text (a default value) in a multi-line field; Enter stores it.
 class DefaultValueKeywordPage : public TextKeywordPage {
  public:
   using TextKeywordPage::TextKeywordPage;
@@ -179,7 +178,6 @@ class DefaultValueKeywordPage : public TextKeywordPage {
 
  protected:
   IWindow* createTextControl() override;
-  void controlLeft(IWindow* control, Leave why) override;
 };
 
 // Two text parameters. When both parts have the same kind they are told

@@ -192,7 +192,27 @@ void AliasKeywordPage::controlEdited(IWindow* control) {
   TextKeywordPage::controlEdited(control);
 }
 
+// ---- CSRLOC ----------------------------------------------------------------------------
+
+CSRLOC_KeywordPage::CSRLOC_KeywordPage(IWindow* parent, KeywordNode* keyword) : NameNameKeywordPage(parent, keyword) {
+  labelId = 10708;
+  secondLabelId = 10709;
+  parmType = secondParmType = parameterKind(PAR_PROGRAM_FIELD);
+  setHelpId(28199);
+}
+
+par_type CSRLOC_KeywordPage::parameterType(int index) {
+  if (ND_Parm* p = keyword ? keyword->findParameter(static_cast<unsigned short>(index)) : nullptr) return p->parmType;
+  return NameNameKeywordPage::parameterType(index);
+}
+
 namespace kwpages {
+
+PropertiesPage* makeCursorLocationPage(IWindow* parent, KeywordNode* keyword) {
+  auto* page = new CSRLOC_KeywordPage(parent, keyword);
+  page->preparePage();
+  return page;
+}
 
 PropertiesPage* makePassRecordPage(IWindow* parent, KeywordNode* keyword) {
   auto* page = new PASSRCD_KeywordPage(parent, keyword);

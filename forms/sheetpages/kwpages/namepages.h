@@ -83,7 +83,16 @@ class AliasKeywordPage : public TextKeywordPage {
   bool altname;
 };
 
+// CSRLOC: the two fields that hold the cursor's row and column.
+class CSRLOC_KeywordPage : public NameNameKeywordPage {
+ public:
+  CSRLOC_KeywordPage(IWindow* parent, KeywordNode* keyword);
+  // The kind the keyword's parameter at the place has.
+  par_type parameterType(int index) override;
+};
+
 namespace kwpages {
+PropertiesPage* makeCursorLocationPage(IWindow* parent, KeywordNode* keyword);
 PropertiesPage* makePassRecordPage(IWindow* parent, KeywordNode* keyword);
 PropertiesPage* makeQualifiedNamePage(IWindow* parent, KeywordNode* keyword);
 PropertiesPage* makeHelpSequencePage(IWindow* parent, KeywordNode* keyword);

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include <cstring>
+
+#include "forms/formmodel/fieldnode.h"
+#include "forms/formshell/formshell.h"
 #include "forms/sheetpages/kit/gui.h"
 #include "forms/sheetpages/kit/handlers.h"
 #include "forms/sheetpages/kit/widgets.h"
@@ -126,7 +130,130 @@ void VALUES_KeywordPage::controlCommand(unsigned long command) {
   write(values);
 }
 
+// ---- COMP ---------------------------------------------------------------------------
+
+namespace {
+constexpr par_type kOperatorKind = parameterKind(13), kComparedKind = parameterKind(15);
+// The operators by the model's codes (0 EQ ... 7 GE).
+constexpr const char* kOperators[] = {"EQ", "NE", "LT", "NL", "GT", "NG", "LE", "GE"};
+}  // namespace
+
+COMP_KeywordPage::COMP_KeywordPage(IWindow* parent, KeywordNode* keyword) : KeywordInputPage(parent, keyword) {
+  setHelpId(helpPanel);
+  addLabel(10435, 2, 2)->setText(kwResourceText(10435, "Operator"));
+  addLabel(10436, 2, 3)->setText(kwResourceText(10436, "Value"));
+  operators = std::make_unique<IComboBox>(kwWidget::nextWindowId(), this, this);
+  for (const char* name : kOperators) operators->addAsLast(IString(name));
+  value = std::make_unique<IEntryField>(kwWidget::nextWindowId(), this, this);
+  value->setMinimumSize(ISize(200, value->font().maxCharHeight() + 10));
+  watch(value.get());
+  addToCell(operators.get(), 4, 2);
+  addToCell(value.get(), 4, 3);
+  setSizes({{1, 7}, {3, 7}, {5, 7}}, {{1, 7}, {4, 7}});
+  fillBeyond(5, 4);
+  refreshPage(kShowEveryValue, nullptr);
+}
+
+COMP_KeywordPage::~COMP_KeywordPage() = default;
+
+int COMP_KeywordPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificationData*) {
+  if (refreshing || isOwnChange() || !keyword) return 1;
+  refreshing = 1;
+  if (ND_Parm* op = keyword->findParameterOfKind(kOperatorKind))
+    if (op->parmValue.code < std::size(kOperators)) operators->select(op->parmValue.code);
+  if (ND_Parm* compared = keyword->findParameterOfKind(kComparedKind)) value->setText(IString(parameterText(compared)));
+  refreshing = 0;
+  return 1;
+}
+
+void COMP_KeywordPage::controlSelected(IWindow* control) {
+  if (control != operators.get() || !keyword) return;
+  const unsigned long at = operators->selection();
+  ND_Parm* op = keyword->findParameterOfKind(kOperatorKind);
+  if (!op || at >= std::size(kOperators)) return;
+  keyword->replaceParameterRelOper(op, static_cast<rel_ops>(at), 0);
+  notifyKeywordChange();
+}
+
+void COMP_KeywordPage::controlLeft(IWindow* control, Leave) {
+  if (control != value.get() || !keyword) return;
+  const IString typed = IString::strip(value->text());
+  // A comparison needs its value: an empty one brings the stored one back.
+  if (!typed.length()) {
+    refreshPage(kShowEveryValue, nullptr);
+    return;
+  }
+  keyword->replaceParameter(typed.c_str(), kComparedKind, 0);
+  notifyKeywordChange();
+}
+
+// ---- a name from a list ----------------------------------------------------------------
+
+NameChoiceKeywordPage::NameChoiceKeywordPage(IWindow* parent, KeywordNode* keyword, unsigned long labelId,
+                                             const char* fallback, par_type kind, std::vector<std::string> given,
+                                             unsigned long helpPanel)
+    : KeywordInputPage(parent, keyword), names(std::move(given)), kind(kind) {
+  setHelpId(helpPanel);
+  addLabel(labelId, 2, 2)->setText(kwResourceText(labelId, fallback));
+  list = std::make_unique<IComboBox>(kwWidget::nextWindowId(), this, this);
+  for (const std::string& name : names) list->addAsLast(IString(name));
+  // Wide enough for a name of 10.
+  list->setMinimumSize(ISize(140, list->minimumSize().height()));
+  addToCell(list.get(), 4, 2);
+  setSizes({{1, 7}, {3, 7}, {5, 7}}, {{1, 7}, {3, 7}});
+  fillBeyond(5, 3);
+  refreshPage(kShowEveryValue, nullptr);
+}
+
+NameChoiceKeywordPage::~NameChoiceKeywordPage() = default;
+
+int NameChoiceKeywordPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificationData*) {
+  if (refreshing || isOwnChange() || !keyword) return 1;
+  refreshing = 1;
+  if (ND_Parm* p = keyword->findParameterOfKind(kind))
+    for (size_t i = 0; i < names.size(); ++i)
+      if (names[i] == parameterText(p)) list->select(static_cast<unsigned long>(i));
+  refreshing = 0;
+  return 1;
+}
+
+void NameChoiceKeywordPage::controlSelected(IWindow* control) {
+  if (control != list.get() || !keyword) return;
+  const unsigned long at = list->selection();
+  if (at >= names.size()) return;
+  keyword->replaceParameter(names[at].c_str(), kind, 0);
+  notifyKeywordChange();
+}
+
 namespace kwpages {
+PropertiesPage* makeCursorProgressionPage(IWindow* parent, KeywordNode* keyword) {
+  // The record's fields the user can key into, but the field itself.
+  std::vector<std::string> names;
+  anynode* own = keyword ? keyword->parentNode() : nullptr;
+  void* record = own && own->nodeType == NT_FIELD ? AnyNode(own).parentNode() : nullptr;
+  for (void* f = record ? QryFirst(record, NT_FIELD) : nullptr; f; f = QryNxt(f)) {
+    FieldNode field(static_cast<ND_Field*>(f));
+    const char usage = field.fieldUsage();
+    if (f != own && (usage == 'I' || usage == 'B') && field.name().length()) names.push_back(field.name().str());
+  }
+  return new NameChoiceKeywordPage(parent, keyword, 10706, "Next field", parameterKind(34), names, 28196);
+}
+
+PropertiesPage* makeDisplayModePage(IWindow* parent, KeywordNode* keyword) {
+  std::vector<std::string> names;
+  if (ND_File* f = DDSModel::filePtr())
+    for (int i = 0; i < 2; ++i)
+      if (f->dspSizes[i].defined) {
+        std::string name(f->dspSizes[i].name, strnlen(f->dspSizes[i].name, sizeof f->dspSizes[i].name));
+        names.push_back(name.empty() ? (i ? "*DS4" : "*DS3") : name);
+      }
+  return new NameChoiceKeywordPage(parent, keyword, 10674, "Display size", parameterKind(11), names, 28136);
+}
+
+PropertiesPage* makeComparisonPage(IWindow* parent, KeywordNode* keyword) {
+  return new COMP_KeywordPage(parent, keyword);
+}
+
 PropertiesPage* makeValuesPage(IWindow* parent, KeywordNode* keyword) { return new VALUES_KeywordPage(parent, keyword); }
 
 PropertiesPage* makeRangePage(IWindow* parent, KeywordNode* keyword) { return new RANGE_KeywordPage(parent, keyword); }

@@ -1,5 +1,5 @@
-// RANGE: the lowest and the highest value a field takes, each written as
-// typed when the user leaves its entry or presses Enter.
+// Keyword pages of values: RANGE's low and high values, VALUES's list,
+// COMP's operator and value, and a name chosen from a list.
 #pragma once
 
 #include <memory>
@@ -11,6 +11,7 @@
 
 class kwTextControl;
 
+// RANGE: each value written as typed when the user leaves its entry.
 class RANGE_KeywordPage : public KeywordWidgetPage {
  public:
   static constexpr unsigned long helpPanel = 28150;
@@ -48,7 +49,51 @@ class VALUES_KeywordPage : public KeywordInputPage {
   std::unique_ptr<IPushButton> add, remove;
 };
 
+// COMP: a relational operator and the value a field is compared with.
+class COMP_KeywordPage : public KeywordInputPage {
+ public:
+  static constexpr unsigned long helpPanel = 28172;
+  COMP_KeywordPage(IWindow* parent, KeywordNode* keyword);
+  ~COMP_KeywordPage() override;
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  IComboBox& operatorList() { return *operators; }
+  IEntryField& valueEntry() { return *value; }
+
+ protected:
+  void controlLeft(IWindow* control, Leave why) override;
+  void controlSelected(IWindow* control) override;
+
+ private:
+  std::unique_ptr<IComboBox> operators;
+  std::unique_ptr<IEntryField> value;
+};
+
+// DSPMOD and FLDCSRPRG: one name chosen from a list (the file's display
+// sizes, the record's input fields), written as the parameter of a kind.
+class NameChoiceKeywordPage : public KeywordInputPage {
+ public:
+  NameChoiceKeywordPage(IWindow* parent, KeywordNode* keyword, unsigned long labelId, const char* fallback,
+                        par_type kind, std::vector<std::string> names, unsigned long helpPanel);
+  ~NameChoiceKeywordPage() override;
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  IComboBox& nameList() { return *list; }
+
+ protected:
+  void controlSelected(IWindow* control) override;
+
+ private:
+  std::unique_ptr<IComboBox> list;
+  std::vector<std::string> names;
+  par_type kind;
+};
+
 namespace kwpages {
+// FLDCSRPRG: the field the cursor goes to next, one of the record's input
+// fields.
+PropertiesPage* makeCursorProgressionPage(IWindow* parent, KeywordNode* keyword);
+// DSPMOD: the display size, by the condition names the file uses.
+PropertiesPage* makeDisplayModePage(IWindow* parent, KeywordNode* keyword);
+PropertiesPage* makeComparisonPage(IWindow* parent, KeywordNode* keyword);
 PropertiesPage* makeRangePage(IWindow* parent, KeywordNode* keyword);
 PropertiesPage* makeValuesPage(IWindow* parent, KeywordNode* keyword);
 }
