@@ -9,10 +9,10 @@
 // calls a resolver stub first. A virtual call calls through the method
 // block's CompiledCode word; an interface call finds the method block in
 // line when the receiver's class has one interface, else through the slow
-// path after the body. Calls with floating-point arguments or results, an
-// unresolved virtual or interface call and one on a receiver that may be an
-// array are not generated here: the compile fails and the method runs
-// interpreted.
+// path after the body. A floating-point result is stored from the x87 top
+// into its local. Calls with floating-point arguments, an unresolved
+// virtual or interface call and one on a receiver that may be an array are
+// not generated here: the compile fails and the method runs interpreted.
 #include "jit/torvane/bb_access.h"
 #include "jit/torvane/frame_offsets.h"
 #include "jit/torvane/gen_cs_forms.h"
@@ -268,7 +268,11 @@ int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd*
     jit_method_code_printf(st->minfo, "invoke not generated: %s\n", why);
     return QUAD_NOT_BUILT;
   };
-  if (opc != OPC_IINVOKE && opc != OPC_AINVOKE && opc != OPC_LINVOKE && opc != OPC_VINVOKE) return refuse("result type");
+  const bool fpResult = opc == OPC_FINVOKE || opc == OPC_DINVOKE;
+  if (opc != OPC_IINVOKE && opc != OPC_AINVOKE && opc != OPC_LINVOKE && opc != OPC_VINVOKE && !fpResult)
+    return refuse("result type");
+  // A floating-point result goes from the x87 top to its local's slot.
+  if (fpResult && t && !is_op_vacant(*t) && !is_op_local(*t)) return refuse("result operand");
   // What the call reaches, decided before anything is emitted.
   methodblock* target = nullptr;
   const char* signature = nullptr;
@@ -416,6 +420,17 @@ int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd*
   if (!made) return QUAD_FAILED;
   if (memoryArgs && st->md->current_sp_offset != base)
     _gen_ARITHMETIC_gr_i4(st, ARITH_ADD, ESP, base - st->md->current_sp_offset, SZ_DWORD);
+  if (fpResult) {
+    // The call leaves the result on the otherwise empty x87 stack; it goes
+    // to its local's slot (or is dropped) before scheduling resumes.
+    if (!t || is_op_vacant(*t)) {
+      _gen_fstp_st0(st);
+    } else {
+      const bool isDouble = opc == OPC_DINVOKE;
+      const int32_t slot = vindex_to_c_ofst(st, t->op_offset, isDouble ? 1 : 0);
+      _gen_fst_mm(st, ESP, 0, 0, slot - st->md->current_sp_offset, 1, !isDouble);
+    }
+  }
   open_cs_scope(st);
   // The call destroyed the volatile registers; they hold nothing now.
   for (int r = 0; r < NUMBER_OF_INT_REG; ++r)
@@ -423,6 +438,10 @@ int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd*
       st->curr_int_reg[r] = vacant_oprnd();
       set_curr_int_reg_flags(st, r, get_curr_int_reg_flags(st, r) & RF_USED);
     }
+  if (fpResult) {
+    st->argcopy_started = 0;
+    return QUAD_GENERATED;
+  }
   // The result: EAX, a long's high word EDX.
   const struct {
     oprnd* op;
@@ -438,6 +457,8 @@ int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd*
 }
 
 void gen_invocation_jump_sections(instgenattribute* st) {
+  // The stubs are patched by position: no scheduling here.
+  if (is_CS_scope(st)) close_cs_scope(st);
   const int16_t kept = st->md->current_sp_offset;
   bool traced = false;
   // The interface slow paths: the helper answers the method block.

@@ -33,6 +33,8 @@ int rowInvoke(quad_context& q) {
   oprnd t = vacant_oprnd(), th = vacant_oprnd(), block = vacant_oprnd();
   if (opc == OPC_LINVOKE)
     set_long_oprnds(q.st, q.quad, &t, &th, nullptr, nullptr, nullptr, nullptr);
+  else if (opc == OPC_FINVOKE || opc == OPC_DINVOKE)
+    set_fp_oprnds(q.st, q.quad, &t, nullptr, nullptr);
   else if (opc != OPC_VINVOKE)
     set_int_oprnds(q.st, q.quad, &t, nullptr, nullptr);
   // A virtual call's operand list starts with the callee's method block.
@@ -79,6 +81,8 @@ const quad_row kCallRows[] = {
     {OPC_IINVOKE, rowInvoke},
     {OPC_AINVOKE, rowInvoke},
     {OPC_LINVOKE, rowInvoke},
+    {OPC_FINVOKE, rowInvoke},
+    {OPC_DINVOKE, rowInvoke},
     {OPC_VINVOKE, rowInvoke},
     {OPC_METHODTABLELOAD, rowMethodTableLoad},
     {OPC_METHODBLOCKLOAD, rowMethodBlockLoad},
