@@ -56,4 +56,3 @@ TEST(EmitCall, SynchronizedMethodsHoldTheirLockAcrossTwoThreads) {
     EXPECT_NE(run.gen.find("Gen monitorEnter for SYNCHRONIZED method"), std::string::npos);
   }
 }
-
