@@ -108,17 +108,23 @@ bool isVirtualKind(uint32_t kind) {
 }
 bool isInterfaceKind(uint32_t kind) { return kind == INVOKE_OP_INTERFACE || kind == INVOKE_OP_INTERFACE_QUICK; }
 
-bool hasFloatingWords(const char* signature) {
+// The argument words of float and double arguments, or -1 for a
+// descriptor this reader does not take.
+int floatingWords(const char* signature) {
+  int words = 0;
   for (const char* p = signature + 1; *p && *p != ')'; ++p) {
+    const bool array = *p == '[';
     while (*p == '[') ++p;
     if (*p == 'L') {
       p = strchr(p, ';');
-      if (!p) return true;
+      if (!p) return -1;
       continue;
     }
-    if (*p == 'F' || *p == 'D') return true;
+    if (array) continue;
+    if (*p == 'F') words += 1;
+    if (*p == 'D') words += 2;
   }
-  return false;
+  return words;
 }
 
 invoke_site* newSite(instgenattribute* st, invoke_site::kind_t kind) {
@@ -232,11 +238,12 @@ int gen_argcopy_checked(instgenattribute* st, oprnd* t, oprnd* s1) {
   if (!is_op_int_kind(*t) || is_op_stack(*s1)) return QUAD_NOT_BUILT;
   const int position = t->op_offset;
   if (position >= kPassedIntRegs) {
-    // A word passed in memory: stored into its outgoing slot (operand-stack
-    // slot `position`) from a register outside the argument registers.
+    // A word passed in memory: stored into its outgoing slot (the word's
+    // position among the arguments) from a register outside the argument
+    // registers.
     if (is_op_address(*s1)) return QUAD_NOT_BUILT;
     const int r = _set_rd_int_oprnd(st, *s1, ALL_INT_REGS & ~CALLER_SAVED_INT_REGS, 0, 0);
-    gen_move_stack_ireg(st, position, r, 0, 0);
+    gen_move_stack_ireg(st, t->vindex, r, 0, 0);
     _free_int_reg(st, r, 0, 0, 1);
     invalidate_lastuse_reg(st, *s1);
     return QUAD_GENERATED;
@@ -255,6 +262,27 @@ int gen_argcopy_checked(instgenattribute* st, oprnd* t, oprnd* s1) {
   _assoc_int_oprnd(st, *t, r, 0, 0);
   _free_int_reg(st, r, 0, 0, 1);
   invalidate_lastuse_reg(st, *s1);
+  return QUAD_GENERATED;
+}
+
+int gen_fp_argcopy(instgenattribute* st, oprnd* t, oprnd* s1, int is_double) {
+  JIT_CHECK(is_op_stack(*t));
+  // A local's words (in memory between quadruples) copied bit for bit into
+  // the outgoing slots: a double's low word into the slot of its second
+  // word, the lower address.
+  if (!is_op_local(*s1)) return QUAD_NOT_BUILT;
+  const int r = _alloc_int_reg(st, kPreservedRegs, CALLER_SAVED_INT_REGS);
+  const int e = ireg_to_encoder(r);
+  const int32_t low = vindex_to_c_ofst(st, s1->op_offset, is_double ? 1 : 0);
+  const struct {
+    int32_t from;
+    int slot;
+  } words[] = {{low, t->vindex + (is_double ? 1 : 0)}, {low + 4, t->vindex}};
+  for (int k = 0; k < (is_double ? 2 : 1); ++k) {
+    _gen_move_gr_mm(st, e, ESP, 0, 0, words[k].from - st->md->current_sp_offset);
+    gen_move_stack_ireg(st, words[k].slot, r, 0, 0);
+  }
+  _free_int_reg(st, r, 0, 0, 1);
   return QUAD_GENERATED;
 }
 
@@ -303,11 +331,13 @@ int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd*
   } else {
     return refuse("invoke kind");
   }
-  if (hasFloatingWords(signature)) return refuse("floating-point argument");
-  // Integer words only; the first three travel in registers, the rest in
-  // the outgoing slots.
+  // The first three integer words travel in registers, every other word
+  // (floating-point words too) in the outgoing slots.
   const int nargs = c->operand2 & 0xFF;
-  const int inRegisters = nargs < kPassedIntRegs ? nargs : kPassedIntRegs;
+  const int fpWords = floatingWords(signature);
+  if (fpWords < 0) return refuse("argument descriptor");
+  const int intWords = nargs - fpWords;
+  const int inRegisters = intWords < kPassedIntRegs ? intWords : kPassedIntRegs;
   // The argument words must sit in their registers; the entries leave the
   // operand stack with the call.
   uint32_t args = 0;
@@ -353,7 +383,7 @@ int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd*
   // encoder moves the stack-pointer offset with ESP); the caller takes the
   // area back after the call.
   const int32_t base = stack_slot_c_ofst(st, 0, 0) + 4;
-  const bool memoryArgs = nargs > kPassedIntRegs;
+  const bool memoryArgs = intWords > kPassedIntRegs || fpWords > 0;
   if (memoryArgs) {
     const int32_t want = base - 4 * nargs;
     const int32_t delta = want - st->md->current_sp_offset;

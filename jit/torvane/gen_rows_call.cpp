@@ -27,6 +27,13 @@ int rowLongArgcopy(quad_context& q) {
   return low != QUAD_GENERATED ? low : gen_argcopy_checked(q.st, &th, &sh);
 }
 
+int rowFpArgcopy(quad_context& q) {
+  oprnd t, s1;
+  set_fp_oprnds(q.st, q.quad, &t, &s1, nullptr);
+  q.st->argcopy_started = 1;
+  return gen_fp_argcopy(q.st, &t, &s1, quad_opcode(quadOf(q)) == OPC_DARGCOPY);
+}
+
 int rowInvoke(quad_context& q) {
   const codeattribute* c = quadOf(q);
   const int opc = quad_opcode(c);
@@ -78,6 +85,8 @@ const quad_row kCallRows[] = {
     {OPC_IARGCOPY, rowArgcopy},
     {OPC_AARGCOPY, rowArgcopy},
     {OPC_LARGCOPY, rowLongArgcopy},
+    {OPC_FARGCOPY, rowFpArgcopy},
+    {OPC_DARGCOPY, rowFpArgcopy},
     {OPC_IINVOKE, rowInvoke},
     {OPC_AINVOKE, rowInvoke},
     {OPC_LINVOKE, rowInvoke},
