@@ -9,10 +9,11 @@
 // calls a resolver stub first. A virtual call calls through the method
 // block's CompiledCode word; an interface call finds the method block in
 // line when the receiver's class has one interface, else through the slow
-// path after the body. A floating-point result is stored from the x87 top
-// into its local. Calls with floating-point arguments, an unresolved
-// virtual or interface call and one on a receiver that may be an array are
-// not generated here: the compile fails and the method runs interpreted.
+// path after the body. Float and double arguments are copied from their
+// locals into the outgoing slots; a floating-point result is stored from
+// the x87 top into its local. An unresolved virtual or interface call and
+// one on a receiver that may be an array are not generated here: the
+// compile fails and the method runs interpreted.
 #include "jit/torvane/bb_access.h"
 #include "jit/torvane/frame_offsets.h"
 #include "jit/torvane/gen_cs_forms.h"
