@@ -9,10 +9,11 @@
 // calls a resolver stub first. A virtual call calls through the method
 // block's CompiledCode word; an interface call finds the method block in
 // line when the receiver's class has one interface, else through the slow
-// path after the body. Calls with floating-point arguments or results, an
-// unresolved virtual or interface call and one on a receiver that may be an
-// array are not generated here: the compile fails and the method runs
-// interpreted.
+// path after the body. Float and double arguments are copied from their
+// locals into the outgoing slots; a floating-point result is stored from
+// the x87 top into its local. An unresolved virtual or interface call and
+// one on a receiver that may be an array are not generated here: the
+// compile fails and the method runs interpreted.
 #include "jit/torvane/bb_access.h"
 #include "jit/torvane/frame_offsets.h"
 #include "jit/torvane/gen_cs_forms.h"
@@ -108,17 +109,23 @@ bool isVirtualKind(uint32_t kind) {
 }
 bool isInterfaceKind(uint32_t kind) { return kind == INVOKE_OP_INTERFACE || kind == INVOKE_OP_INTERFACE_QUICK; }
 
-bool hasFloatingWords(const char* signature) {
+// The argument words of float and double arguments, or -1 for a
+// descriptor this reader does not take.
+int floatingWords(const char* signature) {
+  int words = 0;
   for (const char* p = signature + 1; *p && *p != ')'; ++p) {
+    const bool array = *p == '[';
     while (*p == '[') ++p;
     if (*p == 'L') {
       p = strchr(p, ';');
-      if (!p) return true;
+      if (!p) return -1;
       continue;
     }
-    if (*p == 'F' || *p == 'D') return true;
+    if (array) continue;
+    if (*p == 'F') words += 1;
+    if (*p == 'D') words += 2;
   }
-  return false;
+  return words;
 }
 
 invoke_site* newSite(instgenattribute* st, invoke_site::kind_t kind) {
@@ -232,11 +239,12 @@ int gen_argcopy_checked(instgenattribute* st, oprnd* t, oprnd* s1) {
   if (!is_op_int_kind(*t) || is_op_stack(*s1)) return QUAD_NOT_BUILT;
   const int position = t->op_offset;
   if (position >= kPassedIntRegs) {
-    // A word passed in memory: stored into its outgoing slot (operand-stack
-    // slot `position`) from a register outside the argument registers.
+    // A word passed in memory: stored into its outgoing slot (the word's
+    // position among the arguments) from a register outside the argument
+    // registers.
     if (is_op_address(*s1)) return QUAD_NOT_BUILT;
     const int r = _set_rd_int_oprnd(st, *s1, ALL_INT_REGS & ~CALLER_SAVED_INT_REGS, 0, 0);
-    gen_move_stack_ireg(st, position, r, 0, 0);
+    gen_move_stack_ireg(st, t->vindex, r, 0, 0);
     _free_int_reg(st, r, 0, 0, 1);
     invalidate_lastuse_reg(st, *s1);
     return QUAD_GENERATED;
@@ -258,6 +266,27 @@ int gen_argcopy_checked(instgenattribute* st, oprnd* t, oprnd* s1) {
   return QUAD_GENERATED;
 }
 
+int gen_fp_argcopy(instgenattribute* st, oprnd* t, oprnd* s1, int is_double) {
+  JIT_CHECK(is_op_stack(*t));
+  // A local's words (in memory between quadruples) copied bit for bit into
+  // the outgoing slots: a double's low word into the slot of its second
+  // word, the lower address.
+  if (!is_op_local(*s1)) return QUAD_NOT_BUILT;
+  const int r = _alloc_int_reg(st, kPreservedRegs, CALLER_SAVED_INT_REGS);
+  const int e = ireg_to_encoder(r);
+  const int32_t low = vindex_to_c_ofst(st, s1->op_offset, is_double ? 1 : 0);
+  const struct {
+    int32_t from;
+    int slot;
+  } words[] = {{low, t->vindex + (is_double ? 1 : 0)}, {low + 4, t->vindex}};
+  for (int k = 0; k < (is_double ? 2 : 1); ++k) {
+    _gen_move_gr_mm(st, e, ESP, 0, 0, words[k].from - st->md->current_sp_offset);
+    gen_move_stack_ireg(st, words[k].slot, r, 0, 0);
+  }
+  _free_int_reg(st, r, 0, 0, 1);
+  return QUAD_GENERATED;
+}
+
 int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd* t, oprnd* t_high) {
   const codeattribute* c = *quad;
   const uint32_t kind = quad_subopcode(c);
@@ -268,7 +297,11 @@ int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd*
     jit_method_code_printf(st->minfo, "invoke not generated: %s\n", why);
     return QUAD_NOT_BUILT;
   };
-  if (opc != OPC_IINVOKE && opc != OPC_AINVOKE && opc != OPC_LINVOKE && opc != OPC_VINVOKE) return refuse("result type");
+  const bool fpResult = opc == OPC_FINVOKE || opc == OPC_DINVOKE;
+  if (opc != OPC_IINVOKE && opc != OPC_AINVOKE && opc != OPC_LINVOKE && opc != OPC_VINVOKE && !fpResult)
+    return refuse("result type");
+  // A floating-point result goes from the x87 top to its local's slot.
+  if (fpResult && t && !is_op_vacant(*t) && !is_op_local(*t)) return refuse("result operand");
   // What the call reaches, decided before anything is emitted.
   methodblock* target = nullptr;
   const char* signature = nullptr;
@@ -299,11 +332,13 @@ int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd*
   } else {
     return refuse("invoke kind");
   }
-  if (hasFloatingWords(signature)) return refuse("floating-point argument");
-  // Integer words only; the first three travel in registers, the rest in
-  // the outgoing slots.
+  // The first three integer words travel in registers, every other word
+  // (floating-point words too) in the outgoing slots.
   const int nargs = c->operand2 & 0xFF;
-  const int inRegisters = nargs < kPassedIntRegs ? nargs : kPassedIntRegs;
+  const int fpWords = floatingWords(signature);
+  if (fpWords < 0) return refuse("argument descriptor");
+  const int intWords = nargs - fpWords;
+  const int inRegisters = intWords < kPassedIntRegs ? intWords : kPassedIntRegs;
   // The argument words must sit in their registers; the entries leave the
   // operand stack with the call.
   uint32_t args = 0;
@@ -349,7 +384,7 @@ int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd*
   // encoder moves the stack-pointer offset with ESP); the caller takes the
   // area back after the call.
   const int32_t base = stack_slot_c_ofst(st, 0, 0) + 4;
-  const bool memoryArgs = nargs > kPassedIntRegs;
+  const bool memoryArgs = intWords > kPassedIntRegs || fpWords > 0;
   if (memoryArgs) {
     const int32_t want = base - 4 * nargs;
     const int32_t delta = want - st->md->current_sp_offset;
@@ -416,6 +451,17 @@ int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd*
   if (!made) return QUAD_FAILED;
   if (memoryArgs && st->md->current_sp_offset != base)
     _gen_ARITHMETIC_gr_i4(st, ARITH_ADD, ESP, base - st->md->current_sp_offset, SZ_DWORD);
+  if (fpResult) {
+    // The call leaves the result on the otherwise empty x87 stack; it goes
+    // to its local's slot (or is dropped) before scheduling resumes.
+    if (!t || is_op_vacant(*t)) {
+      _gen_fstp_st0(st);
+    } else {
+      const bool isDouble = opc == OPC_DINVOKE;
+      const int32_t slot = vindex_to_c_ofst(st, t->op_offset, isDouble ? 1 : 0);
+      _gen_fst_mm(st, ESP, 0, 0, slot - st->md->current_sp_offset, 1, !isDouble);
+    }
+  }
   open_cs_scope(st);
   // The call destroyed the volatile registers; they hold nothing now.
   for (int r = 0; r < NUMBER_OF_INT_REG; ++r)
@@ -423,6 +469,10 @@ int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd*
       st->curr_int_reg[r] = vacant_oprnd();
       set_curr_int_reg_flags(st, r, get_curr_int_reg_flags(st, r) & RF_USED);
     }
+  if (fpResult) {
+    st->argcopy_started = 0;
+    return QUAD_GENERATED;
+  }
   // The result: EAX, a long's high word EDX.
   const struct {
     oprnd* op;
@@ -438,6 +488,8 @@ int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd*
 }
 
 void gen_invocation_jump_sections(instgenattribute* st) {
+  // The stubs are patched by position: no scheduling here.
+  if (is_CS_scope(st)) close_cs_scope(st);
   const int16_t kept = st->md->current_sp_offset;
   bool traced = false;
   // The interface slow paths: the helper answers the method block.

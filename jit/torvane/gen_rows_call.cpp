@@ -27,12 +27,21 @@ int rowLongArgcopy(quad_context& q) {
   return low != QUAD_GENERATED ? low : gen_argcopy_checked(q.st, &th, &sh);
 }
 
+int rowFpArgcopy(quad_context& q) {
+  oprnd t, s1;
+  set_fp_oprnds(q.st, q.quad, &t, &s1, nullptr);
+  q.st->argcopy_started = 1;
+  return gen_fp_argcopy(q.st, &t, &s1, quad_opcode(quadOf(q)) == OPC_DARGCOPY);
+}
+
 int rowInvoke(quad_context& q) {
   const codeattribute* c = quadOf(q);
   const int opc = quad_opcode(c);
   oprnd t = vacant_oprnd(), th = vacant_oprnd(), block = vacant_oprnd();
   if (opc == OPC_LINVOKE)
     set_long_oprnds(q.st, q.quad, &t, &th, nullptr, nullptr, nullptr, nullptr);
+  else if (opc == OPC_FINVOKE || opc == OPC_DINVOKE)
+    set_fp_oprnds(q.st, q.quad, &t, nullptr, nullptr);
   else if (opc != OPC_VINVOKE)
     set_int_oprnds(q.st, q.quad, &t, nullptr, nullptr);
   // A virtual call's operand list starts with the callee's method block.
@@ -60,9 +69,13 @@ const quad_row kCallRows[] = {
     {OPC_IARGCOPY, rowArgcopy},
     {OPC_AARGCOPY, rowArgcopy},
     {OPC_LARGCOPY, rowLongArgcopy},
+    {OPC_FARGCOPY, rowFpArgcopy},
+    {OPC_DARGCOPY, rowFpArgcopy},
     {OPC_IINVOKE, rowInvoke},
     {OPC_AINVOKE, rowInvoke},
     {OPC_LINVOKE, rowInvoke},
+    {OPC_FINVOKE, rowInvoke},
+    {OPC_DINVOKE, rowInvoke},
     {OPC_VINVOKE, rowInvoke},
     {OPC_METHODTABLELOAD, rowMethodTableLoad},
     {OPC_METHODBLOCKLOAD, rowMethodBlockLoad},

@@ -10,6 +10,7 @@
 #include "jit/torvane/jitrt.h"
 #include "jit/torvane/pipeline.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace torvane {
@@ -50,6 +51,23 @@ extern "C" uintptr_t _daru_ResolveClassConstant_invokestatic(uint32_t indexWord,
   for (int i = 0; i < 5; ++i) jit_code_printf("%02x", site[i]);
   jit_code_printf("\n---------- Code Modification End ---------\n");
   return 1;
+}
+
+extern "C" void ofs_check_invokevirtual(methodblock* expected, void* methodTable) {
+  if (!methodTable) {
+    jit_code_printf("***** check_invokevirtual: a method %s/%s is going to be called, but the object reference is "
+                    "null.\n",
+                    expected->fb.clazz->name, expected->fb.name);
+    return;
+  }
+  methodblock* found = static_cast<jvm::MethodTable*>(methodTable)->methods[expected->fb.u.offset];
+  const bool validity = found && strcmp(found->fb.name, expected->fb.name) == 0;
+  if (!validity) {
+    fprintf(stderr, "illegal invokevirtual (caller=%s/%s, callee=%s/%s)\n", expected->fb.clazz->name,
+            expected->fb.name, found ? found->fb.clazz->name : "?", found ? found->fb.name : "?");
+    fflush(stderr);
+  }
+  JIT_CHECK(validity);
 }
 
 extern "C" uintptr_t _daru_ResolveClassConstant_invoke(uint32_t index, uint8_t* r1, methodblock* mb, void* frameValue,

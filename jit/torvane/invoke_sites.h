@@ -58,6 +58,11 @@ methodblock* jit_interface_target(void* receiver, methodblock* imb, uint8_t* gue
 // IncompatibleClassChangeError pending.
 methodblock* jit_lookup_interface_method(uint8_t* guess, void* receiver, methodblock* imb, void* frameValue,
                                          void* position);
+
+// Checks a virtual call (helper slot 157): the receiver's method table must
+// hold, at the expected method's index, a method of the same name; another
+// name is reported and ends the process. A null method table is only traced.
+void ofs_check_invokevirtual(methodblock* expected, void* methodTable);
 }
 
 }  // namespace torvane

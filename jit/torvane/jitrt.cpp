@@ -483,6 +483,7 @@ struct helper_table_setup {
     jit_helper_table[145] = helperAddress(&ofs_system_arraycopy_4byte_r);
     jit_helper_table[146] = helperAddress(&ofs_system_arraycopy_8byte_r);
     jit_helper_table[156] = helperAddress(&ofs_daru_exe_static_init);
+    jit_helper_table[157] = helperAddress(&ofs_check_invokevirtual);
     jit_helper_table[0] = helperAddress(&ofs_ldc);
     jit_helper_table[2] = helperAddress(&ofs_getstatic);
     jit_helper_table[3] = helperAddress(&ofs_putstatic);

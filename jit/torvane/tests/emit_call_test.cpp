@@ -34,7 +34,7 @@ TEST(EmitCall, CallsOfEveryKindRunCompiledWithTheInterpretersOutput) {
     EXPECT_NE(run.gen.find("fast path for java/lang/Class/getName"), std::string::npos);
     const std::set<std::string> compiled = compiledMethods(run.gen, "CallCode");
     for (const char* name : {"areaOf", "scaleOf", "codeOf", "alternate", "shapes", "leaf", "throughInterpreter",
-                             "wide", "longResult", "late", "callsLate", "nameOf"})
+                             "wide", "longResult", "late", "callsLate", "nameOf", "fromResults", "passesFloats", "truncate"})
       EXPECT_TRUE(compiled.count(name)) << name;
     EXPECT_FALSE(compiled.count("interpMiddle"));
     const std::set<std::string> nested = compiledMethods(run.gen, "CallCode$Base");

@@ -366,6 +366,20 @@ TEST_F(InvokeBindingTest, TheVirtualInitialTargetsEnterTheReceiversPreEntryWithT
   who->CompiledCode = saved;
 }
 
+// The check of slot 157 passes a receiver whose method table holds a method
+// of the expected name at the expected index, traces a null table, and ends
+// the process on another name.
+TEST_F(InvokeBindingTest, TheVirtualCallCheckComparesTheMethodAtTheExpectedIndex) {
+  void* square = newObject("Objects$Square");
+  jvm::methodblock* baseWho = method(vm.findClass("Objects$Base"), "who", "()Ljava/lang/String;");
+  void* table = *static_cast<void**>(square);
+  torvane::ofs_check_invokevirtual(baseWho, table);
+  torvane::ofs_check_invokevirtual(baseWho, nullptr);
+  jvm::methodblock other = *baseWho;
+  other.fb.name = const_cast<char*>("notWho");
+  EXPECT_DEATH(torvane::ofs_check_invokevirtual(&other, table), "illegal invokevirtual");
+}
+
 TEST_F(InvokeBindingTest, TheTransferOfARunningInvocationDeclinesWithoutTransferPoints) {
   uint32_t* xv = vm.extendedLinkVector();
   auto* written = reinterpret_cast<uint32_t*>(uintptr_t(xv[jvm::XV_TRANSFER]));
