@@ -48,6 +48,26 @@ public class LineStats {
             words.close();
             System.out.println("scanned " + count + " words, the last " + last);
         }
+        if (args.length > 3) {
+            BufferedReader text = new BufferedReader(new FileReader(args[3]));
+            for (String line; (line = text.readLine()) != null;) {
+                int letters = 0, upper = 0, lower = 0, digits = 0, blanks = 0, others = 0, words = 0;
+                for (int i = 0; i < line.length(); i++) {
+                    char c = line.charAt(i);
+                    if (Character.isLetter(c) && (i == 0 || !Character.isLetter(line.charAt(i - 1)))) words++;
+                    if (Character.isLetter(c)) letters++;
+                    else if (Character.isDigit(c)) digits++;
+                    else if (Character.isWhitespace(c)) blanks++;
+                    else others++;
+                    if (Character.isUpperCase(c)) upper++;
+                    if (Character.isLowerCase(c)) lower++;
+                }
+                System.out.println(letters + " letters (" + upper + " capitals, " + lower + " small), " + digits + " digits, "
+                                   + blanks + " blanks, " + others + " others");
+                System.out.println(line.toUpperCase() + " | " + line.toLowerCase() + " | " + words + " words");
+            }
+            text.close();
+        }
         Scanner in = new Scanner(System.in);
         String title = in.hasNextLine() ? in.nextLine() : "";
         List<Integer> numbers = new ArrayList<Integer>();

@@ -167,12 +167,17 @@ public final class String implements java.io.Serializable, Comparable<String>, C
     }
     public String[] split(String regex) { return split(regex, 0); }
     public String[] split(String regex, int limit) { return java.util.regex.Pattern.compile(regex).split(this, limit); }
+    // Each character's small letter; a capital I with dot above becomes "i"
+    // and a combining dot.
     public String toLowerCase() {
+        if (indexOf(0x130) >= 0) return replace("\u0130", "i\u0307").toLowerCase();
         char[] r = toCharArray();
         for (int i = 0; i < r.length; i++) r[i] = Character.toLowerCase(r[i]);
         return new String(0, r.length, r);
     }
+    // Each character's capital; a sharp s becomes "SS".
     public String toUpperCase() {
+        if (indexOf(0xDF) >= 0) return replace("\u00df", "SS").toUpperCase();
         char[] r = toCharArray();
         for (int i = 0; i < r.length; i++) r[i] = Character.toUpperCase(r[i]);
         return new String(0, r.length, r);
