@@ -168,11 +168,17 @@ public final class String implements java.io.Serializable, Comparable<String>, C
     public String[] split(String regex) { return split(regex, 0); }
     public String[] split(String regex, int limit) { return java.util.regex.Pattern.compile(regex).split(this, limit); }
     // Each character's small letter; a capital I with dot above becomes "i"
-    // and a combining dot.
+    // and a combining dot; a capital sigma that ends a word becomes the final
+    // small sigma.
     public String toLowerCase() {
         if (indexOf(0x130) >= 0) return replace("\u0130", "i\u0307").toLowerCase();
         char[] r = toCharArray();
-        for (int i = 0; i < r.length; i++) r[i] = Character.toLowerCase(r[i]);
+        for (int i = 0; i < r.length; i++) {
+            char c = r[i];
+            boolean finalSigma = c == 0x3A3 && i > 0 && Character.isLetter(value[offset + i - 1])
+                                 && (i + 1 == count || !Character.isLetter(value[offset + i + 1]));
+            r[i] = finalSigma ? (char) 0x3C2 : Character.toLowerCase(c);
+        }
         return new String(0, r.length, r);
     }
     // Each character's capital; a sharp s becomes "SS".
