@@ -196,6 +196,24 @@ public final class String implements java.io.Serializable, Comparable<String>, C
     }
     public String toString() { return this; }
     public native String intern();
+    public boolean isBlank() { return strip().isEmpty(); }
+    public String strip() { return stripLeading().stripTrailing(); }
+    public String stripLeading() {
+        int b = 0;
+        while (b < count && Character.isWhitespace(value[offset + b])) b++;
+        return substring(b);
+    }
+    public String stripTrailing() {
+        int e = count;
+        while (e > 0 && Character.isWhitespace(value[offset + e - 1])) e--;
+        return substring(0, e);
+    }
+    public String repeat(int times) {
+        if (times < 0) throw new IllegalArgumentException("count is negative: " + times);
+        StringBuilder sb = new StringBuilder(count * times);
+        for (int i = 0; i < times; i++) sb.append(this);
+        return sb.toString();
+    }
 
     public static String join(CharSequence delimiter, CharSequence... parts) {
         StringBuilder sb = new StringBuilder();
