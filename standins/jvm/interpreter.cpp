@@ -6,6 +6,7 @@
 #include "standins/jvm/vm.h"
 
 #include <alloca.h>
+#include <pthread.h>
 
 #include <bit>
 #include <climits>
@@ -20,6 +21,39 @@ namespace {
 // so 4000 leave room for large frames and for compiled ones in between.
 constexpr int kMaxDepth = 4000;
 thread_local int tDepth = 0;
+
+// Whatever the depth, a frame is refused when the thread's stack has less
+// than this left below it (a frame's locals and operand stack, the natives
+// and compiled code it calls, the fault handler).
+constexpr uintptr_t kStackReserve = 256u << 10;
+
+// The thread's stack, [low, high); both 0 when it is unknown.
+struct StackRange {
+  uintptr_t low = 0, high = 0;
+};
+const StackRange& threadStack() {
+  thread_local StackRange range = [] {
+    StackRange r;
+    pthread_attr_t attr;
+    void* low = nullptr;
+    size_t size = 0;
+    if (pthread_getattr_np(pthread_self(), &attr) != 0) return r;
+    if (pthread_attr_getstack(&attr, &low, &size) == 0 && size > 2 * kStackReserve) {
+      r.low = uintptr_t(low);
+      r.high = uintptr_t(low) + size;
+    }
+    pthread_attr_destroy(&attr);
+    return r;
+  }();
+  return range;
+}
+// Whether a frame of `bytes` more at `here` would leave the stack less than
+// the reserve; code that runs on a stack of its own is not judged.
+bool stackNearlyFull(uintptr_t here, uintptr_t bytes) {
+  const StackRange& s = threadStack();
+  if (here < s.low || here >= s.high) return false;
+  return here - s.low < kStackReserve + bytes;
+}
 
 inline int16_t s2(const uint8_t* p) { return int16_t(p[0] << 8 | p[1]); }
 inline uint16_t u2(const uint8_t* p) { return uint16_t(p[0] << 8 | p[1]); }
@@ -131,7 +165,7 @@ uint64_t interpretMethod(ExecEnv* ee, methodblock* mb, uint32_t* args) {
     raiseByName(ee, "java/lang/AbstractMethodError", (std::string(cb->name) + "." + mb->fb.name + mb->fb.signature).c_str());
     return 0;
   }
-  if (tDepth >= kMaxDepth) {
+  if (tDepth >= kMaxDepth || stackNearlyFull(uintptr_t(__builtin_frame_address(0)), 4u * (mb->nlocals + mb->maxstack))) {
     throwObject(ee, gVm->stackOverflow);
     return 0;
   }

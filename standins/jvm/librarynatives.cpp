@@ -135,6 +135,19 @@ uint64_t fileClose(ExecEnv*, uint32_t* a) {
   return 0;
 }
 
+// File.stat0(String): -1 when the path does not exist, else its size with
+// bit 62 set for a folder.
+uint64_t fileStat(ExecEnv* ee, uint32_t* a) {
+  void* name = ref(a[0]);
+  if (!name) {
+    raiseByName(ee, "java/lang/NullPointerException", nullptr);
+    return 0;
+  }
+  struct stat st;
+  if (stat(stringToUtf8(name).c_str(), &st) != 0) return uint64_t(int64_t(-1));
+  return uint64_t(st.st_size) | (S_ISDIR(st.st_mode) ? uint64_t(1) << 62 : 0);
+}
+
 // System.getenv(String) and System.workingDirectory().
 uint64_t systemGetenv(ExecEnv* ee, uint32_t* a) {
   void* name = ref(a[0]);
@@ -194,6 +207,7 @@ void registerLibraryNatives() {
       {"java/io/FileInputStream.open0(Ljava/lang/String;)I", fileOpen},
       {"java/io/FileInputStream.read0(I[BII)I", fileRead},
       {"java/io/FileInputStream.close0(I)V", fileClose},
+      {"java/io/File.stat0(Ljava/lang/String;)J", fileStat},
       {"java/lang/System.getenv(Ljava/lang/String;)Ljava/lang/String;", systemGetenv},
       {"java/lang/System.workingDirectory()Ljava/lang/String;", systemWorkingDirectory},
       {"java/util/Arrays.newArrayLike([Ljava/lang/Object;I)[Ljava/lang/Object;", arraysNewArrayLike},

@@ -60,27 +60,35 @@ std::string bootFolder() {
   return jvm::bootClassFolder();
 }
 
-// What the compiler did with the methods it was offered.
+// What the compiler did with the methods it was offered. A method can be
+// offered more than once (threads that called it while its first compile
+// ran); each counts once, compiled when any compile of it succeeded, else
+// by the failure code of its last.
 class CompileStats {
  public:
   void event(uint32_t code, jvm::methodblock* mb) {
     if (code != jvm::kCompileEventAfter || !mb) return;
     std::lock_guard<std::mutex> guard(lock_);
-    ++offered_;
-    if (mb->fb.access & jvm::ACC_MACHINE_COMPILED) {
-      ++compiled_;
-      return;
-    }
-    ++failures_[failureCode(mb)];
+    std::string& outcome = outcomes_[mb];
+    if (mb->fb.access & jvm::ACC_MACHINE_COMPILED) outcome = kCompiled;
+    else if (outcome != kCompiled) outcome = failureCode(mb);
   }
   void print() const {
     std::lock_guard<std::mutex> guard(lock_);
-    fprintf(stderr, "jvmrun: methods offered %d, compiled %d, left interpreted %d\n", offered_, compiled_,
-            offered_ - compiled_);
-    for (const auto& [code, count] : failures_) fprintf(stderr, "jvmrun: failure %s: %d\n", code.c_str(), count);
+    int compiled = 0;
+    std::map<std::string, int> failures;
+    for (const auto& [mb, outcome] : outcomes_) {
+      if (outcome == kCompiled) ++compiled;
+      else ++failures[outcome];
+    }
+    const int offered = int(outcomes_.size());
+    fprintf(stderr, "jvmrun: methods offered %d, compiled %d, left interpreted %d\n", offered, compiled,
+            offered - compiled);
+    for (const auto& [code, count] : failures) fprintf(stderr, "jvmrun: failure %s: %d\n", code.c_str(), count);
   }
 
  private:
+  static constexpr const char* kCompiled = "compiled";
   // The code of the compiler's last attempt on this thread: "PASS-FAILURE"
   // as its generation trace names it ("4-2"), the pass alone where it gave
   // no failure code, "longjmp" for an attempt given up by a long jump.
@@ -94,9 +102,7 @@ class CompileStats {
   }
 
   mutable std::mutex lock_;
-  int offered_ = 0;
-  int compiled_ = 0;
-  std::map<std::string, int> failures_;
+  std::map<const jvm::methodblock*, std::string> outcomes_;
 };
 
 struct Arguments {

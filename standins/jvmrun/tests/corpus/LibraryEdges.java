@@ -44,7 +44,9 @@ public class LibraryEdges {
              + " " + "cat catalog".replaceAll("\\bcat\\b", "dog") + " " + "a1b22".replaceAll("(?:\\d)+", "#"));
         show("lazy", "<b>bold</b>".replaceAll("<.+?>", "") + " " + "<b>bold</b>".replaceAll("<.+>", "_"));
         show("text", "Hello".lastIndexOf("l") + " " + "Hello".indexOf('z') + " " + "abc".compareToIgnoreCase("ABD") + " " + "  ".trim().isEmpty()
-             + " " + String.valueOf(new char[] { 'o', 'k' }, 1, 1) + " " + "tESt".toLowerCase());
+             + " " + String.valueOf(new char[] { 'o', 'k' }, 1, 1) + " " + "tESt".toLowerCase() + " [" + "ab".repeat(3) + "|"
+             + "ab".repeat(0) + "|" + " \u2003x y\t".strip() + "|" + "  x ".stripLeading() + "|" + "  x ".stripTrailing() + "] "
+             + " \t ".isBlank() + " " + "a".isBlank());
         StringBuilder sb = new StringBuilder("abc");
         sb.insert(3, "d").delete(1, 99).append(1.5f).insert(0, 7L).reverse();
         show("builder", sb + " " + sb.length() + " " + new StringBuffer("xy").append('z').reverse());

@@ -1,4 +1,5 @@
 import java.io.BufferedReader;
+import java.io.File;
 import java.io.FileReader;
 import java.io.IOException;
 import java.util.ArrayList;
@@ -11,6 +12,9 @@ import java.util.Scanner;
 public class LineStats {
     public static void main(String[] args) throws IOException {
         for (String name : args) {
+            File file = new File(name);
+            System.out.println(file.getName() + ": exists " + file.exists() + ", file " + file.isFile() + ", folder "
+                               + file.isDirectory() + (file.isFile() ? ", " + file.length() + " bytes" : ""));
             BufferedReader reader;
             try {
                 reader = new BufferedReader(new FileReader(name));
@@ -35,6 +39,34 @@ public class LineStats {
             String base = name.substring(name.lastIndexOf('/') + 1);
             System.out.printf("%s: %d lines (%d blank), %d words, %d characters%n", base, lines, blank, words, chars);
             System.out.println("longest: \"" + longest.trim() + "\"");
+        }
+        if (args.length > 0) {
+            Scanner words = new Scanner(new File(args[0]));
+            int count = 0;
+            String last = "";
+            while (words.hasNext()) { last = words.next(); count++; }
+            words.close();
+            System.out.println("scanned " + count + " words, the last " + last);
+        }
+        if (args.length > 3) {
+            BufferedReader text = new BufferedReader(new FileReader(args[3]));
+            for (String line; (line = text.readLine()) != null;) {
+                int letters = 0, upper = 0, lower = 0, digits = 0, blanks = 0, others = 0, words = 0;
+                for (int i = 0; i < line.length(); i++) {
+                    char c = line.charAt(i);
+                    if (Character.isLetter(c) && (i == 0 || !Character.isLetter(line.charAt(i - 1)))) words++;
+                    if (Character.isLetter(c)) letters++;
+                    else if (Character.isDigit(c)) digits++;
+                    else if (Character.isWhitespace(c)) blanks++;
+                    else others++;
+                    if (Character.isUpperCase(c)) upper++;
+                    if (Character.isLowerCase(c)) lower++;
+                }
+                System.out.println(letters + " letters (" + upper + " capitals, " + lower + " small), " + digits + " digits, "
+                                   + blanks + " blanks, " + others + " others");
+                System.out.println(line.toUpperCase() + " | " + line.toLowerCase() + " | " + words + " words");
+            }
+            text.close();
         }
         Scanner in = new Scanner(System.in);
         String title = in.hasNextLine() ? in.nextLine() : "";

@@ -167,12 +167,23 @@ public final class String implements java.io.Serializable, Comparable<String>, C
     }
     public String[] split(String regex) { return split(regex, 0); }
     public String[] split(String regex, int limit) { return java.util.regex.Pattern.compile(regex).split(this, limit); }
+    // Each character's small letter; a capital I with dot above becomes "i"
+    // and a combining dot; a capital sigma that ends a word becomes the final
+    // small sigma.
     public String toLowerCase() {
+        if (indexOf(0x130) >= 0) return replace("\u0130", "i\u0307").toLowerCase();
         char[] r = toCharArray();
-        for (int i = 0; i < r.length; i++) r[i] = Character.toLowerCase(r[i]);
+        for (int i = 0; i < r.length; i++) {
+            char c = r[i];
+            boolean finalSigma = c == 0x3A3 && i > 0 && Character.isLetter(value[offset + i - 1])
+                                 && (i + 1 == count || !Character.isLetter(value[offset + i + 1]));
+            r[i] = finalSigma ? (char) 0x3C2 : Character.toLowerCase(c);
+        }
         return new String(0, r.length, r);
     }
+    // Each character's capital; a sharp s becomes "SS".
     public String toUpperCase() {
+        if (indexOf(0xDF) >= 0) return replace("\u00df", "SS").toUpperCase();
         char[] r = toCharArray();
         for (int i = 0; i < r.length; i++) r[i] = Character.toUpperCase(r[i]);
         return new String(0, r.length, r);
@@ -185,6 +196,24 @@ public final class String implements java.io.Serializable, Comparable<String>, C
     }
     public String toString() { return this; }
     public native String intern();
+    public boolean isBlank() { return strip().isEmpty(); }
+    public String strip() { return stripLeading().stripTrailing(); }
+    public String stripLeading() {
+        int b = 0;
+        while (b < count && Character.isWhitespace(value[offset + b])) b++;
+        return substring(b);
+    }
+    public String stripTrailing() {
+        int e = count;
+        while (e > 0 && Character.isWhitespace(value[offset + e - 1])) e--;
+        return substring(0, e);
+    }
+    public String repeat(int times) {
+        if (times < 0) throw new IllegalArgumentException("count is negative: " + times);
+        StringBuilder sb = new StringBuilder(count * times);
+        for (int i = 0; i < times; i++) sb.append(this);
+        return sb.toString();
+    }
 
     public static String join(CharSequence delimiter, CharSequence... parts) {
         StringBuilder sb = new StringBuilder();

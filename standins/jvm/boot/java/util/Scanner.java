@@ -9,6 +9,7 @@ public final class Scanner implements java.io.Closeable, Iterator<String> {
 
     public Scanner(java.io.InputStream source) { in = new java.io.InputStreamReader(source); }
     public Scanner(java.io.Reader source) { in = source; }
+    public Scanner(java.io.File source) throws java.io.FileNotFoundException { in = new java.io.FileReader(source); }
     public Scanner(String text) { in = null; ahead.append(text); atEnd = true; }
 
     // Makes at least n characters available when the input has them.
