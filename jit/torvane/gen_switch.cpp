@@ -193,8 +193,9 @@ int gen_switch(instgenattribute* st, oprnd* s1, codeattribute** quad, bool looku
   const int key = table ? get_wt_int_oprnd(st, *s1, 0, 1) : _get_rd_int_oprnd(st, *s1, 0, -1);
   // The table's address needs a register besides the key's, taken while
   // the key still holds its register (a vacant key register would be
-  // handed out again) and before the state the linkages restore is saved
-  // (a spill to free one must be part of that state).
+  // handed out again) and before the state the linkages restore is saved:
+  // what that register held, spilled or dropped, must not be taken for
+  // still there at the successors.
   int scratch = -1;
   if (table) {
     scratch = _alloc_int_reg(st, ALL_INT_REGS & ~(1u << key), 1u << key);
