@@ -182,7 +182,7 @@ TEST(EmitRun, LongMethodsRunCompiledWithTheInterpretersOutput) {
 // constant, gaps between the keys filled with the default, cases storing
 // into two places, cases using values held in registers across the
 // dispatch), over keys below, inside, between and above the cases: every
-// method but main runs compiled, on each processor model, with the
+// method but main and one with a hundred sparse keys runs compiled, on each processor model, with the
 // interpreter's output. The table's entry is loaded through a register of
 // its own: with the key's register handed out again for the table's
 // address ("mov edx, [edx+edx*4]"), the jump went to an address read from
@@ -210,5 +210,9 @@ TEST(EmitRun, SwitchMethodsRunCompiledWithTheInterpretersOutput) {
       EXPECT_NE(base, index) << run.gen.substr(sw, load - sw + 3);
       EXPECT_NE(run.gen.find("jmp " + index, load), std::string::npos);
     }
+    // A hundred sparse keys need the run-time search: the compile fails
+    // cleanly and the method runs interpreted.
+    EXPECT_FALSE(compiled.count("hundred"));
+    EXPECT_NE(run.gen.find("no generator for this form of quadruple OPC_SWITCH"), std::string::npos);
   }
 }
