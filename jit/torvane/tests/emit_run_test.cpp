@@ -181,7 +181,8 @@ TEST(EmitRun, LongMethodsRunCompiledWithTheInterpretersOutput) {
 // Dense switches compiled as jump tables (a default case storing a
 // constant, gaps between the keys filled with the default, cases storing
 // into two places, cases using values held in registers across the
-// dispatch), over keys below, inside, between and above the cases: every
+// dispatch, cases at the top of the int range), over keys below, inside,
+// between and above the cases (wrapped past the maximum for the last): every
 // method but main and one with a hundred sparse keys runs compiled, on each processor model, with the
 // interpreter's output. The table's entry is loaded through a register of
 // its own: with the key's register handed out again for the table's
@@ -193,7 +194,7 @@ TEST(EmitRun, SwitchMethodsRunCompiledWithTheInterpretersOutput) {
     const CompiledRun run = runCompiled("Switches", type);
     EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
     const std::set<std::string> compiled = compiledMethods(run.gen, "Switches");
-    for (const char* name : {"dense", "gaps", "twoPlaces", "kept", "crowded"}) {
+    for (const char* name : {"dense", "gaps", "twoPlaces", "kept", "crowded", "top"}) {
       SCOPED_TRACE(name);
       EXPECT_TRUE(compiled.count(name));
       // The second pass's dispatch: "mov K, [B+K*4]" then "jmp K".
