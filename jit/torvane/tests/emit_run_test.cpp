@@ -181,13 +181,16 @@ TEST(EmitRun, LongMethodsRunCompiledWithTheInterpretersOutput) {
 // Dense switches compiled as jump tables (a default case storing a
 // constant, gaps between the keys filled with the default, cases storing
 // into two places, cases using values held in registers across the
-// dispatch, cases at the top of the int range), over keys below, inside,
-// between and above the cases (wrapped past the maximum for the last): every
-// method but main and one with a hundred sparse keys runs compiled, on each processor model, with the
+// dispatch, more live values than registers, cases at the top of the int
+// range), over keys below, inside, between and above the cases (wrapped
+// past the maximum for the last): every method but main and one with a
+// hundred sparse keys runs compiled, on each processor model, with the
 // interpreter's output. The table's entry is loaded through a register of
 // its own: with the key's register handed out again for the table's
 // address ("mov edx, [edx+edx*4]"), the jump went to an address read from
-// nowhere and the program ended in a NullPointerException.
+// nowhere and the program ended in a NullPointerException; with the
+// table's register taken after the state the cases start from was saved,
+// a value it had held was taken for still there ("crowded").
 TEST(EmitRun, SwitchMethodsRunCompiledWithTheInterpretersOutput) {
   for (const char* type : {"4", "5", "6"}) {
     SCOPED_TRACE(type);
