@@ -135,12 +135,12 @@ void compareTree(Switch& sw, int key, const std::vector<int32_t>& keys, int lo, 
 }
 
 // A jump table over the key values low..high, entry k the position of
-// value low + k.
-void jumpTable(Switch& sw, int key, int32_t low, int32_t high, const std::vector<int>& positions) {
+// value low + k. scratch (never the key's register) takes the table's
+// address; the entry is loaded through it with the key as the index.
+void jumpTable(Switch& sw, int key, int scratch, int32_t low, int32_t high, const std::vector<int>& positions) {
   instgenattribute* st = sw.st;
+  JIT_CHECK(scratch != key);
   if (low != 0) _gen_ARITHMETIC_gr_i4(st, ARITH_SUB, ireg_to_encoder(key), low, SZ_DWORD);
-  const int scratch = _alloc_int_reg(st, ALL_INT_REGS, 1u << key);
-  _free_int_reg(st, scratch, 0, 0, 1);
   _gen_cmp_gr_i4(st, ireg_to_encoder(key), int32_t(uint32_t(high) - uint32_t(low)));
   sw.jumpTo(JMP_AB, 0, false);
   _gen_move_gr_i4(st, ireg_to_encoder(scratch), int32_t(TARGET_PLACEHOLDER));
@@ -191,6 +191,16 @@ int gen_switch(instgenattribute* st, oprnd* s1, codeattribute** quad, bool looku
   close_cs_scope(st);
   const bool table = !chain && dense;
   const int key = table ? get_wt_int_oprnd(st, *s1, 0, 1) : _get_rd_int_oprnd(st, *s1, 0, -1);
+  // The table's address needs a register besides the key's, taken while
+  // the key still holds its register (a vacant key register would be
+  // handed out again) and before the state the linkages restore is saved:
+  // what that register held, spilled or dropped, must not be taken for
+  // still there at the successors.
+  int scratch = -1;
+  if (table) {
+    scratch = _alloc_int_reg(st, ALL_INT_REGS & ~(1u << key), 1u << key);
+    _free_int_reg(st, scratch, 0, 0, 1);
+  }
   _free_int_reg(st, key, 0, 0, 1);
   invalidate_lastuse_reg(st, *s1);
   sw.saved = save_register_info(st);
@@ -207,7 +217,7 @@ int gen_switch(instgenattribute* st, oprnd* s1, codeattribute** quad, bool looku
       else
         positions.push_back(0);
     }
-    jumpTable(sw, key, low, high, positions);
+    jumpTable(sw, key, scratch, low, high, positions);
   } else {
     compareTree(sw, key, keys, 1, n);
   }

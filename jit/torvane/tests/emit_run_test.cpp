@@ -326,3 +326,46 @@ TEST(EmitRun, AReversedLongBranchStaysReversedInTheSecondPass) {
     for (const char* name : {"trailingZeros", "sign", "countBelow", "equalPairs"}) EXPECT_TRUE(compiled.count(name)) << name;
   }
 }
+
+// Dense switches compiled as jump tables (a default case storing a
+// constant, gaps between the keys filled with the default, cases storing
+// into two places, cases using values held in registers across the
+// dispatch, more live values than registers, cases at the top of the int
+// range), over keys below, inside, between and above the cases (wrapped
+// past the maximum for the last): every method but main and one with a
+// hundred sparse keys runs compiled, on each processor model, with the
+// interpreter's output. The table's entry is loaded through a register of
+// its own: with the key's register handed out again for the table's
+// address ("mov edx, [edx+edx*4]"), the jump went to an address read from
+// nowhere and the program ended in a NullPointerException; with the
+// table's register taken after the state the cases start from was saved,
+// a value it had held was taken for still there ("crowded").
+TEST(EmitRun, SwitchMethodsRunCompiledWithTheInterpretersOutput) {
+  for (const char* type : {"4", "5", "6"}) {
+    SCOPED_TRACE(type);
+    const CompiledRun run = runCompiled("Switches", type);
+    EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+    const std::set<std::string> compiled = compiledMethods(run.gen, "Switches");
+    for (const char* name : {"dense", "gaps", "twoPlaces", "kept", "crowded", "top"}) {
+      SCOPED_TRACE(name);
+      EXPECT_TRUE(compiled.count(name));
+      // The second pass's dispatch: "mov K, [B+K*4]" then "jmp K".
+      const size_t pass = run.gen.find(std::string("Entering 2th pass: Switches/") + name + " ");
+      ASSERT_NE(pass, std::string::npos);
+      const size_t sw = run.gen.find("GEN_Q: SWITCH", pass);
+      ASSERT_NE(sw, std::string::npos);
+      const size_t load = run.gen.find("*4]", sw);
+      ASSERT_NE(load, std::string::npos);
+      const size_t open = run.gen.rfind('[', load);
+      const size_t plus = run.gen.find('+', open);
+      const std::string base = run.gen.substr(open + 1, plus - open - 1);
+      const std::string index = run.gen.substr(plus + 1, load - plus - 1);
+      EXPECT_NE(base, index) << run.gen.substr(sw, load - sw + 3);
+      EXPECT_NE(run.gen.find("jmp " + index, load), std::string::npos);
+    }
+    // A hundred sparse keys need the run-time search: the compile fails
+    // cleanly and the method runs interpreted.
+    EXPECT_FALSE(compiled.count("hundred"));
+    EXPECT_NE(run.gen.find("no generator for this form of quadruple OPC_SWITCH"), std::string::npos);
+  }
+}
