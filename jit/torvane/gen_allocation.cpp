@@ -106,6 +106,9 @@ pushed argumentOf(instgenattribute* st, const oprnd& op, int* held) {
   *held = -1;
   if (is_op_immediate(op)) return imm(op.op_offset);
   *held = _set_rd_int_oprnd(st, op, ALL_INT_REGS & ~CALLER_SAVED_INT_REGS, 0, 0);
+  // Taking a callee-saved register may have moved the value it held into
+  // a caller-saved one: write that back too, or the call loses it.
+  flushCallerSaved(st);
   return reg(enc(*held));
 }
 

@@ -199,6 +199,16 @@ void enterStub(instgenattribute* st, int16_t offset) {
 // the slow path, which answers the method block in r1 and comes back to the
 // call.
 bool genInterfaceDispatch(instgenattribute* st, methodblock* imb, uint8_t* guess, int r1, int r2) {
+  if (!(imb->fb.clazz->access & jvm::ACC_INTERFACE)) {
+    // A method of Object named through an interface (hashCode of a
+    // Map.Entry): the receiver's own method-table slot, as a virtual call.
+    jit_pass_code_printf(st, "  interface call of a class method: method-table slot %d\n", int(imb->fb.u.offset));
+    _gen_move_gr_mm(st, r2, EAX, 0, 0, 0);
+    _gen_move_gr_mm(st, r1, r2, 0, 0,
+                    int32_t(offsetof(jvm::MethodTable, methods) + sizeof(methodblock*) * imb->fb.u.offset));
+    _gen_call_gr_disp(st, r1, kCompiledCodeOffset);
+    return true;
+  }
   invoke_site* site = newSite(st, invoke_site::INTERFACE);
   if (!site) return false;
   site->target = imb;
@@ -358,11 +368,9 @@ int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd*
     _free_int_reg(st, r, 0, 0, 1);
     invalidate_lastuse_reg(st, *s1);
   }
-  // The volatile registers carrying no argument are written back and
-  // released; so is the x87 stack.
-  _flush_int_regs(st, CALLER_SAVED_INT_REGS & ~args, 0, 0, 0, 0, st->curr_bbidx);
-  _flush_fp_regs(st, 0xffff, 0, 0, 0, 0, st->curr_bbidx);
-  // An interface call's two work registers, free of live values.
+  // An interface call's two work registers, free of live values; taken
+  // first, as what they held may move to a volatile register, written back
+  // below.
   int work1 = REG_NONE, work2 = REG_NONE;
   if (isInterfaceKind(kind)) {
     const int r1 = _alloc_int_reg(st, kPreservedRegs, args);
@@ -374,6 +382,10 @@ int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd*
     _free_int_reg(st, r1, 0, 0, 0);
     _free_int_reg(st, r2, 0, 0, 0);
   }
+  // The volatile registers carrying no argument are written back and
+  // released; so is the x87 stack.
+  _flush_int_regs(st, CALLER_SAVED_INT_REGS & ~args, 0, 0, 0, 0, st->curr_bbidx);
+  _flush_fp_regs(st, 0xffff, 0, 0, 0, 0, st->curr_bbidx);
   for (int k = 0; k < inRegisters; ++k) {
     st->curr_int_reg[k] = vacant_oprnd();
     set_curr_int_reg_flags(st, k, get_curr_int_reg_flags(st, k) & RF_USED);

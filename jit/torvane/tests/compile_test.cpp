@@ -81,6 +81,31 @@ std::string exitLines(const std::string& gen) {
   return all;
 }
 
+// The methods whose level-2 attempt installed code: a method's section of
+// the trace that registers a non-empty code range with no failed attempt
+// before it.
+int levelTwoCompiles(const std::string& gen) {
+  const std::string head = "################ method: ";
+  int count = 0;
+  for (size_t at = gen.find(head); at != std::string::npos;) {
+    const size_t next = gen.find(head, at + 1);
+    const std::string section = gen.substr(at, next == std::string::npos ? std::string::npos : next - at);
+    at = next;
+    const size_t failed = section.find("Exitting PASS");
+    for (size_t r = section.find("register_committed_code0: "); r != std::string::npos && r < failed;
+         r = section.find("register_committed_code0: ", r + 1)) {
+      const size_t range = section.find("range=", r);
+      const size_t dash = section.find('-', range);
+      const size_t comma = section.find(',', dash);
+      if (section.substr(range + 6, dash - range - 6) != section.substr(dash + 1, comma - dash - 1)) {
+        ++count;
+        break;
+      }
+    }
+  }
+  return count;
+}
+
 // Levels 0 and 1 pass the quadruple phase and stop where register management
 // begins; level 2 stops at the first optimising pass.
 TEST(CompileControl, TheFrontEndsFixtureReachesTheQuadruplePhaseAndRunsInterpreted) {
@@ -146,7 +171,13 @@ TEST(CompileControl, LevelTwoRunsTheBuiltOptimisingPassesAndStopsAtRegisterManag
 // commoning, move copy and the patterns each switched off alone, and all on
 // under the dataflow option (which lets methods with loops through the
 // bytecode-level driver): the fixture programs' output and the levels
-// reached stay the same.
+// reached stay the same. Now that the code generator builds every form these
+// programs use, a method that gets through the quadruple phase at level 2
+// compiles whole, or (in the fixture's front end program) still ends at
+// register management; without the dataflow option the methods with four
+// blocks or more end cleanly in the bytecode-level driver ("Exitting PASS
+// 2", position 1101: the dataflow analyses they would need are not built)
+// and run interpreted. None fails inside the quadruple phase.
 TEST(CompileControl, LevelTwoGivesTheSameResultsWithEachBuiltPassSwitchedOnOrOff) {
   std::string levelTwo = kLevelTwoOptions;
   levelTwo.replace(levelTwo.find(";NQCOMMONING"), 12, "");
@@ -162,9 +193,14 @@ TEST(CompileControl, LevelTwoGivesTheSameResultsWithEachBuiltPassSwitchedOnOrOff
     jit_harness::compare_result r = runFrontEndFixture(program);
     EXPECT_TRUE(r.matches()) << r.compiled;
     const std::string gen = readText(dir.file("gen.txt"));
-    EXPECT_NE(gen.find("Exitting PASS 4-2 of JITGenNativeCode (opt=2)\n"), std::string::npos) << exitLines(gen);
+    EXPECT_TRUE(gen.find("Exitting PASS 4-2 of JITGenNativeCode (opt=2)\n") != std::string::npos ||
+                levelTwoCompiles(gen) > 0)
+        << exitLines(gen);
     EXPECT_EQ(gen.find("Exitting PASS 3-"), std::string::npos) << exitLines(gen);
     EXPECT_EQ(gen.find("not available"), std::string::npos);
+    for (size_t at = gen.find("Exitting PASS 2 "); at != std::string::npos; at = gen.find("Exitting PASS 2 ", at + 1))
+      EXPECT_EQ(gen.rfind("fail_pos=1101\n", at), gen.rfind('\n', gen.rfind('\n', at) - 1) + 1)
+          << gen.substr(gen.rfind("################ method: ", at), 200);
   }
 }
 

@@ -369,3 +369,27 @@ TEST(EmitRun, SwitchMethodsRunCompiledWithTheInterpretersOutput) {
     EXPECT_NE(run.gen.find("no generator for this form of quadruple OPC_SWITCH"), std::string::npos);
   }
 }
+
+// A list held only in a callee-saved register across a loop that stores
+// into an array of references: the store check takes that register for its
+// call and the list must survive it (it was lost, and the second element
+// read a stale slot).
+TEST(EmitRun, AValueMovedAsideForTheStoreCheckSurvivesItsCall) {
+  expectCompiledRuns("HeldLocals", {"6 to,be,or,not,to,be\n", "1 1\n"}, {"copyParts"});
+}
+
+// A builder held only in a callee-saved register across interface calls:
+// the calls take two such registers as work and the builder must survive
+// them.
+TEST(EmitRun, AValueMovedAsideForAnInterfaceCallSurvivesTheCall) {
+  expectCompiledRuns("HeldEntries", {"{}\n", "{a=1, b=2, c=3}\n"}, {"joinEntries"});
+}
+
+// hashCode called through an interface whose method resolves to Object's
+// is dispatched through the receiver's method table (the interface dispatch
+// raised IncompatibleClassChangeError). The calls the front end makes
+// virtual calls of Object's methods (hashOf, textOf, same) have no
+// generator yet: those methods fail cleanly and run interpreted.
+TEST(EmitRun, ObjectMethodsCalledThroughAnInterfaceDispatchVirtually) {
+  expectCompiledRuns("InterfaceObjectCalls", {"hash 44 square true false true true\n", "entry 108\n"}, {"entryHash"});
+}
