@@ -14,8 +14,12 @@ class Workbook::PageHandler : public ISelectHandler {
   explicit PageHandler(Workbook& w) : book(w) {}
   bool selected(IControlEvent& event) override {
     if (event.controlId() != Workbook::windowId || book.building) return false;
-    guardedHandler([&] { book.pageSelected(book.topPage()); });
-    return true;
+    // A switch that throws on the way is abandoned: no insert position and
+    // the normal pointer are left behind, and the turn counts as not handled.
+    if (guardedHandler([&] { book.pageSelected(book.topPage()); })) return true;
+    CommonView::clearInsertRowColumn();
+    CommonView::resetPointer();
+    return false;
   }
   Workbook& book;
 };
