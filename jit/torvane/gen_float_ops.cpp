@@ -261,13 +261,15 @@ void gen_frem_fr_fr(instgenattribute* st, int op, int treg, int sreg, int pop) {
   const int copy = _alloc_fp_reg(st, ~0u, 0);
   gen_move_fr_fr(st, copy, treg, NO_POP);
   // Each step reduces the exponent difference by at most 63; C2 says the
-  // reduction is incomplete, so the steps repeat until it is done.
+  // reduction is incomplete, so the steps repeat until it is done. EAX is
+  // taken for the status word before the loop: whatever move frees it runs
+  // once, not again after the status word has overwritten AX.
+  const int eax = _alloc_int_reg(st, 1u << IREG_EAX, 0);
   uint8_t* again = st->cp;
   if (op == OPB_REM)
     gen_fprem_fr_fr(st, sreg, copy);
   else
     gen_fprem1_fr(st, copy);
-  const int eax = _alloc_int_reg(st, 1u << IREG_EAX, 0);
   _gen_fnstsw_ax(st);
   _gen_test_gr_i4(st, EAX, 0x400, SZ_DWORD);
   _free_int_reg(st, eax, 0, 0, 1);

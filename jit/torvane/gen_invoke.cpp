@@ -339,6 +339,13 @@ int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd*
     signature = target ? target->fb.signature : cp && c->operand ? constantSignature(cp, c->operand) : nullptr;
     if (!signature || (isInterfaceKind(kind) && !target)) return refuse("descriptor");
     if (isVirtualKind(kind) && (!s1 || !is_op_local(*s1))) return refuse("callee operand");
+    // A virtual call that resolved to an interface's method (one the
+    // receiver's class inherits unimplemented from an interface): the
+    // method's offset is its place in the interface, not a method-table
+    // slot, so the slot loaded for it would call another method. The
+    // method runs interpreted, which dispatches through the interface.
+    if (isVirtualKind(kind) && target && jvm::cb_is_interface(target->fb.clazz))
+      return refuse("virtual call of an interface method");
   } else {
     return refuse("invoke kind");
   }

@@ -393,3 +393,32 @@ TEST(EmitRun, AValueMovedAsideForAnInterfaceCallSurvivesTheCall) {
 TEST(EmitRun, ObjectMethodsCalledThroughAnInterfaceDispatchVirtually) {
   expectCompiledRuns("InterfaceObjectCalls", {"hash 44 square true false true true\n", "entry 108\n"}, {"entryHash"});
 }
+
+// Floating-point results of calls made by compiled code reach the caller
+// whichever way the callee runs: virtual calls of compiled overrides of
+// double and float methods, a virtual call of a method the skip filter
+// leaves to the interpreter, static calls through the interpreter's gate.
+// A virtual call that resolves to an interface's method (the class
+// inherits it unimplemented) has no method-table slot of its own: its
+// caller fails the compile and runs interpreted, with the right result.
+// Remainders whose reduction takes several steps keep the reference live
+// in EAX across the loop.
+TEST(EmitRun, FloatingPointCallResultsAndLongRemaindersKeepTheInterpretersOutput) {
+  for (const char* type : {"4", "5", "6"}) {
+    SCOPED_TRACE(type);
+    const CompiledRun run = runCompiled("FpResults", type, {{"DARU_SKIPSUBOPT", "OFF"}, {"DARU_SKIPMBNAME", "slow*"}});
+    EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+    for (const char* text : {"[4.0]\n[6.75]\n[0.25]\n", "2.5 0.5 0.25\n0.125 1.25 -1.0\n", "1.5 0.5 -0.0 -0.0 5.0E299 1.0E38\n",
+                             "1.0E300 % 2.0 = 0.0, NaN\n", "-1.7976931348623157E308 % 0.1 = -0.050000000000000044, NaN\n",
+                             "3.4E38 % 7.0 = 2.0, 1.0\n"})
+      EXPECT_NE(run.result.compiled.find(text), std::string::npos) << text << "\n" << run.result.compiled;
+    const std::set<std::string> outer = compiledMethods(run.gen, "FpResults");
+    for (const char* name : {"viaGate", "remainders"}) EXPECT_TRUE(outer.count(name)) << name;
+    EXPECT_FALSE(outer.count("slowHalf"));
+    EXPECT_TRUE(compiledMethods(run.gen, "FpResults$Body").count("weigh"));
+    EXPECT_TRUE(compiledMethods(run.gen, "FpResults$Rock").count("mass"));
+    EXPECT_FALSE(compiledMethods(run.gen, "FpResults$Rock").count("slowDensity"));
+    EXPECT_FALSE(compiledMethods(run.gen, "FpResults$Base").count("describe"));
+    EXPECT_NE(run.gen.find("invoke not generated: virtual call of an interface method"), std::string::npos);
+  }
+}
