@@ -143,8 +143,7 @@ void gen_op2_II(instgenattribute* st, int op, oprnd* t, oprnd* s) {
 
 // Division or remainder by a constant; answers false for a divisor whose
 // zero test or fault needs the exception stubs.
-bool gen_divrem_const(instgenattribute* st, int op, oprnd* t, oprnd* s1, int32_t v, codeattribute** quad) {
-  if (v == 0) return false;
+bool divremConst(instgenattribute* st, int op, oprnd* t, oprnd* s1, int32_t v, codeattribute** quad) {
   if (v == 1 || v == -1) {
     // x / -1 is the negation, which keeps the minimum value as the
     // language defines it (an idiv would fault); x % ±1 is 0.
@@ -170,13 +169,13 @@ bool gen_divrem_const(instgenattribute* st, int op, oprnd* t, oprnd* s1, int32_t
   JIT_CHECK(eax == IREG_EAX);
   const int edx = _alloc_int_reg(st, 1u << IREG_EDX, 0);
   JIT_CHECK(edx == IREG_EDX);
+  const int d = _alloc_int_reg(st, ALL_INT_REGS & ~((1u << IREG_EAX) | (1u << IREG_EDX)), 0);
   if (nonNegative) {
     _gen_ARITHMETIC_gr_gr(st, ARITH_XOR, EDX, EDX, SZ_DWORD);
   } else {
     _gen_move_gr_gr(st, EDX, EAX);
     _gen_SHIFT_gr_i4(st, SHIFT_SAR, EDX, 31);
   }
-  const int d = _alloc_int_reg(st, ALL_INT_REGS & ~((1u << IREG_EAX) | (1u << IREG_EDX)), 0);
   _gen_move_gr_i4(st, enc(d), v);
   _gen_idiv_gr(st, enc(d));
   _free_int_reg(st, d, 0, 0, 1);
@@ -187,6 +186,16 @@ bool gen_divrem_const(instgenattribute* st, int op, oprnd* t, oprnd* s1, int32_t
   _assoc_int_oprnd(st, *t, result, 0, 0);
   _free_int_reg(st, result, 0, 0, 1);
   return true;
+}
+
+bool gen_divrem_const(instgenattribute* st, int op, oprnd* t, oprnd* s1, int32_t v, codeattribute** quad) {
+  if (v == 0) return false;
+  // The instructions are emitted as they stand: whatever still waits in the
+  // scheduling window goes into the code first.
+  close_cs_scope(st);
+  const bool done = divremConst(st, op, t, s1, v, quad);
+  open_cs_scope(st);
+  return done;
 }
 
 // Division or remainder by a value known only at run time. A zero divisor

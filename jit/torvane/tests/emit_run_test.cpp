@@ -422,3 +422,21 @@ TEST(EmitRun, FloatingPointCallResultsAndLongRemaindersKeepTheInterpretersOutput
     EXPECT_NE(run.gen.find("invoke not generated: virtual call of an interface method"), std::string::npos);
   }
 }
+
+// Without the option that switches the scheduler off, methods compiled for
+// the processors it serves ran wrong code (an instruction emitted past the
+// ones still waiting in the scheduling window: a division by a constant
+// divided by garbage, other methods crashed): the integer and call
+// fixtures keep the interpreter's output without that option on each
+// processor model.
+TEST(EmitRun, WithoutTheNoScheduleOptionTheResultsStayTheInterpreters) {
+  std::string scheduled = kLevelZero;
+  scheduled.erase(scheduled.find(";NSCHEDULE"), std::string(";NSCHEDULE").size());
+  for (const char* cls : {"IntCode", "CallCode"})
+    for (const char* type : {"4", "5", "6"}) {
+      SCOPED_TRACE(std::string(cls) + " " + type);
+      const CompiledRun run = runCompiled(cls, type, {{"DARU_COMPILEOPT", scheduled}});
+      EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+      EXPECT_FALSE(compiledMethods(run.gen, cls).empty());
+    }
+}
