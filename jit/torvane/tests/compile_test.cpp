@@ -150,9 +150,11 @@ jit_harness::compare_result runFrontEndFixture(const char* mainClass = "FrontEnd
 // options, the methods that get through the bytecode-level driver at level 2
 // run the rest of the quadruple phase in its order (goto elimination,
 // reaching definitions, the synchronisation optimisation, meantime, call
-// dominance) and stop where register management begins, like levels 0 and
-// 1; no method fails inside the quadruple phase, and the program runs
-// interpreted with the same output.
+// dominance); no method fails inside the quadruple phase, and the program
+// keeps its output. Now that the code generator builds the forms these
+// methods use, a level-2 compile either installs its code or still ends at
+// register management; the methods that need the dataflow analyses end
+// cleanly in the bytecode-level driver ("Exitting PASS 2", position 1101).
 TEST(CompileControl, LevelTwoRunsTheBuiltOptimisingPassesAndStopsAtRegisterManagement) {
   TempDir dir;
   ScopedEnv env{{"DARU_XGENFILE", dir.file("gen.txt")},
@@ -160,10 +162,15 @@ TEST(CompileControl, LevelTwoRunsTheBuiltOptimisingPassesAndStopsAtRegisterManag
   jit_harness::compare_result r = runFrontEndFixture();
   EXPECT_TRUE(r.matches()) << r.compiled;
   const std::string gen = readText(dir.file("gen.txt"));
-  EXPECT_NE(gen.find("Exitting PASS 4-2 of JITGenNativeCode (opt=2)\n"), std::string::npos) << exitLines(gen);
+  EXPECT_TRUE(gen.find("Exitting PASS 4-2 of JITGenNativeCode (opt=2)\n") != std::string::npos ||
+              levelTwoCompiles(gen) > 0)
+      << exitLines(gen);
   EXPECT_EQ(gen.find("Exitting PASS 3-"), std::string::npos) << exitLines(gen);
   EXPECT_EQ(gen.find("not available"), std::string::npos);
   EXPECT_NE(gen.find("Unlock semaphore by Thread EE="), std::string::npos);
+  for (size_t at = gen.find("Exitting PASS 2 "); at != std::string::npos; at = gen.find("Exitting PASS 2 ", at + 1))
+    EXPECT_EQ(gen.rfind("fail_pos=1101\n", at), gen.rfind('\n', gen.rfind('\n', at) - 1) + 1)
+        << gen.substr(gen.rfind("################ method: ", at), 200);
 }
 
 // The bytecode patterns, the commoning and move copy switched on at level

@@ -160,8 +160,9 @@ TEST(EmitRun, LongMethodsRunCompiledWithTheInterpretersOutput) {
 // (twice; hypot through the library's sqrt and abs) run interpreted for
 // now, with the same output.
 TEST(EmitRun, FloatingPointMethodsRunCompiledWithTheInterpretersOutput) {
-  expectCompiledRuns("FloatCode", {"caught 604 poly"},
-                     {"poly", "fpoly", "mixed", "toInt", "toLong", "fromInts", "compare", "rem", "sum", "withThrow"});
+  expectCompiledRuns("FloatCode", {"caught 604 poly", "remKeeps r 0.0 0.0 r -0.06310636568116396"},
+                     {"poly", "fpoly", "mixed", "toInt", "toLong", "fromInts", "compare", "rem", "sum", "withThrow",
+                      "remKeeps"});
 }
 
 // Instance fields of every width (byte, char and short narrowing among
