@@ -260,10 +260,6 @@ void gen_frem_fr_fr(instgenattribute* st, int op, int treg, int sreg, int pop) {
   _free_fp_reg(st, _alloc_fp_reg(st, ~0u, 0), 0, 0, 1);
   const int copy = _alloc_fp_reg(st, ~0u, 0);
   gen_move_fr_fr(st, copy, treg, NO_POP);
-  // The status word goes to eax: it is taken before the loop, since taking
-  // it may move the value eax holds (a cached local), and that move must
-  // not be repeated after fnstsw has overwritten eax.
-  const int eax = _alloc_int_reg(st, 1u << IREG_EAX, 0);
   // Each step reduces the exponent difference by at most 63; C2 says the
   // reduction is incomplete, so the steps repeat until it is done. EAX is
   // taken for the status word before the loop: whatever move frees it runs
