@@ -24,6 +24,8 @@ constexpr uint32_t kIntegerOverflow = jvm::STATUS_INTEGER_OVERFLOW;
 constexpr uint32_t kStackOverflow = jvm::STATUS_STACK_OVERFLOW;
 constexpr uint32_t kExcAbstractMethod = 0xE0000001;
 constexpr uint32_t kExcArrayIndex = 0xE0000002;
+// The second value of an index error raised without the array's length.
+constexpr uint32_t kNoArrayLength = 0xFFFFFFFF;
 constexpr uint32_t kExcArrayStore = 0xE0000003;
 constexpr uint32_t kExcCheckcast = 0xE0000004;
 constexpr uint32_t kExcGetputfield = 0xE0000005;
@@ -128,6 +130,7 @@ fault_values refine(ExecEnv* ee, const exception_record* r, const x86_context* c
     if (contextRegister(c, base) != 0) {
       v.code = kExcArrayIndex;
       v.edx = contextRegister(c, index);
+      v.ecx = kNoArrayLength;  // the load knows no length
     }
   }
   return v;
@@ -196,7 +199,12 @@ void jit_make_exception(ExecEnv* ee, const fault_values& v) {
     case kExcAbstractMethod:
     case kExcUnsatisfiedLink: text = mb->fb.name; break;
     case kExcArrayIndex:
-      boundedFormat(message, "%d", int32_t(v.edx));
+      // The index check's thrower gets the length in ECX: the message is
+      // the one the interpreter gives.
+      if (v.ecx == kNoArrayLength)
+        boundedFormat(message, "%d", int32_t(v.edx));
+      else
+        boundedFormat(message, "Index %d out of bounds for length %d", int32_t(v.edx), int32_t(v.ecx));
       text = message;
       break;
     case kExcIncompatibleClassChange:

@@ -125,15 +125,26 @@ void storeElementWord(instgenattribute* st, const element_place& e, int32_t extr
 }
 
 // A call of a thrower unless the flags the caller set say cond: the jump
-// over it, EDX the parameter when there is one.
-void throwUnless(instgenattribute* st, int cond, int thrower, int paramReg, const int32_t* paramImm) {
+// over it, EDX the parameter when there is one and ECX a second one (the
+// array's length of an index error) when lengthReg is a register.
+void throwUnless(instgenattribute* st, int cond, int thrower, int paramReg, const int32_t* paramImm,
+                 int lengthReg = -1) {
   _gen_jmp(st, cond, TARGET_PLACEHOLDER, JMP_SHORT);
   uint8_t* over = st->pass == 1 ? nullptr : st->cp - 1;
   fp_drop_entries_before_throw(st);
-  if (paramImm)
-    _gen_move_gr_i4(st, EDX, *paramImm);
-  else if (paramReg > 0 && paramReg != EDX)
-    _gen_move_gr_gr(st, EDX, paramReg);
+  // The thrower does not return: the two moves only must not overwrite
+  // each other's source.
+  const bool indexInEcx = !paramImm && paramReg == ECX;
+  if (lengthReg >= 0 && indexInEcx && lengthReg == EDX) {
+    _gen_xchg_gr_gr(st, EDX, ECX);
+  } else {
+    if (lengthReg >= 0 && !indexInEcx && lengthReg != ECX) _gen_move_gr_gr(st, ECX, lengthReg);
+    if (paramImm)
+      _gen_move_gr_i4(st, EDX, *paramImm);
+    else if (paramReg > 0 && paramReg != EDX)
+      _gen_move_gr_gr(st, EDX, paramReg);
+    if (lengthReg >= 0 && indexInEcx && lengthReg != ECX) _gen_move_gr_gr(st, ECX, lengthReg);
+  }
   _gen_call_helper(st, kThrowerFirstSlot + thrower);
   if (over) *over = uint8_t(st->cp - (over + 1));
 }
@@ -156,10 +167,10 @@ void gen_sizecheck(instgenattribute* st, oprnd* index, oprnd* length, codeattrib
   if (x < 0) {
     // length > index, unsigned.
     _gen_cmp_gr_i4(st, enc(l), index->op_offset);
-    throwUnless(st, JMP_AB, kThrowerOutOfBoundsIndex, 0, &index->op_offset);
+    throwUnless(st, JMP_AB, kThrowerOutOfBoundsIndex, 0, &index->op_offset, enc(l));
   } else {
     _gen_cmp_gr_gr(st, enc(x), enc(l));
-    throwUnless(st, JMP_BL, kThrowerOutOfBoundsIndex, enc(x), nullptr);
+    throwUnless(st, JMP_BL, kThrowerOutOfBoundsIndex, enc(x), nullptr, enc(l));
   }
   open_cs_scope(st);
   if (x >= 0 && x != l) _free_int_reg(st, x, 0, 0, 1);

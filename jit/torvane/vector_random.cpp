@@ -264,6 +264,7 @@ torvane_call_invoker2:
     and dword ptr [ebx+4], 0xFF
     pop ecx
     pop ebx
+    mov ecx, -1  # no array length for the message
     jmp ofs_exc_array_outofbounds
     .endm
 
@@ -325,6 +326,7 @@ vector_remove_work:
     call [vector_exit_int]
     pop edx
     leave
+    mov ecx, -1  # no array length for the message
     jmp ofs_exc_array_outofbounds
     BODY_END vector_element_at
 
@@ -357,6 +359,7 @@ vector_remove_work:
     call [vector_exit_int]
     pop edx
     leave
+    mov ecx, -1  # no array length for the message
     jmp ofs_exc_array_outofbounds
     BODY_END vector_remove_element_at
 

@@ -122,7 +122,10 @@ TEST_F(CatchTest, ThrowersRaiseTheirExceptionWithItsMessage) {
   };
   const Case cases[] = {
       {59, 0, 0, "java.lang.ArithmeticException: / by zero"},
-      {42, 0, 7, "java.lang.ArrayIndexOutOfBoundsException: 7"},
+      // The index check passes the array's length; a thrower without one
+      // (ECX all ones) names the index alone.
+      {42, 9, 7, "java.lang.ArrayIndexOutOfBoundsException: Index 7 out of bounds for length 9"},
+      {42, 0xFFFFFFFF, 7, "java.lang.ArrayIndexOutOfBoundsException: 7"},
       {60, 0, 0, "java.lang.NegativeArraySizeException"},
       {41, word(divide), 0, "java.lang.AbstractMethodError: divide"},
       {47, 0, word(base), "java.lang.IncompatibleClassChangeError: Calls: field base did not used to be static"},
