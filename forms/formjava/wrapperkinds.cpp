@@ -309,10 +309,8 @@ void* jIndicatorSetNode::jgetFirstIndicator() {
 }
 
 jIndicatorNode::jIndicatorNode() : jAnyNode(nullptr) {}
-jIndicatorNode::jIndicatorNode(void* record, void* parent) : jAnyNode(record) {
-  (void)parent;
-  replaceNode(nullptr);  // only the kinds hold a model object
-}
+// Only the kinds hold a model object.
+jIndicatorNode::jIndicatorNode(void*, void*) : jAnyNode(nullptr) {}
 int jIndicatorNode::jindType() { return node_ ? static_cast<IndicatorNode*>(node_)->indType() : 0; }
 
 jDSZIndicatorNode::jDSZIndicatorNode(void* record, void* parent) : jIndicatorNode(record, parent) {

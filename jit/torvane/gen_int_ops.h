@@ -24,9 +24,8 @@ int gen_fp_argcopy(instgenattribute* st, oprnd* t, oprnd* s1, int is_double);
 int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd* t, oprnd* t_high);
 // The stubs of the call sites that the pass registered, after the body.
 void gen_invocation_jump_sections(instgenattribute* st);
-// Method-table and method-block loads, and the explicit null probe.
+// Method-table and method-block loads.
 int gen_methodtableload(instgenattribute* st, oprnd* t, oprnd* s1);
 int gen_methodblockload(instgenattribute* st, oprnd* t, oprnd* s1, oprnd* s2);
-void gen_nullcheck_probe(instgenattribute* st, int reg);
 
 }  // namespace torvane

@@ -597,9 +597,4 @@ int gen_methodblockload(instgenattribute* st, oprnd* t, oprnd* s1, oprnd* s2) {
   return loadThrough(st, t, s1, 4 * index + 4, kMemClassField);
 }
 
-void gen_nullcheck_probe(instgenattribute* st, int reg) {
-  const int r = ireg_to_encoder(reg);
-  gen_cmp_gr_mm(st, r, r, 0, 0, 0, SZ_DWORD, 0x88 | Mem_Trap_OP);
-}
-
 }  // namespace torvane

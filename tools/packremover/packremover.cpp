@@ -1,7 +1,5 @@
 #include "tools/packremover/packremover.h"
 
-#include <sys/stat.h>
-
 #include <chrono>
 #include <cstdio>
 #include <system_error>

@@ -1,8 +1,6 @@
 // Checkpoint texts, the checkpoint list and the checkpoint dialogs.
 #include "forms/formclient/checkpoints/checkpoints.h"
 
-#include "platform/classlib/gui/icontainer.h"
-
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -14,6 +12,7 @@
 #include "forms/formmodel/designermessages.h"
 #include "forms/formshell/formshell.h"
 #include "forms/formshell/strings.h"
+#include "platform/classlib/gui/icontainer.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/iexception.h"
 

@@ -13,10 +13,9 @@
 #include <QTimer>
 
 #include "platform/classlib/gui/headlessimpl.h"
+#include "platform/classlib/gui/icontainer.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/iframe.h"
-
-#include "platform/classlib/gui/icontainer.h"
 #include "platform/win/resourcetemplates.h"
 #include "platform/classlib/gui/windowimpl.h"
 

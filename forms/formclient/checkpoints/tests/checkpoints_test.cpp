@@ -2,8 +2,6 @@
 // checkpoint dialogs driven as a user drives them.
 #include <gtest/gtest.h>
 
-#include "platform/classlib/gui/icontainer.h"
-
 #include <sys/stat.h>
 #include <utime.h>
 
@@ -14,6 +12,7 @@
 
 #include "forms/formclient/checkpoints/checkpoints.h"
 #include "forms/formshell/formshell.h"
+#include "platform/classlib/gui/icontainer.h"
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/iheadless.h"
