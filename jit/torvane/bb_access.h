@@ -17,6 +17,8 @@ constexpr uint32_t BBATTR_LOOP_ENTRY_POINT = 0x8;
 constexpr uint32_t BBATTR_LOOP_EXIT_POINT = 0x10;
 constexpr uint32_t BBATTR_LOOP_REGION_TOP = 0x20;
 constexpr uint32_t BBATTR_LOOP_REGION_BOTTOM = 0x40;
+constexpr uint32_t BBATTR_LOOP_INNER_ENTRY_POINT = 0x80;
+constexpr uint32_t BBATTR_LOOP_INNER_EXIT_POINT = 0x100;
 constexpr uint32_t BBATTR_WITHIN_INNER_LOOP = 0x200;
 constexpr uint32_t BBATTR_LOOP_INNERMOST_ENTRY_POINT = 0x400;
 constexpr uint32_t BBATTR_LOOP_INNERMOST_EXIT_POINT = 0x800;
@@ -549,11 +551,13 @@ struct loopattribute {
   bbattribute** bb;
   int32_t n_loop_exit_bb;
   int32_t* loop_exit_bb;
+  int32_t pre_size;     // room of pre
+  int16_t nest_level;   // the level's index in its loop's inner table (0 innermost)
 };
 
 struct loopinformation {
   uint32_t attr;
-  int32_t* outside;  // the value shown as "outside", or none
+  loopinformation* outside;  // the invalid loop whose region encloses this one, or none
   int32_t short_life_lvar_bot;
   int32_t id;
   int32_t nest_level;
@@ -571,8 +575,19 @@ struct loopinformation {
   // The locals live at the entry of the innermost level's backward-edge
   // block, copied there by the register manager at each emission pass.
   uint64_t live_locals;
+  int16_t max_live_lvars;  // the most locals live at once over the loop's blocks
+  int16_t bb_growth;       // blocks loop transformation may add to the loop
 };
+constexpr uint32_t LOOPINFO_WITH_INVOKE = 0x1;
 constexpr uint32_t LOOPINFO_INVALID = 0x20;  // not a clean single-entry nest
+constexpr uint32_t LOOPINFO_NOT_OPTIMIZABLE = 0x40;
+constexpr uint32_t LOOPINFO_ONE_ENTRY_EDGE = 0x80;  // exactly one edge from outside into the entry seen
+constexpr uint32_t LOOPINFO_GATE_DUPLICATED = 0x800;
+constexpr uint32_t LOOPINFO_WITH_MMI_TRANSFER_POINT = 0x1000;
+constexpr uint32_t LOOPINFO_MOVABLE_MMI_TRANSFER_POINT = 0x10000;
+constexpr uint32_t LOOPINFO_MMI_TP_FROM_OUTER = 0x40000;
+constexpr uint32_t LOOPINFO_IN_RARE_PATH = 0x100000;
+constexpr uint32_t LOOPINFO_GENERATED = 0x80000000;
 constexpr uint32_t LOOPINFO_FLAT = LOOPINFO_INVALID;  // such a loop keeps only its outer level
 constexpr uint32_t LOOPINFO_WITH_DUPGATE_NEST = 0x100;
 constexpr uint32_t LOOPINFO_ARTIFICIAL = 0x200;

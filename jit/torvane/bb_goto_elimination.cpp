@@ -153,25 +153,38 @@ int goto_elimination(methodinformation* minfo) {
   return converted ? 1 : 0;
 }
 
+void swap_branch_successors(methodinformation* minfo, bbattribute* bb, codeattribute* branch) {
+  if (debugOpen())
+    jit_method_debug_printf(minfo, "To make fall through path along dfs, swap forward bb %d and %d.\n",
+                            bb->fwd_entry[0], bb->fwd_entry[1]);
+  const int32_t first = bb->fwd_entry[0];
+  const int32_t second = bb->fwd_entry[1];
+  if (Get_OPC(branch->op) == OPC_CHA_PATCH) {
+    // The selector names the successor position of the patched path; the
+    // block number beside it keeps naming the same block.
+    const uint16_t selector = (branch->operand & 0xF) == 1 ? 2 : 1;
+    branch->operand = uint16_t((branch->operand & ~0xFu) | selector);
+    branch->operand2 = uint16_t(selector == 2 ? abs(second) : abs(first));
+  } else {
+    branch->operand = negate_condition(branch->operand);
+  }
+  bb->fwd_entry[0] = second;
+  bb->fwd_entry[1] = first;
+  branch->word[1] = uint32_t(abs(first));
+  if (bb->attr & BBATTR_SEARCH_SUCCESSOR0_LAST) {
+    bb->attr &= ~BBATTR_SEARCH_SUCCESSOR0_LAST;
+  } else if (bb->attr2 & BBATTR2_FORWARD_BRANCH) {
+    bb->attr2 &= ~BBATTR2_FORWARD_BRANCH;
+    bb->attr |= BBATTR_SEARCH_SUCCESSOR0_LAST;
+  }
+}
+
 int make_fall_through_along_dfs(methodinformation* minfo) {
   for (int i = minfo->n_dfs_list - 2; i >= 1; --i) {
     bbattribute* bb = minfo->bb_table[minfo->dfs_list[i]];
     codeattribute* branch = lastBranch(bb);
     if (!branch || bb->n_fwd_entry < 2 || abs(bb->fwd_entry[1]) != minfo->dfs_list[i + 1]) continue;
-    if (debugOpen())
-      jit_method_debug_printf(minfo, "To make fall through path along dfs, swap forward bb %d and %d.\n",
-                              bb->fwd_entry[0], bb->fwd_entry[1]);
-    branch->operand = negate_condition(branch->operand);
-    const int32_t first = bb->fwd_entry[0];
-    bb->fwd_entry[0] = bb->fwd_entry[1];
-    bb->fwd_entry[1] = first;
-    branch->word[1] = uint32_t(abs(first));
-    if (bb->attr & BBATTR_SEARCH_SUCCESSOR0_LAST) {
-      bb->attr &= ~BBATTR_SEARCH_SUCCESSOR0_LAST;
-    } else if (bb->attr2 & BBATTR2_FORWARD_BRANCH) {
-      bb->attr2 &= ~BBATTR2_FORWARD_BRANCH;
-      bb->attr |= BBATTR_SEARCH_SUCCESSOR0_LAST;
-    }
+    swap_branch_successors(minfo, bb, branch);
   }
   return 0;
 }

@@ -25,6 +25,10 @@ int convert_icmp_to_cmov(methodinformation* minfo, bbattribute* source, bbattrib
                          codeattribute* branch);
 // 1 when the block holds exactly one code attribute, a no-operation.
 int is_nop_only_block(const bbattribute* bb);
+// Swaps a two-way block's successors so that its branch target becomes the
+// fall-through: the comparison is negated (a patch site's selector flips),
+// the jump goes to the old fall-through and the search-order hints follow.
+void swap_branch_successors(methodinformation* minfo, bbattribute* bb, codeattribute* branch);
 // The opposite comparison code; any code without one is an internal error.
 uint16_t negate_condition(uint16_t code);
 

@@ -18,6 +18,12 @@ int push_cins(methodinformation* minfo, int32_t position, int32_t first, int32_t
   return 1;
 }
 
+void install_bb_table(methodinformation* minfo, bbattribute* const* table, int32_t count) {
+  JIT_CHECK(count <= minfo->n_bb);
+  memmove(minfo->bb_table, table, size_t(count) * sizeof(bbattribute*));
+  minfo->n_bb = count;
+}
+
 int renumber_basic_blocks(methodinformation* minfo, int, int, int renumberDfs) {
   JIT_CHECK(minfo->cins_list != nullptr);
   const int32_t n = minfo->n_bb;
@@ -105,11 +111,8 @@ int renumber_basic_blocks(methodinformation* minfo, int, int, int renumberDfs) {
 
   std::vector<bbattribute*> blocks;
   for (int32_t b : order) blocks.push_back(minfo->bb_table[b]);
-  for (size_t k = 0; k < blocks.size(); ++k) {
-    minfo->bb_table[k] = blocks[k];
-    blocks[k]->bb_id = int32_t(k);
-  }
-  minfo->n_bb = int32_t(blocks.size());
+  for (size_t k = 0; k < blocks.size(); ++k) blocks[k]->bb_id = int32_t(k);
+  install_bb_table(minfo, blocks.data(), int32_t(blocks.size()));
   minfo->cins_list = nullptr;
   if (gDebug.level > 9) {
     jit_method_debug_printf(minfo, "renumber basic blocks:");

@@ -8,6 +8,11 @@
 namespace torvane {
 
 struct methodinformation;
+struct bbattribute;
+
+// The new block order: count pointers copied into the method's block table
+// (never more than it holds), n_bb set to count.
+void install_bb_table(methodinformation* minfo, bbattribute* const* table, int32_t count);
 
 // Records that the blocks first..last (appended where the terminal block
 // stood) go before (before = 1) or after (0) the block at position. Non-zero

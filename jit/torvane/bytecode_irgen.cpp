@@ -1,6 +1,10 @@
 // The front end's driver and its block and pc-to-block tables (see
 // bytecode_irgen.h).
 #include "jit/torvane/bytecode_irgen.h"
+
+#include "jit/torvane/bb_straighten.h"
+#include "jit/torvane/loop_structure.h"
+#include "jit/torvane/minfo_check.h"
 #include "jit/torvane/bytecode_pattern.h"
 
 #include "jit/torvane/bb_access.h"
@@ -304,7 +308,15 @@ int bytecode_irgen_driver(methodinformation* minfo, ExecEnv* ee, int depth) {
   if (inlining || !(mi->attr & MISINFO_PRESCANNED)) {
     minfo->n_loops = minfo->loop_table_size = 0;
   } else if (!(word3 & OPT3_NBBDFSSORT)) {
-    return kIrgenFailMissingPhase;  // straightening, loop structure and loop transformation
+    if (straighten_bb_along_dfs(minfo) != 0) return 1;
+    trace_pass(minfo, "After bb straightening along dfs");
+    if (!(word3 & OPT3_NLOOPINFO)) {
+      generate_bb_cfg(minfo);
+      generate_loop_structure(minfo);
+      trace_pass(minfo, "After loop structure generation");
+      check_loop_table(minfo, minfo->channels[CH_IL]);
+      if (!(word1 & OPT1_NDUPLPCNTR)) return kIrgenFailMissingPhase;  // loop transformation
+    }
   }
   generate_bb_cfg(minfo);
   trace_pass(minfo, "dfs list generation");

@@ -334,7 +334,7 @@ void dump_loop_table(loopinformation** table, int count, methodinformation*, FIL
     loopinformation* loop = table[k];
     JIT_CHECK(loop->outer != nullptr && loop->id == k);
     jit_fprintf(stream, "\n%4d: attr=0x%08x, outside=%4d, short_life_lvar_bot=%d\n", k, loop->attr,
-                loop->outside ? *loop->outside : -1, loop->short_life_lvar_bot);
+                loop->outside ? loop->outside->id : -1, loop->short_life_lvar_bot);
     jit_fprintf(stream, "    OUTER:    ");
     loopRow(loop, loop->outer, true, stream);
     const bool flat = loop->attr & LOOPINFO_FLAT;

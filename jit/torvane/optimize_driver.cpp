@@ -26,10 +26,46 @@ struct search_frame {
   int32_t mode;
 };
 
-// The next successor of a block to search: loop exits, the successor the
-// search-order flag puts last and method-leaving successors first (mode 1),
-// then any unvisited one (mode 2). 0 when none is left.
-int next_dfs_successor(methodinformation* minfo, const uint64_t* visited, int32_t block, int32_t position,
+// Walks from start, storing each finished block at the next lower position
+// of the list.
+void dfs_walk(methodinformation* minfo, int32_t start, uint64_t* visited, int32_t* fill, search_frame* stack,
+              int32_t* list) {
+  const int32_t terminal = minfo->n_bb - 1;
+  int32_t sp = 0;
+  auto enter = [&](int32_t b) {
+    bv_set(visited, uint32_t(b));
+    minfo->bb_table[b]->attr &= ~BBATTR_UNREACHABLE_CODE;
+  };
+  enter(start);
+  search_frame current{start, minfo->bb_table[start]->n_fwd_entry, 1};
+  for (;;) {
+    int32_t next, position, mode;
+    if (current.block != terminal &&
+        next_search_successor(minfo, visited, current.block, current.position, current.mode, &next, &position, &mode)) {
+      JIT_CHECK(sp < minfo->n_bb);
+      stack[sp++] = {current.block, position, mode};
+      enter(next);
+      current = {next, minfo->bb_table[next]->n_fwd_entry, 1};
+      continue;
+    }
+    list[--*fill] = current.block;
+    if (sp == 0) return;
+    current = stack[--sp];
+  }
+}
+
+void removeFromLinkTable(bbattribute* terminal, int32_t block) {
+  for (int32_t k = 0; k < terminal->n_bwd_entry; ++k) {
+    if (terminal->fwd_entry[k] != block) continue;
+    terminal->fwd_entry[k] = terminal->fwd_entry[--terminal->n_bwd_entry];
+    return;
+  }
+  JIT_CHECK(!"a leaving block missing from the terminal link table");
+}
+
+}  // namespace
+
+int next_search_successor(methodinformation* minfo, const uint64_t* visited, int32_t block, int32_t position,
                        int32_t mode, int32_t* next, int32_t* nextPosition, int32_t* nextMode) {
   const bbattribute* bb = minfo->bb_table[block];
   const int32_t terminal = minfo->n_bb - 1;
@@ -66,45 +102,6 @@ int next_dfs_successor(methodinformation* minfo, const uint64_t* visited, int32_
   }
   return 0;
 }
-
-// Walks from start, storing each finished block at the next lower position
-// of the list.
-void dfs_walk(methodinformation* minfo, int32_t start, uint64_t* visited, int32_t* fill, search_frame* stack,
-              int32_t* list) {
-  const int32_t terminal = minfo->n_bb - 1;
-  int32_t sp = 0;
-  auto enter = [&](int32_t b) {
-    bv_set(visited, uint32_t(b));
-    minfo->bb_table[b]->attr &= ~BBATTR_UNREACHABLE_CODE;
-  };
-  enter(start);
-  search_frame current{start, minfo->bb_table[start]->n_fwd_entry, 1};
-  for (;;) {
-    int32_t next, position, mode;
-    if (current.block != terminal &&
-        next_dfs_successor(minfo, visited, current.block, current.position, current.mode, &next, &position, &mode)) {
-      JIT_CHECK(sp < minfo->n_bb);
-      stack[sp++] = {current.block, position, mode};
-      enter(next);
-      current = {next, minfo->bb_table[next]->n_fwd_entry, 1};
-      continue;
-    }
-    list[--*fill] = current.block;
-    if (sp == 0) return;
-    current = stack[--sp];
-  }
-}
-
-void removeFromLinkTable(bbattribute* terminal, int32_t block) {
-  for (int32_t k = 0; k < terminal->n_bwd_entry; ++k) {
-    if (terminal->fwd_entry[k] != block) continue;
-    terminal->fwd_entry[k] = terminal->fwd_entry[--terminal->n_bwd_entry];
-    return;
-  }
-  JIT_CHECK(!"a leaving block missing from the terminal link table");
-}
-
-}  // namespace
 
 void remove_bb_from_level(loopattribute* level, int32_t block) {
   JIT_CHECK(level->n_bb > 0);

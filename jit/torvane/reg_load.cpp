@@ -3,6 +3,7 @@
 // before control leaves a block, and the forgetting of stale copies. An
 // x87 local dead at a block boundary keeps its stack position without
 // being loaded.
+#include "jit/torvane/gen_datatable.h"
 #include "jit/torvane/reg_manager.h"
 
 #include "jit/torvane/gates.h"
@@ -112,9 +113,18 @@ void _load_fp_oprnd(instgenattribute* st, int slot, const oprnd& op) {
     case OP_MEMIMMEDIATE_X:
       gen_load_fp_addr(st, position, op.op_offset, isDouble);
       break;
+    case OP_MEMIMMEDIATE_Y: {
+      // A constant-pool value (a double's high word first), loaded from a
+      // copy after the method body.
+      JIT_CHECK(st_f86(st, position) == FPR0);
+      const auto* words = reinterpret_cast<const uint32_t*>(uintptr_t(op.op_offset));
+      if (isDouble)
+        gen_fld_datatable_const(st, true, words[1], words[0]);
+      else
+        gen_fld_datatable_const(st, false, words[0], 0);
+      break;
+    }
     default:
-      // Literals ('Y') are loaded from the method's data table, which is
-      // not built yet; no generator makes one.
       JIT_CHECK(0);
   }
 }

@@ -45,7 +45,7 @@ class SmallMethod {
       blocks[i].loop_id = 0;
       blocks[i].nest_level = 0;
     }
-    outer = {2, 2, &blocks[3], nullptr, 3, 1, pre, 2, 4, members, 1, exits};
+    outer = {2, 2, &blocks[3], nullptr, 3, 1, pre, 2, 4, members, 1, exits, 1, 0};
     loop = {};
     loop.nest_level = 1;
     loop.outer = &outer;

@@ -1,0 +1,245 @@
+// Block straightening and the loop structure over the fixture programs'
+// methods: the loop table each shape gives, the invariants of valid and
+// invalid loops, and the programs run compiled with the loop structure on.
+#include "jit/torvane/bb_access.h"
+#include "jit/torvane/bb_goto_elimination.h"
+#include "jit/torvane/bb_straighten.h"
+#include "jit/torvane/loop_structure.h"
+#include "emit_run.h"
+#include "frontend_run.h"
+#include "torvane_fixture.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace torvane;
+using namespace torvane_test;
+
+// The front end with straightening and the loop structure on, and the loop
+// transformation (not part of these checks) off.
+constexpr const char* kLoopOptions = "NINLINING;NDATAFLOW;NDUPLPCNTR;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN";
+
+class LoopStructureTest : public FrontEndFixtureTest {
+ protected:
+  void SetUp() override {
+    FrontEndFixtureTest::SetUp();
+    resetOptions();
+    parseCompileOpt(kLoopOptions);
+  }
+};
+
+// "valid/N" per valid loop of N levels, "invalid" per invalid one, sorted.
+std::string shapes(const methodinformation& m) {
+  std::vector<std::string> parts;
+  for (int i = 0; i < m.n_loops; ++i) {
+    const loopinformation* loop = m.loop_table[i];
+    parts.push_back(loop->attr & LOOPINFO_INVALID ? "invalid" : "valid/" + std::to_string(loop->nest_level));
+  }
+  std::sort(parts.begin(), parts.end());
+  std::string text;
+  for (const std::string& p : parts) text += (text.empty() ? "" : " ") + p;
+  return text;
+}
+
+bool holds(const loopattribute* level, int b) { return b >= level->top && b <= level->bot; }
+
+// The invariants later passes rely on, for every loop of the method.
+void expectLoopInvariants(const methodinformation& m) {
+  for (int i = 0; i < m.n_loops; ++i) {
+    SCOPED_TRACE("loop " + std::to_string(i));
+    const loopinformation* loop = m.loop_table[i];
+    ASSERT_EQ(loop->id, i);
+    EXPECT_TRUE(loop->attr & LOOPINFO_GENERATED);
+    const loopattribute* outer = loop->outer;
+    for (int k = 0; k < outer->n_bb; ++k) {
+      const bbattribute* bb = outer->bb[k];
+      EXPECT_EQ(bb->loop_id, i) << bb->bb_id;
+      EXPECT_TRUE(bb->attr & BBATTR_WITHIN_LOOP) << bb->bb_id;
+    }
+    if (loop->attr & LOOPINFO_INVALID) {
+      EXPECT_EQ(loop->nest_level, 1);
+      EXPECT_EQ(loop->inner, nullptr);
+      for (int k = 0; k < outer->n_bb; ++k) EXPECT_TRUE(outer->bb[k]->attr & BBATTR_WITHIN_INVALID_LOOP);
+      continue;
+    }
+    ASSERT_GT(outer->top, 0);
+    ASSERT_LE(outer->top, outer->bot);  // a loop of one block jumps to itself
+    ASSERT_LT(outer->bot, m.n_bb - 1);
+    EXPECT_EQ(outer->n_bb, outer->bot - outer->top + 1);
+    ASSERT_NE(loop->inner, nullptr);
+    EXPECT_EQ(loop->inner[loop->nest_level - 1], outer);
+    int entries = 0;
+    std::vector<int> exits;
+    for (int b = outer->top; b <= outer->bot; ++b) {
+      const bbattribute* bb = m.bb_table[b];
+      EXPECT_EQ(bb->loop_id, i) << b;
+      EXPECT_EQ(bb->attr & BBATTR_WITHIN_INVALID_LOOP, 0u) << b;
+      EXPECT_GE(bb->nest_level, 0);
+      EXPECT_LT(bb->nest_level, loop->nest_level);
+      EXPECT_EQ((bb->attr & BBATTR_LOOP_REGION_TOP) != 0, b == outer->top) << b;
+      EXPECT_EQ((bb->attr & BBATTR_LOOP_REGION_BOTTOM) != 0, b == outer->bot) << b;
+      EXPECT_FALSE(bb->attr & BBATTR_IN_TRY) << b;
+      entries += (bb->attr & BBATTR_LOOP_ENTRY_POINT) != 0;
+      bool leaves = false;
+      for (int k = 0; k < bb->n_fwd_entry; ++k) leaves |= !holds(outer, abs(bb->fwd_entry[k]));
+      if (leaves) {
+        EXPECT_TRUE(bb->attr & BBATTR_LOOP_EXIT_POINT) << b;
+        exits.push_back(b);
+      }
+      // The levels nest, and a block's level is the innermost holding it.
+      for (int l = 0; l < loop->nest_level; ++l)
+        EXPECT_EQ(holds(loop->inner[l], b), l >= bb->nest_level) << b << " level " << l;
+    }
+    EXPECT_EQ(entries, 1);
+    EXPECT_TRUE(m.bb_table[outer->ent]->attr & BBATTR_LOOP_ENTRY_POINT);
+    EXPECT_EQ(outer->bwd, m.bb_table[outer->ent]);
+    for (int b : exits)
+      EXPECT_NE(std::find(outer->loop_exit_bb, outer->loop_exit_bb + outer->n_loop_exit_bb, b),
+                outer->loop_exit_bb + outer->n_loop_exit_bb)
+          << b;
+    // Every edge into the loop from elsewhere is listed where it enters.
+    for (int b = 0; b < m.n_bb - 1; ++b) {
+      const bbattribute* from = m.bb_table[b];
+      if (holds(outer, b)) continue;
+      for (int k = 0; k < from->n_fwd_entry; ++k) {
+        const int t = abs(from->fwd_entry[k]);
+        if (!holds(outer, t)) continue;
+        const loopattribute* level = loop->inner[m.bb_table[t]->nest_level];
+        EXPECT_NE(std::find(level->pre, level->pre + level->n_pre, from), level->pre + level->n_pre)
+            << b << " -> " << t;
+      }
+    }
+  }
+}
+
+TEST_F(LoopStructureTest, EachShapeGivesItsLoops) {
+  useFixtureClass("Loops");
+  const struct {
+    const char* method;
+    const char* loops;
+  } cases[] = {
+      {"straight", ""},
+      {"clamp", ""},
+      {"sum", "valid/1"},
+      {"triangle", "valid/2"},
+      // The continue and the loop's end both jump back to the test: two
+      // levels with one top.
+      {"skipOdd", "valid/2"},
+      {"collatz", "valid/1"},
+      // An outer loop around two sibling loops: the siblings are loops of
+      // their own, the outer region an invalid one.
+      {"siblings", "invalid valid/1 valid/1"},
+      // Nine levels: the inner eight form one loop, the outermost is left.
+      {"deep", "invalid valid/8"},
+      // A try range in the innermost level spoils the whole nest; one in
+      // the outer level only keeps the levels inside it.
+      {"guardedInner", "invalid"},
+      {"guardedOuter", "invalid valid/1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.method);
+    FrontEndRun run(method(c.method));
+    ASSERT_EQ(run.run(), 0);
+    EXPECT_EQ(shapes(run.minfo), c.loops);
+    expectLoopInvariants(run.minfo);
+  }
+}
+
+TEST_F(LoopStructureTest, TheLoopsANestLeavesOutKnowTheRegionAroundThem) {
+  useFixtureClass("Loops");
+  FrontEndRun run(method("deep"));
+  ASSERT_EQ(run.run(), 0);
+  const methodinformation& m = run.minfo;
+  ASSERT_EQ(m.n_loops, 2);
+  const loopinformation* valid = m.loop_table[0]->attr & LOOPINFO_INVALID ? m.loop_table[1] : m.loop_table[0];
+  const loopinformation* region = valid == m.loop_table[0] ? m.loop_table[1] : m.loop_table[0];
+  EXPECT_EQ(valid->outside, region);
+  // The region owns only the blocks of the outermost level that no level of
+  // the nest holds.
+  EXPECT_GT(region->outer->n_bb, 0);
+  for (int k = 0; k < region->outer->n_bb; ++k) EXPECT_FALSE(holds(valid->outer, region->outer->bb[k]->bb_id));
+}
+
+TEST_F(LoopStructureTest, StraighteningNumbersTheBlocksInSearchOrder) {
+  for (const char* cls : {"FrontEnd", "Loops", "BranchCode", "Switches", "TryCode", "ArrayCode", "LongCode"}) {
+    useFixtureClass(cls);
+    for (int n = 0; n < cb->methods_count; ++n) {
+      SCOPED_TRACE(std::string(cls) + "." + cb->methods[n].fb.name);
+      if (cb->methods[n].fb.access & jvm::ACC_NATIVE) continue;
+      FrontEndRun run(&cb->methods[n]);
+      if (run.run() != 0) continue;
+      const methodinformation& m = run.minfo;
+      for (int b = 0; b < m.n_bb; ++b) {
+        EXPECT_EQ(m.bb_table[b]->bb_id, b);
+        EXPECT_FALSE(m.bb_table[b]->attr & BBATTR_UNREACHABLE_CODE) << b;
+      }
+      expectLoopInvariants(m);
+    }
+  }
+}
+
+// A branch whose fall-through leaves the method while its target does not:
+// the search puts the leaving block after the target's blocks, so the
+// branch is turned: negated, the leaving block its target.
+TEST_F(LoopStructureTest, ABranchWhoseFallThroughLeavesIsTurned) {
+  resetOptions();
+  parseCompileOpt(kFrontEndOptions);  // the blocks as translated, not straightened
+  useFixtureClass("Loops");
+  int turned = 0;
+  for (const char* name : {"clamp", "straight", "sum"}) {
+    SCOPED_TRACE(name);
+    FrontEndRun run(method(name));
+    ASSERT_EQ(run.run(), 0);
+    methodinformation& m = run.minfo;
+    struct Seen {
+      bbattribute* bb;
+      uint16_t cond;
+      bbattribute* leaving;
+    };
+    std::vector<Seen> seen;
+    const int terminal = m.n_bb - 1;
+    for (int b = 1; b < terminal; ++b) {
+      bbattribute* bb = m.bb_table[b];
+      if (bb->n_code == 0 || bb->n_fwd_entry != 2) continue;
+      const codeattribute* last = bb->code[bb->n_code - 1];
+      if (Get_OPC(last->op) != OPC_ICMP1 && Get_OPC(last->op) != OPC_ICMP2) continue;
+      bbattribute* fall = m.bb_table[bb->fwd_entry[0]];
+      bbattribute* target = m.bb_table[bb->fwd_entry[1]];
+      const bool fallLeaves = fall->n_fwd_entry > 0 && fall->fwd_entry[0] == terminal;
+      const bool targetLeaves = target->n_fwd_entry > 0 && target->fwd_entry[0] == terminal;
+      if (fallLeaves && !targetLeaves) seen.push_back({bb, last->operand, fall});
+    }
+    ASSERT_EQ(straighten_bb_along_dfs(&m), 0);
+    for (const Seen& s : seen) {
+      const codeattribute* last = s.bb->code[s.bb->n_code - 1];
+      EXPECT_EQ(last->operand, negate_condition(s.cond));
+      EXPECT_EQ(s.bb->fwd_entry[1], s.leaving->bb_id);
+      EXPECT_EQ(int32_t(last->word[1]), s.leaving->bb_id);
+      ++turned;
+    }
+    for (int b = 0; b < m.n_bb; ++b) EXPECT_EQ(m.bb_table[b]->bb_id, b);
+  }
+  EXPECT_GT(turned, 0);
+}
+
+// The fixture programs run compiled with straightened blocks and the loop
+// table in place, with the interpreter's output, on each processor model.
+TEST(LoopStructureRun, ProgramsRunCompiledWithTheLoopStructure) {
+  for (const char* cls : {"Loops", "BranchCode", "Switches", "IntCode", "ArrayCode"}) {
+    for (const char* type : {"4", "5", "6"}) {
+      SCOPED_TRACE(std::string(cls) + " type " + type);
+      const CompiledRun run = runCompiled(cls, type, {{"DARU_COMPILEOPT", kLoopOptions}});
+      EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+      if (std::string(cls) == "Loops") {
+        const std::set<std::string> compiled = compiledMethods(run.gen, "Loops");
+        for (const char* name : {"sum", "triangle", "siblings", "deep", "collatz"}) EXPECT_TRUE(compiled.count(name)) << name;
+      }
+    }
+  }
+}
+
+}  // namespace
