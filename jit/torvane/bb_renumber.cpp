@@ -63,21 +63,7 @@ int renumber_basic_blocks(methodinformation* minfo, int, int, int renumberDfs) {
       const int32_t s = bb->fwd_entry[k];
       bb->fwd_entry[k] = s < 0 ? -renumber(-s) : renumber(s);
     }
-    for (int32_t k = 0; k < bb->n_code; ++k) {
-      codeattribute* c = bb->code[k];
-      switch (Get_OPC(c->op)) {
-        case OPC_ICMP1:
-        case OPC_ICMP2:
-        case OPC_ACMP1:
-        case OPC_ACMP2:
-        case OPC_GOTO:
-        case OPC_JSR:
-          c->word[1] = uint32_t(renumber(int32_t(c->word[1])));
-          break;
-        default:
-          break;
-      }
-    }
+    if (b != 0 && b != terminal) renumber_code_block_refs(bb, renumber);
   }
   if (auto* table = static_cast<jvm::CatchFrame*>(minfo->eh_table_minfo)) {
     for (int32_t i = 0; i < minfo->eh_table_length; ++i) {

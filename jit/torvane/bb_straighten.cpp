@@ -30,12 +30,6 @@ bool isTwoWayBranch(uint32_t opc) {
   }
 }
 
-// Attributes whose first operand word names a block when they end one.
-bool jumpsToBlock(uint32_t opc) {
-  return (isTwoWayBranch(opc) && opc != OPC_CHA_PATCH) || opc == OPC_METHODBLOCKCHECK ||
-         opc == OPC_MTADDRESSCHECK || opc == OPC_GOTO;
-}
-
 }  // namespace
 
 int reverse_cond(methodinformation* minfo) {
@@ -66,19 +60,7 @@ void renumber_bb_references(bbattribute** old, int32_t newCount, methodinformati
     }
     if (b == 0) continue;
     JIT_CHECK(bb->n_code > 0);
-    for (int32_t k = 0; k < bb->n_code; ++k) {
-      codeattribute* c = bb->code[k];
-      if (Get_OPC(c->op) == OPC_JSR) c->word[1] = uint32_t(renumber(int32_t(c->word[1])));
-    }
-    codeattribute* last = bb->code[bb->n_code - 1];
-    const uint32_t opc = Get_OPC(last->op);
-    if (jumpsToBlock(opc)) last->word[1] = uint32_t(renumber(int32_t(last->word[1])));
-    if (opc == OPC_GOTO && ((last->op >> 16) & 0xF) != 0 && last->operand != 0)
-      last->operand = uint16_t(renumber(last->operand));
-    if (opc == OPC_CHA_PATCH) {
-      last->word[1] = uint32_t(renumber(int32_t(last->word[1])));
-      last->operand2 = uint16_t(renumber(last->operand2));
-    }
+    renumber_code_block_refs(bb, renumber);
   }
   bbattribute* end = old[terminal];
   JIT_CHECK(end->bb_id == newCount - 1);

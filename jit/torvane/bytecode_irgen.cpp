@@ -4,6 +4,7 @@
 
 #include "jit/torvane/bb_straighten.h"
 #include "jit/torvane/loop_structure.h"
+#include "jit/torvane/loop_transform.h"
 #include "jit/torvane/minfo_check.h"
 #include "jit/torvane/bytecode_pattern.h"
 
@@ -315,7 +316,12 @@ int bytecode_irgen_driver(methodinformation* minfo, ExecEnv* ee, int depth) {
       generate_loop_structure(minfo);
       trace_pass(minfo, "After loop structure generation");
       check_loop_table(minfo, minfo->channels[CH_IL]);
-      if (!(word1 & OPT1_NDUPLPCNTR)) return kIrgenFailMissingPhase;  // loop transformation
+      if (!(word1 & OPT1_NDUPLPCNTR)) {
+        generate_bb_cfg(minfo);
+        transform_loops(minfo);
+        trace_pass(minfo, "After loop transformation");
+        check_loop_table(minfo, minfo->channels[CH_IL]);
+      }
     }
   }
   generate_bb_cfg(minfo);

@@ -2,6 +2,7 @@
 // attributes, block by block, with the successor lists of the blocks (see
 // bytecode_irgen.h).
 #include "jit/torvane/bb_access.h"
+#include "jit/torvane/loop_transform.h"
 #include "jit/torvane/bytecode_irgen.h"
 #include "jit/torvane/call_sites.h"
 #include "jit/torvane/gencode_driver.h"
@@ -608,9 +609,7 @@ int BlockTranslation::invoke(uint8_t op, const uint8_t s[4]) {
   if (trivial) c_->op |= CATTR_TRIVIAL_INVOKE;
   if (!t || !r) {
     unresolved();
-    if (className && strcmp(className, "java/lang/Integer") == 0 && strcmp(name, "<init>") == 0 &&
-        strcmp(signature, "(I)V") == 0)
-      c_->op |= CATTR_INTEGER_CTOR;
+    mark_integer_constructor_call(c_, className, name, signature);
   }
   ++minfo_->n_invoke;
   JIT_CHECK(signature != nullptr);

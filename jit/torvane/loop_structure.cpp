@@ -39,10 +39,7 @@ void clearRecord(loop_stack* r) {
   memset(r, 0, sizeof *r);
 }
 
-void append(loopattribute* level, bbattribute* bb) {
-  JIT_CHECK(level->n_bb < level->bb_table_size);
-  level->bb[level->n_bb++] = bb;
-}
+void append(loopattribute* level, bbattribute* bb) { append_loop_block(level, bb); }
 
 // Blocks later passes may add inside the range (one per call inlining may
 // expand).
@@ -81,19 +78,8 @@ bool holdsTransferPoint(methodinformation* minfo, int32_t top, int32_t bot) {
   return t >= top && t <= bot;
 }
 
-// Puts a block at the front of a level's pre-entry list (newest first).
 void pushPreEntry(methodinformation* minfo, loopattribute* level, bbattribute* bb) {
-  if (level->n_pre == level->pre_size) {
-    const int32_t size = level->pre_size ? level->pre_size * 2 : 4;
-    auto* grown = poolArray<bbattribute*>(minfo->wsid, size);
-    if (level->n_pre) memcpy(grown + 1, level->pre, size_t(level->n_pre) * sizeof(bbattribute*));
-    level->pre = grown;
-    level->pre_size = size;
-  } else {
-    memmove(level->pre + 1, level->pre, size_t(level->n_pre) * sizeof(bbattribute*));
-  }
-  level->pre[0] = bb;
-  ++level->n_pre;
+  push_loop_pre_entry(minfo, level, bb);
 }
 
 void makeInvalid(loopinformation* loop) {
@@ -187,6 +173,32 @@ void fillRegularLoop(methodinformation* minfo, loopinformation* loop, int32_t* e
 }
 
 }  // namespace
+
+void append_loop_block(loopattribute* level, bbattribute* bb) {
+  JIT_CHECK(level->n_bb < level->bb_table_size);
+  level->bb[level->n_bb++] = bb;
+}
+
+void push_loop_pre_entry(methodinformation* minfo, loopattribute* level, bbattribute* bb) {
+  if (level->n_pre >= level->pre_size) {
+    const int32_t size = std::max(level->n_pre, level->pre_size) * 2 + 4;
+    auto* grown = poolArray<bbattribute*>(minfo->wsid, size);
+    if (level->n_pre) memcpy(grown + 1, level->pre, size_t(level->n_pre) * sizeof(bbattribute*));
+    level->pre = grown;
+    level->pre_size = size;
+  } else {
+    memmove(level->pre + 1, level->pre, size_t(level->n_pre) * sizeof(bbattribute*));
+  }
+  level->pre[0] = bb;
+  ++level->n_pre;
+}
+
+void remove_loop_pre_entry(loopattribute* level, const bbattribute* bb) {
+  int32_t kept = 0;
+  for (int32_t k = 0; k < level->n_pre; ++k)
+    if (level->pre[k] != bb) level->pre[kept++] = level->pre[k];
+  level->n_pre = kept;
+}
 
 int count_back_edges(methodinformation* minfo) {
   const int32_t terminal = minfo->n_bb - 1;

@@ -50,4 +50,12 @@ void search_loop_entries(methodinformation* minfo, int32_t start, uint64_t* visi
 void record_loop_edge(methodinformation* minfo, bbattribute* source, bbattribute* target);
 void validate_loop_entries(methodinformation* minfo);
 
+// Level upkeep shared with the loop transformation: a block put at the
+// front of a level's pre-entry list (newest first), taken out of it, and
+// appended to its block table (within the room made for it).
+struct loopattribute;
+void push_loop_pre_entry(methodinformation* minfo, loopattribute* level, bbattribute* bb);
+void remove_loop_pre_entry(loopattribute* level, const bbattribute* bb);
+void append_loop_block(loopattribute* level, bbattribute* bb);
+
 }  // namespace torvane

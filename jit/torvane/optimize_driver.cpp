@@ -5,6 +5,7 @@
 #include "jit/torvane/bytecode_traverse.h"
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/jit_debug.h"
+#include "jit/torvane/jit_dump.h"
 #include "jit/torvane/jit_fixed_size_buffer.h"
 #include "jit/torvane/bb_renumber.h"
 #include "jit/torvane/bytecode_irgen.h"
@@ -284,9 +285,23 @@ void enlarge_method_tables(methodinformation* minfo, int32_t incBb, int32_t incJ
     if (terminal->n_bwd_entry > 0) memcpy(links, terminal->fwd_entry, uint32_t(terminal->n_bwd_entry) * 4);
     terminal->fwd_entry = links;
   }
-  // Loop levels grow with the loop structure's growth counts, which exist
-  // once loop structure is built; no loop exists before then.
-  JIT_CHECK(!incInLoop || minfo->n_loops == 0);
+  // Every loop level's block table gets room for its loop's growth count.
+  if (incInLoop) {
+    auto grow = [&](loopattribute* level, int32_t growth) {
+      const int32_t size = level->n_bb + growth;
+      if (level->bb_table_size >= size) return;
+      auto* table = static_cast<bbattribute**>(wmem_alloc(minfo->wsid, uint32_t(size) * sizeof(bbattribute*)));
+      if (level->n_bb) memcpy(table, level->bb, uint32_t(level->n_bb) * sizeof(bbattribute*));
+      level->bb = table;
+      level->bb_table_size = size;
+    };
+    for (int32_t i = 0; i < minfo->n_loops; ++i) {
+      loopinformation* loop = minfo->loop_table[i];
+      grow(loop->outer, loop->bb_growth);
+      if (!(loop->attr & LOOPINFO_INVALID) && loop->inner)
+        for (int32_t l = 0; l + 1 < loop->nest_level; ++l) grow(loop->inner[l], loop->bb_growth);
+    }
+  }
   if (incLoop > 0) {
     if (minfo->loop_table_size < minfo->n_loops + incLoop) {
       const int32_t size = minfo->n_loops + incLoop;
@@ -512,7 +527,21 @@ int gencode_optimization(methodinformation* minfo, int, ExecEnv*) {
     const int32_t first = entry->fwd_entry[0];
     pad->fwd_entry[0] = first;
     entry->fwd_entry[0] = slot;
-    JIT_CHECK(!(minfo->bb_table[first]->attr & BBATTR_WITHIN_LOOP) || minfo->n_loops == 0);
+    // A loop entered from block 0 is entered from the pad now.
+    const bbattribute* firstBlock = minfo->bb_table[first];
+    if (within_valid_loop(firstBlock)) {
+      loopinformation* loop = minfo->loop_table[firstBlock->loop_id];
+      for (int32_t l = firstBlock->nest_level; l < loop->nest_level; ++l) {
+        loopattribute* level = loop_attribute_of_level(loop, l);
+        bool replaced = false;
+        for (int32_t k = 0; k < level->n_pre && !replaced; ++k)
+          if (level->pre[k] == entry) {
+            level->pre[k] = pad;
+            replaced = true;
+          }
+        JIT_CHECK(replaced);
+      }
+    }
     renumber_bbattr(minfo, terminal, slot + 1);
     ++minfo->n_bb;
     if (!renumber_basic_blocks(minfo, 0, 0, 0)) return 0;

@@ -69,6 +69,13 @@ class CatchTest : public AttachedMachineTest {
     ASSERT_NE(calls, nullptr);
     faulty = vm.findMethod(calls, "faulty", "(I)I");
     chain = jvm::currentThreadBlock()->ExceptionList;
+    // Only the code a test installs runs compiled: every compile is refused.
+    torvane::setSkipFilters("*", "*", nullptr, nullptr);
+    torvane::setSkipLevel("OFF");
+  }
+  void TearDown() override {
+    torvane::setSkipFilters(nullptr, nullptr, nullptr, nullptr);
+    torvane::setSkipLevel(nullptr);
   }
   // After every dispatch the thread is back in the interpreter with its
   // chains as they were.

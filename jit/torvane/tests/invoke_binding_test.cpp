@@ -5,6 +5,7 @@
 #include "jit/torvane/invoke_binding.h"
 #include "jit/torvane/invoke_sites.h"
 #include "jit/torvane/jit_compctrl.h"
+#include "jit/torvane/jit_options.h"
 #include "jit/torvane/throwers.h"
 #include "machine_code.h"
 #include "standins/jvm/invokers.h"
@@ -250,6 +251,9 @@ TEST_F(InvokeBindingTest, ArgumentWordsOfEveryShapeGoToTheInvokersOrder) {
 
 TEST_F(InvokeBindingTest, TheGateCodeRunsAMethodThatDoesNotCompileInTheInterpreter) {
   jvm::methodblock* divide = method(calls, "divide", "(II)I");
+  // The compile is tried and refused (skipped by the filter).
+  torvane::setSkipFilters("Calls", "divide", nullptr, nullptr);
+  torvane::setSkipLevel("OFF");
   struct Case {
     uint16_t interpOnly;
     bool compileTried;
@@ -276,6 +280,8 @@ TEST_F(InvokeBindingTest, TheGateCodeRunsAMethodThatDoesNotCompileInTheInterpret
     EXPECT_FALSE(jvm::exceptionOccurred(vm.env()));
   }
   divide->interp_only = 0;
+  torvane::setSkipFilters(nullptr, nullptr, nullptr, nullptr);
+  torvane::setSkipLevel(nullptr);
 }
 
 TEST_F(InvokeBindingTest, TheRebindingGateCodeBindsTheCallerToACompiledEntry) {

@@ -21,7 +21,9 @@ using namespace torvane_test;
 
 // The front end with straightening and the loop structure on, and the loop
 // transformation (not part of these checks) off.
-constexpr const char* kLoopOptions = "NINLINING;NDATAFLOW;NDUPLPCNTR;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN";
+constexpr const char* kLoopOptions = "NINLINING;NDATAFLOW;NPRIVATIZE;NDUPLPCNTR;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN";
+// The same with the loop transformation.
+constexpr const char* kTransformOptions = "NINLINING;NDATAFLOW;NPRIVATIZE;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN";
 
 class LoopStructureTest : public FrontEndFixtureTest {
  protected:
@@ -96,7 +98,11 @@ void expectLoopInvariants(const methodinformation& m) {
     }
     EXPECT_EQ(entries, 1);
     EXPECT_TRUE(m.bb_table[outer->ent]->attr & BBATTR_LOOP_ENTRY_POINT);
-    EXPECT_EQ(outer->bwd, m.bb_table[outer->ent]);
+    // Backward jumps lead to the entry, or behind the pad the transformation
+    // put in front of it.
+    if (!outer->pad) {
+      EXPECT_EQ(outer->bwd, m.bb_table[outer->ent]);
+    }
     for (int b : exits)
       EXPECT_NE(std::find(outer->loop_exit_bb, outer->loop_exit_bb + outer->n_loop_exit_bb, b),
                 outer->loop_exit_bb + outer->n_loop_exit_bb)
@@ -226,17 +232,99 @@ TEST_F(LoopStructureTest, ABranchWhoseFallThroughLeavesIsTurned) {
   EXPECT_GT(turned, 0);
 }
 
+// The canonical shape after the transformation: a pad that is the level's
+// top and entry, falling into the body's first block (the level's backward
+// target); a top-tested loop is rotated (its test copied to the bottom,
+// negated, branching back); the exits meet in an exit pad at the bottom. A
+// test that reads an array is not copied: the pad alone is added.
+TEST_F(LoopStructureTest, TransformedLoopsHaveOneShape) {
+  resetOptions();
+  parseCompileOpt(kTransformOptions);
+  useFixtureClass("Loops");
+  const struct {
+    const char* method;
+    bool rotated;
+    bool exitPad;
+  } cases[] = {
+      {"sum", true, true},
+      {"collatz", true, true},
+      {"digits", false, true},
+      {"firstZero", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.method);
+    FrontEndRun run(method(c.method));
+    ASSERT_EQ(run.run(), 0);
+    const methodinformation& m = run.minfo;
+    ASSERT_EQ(m.n_loops, 1);
+    const loopinformation* loop = m.loop_table[0];
+    ASSERT_FALSE(loop->attr & LOOPINFO_INVALID);
+    const loopattribute* level = loop->outer;
+    EXPECT_EQ((loop->attr & LOOPINFO_GATE_DUPLICATED) != 0, c.rotated);
+    ASSERT_NE(level->pad, nullptr);
+    EXPECT_EQ(level->pad->bb_id, level->top);
+    EXPECT_EQ(level->ent, level->top);
+    EXPECT_TRUE(level->pad->attr & 0x4);  // an entry pad
+    EXPECT_TRUE(level->pad->attr & BBATTR_LOOP_ENTRY_POINT);
+    ASSERT_EQ(level->pad->n_fwd_entry, 1);
+    ASSERT_NE(level->bwd, nullptr);
+    EXPECT_EQ(level->pad->fwd_entry[0], level->bwd->bb_id);
+    EXPECT_EQ(level->bwd->bb_id, level->top + 1);
+    const bbattribute* bottom = m.bb_table[level->bot];
+    if (c.exitPad) {
+      // The exit pad leads out; the block before it branches back.
+      ASSERT_EQ(bottom->n_fwd_entry, 1);
+      EXPECT_FALSE(holds(level, bottom->fwd_entry[0]));
+      const bbattribute* back = m.bb_table[level->bot - 1];
+      ASSERT_EQ(back->n_fwd_entry, 2);
+      EXPECT_EQ(back->fwd_entry[1], level->bwd->bb_id);
+      EXPECT_EQ(back->fwd_entry[0], level->bot);
+      EXPECT_EQ(level->n_loop_exit_bb, 1);
+      EXPECT_EQ(level->loop_exit_bb[0], level->bot);
+    }
+    expectLoopInvariants(m);
+  }
+}
+
+// Every method of every class the machine has loaded after the fixture
+// programs, through straightening, the loop structure and the
+// transformation and then the bytecode-level driver: each finishes or is
+// refused, and every loop left keeps the invariants.
+TEST_F(LoopStructureTest, EveryLoadedMethodGetsItsLoopsOrIsRefusedCleanly) {
+  resetOptions();
+  parseCompileOpt(kTransformOptions);
+  const std::vector<jvm::ClassClass*> classes = classesAfterTheFixturePrograms();
+  int withLoops = 0;
+  for (jvm::ClassClass* k : classes) {
+    for (int i = 0; i < k->methods_count; ++i) {
+      jvm::methodblock* mb = &k->methods[i];
+      if (!mb->code || (mb->fb.access & (jvm::ACC_NATIVE | jvm::ACC_ABSTRACT))) continue;
+      SCOPED_TRACE(std::string(k->name) + "." + mb->fb.name + mb->fb.signature);
+      FrontEndRun run(mb);
+      if (run.run() != 0) continue;
+      expectLoopInvariants(run.minfo);
+      withLoops += run.minfo.n_loops > 0;
+      ASSERT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 1);
+      expectLoopInvariants(run.minfo);
+    }
+  }
+  EXPECT_GT(withLoops, 30);
+}
+
 // The fixture programs run compiled with straightened blocks and the loop
-// table in place, with the interpreter's output, on each processor model.
+// table in place (and transformed), with the interpreter's output, on each
+// processor model.
 TEST(LoopStructureRun, ProgramsRunCompiledWithTheLoopStructure) {
-  for (const char* cls : {"Loops", "BranchCode", "Switches", "IntCode", "ArrayCode"}) {
-    for (const char* type : {"4", "5", "6"}) {
-      SCOPED_TRACE(std::string(cls) + " type " + type);
-      const CompiledRun run = runCompiled(cls, type, {{"DARU_COMPILEOPT", kLoopOptions}});
+  for (const char* cls : {"Loops", "BranchCode", "Switches", "IntCode", "ArrayCode", "TryCode", "LongCode"}) {
+    for (const char* type : {"4", "5", "6"})
+      for (const char* options : {kLoopOptions, kTransformOptions}) {
+      SCOPED_TRACE(std::string(cls) + " type " + type + " " + options);
+      const CompiledRun run = runCompiled(cls, type, {{"DARU_COMPILEOPT", options}});
       EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
       if (std::string(cls) == "Loops") {
         const std::set<std::string> compiled = compiledMethods(run.gen, "Loops");
-        for (const char* name : {"sum", "triangle", "siblings", "deep", "collatz"}) EXPECT_TRUE(compiled.count(name)) << name;
+        for (const char* name : {"sum", "triangle", "siblings", "deep", "collatz", "firstZero", "digits"})
+          EXPECT_TRUE(compiled.count(name)) << name;
       }
     }
   }
