@@ -5,6 +5,7 @@
 #include "jit/torvane/bb_goto_elimination.h"
 #include "jit/torvane/bb_straighten.h"
 #include "jit/torvane/loop_structure.h"
+#include "jit/torvane/loop_transform.h"
 #include "emit_run.h"
 #include "frontend_run.h"
 #include "torvane_fixture.h"
@@ -331,3 +332,100 @@ TEST(LoopStructureRun, ProgramsRunCompiledWithTheLoopStructure) {
 }
 
 }  // namespace
+
+namespace {
+
+// A method of six blocks whose loop (blocks 2 and 3) holds the interpreter's
+// transfer point at its entry and leaves through block 3 to block 4.
+struct TransferMethod {
+  TransferMethod() {
+    for (int b = 0; b < 6; ++b) {
+      blocks[b].bb_id = b;
+      table[b] = &blocks[b];
+    }
+    const int32_t next[6] = {1, 2, 3, 4, 5, 0};
+    for (int b = 0; b < 5; ++b) {
+      succ[b] = next[b];
+      blocks[b].n_fwd_entry = 1;
+      blocks[b].fwd_entry = &succ[b];
+      blocks[b].n_bwd_entry = 1;
+    }
+    for (int b : {2, 3}) {
+      blocks[b].attr = BBATTR_WITHIN_LOOP;
+      blocks[b].loop_id = 0;
+    }
+    blocks[2].attr2 = BBATTR2_TRANSFER_POINT;
+    exits[0] = 3;
+    outer = {};
+    outer.top = outer.ent = 2;
+    outer.bot = 3;
+    outer.n_loop_exit_bb = 1;
+    outer.loop_exit_bb = exits;
+    loop.outer = &outer;
+    loop.nest_level = 1;
+    loop.attr = LOOPINFO_GENERATED | LOOPINFO_WITH_MMI_TRANSFER_POINT | LOOPINFO_MOVABLE_MMI_TRANSFER_POINT;
+    around.outer = &aroundLevel;
+    around.id = 1;
+    around.attr = LOOPINFO_GENERATED | LOOPINFO_INVALID;
+    loops[0] = &loop;
+    loops[1] = &around;
+    tp.bb2 = &blocks[2];
+    minfo.n_bb = 6;
+    minfo.bb_table = table;
+    minfo.loop_table = loops;
+    minfo.n_loops = 2;
+    minfo.method_attrib = MATTR_MMI_TRANSFER;
+    minfo.transfer_point_info = &tp;
+  }
+  bbattribute blocks[6]{};
+  bbattribute* table[6]{};
+  int32_t succ[6]{};
+  int32_t exits[1]{};
+  loopattribute outer{}, aroundLevel{};
+  loopinformation loop{}, around{};
+  loopinformation* loops[2]{};
+  transfer_point tp{};
+  methodinformation minfo{};
+};
+
+int markedBlocks(const TransferMethod& t) {
+  int n = 0;
+  for (const bbattribute& bb : t.blocks) n += (bb.attr2 & BBATTR2_TRANSFER_POINT) != 0;
+  return n;
+}
+
+}  // namespace
+
+// A loop taken out of the code hands its transfer point to the successor of
+// its single exit; when that successor lies in an invalid loop around it,
+// that loop holds the transfer point from then on. Exactly one block keeps
+// the mark.
+TEST(TransferPointMoves, ARemovedLoopHandsItsTransferPointToItsExitsSuccessor) {
+  for (bool inAround : {false, true}) {
+    SCOPED_TRACE(inAround);
+    TransferMethod t;
+    if (inAround) {
+      t.blocks[4].attr = BBATTR_WITHIN_LOOP | BBATTR_WITHIN_INVALID_LOOP;
+      t.blocks[4].loop_id = 1;
+    }
+    move_mmi_transfer_point_to_exit(&t.minfo, &t.loop, &t.tp);
+    EXPECT_EQ(t.tp.bb2, &t.blocks[4]);
+    EXPECT_TRUE(t.blocks[4].attr2 & BBATTR2_TRANSFER_POINT);
+    EXPECT_EQ(markedBlocks(t), 1);
+    EXPECT_FALSE(t.loop.attr & (LOOPINFO_WITH_MMI_TRANSFER_POINT | LOOPINFO_MOVABLE_MMI_TRANSFER_POINT));
+    EXPECT_EQ((t.around.attr & LOOPINFO_WITH_MMI_TRANSFER_POINT) != 0, inAround);
+  }
+}
+
+TEST(TransferPointMoves, AnEntryPadTakesTheTransferPointAndLeavesNoBackwardJump) {
+  TransferMethod t;
+  bbattribute pad{};
+  pad.bb_id = 6;
+  t.outer.pad = &pad;
+  t.tp.bb1 = &t.blocks[3];
+  move_transfer_point_to_entry_pad(&t.minfo, &t.outer, &t.blocks[2], &t.tp);
+  EXPECT_EQ(t.tp.bb2, &pad);
+  EXPECT_EQ(t.tp.bb1, nullptr);
+  EXPECT_TRUE(pad.attr2 & BBATTR2_TRANSFER_POINT);
+  EXPECT_EQ(markedBlocks(t), 0);
+}
