@@ -25,6 +25,7 @@ constexpr int kChainPairs = 8;
 constexpr int kDenseRatio = 67;
 constexpr int kSearchPairs = 100;
 constexpr int kLeafPairs = 10;
+constexpr int kLookupSwitchHelper = 1;
 
 int32_t bigEndian(const uint8_t* p) {
   return int32_t(uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]));
@@ -155,6 +156,29 @@ void jumpTable(Switch& sw, int key, int scratch, int32_t low, int32_t high, cons
   for (int p : positions) sw.tableEntry(p);
 }
 
+// The search at run time: the key in ECX, the first pair in EAX and the
+// last pair's index in EDX; the helper searches the pairs and jumps to the
+// address table right behind the call (entry 0 the default, entry i pair
+// i). It changes EAX and EDX and keeps the key in ECX.
+void runtimeSearch(Switch& sw, oprnd* s1, const uint8_t* pairs, int n) {
+  instgenattribute* st = sw.st;
+  JIT_CHECK(!is_op_immediate(*s1));
+  const int ecx = _set_rd_int_oprnd(st, *s1, 1u << IREG_ECX, 0, 0);
+  JIT_CHECK(ecx == IREG_ECX);
+  const int eax = _alloc_int_reg(st, 1u << IREG_EAX, 1u << IREG_ECX);
+  const int edx = _alloc_int_reg(st, 1u << IREG_EDX, (1u << IREG_ECX) | (1u << IREG_EAX));
+  JIT_CHECK(eax == IREG_EAX && edx == IREG_EDX);
+  _gen_move_gr_i4(st, EAX, int32_t(uintptr_t(pairs)));
+  _gen_move_gr_i4(st, EDX, n - 1);
+  _free_int_reg(st, eax, 1, ALL_INT_REGS, 0);
+  _free_int_reg(st, edx, 1, ALL_INT_REGS, 0);
+  _free_int_reg(st, ecx, 0, 0, 1);
+  invalidate_lastuse_reg(st, *s1);
+  sw.saved = save_register_info(st);
+  _gen_call_helper(st, kLookupSwitchHelper);
+  for (int p = 0; p <= n; ++p) sw.tableEntry(p);
+}
+
 int gen_switch(instgenattribute* st, oprnd* s1, codeattribute** quad, bool lookup) {
   const codeattribute* c = *quad;
   bbattribute* bb = st->BB_tbl[st->curr_bbidx];
@@ -184,11 +208,16 @@ int gen_switch(instgenattribute* st, oprnd* s1, codeattribute** quad, bool looku
     jit_pass_gen_printf(st, "Ratio of lookupswitch number[%d]/(high-low+1)[%d]: %d%%\n", n, int(range),
                         range > 0 ? int(int64_t(n) * 100 / range) : 0);
   const bool chain = lookup ? n <= kChainPairs : n <= kChainCases;
-  // Huge sparse switches search at run time, which needs the helper's
-  // address table (not generated yet).
-  if (!chain && !dense && n >= kSearchPairs) return QUAD_NOT_BUILT;
-
   close_cs_scope(st);
+  if (lookup && !chain && !dense && n >= kSearchPairs) {
+    runtimeSearch(sw, s1, reinterpret_cast<const uint8_t*>(uintptr_t(c->word[2])) + 8, n);
+    sw.linkages();
+    restore_register_info(st, sw.saved);
+    free_register_info(st, sw.saved);
+    open_cs_scope(st);
+    return QUAD_GENERATED;
+  }
+
   const bool table = !chain && dense;
   const int key = table ? get_wt_int_oprnd(st, *s1, 0, 1) : _get_rd_int_oprnd(st, *s1, 0, -1);
   // The table's address needs a register besides the key's, taken while

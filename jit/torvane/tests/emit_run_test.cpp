@@ -333,9 +333,9 @@ TEST(EmitRun, AReversedLongBranchStaysReversedInTheSecondPass) {
 // into two places, cases using values held in registers across the
 // dispatch, more live values than registers, cases at the top of the int
 // range), over keys below, inside, between and above the cases (wrapped
-// past the maximum for the last): every method but main and one with a
-// hundred sparse keys runs compiled, on each processor model, with the
-// interpreter's output. The table's entry is loaded through a register of
+// past the maximum for the last), and a hundred sparse keys searched at
+// run time: every method but main runs compiled, on each processor model,
+// with the interpreter's output. The table's entry is loaded through a register of
 // its own: with the key's register handed out again for the table's
 // address ("mov edx, [edx+edx*4]"), the jump went to an address read from
 // nowhere and the program ended in a NullPointerException; with the
@@ -364,10 +364,12 @@ TEST(EmitRun, SwitchMethodsRunCompiledWithTheInterpretersOutput) {
       EXPECT_NE(base, index) << run.gen.substr(sw, load - sw + 3);
       EXPECT_NE(run.gen.find("jmp " + index, load), std::string::npos);
     }
-    // A hundred sparse keys need the run-time search: the compile fails
-    // cleanly and the method runs interpreted.
-    EXPECT_FALSE(compiled.count("hundred"));
-    EXPECT_NE(run.gen.find("no generator for this form of quadruple OPC_SWITCH"), std::string::npos);
+    // A hundred sparse keys are searched at run time: the helper call and
+    // the address table behind it.
+    EXPECT_TRUE(compiled.count("hundred"));
+    const size_t pass = run.gen.find("Entering 2th pass: Switches/hundred ");
+    ASSERT_NE(pass, std::string::npos);
+    EXPECT_NE(run.gen.find("call ofs_lookupswitch", pass), std::string::npos);
   }
 }
 
