@@ -6,6 +6,8 @@
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/jit_debug.h"
 #include "jit/torvane/jit_fixed_size_buffer.h"
+#include "jit/torvane/reg_manager.h"
+#include "jit/torvane/reg_web_propa.h"
 
 #include <cstring>
 
@@ -78,8 +80,18 @@ void gen_datatable(instgenattribute* st) {
         _gen_data_i4(st, e->value);
         if (e->kind == DATATABLE_CONST8) _gen_data_i4(st, e->value2);
         break;
+      case DATATABLE_LDCTABLE: {
+        // The table's elements in memory order: one word for int and float,
+        // two for long and double.
+        const codeattribute* owner = e->contents;
+        const auto* words = reinterpret_cast<const uint32_t*>(uintptr_t(owner->word[1]));
+        const uint32_t type = (owner->op >> 16) & 0xF;
+        const int per = type == LDCTABLE_LONG || type == LDCTABLE_DOUBLE ? 2 : type == LDCTABLE_INT || type == LDCTABLE_FLOAT ? 1 : 0;
+        for (uint32_t i = 0; i < owner->word[3] * uint32_t(per); ++i) _gen_data_i4(st, words[i]);
+        break;
+      }
       default:
-        // Jump tables and lookup tables have no users yet.
+        // Switch jump tables are laid out in line by the switches.
         JIT_CHECK(!"a data table of a kind without its emitter");
     }
   }
@@ -94,6 +106,34 @@ void gen_fld_datatable_const(instgenattribute* st, bool isDouble, uint32_t low, 
   if (st->pass != 1) record_placeholder(st, st->cp - 4, 4);
   add_datatable_entry(st, nullptr, st->cp - 4, isDouble ? DATATABLE_CONST8 : DATATABLE_CONST4, low,
                       isDouble ? high : 0xFFFFFFFFu, isDouble ? 8 : 4);
+  enter_cs_scope_after_barrier(st, reopen);
+}
+
+}  // namespace torvane
+
+namespace torvane {
+
+void gen_ldctable(instgenattribute* st, int type, oprnd* t, oprnd*, oprnd* index, codeattribute** quad) {
+  if (is_op_vacant(*t)) return;
+  // Only int tables are made (the switch transformation's constants).
+  JIT_CHECK(uint32_t(type) == LDCTABLE_INT);
+  const int idx = _get_rd_int_oprnd(st, *index, 0, -1);
+  const int scratch = _alloc_int_reg(st, ALL_INT_REGS & ~(1u << idx), 1u << idx);
+  bool reopen = false;
+  leave_cs_scope_for_barrier(st, &reopen);
+  gen_set_gr_i4(st, ireg_to_encoder(scratch), int32_t(TARGET_PLACEHOLDER));
+  uint8_t* const patch = st->cp - 4;
+  if (st->pass != 1) record_placeholder(st, patch, 4);
+  const int dst = _get_rd_int_oprnd(st, *t, 1, -1);
+  if (t->op_dunit) propagate_reg_web(st, dst, t->op_dunit, st->curr_bbidx);
+  _gen_move_gr_mm(st, ireg_to_encoder(dst), ireg_to_encoder(scratch), ireg_to_encoder(idx), 4, 0);
+  if (idx != dst) _free_int_reg(st, idx, 0, 0, 1);
+  invalidate_lastuse_reg(st, *index);
+  _assoc_int_oprnd(st, *t, dst, 0, 0);
+  _free_int_reg(st, dst, 0, 0, 1);
+  _free_int_reg(st, scratch, 0, 0, 1);
+  add_datatable_entry(st, *quad, patch, DATATABLE_LDCTABLE, uint32_t(st->curr_bbidx), 0xFFFFFFFFu,
+                      4 * int32_t((*quad)->word[3]));
   enter_cs_scope_after_barrier(st, reopen);
 }
 

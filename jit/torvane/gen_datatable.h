@@ -18,6 +18,9 @@ enum : int {
   DATATABLE_CONST8 = 4,
 };
 
+// Element types of a table load (the newarray numbering).
+enum : uint32_t { LDCTABLE_FLOAT = 6, LDCTABLE_DOUBLE = 7, LDCTABLE_INT = 10, LDCTABLE_LONG = 11 };
+
 struct datatable_entry {
   datatable_entry* next;
   uint8_t* patch;           // the 32-bit operand that receives the block's address
@@ -39,5 +42,8 @@ void gen_datatable(instgenattribute* st);
 // Loads a float (real4) or double constant onto the x87 top (the register
 // the caller allocated): fld from a data-table copy of the value.
 void gen_fld_datatable_const(instgenattribute* st, bool isDouble, uint32_t low, uint32_t high);
+// The entry of an int constant table for the index: mov scratch, table;
+// mov t, [scratch + index * 4]; the table goes after the method body.
+void gen_ldctable(instgenattribute* st, int type, oprnd* t, oprnd* t2, oprnd* index, codeattribute** quad);
 
 }  // namespace torvane

@@ -2,6 +2,7 @@
 // integer generators.
 #include "jit/torvane/bb_access.h"
 #include "jit/torvane/gen_blocks.h"
+#include "jit/torvane/gen_datatable.h"
 #include "jit/torvane/gen_generators.h"
 #include "jit/torvane/gen_int_ops.h"
 #include "jit/torvane/gen_operands.h"
@@ -125,6 +126,13 @@ int rowSwitch(quad_context& q) {
   return QUAD_GENERATED;
 }
 
+int rowTableLoad(quad_context& q) {
+  oprnd t, s1;
+  set_int_oprnds(q.st, q.quad, &t, &s1, nullptr);
+  gen_ldctable(q.st, int(quad_subopcode(quadOf(q))), &t, nullptr, &s1, q.quad);
+  return QUAD_GENERATED;
+}
+
 // Quadruples the quadruple phase never hands to emission: the message, and
 // the compile fails (the method runs interpreted; the process goes on).
 int rowUnexpected(quad_context& q) {
@@ -196,6 +204,7 @@ const quad_row kMoveControlRows[] = {
     {OPC_ALOCALCOPY, rowLocalCopy},
     {OPC_NULLCHECK, rowNullCheck},
     {OPC_SWITCH, rowSwitch},
+    {OPC_LDCTABLE, rowTableLoad},
     {OPC_IINC, rowUnexpected},
     {OPC_POP, rowUnexpected},
     {OPC_POP2, rowUnexpected},

@@ -3,6 +3,7 @@
 // guarded form (no default case, gaps between the keys), and a switch whose
 // cases store into two places, which stays.
 #include "jit/torvane/opt_switch.h"
+#include "emit_run.h"
 #include "frontend_run.h"
 #include "torvane_fixture.h"
 
@@ -66,6 +67,33 @@ TEST_F(SwitchTest, SwitchedOffTheCasesStay) {
   FrontEndRun run(method("dense"));
   ASSERT_EQ(run.run(), 0);
   EXPECT_EQ(tableLoads(run.minfo), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// With the bytecode patterns on, the switches whose cases store constants
+// run compiled (at level 2, with the quadruple passes not built yet
+// switched off) as a load from a constant table after the method body,
+// with the interpreter's output on each processor model.
+TEST(SwitchTableRun, TableLoadsRunCompiled) {
+  for (const char* type : {"4", "5", "6"}) {
+    SCOPED_TRACE(type);
+    const CompiledRun run = runCompiled(
+        "Switches", type, {{"DARU_COMPILEOPT",
+                      "NINLINING;NDATAFLOW;NPRIVATIZE;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN;NQCOPYPROPA;NQDEADSTORE;"
+                      "NQNULLCHECK;NQARRAYCHECK;NQCOMMONING;NQMOVECOPY;NQCONSTRAINTPROPA;NLOPT2;NQUD_DU;NQSYNCOPT"}});
+    EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+    const std::set<std::string> compiled = compiledMethods(run.gen, "Switches");
+    for (const char* name : {"dense", "gaps"}) {
+      SCOPED_TRACE(name);
+      EXPECT_TRUE(compiled.count(name));
+      const size_t pass = run.gen.find(std::string("Entering 2th pass: Switches/") + name + " ");
+      ASSERT_NE(pass, std::string::npos);
+      EXPECT_NE(run.gen.find("GEN_Q: LDCTABLE", pass), std::string::npos);
+    }
+  }
 }
 
 }  // namespace
