@@ -29,6 +29,7 @@ namespace torvane {
 namespace {
 
 constexpr uint32_t OPT1_SCHEDULE = 0x2000000;
+constexpr uint32_t OPT1_NSCHEDULE = 0x4000000;
 // The longest instruction the encoders write: the slack behind the code
 // buffer that a run-away pass 2 may overwrite before the driver fails it.
 constexpr uint32_t kCodeSlack = 16;
@@ -108,12 +109,12 @@ bool JITbackPatch(instgenattribute* st, branch_patch* first, const uint8_t* star
   return true;
 }
 
+// The processors the scheduler serves get it unless NSCHEDULE is given; the
+// others only with SCHEDULE.
 bool schedulingWanted() {
-  // The generators do not all emit through the scheduling window yet: a
-  // method compiled with it open can run wrong code (an instruction emitted
-  // past the ones still waiting in the window). Until they do, methods are
-  // compiled without it; SCHEDULE asks for it all the same.
   const uint32_t options = compileOptWord(1);
+  const int type = gStart.processorType;
+  if (type == PROCESSOR_PENTIUM || type == PROCESSOR_PENTIUM_PRO) return !(options & OPT1_NSCHEDULE);
   return (options & OPT1_SCHEDULE) != 0;
 }
 

@@ -41,6 +41,14 @@ void appendDisplacement(char* text, int32_t disp, bool joined) {
   append_text(text, piece);
 }
 
+// Inside the scheduling scope an encoder writes either into the scheduler's
+// input record (a scheduled form) or straight into the code.
+bool rawInScope(const instgenattribute* st) {
+  if (!is_CS_scope(st) || !st->cs_ctrl) return false;
+  const uint8_t* record = st->cs_ctrl->input_buf->code;
+  return st->cp < record || st->cp >= record + sizeof st->cs_ctrl->input_buf->code;
+}
+
 }  // namespace
 
 int reg_encoding(int reg) { return kEncoding[reg & 0xFFFF]; }
@@ -177,8 +185,13 @@ void list_instruction(instgenattribute* st, const uint8_t* at, int length, const
 
 // ---------------------------------------------------------------- one instruction
 
-Insn::Insn(instgenattribute* st) : st_(st), listing_(listingOn(st)) {
+Insn::Insn(instgenattribute* st) : st_(st), reopen_(rawInScope(st)), listing_(listingOn(st)) {
+  if (reopen_) close_cs_scope(st);
   if (listing_ && st->md && !is_CS_scope(st)) st->md->line[0] = '\0';
+}
+
+Insn::~Insn() {
+  if (reopen_) open_cs_scope(st_);
 }
 
 void Insn::imm16(uint32_t v) {

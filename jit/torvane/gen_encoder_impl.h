@@ -22,6 +22,9 @@ const char* size_ptr_text(int size);
 class Insn {
  public:
   explicit Insn(instgenattribute* st);
+  ~Insn();
+  Insn(const Insn&) = delete;
+  Insn& operator=(const Insn&) = delete;
   bool listing() const { return listing_; }
   uint8_t* here() const { return st_->cp + n_; }
   int length() const { return n_; }
@@ -47,6 +50,9 @@ class Insn {
  private:
   instgenattribute* st_;
   int n_ = 0;
+  // A raw instruction inside the scheduling scope goes behind everything
+  // still waiting there: the window is flushed first and opened again after.
+  bool reopen_ = false;
   bool listing_;
   char operand_[64] = {};
   uint8_t* placeholderAt_ = nullptr;

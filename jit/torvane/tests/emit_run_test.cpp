@@ -429,13 +429,15 @@ TEST(EmitRun, FloatingPointCallResultsAndLongRemaindersKeepTheInterpretersOutput
 // Without the option that switches the scheduler off, methods compiled for
 // the processors it serves ran wrong code (an instruction emitted past the
 // ones still waiting in the scheduling window: a division by a constant
-// divided by garbage, other methods crashed): the integer and call
-// fixtures keep the interpreter's output without that option on each
-// processor model.
+// divided by garbage, other methods crashed; an instruction written
+// straight into the code now goes behind what the window holds): every
+// emitter fixture keeps the interpreter's output without that option on
+// each processor model.
 TEST(EmitRun, WithoutTheNoScheduleOptionTheResultsStayTheInterpreters) {
   std::string scheduled = kLevelZero;
   scheduled.erase(scheduled.find(";NSCHEDULE"), std::string(";NSCHEDULE").size());
-  for (const char* cls : {"IntCode", "CallCode"})
+  for (const char* cls : {"IntCode", "CallCode", "LongCode", "FloatCode", "ObjectCode", "ArrayCode", "AllocCode",
+                          "InitCode", "Switches", "BranchCode", "SyncCode", "FpResults"})
     for (const char* type : {"4", "5", "6"}) {
       SCOPED_TRACE(std::string(cls) + " " + type);
       const CompiledRun run = runCompiled(cls, type, {{"DARU_COMPILEOPT", scheduled}});
