@@ -32,7 +32,7 @@ unsigned long helpOf(DDS_TYPES type) {
 }  // namespace
 
 BasicsFilePage::BasicsFilePage(IWindow* parent, FileNode* file)
-    : NodePage(pageId, parent),
+    : PropertyPage(pageId, parent),
       nameLabel(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kFileNameLabel)),
       name(kwWidget::nextWindowId(), this, this),
       kindLabel(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kFileKindLabel)),
@@ -76,7 +76,7 @@ BasicsFilePage::~BasicsFilePage() = default;
 
 void BasicsFilePage::placeGuis() { text->placeGuis(); }
 
-bool BasicsFilePage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
+int BasicsFilePage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
   if (id != kShowEveryValue) return true;
   Guard guard(refreshing);
   name.setText(file->name());

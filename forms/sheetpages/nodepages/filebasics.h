@@ -5,18 +5,19 @@
 #include <memory>
 
 #include "forms/formmodel/filenode.h"
-#include "forms/sheetpages/nodepages/nodepage.h"
+#include "forms/sheetpages/props/sheet.h"
 #include "platform/classlib/gui/icontrols.h"
 
 class DescriptionGroup;
 
-class BasicsFilePage : public NodePage {
+class BasicsFilePage : public PropertyPage {
  public:
   static constexpr unsigned long pageId = 1;
   BasicsFilePage(IWindow* parent, FileNode* file);
+  BasicsFilePage(IWindow* parent, FileNode& file) : BasicsFilePage(parent, &file) {}
   ~BasicsFilePage() override;
   void placeGuis() override;
-  bool refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
 
   IEntryField& nameField() { return name; }
   IEntryField& kindField() { return kind; }

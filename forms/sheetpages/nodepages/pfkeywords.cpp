@@ -30,7 +30,7 @@ constexpr SequenceItem kSequences[PfKeywordsPage::sequenceCount] = {{TK_PF_UNIQU
 }  // namespace
 
 PfKeywordsPage::PfKeywordsPage(IWindow* parent, FileNode* file)
-    : NodePage(pageId, parent),
+    : PropertyPage(pageId, parent),
       file(file),
       sequenceCanvas(kwWidget::nextWindowId(), this, this),
       sequenceFrame(kwWidget::nextWindowId(), &sequenceCanvas, &sequenceCanvas),
@@ -122,7 +122,7 @@ void PfKeywordsPage::placeGuis() {
   altSeq->place();
 }
 
-bool PfKeywordsPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
+int PfKeywordsPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
   if (updating || (id != kShowEveryValue && (id < changeid::kKeywordBack || id > changeid::kKeywordChanged)))
     return true;
   Guard guard(refreshing);

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "forms/formmodel/filenode.h"
-#include "forms/sheetpages/nodepages/nodepage.h"
+#include "forms/sheetpages/props/sheet.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/ihandler.h"
 
@@ -18,14 +18,14 @@ class kwKeywordComponentGroup;
 class kwQualifiedNameComponent;
 class kwTextControl;
 
-class PfKeywordsPage : public NodePage, public ISelectHandler {
+class PfKeywordsPage : public PropertyPage, public ISelectHandler {
  public:
   static constexpr unsigned long pageId = 36;
   enum Sequence { unique, fcfo, fifo, lifo, sequenceCount };
   PfKeywordsPage(IWindow* parent, FileNode* file);
   ~PfKeywordsPage() override;
   void placeGuis() override;
-  bool refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
 
   ICheckBox& sequenceBox() { return keyed; }
   IRadioButton& sequenceButton(Sequence s) { return *buttons[s]; }

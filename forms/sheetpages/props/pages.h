@@ -17,6 +17,10 @@
 #include "forms/formshell/basicdialog.h"
 #include "forms/sheetpages/kit/converters.h"
 #include "forms/sheetpages/kit/validatekit.h"
+#include "forms/sheetpages/nodepages/filebasics.h"
+#include "forms/sheetpages/nodepages/printerattributes.h"
+#include "forms/sheetpages/nodepages/printerfile.h"
+#include "forms/sheetpages/nodepages/recordbasics.h"
 #include "forms/sheetpages/props/sheet.h"
 #include "platform/classlib/gui/icontrols.h"
 
@@ -55,6 +59,8 @@ class FieldPositionGroup : public IMultiCellCanvas {
   IRadioButton* relative() { return relativeButton.get(); }
   ISpinButton* rowOf(unsigned short size) { return size == primarySize ? primaryRow.get() : secondaryRow.get(); }
   ISpinButton* columnOf(unsigned short size) { return size == primarySize ? primaryColumn.get() : secondaryColumn.get(); }
+  // 1 when the file's first display size is 27 x 132.
+  int isWide() const { return primarySize == 1; }
 
  private:
   unsigned long check(ISpinButton* control, ISpinButton* partner, bool isRow);
@@ -63,6 +69,9 @@ class FieldPositionGroup : public IMultiCellCanvas {
   void showStored();
   void mark(IWindow* control, unsigned long message);
   unsigned short sizeOf(IWindow* control) const;
+  // The spins of the file's first (0) or second (1) display size.
+  ISpinButton* rowAt(unsigned short order) { return order ? secondaryRow.get() : primaryRow.get(); }
+  ISpinButton* columnAt(unsigned short order) { return order ? secondaryColumn.get() : primaryColumn.get(); }
   unsigned slnoShift();
   FieldNode& field;
   unsigned short primarySize = 0;
@@ -295,13 +304,6 @@ class DisplayAttributesPage : public KeywordListPage {
   IComboBox fieldNames;
 };
 
-// The appearance of a printer field: its keywords until the printer
-// attribute groups are built.
-class PrinterAttributesPage : public SummaryPage {
- public:
-  PrinterAttributesPage(IWindow* parent, AnyNode& node) : SummaryPage(29, parent, node, 10336) {}
-};
-
 // Position and text of a text constant; the text typed is checked and
 // converted to its literal before it reaches the constant.
 class TextConstantPage : public PropertyPage {
@@ -334,46 +336,6 @@ class ConstantPage : public SummaryPage {
 
  private:
   std::unique_ptr<FieldPositionGroup> positions;
-};
-
-// Name of a record, checked before it is written; in a display file
-// whether it is a window (the window pages come and go with it), and for a
-// subfile its SFLNXTCHG keyword.
-class BasicsRecordPage : public SummaryPage {
- public:
-  // `control`: the subfile control record of a subfile notebook, else null.
-  BasicsRecordPage(IWindow* parent, RecordNode& record, RecordNode* control = nullptr);
-  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
-  IEntryField& nameEntry() { return name; }
-  ICheckBox* windowBox() { return window.get(); }
-  ICheckBox* nextChangeBox() { return nextChange.get(); }
-
- private:
-  void writeName();
-  void showStates();
-  RecordNode& record;
-  RecordNode* control;
-  IEntryField name;
-  std::unique_ptr<ICheckBox> window, nextChange;
-  int updating = 0;
-};
-
-// The file's kind and keywords; for printer files the page size.
-class BasicsFilePage : public SummaryPage {
- public:
-  BasicsFilePage(IWindow* parent, FileNode& file);
-};
-
-class PrinterFilePage : public PropertyPage {
- public:
-  PrinterFilePage(IWindow* parent, FileNode& file);
-  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
-  ISpinButton& pageLength() { return lengthSpin; }
-  ISpinButton& pageWidth() { return widthSpin; }
-
- private:
-  FileNode& file;
-  ISpinButton lengthSpin, widthSpin;
 };
 
 // The option indicators of a node: up to nine conditions (lines) of up to
