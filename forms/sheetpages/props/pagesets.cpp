@@ -7,6 +7,7 @@
 #include "forms/formmodel/indicatornodes.h"
 #include "forms/formshell/formshell.h"
 #include "forms/formworkspace/formworkspace.h"
+#include "forms/sheetpages/nodepages/helparea.h"
 #include "forms/sheetpages/props/pages.h"
 
 namespace {
@@ -470,6 +471,7 @@ void HelpSpecPages::addPages() {
 }
 
 PropertiesPage* HelpSpecPages::page(unsigned long pageId) {
+  if (pageId == pageid::helpArea) return new HelpAreaPage(owner(), node);
   if (pageId == pageid::helpText || pageId == pageid::helpArea) return new SummaryPage(pageId, owner(), node, 0);
   return pageId == pageid::styles ? commonPage(pageId, node) : nullptr;
 }

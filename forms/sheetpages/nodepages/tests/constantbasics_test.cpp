@@ -44,11 +44,6 @@ class ConstantPageTest : public DesignTest {
   std::unique_ptr<BasicsConstantPage> page;
 };
 
-// A spin left the way a user leaves it: the focus goes elsewhere.
-void leave(IWindow& control) {
-  control.sendEvent(IMessageId::killFocus, IEventData(static_cast<unsigned short>(control.id()), 0), 0);
-}
-
 TEST_F(ConstantPageTest, ThePositionGroupShowsAndMovesTheConstant) {
   open("dspf/ORDHDR.dds", "HEADER", "Order Entry - Header");
   FieldPositionGroup* group = page->positionGroup();

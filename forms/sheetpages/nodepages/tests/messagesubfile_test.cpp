@@ -40,11 +40,6 @@ class MessageSubfileTest : public DesignTest {
 
 using P = MessageSubfilePage;
 
-// A control left the way a user leaves it: the focus goes elsewhere.
-void leave(IWindow& control) {
-  control.sendEvent(IMessageId::killFocus, IEventData(static_cast<unsigned short>(control.id()), 0), 0);
-}
-
 TEST_F(MessageSubfileTest, TheKeywordsAreShown) {
   EXPECT_EQ(page->spin(P::lineId).value(), 10);
   EXPECT_EQ(page->spin(P::lineId).upper(), 24);
