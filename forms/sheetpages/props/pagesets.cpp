@@ -7,7 +7,9 @@
 #include "forms/formmodel/indicatornodes.h"
 #include "forms/formshell/formshell.h"
 #include "forms/formworkspace/formworkspace.h"
+#include "forms/sheetpages/nodepages/groupbasics.h"
 #include "forms/sheetpages/nodepages/helparea.h"
+#include "forms/sheetpages/nodepages/helptext.h"
 #include "forms/sheetpages/props/pages.h"
 
 namespace {
@@ -472,6 +474,7 @@ void HelpSpecPages::addPages() {
 
 PropertiesPage* HelpSpecPages::page(unsigned long pageId) {
   if (pageId == pageid::helpArea) return new HelpAreaPage(owner(), node);
+  if (pageId == pageid::helpText) return new HelpTextPage(owner(), &node);
   if (pageId == pageid::helpText || pageId == pageid::helpArea) return new SummaryPage(pageId, owner(), node, 0);
   return pageId == pageid::styles ? commonPage(pageId, node) : nullptr;
 }
@@ -487,6 +490,7 @@ void StdGroupPages::addPages() {
 }
 
 PropertiesPage* StdGroupPages::page(unsigned long pageId) {
+  if (pageId == pageid::groupBasics) return new BasicsGroupPage(owner(), &node);
   if (pageId == pageid::groupBasics) return new SummaryPage(pageId, owner(), node, 0);
   return pageId == pageid::styles ? commonPage(pageId, node) : nullptr;
 }

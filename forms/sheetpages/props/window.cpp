@@ -161,7 +161,11 @@ void SheetNotebook::addTab(size_t at, unsigned long pageId, unsigned long resour
   PropertiesPage* window = nullptr;
   guarded([&] {
     window = current->page(pageId);
-    if (auto* made = dynamic_cast<PropertyPage*>(window)) made->placeGuis();
+    // A page shows its node from the first refresh on, after its GUIs are placed.
+    if (auto* made = dynamic_cast<PropertyPage*>(window)) {
+      made->placeGuis();
+      made->nodeChanged(kRefreshAll, nullptr);
+    }
     return 1;
   });
   const INotebook::PageSettings tab{resourceText(resourceId), IString()};
