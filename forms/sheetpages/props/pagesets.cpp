@@ -7,6 +7,7 @@
 #include "forms/formmodel/indicatornodes.h"
 #include "forms/formshell/formshell.h"
 #include "forms/formworkspace/formworkspace.h"
+#include "forms/sheetpages/nodepages/editing.h"
 #include "forms/sheetpages/nodepages/groupbasics.h"
 #include "forms/sheetpages/nodepages/helparea.h"
 #include "forms/sheetpages/nodepages/helptext.h"
@@ -89,7 +90,7 @@ PropertiesPage* FieldPagesBase::fieldPage(unsigned long pageId) {
     case pageid::displayAttributes: return new DisplayAttributesPage(owner(), field, pageId);
     case pageid::printerAttributes: return new PrinterAttributesPage(owner(), field);
     case pageid::colors: return new ColorPage(owner(), field);
-    case pageid::editing: return new SummaryPage(pageId, owner(), field, kEditingTab);
+    case pageid::editing: return new EditingPage(owner(), field);
     default: return commonPage(pageId, field);
   }
 }
