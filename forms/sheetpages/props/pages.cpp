@@ -261,6 +261,8 @@ FieldPositionGroup::FieldPositionGroup(IWindow* parent, FieldNode& field)
     relativeButton = std::make_unique<IRadioButton>(871, this, this, IRectangle(), pageText(10358));
     addToCell(absoluteButton.get(), 2, 4, 5, 1);
     addToCell(relativeButton.get(), 2, 5, 5, 1);
+    spacingGroup = std::make_unique<SpacingGroup>(this, field);
+    addToCell(spacingGroup.get(), 2, 6, 5, 1);
   }
   setColumnWidth(3, 8);
   setColumnWidth(5, 8);
@@ -328,6 +330,8 @@ void FieldPositionGroup::refresh(MNotifier::ChangeId id) {
       return;
     }
   }
+  if (spacingGroup && (id == kFullRefresh || id == kKeywordCreated || id == kKeywordDeleted || id == kKeywordChanged))
+    spacingGroup->show();
   if (id == kKeywordCreated || id == kKeywordDeleted || id == kKeywordChanged) return;
   if (display) {
     // The field must fit: a continued field takes more lines, a window's
@@ -367,7 +371,15 @@ void FieldPositionGroup::refresh(MNotifier::ChangeId id) {
     relativeButton->select(where.relativeColumn() != 0);
     primaryRow->enable(!where.relativeColumn());
     refreshing = 0;
+    applyRelativeRecord();
   }
+}
+
+void FieldPositionGroup::applyRelativeRecord() {
+  if (!spacingGroup) return;
+  ND_Record* record = field.parentRecord();
+  absoluteRecord = record && RecordNode(record).isRelativePRTF() ? 0 : 1;
+  spacingGroup->enable(!absoluteRecord);
 }
 
 unsigned long FieldPositionGroup::check(ISpinButton* control, ISpinButton* partner, bool) {
@@ -1753,37 +1765,39 @@ int CommandKeysPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificatio
 
 // ---- record spacing -----------------------------------------------------------
 
-RecordSpacingPage::RecordSpacingPage(IWindow* parent, RecordNode& record)
-    : PropertyPage(pageid::recordSpacing, parent), record(record) {
+SpacingGroup::SpacingGroup(IWindow* parent, AnyNodeWithKeywords& node, unsigned pairs)
+    : IMultiCellCanvas(kwWidget::nextWindowId(), parent, parent), node(node) {
   // SKIPB, SPACEB, SPACEA, SKIPA with their labels.
   const std::pair<unsigned, unsigned long> keywords[] = {
       {TK_PRTF_SKIPB, 11069}, {TK_PRTF_SPACEB, 11071}, {TK_PRTF_SPACEA, 11072}, {TK_PRTF_SKIPA, 11070}};
-  unsigned long line = 2;
+  unsigned long line = 1;
   for (const auto& [token, textId] : keywords) {
-    Row row{token, std::make_unique<ICheckBox>(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(textId)),
-            std::make_unique<ISpinButton>(kwWidget::nextWindowId(), this, this)};
     // Skipping goes to a line (1-255); spacing moves 0-255 lines.
     const bool skip = token == TK_PRTF_SKIPB || token == TK_PRTF_SKIPA;
+    if (!(pairs & (skip ? skips : spaces))) continue;
+    Row row{token, std::make_unique<ICheckBox>(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(textId)),
+            std::make_unique<ISpinButton>(kwWidget::nextWindowId(), this, this)};
     row.spin->setRange(skip ? 1 : 0, 255);
     sizeSpin(*row.spin, 3);
-    addToCell(row.box.get(), 2, line);
-    addToCell(row.spin.get(), 4, line);
+    addToCell(row.box.get(), 1, line);
+    addToCell(row.spin.get(), 3, line);
     relay.watch(row.spin.get());
     rows.push_back(std::move(row));
     ++line;
   }
-  setColumnWidth(3, 10);
-  fillBeyond(4, line - 1);
+  setColumnWidth(2, 10);
+  relay.serveOwner(this);
   relay.onSelect = [this](IWindow* control) {
     Row* row = rowOf(control);
     if (!row || updating) return 0;
     row->spin->enable(row->box->isSelected());
     UndoStep step;
     if (row->box->isSelected()) {
-      if (!this->record.findKeyword(static_cast<tokens>(row->token))) this->record.createKeyword(static_cast<tokens>(row->token), 0, nullptr, 1);
+      if (!this->node.findKeyword(static_cast<tokens>(row->token)))
+        this->node.createKeyword(static_cast<tokens>(row->token), 0, nullptr, 1);
       write(*row);
     } else {
-      this->record.deleteKeywords(static_cast<tokens>(row->token));
+      this->node.deleteKeywords(static_cast<tokens>(row->token));
     }
     return 1;
   };
@@ -1793,26 +1807,28 @@ RecordSpacingPage::RecordSpacingPage(IWindow* parent, RecordNode& record)
   show();
 }
 
-RecordSpacingPage::Row* RecordSpacingPage::rowOf(IWindow* control) {
+SpacingGroup::~SpacingGroup() = default;
+
+SpacingGroup::Row* SpacingGroup::rowOf(IWindow* control) {
   for (Row& row : rows)
     if (row.box.get() == control || row.spin.get() == control) return &row;
   return nullptr;
 }
 
-ICheckBox& RecordSpacingPage::present(unsigned token) {
+ICheckBox& SpacingGroup::present(unsigned token) {
   for (Row& row : rows)
     if (row.token == token) return *row.box;
   return *rows.front().box;
 }
 
-ISpinButton& RecordSpacingPage::lines(unsigned token) {
+ISpinButton& SpacingGroup::lines(unsigned token) {
   for (Row& row : rows)
     if (row.token == token) return *row.spin;
   return *rows.front().spin;
 }
 
-void RecordSpacingPage::write(Row& row) {
-  ND_Keyword* keyword = record.findKeyword(static_cast<tokens>(row.token));
+void SpacingGroup::write(Row& row) {
+  ND_Keyword* keyword = node.findKeyword(static_cast<tokens>(row.token));
   if (!keyword) return;
   const short value = static_cast<short>(row.spin->value());
   KeywordNode kw(keyword);
@@ -1820,10 +1836,10 @@ void RecordSpacingPage::write(Row& row) {
   kw.replaceParameter(value, keyword->firstParm ? keyword->firstParm->parmType : static_cast<par_type>(PAR_NUMBER), 1);
 }
 
-void RecordSpacingPage::show() {
+void SpacingGroup::show() {
   updating = 1;
   for (Row& row : rows) {
-    ND_Keyword* keyword = record.findKeyword(static_cast<tokens>(row.token));
+    ND_Keyword* keyword = node.findKeyword(static_cast<tokens>(row.token));
     row.box->select(keyword != nullptr);
     row.spin->enable(keyword != nullptr);
     if (keyword && keyword->firstParm) row.spin->spinTo(keyword->firstParm->parmValue.num16);
@@ -1831,14 +1847,24 @@ void RecordSpacingPage::show() {
   updating = 0;
 }
 
-int RecordSpacingPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+void SpacingGroup::refresh(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
   if (id == kFullRefresh) show();
   if (id == kKeywordCreated || id == kKeywordDeleted || id == kKeywordChanged) {
-    // Only the four keywords of the page; their records stay while the page
-    // shows them (deleted ones are only marked).
+    // Only the four keywords of the group; their records stay while the
+    // group shows them (deleted ones are only marked).
     auto* keyword = data ? static_cast<ND_Keyword*>(data->data) : nullptr;
     if (keyword && keyword->token >= TK_PRTF_SKIPA && keyword->token <= TK_PRTF_SPACEB) show();
   }
+}
+
+RecordSpacingPage::RecordSpacingPage(IWindow* parent, RecordNode& record)
+    : PropertyPage(pageid::recordSpacing, parent), spacing(std::make_unique<SpacingGroup>(this, record)) {
+  addToCell(spacing.get(), 2, 2);
+  fillBeyond(2, 2);
+}
+
+int RecordSpacingPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+  spacing->refresh(id, data);
   return 1;
 }
 

@@ -43,6 +43,34 @@ class SummaryPage : public PropertyPage {
   IMultiLineEdit lines;
 };
 
+// The skipping and spacing keywords of a printer record or field: SKIPB,
+// SPACEB, SPACEA and SKIPA (the skip pair, the space pair or both), each
+// present or not, with its lines; a change is written at once.
+class SpacingGroup : public IMultiCellCanvas {
+ public:
+  enum Pairs : unsigned { skips = 1, spaces = 2, both = 3 };
+  SpacingGroup(IWindow* parent, AnyNodeWithKeywords& node, unsigned pairs = both);
+  ~SpacingGroup() override;
+  void show();
+  // Shows the keywords again after a change of one of them.
+  void refresh(MNotifier::ChangeId id, MNotifier::MNotificationData* data);
+  ICheckBox& present(unsigned token);
+  ISpinButton& lines(unsigned token);
+
+ private:
+  struct Row {
+    unsigned token;
+    std::unique_ptr<ICheckBox> box;
+    std::unique_ptr<ISpinButton> spin;
+  };
+  Row* rowOf(IWindow* control);
+  void write(Row& row);
+  AnyNodeWithKeywords& node;
+  std::vector<Row> rows;
+  ControlRelay relay;
+  int updating = 0;
+};
+
 // Row and column of each display size (display files) or line and column
 // (printer files) of a field.
 class FieldPositionGroup : public IMultiCellCanvas {
@@ -57,6 +85,11 @@ class FieldPositionGroup : public IMultiCellCanvas {
   // Printer files: a line and column, or a column after the previous field.
   IRadioButton* absolute() { return absoluteButton.get(); }
   IRadioButton* relative() { return relativeButton.get(); }
+  // Printer files: the field's skipping and spacing keywords.
+  SpacingGroup* spacing() { return spacingGroup.get(); }
+  // Printer files: fields take spacing and skipping keywords only in a
+  // record placed after the one before it.
+  void applyRelativeRecord();
   ISpinButton* rowOf(unsigned short size) { return size == primarySize ? primaryRow.get() : secondaryRow.get(); }
   ISpinButton* columnOf(unsigned short size) { return size == primarySize ? primaryColumn.get() : secondaryColumn.get(); }
   // 1 when the file's first display size is 27 x 132.
@@ -79,6 +112,8 @@ class FieldPositionGroup : public IMultiCellCanvas {
   std::vector<std::unique_ptr<IWindow>> labels;
   std::unique_ptr<ISpinButton> primaryRow, primaryColumn, secondaryRow, secondaryColumn;
   std::unique_ptr<IRadioButton> absoluteButton, relativeButton;
+  std::unique_ptr<SpacingGroup> spacingGroup;
+  int absoluteRecord = 1;
   void placementChosen(IWindow* button);
   ControlRelay relay;
   int refreshing = 0;
@@ -686,21 +721,11 @@ class RecordSpacingPage : public PropertyPage {
  public:
   RecordSpacingPage(IWindow* parent, RecordNode& record);
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
-  ICheckBox& present(unsigned token);
-  ISpinButton& lines(unsigned token);
+  ICheckBox& present(unsigned token) { return spacing->present(token); }
+  ISpinButton& lines(unsigned token) { return spacing->lines(token); }
 
  private:
-  struct Row {
-    unsigned token;
-    std::unique_ptr<ICheckBox> box;
-    std::unique_ptr<ISpinButton> spin;
-  };
-  Row* rowOf(IWindow* control);
-  void show();
-  void write(Row& row);
-  RecordNode& record;
-  std::vector<Row> rows;
-  int updating = 0;
+  std::unique_ptr<SpacingGroup> spacing;
 };
 
 // The size keywords of a subfile control record: SFLSIZ as a number (with
