@@ -11,6 +11,7 @@
 #include "forms/sheetpages/nodepages/groupbasics.h"
 #include "forms/sheetpages/nodepages/helparea.h"
 #include "forms/sheetpages/nodepages/helptext.h"
+#include "forms/sheetpages/nodepages/styles.h"
 #include "forms/sheetpages/props/pages.h"
 
 namespace {
@@ -67,6 +68,11 @@ IndicatorNode* SheetPages::indicatorsOf(AnyNode& node) {
 }
 
 PropertiesPage* SheetPages::commonPage(unsigned long pageId, AnyNode& node) {
+  // Groups keep no styles of their own: their page has no node.
+  if (pageId == pageid::styles) {
+    const int kind = styleKind();
+    return new StylesPage(owner(), kind, kind == StylesPage::displayGroup || kind == StylesPage::printerGroup ? nullptr : &node);
+  }
   // Pages whose controls come with the keyword pages show the node's
   // keywords until then.
   switch (pageId) {

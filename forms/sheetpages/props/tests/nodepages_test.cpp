@@ -7,6 +7,8 @@
 #include "forms/sheetpages/nodepages/groupbasics.h"
 #include "forms/sheetpages/nodepages/helparea.h"
 #include "forms/sheetpages/nodepages/helptext.h"
+#include "forms/sheetpages/nodepages/editing.h"
+#include "forms/sheetpages/nodepages/styles.h"
 #include "forms/sheetpages/props/tests/propsfixture.h"
 
 namespace {
@@ -37,6 +39,25 @@ TEST_F(NodePagesWindowTest, AHelpSpecificationOpensItsTextAndAreaPages) {
   closeWindow();
   client.reset();
   loadText(written, kDisplay);
+}
+
+TEST_F(NodePagesWindowTest, ANumericFieldOpensItsEditingAndStylesPages) {
+  open("dspf/ACCTBAL.dds");
+  ND_Field* limit = field("ACCTDTL", "CRDLIM");  // 9Y 0B EDTCDE(1)
+  showWindow(reinterpret_cast<anynode*>(limit), 0);
+  pump();
+  auto* editing = page<EditingPage>(pageid::editing);
+  ASSERT_NE(editing, nullptr);
+  EXPECT_TRUE(editing->choice(EditingPage::editCodeId).isSelected());
+  EXPECT_EQ(editing->table().currentCode(), '1');
+  picture(window(), "props-editing.png");
+  auto* styles = page<StylesPage>(pageid::styles);
+  ASSERT_NE(styles, nullptr);
+  EXPECT_EQ(styles->kind(), StylesPage::displayField);
+  ASSERT_NE(styles->styleList(), nullptr);
+  EXPECT_GE(styles->styleList()->count(), 2u);
+  picture(window(), "props-styles.png");
+  closeWindow();
 }
 
 }  // namespace
