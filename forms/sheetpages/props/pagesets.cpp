@@ -11,6 +11,8 @@
 #include "forms/sheetpages/nodepages/groupbasics.h"
 #include "forms/sheetpages/nodepages/helparea.h"
 #include "forms/sheetpages/nodepages/helptext.h"
+#include "forms/sheetpages/nodepages/keyfield.h"
+#include "forms/sheetpages/nodepages/pfkeywords.h"
 #include "forms/sheetpages/nodepages/styles.h"
 #include "forms/sheetpages/props/pages.h"
 
@@ -185,6 +187,7 @@ void ReferenceFieldPages::addPages() {
 }
 
 PropertiesPage* ReferenceFieldPages::page(unsigned long pageId) {
+  if (pageId == pageid::keyField) return new KeyFieldPage(owner(), node.get());
   switch (pageId) {
     case pageid::reference:
     case pageid::referenceDefinition:
@@ -231,6 +234,7 @@ void NamedFieldPages::addPages() {
 }
 
 PropertiesPage* NamedFieldPages::page(unsigned long pageId) {
+  if (pageId == pageid::keyField) return new KeyFieldPage(owner(), &node);
   switch (pageId) {
     case pageid::namedField: return new NamedFieldPage(owner(), node);
     case pageid::keyField:
@@ -456,6 +460,7 @@ void PfFilePages::addPages() {
 }
 
 PropertiesPage* PfFilePages::page(unsigned long pageId) {
+  if (pageId == pageid::databaseFile) return new PfKeywordsPage(owner(), &node);
   switch (pageId) {
     case pageid::fileBasics: return new BasicsFilePage(owner(), node);
     case pageid::databaseFile: return new SummaryPage(pageId, owner(), node, 0);

@@ -8,6 +8,8 @@
 #include "forms/sheetpages/nodepages/helparea.h"
 #include "forms/sheetpages/nodepages/helptext.h"
 #include "forms/sheetpages/nodepages/editing.h"
+#include "forms/sheetpages/nodepages/keyfield.h"
+#include "forms/sheetpages/nodepages/pfkeywords.h"
 #include "forms/sheetpages/nodepages/styles.h"
 #include "forms/sheetpages/props/tests/propsfixture.h"
 
@@ -57,6 +59,23 @@ TEST_F(NodePagesWindowTest, ANumericFieldOpensItsEditingAndStylesPages) {
   ASSERT_NE(styles->styleList(), nullptr);
   EXPECT_GE(styles->styleList()->count(), 2u);
   picture(window(), "props-styles.png");
+  closeWindow();
+}
+
+TEST_F(NodePagesWindowTest, APhysicalFileOpensItsKeywordsAndAKeyFieldItsKeyPage) {
+  open("pf/ORDHDR.dds", kPhysical);  // UNIQUE; keys OHCUS, OHORD DESCEND
+  showWindow(reinterpret_cast<anynode*>(file), 0);
+  pump();
+  auto* keywords = page<PfKeywordsPage>(pageid::databaseFile);
+  ASSERT_NE(keywords, nullptr);
+  picture(window(), "props-pfkeywords.png");
+  ND_Field* order = field("ORDHREC", "OHORD");
+  showWindow(reinterpret_cast<anynode*>(order), 0);
+  pump();
+  auto* key = page<KeyFieldPage>(pageid::keyField);
+  ASSERT_NE(key, nullptr);
+  ASSERT_NE(key->keyNode(), nullptr);
+  picture(window(), "props-keyfield.png");
   closeWindow();
 }
 
