@@ -7,6 +7,7 @@
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/nodepages/descriptiongroup.h"
 #include "forms/sheetpages/nodepages/pagetexts.h"
+#include "forms/sheetpages/props/pages.h"
 
 namespace {
 constexpr unsigned long kFileNameLabel = 10235, kFileKindLabel = 10236, kRecordsLabel = 10245;
@@ -69,6 +70,12 @@ BasicsFilePage::BasicsFilePage(IWindow* parent, FileNode* file)
   setColumnWidth(5, 0, true);
   setColumnWidth(6, 7);
   kind.setText(kindName(type));
+  row += 2;
+  if (type == DDS_PRTF && file) {
+    skip = std::make_unique<SpacingGroup>(this, *file, SpacingGroup::skips);
+    addToCell(skip.get(), 2, row, 4);
+    setRowHeight(row + 1, 7);
+  }
   helpId_ = helpOf(type);
 }
 
@@ -76,11 +83,13 @@ BasicsFilePage::~BasicsFilePage() = default;
 
 void BasicsFilePage::placeGuis() { text->placeGuis(); }
 
-int BasicsFilePage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
+int BasicsFilePage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+  if (skip && id != kShowEveryValue) skip->refresh(id, data);
   if (id != kShowEveryValue) return true;
   Guard guard(refreshing);
   name.setText(file->name());
   text->refresh();
   if (records) records->setText(IString(std::to_string(file->numberOfRecords())));
+  if (skip) skip->show();
   return true;
 }

@@ -9,6 +9,7 @@
 #include "platform/classlib/gui/icontrols.h"
 
 class DescriptionGroup;
+class SpacingGroup;
 
 class BasicsFilePage : public PropertyPage {
  public:
@@ -23,6 +24,8 @@ class BasicsFilePage : public PropertyPage {
   IEntryField& kindField() { return kind; }
   IEntryField* recordsField() const { return records.get(); }
   DescriptionGroup* textGroup() const { return text.get(); }
+  // Printer files: the file's SKIPA and SKIPB.
+  SpacingGroup* skipGroup() const { return skip.get(); }
 
  private:
   IStaticText nameLabel;
@@ -32,5 +35,6 @@ class BasicsFilePage : public PropertyPage {
   std::unique_ptr<DescriptionGroup> text;
   std::unique_ptr<IStaticText> recordsLabel;
   std::unique_ptr<IEntryField> records;
+  std::unique_ptr<SpacingGroup> skip;
   FileNode* file;
 };
