@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "forms/formmodel/filenode.h"
+#include "forms/sheetpages/nodepages/qualifiedswitch.h"
 #include "forms/sheetpages/props/sheet.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/ihandler.h"
@@ -31,11 +32,11 @@ class PfKeywordsPage : public PropertyPage, public ISelectHandler {
   IRadioButton& sequenceButton(Sequence s) { return *buttons[s]; }
   kwComboBox* nullValues() const { return nullList; }
   // ALTSEQ: its switch, the table and library fields and the browser.
-  KeywordSwitchSelector* alternateSequenceSelector() const { return altSeq; }
-  kwTextControl* tableField() const { return tableName; }
-  kwTextControl* libraryField() const { return libraryName; }
-  dbBrowser* tableBrowser() const { return browser; }
-  kwQualifiedNameComponent* tableNameComponent() const { return altSeqName; }
+  KeywordSwitchSelector* alternateSequenceSelector() const { return altSeq->selector(); }
+  kwTextControl* tableField() const { return altSeq->nameField(); }
+  kwTextControl* libraryField() const { return altSeq->libraryField(); }
+  dbBrowser* tableBrowser() const { return altSeq->browser(); }
+  kwQualifiedNameComponent* tableNameComponent() const { return altSeq->component(); }
 
  protected:
   bool selected(IControlEvent& event) override;
@@ -53,9 +54,5 @@ class PfKeywordsPage : public PropertyPage, public ISelectHandler {
   kwComboBox* nullList = nullptr;
   IGroupBox altSeqFrame;
   IMultiCellCanvas nameCanvas;
-  KeywordSwitchSelector* altSeq = nullptr;
-  kwTextControl* tableName = nullptr;
-  kwTextControl* libraryName = nullptr;
-  dbBrowser* browser = nullptr;
-  kwQualifiedNameComponent* altSeqName = nullptr;
+  std::unique_ptr<QualifiedNameSwitch> altSeq;
 };
