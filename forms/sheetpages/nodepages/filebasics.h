@@ -10,6 +10,7 @@
 
 class DescriptionGroup;
 class SpacingGroup;
+class QualifiedNameSwitch;
 
 class BasicsFilePage : public PropertyPage {
  public:
@@ -26,6 +27,8 @@ class BasicsFilePage : public PropertyPage {
   DescriptionGroup* textGroup() const { return text.get(); }
   // Printer files: the file's SKIPA and SKIPB.
   SpacingGroup* skipGroup() const { return skip.get(); }
+  // Physical files: the file whose fields REFFLD refers to (REF).
+  QualifiedNameSwitch* referenceGroup() const { return reference.get(); }
 
  private:
   IStaticText nameLabel;
@@ -36,5 +39,7 @@ class BasicsFilePage : public PropertyPage {
   std::unique_ptr<IStaticText> recordsLabel;
   std::unique_ptr<IEntryField> records;
   std::unique_ptr<SpacingGroup> skip;
+  std::unique_ptr<IMultiCellCanvas> referenceSwitch, referenceCanvas;
+  std::unique_ptr<QualifiedNameSwitch> reference;
   FileNode* file;
 };

@@ -9,6 +9,10 @@
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/nodepages/descriptiongroup.h"
 #include "forms/sheetpages/nodepages/filebasics.h"
+#include "forms/sheetpages/kit/subcomponents.h"
+#include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/nodepages/keywordswitch.h"
+#include "forms/sheetpages/nodepages/qualifiedswitch.h"
 #include "forms/sheetpages/props/pages.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/iheadless.h"
@@ -88,6 +92,29 @@ TEST_F(FilePageTest, APrinterFileSkipsBeforeAndAfterItsRecords) {
   EXPECT_NE(FileNode(file).findKeyword(TK_PRTF_SKIPB), nullptr);
   open("pf/CUSTMAST.dds", kPhysical);
   EXPECT_EQ(page->skipGroup(), nullptr);
+}
+
+TEST_F(FilePageTest, APhysicalFileNamesItsReferenceFile) {
+  open("pf/ORDDTL.dds", kPhysical);  // REF(FLDREF)
+  QualifiedNameSwitch* reference = page->referenceGroup();
+  ASSERT_NE(reference, nullptr);
+  auto* box = static_cast<kwCheckBox*>(reference->selector()->selectorWidget());
+  EXPECT_TRUE(box->box()->isSelected());
+  EXPECT_STREQ(reference->nameField()->valueAsText().c_str(), "FLDREF");
+  EXPECT_STREQ(reference->libraryField()->valueAsText().c_str(), "");
+  // A library typed, as the field reports losing the focus.
+  reference->libraryField()->entry()->setText("ordlib");
+  reference->component()->guis()[0]->changed(reference->libraryField(), 1);
+  const std::string text = source();
+  EXPECT_NE(text.find("REF(ORDLIB/FLDREF)"), std::string::npos) << text;
+  expectShownWhole(frame, page.get(), ISize(520, 320),
+                   {page->textGroup(), box->control(), reference->nameField()->control()}, "filebasics_physical.png");
+  page.reset();
+  node.reset();
+  loadText(text, kPhysical);
+  EXPECT_NE(FileNode(file).findKeyword(TK_PF_REF), nullptr);
+  open("dspf/CUSTINQ.dds", kDisplay);
+  EXPECT_EQ(page->referenceGroup(), nullptr);
 }
 
 }  // namespace
