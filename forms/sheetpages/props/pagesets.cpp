@@ -7,6 +7,7 @@
 #include "forms/formmodel/indicatornodes.h"
 #include "forms/formshell/formshell.h"
 #include "forms/formworkspace/formworkspace.h"
+#include "forms/sheetpages/nodepages/datetimebasics.h"
 #include "forms/sheetpages/nodepages/editing.h"
 #include "forms/sheetpages/nodepages/groupbasics.h"
 #include "forms/sheetpages/nodepages/helparea.h"
@@ -259,6 +260,7 @@ void NamedFieldPages::removeSpecialPages(unsigned int flags) {
 
 template <unsigned long FormatPage>
 PropertiesPage* DatedFieldPages<FormatPage>::page(unsigned long pageId) {
+  if (pageId == FormatPage) return new DateTimeBasicsPage(owner(), pageId, node);
   if (pageId == FormatPage) return new SummaryPage(pageId, owner(), node, 0);
   return NamedFieldPages::page(pageId);
 }

@@ -7,6 +7,7 @@
 #include "forms/sheetpages/nodepages/groupbasics.h"
 #include "forms/sheetpages/nodepages/helparea.h"
 #include "forms/sheetpages/nodepages/helptext.h"
+#include "forms/sheetpages/nodepages/datetimebasics.h"
 #include "forms/sheetpages/nodepages/editing.h"
 #include "forms/sheetpages/nodepages/keyfield.h"
 #include "forms/sheetpages/nodepages/pfkeywords.h"
@@ -77,6 +78,39 @@ TEST_F(NodePagesWindowTest, APhysicalFileOpensItsKeywordsAndAKeyFieldItsKeyPage)
   ASSERT_NE(key->keyNode(), nullptr);
   picture(window(), "props-keyfield.png");
   closeWindow();
+}
+
+TEST_F(NodePagesWindowTest, ADateFieldShowsItsFormatAndSwitchesItsMappedValues) {
+  open("dspf/HOLIDAY.dds");  // HDATE L B DATFMT(*JOB) MAPVAL(('1940-01-01' *BLANK))
+  ND_Field* date = field("HOLREC", "HDATE");
+  ASSERT_NE(date, nullptr);
+  showWindow(reinterpret_cast<anynode*>(date), 0);
+  pump();
+  auto* basics = page<DateTimeBasicsPage>(pageid::dateField);
+  ASSERT_NE(basics, nullptr);
+  EXPECT_EQ(basics->formatKeyword(), TK_DATFMT);
+  EXPECT_NE(basics->formatEntry().text().str().find("DATFMT(*JOB)"), std::string::npos) << basics->formatEntry().text().str();
+  ASSERT_NE(basics->mapValuesBox(), nullptr);
+  EXPECT_TRUE(basics->mapValuesBox()->isSelected());
+  EXPECT_EQ(basics->nullValuesBox(), nullptr);  // physical files only
+  picture(window(), "props-datebasics.png");
+
+  basics->mapValuesBox()->click();
+  pump();
+  EXPECT_EQ(linesWith(source(), "MAPVAL"), "") << source();
+  basics->mapValuesBox()->click();  // a new MAPVAL maps the current date to itself
+  pump();
+  const std::string written = source();
+  EXPECT_NE(linesWith(written, "MAPVAL((*CUR *CUR))"), "") << written;
+  closeWindow();
+  client.reset();
+  loadText(written, kDisplay);
+
+  struct Sample {
+    const char* text;
+    const char* shown;
+  } samples[] = {{"10.30 am", "10.30 AM"}, {"2026-12-19", "2026-12-19"}, {"am am", "AM am"}};
+  for (const Sample& c : samples) EXPECT_EQ(DateTimeBasicsPage::shownSample(IString(c.text)).str(), c.shown);
 }
 
 }  // namespace
