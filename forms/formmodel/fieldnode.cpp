@@ -23,7 +23,10 @@ namespace {
 constexpr unsigned kTypeNameBase = 10400;
 constexpr MNotifier::ChangeId kPositionChanged = changeid::kFieldMoved, kDecimalsChanged = 1054, kShiftChanged = 1060, kLengthChanged = 1061,
                               kUsageChanged = 1064, kBecameVisible = 1065;
-constexpr par_type kEditCodeKind = 46, kEditWordKind = 47, kEditMaskKind = 6, kEditCodeExtraKind = 73;
+// The edit word is a character literal, as the scanner reads it (the
+// generator writes no other kind for it); the modifier of an edit code is
+// its second parameter.
+constexpr par_type kEditCodeKind = 46, kEditWordKind = PAR_CHAR_LITERAL, kEditMaskKind = 6, kEditCodeExtraKind = 73;
 constexpr uint8_t kNameForm = 16, kQuotedForm = 8;
 constexpr unsigned kMsgSubfileNoFields = 24108, kRecordNoFields = 24105, kPrinterNoFields = 24106,
                    kPhysicalNoFields = 7920;
@@ -360,7 +363,7 @@ ND_Keyword* FieldNode::EDTCDE(char* code, char* extra) {
   ND_Keyword* k = findKeyword(TK_EDTCDE);
   if (!k) return nullptr;
   if (code && k->firstParm) *code = k->firstParm->parmValue.ch;
-  if (extra && k->firstParm && k->firstParm->subParms) *extra = k->firstParm->subParms->parmValue.ch;
+  if (extra && k->firstParm && k->firstParm->next) *extra = k->firstParm->next->parmValue.ch;
   return k;
 }
 
@@ -454,17 +457,17 @@ void FieldNode::setEDTCDE(char code, char extra) {
   p->parmValue.num32 = 0;
   p->parmValue.ch = code;
   if (extra != ' ' && extra != 0) {
-    if (!p->subParms) {
-      p->subParms = static_cast<ND_Parm*>(ND_Add(file, nullptr, NT_PARM));
-      if (!p->subParms) CommonView::throwOutOfMemory();
-      p->subParms->parmType = kEditCodeExtraKind;
-      p->subParms->parmForm = kNameForm;
+    if (!p->next) {
+      p->next = static_cast<ND_Parm*>(ND_Add(file, nullptr, NT_PARM));
+      if (!p->next) CommonView::throwOutOfMemory();
+      p->next->parmType = kEditCodeExtraKind;
+      p->next->parmForm = kNameForm;
     }
-    p->subParms->parmValue.num32 = 0;
-    p->subParms->parmValue.ch = extra;
-  } else if (p->subParms) {
-    CH_Dlt(file, p->subParms, nullptr, 1);
-    p->subParms = nullptr;
+    p->next->parmValue.num32 = 0;
+    p->next->parmValue.ch = extra;
+  } else if (p->next) {
+    CH_Dlt(file, p->next, nullptr, 1);
+    p->next = nullptr;
   }
   zonedEditedShift(*this, f, true);
   refreshDisplayLength();

@@ -118,6 +118,12 @@ void FieldSettings::toImage(unsigned char* image) const {
   putWord(image + 12, decimals_);
 }
 
+IString FieldSettings::styleValue() const {
+  unsigned char image[16];
+  toImage(image);
+  return IString(reinterpret_cast<const char*>(image), sizeof image);
+}
+
 void FieldSettings::fromImage(const unsigned char* image) {
   type_ = image[4];
   usage_ = static_cast<char>(image[5]);
@@ -158,6 +164,13 @@ CNTFLDSettings::CNTFLDSettings(const IString& style) {
 
 CNTFLDSettings::~CNTFLDSettings() = default;
 
+IString CNTFLDSettings::styleValue() const {
+  unsigned char image[20];
+  toImage(image);
+  putWord(image + 16, width_);
+  return IString(reinterpret_cast<const char*>(image), sizeof image);
+}
+
 void CNTFLDSettings::initToFactorySettings() {
   FieldSettings::initToFactorySettings();
   length_ = 40;
@@ -181,6 +194,13 @@ PRTFRecordSettings::PRTFRecordSettings(unsigned int spaceAfter, unsigned int spa
     : spaceB_(spaceBefore), spaceA_(spaceAfter), skipB_(skipBefore), skipA_(skipAfter) {}
 
 PRTFRecordSettings::~PRTFRecordSettings() = default;
+
+IString PRTFRecordSettings::styleValue() const {
+  unsigned char image[20] = {};
+  putWord(image + 4, spaceB_), putWord(image + 8, spaceA_), putWord(image + 12, skipB_),
+      putWord(image + 16, skipA_);
+  return IString(reinterpret_cast<const char*>(image), sizeof image);
+}
 
 void PRTFRecordSettings::initToFactorySettings() { spaceB_ = 2, spaceA_ = 0, skipB_ = 0, skipA_ = 0; }
 
@@ -218,6 +238,14 @@ MSGCONSettings::MSGCONSettings(unsigned int length, MessageId id, TarsinFileName
 }
 
 MSGCONSettings::~MSGCONSettings() = default;
+
+IString MSGCONSettings::styleValue() const {
+  unsigned char image[16 + fileTextSize] = {};
+  putWord(image + 4, static_cast<std::uint32_t>(length_));
+  std::memcpy(image + 8, messageId_, sizeof messageId_);
+  std::memcpy(image + 16, messageFile_, sizeof messageFile_);
+  return IString(reinterpret_cast<const char*>(image), sizeof image);
+}
 
 void MSGCONSettings::set(short length, const char* id, TarsinFileName file) {
   length_ = length;

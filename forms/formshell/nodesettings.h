@@ -74,6 +74,9 @@ public:
 
   // Usage of a new field in the open file: B display, O printer, else blank.
   static char defaultUsage();
+  // The settings as a stored style: their record image, 16 bytes (20 for
+  // a continued field).
+  virtual IString styleValue() const;
 
 protected:
   // Bytes 4-15 of the style record, 16-19 for a continued field.
@@ -111,6 +114,7 @@ public:
   void initToFactorySettings() override;
   unsigned int width() const { return width_; }
   void setWidth(unsigned int width) { width_ = width; }
+  IString styleValue() const override;
 
 private:
   unsigned int width_ = 10;
@@ -131,6 +135,8 @@ public:
   void setSpaceAfter(unsigned int v) { spaceA_ = v; }
   void setSkipBefore(unsigned int v) { skipB_ = v; }
   void setSkipAfter(unsigned int v) { skipA_ = v; }
+  // The settings as a stored style: their record image, 20 bytes.
+  IString styleValue() const;
 
 private:
   unsigned int spaceB_ = 2, spaceA_ = 0, skipB_ = 0, skipA_ = 0;
@@ -210,6 +216,8 @@ public:
   void setMessageId(MessageId id);
   TarsinFileName messageFile() const { return TarsinFileName(messageFile_); }
   void setMessageFile(TarsinFileName file);
+  // The settings as a stored style: their record image.
+  IString styleValue() const;
 
   static constexpr std::size_t fileTextSize = 22;  // "LIBRARYXXX/FILEXXXXXX" and the NUL
 

@@ -6,7 +6,7 @@
 #include "forms/formmodel/keywordnode.h"
 #include "forms/sheetpages/kit/converters.h"
 #include "forms/sheetpages/kit/widgets.h"
-#include "forms/sheetpages/nodepages/indicators.h"
+#include "forms/sheetpages/props/pages.h"
 #include "forms/sheetpages/nodepages/pagetexts.h"
 
 namespace {

@@ -7,8 +7,7 @@
 #include "forms/formshell/formshell.h"
 #include "forms/sheetpages/kit/component.h"
 #include "forms/sheetpages/nodepages/descriptiongroup.h"
-#include "forms/sheetpages/nodepages/fieldposition.h"
-#include "forms/sheetpages/nodepages/indicators.h"
+#include "forms/sheetpages/props/pages.h"
 #include "forms/sheetpages/nodepages/pagetexts.h"
 
 namespace {
@@ -19,9 +18,9 @@ constexpr unsigned kFirstSpacing = 552, kLastSpacing = 555;  // SKIPA, SKIPB, SP
 }  // namespace
 
 BasicsConstantPage::BasicsConstantPage(IWindow* parent, FieldNode* constant)
-    : NodePage(pageId, parent),
+    : PropertyPage(pageId, parent),
       constant(constant),
-      position(std::make_unique<FieldPositionGroup>(this, constant)),
+      position(std::make_unique<FieldPositionGroup>(this, *constant)),
       description(std::make_unique<DescriptionGroup>(this, constant, 0)),
       indicatorButton(indicatorButtonId, this, this, IRectangle(), "..."),
       indicatorsLabel(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kIndicatorsLabel)),
@@ -54,7 +53,7 @@ BasicsConstantPage::~BasicsConstantPage() { ICommandHandler::stopHandlingEventsF
 
 void BasicsConstantPage::placeGuis() { description->placeGuis(); }
 
-bool BasicsConstantPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+int BasicsConstantPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
   Guard guard(refreshing);
   if (id == kShowEveryValue) description->refresh();
   if (id == kShowEveryValue || id == kPositionA || id == kPositionB) position->refresh(id);

@@ -6,20 +6,20 @@
 #include <memory>
 
 #include "forms/formmodel/fieldnode.h"
-#include "forms/sheetpages/nodepages/nodepage.h"
+#include "forms/sheetpages/props/sheet.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/ihandler.h"
 
 class DescriptionGroup;
 class FieldPositionGroup;
 
-class BasicsConstantPage : public NodePage, public ICommandHandler {
+class BasicsConstantPage : public PropertyPage, public ICommandHandler {
  public:
   static constexpr unsigned long pageId = 869, indicatorButtonId = 338;
   BasicsConstantPage(IWindow* parent, FieldNode* constant);
   ~BasicsConstantPage() override;
   void placeGuis() override;
-  bool refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
 
   FieldPositionGroup* positionGroup() const { return position.get(); }
   DescriptionGroup* descriptionGroup() const { return description.get(); }

@@ -7,9 +7,14 @@
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/nodepages/descriptiongroup.h"
 #include "forms/sheetpages/nodepages/pagetexts.h"
+#include "forms/sheetpages/nodepages/qualifiedswitch.h"
+#include "forms/sheetpages/props/pages.h"
 
 namespace {
-constexpr unsigned long kFileNameLabel = 10235, kFileKindLabel = 10236, kRecordsLabel = 10245;
+constexpr unsigned long kFileNameLabel = 10235, kFileKindLabel = 10236, kRecordsLabel = 10245, kRefSwitchText = 10967,
+                        kRefFileText = 10968;
+// REF's parameter as the physical-file scanner reads it.
+constexpr par_type kReferenceKind = static_cast<par_type>(31);
 
 const char* kindName(DDS_TYPES type) {
   switch (type) {
@@ -32,7 +37,7 @@ unsigned long helpOf(DDS_TYPES type) {
 }  // namespace
 
 BasicsFilePage::BasicsFilePage(IWindow* parent, FileNode* file)
-    : NodePage(pageId, parent),
+    : PropertyPage(pageId, parent),
       nameLabel(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kFileNameLabel)),
       name(kwWidget::nextWindowId(), this, this),
       kindLabel(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kFileKindLabel)),
@@ -69,18 +74,50 @@ BasicsFilePage::BasicsFilePage(IWindow* parent, FileNode* file)
   setColumnWidth(5, 0, true);
   setColumnWidth(6, 7);
   kind.setText(kindName(type));
+  row += 2;
+  if (type == DDS_PRTF && file) {
+    skip = std::make_unique<SpacingGroup>(this, *file, SpacingGroup::skips);
+    addToCell(skip.get(), 2, row, 4);
+    setRowHeight(row + 1, 7);
+  }
+  if (type == DDS_PF && file) {
+    // REF: the file, typed or browsed, whose fields REFFLD names.
+    // The switch and the names in canvases of their own, so that they widen
+    // no column of the rows above.
+    referenceSwitch = std::make_unique<IMultiCellCanvas>(kwWidget::nextWindowId(), this, this);
+    referenceCanvas = std::make_unique<IMultiCellCanvas>(kwWidget::nextWindowId(), this, this);
+    reference = std::make_unique<QualifiedNameSwitch>(
+        file, TK_PF_REF, QualifiedNameSwitch::Texts{kRefSwitchText, "Fields referred to in file (REF)", kRefFileText, "File:"},
+        referenceSwitch.get(), 1, 1, referenceCanvas.get(), kReferenceKind, "F");
+    addToCell(referenceSwitch.get(), 2, row, 4);
+    addToCell(referenceCanvas.get(), 2, row + 1, 4);
+    setRowHeight(row + 2, 7);
+  }
   helpId_ = helpOf(type);
 }
 
 BasicsFilePage::~BasicsFilePage() = default;
 
-void BasicsFilePage::placeGuis() { text->placeGuis(); }
+void BasicsFilePage::placeGuis() {
+  text->placeGuis();
+  if (reference) reference->place();
+}
 
-bool BasicsFilePage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
+int BasicsFilePage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+  if (skip && id != kShowEveryValue) skip->refresh(id, data);
+  // A REF keyword changed elsewhere is shown again.
+  if (reference && id >= changeid::kKeywordBack && id <= changeid::kKeywordChanged && data && data->data &&
+      reinterpret_cast<anynode*>(data->data)->nodeType == NT_KEYWORD &&
+      static_cast<ND_Keyword*>(data->data)->token == TK_PF_REF && !refreshing) {
+    Guard guard(refreshing);
+    reference->refresh();
+  }
   if (id != kShowEveryValue) return true;
   Guard guard(refreshing);
   name.setText(file->name());
   text->refresh();
   if (records) records->setText(IString(std::to_string(file->numberOfRecords())));
+  if (skip) skip->show();
+  if (reference) reference->refresh();
   return true;
 }

@@ -5,23 +5,30 @@
 #include <memory>
 
 #include "forms/formmodel/filenode.h"
-#include "forms/sheetpages/nodepages/nodepage.h"
+#include "forms/sheetpages/props/sheet.h"
 #include "platform/classlib/gui/icontrols.h"
 
 class DescriptionGroup;
+class SpacingGroup;
+class QualifiedNameSwitch;
 
-class BasicsFilePage : public NodePage {
+class BasicsFilePage : public PropertyPage {
  public:
   static constexpr unsigned long pageId = 1;
   BasicsFilePage(IWindow* parent, FileNode* file);
+  BasicsFilePage(IWindow* parent, FileNode& file) : BasicsFilePage(parent, &file) {}
   ~BasicsFilePage() override;
   void placeGuis() override;
-  bool refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
 
   IEntryField& nameField() { return name; }
   IEntryField& kindField() { return kind; }
   IEntryField* recordsField() const { return records.get(); }
   DescriptionGroup* textGroup() const { return text.get(); }
+  // Printer files: the file's SKIPA and SKIPB.
+  SpacingGroup* skipGroup() const { return skip.get(); }
+  // Physical files: the file whose fields REFFLD refers to (REF).
+  QualifiedNameSwitch* referenceGroup() const { return reference.get(); }
 
  private:
   IStaticText nameLabel;
@@ -31,5 +38,8 @@ class BasicsFilePage : public NodePage {
   std::unique_ptr<DescriptionGroup> text;
   std::unique_ptr<IStaticText> recordsLabel;
   std::unique_ptr<IEntryField> records;
+  std::unique_ptr<SpacingGroup> skip;
+  std::unique_ptr<IMultiCellCanvas> referenceSwitch, referenceCanvas;
+  std::unique_ptr<QualifiedNameSwitch> reference;
   FileNode* file;
 };

@@ -39,7 +39,7 @@ IString itemText(GroupNode::recordsCursor& cursor) {
 }  // namespace
 
 BasicsGroupPage::BasicsGroupPage(IWindow* parent, GroupNode* group)
-    : NodePage(pageId, parent),
+    : PropertyPage(pageId, parent),
       name(new pngNameComponent(group)),
       outLabel(outLabelId, this, this),
       outList(outListId, this, this),
@@ -87,7 +87,7 @@ BasicsGroupPage::~BasicsGroupPage() {
 
 void BasicsGroupPage::placeGuis() { name->place(); }
 
-bool BasicsGroupPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificationData*) {
+int BasicsGroupPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificationData*) {
   Guard guard(refreshing);
   name->load(nullptr);
   outList.removeAll();

@@ -4,20 +4,20 @@
 #pragma once
 
 #include "forms/formmodel/groupnode.h"
-#include "forms/sheetpages/nodepages/nodepage.h"
+#include "forms/sheetpages/props/sheet.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/ihandler.h"
 
 class pngNameComponent;
 
-class BasicsGroupPage : public NodePage, public ICommandHandler {
+class BasicsGroupPage : public PropertyPage, public ICommandHandler {
  public:
   static constexpr unsigned long pageId = 470, outLabelId = 478, outListId = 473, setCanvasId = 475,
                                  intoButtonId = 476, outOfButtonId = 477, inLabelId = 479, inListId = 474;
   BasicsGroupPage(IWindow* parent, GroupNode* group);
   ~BasicsGroupPage() override;
   void placeGuis() override;
-  bool refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
 
   IListBox& outsideList() { return outList; }
   IListBox& groupList() { return inList; }

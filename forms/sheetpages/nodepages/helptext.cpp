@@ -38,7 +38,7 @@ tokens helpKeywordFromIndex(signed char index) {
 }
 
 HelpTextPage::HelpTextPage(IWindow* parent, HelpNode* help)
-    : NodePage(pageId, parent),
+    : PropertyPage(pageId, parent),
       kindLabel(812, this, this, IRectangle(), pageText(kHelpKindLabel)),
       kinds(kindListId, this, this, IRectangle(), IComboBox::readOnlyDropDown),
       containerLabel(815, this, this),
@@ -186,7 +186,7 @@ void HelpTextPage::showKindValues() {
   excluded.select(help->findKeyword(TK_HLPEXCLD) != nullptr);
 }
 
-bool HelpTextPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
+int HelpTextPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
   if (updating) return true;
   if (id == kShowEveryValue || (id >= changeid::kKeywordBack && id <= changeid::kKeywordChanged)) {
     buildLocalData();

@@ -7,7 +7,7 @@
 #include <array>
 
 #include "forms/formmodel/helpnode.h"
-#include "forms/sheetpages/nodepages/nodepage.h"
+#include "forms/sheetpages/props/sheet.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/ihandler.h"
 
@@ -16,13 +16,13 @@
 int helpTypeFromIndex(signed char index);
 tokens helpKeywordFromIndex(signed char index);
 
-class HelpTextPage : public NodePage, public ISelectHandler, public IEditHandler {
+class HelpTextPage : public PropertyPage, public ISelectHandler, public IEditHandler {
  public:
   static constexpr unsigned long pageId = 26, kindListId = 822, containerId = 823, objectId = 824, nameId = 825,
                                  bodyId = 827, excludedId = 828;
   HelpTextPage(IWindow* parent, HelpNode* help);
   ~HelpTextPage() override;
-  bool refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
 
   void setHelpKind(signed char kind);
   void setHelpType(int type);

@@ -60,7 +60,7 @@ unsigned typeCode(FieldNode* node) {
 }  // namespace
 
 KeyFieldPage::KeyFieldPage(IWindow* parent, FieldNode* field)
-    : NodePage(pageId, parent),
+    : PropertyPage(pageId, parent),
       sequenceBox(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kSequenceBoxText)),
       key(std::make_unique<KeyNode>(field->key())),
       signSwitch(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kSignBoxText)),
@@ -133,7 +133,7 @@ void KeyFieldPage::fillSigns() {
   signSwitch.select(current != nullptr);
 }
 
-bool KeyFieldPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+int KeyFieldPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
   tokens changed = static_cast<tokens>(0);
   if ((id == changeid::kKeywordBack || id == changeid::kKeywordDeleted || id == changeid::kKeywordChanged) && data &&
       data->data) {

@@ -8,14 +8,14 @@
 
 #include "forms/formmodel/fieldnode.h"
 #include "forms/formmodel/keynode.h"
-#include "forms/sheetpages/nodepages/nodepage.h"
+#include "forms/sheetpages/props/sheet.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/ihandler.h"
 
 class KeywordSwitchSelector;
 class kwKeywordComponentGroup;
 
-class KeyFieldPage : public NodePage, public ISelectHandler {
+class KeyFieldPage : public PropertyPage, public ISelectHandler {
  public:
   static constexpr unsigned long pageId = 34;
   // The sign keywords in the order of their list items.
@@ -23,7 +23,7 @@ class KeyFieldPage : public NodePage, public ISelectHandler {
   KeyFieldPage(IWindow* parent, FieldNode* field);
   ~KeyFieldPage() override;
   void placeGuis() override;
-  bool refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
 
   ICheckBox& signBox() { return signSwitch; }
   IComboBox& signList() { return signs; }

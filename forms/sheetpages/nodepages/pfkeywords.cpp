@@ -13,11 +13,10 @@
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/nodepages/keywordswitch.h"
 #include "forms/sheetpages/nodepages/pagetexts.h"
+#include "forms/sheetpages/nodepages/qualifiedswitch.h"
 
 namespace {
-constexpr unsigned long kPfKeywordsHelp = 28231, kKeyedText = 10954, kAltSeqText = 10955, kTableText = 10701,
-                        kLibraryText = 10708, kBrowseText = 10356;
-constexpr int kBrowseFiles = 6;  // the selection mode of database files
+constexpr unsigned long kPfKeywordsHelp = 28231, kKeyedText = 10954, kAltSeqText = 10955, kTableText = 10701;
 struct SequenceItem {
   tokens token;
   unsigned long text;
@@ -30,7 +29,7 @@ constexpr SequenceItem kSequences[PfKeywordsPage::sequenceCount] = {{TK_PF_UNIQU
 }  // namespace
 
 PfKeywordsPage::PfKeywordsPage(IWindow* parent, FileNode* file)
-    : NodePage(pageId, parent),
+    : PropertyPage(pageId, parent),
       file(file),
       sequenceCanvas(kwWidget::nextWindowId(), this, this),
       sequenceFrame(kwWidget::nextWindowId(), &sequenceCanvas, &sequenceCanvas),
@@ -69,38 +68,11 @@ PfKeywordsPage::PfKeywordsPage(IWindow* parent, FileNode* file)
   addToCell(&sequenceCanvas, 2, 2, 4);
 
   // ALTSEQ: the qualified name of the collating table, typed or browsed.
-  altSeq = new KeywordSwitchSelector(new kwCheckBox(kwResourceText(kAltSeqText, "Alternative collating sequence"),
-                                                    TK_PF_ALTSEQ, this, 3, 4));
-  auto* altSeqGroup = new kwKeywordComponentGroup(file, TK_PF_ALTSEQ);
-  auto* tableLabel = new kwStaticText(kwResourceText(kTableText, "Table:"), &nameCanvas, 2, 1);
-  tableName = new kwTextControl(&nameCanvas, 4, 1);
-  tableName->setLength(10, 10);
-  auto* libraryLabel = new kwStaticText(kwResourceText(kLibraryText, "Library:"), &nameCanvas, 2, 2);
-  libraryName = new kwTextControl(&nameCanvas, 4, 2);
-  libraryName->setLength(10, 10);
-  auto* tableGui = new kwTextParameterGui(nullptr, tableName, new kwWidgetEventHandler(nullptr),
-                                          new kwGeneralNameValidation(10, 0, nullptr), new kwNameConverter);
-  auto* libraryGui = new kwTextParameterGui(nullptr, libraryName, new kwWidgetEventHandler(nullptr),
-                                            new kwGeneralNameValidation(10, 1, nullptr), new kwNameConverter);
-  tableGui->add(tableLabel);  // the GUIs own their labels
-  libraryGui->add(libraryLabel);
-  // A table must be named: until one is typed the keyword holds "F", as
-  // other file names do.
-  tableGui->setDefaultValue("F");
-  auto* name = altSeqName = new kwQualifiedNameComponent(nullptr, static_cast<par_type>(31), libraryGui, tableGui);
-  tableGui->setOwner(name);
-  libraryGui->setOwner(name);
-  altSeqGroup->addComponent(name);
-  browser = new dbBrowser(altSeqGroup, kBrowseFiles, new kwPushButton(kwResourceText(kBrowseText, "Browse..."),
-                                                                      &nameCanvas, 6, 2));
-  altSeqGroup->add(browser);
-  altSeqGroup->setSwitchGui(browser);
-  altSeq->addComponent(altSeqGroup);
+  altSeq = std::make_unique<QualifiedNameSwitch>(
+      file, TK_PF_ALTSEQ, QualifiedNameSwitch::Texts{kAltSeqText, "Alternative collating sequence", kTableText, "Table:"},
+      this, 3, 4, &nameCanvas, static_cast<par_type>(31), "F");
   addToCell(&altSeqFrame, 2, 4, 4, 4);
   addToCell(&nameCanvas, 3, 6, 2);
-  nameCanvas.setColumnWidth(1, 7);
-  nameCanvas.setColumnWidth(3, 7);
-  nameCanvas.setColumnWidth(5, 7);
 
   for (unsigned long c : {1, 2, 5, 6}) setColumnWidth(c, 7);
   setColumnWidth(4, defaultCellWidth, true);
@@ -114,7 +86,6 @@ PfKeywordsPage::~PfKeywordsPage() {
   ISelectHandler::stopHandlingEventsFor(&keyed);
   for (auto& b : buttons) ISelectHandler::stopHandlingEventsFor(b.get());
   for (kwKeywordComponentGroup* g : groups) delete g;
-  delete altSeq;
 }
 
 void PfKeywordsPage::placeGuis() {
@@ -122,7 +93,7 @@ void PfKeywordsPage::placeGuis() {
   altSeq->place();
 }
 
-bool PfKeywordsPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
+int PfKeywordsPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
   if (updating || (id != kShowEveryValue && (id < changeid::kKeywordBack || id > changeid::kKeywordChanged)))
     return true;
   Guard guard(refreshing);
@@ -134,7 +105,7 @@ bool PfKeywordsPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificatio
   keyed.select(present >= 0);
   if (present >= 0) buttons[present]->select();
   for (auto& b : buttons) b->enable(present >= 0);
-  altSeq->refresh(nullptr, 0);
+  altSeq->refresh();
   return true;
 }
 

@@ -7,7 +7,8 @@
 #include <memory>
 
 #include "forms/formmodel/filenode.h"
-#include "forms/sheetpages/nodepages/nodepage.h"
+#include "forms/sheetpages/nodepages/qualifiedswitch.h"
+#include "forms/sheetpages/props/sheet.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/ihandler.h"
 
@@ -18,24 +19,24 @@ class kwKeywordComponentGroup;
 class kwQualifiedNameComponent;
 class kwTextControl;
 
-class PfKeywordsPage : public NodePage, public ISelectHandler {
+class PfKeywordsPage : public PropertyPage, public ISelectHandler {
  public:
   static constexpr unsigned long pageId = 36;
   enum Sequence { unique, fcfo, fifo, lifo, sequenceCount };
   PfKeywordsPage(IWindow* parent, FileNode* file);
   ~PfKeywordsPage() override;
   void placeGuis() override;
-  bool refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
 
   ICheckBox& sequenceBox() { return keyed; }
   IRadioButton& sequenceButton(Sequence s) { return *buttons[s]; }
   kwComboBox* nullValues() const { return nullList; }
   // ALTSEQ: its switch, the table and library fields and the browser.
-  KeywordSwitchSelector* alternateSequenceSelector() const { return altSeq; }
-  kwTextControl* tableField() const { return tableName; }
-  kwTextControl* libraryField() const { return libraryName; }
-  dbBrowser* tableBrowser() const { return browser; }
-  kwQualifiedNameComponent* tableNameComponent() const { return altSeqName; }
+  KeywordSwitchSelector* alternateSequenceSelector() const { return altSeq->selector(); }
+  kwTextControl* tableField() const { return altSeq->nameField(); }
+  kwTextControl* libraryField() const { return altSeq->libraryField(); }
+  dbBrowser* tableBrowser() const { return altSeq->browser(); }
+  kwQualifiedNameComponent* tableNameComponent() const { return altSeq->component(); }
 
  protected:
   bool selected(IControlEvent& event) override;
@@ -53,9 +54,5 @@ class PfKeywordsPage : public NodePage, public ISelectHandler {
   kwComboBox* nullList = nullptr;
   IGroupBox altSeqFrame;
   IMultiCellCanvas nameCanvas;
-  KeywordSwitchSelector* altSeq = nullptr;
-  kwTextControl* tableName = nullptr;
-  kwTextControl* libraryName = nullptr;
-  dbBrowser* browser = nullptr;
-  kwQualifiedNameComponent* altSeqName = nullptr;
+  std::unique_ptr<QualifiedNameSwitch> altSeq;
 };

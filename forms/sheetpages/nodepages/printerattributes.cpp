@@ -5,7 +5,7 @@
 #include "forms/formmodel/indicatornodes.h"
 #include "forms/formmodel/keywordnode.h"
 #include "forms/sheetpages/kit/component.h"
-#include "forms/sheetpages/nodepages/indicators.h"
+#include "forms/sheetpages/props/pages.h"
 #include "forms/sheetpages/nodepages/pagetexts.h"
 
 namespace {
@@ -22,7 +22,7 @@ IString textBefore(unsigned long id, char separator, const char* fallback) {
 
 }  // namespace
 
-PrinterAttributesPage::PrinterAttributesPage(IWindow* parent, FieldNode* field) : NodePage(pageId, parent), field(field) {
+PrinterAttributesPage::PrinterAttributesPage(IWindow* parent, FieldNode* field) : PropertyPage(pageId, parent), field(field) {
   struct Made {
     unsigned long box, button, entry;
     IString text;
@@ -59,7 +59,7 @@ void PrinterAttributesPage::showIndicators(Controls& row, ND_Keyword* record) {
   if (set) row.entry->setText(IString::strip(set->asString()));
 }
 
-bool PrinterAttributesPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
+int PrinterAttributesPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
   if (id != kShowEveryValue && (id < changeid::kKeywordBack || id > changeid::kKeywordChanged)) return true;
   Guard guard(refreshing);
   for (Controls& row : rows) {

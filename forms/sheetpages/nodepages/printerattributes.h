@@ -5,17 +5,18 @@
 #include <memory>
 
 #include "forms/formmodel/fieldnode.h"
-#include "forms/sheetpages/nodepages/nodepage.h"
+#include "forms/sheetpages/props/sheet.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/ihandler.h"
 
-class PrinterAttributesPage : public NodePage, public ISelectHandler, public ICommandHandler {
+class PrinterAttributesPage : public PropertyPage, public ISelectHandler, public ICommandHandler {
  public:
   static constexpr unsigned long pageId = 29;
   enum Row { highlight, underline, rowCount };
   PrinterAttributesPage(IWindow* parent, FieldNode* field);
+  PrinterAttributesPage(IWindow* parent, FieldNode& field) : PrinterAttributesPage(parent, &field) {}
   ~PrinterAttributesPage() override;
-  bool refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
 
   ICheckBox& box(Row r) { return *rows[r].box; }
   IPushButton& indicatorButton(Row r) { return *rows[r].button; }

@@ -15,7 +15,7 @@ constexpr long kFirstLength = 66, kFirstWidth = 132;
 }  // namespace
 
 PrinterFilePage::PrinterFilePage(IWindow* parent, FileNode* file)
-    : NodePage(pageId, parent),
+    : PropertyPage(pageId, parent),
       sizeLabel(395, this, this),
       lengthLabel(396, this, this),
       length(397, this, this),
@@ -63,7 +63,7 @@ PrinterFilePage::~PrinterFilePage() {
   IEditHandler::stopHandlingEventsFor(&width);
 }
 
-bool PrinterFilePage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
+int PrinterFilePage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
   if (id != kShowEveryValue) return true;
   Guard guard(refreshing);
   // A file that holds no page size yet shows the first values.

@@ -3,16 +3,17 @@
 #pragma once
 
 #include "forms/formmodel/filenode.h"
-#include "forms/sheetpages/nodepages/nodepage.h"
+#include "forms/sheetpages/props/sheet.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/ihandler.h"
 
-class PrinterFilePage : public NodePage, public ISelectHandler, public IEditHandler {
+class PrinterFilePage : public PropertyPage, public ISelectHandler, public IEditHandler {
  public:
   static constexpr unsigned long pageId = 394;
   PrinterFilePage(IWindow* parent, FileNode* file);
+  PrinterFilePage(IWindow* parent, FileNode& file) : PrinterFilePage(parent, &file) {}
   ~PrinterFilePage() override;
-  bool refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
 
   ISpinButton& lengthSpin() { return length; }
   ISpinButton& widthSpin() { return width; }

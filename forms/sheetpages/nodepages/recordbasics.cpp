@@ -12,7 +12,7 @@
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/formmodel/keywordnode.h"
 #include "forms/sheetpages/nodepages/descriptiongroup.h"
-#include "forms/sheetpages/nodepages/indicators.h"
+#include "forms/sheetpages/props/pages.h"
 #include "forms/sheetpages/nodepages/pagetexts.h"
 
 namespace {
@@ -54,7 +54,7 @@ IString stampDate(ND_Record* r) {
 }  // namespace
 
 BasicsRecordPage::BasicsRecordPage(IWindow* parent, RecordNode* record, RecordNode* control)
-    : NodePage(pageId, parent), record(record), control(control), name(new pngNameComponent(record)) {
+    : PropertyPage(pageId, parent), record(record), control(control), name(new pngNameComponent(record)) {
   initialName = record->name();
   setRowHeight(1, 7);
   auto* nameText = new kwTextControl(this, 4, 2, 3);
@@ -169,7 +169,7 @@ void BasicsRecordPage::showWindowState() {
   if (!pulldown && window->isSelected() != (inCharge()->isWindow() != 0)) window->select(inCharge()->isWindow() != 0);
 }
 
-bool BasicsRecordPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
+int BasicsRecordPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
   Guard guard(refreshing);
   if (id == kShowEveryValue || id == changeid::kNameChanged) {
     shownName = record->name();
@@ -190,13 +190,20 @@ bool BasicsRecordPage::selected(IControlEvent& event) {
   Guard guard(handling);
   if (window && event.controlWindow() == window.get()) {
     Guard changing(updating);
-    if (window->isSelected())
+    // The notebook shows or hides the record's window pages: the properties
+    // window's notebook through its own tabs, another through its page set.
+    auto* book = dynamic_cast<SheetNotebook*>(parent());
+    auto* pages = dynamic_cast<PropertiesNotebook*>(parent());
+    NotebookPages* set = !book && pages ? pages->pageSet() : nullptr;
+    if (window->isSelected()) {
       inCharge()->createWindow();
-    else
+      if (book) book->insertSpecialPages(24);
+      if (set) set->insertSpecialPages(24);
+    } else {
+      if (book) book->removeSpecialPages(24);
+      if (set) set->removeSpecialPages(24);
       inCharge()->deleteWindow();
-    // The notebook shows or hides the record's window pages.
-    if (auto* pages = dynamic_cast<PropertiesNotebook*>(parent()); pages && pages->pageSet())
-      window->isSelected() ? pages->pageSet()->insertSpecialPages(24) : pages->pageSet()->removeSpecialPages(24);
+    }
     return true;
   }
   if (nextChange && event.controlWindow() == nextChange.get()) {

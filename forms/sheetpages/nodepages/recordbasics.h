@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "forms/formmodel/recordnode.h"
-#include "forms/sheetpages/nodepages/nodepage.h"
+#include "forms/sheetpages/props/sheet.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/ihandler.h"
 
@@ -14,15 +14,17 @@ class DescriptionGroup;
 class pngNameComponent;
 class pngTextGui;
 
-class BasicsRecordPage : public NodePage, public ISelectHandler, public ICommandHandler {
+class BasicsRecordPage : public PropertyPage, public ISelectHandler, public ICommandHandler {
  public:
   static constexpr unsigned long pageId = 3, indicatorButtonId = 743;
   // control: the subfile control record of a subfile record's page set, or
   // null; the window switch acts on it when given.
   BasicsRecordPage(IWindow* parent, RecordNode* record, RecordNode* control);
+  BasicsRecordPage(IWindow* parent, RecordNode& record, RecordNode* control = nullptr)
+      : BasicsRecordPage(parent, &record, control) {}
   ~BasicsRecordPage() override;
   void placeGuis() override;
-  bool refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
 
   pngTextGui* nameGui() const;
   IEntryField* kindEntry() const { return kind.get(); }

@@ -23,7 +23,7 @@ std::vector<std::string> namesOf(const IString& list) {
 }  // namespace
 
 RecordWindowPage::RecordWindowPage(IWindow* parent, RecordNode* record)
-    : NodePage(pageId, parent),
+    : PropertyPage(pageId, parent),
       record(record),
       definition(422, this, this, IRectangle(), kwResourceText(10251, "Window definition")),
       defaultPosition(435, this, this, IRectangle(), kwResourceText(10254, "Default position (*DFT)")),
@@ -148,7 +148,7 @@ void RecordWindowPage::enableControls() {
   referenced.enable(!defined);
 }
 
-bool RecordWindowPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+int RecordWindowPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
   if (updating) return true;
   Guard guard(refreshing);
   if (editedSize == 99) editedSize = record->primaryDisplaySize() ? 1 : 0;

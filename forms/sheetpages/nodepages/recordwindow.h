@@ -6,16 +6,16 @@
 #include <memory>
 
 #include "forms/formmodel/recordnode.h"
-#include "forms/sheetpages/nodepages/nodepage.h"
+#include "forms/sheetpages/props/sheet.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/ihandler.h"
 
-class RecordWindowPage : public NodePage, public ISelectHandler, public IEditHandler {
+class RecordWindowPage : public PropertyPage, public ISelectHandler, public IEditHandler {
  public:
   static constexpr unsigned long pageId = 7;
   RecordWindowPage(IWindow* parent, RecordNode* record);
   ~RecordWindowPage() override;
-  bool refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
 
   IRadioButton& definitionButton() { return definition; }
   IRadioButton& referenceButton() { return reference; }

@@ -261,6 +261,8 @@ FieldPositionGroup::FieldPositionGroup(IWindow* parent, FieldNode& field)
     relativeButton = std::make_unique<IRadioButton>(871, this, this, IRectangle(), pageText(10358));
     addToCell(absoluteButton.get(), 2, 4, 5, 1);
     addToCell(relativeButton.get(), 2, 5, 5, 1);
+    spacingGroup = std::make_unique<SpacingGroup>(this, field);
+    addToCell(spacingGroup.get(), 2, 6, 5, 1);
   }
   setColumnWidth(3, 8);
   setColumnWidth(5, 8);
@@ -328,6 +330,8 @@ void FieldPositionGroup::refresh(MNotifier::ChangeId id) {
       return;
     }
   }
+  if (spacingGroup && (id == kFullRefresh || id == kKeywordCreated || id == kKeywordDeleted || id == kKeywordChanged))
+    spacingGroup->show();
   if (id == kKeywordCreated || id == kKeywordDeleted || id == kKeywordChanged) return;
   if (display) {
     // The field must fit: a continued field takes more lines, a window's
@@ -367,7 +371,15 @@ void FieldPositionGroup::refresh(MNotifier::ChangeId id) {
     relativeButton->select(where.relativeColumn() != 0);
     primaryRow->enable(!where.relativeColumn());
     refreshing = 0;
+    applyRelativeRecord();
   }
+}
+
+void FieldPositionGroup::applyRelativeRecord() {
+  if (!spacingGroup) return;
+  ND_Record* record = field.parentRecord();
+  absoluteRecord = record && RecordNode(record).isRelativePRTF() ? 0 : 1;
+  spacingGroup->enable(!absoluteRecord);
 }
 
 unsigned long FieldPositionGroup::check(ISpinButton* control, ISpinButton* partner, bool) {
@@ -386,15 +398,15 @@ void FieldPositionGroup::edited(IWindow* control) {
   auto* spin = dynamic_cast<ISpinButton*>(control);
   if (!spin || sizeOf(spin) > 1) return;
   const unsigned short size = sizeOf(spin);
-  ISpinButton* partner = spin == rowOf(size) ? columnOf(size) : rowOf(size);
-  const unsigned long message = check(spin, partner, spin == rowOf(size));
+  ISpinButton* partner = spin == rowAt(size) ? columnAt(size) : rowAt(size);
+  const unsigned long message = check(spin, partner, spin == rowAt(size));
   if (!message)
     clearPageMessage();
   else if (message == pagemsg::notInRange)
     showPageMessage(message, number(spin->value()), number(spin->lower()), number(spin->upper()));
   else
     showPageMessage(message);
-  mark(columnOf(size), message == pagemsg::atOrigin ? message : 0);
+  mark(columnAt(size), message == pagemsg::atOrigin ? message : 0);
   if (message == pagemsg::notInRange) mark(spin, message);
 }
 
@@ -402,12 +414,12 @@ void FieldPositionGroup::left(IWindow* control, Leave why) {
   auto* spin = dynamic_cast<ISpinButton*>(control);
   if (!spin || refreshing) return;
   const unsigned short size = sizeOf(spin);
-  ISpinButton* partner = spin == rowOf(size) ? columnOf(size) : rowOf(size);
-  const unsigned long message = check(spin, partner, spin == rowOf(size));
+  ISpinButton* partner = spin == rowAt(size) ? columnAt(size) : rowAt(size);
+  const unsigned long message = check(spin, partner, spin == rowAt(size));
   if (!message) {
     applyDisplaySize(size);
     clearPageMessage();
-    mark(columnOf(size), 0);
+    mark(columnAt(size), 0);
     return;
   }
   if (why == Leave::focusLoss) {
@@ -417,7 +429,7 @@ void FieldPositionGroup::left(IWindow* control, Leave why) {
     return;
   }
   if (why == Leave::spinEnd) showPageMessage(message);
-  mark(columnOf(size), message);
+  mark(columnAt(size), message);
 }
 
 void FieldPositionGroup::applyDisplaySize(unsigned short size) {
@@ -1447,6 +1459,7 @@ IndicatorsPage::IndicatorsPage(IWindow* parent, anynode* node, IndicatorNode* gi
   fillBeyond(2 + 2 * grid, 4 + grid);
   applyButton.enable(indicators != nullptr);
   resetButton.enable(indicators != nullptr);
+  helpId_ = IndicatorsDialog::helpId;
   relay.onCommand = [this](unsigned long id) {
     if (id == applyId) return apply();
     if (id == resetId) {
@@ -1752,37 +1765,39 @@ int CommandKeysPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificatio
 
 // ---- record spacing -----------------------------------------------------------
 
-RecordSpacingPage::RecordSpacingPage(IWindow* parent, RecordNode& record)
-    : PropertyPage(pageid::recordSpacing, parent), record(record) {
+SpacingGroup::SpacingGroup(IWindow* parent, AnyNodeWithKeywords& node, unsigned pairs)
+    : IMultiCellCanvas(kwWidget::nextWindowId(), parent, parent), node(node) {
   // SKIPB, SPACEB, SPACEA, SKIPA with their labels.
   const std::pair<unsigned, unsigned long> keywords[] = {
       {TK_PRTF_SKIPB, 11069}, {TK_PRTF_SPACEB, 11071}, {TK_PRTF_SPACEA, 11072}, {TK_PRTF_SKIPA, 11070}};
-  unsigned long line = 2;
+  unsigned long line = 1;
   for (const auto& [token, textId] : keywords) {
-    Row row{token, std::make_unique<ICheckBox>(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(textId)),
-            std::make_unique<ISpinButton>(kwWidget::nextWindowId(), this, this)};
     // Skipping goes to a line (1-255); spacing moves 0-255 lines.
     const bool skip = token == TK_PRTF_SKIPB || token == TK_PRTF_SKIPA;
+    if (!(pairs & (skip ? skips : spaces))) continue;
+    Row row{token, std::make_unique<ICheckBox>(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(textId)),
+            std::make_unique<ISpinButton>(kwWidget::nextWindowId(), this, this)};
     row.spin->setRange(skip ? 1 : 0, 255);
     sizeSpin(*row.spin, 3);
-    addToCell(row.box.get(), 2, line);
-    addToCell(row.spin.get(), 4, line);
+    addToCell(row.box.get(), 1, line);
+    addToCell(row.spin.get(), 3, line);
     relay.watch(row.spin.get());
     rows.push_back(std::move(row));
     ++line;
   }
-  setColumnWidth(3, 10);
-  fillBeyond(4, line - 1);
+  setColumnWidth(2, 10);
+  relay.serveOwner(this);
   relay.onSelect = [this](IWindow* control) {
     Row* row = rowOf(control);
     if (!row || updating) return 0;
     row->spin->enable(row->box->isSelected());
     UndoStep step;
     if (row->box->isSelected()) {
-      if (!this->record.findKeyword(static_cast<tokens>(row->token))) this->record.createKeyword(static_cast<tokens>(row->token), 0, nullptr, 1);
+      if (!this->node.findKeyword(static_cast<tokens>(row->token)))
+        this->node.createKeyword(static_cast<tokens>(row->token), 0, nullptr, 1);
       write(*row);
     } else {
-      this->record.deleteKeywords(static_cast<tokens>(row->token));
+      this->node.deleteKeywords(static_cast<tokens>(row->token));
     }
     return 1;
   };
@@ -1792,26 +1807,28 @@ RecordSpacingPage::RecordSpacingPage(IWindow* parent, RecordNode& record)
   show();
 }
 
-RecordSpacingPage::Row* RecordSpacingPage::rowOf(IWindow* control) {
+SpacingGroup::~SpacingGroup() = default;
+
+SpacingGroup::Row* SpacingGroup::rowOf(IWindow* control) {
   for (Row& row : rows)
     if (row.box.get() == control || row.spin.get() == control) return &row;
   return nullptr;
 }
 
-ICheckBox& RecordSpacingPage::present(unsigned token) {
+ICheckBox& SpacingGroup::present(unsigned token) {
   for (Row& row : rows)
     if (row.token == token) return *row.box;
   return *rows.front().box;
 }
 
-ISpinButton& RecordSpacingPage::lines(unsigned token) {
+ISpinButton& SpacingGroup::lines(unsigned token) {
   for (Row& row : rows)
     if (row.token == token) return *row.spin;
   return *rows.front().spin;
 }
 
-void RecordSpacingPage::write(Row& row) {
-  ND_Keyword* keyword = record.findKeyword(static_cast<tokens>(row.token));
+void SpacingGroup::write(Row& row) {
+  ND_Keyword* keyword = node.findKeyword(static_cast<tokens>(row.token));
   if (!keyword) return;
   const short value = static_cast<short>(row.spin->value());
   KeywordNode kw(keyword);
@@ -1819,10 +1836,10 @@ void RecordSpacingPage::write(Row& row) {
   kw.replaceParameter(value, keyword->firstParm ? keyword->firstParm->parmType : static_cast<par_type>(PAR_NUMBER), 1);
 }
 
-void RecordSpacingPage::show() {
+void SpacingGroup::show() {
   updating = 1;
   for (Row& row : rows) {
-    ND_Keyword* keyword = record.findKeyword(static_cast<tokens>(row.token));
+    ND_Keyword* keyword = node.findKeyword(static_cast<tokens>(row.token));
     row.box->select(keyword != nullptr);
     row.spin->enable(keyword != nullptr);
     if (keyword && keyword->firstParm) row.spin->spinTo(keyword->firstParm->parmValue.num16);
@@ -1830,123 +1847,28 @@ void RecordSpacingPage::show() {
   updating = 0;
 }
 
-int RecordSpacingPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+void SpacingGroup::refresh(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
   if (id == kFullRefresh) show();
   if (id == kKeywordCreated || id == kKeywordDeleted || id == kKeywordChanged) {
-    // Only the four keywords of the page; their records stay while the page
-    // shows them (deleted ones are only marked).
+    // Only the four keywords of the group; their records stay while the
+    // group shows them (deleted ones are only marked).
     auto* keyword = data ? static_cast<ND_Keyword*>(data->data) : nullptr;
     if (keyword && keyword->token >= TK_PRTF_SKIPA && keyword->token <= TK_PRTF_SPACEB) show();
   }
+}
+
+RecordSpacingPage::RecordSpacingPage(IWindow* parent, RecordNode& record)
+    : PropertyPage(pageid::recordSpacing, parent), spacing(std::make_unique<SpacingGroup>(this, record)) {
+  addToCell(spacing.get(), 2, 2);
+  fillBeyond(2, 2);
+}
+
+int RecordSpacingPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+  spacing->refresh(id, data);
   return 1;
 }
 
 // ---- records and files --------------------------------------------------------
-
-BasicsRecordPage::BasicsRecordPage(IWindow* parent, RecordNode& record, RecordNode* control)
-    : SummaryPage(pageid::recordBasics, parent, record, 0),
-      record(record),
-      control(control),
-      name(kwWidget::nextWindowId(), this, this) {
-  label(kNameLabel, 2, 3);
-  name.setLimit(10);
-  name.setMinimumSize(ISize(120, name.font().maxCharHeight() + 10));
-  addToCell(&name, 4, 3, 3, 1);
-  setColumnWidth(3, 10);
-  if (DDSModel::isDSPF()) {
-    window = std::make_unique<ICheckBox>(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(10250));
-    addToCell(window.get(), 2, 4, 3, 1);
-  }
-  if (record.isSFL() || record.isSFLMSG() || record.isSFLCTL()) {
-    nextChange = std::make_unique<ICheckBox>(kwWidget::nextWindowId(), this, this, IRectangle(), IString("SFLNXTCHG"));
-    addToCell(nextChange.get(), 2, 5, 3, 1);
-  }
-  name.setText(record.name());
-  relay.watch(&name);
-  relay.onLeave = [this](IWindow* left, Leave) {
-    if (left == &name) writeName();
-  };
-  relay.onEdit = [this](IWindow* edited) {
-    if (edited != &name) return 0;
-    IString typed = name.text();
-    checkWhileTyping(name, nameRefusal(this->record, typed), typed);
-    return 0;
-  };
-  relay.onSelect = [this](IWindow* chosen) {
-    if (updating) return 0;
-    if (window && chosen == window.get()) {
-      // On the control record of a subfile; the window pages follow.
-      RecordNode& windowed = this->control ? *this->control : this->record;
-      auto* book = dynamic_cast<SheetNotebook*>(parentNotebook());
-      UndoStep step;
-      if (window->isSelected()) {
-        windowed.createWindow();
-        if (book) book->insertSpecialPages(0x18);
-      } else {
-        if (book) book->removeSpecialPages(0x18);
-        windowed.deleteWindow();
-      }
-      return 1;
-    }
-    if (nextChange && chosen == nextChange.get()) {
-      ND_Keyword* existing = this->record.findKeyword(TK_SFLNXTCHG);
-      if (nextChange->isSelected() && !existing) this->record.createKeyword(TK_SFLNXTCHG, 0, nullptr, 1);
-      if (!nextChange->isSelected() && existing) this->record.deleteKeyword(existing, nullptr);
-      return 1;
-    }
-    return 0;
-  };
-  showStates();
-}
-
-void BasicsRecordPage::showStates() {
-  updating = 1;
-  if (window) window->select((control ? *control : record).isWindow() != 0);
-  if (nextChange) nextChange->select(record.findKeyword(TK_SFLNXTCHG) != nullptr);
-  updating = 0;
-}
-
-void BasicsRecordPage::writeName() { showMarked(&name, !writeCheckedName(record, name.text())); }
-
-int BasicsRecordPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
-  if (!name.hasFocus()) name.setText(record.name());
-  showStates();
-  return SummaryPage::refreshPage(id, data);
-}
-
-BasicsFilePage::BasicsFilePage(IWindow* parent, FileNode& file) : SummaryPage(pageid::fileBasics, parent, file, 0) {}
-
-PrinterFilePage::PrinterFilePage(IWindow* parent, FileNode& file)
-    : PropertyPage(pageid::printerFile, parent),
-      file(file),
-      lengthSpin(kwWidget::nextWindowId(), this, this),
-      widthSpin(kwWidget::nextWindowId(), this, this) {
-  label(kPageLengthLabel, 2, 2);
-  label(kPageWidthLabel, 2, 3);
-  lengthSpin.setRange(1, 255);
-  widthSpin.setRange(1, 378);
-  sizeSpin(lengthSpin, 3);
-  sizeSpin(widthSpin, 3);
-  addToCell(&lengthSpin, 4, 2);
-  addToCell(&widthSpin, 4, 3);
-  setColumnWidth(3, 10);
-  fillBeyond(4, 3);
-  relay.watch(&lengthSpin);
-  relay.watch(&widthSpin);
-  relay.onLeave = [this](IWindow* control, Leave) {
-    if (control == &lengthSpin && static_cast<unsigned long>(lengthSpin.value()) != this->file.printerPageLength())
-      this->file.setPrinterPageLength(static_cast<unsigned long>(lengthSpin.value()));
-    if (control == &widthSpin && static_cast<unsigned long>(widthSpin.value()) != this->file.printerPageWidth())
-      this->file.setPrinterPageWidth(static_cast<unsigned long>(widthSpin.value()));
-  };
-  refreshPage(kFullRefresh, nullptr);
-}
-
-int PrinterFilePage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificationData*) {
-  showOrMark(&lengthSpin, static_cast<long>(file.printerPageLength()));
-  showOrMark(&widthSpin, static_cast<long>(file.printerPageWidth()));
-  return 1;
-}
 
 // ---- subfile control record ----------------------------------------------------
 
@@ -1956,7 +1878,7 @@ constexpr unsigned long kSubfileSizeLabel = 11580, kByNumberLabel = 11581, kSeco
                         kByFieldLabel = 11583, kPageSizeLabel = 11584, kLinesLabel = 11585,
                         kDisplayControlLabel = 11586, kOkLabel = 11587, kDisplayIndicatorsLabel = 11588,
                         kControlIndicatorsLabel = 11589, kCancelLabel = 28240, kHelpLabel = 28249,
-                        kIndicatorsHelpPanel = 876;
+                        kIndicatorsHelpPanel = 876, kIndicatorsTitle = 1339;
 constexpr par_type kSizeKind = 59, kPageKind = 58, kLinesKind = PAR_NUMBER;
 }  // namespace
 
@@ -2332,7 +2254,7 @@ int SubfileControlPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotifica
 // ---- option indicators dialog ----------------------------------------------------
 
 IndicatorsDialog::IndicatorsDialog(IWindow* owner, anynode* node, IndicatorNode* indicators)
-    : BasicDialog(dialogId, owner, 0, 0) {
+    : BasicDialog(dialogId, owner, kIndicatorsTitle, helpId) {
   canvas = std::make_unique<IMultiCellCanvas>(clientId + 1, this, this);
   setClient(canvas.get());
   grid = std::make_unique<IndicatorsPage>(canvas.get(), node, indicators);
@@ -2340,6 +2262,7 @@ IndicatorsDialog::IndicatorsDialog(IWindow* owner, anynode* node, IndicatorNode*
   ok = std::make_unique<IPushButton>(okId, canvas.get(), this, IRectangle(), pageText(kOkLabel));
   cancel = std::make_unique<IPushButton>(cancelId, canvas.get(), this, IRectangle(), pageText(kCancelLabel));
   help = std::make_unique<IPushButton>(helpId, canvas.get(), this, IRectangle(), pageText(kHelpLabel));
+  help->setHelpButton();
   canvas->addToCell(ok.get(), 1, 2);
   canvas->addToCell(cancel.get(), 2, 2);
   canvas->addToCell(help.get(), 3, 2);
@@ -3143,6 +3066,10 @@ void MessageSubfilePage::writeName(IEntryField& e) {
 
 void MessageSubfilePage::show() {
   updating = 1;
+  // The first line lies within the display size it is for.
+  const bool wide = subfile.primaryDisplaySize() != 0;
+  line.setRange(1, wide ? 27 : 24);
+  secondLine.setRange(1, wide ? 24 : 27);
   showBySize(subfile, TK_SFLMSGRCD, line, second, secondLine);
   second.enable(subfile.secondaryDisplaySizeDefined() != 0);
   secondLine.enable(second.isEnabled() && second.isSelected());

@@ -17,6 +17,10 @@
 #include "forms/formshell/basicdialog.h"
 #include "forms/sheetpages/kit/converters.h"
 #include "forms/sheetpages/kit/validatekit.h"
+#include "forms/sheetpages/nodepages/filebasics.h"
+#include "forms/sheetpages/nodepages/printerattributes.h"
+#include "forms/sheetpages/nodepages/printerfile.h"
+#include "forms/sheetpages/nodepages/recordbasics.h"
 #include "forms/sheetpages/props/sheet.h"
 #include "platform/classlib/gui/icontrols.h"
 
@@ -39,6 +43,34 @@ class SummaryPage : public PropertyPage {
   IMultiLineEdit lines;
 };
 
+// The skipping and spacing keywords of a printer record or field: SKIPB,
+// SPACEB, SPACEA and SKIPA (the skip pair, the space pair or both), each
+// present or not, with its lines; a change is written at once.
+class SpacingGroup : public IMultiCellCanvas {
+ public:
+  enum Pairs : unsigned { skips = 1, spaces = 2, both = 3 };
+  SpacingGroup(IWindow* parent, AnyNodeWithKeywords& node, unsigned pairs = both);
+  ~SpacingGroup() override;
+  void show();
+  // Shows the keywords again after a change of one of them.
+  void refresh(MNotifier::ChangeId id, MNotifier::MNotificationData* data);
+  ICheckBox& present(unsigned token);
+  ISpinButton& lines(unsigned token);
+
+ private:
+  struct Row {
+    unsigned token;
+    std::unique_ptr<ICheckBox> box;
+    std::unique_ptr<ISpinButton> spin;
+  };
+  Row* rowOf(IWindow* control);
+  void write(Row& row);
+  AnyNodeWithKeywords& node;
+  std::vector<Row> rows;
+  ControlRelay relay;
+  int updating = 0;
+};
+
 // Row and column of each display size (display files) or line and column
 // (printer files) of a field.
 class FieldPositionGroup : public IMultiCellCanvas {
@@ -53,8 +85,15 @@ class FieldPositionGroup : public IMultiCellCanvas {
   // Printer files: a line and column, or a column after the previous field.
   IRadioButton* absolute() { return absoluteButton.get(); }
   IRadioButton* relative() { return relativeButton.get(); }
+  // Printer files: the field's skipping and spacing keywords.
+  SpacingGroup* spacing() { return spacingGroup.get(); }
+  // Printer files: fields take spacing and skipping keywords only in a
+  // record placed after the one before it.
+  void applyRelativeRecord();
   ISpinButton* rowOf(unsigned short size) { return size == primarySize ? primaryRow.get() : secondaryRow.get(); }
   ISpinButton* columnOf(unsigned short size) { return size == primarySize ? primaryColumn.get() : secondaryColumn.get(); }
+  // 1 when the file's first display size is 27 x 132.
+  int isWide() const { return primarySize == 1; }
 
  private:
   unsigned long check(ISpinButton* control, ISpinButton* partner, bool isRow);
@@ -63,6 +102,9 @@ class FieldPositionGroup : public IMultiCellCanvas {
   void showStored();
   void mark(IWindow* control, unsigned long message);
   unsigned short sizeOf(IWindow* control) const;
+  // The spins of the file's first (0) or second (1) display size.
+  ISpinButton* rowAt(unsigned short order) { return order ? secondaryRow.get() : primaryRow.get(); }
+  ISpinButton* columnAt(unsigned short order) { return order ? secondaryColumn.get() : primaryColumn.get(); }
   unsigned slnoShift();
   FieldNode& field;
   unsigned short primarySize = 0;
@@ -70,6 +112,8 @@ class FieldPositionGroup : public IMultiCellCanvas {
   std::vector<std::unique_ptr<IWindow>> labels;
   std::unique_ptr<ISpinButton> primaryRow, primaryColumn, secondaryRow, secondaryColumn;
   std::unique_ptr<IRadioButton> absoluteButton, relativeButton;
+  std::unique_ptr<SpacingGroup> spacingGroup;
+  int absoluteRecord = 1;
   void placementChosen(IWindow* button);
   ControlRelay relay;
   int refreshing = 0;
@@ -295,13 +339,6 @@ class DisplayAttributesPage : public KeywordListPage {
   IComboBox fieldNames;
 };
 
-// The appearance of a printer field: its keywords until the printer
-// attribute groups are built.
-class PrinterAttributesPage : public SummaryPage {
- public:
-  PrinterAttributesPage(IWindow* parent, AnyNode& node) : SummaryPage(29, parent, node, 10336) {}
-};
-
 // Position and text of a text constant; the text typed is checked and
 // converted to its literal before it reaches the constant.
 class TextConstantPage : public PropertyPage {
@@ -334,46 +371,6 @@ class ConstantPage : public SummaryPage {
 
  private:
   std::unique_ptr<FieldPositionGroup> positions;
-};
-
-// Name of a record, checked before it is written; in a display file
-// whether it is a window (the window pages come and go with it), and for a
-// subfile its SFLNXTCHG keyword.
-class BasicsRecordPage : public SummaryPage {
- public:
-  // `control`: the subfile control record of a subfile notebook, else null.
-  BasicsRecordPage(IWindow* parent, RecordNode& record, RecordNode* control = nullptr);
-  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
-  IEntryField& nameEntry() { return name; }
-  ICheckBox* windowBox() { return window.get(); }
-  ICheckBox* nextChangeBox() { return nextChange.get(); }
-
- private:
-  void writeName();
-  void showStates();
-  RecordNode& record;
-  RecordNode* control;
-  IEntryField name;
-  std::unique_ptr<ICheckBox> window, nextChange;
-  int updating = 0;
-};
-
-// The file's kind and keywords; for printer files the page size.
-class BasicsFilePage : public SummaryPage {
- public:
-  BasicsFilePage(IWindow* parent, FileNode& file);
-};
-
-class PrinterFilePage : public PropertyPage {
- public:
-  PrinterFilePage(IWindow* parent, FileNode& file);
-  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
-  ISpinButton& pageLength() { return lengthSpin; }
-  ISpinButton& pageWidth() { return widthSpin; }
-
- private:
-  FileNode& file;
-  ISpinButton lengthSpin, widthSpin;
 };
 
 // The option indicators of a node: up to nine conditions (lines) of up to
@@ -724,21 +721,11 @@ class RecordSpacingPage : public PropertyPage {
  public:
   RecordSpacingPage(IWindow* parent, RecordNode& record);
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
-  ICheckBox& present(unsigned token);
-  ISpinButton& lines(unsigned token);
+  ICheckBox& present(unsigned token) { return spacing->present(token); }
+  ISpinButton& lines(unsigned token) { return spacing->lines(token); }
 
  private:
-  struct Row {
-    unsigned token;
-    std::unique_ptr<ICheckBox> box;
-    std::unique_ptr<ISpinButton> spin;
-  };
-  Row* rowOf(IWindow* control);
-  void show();
-  void write(Row& row);
-  RecordNode& record;
-  std::vector<Row> rows;
-  int updating = 0;
+  std::unique_ptr<SpacingGroup> spacing;
 };
 
 // The size keywords of a subfile control record: SFLSIZ as a number (with

@@ -7,6 +7,14 @@
 #include "forms/formmodel/indicatornodes.h"
 #include "forms/formshell/formshell.h"
 #include "forms/formworkspace/formworkspace.h"
+#include "forms/sheetpages/nodepages/datetimebasics.h"
+#include "forms/sheetpages/nodepages/editing.h"
+#include "forms/sheetpages/nodepages/groupbasics.h"
+#include "forms/sheetpages/nodepages/helparea.h"
+#include "forms/sheetpages/nodepages/helptext.h"
+#include "forms/sheetpages/nodepages/keyfield.h"
+#include "forms/sheetpages/nodepages/pfkeywords.h"
+#include "forms/sheetpages/nodepages/styles.h"
 #include "forms/sheetpages/props/pages.h"
 
 namespace {
@@ -63,6 +71,11 @@ IndicatorNode* SheetPages::indicatorsOf(AnyNode& node) {
 }
 
 PropertiesPage* SheetPages::commonPage(unsigned long pageId, AnyNode& node) {
+  // Groups keep no styles of their own: their page has no node.
+  if (pageId == pageid::styles) {
+    const int kind = styleKind();
+    return new StylesPage(owner(), kind, kind == StylesPage::displayGroup || kind == StylesPage::printerGroup ? nullptr : &node);
+  }
   // Pages whose controls come with the keyword pages show the node's
   // keywords until then.
   switch (pageId) {
@@ -86,7 +99,7 @@ PropertiesPage* FieldPagesBase::fieldPage(unsigned long pageId) {
     case pageid::displayAttributes: return new DisplayAttributesPage(owner(), field, pageId);
     case pageid::printerAttributes: return new PrinterAttributesPage(owner(), field);
     case pageid::colors: return new ColorPage(owner(), field);
-    case pageid::editing: return new SummaryPage(pageId, owner(), field, kEditingTab);
+    case pageid::editing: return new EditingPage(owner(), field);
     default: return commonPage(pageId, field);
   }
 }
@@ -175,6 +188,7 @@ void ReferenceFieldPages::addPages() {
 }
 
 PropertiesPage* ReferenceFieldPages::page(unsigned long pageId) {
+  if (pageId == pageid::keyField) return new KeyFieldPage(owner(), node.get());
   switch (pageId) {
     case pageid::reference:
     case pageid::referenceDefinition:
@@ -221,6 +235,7 @@ void NamedFieldPages::addPages() {
 }
 
 PropertiesPage* NamedFieldPages::page(unsigned long pageId) {
+  if (pageId == pageid::keyField) return new KeyFieldPage(owner(), &node);
   switch (pageId) {
     case pageid::namedField: return new NamedFieldPage(owner(), node);
     case pageid::keyField:
@@ -245,6 +260,7 @@ void NamedFieldPages::removeSpecialPages(unsigned int flags) {
 
 template <unsigned long FormatPage>
 PropertiesPage* DatedFieldPages<FormatPage>::page(unsigned long pageId) {
+  if (pageId == FormatPage) return new DateTimeBasicsPage(owner(), pageId, node);
   if (pageId == FormatPage) return new SummaryPage(pageId, owner(), node, 0);
   return NamedFieldPages::page(pageId);
 }
@@ -446,6 +462,7 @@ void PfFilePages::addPages() {
 }
 
 PropertiesPage* PfFilePages::page(unsigned long pageId) {
+  if (pageId == pageid::databaseFile) return new PfKeywordsPage(owner(), &node);
   switch (pageId) {
     case pageid::fileBasics: return new BasicsFilePage(owner(), node);
     case pageid::databaseFile: return new SummaryPage(pageId, owner(), node, 0);
@@ -470,6 +487,8 @@ void HelpSpecPages::addPages() {
 }
 
 PropertiesPage* HelpSpecPages::page(unsigned long pageId) {
+  if (pageId == pageid::helpArea) return new HelpAreaPage(owner(), node);
+  if (pageId == pageid::helpText) return new HelpTextPage(owner(), &node);
   if (pageId == pageid::helpText || pageId == pageid::helpArea) return new SummaryPage(pageId, owner(), node, 0);
   return pageId == pageid::styles ? commonPage(pageId, node) : nullptr;
 }
@@ -485,6 +504,7 @@ void StdGroupPages::addPages() {
 }
 
 PropertiesPage* StdGroupPages::page(unsigned long pageId) {
+  if (pageId == pageid::groupBasics) return new BasicsGroupPage(owner(), &node);
   if (pageId == pageid::groupBasics) return new SummaryPage(pageId, owner(), node, 0);
   return pageId == pageid::styles ? commonPage(pageId, node) : nullptr;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/toolbase.h"
+#include "forms/formmodel/anynode.h"
 #include "forms/formclient/views/notebookpages.h"
 #include "forms/formclient/views/viewers.h"
 #include "platform/classlib/gui/iframe.h"
@@ -57,12 +58,18 @@ class ControlRelay : public IHandler {
 };
 
 // The base of every properties page: a multi-cell canvas whose window id is
-// the page id; model changes relayed by the page set reach `refreshPage`.
+// the page id (or the page's own window id); model changes relayed by the
+// page set reach `refreshPage`. Pages that edit their node directly keep
+// three guards: refreshing (the page writes its own controls; its handlers
+// do nothing meanwhile), handling (a handler does not run into itself) and
+// updating (the page changes the node).
 class PropertyPage : public PropertiesPage {
  public:
   PropertyPage(unsigned long pageId, IWindow* parent);
   ~PropertyPage() override;
   virtual void connectFlyOverHelp() {}
+  // Places the page's kit GUIs; runs once, before the first refresh.
+  virtual void placeGuis() {}
   // 1025: refresh everything; 1 when handled.
   virtual int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) = 0;
   virtual int canLeave() { return 1; }
@@ -73,8 +80,24 @@ class PropertyPage : public PropertiesPage {
   void nodeChanged(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
   // The notebook that shows the page.
   IWindow* parentNotebook() const { return parent(); }
+  unsigned long helpId() const { return helpId_; }
+  IWindow* firstFocus() const { return firstFocus_; }
+  int isRefreshing() const { return refreshing; }
+  int isUpdating() const { return updating; }
 
  protected:
+  // A keyword without parameters switched by a check box: created (and
+  // announced) when on and missing, deleted when off and present.
+  void switchKeyword(AnyNodeWithKeywords* node, tokens token, bool on);
+  // Sets a guard for the life of a scope.
+  struct Guard {
+    explicit Guard(int& flag) : flag(flag), before(flag) { flag = 1; }
+    ~Guard() { flag = before; }
+    Guard(const Guard&) = delete;
+    Guard& operator=(const Guard&) = delete;
+    int& flag;
+    int before;
+  };
   // A label of a resource text at a cell of the page.
   IStaticText* label(unsigned long textId, unsigned long column, unsigned long row);
   // The space the page has beyond what its cells need goes right of the
@@ -83,6 +106,11 @@ class PropertyPage : public PropertiesPage {
   ControlRelay relay;
   std::vector<std::unique_ptr<IWindow>> owned;
   int flyOverHelpOn = 1;
+  unsigned long helpId_ = 0;
+  IWindow* firstFocus_ = nullptr;
+  int refreshing = 0;
+  int handling = 0;
+  int updating = 0;
 };
 
 // The notebook of the properties window: tabs by page id, the page set of

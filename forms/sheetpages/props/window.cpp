@@ -129,6 +129,15 @@ IStaticText* PropertyPage::label(unsigned long textId, unsigned long column, uns
   return text;
 }
 
+void PropertyPage::switchKeyword(AnyNodeWithKeywords* node, tokens token, bool on) {
+  Guard changing(updating);
+  ND_Keyword* present = node->findKeyword(token);
+  if (on && !present)
+    node->createKeyword(token, 0, nullptr, 1);
+  else if (!on && present)
+    node->deleteKeyword(present, nullptr);
+}
+
 void PropertyPage::fillBeyond(unsigned long column, unsigned long row) {
   setColumnWidth(column + 1, 1, true);
   setRowHeight(row + 1, 1, true);
@@ -152,6 +161,11 @@ void SheetNotebook::addTab(size_t at, unsigned long pageId, unsigned long resour
   PropertiesPage* window = nullptr;
   guarded([&] {
     window = current->page(pageId);
+    // A page shows its node from the first refresh on, after its GUIs are placed.
+    if (auto* made = dynamic_cast<PropertyPage*>(window)) {
+      made->placeGuis();
+      made->nodeChanged(kRefreshAll, nullptr);
+    }
     return 1;
   });
   const INotebook::PageSettings tab{resourceText(resourceId), IString()};

@@ -9,7 +9,7 @@
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/nodepages/constantbasics.h"
 #include "forms/sheetpages/nodepages/descriptiongroup.h"
-#include "forms/sheetpages/nodepages/fieldposition.h"
+#include "forms/sheetpages/props/pages.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/iheadless.h"
 #include "forms/sheetpages/nodepages/tests/pagechecks.h"
@@ -47,29 +47,27 @@ class ConstantPageTest : public DesignTest {
 TEST_F(ConstantPageTest, ThePositionGroupShowsAndMovesTheConstant) {
   open("dspf/ORDHDR.dds", "HEADER", "Order Entry - Header");
   FieldPositionGroup* group = page->positionGroup();
-  EXPECT_EQ(group->rowSpin(0)->spin()->value(), 1);
-  EXPECT_EQ(group->columnSpin(0)->spin()->value(), 30);
-  EXPECT_EQ(group->rowSpin(0)->spin()->upper(), 24);
-  EXPECT_EQ(group->columnSpin(0)->spin()->upper(), 80);
-  EXPECT_EQ(group->rowSpin(1)->spin()->upper(), 27);  // the second size, which this file does not define
-  EXPECT_FALSE(group->rowSpin(1)->control()->isEnabled());
+  ISpinButton* row = group->rowOf(0);
+  ISpinButton* column = group->columnOf(0);
+  EXPECT_EQ(row->value(), 1);
+  EXPECT_EQ(column->value(), 30);
+  EXPECT_EQ(row->upper(), 24);
+  EXPECT_EQ(column->upper(), 80);
+  EXPECT_EQ(group->rowOf(1), nullptr);  // the second size, which this file does not define
 
-  group->rowSpin(0)->spin()->spinTo(3);
+  row->spinTo(3);
+  leave(*row);
   EXPECT_NE(linesWith(source(), " 3 30'Order Entry - Header'"), "") << source();
-  group->columnSpin(0)->spin()->spinTo(81);  // beyond the size: named, not written
-  EXPECT_EQ(group->columnSpin(0)->spin()->value(), 81);
-  EXPECT_NE(linesWith(source(), " 3 30'Order Entry - Header'"), "") << source();
-  group->columnSpin(0)->spin()->spinTo(80);
+  column->spinTo(81);  // the spin holds no value beyond the size
+  EXPECT_EQ(column->value(), 80);
+  leave(*column);
   EXPECT_NE(linesWith(source(), " 3 80'Order Entry - Header'"), "") << source();
   ASSERT_FALSE(log.changes.empty());
   EXPECT_EQ(log.changes.back().first, 1057u);
-  // A change elsewhere leaves the spins; 1057 shows the field's place again.
-  group->rowSpin(0)->spin()->spinTo(5);
+  // A change of the place shows again.
   node->setRow(7, 0, 0);
-  page->refreshPage(1027, nullptr);
-  EXPECT_EQ(group->rowSpin(0)->spin()->value(), 5);
   page->refreshPage(1057, nullptr);
-  EXPECT_EQ(group->rowSpin(0)->spin()->value(), 7);
+  EXPECT_EQ(row->value(), 7);
 }
 
 TEST_F(ConstantPageTest, AWideFileListsItsPrimarySizeFirst) {
@@ -84,12 +82,14 @@ TEST_F(ConstantPageTest, AWideFileListsItsPrimarySizeFirst) {
   page->refreshPage(1025, nullptr);
   FieldPositionGroup* group = page->positionGroup();
   EXPECT_TRUE(group->isWide());
-  EXPECT_EQ(group->rowSpin(0)->spin()->upper(), 27);
-  EXPECT_EQ(group->columnSpin(0)->spin()->upper(), 132);
-  EXPECT_EQ(group->rowSpin(1)->spin()->upper(), 24);
-  EXPECT_EQ(group->columnSpin(1)->spin()->upper(), 80);
-  EXPECT_EQ(group->columnSpin(0)->spin()->value(), 90);
-  EXPECT_TRUE(group->rowSpin(1)->control()->isEnabled());
+  // By display size: 1 is 27 x 132, the file's first.
+  ASSERT_NE(group->rowOf(0), nullptr);
+  EXPECT_EQ(group->rowOf(1)->upper(), 27);
+  EXPECT_EQ(group->columnOf(1)->upper(), 132);
+  EXPECT_EQ(group->rowOf(0)->upper(), 24);
+  EXPECT_EQ(group->columnOf(0)->upper(), 80);
+  EXPECT_EQ(group->columnOf(1)->value(), 90);
+  EXPECT_TRUE(group->rowOf(0)->isEnabled());
 }
 
 TEST_F(ConstantPageTest, ThePageShowsWholeInItsCanvas) {

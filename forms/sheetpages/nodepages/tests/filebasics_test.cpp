@@ -9,6 +9,11 @@
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/nodepages/descriptiongroup.h"
 #include "forms/sheetpages/nodepages/filebasics.h"
+#include "forms/sheetpages/kit/subcomponents.h"
+#include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/nodepages/keywordswitch.h"
+#include "forms/sheetpages/nodepages/qualifiedswitch.h"
+#include "forms/sheetpages/props/pages.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/iheadless.h"
 #include "forms/sheetpages/nodepages/tests/pagechecks.h"
@@ -66,6 +71,50 @@ TEST_F(FilePageTest, TheFilesTextIsItsKeyword) {
 
   expectShownWhole(frame, page.get(), ISize(520, 200),
                    {&page->nameField(), page->recordsField(), page->textGroup()}, "filebasics.png");
+}
+
+TEST_F(FilePageTest, APrinterFileSkipsBeforeAndAfterItsRecords) {
+  open("prtf/INVOICE.dds", kPrinter);
+  SpacingGroup* skip = page->skipGroup();
+  ASSERT_NE(skip, nullptr);
+  EXPECT_FALSE(skip->present(TK_PRTF_SKIPB).isSelected());
+  skip->present(TK_PRTF_SKIPB).click();
+  skip->lines(TK_PRTF_SKIPB).spinTo(4);
+  leave(skip->lines(TK_PRTF_SKIPB));
+  const std::string text = source();
+  const size_t at = text.find("SKIPB(4)");
+  EXPECT_NE(at, std::string::npos) << text;
+  EXPECT_LT(at, text.find("R INVHDR")) << text;  // the file's, before the first record
+  expectShownWhole(frame, page.get(), ISize(520, 300), {page->textGroup(), skip}, "filebasics_printer.png");
+  page.reset();
+  node.reset();
+  loadText(text, kPrinter);
+  EXPECT_NE(FileNode(file).findKeyword(TK_PRTF_SKIPB), nullptr);
+  open("pf/CUSTMAST.dds", kPhysical);
+  EXPECT_EQ(page->skipGroup(), nullptr);
+}
+
+TEST_F(FilePageTest, APhysicalFileNamesItsReferenceFile) {
+  open("pf/ORDDTL.dds", kPhysical);  // REF(FLDREF)
+  QualifiedNameSwitch* reference = page->referenceGroup();
+  ASSERT_NE(reference, nullptr);
+  auto* box = static_cast<kwCheckBox*>(reference->selector()->selectorWidget());
+  EXPECT_TRUE(box->box()->isSelected());
+  EXPECT_STREQ(reference->nameField()->valueAsText().c_str(), "FLDREF");
+  EXPECT_STREQ(reference->libraryField()->valueAsText().c_str(), "");
+  // A library typed, as the field reports losing the focus.
+  reference->libraryField()->entry()->setText("ordlib");
+  reference->component()->guis()[0]->changed(reference->libraryField(), 1);
+  const std::string text = source();
+  EXPECT_NE(text.find("REF(ORDLIB/FLDREF)"), std::string::npos) << text;
+  expectShownWhole(frame, page.get(), ISize(520, 320),
+                   {page->textGroup(), box->control(), reference->nameField()->control()}, "filebasics_physical.png");
+  page.reset();
+  node.reset();
+  loadText(text, kPhysical);
+  EXPECT_NE(FileNode(file).findKeyword(TK_PF_REF), nullptr);
+  open("dspf/CUSTINQ.dds", kDisplay);
+  EXPECT_EQ(page->referenceGroup(), nullptr);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "forms/formmodel/tests/filekinds.h"
 #include "forms/formmodel/keywordnode.h"
 #include "forms/formmodel/tests/designfixture.h"
-#include "forms/sheetpages/nodepages/indicators.h"
+#include "forms/sheetpages/props/pages.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/iheadless.h"
 
@@ -34,35 +34,38 @@ class IndicatorsPageTest : public DesignTest {
   std::unique_ptr<IndicatorsPage> page;
 };
 
-TEST_F(IndicatorsPageTest, TheConditionIsShownAppliedAndReset) {
-  IndicatorsGrid& grid = page->grid();
-  EXPECT_STREQ(grid.number(0, 0)->text().c_str(), "41");
-  EXPECT_STREQ(grid.negation(0, 0)->text().c_str(), "");
-  EXPECT_STREQ(grid.number(0, 1)->text().c_str(), "");
-  EXPECT_NE(page->button(IndicatorsPage::applyId), nullptr);
-  EXPECT_EQ(page->button(IndicatorsPage::okId), nullptr);  // the notebook's page has two buttons
+// The page's two buttons are its children; the dialog's own are its client's.
+IPushButton* pageButton(IWindow& page, unsigned long id) { return dynamic_cast<IPushButton*>(page.windowWithId(id)); }
 
-  grid.negation(0, 0)->setText("n");
-  grid.number(0, 1)->setText("42");
-  grid.number(1, 0)->setText("43");
-  page->button(IndicatorsPage::applyId)->click();
+TEST_F(IndicatorsPageTest, TheConditionIsShownAppliedAndReset) {
+  EXPECT_STREQ(page->number(0, 0).text().c_str(), "41");
+  EXPECT_STREQ(page->negation(0, 0).text().c_str(), "");
+  EXPECT_STREQ(page->number(0, 1).text().c_str(), "");
+  ASSERT_NE(pageButton(*page, IndicatorsPage::applyId), nullptr);
+  EXPECT_EQ(pageButton(*page, IndicatorsDialog::okId), nullptr);  // the notebook's page has two buttons
+
+  page->negation(0, 0).setText("n");
+  page->number(0, 1).setText("42");
+  page->number(1, 0).setText("43");
+  pageButton(*page, IndicatorsPage::applyId)->click();
   // Two rows: N41 and 42, or 43.
   const std::string text = source();
   EXPECT_NE(text.find("     A N41 42\n     AO 43                                  DSPATR(RI PC)"), std::string::npos)
       << text;
 
-  grid.number(0, 1)->setText("99");
-  page->button(IndicatorsPage::resetId)->click();
-  EXPECT_STREQ(grid.number(0, 1)->text().c_str(), "42");
+  page->number(0, 1).setText("99");
+  pageButton(*page, IndicatorsPage::resetId)->click();
+  EXPECT_STREQ(page->number(0, 1).text().c_str(), "42");
 }
 
 TEST_F(IndicatorsPageTest, TheDialogHasItsFiveButtons) {
   IndicatorsDialog dialog(&frame, reinterpret_cast<anynode*>(record), node->indicators());
-  for (unsigned long id : {IndicatorsPage::okId, IndicatorsPage::applyId, IndicatorsPage::resetId,
-                           IndicatorsPage::cancelId, IndicatorsPage::helpButtonId})
-    EXPECT_NE(dialog.page().button(id), nullptr) << id;
-  EXPECT_TRUE(dialog.page().button(IndicatorsPage::helpButtonId)->isHelpButton());
-  EXPECT_EQ(dialog.page().helpId(), IndicatorsPage::helpButtonId);
+  for (unsigned long id : {IndicatorsDialog::okId, IndicatorsDialog::cancelId, IndicatorsDialog::helpId})
+    EXPECT_EQ(dialog.button(id).id(), id);
+  for (unsigned long id : {IndicatorsPage::applyId, IndicatorsPage::resetId})
+    EXPECT_NE(pageButton(dialog.page(), id), nullptr) << id;
+  EXPECT_TRUE(dialog.button(IndicatorsDialog::helpId).isHelpButton());
+  EXPECT_EQ(dialog.page().helpId(), IndicatorsDialog::helpId);
   dialog.show();
   EXPECT_TRUE(saveWindowAsPng(dialog, "indicators.png"));
 }

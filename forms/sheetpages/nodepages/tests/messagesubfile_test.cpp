@@ -6,7 +6,7 @@
 
 #include "forms/formmodel/tests/filekinds.h"
 #include "forms/formmodel/tests/designfixture.h"
-#include "forms/sheetpages/nodepages/messagesubfile.h"
+#include "forms/sheetpages/props/pages.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/iheadless.h"
 #include "forms/sheetpages/nodepages/tests/pagechecks.h"
@@ -19,7 +19,7 @@ class MessageSubfileTest : public DesignTest {
   void SetUp() override {
     loadCorpus("dspf/ADJWIN.dds", kDisplay);
     node = std::make_unique<RecordNode>(record("ADJMSG"));
-    page = std::make_unique<MessageSubfilePage>(&frame, node.get());
+    page = std::make_unique<MessageSubfilePage>(pageid::messageSubfile, &frame, *node);
     page->refreshPage(1025, nullptr);
   }
   void TearDown() override {
@@ -38,36 +38,40 @@ class MessageSubfileTest : public DesignTest {
   std::unique_ptr<MessageSubfilePage> page;
 };
 
+using P = MessageSubfilePage;
+
 TEST_F(MessageSubfileTest, TheKeywordsAreShown) {
-  EXPECT_EQ(page->primaryLine().value(), 10);
-  EXPECT_EQ(page->primaryLine().upper(), 24);
-  EXPECT_FALSE(page->secondarySwitch().isEnabled());  // one display size
-  EXPECT_STREQ(page->keyField().text().c_str(), "AMKEY");
-  EXPECT_STREQ(page->queueField().text().c_str(), "AMPGMQ");
-  EXPECT_EQ(page->queueLength().selection(), 2u);  // ILE
-  EXPECT_TRUE(page->controlSwitch().isSelected());
-  EXPECT_STREQ(page->controlQueueField().text().c_str(), "AMPGMQ");
-  EXPECT_EQ(page->controlQueueLength().selection(), 2u);
+  EXPECT_EQ(page->spin(P::lineId).value(), 10);
+  EXPECT_EQ(page->spin(P::lineId).upper(), 24);
+  EXPECT_FALSE(page->box(P::secondBoxId).isEnabled());  // one display size
+  EXPECT_STREQ(page->entry(P::keyFieldId).text().c_str(), "AMKEY");
+  EXPECT_STREQ(page->entry(P::queueFieldId).text().c_str(), "AMPGMQ");
+  EXPECT_EQ(page->lengths(P::queueLengthId).selection(), 2u);  // ILE
+  EXPECT_TRUE(page->box(P::controlQueueBoxId).isSelected());
+  EXPECT_STREQ(page->entry(P::controlQueueFieldId).text().c_str(), "AMPGMQ");
+  EXPECT_EQ(page->lengths(P::controlQueueLengthId).selection(), 2u);
 }
 
 TEST_F(MessageSubfileTest, TheLineTheLengthsAndTheControlQueueAreWritten) {
-  page->primaryLine().spinTo(12);
+  page->spin(P::lineId).spinTo(12);
+  leave(page->spin(P::lineId));
   EXPECT_NE(recordText("ADJMSG").find("SFLMSGRCD(12)"), std::string::npos) << recordText("ADJMSG");
-  page->queueLength().select(1);  // OPM
+  page->lengths(P::queueLengthId).select(1);  // OPM
   EXPECT_NE(recordText("ADJMSG").find("SFLPGMQ(10)"), std::string::npos) << recordText("ADJMSG");
-  page->queueLength().select(0);  // no length
+  page->lengths(P::queueLengthId).select(0);  // no length
   EXPECT_EQ(recordText("ADJMSG").find("SFLPGMQ("), std::string::npos) << recordText("ADJMSG");
   EXPECT_NE(recordText("ADJMSG").find("SFLPGMQ"), std::string::npos) << recordText("ADJMSG");
 
-  page->controlSwitch().click();  // the control record's queue goes
+  page->box(P::controlQueueBoxId).click();  // the control record's queue goes
   EXPECT_EQ(recordText("ADJMCT").find("SFLPGMQ"), std::string::npos) << recordText("ADJMCT");
-  EXPECT_STREQ(page->controlQueueField().text().c_str(), "");
-  EXPECT_FALSE(page->controlQueueLength().isEnabled());
-  page->controlQueueLength().select(1);  // no queue field: nothing written
+  EXPECT_FALSE(page->entry(P::controlQueueFieldId).isEnabled());
+  EXPECT_FALSE(page->lengths(P::controlQueueLengthId).isEnabled());
+  page->lengths(P::controlQueueLengthId).select(1);  // no queue field: nothing written
   EXPECT_EQ(recordText("ADJMCT").find("SFLPGMQ"), std::string::npos) << recordText("ADJMCT");
 
   expectShownWhole(frame, page.get(), ISize(460, 260),
-                   {&page->primaryLine(), &page->queueLength(), &page->controlQueueLength()}, "messagesubfile.png");
+                   {&page->spin(P::lineId), &page->lengths(P::queueLengthId), &page->lengths(P::controlQueueLengthId)},
+                   "messagesubfile.png");
 }
 
 }  // namespace

@@ -17,6 +17,11 @@ inline std::vector<std::string> items(IBaseListControl& list) {
   return out;
 }
 
+// A control left the way a user leaves it: the focus goes elsewhere.
+inline void leave(IWindow& control) {
+  control.sendEvent(IMessageId::killFocus, IEventData(static_cast<unsigned short>(control.id()), 0), 0);
+}
+
 // Shows page as the frame's client at size, checks that every control is
 // at least as wide as it needs and ends within its parent, and saves the
 // frame as png.

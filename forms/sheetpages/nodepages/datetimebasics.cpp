@@ -1,0 +1,188 @@
+#include "forms/sheetpages/nodepages/datetimebasics.h"
+
+#include <string>
+
+#include "forms/formmodel/keywordnode.h"
+#include "forms/formshell/formshell.h"
+#include "forms/formworkspace/formworkspace.h"
+#include "forms/sheetpages/kit/component.h"
+#include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/nodepages/descriptiongroup.h"
+#include "forms/sheetpages/nodepages/pagetexts.h"
+#include "forms/sheetpages/props/pages.h"
+
+namespace {
+constexpr unsigned long kDatePage = 30, kTimePage = 31, kNameText = 11500, kFormatText = 10970, kSampleText = 10244,
+                        kKeyText = 10961, kNullText = 10962, kMapValText = 11051;
+constexpr unsigned kKeySpecialPage = 1, kMapValuesSpecialPage = 4;
+constexpr MNotifier::ChangeId kMoved = 1057, kMovedToo = 1058, kUsageChanged = 1064, kKindChanged = 1065;
+}  // namespace
+
+DateTimeBasicsPage::DateTimeBasicsPage(IWindow* parent, unsigned long pageId, FieldNode* field)
+    : PropertyPage(pageId, parent),
+      field(field),
+      nameLabel(kwWidget::nextWindowId(), this, this, IRectangle(), kwResourceText(kNameText, "Name:")),
+      formatLabel(kwWidget::nextWindowId(), this, this, IRectangle(), kwResourceText(kFormatText, "Format:")),
+      sampleLabel(kwWidget::nextWindowId(), this, this, IRectangle(), kwResourceText(kSampleText, "Sample:")),
+      name(kwWidget::nextWindowId(), this, this),
+      format(kwWidget::nextWindowId(), this, this),
+      sample(kwWidget::nextWindowId(), this, this) {
+  for (IEntryField* e : {&name, &format, &sample}) {
+    e->setReadOnly(true);
+    e->setMinimumSize(ISize(180, e->font().maxCharHeight() + 10));
+  }
+  addToCell(&nameLabel, 2, 2);
+  addToCell(&name, 4, 2, 2);
+  addToCell(&formatLabel, 2, 3);
+  addToCell(&format, 4, 3, 2);
+  addToCell(&sampleLabel, 2, 4);
+  addToCell(&sample, 4, 4, 2);
+  unsigned long row = 6;
+  const DDS_TYPES type = DDSModel::ddsType();
+  if (field && (type == DDS_DSPF || type == DDS_PRTF)) {
+    position = std::make_unique<FieldPositionGroup>(this, *field);
+    addToCell(position.get(), 2, row, 4);
+    row += 2;
+    usage = std::make_unique<FieldUsageButtons>(this, *field);
+    addToCell(usage.get(), 2, row, 4);
+    row += 2;
+  }
+  description = std::make_unique<DescriptionGroup>(this, field, 0);
+  addToCell(description.get(), 2, row, 4);
+  row += 2;
+  auto box = [&](unsigned long textId, const char* fallback) {
+    auto made = std::make_unique<ICheckBox>(kwWidget::nextWindowId(), this, this, IRectangle(),
+                                            kwResourceText(textId, fallback));
+    addToCell(made.get(), 2, row++, 4);
+    return made;
+  };
+  if (type == DDS_PF) {
+    keyed = box(kKeyText, "Key field");
+    keyed->disable();  // keys are made and removed on the record's key list
+    allowNull = box(kNullText, "Null values allowed (ALWNULL)");
+  }
+  if (type == DDS_DSPF) mapValues = box(kMapValText, "Values mapped (MAPVAL)");
+  for (unsigned long c : {1ul, 3ul, 6ul}) setColumnWidth(c, 7);
+  setColumnWidth(5, 1, true);
+  setRowHeight(1, 7);
+  setRowHeight(row, 1, true);
+  relay.onSelect = [this](IWindow* control) {
+    if (refreshing || handling || !this->field) return 0;
+    Guard guard(handling);
+    if (allowNull && control == allowNull.get()) {
+      switchKeyword(this->field, TK_PF_ALWNULL, allowNull->isSelected());
+      return 1;
+    }
+    if (mapValues && control == mapValues.get()) {
+      switchKeyword(this->field, TK_MAPVAL, mapValues->isSelected());
+      // The page's own change: the default value and the special page
+      // follow as they do for a change made elsewhere.
+      if (ND_Keyword* made = this->field->findKeyword(TK_MAPVAL)) giveMapValuesItsDefault(made);
+      specialPage(kMapValuesSpecialPage, mapValues->isSelected());
+      return 1;
+    }
+    return 0;
+  };
+}
+
+DateTimeBasicsPage::~DateTimeBasicsPage() = default;
+
+void DateTimeBasicsPage::placeGuis() { description->placeGuis(); }
+
+tokens DateTimeBasicsPage::formatKeyword() const {
+  const unsigned long id = this->id();
+  const tokens own = id == kDatePage ? TK_DATFMT : id == kTimePage ? TK_TIMFMT : static_cast<tokens>(228);
+  return own == 228 ? own : static_cast<tokens>(MapKwdID(AnyNode::currentFile(), own));
+}
+
+tokens DateTimeBasicsPage::separatorKeyword() const {
+  const unsigned long id = this->id();
+  const tokens own = id == kDatePage ? TK_DATSEP : id == kTimePage ? TK_TIMSEP : static_cast<tokens>(228);
+  return own == 228 ? own : static_cast<tokens>(MapKwdID(AnyNode::currentFile(), own));
+}
+
+IString DateTimeBasicsPage::shownSample(const IString& text) {
+  std::string shown(text.c_str(), text.length());
+  if (const size_t at = shown.find("am"); at != std::string::npos) shown.replace(at, 2, "AM");
+  return IString(shown);
+}
+
+void DateTimeBasicsPage::showFormat() {
+  std::string shown;
+  for (tokens t : {formatKeyword(), separatorKeyword()}) {
+    if (t == 228) continue;
+    if (ND_Keyword* k = field->findKeyword(t)) {
+      if (!shown.empty()) shown += ' ';
+      shown += KeywordNode(k).asText().str();
+    }
+  }
+  format.setText(IString(shown));
+}
+
+void DateTimeBasicsPage::showSwitches() {
+  Guard guard(refreshing);
+  if (allowNull) allowNull->select(field->findKeyword(TK_PF_ALWNULL) != nullptr);
+  if (mapValues) mapValues->select(field->findKeyword(TK_MAPVAL) != nullptr);
+  if (keyed) keyed->select(field->isKeyed() != 0);
+}
+
+void DateTimeBasicsPage::specialPage(unsigned flag, bool show) {
+  auto* book = dynamic_cast<PropertiesNotebook*>(parent());
+  NotebookPages* pages = book ? book->pageSet() : nullptr;
+  if (auto* sheet = dynamic_cast<SheetNotebook*>(parent())) pages = sheet->currentPageSet();
+  if (!pages) return;
+  show ? pages->insertSpecialPages(flag) : pages->removeSpecialPages(flag);
+}
+
+void DateTimeBasicsPage::showKeyPage() {
+  if (keyed) specialPage(kKeySpecialPage, field->isKeyed() != 0);
+}
+
+void DateTimeBasicsPage::giveMapValuesItsDefault(ND_Keyword* keyword) {
+  // A new MAPVAL maps the current date or time to itself until the user
+  // gives its pairs.
+  if (!keyword || keyword->firstParm) return;
+  Guard guard(updating);
+  KeywordNode node(keyword);
+  if (ND_Parm* value = node.createParameter(TK_STAR_CUR, 1, 0)) node.createSubParameter(value, TK_STAR_CUR, 1);
+  node.notifyWithData(changeid::kKeywordChanged, keyword, 1);
+  node.notifyParent();
+}
+
+int DateTimeBasicsPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+  if (!field) return 1;
+  if (id == kShowEveryValue) {
+    Guard guard(refreshing);
+    name.setText(field->name());
+    if (position) position->refresh(id);
+    description->refresh();
+    if (usage) usage->refresh();
+    showFormat();
+    showSwitches();
+    showKeyPage();
+  } else if (id == changeid::kNameChanged) {
+    name.setText(field->name());
+  } else if (id == kMoved || id == kMovedToo) {
+    if (position) position->refresh(id);
+  } else if (id == kUsageChanged || id == kKindChanged) {
+    if (usage) usage->refresh();
+    if (position) position->refresh(kShowEveryValue);
+  } else if (id == changeid::kDescriptionChanged) {
+    description->refresh();
+  } else if (id >= changeid::kKeywordBack && id <= changeid::kKeywordChanged && data && data->data && !updating) {
+    auto* keyword = static_cast<ND_Keyword*>(data->data);
+    if (keyword->token == formatKeyword() || keyword->token == separatorKeyword()) showFormat();
+    if (keyword->token == TK_MAPVAL && id != changeid::kKeywordChanged && mapValues) {
+      if (id == changeid::kKeywordBack) giveMapValuesItsDefault(keyword);
+      specialPage(kMapValuesSpecialPage, id == changeid::kKeywordBack);
+      showSwitches();
+    }
+    if (keyword->token == TK_PF_ALWNULL && id != changeid::kKeywordChanged) showSwitches();
+    if (keyword->token == static_cast<tokens>(MapKwdID(AnyNode::currentFile(), TK_ALIAS))) name.setText(field->name());
+  } else if (id == changeid::kKeyBack || id == changeid::kKeyDeleted) {
+    showSwitches();
+    showKeyPage();
+  }
+  sample.setText(shownSample(field->sampleText()));
+  return 1;
+}

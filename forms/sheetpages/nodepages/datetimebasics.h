@@ -1,0 +1,58 @@
+// The basics page of date, time and timestamp fields: the field's name,
+// place, description and usage, its format and separator as the source
+// writes them, the switches of its null values (physical files) and of its
+// MAPVAL keyword (display files), and its sample text. Date and time pages
+// follow the DATFMT/DATSEP or TIMFMT/TIMSEP keywords; a timestamp page has
+// none.
+#pragma once
+
+#include <memory>
+
+#include "forms/formmodel/fieldnode.h"
+#include "forms/sheetpages/props/sheet.h"
+#include "platform/classlib/gui/icontrols.h"
+
+class DescriptionGroup;
+class FieldPositionGroup;
+class FieldUsageButtons;
+
+class DateTimeBasicsPage : public PropertyPage {
+ public:
+  // Page 30 (date), 31 (time) or 32 (timestamp).
+  DateTimeBasicsPage(IWindow* parent, unsigned long pageId, FieldNode* field);
+  DateTimeBasicsPage(IWindow* parent, unsigned long pageId, FieldNode& field)
+      : DateTimeBasicsPage(parent, pageId, &field) {}
+  ~DateTimeBasicsPage() override;
+  void placeGuis() override;
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  // The page's format and separator keywords in the open file; the
+  // unknown keyword for a timestamp page.
+  tokens formatKeyword() const;
+  tokens separatorKeyword() const;
+  // The sample text as the page shows it: the first "am" as "AM".
+  static IString shownSample(const IString& sample);
+
+  IEntryField& nameEntry() { return name; }
+  IEntryField& formatEntry() { return format; }
+  IEntryField& sampleEntry() { return sample; }
+  ICheckBox* nullValuesBox() { return allowNull.get(); }
+  ICheckBox* mapValuesBox() { return mapValues.get(); }
+  ICheckBox* keyBox() { return keyed.get(); }
+  FieldPositionGroup* positionGroup() { return position.get(); }
+  FieldUsageButtons* usageButtons() { return usage.get(); }
+
+ private:
+  void showFormat();
+  void showSwitches();
+  void showKeyPage();
+  void giveMapValuesItsDefault(ND_Keyword* keyword);
+  // The notebook's page set asked for a special page (or to drop it).
+  void specialPage(unsigned flag, bool show);
+  FieldNode* field;
+  IStaticText nameLabel, formatLabel, sampleLabel;
+  IEntryField name, format, sample;
+  std::unique_ptr<FieldPositionGroup> position;
+  std::unique_ptr<DescriptionGroup> description;
+  std::unique_ptr<FieldUsageButtons> usage;
+  std::unique_ptr<ICheckBox> allowNull, mapValues, keyed;
+};

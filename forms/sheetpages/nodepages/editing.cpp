@@ -1,0 +1,377 @@
+#include "forms/sheetpages/nodepages/editing.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "forms/formmodel/formmodel.h"
+#include "forms/formmodel/keywordnode.h"
+#include "forms/formshell/formshell.h"
+#include "forms/sheetpages/kit/component.h"
+#include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/nodepages/pagetexts.h"
+
+namespace {
+
+constexpr unsigned long kNoEditingText = 10327, kEditCodeText = 10328, kExampleText = 10329, kCommasText = 10330,
+                        kZeroBalanceText = 10331, kSignText = 10332, kEditWordText = 10333, kEditMaskText = 10334,
+                        kModifierText = 10847, kEmptyEditWord = 24201, kBadEditMask = 24202, kEditingHelp = 28057;
+constexpr MNotifier::ChangeId kEditingChanges[] = {1070, 1071, 1072};
+constexpr const char* kModifiers[] = {" ", "$", "*"};
+
+// The text of a keyword's first parameter, or empty.
+std::string firstText(ND_Keyword* keyword) {
+  if (!keyword || !keyword->firstParm || !QryParmIsText(keyword->firstParm) || !keyword->firstParm->parmValue.text)
+    return std::string();
+  return keyword->firstParm->parmValue.text;
+}
+
+// Shift-out and shift-in characters of double-byte text in an edit word.
+std::string withoutShifts(std::string text) {
+  std::string out;
+  for (char c : text)
+    if (c != '\x0e' && c != '\x0f') out += c;
+  return out;
+}
+
+}  // namespace
+
+// ---- table of edit codes ----------------------------------------------------
+
+class EditCodeTable::Row : public IContainerObject {
+ public:
+  explicit Row(const Code& code) : IContainerObject(IString(std::string(1, code.code))), code(code) {}
+  IString columnText(unsigned long dataIndex) const override {
+    switch (dataIndex) {
+      case 0: return IString(std::string(1, code.code));
+      case 1: return IString(code.commas);
+      case 2: return IString(code.zeroBalance);
+      default: return IString(code.sign);
+    }
+  }
+  unsigned long helpId() const override { return kEditingHelp; }
+  const Code& code;
+};
+
+const std::vector<EditCodeTable::Code>& EditCodeTable::codes() {
+  static const std::vector<Code> table = {
+      {'A', "Y", "Y", "CR"},  {'B', "Y", "", "CR"},   {'C', "", "Y", "CR"},   {'D', "", "", "CR"},
+      {'J', "Y", "Y", "- at end"}, {'K', "Y", "", "- at end"}, {'L', "", "Y", "- at end"}, {'M', "", "", "- at end"},
+      {'N', "Y", "Y", "- at start"}, {'O', "Y", "", "- at start"}, {'P', "", "Y", "- at start"},
+      {'Q', "", "", "- at start"}, {'W', "", "", ""}, {'X', "", "", ""}, {'Y', "", "", ""}, {'Z', "", "", ""},
+      {'1', "Y", "Y", ""},    {'2', "Y", "", ""},     {'3', "", "Y", ""},     {'4', "", "", ""},
+      {'5', "", "", ""},      {'6', "", "", ""},      {'7', "", "", ""},      {'8', "", "", ""},
+      {'9', "", "", ""}};
+  return table;
+}
+
+bool EditCodeTable::takesModifier(char code) {
+  return (code >= '1' && code <= '4') || (code >= 'A' && code <= 'D') || (code >= 'J' && code <= 'Q');
+}
+
+EditCodeTable::EditCodeTable(IWindow* parent, IWindow* owner) : IContainerControl(tableId, parent, owner) {
+  const unsigned long headings[4] = {0, kCommasText, kZeroBalanceText, kSignText};
+  for (unsigned long i = 0; i < 4; ++i) {
+    auto column = std::make_unique<IContainerColumn>(i);
+    if (headings[i]) column->setHeadingText(pageText(headings[i]));
+    addColumn(column.get());
+    columns.push_back(std::move(column));
+  }
+  showDetailsView();
+  for (const Code& code : codes()) {
+    rows.push_back(std::make_unique<Row>(code));
+    addObject(rows.back().get());
+  }
+  fitAllColumns();
+  setMinimumSize(ISize(300, 120));
+}
+
+EditCodeTable::~EditCodeTable() {
+  removeAllObjects();
+  for (auto& column : columns) removeColumn(column.get());
+}
+
+char EditCodeTable::currentCode() const {
+  auto* row = dynamic_cast<Row*>(cursoredObject());
+  return row ? row->code.code : ' ';
+}
+
+void EditCodeTable::showCode(char code) {
+  for (auto& row : rows)
+    if (row->code.code == code) {
+      setCursor(row.get());
+      deselectAll();
+      setSelected(row.get());
+      return;
+    }
+  deselectAll();
+}
+
+// ---- page ---------------------------------------------------------------------
+
+EditingPage::EditingPage(IWindow* parent, FieldNode* field)
+    : PropertyPage(pageId, parent),
+      field(field),
+      noEditing(noEditingId, this, this, IRectangle(), pageText(kNoEditingText)),
+      editCode(editCodeId, this, this, IRectangle(), pageText(kEditCodeText)),
+      editWord(editWordId, this, this, IRectangle(), pageText(kEditWordText)),
+      exampleLabel(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kExampleText)),
+      modifierLabel(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kModifierText)),
+      exampleField(exampleId, this, this),
+      codeGroup(kwWidget::nextWindowId(), this, this),
+      modifiers(modifierId, this, this, IRectangle(), IComboBox::readOnlyDropDown),
+      word(wordEntryId, this, this) {
+  codes = std::make_unique<EditCodeTable>(&codeGroup, this);
+  exampleField.setReadOnly();
+  exampleField.setMinimumSize(ISize(160, exampleField.font().maxCharHeight() + 10));
+  word.setLimit(258);
+  word.setMinimumSize(ISize(260, word.font().maxCharHeight() + 10));
+  for (const char* m : kModifiers) modifiers.addAsLast(IString(m));
+  addToCell(&noEditing, 2, 2);
+  addToCell(&exampleLabel, 4, 2);
+  addToCell(&exampleField, 6, 2, 2, 1);
+  addToCell(&editCode, 2, 4);
+  addToCell(&modifierLabel, 4, 4, 3, 1);
+  addToCell(&modifiers, 7, 4);
+  codeGroup.addToCell(codes.get(), 2, 1);
+  codeGroup.setColumnWidth(1, 7);
+  codeGroup.setColumnWidth(2, 7, true);
+  addToCell(&codeGroup, 2, 5, 6, 1);
+  addToCell(&editWord, 2, 7);
+  addToCell(&word, 4, 7, 4, 1);
+  // Display files only, and not for date and time constants.
+  const unsigned type = field ? field->fieldType() : 0;
+  if (DDSModel::isDSPF() && type != FT_DATE_CONSTANT && type != FT_TIME_CONSTANT) {
+    maskBox = std::make_unique<ICheckBox>(maskSwitchId, this, this, IRectangle(), pageText(kEditMaskText));
+    mask = std::make_unique<IEntryField>(maskEntryId, this, this);
+    mask->setLimit(258);
+    mask->setMinimumSize(word.minimumSize());
+    addToCell(maskBox.get(), 2, 9);
+    addToCell(mask.get(), 4, 9, 4, 1);
+    relay.watch(mask.get());
+  }
+  for (unsigned long c : {1ul, 3ul, 5ul, 8ul}) setColumnWidth(c, 7);
+  setColumnWidth(6, 1, true);
+  for (unsigned long r : {1ul, 3ul, 6ul, 8ul, 10ul}) setRowHeight(r, 7);
+  setRowHeight(5, 60, true);
+  helpId_ = kEditingHelp;
+  firstFocus_ = &noEditing;
+  relay.watch(&word);
+  relay.onSelect = [this](IWindow* control) {
+    selected(control);
+    return 0;
+  };
+  relay.onEdit = [this](IWindow* control) {
+    if (control == &word && !refreshing) showExample();
+    return 0;
+  };
+  relay.onLeave = [this](IWindow* control, Leave) {
+    if (!refreshing && !handling) left(control);
+  };
+  IContainerHandler::handleEventsFor(this);
+}
+
+EditingPage::~EditingPage() { IContainerHandler::stopHandlingEventsFor(this); }
+
+IString EditingPage::sampleEditWord(unsigned length, unsigned decimals) {
+  std::string text(length, ' ');
+  if (decimals && decimals <= length) text.insert(length - decimals, ".");
+  return IString("'" + text + "'");
+}
+
+std::string EditingPage::editWordOf(const IString& typed) {
+  std::string text(typed.c_str(), typed.length());
+  const size_t first = text.find_first_not_of(' '), last = text.find_last_not_of(' ');
+  if (first == std::string::npos) return std::string();
+  text = text.substr(first, last - first + 1);
+  if (text.size() >= 2 && text.front() == '\'' && text.back() == '\'') text = text.substr(1, text.size() - 2);
+  return text;
+}
+
+char EditingPage::modifierChar() const {
+  const unsigned long at = modifiers.selection();
+  return at == 1 ? '$' : at == 2 ? '*' : ' ';
+}
+
+int EditingPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
+  const bool ours = id == kShowEveryValue || std::find(std::begin(kEditingChanges), std::end(kEditingChanges), id) !=
+                                                 std::end(kEditingChanges);
+  if (!ours || !field || (updating && id != kShowEveryValue)) return 1;
+  Guard guard(refreshing);
+  char code = ' ', extra = ' ';
+  ND_Keyword* codeKeyword = field->EDTCDE(&code, &extra);
+  ND_Keyword* wordKeyword = field->findKeyword(TK_EDTWRD);
+  ND_Keyword* maskKeyword = field->findKeyword(TK_EDTMSK);
+  if (codeKeyword) {
+    editCode.select();
+    codes->enable();
+    codes->showCode(code);
+    modifiers.select(extra == '$' ? 1 : extra == '*' ? 2 : 0);
+    modifiers.enable(EditCodeTable::takesModifier(code));
+    word.disable();
+  } else if (wordKeyword) {
+    editWord.select();
+    codes->disable();
+    modifiers.disable();
+    word.enable();
+    word.setText(IString(withoutShifts(firstText(wordKeyword))));
+  } else {
+    noEditing.select();
+    codes->disable();
+    modifiers.disable();
+    word.disable();
+    word.setText(sampleEditWord(field->length(), field->decimals()));
+  }
+  if (maskBox) {
+    maskBox->select(maskKeyword != nullptr);
+    maskWritten = IString(firstText(maskKeyword));
+    mask->setText(maskWritten);
+    enableMask(!noEditing.isSelected());
+  }
+  showExample();
+  return 1;
+}
+
+void EditingPage::enableMask(bool allowed) {
+  if (!maskBox) return;
+  const char usage = field->fieldUsage();
+  const bool input = usage == 'B' || usage == 'I';
+  maskBox->enable(allowed && input);
+  mask->enable(allowed && input && maskBox->isSelected());
+}
+
+void EditingPage::showExample() {
+  if (!field) return;
+  if (sample.empty()) {
+    const unsigned type = field->fieldType();
+    if (type == FT_PAGNBR_CONSTANT || type == FT_ZONED || type == FT_PACKED || type == FT_BINARY) {
+      const char usage = field->fieldUsage();
+      sample = std::string(field->length(), usage == 'I' ? '3' : usage == 'B' ? '9' : '6') + "-";
+    }
+  }
+  if (sample.empty()) return;
+  const char* out = nullptr;
+  if (editCode.isSelected())
+    field->updateEditExample(1, sample.c_str(), nullptr, codes->currentCode(), modifierChar(), &out);
+  else if (editWord.isSelected() && !editWordOf(word.text()).empty())
+    field->updateEditExample(2, sample.c_str(), editWordOf(word.text()).c_str(), ' ', ' ', &out);
+  exampleField.setText(IString(out ? out : ""));
+}
+
+IString EditingPage::editMaskText() {
+  // Digits go where the edit word has a blank, a zero or an asterisk; the
+  // edit code's example shows them as digits.
+  std::string positions;
+  if (editWord.isSelected()) {
+    positions = editWordOf(word.text());
+    for (char& c : positions) c = c == ' ' || c == '0' || c == '*' ? ' ' : '&';
+  } else if (editCode.isSelected()) {
+    IString shown = exampleField.text();
+    positions.assign(shown.c_str(), shown.length());
+    for (char& c : positions) c = std::isdigit(static_cast<unsigned char>(c)) ? ' ' : '&';
+  }
+  return IString(positions);
+}
+
+void EditingPage::applyCode() {
+  const char code = codes->currentCode();
+  modifiers.enable(EditCodeTable::takesModifier(code));
+  if (code == ' ') return;
+  Guard guard(updating);
+  field->setEDTCDE(code, EditCodeTable::takesModifier(code) ? modifierChar() : ' ');
+  showExample();
+}
+
+void EditingPage::applyWord() {
+  const std::string text = editWordOf(word.text());
+  if (text.empty()) {
+    showPageMessage(kEmptyEditWord);
+    return;
+  }
+  Guard guard(updating);
+  field->setEDTWRD(text.c_str());
+  showExample();
+}
+
+void EditingPage::applyMask(const IString& text) {
+  Guard guard(updating);
+  const std::string body = editWordOf(text);
+  field->setEDTMSK(body.c_str());
+  maskWritten = IString("'" + body + "'");
+}
+
+bool EditingPage::selectedChanged(IContainerEvent& event) {
+  if (refreshing || handling || event.container() != codes.get() || !editCode.isSelected()) return false;
+  Guard guard(handling);
+  clearPageMessage();
+  applyCode();
+  return false;
+}
+
+void EditingPage::selected(IWindow* control) {
+  if (refreshing || handling) return;
+  Guard guard(handling);
+  clearPageMessage();
+  if (control == &noEditing && noEditing.isSelected()) {
+    codes->disable();
+    modifiers.disable();
+    word.disable();
+    enableMask(false);
+    Guard changing(updating);
+    field->deleteEditKeywords();
+  } else if (control == &editCode && editCode.isSelected()) {
+    codes->enable();
+    word.disable();
+    enableMask(true);
+    applyCode();
+  } else if (control == &editWord && editWord.isSelected()) {
+    codes->disable();
+    modifiers.disable();
+    word.enable();
+    enableMask(true);
+    applyWord();
+  } else if (maskBox && control == maskBox.get()) {
+    if (maskBox->isSelected()) {
+      mask->enable();
+      IString typed = mask->text();
+      typed.strip();
+      const IString built = editMaskText();
+      if (!typed.length() || !built.length()) {
+        showPageMessage(kBadEditMask);
+      } else {
+        const IString quoted("'" + std::string(built.c_str(), built.length()) + "'");
+        mask->setText(quoted);
+        applyMask(quoted);
+      }
+    } else {
+      if (ND_Keyword* present = field->findKeyword(TK_EDTMSK)) {
+        Guard changing(updating);
+        field->deleteKeyword(present, nullptr);
+      }
+      mask->disable();
+    }
+  } else if (control == &modifiers) {
+    applyCode();
+  }
+}
+
+void EditingPage::left(IWindow* control) {
+  clearPageMessage();
+  if (control == &word && editWord.isSelected()) {
+    applyWord();
+    return;
+  }
+  if (mask && control == mask.get() && mask->isEnabled()) {
+    // One mask character for each character of the edit word (of the
+    // example, for an edit code).
+    IString typed = mask->text();
+    typed.strip();
+    const std::string body = editWordOf(typed);
+    const size_t wanted = editWord.isSelected() ? editWordOf(word.text()).size() : exampleField.text().length();
+    if (body.empty() || body.size() != wanted) {
+      showPageMessage(kBadEditMask);
+      return;
+    }
+    if (typed != maskWritten) applyMask(typed);
+  }
+}

@@ -1,0 +1,94 @@
+// The editing page of numeric fields and constants: no editing, an edit
+// code with its modifier chosen from the table of codes, or an edit word,
+// and in display files the edit mask that goes with it.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "forms/formmodel/fieldnode.h"
+#include "forms/sheetpages/props/sheet.h"
+#include "platform/classlib/gui/icontainer.h"
+#include "platform/classlib/gui/icontrols.h"
+
+// The table of edit codes: the code and its three properties (commas, zero
+// balances shown, the negative sign), one row for each code.
+class EditCodeTable : public IContainerControl {
+ public:
+  static constexpr unsigned long tableId = 857;
+  struct Code {
+    char code;
+    const char* commas;
+    const char* zeroBalance;
+    const char* sign;
+  };
+  static const std::vector<Code>& codes();
+  // The codes that take a modifier ($ or *): 1-4, A-D and J-Q.
+  static bool takesModifier(char code);
+  EditCodeTable(IWindow* parent, IWindow* owner);
+  ~EditCodeTable() override;
+  // The code of the row with the cursor, blank for none.
+  char currentCode() const;
+  void showCode(char code);
+
+ private:
+  class Row;
+  std::vector<std::unique_ptr<Row>> rows;
+  std::vector<std::unique_ptr<IContainerColumn>> columns;
+};
+
+class EditingPage : public PropertyPage, public IContainerHandler {
+ public:
+  static constexpr unsigned long pageId = 13, noEditingId = 855, editCodeId = 856, editWordId = 858,
+                                 wordEntryId = 859, maskSwitchId = 860, maskEntryId = 861, exampleId = 862,
+                                 modifierId = 863;
+  EditingPage(IWindow* parent, FieldNode* field);
+  EditingPage(IWindow* parent, FieldNode& field) : EditingPage(parent, &field) {}
+  ~EditingPage() override;
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+
+  // The EDTMSK text for the edit word or edit code shown: a blank for each
+  // position a digit goes to, "&" for the others; empty without either.
+  IString editMaskText();
+  // Blanks for the field's length with "." before its decimal positions,
+  // in apostrophes.
+  static IString sampleEditWord(unsigned length, unsigned decimals);
+  // The text of an edit word entry as the keyword's parameter: blanks
+  // outside the apostrophes go, then the apostrophes; the blanks inside
+  // stay.
+  static std::string editWordOf(const IString& typed);
+
+  IRadioButton& choice(unsigned long id) { return id == noEditingId ? noEditing : id == editCodeId ? editCode : editWord; }
+  EditCodeTable& table() { return *codes; }
+  IComboBox& modifier() { return modifiers; }
+  IEntryField& wordEntry() { return word; }
+  IEntryField& example() { return exampleField; }
+  ICheckBox* maskSwitch() { return maskBox.get(); }
+  IEntryField* maskEntry() { return mask.get(); }
+
+ protected:
+  bool selectedChanged(IContainerEvent& event) override;
+
+ private:
+  void selected(IWindow* control);
+  void left(IWindow* control);
+  void enableMask(bool allowed);
+  void applyCode();
+  void applyWord();
+  void applyMask(const IString& text);
+  void showExample();
+  char modifierChar() const;
+  FieldNode* field;
+  IRadioButton noEditing, editCode, editWord;
+  IStaticText exampleLabel, modifierLabel;
+  IEntryField exampleField;
+  IMultiCellCanvas codeGroup;
+  std::unique_ptr<EditCodeTable> codes;
+  IComboBox modifiers;
+  IEntryField word;
+  std::unique_ptr<ICheckBox> maskBox;
+  std::unique_ptr<IEntryField> mask;
+  IString maskWritten;
+  std::string sample;
+};

@@ -1,0 +1,447 @@
+#include "forms/sheetpages/nodepages/helparea.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "forms/formmodel/fieldnode.h"
+#include "forms/formmodel/keywordnode.h"
+#include "forms/formmodel/recordnode.h"
+#include "forms/sheetpages/kit/component.h"
+#include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/nodepages/pagetexts.h"
+
+namespace {
+
+constexpr unsigned long kKindTexts[HelpAreaPage::choiceCount] = {10865, 10866, 10867, 10868, 10869};
+constexpr unsigned long kCornerTexts[4] = {10308, 10309, 10870, 10871};
+constexpr unsigned long kChoiceText = 10872, kBothSizesText = 10261, kNotListed = 24403, kConstantRange = 24944,
+                        kConstantNotListed = 24966, kHelpAreaHelp = 28069;
+constexpr MNotifier::ChangeId kAreaChanges[] = {1070, 1071, 1072};
+constexpr const char* kSizeTexts[2] = {"24 x 80", "27 x 132"};
+
+// Room for a spin button of `digits` digits and its arrows.
+void sizeAreaSpin(ISpinButton& spin, int digits) {
+  spin.setMinimumSize(ISize(static_cast<unsigned long>(digits) * 10 + 40, spin.font().maxCharHeight() + 10));
+}
+
+// The number a list item or a typed text starts with; 0 for none.
+long leadingNumber(const IString& text) { return std::strtol(text.c_str(), nullptr, 10); }
+
+}  // namespace
+
+HelpAreaPage::HelpAreaPage(IWindow* parent, HelpNode* help)
+    : PropertyPage(pageId, parent),
+      help(help),
+      fields(kwWidget::nextWindowId(), this, this),
+      constants(kwWidget::nextWindowId(), this, this),
+      choice(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kChoiceText)),
+      choiceSpin(kwWidget::nextWindowId(), this, this),
+      bothSizes(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kBothSizesText)),
+      sizes(kwWidget::nextWindowId(), this, this, IRectangle(), IComboBox::readOnlyDropDown) {
+  for (int c = 0; c < choiceCount; ++c) {
+    kinds[c] = std::make_unique<IRadioButton>(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kKindTexts[c]));
+    addToCell(kinds[c].get(), 2, 2 + 2 * static_cast<unsigned long>(c), 3, 1);
+  }
+  // Rectangle corners beside the first button: top and left, bottom and right.
+  for (int k = 0; k < 4; ++k) {
+    cornerLabels[k] = std::make_unique<IStaticText>(kwWidget::nextWindowId(), this, this, IRectangle(),
+                                                    pageText(kCornerTexts[k]));
+    corners[k] = std::make_unique<ISpinButton>(kwWidget::nextWindowId(), this, this);
+    corners[k]->setRange(1, k == top || k == bottom ? 27 : 132);
+    sizeAreaSpin(*corners[k], 3);
+    const unsigned long column = k == top || k == bottom ? 6 : 10, row = k < 2 ? 2 : 3;
+    addToCell(cornerLabels[k].get(), column, row);
+    addToCell(corners[k].get(), column + 2, row);
+    relay.watch(corners[k].get());
+  }
+  fields.setLimit(10);
+  constants.setLimit(10);
+  addToCell(&fields, 6, 8, 3, 1);
+  addToCell(&choice, 6, 9, 3, 1);
+  choiceSpin.setRange(1, 99);
+  sizeAreaSpin(choiceSpin, 2);
+  addToCell(&choiceSpin, 12, 9);
+  addToCell(&constants, 6, 10, 7, 1);
+  addToCell(&bothSizes, 2, 12, 6, 1);
+  addToCell(&sizes, 2, 13, 3, 1);
+  relay.watch(&choiceSpin);
+  relay.watch(&fields);
+  relay.watch(&constants);
+  for (unsigned long c : {1ul, 5ul, 7ul, 9ul, 11ul}) setColumnWidth(c, 7);
+  setRowHeight(1, 7);
+  setRowHeight(11, 7);
+  fillBeyond(12, 13);
+  helpId_ = kHelpAreaHelp;
+  firstFocus_ = kinds[rectangle].get();
+  relay.onSelect = [this](IWindow* control) {
+    selected(control);
+    return 0;
+  };
+  relay.onEdit = [this](IWindow* control) {
+    textChanged(control);
+    return 0;
+  };
+  relay.onLeave = [this](IWindow* control, Leave) {
+    if (refreshing || handling) return;
+    if (auto* spin = dynamic_cast<ISpinButton*>(control)) spinEnded(spin);
+    // A typed field name or constant number is written once the list is
+    // left and only when it passes its checks.
+    if (control == &fields && areas.areaKind[size] == HLPARA_FLD && readFieldName()) applyHelpArea();
+    if (control == &constants && areas.areaKind[size] == HLPARA_CNST &&
+        !checkConstantNumber(leadingNumber(constants.text()), false) && readConstantNumber())
+      applyHelpArea();
+  };
+}
+
+HelpAreaPage::~HelpAreaPage() = default;
+
+ND_Record* HelpAreaPage::record() const {
+  ND_Help* node = *help;
+  return node ? static_cast<ND_Record*>(node->helpOwner) : nullptr;
+}
+
+hlpara_typ HelpAreaPage::kindOf(Choice c) {
+  switch (c) {
+    case rectangle: return HLPARA_RECT;
+    case none: return HLPARA_NONE;
+    case field: return HLPARA_FLD;
+    case constant: return HLPARA_CNST;
+    default: return HLPARA_RCD;
+  }
+}
+
+HelpAreaPage::Choice HelpAreaPage::choiceOf(uint8_t kind) {
+  switch (kind) {
+    case HLPARA_RECT: return rectangle;
+    case HLPARA_NONE: return none;
+    case HLPARA_FLD: return field;
+    case HLPARA_CNST: return constant;
+    default: return wholeRecord;
+  }
+}
+
+int HelpAreaPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
+  const bool ours = id == kShowEveryValue || std::find(std::begin(kAreaChanges), std::end(kAreaChanges), id) != std::end(kAreaChanges);
+  if (!ours || !help) return 1;
+  // While the page writes the area, the model's notices bring nothing new.
+  if (updating && id != kShowEveryValue) return 1;
+  recordName = record() ? RecordNode(record()).name() : IString();
+  const bool two = help->secondaryDisplaySizeDefined() != 0;
+  bothSizes.enable(two);
+  areas = HelpArea();
+  QryHlpAraKwds(*help, &areas);
+  // A specification without an area covers the whole record; nothing is
+  // written until the user chooses.
+  if (areas.areaFlags & HelpArea::kNoKeyword) areas.areaKind[0] = areas.areaKind[1] = HLPARA_RCD;
+  if (!two) areas.areaFlags |= HelpArea::kOneArea;
+  for (int s = 0; s < 2; ++s) sizeTexts[s] = IString(kSizeTexts[s]);
+  fillFieldLists();
+  size = help->primaryDisplaySize() ? 1 : 0;
+  showArea();
+  Guard guard(refreshing);
+  const bool both = (areas.areaFlags & HelpArea::kOneArea) != 0;
+  bothSizes.select(both);
+  sizes.removeAll();
+  listSize[0] = listSize[1] = -1;
+  unsigned long items = 0;
+  for (int s = 0; s < 2; ++s) {
+    if ((both || !two) && s != size) continue;
+    sizes.addAsLast(sizeTexts[s]);
+    listSize[items++] = s;
+  }
+  for (unsigned long i = 0; i < items; ++i)
+    if (listSize[i] == size) sizes.select(i);
+  return 1;
+}
+
+void HelpAreaPage::showArea() {
+  Guard guard(refreshing);
+  const long rows = size ? 27 : 24, columns = size ? 132 : 80;
+  for (Corner k : {top, bottom}) corners[k]->setRange(1, rows);
+  for (Corner k : {left, right}) corners[k]->setRange(1, columns);
+  const Choice shown = choiceOf(areas.areaKind[size]);
+  enableGroups(shown);
+  kinds[shown]->select();
+  const unsigned short slno = record() ? QrySLNO(record()) : 0;
+  const long base = slno > 0 ? slno - 1 : 0;
+  const RECTRC& r = areas.areaRect[size];
+  if (shown == rectangle) {
+    corners[top]->spinTo(r.top - base);
+    corners[left]->spinTo(r.left);
+    corners[bottom]->spinTo(r.bottom - base);
+    corners[right]->spinTo(r.right);
+  } else if (shown == field) {
+    const IString name(std::string(areas.areaField[size], strnlen(areas.areaField[size], ND_NAME_LEN)));
+    fields.deselectAll();
+    fields.setText(name);
+    const unsigned long at = fields.locateText(name);
+    if (at != IBaseListControl::notFound) fields.select(at);
+    markInvalid(&fields, at == IBaseListControl::notFound ? kNotListed : 0);
+    choice.select(areas.areaHasNumber[size] != 0);
+    choiceSpin.enable(choice.isSelected());
+    choiceSpin.spinTo(areas.areaNumber[size]);
+  } else if (shown == constant) {
+    constants.deselectAll();
+    unsigned long found = IBaseListControl::notFound;
+    for (unsigned long i = 0; i < constants.count() && found == IBaseListControl::notFound; ++i)
+      if (leadingNumber(constants.itemText(i)) == areas.areaNumber[size]) found = i;
+    if (found != IBaseListControl::notFound)
+      constants.select(found);
+    else
+      constants.setText(IString(std::to_string(areas.areaNumber[size])));
+    markInvalid(&constants, found == IBaseListControl::notFound ? kConstantNotListed : 0);
+  }
+}
+
+void HelpAreaPage::fillFieldLists() {
+  fields.removeAll();
+  constants.removeAll();
+  if (!record()) return;
+  for (void* f = QryFirst(record(), NT_FIELD); f; f = QryNxt(f)) {
+    auto* one = static_cast<ND_Field*>(f);
+    if (!QryIsFldDspAbl(one)) continue;
+    FieldNode node(one);
+    if (QryNamedFld(one)) {
+      fields.addAsLast(node.name());
+      continue;
+    }
+    ND_Keyword* hlpid = QryKwdForEdit(one, TK_HLPID, 0, nullptr);
+    if (!hlpid) continue;
+    char parameters[50] = {};
+    GenKwdParms(hlpid, hlpid->firstParm, parameters, sizeof parameters);
+    char place[32];
+    std::snprintf(place, sizeof place, "%s%u%s%u%s", "(", node.row(0), ",", node.column(0), ")");
+    constants.addAsLast(IString(std::string(parameters) + " " + node.name().c_str() + " " + place));
+  }
+}
+
+void HelpAreaPage::setBothSizes(bool both) {
+  Guard guard(refreshing);
+  if (both) {
+    const unsigned long chosen = sizes.selection();
+    if (chosen == IBaseListControl::notFound || chosen > 1) return;
+    readAreaCorner();
+    size = listSize[chosen] < 0 ? size : listSize[chosen];
+    showArea();
+    if (sizes.count() > 1) {
+      sizes.remove(chosen == 0 ? 1 : 0);
+      if (chosen != 0) listSize[0] = listSize[1];
+    }
+    listSize[1] = -1;
+    sizes.select(0);
+    return;
+  }
+  if (sizes.count() != 1) return;
+  if (listSize[0] == 1) {
+    sizes.add(0, sizeTexts[0]);
+    sizes.select(1);
+  } else {
+    sizes.addAsLast(sizeTexts[1]);
+    sizes.select(0);
+  }
+  listSize[0] = 0;
+  listSize[1] = 1;
+}
+
+void HelpAreaPage::enableGroups(Choice chosen) {
+  for (auto& spin : corners) spin->enable(chosen == rectangle);
+  for (auto& text : cornerLabels) text->enable(chosen == rectangle);
+  fields.enable(chosen == field);
+  choice.enable(chosen == field);
+  choiceSpin.enable(chosen == field && choice.isSelected());
+  constants.enable(chosen == constant);
+}
+
+void HelpAreaPage::markInvalid(IWindow* control, unsigned long message) {
+  kwShowMarkColours(control, message != 0);
+}
+
+void HelpAreaPage::readAreaCorner() {
+  if (areas.areaKind[size] != HLPARA_RECT) return;
+  const unsigned short slno = record() ? QrySLNO(record()) : 0;
+  const short base = static_cast<short>(slno > 0 ? slno - 1 : 0);
+  RECTRC& r = areas.areaRect[size];
+  r.top = static_cast<int16_t>(corners[top]->value() + base);
+  r.left = static_cast<int16_t>(corners[left]->value());
+  r.bottom = static_cast<int16_t>(corners[bottom]->value() + base);
+  r.right = static_cast<int16_t>(corners[right]->value());
+}
+
+void HelpAreaPage::applyHelpArea() {
+  Guard guard(updating);
+  const bool one = (areas.areaFlags & HelpArea::kOneArea) != 0;
+  // One area serves both sizes: the other size's copy follows it.
+  if (one) {
+    const int other = 1 - size;
+    areas.areaKind[other] = areas.areaKind[size];
+    areas.areaRect[other] = areas.areaRect[size];
+    std::memcpy(areas.areaField[other], areas.areaField[size], ND_NAME_LEN);
+    areas.areaNumber[other] = areas.areaNumber[size];
+    areas.areaHasNumber[other] = areas.areaHasNumber[size];
+  }
+  areas.sizeCount = static_cast<uint16_t>(one ? 1 : 2);
+  areas.areaFlags = static_cast<uint8_t>(areas.areaFlags & ~(HelpArea::kNoKeyword | HelpArea::kStrayKeyword));
+  clearPageMessage();
+  if (!help->SetHelpAreaKwds(&areas, 0)) return;
+  ND_Help* node = *help;
+  for (int s = 0; s < 2; ++s) {
+    ND_Keyword* k = node->helpAreaKwd[s];
+    if (!k || (s == 1 && k == node->helpAreaKwd[0])) continue;
+    KeywordNode keyword(k);
+    keyword.notifyParent();
+    keyword.notifyWithData(changeid::kKeywordChanged, k, 1);
+  }
+}
+
+unsigned long HelpAreaPage::checkFieldName(const IString& name, bool checkOnly) {
+  const unsigned long message = nameCheck.validate(name);
+  if (message || checkOnly) return message;
+  return fields.locateText(name) == IBaseListControl::notFound ? kNotListed : 0;
+}
+
+unsigned long HelpAreaPage::checkConstantNumber(long number, bool checkOnly) {
+  if (number < 1 || number > 999) return kConstantRange;
+  if (checkOnly) return 0;
+  for (unsigned long i = 0; i < constants.count(); ++i)
+    if (leadingNumber(constants.itemText(i)) == number) return 0;
+  return kConstantNotListed;
+}
+
+bool HelpAreaPage::readFieldName() {
+  IString name = fields.text();
+  name.strip();
+  name.upperCase();
+  // Only a name that passes its checks is written.
+  if (checkFieldName(name, false)) return false;
+  char stored[ND_NAME_LEN] = {};
+  std::strncpy(stored, name.c_str(), ND_NAME_LEN - 1);
+  if (std::memcmp(stored, areas.areaField[size], ND_NAME_LEN) == 0) return false;
+  std::memcpy(areas.areaField[size], stored, ND_NAME_LEN);
+  return true;
+}
+
+bool HelpAreaPage::readConstantNumber() {
+  long number = leadingNumber(constants.text());
+  if (number <= 0) number = constants.count() ? leadingNumber(constants.itemText(0)) : 1;
+  if (number <= 0) number = 1;
+  if (number > 999 || number == areas.areaNumber[size]) return false;
+  areas.areaNumber[size] = static_cast<uint16_t>(number);
+  return true;
+}
+
+void HelpAreaPage::keepCornersOrdered(ISpinButton* spin, bool fromLow) {
+  // From the low end the bottom (right) follows the top (left) and a top
+  // (left) beyond it starts again at its lowest value; from the high end
+  // the top follows the bottom and a bottom below it goes to its highest.
+  auto order = [&](Corner low, Corner high) {
+    ISpinButton& a = *corners[low];
+    ISpinButton& b = *corners[high];
+    if (a.value() <= b.value()) return;
+    if (spin == &a)
+      fromLow ? a.spinTo(a.lower()) : a.spinTo(b.value());
+    else if (spin == &b)
+      fromLow ? b.spinTo(a.value()) : b.spinTo(b.upper());
+  };
+  Guard guard(refreshing);
+  order(top, bottom);
+  order(left, right);
+}
+
+void HelpAreaPage::spinEnded(ISpinButton* spin) {
+  if (spin == &choiceSpin) {
+    if (areas.areaKind[size] != HLPARA_FLD || choiceSpin.value() == areas.areaNumber[size]) return;
+    areas.areaNumber[size] = static_cast<uint16_t>(choiceSpin.value());
+    applyHelpArea();
+    return;
+  }
+  if (areas.areaKind[size] != HLPARA_RECT) return;
+  keepCornersOrdered(spin, true);
+  const RECTRC before = areas.areaRect[size];
+  readAreaCorner();
+  const RECTRC& after = areas.areaRect[size];
+  if (std::memcmp(&before, &after, sizeof before) != 0) applyHelpArea();
+}
+
+void HelpAreaPage::selected(IWindow* control) {
+  if (handling || refreshing) return;
+  Guard guard(handling);
+  bool changed = false;
+  if (control == &bothSizes) {
+    areas.areaFlags = static_cast<uint8_t>(bothSizes.isSelected() ? areas.areaFlags | HelpArea::kOneArea
+                                                                  : areas.areaFlags & ~HelpArea::kOneArea);
+    setBothSizes(bothSizes.isSelected());
+    changed = true;
+  } else if (control == &sizes) {
+    const unsigned long chosen = sizes.selection();
+    if (chosen <= 1 && listSize[chosen] >= 0 && listSize[chosen] != size) {
+      readAreaCorner();
+      size = listSize[chosen];
+      showArea();
+    }
+    if (help->secondaryDisplaySizeDefined()) bothSizes.enable(size == (help->primaryDisplaySize() ? 1 : 0));
+  } else if (control == &choice) {
+    choiceSpin.enable(choice.isSelected());
+    areas.areaHasNumber[size] = choice.isSelected() ? 1 : 0;
+    if (choice.isSelected()) areas.areaNumber[size] = static_cast<uint16_t>(choiceSpin.value());
+    changed = areas.areaKind[size] == HLPARA_FLD;
+  } else if (control == &fields) {
+    const unsigned long chosen = fields.selection();
+    if (chosen != IBaseListControl::notFound) {
+      fields.setText(fields.itemText(chosen));
+      clearPageMessage();
+      changed = readFieldName();
+    }
+  } else if (control == &constants) {
+    const unsigned long chosen = constants.selection();
+    if (chosen != IBaseListControl::notFound) {
+      constants.setText(constants.itemText(chosen));
+      clearPageMessage();
+      changed = readConstantNumber();
+    }
+  } else {
+    for (int c = 0; c < choiceCount; ++c) {
+      if (control != kinds[c].get()) continue;
+      const Choice chosen = static_cast<Choice>(c);
+      enableGroups(chosen);
+      areas.areaKind[size] = kindOf(chosen);
+      if (chosen == rectangle) readAreaCorner();
+      if (chosen == field) {
+        readFieldName();
+        areas.areaHasNumber[size] = choice.isSelected() ? 1 : 0;
+        if (choice.isSelected()) areas.areaNumber[size] = static_cast<uint16_t>(choiceSpin.value());
+        // A field area needs its field: without a valid one nothing is written.
+        if (!areas.areaField[size][0]) {
+          markInvalid(&fields, kNotListed);
+          return;
+        }
+      }
+      if (chosen == constant) readConstantNumber();
+      changed = true;
+    }
+  }
+  if (changed) applyHelpArea();
+}
+
+void HelpAreaPage::textChanged(IWindow* control) {
+  if (refreshing || handling) return;
+  unsigned long message = 0;
+  if (control == &fields) {
+    IString name = fields.text();
+    name.strip();
+    name.upperCase();
+    message = checkFieldName(name, false);
+    markInvalid(&fields, message);
+  } else if (control == &constants) {
+    message = checkConstantNumber(leadingNumber(constants.text()), false);
+    markInvalid(&constants, message);
+  } else {
+    return;
+  }
+  if (!message)
+    clearPageMessage();
+  else
+    showPageMessage(message, IString("is"), IString(" "));
+}

@@ -1,0 +1,78 @@
+// The help area page of a help specification: for each display size the
+// part of the screen its help covers, written at once as the
+// specification's HLPARA keywords: a rectangle by its corners, the whole
+// record, no area, one field (with an optional choice number) or one
+// constant (by its help number).
+#pragma once
+
+#include <memory>
+
+#include "forms/formmodel/helpnode.h"
+#include "forms/sheetpages/kit/validatekit.h"
+#include "forms/sheetpages/props/sheet.h"
+#include "platform/classlib/gui/icontrols.h"
+
+class HelpAreaPage : public PropertyPage {
+ public:
+  static constexpr unsigned long pageId = 27;
+  // The radio buttons by area kind, in the page's order.
+  enum Choice { rectangle, none, wholeRecord, field, constant, choiceCount };
+  enum Corner { top, left, bottom, right };
+  HelpAreaPage(IWindow* parent, HelpNode* help);
+  HelpAreaPage(IWindow* parent, HelpNode& help) : HelpAreaPage(parent, &help) {}
+  ~HelpAreaPage() override;
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+
+  void showArea();
+  void fillFieldLists();
+  void setBothSizes(bool both);
+  // 0 when valid, else the message id; check-only leaves out the list.
+  unsigned long checkFieldName(const IString& name, bool checkOnly);
+  unsigned long checkConstantNumber(long number, bool checkOnly);
+  // The typed constant number stored for the size shown; true when it
+  // changed.
+  bool readConstantNumber();
+  bool readFieldName();
+  // Keeps top <= bottom and left <= right after `spin` changed: `fromLow`
+  // moves the other corner, else the one that changed.
+  void keepCornersOrdered(ISpinButton* spin, bool fromLow);
+  // The model's kind of a choice and back.
+  static hlpara_typ kindOf(Choice choice);
+  static Choice choiceOf(uint8_t kind);
+
+  IRadioButton& kindButton(Choice c) { return *kinds[c]; }
+  ISpinButton& corner(Corner c) { return *corners[c]; }
+  IComboBox& fieldList() { return fields; }
+  IComboBox& constantList() { return constants; }
+  ICheckBox& choiceBox() { return choice; }
+  ISpinButton& choiceNumber() { return choiceSpin; }
+  ICheckBox& bothSizesBox() { return bothSizes; }
+  IComboBox& sizeList() { return sizes; }
+  int shownSize() const { return size; }
+  const HelpArea& area() const { return areas; }
+
+ private:
+  void selected(IWindow* control);
+  void textChanged(IWindow* control);
+  void spinEnded(ISpinButton* spin);
+  void readAreaCorner();
+  void applyHelpArea();
+  void enableGroups(Choice chosen);
+  void markInvalid(IWindow* control, unsigned long message);
+  ND_Record* record() const;
+  HelpNode* help;
+  HelpArea areas;
+  std::unique_ptr<IRadioButton> kinds[choiceCount];
+  std::unique_ptr<IStaticText> cornerLabels[4];
+  std::unique_ptr<ISpinButton> corners[4];
+  IComboBox fields, constants;
+  ICheckBox choice;
+  ISpinButton choiceSpin;
+  ICheckBox bothSizes;
+  IComboBox sizes;
+  kwFieldNameValidation nameCheck{0, nullptr};
+  int size = 0;
+  IString sizeTexts[2];
+  int listSize[2] = {-1, -1};
+  IString recordName;
+};

@@ -1,0 +1,59 @@
+#include "forms/sheetpages/nodepages/qualifiedswitch.h"
+
+#include "forms/sheetpages/kit/component.h"
+#include "forms/sheetpages/kit/converters.h"
+#include "forms/sheetpages/kit/dbbrowser.h"
+#include "forms/sheetpages/kit/groups.h"
+#include "forms/sheetpages/kit/gui.h"
+#include "forms/sheetpages/kit/handlers.h"
+#include "forms/sheetpages/kit/subcomponents.h"
+#include "forms/sheetpages/kit/validatekit.h"
+#include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/nodepages/keywordswitch.h"
+
+namespace {
+constexpr unsigned long kLibraryText = 10708, kBrowseText = 10356;
+constexpr int kBrowseFiles = 6;  // the selection mode of database files
+}  // namespace
+
+QualifiedNameSwitch::QualifiedNameSwitch(AnyNodeWithKeywords* node, tokens token, const Texts& texts,
+                                         IMultiCellCanvas* switchCanvas, unsigned long column, unsigned long row,
+                                         IMultiCellCanvas* nameCanvas, par_type kind, const char* placeholder) {
+  switchSelector = new KeywordSwitchSelector(new kwCheckBox(kwResourceText(texts.switchText, texts.switchFallback),
+                                                            token, switchCanvas, static_cast<uint32_t>(column),
+                                                            static_cast<uint32_t>(row)));
+  auto* group = new kwKeywordComponentGroup(node, token);
+  auto* nameLabel = new kwStaticText(kwResourceText(texts.nameText, texts.nameFallback), nameCanvas, 2, 1);
+  name = new kwTextControl(nameCanvas, 4, 1);
+  name->setLength(10, 10);
+  auto* libraryLabel = new kwStaticText(kwResourceText(kLibraryText, "Library:"), nameCanvas, 2, 2);
+  library = new kwTextControl(nameCanvas, 4, 2);
+  library->setLength(10, 10);
+  auto* nameGui = new kwTextParameterGui(nullptr, name, new kwWidgetEventHandler(nullptr),
+                                         new kwGeneralNameValidation(10, 0, nullptr), new kwNameConverter);
+  auto* libraryGui = new kwTextParameterGui(nullptr, library, new kwWidgetEventHandler(nullptr),
+                                            new kwGeneralNameValidation(10, 1, nullptr), new kwNameConverter);
+  nameGui->add(nameLabel);  // the GUIs own their labels
+  libraryGui->add(libraryLabel);
+  // An object must be named: until one is typed the keyword holds the
+  // placeholder, as other names do.
+  nameGui->setDefaultValue(placeholder);
+  qualified = new kwQualifiedNameComponent(nullptr, kind, libraryGui, nameGui);
+  nameGui->setOwner(qualified);
+  libraryGui->setOwner(qualified);
+  group->addComponent(qualified);
+  browse = new dbBrowser(group, kBrowseFiles,
+                         new kwPushButton(kwResourceText(kBrowseText, "Browse..."), nameCanvas, 6, 2));
+  group->add(browse);
+  group->setSwitchGui(browse);
+  switchSelector->addComponent(group);
+  nameCanvas->setColumnWidth(1, 7);
+  nameCanvas->setColumnWidth(3, 7);
+  nameCanvas->setColumnWidth(5, 7);
+}
+
+QualifiedNameSwitch::~QualifiedNameSwitch() { delete switchSelector; }
+
+void QualifiedNameSwitch::place() { switchSelector->place(); }
+
+void QualifiedNameSwitch::refresh() { switchSelector->refresh(nullptr, 0); }

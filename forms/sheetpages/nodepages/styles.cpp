@@ -1,0 +1,411 @@
+#include "forms/sheetpages/nodepages/styles.h"
+
+#include <string>
+
+#include "forms/formmodel/constants.h"
+#include "forms/formmodel/helpnode.h"
+#include "forms/formmodel/namedfield.h"
+#include "forms/formmodel/recordnode.h"
+#include "forms/formshell/formshell.h"
+#include "forms/formshell/settings.h"
+#include "forms/sheetpages/kit/component.h"
+#include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/nodepages/pagetexts.h"
+
+namespace {
+
+constexpr unsigned long kStyleLabel = 10823, kUseText = 10824, kReplaceText = 10825, kRenameText = 10826,
+                        kPrefixLabel = 10827, kInstallEntry = 10828, kCreationEntry = 10829, kDeleteText = 10267,
+                        kReferenceText = 11054, kSaveText = 28230, kPrefixCharacter = 24949, kPrefixLength = 24942;
+
+const char* const kProfileTypes[] = {"Record",
+                                     "Windowed Record",
+                                     "Subfile",
+                                     "Windowed Subfile",
+                                     "Message Subfile",
+                                     "Windowed Message Subfile",
+                                     "DSPF Named Field",
+                                     "Continued Named Field",
+                                     "PRTF Named Field",
+                                     "Database Reference Field",
+                                     "Source Reference Field",
+                                     "HLPRCD",
+                                     "HLPDOC",
+                                     "HLPPNLGRP",
+                                     "Message Constant",
+                                     "Record",
+                                     "Record",
+                                     "Relative Record",
+                                     "Record",
+                                     "PF Named Field",
+                                     "Record"};
+
+// A button's resource text without its mnemonic marks.
+IString buttonText(unsigned long id) {
+  std::string text = pageText(id).str();
+  std::erase(text, '~');
+  return IString(text);
+}
+
+// The kind of a named field by the open file's kind.
+int namedFieldKind(AnyNode* node) {
+  switch (DDSModel::ddsType()) {
+    case DDS_DSPF:
+      return node && node->pnode() && FieldNode(reinterpret_cast<ND_Field*>(node->pnode())).isContinuedField()
+                 ? StylesPage::continuedField
+                 : StylesPage::displayField;
+    case DDS_PRTF: return StylesPage::printerField;
+    case DDS_PF: return StylesPage::physicalField;
+    default: return StylesPage::namedField;
+  }
+}
+
+// The help kind (record, document, panel group) of a help node.
+int helpKind(AnyNode* node) {
+  auto* help = node ? dynamic_cast<HelpNode*>(node) : nullptr;
+  const int type = help ? static_cast<int>(help->helpType()) : 0;
+  return type <= 1 ? StylesPage::helpRecord : type == 2 ? StylesPage::helpDocument : StylesPage::helpPanelGroup;
+}
+
+}  // namespace
+
+const char* StylesPage::profileType(int kind) {
+  return kind >= 0 && kind < static_cast<int>(std::size(kProfileTypes)) ? kProfileTypes[kind] : "Record";
+}
+
+StylesPage::StylesPage(IWindow* parent, int kind, AnyNode* node)
+    : PropertyPage(canvasId, parent), kind_(kind), node(node), profile("Record"), prefixCheck(7, 0, nullptr) {
+  if (kind_ == namedField) kind_ = namedFieldKind(node);
+  profile.setType(profileType(kind_));
+  prefixCheck.setErrorCodes(kPrefixCharacter, kPrefixLength);
+  unsigned long row = 2;
+  if (hasStyles()) {
+    nameLabel = std::make_unique<IStaticText>(724, this, this, IRectangle(), pageText(kStyleLabel));
+    name = std::make_unique<IEntryField>(nameId, this, this);
+    name->setLimit(30);
+    name->setMinimumSize(ISize(200, name->font().maxCharHeight() + 10));
+    styles = std::make_unique<IListBox>(listId, this, this);
+    styles->setMinimumSize(ISize(200, 120));
+    buttons = std::make_unique<IMultiCellCanvas>(727, this, this);
+    const std::pair<unsigned long, unsigned long> made[] = {{saveId, kSaveText}, {useId, kUseText},
+                                                            {replaceId, kReplaceText}, {renameId, kRenameText},
+                                                            {deleteId, kDeleteText}};
+    unsigned long line = 1;
+    for (const auto& [id, text] : made) {
+      IWindow* in = id == saveId ? static_cast<IWindow*>(this) : buttons.get();
+      pushButtons.push_back(std::make_unique<IPushButton>(id, in, this, IRectangle(), buttonText(text)));
+      if (id != saveId) buttons->addToCell(pushButtons.back().get(), 1, line++);
+      if (id != saveId) buttons->setRowHeight(line++, 4);
+    }
+    addToCell(nameLabel.get(), 2, 2);
+    addToCell(name.get(), 3, 2);
+    addToCell(button(saveId), 5, 2);
+    addToCell(styles.get(), 2, 4, 2, 1);
+    addToCell(buttons.get(), 5, 4);
+    row = 6;
+    if (kind_ == databaseReference) {
+      followReference = std::make_unique<ICheckBox>(kwWidget::nextWindowId(), this, this, IRectangle(),
+                                                    pageText(kReferenceText));
+      addToCell(followReference.get(), 2, 6, 2, 1);
+      row = 8;
+    }
+    relay.watch(name.get());
+  }
+  // A row of its own with a label and an entry, placed in the next free row.
+  auto entryRow = [&](unsigned long canvasId, unsigned long labelId, unsigned long entryId, unsigned long limit,
+                      unsigned long width, std::unique_ptr<IMultiCellCanvas>& canvas,
+                      std::unique_ptr<IStaticText>& label, std::unique_ptr<IEntryField>& entry) {
+    canvas = std::make_unique<IMultiCellCanvas>(canvasId, this, this);
+    label = std::make_unique<IStaticText>(labelId, canvas.get(), this);
+    entry = std::make_unique<IEntryField>(entryId, canvas.get(), this);
+    entry->setLimit(limit);
+    entry->setMinimumSize(ISize(width, entry->font().maxCharHeight() + 10));
+    canvas->addToCell(label.get(), 1, 1);
+    canvas->setColumnWidth(2, 7);
+    canvas->addToCell(entry.get(), 3, 1);
+    addToCell(canvas.get(), 2, row, 4, 1);
+    relay.watch(entry.get());
+    row += 2;
+  };
+  if (hasPrefix()) {
+    entryRow(778, 779, prefixId, 7, 90, prefixRow, prefixLabel, prefix);
+    prefixLabel->setText(pageText(kPrefixLabel));
+  }
+  if (isHelp()) entryRow(1217, 890, helpDefaultId, 10, 120, helpRow, helpLabel, helpDefault);
+  for (unsigned long c : {1ul, 4ul, 6ul}) setColumnWidth(c, 7);
+  setColumnWidth(3, 1, true);
+  setRowHeight(1, 7);
+  setRowHeight(row - 1, 7);
+  if (styles)
+    setRowHeight(4, 1, true);
+  else
+    setRowHeight(row, 1, true);
+  helpId_ = kind_ == displayField || kind_ == continuedField || kind_ == printerField || kind_ == relativeRecord ||
+                    kind_ == physicalField
+                ? 28159
+            : isHelp()                                                                ? 28158
+            : kind_ == databaseReference || kind_ == sourceReference || kind_ == messageConstant ? 28161
+            : kind_ == namedField                                                              ? 28053
+                                                                                               : 28160;
+  relay.onCommand = [this](unsigned long id) { return command(id); };
+  relay.onSelect = [this](IWindow* control) {
+    if (refreshing) return 0;
+    if (followReference && control == followReference.get()) {
+      Settings::setRespectFileREFKeyword(followReference->isSelected() ? 1 : 0);
+      return 1;
+    }
+    if (control == styles.get()) enableButtons();
+    return 0;
+  };
+  relay.onEdit = [this](IWindow* control) {
+    if (!refreshing && control == name.get()) enableButtons();
+    return 0;
+  };
+  relay.onLeave = [this](IWindow* control, Leave) {
+    if (refreshing) return;
+    if (control == prefix.get()) writePrefix();
+    if (control == helpDefault.get()) writeHelpDefault();
+  };
+  fillStyleList();
+  if (styles && styles->count() && styles->selection() == IBaseListControl::notFound) styles->select(0);
+  showDefaultNamePrefix();
+  showHelpDefault();
+  enableButtons();
+}
+
+StylesPage::~StylesPage() = default;
+
+bool StylesPage::hasStyles() const {
+  switch (kind_) {
+    case record: case windowedRecord: case subfile: case windowedSubfile: case messageSubfile:
+    case windowedMessageSubfile: case helpRecord: case helpDocument: case helpPanelGroup: case displayGroup:
+    case printerGroup: case otherRecord: return false;
+    default: return true;
+  }
+}
+
+bool StylesPage::hasPrefix() const {
+  return kind_ != databaseReference && kind_ != sourceReference && kind_ != messageConstant && !isHelp();
+}
+
+IPushButton* StylesPage::button(unsigned long id) {
+  for (auto& b : pushButtons)
+    if (b->id() == id) return b.get();
+  return nullptr;
+}
+
+void StylesPage::fillStyleList() {
+  if (!styles) return;
+  Guard guard(refreshing);
+  styles->removeAll();
+  if (kind_ == displayGroup || kind_ == printerGroup || kind_ == otherRecord) return;
+  styles->addAsLast(pageText(kInstallEntry));
+  styles->addAsLast(pageText(kCreationEntry));
+  const IString list = profile.stylesList();
+  const std::string names(list.c_str(), list.length());
+  for (size_t start = 0; start < names.size();) {
+    size_t end = names.find('\0', start);
+    if (end == std::string::npos) end = names.size();
+    if (end > start) styles->addAsLast(IString(names.substr(start, end - start)));
+    start = end + 1;
+  }
+}
+
+void StylesPage::showDefaultNamePrefix() {
+  if (!prefix) return;
+  const char* shown = "";
+  switch (kind_) {
+    case displayField: case continuedField: case printerField: case physicalField:
+      shown = Settings::defaultFieldNamePrefix();
+      break;
+    case displayGroup: case printerGroup: shown = Settings::defaultGroupNamePrefix(); break;
+    default: shown = Settings::defaultRecordNamePrefix(); break;
+  }
+  Guard guard(refreshing);
+  prefix->setText(IString(shown ? shown : ""));
+}
+
+void StylesPage::showHelpDefault() {
+  if (!helpDefault) return;
+  Guard guard(refreshing);
+  const char* value = kind_ == helpRecord     ? Settings::defaultHLPRCDFile()
+                      : kind_ == helpDocument ? Settings::defaultHLPDOCDocument()
+                                              : Settings::defaultHLPPNLGRPPanelGroup();
+  const unsigned long labelId = kind_ == helpRecord ? 10855 : kind_ == helpDocument ? 10858 : 10861;
+  const char* fallback = kind_ == helpRecord ? "File:" : kind_ == helpDocument ? "Document:" : "Panel group:";
+  helpLabel->setText(kwResourceText(labelId, fallback));
+  helpDefault->setText(IString(value ? value : ""));
+}
+
+bool StylesPage::isValidNewStyleName(const IString& typed) const {
+  IString text = typed;
+  text.strip();
+  const std::string name(text.c_str(), text.length());
+  if (name.empty() || name.find_first_of("/\\") != std::string::npos) return false;
+  if (!styles) return false;
+  for (unsigned long i = 0; i < styles->count(); ++i)
+    if (styles->itemText(i).str() == name) return false;
+  return true;
+}
+
+IString StylesPage::styleOf(unsigned long entry) const {
+  if (entry == 0) return IString(NodeSettings::installDefault);
+  if (entry == 1) return IString(NodeSettings::creationDefault);
+  return styles->itemText(entry);
+}
+
+IString StylesPage::styleValue() const {
+  if (!node || !node->pnode()) return IString();
+  switch (kind_) {
+    case displayField: case printerField: case physicalField: {
+      NamedField field(reinterpret_cast<ND_Field*>(node->pnode()));
+      FieldSettings settings;
+      settings.setType(static_cast<FldTypes>(reinterpret_cast<ND_Field*>(node->pnode())->fieldKind));
+      settings.setUsage(field.fieldUsage());
+      settings.setShift(field.fieldShift());
+      settings.setLength(field.length());
+      settings.setDecimals(field.decimals());
+      return settings.styleValue();
+    }
+    case continuedField: {
+      NamedField field(reinterpret_cast<ND_Field*>(node->pnode()));
+      return currentCNTFLDSettings(field).styleValue();
+    }
+    case messageConstant: return MessageConstant(reinterpret_cast<ND_Field*>(node->pnode())).MSGCONKeyword().styleValue();
+    case relativeRecord: return PRTFRecord(reinterpret_cast<ND_Record*>(node->pnode())).currentSettings().styleValue();
+    default: return IString();
+  }
+}
+
+void StylesPage::enableButtons() {
+  if (!styles) return;
+  const unsigned long chosen = styles->selection();
+  const bool named = isValidNewStyleName(name->text());
+  button(saveId)->enable(named);
+  button(renameId)->enable(named && chosen != IBaseListControl::notFound && chosen > 1);
+  button(replaceId)->enable(styles->count() > 0 && chosen != IBaseListControl::notFound && chosen > 0);
+  button(useId)->enable(chosen != IBaseListControl::notFound);
+  button(deleteId)->enable(styles->count() > 1 && chosen != IBaseListControl::notFound && chosen > 1);
+}
+
+int StylesPage::command(unsigned long id) {
+  if (!styles) return 0;
+  switch (id) {
+    case saveId: storeStyle(true); return 1;
+    case replaceId: storeStyle(false); return 1;
+    case renameId: renameStyle(); return 1;
+    case useId: useStyle(); return 1;
+    case deleteId: deleteStyle(); return 1;
+    default: return 0;
+  }
+}
+
+void StylesPage::storeStyle(bool isNew) {
+  IString styleName;
+  if (isNew) {
+    styleName = name->text();
+    styleName.strip();
+    if (!isValidNewStyleName(styleName)) return;
+  } else {
+    const unsigned long chosen = styles->selection();
+    // The factory values are not the user's to change.
+    if (chosen == IBaseListControl::notFound || chosen == 0) return;
+    styleName = styleOf(chosen);
+  }
+  profile.storeStyle(styleName, styleValue());
+  if (isNew) {
+    styles->addAsLast(styleName);
+    styles->select(styles->count() - 1);
+    enableButtons();
+  }
+}
+
+void StylesPage::renameStyle() {
+  const unsigned long chosen = styles->selection();
+  if (chosen == IBaseListControl::notFound || chosen <= 1) return;
+  IString newName = name->text();
+  newName.strip();
+  if (!isValidNewStyleName(newName)) return;
+  const IString old = styles->itemText(chosen);
+  const IString value = profile.retrieveStyle(old);
+  profile.removeStyle(old);
+  styles->remove(chosen);
+  profile.storeStyle(newName, value);
+  styles->add(chosen, newName);
+  styles->select(chosen);
+  enableButtons();
+}
+
+void StylesPage::deleteStyle() {
+  const unsigned long chosen = styles->selection();
+  if (chosen == IBaseListControl::notFound || chosen <= 1) return;
+  profile.removeStyle(styles->itemText(chosen));
+  styles->remove(chosen);
+  styles->select(chosen < styles->count() ? chosen : styles->count() - 1);
+  enableButtons();
+}
+
+void StylesPage::useStyle() {
+  // The chosen style becomes the creation default new nodes start with;
+  // the factory values take its place by removing it.
+  const unsigned long chosen = styles->selection();
+  if (chosen == IBaseListControl::notFound || chosen == 1) return;
+  if (chosen == 0)
+    profile.removeStyle(IString(NodeSettings::creationDefault));
+  else
+    profile.storeStyle(IString(NodeSettings::creationDefault), profile.retrieveStyle(styles->itemText(chosen)));
+}
+
+void StylesPage::writePrefix() {
+  IString typed = prefix->text();
+  typed.strip();
+  typed.upperCase();
+  if (const unsigned long message = prefixCheck.validate(typed)) {
+    kwShowMarkColours(prefix.get(), 1);
+    showPageMessage(message, typed);
+    return;
+  }
+  kwShowMarkColours(prefix.get(), 0);
+  clearPageMessage();
+  switch (kind_) {
+    case displayField: case continuedField: case printerField: case physicalField:
+      Settings::setDefaultFieldNamePrefix(typed);
+      break;
+    case displayGroup: case printerGroup: Settings::setDefaultGroupNamePrefix(typed); break;
+    default: Settings::setDefaultRecordNamePrefix(typed); break;
+  }
+}
+
+void StylesPage::writeHelpDefault() {
+  IString typed = helpDefault->text();
+  typed.strip();
+  typed.upperCase();
+  if (kind_ == helpRecord)
+    Settings::setDefaultHLPRCDFile(typed);
+  else if (kind_ == helpDocument)
+    Settings::setDefaultHLPDOCDocument(typed);
+  else
+    Settings::setDefaultHLPPNLGRPPanelGroup(typed);
+}
+
+int StylesPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
+  if (id != kShowEveryValue) return 1;
+  if (kind_ == displayField || kind_ == continuedField) {
+    kind_ = namedFieldKind(node);
+    profile.setType(profileType(kind_));
+    fillStyleList();
+    if (styles && styles->count() && styles->selection() == IBaseListControl::notFound) styles->select(0);
+  }
+  if (isHelp()) {
+    kind_ = helpKind(node);
+    profile.setType(profileType(kind_));
+    showHelpDefault();
+  }
+  if (followReference) {
+    Guard guard(refreshing);
+    followReference->select(Settings::respectFileREFKeyword() != 0);
+  }
+  showDefaultNamePrefix();
+  enableButtons();
+  return 1;
+}

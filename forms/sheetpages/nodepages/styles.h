@@ -1,0 +1,75 @@
+// The styles page of a node notebook: the named styles of the node's kind
+// (sets of its properties kept in the designer's styles profile), saved,
+// replaced, renamed, deleted and chosen for new nodes; the default name
+// prefix of new nodes of the kind; for help specifications the default
+// name of their help.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "forms/formmodel/anynode.h"
+#include "forms/formshell/nodesettings.h"
+#include "forms/sheetpages/kit/validatekit.h"
+#include "forms/sheetpages/props/sheet.h"
+#include "platform/classlib/gui/icontrols.h"
+
+class StylesPage : public PropertyPage {
+ public:
+  static constexpr unsigned long pageId = 25, canvasId = 723, nameId = 725, saveId = 729, listId = 726,
+                                 useId = 728, replaceId = 730, renameId = 731, deleteId = 732, prefixId = 780,
+                                 helpDefaultId = 891;
+  // Kinds of node, as the page sets pass them.
+  enum Kind : int {
+    record = 0, windowedRecord, subfile, windowedSubfile, messageSubfile, windowedMessageSubfile, displayField,
+    continuedField, printerField, databaseReference, sourceReference, helpRecord, helpDocument, helpPanelGroup,
+    messageConstant, displayGroup, printerGroup, relativeRecord, otherRecord, physicalField, namedField
+  };
+  // The profile section of a kind; "Record" for the kinds without one.
+  static const char* profileType(int kind);
+  StylesPage(IWindow* parent, int kind, AnyNode* node);
+  ~StylesPage() override;
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+
+  void fillStyleList();
+  void showDefaultNamePrefix();
+  // Not blank, no "/" or "\", not listed yet.
+  bool isValidNewStyleName(const IString& name) const;
+  // The node's settings as a stored style; empty for kinds without one.
+  IString styleValue() const;
+  int command(unsigned long id);
+
+  int kind() const { return kind_; }
+  IEntryField* nameEntry() { return name.get(); }
+  IListBox* styleList() { return styles.get(); }
+  IPushButton* button(unsigned long id);
+  IEntryField* prefixEntry() { return prefix.get(); }
+  IEntryField* helpDefaultEntry() { return helpDefault.get(); }
+  ICheckBox* referenceBox() { return followReference.get(); }
+  const StylesProfile& styleProfile() const { return profile; }
+
+ private:
+  bool hasStyles() const;
+  bool hasPrefix() const;
+  bool isHelp() const { return kind_ >= helpRecord && kind_ <= helpPanelGroup; }
+  // The style an entry of the list stands for.
+  IString styleOf(unsigned long entry) const;
+  void storeStyle(bool isNew);
+  void renameStyle();
+  void deleteStyle();
+  void useStyle();
+  void writePrefix();
+  void writeHelpDefault();
+  void showHelpDefault();
+  void enableButtons();
+  int kind_;
+  AnyNode* node;
+  StylesProfile profile;
+  kwGeneralNameValidation prefixCheck;
+  std::unique_ptr<IStaticText> nameLabel, prefixLabel, helpLabel;
+  std::unique_ptr<IEntryField> name, prefix, helpDefault;
+  std::unique_ptr<IListBox> styles;
+  std::unique_ptr<IMultiCellCanvas> buttons, prefixRow, helpRow;
+  std::vector<std::unique_ptr<IPushButton>> pushButtons;
+  std::unique_ptr<ICheckBox> followReference;
+};

@@ -1,0 +1,123 @@
+// The styles page over fields of realistic display files, with the
+// designer's settings in a directory of the test's own: the kind decides
+// the groups shown and the profile section; a style saved from a field
+// holds the field's settings and is renamed, chosen for new fields and
+// deleted; the name prefix is checked before it is kept.
+#include <gtest/gtest.h>
+
+#include "forms/formmodel/tests/designfixture.h"
+#include "forms/formmodel/tests/filekinds.h"
+#include "forms/formshell/settings.h"
+#include "forms/sheetpages/nodepages/styles.h"
+#include "forms/sheetpages/nodepages/tests/pagechecks.h"
+#include "platform/classlib/gui/iframe.h"
+#include "platform/classlib/gui/iheadless.h"
+#include "platform/testsupport/testsupport.h"
+
+namespace {
+
+using S = StylesPage;
+
+class StylesTest : public DesignTest {
+ protected:
+  void TearDown() override {
+    page.reset();
+    node.reset();
+    DesignTest::TearDown();
+  }
+  void open(const char* corpus, const char* recordName, const char* fieldName, int kind = S::namedField) {
+    loadCorpus(corpus, kDisplay);
+    node = std::make_unique<FieldNode>(field(recordName, fieldName), &log);
+    page = std::make_unique<StylesPage>(&frame, kind, node.get());
+    page->refreshPage(1025, nullptr);
+  }
+  testsupport::UserDirs dirs{"sheetpages-styles"};
+  ChangeLog log;
+  IFrameWindow frame{IString("Styles"), 0x15f0};
+  std::unique_ptr<FieldNode> node;
+  std::unique_ptr<StylesPage> page;
+};
+
+TEST_F(StylesTest, TheKindDecidesTheGroupsAndTheSection) {
+  struct Case {
+    int kind;
+    bool styles, prefix, help, reference;
+    const char* type;
+  } cases[] = {{S::namedField, true, true, false, false, "DSPF Named Field"},
+               {S::displayGroup, false, true, false, false, "Record"},
+               {S::databaseReference, true, false, false, true, "Database Reference Field"},
+               {S::helpPanelGroup, false, false, true, false, "HLPPNLGRP"},
+               {S::record, false, true, false, false, "Record"},
+               {S::relativeRecord, true, true, false, false, "Relative Record"},
+               {S::messageConstant, true, false, false, false, "Message Constant"}};
+  loadCorpus("dspf/ORDHDR.dds", kDisplay);
+  node = std::make_unique<FieldNode>(field("HEADER", "REQBY"));
+  for (const Case& c : cases) {
+    const bool group = c.kind == S::displayGroup;
+    StylesPage shown(&frame, c.kind, group ? nullptr : node.get());
+    EXPECT_EQ(shown.styleList() != nullptr, c.styles) << c.kind;
+    EXPECT_EQ(shown.prefixEntry() != nullptr, c.prefix) << c.kind;
+    EXPECT_EQ(shown.helpDefaultEntry() != nullptr, c.help) << c.kind;
+    EXPECT_EQ(shown.referenceBox() != nullptr, c.reference) << c.kind;
+    EXPECT_STREQ(StylesPage::profileType(shown.kind()), c.type) << c.kind;
+  }
+  StylesPage groups(&frame, S::displayGroup, nullptr);
+  EXPECT_STREQ(groups.prefixEntry()->text().c_str(), Settings::defaultGroupNamePrefix());
+
+  open("dspf/NOTES.dds", "NOTEPAD", "NTEXT");  // 300A CNTFLD(060)
+  EXPECT_EQ(page->kind(), S::continuedField);
+}
+
+TEST_F(StylesTest, AStyleIsSavedRenamedChosenAndDeleted) {
+  open("dspf/ORDHDR.dds", "HEADER", "REQBY");  // 20A B
+  IListBox& list = *page->styleList();
+  EXPECT_EQ(items(list).size(), 2u);  // the factory values and the creation default
+  EXPECT_STREQ(page->prefixEntry()->text().c_str(), Settings::defaultFieldNamePrefix());
+
+  // Names refused: blank, with a slash, already listed.
+  for (const char* refused : {"  ", "a/b", "c\\d"}) EXPECT_FALSE(page->isValidNewStyleName(IString(refused))) << refused;
+  page->nameEntry()->setText(IString("Wide entry"));
+  ASSERT_TRUE(page->button(S::saveId)->isEnabled());
+  page->button(S::saveId)->click();
+  EXPECT_EQ(items(list).back(), "Wide entry");
+  EXPECT_FALSE(page->isValidNewStyleName(IString("Wide entry")));
+  FieldSettings saved(IString("Wide entry"));
+  EXPECT_EQ(saved.type(), FT_CHARACTER);
+  EXPECT_EQ(saved.usage(), 'B');
+  EXPECT_EQ(saved.length(), 20u);
+
+  page->nameEntry()->setText(IString("Long entry"));
+  page->button(S::renameId)->click();
+  EXPECT_EQ(items(list).back(), "Long entry");
+  EXPECT_FALSE(page->styleProfile().styleExists(IString("Wide entry")));
+  EXPECT_EQ(FieldSettings(IString("Long entry")).length(), 20u);
+
+  page->button(S::useId)->click();  // new fields start with it
+  EXPECT_EQ(FieldSettings(IString(NodeSettings::creationDefault)).length(), 20u);
+
+  expectShownWhole(frame, page.get(), ISize(460, 360),
+                   {page->nameEntry(), page->styleList(), page->button(S::deleteId), page->prefixEntry()},
+                   "styles.png");
+  page->button(S::deleteId)->click();
+  EXPECT_EQ(items(list).size(), 2u);
+  EXPECT_FALSE(page->styleProfile().styleExists(IString("Long entry")));
+}
+
+TEST_F(StylesTest, ANamePrefixIsCheckedBeforeItIsKept) {
+  open("dspf/ORDHDR.dds", "HEADER", "REQBY");
+  const std::string before = Settings::defaultFieldNamePrefix();
+  struct Case {
+    const char* typed;
+    bool kept;
+  } cases[] = {{"9AB", false}, {"A-B", false}, {"fld", true}};
+  for (const Case& c : cases) {
+    page->prefixEntry()->setText(IString(c.typed));
+    leave(*page->prefixEntry());
+    if (c.kept)
+      EXPECT_STREQ(Settings::defaultFieldNamePrefix(), "FLD") << c.typed;
+    else
+      EXPECT_EQ(Settings::defaultFieldNamePrefix(), before) << c.typed;
+  }
+}
+
+}  // namespace
