@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "forms/sheetpages/kit/component.h"
 #include "forms/sheetpages/kit/gui.h"
 
 class kwPushButton;
@@ -38,4 +39,21 @@ class dbBrowser : public pngGui {
  private:
   kwPushButton* browseButton;
   int selectMode;
+};
+
+// Writes the record name of the browser's last choice as its parameter:
+// created when there is a name and none yet, deleted when the choice names
+// no record.
+class kwDatabaseNameComponent : public kwParameterComponent {
+ public:
+  using kwParameterComponent::kwParameterComponent;
+  void setGui(dbBrowser* g) {
+    browser = g;
+    add(g);
+  }
+  int store(pngGui* gui) override;
+  ND_Parm* createParameter() override;
+
+ private:
+  dbBrowser* browser = nullptr;
 };

@@ -135,3 +135,14 @@ class kwFieldNameValidation : public kwNodeNameValidation {
  public:
   kwFieldNameValidation(int, AnyNode* field) : kwNodeNameValidation(field) {}
 };
+
+// A display size's condition name: "*" and up to seven letters and digits,
+// a letter first ("*DS3").
+namespace charValidation {
+// 1 when the character may stand at the position (from 0) of the name.
+int valid_DisplaySizeName_chars(char character, long position);
+}  // namespace charValidation
+namespace nameValidation {
+// 1 when the whole text is such a name.
+int valid_DisplaySize_name(const IString& text);
+}  // namespace nameValidation

@@ -5,6 +5,7 @@
 #include "forms/sheetpages/kwpages/basicspages.h"
 #include "forms/sheetpages/kwpages/colorpage.h"
 #include "forms/sheetpages/kwpages/configured.h"
+#include "forms/sheetpages/kwpages/dspsizpage.h"
 #include "forms/sheetpages/kwpages/helppages.h"
 #include "forms/sheetpages/kwpages/hlpidpage.h"
 #include "forms/sheetpages/kwpages/locationpage.h"
@@ -73,7 +74,7 @@ const CatalogueEntry kCatalogue[] = {
     {{"DFT_KeywordPages", makeDefaultValuePage}, {84, 391}},
     {{"DRAWER_KeywordPages", makeValueOrTokenPage}, {524}},
     {{"DSPMOD_KeywordPages", makeDisplayModePage}, {89}},
-    {{"DSPSIZ_KeywordPages", nullptr}, {91}},
+    {{"DSPSIZ_KeywordPages", makePage<DSPSIZ_KeywordPage>}, {91}},
     {{"DUP_KeywordPages", makeResponseIndicatorPage}, {92}},
     {{"ENTFLDATR_KeywordPages", makeChoiceColorPage}, {96}},
     {{"ERASEINP_KeywordPages", makeTokenBoxesPage}, {98}},
