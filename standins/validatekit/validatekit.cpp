@@ -153,3 +153,16 @@ int nameValidation::valid_DisplaySize_name(const IString& text) {
     if (!charValidation::valid_DisplaySizeName_chars(s[i], static_cast<long>(i))) return 0;
   return 1;
 }
+
+// ---- libraries ------------------------------------------------------------------
+
+int kwLibraryNameValidation::validateKeyPress(char character, long position) {
+  if (allowSpecial && character == '*' && position == 0) return 0;
+  return kwGeneralNameValidation::validateKeyPress(character, position);
+}
+
+unsigned long kwLibraryNameValidation::validate(const IString& text) {
+  const std::string s = stripped(text);
+  if (allowSpecial && (s == "*LIBL" || s == "*CURLIB")) return 0;
+  return kwGeneralNameValidation::validate(text);
+}

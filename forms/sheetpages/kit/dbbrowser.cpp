@@ -16,6 +16,8 @@ dbBrowser::HostServices& hostServices() {
 
 void dbBrowser::setHostServices(HostServices services) { hostServices() = std::move(services); }
 
+const dbBrowser::HostServices& dbBrowser::services() { return hostServices(); }
+
 dbBrowser::dbBrowser(pngComponent* owner, int selectMode, kwPushButton* browseButton)
     : pngGui(owner, nullptr, nullptr, nullptr), browseButton(browseButton), selectMode(selectMode) {
   buttonHandler = new kwButtonCommandHandler(this, nullptr);

@@ -24,6 +24,8 @@ class dbBrowser : public pngGui {
     std::function<IString(int mode, IWindow* owner)> selectFile;
   };
   static void setHostServices(HostServices services);
+  // What the client installed (other pages that browse use it too).
+  static const HostServices& services();
 
   dbBrowser(pngComponent* owner, int selectMode, kwPushButton* browseButton);
   void showValue(ND_Parm*) override {}

@@ -102,6 +102,7 @@ class kwGeneralNameValidation : public kwValidation {
   void setErrorCodes(unsigned long characterCode, unsigned long lengthCode) {
     characterError = characterCode, lengthError = lengthCode;
   }
+  void setAllowEmpty(int on) { allowEmpty = on; }
   int validateKeyPress(char character, long position) override;
   unsigned long validate(const IString& text) override;
 
@@ -146,3 +147,22 @@ namespace nameValidation {
 // 1 when the whole text is such a name.
 int valid_DisplaySize_name(const IString& text);
 }  // namespace nameValidation
+
+// A library of a qualified file name: a name of 10 or, when special values
+// are allowed, *LIBL or *CURLIB.
+class kwLibraryNameValidation : public kwGeneralNameValidation {
+ public:
+  explicit kwLibraryNameValidation(int allowSpecial)
+      : kwGeneralNameValidation(10, 1, nullptr), allowSpecial(allowSpecial) {}
+  int validateKeyPress(char character, long position) override;
+  unsigned long validate(const IString& text) override;
+
+ private:
+  int allowSpecial;
+};
+
+// A file's name (10 characters); the argument allows it to be empty.
+class kwFileNameValidation : public kwGeneralNameValidation {
+ public:
+  explicit kwFileNameValidation(int allowEmpty) : kwGeneralNameValidation(10, allowEmpty, nullptr) {}
+};

@@ -12,6 +12,7 @@
 #include "forms/sheetpages/kwpages/namepages.h"
 #include "forms/sheetpages/kwpages/optionpages.h"
 #include "forms/sheetpages/kwpages/printpage.h"
+#include "forms/sheetpages/kwpages/refpage.h"
 #include "forms/sheetpages/kwpages/valuepages.h"
 #include "forms/sheetpages/props/pages.h"
 
@@ -124,7 +125,7 @@ const CatalogueEntry kCatalogue[] = {
     {{"PULLDOWN_KeywordPages", makeTokenBoxesPage}, {162}},
     {{"RANGE_KeywordPages", makeRangePage}, {165, 401, 487}},
     {{"REFFLD_KeywordPages", makePage<EmptyKeywordPage>}, {167, 403, 551}},
-    {{"REF_KeywordPages", nullptr}, {166, 402, 550}},
+    {{"REF_KeywordPages", makePage<REF_KeywordPage>}, {166, 402, 550}},
     {{"ROLLDOWN_KeywordPages", makeResponseIndicatorPage}, {172}},
     {{"ROLLUP_KeywordPages", makeResponseIndicatorPage}, {173}},
     {{"RTNCSRLOC_KeywordPages", nullptr}, {174}},
