@@ -2,10 +2,12 @@
 
 #include <new>
 
+#include "forms/sheetpages/kit/fontpages.h"
 #include "forms/sheetpages/kwpages/basicspages.h"
 #include "forms/sheetpages/kwpages/colorpage.h"
 #include "forms/sheetpages/kwpages/configured.h"
 #include "forms/sheetpages/kwpages/dspsizpage.h"
+#include "forms/sheetpages/kwpages/erasepage.h"
 #include "forms/sheetpages/kwpages/helppages.h"
 #include "forms/sheetpages/kwpages/hlpidpage.h"
 #include "forms/sheetpages/kwpages/locationpage.h"
@@ -30,6 +32,19 @@ PropertiesPage* makeHelpIdPage(IWindow* parent, KeywordNode* keyword) {
 template <class Page>
 PropertiesPage* makePage(IWindow* parent, KeywordNode* keyword) {
   return new Page(parent, keyword);
+}
+
+// A page built from kit parts only: its GUIs placed and shown once made;
+// the room beyond its last column and row stays empty, so the controls keep
+// their sizes and places in a notebook of any size.
+template <class Page, unsigned long lastColumn, unsigned long lastRow>
+PropertiesPage* makeKitPage(IWindow* parent, KeywordNode* keyword) {
+  auto* page = new Page(parent, keyword);
+  page->setColumnWidth(lastColumn + 1, 1, true);
+  page->setRowHeight(lastRow + 1, 1, true);
+  page->placeGuis();
+  page->refreshPage(kShowEveryValue, nullptr);
+  return page;
 }
 
 struct CatalogueEntry {
@@ -62,7 +77,7 @@ const CatalogueEntry kCatalogue[] = {
     {{"CHGINPDFT_KeywordPages", makeTokenBoxesPage}, {69}},
     {{"CHKMSGID_KeywordPages", makeMessageIdPage}, {70, 384, 462}},
     {{"CHOICE_KeywordPages", makeChoiceTextPage}, {71}},
-    {{"CHRSIZ_KeywordPages", nullptr}, {513}},
+    {{"CHRSIZ_KeywordPages", makeKitPage<CHRSIZ_KeywordPage, 5, 4>}, {513}},
     {{"CLEAR_KeywordPages", makeResponseIndicatorPage}, {73}},
     {{"CLRL_KeywordPages", makeValueOrTokenPage}, {74}},
     {{"COMP_KeywordPages", makeComparisonPage}, {78, 387, 465}},
@@ -79,13 +94,13 @@ const CatalogueEntry kCatalogue[] = {
     {{"DUP_KeywordPages", makeResponseIndicatorPage}, {92}},
     {{"ENTFLDATR_KeywordPages", makeChoiceColorPage}, {96}},
     {{"ERASEINP_KeywordPages", makeTokenBoxesPage}, {98}},
-    {{"ERASE_KeywordPages", nullptr}, {97}},
+    {{"ERASE_KeywordPages", makePage<ERASE_KeywordPage>}, {97}},
     {{"ERRMSGID_KeywordPages", makeMessageIdPage}, {100}},
     {{"ERRMSG_KeywordPages", makeMessageTextPage}, {99}},
     {{"FLDCSRPRG_KeywordPages", makeCursorProgressionPage}, {102}},
     {{"FLTPCN_KeywordPages", makePrecisionPage}, {397, 476, 529}},
     {{"FNTCHRSET_KeywordPages", makePage<EmptyKeywordPage>}, {530}},
-    {{"FONT_KeywordPages", nullptr}, {531}},
+    {{"FONT_KeywordPages", makeKitPage<FONT_KeywordPage, 6, 6>}, {531}},
     {{"HELP_KeywordPages", makeResponseIndicatorPage}, {107}},
     {{"HLPDOC_KeywordPages", makeHelpDocumentPage}, {112}},
     {{"HLPID_KeywordPages", makeHelpIdPage}, {115}},
