@@ -166,3 +166,12 @@ unsigned long kwLibraryNameValidation::validate(const IString& text) {
   if (allowSpecial && (s == "*LIBL" || s == "*CURLIB")) return 0;
   return kwGeneralNameValidation::validate(text);
 }
+
+// ---- bar codes -------------------------------------------------------------------
+
+char charValidation::decimalSymbol() { return '.'; }
+
+unsigned long kwBARCODE_CheckDigitValidation::validate(const IString& text) {
+  if (const unsigned long code = kwHexStringValidation::validate(text)) return code;
+  return IString::upperCase(IString::strip(text)) == "FF" ? vkmsg::kTooLong : 0;
+}

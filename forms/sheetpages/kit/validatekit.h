@@ -166,3 +166,15 @@ class kwFileNameValidation : public kwGeneralNameValidation {
  public:
   explicit kwFileNameValidation(int allowEmpty) : kwGeneralNameValidation(10, allowEmpty, nullptr) {}
 };
+
+namespace charValidation {
+// The decimal symbol numbers are written with.
+char decimalSymbol();
+}  // namespace charValidation
+
+// A bar code's check digit: one byte as two hexadecimal digits, X'FF' not.
+class kwBARCODE_CheckDigitValidation : public kwHexStringValidation {
+ public:
+  kwBARCODE_CheckDigitValidation() : kwHexStringValidation(1, 2) {}
+  unsigned long validate(const IString& text) override;
+};

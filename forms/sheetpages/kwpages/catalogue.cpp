@@ -3,6 +3,7 @@
 #include <new>
 
 #include "forms/sheetpages/kit/fontpages.h"
+#include "forms/sheetpages/kwpages/barcodepage.h"
 #include "forms/sheetpages/kwpages/basicspages.h"
 #include "forms/sheetpages/kwpages/colorpage.h"
 #include "forms/sheetpages/kwpages/configured.h"
@@ -65,7 +66,7 @@ const CatalogueEntry kCatalogue[] = {
     {{"ALTPAGEDWN_KeywordPages", makeCommandKeyPage}, {5}},
     {{"ALTPAGEUP_KeywordPages", makeCommandKeyPage}, {6}},
     {{"AUTO_KeywordPages", makePage<EmptyKeywordPage>}, {10}},
-    {{"BARCODE_KeywordPages", nullptr}, {508}},
+    {{"BARCODE_KeywordPages", makePage<BARCODE_KeywordPage>}, {508}},
     {{"BLANKS_KeywordPages", makeResponseIndicatorPage}, {11}},
     {{"CDEFNT_KeywordPages", makeQualifiedNamePage}, {511}},
     {{"CHANGE_KeywordPages", makeResponseIndicatorPage}, {62}},
