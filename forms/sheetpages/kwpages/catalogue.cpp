@@ -11,6 +11,7 @@
 #include "forms/sheetpages/kwpages/erasepage.h"
 #include "forms/sheetpages/kwpages/helppages.h"
 #include "forms/sheetpages/kwpages/hlpidpage.h"
+#include "forms/sheetpages/kwpages/hlpshelfpage.h"
 #include "forms/sheetpages/kwpages/locationpage.h"
 #include "forms/sheetpages/kwpages/namepages.h"
 #include "forms/sheetpages/kwpages/optionpages.h"
@@ -110,7 +111,7 @@ const CatalogueEntry kCatalogue[] = {
     {{"HLPRTN_KeywordPages", makeResponseIndicatorPage}, {118}},
     {{"HLPSCHIDX_KeywordPages", makeQualifiedNamePage}, {119}},
     {{"HLPSEQ_KeywordPages", makeHelpSequencePage}, {120}},
-    {{"HLPSHELF_KeywordPages", nullptr}, {121}},
+    {{"HLPSHELF_KeywordPages", makePage<HLPSHELF_KeywordPage>}, {121}},
     {{"HLPTITLE_KeywordPages", makeHelpTitlePage}, {122}},
     {{"HOME_KeywordPages", makeResponseIndicatorPage}, {123}},
     {{"IGCCNV_KeywordPages", nullptr}, {125}},
