@@ -7,6 +7,7 @@
 #include "forms/sheetpages/kwpages/basicspages.h"
 #include "forms/sheetpages/kwpages/colorpage.h"
 #include "forms/sheetpages/kwpages/configured.h"
+#include "forms/sheetpages/kwpages/dfnchrpage.h"
 #include "forms/sheetpages/kwpages/dspsizpage.h"
 #include "forms/sheetpages/kwpages/erasepage.h"
 #include "forms/sheetpages/kwpages/helppages.h"
@@ -86,7 +87,7 @@ const CatalogueEntry kCatalogue[] = {
     {{"CPI_KeywordPages", makeCharactersPerInchPage}, {515}},
     {{"CSRLOC_KeywordPages", makeCursorLocationPage}, {80}},
     {{"DATE_KeywordPages", makePrinterDatePage}, {517}},
-    {{"DFNCHR_KeywordPages", nullptr}, {520}},
+    {{"DFNCHR_KeywordPages", makePage<DFNCHR_KeywordPage>}, {520}},
     {{"DFNLIN_KeywordPages", makeLineDefinitionPage}, {521}},
     {{"DFTVAL_KeywordPages", makeDefaultValuePage}, {85}},
     {{"DFT_KeywordPages", makeDefaultValuePage}, {84, 391}},
