@@ -18,6 +18,7 @@
 #include "forms/sheetpages/kwpages/optionpages.h"
 #include "forms/sheetpages/kwpages/printpage.h"
 #include "forms/sheetpages/kwpages/refpage.h"
+#include "forms/sheetpages/kwpages/rtncsrlocpage.h"
 #include "forms/sheetpages/kwpages/valuepages.h"
 #include "forms/sheetpages/props/pages.h"
 
@@ -146,7 +147,7 @@ const CatalogueEntry kCatalogue[] = {
     {{"REF_KeywordPages", makePage<REF_KeywordPage>}, {166, 402, 550}},
     {{"ROLLDOWN_KeywordPages", makeResponseIndicatorPage}, {172}},
     {{"ROLLUP_KeywordPages", makeResponseIndicatorPage}, {173}},
-    {{"RTNCSRLOC_KeywordPages", nullptr}, {174}},
+    {{"RTNCSRLOC_KeywordPages", makePage<RTNCSRLOC_KeywordPage>}, {174}},
     {{"SETOFF_KeywordPages", makeResponseIndicatorPage}, {177}},
     {{"SETOF_KeywordPages", makeResponseIndicatorPage}, {176}},
     {{"SFLCHCCTL_KeywordPages", nullptr}, {179}},

@@ -1,6 +1,7 @@
 // A keyword of a design of the corpus opened in the properties window as
 // the designer opens it, its keyword page on top; the source written back
-// and loaded again.
+// and loaded again. (The designs are the corpus of DDS_CORPUS; SHEETPAGES_DIR
+// holds the notebook library.)
 #pragma once
 
 #include <string>
