@@ -8,11 +8,45 @@
 #include <string>
 
 #include "forms/formmodel/filenode.h"
+#include "forms/formshell/lumowindow.h"
+#include "forms/formsource/sourcefile.h"
 #include "forms/sheetpages/kwpages/dspsizpage.h"
 #include "forms/sheetpages/kwpages/tests/kwpagesfixture.h"
 #include "platform/classlib/gui/iheadless.h"
 
 namespace {
+
+// The frame's source: it records the checkpoints taken before a size is
+// removed, or cannot write them.
+struct CheckpointSource : SourceFilex {
+  int removals = 0;
+  bool refuse = false;
+  void makeRemoveDSZChkPt() override {
+    if (refuse) throw IException("cannot write the checkpoint");
+    ++removals;
+  }
+  void load() override {}
+  void save() override {}
+  void saveAs(IString) override {}
+  IString name() const override { return IString("PARTLST"); }
+  void setAutosave(unsigned) override {}
+  void setCacheOptions(unsigned long) override {}
+  void loadCheckpoint(IString, int) override {}
+  IString qryEditDesignChkPtName() override { return IString(); }
+  void removeExcessUserChkPts() override {}
+  int isLocal() const override { return 1; }
+  int isUntitled() const override { return 0; }
+  int hasUnsavedChanges() const override { return 0; }
+  void fastExit() override {}
+  AnyNodeSequence* listToSequence(IString) override { return nullptr; }
+  IString qryEventFileName() const override { return IString(); }
+  int isPrefixed() const override { return 0; }
+  void makeAutomaticChkPt() override {}
+  void makeUserChkPt(const IString) override {}
+  IString qryAutomaticChkPtName() override { return IString(); }
+  IString qryUserChkPtFile(const IString) override { return IString(); }
+  void removeUserChkPt(IString) override {}
+};
 
 class DisplaySizesTest : public KeywordPagesTest {
  protected:
@@ -122,6 +156,32 @@ TEST_F(DisplaySizesTest, RemovingASizeAsksFirstAndTakesWhatStoodForItAlone) {
   EXPECT_NE(linesWith(written, "PPRICE").find(" 6 62"), std::string::npos) << written;
   reverify();
   EXPECT_EQ(file->dspSizes[1].defined, 0);
+}
+
+TEST_F(DisplaySizesTest, ASizeIsRemovedOnlyOnceItsCheckpointIsWritten) {
+  LumoWindow designer;
+  CheckpointSource checkpoints;
+  designer.setSource(&checkpoints);
+  CommonView::setFrame(&designer);
+  auto* page = openSizes("dspf/PARTLST.dds");
+  ASSERT_NE(page, nullptr);
+  answer(IMessageBox::yes);
+  page->secondaryCheckBox().click();
+  pump();
+  // The checkpoint cannot be written: nothing is removed.
+  checkpoints.refuse = true;
+  pressApply(*page);
+  EXPECT_EQ(file->dspSizes[1].defined, 2);
+  EXPECT_NE(source().find("SFLPAG(0019)"), std::string::npos);
+  checkpoints.refuse = false;
+  page->secondaryCheckBox().select(false);
+  pressApply(*page);
+  EXPECT_EQ(checkpoints.removals, 1);
+  EXPECT_EQ(file->dspSizes[1].defined, 0);
+  closeWindow();
+  CommonView::setFrame(nullptr);
+  designer.setSource(nullptr);
+  setMessageBoxAnswer([](const IMessageBoxRequest&) { return IMessageBox::no; });
 }
 
 TEST_F(DisplaySizesTest, ThePrimarySizeSwapsWithItsNameAndTheFieldsKeepBothPlaces) {
