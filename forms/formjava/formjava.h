@@ -237,6 +237,7 @@ public:
   virtual int jisPulldown();
   virtual int jisWindowed();
   virtual int jisRelativePRTF();
+  virtual const char* jdate();
   virtual void* jrelatedSFL();
   virtual void* jrelatedSFLCTL();
   virtual void* jhelpSpecification(unsigned n);
@@ -264,6 +265,7 @@ public:
 protected:
   RecordNode* rec() const;
   IString fieldName_, helpName_, namedFieldName_, windowRecords_, windowFields_;
+  IString date_;
 };
 
 // The record kinds: each holds the model object of its kind, which decides

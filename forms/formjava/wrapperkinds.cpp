@@ -73,6 +73,7 @@ int jRecordNode::jisMNUBAR() { return rec()->isMNUBAR(); }
 int jRecordNode::jisPulldown() { return rec()->isPulldown(); }
 int jRecordNode::jisWindowed() { return rec()->isWindowed(); }
 int jRecordNode::jisRelativePRTF() { return rec()->isRelativePRTF(); }
+const char* jRecordNode::jdate() { return keep(rec()->date(), date_); }
 void* jRecordNode::jrelatedSFL() { return rec()->relatedSFL(); }
 void* jRecordNode::jrelatedSFLCTL() { return rec()->relatedSFLCTL(); }
 void* jRecordNode::jhelpSpecification(unsigned n) { return rec()->helpSpecification(n); }

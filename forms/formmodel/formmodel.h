@@ -185,6 +185,18 @@ typedef struct RECTRC {
  * when missing (null on a failed allocation, the keyword unchanged). */
 const char* QryFilDSZName(ND_File* file, unsigned short dsz);
 KwdDspsizCond* SetKwdDSZCond(ND_File* file, ND_Keyword* keyword, unsigned short dsz);
+/* Display sizes of the file (0 24 x 80, 1 27 x 132). `AddFilDSZ` takes a
+ * size into the table (its name, the default one when empty; primary or
+ * second), every record and field getting the other size's values; 0 when
+ * the size is in use already. `RemoveDSZ` takes one out with the keywords
+ * that apply only on it and the fields' own locations on it; `shown` says
+ * the design showed that size. `UpdFilDSZ` brings the design in line with
+ * the table: the DSPSIZ keyword's parameters (primary size first), the
+ * names of keywords' size conditions and the fields' own locations on the
+ * second size. */
+int AddFilDSZ(ND_File* file, unsigned short dsz, const char* name, int primary);
+void RemoveDSZ(ND_File* file, unsigned short dsz, int shown);
+void UpdFilDSZ(ND_File* file);
 
 /* Windows of records, per display size (0, 1, or ND_ALL_DSZ for both).
  * `QryWdwForDSZ` resolves the WINDOW keyword that applies to the size from

@@ -1,9 +1,11 @@
 // The keyword node.
 #include "forms/formmodel/keywordnode.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
+#include "forms/formmodel/changeids.h"
 #include "forms/formmodel/indicatornodes.h"
 #include "forms/formshell/formshell.h"
 #include "forms/formworkspace/formworkspace.h"
@@ -323,6 +325,42 @@ void KeywordNode::setUnknownKeyword(const IString& keywordNameText, const IStrin
   stripParameters();
   createParameter(static_cast<par_type>(0), keywordNameText.c_str(), 0);
   createParameter(static_cast<par_type>(0), text.c_str(), 0);
+}
+
+void KeywordNode::changeREFParameter(const IString& fileName, const IString& record, int notify) {
+  constexpr par_type kFileKind = PAR_QUALIFIED_NAME, kRecordKind = PAR_REF_RECORD_NAME;
+  if (ND_Parm* file = findParameterOfKind(kFileKind))
+    replaceParameter(file, fileName.c_str(), 0);
+  else
+    createParameter(kFileKind, fileName.c_str(), 1);
+  ND_Parm* format = findParameterOfKind(kRecordKind);
+  if (!record.length()) {
+    if (format) deleteParameter(format, 0);
+  } else if (format) {
+    replaceParameter(format, record.c_str(), 0);
+  } else {
+    createParameter(kRecordKind, record.c_str(), 0);
+  }
+  // The file's own reference, which the reference fields resolve against.
+  anynode* owner = parentNode();
+  if (owner && owner->nodeType == NT_FILE) {
+    ND_File* f = reinterpret_cast<ND_File*>(owner);
+    const std::string text(fileName.c_str());
+    const size_t slash = text.find('/');
+    const std::string library = slash == std::string::npos ? std::string() : text.substr(0, slash);
+    const std::string name = slash == std::string::npos ? text : text.substr(slash + 1);
+    auto copy = [](char* target, const std::string& value) {
+      std::memset(target, 0, ND_NAME_LEN);
+      std::memcpy(target, value.data(), std::min<size_t>(value.size(), ND_NAME_LEN - 1));
+    };
+    copy(f->refLibrary, library);
+    copy(f->refFile, name);
+    copy(f->refRecord, record.c_str());
+  }
+  if (notify) {
+    notifyParent();
+    notifyWithData(changeid::kKeywordChanged, pnode(), 1);
+  }
 }
 
 // ---- Conditioning ----------------------------------------------------------

@@ -111,6 +111,10 @@ class KeywordNode : public AnyNode {
   // The name and text of an UNKNOWN keyword, kept as its first two
   // parameters.
   void setUnknownKeyword(const IString& keywordName, const IString& text);
+  // REF: the referenced file (its library and name as one qualified text)
+  // and the record format, which goes when the text is empty; a file-level
+  // REF also names the file the fields refer to. Announces when notify.
+  void changeREFParameter(const IString& fileName, const IString& record, int notify);
 
   // Conditioning.
   IndicatorNode* indicators();

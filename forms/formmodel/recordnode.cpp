@@ -176,6 +176,18 @@ IString RecordNode::helpSpecificationName(unsigned n) {
 
 int RecordNode::isRelativePRTF() { return record() ? QryRecRel(record()) : 0; }
 
+IString RecordNode::date() {
+  // The stamp's text starts at column 8; its date stands in columns 18-25.
+  constexpr size_t kDateAt = 18 - 8, kDateDigits = 8;
+  const ND_Record* r = record();
+  if (!r || !r->timeStamp) return IString();
+  const std::string text = r->timeStamp->commentText;
+  if (text.size() < kDateAt + kDateDigits) return IString();
+  const std::string digits = text.substr(kDateAt, kDateDigits);
+  if (digits.find_first_not_of("0123456789") != std::string::npos) return IString();
+  return IString(digits.c_str());
+}
+
 int RecordNode::canHaveFields() {
   switch (DDSModel::ddsType()) {
     case DDS_DSPF: return recordType() != REC_SFLMSG ? 1 : 0;

@@ -61,6 +61,9 @@ class RecordNode : public AnyNodeWithDescription {
   IString helpSpecificationName(unsigned n);
   // A printer record whose fields are placed relative to one another.
   int isRelativePRTF();
+  // The date of the record's time stamp (the designer's "%%TS" line): eight
+  // digits, year, month and day; empty without a stamp.
+  IString date();
   int canHaveFields();
   ND_Field* field(unsigned n);
   ND_Field* field(const IString& name);

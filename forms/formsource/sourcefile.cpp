@@ -275,6 +275,12 @@ public:
 
   IString qryEditDesignChkPtName() override { return IString(editDesign_.c_str()); }
   IString qryDesignEditChkPtName() override { return IString(designEdit_.c_str()); }
+  IString qryRemoveDSZChkPtName() override { return IString(removeDsz_.c_str()); }
+  void makeRemoveDSZChkPt() override {
+    const fs::path file = folder_.sub("removedsz") / baseName();
+    saveCopy(file);
+    removeDsz_ = file.string();
+  }
 
   void makeDesignEditChkPt() override {
     const fs::path file = folder_.sub("designedit") / baseName();
@@ -576,6 +582,7 @@ private:
   std::unique_ptr<ITimer> autosave_;
   std::string automatic_;
   std::string designEdit_;
+  std::string removeDsz_;
   std::string editDesign_;
   std::vector<UserChkPt> userChkPts_;
   unsigned userSerial_ = 0;

@@ -54,6 +54,9 @@ public:
   virtual IString qryInitialLoadChkPtName() { return IString(); }
   virtual IString qryDesignEditChkPtName() { return IString(); }
   virtual IString qryRemoveDSZChkPtName() { return IString(); }
+  // A copy of the design taken before a display size is removed from it;
+  // throws IException when it cannot be written.
+  virtual void makeRemoveDSZChkPt() {}
   // The two checkpoints of the source edit mode: Design-Edit is the design
   // as it stood when the user began to edit its source text; Edit-Design is
   // the edited text, taken from the named file (copied, so that it outlives

@@ -131,3 +131,47 @@ unsigned long kwNodeNameValidation::validate(const IString& text) {
   unsigned id = 0;
   return node->isNameUnique(name, &id) ? 0 : id;
 }
+
+// ---- display size names ------------------------------------------------------
+
+namespace {
+constexpr long kDisplaySizeNameLength = 8;
+}
+
+int charValidation::valid_DisplaySizeName_chars(char character, long position) {
+  const auto c = static_cast<unsigned char>(character);
+  if (position == 0) return character == '*';
+  if (position >= kDisplaySizeNameLength) return 0;
+  if (position == 1) return std::isalpha(c) ? 1 : 0;
+  return std::isalnum(c) ? 1 : 0;
+}
+
+int nameValidation::valid_DisplaySize_name(const IString& text) {
+  const std::string s(text.c_str());
+  if (s.size() < 2 || s.size() > static_cast<size_t>(kDisplaySizeNameLength)) return 0;
+  for (size_t i = 0; i < s.size(); ++i)
+    if (!charValidation::valid_DisplaySizeName_chars(s[i], static_cast<long>(i))) return 0;
+  return 1;
+}
+
+// ---- libraries ------------------------------------------------------------------
+
+int kwLibraryNameValidation::validateKeyPress(char character, long position) {
+  if (allowSpecial && character == '*' && position == 0) return 0;
+  return kwGeneralNameValidation::validateKeyPress(character, position);
+}
+
+unsigned long kwLibraryNameValidation::validate(const IString& text) {
+  const std::string s = stripped(text);
+  if (allowSpecial && (s == "*LIBL" || s == "*CURLIB")) return 0;
+  return kwGeneralNameValidation::validate(text);
+}
+
+// ---- bar codes -------------------------------------------------------------------
+
+char charValidation::decimalSymbol() { return '.'; }
+
+unsigned long kwBARCODE_CheckDigitValidation::validate(const IString& text) {
+  if (const unsigned long code = kwHexStringValidation::validate(text)) return code;
+  return IString::upperCase(IString::strip(text)) == "FF" ? vkmsg::kTooLong : 0;
+}

@@ -170,6 +170,21 @@ TEST_F(ExportTest, WrappersReadTheScreen) {
   EXPECT_EQ(selected->jnumberOfElements(), 0u);
 }
 
+// A record's date is its time stamp's; a record without one has none.
+TEST_F(ExportTest, ARecordsDateIsItsTimeStamps) {
+  loadText("     A                                      DSPSIZ(24 80 *DS3)\n"
+           "     A          R ORDREC\n"
+           "     A*%%TS  DD  20260301  101500  ORDSCR      REL-V5.1    Dovrane Hexlo\n"
+           "     A                                  1  2'Orders'\n"
+           "     A          R ORDEND\n"
+           "     A                                  2  2'End of orders'\n",
+           0);
+  jFileNode file(nullptr);
+  ASSERT_EQ(file.jnumberOfRecords(), 2u);
+  EXPECT_STREQ(jRecordNode(file.jrecord(0ul)).jdate(), "20260301");
+  EXPECT_STREQ(jRecordNode(file.jrecord(1ul)).jdate(), "");
+}
+
 TEST_F(ExportTest, InputFieldsInheritTheInputDefault) {
   loadCorpus("dspf/ITEMMNT.dds", 0);  // CHGINPDFT on the record ITEMDTL
   jFileNode file(nullptr);

@@ -16,6 +16,8 @@ dbBrowser::HostServices& hostServices() {
 
 void dbBrowser::setHostServices(HostServices services) { hostServices() = std::move(services); }
 
+const dbBrowser::HostServices& dbBrowser::services() { return hostServices(); }
+
 dbBrowser::dbBrowser(pngComponent* owner, int selectMode, kwPushButton* browseButton)
     : pngGui(owner, nullptr, nullptr, nullptr), browseButton(browseButton), selectMode(selectMode) {
   buttonHandler = new kwButtonCommandHandler(this, nullptr);
@@ -39,4 +41,24 @@ void dbBrowser::buttonPressed(kwWidget* button) {
   recordName = record;
   fieldName = field;
   changed(nullptr, 0);
+}
+
+ND_Parm* kwDatabaseNameComponent::createParameter() {
+  if (!keyword || !browser || !parameterKind()) return nullptr;
+  ND_Parm* p = keyword->createParameter(static_cast<par_type>(parameterKind()), browser->recordName.c_str(),
+                                        position != 0 ? 1 : 0);
+  if (p && position != 0 && position != 1) positionParameter(p);
+  return p;
+}
+
+int kwDatabaseNameComponent::store(pngGui* changedGui) {
+  if (!keyword || !browser || changedGui != browser) return 0;
+  ND_Parm* p = findParameter(1);
+  const bool named = browser->recordName.length() != 0;
+  if (!p) return named && createParameter() ? 1 : 0;
+  if (!named) {
+    keyword->deleteParameter(p, 0);
+    return 1;
+  }
+  return keyword->replaceParameter(p, browser->recordName.c_str(), 0) ? 1 : 0;
 }

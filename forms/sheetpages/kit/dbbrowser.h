@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "forms/sheetpages/kit/component.h"
 #include "forms/sheetpages/kit/gui.h"
 
 class kwPushButton;
@@ -23,6 +24,8 @@ class dbBrowser : public pngGui {
     std::function<IString(int mode, IWindow* owner)> selectFile;
   };
   static void setHostServices(HostServices services);
+  // What the client installed (other pages that browse use it too).
+  static const HostServices& services();
 
   dbBrowser(pngComponent* owner, int selectMode, kwPushButton* browseButton);
   void showValue(ND_Parm*) override {}
@@ -38,4 +41,21 @@ class dbBrowser : public pngGui {
  private:
   kwPushButton* browseButton;
   int selectMode;
+};
+
+// Writes the record name of the browser's last choice as its parameter:
+// created when there is a name and none yet, deleted when the choice names
+// no record.
+class kwDatabaseNameComponent : public kwParameterComponent {
+ public:
+  using kwParameterComponent::kwParameterComponent;
+  void setGui(dbBrowser* g) {
+    browser = g;
+    add(g);
+  }
+  int store(pngGui* gui) override;
+  ND_Parm* createParameter() override;
+
+ private:
+  dbBrowser* browser = nullptr;
 };

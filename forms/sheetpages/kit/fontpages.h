@@ -4,6 +4,7 @@
 #pragma once
 
 #include "forms/sheetpages/kit/converters.h"
+#include "forms/sheetpages/kit/gui.h"
 #include "forms/sheetpages/kit/hosting.h"
 #include "forms/sheetpages/kit/subcomponents.h"
 

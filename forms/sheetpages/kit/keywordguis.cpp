@@ -38,7 +38,7 @@ void kwERASE_ParameterGui::buttonPressed(kwWidget* button) {
   } else if (button == removeButton) {
     const std::vector<IString> back = chosen->selectedTexts();
     chosen->removeTexts(back);
-    available->addTexts(back);
+    available->addSorted(back);  // the available names stay sorted
   } else {
     return;
   }

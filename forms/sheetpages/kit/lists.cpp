@@ -38,6 +38,14 @@ void kwERASE_ListBox::addTexts(const std::vector<IString>& texts) {
   for (const IString& text : texts) list()->addAsLast(text);
 }
 
+void kwERASE_ListBox::addSorted(const std::vector<IString>& texts) {
+  for (const IString& text : texts) {
+    unsigned long at = 0;
+    while (at < list()->count() && list()->itemText(at).str() < text.str()) ++at;
+    list()->add(at, text);
+  }
+}
+
 void kwERASE_ListBox::removeTexts(const std::vector<IString>& texts) {
   for (const IString& text : texts) {
     const unsigned long at = list()->locateText(text);

@@ -23,6 +23,8 @@ class kwERASE_ListBox : public kwListBox {
   unsigned long count() const { return list()->count(); }
   // Appends the texts at the end of the list, in order.
   void addTexts(const std::vector<IString>& texts);
+  // Puts each text in its place in a list sorted by text.
+  void addSorted(const std::vector<IString>& texts);
   // Removes, for each text, the first item with that text.
   void removeTexts(const std::vector<IString>& texts);
   // The texts of the selected items, in list order.

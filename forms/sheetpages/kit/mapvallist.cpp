@@ -350,3 +350,19 @@ bool kwMAPVAL_DisplayList::virtualKeyPress(IKeyboardEvent& event) {
       return false;
   }
 }
+
+void kwMAPVAL_DisplayList::takeFormat(kwWidget* formatWidget) {
+  if (!formatWidget) return;
+  IString format = formatWidget->valueAsText();
+  const unsigned long typed = editor->combo()->text().length();
+  if (format.length() >= typed) editor->setMaxCharacters(static_cast<int>(format.length()));
+  // Formats read in lower case but for the AM/PM marker.
+  format.lowerCase();
+  const unsigned long am = format.indexOf("am");
+  if (am) format.change("am", "AM", am, 1);
+  setFirstText(format);
+  setFlyOverHelpTexts(format, IString());
+  for (int column = 0; column < 2; ++column)
+    for (int row = 0; row < kRows; ++row)
+      if (kwMAPVAL_Cell* c = cell(row, column)) c->flyOverText = format;
+}

@@ -17,6 +17,8 @@ class kwMAPVAL_Cell : public IStaticText {
   int row, column;
   ND_Parm* parameter = nullptr;
   IString extra = IString("00");
+  // Shown while the pointer rests on the cell: the expected format.
+  IString flyOverText;
 };
 
 class kwMAPVAL_DisplayList : public kwWidget, public IMouseHandler, public IKeyboardHandler {
@@ -46,6 +48,11 @@ class kwMAPVAL_DisplayList : public kwWidget, public IMouseHandler, public IKeyb
 
   void setValidation(kwValidation* v) { validation = v; }
   void setFirstText(const IString& text) { firstText = text; }
+  // Takes the field's date or time format from the format widget: offered
+  // in the editor's list, shown as every cell's fly-over text, and the
+  // editor takes as many characters as the format has.
+  void takeFormat(kwWidget* formatWidget);
+  const IString& format() const { return firstText; }
   kwMAPVAL_Cell* cell(int row, int column) const { return cells[column][row].get(); }
   kwMAPVAL_Cell* currentCell() const { return current; }
   int rowsShown() const { return rowsInUse; }

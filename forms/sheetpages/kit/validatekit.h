@@ -102,6 +102,7 @@ class kwGeneralNameValidation : public kwValidation {
   void setErrorCodes(unsigned long characterCode, unsigned long lengthCode) {
     characterError = characterCode, lengthError = lengthCode;
   }
+  void setAllowEmpty(int on) { allowEmpty = on; }
   int validateKeyPress(char character, long position) override;
   unsigned long validate(const IString& text) override;
 
@@ -134,4 +135,46 @@ class kwGroupNameValidation : public kwNodeNameValidation {
 class kwFieldNameValidation : public kwNodeNameValidation {
  public:
   kwFieldNameValidation(int, AnyNode* field) : kwNodeNameValidation(field) {}
+};
+
+// A display size's condition name: "*" and up to seven letters and digits,
+// a letter first ("*DS3").
+namespace charValidation {
+// 1 when the character may stand at the position (from 0) of the name.
+int valid_DisplaySizeName_chars(char character, long position);
+}  // namespace charValidation
+namespace nameValidation {
+// 1 when the whole text is such a name.
+int valid_DisplaySize_name(const IString& text);
+}  // namespace nameValidation
+
+// A library of a qualified file name: a name of 10 or, when special values
+// are allowed, *LIBL or *CURLIB.
+class kwLibraryNameValidation : public kwGeneralNameValidation {
+ public:
+  explicit kwLibraryNameValidation(int allowSpecial)
+      : kwGeneralNameValidation(10, 1, nullptr), allowSpecial(allowSpecial) {}
+  int validateKeyPress(char character, long position) override;
+  unsigned long validate(const IString& text) override;
+
+ private:
+  int allowSpecial;
+};
+
+// A file's name (10 characters); the argument allows it to be empty.
+class kwFileNameValidation : public kwGeneralNameValidation {
+ public:
+  explicit kwFileNameValidation(int allowEmpty) : kwGeneralNameValidation(10, allowEmpty, nullptr) {}
+};
+
+namespace charValidation {
+// The decimal symbol numbers are written with.
+char decimalSymbol();
+}  // namespace charValidation
+
+// A bar code's check digit: one byte as two hexadecimal digits, X'FF' not.
+class kwBARCODE_CheckDigitValidation : public kwHexStringValidation {
+ public:
+  kwBARCODE_CheckDigitValidation() : kwHexStringValidation(1, 2) {}
+  unsigned long validate(const IString& text) override;
 };

@@ -2,15 +2,23 @@
 
 #include <new>
 
+#include "forms/sheetpages/kit/fontpages.h"
+#include "forms/sheetpages/kwpages/barcodepage.h"
 #include "forms/sheetpages/kwpages/basicspages.h"
 #include "forms/sheetpages/kwpages/colorpage.h"
 #include "forms/sheetpages/kwpages/configured.h"
+#include "forms/sheetpages/kwpages/dfnchrpage.h"
+#include "forms/sheetpages/kwpages/dspsizpage.h"
+#include "forms/sheetpages/kwpages/erasepage.h"
 #include "forms/sheetpages/kwpages/helppages.h"
 #include "forms/sheetpages/kwpages/hlpidpage.h"
+#include "forms/sheetpages/kwpages/hlpshelfpage.h"
 #include "forms/sheetpages/kwpages/locationpage.h"
 #include "forms/sheetpages/kwpages/namepages.h"
 #include "forms/sheetpages/kwpages/optionpages.h"
 #include "forms/sheetpages/kwpages/printpage.h"
+#include "forms/sheetpages/kwpages/refpage.h"
+#include "forms/sheetpages/kwpages/rtncsrlocpage.h"
 #include "forms/sheetpages/kwpages/valuepages.h"
 #include "forms/sheetpages/props/pages.h"
 
@@ -28,6 +36,19 @@ PropertiesPage* makeHelpIdPage(IWindow* parent, KeywordNode* keyword) {
 template <class Page>
 PropertiesPage* makePage(IWindow* parent, KeywordNode* keyword) {
   return new Page(parent, keyword);
+}
+
+// A page built from kit parts only: its GUIs placed and shown once made;
+// the room beyond its last column and row stays empty, so the controls keep
+// their sizes and places in a notebook of any size.
+template <class Page, unsigned long lastColumn, unsigned long lastRow>
+PropertiesPage* makeKitPage(IWindow* parent, KeywordNode* keyword) {
+  auto* page = new Page(parent, keyword);
+  page->setColumnWidth(lastColumn + 1, 1, true);
+  page->setRowHeight(lastRow + 1, 1, true);
+  page->placeGuis();
+  page->refreshPage(kShowEveryValue, nullptr);
+  return page;
 }
 
 struct CatalogueEntry {
@@ -48,7 +69,7 @@ const CatalogueEntry kCatalogue[] = {
     {{"ALTPAGEDWN_KeywordPages", makeCommandKeyPage}, {5}},
     {{"ALTPAGEUP_KeywordPages", makeCommandKeyPage}, {6}},
     {{"AUTO_KeywordPages", makePage<EmptyKeywordPage>}, {10}},
-    {{"BARCODE_KeywordPages", nullptr}, {508}},
+    {{"BARCODE_KeywordPages", makePage<BARCODE_KeywordPage>}, {508}},
     {{"BLANKS_KeywordPages", makeResponseIndicatorPage}, {11}},
     {{"CDEFNT_KeywordPages", makeQualifiedNamePage}, {511}},
     {{"CHANGE_KeywordPages", makeResponseIndicatorPage}, {62}},
@@ -60,30 +81,30 @@ const CatalogueEntry kCatalogue[] = {
     {{"CHGINPDFT_KeywordPages", makeTokenBoxesPage}, {69}},
     {{"CHKMSGID_KeywordPages", makeMessageIdPage}, {70, 384, 462}},
     {{"CHOICE_KeywordPages", makeChoiceTextPage}, {71}},
-    {{"CHRSIZ_KeywordPages", nullptr}, {513}},
+    {{"CHRSIZ_KeywordPages", makeKitPage<CHRSIZ_KeywordPage, 5, 4>}, {513}},
     {{"CLEAR_KeywordPages", makeResponseIndicatorPage}, {73}},
     {{"CLRL_KeywordPages", makeValueOrTokenPage}, {74}},
     {{"COMP_KeywordPages", makeComparisonPage}, {78, 387, 465}},
     {{"CPI_KeywordPages", makeCharactersPerInchPage}, {515}},
     {{"CSRLOC_KeywordPages", makeCursorLocationPage}, {80}},
     {{"DATE_KeywordPages", makePrinterDatePage}, {517}},
-    {{"DFNCHR_KeywordPages", nullptr}, {520}},
+    {{"DFNCHR_KeywordPages", makePage<DFNCHR_KeywordPage>}, {520}},
     {{"DFNLIN_KeywordPages", makeLineDefinitionPage}, {521}},
     {{"DFTVAL_KeywordPages", makeDefaultValuePage}, {85}},
     {{"DFT_KeywordPages", makeDefaultValuePage}, {84, 391}},
     {{"DRAWER_KeywordPages", makeValueOrTokenPage}, {524}},
     {{"DSPMOD_KeywordPages", makeDisplayModePage}, {89}},
-    {{"DSPSIZ_KeywordPages", nullptr}, {91}},
+    {{"DSPSIZ_KeywordPages", makePage<DSPSIZ_KeywordPage>}, {91}},
     {{"DUP_KeywordPages", makeResponseIndicatorPage}, {92}},
     {{"ENTFLDATR_KeywordPages", makeChoiceColorPage}, {96}},
     {{"ERASEINP_KeywordPages", makeTokenBoxesPage}, {98}},
-    {{"ERASE_KeywordPages", nullptr}, {97}},
+    {{"ERASE_KeywordPages", makePage<ERASE_KeywordPage>}, {97}},
     {{"ERRMSGID_KeywordPages", makeMessageIdPage}, {100}},
     {{"ERRMSG_KeywordPages", makeMessageTextPage}, {99}},
     {{"FLDCSRPRG_KeywordPages", makeCursorProgressionPage}, {102}},
     {{"FLTPCN_KeywordPages", makePrecisionPage}, {397, 476, 529}},
     {{"FNTCHRSET_KeywordPages", makePage<EmptyKeywordPage>}, {530}},
-    {{"FONT_KeywordPages", nullptr}, {531}},
+    {{"FONT_KeywordPages", makeKitPage<FONT_KeywordPage, 6, 6>}, {531}},
     {{"HELP_KeywordPages", makeResponseIndicatorPage}, {107}},
     {{"HLPDOC_KeywordPages", makeHelpDocumentPage}, {112}},
     {{"HLPID_KeywordPages", makeHelpIdPage}, {115}},
@@ -92,7 +113,7 @@ const CatalogueEntry kCatalogue[] = {
     {{"HLPRTN_KeywordPages", makeResponseIndicatorPage}, {118}},
     {{"HLPSCHIDX_KeywordPages", makeQualifiedNamePage}, {119}},
     {{"HLPSEQ_KeywordPages", makeHelpSequencePage}, {120}},
-    {{"HLPSHELF_KeywordPages", nullptr}, {121}},
+    {{"HLPSHELF_KeywordPages", makePage<HLPSHELF_KeywordPage>}, {121}},
     {{"HLPTITLE_KeywordPages", makeHelpTitlePage}, {122}},
     {{"HOME_KeywordPages", makeResponseIndicatorPage}, {123}},
     {{"IGCCNV_KeywordPages", nullptr}, {125}},
@@ -123,10 +144,10 @@ const CatalogueEntry kCatalogue[] = {
     {{"PULLDOWN_KeywordPages", makeTokenBoxesPage}, {162}},
     {{"RANGE_KeywordPages", makeRangePage}, {165, 401, 487}},
     {{"REFFLD_KeywordPages", makePage<EmptyKeywordPage>}, {167, 403, 551}},
-    {{"REF_KeywordPages", nullptr}, {166, 402, 550}},
+    {{"REF_KeywordPages", makePage<REF_KeywordPage>}, {166, 402, 550}},
     {{"ROLLDOWN_KeywordPages", makeResponseIndicatorPage}, {172}},
     {{"ROLLUP_KeywordPages", makeResponseIndicatorPage}, {173}},
-    {{"RTNCSRLOC_KeywordPages", nullptr}, {174}},
+    {{"RTNCSRLOC_KeywordPages", makePage<RTNCSRLOC_KeywordPage>}, {174}},
     {{"SETOFF_KeywordPages", makeResponseIndicatorPage}, {177}},
     {{"SETOF_KeywordPages", makeResponseIndicatorPage}, {176}},
     {{"SFLCHCCTL_KeywordPages", nullptr}, {179}},

@@ -49,4 +49,14 @@ TEST(KeywordPageCatalogue, ChoosesThePageSetByKeywordIdAndFileKind) {
   for (const Case& c : cases) EXPECT_EQ(std::string(keywordPageSetName(c.id)), c.set) << c.id;
 }
 
+// Rows whose keyword page is built make it; the others show the keyword as
+// it is written.
+TEST(KeywordPageCatalogue, BuiltRowsMakeTheirOwnPage) {
+  for (const unsigned id : {91u, 166u, 402u, 550u, 97u, 513u, 531u, 508u, 121u, 520u, 174u}) {
+    const KeywordCatalogueRow* row = keywordCatalogueRow(id);
+    ASSERT_NE(row, nullptr) << id;
+    EXPECT_NE(row->make, nullptr) << id;
+  }
+}
+
 }  // namespace

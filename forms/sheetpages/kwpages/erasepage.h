@@ -1,0 +1,30 @@
+// ERASE: the records of the file that a record's output erases, moved
+// between the file's other records and the erase list (up to 20).
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "forms/sheetpages/kit/hosting.h"
+
+class kwERASE_MovingListBox;
+class kwPushButton;
+
+class ERASE_KeywordPage : public KeywordWidgetPage {
+ public:
+  static constexpr unsigned long helpPanel = 28174;
+  static constexpr int kMostRecords = 20;
+  ERASE_KeywordPage(IWindow* parent, KeywordNode* keyword);
+  ~ERASE_KeywordPage() override;
+  kwERASE_MovingListBox* availableList() const { return available; }
+  kwERASE_MovingListBox* eraseList() const { return chosen; }
+  kwPushButton* addButton() const { return add; }
+  kwPushButton* removeButton() const { return remove; }
+
+ private:
+  kwERASE_MovingListBox* available = nullptr;
+  kwERASE_MovingListBox* chosen = nullptr;
+  kwPushButton* add = nullptr;
+  kwPushButton* remove = nullptr;
+  std::vector<std::unique_ptr<IStaticText>> labels;
+};

@@ -1,0 +1,53 @@
+// Where a contract's detail record returns the cursor, on the RTNCSRLOC
+// page: the record form's names are shown; the window form chosen, its
+// row and column names are written with hidden fields made for them, and
+// the source verifies again.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "forms/formmodel/fieldnode.h"
+#include "forms/sheetpages/kit/multiname.h"
+#include "forms/sheetpages/kit/rtncsrloc.h"
+#include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/kwpages/rtncsrlocpage.h"
+#include "forms/sheetpages/kwpages/tests/kwpagesfixture.h"
+
+namespace {
+
+using CursorLocationPageTest = KeywordPagesTest;
+
+TEST_F(CursorLocationPageTest, TheRecordFormShownTheWindowFormWritten) {
+  loadCorpus("dspf/CONTRACT.dds", kDisplay);
+  ND_Keyword* rtncsrloc = firstKeyword(record("DETAIL"), TK_RTNCSRLOC);
+  auto* page = openPage<RTNCSRLOC_KeywordPage>(rtncsrloc, "RTNCSRLOC_KeywordPages");
+  ASSERT_NE(page, nullptr);
+  auto edit = [&](int i) {
+    return static_cast<kwMultiNameParameterGui*>(page->names()[static_cast<size_t>(i)]->guis()[0])->editWidget();
+  };
+  EXPECT_EQ(edit(0)->valueAsText().str(), "DRCD");
+  EXPECT_EQ(edit(1)->valueAsText().str(), "DFLD");
+  EXPECT_EQ(page->names()[3]->isActive(), 0);  // the window form is out of force
+  keep("kw-rtncsrloc.png");
+
+  page->formGui()->button(rtncsrloc::kWindowForm)->button()->click();
+  pump();
+  // The window form's two names stand empty until they are typed.
+  EXPECT_EQ(keywordText(rtncsrloc).rfind("RTNCSRLOC(*WINDOW", 0), 0u) << keywordText(rtncsrloc);
+  EXPECT_EQ(page->names()[3]->isActive(), 1);
+  for (const auto& [i, name] : {std::pair{3, "currow"}, std::pair{4, "curcol"}}) {
+    edit(i)->combo()->setText(IString(name));
+    leave(*edit(i)->combo());
+    pump();
+  }
+  EXPECT_EQ(keywordText(rtncsrloc), "RTNCSRLOC(*WINDOW &CURROW &CURCOL)");
+  ND_Field* row = field("DETAIL", "CURROW");
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(FieldNode(row).fieldUsage(), 'H');
+  const std::string written = source();
+  EXPECT_NE(linesWith(written, "RTNCSRLOC").find("RTNCSRLOC(*WINDOW &CURROW &CURCOL)"), std::string::npos) << written;
+  reverify();
+  EXPECT_NE(field("DETAIL", "CURCOL"), nullptr);
+}
+
+}  // namespace
