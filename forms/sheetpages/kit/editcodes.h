@@ -16,6 +16,7 @@ class EditCodeObject : public IContainerObject {
   EditCodeObject(const IString& code, const IString& commas, const IString& negativeSign, const IString& zeroBalance);
   IString code() const { return iconText(); }
   IString columnText(unsigned long dataIndex) const override;
+  unsigned long helpId() const override { return 28057; }
 
  private:
   std::array<IString, 3> texts;

@@ -13,8 +13,8 @@
 
 namespace {
 
-constexpr unsigned long kNoEditingText = 10327, kEditCodeText = 10328, kExampleText = 10329, kCommasText = 10330,
-                        kZeroBalanceText = 10331, kSignText = 10332, kEditWordText = 10333, kEditMaskText = 10334,
+constexpr unsigned long kNoEditingText = 10327, kEditCodeText = 10328, kExampleText = 10329, kEditWordText = 10333,
+                        kEditMaskText = 10334,
                         kModifierText = 10847, kEmptyEditWord = 24201, kBadEditMask = 24202, kEditingHelp = 28057;
 constexpr MNotifier::ChangeId kEditingChanges[] = {1070, 1071, 1072};
 constexpr const char* kModifiers[] = {" ", "$", "*"};
@@ -38,72 +38,27 @@ std::string withoutShifts(std::string text) {
 
 // ---- table of edit codes ----------------------------------------------------
 
-class EditCodeTable::Row : public IContainerObject {
- public:
-  explicit Row(const Code& code) : IContainerObject(IString(std::string(1, code.code))), code(code) {}
-  IString columnText(unsigned long dataIndex) const override {
-    switch (dataIndex) {
-      case 0: return IString(std::string(1, code.code));
-      case 1: return IString(code.commas);
-      case 2: return IString(code.zeroBalance);
-      default: return IString(code.sign);
-    }
-  }
-  unsigned long helpId() const override { return kEditingHelp; }
-  const Code& code;
-};
-
-const std::vector<EditCodeTable::Code>& EditCodeTable::codes() {
-  static const std::vector<Code> table = {
-      {'A', "Y", "Y", "CR"},  {'B', "Y", "", "CR"},   {'C', "", "Y", "CR"},   {'D', "", "", "CR"},
-      {'J', "Y", "Y", "- at end"}, {'K', "Y", "", "- at end"}, {'L', "", "Y", "- at end"}, {'M', "", "", "- at end"},
-      {'N', "Y", "Y", "- at start"}, {'O', "Y", "", "- at start"}, {'P', "", "Y", "- at start"},
-      {'Q', "", "", "- at start"}, {'W', "", "", ""}, {'X', "", "", ""}, {'Y', "", "", ""}, {'Z', "", "", ""},
-      {'1', "Y", "Y", ""},    {'2', "Y", "", ""},     {'3', "", "Y", ""},     {'4', "", "", ""},
-      {'5', "", "", ""},      {'6', "", "", ""},      {'7', "", "", ""},      {'8', "", "", ""},
-      {'9', "", "", ""}};
-  return table;
-}
-
 bool EditCodeTable::takesModifier(char code) {
   return (code >= '1' && code <= '4') || (code >= 'A' && code <= 'D') || (code >= 'J' && code <= 'Q');
 }
 
-EditCodeTable::EditCodeTable(IWindow* parent, IWindow* owner) : IContainerControl(tableId, parent, owner) {
-  const unsigned long headings[4] = {0, kCommasText, kZeroBalanceText, kSignText};
-  for (unsigned long i = 0; i < 4; ++i) {
-    auto column = std::make_unique<IContainerColumn>(i);
-    if (headings[i]) column->setHeadingText(pageText(headings[i]));
-    addColumn(column.get());
-    columns.push_back(std::move(column));
-  }
-  showDetailsView();
-  for (const Code& code : codes()) {
-    rows.push_back(std::make_unique<Row>(code));
-    addObject(rows.back().get());
-  }
-  fitAllColumns();
+EditCodeTable::EditCodeTable(IWindow* parent, IWindow* owner) : EditCodeContainer(parent, owner) {
   setMinimumSize(ISize(300, 120));
 }
 
-EditCodeTable::~EditCodeTable() {
-  removeAllObjects();
-  for (auto& column : columns) removeColumn(column.get());
-}
-
 char EditCodeTable::currentCode() const {
-  auto* row = dynamic_cast<Row*>(cursoredObject());
-  return row ? row->code.code : ' ';
+  auto* row = dynamic_cast<EditCodeObject*>(cursoredObject());
+  const std::string text = row ? std::string(row->code()) : std::string();
+  return text.empty() ? ' ' : text[0];
 }
 
 void EditCodeTable::showCode(char code) {
-  for (auto& row : rows)
-    if (row->code.code == code) {
-      setCursor(row.get());
-      deselectAll();
-      setSelected(row.get());
-      return;
-    }
+  if (EditCodeObject* row = rowOf(IString(std::string(1, code)))) {
+    setCursor(row);
+    deselectAll();
+    setSelected(row);
+    return;
+  }
   deselectAll();
 }
 

@@ -8,34 +8,22 @@
 #include <vector>
 
 #include "forms/formmodel/fieldnode.h"
+#include "forms/sheetpages/kit/editcodes.h"
 #include "forms/sheetpages/props/sheet.h"
 #include "platform/classlib/gui/icontainer.h"
 #include "platform/classlib/gui/icontrols.h"
 
-// The table of edit codes: the code and its three properties (commas, zero
-// balances shown, the negative sign), one row for each code.
-class EditCodeTable : public IContainerControl {
+// The table of edit codes of the editing page: the kit's list of codes,
+// with the cursor and selection the page moves.
+class EditCodeTable : public EditCodeContainer {
  public:
-  static constexpr unsigned long tableId = 857;
-  struct Code {
-    char code;
-    const char* commas;
-    const char* zeroBalance;
-    const char* sign;
-  };
-  static const std::vector<Code>& codes();
+  static constexpr unsigned long tableId = EditCodeContainer::kWindowId;
   // The codes that take a modifier ($ or *): 1-4, A-D and J-Q.
   static bool takesModifier(char code);
   EditCodeTable(IWindow* parent, IWindow* owner);
-  ~EditCodeTable() override;
   // The code of the row with the cursor, blank for none.
   char currentCode() const;
   void showCode(char code);
-
- private:
-  class Row;
-  std::vector<std::unique_ptr<Row>> rows;
-  std::vector<std::unique_ptr<IContainerColumn>> columns;
 };
 
 class EditingPage : public PropertyPage, public IContainerHandler {

@@ -80,7 +80,9 @@ TEST_F(EditingTest, TheTablesOfCodesAndSamplesHold) {
   } modifiers[] = {{'1', true}, {'4', true}, {'A', true}, {'D', true}, {'J', true}, {'Q', true},
                    {'5', false}, {'9', false}, {'W', false}, {'Z', false}, {' ', false}};
   for (const Modifier& m : modifiers) EXPECT_EQ(EditCodeTable::takesModifier(m.code), m.takes) << m.code;
-  EXPECT_EQ(EditCodeTable::codes().size(), 25u);
+  IFrameWindow codes{IString("Codes"), 0x15d0};
+  EditCodeTable table(&codes, &codes);
+  EXPECT_EQ(table.rows().size(), 25u);
   struct Sample {
     unsigned length, decimals;
     const char* text;
