@@ -420,7 +420,9 @@ extern "C" int jit_catch_other_record(exception_record* r, void* registration, x
   ee->exceptionKind = 0;
   ee->jit_ee.exec_mode = jvm::EXECMODE_COMPILED;
   c->Eip = uint32_t(uintptr_t(handler));
-  c->Esp = uint32_t(uintptr_t(f + 20)) - get_frame_size(target ? target : cc, handler);
+  // The frame size counts from the caller's stack pointer, the word above
+  // the return address at F+20.
+  c->Esp = uint32_t(uintptr_t(f + 24)) - get_frame_size(target ? target : cc, handler);
   c->Eax = uint32_t(uintptr_t(ee->exc));
   if (gStart.unwindStack)
     jit_restore_callee_saved(reinterpret_cast<jvm::FrameTraverser*>(work->traverser), ee, target ? target : cc, c);

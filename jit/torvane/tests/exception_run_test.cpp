@@ -1,0 +1,63 @@
+// Exceptions in compiled frames, run through the real compile entry beside
+// the interpreter: a throw in compiled code (athrow, a trap, a thrower, a
+// callee's exception coming back through a call) is caught by the compiled
+// frame's handler or unwinds to the caller, compiled or interpreted, and
+// the output is the interpreter's and the installed runtime's.
+#include "emit_run.h"
+#include "torvane_fixture.h"
+
+#include <set>
+#include <string>
+
+using namespace torvane_test;
+
+namespace {
+
+// The output the installed runtime gave for a fixture.
+std::string javaOutput(const std::string& cls) {
+  return readText(std::string(FRONTEND_GOLDEN_DIR) + "/outputs/" + cls + ".txt");
+}
+
+// The test keeps these interpreted: the compile entry skips them by name.
+const std::pair<const char*, std::string> kSkipLevel{"DARU_SKIPSUBOPT", "OFF"};
+const std::pair<const char*, std::string> kSkipInterpreted{"DARU_SKIPMBNAME", "interpreted*"};
+
+}  // namespace
+
+// Same-method catches of athrow, a compiled callee's exceptions caught by a
+// compiled caller and by the interpreted main, an interpreted callee's
+// caught compiled, nested handlers with a throw from a handler, rethrow,
+// finally clauses that return or pass the exception on (across frames),
+// null, division and index traps caught, preserved registers across a
+// caught throw in a loop, a synchronized method that catches: on each
+// processor model every method but main and the skipped one runs compiled
+// and the output is the interpreter's and the installed runtime's.
+TEST(ExceptionRun, ThrowsAndCatchesAcrossCompiledFramesGiveTheRuntimesOutput) {
+  const std::string expected = javaOutput("ThrowCode");
+  ASSERT_FALSE(expected.empty());
+  for (const char* type : {"4", "5", "6"}) {
+    SCOPED_TRACE(type);
+    const CompiledRun run = runCompiled("ThrowCode", type, {kSkipLevel, kSkipInterpreted});
+    EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+    EXPECT_EQ(run.result.compiled, expected);
+    const std::set<std::string> compiled = compiledMethods(run.gen, "ThrowCode");
+    for (const char* name : {"same", "thrower", "callerCatches", "catchesInterpreted", "nested", "rethrows",
+                             "outerOfRethrow", "finallyReturns", "finallyPasses", "traps", "keeps", "guarded"})
+      EXPECT_TRUE(compiled.count(name)) << name;
+    EXPECT_FALSE(compiled.count("interpretedThrower"));
+    // The handlers were entered in compiled code.
+    EXPECT_NE(run.gen.find("%%% caught by pc="), std::string::npos);
+  }
+}
+
+// The same program with the options of level 2 (the passes built so far)
+// keeps the runtime's output.
+TEST(ExceptionRun, ThrowsAndCatchesKeepTheOutputAtLevelTwo) {
+  const std::string levelTwo =
+      "NINLINING;NBBDFSSORT;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN;"
+      "NQCOPYPROPA;NQDEADSTORE;NQNULLCHECK;NQARRAYCHECK;NQCOMMONING;NQMOVECOPY;NLOOPVERSIONING";
+  const CompiledRun run = runCompiled("ThrowCode", "6", {kSkipLevel, kSkipInterpreted, {"DARU_COMPILEOPT", levelTwo}});
+  EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+  EXPECT_EQ(run.result.compiled, javaOutput("ThrowCode"));
+  EXPECT_FALSE(compiledMethods(run.gen, "ThrowCode").empty());
+}
