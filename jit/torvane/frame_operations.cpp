@@ -107,10 +107,14 @@ void set_prev_JIT(FrameDescription* d, const FrameDescription* k, char* a, ExecE
   if (committed_code* c2 = codeAtFrame(a)) {
     if (frameTrace()) jit_code_printf("set_prev_JIT: (a) jitf->jitf (ee=%x)\n", unsigned(uintptr_t(ee)));
     setDescription(d, k->javaFrame, a, c2, callerFp);
-  } else {
-    JIT_CHECK(inGlueRange(pointer(a)));
+  } else if (inGlueRange(pointer(a))) {
     if (frameTrace()) jit_code_printf("set_prev_JIT: (b) jitf->jvmf (ee=%x)\n", unsigned(uintptr_t(ee)));
     setDescription(d, k->javaFrame, static_cast<char*>(callerFp) - kGlueRecordBelowFramePointer, nullptr, nullptr);
+  } else {
+    // Called from code that is neither compiled nor the machine's glue (a
+    // native caller): the machine frames end here, the Java frames remain.
+    jit_code_printf("set_prev_JIT: caller outside compiled and glue code (ee=%x)\n", unsigned(uintptr_t(ee)));
+    setDescription(d, k->javaFrame, nullptr, nullptr, nullptr);
   }
 }
 
@@ -119,10 +123,16 @@ void set_prev_JBC(FrameDescription* d, const FrameDescription* k, ExecEnv* ee) {
   if (k->frameAddress) {
     void* link = pointer(k->frameAddress, 7);
     if (uint32_t(uintptr_t(link)) == kGlueFromInterpreter) {
+      // The glue was entered from the interpreter: its Java frame goes on.
+      // Java frames newer than it that the walk did not meet (an
+      // exception's constructor run while compiled code dispatches) are
+      // passed over rather than ending the process.
       JavaFrame* served = static_cast<JavaFrame*>(pointer(k->frameAddress, 14));
       JIT_CHECK(served != nullptr);
-      JIT_CHECK(served == k->javaFrame);
-      setDescription(d, k->javaFrame, nullptr, nullptr, nullptr);
+      if (served != k->javaFrame)
+        jit_code_printf("set_prev_JBC: glue serves javaf=%x, walk at javaf=%x (ee=%x)\n",
+                        unsigned(uintptr_t(served)), unsigned(uintptr_t(k->javaFrame)), unsigned(uintptr_t(ee)));
+      setDescription(d, served, nullptr, nullptr, nullptr);
     } else if (committed_code* cc = codeAtFrame(link)) {
       if (frameTrace()) jit_code_printf("set_prev_JBC: (A) jvmf->jitf (ee=%x)\n", unsigned(uintptr_t(ee)));
       setDescription(d, k->javaFrame, link, cc, pointer(link, -1));

@@ -547,10 +547,11 @@ int gen_native_code_by(methodinformation* minfo, emission_pass_fn runPass, emiss
 
   if (compile_context* ctx = current_compile_context()) {
     // The frame walker's view of the frame: the sp map and where the
-    // preserved registers lie, counted down from the caller's stack
-    // pointer (the word above the return address), as the walker reads it.
+    // preserved registers lie, counted down from the frame's return-address
+    // slot (the caller's frame address the walker steps to): the save area
+    // is the lowest part of the fixed area.
     ctx->frameDescription = spMap;
-    ctx->glue = uint32_t(getFrameSizeWithoutLocals(&st) + 4) | uint32_t(md.callee_saved) << 24;
+    ctx->glue = uint32_t(getFrameSizeWithoutLocals(&st)) | uint32_t(md.callee_saved) << 24;
     ctx->codeStart = buffer;
     ctx->codeEnd = end;
     ctx->compiledEntry = entry;

@@ -29,7 +29,9 @@ const std::pair<const char*, std::string> kSkipInterpreted{"DARU_SKIPMBNAME", "i
 // caught compiled, nested handlers with a throw from a handler, rethrow,
 // finally clauses that return or pass the exception on (across frames),
 // null, division and index traps caught, preserved registers across a
-// caught throw in a loop, a synchronized method that catches: on each
+// caught throw in a loop, a synchronized method that catches, interpreted
+// frames catching and passing a finally clause between compiled ones, the
+// stack trace of an exception made in compiled code: on each
 // processor model every method but main and the skipped one runs compiled
 // and the output is the interpreter's and the installed runtime's.
 TEST(ExceptionRun, ThrowsAndCatchesAcrossCompiledFramesGiveTheRuntimesOutput) {
@@ -41,10 +43,12 @@ TEST(ExceptionRun, ThrowsAndCatchesAcrossCompiledFramesGiveTheRuntimesOutput) {
     EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
     EXPECT_EQ(run.result.compiled, expected);
     const std::set<std::string> compiled = compiledMethods(run.gen, "ThrowCode");
-    for (const char* name : {"same", "thrower", "callerCatches", "catchesInterpreted", "nested", "rethrows",
-                             "outerOfRethrow", "finallyReturns", "finallyPasses", "traps", "keeps", "guarded"})
+    for (const char* name : {"same", "thrower", "callerCatches", "catchesInterpreted", "acrossInterpretedFinally",
+                             "nested", "rethrows", "outerOfRethrow", "finallyReturns", "finallyPasses", "traps", "keeps",
+                             "guarded", "traceInner", "traceOuter"})
       EXPECT_TRUE(compiled.count(name)) << name;
-    EXPECT_FALSE(compiled.count("interpretedThrower"));
+    for (const char* name : {"interpretedThrower", "interpretedCatches", "interpretedFinally"})
+      EXPECT_FALSE(compiled.count(name)) << name;
     // The handlers were entered in compiled code.
     EXPECT_NE(run.gen.find("%%% caught by pc="), std::string::npos);
   }
