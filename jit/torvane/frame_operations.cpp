@@ -118,11 +118,32 @@ void set_prev_JIT(FrameDescription* d, const FrameDescription* k, char* a, ExecE
   }
 }
 
+// The compiled frame an exception was being dispatched from when the
+// machine entered the glue frame at `glue` (it makes the exception object
+// by calling Java code): the handler's record is the first record older
+// than the glue. Null when the glue was entered otherwise.
+jvm::jit_last_frame* dispatchRecordAbove(ExecEnv* ee, const void* glue) {
+  for (jvm::jit_last_frame* r = jlf_of_link(ee->last_frame); r;
+       r = jlf_of_link(reinterpret_cast<jvm::jit_last_frame*>(uintptr_t(r->prev) & ~3u))) {
+    if (static_cast<const void*>(r) < glue) continue;
+    void* frame = reinterpret_cast<void*>(uintptr_t(r->ret_slot) & ~uintptr_t(1));
+    return (uintptr_t(r->prev) & kJlfHandler) && codeAtFrame(frame) ? r : nullptr;
+  }
+  return nullptr;
+}
+
 // The caller of a frame K that is not compiled: a glue frame or a Java frame.
 void set_prev_JBC(FrameDescription* d, const FrameDescription* k, ExecEnv* ee) {
   if (k->frameAddress) {
     void* link = pointer(k->frameAddress, 7);
-    if (uint32_t(uintptr_t(link)) == kGlueFromInterpreter) {
+    jvm::jit_last_frame* dispatch =
+        uint32_t(uintptr_t(link)) == kGlueFromInterpreter ? dispatchRecordAbove(ee, k->frameAddress) : nullptr;
+    if (dispatch) {
+      // The exception's frames go on at the compiled frame that raised it.
+      void* frame = reinterpret_cast<void*>(uintptr_t(dispatch->ret_slot) & ~uintptr_t(1));
+      if (frameTrace()) jit_code_printf("set_prev_JBC: (C) jvmf->jitf in dispatch (ee=%x)\n", unsigned(uintptr_t(ee)));
+      setDescription(d, k->javaFrame, frame, codeAtFrame(frame), dispatch->ebp);
+    } else if (uint32_t(uintptr_t(link)) == kGlueFromInterpreter) {
       // The glue was entered from the interpreter: its Java frame goes on.
       // Java frames newer than it that the walk did not meet (an
       // exception's constructor run while compiled code dispatches) are

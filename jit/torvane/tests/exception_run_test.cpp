@@ -4,6 +4,8 @@
 // frame's handler or unwinds to the caller, compiled or interpreted, and
 // the output is the interpreter's and the installed runtime's.
 #include "emit_run.h"
+#include "jit/torvane/jit_interface.h"
+#include "jit/torvane/jit_options.h"
 #include "torvane_fixture.h"
 
 #include <set>
@@ -31,7 +33,7 @@ const std::pair<const char*, std::string> kSkipInterpreted{"DARU_SKIPMBNAME", "i
 // null, division and index traps caught, preserved registers across a
 // caught throw in a loop, a synchronized method that catches, interpreted
 // frames catching and passing a finally clause between compiled ones, the
-// stack trace of an exception made in compiled code: on each
+// stack traces of exceptions made in compiled code and by its traps: on each
 // processor model every method but main and the skipped one runs compiled
 // and the output is the interpreter's and the installed runtime's.
 TEST(ExceptionRun, ThrowsAndCatchesAcrossCompiledFramesGiveTheRuntimesOutput) {
@@ -45,7 +47,7 @@ TEST(ExceptionRun, ThrowsAndCatchesAcrossCompiledFramesGiveTheRuntimesOutput) {
     const std::set<std::string> compiled = compiledMethods(run.gen, "ThrowCode");
     for (const char* name : {"same", "thrower", "callerCatches", "catchesInterpreted", "acrossInterpretedFinally",
                              "nested", "rethrows", "outerOfRethrow", "finallyReturns", "finallyPasses", "traps", "keeps",
-                             "guarded", "traceInner", "traceOuter"})
+                             "guarded", "traceInner", "traceOuter", "trapTraces"})
       EXPECT_TRUE(compiled.count(name)) << name;
     for (const char* name : {"interpretedThrower", "interpretedCatches", "interpretedFinally"})
       EXPECT_FALSE(compiled.count(name)) << name;
@@ -54,14 +56,21 @@ TEST(ExceptionRun, ThrowsAndCatchesAcrossCompiledFramesGiveTheRuntimesOutput) {
   }
 }
 
-// The same program with the options of level 2 (the passes built so far)
-// keeps the runtime's output.
-TEST(ExceptionRun, ThrowsAndCatchesKeepTheOutputAtLevelTwo) {
+// The same program with the options of level 2 (the passes built so far),
+// and at level 0 with the preserved registers of the frames an exception
+// leaves restored while it unwinds, keeps the runtime's output.
+TEST(ExceptionRun, ThrowsAndCatchesKeepTheOutputAtLevelTwoAndWhileUnwinding) {
   const std::string levelTwo =
       "NINLINING;NBBDFSSORT;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN;"
       "NQCOPYPROPA;NQDEADSTORE;NQNULLCHECK;NQARRAYCHECK;NQCOMMONING;NQMOVECOPY;NLOOPVERSIONING";
-  const CompiledRun run = runCompiled("ThrowCode", "6", {kSkipLevel, kSkipInterpreted, {"DARU_COMPILEOPT", levelTwo}});
-  EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
-  EXPECT_EQ(run.result.compiled, javaOutput("ThrowCode"));
-  EXPECT_FALSE(compiledMethods(run.gen, "ThrowCode").empty());
+  for (const std::string& options : {levelTwo, std::string(kLevelZero) + ";UNWIND_STACK"}) {
+    SCOPED_TRACE(options);
+    const CompiledRun run = runCompiled("ThrowCode", "6", {kSkipLevel, kSkipInterpreted, {"DARU_COMPILEOPT", options}});
+    EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+    EXPECT_EQ(run.result.compiled, javaOutput("ThrowCode"));
+    EXPECT_FALSE(compiledMethods(run.gen, "ThrowCode").empty());
+  }
+  // The start-up option outlives the run: later tests start without it.
+  torvane::resetOptions();
+  torvane::gStart.unwindStack = false;
 }
