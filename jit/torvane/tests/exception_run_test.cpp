@@ -1,11 +1,15 @@
 // Exceptions in compiled frames, run through the real compile entry beside
-// the interpreter: a throw in compiled code (athrow, a trap, a thrower, a
+// the interpreter (and the completion of the catch frames): a throw in compiled code (athrow, a trap, a thrower, a
 // callee's exception coming back through a call) is caught by the compiled
 // frame's handler or unwinds to the caller, compiled or interpreted, and
 // the output is the interpreter's and the installed runtime's.
 #include "emit_run.h"
+#include "jit/torvane/gencode_catch.h"
+#include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/jit_interface.h"
 #include "jit/torvane/jit_options.h"
+#include "jit/torvane/register_committed_code.h"
+#include "jit/vmapi/jvmrecords.h"
 #include "torvane_fixture.h"
 
 #include <set>
@@ -73,4 +77,43 @@ TEST(ExceptionRun, ThrowsAndCatchesKeepTheOutputAtLevelTwoAndWhileUnwinding) {
   // The start-up option outlives the run: later tests start without it.
   torvane::resetOptions();
   torvane::gStart.unwindStack = false;
+}
+
+// The catch frames are completed only when every handler block has its
+// catch entry: a missing one fails the compile with the catchers still
+// naming their table entries; once all are there each catcher gets its
+// handler block's entry and the method's table points at the frames.
+TEST(ExceptionRun, CatchFramesGetTheirHandlersOnlyWhenEveryCatchEntryIsThere) {
+  // Entries 0 and 1 guard blocks 2-3 (handlers in blocks 5 and 6), entry 2
+  // (a finally clause) the handler of entry 0 (its handler block 6).
+  jvm::CatchFrame table[3] = {};
+  table[0].start_pc = 2, table[0].end_pc = 4, table[0].handler_pc = 5;
+  table[1].start_pc = 2, table[1].end_pc = 4, table[1].handler_pc = 6;
+  table[2].start_pc = 5, table[2].end_pc = 6, table[2].handler_pc = 6;
+  torvane::catcher catchers[3] = {{0, "java/lang/ArithmeticException", reinterpret_cast<void*>(0), 1},
+                                  {0, nullptr, reinterpret_cast<void*>(1), 1},
+                                  {0, nullptr, reinterpret_cast<void*>(2), 1}};
+  torvane::compiled_catch_frame frames[3] = {{2, &catchers[0]}, {-1, nullptr}, {1, &catchers[2]}};
+  jvm::CatchFrame methodTable[3] = {};
+  jvm::methodblock mb{};
+  mb.exception_table = methodTable;
+  mb.exception_table_length = 3;
+  torvane::methodinformation minfo{};
+  minfo.mb_back_chain = &mb;
+  minfo.n_bb = 8;
+  minfo.eh_table_minfo = table;
+  minfo.eh_table_length = 3;
+  minfo.ccf = frames;
+  uint8_t code[16] = {};
+  uint8_t* entries[8] = {};
+  entries[5] = &code[4];
+  EXPECT_NE(torvane::place_catch_handlers(&minfo, entries), nullptr);
+  EXPECT_EQ(catchers[1].handler, reinterpret_cast<void*>(1));
+  EXPECT_EQ(methodTable[0].compiled_CatchFrame, nullptr);
+  entries[6] = &code[9];
+  EXPECT_EQ(torvane::place_catch_handlers(&minfo, entries), nullptr);
+  EXPECT_EQ(catchers[0].handler, &code[4]);
+  EXPECT_EQ(catchers[1].handler, &code[9]);
+  EXPECT_EQ(catchers[2].handler, &code[9]);
+  EXPECT_EQ(methodTable[0].compiled_CatchFrame, frames);
 }
