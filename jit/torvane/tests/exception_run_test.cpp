@@ -37,7 +37,8 @@ const std::pair<const char*, std::string> kSkipInterpreted{"DARU_SKIPMBNAME", "i
 // null, division and index traps caught, preserved registers across a
 // caught throw in a loop, an index error with floating-point values on the
 // x87 stack and a handler that computes in floating point, a synchronized
-// method that catches, interpreted
+// method that catches and two that an exception leaves (their monitor is
+// released), interpreted
 // frames catching and passing a finally clause between compiled ones, the
 // stack traces of exceptions made in compiled code and by its traps: on each
 // processor model every method but main and the skipped one runs compiled
@@ -53,7 +54,8 @@ TEST(ExceptionRun, ThrowsAndCatchesAcrossCompiledFramesGiveTheRuntimesOutput) {
     const std::set<std::string> compiled = compiledMethods(run.gen, "ThrowCode");
     for (const char* name : {"same", "thrower", "callerCatches", "catchesInterpreted", "acrossInterpretedFinally",
                              "nested", "rethrows", "outerOfRethrow", "finallyReturns", "finallyPasses", "traps", "keeps",
-                             "guarded", "traceInner", "traceOuter", "trapTraces", "floats"})
+                             "guarded", "throwsOut", "trapsOut", "traceInner", "traceOuter", "trapTraces",
+                             "floats"})
       EXPECT_TRUE(compiled.count(name)) << name;
     for (const char* name : {"interpretedThrower", "interpretedCatches", "interpretedFinally"})
       EXPECT_FALSE(compiled.count(name)) << name;
