@@ -30,5 +30,7 @@ void gen_catch_entry(instgenattribute* st, oprnd* t);
 // The handler word of the method's registration record points here: a
 // jump to the common handler of compiled frames.
 void gen_handler_trampoline(instgenattribute* st);
+// athrow of the object operand (gen_rows_catch.cpp).
+void gen_athrow(instgenattribute* st, oprnd* object);
 
 }  // namespace torvane

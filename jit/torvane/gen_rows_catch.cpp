@@ -21,16 +21,23 @@ int catchEntry(quad_context& q) {
   return QUAD_GENERATED;
 }
 
+int athrowRow(quad_context& q) {
+  oprnd object;
+  set_int_oprnds(q.st, q.quad, nullptr, &object, nullptr);
+  gen_athrow(q.st, &object);
+  return QUAD_GENERATED;
+}
+
 constexpr int kThrowerAthrowIndex = 0;
 constexpr int kThrowerNullPointerIndex = 17;
 
-// The object goes to the athrow thrower in EAX; a null object throws
-// NullPointerException instead. Neither call returns.
-int athrow(quad_context& q) {
-  instgenattribute* st = q.st;
-  oprnd object;
-  set_int_oprnds(st, q.quad, nullptr, &object, nullptr);
-  const int reg = _set_rd_int_oprnd(st, object, 1u << IREG_EAX, 0, 0);
+}  // namespace
+
+// The object goes to the athrow thrower in EAX; a null object (the null
+// check before it may have been removed) throws NullPointerException
+// instead. Neither call returns.
+void gen_athrow(instgenattribute* st, oprnd* object) {
+  const int reg = _set_rd_int_oprnd(st, *object, 1u << IREG_EAX, 0, 0);
   JIT_CHECK(reg == IREG_EAX);
   close_cs_scope(st);
   fp_drop_entries_before_throw(st);
@@ -42,14 +49,11 @@ int athrow(quad_context& q) {
   _gen_call_helper(st, kThrowerFirstSlot + kThrowerAthrowIndex);
   open_cs_scope(st);
   _free_int_reg(st, reg, 0, 0, 1);
-  return QUAD_GENERATED;
 }
-
-}  // namespace
 
 const quad_row kCatchRows[] = {
     {OPC_OBJECTLINK, catchEntry},
-    {OPC_ATHROW, athrow},
+    {OPC_ATHROW, athrowRow},
     {0, nullptr},
 };
 

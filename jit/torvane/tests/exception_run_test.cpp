@@ -30,7 +30,7 @@ const std::pair<const char*, std::string> kSkipInterpreted{"DARU_SKIPMBNAME", "i
 
 }  // namespace
 
-// Same-method catches of athrow, a compiled callee's exceptions caught by a
+// Same-method catches of athrow (of null too), a compiled callee's exceptions caught by a
 // compiled caller and by the interpreted main, an interpreted callee's
 // caught compiled, nested handlers with a throw from a handler, rethrow,
 // finally clauses that return or pass the exception on (across frames),
@@ -52,10 +52,10 @@ TEST(ExceptionRun, ThrowsAndCatchesAcrossCompiledFramesGiveTheRuntimesOutput) {
     EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
     EXPECT_EQ(run.result.compiled, expected);
     const std::set<std::string> compiled = compiledMethods(run.gen, "ThrowCode");
-    for (const char* name : {"same", "thrower", "callerCatches", "catchesInterpreted", "acrossInterpretedFinally",
-                             "nested", "rethrows", "outerOfRethrow", "finallyReturns", "finallyPasses", "traps", "keeps",
-                             "guarded", "throwsOut", "trapsOut", "traceInner", "traceOuter", "trapTraces",
-                             "floats"})
+    for (const char* name :
+         {"same", "throwsGiven", "thrower", "callerCatches", "catchesInterpreted", "acrossInterpretedFinally", "nested",
+          "rethrows", "outerOfRethrow", "finallyReturns", "finallyPasses", "traps", "keeps", "guarded", "throwsOut",
+          "trapsOut", "traceInner", "traceOuter", "trapTraces", "floats"})
       EXPECT_TRUE(compiled.count(name)) << name;
     for (const char* name : {"interpretedThrower", "interpretedCatches", "interpretedFinally"})
       EXPECT_FALSE(compiled.count(name)) << name;
