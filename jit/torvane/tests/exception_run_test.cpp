@@ -59,8 +59,11 @@ TEST(ExceptionRun, ThrowsAndCatchesAcrossCompiledFramesGiveTheRuntimesOutput) {
       EXPECT_TRUE(compiled.count(name)) << name;
     for (const char* name : {"interpretedThrower", "interpretedCatches", "interpretedFinally"})
       EXPECT_FALSE(compiled.count(name)) << name;
-    // The handlers were entered in compiled code.
+    // The handlers were entered in compiled code, the trace naming each
+    // exception by its code.
     EXPECT_NE(run.gen.find("%%% caught by pc="), std::string::npos);
+    for (const char* code : {"%%% EXCEPTION_THROWN at", "%%% EXCEPTION_ARRAY_OUTOFBOUNDS at", "%%% EXCEPTION_DIV0 at"})
+      EXPECT_NE(run.gen.find(code), std::string::npos) << code;
   }
 }
 
