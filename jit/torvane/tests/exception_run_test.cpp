@@ -67,6 +67,20 @@ TEST(ExceptionRun, ThrowsAndCatchesAcrossCompiledFramesGiveTheRuntimesOutput) {
   }
 }
 
+// A compiled recursion without end reaches the stack's end: the
+// StackOverflowError is caught by the compiled caller, twice, with the
+// runtime's output on each processor model.
+TEST(ExceptionRun, TheStacksEndIsAStackOverflowErrorTheCompiledCallerCatches) {
+  for (const char* type : {"4", "5", "6"}) {
+    SCOPED_TRACE(type);
+    const CompiledRun run = runCompiled("OverflowCode", type);
+    EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+    EXPECT_EQ(run.result.compiled, javaOutput("OverflowCode"));
+    const std::set<std::string> compiled = compiledMethods(run.gen, "OverflowCode");
+    EXPECT_TRUE(compiled.count("down") && compiled.count("overflows"));
+  }
+}
+
 // The same program with the options of level 2 (the passes built so far),
 // and at level 0 with the preserved registers of the frames an exception
 // leaves restored while it unwinds, keeps the runtime's output.
