@@ -118,16 +118,17 @@ void set_prev_JIT(FrameDescription* d, const FrameDescription* k, char* a, ExecE
   }
 }
 
-// The compiled frame an exception was being dispatched from when the
-// machine entered the glue frame at `glue` (it makes the exception object
-// by calling Java code): the handler's record is the first record older
-// than the glue. Null when the glue was entered otherwise.
-jvm::jit_last_frame* dispatchRecordAbove(ExecEnv* ee, const void* glue) {
+// The compiled frame whose call out of compiled code (a native through its
+// glue, a helper, or the exception dispatch) led the machine to enter the
+// glue frame at `glue` from its own code (to run a constructor or an
+// initializer, say): the first record older than the glue, when it was
+// pushed from compiled code. Null when the glue was entered otherwise.
+jvm::jit_last_frame* compiledRecordAbove(ExecEnv* ee, const void* glue) {
   for (jvm::jit_last_frame* r = jlf_of_link(ee->last_frame); r;
        r = jlf_of_link(reinterpret_cast<jvm::jit_last_frame*>(uintptr_t(r->prev) & ~3u))) {
     if (static_cast<const void*>(r) < glue) continue;
     void* frame = reinterpret_cast<void*>(uintptr_t(r->ret_slot) & ~uintptr_t(1));
-    return (uintptr_t(r->prev) & kJlfHandler) && codeAtFrame(frame) ? r : nullptr;
+    return (uintptr_t(r->ret_slot) & kJlfFromCompiled) && codeAtFrame(frame) ? r : nullptr;
   }
   return nullptr;
 }
@@ -136,13 +137,13 @@ jvm::jit_last_frame* dispatchRecordAbove(ExecEnv* ee, const void* glue) {
 void set_prev_JBC(FrameDescription* d, const FrameDescription* k, ExecEnv* ee) {
   if (k->frameAddress) {
     void* link = pointer(k->frameAddress, 7);
-    jvm::jit_last_frame* dispatch =
-        uint32_t(uintptr_t(link)) == kGlueFromInterpreter ? dispatchRecordAbove(ee, k->frameAddress) : nullptr;
-    if (dispatch) {
-      // The exception's frames go on at the compiled frame that raised it.
-      void* frame = reinterpret_cast<void*>(uintptr_t(dispatch->ret_slot) & ~uintptr_t(1));
-      if (frameTrace()) jit_code_printf("set_prev_JBC: (C) jvmf->jitf in dispatch (ee=%x)\n", unsigned(uintptr_t(ee)));
-      setDescription(d, k->javaFrame, frame, codeAtFrame(frame), dispatch->ebp);
+    jvm::jit_last_frame* from =
+        uint32_t(uintptr_t(link)) == kGlueFromInterpreter ? compiledRecordAbove(ee, k->frameAddress) : nullptr;
+    if (from) {
+      // The frames go on at the compiled frame that called out.
+      void* frame = reinterpret_cast<void*>(uintptr_t(from->ret_slot) & ~uintptr_t(1));
+      if (frameTrace()) jit_code_printf("set_prev_JBC: (C) jvmf->jitf below a call out (ee=%x)\n", unsigned(uintptr_t(ee)));
+      setDescription(d, k->javaFrame, frame, codeAtFrame(frame), from->ebp);
     } else if (uint32_t(uintptr_t(link)) == kGlueFromInterpreter) {
       // The glue was entered from the interpreter: its Java frame goes on.
       // Java frames newer than it that the walk did not meet (an

@@ -40,7 +40,8 @@ const std::pair<const char*, std::string> kSkipInterpreted{"DARU_SKIPMBNAME", "i
 // method that catches and two that an exception leaves (their monitor is
 // released), interpreted
 // frames catching and passing a finally clause between compiled ones, the
-// stack traces of exceptions made in compiled code and by its traps: on each
+// stack traces of exceptions made in compiled code, by its traps and by a
+// native it calls: on each
 // processor model every method but main and the skipped one runs compiled
 // and the output is the interpreter's and the installed runtime's.
 TEST(ExceptionRun, ThrowsAndCatchesAcrossCompiledFramesGiveTheRuntimesOutput) {
@@ -55,7 +56,7 @@ TEST(ExceptionRun, ThrowsAndCatchesAcrossCompiledFramesGiveTheRuntimesOutput) {
     for (const char* name :
          {"same", "throwsGiven", "thrower", "callerCatches", "catchesInterpreted", "acrossInterpretedFinally", "nested",
           "rethrows", "outerOfRethrow", "finallyReturns", "finallyPasses", "traps", "keeps", "guarded", "throwsOut",
-          "trapsOut", "traceInner", "traceOuter", "trapTraces", "floats"})
+          "trapsOut", "traceInner", "traceOuter", "trapTraces", "floats", "nativeRaise"})
       EXPECT_TRUE(compiled.count(name)) << name;
     for (const char* name : {"interpretedThrower", "interpretedCatches", "interpretedFinally"})
       EXPECT_FALSE(compiled.count(name)) << name;
