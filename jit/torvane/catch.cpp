@@ -400,8 +400,7 @@ extern "C" int jit_catch_other_record(exception_record* r, void* registration, x
   committed_code* cc = find_committed_code(pointerAt(f, 8));
   if (!cc) return 1;
   methodblock* mb = cc->mb;
-  jit_code_printf("%%%%%% %s at %08x (ee=%x)\n", classNameOfCode(r->ExceptionCode) ? classNameOfCode(r->ExceptionCode)
-                                                                                    : "exception",
+  jit_code_printf("%%%%%% EXCEPTION_%s at %08x (ee=%x)\n", exception_code_name(r->ExceptionCode),
                   unsigned(uintptr_t(r->ExceptionAddress)), unsigned(uintptr_t(ee)));
   jit_code_printf("%%%%%% Filter %s.%s%s (ee=%x)\n", mb->fb.clazz->name, mb->fb.name, mb->fb.signature,
                   unsigned(uintptr_t(ee)));
@@ -420,7 +419,9 @@ extern "C" int jit_catch_other_record(exception_record* r, void* registration, x
   ee->exceptionKind = 0;
   ee->jit_ee.exec_mode = jvm::EXECMODE_COMPILED;
   c->Eip = uint32_t(uintptr_t(handler));
-  c->Esp = uint32_t(uintptr_t(f + 20)) - get_frame_size(target ? target : cc, handler);
+  // The frame size counts from the caller's stack pointer, the word above
+  // the return address at F+20.
+  c->Esp = uint32_t(uintptr_t(f + 24)) - get_frame_size(target ? target : cc, handler);
   c->Eax = uint32_t(uintptr_t(ee->exc));
   if (gStart.unwindStack)
     jit_restore_callee_saved(reinterpret_cast<jvm::FrameTraverser*>(work->traverser), ee, target ? target : cc, c);

@@ -107,22 +107,54 @@ void set_prev_JIT(FrameDescription* d, const FrameDescription* k, char* a, ExecE
   if (committed_code* c2 = codeAtFrame(a)) {
     if (frameTrace()) jit_code_printf("set_prev_JIT: (a) jitf->jitf (ee=%x)\n", unsigned(uintptr_t(ee)));
     setDescription(d, k->javaFrame, a, c2, callerFp);
-  } else {
-    JIT_CHECK(inGlueRange(pointer(a)));
+  } else if (inGlueRange(pointer(a))) {
     if (frameTrace()) jit_code_printf("set_prev_JIT: (b) jitf->jvmf (ee=%x)\n", unsigned(uintptr_t(ee)));
     setDescription(d, k->javaFrame, static_cast<char*>(callerFp) - kGlueRecordBelowFramePointer, nullptr, nullptr);
+  } else {
+    // Called from code that is neither compiled nor the machine's glue (a
+    // native caller): the machine frames end here, the Java frames remain.
+    jit_code_printf("set_prev_JIT: caller outside compiled and glue code (ee=%x)\n", unsigned(uintptr_t(ee)));
+    setDescription(d, k->javaFrame, nullptr, nullptr, nullptr);
   }
+}
+
+// The compiled frame whose call out of compiled code (a native through its
+// glue, a helper, or the exception dispatch) led the machine to enter the
+// glue frame at `glue` from its own code (to run a constructor or an
+// initializer, say): the first record older than the glue, when it was
+// pushed from compiled code. Null when the glue was entered otherwise.
+jvm::jit_last_frame* compiledRecordAbove(ExecEnv* ee, const void* glue) {
+  for (jvm::jit_last_frame* r = jlf_of_link(ee->last_frame); r;
+       r = jlf_of_link(reinterpret_cast<jvm::jit_last_frame*>(uintptr_t(r->prev) & ~3u))) {
+    if (static_cast<const void*>(r) < glue) continue;
+    void* frame = reinterpret_cast<void*>(uintptr_t(r->ret_slot) & ~uintptr_t(1));
+    return (uintptr_t(r->ret_slot) & kJlfFromCompiled) && codeAtFrame(frame) ? r : nullptr;
+  }
+  return nullptr;
 }
 
 // The caller of a frame K that is not compiled: a glue frame or a Java frame.
 void set_prev_JBC(FrameDescription* d, const FrameDescription* k, ExecEnv* ee) {
   if (k->frameAddress) {
     void* link = pointer(k->frameAddress, 7);
-    if (uint32_t(uintptr_t(link)) == kGlueFromInterpreter) {
+    jvm::jit_last_frame* from =
+        uint32_t(uintptr_t(link)) == kGlueFromInterpreter ? compiledRecordAbove(ee, k->frameAddress) : nullptr;
+    if (from) {
+      // The frames go on at the compiled frame that called out.
+      void* frame = reinterpret_cast<void*>(uintptr_t(from->ret_slot) & ~uintptr_t(1));
+      if (frameTrace()) jit_code_printf("set_prev_JBC: (C) jvmf->jitf below a call out (ee=%x)\n", unsigned(uintptr_t(ee)));
+      setDescription(d, k->javaFrame, frame, codeAtFrame(frame), from->ebp);
+    } else if (uint32_t(uintptr_t(link)) == kGlueFromInterpreter) {
+      // The glue was entered from the interpreter: its Java frame goes on.
+      // Java frames newer than it that the walk did not meet (an
+      // exception's constructor run while compiled code dispatches) are
+      // passed over rather than ending the process.
       JavaFrame* served = static_cast<JavaFrame*>(pointer(k->frameAddress, 14));
       JIT_CHECK(served != nullptr);
-      JIT_CHECK(served == k->javaFrame);
-      setDescription(d, k->javaFrame, nullptr, nullptr, nullptr);
+      if (served != k->javaFrame)
+        jit_code_printf("set_prev_JBC: glue serves javaf=%x, walk at javaf=%x (ee=%x)\n",
+                        unsigned(uintptr_t(served)), unsigned(uintptr_t(k->javaFrame)), unsigned(uintptr_t(ee)));
+      setDescription(d, served, nullptr, nullptr, nullptr);
     } else if (committed_code* cc = codeAtFrame(link)) {
       if (frameTrace()) jit_code_printf("set_prev_JBC: (A) jvmf->jitf (ee=%x)\n", unsigned(uintptr_t(ee)));
       setDescription(d, k->javaFrame, link, cc, pointer(link, -1));

@@ -14,6 +14,7 @@
 #include "jit/torvane/gen_float_ops.h"
 #include "jit/torvane/gen_frame.h"
 #include "jit/torvane/reg_manager.h"
+#include "jit/torvane/gencode_catch.h"
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/gencode_scheduling.h"
 #include "jit/torvane/jit_compctrl.h"
@@ -308,12 +309,8 @@ int JITGenNativeCode_core(instgenattribute* st, methodinformation* minfo, int pa
   jit_pass_code_printf(st, "========== SYNC SLOW PATH SECTION =========\n");
   jit_pass_code_printf(st, "========== CHA PATCH INFO SECTION =========\n");
   if (mb->exception_table_length) {
-    // Handlers are not generated yet: such a method stays interpreted.
     jit_pass_code_printf(st, "========== EXCEPTION HANDLER TRAMPOLINE =========\n");
-    jit_pass_gen_printf(st, "no exception-handler trampoline yet\n");
-    free_all_register_info(st);
-    jit_wmem_destroy(regPool);
-    return -1;
+    gen_handler_trampoline(st);
   }
   free_all_register_info(st);
   finish_reg_manager(st, regPool);
@@ -364,7 +361,8 @@ int gen_native_code_by(methodinformation* minfo, emission_pass_fn runPass, emiss
   auto rounded = [](uint32_t bytes) { return (bytes + 3) & ~3u; };
   const uint32_t tableBytes = rounded(2 * n_bb * sizeof(uint8_t*)) + rounded(n_patch * sizeof(branch_patch)) +
                               rounded(n_bb * sizeof(bb_link)) + rounded(n_code * sizeof(exc_jump)) +
-                              rounded(nlocals * sizeof(instgenattribute::lvar_spill)) + rounded(n_bb * 4) + 64;
+                              rounded(nlocals * sizeof(instgenattribute::lvar_spill)) + rounded(n_bb * 4) +
+                              rounded(n_bb * sizeof(uint8_t*)) + 64;
   w_pool_ctrl* tables = jit_wmem_create(tableBytes, 0);
   if (!tables) {
     outOfMemory("JITGenNativeCode_state,10,out of memory\n", "JIT GENCODE: Out of Memory (1)\n");
@@ -383,7 +381,8 @@ int gen_native_code_by(methodinformation* minfo, emission_pass_fn runPass, emiss
   auto* excJumps = static_cast<exc_jump*>(carve(n_code, sizeof(exc_jump)));
   auto* spill = static_cast<instgenattribute::lvar_spill*>(carve(nlocals, sizeof(instgenattribute::lvar_spill)));
   auto* blockSizes = static_cast<int32_t*>(carve(n_bb, 4));
-  if ((n_bb && (!bbAddr || !links || !blockSizes)) || (n_patch && !patches) || (n_code && !excJumps) ||
+  auto* catchEntries = static_cast<uint8_t**>(carve(n_bb, sizeof(uint8_t*)));
+  if ((n_bb && (!bbAddr || !links || !blockSizes || !catchEntries)) || (n_patch && !patches) || (n_code && !excJumps) ||
       (nlocals && !spill)) {
     jit_wmem_destroy(tables);
     out.failure = "no memory for the tables";
@@ -497,9 +496,17 @@ int gen_native_code_by(methodinformation* minfo, emission_pass_fn runPass, emiss
   st.bpNext = patches;
   md.exc_jump_next = excJumps;
   reset_intf_cache_table(&st);
+  md.catch_entry = catchEntries;
   st.pass = 2;
   if (runPass(&st, minfo, 2, &alignedStart, &preEntrySize) < 0) return fail("pass 2 failed");
   if (is_CS_scope(&st)) close_cs_scope(&st);
+  if (mb->exception_table_length) {
+    // The registration record's handler word is the trampoline; the catch
+    // frames learn where each handler block's catch entry lies.
+    if (!md.trampoline_cell || !md.trampoline) return fail("no exception-handler trampoline");
+    const uint32_t trampoline = uint32_t(uintptr_t(md.trampoline));
+    memcpy(md.trampoline_cell, &trampoline, 4);
+  }
 
   uint8_t* end = st.cp;
   uint8_t* spMap = create_sp(&st, uint32_t(end - buffer));
@@ -516,6 +523,8 @@ int gen_native_code_by(methodinformation* minfo, emission_pass_fn runPass, emiss
     jit_method_code_printf(minfo, "Exitting from JITGenNativeCode_state(4): %s\n", broken);
     return fail(broken);
   }
+  if (mb->exception_table_length)
+    if (const char* why = place_catch_handlers(minfo, catchEntries)) return fail(why);
   if (scheduling) cs_method_term(&st);
 
   if (!alignedStart) alignedStart = buffer;
@@ -537,10 +546,11 @@ int gen_native_code_by(methodinformation* minfo, emission_pass_fn runPass, emiss
 
   if (compile_context* ctx = current_compile_context()) {
     // The frame walker's view of the frame: the sp map and where the
-    // preserved registers lie, counted down from the caller's stack
-    // pointer (the word above the return address), as the walker reads it.
+    // preserved registers lie, counted down from the frame's return-address
+    // slot (the caller's frame address the walker steps to): the save area
+    // is the lowest part of the fixed area.
     ctx->frameDescription = spMap;
-    ctx->glue = uint32_t(getFrameSizeWithoutLocals(&st) + 4) | uint32_t(md.callee_saved) << 24;
+    ctx->glue = uint32_t(getFrameSizeWithoutLocals(&st)) | uint32_t(md.callee_saved) << 24;
     ctx->codeStart = buffer;
     ctx->codeEnd = end;
     ctx->compiledEntry = entry;

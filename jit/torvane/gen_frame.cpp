@@ -6,8 +6,10 @@
 
 #include "jit/torvane/bb_access.h"
 #include "jit/torvane/frame_offsets.h"
+#include "jit/torvane/frame_operations.h"
 #include "jit/torvane/gates.h"
 #include "jit/torvane/gen_blocks.h"
+#include "jit/torvane/gen_cs_forms.h"
 #include "jit/torvane/gen_encoder.h"
 #include "jit/torvane/gen_float_ops.h"
 #include "jit/torvane/gen_generators.h"
@@ -278,6 +280,31 @@ void gen_method_prologue(instgenattribute* st, int* pre_entry_size) {
   _gen_cmp_gr_i4(st, EAX, int32_t(uintptr_t(st->mb)));
   _gen_cmp_gr_mm(st, ESP, ESP, -8192);
   if (st->mb->fb.access & jvm::ACC_SYNCHRONIZED) gen_sync_method_enter(st);
+}
+
+// ---------------------------------------------------------------- catch entry
+
+void gen_catch_entry(instgenattribute* st, oprnd* t) {
+  jit_pass_code_printf(st, "-- catch entry of bb%d\n", st->curr_bbidx);
+  if (st->pass == 2 && st->md->catch_entry) st->md->catch_entry[st->curr_bbidx] = st->cp;
+  close_cs_scope(st);
+  // The throw may have left values of the frames it passed on the x87
+  // stack, and fninit also resets the control word.
+  gen_fninit(st);
+  gen_fldcw_mm(st, is_fp_single_mode(st) ? FPCW_SINGLE_NEAREST : FPCW_DOUBLE_NEAREST, MEMCLASS_FIXED);
+  // The region the throw left in the record is the one the handler
+  // guards, not necessarily the handler's own.
+  if (hasExceptionTable(st)) gen_init_try_region(st, st->BB_tbl[st->curr_bbidx]->try_region_no);
+  open_cs_scope(st);
+  const int reg = _alloc_int_reg(st, 1u << IREG_EAX, 0);
+  JIT_CHECK(reg == IREG_EAX);
+  if (!is_op_vacant(*t)) _assoc_int_oprnd(st, *t, reg, 0, 0);
+  _free_int_reg(st, reg, 0, 0, 1);
+}
+
+void gen_handler_trampoline(instgenattribute* st) {
+  if (st->pass == 2) st->md->trampoline = st->cp;
+  _gen_jmp(st, JMP_UNCOND, uint32_t(uintptr_t(reinterpret_cast<void*>(&compiled_frame_handler))), JMP_NEAR);
 }
 
 // ---------------------------------------------------------------- returns

@@ -23,5 +23,14 @@ void gen_seh_unregister(instgenattribute* st);
 // Interpreter entry, gate, frame and stack probes; in pass 1 stores the
 // interpreter entry's size when *pre_entry_size is 0.
 void gen_method_prologue(instgenattribute* st, int* pre_entry_size);
+// The start of a handler block: the x87 stack emptied with the method's
+// control word, the block's try region stored and the exception object,
+// which arrives in EAX, taken as t.
+void gen_catch_entry(instgenattribute* st, oprnd* t);
+// The handler word of the method's registration record points here: a
+// jump to the common handler of compiled frames.
+void gen_handler_trampoline(instgenattribute* st);
+// athrow of the object operand (gen_rows_catch.cpp).
+void gen_athrow(instgenattribute* st, oprnd* object);
 
 }  // namespace torvane

@@ -251,7 +251,9 @@ struct glue_emitter {
     address(EDX, fr.retSlot());
     _gen_move_gr_mm(st, ECX, EAX, 0, 0, kEeLastFrame);
     store(fr.lf(0), EDX);
-    address(EDX, fr.lf(1));
+    // The environment's link points at the record's second word: the
+    // record is lf(1) (the previous link with the glue's flag) to lf(4).
+    address(EDX, fr.lf(2));
     _gen_ARITHMETIC_gr_i4(st, ARITH_OR, ECX, 1, SZ_DWORD);
     _gen_move_mm_gr(st, EAX, 0, 0, kEeLastFrame, EDX, SZ_DWORD);
     store(fr.lf(1), ECX);
@@ -389,9 +391,9 @@ int JITGenNativeCode_glue(methodblock* mb, methodinformation** pminfo) {
     } else if (jit_code_seal(buffer, size_t(end - buffer))) {
       if (compile_context* ctx = current_compile_context()) {
         ctx->frameDescription = spMap;
-        // EBX lies below the pinned words, counted down from the caller's
-        // stack pointer.
-        ctx->glue = uint32_t(g.fr.s + 4 * g.fr.r + 8) | 0x08u << 24;
+        // EBX lies below the pinned words, counted down from the glue's
+        // return-address slot (the caller's frame address of the walk).
+        ctx->glue = uint32_t(g.fr.s + 4 * g.fr.r + 4) | 0x08u << 24;
         ctx->codeStart = buffer;
         ctx->codeEnd = end;
         ctx->compiledEntry = g.entry;

@@ -165,6 +165,9 @@ struct instgenattribute_md {
   void* cha_list_end = nullptr;
   void* trampoline_cell = nullptr;
   uint8_t* trampoline = nullptr;
+  // Pass 2: where each handler block's catch entry starts (by block
+  // number), for the catch frames' handler addresses.
+  uint8_t** catch_entry = nullptr;
   // The stack-pointer map recorded after pass 1, newest first.
   sp_map_record* sp_map = nullptr;
   // Placeholders written in pass 2 (checked before the code is installed).

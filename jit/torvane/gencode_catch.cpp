@@ -113,6 +113,29 @@ int compileCatchFrame(methodinformation* minfo, jvm::cp_item_type* cp, const jvm
   return 0;
 }
 
+const char* place_catch_handlers(methodinformation* minfo, uint8_t* const* entries) {
+  auto* ccf = static_cast<compiled_catch_frame*>(minfo->ccf);
+  const auto* table = static_cast<const jvm::CatchFrame*>(minfo->eh_table_minfo);
+  if (!ccf || !table || !entries) return "no catch frames";
+  for (int32_t i = 0; i < minfo->eh_table_length; ++i) {
+    for (int32_t n = 0; n < ccf[i].n_catcher; ++n) {
+      catcher& c = ccf[i].catchers[n];
+      const auto k = int32_t(reinterpret_cast<uintptr_t>(c.handler));
+      JIT_CHECK(k >= 0 && k < minfo->eh_table_length);
+      const int32_t bb = table[k].handler_pc;
+      if (bb <= 0 || bb >= minfo->n_bb || !entries[bb]) return "a handler block without its catch entry";
+    }
+  }
+  // Every entry is there: the indices become addresses.
+  for (int32_t i = 0; i < minfo->eh_table_length; ++i)
+    for (int32_t n = 0; n < ccf[i].n_catcher; ++n) {
+      catcher& c = ccf[i].catchers[n];
+      c.handler = entries[table[reinterpret_cast<uintptr_t>(c.handler)].handler_pc];
+    }
+  minfo->mb_back_chain->exception_table[0].compiled_CatchFrame = ccf;
+  return nullptr;
+}
+
 int build_catch_frames(methodinformation* minfo) {
   methodblock* mb = minfo->mb_back_chain;
   return compileCatchFrame(minfo, mb->fb.clazz->constantpool, static_cast<const jvm::CatchFrame*>(minfo->eh_table_minfo),

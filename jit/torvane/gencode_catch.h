@@ -29,4 +29,10 @@ void assign_try_regions(methodinformation* minfo, bbattribute** bbTable, int32_t
 int build_catch_frames(methodinformation* minfo);
 int compileCatchFrame(methodinformation* minfo, jvm::cp_item_type* cp, const jvm::CatchFrame* table, int32_t size);
 
+// Completes the catch frames once the code is written: each catcher's
+// handler becomes the catch entry of its handler block (entries by block
+// number), and the method's exception table points at the catch frames.
+// Null when every catcher has its entry, else why not.
+const char* place_catch_handlers(methodinformation* minfo, uint8_t* const* entries);
+
 }  // namespace torvane

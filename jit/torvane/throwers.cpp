@@ -2,6 +2,7 @@
 #include "jit/torvane/throwers.h"
 
 #include <cstddef>
+#include <iterator>
 
 namespace torvane {
 namespace {
@@ -15,7 +16,43 @@ static_assert(offsetof(x86_context, Edi) == 4 && offsetof(x86_context, Esi) == 8
 static_assert(offsetof(x86_context, Edx) == 16 && offsetof(x86_context, Ecx) == 20 && offsetof(x86_context, Eax) == 24);
 static_assert(offsetof(x86_context, Ebp) == 28 && offsetof(x86_context, Eip) == 32 && offsetof(x86_context, Esp) == 40);
 static_assert(sizeof(x86_context) == 44);
+struct code_name {
+  uint32_t code;
+  const char* name;
+};
+constexpr code_name kSystemCodeNames[] = {
+    {0x80000001, "GUARD_PAGE"},          {0x80000002, "DATATYPE_MISALIGNMENT"},
+    {0x80000003, "BREAKPOINT"},          {0x80000004, "SINGLE_STEP"},
+    {0xC0000005, "ACCESS_VIOLATION"},    {0xC0000006, "IN_PAGE_ERROR"},
+    {0xC000001D, "ILLEGAL_INSTRUCTION"}, {0xC0000025, "NONCONTINUABLE_EXCEPTION"},
+    {0xC0000026, "INVALID_DISPOSITION"}, {0xC000008C, "ARRAY_BOUNDS_EXCEEDED"},
+    {0xC000008D, "FLT_DENORMAL_OPERAND"}, {0xC000008E, "FLT_DIVIDE_BY_ZERO"},
+    {0xC000008F, "FLT_INEXACT_RESULT"},  {0xC0000090, "FLT_INVALID_OPERATION"},
+    {0xC0000091, "FLT_OVERFLOW"},        {0xC0000092, "FLT_STACK_CHECK"},
+    {0xC0000093, "FLT_UNDERFLOW"},       {0xC0000094, "INT_DIVIDE_BY_ZERO"},
+    {0xC0000095, "INT_OVERFLOW"},        {0xC0000096, "PRIV_INSTRUCTION"},
+    {0xC00000FD, "STACK_OVERFLOW"},
+};
+// The compiler's codes 0xE0000001 to 0xE0000012 by their low bits.
+constexpr const char* kCompilerCodeNames[] = {
+    nullptr,           "ABSTRACTMETHOD", "ARRAY_OUTOFBOUNDS",  "ARRAYSTORE",       "CHECKCAST",
+    "GETPUTFIELD",     "GETPUTSTATIC",   "INCOMPATIBLE_CLASS_CHANGE", "INTERFACE_FOUND", "INVOKEINTERFACE",
+    "INVOKESTATIC",    "INVOKEVIRTUAL",  "LINKERROR",          "NULL_POINTER",     "THROWN",
+    "DIV0",            "NEGATIVE_ARRAYSIZE", "OUT_OF_MEMORY",  "ILLEGAL_ACCESS",
+};
 }  // namespace
+
+const char* exception_code_name(uint32_t code) {
+  if ((code >> 29) == 7) {
+    const uint32_t index = code & 0x1FFFFFFF;
+    if (index < std::size(kCompilerCodeNames) && kCompilerCodeNames[index]) return kCompilerCodeNames[index];
+    return "UNKNOWN";
+  }
+  for (const code_name& c : kSystemCodeNames)
+    if (c.code == code) return c.name;
+  return "UNKNOWN";
+}
+
 }  // namespace torvane
 
 // The area: exception record at ESP, context at ESP+80, 124 bytes. Above it

@@ -21,6 +21,11 @@ constexpr int kThrowerCount = 23;
 constexpr uint32_t kExcCodeAbstractMethod = 0xE0000001;
 constexpr uint32_t kExcCodeThrown = 0xE000000E;
 
+// The name of an exception code for traces (printed as "EXCEPTION_%s"):
+// the compiler's own codes and the system's exception codes; "UNKNOWN"
+// for any other.
+const char* exception_code_name(uint32_t code);
+
 extern "C" {
 // Addresses of the throwers in slot order (slot 40 first).
 extern const uint32_t jit_thrower_addresses[kThrowerCount];

@@ -186,6 +186,16 @@ enum FrameOperation : int {
 // compiler's frame operations when a compiler filled the table, else
 // through the interpreter's Java frames. At most `limit` entries.
 std::vector<methodblock*> stackMethods(ExecEnv* ee, size_t limit = 1024);
+// The same walk with each frame's position: the last bytecode position of
+// an interpreted frame, the return address of a compiled one. A glue frame
+// of the machine names the interpreted method that called compiled code,
+// whose Java frame the walk meets next.
+struct stack_frame {
+  methodblock* mb;
+  const void* pc;
+  bool glue;
+};
+std::vector<stack_frame> stackFrames(ExecEnv* ee, size_t limit = 1024);
 // Hands a suspended thread with a pending exception to the compiler's
 // asynchronous throw; nothing when no compiler filled the slot.
 void postExceptionToCompiler(ExecEnv* target);

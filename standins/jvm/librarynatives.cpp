@@ -1,5 +1,6 @@
 // Native methods of the boot library's larger classes: stack traces,
 // number parsing, enum constants, reading files and the rest of Math.
+#include "jit/vmapi/linkvector.h"
 #include "standins/jvm/nativeargs.h"
 #include "standins/jvm/vm.h"
 
@@ -39,20 +40,21 @@ int lineOf(const methodblock* mb, const void* pc) {
 
 bool isThrowableClass(ClassClass* cb) { return cb && gVm->classThrowable && isSubclassOf(cb, gVm->classThrowable); }
 
-// Throwable.captureBacktrace(): the interpreted frames of the calling
-// thread below the exception's construction, each "class\tmethod\tfile\tline"
-// (file empty and line -1 when unknown). Compiled frames are not in the
-// interpreter's chain and are left out: walking them from wherever an
-// exception is made (a thrower of compiled code among them) is not safe.
+// Throwable.captureBacktrace(): the frames of the calling thread below the
+// exception's construction, interpreted and compiled (walked by the
+// compiler's frame operations when one is attached), each
+// "class\tmethod\tfile\tline" (file empty and line -1 when unknown, as
+// for a position in compiled code).
 uint64_t throwableCaptureBacktrace(ExecEnv* ee, uint32_t*) {
-  struct Frame {
-    methodblock* mb;
-    const void* pc;
-  };
-  std::vector<Frame> frames;
-  for (JavaFrame* f = ee->current_frame; f && frames.size() < 1024; f = f->prev)
-    if (f->current_method) frames.push_back({f->current_method, f->lastpc});
+  std::vector<stack_frame> frames;
+  for (const stack_frame& f : stackFrames(ee, 1024))
+    if (!f.glue) frames.push_back(f);
   size_t first = 0;
+  // The walk through the compiler's operations sees this native's own
+  // frame when its glue is compiled.
+  while (first < frames.size() && isThrowableClass(frames[first].mb->fb.clazz) &&
+         strcmp(frames[first].mb->fb.name, "captureBacktrace") == 0)
+    ++first;
   while (first < frames.size() && isThrowableClass(frames[first].mb->fb.clazz) &&
          strcmp(frames[first].mb->fb.name, "fillInStackTrace") == 0)
     ++first;

@@ -197,20 +197,28 @@ void postExceptionToCompiler(ExecEnv* target) {
     reinterpret_cast<void (*)(ExecEnv*, SysThread*)>(uintptr_t(op))(target, target->sys_thread);
 }
 
-std::vector<methodblock*> stackMethods(ExecEnv* ee, size_t limit) {
-  std::vector<methodblock*> methods;
+std::vector<stack_frame> stackFrames(ExecEnv* ee, size_t limit) {
+  std::vector<stack_frame> frames;
   if (gFrameOperations[FO_INIT]) {
     auto init = reinterpret_cast<void (*)(ExecEnv*, FrameTraverser*)>(uintptr_t(gFrameOperations[FO_INIT]));
     auto prev = reinterpret_cast<void (*)(FrameTraverser*)>(uintptr_t(gFrameOperations[FO_PREV]));
     auto more = reinterpret_cast<int (*)(FrameTraverser*)>(uintptr_t(gFrameOperations[FO_MORE]));
     auto method = reinterpret_cast<methodblock* (*)(FrameTraverser*)>(uintptr_t(gFrameOperations[FO_METHOD]));
+    auto pc = reinterpret_cast<void* (*)(FrameTraverser*)>(uintptr_t(gFrameOperations[FO_PC]));
     FrameTraverser t{};
-    for (init(ee, &t); more(&t) && methods.size() < limit; prev(&t))
-      if (methodblock* mb = method(&t)) methods.push_back(mb);
-    return methods;
+    for (init(ee, &t); more(&t) && frames.size() < limit; prev(&t))
+      if (methodblock* mb = method(&t))
+        frames.push_back({mb, pc ? pc(&t) : nullptr, t.current.frameAddress && !t.current.committedCode});
+    return frames;
   }
-  for (JavaFrame* f = ee->current_frame; f && methods.size() < limit; f = f->prev)
-    if (f->current_method) methods.push_back(f->current_method);
+  for (JavaFrame* f = ee->current_frame; f && frames.size() < limit; f = f->prev)
+    if (f->current_method) frames.push_back({f->current_method, f->lastpc, false});
+  return frames;
+}
+
+std::vector<methodblock*> stackMethods(ExecEnv* ee, size_t limit) {
+  std::vector<methodblock*> methods;
+  for (const stack_frame& f : stackFrames(ee, limit)) methods.push_back(f.mb);
   return methods;
 }
 

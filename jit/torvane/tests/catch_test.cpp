@@ -257,8 +257,10 @@ void unlinkAndAnswer77(Code& c, uint8_t* handlerWord) {
 // F+8 a handler word inside the method's code, F+12 the monitor chain, F+16
 // the try region, 0 here; the frame ends at EBP = F+20), then the body
 // raises by a null load or by a thrower. The catch code at H unlinks the
-// record and answers 77; the stack-offset table gives the frame 20 bytes
-// at H, so the dispatch resumes it with ESP = F.
+// record and answers 77; the stack-offset table gives the frame 24 bytes
+// at H, counted from F+24 (the word above the return slot of the
+// emitter's frames, whose record lies just below their return address), so
+// the dispatch resumes it with ESP = F.
 class CompiledCatcher {
  public:
   CompiledCatcher(jvm::ExecEnv* ee, jvm::methodblock* mb, const char* caughtClass, bool byThrower) : mb_(mb) {
@@ -267,8 +269,8 @@ class CompiledCatcher {
     raiseInBody(c, byThrower);
     handler = c.here();
     unlinkAndAnswer77(c, handlerWord);
-    // One key, the handler's offset, with a frame of 4 + 1 words.
-    table_ = {1, 1, 0, 0, 0, 0, 0, 0, uint8_t(handler - c.start()), 4};
+    // One key, the handler's offset, with a frame of 5 + 1 words.
+    table_ = {1, 1, 0, 0, 0, 0, 0, 0, uint8_t(handler - c.start()), 5};
     const uint8_t* values = table_.data() + 9;
     memcpy(table_.data() + 4, &values, 4);
     torvane::register_committed_code0(&cc_, mb, c.start(), c.here(), nullptr);
@@ -480,9 +482,9 @@ class UnwindingFrames {
     }
     unlinkAndAnswer77(c, handlerWord);
     // At the call the caller's frame address lies 7 words above the return
-    // slot; at the catch code the frame is 5 words. EBP is saved 4 bytes
-    // below the caller's frame address.
-    outerTable_ = table({returned, uint8_t(handler - c.start())}, {6, 4});
+    // slot; at the catch code the frame is 6 words from F+24. EBP is saved
+    // 4 bytes below the caller's frame address.
+    outerTable_ = table({returned, uint8_t(handler - c.start())}, {6, 5});
     registerCode(&outerCc_, catching, c, outerTable_, 0x10000000u | 4);
     catching->CompiledCode = c.start();
     catching->fb.access |= jvm::ACC_MACHINE_COMPILED;

@@ -357,7 +357,8 @@ TEST(CompileControl, AFailedMethodGetsTheMachinesInvokerAndNoRegistryEntry) {
 }
 
 // A failed compile frees its committed code; the method block keeps no
-// pointer to the exception table's copy that lived there.
+// pointer to the exception table's copy that lived there. A method with
+// handlers that compiles keeps a pointer to its catch frames.
 TEST(CompileControl, AFailedCompileLeavesNoPointerToItsExceptionTableCopy) {
   std::string output;
   jvm::VmOptions options = machineOptions(&output);
@@ -376,8 +377,10 @@ TEST(CompileControl, AFailedCompileLeavesNoPointerToItsExceptionTableCopy) {
     if (mb.exception_table_length == 0) continue;
     SCOPED_TRACE(mb.fb.name);
     ++withHandlers;
-    EXPECT_FALSE(mb.fb.access & jvm::ACC_MACHINE_COMPILED);
-    EXPECT_EQ(mb.exception_table[0].compiled_CatchFrame, nullptr);
+    if (mb.fb.access & jvm::ACC_MACHINE_COMPILED)
+      EXPECT_NE(mb.exception_table[0].compiled_CatchFrame, nullptr);
+    else
+      EXPECT_EQ(mb.exception_table[0].compiled_CatchFrame, nullptr);
   }
   EXPECT_GE(withHandlers, 2);
 }

@@ -58,10 +58,8 @@ TEST(EmitRun, IntMethodsRunCompiledWithTheInterpretersOutput) {
     for (const char* name : {"seven", "add", "mix", "shifts", "byConstants", "divide", "remainder", "narrow", "max",
                              "sum", "count", "small", "dense", "sparse", "nothing", "twice", "fib", "calls", "wide", "throughTwo", "five", "passFive", "pressure", "nested", "machine", "selfOps"})
       EXPECT_TRUE(compiled.count(name)) << name;
-    // main calls methods not compiled yet and catches: no generator for
-    // those yet, so its compile fails and it runs interpreted.
-    EXPECT_FALSE(compiled.count("main"));
-    EXPECT_NE(run.gen.find("no generator for quadruple OPC_"), std::string::npos);
+    // main calls methods not compiled yet and catches what they throw.
+    EXPECT_TRUE(compiled.count("main"));
   }
 }
 
@@ -208,16 +206,12 @@ TEST(EmitRun, AllocationAndTypeCheckMethodsRunCompiledWithTheInterpretersOutput)
 
 // Methods with exception handlers (division by zero, a null object, an
 // index out of range and a failed cast caught in the same frame, finally
-// clauses, nested handlers, a handler in a loop) cannot be compiled yet:
-// their compiles fail cleanly, they run interpreted and the output stays
-// the interpreter's.
-TEST(EmitRun, MethodsWithHandlersRunInterpretedAfterACleanFailure) {
-  const CompiledRun run = runCompiled("TryCode", "6");
-  EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
-  EXPECT_NE(run.result.compiled.find("caught through / by zero"), std::string::npos) << run.result.compiled;
-  const std::set<std::string> compiled = compiledMethods(run.gen, "TryCode");
-  for (const char* name : {"divide", "field", "index", "nested", "passes", "cast", "loop"})
-    EXPECT_FALSE(compiled.count(name)) << name;
+// clauses, nested handlers, a handler in a loop, an exception passing a
+// frame's handlers to the interpreted caller) run compiled with the
+// interpreter's output on each processor model.
+TEST(EmitRun, MethodsWithHandlersRunCompiledWithTheInterpretersOutput) {
+  expectCompiledRuns("TryCode", {"caught through / by zero", "index 106 97 97", "nested 9 13 20 30"},
+                     {"divide", "field", "index", "nested", "passes", "cast", "loop"});
 }
 
 // Methods compiled before the classes of their statics are initialised:

@@ -29,7 +29,10 @@ class RuntimeTest : public ::testing::Test {
   jvm::Vm vm{machineOptions()};
   int frameWord = 0;
   void* frame = &frameWord;
-  void* position = reinterpret_cast<void*>(0x1234);
+  // The caller's return-address slot, as compiled code passes it: the
+  // frame walk of an exception made by a helper reads it.
+  uint32_t returnSlot = 0x1234;
+  void* position = &returnSlot;
 };
 
 TEST_F(RuntimeTest, TheEnvironmentIsFoundBelowTheRegistrationRecord) { EXPECT_EQ(jit_current_env(), vm.env()); }

@@ -2,7 +2,8 @@
 # the installed Java runtime printed (recordjava.cmake): the exit status and
 # the standard output exactly; the error stream without the JIT's compile
 # announcements, and with --jit also without the stack-trace lines (frames
-# of compiled methods are not in the machine's traces).
+# of compiled methods carry no line numbers, so a cause's frames in common
+# with its enclosing trace are counted differently).
 #   cmake -DEMULATOR=... -DJVMRUN=... -DMODE=interpreted|jit -DCLASSPATH=... -DCLASS=...
 #         -DARGS=a^^b -DINPUT=file -DEXPECTED=prefix -P comparerun.cmake
 set(options)

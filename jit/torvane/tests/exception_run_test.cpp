@@ -1,0 +1,141 @@
+// Exceptions in compiled frames, run through the real compile entry beside
+// the interpreter (and the completion of the catch frames): a throw in compiled code (athrow, a trap, a thrower, a
+// callee's exception coming back through a call) is caught by the compiled
+// frame's handler or unwinds to the caller, compiled or interpreted, and
+// the output is the interpreter's and the installed runtime's.
+#include "emit_run.h"
+#include "jit/torvane/gencode_catch.h"
+#include "jit/torvane/gencode_driver.h"
+#include "jit/torvane/jit_interface.h"
+#include "jit/torvane/jit_options.h"
+#include "jit/torvane/register_committed_code.h"
+#include "jit/vmapi/jvmrecords.h"
+#include "torvane_fixture.h"
+
+#include <set>
+#include <string>
+
+using namespace torvane_test;
+
+namespace {
+
+// The output the installed runtime gave for a fixture.
+std::string javaOutput(const std::string& cls) {
+  return readText(std::string(FRONTEND_GOLDEN_DIR) + "/outputs/" + cls + ".txt");
+}
+
+// The test keeps these interpreted: the compile entry skips them by name.
+const std::pair<const char*, std::string> kSkipLevel{"DARU_SKIPSUBOPT", "OFF"};
+const std::pair<const char*, std::string> kSkipInterpreted{"DARU_SKIPMBNAME", "interpreted*"};
+
+}  // namespace
+
+// Same-method catches of athrow (of null too), a compiled callee's exceptions caught by a
+// compiled caller and by the interpreted main, an interpreted callee's
+// caught compiled, nested handlers with a throw from a handler, rethrow,
+// finally clauses that return or pass the exception on (across frames),
+// null, division and index traps caught, preserved registers across a
+// caught throw in a loop, an index error with floating-point values on the
+// x87 stack and a handler that computes in floating point, a synchronized
+// method that catches and two that an exception leaves (their monitor is
+// released), interpreted
+// frames catching and passing a finally clause between compiled ones, the
+// stack traces of exceptions made in compiled code, by its traps and by a
+// native it calls: on each
+// processor model every method but main and the skipped one runs compiled
+// and the output is the interpreter's and the installed runtime's.
+TEST(ExceptionRun, ThrowsAndCatchesAcrossCompiledFramesGiveTheRuntimesOutput) {
+  const std::string expected = javaOutput("ThrowCode");
+  ASSERT_FALSE(expected.empty());
+  for (const char* type : {"4", "5", "6"}) {
+    SCOPED_TRACE(type);
+    const CompiledRun run = runCompiled("ThrowCode", type, {kSkipLevel, kSkipInterpreted});
+    EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+    EXPECT_EQ(run.result.compiled, expected);
+    const std::set<std::string> compiled = compiledMethods(run.gen, "ThrowCode");
+    for (const char* name :
+         {"same", "throwsGiven", "thrower", "callerCatches", "catchesInterpreted", "acrossInterpretedFinally", "nested",
+          "rethrows", "outerOfRethrow", "finallyReturns", "finallyPasses", "traps", "keeps", "guarded", "throwsOut",
+          "trapsOut", "traceInner", "traceOuter", "trapTraces", "floats", "nativeRaise"})
+      EXPECT_TRUE(compiled.count(name)) << name;
+    for (const char* name : {"interpretedThrower", "interpretedCatches", "interpretedFinally"})
+      EXPECT_FALSE(compiled.count(name)) << name;
+    // The handlers were entered in compiled code, the trace naming each
+    // exception by its code.
+    EXPECT_NE(run.gen.find("%%% caught by pc="), std::string::npos);
+    for (const char* code : {"%%% EXCEPTION_THROWN at", "%%% EXCEPTION_ARRAY_OUTOFBOUNDS at", "%%% EXCEPTION_DIV0 at"})
+      EXPECT_NE(run.gen.find(code), std::string::npos) << code;
+  }
+}
+
+// A compiled recursion without end reaches the stack's end: the
+// StackOverflowError is caught by the compiled caller, twice, with the
+// runtime's output on each processor model.
+TEST(ExceptionRun, TheStacksEndIsAStackOverflowErrorTheCompiledCallerCatches) {
+  for (const char* type : {"4", "5", "6"}) {
+    SCOPED_TRACE(type);
+    const CompiledRun run = runCompiled("OverflowCode", type);
+    EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+    EXPECT_EQ(run.result.compiled, javaOutput("OverflowCode"));
+    const std::set<std::string> compiled = compiledMethods(run.gen, "OverflowCode");
+    EXPECT_TRUE(compiled.count("down") && compiled.count("overflows"));
+  }
+}
+
+// The same program with the options of level 2 (the passes built so far),
+// and at level 0 with the preserved registers of the frames an exception
+// leaves restored while it unwinds, keeps the runtime's output.
+TEST(ExceptionRun, ThrowsAndCatchesKeepTheOutputAtLevelTwoAndWhileUnwinding) {
+  const std::string levelTwo =
+      "NINLINING;NBBDFSSORT;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN;"
+      "NQCOPYPROPA;NQDEADSTORE;NQNULLCHECK;NQARRAYCHECK;NQCOMMONING;NQMOVECOPY;NLOOPVERSIONING";
+  for (const std::string& options : {levelTwo, std::string(kLevelZero) + ";UNWIND_STACK"}) {
+    SCOPED_TRACE(options);
+    const CompiledRun run = runCompiled("ThrowCode", "6", {kSkipLevel, kSkipInterpreted, {"DARU_COMPILEOPT", options}});
+    EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+    EXPECT_EQ(run.result.compiled, javaOutput("ThrowCode"));
+    EXPECT_FALSE(compiledMethods(run.gen, "ThrowCode").empty());
+  }
+  // The start-up option outlives the run: later tests start without it.
+  torvane::resetOptions();
+  torvane::gStart.unwindStack = false;
+}
+
+// The catch frames are completed only when every handler block has its
+// catch entry: a missing one fails the compile with the catchers still
+// naming their table entries; once all are there each catcher gets its
+// handler block's entry and the method's table points at the frames.
+TEST(ExceptionRun, CatchFramesGetTheirHandlersOnlyWhenEveryCatchEntryIsThere) {
+  // Entries 0 and 1 guard blocks 2-3 (handlers in blocks 5 and 6), entry 2
+  // (a finally clause) the handler of entry 0 (its handler block 6).
+  jvm::CatchFrame table[3] = {};
+  table[0].start_pc = 2, table[0].end_pc = 4, table[0].handler_pc = 5;
+  table[1].start_pc = 2, table[1].end_pc = 4, table[1].handler_pc = 6;
+  table[2].start_pc = 5, table[2].end_pc = 6, table[2].handler_pc = 6;
+  torvane::catcher catchers[3] = {{0, "java/lang/ArithmeticException", reinterpret_cast<void*>(0), 1},
+                                  {0, nullptr, reinterpret_cast<void*>(1), 1},
+                                  {0, nullptr, reinterpret_cast<void*>(2), 1}};
+  torvane::compiled_catch_frame frames[3] = {{2, &catchers[0]}, {-1, nullptr}, {1, &catchers[2]}};
+  jvm::CatchFrame methodTable[3] = {};
+  jvm::methodblock mb{};
+  mb.exception_table = methodTable;
+  mb.exception_table_length = 3;
+  torvane::methodinformation minfo{};
+  minfo.mb_back_chain = &mb;
+  minfo.n_bb = 8;
+  minfo.eh_table_minfo = table;
+  minfo.eh_table_length = 3;
+  minfo.ccf = frames;
+  uint8_t code[16] = {};
+  uint8_t* entries[8] = {};
+  entries[5] = &code[4];
+  EXPECT_NE(torvane::place_catch_handlers(&minfo, entries), nullptr);
+  EXPECT_EQ(catchers[1].handler, reinterpret_cast<void*>(1));
+  EXPECT_EQ(methodTable[0].compiled_CatchFrame, nullptr);
+  entries[6] = &code[9];
+  EXPECT_EQ(torvane::place_catch_handlers(&minfo, entries), nullptr);
+  EXPECT_EQ(catchers[0].handler, &code[4]);
+  EXPECT_EQ(catchers[1].handler, &code[9]);
+  EXPECT_EQ(catchers[2].handler, &code[9]);
+  EXPECT_EQ(methodTable[0].compiled_CatchFrame, frames);
+}
