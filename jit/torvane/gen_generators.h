@@ -191,6 +191,9 @@ void gen_sconst(instgenattribute* st, oprnd* t, codeattribute** quadruple);
 // The resolved field block of a field or static quadruple.
 const jvm::fieldblock* quad_fieldblock(codeattribute** quadruple);
 void gen_sconst_unresolved(instgenattribute* st, oprnd* t, codeattribute** quadruple);
+// Whether an unresolved reference's site can be made here: the x87 stack
+// is empty, or holds only the operand-stack value a float store takes.
+bool unresolved_site_fits(const instgenattribute* st, const oprnd* float_value);
 void gen_classfieldload(instgenattribute* st, oprnd* t, oprnd* s1, oprnd* s2);
 
 // ---------------------------------------------------------------- allocation, type checks, monitors
