@@ -84,11 +84,13 @@ int siteLength(model form) {
 }
 
 
-// One x87 value, on top, kept across the gate: a double's bit and the
-// count, for spilling and again for reloading.
+// One x87 value, on top, kept across the gate: the count with a double's
+// bit for spilling (bit 0 the first value popped) and again for reloading
+// (bit 7 the first value pushed back).
 uint32_t oneValueMap(bool isDouble) {
-  const uint32_t m = 0x100u | (isDouble ? 1u : 0u);
-  return m | m << 16;
+  const uint32_t spill = 0x100u | (isDouble ? 0x01u : 0u);
+  const uint32_t reload = 0x100u | (isDouble ? 0x80u : 0u);
+  return spill | reload << 16;
 }
 
 // A register other than those in `keep`, reserved.
