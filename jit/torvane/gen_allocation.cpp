@@ -7,6 +7,7 @@
 // the checkcast helper: the code then calls the thrower of the pending
 // exception.
 #include "jit/torvane/bb_access.h"
+#include "jit/torvane/code_memory.h"
 #include "jit/torvane/gen_cs_forms.h"
 #include "jit/torvane/gen_encoder.h"
 #include "jit/torvane/gen_float_ops.h"
@@ -17,6 +18,7 @@
 #include "jit/torvane/throwers.h"
 #include "jit/vmapi/jvmrecords.h"
 
+#include <cstring>
 #include <initializer_list>
 
 namespace torvane {
@@ -182,19 +184,119 @@ int isInstance(instgenattribute* st, const pushed& object, const pushed& klass) 
   return afterCall(st);
 }
 
-// instanceof answers the helper's 0 or 1; checkcast answers nothing and
-// throws ClassCastException through the helper.
+namespace {
+
+// A near jump whose target comes later, and where it lands.
+uint8_t* jumpAhead(instgenattribute* st, int cond) {
+  _gen_jmp(st, cond, TARGET_PLACEHOLDER, JMP_NEAR);
+  return st->pass == 1 ? nullptr : st->cp - 4;
+}
+void land(instgenattribute* st, uint8_t* disp) {
+  if (!disp) return;
+  const int32_t d = int32_t(st->cp - (disp + 4));
+  memcpy(disp, &d, 4);
+}
+
+// The object's class value into ECX: its method table, for an array of
+// references its element class, for an array of primitives its type word.
+void loadClassValue(instgenattribute* st, int object) {
+  _gen_move_gr_mm(st, ECX, object, 0, 0, 4);
+  _gen_ARITHMETIC_gr_i4(st, ARITH_AND, ECX, int32_t(jvm::kHeaderTypeMask), SZ_DWORD);
+  uint8_t* typed = jumpAhead(st, JMP_NE);
+  _gen_move_gr_mm(st, ECX, object, 0, 0, 0);
+  uint8_t* plain = jumpAhead(st, JMP_UNCOND);
+  land(st, typed);
+  _gen_cmp_gr_i4(st, ECX, int32_t(jvm::array_type_word(jvm::T_CLASS) & jvm::kHeaderTypeMask));
+  uint8_t* primitive = jumpAhead(st, JMP_NE);
+  _gen_move_gr_mm(st, ECX, object, 0, 0, 0);
+  _gen_move_gr_mm(st, ECX, object, ECX, 4, int32_t(jvm::kObjectHeaderSize));
+  land(st, plain);
+  land(st, primitive);
+}
+
+// The cache: the immediate of a compare of ECX, kept within one cache
+// line so that one store replaces it. Answers the immediate's address.
+constexpr int32_t kEmptyCache = int32_t(0xDEADBEEF);
+uint8_t* probe(instgenattribute* st) {
+  if (gStart.processors > 1) avoid_cache_line_cross(st, 2, 4);
+  _gen_cmp_gr_i4(st, ECX, kEmptyCache);
+  return st->cp - 4;
+}
+
+// After the run time's test: the object's class value written into the
+// cache (EAX kept).
+void updateCache(instgenattribute* st, int object, const uint8_t* cache) {
+  _gen_push_gr(st, EAX);
+  loadClassValue(st, object);
+  _gen_push_gr(st, ECX);
+  _gen_push_i4(st, int32_t(uintptr_t(cache)));
+  _gen_call_abs(st, uint32_t(uintptr_t(&jit_code_store_word)));
+  gen_addsub_gr_i4(st, ARITH_ADD, ESP, 8);
+  _gen_pop_gr(st, EAX);
+}
+
+}  // namespace
+
+// The class value of a non-null object is compared with the class last
+// admitted at this site (instanceof also with the class last refused); a
+// hit answers at once, a miss asks the run time, whose answer refills the
+// cache. instanceof answers 0 or 1; checkcast throws ClassCastException
+// through the helper. Both paths leave the registers as the helper's
+// call does.
 void gen_class_check(instgenattribute* st, int opcode, jvm::ClassClass* cls, oprnd* s1, oprnd* t) {
   flushCallerSaved(st);
   int held;
   const pushed object = argumentOf(st, *s1, &held);
   releaseArgument(st, held, *s1);
   const int32_t klass = int32_t(uintptr_t(cls));
-  if (opcode == OPC_INSTANCEOF) {
-    deliver(st, t, isInstance(st, object, imm(klass)));
+  const bool instance = opcode == OPC_INSTANCEOF;
+  if (object.immediate) {
+    if (instance)
+      deliver(st, t, isInstance(st, object, imm(klass)));
+    else
+      deliver(st, nullptr, callHelper(st, kCheckcastHelper, {object, imm(klass)}));
     return;
   }
-  deliver(st, nullptr, callHelper(st, kCheckcastHelper, {object, imm(klass)}));
+  close_cs_scope(st);
+  _gen_test_gr_gr(st, object.value, object.value, SZ_DWORD);
+  uint8_t* isNull = jumpAhead(st, JMP_EQ);
+  loadClassValue(st, object.value);
+  uint8_t* admitted = probe(st);
+  uint8_t* miss = jumpAhead(st, JMP_NE);
+  if (instance) _gen_move_gr_i4(st, EAX, 1);
+  uint8_t* hit = jumpAhead(st, JMP_UNCOND);
+  uint8_t* refused = nullptr;
+  uint8_t* refusedHit = nullptr;
+  land(st, miss);
+  if (instance) {
+    refused = probe(st);
+    uint8_t* ask = jumpAhead(st, JMP_NE);
+    land(st, isNull);
+    _gen_ARITHMETIC_gr_gr(st, ARITH_XOR, EAX, EAX, SZ_DWORD);
+    refusedHit = jumpAhead(st, JMP_UNCOND);
+    land(st, ask);
+    const int r = isInstance(st, object, imm(klass));
+    close_cs_scope(st);
+    _gen_test_gr_gr(st, EAX, EAX, SZ_DWORD);
+    uint8_t* no = jumpAhead(st, JMP_EQ);
+    updateCache(st, object.value, admitted);
+    uint8_t* stored = jumpAhead(st, JMP_UNCOND);
+    land(st, no);
+    updateCache(st, object.value, refused);
+    land(st, stored);
+    land(st, hit);
+    land(st, refusedHit);
+    open_cs_scope(st);
+    deliver(st, t, r);
+    return;
+  }
+  const int r = callHelper(st, kCheckcastHelper, {object, imm(klass)});
+  close_cs_scope(st);
+  updateCache(st, object.value, admitted);
+  land(st, hit);
+  land(st, isNull);
+  open_cs_scope(st);
+  deliver(st, nullptr, r);
 }
 
 // The element class of an array of references: the word after its last

@@ -1,0 +1,32 @@
+// instanceof and checkcast over resolved classes compiled with their class
+// cache: sites that meet the same classes again, then others (interfaces,
+// arrays of references and of primitives, null, failed casts), with the
+// interpreter's output on each processor model.
+#include "emit_run.h"
+#include "torvane_fixture.h"
+
+#include <string>
+
+using namespace torvane_test;
+
+TEST(ClassCache, TypeChecksHitAndMissTheirCacheWithTheInterpretersOutput) {
+  for (const char* type : {"4", "5", "6"}) {
+    SCOPED_TRACE(type);
+    const CompiledRun run = runCompiled("CacheChecks", type);
+    EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+    for (const char* text : {"count 1135\ncount 1135\ncount 1135\nsides 14\nsides 14\nsides 14\n2 3\n",
+                             "caught cast\ncaught array cast\nagain 1135 14\n"})
+      EXPECT_NE(run.result.compiled.find(text), std::string::npos) << text << "\n" << run.result.compiled;
+    const std::set<std::string> compiled = compiledMethods(run.gen, "CacheChecks");
+    for (const char* name : {"isShape", "isSquare", "isStrings", "isInts", "asShape", "asObjects", "count", "sides"})
+      EXPECT_TRUE(compiled.count(name)) << name;
+    // Each site's cache starts empty: instanceof has two, checkcast one.
+    const size_t isShape = run.gen.find("Entering 2th pass: CacheChecks/isShape");
+    ASSERT_NE(isShape, std::string::npos);
+    const std::string body = run.gen.substr(isShape, run.gen.find("USE_REGS", isShape) - isShape);
+    size_t probes = 0;
+    for (size_t at = body.find("cmp ecx, deadbeefh"); at != std::string::npos; at = body.find("cmp ecx, deadbeefh", at + 1))
+      ++probes;
+    EXPECT_EQ(probes, 2u) << body;
+  }
+}
