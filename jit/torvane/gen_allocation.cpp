@@ -10,6 +10,7 @@
 #include "jit/torvane/code_memory.h"
 #include "jit/torvane/gen_cs_forms.h"
 #include "jit/torvane/gen_encoder.h"
+#include "jit/torvane/gen_encoder_impl.h"
 #include "jit/torvane/gen_float_ops.h"
 #include "jit/torvane/gen_generators.h"
 #include "jit/torvane/gencode_scheduling.h"
@@ -17,9 +18,11 @@
 #include "jit/torvane/reg_manager.h"
 #include "jit/torvane/throwers.h"
 #include "jit/vmapi/jvmrecords.h"
+#include "jit/vmapi/linkvector.h"
 
 #include <cstring>
 #include <initializer_list>
+#include <vector>
 
 namespace torvane {
 namespace {
@@ -125,67 +128,6 @@ void deliver(instgenattribute* st, const oprnd* t, int r) {
   _free_int_reg(st, r, 0, 0, 1);
 }
 
-}  // namespace
-
-void gen_new(instgenattribute* st, jvm::ClassClass* cls, oprnd* t) {
-  flushCallerSaved(st);
-  deliver(st, t, callHelper(st, kNewObjectHelper, {imm(int32_t(uintptr_t(cls)))}));
-}
-
-void gen_newarray(instgenattribute* st, int element_type, oprnd* t, oprnd* count) {
-  flushCallerSaved(st);
-  int held;
-  const pushed length = argumentOf(st, *count, &held);
-  releaseArgument(st, held, *count);
-  deliver(st, t, callHelper(st, kNewArrayHelper, {imm(element_type), length}));
-}
-
-void gen_anewarray(instgenattribute* st, int index, oprnd* t, oprnd* count, jvm::cp_item_type*, int) {
-  flushCallerSaved(st);
-  int held;
-  const pushed length = argumentOf(st, *count, &held);
-  releaseArgument(st, held, *count);
-  deliver(st, t,
-          callHelper(st, kNewObjectArrayHelper,
-                     {imm(index), length, imm(int32_t(uintptr_t(st->mb->fb.clazz)))}));
-}
-
-// The lengths pushed first to last, so that the helper finds the last one
-// at the lowest address; EDX points at them.
-void gen_multianewarray(instgenattribute* st, int index, int dims, oprnd* t, const oprnd* lengths) {
-  flushCallerSaved(st);
-  close_cs_scope(st);
-  for (int k = 0; k < dims; ++k) {
-    if (is_op_immediate(lengths[k])) {
-      _gen_push_i4(st, lengths[k].op_offset);
-      continue;
-    }
-    const int r = _get_rd_int_oprnd(st, lengths[k], 0, -1);
-    _gen_push_gr(st, enc(r));
-    _free_int_reg(st, r, 0, 0, 1);
-  }
-  _gen_move_gr_gr(st, EDX, ESP);
-  open_cs_scope(st);
-  for (int k = 0; k < dims; ++k)
-    if (!is_op_immediate(lengths[k])) invalidate_lastuse_reg(st, lengths[k]);
-  const int r = callHelper(st, kMultiArrayHelper,
-                           {imm(index), imm(dims), imm(int32_t(uintptr_t(st->mb->fb.clazz))), reg(EDX)});
-  gen_addsub_gr_i4(st, ARITH_ADD, ESP, 4 * dims);
-  deliver(st, t, r);
-}
-
-// The instance test of the run time: 1 when the object is an instance of
-// the class, 0 otherwise and for null.
-int isInstance(instgenattribute* st, const pushed& object, const pushed& klass) {
-  close_cs_scope(st);
-  pushArguments(st, {object, klass});
-  _gen_call_helper(st, kIsInstanceHelper);
-  gen_addsub_gr_i4(st, ARITH_ADD, ESP, 8);
-  return afterCall(st);
-}
-
-namespace {
-
 // A near jump whose target comes later, and where it lands.
 uint8_t* jumpAhead(instgenattribute* st, int cond) {
   _gen_jmp(st, cond, TARGET_PLACEHOLDER, JMP_NEAR);
@@ -235,7 +177,195 @@ void updateCache(instgenattribute* st, int object, const uint8_t* cache) {
   _gen_pop_gr(st, EAX);
 }
 
+// Allocation from the thread's cache of the machine: two stack words (the
+// block's size, then the type word; the allocator removes them), the first
+// header word in EDX, the environment in ECX; EAX answers the object or 0.
+constexpr uint32_t kCacheLimit = 384;
+constexpr uint32_t kLengthLimitMask = 0xF0000000u;
+uint32_t blockSize(uint32_t bytes) { return (bytes + 19) & ~7u; }
+int elementShift(int typeCode) { return typeCode == jvm::T_CLASS ? 2 : (typeCode & 3); }
+
+jvm::CachedAllocator* cachedAllocator() {
+  return reinterpret_cast<jvm::CachedAllocator*>(uintptr_t(gInterface.xv[jvm::XV_CACHED_ALLOCATOR]));
+}
+
+void callCachedAllocator(instgenattribute* st, const pushed& size, uint32_t typeWord, const pushed& header) {
+  if (size.immediate)
+    _gen_push_i4(st, size.value);
+  else
+    _gen_push_gr(st, size.value);
+  _gen_push_i4(st, int32_t(typeWord));
+  if (header.immediate)
+    _gen_move_gr_i4(st, EDX, header.value);
+  else
+    _gen_move_gr_gr(st, EDX, header.value);
+  _gen_move_gr_fs(st, ECX, 0);
+  _gen_move_gr_mm(st, ECX, ECX, 0, 0, -4);
+  _gen_call_mm(st, int(uintptr_t(&cachedAllocator()->allocate)));
+  track_sp(st, 8, false);
+}
+
+// An array from the cache when its length allows: a constant length gives
+// the size now, a length in a register is tested (negative and huge ones
+// go to the helper) and sized in ECX. An array of references gets its
+// element class after the last element. Answers the jumps to the helper
+// path and to the end; none when the cache cannot serve.
+struct fast_jumps {
+  uint8_t* slow[3] = {};
+  uint8_t* done = nullptr;
+  bool emitted = false;
+};
+
+fast_jumps cachedArray(instgenattribute* st, int typeCode, const pushed& length, jvm::ClassClass* element) {
+  fast_jumps j;
+  jvm::CachedAllocator* alloc = cachedAllocator();
+  if (!alloc || !alloc->allocate || (element && element->finalizer)) return j;
+  const uint32_t typeWord = jvm::array_type_word(typeCode);
+  const int extra = element ? 4 : 0;
+  if (length.immediate) {
+    if (length.value < 0 || uint32_t(length.value) > 0x0FFFFFFFu) return j;
+    const uint32_t bytes =
+        lvEntry<uint32_t(int, int)>(jvm::LV_ARRAY_BODY_SIZE)(typeCode, length.value) + uint32_t(extra);
+    const uint32_t n = blockSize(bytes);
+    if (n >= kCacheLimit) return j;
+    jit_pass_code_printf(st, "gen_%snewarray: esz=%d, len=%d (%xh), n0=%d (%xh), n=%d (%xh)\n", element ? "a" : "",
+                         1 << elementShift(typeCode), int(length.value), unsigned(length.value), int(bytes), bytes,
+                         int(n), n);
+    callCachedAllocator(st, imm(int32_t(n)), typeWord, length);
+    _gen_test_gr_gr(st, EAX, EAX, SZ_DWORD);
+    if (element) {
+      j.slow[0] = jumpAhead(st, JMP_EQ);
+      _gen_move_mm_i4(st, EAX, 0, 0, 8 + 4 * length.value, int32_t(uintptr_t(element)), SZ_DWORD);
+      j.done = jumpAhead(st, JMP_UNCOND);
+    } else {
+      j.done = jumpAhead(st, JMP_NE);
+    }
+    j.emitted = true;
+    return j;
+  }
+  const int v = length.value;
+  jit_pass_code_printf(st, "gen_%snewarray: esz=%d, n=ecx, len=%s\n", element ? "a" : "", 1 << elementShift(typeCode),
+                       reg_name32(v));
+  _gen_test_gr_i4(st, v, int32_t(kLengthLimitMask), SZ_DWORD);
+  j.slow[0] = jumpAhead(st, JMP_NE);
+  _gen_move_gr_gr(st, ECX, v);
+  if (elementShift(typeCode)) _gen_SHIFT_gr_i4(st, SHIFT_SAL, ECX, elementShift(typeCode));
+  _gen_ARITHMETIC_gr_i4(st, ARITH_ADD, ECX, 19 + extra, SZ_DWORD);
+  _gen_ARITHMETIC_gr_i4(st, ARITH_AND, ECX, -8, SZ_DWORD);
+  _gen_cmp_gr_i4(st, ECX, int32_t(kCacheLimit));
+  j.slow[1] = jumpAhead(st, JMP_AE);
+  callCachedAllocator(st, reg(ECX), typeWord, length);
+  _gen_test_gr_gr(st, EAX, EAX, SZ_DWORD);
+  if (element) {
+    j.slow[2] = jumpAhead(st, JMP_EQ);
+    _gen_move_mm_i4(st, EAX, v, 4, 8, int32_t(uintptr_t(element)), SZ_DWORD);
+    j.done = jumpAhead(st, JMP_UNCOND);
+  } else {
+    j.done = jumpAhead(st, JMP_NE);
+  }
+  j.emitted = true;
+  return j;
+}
+
 }  // namespace
+
+// The cache serves objects of small classes without a finalizer; what it
+// cannot serve, and everything else, goes to the helper.
+void gen_new(instgenattribute* st, jvm::ClassClass* cls, oprnd* t) {
+  flushCallerSaved(st);
+  jvm::CachedAllocator* alloc = cachedAllocator();
+  const uint32_t n = blockSize(cls->instance_size);
+  uint8_t* done = nullptr;
+  if (alloc && alloc->allocate && cls->methodtable && !(cls->flags & jvm::CCF_NoCachedAlloc) && !cls->finalizer &&
+      n < kCacheLimit) {
+    close_cs_scope(st);
+    jit_pass_code_printf(st, "gen_new: n0=%d (%xh), n=%d (%xh)\n", int(cls->instance_size), unsigned(cls->instance_size),
+                         int(n), n);
+    callCachedAllocator(st, imm(int32_t(n)), 0, imm(int32_t(uintptr_t(cls->methodtable))));
+    _gen_test_gr_gr(st, EAX, EAX, SZ_DWORD);
+    done = jumpAhead(st, JMP_NE);
+  }
+  const int r = callHelper(st, kNewObjectHelper, {imm(int32_t(uintptr_t(cls)))});
+  if (done) {
+    close_cs_scope(st);
+    land(st, done);
+    open_cs_scope(st);
+  }
+  deliver(st, t, r);
+}
+
+namespace {
+
+void newArrayThrough(instgenattribute* st, int typeCode, oprnd* t, oprnd* count, jvm::ClassClass* element,
+                     int helper, std::initializer_list<pushed> before, std::initializer_list<pushed> after) {
+  flushCallerSaved(st);
+  int held;
+  const pushed length = argumentOf(st, *count, &held);
+  releaseArgument(st, held, *count);
+  close_cs_scope(st);
+  const fast_jumps fast = cachedArray(st, typeCode, length, element);
+  for (uint8_t* slow : fast.slow) land(st, slow);
+  std::vector<pushed> args(before);
+  args.push_back(length);
+  args.insert(args.end(), after);
+  int r;
+  switch (args.size()) {
+    case 2: r = callHelper(st, helper, {args[0], args[1]}); break;
+    default: r = callHelper(st, helper, {args[0], args[1], args[2]}); break;
+  }
+  if (fast.emitted) {
+    close_cs_scope(st);
+    land(st, fast.done);
+    open_cs_scope(st);
+  }
+  deliver(st, t, r);
+}
+
+}  // namespace
+
+void gen_newarray(instgenattribute* st, int element_type, oprnd* t, oprnd* count) {
+  newArrayThrough(st, element_type, t, count, nullptr, kNewArrayHelper, {imm(element_type)}, {});
+}
+
+void gen_anewarray(instgenattribute* st, int index, oprnd* t, oprnd* count, jvm::cp_item_type*, int) {
+  jvm::ClassClass* element = st->mb->fb.clazz->constantpool[index].clazz;
+  newArrayThrough(st, jvm::T_CLASS, t, count, element, kNewObjectArrayHelper, {imm(index)},
+                  {imm(int32_t(uintptr_t(st->mb->fb.clazz)))});
+}
+
+// The lengths pushed first to last, so that the helper finds the last one
+// at the lowest address; EDX points at them.
+void gen_multianewarray(instgenattribute* st, int index, int dims, oprnd* t, const oprnd* lengths) {
+  flushCallerSaved(st);
+  close_cs_scope(st);
+  for (int k = 0; k < dims; ++k) {
+    if (is_op_immediate(lengths[k])) {
+      _gen_push_i4(st, lengths[k].op_offset);
+      continue;
+    }
+    const int r = _get_rd_int_oprnd(st, lengths[k], 0, -1);
+    _gen_push_gr(st, enc(r));
+    _free_int_reg(st, r, 0, 0, 1);
+  }
+  _gen_move_gr_gr(st, EDX, ESP);
+  open_cs_scope(st);
+  for (int k = 0; k < dims; ++k)
+    if (!is_op_immediate(lengths[k])) invalidate_lastuse_reg(st, lengths[k]);
+  const int r = callHelper(st, kMultiArrayHelper,
+                           {imm(index), imm(dims), imm(int32_t(uintptr_t(st->mb->fb.clazz))), reg(EDX)});
+  gen_addsub_gr_i4(st, ARITH_ADD, ESP, 4 * dims);
+  deliver(st, t, r);
+}
+
+// The instance test of the run time: 1 when the object is an instance of
+// the class, 0 otherwise and for null.
+int isInstance(instgenattribute* st, const pushed& object, const pushed& klass) {
+  close_cs_scope(st);
+  pushArguments(st, {object, klass});
+  _gen_call_helper(st, kIsInstanceHelper);
+  gen_addsub_gr_i4(st, ARITH_ADD, ESP, 8);
+  return afterCall(st);
+}
 
 // The class value of a non-null object is compared with the class last
 // admitted at this site (instanceof also with the class last refused); a

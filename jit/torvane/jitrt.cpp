@@ -44,6 +44,13 @@ void raise(ExecEnv* ee, const char* className, const char* message) {
   lvEntry<void(ExecEnv*, const char*, const char*)>(jvm::LV_RAISE_ERROR)(ee, className, message);
 }
 
+// The exception names the length, as the interpreter's does.
+void raiseNegativeSize(ExecEnv* ee, int32_t length) {
+  char text[16];
+  snprintf(text, sizeof text, "%d", int(length));
+  raise(ee, "java/lang/NegativeArraySizeException", text);
+}
+
 ClassClass* classOfObject(void* object) {
   auto* mt = static_cast<jvm::MethodTable*>(static_cast<jvm::HObject*>(object)->methods);
   return mt->classdescriptor;
@@ -144,7 +151,7 @@ void* ofs_jit_newarray(int typeCode, int32_t length, void* frameValue, void* pos
   uint32_t size = length >= 0 ? lvEntry<uint32_t(int, int)>(jvm::LV_ARRAY_BODY_SIZE)(typeCode, length) : 0;
   helper_frame frame(ee, frameValue, position);
   if (length < 0) {
-    raise(ee, "java/lang/NegativeArraySizeException", nullptr);
+    raiseNegativeSize(ee, length);
     return nullptr;
   }
   JIT_CHECK(typeCode >= jvm::T_CLASS && typeCode < 16);
@@ -172,7 +179,7 @@ void* ofs_jit_anewarray_quick(int index, int32_t length, ClassClass* caller, voi
   helper_frame frame(ee, frameValue, position);
   jit_rt_printf("\tEntering anewarray(_quick) array_cb=%s size=%d\n", element->name, length);
   if (length < 0) {
-    raise(ee, "java/lang/NegativeArraySizeException", nullptr);
+    raiseNegativeSize(ee, length);
     return nullptr;
   }
   void* array = lvEntry<void*(ExecEnv*, int, int)>(jvm::LV_ALLOC_ARRAY)(ee, jvm::T_CLASS, length);
@@ -211,7 +218,7 @@ void* ofs_jit_multianewarray_quick(int index, int dimensions, ClassClass* caller
     lengths[i] = optop[dimensions - 1 - i];
     jit_rt_printf("dim[%i]=%d,", i, lengths[i]);
     if (lengths[i] < 0) {
-      raise(ee, "java/lang/NegativeArraySizeException", nullptr);
+      raiseNegativeSize(ee, lengths[i]);
       return nullptr;
     }
   }
