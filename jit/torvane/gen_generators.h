@@ -224,6 +224,9 @@ void bind_exception_object(instgenattribute* st, oprnd* t);
 // ---------------------------------------------------------------- method tables, class hierarchy
 void gen_methodblockload(instgenattribute* st, oprnd* t, oprnd* s1, oprnd* s2, codeattribute** quadruple);
 void gen_methodtableload(instgenattribute* st, oprnd* t, oprnd* s1, codeattribute** quadruple);
+// Whether a call (or the method-block load made for it) reaches a method
+// that its class inherits unimplemented from an interface.
+bool invokes_interface_method(instgenattribute* st, const codeattribute* call);
 void gen_methodblockcheck(instgenattribute* st, oprnd* s1, codeattribute** quadruple);
 void gen_mtaddresscheck(instgenattribute* st, oprnd* s1, codeattribute** quadruple);
 void gen_cha_jump(instgenattribute* st, int target_bb, int bbidx, int next_dfs, int end_of_block);
