@@ -29,6 +29,7 @@ namespace {
 
 constexpr int kNewObjectHelper = 20;
 constexpr int kNewArrayHelper = 21;
+constexpr int kLateObjectArrayHelper = 22;
 constexpr int kNewObjectArrayHelper = 23;
 constexpr int kMultiArrayHelper = 24;
 constexpr int kIsInstanceHelper = 18;
@@ -297,13 +298,14 @@ void gen_new(instgenattribute* st, jvm::ClassClass* cls, oprnd* t) {
 namespace {
 
 void newArrayThrough(instgenattribute* st, int typeCode, oprnd* t, oprnd* count, jvm::ClassClass* element,
-                     int helper, std::initializer_list<pushed> before, std::initializer_list<pushed> after) {
+                     int helper, std::initializer_list<pushed> before, std::initializer_list<pushed> after,
+                     bool helperOnly = false) {
   flushCallerSaved(st);
   int held;
   const pushed length = argumentOf(st, *count, &held);
   releaseArgument(st, held, *count);
   close_cs_scope(st);
-  const fast_jumps fast = cachedArray(st, typeCode, length, element);
+  const fast_jumps fast = helperOnly ? fast_jumps{} : cachedArray(st, typeCode, length, element);
   for (uint8_t* slow : fast.slow) land(st, slow);
   std::vector<pushed> args(before);
   args.push_back(length);
@@ -327,10 +329,12 @@ void gen_newarray(instgenattribute* st, int element_type, oprnd* t, oprnd* count
   newArrayThrough(st, element_type, t, count, nullptr, kNewArrayHelper, {imm(element_type)}, {});
 }
 
-void gen_anewarray(instgenattribute* st, int index, oprnd* t, oprnd* count, jvm::cp_item_type*, int) {
-  jvm::ClassClass* element = st->mb->fb.clazz->constantpool[index].clazz;
-  newArrayThrough(st, jvm::T_CLASS, t, count, element, kNewObjectArrayHelper, {imm(index)},
-                  {imm(int32_t(uintptr_t(st->mb->fb.clazz)))});
+// An element class the compile could not resolve is resolved by the
+// helper, which the array then always comes from.
+void gen_anewarray(instgenattribute* st, int index, oprnd* t, oprnd* count, jvm::cp_item_type*, int unresolved) {
+  jvm::ClassClass* element = unresolved ? nullptr : st->mb->fb.clazz->constantpool[index].clazz;
+  newArrayThrough(st, jvm::T_CLASS, t, count, element, unresolved ? kLateObjectArrayHelper : kNewObjectArrayHelper,
+                  {imm(index)}, {imm(int32_t(uintptr_t(st->mb->fb.clazz)))}, unresolved != 0);
 }
 
 // The lengths pushed first to last, so that the helper finds the last one
@@ -466,6 +470,53 @@ void gen_classtypecheck(instgenattribute* st, oprnd* s1, oprnd* s2, codeattribut
   _free_int_reg(st, afterCall(st), 0, 0, 1);
   releaseArgument(st, heldClass, *s1);
   releaseArgument(st, heldObject, *s2);
+}
+
+namespace {
+
+constexpr int kLateNewGate = 10;
+constexpr int kLateCheckcastGate = 11;
+constexpr int kLateInstanceofGate = 12;
+
+// A call of a class gate that resolves the constant-pool entry on its first
+// run and then points the call at its quick form: EAX the object (or the
+// index for new), EDX the index, ECX the constant pool, EBX the method
+// block (the current class for new). The call's displacement is 4-byte
+// aligned, so that the gate rewrites it with one store. The gates keep
+// every register but EAX, which answers the object, the instance test's
+// 0 or 1, or the checked object; a failure is raised from the gate.
+int lateClassGate(instgenattribute* st, int slot, const oprnd* object, int index, int32_t ebxValue) {
+  flushCallerSaved(st);
+  const int b = _alloc_int_reg(st, 1u << IREG_EBX, 0);
+  int held = -1;
+  const pushed o = object ? argumentOf(st, *object, &held) : imm(index);
+  close_cs_scope(st);
+  if (o.immediate)
+    _gen_move_gr_i4(st, EAX, o.value);
+  else
+    _gen_move_gr_gr(st, EAX, o.value);
+  _gen_move_gr_i4(st, EDX, index);
+  _gen_move_gr_i4(st, ECX, int32_t(uintptr_t(st->mb->fb.clazz->constantpool)));
+  _gen_move_gr_i4(st, EBX, ebxValue);
+  align_code(st, 1, 4);
+  _gen_call_helper(st, slot);
+  _free_int_reg(st, b, 1, 1u << IREG_EBX, 0);
+  if (object) releaseArgument(st, held, *object);
+  return afterCall(st);
+}
+
+}  // namespace
+
+void gen_new_unresolved(instgenattribute* st, int index, cp_item_type*, oprnd* t) {
+  deliver(st, t, lateClassGate(st, kLateNewGate, nullptr, index, int32_t(uintptr_t(st->mb->fb.clazz))));
+}
+
+void gen_checkcast_unresolved(instgenattribute* st, int index, cp_item_type*, oprnd* s1) {
+  deliver(st, nullptr, lateClassGate(st, kLateCheckcastGate, s1, index, int32_t(uintptr_t(st->mb))));
+}
+
+void gen_instanceof_unresolved(instgenattribute* st, int index, cp_item_type*, oprnd* t, oprnd* s1) {
+  deliver(st, t, lateClassGate(st, kLateInstanceofGate, s1, index, int32_t(uintptr_t(st->mb))));
 }
 
 }  // namespace torvane

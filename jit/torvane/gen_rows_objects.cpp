@@ -290,8 +290,23 @@ jvm::ClassClass* resolvedClass(const quad_context& q) {
   return reinterpret_cast<jvm::ClassClass*>(uintptr_t((*q.quad)->word[5]));
 }
 
+// Classes the compile could not resolve are resolved by the run time's
+// gates and helpers, through the compiled method's own constant pool.
+bool lateClassFits(const quad_context& q) {
+  const codeattribute* c = *q.quad;
+  return !(c->mcontext && c->mcontext->method && c->mcontext->method != q.st->mb);
+}
+
 int newObject(quad_context& q) {
-  if (quad_unresolved(*q.quad) || !callable(q) || !resolvedClass(q)) return QUAD_NOT_BUILT;
+  if (!callable(q)) return QUAD_NOT_BUILT;
+  if (quad_unresolved(*q.quad)) {
+    if (!lateClassFits(q)) return QUAD_NOT_BUILT;
+    oprnd t;
+    set_int_oprnds(q.st, q.quad, &t, nullptr, nullptr);
+    gen_new_unresolved(q.st, (*q.quad)->operand, nullptr, &t);
+    return QUAD_GENERATED;
+  }
+  if (!resolvedClass(q)) return QUAD_NOT_BUILT;
   oprnd t;
   set_int_oprnds(q.st, q.quad, &t, nullptr, nullptr);
   gen_new(q.st, resolvedClass(q), &t);
@@ -299,18 +314,31 @@ int newObject(quad_context& q) {
 }
 
 int newArray(quad_context& q) {
-  if (quad_unresolved(*q.quad) || !callable(q)) return QUAD_NOT_BUILT;
+  const bool unresolved = quad_unresolved(*q.quad);
+  if (!callable(q) || (unresolved && (quad_opcode(*q.quad) != OPC_ANEWARRAY || !lateClassFits(q))))
+    return QUAD_NOT_BUILT;
   oprnd t, count;
   set_int_oprnds(q.st, q.quad, &t, &count, nullptr);
   if (quad_opcode(*q.quad) == OPC_NEWARRAY)
     gen_newarray(q.st, (*q.quad)->operand, &t, &count);
   else
-    gen_anewarray(q.st, (*q.quad)->operand, &t, &count, nullptr, 0);
+    gen_anewarray(q.st, (*q.quad)->operand, &t, &count, nullptr, unresolved ? 1 : 0);
   return QUAD_GENERATED;
 }
 
 int classCheck(quad_context& q) {
-  if (quad_unresolved(*q.quad) || !callable(q)) return QUAD_NOT_BUILT;
+  if (!callable(q)) return QUAD_NOT_BUILT;
+  if (quad_unresolved(*q.quad)) {
+    if (!lateClassFits(q)) return QUAD_NOT_BUILT;
+    oprnd t, object;
+    set_int_oprnds(q.st, q.quad, &t, &object, nullptr);
+    if (!objectUsable(object)) return QUAD_NOT_BUILT;
+    if (quad_opcode(*q.quad) == OPC_INSTANCEOF)
+      gen_instanceof_unresolved(q.st, (*q.quad)->operand, nullptr, &t, &object);
+    else
+      gen_checkcast_unresolved(q.st, (*q.quad)->operand, nullptr, &object);
+    return QUAD_GENERATED;
+  }
   const jvm::cp_item_type* pool = q.st->mb->fb.clazz->constantpool;
   jvm::ClassClass* cls = pool[(*q.quad)->operand].clazz;
   if (!cls) return QUAD_NOT_BUILT;

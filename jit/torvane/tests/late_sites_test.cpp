@@ -1,8 +1,9 @@
-// Fields and statics of classes that are not on the class path while the
+// Fields, statics and classes that are not on the class path while the
 // methods using them are compiled: the compiled code's sites bind each
 // reference on its first run (initialising a class where Java does) and
-// run the plain access afterwards; a class that never comes raises
-// NoClassDefFoundError from the site, as the interpreter does.
+// run the plain access afterwards; new, arrays of the class, instanceof and
+// checkcast resolve the class through the run time; a class that never
+// comes raises NoClassDefFoundError from the site, as the interpreter does.
 #include "emit_run.h"
 #include "jit/torvane/jit_compctrl.h"
 #include "torvane_fixture.h"
@@ -59,12 +60,15 @@ TEST(LateSites, FieldAndStaticSitesBindOnFirstUseAndRunCompiledAfterwards) {
     EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
     for (const char* text : {"61 -4 -5 true\n4886718346 591751049\n-76\n5.0 2.0\nLateRegistry initialised\n1 registry "
                              "5000000001 7.0 -3\n",
-                             "sum 30\ncaught null\ncaught java.lang.NoClassDefFoundError\ncaught again\n"})
+                             "sum 30\nmade 3 5 6 null true false false null\nmade 3 5 6 null true false false null\n"
+                             "caught cast\ncaught store\ncaught negative -2\ncaught gone\n",
+                             "caught null\ncaught java.lang.NoClassDefFoundError\ncaught again\n"})
       EXPECT_NE(run.result.compiled.find(text), std::string::npos) << text << "\n" << run.result.compiled;
     const std::set<std::string> compiled = compiledMethods(run.gen, "LateSites");
     for (const char* name : {"readInts", "readLong", "lowWord", "readDouble", "readFloat", "next", "writeInts",
                              "writeLong", "writeLongConstant", "writeLongFromInt", "writeDouble", "writeFloat", "sum",
-                             "statics", "label", "big", "scale", "constant", "gone", "goneStore"})
+                             "statics", "label", "big", "scale", "constant", "gone", "goneStore", "make", "row",
+                             "isParcel", "asParcel", "makeGone"})
       EXPECT_TRUE(compiled.count(name)) << name;
     EXPECT_NE(run.gen.find("register_resolve_code_backpatch"), std::string::npos);
     // Every site the run reached was rewritten on its first run: the
