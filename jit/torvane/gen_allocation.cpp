@@ -15,6 +15,7 @@
 #include "jit/torvane/gen_generators.h"
 #include "jit/torvane/gencode_scheduling.h"
 #include "jit/torvane/jit_debug.h"
+#include "jit/torvane/jitrt.h"
 #include "jit/torvane/reg_manager.h"
 #include "jit/torvane/throwers.h"
 #include "jit/vmapi/jvmrecords.h"
@@ -34,7 +35,6 @@ constexpr int kNewObjectArrayHelper = 23;
 constexpr int kMultiArrayHelper = 24;
 constexpr int kIsInstanceHelper = 18;
 constexpr int kCheckcastHelper = 19;
-constexpr int kThrowerArrayStoreIndex = 3;
 constexpr int kThrowerThrownIndex = 18;
 
 int enc(int reg) { return ireg_to_encoder(reg); }
@@ -457,16 +457,45 @@ void gen_classtypecheck(instgenattribute* st, oprnd* s1, oprnd* s2, codeattribut
   const pushed object = argumentOf(st, *s2, &heldObject);
   close_cs_scope(st);
   uint8_t* isNull = nullptr;
+  uint8_t* same = nullptr;
+  uint8_t* named = nullptr;
   if (!object.immediate) {
     _gen_test_gr_gr(st, object.value, object.value, SZ_DWORD);
-    _gen_jmp(st, JMP_EQ, TARGET_PLACEHOLDER, JMP_SHORT);
-    isNull = st->pass == 1 ? nullptr : st->cp - 1;
+    isNull = jumpAhead(st, JMP_EQ);
+    // An object (not an array) of the element class itself passes in
+    // line: its class, or the class its store-check word names.
+    if (!klass.immediate) {
+      _gen_move_gr_mm(st, ECX, object.value, 0, 0, 4);
+      _gen_ARITHMETIC_gr_i4(st, ARITH_AND, ECX, int32_t(jvm::kHeaderTypeMask), SZ_DWORD);
+      uint8_t* typed = jumpAhead(st, JMP_NE);
+      _gen_move_gr_mm(st, ECX, object.value, 0, 0, 0);
+      _gen_move_gr_mm(st, ECX, ECX, 0, 0, 0);
+      _gen_cmp_gr_gr(st, ECX, klass.value);
+      same = jumpAhead(st, JMP_EQ);
+      _gen_cmp_gr_mm(st, klass.value, ECX, int32_t(offsetof(jvm::ClassClass, store_check_class)));
+      named = jumpAhead(st, JMP_EQ);
+      land(st, typed);
+    }
   }
   pushArguments(st, {object, klass});
   _gen_call_helper(st, kIsInstanceHelper);
   gen_addsub_gr_i4(st, ARITH_ADD, ESP, 8);
-  throwIfZero(st, kThrowerArrayStoreIndex);
-  if (isNull) *isNull = uint8_t(st->cp - (isNull + 1));
+  // A refused object: the run time raises the exception with its class
+  // name, which the thrower of a pending exception then throws.
+  _gen_test_gr_gr(st, EAX, EAX, SZ_DWORD);
+  uint8_t* stored = jumpAhead(st, JMP_NE);
+  _gen_lea_gr_mm(st, ECX, ESP, 0, 0, -16);
+  _gen_push_gr(st, ECX);
+  _gen_push_gr(st, EBP);
+  pushArguments(st, {object});
+  _gen_call_abs(st, uint32_t(uintptr_t(&jit_array_store_error)));
+  gen_addsub_gr_i4(st, ARITH_ADD, ESP, 12);
+  fp_drop_entries_before_throw(st);
+  _gen_call_helper(st, kThrowerFirstSlot + kThrowerThrownIndex);
+  land(st, stored);
+  land(st, isNull);
+  land(st, same);
+  land(st, named);
   _free_int_reg(st, afterCall(st), 0, 0, 1);
   releaseArgument(st, heldClass, *s1);
   releaseArgument(st, heldObject, *s2);

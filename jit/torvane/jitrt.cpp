@@ -16,6 +16,7 @@
 #include "jit/torvane/throwers.h"
 
 #include <cstring>
+#include <string>
 
 namespace torvane {
 
@@ -144,6 +145,27 @@ void* jit_new_with_checks(int index, uint32_t, cp_item_type* cp, ClassClass* cur
   if (object)
     jit_rt_printf("\tnew %s => %s (0x%x)\n", cb->name, objectText(object, text, sizeof text), unsigned(uintptr_t(object)));
   return object;
+}
+
+void* jit_array_store_error(void* object, void* frameValue, void* position) {
+  ExecEnv* ee = jit_current_env();
+  helper_frame frame(ee, frameValue, position);
+  // The class name: an array's is its descriptor.
+  std::string name;
+  if (!jvm::obj_is_array(object)) {
+    name = classOfObject(object)->name;
+  } else if (jvm::obj_type_code(object) == jvm::T_CLASS) {
+    const ClassClass* element = jvm::array_elem_class(object);
+    name = element->name[0] == '[' ? std::string("[") + element->name : std::string("[L") + element->name + ";";
+  } else {
+    static const char kCodes[] = "????ZCFDBSIJ";
+    const int code = jvm::obj_type_code(object);
+    name = std::string("[") + (code >= 4 && code <= 11 ? kCodes[code] : '?');
+  }
+  char text[256];
+  externalName(name.c_str(), text, int(sizeof text));
+  raise(ee, "java/lang/ArrayStoreException", text);
+  return nullptr;
 }
 
 void* ofs_jit_newarray(int typeCode, int32_t length, void* frameValue, void* position) {

@@ -1,7 +1,8 @@
 // instanceof and checkcast over resolved classes compiled with their class
 // cache: sites that meet the same classes again, then others (interfaces,
-// arrays of references and of primitives, null, failed casts), with the
-// interpreter's output on each processor model.
+// arrays of references and of primitives, null, failed casts), and stores
+// into arrays of references (of the element class itself, of subclasses,
+// refused ones), with the interpreter's output on each processor model.
 #include "emit_run.h"
 #include "torvane_fixture.h"
 
@@ -15,10 +16,11 @@ TEST(ClassCache, TypeChecksHitAndMissTheirCacheWithTheInterpretersOutput) {
     const CompiledRun run = runCompiled("CacheChecks", type);
     EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
     for (const char* text : {"count 1135\ncount 1135\ncount 1135\nsides 14\nsides 14\nsides 14\n2 3\n",
-                             "caught cast\ncaught array cast\nagain 1135 14\n"})
+                             "caught cast\ncaught array cast\nagain 1135 14\n",
+                             "stored 4 5 13\ncaught store CacheChecks$Triangle\ncaught store CacheChecks$Square\n"})
       EXPECT_NE(run.result.compiled.find(text), std::string::npos) << text << "\n" << run.result.compiled;
     const std::set<std::string> compiled = compiledMethods(run.gen, "CacheChecks");
-    for (const char* name : {"isShape", "isSquare", "isStrings", "isInts", "asShape", "asObjects", "count", "sides"})
+    for (const char* name : {"isShape", "isSquare", "isStrings", "isInts", "asShape", "asObjects", "count", "sides", "store"})
       EXPECT_TRUE(compiled.count(name)) << name;
     // Each site's cache starts empty: instanceof has two, checkcast one.
     const size_t isShape = run.gen.find("Entering 2th pass: CacheChecks/isShape");
