@@ -45,9 +45,9 @@ constexpr uint32_t kLowWordOnly = 0x40000000u;
 // Forces the 32-bit displacement form of a model; the resolver writes the
 // real one.
 constexpr int32_t kDisplacementMark = int32_t(0xDEADBEEF);
-// Pushes, three moves, the call, pops and ret (18 bytes) and at most two
-// ten-byte models.
-constexpr int kStubReserve = 40;
+// Three pushes, three moves, the call, three pops and ret (27 bytes) and
+// at most two ten-byte models.
+constexpr int kStubReserve = 48;
 constexpr uint32_t MC_FIXED_ADDRESS = 4;
 constexpr uint16_t NO_NULL_CHECK = 15;
 

@@ -58,7 +58,7 @@ TEST(LateSites, FieldAndStaticSitesBindOnFirstUseAndRunCompiledAfterwards) {
     SCOPED_TRACE(type);
     const CompiledRun run = runCompiledOn(path.classPath(), "LateSites", type, {}, compileAhead);
     EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
-    for (const char* text : {"61 -4 -5 true\n4886718346 591751049\n-76\n5.0 2.0\nLateRegistry initialised\n1 registry "
+    for (const char* text : {"61 -4 -5 true\n4886718346 591751049\n-76 8070450542716911625\n5.0 2.0\nLateRegistry initialised\n1 registry "
                              "5000000001 7.0 -3\n",
                              "sum 30\nmade 3 5 6 null true false false null\nmade 3 5 6 null true false false null\n"
                              "caught cast\ncaught store\ncaught negative -2\ncaught gone\n",
@@ -66,7 +66,7 @@ TEST(LateSites, FieldAndStaticSitesBindOnFirstUseAndRunCompiledAfterwards) {
       EXPECT_NE(run.result.compiled.find(text), std::string::npos) << text << "\n" << run.result.compiled;
     const std::set<std::string> compiled = compiledMethods(run.gen, "LateSites");
     for (const char* name : {"readInts", "readLong", "lowWord", "readDouble", "readFloat", "next", "writeInts",
-                             "writeLong", "writeLongConstant", "writeLongFromInt", "writeDouble", "writeFloat", "sum",
+                             "writeLong", "writeLongConstant", "writeLongFromInt", "writeLongs", "writeDouble", "writeFloat", "sum",
                              "statics", "label", "big", "scale", "constant", "gone", "goneStore", "make", "row",
                              "isParcel", "asParcel", "makeGone"})
       EXPECT_TRUE(compiled.count(name)) << name;
