@@ -166,9 +166,13 @@ uint8_t* probe(instgenattribute* st) {
   return st->cp - 4;
 }
 
-// After the run time's test: the object's class value written into the
-// cache (EAX kept).
+// After the run time's test: the object's class value written into a
+// cache still empty (EAX kept). Code pages are written through a window
+// that changes their protection, so a cache is filled once: a site that
+// meets other classes in turn does not pay that on every run.
 void updateCache(instgenattribute* st, int object, const uint8_t* cache) {
+  _gen_cmp_mm_i4(st, int(uintptr_t(cache)), 0, kEmptyCache);
+  uint8_t* full = jumpAhead(st, JMP_NE);
   _gen_push_gr(st, EAX);
   loadClassValue(st, object);
   _gen_push_gr(st, ECX);
@@ -176,6 +180,7 @@ void updateCache(instgenattribute* st, int object, const uint8_t* cache) {
   _gen_call_abs(st, uint32_t(uintptr_t(&jit_code_store_word)));
   gen_addsub_gr_i4(st, ARITH_ADD, ESP, 8);
   _gen_pop_gr(st, EAX);
+  land(st, full);
 }
 
 // Allocation from the thread's cache of the machine: two stack words (the
@@ -371,10 +376,10 @@ int isInstance(instgenattribute* st, const pushed& object, const pushed& klass) 
   return afterCall(st);
 }
 
-// The class value of a non-null object is compared with the class last
-// admitted at this site (instanceof also with the class last refused); a
-// hit answers at once, a miss asks the run time, whose answer refills the
-// cache. instanceof answers 0 or 1; checkcast throws ClassCastException
+// The class value of a non-null object is compared with the class first
+// admitted at this site (instanceof also with the class first refused); a
+// hit answers at once, a miss asks the run time, whose answer fills an
+// empty cache. instanceof answers 0 or 1; checkcast throws ClassCastException
 // through the helper. Both paths leave the registers as the helper's
 // call does.
 void gen_class_check(instgenattribute* st, int opcode, jvm::ClassClass* cls, oprnd* s1, oprnd* t) {
