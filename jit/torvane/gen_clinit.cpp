@@ -55,6 +55,7 @@ void gen_clsinitialize(instgenattribute* st, jvm::ClassClass* cls) {
 }
 
 void gen_clinit_stubs(instgenattribute* st) {
+  gen_field_site_stubs(st);
   if (st->pass == 1) {
     st->code_size += uint32_t(kStubReserve * st->md->clinit_count);
     st->md->clinit_count = 0;

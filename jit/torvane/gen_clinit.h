@@ -9,5 +9,7 @@ namespace torvane {
 
 // The stubs of the pass's sites (the sizing pass counts their bytes).
 void gen_clinit_stubs(instgenattribute* st);
+// The stubs of the pass's unresolved field and static sites.
+void gen_field_site_stubs(instgenattribute* st);
 
 }  // namespace torvane

@@ -192,6 +192,9 @@ void gen_sconst(instgenattribute* st, oprnd* t, codeattribute** quadruple);
 // The resolved field block of a field or static quadruple.
 const jvm::fieldblock* quad_fieldblock(codeattribute** quadruple);
 void gen_sconst_unresolved(instgenattribute* st, oprnd* t, codeattribute** quadruple);
+// Whether an unresolved reference's site can be made here: the x87 stack
+// is empty, or holds only the operand-stack value a float store takes.
+bool unresolved_site_fits(const instgenattribute* st, const oprnd* float_value);
 void gen_classfieldload(instgenattribute* st, oprnd* t, oprnd* s1, oprnd* s2);
 
 // ---------------------------------------------------------------- allocation, type checks, monitors
@@ -222,6 +225,9 @@ void bind_exception_object(instgenattribute* st, oprnd* t);
 // ---------------------------------------------------------------- method tables, class hierarchy
 void gen_methodblockload(instgenattribute* st, oprnd* t, oprnd* s1, oprnd* s2, codeattribute** quadruple);
 void gen_methodtableload(instgenattribute* st, oprnd* t, oprnd* s1, codeattribute** quadruple);
+// Whether a call (or the method-block load made for it) reaches a method
+// that its class inherits unimplemented from an interface.
+bool invokes_interface_method(instgenattribute* st, const codeattribute* call);
 void gen_methodblockcheck(instgenattribute* st, oprnd* s1, codeattribute** quadruple);
 void gen_mtaddresscheck(instgenattribute* st, oprnd* s1, codeattribute** quadruple);
 void gen_cha_jump(instgenattribute* st, int target_bb, int bbidx, int next_dfs, int end_of_block);

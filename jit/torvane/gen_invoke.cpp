@@ -29,6 +29,7 @@
 #include "jit/torvane/jitrt.h"
 #include "jit/torvane/reg_manager.h"
 
+#include <atomic>
 #include <cstring>
 
 namespace torvane {
@@ -198,6 +199,19 @@ void enterStub(instgenattribute* st, int16_t offset) {
 // callee's, the method block comes in line into r1; any other receiver takes
 // the slow path, which answers the method block in r1 and comes back to the
 // call.
+// The byte that remembers where the receiver's class last had the
+// interface, for a call whose bytecode has no such byte (invokevirtual):
+// one of a fixed arena (written only by the run time's lookup, which
+// checks every guess); when it is used up the calls share one.
+uint8_t* guess_cell(instgenattribute* st) {
+  static uint8_t cells[4096];
+  static uint8_t shared;
+  static std::atomic<uint32_t> used{0};
+  if (st->pass == 1) return &shared;
+  const uint32_t k = used.fetch_add(1);
+  return k < sizeof cells ? &cells[k] : &shared;
+}
+
 bool genInterfaceDispatch(instgenattribute* st, methodblock* imb, uint8_t* guess, int r1, int r2) {
   if (!(imb->fb.clazz->access & jvm::ACC_INTERFACE)) {
     // A method of Object named through an interface (hashCode of a
@@ -339,16 +353,13 @@ int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd*
     signature = target ? target->fb.signature : cp && c->operand ? constantSignature(cp, c->operand) : nullptr;
     if (!signature || (isInterfaceKind(kind) && !target)) return refuse("descriptor");
     if (isVirtualKind(kind) && (!s1 || !is_op_local(*s1))) return refuse("callee operand");
-    // A virtual call that resolved to an interface's method (one the
-    // receiver's class inherits unimplemented from an interface): the
-    // method's offset is its place in the interface, not a method-table
-    // slot, so the slot loaded for it would call another method. The
-    // method runs interpreted, which dispatches through the interface.
-    if (isVirtualKind(kind) && target && jvm::cb_is_interface(target->fb.clazz))
-      return refuse("virtual call of an interface method");
   } else {
     return refuse("invoke kind");
   }
+  // A virtual call that resolved to an interface's method (one the
+  // receiver's class inherits unimplemented from an interface) has no
+  // method-table slot: it dispatches through the receiver's interfaces.
+  const bool throughInterface = isVirtualKind(kind) && !unresolved && target && jvm::cb_is_interface(target->fb.clazz);
   // The first three integer words travel in registers, every other word
   // (floating-point words too) in the outgoing slots.
   const int nargs = c->operand2 & 0xFF;
@@ -369,7 +380,9 @@ int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd*
   // The callee's method block of a virtual call, in a preserved register
   // (the argument registers stay untouched).
   int blockReg = REG_NONE;
-  if (isVirtualKind(kind)) {
+  if (isVirtualKind(kind) && throughInterface) {
+    invalidate_lastuse_reg(st, *s1);
+  } else if (isVirtualKind(kind)) {
     const int r = _set_rd_int_oprnd(st, *s1, kPreservedRegs, args, 0);
     blockReg = ireg_to_encoder(r);
     _free_int_reg(st, r, 0, 0, 1);
@@ -379,7 +392,7 @@ int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd*
   // first, as what they held may move to a volatile register, written back
   // below.
   int work1 = REG_NONE, work2 = REG_NONE;
-  if (isInterfaceKind(kind)) {
+  if (isInterfaceKind(kind) || throughInterface) {
     const int r1 = _alloc_int_reg(st, kPreservedRegs, args);
     const int r2 = _alloc_int_reg(st, kPreservedRegs & ~(1u << r1), args);
     JIT_CHECK(r1 != r2);
@@ -458,14 +471,15 @@ int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd*
       }
     }
     if (fast) shortJumpHere(st, toDone);
-  } else if (isVirtualKind(kind)) {
+  } else if (isVirtualKind(kind) && !throughInterface) {
     jit_pass_code_printf(st, "opc_invokevirtual_quick : %s\n", signature);
     _gen_call_gr_disp(st, blockReg, kCompiledCodeOffset);
   } else {
     jit_pass_code_printf(st, "opc_invokeinterface_quick : %s/%s %s\n", target->fb.clazz->name, target->fb.name,
                          target->fb.signature);
     const methodblock* home = c->mcontext && c->mcontext->method ? c->mcontext->method : st->mb;
-    made = genInterfaceDispatch(st, target, home->code + c->bc_offset + 4, work1, work2);
+    made = genInterfaceDispatch(st, target, throughInterface ? guess_cell(st) : home->code + c->bc_offset + 4, work1,
+                                work2);
   }
   if (!made) return QUAD_FAILED;
   if (memoryArgs && st->md->current_sp_offset != base)
@@ -589,6 +603,11 @@ int gen_methodtableload(instgenattribute* st, oprnd* t, oprnd* s1) {
   if (!is_op_local(*s1)) return QUAD_NOT_BUILT;
   // The load is the null check: it faults on a null object.
   return loadThrough(st, t, s1, 0, kMemClassField | Mem_Trap_OP);
+}
+
+bool invokes_interface_method(instgenattribute* st, const codeattribute* c) {
+  const methodblock* target = namedTarget(st, c);
+  return target && jvm::cb_is_interface(target->fb.clazz);
 }
 
 int gen_methodblockload(instgenattribute* st, oprnd* t, oprnd* s1, oprnd* s2) {

@@ -1,7 +1,9 @@
 // The dispatch rows of the field, static-field, string-constant,
 // class-initialisation, array-length, index-check, array-element,
-// allocation and type-check generators. A quadruple whose reference is still
-// unresolved, or whose object is the null constant, is not generated yet.
+// allocation and type-check generators. A field, static or string constant
+// whose reference is still unresolved gets a site the run time binds; other
+// unresolved quadruples, and objects that are the null constant, are not
+// generated yet.
 #include "jit/torvane/bb_access.h"
 #include "jit/torvane/gen_float_ops.h"
 #include "jit/torvane/gen_generators.h"
@@ -23,8 +25,20 @@ void testWhenX87Live(quad_context& q, oprnd* object) {
 
 jvm::fieldblock* fieldOf(const quad_context& q) { return const_cast<jvm::fieldblock*>(quad_fieldblock(q.quad)); }
 
+// An unresolved reference is bound through the compiled method's own
+// constant pool: none in inlined code, and only where the x87 stack allows
+// the resolver's call.
+bool late(const quad_context& q) { return quad_unresolved(*q.quad); }
+bool lateSiteFits(const quad_context& q, const oprnd* floatValue = nullptr) {
+  const codeattribute* c = *q.quad;
+  if (c->mcontext && c->mcontext->method && c->mcontext->method != q.st->mb) return false;
+  return unresolved_site_fits(q.st, floatValue);
+}
+int fieldIndex(const quad_context& q) { return int((*q.quad)->word[1]); }
+int staticIndex(const quad_context& q) { return int((*q.quad)->operand); }
+
 int getField(quad_context& q) {
-  if (quad_unresolved(*q.quad)) return QUAD_NOT_BUILT;
+  if (late(q) && !lateSiteFits(q)) return QUAD_NOT_BUILT;
   oprnd object;
   set_int_oprnds(q.st, q.quad, nullptr, &object, nullptr);
   if (!objectUsable(object)) return QUAD_NOT_BUILT;
@@ -33,7 +47,10 @@ int getField(quad_context& q) {
     case OPC_LGETFIELD: {
       oprnd tl, th;
       set_long_oprnds(q.st, q.quad, &tl, &th, nullptr, nullptr, nullptr, nullptr);
-      gen_lgetfield(q.st, &tl, &th, &object, q.quad);
+      if (late(q))
+        gen_lgetfield_unresolved(q.st, &tl, &th, &object, q.quad);
+      else
+        gen_lgetfield(q.st, &tl, &th, &object, q.quad);
       break;
     }
     case OPC_FGETFIELD:
@@ -41,20 +58,27 @@ int getField(quad_context& q) {
       if (!fp_stack_fits(q.st, {})) return QUAD_NOT_BUILT;
       oprnd t;
       set_fp_oprnds(q.st, q.quad, &t, nullptr, nullptr);
-      gen_fgetfield(q.st, &t, &object, q.quad);
+      if (late(q))
+        gen_fgetfield_unresolved(q.st, &t, &object, q.quad);
+      else
+        gen_fgetfield(q.st, &t, &object, q.quad);
       break;
     }
     default: {
       oprnd t;
       set_int_oprnds(q.st, q.quad, &t, nullptr, nullptr);
-      gen_getfield(q.st, &t, &object, q.quad);
+      if (late(q))
+        gen_getfield_unresolved(q.st, &t, &object, q.quad);
+      else
+        gen_getfield(q.st, &t, &object, q.quad);
     }
   }
   return QUAD_GENERATED;
 }
 
 int putField(quad_context& q) {
-  if (quad_unresolved(*q.quad)) return QUAD_NOT_BUILT;
+  if (late(q) && quad_opcode(*q.quad) != OPC_FPUTFIELD && quad_opcode(*q.quad) != OPC_DPUTFIELD && !lateSiteFits(q))
+    return QUAD_NOT_BUILT;
   oprnd object;
   set_int_oprnds(q.st, q.quad, nullptr, &object, nullptr);
   if (!objectUsable(object)) return QUAD_NOT_BUILT;
@@ -63,33 +87,45 @@ int putField(quad_context& q) {
     case OPC_LPUTFIELD: {
       oprnd lo, hi;
       set_long_oprnds(q.st, q.quad, nullptr, nullptr, nullptr, nullptr, &lo, &hi);
-      gen_lputfield(q.st, fieldOf(q), &object, &lo, &hi, q.quad);
+      if (late(q))
+        gen_lputfield_unresolved(q.st, fieldIndex(q), &object, &lo, &hi);
+      else
+        gen_lputfield(q.st, fieldOf(q), &object, &lo, &hi, q.quad);
       break;
     }
     case OPC_FPUTFIELD:
     case OPC_DPUTFIELD: {
       oprnd value;
       set_fp_oprnds(q.st, q.quad, nullptr, nullptr, &value);
-      if (!fp_stack_fits(q.st, {&value})) return QUAD_NOT_BUILT;
-      gen_fputfield(q.st, fieldOf(q), &object, &value, q.quad);
+      if (!fp_stack_fits(q.st, {&value}) || (late(q) && !lateSiteFits(q, &value))) return QUAD_NOT_BUILT;
+      if (late(q))
+        gen_fputfield_unresolved(q.st, fieldIndex(q), &object, &value, q.quad);
+      else
+        gen_fputfield(q.st, fieldOf(q), &object, &value, q.quad);
       break;
     }
     default: {
       oprnd value;
       set_int_oprnds(q.st, q.quad, nullptr, nullptr, &value);
-      gen_putfield(q.st, fieldOf(q), &object, &value, q.quad);
+      if (late(q))
+        gen_putfield_unresolved(q.st, fieldIndex(q), &object, &value);
+      else
+        gen_putfield(q.st, fieldOf(q), &object, &value, q.quad);
     }
   }
   return QUAD_GENERATED;
 }
 
 int getStatic(quad_context& q) {
-  if (quad_unresolved(*q.quad)) return QUAD_NOT_BUILT;
+  if (late(q) && !lateSiteFits(q)) return QUAD_NOT_BUILT;
   switch (quad_opcode(*q.quad)) {
     case OPC_LGETSTATIC: {
       oprnd tl, th;
       set_long_oprnds(q.st, q.quad, &tl, &th, nullptr, nullptr, nullptr, nullptr);
-      gen_lgetstatic(q.st, &tl, &th, q.quad);
+      if (late(q))
+        gen_lgetstatic_unresolved(q.st, staticIndex(q), &tl, &th);
+      else
+        gen_lgetstatic(q.st, &tl, &th, q.quad);
       break;
     }
     case OPC_FGETSTATIC:
@@ -97,49 +133,68 @@ int getStatic(quad_context& q) {
       if (!fp_stack_fits(q.st, {})) return QUAD_NOT_BUILT;
       oprnd t;
       set_fp_oprnds(q.st, q.quad, &t, nullptr, nullptr);
-      gen_fgetstatic(q.st, &t, q.quad);
+      if (late(q))
+        gen_fgetstatic_unresolved(q.st, staticIndex(q), &t, q.quad);
+      else
+        gen_fgetstatic(q.st, &t, q.quad);
       break;
     }
     default: {
       oprnd t;
       set_int_oprnds(q.st, q.quad, &t, nullptr, nullptr);
-      gen_getstatic(q.st, &t, q.quad);
+      if (late(q))
+        gen_getstatic_unresolved(q.st, staticIndex(q), &t);
+      else
+        gen_getstatic(q.st, &t, q.quad);
     }
   }
   return QUAD_GENERATED;
 }
 
 int putStatic(quad_context& q) {
-  if (quad_unresolved(*q.quad)) return QUAD_NOT_BUILT;
+  if (late(q) && quad_opcode(*q.quad) != OPC_FPUTSTATIC && quad_opcode(*q.quad) != OPC_DPUTSTATIC && !lateSiteFits(q))
+    return QUAD_NOT_BUILT;
   switch (quad_opcode(*q.quad)) {
     case OPC_LPUTSTATIC: {
       oprnd lo, hi;
       set_long_oprnds(q.st, q.quad, nullptr, nullptr, &lo, &hi, nullptr, nullptr);
-      gen_lputstatic(q.st, fieldOf(q), &lo, &hi, 0);
+      if (late(q))
+        gen_lputstatic_unresolved(q.st, staticIndex(q), &lo, &hi);
+      else
+        gen_lputstatic(q.st, fieldOf(q), &lo, &hi, 0);
       break;
     }
     case OPC_FPUTSTATIC:
     case OPC_DPUTSTATIC: {
       oprnd value;
       set_fp_oprnds(q.st, q.quad, nullptr, &value, nullptr);
-      if (!fp_stack_fits(q.st, {&value})) return QUAD_NOT_BUILT;
-      gen_fputstatic(q.st, fieldOf(q), &value, q.quad);
+      if (!fp_stack_fits(q.st, {&value}) || (late(q) && !lateSiteFits(q, &value))) return QUAD_NOT_BUILT;
+      if (late(q))
+        gen_fputstatic_unresolved(q.st, staticIndex(q), &value, q.quad);
+      else
+        gen_fputstatic(q.st, fieldOf(q), &value, q.quad);
       break;
     }
     default: {
       oprnd value;
       set_int_oprnds(q.st, q.quad, nullptr, &value, nullptr);
-      gen_putstatic(q.st, fieldOf(q), &value);
+      if (late(q))
+        gen_putstatic_unresolved(q.st, staticIndex(q), &value);
+      else
+        gen_putstatic(q.st, fieldOf(q), &value);
     }
   }
   return QUAD_GENERATED;
 }
 
 int stringConstant(quad_context& q) {
-  if (quad_unresolved(*q.quad)) return QUAD_NOT_BUILT;
+  if (late(q) && !lateSiteFits(q)) return QUAD_NOT_BUILT;
   oprnd t;
   set_int_oprnds(q.st, q.quad, &t, nullptr, nullptr);
-  gen_sconst(q.st, &t, q.quad);
+  if (late(q))
+    gen_sconst_unresolved(q.st, &t, q.quad);
+  else
+    gen_sconst(q.st, &t, q.quad);
   return QUAD_GENERATED;
 }
 
@@ -235,8 +290,23 @@ jvm::ClassClass* resolvedClass(const quad_context& q) {
   return reinterpret_cast<jvm::ClassClass*>(uintptr_t((*q.quad)->word[5]));
 }
 
+// Classes the compile could not resolve are resolved by the run time's
+// gates and helpers, through the compiled method's own constant pool.
+bool lateClassFits(const quad_context& q) {
+  const codeattribute* c = *q.quad;
+  return !(c->mcontext && c->mcontext->method && c->mcontext->method != q.st->mb);
+}
+
 int newObject(quad_context& q) {
-  if (quad_unresolved(*q.quad) || !callable(q) || !resolvedClass(q)) return QUAD_NOT_BUILT;
+  if (!callable(q)) return QUAD_NOT_BUILT;
+  if (quad_unresolved(*q.quad)) {
+    if (!lateClassFits(q)) return QUAD_NOT_BUILT;
+    oprnd t;
+    set_int_oprnds(q.st, q.quad, &t, nullptr, nullptr);
+    gen_new_unresolved(q.st, (*q.quad)->operand, nullptr, &t);
+    return QUAD_GENERATED;
+  }
+  if (!resolvedClass(q)) return QUAD_NOT_BUILT;
   oprnd t;
   set_int_oprnds(q.st, q.quad, &t, nullptr, nullptr);
   gen_new(q.st, resolvedClass(q), &t);
@@ -244,18 +314,31 @@ int newObject(quad_context& q) {
 }
 
 int newArray(quad_context& q) {
-  if (quad_unresolved(*q.quad) || !callable(q)) return QUAD_NOT_BUILT;
+  const bool unresolved = quad_unresolved(*q.quad);
+  if (!callable(q) || (unresolved && (quad_opcode(*q.quad) != OPC_ANEWARRAY || !lateClassFits(q))))
+    return QUAD_NOT_BUILT;
   oprnd t, count;
   set_int_oprnds(q.st, q.quad, &t, &count, nullptr);
   if (quad_opcode(*q.quad) == OPC_NEWARRAY)
     gen_newarray(q.st, (*q.quad)->operand, &t, &count);
   else
-    gen_anewarray(q.st, (*q.quad)->operand, &t, &count, nullptr, 0);
+    gen_anewarray(q.st, (*q.quad)->operand, &t, &count, nullptr, unresolved ? 1 : 0);
   return QUAD_GENERATED;
 }
 
 int classCheck(quad_context& q) {
-  if (quad_unresolved(*q.quad) || !callable(q)) return QUAD_NOT_BUILT;
+  if (!callable(q)) return QUAD_NOT_BUILT;
+  if (quad_unresolved(*q.quad)) {
+    if (!lateClassFits(q)) return QUAD_NOT_BUILT;
+    oprnd t, object;
+    set_int_oprnds(q.st, q.quad, &t, &object, nullptr);
+    if (!objectUsable(object)) return QUAD_NOT_BUILT;
+    if (quad_opcode(*q.quad) == OPC_INSTANCEOF)
+      gen_instanceof_unresolved(q.st, (*q.quad)->operand, nullptr, &t, &object);
+    else
+      gen_checkcast_unresolved(q.st, (*q.quad)->operand, nullptr, &object);
+    return QUAD_GENERATED;
+  }
   const jvm::cp_item_type* pool = q.st->mb->fb.clazz->constantpool;
   jvm::ClassClass* cls = pool[(*q.quad)->operand].clazz;
   if (!cls) return QUAD_NOT_BUILT;

@@ -159,6 +159,10 @@ struct instgenattribute_md {
   // them).
   void* clinit_sites = nullptr;
   int32_t clinit_count = 0;
+  // The field and static sites of unresolved references (the sizing pass
+  // counts them).
+  void* field_sites = nullptr;
+  int32_t field_site_count = 0;
   void* sync_list = nullptr;
   w_pool_ctrl* cha_pool = nullptr;
   void* cha_list = nullptr;

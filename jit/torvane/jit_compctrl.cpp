@@ -33,10 +33,16 @@ bool isNative(methodblock* mb) { return (mb->fb.access & jvm::ACC_NATIVE) != 0; 
 bool isAbstract(methodblock* mb) { return (mb->fb.access & jvm::ACC_ABSTRACT) != 0; }
 bool isSynchronized(methodblock* mb) { return (mb->fb.access & jvm::ACC_SYNCHRONIZED) != 0; }
 
+// A compile may start inside another one on the same thread (Java code
+// that pre-resolution runs, such as an exception's constructor, is
+// compiled too): the pools older than its start are the outer compile's.
+w_pool_ctrl* poolMark(const compile_context* ctx) { return reinterpret_cast<w_pool_ctrl*>(uintptr_t(ctx->reserved[0])); }
+
 void pushContext(compile_context* ctx) {
   memset(ctx, 0, sizeof *ctx);
   ctx->prev = tContexts;
   tContexts = ctx;
+  ctx->reserved[0] = uint32_t(uintptr_t(jit_wmem_newest()));
 }
 void popContext(compile_context* ctx) {
   tContexts = ctx->prev;
@@ -121,7 +127,9 @@ int levelLoop(methodblock* mb, prt_table* prt, ExecEnv* ee, uint32_t transfer) {
     if (setjmp(guard) != 0) {
       jit_rt_printf("Failed longjmp by Thread EE=%x [%s/%s]\n", unsigned(uintptr_t(ee)), nameOfClass(mb),
                     mb->fb.name);
-      jit_compile_cleanup(ee);
+      // The pre-resolution table serves the next level too (and is freed
+      // once, when the compile ends).
+      jit_compile_cleanup(ee, static_cast<w_pool_ctrl*>(prt->pool));
       minfo.wsid = minfo.wsid_local = minfo.wsid_method = minfo.bb_locals_pool = nullptr;
       minfo.rejit_info = nullptr;
       level = level - 1;
@@ -265,7 +273,7 @@ void release_method_information(methodinformation* minfo) {
   jit_wmem_destroy(pool);
 }
 
-void jit_compile_cleanup(ExecEnv* ee) {
+void jit_compile_cleanup(ExecEnv* ee, w_pool_ctrl* keep) {
   compile_context* ctx = tContexts;
   jit_last_frame* marker = ctx ? ctx->frameMarker : nullptr;
   // Frames of compiled code that the abandoned compile left on the list.
@@ -276,7 +284,10 @@ void jit_compile_cleanup(ExecEnv* ee) {
       deregister_committed_code(cc);
     ee->last_frame = reinterpret_cast<jit_last_frame*>(uintptr_t(record->prev) & ~uintptr_t(3));
   }
-  jit_wmem_free_all();
+  if (ctx)
+    jit_wmem_free_newer(poolMark(ctx), keep);
+  else
+    jit_wmem_free_all();
 }
 
 extern "C" int ofs_jit_fast_compile(methodblock* mb, ExecEnv* ee, uint32_t transfer) {

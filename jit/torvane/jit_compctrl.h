@@ -11,6 +11,7 @@ namespace torvane {
 
 struct methodinformation;
 struct committed_code;
+struct w_pool_ctrl;
 
 // The twelve-word record compile control keeps per environment for one
 // compile.
@@ -67,8 +68,8 @@ bool transfer_point_matches(methodblock* mb, uint32_t position);
 bool compile_lock_init();
 // After an abandoned compile: unwinds the environment's compiled-frame list
 // to the compile context's marker, deregistering the code of every frame
-// passed, and frees the thread's work memory.
-void jit_compile_cleanup(ExecEnv* ee);
+// passed, and frees the thread's work memory (but for the pool `keep`).
+void jit_compile_cleanup(ExecEnv* ee, w_pool_ctrl* keep = nullptr);
 compile_context* current_compile_context();
 
 }  // namespace torvane

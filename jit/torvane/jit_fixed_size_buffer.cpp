@@ -654,4 +654,15 @@ void jit_wmem_free_all() {
   jit_code_printf("jit_wmem_free_all: done! (ee=%x)\n", unsigned(uintptr_t(ee)));
 }
 
+w_pool_ctrl* jit_wmem_newest() { return threadMemory().pools; }
+
+void jit_wmem_free_newer(w_pool_ctrl* mark, w_pool_ctrl* keep) {
+  jit_thread_memory& t = threadMemory();
+  for (w_pool_ctrl* wpc = t.pools; wpc && wpc != mark;) {
+    w_pool_ctrl* older = wpc->older;
+    if (wpc != keep) jit_wmem_destroy(wpc);
+    wpc = older;
+  }
+}
+
 }  // namespace torvane

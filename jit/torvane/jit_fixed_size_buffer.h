@@ -86,5 +86,10 @@ void jit_wmem_reset(w_pool_ctrl* wpc);
 void jit_wpool_release(w_pool_ctrl* wpc);
 void jit_wmem_destroy(w_pool_ctrl* wpc);
 void jit_wmem_free_all();
+// The thread's newest pool (null when it has none).
+w_pool_ctrl* jit_wmem_newest();
+// Destroys the pools made after `mark`, but for `keep`, which stays usable;
+// the older ones belong to a compile that this one runs inside.
+void jit_wmem_free_newer(w_pool_ctrl* mark, w_pool_ctrl* keep);
 
 }  // namespace torvane

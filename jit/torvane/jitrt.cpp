@@ -16,6 +16,7 @@
 #include "jit/torvane/throwers.h"
 
 #include <cstring>
+#include <string>
 
 namespace torvane {
 
@@ -42,6 +43,13 @@ constexpr int kHelperNewObject = 20;
 
 void raise(ExecEnv* ee, const char* className, const char* message) {
   lvEntry<void(ExecEnv*, const char*, const char*)>(jvm::LV_RAISE_ERROR)(ee, className, message);
+}
+
+// The exception names the length, as the interpreter's does.
+void raiseNegativeSize(ExecEnv* ee, int32_t length) {
+  char text[16];
+  snprintf(text, sizeof text, "%d", int(length));
+  raise(ee, "java/lang/NegativeArraySizeException", text);
 }
 
 ClassClass* classOfObject(void* object) {
@@ -139,12 +147,33 @@ void* jit_new_with_checks(int index, uint32_t, cp_item_type* cp, ClassClass* cur
   return object;
 }
 
+void* jit_array_store_error(void* object, void* frameValue, void* position) {
+  ExecEnv* ee = jit_current_env();
+  helper_frame frame(ee, frameValue, position);
+  // The class name: an array's is its descriptor.
+  std::string name;
+  if (!jvm::obj_is_array(object)) {
+    name = classOfObject(object)->name;
+  } else if (jvm::obj_type_code(object) == jvm::T_CLASS) {
+    const ClassClass* element = jvm::array_elem_class(object);
+    name = element->name[0] == '[' ? std::string("[") + element->name : std::string("[L") + element->name + ";";
+  } else {
+    static const char kCodes[] = "????ZCFDBSIJ";
+    const int code = jvm::obj_type_code(object);
+    name = std::string("[") + (code >= 4 && code <= 11 ? kCodes[code] : '?');
+  }
+  char text[256];
+  externalName(name.c_str(), text, int(sizeof text));
+  raise(ee, "java/lang/ArrayStoreException", text);
+  return nullptr;
+}
+
 void* ofs_jit_newarray(int typeCode, int32_t length, void* frameValue, void* position) {
   ExecEnv* ee = jit_current_env();
   uint32_t size = length >= 0 ? lvEntry<uint32_t(int, int)>(jvm::LV_ARRAY_BODY_SIZE)(typeCode, length) : 0;
   helper_frame frame(ee, frameValue, position);
   if (length < 0) {
-    raise(ee, "java/lang/NegativeArraySizeException", nullptr);
+    raiseNegativeSize(ee, length);
     return nullptr;
   }
   JIT_CHECK(typeCode >= jvm::T_CLASS && typeCode < 16);
@@ -172,7 +201,7 @@ void* ofs_jit_anewarray_quick(int index, int32_t length, ClassClass* caller, voi
   helper_frame frame(ee, frameValue, position);
   jit_rt_printf("\tEntering anewarray(_quick) array_cb=%s size=%d\n", element->name, length);
   if (length < 0) {
-    raise(ee, "java/lang/NegativeArraySizeException", nullptr);
+    raiseNegativeSize(ee, length);
     return nullptr;
   }
   void* array = lvEntry<void*(ExecEnv*, int, int)>(jvm::LV_ALLOC_ARRAY)(ee, jvm::T_CLASS, length);
@@ -211,7 +240,7 @@ void* ofs_jit_multianewarray_quick(int index, int dimensions, ClassClass* caller
     lengths[i] = optop[dimensions - 1 - i];
     jit_rt_printf("dim[%i]=%d,", i, lengths[i]);
     if (lengths[i] < 0) {
-      raise(ee, "java/lang/NegativeArraySizeException", nullptr);
+      raiseNegativeSize(ee, lengths[i]);
       return nullptr;
     }
   }

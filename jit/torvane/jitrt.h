@@ -32,6 +32,9 @@ void* ofs_jit_newobject(ClassClass* cb, void* frameValue, void* position);
 void* jit_new_with_checks(int index, uint32_t ignored, jvm::cp_item_type* cp, ClassClass* current, void* frameValue,
                           void* position);
 void* ofs_jit_newarray(int typeCode, int32_t length, void* frameValue, void* position);
+// Raises ArrayStoreException for a refused object, named by its class as
+// the interpreter names it; answers 0.
+void* jit_array_store_error(void* object, void* frameValue, void* position);
 void* ofs_jit_anewarray(int index, int32_t length, ClassClass* caller, void* frameValue, void* position);
 void* ofs_jit_anewarray_quick(int index, int32_t length, ClassClass* caller, void* frameValue, void* position);
 void* ofs_jit_multianewarray(int index, int dimensions, ClassClass* caller, int32_t* optop, void* frameValue,

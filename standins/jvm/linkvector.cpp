@@ -160,13 +160,50 @@ void* foFrameAddress(const FrameTraverser* t) {
   return t->current.frameAddress ? t->current.frameAddress : static_cast<void*>(t->current.javaFrame);
 }
 
+// The thread's allocation cache, kept in its environment's machine words:
+// a chunk of the heap handed out block by block (the first request takes
+// the first chunk). A request the chunk cannot fit takes a fresh chunk for
+// the requests after it and answers 0, so that the caller's slow path
+// serves it.
+constexpr uint32_t kAllocCacheChunk = 16 * 1024;
+struct alloc_cache {
+  char* next;
+  char* end;
+};
+static_assert(sizeof(alloc_cache) <= sizeof(ExecEnv::vm_area));
+alloc_cache readAllocCache(const ExecEnv* ee) {
+  alloc_cache c;
+  memcpy(&c, ee->vm_area, sizeof c);
+  return c;
+}
+void writeAllocCache(ExecEnv* ee, const alloc_cache& c) { memcpy(ee->vm_area, &c, sizeof c); }
+
+bool takeChunk(alloc_cache* c) {
+  char* chunk = static_cast<char*>(heapAllocate(nullptr, kAllocCacheChunk - 4));
+  *c = chunk ? alloc_cache{chunk - 4, chunk - 4 + kAllocCacheChunk} : alloc_cache{nullptr, nullptr};
+  return chunk != nullptr;
+}
+
 }  // namespace
 
-// size counts the whole block: the allocation word, the header and the data.
-extern "C" void* jvm_cached_alloc_c(uint32_t size, uint32_t typeWord, uint32_t header, ExecEnv*) {
-  if (size < 4 + kObjectHeaderSize) return nullptr;
-  auto* o = static_cast<HObject*>(heapAllocate(nullptr, size - 4));
-  if (!o) return nullptr;
+// size counts the whole block: the allocation word, the header and the data
+// (blocks take a multiple of 8 bytes, as the heap's do).
+extern "C" void* jvm_cached_alloc_c(uint32_t size, uint32_t typeWord, uint32_t header, ExecEnv* ee) {
+  if (size < 4 + kObjectHeaderSize || size > kAllocCacheChunk || !ee) return nullptr;
+  const uint32_t block8 = (size + 7) & ~7u;
+  alloc_cache c = readAllocCache(ee);
+  if (!c.next) {
+    if (!takeChunk(&c)) return nullptr;
+  } else if (uint32_t(c.end - c.next) < block8) {
+    takeChunk(&c);
+    writeAllocCache(ee, c);
+    return nullptr;
+  }
+  char* block = c.next;
+  c.next += block8;
+  writeAllocCache(ee, c);
+  *reinterpret_cast<uint32_t*>(block) = (size - 4) & kAllocSizeMask;
+  auto* o = reinterpret_cast<HObject*>(block + 4);
   o->methods = reinterpret_cast<void*>(uintptr_t(header));
   o->locknflags = typeWord;
   return o;

@@ -51,23 +51,30 @@ struct CompiledRun {
   std::string gen;
 };
 
-// Runs cls's main interpreted and with the compiler attached, under the
-// processor type given and any further settings; `offer` sees each of the
-// fixture's methods first.
-inline CompiledRun runCompiled(const std::string& cls, const char* processorType,
-                               const std::vector<std::pair<const char*, std::string>>& more = {},
-                               const jit_harness::compiler_entry& offer = attachOnly) {
+// Runs cls's main interpreted and with the compiler attached, on the class
+// path given, under the processor type given and any further settings;
+// `offer` sees each of the fixture's methods first.
+inline CompiledRun runCompiledOn(const std::vector<std::string>& classPath, const std::string& cls,
+                                 const char* processorType,
+                                 const std::vector<std::pair<const char*, std::string>>& more = {},
+                                 const jit_harness::compiler_entry& offer = attachOnly) {
   TempDir dir;
   ScopedEnv env{{"DARU_XGENFILE", dir.file("gen.txt")}, {"DARU_COMPILEOPT", kLevelZero},
                 {"DARU_PROCESSOR_TYPE", processorType}};
   for (const auto& [name, value] : more) env.set(name, value);
   testing::internal::CaptureStderr();
-  CompiledRun run{jit_harness::compile_run_compare({jvm::bootClassFolder(), fixtureClassFolder(), FRONTEND_CLASS_DIR},
-                                                   cls, offer, {}),
-                  {}};
+  CompiledRun run{jit_harness::compile_run_compare(classPath, cls, offer, {}), {}};
   testing::internal::GetCapturedStderr();
   run.gen = readText(dir.file("gen.txt"));
   return run;
+}
+
+// The same on the machine's library and the fixture folders.
+inline CompiledRun runCompiled(const std::string& cls, const char* processorType,
+                               const std::vector<std::pair<const char*, std::string>>& more = {},
+                               const jit_harness::compiler_entry& offer = attachOnly) {
+  return runCompiledOn({jvm::bootClassFolder(), fixtureClassFolder(), FRONTEND_CLASS_DIR}, cls, processorType, more,
+                       offer);
 }
 
 }  // namespace torvane_test

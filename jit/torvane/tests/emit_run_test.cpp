@@ -396,8 +396,8 @@ TEST(EmitRun, ObjectMethodsCalledThroughAnInterfaceDispatchVirtually) {
 // double and float methods, a virtual call of a method the skip filter
 // leaves to the interpreter, static calls through the interpreter's gate.
 // A virtual call that resolves to an interface's method (the class
-// inherits it unimplemented) has no method-table slot of its own: its
-// caller fails the compile and runs interpreted, with the right result.
+// inherits it unimplemented) has no method-table slot of its own: it
+// dispatches through the receiver's interfaces, with the right result.
 // Remainders whose reduction takes several steps keep the reference live
 // in EAX across the loop.
 TEST(EmitRun, FloatingPointCallResultsAndLongRemaindersKeepTheInterpretersOutput) {
@@ -415,8 +415,7 @@ TEST(EmitRun, FloatingPointCallResultsAndLongRemaindersKeepTheInterpretersOutput
     EXPECT_TRUE(compiledMethods(run.gen, "FpResults$Body").count("weigh"));
     EXPECT_TRUE(compiledMethods(run.gen, "FpResults$Rock").count("mass"));
     EXPECT_FALSE(compiledMethods(run.gen, "FpResults$Rock").count("slowDensity"));
-    EXPECT_FALSE(compiledMethods(run.gen, "FpResults$Base").count("describe"));
-    EXPECT_NE(run.gen.find("invoke not generated: virtual call of an interface method"), std::string::npos);
+    EXPECT_TRUE(compiledMethods(run.gen, "FpResults$Base").count("describe"));
   }
 }
 

@@ -46,7 +46,7 @@ TEST_F(RuntimeTest, PrimitiveArrays) {
   const Case cases[] = {{jvm::T_INT, 5, ""},
                         {jvm::T_LONG, 0, ""},
                         {jvm::T_BYTE, 3, ""},
-                        {jvm::T_INT, -1, "java.lang.NegativeArraySizeException"}};
+                        {jvm::T_INT, -1, "java.lang.NegativeArraySizeException: -1"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.length);
     jvm::jit_last_frame* before = vm.env()->last_frame;
@@ -72,8 +72,9 @@ TEST_F(RuntimeTest, ObjectArraysAndMultipleDimensions) {
   ASSERT_NE(strings, nullptr);
   EXPECT_EQ(jvm::array_length(strings), 4);
   EXPECT_STREQ(jvm::array_elem_class(strings)->name, "java/lang/String");
+  // The exception names the length, as the interpreter's does.
   EXPECT_EQ(ofs_jit_anewarray_quick(string, -2, arrays, frame, position), nullptr);
-  EXPECT_EQ(pending(), "java.lang.NegativeArraySizeException");
+  EXPECT_EQ(pending(), "java.lang.NegativeArraySizeException: -2");
 
   int grid = classEntry(arrays, [](const char* n) { return strcmp(n, "[[I") == 0; });
   ASSERT_GT(grid, 0);
@@ -84,7 +85,7 @@ TEST_F(RuntimeTest, ObjectArraysAndMultipleDimensions) {
   EXPECT_EQ(jvm::array_length(jvm::array_body<void*>(made)[0]), 5);
   int32_t negativeInner[2] = {-1, 4};
   EXPECT_EQ(ofs_jit_multianewarray_quick(grid, 2, arrays, negativeInner, frame, position), nullptr);
-  EXPECT_EQ(pending(), "java.lang.NegativeArraySizeException");
+  EXPECT_EQ(pending(), "java.lang.NegativeArraySizeException: -1");
 }
 
 TEST_F(RuntimeTest, NewChecksInstantiationAccessAndInitialisation) {

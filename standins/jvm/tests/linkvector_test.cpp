@@ -124,6 +124,29 @@ TEST_F(LinkVectorTest, ObjectsArraysAndErrorsThroughTheVector) {
   ASSERT_NE(fromCache, nullptr);
   EXPECT_EQ(static_cast<jvm::HObject*>(fromCache)->methods, string->methodtable);
   EXPECT_EQ(*jvm::obj_alloc_word(fromCache) & jvm::kAllocSizeMask, 24u);
+
+  // The thread's cache is a chunk of the heap: when it runs out the request
+  // is refused (the caller's helper serves it) and the next one is served
+  // from a fresh chunk.
+  auto cached = [&](uint32_t size) {
+    void* result = nullptr;
+    __asm__ volatile(
+        "pushl %[size]\n\t"
+        "pushl $0\n\t"
+        "call *%[fn]\n\t"
+        : "=a"(result)
+        : [size] "r"(size), [fn] "r"(record->allocate), "d"(mt), "c"(ee)
+        : "memory", "cc");
+    return result;
+  };
+  int served = 0;
+  while (cached(1024) && served < 100) ++served;
+  EXPECT_GT(served, 0);
+  EXPECT_LT(served, 100);
+  void* again = cached(1024);
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(static_cast<jvm::HObject*>(again)->methods, string->methodtable);
+  EXPECT_EQ(static_cast<jvm::HObject*>(again)->locknflags, 0u);
 }
 
 TEST_F(LinkVectorTest, SystemMonitorsAreReentrant) {

@@ -1,0 +1,48 @@
+// instanceof and checkcast over resolved classes compiled with their class
+// cache: sites that meet the same classes again, then others (interfaces,
+// arrays of references and of primitives, null, failed casts), and stores
+// into arrays of references (of the element class itself, of subclasses,
+// refused ones), with the interpreter's output on each processor model.
+#include "emit_run.h"
+#include "torvane_fixture.h"
+
+#include <string>
+
+using namespace torvane_test;
+
+namespace {
+
+size_t count(const std::string& text, const std::string& piece) {
+  size_t n = 0;
+  for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
+  return n;
+}
+
+}  // namespace
+
+TEST(ClassCache, TypeChecksHitAndMissTheirCacheWithTheInterpretersOutput) {
+  for (const char* type : {"4", "5", "6"}) {
+    SCOPED_TRACE(type);
+    const CompiledRun run = runCompiled("CacheChecks", type, {{"DARU_RTFILE", "on"}});
+    EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+    for (const char* text : {"count 1135\ncount 1135\ncount 1135\nsides 14\nsides 14\nsides 14\n2 3\n",
+                             "caught cast\ncaught array cast\nagain 1135 14\n",
+                             "stored 4 5 13\ncaught store CacheChecks$Triangle\ncaught store CacheChecks$Square\n"})
+      EXPECT_NE(run.result.compiled.find(text), std::string::npos) << text << "\n" << run.result.compiled;
+    const std::set<std::string> compiled = compiledMethods(run.gen, "CacheChecks");
+    for (const char* name : {"isShape", "isSquare", "isStrings", "isInts", "asShape", "asObjects", "count", "sides", "store"})
+      EXPECT_TRUE(compiled.count(name)) << name;
+    // Each site's cache starts empty: instanceof has two, checkcast one.
+    const size_t isShape = run.gen.find("Entering 2th pass: CacheChecks/isShape");
+    ASSERT_NE(isShape, std::string::npos);
+    const std::string body = run.gen.substr(isShape, run.gen.find("USE_REGS", isShape) - isShape);
+    EXPECT_EQ(count(body, "cmp ecx, deadbeefh"), 2u) << body;
+    // The run time's instance test saw the first Square at isSquare and the
+    // first Triangle there: later ones hit the caches (without them it
+    // would see each of the four rounds' three Squares); the one other
+    // Triangle is the store refused by an array of Squares (stores of
+    // Squares into it pass in line).
+    EXPECT_EQ(count(run.gen, "\tCacheChecks$Square is_instance_of CacheChecks$Square\n"), 1u);
+    EXPECT_EQ(count(run.gen, "\tCacheChecks$Triangle is_instance_of CacheChecks$Square\n"), 2u);
+  }
+}

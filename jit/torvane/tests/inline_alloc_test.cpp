@@ -1,0 +1,65 @@
+// Allocation in compiled code: small objects and arrays of every element
+// type come from the thread's cache without a helper call (but when the
+// cache runs out and takes a fresh chunk); a class of 384
+// bytes or more, long arrays and negative lengths go to the helpers (the
+// exceptions as the interpreter raises them), and an array of references
+// from the cache carries its element class for the store check.
+#include "emit_run.h"
+#include "torvane_fixture.h"
+
+#include <string>
+
+using namespace torvane_test;
+
+namespace {
+
+size_t count(const std::string& text, const std::string& piece) {
+  size_t n = 0;
+  for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
+  return n;
+}
+
+// The part of the gen trace that compiles one method in the second pass.
+std::string secondPass(const std::string& gen, const std::string& method) {
+  const size_t at = gen.find("Entering 2th pass: InlineAlloc/" + method + " ");
+  if (at == std::string::npos) return {};
+  return gen.substr(at, gen.find("USE_REGS", at) - at);
+}
+
+}  // namespace
+
+TEST(InlineAlloc, SmallAllocationsComeFromTheCacheAndTheRestFromTheHelpers) {
+  for (const char* type : {"4", "5", "6"}) {
+    SCOPED_TRACE(type);
+    const CompiledRun run = runCompiled("InlineAlloc", type, {{"DARU_RTFILE", "on"}});
+    EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+    for (const char* text : {"pairs 3675\nwide 7 0\nconstants 254\n", "sized 96 4560000017305\n",
+                             "caught store java.lang.Integer\ncaught negative -1\ncaught negative strings -1\n",
+                             "caught negative -2147483648\n", "long 1048576 100000\nchurn 4510500\n"})
+      EXPECT_NE(run.result.compiled.find(text), std::string::npos) << text << "\n" << run.result.compiled;
+    const std::set<std::string> compiled = compiledMethods(run.gen, "InlineAlloc");
+    for (const char* name : {"small", "pair", "wide", "constants", "sized", "strings", "ints", "churn"})
+      EXPECT_TRUE(compiled.count(name)) << name;
+    EXPECT_NE(secondPass(run.gen, "pair").find("gen_new: n0="), std::string::npos);
+    EXPECT_EQ(secondPass(run.gen, "wide").find("gen_new: n0="), std::string::npos);
+    // An immediate length is sized at compile time; arrays of references
+    // come from the cache too.
+    const std::string constants = secondPass(run.gen, "constants");
+    EXPECT_NE(constants.find("gen_newarray: esz=1, len=3 (3h), n0=3 (3h), n=16 (10h)"), std::string::npos)
+        << constants;
+    EXPECT_NE(constants.find("gen_anewarray: esz=4, "), std::string::npos);
+    EXPECT_NE(secondPass(run.gen, "sized").find("gen_newarray: esz=8, n=ecx, len="), std::string::npos);
+    // The helper saw only what the cache does not serve.
+    EXPECT_EQ(run.gen.find("\tnewarray 40 "), std::string::npos);
+    EXPECT_EQ(run.gen.find("\tnewarray 5 "), std::string::npos);
+    EXPECT_NE(run.gen.find("\tnewarray 95 "), std::string::npos);
+    EXPECT_NE(run.gen.find("\tnewarray 1000 "), std::string::npos);
+    EXPECT_NE(run.gen.find("\tnewarray 1048576 "), std::string::npos);
+    EXPECT_NE(run.gen.find("\tnewarray 200 "), std::string::npos);
+    // The thread's cache runs out now and then: the helper serves that
+    // request, the cache the rest.
+    const size_t refills = count(run.gen, "\tnewarray 4 16 ");
+    EXPECT_GT(refills, 0u);
+    EXPECT_LT(refills, 30u);
+  }
+}

@@ -1,0 +1,87 @@
+// Fields, statics and classes that are not on the class path while the
+// methods using them are compiled: the compiled code's sites bind each
+// reference on its first run (initialising a class where Java does) and
+// run the plain access afterwards; new, arrays of the class, instanceof and
+// checkcast resolve the class through the run time; a class that never
+// comes raises NoClassDefFoundError from the site, as the interpreter does.
+#include "emit_run.h"
+#include "jit/torvane/jit_compctrl.h"
+#include "torvane_fixture.h"
+
+#include <filesystem>
+#include <string>
+
+using namespace torvane_test;
+namespace fs = std::filesystem;
+
+namespace {
+
+size_t count(const std::string& text, const std::string& piece) {
+  size_t n = 0;
+  for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
+  return n;
+}
+
+// The fixture's own classes in one folder, the classes that come late in
+// another; LateGone in neither.
+struct LateClassPath {
+  TempDir own, late;
+  LateClassPath() {
+    const fs::path from = FRONTEND_CLASS_DIR;
+    for (const auto& entry : fs::directory_iterator(from)) {
+      const std::string name = entry.path().filename().string();
+      if (name == "LateSites.class" || name.rfind("LateSites$", 0) == 0)
+        fs::copy_file(entry.path(), own.file(name));
+      else if (name == "LateParcel.class" || name == "LateRegistry.class")
+        fs::copy_file(entry.path(), late.file(name));
+    }
+  }
+  std::vector<std::string> classPath() const { return {jvm::bootClassFolder(), own.file(""), late.file("")}; }
+};
+
+}  // namespace
+
+TEST(LateSites, FieldAndStaticSitesBindOnFirstUseAndRunCompiledAfterwards) {
+  LateClassPath path;
+  const fs::path late = path.late.file("");
+  const fs::path away = path.own.file("away");
+  // Each method is compiled before the program runs, with the late classes
+  // off the class path.
+  auto compileAhead = [&](jvm::Vm& vm, jvm::methodblock* mb, const jit_harness::compile_request& request) {
+    attachOnly(vm, mb, request);
+    fs::rename(late, away);
+    const int answer = torvane::ofs_jit_fast_compile(mb, vm.env(), 0);
+    fs::rename(away, late);
+    return answer;
+  };
+  for (const char* type : {"4", "5", "6"}) {
+    SCOPED_TRACE(type);
+    const CompiledRun run = runCompiledOn(path.classPath(), "LateSites", type, {}, compileAhead);
+    EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+    for (const char* text : {"61 -4 -5 true\n4886718346 591751049\n-76 8070450542716911625\n5.0 2.0\nLateRegistry initialised\n1 registry "
+                             "5000000001 7.0 -3\n",
+                             "sum 30\nmade 3 5 6 null true false false null\nmade 3 5 6 null true false false null\n"
+                             "caught cast\ncaught store\ncaught negative -2\ncaught gone\n",
+                             "caught null\ncaught java.lang.NoClassDefFoundError\ncaught again\n"})
+      EXPECT_NE(run.result.compiled.find(text), std::string::npos) << text << "\n" << run.result.compiled;
+    const std::set<std::string> compiled = compiledMethods(run.gen, "LateSites");
+    for (const char* name : {"readInts", "readLong", "lowWord", "readDouble", "readFloat", "next", "writeInts",
+                             "writeLong", "writeLongConstant", "writeLongFromInt", "writeLongs", "writeDouble", "writeFloat", "sum",
+                             "statics", "label", "big", "scale", "constant", "gone", "goneStore", "make", "row",
+                             "isParcel", "asParcel", "makeGone"})
+      EXPECT_TRUE(compiled.count(name)) << name;
+    EXPECT_NE(run.gen.find("register_resolve_code_backpatch"), std::string::npos);
+    // Every site the run reached was rewritten on its first run: the
+    // resolvers were entered once per rewrite, never again for a site
+    // run twice (but for the class that never comes).
+    for (const char* kind : {"GETFIELD", "PUTFIELD", "GETSTATIC", "PUTSTATIC"}) {
+      SCOPED_TRACE(kind);
+      std::string lower = kind;
+      for (char& c : lower) c = char(tolower(c));
+      const size_t rewrites = count(run.gen, std::string("----- Code Modification Start for ") + kind + " ");
+      EXPECT_GT(rewrites, 0u);
+      const size_t gone = lower.find("static") != std::string::npos ? 1 : 0;
+      EXPECT_EQ(count(run.gen, "Entering _daru_ResolveClassConstant_" + lower + " "), rewrites + gone);
+    }
+  }
+}
