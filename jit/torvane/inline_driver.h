@@ -1,0 +1,70 @@
+// Method inlining: the analysis that runs in the front end right after the
+// compiled method's prescan (candidate checks, callee summaries, site
+// classification and the block boundaries after expanded calls), and the
+// execution at the start of the bytecode-level optimiser that splices the
+// callees' code attributes in place of their calls.
+#pragma once
+
+#include "jit/torvane/call_sites.h"
+
+#include <cstdint>
+
+namespace torvane {
+
+struct methodinformation;
+struct miainfo;
+
+// Site classifications (the 4-bit field MILIST_CLASS).
+constexpr uint32_t INLINE_CLASS_NONE = 0;        // never reached by the classification
+constexpr uint32_t INLINE_CLASS_IN_LOOP = 2;     // ordinary inlining, the call inside a loop
+constexpr uint32_t INLINE_CLASS_OUT_LOOP = 3;    // ordinary inlining, the call outside loops
+constexpr uint32_t INLINE_CLASS_NOT_INLINED = 8;
+
+inline uint32_t milist_class(const MIilistT* mp) { return (mp->attr & MILIST_CLASS) >> MILIST_CLASS_SHIFT; }
+
+// Bits of MIsinfoT::attr the inliner owns.
+constexpr uint32_t MISINFO_IN_SYNC_REGION = 0x100000;  // the code runs inside an inlined synchronized region
+
+// Largest callee (bytecode bytes) that is inlined, and the largest that is
+// still a candidate at all.
+constexpr uint32_t kInlineEnableBytes = 128;
+constexpr uint32_t kInlineCandidateBytes = 512;
+// Code attributes the call tree of one compiled method may take in.
+constexpr uint32_t kInlineCodeBudget = 4096;
+
+// The first stage, per call site: 1 when the site may be inlined (candidate
+// and enable bits set), 0 when not (both cleared). Reasons the site is
+// refused are local to the call and its callee.
+int check_inlining_candidate(methodinformation* minfo, const MIsinfoT* caller, MIilistT* mp);
+
+// The analysis: the callees of the compiled method's candidate sites are
+// prescanned into summaries of their own, each site gets its
+// classification, and a block boundary is added after every call that will
+// be expanded. Runs on minfo's record (miainfo_of) before the blocks are
+// made.
+void method_inlining_analysis_driver(methodinformation* minfo);
+
+// The execution: tables enlarged, the classified sites spliced, the block
+// graph regenerated. 0 on success, 1 on failure (the optimisation of the
+// method is given up and the compile falls back a level).
+int method_inlining_execution_driver(methodinformation* minfo);
+
+// The ordinary splice of one classified site of the compiled method: its
+// callee's blocks are generated behind the last block, the call becomes the
+// argument stores (with the receiver's null check), returns jump to the
+// call's successor and throws leave through the terminal block (exitBb).
+// 0 on success, 1 on failure.
+int inline_direct_call(methodinformation* minfo, MIilistT* mp, struct bbattribute* exitBb, int32_t* incMaxstack);
+
+// The stores of a call's arguments from the operand stack into the callee's
+// locals from offset on, the last parameter first, with the null check of
+// the receiver of a call that has one; a no-operation when nothing is
+// written. Code attributes go to out (room for nparam + 3); the count
+// written.
+int32_t generate_argument_stores(methodinformation* minfo, MIilistT* mp, int32_t offset, struct codeattribute** out);
+
+// Sets ncode of the method to the code-attribute count of its reachable
+// blocks between the entry and the terminal block.
+void recount_method_code(methodinformation* minfo);
+
+}  // namespace torvane

@@ -1,0 +1,178 @@
+// The ordinary splice of a callee in place of its call (see inline_driver.h).
+#include "jit/torvane/bb_access.h"
+#include "jit/torvane/bytecode_irgen.h"
+#include "jit/torvane/gencode_driver.h"
+#include "jit/torvane/inline_driver.h"
+#include "jit/torvane/jit_debug.h"
+#include "jit/torvane/jit_fixed_size_buffer.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace torvane {
+
+namespace {
+
+// What a block made by the splice takes over from the call's block: the
+// loop, handler and reachability bits and the try region.
+constexpr uint32_t kInheritedBits = 0x0003A203;
+
+codeattribute* freshCattr(methodinformation* minfo) {
+  auto* c = static_cast<codeattribute*>(wmem_alloc(minfo->wsid, sizeof(codeattribute)));
+  memset(c, 0, sizeof(*c));
+  c->bc_offset = -1;
+  c->q.flags = QUAD_FLAGS_FRESH;
+  return c;
+}
+
+uint32_t storeFor(uint16_t typeCode) {
+  switch (typeCode & 0x7) {
+    case 1: return OPC_ISTORE;
+    case 2: return OPC_FSTORE;
+    case 3: return OPC_LSTORE;
+    case 4: return OPC_DSTORE;
+    case 0: return OPC_ASTORE;
+    default: JIT_CHECK(!"a parameter type without a store"); return OPC_ASTORE;
+  }
+}
+
+bool usesLocal(uint32_t opc) {
+  switch (opc) {
+    case OPC_ILOAD: case OPC_LLOAD: case OPC_FLOAD: case OPC_DLOAD: case OPC_ALOAD:
+    case OPC_ISTORE: case OPC_LSTORE: case OPC_FSTORE: case OPC_DSTORE: case OPC_ASTORE:
+    case OPC_IINC:
+      return true;
+    default: return false;
+  }
+}
+
+bool isReturn(uint32_t op) {
+  const uint32_t opc = Get_OPC(op);
+  return (opc >= OPC_IRETURN && opc <= OPC_ARETURN) || (opc == OPC_OTHERS && opcodeKind(op) == OTHERS_OP_RETURN);
+}
+
+}  // namespace
+
+int32_t generate_argument_stores(methodinformation* minfo, MIilistT* mp, int32_t offset, codeattribute** out) {
+  const methodblock* callee = milist_callee_mb(mp);
+  const MIparamInfo* params = mp->param_info_milist;
+  JIT_CHECK(callee && params && offset >= 0);
+  int32_t n = 0;
+  int32_t j = callee->args_size;
+  for (int i = int(params->nparam_milist) - 1; i >= 0; --i) {
+    const uint16_t type = params->param_attr_info_milist[i];
+    j -= (type & PARAM_TWO_WORDS) ? 2 : 1;
+    codeattribute* c = freshCattr(minfo);
+    c->op = storeFor(type);
+    c->local = offset + j;
+    out[n++] = c;
+  }
+  JIT_CHECK(j == 0);
+  if (milist_kind(mp) != MILIST_KIND_STATIC) {
+    // The call's null check of its receiver, on the receiver's new local.
+    codeattribute* load = freshCattr(minfo);
+    load->op = OPC_ALOAD;
+    load->local = offset;
+    out[n++] = load;
+    codeattribute* check = freshCattr(minfo);
+    check->op = OPC_POPN | 1u << 16;
+    check->operand = 1;
+    out[n++] = check;
+  }
+  if (n == 0) {
+    codeattribute* nop = freshCattr(minfo);
+    nop->op = OPC_OTHERS | OTHERS_OP_NOP << 16;
+    out[n++] = nop;
+  }
+  return n;
+}
+
+int inline_direct_call(methodinformation* minfo, MIilistT* mp, bbattribute* exitBb, int32_t* incMaxstack) {
+  MIsinfoT* cmi = milist_callee_misinfo(mp);
+  JIT_CHECK(cmi && mp->param_info_milist);
+  methodblock* imb = cmi->_mb;
+  bbattribute* invokeBb = minfo->bb_table[mp->bb_index_pos_milist];
+  const int32_t at = mp->bc_index_pos_milist;
+  JIT_CHECK(at == invokeBb->n_code - 1 && invokeBb->n_fwd_entry == 1);
+  const uint32_t callOp = Get_OPC(invokeBb->code[at]->op);
+  JIT_CHECK(callOp >= OPC_IINVOKE && callOp <= OPC_VINVOKE);
+  bbattribute* returnBb = minfo->bb_table[invokeBb->fwd_entry[0]];
+  JIT_CHECK(returnBb->n_bwd_entry > 0);
+  const int32_t offset = invokeBb->block_nlocals;
+  const int32_t first = minfo->n_bb;
+  const int32_t count = int32_t(cmi->n_bb);
+  JIT_CHECK(count >= 1 && first + count < minfo->bb_table_size);
+
+  // The callee's blocks, fresh, behind the last block.
+  auto* blocks = static_cast<bbattribute*>(wmem_alloc(minfo->wsid, uint32_t(count) * sizeof(bbattribute)));
+  memset(blocks, 0, uint32_t(count) * sizeof(bbattribute));
+  const int32_t calleeLocals = std::max<int32_t>(imb->args_size, imb->nlocals);
+  for (int32_t k = 0; k < count; ++k) {
+    bbattribute* bb = &blocks[k];
+    bb->bb_id = first + k;
+    bb->attr = invokeBb->attr & kInheritedBits;
+    bb->try_region_no = invokeBb->try_region_no;
+    bb->mcontext = imb;
+    bb->block_nlocals = int16_t(offset + calleeLocals);
+    minfo->bb_table[first + k] = bb;
+  }
+  blocks[0].n_bwd_entry = 1;
+
+  // The call becomes the stores of its arguments into the callee's locals.
+  const int32_t room = at + int32_t(mp->param_info_milist->nparam_milist) + 3;
+  auto** code = static_cast<codeattribute**>(wmem_alloc(minfo->wsid, uint32_t(room) * sizeof(codeattribute*)));
+  for (int32_t k = 0; k < at; ++k) code[k] = invokeBb->code[k];
+  const int32_t stores = generate_argument_stores(minfo, mp, offset, code + at);
+  JIT_CHECK(at + stores <= room);
+  invokeBb->code = code;
+  invokeBb->n_code = at + stores;
+  --returnBb->n_bwd_entry;
+  invokeBb->fwd_entry[0] = first;
+
+  // The callee's code attributes: its returns reach the call's successor,
+  // its throws the method's terminal block.
+  const uint32_t exits = cmi->n_exit + cmi->n_jsr;
+  auto* links = static_cast<int32_t*>(wmem_alloc(minfo->wsid, (exits + 1) * 4));
+  int32_t nLinks = 0, nJsr = 0, extraStack = 0;
+  pc2bb_table* pc2bb = make_pc2bb_table(minfo, cmi, first, minfo->wsid);
+  const int32_t savedBb = minfo->n_bb;
+  minfo->n_bb = first + count + 1;
+  cattr_gen g{minfo, cmi, miainfo_of(minfo)->ee, pc2bb, nullptr, &nJsr, links, &nLinks, returnBb->bb_id,
+              &extraStack, nullptr};
+  const int failed = generate_cattr(g, first);
+  minfo->n_bb = savedBb;
+  if (failed) return 1;
+  JIT_CHECK(nJsr == 0 && uint32_t(nLinks) <= exits);
+  for (int32_t k = 0; k < count; ++k) {
+    bbattribute* bb = &blocks[k];
+    for (int32_t i = 0; i < bb->n_code; ++i) {
+      codeattribute* c = bb->code[i];
+      if (usesLocal(Get_OPC(c->op))) c->local += offset;
+    }
+  }
+  for (int32_t k = 0; k < nLinks; ++k) {
+    bbattribute* bb = minfo->bb_table[links[k]];
+    JIT_CHECK(bb->n_code > 0 && bb->n_fwd_entry == 1 && bb->fwd_entry[0] == returnBb->bb_id);
+    codeattribute* last = bb->code[bb->n_code - 1];
+    if (isReturn(last->op)) {
+      // The value returned stays on the operand stack, where the call
+      // would have left it.
+      last->op = OPC_GOTO;
+      last->word[1] = uint32_t(returnBb->bb_id);
+      continue;
+    }
+    JIT_CHECK(Get_OPC(last->op) == OPC_ATHROW);
+    --returnBb->n_bwd_entry;
+    bb->fwd_entry[0] = exitBb->bb_id;
+    exitBb->fwd_entry[exitBb->n_bwd_entry++] = bb->bb_id;
+  }
+  invokeBb->n_inline_lvars = int16_t(std::max<int32_t>(invokeBb->n_inline_lvars, calleeLocals));
+  minfo->n_bb = first + count;
+  *incMaxstack += imb->maxstack + extraStack;
+  jit_method_gen_printf(minfo, "inlined %s.%s%s at bb %d: bb %d-%d, locals from %d\n", imb->fb.clazz->name,
+                          imb->fb.name, imb->fb.signature, int(invokeBb->bb_id), int(first), int(first + count - 1),
+                          int(offset));
+  return 0;
+}
+
+}  // namespace torvane

@@ -1,0 +1,209 @@
+// Method inlining: the code-attribute and quadruple listings of small
+// fixture methods before and after their calls are expanded, the options
+// and candidate rules that keep calls, and the programs' output with
+// inlining on and off through the real compile entry.
+#include "emit_run.h"
+#include "frontend_run.h"
+#include "jit/torvane/call_sites.h"
+#include "jit/torvane/inline_driver.h"
+#include "torvane_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace torvane;
+using namespace torvane_test;
+
+namespace {
+
+// The front-end options with inlining on.
+constexpr const char* kInlineFrontEnd = "NDATAFLOW;NBBDFSSORT;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN";
+
+// Level-2 options with inlining on and the passes not built switched off.
+constexpr const char* kInliningOptions =
+    "NDATAFLOW;NBBDFSSORT;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN;"
+    "NQCOPYPROPA;NQDEADSTORE;NQNULLCHECK;NQARRAYCHECK;NQCOMMONING;NQMOVECOPY;NLOOPVERSIONING";
+
+// The names of the methods the reachable blocks still call.
+std::multiset<std::string> calledNames(const methodinformation& m) {
+  std::multiset<std::string> names;
+  for (int b = 1; b < m.n_bb - 1; ++b) {
+    const bbattribute* bb = m.bb_table[b];
+    if (bb->attr & BBATTR_UNREACHABLE_CODE) continue;
+    for (int k = 0; k < bb->n_code; ++k) {
+      const codeattribute* c = bb->code[k];
+      const uint32_t opc = Get_OPC(c->op);
+      if (opc < OPC_IINVOKE || opc > OPC_VINVOKE || (c->op & CATTR_UNRESOLVED)) continue;
+      names.insert(reinterpret_cast<const jvm::methodblock*>(uintptr_t(c->q.imm))->fb.name);
+    }
+  }
+  return names;
+}
+
+int reachableCode(const methodinformation& m) {
+  int n = 0;
+  for (int b = 1; b < m.n_bb - 1; ++b)
+    if (!(m.bb_table[b]->attr & BBATTR_UNREACHABLE_CODE)) n += m.bb_table[b]->n_code;
+  return n;
+}
+
+// The number of code attributes with an operation and sub-operation.
+int countOps(const methodinformation& m, uint32_t opc, int sub) {
+  int n = 0;
+  for (int b = 1; b < m.n_bb - 1; ++b) {
+    const bbattribute* bb = m.bb_table[b];
+    if (bb->attr & BBATTR_UNREACHABLE_CODE) continue;
+    for (int k = 0; k < bb->n_code; ++k)
+      if (Get_OPC(bb->code[k]->op) == opc && int(opcodeKind(bb->code[k]->op)) == sub) ++n;
+  }
+  return n;
+}
+
+class InliningTest : public FrontEndFixtureTest {
+ protected:
+  void SetUp() override {
+    FrontEndFixtureTest::SetUp();
+    useFixtureClass("Inlining");
+  }
+  void TearDown() override {
+    resetOptions();
+    FrontEndFixtureTest::TearDown();
+  }
+  void options(const std::string& text) {
+    resetOptions();
+    parseCompileOpt(text.c_str());
+  }
+};
+
+// Each method before and after inlining, through the bytecode-level driver
+// (and on to quadruples): the expanded calls are gone, their callees'
+// blocks stand in their place, the calls the rules keep are still there,
+// and the code count is the reachable blocks' count.
+TEST_F(InliningTest, SmallCalleesBecomeBlocksOfTheCaller) {
+  struct Case {
+    const char* method;
+    std::multiset<std::string> before;  // the calls without inlining
+    std::multiset<std::string> after;   // the calls left
+  };
+  const Case cases[] = {
+      {"squares", {"square", "clamp"}, {}},
+      {"mixed", {"nothing", "mean", "widen", "sumTo"}, {}},
+      {"instance", {"square", "plusBase", "plusBase"}, {}},
+      {"boxed", {"add", "get"}, {}},
+      {"divides", {"checked"}, {"<init>"}},
+      {"refused",
+       {"locked", "guarded", "large", "overridable", "floatToRawIntBits"},
+       {"locked", "guarded", "large", "overridable", "floatToRawIntBits"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.method);
+    options(kFrontEndOptions);
+    {
+      FrontEndRun plain(method(c.method));
+      ASSERT_EQ(plain.run(), 0);
+      ASSERT_EQ(gencode_optimization(&plain.minfo, 0, nullptr), 1);
+      EXPECT_EQ(calledNames(plain.minfo), c.before);
+      compareGolden(std::string("inline_") + c.method + "_calls", plain.listing(dir.file("before.txt")));
+    }
+    options(kInlineFrontEnd);
+    FrontEndRun run(method(c.method));
+    ASSERT_EQ(run.run(), 0);
+    ASSERT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 1);
+    EXPECT_EQ(calledNames(run.minfo), c.after);
+    EXPECT_EQ(run.minfo.n_code, reachableCode(run.minfo));
+    compareGolden(std::string("inline_") + c.method + "_inlined", run.listing(dir.file("after.txt")));
+    FrontEndRun quads(method(c.method));
+    ASSERT_EQ(quads.toQuadruples(), 0);
+    compareGolden(std::string("inline_") + c.method + "_inlined_quad", quads.listing(dir.file("quad.txt")));
+  }
+}
+
+// A call with a receiver checks it for null before the callee's code runs
+// (the call would have): one check per expanded receiver call, none for
+// static callees.
+TEST_F(InliningTest, ReceiverCallsKeepTheirNullCheck) {
+  options(kInlineFrontEnd);
+  struct Case {
+    const char* method;
+    int checks;
+  };
+  for (const Case& c : {Case{"boxed", 2}, Case{"instance", 2}, Case{"squares", 0}}) {
+    SCOPED_TRACE(c.method);
+    FrontEndRun run(method(c.method));
+    ASSERT_EQ(run.run(), 0);
+    ASSERT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 1);
+    EXPECT_EQ(countOps(run.minfo, OPC_POPN, 1), c.checks);
+  }
+}
+
+// The options that switch inlining off, wholly or inside or outside loops,
+// and the depth limit: the calls they keep.
+TEST_F(InliningTest, OptionsKeepTheCallsTheyName) {
+  struct Case {
+    const char* extra;
+    std::multiset<std::string> left;
+  };
+  const Case cases[] = {
+      {"", {}},
+      {";NINLINING", {"square", "clamp"}},
+      {";NNORMINLINING", {"square", "clamp"}},
+      {";NINLININGILOOP", {"square", "clamp"}},
+      {";NINLININGOLOOP", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.extra);
+    options(std::string(kInlineFrontEnd) + c.extra);
+    FrontEndRun run(method("squares"));
+    ASSERT_EQ(run.run(), 0);
+    ASSERT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 1);
+    EXPECT_EQ(calledNames(run.minfo), c.left);
+  }
+  // Outside loops the other way round: mixed calls outside any loop.
+  options(std::string(kInlineFrontEnd) + ";NINLININGOLOOP");
+  FrontEndRun run(method("mixed"));
+  ASSERT_EQ(run.run(), 0);
+  ASSERT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 1);
+  EXPECT_EQ(calledNames(run.minfo), (std::multiset<std::string>{"nothing", "mean", "widen", "sumTo"}));
+}
+
+// With straightening asked for (not built) the execution gives up and the
+// optimisation of the method fails cleanly: the compile falls back a level.
+TEST_F(InliningTest, APhaseNotBuiltGivesUpTheOptimisation) {
+  options("NDATAFLOW;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN");
+  FrontEndRun run(method("mixed"));
+  ASSERT_EQ(run.run(), 0);
+  EXPECT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 0);
+}
+
+// The fixture programs give the interpreter's output with inlining on (the
+// inlined methods run as level-2 code), off, and without the bytecode-level
+// optimisation (levels 1 and 0).
+TEST(InliningRun, ProgramsGiveTheSameOutputWithInliningOnAndOff) {
+  const std::string noInlining = std::string("NINLINING;") + kInliningOptions;
+  const std::string lowLevels = std::string("NBCOPT;") + kInliningOptions;
+  for (const char* program : {"Inlining", "IntCode", "CallCode", "ObjectCode", "FrontEnd", "LongCode", "FloatCode"}) {
+    for (const std::string& options : {std::string(kInliningOptions), noInlining, lowLevels}) {
+      SCOPED_TRACE(std::string(program) + " " + options);
+      const CompiledRun run = runCompiled(program, "6", {{"DARU_COMPILEOPT", options}});
+      EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+      EXPECT_EQ(run.gen.find("Exitting PASS 3-"), std::string::npos);
+      const bool inlined = run.gen.find("\ninlined ") != std::string::npos;
+      if (options != kInliningOptions) {
+        EXPECT_FALSE(inlined);
+      }
+    }
+  }
+  const CompiledRun run = runCompiled("Inlining", "6", {{"DARU_COMPILEOPT", kInliningOptions}});
+  EXPECT_NE(run.result.compiled.find("boxed null: NullPointerException\n"), std::string::npos);
+  const std::set<std::string> compiled = compiledMethods(run.gen, "Inlining");
+  for (const char* name : {"squares", "mixed", "instance", "boxed", "divides"}) EXPECT_TRUE(compiled.count(name)) << name;
+  EXPECT_NE(run.result.compiled.find("divides: zero divisor\n"), std::string::npos);
+  for (const char* text : {"inlined Inlining.square(I)I at bb ", "inlined Inlining$Box.get()I at bb ",
+                           "inlined Inlining.plusBase(I)I at bb "})
+    EXPECT_NE(run.gen.find(text), std::string::npos) << text;
+}
+
+}  // namespace
