@@ -152,6 +152,10 @@ void method_inlining_analysis_driver(methodinformation* minfo) {
   // attributes the whole call tree may take in.
   uint32_t budget = root->n_code;
   for (MIilistT* mp = root->callees; mp; mp = mp->next) {
+    if (mp->attr & MILIST_RECURSIVE) {
+      if (check_tail_call_candidate(root, mp)) make_param_record(minfo, mp);
+      continue;
+    }
     if (!check_inlining_candidate(minfo, root, mp)) continue;
     methodblock* t = milist_callee_mb(mp);
     MIsinfoT* cmi = createCalleeSummary(minfo, t, mia->ee);
@@ -172,6 +176,18 @@ void method_inlining_analysis_driver(methodinformation* minfo) {
   // The callees' own calls stay calls: only the compiled method's sites are
   // expanded, so the nested sites keep classification 0.
   for (MIilistT* mp = root->callees; mp; mp = mp->next) {
+    if (mp->attr & MILIST_RECURSIVE) {
+      // A self call becomes a jump only in tail position; other self calls
+      // stay calls.
+      const bool tail = (mp->attr & MILIST_CANDIDATE) && (mp->attr & MILIST_ENABLE_INLINING);
+      setClass(mp, tail ? INLINE_CLASS_TAIL : INLINE_CLASS_NOT_INLINED);
+      if (tail) {
+        root->attr |= MISINFO_HAS_RECURSION;
+        mp->attr |= MILIST_BOUNDARY_ADDED;
+        addBoundaryAfterCall(root, mp);
+      }
+      continue;
+    }
     const bool expand = (mp->attr & MILIST_CANDIDATE) && (mp->attr & MILIST_ENABLE_INLINING) &&
                         (mp->attr & MILIST_FORM) == MILIST_FORM_MISINFO && inline_limit(kInlineDepth) >= 1;
     if (!expand) {
@@ -206,6 +222,7 @@ int method_inlining_execution_driver(methodinformation* minfo) {
   int32_t newBb = 0, newExit = 0;
   for (const MIilistT* mp = root->callees; mp; mp = mp->next) {
     const uint32_t cls = milist_class(mp);
+    if ((mp->attr & MILIST_CANDIDATE) && cls == INLINE_CLASS_TAIL) ++newBb;
     if (!(mp->attr & MILIST_CANDIDATE) || (cls != INLINE_CLASS_IN_LOOP && cls != INLINE_CLASS_OUT_LOOP)) continue;
     const MIsinfoT* cmi = milist_callee_misinfo(mp);
     newBb += 5 + (cmi ? int32_t(cmi->n_bb) : 0);
@@ -234,6 +251,11 @@ int method_inlining_execution_driver(methodinformation* minfo) {
   }
   stepDump(minfo);
   update_maxstack_nlocals(minfo, incMaxstack);
+  if (root->attr & MISINFO_HAS_RECURSION) {
+    stepHeader(minfo, "tail recursion optimization");
+    optimize_tail_recursion(minfo, exitBb);
+    stepDump(minfo);
+  }
   // The terminal block is the last block again.
   renumber_bbattr(minfo, exitBb, minfo->n_bb);
   ++minfo->n_bb;

@@ -18,11 +18,14 @@ struct miainfo;
 constexpr uint32_t INLINE_CLASS_NONE = 0;        // never reached by the classification
 constexpr uint32_t INLINE_CLASS_IN_LOOP = 2;     // ordinary inlining, the call inside a loop
 constexpr uint32_t INLINE_CLASS_OUT_LOOP = 3;    // ordinary inlining, the call outside loops
+constexpr uint32_t INLINE_CLASS_RECURSIVE = 6;   // a self call that is not a tail call (left a call)
+constexpr uint32_t INLINE_CLASS_TAIL = 7;        // a self call followed by its return
 constexpr uint32_t INLINE_CLASS_NOT_INLINED = 8;
 
 inline uint32_t milist_class(const MIilistT* mp) { return (mp->attr & MILIST_CLASS) >> MILIST_CLASS_SHIFT; }
 
 // Bits of MIsinfoT::attr the inliner owns.
+constexpr uint32_t MISINFO_HAS_RECURSION = 0x80;       // self calls to transform
 constexpr uint32_t MISINFO_IN_SYNC_REGION = 0x100000;  // the code runs inside an inlined synchronized region
 
 // Largest callee (bytecode bytes) that is inlined, and the largest that is
@@ -55,6 +58,18 @@ int method_inlining_execution_driver(methodinformation* minfo);
 // call's successor and throws leave through the terminal block (exitBb).
 // 0 on success, 1 on failure.
 int inline_direct_call(methodinformation* minfo, MIilistT* mp, struct bbattribute* exitBb, int32_t* incMaxstack);
+
+// The first stage for a self call of the compiled method: 1 when it may be
+// turned into a jump back to the method's start (a static, unsynchronized
+// method without handlers or subroutines whose call is followed by its
+// return), 0 when it stays a call.
+int check_tail_call_candidate(const MIsinfoT* caller, MIilistT* mp);
+
+// Every classified tail call of the compiled method becomes the stores of
+// its arguments into the method's parameters and a jump to the first
+// block; a return block left without predecessors leaves the terminal
+// block's link table (exitBb, put aside).
+void optimize_tail_recursion(methodinformation* minfo, struct bbattribute* exitBb);
 
 // The stores of a call's arguments from the operand stack into the callee's
 // locals from offset on, the last parameter first, with the null check of

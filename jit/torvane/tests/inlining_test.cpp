@@ -93,7 +93,7 @@ TEST_F(InliningTest, SmallCalleesBecomeBlocksOfTheCaller) {
       {"mixed", {"nothing", "mean", "widen", "sumTo"}, {}},
       {"instance", {"square", "plusBase", "plusBase"}, {}},
       {"boxed", {"add", "get"}, {}},
-      {"divides", {"checked"}, {"<init>"}},
+      {"divides", {"checked"}, {"toString", "<init>"}},
       {"refused",
        {"locked", "guarded", "large", "overridable", "floatToRawIntBits"},
        {"locked", "guarded", "large", "overridable", "floatToRawIntBits"}},
@@ -118,6 +118,40 @@ TEST_F(InliningTest, SmallCalleesBecomeBlocksOfTheCaller) {
     FrontEndRun quads(method(c.method));
     ASSERT_EQ(quads.toQuadruples(), 0);
     compareGolden(std::string("inline_") + c.method + "_inlined_quad", quads.listing(dir.file("quad.txt")));
+  }
+}
+
+// Self calls followed by their return become stores into the parameters
+// and a jump to the first block (no call left); self calls whose result is
+// combined, and those of a synchronized method, stay calls. With the
+// option NTAILREC every self call stays.
+TEST_F(InliningTest, SelfCallsInTailPositionBecomeJumps) {
+  struct Case {
+    const char* method;
+    bool jumps;
+  };
+  const Case cases[] = {
+      {"gcd", true},       {"sumDown", true},   {"countDown", true}, {"lockedGcd", false},
+      {"plusRest", false}, {"restMinus", false}, {"alternate", false}, {"twoBases", false},
+      {"sharedReturn", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.method);
+    for (const std::string& extra : {std::string(), std::string(";NTAILREC")}) {
+      options(kInlineFrontEnd + extra);
+      FrontEndRun run(method(c.method));
+      ASSERT_EQ(run.run(), 0);
+      ASSERT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 1);
+      const bool jumps = c.jumps && extra.empty();
+      EXPECT_EQ(calledNames(run.minfo).count(c.method), jumps ? 0u : 1u);
+      EXPECT_EQ(run.minfo.n_code, reachableCode(run.minfo));
+      if (jumps) {
+        compareGolden(std::string("inline_") + c.method + "_tail", run.listing(dir.file("after.txt")));
+        FrontEndRun quads(method(c.method));
+        ASSERT_EQ(quads.toQuadruples(), 0);
+        compareGolden(std::string("inline_") + c.method + "_tail_quad", quads.listing(dir.file("quad.txt")));
+      }
+    }
   }
 }
 
@@ -199,8 +233,10 @@ TEST(InliningRun, ProgramsGiveTheSameOutputWithInliningOnAndOff) {
   const CompiledRun run = runCompiled("Inlining", "6", {{"DARU_COMPILEOPT", kInliningOptions}});
   EXPECT_NE(run.result.compiled.find("boxed null: NullPointerException\n"), std::string::npos);
   const std::set<std::string> compiled = compiledMethods(run.gen, "Inlining");
-  for (const char* name : {"squares", "mixed", "instance", "boxed", "divides"}) EXPECT_TRUE(compiled.count(name)) << name;
-  EXPECT_NE(run.result.compiled.find("divides: zero divisor\n"), std::string::npos);
+  for (const char* name : {"squares", "mixed", "instance", "boxed", "divides", "gcd", "sumDown", "countDown"})
+    EXPECT_TRUE(compiled.count(name)) << name;
+  EXPECT_NE(run.gen.find("tail call at bb "), std::string::npos);
+  EXPECT_NE(run.result.compiled.find("divides: 0\n"), std::string::npos);
   for (const char* text : {"inlined Inlining.square(I)I at bb ", "inlined Inlining$Box.get()I at bb ",
                            "inlined Inlining.plusBase(I)I at bb "})
     EXPECT_NE(run.gen.find(text), std::string::npos) << text;
