@@ -78,6 +78,12 @@ void optimize_tail_recursion(methodinformation* minfo, struct bbattribute* exitB
 // written.
 int32_t generate_argument_stores(methodinformation* minfo, MIilistT* mp, int32_t offset, struct codeattribute** out);
 
+// The block of a site that is to be expanded: the call is its last code
+// attribute and it has one successor (checked).
+struct bbattribute* expanded_call_block(methodinformation* minfo, const MIilistT* mp);
+// A code attribute made by a transformation: every word 0, pc -1.
+struct codeattribute* new_cattr(methodinformation* minfo);
+
 // Sets ncode of the method to the code-attribute count of its reachable
 // blocks between the entry and the terminal block.
 void recount_method_code(methodinformation* minfo);

@@ -23,11 +23,8 @@ bool isValueOrVoidReturn(uint32_t op) {
 // Replaces the tail call of mp by a block of argument stores ending in a
 // jump to the method's first block.
 void eliminateTailCall(methodinformation* minfo, MIilistT* mp, bbattribute* exitBb) {
-  bbattribute* invokeBb = minfo->bb_table[mp->bb_index_pos_milist];
+  bbattribute* invokeBb = expanded_call_block(minfo, mp);
   const int32_t at = mp->bc_index_pos_milist;
-  JIT_CHECK(at == invokeBb->n_code - 1 && invokeBb->n_fwd_entry == 1);
-  const uint32_t callOp = Get_OPC(invokeBb->code[at]->op);
-  JIT_CHECK(callOp >= OPC_IINVOKE && callOp <= OPC_VINVOKE);
   bbattribute* returnBb = minfo->bb_table[invokeBb->fwd_entry[0]];
   JIT_CHECK(returnBb->n_code == 1 && isValueOrVoidReturn(returnBb->code[0]->op));
   const int32_t firstId = minfo->bb_table[0]->fwd_entry[0];
@@ -49,10 +46,7 @@ void eliminateTailCall(methodinformation* minfo, MIilistT* mp, bbattribute* exit
   const int32_t room = int32_t(mp->param_info_milist->nparam_milist) + 3;
   bb->code = static_cast<codeattribute**>(wmem_alloc(minfo->wsid, uint32_t(room) * sizeof(codeattribute*)));
   int32_t n = generate_argument_stores(minfo, mp, 0, bb->code);
-  auto* jump = static_cast<codeattribute*>(wmem_alloc(minfo->wsid, sizeof(codeattribute)));
-  memset(jump, 0, sizeof(*jump));
-  jump->bc_offset = -1;
-  jump->q.flags = QUAD_FLAGS_FRESH;
+  codeattribute* jump = new_cattr(minfo);
   jump->op = OPC_GOTO;
   jump->word[1] = uint32_t(firstId);
   bb->code[n++] = jump;
@@ -63,11 +57,8 @@ void eliminateTailCall(methodinformation* minfo, MIilistT* mp, bbattribute* exit
 
   // The call's block ends where the call stood and goes to the new block.
   if (at == 0) {
-    codeattribute* nop = invokeBb->code[0];
-    memset(nop, 0, sizeof(*nop));
-    nop->bc_offset = -1;
-    nop->q.flags = QUAD_FLAGS_FRESH;
-    nop->op = OPC_OTHERS | OTHERS_OP_NOP << 16;
+    invokeBb->code[0] = new_cattr(minfo);
+    invokeBb->code[0]->op = OPC_OTHERS | OTHERS_OP_NOP << 16;
   } else {
     --invokeBb->n_code;
   }

@@ -17,14 +17,6 @@ namespace {
 // loop, handler and reachability bits and the try region.
 constexpr uint32_t kInheritedBits = 0x0003A203;
 
-codeattribute* freshCattr(methodinformation* minfo) {
-  auto* c = static_cast<codeattribute*>(wmem_alloc(minfo->wsid, sizeof(codeattribute)));
-  memset(c, 0, sizeof(*c));
-  c->bc_offset = -1;
-  c->q.flags = QUAD_FLAGS_FRESH;
-  return c;
-}
-
 uint32_t storeFor(uint16_t typeCode) {
   switch (typeCode & 0x7) {
     case 1: return OPC_ISTORE;
@@ -53,6 +45,22 @@ bool isReturn(uint32_t op) {
 
 }  // namespace
 
+codeattribute* new_cattr(methodinformation* minfo) {
+  auto* c = static_cast<codeattribute*>(wmem_alloc(minfo->wsid, sizeof(codeattribute)));
+  memset(c, 0, sizeof(*c));
+  c->bc_offset = -1;
+  c->q.flags = QUAD_FLAGS_FRESH;
+  return c;
+}
+
+bbattribute* expanded_call_block(methodinformation* minfo, const MIilistT* mp) {
+  bbattribute* invokeBb = minfo->bb_table[mp->bb_index_pos_milist];
+  JIT_CHECK(mp->bc_index_pos_milist == invokeBb->n_code - 1 && invokeBb->n_fwd_entry == 1);
+  const uint32_t callOp = Get_OPC(invokeBb->code[invokeBb->n_code - 1]->op);
+  JIT_CHECK(callOp >= OPC_IINVOKE && callOp <= OPC_VINVOKE);
+  return invokeBb;
+}
+
 int32_t generate_argument_stores(methodinformation* minfo, MIilistT* mp, int32_t offset, codeattribute** out) {
   const methodblock* callee = milist_callee_mb(mp);
   const MIparamInfo* params = mp->param_info_milist;
@@ -62,7 +70,7 @@ int32_t generate_argument_stores(methodinformation* minfo, MIilistT* mp, int32_t
   for (int i = int(params->nparam_milist) - 1; i >= 0; --i) {
     const uint16_t type = params->param_attr_info_milist[i];
     j -= (type & PARAM_TWO_WORDS) ? 2 : 1;
-    codeattribute* c = freshCattr(minfo);
+    codeattribute* c = new_cattr(minfo);
     c->op = storeFor(type);
     c->local = offset + j;
     out[n++] = c;
@@ -70,17 +78,17 @@ int32_t generate_argument_stores(methodinformation* minfo, MIilistT* mp, int32_t
   JIT_CHECK(j == 0);
   if (milist_kind(mp) != MILIST_KIND_STATIC) {
     // The call's null check of its receiver, on the receiver's new local.
-    codeattribute* load = freshCattr(minfo);
+    codeattribute* load = new_cattr(minfo);
     load->op = OPC_ALOAD;
     load->local = offset;
     out[n++] = load;
-    codeattribute* check = freshCattr(minfo);
+    codeattribute* check = new_cattr(minfo);
     check->op = OPC_POPN | 1u << 16;
     check->operand = 1;
     out[n++] = check;
   }
   if (n == 0) {
-    codeattribute* nop = freshCattr(minfo);
+    codeattribute* nop = new_cattr(minfo);
     nop->op = OPC_OTHERS | OTHERS_OP_NOP << 16;
     out[n++] = nop;
   }
@@ -91,11 +99,8 @@ int inline_direct_call(methodinformation* minfo, MIilistT* mp, bbattribute* exit
   MIsinfoT* cmi = milist_callee_misinfo(mp);
   JIT_CHECK(cmi && mp->param_info_milist);
   methodblock* imb = cmi->_mb;
-  bbattribute* invokeBb = minfo->bb_table[mp->bb_index_pos_milist];
+  bbattribute* invokeBb = expanded_call_block(minfo, mp);
   const int32_t at = mp->bc_index_pos_milist;
-  JIT_CHECK(at == invokeBb->n_code - 1 && invokeBb->n_fwd_entry == 1);
-  const uint32_t callOp = Get_OPC(invokeBb->code[at]->op);
-  JIT_CHECK(callOp >= OPC_IINVOKE && callOp <= OPC_VINVOKE);
   bbattribute* returnBb = minfo->bb_table[invokeBb->fwd_entry[0]];
   JIT_CHECK(returnBb->n_bwd_entry > 0);
   const int32_t offset = invokeBb->block_nlocals;
