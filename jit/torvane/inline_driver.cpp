@@ -70,6 +70,12 @@ bool calleeSummaryInlinable(const MIsinfoT* cmi) {
          !(cmi->attr & (MISINFO_RUNTIME_CHECK | MISINFO_UNRESOLVED));
 }
 
+// A dispatched call whose target may be overridden: it is expanded only
+// under a guard.
+bool guarded(const MIilistT* mp) {
+  return (mp->attr & MILIST_SPECIALIZED) && !(mp->attr & MILIST_FINAL_TARGET);
+}
+
 void setClass(MIilistT* mp, uint32_t cls) {
   mp->attr = (mp->attr & ~MILIST_CLASS) | (cls << MILIST_CLASS_SHIFT);
 }
@@ -122,9 +128,11 @@ int check_inlining_candidate(methodinformation* minfo, const MIsinfoT* caller, M
     case INVOKE_OP_VIRTUAL:
     case INVOKE_OP_VIRTUAL_QUICK:
     case INVOKE_OP_VIRTUAL_QUICK_W:
-      // Only a target nothing can override is bound without a guard.
-      if ((word1 & OPT1_NVINLINING) || isStaticMb(t) || !finalTarget(t)) return 0;
-      mp->attr |= MILIST_FINAL_TARGET;
+      // A target nothing can override is bound directly, any other one
+      // under a guard.
+      if ((word1 & OPT1_NVINLINING) || isStaticMb(t) || (t->fb.clazz->access & (jvm::ACC_ABSTRACT | jvm::ACC_INTERFACE)))
+        return 0;
+      mp->attr |= finalTarget(t) ? MILIST_FINAL_TARGET : MILIST_GUARDED_CALL;
       break;
     default: return 0;
   }
@@ -188,8 +196,14 @@ void method_inlining_analysis_driver(methodinformation* minfo) {
       }
       continue;
     }
-    const bool expand = (mp->attr & MILIST_CANDIDATE) && (mp->attr & MILIST_ENABLE_INLINING) &&
-                        (mp->attr & MILIST_FORM) == MILIST_FORM_MISINFO && inline_limit(kInlineDepth) >= 1;
+    bool expand = (mp->attr & MILIST_CANDIDATE) && (mp->attr & MILIST_ENABLE_INLINING) &&
+                  (mp->attr & MILIST_FORM) == MILIST_FORM_MISINFO && inline_limit(kInlineDepth) >= 1;
+    // The guard reloads the receiver from the local it was pushed from.
+    if (expand && guarded(mp)) {
+      const MIparamInfo* params = mp->param_info_milist;
+      expand = params && params->nparam_milist > 0 && params->a0 >= 0 &&
+               (params->param_attr_info_milist[0] & PARAM_LOAD_UNCHANGED);
+    }
     if (!expand) {
       setClass(mp, INLINE_CLASS_NOT_INLINED);
       continue;
@@ -241,9 +255,21 @@ int method_inlining_execution_driver(methodinformation* minfo) {
     if (mp->attr & MILIST_INLINED) continue;
     if (cls != INLINE_CLASS_IN_LOOP && cls != INLINE_CLASS_OUT_LOOP) continue;
     if (!(mp->attr & MILIST_CANDIDATE) || !(mp->attr & MILIST_ENABLE_INLINING) || !milist_callee_misinfo(mp) ||
-        (mp->attr & MILIST_SPECIALIZED))
+        guarded(mp))
       continue;
     if (inline_direct_call(minfo, mp, exitBb, &incMaxstack) != 0) {
+      driverEnd(minfo, title);
+      return 1;
+    }
+    mp->attr |= MILIST_INLINED;
+  }
+  stepHeader(minfo, "normal virtual method inlining");
+  for (MIilistT* mp = root->callees; mp; mp = mp->next) {
+    const uint32_t cls = milist_class(mp);
+    if ((mp->attr & MILIST_INLINED) || !guarded(mp)) continue;
+    if (cls != INLINE_CLASS_IN_LOOP && cls != INLINE_CLASS_OUT_LOOP) continue;
+    if (!(mp->attr & MILIST_CANDIDATE) || !(mp->attr & MILIST_ENABLE_INLINING) || !milist_callee_misinfo(mp)) continue;
+    if (inline_guarded_call(minfo, mp, exitBb, &incMaxstack) != 0) {
       driverEnd(minfo, title);
       return 1;
     }

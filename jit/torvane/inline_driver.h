@@ -71,6 +71,14 @@ int check_tail_call_candidate(const MIsinfoT* caller, MIilistT* mp);
 // block's link table (exitBb, put aside).
 void optimize_tail_recursion(methodinformation* minfo, struct bbattribute* exitBb);
 
+// The splice of a virtual call whose callee is only probable: a guard
+// compares the receiver's method at the callee's slot with the callee (a
+// null receiver throws there, as the call would); when they agree the
+// callee's blocks run, else the unchanged call on a rare path. The
+// receiver comes from a local that nothing stores to before the call.
+// 0 on success, 1 on failure.
+int inline_guarded_call(methodinformation* minfo, MIilistT* mp, struct bbattribute* exitBb, int32_t* incMaxstack);
+
 // The stores of a call's arguments from the operand stack into the callee's
 // locals from offset on, the last parameter first, with the null check of
 // the receiver of a call that has one; a no-operation when nothing is

@@ -95,47 +95,38 @@ int32_t generate_argument_stores(methodinformation* minfo, MIilistT* mp, int32_t
   return n;
 }
 
-int inline_direct_call(methodinformation* minfo, MIilistT* mp, bbattribute* exitBb, int32_t* incMaxstack) {
-  MIsinfoT* cmi = milist_callee_misinfo(mp);
-  JIT_CHECK(cmi && mp->param_info_milist);
+namespace {
+
+// A block made by a splice: fresh, with the call block's inherited bits and
+// try region.
+bbattribute* spliceBlock(methodinformation* minfo, int32_t id, const bbattribute* like, methodblock* context) {
+  auto* bb = static_cast<bbattribute*>(wmem_alloc(minfo->wsid, sizeof(bbattribute)));
+  memset(bb, 0, sizeof(*bb));
+  bb->bb_id = id;
+  bb->attr = like->attr & kInheritedBits;
+  bb->try_region_no = like->try_region_no;
+  bb->mcontext = context;
+  bb->block_nlocals = like->block_nlocals;
+  minfo->bb_table[id] = bb;
+  return bb;
+}
+
+// The callee's blocks from block id minfo->n_bb on, their locals from
+// offset on: its returns jump to returnBb (which gains a predecessor for
+// each), its throws leave through the terminal block. The entry block has
+// one predecessor. 0 on success, 1 when the callee's code has no
+// translation.
+int generateCalleeBlocks(methodinformation* minfo, MIsinfoT* cmi, const bbattribute* like, int32_t offset,
+                         bbattribute* returnBb, bbattribute* exitBb, int32_t* incMaxstack) {
   methodblock* imb = cmi->_mb;
-  bbattribute* invokeBb = expanded_call_block(minfo, mp);
-  const int32_t at = mp->bc_index_pos_milist;
-  bbattribute* returnBb = minfo->bb_table[invokeBb->fwd_entry[0]];
-  JIT_CHECK(returnBb->n_bwd_entry > 0);
-  const int32_t offset = invokeBb->block_nlocals;
   const int32_t first = minfo->n_bb;
   const int32_t count = int32_t(cmi->n_bb);
   JIT_CHECK(count >= 1 && first + count < minfo->bb_table_size);
-
-  // The callee's blocks, fresh, behind the last block.
-  auto* blocks = static_cast<bbattribute*>(wmem_alloc(minfo->wsid, uint32_t(count) * sizeof(bbattribute)));
-  memset(blocks, 0, uint32_t(count) * sizeof(bbattribute));
   const int32_t calleeLocals = std::max<int32_t>(imb->args_size, imb->nlocals);
-  for (int32_t k = 0; k < count; ++k) {
-    bbattribute* bb = &blocks[k];
-    bb->bb_id = first + k;
-    bb->attr = invokeBb->attr & kInheritedBits;
-    bb->try_region_no = invokeBb->try_region_no;
-    bb->mcontext = imb;
-    bb->block_nlocals = int16_t(offset + calleeLocals);
-    minfo->bb_table[first + k] = bb;
-  }
-  blocks[0].n_bwd_entry = 1;
+  for (int32_t k = 0; k < count; ++k)
+    spliceBlock(minfo, first + k, like, imb)->block_nlocals = int16_t(offset + calleeLocals);
+  minfo->bb_table[first]->n_bwd_entry = 1;
 
-  // The call becomes the stores of its arguments into the callee's locals.
-  const int32_t room = at + int32_t(mp->param_info_milist->nparam_milist) + 3;
-  auto** code = static_cast<codeattribute**>(wmem_alloc(minfo->wsid, uint32_t(room) * sizeof(codeattribute*)));
-  for (int32_t k = 0; k < at; ++k) code[k] = invokeBb->code[k];
-  const int32_t stores = generate_argument_stores(minfo, mp, offset, code + at);
-  JIT_CHECK(at + stores <= room);
-  invokeBb->code = code;
-  invokeBb->n_code = at + stores;
-  --returnBb->n_bwd_entry;
-  invokeBb->fwd_entry[0] = first;
-
-  // The callee's code attributes: its returns reach the call's successor,
-  // its throws the method's terminal block.
   const uint32_t exits = cmi->n_exit + cmi->n_jsr;
   auto* links = static_cast<int32_t*>(wmem_alloc(minfo->wsid, (exits + 1) * 4));
   int32_t nLinks = 0, nJsr = 0, extraStack = 0;
@@ -148,8 +139,8 @@ int inline_direct_call(methodinformation* minfo, MIilistT* mp, bbattribute* exit
   minfo->n_bb = savedBb;
   if (failed) return 1;
   JIT_CHECK(nJsr == 0 && uint32_t(nLinks) <= exits);
-  for (int32_t k = 0; k < count; ++k) {
-    bbattribute* bb = &blocks[k];
+  for (int32_t k = first; k < first + count; ++k) {
+    bbattribute* bb = minfo->bb_table[k];
     for (int32_t i = 0; i < bb->n_code; ++i) {
       codeattribute* c = bb->code[i];
       if (usesLocal(Get_OPC(c->op))) c->local += offset;
@@ -171,12 +162,115 @@ int inline_direct_call(methodinformation* minfo, MIilistT* mp, bbattribute* exit
     bb->fwd_entry[0] = exitBb->bb_id;
     exitBb->fwd_entry[exitBb->n_bwd_entry++] = bb->bb_id;
   }
-  invokeBb->n_inline_lvars = int16_t(std::max<int32_t>(invokeBb->n_inline_lvars, calleeLocals));
   minfo->n_bb = first + count;
   *incMaxstack += imb->maxstack + extraStack;
-  jit_method_gen_printf(minfo, "inlined %s.%s%s at bb %d: bb %d-%d, locals from %d\n", imb->fb.clazz->name,
-                          imb->fb.name, imb->fb.signature, int(invokeBb->bb_id), int(first), int(first + count - 1),
-                          int(offset));
+  return 0;
+}
+
+void traceSplice(methodinformation* minfo, const char* how, const methodblock* imb, int32_t invokeBb, int32_t first,
+                 int32_t offset) {
+  jit_method_gen_printf(minfo, "%s %s.%s%s at bb %d: bb %d-%d, locals from %d\n", how, imb->fb.clazz->name,
+                        imb->fb.name, imb->fb.signature, int(invokeBb), int(first), int(minfo->n_bb - 1),
+                        int(offset));
+}
+
+}  // namespace
+
+int inline_direct_call(methodinformation* minfo, MIilistT* mp, bbattribute* exitBb, int32_t* incMaxstack) {
+  MIsinfoT* cmi = milist_callee_misinfo(mp);
+  JIT_CHECK(cmi && mp->param_info_milist);
+  bbattribute* invokeBb = expanded_call_block(minfo, mp);
+  const int32_t at = mp->bc_index_pos_milist;
+  bbattribute* returnBb = minfo->bb_table[invokeBb->fwd_entry[0]];
+  JIT_CHECK(returnBb->n_bwd_entry > 0);
+  const int32_t offset = invokeBb->block_nlocals;
+  const int32_t first = minfo->n_bb;
+
+  // The call becomes the stores of its arguments into the callee's locals.
+  const int32_t room = at + int32_t(mp->param_info_milist->nparam_milist) + 3;
+  auto** code = static_cast<codeattribute**>(wmem_alloc(minfo->wsid, uint32_t(room) * sizeof(codeattribute*)));
+  for (int32_t k = 0; k < at; ++k) code[k] = invokeBb->code[k];
+  const int32_t stores = generate_argument_stores(minfo, mp, offset, code + at);
+  JIT_CHECK(at + stores <= room);
+  invokeBb->code = code;
+  invokeBb->n_code = at + stores;
+  --returnBb->n_bwd_entry;
+  invokeBb->fwd_entry[0] = first;
+  if (generateCalleeBlocks(minfo, cmi, invokeBb, offset, returnBb, exitBb, incMaxstack) != 0) return 1;
+  const methodblock* imb = cmi->_mb;
+  invokeBb->n_inline_lvars =
+      int16_t(std::max<int32_t>(invokeBb->n_inline_lvars, std::max<int32_t>(imb->args_size, imb->nlocals)));
+  traceSplice(minfo, "inlined", imb, invokeBb->bb_id, first, offset);
+  return 0;
+}
+
+int inline_guarded_call(methodinformation* minfo, MIilistT* mp, bbattribute* exitBb, int32_t* incMaxstack) {
+  MIsinfoT* cmi = milist_callee_misinfo(mp);
+  const MIparamInfo* params = mp->param_info_milist;
+  JIT_CHECK(cmi && params && params->a0 >= 0);
+  methodblock* imb = cmi->_mb;
+  bbattribute* invokeBb = expanded_call_block(minfo, mp);
+  const int32_t at = mp->bc_index_pos_milist;
+  codeattribute* call = invokeBb->code[at];
+  const uint32_t kind = opcodeKind(call->op);
+  JIT_CHECK(kind == INVOKE_OP_VIRTUAL || kind == INVOKE_OP_VIRTUAL_QUICK || kind == INVOKE_OP_VIRTUAL_QUICK_W);
+  bbattribute* returnBb = minfo->bb_table[invokeBb->fwd_entry[0]];
+  JIT_CHECK(returnBb->n_bwd_entry > 0);
+  const int32_t offset = invokeBb->block_nlocals;
+  const int32_t fallbackId = minfo->n_bb, argsId = fallbackId + 1;
+  JIT_CHECK(argsId + 1 < minfo->bb_table_size);
+
+  // The rare path: the call as it was, reaching the call's successor.
+  bbattribute* fallback = spliceBlock(minfo, fallbackId, invokeBb, invokeBb->mcontext);
+  fallback->attr2 |= BBATTR2_RARE;
+  fallback->n_bwd_entry = 1;
+  fallback->n_fwd_entry = 1;
+  fallback->fwd_entry = static_cast<int32_t*>(wmem_alloc(minfo->wsid, 4));
+  fallback->fwd_entry[0] = returnBb->bb_id;
+  fallback->n_code = 1;
+  fallback->code = static_cast<codeattribute**>(wmem_alloc(minfo->wsid, sizeof(codeattribute*)));
+  fallback->code[0] = call;
+  minfo->method_attrib |= MATTR_RARE_PATH;
+
+  // The guard: the receiver, reloaded from the local it came from, is
+  // checked for null and its class's method at the callee's slot compared
+  // with the callee; equal goes to the inlined path.
+  auto** code = static_cast<codeattribute**>(wmem_alloc(minfo->wsid, uint32_t(at + 2) * sizeof(codeattribute*)));
+  for (int32_t k = 0; k < at; ++k) code[k] = invokeBb->code[k];
+  codeattribute* load = new_cattr(minfo);
+  load->op = OPC_ALOAD;
+  load->local = params->a0;
+  code[at] = load;
+  codeattribute* guard = new_cattr(minfo);
+  guard->op = OPC_ACMP1 | 1u << 16;
+  guard->operand = JMP_EQ;
+  guard->word[1] = uint32_t(argsId);
+  guard->word[2] = uint32_t(uintptr_t(imb));
+  code[at + 1] = guard;
+  invokeBb->code = code;
+  invokeBb->n_code = at + 2;
+  invokeBb->attr |= BBATTR_SEARCH_SUCCESSOR0_LAST;
+  invokeBb->fwd_entry = static_cast<int32_t*>(wmem_alloc(minfo->wsid, 8));
+  invokeBb->n_fwd_entry = 2;
+  invokeBb->fwd_entry[0] = fallbackId;
+  invokeBb->fwd_entry[1] = argsId;
+
+  // The inlined path: the argument stores (with the receiver's null check),
+  // then the callee's blocks.
+  bbattribute* args = spliceBlock(minfo, argsId, invokeBb, invokeBb->mcontext);
+  args->n_bwd_entry = 1;
+  args->n_fwd_entry = 1;
+  args->fwd_entry = static_cast<int32_t*>(wmem_alloc(minfo->wsid, 4));
+  args->fwd_entry[0] = argsId + 1;
+  args->code = static_cast<codeattribute**>(
+      wmem_alloc(minfo->wsid, uint32_t(params->nparam_milist + 3) * sizeof(codeattribute*)));
+  args->n_code = generate_argument_stores(minfo, mp, offset, args->code);
+  JIT_CHECK(args->n_code <= params->nparam_milist + 3);
+  minfo->n_bb = argsId + 1;
+  if (generateCalleeBlocks(minfo, cmi, invokeBb, offset, returnBb, exitBb, incMaxstack) != 0) return 1;
+  invokeBb->n_inline_lvars =
+      int16_t(std::max<int32_t>(invokeBb->n_inline_lvars, std::max<int32_t>(imb->args_size, imb->nlocals)));
+  traceSplice(minfo, "inlined under a guard", imb, invokeBb->bb_id, fallbackId, offset);
   return 0;
 }
 

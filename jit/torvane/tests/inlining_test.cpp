@@ -155,6 +155,37 @@ TEST_F(InliningTest, SelfCallsInTailPositionBecomeJumps) {
   }
 }
 
+// A virtual call of a method that a subclass overrides becomes a guard:
+// the receiver's method at the callee's slot against the callee, the
+// inlined callee when they agree, the unchanged call on a rare path when
+// not. The guard and the inlined path both check the receiver for null.
+TEST_F(InliningTest, OverridableCalleesAreInlinedUnderAGuard) {
+  for (const char* name : {"areas", "twiceArea"}) {
+    SCOPED_TRACE(name);
+    cb = vm.findClass(std::string(name) == "areas" ? "Inlining" : "Inlining$Shape");
+    options(kInlineFrontEnd);
+    FrontEndRun run(method(name));
+    ASSERT_EQ(run.run(), 0);
+    ASSERT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 1);
+    EXPECT_EQ(calledNames(run.minfo), (std::multiset<std::string>{"area"}));
+    EXPECT_EQ(countOps(run.minfo, OPC_ACMP1, 1), 1);
+    EXPECT_EQ(countOps(run.minfo, OPC_POPN, 1), 1);
+    int rare = 0;
+    for (int b = 1; b < run.minfo.n_bb - 1; ++b) rare += (run.minfo.bb_table[b]->attr2 & BBATTR2_RARE) ? 1 : 0;
+    EXPECT_EQ(rare, 1);
+    compareGolden(std::string("inline_") + name + "_guarded", run.listing(dir.file("after.txt")));
+    FrontEndRun quads(method(name));
+    ASSERT_EQ(quads.toQuadruples(), 0);
+    compareGolden(std::string("inline_") + name + "_guarded_quad", quads.listing(dir.file("quad.txt")));
+    // Without virtual inlining the call stays as it was.
+    options(std::string(kInlineFrontEnd) + ";NVINLINING");
+    FrontEndRun plain(method(name));
+    ASSERT_EQ(plain.run(), 0);
+    ASSERT_EQ(gencode_optimization(&plain.minfo, 0, nullptr), 1);
+    EXPECT_EQ(countOps(plain.minfo, OPC_ACMP1, 1), 0);
+  }
+}
+
 // A call with a receiver checks it for null before the callee's code runs
 // (the call would have): one check per expanded receiver call, none for
 // static callees.
@@ -233,10 +264,17 @@ TEST(InliningRun, ProgramsGiveTheSameOutputWithInliningOnAndOff) {
   const CompiledRun run = runCompiled("Inlining", "6", {{"DARU_COMPILEOPT", kInliningOptions}});
   EXPECT_NE(run.result.compiled.find("boxed null: NullPointerException\n"), std::string::npos);
   const std::set<std::string> compiled = compiledMethods(run.gen, "Inlining");
-  for (const char* name : {"squares", "mixed", "instance", "boxed", "divides", "gcd", "sumDown", "countDown"})
+  // They compiled at level 2, where inlining runs (no retry at level 1).
+  for (const char* name : {"squares", "mixed", "instance", "boxed", "divides", "gcd", "sumDown", "countDown", "areas"}) {
     EXPECT_TRUE(compiled.count(name)) << name;
+    EXPECT_EQ(run.gen.find(std::string("Start compilation Inlining/") + name + " with opt=1\n"), std::string::npos)
+        << name;
+  }
+  EXPECT_NE(run.gen.find("Start compilation Inlining/main with opt=1\n"), std::string::npos);
   EXPECT_NE(run.gen.find("tail call at bb "), std::string::npos);
   EXPECT_NE(run.result.compiled.find("divides: 0\n"), std::string::npos);
+  EXPECT_NE(run.result.compiled.find("areas null: NullPointerException\n"), std::string::npos);
+  EXPECT_NE(run.gen.find("inlined under a guard Inlining$Shape.area()I at bb "), std::string::npos);
   for (const char* text : {"inlined Inlining.square(I)I at bb ", "inlined Inlining$Box.get()I at bb ",
                            "inlined Inlining.plusBase(I)I at bb "})
     EXPECT_NE(run.gen.find(text), std::string::npos) << text;
