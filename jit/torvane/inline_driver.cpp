@@ -257,11 +257,12 @@ int method_inlining_execution_driver(methodinformation* minfo) {
     if (!(mp->attr & MILIST_CANDIDATE) || !(mp->attr & MILIST_ENABLE_INLINING) || !milist_callee_misinfo(mp) ||
         guarded(mp))
       continue;
-    if (inline_direct_call(minfo, mp, exitBb, &incMaxstack) != 0) {
+    const int r = inline_direct_call(minfo, mp, exitBb, &incMaxstack);
+    if (r == 1) {
       driverEnd(minfo, title);
       return 1;
     }
-    mp->attr |= MILIST_INLINED;
+    if (r == 0) mp->attr |= MILIST_INLINED;
   }
   stepHeader(minfo, "normal virtual method inlining");
   for (MIilistT* mp = root->callees; mp; mp = mp->next) {
@@ -269,11 +270,12 @@ int method_inlining_execution_driver(methodinformation* minfo) {
     if ((mp->attr & MILIST_INLINED) || !guarded(mp)) continue;
     if (cls != INLINE_CLASS_IN_LOOP && cls != INLINE_CLASS_OUT_LOOP) continue;
     if (!(mp->attr & MILIST_CANDIDATE) || !(mp->attr & MILIST_ENABLE_INLINING) || !milist_callee_misinfo(mp)) continue;
-    if (inline_guarded_call(minfo, mp, exitBb, &incMaxstack) != 0) {
+    const int r = inline_guarded_call(minfo, mp, exitBb, &incMaxstack);
+    if (r == 1) {
       driverEnd(minfo, title);
       return 1;
     }
-    mp->attr |= MILIST_INLINED;
+    if (r == 0) mp->attr |= MILIST_INLINED;
   }
   stepDump(minfo);
   update_maxstack_nlocals(minfo, incMaxstack);

@@ -56,7 +56,10 @@ int method_inlining_execution_driver(methodinformation* minfo);
 // callee's blocks are generated behind the last block, the call becomes the
 // argument stores (with the receiver's null check), returns jump to the
 // call's successor and throws leave through the terminal block (exitBb).
-// 0 on success, 1 on failure.
+// 0 on success, 1 on failure, kSpliceRefused when the callee's code needs
+// the constant pool of its own class where the later phases read the
+// compiled method's (the call then stays).
+constexpr int kSpliceRefused = 2;
 int inline_direct_call(methodinformation* minfo, MIilistT* mp, struct bbattribute* exitBb, int32_t* incMaxstack);
 
 // The first stage for a self call of the compiled method: 1 when it may be
@@ -76,7 +79,7 @@ void optimize_tail_recursion(methodinformation* minfo, struct bbattribute* exitB
 // null receiver throws there, as the call would); when they agree the
 // callee's blocks run, else the unchanged call on a rare path. The
 // receiver comes from a local that nothing stores to before the call.
-// 0 on success, 1 on failure.
+// The results of inline_direct_call.
 int inline_guarded_call(methodinformation* minfo, MIilistT* mp, struct bbattribute* exitBb, int32_t* incMaxstack);
 
 // The stores of a call's arguments from the operand stack into the callee's

@@ -111,11 +111,54 @@ bbattribute* spliceBlock(methodinformation* minfo, int32_t id, const bbattribute
   return bb;
 }
 
+// Whether a callee's code attribute still needs the constant pool of the
+// method it came from where the emitter reads the compiled method's: such
+// a callee stays a call.
+bool needsOwnConstantPool(const codeattribute* c) {
+  if (c->op & CATTR_UNRESOLVED) return true;
+  const uint32_t opc = Get_OPC(c->op);
+  switch (opc) {
+    case OPC_ANEWARRAY: case OPC_MULTIANEWARRAY: case OPC_CHECKCAST: case OPC_INSTANCEOF: return true;
+    default: break;
+  }
+  if (opc < OPC_IINVOKE || opc > OPC_VINVOKE) return false;
+  const uint32_t kind = opcodeKind(c->op);
+  if (kind == INVOKE_OP_SUPER_QUICK) return true;
+  if (kind == INVOKE_OP_NONVIRTUAL || kind == INVOKE_OP_NONVIRTUAL_QUICK) {
+    // A special call other than a constructor or private method is a
+    // super call of the callee's class.
+    const auto* t = reinterpret_cast<const methodblock*>(uintptr_t(c->q.imm));
+    return !t || (strcmp(t->fb.name, "<init>") != 0 && !(t->fb.access & jvm::ACC_PRIVATE));
+  }
+  return false;
+}
+
+// The method-wide counts a callee's translation adds to, put back when the
+// callee is refused after it.
+struct TranslationCounts {
+  explicit TranslationCounts(const methodinformation* m)
+      : attrib(m->method_attrib), marks(m->code_marks), invokes(m->n_invoke), args(m->max_nargments),
+        switches(m->n_switch_edges), objcache(m->n_objcache), code(m->n_code) {}
+  void restore(methodinformation* m) const {
+    m->method_attrib = attrib;
+    m->code_marks = marks;
+    m->n_invoke = invokes;
+    m->max_nargments = args;
+    m->n_switch_edges = switches;
+    m->n_objcache = objcache;
+    m->n_code = code;
+  }
+  uint32_t attrib, marks;
+  int32_t invokes, args, switches, objcache, code;
+};
+
 // The callee's blocks from block id minfo->n_bb on, their locals from
 // offset on: its returns jump to returnBb (which gains a predecessor for
 // each), its throws leave through the terminal block. The entry block has
-// one predecessor. 0 on success, 1 when the callee's code has no
-// translation.
+// one predecessor. Every code attribute names the callee as its method
+// context, and resolved calls name their target by its method block.
+// 0 on success, 1 when the callee's code has no translation, kSpliceRefused
+// when it needs its own constant pool (nothing then changed).
 int generateCalleeBlocks(methodinformation* minfo, MIsinfoT* cmi, const bbattribute* like, int32_t offset,
                          bbattribute* returnBb, bbattribute* exitBb, int32_t* incMaxstack) {
   methodblock* imb = cmi->_mb;
@@ -131,7 +174,8 @@ int generateCalleeBlocks(methodinformation* minfo, MIsinfoT* cmi, const bbattrib
   auto* links = static_cast<int32_t*>(wmem_alloc(minfo->wsid, (exits + 1) * 4));
   int32_t nLinks = 0, nJsr = 0, extraStack = 0;
   pc2bb_table* pc2bb = make_pc2bb_table(minfo, cmi, first, minfo->wsid);
-  const int32_t savedBb = minfo->n_bb;
+  const int32_t savedBb = minfo->n_bb, savedPreds = returnBb->n_bwd_entry;
+  const TranslationCounts counts(minfo);
   minfo->n_bb = first + count + 1;
   cattr_gen g{minfo, cmi, miainfo_of(minfo)->ee, pc2bb, nullptr, &nJsr, links, &nLinks, returnBb->bb_id,
               &extraStack, nullptr};
@@ -140,10 +184,24 @@ int generateCalleeBlocks(methodinformation* minfo, MIsinfoT* cmi, const bbattrib
   if (failed) return 1;
   JIT_CHECK(nJsr == 0 && uint32_t(nLinks) <= exits);
   for (int32_t k = first; k < first + count; ++k) {
+    const bbattribute* bb = minfo->bb_table[k];
+    for (int32_t i = 0; i < bb->n_code; ++i) {
+      if (!needsOwnConstantPool(bb->code[i])) continue;
+      counts.restore(minfo);
+      returnBb->n_bwd_entry = savedPreds;
+      return kSpliceRefused;
+    }
+  }
+  auto* context = static_cast<method_context*>(wmem_alloc(minfo->wsid, sizeof(method_context)));
+  context->method = imb;
+  for (int32_t k = first; k < first + count; ++k) {
     bbattribute* bb = minfo->bb_table[k];
     for (int32_t i = 0; i < bb->n_code; ++i) {
       codeattribute* c = bb->code[i];
-      if (usesLocal(Get_OPC(c->op))) c->local += offset;
+      c->mcontext = context;
+      const uint32_t opc = Get_OPC(c->op);
+      if (usesLocal(opc)) c->local += offset;
+      if (opc >= OPC_IINVOKE && opc <= OPC_VINVOKE && opcodeKind(c->op) != INVOKE_OP_SUPER_QUICK) c->operand = 0;
     }
   }
   for (int32_t k = 0; k < nLinks; ++k) {
@@ -185,6 +243,7 @@ int inline_direct_call(methodinformation* minfo, MIilistT* mp, bbattribute* exit
   JIT_CHECK(returnBb->n_bwd_entry > 0);
   const int32_t offset = invokeBb->block_nlocals;
   const int32_t first = minfo->n_bb;
+  if (const int r = generateCalleeBlocks(minfo, cmi, invokeBb, offset, returnBb, exitBb, incMaxstack)) return r;
 
   // The call becomes the stores of its arguments into the callee's locals.
   const int32_t room = at + int32_t(mp->param_info_milist->nparam_milist) + 3;
@@ -196,7 +255,6 @@ int inline_direct_call(methodinformation* minfo, MIilistT* mp, bbattribute* exit
   invokeBb->n_code = at + stores;
   --returnBb->n_bwd_entry;
   invokeBb->fwd_entry[0] = first;
-  if (generateCalleeBlocks(minfo, cmi, invokeBb, offset, returnBb, exitBb, incMaxstack) != 0) return 1;
   const methodblock* imb = cmi->_mb;
   invokeBb->n_inline_lvars =
       int16_t(std::max<int32_t>(invokeBb->n_inline_lvars, std::max<int32_t>(imb->args_size, imb->nlocals)));
@@ -219,6 +277,11 @@ int inline_guarded_call(methodinformation* minfo, MIilistT* mp, bbattribute* exi
   const int32_t offset = invokeBb->block_nlocals;
   const int32_t fallbackId = minfo->n_bb, argsId = fallbackId + 1;
   JIT_CHECK(argsId + 1 < minfo->bb_table_size);
+  minfo->n_bb = argsId + 1;
+  if (const int r = generateCalleeBlocks(minfo, cmi, invokeBb, offset, returnBb, exitBb, incMaxstack)) {
+    minfo->n_bb = fallbackId;
+    return r;
+  }
 
   // The rare path: the call as it was, reaching the call's successor.
   bbattribute* fallback = spliceBlock(minfo, fallbackId, invokeBb, invokeBb->mcontext);
@@ -250,6 +313,7 @@ int inline_guarded_call(methodinformation* minfo, MIilistT* mp, bbattribute* exi
   invokeBb->code = code;
   invokeBb->n_code = at + 2;
   invokeBb->attr |= BBATTR_SEARCH_SUCCESSOR0_LAST;
+  ++*incMaxstack;  // the reloaded receiver above the arguments
   invokeBb->fwd_entry = static_cast<int32_t*>(wmem_alloc(minfo->wsid, 8));
   invokeBb->n_fwd_entry = 2;
   invokeBb->fwd_entry[0] = fallbackId;
@@ -266,8 +330,6 @@ int inline_guarded_call(methodinformation* minfo, MIilistT* mp, bbattribute* exi
       wmem_alloc(minfo->wsid, uint32_t(params->nparam_milist + 3) * sizeof(codeattribute*)));
   args->n_code = generate_argument_stores(minfo, mp, offset, args->code);
   JIT_CHECK(args->n_code <= params->nparam_milist + 3);
-  minfo->n_bb = argsId + 1;
-  if (generateCalleeBlocks(minfo, cmi, invokeBb, offset, returnBb, exitBb, incMaxstack) != 0) return 1;
   invokeBb->n_inline_lvars =
       int16_t(std::max<int32_t>(invokeBb->n_inline_lvars, std::max<int32_t>(imb->args_size, imb->nlocals)));
   traceSplice(minfo, "inlined under a guard", imb, invokeBb->bb_id, fallbackId, offset);

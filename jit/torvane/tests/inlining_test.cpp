@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -62,6 +63,12 @@ int countOps(const methodinformation& m, uint32_t opc, int sub) {
   return n;
 }
 
+// A listing with the guards' method-block addresses left out (they move
+// with every class the fixtures load).
+std::string withoutAddresses(const std::string& listing) {
+  return std::regex_replace(listing, std::regex("\\([0-9a-f]{8} "), "(mb ");
+}
+
 class InliningTest : public FrontEndFixtureTest {
  protected:
   void SetUp() override {
@@ -94,6 +101,7 @@ TEST_F(InliningTest, SmallCalleesBecomeBlocksOfTheCaller) {
       {"instance", {"square", "plusBase", "plusBase"}, {}},
       {"boxed", {"add", "get"}, {}},
       {"divides", {"checked"}, {"toString", "<init>"}},
+      {"textLength", {"asText", "length"}, {"asText"}},
       {"refused",
        {"locked", "guarded", "large", "overridable", "floatToRawIntBits"},
        {"locked", "guarded", "large", "overridable", "floatToRawIntBits"}},
@@ -114,10 +122,11 @@ TEST_F(InliningTest, SmallCalleesBecomeBlocksOfTheCaller) {
     ASSERT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 1);
     EXPECT_EQ(calledNames(run.minfo), c.after);
     EXPECT_EQ(run.minfo.n_code, reachableCode(run.minfo));
-    compareGolden(std::string("inline_") + c.method + "_inlined", run.listing(dir.file("after.txt")));
+    compareGolden(std::string("inline_") + c.method + "_inlined", withoutAddresses(run.listing(dir.file("after.txt"))));
     FrontEndRun quads(method(c.method));
     ASSERT_EQ(quads.toQuadruples(), 0);
-    compareGolden(std::string("inline_") + c.method + "_inlined_quad", quads.listing(dir.file("quad.txt")));
+    compareGolden(std::string("inline_") + c.method + "_inlined_quad",
+                  withoutAddresses(quads.listing(dir.file("quad.txt"))));
   }
 }
 
@@ -173,10 +182,11 @@ TEST_F(InliningTest, OverridableCalleesAreInlinedUnderAGuard) {
     int rare = 0;
     for (int b = 1; b < run.minfo.n_bb - 1; ++b) rare += (run.minfo.bb_table[b]->attr2 & BBATTR2_RARE) ? 1 : 0;
     EXPECT_EQ(rare, 1);
-    compareGolden(std::string("inline_") + name + "_guarded", run.listing(dir.file("after.txt")));
+    compareGolden(std::string("inline_") + name + "_guarded", withoutAddresses(run.listing(dir.file("after.txt"))));
     FrontEndRun quads(method(name));
     ASSERT_EQ(quads.toQuadruples(), 0);
-    compareGolden(std::string("inline_") + name + "_guarded_quad", quads.listing(dir.file("quad.txt")));
+    compareGolden(std::string("inline_") + name + "_guarded_quad",
+                  withoutAddresses(quads.listing(dir.file("quad.txt"))));
     // Without virtual inlining the call stays as it was.
     options(std::string(kInlineFrontEnd) + ";NVINLINING");
     FrontEndRun plain(method(name));
@@ -271,6 +281,11 @@ TEST(InliningRun, ProgramsGiveTheSameOutputWithInliningOnAndOff) {
         << name;
   }
   EXPECT_NE(run.gen.find("Start compilation Inlining/main with opt=1\n"), std::string::npos);
+  // A callee that makes an object and calls its constructor: the calls it
+  // brings name their targets by method block, not by the caller's pool.
+  EXPECT_NE(run.gen.find("inlined java/lang/StringBuilder.toString()Ljava/lang/String; at bb "), std::string::npos);
+  EXPECT_EQ(run.gen.find("Start compilation Inlining$Text/toString with opt=1\n"), std::string::npos);
+  EXPECT_NE(run.result.compiled.find("made 42 5\n"), std::string::npos);
   EXPECT_NE(run.gen.find("tail call at bb "), std::string::npos);
   EXPECT_NE(run.result.compiled.find("divides: 0\n"), std::string::npos);
   EXPECT_NE(run.result.compiled.find("areas null: NullPointerException\n"), std::string::npos);

@@ -4,10 +4,16 @@
 # announcements, and with --jit also without the stack-trace lines (frames
 # of compiled methods are not in the machine's traces).
 #   cmake -DEMULATOR=... -DJVMRUN=... -DMODE=interpreted|jit -DCLASSPATH=... -DCLASS=...
-#         -DARGS=a^^b -DINPUT=file -DEXPECTED=prefix -P comparerun.cmake
+#         (or MODE=jit-inline) -DARGS=a^^b -DINPUT=file -DEXPECTED=prefix -P comparerun.cmake
 set(options)
 if(MODE STREQUAL "jit")
   set(options --jit)
+endif()
+# jit-inline: compiled at level 2 with inlining on and the passes not built
+# switched off.
+if(MODE STREQUAL "jit-inline")
+  set(options --jit)
+  set(ENV{DARU_COMPILEOPT} "NDATAFLOW;NBBDFSSORT;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN;NQCOPYPROPA;NQDEADSTORE;NQNULLCHECK;NQARRAYCHECK;NQCOMMONING;NQMOVECOPY;NLOOPVERSIONING")
 endif()
 # Arguments are separated by "^^" (a list would not survive the command line).
 string(REPLACE "^^" ";" ARGS "${ARGS}")
@@ -32,7 +38,7 @@ function(without_frames text result)
 endfunction()
 
 without_announcements("${err}" err)
-if(MODE STREQUAL "jit")
+if(MODE MATCHES "^jit")
   without_frames("${err}" err)
   without_frames("${want_err}" want_err)
 endif()
