@@ -295,4 +295,28 @@ TEST(InliningRun, ProgramsGiveTheSameOutputWithInliningOnAndOff) {
     EXPECT_NE(run.gen.find(text), std::string::npos) << text;
 }
 
+// The machine's fixture programs with inlining on give the output the
+// installed Java runtime recorded.
+TEST(InliningRun, EveryFixtureGivesItsRecordedOutputWithInlining) {
+  TempDir dir;
+  ScopedEnv env{{"DARU_XGENFILE", dir.file("gen.txt")}, {"DARU_COMPILEOPT", kInliningOptions}};
+  const std::string list = JVM_FIXTURE_NAMES;
+  for (size_t start = 0; start < list.size();) {
+    size_t end = list.find(',', start);
+    if (end == std::string::npos) end = list.size();
+    const std::string name = list.substr(start, end - start);
+    start = end + 1;
+    SCOPED_TRACE(name);
+    testing::internal::CaptureStderr();
+    const jit_harness::compare_result r =
+        jit_harness::compile_run_compare({jvm::bootClassFolder(), fixtureClassFolder()}, name, &attachOnly, {});
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(r.matches()) << r.compiled;
+    EXPECT_EQ(r.compiled, readText(std::string(JVM_FIXTURE_DIR) + "/expected/" + name + ".txt"));
+  }
+  const std::string gen = readText(dir.file("gen.txt"));
+  EXPECT_NE(gen.find("\ninlined "), std::string::npos);
+  EXPECT_EQ(gen.find("Exitting PASS 3-"), std::string::npos);
+}
+
 }  // namespace
