@@ -300,12 +300,7 @@ TEST(InliningRun, ProgramsGiveTheSameOutputWithInliningOnAndOff) {
 TEST(InliningRun, EveryFixtureGivesItsRecordedOutputWithInlining) {
   TempDir dir;
   ScopedEnv env{{"DARU_XGENFILE", dir.file("gen.txt")}, {"DARU_COMPILEOPT", kInliningOptions}};
-  const std::string list = JVM_FIXTURE_NAMES;
-  for (size_t start = 0; start < list.size();) {
-    size_t end = list.find(',', start);
-    if (end == std::string::npos) end = list.size();
-    const std::string name = list.substr(start, end - start);
-    start = end + 1;
+  for (const std::string& name : machineFixtureNames()) {
     SCOPED_TRACE(name);
     testing::internal::CaptureStderr();
     const jit_harness::compare_result r =
