@@ -6,6 +6,7 @@
 #include "frontend_run.h"
 #include "jit/torvane/call_sites.h"
 #include "jit/torvane/inline_driver.h"
+#include "jit/torvane/opb_codes.h"
 #include "torvane_fixture.h"
 
 #include <gtest/gtest.h>
@@ -196,6 +197,45 @@ TEST_F(InliningTest, OverridableCalleesAreInlinedUnderAGuard) {
   }
 }
 
+// The numeric methods of Math whose inline form is exact become one
+// arithmetic operation (no call left); sin stays a call, and the floating
+// max is the machine's own Java method (inlined).
+TEST_F(InliningTest, ExactMathMethodsBecomeTheirArithmetic) {
+  struct Case {
+    const char* method;
+    std::multiset<std::string> left;
+    std::vector<std::pair<uint32_t, int>> ops;  // operation, sub-operation: one each
+  };
+  const Case cases[] = {
+      {"rounding", {"sin", "doubleToRawLongBits", "doubleToRawLongBits"},
+       {{OPC_DOP1, OPB_SQRT}, {OPC_DOP1, OPB_FLOOR}, {OPC_DOP1, OPB_CEIL}, {OPC_DOP1, OPB_RINT}}},
+      {"integral", {},
+       {{OPC_IOP1, OPB_ABS}, {OPC_IOP2, OPB_MAX}, {OPC_IOP2, OPB_MIN}, {OPC_LOP1, OPB_ABS}, {OPC_LOP2, OPB_MAX},
+        {OPC_LOP2, OPB_MIN}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.method);
+    options(kInlineFrontEnd);
+    FrontEndRun run(method(c.method));
+    ASSERT_EQ(run.run(), 0);
+    ASSERT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 1);
+    EXPECT_EQ(calledNames(run.minfo), c.left);
+    for (const auto& [opc, sub] : c.ops) {
+      int n = 0;
+      for (int b = 1; b < run.minfo.n_bb - 1; ++b) {
+        const bbattribute* bb = run.minfo.bb_table[b];
+        if (bb->attr & BBATTR_UNREACHABLE_CODE) continue;
+        for (int k = 0; k < bb->n_code; ++k)
+          if (Get_OPC(bb->code[k]->op) == opc && bb->code[k]->operand == sub) ++n;
+      }
+      EXPECT_EQ(n, 1) << opc << " " << sub;
+    }
+    FrontEndRun quads(method(c.method));
+    ASSERT_EQ(quads.toQuadruples(), 0);
+    compareGolden(std::string("inline_") + c.method + "_math_quad", quads.listing(dir.file("quad.txt")));
+  }
+}
+
 // A call with a receiver checks it for null before the callee's code runs
 // (the call would have): one check per expanded receiver call, none for
 // static callees.
@@ -275,7 +315,8 @@ TEST(InliningRun, ProgramsGiveTheSameOutputWithInliningOnAndOff) {
   EXPECT_NE(run.result.compiled.find("boxed null: NullPointerException\n"), std::string::npos);
   const std::set<std::string> compiled = compiledMethods(run.gen, "Inlining");
   // They compiled at level 2, where inlining runs (no retry at level 1).
-  for (const char* name : {"squares", "mixed", "instance", "boxed", "divides", "gcd", "sumDown", "countDown", "areas"}) {
+  for (const char* name :
+       {"squares", "mixed", "instance", "boxed", "divides", "gcd", "sumDown", "countDown", "areas", "integral"}) {
     EXPECT_TRUE(compiled.count(name)) << name;
     EXPECT_EQ(run.gen.find(std::string("Start compilation Inlining/") + name + " with opt=1\n"), std::string::npos)
         << name;
