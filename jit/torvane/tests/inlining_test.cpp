@@ -336,6 +336,32 @@ TEST(InliningRun, ProgramsGiveTheSameOutputWithInliningOnAndOff) {
     EXPECT_NE(run.gen.find(text), std::string::npos) << text;
 }
 
+// The IL trace of one method frames every step of both drivers, and the
+// call-site dump shows the classifications.
+TEST(InliningRun, TheTraceShowsTheStepsOfBothDrivers) {
+  TempDir dir;
+  const CompiledRun run =
+      runCompiled("Inlining", "6",
+                  {{"DARU_COMPILEOPT", kInliningOptions}, {"DARU_ILFILE", dir.file("il.txt")},
+                   {"DARU_DEBUGLEVEL", "30"}, {"DARU_FILECBNAME", "Inlining"}, {"DARU_FILEMBNAME", "squares"}});
+  EXPECT_TRUE(run.result.matches());
+  const std::string il = readText(dir.file("il.txt"));
+  for (const char* step : {"method invocaiton analysis", "parameter analysis", "method invocation classification",
+                           "code expansion size calculation", "buffer expansion for method inlining",
+                           "normal nonvirtual method inlining", "normal virtual method inlining",
+                           "remove unreachable bb by dfs traverse"}) {
+    SCOPED_TRACE(step);
+    EXPECT_NE(il.find(std::string(80, 'm') + "\n---------- result of " + step + " (Inlining squares (I)I) ----------\n"),
+              std::string::npos);
+  }
+  for (const char* end : {"Method Inlining Analysis Driver", "Method Inlining Execution Driver"})
+    EXPECT_NE(il.find(std::string(80, 'M') + "\n---------- END of " + end + " (Inlining squares (I)I) ----------\n" +
+                      std::string(80, 'M') + "\n"),
+              std::string::npos)
+        << end;
+  EXPECT_NE(il.find("Inlining square (I)I"), std::string::npos);
+}
+
 // The machine's fixture programs with inlining on give the output the
 // installed Java runtime recorded.
 TEST(InliningRun, EveryFixtureGivesItsRecordedOutputWithInlining) {
