@@ -76,6 +76,14 @@ bool guarded(const MIilistT* mp) {
   return (mp->attr & MILIST_SPECIALIZED) && !(mp->attr & MILIST_FINAL_TARGET);
 }
 
+// A call inside a handler's range keeps its call: the callee's blocks,
+// appended behind the method's, would lie outside the range.
+bool inTryRegion(const methodblock* mb, uint32_t pc) {
+  for (int i = 0; i < mb->exception_table_length; ++i)
+    if (pc >= mb->exception_table[i].start_pc && pc < mb->exception_table[i].end_pc) return true;
+  return false;
+}
+
 void setClass(MIilistT* mp, uint32_t cls) {
   mp->attr = (mp->attr & ~MILIST_CLASS) | (cls << MILIST_CLASS_SHIFT);
 }
@@ -112,7 +120,7 @@ int check_inlining_candidate(methodinformation* minfo, const MIsinfoT* caller, M
   if ((mp->attr & MILIST_FORM) != MILIST_FORM_MB || !(mp->attr & MILIST_RESOLVED)) return 0;
   methodblock* t = milist_callee_mb(mp);
   const methodblock* self = caller->_mb;
-  if (!t || t == self) return 0;
+  if (!t || t == self || inTryRegion(self, mp->_pc)) return 0;
   switch (mp->attr & MILIST_INVOKE_OP) {
     case INVOKE_OP_STATIC:
     case INVOKE_OP_STATIC_QUICK:

@@ -103,6 +103,7 @@ TEST_F(InliningTest, SmallCalleesBecomeBlocksOfTheCaller) {
       {"boxed", {"add", "get"}, {}},
       {"divides", {"checked"}, {"toString", "<init>"}},
       {"textLength", {"asText", "length"}, {"asText"}},
+      {"inTry", {"square"}, {"square"}},
       {"refused",
        {"locked", "guarded", "large", "overridable", "floatToRawIntBits"},
        {"locked", "guarded", "large", "overridable", "floatToRawIntBits"}},
