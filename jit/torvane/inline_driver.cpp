@@ -169,7 +169,7 @@ void method_inlining_analysis_driver(methodinformation* minfo) {
   uint32_t budget = root->n_code;
   for (MIilistT* mp = root->callees; mp; mp = mp->next) {
     if (mp->attr & MILIST_RECURSIVE) {
-      if (check_tail_call_candidate(root, mp)) make_param_record(minfo, mp);
+      if (check_tail_call_candidate(root, mp) || check_unfold_candidate(root, mp)) make_param_record(minfo, mp);
       continue;
     }
     if (!check_inlining_candidate(minfo, root, mp)) continue;
@@ -193,11 +193,12 @@ void method_inlining_analysis_driver(methodinformation* minfo) {
   // expanded, so the nested sites keep classification 0.
   for (MIilistT* mp = root->callees; mp; mp = mp->next) {
     if (mp->attr & MILIST_RECURSIVE) {
-      // A self call becomes a jump only in tail position; other self calls
-      // stay calls.
-      const bool tail = (mp->attr & MILIST_CANDIDATE) && (mp->attr & MILIST_ENABLE_INLINING);
-      setClass(mp, tail ? INLINE_CLASS_TAIL : INLINE_CLASS_NOT_INLINED);
-      if (tail) {
+      // A self call in tail position becomes a jump, another one a copy of
+      // the method's body.
+      const bool taken = (mp->attr & MILIST_CANDIDATE) && (mp->attr & MILIST_ENABLE_INLINING);
+      const bool tail = (mp->attr & MILIST_TAIL_CALL) != 0;
+      setClass(mp, !taken ? INLINE_CLASS_NOT_INLINED : tail ? INLINE_CLASS_TAIL : INLINE_CLASS_RECURSIVE);
+      if (taken) {
         root->attr |= MISINFO_HAS_RECURSION;
         mp->attr |= MILIST_BOUNDARY_ADDED;
         addBoundaryAfterCall(root, mp);
@@ -245,6 +246,10 @@ int method_inlining_execution_driver(methodinformation* minfo) {
   for (const MIilistT* mp = root->callees; mp; mp = mp->next) {
     const uint32_t cls = milist_class(mp);
     if ((mp->attr & MILIST_CANDIDATE) && cls == INLINE_CLASS_TAIL) ++newBb;
+    if ((mp->attr & MILIST_CANDIDATE) && cls == INLINE_CLASS_RECURSIVE) {
+      newBb += 5 + int32_t(root->n_bb);
+      newExit += int32_t(root->n_exit);
+    }
     if (!(mp->attr & MILIST_CANDIDATE) || (cls != INLINE_CLASS_IN_LOOP && cls != INLINE_CLASS_OUT_LOOP)) continue;
     const MIsinfoT* cmi = milist_callee_misinfo(mp);
     newBb += 5 + (cmi ? int32_t(cmi->n_bb) : 0);
@@ -290,6 +295,14 @@ int method_inlining_execution_driver(methodinformation* minfo) {
   if (root->attr & MISINFO_HAS_RECURSION) {
     stepHeader(minfo, "tail recursion optimization");
     optimize_tail_recursion(minfo, exitBb);
+    stepDump(minfo);
+    stepHeader(minfo, "recursive invocation unfolding");
+    int32_t incUnfold = 0;
+    if (unfold_recursive_invocations(minfo, exitBb, &incUnfold) != 0) {
+      driverEnd(minfo, title);
+      return 1;
+    }
+    update_maxstack_nlocals(minfo, incUnfold);
     stepDump(minfo);
   }
   // The terminal block is the last block again.

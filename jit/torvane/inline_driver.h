@@ -74,6 +74,23 @@ int check_tail_call_candidate(const MIsinfoT* caller, MIilistT* mp);
 // block's link table (exitBb, put aside).
 void optimize_tail_recursion(methodinformation* minfo, struct bbattribute* exitBb);
 
+// The first stage for a self call that is not a tail call: 1 when one
+// level of the recursion may run without the call (a copy of the method's
+// body in its place; the method static, unsynchronized, without handlers
+// or subroutines, of at most kInlineEnableBytes), 0 when it stays a call.
+int check_unfold_candidate(const MIsinfoT* caller, MIilistT* mp);
+
+// Every classified self call becomes a jump into a copy of the method's
+// body, whose locals lie above the method's own; the copy's self calls stay
+// calls. 0 on success, 1 on failure.
+int unfold_recursive_invocations(methodinformation* minfo, struct bbattribute* exitBb, int32_t* incMaxstack);
+
+// The direct splice with the body of cmi in place of the call of mp (the
+// callee's summary, or the compiled method's own for an unfolded self
+// call); results as inline_direct_call.
+int splice_body(methodinformation* minfo, MIilistT* mp, MIsinfoT* cmi, struct bbattribute* exitBb,
+                int32_t* incMaxstack);
+
 // The splice of a virtual call whose callee is only probable: a guard
 // compares the receiver's method at the callee's slot with the callee (a
 // null receiver throws there, as the call would); when they agree the

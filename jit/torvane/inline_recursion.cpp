@@ -13,6 +13,7 @@ namespace torvane {
 
 namespace {
 
+constexpr uint32_t OPT1_NRECINLINING = 0x80;
 constexpr uint32_t OPT1_NTAILREC = 0x100;
 
 bool isValueOrVoidReturn(uint32_t op) {
@@ -91,6 +92,35 @@ int check_tail_call_candidate(const MIsinfoT* caller, MIilistT* mp) {
     return 0;
   mp->attr |= MILIST_CANDIDATE | MILIST_ENABLE_INLINING;
   return 1;
+}
+
+int check_unfold_candidate(const MIsinfoT* caller, MIilistT* mp) {
+  mp->attr &= ~(MILIST_CANDIDATE | MILIST_ENABLE_INLINING);
+  const methodblock* self = caller->_mb;
+  if ((compileOptWord(1) & (OPT1_NINLINING | OPT1_NRECINLINING)) || !(mp->attr & MILIST_RECURSIVE) ||
+      (mp->attr & MILIST_TAIL_CALL))
+    return 0;
+  const uint32_t op = mp->attr & MILIST_INVOKE_OP;
+  if ((op != INVOKE_OP_STATIC && op != INVOKE_OP_STATIC_QUICK) || milist_callee_mb(mp) != self) return 0;
+  if (!(self->fb.access & jvm::ACC_STATIC) || (self->fb.access & jvm::ACC_SYNCHRONIZED) ||
+      self->exception_table_length > 0 || caller->n_jsr > 0 || self->code_length > kInlineEnableBytes)
+    return 0;
+  mp->attr |= MILIST_CANDIDATE | MILIST_ENABLE_INLINING;
+  return 1;
+}
+
+int unfold_recursive_invocations(methodinformation* minfo, bbattribute* exitBb, int32_t* incMaxstack) {
+  MIsinfoT* root = &miainfo_of(minfo)->misinfo;
+  for (MIilistT* mp = root->callees; mp; mp = mp->next) {
+    if (milist_class(mp) != INLINE_CLASS_RECURSIVE || (mp->attr & MILIST_INLINED)) continue;
+    if (!(mp->attr & MILIST_CANDIDATE) || !(mp->attr & MILIST_ENABLE_INLINING)) continue;
+    // Each copy is made from the method's bytecode, so a copy never holds
+    // an earlier copy; its own self calls stay calls.
+    const int r = splice_body(minfo, mp, root, exitBb, incMaxstack);
+    if (r == 1) return 1;
+    if (r == 0) mp->attr |= MILIST_INLINED;
+  }
+  return 0;
 }
 
 void optimize_tail_recursion(methodinformation* minfo, bbattribute* exitBb) {

@@ -235,7 +235,10 @@ void traceSplice(methodinformation* minfo, const char* how, const methodblock* i
 }  // namespace
 
 int inline_direct_call(methodinformation* minfo, MIilistT* mp, bbattribute* exitBb, int32_t* incMaxstack) {
-  MIsinfoT* cmi = milist_callee_misinfo(mp);
+  return splice_body(minfo, mp, milist_callee_misinfo(mp), exitBb, incMaxstack);
+}
+
+int splice_body(methodinformation* minfo, MIilistT* mp, MIsinfoT* cmi, bbattribute* exitBb, int32_t* incMaxstack) {
   JIT_CHECK(cmi && mp->param_info_milist);
   bbattribute* invokeBb = expanded_call_block(minfo, mp);
   const int32_t at = mp->bc_index_pos_milist;
@@ -258,7 +261,8 @@ int inline_direct_call(methodinformation* minfo, MIilistT* mp, bbattribute* exit
   const methodblock* imb = cmi->_mb;
   invokeBb->n_inline_lvars =
       int16_t(std::max<int32_t>(invokeBb->n_inline_lvars, std::max<int32_t>(imb->args_size, imb->nlocals)));
-  traceSplice(minfo, "inlined", imb, invokeBb->bb_id, first, offset);
+  traceSplice(minfo, cmi == &miainfo_of(minfo)->misinfo ? "unfolded" : "inlined", imb, invokeBb->bb_id, first,
+              offset);
   return 0;
 }
 

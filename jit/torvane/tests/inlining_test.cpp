@@ -166,6 +166,33 @@ TEST_F(InliningTest, SelfCallsInTailPositionBecomeJumps) {
   }
 }
 
+// A self call that is not a tail call runs one level of the recursion in a
+// copy of the method's body (its own self call stays a call): the code
+// grows by the copy; with NRECINLINING the method keeps its shape.
+TEST_F(InliningTest, OtherSelfCallsRunOneLevelInACopyOfTheBody) {
+  for (const char* name : {"plusRest", "restMinus", "alternate", "twoBases", "sharedReturn"}) {
+    SCOPED_TRACE(name);
+    options(std::string(kInlineFrontEnd) + ";NRECINLINING");
+    FrontEndRun plain(method(name));
+    ASSERT_EQ(plain.run(), 0);
+    ASSERT_EQ(gencode_optimization(&plain.minfo, 0, nullptr), 1);
+    options(kInlineFrontEnd);
+    FrontEndRun run(method(name));
+    ASSERT_EQ(run.run(), 0);
+    ASSERT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 1);
+    EXPECT_EQ(calledNames(run.minfo).count(name), 1u);
+    EXPECT_EQ(calledNames(plain.minfo).count(name), 1u);
+    EXPECT_GT(reachableCode(run.minfo), reachableCode(plain.minfo) + int(plain.minfo.mb_back_chain->code_length) / 3);
+    EXPECT_EQ(run.minfo.n_code, reachableCode(run.minfo));
+    if (std::string(name) == "plusRest") {
+      compareGolden("inline_plusRest_unfolded", run.listing(dir.file("after.txt")));
+      FrontEndRun quads(method(name));
+      ASSERT_EQ(quads.toQuadruples(), 0);
+      compareGolden("inline_plusRest_unfolded_quad", quads.listing(dir.file("quad.txt")));
+    }
+  }
+}
+
 // A virtual call of a method that a subclass overrides becomes a guard:
 // the receiver's method at the callee's slot against the callee, the
 // inlined callee when they agree, the unchanged call on a rare path when
@@ -329,6 +356,7 @@ TEST(InliningRun, ProgramsGiveTheSameOutputWithInliningOnAndOff) {
   EXPECT_EQ(run.gen.find("Start compilation Inlining$Text/toString with opt=1\n"), std::string::npos);
   EXPECT_NE(run.result.compiled.find("made 42 5\n"), std::string::npos);
   EXPECT_NE(run.gen.find("tail call at bb "), std::string::npos);
+  EXPECT_NE(run.gen.find("unfolded Inlining.plusRest(I)I at bb "), std::string::npos);
   EXPECT_NE(run.result.compiled.find("divides: 0\n"), std::string::npos);
   EXPECT_NE(run.result.compiled.find("areas null: NullPointerException\n"), std::string::npos);
   EXPECT_NE(run.gen.find("inlined under a guard Inlining$Shape.area()I at bb "), std::string::npos);
