@@ -339,6 +339,13 @@ TEST(InliningRun, ProgramsGiveTheSameOutputWithInliningOnAndOff) {
       }
     }
   }
+  // The inlined code on the other processor models too.
+  for (const char* type : {"4", "5"}) {
+    SCOPED_TRACE(type);
+    const CompiledRun other = runCompiled("Inlining", type, {{"DARU_COMPILEOPT", kInliningOptions}});
+    EXPECT_TRUE(other.result.matches()) << other.result.interpreted << "\n---\n" << other.result.compiled;
+    EXPECT_NE(other.gen.find("inlined under a guard Inlining$Shape.area()I at bb "), std::string::npos);
+  }
   const CompiledRun run = runCompiled("Inlining", "6", {{"DARU_COMPILEOPT", kInliningOptions}});
   EXPECT_NE(run.result.compiled.find("boxed null: NullPointerException\n"), std::string::npos);
   const std::set<std::string> compiled = compiledMethods(run.gen, "Inlining");
