@@ -15,6 +15,7 @@
 #include "jit/torvane/jit_fixed_size_buffer.h"
 #include "jit/torvane/jit_options.h"
 #include "jit/torvane/gencode_catch.h"
+#include "jit/torvane/inline_driver.h"
 #include "jit/torvane/jit_dump.h"
 #include "jit/torvane/jit_listing.h"
 #include "jit/torvane/optimize_driver.h"
@@ -233,6 +234,7 @@ int bytecode_irgen_driver(methodinformation* minfo, ExecEnv* ee, int depth) {
     // The inlining analysis: its first step marks the calls inside loops.
     mark_calls_in_loops(mi, mia);
     mi->attr |= MISINFO_INLINING_ANALYSED;
+    if (!(minfo->method_attrib & MATTR_NBCOPT)) method_inlining_analysis_driver(minfo);
   }
   if (mi->attr & MISINFO_METHOD_ATTRIB_400) minfo->method_attrib |= 0x400;
 

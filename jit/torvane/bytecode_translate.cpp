@@ -6,6 +6,7 @@
 #include "jit/torvane/bytecode_irgen.h"
 #include "jit/torvane/call_sites.h"
 #include "jit/torvane/gencode_driver.h"
+#include "jit/torvane/inline_native.h"
 #include "jit/torvane/jit_debug.h"
 #include "jit/torvane/jit_fixed_size_buffer.h"
 #include "jit/torvane/jit_options.h"
@@ -598,6 +599,16 @@ int BlockTranslation::invoke(uint8_t op, const uint8_t s[4]) {
     className = t->fb.clazz->name;
     name = t->fb.name;
     signature = t->fb.signature;
+  }
+  // Native replacement: the call becomes its arithmetic in line, and its
+  // call-site record is no candidate any more.
+  if (!(compileOptWord(1) & OPT1_NINLINING) && r && try_replace_native_call(c_, t)) {
+    MIilistT* passed = g_.cursor;
+    callSiteRecord();
+    for (MIilistT* mp = passed; mp && mp != g_.cursor; mp = mp->next)
+      if (mp->_pc == pc_)
+        mp->attr = (mp->attr & ~(MILIST_CANDIDATE | MILIST_ENABLE_INLINING)) | MILIST_NATIVE_REPLACED;
+    return 0;
   }
   const bool trivial = !(compileOptWord(1) & OPT1_NINLINING) && callSiteRecord();
   // Native replacement and the library rewrites belong to inlining.

@@ -67,6 +67,7 @@ extern const quad_row kIntegerRows[];      // integer arithmetic: gen_rows_int.c
 extern const quad_row kMoreRows[];         // conversions, floating point, long, objects: gen_rows_more.cpp
 extern const quad_row kCallRows[];         // argument copies, calls, method tables, null probes: gen_rows_call.cpp
 extern const quad_row kCatchRows[];        // the catch entry of a handler block: gen_rows_catch.cpp
+extern const quad_row kInlineGuardRows[];  // the method-block check of an inlining guard: gen_rows_guard.cpp
 extern const quad_row kObjectRows[];       // fields, statics, string constants, class initialisation: gen_rows_objects.cpp
 
 // The row of an opcode, or null.

@@ -9,6 +9,7 @@
 #include "jit/torvane/jit_fixed_size_buffer.h"
 #include "jit/torvane/bb_renumber.h"
 #include "jit/torvane/bytecode_irgen.h"
+#include "jit/torvane/inline_driver.h"
 #include "jit/torvane/jit_debug_control.h"
 #include "jit/torvane/jit_options.h"
 #include "jit/torvane/minfo_check.h"
@@ -430,15 +431,18 @@ int failAt(methodinformation* minfo, int position) {
 
 }  // namespace
 
+void trace_optimizer_step(methodinformation* minfo, const char* title) { passHeader(minfo, title); }
+
 int bytecode_optimization_driver(methodinformation* minfo) {
   methodblock* mb = minfo->mb_back_chain;
   debug_control_check_point(mb, 8);
   const uint32_t word1 = compileOptWord(1);
   const bool calleesToInline = minfo->mia && minfo->mia->misinfo.callees;
   bool changed = false;
-  // Inlining, field privatisation and the dataflow analyses are not built:
-  // a compile that would run one of them ends here.
-  if (!(word1 & OPT1_NINLINING) && calleesToInline) return failAt(minfo, 1);
+  if (!(word1 & OPT1_NINLINING) && calleesToInline && method_inlining_execution_driver(minfo) != 0)
+    return failAt(minfo, 1);
+  // Field privatisation and the dataflow analyses are not built: a compile
+  // that would run one of them ends here.
   int32_t incBb = 0;
   const bool privatize = !(word1 & OPT1_NPRIVATIZE) && minfo->n_loops > 0 && !(mb->fb.access & jvm::ACC_STATIC);
   if (privatize) incBb = 2 * incBb + 1;

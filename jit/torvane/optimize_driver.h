@@ -46,6 +46,10 @@ void remove_nop_code_attributes(methodinformation* minfo);
 // The loop table in ascending order of loop tops, ids equal to positions.
 void sort_loop_table(methodinformation* minfo);
 
+// Announces a step of the optimiser or the inliner in the method's IL
+// trace: three line feeds, 80 'm' and the "result of" line.
+void trace_optimizer_step(methodinformation* minfo, const char* title);
+
 // The bytecode-level passes in their order: 0 on success, 1 on failure.
 int bytecode_optimization_driver(methodinformation* minfo);
 // The bytecode-level optimisation with the entry pad behind block 0: 1 on

@@ -14,8 +14,11 @@ namespace {
 using namespace torvane;
 using namespace torvane_test;
 
-// The front end's options with inlining left on.
-constexpr const char* kInliningOptions = "NDATAFLOW;NBBDFSSORT;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN";
+// The front end's options with inlining left on; the inliner expands
+// nothing (NNORMINLINING), so the records are the prescan's and the blocks
+// have no boundaries after expanded calls.
+constexpr const char* kInliningOptions =
+    "NDATAFLOW;NBBDFSSORT;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN;NNORMINLINING";
 
 class CallSitesTest : public FrontEndFixtureTest {
  protected:
@@ -195,9 +198,10 @@ TEST_F(CallSitesTest, ParameterRecordsCarryTypeCodesAndTheDumpShowsThem) {
   dump_milist(sites[0], 0, nullptr);
   fclose(stream);
   // lload_0 at pc 0, iload_2 at pc 1, then the call: block 1, its third
-  // code attribute, a tail call of a resolved static method.
+  // code attribute, a tail call of a resolved static method, classified 8
+  // (not expanded).
   EXPECT_EQ(readText(path),
-            "\t[0x90000101, (   1,   2)]: FrontEnd longArith (JI)J\n"
+            "\t[0x90000181, (   1,   2)]: FrontEnd longArith (JI)J\n"
             "\t\tnp=2, a0=-1, param=[0](0x0353,<0,0,-1>) [1](0x0311,<1,0,-1>) \n");
 
   // A method with no argument words: no parameters, one conversion entry.

@@ -24,17 +24,7 @@ int attachOnly(jvm::Vm& vm, jvm::methodblock*, const jit_harness::compile_reques
   return 1;
 }
 
-std::vector<std::string> fixtureNames() {
-  std::vector<std::string> names;
-  std::string list = JVM_FIXTURE_NAMES;
-  for (size_t start = 0; start < list.size();) {
-    size_t end = list.find(',', start);
-    if (end == std::string::npos) end = list.size();
-    names.push_back(list.substr(start, end - start));
-    start = end + 1;
-  }
-  return names;
-}
+std::vector<std::string> fixtureNames() { return machineFixtureNames(); }
 
 TEST(CompileControl, EveryFixtureRunsInterpretedAfterFailedCompiles) {
   TempDir dir;

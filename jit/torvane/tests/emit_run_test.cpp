@@ -114,12 +114,7 @@ TEST(EmitRun, TheCodeTraceShowsBlocksQuadruplesAndSections) {
 // level-0 options: the methods the emitter can generate run compiled, the
 // others interpreted, and the output is the installed runtime's.
 TEST(EmitRun, EveryMachineFixtureKeepsItsOutput) {
-  std::string list = JVM_FIXTURE_NAMES;
-  for (size_t start = 0; start < list.size();) {
-    size_t end = list.find(',', start);
-    if (end == std::string::npos) end = list.size();
-    const std::string name = list.substr(start, end - start);
-    start = end + 1;
+  for (const std::string& name : machineFixtureNames()) {
     SCOPED_TRACE(name);
     TempDir dir;
     ScopedEnv env{{"DARU_XGENFILE", dir.file("gen.txt")}, {"DARU_COMPILEOPT", kLevelZero}};

@@ -20,6 +20,20 @@ namespace torvane_test {
 
 inline std::string fixtureClassFolder() { return std::string(JVM_FIXTURE_DIR) + "/fixtures"; }
 
+// The stand-in machine's fixture programs, in the order JVM_FIXTURE_NAMES
+// lists them.
+inline std::vector<std::string> machineFixtureNames() {
+  std::vector<std::string> names;
+  const std::string list = JVM_FIXTURE_NAMES;
+  for (size_t start = 0; start < list.size();) {
+    size_t end = list.find(',', start);
+    if (end == std::string::npos) end = list.size();
+    names.push_back(list.substr(start, end - start));
+    start = end + 1;
+  }
+  return names;
+}
+
 inline std::string readText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream s;

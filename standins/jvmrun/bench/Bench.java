@@ -88,6 +88,32 @@ public class Bench {
     }
     static int series(int scale) { return (int) (harmonic(20000 * scale) * 1000); }
 
+    // ---------------------------------------------------------------- small calls
+    // One loop of small static calls, twice: the driver compiles callLoop
+    // with inlining and callLoopKept without, to show what inlining saves.
+    static int addScaled(int a, int b) { return a + b * 3; }
+    static int clampTo(int v, int hi) { return v > hi ? hi : v; }
+    static int callLoop(int n) {
+        int s = 0;
+        for (int i = 0; i < n; i++) s = clampTo(addScaled(s, i) & 0xFFFF, 60000);
+        return s;
+    }
+    static int callLoopKept(int n) {
+        int s = 0;
+        for (int i = 0; i < n; i++) s = clampTo(addScaled(s, i) & 0xFFFF, 60000);
+        return s;
+    }
+    static int calls(int scale) {
+        int r = 0;
+        for (int k = 0; k < 200 * scale; k++) r += callLoop(1000);
+        return r;
+    }
+    static int callsKept(int scale) {
+        int r = 0;
+        for (int k = 0; k < 200 * scale; k++) r += callLoopKept(1000);
+        return r;
+    }
+
     public static void main(String[] args) {
         int scale = args.length > 0 ? Integer.parseInt(args[0]) : 1;
         System.out.println(intArrays(scale) + " " + fibonacci(scale) + " " + primes(scale) + " " + collatz(scale) + " "

@@ -4,7 +4,11 @@
 // the table gives both times and the ratio compiled/interpreted, with the
 // checksums, which must agree.
 //
+// A last pair of kernels runs the same loop of small calls compiled with
+// inlining and without it; their ratio is inlining's effect.
+//
 //   jvmbench [--scale N] [--classes DIR]
+#include "jit/torvane/jit_options.h"
 #include "jit/torvane/torvane.h"
 #include "standins/jvm/jvm.h"
 #include "standins/jvmrun/compileoptions.h"
@@ -114,5 +118,31 @@ int main(int argc, char** argv) {
            interpreted[i].ms > 0 ? compiled.ms / interpreted[i].ms : 0.0, isCompiled ? "compiled" : "interp.",
            agree ? "equal" : "DIFFER", kKernels[i].what);
   }
+  // The same loop of small calls, compiled once with inlining on and once
+  // with it off: the options are read at each compile.
+  jvm::methodblock* inlined = vm.findMethod(cb, "calls", "(I)I");
+  jvm::methodblock* kept = vm.findMethod(cb, "callsKept", "(I)I");
+  if (!inlined || !kept) {
+    fprintf(stderr, "jvmbench: Bench has no calls(int) or callsKept(int)\n");
+    return 2;
+  }
+  const uint32_t word1 = torvane::gOptions.compileOpt[0];
+  torvane::gOptions.compileOpt[0] = word1 & ~torvane::OPT1_NINLINING;
+  timeKernel(vm, inlined, 1);
+  torvane::gOptions.compileOpt[0] = word1 | torvane::OPT1_NINLINING;
+  timeKernel(vm, kept, 1);
+  torvane::gOptions.compileOpt[0] = word1;
+  const Timing with = timeKernel(vm, inlined, scale);
+  const Timing without = timeKernel(vm, kept, scale);
+  jvm::methodblock* hotWith = vm.findMethod(cb, "callLoop", "(I)I");
+  jvm::methodblock* hotWithout = vm.findMethod(cb, "callLoopKept", "(I)I");
+  const bool bothCompiled = hotWith && hotWithout && (hotWith->fb.access & jvm::ACC_MACHINE_COMPILED) &&
+                            (hotWithout->fb.access & jvm::ACC_MACHINE_COMPILED);
+  const bool same = !with.failed && !without.failed && with.result == without.result;
+  if (!same) status = 1;
+  printf("%-11s %12s %12s %9s  %-9s %s\n", "", "no inlining", "inlining", "ratio", "hot code", "checksums");
+  printf("%-11s %12.1f %12.1f %9.2f  %-9s %s (%s)\n", "inlining", without.ms, with.ms,
+         without.ms > 0 ? with.ms / without.ms : 0.0, bothCompiled ? "compiled" : "interp.", same ? "equal" : "DIFFER",
+         "small static calls in a loop, compiled both ways");
   return status;
 }

@@ -5,10 +5,16 @@
 # of compiled methods carry no line numbers, so a cause's frames in common
 # with its enclosing trace are counted differently).
 #   cmake -DEMULATOR=... -DJVMRUN=... -DMODE=interpreted|jit -DCLASSPATH=... -DCLASS=...
-#         -DARGS=a^^b -DINPUT=file -DEXPECTED=prefix -P comparerun.cmake
+#         (or MODE=jit-inline) -DARGS=a^^b -DINPUT=file -DEXPECTED=prefix -P comparerun.cmake
 set(options)
 if(MODE STREQUAL "jit")
   set(options --jit)
+endif()
+# jit-inline: compiled at level 2 with inlining on and the passes not built
+# switched off.
+if(MODE STREQUAL "jit-inline")
+  set(options --jit)
+  set(ENV{DARU_COMPILEOPT} "NDATAFLOW;NBBDFSSORT;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN;NQCOPYPROPA;NQDEADSTORE;NQNULLCHECK;NQARRAYCHECK;NQCOMMONING;NQMOVECOPY;NLOOPVERSIONING")
 endif()
 # Arguments are separated by "^^" (a list would not survive the command line).
 string(REPLACE "^^" ";" ARGS "${ARGS}")
@@ -33,7 +39,7 @@ function(without_frames text result)
 endfunction()
 
 without_announcements("${err}" err)
-if(MODE STREQUAL "jit")
+if(MODE MATCHES "^jit")
   without_frames("${err}" err)
   without_frames("${want_err}" want_err)
 endif()

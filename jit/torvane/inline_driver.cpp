@@ -1,0 +1,332 @@
+// Method inlining's analysis and execution drivers (see inline_driver.h).
+#include "jit/torvane/inline_driver.h"
+
+#include "jit/torvane/bb_access.h"
+#include "jit/torvane/bytecode_irgen.h"
+#include "jit/torvane/bytecode_pattern.h"
+#include "jit/torvane/gencode_driver.h"
+#include "jit/torvane/inline_traits.h"
+#include "jit/torvane/jit_debug.h"
+#include "jit/torvane/jit_dump.h"
+#include "jit/torvane/jit_fixed_size_buffer.h"
+#include "jit/torvane/jit_listing.h"
+#include "jit/torvane/jit_options.h"
+#include "jit/torvane/optimize_driver.h"
+#include "jit/torvane/param_uses.h"
+#include "jit/torvane/pipeline.h"
+
+#include <cstring>
+#include <string>
+
+namespace torvane {
+
+namespace {
+
+// Options of the first option word that switch a kind of inlining off.
+constexpr uint32_t OPT1_NINLININGILOOP = 0x4;
+constexpr uint32_t OPT1_NINLININGOLOOP = 0x8;
+constexpr uint32_t OPT1_NNORMINLINING = 0x40;
+constexpr uint32_t OPT1_NVINLINING = 0x400;
+constexpr uint32_t OPT1_NSYNCINLINING = 0x800;
+
+bool inlineTrace(const methodinformation* minfo) {
+  return gDebug.level > 9 && (gDebug.status & DEBUG_STATUS_BASE) && minfo->channels[CH_IL] &&
+         jit_thread_filter_passes();
+}
+
+void stepHeader(methodinformation* minfo, const char* title) {
+  if (jit_thread_filter_passes()) trace_optimizer_step(minfo, title);
+}
+
+void stepDump(methodinformation* minfo) {
+  if (!inlineTrace(minfo)) return;
+  dump_method_info(minfo, minfo->channels[CH_IL]);
+  dump_codeattr(minfo, minfo->channels[CH_IL]);
+}
+
+void driverEnd(methodinformation* minfo, const char* title) {
+  if (!inlineTrace(minfo)) return;
+  const methodblock* mb = minfo->mb_back_chain;
+  FILE* s = minfo->channels[CH_IL];
+  const std::string line(80, 'M');
+  jit_fprintf(s, "\n\n\n%s\n", line.c_str());
+  jit_fprintf(s, "---------- END of %s (%s %s %s) ----------\n", title, mb->fb.clazz->name, mb->fb.name,
+              mb->fb.signature);
+  jit_fprintf(s, "%s\n", line.c_str());
+}
+
+bool isStaticMb(const methodblock* mb) { return (mb->fb.access & jvm::ACC_STATIC) != 0; }
+
+// A virtual call whose target cannot be overridden: the method or its class
+// is final, or the method is private.
+bool finalTarget(const methodblock* t) {
+  return (t->fb.access & (jvm::ACC_FINAL | jvm::ACC_PRIVATE)) || (t->fb.clazz->access & jvm::ACC_FINAL);
+}
+
+// The callee facts the splice needs: no handlers, no subroutines, every
+// reference of its code resolved now.
+bool calleeSummaryInlinable(const MIsinfoT* cmi) {
+  return (cmi->attr & MISINFO_PRESCANNED) && cmi->n_jsr == 0 &&
+         !(cmi->attr & (MISINFO_RUNTIME_CHECK | MISINFO_UNRESOLVED));
+}
+
+// A dispatched call whose target may be overridden: it is expanded only
+// under a guard.
+bool guarded(const MIilistT* mp) {
+  return (mp->attr & MILIST_SPECIALIZED) && !(mp->attr & MILIST_FINAL_TARGET);
+}
+
+// A call inside a handler's range keeps its call: the callee's blocks,
+// appended behind the method's, would lie outside the range.
+bool inTryRegion(const methodblock* mb, uint32_t pc) {
+  for (int i = 0; i < mb->exception_table_length; ++i)
+    if (pc >= mb->exception_table[i].start_pc && pc < mb->exception_table[i].end_pc) return true;
+  return false;
+}
+
+void setClass(MIilistT* mp, uint32_t cls) {
+  mp->attr = (mp->attr & ~MILIST_CLASS) | (cls << MILIST_CLASS_SHIFT);
+}
+
+// The pc after a call becomes a block start, so that the call ends its
+// block and its successor is where the callee's returns go.
+void addBoundaryAfterCall(MIsinfoT* mi, const MIilistT* mp) {
+  const uint32_t next = mp->_pc + (milist_kind(mp) == MILIST_KIND_INTERFACE ? 5 : 3);
+  JIT_CHECK(next < mi->_mb->code_length);
+  if (bv_test(mi->_bb_boundaries, next)) return;
+  bv_set(mi->_bb_boundaries, next);
+  bv_set(mi->_reachable_bb_boundaries, next);
+  ++mi->n_bb;
+}
+
+// A summary of the callee, prescanned in this compilation; none when the
+// prescan refuses it.
+MIsinfoT* createCalleeSummary(methodinformation* minfo, methodblock* callee, ExecEnv* ee) {
+  auto* cmi = static_cast<MIsinfoT*>(wmem_alloc(minfo->wsid, sizeof(MIsinfoT)));
+  memset(cmi, 0, sizeof(*cmi));
+  cmi->_mb = callee;
+  if (prescan_method(minfo, cmi, ee) != 0) return nullptr;
+  if (ee && jvm::exceptionOccurred(ee)) return nullptr;
+  return cmi;
+}
+
+}  // namespace
+
+int check_inlining_candidate(methodinformation* minfo, const MIsinfoT* caller, MIilistT* mp) {
+  mp->attr &= ~(MILIST_CANDIDATE | MILIST_ENABLE_INLINING);
+  const uint32_t word1 = compileOptWord(1);
+  if ((word1 & (OPT1_NINLINING | OPT1_NNORMINLINING)) || (mp->attr & (MILIST_UNUSABLE | MILIST_RECURSIVE)))
+    return 0;
+  if ((mp->attr & MILIST_FORM) != MILIST_FORM_MB || !(mp->attr & MILIST_RESOLVED)) return 0;
+  methodblock* t = milist_callee_mb(mp);
+  const methodblock* self = caller->_mb;
+  if (!t || t == self || inTryRegion(self, mp->_pc)) return 0;
+  switch (mp->attr & MILIST_INVOKE_OP) {
+    case INVOKE_OP_STATIC:
+    case INVOKE_OP_STATIC_QUICK:
+      if (!isStaticMb(t)) return 0;
+      // A class that still has to be initialised keeps its call.
+      if (t->fb.clazz != self->fb.clazz && !(t->fb.clazz->flags & jvm::CCF_Initialized)) return 0;
+      break;
+    case INVOKE_OP_NONVIRTUAL:
+    case INVOKE_OP_NONVIRTUAL_QUICK:
+    case INVOKE_OP_SUPER_QUICK:
+      if (isStaticMb(t)) return 0;
+      break;
+    case INVOKE_OP_VIRTUAL:
+    case INVOKE_OP_VIRTUAL_QUICK:
+    case INVOKE_OP_VIRTUAL_QUICK_W:
+      // A target nothing can override is bound directly, any other one
+      // under a guard.
+      if ((word1 & OPT1_NVINLINING) || isStaticMb(t) || (t->fb.clazz->access & (jvm::ACC_ABSTRACT | jvm::ACC_INTERFACE)))
+        return 0;
+      mp->attr |= finalTarget(t) ? MILIST_FINAL_TARGET : MILIST_GUARDED_CALL;
+      break;
+    default: return 0;
+  }
+  // Constructors and class initialisers keep their calls.
+  if (t->fb.name[0] == '<') return 0;
+  if (t->fb.access & (jvm::ACC_NATIVE | jvm::ACC_ABSTRACT | jvm::ACC_SYNCHRONIZED)) return 0;
+  if ((word1 & OPT1_NSYNCINLINING) && (t->fb.access & jvm::ACC_SYNCHRONIZED)) return 0;
+  if ((t->fb.access & jvm::ACC_PRIVATE) && t->fb.clazz != self->fb.clazz) return 0;
+  if (t->exception_table_length > 0 || t->code_length == 0 || t->code_length > kInlineCandidateBytes) return 0;
+  if (t->compile_status & (MB_INLINE_DISABLE | MB_MALFORMED)) return 0;
+  mp->attr |= MILIST_CANDIDATE;
+  if (t->code_length > kInlineEnableBytes || t->maxstack >= 1024 || t->nlocals >= 1024) return 0;
+  const bool inLoop = (mp->attr & MILIST_IN_LOOP) != 0;
+  if ((inLoop && (word1 & OPT1_NINLININGILOOP)) || (!inLoop && (word1 & OPT1_NINLININGOLOOP))) return 0;
+  mp->attr |= MILIST_ENABLE_INLINING;
+  return 1;
+}
+
+void method_inlining_analysis_driver(methodinformation* minfo) {
+  miainfo* mia = miainfo_of(minfo);
+  MIsinfoT* root = &mia->misinfo;
+  if (!root->callees) return;
+  stepHeader(minfo, "method invocaiton analysis");
+  // Discovery: the callee of every enabled site, within the budget of code
+  // attributes the whole call tree may take in.
+  uint32_t budget = root->n_code;
+  for (MIilistT* mp = root->callees; mp; mp = mp->next) {
+    if (mp->attr & MILIST_RECURSIVE) {
+      if (check_tail_call_candidate(root, mp) || check_unfold_candidate(root, mp)) make_param_record(minfo, mp);
+      continue;
+    }
+    if (!check_inlining_candidate(minfo, root, mp)) continue;
+    methodblock* t = milist_callee_mb(mp);
+    MIsinfoT* cmi = createCalleeSummary(minfo, t, mia->ee);
+    if (!cmi || !calleeSummaryInlinable(cmi) || budget + cmi->n_code > kInlineCodeBudget) {
+      mp->attr &= ~MILIST_ENABLE_INLINING;
+      continue;
+    }
+    budget += cmi->n_code;
+    mp->target = cmi;
+    mp->attr = (mp->attr & ~MILIST_FORM) | MILIST_FORM_MISINFO;
+  }
+  stepHeader(minfo, "parameter analysis");
+  for (MIilistT* mp = root->callees; mp; mp = mp->next)
+    if ((mp->attr & MILIST_CANDIDATE) && (mp->attr & MILIST_FORM) == MILIST_FORM_MISINFO &&
+        make_param_record(minfo, mp)->nparam_milist > 0)
+      trace_parameter_uses(mp, root, mia);
+  stepHeader(minfo, "method invocation classification");
+  // The callees' own calls stay calls: only the compiled method's sites are
+  // expanded, so the nested sites keep classification 0.
+  for (MIilistT* mp = root->callees; mp; mp = mp->next) {
+    if (mp->attr & MILIST_RECURSIVE) {
+      // A self call in tail position becomes a jump, another one a copy of
+      // the method's body.
+      const bool taken = (mp->attr & MILIST_CANDIDATE) && (mp->attr & MILIST_ENABLE_INLINING);
+      const bool tail = (mp->attr & MILIST_TAIL_CALL) != 0;
+      setClass(mp, !taken ? INLINE_CLASS_NOT_INLINED : tail ? INLINE_CLASS_TAIL : INLINE_CLASS_RECURSIVE);
+      if (taken) {
+        root->attr |= MISINFO_HAS_RECURSION;
+        mp->attr |= MILIST_BOUNDARY_ADDED;
+        addBoundaryAfterCall(root, mp);
+      }
+      continue;
+    }
+    bool expand = (mp->attr & MILIST_CANDIDATE) && (mp->attr & MILIST_ENABLE_INLINING) &&
+                  (mp->attr & MILIST_FORM) == MILIST_FORM_MISINFO && inline_limit(kInlineDepth) >= 1;
+    // The guard reloads the receiver from the local it was pushed from.
+    if (expand && guarded(mp)) {
+      const MIparamInfo* params = mp->param_info_milist;
+      expand = params && params->nparam_milist > 0 && params->a0 >= 0 &&
+               (params->param_attr_info_milist[0] & PARAM_LOAD_UNCHANGED);
+    }
+    if (!expand) {
+      setClass(mp, INLINE_CLASS_NOT_INLINED);
+      continue;
+    }
+    setClass(mp, (mp->attr & MILIST_IN_LOOP) ? INLINE_CLASS_IN_LOOP : INLINE_CLASS_OUT_LOOP);
+    mp->attr |= MILIST_BOUNDARY_ADDED;
+    addBoundaryAfterCall(root, mp);
+  }
+  if (inlineTrace(minfo)) dump_milist(root->callees, 0, minfo->channels[CH_IL]);
+  driverEnd(minfo, "Method Inlining Analysis Driver");
+}
+
+void recount_method_code(methodinformation* minfo) {
+  int32_t n = 0;
+  for (int32_t b = 1; b <= minfo->n_bb - 2; ++b) {
+    const bbattribute* bb = minfo->bb_table[b];
+    if (!(bb->attr & BBATTR_UNREACHABLE_CODE)) n += bb->n_code;
+  }
+  minfo->n_code = n;
+}
+
+int method_inlining_execution_driver(methodinformation* minfo) {
+  miainfo* mia = miainfo_of(minfo);
+  MIsinfoT* root = &mia->misinfo;
+  const uint32_t word1 = compileOptWord(1), word3 = compileOptWord(3);
+  const char* title = "Method Inlining Execution Driver";
+  // Room for what the splices add: each callee's blocks, the blocks the
+  // splice may add around them, and its exits.
+  stepHeader(minfo, "code expansion size calculation");
+  int32_t newBb = 0, newExit = 0;
+  for (const MIilistT* mp = root->callees; mp; mp = mp->next) {
+    const uint32_t cls = milist_class(mp);
+    if ((mp->attr & MILIST_CANDIDATE) && cls == INLINE_CLASS_TAIL) ++newBb;
+    if ((mp->attr & MILIST_CANDIDATE) && cls == INLINE_CLASS_RECURSIVE) {
+      newBb += 5 + int32_t(root->n_bb);
+      newExit += int32_t(root->n_exit);
+    }
+    if (!(mp->attr & MILIST_CANDIDATE) || (cls != INLINE_CLASS_IN_LOOP && cls != INLINE_CLASS_OUT_LOOP)) continue;
+    const MIsinfoT* cmi = milist_callee_misinfo(mp);
+    newBb += 5 + (cmi ? int32_t(cmi->n_bb) : 0);
+    if (cmi) newExit += int32_t(cmi->n_exit);
+  }
+  stepHeader(minfo, "buffer expansion for method inlining");
+  int changed = 0;
+  enlarge_method_tables(minfo, newBb, 0, 0, newExit, 0, 0, &changed);
+  // The terminal block is put aside while the callees' blocks are appended.
+  bbattribute* exitBb = minfo->bb_table[minfo->n_bb - 1];
+  --minfo->n_bb;
+  int32_t incMaxstack = 0;
+  stepHeader(minfo, "normal nonvirtual method inlining");
+  for (MIilistT* mp = root->callees; mp; mp = mp->next) {
+    const uint32_t cls = milist_class(mp);
+    if (mp->attr & MILIST_INLINED) continue;
+    if (cls != INLINE_CLASS_IN_LOOP && cls != INLINE_CLASS_OUT_LOOP) continue;
+    if (!(mp->attr & MILIST_CANDIDATE) || !(mp->attr & MILIST_ENABLE_INLINING) || !milist_callee_misinfo(mp) ||
+        guarded(mp))
+      continue;
+    const int r = inline_direct_call(minfo, mp, exitBb, &incMaxstack);
+    if (r == 1) {
+      driverEnd(minfo, title);
+      return 1;
+    }
+    if (r == 0) mp->attr |= MILIST_INLINED;
+  }
+  stepHeader(minfo, "normal virtual method inlining");
+  for (MIilistT* mp = root->callees; mp; mp = mp->next) {
+    const uint32_t cls = milist_class(mp);
+    if ((mp->attr & MILIST_INLINED) || !guarded(mp)) continue;
+    if (cls != INLINE_CLASS_IN_LOOP && cls != INLINE_CLASS_OUT_LOOP) continue;
+    if (!(mp->attr & MILIST_CANDIDATE) || !(mp->attr & MILIST_ENABLE_INLINING) || !milist_callee_misinfo(mp)) continue;
+    const int r = inline_guarded_call(minfo, mp, exitBb, &incMaxstack);
+    if (r == 1) {
+      driverEnd(minfo, title);
+      return 1;
+    }
+    if (r == 0) mp->attr |= MILIST_INLINED;
+  }
+  stepDump(minfo);
+  update_maxstack_nlocals(minfo, incMaxstack);
+  if (root->attr & MISINFO_HAS_RECURSION) {
+    stepHeader(minfo, "tail recursion optimization");
+    optimize_tail_recursion(minfo, exitBb);
+    stepDump(minfo);
+    stepHeader(minfo, "recursive invocation unfolding");
+    int32_t incUnfold = 0;
+    if (unfold_recursive_invocations(minfo, exitBb, &incUnfold) != 0) {
+      driverEnd(minfo, title);
+      return 1;
+    }
+    update_maxstack_nlocals(minfo, incUnfold);
+    stepDump(minfo);
+  }
+  // The terminal block is the last block again.
+  renumber_bbattr(minfo, exitBb, minfo->n_bb);
+  ++minfo->n_bb;
+  JIT_CHECK(minfo->n_bb <= minfo->bb_table_size);
+  stepHeader(minfo, "remove unreachable bb by dfs traverse");
+  if (generate_bb_cfg(minfo) != 1) return 1;
+  stepDump(minfo);
+  if (!(word1 & OPT1_NPSEUDOOP) && !(minfo->method_attrib & MATTR_NBCOPT) && minfo->n_bb > 3) {
+    stepHeader(minfo, "Ideom pattern replacement");
+    optimize_bytecode_pattern(minfo);
+    if (generate_bb_cfg(minfo) != 1) return 1;
+    stepDump(minfo);
+  }
+  // Straightening and the loop structure are not built: a compile that
+  // would run them ends here and falls back.
+  if (!(word3 & OPT3_NBBDFSSORT)) {
+    driverEnd(minfo, title);
+    return 1;
+  }
+  recount_method_code(minfo);
+  driverEnd(minfo, title);
+  return 0;
+}
+
+}  // namespace torvane

@@ -1,0 +1,343 @@
+// The ordinary splice of a callee in place of its call (see inline_driver.h).
+#include "jit/torvane/bb_access.h"
+#include "jit/torvane/bytecode_irgen.h"
+#include "jit/torvane/gencode_driver.h"
+#include "jit/torvane/inline_driver.h"
+#include "jit/torvane/jit_debug.h"
+#include "jit/torvane/jit_fixed_size_buffer.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace torvane {
+
+namespace {
+
+// What a block made by the splice takes over from the call's block: the
+// loop, handler and reachability bits and the try region.
+constexpr uint32_t kInheritedBits = 0x0003A203;
+
+uint32_t storeFor(uint16_t typeCode) {
+  switch (typeCode & 0x7) {
+    case 1: return OPC_ISTORE;
+    case 2: return OPC_FSTORE;
+    case 3: return OPC_LSTORE;
+    case 4: return OPC_DSTORE;
+    case 0: return OPC_ASTORE;
+    default: JIT_CHECK(!"a parameter type without a store"); return OPC_ASTORE;
+  }
+}
+
+bool usesLocal(uint32_t opc) {
+  switch (opc) {
+    case OPC_ILOAD: case OPC_LLOAD: case OPC_FLOAD: case OPC_DLOAD: case OPC_ALOAD:
+    case OPC_ISTORE: case OPC_LSTORE: case OPC_FSTORE: case OPC_DSTORE: case OPC_ASTORE:
+    case OPC_IINC:
+      return true;
+    default: return false;
+  }
+}
+
+bool isReturn(uint32_t op) {
+  const uint32_t opc = Get_OPC(op);
+  return (opc >= OPC_IRETURN && opc <= OPC_ARETURN) || (opc == OPC_OTHERS && opcodeKind(op) == OTHERS_OP_RETURN);
+}
+
+}  // namespace
+
+codeattribute* new_cattr(methodinformation* minfo) {
+  auto* c = static_cast<codeattribute*>(wmem_alloc(minfo->wsid, sizeof(codeattribute)));
+  memset(c, 0, sizeof(*c));
+  c->bc_offset = -1;
+  c->q.flags = QUAD_FLAGS_FRESH;
+  return c;
+}
+
+bbattribute* expanded_call_block(methodinformation* minfo, const MIilistT* mp) {
+  bbattribute* invokeBb = minfo->bb_table[mp->bb_index_pos_milist];
+  JIT_CHECK(mp->bc_index_pos_milist == invokeBb->n_code - 1 && invokeBb->n_fwd_entry == 1);
+  const uint32_t callOp = Get_OPC(invokeBb->code[invokeBb->n_code - 1]->op);
+  JIT_CHECK(callOp >= OPC_IINVOKE && callOp <= OPC_VINVOKE);
+  return invokeBb;
+}
+
+int32_t generate_argument_stores(methodinformation* minfo, MIilistT* mp, int32_t offset, codeattribute** out) {
+  const methodblock* callee = milist_callee_mb(mp);
+  const MIparamInfo* params = mp->param_info_milist;
+  JIT_CHECK(callee && params && offset >= 0);
+  int32_t n = 0;
+  int32_t j = callee->args_size;
+  for (int i = int(params->nparam_milist) - 1; i >= 0; --i) {
+    const uint16_t type = params->param_attr_info_milist[i];
+    j -= (type & PARAM_TWO_WORDS) ? 2 : 1;
+    codeattribute* c = new_cattr(minfo);
+    c->op = storeFor(type);
+    c->local = offset + j;
+    out[n++] = c;
+  }
+  JIT_CHECK(j == 0);
+  if (milist_kind(mp) != MILIST_KIND_STATIC) {
+    // The call's null check of its receiver, on the receiver's new local.
+    codeattribute* load = new_cattr(minfo);
+    load->op = OPC_ALOAD;
+    load->local = offset;
+    out[n++] = load;
+    codeattribute* check = new_cattr(minfo);
+    check->op = OPC_POPN | 1u << 16;
+    check->operand = 1;
+    out[n++] = check;
+  }
+  if (n == 0) {
+    codeattribute* nop = new_cattr(minfo);
+    nop->op = OPC_OTHERS | OTHERS_OP_NOP << 16;
+    out[n++] = nop;
+  }
+  return n;
+}
+
+namespace {
+
+// A block made by a splice: fresh, with the call block's inherited bits and
+// try region.
+bbattribute* spliceBlock(methodinformation* minfo, int32_t id, const bbattribute* like, methodblock* context) {
+  auto* bb = static_cast<bbattribute*>(wmem_alloc(minfo->wsid, sizeof(bbattribute)));
+  memset(bb, 0, sizeof(*bb));
+  bb->bb_id = id;
+  bb->attr = like->attr & kInheritedBits;
+  bb->try_region_no = like->try_region_no;
+  bb->mcontext = context;
+  bb->block_nlocals = like->block_nlocals;
+  minfo->bb_table[id] = bb;
+  return bb;
+}
+
+// Whether a callee's code attribute still needs the constant pool of the
+// method it came from where the emitter reads the compiled method's: such
+// a callee stays a call.
+bool needsOwnConstantPool(const codeattribute* c) {
+  if (c->op & CATTR_UNRESOLVED) return true;
+  const uint32_t opc = Get_OPC(c->op);
+  switch (opc) {
+    case OPC_ANEWARRAY: case OPC_MULTIANEWARRAY: case OPC_CHECKCAST: case OPC_INSTANCEOF: return true;
+    default: break;
+  }
+  if (opc < OPC_IINVOKE || opc > OPC_VINVOKE) return false;
+  const uint32_t kind = opcodeKind(c->op);
+  if (kind == INVOKE_OP_SUPER_QUICK) return true;
+  if (kind == INVOKE_OP_NONVIRTUAL || kind == INVOKE_OP_NONVIRTUAL_QUICK) {
+    // A special call other than a constructor or private method is a
+    // super call of the callee's class.
+    const auto* t = reinterpret_cast<const methodblock*>(uintptr_t(c->q.imm));
+    return !t || (strcmp(t->fb.name, "<init>") != 0 && !(t->fb.access & jvm::ACC_PRIVATE));
+  }
+  return false;
+}
+
+// The method-wide counts a callee's translation adds to, put back when the
+// callee is refused after it.
+struct TranslationCounts {
+  explicit TranslationCounts(const methodinformation* m)
+      : attrib(m->method_attrib), marks(m->code_marks), invokes(m->n_invoke), args(m->max_nargments),
+        switches(m->n_switch_edges), objcache(m->n_objcache), code(m->n_code) {}
+  void restore(methodinformation* m) const {
+    m->method_attrib = attrib;
+    m->code_marks = marks;
+    m->n_invoke = invokes;
+    m->max_nargments = args;
+    m->n_switch_edges = switches;
+    m->n_objcache = objcache;
+    m->n_code = code;
+  }
+  uint32_t attrib, marks;
+  int32_t invokes, args, switches, objcache, code;
+};
+
+// The callee's blocks from block id minfo->n_bb on, their locals from
+// offset on: its returns jump to returnBb (which gains a predecessor for
+// each), its throws leave through the terminal block. The entry block has
+// one predecessor. Every code attribute names the callee as its method
+// context, and resolved calls name their target by its method block.
+// 0 on success, 1 when the callee's code has no translation, kSpliceRefused
+// when it needs its own constant pool (nothing then changed).
+int generateCalleeBlocks(methodinformation* minfo, MIsinfoT* cmi, const bbattribute* like, int32_t offset,
+                         bbattribute* returnBb, bbattribute* exitBb, int32_t* incMaxstack) {
+  methodblock* imb = cmi->_mb;
+  const int32_t first = minfo->n_bb;
+  const int32_t count = int32_t(cmi->n_bb);
+  JIT_CHECK(count >= 1 && first + count < minfo->bb_table_size);
+  const int32_t calleeLocals = std::max<int32_t>(imb->args_size, imb->nlocals);
+  for (int32_t k = 0; k < count; ++k)
+    spliceBlock(minfo, first + k, like, imb)->block_nlocals = int16_t(offset + calleeLocals);
+  minfo->bb_table[first]->n_bwd_entry = 1;
+
+  const uint32_t exits = cmi->n_exit + cmi->n_jsr;
+  auto* links = static_cast<int32_t*>(wmem_alloc(minfo->wsid, (exits + 1) * 4));
+  int32_t nLinks = 0, nJsr = 0, extraStack = 0;
+  pc2bb_table* pc2bb = make_pc2bb_table(minfo, cmi, first, minfo->wsid);
+  const int32_t savedBb = minfo->n_bb, savedPreds = returnBb->n_bwd_entry;
+  const TranslationCounts counts(minfo);
+  minfo->n_bb = first + count + 1;
+  cattr_gen g{minfo, cmi, miainfo_of(minfo)->ee, pc2bb, nullptr, &nJsr, links, &nLinks, returnBb->bb_id,
+              &extraStack, nullptr};
+  const int failed = generate_cattr(g, first);
+  minfo->n_bb = savedBb;
+  if (failed) return 1;
+  JIT_CHECK(nJsr == 0 && uint32_t(nLinks) <= exits);
+  for (int32_t k = first; k < first + count; ++k) {
+    const bbattribute* bb = minfo->bb_table[k];
+    for (int32_t i = 0; i < bb->n_code; ++i) {
+      if (!needsOwnConstantPool(bb->code[i])) continue;
+      counts.restore(minfo);
+      returnBb->n_bwd_entry = savedPreds;
+      return kSpliceRefused;
+    }
+  }
+  auto* context = static_cast<method_context*>(wmem_alloc(minfo->wsid, sizeof(method_context)));
+  context->method = imb;
+  for (int32_t k = first; k < first + count; ++k) {
+    bbattribute* bb = minfo->bb_table[k];
+    for (int32_t i = 0; i < bb->n_code; ++i) {
+      codeattribute* c = bb->code[i];
+      c->mcontext = context;
+      const uint32_t opc = Get_OPC(c->op);
+      if (usesLocal(opc)) c->local += offset;
+      if (opc >= OPC_IINVOKE && opc <= OPC_VINVOKE && opcodeKind(c->op) != INVOKE_OP_SUPER_QUICK) c->operand = 0;
+    }
+  }
+  for (int32_t k = 0; k < nLinks; ++k) {
+    bbattribute* bb = minfo->bb_table[links[k]];
+    JIT_CHECK(bb->n_code > 0 && bb->n_fwd_entry == 1 && bb->fwd_entry[0] == returnBb->bb_id);
+    codeattribute* last = bb->code[bb->n_code - 1];
+    if (isReturn(last->op)) {
+      // The value returned stays on the operand stack, where the call
+      // would have left it.
+      last->op = OPC_GOTO;
+      last->word[1] = uint32_t(returnBb->bb_id);
+      continue;
+    }
+    JIT_CHECK(Get_OPC(last->op) == OPC_ATHROW);
+    --returnBb->n_bwd_entry;
+    bb->fwd_entry[0] = exitBb->bb_id;
+    exitBb->fwd_entry[exitBb->n_bwd_entry++] = bb->bb_id;
+  }
+  minfo->n_bb = first + count;
+  *incMaxstack += imb->maxstack + extraStack;
+  return 0;
+}
+
+void traceSplice(methodinformation* minfo, const char* how, const methodblock* imb, int32_t invokeBb, int32_t first,
+                 int32_t offset) {
+  jit_method_gen_printf(minfo, "%s %s.%s%s at bb %d: bb %d-%d, locals from %d\n", how, imb->fb.clazz->name,
+                        imb->fb.name, imb->fb.signature, int(invokeBb), int(first), int(minfo->n_bb - 1),
+                        int(offset));
+}
+
+}  // namespace
+
+int inline_direct_call(methodinformation* minfo, MIilistT* mp, bbattribute* exitBb, int32_t* incMaxstack) {
+  return splice_body(minfo, mp, milist_callee_misinfo(mp), exitBb, incMaxstack);
+}
+
+int splice_body(methodinformation* minfo, MIilistT* mp, MIsinfoT* cmi, bbattribute* exitBb, int32_t* incMaxstack) {
+  JIT_CHECK(cmi && mp->param_info_milist);
+  bbattribute* invokeBb = expanded_call_block(minfo, mp);
+  const int32_t at = mp->bc_index_pos_milist;
+  bbattribute* returnBb = minfo->bb_table[invokeBb->fwd_entry[0]];
+  JIT_CHECK(returnBb->n_bwd_entry > 0);
+  const int32_t offset = invokeBb->block_nlocals;
+  const int32_t first = minfo->n_bb;
+  if (const int r = generateCalleeBlocks(minfo, cmi, invokeBb, offset, returnBb, exitBb, incMaxstack)) return r;
+
+  // The call becomes the stores of its arguments into the callee's locals.
+  const int32_t room = at + int32_t(mp->param_info_milist->nparam_milist) + 3;
+  auto** code = static_cast<codeattribute**>(wmem_alloc(minfo->wsid, uint32_t(room) * sizeof(codeattribute*)));
+  for (int32_t k = 0; k < at; ++k) code[k] = invokeBb->code[k];
+  const int32_t stores = generate_argument_stores(minfo, mp, offset, code + at);
+  JIT_CHECK(at + stores <= room);
+  invokeBb->code = code;
+  invokeBb->n_code = at + stores;
+  --returnBb->n_bwd_entry;
+  invokeBb->fwd_entry[0] = first;
+  const methodblock* imb = cmi->_mb;
+  invokeBb->n_inline_lvars =
+      int16_t(std::max<int32_t>(invokeBb->n_inline_lvars, std::max<int32_t>(imb->args_size, imb->nlocals)));
+  traceSplice(minfo, cmi == &miainfo_of(minfo)->misinfo ? "unfolded" : "inlined", imb, invokeBb->bb_id, first,
+              offset);
+  return 0;
+}
+
+int inline_guarded_call(methodinformation* minfo, MIilistT* mp, bbattribute* exitBb, int32_t* incMaxstack) {
+  MIsinfoT* cmi = milist_callee_misinfo(mp);
+  const MIparamInfo* params = mp->param_info_milist;
+  JIT_CHECK(cmi && params && params->a0 >= 0);
+  methodblock* imb = cmi->_mb;
+  bbattribute* invokeBb = expanded_call_block(minfo, mp);
+  const int32_t at = mp->bc_index_pos_milist;
+  codeattribute* call = invokeBb->code[at];
+  const uint32_t kind = opcodeKind(call->op);
+  JIT_CHECK(kind == INVOKE_OP_VIRTUAL || kind == INVOKE_OP_VIRTUAL_QUICK || kind == INVOKE_OP_VIRTUAL_QUICK_W);
+  bbattribute* returnBb = minfo->bb_table[invokeBb->fwd_entry[0]];
+  JIT_CHECK(returnBb->n_bwd_entry > 0);
+  const int32_t offset = invokeBb->block_nlocals;
+  const int32_t fallbackId = minfo->n_bb, argsId = fallbackId + 1;
+  JIT_CHECK(argsId + 1 < minfo->bb_table_size);
+  minfo->n_bb = argsId + 1;
+  if (const int r = generateCalleeBlocks(minfo, cmi, invokeBb, offset, returnBb, exitBb, incMaxstack)) {
+    minfo->n_bb = fallbackId;
+    return r;
+  }
+
+  // The rare path: the call as it was, reaching the call's successor.
+  bbattribute* fallback = spliceBlock(minfo, fallbackId, invokeBb, invokeBb->mcontext);
+  fallback->attr2 |= BBATTR2_RARE;
+  fallback->n_bwd_entry = 1;
+  fallback->n_fwd_entry = 1;
+  fallback->fwd_entry = static_cast<int32_t*>(wmem_alloc(minfo->wsid, 4));
+  fallback->fwd_entry[0] = returnBb->bb_id;
+  fallback->n_code = 1;
+  fallback->code = static_cast<codeattribute**>(wmem_alloc(minfo->wsid, sizeof(codeattribute*)));
+  fallback->code[0] = call;
+  minfo->method_attrib |= MATTR_RARE_PATH;
+
+  // The guard: the receiver, reloaded from the local it came from, is
+  // checked for null and its class's method at the callee's slot compared
+  // with the callee; equal goes to the inlined path.
+  auto** code = static_cast<codeattribute**>(wmem_alloc(minfo->wsid, uint32_t(at + 2) * sizeof(codeattribute*)));
+  for (int32_t k = 0; k < at; ++k) code[k] = invokeBb->code[k];
+  codeattribute* load = new_cattr(minfo);
+  load->op = OPC_ALOAD;
+  load->local = params->a0;
+  code[at] = load;
+  codeattribute* guard = new_cattr(minfo);
+  guard->op = OPC_ACMP1 | 1u << 16;
+  guard->operand = JMP_EQ;
+  guard->word[1] = uint32_t(argsId);
+  guard->word[2] = uint32_t(uintptr_t(imb));
+  code[at + 1] = guard;
+  invokeBb->code = code;
+  invokeBb->n_code = at + 2;
+  invokeBb->attr |= BBATTR_SEARCH_SUCCESSOR0_LAST;
+  ++*incMaxstack;  // the reloaded receiver above the arguments
+  invokeBb->fwd_entry = static_cast<int32_t*>(wmem_alloc(minfo->wsid, 8));
+  invokeBb->n_fwd_entry = 2;
+  invokeBb->fwd_entry[0] = fallbackId;
+  invokeBb->fwd_entry[1] = argsId;
+
+  // The inlined path: the argument stores (with the receiver's null check),
+  // then the callee's blocks.
+  bbattribute* args = spliceBlock(minfo, argsId, invokeBb, invokeBb->mcontext);
+  args->n_bwd_entry = 1;
+  args->n_fwd_entry = 1;
+  args->fwd_entry = static_cast<int32_t*>(wmem_alloc(minfo->wsid, 4));
+  args->fwd_entry[0] = argsId + 1;
+  args->code = static_cast<codeattribute**>(
+      wmem_alloc(minfo->wsid, uint32_t(params->nparam_milist + 3) * sizeof(codeattribute*)));
+  args->n_code = generate_argument_stores(minfo, mp, offset, args->code);
+  JIT_CHECK(args->n_code <= params->nparam_milist + 3);
+  invokeBb->n_inline_lvars =
+      int16_t(std::max<int32_t>(invokeBb->n_inline_lvars, std::max<int32_t>(imb->args_size, imb->nlocals)));
+  traceSplice(minfo, "inlined under a guard", imb, invokeBb->bb_id, fallbackId, offset);
+  return 0;
+}
+
+}  // namespace torvane

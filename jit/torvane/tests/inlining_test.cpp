@@ -1,0 +1,420 @@
+// Method inlining: the code-attribute and quadruple listings of small
+// fixture methods before and after their calls are expanded, the options
+// and candidate rules that keep calls, and the programs' output with
+// inlining on and off through the real compile entry.
+#include "emit_run.h"
+#include "frontend_run.h"
+#include "jit/torvane/call_sites.h"
+#include "jit/torvane/inline_driver.h"
+#include "jit/torvane/opb_codes.h"
+#include "torvane_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace torvane;
+using namespace torvane_test;
+
+namespace {
+
+// The front-end options with inlining on.
+constexpr const char* kInlineFrontEnd = "NDATAFLOW;NBBDFSSORT;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN";
+
+// Level-2 options with inlining on and the passes not built switched off.
+constexpr const char* kInliningOptions =
+    "NDATAFLOW;NBBDFSSORT;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN;"
+    "NQCOPYPROPA;NQDEADSTORE;NQNULLCHECK;NQARRAYCHECK;NQCOMMONING;NQMOVECOPY;NLOOPVERSIONING";
+
+// The names of the methods the reachable blocks still call.
+std::multiset<std::string> calledNames(const methodinformation& m) {
+  std::multiset<std::string> names;
+  for (int b = 1; b < m.n_bb - 1; ++b) {
+    const bbattribute* bb = m.bb_table[b];
+    if (bb->attr & BBATTR_UNREACHABLE_CODE) continue;
+    for (int k = 0; k < bb->n_code; ++k) {
+      const codeattribute* c = bb->code[k];
+      const uint32_t opc = Get_OPC(c->op);
+      if (opc < OPC_IINVOKE || opc > OPC_VINVOKE || (c->op & CATTR_UNRESOLVED)) continue;
+      names.insert(reinterpret_cast<const jvm::methodblock*>(uintptr_t(c->q.imm))->fb.name);
+    }
+  }
+  return names;
+}
+
+int reachableCode(const methodinformation& m) {
+  int n = 0;
+  for (int b = 1; b < m.n_bb - 1; ++b)
+    if (!(m.bb_table[b]->attr & BBATTR_UNREACHABLE_CODE)) n += m.bb_table[b]->n_code;
+  return n;
+}
+
+// The number of code attributes with an operation and sub-operation.
+int countOps(const methodinformation& m, uint32_t opc, int sub) {
+  int n = 0;
+  for (int b = 1; b < m.n_bb - 1; ++b) {
+    const bbattribute* bb = m.bb_table[b];
+    if (bb->attr & BBATTR_UNREACHABLE_CODE) continue;
+    for (int k = 0; k < bb->n_code; ++k)
+      if (Get_OPC(bb->code[k]->op) == opc && int(opcodeKind(bb->code[k]->op)) == sub) ++n;
+  }
+  return n;
+}
+
+// A listing with the guards' method-block addresses left out (they move
+// with every class the fixtures load).
+std::string withoutAddresses(const std::string& listing) {
+  return std::regex_replace(listing, std::regex("\\([0-9a-f]{8} "), "(mb ");
+}
+
+class InliningTest : public FrontEndFixtureTest {
+ protected:
+  void SetUp() override {
+    FrontEndFixtureTest::SetUp();
+    useFixtureClass("Inlining");
+  }
+  void TearDown() override {
+    resetOptions();
+    FrontEndFixtureTest::TearDown();
+  }
+  void options(const std::string& text) {
+    resetOptions();
+    parseCompileOpt(text.c_str());
+  }
+};
+
+// Each method before and after inlining, through the bytecode-level driver
+// (and on to quadruples): the expanded calls are gone, their callees'
+// blocks stand in their place, the calls the rules keep are still there,
+// and the code count is the reachable blocks' count.
+TEST_F(InliningTest, SmallCalleesBecomeBlocksOfTheCaller) {
+  struct Case {
+    const char* method;
+    std::multiset<std::string> before;  // the calls without inlining
+    std::multiset<std::string> after;   // the calls left
+  };
+  const Case cases[] = {
+      {"squares", {"square", "clamp"}, {}},
+      {"mixed", {"nothing", "mean", "widen", "sumTo"}, {}},
+      {"instance", {"square", "plusBase", "plusBase"}, {}},
+      {"boxed", {"add", "get"}, {}},
+      {"divides", {"checked"}, {"toString", "<init>"}},
+      {"textLength", {"asText", "length"}, {"asText"}},
+      {"inTry", {"square"}, {"square"}},
+      {"refused",
+       {"locked", "guarded", "large", "overridable", "floatToRawIntBits"},
+       {"locked", "guarded", "large", "overridable", "floatToRawIntBits"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.method);
+    options(kFrontEndOptions);
+    {
+      FrontEndRun plain(method(c.method));
+      ASSERT_EQ(plain.run(), 0);
+      ASSERT_EQ(gencode_optimization(&plain.minfo, 0, nullptr), 1);
+      EXPECT_EQ(calledNames(plain.minfo), c.before);
+      compareGolden(std::string("inline_") + c.method + "_calls", plain.listing(dir.file("before.txt")));
+    }
+    options(kInlineFrontEnd);
+    FrontEndRun run(method(c.method));
+    ASSERT_EQ(run.run(), 0);
+    ASSERT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 1);
+    EXPECT_EQ(calledNames(run.minfo), c.after);
+    EXPECT_EQ(run.minfo.n_code, reachableCode(run.minfo));
+    compareGolden(std::string("inline_") + c.method + "_inlined", withoutAddresses(run.listing(dir.file("after.txt"))));
+    FrontEndRun quads(method(c.method));
+    ASSERT_EQ(quads.toQuadruples(), 0);
+    compareGolden(std::string("inline_") + c.method + "_inlined_quad",
+                  withoutAddresses(quads.listing(dir.file("quad.txt"))));
+  }
+}
+
+// Self calls followed by their return become stores into the parameters
+// and a jump to the first block (no call left); self calls whose result is
+// combined, and those of a synchronized method, stay calls. With the
+// option NTAILREC every self call stays.
+TEST_F(InliningTest, SelfCallsInTailPositionBecomeJumps) {
+  struct Case {
+    const char* method;
+    bool jumps;
+  };
+  const Case cases[] = {
+      {"gcd", true},       {"sumDown", true},   {"countDown", true}, {"lockedGcd", false},
+      {"plusRest", false}, {"restMinus", false}, {"alternate", false}, {"twoBases", false},
+      {"sharedReturn", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.method);
+    for (const std::string& extra : {std::string(), std::string(";NTAILREC")}) {
+      options(kInlineFrontEnd + extra);
+      FrontEndRun run(method(c.method));
+      ASSERT_EQ(run.run(), 0);
+      ASSERT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 1);
+      const bool jumps = c.jumps && extra.empty();
+      EXPECT_EQ(calledNames(run.minfo).count(c.method), jumps ? 0u : 1u);
+      EXPECT_EQ(run.minfo.n_code, reachableCode(run.minfo));
+      if (jumps) {
+        compareGolden(std::string("inline_") + c.method + "_tail", run.listing(dir.file("after.txt")));
+        FrontEndRun quads(method(c.method));
+        ASSERT_EQ(quads.toQuadruples(), 0);
+        compareGolden(std::string("inline_") + c.method + "_tail_quad", quads.listing(dir.file("quad.txt")));
+      }
+    }
+  }
+}
+
+// A self call that is not a tail call runs one level of the recursion in a
+// copy of the method's body (its own self call stays a call): the code
+// grows by the copy; with NRECINLINING the method keeps its shape.
+TEST_F(InliningTest, OtherSelfCallsRunOneLevelInACopyOfTheBody) {
+  for (const char* name : {"plusRest", "restMinus", "alternate", "twoBases", "sharedReturn"}) {
+    SCOPED_TRACE(name);
+    options(std::string(kInlineFrontEnd) + ";NRECINLINING");
+    FrontEndRun plain(method(name));
+    ASSERT_EQ(plain.run(), 0);
+    ASSERT_EQ(gencode_optimization(&plain.minfo, 0, nullptr), 1);
+    options(kInlineFrontEnd);
+    FrontEndRun run(method(name));
+    ASSERT_EQ(run.run(), 0);
+    ASSERT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 1);
+    EXPECT_EQ(calledNames(run.minfo).count(name), 1u);
+    EXPECT_EQ(calledNames(plain.minfo).count(name), 1u);
+    EXPECT_GT(reachableCode(run.minfo), reachableCode(plain.minfo) + int(plain.minfo.mb_back_chain->code_length) / 3);
+    EXPECT_EQ(run.minfo.n_code, reachableCode(run.minfo));
+    if (std::string(name) == "plusRest") {
+      compareGolden("inline_plusRest_unfolded", run.listing(dir.file("after.txt")));
+      FrontEndRun quads(method(name));
+      ASSERT_EQ(quads.toQuadruples(), 0);
+      compareGolden("inline_plusRest_unfolded_quad", quads.listing(dir.file("quad.txt")));
+    }
+  }
+}
+
+// A virtual call of a method that a subclass overrides becomes a guard:
+// the receiver's method at the callee's slot against the callee, the
+// inlined callee when they agree, the unchanged call on a rare path when
+// not. The guard and the inlined path both check the receiver for null.
+TEST_F(InliningTest, OverridableCalleesAreInlinedUnderAGuard) {
+  for (const char* name : {"areas", "twiceArea"}) {
+    SCOPED_TRACE(name);
+    cb = vm.findClass(std::string(name) == "areas" ? "Inlining" : "Inlining$Shape");
+    options(kInlineFrontEnd);
+    FrontEndRun run(method(name));
+    ASSERT_EQ(run.run(), 0);
+    ASSERT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 1);
+    EXPECT_EQ(calledNames(run.minfo), (std::multiset<std::string>{"area"}));
+    EXPECT_EQ(countOps(run.minfo, OPC_ACMP1, 1), 1);
+    EXPECT_EQ(countOps(run.minfo, OPC_POPN, 1), 1);
+    int rare = 0;
+    for (int b = 1; b < run.minfo.n_bb - 1; ++b) rare += (run.minfo.bb_table[b]->attr2 & BBATTR2_RARE) ? 1 : 0;
+    EXPECT_EQ(rare, 1);
+    compareGolden(std::string("inline_") + name + "_guarded", withoutAddresses(run.listing(dir.file("after.txt"))));
+    FrontEndRun quads(method(name));
+    ASSERT_EQ(quads.toQuadruples(), 0);
+    compareGolden(std::string("inline_") + name + "_guarded_quad",
+                  withoutAddresses(quads.listing(dir.file("quad.txt"))));
+    // Without virtual inlining the call stays as it was.
+    options(std::string(kInlineFrontEnd) + ";NVINLINING");
+    FrontEndRun plain(method(name));
+    ASSERT_EQ(plain.run(), 0);
+    ASSERT_EQ(gencode_optimization(&plain.minfo, 0, nullptr), 1);
+    EXPECT_EQ(countOps(plain.minfo, OPC_ACMP1, 1), 0);
+  }
+}
+
+// The numeric methods of Math whose inline form is exact become one
+// arithmetic operation (no call left); sin stays a call, and the floating
+// max is the machine's own Java method (inlined).
+TEST_F(InliningTest, ExactMathMethodsBecomeTheirArithmetic) {
+  struct Case {
+    const char* method;
+    std::multiset<std::string> left;
+    std::vector<std::pair<uint32_t, int>> ops;  // operation, sub-operation: one each
+  };
+  const Case cases[] = {
+      {"rounding", {"sin", "doubleToRawLongBits", "doubleToRawLongBits"},
+       {{OPC_DOP1, OPB_SQRT}, {OPC_DOP1, OPB_FLOOR}, {OPC_DOP1, OPB_CEIL}, {OPC_DOP1, OPB_RINT}}},
+      {"integral", {},
+       {{OPC_IOP1, OPB_ABS}, {OPC_IOP2, OPB_MAX}, {OPC_IOP2, OPB_MIN}, {OPC_LOP1, OPB_ABS}, {OPC_LOP2, OPB_MAX},
+        {OPC_LOP2, OPB_MIN}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.method);
+    options(kInlineFrontEnd);
+    FrontEndRun run(method(c.method));
+    ASSERT_EQ(run.run(), 0);
+    ASSERT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 1);
+    EXPECT_EQ(calledNames(run.minfo), c.left);
+    for (const auto& [opc, sub] : c.ops) {
+      int n = 0;
+      for (int b = 1; b < run.minfo.n_bb - 1; ++b) {
+        const bbattribute* bb = run.minfo.bb_table[b];
+        if (bb->attr & BBATTR_UNREACHABLE_CODE) continue;
+        for (int k = 0; k < bb->n_code; ++k)
+          if (Get_OPC(bb->code[k]->op) == opc && bb->code[k]->operand == sub) ++n;
+      }
+      EXPECT_EQ(n, 1) << opc << " " << sub;
+    }
+    FrontEndRun quads(method(c.method));
+    ASSERT_EQ(quads.toQuadruples(), 0);
+    compareGolden(std::string("inline_") + c.method + "_math_quad", quads.listing(dir.file("quad.txt")));
+  }
+}
+
+// A call with a receiver checks it for null before the callee's code runs
+// (the call would have): one check per expanded receiver call, none for
+// static callees.
+TEST_F(InliningTest, ReceiverCallsKeepTheirNullCheck) {
+  options(kInlineFrontEnd);
+  struct Case {
+    const char* method;
+    int checks;
+  };
+  for (const Case& c : {Case{"boxed", 2}, Case{"instance", 2}, Case{"squares", 0}}) {
+    SCOPED_TRACE(c.method);
+    FrontEndRun run(method(c.method));
+    ASSERT_EQ(run.run(), 0);
+    ASSERT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 1);
+    EXPECT_EQ(countOps(run.minfo, OPC_POPN, 1), c.checks);
+  }
+}
+
+// The options that switch inlining off, wholly or inside or outside loops,
+// and the depth limit: the calls they keep.
+TEST_F(InliningTest, OptionsKeepTheCallsTheyName) {
+  struct Case {
+    const char* extra;
+    std::multiset<std::string> left;
+  };
+  const Case cases[] = {
+      {"", {}},
+      {";NINLINING", {"square", "clamp"}},
+      {";NNORMINLINING", {"square", "clamp"}},
+      {";NINLININGILOOP", {"square", "clamp"}},
+      {";NINLININGOLOOP", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.extra);
+    options(std::string(kInlineFrontEnd) + c.extra);
+    FrontEndRun run(method("squares"));
+    ASSERT_EQ(run.run(), 0);
+    ASSERT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 1);
+    EXPECT_EQ(calledNames(run.minfo), c.left);
+  }
+  // Outside loops the other way round: mixed calls outside any loop.
+  options(std::string(kInlineFrontEnd) + ";NINLININGOLOOP");
+  FrontEndRun run(method("mixed"));
+  ASSERT_EQ(run.run(), 0);
+  ASSERT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 1);
+  EXPECT_EQ(calledNames(run.minfo), (std::multiset<std::string>{"nothing", "mean", "widen", "sumTo"}));
+}
+
+// With straightening asked for (not built) the execution gives up and the
+// optimisation of the method fails cleanly: the compile falls back a level.
+TEST_F(InliningTest, APhaseNotBuiltGivesUpTheOptimisation) {
+  options("NDATAFLOW;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN");
+  FrontEndRun run(method("mixed"));
+  ASSERT_EQ(run.run(), 0);
+  EXPECT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 0);
+}
+
+// The fixture programs give the interpreter's output with inlining on (the
+// inlined methods run as level-2 code), off, and without the bytecode-level
+// optimisation (levels 1 and 0).
+TEST(InliningRun, ProgramsGiveTheSameOutputWithInliningOnAndOff) {
+  const std::string noInlining = std::string("NINLINING;") + kInliningOptions;
+  const std::string lowLevels = std::string("NBCOPT;") + kInliningOptions;
+  for (const char* program : {"Inlining", "IntCode", "CallCode", "ObjectCode", "FrontEnd", "LongCode", "FloatCode"}) {
+    for (const std::string& options : {std::string(kInliningOptions), noInlining, lowLevels}) {
+      SCOPED_TRACE(std::string(program) + " " + options);
+      const CompiledRun run = runCompiled(program, "6", {{"DARU_COMPILEOPT", options}});
+      EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+      EXPECT_EQ(run.gen.find("Exitting PASS 3-"), std::string::npos);
+      const bool inlined = run.gen.find("\ninlined ") != std::string::npos;
+      if (options != kInliningOptions) {
+        EXPECT_FALSE(inlined);
+      }
+    }
+  }
+  // The inlined code on the other processor models too.
+  for (const char* type : {"4", "5"}) {
+    SCOPED_TRACE(type);
+    const CompiledRun other = runCompiled("Inlining", type, {{"DARU_COMPILEOPT", kInliningOptions}});
+    EXPECT_TRUE(other.result.matches()) << other.result.interpreted << "\n---\n" << other.result.compiled;
+    EXPECT_NE(other.gen.find("inlined under a guard Inlining$Shape.area()I at bb "), std::string::npos);
+  }
+  const CompiledRun run = runCompiled("Inlining", "6", {{"DARU_COMPILEOPT", kInliningOptions}});
+  EXPECT_NE(run.result.compiled.find("boxed null: NullPointerException\n"), std::string::npos);
+  const std::set<std::string> compiled = compiledMethods(run.gen, "Inlining");
+  // They compiled at level 2, where inlining runs (no retry at level 1).
+  for (const char* name :
+       {"squares", "mixed", "instance", "boxed", "divides", "gcd", "sumDown", "countDown", "areas", "integral"}) {
+    EXPECT_TRUE(compiled.count(name)) << name;
+    EXPECT_EQ(run.gen.find(std::string("Start compilation Inlining/") + name + " with opt=1\n"), std::string::npos)
+        << name;
+  }
+  EXPECT_NE(run.gen.find("Start compilation Inlining/main with opt=1\n"), std::string::npos);
+  // A callee that makes an object and calls its constructor: the calls it
+  // brings name their targets by method block, not by the caller's pool.
+  EXPECT_NE(run.gen.find("inlined java/lang/StringBuilder.toString()Ljava/lang/String; at bb "), std::string::npos);
+  EXPECT_EQ(run.gen.find("Start compilation Inlining$Text/toString with opt=1\n"), std::string::npos);
+  EXPECT_NE(run.result.compiled.find("made 42 5\n"), std::string::npos);
+  EXPECT_NE(run.gen.find("tail call at bb "), std::string::npos);
+  EXPECT_NE(run.gen.find("unfolded Inlining.plusRest(I)I at bb "), std::string::npos);
+  EXPECT_NE(run.result.compiled.find("divides: 0\n"), std::string::npos);
+  EXPECT_NE(run.result.compiled.find("areas null: NullPointerException\n"), std::string::npos);
+  EXPECT_NE(run.gen.find("inlined under a guard Inlining$Shape.area()I at bb "), std::string::npos);
+  for (const char* text : {"inlined Inlining.square(I)I at bb ", "inlined Inlining$Box.get()I at bb ",
+                           "inlined Inlining.plusBase(I)I at bb "})
+    EXPECT_NE(run.gen.find(text), std::string::npos) << text;
+}
+
+// The IL trace of one method frames every step of both drivers, and the
+// call-site dump shows the classifications.
+TEST(InliningRun, TheTraceShowsTheStepsOfBothDrivers) {
+  TempDir dir;
+  const CompiledRun run =
+      runCompiled("Inlining", "6",
+                  {{"DARU_COMPILEOPT", kInliningOptions}, {"DARU_ILFILE", dir.file("il.txt")},
+                   {"DARU_DEBUGLEVEL", "30"}, {"DARU_FILECBNAME", "Inlining"}, {"DARU_FILEMBNAME", "squares"}});
+  EXPECT_TRUE(run.result.matches());
+  const std::string il = readText(dir.file("il.txt"));
+  for (const char* step : {"method invocaiton analysis", "parameter analysis", "method invocation classification",
+                           "code expansion size calculation", "buffer expansion for method inlining",
+                           "normal nonvirtual method inlining", "normal virtual method inlining",
+                           "remove unreachable bb by dfs traverse"}) {
+    SCOPED_TRACE(step);
+    EXPECT_NE(il.find(std::string(80, 'm') + "\n---------- result of " + step + " (Inlining squares (I)I) ----------\n"),
+              std::string::npos);
+  }
+  for (const char* end : {"Method Inlining Analysis Driver", "Method Inlining Execution Driver"})
+    EXPECT_NE(il.find(std::string(80, 'M') + "\n---------- END of " + end + " (Inlining squares (I)I) ----------\n" +
+                      std::string(80, 'M') + "\n"),
+              std::string::npos)
+        << end;
+  EXPECT_NE(il.find("Inlining square (I)I"), std::string::npos);
+}
+
+// The machine's fixture programs with inlining on give the output the
+// installed Java runtime recorded.
+TEST(InliningRun, EveryFixtureGivesItsRecordedOutputWithInlining) {
+  TempDir dir;
+  ScopedEnv env{{"DARU_XGENFILE", dir.file("gen.txt")}, {"DARU_COMPILEOPT", kInliningOptions}};
+  for (const std::string& name : machineFixtureNames()) {
+    SCOPED_TRACE(name);
+    testing::internal::CaptureStderr();
+    const jit_harness::compare_result r =
+        jit_harness::compile_run_compare({jvm::bootClassFolder(), fixtureClassFolder()}, name, &attachOnly, {});
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(r.matches()) << r.compiled;
+    EXPECT_EQ(r.compiled, readText(std::string(JVM_FIXTURE_DIR) + "/expected/" + name + ".txt"));
+  }
+  const std::string gen = readText(dir.file("gen.txt"));
+  EXPECT_NE(gen.find("\ninlined "), std::string::npos);
+  EXPECT_EQ(gen.find("Exitting PASS 3-"), std::string::npos);
+}
+
+}  // namespace
