@@ -1,0 +1,564 @@
+// Copy and constant propagation on quadruples (see dfq_copypropa.h): the
+// pass entry with its process-wide switches, and the local walk, which
+// follows the blocks in depth-first order keeping per local what it is
+// known to hold (a copy of another local or a constant) along chains of
+// blocks each reached only from the one before, rewrites the sources with
+// it, hands quadruples with constant sources to constant evaluation and
+// removes copies that became useless.
+#include "jit/torvane/dfq_copypropa.h"
+
+#include "jit/torvane/const_table.h"
+#include "jit/torvane/dfq_chains.h"
+#include "jit/torvane/gencode_driver.h"
+#include "jit/torvane/jit_debug.h"
+#include "jit/torvane/jit_dump.h"
+#include "jit/torvane/jit_listing.h"
+#include "jit/torvane/jit_options.h"
+#include "jit/torvane/opc_tables.h"
+#include "jit/torvane/quad_slots.h"
+#include "jit/torvane/quadruple_driver.h"
+#include "jit/torvane/quadruple_passes.h"
+
+#include <cstdlib>
+#include <vector>
+
+namespace torvane {
+namespace {
+
+constexpr uint32_t DFA_BIG_ROOM_USED = 0x8000;
+constexpr uint32_t DFA_CLASSVAR_WORTH = 0x800;
+constexpr uint32_t DFA_NULLCHECK_WORTH = 0x4000;
+
+copypropa_settings gSettings;
+bool gSettingsRead = false;
+
+int envInt(const char* name, bool* set) {
+  const char* text = getenv(name);
+  *set = text != nullptr;
+  return text ? atoi(text) : 0;
+}
+
+void readSettings() {
+  bool set = false;
+  gSettings.disable_calc_const = envInt("DISABLE_CALC_CONST", &set);
+  if (set) fprintf(stderr, "disable_calc_const = %d\n", gSettings.disable_calc_const);
+  gSettings.disable_propagate_between_bb = envInt("DISABLE_PROPAGATE_BETWEEN_BB", &set);
+  if (set) fprintf(stderr, "disable_propagate_between_bb = %d\n", gSettings.disable_propagate_between_bb);
+  gSettings.disable_copypropa_final = envInt("DISABLE_COPYPROPA_FINAL", &set);
+  if (set) fprintf(stderr, "disable_copypropa_final = %d\n", gSettings.disable_copypropa_final);
+  const int code = gOptions.skipLevel;
+  if (code != SKIP_SELECT_BBCOPYPROPA && code != SKIP_SELECT_BBCOPYFINAL) return;
+  if (code == SKIP_SELECT_BBCOPYPROPA) {
+    gSettings.disable_copypropa_final = 1;
+    gSettings.disable_propagate_between_bb = 1;
+  }
+  bool fromSet = false, uptoSet = false;
+  const int from = envInt("DARU_SKIPBBFROM", &fromSet);
+  const int upto = envInt("DARU_SKIPBBUPTO", &uptoSet);
+  if (!fromSet && !uptoSet) return;
+  gSettings.skip_from = fromSet ? from : 0;
+  gSettings.skip_upto = uptoSet ? upto : 0xFFFF;
+  printf(code == SKIP_SELECT_BBCOPYPROPA ? "disable_local_copypropa : from BB[%d] upto BB[%d]\n"
+                                         : "disable_copypropa_final : from BB[%d] upto BB[%d]\n",
+         gSettings.skip_from, gSettings.skip_upto);
+  fflush(stdout);
+}
+
+
+bool usesImmediate(const unit& u) { return unitClass(u) == MC_IdxLITERAL || unitClass(u) == MC_CONSTANT; }
+uint32_t opcodeOf(const codeattribute* c) { return Get_OPC(c->op); }
+int operandForm(const codeattribute* c) { return c->q.flags & 3; }
+bool removed(const codeattribute* c) { return (c->q.flags & QUAD_REMOVED) != 0; }
+
+// The opcodes whose sources may become literals or immediates: the
+// generator's own moves (their emitters take any operand) and, by source,
+// the integer operation and compare, whose emitters take an immediate.
+bool isPlainMove(uint32_t opc) {
+  switch (opc) {
+    case OPC_ILOAD: case OPC_ISTORE: case OPC_IMOVE: case OPC_ALOAD: case OPC_ASTORE: case OPC_AMOVE:
+    case OPC_LLOAD: case OPC_LSTORE: case OPC_LMOVE: case OPC_FLOAD: case OPC_FSTORE: case OPC_FMOVE:
+    case OPC_DLOAD: case OPC_DSTORE: case OPC_DMOVE:
+      return true;
+    default: return false;
+  }
+}
+
+struct local_record {
+  uint32_t kind = tag_none;
+  uint32_t value = 0;
+  int32_t block = 0;
+  int32_t index = 0;
+  uint16_t type = 0;
+};
+
+class CopyPropa {
+ public:
+  CopyPropa(methodinformation* minfo, dfa_attr* dfa, int firstRun) : minfo_(minfo), dfa_(dfa), firstRun_(firstRun) {}
+  int run();
+
+ private:
+  int localPhase();
+  void countPredecessors();
+  bool continues(int b, int p) const;
+  void forgetAll();
+  void forget(int local, int b);
+  void clearDependents(int local, bool twoSlotOnly);
+  void block(int b);
+  void quadruple(int b, int k);
+  operand_fact source(int b, codeattribute* c, unit& u, bool mayBecomeConstant, bool* constSeen);
+  void destination(int b, int k, codeattribute* c);
+  bool tryReversal(int b, int k, codeattribute* c);
+  void moveKnowledge(int from, int to, int width);
+  bool immediateFree(const codeattribute* c) const;
+  bool readsLocal(const codeattribute* c, int local, int width) const;
+  bool validLocal(const unit& u) const { return unitClass(u) == MC_LOCAL && u.data < nlocal_; }
+
+  methodinformation* minfo_;
+  dfa_attr* dfa_;
+  int firstRun_;
+  int nlocal_ = 0;
+  int ndfs_ = 0;
+  int32_t* dfs_ = nullptr;
+  std::vector<local_record> tbl_;
+  std::vector<std::vector<int>> dependents_;  // per local: the locals recorded as its copies
+  std::vector<std::vector<uint32_t>> kill_;   // per block: the locals it writes
+  std::vector<int32_t> arraylen_;             // per local: a known array length, -1 none
+  std::vector<int> preds_;
+  bool propagateConstants_ = false;
+  int prevBlock_ = 0;
+  int prevQuad_ = -1;  // in prevQuadBlock_
+  int prevQuadBlock_ = 0;
+  int accesses_ = 0;
+  int nullWeight_ = 0;
+  int weight_ = 1;
+  bool changed_ = false;
+};
+
+void CopyPropa::countPredecessors() {
+  preds_.assign(size_t(minfo_->n_bb), 0);
+  const bbattribute* entry = minfo_->bb_table[0];
+  for (int k = 0; k < entry->n_fwd_entry; ++k) {
+    const int s = std::abs(entry->fwd_entry[k]);
+    if (s > 0 && s < minfo_->n_bb) ++preds_[size_t(s)];
+  }
+  for (int i = 0; i < ndfs_; ++i) {
+    const int b = dfs_[i];
+    if (b <= 0 || b >= minfo_->n_bb - 1) continue;
+    const bbattribute* bb = minfo_->bb_table[b];
+    if (bb->attr & BBATTR_UNREACHABLE_CODE) continue;
+    for (int k = 0; k < bb->n_fwd_entry; ++k) {
+      const int s = bb->fwd_entry[k];
+      if (s > 0 && s < minfo_->n_bb) ++preds_[size_t(s)];
+    }
+  }
+}
+
+// b starts with what held at the end of p: its only way in is from p.
+bool CopyPropa::continues(int b, int p) const {
+  if (copypropa_settings_get().disable_propagate_between_bb || minfo_->n_jsr_entry > 0) return false;
+  const bbattribute* bb = minfo_->bb_table[b];
+  const bbattribute* pb = minfo_->bb_table[p];
+  if (p == 0 || bb->n_bwd_entry != 1 || preds_[size_t(b)] != 1 || (bb->attr & BBATTR_HANDLER_START)) return false;
+  return (pb->n_fwd_entry >= 1 && pb->fwd_entry[0] == b) || (pb->n_fwd_entry >= 2 && pb->fwd_entry[1] == b);
+}
+
+void CopyPropa::forgetAll() {
+  for (local_record& r : tbl_) r = local_record{};
+  for (std::vector<int>& d : dependents_) d.clear();
+  if (!arraylen_.empty()) arraylen_.assign(arraylen_.size(), -1);
+}
+
+// Every local recorded as a copy of `local` (of a two-slot value only, when
+// asked: its pair was broken) is forgotten.
+void CopyPropa::clearDependents(int local, bool twoSlotOnly) {
+  std::vector<int>& list = dependents_[size_t(local)];
+  for (int d : list) {
+    local_record& r = tbl_[size_t(d)];
+    if (r.kind != tag_local || int(r.value) != local) continue;
+    if (twoSlotOnly && !IS_2WORD(r.type)) continue;
+    r = local_record{};
+  }
+  if (!twoSlotOnly) list.clear();
+}
+
+void CopyPropa::forget(int local, int b) {
+  JIT_CHECK(0 <= local && local < nlocal_);
+  kill_[size_t(b)][size_t(local) / 32] |= 1u << (local % 32);
+  tbl_[size_t(local)] = local_record{};
+  clearDependents(local, false);
+  if (!arraylen_.empty()) arraylen_[size_t(local)] = -1;
+}
+
+bool CopyPropa::immediateFree(const codeattribute* c) const {
+  return c->q.imm == 0 && !usesImmediate(c->q.destination) && !usesImmediate(c->q.first) &&
+         ((c->q.flags & 3) != OPERANDS_TWO || !usesImmediate(c->q.second));
+}
+
+bool CopyPropa::readsLocal(const codeattribute* c, int local, int width) const {
+  bool reads = false;
+  auto check = [&](const unit& u) {
+    if (unitClass(u) != MC_LOCAL) return;
+    const int lo = u.data, hi = u.data + (IS_2WORD(unitType(u)) ? 2 : 1);
+    if (lo < local + width && local < hi) reads = true;
+  };
+  switch (operandForm(c)) {
+    case OPERANDS_ONE: check(c->q.first); break;
+    case OPERANDS_TWO: check(c->q.first); check(c->q.second); break;
+    case OPERANDS_LIST:
+      for (const unit* u = c->q.list; u; u = u->next) check(*u);
+      break;
+    default: break;
+  }
+  return reads;
+}
+
+// Rewrites one source with what its local is known to hold and answers the
+// fact for constant evaluation.
+operand_fact CopyPropa::source(int, codeattribute* c, unit& u, bool mayBecomeConstant, bool* constSeen) {
+  switch (unitClass(u)) {
+    case MC_LOCAL: {
+      if (u.data >= nlocal_) return {};
+      const local_record& r = tbl_[u.data];
+      // Only a record of the use's own type stands for it.
+      if (r.kind == tag_none || r.type != unitType(u)) return {tag_local, u.data};
+      if (r.kind == tag_local) {
+        u.data = uint16_t(r.value);
+        changed_ = true;
+        return {tag_local, r.value};
+      }
+      *constSeen = true;
+      if (!mayBecomeConstant) return {r.kind, r.value};
+      const int32_t v = int32_t(r.value);
+      if (r.kind == tag_constant && v >= -65535 && v <= 65535) {
+        // A floating-point literal is one of the emitter's own constants.
+        if ((r.type == TP_FLOAT || r.type == TP_DOUBLE) && v < 0) return {r.kind, r.value};
+        copypropa_set_unit(u, r.type, v >= 0 ? MC_POS_LITERAL : MC_NEG_LITERAL, uint16_t(v >= 0 ? v : -v));
+        changed_ = true;
+      } else if (immediateFree(c) && can_take_imm32(c, r.kind == tag_constant ? r.value : 0x789ABCDE, 1)) {
+        copypropa_set_unit(u, r.type, r.kind == tag_constant_addr_new ? MC_CONSTANT : MC_IdxLITERAL, 0xFFFF);
+        c->q.imm = r.value;
+        c->q.flags2 |= QUAD_CONSTANT;
+        changed_ = true;
+      }
+      return {r.kind, r.value};
+    }
+    case MC_POS_LITERAL: *constSeen = true; return {tag_constant, u.data};
+    case MC_NEG_LITERAL: *constSeen = true; return {tag_constant, uint32_t(-int32_t(u.data))};
+    case MC_IdxLITERAL:
+    case MC_CONSTANT:
+      switch (unitType(u)) {
+        case TP_INT: *constSeen = true; return {tag_constant, c->q.imm};
+        case TP_LONG:
+        case TP_FLOAT:
+        case TP_DOUBLE:
+          *constSeen = true;
+          return {unitClass(u) == MC_CONSTANT ? uint32_t(tag_constant_addr_new) : uint32_t(tag_constant_addr), c->q.imm};
+        default: return {};
+      }
+    default: return {};
+  }
+}
+
+// On a first run, t := a op b followed by v := t with v below t becomes
+// v := a op b; t := v, so that the computation writes the lower local.
+bool CopyPropa::tryReversal(int b, int k, codeattribute* c) {
+  if (!firstRun_ || prevQuad_ < 0) return false;
+  const int d = c->q.destination.data, s = c->q.first.data;
+  if (d >= s) return false;
+  codeattribute* p = minfo_->bb_table[prevQuadBlock_]->code[prevQuad_];
+  if (removed(p) || (p->q.destination.tag & UNIT_PASS_IN_REGISTER) || opcHas(p->op, QATTR_LOCALCOPY)) return false;
+  if (!validLocal(p->q.destination) || p->q.destination.data != s) return false;
+  const uint16_t type = unitType(c->q.first);
+  if (unitType(p->q.destination) != type || unitType(c->q.destination) != type) return false;
+  // The computation must not read the local it is about to write.
+  if (readsLocal(p, d, IS_2WORD(type) ? 2 : 1)) return false;
+  // The knowledge of the earlier write of s moves to d.
+  p->q.destination.data = uint16_t(d);
+  c->q.destination.data = uint16_t(s);
+  c->q.first.data = uint16_t(d);
+  (void)b;
+  (void)k;
+  changed_ = true;
+  return true;
+}
+
+// What the previous quadruple's write told about `from` now holds for
+// `to`, which it writes instead.
+void CopyPropa::moveKnowledge(int from, int to, int width) {
+  const local_record moved = tbl_[size_t(from)];
+  const int32_t length = arraylen_.empty() ? -1 : arraylen_[size_t(from)];
+  forget(to, prevQuadBlock_);
+  if (width == 2 && to + 1 < nlocal_) forget(to + 1, prevQuadBlock_);
+  tbl_[size_t(to)] = moved;
+  if (moved.kind == tag_local) dependents_[moved.value].push_back(to);
+  if (!arraylen_.empty()) arraylen_[size_t(to)] = length;
+}
+
+void CopyPropa::destination(int b, int k, codeattribute* c) {
+  unit& dst = c->q.destination;
+  const int d = dst.data;
+  const uint16_t dtype = unitType(dst);
+  const int width = IS_2WORD(dtype) ? 2 : 1;
+  if (width == 2) JIT_CHECK(dtype == TP_LONG || dtype == TP_DOUBLE);
+  const uint32_t opc = opcodeOf(c);
+  const unit& src = c->q.first;
+  // A new array's length: a literal, or a local known to hold a constant
+  // (read before the destination, which may share its slot, is forgotten).
+  int32_t length = -1;
+  if ((opc == OPC_NEWARRAY || opc == OPC_ANEWARRAY) && operandForm(c) == OPERANDS_ONE) {
+    if (unitClass(src) == MC_POS_LITERAL) {
+      length = src.data;
+    } else if (validLocal(src)) {
+      const local_record& r = tbl_[src.data];
+      if (r.kind == tag_constant && r.type == TP_INT && int32_t(r.value) >= 0) length = int32_t(r.value);
+    }
+  }
+  forget(d, b);
+  if (width == 2 && d + 1 < nlocal_) forget(d + 1, b);
+  if (d - 1 >= 0) {
+    clearDependents(d - 1, true);
+    // A two-slot value held in d - 1 and d is broken too.
+    if (IS_2WORD(tbl_[size_t(d - 1)].type)) tbl_[size_t(d - 1)] = local_record{};
+  }
+  if (operandForm(c) == OPERANDS_LIST || operandForm(c) == OPERANDS_NONE) return;
+  const bool copyOrConst = opcHas(c->op, QATTR_SIMPLE_COPY | QATTR_COPY_OR_CONST) && operandForm(c) == OPERANDS_ONE;
+  if (unitClass(src) == MC_LOCAL && IS_QUADRUPLE_SIMPLE_COPY(c->op) && operandForm(c) == OPERANDS_ONE) {
+    if (src.data >= nlocal_ || unitType(src) != dtype) return;
+    const int s = src.data;
+    if (s == d) return;
+    if (width == 2 && (s == d + 1 || s + 1 == d)) return;
+    tbl_[size_t(d)] = local_record{tag_local, uint32_t(s), b, k, dtype};
+    dependents_[size_t(s)].push_back(d);
+    if (!arraylen_.empty()) arraylen_[size_t(d)] = arraylen_[size_t(s)];
+    return;
+  }
+  if (length >= 0) {
+    if (arraylen_.empty()) arraylen_.assign(size_t(nlocal_), -1);
+    arraylen_[size_t(d)] = length;
+  }
+  if (!propagateConstants_ || !copyOrConst || unitType(src) != dtype) return;
+  switch (unitClass(src)) {
+    case MC_POS_LITERAL: tbl_[size_t(d)] = local_record{tag_constant, src.data, b, k, dtype}; break;
+    case MC_NEG_LITERAL: tbl_[size_t(d)] = local_record{tag_constant, uint32_t(-int32_t(src.data)), b, k, dtype}; break;
+    case MC_IdxLITERAL:
+    case MC_CONSTANT:
+      if (dtype == TP_INT)
+        tbl_[size_t(d)] = local_record{tag_constant, c->q.imm, b, k, dtype};
+      else if (dtype == TP_LONG || dtype == TP_FLOAT || dtype == TP_DOUBLE)
+        tbl_[size_t(d)] = local_record{unitClass(src) == MC_CONSTANT ? uint32_t(tag_constant_addr_new)
+                                                                    : uint32_t(tag_constant_addr),
+                                       c->q.imm, b, k, dtype};
+      break;
+    default: break;
+  }
+}
+
+void CopyPropa::quadruple(int b, int k) {
+  bbattribute* bb = minfo_->bb_table[b];
+  codeattribute* c = bb->code[k];
+  if (removed(c)) return;
+  const uint32_t opc = opcodeOf(c);
+  const uint32_t attrs = opc_attr_table[opc];
+  bool folded = false;
+  if (operandForm(c) == OPERANDS_LIST) {
+    // Copies only: a list's units share one immediate.
+    for (unit* u = c->q.list; u; u = u->next) {
+      if (unitClass(*u) != MC_LOCAL || u->data >= nlocal_) continue;
+      const local_record& r = tbl_[u->data];
+      if (r.kind == tag_local && r.type == unitType(*u)) {
+        u->data = uint16_t(r.value);
+        changed_ = true;
+      }
+    }
+    if (attrs & QATTR_COMPUTE) fold_cmove_const(minfo_, b, k);
+  } else if (operandForm(c) != OPERANDS_NONE) {
+    bool constSeen = false;
+    const bool move = isPlainMove(opc);
+    const bool iop2 = opc == OPC_IOP2, icmp2 = opc == OPC_ICMP2;
+    const operand_fact f1 =
+        source(b, c, c->q.first, move || icmp2 || (iop2 && subopCommutative(c->operand)), &constSeen);
+    const bool two = operandForm(c) == OPERANDS_TWO;
+    if (validLocal(c->q.destination)) {
+      const int d = c->q.destination.data;
+      const uint16_t dtype = unitType(c->q.destination);
+      if (f1.kind == tag_local && IS_QUADRUPLE_SIMPLE_COPY(c->op) && !two && int(f1.value) == d &&
+          unitType(c->q.first) == dtype) {
+        make_quadruple_nop(minfo_, b, k);
+        return;
+      }
+      if (f1.kind == tag_local && opc == OPC_ARRAYLENGTH && !arraylen_.empty() && f1.value < uint32_t(nlocal_) &&
+          arraylen_[f1.value] >= 0) {
+        c->op = OPC_IMOVE;
+        c->operand = 0;
+        copypropa_set_unit(c->q.first, TP_INT, MC_POS_LITERAL, uint16_t(arraylen_[f1.value]));
+        c->q.flags = uint16_t((c->q.flags & ~3u) | OPERANDS_ONE | QUAD_ALL_EXCEPTION_FREE);
+        changed_ = true;
+      }
+      if (f1.kind == tag_constant && IS_QUADRUPLE_SIMPLE_COPY(c->op) && !two) {
+        const local_record& r = tbl_[size_t(d)];
+        if (r.kind == tag_constant && r.value == f1.value && r.type == unitType(c->q.first) && r.type == dtype) {
+          make_quadruple_nop(minfo_, b, k);
+          return;
+        }
+      }
+    }
+    operand_fact f2;
+    if (two) {
+      const unit before = c->q.second;
+      f2 = source(b, c, c->q.second, iop2 || icmp2, &constSeen);
+      if (validLocal(before) && (opc == OPC_IOP2 || opc == OPC_LOP2)) {
+        const local_record& r = tbl_[before.data];
+        if ((r.kind == tag_constant && r.value != 0 && opc == OPC_IOP2) ||
+            (opc == OPC_LOP2 && (r.kind == tag_constant_addr || r.kind == tag_constant_addr_new) &&
+             item_words64(r.value) != 0))
+          c->q.flags |= QUAD_ALL_EXCEPTION_FREE;
+      }
+    }
+    if (constSeen && (attrs & QATTR_COMPUTE)) {
+      const int n = bb->n_fwd_entry;
+      calc_const(minfo_, dfa_, b, k, f1, f2);
+      folded = bb->n_fwd_entry != n;
+    }
+  }
+  // Accounting by the opcode as it was.
+  if (attrs & (QATTR_GETFIELD | QATTR_PUTFIELD | QATTR_GETSTATIC | QATTR_PUTSTATIC)) ++accesses_;
+  if (opc == OPC_NULLCHECK) nullWeight_ += weight_;
+  (void)folded;
+
+  if (removed(c)) return;
+  if (opcodeOf(c) == OPC_JSR) {
+    for (uint32_t& w : kill_[size_t(b)]) w = ~0u;
+    forgetAll();
+  } else if (validLocal(c->q.destination)) {
+    const int d = c->q.destination.data;
+    const uint16_t dtype = unitType(c->q.destination);
+    const int width = IS_2WORD(dtype) ? 2 : 1;
+    // The copy just before into the same local is dead: nothing read it.
+    if (prevQuad_ >= 0 && prevQuadBlock_ == b && !readsLocal(c, d, width) && !(bb->attr & BBATTR_IN_TRY)) {
+      codeattribute* p = bb->code[prevQuad_];
+      if (!removed(p) && IS_QUADRUPLE_SIMPLE_COPY(p->op) && validLocal(p->q.destination) &&
+          p->q.destination.data == d && unitType(p->q.destination) == dtype &&
+          unitType(p->q.first) == unitType(p->q.destination) && operandForm(p) == OPERANDS_ONE)
+        make_quadruple_nop(minfo_, b, prevQuad_);
+    }
+    bool reversed = false;
+    if (IS_QUADRUPLE_SIMPLE_COPY(c->op) && operandForm(c) == OPERANDS_ONE && validLocal(c->q.first) &&
+        unitType(c->q.first) == dtype) {
+      const int s = c->q.first.data;
+      const bool overlap = width == 2 && (s == d + 1 || s + 1 == d);
+      if (s == d) {
+        make_quadruple_nop(minfo_, b, k);
+        return;
+      }
+      if (!overlap) reversed = tryReversal(b, k, c);
+    }
+    // After a reversal the previous quadruple writes the lower local and
+    // the copy the higher one from it.
+    if (reversed) moveKnowledge(c->q.destination.data, c->q.first.data, width);
+    destination(b, k, c);
+  }
+  if (unitClass(c->q.destination) != MC_NOT_USE || operandForm(c) != OPERANDS_NONE) {
+    prevQuad_ = k;
+    prevQuadBlock_ = b;
+  }
+}
+
+void CopyPropa::block(int b) {
+  bbattribute* bb = minfo_->bb_table[b];
+  if (bb->n_code == 0 || (bb->attr & BBATTR_UNREACHABLE_CODE)) return;
+  if (bb->n_bwd_entry == 0 && preds_[size_t(b)] == 0) return;
+  const int p = prevBlock_;
+  if (continues(b, p)) {
+    if (minfo_->bb_table[p]->n_fwd_entry != 1) prevQuad_ = -1;
+  } else {
+    prevQuad_ = -1;
+    forgetAll();
+  }
+  weight_ = (bb->attr & BBATTR_WITHIN_LOOP) ? 10 : 1;
+  prevBlock_ = b;
+  if (bb->attr2 & BBATTR2_TRANSFER_POINT) {
+    const int start = (dfa_->flags & DFA_BEFORE_SHRINKING) ? 0 : int(minfo_->mb_back_chain->nlocals);
+    for (int i = start; i < nlocal_; ++i) forget(i, b);
+  }
+  const copypropa_settings& s = copypropa_settings_get();
+  if ((minfo_->method_attrib & 0xFF) == SKIP_SELECT_BBCOPYPROPA && s.skip_from >= 0 && b >= s.skip_from &&
+      b <= s.skip_upto)
+    return;
+  for (int k = 0; k < bb->n_code; ++k) quadruple(b, k);
+}
+
+int CopyPropa::localPhase() {
+  kill_.assign(size_t(minfo_->n_bb), std::vector<uint32_t>(size_t(nlocal_ + 31) / 32, 0));
+  dfa_->flags &= ~(DFA_CLASSVAR_WORTH | DFA_NULLCHECK_WORTH);
+  propagateConstants_ = (dfa_->flags & DFA_OPTIMISED) != 0;
+  countPredecessors();
+  for (int i = 0; i < ndfs_; ++i) {
+    const int b = dfs_[i];
+    if (b <= 0 || b >= minfo_->n_bb - 1) continue;
+    block(b);
+  }
+  if (accesses_ > 1) dfa_->flags |= DFA_CLASSVAR_WORTH;
+  if (nullWeight_ > 1) dfa_->flags |= DFA_NULLCHECK_WORTH;
+  if (changed_) dfa_->flags |= DFA_DEADSTORE_AGAIN;
+  return 0;
+}
+
+int CopyPropa::run() {
+  const int skipped = int(minfo_->method_attrib & 0xFF);
+  if ((compileOptWord(2) & OPT2_NQCOPYPROPA) || skipped == SKIP_SELECT_QCOPYPROPA || !Is_quadruple_minfo(minfo_))
+    return 0;
+  nlocal_ = minfo_->nlocals;
+  if (nlocal_ <= 0) return 0;
+  JIT_CHECK(!(dfa_->flags & DFA_BIG_ROOM_USED));
+  dfa_->flags |= DFA_BIG_ROOM_USED;
+  tbl_.assign(size_t(nlocal_), local_record{});
+  dependents_.assign(size_t(nlocal_), {});
+  get_dfs_list_with_jsr(minfo_, dfa_, &ndfs_, &dfs_);
+  const bool traced = copypropa_trace_on(minfo_);
+  if (traced) {
+    dump_method_info(minfo_, minfo_->channels[CH_DEBUG]);
+    dump_codeattr(minfo_, minfo_->channels[CH_DEBUG]);
+    jit_fprintf(minfo_->channels[CH_DEBUG], "===== COPY PROPAGATION =====\n");
+    fflush(minfo_->channels[CH_DEBUG]);
+  }
+  localPhase();
+  dfa_->flags &= ~(DFA_BIG_ROOM_USED | DFA_COPYPROPA_AGAIN);
+  if (traced) {
+    const const_hash_table* gen = minfo_->lit_const_table;
+    if (gen && gen->n_words > 0) {
+      const uintptr_t start = uintptr_t(gen->value_words);
+      jit_fprintf(minfo_->channels[CH_DEBUG], "Generated Constant Table : %08x - %08x %d items\n", unsigned(start),
+                  unsigned(start + 4u * gen->n_words - 1), int(gen->n_words));
+      fflush(minfo_->channels[CH_DEBUG]);
+    }
+    dump_codeattr(minfo_, minfo_->channels[CH_DEBUG]);
+  }
+  return 0;
+}
+
+}  // namespace
+
+bool copypropa_trace_on(const methodinformation* minfo) {
+  return gDebug.level > 19 && (gDebug.status & DEBUG_STATUS_DFAO) && minfo->channels[CH_DEBUG] &&
+         jit_thread_filter_passes();
+}
+
+const copypropa_settings& copypropa_settings_get() {
+  if (!gSettingsRead) {
+    gSettingsRead = true;
+    readSettings();
+  }
+  return gSettings;
+}
+
+void copypropa_settings_reset() {
+  gSettings = copypropa_settings{};
+  gSettingsRead = false;
+}
+
+int CopyPropa_Q_Optimize(methodinformation* minfo, dfa_attr* dfa, int firstRun) {
+  copypropa_settings_get();
+  return CopyPropa(minfo, dfa, firstRun).run();
+}
+
+}  // namespace torvane
