@@ -19,6 +19,7 @@
 #include "jit/torvane/quadruple_driver.h"
 #include "jit/torvane/quadruple_passes.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -109,6 +110,17 @@ class CopyPropa {
   void destination(int b, int k, codeattribute* c);
   bool tryReversal(int b, int k, codeattribute* c);
   void moveKnowledge(int from, int to, int width);
+  void record(int d, const local_record& r);
+  // The global phase: the copies that still hold at the end of the block
+  // that made them, their GEN and KILL sets, the available copies solved
+  // over the block graph, and the rewrite starting each block from them.
+  void appendGlobalCopies(int b);
+  void buildSets();
+  bool solve();
+  void seed(int b);
+  void dumpSet(const std::vector<uint64_t>& set);
+  void dumpSets(const char* header, int first, int second);
+  void finalPhase();
   bool immediateFree(const codeattribute* c) const;
   bool readsLocal(const codeattribute* c, int local, int width) const;
   bool validLocal(const unit& u) const { return unitClass(u) == MC_LOCAL && u.data < nlocal_; }
@@ -132,7 +144,23 @@ class CopyPropa {
   int nullWeight_ = 0;
   int weight_ = 1;
   bool changed_ = false;
+  bool recorded_ = false;  // a record was made since knowledge was last dropped
+  bool dropped_ = false;   // knowledge holding a record was dropped at a block boundary
+  bool final_ = false;     // the walk is the global rewrite
+  struct global_copy {
+    uint32_t tag;
+    int dest;
+    uint32_t value;
+    int block;
+    uint16_t type;
+  };
+  std::vector<global_copy> gcopy_;
+  size_t words_ = 0;  // 64-bit words of a copy set
+  // Per block GEN, KILL, IN and OUT, each words_ words.
+  std::vector<uint64_t> flow_;
+  uint64_t* set(int b, int which) { return &flow_[(size_t(b) * 4 + size_t(which)) * words_]; }
 };
+constexpr int GEN = 0, KILL = 1, IN = 2, OUT = 3;
 
 void CopyPropa::countPredecessors() {
   preds_.assign(size_t(minfo_->n_bb), 0);
@@ -270,8 +298,6 @@ bool CopyPropa::tryReversal(int b, int k, codeattribute* c) {
   if (!validLocal(p->q.destination) || p->q.destination.data != s) return false;
   const uint16_t type = unitType(c->q.first);
   if (unitType(p->q.destination) != type || unitType(c->q.destination) != type) return false;
-  // The computation must not read the local it is about to write.
-  if (readsLocal(p, d, IS_2WORD(type) ? 2 : 1)) return false;
   // The knowledge of the earlier write of s moves to d.
   p->q.destination.data = uint16_t(d);
   c->q.destination.data = uint16_t(s);
@@ -289,9 +315,15 @@ void CopyPropa::moveKnowledge(int from, int to, int width) {
   const int32_t length = arraylen_.empty() ? -1 : arraylen_[size_t(from)];
   forget(to, prevQuadBlock_);
   if (width == 2 && to + 1 < nlocal_) forget(to + 1, prevQuadBlock_);
-  tbl_[size_t(to)] = moved;
-  if (moved.kind == tag_local) dependents_[moved.value].push_back(to);
+  if (moved.kind != tag_none) record(to, local_record{moved.kind, moved.value, prevBlock_, moved.index, moved.type});
   if (!arraylen_.empty()) arraylen_[size_t(to)] = length;
+}
+
+void CopyPropa::record(int d, const local_record& r) {
+  JIT_CHECK(0 <= d && d < nlocal_);
+  tbl_[size_t(d)] = r;
+  if (r.kind == tag_local) dependents_[r.value].push_back(d);
+  recorded_ = true;
 }
 
 void CopyPropa::destination(int b, int k, codeattribute* c) {
@@ -327,27 +359,26 @@ void CopyPropa::destination(int b, int k, codeattribute* c) {
     const int s = src.data;
     if (s == d) return;
     if (width == 2 && (s == d + 1 || s + 1 == d)) return;
-    tbl_[size_t(d)] = local_record{tag_local, uint32_t(s), b, k, dtype};
-    dependents_[size_t(s)].push_back(d);
+    record(d, local_record{tag_local, uint32_t(s), b, k, dtype});
     if (!arraylen_.empty()) arraylen_[size_t(d)] = arraylen_[size_t(s)];
     return;
   }
-  if (length >= 0) {
+  if (length >= 0 && !final_) {
     if (arraylen_.empty()) arraylen_.assign(size_t(nlocal_), -1);
     arraylen_[size_t(d)] = length;
   }
   if (!propagateConstants_ || !copyOrConst || unitType(src) != dtype) return;
   switch (unitClass(src)) {
-    case MC_POS_LITERAL: tbl_[size_t(d)] = local_record{tag_constant, src.data, b, k, dtype}; break;
-    case MC_NEG_LITERAL: tbl_[size_t(d)] = local_record{tag_constant, uint32_t(-int32_t(src.data)), b, k, dtype}; break;
+    case MC_POS_LITERAL: record(d, local_record{tag_constant, src.data, b, k, dtype}); break;
+    case MC_NEG_LITERAL: record(d, local_record{tag_constant, uint32_t(-int32_t(src.data)), b, k, dtype}); break;
     case MC_IdxLITERAL:
     case MC_CONSTANT:
       if (dtype == TP_INT)
-        tbl_[size_t(d)] = local_record{tag_constant, c->q.imm, b, k, dtype};
+        record(d, local_record{tag_constant, c->q.imm, b, k, dtype});
       else if (dtype == TP_LONG || dtype == TP_FLOAT || dtype == TP_DOUBLE)
-        tbl_[size_t(d)] = local_record{unitClass(src) == MC_CONSTANT ? uint32_t(tag_constant_addr_new)
-                                                                    : uint32_t(tag_constant_addr),
-                                       c->q.imm, b, k, dtype};
+        record(d, local_record{unitClass(src) == MC_CONSTANT ? uint32_t(tag_constant_addr_new)
+                                                             : uint32_t(tag_constant_addr),
+                               c->q.imm, b, k, dtype});
       break;
     default: break;
   }
@@ -472,7 +503,10 @@ void CopyPropa::block(int b) {
     if (minfo_->bb_table[p]->n_fwd_entry != 1) prevQuad_ = -1;
   } else {
     prevQuad_ = -1;
+    if (recorded_) dropped_ = true;
+    recorded_ = false;
     forgetAll();
+    if (final_) seed(b);
   }
   weight_ = (bb->attr & BBATTR_WITHIN_LOOP) ? 10 : 1;
   prevBlock_ = b;
@@ -481,10 +515,182 @@ void CopyPropa::block(int b) {
     for (int i = start; i < nlocal_; ++i) forget(i, b);
   }
   const copypropa_settings& s = copypropa_settings_get();
-  if ((minfo_->method_attrib & 0xFF) == SKIP_SELECT_BBCOPYPROPA && s.skip_from >= 0 && b >= s.skip_from &&
+  const int skipCode = final_ ? SKIP_SELECT_BBCOPYFINAL : SKIP_SELECT_BBCOPYPROPA;
+  if ((minfo_->method_attrib & 0xFF) == uint32_t(skipCode) && s.skip_from >= 0 && b >= s.skip_from &&
       b <= s.skip_upto)
     return;
   for (int k = 0; k < bb->n_code; ++k) quadruple(b, k);
+  if (!final_) appendGlobalCopies(b);
+}
+
+// The copies b made that still hold at its end, in the order of their
+// destination locals.
+void CopyPropa::appendGlobalCopies(int b) {
+  for (int d = 0; d < nlocal_; ++d) {
+    const local_record& r = tbl_[size_t(d)];
+    if (r.kind != tag_none && r.block == b) gcopy_.push_back({r.kind, d, r.value, b, r.type});
+  }
+}
+
+void CopyPropa::buildSets() {
+  const size_t n = gcopy_.size();
+  words_ = (n + 63) / 64;
+  flow_.assign(size_t(minfo_->n_bb) * 4 * words_, 0);
+  auto bit = [](uint64_t* set, size_t i) { set[i / 64] |= uint64_t(1) << (63 - i % 64); };
+  // Copies made alike in several blocks form one group when the sets are
+  // one word: a block that makes one makes them all, so that a copy made
+  // on every path into a join survives there.
+  std::vector<uint64_t> group(n, 0);
+  if (n <= 64) {
+    std::vector<bool> grouped(n, false);
+    std::vector<uint64_t> groups;
+    for (size_t i = n; i-- > 1;) {
+      if (grouped[i]) continue;
+      uint64_t mask = uint64_t(1) << (63 - i);
+      int members = 1;
+      for (size_t j = 0; j < i; ++j) {
+        const global_copy& a = gcopy_[i];
+        const global_copy& o = gcopy_[j];
+        if (grouped[j] || o.tag != a.tag || o.dest != a.dest || o.value != a.value || o.type != a.type) continue;
+        mask |= uint64_t(1) << (63 - j);
+        grouped[j] = true;
+        ++members;
+      }
+      grouped[i] = true;
+      if (members < 2) continue;
+      groups.push_back(mask);
+      for (size_t j = 0; j < n; ++j)
+        if (mask & (uint64_t(1) << (63 - j))) group[j] = mask;
+    }
+    if (!groups.empty() && copypropa_trace_on(minfo_)) {
+      FILE* t = minfo_->channels[CH_DEBUG];
+      jit_fprintf(t, "===== SAME EXPR =====\n");
+      for (size_t g = 0; g < groups.size(); ++g) {
+        jit_fprintf(t, "%2d : ", int(g));
+        std::vector<uint64_t> one{groups[g]};
+        dumpSet(one);
+        jit_fprintf(t, "\n");
+      }
+      fflush(t);
+    }
+  }
+  for (size_t i = n; i-- > 0;) {
+    uint64_t* gen = set(gcopy_[i].block, GEN);
+    bit(gen, i);
+    if (group[i]) gen[0] |= group[i];
+  }
+  auto killed = [&](int b, int local) {
+    return local >= 0 && local < nlocal_ && (kill_[size_t(b)][size_t(local) / 32] >> (local % 32) & 1u);
+  };
+  for (size_t i = 0; i < n; ++i) {
+    const global_copy& g = gcopy_[i];
+    JIT_CHECK(g.tag == tag_local || g.tag == tag_constant || g.tag == tag_constant_addr ||
+              g.tag == tag_constant_addr_new);
+    const bool wide = IS_2WORD(g.type);
+    for (int b = minfo_->n_bb - 2; b >= 1; --b) {
+      bool k = killed(b, g.dest) || (wide && killed(b, g.dest + 1));
+      if (g.tag == tag_local) k = k || killed(b, int(g.value)) || (wide && killed(b, int(g.value) + 1));
+      if (k) bit(set(b, KILL), i);
+    }
+  }
+}
+
+// Available copies: IN(b) the copies that hold on every path into b, OUT(b)
+// those that hold at its end; the entry block's IN is empty.
+bool CopyPropa::solve() {
+  const int nbb = minfo_->n_bb;
+  std::vector<bool> work(size_t(nbb), true);
+  for (int i = 1; i < ndfs_; ++i) {
+    const int b = dfs_[i];
+    JIT_CHECK(0 <= b && b < nbb);
+    std::fill(set(b, IN), set(b, IN) + words_, ~uint64_t(0));
+  }
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (int i = 0; i < ndfs_; ++i) {
+      const int b = dfs_[i];
+      if (!work[size_t(b)]) continue;
+      work[size_t(b)] = false;
+      uint64_t* in = set(b, IN);
+      uint64_t* out = set(b, OUT);
+      const uint64_t* gen = set(b, GEN);
+      const uint64_t* kill = set(b, KILL);
+      for (size_t w = 0; w < words_; ++w) {
+        const uint64_t o = gen[w] | (in[w] & ~kill[w]);
+        if (o != out[w]) {
+          out[w] = o;
+          changed = true;
+        }
+      }
+      const bbattribute* bb = minfo_->bb_table[b];
+      for (int e = bb->n_fwd_entry - 1; e >= 0; --e) {
+        const int next = std::abs(bb->fwd_entry[e]);
+        JIT_CHECK(0 <= next && next < nbb);
+        uint64_t* nin = set(next, IN);
+        for (size_t w = 0; w < words_; ++w) {
+          const uint64_t v = nin[w] & out[w];
+          if (v != nin[w]) {
+            nin[w] = v;
+            changed = true;
+          }
+        }
+        if (changed) work[size_t(next)] = true;
+      }
+    }
+  }
+  return true;
+}
+
+// b starts from the copies available on its entry; of two into one local
+// the lower-numbered stands.
+void CopyPropa::seed(int b) {
+  const uint64_t* in = set(b, IN);
+  for (size_t i = gcopy_.size(); i-- > 0;) {
+    if (!(in[i / 64] >> (63 - i % 64) & 1u)) continue;
+    const global_copy& g = gcopy_[i];
+    JIT_CHECK(0 <= g.dest && g.dest < nlocal_);
+    if (g.tag == tag_local) JIT_CHECK(g.value < uint32_t(nlocal_));
+    record(g.dest, local_record{g.tag, g.value, b, int32_t(i), g.type});
+  }
+  recorded_ = false;
+}
+
+void CopyPropa::dumpSet(const std::vector<uint64_t>& bits) {
+  FILE* t = minfo_->channels[CH_DEBUG];
+  for (size_t j = 0; j < gcopy_.size(); ++j) {
+    jit_fprintf(t, "%c", (bits[j / 64] >> (63 - j % 64) & 1u) ? '1' : '0');
+    if (j % 8 == 7) jit_fprintf(t, " ");
+  }
+}
+
+void CopyPropa::dumpSets(const char* header, int first, int second) {
+  if (!copypropa_trace_on(minfo_)) return;
+  FILE* t = minfo_->channels[CH_DEBUG];
+  jit_fprintf(t, "%s", header);
+  for (int b = 0; b < minfo_->n_bb; ++b) {
+    jit_fprintf(t, "BB%-3d ", b);
+    dumpSet(std::vector<uint64_t>(set(b, first), set(b, first) + words_));
+    jit_fprintf(t, ", ");
+    dumpSet(std::vector<uint64_t>(set(b, second), set(b, second) + words_));
+    jit_fprintf(t, "\n");
+  }
+  fflush(t);
+}
+
+void CopyPropa::finalPhase() {
+  if (copypropa_settings_get().disable_copypropa_final) return;
+  final_ = true;
+  changed_ = false;
+  forgetAll();
+  prevBlock_ = 0;
+  prevQuad_ = -1;
+  countPredecessors();
+  for (int i = 0; i < ndfs_; ++i) {
+    const int b = dfs_[i];
+    if (b <= 0 || b >= minfo_->n_bb - 1) continue;
+    block(b);
+  }
+  if (changed_) dfa_->flags |= DFA_DEADSTORE_AGAIN;
 }
 
 int CopyPropa::localPhase() {
@@ -500,7 +706,9 @@ int CopyPropa::localPhase() {
   if (accesses_ > 1) dfa_->flags |= DFA_CLASSVAR_WORTH;
   if (nullWeight_ > 1) dfa_->flags |= DFA_NULLCHECK_WORTH;
   if (changed_) dfa_->flags |= DFA_DEADSTORE_AGAIN;
-  return 0;
+  // Subroutines return along edges the block graph does not show: no copy
+  // is carried across blocks in a method that has them.
+  return dropped_ && !gcopy_.empty() && minfo_->n_jsr_entry == 0;
 }
 
 int CopyPropa::run() {
@@ -521,7 +729,22 @@ int CopyPropa::run() {
     jit_fprintf(minfo_->channels[CH_DEBUG], "===== COPY PROPAGATION =====\n");
     fflush(minfo_->channels[CH_DEBUG]);
   }
-  localPhase();
+  if (localPhase()) {
+    JIT_CHECK(!gcopy_.empty());
+    buildSets();
+    if (traced) {
+      FILE* t = minfo_->channels[CH_DEBUG];
+      static const char* const kTags[] = {"??", "LV", "CO", "CA", "CN"};
+      for (size_t i = 0; i < gcopy_.size(); ++i)
+        jit_fprintf(t, "%2d : BB%-3d %s%-3d %d\n", int(i), gcopy_[i].block, kTags[gcopy_[i].tag <= 4 ? gcopy_[i].tag : 0],
+                    gcopy_[i].dest, int32_t(gcopy_[i].value));
+    }
+    dumpSets("=== Dump COPY PROPAGATION GEN and KILL ===\n", GEN, KILL);
+    if (solve()) {
+      dumpSets("=== Dump COPY PROPAGATION IN and OUT ===\n", IN, OUT);
+      finalPhase();
+    }
+  }
   dfa_->flags &= ~(DFA_BIG_ROOM_USED | DFA_COPYPROPA_AGAIN);
   if (traced) {
     const const_hash_table* gen = minfo_->lit_const_table;

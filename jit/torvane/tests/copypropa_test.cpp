@@ -31,6 +31,7 @@ constexpr const char* kPropagationOutput =
     "-9223336852482555898 -2147483640\n"
     "21.75 31010.164213562373\n"
     "-2146435062 22 54\n"
+    "248 -258\n"
     "caught / by zero\n";
 
 class CopyPropaTest : public FrontEndFixtureTest {
@@ -71,7 +72,7 @@ class CopyPropaTest : public FrontEndFixtureTest {
 // or disappear, a new array's length is known, and on the first run a sum
 // copied into a lower local is computed into it.
 TEST_F(CopyPropaTest, ListingsBeforeAndAfterThePass) {
-  for (const char* name : {"chain", "constants", "branches", "wide", "longs", "floats", "lengths", "reversed"}) {
+  for (const char* name : {"chain", "constants", "branches", "wide", "longs", "floats", "lengths", "reversed", "joins"}) {
     SCOPED_TRACE(name);
     FrontEndRun run(method(name));
     ASSERT_EQ(run.toQuadruples(), 0);
@@ -87,9 +88,11 @@ TEST_F(CopyPropaTest, ListingsBeforeAndAfterThePass) {
 }
 
 // A folded branch leaves its block with the edge followed and tells the
-// driver to rebuild the block graph; once rebuilt, the block after the
-// branch is reached from one block only and a second run folds the test
-// there too. The trace names each fold.
+// driver to rebuild the block graph: the first test (k > 3 on k = 7) never
+// jumps and loses its edge to the else arm; the constant reaches the join
+// through the global phase and the second test (k < 0) always jumps past
+// its arm, which the rebuilt graph then drops as unreachable. The trace
+// names each fold.
 TEST_F(CopyPropaTest, AFoldedBranchKeepsOneEdgeAndAsksForTheGraphToBeRebuilt) {
   FrontEndRun run(method("branches"));
   ASSERT_EQ(run.toQuadruples(), 0);
@@ -104,19 +107,47 @@ TEST_F(CopyPropaTest, AFoldedBranchKeepsOneEdgeAndAsksForTheGraphToBeRebuilt) {
   dfa_attr dfa{};
   dfa.flags = DFA_OPTIMISED | DFA_COPYPROPA_AGAIN;
   dfa.dfs_length = 1;
-  std::string trace = propagate(run, dfa, true);
-  EXPECT_EQ(twoWay(), 1);
+  const std::string trace = propagate(run, dfa, true);
+  EXPECT_EQ(twoWay(), 0);
   EXPECT_TRUE(dfa.flags & DFA_CFG_CHANGED);
   EXPECT_EQ(dfa.dfs_length, 0);
   EXPECT_FALSE(dfa.flags & DFA_COPYPROPA_AGAIN);
   EXPECT_NE(trace.find("===== COPY PROPAGATION =====\n"), std::string::npos);
   EXPECT_NE(trace.find("CONST 7, CONST 3, cmp2 4 -> NOP\n"), std::string::npos) << trace;
-  ASSERT_EQ(rebuild_bb_cfg(&m), 1);
-  dfa.flags = DFA_OPTIMISED;
-  trace = propagate(run, dfa, true);
-  EXPECT_EQ(twoWay(), 0);
   EXPECT_NE(trace.find("CONST 7, cmp1 7 -> goto 7\n"), std::string::npos) << trace;
-  compareGolden("branches_copypropa_twice", run.listing(dir.file("after.txt")));
+  ASSERT_EQ(rebuild_bb_cfg(&m), 1);
+  compareGolden("branches_copypropa_rebuilt", run.listing(dir.file("after.txt")));
+}
+
+// Copies made before a branch reach both arms, the join after them and the
+// loop: the local walk leaves them to the global phase, which solves the
+// available copies and rewrites each block from those on its entry; a
+// copy killed in the loop does not reach the loop's header. The dumps show
+// the copies, GEN and KILL, and IN and OUT.
+TEST_F(CopyPropaTest, CopiesMadeBeforeABranchReachTheJoinAndTheLoop) {
+  FrontEndRun run(method("joins"));
+  ASSERT_EQ(run.toQuadruples(), 0);
+  run.minfo.method_attrib |= MATTR_QUADRUPLE;
+  dfa_attr dfa{};
+  dfa.flags = DFA_OPTIMISED;
+  const std::string trace = propagate(run, dfa, true);
+  const size_t from = trace.find(" 0 : BB");
+  const size_t to = trace.find("sssss Codeattr", from);
+  ASSERT_NE(from, std::string::npos) << trace;
+  compareGolden("joins_copypropa_flow", trace.substr(from, to - from));
+  // Switched off, the global rewrite leaves the blocks as the local walk did.
+  ScopedEnv off{{"DISABLE_COPYPROPA_FINAL", "1"}};
+  copypropa_settings_reset();
+  FrontEndRun again(method("joins"));
+  ASSERT_EQ(again.toQuadruples(), 0);
+  again.minfo.method_attrib |= MATTR_QUADRUPLE;
+  dfa_attr second{};
+  second.flags = DFA_OPTIMISED;
+  testing::internal::CaptureStderr();
+  propagate(again, second);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "disable_copypropa_final = 1\n");
+  EXPECT_NE(again.listing(dir.file("off.txt")), run.listing(dir.file("on.txt")));
+  compareGolden("joins_copypropa_local", again.listing(dir.file("off.txt")));
 }
 
 // With constant propagation off (the driver's first flag clear) only copies
