@@ -67,6 +67,7 @@ extern const quad_row kIntegerRows[];      // integer arithmetic: gen_rows_int.c
 extern const quad_row kMoreRows[];         // conversions, floating point, long, objects: gen_rows_more.cpp
 extern const quad_row kCallRows[];         // argument copies, calls, method tables, null probes: gen_rows_call.cpp
 extern const quad_row kObjectRows[];       // fields, statics, string constants, class initialisation: gen_rows_objects.cpp
+extern const quad_row kCopyRows[];         // moves left by copy propagation and the passes after it: gen_rows_copies.cpp
 
 // The row of an opcode, or null.
 quad_row_fn find_quad_row(uint8_t opcode);

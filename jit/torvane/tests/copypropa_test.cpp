@@ -150,6 +150,34 @@ TEST_F(CopyPropaTest, CopiesMadeBeforeABranchReachTheJoinAndTheLoop) {
   compareGolden("joins_copypropa_local", again.listing(dir.file("off.txt")));
 }
 
+// Backward copy propagation on the quadruples as generated: a value
+// computed into a temporary and then copied into a local is computed into
+// the local, and the copy turns round; within a block, or across a block
+// whose only way on is the next block, and never past a read of either.
+TEST_F(CopyPropaTest, BackwardPropagationComputesIntoTheCopysDestination) {
+  for (const char* name : {"reversed", "joins"}) {
+    SCOPED_TRACE(name);
+    FrontEndRun run(method(name));
+    ASSERT_EQ(run.toQuadruples(), 0);
+    run.minfo.method_attrib |= MATTR_QUADRUPLE;
+    dfa_attr dfa{};
+    gDebug.level = 20;
+    gDebug.status |= DEBUG_STATUS_DFAO;
+    FILE* trace = fopen(dir.file("trace.txt").c_str(), "w");
+    run.minfo.channels[CH_DEBUG] = trace;
+    EXPECT_EQ(BwdCopyPropa_Q_Optimize(&run.minfo, &dfa), 0);
+    run.minfo.channels[CH_DEBUG] = nullptr;
+    fclose(trace);
+    gDebug.level = 0;
+    gDebug.status &= ~DEBUG_STATUS_DFAO;
+    const std::string text = readText(dir.file("trace.txt"));
+    EXPECT_TRUE(dfa.flags & DFA_DEADSTORE_AGAIN);
+    EXPECT_FALSE(dfa.flags & 0x8000);
+    compareGolden(std::string(name) + "_bwdcopypropa", text.substr(0, text.find("sssss Codeattr")));
+    compareGolden(std::string(name) + "_bwdcopypropa_after", run.listing(dir.file("after.txt")));
+  }
+}
+
 // With constant propagation off (the driver's first flag clear) only copies
 // between locals move; with DISABLE_CALC_CONST set constants move but
 // nothing is evaluated; with the pass's option nothing changes.
