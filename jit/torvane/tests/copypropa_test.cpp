@@ -6,6 +6,7 @@
 #include "jit/harness/compilerun.h"
 #include "jit/torvane/const_table.h"
 #include "jit/torvane/dfq_copypropa.h"
+#include "jit/torvane/dfq_reachdef.h"
 #include "jit/torvane/jit_debug.h"
 #include "jit/torvane/opc_tables.h"
 #include "jit/torvane/quad_slots.h"
@@ -32,6 +33,7 @@ constexpr const char* kPropagationOutput =
     "21.75 31010.164213562373\n"
     "-2146435062 22 54\n"
     "248 -258\n"
+    "18 19\n"
     "caught / by zero\n";
 
 class CopyPropaTest : public FrontEndFixtureTest {
@@ -175,6 +177,49 @@ TEST_F(CopyPropaTest, BackwardPropagationComputesIntoTheCopysDestination) {
     EXPECT_FALSE(dfa.flags & 0x8000);
     compareGolden(std::string(name) + "_bwdcopypropa", text.substr(0, text.find("sssss Codeattr")));
     compareGolden(std::string(name) + "_bwdcopypropa_after", run.listing(dir.file("after.txt")));
+  }
+}
+
+// After copy propagation and the chains' rebuild, the quadruples whose
+// values nothing needs are deleted with those that fed only them (a
+// division by the constant 3, which cannot throw, among them); the cast
+// and the array-store check of the null constant go too, while the store
+// itself and its checks stay. A method with an exception handler is left
+// alone.
+TEST_F(CopyPropaTest, DeadCodeGoesAfterPropagation) {
+  struct Case {
+    const char* method;
+    bool changes;
+  };
+  for (const Case& c : {Case{"dead", true}, Case{"deadInTry", false}}) {
+    SCOPED_TRACE(c.method);
+    FrontEndRun run(method(c.method));
+    ASSERT_EQ(run.toQuadruples(), 0);
+    run.minfo.method_attrib |= MATTR_QUADRUPLE;
+    dfa_attr dfa{};
+    dfa.flags = DFA_OPTIMISED;
+    propagate(run, dfa);
+    ASSERT_EQ(ReachDef_Q_DataFlow(&run.minfo, &dfa), 0);
+    ASSERT_FALSE(run.minfo.method_attrib & MATTR_STALE_UD_CHAINS);
+    const std::string before = run.listing(dir.file("before.txt"));
+    gDebug.level = 20;
+    gDebug.status |= DEBUG_STATUS_DFAO;
+    FILE* trace = fopen(dir.file("trace.txt").c_str(), "w");
+    run.minfo.channels[CH_DEBUG] = trace;
+    EXPECT_EQ(DeadCode_Q_Optimize(&run.minfo, &dfa), 0);
+    run.minfo.channels[CH_DEBUG] = nullptr;
+    fclose(trace);
+    gDebug.level = 0;
+    gDebug.status &= ~DEBUG_STATUS_DFAO;
+    const std::string text = readText(dir.file("trace.txt"));
+    const std::string after = run.listing(dir.file("after.txt"));
+    if (!c.changes) {
+      EXPECT_EQ(text, "");
+      EXPECT_EQ(after, before);
+      continue;
+    }
+    compareGolden("dead_deadcode", text.substr(0, text.find("sssss Codeattr")));
+    compareGolden("dead_deadcode_after", after);
   }
 }
 
