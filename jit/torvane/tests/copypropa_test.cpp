@@ -49,23 +49,27 @@ class CopyPropaTest : public FrontEndFixtureTest {
     copypropa_settings_reset();
     FrontEndFixtureTest::TearDown();
   }
-  // Runs the pass over the method's quadruples, with the trace when asked;
-  // answers the trace.
-  std::string propagate(FrontEndRun& run, dfa_attr& dfa, bool traced = false) {
-    FILE* trace = nullptr;
-    if (traced) {
-      gDebug.level = 20;
-      gDebug.status |= DEBUG_STATUS_DFAO;
-      trace = fopen(dir.file("trace.txt").c_str(), "w");
-      run.minfo.channels[CH_DEBUG] = trace;
-    }
-    EXPECT_EQ(CopyPropa_Q_Optimize(&run.minfo, &dfa, 1), 0);
-    if (!traced) return "";
+  // Runs f with the dataflow trace going to a file; answers the trace.
+  template <typename F>
+  std::string withTrace(FrontEndRun& run, F f) {
+    gDebug.level = 20;
+    gDebug.status |= DEBUG_STATUS_DFAO;
+    FILE* trace = fopen(dir.file("trace.txt").c_str(), "w");
+    run.minfo.channels[CH_DEBUG] = trace;
+    f();
     run.minfo.channels[CH_DEBUG] = nullptr;
     fclose(trace);
     gDebug.level = 0;
     gDebug.status &= ~DEBUG_STATUS_DFAO;
     return readText(dir.file("trace.txt"));
+  }
+  // Runs the pass over the method's quadruples, with the trace when asked;
+  // answers the trace.
+  std::string propagate(FrontEndRun& run, dfa_attr& dfa, bool traced = false) {
+    auto pass = [&] { EXPECT_EQ(CopyPropa_Q_Optimize(&run.minfo, &dfa, 1), 0); };
+    if (traced) return withTrace(run, pass);
+    pass();
+    return "";
   }
 };
 
@@ -163,16 +167,7 @@ TEST_F(CopyPropaTest, BackwardPropagationComputesIntoTheCopysDestination) {
     ASSERT_EQ(run.toQuadruples(), 0);
     run.minfo.method_attrib |= MATTR_QUADRUPLE;
     dfa_attr dfa{};
-    gDebug.level = 20;
-    gDebug.status |= DEBUG_STATUS_DFAO;
-    FILE* trace = fopen(dir.file("trace.txt").c_str(), "w");
-    run.minfo.channels[CH_DEBUG] = trace;
-    EXPECT_EQ(BwdCopyPropa_Q_Optimize(&run.minfo, &dfa), 0);
-    run.minfo.channels[CH_DEBUG] = nullptr;
-    fclose(trace);
-    gDebug.level = 0;
-    gDebug.status &= ~DEBUG_STATUS_DFAO;
-    const std::string text = readText(dir.file("trace.txt"));
+    const std::string text = withTrace(run, [&] { EXPECT_EQ(BwdCopyPropa_Q_Optimize(&run.minfo, &dfa), 0); });
     EXPECT_TRUE(dfa.flags & DFA_DEADSTORE_AGAIN);
     EXPECT_FALSE(dfa.flags & 0x8000);
     compareGolden(std::string(name) + "_bwdcopypropa", text.substr(0, text.find("sssss Codeattr")));
@@ -202,16 +197,7 @@ TEST_F(CopyPropaTest, DeadCodeGoesAfterPropagation) {
     ASSERT_EQ(ReachDef_Q_DataFlow(&run.minfo, &dfa), 0);
     ASSERT_FALSE(run.minfo.method_attrib & MATTR_STALE_UD_CHAINS);
     const std::string before = run.listing(dir.file("before.txt"));
-    gDebug.level = 20;
-    gDebug.status |= DEBUG_STATUS_DFAO;
-    FILE* trace = fopen(dir.file("trace.txt").c_str(), "w");
-    run.minfo.channels[CH_DEBUG] = trace;
-    EXPECT_EQ(DeadCode_Q_Optimize(&run.minfo, &dfa), 0);
-    run.minfo.channels[CH_DEBUG] = nullptr;
-    fclose(trace);
-    gDebug.level = 0;
-    gDebug.status &= ~DEBUG_STATUS_DFAO;
-    const std::string text = readText(dir.file("trace.txt"));
+    const std::string text = withTrace(run, [&] { EXPECT_EQ(DeadCode_Q_Optimize(&run.minfo, &dfa), 0); });
     const std::string after = run.listing(dir.file("after.txt"));
     if (!c.changes) {
       EXPECT_EQ(text, "");
