@@ -462,9 +462,10 @@ int levelTwoInstalls(const std::string& gen) {
 
 // The Propagation fixture and every program of the machine's fixtures give
 // the Java runtime's output with copy propagation on at level 2, with it
-// switched off alone, with constant evaluation or the propagation between
-// blocks switched off, and at the level-1 options; no compile fails in the
-// quadruple phase, and the pass lets methods through to installed code.
+// switched off alone, with dead-code elimination switched off alone, with
+// constant evaluation or the propagation between blocks switched off, and
+// at the level-1 options; no compile fails in the quadruple phase, and the
+// pass lets methods through to installed code.
 TEST(CopyPropaRun, ResultsStayTheSameWithThePassOnOrOff) {
   const std::string on = levelTwoWithCopyPropagation();
   struct Setting {
@@ -475,6 +476,7 @@ TEST(CopyPropaRun, ResultsStayTheSameWithThePassOnOrOff) {
       {on, nullptr},
       {"NDATAFLOW;" + on, nullptr},
       {on + ";NQCOPYPROPA", nullptr},
+      {on + ";NQUD_DU", nullptr},
       {on, "DISABLE_CALC_CONST"},
       {on, "DISABLE_PROPAGATE_BETWEEN_BB"},
       {"NBCOPT;" + on, nullptr},
