@@ -96,6 +96,7 @@ class CopyPropa {
  public:
   CopyPropa(methodinformation* minfo, dfa_attr* dfa, int firstRun) : minfo_(minfo), dfa_(dfa), firstRun_(firstRun) {}
   int run();
+  int runClassvar();
 
  private:
   int localPhase();
@@ -121,6 +122,20 @@ class CopyPropa {
   void dumpSet(const std::vector<uint64_t>& set);
   void dumpSets(const char* header, int first, int second);
   void finalPhase();
+  // The class-variable walk: what each field and static holds, from the
+  // loads and stores of a chain of blocks, replaces later loads of it.
+  struct field_value {
+    int objref;  // the local holding the object, -1 for a static
+    uintptr_t key;  // an instance field's offset, a static's field record
+    bool constant;  // value is an int constant, else a local
+    uint32_t value;
+    uint16_t type;
+  };
+  bool fieldOf(const codeattribute* c, int* objref, uintptr_t* key) const;
+  void fieldLoad(int b, int k, codeattribute* c);
+  bool fieldStore(int b, int k, codeattribute* c);
+  void forgetFieldsOf(int local);
+  void classvarTrace(const char* what, int b, int k, int value);
   bool immediateFree(const codeattribute* c) const;
   bool readsLocal(const codeattribute* c, int local, int width) const;
   bool validLocal(const unit& u) const { return unitClass(u) == MC_LOCAL && u.data < nlocal_; }
@@ -147,6 +162,9 @@ class CopyPropa {
   bool recorded_ = false;  // a record was made since knowledge was last dropped
   bool dropped_ = false;   // knowledge holding a record was dropped at a block boundary
   bool final_ = false;     // the walk is the global rewrite
+  bool classvar_ = false;  // the walk is the class-variable propagation
+  std::vector<field_value> fields_;
+  bool replaced_ = false;  // a field access was replaced or deleted
   struct global_copy {
     uint32_t tag;
     int dest;
@@ -363,7 +381,7 @@ void CopyPropa::destination(int b, int k, codeattribute* c) {
     if (!arraylen_.empty()) arraylen_[size_t(d)] = arraylen_[size_t(s)];
     return;
   }
-  if (length >= 0 && !final_) {
+  if (length >= 0 && !final_ && !classvar_) {
     if (arraylen_.empty()) arraylen_.assign(size_t(nlocal_), -1);
     arraylen_[size_t(d)] = length;
   }
@@ -388,6 +406,17 @@ void CopyPropa::quadruple(int b, int k) {
   bbattribute* bb = minfo_->bb_table[b];
   codeattribute* c = bb->code[k];
   if (removed(c)) return;
+  const bool fieldAccess = classvar_ && opcHas(c->op, QATTR_GETFIELD | QATTR_GETSTATIC);
+  if (classvar_) {
+    // A call, a monitor or a store of another kind may change any field.
+    const uint32_t o = opcodeOf(c);
+    if (opcHas(c->op, QATTR_CALL) || o == OPC_MONITOR || o == OPC_SYNCENTER || o == OPC_SYNCEXIT ||
+        (opcHas(c->op, QATTR_STORE) && !opcHas(c->op, QATTR_PUTFIELD | QATTR_PUTSTATIC)))
+      fields_.clear();
+    else if (fieldAccess)
+      fieldLoad(b, k, c);
+    if (removed(c)) return;
+  }
   const uint32_t opc = opcodeOf(c);
   const uint32_t attrs = opc_attr_table[opc];
   bool folded = false;
@@ -464,10 +493,22 @@ void CopyPropa::quadruple(int b, int k) {
   if (opcodeOf(c) == OPC_JSR) {
     for (uint32_t& w : kill_[size_t(b)]) w = ~0u;
     forgetAll();
+    fields_.clear();
   } else if (validLocal(c->q.destination)) {
     const int d = c->q.destination.data;
     const uint16_t dtype = unitType(c->q.destination);
     const int width = IS_2WORD(dtype) ? 2 : 1;
+    if (classvar_) {
+      forgetFieldsOf(d);
+      if (width == 2 && d + 1 < nlocal_) forgetFieldsOf(d + 1);
+      int objref = 0;
+      uintptr_t key = 0;
+      // A field just loaded into d holds what d holds.
+      if (opcHas(c->op, QATTR_GETFIELD | QATTR_GETSTATIC) && fieldOf(c, &objref, &key) && objref != d)
+        fields_.push_back({objref, key, false, uint32_t(d), dtype});
+      destination(b, k, c);
+      return;
+    }
     // The copy just before into the same local is dead: nothing read it.
     if (prevQuad_ >= 0 && prevQuadBlock_ == b && !readsLocal(c, d, width) && !(bb->attr & BBATTR_IN_TRY)) {
       codeattribute* p = bb->code[prevQuad_];
@@ -492,10 +533,170 @@ void CopyPropa::quadruple(int b, int k) {
     if (reversed) moveKnowledge(c->q.destination.data, c->q.first.data, width);
     destination(b, k, c);
   }
+  if (classvar_ && opcHas(c->op, QATTR_PUTFIELD | QATTR_PUTSTATIC) && fieldStore(b, k, c)) return;
   if (unitClass(c->q.destination) != MC_NOT_USE || operandForm(c) != OPERANDS_NONE) {
     prevQuad_ = k;
     prevQuadBlock_ = b;
   }
+}
+
+// The field a resolved, non-volatile access names: its object's local and
+// the field's offset, or for a static no local and its field record.
+bool CopyPropa::fieldOf(const codeattribute* c, int* objref, uintptr_t* key) const {
+  if ((c->op & CATTR_UNRESOLVED) || c->word[5] == 0 || (c->q.flags2 & CFLAG_PREPARED)) return false;
+  const auto* fb = reinterpret_cast<const jvm::fieldblock*>(uintptr_t(c->word[5]));
+  if (fb->access & jvm::ACC_VOLATILE) return false;
+  if (opcHas(c->op, QATTR_GETSTATIC | QATTR_PUTSTATIC)) {
+    *objref = -1;
+    *key = uintptr_t(fb);
+    return true;
+  }
+  if (!validLocal(c->q.first)) return false;
+  // The object's local as the walk renames it.
+  const local_record& r = tbl_[c->q.first.data];
+  *objref = r.kind == tag_local && r.type == unitType(c->q.first) ? int(r.value) : c->q.first.data;
+  *key = fb->u.offset;
+  return true;
+}
+
+void CopyPropa::classvarTrace(const char* what, int b, int k, int value) {
+  if (!copypropa_trace_on(minfo_)) return;
+  FILE* t = minfo_->channels[CH_DEBUG];
+  jit_fprintf(t, "%s %3d %3d : replace to ", minfo_->mb_back_chain->fb.name, b, k);
+  fflush(t);
+  jit_fprintf(t, what, value);
+  fflush(t);
+}
+
+// A load of a field whose value is known becomes a move from the local
+// holding it, the constant, or nothing when the destination holds it.
+void CopyPropa::fieldLoad(int b, int k, codeattribute* c) {
+  int objref = 0;
+  uintptr_t key = 0;
+  if (!validLocal(c->q.destination) || !fieldOf(c, &objref, &key)) return;
+  const uint16_t dtype = unitType(c->q.destination);
+  const auto known = std::find_if(fields_.begin(), fields_.end(), [&](const field_value& f) {
+    return f.objref == objref && f.key == key && f.type == dtype;
+  });
+  if (known == fields_.end()) return;
+  const int d = c->q.destination.data;
+  if (!known->constant) {
+    replaced_ = true;
+    if (int(known->value) == d) {
+      classvarTrace("nop\n", b, k, 0);
+      make_quadruple_nop(minfo_, b, k);
+      return;
+    }
+    classvarTrace("load %d\n", b, k, int(known->value));
+    c->op = opc_table_type[dtype & 7].xmove;
+    c->operand = 0;
+    copypropa_set_unit(c->q.first, dtype, MC_LOCAL, uint16_t(known->value));
+  } else {
+    const int32_t v = int32_t(known->value);
+    uint32_t opc = 0;
+    if (dtype == TP_INT) opc = OPC_ICONST;
+    else if (dtype == TP_LONG && v >= -65535 && v <= 65535) opc = OPC_LCONST;
+    else if (dtype == TP_OBJECT && v == 0) opc = OPC_ACONST;
+    if (!opc) return;
+    replaced_ = true;
+    classvarTrace("const %d\n", b, k, v);
+    c->op = opc;
+    c->operand = 0;
+    c->operand2 = 0;
+    c->word[5] = 0;
+    c->q.imm = uint32_t(v);
+    c->q.flags2 = QUAD_CONSTANT;
+    const uint16_t mc = v >= 0 && v <= 65535 ? MC_POS_LITERAL : v < 0 && v >= -65535 ? MC_NEG_LITERAL : MC_IdxLITERAL;
+    copypropa_set_unit(c->q.first, dtype, mc, mc == MC_IdxLITERAL ? 0xFFFF : uint16_t(v >= 0 ? v : -v));
+  }
+  c->q.first.tag &= uint16_t(~UNIT_SINGLE_CHAIN);
+  c->q.flags = uint16_t((c->q.flags & ~3u) | OPERANDS_ONE | QUAD_ALL_EXCEPTION_FREE);
+  c->q.second.tag = 0;
+  c->q.second.data = 0xFFFF;
+}
+
+// A store into a field: deleted when the field holds the value already,
+// else it kills what was known of the field (of every object, since two
+// locals may name one) and records what it stores. True when deleted.
+bool CopyPropa::fieldStore(int b, int k, codeattribute* c) {
+  int objref = 0;
+  uintptr_t key = 0;
+  if (!fieldOf(c, &objref, &key)) {
+    fields_.clear();
+    return false;
+  }
+  const bool isStatic = objref < 0;
+  const unit& v = isStatic ? c->q.first : c->q.second;
+  const uint16_t type = unitType(v);
+  if (validLocal(v)) {
+    const auto same = std::find_if(fields_.begin(), fields_.end(), [&](const field_value& f) {
+      return f.objref == objref && f.key == key && !f.constant && f.value == v.data && f.type == type;
+    });
+    if (same != fields_.end()) {
+      replaced_ = true;
+      if (copypropa_trace_on(minfo_)) {
+        jit_fprintf(minfo_->channels[CH_DEBUG], "%s %3d %3d : replace to nop\n", minfo_->mb_back_chain->fb.name, b, k);
+        fflush(minfo_->channels[CH_DEBUG]);
+      }
+      make_quadruple_nop(minfo_, b, k);
+      return true;
+    }
+  }
+  std::erase_if(fields_, [&](const field_value& f) { return f.key == key && (f.objref < 0) == isStatic; });
+  if (type == TP_FLOAT || type == TP_DOUBLE) return false;
+  const local_record& r = validLocal(v) ? tbl_[v.data] : local_record{};
+  if (r.kind == tag_constant && r.type == type)
+    fields_.push_back({objref, key, true, r.value, type});
+  else if (validLocal(v))
+    fields_.push_back({objref, key, false, v.data, type});
+  else if (unitClass(v) == MC_POS_LITERAL)
+    fields_.push_back({objref, key, true, v.data, type});
+  else if (unitClass(v) == MC_NEG_LITERAL)
+    fields_.push_back({objref, key, true, uint32_t(-int32_t(v.data)), type});
+  return false;
+}
+
+// `local` is written: what it held as an object and as a field's value is
+// forgotten, and so is a two-slot value that covered it from below.
+void CopyPropa::forgetFieldsOf(int local) {
+  std::erase_if(fields_, [&](const field_value& f) {
+    if (f.objref == local) return true;
+    if (f.constant) return false;
+    return int(f.value) == local || (IS_2WORD(f.type) && int(f.value) + 1 == local);
+  });
+}
+
+int CopyPropa::runClassvar() {
+  if ((compileOptWord(2) & OPT2_NQCOPYPROPA_CLASSVAR) || !Is_quadruple_minfo(minfo_) ||
+      !(dfa_->flags & DFA_CLASSVAR_WORTH))
+    return 0;
+  nlocal_ = minfo_->nlocals;
+  if (nlocal_ <= 0) return 0;
+  JIT_CHECK(!(dfa_->flags & DFA_BIG_ROOM_USED));
+  dfa_->flags |= DFA_BIG_ROOM_USED;
+  classvar_ = true;
+  tbl_.assign(size_t(nlocal_), local_record{});
+  dependents_.assign(size_t(nlocal_), {});
+  kill_.assign(size_t(minfo_->n_bb), std::vector<uint32_t>(size_t(nlocal_ + 31) / 32, 0));
+  propagateConstants_ = (dfa_->flags & DFA_OPTIMISED) != 0;
+  get_dfs_list_with_jsr(minfo_, dfa_, &ndfs_, &dfs_);
+  countPredecessors();
+  for (int i = 0; i < ndfs_; ++i) {
+    const int b = dfs_[i];
+    if (b <= 0 || b >= minfo_->n_bb - 1) continue;
+    block(b);
+  }
+  if (changed_ || replaced_) dfa_->flags |= DFA_DEADSTORE_AGAIN;
+  if (replaced_) {
+    dfa_->flags &= ~DFA_COPYPROPA_AGAIN;
+    if (copypropa_trace_on(minfo_)) {
+      jit_fprintf(minfo_->channels[CH_DEBUG], "===== COPY PROPAGATION FOR CLASSVAR =====\n");
+      fflush(minfo_->channels[CH_DEBUG]);
+      dump_codeattr(minfo_, minfo_->channels[CH_DEBUG]);
+    }
+  }
+  dfa_->flags &= ~DFA_BIG_ROOM_USED;
+  return 0;
 }
 
 void CopyPropa::block(int b) {
@@ -503,13 +704,14 @@ void CopyPropa::block(int b) {
   if (bb->n_code == 0 || (bb->attr & BBATTR_UNREACHABLE_CODE)) return;
   if (bb->n_bwd_entry == 0 && preds_[size_t(b)] == 0) return;
   const int p = prevBlock_;
-  if (continues(b, p)) {
+  if (continues(b, p) && !(classvar_ && (bb->attr2 & BBATTR2_TRANSFER_POINT))) {
     if (minfo_->bb_table[p]->n_fwd_entry != 1) prevQuad_ = -1;
   } else {
     prevQuad_ = -1;
     if (recorded_) dropped_ = true;
     recorded_ = false;
     forgetAll();
+    fields_.clear();
     if (final_) seed(b);
   }
   weight_ = (bb->attr & BBATTR_WITHIN_LOOP) ? 10 : 1;
@@ -524,7 +726,7 @@ void CopyPropa::block(int b) {
       b <= s.skip_upto)
     return;
   for (int k = 0; k < bb->n_code; ++k) quadruple(b, k);
-  if (!final_) appendGlobalCopies(b);
+  if (!final_ && !classvar_) appendGlobalCopies(b);
 }
 
 // The copies b made that still hold at its end, in the order of their
@@ -786,6 +988,11 @@ void copypropa_settings_reset() {
 int CopyPropa_Q_Optimize(methodinformation* minfo, dfa_attr* dfa, int firstRun) {
   copypropa_settings_get();
   return CopyPropa(minfo, dfa, firstRun).run();
+}
+
+int CopyPropaClassvar_Q_Optimize(methodinformation* minfo, dfa_attr* dfa) {
+  copypropa_settings_get();
+  return CopyPropa(minfo, dfa, 0).runClassvar();
 }
 
 }  // namespace torvane

@@ -56,6 +56,11 @@ constexpr int SKIP_SELECT_QCOPYPROPA = 10;
 constexpr int SKIP_SELECT_BBCOPYPROPA = 13;
 constexpr int SKIP_SELECT_BBCOPYFINAL = 17;
 
+// Replaces loads of instance and static fields along chains of blocks by
+// the value last stored into or loaded from the field, and deletes stores
+// of the value the field holds; no driver step runs it. Always 0.
+int CopyPropaClassvar_Q_Optimize(methodinformation* minfo, dfa_attr* dfa);
+
 // Evaluates the computable quadruple at slot `index` of `block` whose
 // sources are known as f1 and f2: folds it into a constant assignment, a
 // move of one operand, a removed no-operation (a bound check that cannot

@@ -20,6 +20,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <regex>
 #include <string>
 
 namespace {
@@ -34,7 +35,15 @@ constexpr const char* kPropagationOutput =
     "-2146435062 22 54\n"
     "248 -258\n"
     "18 19\n"
+    "29 31\n"
     "caught / by zero\n";
+
+// A listing without the addresses of constant-table items, which move
+// with the pools' layout.
+std::string withoutAddresses(const std::string& text) {
+  static const std::regex address("(^|[^0-9a-fx])[0-9a-f]{8}(?![0-9a-f])");
+  return std::regex_replace(text, address, "$1########");
+}
 
 class CopyPropaTest : public FrontEndFixtureTest {
  protected:
@@ -83,11 +92,11 @@ TEST_F(CopyPropaTest, ListingsBeforeAndAfterThePass) {
     FrontEndRun run(method(name));
     ASSERT_EQ(run.toQuadruples(), 0);
     run.minfo.method_attrib |= MATTR_QUADRUPLE;
-    compareGolden(std::string(name) + "_quad", run.listing(dir.file("before.txt")));
+    compareGolden(std::string(name) + "_quad", withoutAddresses(run.listing(dir.file("before.txt"))));
     dfa_attr dfa{};
     dfa.flags = DFA_OPTIMISED;
     propagate(run, dfa);
-    compareGolden(std::string(name) + "_copypropa", run.listing(dir.file("after.txt")));
+    compareGolden(std::string(name) + "_copypropa", withoutAddresses(run.listing(dir.file("after.txt"))));
     EXPECT_FALSE(dfa.flags & 0x8000);
     EXPECT_FALSE(dfa.flags & DFA_COPYPROPA_AGAIN);
   }
@@ -122,7 +131,7 @@ TEST_F(CopyPropaTest, AFoldedBranchKeepsOneEdgeAndAsksForTheGraphToBeRebuilt) {
   EXPECT_NE(trace.find("CONST 7, CONST 3, cmp2 4 -> NOP\n"), std::string::npos) << trace;
   EXPECT_NE(trace.find("CONST 7, cmp1 7 -> goto 7\n"), std::string::npos) << trace;
   ASSERT_EQ(rebuild_bb_cfg(&m), 1);
-  compareGolden("branches_copypropa_rebuilt", run.listing(dir.file("after.txt")));
+  compareGolden("branches_copypropa_rebuilt", withoutAddresses(run.listing(dir.file("after.txt"))));
 }
 
 // Copies made before a branch reach both arms, the join after them and the
@@ -153,7 +162,7 @@ TEST_F(CopyPropaTest, CopiesMadeBeforeABranchReachTheJoinAndTheLoop) {
   propagate(again, second);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "disable_copypropa_final = 1\n");
   EXPECT_NE(again.listing(dir.file("off.txt")), run.listing(dir.file("on.txt")));
-  compareGolden("joins_copypropa_local", again.listing(dir.file("off.txt")));
+  compareGolden("joins_copypropa_local", withoutAddresses(again.listing(dir.file("off.txt"))));
 }
 
 // Backward copy propagation on the quadruples as generated: a value
@@ -171,7 +180,7 @@ TEST_F(CopyPropaTest, BackwardPropagationComputesIntoTheCopysDestination) {
     EXPECT_TRUE(dfa.flags & DFA_DEADSTORE_AGAIN);
     EXPECT_FALSE(dfa.flags & 0x8000);
     compareGolden(std::string(name) + "_bwdcopypropa", text.substr(0, text.find("sssss Codeattr")));
-    compareGolden(std::string(name) + "_bwdcopypropa_after", run.listing(dir.file("after.txt")));
+    compareGolden(std::string(name) + "_bwdcopypropa_after", withoutAddresses(run.listing(dir.file("after.txt"))));
   }
 }
 
@@ -205,7 +214,56 @@ TEST_F(CopyPropaTest, DeadCodeGoesAfterPropagation) {
       continue;
     }
     compareGolden("dead_deadcode", text.substr(0, text.find("sssss Codeattr")));
-    compareGolden("dead_deadcode_after", after);
+    compareGolden("dead_deadcode_after", withoutAddresses(after));
+  }
+}
+
+// Class-variable propagation (no driver step runs it): a load of a field
+// just stored becomes a move from the stored local, a second store of the
+// same local is deleted, a static just given a constant loads as that
+// constant, and a store into the same field of another object (which may
+// be the same one) kills what was known of it. Nothing happens with the
+// pass's option, or when the local walk found one field access or none.
+TEST_F(CopyPropaTest, FieldLoadsTakeTheValueLastStored) {
+  struct Case {
+    const char* what;
+    const char* option;
+    bool worth;
+    const char* golden;
+  };
+  const Case cases[] = {
+      {"on", nullptr, true, "fields_classvar"},
+      {"option", "NQCOPYPROPA_CLASSVAR", true, nullptr},
+      {"not worth it", nullptr, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.option) parseCompileOpt(c.option);
+    FrontEndRun run(method("fields"));
+    ASSERT_EQ(run.toQuadruples(), 0);
+    run.minfo.method_attrib |= MATTR_QUADRUPLE;
+    dfa_attr dfa{};
+    dfa.flags = DFA_OPTIMISED;
+    propagate(run, dfa);
+    EXPECT_TRUE(dfa.flags & 0x800);
+    if (!c.worth) dfa.flags &= ~0x800u;
+    const std::string before = run.listing(dir.file("before.txt"));
+    const std::string text =
+        withTrace(run, [&] { EXPECT_EQ(CopyPropaClassvar_Q_Optimize(&run.minfo, &dfa), 0); });
+    const std::string after = run.listing(dir.file("after.txt"));
+    EXPECT_FALSE(dfa.flags & 0x8000);
+    if (c.option) {
+      resetOptions();
+      parseCompileOpt(kFrontEndOptions);
+    }
+    if (!c.golden) {
+      EXPECT_EQ(after, before);
+      EXPECT_EQ(text, "");
+      continue;
+    }
+    EXPECT_NE(text.find("===== COPY PROPAGATION FOR CLASSVAR =====\n"), std::string::npos) << text;
+    compareGolden(std::string(c.golden), text.substr(0, text.find("===== COPY PROPAGATION FOR CLASSVAR")));
+    compareGolden(std::string(c.golden) + "_after", withoutAddresses(after));
   }
 }
 
@@ -242,7 +300,7 @@ TEST_F(CopyPropaTest, SwitchesLeaveTheirShareUndone) {
     if (c.env) {
       EXPECT_NE(err.find("disable_calc_const = 1\n"), std::string::npos) << err;
     }
-    compareGolden(c.golden, run.listing(dir.file("after.txt")));
+    compareGolden(c.golden, withoutAddresses(run.listing(dir.file("after.txt"))));
     if (c.option) {
       resetOptions();
       parseCompileOpt(kFrontEndOptions);
