@@ -2,8 +2,9 @@
 // chains from the quadruples that have an effect (they can raise, store,
 // call, leave, branch, copy an argument, or write anything but a local)
 // finds every quadruple whose result is needed; the others are deleted.
-// Casts and array-store type checks of a value known to be null cannot
-// fail and go too.
+// Casts and array-store type checks of a value known to be null, casts to
+// Object and casts of a value allocated as the cast's class or a subclass
+// cannot fail and go too.
 #include "jit/torvane/dfq_copypropa.h"
 
 #include "jit/torvane/dfq_chains.h"
@@ -16,6 +17,7 @@
 #include "jit/torvane/quadruple_driver.h"
 #include "jit/torvane/quadruple_passes.h"
 
+#include <cstring>
 #include <vector>
 
 namespace torvane {
@@ -31,6 +33,8 @@ class DeadCode {
   bool root(const codeattribute* c) const;
   bool knownNull(const unit& u) const;
   bool cannotFail(int b, int k) const;
+  const codeattribute* origin(const unit& u) const;
+  bool castHolds(const codeattribute* c) const;
   void trace(const char* format, int b, int k);
   codeattribute* at(uint32_t ref) const { return minfo_->bb_table[REF_BBIDX(ref)]->code[REF_CODEIDX(ref)]; }
 
@@ -76,10 +80,41 @@ bool DeadCode::knownNull(const unit& u) const {
   return false;
 }
 
+// The quadruple a value comes from, through copies; none for a value
+// defined on entry or on several paths.
+const codeattribute* DeadCode::origin(const unit& u) const {
+  const unit* v = &u;
+  for (int steps = 0; steps < 64; ++steps) {
+    if (unitClass(*v) != MC_LOCAL || !is_single_chain_dunit(*v) || REF_BBIDX(v->chain.ref) == 0) return nullptr;
+    const codeattribute* def = at(v->chain.ref);
+    if (!IS_QUADRUPLE_SIMPLE_COPY(def->op) || (def->q.flags & 3) != OPERANDS_ONE) return def;
+    v = &def->q.first;
+  }
+  return nullptr;
+}
+
+// A resolved cast to Object, or of a value allocated in the method as an
+// instance of the cast's class or of a class derived from it.
+bool DeadCode::castHolds(const codeattribute* c) const {
+  if ((c->op & CATTR_UNRESOLVED) || unitClass(c->q.first) != MC_LOCAL) return false;
+  const methodblock* mb = c->mcontext && c->mcontext->method ? c->mcontext->method : minfo_->mb_back_chain;
+  const jvm::cp_item_type* pool = mb->fb.clazz->constantpool;
+  if (!pool || !jvm::cp_resolved(pool, c->operand)) return false;
+  const ClassClass* target = pool[c->operand].clazz;
+  if (!target || !target->name) return false;
+  if (strcmp(target->name, "java/lang/Object") == 0) return true;
+  const codeattribute* from = origin(c->q.first);
+  if (!from || Get_OPC(from->op) != OPC_NEW || (from->op & CATTR_UNRESOLVED) || from->word[5] == 0) return false;
+  // Superclasses only: a cast to an interface stays.
+  for (const ClassClass* k = reinterpret_cast<const ClassClass*>(uintptr_t(from->word[5])); k; k = k->superclass)
+    if (k == target) return true;
+  return false;
+}
+
 bool DeadCode::cannotFail(int b, int k) const {
   const codeattribute* c = minfo_->bb_table[b]->code[k];
   switch (Get_OPC(c->op)) {
-    case OPC_CHECKCAST: return (c->q.flags & 3) == OPERANDS_ONE && knownNull(c->q.first);
+    case OPC_CHECKCAST: return (c->q.flags & 3) == OPERANDS_ONE && (knownNull(c->q.first) || castHolds(c));
     case OPC_CLASSTYPECHECK:
       return (c->q.flags & 3) == OPERANDS_TWO && unitClass(c->q.first) == MC_LOCAL && knownNull(c->q.second);
     default: return false;
@@ -113,8 +148,10 @@ int DeadCode::run() {
       codeattribute* c = bb->code[k];
       if (c->q.flags & QUAD_REMOVED) continue;
       if (cannotFail(b, k)) {
-        trace(Get_OPC(c->op) == OPC_CHECKCAST ? "BB %2d %2d : DELETE CHECKCAST (because of null)\n"
-                                              : "BB %2d %2d : DELETE CLASSTYPECHECK\n",
+        const bool cast = Get_OPC(c->op) == OPC_CHECKCAST;
+        trace(!cast ? "BB %2d %2d : DELETE CLASSTYPECHECK\n"
+              : knownNull(c->q.first) ? "BB %2d %2d : DELETE CHECKCAST (because of null)\n"
+                                      : "BB %2d %2d : DELETE CHECKCAST\n",
               b, k);
         make_quadruple_nop(minfo_, b, k);
         changed_ = true;

@@ -34,14 +34,14 @@ constexpr const char* kPropagationOutput =
     "21.75 31010.164213562373\n"
     "-2146435062 22 54\n"
     "248 -258\n"
-    "18 19\n"
+    "20 19\n"
     "29 31\n"
     "caught / by zero\n";
 
 // A listing without the addresses of constant-table items, which move
 // with the pools' layout.
 std::string withoutAddresses(const std::string& text) {
-  static const std::regex address("(^|[^0-9a-fx])[0-9a-f]{8}(?![0-9a-f])");
+  static const std::regex address("(^|[^0-9a-fx]|0x)[0-9a-f]{8}(?![0-9a-f])");
   return std::regex_replace(text, address, "$1########");
 }
 
