@@ -3,8 +3,9 @@
 // call, leave, branch, copy an argument, or write anything but a local)
 // finds every quadruple whose result is needed; the others are deleted.
 // Casts and array-store type checks of a value known to be null, casts to
-// Object and casts of a value allocated as the cast's class or a subclass
-// cannot fail and go too.
+// Object and of a value allocated as the cast's class or a subclass, and
+// array-store checks of a value read from the same array cannot fail and
+// go too.
 #include "jit/torvane/dfq_copypropa.h"
 
 #include "jit/torvane/dfq_chains.h"
@@ -35,6 +36,8 @@ class DeadCode {
   bool cannotFail(int b, int k) const;
   const codeattribute* origin(const unit& u) const;
   bool castHolds(const codeattribute* c) const;
+  bool fromSameArray(const codeattribute* c) const;
+  const unit* copiedFrom(const unit& u) const;
   void trace(const char* format, int b, int k);
   codeattribute* at(uint32_t ref) const { return minfo_->bb_table[REF_BBIDX(ref)]->code[REF_CODEIDX(ref)]; }
 
@@ -111,12 +114,45 @@ bool DeadCode::castHolds(const codeattribute* c) const {
   return false;
 }
 
+// The stored value was read out of the array it goes into: the element
+// class comes from the array reference that the value's load read, with
+// the same single reaching definition.
+bool DeadCode::fromSameArray(const codeattribute* c) const {
+  const unit& element = c->q.first;
+  if (!is_single_chain_dunit(element) || REF_BBIDX(element.chain.ref) == 0) return false;
+  const codeattribute* typeLoad = at(element.chain.ref);
+  if (Get_OPC(typeLoad->op) != OPC_TARGETTYPELOAD) return false;
+  const unit* array = copiedFrom(typeLoad->q.first);
+  const codeattribute* value = origin(c->q.second);
+  if (value && Get_OPC(value->op) == OPC_EALOAD && is_single_chain_dunit(value->q.first) &&
+      REF_BBIDX(value->q.first.chain.ref) != 0)
+    value = at(value->q.first.chain.ref);
+  if (!value || (Get_OPC(value->op) != OPC_AALOAD && Get_OPC(value->op) != OPC_EADDR)) return false;
+  const unit* from = copiedFrom(value->q.first);
+  return array && from && from->data == array->data && from->chain.ref == array->chain.ref;
+}
+
+// The local a value was first copied from, with its single reaching
+// definition; none when a chain is not single.
+const unit* DeadCode::copiedFrom(const unit& u) const {
+  const unit* v = &u;
+  for (int steps = 0; steps < 64; ++steps) {
+    if (unitClass(*v) != MC_LOCAL || !is_single_chain_dunit(*v) || REF_BBIDX(v->chain.ref) == 0) return nullptr;
+    const codeattribute* def = at(v->chain.ref);
+    if (!IS_QUADRUPLE_SIMPLE_COPY(def->op) || (def->q.flags & 3) != OPERANDS_ONE || unitClass(def->q.first) != MC_LOCAL)
+      return v;
+    v = &def->q.first;
+  }
+  return nullptr;
+}
+
 bool DeadCode::cannotFail(int b, int k) const {
   const codeattribute* c = minfo_->bb_table[b]->code[k];
   switch (Get_OPC(c->op)) {
     case OPC_CHECKCAST: return (c->q.flags & 3) == OPERANDS_ONE && (knownNull(c->q.first) || castHolds(c));
     case OPC_CLASSTYPECHECK:
-      return (c->q.flags & 3) == OPERANDS_TWO && unitClass(c->q.first) == MC_LOCAL && knownNull(c->q.second);
+      return (c->q.flags & 3) == OPERANDS_TWO && unitClass(c->q.first) == MC_LOCAL &&
+             (knownNull(c->q.second) || fromSameArray(c));
     default: return false;
   }
 }

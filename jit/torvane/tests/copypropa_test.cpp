@@ -35,6 +35,7 @@ constexpr const char* kPropagationOutput =
     "-2146435062 22 54\n"
     "248 -258\n"
     "20 19\n"
+    "ba\n"
     "29 31\n"
     "caught / by zero\n";
 
@@ -188,14 +189,14 @@ TEST_F(CopyPropaTest, BackwardPropagationComputesIntoTheCopysDestination) {
 // values nothing needs are deleted with those that fed only them (a
 // division by the constant 3, which cannot throw, among them); the cast
 // and the array-store check of the null constant go too, while the store
-// itself and its checks stay. A method with an exception handler is left
-// alone.
+// itself and its checks stay; swapping two elements of one array needs no
+// store checks. A method with an exception handler is left alone.
 TEST_F(CopyPropaTest, DeadCodeGoesAfterPropagation) {
   struct Case {
     const char* method;
     bool changes;
   };
-  for (const Case& c : {Case{"dead", true}, Case{"deadInTry", false}}) {
+  for (const Case& c : {Case{"dead", true}, Case{"swap", true}, Case{"deadInTry", false}}) {
     SCOPED_TRACE(c.method);
     FrontEndRun run(method(c.method));
     ASSERT_EQ(run.toQuadruples(), 0);
@@ -213,8 +214,8 @@ TEST_F(CopyPropaTest, DeadCodeGoesAfterPropagation) {
       EXPECT_EQ(after, before);
       continue;
     }
-    compareGolden("dead_deadcode", text.substr(0, text.find("sssss Codeattr")));
-    compareGolden("dead_deadcode_after", withoutAddresses(after));
+    compareGolden(std::string(c.method) + "_deadcode", text.substr(0, text.find("sssss Codeattr")));
+    compareGolden(std::string(c.method) + "_deadcode_after", withoutAddresses(after));
   }
 }
 
