@@ -4,8 +4,9 @@
 // finds every quadruple whose result is needed; the others are deleted.
 // Casts and array-store type checks of a value known to be null, casts to
 // Object and of a value allocated as the cast's class or a subclass, and
-// array-store checks of a value read from the same array cannot fail and
-// go too.
+// array-store checks of a value read from the same array or stored into an
+// array allocated here with a fitting element class cannot fail and go
+// too.
 #include "jit/torvane/dfq_copypropa.h"
 
 #include "jit/torvane/dfq_chains.h"
@@ -38,6 +39,7 @@ class DeadCode {
   bool castHolds(const codeattribute* c) const;
   bool fromSameArray(const codeattribute* c) const;
   const unit* copiedFrom(const unit& u) const;
+  bool fitsNewArray(const codeattribute* c) const;
   void trace(const char* format, int b, int k);
   codeattribute* at(uint32_t ref) const { return minfo_->bb_table[REF_BBIDX(ref)]->code[REF_CODEIDX(ref)]; }
 
@@ -132,6 +134,30 @@ bool DeadCode::fromSameArray(const codeattribute* c) const {
   return array && from && from->data == array->data && from->chain.ref == array->chain.ref;
 }
 
+// The array was allocated in the method with element class E, and the
+// stored value is a string constant or an object allocated as E or a
+// class derived from it (any value when E is Object).
+bool DeadCode::fitsNewArray(const codeattribute* c) const {
+  const unit& element = c->q.first;
+  if (!is_single_chain_dunit(element) || REF_BBIDX(element.chain.ref) == 0) return false;
+  const codeattribute* typeLoad = at(element.chain.ref);
+  if (Get_OPC(typeLoad->op) != OPC_TARGETTYPELOAD) return false;
+  const unit* array = copiedFrom(typeLoad->q.first);
+  if (!array) return false;
+  const codeattribute* made = at(array->chain.ref);
+  if (Get_OPC(made->op) != OPC_ANEWARRAY || (made->op & CATTR_UNRESOLVED) || made->word[5] == 0) return false;
+  const auto* e = reinterpret_cast<const ClassClass*>(uintptr_t(made->word[5]));
+  if (!e->name) return false;
+  if (strcmp(e->name, "java/lang/Object") == 0) return true;
+  const codeattribute* value = origin(c->q.second);
+  if (!value) return false;
+  if (Get_OPC(value->op) == OPC_SCONST) return strcmp(e->name, "java/lang/String") == 0;
+  if (Get_OPC(value->op) != OPC_NEW || (value->op & CATTR_UNRESOLVED) || value->word[5] == 0) return false;
+  for (const ClassClass* k = reinterpret_cast<const ClassClass*>(uintptr_t(value->word[5])); k; k = k->superclass)
+    if (k == e) return true;
+  return false;
+}
+
 // The local a value was first copied from, with its single reaching
 // definition; none when a chain is not single.
 const unit* DeadCode::copiedFrom(const unit& u) const {
@@ -152,7 +178,7 @@ bool DeadCode::cannotFail(int b, int k) const {
     case OPC_CHECKCAST: return (c->q.flags & 3) == OPERANDS_ONE && (knownNull(c->q.first) || castHolds(c));
     case OPC_CLASSTYPECHECK:
       return (c->q.flags & 3) == OPERANDS_TWO && unitClass(c->q.first) == MC_LOCAL &&
-             (knownNull(c->q.second) || fromSameArray(c));
+             (knownNull(c->q.second) || fromSameArray(c) || fitsNewArray(c));
     default: return false;
   }
 }

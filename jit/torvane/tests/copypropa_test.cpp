@@ -35,7 +35,7 @@ constexpr const char* kPropagationOutput =
     "-2146435062 22 54\n"
     "248 -258\n"
     "20 19\n"
-    "ba\n"
+    "ba 8\n"
     "29 31\n"
     "caught / by zero\n";
 
@@ -190,13 +190,16 @@ TEST_F(CopyPropaTest, BackwardPropagationComputesIntoTheCopysDestination) {
 // division by the constant 3, which cannot throw, among them); the cast
 // and the array-store check of the null constant go too, while the store
 // itself and its checks stay; swapping two elements of one array needs no
-// store checks. A method with an exception handler is left alone.
+// store checks, nor do a string constant stored into a new String array
+// or anything into a new Object array; a StringBuilder stored into a new
+// CharSequence array (an interface) keeps its check. A method with an
+// exception handler is left alone.
 TEST_F(CopyPropaTest, DeadCodeGoesAfterPropagation) {
   struct Case {
     const char* method;
     bool changes;
   };
-  for (const Case& c : {Case{"dead", true}, Case{"swap", true}, Case{"deadInTry", false}}) {
+  for (const Case& c : {Case{"dead", true}, Case{"swap", true}, Case{"stores", true}, Case{"deadInTry", false}}) {
     SCOPED_TRACE(c.method);
     FrontEndRun run(method(c.method));
     ASSERT_EQ(run.toQuadruples(), 0);
