@@ -40,6 +40,7 @@ class DeadCode {
   bool fromSameArray(const codeattribute* c) const;
   const unit* copiedFrom(const unit& u) const;
   bool fitsNewArray(const codeattribute* c) const;
+  const unit* checkedArray(const codeattribute* c) const;
   void trace(const char* format, int b, int k);
   codeattribute* at(uint32_t ref) const { return minfo_->bb_table[REF_BBIDX(ref)]->code[REF_CODEIDX(ref)]; }
 
@@ -119,12 +120,18 @@ bool DeadCode::castHolds(const codeattribute* c) const {
 // The stored value was read out of the array it goes into: the element
 // class comes from the array reference that the value's load read, with
 // the same single reaching definition.
-bool DeadCode::fromSameArray(const codeattribute* c) const {
+// The array reference a store check's element class was loaded from, as
+// first copied; none when it is not known.
+const unit* DeadCode::checkedArray(const codeattribute* c) const {
   const unit& element = c->q.first;
-  if (!is_single_chain_dunit(element) || REF_BBIDX(element.chain.ref) == 0) return false;
+  if (!is_single_chain_dunit(element) || REF_BBIDX(element.chain.ref) == 0) return nullptr;
   const codeattribute* typeLoad = at(element.chain.ref);
-  if (Get_OPC(typeLoad->op) != OPC_TARGETTYPELOAD) return false;
-  const unit* array = copiedFrom(typeLoad->q.first);
+  if (Get_OPC(typeLoad->op) != OPC_TARGETTYPELOAD) return nullptr;
+  return copiedFrom(typeLoad->q.first);
+}
+
+bool DeadCode::fromSameArray(const codeattribute* c) const {
+  const unit* array = checkedArray(c);
   const codeattribute* value = origin(c->q.second);
   if (value && Get_OPC(value->op) == OPC_EALOAD && is_single_chain_dunit(value->q.first) &&
       REF_BBIDX(value->q.first.chain.ref) != 0)
@@ -138,11 +145,7 @@ bool DeadCode::fromSameArray(const codeattribute* c) const {
 // stored value is a string constant or an object allocated as E or a
 // class derived from it (any value when E is Object).
 bool DeadCode::fitsNewArray(const codeattribute* c) const {
-  const unit& element = c->q.first;
-  if (!is_single_chain_dunit(element) || REF_BBIDX(element.chain.ref) == 0) return false;
-  const codeattribute* typeLoad = at(element.chain.ref);
-  if (Get_OPC(typeLoad->op) != OPC_TARGETTYPELOAD) return false;
-  const unit* array = copiedFrom(typeLoad->q.first);
+  const unit* array = checkedArray(c);
   if (!array) return false;
   const codeattribute* made = at(array->chain.ref);
   if (Get_OPC(made->op) != OPC_ANEWARRAY || (made->op & CATTR_UNRESOLVED) || made->word[5] == 0) return false;
