@@ -69,6 +69,7 @@ extern const quad_row kCallRows[];         // argument copies, calls, method tab
 extern const quad_row kCatchRows[];        // the catch entry of a handler block: gen_rows_catch.cpp
 extern const quad_row kInlineGuardRows[];  // the method-block check of an inlining guard: gen_rows_guard.cpp
 extern const quad_row kObjectRows[];       // fields, statics, string constants, class initialisation: gen_rows_objects.cpp
+extern const quad_row kCopyRows[];         // moves left by copy propagation and the passes after it: gen_rows_copies.cpp
 
 // The row of an opcode, or null.
 quad_row_fn find_quad_row(uint8_t opcode);

@@ -21,6 +21,7 @@ constexpr uint32_t OPT1_COMPILING = 0x80000000u;
 constexpr uint32_t OPT2_NINLINE_ARRAYCOPY = 0x100;
 constexpr uint32_t OPT2_NMMI2JIT = 0x400;
 constexpr uint32_t OPT2_NQCOPYPROPA = 0x800;
+constexpr uint32_t OPT2_NQCOPYPROPA_CLASSVAR = 0x1000;
 constexpr uint32_t OPT2_NQDEADSTORE = 0x2000;
 constexpr uint32_t OPT2_NQNULLCHECK = 0x4000;
 constexpr uint32_t OPT2_NQCOMMONING = 0x8000;

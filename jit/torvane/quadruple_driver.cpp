@@ -94,6 +94,7 @@ int QuadruplePhase::optimisingSteps() {
   if (!(word1 & OPT1_NDATAFLOW)) {
     ReachDef_Q_DataFlow(minfo_, &dfa_);
     UD_DU_Q_Optimize(minfo_, &dfa_);
+    DeadCode_Q_Optimize(minfo_, &dfa_);
     SyncOpt_Q_Optimize(minfo_, &dfa_);
     if (dfa_.flags & DFA_CFG_CHANGED) {
       rebuildAfterChange();

@@ -35,9 +35,6 @@ int build_loop_bb_tables(methodinformation* minfo) { return notBuilt(minfo, "bui
 
 int can_take_imm32(const codeattribute*, uint32_t, int) { return 1; }
 
-int CopyPropa_Q_Optimize(methodinformation* minfo, dfa_attr*, int) {
-  return switched(minfo, OPT2_NQCOPYPROPA, "CopyPropa_Q_Optimize");
-}
 int DeadStore_Q_Optimize(methodinformation* minfo, dfa_attr*) {
   return switched(minfo, OPT2_NQDEADSTORE, "DeadStore_Q_Optimize");
 }
@@ -49,9 +46,6 @@ int NullCheck_Q_Optimize(methodinformation* minfo, dfa_attr*) {
 }
 int ArrayCheck_Q_Optimize(methodinformation* minfo, dfa_attr*) {
   return switched(minfo, OPT2_NQARRAYCHECK, "ArrayCheck_Q_Optimize");
-}
-int BwdCopyPropa_Q_Optimize(methodinformation* minfo, dfa_attr*) {
-  return switched(minfo, OPT2_NQCOPYPROPA, "BwdCopyPropa_Q_Optimize");
 }
 int lopt2_optimize(methodinformation* minfo, dfa_attr*, FILE*) { return notBuilt(minfo, "lopt2_optimize") ? 0 : 1; }
 

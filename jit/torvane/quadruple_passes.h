@@ -45,6 +45,7 @@ int lopt2_optimize(methodinformation* minfo, dfa_attr* dfa, FILE* trace);
 int goto_elimination_driver(methodinformation* minfo);
 // Results ignored by the phase.
 void UD_DU_Q_Optimize(methodinformation* minfo, dfa_attr* dfa);
+int DeadCode_Q_Optimize(methodinformation* minfo, dfa_attr* dfa);
 
 // The quadruples in the forms x86 emission takes: two-address integer
 // operations, small constant multipliers as shifts, floating-point

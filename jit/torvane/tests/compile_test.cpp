@@ -56,7 +56,7 @@ TEST(CompileControl, EveryFixtureRunsInterpretedAfterFailedCompiles) {
 // switched off or not built, every method of the front end's fixture gets
 // through stack mapping and quadruple generation, and its compile ends in
 // the quadruple phase at the first pass not built (the local-variable table
-// without optimisation, copy propagation with it): cleanly,
+// without optimisation, dead-store elimination with it): cleanly,
 // with the lock released, and the program runs interpreted.
 // The distinct "Exitting PASS" lines of a code-generation trace.
 std::string exitLines(const std::string& gen) {
@@ -106,7 +106,7 @@ TEST(CompileControl, TheFrontEndsFixtureReachesTheQuadruplePhaseAndRunsInterpret
   EXPECT_TRUE(r.matches()) << r.compiled;
   EXPECT_EQ(r.compiled_count(), 0);
   const std::string gen = readText(dir.file("gen.txt"));
-  for (const char* line : {"Exitting PASS 3-15 of JITGenNativeCode (opt=2)\n",
+  for (const char* line : {"Exitting PASS 3-16 of JITGenNativeCode (opt=2)\n",
                            "Exitting PASS 4-2 of JITGenNativeCode (opt=1)\n",
                            "Exitting PASS 4-2 of JITGenNativeCode (opt=0)\n"}) {
     SCOPED_TRACE(line);

@@ -1,0 +1,571 @@
+// Copy propagation and constant evaluation on the quadruples of the
+// Propagation fixture: golden listings before and after the pass, the
+// folding rules where the language's arithmetic has its edges, and the
+// fixture programs compiled at level 2 with the pass on and off beside the
+// interpreter and the Java runtime's output.
+#include "jit/harness/compilerun.h"
+#include "jit/torvane/const_table.h"
+#include "jit/torvane/dfq_copypropa.h"
+#include "jit/torvane/dfq_reachdef.h"
+#include "jit/torvane/jit_debug.h"
+#include "jit/torvane/opc_tables.h"
+#include "jit/torvane/quad_slots.h"
+#include "jit/torvane/quadruple_driver.h"
+#include "jit/torvane/quadruple_passes.h"
+#include "jit/torvane/torvane.h"
+#include "standins/jvm/invokers.h"
+#include "emit_run.h"
+#include "frontend_run.h"
+#include "torvane_fixture.h"
+
+#include <cmath>
+#include <cstring>
+#include <regex>
+#include <string>
+
+namespace {
+
+using namespace torvane;
+using namespace torvane_test;
+
+constexpr const char* kPropagationOutput =
+    "6 39 6 -18751\n"
+    "-9223336852482555898 -2147483640\n"
+    "21.75 31010.164213562373\n"
+    "-2146435062 22 54\n"
+    "248 -258\n"
+    "20 19\n"
+    "ba 8\n"
+    "29 31\n"
+    "caught / by zero\n";
+
+// A listing without the addresses of constant-table items, which move
+// with the pools' layout.
+std::string withoutAddresses(const std::string& text) {
+  static const std::regex address("(^|[^0-9a-fx]|0x)[0-9a-f]{8}(?![0-9a-f])");
+  return std::regex_replace(text, address, "$1########");
+}
+
+class CopyPropaTest : public FrontEndFixtureTest {
+ protected:
+  void SetUp() override {
+    FrontEndFixtureTest::SetUp();
+    copypropa_settings_reset();
+    EXPECT_EQ(useFixtureClass("Propagation"), kPropagationOutput);
+  }
+  void TearDown() override {
+    gDebug.level = 0;
+    gDebug.status &= ~DEBUG_STATUS_DFAO;
+    copypropa_settings_reset();
+    FrontEndFixtureTest::TearDown();
+  }
+  // Runs f with the dataflow trace going to a file; answers the trace.
+  template <typename F>
+  std::string withTrace(FrontEndRun& run, F f) {
+    gDebug.level = 20;
+    gDebug.status |= DEBUG_STATUS_DFAO;
+    FILE* trace = fopen(dir.file("trace.txt").c_str(), "w");
+    run.minfo.channels[CH_DEBUG] = trace;
+    f();
+    run.minfo.channels[CH_DEBUG] = nullptr;
+    fclose(trace);
+    gDebug.level = 0;
+    gDebug.status &= ~DEBUG_STATUS_DFAO;
+    return readText(dir.file("trace.txt"));
+  }
+  // Runs the pass over the method's quadruples, with the trace when asked;
+  // answers the trace.
+  std::string propagate(FrontEndRun& run, dfa_attr& dfa, bool traced = false) {
+    auto pass = [&] { EXPECT_EQ(CopyPropa_Q_Optimize(&run.minfo, &dfa, 1), 0); };
+    if (traced) return withTrace(run, pass);
+    pass();
+    return "";
+  }
+};
+
+// Before and after the pass: copies of copies read the first local, constant
+// arithmetic is folded into constants, branches on constants become gotos
+// or disappear, a new array's length is known, and on the first run a sum
+// copied into a lower local is computed into it.
+TEST_F(CopyPropaTest, ListingsBeforeAndAfterThePass) {
+  for (const char* name : {"chain", "constants", "branches", "wide", "longs", "floats", "lengths", "reversed", "joins"}) {
+    SCOPED_TRACE(name);
+    FrontEndRun run(method(name));
+    ASSERT_EQ(run.toQuadruples(), 0);
+    run.minfo.method_attrib |= MATTR_QUADRUPLE;
+    compareGolden(std::string(name) + "_quad", withoutAddresses(run.listing(dir.file("before.txt"))));
+    dfa_attr dfa{};
+    dfa.flags = DFA_OPTIMISED;
+    propagate(run, dfa);
+    compareGolden(std::string(name) + "_copypropa", withoutAddresses(run.listing(dir.file("after.txt"))));
+    EXPECT_FALSE(dfa.flags & 0x8000);
+    EXPECT_FALSE(dfa.flags & DFA_COPYPROPA_AGAIN);
+  }
+}
+
+// A folded branch leaves its block with the edge followed and tells the
+// driver to rebuild the block graph: the first test (k > 3 on k = 7) never
+// jumps and loses its edge to the else arm; the constant reaches the join
+// through the global phase and the second test (k < 0) always jumps past
+// its arm, which the rebuilt graph then drops as unreachable. The trace
+// names each fold.
+TEST_F(CopyPropaTest, AFoldedBranchKeepsOneEdgeAndAsksForTheGraphToBeRebuilt) {
+  FrontEndRun run(method("branches"));
+  ASSERT_EQ(run.toQuadruples(), 0);
+  methodinformation& m = run.minfo;
+  m.method_attrib |= MATTR_QUADRUPLE;
+  auto twoWay = [&] {
+    int n = 0;
+    for (int b = 1; b < m.n_bb - 1; ++b) n += m.bb_table[b]->n_fwd_entry == 2;
+    return n;
+  };
+  ASSERT_EQ(twoWay(), 2);
+  dfa_attr dfa{};
+  dfa.flags = DFA_OPTIMISED | DFA_COPYPROPA_AGAIN;
+  dfa.dfs_length = 1;
+  const std::string trace = propagate(run, dfa, true);
+  EXPECT_EQ(twoWay(), 0);
+  EXPECT_TRUE(dfa.flags & DFA_CFG_CHANGED);
+  EXPECT_EQ(dfa.dfs_length, 0);
+  EXPECT_FALSE(dfa.flags & DFA_COPYPROPA_AGAIN);
+  EXPECT_NE(trace.find("===== COPY PROPAGATION =====\n"), std::string::npos);
+  EXPECT_NE(trace.find("CONST 7, CONST 3, cmp2 4 -> NOP\n"), std::string::npos) << trace;
+  EXPECT_NE(trace.find("CONST 7, cmp1 7 -> goto 7\n"), std::string::npos) << trace;
+  ASSERT_EQ(rebuild_bb_cfg(&m), 1);
+  compareGolden("branches_copypropa_rebuilt", withoutAddresses(run.listing(dir.file("after.txt"))));
+}
+
+// Copies made before a branch reach both arms, the join after them and the
+// loop: the local walk leaves them to the global phase, which solves the
+// available copies and rewrites each block from those on its entry; a
+// copy killed in the loop does not reach the loop's header. The dumps show
+// the copies, GEN and KILL, and IN and OUT.
+TEST_F(CopyPropaTest, CopiesMadeBeforeABranchReachTheJoinAndTheLoop) {
+  FrontEndRun run(method("joins"));
+  ASSERT_EQ(run.toQuadruples(), 0);
+  run.minfo.method_attrib |= MATTR_QUADRUPLE;
+  dfa_attr dfa{};
+  dfa.flags = DFA_OPTIMISED;
+  const std::string trace = propagate(run, dfa, true);
+  const size_t from = trace.find(" 0 : BB");
+  const size_t to = trace.find("sssss Codeattr", from);
+  ASSERT_NE(from, std::string::npos) << trace;
+  compareGolden("joins_copypropa_flow", trace.substr(from, to - from));
+  // Switched off, the global rewrite leaves the blocks as the local walk did.
+  ScopedEnv off{{"DISABLE_COPYPROPA_FINAL", "1"}};
+  copypropa_settings_reset();
+  FrontEndRun again(method("joins"));
+  ASSERT_EQ(again.toQuadruples(), 0);
+  again.minfo.method_attrib |= MATTR_QUADRUPLE;
+  dfa_attr second{};
+  second.flags = DFA_OPTIMISED;
+  testing::internal::CaptureStderr();
+  propagate(again, second);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "disable_copypropa_final = 1\n");
+  EXPECT_NE(again.listing(dir.file("off.txt")), run.listing(dir.file("on.txt")));
+  compareGolden("joins_copypropa_local", withoutAddresses(again.listing(dir.file("off.txt"))));
+}
+
+// Backward copy propagation on the quadruples as generated: a value
+// computed into a temporary and then copied into a local is computed into
+// the local, and the copy turns round; within a block, or across a block
+// whose only way on is the next block, and never past a read of either.
+TEST_F(CopyPropaTest, BackwardPropagationComputesIntoTheCopysDestination) {
+  for (const char* name : {"reversed", "joins"}) {
+    SCOPED_TRACE(name);
+    FrontEndRun run(method(name));
+    ASSERT_EQ(run.toQuadruples(), 0);
+    run.minfo.method_attrib |= MATTR_QUADRUPLE;
+    dfa_attr dfa{};
+    const std::string text = withTrace(run, [&] { EXPECT_EQ(BwdCopyPropa_Q_Optimize(&run.minfo, &dfa), 0); });
+    EXPECT_TRUE(dfa.flags & DFA_DEADSTORE_AGAIN);
+    EXPECT_FALSE(dfa.flags & 0x8000);
+    compareGolden(std::string(name) + "_bwdcopypropa", text.substr(0, text.find("sssss Codeattr")));
+    compareGolden(std::string(name) + "_bwdcopypropa_after", withoutAddresses(run.listing(dir.file("after.txt"))));
+  }
+}
+
+// After copy propagation and the chains' rebuild, the quadruples whose
+// values nothing needs are deleted with those that fed only them (a
+// division by the constant 3, which cannot throw, among them); the cast
+// and the array-store check of the null constant go too, while the store
+// itself and its checks stay; swapping two elements of one array needs no
+// store checks, nor do a string constant stored into a new String array
+// or anything into a new Object array; a StringBuilder stored into a new
+// CharSequence array (an interface) keeps its check. A method with an
+// exception handler is left alone.
+TEST_F(CopyPropaTest, DeadCodeGoesAfterPropagation) {
+  struct Case {
+    const char* method;
+    bool changes;
+  };
+  for (const Case& c : {Case{"dead", true}, Case{"swap", true}, Case{"stores", true}, Case{"deadInTry", false}}) {
+    SCOPED_TRACE(c.method);
+    FrontEndRun run(method(c.method));
+    ASSERT_EQ(run.toQuadruples(), 0);
+    run.minfo.method_attrib |= MATTR_QUADRUPLE;
+    dfa_attr dfa{};
+    dfa.flags = DFA_OPTIMISED;
+    propagate(run, dfa);
+    ASSERT_EQ(ReachDef_Q_DataFlow(&run.minfo, &dfa), 0);
+    ASSERT_FALSE(run.minfo.method_attrib & MATTR_STALE_UD_CHAINS);
+    const std::string before = run.listing(dir.file("before.txt"));
+    const std::string text = withTrace(run, [&] { EXPECT_EQ(DeadCode_Q_Optimize(&run.minfo, &dfa), 0); });
+    const std::string after = run.listing(dir.file("after.txt"));
+    if (!c.changes) {
+      EXPECT_EQ(text, "");
+      EXPECT_EQ(after, before);
+      continue;
+    }
+    compareGolden(std::string(c.method) + "_deadcode", text.substr(0, text.find("sssss Codeattr")));
+    compareGolden(std::string(c.method) + "_deadcode_after", withoutAddresses(after));
+  }
+}
+
+// Class-variable propagation (no driver step runs it): a load of a field
+// just stored becomes a move from the stored local, a second store of the
+// same local is deleted, a static just given a constant loads as that
+// constant, and a store into the same field of another object (which may
+// be the same one) kills what was known of it. Nothing happens with the
+// pass's option, or when the local walk found one field access or none.
+TEST_F(CopyPropaTest, FieldLoadsTakeTheValueLastStored) {
+  struct Case {
+    const char* what;
+    const char* option;
+    bool worth;
+    const char* golden;
+  };
+  const Case cases[] = {
+      {"on", nullptr, true, "fields_classvar"},
+      {"option", "NQCOPYPROPA_CLASSVAR", true, nullptr},
+      {"not worth it", nullptr, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.option) parseCompileOpt(c.option);
+    FrontEndRun run(method("fields"));
+    ASSERT_EQ(run.toQuadruples(), 0);
+    run.minfo.method_attrib |= MATTR_QUADRUPLE;
+    dfa_attr dfa{};
+    dfa.flags = DFA_OPTIMISED;
+    propagate(run, dfa);
+    EXPECT_TRUE(dfa.flags & 0x800);
+    if (!c.worth) dfa.flags &= ~0x800u;
+    const std::string before = run.listing(dir.file("before.txt"));
+    const std::string text =
+        withTrace(run, [&] { EXPECT_EQ(CopyPropaClassvar_Q_Optimize(&run.minfo, &dfa), 0); });
+    const std::string after = run.listing(dir.file("after.txt"));
+    EXPECT_FALSE(dfa.flags & 0x8000);
+    if (c.option) {
+      resetOptions();
+      parseCompileOpt(kFrontEndOptions);
+    }
+    if (!c.golden) {
+      EXPECT_EQ(after, before);
+      EXPECT_EQ(text, "");
+      continue;
+    }
+    EXPECT_NE(text.find("===== COPY PROPAGATION FOR CLASSVAR =====\n"), std::string::npos) << text;
+    compareGolden(std::string(c.golden), text.substr(0, text.find("===== COPY PROPAGATION FOR CLASSVAR")));
+    compareGolden(std::string(c.golden) + "_after", withoutAddresses(after));
+  }
+}
+
+// With constant propagation off (the driver's first flag clear) only copies
+// between locals move; with DISABLE_CALC_CONST set constants move but
+// nothing is evaluated; with the pass's option nothing changes.
+TEST_F(CopyPropaTest, SwitchesLeaveTheirShareUndone) {
+  struct Case {
+    const char* what;
+    uint32_t flags;
+    const char* env;
+    const char* option;
+    const char* golden;
+  };
+  const Case cases[] = {
+      {"copies only", 0, nullptr, nullptr, "constants_copies_only"},
+      {"no evaluation", DFA_OPTIMISED, "DISABLE_CALC_CONST", nullptr, "constants_no_evaluation"},
+      {"option", DFA_OPTIMISED, nullptr, "NQCOPYPROPA", "constants_quad"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScopedEnv local;
+    if (c.env) local.set(c.env, "1");
+    copypropa_settings_reset();
+    if (c.option) parseCompileOpt(c.option);
+    FrontEndRun run(method("constants"));
+    ASSERT_EQ(run.toQuadruples(), 0);
+    run.minfo.method_attrib |= MATTR_QUADRUPLE;
+    dfa_attr dfa{};
+    dfa.flags = c.flags;
+    testing::internal::CaptureStderr();
+    propagate(run, dfa);
+    const std::string err = testing::internal::GetCapturedStderr();
+    if (c.env) {
+      EXPECT_NE(err.find("disable_calc_const = 1\n"), std::string::npos) << err;
+    }
+    compareGolden(c.golden, withoutAddresses(run.listing(dir.file("after.txt"))));
+    if (c.option) {
+      resetOptions();
+      parseCompileOpt(kFrontEndOptions);
+    }
+  }
+}
+
+TEST(ConstantFolding, IntegerOperationsFollowTheLanguage) {
+  struct Case {
+    uint16_t op;
+    int32_t a, b;
+    int folded;
+    int32_t result;
+  };
+  const Case cases[] = {
+      {SUBOP_ADD, INT32_MAX, 1, 1, INT32_MIN},   {SUBOP_MUL, 65536, 65536, 1, 0},
+      {SUBOP_DIV, 7, 0, 0, 0},                   {SUBOP_REM, 7, 0, 0, 0},
+      {SUBOP_DIV, INT32_MIN, -1, 1, INT32_MIN},  {SUBOP_REM, INT32_MIN, -1, 1, 0},
+      {SUBOP_DIV, -7, 2, 1, -3},                 {SUBOP_REM, -7, 2, 1, -1},
+      {SUBOP_SHL, 1, 33, 1, 2},                  {SUBOP_SHR, -8, 1, 1, -4},
+      {SUBOP_USHR, -8, 28, 1, 15},               {SUBOP_POW, 2, 3, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.op) + " " + std::to_string(c.a) + " " + std::to_string(c.b));
+    int32_t r = 0;
+    EXPECT_EQ(fold_iop2_const(c.op, c.a, c.b, &r), c.folded);
+    if (c.folded) {
+      EXPECT_EQ(r, c.result);
+    }
+  }
+  // One constant operand: a result, an identity, or neither.
+  struct One {
+    uint16_t op;
+    int32_t c;
+    bool second;
+    int known;
+    int32_t result;
+    int identity;
+  };
+  const One ones[] = {
+      {SUBOP_MUL, 0, false, 1, 0, 0}, {SUBOP_SUB, 0, false, 0, 0, 0}, {SUBOP_SUB, 0, true, 0, 0, 1},
+      {SUBOP_REM, 1, true, 1, 0, 0},  {SUBOP_SHR, 32, true, 0, 0, 1}, {SUBOP_DIV, 1, false, 0, 0, 0},
+      {4, -1, true, 0, 0, 1},         {5, -1, false, 1, -1, 0},        {SUBOP_ADD, 0, false, 0, 0, 1},
+  };
+  for (const One& o : ones) {
+    SCOPED_TRACE(std::to_string(o.op) + " " + std::to_string(o.c) + (o.second ? " second" : " first"));
+    int identity = 0;
+    int32_t r = 0;
+    EXPECT_EQ(fold_iop2_identity(o.op, &identity, o.second ? nullptr : &o.c, o.second ? &o.c : nullptr, &r), o.known);
+    if (o.known) {
+      EXPECT_EQ(r, o.result);
+    }
+    EXPECT_EQ(identity, o.identity);
+  }
+}
+
+// A float or double operation quadruple x op k on a local and a constant of
+// the constant table, as copy propagation hands it over.
+struct FpQuad {
+  codeattribute c{};
+  explicit FpQuad(uint32_t opc, uint16_t op, uint16_t type) {
+    c.op = opc;
+    c.operand = op;
+    c.q.flags = QUAD_FLAGS_FRESH | OPERANDS_TWO;
+    c.q.destination.tag = uint16_t(type << 4 | MC_LOCAL);
+    c.q.first.tag = uint16_t(type << 4 | MC_LOCAL);
+    c.q.first.data = 1;
+    c.q.second.tag = uint16_t(type << 4 | MC_LOCAL);
+    c.q.second.data = 2;
+  }
+};
+
+uint32_t bitsOf(float f) {
+  uint32_t w;
+  memcpy(&w, &f, 4);
+  return w;
+}
+// A double as a constant-table item (high word first).
+struct DoubleItem {
+  uint32_t words[2];
+  explicit DoubleItem(double d) {
+    uint64_t w;
+    memcpy(&w, &d, 8);
+    words[0] = uint32_t(w >> 32);
+    words[1] = uint32_t(w);
+  }
+  operand_fact fact() const { return {tag_constant_addr, uint32_t(uintptr_t(words))}; }
+};
+
+// Divisions by powers of two become multiplications by the exact
+// reciprocal; multiplications by 1 and -1 a move and a negation; nothing
+// whose divisor or reciprocal is not a normal number changes.
+TEST_F(CopyPropaTest, FloatDivisionsByPowersOfTwoBecomeMultiplications) {
+  FrontEndRun run(method("floats"));
+  methodinformation& m = run.minfo;
+  const_table_init(&m);
+  struct Case {
+    const char* what;
+    float divisor;
+    uint32_t opc;
+    uint16_t op;
+    uint16_t cls;     // of the second source after the rewrite
+    float multiplier; // the value it holds then
+  };
+  const float tiny = std::ldexp(1.0f, -149), huge = std::ldexp(1.0f, 127);
+  const Case cases[] = {
+      {"x / 4", 4.0f, OPC_FOP2, SUBOP_MUL, MC_CONSTANT, 0.25f},
+      {"x / 0.5", 0.5f, OPC_FOP2, SUBOP_MUL, MC_POS_LITERAL, 2.0f},
+      {"x / 1", 1.0f, OPC_FMOVE, SUBOP_MUL, MC_NOT_USE, 0},
+      {"x / -1", -1.0f, OPC_FOP1, SUBOP_NEG, MC_NOT_USE, 0},
+      {"x / 3", 3.0f, OPC_FOP2, SUBOP_DIV, MC_LOCAL, 0},
+      {"x / 0", 0.0f, OPC_FOP2, SUBOP_DIV, MC_LOCAL, 0},
+      {"x / 2^-149", tiny, OPC_FOP2, SUBOP_DIV, MC_LOCAL, 0},
+      {"x / 2^127", huge, OPC_FOP2, SUBOP_DIV, MC_LOCAL, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FpQuad q(OPC_FOP2, SUBOP_DIV, TP_FLOAT);
+    const uint32_t item = bitsOf(c.divisor);
+    uint32_t result = 0;
+    EXPECT_EQ(fop2_div_to_mul(&m, &q.c, {tag_local, 1}, {tag_constant_addr, uint32_t(uintptr_t(&item))}, &result), 0);
+    EXPECT_EQ(Get_OPC(q.c.op), c.opc);
+    EXPECT_EQ(q.c.operand, c.op);
+    EXPECT_EQ(unitClass(q.c.q.second), c.cls);
+    if (c.cls == MC_CONSTANT) {
+      uint32_t w;
+      memcpy(&w, reinterpret_cast<const void*>(uintptr_t(q.c.q.imm)), 4);
+      EXPECT_EQ(w, bitsOf(c.multiplier));
+    } else if (c.cls == MC_POS_LITERAL) {
+      EXPECT_EQ(q.c.q.second.data, 2);
+    }
+  }
+}
+
+// Two constants fold in the language's arithmetic: max and min order -0.0
+// below +0.0, nothing infinite, NaN or subnormal is made, and the double
+// functions take the library's values only where those are normal numbers.
+TEST_F(CopyPropaTest, FloatingPointConstantsFoldWithTheLanguagesZerosAndLimits) {
+  FrontEndRun run(method("doubles"));
+  methodinformation& m = run.minfo;
+  struct Case {
+    const char* what;
+    uint16_t op;
+    double a, b;
+    int folded;
+    double result;
+  };
+  const Case cases[] = {
+      {"max(+0, -0)", 7, 0.0, -0.0, 1, 0.0},   {"max(-0, +0)", 7, -0.0, 0.0, 1, 0.0},
+      {"min(+0, -0)", 8, 0.0, -0.0, 1, -0.0},  {"1 / 0", SUBOP_DIV, 1.0, 0.0, 0, 0},
+      {"0 / 0", SUBOP_DIV, 0.0, 0.0, 0, 0},    {"1e300 * 1e300", SUBOP_MUL, 1e300, 1e300, 0, 0},
+      {"1e-300 * 1e-10", SUBOP_MUL, 1e-300, 1e-10, 0, 0}, {"0.1 + 0.2", SUBOP_ADD, 0.1, 0.2, 1, 0.1 + 0.2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FpQuad q(OPC_DOP2, c.op, TP_DOUBLE);
+    const DoubleItem a(c.a), b(c.b);
+    double r = 99;
+    EXPECT_EQ(dop2_div_to_mul(&m, &q.c, a.fact(), b.fact(), &r), c.folded);
+    if (!c.folded) continue;
+    EXPECT_EQ(r, c.result);
+    EXPECT_EQ(std::signbit(r), std::signbit(c.result));
+  }
+  // The float max of +0.0 and -0.0 is +0.0, as Math.max answers.
+  FpQuad f(OPC_FOP2, 7, TP_FLOAT);
+  const uint32_t plus = bitsOf(0.0f), minus = bitsOf(-0.0f);
+  uint32_t bits = 1;
+  EXPECT_EQ(fop2_div_to_mul(&m, &f.c, {tag_constant_addr, uint32_t(uintptr_t(&plus))},
+                            {tag_constant_addr, uint32_t(uintptr_t(&minus))}, &bits),
+            1);
+  EXPECT_EQ(bits, plus);
+  struct Unary {
+    const char* what;
+    uint16_t op;
+    double v;
+    int folded;
+    double result;
+  };
+  const Unary unary[] = {
+      {"sqrt 2", 33, 2.0, 1, std::sqrt(2.0)}, {"sqrt -1", 33, -1.0, 0, 0}, {"log 0", SUBOP_LOG, 0.0, 0, 0},
+      {"abs -0", SUBOP_ABS, -0.0, 1, 0.0},    {"neg 0", SUBOP_NEG, 0.0, 1, -0.0}, {"exp 1000", SUBOP_EXP, 1000.0, 0, 0},
+      {"rint", 36, 2.5, 0, 0},
+  };
+  for (const Unary& u : unary) {
+    SCOPED_TRACE(u.what);
+    FpQuad q(OPC_DOP1, u.op, TP_DOUBLE);
+    const DoubleItem v(u.v);
+    double r = 99;
+    EXPECT_EQ(fold_dop1_const(&q.c, v.fact(), &r), u.folded);
+    if (!u.folded) continue;
+    EXPECT_EQ(r, u.result);
+    EXPECT_EQ(std::signbit(r), std::signbit(u.result));
+  }
+}
+
+// The level-2 options of the passes not built, copy propagation on, and the
+// built passes that need it (commoning, move copy) on too.
+std::string levelTwoWithCopyPropagation() {
+  return "NINLINING;NBBDFSSORT;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN;"
+         "NQDEADSTORE;NQNULLCHECK;NQARRAYCHECK;NLOOPVERSIONING";
+}
+
+// The methods whose code was installed by their level-2 attempt.
+int levelTwoInstalls(const std::string& gen) {
+  int count = 0;
+  for (size_t at = gen.find("register_committed_code0: "); at != std::string::npos;
+       at = gen.find("register_committed_code0: ", at + 1)) {
+    const size_t start = gen.rfind("################ method: ", at);
+    const size_t failed = gen.find("Exitting PASS", start);
+    const size_t range = gen.find("range=", at), dash = gen.find('-', range), comma = gen.find(',', dash);
+    if ((failed == std::string::npos || failed > at) &&
+        gen.substr(range + 6, dash - range - 6) != gen.substr(dash + 1, comma - dash - 1))
+      ++count;
+  }
+  return count;
+}
+
+// The Propagation fixture and every program of the machine's fixtures give
+// the Java runtime's output with copy propagation on at level 2, with it
+// switched off alone, with dead-code elimination switched off alone, with
+// constant evaluation or the propagation between blocks switched off, and
+// at the level-1 options; no compile fails in the quadruple phase, and the
+// pass lets methods through to installed code.
+TEST(CopyPropaRun, ResultsStayTheSameWithThePassOnOrOff) {
+  const std::string on = levelTwoWithCopyPropagation();
+  struct Setting {
+    std::string options;
+    const char* env;
+  };
+  const Setting settings[] = {
+      {on, nullptr},
+      {"NDATAFLOW;" + on, nullptr},
+      {on + ";NQCOPYPROPA", nullptr},
+      {on + ";NQUD_DU", nullptr},
+      {on, "DISABLE_CALC_CONST"},
+      {on, "DISABLE_PROPAGATE_BETWEEN_BB"},
+      {"NBCOPT;" + on, nullptr},
+  };
+  for (const Setting& s : settings) {
+    TempDir dir;
+    ScopedEnv env{{"DARU_XGENFILE", dir.file("gen.txt")}, {"DARU_COMPILEOPT", s.options}};
+    if (s.env) env.set(s.env, "1");
+    torvane::copypropa_settings_reset();
+    std::vector<std::pair<std::string, std::string>> programs = {{"Propagation", kPropagationOutput}};
+    for (const std::string& name : machineFixtureNames())
+      programs.push_back({name, readText(std::string(JVM_FIXTURE_DIR) + "/expected/" + name + ".txt")});
+    for (const auto& [name, expected] : programs) {
+      SCOPED_TRACE(s.options + " " + (s.env ? s.env : "") + " " + name);
+      testing::internal::CaptureStderr();
+      jit_harness::compare_result r = jit_harness::compile_run_compare(
+          {jvm::bootClassFolder(), fixtureClassFolder(), FRONTEND_CLASS_DIR}, name, &attachOnly, {});
+      testing::internal::GetCapturedStderr();
+      EXPECT_TRUE(r.matches()) << r.compiled;
+      EXPECT_EQ(r.compiled, expected);
+    }
+    const std::string gen = readText(dir.file("gen.txt"));
+    EXPECT_EQ(gen.find("Exitting PASS 3-"), std::string::npos);
+    EXPECT_EQ(gen.find("not available"), std::string::npos);
+    EXPECT_GT(levelTwoInstalls(gen), 0);
+  }
+  torvane::copypropa_settings_reset();
+}
+
+}  // namespace
