@@ -520,8 +520,10 @@ constexpr int kLateInstanceofGate = 12;
 // every register but EAX, which answers the object, the instance test's
 // 0 or 1, or the checked object; a failure is raised from the gate.
 int lateClassGate(instgenattribute* st, int slot, const oprnd* object, int index, int32_t ebxValue) {
-  flushCallerSaved(st);
+  // EBX first: a value it held may be moved aside into a caller-saved
+  // register, which the write-back then stores before the gate's moves.
   const int b = _alloc_int_reg(st, 1u << IREG_EBX, 0);
+  flushCallerSaved(st);
   int held = -1;
   const pushed o = object ? argumentOf(st, *object, &held) : imm(index);
   close_cs_scope(st);

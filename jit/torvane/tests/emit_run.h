@@ -46,19 +46,6 @@ inline std::set<std::string> compiledMethods(const std::string& gen, const std::
   return names;
 }
 
-// The machine's fixture programs whose output the Java runtime recorded.
-inline std::vector<std::string> machineFixtureNames() {
-  std::vector<std::string> names;
-  const std::string list = JVM_FIXTURE_NAMES;
-  for (size_t start = 0; start < list.size();) {
-    size_t end = list.find(',', start);
-    if (end == std::string::npos) end = list.size();
-    names.push_back(list.substr(start, end - start));
-    start = end + 1;
-  }
-  return names;
-}
-
 struct CompiledRun {
   jit_harness::compare_result result;
   std::string gen;
