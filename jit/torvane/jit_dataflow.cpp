@@ -1,0 +1,281 @@
+// The dataflow framework (see jit_dataflow.h).
+#include "jit/torvane/jit_dataflow.h"
+
+#include "jit/torvane/bb_access.h"
+#include "jit/torvane/gencode_driver.h"
+#include "jit/torvane/jit_debug.h"
+#include "jit/torvane/jit_fixed_size_buffer.h"
+#include "jit/torvane/quadruple_driver.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace torvane {
+namespace {
+
+constexpr uint32_t kVectorLimit = 0x40000;
+
+bool wordForm(const df_ops* ops) { return ops->nbits <= 64; }
+
+// The bits of the last base that belong to the set.
+uint64_t lastBaseMask(int32_t nbits) {
+  const int32_t rest = nbits % 64;
+  return rest == 0 ? ~uint64_t(0) : ~(~uint64_t(0) >> rest);
+}
+
+// Every walked list: the depth-first list, then each subroutine's own.
+template <typename Visit>
+void forEachListBlock(methodinformation* minfo, bool backward, Visit visit) {
+  auto walk = [&](const int32_t* list, int32_t n) {
+    if (!list) return;
+    if (backward) {
+      for (int32_t k = n - 1; k >= 0; --k) visit(list[k]);
+    } else {
+      for (int32_t k = 0; k < n; ++k) visit(list[k]);
+    }
+  };
+  walk(minfo->dfs_list, minfo->n_dfs_list);
+  for (int32_t j = 0; j < minfo->n_jsr_entry; ++j) walk(minfo->jsr_entry[j].dfs_list, minfo->jsr_entry[j].n_dfs_list);
+}
+
+int solve(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, int32_t n_bb, df_ops* ops, bool backward,
+          df_operation transfer) {
+  const int32_t exitBlock = minfo->n_bb - 1;
+  for (bool changed = true; changed;) {
+    changed = false;
+    forEachListBlock(minfo, backward, [&](int32_t b) {
+      // Block 0 is never visited; a forward solve leaves the exit alone.
+      if (b <= 0 || b >= n_bb || (!backward && b == exitBlock)) return;
+      if (minfo->bb_table[b]->attr & BBATTR_UNREACHABLE_CODE) return;
+      if (transfer(minfo, dfa, flow, b, ops) == 1) changed = true;
+    });
+  }
+  return 0;
+}
+
+bool endsInJsr(const bbattribute* bb) { return bb->n_code > 0 && Get_OPC(bb->code[bb->n_code - 1]->op) == OPC_JSR; }
+
+}  // namespace
+
+void* df_room_alloc(methodinformation* minfo, dfa_attr* dfa, uint32_t size) {
+  size = (size + 3) & ~3u;
+  JIT_CHECK(dfa->flags & DFA_BIG_ROOM_USED);
+  if (dfa->left_big_room >= int32_t(size) && dfa->rooms[0]) {
+    dfa->left_big_room -= int32_t(size);
+    return static_cast<char*>(dfa->rooms[0]) + dfa->left_big_room;
+  }
+  return wmem_alloc(minfo->wsid, size);
+}
+
+int df_alloc_flow(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, int32_t n_bb, df_ops* ops) {
+  if (wordForm(ops)) return 1;
+  const uint32_t nb = uint32_t(NBASES_NBITS(ops->nbits));
+  if (uint64_t(4) * uint32_t(n_bb) * (8 * nb) > kVectorLimit) return 0;
+  for (int32_t b = 0; b < n_bb; ++b) {
+    for (uint64_t* set : {&flow[b].in, &flow[b].out, &flow[b].gen, &flow[b].kill}) {
+      auto* v = static_cast<uint64_t*>(df_room_alloc(minfo, dfa, 8 * nb));
+      memset(v, 0, 8 * nb);
+      df_set_vec(*set, v);
+    }
+  }
+  return 1;
+}
+
+void df_init(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, int32_t n_bb, df_ops* ops) {
+  (wordForm(ops) ? ops->init_B : ops->init_V)(minfo, dfa, flow, n_bb, ops);
+}
+void df_iterate(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, int32_t n_bb, df_ops* ops) {
+  (wordForm(ops) ? ops->iterate_B : ops->iterate_V)(minfo, dfa, flow, n_bb, ops);
+}
+void df_final(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, int32_t n_bb, df_ops* ops) {
+  (wordForm(ops) ? ops->final_B : ops->final_V)(minfo, dfa, flow, n_bb, ops);
+}
+void df_release(methodinformation*, dfa_attr*, df_flow*, int32_t, df_ops*) {}
+
+void df_dump_to(methodinformation* minfo, df_flow* flow, df_ops* ops, void* stream) {
+  FILE* s = static_cast<FILE*>(stream);
+  if (!s) return;
+  const int32_t nbits = ops->nbits;
+  auto print = [&](const char* name, uint64_t& set) {
+    jit_fprintf(s, " %s=", name);
+    const uint64_t* v = wordForm(ops) ? &set : df_vec(set);
+    for (int32_t k = 0; k < nbits; ++k) jit_fprintf(s, "%c", df_vec_test(v, k) ? '1' : '0');
+  };
+  for (int32_t i = 0; i < minfo->n_dfs_list; ++i) {
+    const int32_t b = minfo->dfs_list[i];
+    if (b <= 0 || b >= minfo->n_bb - 1) continue;
+    jit_fprintf(s, "BB %3d:", b);
+    print("in", flow[b].in);
+    print("out", flow[b].out);
+    print("gen", flow[b].gen);
+    print("kill", flow[b].kill);
+    jit_fprintf(s, "\n");
+    fflush(s);
+  }
+}
+
+void df_dump(methodinformation* minfo, dfa_attr*, df_flow* flow, int32_t, df_ops* ops) {
+  if (gDebug.level < 20 || !(gDebug.status & DEBUG_STATUS_DFAO)) return;
+  df_dump_to(minfo, flow, ops, minfo->channels[CH_DEBUG]);
+}
+
+int df_solve_forward_B(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, int32_t n_bb, df_ops* ops) {
+  return solve(minfo, dfa, flow, n_bb, ops, false, ops->transfer_B);
+}
+int df_solve_forward_V(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, int32_t n_bb, df_ops* ops) {
+  return solve(minfo, dfa, flow, n_bb, ops, false, ops->transfer_V);
+}
+int df_solve_backward_B(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, int32_t n_bb, df_ops* ops) {
+  return solve(minfo, dfa, flow, n_bb, ops, true, ops->transfer_B);
+}
+int df_solve_backward_V(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, int32_t n_bb, df_ops* ops) {
+  return solve(minfo, dfa, flow, n_bb, ops, true, ops->transfer_V);
+}
+
+int df_transfer_fwd_and_B(methodinformation* minfo, dfa_attr*, df_flow* flow, int32_t b, df_ops*) {
+  df_flow& f = flow[b];
+  const uint64_t old = f.out;
+  f.out = f.gen | (f.in & ~f.kill);
+  const bbattribute* bb = minfo->bb_table[b];
+  for (int32_t k = 0; k < bb->n_fwd_entry; ++k) {
+    df_flow& t = flow[bb->fwd_entry[k]];
+    if (!t.reached) {
+      t.in = f.out;
+      t.reached = 1;
+    } else {
+      t.in &= f.out;
+    }
+  }
+  return f.out != old ? 1 : 0;
+}
+
+int df_transfer_fwd_and_V(methodinformation* minfo, dfa_attr*, df_flow* flow, int32_t b, df_ops* ops) {
+  const int32_t nb = NBASES_NBITS(ops->nbits);
+  df_flow& f = flow[b];
+  uint64_t* out = df_vec(f.out);
+  uint64_t* old = df_vec(flow[0].out);  // block 0's out is the scratch copy
+  const uint64_t* in = df_vec(f.in);
+  const uint64_t* gen = df_vec(f.gen);
+  const uint64_t* kill = df_vec(f.kill);
+  memcpy(old, out, size_t(nb) * 8);
+  for (int32_t w = 0; w < nb; ++w) out[w] = gen[w] | (in[w] & ~kill[w]);
+  const bbattribute* bb = minfo->bb_table[b];
+  for (int32_t k = 0; k < bb->n_fwd_entry; ++k) {
+    df_flow& t = flow[bb->fwd_entry[k]];
+    uint64_t* tin = df_vec(t.in);
+    if (!t.reached) {
+      memcpy(tin, out, size_t(nb) * 8);
+      t.reached = 1;
+    } else {
+      for (int32_t w = 0; w < nb; ++w) tin[w] &= out[w];
+    }
+  }
+  return df_vector_equal(old, out, ops->nbits) ? 0 : 1;
+}
+
+namespace {
+
+int transferBackwardB(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, int32_t b, bool unite) {
+  df_flow& f = flow[b];
+  const bbattribute* bb = minfo->bb_table[b];
+  const uint64_t old = f.in;
+  if (unite && endsInJsr(bb) && dfa && dfa->jsr_live) {
+    f.out = dfa->jsr_live[0];
+  } else if (bb->n_fwd_entry > 0) {
+    uint64_t out = unite ? 0 : ~uint64_t(0);
+    for (int32_t k = 0; k < bb->n_fwd_entry; ++k) {
+      const uint64_t s = flow[bb->fwd_entry[k]].in;
+      out = unite ? (out | s) : (out & s);
+    }
+    f.out = out;
+  }
+  f.in = f.gen | (f.out & ~f.kill);
+  return f.in != old ? 1 : 0;
+}
+
+int transferBackwardV(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, int32_t b, df_ops* ops, bool unite) {
+  const int32_t nb = NBASES_NBITS(ops->nbits);
+  df_flow& f = flow[b];
+  const bbattribute* bb = minfo->bb_table[b];
+  uint64_t* in = df_vec(f.in);
+  uint64_t* out = df_vec(f.out);
+  uint64_t* old = df_vec(flow[0].in);  // block 0's in is the scratch copy
+  memcpy(old, in, size_t(nb) * 8);
+  if (unite && endsInJsr(bb) && dfa && dfa->jsr_live) {
+    memset(out, 0, size_t(nb) * 8);
+    const int32_t live = dfa->nbits_live < ops->nbits ? dfa->nbits_live : ops->nbits;
+    for (int32_t k = 0; k < live; ++k)
+      if (df_vec_test(dfa->jsr_live, k)) df_vec_add(out, k);
+  } else if (bb->n_fwd_entry > 0) {
+    for (int32_t w = 0; w < nb; ++w) out[w] = unite ? 0 : ~uint64_t(0);
+    for (int32_t k = 0; k < bb->n_fwd_entry; ++k) {
+      const uint64_t* s = df_vec(flow[bb->fwd_entry[k]].in);
+      for (int32_t w = 0; w < nb; ++w) out[w] = unite ? (out[w] | s[w]) : (out[w] & s[w]);
+    }
+  }
+  const uint64_t* gen = df_vec(f.gen);
+  const uint64_t* kill = df_vec(f.kill);
+  for (int32_t w = 0; w < nb; ++w) in[w] = gen[w] | (out[w] & ~kill[w]);
+  return df_vector_equal(old, in, ops->nbits) ? 0 : 1;
+}
+
+}  // namespace
+
+int df_transfer_bwd_or_B(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, int32_t b, df_ops*) {
+  return transferBackwardB(minfo, dfa, flow, b, true);
+}
+int df_transfer_bwd_and_B(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, int32_t b, df_ops*) {
+  return transferBackwardB(minfo, dfa, flow, b, false);
+}
+int df_transfer_bwd_or_V(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, int32_t b, df_ops* ops) {
+  return transferBackwardV(minfo, dfa, flow, b, ops, true);
+}
+int df_transfer_bwd_and_V(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, int32_t b, df_ops* ops) {
+  return transferBackwardV(minfo, dfa, flow, b, ops, false);
+}
+
+// Block 1 may also be a branch target: it counts as reached, so its other
+// predecessors can only take facts away from the seed.
+void df_seed_first_B(methodinformation* minfo, dfa_attr*, df_flow* flow, int32_t n_bb, df_ops*) {
+  if (n_bb < 3) return;
+  df_flow& f = flow[1];
+  f.in |= df_bit(0);
+  f.reached = 1;
+  (void)minfo;
+  f.out = f.gen | (f.in & ~f.kill);
+}
+
+void df_seed_first_V(methodinformation*, dfa_attr*, df_flow* flow, int32_t n_bb, df_ops* ops) {
+  if (n_bb < 3) return;
+  df_flow& f = flow[1];
+  uint64_t* in = df_vec(f.in);
+  df_vec_add(in, 0);
+  f.reached = 1;
+  uint64_t* out = df_vec(f.out);
+  const uint64_t* gen = df_vec(f.gen);
+  const uint64_t* kill = df_vec(f.kill);
+  for (int32_t w = 0; w < NBASES_NBITS(ops->nbits); ++w) out[w] = gen[w] | (in[w] & ~kill[w]);
+}
+
+int df_vector_equal(const uint64_t* a, const uint64_t* b, int32_t nbits) {
+  const int32_t nb = NBASES_NBITS(nbits);
+  for (int32_t w = 0; w + 1 < nb; ++w)
+    if (a[w] != b[w]) return 0;
+  const uint64_t mask = lastBaseMask(nbits);
+  return nb == 0 || ((a[nb - 1] ^ b[nb - 1]) & mask) == 0 ? 1 : 0;
+}
+
+int df_count_bits(uint64_t word, int32_t n) {
+  if (n <= 0) return 0;
+  if (n < 64) word &= lastBaseMask(n);
+  return __builtin_popcountll(word);
+}
+
+int df_vector_count_bits(const uint64_t* v, int32_t nbits) {
+  int count = 0;
+  for (int32_t w = 0; w < NBASES_NBITS(nbits); ++w)
+    count += df_count_bits(v[w], nbits - 64 * w >= 64 ? 64 : nbits - 64 * w);
+  return count;
+}
+
+}  // namespace torvane

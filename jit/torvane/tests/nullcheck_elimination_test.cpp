@@ -1,0 +1,200 @@
+// Null-check elimination on the bytecode form over the null-check fixture:
+// the dataflow sets of each block and the marks it leaves (checks removed
+// where the reference is proven, kept where not), the null tests it folds,
+// and the fixture program compiled with the analysis on and off.
+#include "jit/torvane/df_nullcheck.h"
+#include "jit/torvane/jit_dataflow.h"
+#include "jit/torvane/jit_debug.h"
+#include "jit/torvane/jit_dump.h"
+#include "jit/torvane/quadruple_driver.h"
+#include "jit/harness/compilerun.h"
+#include "frontend_run.h"
+#include "torvane_fixture.h"
+
+#include <sstream>
+
+namespace {
+
+using namespace torvane;
+using namespace torvane_test;
+
+// Attaches the compiler; every method is compiled on its first call.
+int attachCompiler(jvm::Vm& vm, jvm::methodblock*, const jit_harness::compile_request&) {
+  if (jvm::compilerHooks().written[jvm::LV_COMPILE_ENTRY] == 0) java_lang_Compiler_start(vm.linkVector());
+  return 1;
+}
+
+constexpr const char* kDataflowOptions =
+    "NINLINING;NBBDFSSORT;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN;"
+    "NQCOPYPROPA;NQDEADSTORE;NQNULLCHECK;NQARRAYCHECK;NQCOMMONING;NQMOVECOPY;NLOOPVERSIONING";
+
+class NullCheckEliminationTest : public FrontEndFixtureTest {
+ protected:
+  void SetUp() override {
+    FrontEndFixtureTest::SetUp();
+    useFixtureClass("NullChecks");
+    resetOptions();
+    parseCompileOpt(kDataflowOptions);
+  }
+  void TearDown() override {
+    gDebug = saved_;
+    FrontEndFixtureTest::TearDown();
+  }
+  // The bytecode-level driver over one method with the dataflow dumps on:
+  // the analysis's trace lines, then every block's instructions with the
+  // checks it removed.
+  std::string analyse(const char* name) {
+    FrontEndRun run(method(name));
+    EXPECT_EQ(run.run(), 0) << name;
+    const std::string path = dir.file(std::string(name) + "_debug.txt");
+    FILE* debug = fopen(path.c_str(), "w");
+    run.minfo.channels[CH_DEBUG] = debug;
+    gDebug.level = 20;
+    gDebug.status = DEBUG_STATUS_BASE | DEBUG_STATUS_DFAO;
+    EXPECT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 1) << name;
+    gDebug = saved_;
+    run.minfo.channels[CH_DEBUG] = nullptr;
+    fclose(debug);
+    std::istringstream trace(readText(path));
+    std::string text, line;
+    while (std::getline(trace, line))
+      for (const char* head : {"Entering NullCheck", "Leaving NullCheck", "BB", "bbidx:", "DecrementBackword"})
+        if (line.rfind(head, 0) == 0) {
+          text += line + "\n";
+          break;
+        }
+    text += marks(run.minfo);
+    return text;
+  }
+  static std::string marks(const methodinformation& m) {
+    std::string text;
+    for (int b = 1; b < m.n_bb - 1; ++b) {
+      const bbattribute* bb = m.bb_table[b];
+      if (bb->attr & BBATTR_UNREACHABLE_CODE) continue;
+      text += "block " + std::to_string(b) + " ->";
+      for (int k = 0; k < bb->n_fwd_entry; ++k) text += " " + std::to_string(bb->fwd_entry[k]);
+      text += "\n";
+      for (int k = 0; k < bb->n_code; ++k) {
+        const uint32_t op = bb->code[k]->op;
+        text += "  " + std::string(jit_opcode_names[Get_OPC(op)]);
+        if (op & CATTR_NO_NULLCHECK) text += "  no null check";
+        text += "\n";
+      }
+    }
+    return text;
+  }
+  jit_debug_settings saved_ = gDebug;
+};
+
+// Per block the sets of the forward problem and the marks: the receiver and
+// a parameter after its first access are known; an access on one path
+// only proves nothing after the join; a store from a parameter that may be
+// null takes the fact away even while the old value is still on the stack;
+// a new object needs no check; a null test after an access is folded.
+TEST_F(NullCheckEliminationTest, SetsAndMarksPerMethod) {
+  for (const char* name : {"twice", "sumTwo", "onePath", "afterTest", "afterNonNullTest", "reassigned", "fresh",
+                           "arrays", "chain"}) {
+    SCOPED_TRACE(name);
+    compareGolden(std::string("nullcheck_") + name, analyse(name));
+  }
+}
+
+// Switched off by the dataflow option, the driver leaves every check.
+TEST_F(NullCheckEliminationTest, TheDataflowOptionLeavesEveryCheck) {
+  resetOptions();
+  parseCompileOpt((std::string("NDATAFLOW;") + kDataflowOptions).c_str());
+  FrontEndRun run(method("sumTwo"));
+  ASSERT_EQ(run.run(), 0);
+  ASSERT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 1);
+  EXPECT_EQ(marks(run.minfo).find("no null check"), std::string::npos);
+}
+
+// Word and vector forms of the framework give the same answers: the same
+// problem over 64 and over 65 elements, with a join that loses a fact and
+// a loop that keeps one.
+TEST_F(NullCheckEliminationTest, FrameworkWordAndVectorFormsAgree) {
+  for (int32_t nbits : {3, 64, 65, 130}) {
+    SCOPED_TRACE(nbits);
+    // Blocks: 0 entry, 1 -> 2, 3; 2 -> 4; 3 -> 4; 4 -> 4, 5; 5 exit.
+    int32_t e0[] = {1}, e1[] = {2, 3}, e2[] = {4}, e3[] = {4}, e4[] = {4, 5};
+    int32_t* edges[] = {e0, e1, e2, e3, e4, nullptr};
+    int32_t counts[] = {1, 2, 1, 1, 2, 0};
+    bbattribute blocks[6]{};
+    bbattribute* table[6];
+    for (int b = 0; b < 6; ++b) {
+      blocks[b].bb_id = b;
+      blocks[b].n_fwd_entry = counts[b];
+      blocks[b].fwd_entry = edges[b];
+      table[b] = &blocks[b];
+    }
+    int32_t dfs[] = {0, 1, 2, 3, 4, 5};
+    methodinformation m{};
+    m.n_bb = 6;
+    m.bb_table = table;
+    m.dfs_list = dfs;
+    m.n_dfs_list = 6;
+    m.wsid = jit_wmem_create(0, 0);
+    dfa_attr dfa{};
+    dfa.flags = DFA_BIG_ROOM_USED;
+    df_flow flow[6]{};
+    df_ops ops{};
+    ops.nbits = nbits;
+    ops.iterate_B = df_solve_forward_B;
+    ops.iterate_V = df_solve_forward_V;
+    ops.transfer_B = df_transfer_fwd_and_B;
+    ops.transfer_V = df_transfer_fwd_and_V;
+    ASSERT_EQ(df_alloc_flow(&m, &dfa, flow, 6, &ops), 1);
+    const bool vector = nbits > 64;
+    auto set = [&](uint64_t& field) { return vector ? df_vec(field) : &field; };
+    const int32_t last = nbits - 1;
+    // Block 1 proves elements 0 and last; block 2 proves 1, block 3 kills 0;
+    // the loop block 4 kills nothing.
+    df_vec_add(set(flow[1].gen), 0);
+    df_vec_add(set(flow[1].gen), last);
+    df_vec_add(set(flow[2].gen), 1);
+    df_vec_add(set(flow[3].kill), 0);
+    flow[1].reached = 1;
+    df_iterate(&m, &dfa, flow, 6, &ops);
+    const uint64_t* in4 = set(flow[4].in);
+    EXPECT_FALSE(df_vec_test(in4, 0));     // killed on one path
+    EXPECT_FALSE(df_vec_test(in4, 1));     // proven on one path only
+    EXPECT_TRUE(df_vec_test(in4, last));   // proven before the split, kept round the loop
+    EXPECT_EQ(df_vector_count_bits(set(flow[4].out), nbits), 1);
+    EXPECT_EQ(df_vector_count_bits(set(flow[2].out), nbits), nbits == 3 ? 3 : 3);
+    jit_wmem_destroy(m.wsid);
+  }
+}
+
+// More than 256 KB of vectors is refused, nothing allocated.
+TEST_F(NullCheckEliminationTest, FrameworkOversizedVectorsAreRefused) {
+  methodinformation m{};
+  dfa_attr dfa{};
+  dfa.flags = DFA_BIG_ROOM_USED;
+  df_flow flow[2]{};
+  df_ops ops{};
+  ops.nbits = 64 * 4097;
+  EXPECT_EQ(df_alloc_flow(&m, &dfa, flow, 2, &ops), 0);
+  EXPECT_EQ(flow[0].in, 0u);
+}
+
+// The fixture program at levels 2, 1 and 0 with the analysis on and off:
+// the same output as the interpreter, each call on null throwing as Java
+// does, and with the analysis on some of its methods compiled at level 2.
+TEST(NullCheckElimination, TheFixtureGivesTheSameOutputWithTheAnalysisOnAndOff) {
+  for (const std::string& options : {std::string(kDataflowOptions), "NDATAFLOW;" + std::string(kDataflowOptions)}) {
+    SCOPED_TRACE(options);
+    TempDir dir;
+    ScopedEnv env{{"DARU_XGENFILE", dir.file("gen.txt")}, {"DARU_COMPILEOPT", options}};
+    testing::internal::CaptureStderr();
+    jit_harness::compare_result r = jit_harness::compile_run_compare(
+        {jvm::bootClassFolder(), fixtureClassFolder(), FRONTEND_CLASS_DIR}, "NullChecks", &attachCompiler, {});
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(r.matches()) << r.compiled;
+    EXPECT_NE(r.compiled.find("case 0 threw NullPointerException"), std::string::npos) << r.compiled;
+    EXPECT_NE(r.compiled.find("case 4 threw NullPointerException"), std::string::npos) << r.compiled;
+    const std::string gen = readText(dir.file("gen.txt"));
+    EXPECT_EQ(gen.find("Exitting PASS 3-"), std::string::npos);
+  }
+}
+
+}  // namespace
