@@ -9,6 +9,7 @@
 #include "jit/torvane/quadruple_driver.h"
 #include "jit/harness/compilerun.h"
 #include "frontend_run.h"
+#include "small_method.h"
 #include "torvane_fixture.h"
 
 #include <sstream>
@@ -198,3 +199,108 @@ TEST(NullCheckElimination, TheFixtureGivesTheSameOutputWithTheAnalysisOnAndOff) 
 }
 
 }  // namespace
+
+namespace {
+
+// One hand-made instance method: block 1 holds the code under test and
+// ends in a null test of a value (branch to block 3 when not null) or
+// returns; blocks 2 and 3 return. The receiver (local 0) is known at entry,
+// local 1 is not.
+struct HandMethod {
+  HandMethod(jvm::methodblock* mb, std::vector<codeattribute> body, bool test) : code(std::move(body)) {
+    for (auto& c : code) pointers.push_back(&c);
+    for (int b = 0; b < 5; ++b) {
+      blocks[b].bb_id = b;
+      table[b] = &blocks[b];
+    }
+    blocks[0].n_fwd_entry = 1, blocks[0].fwd_entry = e0;
+    blocks[1].n_code = int32_t(code.size()), blocks[1].code = pointers.data();
+    blocks[1].n_fwd_entry = test ? 2 : 1, blocks[1].fwd_entry = test ? e1 : e4;
+    blocks[1].n_bwd_entry = 1;
+    for (int b : {2, 3}) {
+      blocks[b].n_code = 1, blocks[b].code = &returns[b - 2];
+      blocks[b].n_fwd_entry = 1, blocks[b].fwd_entry = e4;
+      blocks[b].n_bwd_entry = 1;
+    }
+    returns[0] = returns[1] = &ret;
+    ret.op = OPC_OTHERS | OTHERS_OP_RETURN << 16;
+    m.mb_back_chain = mb;
+    m.wsid = jit_wmem_create(0, 0);
+    m.wsid_local = jit_wmem_create(0, 0);
+    m.n_bb = 5;
+    m.bb_table = table;
+    m.dfs_list = dfs;
+    m.n_dfs_list = 5;
+    m.maxstack = 4;
+    m.nlocals = 2;
+    m.n_code = int32_t(code.size()) + 2;
+  }
+  ~HandMethod() {
+    jit_wmem_destroy(m.wsid_local);
+    jit_wmem_destroy(m.wsid);
+  }
+  std::string run() {
+    dfa_attr dfa{};
+    dfa.flags = DFA_BYTECODE_PHASE;
+    EXPECT_EQ(NullCheck_Optimize(&m, &dfa), 0);
+    std::string text = (dfa.flags & DFA_CFG_CHANGED) ? "folded:" : "kept:";
+    for (const auto& c : code) {
+      text += std::string(" ") + jit_opcode_names[Get_OPC(c.op)];
+      if (c.op & CATTR_NO_NULLCHECK) text += "(marked)";
+    }
+    return text + " ->" + std::to_string(blocks[1].n_fwd_entry);
+  }
+  std::vector<codeattribute> code;
+  std::vector<codeattribute*> pointers;
+  bbattribute blocks[5]{};
+  bbattribute* table[5]{};
+  codeattribute ret{};
+  codeattribute* returns[2]{};
+  int32_t e0[1] = {1}, e1[2] = {2, 3}, e4[1] = {4};
+  int32_t dfs[5] = {0, 1, 2, 3, 4};
+  methodinformation m{};
+};
+
+codeattribute op(uint32_t opc, int32_t local = 0, uint16_t operand = 0) {
+  codeattribute c = instruction(opc, 0, local);
+  c.operand = operand;
+  if (opc == OPC_ACMP1) c.word[1] = 3;
+  return c;
+}
+
+}  // namespace
+
+// A null test of the known receiver is folded and its load removed; after a
+// swap, a dup or a cast the load has another consumer and the test is only
+// marked; a test of a local that may be null stays. A null-checking pop of
+// a known value goes with its load or dup; of another value it stays.
+TEST_F(NullCheckEliminationTest, NullTestsAndCheckingPopsOfHandMadeCode) {
+  const uint32_t popCheck = OPC_POPN | 1u << 16;
+  struct Case {
+    const char* name;
+    std::vector<codeattribute> body;
+    bool test;
+    const char* expected;
+  } cases[] = {
+      {"receiver", {op(OPC_ICONST), op(OPC_ALOAD, 0), op(OPC_ACMP1, 0, JMP_NE)}, true,
+       "folded: OPC_ICONST OPC_OTHERS OPC_GOTO ->1"},
+      {"swapped", {op(OPC_ALOAD, 0), op(OPC_ICONST), op(OPC_SWAP), op(OPC_ACMP1, 0, JMP_NE)}, true,
+       "kept: OPC_ALOAD OPC_ICONST OPC_SWAP OPC_ACMP1(marked) ->2"},
+      {"duplicated", {op(OPC_ALOAD, 0), op(OPC_DUP), op(OPC_ACMP1, 0, JMP_EQ)}, true,
+       "kept: OPC_ALOAD OPC_DUP OPC_ACMP1(marked) ->2"},
+      {"cast", {op(OPC_ALOAD, 0), op(OPC_CHECKCAST), op(OPC_ACMP1, 0, JMP_EQ)}, true,
+       "kept: OPC_ALOAD OPC_CHECKCAST OPC_ACMP1(marked) ->2"},
+      {"unknown", {op(OPC_ALOAD, 1), op(OPC_ACMP1, 0, JMP_EQ)}, true, "kept: OPC_ALOAD OPC_ACMP1 ->2"},
+      {"overwritten", {op(OPC_ALOAD, 0), op(OPC_ALOAD, 1), op(OPC_ASTORE, 0), op(OPC_ACMP1, 0, JMP_EQ)}, true,
+       "kept: OPC_ALOAD OPC_ALOAD OPC_ASTORE OPC_ACMP1 ->2"},
+      {"pop after load", {op(OPC_ALOAD, 0), op(popCheck, 0, 1)}, false, "kept: OPC_OTHERS OPC_OTHERS ->1"},
+      {"pop after dup", {op(OPC_ALOAD, 0), op(OPC_DUP), op(popCheck, 0, 1), op(OPC_POP)}, false,
+       "kept: OPC_ALOAD OPC_OTHERS OPC_OTHERS OPC_POP ->1"},
+      {"pop of unknown", {op(OPC_ALOAD, 1), op(popCheck, 0, 1)}, false, "kept: OPC_ALOAD OPC_POPN ->1"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HandMethod hand(method("twice"), c.body, c.test);
+    EXPECT_EQ(hand.run(), c.expected);
+  }
+}
