@@ -2,6 +2,7 @@
 #include "jit/torvane/df_analyses.h"
 
 #include "jit/torvane/bb_access.h"
+#include "jit/torvane/df_arraycheck.h"
 #include "jit/torvane/df_nullcheck.h"
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/jit_fixed_size_buffer.h"
@@ -27,6 +28,9 @@ bool bytecode_dataflow_analyses(methodinformation* minfo) {
   if (nlocals != 0) {
     minfo->method_attrib &= ~MATTR_NO_NULLCHECKED;
     NullCheck_Optimize(minfo, &dfa);
+    // A folded null test may have left blocks without predecessors: the
+    // bounds checks are proven over the regenerated lists.
+    if (!(dfa.flags & DFA_CFG_CHANGED) || generate_bb_cfg(minfo) == 1) ArrayCheck_Optimize(minfo, &dfa);
   }
   if (dfa.flags & DFA_NOPS_TO_REMOVE) remove_nop_code_attributes(minfo);
   return (dfa.flags & DFA_CFG_CHANGED) != 0;

@@ -19,13 +19,7 @@ namespace {
 // The process-wide switch, read once.
 int gDisabled = -1;
 
-int disabledByEnvironment() {
-  if (gDisabled < 0) {
-    const char* text = getenv("DISABLE_NULLCHECK");
-    gDisabled = text ? int(strtol(text, nullptr, 10)) : 0;
-  }
-  return gDisabled;
-}
+int disabledByEnvironment() { return df_environment_switch("DISABLE_NULLCHECK", &gDisabled); }
 
 constexpr int32_t kNew = -100;   // a new object or array, or a string constant
 constexpr int32_t kUnknown = -1;

@@ -8,6 +8,7 @@
 #include "jit/torvane/quadruple_driver.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace torvane {
@@ -255,6 +256,14 @@ void df_seed_first_V(methodinformation*, dfa_attr*, df_flow* flow, int32_t n_bb,
   const uint64_t* gen = df_vec(f.gen);
   const uint64_t* kill = df_vec(f.kill);
   for (int32_t w = 0; w < NBASES_NBITS(ops->nbits); ++w) out[w] = gen[w] | (in[w] & ~kill[w]);
+}
+
+int df_environment_switch(const char* name, int* cache) {
+  if (*cache < 0) {
+    const char* text = getenv(name);
+    *cache = text ? int(strtol(text, nullptr, 10)) : 0;
+  }
+  return *cache;
 }
 
 int df_vector_equal(const uint64_t* a, const uint64_t* b, int32_t nbits) {

@@ -79,6 +79,11 @@ int df_transfer_bwd_and_V(methodinformation*, dfa_attr*, df_flow*, int32_t, df_o
 void df_seed_first_B(methodinformation*, dfa_attr*, df_flow*, int32_t, df_ops*);
 void df_seed_first_V(methodinformation*, dfa_attr*, df_flow*, int32_t, df_ops*);
 
+// A process-wide switch of an analysis: the decimal value of the
+// environment variable, read once into *cache (negative until read); 0 when
+// unset.
+int df_environment_switch(const char* name, int* cache);
+
 int df_vector_equal(const uint64_t* a, const uint64_t* b, int32_t nbits);
 int df_count_bits(uint64_t word, int32_t n);
 int df_vector_count_bits(const uint64_t* v, int32_t nbits);

@@ -8,6 +8,7 @@
 #include "jit/torvane/jit_dump.h"
 #include "jit/torvane/quadruple_driver.h"
 #include "jit/harness/compilerun.h"
+#include "bytecode_dataflow_run.h"
 #include "frontend_run.h"
 #include "small_method.h"
 #include "torvane_fixture.h"
@@ -19,72 +20,12 @@ namespace {
 using namespace torvane;
 using namespace torvane_test;
 
-// Attaches the compiler; every method is compiled on its first call.
-int attachCompiler(jvm::Vm& vm, jvm::methodblock*, const jit_harness::compile_request&) {
-  if (jvm::compilerHooks().written[jvm::LV_COMPILE_ENTRY] == 0) java_lang_Compiler_start(vm.linkVector());
-  return 1;
-}
-
-constexpr const char* kDataflowOptions =
-    "NINLINING;NBBDFSSORT;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN;"
-    "NQCOPYPROPA;NQDEADSTORE;NQNULLCHECK;NQARRAYCHECK;NQCOMMONING;NQMOVECOPY;NLOOPVERSIONING";
-
-class NullCheckEliminationTest : public FrontEndFixtureTest {
+class NullCheckEliminationTest : public BytecodeDataflowTest {
  protected:
   void SetUp() override {
-    FrontEndFixtureTest::SetUp();
-    useFixtureClass("NullChecks");
-    resetOptions();
-    parseCompileOpt(kDataflowOptions);
+    BytecodeDataflowTest::SetUp();
+    useDataflowFixture("NullChecks");
   }
-  void TearDown() override {
-    gDebug = saved_;
-    FrontEndFixtureTest::TearDown();
-  }
-  // The bytecode-level driver over one method with the dataflow dumps on:
-  // the analysis's trace lines, then every block's instructions with the
-  // checks it removed.
-  std::string analyse(const char* name) {
-    FrontEndRun run(method(name));
-    EXPECT_EQ(run.run(), 0) << name;
-    const std::string path = dir.file(std::string(name) + "_debug.txt");
-    FILE* debug = fopen(path.c_str(), "w");
-    run.minfo.channels[CH_DEBUG] = debug;
-    gDebug.level = 20;
-    gDebug.status = DEBUG_STATUS_BASE | DEBUG_STATUS_DFAO;
-    EXPECT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 1) << name;
-    gDebug = saved_;
-    run.minfo.channels[CH_DEBUG] = nullptr;
-    fclose(debug);
-    std::istringstream trace(readText(path));
-    std::string text, line;
-    while (std::getline(trace, line))
-      for (const char* head : {"Entering NullCheck", "Leaving NullCheck", "BB", "bbidx:", "DecrementBackword"})
-        if (line.rfind(head, 0) == 0) {
-          text += line + "\n";
-          break;
-        }
-    text += marks(run.minfo);
-    return text;
-  }
-  static std::string marks(const methodinformation& m) {
-    std::string text;
-    for (int b = 1; b < m.n_bb - 1; ++b) {
-      const bbattribute* bb = m.bb_table[b];
-      if (bb->attr & BBATTR_UNREACHABLE_CODE) continue;
-      text += "block " + std::to_string(b) + " ->";
-      for (int k = 0; k < bb->n_fwd_entry; ++k) text += " " + std::to_string(bb->fwd_entry[k]);
-      text += "\n";
-      for (int k = 0; k < bb->n_code; ++k) {
-        const uint32_t op = bb->code[k]->op;
-        text += "  " + std::string(jit_opcode_names[Get_OPC(op)]);
-        if (op & CATTR_NO_NULLCHECK) text += "  no null check";
-        text += "\n";
-      }
-    }
-    return text;
-  }
-  jit_debug_settings saved_ = gDebug;
 };
 
 // Per block the sets of the forward problem and the marks: the receiver and
@@ -178,24 +119,10 @@ TEST_F(NullCheckEliminationTest, FrameworkOversizedVectorsAreRefused) {
   EXPECT_EQ(flow[0].in, 0u);
 }
 
-// The fixture program at levels 2, 1 and 0 with the analysis on and off:
-// the same output as the interpreter, each call on null throwing as Java
-// does, and with the analysis on some of its methods compiled at level 2.
+// The fixture program with the analysis on and off: the same output as the
+// interpreter, each call on null throwing as Java does.
 TEST(NullCheckElimination, TheFixtureGivesTheSameOutputWithTheAnalysisOnAndOff) {
-  for (const std::string& options : {std::string(kDataflowOptions), "NDATAFLOW;" + std::string(kDataflowOptions)}) {
-    SCOPED_TRACE(options);
-    TempDir dir;
-    ScopedEnv env{{"DARU_XGENFILE", dir.file("gen.txt")}, {"DARU_COMPILEOPT", options}};
-    testing::internal::CaptureStderr();
-    jit_harness::compare_result r = jit_harness::compile_run_compare(
-        {jvm::bootClassFolder(), fixtureClassFolder(), FRONTEND_CLASS_DIR}, "NullChecks", &attachCompiler, {});
-    testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(r.matches()) << r.compiled;
-    EXPECT_NE(r.compiled.find("case 0 threw NullPointerException"), std::string::npos) << r.compiled;
-    EXPECT_NE(r.compiled.find("case 4 threw NullPointerException"), std::string::npos) << r.compiled;
-    const std::string gen = readText(dir.file("gen.txt"));
-    EXPECT_EQ(gen.find("Exitting PASS 3-"), std::string::npos);
-  }
+  compareWithAnalysesOnAndOff("NullChecks", 1, {"case 0 threw NullPointerException", "case 4 threw NullPointerException"});
 }
 
 }  // namespace

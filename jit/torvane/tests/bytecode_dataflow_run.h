@@ -1,0 +1,132 @@
+// The bytecode-level dataflow analyses run through the driver on one method
+// of a fixture class, with the trace lines they write and every block's
+// instructions with the checks they removed.
+#pragma once
+
+#include "jit/torvane/jit_debug.h"
+#include "jit/torvane/jit_dump.h"
+#include "jit/torvane/stack_regs.h"
+#include "jit/harness/compilerun.h"
+#include "frontend_run.h"
+#include "torvane_fixture.h"
+
+#include <initializer_list>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace torvane_test {
+
+// Attaches the compiler; every method is compiled on its first call.
+inline int attachCompiler(jvm::Vm& vm, jvm::methodblock*, const jit_harness::compile_request&) {
+  if (jvm::compilerHooks().written[jvm::LV_COMPILE_ENTRY] == 0) java_lang_Compiler_start(vm.linkVector());
+  return 1;
+}
+
+constexpr const char* kDataflowOptions =
+    "NINLINING;NBBDFSSORT;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN;"
+    "NQCOPYPROPA;NQDEADSTORE;NQNULLCHECK;NQARRAYCHECK;NQCOMMONING;NQMOVECOPY;NLOOPVERSIONING";
+
+class BytecodeDataflowTest : public FrontEndFixtureTest {
+ protected:
+  // The methods of fixture class name, compiled with the dataflow analyses.
+  void useDataflowFixture(const char* name) {
+    useFixtureClass(name);
+    resetOptions();
+    parseCompileOpt(kDataflowOptions);
+  }
+  void TearDown() override {
+    gDebug = saved_;
+    FrontEndFixtureTest::TearDown();
+  }
+  // The bytecode-level driver over one method with the dataflow dumps on:
+  // the analysis's trace lines, then every block's instructions with the
+  // checks it removed.
+  std::string analyse(const char* name) {
+    FrontEndRun run(method(name));
+    EXPECT_EQ(run.run(), 0) << name;
+    const std::string path = dir.file(std::string(name) + "_debug.txt");
+    FILE* debug = fopen(path.c_str(), "w");
+    run.minfo.channels[CH_DEBUG] = debug;
+    gDebug.level = 20;
+    gDebug.status = DEBUG_STATUS_BASE | DEBUG_STATUS_DFAO;
+    EXPECT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 1) << name;
+    gDebug = saved_;
+    run.minfo.channels[CH_DEBUG] = nullptr;
+    fclose(debug);
+    std::istringstream trace(readText(path));
+    std::string text, line;
+    while (std::getline(trace, line))
+      for (const char* head : {"Entering NullCheck", "Leaving NullCheck", "BB", "bbidx:", "DecrementBackword", "==="})
+        if (line.rfind(head, 0) == 0) {
+          text += line + "\n";
+          break;
+        }
+    text += marks(run.minfo);
+    return text;
+  }
+  static std::string marks(const methodinformation& m) {
+    std::string text;
+    for (int b = 1; b < m.n_bb - 1; ++b) {
+      const bbattribute* bb = m.bb_table[b];
+      if (bb->attr & BBATTR_UNREACHABLE_CODE) continue;
+      text += "block " + std::to_string(b) + " ->";
+      for (int k = 0; k < bb->n_fwd_entry; ++k) text += " " + std::to_string(bb->fwd_entry[k]);
+      text += "\n";
+      for (int k = 0; k < bb->n_code; ++k) {
+        const uint32_t op = bb->code[k]->op;
+        text += "  " + std::string(jit_opcode_names[Get_OPC(op)]);
+        if (op & CATTR_NO_NULLCHECK) text += "  no null check";
+        if ((op & CATTR_NO_BOUNDCHECK) && Get_OPC(op) != OPC_IINVOKE && Get_OPC(op) != OPC_VINVOKE)
+          text += "  no bound check";
+        text += "\n";
+      }
+    }
+    return text;
+  }
+  jit_debug_settings saved_ = gDebug;
+};
+
+
+// The methods of the class whose first compile attempt registered its code
+// (the gen trace names no failed pass before it).
+inline std::vector<std::string> compiledFirstTime(const std::string& gen, const std::string& className) {
+  const std::string head = "################ method: " + className + ".";
+  std::vector<std::string> names;
+  for (size_t at = gen.find(head); at != std::string::npos;) {
+    const size_t next = gen.find("################ method: ", at + 1);
+    const std::string section = gen.substr(at, next == std::string::npos ? std::string::npos : next - at);
+    at = gen.find(head, at + 1);
+    const size_t registered = section.find("register_committed_code0: ");
+    if (registered != std::string::npos && registered < section.find("Exitting PASS"))
+      names.push_back(section.substr(head.size(), section.find(' ', head.size()) - head.size()));
+  }
+  return names;
+}
+
+// The fixture program compiled with the dataflow analyses on and off: the
+// interpreter's output both times, with each of the lines in it, and no
+// compile failing inside the quadruple phase; with the analyses on, some of
+// its methods compiled.
+inline void compareWithAnalysesOnAndOff(const char* program, size_t minimumCompiled,
+                                        std::initializer_list<const char*> lines) {
+  for (const std::string& options : {std::string(kDataflowOptions), "NDATAFLOW;" + std::string(kDataflowOptions)}) {
+    SCOPED_TRACE(options);
+    TempDir dir;
+    ScopedEnv env{{"DARU_XGENFILE", dir.file("gen.txt")}, {"DARU_COMPILEOPT", options}};
+    testing::internal::CaptureStderr();
+    jit_harness::compare_result r = jit_harness::compile_run_compare(
+        {jvm::bootClassFolder(), fixtureClassFolder(), FRONTEND_CLASS_DIR}, program, &attachCompiler, {});
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(r.matches()) << r.compiled;
+    for (const char* line : lines) EXPECT_NE(r.compiled.find(line), std::string::npos) << line << "\n" << r.compiled;
+    const std::string gen = readText(dir.file("gen.txt"));
+    EXPECT_EQ(gen.find("Exitting PASS 3-"), std::string::npos);
+    const std::vector<std::string> compiled = compiledFirstTime(gen, program);
+    std::string names;
+    for (const std::string& name : compiled) names += name + " ";
+    EXPECT_GE(compiled.size(), minimumCompiled) << names;
+  }
+}
+
+}  // namespace torvane_test
