@@ -2,6 +2,7 @@
 #include "jit/torvane/df_arraycheck.h"
 
 #include "jit/torvane/bb_access.h"
+#include "jit/torvane/df_abstract_stack.h"
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/jit_dataflow.h"
 #include "jit/torvane/jit_debug.h"
@@ -251,35 +252,7 @@ class ArrayCheck {
       else s = Slot{kUnknown, s.itype, -1, 0, 0, 0};
     }
   }
-  void shuffle(uint32_t opc) {
-    const int32_t t = tostop_;
-    Slot* s = tos_;
-    auto need = [&](int32_t below, int32_t grow) {
-      if (t < below || t + grow > tosmax_) {
-        reset();
-        return false;
-      }
-      return true;
-    };
-    switch (opc) {
-      case OPC_DUP: if (need(1, 1)) s[t] = s[t - 1], tostop_ = t + 1; return;
-      case OPC_DUPX1: if (need(2, 1)) s[t] = s[t - 1], s[t - 1] = s[t - 2], s[t - 2] = s[t], tostop_ = t + 1; return;
-      case OPC_DUPX2:
-        if (need(3, 1)) s[t] = s[t - 1], s[t - 1] = s[t - 2], s[t - 2] = s[t - 3], s[t - 3] = s[t], tostop_ = t + 1;
-        return;
-      case OPC_DUP2: if (need(2, 2)) s[t] = s[t - 2], s[t + 1] = s[t - 1], tostop_ = t + 2; return;
-      case OPC_DUP2X1:
-        if (need(3, 2))
-          s[t + 1] = s[t - 1], s[t] = s[t - 2], s[t - 1] = s[t - 3], s[t - 2] = s[t + 1], s[t - 3] = s[t], tostop_ = t + 2;
-        return;
-      case OPC_DUP2X2:
-        if (need(4, 2))
-          s[t + 1] = s[t - 1], s[t] = s[t - 2], s[t - 1] = s[t - 3], s[t - 2] = s[t - 4], s[t - 3] = s[t + 1],
-                s[t - 4] = s[t], tostop_ = t + 2;
-        return;
-      default: if (need(2, 0)) std::swap(s[t - 2], s[t - 1]); return;
-    }
-  }
+  void shuffle(uint32_t opc) { df_stack_shuffle(tos_, &tostop_, tosmax_, opc, [](int32_t) {}); }
 
   // The facts of index number r and array number j in the walk's own sets:
   // generated ones while gathering, entry ones (updated in place) while

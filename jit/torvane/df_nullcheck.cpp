@@ -2,6 +2,7 @@
 #include "jit/torvane/df_nullcheck.h"
 
 #include "jit/torvane/bb_access.h"
+#include "jit/torvane/df_abstract_stack.h"
 #include "jit/torvane/df_deadstore.h"
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/jit_dataflow.h"
@@ -185,61 +186,10 @@ class NullCheckWalk {
   void flag(int32_t from) {
     for (int32_t i = from; i < tostop_; ++i) tos_[i].flag |= kCopied;
   }
-  // The stack shuffles; too few words or no room make everything unknown.
+  // The stack shuffles; every copied or swapped slot gets the copied flag
+  // (a swapped value's producer is never removed either).
   void shuffle(uint32_t opc) {
-    const int32_t t = tostop_;
-    Slot* s = tos_;
-    auto need = [&](int32_t below, int32_t grow) {
-      if (t < below || t + grow > tosmax_) {
-        reset();
-        return false;
-      }
-      return true;
-    };
-    switch (opc) {
-      case OPC_DUP:
-        if (!need(1, 1)) return;
-        flag(t - 1);
-        s[t] = s[t - 1];
-        tostop_ = t + 1;
-        return;
-      case OPC_DUPX1:
-        if (!need(2, 1)) return;
-        flag(t - 2);
-        s[t] = s[t - 1], s[t - 1] = s[t - 2], s[t - 2] = s[t];
-        tostop_ = t + 1;
-        return;
-      case OPC_DUPX2:
-        if (!need(3, 1)) return;
-        flag(t - 3);
-        s[t] = s[t - 1], s[t - 1] = s[t - 2], s[t - 2] = s[t - 3], s[t - 3] = s[t];
-        tostop_ = t + 1;
-        return;
-      case OPC_DUP2:
-        if (!need(2, 2)) return;
-        flag(t - 2);
-        s[t] = s[t - 2], s[t + 1] = s[t - 1];
-        tostop_ = t + 2;
-        return;
-      case OPC_DUP2X1:
-        if (!need(3, 2)) return;
-        flag(t - 3);
-        s[t + 1] = s[t - 1], s[t] = s[t - 2], s[t - 1] = s[t - 3], s[t - 2] = s[t + 1], s[t - 3] = s[t];
-        tostop_ = t + 2;
-        return;
-      case OPC_DUP2X2:
-        if (!need(4, 2)) return;
-        flag(t - 4);
-        s[t + 1] = s[t - 1], s[t] = s[t - 2], s[t - 1] = s[t - 3], s[t - 2] = s[t - 4], s[t - 3] = s[t + 1],
-              s[t - 4] = s[t];
-        tostop_ = t + 2;
-        return;
-      default:  // OPC_SWAP: a swapped value's producer is never removed
-        if (!need(2, 0)) return;
-        flag(t - 2);
-        std::swap(s[t - 2], s[t - 1]);
-        return;
-    }
+    df_stack_shuffle(tos_, &tostop_, tosmax_, opc, [&](int32_t from) { flag(from); });
   }
 
   void mark(codeattribute* c, const char* what, int32_t r) {
