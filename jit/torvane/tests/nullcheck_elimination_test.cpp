@@ -32,13 +32,47 @@ class NullCheckEliminationTest : public BytecodeDataflowTest {
 // a parameter after its first access are known; an access on one path
 // only proves nothing after the join; a store from a parameter that may be
 // null takes the fact away even while the old value is still on the stack;
-// a new object needs no check; a null test after an access is folded.
+// a new object needs no check; a null test after an access is folded; over
+// 64 locals the vector form gives the same marks.
 TEST_F(NullCheckEliminationTest, SetsAndMarksPerMethod) {
   for (const char* name : {"twice", "sumTwo", "onePath", "afterTest", "afterNonNullTest", "reassigned", "fresh",
-                           "arrays", "chain"}) {
+                           "arrays", "chain", "manyLocals"}) {
     SCOPED_TRACE(name);
     compareGolden(std::string("nullcheck_") + name, analyse(name));
   }
+}
+
+// Every method of every class the machine loaded after the fixture programs
+// (its own library among them) goes through the bytecode-level analyses to
+// quadruples, or is refused by the front end before them; many get marks.
+TEST_F(NullCheckEliminationTest, EveryLoadedMethodGoesThroughTheAnalyses) {
+  // The programs run as in the other walks of every loaded method; only
+  // the walk itself compiles with the analyses.
+  resetOptions();
+  parseCompileOpt(kFrontEndOptions);
+  const std::vector<jvm::ClassClass*> classes = classesAfterTheFixturePrograms();
+  resetOptions();
+  parseCompileOpt(kDataflowOptions);
+  int converted = 0, marked = 0;
+  int refusedAt[5] = {};
+  for (jvm::ClassClass* k : classes) {
+    for (int i = 0; i < k->methods_count; ++i) {
+      jvm::methodblock* mb = &k->methods[i];
+      if (!mb->code || (mb->fb.access & (jvm::ACC_NATIVE | jvm::ACC_ABSTRACT))) continue;
+      SCOPED_TRACE(std::string(k->name) + "." + mb->fb.name + mb->fb.signature);
+      FrontEndRun run(mb);
+      testing::internal::CaptureStderr();
+      const int step = run.toQuadruples();
+      testing::internal::GetCapturedStderr();
+      ++refusedAt[step];
+      if (step != 0) continue;
+      ++converted;
+      if (marks(run.minfo).find("no ") != std::string::npos) ++marked;
+    }
+  }
+  EXPECT_GT(converted, 150);
+  EXPECT_GT(marked, 50);
+  EXPECT_EQ(refusedAt[2] + refusedAt[3] + refusedAt[4], 0);
 }
 
 // Switched off by the dataflow option, the driver leaves every check.
