@@ -88,6 +88,25 @@ class BytecodeDataflowTest : public FrontEndFixtureTest {
 };
 
 
+// Every method with bytecode of the classes, each as a front-end run taken
+// to quadruples: visit(run, step), step 0 in quadruple form, else the step
+// that refused the method.
+template <typename Visit>
+void forEachMethodToQuadruples(const std::vector<jvm::ClassClass*>& classes, Visit visit) {
+  for (jvm::ClassClass* k : classes) {
+    for (int i = 0; i < k->methods_count; ++i) {
+      jvm::methodblock* mb = &k->methods[i];
+      if (!mb->code || (mb->fb.access & (jvm::ACC_NATIVE | jvm::ACC_ABSTRACT))) continue;
+      SCOPED_TRACE(std::string(k->name) + "." + mb->fb.name + mb->fb.signature);
+      FrontEndRun run(mb);
+      testing::internal::CaptureStderr();
+      const int step = run.toQuadruples();
+      testing::internal::GetCapturedStderr();
+      visit(run, step);
+    }
+  }
+}
+
 // The methods of the class whose first compile attempt registered its code
 // (the gen trace names no failed pass before it).
 inline std::vector<std::string> compiledFirstTime(const std::string& gen, const std::string& className) {

@@ -55,21 +55,12 @@ TEST_F(NullCheckEliminationTest, EveryLoadedMethodGoesThroughTheAnalyses) {
   parseCompileOpt(kDataflowOptions);
   int converted = 0, marked = 0;
   int refusedAt[5] = {};
-  for (jvm::ClassClass* k : classes) {
-    for (int i = 0; i < k->methods_count; ++i) {
-      jvm::methodblock* mb = &k->methods[i];
-      if (!mb->code || (mb->fb.access & (jvm::ACC_NATIVE | jvm::ACC_ABSTRACT))) continue;
-      SCOPED_TRACE(std::string(k->name) + "." + mb->fb.name + mb->fb.signature);
-      FrontEndRun run(mb);
-      testing::internal::CaptureStderr();
-      const int step = run.toQuadruples();
-      testing::internal::GetCapturedStderr();
-      ++refusedAt[step];
-      if (step != 0) continue;
-      ++converted;
-      if (marks(run.minfo).find("no ") != std::string::npos) ++marked;
-    }
-  }
+  forEachMethodToQuadruples(classes, [&](FrontEndRun& run, int step) {
+    ++refusedAt[step];
+    if (step != 0) return;
+    ++converted;
+    if (marks(run.minfo).find("no ") != std::string::npos) ++marked;
+  });
   EXPECT_GT(converted, 150);
   EXPECT_GT(marked, 50);
   EXPECT_EQ(refusedAt[2] + refusedAt[3] + refusedAt[4], 0);
