@@ -308,10 +308,7 @@ class ArrayCheck {
       }
     }
   }
-  void markAccess(codeattribute* c, const char* what) {
-    c->op |= CATTR_NO_BOUNDCHECK;
-    if (fileTrace()) jit_method_debug_printf(minfo_, "bbidx:%2d codeidx:%2d %s CHECKED\n", bbidx_, index_, what);
-  }
+  static const char* checked(bool marked) { return marked ? "CHECKED" : ""; }
   void access(codeattribute* c) {
     const Slot* xs = pop();
     const Slot x = xs ? *xs : Slot{kUnknown, 0, -1, 0, 0, 0};
@@ -319,7 +316,12 @@ class ArrayCheck {
     if (!ys || !xs) return;
     const Slot y = *ys;
     if (y.itag == kNewArray && x.itag == kConst) {
-      if (!marking_ && x.value >= 0 && x.value < y.value) markAccess(c, "from NEWARRAY:");
+      if (marking_) return;
+      const bool marked = x.value >= 0 && x.value < y.value;
+      if (marked) c->op |= CATTR_NO_BOUNDCHECK;
+      if (fileTrace())
+        jit_method_debug_printf(minfo_, "bbidx:%2d codeidx:%2d from NEWARRAY: %d %s\n", bbidx_, index_, x.value,
+                                checked(marked));
       return;
     }
     if (y.itag != kLocalOffset || y.offset != 0) return;
@@ -335,7 +337,7 @@ class ArrayCheck {
       bool marked = false;
       if (*set(r) & bit(a)) {
         if (marking_ && o >= lo()[p] && o <= hi()[p]) {
-          markAccess(c, "ARRAY:");
+          c->op |= CATTR_NO_BOUNDCHECK;
           marked = true;
         } else {
           lo()[p] = int16_t(std::min<int32_t>(lo()[p], o));
@@ -347,17 +349,28 @@ class ArrayCheck {
         lo()[p] = hi()[p] = int16_t(o);
         bound(a) = std::max(bound(a), 0);
       }
-      if (marking_ && !marked && constGen_ > 0) rangeRule(c, x, a);
+      if (marking_ && !marked && constGen_ > 0) marked = rangeRule(c, x, a);
+      if (marking_ && fileTrace()) {
+        if (withOffset_[r])
+          jit_method_debug_printf(minfo_, "bbidx:%2d codeidx:%2d ARRAY: (%d)%d (%d)%d %d %s\n", bbidx_, index_, y.index,
+                                  y.value, x.index, x.value, o, checked(marked));
+        else
+          jit_method_debug_printf(minfo_, "bbidx:%2d codeidx:%2d ARRAY: (%d)%d (%d)%d %s\n", bbidx_, index_, y.index,
+                                  y.value, x.index, x.value, checked(marked));
+      }
       return;
     }
     if (x.itag == kConst) {
       if (!marking_) {
         bound(a) = std::max(bound(a), x.value);
         ++constGen_;
-      } else if (bound(a) < x.value) {
-        bound(a) = x.value;
-      } else if (x.value >= 0) {
-        markAccess(c, "ARRAY:");
+      } else {
+        const bool marked = bound(a) >= x.value && x.value >= 0;
+        if (marked) c->op |= CATTR_NO_BOUNDCHECK;
+        else if (bound(a) < x.value) bound(a) = x.value;
+        if (fileTrace())
+          jit_method_debug_printf(minfo_, "bbidx:%2d codeidx:%2d ARRAY: (%d)%d %d %s\n", bbidx_, index_, y.index, y.value,
+                                  x.value, checked(marked));
       }
       return;
     }
@@ -365,17 +378,24 @@ class ArrayCheck {
   }
   // An index whose value range (from type flow) lies within the proven
   // constant bound.
-  void rangeRule(codeattribute* c, const Slot& x, int32_t a) {
-    if (x.block <= 0 || x.block >= minfo_->n_bb) return;
+  bool rangeRule(codeattribute* c, const Slot& x, int32_t a) {
+    if (x.block <= 0 || x.block >= minfo_->n_bb) return false;
     const bbattribute* pb = minfo_->bb_table[x.block];
-    if (x.index < 0 || x.index >= pb->n_code) return;
+    if (x.index < 0 || x.index >= pb->n_code) return false;
     const codeattribute* producer = pb->code[x.index];
     const uint32_t opc = Get_OPC(producer->op);
-    if ((opc != OPC_ILOAD && opc != OPC_IOP2) || !(producer->op & CATTR_RANGE_KNOWN)) return;
+    if ((opc != OPC_ILOAD && opc != OPC_IOP2) || !(producer->op & CATTR_RANGE_KNOWN)) return false;
     const int32_t low = int32_t(producer->word[1]), high = int32_t(producer->word[5]);
-    if (low < 0 || high < 0) return;
-    if (bound(a) >= high) markAccess(c, "ILOAD range:");
-    else bound(a) = std::max(bound(a), low);
+    if (low < 0 || high < 0) return false;
+    if (bound(a) < high) {
+      bound(a) = std::max(bound(a), low);
+      return false;
+    }
+    c->op |= CATTR_NO_BOUNDCHECK;
+    if (fileTrace())
+      jit_method_debug_printf(minfo_, "bbidx:%2d codeidx:%2d ILOAD %d range is (%d, %d) iconst[_objref].in=%d\n", x.block,
+                              x.index, localOfObjref_[a], low, high, bound(a));
+    return true;
   }
 
   void offsets(codeattribute* c) {
