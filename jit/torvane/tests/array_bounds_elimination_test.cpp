@@ -29,7 +29,7 @@ TEST_F(ArrayBoundsEliminationTest, MarksPerMethod) {
 }
 
 TEST(ArrayBoundsElimination, TheFixtureGivesTheSameOutputWithTheAnalysesOnAndOff) {
-  compareWithAnalysesOnAndOff("ArrayChecks", 1, {"case 1 threw Index 7 out of bounds for length 7",
+  compareWithAnalysesOnAndOff("ArrayChecks", 10, {"case 1 threw Index 7 out of bounds for length 7",
                                               "case 4 threw Index 11 out of bounds for length 10",
                                               "case 8 threw Index 200 out of bounds for length 7"});
 }

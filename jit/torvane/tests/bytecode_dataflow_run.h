@@ -7,6 +7,7 @@
 #include "jit/torvane/jit_dump.h"
 #include "jit/torvane/stack_regs.h"
 #include "jit/harness/compilerun.h"
+#include "emit_run.h"
 #include "frontend_run.h"
 #include "torvane_fixture.h"
 
@@ -16,12 +17,6 @@
 #include <vector>
 
 namespace torvane_test {
-
-// Attaches the compiler; every method is compiled on its first call.
-inline int attachCompiler(jvm::Vm& vm, jvm::methodblock*, const jit_harness::compile_request&) {
-  if (jvm::compilerHooks().written[jvm::LV_COMPILE_ENTRY] == 0) java_lang_Compiler_start(vm.linkVector());
-  return 1;
-}
 
 constexpr const char* kDataflowOptions =
     "NINLINING;NBBDFSSORT;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN;"
@@ -107,44 +102,20 @@ void forEachMethodToQuadruples(const std::vector<jvm::ClassClass*>& classes, Vis
   }
 }
 
-// The methods of the class whose first compile attempt registered its code
-// (the gen trace names no failed pass before it).
-inline std::vector<std::string> compiledFirstTime(const std::string& gen, const std::string& className) {
-  const std::string head = "################ method: " + className + ".";
-  std::vector<std::string> names;
-  for (size_t at = gen.find(head); at != std::string::npos;) {
-    const size_t next = gen.find("################ method: ", at + 1);
-    const std::string section = gen.substr(at, next == std::string::npos ? std::string::npos : next - at);
-    at = gen.find(head, at + 1);
-    const size_t registered = section.find("register_committed_code0: ");
-    if (registered != std::string::npos && registered < section.find("Exitting PASS"))
-      names.push_back(section.substr(head.size(), section.find(' ', head.size()) - head.size()));
-  }
-  return names;
-}
-
 // The fixture program compiled with the dataflow analyses on and off: the
-// interpreter's output both times, with each of the lines in it, and no
-// compile failing inside the quadruple phase; with the analyses on, some of
-// its methods compiled.
+// interpreter's output both times, with each of the lines in it, no compile
+// failing inside the quadruple phase, and at least minimumCompiled of its
+// methods compiled.
 inline void compareWithAnalysesOnAndOff(const char* program, size_t minimumCompiled,
                                         std::initializer_list<const char*> lines) {
   for (const std::string& options : {std::string(kDataflowOptions), "NDATAFLOW;" + std::string(kDataflowOptions)}) {
     SCOPED_TRACE(options);
-    TempDir dir;
-    ScopedEnv env{{"DARU_XGENFILE", dir.file("gen.txt")}, {"DARU_COMPILEOPT", options}};
-    testing::internal::CaptureStderr();
-    jit_harness::compare_result r = jit_harness::compile_run_compare(
-        {jvm::bootClassFolder(), fixtureClassFolder(), FRONTEND_CLASS_DIR}, program, &attachCompiler, {});
-    testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(r.matches()) << r.compiled;
-    for (const char* line : lines) EXPECT_NE(r.compiled.find(line), std::string::npos) << line << "\n" << r.compiled;
-    const std::string gen = readText(dir.file("gen.txt"));
-    EXPECT_EQ(gen.find("Exitting PASS 3-"), std::string::npos);
-    const std::vector<std::string> compiled = compiledFirstTime(gen, program);
-    std::string names;
-    for (const std::string& name : compiled) names += name + " ";
-    EXPECT_GE(compiled.size(), minimumCompiled) << names;
+    const CompiledRun run = runCompiled(program, "6", {{"DARU_COMPILEOPT", options}});
+    EXPECT_TRUE(run.result.matches()) << run.result.compiled;
+    for (const char* line : lines)
+      EXPECT_NE(run.result.compiled.find(line), std::string::npos) << line << "\n" << run.result.compiled;
+    EXPECT_EQ(run.gen.find("Exitting PASS 3-"), std::string::npos);
+    EXPECT_GE(compiledMethods(run.gen, program).size(), minimumCompiled);
   }
 }
 

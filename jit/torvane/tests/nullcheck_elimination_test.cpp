@@ -147,7 +147,7 @@ TEST_F(NullCheckEliminationTest, FrameworkOversizedVectorsAreRefused) {
 // The fixture program with the analysis on and off: the same output as the
 // interpreter, each call on null throwing as Java does.
 TEST(NullCheckElimination, TheFixtureGivesTheSameOutputWithTheAnalysisOnAndOff) {
-  compareWithAnalysesOnAndOff("NullChecks", 1, {"case 0 threw NullPointerException", "case 4 threw NullPointerException"});
+  compareWithAnalysesOnAndOff("NullChecks", 10, {"case 0 threw NullPointerException", "case 4 threw NullPointerException"});
 }
 
 }  // namespace
