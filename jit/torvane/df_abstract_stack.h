@@ -5,6 +5,7 @@
 #pragma once
 
 #include "jit/torvane/bb_access.h"
+#include "jit/torvane/gencode_driver.h"
 
 #include <cstdint>
 #include <utility>
@@ -60,6 +61,26 @@ void df_stack_shuffle(Slot* s, int32_t* tostop, int32_t tosmax, uint32_t opc, Ma
       if (!need(2, 0)) return;
       std::swap(s[t - 2], s[t - 1]);
       return;
+  }
+}
+
+// The blocks a walk takes, in depth-first order, leaving out those without
+// code or unreachable: visit(b, block, carried), carried when the operand
+// stack of the block walked before goes on into it (that block is its only
+// predecessor, predecessors(b) counting them, and names it as its first or
+// second successor); otherwise the walk starts the block with an empty stack.
+template <typename Count, typename Visit>
+void df_walk_blocks(methodinformation* minfo, Count predecessors, Visit visit) {
+  const bbattribute* prev = minfo->bb_table[0];
+  for (int32_t i = 0; i < minfo->n_dfs_list; ++i) {
+    const int32_t b = minfo->dfs_list[i];
+    if (b <= 0 || b >= minfo->n_bb - 1) continue;
+    bbattribute* bb = minfo->bb_table[b];
+    if (bb->n_code == 0 || (bb->attr & BBATTR_UNREACHABLE_CODE)) continue;
+    const bool carried = predecessors(b) == 1 && ((prev->n_fwd_entry >= 1 && prev->fwd_entry[0] == b) ||
+                                                  (prev->n_fwd_entry >= 2 && prev->fwd_entry[1] == b));
+    if (!visit(b, bb, carried)) return;
+    prev = bb;
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include "jit/torvane/bb_access.h"
 #include "jit/torvane/df_arraycheck.h"
+#include "jit/torvane/df_classflow.h"
 #include "jit/torvane/df_nullcheck.h"
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/jit_fixed_size_buffer.h"
@@ -21,6 +22,7 @@ bool bytecode_dataflow_analyses(methodinformation* minfo) {
   dfa.rooms[1] = wmem_alloc(minfo->wsid, dfa.room_size);
   dfa.flags = DFA_BYTECODE_PHASE;
   dfa.nlocals = nlocals;
+  cf_main(minfo, &dfa);
   if (!(compileOptWord(2) & OPT2_NDFPRIVATIZE) && minfo->n_jsr_entry == 0 && nlocals != 0) {
     minfo->method_attrib &= ~MATTR_NO_NULLCHECKED;
     NullCheck_Optimize(minfo, &dfa);

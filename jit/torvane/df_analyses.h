@@ -1,6 +1,6 @@
 // The bytecode-level dataflow analyses of one method in their order, over
-// one scratch control: null-check elimination (before and after the passes
-// that rely on it), then array-bounds-check elimination. The analyses
+// one scratch control: class flow, null-check elimination (before and after
+// the passes that rely on it), then array-bounds-check elimination. The analyses
 // decide themselves whether they run; none can fail the compile.
 #pragma once
 

@@ -423,23 +423,18 @@ class ArrayCheck {
 
   void gather() {
     tostop_ = 0;
-    const bbattribute* prev = minfo_->bb_table[0];
-    for (int32_t i = 0; i < minfo_->n_dfs_list; ++i) {
-      const int32_t b = minfo_->dfs_list[i];
-      if (!hasStorage(b)) continue;
-      bbattribute* bb = minfo_->bb_table[b];
-      if (bb->n_code == 0) continue;
-      const bool carried = bb->n_bwd_entry == 1 && ((prev->n_fwd_entry >= 1 && prev->fwd_entry[0] == b) ||
-                                                    (prev->n_fwd_entry >= 2 && prev->fwd_entry[1] == b));
-      if (!carried) tostop_ = 0;
-      bbidx_ = b;
-      cur_ = &facts_[b];
-      for (int32_t k = 0; k < bb->n_code; ++k) {
-        index_ = k;
-        if (!step(bb->code[k])) tostop_ = 0;
-      }
-      prev = bb;
-    }
+    df_walk_blocks(minfo_, [&](int32_t b) { return minfo_->bb_table[b]->n_bwd_entry; },
+                   [&](int32_t b, bbattribute* bb, bool carried) {
+                     if (!hasStorage(b)) return true;
+                     if (!carried) tostop_ = 0;
+                     bbidx_ = b;
+                     cur_ = &facts_[b];
+                     for (int32_t k = 0; k < bb->n_code; ++k) {
+                       index_ = k;
+                       if (!step(bb->code[k])) tostop_ = 0;
+                     }
+                     return true;
+                   });
   }
 
   bool step(codeattribute* c) {

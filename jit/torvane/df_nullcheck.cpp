@@ -77,24 +77,19 @@ class NullCheckWalk {
   // Walks the blocks in depth-first order; false when the method holds
   // code the walk does not know.
   bool walk() {
-    const bbattribute* prev = minfo_->bb_table[0];
-    for (int32_t i = 0; i < minfo_->n_dfs_list; ++i) {
-      const int32_t b = minfo_->dfs_list[i];
-      if (b <= 0 || b >= minfo_->n_bb - 1) continue;
-      bbattribute* bb = minfo_->bb_table[b];
-      if (bb->n_code == 0 || (bb->attr & BBATTR_UNREACHABLE_CODE)) continue;
-      const bool carried = preds_[b] == 1 && ((prev->n_fwd_entry >= 1 && prev->fwd_entry[0] == b) ||
-                                              (prev->n_fwd_entry >= 2 && prev->fwd_entry[1] == b));
+    bool known = true;
+    df_walk_blocks(minfo_, [&](int32_t b) { return preds_[b]; }, [&](int32_t b, bbattribute* bb, bool carried) {
       if (!carried) tostop_ = 0;
       bbidx_ = b;
       bb_ = bb;
       beginBlock(b);
-      for (int32_t k = 0; k < bb->n_code; ++k) {
+      for (int32_t k = 0; k < bb->n_code && known; ++k) {
         index_ = k;
-        if (!step(bb->code[k])) return false;
+        known = step(bb->code[k]);
       }
-      prev = bb;
-    }
+      return known;
+    });
+    if (!known) return false;
     if (!final_ && (fieldWeight_ >= 2 || staticWeight_ >= 2)) dfa_->flags |= DFA_FIELD_LOADS;
     return true;
   }

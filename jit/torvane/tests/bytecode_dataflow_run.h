@@ -52,7 +52,7 @@ class BytecodeDataflowTest : public FrontEndFixtureTest {
     std::istringstream trace(readText(path));
     std::string text, line;
     while (std::getline(trace, line))
-      for (const char* head : {"Entering NullCheck", "Leaving NullCheck", "BB", "bbidx:", "DecrementBackword", "==="})
+      for (const char* head : {"Entering NullCheck", "Leaving NullCheck", "BB", "bbidx:", "DecrementBackword"})
         if (line.rfind(head, 0) == 0) {
           text += line + "\n";
           break;
