@@ -65,6 +65,39 @@ int32_t* countPredecessors(methodinformation* minfo) {
   return preds;
 }
 
+// Whether every block that only the edge from -> to reaches lies outside
+// loops and has no successor inside one.
+bool onlyLoopFreeBlocksLost(methodinformation* minfo, int32_t from, int32_t to) {
+  const int32_t n = minfo->n_bb;
+  auto* reached = static_cast<uint8_t*>(wmem_alloc(minfo->wsid_local, uint32_t(n)));
+  auto* work = static_cast<int32_t*>(wmem_alloc(minfo->wsid_local, uint32_t(n) * 4));
+  memset(reached, 0, size_t(n));
+  int32_t top = 0;
+  reached[0] = 1;
+  work[top++] = 0;
+  while (top > 0) {
+    const int32_t b = work[--top];
+    const bbattribute* bb = minfo->bb_table[b];
+    if (b == n - 1) continue;
+    for (int32_t k = 0; k < bb->n_fwd_entry; ++k) {
+      const int32_t s = bb->fwd_entry[k];
+      if (s <= 0 || s >= n || reached[s] || (b == from && s == to)) continue;
+      reached[s] = 1;
+      work[top++] = s;
+    }
+  }
+  for (int32_t b = 1; b < n - 1; ++b) {
+    const bbattribute* bb = minfo->bb_table[b];
+    if (reached[b] || (bb->attr & BBATTR_UNREACHABLE_CODE)) continue;
+    if (bb->attr & (BBATTR_WITHIN_LOOP | BBATTR_HANDLER_START)) return false;
+    for (int32_t k = 0; k < bb->n_fwd_entry; ++k) {
+      const int32_t s = bb->fwd_entry[k];
+      if (s > 0 && s < n - 1 && (minfo->bb_table[s]->attr & BBATTR_WITHIN_LOOP)) return false;
+    }
+  }
+  return true;
+}
+
 class NullCheckWalk {
  public:
   NullCheckWalk(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, df_ops* ops, bool final)
@@ -520,14 +553,11 @@ int NullCheck_FoldAcmp1(methodinformation* minfo, bbattribute* bb, codeattribute
   const int32_t kept = taken ? target : (bb->fwd_entry[0] == target ? bb->fwd_entry[1] : bb->fwd_entry[0]);
   if (removed <= 0 || removed >= minfo->n_bb - 1) return 0;
   bbattribute* lost = minfo->bb_table[removed];
-  // No loop changes shape: the edge's end lies outside loops, and when it
-  // loses its last predecessor it only leaves the method (the regeneration
-  // of the depth-first list then sweeps it away).
-  const int32_t* preds = countPredecessors(minfo);
+  // No loop changes shape: the blocks the edge's removal leaves unreachable
+  // (the regeneration of the depth-first list sweeps them away) lie outside
+  // loops and lead into none.
   if (lost->attr & BBATTR_WITHIN_LOOP) return 0;
-  if (preds[removed] < 2 && removed != kept)
-    for (int32_t k = 0; k < lost->n_fwd_entry; ++k)
-      if (lost->fwd_entry[k] != minfo->n_bb - 1) return 0;
+  if (removed != kept && !onlyLoopFreeBlocksLost(minfo, bb->bb_id, removed)) return 0;
   const bool here = producerBlock == bb->bb_id;
   if (!here && taken) return 0;
   if (here) {

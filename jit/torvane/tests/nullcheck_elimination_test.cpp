@@ -32,11 +32,12 @@ class NullCheckEliminationTest : public BytecodeDataflowTest {
 // a parameter after its first access are known; an access on one path
 // only proves nothing after the join; a store from a parameter that may be
 // null takes the fact away even while the old value is still on the stack;
-// a new object needs no check; a null test after an access is folded; over
+// a new object needs no check; a null test after an access is folded, its
+// dead branch swept away, also one that leaves a loop; over
 // 64 locals the vector form gives the same marks.
 TEST_F(NullCheckEliminationTest, SetsAndMarksPerMethod) {
   for (const char* name : {"twice", "sumTwo", "onePath", "afterTest", "afterNonNullTest", "reassigned", "fresh",
-                           "arrays", "chain", "manyLocals"}) {
+                           "arrays", "chain", "manyLocals", "afterTestBranches", "testInLoop"}) {
     SCOPED_TRACE(name);
     compareGolden(std::string("nullcheck_") + name, analyse(name));
   }
