@@ -493,7 +493,7 @@ class NullCheckWalk {
 };
 
 // Set when the initialisation met code it does not know: the final walk
-// then changes nothing.
+// then changes nothing (one method is compiled at a time).
 bool gUnknownCode = false;
 
 int initDataflow(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, int32_t n_bb, df_ops* ops) {
