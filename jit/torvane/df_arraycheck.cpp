@@ -7,6 +7,7 @@
 #include "jit/torvane/jit_dataflow.h"
 #include "jit/torvane/jit_debug.h"
 #include "jit/torvane/jit_fixed_size_buffer.h"
+#include "jit/torvane/jit_listing.h"
 #include "jit/torvane/quadruple_driver.h"
 #include "jit/torvane/stack_regs.h"
 
@@ -61,8 +62,13 @@ class ArrayCheck {
     aindexOf_ = alloc<int16_t>(nlocals);
     objrefOf_ = alloc<int16_t>(nlocals);
     localOfObjref_ = alloc<int16_t>(nlocals);
+    localOfAindex_ = alloc<int16_t>(nlocals);
     for (int32_t k = 0; k < nlocals; ++k) {
-      aindexOf_[k] = (dfa_->aindex[k / 32] >> (k % 32)) & 1 ? int16_t(naindex_++) : int16_t(-1);
+      aindexOf_[k] = int16_t(-1);
+      if ((dfa_->aindex[k / 32] >> (k % 32)) & 1) {
+        localOfAindex_[naindex_] = int16_t(k);
+        aindexOf_[k] = int16_t(naindex_++);
+      }
       objrefOf_[k] = int16_t(-1);
       if ((dfa_->objref[k / 32] >> (k % 32)) & 1) {
         localOfObjref_[nobjref_] = int16_t(k);
@@ -81,10 +87,60 @@ class ArrayCheck {
     tos_ = tosmax_ <= 64 ? small_ : alloc<Slot>(tosmax_);
     gather();
     if (vector_ || (indexGen_ == 0 && constGen_ == 0)) return 1;
+    FILE* trace = fileTrace() ? minfo_->channels[CH_DEBUG] : nullptr;
+    if (trace) dump_codeattr(minfo_, trace);
+    dumpFacts("Init_B", false);
     solve();
+    dumpFacts("Final_B", true);
     marking_ = true;
     gather();
+    if (trace) dump_codeattr(minfo_, trace);
     return 0;
+  }
+
+  // The generated facts (or, after the solver, the entry facts) of every
+  // block, with tracing above level 20.
+  void dumpFacts(const char* phase, bool entry) {
+    if (gDebug.level <= 20 || !(gDebug.status & DEBUG_STATUS_DFAO)) return;
+    if (indexGen_ > 0) {
+      jit_method_debug_printf(minfo_, "=== Dataflow arraycheck %s local %s === num_aindex=%d num_objref=%d\n", phase,
+                              entry ? "in" : "gen", naindex_, nobjref_);
+      for (int32_t b = 1; b <= minfo_->n_bb - 2; ++b) {
+        if (!hasStorage(b)) continue;
+        const BlockFacts& f = facts_[b];
+        bool any = false;
+        for (int32_t r = 0; r < naindex_; ++r) {
+          for (int32_t j = 0; j < nobjref_; ++j) {
+            if (!((entry ? f.in[r] : f.gen[r]) & bit(j))) continue;
+            if (!any) jit_method_debug_printf(minfo_, "[BB:%3d]", b);
+            any = true;
+            const int32_t p = pair(r, j);
+            if (withOffset_[r])
+              jit_method_debug_printf(minfo_, "  (%d, %d, %d, %d)", localOfObjref_[j], localOfAindex_[r],
+                                      entry ? f.inLo[p] : f.genLo[p], entry ? f.inHi[p] : f.genHi[p]);
+            else
+              jit_method_debug_printf(minfo_, "  (%d, %d)", localOfObjref_[j], localOfAindex_[r]);
+          }
+        }
+        if (any) jit_method_debug_printf(minfo_, "\n");
+      }
+    }
+    if (constGen_ > 0) {
+      jit_method_debug_printf(minfo_, "=== Dataflow arraycheck %s iconst %s ===\n", phase, entry ? "in" : "gen");
+      for (int32_t b = 1; b <= minfo_->n_bb - 2; ++b) {
+        if (!hasStorage(b)) continue;
+        const BlockFacts& f = facts_[b];
+        bool any = false;
+        for (int32_t j = 0; j < nobjref_; ++j) {
+          const int32_t bound = entry ? f.bound[j].in : f.bound[j].gen;
+          if (bound < 0) continue;
+          if (!any) jit_method_debug_printf(minfo_, "[BB:%3d]", b);
+          any = true;
+          jit_method_debug_printf(minfo_, "  (%d, %d)", localOfObjref_[j], bound);
+        }
+        if (any) jit_method_debug_printf(minfo_, "\n");
+      }
+    }
   }
 
  private:
@@ -520,7 +576,7 @@ class ArrayCheck {
 
   methodinformation* minfo_;
   dfa_attr* dfa_;
-  int16_t *aindexOf_ = nullptr, *objrefOf_ = nullptr, *localOfObjref_ = nullptr;
+  int16_t *aindexOf_ = nullptr, *objrefOf_ = nullptr, *localOfObjref_ = nullptr, *localOfAindex_ = nullptr;
   int32_t naindex_ = 0, nobjref_ = 0;
   uint8_t* withOffset_ = nullptr;
   bool vector_ = false, marking_ = false;

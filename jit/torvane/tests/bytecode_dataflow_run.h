@@ -43,7 +43,7 @@ class BytecodeDataflowTest : public FrontEndFixtureTest {
     const std::string path = dir.file(std::string(name) + "_debug.txt");
     FILE* debug = fopen(path.c_str(), "w");
     run.minfo.channels[CH_DEBUG] = debug;
-    gDebug.level = 20;
+    gDebug.level = 21;
     gDebug.status = DEBUG_STATUS_BASE | DEBUG_STATUS_DFAO;
     EXPECT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 1) << name;
     gDebug = saved_;
@@ -52,7 +52,7 @@ class BytecodeDataflowTest : public FrontEndFixtureTest {
     std::istringstream trace(readText(path));
     std::string text, line;
     while (std::getline(trace, line))
-      for (const char* head : {"Entering NullCheck", "Leaving NullCheck", "BB", "bbidx:", "DecrementBackword"})
+      for (const char* head : {"Entering NullCheck", "Leaving NullCheck", "BB", "bbidx:", "DecrementBackword", "===", "[BB:"})
         if (line.rfind(head, 0) == 0) {
           text += line + "\n";
           break;
