@@ -11,6 +11,7 @@
 #include "jit/vmapi/jvmrecords.h"
 
 #include <cstring>
+#include <string>
 
 namespace torvane {
 namespace {
@@ -68,7 +69,9 @@ class ClassFlow {
     tos_ = tosmax_ <= 64 ? small_ : alloc<Slot>(tosmax_);
     walk(false);
     if (ntracked_ == 0) return 0;
+    logClasses();
     solve();
+    dumpSets();
     walk(true);
     return 0;
   }
@@ -102,6 +105,61 @@ class ClassFlow {
       r.capacity = capacity;
     }
     r.transfers[r.count++] = t;
+  }
+
+  // The class table and, above level 20, the transfer lists.
+  void logClasses() {
+    if (!fileTrace()) return;
+    const methodblock* mb = minfo_->mb_back_chain;
+    jit_method_debug_printf(minfo_, "========== Classflow LOG %s ==========\n", mb->fb.name);
+    for (int32_t n = 0; n < nclasses_; ++n)
+      jit_method_debug_printf(minfo_, "%2d: %c (%08x)%-17s %.255s\n", n, ' ', unsigned(uintptr_t(table_[n])),
+                              n > 0 ? " (From NEW)" : "", table_[n] ? table_[n]->name : "");
+    if (gDebug.level < 21) return;
+    jit_method_debug_printf(minfo_, "== %s ==\n", mb->fb.name);
+    for (int32_t b = 0; b <= minfo_->n_bb - 2; ++b) {
+      const BlockRecord& r = blocks_[b];
+      if (r.count == 0) continue;
+      jit_method_debug_printf(minfo_, "%3d: ", b);
+      for (int32_t k = 0; k < r.count; ++k) {
+        const Transfer& t = r.transfers[k];
+        if (t.source < 0)
+          jit_method_debug_printf(minfo_, "(SC%d,%d)", localOf(t.target), t.cls);
+        else
+          jit_method_debug_printf(minfo_, "(CP%d,%d)", localOf(t.target), localOf(t.source));
+      }
+      jit_method_debug_printf(minfo_, "\n");
+    }
+  }
+  int32_t localOf(int32_t tracked) const {
+    for (int32_t k = 0; k < minfo_->nlocals; ++k)
+      if (tracked_[k] == tracked) return k;
+    return -1;
+  }
+  // A set as one digit per class table entry, a blank before every eighth.
+  std::string setText(uint64_t set) const {
+    std::string text;
+    for (int32_t n = 0; n < nclasses_; ++n) {
+      if (n > 0 && n % 8 == 0) text += ' ';
+      text += (set & classBit(n)) ? '1' : '0';
+    }
+    return text;
+  }
+  // Every block's solved entry and exit sets.
+  void dumpSets() {
+    if (!fileTrace()) return;
+    jit_method_debug_printf(minfo_, "=== objrefnum = %d\n", ntracked_);
+    for (int32_t b = 0; b <= minfo_->n_bb - 2; ++b) {
+      const BlockRecord& r = blocks_[b];
+      bool head = false;
+      for (int32_t t = 0; t < ntracked_; ++t) {
+        if (r.in[t] == 0 && r.out[t] == 0) continue;
+        if (!head) jit_method_debug_printf(minfo_, "BB[%3d]:     in\tout\n", b);
+        head = true;
+        jit_method_debug_printf(minfo_, "\t%3d: %s\t", localOf(t), setText(r.in[t]).c_str());
+        jit_method_debug_printf(minfo_, "%s\n", setText(r.out[t]).c_str());
+      }
+    }
   }
 
   void solve() {

@@ -51,12 +51,16 @@ class BytecodeDataflowTest : public FrontEndFixtureTest {
     fclose(debug);
     std::istringstream trace(readText(path));
     std::string text, line;
-    while (std::getline(trace, line))
-      for (const char* head : {"Entering NullCheck", "Leaving NullCheck", "BB", "bbidx:", "DecrementBackword", "===", "[BB:"})
-        if (line.rfind(head, 0) == 0) {
+    while (std::getline(trace, line)) {
+      // The class table's lines name addresses of this run: left out.
+      const bool transfers = line.find("(SC") != std::string::npos || line.find("(CP") != std::string::npos;
+      for (const char* head :
+           {"Entering NullCheck", "Leaving NullCheck", "BB", "bbidx:", "DecrementBackword", "==", "[BB:", "\t"})
+        if (line.rfind(head, 0) == 0 || transfers) {
           text += line + "\n";
           break;
         }
+    }
     text += marks(run.minfo);
     return text;
   }
