@@ -96,23 +96,35 @@ void df_release(methodinformation*, dfa_attr*, df_flow*, int32_t, df_ops*) {}
 void df_dump_to(methodinformation* minfo, df_flow* flow, df_ops* ops, void* stream) {
   FILE* s = static_cast<FILE*>(stream);
   if (!s) return;
-  const int32_t nbits = ops->nbits;
-  auto print = [&](const char* name, uint64_t& set) {
-    jit_fprintf(s, " %s=", name);
-    const uint64_t* v = wordForm(ops) ? &set : df_vec(set);
-    for (int32_t k = 0; k < nbits; ++k) jit_fprintf(s, "%c", df_vec_test(v, k) ? '1' : '0');
+  const methodblock* mb = minfo->mb_back_chain;
+  jit_fprintf(s, "======== Dump DataFlow ========\n");
+  jit_fprintf(s, "Method: %s/%s%s\n", mb->fb.clazz->name, mb->fb.name, mb->fb.signature);
+  const int32_t nb = NBASES_NBITS(ops->nbits);
+  auto bases = [&](const uint64_t* v) {
+    for (int32_t w = 0; w < nb; ++w) {
+      jit_fprintf(s, "%016llx ", static_cast<unsigned long long>(v[w]));
+      if (w % 8 == 7 && w != nb - 1) jit_fprintf(s, "\n                 ");
+    }
   };
-  for (int32_t i = 0; i < minfo->n_dfs_list; ++i) {
-    const int32_t b = minfo->dfs_list[i];
-    if (b <= 0 || b >= minfo->n_bb - 1) continue;
-    jit_fprintf(s, "BB %3d:", b);
-    print("in", flow[b].in);
-    print("out", flow[b].out);
-    print("gen", flow[b].gen);
-    print("kill", flow[b].kill);
+  for (int32_t b = 0; b < minfo->n_bb; ++b) {
+    df_flow& f = flow[b];
+    if (wordForm(ops)) {
+      jit_fprintf(s, "Flow[%3d]: in=%016llx, out=%016llx, gen=%016llx, kill=%016llx\n", b,
+                  static_cast<unsigned long long>(f.in), static_cast<unsigned long long>(f.out),
+                  static_cast<unsigned long long>(f.gen), static_cast<unsigned long long>(f.kill));
+      continue;
+    }
+    jit_fprintf(s, "Flow[%3d]: in=   ", b);
+    bases(df_vec(f.in));
+    jit_fprintf(s, "\n           out=  ");
+    bases(df_vec(f.out));
+    jit_fprintf(s, "\n           gen=  ");
+    bases(df_vec(f.gen));
+    jit_fprintf(s, "\n           kill= ");
+    bases(df_vec(f.kill));
     jit_fprintf(s, "\n");
-    fflush(s);
   }
+  fflush(s);
 }
 
 void df_dump(methodinformation* minfo, dfa_attr*, df_flow* flow, int32_t, df_ops* ops) {

@@ -53,7 +53,7 @@ void df_iterate(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, int32_t 
 void df_final(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, int32_t n_bb, df_ops* ops);
 void df_dump(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, int32_t n_bb, df_ops* ops);
 void df_release(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, int32_t n_bb, df_ops* ops);
-// The per-block sets as text, one line per block of the depth-first list.
+// The per-block sets as text, every block in number order.
 void df_dump_to(methodinformation* minfo, df_flow* flow, df_ops* ops, void* stream);
 
 // Solvers (iterate slots): to a fixpoint over the depth-first list and the

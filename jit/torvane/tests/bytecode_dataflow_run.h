@@ -55,7 +55,8 @@ class BytecodeDataflowTest : public FrontEndFixtureTest {
       // The class table's lines name addresses of this run: left out.
       const bool transfers = line.find("(SC") != std::string::npos || line.find("(CP") != std::string::npos;
       for (const char* head :
-           {"Entering NullCheck", "Leaving NullCheck", "BB", "bbidx:", "DecrementBackword", "==", "[BB:", "\t"})
+           {"Entering NullCheck", "Leaving NullCheck", "BB", "bbidx:", "DecrementBackword", "==", "[BB:", "\t", "Flow[",
+            "Method: ", "           "})
         if (line.rfind(head, 0) == 0 || transfers) {
           text += line + "\n";
           break;
