@@ -24,33 +24,29 @@ uint64_t lastBaseMask(int32_t nbits) {
   return rest == 0 ? ~uint64_t(0) : ~(~uint64_t(0) >> rest);
 }
 
-// Every walked list: the depth-first list, then each subroutine's own.
-template <typename Visit>
-void forEachListBlock(methodinformation* minfo, bool backward, Visit visit) {
-  auto walk = [&](const int32_t* list, int32_t n) {
-    if (!list) return;
-    if (backward) {
-      for (int32_t k = n - 1; k >= 0; --k) visit(list[k]);
-    } else {
-      for (int32_t k = 0; k < n; ++k) visit(list[k]);
-    }
-  };
-  walk(minfo->dfs_list, minfo->n_dfs_list);
-  for (int32_t j = 0; j < minfo->n_jsr_entry; ++j) walk(minfo->jsr_entry[j].dfs_list, minfo->jsr_entry[j].n_dfs_list);
-}
-
-int solve(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, int32_t n_bb, df_ops* ops, bool backward,
-          df_operation transfer) {
-  const int32_t exitBlock = minfo->n_bb - 1;
+// Passes over one list until a pass sees no change: entries from first to
+// last (forward) or back (backward).
+void solveList(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, df_ops* ops, const int32_t* list,
+               int32_t first, int32_t last, bool backward, df_operation transfer) {
+  if (!list) return;
   for (bool changed = true; changed;) {
     changed = false;
-    forEachListBlock(minfo, backward, [&](int32_t b) {
-      // Block 0 is never visited; a forward solve leaves the exit alone.
-      if (b <= 0 || b >= n_bb || (!backward && b == exitBlock)) return;
-      if (minfo->bb_table[b]->attr & BBATTR_UNREACHABLE_CODE) return;
+    for (int32_t k = 0; k <= last - first; ++k) {
+      const int32_t b = list[backward ? last - k : first + k];
+      if (b <= 0 || b >= minfo->n_bb - 1 || (minfo->bb_table[b]->attr & BBATTR_UNREACHABLE_CODE)) continue;
       if (transfer(minfo, dfa, flow, b, ops) == 1) changed = true;
-    });
+    }
   }
+}
+
+// The main list without its entry and exit blocks to its fixpoint, then
+// each subroutine's own list to its fixpoint, in table order.
+int solve(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, int32_t, df_ops* ops, bool backward,
+          df_operation transfer) {
+  solveList(minfo, dfa, flow, ops, minfo->dfs_list, 1, minfo->n_dfs_list - 2, backward, transfer);
+  for (int32_t j = 0; j < minfo->n_jsr_entry; ++j)
+    solveList(minfo, dfa, flow, ops, minfo->jsr_entry[j].dfs_list, 0, minfo->jsr_entry[j].n_dfs_list - 1, backward,
+              transfer);
   return 0;
 }
 

@@ -133,6 +133,59 @@ TEST_F(NullCheckEliminationTest, FrameworkWordAndVectorFormsAgree) {
   }
 }
 
+// The backward transfers over the same shape of graph: what one successor
+// path uses reaches the split with the union and not with the
+// intersection; what the loop block uses reaches both; the exit block's
+// predecessor list is never taken for successors.
+TEST_F(NullCheckEliminationTest, FrameworkBackwardUnionAndIntersection) {
+  for (int32_t nbits : {3, 65}) {
+    for (bool unite : {true, false}) {
+      SCOPED_TRACE(testing::Message() << nbits << (unite ? " union" : " intersection"));
+      int32_t e0[] = {1}, e1[] = {2, 3}, e2[] = {4}, e3[] = {4}, e4[] = {4, 5}, exitPreds[] = {4};
+      int32_t* edges[] = {e0, e1, e2, e3, e4, exitPreds};
+      int32_t counts[] = {1, 2, 1, 1, 2, 1};
+      bbattribute blocks[6]{};
+      bbattribute* table[6];
+      for (int b = 0; b < 6; ++b) {
+        blocks[b].bb_id = b;
+        blocks[b].n_fwd_entry = counts[b];
+        blocks[b].fwd_entry = edges[b];
+        table[b] = &blocks[b];
+      }
+      int32_t dfs[] = {0, 1, 2, 3, 4, 5};
+      methodinformation m{};
+      m.n_bb = 6;
+      m.bb_table = table;
+      m.dfs_list = dfs;
+      m.n_dfs_list = 6;
+      m.wsid = jit_wmem_create(0, 0);
+      dfa_attr dfa{};
+      dfa.flags = DFA_BIG_ROOM_USED;
+      df_flow flow[6]{};
+      df_ops ops{};
+      ops.nbits = nbits;
+      ops.iterate_B = df_solve_backward_B;
+      ops.iterate_V = df_solve_backward_V;
+      ops.transfer_B = unite ? df_transfer_bwd_or_B : df_transfer_bwd_and_B;
+      ops.transfer_V = unite ? df_transfer_bwd_or_V : df_transfer_bwd_and_V;
+      ASSERT_EQ(df_alloc_flow(&m, &dfa, flow, 6, &ops), 1);
+      const bool vector = nbits > 64;
+      auto set = [&](uint64_t& field) { return vector ? df_vec(field) : &field; };
+      const int32_t last = nbits - 1;
+      df_vec_add(set(flow[2].gen), 1);     // used on one path only
+      df_vec_add(set(flow[4].gen), last);  // used in the loop block
+      df_vec_add(set(flow[5].gen), 0);     // the exit is never visited
+      df_iterate(&m, &dfa, flow, 6, &ops);
+      const uint64_t* in1 = set(flow[1].in);
+      EXPECT_EQ(df_vec_test(in1, 1), unite);
+      EXPECT_TRUE(df_vec_test(in1, last));
+      EXPECT_FALSE(df_vec_test(in1, 0));
+      EXPECT_FALSE(df_vec_test(set(flow[4].in), 0));
+      jit_wmem_destroy(m.wsid);
+    }
+  }
+}
+
 // More than 256 KB of vectors is refused, nothing allocated.
 TEST_F(NullCheckEliminationTest, FrameworkOversizedVectorsAreRefused) {
   methodinformation m{};
