@@ -80,40 +80,51 @@ TEST_F(NullCheckEliminationTest, TheDataflowOptionLeavesEveryCheck) {
 // Word and vector forms of the framework give the same answers: the same
 // problem over 64 and over 65 elements, with a join that loses a fact and
 // a loop that keeps one.
-TEST_F(NullCheckEliminationTest, FrameworkWordAndVectorFormsAgree) {
-  for (int32_t nbits : {3, 64, 65, 130}) {
-    SCOPED_TRACE(nbits);
-    // Blocks: 0 entry, 1 -> 2, 3; 2 -> 4; 3 -> 4; 4 -> 4, 5; 5 exit.
-    int32_t e0[] = {1}, e1[] = {2, 3}, e2[] = {4}, e3[] = {4}, e4[] = {4, 5};
-    int32_t* edges[] = {e0, e1, e2, e3, e4, nullptr};
-    int32_t counts[] = {1, 2, 1, 1, 2, 0};
-    bbattribute blocks[6]{};
-    bbattribute* table[6];
+// Blocks 0 (entry) to 5 (exit): 1 -> 2, 3; 2 -> 4; 3 -> 4; 4 -> 4, 5; the
+// exit lists its predecessor 4. A problem of nbits elements over it, its
+// sets in the word or the vector form.
+struct SixBlocks {
+  explicit SixBlocks(int32_t nbits) {
+    int32_t* edges[] = {e0, e1, e2, e3, e4, exitPreds};
+    const int32_t counts[] = {1, 2, 1, 1, 2, 1};
     for (int b = 0; b < 6; ++b) {
       blocks[b].bb_id = b;
       blocks[b].n_fwd_entry = counts[b];
       blocks[b].fwd_entry = edges[b];
       table[b] = &blocks[b];
     }
-    int32_t dfs[] = {0, 1, 2, 3, 4, 5};
-    methodinformation m{};
     m.n_bb = 6;
     m.bb_table = table;
     m.dfs_list = dfs;
     m.n_dfs_list = 6;
     m.wsid = jit_wmem_create(0, 0);
-    dfa_attr dfa{};
     dfa.flags = DFA_BIG_ROOM_USED;
-    df_flow flow[6]{};
-    df_ops ops{};
     ops.nbits = nbits;
+  }
+  ~SixBlocks() { jit_wmem_destroy(m.wsid); }
+  uint64_t* set(uint64_t& field) { return ops.nbits > 64 ? df_vec(field) : &field; }
+  int32_t e0[1] = {1}, e1[2] = {2, 3}, e2[1] = {4}, e3[1] = {4}, e4[2] = {4, 5}, exitPreds[1] = {4};
+  int32_t dfs[6] = {0, 1, 2, 3, 4, 5};
+  bbattribute blocks[6]{};
+  bbattribute* table[6]{};
+  methodinformation m{};
+  dfa_attr dfa{};
+  df_flow flow[6]{};
+  df_ops ops{};
+};
+
+TEST_F(NullCheckEliminationTest, FrameworkWordAndVectorFormsAgree) {
+  for (int32_t nbits : {3, 64, 65, 130}) {
+    SCOPED_TRACE(nbits);
+    SixBlocks g(nbits);
+    df_ops& ops = g.ops;
+    df_flow* flow = g.flow;
     ops.iterate_B = df_solve_forward_B;
     ops.iterate_V = df_solve_forward_V;
     ops.transfer_B = df_transfer_fwd_and_B;
     ops.transfer_V = df_transfer_fwd_and_V;
-    ASSERT_EQ(df_alloc_flow(&m, &dfa, flow, 6, &ops), 1);
-    const bool vector = nbits > 64;
-    auto set = [&](uint64_t& field) { return vector ? df_vec(field) : &field; };
+    ASSERT_EQ(df_alloc_flow(&g.m, &g.dfa, flow, 6, &ops), 1);
+    auto set = [&](uint64_t& field) { return g.set(field); };
     const int32_t last = nbits - 1;
     // Block 1 proves elements 0 and last; block 2 proves 1, block 3 kills 0;
     // the loop block 4 kills nothing.
@@ -122,14 +133,13 @@ TEST_F(NullCheckEliminationTest, FrameworkWordAndVectorFormsAgree) {
     df_vec_add(set(flow[2].gen), 1);
     df_vec_add(set(flow[3].kill), 0);
     flow[1].reached = 1;
-    df_iterate(&m, &dfa, flow, 6, &ops);
+    df_iterate(&g.m, &g.dfa, flow, 6, &ops);
     const uint64_t* in4 = set(flow[4].in);
     EXPECT_FALSE(df_vec_test(in4, 0));     // killed on one path
     EXPECT_FALSE(df_vec_test(in4, 1));     // proven on one path only
     EXPECT_TRUE(df_vec_test(in4, last));   // proven before the split, kept round the loop
     EXPECT_EQ(df_vector_count_bits(set(flow[4].out), nbits), 1);
-    EXPECT_EQ(df_vector_count_bits(set(flow[2].out), nbits), nbits == 3 ? 3 : 3);
-    jit_wmem_destroy(m.wsid);
+    EXPECT_EQ(df_vector_count_bits(set(flow[2].out), nbits), 3);  // 0, 1 and last
   }
 }
 
@@ -141,47 +151,25 @@ TEST_F(NullCheckEliminationTest, FrameworkBackwardUnionAndIntersection) {
   for (int32_t nbits : {3, 65}) {
     for (bool unite : {true, false}) {
       SCOPED_TRACE(testing::Message() << nbits << (unite ? " union" : " intersection"));
-      int32_t e0[] = {1}, e1[] = {2, 3}, e2[] = {4}, e3[] = {4}, e4[] = {4, 5}, exitPreds[] = {4};
-      int32_t* edges[] = {e0, e1, e2, e3, e4, exitPreds};
-      int32_t counts[] = {1, 2, 1, 1, 2, 1};
-      bbattribute blocks[6]{};
-      bbattribute* table[6];
-      for (int b = 0; b < 6; ++b) {
-        blocks[b].bb_id = b;
-        blocks[b].n_fwd_entry = counts[b];
-        blocks[b].fwd_entry = edges[b];
-        table[b] = &blocks[b];
-      }
-      int32_t dfs[] = {0, 1, 2, 3, 4, 5};
-      methodinformation m{};
-      m.n_bb = 6;
-      m.bb_table = table;
-      m.dfs_list = dfs;
-      m.n_dfs_list = 6;
-      m.wsid = jit_wmem_create(0, 0);
-      dfa_attr dfa{};
-      dfa.flags = DFA_BIG_ROOM_USED;
-      df_flow flow[6]{};
-      df_ops ops{};
-      ops.nbits = nbits;
+      SixBlocks g(nbits);
+      df_ops& ops = g.ops;
+      df_flow* flow = g.flow;
       ops.iterate_B = df_solve_backward_B;
       ops.iterate_V = df_solve_backward_V;
       ops.transfer_B = unite ? df_transfer_bwd_or_B : df_transfer_bwd_and_B;
       ops.transfer_V = unite ? df_transfer_bwd_or_V : df_transfer_bwd_and_V;
-      ASSERT_EQ(df_alloc_flow(&m, &dfa, flow, 6, &ops), 1);
-      const bool vector = nbits > 64;
-      auto set = [&](uint64_t& field) { return vector ? df_vec(field) : &field; };
+      ASSERT_EQ(df_alloc_flow(&g.m, &g.dfa, flow, 6, &ops), 1);
+      auto set = [&](uint64_t& field) { return g.set(field); };
       const int32_t last = nbits - 1;
       df_vec_add(set(flow[2].gen), 1);     // used on one path only
       df_vec_add(set(flow[4].gen), last);  // used in the loop block
       df_vec_add(set(flow[5].gen), 0);     // the exit is never visited
-      df_iterate(&m, &dfa, flow, 6, &ops);
+      df_iterate(&g.m, &g.dfa, flow, 6, &ops);
       const uint64_t* in1 = set(flow[1].in);
       EXPECT_EQ(df_vec_test(in1, 1), unite);
       EXPECT_TRUE(df_vec_test(in1, last));
       EXPECT_FALSE(df_vec_test(in1, 0));
       EXPECT_FALSE(df_vec_test(set(flow[4].in), 0));
-      jit_wmem_destroy(m.wsid);
     }
   }
 }
