@@ -26,8 +26,9 @@ uint64_t lastBaseMask(int32_t nbits) {
 
 // Passes over one list until a pass sees no change: entries from first to
 // last (forward) or back (backward).
-void solveList(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, df_ops* ops, const int32_t* list,
-               int32_t first, int32_t last, bool backward, df_operation transfer) {
+template <typename Ops, typename Transfer>
+void solveList(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, Ops* ops, const int32_t* list, int32_t first,
+               int32_t last, bool backward, Transfer transfer) {
   if (!list) return;
   for (bool changed = true; changed;) {
     changed = false;
@@ -41,8 +42,9 @@ void solveList(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, df_ops* o
 
 // The main list without its entry and exit blocks to its fixpoint, then
 // each subroutine's own list to its fixpoint, in table order.
-int solve(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, int32_t, df_ops* ops, bool backward,
-          df_operation transfer) {
+template <typename Ops, typename Transfer>
+int solve(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, int32_t, Ops* ops, bool backward,
+          Transfer transfer) {
   solveList(minfo, dfa, flow, ops, minfo->dfs_list, 1, minfo->n_dfs_list - 2, backward, transfer);
   for (int32_t j = 0; j < minfo->n_jsr_entry; ++j)
     solveList(minfo, dfa, flow, ops, minfo->jsr_entry[j].dfs_list, 0, minfo->jsr_entry[j].n_dfs_list - 1, backward,
@@ -293,6 +295,206 @@ int df_vector_count_bits(const uint64_t* v, int32_t nbits) {
   for (int32_t w = 0; w < NBASES_NBITS(nbits); ++w)
     count += df_count_bits(v[w], nbits - 64 * w >= 64 ? 64 : nbits - 64 * w);
   return count;
+}
+
+namespace {
+
+// The four sets of every block: nbits pieces of the given size each, from
+// the room, every piece filled by fill.
+template <typename Fill>
+void allocateSets(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, int32_t n_bb, uint32_t bytes, Fill fill) {
+  for (int32_t b = 0; b < n_bb; ++b)
+    for (uint64_t* set : {&flow[b].in, &flow[b].out, &flow[b].gen, &flow[b].kill}) {
+      void* piece = df_room_alloc(minfo, dfa, bytes);
+      fill(piece);
+      *set = uint32_t(uintptr_t(piece));
+    }
+}
+
+df_ref* newRef(methodinformation* minfo, dfa_attr* dfa, uint32_t value, df_ref* next) {
+  auto* node = static_cast<df_ref*>(df_room_alloc(minfo, dfa, sizeof(df_ref)));
+  node->value = value;
+  node->next = next;
+  return node;
+}
+
+void insertValue(methodinformation* minfo, dfa_attr* dfa, df_ref** head, uint32_t value) {
+  if (!*head || value < (*head)->value) {
+    *head = newRef(minfo, dfa, value, *head);
+    return;
+  }
+  df_ref* at = *head;
+  for (;;) {
+    if (at->value == value) return;
+    if (!at->next || at->next->value > value) break;
+    at = at->next;
+  }
+  at->next = newRef(minfo, dfa, value, at->next);
+}
+
+FILE* dumpStream(methodinformation* minfo) {
+  if (gDebug.level < 20 || !(gDebug.status & DEBUG_STATUS_DFAO)) return nullptr;
+  return minfo->channels[CH_DEBUG];
+}
+
+void dumpHead(methodinformation* minfo, FILE* s) {
+  const methodblock* mb = minfo->mb_back_chain;
+  jit_fprintf(s, "======== Dump DataFlow ========\n");
+  jit_fprintf(s, "Method: %s/%s%s\n", mb->fb.clazz->name, mb->fb.name, mb->fb.signature);
+}
+
+}  // namespace
+
+int df_alloc_flow_R(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, int32_t n_bb, df_problem* ops) {
+  const uint32_t bytes = 4 * uint32_t(ops->nbits);
+  if (uint64_t(4) * uint32_t(n_bb) * bytes > 0x100000) return 0;
+  allocateSets(minfo, dfa, flow, n_bb, bytes, [&](void* piece) { memset(piece, 0, bytes); });
+  return 1;
+}
+void df_init_R(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, int32_t n_bb, df_problem* ops) {
+  ops->init(minfo, dfa, flow, n_bb, ops);
+}
+void df_iterate_R(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, int32_t n_bb, df_problem* ops) {
+  ops->iterate(minfo, dfa, flow, n_bb, ops);
+}
+void df_final_R(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, int32_t n_bb, df_problem* ops) {
+  ops->final(minfo, dfa, flow, n_bb, ops);
+}
+void df_release_R(methodinformation*, dfa_attr*, df_flow*, int32_t, df_problem*) {}
+int df_solve_forward_R(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, int32_t n_bb, df_problem* ops) {
+  return solve(minfo, dfa, flow, n_bb, ops, false, ops->transfer);
+}
+
+void df_dump_R(methodinformation* minfo, dfa_attr*, df_flow* flow, int32_t n_bb, df_problem* ops) {
+  FILE* s = dumpStream(minfo);
+  if (!s) return;
+  dumpHead(minfo, s);
+  const struct {
+    const char* label;
+    uint64_t df_flow::*set;
+  } sets[] = {{"      in[%2d]: ", &df_flow::in}, {"     out[%2d]: ", &df_flow::out},
+              {"     gen[%2d]: ", &df_flow::gen}, {"    kill[%2d]: ", &df_flow::kill}};
+  for (int32_t b = 0; b < n_bb; ++b) {
+    jit_fprintf(s, "Flow[%3d]:\n", b);
+    for (const auto& which : sets) {
+      df_ref** heads = df_heads(flow[b].*which.set);
+      for (int32_t k = 0; k < ops->nbits; ++k) {
+        if (!heads[k]) continue;
+        jit_fprintf(s, which.label, k);
+        jit_fprintf(s, "(");
+        for (const df_ref* r = heads[k]; r; r = r->next)
+          jit_fprintf(s, "%s(%u,%u)", r == heads[k] ? "" : ",", r->value & 0xFFFF, r->value >> 16);
+        jit_fprintf(s, ")\n");
+      }
+    }
+  }
+  fflush(s);
+}
+
+int df_alloc_flow_I(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, int32_t n_bb, df_problem* ops,
+                    int16_t fill) {
+  const int32_t n = ops->nbits;
+  allocateSets(minfo, dfa, flow, n_bb, 2 * uint32_t(n), [&](void* piece) {
+    auto* values = static_cast<int16_t*>(piece);
+    for (int32_t k = 0; k < n; ++k) values[k] = fill;
+  });
+  return 1;
+}
+void df_init_I(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, int32_t n_bb, df_problem* ops) {
+  ops->init(minfo, dfa, flow, n_bb, ops);
+}
+void df_iterate_I(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, int32_t n_bb, df_problem* ops) {
+  ops->iterate(minfo, dfa, flow, n_bb, ops);
+}
+void df_final_I(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, int32_t n_bb, df_problem* ops) {
+  ops->final(minfo, dfa, flow, n_bb, ops);
+}
+void df_release_I(methodinformation*, dfa_attr*, df_flow*, int32_t, df_problem*) {}
+
+int df_solve_backward_counted_I(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, int32_t, df_problem* ops) {
+  JIT_CHECK(ops->iter_count > 0);
+  auto passes = [&](const int32_t* list, int32_t first, int32_t last) {
+    if (!list) return;
+    for (int pass = 0; pass < ops->iter_count; ++pass)
+      for (int32_t k = last; k >= first; --k) {
+        const int32_t b = list[k];
+        if (b > 0 && b < minfo->n_bb - 1 && !(minfo->bb_table[b]->attr & BBATTR_UNREACHABLE_CODE))
+          ops->transfer(minfo, dfa, flow, b, ops);
+      }
+  };
+  passes(minfo->dfs_list, 1, minfo->n_dfs_list - 2);
+  for (int32_t j = 0; j < minfo->n_jsr_entry; ++j)
+    passes(minfo->jsr_entry[j].dfs_list, 0, minfo->jsr_entry[j].n_dfs_list - 1);
+  return 0;
+}
+
+void df_dump_I(methodinformation* minfo, dfa_attr*, df_flow* flow, int32_t n_bb, df_problem* ops) {
+  FILE* s = dumpStream(minfo);
+  if (!s) return;
+  dumpHead(minfo, s);
+  auto values = [&](uint64_t& set) {
+    const int16_t* v = df_values(set);
+    for (int32_t k = 0; k < ops->nbits; ++k) {
+      jit_fprintf(s, "%5d ", v[k]);
+      if (k % 16 == 15 && k != ops->nbits - 1) jit_fprintf(s, "\n                 ");
+    }
+  };
+  for (int32_t b = 0; b < n_bb; ++b) {
+    jit_fprintf(s, "Flow[%3d]: in=   ", b);
+    values(flow[b].in);
+    jit_fprintf(s, "\n           gen=  ");
+    values(flow[b].gen);
+    jit_fprintf(s, "\n           out=  ");
+    values(flow[b].out);
+    jit_fprintf(s, "\n           kill= ");
+    values(flow[b].kill);
+    jit_fprintf(s, "\n");
+  }
+  fflush(s);
+}
+
+void df_list_insert(methodinformation* minfo, dfa_attr* dfa, df_ref** heads, int32_t k, uint16_t low, uint16_t high) {
+  insertValue(minfo, dfa, &heads[k], uint32_t(high) << 16 | low);
+}
+
+void df_list_copy(methodinformation* minfo, dfa_attr* dfa, df_ref** to, df_ref** from, int32_t k) {
+  df_ref* head = nullptr;
+  df_ref** tail = &head;
+  for (const df_ref* r = from[k]; r; r = r->next) {
+    *tail = newRef(minfo, dfa, r->value, nullptr);
+    tail = &(*tail)->next;
+  }
+  to[k] = head;
+}
+
+void df_lists_copy(methodinformation* minfo, dfa_attr* dfa, df_ref** to, df_ref** from, int32_t n) {
+  for (int32_t k = n - 1; k >= 0; --k) df_list_copy(minfo, dfa, to, from, k);
+}
+
+void df_list_merge(methodinformation* minfo, dfa_attr* dfa, df_ref** to, df_ref** from, int32_t k) {
+  for (const df_ref* r = from[k]; r; r = r->next) insertValue(minfo, dfa, &to[k], r->value);
+}
+
+void df_lists_merge(methodinformation* minfo, dfa_attr* dfa, df_ref** to, df_ref** from, int32_t n) {
+  for (int32_t k = 0; k < n; ++k) df_list_merge(minfo, dfa, to, from, k);
+}
+
+int df_list_equal(const df_ref* a, const df_ref* b) {
+  for (; a && b; a = a->next, b = b->next)
+    if (a->value != b->value) return 0;
+  return !a && !b ? 1 : 0;
+}
+
+int df_lists_equal(df_ref* const* a, df_ref* const* b, int32_t n) {
+  for (int32_t k = 0; k < n; ++k)
+    if (!df_list_equal(a[k], b[k])) return 0;
+  return 1;
+}
+
+int df_value_equal(const void* a, const void* b, int a_single, int b_single) {
+  if ((a_single != 0) != (b_single != 0)) return 0;
+  if (a_single) return *static_cast<const uint32_t*>(a) == *static_cast<const uint32_t*>(b) ? 1 : 0;
+  return df_list_equal(*static_cast<df_ref* const*>(a), *static_cast<df_ref* const*>(b));
 }
 
 }  // namespace torvane

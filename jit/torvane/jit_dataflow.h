@@ -33,6 +33,27 @@ struct df_ops {
   df_operation init_V, iterate_V, transfer_V, final_V;
 };
 
+// A problem of the list form (element values are sorted lists of packed
+// references) or the integer form (a 16-bit value per local): nbits is the
+// element or local count, iter_count the passes of the counted solver.
+struct df_problem;
+using df_problem_operation = int (*)(methodinformation*, dfa_attr*, df_flow*, int32_t, df_problem*);
+struct df_problem {
+  int32_t nbits;
+  uint16_t iter_count;
+  df_problem_operation init, iterate, transfer, final;
+};
+
+// One node of a reference list: (high half << 16) | low half, the lists
+// ascending as unsigned values, without duplicates.
+struct df_ref {
+  uint32_t value;
+  df_ref* next;
+};
+// The head array or the value array of a set in those forms.
+inline df_ref** df_heads(uint64_t& set) { return reinterpret_cast<df_ref**>(uintptr_t(uint32_t(set))); }
+inline int16_t* df_values(uint64_t& set) { return reinterpret_cast<int16_t*>(uintptr_t(uint32_t(set))); }
+
 inline int32_t NBASES_NBITS(int32_t nbits) { return (nbits + 63) / 64; }
 inline uint64_t df_bit(int32_t k) { return uint64_t(1) << (63 - k % 64); }
 // The vector of a set in the vector form.
@@ -83,6 +104,39 @@ void df_seed_first_V(methodinformation*, dfa_attr*, df_flow*, int32_t, df_ops*);
 // environment variable, read once into *cache (negative until read); 0 when
 // unset.
 int df_environment_switch(const char* name, int* cache);
+
+// The list form: four arrays of nbits heads per block (0 over 1 MB), the
+// operations of the problem, the forward solver, the list dump.
+int df_alloc_flow_R(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, int32_t n_bb, df_problem* ops);
+void df_init_R(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, int32_t n_bb, df_problem* ops);
+void df_iterate_R(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, int32_t n_bb, df_problem* ops);
+void df_final_R(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, int32_t n_bb, df_problem* ops);
+void df_dump_R(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, int32_t n_bb, df_problem* ops);
+void df_release_R(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, int32_t n_bb, df_problem* ops);
+int df_solve_forward_R(methodinformation*, dfa_attr*, df_flow*, int32_t, df_problem*);
+// The integer form: four arrays of nbits values per block, each value fill.
+int df_alloc_flow_I(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, int32_t n_bb, df_problem* ops,
+                    int16_t fill);
+void df_init_I(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, int32_t n_bb, df_problem* ops);
+void df_iterate_I(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, int32_t n_bb, df_problem* ops);
+void df_final_I(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, int32_t n_bb, df_problem* ops);
+void df_dump_I(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, int32_t n_bb, df_problem* ops);
+void df_release_I(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, int32_t n_bb, df_problem* ops);
+// Exactly iter_count backward passes over the main list, then over each
+// subroutine's list; the transfers' results are not looked at.
+int df_solve_backward_counted_I(methodinformation*, dfa_attr*, df_flow*, int32_t, df_problem*);
+
+// Reference lists; the operations that make nodes take them from the room.
+void df_list_insert(methodinformation* minfo, dfa_attr* dfa, df_ref** heads, int32_t k, uint16_t low, uint16_t high);
+void df_list_copy(methodinformation* minfo, dfa_attr* dfa, df_ref** to, df_ref** from, int32_t k);
+void df_lists_copy(methodinformation* minfo, dfa_attr* dfa, df_ref** to, df_ref** from, int32_t n);
+void df_list_merge(methodinformation* minfo, dfa_attr* dfa, df_ref** to, df_ref** from, int32_t k);
+void df_lists_merge(methodinformation* minfo, dfa_attr* dfa, df_ref** to, df_ref** from, int32_t n);
+int df_list_equal(const df_ref* a, const df_ref* b);
+int df_lists_equal(df_ref* const* a, df_ref* const* b, int32_t n);
+// Two use-definition values, each the word of one packed reference (flag
+// non-zero) or the head of a list (flag zero).
+int df_value_equal(const void* a, const void* b, int a_single, int b_single);
 
 int df_vector_equal(const uint64_t* a, const uint64_t* b, int32_t nbits);
 int df_count_bits(uint64_t word, int32_t n);

@@ -174,6 +174,52 @@ TEST_F(NullCheckEliminationTest, FrameworkBackwardUnionAndIntersection) {
   }
 }
 
+// Reference lists stay sorted as unsigned values without duplicates (a
+// marker with high half 0xFFFF last); copies are fresh nodes, merges add
+// what is missing; single references and lists are never equal.
+TEST_F(NullCheckEliminationTest, FrameworkReferenceLists) {
+  SixBlocks g(2);
+  df_ref* a[2] = {};
+  df_ref* b[2] = {};
+  for (auto [low, high] : {std::pair<uint16_t, uint16_t>{3, 1}, {1, 2}, {7, 0xFFFF}, {3, 1}, {2, 1}})
+    df_list_insert(&g.m, &g.dfa, a, 0, low, high);
+  std::string text;
+  for (const df_ref* r = a[0]; r; r = r->next) text += "(" + std::to_string(r->value & 0xFFFF) + "," +
+                                                        std::to_string(r->value >> 16) + ")";
+  EXPECT_EQ(text, "(2,1)(3,1)(1,2)(7,65535)");
+  df_lists_copy(&g.m, &g.dfa, b, a, 2);
+  EXPECT_NE(b[0], a[0]);
+  EXPECT_EQ(df_lists_equal(a, b, 2), 1);
+  df_list_insert(&g.m, &g.dfa, b, 1, 5, 5);
+  EXPECT_EQ(df_lists_equal(a, b, 2), 0);
+  df_lists_merge(&g.m, &g.dfa, a, b, 2);
+  EXPECT_EQ(df_lists_equal(a, b, 2), 1);
+  const uint32_t one = 0x10003, other = 0x10003;
+  EXPECT_EQ(df_value_equal(&one, &other, 1, 1), 1);
+  EXPECT_EQ(df_value_equal(&one, &a[0], 1, 0), 0);
+  EXPECT_EQ(df_value_equal(&a[0], &b[0], 0, 0), 1);
+}
+
+// The counted solver makes exactly its passes over the main list, without
+// the entry and exit blocks.
+TEST_F(NullCheckEliminationTest, FrameworkCountedSolverMakesItsPasses) {
+  SixBlocks g(2);
+  static int visits;
+  visits = 0;
+  df_problem p{};
+  p.nbits = 2;
+  p.iter_count = 3;
+  p.transfer = [](methodinformation*, dfa_attr*, df_flow*, int32_t b, df_problem*) {
+    EXPECT_TRUE(b >= 1 && b <= 4);
+    ++visits;
+    return 1;
+  };
+  ASSERT_EQ(df_alloc_flow_I(&g.m, &g.dfa, g.flow, 6, &p, -1), 1);
+  EXPECT_EQ(df_values(g.flow[3].kill)[1], -1);
+  df_solve_backward_counted_I(&g.m, &g.dfa, g.flow, 6, &p);
+  EXPECT_EQ(visits, 12);
+}
+
 // More than 256 KB of vectors is refused, nothing allocated.
 TEST_F(NullCheckEliminationTest, FrameworkOversizedVectorsAreRefused) {
   methodinformation m{};
