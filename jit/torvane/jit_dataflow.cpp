@@ -400,15 +400,10 @@ int df_alloc_flow_I(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, int3
   });
   return 1;
 }
-void df_init_I(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, int32_t n_bb, df_problem* ops) {
-  ops->init(minfo, dfa, flow, n_bb, ops);
-}
-void df_iterate_I(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, int32_t n_bb, df_problem* ops) {
-  ops->iterate(minfo, dfa, flow, n_bb, ops);
-}
-void df_final_I(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, int32_t n_bb, df_problem* ops) {
-  ops->final(minfo, dfa, flow, n_bb, ops);
-}
+// The integer form's problem operations are called as the list form's.
+void df_init_I(methodinformation* m, dfa_attr* d, df_flow* f, int32_t n, df_problem* p) { df_init_R(m, d, f, n, p); }
+void df_iterate_I(methodinformation* m, dfa_attr* d, df_flow* f, int32_t n, df_problem* p) { df_iterate_R(m, d, f, n, p); }
+void df_final_I(methodinformation* m, dfa_attr* d, df_flow* f, int32_t n, df_problem* p) { df_final_R(m, d, f, n, p); }
 void df_release_I(methodinformation*, dfa_attr*, df_flow*, int32_t, df_problem*) {}
 
 int df_solve_backward_counted_I(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, int32_t, df_problem* ops) {
