@@ -43,6 +43,25 @@ TEST_F(NullCheckEliminationTest, SetsAndMarksPerMethod) {
   }
 }
 
+// The driver runs null-check elimination twice; the option NDFPRIVATIZE
+// leaves out the first run, and the marks stay the same.
+TEST_F(NullCheckEliminationTest, TheDriverRunsTheAnalysisTwiceUnlessNDFPRIVATIZE) {
+  auto runs = [](const std::string& text) {
+    int n = 0;
+    for (size_t at = text.find("Entering NullCheck_Init_DataFlow"); at != std::string::npos;
+         at = text.find("Entering NullCheck_Init_DataFlow", at + 1))
+      ++n;
+    return n;
+  };
+  const std::string both = analyse("twice");
+  resetOptions();
+  parseCompileOpt((std::string(kDataflowOptions) + ";NDFPRIVATIZE").c_str());
+  const std::string second = analyse("twice");
+  EXPECT_EQ(runs(both), 2);
+  EXPECT_EQ(runs(second), 1);
+  EXPECT_EQ(both.substr(both.find("block 1")), second.substr(second.find("block 1")));
+}
+
 // Every method of every class the machine loaded after the fixture programs
 // (its own library among them) goes through the bytecode-level analyses to
 // quadruples, or is refused by the front end before them; many get marks.
