@@ -492,6 +492,9 @@ struct bbattribute {
   // block's entry (-1 none known), or none.
   int16_t* bb_meantime_tbl;
   int16_t max_live_locals;
+  // Null-check elimination: the locals known not null at the block's exit
+  // (up to 64: the set itself; more: a vector of bases in the first 32 bits).
+  uint64_t nonnull_out;
   // The register state the block's code expects at entry (REG_INFO), and
   // the register manager's second word; both cleared at each emission pass.
   register_info* reg_info;

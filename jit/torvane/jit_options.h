@@ -18,6 +18,7 @@ constexpr uint32_t OPT1_NLOOPVERSIONING = 0x800000;
 constexpr uint32_t OPT1_NPRIVATIZE = 0x10000000;
 constexpr uint32_t OPT1_NDATAFLOW = 0x20000000;
 constexpr uint32_t OPT1_COMPILING = 0x80000000u;
+constexpr uint32_t OPT2_NDFPRIVATIZE = 0x10;
 constexpr uint32_t OPT2_NINLINE_ARRAYCOPY = 0x100;
 constexpr uint32_t OPT2_NMMI2JIT = 0x400;
 constexpr uint32_t OPT2_NQCOPYPROPA = 0x800;

@@ -9,6 +9,7 @@
 #include "jit/torvane/jit_fixed_size_buffer.h"
 #include "jit/torvane/bb_renumber.h"
 #include "jit/torvane/bytecode_irgen.h"
+#include "jit/torvane/df_analyses.h"
 #include "jit/torvane/inline_driver.h"
 #include "jit/torvane/jit_debug_control.h"
 #include "jit/torvane/jit_options.h"
@@ -467,8 +468,14 @@ int bytecode_optimization_driver(methodinformation* minfo) {
   else
     minfo->method_attrib &= ~MATTR_MANY_LOCALS;
   if (!(word1 & OPT1_NDATAFLOW) && !(minfo->method_attrib & MATTR_INLINE_ANALYSIS) &&
-      strcmp(mb->fb.name, "<clinit>") != 0 && (minfo->n_bb >= 4 || minfo->n_code > 50))
-    return failAt(minfo, 1101);
+      strcmp(mb->fb.name, "<clinit>") != 0 && (minfo->n_bb >= 4 || minfo->n_code > 50)) {
+    // Growing the tables replaced the depth-first list as well.
+    if (changed || tableChanged) {
+      passHeader(minfo, "regenerate_dfs before dataflow analysis");
+      if (generate_bb_cfg(minfo) != 1) return failAt(minfo, 1101);
+    }
+    if (bytecode_dataflow_analyses(minfo)) changed = true;
+  }
   update_maxstack_nlocals(minfo, 0);
   if (minfo->n_loops > 0) {
     sort_loop_table(minfo);

@@ -30,7 +30,23 @@ struct dfa_attr {
   // The commoning's expressions of earlier runs in this compile (131
   // hash buckets), which later runs leave alone; none before the first.
   expr_link* exclude_table;
+  // The bytecode-level analyses: bytes of each room not yet handed out
+  // (rooms[0] is consumed by one analysis, rooms[1] outlives it), the locals
+  // used as array indexes and as array references (local k at bit k % 32 of
+  // word k / 32), and the blocks the last null-check walk visited.
+  int32_t left_big_room;
+  int32_t left_perm_big_room;
+  uint32_t* aindex;
+  uint32_t* objref;
+  int32_t n_walked_bb;
 };
+constexpr uint32_t DFA_NULLCHECK = 0x1;          // null-check elimination requested
+constexpr uint32_t DFA_ARRAY_ACCESSES = 0x2;     // array accesses worth checking
+constexpr uint32_t DFA_ARRAYINFO = 0x10;         // aindex and objref allocated
+constexpr uint32_t DFA_NOPS_TO_REMOVE = 0x100;   // code attributes became no-operations
+constexpr uint32_t DFA_FIELD_LOADS = 0x400;      // field loads frequent enough for privatisation
+constexpr uint32_t DFA_BIG_ROOM_USED = 0x8000;   // an analysis holds rooms[0]
+constexpr uint32_t DFA_BYTECODE_PHASE = 0x4af;   // the bytecode-level driver's request bits
 constexpr uint32_t DFA_OPTIMISED = 0x4;
 constexpr uint32_t DFA_CFG_CHANGED = 0x40;
 constexpr uint32_t DFA_COPYPROPA_AGAIN = 0x1000;

@@ -1,0 +1,41 @@
+// The bytecode-level dataflow analyses (see df_analyses.h).
+#include "jit/torvane/df_analyses.h"
+
+#include "jit/torvane/bb_access.h"
+#include "jit/torvane/df_arraycheck.h"
+#include "jit/torvane/df_classflow.h"
+#include "jit/torvane/df_nullcheck.h"
+#include "jit/torvane/gencode_driver.h"
+#include "jit/torvane/jit_fixed_size_buffer.h"
+#include "jit/torvane/jit_options.h"
+#include "jit/torvane/optimize_driver.h"
+#include "jit/torvane/quadruple_driver.h"
+
+namespace torvane {
+
+bool bytecode_dataflow_analyses(methodinformation* minfo) {
+  const int32_t nlocals = minfo->nlocals;
+  update_maxstack_nlocals(minfo, 0);
+  dfa_attr dfa{};
+  dfa.room_size = minfo->n_bb > 150 ? 0x80000 : 0x40000;
+  dfa.rooms[0] = wmem_alloc(minfo->wsid, dfa.room_size);
+  dfa.rooms[1] = wmem_alloc(minfo->wsid, dfa.room_size);
+  dfa.flags = DFA_BYTECODE_PHASE;
+  dfa.nlocals = nlocals;
+  cf_main(minfo, &dfa);
+  if (!(compileOptWord(2) & OPT2_NDFPRIVATIZE) && minfo->n_jsr_entry == 0 && nlocals != 0) {
+    minfo->method_attrib &= ~MATTR_NO_NULLCHECKED;
+    NullCheck_Optimize(minfo, &dfa);
+  }
+  if (nlocals != 0) {
+    minfo->method_attrib &= ~MATTR_NO_NULLCHECKED;
+    NullCheck_Optimize(minfo, &dfa);
+    // A folded null test may have left blocks without predecessors: the
+    // bounds checks are proven over the regenerated lists.
+    if (!(dfa.flags & DFA_CFG_CHANGED) || generate_bb_cfg(minfo) == 1) ArrayCheck_Optimize(minfo, &dfa);
+  }
+  if (dfa.flags & DFA_NOPS_TO_REMOVE) remove_nop_code_attributes(minfo);
+  return (dfa.flags & DFA_CFG_CHANGED) != 0;
+}
+
+}  // namespace torvane

@@ -1,0 +1,33 @@
+// Null-check elimination on the bytecode form: a forward must-problem over
+// the locals (local k holds a reference known not to be null) that marks
+// dereferences of such references CATTR_NO_NULLCHECK, folds null tests whose
+// outcome is known and drops null-checking pops of known values. The first
+// walk also records which locals serve as array references and indexes.
+#pragma once
+
+#include <cstdint>
+
+namespace torvane {
+
+struct methodinformation;
+struct dfa_attr;
+struct bbattribute;
+struct codeattribute;
+
+// 0 when the pass ran or is switched off ("DISABLE_NULLCHECK", request bit
+// clear); 1 when the sets could not be had or the method holds code the
+// walk does not know (nothing changed then).
+int NullCheck_Optimize(methodinformation* minfo, dfa_attr* dfa);
+
+// 1 when the invocation performs the null check of a receiver.
+int NullCheck_HasReceiver(codeattribute** invoke);
+
+// Rewrites the null test *cmp of block bb whose outcome is known (taken: 1
+// the branch is always taken, 0 never), removing its producer at producerIndex
+// of block producerBlock where it can; 1 when rewritten. The edge that can no
+// longer be taken goes; a fold that would leave a block without predecessors
+// or change a loop is not made (0).
+int NullCheck_FoldAcmp1(methodinformation* minfo, bbattribute* bb, codeattribute** cmp, int32_t producerBlock,
+                        int32_t producerIndex, int taken);
+
+}  // namespace torvane
