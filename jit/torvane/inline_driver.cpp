@@ -2,6 +2,7 @@
 #include "jit/torvane/inline_driver.h"
 
 #include "jit/torvane/bb_access.h"
+#include "jit/torvane/bb_straighten.h"
 #include "jit/torvane/bytecode_irgen.h"
 #include "jit/torvane/bytecode_pattern.h"
 #include "jit/torvane/gencode_driver.h"
@@ -11,6 +12,9 @@
 #include "jit/torvane/jit_fixed_size_buffer.h"
 #include "jit/torvane/jit_listing.h"
 #include "jit/torvane/jit_options.h"
+#include "jit/torvane/loop_structure.h"
+#include "jit/torvane/loop_transform.h"
+#include "jit/torvane/minfo_check.h"
 #include "jit/torvane/optimize_driver.h"
 #include "jit/torvane/param_uses.h"
 #include "jit/torvane/pipeline.h"
@@ -318,11 +322,28 @@ int method_inlining_execution_driver(methodinformation* minfo) {
     if (generate_bb_cfg(minfo) != 1) return 1;
     stepDump(minfo);
   }
-  // Straightening and the loop structure are not built: a compile that
-  // would run them ends here and falls back.
+  // The blocks the inlining added are laid out along the search again and
+  // the loops found and transformed anew.
   if (!(word3 & OPT3_NBBDFSSORT)) {
-    driverEnd(minfo, title);
-    return 1;
+    stepHeader(minfo, "bb reordering along dfs post order");
+    if (straighten_bb_along_dfs(minfo) != 0) {
+      driverEnd(minfo, title);
+      return 1;
+    }
+    if (generate_bb_cfg(minfo) != 1) return 1;
+    stepDump(minfo);
+    if (!(word3 & OPT3_NLOOPINFO)) {
+      stepHeader(minfo, "generate loop structure");
+      generate_loop_structure(minfo);
+      check_loop_table(minfo, minfo->channels[CH_IL]);
+      stepDump(minfo);
+      if (!(word1 & OPT1_NDUPLPCNTR) && minfo->n_loops > 0) {
+        stepHeader(minfo, "transform loop structure");
+        transform_loops(minfo);
+        check_loop_table(minfo, minfo->channels[CH_IL]);
+        stepDump(minfo);
+      }
+    }
   }
   recount_method_code(minfo);
   driverEnd(minfo, title);
