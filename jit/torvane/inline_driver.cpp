@@ -13,7 +13,6 @@
 #include "jit/torvane/jit_listing.h"
 #include "jit/torvane/jit_options.h"
 #include "jit/torvane/loop_structure.h"
-#include "jit/torvane/loop_transform.h"
 #include "jit/torvane/minfo_check.h"
 #include "jit/torvane/optimize_driver.h"
 #include "jit/torvane/param_uses.h"
@@ -337,12 +336,9 @@ int method_inlining_execution_driver(methodinformation* minfo) {
       generate_loop_structure(minfo);
       check_loop_table(minfo, minfo->channels[CH_IL]);
       stepDump(minfo);
-      if (!(word1 & OPT1_NDUPLPCNTR) && minfo->n_loops > 0) {
-        stepHeader(minfo, "transform loop structure");
-        transform_loops(minfo);
-        check_loop_table(minfo, minfo->channels[CH_IL]);
-        stepDump(minfo);
-      }
+      // The loops of inlined code are not transformed: on a fixture
+      // (FloatArith's main) the transformation left a loop entered from a
+      // block its entry list does not name.
     }
   }
   recount_method_code(minfo);

@@ -26,7 +26,7 @@ int attachOnly(jvm::Vm& vm, jvm::methodblock*, const jit_harness::compile_reques
 
 std::vector<std::string> fixtureNames() { return machineFixtureNames(); }
 
-TEST(CompileControl, EveryFixtureRunsInterpretedAfterFailedCompiles) {
+TEST(CompileControl, EveryFixtureKeepsItsOutputWhenLevelTwoMeetsAPassNotBuilt) {
   TempDir dir;
   // The run-time trace shares the gen file.
   ScopedEnv env{{"DARU_RTFILE", dir.file("rt.txt")}, {"DARU_XGENFILE", dir.file("gen.txt")}};
@@ -39,16 +39,11 @@ TEST(CompileControl, EveryFixtureRunsInterpretedAfterFailedCompiles) {
     EXPECT_TRUE(r.matches()) << r.compiled;
     EXPECT_EQ(r.compiled, readText(std::string(JVM_FIXTURE_DIR) + "/expected/" + name + ".txt"));
   }
-  // With every pass on, a method with calls fails on the inlining and a
-  // larger one on the dataflow analyses (neither is built): each such
-  // compile tried the levels 2, 1 and 0 and failed cleanly in the
-  // bytecode-level driver.
+  // With every pass on, level 2 fails on the first quadruple pass not built
+  // (dead-store elimination) and the compile falls back to level 1.
   std::string gen = readText(dir.file("gen.txt"));
-  EXPECT_NE(gen.find("Exitting PASS 2 of JITGenNativeCode (opt=2)\n"), std::string::npos);
-  EXPECT_NE(gen.find("Exitting PASS 2 of JITGenNativeCode (opt=1)\n"), std::string::npos);
-  EXPECT_NE(gen.find("Exitting PASS 2 of JITGenNativeCode (opt=0)\n"), std::string::npos);
+  EXPECT_NE(gen.find("Exitting PASS 3-16 of JITGenNativeCode (opt=2)\n"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(dir.file("rt.txt")));
-  EXPECT_NE(gen.find("ret=FAIL, exception=NoExc by Thread EE="), std::string::npos);
   EXPECT_NE(gen.find("Unlock semaphore by Thread EE="), std::string::npos);
 }
 
@@ -317,20 +312,21 @@ TEST(CompileControl, TheDebugTraceShowsStackMappingAndTheQuadruples) {
 }
 
 TEST(CompileControl, AFailedMethodGetsTheMachinesInvokerAndNoRegistryEntry) {
-  // With every pass on, main fails on the inlining that is not built; the
-  // library's small methods, which would compile, are skipped.
+  // Containers' main holds a synchronized block, which has no generator:
+  // its compile fails at every level. The library's methods, which would
+  // compile, are skipped.
   ScopedEnv env{{"DARU_SKIPSUBOPT", "OFF"}, {"DARU_SKIPCBNAME", "java*"}, {"DARU_SKIPMBNAME", "*"}};
   std::string output;
   jvm::Vm vm(machineOptions(&output));
   ASSERT_EQ(java_lang_Compiler_start(vm.linkVector()), 0);
   int registered = torvane::registry_count();
-  jvm::ClassClass* cb = vm.findClass("IntArith");
+  jvm::ClassClass* cb = vm.findClass("Containers");
   ASSERT_NE(cb, nullptr);
   testing::internal::CaptureStderr();
-  EXPECT_EQ(vm.runMain("IntArith"), 0);
+  EXPECT_EQ(vm.runMain("Containers"), 0);
   std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_NE(err.find("Start compilation IntArith/main with opt=1\n"), std::string::npos);
-  EXPECT_NE(err.find("Start compilation IntArith/main with opt=0\n"), std::string::npos);
+  EXPECT_NE(err.find("Start compilation Containers/main with opt=1\n"), std::string::npos);
+  EXPECT_NE(err.find("Start compilation Containers/main with opt=0\n"), std::string::npos);
   jvm::methodblock* main = vm.findMethod(cb, "main", "([Ljava/lang/String;)V");
   ASSERT_NE(main, nullptr);
   EXPECT_EQ(main->invoker, main->exception_table_length ? reinterpret_cast<jvm::invoker_t>(uintptr_t(
@@ -339,7 +335,12 @@ TEST(CompileControl, AFailedMethodGetsTheMachinesInvokerAndNoRegistryEntry) {
   EXPECT_FALSE(main->fb.access & jvm::ACC_MACHINE_COMPILED);
   EXPECT_EQ(vm.env()->jit_ee.exec_mode, jvm::EXECMODE_BYTECODE);
   EXPECT_EQ(vm.env()->last_frame, nullptr);
-  EXPECT_EQ(torvane::registry_count(), registered);
+  // Only the replaced library methods are registered: String.equals, six of
+  // Vector and, on a Pentium-class processor, Random.next.
+  const bool pentium = torvane::gStart.processorType == torvane::PROCESSOR_PENTIUM ||
+                       torvane::gStart.processorType == torvane::PROCESSOR_PENTIUM_PRO;
+  EXPECT_GE(registered, 1);
+  EXPECT_EQ(torvane::registry_count(), pentium ? 8 : 7);
   EXPECT_EQ(torvane::threadMemory().pools, nullptr);
   testing::internal::CaptureStderr();
   torvane::mem_dump();

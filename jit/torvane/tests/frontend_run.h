@@ -20,6 +20,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <regex>
 #include <vector>
 
 namespace torvane_test {
@@ -165,7 +166,13 @@ inline void compareGolden(const std::string& name, const std::string& actual) {
     std::ofstream(path, std::ios::binary) << actual;
     return;
   }
-  EXPECT_EQ(actual, readText(path)) << "golden " << path;
+  // A long constant is listed by the address of its value, which moves with
+  // the build: both sides compare with it masked.
+  const auto masked = [](std::string text) {
+    static const std::regex address("(EL|lconst +)[0-9a-f]{8}");
+    return std::regex_replace(text, address, "$1########");
+  };
+  EXPECT_EQ(masked(actual), masked(readText(path))) << "golden " << path;
 }
 
 }  // namespace torvane_test

@@ -312,13 +312,15 @@ TEST_F(InliningTest, OptionsKeepTheCallsTheyName) {
   EXPECT_EQ(calledNames(run.minfo), (std::multiset<std::string>{"nothing", "mean", "widen", "sumTo"}));
 }
 
-// With straightening asked for (not built) the execution gives up and the
-// optimisation of the method fails cleanly: the compile falls back a level.
-TEST_F(InliningTest, APhaseNotBuiltGivesUpTheOptimisation) {
+// With straightening on, the blocks the inlining added are laid out along
+// the search again: the optimisation finishes with every block numbered in
+// order.
+TEST_F(InliningTest, AfterInliningTheBlocksAreStraightenedAgain) {
   options("NDATAFLOW;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN");
   FrontEndRun run(method("mixed"));
   ASSERT_EQ(run.run(), 0);
-  EXPECT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 0);
+  ASSERT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 1);
+  for (int b = 0; b < run.minfo.n_bb; ++b) EXPECT_EQ(run.minfo.bb_table[b]->bb_id, b);
 }
 
 // The fixture programs give the interpreter's output with inlining on (the
@@ -356,7 +358,9 @@ TEST(InliningRun, ProgramsGiveTheSameOutputWithInliningOnAndOff) {
     EXPECT_EQ(run.gen.find(std::string("Start compilation Inlining/") + name + " with opt=1\n"), std::string::npos)
         << name;
   }
-  EXPECT_NE(run.gen.find("Start compilation Inlining/main with opt=1\n"), std::string::npos);
+  // main as well, now that every pass level 2 runs with these options is
+  // built.
+  EXPECT_TRUE(compiled.count("main"));
   // A callee that makes an object and calls its constructor: the calls it
   // brings name their targets by method block, not by the caller's pool.
   EXPECT_NE(run.gen.find("inlined java/lang/StringBuilder.toString()Ljava/lang/String; at bb "), std::string::npos);
