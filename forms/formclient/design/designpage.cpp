@@ -1,4 +1,5 @@
 #include "forms/formclient/design/designpage.h"
+#include "forms/formclient/design/textclass.h"
 
 #include <algorithm>
 #include <cctype>
@@ -365,8 +366,11 @@ void DesignArea::addFields(ND_Record* record, int rowOrigin, int colOrigin, int 
     g->rowOrigin = printer ? 0 : rowOrigin;
     g->colOrigin = colOrigin;
     g->halftone = Settings::halftoneInactiveRecords() && page.model() && record != page.model()->currentRecord();
-    // On the screen a field runs on at the next row's start, as on a terminal.
-    if (!printer && !rowOrigin && !colOrigin) g->wrapAt = columns();
+    // On the screen a field runs on at the next row's start, as on a terminal;
+    // a continued-entry field goes on below its first cell, its width a row.
+    const unsigned width = printer ? 0 : NamedField(field).CNTFLD();
+    if (width > 0 && int(width) < g->length) g->lineLength = int(width);
+    else if (!printer && !rowOrigin && !colOrigin) g->wrapAt = columns();
     drawn.push_back(std::move(g));
   }
 }
@@ -502,24 +506,39 @@ void DesignArea::layoutDisplay(DesignModel& model) {
 
 void DesignArea::layoutPrinter(DesignModel& model) {
   GroupNode& group = model.groupNode();
-  int line = 1;
+  // `line` is the page row, `pageLine` the line of the printed page it is.
+  int line = 1, pageLine = 1, page = 1;
   ND_Record* printing = nullptr;
   lines.clear();
   auto lineAt = [this](int row) -> PageLine& {
     if (row > static_cast<int>(lines.size())) lines.resize(static_cast<size_t>(row));
     return lines[static_cast<size_t>(row - 1)];
   };
-  // The lines passed over belong to the record whose keyword passes them.
+  // The lines passed over belong to the record whose keyword passes them. A
+  // skip to a line above the current one goes to that line of the next
+  // page: a marked row stands for the page break.
   auto advance = [&](ND_Keyword* skip, ND_Keyword* space) {
     const int from = line;
-    if (const int to = numberOf(skip)) line = to;
+    int mark = 0;
+    if (const int to = numberOf(skip)) {
+      if (to < pageLine) {
+        mark = line + 1;
+        line = mark + to;
+        addPageMark(mark, ++page);
+      } else {
+        line += to - pageLine;
+      }
+      pageLine = to;
+    }
     line += numberOf(space);
+    pageLine += numberOf(space);
     if (line <= from) return;
     ND_Keyword* by = numberOf(space) ? space : skip;
     PageLine& start = lineAt(from);
     if (!start.record) start.record = printing;
     if (start.record == printing) start.spacing = by;
     for (int row = from + 1; row < line; ++row) lineAt(row) = PageLine{printing, 0, by};
+    if (mark) lineAt(mark) = PageLine{nullptr, 0, nullptr, true};
     lineAt(line).record = printing;
   };
   for (ND_RecLst* at = group.firstRecord(); at; at = static_cast<ND_RecLst*>(QryNxt(at))) {
@@ -547,6 +566,18 @@ void DesignArea::layoutPrinter(DesignModel& model) {
     advance(findKeyword(record->recKeywords, TK_PRTF_SKIPA), findKeyword(record->recKeywords, TK_PRTF_SPACEA));
   }
   if (auto* printer = dynamic_cast<DesignModelPRTF*>(&model)) printer->setLaidOutLines(line);
+}
+
+void DesignArea::addPageMark(int row, int pageNumber) {
+  auto g = std::make_unique<DesignGraphic>();
+  g->kind = DesignGraphic::pageMark;
+  g->row = row;
+  g->col = 1;
+  std::string text = RString(kPageMarkText).str() + " " + std::to_string(pageNumber) + " ";
+  if (static_cast<int>(text.size()) < columns()) text.append(static_cast<size_t>(columns()) - text.size(), '-');
+  g->text = IString(text);
+  g->length = static_cast<int>(text.size());
+  drawn.push_back(std::move(g));
 }
 
 void DesignArea::setSpacing(ND_Keyword* keyword, int count) {
@@ -601,6 +632,50 @@ DesignGraphic* DesignArea::graphicAt(int row, int col) const {
   for (auto it = drawn.rbegin(); it != drawn.rend(); ++it)
     if ((*it)->isSelectable() && (*it)->covers(row, col)) return it->get();
   return nullptr;
+}
+
+int DesignArea::charClassAt(const IPoint& p) const {
+  const int cw = DesignFont::cellWidth, ch = DesignFont::cellHeight;
+  if (cw <= 0 || ch <= 0 || p.x() < 0 || p.y() < 0) return textclass::singleByte;
+  const int row = int(p.y() / ch) + 1, col = int(p.x() / cw) + 1;
+  const DesignGraphic* g = graphicAt(row, col);
+  if (!g || (g->kind != DesignGraphic::field && g->kind != DesignGraphic::constant)) return textclass::singleByte;
+  const int length = static_cast<int>(g->text.str().size());
+  for (int i = 0; i < length; ++i) {
+    int r, c;
+    g->cellOf(i, r, c);
+    if (r == row && c == col) return textclass::at(g->text.str(), i + 1);
+  }
+  return textclass::singleByte;
+}
+
+void DesignArea::showTip(const DesignGraphic& g, const IString& text) {
+  const int cw = DesignFont::cellWidth, ch = DesignFont::cellHeight;
+  if (!tipWindow) {
+    tipWindow = std::make_unique<IStaticText>(tipId, this, this);
+    tipWindow->setForegroundColor(designcolors::color(16));
+    tipWindow->setBackgroundColor(designcolors::color(0));
+  }
+  tipWindow->setFont(DesignFont::font());
+  const ISize size(long(text.length()) * cw, ch);
+  const long left = long(g.col - 1) * cw + 1;
+  long top = long(g.row) * ch;  // the row below the object's first
+  // Above the object when below it would leave the part in sight.
+  long sightTop = 0, sightBottom = this->size().height();
+  if (IViewPort* port = page.viewPortIfAny(); port && port->viewRectangle().height() > 0) {
+    sightTop = std::max(sightTop, long(port->viewRectangle().minY()));
+    sightBottom = std::min(sightBottom, long(port->viewRectangle().maxY()));
+  }
+  if (top + size.height() > sightBottom && long(g.row - 1) * ch - size.height() >= sightTop)
+    top = long(g.row - 1) * ch - size.height();
+  tipWindow->moveSizeTo(IRectangle(IPoint(left, top), size));
+  tipWindow->setText(text);
+  tipWindow->show();
+  refresh();
+}
+
+void DesignArea::hideTip() {
+  if (tipWindow) tipWindow->hide();
 }
 
 DesignGraphic* DesignArea::graphicOf(const void* item) const {
@@ -1277,6 +1352,14 @@ bool DesignArea::paintWindow(IPaintEvent& event) {
                            screenColor(t.color, printer));
       continue;
     }
+    if (g->kind == DesignGraphic::pageMark) {
+      const std::string mark = g->text.str();
+      for (size_t i = 0; i < mark.size(); ++i)
+        if (mark[i] != ' ')
+          event.drawText(IString(std::string(1, mark[i])), cell(g->row, g->col + int(i)) + inset,
+                         designcolors::color(16));
+      continue;
+    }
     const IColor fore = g->kind == DesignGraphic::sample ? IColor(0, 120, 0)
                         : (g->attributes & designattr::HI) && g->color == designcolor::defaultColor
                             ? designcolors::color(7)
@@ -1291,6 +1374,13 @@ bool DesignArea::paintWindow(IPaintEvent& event) {
       text.resize(size_t(length), text.empty() ? ' ' : text.back());
       if (resizeSide == left) shiftStart = dragDc;
     }
+    // Column separators, unless the field does not display (ND, or the
+    // three attributes that together hide it).
+    constexpr unsigned short hidden = designattr::UL | designattr::HI | designattr::RI;
+    const std::string separators = (g->attributes & designattr::CS) && !(g->attributes & designattr::ND) &&
+                                           (g->attributes & hidden) != hidden
+                                       ? textclass::separators(text)
+                                       : std::string();
     for (size_t i = 0; i < text.size(); ++i) {
       int r, c;
       g->cellOf(int(i), r, c);
@@ -1302,6 +1392,17 @@ bool DesignArea::paintWindow(IPaintEvent& event) {
         event.drawText(IString(std::string(1, text[i])), at + inset, reverse ? background : shade);
       if (g->attributes & designattr::UL)
         event.drawLine(IPoint(at.x(), at.y() + ch - 2), IPoint(at.x() + cw - 1, at.y() + ch - 2), shade);
+      if (!separators.empty()) {
+        // A line at each character's right edge, none inside a double-byte
+        // character; and one at the left edge of every row's first cell.
+        int here = 0, hereCol = 0, before = 0, beforeCol = 0;
+        g->cellOf(int(i), here, hereCol);
+        if (i > 0) g->cellOf(int(i) - 1, before, beforeCol);
+        if (i == 0 || before != here || beforeCol + 1 != hereCol)
+          event.drawLine(IPoint(at.x(), at.y()), IPoint(at.x(), at.y() + ch - 1), shade);
+        if (i < separators.size() && separators[i] == '|')
+          event.drawLine(IPoint(at.x() + cw - 1, at.y()), IPoint(at.x() + cw - 1, at.y() + ch - 1), shade);
+      }
       if (g->isSelectable()) {
         const std::pair<int, int> key(r, c);
         if (std::find(covered.begin(), covered.end(), key) != covered.end()) overlaps.push_back(key);
@@ -1324,6 +1425,8 @@ bool DesignArea::paintWindow(IPaintEvent& event) {
       const IColor mark(printer ? IColor::darkPink : IColor::paleGray);
       if (r0 == r1) {
         event.drawRectangle(IRectangle(a.x(), a.y(), b.x() + cw, b.y() + ch), mark);
+      } else if (g->lineLength > 0) {
+        event.drawRectangle(IRectangle(a.x(), a.y(), a.x() + g->lineLength * cw, b.y() + ch), mark);
       } else {
         event.drawRectangle(IRectangle(a.x(), a.y(), columns() * cw, a.y() + ch), mark);
         event.drawRectangle(IRectangle(0, b.y(), b.x() + cw, b.y() + ch), mark);
