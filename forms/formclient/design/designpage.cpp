@@ -1,13 +1,14 @@
 #include "forms/formclient/design/designpage.h"
-#include "forms/formclient/design/textclass.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <tuple>
 
 #include "forms/formclient/clipboard/room.h"
 #include "forms/formclient/design/convert.h"
 #include "forms/formclient/design/fieldstyle.h"
+#include "forms/formclient/design/textclass.h"
 #include "forms/formclient/design/indicatordialog.h"
 #include "forms/formclient/fieldlayout/fieldlayout.h"
 #include "forms/formmodel/clipboardnode.h"
@@ -430,11 +431,80 @@ void DesignArea::addHelpAreas(ND_Record* record, bool current) {
   }
 }
 
+namespace {
+
+// Rows and columns a field takes inside its record: a choice field one row
+// per choice, as wide as its longest choice text and the selection column.
+void fieldExtent(ND_Field* field, unsigned short dsz, int& top, int& left, int& bottom, int& right) {
+  FieldNode node(field);
+  const int row = static_cast<int>(node.row(dsz)), col = static_cast<int>(node.column(dsz));
+  if (row <= 0 || col <= 0 || !node.isShowable()) return;
+  int rows = 1, width = static_cast<int>(std::max(1u, node.length()));
+  const unsigned short choice = MapKwdID(DDSModel::filePtr(), TK_CHOICE);
+  int choices = 0, longest = 0;
+  for (ND_Keyword* k = field->fieldKeywords; k; k = k->next) {
+    if (k->token != choice || (k->nodeFlags & ND_DROPPED)) continue;
+    ++choices;
+    // The text is the second parameter; its mnemonic marker takes no cell.
+    const ND_Parm* text = k->firstParm ? k->firstParm->next : nullptr;
+    std::string shown = text ? parameterText(text) : std::string();
+    shown.erase(std::remove(shown.begin(), shown.end(), '>'), shown.end());
+    shown.erase(std::remove(shown.begin(), shown.end(), '\''), shown.end());
+    longest = std::max(longest, static_cast<int>(shown.size()));
+  }
+  if (choices > 0) {
+    rows = choices;
+    width = std::max(width, longest + 3);  // the selection field, a blank, the text
+  }
+  top = top ? std::min(top, row) : row;
+  left = left ? std::min(left, col) : col;
+  bottom = std::max(bottom, row + rows - 1);
+  right = std::max(right, col + width - 1);
+}
+
+}  // namespace
+
+int DesignArea::pullDownWindow(ND_Record* record, _wdw_info_& window) const {
+  if (!QryIsPullDownRec(record)) return 0;
+  const unsigned short dsz = DesignModel::displaySize();
+  int top = 0, left = 0, bottom = 0, right = 0;
+  for (void* f = QryFirst(record, NT_FIELD); f; f = QryNxt(f))
+    fieldExtent(static_cast<ND_Field*>(f), dsz, top, left, bottom, right);
+  // A pull-down opens below the menu bar at the left edge; an empty one is a
+  // row of 30 columns.
+  window = _wdw_info_{};
+  window.startLine = 2;
+  window.startPos = 1;
+  window.wdwLines = static_cast<int16_t>(bottom ? bottom : 1);
+  window.wdwPositions = static_cast<int16_t>(bottom ? right : 30);
+  // Within the screen.
+  window.wdwLines = static_cast<int16_t>(std::min<int>(window.wdwLines, std::max(1, rows() - 3)));
+  window.wdwPositions = static_cast<int16_t>(std::min<int>(window.wdwPositions, std::max(1, columns() - 4)));
+  return 1;
+}
+
 void DesignArea::layoutDisplay(DesignModel& model) {
   GroupNode& group = model.groupNode();
 
   const unsigned short dsz = DesignModel::displaySize();
+  // Windows, menu bars and pull-downs lie over the other records, the
+  // current record's on top: the ordinary records first, then the
+  // overlays, the current record's last.
+  auto overlay = [](ND_Record* r) { return QryIsWdwRec(r) || QryRecType(r) == REC_MNUBAR || QryIsPullDownRec(r); };
+  std::vector<ND_RecLst*> order;
+  ND_RecLst* currentOverlay = nullptr;
+  for (ND_RecLst* at = group.firstRecord(); at; at = static_cast<ND_RecLst*>(QryNxt(at)))
+    if (at->rlsRecord && !overlay(at->rlsRecord)) order.push_back(at);
   for (ND_RecLst* at = group.firstRecord(); at; at = static_cast<ND_RecLst*>(QryNxt(at))) {
+    ND_Record* r = at->rlsRecord;
+    if (!r || !overlay(r)) continue;
+    // Only the current pull-down, when the setting asks for it.
+    if (QryIsPullDownRec(r) && Settings::showActivePulldownOnly() && r != model.currentRecord()) continue;
+    if (r == model.currentRecord()) currentOverlay = at;
+    else order.push_back(at);
+  }
+  if (currentOverlay) order.push_back(currentOverlay);
+  for (ND_RecLst* at : order) {
     ND_Record* record = at->rlsRecord;
     if (!record || !shows(model, record)) continue;
     GroupRecordNode entry(at);
@@ -444,7 +514,8 @@ void DesignArea::layoutDisplay(DesignModel& model) {
     ND_Record* windowOwner = node.isSFL() && node.relatedSFLCTL() ? node.relatedSFLCTL() : record;
     _wdw_info_ window{};
     int rowOrigin = 0, colOrigin = 0;
-    if (QryWdwInfo(windowOwner, &window, dsz) != 0 && window.wdwLines > 0 && window.wdwPositions > 0) {
+    if ((QryWdwInfo(windowOwner, &window, dsz) != 0 || pullDownWindow(windowOwner, window)) && window.wdwLines > 0 &&
+        window.wdwPositions > 0) {
       rowOrigin = window.startLine;
       colOrigin = window.startPos + 1;
       // The border belongs to the record that defines the window; records
@@ -1300,7 +1371,10 @@ bool DesignArea::paintWindow(IPaintEvent& event) {
   const IPoint inset((cw - long(DesignFont::font().charAdvance(' '))) / 2,
                      (ch - long(DesignFont::font().maxCharHeight())) / 2);
   // Cells that two objects of the same display cover get an overlap mark.
-  std::vector<std::pair<int, int>> covered, overlaps;
+  // Objects in a window are keyed by their record: overlays on the same
+  // cells are never on the screen together.
+  std::vector<std::tuple<int, int, const void*>> covered;
+  std::vector<std::pair<int, int>> overlaps;
   for (const auto& g : drawn) {
     const bool isSelected = selected.isSelected(g.get());
     const int dr = isSelected && dragMode == moving ? dragDr : 0;
@@ -1317,6 +1391,8 @@ bool DesignArea::paintWindow(IPaintEvent& event) {
       const IPoint b = cell(g->row + g->height, g->col + g->length);
       const IColor colour = screenColor(g->color, printer);
       const int lastRow = g->row + g->height - 1, lastCol = g->col + g->length - 1;
+      // A window hides what lies under it.
+      event.fillRectangle(IRectangle(a, ISize(b.x() - a.x(), b.y() - a.y())), background);
       // A reverse-image border fills its ring of cells.
       if (g->attributes & designattr::RI) {
         event.fillRectangle(IRectangle(a, ISize(b.x() - a.x(), ch)), colour);
@@ -1405,8 +1481,9 @@ bool DesignArea::paintWindow(IPaintEvent& event) {
       }
       if (g->isSelectable()) {
         const std::pair<int, int> key(r, c);
-        if (std::find(covered.begin(), covered.end(), key) != covered.end()) overlaps.push_back(key);
-        else covered.push_back(key);
+        const std::tuple<int, int, const void*> keyed(r, c, g->rowOrigin || g->colOrigin ? g->record : nullptr);
+        if (std::find(covered.begin(), covered.end(), keyed) != covered.end()) overlaps.push_back(key);
+        else covered.push_back(keyed);
       }
     }
     if (!isSelected && g->kind == DesignGraphic::field && Settings::showOutlineFields()) {

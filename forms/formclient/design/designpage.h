@@ -344,6 +344,9 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   void addHelpAreas(ND_Record* record, bool current);
   void layoutPrinter(DesignModel& model);
   void addPageMark(int row, int pageNumber);
+  // The window a pull-down record opens in: below the menu bar, as large as
+  // its fields (a choice field a row per choice). 0 for other records.
+  int pullDownWindow(ND_Record* record, _wdw_info_& window) const;
   // Adds the graphics of a record's fields at the offset; sample 1 makes
   // ornaments (subfile instances after the first).
   void addFields(ND_Record* record, int rowOrigin, int colOrigin, int rowShift, int sample, GroupRecordNode& entry,

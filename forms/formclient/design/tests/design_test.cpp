@@ -5,6 +5,7 @@
 // notebook library.)
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "forms/formclient/design/room.h"
 #include "forms/formclient/tests/viewsfixture.h"
@@ -1426,6 +1427,59 @@ TEST_F(DesignPageTest, TheTipWindowGoesBelowTheObjectOrAboveItAtTheBottom) {
   EXPECT_EQ(tip->position().y(), (area().rows() - 2L) * DesignFont::cellHeight);
   area().hideTip();
   EXPECT_FALSE(tip->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+// Pull-downs open in a window below the menu bar, as large as their
+// choices; overlays lie over the ordinary records, the current one on top;
+// with the setting only the current pull-down shows.
+TEST_F(DesignPageTest, PullDownsOpenBelowTheMenuBarOverTheOtherRecords) {
+  Settings::setShowActivePulldownOnly(0);
+  show("dspf/MENUBAR.dds", kDisplay, "ACTBAR PULFILE PULEDIT MAINPNL");
+  DesignModel::setCurrentRecord(record("PULFILE"));
+  area().layout();
+  struct Border {
+    int row, col, height, length;
+  };
+  auto borderOf = [&](const char* name) -> std::optional<Border> {
+    for (const auto& g : area().graphics())
+      if (g->kind == DesignGraphic::windowBorder && g->record == record(name))
+        return Border{g->row, g->col, g->height, g->length};
+    return std::nullopt;
+  };
+  // PULFILE: four choices of at most 7 characters ("Open..."), the choice
+  // field at 1,1: 4 rows of 10 columns inside the border.
+  const auto file = borderOf("PULFILE");
+  ASSERT_TRUE(file.has_value());
+  EXPECT_EQ(file->row, 2);
+  EXPECT_EQ(file->col, 1);
+  EXPECT_EQ(file->height, 4 + 2);
+  EXPECT_EQ(file->length, 10 + 4);
+  const auto edit = borderOf("PULEDIT");
+  ASSERT_TRUE(edit.has_value());
+  EXPECT_EQ(edit->height, 3 + 2);
+  EXPECT_FALSE(borderOf("ACTBAR").has_value()) << "the menu bar is no window";
+  // The choice field inside its window; the main panel's fields first, the
+  // current pull-down last of all.
+  const DesignGraphic* choice = area().graphicOf(field("PULFILE", "PFCHC"));
+  ASSERT_NE(choice, nullptr);
+  EXPECT_EQ(choice->row, 3);
+  EXPECT_EQ(choice->col, 3);
+  std::vector<std::string> order;
+  for (const auto& g : area().graphics())
+    if (order.empty() || order.back() != g->record->recName) order.push_back(g->record->recName);
+  EXPECT_EQ(order, (std::vector<std::string>{"MAINPNL", "ACTBAR", "PULEDIT", "PULFILE"}));
+  picture(*frame, "menubar-pulldowns.png");
+
+  Settings::setShowActivePulldownOnly(1);
+  area().layout();
+  EXPECT_TRUE(borderOf("PULFILE").has_value());
+  EXPECT_FALSE(borderOf("PULEDIT").has_value());
+  EXPECT_EQ(area().graphicOf(field("PULEDIT", "PECHC")), nullptr);
+  Settings::setShowActivePulldownOnly(0);
 }
 
 }  // namespace
