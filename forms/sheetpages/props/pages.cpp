@@ -3536,3 +3536,122 @@ IString WindowTitlePage::entryText(ND_Keyword* keyword) {
   const size_t open = written.find('(');
   return IString((open == std::string::npos ? written + "(" : written.substr(0, open + 1)) + text + ")");
 }
+
+// ---- column headings -----------------------------------------------------------
+
+DatabaseFieldPage::DatabaseFieldPage(IWindow* parent, FieldNode& field)
+    : PropertyPage(pageid::databaseField, parent),
+      field(field),
+      headings(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(boxTextId)) {
+  addToCell(&headings, 2, 2, 3, 1);
+  relay.watch(&headings);
+  for (int n = 0; n < 3; ++n) {
+    label(firstLineTextId + static_cast<unsigned long>(n), 2, static_cast<unsigned long>(n) + 3);
+    auto entry = std::make_unique<IEntryField>(kwWidget::nextWindowId(), this, this);
+    entry->setLimit(lineLimit);
+    entry->setMinimumSize(ISize(static_cast<long>(lineLimit) * 9 + 16, entry->minimumSize().height()));
+    addToCell(entry.get(), 4, static_cast<unsigned long>(n) + 3);
+    relay.watch(entry.get());
+    lines.push_back(std::move(entry));
+  }
+  setColumnWidth(3, 10);
+  fillBeyond(4, 5);
+  relay.onSelect = [this](IWindow* control) {
+    if (control != &headings || updating) return 0;
+    const bool on = headings.isSelected();
+    for (auto& entry : lines) entry->enable(on);
+    if (on) {
+      // A new heading starts with the field's name when nothing is typed.
+      if (typedLines().empty()) lines[0]->setText(this->field.name());
+      write();
+    } else if (keyword()) {
+      updating = 1;
+      {
+        UndoStep step;
+        this->field.deleteKeywords(TK_PF_COLHDG);
+      }
+      updating = 0;
+    }
+    return 1;
+  };
+  relay.onLeave = [this](IWindow* control, Leave) {
+    if (updating || control == &headings || !headings.isSelected()) return;
+    write();
+  };
+  show();
+}
+
+ND_Keyword* DatabaseFieldPage::keyword() { return field.findKeyword(TK_PF_COLHDG); }
+
+std::vector<std::string> DatabaseFieldPage::typedLines() {
+  std::vector<std::string> out;
+  for (auto& entry : lines) out.push_back(entry->text().str());
+  while (!out.empty() && out.back().find_first_not_of(' ') == std::string::npos) out.pop_back();
+  return out;
+}
+
+int DatabaseFieldPage::write() {
+  if (PropertiesWindow* w = PropertiesWindow::propWindow()) w->clearMessage();
+  const std::vector<std::string> wanted = typedLines();
+  if (wanted.empty()) {
+    if (PropertiesWindow* w = PropertiesWindow::propWindow()) w->showMessage(kMsgHeadingRequired);
+    return 0;
+  }
+  // The source form of each line: quoted, apostrophes doubled.
+  std::vector<std::string> quoted;
+  for (const std::string& text : wanted) {
+    std::string q = "'";
+    for (const char c : text) q += c == '\'' ? std::string("''") : std::string(1, c);
+    quoted.push_back(q + "'");
+  }
+  if (ND_Keyword* now = keyword()) {
+    std::vector<std::string> held;
+    for (ND_Parm* p = now->firstParm; p; p = p->next) held.push_back(parameterText(p));
+    if (held == quoted) return 1;
+  }
+  updating = 1;
+  {
+    UndoStep step;
+    if (keyword()) field.deleteKeywords(TK_PF_COLHDG);
+    if (ND_Keyword* made = field.createKeyword(TK_PF_COLHDG, 0, nullptr, 1)) {
+      KeywordNode node(made);
+      for (const std::string& text : quoted) node.createParameter(static_cast<par_type>(PAR_CHAR_LITERAL), text.c_str(), 0);
+      // One notice once the keyword is whole.
+      field.notifyWithData(changeid::kKeywordChanged, made, 1);
+    }
+  }
+  updating = 0;
+  show();
+  return 1;
+}
+
+void DatabaseFieldPage::show() {
+  updating = 1;
+  ND_Keyword* now = keyword();
+  headings.select(now != nullptr);
+  ND_Parm* p = now ? now->firstParm : nullptr;
+  for (auto& entry : lines) {
+    // The literal's text: without its quotes, doubled apostrophes single.
+    std::string held = p ? parameterText(p) : std::string();
+    if (held.size() >= 2 && held.front() == '\'' && held.back() == '\'') held = held.substr(1, held.size() - 2);
+    std::string text;
+    for (size_t i = 0; i < held.size(); ++i) {
+      text += held[i];
+      if (held[i] == '\'' && i + 1 < held.size() && held[i + 1] == '\'') ++i;
+    }
+    entry->setText(IString(text));
+    entry->enable(now != nullptr);
+    if (p) p = p->next;
+  }
+  updating = 0;
+}
+
+int DatabaseFieldPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+  if (updating) return 1;
+  if (id == kFullRefresh) show();
+  if (id == kKeywordCreated || id == kKeywordDeleted || id == kKeywordChanged) {
+    auto* changed = data ? static_cast<ND_Keyword*>(data->data) : nullptr;
+    if (!changed || changed->token == TK_PF_COLHDG) show();
+  }
+  return 1;
+}

@@ -820,3 +820,31 @@ class kwParenthesisConverter : public kwValueConverter {
  private:
   IString prefix;
 };
+
+// The column headings of a database field (COLHDG): up to three lines of
+// at most 20 characters. The box makes and removes the keyword; a line is
+// written when it is left or Enter is pressed, lines after the last one
+// given are dropped.
+class DatabaseFieldPage : public PropertyPage {
+ public:
+  static constexpr unsigned long boxTextId = 10991, firstLineTextId = 10710;
+  static constexpr unsigned long kMsgHeadingRequired = 24019;
+  static constexpr unsigned long lineLimit = 20;
+  DatabaseFieldPage(IWindow* parent, FieldNode& field);
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  ICheckBox& headingsBox() { return headings; }
+  IEntryField& line(int n) { return *lines[static_cast<size_t>(n)]; }
+
+ private:
+  ND_Keyword* keyword();
+  // The lines as the page holds them, the trailing empty ones left out.
+  std::vector<std::string> typedLines();
+  // Writes the typed lines as the keyword's parameters (one undo step); 0
+  // and a message when no line is given.
+  int write();
+  void show();
+  FieldNode& field;
+  ICheckBox headings;
+  std::vector<std::unique_ptr<IEntryField>> lines;
+  int updating = 0;
+};

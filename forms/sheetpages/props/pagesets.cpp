@@ -180,8 +180,8 @@ PropertiesPage* ReferenceFieldPages::page(unsigned long pageId) {
     case pageid::referenceDefinition:
     case pageid::referencedField:
     case pageid::mapValues:
+    case pageid::databaseField: return new DatabaseFieldPage(owner(), *node);
     case pageid::keyField:
-    case pageid::databaseField:
     case pageid::validityChecking: return new SummaryPage(pageId, owner(), *node, 0);
     default: return fieldPage(pageId);
   }
@@ -223,8 +223,8 @@ void NamedFieldPages::addPages() {
 PropertiesPage* NamedFieldPages::page(unsigned long pageId) {
   switch (pageId) {
     case pageid::namedField: return new NamedFieldPage(owner(), node);
+    case pageid::databaseField: return new DatabaseFieldPage(owner(), node);
     case pageid::keyField:
-    case pageid::databaseField:
     case pageid::validityChecking: return new SummaryPage(pageId, owner(), node, 0);
     default: return fieldPage(pageId);
   }

@@ -1238,3 +1238,86 @@ TEST_F(PropertiesWindowTest, DisplayAttributesComeFromValuesOrAProgramField) {
 }
 
 }  // namespace
+
+namespace {
+
+// A database field's column headings: lines shown from COLHDG, a changed
+// line written when left, an apostrophe doubled, the box making and
+// removing the keyword; no line at all is refused.
+TEST_F(PropertiesWindowTest, ColumnHeadingsAreEditedLineByLine) {
+  open("pf/ORDHDR.dds", kPhysical);
+  // The COLHDG of the field's lines in the source (empty without one).
+  auto headingsOf = [this](const char* name) {
+    std::istringstream in(source());
+    std::string line, found;
+    bool inField = false;
+    while (std::getline(in, line)) {
+      const std::string nameArea = line.size() > 18 ? line.substr(18, 10) : std::string();
+      const std::string trimmed = nameArea.substr(0, nameArea.find(' '));
+      if (!nameArea.empty() && nameArea.find_first_not_of(' ') != std::string::npos) inField = trimmed == name;
+      if (line.size() > 16 && line[16] != ' ') inField = false;  // a record or key line
+      const size_t at = line.find("COLHDG(");
+      if (inField && at != std::string::npos) found = line.substr(at);
+    }
+    while (!found.empty() && found.back() == ' ') found.pop_back();
+    return found;
+  };
+  showWindow(reinterpret_cast<anynode*>(field("ORDHREC", "OHORD")), 0);
+  pump();
+  auto* headings = page<DatabaseFieldPage>(pageid::databaseField);
+  ASSERT_NE(headings, nullptr);
+  EXPECT_TRUE(headings->headingsBox().isSelected());
+  EXPECT_EQ(headings->line(0).text().str(), "Order");
+  EXPECT_EQ(headings->line(1).text().str(), "Number");
+  EXPECT_EQ(headings->line(2).text().str(), "");
+  keep("props-columnheadings.png");
+
+  struct Case {
+    int line;
+    const char* typed;
+    const char* written;
+  } const cases[] = {
+      {1, "No.", "COLHDG('Order' 'No.')"},
+      {2, "Main", "COLHDG('Order' 'No.' 'Main')"},
+      {0, "Cust's", "COLHDG('Cust''s' 'No.' 'Main')"},
+      {1, "", "COLHDG('Cust''s' '' 'Main')"},
+      {2, "", "COLHDG('Cust''s')"},  // lines after the last given go
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    headings->line(c.line).setText(IString(c.typed));
+    leave(headings->line(c.line));
+    EXPECT_EQ(headingsOf("OHORD"), c.written) << source();
+  }
+  EXPECT_EQ(headings->line(0).text().str(), "Cust's") << "shown as typed";
+  // No line given: refused, the keyword stays.
+  headings->line(0).setText(IString(""));
+  leave(headings->line(0));
+  EXPECT_GT(window().infoText().length(), 0u);
+  EXPECT_EQ(headingsOf("OHORD"), "COLHDG('Cust''s')");
+  // The box takes the keyword away; checked again, the name is the heading.
+  headings->headingsBox().click();
+  pump();
+  EXPECT_EQ(headingsOf("OHORD"), "");
+  EXPECT_FALSE(headings->line(0).isEnabled());
+  headings->headingsBox().click();
+  pump();
+  EXPECT_EQ(headingsOf("OHORD"), "COLHDG('OHORD')");
+  EXPECT_TRUE(headings->line(0).isEnabled());
+
+  // A field without headings gets its name as the first line.
+  showWindow(reinterpret_cast<anynode*>(field("ORDHREC", "OHTIME")), 0);
+  pump();
+  headings = page<DatabaseFieldPage>(pageid::databaseField);
+  ASSERT_NE(headings, nullptr);
+  EXPECT_FALSE(headings->headingsBox().isSelected());
+  headings->headingsBox().click();
+  pump();
+  EXPECT_EQ(headingsOf("OHTIME"), "COLHDG('OHTIME')");
+  const std::string written = source();
+  closeWindow();
+  client.reset();
+  loadText(written, kPhysical);  // verifies with no error
+}
+
+}  // namespace
