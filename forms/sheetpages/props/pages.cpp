@@ -3655,3 +3655,339 @@ int DatabaseFieldPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificat
   }
   return 1;
 }
+
+// ---- validity checks -----------------------------------------------------------
+
+namespace {
+
+constexpr par_type kValueCharacter = 6, kValueNumber = 15, kValueOperator = 13;
+const char* const kOperators[] = {"EQ", "NE", "LT", "NL", "GT", "NG", "LE", "GE"};
+const char* const kModulusValues[] = {"M10", "M10F", "M11", "M11F"};
+const char* const kNameValues[] = {"VN", "VNE"};
+const char* const kSingleValues[] = {"AB", "ME", "MF"};
+
+// The live keywords of the field with the token, in order.
+std::vector<ND_Keyword*> liveKeywordsOf(FieldNode& field, tokens token) {
+  std::vector<ND_Keyword*> out;
+  const auto mapped = static_cast<uint16_t>(MapKwdID(DDSModel::filePtr(), token));
+  for (ND_Keyword* k = static_cast<ND_Field*>(field)->fieldKeywords; k; k = k->next)
+    if (k->token == mapped && !(k->nodeFlags & ND_DROPPED)) out.push_back(k);
+  return out;
+}
+
+// The name of a keyword's value token ("" for a text or number).
+std::string tokenNameOf(const ND_Keyword* keyword, const ND_Parm* p) {
+  if (!p || QryParmIsText(p) || (p->parmType != PAR_SPECIAL_VALUE && p->parmType != PAR_TOKEN)) return std::string();
+  const char* name = keywordValueName(static_cast<tokens>(keyword->token), p->parmValue.token);
+  return name ? name : "";
+}
+
+// The values typed in an entry: quoted literals (doubled apostrophes kept)
+// or words between blanks.
+std::vector<std::string> splitValues(const std::string& text) {
+  std::vector<std::string> out;
+  size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] == ' ') {
+      ++i;
+      continue;
+    }
+    size_t end = i;
+    if (text[i] == '\'') {
+      end = i + 1;
+      while (end < text.size()) {
+        if (text[end] == '\'' && end + 1 < text.size() && text[end + 1] == '\'') end += 2;
+        else if (text[end] == '\'') break;
+        else ++end;
+      }
+      end = std::min(end + 1, text.size());
+    } else {
+      while (end < text.size() && text[end] != ' ') ++end;
+    }
+    out.push_back(text.substr(i, end - i));
+    i = end;
+  }
+  return out;
+}
+
+int indexOf(const std::string& name, const char* const* names, int count) {
+  for (int i = 0; i < count; ++i)
+    if (name == names[i]) return i;
+  return -1;
+}
+
+}  // namespace
+
+ValidityCheckingPage::Enabling ValidityCheckingPage::enabling(unsigned fieldType, bool physical, const Holding& held) {
+  Enabling on;
+  const bool ranges = fieldType != FT_FLOAT_SINGLE && fieldType != FT_FLOAT_DOUBLE &&
+                      !(physical && fieldType >= FT_HEXADECIMAL && fieldType <= FT_TIMESTAMP);
+  const bool doubleByte = fieldType == FT_GRAPHIC || fieldType == FT_DBCS_CAPABLE;
+  on.comp = on.range = on.values = ranges;
+  on.modulus = on.name = !doubleByte;
+  // Values in checks a range does not allow do not count.
+  const bool comp = ranges && held.comp, range = ranges && held.range, values = ranges && held.values;
+  if (!doubleByte) {
+    on.modulus = !held.name && !values;
+    on.name = !comp && !range && !held.modulus && !values;
+  }
+  if (ranges) {
+    on.comp = !held.name && !values && !range;
+    on.range = !held.name && !values && !comp;
+    on.values = !held.name && !comp && !range && !held.modulus;
+  }
+  on.message = comp || range || values || held.name || held.modulusMessage;
+  return on;
+}
+
+ValidityCheckingPage::ValidityCheckingPage(IWindow* parent, FieldNode& field)
+    : PropertyPage(pageid::validityChecking, parent),
+      field(field),
+      modulus(kwWidget::nextWindowId(), this, this, IRectangle(), IComboBox::readOnlyDropDown),
+      nameCheck(kwWidget::nextWindowId(), this, this, IRectangle(), IComboBox::readOnlyDropDown),
+      compOp(kwWidget::nextWindowId(), this, this, IRectangle(), IComboBox::readOnlyDropDown),
+      compEntry(kwWidget::nextWindowId(), this, this),
+      lowEntry(kwWidget::nextWindowId(), this, this),
+      highEntry(kwWidget::nextWindowId(), this, this),
+      valuesEntry(kwWidget::nextWindowId(), this, this),
+      messageEntry(kwWidget::nextWindowId(), this, this) {
+  for (int n = 0; n < 3; ++n) {
+    auto box = std::make_unique<ICheckBox>(kwWidget::nextWindowId(), this, this, IRectangle(),
+                                           pageText(firstTextId + static_cast<unsigned long>(n)));
+    addToCell(box.get(), 2 + static_cast<unsigned long>(n) * 2, 2);
+    relay.watch(box.get());
+    singles.push_back(std::move(box));
+  }
+  const auto none = pageText(firstTextId + 10);
+  modulus.addAsLast(none);
+  for (const char* v : kModulusValues) modulus.addAsLast(IString(v));
+  nameCheck.addAsLast(none);
+  for (const char* v : kNameValues) nameCheck.addAsLast(IString(v));
+  compOp.addAsLast(none);
+  for (const char* v : kOperators) compOp.addAsLast(IString(v));
+  label(firstTextId + 3, 2, 4);
+  addToCell(&modulus, 4, 4);
+  label(firstTextId + 4, 2, 5);
+  addToCell(&nameCheck, 4, 5);
+  label(firstTextId + 5, 2, 7);
+  addToCell(&compOp, 4, 7);
+  addToCell(&compEntry, 8, 7);
+  label(firstTextId + 6, 2, 8);
+  addToCell(&lowEntry, 4, 8);
+  label(firstTextId + 7, 6, 8);
+  addToCell(&highEntry, 8, 8);
+  label(firstTextId + 8, 2, 9);
+  addToCell(&valuesEntry, 4, 9, 5, 1);
+  label(firstTextId + 9, 2, 11);
+  addToCell(&messageEntry, 4, 11, 5, 1);
+  // CHKMSGID is shown as written; its message file is chosen elsewhere.
+  messageEntry.setReadOnly(true);
+  for (IEntryField* e : {&compEntry, &lowEntry, &highEntry, &valuesEntry})
+    e->setMinimumSize(ISize(170, e->minimumSize().height()));
+  valuesEntry.setMinimumSize(ISize(400, valuesEntry.minimumSize().height()));
+  for (IWindow* w : std::initializer_list<IWindow*>{&modulus, &nameCheck, &compOp, &compEntry, &lowEntry, &highEntry,
+                                                    &valuesEntry})
+    relay.watch(w);
+  setColumnWidth(3, 10);
+  setColumnWidth(5, 10);
+  setColumnWidth(7, 10);
+  fillBeyond(8, 11);
+  relay.onSelect = [this](IWindow* control) {
+    if (updating) return 0;
+    if (control == &compOp) {
+      if (compOp.selection() == 0 || compEntry.text().length() > 0)
+        writeValues(TK_PF_COMP, compOp.selection() == 0 ? std::vector<std::string>() : splitValues(compEntry.text().str()), 1);
+    } else {
+      writeCheck();
+    }
+    show();
+    return 1;
+  };
+  relay.onLeave = [this](IWindow* control, Leave) {
+    if (updating) return;
+    if (control == &compEntry && compOp.selection() > 0) {
+      writeValues(TK_PF_COMP, splitValues(compEntry.text().str()), 1);
+    } else if (control == &lowEntry || control == &highEntry) {
+      std::vector<std::string> both = splitValues(lowEntry.text().str());
+      const std::vector<std::string> high = splitValues(highEntry.text().str());
+      if (both.size() == 1 && high.size() == 1) writeValues(TK_PF_RANGE, {both[0], high[0]}, 0);
+      else if (both.empty() && high.empty()) writeValues(TK_PF_RANGE, {}, 0);
+      else return;  // one end given so far
+    } else if (control == &valuesEntry) {
+      writeValues(TK_PF_VALUES, splitValues(valuesEntry.text().str()), 0);
+    } else {
+      return;
+    }
+    show();
+  };
+  show();
+}
+
+unsigned long ValidityCheckingPage::sourceValue(const std::string& typed, std::string& out, par_type& kind) {
+  ND_Field* f = field;
+  const unsigned type = kwdFieldType(f);
+  const unsigned length = f->length > 0 ? static_cast<unsigned>(f->length) : 0;
+  const unsigned decimals = f->decimals > 0 ? static_cast<unsigned>(f->decimals) : 0;
+  if (fieldkind::decimal(type)) {
+    kwTextNumberValidation check(length, decimals);
+    kind = kValueNumber;
+    out = typed;
+    return check.validate(IString(typed));
+  }
+  // A text: quoted as typed, or quoted here with its apostrophes doubled.
+  std::string inner = typed;
+  if (typed.size() >= 2 && typed.front() == '\'' && typed.back() == '\'') {
+    inner.clear();
+    for (size_t i = 1; i + 1 < typed.size(); ++i) {
+      inner += typed[i];
+      if (typed[i] == '\'' && i + 2 < typed.size() && typed[i + 1] == '\'') ++i;
+    }
+  }
+  kwTextLengthValidation check(length);
+  if (const unsigned long message = check.validate(IString(inner))) return message;
+  out = "'";
+  for (const char c : inner) out += c == '\'' ? std::string("''") : std::string(1, c);
+  out += "'";
+  kind = kValueCharacter;
+  return 0;
+}
+
+int ValidityCheckingPage::writeValues(tokens token, const std::vector<std::string>& typed, int withOperator) {
+  PropertiesWindow* w = PropertiesWindow::propWindow();
+  if (w) w->clearMessage();
+  std::vector<std::pair<std::string, par_type>> values;
+  for (const std::string& t : typed) {
+    std::string out;
+    par_type kind = kValueCharacter;
+    if (const unsigned long message = sourceValue(t, out, kind)) {
+      if (w) w->showMessage(message);
+      return 0;
+    }
+    values.emplace_back(out, kind);
+  }
+  // Nothing changes when the keyword holds these values already.
+  const std::vector<ND_Keyword*> now = liveKeywordsOf(field, token);
+  if (now.size() == 1) {
+    std::vector<std::string> held;
+    for (ND_Parm* p = now[0]->firstParm; p; p = p->next)
+      if (p->parmType != kValueOperator) held.push_back(parameterText(p));
+    std::vector<std::string> wanted;
+    for (const auto& v : values) wanted.push_back(v.first);
+    const bool sameOperator = !withOperator || (now[0]->firstParm && now[0]->firstParm->parmType == kValueOperator &&
+                                                now[0]->firstParm->parmValue.code == compOp.selection() - 1);
+    if (held == wanted && sameOperator && !values.empty()) return 1;
+  }
+  if (now.empty() && values.empty()) return 1;
+  updating = 1;
+  {
+    UndoStep step;
+    if (!now.empty()) field.deleteKeywords(token);
+    if (!values.empty())
+      if (ND_Keyword* made = field.createKeyword(token, 0, nullptr, 1)) {
+        KeywordNode node(made);
+        if (withOperator) {
+          parminfo op{};
+          op.value.code = static_cast<uint8_t>(compOp.selection() - 1);
+          node.createParameter(kValueOperator, op, 0);
+        }
+        for (const auto& [text, kind] : values) node.createParameter(kind, text.c_str(), 0);
+        field.notifyWithData(changeid::kKeywordChanged, made, 1);
+      }
+  }
+  updating = 0;
+  return 1;
+}
+
+void ValidityCheckingPage::writeCheck() {
+  std::vector<std::string> wanted;
+  for (int n = 0; n < 3; ++n)
+    if (singles[static_cast<size_t>(n)]->isSelected()) wanted.push_back(kSingleValues[n]);
+  if (modulus.selection() > 0 && modulus.isEnabled()) wanted.push_back(kModulusValues[modulus.selection() - 1]);
+  if (nameCheck.selection() > 0 && nameCheck.isEnabled()) wanted.push_back(kNameValues[nameCheck.selection() - 1]);
+  std::vector<std::string> held;
+  const std::vector<ND_Keyword*> now = liveKeywordsOf(field, TK_PF_CHECK);
+  for (ND_Keyword* k : now)
+    for (ND_Parm* p = k->firstParm; p; p = p->next) held.push_back(tokenNameOf(k, p));
+  if (held == wanted) return;
+  updating = 1;
+  {
+    // One CHECK with every value chosen.
+    UndoStep step;
+    if (!now.empty()) field.deleteKeywords(TK_PF_CHECK);
+    if (!wanted.empty())
+      if (ND_Keyword* made = field.createKeyword(TK_PF_CHECK, 0, nullptr, 1)) {
+        KeywordNode node(made);
+        for (const std::string& v : wanted) {
+          tokens value = static_cast<tokens>(0);
+          for (unsigned t = TK_VAL_AB; t <= TK_VAL_VNE; ++t)
+            if (const char* n = keywordValueName(static_cast<tokens>(made->token), t); n && v == n)
+              value = static_cast<tokens>(t);
+          if (value) node.createParameter(value, 0, 0);
+        }
+        field.notifyWithData(changeid::kKeywordChanged, made, 1);
+      }
+  }
+  updating = 0;
+}
+
+void ValidityCheckingPage::show() {
+  updating = 1;
+  for (auto& box : singles) box->select(false);
+  int mod = 0, nam = 0;
+  for (ND_Keyword* k : liveKeywordsOf(field, TK_PF_CHECK))
+    for (ND_Parm* p = k->firstParm; p; p = p->next) {
+      const std::string v = tokenNameOf(k, p);
+      if (const int i = indexOf(v, kSingleValues, 3); i >= 0) singles[static_cast<size_t>(i)]->select(true);
+      if (const int i = indexOf(v, kModulusValues, 4); i >= 0) mod = i + 1;
+      if (const int i = indexOf(v, kNameValues, 2); i >= 0) nam = i + 1;
+    }
+  modulus.select(static_cast<unsigned long>(mod));
+  nameCheck.select(static_cast<unsigned long>(nam));
+  auto valuesOf = [this](tokens token, int skipOperator) {
+    std::string out;
+    const std::vector<ND_Keyword*> now = liveKeywordsOf(field, token);
+    if (now.empty()) return out;
+    for (ND_Parm* p = now[0]->firstParm; p; p = p->next) {
+      if (skipOperator && p->parmType == kValueOperator) continue;
+      out += (out.empty() ? "" : " ") + parameterText(p);
+    }
+    return out;
+  };
+  const std::vector<ND_Keyword*> comp = liveKeywordsOf(field, TK_PF_COMP);
+  const ND_Parm* op = comp.empty() ? nullptr : comp[0]->firstParm;
+  compOp.select(op && op->parmType == kValueOperator ? op->parmValue.code + 1ul : 0ul);
+  compEntry.setText(IString(valuesOf(TK_PF_COMP, 1)));
+  const std::vector<std::string> range = splitValues(valuesOf(TK_PF_RANGE, 0));
+  lowEntry.setText(IString(range.size() > 0 ? range[0] : std::string()));
+  highEntry.setText(IString(range.size() > 1 ? range[1] : std::string()));
+  valuesEntry.setText(IString(valuesOf(TK_PF_VALUES, 0)));
+  const std::vector<ND_Keyword*> message = liveKeywordsOf(field, TK_PF_CHKMSGID);
+  messageEntry.setText(message.empty() ? IString() : KeywordNode(message[0]).asText());
+  updating = 0;
+  applyEnabling();
+}
+
+void ValidityCheckingPage::applyEnabling() {
+  Holding held;
+  held.name = nameCheck.selection() > 0;
+  held.modulus = modulus.selection() > 0;
+  held.modulusMessage = modulus.selection() == 1 || modulus.selection() == 3;  // M10, M11
+  held.comp = !liveKeywordsOf(field, TK_PF_COMP).empty();
+  held.range = !liveKeywordsOf(field, TK_PF_RANGE).empty();
+  held.values = !liveKeywordsOf(field, TK_PF_VALUES).empty();
+  const Enabling on = enabling(kwdFieldType(static_cast<ND_Field*>(field)), DDSModel::isPF() != 0, held);
+  modulus.enable(on.modulus);
+  nameCheck.enable(on.name);
+  compOp.enable(on.comp);
+  compEntry.enable(on.comp);
+  lowEntry.enable(on.range);
+  highEntry.enable(on.range);
+  valuesEntry.enable(on.values);
+  messageEntry.enable(on.message);
+}
+
+int ValidityCheckingPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+  if (updating) return 1;
+  if (id == kFullRefresh || id == kKeywordCreated || id == kKeywordDeleted || id == kKeywordChanged) show();
+  return 1;
+}

@@ -848,3 +848,49 @@ class DatabaseFieldPage : public PropertyPage {
   std::vector<std::unique_ptr<IEntryField>> lines;
   int updating = 0;
 };
+
+// The validity checks of a database field: CHECK's single values (AB, ME,
+// MF), its modulus and name checks, COMP, RANGE and VALUES with values in
+// the field's form (numbers for numeric fields, quoted texts otherwise),
+// and whether CHKMSGID applies. Checks that exclude one another are
+// disabled while the other holds a value.
+class ValidityCheckingPage : public PropertyPage {
+ public:
+  static constexpr unsigned long firstTextId = 11700;
+  // The checks and their enabling, as the page decides it.
+  struct Holding {
+    bool name = false, modulus = false, comp = false, range = false, values = false, modulusMessage = false;
+  };
+  struct Enabling {
+    bool single = true, modulus = true, name = true, comp = true, range = true, values = true, message = false;
+  };
+  // fieldType: the field's data type (FldTypes); physical: a physical file.
+  static Enabling enabling(unsigned fieldType, bool physical, const Holding& held);
+
+  ValidityCheckingPage(IWindow* parent, FieldNode& field);
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  ICheckBox& singleCheck(int n) { return *singles[static_cast<size_t>(n)]; }
+  IComboBox& modulusList() { return modulus; }
+  IComboBox& nameList() { return nameCheck; }
+  IComboBox& compOperator() { return compOp; }
+  IEntryField& compValue() { return compEntry; }
+  IEntryField& rangeLow() { return lowEntry; }
+  IEntryField& rangeHigh() { return highEntry; }
+  IEntryField& valuesList() { return valuesEntry; }
+  IEntryField& messageId() { return messageEntry; }
+
+ private:
+  void show();
+  void applyEnabling();
+  void writeCheck();
+  // Replaces the keyword by one with the typed values (none: removes it);
+  // 0 and the message when a value does not fit the field.
+  int writeValues(tokens token, const std::vector<std::string>& typed, int withOperator);
+  // The source form of a typed value; its message when it does not fit.
+  unsigned long sourceValue(const std::string& typed, std::string& out, par_type& kind);
+  FieldNode& field;
+  std::vector<std::unique_ptr<ICheckBox>> singles;
+  IComboBox modulus, nameCheck, compOp;
+  IEntryField compEntry, lowEntry, highEntry, valuesEntry, messageEntry;
+  int updating = 0;
+};

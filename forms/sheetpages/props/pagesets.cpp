@@ -181,8 +181,8 @@ PropertiesPage* ReferenceFieldPages::page(unsigned long pageId) {
     case pageid::referencedField:
     case pageid::mapValues:
     case pageid::databaseField: return new DatabaseFieldPage(owner(), *node);
-    case pageid::keyField:
-    case pageid::validityChecking: return new SummaryPage(pageId, owner(), *node, 0);
+    case pageid::validityChecking: return new ValidityCheckingPage(owner(), *node);
+    case pageid::keyField: return new SummaryPage(pageId, owner(), *node, 0);
     default: return fieldPage(pageId);
   }
 }
@@ -224,8 +224,8 @@ PropertiesPage* NamedFieldPages::page(unsigned long pageId) {
   switch (pageId) {
     case pageid::namedField: return new NamedFieldPage(owner(), node);
     case pageid::databaseField: return new DatabaseFieldPage(owner(), node);
-    case pageid::keyField:
-    case pageid::validityChecking: return new SummaryPage(pageId, owner(), node, 0);
+    case pageid::validityChecking: return new ValidityCheckingPage(owner(), node);
+    case pageid::keyField: return new SummaryPage(pageId, owner(), node, 0);
     default: return fieldPage(pageId);
   }
 }

@@ -1321,3 +1321,130 @@ TEST_F(PropertiesWindowTest, ColumnHeadingsAreEditedLineByLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// Which checks exclude which: a value in one disables the others it does
+// not go with; floating point fields take no ranges, double-byte fields no
+// modulus or name check; CHKMSGID only applies to a check with a value.
+TEST(ValidityEnabling, ChecksThatExcludeEachOtherAreDisabled) {
+  using P = ValidityCheckingPage;
+  using H = P::Holding;
+  struct Case {
+    const char* what;
+    unsigned type;
+    bool physical;
+    H held;
+    bool modulus, name, comp, range, values, message;
+  } const cases[] = {
+      {"nothing held", FT_PACKED, true, H{}, true, true, true, true, true, false},
+      {"COMP held", FT_PACKED, true, H{false, false, true}, true, false, true, false, false, true},
+      {"RANGE held", FT_ZONED, true, H{false, false, false, true}, true, false, false, true, false, true},
+      {"VALUES held", FT_CHARACTER, true, H{false, false, false, false, true}, false, false, false, false, true, true},
+      {"name held", FT_CHARACTER, true, H{true}, false, true, false, false, false, true},
+      {"M10F held", FT_ZONED, true, H{false, true}, true, false, true, true, false, false},
+      {"M10 held", FT_ZONED, true, H{false, true, false, false, false, true}, true, false, true, true, false, true},
+      {"float", FT_FLOAT_SINGLE, true, H{}, true, true, false, false, false, false},
+      {"float ignores a COMP", FT_FLOAT_DOUBLE, false, H{false, false, true}, true, true, false, false, false, false},
+      {"physical date", FT_DATE, true, H{}, true, true, false, false, false, false},
+      {"display date", FT_DATE, false, H{}, true, true, true, true, true, false},
+      {"double-byte", FT_DBCS_CAPABLE, true, H{}, false, false, true, true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const P::Enabling on = P::enabling(c.type, c.physical, c.held);
+    EXPECT_EQ(on.modulus, c.modulus);
+    EXPECT_EQ(on.name, c.name);
+    EXPECT_EQ(on.comp, c.comp);
+    EXPECT_EQ(on.range, c.range);
+    EXPECT_EQ(on.values, c.values);
+    EXPECT_EQ(on.message, c.message);
+  }
+}
+
+// The validity checks of database fields edited on their page: values in
+// the field's form, refused when they do not fit, CHECK's values in one
+// keyword; the source verifies again.
+TEST_F(PropertiesWindowTest, ValidityChecksAreEditedInTheFieldsForm) {
+  open("pf/ITEMMAST.dds", kPhysical);
+  auto keywordLine = [this](const char* name, const char* keyword) {
+    std::istringstream in(source());
+    std::string line, found;
+    bool inField = false;
+    while (std::getline(in, line)) {
+      const std::string nameArea = line.size() > 18 ? line.substr(18, 10) : std::string();
+      if (nameArea.find_first_not_of(' ') != std::string::npos) inField = nameArea.substr(0, nameArea.find(' ')) == name;
+      if (line.size() > 16 && line[16] != ' ') inField = false;
+      const size_t at = line.find(std::string(keyword) + "(");
+      if (inField && at != std::string::npos) found = line.substr(at, line.find_last_not_of(' ') + 1 - at);
+    }
+    return found;
+  };
+  auto open38 = [this](const char* name) {
+    showWindow(reinterpret_cast<anynode*>(field("ITEMREC", name)), 0);
+    pump();
+    return page<ValidityCheckingPage>(pageid::validityChecking);
+  };
+  // A packed price with COMP(GE 0): the compare shown, range, values and the
+  // name check off while it holds.
+  ValidityCheckingPage* checks = open38("ITMPRC");
+  ASSERT_NE(checks, nullptr);
+  EXPECT_EQ(checks->compOperator().selection(), 8u);  // GE
+  EXPECT_EQ(checks->compValue().text().str(), "0");
+  EXPECT_FALSE(checks->rangeLow().isEnabled());
+  EXPECT_FALSE(checks->valuesList().isEnabled());
+  EXPECT_FALSE(checks->nameList().isEnabled());
+  keep("props-validity.png");
+  checks->compValue().setText(IString("12.5"));
+  leave(checks->compValue());
+  EXPECT_EQ(keywordLine("ITMPRC", "COMP"), "COMP(GE 12.5)") << source();
+  // A letter in a number is refused and nothing changes.
+  checks->compValue().setText(IString("12x"));
+  leave(checks->compValue());
+  EXPECT_GT(window().infoText().length(), 0u);
+  EXPECT_EQ(keywordLine("ITMPRC", "COMP"), "COMP(GE 12.5)");
+  // No operator: the compare goes, and the others come back.
+  checks->compOperator().select(0);
+  pump();
+  EXPECT_EQ(keywordLine("ITMPRC", "COMP"), "");
+  EXPECT_TRUE(checks->rangeLow().isEnabled());
+  EXPECT_TRUE(checks->valuesList().isEnabled());
+  EXPECT_TRUE(checks->nameList().isEnabled());
+  checks->rangeLow().setText(IString("1"));
+  leave(checks->rangeLow());
+  EXPECT_EQ(keywordLine("ITMPRC", "RANGE"), "") << "one end is no range";
+  checks->rangeHigh().setText(IString("999"));
+  leave(checks->rangeHigh());
+  EXPECT_EQ(keywordLine("ITMPRC", "RANGE"), "RANGE(1 999)") << source();
+  EXPECT_FALSE(checks->compOperator().isEnabled());
+
+  // Character values are quoted, an apostrophe doubled; too long refused.
+  checks = open38("ITMCLS");  // 3A VALUES('RAW' 'FIN' 'SUB' 'SRV')
+  ASSERT_NE(checks, nullptr);
+  EXPECT_EQ(checks->valuesList().text().str(), "'RAW' 'FIN' 'SUB' 'SRV'");
+  checks->valuesList().setText(IString("RAW 'FIN' O'K"));
+  leave(checks->valuesList());
+  EXPECT_EQ(keywordLine("ITMCLS", "VALUES"), "VALUES('RAW' 'FIN' 'O''K')") << source();
+  checks->valuesList().setText(IString("RAW LONGER"));
+  leave(checks->valuesList());
+  EXPECT_GT(window().infoText().length(), 0u);
+  EXPECT_EQ(keywordLine("ITMCLS", "VALUES"), "VALUES('RAW' 'FIN' 'O''K')");
+
+  // CHECK's values in one keyword: AB kept, ME added.
+  checks = open38("ITMNBR");  // CHECK(AB)
+  ASSERT_NE(checks, nullptr);
+  EXPECT_TRUE(checks->singleCheck(0).isSelected());
+  checks->singleCheck(1).click();
+  pump();
+  EXPECT_EQ(keywordLine("ITMNBR", "CHECK"), "CHECK(AB ME)") << source();
+  checks->singleCheck(0).click();
+  pump();
+  EXPECT_EQ(keywordLine("ITMNBR", "CHECK"), "CHECK(ME)");
+
+  const std::string written = source();
+  closeWindow();
+  client.reset();
+  loadText(written, kPhysical);  // verifies with no error
+}
+
+}  // namespace
