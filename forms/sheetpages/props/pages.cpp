@@ -2466,12 +2466,18 @@ SubfilePage::SubfilePage(IWindow* parent, RecordNode& control)
     fields.push_back(std::move(row));
     ++line;
   }
+  addReturnRows(line);
   setColumnWidth(3, 10);
   setColumnWidth(5, 10);
   fillBeyond(6, line - 1);
 
   relay.onSelect = [this](IWindow* c) {
     if (updating) return 0;
+    for (ReturnRow& row : returns)
+      if (c == row.box.get() || c == row.names.get()) {
+        writeReturn(row);
+        return 1;
+      }
     UndoStep step;
     for (KeyRow& row : keys)
       if (c == row.box.get() || c == row.kind.get()) {
@@ -2496,6 +2502,8 @@ SubfilePage::SubfilePage(IWindow* parent, RecordNode& control)
   };
   relay.onLeave = [this](IWindow* c, Leave) {
     if (updating) return;
+    for (ReturnRow& row : returns)
+      if (c == row.names.get() && row.box->isSelected()) writeReturn(row);
     for (KeyRow& row : keys)
       if (c == row.number.get()) {
         UndoStep step;
@@ -2685,7 +2693,10 @@ void SubfilePage::show() {
 }
 
 int SubfilePage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
-  if (id == kFullRefresh || id == kKeywordCreated || id == kKeywordDeleted || id == kKeywordChanged) show();
+  if (id == kFullRefresh || id == kKeywordCreated || id == kKeywordDeleted || id == kKeywordChanged) {
+    show();
+    if (!updating) showReturns();
+  }
   return 1;
 }
 
@@ -3990,4 +4001,115 @@ int ValidityCheckingPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotifi
   if (updating) return 1;
   if (id == kFullRefresh || id == kKeywordCreated || id == kKeywordDeleted || id == kKeywordChanged) show();
   return 1;
+}
+
+// ---- the subfile's return fields -------------------------------------------------
+
+namespace {
+// A named field of the record that is not of the kind the keyword returns.
+constexpr unsigned long kMsgReturnFieldKind = 24410;
+}  // namespace
+
+const SubfilePage::ReturnField SubfilePage::returnFields[2] = {
+    {TK_SFLCSRRRN, FT_ZONED, 'S', 5, "CSRRRN"},
+    {TK_SFLMODE, FT_CHARACTER, 'A', 1, "SFMODE"},
+};
+
+int SubfilePage::isReturnFieldCandidate(const ReturnField& kind, FieldNode& field) {
+  return field.fieldType() == kind.type && field.fieldUsage() == 'H' && field.length() == unsigned(kind.length) &&
+                 field.decimals() == 0
+             ? 1
+             : 0;
+}
+
+void SubfilePage::addReturnRows(unsigned long& line) {
+  for (const ReturnField& kind : returnFields) {
+    ReturnRow row{&kind,
+                  std::make_unique<ICheckBox>(kwWidget::nextWindowId(), this, this, IRectangle(),
+                                              IString(keywordName(kind.token))),
+                  std::make_unique<IComboBox>(kwWidget::nextWindowId(), this, this, IRectangle(), IComboBox::dropDown)};
+    row.names->setLimit(10);
+    addToCell(row.box.get(), 2, line);
+    addToCell(row.names.get(), 4, line);
+    relay.watch(row.box.get());
+    relay.watch(row.names.get());
+    returns.push_back(std::move(row));
+    ++line;
+  }
+  showReturns();
+}
+
+void SubfilePage::writeReturn(ReturnRow& row) {
+  PropertiesWindow* w = PropertiesWindow::propWindow();
+  if (w) w->clearMessage();
+  const ReturnField& kind = *row.kind;
+  ND_Keyword* now = control.findKeyword(kind.token);
+  row.names->enable(row.box->isSelected());
+  if (!row.box->isSelected()) {
+    if (now) {
+      UndoStep step;
+      control.deleteKeywords(kind.token);
+    }
+    return;
+  }
+  std::string name = row.names->text().str();
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  auto* record = reinterpret_cast<ND_Record*>(control.pnode());
+  if (name.empty()) name = NamedField::uniqueName(record, kind.proposed, nullptr);
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  kwFieldNameValidation check(0, nullptr);
+  if (const unsigned long message = check.validate(IString(name))) {
+    if (w) w->showMessage(message);
+    return;
+  }
+  // An existing field of the record must be of the keyword's kind.
+  ND_Field* existing = QryFldPtr(record, name.c_str());
+  if (existing) {
+    FieldNode field(existing);
+    if (!isReturnFieldCandidate(kind, field)) {
+      if (w) w->showMessage(kMsgReturnFieldKind, IString(name), IString(keywordName(kind.token)));
+      return;
+    }
+  }
+  const std::string parameter = "&" + name;
+  if (now && now->firstParm && parameterText(now->firstParm) == parameter) return;
+  {
+    UndoStep step;
+    if (!existing) {
+      FieldNode maker(nullptr);
+      ND_Field* made = maker.createFieldNode(record, static_cast<FldTypes>(kind.type), 'H', kind.shift, kind.length, 0);
+      if (!made) return;
+      std::snprintf(made->fieldName, sizeof made->fieldName, "%s", name.c_str());
+    }
+    if (now) {
+      KeywordNode keyword(now);
+      if (now->firstParm) keyword.replaceParameter(now->firstParm, parameter.c_str(), 1);
+      else keyword.createParameter(static_cast<par_type>(PAR_PROGRAM_FIELD), parameter.c_str(), 0);
+    } else if (ND_Keyword* made = control.createKeyword(kind.token, 0, nullptr, 1)) {
+      KeywordNode(made).createParameter(static_cast<par_type>(PAR_PROGRAM_FIELD), parameter.c_str(), 0);
+      control.notifyWithData(changeid::kKeywordChanged, made, 1);
+    }
+  }
+  showReturns();
+}
+
+void SubfilePage::showReturns() {
+  const int was = updating;
+  updating = 1;
+  auto* record = reinterpret_cast<ND_Record*>(control.pnode());
+  for (ReturnRow& row : returns) {
+    row.names->removeAll();
+    for (void* f = QryFirst(record, NT_FIELD); f; f = QryNxt(f)) {
+      FieldNode field(static_cast<ND_Field*>(f));
+      if (!(static_cast<ND_Field*>(f)->nodeFlags & ND_DROPPED) && isReturnFieldCandidate(*row.kind, field))
+        row.names->addAsLast(field.name());
+    }
+    ND_Keyword* now = control.findKeyword(row.kind->token);
+    row.box->select(now != nullptr);
+    std::string shown = now && now->firstParm ? parameterText(now->firstParm) : std::string();
+    if (!shown.empty() && shown.front() == '&') shown.erase(0, 1);
+    row.names->setText(IString(shown));
+    row.names->enable(now != nullptr);
+  }
+  updating = was;
 }

@@ -627,6 +627,33 @@ class SubfilePage : public PropertyPage {
   std::vector<FieldRow> fields;
   IComboBox endOption;
   int updating = 0;
+
+ public:
+  // SFLCSRRRN and SFLMODE: the hidden field of the control record that
+  // returns the cursor's relative record number or the subfile's mode. A
+  // name that is no field of the record makes one of the kind.
+  struct ReturnField {
+    tokens token;
+    unsigned char type;
+    char shift;
+    short length;
+    const char* proposed;  // the new field's name when none is typed
+  };
+  static const ReturnField returnFields[2];
+  static int isReturnFieldCandidate(const ReturnField& kind, FieldNode& field);
+  ICheckBox& returnBox(int n) { return *returns[static_cast<size_t>(n)].box; }
+  IComboBox& returnName(int n) { return *returns[static_cast<size_t>(n)].names; }
+
+ private:
+  struct ReturnRow {
+    const ReturnField* kind;
+    std::unique_ptr<ICheckBox> box;
+    std::unique_ptr<IComboBox> names;
+  };
+  void addReturnRows(unsigned long& line);
+  void writeReturn(ReturnRow& row);
+  void showReturns();
+  std::vector<ReturnRow> returns;
 };
 
 // The option indicators of one node alone in a modal dialog: OK writes

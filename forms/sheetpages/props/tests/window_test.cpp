@@ -1448,3 +1448,52 @@ TEST_F(PropertiesWindowTest, ValidityChecksAreEditedInTheFieldsForm) {
 }
 
 }  // namespace
+
+namespace {
+
+// SFLMODE and SFLCSRRRN name a hidden field of the control record: an
+// existing one of the kind, or a new one made under the name typed; a field
+// of another kind is refused; the box takes the keyword away.
+TEST_F(PropertiesWindowTest, TheSubfileReturnFieldsNameAHiddenFieldOfTheirKind) {
+  open("dspf/INVHIST.dds");  // INVCTL: SFLMODE(&SFMODE), SFMODE 1A H
+  showWindow(reinterpret_cast<anynode*>(record("INVSFL")), 0);
+  pump();
+  auto* keys = page<SubfilePage>(pageid::subfile);
+  ASSERT_NE(keys, nullptr);
+  enum { cursor = 0, mode = 1 };
+  EXPECT_TRUE(keys->returnBox(mode).isSelected());
+  EXPECT_EQ(keys->returnName(mode).text().str(), "SFMODE");
+  EXPECT_FALSE(keys->returnBox(cursor).isSelected());
+  EXPECT_FALSE(keys->returnName(cursor).isEnabled());
+  keep("props-subfile-returns.png");
+
+  // SFLCSRRRN on: a new field under the proposed name.
+  keys->returnBox(cursor).click();
+  pump();
+  EXPECT_NE(linesWith(source(), "SFLCSRRRN(&CSRRRN)"), "") << source();
+  EXPECT_NE(linesWith(source(), "CSRRRN         5S 0H"), "") << source();
+  EXPECT_EQ(keys->returnName(cursor).text().str(), "CSRRRN");
+  // A typed name of another field of the kind, and of a field of another kind.
+  keys->returnName(cursor).setText(IString("relrec"));
+  leave(keys->returnName(cursor));
+  EXPECT_NE(linesWith(source(), "SFLCSRRRN(&RELREC)"), "") << source();
+  EXPECT_NE(linesWith(source(), "RELREC         5S 0H"), "") << source();
+  keys->returnName(cursor).setText(IString("SFMODE"));
+  leave(keys->returnName(cursor));
+  EXPECT_GT(window().infoText().length(), 0u);
+  EXPECT_NE(linesWith(source(), "SFLCSRRRN(&RELREC)"), "");
+  keys->returnName(cursor).setText(IString("9BAD"));
+  leave(keys->returnName(cursor));
+  EXPECT_NE(linesWith(source(), "SFLCSRRRN(&RELREC)"), "");
+  // SFLMODE off.
+  keys->returnBox(mode).click();
+  pump();
+  EXPECT_EQ(linesWith(source(), "SFLMODE"), "");
+
+  const std::string written = source();
+  closeWindow();
+  client.reset();
+  loadText(written, kDisplay);  // verifies with no error
+}
+
+}  // namespace
