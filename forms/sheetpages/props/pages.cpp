@@ -4113,3 +4113,209 @@ void SubfilePage::showReturns() {
   }
   updating = was;
 }
+
+// ---- editing -------------------------------------------------------------------
+
+namespace {
+
+// A literal's text: without its quotes, doubled apostrophes single.
+std::string literalText(const std::string& held) {
+  std::string inner = held;
+  if (inner.size() >= 2 && inner.front() == '\'' && inner.back() == '\'') inner = inner.substr(1, inner.size() - 2);
+  std::string out;
+  for (size_t i = 0; i < inner.size(); ++i) {
+    out += inner[i];
+    if (inner[i] == '\'' && i + 1 < inner.size() && inner[i + 1] == '\'') ++i;
+  }
+  return out;
+}
+
+std::string quotedLiteral(const std::string& text) {
+  std::string out = "'";
+  for (const char c : text) out += c == '\'' ? std::string("''") : std::string(1, c);
+  return out + "'";
+}
+
+}  // namespace
+
+const char EditingPage::kCodes[] = "1234ABCDJKLMNOPQXYZ";
+
+EditingPage::EditingPage(IWindow* parent, FieldNode& field)
+    : PropertyPage(pageid::editing, parent),
+      field(field),
+      codeList(codeListId, this, this),
+      wordEntry(editWordId, this, this),
+      sampleText(kwWidget::nextWindowId(), this, this) {
+  codeList.addAsLast(pageText(noneTextId));
+  for (size_t i = 0; kCodes[i]; ++i)
+    codeList.addAsLast(IString(std::string(1, kCodes[i]) + "   " + pageText(firstCodeTextId + i).str()));
+  codeList.setMinimumSize(ISize(380, 200));
+  addToCell(&codeList, 2, 2, 3, 1);
+  label(sampleTextId, 2, 3);
+  addToCell(&sampleText, 4, 3);
+  label(editWordTextId, 2, 5);
+  wordEntry.setMinimumSize(ISize(240, wordEntry.minimumSize().height()));
+  addToCell(&wordEntry, 4, 5);
+  relay.watch(&codeList);
+  relay.watch(&wordEntry);
+  unsigned long last = 5;
+  if (DDSModel::isDSPF()) {
+    label(editMaskTextId, 2, 6);
+    maskEntry = std::make_unique<IEntryField>(editMaskId, this, this);
+    maskEntry->setMinimumSize(ISize(240, maskEntry->minimumSize().height()));
+    addToCell(maskEntry.get(), 4, 6);
+    relay.watch(maskEntry.get());
+    last = 6;
+  }
+  setColumnWidth(3, 10);
+  fillBeyond(4, last);
+  ND_Field* f = field;
+  sampleText.setText(IString(buildSample(kwdFieldType(f), field.fieldUsage(), field.length(), field.decimals())));
+  relay.onSelect = [this](IWindow* control) {
+    if (updating || control != &codeList) return 0;
+    writeCode();
+    return 1;
+  };
+  relay.onLeave = [this](IWindow* control, Leave) {
+    if (updating) return;
+    if (PropertiesWindow* w = PropertiesWindow::propWindow()) w->clearMessage();
+    if (control == &wordEntry) writeWord();
+    else if (control == maskEntry.get()) writeMask();
+  };
+  show();
+}
+
+std::string EditingPage::buildSample(unsigned fieldType, char usage, unsigned length, unsigned decimals) {
+  switch (fieldType) {
+    case FT_PAGNBR_CONSTANT: case FT_ZONED: case FT_PACKED: case FT_BINARY: {
+      const char digit = usage == 'I' ? '3' : usage == 'B' ? '9' : '6';
+      std::string out(std::max(1u, length), digit);
+      if (decimals > 0 && decimals < length)
+        out.insert(length - decimals, 1, DDSModel::queryDecimalSymbol() == ',' ? ',' : '.');
+      return out + "-";
+    }
+    default: return std::string();
+  }
+}
+
+tokens EditingPage::token(tokens displayToken) const {
+  return static_cast<tokens>(MapKwdID(DDSModel::filePtr(), displayToken));
+}
+
+void EditingPage::writeText(tokens displayToken, const std::string& text) {
+  const tokens t = token(displayToken);
+  ND_Keyword* now = field.findKeyword(t);
+  const std::string wanted = text.empty() ? std::string() : quotedLiteral(text);
+  if (now && now->firstParm && parameterText(now->firstParm) == wanted) return;
+  if (!now && wanted.empty()) return;
+  updating = 1;
+  {
+    UndoStep step;
+    if (now) field.deleteKeywords(t);
+    if (!wanted.empty())
+      if (ND_Keyword* made = field.createKeyword(t, 0, nullptr, 1)) {
+        KeywordNode(made).createParameter(static_cast<par_type>(PAR_CHAR_LITERAL), wanted.c_str(), 0);
+        field.notifyWithData(changeid::kKeywordChanged, made, 1);
+      }
+  }
+  updating = 0;
+}
+
+void EditingPage::writeCode() {
+  const unsigned long at = codeList.selection();
+  if (at == IBaseListControl::notFound) return;
+  const tokens code = token(TK_EDTCDE);
+  ND_Keyword* now = field.findKeyword(code);
+  const char wanted = at == 0 ? '\0' : kCodes[at - 1];
+  if (now && now->firstParm && now->firstParm->parmType == PAR_EDIT_CODE && now->firstParm->parmValue.ch == wanted) return;
+  updating = 1;
+  {
+    UndoStep step;
+    // A code and an edit word (with its mask) exclude each other; none
+    // takes both away.
+    if (field.findKeyword(token(TK_EDTWRD))) field.deleteKeywords(token(TK_EDTWRD));
+    if (maskEntry && field.findKeyword(token(TK_EDTMSK))) field.deleteKeywords(token(TK_EDTMSK));
+    // The code's option (asterisk fill or currency symbol) stays.
+    const ND_Parm* option = now && now->firstParm ? now->firstParm->next : nullptr;
+    std::string optionText;
+    parminfo optionValue{};
+    par_type optionKind = 0;
+    if (option) {
+      optionKind = option->parmType;
+      if (QryParmIsText(option)) optionText = parameterText(option);
+      else optionValue.value = option->parmValue;
+    }
+    if (now) field.deleteKeywords(code);
+    if (wanted)
+      if (ND_Keyword* made = field.createKeyword(code, 0, nullptr, 1)) {
+        KeywordNode node(made);
+        parminfo value{};
+        value.value.ch = wanted;
+        node.createParameter(static_cast<par_type>(PAR_EDIT_CODE), value, 0);
+        if (option && !optionText.empty()) node.createParameter(optionKind, optionText.c_str(), 0);
+        else if (option) node.createParameter(optionKind, optionValue, 0);
+        field.notifyWithData(changeid::kKeywordChanged, made, 1);
+      }
+  }
+  updating = 0;
+  show();
+}
+
+void EditingPage::writeWord() {
+  const std::string word = wordEntry.text().str();
+  if (word.empty()) {
+    // An edit word is taken away with "(none)" in the list.
+    if (field.findKeyword(token(TK_EDTWRD)))
+      if (PropertiesWindow* w = PropertiesWindow::propWindow()) w->showMessage(kMsgEmptyEditWord);
+    return;
+  }
+  {
+    UndoStep step;
+    if (field.findKeyword(token(TK_EDTCDE))) {
+      updating = 1;
+      field.deleteKeywords(token(TK_EDTCDE));
+      updating = 0;
+    }
+    writeText(TK_EDTWRD, word);
+  }
+  show();
+}
+
+void EditingPage::writeMask() {
+  const std::string mask = maskEntry->text().str();
+  ND_Keyword* word = field.findKeyword(token(TK_EDTWRD));
+  const std::string wordText = word && word->firstParm ? literalText(parameterText(word->firstParm)) : std::string();
+  if (!mask.empty() && mask.size() != wordText.size()) {
+    if (PropertiesWindow* w = PropertiesWindow::propWindow()) w->showMessage(kMsgMaskLength);
+    return;
+  }
+  writeText(TK_EDTMSK, mask);
+  show();
+}
+
+void EditingPage::show() {
+  updating = 1;
+  ND_Keyword* code = field.findKeyword(token(TK_EDTCDE));
+  ND_Keyword* word = field.findKeyword(token(TK_EDTWRD));
+  unsigned long at = 0;
+  if (code && code->firstParm && code->firstParm->parmType == PAR_EDIT_CODE)
+    for (size_t i = 0; kCodes[i]; ++i)
+      if (kCodes[i] == code->firstParm->parmValue.ch) at = i + 1;
+  if (word && !code) codeList.deselectAll();
+  else codeList.select(at);
+  wordEntry.setText(IString(word && word->firstParm ? literalText(parameterText(word->firstParm)) : std::string()));
+  if (maskEntry) {
+    ND_Keyword* mask = field.findKeyword(token(TK_EDTMSK));
+    maskEntry->setText(IString(mask && mask->firstParm ? literalText(parameterText(mask->firstParm)) : std::string()));
+    // A mask protects positions of what is typed: input fields only.
+    const char usage = field.fieldUsage();
+    maskEntry->enable(word != nullptr && (usage == 'B' || usage == 'I'));
+  }
+  updating = 0;
+}
+
+int EditingPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+  if (updating) return 1;
+  if (id == kFullRefresh || id == kKeywordCreated || id == kKeywordDeleted || id == kKeywordChanged) show();
+  return 1;
+}

@@ -921,3 +921,40 @@ class ValidityCheckingPage : public PropertyPage {
   IEntryField compEntry, lowEntry, highEntry, valuesEntry, messageEntry;
   int updating = 0;
 };
+
+// How a numeric field is edited for display or print: an edit code from
+// the list, or an edit word (and on a screen its edit mask) typed; the two
+// exclude each other. A sample of the field's value shows beside the list.
+class EditingPage : public PropertyPage {
+ public:
+  static constexpr unsigned long editWordId = 859, editMaskId = 861, codeListId = 858;
+  static constexpr unsigned long kMsgEmptyEditWord = 24201, kMsgMaskLength = 24202;
+  static constexpr unsigned long firstCodeTextId = 11720, editWordTextId = 11740, editMaskTextId = 11741,
+                                 sampleTextId = 11742, noneTextId = 11710;
+  // The edit codes in list order (after "(none)").
+  static const char kCodes[];
+  EditingPage(IWindow* parent, FieldNode& field);
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  IListBox& codes() { return codeList; }
+  IEntryField& editWord() { return wordEntry; }
+  IEntryField* editMask() { return maskEntry.get(); }
+  IString sample() const { return sampleText.text(); }
+  // The sample a field of the type shows: digits of its usage and a sign.
+  static std::string buildSample(unsigned fieldType, char usage, unsigned length, unsigned decimals);
+
+ private:
+  tokens token(tokens displayToken) const;
+  void show();
+  void writeCode();
+  void writeWord();
+  void writeMask();
+  // The keyword of the token replaced by one with the quoted text (empty:
+  // removed).
+  void writeText(tokens displayToken, const std::string& text);
+  FieldNode& field;
+  IListBox codeList;
+  IEntryField wordEntry;
+  std::unique_ptr<IEntryField> maskEntry;
+  IStaticText sampleText;
+  int updating = 0;
+};

@@ -1497,3 +1497,95 @@ TEST_F(PropertiesWindowTest, TheSubfileReturnFieldsNameAHiddenFieldOfTheirKind) 
 }
 
 }  // namespace
+
+namespace {
+
+// A numeric field's editing: the code chosen in the list, an edit word
+// typed in its place, its mask as long as the word, none taking them all
+// away; the sample follows the field's usage and decimals.
+TEST_F(PropertiesWindowTest, TheEditingPageWritesACodeOrAWordWithItsMask) {
+  open("dspf/ACCTBAL.dds");
+  auto editingOf = [this](const char* name) {
+    showWindow(reinterpret_cast<anynode*>(field("ACCTDTL", name)), 0);
+    pump();
+    return page<EditingPage>(pageid::editing);
+  };
+  auto at = [](char code) { return static_cast<unsigned long>(std::string(EditingPage::kCodes).find(code) + 1); };
+  // The field's line and its keyword lines (blank up to the keywords).
+  auto linesOf = [this](const char* name) {
+    std::istringstream in(source());
+    std::string line, out;
+    bool inField = false;
+    while (std::getline(in, line)) {
+      const bool continued = line.size() > 44 && line.substr(17, 27).find_first_not_of(' ') == std::string::npos;
+      if (!continued) inField = line.size() > 18 && line.substr(18, line.find(' ', 18) - 18) == name;
+      if (inField) out += line + "\n";
+    }
+    return out;
+  };
+  EditingPage* editing = editingOf("CRDLIM");  // 9Y 0B EDTCDE(1)
+  ASSERT_NE(editing, nullptr);
+  EXPECT_EQ(editing->codes().selection(), at('1'));
+  EXPECT_EQ(editing->sample().str(), "999999999-");
+  ASSERT_NE(editing->editMask(), nullptr);
+  EXPECT_FALSE(editing->editMask()->isEnabled()) << "no edit word yet";
+  keep("props-editing.png");
+  editing->codes().select(at('J'));
+  pump();
+  EXPECT_NE(linesOf("CRDLIM").find("EDTCDE(J)"), std::string::npos) << linesOf("CRDLIM");
+  // An edit word takes the code's place.
+  editing->editWord().setText(IString("   ,   ,   "));
+  leave(editing->editWord());
+  EXPECT_NE(linesOf("CRDLIM").find("EDTWRD('   ,   ,   ')"), std::string::npos) << linesOf("CRDLIM");
+  EXPECT_EQ(linesOf("CRDLIM").find("EDTCDE"), std::string::npos);
+  ASSERT_TRUE(editing->editMask()->isEnabled());
+  // A mask of another length is refused; one as long as the word written.
+  editing->editMask()->setText(IString("&&"));
+  leave(*editing->editMask());
+  EXPECT_GT(window().infoText().length(), 0u);
+  EXPECT_EQ(linesOf("CRDLIM").find("EDTMSK"), std::string::npos);
+  editing->editMask()->setText(IString("   &   &   "));
+  leave(*editing->editMask());
+  EXPECT_NE(linesOf("CRDLIM").find("EDTMSK('   &   &   ')"), std::string::npos) << linesOf("CRDLIM");
+  // An empty edit word is refused.
+  editing->editWord().setText(IString(""));
+  leave(editing->editWord());
+  EXPECT_NE(linesOf("CRDLIM").find("EDTWRD"), std::string::npos);
+
+  // A new code keeps the old one's option; none takes word and mask away.
+  editing = editingOf("ADJAMT");  // 7Y 2B EDTCDE(L *)
+  ASSERT_NE(editing, nullptr);
+  EXPECT_EQ(editing->sample().str(), "99999.99-");
+  editing->codes().select(at('K'));
+  pump();
+  EXPECT_NE(linesOf("ADJAMT").find("EDTCDE(K *)"), std::string::npos) << linesOf("ADJAMT");
+  editing = editingOf("PHONE");  // EDTWRD and EDTMSK
+  ASSERT_NE(editing, nullptr);
+  EXPECT_EQ(editing->editMask()->text().str(), "&   &   &    ");
+  editing->codes().select(0);
+  pump();
+  EXPECT_EQ(linesOf("PHONE").find("EDTWRD"), std::string::npos) << linesOf("PHONE");
+  EXPECT_EQ(linesOf("PHONE").find("EDTMSK"), std::string::npos);
+  // An output field takes no mask.
+  editing = editingOf("ACCTNO");  // 10Y 0O EDTWRD
+  ASSERT_NE(editing, nullptr);
+  EXPECT_FALSE(editing->editMask()->isEnabled());
+
+  const std::string written = source();
+  closeWindow();
+  client.reset();
+  loadText(written, kDisplay);  // verifies with no error
+
+  // The sample by usage and decimals.
+  struct Case {
+    unsigned type;
+    char usage;
+    unsigned length, decimals;
+    const char* sample;
+  } const cases[] = {{FT_ZONED, 'B', 5, 0, "99999-"}, {FT_PACKED, 'I', 5, 2, "333.33-"},
+                     {FT_BINARY, 'O', 3, 0, "666-"}, {FT_CHARACTER, 'B', 5, 0, ""}};
+  for (const Case& c : cases)
+    EXPECT_EQ(EditingPage::buildSample(c.type, c.usage, c.length, c.decimals), c.sample) << c.sample;
+}
+
+}  // namespace
