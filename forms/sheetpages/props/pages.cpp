@@ -4319,3 +4319,160 @@ int EditingPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationDat
   if (id == kFullRefresh || id == kKeywordCreated || id == kKeywordDeleted || id == kKeywordChanged) show();
   return 1;
 }
+
+// ---- date and time formats -----------------------------------------------------
+
+tokens FormatCanvas::formatToken(Kind kind, DDS_TYPES fileKind) {
+  switch (fileKind) {
+    case DDS_DSPF: return kind == date ? TK_DATFMT : TK_TIMFMT;
+    case DDS_PRTF: return static_cast<tokens>(kind == date ? 518 : 558);
+    case DDS_PF: return static_cast<tokens>(kind == date ? 388 : 407);
+    case DDS_LF: return static_cast<tokens>(kind == date ? 467 : 494);
+    default: return TK_UNKNOWN;
+  }
+}
+
+const std::vector<std::string>& FormatCanvas::formats(Kind kind) {
+  static const std::vector<std::string> dates = {"*JOB", "*MDY", "*DMY", "*YMD", "*JUL", "*ISO", "*USA", "*EUR", "*JIS"};
+  static const std::vector<std::string> times = {"*EUR", "*HMS", "*ISO", "*JIS", "*USA"};
+  return kind == date ? dates : times;
+}
+
+const std::vector<std::string>& FormatCanvas::separators(Kind kind) {
+  static const std::vector<std::string> dates = {"*JOB", "' '", "','", "'-'", "'.'", "'/'"};
+  static const std::vector<std::string> times = {"*JOB", "' '", "':'", "','", "'.'"};
+  return kind == date ? dates : times;
+}
+
+FormatCanvas::FormatCanvas(IWindow* parent, Kind kind, AnyNodeWithKeywords& node, ControlRelay& relay)
+    : IMultiCellCanvas(kwWidget::nextWindowId(), parent, parent),
+      kind(kind),
+      node(node),
+      formatChoice(kwWidget::nextWindowId(), this, this, IRectangle(), IComboBox::readOnlyDropDown),
+      separatorChoice(kwWidget::nextWindowId(), this, this, IRectangle(), IComboBox::readOnlyDropDown) {
+  const unsigned long first = kind == date ? 11743 : 11745;
+  for (unsigned long i = 0; i < 2; ++i) {
+    auto* text = new IStaticText(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(first + i));
+    labels.emplace_back(text);
+    addToCell(text, 1, 1 + i);
+  }
+  for (const std::string& f : formats(kind)) formatChoice.addAsLast(IString(f));
+  for (const std::string& s : separators(kind)) separatorChoice.addAsLast(IString(s));
+  addToCell(&formatChoice, 3, 1);
+  addToCell(&separatorChoice, 3, 2);
+  setColumnWidth(2, 10);
+  relay.watch(&formatChoice);
+  relay.watch(&separatorChoice);
+  refresh();
+}
+
+tokens FormatCanvas::separatorToken() const {
+  return static_cast<tokens>(MapKwdID(DDSModel::filePtr(), kind == date ? TK_DATSEP : TK_TIMSEP));
+}
+
+unsigned FormatCanvas::valueToken(tokens keyword, const std::string& name) {
+  for (unsigned t = 1; t < 600; ++t)
+    if (const char* n = keywordValueName(keyword, t); n && name == n) return t;
+  return 0;
+}
+
+int FormatCanvas::separatorAllowed() {
+  ND_Keyword* format = node.findKeyword(formatToken(kind, DDSModel::ddsType()));
+  if (!format) return 0;
+  const std::vector<std::string> with = kind == date ? std::vector<std::string>{"*MDY", "*DMY", "*YMD", "*JUL"}
+                                                     : std::vector<std::string>{"*HMS"};
+  for (ND_Parm* p = format->firstParm; p; p = p->next)
+    if (const char* n = keywordValueName(static_cast<tokens>(format->token), p->parmValue.token);
+        n && !QryParmIsText(p) && std::find(with.begin(), with.end(), std::string(n)) != with.end())
+      return 1;
+  return 0;
+}
+
+void FormatCanvas::refresh() {
+  updating = 1;
+  ND_Keyword* format = node.findKeyword(formatToken(kind, DDSModel::ddsType()));
+  unsigned long at = IBaseListControl::notFound;
+  if (format && format->firstParm && !QryParmIsText(format->firstParm))
+    if (const char* n = keywordValueName(static_cast<tokens>(format->token), format->firstParm->parmValue.token)) {
+      const auto& all = formats(kind);
+      const auto it = std::find(all.begin(), all.end(), std::string(n));
+      if (it != all.end()) at = static_cast<unsigned long>(it - all.begin());
+    }
+  if (at != IBaseListControl::notFound) formatChoice.select(at);
+  else formatChoice.deselectAll();
+  ND_Keyword* separator = node.findKeyword(separatorToken());
+  unsigned long sepAt = IBaseListControl::notFound;
+  if (separator && separator->firstParm) {
+    const std::string held = QryParmIsText(separator->firstParm)
+                                 ? parameterText(separator->firstParm)
+                                 : std::string(keywordValueName(static_cast<tokens>(separator->token),
+                                                                separator->firstParm->parmValue.token)
+                                                   ? keywordValueName(static_cast<tokens>(separator->token),
+                                                                      separator->firstParm->parmValue.token)
+                                                   : "");
+    const auto& all = separators(kind);
+    const auto it = std::find(all.begin(), all.end(), held);
+    if (it != all.end()) sepAt = static_cast<unsigned long>(it - all.begin());
+  }
+  if (sepAt != IBaseListControl::notFound) separatorChoice.select(sepAt);
+  else separatorChoice.deselectAll();
+  separatorChoice.enable(separatorAllowed() != 0);
+  updating = 0;
+}
+
+int FormatCanvas::chosen(IWindow* control) {
+  if (updating) return control == &formatChoice || control == &separatorChoice;
+  if (control == &formatChoice) writeFormat();
+  else if (control == &separatorChoice) writeSeparator();
+  else return 0;
+  refresh();
+  return 1;
+}
+
+void FormatCanvas::writeFormat() {
+  const unsigned long at = formatChoice.selection();
+  if (at == IBaseListControl::notFound) return;
+  const tokens keyword = formatToken(kind, DDSModel::ddsType());
+  const unsigned value = valueToken(keyword, formats(kind)[at]);
+  if (!value) return;
+  ND_Keyword* now = node.findKeyword(keyword);
+  if (now && now->firstParm && !QryParmIsText(now->firstParm) && now->firstParm->parmValue.token == value) return;
+  UndoStep step;
+  if (now) {
+    KeywordNode(now).replaceParameter(now->firstParm, static_cast<tokens>(value), 1);
+  } else if (ND_Keyword* made = node.createKeyword(keyword, 0, nullptr, 1)) {
+    KeywordNode(made).createParameter(static_cast<tokens>(value), 0, 0);
+    node.notifyWithData(changeid::kKeywordChanged, made, 1);
+  }
+  // A format without a separator takes none.
+  if (!separatorAllowed() && node.findKeyword(separatorToken())) node.deleteKeywords(separatorToken());
+}
+
+void FormatCanvas::writeSeparator() {
+  const unsigned long at = separatorChoice.selection();
+  if (at == IBaseListControl::notFound || !separatorAllowed()) return;
+  const std::string& wanted = separators(kind)[at];
+  const tokens keyword = separatorToken();
+  ND_Keyword* now = node.findKeyword(keyword);
+  UndoStep step;
+  if (now) node.deleteKeywords(keyword);
+  if (ND_Keyword* made = node.createKeyword(keyword, 0, nullptr, 1)) {
+    KeywordNode k(made);
+    if (wanted.front() == '*') k.createParameter(static_cast<tokens>(valueToken(keyword, wanted)), 0, 0);
+    else k.createParameter(static_cast<par_type>(PAR_CHAR_LITERAL), wanted.c_str(), 0);
+    node.notifyWithData(changeid::kKeywordChanged, made, 1);
+  }
+}
+
+DateTimeFormatPage::DateTimeFormatPage(unsigned long pageId, IWindow* parent, FieldNode& field)
+    : PropertyPage(pageId, parent),
+      formatCanvas(this, pageId == pageid::timeField ? FormatCanvas::time : FormatCanvas::date, field, relay) {
+  addToCell(&formatCanvas, 2, 2);
+  fillBeyond(2, 2);
+  relay.onSelect = [this](IWindow* control) { return formatCanvas.chosen(control); };
+}
+
+int DateTimeFormatPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
+  if (id == kFullRefresh || id == kKeywordCreated || id == kKeywordDeleted || id == kKeywordChanged) formatCanvas.refresh();
+  return 1;
+}

@@ -958,3 +958,48 @@ class EditingPage : public PropertyPage {
   IStaticText sampleText;
   int updating = 0;
 };
+
+// The format and separator of a date or time field (DATFMT and DATSEP, or
+// TIMFMT and TIMSEP): the separator can be chosen only for the formats that
+// have one (*MDY, *DMY, *YMD and *JUL; *HMS), and goes when the format
+// changes to one without.
+class FormatCanvas : public IMultiCellCanvas {
+ public:
+  enum Kind { date, time };
+  // The format keyword's token in the open file's kind (228 for a kind
+  // without one).
+  static tokens formatToken(Kind kind, DDS_TYPES fileKind);
+  static const std::vector<std::string>& formats(Kind kind);
+  static const std::vector<std::string>& separators(Kind kind);
+  FormatCanvas(IWindow* parent, Kind kind, AnyNodeWithKeywords& node, ControlRelay& relay);
+  // 1 when the format keyword holds a format that has a separator.
+  int separatorAllowed();
+  void refresh();
+  // A choice of one of the two lists written; 0 for another control.
+  int chosen(IWindow* control);
+  IComboBox& formatList() { return formatChoice; }
+  IComboBox& separatorList() { return separatorChoice; }
+
+ private:
+  tokens separatorToken() const;
+  // The value token of the keyword's value name, or 0.
+  static unsigned valueToken(tokens keyword, const std::string& name);
+  void writeFormat();
+  void writeSeparator();
+  Kind kind;
+  AnyNodeWithKeywords& node;
+  IComboBox formatChoice, separatorChoice;
+  std::vector<std::unique_ptr<IWindow>> labels;
+  int updating = 0;
+};
+
+// Page 30 or 31 of a date or time field: its format and separator.
+class DateTimeFormatPage : public PropertyPage {
+ public:
+  DateTimeFormatPage(unsigned long pageId, IWindow* parent, FieldNode& field);
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  FormatCanvas& canvas() { return formatCanvas; }
+
+ private:
+  FormatCanvas formatCanvas;
+};

@@ -245,7 +245,9 @@ void NamedFieldPages::removeSpecialPages(unsigned int flags) {
 
 template <unsigned long FormatPage>
 PropertiesPage* DatedFieldPages<FormatPage>::page(unsigned long pageId) {
-  if (pageId == FormatPage) return new SummaryPage(pageId, owner(), node, 0);
+  if (pageId == FormatPage)
+    return FormatPage == pageid::timestampField ? static_cast<PropertiesPage*>(new SummaryPage(pageId, owner(), node, 0))
+                                                : new DateTimeFormatPage(pageId, owner(), node);
   return NamedFieldPages::page(pageId);
 }
 template class DatedFieldPages<pageid::dateField>;

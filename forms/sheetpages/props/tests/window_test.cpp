@@ -1589,3 +1589,75 @@ TEST_F(PropertiesWindowTest, TheEditingPageWritesACodeOrAWordWithItsMask) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FormatTokens, TheFormatKeywordFollowsTheFileKind) {
+  struct Case {
+    DDS_TYPES kind;
+    unsigned date, time;
+  } const cases[] = {{DDS_DSPF, 82, 214}, {DDS_PRTF, 518, 558}, {DDS_PF, 388, 407}, {DDS_LF, 467, 494},
+                     {DDS_ICF, 228, 228}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(FormatCanvas::formatToken(FormatCanvas::date, c.kind), c.date) << c.kind;
+    EXPECT_EQ(FormatCanvas::formatToken(FormatCanvas::time, c.kind), c.time) << c.kind;
+  }
+}
+
+// A date or time field's format page: the separator only for the formats
+// that have one, and gone when the format changes to one without.
+TEST_F(PropertiesWindowTest, DateAndTimeFormatsTakeASeparatorOnlyWhereTheyHaveOne) {
+  open("pf/ORDHDR.dds", kPhysical);
+  auto linesOf = [this](const char* name) {
+    std::istringstream in(source());
+    std::string line, out;
+    bool inField = false;
+    while (std::getline(in, line)) {
+      const bool continued = line.size() > 44 && line.substr(17, 27).find_first_not_of(' ') == std::string::npos;
+      if (!continued) inField = line.size() > 18 && line.substr(18, line.find(' ', 18) - 18) == name;
+      if (inField) out += line + "\n";
+    }
+    return out;
+  };
+  showWindow(reinterpret_cast<anynode*>(field("ORDHREC", "OHDATE")), 0);  // DATFMT(*ISO)
+  pump();
+  auto* dates = page<DateTimeFormatPage>(pageid::dateField);
+  ASSERT_NE(dates, nullptr);
+  FormatCanvas& date = dates->canvas();
+  EXPECT_EQ(date.formatList().itemText(date.formatList().selection()).str(), "*ISO");
+  EXPECT_FALSE(date.separatorList().isEnabled());
+  date.formatList().select(4);  // *JUL
+  pump();
+  EXPECT_NE(linesOf("OHDATE").find("DATFMT(*JUL)"), std::string::npos) << linesOf("OHDATE");
+  ASSERT_TRUE(date.separatorList().isEnabled());
+  date.separatorList().select(5);  // '/'
+  pump();
+  EXPECT_NE(linesOf("OHDATE").find("DATSEP('/')"), std::string::npos) << linesOf("OHDATE");
+  keep("props-dateformat.png");
+  date.formatList().select(5);  // *ISO: the separator goes
+  pump();
+  EXPECT_EQ(linesOf("OHDATE").find("DATSEP"), std::string::npos) << linesOf("OHDATE");
+  EXPECT_FALSE(date.separatorList().isEnabled());
+
+  showWindow(reinterpret_cast<anynode*>(field("ORDHREC", "OHTIME")), 0);  // TIMFMT(*HMS) TIMSEP('.')
+  pump();
+  auto* times = page<DateTimeFormatPage>(pageid::timeField);
+  ASSERT_NE(times, nullptr);
+  FormatCanvas& time = times->canvas();
+  EXPECT_TRUE(time.separatorList().isEnabled());
+  EXPECT_EQ(time.separatorList().itemText(time.separatorList().selection()).str(), "'.'");
+  time.separatorList().select(2);  // ':'
+  pump();
+  EXPECT_NE(linesOf("OHTIME").find("TIMSEP(':')"), std::string::npos) << linesOf("OHTIME");
+  time.formatList().select(2);  // *ISO
+  pump();
+  EXPECT_NE(linesOf("OHTIME").find("TIMFMT(*ISO)"), std::string::npos) << linesOf("OHTIME");
+  EXPECT_EQ(linesOf("OHTIME").find("TIMSEP"), std::string::npos);
+
+  const std::string written = source();
+  closeWindow();
+  client.reset();
+  loadText(written, kPhysical);  // verifies with no error
+}
+
+}  // namespace
