@@ -688,6 +688,28 @@ int DesignArea::deleteLine(int row) {
   DesignModel* model = page.model();
   ND_Record* current = model ? model->currentRecord() : nullptr;
   const PageLine* at = row >= 1 && row <= static_cast<int>(lines.size()) ? &lines[static_cast<size_t>(row - 1)] : nullptr;
+  // A record without fields or skips whose one space keyword gives it its
+  // one line: the line goes only when the user agrees, and the record then
+  // prints on the line of what follows.
+  if (model && model->isPrinter() && current && at && at->record == current && !at->items) {
+    ND_Keyword* space = nullptr;
+    int spaces = 0;
+    for (tokens t : {TK_PRTF_SPACEB, TK_PRTF_SPACEA})
+      if (ND_Keyword* k = findKeyword(current->recKeywords, t)) {
+        space = k;
+        ++spaces;
+      }
+    bool fields = false;
+    for (void* f = QryFirst(current, NT_FIELD); f && !fields; f = QryNxt(f))
+      fields = !(static_cast<ND_Field*>(f)->nodeFlags & ND_DROPPED);
+    const bool skips = findKeyword(current->recKeywords, TK_PRTF_SKIPB) || findKeyword(current->recKeywords, TK_PRTF_SKIPA);
+    if (!fields && !skips && spaces == 1 && numberOf(space) == 1) {
+      if (askDesignerQuestion(kMsgOnlyLine) != 6) return 0;
+      setSpacing(space, 0);
+      layout();
+      return 1;
+    }
+  }
   // Only an empty line that the current record's spacing passes over.
   if (!model || !model->isPrinter() || !current || !at || at->record != current || at->items || !at->spacing ||
       numberOf(at->spacing) < 2) {

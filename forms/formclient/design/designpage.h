@@ -275,6 +275,8 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   // row taken out (the spacing that passes over it shrinks by one); 0 and a
   // message when the row does not allow it.
   static constexpr unsigned kMsgNoLineRemoved = 24501, kMsgNoLineAdded = 24502;
+  // The question before the only line of a record without fields goes.
+  static constexpr unsigned kMsgOnlyLine = 24246;
   int addLine(int row);
   int deleteLine(int row);
 

@@ -1483,3 +1483,53 @@ TEST_F(DesignPageTest, PullDownsOpenBelowTheMenuBarOverTheOtherRecords) {
 }
 
 }  // namespace
+
+namespace {
+
+int answerNo(unsigned, const IString&) { return 7; }
+int answerYes(unsigned, const IString&) { return 6; }
+
+// The only line of a record without fields, made by one SPACEA(1), goes
+// only when the user agrees; the record then prints on the next one's line.
+TEST_F(DesignPageTest, TheOnlyLineOfARecordWithoutFieldsGoesWhenTheUserAgrees) {
+  // A report with a blank line between its heading and its totals.
+  const std::string report =
+      "     A          R HEADING                   SKIPB(1)\n"
+      "     A                                     2'Sales report'\n"
+      "     A          R GAP                       SPACEA(1)\n"
+      "     A          R TOTAL                     SPACEB(1)\n"
+      "     A                                     2'Total'\n";
+  loadText(report, kPrinter);
+  GroupNode group(nullptr);
+  for (const char* name : {"HEADING", "GAP", "TOTAL"}) group.addRecord(record(name), 0);
+  model = std::make_unique<DesignModelPRTF>(group);
+  frame = std::make_unique<IFrameWindow>(IString("Designer"), 0x1000);
+  frame->sizeTo(ISize(1300, 900));
+  page = std::make_unique<DesignPage>(3000, frame.get(), frame.get(), model.get());
+  frame->setClient(page.get());
+  frame->show();
+  pump();
+  DesignModel::setCurrentRecord(record("GAP"));
+  const DesignGraphic* total = area().graphicOf(QryFirst(record("TOTAL"), NT_FIELD));
+  ASSERT_NE(total, nullptr);
+  const int before = total->row;
+  // GAP's line is the one its SPACEA passes to.
+  const int row = before - 1;
+  ASSERT_EQ(area().pageLines()[size_t(row - 1)].record, record("GAP"));
+
+  const DesignerQuestionHandler was = setDesignerQuestionHandler(answerNo);
+  EXPECT_EQ(area().deleteLine(row), 0);
+  EXPECT_EQ(area().graphicOf(QryFirst(record("TOTAL"), NT_FIELD))->row, before);
+  setDesignerQuestionHandler(answerYes);
+  EXPECT_EQ(area().deleteLine(row), 1);
+  setDesignerQuestionHandler(was);
+  EXPECT_EQ(area().graphicOf(QryFirst(record("TOTAL"), NT_FIELD))->row, before - 1);
+  const std::string written = source();
+  EXPECT_NE(written.find("SPACEA(0)"), std::string::npos) << written;
+  page.reset();
+  model.reset();
+  frame.reset();
+  loadText(written, kPrinter);  // verifies with no error
+}
+
+}  // namespace
