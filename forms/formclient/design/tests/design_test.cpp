@@ -126,6 +126,10 @@ class DesignPageTest : public ViewsTest {
   // A design page over a new group of the named records (blank-separated).
   DesignPage& show(const std::string& corpus, uint8_t kind, const std::string& records) {
     loadCorpus(corpus, kind);
+    return showLoaded(kind, records);
+  }
+  // The same over the design loaded last.
+  DesignPage& showLoaded(uint8_t kind, const std::string& records) {
     GroupNode group(nullptr);
     size_t start = 0;
     while (start < records.size()) {
@@ -1500,15 +1504,7 @@ TEST_F(DesignPageTest, TheOnlyLineOfARecordWithoutFieldsGoesWhenTheUserAgrees) {
       "     A          R TOTAL                     SPACEB(1)\n"
       "     A                                     2'Total'\n";
   loadText(report, kPrinter);
-  GroupNode group(nullptr);
-  for (const char* name : {"HEADING", "GAP", "TOTAL"}) group.addRecord(record(name), 0);
-  model = std::make_unique<DesignModelPRTF>(group);
-  frame = std::make_unique<IFrameWindow>(IString("Designer"), 0x1000);
-  frame->sizeTo(ISize(1300, 900));
-  page = std::make_unique<DesignPage>(3000, frame.get(), frame.get(), model.get());
-  frame->setClient(page.get());
-  frame->show();
-  pump();
+  showLoaded(kPrinter, "HEADING GAP TOTAL");
   DesignModel::setCurrentRecord(record("GAP"));
   const DesignGraphic* total = area().graphicOf(QryFirst(record("TOTAL"), NT_FIELD));
   ASSERT_NE(total, nullptr);
