@@ -4476,3 +4476,109 @@ int DateTimeFormatPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotifica
   if (id == kFullRefresh || id == kKeywordCreated || id == kKeywordDeleted || id == kKeywordChanged) formatCanvas.refresh();
   return 1;
 }
+
+// ---- reference definition ------------------------------------------------------
+
+ReferenceDefinitionPage::ReferenceDefinitionPage(IWindow* parent, FieldNode& field)
+    : PropertyPage(pageid::referenceDefinition, parent),
+      field(field),
+      dates(this, FormatCanvas::date, field, relay),
+      times(this, FormatCanvas::time, field, relay) {
+  if (auto* named = dynamic_cast<NamedField*>(&field)) {
+    types = std::make_unique<FieldTypeButtons>(this, *named);
+    addToCell(types.get(), 2, 2);
+    lengths = std::make_unique<FieldLengthGroup>(this, *named);
+    addToCell(lengths.get(), 4, 2);
+    types->changed = [this] {
+      lengths->refresh();
+      show();
+      refreshSpecialPages();
+    };
+  }
+  addToCell(&dates, 2, 4);
+  addToCell(&times, 4, 4);
+  unsigned long row = 6;
+  // Dropping the referenced editing: screens and printed pages; the
+  // referenced checks: screens.
+  if (DDSModel::isDSPForPRTF()) {
+    dltedt = std::make_unique<ICheckBox>(kwWidget::nextWindowId(), this, this, IRectangle(), IString("DLTEDT"));
+    addToCell(dltedt.get(), 2, row++);
+    relay.watch(dltedt.get());
+  }
+  if (DDSModel::isDSPF()) {
+    dltchk = std::make_unique<ICheckBox>(kwWidget::nextWindowId(), this, this, IRectangle(), IString("DLTCHK"));
+    addToCell(dltchk.get(), 2, row++);
+    relay.watch(dltchk.get());
+  }
+  setColumnWidth(3, 10);
+  setRowHeight(3, 10);
+  setRowHeight(5, 10);
+  fillBeyond(4, row - 1);
+  relay.onSelect = [this](IWindow* control) {
+    if (updating) return 0;
+    if (PropertiesWindow* w = PropertiesWindow::propWindow()) w->clearMessage();
+    if (dltedt && control == dltedt.get()) {
+      writeDrop(*dltedt, TK_DLTEDT);
+    } else if (dltchk && control == dltchk.get()) {
+      writeDrop(*dltchk, TK_DLTCHK);
+    } else if (!dates.chosen(control) && !times.chosen(control)) {
+      return 0;
+    }
+    refreshSpecialPages();
+    return 1;
+  };
+  show();
+}
+
+void ReferenceDefinitionPage::writeDrop(ICheckBox& box, tokens token) {
+  const tokens mapped = static_cast<tokens>(MapKwdID(DDSModel::filePtr(), token));
+  const bool has = field.findKeyword(mapped) != nullptr;
+  if (box.isSelected() == has) return;
+  updating = 1;
+  {
+    UndoStep step;
+    if (box.isSelected()) field.createKeyword(mapped, 0, nullptr, 1);
+    else field.deleteKeywords(mapped);
+  }
+  updating = 0;
+}
+
+void ReferenceDefinitionPage::show() {
+  updating = 1;
+  ND_Field* f = field;
+  const unsigned type = kwdFieldType(f);
+  // A format belongs to date and time fields.
+  dates.refresh();
+  times.refresh();
+  dates.enable(type == FT_DATE);
+  times.enable(type == FT_TIME);
+  if (dltedt) dltedt->select(field.findKeyword(static_cast<tokens>(MapKwdID(DDSModel::filePtr(), TK_DLTEDT))) != nullptr);
+  if (dltchk) dltchk->select(field.findKeyword(static_cast<tokens>(MapKwdID(DDSModel::filePtr(), TK_DLTCHK))) != nullptr);
+  if (types) types->selectFromField();
+  if (lengths) lengths->refresh();
+  updating = 0;
+}
+
+void ReferenceDefinitionPage::refreshSpecialPages() {
+  auto* book = dynamic_cast<SheetNotebook*>(parentNotebook());
+  if (!book) return;
+  if (field.supportsEditing()) book->insertSpecialPages(2);
+  else book->removeSpecialPages(2);
+  if (!DDSModel::isPF()) {
+    if (field.findKeyword(static_cast<tokens>(MapKwdID(DDSModel::filePtr(), TK_MAPVAL)))) book->insertSpecialPages(4);
+    else book->removeSpecialPages(4);
+  } else {
+    ND_Field* f = field;
+    const unsigned type = kwdFieldType(f);
+    const bool checks = type != FT_HEXADECIMAL && type != FT_FLOAT_SINGLE && type != FT_FLOAT_DOUBLE &&
+                        type != FT_DATE && type != FT_TIME && type != FT_TIMESTAMP;
+    if (checks) book->insertSpecialPages(0x40);
+    else book->removeSpecialPages(0x40);
+  }
+}
+
+int ReferenceDefinitionPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
+  if (updating) return 1;
+  if (id == kFullRefresh || id == kKeywordCreated || id == kKeywordDeleted || id == kKeywordChanged) show();
+  return 1;
+}

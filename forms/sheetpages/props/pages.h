@@ -1003,3 +1003,32 @@ class DateTimeFormatPage : public PropertyPage {
  private:
   FormatCanvas formatCanvas;
 };
+
+// Page 15 of a reference field: what it changes of the referenced
+// definition (type and length), its date or time format, and whether it
+// drops the referenced editing (DLTEDT) and validity checks (DLTCHK). The
+// editing, MAPVAL and validity pages come and go with what the field then
+// allows.
+class ReferenceDefinitionPage : public PropertyPage {
+ public:
+  ReferenceDefinitionPage(IWindow* parent, FieldNode& field);
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  FieldTypeButtons* typeButtons() { return types.get(); }
+  FieldLengthGroup* lengthGroup() { return lengths.get(); }
+  ICheckBox* dropEditing() { return dltedt.get(); }
+  ICheckBox* dropChecks() { return dltchk.get(); }
+  FormatCanvas& dateFormat() { return dates; }
+  FormatCanvas& timeFormat() { return times; }
+
+ private:
+  void show();
+  void writeDrop(ICheckBox& box, tokens token);
+  // The special pages that follow from the field as it is now.
+  void refreshSpecialPages();
+  FieldNode& field;
+  std::unique_ptr<FieldTypeButtons> types;
+  std::unique_ptr<FieldLengthGroup> lengths;
+  FormatCanvas dates, times;
+  std::unique_ptr<ICheckBox> dltedt, dltchk;
+  int updating = 0;
+};

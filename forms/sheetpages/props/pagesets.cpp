@@ -149,7 +149,7 @@ ReferenceFieldPages::ReferenceFieldPages(ND_Field* field, PropertiesNotebook* no
   FieldNode probe(field);
   source = probe.isSourceReferenceField();
   if (source)
-    node = std::make_unique<FieldNode>(field, this);
+    node = std::make_unique<SourceReferenceField>(field, this);
   else
     node = std::make_unique<DBReferenceField>(field, this);
 }
@@ -176,8 +176,8 @@ void ReferenceFieldPages::addPages() {
 
 PropertiesPage* ReferenceFieldPages::page(unsigned long pageId) {
   switch (pageId) {
+    case pageid::referenceDefinition: return new ReferenceDefinitionPage(owner(), *node);
     case pageid::reference:
-    case pageid::referenceDefinition:
     case pageid::referencedField:
     case pageid::mapValues:
     case pageid::databaseField: return new DatabaseFieldPage(owner(), *node);

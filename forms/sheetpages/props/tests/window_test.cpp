@@ -1661,3 +1661,44 @@ TEST_F(PropertiesWindowTest, DateAndTimeFormatsTakeASeparatorOnlyWhereTheyHaveOn
 }
 
 }  // namespace
+
+namespace {
+
+// A reference field's definition page: dropping the referenced editing and
+// checks writes DLTEDT and DLTCHK and takes them away; the format canvases
+// are for date and time fields only.
+TEST_F(PropertiesWindowTest, AReferenceFieldDropsTheReferencedEditingAndChecks) {
+  open("dspf/CUSTREF.dds");  // REF(*LIBL/CUSTMAST)
+  showWindow(reinterpret_cast<anynode*>(field("CUSTDSP", "CMBAL")), 0);  // R O 6 18 EDTCDE(J)
+  pump();
+  auto* definition = page<ReferenceDefinitionPage>(pageid::referenceDefinition);
+  ASSERT_NE(definition, nullptr);
+  ASSERT_NE(definition->dropEditing(), nullptr);
+  ASSERT_NE(definition->dropChecks(), nullptr);
+  EXPECT_FALSE(definition->dropEditing()->isSelected());
+  EXPECT_FALSE(definition->dateFormat().isEnabled());
+  EXPECT_FALSE(definition->timeFormat().isEnabled());
+  EXPECT_NE(definition->typeButtons(), nullptr);
+  keep("props-referencedefinition.png");
+  auto cmbal = [this] {
+    const std::string text = source();
+    const size_t at = text.find("CMBAL");
+    return text.substr(at, text.find("CMCRLM") - at);
+  };
+  definition->dropEditing()->click();
+  pump();
+  EXPECT_NE(cmbal().find("DLTEDT"), std::string::npos) << cmbal();
+  definition->dropChecks()->click();
+  pump();
+  EXPECT_NE(cmbal().find("DLTCHK"), std::string::npos) << cmbal();
+  const std::string written = source();
+  definition->dropEditing()->click();
+  pump();
+  EXPECT_EQ(cmbal().find("DLTEDT"), std::string::npos) << cmbal();
+  EXPECT_TRUE(definition->dropChecks()->isSelected());
+  closeWindow();
+  client.reset();
+  loadText(written, kDisplay);  // verifies with no error
+}
+
+}  // namespace
