@@ -4582,3 +4582,43 @@ int ReferenceDefinitionPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNot
   if (id == kFullRefresh || id == kKeywordCreated || id == kKeywordDeleted || id == kKeywordChanged) show();
   return 1;
 }
+
+// ---- the referenced field ------------------------------------------------------
+
+ReferencedFieldPage::ReferencedFieldPage(IWindow* parent, FieldNode& field)
+    : PropertyPage(pageid::referencedField, parent), field(field), lines(kwWidget::nextWindowId(), this, this) {
+  lines.setReadOnly(true);
+  lines.setMinimumSize(ISize(360, 140));
+  addToCell(&lines, 2, 2);
+  fillBeyond(2, 2);
+  show();
+}
+
+void ReferencedFieldPage::show() {
+  auto* reference = dynamic_cast<ReferenceField*>(&field);
+  std::string text;
+  auto line = [&](unsigned long labelOffset, const std::string& value) {
+    text += pageText(firstTextId + labelOffset).str() + " " + (value.empty() ? "-" : value) + "\n";
+  };
+  if (reference) {
+    line(0, reference->referencedField().str());
+    line(1, reference->referencedRecord().str());
+    if (auto* database = dynamic_cast<DBReferenceField*>(reference)) {
+      const std::string library = database->DBLibrary().str(), file = database->DBFile().str();
+      line(2, file.empty() ? std::string() : (library.empty() ? file : library + "/" + file));
+    } else {
+      line(2, pageText(firstTextId + 5).str());  // this source
+    }
+    // Type and length are known once the referenced definition was read.
+    const int length = reference->referencedLength();
+    line(3, length > 0 ? reference->originalFieldTypeName(static_cast<short>(reference->referencedType())).str()
+                       : std::string());
+    line(4, length > 0 ? std::to_string(length) : std::string());
+  }
+  lines.setText(IString(text));
+}
+
+int ReferencedFieldPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificationData*) {
+  show();
+  return 1;
+}

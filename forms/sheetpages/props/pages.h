@@ -1032,3 +1032,18 @@ class ReferenceDefinitionPage : public PropertyPage {
   std::unique_ptr<ICheckBox> dltedt, dltchk;
   int updating = 0;
 };
+
+// Page 16 of a reference field: what it refers to, as the reference holds
+// it (the field, its record and file, its type and length), read only.
+class ReferencedFieldPage : public PropertyPage {
+ public:
+  static constexpr unsigned long firstTextId = 11750;
+  ReferencedFieldPage(IWindow* parent, FieldNode& field);
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  IString shownText() const { return lines.text(); }
+
+ private:
+  void show();
+  FieldNode& field;
+  IMultiLineEdit lines;
+};

@@ -177,8 +177,8 @@ void ReferenceFieldPages::addPages() {
 PropertiesPage* ReferenceFieldPages::page(unsigned long pageId) {
   switch (pageId) {
     case pageid::referenceDefinition: return new ReferenceDefinitionPage(owner(), *node);
+    case pageid::referencedField: return new ReferencedFieldPage(owner(), *node);
     case pageid::reference:
-    case pageid::referencedField:
     case pageid::mapValues:
     case pageid::databaseField: return new DatabaseFieldPage(owner(), *node);
     case pageid::validityChecking: return new ValidityCheckingPage(owner(), *node);

@@ -1680,6 +1680,16 @@ TEST_F(PropertiesWindowTest, AReferenceFieldDropsTheReferencedEditingAndChecks) 
   EXPECT_FALSE(definition->timeFormat().isEnabled());
   EXPECT_NE(definition->typeButtons(), nullptr);
   keep("props-referencedefinition.png");
+  // What it refers to, on the next page.
+  auto* referenced = page<ReferencedFieldPage>(pageid::referencedField);
+  ASSERT_NE(referenced, nullptr);
+  const std::string shown = referenced->shownText().str();
+  EXPECT_NE(shown.find("Field: CMBAL"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("CUSTMAST"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Type: -"), std::string::npos) << "not read from the host: " << shown;
+  keep("props-referencedfield.png");
+  window().notebook().turnToPage(pageid::referenceDefinition);
+  pump();
   auto cmbal = [this] {
     const std::string text = source();
     const size_t at = text.find("CMBAL");
