@@ -4622,3 +4622,42 @@ int ReferencedFieldPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificati
   show();
   return 1;
 }
+
+// ---- reference ---------------------------------------------------------------------
+
+ReferencePage::ReferencePage(IWindow* parent, FieldNode& field)
+    : PropertyPage(pageid::reference, parent), field(field), name(kwWidget::nextWindowId(), this, this) {
+  label(kNameLabel, 2, 2);
+  name.setLimit(10);
+  name.setMinimumSize(ISize(120, name.font().maxCharHeight() + 10));
+  addToCell(&name, 4, 2);
+  usages = std::make_unique<FieldUsageButtons>(this, field);
+  addToCell(usages.get(), 2, 4, 3, 1);
+  // Database fields have no place on a screen or page.
+  if (!DDSModel::isPForLF()) {
+    positions = std::make_unique<FieldPositionGroup>(this, field);
+    addToCell(positions.get(), 2, 6, 3, 1);
+  }
+  setColumnWidth(3, 10);
+  setRowHeight(3, 10);
+  setRowHeight(5, 10);
+  fillBeyond(4, 6);
+  relay.watch(&name);
+  relay.onLeave = [this](IWindow* control, Leave) {
+    if (control == &name) showMarked(&name, !writeCheckedName(this->field, name.text()));
+  };
+  relay.onEdit = [this](IWindow* control) {
+    if (control != &name) return 0;
+    IString typed = name.text();
+    checkWhileTyping(name, nameRefusal(this->field, typed), typed);
+    return 0;
+  };
+  refreshPage(kFullRefresh, nullptr);
+}
+
+int ReferencePage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
+  name.setText(field.name());
+  usages->refresh();
+  if (positions) positions->refresh(id);
+  return 1;
+}

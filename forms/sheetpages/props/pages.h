@@ -1047,3 +1047,20 @@ class ReferencedFieldPage : public PropertyPage {
   FieldNode& field;
   IMultiLineEdit lines;
 };
+
+// Page 14 of a reference field: its name, usage and position; what it
+// refers to shows on page 16.
+class ReferencePage : public PropertyPage {
+ public:
+  ReferencePage(IWindow* parent, FieldNode& field);
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  IEntryField& nameEntry() { return name; }
+  FieldUsageButtons* usageButtons() { return usages.get(); }
+  FieldPositionGroup* positionGroup() { return positions.get(); }
+
+ private:
+  FieldNode& field;
+  IEntryField name;
+  std::unique_ptr<FieldUsageButtons> usages;
+  std::unique_ptr<FieldPositionGroup> positions;
+};

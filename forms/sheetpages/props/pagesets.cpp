@@ -178,7 +178,7 @@ PropertiesPage* ReferenceFieldPages::page(unsigned long pageId) {
   switch (pageId) {
     case pageid::referenceDefinition: return new ReferenceDefinitionPage(owner(), *node);
     case pageid::referencedField: return new ReferencedFieldPage(owner(), *node);
-    case pageid::reference:
+    case pageid::reference: return new ReferencePage(owner(), *node);
     case pageid::mapValues:
     case pageid::databaseField: return new DatabaseFieldPage(owner(), *node);
     case pageid::validityChecking: return new ValidityCheckingPage(owner(), *node);

@@ -1712,3 +1712,35 @@ TEST_F(PropertiesWindowTest, AReferenceFieldDropsTheReferencedEditingAndChecks) 
 }
 
 }  // namespace
+
+namespace {
+
+// A reference field's own page: its name and usage written, its position
+// shown; the reference stays.
+TEST_F(PropertiesWindowTest, AReferenceFieldsNameAndUsageAreWrittenOnItsPage) {
+  open("dspf/CUSTREF.dds");
+  showWindow(reinterpret_cast<anynode*>(field("CUSTDSP", "SLSREP")), 0);  // R B 8 18 REFFLD(CMSREP)
+  pump();
+  auto* reference = page<ReferencePage>(pageid::reference);
+  ASSERT_NE(reference, nullptr);
+  EXPECT_EQ(reference->nameEntry().text().str(), "SLSREP");
+  ASSERT_NE(reference->positionGroup(), nullptr);
+  keep("props-reference.png");
+  reference->nameEntry().setText(IString("SALESREP"));
+  leave(reference->nameEntry());
+  EXPECT_NE(linesWith(source(), "SALESREP").find("R        B  8 18REFFLD(CMSREP)"), std::string::npos) << source();
+  // A name another field has is refused.
+  reference->nameEntry().setText(IString("CMNAME"));
+  leave(reference->nameEntry());
+  EXPECT_EQ(linesWith(source(), "CMNAME").find("REFFLD(CMSREP)"), std::string::npos);
+  ASSERT_NE(reference->usageButtons()->button('O'), nullptr);
+  reference->usageButtons()->button('O')->click();
+  pump();
+  EXPECT_NE(linesWith(source(), "SALESREP").find("R        O  8 18"), std::string::npos) << source();
+  const std::string written = source();
+  closeWindow();
+  client.reset();
+  loadText(written, kDisplay);  // verifies with no error
+}
+
+}  // namespace
