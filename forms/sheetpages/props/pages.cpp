@@ -136,6 +136,23 @@ void checkWhileTyping(IEntryField& entry, unsigned long message, const IString& 
   showMarked(&entry, message != 0);
 }
 
+// A node's name entry on a page: ten characters, checked while typed and
+// written when left.
+void serveNameEntry(ControlRelay& relay, IEntryField& entry, AnyNode& node) {
+  entry.setLimit(10);
+  entry.setMinimumSize(ISize(120, entry.font().maxCharHeight() + 10));
+  relay.watch(&entry);
+  relay.onLeave = [&entry, &node](IWindow* control, Leave) {
+    if (control == &entry) showMarked(&entry, !writeCheckedName(node, entry.text()));
+  };
+  relay.onEdit = [&entry, &node](IWindow* control) {
+    if (control != &entry) return 0;
+    IString typed = entry.text();
+    checkWhileTyping(entry, nameRefusal(node, typed), typed);
+    return 0;
+  };
+}
+
 // A keyword's parameters as the source writes them ("" without any).
 std::string parametersOf(ND_Keyword* keyword) {
   if (!keyword) return std::string();
@@ -779,8 +796,7 @@ NamedFieldPage::NamedFieldPage(IWindow* parent, NamedField& field)
       field(field),
       name(kwWidget::nextWindowId(), this, this) {
   label(kNameLabel, 2, 2);
-  name.setLimit(10);
-  name.setMinimumSize(ISize(120, name.font().maxCharHeight() + 10));
+  serveNameEntry(relay, name, field);
   addToCell(&name, 4, 2, 3, 1);
   usages = std::make_unique<FieldUsageButtons>(this, field);
   addToCell(usages.get(), 2, 4);
@@ -799,22 +815,10 @@ NamedFieldPage::NamedFieldPage(IWindow* parent, NamedField& field)
   setRowHeight(3, 10);
   setRowHeight(5, 10);
   fillBeyond(7, 6);
-  relay.watch(&name);
-  relay.onLeave = [this](IWindow* control, Leave) {
-    if (control == &name) writeName();
-  };
-  relay.onEdit = [this](IWindow* control) {
-    if (control != &name) return 0;
-    IString typed = name.text();
-    checkWhileTyping(name, nameRefusal(this->field, typed), typed);
-    return 0;
-  };
   refreshPage(kFullRefresh, nullptr);
 }
 
 NamedFieldPage::~NamedFieldPage() = default;
-
-void NamedFieldPage::writeName() { showMarked(&name, !writeCheckedName(field, name.text())); }
 
 int NamedFieldPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
   name.setText(field.name());
@@ -4628,8 +4632,7 @@ int ReferencedFieldPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificati
 ReferencePage::ReferencePage(IWindow* parent, FieldNode& field)
     : PropertyPage(pageid::reference, parent), field(field), name(kwWidget::nextWindowId(), this, this) {
   label(kNameLabel, 2, 2);
-  name.setLimit(10);
-  name.setMinimumSize(ISize(120, name.font().maxCharHeight() + 10));
+  serveNameEntry(relay, name, field);
   addToCell(&name, 4, 2);
   usages = std::make_unique<FieldUsageButtons>(this, field);
   addToCell(usages.get(), 2, 4, 3, 1);
@@ -4642,16 +4645,6 @@ ReferencePage::ReferencePage(IWindow* parent, FieldNode& field)
   setRowHeight(3, 10);
   setRowHeight(5, 10);
   fillBeyond(4, 6);
-  relay.watch(&name);
-  relay.onLeave = [this](IWindow* control, Leave) {
-    if (control == &name) showMarked(&name, !writeCheckedName(this->field, name.text()));
-  };
-  relay.onEdit = [this](IWindow* control) {
-    if (control != &name) return 0;
-    IString typed = name.text();
-    checkWhileTyping(name, nameRefusal(this->field, typed), typed);
-    return 0;
-  };
   refreshPage(kFullRefresh, nullptr);
 }
 

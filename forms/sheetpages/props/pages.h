@@ -174,7 +174,6 @@ class NamedFieldPage : public PropertyPage {
   FieldTypeButtons& typeButtons() { return *types; }
 
  private:
-  void writeName();
   NamedField& field;
   IEntryField name;
   std::unique_ptr<FieldTypeButtons> types;
