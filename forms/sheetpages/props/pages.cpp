@@ -4559,7 +4559,14 @@ void ReferenceDefinitionPage::show() {
   if (dltedt) dltedt->select(field.findKeyword(static_cast<tokens>(MapKwdID(DDSModel::filePtr(), TK_DLTEDT))) != nullptr);
   if (dltchk) dltchk->select(field.findKeyword(static_cast<tokens>(MapKwdID(DDSModel::filePtr(), TK_DLTCHK))) != nullptr);
   if (types) types->selectFromField();
-  if (lengths) lengths->refresh();
+  if (lengths) {
+    lengths->refresh();
+    // No length of its own: the referenced one applies. That is no error,
+    // and passing through the group must not write one.
+    const bool own = field.length() != 0;
+    if (!own) showMarked(&lengths->length(), false);
+    lengths->enable(own);
+  }
   updating = 0;
 }
 

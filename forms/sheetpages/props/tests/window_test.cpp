@@ -1679,6 +1679,9 @@ TEST_F(PropertiesWindowTest, AReferenceFieldDropsTheReferencedEditingAndChecks) 
   EXPECT_FALSE(definition->dateFormat().isEnabled());
   EXPECT_FALSE(definition->timeFormat().isEnabled());
   EXPECT_NE(definition->typeButtons(), nullptr);
+  // The length comes from the referenced field: nothing to write here.
+  ASSERT_NE(definition->lengthGroup(), nullptr);
+  EXPECT_FALSE(definition->lengthGroup()->isEnabled());
   keep("props-referencedefinition.png");
   // What it refers to, on the next page.
   auto* referenced = page<ReferencedFieldPage>(pageid::referencedField);
