@@ -162,7 +162,7 @@ ReferenceFieldPages::ReferenceFieldPages(ND_Field* field, PropertiesNotebook* no
   FieldNode probe(field);
   source = probe.isSourceReferenceField();
   if (source)
-    node = std::make_unique<FieldNode>(field, this);
+    node = std::make_unique<SourceReferenceField>(field, this);
   else
     node = std::make_unique<DBReferenceField>(field, this);
 }
@@ -190,13 +190,13 @@ void ReferenceFieldPages::addPages() {
 PropertiesPage* ReferenceFieldPages::page(unsigned long pageId) {
   if (pageId == pageid::keyField) return new KeyFieldPage(owner(), node.get());
   switch (pageId) {
-    case pageid::reference:
-    case pageid::referenceDefinition:
-    case pageid::referencedField:
+    case pageid::referenceDefinition: return new ReferenceDefinitionPage(owner(), *node);
+    case pageid::referencedField: return new ReferencedFieldPage(owner(), *node);
+    case pageid::reference: return new ReferencePage(owner(), *node);
     case pageid::mapValues:
-    case pageid::keyField:
-    case pageid::databaseField:
-    case pageid::validityChecking: return new SummaryPage(pageId, owner(), *node, 0);
+    case pageid::databaseField: return new DatabaseFieldPage(owner(), *node);
+    case pageid::validityChecking: return new ValidityCheckingPage(owner(), *node);
+    case pageid::keyField: return new SummaryPage(pageId, owner(), *node, 0);
     default: return fieldPage(pageId);
   }
 }
@@ -238,9 +238,9 @@ PropertiesPage* NamedFieldPages::page(unsigned long pageId) {
   if (pageId == pageid::keyField) return new KeyFieldPage(owner(), &node);
   switch (pageId) {
     case pageid::namedField: return new NamedFieldPage(owner(), node);
-    case pageid::keyField:
-    case pageid::databaseField:
-    case pageid::validityChecking: return new SummaryPage(pageId, owner(), node, 0);
+    case pageid::databaseField: return new DatabaseFieldPage(owner(), node);
+    case pageid::validityChecking: return new ValidityCheckingPage(owner(), node);
+    case pageid::keyField: return new SummaryPage(pageId, owner(), node, 0);
     default: return fieldPage(pageId);
   }
 }
@@ -261,7 +261,6 @@ void NamedFieldPages::removeSpecialPages(unsigned int flags) {
 template <unsigned long FormatPage>
 PropertiesPage* DatedFieldPages<FormatPage>::page(unsigned long pageId) {
   if (pageId == FormatPage) return new DateTimeBasicsPage(owner(), pageId, node);
-  if (pageId == FormatPage) return new SummaryPage(pageId, owner(), node, 0);
   return NamedFieldPages::page(pageId);
 }
 template class DatedFieldPages<pageid::dateField>;
