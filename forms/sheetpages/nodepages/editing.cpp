@@ -195,21 +195,40 @@ void EditingPage::enableMask(bool allowed) {
   mask->enable(allowed && input && maskBox->isSelected());
 }
 
+std::string EditingPage::buildSample(unsigned fieldType, char usage, unsigned length, unsigned decimals) {
+  switch (fieldType) {
+    case FT_PAGNBR_CONSTANT:
+    case FT_ZONED:
+    case FT_PACKED:
+    case FT_BINARY: {
+      const char digit = usage == 'I' ? '3' : usage == 'B' ? '9' : '6';
+      std::string out(std::max(1u, length), digit);
+      if (decimals > 0 && decimals < length)
+        out.insert(length - decimals, 1, DDSModel::queryDecimalSymbol() == ',' ? ',' : '.');
+      return out + "-";
+    }
+    default:
+      return std::string();
+  }
+}
+
 void EditingPage::showExample() {
   if (!field) return;
-  if (sample.empty()) {
-    const unsigned type = field->fieldType();
-    if (type == FT_PAGNBR_CONSTANT || type == FT_ZONED || type == FT_PACKED || type == FT_BINARY) {
-      const char usage = field->fieldUsage();
-      sample = std::string(field->length(), usage == 'I' ? '3' : usage == 'B' ? '9' : '6') + "-";
-    }
+  if (sampleShown.empty()) {
+    sampleShown = buildSample(field->fieldType(), field->fieldUsage(), field->length(), field->decimals());
+    // The editing routines place the decimals themselves: they take the
+    // digits and the sign alone.
+    for (char c : sampleShown)
+      if (c != '.' && c != ',') sampleDigits += c;
   }
-  if (sample.empty()) return;
+  if (sampleDigits.empty()) return;
   const char* out = nullptr;
   if (editCode.isSelected())
-    field->updateEditExample(1, sample.c_str(), nullptr, codes->currentCode(), modifierChar(), &out);
+    field->updateEditExample(1, sampleDigits.c_str(), nullptr, codes->currentCode(), modifierChar(), &out);
   else if (editWord.isSelected() && !editWordOf(word.text()).empty())
-    field->updateEditExample(2, sample.c_str(), editWordOf(word.text()).c_str(), ' ', ' ', &out);
+    field->updateEditExample(2, sampleDigits.c_str(), editWordOf(word.text()).c_str(), ' ', ' ', &out);
+  else if (noEditing.isSelected())
+    out = sampleShown.c_str();
   exampleField.setText(IString(out ? out : ""));
 }
 

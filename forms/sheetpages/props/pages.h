@@ -26,7 +26,7 @@
 
 // Message ids of the pages.
 namespace pagemsg {
-enum : unsigned long { emptyName = 24017, notInRange = 24025, atOrigin = 24027, emptyEditWord = 24201,
+enum : unsigned long { emptyName = 24017, notInRange = 24025, atOrigin = 24027,
                        colorExists = 24277, emptyText = 24958, oddHexDigits = 24956, notHexDigit = 24957 };
 }
 
@@ -908,43 +908,6 @@ class ValidityCheckingPage : public PropertyPage {
   int updating = 0;
 };
 
-// How a numeric field is edited for display or print: an edit code from
-// the list, or an edit word (and on a screen its edit mask) typed; the two
-// exclude each other. A sample of the field's value shows beside the list.
-class EditingPage : public PropertyPage {
- public:
-  static constexpr unsigned long editWordId = 859, editMaskId = 861, codeListId = 858;
-  static constexpr unsigned long kMsgEmptyEditWord = 24201, kMsgMaskLength = 24202;
-  static constexpr unsigned long firstCodeTextId = 11720, editWordTextId = 11740, editMaskTextId = 11741,
-                                 sampleTextId = 11742, noneTextId = 11710;
-  // The edit codes in list order (after "(none)").
-  static const char kCodes[];
-  EditingPage(IWindow* parent, FieldNode& field);
-  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
-  IListBox& codes() { return codeList; }
-  IEntryField& editWord() { return wordEntry; }
-  IEntryField* editMask() { return maskEntry.get(); }
-  IString sample() const { return sampleText.text(); }
-  // The sample a field of the type shows: digits of its usage and a sign.
-  static std::string buildSample(unsigned fieldType, char usage, unsigned length, unsigned decimals);
-
- private:
-  tokens token(tokens displayToken) const;
-  void show();
-  void writeCode();
-  void writeWord();
-  void writeMask();
-  // The keyword of the token replaced by one with the quoted text (empty:
-  // removed).
-  void writeText(tokens displayToken, const std::string& text);
-  FieldNode& field;
-  IListBox codeList;
-  IEntryField wordEntry;
-  std::unique_ptr<IEntryField> maskEntry;
-  IStaticText sampleText;
-  int updating = 0;
-};
-
 // The format and separator of a date or time field (DATFMT and DATSEP, or
 // TIMFMT and TIMSEP): the separator can be chosen only for the formats that
 // have one (*MDY, *DMY, *YMD and *JUL; *HMS), and goes when the format
@@ -957,6 +920,8 @@ class FormatCanvas : public IMultiCellCanvas {
   static tokens formatToken(Kind kind, DDS_TYPES fileKind);
   static const std::vector<std::string>& formats(Kind kind);
   static const std::vector<std::string>& separators(Kind kind);
+  // The separator keyword's token in the open file.
+  static tokens separatorToken(Kind kind);
   FormatCanvas(IWindow* parent, Kind kind, AnyNodeWithKeywords& node, ControlRelay& relay);
   // 1 when the format keyword holds a format that has a separator.
   int separatorAllowed();
@@ -967,7 +932,7 @@ class FormatCanvas : public IMultiCellCanvas {
   IComboBox& separatorList() { return separatorChoice; }
 
  private:
-  tokens separatorToken() const;
+  tokens separatorToken() const { return separatorToken(kind); }
   // The value token of the keyword's value name, or 0.
   static unsigned valueToken(tokens keyword, const std::string& name);
   void writeFormat();
@@ -977,17 +942,6 @@ class FormatCanvas : public IMultiCellCanvas {
   IComboBox formatChoice, separatorChoice;
   std::vector<std::unique_ptr<IWindow>> labels;
   int updating = 0;
-};
-
-// Page 30 or 31 of a date or time field: its format and separator.
-class DateTimeFormatPage : public PropertyPage {
- public:
-  DateTimeFormatPage(unsigned long pageId, IWindow* parent, FieldNode& field);
-  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
-  FormatCanvas& canvas() { return formatCanvas; }
-
- private:
-  FormatCanvas formatCanvas;
 };
 
 // Page 15 of a reference field: what it changes of the referenced

@@ -14,6 +14,8 @@
 #include <sstream>
 
 #include "forms/formshell/settings.h"
+#include "forms/sheetpages/nodepages/datetimebasics.h"
+#include "forms/sheetpages/nodepages/editing.h"
 #include "forms/sheetpages/props/tests/propsfixture.h"
 
 namespace {
@@ -1500,9 +1502,9 @@ TEST_F(PropertiesWindowTest, TheSubfileReturnFieldsNameAHiddenFieldOfTheirKind) 
 
 namespace {
 
-// A numeric field's editing: the code chosen in the list, an edit word
-// typed in its place, its mask as long as the word, none taking them all
-// away; the sample follows the field's usage and decimals.
+// A numeric field's editing: the code chosen in the table, an edit word
+// typed in its place, its mask as long as the word, no editing taking them
+// all away; the sample follows the field's usage and decimals.
 TEST_F(PropertiesWindowTest, TheEditingPageWritesACodeOrAWordWithItsMask) {
   open("dspf/ACCTBAL.dds");
   auto editingOf = [this](const char* name) {
@@ -1510,7 +1512,18 @@ TEST_F(PropertiesWindowTest, TheEditingPageWritesACodeOrAWordWithItsMask) {
     pump();
     return page<EditingPage>(pageid::editing);
   };
-  auto at = [](char code) { return static_cast<unsigned long>(std::string(EditingPage::kCodes).find(code) + 1); };
+  // The user picks a code's row in the table.
+  auto pick = [this](EditingPage& editing, char code) {
+    EditCodeTable& table = editing.table();
+    editing.choice(EditingPage::editCodeId).click();
+    for (IContainerObject* row : table.childrenOf(nullptr))
+      if (auto* c = dynamic_cast<EditCodeObject*>(row); c && c->code().str() == std::string(1, code)) {
+        table.setCursor(row);
+        table.deselectAll();
+        table.setSelected(row);
+      }
+    pump();
+  };
   // The field's line and its keyword lines (blank up to the keywords).
   auto linesOf = [this](const char* name) {
     std::istringstream in(source());
@@ -1525,51 +1538,58 @@ TEST_F(PropertiesWindowTest, TheEditingPageWritesACodeOrAWordWithItsMask) {
   };
   EditingPage* editing = editingOf("CRDLIM");  // 9Y 0B EDTCDE(1)
   ASSERT_NE(editing, nullptr);
-  EXPECT_EQ(editing->codes().selection(), at('1'));
-  EXPECT_EQ(editing->sample().str(), "999999999-");
-  ASSERT_NE(editing->editMask(), nullptr);
-  EXPECT_FALSE(editing->editMask()->isEnabled()) << "no edit word yet";
-  keep("props-editing.png");
-  editing->codes().select(at('J'));
-  pump();
+  EXPECT_TRUE(editing->choice(EditingPage::editCodeId).isSelected());
+  EXPECT_EQ(editing->table().currentCode(), '1');
+  EXPECT_EQ(editing->sample(), "999999999-");
+  ASSERT_NE(editing->maskEntry(), nullptr);
+  EXPECT_FALSE(editing->maskEntry()->isEnabled()) << "no mask yet";
+  keep("props-editingcode.png");
+  pick(*editing, 'J');
   EXPECT_NE(linesOf("CRDLIM").find("EDTCDE(J)"), std::string::npos) << linesOf("CRDLIM");
   // An edit word takes the code's place.
-  editing->editWord().setText(IString("   ,   ,   "));
-  leave(editing->editWord());
+  editing->wordEntry().setText(IString("'   ,   ,   '"));
+  editing->choice(EditingPage::editWordId).click();
+  pump();
   EXPECT_NE(linesOf("CRDLIM").find("EDTWRD('   ,   ,   ')"), std::string::npos) << linesOf("CRDLIM");
   EXPECT_EQ(linesOf("CRDLIM").find("EDTCDE"), std::string::npos);
-  ASSERT_TRUE(editing->editMask()->isEnabled());
+  ASSERT_TRUE(editing->maskSwitch()->isEnabled());
+  // The switch builds the mask from the word.
+  editing->maskEntry()->setText(IString("'x'"));
+  editing->maskSwitch()->click();
+  pump();
+  ASSERT_TRUE(editing->maskEntry()->isEnabled());
   // A mask of another length is refused; one as long as the word written.
-  editing->editMask()->setText(IString("&&"));
-  leave(*editing->editMask());
+  editing->maskEntry()->setText(IString("'&&'"));
+  leave(*editing->maskEntry());
   EXPECT_GT(window().infoText().length(), 0u);
-  EXPECT_EQ(linesOf("CRDLIM").find("EDTMSK"), std::string::npos);
-  editing->editMask()->setText(IString("   &   &   "));
-  leave(*editing->editMask());
   EXPECT_NE(linesOf("CRDLIM").find("EDTMSK('   &   &   ')"), std::string::npos) << linesOf("CRDLIM");
+  editing->maskEntry()->setText(IString("'&   &      '"));
+  leave(*editing->maskEntry());
+  EXPECT_NE(linesOf("CRDLIM").find("EDTMSK('&   &      ')"), std::string::npos) << linesOf("CRDLIM");
   // An empty edit word is refused.
-  editing->editWord().setText(IString(""));
-  leave(editing->editWord());
+  editing->wordEntry().setText(IString(""));
+  leave(editing->wordEntry());
   EXPECT_NE(linesOf("CRDLIM").find("EDTWRD"), std::string::npos);
 
-  // A new code keeps the old one's option; none takes word and mask away.
+  // A new code keeps the old one's modifier; no editing takes word and mask
+  // away.
   editing = editingOf("ADJAMT");  // 7Y 2B EDTCDE(L *)
   ASSERT_NE(editing, nullptr);
-  EXPECT_EQ(editing->sample().str(), "99999.99-");
-  editing->codes().select(at('K'));
-  pump();
+  EXPECT_EQ(editing->sample(), "99999.99-");
+  pick(*editing, 'K');
   EXPECT_NE(linesOf("ADJAMT").find("EDTCDE(K *)"), std::string::npos) << linesOf("ADJAMT");
   editing = editingOf("PHONE");  // EDTWRD and EDTMSK
   ASSERT_NE(editing, nullptr);
-  EXPECT_EQ(editing->editMask()->text().str(), "&   &   &    ");
-  editing->codes().select(0);
+  EXPECT_EQ(editing->maskEntry()->text().str(), "'&   &   &    '");
+  editing->choice(EditingPage::noEditingId).click();
   pump();
   EXPECT_EQ(linesOf("PHONE").find("EDTWRD"), std::string::npos) << linesOf("PHONE");
   EXPECT_EQ(linesOf("PHONE").find("EDTMSK"), std::string::npos);
   // An output field takes no mask.
   editing = editingOf("ACCTNO");  // 10Y 0O EDTWRD
   ASSERT_NE(editing, nullptr);
-  EXPECT_FALSE(editing->editMask()->isEnabled());
+  EXPECT_FALSE(editing->maskSwitch()->isEnabled());
+  EXPECT_FALSE(editing->maskEntry()->isEnabled());
 
   const std::string written = source();
   closeWindow();
@@ -1621,9 +1641,10 @@ TEST_F(PropertiesWindowTest, DateAndTimeFormatsTakeASeparatorOnlyWhereTheyHaveOn
   };
   showWindow(reinterpret_cast<anynode*>(field("ORDHREC", "OHDATE")), 0);  // DATFMT(*ISO)
   pump();
-  auto* dates = page<DateTimeFormatPage>(pageid::dateField);
+  auto* dates = page<DateTimeBasicsPage>(pageid::dateField);
   ASSERT_NE(dates, nullptr);
-  FormatCanvas& date = dates->canvas();
+  ASSERT_NE(dates->formatCanvas(), nullptr);
+  FormatCanvas& date = *dates->formatCanvas();
   EXPECT_EQ(date.formatList().itemText(date.formatList().selection()).str(), "*ISO");
   EXPECT_FALSE(date.separatorList().isEnabled());
   date.formatList().select(4);  // *JUL
@@ -1633,17 +1654,22 @@ TEST_F(PropertiesWindowTest, DateAndTimeFormatsTakeASeparatorOnlyWhereTheyHaveOn
   date.separatorList().select(5);  // '/'
   pump();
   EXPECT_NE(linesOf("OHDATE").find("DATSEP('/')"), std::string::npos) << linesOf("OHDATE");
+  // The page's source form of the two keywords follows the lists.
+  EXPECT_NE(dates->formatEntry().text().str().find("DATSEP('/')"), std::string::npos)
+      << dates->formatEntry().text().str();
   keep("props-dateformat.png");
   date.formatList().select(5);  // *ISO: the separator goes
   pump();
   EXPECT_EQ(linesOf("OHDATE").find("DATSEP"), std::string::npos) << linesOf("OHDATE");
   EXPECT_FALSE(date.separatorList().isEnabled());
+  EXPECT_EQ(dates->formatEntry().text().str().find("DATSEP"), std::string::npos) << dates->formatEntry().text().str();
 
   showWindow(reinterpret_cast<anynode*>(field("ORDHREC", "OHTIME")), 0);  // TIMFMT(*HMS) TIMSEP('.')
   pump();
-  auto* times = page<DateTimeFormatPage>(pageid::timeField);
+  auto* times = page<DateTimeBasicsPage>(pageid::timeField);
   ASSERT_NE(times, nullptr);
-  FormatCanvas& time = times->canvas();
+  ASSERT_NE(times->formatCanvas(), nullptr);
+  FormatCanvas& time = *times->formatCanvas();
   EXPECT_TRUE(time.separatorList().isEnabled());
   EXPECT_EQ(time.separatorList().itemText(time.separatorList().selection()).str(), "'.'");
   time.separatorList().select(2);  // ':'
