@@ -219,8 +219,11 @@ void ReferenceFieldPages::removeSpecialPages(unsigned int flags) {
 NamedFieldPages::NamedFieldPages(ND_Field* field, PropertiesNotebook* notebook)
     : FieldPagesBase(notebook), node(field, this) {}
 
+NamedFieldPages::NamedFieldPages(ND_Field* field, PropertiesNotebook* notebook, unsigned long firstPage)
+    : FieldPagesBase(notebook), node(field, this), firstPage(firstPage) {}
+
 void NamedFieldPages::addPages() {
-  addPage(pageid::namedField, kGeneralTab);
+  addPage(firstPage, kGeneralTab);
   unsigned int flags = 0;
   if (DDSModel::isPF()) {
     addPage(pageid::databaseField, kHeadingsTab);
@@ -246,7 +249,7 @@ PropertiesPage* NamedFieldPages::page(unsigned long pageId) {
 }
 
 void NamedFieldPages::insertSpecialPages(unsigned int flags) {
-  if (flags & special::keyField) insertAfter(pageid::namedField, pageid::keyField, kKeyFieldTab);
+  if (flags & special::keyField) insertAfter(firstPage, pageid::keyField, kKeyFieldTab);
   if (flags & special::validity) insertAfter(pageid::databaseField, pageid::validityChecking, kValidityTab);
   if (flags & special::editing)
     insertAfter(DDSModel::isPF() ? pageid::databaseField : pageid::colors, pageid::editing, kEditingTab);

@@ -8,6 +8,7 @@
 // notebook library.)
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -1641,6 +1642,11 @@ TEST_F(PropertiesWindowTest, DateAndTimeFormatsTakeASeparatorOnlyWhereTheyHaveOn
   };
   showWindow(reinterpret_cast<anynode*>(field("ORDHREC", "OHDATE")), 0);  // DATFMT(*ISO)
   pump();
+  // The basics page is the first tab, in place of the named field's page.
+  const Ids dateTabs = tabs();
+  ASSERT_FALSE(dateTabs.empty());
+  EXPECT_EQ(dateTabs.front(), pageid::dateField);
+  EXPECT_EQ(std::count(dateTabs.begin(), dateTabs.end(), pageid::namedField), 0);
   auto* dates = page<DateTimeBasicsPage>(pageid::dateField);
   ASSERT_NE(dates, nullptr);
   ASSERT_NE(dates->formatCanvas(), nullptr);
