@@ -196,7 +196,6 @@ PropertiesPage* ReferenceFieldPages::page(unsigned long pageId) {
     case pageid::mapValues:
     case pageid::databaseField: return new DatabaseFieldPage(owner(), *node);
     case pageid::validityChecking: return new ValidityCheckingPage(owner(), *node);
-    case pageid::keyField: return new SummaryPage(pageId, owner(), *node, 0);
     default: return fieldPage(pageId);
   }
 }
@@ -243,7 +242,6 @@ PropertiesPage* NamedFieldPages::page(unsigned long pageId) {
     case pageid::namedField: return new NamedFieldPage(owner(), node);
     case pageid::databaseField: return new DatabaseFieldPage(owner(), node);
     case pageid::validityChecking: return new ValidityCheckingPage(owner(), node);
-    case pageid::keyField: return new SummaryPage(pageId, owner(), node, 0);
     default: return fieldPage(pageId);
   }
 }
@@ -467,7 +465,6 @@ PropertiesPage* PfFilePages::page(unsigned long pageId) {
   if (pageId == pageid::databaseFile) return new PfKeywordsPage(owner(), &node);
   switch (pageId) {
     case pageid::fileBasics: return new BasicsFilePage(owner(), node);
-    case pageid::databaseFile: return new SummaryPage(pageId, owner(), node, 0);
     default: return nullptr;
   }
 }
@@ -491,7 +488,6 @@ void HelpSpecPages::addPages() {
 PropertiesPage* HelpSpecPages::page(unsigned long pageId) {
   if (pageId == pageid::helpArea) return new HelpAreaPage(owner(), node);
   if (pageId == pageid::helpText) return new HelpTextPage(owner(), &node);
-  if (pageId == pageid::helpText || pageId == pageid::helpArea) return new SummaryPage(pageId, owner(), node, 0);
   return pageId == pageid::styles ? commonPage(pageId, node) : nullptr;
 }
 
@@ -507,7 +503,6 @@ void StdGroupPages::addPages() {
 
 PropertiesPage* StdGroupPages::page(unsigned long pageId) {
   if (pageId == pageid::groupBasics) return new BasicsGroupPage(owner(), &node);
-  if (pageId == pageid::groupBasics) return new SummaryPage(pageId, owner(), node, 0);
   return pageId == pageid::styles ? commonPage(pageId, node) : nullptr;
 }
 
