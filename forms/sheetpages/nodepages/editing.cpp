@@ -143,6 +143,19 @@ std::string EditingPage::editWordOf(const IString& typed) {
   return text;
 }
 
+std::string EditingPage::literalBody(const std::string& body) {
+  std::string out;
+  for (size_t i = 0; i < body.size(); ++i) {
+    if (body[i] != '\'') {
+      out += body[i];
+    } else {
+      out += "''";
+      if (i + 1 < body.size() && body[i + 1] == '\'') ++i;
+    }
+  }
+  return out;
+}
+
 char EditingPage::modifierChar() const {
   const unsigned long at = modifiers.selection();
   return at == 1 ? '$' : at == 2 ? '*' : ' ';
@@ -263,13 +276,13 @@ void EditingPage::applyWord() {
     return;
   }
   Guard guard(updating);
-  field->setEDTWRD(text.c_str());
+  field->setEDTWRD(literalBody(text).c_str());
   showExample();
 }
 
 void EditingPage::applyMask(const IString& text) {
   Guard guard(updating);
-  const std::string body = editWordOf(text);
+  const std::string body = literalBody(editWordOf(text));
   field->setEDTMSK(body.c_str());
   maskWritten = IString("'" + body + "'");
 }

@@ -46,6 +46,9 @@ class EditingPage : public PropertyPage, public IContainerHandler {
   // outside the apostrophes go, then the apostrophes; the blanks inside
   // stay.
   static std::string editWordOf(const IString& typed);
+  // A literal's body as the source holds it: an apostrophe typed alone is
+  // doubled, a doubled one stays, so the literal ends where it should.
+  static std::string literalBody(const std::string& body);
   // The unedited value a field of the type shows: digits of its usage (3
   // input, 9 both, 6 output), the decimal symbol before its decimals and a
   // sign; empty for a type that takes no editing.
