@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "forms/formshell/formshell.h"
+#include "forms/formsource/sourcefile.h"
 #include "platform/classlib/iexception.h"
 
 namespace {
@@ -46,11 +47,29 @@ void removePlaceholder(IMenu& menu) {
   quiet([&] { menu.deleteItem(LumoMenu::placeholder); });
 }
 
+// The client window of the designer's frame, when it answers the frame.
+LumoFrameClient* frameClient() {
+  auto* frame = dynamic_cast<IFrameWindow*>(CommonView::frame());
+  return frame ? dynamic_cast<LumoFrameClient*>(frame->client()) : nullptr;
+}
+
 // Whether the frame's client has a connection to a host server open.
 bool serverActive() {
-  auto* frame = dynamic_cast<LumoWindow*>(CommonView::frame());
-  auto* client = frame ? dynamic_cast<LumoFrameClient*>(frame->clientWindowPtr()) : nullptr;
+  LumoFrameClient* client = frameClient();
   return client && client->anyServerActive() != 0;
+}
+
+// Whether the frame's source file is a file of this machine.
+bool sourceLocal() {
+  auto* frame = dynamic_cast<LumoWindow*>(CommonView::frame());
+  const SourceFilex* source = frame ? frame->getSource() : nullptr;
+  return source && source->isLocal();
+}
+
+// Whether the frame's client can paste a node of the kind onto the target.
+bool pasteValid(short nodeType, anynode* target) {
+  LumoFrameClient* client = frameClient();
+  return client && client->isPasteValid(nodeType, target) != 0;
 }
 
 // Whether the open file has a record that is not logically deleted.
@@ -62,13 +81,6 @@ bool hasLiveRecord() {
 }
 
 }  // namespace
-
-// Properties (the default), cut, copy and delete.
-void LumoMenu::objectEditPopUp(IMenu& menu) {
-  addItem(menu, 4311, 1, 0);
-  addSeparatorToMenu(menu, 0);
-  shown([&] { addAll(menu, {4210, 4211, 0, 4213, 0}); });
-}
 
 LumoMenu::~LumoMenu() = default;
 
@@ -164,25 +176,61 @@ void LumoMenu::groupObjectSelectedMenu(IMenu& menu) {
 }
 
 void LumoMenu::fileObjectPopUp(IMenu& menu) {
-  addItem(menu, 4311, 1, 0);
-  fileObjectSelectedMenu(menu);
+  shown([&] {
+    addPlain(menu, 4377);
+    if (!sourceLocal() && serverActive()) addPlain(menu, 4382);
+    menu.addSeparator();
+    const unsigned long counted = menu.numberOfItems();
+    if (DDSModel::isDSPForPRTF()) addPlain(menu, 4259);
+    designPageInsertRecordMenu(menu, 4263);
+    addPlain(menu, 4311);
+    if (pasteValid(NT_FILE, nullptr)) {
+      if (menu.numberOfItems() > counted) menu.addSeparator();
+      addPlain(menu, 4212);
+    }
+    if (menu.numberOfItems() > counted) menu.addSeparator();
+    addPlain(menu, 4306);
+  });
 }
 
 void LumoMenu::groupObjectPopUp(IMenu& menu) {
-  objectEditPopUp(menu);
-  groupObjectSelectedMenu(menu);
+  shown([&] {
+    addAll(menu, {4260, 0, 4259});
+    designPageInsertRecordMenu(menu, 4263);
+    addClipboardItems(menu, NT_GROUP, nullptr);
+    addAll(menu, {0, 4213, 4214, 0, 4416, 4417, 0, 4306});
+    if (DDSModel::isDSPF()) quiet([&] { menu.disableItem(4268); });
+  });
 }
 
 void LumoMenu::recordPopUp(IMenu& menu) {
-  objectEditPopUp(menu);
-  setDefaultSelectedMenu(menu);
+  shown([&] {
+    if (DDSModel::isDSPForPRTF()) designPageInsertRecordMenu(menu, 4263);
+    insertFieldAndHelpMenus(menu);
+    addPlain(menu, 4311);
+    if (pasteValid(NT_RECORD, nullptr)) addAll(menu, {0, 4212});
+    addAll(menu, {0, 4306});
+  });
 }
 
 void LumoMenu::fieldPopUp(IMenu& menu) {
-  objectEditPopUp(menu);
-  // Display and printer fields show on the design page.
-  if (DDSModel::isDSPForPRTF()) addItem(menu, 4235, 0, 0);
-  setDefaultSelectedMenu(menu);
+  shown([&] {
+    insertFieldAndHelpMenus(menu);
+    addPlain(menu, 4311);
+    addClipboardItems(menu, NT_FIELD, nullptr);
+    addAll(menu, {0, 4213, 4214, 0, 4416, 4417, 0, 4306});
+  });
+}
+
+void LumoMenu::insertFieldAndHelpMenus(IMenu& menu) {
+  designPageInsertFieldMenu(menu, 4275);
+  quiet([&] { menu.deleteItem(4272); });
+  designPageInsertHelpSpecMenu(menu, 4275);
+}
+
+void LumoMenu::addClipboardItems(IMenu& menu, short nodeType, anynode* target) {
+  addAll(menu, {0, 4210, 4211});
+  if (pasteValid(nodeType, target)) addPlain(menu, 4212);
 }
 
 void LumoMenu::specObjectSelectedMenu(IMenu& menu) { setDefaultSelectedMenu(menu); }

@@ -6,6 +6,8 @@
 #include "platform/classlib/gui/imenu.h"
 
 class IResourceId;
+class RecordNode;
+struct anynode;
 
 class LumoMenu : public IMenu {
 public:
@@ -44,13 +46,23 @@ public:
   static void designPageInsertHelpSpecMenu(IMenu& menu, menuId variant);
   static void disableFields(IMenu& menu);
 
-  // Pop-ups of the outline's and the details pages' objects: properties and
-  // the edit items first, then what the object's Selected menu offers.
+  // Pop-ups of the outline's and the details pages' objects. Paste items
+  // come only while the node clipboard can paste there (asked of the
+  // frame's client). A class-library failure is shown over the frame; the
+  // menu keeps what was added.
   static void fileObjectPopUp(IMenu& menu);
   static void groupObjectPopUp(IMenu& menu);
+  // The record list as a whole.
   static void recordPopUp(IMenu& menu);
   static void fieldPopUp(IMenu& menu);
+  // One record; built by the designer's client, which knows the records'
+  // kinds and the insert items each takes.
+  static void recordObjectPopUp(IMenu& menu, RecordNode* record);
 
-private:
-  static void objectEditPopUp(IMenu& menu);
+  // The new-field submenu without the key-fields item, then the new-help
+  // submenu, both under item 4275.
+  static void insertFieldAndHelpMenus(IMenu& menu);
+  // Separator, copy and the second clipboard command, and paste when the
+  // clipboard can paste a node of the kind onto the target.
+  static void addClipboardItems(IMenu& menu, short nodeType, anynode* target);
 };

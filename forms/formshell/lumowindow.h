@@ -43,6 +43,9 @@ public:
   // Brings the items of the pull-down `submenu` (a menu id) up to date
   // before it opens: 1 when the client handled it.
   virtual int updateMenu(IMenu&, unsigned long /*submenu*/) { return 0; }
+  // 1 when the node clipboard can paste a node of the kind onto the target
+  // (null: where the kind belongs), else 0.
+  virtual int isPasteValid(short /*nodeType*/, anynode* /*target*/) { return 0; }
 };
 
 enum selectFileMode { openFileMode = 0, saveAsFileMode = 1 };

@@ -77,6 +77,7 @@ class FrameClient : public IMultiCellCanvas, public LumoFrameClient {
   // for it first, then the document's; 0 for other menu ids.
   int updateMenu(IMenu& menu, unsigned long submenu) override;
   int anyServerActive() override;
+  int isPasteValid(short nodeType, anynode* target) override { return clipboard.isPasteValid(nodeType, target); }
   void settingsChanged(unsigned short code);
   void selectFirstActiveInTree();
   // The nodes selected in the focused list page (owned by the caller), or

@@ -566,38 +566,11 @@ void addRecordDesignItems(IMenu& menu, ND_Record* data, bool needFields) {
 
 void RecordContainer::makePopUp(IPopUpMenu* popUp) {
   IMenu& menu = *popUp;
-  menuStep([&] {
-    addRecordDesignItems(menu, static_cast<ND_Record*>(node), true);
-    LumoMenu::designPageInsertRecordMenu(menu, 4263);
-    if (node.canHaveFields()) {
-      LumoMenu::designPageInsertFieldMenu(menu, 4275);
-      LumoMenu::designPageInsertHelpSpecMenu(menu, 4275);
-      adjustRecordInsertItems(menu, static_cast<ND_Record*>(node));
-    } else {
-      adjustRecordInsertItems(menu, static_cast<ND_Record*>(node));
-      deleteItems(menu, {4275});
-    }
-    deleteItems(menu, {4272});
-    LumoMenu::addItemToMenu(menu, 4311, 0, 0, 0, 0);
-    LumoMenu::addSeparatorToMenu(menu, 0);
-    LumoMenu::addItem(menu, 4210, 0, 0);
-    LumoMenu::addItem(menu, 4211, 0, 0);
-    if (pasteAccepted()) LumoMenu::addItem(menu, 4212, 0, 0);
-    LumoMenu::addSeparatorToMenu(menu, 0);
-    LumoMenu::addItem(menu, 4213, 0, 0);
-    if (!DDSModel::isPF()) {
-      LumoMenu::addItem(menu, 4214, 0, 0);
-      LumoMenu::addSeparatorToMenu(menu, 0);
-      LumoMenu::addItemToMenu(menu, 4416, 0, 0, 0, 0);
-      LumoMenu::addItemToMenu(menu, 4417, 0, 0, 0, 0);
-      if (cnr && !cnr->isTreeView()) {
-        LumoMenu::addSeparatorToMenu(menu, 0);
-        LumoMenu::addItem(menu, 4216, 0, 0);
-      }
-    }
-    LumoMenu::addSeparatorToMenu(menu, 0);
-    LumoMenu::addItem(menu, 4306, 0, 0);
-  });
+  RecordNode record(static_cast<ND_Record*>(node));
+  LumoMenu::recordObjectPopUp(menu, &record);
+  // A details list selects all of its rows from the pop-up too.
+  if (cnr && !cnr->isTreeView() && menu.containsItem(4417))
+    menuStep([&] { menu.addTextAfter(4216, RString(4216), 4417); });
   addKeyFieldsSubmenu(menu, 4274, static_cast<ND_Record*>(node));
   if (!ctnrUnderFile() && !DDSModel::isPF()) disableItems(menu, {4268});
 }

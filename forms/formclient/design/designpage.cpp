@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <tuple>
 
 #include "forms/formclient/clipboard/room.h"
 #include "forms/formclient/design/convert.h"
 #include "forms/formclient/design/fieldstyle.h"
+#include "forms/formclient/design/textclass.h"
 #include "forms/formclient/design/indicatordialog.h"
 #include "forms/formclient/fieldlayout/fieldlayout.h"
 #include "forms/formmodel/clipboardnode.h"
@@ -365,8 +367,11 @@ void DesignArea::addFields(ND_Record* record, int rowOrigin, int colOrigin, int 
     g->rowOrigin = printer ? 0 : rowOrigin;
     g->colOrigin = colOrigin;
     g->halftone = Settings::halftoneInactiveRecords() && page.model() && record != page.model()->currentRecord();
-    // On the screen a field runs on at the next row's start, as on a terminal.
-    if (!printer && !rowOrigin && !colOrigin) g->wrapAt = columns();
+    // On the screen a field runs on at the next row's start, as on a terminal;
+    // a continued-entry field goes on below its first cell, its width a row.
+    const unsigned width = printer ? 0 : NamedField(field).CNTFLD();
+    if (width > 0 && int(width) < g->length) g->lineLength = int(width);
+    else if (!printer && !rowOrigin && !colOrigin) g->wrapAt = columns();
     drawn.push_back(std::move(g));
   }
 }
@@ -426,11 +431,80 @@ void DesignArea::addHelpAreas(ND_Record* record, bool current) {
   }
 }
 
+namespace {
+
+// Rows and columns a field takes inside its record: a choice field one row
+// per choice, as wide as its longest choice text and the selection column.
+void fieldExtent(ND_Field* field, unsigned short dsz, int& top, int& left, int& bottom, int& right) {
+  FieldNode node(field);
+  const int row = static_cast<int>(node.row(dsz)), col = static_cast<int>(node.column(dsz));
+  if (row <= 0 || col <= 0 || !node.isShowable()) return;
+  int rows = 1, width = static_cast<int>(std::max(1u, node.length()));
+  const unsigned short choice = MapKwdID(DDSModel::filePtr(), TK_CHOICE);
+  int choices = 0, longest = 0;
+  for (ND_Keyword* k = field->fieldKeywords; k; k = k->next) {
+    if (k->token != choice || (k->nodeFlags & ND_DROPPED)) continue;
+    ++choices;
+    // The text is the second parameter; its mnemonic marker takes no cell.
+    const ND_Parm* text = k->firstParm ? k->firstParm->next : nullptr;
+    std::string shown = text ? parameterText(text) : std::string();
+    shown.erase(std::remove(shown.begin(), shown.end(), '>'), shown.end());
+    shown.erase(std::remove(shown.begin(), shown.end(), '\''), shown.end());
+    longest = std::max(longest, static_cast<int>(shown.size()));
+  }
+  if (choices > 0) {
+    rows = choices;
+    width = std::max(width, longest + 3);  // the selection field, a blank, the text
+  }
+  top = top ? std::min(top, row) : row;
+  left = left ? std::min(left, col) : col;
+  bottom = std::max(bottom, row + rows - 1);
+  right = std::max(right, col + width - 1);
+}
+
+}  // namespace
+
+int DesignArea::pullDownWindow(ND_Record* record, _wdw_info_& window) const {
+  if (!QryIsPullDownRec(record)) return 0;
+  const unsigned short dsz = DesignModel::displaySize();
+  int top = 0, left = 0, bottom = 0, right = 0;
+  for (void* f = QryFirst(record, NT_FIELD); f; f = QryNxt(f))
+    fieldExtent(static_cast<ND_Field*>(f), dsz, top, left, bottom, right);
+  // A pull-down opens below the menu bar at the left edge; an empty one is a
+  // row of 30 columns.
+  window = _wdw_info_{};
+  window.startLine = 2;
+  window.startPos = 1;
+  window.wdwLines = static_cast<int16_t>(bottom ? bottom : 1);
+  window.wdwPositions = static_cast<int16_t>(bottom ? right : 30);
+  // Within the screen.
+  window.wdwLines = static_cast<int16_t>(std::min<int>(window.wdwLines, std::max(1, rows() - 3)));
+  window.wdwPositions = static_cast<int16_t>(std::min<int>(window.wdwPositions, std::max(1, columns() - 4)));
+  return 1;
+}
+
 void DesignArea::layoutDisplay(DesignModel& model) {
   GroupNode& group = model.groupNode();
 
   const unsigned short dsz = DesignModel::displaySize();
+  // Windows, menu bars and pull-downs lie over the other records, the
+  // current record's on top: the ordinary records first, then the
+  // overlays, the current record's last.
+  auto overlay = [](ND_Record* r) { return QryIsWdwRec(r) || QryRecType(r) == REC_MNUBAR || QryIsPullDownRec(r); };
+  std::vector<ND_RecLst*> order;
+  ND_RecLst* currentOverlay = nullptr;
+  for (ND_RecLst* at = group.firstRecord(); at; at = static_cast<ND_RecLst*>(QryNxt(at)))
+    if (at->rlsRecord && !overlay(at->rlsRecord)) order.push_back(at);
   for (ND_RecLst* at = group.firstRecord(); at; at = static_cast<ND_RecLst*>(QryNxt(at))) {
+    ND_Record* r = at->rlsRecord;
+    if (!r || !overlay(r)) continue;
+    // Only the current pull-down, when the setting asks for it.
+    if (QryIsPullDownRec(r) && Settings::showActivePulldownOnly() && r != model.currentRecord()) continue;
+    if (r == model.currentRecord()) currentOverlay = at;
+    else order.push_back(at);
+  }
+  if (currentOverlay) order.push_back(currentOverlay);
+  for (ND_RecLst* at : order) {
     ND_Record* record = at->rlsRecord;
     if (!record || !shows(model, record)) continue;
     GroupRecordNode entry(at);
@@ -440,7 +514,8 @@ void DesignArea::layoutDisplay(DesignModel& model) {
     ND_Record* windowOwner = node.isSFL() && node.relatedSFLCTL() ? node.relatedSFLCTL() : record;
     _wdw_info_ window{};
     int rowOrigin = 0, colOrigin = 0;
-    if (QryWdwInfo(windowOwner, &window, dsz) != 0 && window.wdwLines > 0 && window.wdwPositions > 0) {
+    if ((QryWdwInfo(windowOwner, &window, dsz) != 0 || pullDownWindow(windowOwner, window)) && window.wdwLines > 0 &&
+        window.wdwPositions > 0) {
       rowOrigin = window.startLine;
       colOrigin = window.startPos + 1;
       // The border belongs to the record that defines the window; records
@@ -502,24 +577,39 @@ void DesignArea::layoutDisplay(DesignModel& model) {
 
 void DesignArea::layoutPrinter(DesignModel& model) {
   GroupNode& group = model.groupNode();
-  int line = 1;
+  // `line` is the page row, `pageLine` the line of the printed page it is.
+  int line = 1, pageLine = 1, page = 1;
   ND_Record* printing = nullptr;
   lines.clear();
   auto lineAt = [this](int row) -> PageLine& {
     if (row > static_cast<int>(lines.size())) lines.resize(static_cast<size_t>(row));
     return lines[static_cast<size_t>(row - 1)];
   };
-  // The lines passed over belong to the record whose keyword passes them.
+  // The lines passed over belong to the record whose keyword passes them. A
+  // skip to a line above the current one goes to that line of the next
+  // page: a marked row stands for the page break.
   auto advance = [&](ND_Keyword* skip, ND_Keyword* space) {
     const int from = line;
-    if (const int to = numberOf(skip)) line = to;
+    int mark = 0;
+    if (const int to = numberOf(skip)) {
+      if (to < pageLine) {
+        mark = line + 1;
+        line = mark + to;
+        addPageMark(mark, ++page);
+      } else {
+        line += to - pageLine;
+      }
+      pageLine = to;
+    }
     line += numberOf(space);
+    pageLine += numberOf(space);
     if (line <= from) return;
     ND_Keyword* by = numberOf(space) ? space : skip;
     PageLine& start = lineAt(from);
     if (!start.record) start.record = printing;
     if (start.record == printing) start.spacing = by;
     for (int row = from + 1; row < line; ++row) lineAt(row) = PageLine{printing, 0, by};
+    if (mark) lineAt(mark) = PageLine{nullptr, 0, nullptr, true};
     lineAt(line).record = printing;
   };
   for (ND_RecLst* at = group.firstRecord(); at; at = static_cast<ND_RecLst*>(QryNxt(at))) {
@@ -547,6 +637,18 @@ void DesignArea::layoutPrinter(DesignModel& model) {
     advance(findKeyword(record->recKeywords, TK_PRTF_SKIPA), findKeyword(record->recKeywords, TK_PRTF_SPACEA));
   }
   if (auto* printer = dynamic_cast<DesignModelPRTF*>(&model)) printer->setLaidOutLines(line);
+}
+
+void DesignArea::addPageMark(int row, int pageNumber) {
+  auto g = std::make_unique<DesignGraphic>();
+  g->kind = DesignGraphic::pageMark;
+  g->row = row;
+  g->col = 1;
+  std::string text = RString(kPageMarkText).str() + " " + std::to_string(pageNumber) + " ";
+  if (static_cast<int>(text.size()) < columns()) text.append(static_cast<size_t>(columns()) - text.size(), '-');
+  g->text = IString(text);
+  g->length = static_cast<int>(text.size());
+  drawn.push_back(std::move(g));
 }
 
 void DesignArea::setSpacing(ND_Keyword* keyword, int count) {
@@ -586,6 +688,28 @@ int DesignArea::deleteLine(int row) {
   DesignModel* model = page.model();
   ND_Record* current = model ? model->currentRecord() : nullptr;
   const PageLine* at = row >= 1 && row <= static_cast<int>(lines.size()) ? &lines[static_cast<size_t>(row - 1)] : nullptr;
+  // A record without fields or skips whose one space keyword gives it its
+  // one line: the line goes only when the user agrees, and the record then
+  // prints on the line of what follows.
+  if (model && model->isPrinter() && current && at && at->record == current && !at->items) {
+    ND_Keyword* space = nullptr;
+    int spaces = 0;
+    for (tokens t : {TK_PRTF_SPACEB, TK_PRTF_SPACEA})
+      if (ND_Keyword* k = findKeyword(current->recKeywords, t)) {
+        space = k;
+        ++spaces;
+      }
+    bool fields = false;
+    for (void* f = QryFirst(current, NT_FIELD); f && !fields; f = QryNxt(f))
+      fields = !(static_cast<ND_Field*>(f)->nodeFlags & ND_DROPPED);
+    const bool skips = findKeyword(current->recKeywords, TK_PRTF_SKIPB) || findKeyword(current->recKeywords, TK_PRTF_SKIPA);
+    if (!fields && !skips && spaces == 1 && numberOf(space) == 1) {
+      if (askDesignerQuestion(kMsgOnlyLine) != 6) return 0;
+      setSpacing(space, 0);
+      layout();
+      return 1;
+    }
+  }
   // Only an empty line that the current record's spacing passes over.
   if (!model || !model->isPrinter() || !current || !at || at->record != current || at->items || !at->spacing ||
       numberOf(at->spacing) < 2) {
@@ -601,6 +725,50 @@ DesignGraphic* DesignArea::graphicAt(int row, int col) const {
   for (auto it = drawn.rbegin(); it != drawn.rend(); ++it)
     if ((*it)->isSelectable() && (*it)->covers(row, col)) return it->get();
   return nullptr;
+}
+
+int DesignArea::charClassAt(const IPoint& p) const {
+  const int cw = DesignFont::cellWidth, ch = DesignFont::cellHeight;
+  if (cw <= 0 || ch <= 0 || p.x() < 0 || p.y() < 0) return textclass::singleByte;
+  const int row = int(p.y() / ch) + 1, col = int(p.x() / cw) + 1;
+  const DesignGraphic* g = graphicAt(row, col);
+  if (!g || (g->kind != DesignGraphic::field && g->kind != DesignGraphic::constant)) return textclass::singleByte;
+  const int length = static_cast<int>(g->text.str().size());
+  for (int i = 0; i < length; ++i) {
+    int r, c;
+    g->cellOf(i, r, c);
+    if (r == row && c == col) return textclass::at(g->text.str(), i + 1);
+  }
+  return textclass::singleByte;
+}
+
+void DesignArea::showTip(const DesignGraphic& g, const IString& text) {
+  const int cw = DesignFont::cellWidth, ch = DesignFont::cellHeight;
+  if (!tipWindow) {
+    tipWindow = std::make_unique<IStaticText>(tipId, this, this);
+    tipWindow->setForegroundColor(designcolors::color(16));
+    tipWindow->setBackgroundColor(designcolors::color(0));
+  }
+  tipWindow->setFont(DesignFont::font());
+  const ISize size(long(text.length()) * cw, ch);
+  const long left = long(g.col - 1) * cw + 1;
+  long top = long(g.row) * ch;  // the row below the object's first
+  // Above the object when below it would leave the part in sight.
+  long sightTop = 0, sightBottom = this->size().height();
+  if (IViewPort* port = page.viewPortIfAny(); port && port->viewRectangle().height() > 0) {
+    sightTop = std::max(sightTop, long(port->viewRectangle().minY()));
+    sightBottom = std::min(sightBottom, long(port->viewRectangle().maxY()));
+  }
+  if (top + size.height() > sightBottom && long(g.row - 1) * ch - size.height() >= sightTop)
+    top = long(g.row - 1) * ch - size.height();
+  tipWindow->moveSizeTo(IRectangle(IPoint(left, top), size));
+  tipWindow->setText(text);
+  tipWindow->show();
+  refresh();
+}
+
+void DesignArea::hideTip() {
+  if (tipWindow) tipWindow->hide();
 }
 
 DesignGraphic* DesignArea::graphicOf(const void* item) const {
@@ -1225,7 +1393,10 @@ bool DesignArea::paintWindow(IPaintEvent& event) {
   const IPoint inset((cw - long(DesignFont::font().charAdvance(' '))) / 2,
                      (ch - long(DesignFont::font().maxCharHeight())) / 2);
   // Cells that two objects of the same display cover get an overlap mark.
-  std::vector<std::pair<int, int>> covered, overlaps;
+  // Objects in a window are keyed by their record: overlays on the same
+  // cells are never on the screen together.
+  std::vector<std::tuple<int, int, const void*>> covered;
+  std::vector<std::pair<int, int>> overlaps;
   for (const auto& g : drawn) {
     const bool isSelected = selected.isSelected(g.get());
     const int dr = isSelected && dragMode == moving ? dragDr : 0;
@@ -1242,6 +1413,8 @@ bool DesignArea::paintWindow(IPaintEvent& event) {
       const IPoint b = cell(g->row + g->height, g->col + g->length);
       const IColor colour = screenColor(g->color, printer);
       const int lastRow = g->row + g->height - 1, lastCol = g->col + g->length - 1;
+      // A window hides what lies under it.
+      event.fillRectangle(IRectangle(a, ISize(b.x() - a.x(), b.y() - a.y())), background);
       // A reverse-image border fills its ring of cells.
       if (g->attributes & designattr::RI) {
         event.fillRectangle(IRectangle(a, ISize(b.x() - a.x(), ch)), colour);
@@ -1277,6 +1450,14 @@ bool DesignArea::paintWindow(IPaintEvent& event) {
                            screenColor(t.color, printer));
       continue;
     }
+    if (g->kind == DesignGraphic::pageMark) {
+      const std::string mark = g->text.str();
+      for (size_t i = 0; i < mark.size(); ++i)
+        if (mark[i] != ' ')
+          event.drawText(IString(std::string(1, mark[i])), cell(g->row, g->col + int(i)) + inset,
+                         designcolors::color(16));
+      continue;
+    }
     const IColor fore = g->kind == DesignGraphic::sample ? IColor(0, 120, 0)
                         : (g->attributes & designattr::HI) && g->color == designcolor::defaultColor
                             ? designcolors::color(7)
@@ -1291,6 +1472,13 @@ bool DesignArea::paintWindow(IPaintEvent& event) {
       text.resize(size_t(length), text.empty() ? ' ' : text.back());
       if (resizeSide == left) shiftStart = dragDc;
     }
+    // Column separators, unless the field does not display (ND, or the
+    // three attributes that together hide it).
+    constexpr unsigned short hidden = designattr::UL | designattr::HI | designattr::RI;
+    const std::string separators = (g->attributes & designattr::CS) && !(g->attributes & designattr::ND) &&
+                                           (g->attributes & hidden) != hidden
+                                       ? textclass::separators(text)
+                                       : std::string();
     for (size_t i = 0; i < text.size(); ++i) {
       int r, c;
       g->cellOf(int(i), r, c);
@@ -1302,10 +1490,22 @@ bool DesignArea::paintWindow(IPaintEvent& event) {
         event.drawText(IString(std::string(1, text[i])), at + inset, reverse ? background : shade);
       if (g->attributes & designattr::UL)
         event.drawLine(IPoint(at.x(), at.y() + ch - 2), IPoint(at.x() + cw - 1, at.y() + ch - 2), shade);
+      if (!separators.empty()) {
+        // A line at each character's right edge, none inside a double-byte
+        // character; and one at the left edge of every row's first cell.
+        int here = 0, hereCol = 0, before = 0, beforeCol = 0;
+        g->cellOf(int(i), here, hereCol);
+        if (i > 0) g->cellOf(int(i) - 1, before, beforeCol);
+        if (i == 0 || before != here || beforeCol + 1 != hereCol)
+          event.drawLine(IPoint(at.x(), at.y()), IPoint(at.x(), at.y() + ch - 1), shade);
+        if (i < separators.size() && separators[i] == '|')
+          event.drawLine(IPoint(at.x() + cw - 1, at.y()), IPoint(at.x() + cw - 1, at.y() + ch - 1), shade);
+      }
       if (g->isSelectable()) {
         const std::pair<int, int> key(r, c);
-        if (std::find(covered.begin(), covered.end(), key) != covered.end()) overlaps.push_back(key);
-        else covered.push_back(key);
+        const std::tuple<int, int, const void*> keyed(r, c, g->rowOrigin || g->colOrigin ? g->record : nullptr);
+        if (std::find(covered.begin(), covered.end(), keyed) != covered.end()) overlaps.push_back(key);
+        else covered.push_back(keyed);
       }
     }
     if (!isSelected && g->kind == DesignGraphic::field && Settings::showOutlineFields()) {
@@ -1324,6 +1524,8 @@ bool DesignArea::paintWindow(IPaintEvent& event) {
       const IColor mark(printer ? IColor::darkPink : IColor::paleGray);
       if (r0 == r1) {
         event.drawRectangle(IRectangle(a.x(), a.y(), b.x() + cw, b.y() + ch), mark);
+      } else if (g->lineLength > 0) {
+        event.drawRectangle(IRectangle(a.x(), a.y(), a.x() + g->lineLength * cw, b.y() + ch), mark);
       } else {
         event.drawRectangle(IRectangle(a.x(), a.y(), columns() * cw, a.y() + ch), mark);
         event.drawRectangle(IRectangle(0, b.y(), b.x() + cw, b.y() + ch), mark);

@@ -54,7 +54,8 @@ enum : unsigned short { UL = 0x0001, BL = 0x0002, HI = 0x0004, RI = 0x0010, CS =
 
 // One drawn object: a field or constant, a window border or an ornament.
 struct DesignGraphic {
-  enum Kind : unsigned char { field = 5, constant = 6, windowBorder = 8, helpArea = 9, sample = 13 };
+  enum Kind : unsigned char { field = 5, constant = 6, windowBorder = 8, helpArea = 9, sample = 13,
+                              pageMark = 14 };
   void* item = nullptr;         // the model record shown; null for ornaments
   ND_Record* record = nullptr;  // the record the object belongs to
   Kind kind = field;
@@ -66,6 +67,7 @@ struct DesignGraphic {
   short color = designcolor::defaultColor;
   unsigned short attributes = 0;
   int wrapAt = 0;               // a display's columns: the text goes on at the next row's start
+  int lineLength = 0;           // a continued-entry field's width: the text goes on below, as many a row
   bool halftone = false;        // of a record that is not the current one, drawn dimmed
   std::string borderChars;      // a window border's eight characters, corners and sides; empty: lines
   struct Title {
@@ -76,6 +78,11 @@ struct DesignGraphic {
   std::vector<Title> titles;    // a window border's titles, on its top or bottom row
   int isSelectable() const { return item && (kind == field || kind == constant) ? 1 : 0; }
   int covers(int r, int c) const {
+    if (lineLength > 0 && height == 1) {
+      const int rowsDown = (length + lineLength - 1) / lineLength;
+      if (r < row || r >= row + rowsDown || c < col || c >= col + lineLength) return 0;
+      return (r - row) * lineLength + (c - col) < length;
+    }
     if (wrapAt > 0 && height == 1 && col + length - 1 > wrapAt) {
       const long at = long(r - 1) * wrapAt + c, first = long(row - 1) * wrapAt + col;
       return at >= first && at < first + length;
@@ -84,6 +91,11 @@ struct DesignGraphic {
   }
   // The cell of the text's i-th character (from 0), wrapped at wrapAt.
   void cellOf(int i, int& r, int& c) const {
+    if (lineLength > 0) {
+      r = row + i / lineLength;
+      c = col + i % lineLength;
+      return;
+    }
     r = row;
     c = col + i;
     if (wrapAt > 0)
@@ -183,6 +195,20 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   // The topmost selectable object at the cell, or null.
   DesignGraphic* graphicAt(int row, int col) const;
   DesignGraphic* graphicOf(const void* item) const;
+  // The class (textclass) of the character of a field or constant under the
+  // pixel point; single-byte (0) past its text, over other objects and over
+  // empty cells.
+  int charClassAt(const IPoint& p) const;
+  // The text of the row that marks a printed page's break: the text, the
+  // page's number and dashes across the page.
+  static constexpr unsigned kPageMarkText = 10192;
+  // A one-line tip beside the object: below it, or above it when below
+  // would leave the area's visible part. The tip window is made on first
+  // use and kept.
+  void showTip(const DesignGraphic& g, const IString& text);
+  void hideTip();
+  IStaticText* tip() const { return tipWindow.get(); }
+  static constexpr unsigned long tipId = 109;
 
   // Selects the object at the cell: alone, or added to (toggled in) the
   // selection with extend. Moves the caret there. 1 when an object is there.
@@ -241,6 +267,7 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
     ND_Record* record = nullptr;
     int items = 0;
     ND_Keyword* spacing = nullptr;
+    bool pageBreak = false;  // the marked row between two pages: no record's
   };
   const std::vector<PageLine>& pageLines() const { return lines; }
   // An empty line of the current record after the line at the page row
@@ -248,6 +275,8 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   // row taken out (the spacing that passes over it shrinks by one); 0 and a
   // message when the row does not allow it.
   static constexpr unsigned kMsgNoLineRemoved = 24501, kMsgNoLineAdded = 24502;
+  // The question before the only line of a record without fields goes.
+  static constexpr unsigned kMsgOnlyLine = 24246;
   int addLine(int row);
   int deleteLine(int row);
 
@@ -316,6 +345,10 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   // The help areas of a record's help specifications, in screen cells.
   void addHelpAreas(ND_Record* record, bool current);
   void layoutPrinter(DesignModel& model);
+  void addPageMark(int row, int pageNumber);
+  // The window a pull-down record opens in: below the menu bar, as large as
+  // its fields (a choice field a row per choice). 0 for other records.
+  int pullDownWindow(ND_Record* record, _wdw_info_& window) const;
   // Adds the graphics of a record's fields at the offset; sample 1 makes
   // ornaments (subfile instances after the first).
   void addFields(ND_Record* record, int rowOrigin, int colOrigin, int rowShift, int sample, GroupRecordNode& entry,
@@ -363,6 +396,7 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   IPoint pullPoint;            // where the selection rectangle's moving corner is
   int pullExtend = 0;
   std::vector<std::unique_ptr<DesignGraphic>> drawn;
+  std::unique_ptr<IStaticText> tipWindow;
   std::vector<PageLine> lines;
   // Sets a spacing keyword's number of lines (at most 255) as one undo step.
   static void setSpacing(ND_Keyword* keyword, int lines);
@@ -397,6 +431,7 @@ class DesignPage : public IMultiCellCanvas, public CommonLumoPage, public Anynod
   DesignArea& area() { return *drawing; }
   DesignRulers* rulers() { return rulerPair.get(); }
   IViewPort& viewPort() { return *port; }
+  IViewPort* viewPortIfAny() const { return port.get(); }
   DesignToolBar& toolBar() { return *tools; }
   DesignPalette& palette() { return *picker; }
   // Shows or hides the tool bar and the palette (building them first);

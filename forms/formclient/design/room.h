@@ -7,3 +7,4 @@
 #include "forms/formclient/design/designpage.h"
 #include "forms/formclient/design/designtools.h"
 #include "forms/formclient/design/indicatordialog.h"
+#include "forms/formclient/design/textclass.h"

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iostream>
 #include <string>
 
 #include "dds/ddsverify/ddsverify.h"
@@ -66,6 +67,11 @@ class DesignTest : public ::testing::Test {
     info.baseName = IString("src");
     EXPECT_EQ(lumoDDSVerifier(&info, file), 0);
     EXPECT_LT(info.highestSeverity, 20) << path;
+    if (info.highestSeverity >= 20) {
+      // The listing names the refused line and the message.
+      std::ifstream listing(dir.path() / "src.lst");
+      std::cerr << listing.rdbuf();
+    }
     closeDDSVerifier();
     DDSModel::setWorkspacePtr(file->workspace);
     AnyNode::setCurrentFile(file);

@@ -38,6 +38,12 @@ DateTimeBasicsPage::DateTimeBasicsPage(IWindow* parent, unsigned long pageId, Fi
   addToCell(&sampleLabel, 2, 4);
   addToCell(&sample, 4, 4, 2);
   unsigned long row = 6;
+  if (field && (pageId == kDatePage || pageId == kTimePage)) {
+    formats = std::make_unique<FormatCanvas>(this, pageId == kDatePage ? FormatCanvas::date : FormatCanvas::time,
+                                             *field, relay);
+    addToCell(formats.get(), 2, row, 4);
+    row += 2;
+  }
   const DDS_TYPES type = DDSModel::ddsType();
   if (field && (type == DDS_DSPF || type == DDS_PRTF)) {
     position = std::make_unique<FieldPositionGroup>(this, *field);
@@ -68,6 +74,11 @@ DateTimeBasicsPage::DateTimeBasicsPage(IWindow* parent, unsigned long pageId, Fi
   setRowHeight(row, 1, true);
   relay.onSelect = [this](IWindow* control) {
     if (refreshing || handling || !this->field) return 0;
+    if (formats && formats->chosen(control)) {
+      // The separator may have gone with the format.
+      showFormat();
+      return 1;
+    }
     Guard guard(handling);
     if (allowNull && control == allowNull.get()) {
       switchKeyword(this->field, TK_PF_ALWNULL, allowNull->isSelected());
@@ -91,14 +102,14 @@ void DateTimeBasicsPage::placeGuis() { description->placeGuis(); }
 
 tokens DateTimeBasicsPage::formatKeyword() const {
   const unsigned long id = this->id();
-  const tokens own = id == kDatePage ? TK_DATFMT : id == kTimePage ? TK_TIMFMT : static_cast<tokens>(228);
-  return own == 228 ? own : static_cast<tokens>(MapKwdID(AnyNode::currentFile(), own));
+  if (id != kDatePage && id != kTimePage) return static_cast<tokens>(228);
+  return FormatCanvas::formatToken(id == kDatePage ? FormatCanvas::date : FormatCanvas::time, DDSModel::ddsType());
 }
 
 tokens DateTimeBasicsPage::separatorKeyword() const {
   const unsigned long id = this->id();
-  const tokens own = id == kDatePage ? TK_DATSEP : id == kTimePage ? TK_TIMSEP : static_cast<tokens>(228);
-  return own == 228 ? own : static_cast<tokens>(MapKwdID(AnyNode::currentFile(), own));
+  if (id != kDatePage && id != kTimePage) return static_cast<tokens>(228);
+  return FormatCanvas::separatorToken(id == kDatePage ? FormatCanvas::date : FormatCanvas::time);
 }
 
 IString DateTimeBasicsPage::shownSample(const IString& text) {
@@ -158,6 +169,7 @@ int DateTimeBasicsPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotifica
     description->refresh();
     if (usage) usage->refresh();
     showFormat();
+    if (formats) formats->refresh();
     showSwitches();
     showKeyPage();
   } else if (id == changeid::kNameChanged) {
@@ -171,7 +183,10 @@ int DateTimeBasicsPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotifica
     description->refresh();
   } else if (id >= changeid::kKeywordBack && id <= changeid::kKeywordChanged && data && data->data && !updating) {
     auto* keyword = static_cast<ND_Keyword*>(data->data);
-    if (keyword->token == formatKeyword() || keyword->token == separatorKeyword()) showFormat();
+    if (keyword->token == formatKeyword() || keyword->token == separatorKeyword()) {
+      showFormat();
+      if (formats) formats->refresh();
+    }
     if (keyword->token == TK_MAPVAL && id != changeid::kKeywordChanged && mapValues) {
       if (id == changeid::kKeywordBack) giveMapValuesItsDefault(keyword);
       specialPage(kMapValuesSpecialPage, id == changeid::kKeywordBack);

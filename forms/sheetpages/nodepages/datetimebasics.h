@@ -1,6 +1,6 @@
 // The basics page of date, time and timestamp fields: the field's name,
 // place, description and usage, its format and separator as the source
-// writes them, the switches of its null values (physical files) and of its
+// writes them and as two lists to choose them from, the switches of its null values (physical files) and of its
 // MAPVAL keyword (display files), and its sample text. Date and time pages
 // follow the DATFMT/DATSEP or TIMFMT/TIMSEP keywords; a timestamp page has
 // none.
@@ -15,6 +15,7 @@
 class DescriptionGroup;
 class FieldPositionGroup;
 class FieldUsageButtons;
+class FormatCanvas;
 
 class DateTimeBasicsPage : public PropertyPage {
  public:
@@ -38,6 +39,8 @@ class DateTimeBasicsPage : public PropertyPage {
   ICheckBox* nullValuesBox() { return allowNull.get(); }
   ICheckBox* mapValuesBox() { return mapValues.get(); }
   ICheckBox* keyBox() { return keyed.get(); }
+  // The lists of the format and separator; none on a timestamp page.
+  FormatCanvas* formatCanvas() { return formats.get(); }
   FieldPositionGroup* positionGroup() { return position.get(); }
   FieldUsageButtons* usageButtons() { return usage.get(); }
 
@@ -54,5 +57,6 @@ class DateTimeBasicsPage : public PropertyPage {
   std::unique_ptr<FieldPositionGroup> position;
   std::unique_ptr<DescriptionGroup> description;
   std::unique_ptr<FieldUsageButtons> usage;
+  std::unique_ptr<FormatCanvas> formats;
   std::unique_ptr<ICheckBox> allowNull, mapValues, keyed;
 };

@@ -143,6 +143,19 @@ std::string EditingPage::editWordOf(const IString& typed) {
   return text;
 }
 
+std::string EditingPage::literalBody(const std::string& body) {
+  std::string out;
+  for (size_t i = 0; i < body.size(); ++i) {
+    if (body[i] != '\'') {
+      out += body[i];
+    } else {
+      out += "''";
+      if (i + 1 < body.size() && body[i + 1] == '\'') ++i;
+    }
+  }
+  return out;
+}
+
 char EditingPage::modifierChar() const {
   const unsigned long at = modifiers.selection();
   return at == 1 ? '$' : at == 2 ? '*' : ' ';
@@ -195,21 +208,40 @@ void EditingPage::enableMask(bool allowed) {
   mask->enable(allowed && input && maskBox->isSelected());
 }
 
+std::string EditingPage::buildSample(unsigned fieldType, char usage, unsigned length, unsigned decimals) {
+  switch (fieldType) {
+    case FT_PAGNBR_CONSTANT:
+    case FT_ZONED:
+    case FT_PACKED:
+    case FT_BINARY: {
+      const char digit = usage == 'I' ? '3' : usage == 'B' ? '9' : '6';
+      std::string out(std::max(1u, length), digit);
+      if (decimals > 0 && decimals < length)
+        out.insert(length - decimals, 1, DDSModel::queryDecimalSymbol() == ',' ? ',' : '.');
+      return out + "-";
+    }
+    default:
+      return std::string();
+  }
+}
+
 void EditingPage::showExample() {
   if (!field) return;
-  if (sample.empty()) {
-    const unsigned type = field->fieldType();
-    if (type == FT_PAGNBR_CONSTANT || type == FT_ZONED || type == FT_PACKED || type == FT_BINARY) {
-      const char usage = field->fieldUsage();
-      sample = std::string(field->length(), usage == 'I' ? '3' : usage == 'B' ? '9' : '6') + "-";
-    }
+  if (sampleShown.empty()) {
+    sampleShown = buildSample(field->fieldType(), field->fieldUsage(), field->length(), field->decimals());
+    // The editing routines place the decimals themselves: they take the
+    // digits and the sign alone.
+    for (char c : sampleShown)
+      if (c != '.' && c != ',') sampleDigits += c;
   }
-  if (sample.empty()) return;
+  if (sampleDigits.empty()) return;
   const char* out = nullptr;
   if (editCode.isSelected())
-    field->updateEditExample(1, sample.c_str(), nullptr, codes->currentCode(), modifierChar(), &out);
+    field->updateEditExample(1, sampleDigits.c_str(), nullptr, codes->currentCode(), modifierChar(), &out);
   else if (editWord.isSelected() && !editWordOf(word.text()).empty())
-    field->updateEditExample(2, sample.c_str(), editWordOf(word.text()).c_str(), ' ', ' ', &out);
+    field->updateEditExample(2, sampleDigits.c_str(), editWordOf(word.text()).c_str(), ' ', ' ', &out);
+  else if (noEditing.isSelected())
+    out = sampleShown.c_str();
   exampleField.setText(IString(out ? out : ""));
 }
 
@@ -244,13 +276,13 @@ void EditingPage::applyWord() {
     return;
   }
   Guard guard(updating);
-  field->setEDTWRD(text.c_str());
+  field->setEDTWRD(literalBody(text).c_str());
   showExample();
 }
 
 void EditingPage::applyMask(const IString& text) {
   Guard guard(updating);
-  const std::string body = editWordOf(text);
+  const std::string body = literalBody(editWordOf(text));
   field->setEDTMSK(body.c_str());
   maskWritten = IString("'" + body + "'");
 }

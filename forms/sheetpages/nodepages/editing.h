@@ -46,6 +46,16 @@ class EditingPage : public PropertyPage, public IContainerHandler {
   // outside the apostrophes go, then the apostrophes; the blanks inside
   // stay.
   static std::string editWordOf(const IString& typed);
+  // A literal's body as the source holds it: an apostrophe typed alone is
+  // doubled, a doubled one stays, so the literal ends where it should.
+  static std::string literalBody(const std::string& body);
+  // The unedited value a field of the type shows: digits of its usage (3
+  // input, 9 both, 6 output), the decimal symbol before its decimals and a
+  // sign; empty for a type that takes no editing.
+  static std::string buildSample(unsigned fieldType, char usage, unsigned length, unsigned decimals);
+  // The field's sample as built above; it shows unedited when no editing is
+  // chosen.
+  const std::string& sample() const { return sampleShown; }
 
   IRadioButton& choice(unsigned long id) { return id == noEditingId ? noEditing : id == editCodeId ? editCode : editWord; }
   EditCodeTable& table() { return *codes; }
@@ -78,5 +88,5 @@ class EditingPage : public PropertyPage, public IContainerHandler {
   std::unique_ptr<ICheckBox> maskBox;
   std::unique_ptr<IEntryField> mask;
   IString maskWritten;
-  std::string sample;
+  std::string sampleShown, sampleDigits;
 };

@@ -136,6 +136,23 @@ void checkWhileTyping(IEntryField& entry, unsigned long message, const IString& 
   showMarked(&entry, message != 0);
 }
 
+// A node's name entry on a page: ten characters, checked while typed and
+// written when left.
+void serveNameEntry(ControlRelay& relay, IEntryField& entry, AnyNode& node) {
+  entry.setLimit(10);
+  entry.setMinimumSize(ISize(120, entry.font().maxCharHeight() + 10));
+  relay.watch(&entry);
+  relay.onLeave = [&entry, &node](IWindow* control, Leave) {
+    if (control == &entry) showMarked(&entry, !writeCheckedName(node, entry.text()));
+  };
+  relay.onEdit = [&entry, &node](IWindow* control) {
+    if (control != &entry) return 0;
+    IString typed = entry.text();
+    checkWhileTyping(entry, nameRefusal(node, typed), typed);
+    return 0;
+  };
+}
+
 // A keyword's parameters as the source writes them ("" without any).
 std::string parametersOf(ND_Keyword* keyword) {
   if (!keyword) return std::string();
@@ -791,8 +808,7 @@ NamedFieldPage::NamedFieldPage(IWindow* parent, NamedField& field)
       field(field),
       name(kwWidget::nextWindowId(), this, this) {
   label(kNameLabel, 2, 2);
-  name.setLimit(10);
-  name.setMinimumSize(ISize(120, name.font().maxCharHeight() + 10));
+  serveNameEntry(relay, name, field);
   addToCell(&name, 4, 2, 3, 1);
   usages = std::make_unique<FieldUsageButtons>(this, field);
   addToCell(usages.get(), 2, 4);
@@ -811,22 +827,10 @@ NamedFieldPage::NamedFieldPage(IWindow* parent, NamedField& field)
   setRowHeight(3, 10);
   setRowHeight(5, 10);
   fillBeyond(7, 6);
-  relay.watch(&name);
-  relay.onLeave = [this](IWindow* control, Leave) {
-    if (control == &name) writeName();
-  };
-  relay.onEdit = [this](IWindow* control) {
-    if (control != &name) return 0;
-    IString typed = name.text();
-    checkWhileTyping(name, nameRefusal(this->field, typed), typed);
-    return 0;
-  };
   refreshPage(kFullRefresh, nullptr);
 }
 
 NamedFieldPage::~NamedFieldPage() = default;
-
-void NamedFieldPage::writeName() { showMarked(&name, !writeCheckedName(field, name.text())); }
 
 int NamedFieldPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
   name.setText(field.name());
@@ -2389,12 +2393,18 @@ SubfilePage::SubfilePage(IWindow* parent, RecordNode& control)
     fields.push_back(std::move(row));
     ++line;
   }
+  addReturnRows(line);
   setColumnWidth(3, 10);
   setColumnWidth(5, 10);
   fillBeyond(6, line - 1);
 
   relay.onSelect = [this](IWindow* c) {
     if (updating) return 0;
+    for (ReturnRow& row : returns)
+      if (c == row.box.get() || c == row.names.get()) {
+        writeReturn(row);
+        return 1;
+      }
     UndoStep step;
     for (KeyRow& row : keys)
       if (c == row.box.get() || c == row.kind.get()) {
@@ -2419,6 +2429,8 @@ SubfilePage::SubfilePage(IWindow* parent, RecordNode& control)
   };
   relay.onLeave = [this](IWindow* c, Leave) {
     if (updating) return;
+    for (ReturnRow& row : returns)
+      if (c == row.names.get() && row.box->isSelected()) writeReturn(row);
     for (KeyRow& row : keys)
       if (c == row.number.get()) {
         UndoStep step;
@@ -2608,7 +2620,10 @@ void SubfilePage::show() {
 }
 
 int SubfilePage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
-  if (id == kFullRefresh || id == kKeywordCreated || id == kKeywordDeleted || id == kKeywordChanged) show();
+  if (id == kFullRefresh || id == kKeywordCreated || id == kKeywordDeleted || id == kKeywordChanged) {
+    show();
+    if (!updating) showReturns();
+  }
   return 1;
 }
 
@@ -3462,4 +3477,895 @@ IString WindowTitlePage::entryText(ND_Keyword* keyword) {
   const std::string written = KeywordNode(keyword).asText().c_str();
   const size_t open = written.find('(');
   return IString((open == std::string::npos ? written + "(" : written.substr(0, open + 1)) + text + ")");
+}
+
+// ---- column headings -----------------------------------------------------------
+
+DatabaseFieldPage::DatabaseFieldPage(IWindow* parent, FieldNode& field)
+    : PropertyPage(pageid::databaseField, parent),
+      field(field),
+      headings(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(boxTextId)) {
+  addToCell(&headings, 2, 2, 3, 1);
+  relay.watch(&headings);
+  for (int n = 0; n < 3; ++n) {
+    label(firstLineTextId + static_cast<unsigned long>(n), 2, static_cast<unsigned long>(n) + 3);
+    auto entry = std::make_unique<IEntryField>(kwWidget::nextWindowId(), this, this);
+    entry->setLimit(lineLimit);
+    entry->setMinimumSize(ISize(static_cast<long>(lineLimit) * 9 + 16, entry->minimumSize().height()));
+    addToCell(entry.get(), 4, static_cast<unsigned long>(n) + 3);
+    relay.watch(entry.get());
+    lines.push_back(std::move(entry));
+  }
+  setColumnWidth(3, 10);
+  fillBeyond(4, 5);
+  relay.onSelect = [this](IWindow* control) {
+    if (control != &headings || updating) return 0;
+    const bool on = headings.isSelected();
+    for (auto& entry : lines) entry->enable(on);
+    if (on) {
+      // A new heading starts with the field's name when nothing is typed.
+      if (typedLines().empty()) lines[0]->setText(this->field.name());
+      write();
+    } else if (keyword()) {
+      updating = 1;
+      {
+        UndoStep step;
+        this->field.deleteKeywords(TK_PF_COLHDG);
+      }
+      updating = 0;
+    }
+    return 1;
+  };
+  relay.onLeave = [this](IWindow* control, Leave) {
+    if (updating || control == &headings || !headings.isSelected()) return;
+    write();
+  };
+  show();
+}
+
+ND_Keyword* DatabaseFieldPage::keyword() { return field.findKeyword(TK_PF_COLHDG); }
+
+std::vector<std::string> DatabaseFieldPage::typedLines() {
+  std::vector<std::string> out;
+  for (auto& entry : lines) out.push_back(entry->text().str());
+  while (!out.empty() && out.back().find_first_not_of(' ') == std::string::npos) out.pop_back();
+  return out;
+}
+
+int DatabaseFieldPage::write() {
+  if (PropertiesWindow* w = PropertiesWindow::propWindow()) w->clearMessage();
+  const std::vector<std::string> wanted = typedLines();
+  if (wanted.empty()) {
+    if (PropertiesWindow* w = PropertiesWindow::propWindow()) w->showMessage(kMsgHeadingRequired);
+    return 0;
+  }
+  // The source form of each line: quoted, apostrophes doubled.
+  std::vector<std::string> quoted;
+  for (const std::string& text : wanted) {
+    std::string q = "'";
+    for (const char c : text) q += c == '\'' ? std::string("''") : std::string(1, c);
+    quoted.push_back(q + "'");
+  }
+  if (ND_Keyword* now = keyword()) {
+    std::vector<std::string> held;
+    for (ND_Parm* p = now->firstParm; p; p = p->next) held.push_back(parameterText(p));
+    if (held == quoted) return 1;
+  }
+  updating = 1;
+  {
+    UndoStep step;
+    if (keyword()) field.deleteKeywords(TK_PF_COLHDG);
+    if (ND_Keyword* made = field.createKeyword(TK_PF_COLHDG, 0, nullptr, 1)) {
+      KeywordNode node(made);
+      for (const std::string& text : quoted) node.createParameter(static_cast<par_type>(PAR_CHAR_LITERAL), text.c_str(), 0);
+      // One notice once the keyword is whole.
+      field.notifyWithData(changeid::kKeywordChanged, made, 1);
+    }
+  }
+  updating = 0;
+  show();
+  return 1;
+}
+
+void DatabaseFieldPage::show() {
+  updating = 1;
+  ND_Keyword* now = keyword();
+  headings.select(now != nullptr);
+  ND_Parm* p = now ? now->firstParm : nullptr;
+  for (auto& entry : lines) {
+    // The literal's text: without its quotes, doubled apostrophes single.
+    std::string held = p ? parameterText(p) : std::string();
+    if (held.size() >= 2 && held.front() == '\'' && held.back() == '\'') held = held.substr(1, held.size() - 2);
+    std::string text;
+    for (size_t i = 0; i < held.size(); ++i) {
+      text += held[i];
+      if (held[i] == '\'' && i + 1 < held.size() && held[i + 1] == '\'') ++i;
+    }
+    entry->setText(IString(text));
+    entry->enable(now != nullptr);
+    if (p) p = p->next;
+  }
+  updating = 0;
+}
+
+int DatabaseFieldPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+  if (updating) return 1;
+  if (id == kFullRefresh) show();
+  if (id == kKeywordCreated || id == kKeywordDeleted || id == kKeywordChanged) {
+    auto* changed = data ? static_cast<ND_Keyword*>(data->data) : nullptr;
+    if (!changed || changed->token == TK_PF_COLHDG) show();
+  }
+  return 1;
+}
+
+// ---- validity checks -----------------------------------------------------------
+
+namespace {
+
+constexpr par_type kValueCharacter = 6, kValueNumber = 15, kValueOperator = 13;
+const char* const kOperators[] = {"EQ", "NE", "LT", "NL", "GT", "NG", "LE", "GE"};
+const char* const kModulusValues[] = {"M10", "M10F", "M11", "M11F"};
+const char* const kNameValues[] = {"VN", "VNE"};
+const char* const kSingleValues[] = {"AB", "ME", "MF"};
+
+// The live keywords of the field with the token, in order.
+std::vector<ND_Keyword*> liveKeywordsOf(FieldNode& field, tokens token) {
+  std::vector<ND_Keyword*> out;
+  const auto mapped = static_cast<uint16_t>(MapKwdID(DDSModel::filePtr(), token));
+  for (ND_Keyword* k = static_cast<ND_Field*>(field)->fieldKeywords; k; k = k->next)
+    if (k->token == mapped && !(k->nodeFlags & ND_DROPPED)) out.push_back(k);
+  return out;
+}
+
+// The name of a keyword's value token ("" for a text or number).
+std::string tokenNameOf(const ND_Keyword* keyword, const ND_Parm* p) {
+  if (!p || QryParmIsText(p) || (p->parmType != PAR_SPECIAL_VALUE && p->parmType != PAR_TOKEN)) return std::string();
+  const char* name = keywordValueName(static_cast<tokens>(keyword->token), p->parmValue.token);
+  return name ? name : "";
+}
+
+// The values typed in an entry: quoted literals (doubled apostrophes kept)
+// or words between blanks.
+std::vector<std::string> splitValues(const std::string& text) {
+  std::vector<std::string> out;
+  size_t i = 0;
+  while (i < text.size()) {
+    if (text[i] == ' ') {
+      ++i;
+      continue;
+    }
+    size_t end = i;
+    if (text[i] == '\'') {
+      end = i + 1;
+      while (end < text.size()) {
+        if (text[end] == '\'' && end + 1 < text.size() && text[end + 1] == '\'') end += 2;
+        else if (text[end] == '\'') break;
+        else ++end;
+      }
+      end = std::min(end + 1, text.size());
+    } else {
+      while (end < text.size() && text[end] != ' ') ++end;
+    }
+    out.push_back(text.substr(i, end - i));
+    i = end;
+  }
+  return out;
+}
+
+int indexOf(const std::string& name, const char* const* names, int count) {
+  for (int i = 0; i < count; ++i)
+    if (name == names[i]) return i;
+  return -1;
+}
+
+}  // namespace
+
+ValidityCheckingPage::Enabling ValidityCheckingPage::enabling(unsigned fieldType, bool physical, const Holding& held) {
+  Enabling on;
+  const bool ranges = fieldType != FT_FLOAT_SINGLE && fieldType != FT_FLOAT_DOUBLE &&
+                      !(physical && fieldType >= FT_HEXADECIMAL && fieldType <= FT_TIMESTAMP);
+  const bool doubleByte = fieldType == FT_GRAPHIC || fieldType == FT_DBCS_CAPABLE;
+  on.comp = on.range = on.values = ranges;
+  on.modulus = on.name = !doubleByte;
+  // Values in checks a range does not allow do not count.
+  const bool comp = ranges && held.comp, range = ranges && held.range, values = ranges && held.values;
+  if (!doubleByte) {
+    on.modulus = !held.name && !values;
+    on.name = !comp && !range && !held.modulus && !values;
+  }
+  if (ranges) {
+    on.comp = !held.name && !values && !range;
+    on.range = !held.name && !values && !comp;
+    on.values = !held.name && !comp && !range && !held.modulus;
+  }
+  on.message = comp || range || values || held.name || held.modulusMessage;
+  return on;
+}
+
+ValidityCheckingPage::ValidityCheckingPage(IWindow* parent, FieldNode& field)
+    : PropertyPage(pageid::validityChecking, parent),
+      field(field),
+      modulus(kwWidget::nextWindowId(), this, this, IRectangle(), IComboBox::readOnlyDropDown),
+      nameCheck(kwWidget::nextWindowId(), this, this, IRectangle(), IComboBox::readOnlyDropDown),
+      compOp(kwWidget::nextWindowId(), this, this, IRectangle(), IComboBox::readOnlyDropDown),
+      compEntry(kwWidget::nextWindowId(), this, this),
+      lowEntry(kwWidget::nextWindowId(), this, this),
+      highEntry(kwWidget::nextWindowId(), this, this),
+      valuesEntry(kwWidget::nextWindowId(), this, this),
+      messageEntry(kwWidget::nextWindowId(), this, this) {
+  for (int n = 0; n < 3; ++n) {
+    auto box = std::make_unique<ICheckBox>(kwWidget::nextWindowId(), this, this, IRectangle(),
+                                           pageText(firstTextId + static_cast<unsigned long>(n)));
+    addToCell(box.get(), 2 + static_cast<unsigned long>(n) * 2, 2);
+    relay.watch(box.get());
+    singles.push_back(std::move(box));
+  }
+  const auto none = pageText(firstTextId + 10);
+  modulus.addAsLast(none);
+  for (const char* v : kModulusValues) modulus.addAsLast(IString(v));
+  nameCheck.addAsLast(none);
+  for (const char* v : kNameValues) nameCheck.addAsLast(IString(v));
+  compOp.addAsLast(none);
+  for (const char* v : kOperators) compOp.addAsLast(IString(v));
+  label(firstTextId + 3, 2, 4);
+  addToCell(&modulus, 4, 4);
+  label(firstTextId + 4, 2, 5);
+  addToCell(&nameCheck, 4, 5);
+  label(firstTextId + 5, 2, 7);
+  addToCell(&compOp, 4, 7);
+  addToCell(&compEntry, 8, 7);
+  label(firstTextId + 6, 2, 8);
+  addToCell(&lowEntry, 4, 8);
+  label(firstTextId + 7, 6, 8);
+  addToCell(&highEntry, 8, 8);
+  label(firstTextId + 8, 2, 9);
+  addToCell(&valuesEntry, 4, 9, 5, 1);
+  label(firstTextId + 9, 2, 11);
+  addToCell(&messageEntry, 4, 11, 5, 1);
+  // CHKMSGID is shown as written; its message file is chosen elsewhere.
+  messageEntry.setReadOnly(true);
+  for (IEntryField* e : {&compEntry, &lowEntry, &highEntry, &valuesEntry})
+    e->setMinimumSize(ISize(170, e->minimumSize().height()));
+  valuesEntry.setMinimumSize(ISize(400, valuesEntry.minimumSize().height()));
+  for (IWindow* w : std::initializer_list<IWindow*>{&modulus, &nameCheck, &compOp, &compEntry, &lowEntry, &highEntry,
+                                                    &valuesEntry})
+    relay.watch(w);
+  setColumnWidth(3, 10);
+  setColumnWidth(5, 10);
+  setColumnWidth(7, 10);
+  fillBeyond(8, 11);
+  relay.onSelect = [this](IWindow* control) {
+    if (updating) return 0;
+    if (control == &compOp) {
+      if (compOp.selection() == 0 || compEntry.text().length() > 0)
+        writeValues(TK_PF_COMP, compOp.selection() == 0 ? std::vector<std::string>() : splitValues(compEntry.text().str()), 1);
+    } else {
+      writeCheck();
+    }
+    show();
+    return 1;
+  };
+  relay.onLeave = [this](IWindow* control, Leave) {
+    if (updating) return;
+    if (control == &compEntry && compOp.selection() > 0) {
+      writeValues(TK_PF_COMP, splitValues(compEntry.text().str()), 1);
+    } else if (control == &lowEntry || control == &highEntry) {
+      std::vector<std::string> both = splitValues(lowEntry.text().str());
+      const std::vector<std::string> high = splitValues(highEntry.text().str());
+      if (both.size() == 1 && high.size() == 1) writeValues(TK_PF_RANGE, {both[0], high[0]}, 0);
+      else if (both.empty() && high.empty()) writeValues(TK_PF_RANGE, {}, 0);
+      else return;  // one end given so far
+    } else if (control == &valuesEntry) {
+      writeValues(TK_PF_VALUES, splitValues(valuesEntry.text().str()), 0);
+    } else {
+      return;
+    }
+    show();
+  };
+  show();
+}
+
+unsigned long ValidityCheckingPage::sourceValue(const std::string& typed, std::string& out, par_type& kind) {
+  ND_Field* f = field;
+  const unsigned type = kwdFieldType(f);
+  const unsigned length = f->length > 0 ? static_cast<unsigned>(f->length) : 0;
+  const unsigned decimals = f->decimals > 0 ? static_cast<unsigned>(f->decimals) : 0;
+  if (fieldkind::decimal(type)) {
+    kwTextNumberValidation check(length, decimals);
+    kind = kValueNumber;
+    out = typed;
+    return check.validate(IString(typed));
+  }
+  // A text: quoted as typed, or quoted here with its apostrophes doubled.
+  std::string inner = typed;
+  if (typed.size() >= 2 && typed.front() == '\'' && typed.back() == '\'') {
+    inner.clear();
+    for (size_t i = 1; i + 1 < typed.size(); ++i) {
+      inner += typed[i];
+      if (typed[i] == '\'' && i + 2 < typed.size() && typed[i + 1] == '\'') ++i;
+    }
+  }
+  kwTextLengthValidation check(length);
+  if (const unsigned long message = check.validate(IString(inner))) return message;
+  out = "'";
+  for (const char c : inner) out += c == '\'' ? std::string("''") : std::string(1, c);
+  out += "'";
+  kind = kValueCharacter;
+  return 0;
+}
+
+int ValidityCheckingPage::writeValues(tokens token, const std::vector<std::string>& typed, int withOperator) {
+  PropertiesWindow* w = PropertiesWindow::propWindow();
+  if (w) w->clearMessage();
+  std::vector<std::pair<std::string, par_type>> values;
+  for (const std::string& t : typed) {
+    std::string out;
+    par_type kind = kValueCharacter;
+    if (const unsigned long message = sourceValue(t, out, kind)) {
+      if (w) w->showMessage(message);
+      return 0;
+    }
+    values.emplace_back(out, kind);
+  }
+  // Nothing changes when the keyword holds these values already.
+  const std::vector<ND_Keyword*> now = liveKeywordsOf(field, token);
+  if (now.size() == 1) {
+    std::vector<std::string> held;
+    for (ND_Parm* p = now[0]->firstParm; p; p = p->next)
+      if (p->parmType != kValueOperator) held.push_back(parameterText(p));
+    std::vector<std::string> wanted;
+    for (const auto& v : values) wanted.push_back(v.first);
+    const bool sameOperator = !withOperator || (now[0]->firstParm && now[0]->firstParm->parmType == kValueOperator &&
+                                                now[0]->firstParm->parmValue.code == compOp.selection() - 1);
+    if (held == wanted && sameOperator && !values.empty()) return 1;
+  }
+  if (now.empty() && values.empty()) return 1;
+  updating = 1;
+  {
+    UndoStep step;
+    if (!now.empty()) field.deleteKeywords(token);
+    if (!values.empty())
+      if (ND_Keyword* made = field.createKeyword(token, 0, nullptr, 1)) {
+        KeywordNode node(made);
+        if (withOperator) {
+          parminfo op{};
+          op.value.code = static_cast<uint8_t>(compOp.selection() - 1);
+          node.createParameter(kValueOperator, op, 0);
+        }
+        for (const auto& [text, kind] : values) node.createParameter(kind, text.c_str(), 0);
+        field.notifyWithData(changeid::kKeywordChanged, made, 1);
+      }
+  }
+  updating = 0;
+  return 1;
+}
+
+void ValidityCheckingPage::writeCheck() {
+  std::vector<std::string> wanted;
+  for (int n = 0; n < 3; ++n)
+    if (singles[static_cast<size_t>(n)]->isSelected()) wanted.push_back(kSingleValues[n]);
+  if (modulus.selection() > 0 && modulus.isEnabled()) wanted.push_back(kModulusValues[modulus.selection() - 1]);
+  if (nameCheck.selection() > 0 && nameCheck.isEnabled()) wanted.push_back(kNameValues[nameCheck.selection() - 1]);
+  std::vector<std::string> held;
+  const std::vector<ND_Keyword*> now = liveKeywordsOf(field, TK_PF_CHECK);
+  for (ND_Keyword* k : now)
+    for (ND_Parm* p = k->firstParm; p; p = p->next) held.push_back(tokenNameOf(k, p));
+  if (held == wanted) return;
+  updating = 1;
+  {
+    // One CHECK with every value chosen.
+    UndoStep step;
+    if (!now.empty()) field.deleteKeywords(TK_PF_CHECK);
+    if (!wanted.empty())
+      if (ND_Keyword* made = field.createKeyword(TK_PF_CHECK, 0, nullptr, 1)) {
+        KeywordNode node(made);
+        for (const std::string& v : wanted) {
+          tokens value = static_cast<tokens>(0);
+          for (unsigned t = TK_VAL_AB; t <= TK_VAL_VNE; ++t)
+            if (const char* n = keywordValueName(static_cast<tokens>(made->token), t); n && v == n)
+              value = static_cast<tokens>(t);
+          if (value) node.createParameter(value, 0, 0);
+        }
+        field.notifyWithData(changeid::kKeywordChanged, made, 1);
+      }
+  }
+  updating = 0;
+}
+
+void ValidityCheckingPage::show() {
+  updating = 1;
+  for (auto& box : singles) box->select(false);
+  int mod = 0, nam = 0;
+  for (ND_Keyword* k : liveKeywordsOf(field, TK_PF_CHECK))
+    for (ND_Parm* p = k->firstParm; p; p = p->next) {
+      const std::string v = tokenNameOf(k, p);
+      if (const int i = indexOf(v, kSingleValues, 3); i >= 0) singles[static_cast<size_t>(i)]->select(true);
+      if (const int i = indexOf(v, kModulusValues, 4); i >= 0) mod = i + 1;
+      if (const int i = indexOf(v, kNameValues, 2); i >= 0) nam = i + 1;
+    }
+  modulus.select(static_cast<unsigned long>(mod));
+  nameCheck.select(static_cast<unsigned long>(nam));
+  auto valuesOf = [this](tokens token, int skipOperator) {
+    std::string out;
+    const std::vector<ND_Keyword*> now = liveKeywordsOf(field, token);
+    if (now.empty()) return out;
+    for (ND_Parm* p = now[0]->firstParm; p; p = p->next) {
+      if (skipOperator && p->parmType == kValueOperator) continue;
+      out += (out.empty() ? "" : " ") + parameterText(p);
+    }
+    return out;
+  };
+  const std::vector<ND_Keyword*> comp = liveKeywordsOf(field, TK_PF_COMP);
+  const ND_Parm* op = comp.empty() ? nullptr : comp[0]->firstParm;
+  compOp.select(op && op->parmType == kValueOperator ? op->parmValue.code + 1ul : 0ul);
+  compEntry.setText(IString(valuesOf(TK_PF_COMP, 1)));
+  const std::vector<std::string> range = splitValues(valuesOf(TK_PF_RANGE, 0));
+  lowEntry.setText(IString(range.size() > 0 ? range[0] : std::string()));
+  highEntry.setText(IString(range.size() > 1 ? range[1] : std::string()));
+  valuesEntry.setText(IString(valuesOf(TK_PF_VALUES, 0)));
+  const std::vector<ND_Keyword*> message = liveKeywordsOf(field, TK_PF_CHKMSGID);
+  messageEntry.setText(message.empty() ? IString() : KeywordNode(message[0]).asText());
+  updating = 0;
+  applyEnabling();
+}
+
+void ValidityCheckingPage::applyEnabling() {
+  Holding held;
+  held.name = nameCheck.selection() > 0;
+  held.modulus = modulus.selection() > 0;
+  held.modulusMessage = modulus.selection() == 1 || modulus.selection() == 3;  // M10, M11
+  held.comp = !liveKeywordsOf(field, TK_PF_COMP).empty();
+  held.range = !liveKeywordsOf(field, TK_PF_RANGE).empty();
+  held.values = !liveKeywordsOf(field, TK_PF_VALUES).empty();
+  const Enabling on = enabling(kwdFieldType(static_cast<ND_Field*>(field)), DDSModel::isPF() != 0, held);
+  modulus.enable(on.modulus);
+  nameCheck.enable(on.name);
+  compOp.enable(on.comp);
+  compEntry.enable(on.comp);
+  lowEntry.enable(on.range);
+  highEntry.enable(on.range);
+  valuesEntry.enable(on.values);
+  messageEntry.enable(on.message);
+}
+
+int ValidityCheckingPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+  if (updating) return 1;
+  if (id == kFullRefresh || id == kKeywordCreated || id == kKeywordDeleted || id == kKeywordChanged) show();
+  return 1;
+}
+
+// ---- the subfile's return fields -------------------------------------------------
+
+namespace {
+// A named field of the record that is not of the kind the keyword returns.
+constexpr unsigned long kMsgReturnFieldKind = 24410;
+}  // namespace
+
+const SubfilePage::ReturnField SubfilePage::returnFields[2] = {
+    {TK_SFLCSRRRN, FT_ZONED, 'S', 5, "CSRRRN"},
+    {TK_SFLMODE, FT_CHARACTER, 'A', 1, "SFMODE"},
+};
+
+int SubfilePage::isReturnFieldCandidate(const ReturnField& kind, FieldNode& field) {
+  return field.fieldType() == kind.type && field.fieldUsage() == 'H' && field.length() == unsigned(kind.length) &&
+                 field.decimals() == 0
+             ? 1
+             : 0;
+}
+
+void SubfilePage::addReturnRows(unsigned long& line) {
+  for (const ReturnField& kind : returnFields) {
+    ReturnRow row{&kind,
+                  std::make_unique<ICheckBox>(kwWidget::nextWindowId(), this, this, IRectangle(),
+                                              IString(keywordName(kind.token))),
+                  std::make_unique<IComboBox>(kwWidget::nextWindowId(), this, this, IRectangle(), IComboBox::dropDown)};
+    row.names->setLimit(10);
+    addToCell(row.box.get(), 2, line);
+    addToCell(row.names.get(), 4, line);
+    relay.watch(row.box.get());
+    relay.watch(row.names.get());
+    returns.push_back(std::move(row));
+    ++line;
+  }
+  showReturns();
+}
+
+void SubfilePage::writeReturn(ReturnRow& row) {
+  PropertiesWindow* w = PropertiesWindow::propWindow();
+  if (w) w->clearMessage();
+  const ReturnField& kind = *row.kind;
+  ND_Keyword* now = control.findKeyword(kind.token);
+  row.names->enable(row.box->isSelected());
+  if (!row.box->isSelected()) {
+    if (now) {
+      UndoStep step;
+      control.deleteKeywords(kind.token);
+    }
+    return;
+  }
+  std::string name = row.names->text().str();
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  auto* record = reinterpret_cast<ND_Record*>(control.pnode());
+  if (name.empty()) name = NamedField::uniqueName(record, kind.proposed, nullptr);
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  kwFieldNameValidation check(0, nullptr);
+  if (const unsigned long message = check.validate(IString(name))) {
+    if (w) w->showMessage(message);
+    return;
+  }
+  // An existing field of the record must be of the keyword's kind.
+  ND_Field* existing = QryFldPtr(record, name.c_str());
+  if (existing) {
+    FieldNode field(existing);
+    if (!isReturnFieldCandidate(kind, field)) {
+      if (w) w->showMessage(kMsgReturnFieldKind, IString(name), IString(keywordName(kind.token)));
+      return;
+    }
+  }
+  const std::string parameter = "&" + name;
+  if (now && now->firstParm && parameterText(now->firstParm) == parameter) return;
+  {
+    UndoStep step;
+    if (!existing) {
+      FieldNode maker(nullptr);
+      ND_Field* made = maker.createFieldNode(record, static_cast<FldTypes>(kind.type), 'H', kind.shift, kind.length, 0);
+      if (!made) return;
+      std::snprintf(made->fieldName, sizeof made->fieldName, "%s", name.c_str());
+    }
+    if (now) {
+      KeywordNode keyword(now);
+      if (now->firstParm) keyword.replaceParameter(now->firstParm, parameter.c_str(), 1);
+      else keyword.createParameter(static_cast<par_type>(PAR_PROGRAM_FIELD), parameter.c_str(), 0);
+    } else if (ND_Keyword* made = control.createKeyword(kind.token, 0, nullptr, 1)) {
+      KeywordNode(made).createParameter(static_cast<par_type>(PAR_PROGRAM_FIELD), parameter.c_str(), 0);
+      control.notifyWithData(changeid::kKeywordChanged, made, 1);
+    }
+  }
+  showReturns();
+}
+
+void SubfilePage::showReturns() {
+  const int was = updating;
+  updating = 1;
+  auto* record = reinterpret_cast<ND_Record*>(control.pnode());
+  for (ReturnRow& row : returns) {
+    row.names->removeAll();
+    for (void* f = QryFirst(record, NT_FIELD); f; f = QryNxt(f)) {
+      FieldNode field(static_cast<ND_Field*>(f));
+      if (!(static_cast<ND_Field*>(f)->nodeFlags & ND_DROPPED) && isReturnFieldCandidate(*row.kind, field))
+        row.names->addAsLast(field.name());
+    }
+    ND_Keyword* now = control.findKeyword(row.kind->token);
+    row.box->select(now != nullptr);
+    std::string shown = now && now->firstParm ? parameterText(now->firstParm) : std::string();
+    if (!shown.empty() && shown.front() == '&') shown.erase(0, 1);
+    row.names->setText(IString(shown));
+    row.names->enable(now != nullptr);
+  }
+  updating = was;
+}
+
+// ---- date and time formats -----------------------------------------------------
+
+tokens FormatCanvas::formatToken(Kind kind, DDS_TYPES fileKind) {
+  switch (fileKind) {
+    case DDS_DSPF: return kind == date ? TK_DATFMT : TK_TIMFMT;
+    case DDS_PRTF: return static_cast<tokens>(kind == date ? 518 : 558);
+    case DDS_PF: return static_cast<tokens>(kind == date ? 388 : 407);
+    case DDS_LF: return static_cast<tokens>(kind == date ? 467 : 494);
+    default: return TK_UNKNOWN;
+  }
+}
+
+const std::vector<std::string>& FormatCanvas::formats(Kind kind) {
+  static const std::vector<std::string> dates = {"*JOB", "*MDY", "*DMY", "*YMD", "*JUL", "*ISO", "*USA", "*EUR", "*JIS"};
+  static const std::vector<std::string> times = {"*EUR", "*HMS", "*ISO", "*JIS", "*USA"};
+  return kind == date ? dates : times;
+}
+
+const std::vector<std::string>& FormatCanvas::separators(Kind kind) {
+  static const std::vector<std::string> dates = {"*JOB", "' '", "','", "'-'", "'.'", "'/'"};
+  static const std::vector<std::string> times = {"*JOB", "' '", "':'", "','", "'.'"};
+  return kind == date ? dates : times;
+}
+
+FormatCanvas::FormatCanvas(IWindow* parent, Kind kind, AnyNodeWithKeywords& node, ControlRelay& relay)
+    : IMultiCellCanvas(kwWidget::nextWindowId(), parent, parent),
+      kind(kind),
+      node(node),
+      formatChoice(kwWidget::nextWindowId(), this, this, IRectangle(), IComboBox::readOnlyDropDown),
+      separatorChoice(kwWidget::nextWindowId(), this, this, IRectangle(), IComboBox::readOnlyDropDown) {
+  const unsigned long first = kind == date ? 11743 : 11745;
+  for (unsigned long i = 0; i < 2; ++i) {
+    auto* text = new IStaticText(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(first + i));
+    labels.emplace_back(text);
+    addToCell(text, 1, 1 + i);
+  }
+  for (const std::string& f : formats(kind)) formatChoice.addAsLast(IString(f));
+  for (const std::string& s : separators(kind)) separatorChoice.addAsLast(IString(s));
+  addToCell(&formatChoice, 3, 1);
+  addToCell(&separatorChoice, 3, 2);
+  setColumnWidth(2, 10);
+  relay.watch(&formatChoice);
+  relay.watch(&separatorChoice);
+  refresh();
+}
+
+tokens FormatCanvas::separatorToken(Kind kind) {
+  return static_cast<tokens>(MapKwdID(DDSModel::filePtr(), kind == date ? TK_DATSEP : TK_TIMSEP));
+}
+
+unsigned FormatCanvas::valueToken(tokens keyword, const std::string& name) {
+  for (unsigned t = 1; t < 600; ++t)
+    if (const char* n = keywordValueName(keyword, t); n && name == n) return t;
+  return 0;
+}
+
+int FormatCanvas::separatorAllowed() {
+  ND_Keyword* format = node.findKeyword(formatToken(kind, DDSModel::ddsType()));
+  if (!format) return 0;
+  const std::vector<std::string> with = kind == date ? std::vector<std::string>{"*MDY", "*DMY", "*YMD", "*JUL"}
+                                                     : std::vector<std::string>{"*HMS"};
+  for (ND_Parm* p = format->firstParm; p; p = p->next)
+    if (const char* n = keywordValueName(static_cast<tokens>(format->token), p->parmValue.token);
+        n && !QryParmIsText(p) && std::find(with.begin(), with.end(), std::string(n)) != with.end())
+      return 1;
+  return 0;
+}
+
+void FormatCanvas::refresh() {
+  updating = 1;
+  ND_Keyword* format = node.findKeyword(formatToken(kind, DDSModel::ddsType()));
+  unsigned long at = IBaseListControl::notFound;
+  if (format && format->firstParm && !QryParmIsText(format->firstParm))
+    if (const char* n = keywordValueName(static_cast<tokens>(format->token), format->firstParm->parmValue.token)) {
+      const auto& all = formats(kind);
+      const auto it = std::find(all.begin(), all.end(), std::string(n));
+      if (it != all.end()) at = static_cast<unsigned long>(it - all.begin());
+    }
+  if (at != IBaseListControl::notFound) formatChoice.select(at);
+  else formatChoice.deselectAll();
+  ND_Keyword* separator = node.findKeyword(separatorToken());
+  unsigned long sepAt = IBaseListControl::notFound;
+  if (separator && separator->firstParm) {
+    const std::string held = QryParmIsText(separator->firstParm)
+                                 ? parameterText(separator->firstParm)
+                                 : std::string(keywordValueName(static_cast<tokens>(separator->token),
+                                                                separator->firstParm->parmValue.token)
+                                                   ? keywordValueName(static_cast<tokens>(separator->token),
+                                                                      separator->firstParm->parmValue.token)
+                                                   : "");
+    const auto& all = separators(kind);
+    const auto it = std::find(all.begin(), all.end(), held);
+    if (it != all.end()) sepAt = static_cast<unsigned long>(it - all.begin());
+  }
+  if (sepAt != IBaseListControl::notFound) separatorChoice.select(sepAt);
+  else separatorChoice.deselectAll();
+  separatorChoice.enable(separatorAllowed() != 0);
+  updating = 0;
+}
+
+int FormatCanvas::chosen(IWindow* control) {
+  if (updating) return control == &formatChoice || control == &separatorChoice;
+  if (control == &formatChoice) writeFormat();
+  else if (control == &separatorChoice) writeSeparator();
+  else return 0;
+  refresh();
+  return 1;
+}
+
+void FormatCanvas::writeFormat() {
+  const unsigned long at = formatChoice.selection();
+  if (at == IBaseListControl::notFound) return;
+  const tokens keyword = formatToken(kind, DDSModel::ddsType());
+  const unsigned value = valueToken(keyword, formats(kind)[at]);
+  if (!value) return;
+  ND_Keyword* now = node.findKeyword(keyword);
+  if (now && now->firstParm && !QryParmIsText(now->firstParm) && now->firstParm->parmValue.token == value) return;
+  UndoStep step;
+  if (now) {
+    KeywordNode(now).replaceParameter(now->firstParm, static_cast<tokens>(value), 1);
+  } else if (ND_Keyword* made = node.createKeyword(keyword, 0, nullptr, 1)) {
+    KeywordNode(made).createParameter(static_cast<tokens>(value), 0, 0);
+    node.notifyWithData(changeid::kKeywordChanged, made, 1);
+  }
+  // A format without a separator takes none.
+  if (!separatorAllowed() && node.findKeyword(separatorToken())) node.deleteKeywords(separatorToken());
+}
+
+void FormatCanvas::writeSeparator() {
+  const unsigned long at = separatorChoice.selection();
+  if (at == IBaseListControl::notFound || !separatorAllowed()) return;
+  const std::string& wanted = separators(kind)[at];
+  const tokens keyword = separatorToken();
+  ND_Keyword* now = node.findKeyword(keyword);
+  UndoStep step;
+  if (now) node.deleteKeywords(keyword);
+  if (ND_Keyword* made = node.createKeyword(keyword, 0, nullptr, 1)) {
+    KeywordNode k(made);
+    if (wanted.front() == '*') k.createParameter(static_cast<tokens>(valueToken(keyword, wanted)), 0, 0);
+    else k.createParameter(static_cast<par_type>(PAR_CHAR_LITERAL), wanted.c_str(), 0);
+    node.notifyWithData(changeid::kKeywordChanged, made, 1);
+  }
+}
+
+// ---- reference definition ------------------------------------------------------
+
+ReferenceDefinitionPage::ReferenceDefinitionPage(IWindow* parent, FieldNode& field)
+    : PropertyPage(pageid::referenceDefinition, parent),
+      field(field),
+      dates(this, FormatCanvas::date, field, relay),
+      times(this, FormatCanvas::time, field, relay) {
+  if (auto* named = dynamic_cast<NamedField*>(&field)) {
+    types = std::make_unique<FieldTypeButtons>(this, *named);
+    addToCell(types.get(), 2, 2);
+    lengths = std::make_unique<FieldLengthGroup>(this, *named);
+    addToCell(lengths.get(), 4, 2);
+    types->changed = [this] {
+      lengths->refresh();
+      show();
+      refreshSpecialPages();
+    };
+  }
+  addToCell(&dates, 2, 4);
+  addToCell(&times, 4, 4);
+  unsigned long row = 6;
+  // Dropping the referenced editing: screens and printed pages; the
+  // referenced checks: screens.
+  if (DDSModel::isDSPForPRTF()) {
+    dltedt = std::make_unique<ICheckBox>(kwWidget::nextWindowId(), this, this, IRectangle(), IString("DLTEDT"));
+    addToCell(dltedt.get(), 2, row++);
+    relay.watch(dltedt.get());
+  }
+  if (DDSModel::isDSPF()) {
+    dltchk = std::make_unique<ICheckBox>(kwWidget::nextWindowId(), this, this, IRectangle(), IString("DLTCHK"));
+    addToCell(dltchk.get(), 2, row++);
+    relay.watch(dltchk.get());
+  }
+  setColumnWidth(3, 10);
+  setRowHeight(3, 10);
+  setRowHeight(5, 10);
+  fillBeyond(4, row - 1);
+  relay.onSelect = [this](IWindow* control) {
+    if (updating) return 0;
+    if (PropertiesWindow* w = PropertiesWindow::propWindow()) w->clearMessage();
+    if (dltedt && control == dltedt.get()) {
+      writeDrop(*dltedt, TK_DLTEDT);
+    } else if (dltchk && control == dltchk.get()) {
+      writeDrop(*dltchk, TK_DLTCHK);
+    } else if (!dates.chosen(control) && !times.chosen(control)) {
+      return 0;
+    }
+    refreshSpecialPages();
+    return 1;
+  };
+  show();
+}
+
+void ReferenceDefinitionPage::writeDrop(ICheckBox& box, tokens token) {
+  const tokens mapped = static_cast<tokens>(MapKwdID(DDSModel::filePtr(), token));
+  const bool has = field.findKeyword(mapped) != nullptr;
+  if (box.isSelected() == has) return;
+  updating = 1;
+  {
+    UndoStep step;
+    if (box.isSelected()) field.createKeyword(mapped, 0, nullptr, 1);
+    else field.deleteKeywords(mapped);
+  }
+  updating = 0;
+}
+
+void ReferenceDefinitionPage::show() {
+  updating = 1;
+  ND_Field* f = field;
+  const unsigned type = kwdFieldType(f);
+  // A format belongs to date and time fields.
+  dates.refresh();
+  times.refresh();
+  dates.enable(type == FT_DATE);
+  times.enable(type == FT_TIME);
+  if (dltedt) dltedt->select(field.findKeyword(static_cast<tokens>(MapKwdID(DDSModel::filePtr(), TK_DLTEDT))) != nullptr);
+  if (dltchk) dltchk->select(field.findKeyword(static_cast<tokens>(MapKwdID(DDSModel::filePtr(), TK_DLTCHK))) != nullptr);
+  if (types) types->selectFromField();
+  if (lengths) {
+    lengths->refresh();
+    // No length of its own: the referenced one applies. That is no error,
+    // and passing through the group must not write one.
+    const bool own = field.length() != 0;
+    if (!own) showMarked(&lengths->length(), false);
+    lengths->enable(own);
+  }
+  updating = 0;
+}
+
+void ReferenceDefinitionPage::refreshSpecialPages() {
+  auto* book = dynamic_cast<SheetNotebook*>(parentNotebook());
+  if (!book) return;
+  if (field.supportsEditing()) book->insertSpecialPages(2);
+  else book->removeSpecialPages(2);
+  if (!DDSModel::isPF()) {
+    if (field.findKeyword(static_cast<tokens>(MapKwdID(DDSModel::filePtr(), TK_MAPVAL)))) book->insertSpecialPages(4);
+    else book->removeSpecialPages(4);
+  } else {
+    ND_Field* f = field;
+    const unsigned type = kwdFieldType(f);
+    const bool checks = type != FT_HEXADECIMAL && type != FT_FLOAT_SINGLE && type != FT_FLOAT_DOUBLE &&
+                        type != FT_DATE && type != FT_TIME && type != FT_TIMESTAMP;
+    if (checks) book->insertSpecialPages(0x40);
+    else book->removeSpecialPages(0x40);
+  }
+}
+
+int ReferenceDefinitionPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
+  if (updating) return 1;
+  if (id == kFullRefresh || id == kKeywordCreated || id == kKeywordDeleted || id == kKeywordChanged) show();
+  return 1;
+}
+
+// ---- the referenced field ------------------------------------------------------
+
+ReferencedFieldPage::ReferencedFieldPage(IWindow* parent, FieldNode& field)
+    : PropertyPage(pageid::referencedField, parent), field(field), lines(kwWidget::nextWindowId(), this, this) {
+  lines.setReadOnly(true);
+  lines.setMinimumSize(ISize(360, 140));
+  addToCell(&lines, 2, 2);
+  fillBeyond(2, 2);
+  show();
+}
+
+void ReferencedFieldPage::show() {
+  auto* reference = dynamic_cast<ReferenceField*>(&field);
+  std::string text;
+  auto line = [&](unsigned long labelOffset, const std::string& value) {
+    text += pageText(firstTextId + labelOffset).str() + " " + (value.empty() ? "-" : value) + "\n";
+  };
+  if (reference) {
+    line(0, reference->referencedField().str());
+    line(1, reference->referencedRecord().str());
+    if (auto* database = dynamic_cast<DBReferenceField*>(reference)) {
+      const std::string library = database->DBLibrary().str(), file = database->DBFile().str();
+      line(2, file.empty() ? std::string() : (library.empty() ? file : library + "/" + file));
+    } else {
+      line(2, pageText(firstTextId + 5).str());  // this source
+    }
+    // Type and length are known once the referenced definition was read.
+    const int length = reference->referencedLength();
+    line(3, length > 0 ? reference->originalFieldTypeName(static_cast<short>(reference->referencedType())).str()
+                       : std::string());
+    line(4, length > 0 ? std::to_string(length) : std::string());
+  }
+  lines.setText(IString(text));
+}
+
+int ReferencedFieldPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificationData*) {
+  show();
+  return 1;
+}
+
+// ---- reference ---------------------------------------------------------------------
+
+ReferencePage::ReferencePage(IWindow* parent, FieldNode& field)
+    : PropertyPage(pageid::reference, parent), field(field), name(kwWidget::nextWindowId(), this, this) {
+  label(kNameLabel, 2, 2);
+  serveNameEntry(relay, name, field);
+  addToCell(&name, 4, 2);
+  usages = std::make_unique<FieldUsageButtons>(this, field);
+  addToCell(usages.get(), 2, 4, 3, 1);
+  // Database fields have no place on a screen or page.
+  if (!DDSModel::isPForLF()) {
+    positions = std::make_unique<FieldPositionGroup>(this, field);
+    addToCell(positions.get(), 2, 6, 3, 1);
+  }
+  setColumnWidth(3, 10);
+  setRowHeight(3, 10);
+  setRowHeight(5, 10);
+  fillBeyond(4, 6);
+  refreshPage(kFullRefresh, nullptr);
+}
+
+int ReferencePage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
+  name.setText(field.name());
+  usages->refresh();
+  if (positions) positions->refresh(id);
+  return 1;
 }

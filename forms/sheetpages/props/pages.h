@@ -26,7 +26,7 @@
 
 // Message ids of the pages.
 namespace pagemsg {
-enum : unsigned long { emptyName = 24017, notInRange = 24025, atOrigin = 24027, emptyEditWord = 24201,
+enum : unsigned long { emptyName = 24017, notInRange = 24025, atOrigin = 24027,
                        colorExists = 24277, emptyText = 24958, oddHexDigits = 24956, notHexDigit = 24957 };
 }
 
@@ -218,7 +218,6 @@ class NamedFieldPage : public PropertyPage {
   FieldTypeButtons& typeButtons() { return *types; }
 
  private:
-  void writeName();
   NamedField& field;
   IEntryField name;
   std::unique_ptr<FieldTypeButtons> types;
@@ -624,6 +623,33 @@ class SubfilePage : public PropertyPage {
   std::vector<FieldRow> fields;
   IComboBox endOption;
   int updating = 0;
+
+ public:
+  // SFLCSRRRN and SFLMODE: the hidden field of the control record that
+  // returns the cursor's relative record number or the subfile's mode. A
+  // name that is no field of the record makes one of the kind.
+  struct ReturnField {
+    tokens token;
+    unsigned char type;
+    char shift;
+    short length;
+    const char* proposed;  // the new field's name when none is typed
+  };
+  static const ReturnField returnFields[2];
+  static int isReturnFieldCandidate(const ReturnField& kind, FieldNode& field);
+  ICheckBox& returnBox(int n) { return *returns[static_cast<size_t>(n)].box; }
+  IComboBox& returnName(int n) { return *returns[static_cast<size_t>(n)].names; }
+
+ private:
+  struct ReturnRow {
+    const ReturnField* kind;
+    std::unique_ptr<ICheckBox> box;
+    std::unique_ptr<IComboBox> names;
+  };
+  void addReturnRows(unsigned long& line);
+  void writeReturn(ReturnRow& row);
+  void showReturns();
+  std::vector<ReturnRow> returns;
 };
 
 // The option indicators of one node alone in a modal dialog: OK writes
@@ -806,4 +832,175 @@ class kwParenthesisConverter : public kwValueConverter {
 
  private:
   IString prefix;
+};
+
+// The column headings of a database field (COLHDG): up to three lines of
+// at most 20 characters. The box makes and removes the keyword; a line is
+// written when it is left or Enter is pressed, lines after the last one
+// given are dropped.
+class DatabaseFieldPage : public PropertyPage {
+ public:
+  static constexpr unsigned long boxTextId = 10991, firstLineTextId = 10710;
+  static constexpr unsigned long kMsgHeadingRequired = 24019;
+  static constexpr unsigned long lineLimit = 20;
+  DatabaseFieldPage(IWindow* parent, FieldNode& field);
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  ICheckBox& headingsBox() { return headings; }
+  IEntryField& line(int n) { return *lines[static_cast<size_t>(n)]; }
+
+ private:
+  ND_Keyword* keyword();
+  // The lines as the page holds them, the trailing empty ones left out.
+  std::vector<std::string> typedLines();
+  // Writes the typed lines as the keyword's parameters (one undo step); 0
+  // and a message when no line is given.
+  int write();
+  void show();
+  FieldNode& field;
+  ICheckBox headings;
+  std::vector<std::unique_ptr<IEntryField>> lines;
+  int updating = 0;
+};
+
+// The validity checks of a database field: CHECK's single values (AB, ME,
+// MF), its modulus and name checks, COMP, RANGE and VALUES with values in
+// the field's form (numbers for numeric fields, quoted texts otherwise),
+// and whether CHKMSGID applies. Checks that exclude one another are
+// disabled while the other holds a value.
+class ValidityCheckingPage : public PropertyPage {
+ public:
+  static constexpr unsigned long firstTextId = 11700;
+  // The checks and their enabling, as the page decides it.
+  struct Holding {
+    bool name = false, modulus = false, comp = false, range = false, values = false, modulusMessage = false;
+  };
+  struct Enabling {
+    bool single = true, modulus = true, name = true, comp = true, range = true, values = true, message = false;
+  };
+  // fieldType: the field's data type (FldTypes); physical: a physical file.
+  static Enabling enabling(unsigned fieldType, bool physical, const Holding& held);
+
+  ValidityCheckingPage(IWindow* parent, FieldNode& field);
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  ICheckBox& singleCheck(int n) { return *singles[static_cast<size_t>(n)]; }
+  IComboBox& modulusList() { return modulus; }
+  IComboBox& nameList() { return nameCheck; }
+  IComboBox& compOperator() { return compOp; }
+  IEntryField& compValue() { return compEntry; }
+  IEntryField& rangeLow() { return lowEntry; }
+  IEntryField& rangeHigh() { return highEntry; }
+  IEntryField& valuesList() { return valuesEntry; }
+  IEntryField& messageId() { return messageEntry; }
+
+ private:
+  void show();
+  void applyEnabling();
+  void writeCheck();
+  // Replaces the keyword by one with the typed values (none: removes it);
+  // 0 and the message when a value does not fit the field.
+  int writeValues(tokens token, const std::vector<std::string>& typed, int withOperator);
+  // The source form of a typed value; its message when it does not fit.
+  unsigned long sourceValue(const std::string& typed, std::string& out, par_type& kind);
+  FieldNode& field;
+  std::vector<std::unique_ptr<ICheckBox>> singles;
+  IComboBox modulus, nameCheck, compOp;
+  IEntryField compEntry, lowEntry, highEntry, valuesEntry, messageEntry;
+  int updating = 0;
+};
+
+// The format and separator of a date or time field (DATFMT and DATSEP, or
+// TIMFMT and TIMSEP): the separator can be chosen only for the formats that
+// have one (*MDY, *DMY, *YMD and *JUL; *HMS), and goes when the format
+// changes to one without.
+class FormatCanvas : public IMultiCellCanvas {
+ public:
+  enum Kind { date, time };
+  // The format keyword's token in the open file's kind (228 for a kind
+  // without one).
+  static tokens formatToken(Kind kind, DDS_TYPES fileKind);
+  static const std::vector<std::string>& formats(Kind kind);
+  static const std::vector<std::string>& separators(Kind kind);
+  // The separator keyword's token in the open file.
+  static tokens separatorToken(Kind kind);
+  FormatCanvas(IWindow* parent, Kind kind, AnyNodeWithKeywords& node, ControlRelay& relay);
+  // 1 when the format keyword holds a format that has a separator.
+  int separatorAllowed();
+  void refresh();
+  // A choice of one of the two lists written; 0 for another control.
+  int chosen(IWindow* control);
+  IComboBox& formatList() { return formatChoice; }
+  IComboBox& separatorList() { return separatorChoice; }
+
+ private:
+  tokens separatorToken() const { return separatorToken(kind); }
+  // The value token of the keyword's value name, or 0.
+  static unsigned valueToken(tokens keyword, const std::string& name);
+  void writeFormat();
+  void writeSeparator();
+  Kind kind;
+  AnyNodeWithKeywords& node;
+  IComboBox formatChoice, separatorChoice;
+  std::vector<std::unique_ptr<IWindow>> labels;
+  int updating = 0;
+};
+
+// Page 15 of a reference field: what it changes of the referenced
+// definition (type and length), its date or time format, and whether it
+// drops the referenced editing (DLTEDT) and validity checks (DLTCHK). The
+// editing, MAPVAL and validity pages come and go with what the field then
+// allows.
+class ReferenceDefinitionPage : public PropertyPage {
+ public:
+  ReferenceDefinitionPage(IWindow* parent, FieldNode& field);
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  FieldTypeButtons* typeButtons() { return types.get(); }
+  FieldLengthGroup* lengthGroup() { return lengths.get(); }
+  ICheckBox* dropEditing() { return dltedt.get(); }
+  ICheckBox* dropChecks() { return dltchk.get(); }
+  FormatCanvas& dateFormat() { return dates; }
+  FormatCanvas& timeFormat() { return times; }
+
+ private:
+  void show();
+  void writeDrop(ICheckBox& box, tokens token);
+  // The special pages that follow from the field as it is now.
+  void refreshSpecialPages();
+  FieldNode& field;
+  std::unique_ptr<FieldTypeButtons> types;
+  std::unique_ptr<FieldLengthGroup> lengths;
+  FormatCanvas dates, times;
+  std::unique_ptr<ICheckBox> dltedt, dltchk;
+  int updating = 0;
+};
+
+// Page 16 of a reference field: what it refers to, as the reference holds
+// it (the field, its record and file, its type and length), read only.
+class ReferencedFieldPage : public PropertyPage {
+ public:
+  static constexpr unsigned long firstTextId = 11750;
+  ReferencedFieldPage(IWindow* parent, FieldNode& field);
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  IString shownText() const { return lines.text(); }
+
+ private:
+  void show();
+  FieldNode& field;
+  IMultiLineEdit lines;
+};
+
+// Page 14 of a reference field: its name, usage and position; what it
+// refers to shows on page 16.
+class ReferencePage : public PropertyPage {
+ public:
+  ReferencePage(IWindow* parent, FieldNode& field);
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  IEntryField& nameEntry() { return name; }
+  FieldUsageButtons* usageButtons() { return usages.get(); }
+  FieldPositionGroup* positionGroup() { return positions.get(); }
+
+ private:
+  FieldNode& field;
+  IEntryField name;
+  std::unique_ptr<FieldUsageButtons> usages;
+  std::unique_ptr<FieldPositionGroup> positions;
 };

@@ -162,7 +162,7 @@ ReferenceFieldPages::ReferenceFieldPages(ND_Field* field, PropertiesNotebook* no
   FieldNode probe(field);
   source = probe.isSourceReferenceField();
   if (source)
-    node = std::make_unique<FieldNode>(field, this);
+    node = std::make_unique<SourceReferenceField>(field, this);
   else
     node = std::make_unique<DBReferenceField>(field, this);
 }
@@ -190,13 +190,12 @@ void ReferenceFieldPages::addPages() {
 PropertiesPage* ReferenceFieldPages::page(unsigned long pageId) {
   if (pageId == pageid::keyField) return new KeyFieldPage(owner(), node.get());
   switch (pageId) {
-    case pageid::reference:
-    case pageid::referenceDefinition:
-    case pageid::referencedField:
+    case pageid::referenceDefinition: return new ReferenceDefinitionPage(owner(), *node);
+    case pageid::referencedField: return new ReferencedFieldPage(owner(), *node);
+    case pageid::reference: return new ReferencePage(owner(), *node);
     case pageid::mapValues:
-    case pageid::keyField:
-    case pageid::databaseField:
-    case pageid::validityChecking: return new SummaryPage(pageId, owner(), *node, 0);
+    case pageid::databaseField: return new DatabaseFieldPage(owner(), *node);
+    case pageid::validityChecking: return new ValidityCheckingPage(owner(), *node);
     default: return fieldPage(pageId);
   }
 }
@@ -219,8 +218,11 @@ void ReferenceFieldPages::removeSpecialPages(unsigned int flags) {
 NamedFieldPages::NamedFieldPages(ND_Field* field, PropertiesNotebook* notebook)
     : FieldPagesBase(notebook), node(field, this) {}
 
+NamedFieldPages::NamedFieldPages(ND_Field* field, PropertiesNotebook* notebook, unsigned long firstPage)
+    : FieldPagesBase(notebook), node(field, this), firstPage(firstPage) {}
+
 void NamedFieldPages::addPages() {
-  addPage(pageid::namedField, kGeneralTab);
+  addPage(firstPage, kGeneralTab);
   unsigned int flags = 0;
   if (DDSModel::isPF()) {
     addPage(pageid::databaseField, kHeadingsTab);
@@ -238,15 +240,14 @@ PropertiesPage* NamedFieldPages::page(unsigned long pageId) {
   if (pageId == pageid::keyField) return new KeyFieldPage(owner(), &node);
   switch (pageId) {
     case pageid::namedField: return new NamedFieldPage(owner(), node);
-    case pageid::keyField:
-    case pageid::databaseField:
-    case pageid::validityChecking: return new SummaryPage(pageId, owner(), node, 0);
+    case pageid::databaseField: return new DatabaseFieldPage(owner(), node);
+    case pageid::validityChecking: return new ValidityCheckingPage(owner(), node);
     default: return fieldPage(pageId);
   }
 }
 
 void NamedFieldPages::insertSpecialPages(unsigned int flags) {
-  if (flags & special::keyField) insertAfter(pageid::namedField, pageid::keyField, kKeyFieldTab);
+  if (flags & special::keyField) insertAfter(firstPage, pageid::keyField, kKeyFieldTab);
   if (flags & special::validity) insertAfter(pageid::databaseField, pageid::validityChecking, kValidityTab);
   if (flags & special::editing)
     insertAfter(DDSModel::isPF() ? pageid::databaseField : pageid::colors, pageid::editing, kEditingTab);
@@ -261,7 +262,6 @@ void NamedFieldPages::removeSpecialPages(unsigned int flags) {
 template <unsigned long FormatPage>
 PropertiesPage* DatedFieldPages<FormatPage>::page(unsigned long pageId) {
   if (pageId == FormatPage) return new DateTimeBasicsPage(owner(), pageId, node);
-  if (pageId == FormatPage) return new SummaryPage(pageId, owner(), node, 0);
   return NamedFieldPages::page(pageId);
 }
 template class DatedFieldPages<pageid::dateField>;
@@ -465,7 +465,6 @@ PropertiesPage* PfFilePages::page(unsigned long pageId) {
   if (pageId == pageid::databaseFile) return new PfKeywordsPage(owner(), &node);
   switch (pageId) {
     case pageid::fileBasics: return new BasicsFilePage(owner(), node);
-    case pageid::databaseFile: return new SummaryPage(pageId, owner(), node, 0);
     default: return nullptr;
   }
 }
@@ -489,7 +488,6 @@ void HelpSpecPages::addPages() {
 PropertiesPage* HelpSpecPages::page(unsigned long pageId) {
   if (pageId == pageid::helpArea) return new HelpAreaPage(owner(), node);
   if (pageId == pageid::helpText) return new HelpTextPage(owner(), &node);
-  if (pageId == pageid::helpText || pageId == pageid::helpArea) return new SummaryPage(pageId, owner(), node, 0);
   return pageId == pageid::styles ? commonPage(pageId, node) : nullptr;
 }
 
@@ -505,7 +503,6 @@ void StdGroupPages::addPages() {
 
 PropertiesPage* StdGroupPages::page(unsigned long pageId) {
   if (pageId == pageid::groupBasics) return new BasicsGroupPage(owner(), &node);
-  if (pageId == pageid::groupBasics) return new SummaryPage(pageId, owner(), node, 0);
   return pageId == pageid::styles ? commonPage(pageId, node) : nullptr;
 }
 

@@ -119,19 +119,19 @@ class NamedFieldPages : public FieldPagesBase {
   int styleKind() override { return 20; }
 
  protected:
+  NamedFieldPages(ND_Field* field, PropertiesNotebook* notebook, unsigned long firstPage);
   NamedField node;
+  // The first tab, behind which the key-field page goes.
+  unsigned long firstPage = pageid::namedField;
 };
 
-// Date, time and timestamp fields: the named field's pages with the page of
-// their format behind the first.
+// Date, time and timestamp fields: the named field's pages with their own
+// basics page (name, place, usage, format) as the first in place of the
+// named field's.
 template <unsigned long FormatPage>
 class DatedFieldPages : public NamedFieldPages {
  public:
-  using NamedFieldPages::NamedFieldPages;
-  void addPages() override {
-    NamedFieldPages::addPages();
-    insertAfter(pageid::namedField, FormatPage, 10232);
-  }
+  DatedFieldPages(ND_Field* field, PropertiesNotebook* notebook) : NamedFieldPages(field, notebook, FormatPage) {}
   PropertiesPage* page(unsigned long pageId) override;
 };
 using DateFieldPages = DatedFieldPages<pageid::dateField>;

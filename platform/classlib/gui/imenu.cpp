@@ -156,8 +156,10 @@ IMenu& IMenu::deleteItem(unsigned long id) {
     delete a;
     return *this;
   }
-  // An item made a submenu later keeps its own action beside the menu's.
-  if (a != sub->second->menuAction()) delete a;
+  // An item made a submenu later keeps its own action (which the menu then
+  // reports as its menu action): it goes after the menu. A submenu added as
+  // one has the menu's own action, which goes with the menu.
+  QAction* itemAction = a->parent() == sub->second ? nullptr : a;
   // A submenu's action belongs to its menu: deleting the action alone leaves
   // the menu holding a dangling one. The menu goes, with its items and the
   // submenus inside it (all of them children of the bar, not of the menu).
@@ -175,6 +177,7 @@ IMenu& IMenu::deleteItem(unsigned long id) {
   std::erase_if(impl_->submenus, [&](const auto& item) { return listed(menus, item.second); });
   for (QAction* inner : actions) delete inner;
   for (auto it = menus.rbegin(); it != menus.rend(); ++it) delete *it;
+  delete itemAction;
   return *this;
 }
 

@@ -993,3 +993,134 @@ TEST_F(ClientTest, AMousePressInTheLowerNotebookFocusesItsTopPage) {
 }
 
 }  // namespace
+
+namespace {
+
+using Items = std::vector<unsigned long>;
+
+// The ids of a menu's top level, separators as 0.
+Items topItems(const IMenu& menu) {
+  Items out;
+  for (unsigned long i = 0; i < menu.numberOfItems(); ++i) out.push_back(menu.itemIdAt(i));
+  return out;
+}
+
+class PopUpTest : public ClientTest {
+ protected:
+  void TearDown() override {
+    CommonView::setFrame(nullptr);
+    ClientTest::TearDown();
+  }
+  FrameClient& openIn(const std::string& corpus, uint8_t kind) {
+    CommonView::setFrame(nullptr);  // open() replaces the frame
+    FrameClient& c = open(corpus, kind);
+    CommonView::setFrame(frame.get());  // the builders ask the frame's client
+    AnynodeContainer* root = c.treePage()->rootContainer();
+    c.treePage()->container().expand(root);
+    pump();
+    return c;
+  }
+  AnynodeContainer* root() { return client->treePage()->rootContainer(); }
+  AnynodeContainer* recordObject(const char* name) {
+    return root()->findContainer(reinterpret_cast<anynode*>(record(name)));
+  }
+  AnynodeContainer* fieldObject(const char* recordName, const char* fieldName) {
+    AnynodeContainer* r = recordObject(recordName);
+    if (!r) return nullptr;
+    client->treePage()->container().expand(r);
+    pump();
+    return r->findContainer(reinterpret_cast<anynode*>(field(recordName, fieldName)));
+  }
+  // The pop-up the object makes, as the outline asks for it.
+  std::unique_ptr<IPopUpMenu> popUp(AnynodeContainer* object) {
+    auto menu = std::make_unique<IPopUpMenu>(client->treePage());
+    if (object) object->makePopUp(menu.get());
+    return menu;
+  }
+};
+
+// Which items each object's pop-up holds, in order, with an empty node
+// clipboard: by file kind, record kind and the records' spacing.
+TEST_F(PopUpTest, EachObjectsPopUpHoldsTheItemsOfItsKind) {
+  struct Row {
+    const char* corpus;
+    uint8_t kind;
+    const char* record;  // null: the file
+    const char* field;   // null: the record
+    Items items;
+  } const rows[] = {
+      // The file: design and source, the group item, new records, show in outline.
+      {"dspf/VNDMNT.dds", kDisplay, nullptr, nullptr, {4377, 0, 4259, 4263, 4311, 0, 4306}},
+      {"prtf/INVOICE.dds", kPrinter, nullptr, nullptr, {4377, 0, 4259, 4263, 4311, 0, 4306}},
+      {"pf/CUSTMAST.dds", kPhysicalFile, nullptr, nullptr, {4377, 0, 4311, 0, 4306}},
+      // A display record: scratch group, sort, inserts (a display file's
+      // help item beside the field kinds), clipboard, delete, duplicate and
+      // the two page commands.
+      {"dspf/VNDMNT.dds", kDisplay, "VNDDTL", nullptr,
+       {4261, 0, 4276, 0, 4263, 4275, 4293, 4311, 0, 4210, 4211, 0, 4213, 4214, 0, 4416, 4417, 0, 4306}},
+      // A message subfile takes no scratch group and no field kinds.
+      {"dspf/VNDMNT.dds", kDisplay, "MSGSFL", nullptr,
+       {4276, 0, 4263, 4293, 4311, 0, 4210, 4211, 0, 4213, 4214, 0, 4416, 4417, 0, 4306}},
+      // A printer record spaced relatively has no sort item.
+      {"prtf/INVOICE.dds", kPrinter, "INVHDR", nullptr,
+       {4261, 0, 4263, 4275, 4311, 0, 4210, 4211, 0, 4213, 4214, 0, 4416, 4417, 0, 4306}},
+      // A physical file's record: no design items, no duplicate, no page
+      // commands; its key fields submenu last.
+      {"pf/CUSTMAST.dds", kPhysicalFile, "CUSTREC", nullptr, {4275, 4311, 0, 4210, 4211, 0, 4213, 0, 4306, 4274}},
+      {"dspf/VNDMNT.dds", kDisplay, "VNDDTL", "VNDNAM",
+       {4275, 4293, 4311, 0, 4210, 4211, 0, 4213, 4214, 0, 4416, 4417, 0, 4306}},
+      {"pf/CUSTMAST.dds", kPhysicalFile, "CUSTREC", "CUSNAM",
+       {4275, 4311, 0, 4210, 4211, 0, 4213, 4214, 0, 4416, 4417, 0, 4306, 4273}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.corpus) + " " + (row.record ? row.record : "file") + " " +
+                 (row.field ? row.field : ""));
+    openIn(row.corpus, row.kind);
+    AnynodeContainer* object = !row.record ? root() : row.field ? fieldObject(row.record, row.field)
+                                                                 : recordObject(row.record);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(topItems(*popUp(object)), row.items);
+    client.reset();
+  }
+}
+
+// Paste items come and go with what the node clipboard holds; the group's
+// subfile-message kind is disabled in a display file only.
+TEST_F(PopUpTest, PasteItemsFollowTheClipboardAndTheGroupMenuItsFileKind) {
+  openIn("dspf/VNDMNT.dds", kDisplay);
+  ND_Group* group = makeGroup("MSGSFL MSGCTL");
+  AnynodeContainer* groupObject = root()->findContainer(reinterpret_cast<anynode*>(group));
+  ASSERT_NE(groupObject, nullptr);
+  auto menu = popUp(groupObject);
+  EXPECT_EQ(topItems(*menu), (Items{4260, 0, 4259, 4263, 0, 4210, 4211, 0, 4213, 4214, 0, 4416, 4417, 0, 4306}));
+  ASSERT_TRUE(menu->containsItem(4268));
+  EXPECT_FALSE(menu->isItemEnabled(4268));
+  EXPECT_TRUE(menu->isItemEnabled(4264));
+
+  // A copied record can be pasted onto the file and beside a record.
+  LumoTreeViewPage& tree = *client->treePage();
+  AnynodeContainer* detail = recordObject("VNDDTL");
+  ASSERT_NE(detail, nullptr);
+  for (IContainerObject* o : tree.container().allObjects()) tree.container().setSelected(o, false);
+  tree.container().setCursor(detail);
+  tree.container().setSelected(detail);
+  LumoClientWindow::focusedpage = &tree;
+  EXPECT_EQ(client->pageToExecuteThis(4211), 1);  // copy
+  LumoClientWindow::focusedpage = nullptr;
+  ASSERT_EQ(client->clipBoard().copiedObjectType(), 1);
+  EXPECT_EQ(topItems(*popUp(root())), (Items{4377, 0, 4259, 4263, 4311, 0, 4212, 0, 4306}));
+  const Items recordItems = topItems(*popUp(detail));
+  EXPECT_EQ(std::count(recordItems.begin(), recordItems.end(), 4212ul), 1);
+  const Items fieldItems = topItems(*popUp(fieldObject("VNDDTL", "VNDNAM")));
+  EXPECT_EQ(std::count(fieldItems.begin(), fieldItems.end(), 4212ul), 0) << "a record is no field";
+  client.reset();
+
+  openIn("prtf/INVOICE.dds", kPrinter);
+  AnynodeContainer* printerGroup = root()->findContainer(reinterpret_cast<anynode*>(makeGroup("INVHDR")));
+  ASSERT_NE(printerGroup, nullptr);
+  auto printerMenu = popUp(printerGroup);
+  EXPECT_FALSE(printerMenu->containsItem(4268));
+  EXPECT_TRUE(printerMenu->containsItem(4263));
+}
+
+}  // namespace

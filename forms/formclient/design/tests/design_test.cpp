@@ -5,6 +5,7 @@
 // notebook library.)
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "forms/formclient/design/room.h"
 #include "forms/formclient/tests/viewsfixture.h"
@@ -125,6 +126,10 @@ class DesignPageTest : public ViewsTest {
   // A design page over a new group of the named records (blank-separated).
   DesignPage& show(const std::string& corpus, uint8_t kind, const std::string& records) {
     loadCorpus(corpus, kind);
+    return showLoaded(kind, records);
+  }
+  // The same over the design loaded last.
+  DesignPage& showLoaded(uint8_t kind, const std::string& records) {
     GroupNode group(nullptr);
     size_t start = 0;
     while (start < records.size()) {
@@ -1287,6 +1292,240 @@ TEST_F(DesignPageTest, OnlyChangesThatShowAskForARedraw) {
   EXPECT_FALSE(p.isEventWaiting(redraw, redraw));
   ASSERT_NE(area().graphicOf(litem), nullptr);
   EXPECT_EQ(area().graphicOf(litem)->length, static_cast<int>(length + 2));
+}
+
+}  // namespace
+
+namespace {
+
+// ---- text elements -------------------------------------------------------------------------
+
+TEST(TextClasses, DoubleByteRunsAlternateLeadAndTrailAndSeparatorsSkipTheirMiddle) {
+  const std::string mixed = std::string("A") + '\x1E' + "KKLL" + '\x1F' + "B";  // A SO K K L L SI B
+  struct Case {
+    int k;
+    int kind;
+  } const cases[] = {{0, textclass::singleByte}, {1, textclass::singleByte}, {2, textclass::shiftOut},
+                     {3, textclass::leadByte},   {4, textclass::trailByte},  {5, textclass::leadByte},
+                     {6, textclass::trailByte},  {7, textclass::shiftIn},    {8, textclass::singleByte},
+                     {9, textclass::singleByte}};
+  for (const Case& c : cases) EXPECT_EQ(textclass::at(mixed, c.k), c.kind) << c.k;
+  EXPECT_EQ(textclass::separators("ABCD"), "|||||");
+  // No line between the two bytes of a double-byte character.
+  EXPECT_EQ(textclass::separators(mixed), "|| | ||||");
+  EXPECT_EQ(textclass::separators(std::string("\x1E") + "KK" + "\x1F"), "| |||");
+  EXPECT_EQ(textclass::separators(""), "|");
+}
+
+// A continued-entry field goes on below its first cell, its width a row;
+// column separators set on the page show on it; its character classes are
+// read at the pixel.
+TEST_F(DesignPageTest, AContinuedEntryFieldBreaksIntoRowsOfItsWidth) {
+  show("dspf/NOTES.dds", kDisplay, "NOTEPAD");
+  const DesignGraphic* notes = area().graphicOf(field("NOTEPAD", "NTEXT"));  // 300A 6 5 CNTFLD(060)
+  ASSERT_NE(notes, nullptr);
+  EXPECT_EQ(notes->lineLength, 60);
+  EXPECT_EQ(notes->wrapAt, 0);
+  struct Case {
+    int row, col;
+    bool covered;
+  } const cases[] = {{6, 5, true}, {6, 64, true}, {6, 65, false}, {7, 5, true}, {10, 64, true},
+                     {11, 5, false}, {6, 4, false}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(notes->covers(c.row, c.col) != 0, c.covered) << c.row << "," << c.col;
+    EXPECT_EQ(area().graphicAt(c.row, c.col) == notes, c.covered) << c.row << "," << c.col;
+  }
+  int r = 0, c = 0;
+  notes->cellOf(61, r, c);
+  EXPECT_EQ(r, 7);
+  EXPECT_EQ(c, 6);
+
+  // Column separators on the subject field through the attribute command.
+  ND_Field* subject = field("NOTEPAD", "NSUBJ");
+  ASSERT_EQ(area().selectAtPoint(3, 15, 0), 1);
+  ASSERT_EQ(area().attributeSelection(designattr::CS, 1), 1);
+  pump();
+  const DesignGraphic* drawn = area().graphicOf(subject);
+  ASSERT_NE(drawn, nullptr);
+  EXPECT_TRUE(drawn->attributes & designattr::CS);
+  area().deselectAll();
+  picture(*frame, "design-continued-entry.png");
+
+  // Character classes at the pixel: a plain text is single-byte, and so is
+  // empty space; a double-byte run shows its classes.
+  const auto pixel = [](int row, int col) {
+    return IPoint((col - 1) * DesignFont::cellWidth + DesignFont::halfWidth,
+                  (row - 1) * DesignFont::cellHeight + DesignFont::halfHeight);
+  };
+  EXPECT_EQ(area().charClassAt(pixel(3, 16)), textclass::singleByte);
+  EXPECT_EQ(area().charClassAt(pixel(20, 70)), textclass::singleByte);
+  DesignGraphic* shownNotes = area().graphicOf(field("NOTEPAD", "NTEXT"));
+  shownNotes->text = IString(std::string("AB") + '\x1E' + "KKLL" + '\x1F');
+  EXPECT_EQ(area().charClassAt(pixel(6, 7)), textclass::shiftOut);
+  EXPECT_EQ(area().charClassAt(pixel(6, 8)), textclass::leadByte);
+  EXPECT_EQ(area().charClassAt(pixel(6, 9)), textclass::trailByte);
+  EXPECT_EQ(area().charClassAt(pixel(6, 12)), textclass::shiftIn);
+  EXPECT_EQ(area().charClassAt(pixel(6, 13)), textclass::singleByte) << "past the text";
+}
+
+// A skip to a line above the current one goes to the next page: a marked
+// row stands for the break, lines and fields go on below it, and the row
+// itself takes no new line.
+TEST_F(DesignPageTest, APrinterSkipBackwardsStartsANewPageUnderAMarkedRow) {
+  show("prtf/APCHECK.dds", kPrinter, "CHKBODY CHKSTUB");  // SKIPB(20), then SKIPB(3)
+  const DesignGraphic* payee = area().graphicOf(field("CHKBODY", "CPAYEE"));
+  const DesignGraphic* memo = area().graphicOf(field("CHKBODY", "CMEMO"));
+  const DesignGraphic* vendor = area().graphicOf(field("CHKSTUB", "CVEND"));
+  ASSERT_TRUE(payee && memo && vendor);
+  EXPECT_EQ(payee->row, 20);
+  EXPECT_EQ(memo->row, 25);
+  const DesignGraphic* mark = nullptr;
+  for (const auto& g : area().graphics())
+    if (g->kind == DesignGraphic::pageMark) mark = g.get();
+  ASSERT_NE(mark, nullptr);
+  EXPECT_EQ(mark->row, 26);
+  EXPECT_EQ(mark->text.str().rfind("Page 2 --", 0), 0u) << mark->text.str();
+  EXPECT_EQ(mark->length, model->columns());
+  EXPECT_EQ(vendor->row, 29);  // line 3 of page 2
+  EXPECT_EQ(area().graphicAt(26, 1), nullptr) << "the mark is no object";
+  const auto& lines = area().pageLines();
+  ASSERT_GE(lines.size(), 29u);
+  EXPECT_TRUE(lines[25].pageBreak);
+  EXPECT_EQ(lines[25].record, nullptr);
+  DesignModel::setCurrentRecord(record("CHKSTUB"));
+  EXPECT_EQ(area().addLine(26), 0);
+  EXPECT_TRUE(shown(DesignArea::kMsgNoLineAdded));
+  EXPECT_EQ(area().deleteLine(26), 0);
+  picture(*frame, "design-page-break.png");
+
+  // In file order there is no break: the stub prints at line 3, the body at 20.
+  page.reset();
+  model.reset();
+  frame.reset();
+  show("prtf/APCHECK.dds", kPrinter, "CHKSTUB CHKBODY");
+  for (const auto& g : area().graphics()) EXPECT_NE(g->kind, DesignGraphic::pageMark);
+  EXPECT_EQ(area().graphicOf(field("CHKSTUB", "CVEND"))->row, 3);
+  EXPECT_EQ(area().graphicOf(field("CHKBODY", "CPAYEE"))->row, 20);
+}
+
+// The tip goes below the object, or above it at the bottom of the area.
+TEST_F(DesignPageTest, TheTipWindowGoesBelowTheObjectOrAboveItAtTheBottom) {
+  show("dspf/NOTES.dds", kDisplay, "NOTEPAD");
+  const DesignGraphic* subject = area().graphicOf(field("NOTEPAD", "NSUBJ"));  // row 3
+  ASSERT_NE(subject, nullptr);
+  area().showTip(*subject, IString("NSUBJ 50A"));
+  ASSERT_NE(area().tip(), nullptr);
+  IStaticText* tip = area().tip();
+  EXPECT_EQ(tip->id(), DesignArea::tipId);
+  EXPECT_EQ(tip->text().str(), "NSUBJ 50A");
+  EXPECT_TRUE(tip->isVisible());
+  EXPECT_EQ(tip->position().y(), 3L * DesignFont::cellHeight);
+  EXPECT_EQ(tip->position().x(), (subject->col - 1L) * DesignFont::cellWidth + 1);
+  EXPECT_EQ(tip->size().width(), 9L * DesignFont::cellWidth);
+  picture(*frame, "design-tip.png");
+  // An object on the last row: the tip goes above it, in the same window.
+  DesignGraphic bottom = *subject;
+  bottom.row = area().rows();
+  area().showTip(bottom, IString("last row"));
+  EXPECT_EQ(area().tip(), tip);
+  EXPECT_EQ(tip->position().y(), (area().rows() - 2L) * DesignFont::cellHeight);
+  area().hideTip();
+  EXPECT_FALSE(tip->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+// Pull-downs open in a window below the menu bar, as large as their
+// choices; overlays lie over the ordinary records, the current one on top;
+// with the setting only the current pull-down shows.
+TEST_F(DesignPageTest, PullDownsOpenBelowTheMenuBarOverTheOtherRecords) {
+  Settings::setShowActivePulldownOnly(0);
+  show("dspf/MENUBAR.dds", kDisplay, "ACTBAR PULFILE PULEDIT MAINPNL");
+  DesignModel::setCurrentRecord(record("PULFILE"));
+  area().layout();
+  struct Border {
+    int row, col, height, length;
+  };
+  auto borderOf = [&](const char* name) -> std::optional<Border> {
+    for (const auto& g : area().graphics())
+      if (g->kind == DesignGraphic::windowBorder && g->record == record(name))
+        return Border{g->row, g->col, g->height, g->length};
+    return std::nullopt;
+  };
+  // PULFILE: four choices of at most 7 characters ("Open..."), the choice
+  // field at 1,1: 4 rows of 10 columns inside the border.
+  const auto file = borderOf("PULFILE");
+  ASSERT_TRUE(file.has_value());
+  EXPECT_EQ(file->row, 2);
+  EXPECT_EQ(file->col, 1);
+  EXPECT_EQ(file->height, 4 + 2);
+  EXPECT_EQ(file->length, 10 + 4);
+  const auto edit = borderOf("PULEDIT");
+  ASSERT_TRUE(edit.has_value());
+  EXPECT_EQ(edit->height, 3 + 2);
+  EXPECT_FALSE(borderOf("ACTBAR").has_value()) << "the menu bar is no window";
+  // The choice field inside its window; the main panel's fields first, the
+  // current pull-down last of all.
+  const DesignGraphic* choice = area().graphicOf(field("PULFILE", "PFCHC"));
+  ASSERT_NE(choice, nullptr);
+  EXPECT_EQ(choice->row, 3);
+  EXPECT_EQ(choice->col, 3);
+  std::vector<std::string> order;
+  for (const auto& g : area().graphics())
+    if (order.empty() || order.back() != g->record->recName) order.push_back(g->record->recName);
+  EXPECT_EQ(order, (std::vector<std::string>{"MAINPNL", "ACTBAR", "PULEDIT", "PULFILE"}));
+  picture(*frame, "menubar-pulldowns.png");
+
+  Settings::setShowActivePulldownOnly(1);
+  area().layout();
+  EXPECT_TRUE(borderOf("PULFILE").has_value());
+  EXPECT_FALSE(borderOf("PULEDIT").has_value());
+  EXPECT_EQ(area().graphicOf(field("PULEDIT", "PECHC")), nullptr);
+  Settings::setShowActivePulldownOnly(0);
+}
+
+}  // namespace
+
+namespace {
+
+int answerNo(unsigned, const IString&) { return 7; }
+int answerYes(unsigned, const IString&) { return 6; }
+
+// The only line of a record without fields, made by one SPACEA(1), goes
+// only when the user agrees; the record then prints on the next one's line.
+TEST_F(DesignPageTest, TheOnlyLineOfARecordWithoutFieldsGoesWhenTheUserAgrees) {
+  // A report with a blank line between its heading and its totals.
+  const std::string report =
+      "     A          R HEADING                   SKIPB(1)\n"
+      "     A                                     2'Sales report'\n"
+      "     A          R GAP                       SPACEA(1)\n"
+      "     A          R TOTAL                     SPACEB(1)\n"
+      "     A                                     2'Total'\n";
+  loadText(report, kPrinter);
+  showLoaded(kPrinter, "HEADING GAP TOTAL");
+  DesignModel::setCurrentRecord(record("GAP"));
+  const DesignGraphic* total = area().graphicOf(QryFirst(record("TOTAL"), NT_FIELD));
+  ASSERT_NE(total, nullptr);
+  const int before = total->row;
+  // GAP's line is the one its SPACEA passes to.
+  const int row = before - 1;
+  ASSERT_EQ(area().pageLines()[size_t(row - 1)].record, record("GAP"));
+
+  const DesignerQuestionHandler was = setDesignerQuestionHandler(answerNo);
+  EXPECT_EQ(area().deleteLine(row), 0);
+  EXPECT_EQ(area().graphicOf(QryFirst(record("TOTAL"), NT_FIELD))->row, before);
+  setDesignerQuestionHandler(answerYes);
+  EXPECT_EQ(area().deleteLine(row), 1);
+  setDesignerQuestionHandler(was);
+  EXPECT_EQ(area().graphicOf(QryFirst(record("TOTAL"), NT_FIELD))->row, before - 1);
+  const std::string written = source();
+  EXPECT_NE(written.find("SPACEA(0)"), std::string::npos) << written;
+  page.reset();
+  model.reset();
+  frame.reset();
+  loadText(written, kPrinter);  // verifies with no error
 }
 
 }  // namespace

@@ -93,6 +93,24 @@ TEST_F(EditingTest, TheTablesOfCodesAndSamplesHold) {
     const char* word;
   } words[] = {{"  '  /  /  '  ", "  /  /  "}, {"'0  -  -    '", "0  -  -    "}, {"   ", ""}, {"  -  ", "-"}};
   for (const Word& w : words) EXPECT_EQ(EditingPage::editWordOf(IString(w.typed)), w.word) << w.typed;
+  // An apostrophe in the body would end the literal early unless doubled.
+  struct Body {
+    const char* typed;
+    const char* held;
+  } bodies[] = {{"   o'clock", "   o''clock"}, {"   o''clock", "   o''clock"}, {"'", "''"}, {"'''", "''''"},
+                {"   ,   ", "   ,   "}};
+  for (const Body& b : bodies) EXPECT_EQ(EditingPage::literalBody(b.typed), b.held) << b.typed;
+}
+
+TEST_F(EditingTest, AnApostropheTypedInAnEditWordIsWrittenDoubled) {
+  open("dspf/ACCTBAL.dds", kDisplay, "ACCTDTL", "CRDLIM");  // 9Y 0B EDTCDE(1)
+  page->wordEntry().setText(IString("'   ,   ,   o'clock'"));
+  page->choice(P::editWordId).click();
+  EXPECT_NE(fieldLines("CRDLIM").find("EDTWRD('   ,   ,   o''clock')"), std::string::npos) << fieldLines("CRDLIM");
+  const std::string written = source();
+  page.reset();
+  node.reset();
+  loadText(written, kDisplay);  // verifies with no error
 }
 
 TEST_F(EditingTest, ACodeAModifierAWordAndAMaskAreWrittenAndTheSourceVerifies) {

@@ -8,12 +8,15 @@
 // notebook library.)
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
 
 #include "forms/formshell/settings.h"
+#include "forms/sheetpages/nodepages/datetimebasics.h"
+#include "forms/sheetpages/nodepages/editing.h"
 #include "forms/sheetpages/props/tests/propsfixture.h"
 
 namespace {
@@ -1235,6 +1238,544 @@ TEST_F(PropertiesWindowTest, DisplayAttributesComeFromValuesOrAProgramField) {
   closeWindow();
   client.reset();
   loadText(written, kDisplay);
+}
+
+}  // namespace
+
+namespace {
+
+// A database field's column headings: lines shown from COLHDG, a changed
+// line written when left, an apostrophe doubled, the box making and
+// removing the keyword; no line at all is refused.
+TEST_F(PropertiesWindowTest, ColumnHeadingsAreEditedLineByLine) {
+  open("pf/ORDHDR.dds", kPhysical);
+  // The COLHDG of the field's lines in the source (empty without one).
+  auto headingsOf = [this](const char* name) {
+    std::istringstream in(source());
+    std::string line, found;
+    bool inField = false;
+    while (std::getline(in, line)) {
+      const std::string nameArea = line.size() > 18 ? line.substr(18, 10) : std::string();
+      const std::string trimmed = nameArea.substr(0, nameArea.find(' '));
+      if (!nameArea.empty() && nameArea.find_first_not_of(' ') != std::string::npos) inField = trimmed == name;
+      if (line.size() > 16 && line[16] != ' ') inField = false;  // a record or key line
+      const size_t at = line.find("COLHDG(");
+      if (inField && at != std::string::npos) found = line.substr(at);
+    }
+    while (!found.empty() && found.back() == ' ') found.pop_back();
+    return found;
+  };
+  showWindow(reinterpret_cast<anynode*>(field("ORDHREC", "OHORD")), 0);
+  pump();
+  auto* headings = page<DatabaseFieldPage>(pageid::databaseField);
+  ASSERT_NE(headings, nullptr);
+  EXPECT_TRUE(headings->headingsBox().isSelected());
+  EXPECT_EQ(headings->line(0).text().str(), "Order");
+  EXPECT_EQ(headings->line(1).text().str(), "Number");
+  EXPECT_EQ(headings->line(2).text().str(), "");
+  keep("props-columnheadings.png");
+
+  struct Case {
+    int line;
+    const char* typed;
+    const char* written;
+  } const cases[] = {
+      {1, "No.", "COLHDG('Order' 'No.')"},
+      {2, "Main", "COLHDG('Order' 'No.' 'Main')"},
+      {0, "Cust's", "COLHDG('Cust''s' 'No.' 'Main')"},
+      {1, "", "COLHDG('Cust''s' '' 'Main')"},
+      {2, "", "COLHDG('Cust''s')"},  // lines after the last given go
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    headings->line(c.line).setText(IString(c.typed));
+    leave(headings->line(c.line));
+    EXPECT_EQ(headingsOf("OHORD"), c.written) << source();
+  }
+  EXPECT_EQ(headings->line(0).text().str(), "Cust's") << "shown as typed";
+  // No line given: refused, the keyword stays.
+  headings->line(0).setText(IString(""));
+  leave(headings->line(0));
+  EXPECT_GT(window().infoText().length(), 0u);
+  EXPECT_EQ(headingsOf("OHORD"), "COLHDG('Cust''s')");
+  // The box takes the keyword away; checked again, the name is the heading.
+  headings->headingsBox().click();
+  pump();
+  EXPECT_EQ(headingsOf("OHORD"), "");
+  EXPECT_FALSE(headings->line(0).isEnabled());
+  headings->headingsBox().click();
+  pump();
+  EXPECT_EQ(headingsOf("OHORD"), "COLHDG('OHORD')");
+  EXPECT_TRUE(headings->line(0).isEnabled());
+
+  // A field without headings gets its name as the first line.
+  showWindow(reinterpret_cast<anynode*>(field("ORDHREC", "OHTIME")), 0);
+  pump();
+  headings = page<DatabaseFieldPage>(pageid::databaseField);
+  ASSERT_NE(headings, nullptr);
+  EXPECT_FALSE(headings->headingsBox().isSelected());
+  headings->headingsBox().click();
+  pump();
+  EXPECT_EQ(headingsOf("OHTIME"), "COLHDG('OHTIME')");
+  const std::string written = source();
+  closeWindow();
+  client.reset();
+  loadText(written, kPhysical);  // verifies with no error
+}
+
+}  // namespace
+
+namespace {
+
+// Which checks exclude which: a value in one disables the others it does
+// not go with; floating point fields take no ranges, double-byte fields no
+// modulus or name check; CHKMSGID only applies to a check with a value.
+TEST(ValidityEnabling, ChecksThatExcludeEachOtherAreDisabled) {
+  using P = ValidityCheckingPage;
+  using H = P::Holding;
+  struct Case {
+    const char* what;
+    unsigned type;
+    bool physical;
+    H held;
+    bool modulus, name, comp, range, values, message;
+  } const cases[] = {
+      {"nothing held", FT_PACKED, true, H{}, true, true, true, true, true, false},
+      {"COMP held", FT_PACKED, true, H{false, false, true}, true, false, true, false, false, true},
+      {"RANGE held", FT_ZONED, true, H{false, false, false, true}, true, false, false, true, false, true},
+      {"VALUES held", FT_CHARACTER, true, H{false, false, false, false, true}, false, false, false, false, true, true},
+      {"name held", FT_CHARACTER, true, H{true}, false, true, false, false, false, true},
+      {"M10F held", FT_ZONED, true, H{false, true}, true, false, true, true, false, false},
+      {"M10 held", FT_ZONED, true, H{false, true, false, false, false, true}, true, false, true, true, false, true},
+      {"float", FT_FLOAT_SINGLE, true, H{}, true, true, false, false, false, false},
+      {"float ignores a COMP", FT_FLOAT_DOUBLE, false, H{false, false, true}, true, true, false, false, false, false},
+      {"physical date", FT_DATE, true, H{}, true, true, false, false, false, false},
+      {"display date", FT_DATE, false, H{}, true, true, true, true, true, false},
+      {"double-byte", FT_DBCS_CAPABLE, true, H{}, false, false, true, true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const P::Enabling on = P::enabling(c.type, c.physical, c.held);
+    EXPECT_EQ(on.modulus, c.modulus);
+    EXPECT_EQ(on.name, c.name);
+    EXPECT_EQ(on.comp, c.comp);
+    EXPECT_EQ(on.range, c.range);
+    EXPECT_EQ(on.values, c.values);
+    EXPECT_EQ(on.message, c.message);
+  }
+}
+
+// The validity checks of database fields edited on their page: values in
+// the field's form, refused when they do not fit, CHECK's values in one
+// keyword; the source verifies again.
+TEST_F(PropertiesWindowTest, ValidityChecksAreEditedInTheFieldsForm) {
+  open("pf/ITEMMAST.dds", kPhysical);
+  auto keywordLine = [this](const char* name, const char* keyword) {
+    std::istringstream in(source());
+    std::string line, found;
+    bool inField = false;
+    while (std::getline(in, line)) {
+      const std::string nameArea = line.size() > 18 ? line.substr(18, 10) : std::string();
+      if (nameArea.find_first_not_of(' ') != std::string::npos) inField = nameArea.substr(0, nameArea.find(' ')) == name;
+      if (line.size() > 16 && line[16] != ' ') inField = false;
+      const size_t at = line.find(std::string(keyword) + "(");
+      if (inField && at != std::string::npos) found = line.substr(at, line.find_last_not_of(' ') + 1 - at);
+    }
+    return found;
+  };
+  auto open38 = [this](const char* name) {
+    showWindow(reinterpret_cast<anynode*>(field("ITEMREC", name)), 0);
+    pump();
+    return page<ValidityCheckingPage>(pageid::validityChecking);
+  };
+  // A packed price with COMP(GE 0): the compare shown, range, values and the
+  // name check off while it holds.
+  ValidityCheckingPage* checks = open38("ITMPRC");
+  ASSERT_NE(checks, nullptr);
+  EXPECT_EQ(checks->compOperator().selection(), 8u);  // GE
+  EXPECT_EQ(checks->compValue().text().str(), "0");
+  EXPECT_FALSE(checks->rangeLow().isEnabled());
+  EXPECT_FALSE(checks->valuesList().isEnabled());
+  EXPECT_FALSE(checks->nameList().isEnabled());
+  keep("props-validity.png");
+  checks->compValue().setText(IString("12.5"));
+  leave(checks->compValue());
+  EXPECT_EQ(keywordLine("ITMPRC", "COMP"), "COMP(GE 12.5)") << source();
+  // A letter in a number is refused and nothing changes.
+  checks->compValue().setText(IString("12x"));
+  leave(checks->compValue());
+  EXPECT_GT(window().infoText().length(), 0u);
+  EXPECT_EQ(keywordLine("ITMPRC", "COMP"), "COMP(GE 12.5)");
+  // No operator: the compare goes, and the others come back.
+  checks->compOperator().select(0);
+  pump();
+  EXPECT_EQ(keywordLine("ITMPRC", "COMP"), "");
+  EXPECT_TRUE(checks->rangeLow().isEnabled());
+  EXPECT_TRUE(checks->valuesList().isEnabled());
+  EXPECT_TRUE(checks->nameList().isEnabled());
+  checks->rangeLow().setText(IString("1"));
+  leave(checks->rangeLow());
+  EXPECT_EQ(keywordLine("ITMPRC", "RANGE"), "") << "one end is no range";
+  checks->rangeHigh().setText(IString("999"));
+  leave(checks->rangeHigh());
+  EXPECT_EQ(keywordLine("ITMPRC", "RANGE"), "RANGE(1 999)") << source();
+  EXPECT_FALSE(checks->compOperator().isEnabled());
+
+  // Character values are quoted, an apostrophe doubled; too long refused.
+  checks = open38("ITMCLS");  // 3A VALUES('RAW' 'FIN' 'SUB' 'SRV')
+  ASSERT_NE(checks, nullptr);
+  EXPECT_EQ(checks->valuesList().text().str(), "'RAW' 'FIN' 'SUB' 'SRV'");
+  checks->valuesList().setText(IString("RAW 'FIN' O'K"));
+  leave(checks->valuesList());
+  EXPECT_EQ(keywordLine("ITMCLS", "VALUES"), "VALUES('RAW' 'FIN' 'O''K')") << source();
+  checks->valuesList().setText(IString("RAW LONGER"));
+  leave(checks->valuesList());
+  EXPECT_GT(window().infoText().length(), 0u);
+  EXPECT_EQ(keywordLine("ITMCLS", "VALUES"), "VALUES('RAW' 'FIN' 'O''K')");
+
+  // CHECK's values in one keyword: AB kept, ME added.
+  checks = open38("ITMNBR");  // CHECK(AB)
+  ASSERT_NE(checks, nullptr);
+  EXPECT_TRUE(checks->singleCheck(0).isSelected());
+  checks->singleCheck(1).click();
+  pump();
+  EXPECT_EQ(keywordLine("ITMNBR", "CHECK"), "CHECK(AB ME)") << source();
+  checks->singleCheck(0).click();
+  pump();
+  EXPECT_EQ(keywordLine("ITMNBR", "CHECK"), "CHECK(ME)");
+
+  const std::string written = source();
+  closeWindow();
+  client.reset();
+  loadText(written, kPhysical);  // verifies with no error
+}
+
+}  // namespace
+
+namespace {
+
+// SFLMODE and SFLCSRRRN name a hidden field of the control record: an
+// existing one of the kind, or a new one made under the name typed; a field
+// of another kind is refused; the box takes the keyword away.
+TEST_F(PropertiesWindowTest, TheSubfileReturnFieldsNameAHiddenFieldOfTheirKind) {
+  open("dspf/INVHIST.dds");  // INVCTL: SFLMODE(&SFMODE), SFMODE 1A H
+  showWindow(reinterpret_cast<anynode*>(record("INVSFL")), 0);
+  pump();
+  auto* keys = page<SubfilePage>(pageid::subfile);
+  ASSERT_NE(keys, nullptr);
+  enum { cursor = 0, mode = 1 };
+  EXPECT_TRUE(keys->returnBox(mode).isSelected());
+  EXPECT_EQ(keys->returnName(mode).text().str(), "SFMODE");
+  EXPECT_FALSE(keys->returnBox(cursor).isSelected());
+  EXPECT_FALSE(keys->returnName(cursor).isEnabled());
+  keep("props-subfile-returns.png");
+
+  // SFLCSRRRN on: a new field under the proposed name.
+  keys->returnBox(cursor).click();
+  pump();
+  EXPECT_NE(linesWith(source(), "SFLCSRRRN(&CSRRRN)"), "") << source();
+  EXPECT_NE(linesWith(source(), "CSRRRN         5S 0H"), "") << source();
+  EXPECT_EQ(keys->returnName(cursor).text().str(), "CSRRRN");
+  // A typed name of another field of the kind, and of a field of another kind.
+  keys->returnName(cursor).setText(IString("relrec"));
+  leave(keys->returnName(cursor));
+  EXPECT_NE(linesWith(source(), "SFLCSRRRN(&RELREC)"), "") << source();
+  EXPECT_NE(linesWith(source(), "RELREC         5S 0H"), "") << source();
+  keys->returnName(cursor).setText(IString("SFMODE"));
+  leave(keys->returnName(cursor));
+  EXPECT_GT(window().infoText().length(), 0u);
+  EXPECT_NE(linesWith(source(), "SFLCSRRRN(&RELREC)"), "");
+  keys->returnName(cursor).setText(IString("9BAD"));
+  leave(keys->returnName(cursor));
+  EXPECT_NE(linesWith(source(), "SFLCSRRRN(&RELREC)"), "");
+  // SFLMODE off.
+  keys->returnBox(mode).click();
+  pump();
+  EXPECT_EQ(linesWith(source(), "SFLMODE"), "");
+
+  const std::string written = source();
+  closeWindow();
+  client.reset();
+  loadText(written, kDisplay);  // verifies with no error
+}
+
+}  // namespace
+
+namespace {
+
+// A numeric field's editing: the code chosen in the table, an edit word
+// typed in its place, its mask as long as the word, no editing taking them
+// all away; the sample follows the field's usage and decimals.
+TEST_F(PropertiesWindowTest, TheEditingPageWritesACodeOrAWordWithItsMask) {
+  open("dspf/ACCTBAL.dds");
+  auto editingOf = [this](const char* name) {
+    showWindow(reinterpret_cast<anynode*>(field("ACCTDTL", name)), 0);
+    pump();
+    return page<EditingPage>(pageid::editing);
+  };
+  // The user picks a code's row in the table.
+  auto pick = [this](EditingPage& editing, char code) {
+    EditCodeTable& table = editing.table();
+    editing.choice(EditingPage::editCodeId).click();
+    for (IContainerObject* row : table.childrenOf(nullptr))
+      if (auto* c = dynamic_cast<EditCodeObject*>(row); c && c->code().str() == std::string(1, code)) {
+        table.setCursor(row);
+        table.deselectAll();
+        table.setSelected(row);
+      }
+    pump();
+  };
+  // The field's line and its keyword lines (blank up to the keywords).
+  auto linesOf = [this](const char* name) {
+    std::istringstream in(source());
+    std::string line, out;
+    bool inField = false;
+    while (std::getline(in, line)) {
+      const bool continued = line.size() > 44 && line.substr(17, 27).find_first_not_of(' ') == std::string::npos;
+      if (!continued) inField = line.size() > 18 && line.substr(18, line.find(' ', 18) - 18) == name;
+      if (inField) out += line + "\n";
+    }
+    return out;
+  };
+  EditingPage* editing = editingOf("CRDLIM");  // 9Y 0B EDTCDE(1)
+  ASSERT_NE(editing, nullptr);
+  EXPECT_TRUE(editing->choice(EditingPage::editCodeId).isSelected());
+  EXPECT_EQ(editing->table().currentCode(), '1');
+  EXPECT_EQ(editing->sample(), "999999999-");
+  ASSERT_NE(editing->maskEntry(), nullptr);
+  EXPECT_FALSE(editing->maskEntry()->isEnabled()) << "no mask yet";
+  keep("props-editingcode.png");
+  pick(*editing, 'J');
+  EXPECT_NE(linesOf("CRDLIM").find("EDTCDE(J)"), std::string::npos) << linesOf("CRDLIM");
+  // An edit word takes the code's place.
+  editing->wordEntry().setText(IString("'   ,   ,   '"));
+  editing->choice(EditingPage::editWordId).click();
+  pump();
+  EXPECT_NE(linesOf("CRDLIM").find("EDTWRD('   ,   ,   ')"), std::string::npos) << linesOf("CRDLIM");
+  EXPECT_EQ(linesOf("CRDLIM").find("EDTCDE"), std::string::npos);
+  ASSERT_TRUE(editing->maskSwitch()->isEnabled());
+  // The switch builds the mask from the word.
+  editing->maskEntry()->setText(IString("'x'"));
+  editing->maskSwitch()->click();
+  pump();
+  ASSERT_TRUE(editing->maskEntry()->isEnabled());
+  // A mask of another length is refused; one as long as the word written.
+  editing->maskEntry()->setText(IString("'&&'"));
+  leave(*editing->maskEntry());
+  EXPECT_GT(window().infoText().length(), 0u);
+  EXPECT_NE(linesOf("CRDLIM").find("EDTMSK('   &   &   ')"), std::string::npos) << linesOf("CRDLIM");
+  editing->maskEntry()->setText(IString("'&   &      '"));
+  leave(*editing->maskEntry());
+  EXPECT_NE(linesOf("CRDLIM").find("EDTMSK('&   &      ')"), std::string::npos) << linesOf("CRDLIM");
+  // An empty edit word is refused.
+  editing->wordEntry().setText(IString(""));
+  leave(editing->wordEntry());
+  EXPECT_NE(linesOf("CRDLIM").find("EDTWRD"), std::string::npos);
+
+  // A new code keeps the old one's modifier; no editing takes word and mask
+  // away.
+  editing = editingOf("ADJAMT");  // 7Y 2B EDTCDE(L *)
+  ASSERT_NE(editing, nullptr);
+  EXPECT_EQ(editing->sample(), "99999.99-");
+  pick(*editing, 'K');
+  EXPECT_NE(linesOf("ADJAMT").find("EDTCDE(K *)"), std::string::npos) << linesOf("ADJAMT");
+  editing = editingOf("PHONE");  // EDTWRD and EDTMSK
+  ASSERT_NE(editing, nullptr);
+  EXPECT_EQ(editing->maskEntry()->text().str(), "'&   &   &    '");
+  editing->choice(EditingPage::noEditingId).click();
+  pump();
+  EXPECT_EQ(linesOf("PHONE").find("EDTWRD"), std::string::npos) << linesOf("PHONE");
+  EXPECT_EQ(linesOf("PHONE").find("EDTMSK"), std::string::npos);
+  // An output field takes no mask.
+  editing = editingOf("ACCTNO");  // 10Y 0O EDTWRD
+  ASSERT_NE(editing, nullptr);
+  EXPECT_FALSE(editing->maskSwitch()->isEnabled());
+  EXPECT_FALSE(editing->maskEntry()->isEnabled());
+
+  const std::string written = source();
+  closeWindow();
+  client.reset();
+  loadText(written, kDisplay);  // verifies with no error
+
+  // The sample by usage and decimals.
+  struct Case {
+    unsigned type;
+    char usage;
+    unsigned length, decimals;
+    const char* sample;
+  } const cases[] = {{FT_ZONED, 'B', 5, 0, "99999-"}, {FT_PACKED, 'I', 5, 2, "333.33-"},
+                     {FT_BINARY, 'O', 3, 0, "666-"}, {FT_CHARACTER, 'B', 5, 0, ""}};
+  for (const Case& c : cases)
+    EXPECT_EQ(EditingPage::buildSample(c.type, c.usage, c.length, c.decimals), c.sample) << c.sample;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FormatTokens, TheFormatKeywordFollowsTheFileKind) {
+  struct Case {
+    DDS_TYPES kind;
+    unsigned date, time;
+  } const cases[] = {{DDS_DSPF, 82, 214}, {DDS_PRTF, 518, 558}, {DDS_PF, 388, 407}, {DDS_LF, 467, 494},
+                     {DDS_ICF, 228, 228}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(FormatCanvas::formatToken(FormatCanvas::date, c.kind), c.date) << c.kind;
+    EXPECT_EQ(FormatCanvas::formatToken(FormatCanvas::time, c.kind), c.time) << c.kind;
+  }
+}
+
+// A date or time field's format page: the separator only for the formats
+// that have one, and gone when the format changes to one without.
+TEST_F(PropertiesWindowTest, DateAndTimeFormatsTakeASeparatorOnlyWhereTheyHaveOne) {
+  open("pf/ORDHDR.dds", kPhysical);
+  auto linesOf = [this](const char* name) {
+    std::istringstream in(source());
+    std::string line, out;
+    bool inField = false;
+    while (std::getline(in, line)) {
+      const bool continued = line.size() > 44 && line.substr(17, 27).find_first_not_of(' ') == std::string::npos;
+      if (!continued) inField = line.size() > 18 && line.substr(18, line.find(' ', 18) - 18) == name;
+      if (inField) out += line + "\n";
+    }
+    return out;
+  };
+  showWindow(reinterpret_cast<anynode*>(field("ORDHREC", "OHDATE")), 0);  // DATFMT(*ISO)
+  pump();
+  // The basics page is the first tab, in place of the named field's page.
+  const Ids dateTabs = tabs();
+  ASSERT_FALSE(dateTabs.empty());
+  EXPECT_EQ(dateTabs.front(), pageid::dateField);
+  EXPECT_EQ(std::count(dateTabs.begin(), dateTabs.end(), pageid::namedField), 0);
+  auto* dates = page<DateTimeBasicsPage>(pageid::dateField);
+  ASSERT_NE(dates, nullptr);
+  ASSERT_NE(dates->formatCanvas(), nullptr);
+  FormatCanvas& date = *dates->formatCanvas();
+  EXPECT_EQ(date.formatList().itemText(date.formatList().selection()).str(), "*ISO");
+  EXPECT_FALSE(date.separatorList().isEnabled());
+  date.formatList().select(4);  // *JUL
+  pump();
+  EXPECT_NE(linesOf("OHDATE").find("DATFMT(*JUL)"), std::string::npos) << linesOf("OHDATE");
+  ASSERT_TRUE(date.separatorList().isEnabled());
+  date.separatorList().select(5);  // '/'
+  pump();
+  EXPECT_NE(linesOf("OHDATE").find("DATSEP('/')"), std::string::npos) << linesOf("OHDATE");
+  // The page's source form of the two keywords follows the lists.
+  EXPECT_NE(dates->formatEntry().text().str().find("DATSEP('/')"), std::string::npos)
+      << dates->formatEntry().text().str();
+  keep("props-dateformat.png");
+  date.formatList().select(5);  // *ISO: the separator goes
+  pump();
+  EXPECT_EQ(linesOf("OHDATE").find("DATSEP"), std::string::npos) << linesOf("OHDATE");
+  EXPECT_FALSE(date.separatorList().isEnabled());
+  EXPECT_EQ(dates->formatEntry().text().str().find("DATSEP"), std::string::npos) << dates->formatEntry().text().str();
+
+  showWindow(reinterpret_cast<anynode*>(field("ORDHREC", "OHTIME")), 0);  // TIMFMT(*HMS) TIMSEP('.')
+  pump();
+  auto* times = page<DateTimeBasicsPage>(pageid::timeField);
+  ASSERT_NE(times, nullptr);
+  ASSERT_NE(times->formatCanvas(), nullptr);
+  FormatCanvas& time = *times->formatCanvas();
+  EXPECT_TRUE(time.separatorList().isEnabled());
+  EXPECT_EQ(time.separatorList().itemText(time.separatorList().selection()).str(), "'.'");
+  time.separatorList().select(2);  // ':'
+  pump();
+  EXPECT_NE(linesOf("OHTIME").find("TIMSEP(':')"), std::string::npos) << linesOf("OHTIME");
+  time.formatList().select(2);  // *ISO
+  pump();
+  EXPECT_NE(linesOf("OHTIME").find("TIMFMT(*ISO)"), std::string::npos) << linesOf("OHTIME");
+  EXPECT_EQ(linesOf("OHTIME").find("TIMSEP"), std::string::npos);
+
+  const std::string written = source();
+  closeWindow();
+  client.reset();
+  loadText(written, kPhysical);  // verifies with no error
+}
+
+}  // namespace
+
+namespace {
+
+// A reference field's definition page: dropping the referenced editing and
+// checks writes DLTEDT and DLTCHK and takes them away; the format canvases
+// are for date and time fields only.
+TEST_F(PropertiesWindowTest, AReferenceFieldDropsTheReferencedEditingAndChecks) {
+  open("dspf/CUSTREF.dds");  // REF(*LIBL/CUSTMAST)
+  showWindow(reinterpret_cast<anynode*>(field("CUSTDSP", "CMBAL")), 0);  // R O 6 18 EDTCDE(J)
+  pump();
+  auto* definition = page<ReferenceDefinitionPage>(pageid::referenceDefinition);
+  ASSERT_NE(definition, nullptr);
+  ASSERT_NE(definition->dropEditing(), nullptr);
+  ASSERT_NE(definition->dropChecks(), nullptr);
+  EXPECT_FALSE(definition->dropEditing()->isSelected());
+  EXPECT_FALSE(definition->dateFormat().isEnabled());
+  EXPECT_FALSE(definition->timeFormat().isEnabled());
+  EXPECT_NE(definition->typeButtons(), nullptr);
+  // The length comes from the referenced field: nothing to write here.
+  ASSERT_NE(definition->lengthGroup(), nullptr);
+  EXPECT_FALSE(definition->lengthGroup()->isEnabled());
+  keep("props-referencedefinition.png");
+  // What it refers to, on the next page.
+  auto* referenced = page<ReferencedFieldPage>(pageid::referencedField);
+  ASSERT_NE(referenced, nullptr);
+  const std::string shown = referenced->shownText().str();
+  EXPECT_NE(shown.find("Field: CMBAL"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("CUSTMAST"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Type: -"), std::string::npos) << "not read from the host: " << shown;
+  keep("props-referencedfield.png");
+  window().notebook().turnToPage(pageid::referenceDefinition);
+  pump();
+  auto cmbal = [this] {
+    const std::string text = source();
+    const size_t at = text.find("CMBAL");
+    return text.substr(at, text.find("CMCRLM") - at);
+  };
+  definition->dropEditing()->click();
+  pump();
+  EXPECT_NE(cmbal().find("DLTEDT"), std::string::npos) << cmbal();
+  definition->dropChecks()->click();
+  pump();
+  EXPECT_NE(cmbal().find("DLTCHK"), std::string::npos) << cmbal();
+  const std::string written = source();
+  definition->dropEditing()->click();
+  pump();
+  EXPECT_EQ(cmbal().find("DLTEDT"), std::string::npos) << cmbal();
+  EXPECT_TRUE(definition->dropChecks()->isSelected());
+  closeWindow();
+  client.reset();
+  loadText(written, kDisplay);  // verifies with no error
+}
+
+}  // namespace
+
+namespace {
+
+// A reference field's own page: its name and usage written, its position
+// shown; the reference stays.
+TEST_F(PropertiesWindowTest, AReferenceFieldsNameAndUsageAreWrittenOnItsPage) {
+  open("dspf/CUSTREF.dds");
+  showWindow(reinterpret_cast<anynode*>(field("CUSTDSP", "SLSREP")), 0);  // R B 8 18 REFFLD(CMSREP)
+  pump();
+  auto* reference = page<ReferencePage>(pageid::reference);
+  ASSERT_NE(reference, nullptr);
+  EXPECT_EQ(reference->nameEntry().text().str(), "SLSREP");
+  ASSERT_NE(reference->positionGroup(), nullptr);
+  keep("props-reference.png");
+  reference->nameEntry().setText(IString("SALESREP"));
+  leave(reference->nameEntry());
+  EXPECT_NE(linesWith(source(), "SALESREP").find("R        B  8 18REFFLD(CMSREP)"), std::string::npos) << source();
+  // A name another field has is refused.
+  reference->nameEntry().setText(IString("CMNAME"));
+  leave(reference->nameEntry());
+  EXPECT_EQ(linesWith(source(), "CMNAME").find("REFFLD(CMSREP)"), std::string::npos);
+  ASSERT_NE(reference->usageButtons()->button('O'), nullptr);
+  reference->usageButtons()->button('O')->click();
+  pump();
+  EXPECT_NE(linesWith(source(), "SALESREP").find("R        O  8 18"), std::string::npos) << source();
+  const std::string written = source();
+  closeWindow();
+  client.reset();
+  loadText(written, kDisplay);  // verifies with no error
 }
 
 }  // namespace

@@ -242,6 +242,20 @@ TEST(Frames, ADeletedSubmenuTakesItsItemsAndLeavesTheFrameUsable) {
   EXPECT_TRUE(frame.isEnabled());
   menu.deleteItem(21);
   EXPECT_TRUE(menu.containsItem(20));
+
+  // An item made a submenu after it was added leaves no entry behind.
+  IPopUpMenu popUp(&frame);
+  popUp.addText(30, IString("Before"));
+  popUp.addText(31, IString("New"));
+  popUp.setSubmenu(31);
+  popUp.addText(32, IString("Field"), 31);
+  popUp.addSeparator(31);
+  popUp.addText(33, IString("After"));
+  popUp.deleteItem(31);
+  ASSERT_EQ(popUp.numberOfItems(), 2u);
+  EXPECT_EQ(popUp.itemIdAt(0), 30u);
+  EXPECT_EQ(popUp.itemIdAt(1), 33u);
+  EXPECT_FALSE(popUp.containsItem(32));
 }
 
 TEST(Frames, ModalDisplayEndsWithDismissResultAndCloseGivesCancel) {

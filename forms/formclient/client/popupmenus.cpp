@@ -1,0 +1,43 @@
+// The pop-up of one record in the outline or a details list. Built here
+// rather than with the other menu builders: it needs the record's kind and
+// the insert items that kind takes.
+#include "forms/formclient/containers/designcontainers.h"
+#include "forms/formclient/containers/keywordcontainers.h"
+#include "forms/formmodel/recordnode.h"
+#include "forms/formshell/formshell.h"
+#include "forms/formshell/lumomenu.h"
+#include "platform/classlib/gui/imsgbox.h"
+#include "platform/classlib/iexception.h"
+
+void LumoMenu::recordObjectPopUp(IMenu& menu, RecordNode* record) {
+  try {
+    anynode* target = record ? record->pnode() : nullptr;
+    auto* data = reinterpret_cast<ND_Record*>(target);
+    const bool designed = DDSModel::isDSPForPRTF() != 0;
+    if (designed && record && record->rcdType() != REC_SFLMSG && record->rcdType() != REC_SFLMSGCTL) {
+      menu.addText(4261, RString(4261));
+      menu.addSeparator();
+    }
+    if (designed && !(DDSModel::isPRTF() && record && record->isRelativePRTF())) {
+      menu.addText(4276, RString(4276));
+      menu.addSeparator();
+    }
+    designPageInsertRecordMenu(menu, 4263);
+    insertFieldAndHelpMenus(menu);
+    adjustRecordInsertItems(menu, data);
+    menu.addText(4311, RString(4311));
+    addClipboardItems(menu, NT_RECORD, target);
+    menu.addSeparator();
+    menu.addText(4213, RString(4213));
+    if (!DDSModel::isPF()) {
+      menu.addText(4214, RString(4214));
+      menu.addSeparator();
+      menu.addText(4416, RString(4416));
+      menu.addText(4417, RString(4417));
+    }
+    menu.addSeparator();
+    menu.addText(4306, RString(4306));
+  } catch (const IException& e) {
+    IMessageBox(CommonView::frame()).show(IString(e.text()), IMessageBox::okButton | IMessageBox::errorIcon);
+  }
+}

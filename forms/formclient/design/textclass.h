@@ -1,0 +1,20 @@
+// The characters of a design text: single-byte characters and the runs of
+// double-byte characters between the shift markers 0x1E and 0x1F.
+#pragma once
+
+#include <string>
+
+namespace textclass {
+
+enum Class : int { singleByte = 0, leadByte = 1, trailByte = 2, shiftOut = 3, shiftIn = 4 };
+
+// The class of the text's k-th character, counted from 1; single-byte for
+// position 0 and past the end.
+int at(const std::string& text, int k);
+
+// The column separators of a text of n characters: n + 1 "|", blank at
+// each double-byte character's first byte (no line between its two bytes).
+// Character k (from 1) is the line at the right edge of text character k.
+std::string separators(const std::string& text);
+
+}  // namespace textclass
