@@ -13,6 +13,7 @@
 #include "jit/torvane/jit_listing.h"
 #include "jit/torvane/jit_options.h"
 #include "jit/torvane/loop_structure.h"
+#include "jit/torvane/loop_transform.h"
 #include "jit/torvane/minfo_check.h"
 #include "jit/torvane/optimize_driver.h"
 #include "jit/torvane/param_uses.h"
@@ -334,11 +335,15 @@ int method_inlining_execution_driver(methodinformation* minfo) {
     if (!(word3 & OPT3_NLOOPINFO)) {
       stepHeader(minfo, "generate loop structure");
       generate_loop_structure(minfo);
+      mark_rare_path_loops(minfo);
       check_loop_table(minfo, minfo->channels[CH_IL]);
       stepDump(minfo);
-      // The loops of inlined code are not transformed: on a fixture
-      // (FloatArith's main) the transformation left a loop entered from a
-      // block its entry list does not name.
+      if (!(word1 & OPT1_NDUPLPCNTR) && minfo->n_loops > 0) {
+        stepHeader(minfo, "transform loop structure");
+        transform_loops(minfo);
+        check_loop_table(minfo, minfo->channels[CH_IL]);
+        stepDump(minfo);
+      }
     }
   }
   recount_method_code(minfo);

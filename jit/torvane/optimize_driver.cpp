@@ -361,6 +361,16 @@ void update_maxstack_nlocals(methodinformation* minfo, int32_t inc) {
   minfo->nlocals = nlocals;
 }
 
+void mark_rare_path_loops(methodinformation* minfo) {
+  for (int32_t i = 0; i < minfo->n_loops; ++i) {
+    loopinformation* loop = minfo->loop_table[i];
+    const loopattribute* outer = loop->outer;
+    if (!outer) continue;
+    const int32_t b = (loop->attr & LOOPINFO_INVALID) ? outer->bot : outer->ent;
+    if (b > 0 && b < minfo->n_bb && (minfo->bb_table[b]->attr2 & BBATTR2_RARE)) loop->attr |= LOOPINFO_IN_RARE_PATH;
+  }
+}
+
 void remove_nop_code_attributes(methodinformation* minfo) {
   for (int32_t b = 1; b <= minfo->n_bb - 2; ++b) {
     bbattribute* bb = minfo->bb_table[b];
@@ -438,7 +448,11 @@ int bytecode_optimization_driver(methodinformation* minfo) {
   methodblock* mb = minfo->mb_back_chain;
   debug_control_check_point(mb, 8);
   const uint32_t word1 = compileOptWord(1);
-  const bool calleesToInline = minfo->mia && minfo->mia->misinfo.callees;
+  // Without bytecode-level optimisation the analysis classified no call
+  // site and the front end already built and transformed the loops: the
+  // inliner has nothing to expand and must not rebuild them.
+  const bool calleesToInline =
+      minfo->mia && minfo->mia->misinfo.callees && !(minfo->method_attrib & MATTR_NBCOPT);
   bool changed = false;
   if (!(word1 & OPT1_NINLINING) && calleesToInline && method_inlining_execution_driver(minfo) != 0)
     return failAt(minfo, 1);

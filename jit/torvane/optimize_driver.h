@@ -41,6 +41,9 @@ void renumber_bbattr(methodinformation* minfo, bbattribute* bb, int32_t number);
 // The operand-stack size grows by inc; the local count covers what the
 // blocks outside loops use.
 void update_maxstack_nlocals(methodinformation* minfo, int32_t inc);
+// Marks every loop whose entry block (an invalid loop's bottom block) lies on
+// a rare path, so that the blocks loop transformation adds stay there too.
+void mark_rare_path_loops(methodinformation* minfo);
 // Drops the no-operation code attributes (a block keeps at least one).
 void remove_nop_code_attributes(methodinformation* minfo);
 // The loop table in ascending order of loop tops, ids equal to positions.
