@@ -4,6 +4,7 @@
 #include "jit/torvane/bb_access.h"
 #include "jit/torvane/bb_goto_elimination.h"
 #include "jit/torvane/bb_straighten.h"
+#include "jit/torvane/call_sites.h"
 #include "jit/torvane/loop_structure.h"
 #include "jit/torvane/loop_transform.h"
 #include "emit_run.h"
@@ -25,6 +26,8 @@ using namespace torvane_test;
 constexpr const char* kLoopOptions = "NINLINING;NDATAFLOW;NPRIVATIZE;NDUPLPCNTR;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN";
 // The same with the loop transformation.
 constexpr const char* kTransformOptions = "NINLINING;NDATAFLOW;NPRIVATIZE;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN";
+// The same with inlining on: the inliner builds and transforms the loops.
+constexpr const char* kInlineTransformOptions = "NDATAFLOW;NPRIVATIZE;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN";
 
 class LoopStructureTest : public FrontEndFixtureTest {
  protected:
@@ -310,6 +313,53 @@ TEST_F(LoopStructureTest, EveryLoadedMethodGetsItsLoopsOrIsRefusedCleanly) {
     }
   }
   EXPECT_GT(withLoops, 30);
+}
+
+bool anyCallInlined(const methodinformation& m) {
+  if (!m.mia) return false;
+  for (const MIilistT* mp = m.mia->misinfo.callees; mp; mp = mp->next)
+    if (mp->attr & MILIST_INLINED) return true;
+  return false;
+}
+
+// With inlining on, every loaded method (the inlining fixture's among them)
+// through the front end and the bytecode-level driver, once at the full
+// level, where the inliner straightens the grown method and builds and
+// transforms its loops, and once without bytecode-level optimisation, where
+// the front end's transformed loops must come through the driver untouched.
+TEST_F(LoopStructureTest, EveryLoadedMethodKeepsItsLoopsThroughInlining) {
+  resetOptions();
+  parseCompileOpt(kInlineTransformOptions);
+  useFixtureClass("Inlining");
+  const std::vector<jvm::ClassClass*> classes = classesAfterTheFixturePrograms();
+  for (const bool optimised : {true, false}) {
+    SCOPED_TRACE(optimised ? "level 2" : "no bytecode-level optimisation");
+    int inlinedWithLoops = 0, padded = 0;
+    for (jvm::ClassClass* k : classes) {
+      for (int i = 0; i < k->methods_count; ++i) {
+        jvm::methodblock* mb = &k->methods[i];
+        if (!mb->code || (mb->fb.access & (jvm::ACC_NATIVE | jvm::ACC_ABSTRACT))) continue;
+        SCOPED_TRACE(std::string(k->name) + "." + mb->fb.name + mb->fb.signature);
+        FrontEndRun run(mb);
+        if (!optimised) run.minfo.method_attrib |= MATTR_NBCOPT;
+        if (run.run() != 0) continue;
+        ASSERT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 1);
+        expectLoopInvariants(run.minfo);
+        const methodinformation& m = run.minfo;
+        if (optimised) {
+          inlinedWithLoops += anyCallInlined(m) && m.n_loops > 0;
+        } else {
+          EXPECT_FALSE(anyCallInlined(m));
+        }
+        for (int l = 0; l < m.n_loops; ++l)
+          padded += !(m.loop_table[l]->attr & LOOPINFO_INVALID) && m.loop_table[l]->outer->pad;
+      }
+    }
+    if (optimised) {
+      EXPECT_GT(inlinedWithLoops, 10);
+    }
+    EXPECT_GT(padded, 30);
+  }
 }
 
 // The fixture programs run compiled with straightened blocks and the loop
