@@ -29,6 +29,12 @@ constexpr const char* kInliningOptions =
     "NDATAFLOW;NBBDFSSORT;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN;"
     "NQCOPYPROPA;NQDEADSTORE;NQNULLCHECK;NQARRAYCHECK;NQCOMMONING;NQMOVECOPY;NLOOPVERSIONING";
 
+// The same with straightening, the loop structure and the transformation
+// after inlining on (field privatisation, not built, off).
+constexpr const char* kInliningLoopOptions =
+    "NDATAFLOW;NPRIVATIZE;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN;"
+    "NQCOPYPROPA;NQDEADSTORE;NQNULLCHECK;NQARRAYCHECK;NQCOMMONING;NQMOVECOPY;NLOOPVERSIONING";
+
 // The names of the methods the reachable blocks still call.
 std::multiset<std::string> calledNames(const methodinformation& m) {
   std::multiset<std::string> names;
@@ -419,6 +425,44 @@ TEST(InliningRun, EveryFixtureGivesItsRecordedOutputWithInlining) {
   const std::string gen = readText(dir.file("gen.txt"));
   EXPECT_NE(gen.find("\ninlined "), std::string::npos);
   EXPECT_EQ(gen.find("Exitting PASS 3-"), std::string::npos);
+}
+
+// With the loop passes on after inlining, the programs give the
+// interpreter's output, at level 2 and without bytecode-level optimisation
+// (where the front end transforms the loops and the inliner must leave them
+// be).
+std::vector<std::string> loopPassOptionSets() {
+  return {kInliningLoopOptions, std::string("NBCOPT;") + kInliningLoopOptions};
+}
+
+TEST(InliningRun, ProgramsGiveTheSameOutputWithInliningAndTheLoopPasses) {
+  for (const std::string& options : loopPassOptionSets()) {
+    SCOPED_TRACE(options);
+    for (const char* program : {"Inlining", "Loops", "IntCode", "CallCode", "FloatCode"}) {
+      SCOPED_TRACE(program);
+      const CompiledRun run = runCompiled(program, "6", {{"DARU_COMPILEOPT", options}});
+      EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+      EXPECT_EQ(run.gen.find("\ninlined ") != std::string::npos, options == kInliningLoopOptions);
+    }
+  }
+}
+
+// The machine's fixtures the same way give the recorded output.
+TEST(InliningRun, EveryFixtureGivesItsRecordedOutputWithInliningAndTheLoopPasses) {
+  for (const std::string& options : loopPassOptionSets()) {
+    SCOPED_TRACE(options);
+    TempDir dir;
+    ScopedEnv env{{"DARU_XGENFILE", dir.file("gen.txt")}, {"DARU_COMPILEOPT", options}};
+    for (const std::string& name : machineFixtureNames()) {
+      SCOPED_TRACE(name);
+      testing::internal::CaptureStderr();
+      const jit_harness::compare_result r =
+          jit_harness::compile_run_compare({jvm::bootClassFolder(), fixtureClassFolder()}, name, &attachOnly, {});
+      testing::internal::GetCapturedStderr();
+      EXPECT_TRUE(r.matches()) << r.compiled;
+      EXPECT_EQ(r.compiled, readText(std::string(JVM_FIXTURE_DIR) + "/expected/" + name + ".txt"));
+    }
+  }
 }
 
 }  // namespace
