@@ -447,6 +447,41 @@ TEST(InliningRun, ProgramsGiveTheSameOutputWithInliningAndTheLoopPasses) {
   }
 }
 
+// The inliner's trace of a loop that calls small methods shows the loop
+// steps after inlining; NDUPLPCNTR leaves out the transformation alone.
+TEST(InliningRun, TheTraceShowsTheLoopStepsAfterInlining) {
+  const struct {
+    std::string options;
+    bool transformed;
+  } cases[] = {{kInliningLoopOptions, true}, {std::string("NDUPLPCNTR;") + kInliningLoopOptions, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.options);
+    TempDir dir;
+    const CompiledRun run =
+        runCompiled("Inlining", "6",
+                    {{"DARU_COMPILEOPT", c.options}, {"DARU_ILFILE", dir.file("il.txt")},
+                     {"DARU_DEBUGLEVEL", "30"}, {"DARU_FILECBNAME", "Inlining"}, {"DARU_FILEMBNAME", "squares"}});
+    EXPECT_TRUE(run.result.matches());
+    EXPECT_NE(run.gen.find("inlined Inlining.square(I)I at bb "), std::string::npos);
+    const std::string il = readText(dir.file("il.txt"));
+    auto header = [](const char* step) {
+      return std::string(80, 'm') + "\n---------- result of " + step + " (Inlining squares (I)I) ----------\n";
+    };
+    const size_t inlined = il.find(header("normal virtual method inlining"));
+    ASSERT_NE(inlined, std::string::npos);
+    const size_t sorted = il.find(header("bb reordering along dfs post order"), inlined);
+    const size_t loops = il.find(header("generate loop structure"), inlined);
+    EXPECT_NE(sorted, std::string::npos);
+    EXPECT_NE(loops, std::string::npos);
+    EXPECT_LT(sorted, loops);
+    const size_t transform = il.find(header("transform loop structure"), inlined);
+    EXPECT_EQ(transform != std::string::npos, c.transformed);
+    if (c.transformed) {
+      EXPECT_LT(loops, transform);
+    }
+  }
+}
+
 // The machine's fixtures the same way give the recorded output.
 TEST(InliningRun, EveryFixtureGivesItsRecordedOutputWithInliningAndTheLoopPasses) {
   for (const std::string& options : loopPassOptionSets()) {

@@ -479,3 +479,46 @@ TEST(TransferPointMoves, AnEntryPadTakesTheTransferPointAndLeavesNoBackwardJump)
   EXPECT_TRUE(pad.attr2 & BBATTR2_TRANSFER_POINT);
   EXPECT_EQ(markedBlocks(t), 0);
 }
+
+// A valid loop lies on a rare path when its entry block does, an invalid one
+// (whose entry means nothing) when its bottom block does.
+TEST(RarePathLoops, TheEntryOrAnInvalidLoopsBottomDecides) {
+  bbattribute blocks[5]{};
+  bbattribute* table[5]{};
+  for (int b = 0; b < 5; ++b) {
+    blocks[b].bb_id = b;
+    table[b] = &blocks[b];
+  }
+  blocks[1].attr2 = BBATTR2_RARE;
+  blocks[3].attr2 = BBATTR2_RARE;
+  const struct {
+    bool invalid;
+    int32_t ent, bot;
+    bool rare;
+  } cases[] = {
+      {false, 1, 2, true},   // entry rare
+      {false, 2, 3, false},  // only the bottom rare
+      {true, 2, 3, true},    // invalid, bottom rare
+      {true, 1, 2, false},   // invalid, only its stale entry rare
+  };
+  constexpr int n = sizeof cases / sizeof cases[0];
+  loopattribute levels[n]{};
+  loopinformation loops[n]{};
+  loopinformation* loopTable[n]{};
+  for (int i = 0; i < n; ++i) {
+    levels[i].top = levels[i].ent = cases[i].ent;
+    levels[i].bot = cases[i].bot;
+    loops[i].id = i;
+    loops[i].nest_level = 1;
+    loops[i].outer = &levels[i];
+    loops[i].attr = LOOPINFO_GENERATED | (cases[i].invalid ? LOOPINFO_INVALID : 0);
+    loopTable[i] = &loops[i];
+  }
+  methodinformation minfo{};
+  minfo.n_bb = 5;
+  minfo.bb_table = table;
+  minfo.n_loops = n;
+  minfo.loop_table = loopTable;
+  mark_rare_path_loops(&minfo);
+  for (int i = 0; i < n; ++i) EXPECT_EQ((loops[i].attr & LOOPINFO_IN_RARE_PATH) != 0, cases[i].rare) << i;
+}
