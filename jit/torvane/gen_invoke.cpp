@@ -163,7 +163,7 @@ uint8_t* shortJump(instgenattribute* st, int cond) {
 
 void shortJumpHere(instgenattribute* st, uint8_t* jump) {
   if (st->pass != 2) return;
-  const int32_t displacement = int32_t(st->cp - (jump + 2));
+  const int32_t displacement = int32_t(code_position(st) - (jump + 2));
   JIT_CHECK(displacement >= -128 && displacement <= 127);
   jump[1] = uint8_t(int8_t(displacement));
 }
