@@ -437,9 +437,10 @@ TEST(EmitRun, AJumpWrittenBehindTheWindowLandsOnItsTarget) {
   }
 }
 
-TEST(EmitRun, WithoutTheNoScheduleOptionTheResultsStayTheInterpreters) {
+// SCHEDULE opens the window on every model (the i486 included).
+TEST(EmitRun, WithTheWindowOpenTheResultsStayTheInterpreters) {
   std::string scheduled = kLevelZero;
-  scheduled.erase(scheduled.find(";NSCHEDULE"), std::string(";NSCHEDULE").size());
+  scheduled.replace(scheduled.find("NSCHEDULE"), std::string("NSCHEDULE").size(), "SCHEDULE");
   for (const char* cls : {"IntCode", "CallCode", "LongCode", "FloatCode", "ObjectCode", "ArrayCode", "AllocCode",
                           "InitCode", "Switches", "BranchCode", "SyncCode", "FpResults"})
     for (const char* type : {"4", "5", "6"}) {
