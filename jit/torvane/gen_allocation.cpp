@@ -65,7 +65,7 @@ void throwIfZero(instgenattribute* st, int thrower) {
   uint8_t* over = st->pass == 1 ? nullptr : st->cp - 1;
   fp_drop_entries_before_throw(st);
   _gen_call_helper(st, kThrowerFirstSlot + thrower);
-  if (over) *over = uint8_t(st->cp - (over + 1));
+  if (over) *over = uint8_t(code_position(st) - (over + 1));
 }
 
 // After a helper call the caller-saved registers hold nothing; EAX holds
@@ -136,7 +136,7 @@ uint8_t* jumpAhead(instgenattribute* st, int cond) {
 }
 void land(instgenattribute* st, uint8_t* disp) {
   if (!disp) return;
-  const int32_t d = int32_t(st->cp - (disp + 4));
+  const int32_t d = int32_t(code_position(st) - (disp + 4));
   memcpy(disp, &d, 4);
 }
 

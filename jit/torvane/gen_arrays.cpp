@@ -146,7 +146,7 @@ void throwUnless(instgenattribute* st, int cond, int thrower, int paramReg, cons
     if (lengthReg >= 0 && indexInEcx && lengthReg != ECX) _gen_move_gr_gr(st, ECX, lengthReg);
   }
   _gen_call_helper(st, kThrowerFirstSlot + thrower);
-  if (over) *over = uint8_t(st->cp - (over + 1));
+  if (over) *over = uint8_t(code_position(st) - (over + 1));
 }
 
 }  // namespace

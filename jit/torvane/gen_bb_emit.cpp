@@ -289,7 +289,7 @@ int gen_bb_list(instgenattribute* st, const int32_t* list, int n) {
       jit_pass_gen_printf(st, "no generator for the interpreter transfer block BB[%d]\n", bbidx);
       return 1;
     }
-    st->bb_addr[bbidx] = st->cp;
+    st->bb_addr[bbidx] = code_position(st);
     st->bb_addr[minfo->n_bb + bbidx] = nullptr;
     st->curr_bbidx = bbidx;
     if (st->clinit_done) *static_cast<int32_t*>(st->clinit_done) = -1;

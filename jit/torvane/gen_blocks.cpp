@@ -168,7 +168,7 @@ void jmpAndPatch(instgenattribute* st, int cond, int target, int bbidx, int next
       }
       jit_pass_code_printf(st, r->is_short ? "  SHORT JMP can be generated\n" : "  LONG JMP has to be generated\n");
       _gen_jmp(st, cond, TARGET_PLACEHOLDER, r->is_short ? JMP_SHORT : JMP_NEAR);
-      if (skipAt) *skipAt = uint8_t(st->cp - (skipAt + 1));
+      if (skipAt) *skipAt = uint8_t(code_position(st) - (skipAt + 1));
       r->base = st->cp;
       r->place = st->cp - (r->is_short ? 1 : 4);
       r->target_bb = target;

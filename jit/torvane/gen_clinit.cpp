@@ -62,7 +62,7 @@ void gen_clinit_stubs(instgenattribute* st) {
     return;
   }
   for (clinit_site* s = sitesOf(st); s; s = s->next) {
-    const int32_t disp = int32_t(st->cp - s->call_end);
+    const int32_t disp = int32_t(code_position(st) - s->call_end);
     memcpy(s->call_end - 4, &disp, 4);
     if (st->md->current_sp_offset != s->sp_offset) {
       st->md->current_sp_offset = s->sp_offset;

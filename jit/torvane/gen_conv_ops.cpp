@@ -80,7 +80,7 @@ void gen_fop_recovery_section(instgenattribute* st) {
   bool reopen = false;
   leave_cs_scope_for_barrier(st, &reopen);
   for (fop_recovery* r = recovery_list(st->minfo); r; r = r->next) {
-    const int32_t disp = int32_t(st->cp - r->patch - 4);
+    const int32_t disp = int32_t(code_position(st) - r->patch - 4);
     memcpy(r->patch, &disp, 4);
     if (st->md->current_sp_offset != r->sp_offset) {
       st->md->current_sp_offset = r->sp_offset;

@@ -68,13 +68,13 @@ void gen_datatable(instgenattribute* st) {
   if (!e) return;
   align_code(st, 0, 32);
   for (; e; e = e->next) {
-    patchWith(e->patch, st->cp);
+    patchWith(e->patch, code_position(st));
     switch (e->kind) {
       case DATATABLE_CONST4:
       case DATATABLE_CONST8:
         // Equal neighbours share one copy.
         while (is_same_datatable_const(e, e->next)) {
-          patchWith(e->next->patch, st->cp);
+          patchWith(e->next->patch, code_position(st));
           e->next = e->next->next;
         }
         _gen_data_i4(st, e->value);

@@ -30,6 +30,7 @@ namespace torvane {
 namespace {
 
 constexpr uint32_t OPT1_SCHEDULE = 0x2000000;
+constexpr uint32_t OPT1_NSCHEDULE = 0x4000000;
 // The longest instruction the encoders write: the slack behind the code
 // buffer that a run-away pass 2 may overwrite before the driver fails it.
 constexpr uint32_t kCodeSlack = 16;
@@ -109,11 +110,12 @@ bool JITbackPatch(instgenattribute* st, branch_patch* first, const uint8_t* star
   return true;
 }
 
-// The window is opened only when SCHEDULE asks for it: with it open by
-// default on the processors it serves, a program of the launcher's corpus
-// (LineStats) still ends in a NullPointerException on the Pentium Pro model.
+// The window is open by default on the processors it is tuned for (unless
+// NSCHEDULE), elsewhere only when SCHEDULE asks for it.
 bool schedulingWanted() {
   const uint32_t options = compileOptWord(1);
+  const int type = gStart.processorType;
+  if (type == PROCESSOR_PENTIUM || type == PROCESSOR_PENTIUM_PRO) return (options & OPT1_NSCHEDULE) == 0;
   return (options & OPT1_SCHEDULE) != 0;
 }
 

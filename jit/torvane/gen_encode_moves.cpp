@@ -1,6 +1,7 @@
 // Move, stack, call, jump, conditional-move, set, data and alignment
 // encoders.
 #include "jit/torvane/gen_encoder_impl.h"
+#include "jit/torvane/gencode_scheduling.h"
 #include "jit/torvane/jit_debug.h"
 #include "jit/torvane/jitrt.h"
 
@@ -414,7 +415,7 @@ int _gen_jmp(instgenattribute* st, int cond, uint32_t target, int form) {
   const bool uncond = cond == JMP_UNCOND;
   if (st->pass == 1) return countOnly(st, form == JMP_SHORT ? 2 : uncond ? 5 : 6);
   const bool placeholder = target == TARGET_PLACEHOLDER;
-  const uint32_t at = uint32_t(uintptr_t(st->cp));
+  const uint32_t at = uint32_t(uintptr_t(code_position(st)));
   if (form == JMP_NEAR && !placeholder && fitsByte(int32_t(target - (at + 2)))) form = JMP_SHORT;
   const int length = form == JMP_SHORT ? 2 : uncond ? 5 : 6;
   const int32_t disp = int32_t(target - (at + uint32_t(length)));
@@ -527,7 +528,7 @@ int _gen_padding(instgenattribute* st, int count) {
 }
 
 void align_code(instgenattribute* st, int offset, int boundary) {
-  const uint32_t aligned = uint32_t(uintptr_t(st->cp)) + uint32_t(offset);
+  const uint32_t aligned = uint32_t(uintptr_t(code_position(st))) + uint32_t(offset);
   const uint32_t b = uint32_t(boundary);
   const uint32_t pad = (aligned + b - 1) / b * b - aligned;
   if (jit_channel(CH_CODE))
@@ -545,7 +546,7 @@ void avoid_cache_line_cross(instgenattribute* st, int offset, int size) {
     countOnly(st, size - 1);
     return;
   }
-  const uint32_t d = uint32_t(uintptr_t(st->cp)) + uint32_t(offset);
+  const uint32_t d = uint32_t(uintptr_t(code_position(st))) + uint32_t(offset);
   if ((d + uint32_t(size) - 1) >> 5 == d >> 5) return;
   if (jit_channel(CH_CODE))
     jit_pass_code_printf(st, "%d-byte data @ dcu_cp=%08x crosses a 32-byte cache line boundary. npad=%d.\n", size,

@@ -389,10 +389,10 @@ void gen_field_site_stubs(instgenattribute* st) {
     return;
   }
   for (field_site* s = sitesOf(st); s;) {
-    patchCall(s->call_end, st->cp);
+    patchCall(s->call_end, code_position(st));
     field_site* next = s->next;
     while (next && sameStub(*s, *next)) {
-      patchCall(next->call_end, st->cp);
+      patchCall(next->call_end, code_position(st));
       next = next->next;
     }
     if (st->md->current_sp_offset != s->sp_offset) {

@@ -170,7 +170,7 @@ forward_jump jump_forward(instgenattribute* st, int cond, int form) {
 
 void land(instgenattribute* st, const forward_jump& j) {
   if (!j.place) return;
-  const int32_t disp = int32_t(st->cp - (j.place + j.width));
+  const int32_t disp = int32_t(code_position(st) - (j.place + j.width));
   if (j.width == 1) {
     JIT_CHECK(disp >= 0 && disp <= 127);
     *j.place = uint8_t(disp);

@@ -267,7 +267,7 @@ void compare_into(instgenattribute* st, int nanResult, int r, const oprnd& s1, c
     return st->pass == 1 ? nullptr : st->cp - 1;
   };
   auto land = [st](uint8_t* place) {
-    if (place) *place = uint8_t(st->cp - (place + 1));
+    if (place) *place = uint8_t(code_position(st) - (place + 1));
   };
   // Greater: CF and ZF clear; equal: ZF alone; less: CF alone; unordered:
   // both.

@@ -286,8 +286,8 @@ void gen_method_prologue(instgenattribute* st, int* pre_entry_size) {
 
 void gen_catch_entry(instgenattribute* st, oprnd* t) {
   jit_pass_code_printf(st, "-- catch entry of bb%d\n", st->curr_bbidx);
-  if (st->pass == 2 && st->md->catch_entry) st->md->catch_entry[st->curr_bbidx] = st->cp;
   close_cs_scope(st);
+  if (st->pass == 2 && st->md->catch_entry) st->md->catch_entry[st->curr_bbidx] = st->cp;
   // The throw may have left values of the frames it passed on the x87
   // stack, and fninit also resets the control word.
   gen_fninit(st);

@@ -39,7 +39,7 @@ uint8_t* shortJump(instgenattribute* st, int cond) {
   return st->pass == 1 ? nullptr : st->cp - 1;
 }
 void landHere(instgenattribute* st, uint8_t* disp) {
-  if (disp) *disp = uint8_t(st->cp - (disp + 1));
+  if (disp) *disp = uint8_t(code_position(st) - (disp + 1));
 }
 
 void gen_max_min_gr_gr(instgenattribute* st, int op, int r1, int r2) {

@@ -156,14 +156,14 @@ int fastPathOf(const methodblock* target) {
 
 // A short jump whose displacement shortJumpHere fills in.
 uint8_t* shortJump(instgenattribute* st, int cond) {
-  uint8_t* at = st->cp;
+  uint8_t* at = code_position(st);
   _gen_jmp(st, cond, TARGET_PLACEHOLDER, JMP_SHORT);
   return at;
 }
 
 void shortJumpHere(instgenattribute* st, uint8_t* jump) {
   if (st->pass != 2) return;
-  const int32_t displacement = int32_t(st->cp - (jump + 2));
+  const int32_t displacement = int32_t(code_position(st) - (jump + 2));
   JIT_CHECK(displacement >= -128 && displacement <= 127);
   jump[1] = uint8_t(int8_t(displacement));
 }
@@ -174,7 +174,7 @@ void shortJumpHere(instgenattribute* st, uint8_t* jump) {
 // that the one store that rebinds it is seen whole.
 void callThroughStub(instgenattribute* st, invoke_site* site) {
   if (gStart.processors > 1) avoid_cache_line_cross(st, 1, 4);
-  site->place = st->cp;
+  site->place = code_position(st);
   site->sp_offset = int16_t(st->md->current_sp_offset - 4);
   _gen_call_abs(st, TARGET_PLACEHOLDER);
 }
@@ -182,7 +182,7 @@ void callThroughStub(instgenattribute* st, invoke_site* site) {
 // Points the 32-bit displacement that ends at `end` at the current position.
 void pointHere(instgenattribute* st, uint8_t* end) {
   if (st->pass != 2) return;
-  const uint32_t displacement = uint32_t(uintptr_t(st->cp)) - uint32_t(uintptr_t(end));
+  const uint32_t displacement = uint32_t(uintptr_t(code_position(st))) - uint32_t(uintptr_t(end));
   memcpy(end - 4, &displacement, 4);
 }
 

@@ -55,7 +55,7 @@ void max_min_pair(instgenattribute* st, int isMax, CompareHigh compareHigh, Comp
   };
   auto land = [st](uint8_t* place) {
     if (!place) return;
-    const int32_t disp = int32_t(st->cp - (place + 1));
+    const int32_t disp = int32_t(code_position(st) - (place + 1));
     JIT_CHECK(disp >= 0 && disp <= 127);
     *place = uint8_t(disp);
   };
@@ -340,7 +340,7 @@ struct short_jumps {
   }
   void land(uint8_t* place) {
     if (!place) return;
-    const int32_t disp = int32_t(st->cp - (place + 1));
+    const int32_t disp = int32_t(code_position(st) - (place + 1));
     JIT_CHECK(disp >= 0 && disp <= 127);
     *place = uint8_t(disp);
   }
@@ -492,7 +492,7 @@ void shift_pair_by_cl(instgenattribute* st, int op, int lo, int hi) {
   }
   _gen_jmp(st, JMP_UNCOND, TARGET_PLACEHOLDER, JMP_SHORT);
   uint8_t* const end = st->pass == 1 ? nullptr : st->cp - 1;
-  if (big) *big = uint8_t(st->cp - (big + 1));
+  if (big) *big = uint8_t(code_position(st) - (big + 1));
   // The processor takes CL modulo 32: the count less 32.
   if (op == OPB_SHL) {
     _gen_move_gr_gr(st, hi, lo);
@@ -506,7 +506,7 @@ void shift_pair_by_cl(instgenattribute* st, int op, int lo, int hi) {
       _gen_ARITHMETIC_gr_gr(st, ARITH_XOR, hi, hi, SZ_DWORD);
     _gen_SHIFT_gr_cl(st, op == OPB_SHR ? SHIFT_SAR : SHIFT_SHR, lo);
   }
-  if (end) *end = uint8_t(st->cp - (end + 1));
+  if (end) *end = uint8_t(code_position(st) - (end + 1));
   enter_cs_scope_after_barrier(st, reopen);
 }
 

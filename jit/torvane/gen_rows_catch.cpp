@@ -48,7 +48,7 @@ void gen_athrow(instgenattribute* st, oprnd* object) {
   _gen_jmp(st, JMP_NE, TARGET_PLACEHOLDER, JMP_SHORT);
   uint8_t* over = st->pass == 1 ? nullptr : st->cp - 1;
   _gen_call_helper(st, kThrowerFirstSlot + kThrowerNullPointerIndex);
-  if (over) *over = uint8_t(st->cp - (over + 1));
+  if (over) *over = uint8_t(code_position(st) - (over + 1));
   _gen_call_helper(st, kThrowerFirstSlot + kThrowerAthrowIndex);
   open_cs_scope(st);
   _free_int_reg(st, reg, 0, 0, 1);

@@ -72,7 +72,7 @@ struct Switch {
         linkage[p] = lastAddress;
         continue;
       }
-      linkage[p] = st->cp;
+      linkage[p] = code_position(st);
       restore_register_info(st, saved);
       // The target is not generated next: it gets a record of its own.
       gen_bb_jump(st, JMP_UNCOND, targets[p], bbidx, -1, 0);

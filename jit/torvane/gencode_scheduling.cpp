@@ -457,6 +457,15 @@ void open_cs_scope(instgenattribute* st) {
   init_cs_buffer(st, st->cp);
 }
 
+uint8_t* code_position(instgenattribute* st) {
+  if (!is_CS_scope(st) || !st->cs_ctrl || st->cs_ctrl->n_entry == 0) return st->cp;
+  const uint8_t* record = st->cs_ctrl->input_buf->code;
+  if (st->cp >= record && st->cp < record + sizeof st->cs_ctrl->input_buf->code) return st->cp;
+  close_cs_scope(st);
+  open_cs_scope(st);
+  return st->cp;
+}
+
 void dump_cs_buffer(instgenattribute* st, cs_buffer* b) {
   jit_pass_debug_printf(st, "************* Code Scheduling Data Sturucture Dump ****************\n");
   jit_pass_debug_printf(st, "  start_index = %d\t", b->start_index);

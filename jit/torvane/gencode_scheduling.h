@@ -83,5 +83,10 @@ void cs_set_input(instgenattribute* st, int len, uint32_t rd_dreg, uint32_t rd_a
 // cp.
 void close_cs_scope(instgenattribute* st);
 void open_cs_scope(instgenattribute* st);
+// The final address of the next instruction, for a label, a jump's
+// displacement or a patch place. Inside the scope the window is written out
+// first and a new one starts here, so that nothing emitted later moves
+// above this place; an encoder writing into the input record is left alone.
+uint8_t* code_position(instgenattribute* st);
 
 }  // namespace torvane

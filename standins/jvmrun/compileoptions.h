@@ -7,6 +7,6 @@
 namespace jvmrun {
 
 constexpr const char* kDefaultCompileOptions =
-    "NINLINING;NDATAFLOW;NPRIVATIZE;NSCHEDULE;NMMI2JIT;NBUILTIN";
+    "NINLINING;NDATAFLOW;NPRIVATIZE;NMMI2JIT;NBUILTIN";
 
 }  // namespace jvmrun

@@ -8,6 +8,7 @@
 #include "jit/torvane/gencode_scheduling.h"
 #include "jit/torvane/jit_compctrl.h"
 #include "jit/torvane/jit_fixed_size_buffer.h"
+#include "jit/torvane/jit_options.h"
 #include "jit/torvane/pipeline.h"
 #include "jit/torvane/register_committed_code.h"
 #include "machine_code.h"
@@ -167,6 +168,37 @@ TEST_F(EmissionDriverTest, MeasuresWritesAndHandsOverCodeThatRuns) {
   EXPECT_NE(t.find("Applying CODE SCHEDULING\n"), std::string::npos);
   EXPECT_NE(t.find("codelength(java) [precise="), std::string::npos);
   EXPECT_NE(t.find(" Total size in bytes "), std::string::npos);
+}
+
+// The scheduler's window is open by default on the Pentium models, where
+// NSCHEDULE closes it; elsewhere only SCHEDULE opens it.
+TEST_F(EmissionDriverTest, TheWindowIsOpenByDefaultOnlyOnThePentiumModels) {
+  struct Case {
+    int type;
+    const char* options;
+    bool scheduled;
+  };
+  const Case cases[] = {
+      {PROCESSOR_PENTIUM, "", true},          {PROCESSOR_PENTIUM_PRO, "", true},
+      {PROCESSOR_PENTIUM, "NSCHEDULE", false}, {PROCESSOR_PENTIUM_PRO, "NSCHEDULE", false},
+      {PROCESSOR_I486, "", false},            {PROCESSOR_I486, "SCHEDULE", true},
+      {PROCESSOR_I386, "SCHEDULE", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.type) + " " + c.options);
+    resetOptions();
+    parseCompileOpt(c.options);
+    gStart.processorType = c.type;
+    mb.CompiledCodeFlags = 0;
+    const size_t before = traceSoFar().size();
+    emission_result result{};
+    ASSERT_EQ(gen_native_code_by(&minfo, testPass, &result), 0) << (result.failure ? result.failure : "");
+    EXPECT_EQ(torvane_test_run_code(result.entry_point), 42u);
+    const std::string t = traceSoFar().substr(before);
+    EXPECT_EQ(t.find("\nApplying CODE SCHEDULING\n") != std::string::npos, c.scheduled) << t;
+    EXPECT_EQ(t.find("NOT Applying CODE SCHEDULING\n") != std::string::npos, !c.scheduled) << t;
+  }
+  resetOptions();
 }
 
 // A compile whose code breaks its own invariants fails (the method stays

@@ -421,9 +421,26 @@ TEST(EmitRun, FloatingPointCallResultsAndLongRemaindersKeepTheInterpretersOutput
 // straight into the code now goes behind what the window holds): every
 // emitter fixture keeps the interpreter's output without that option on
 // each processor model.
-TEST(EmitRun, WithoutTheNoScheduleOptionTheResultsStayTheInterpreters) {
+// Loops whose back-edge jump follows a field store still waiting in the
+// window: the jump must count from the store's final place (it reached the
+// store's last bytes as an instruction and crashed or looped wrongly).
+TEST(EmitRun, AJumpWrittenBehindTheWindowLandsOnItsTarget) {
   std::string scheduled = kLevelZero;
-  scheduled.erase(scheduled.find(";NSCHEDULE"), std::string(";NSCHEDULE").size());
+  scheduled.replace(scheduled.find("NSCHEDULE"), std::string("NSCHEDULE").size(), "SCHEDULE");
+  for (const char* type : {"4", "5", "6"}) {
+    SCOPED_TRACE(type);
+    const CompiledRun run = runCompiled("FieldLoops", type, {{"DARU_COMPILEOPT", scheduled}});
+    EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+    EXPECT_EQ(run.result.compiled, "10 6 0 0 20 \n32 2020\n");
+    const std::set<std::string> compiled = compiledMethods(run.gen, "FieldLoops");
+    for (const char* name : {"lineLength", "letters", "meet"}) EXPECT_TRUE(compiled.count(name)) << name;
+  }
+}
+
+// SCHEDULE opens the window on every model (the i486 included).
+TEST(EmitRun, WithTheWindowOpenTheResultsStayTheInterpreters) {
+  std::string scheduled = kLevelZero;
+  scheduled.replace(scheduled.find("NSCHEDULE"), std::string("NSCHEDULE").size(), "SCHEDULE");
   for (const char* cls : {"IntCode", "CallCode", "LongCode", "FloatCode", "ObjectCode", "ArrayCode", "AllocCode",
                           "InitCode", "Switches", "BranchCode", "SyncCode", "FpResults"})
     for (const char* type : {"4", "5", "6"}) {
