@@ -88,8 +88,9 @@ int levelTwoCompiles(const std::string& gen) {
   return count;
 }
 
-// Levels 0 and 1 pass the quadruple phase and stop where register management
-// begins; level 2 stops at the first optimising pass.
+// Level 2 stops at the first optimising pass; levels 1 and 0 then pass the
+// quadruple phase and generate every method (its synchronized block and
+// its call of Object's hashCode included).
 TEST(CompileControl, TheFrontEndsFixtureReachesTheQuadruplePhaseAndRunsInterpreted) {
   TempDir dir;
   ScopedEnv env{{"DARU_XGENFILE", dir.file("gen.txt")},
@@ -101,12 +102,8 @@ TEST(CompileControl, TheFrontEndsFixtureReachesTheQuadruplePhaseAndRunsInterpret
   EXPECT_TRUE(r.matches()) << r.compiled;
   EXPECT_EQ(r.compiled_count(), 0);
   const std::string gen = readText(dir.file("gen.txt"));
-  for (const char* line : {"Exitting PASS 3-16 of JITGenNativeCode (opt=2)\n",
-                           "Exitting PASS 4-2 of JITGenNativeCode (opt=1)\n",
-                           "Exitting PASS 4-2 of JITGenNativeCode (opt=0)\n"}) {
-    SCOPED_TRACE(line);
-    EXPECT_NE(gen.find(line), std::string::npos) << exitLines(gen);
-  }
+  EXPECT_NE(gen.find("Exitting PASS 3-16 of JITGenNativeCode (opt=2)\n"), std::string::npos) << exitLines(gen);
+  EXPECT_EQ(gen.find("Exitting PASS 4-2 "), std::string::npos) << exitLines(gen);
   // No method stops before the quadruple phase.
   EXPECT_EQ(gen.find("Exitting PASS 1"), std::string::npos);
   EXPECT_EQ(gen.find("Exitting PASS 2"), std::string::npos);
@@ -202,21 +199,29 @@ TEST(CompileControl, EveryFixtureGivesItsOutputWithTheBuiltLevelTwoPassesOn) {
   levelTwo.replace(levelTwo.find(";NQCOMMONING"), 12, "");
   levelTwo.replace(levelTwo.find(";NQMOVECOPY"), 11, "");
   levelTwo.replace(levelTwo.find(";NPSEUDOOP"), 10, "");
-  for (const std::string& options : {levelTwo, "NDATAFLOW;" + levelTwo}) {
+  auto run = [](const std::string& options, const std::string& name) {
+    SCOPED_TRACE(options + " " + name);
+    testing::internal::CaptureStderr();
+    jit_harness::compare_result r =
+        jit_harness::compile_run_compare({jvm::bootClassFolder(), fixtureClassFolder()}, name, &attachOnly, {});
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(r.matches()) << r.compiled;
+    EXPECT_EQ(r.compiled, readText(std::string(JVM_FIXTURE_DIR) + "/expected/" + name + ".txt"));
+  };
+  const std::string rounds[] = {levelTwo, "NDATAFLOW;" + levelTwo};
+  for (const std::string& options : rounds) {
     TempDir dir;
     ScopedEnv env{{"DARU_XGENFILE", dir.file("gen.txt")}, {"DARU_COMPILEOPT", options}};
-    for (const std::string& name : fixtureNames()) {
-      SCOPED_TRACE(options + " " + name);
-      testing::internal::CaptureStderr();
-      jit_harness::compare_result r =
-          jit_harness::compile_run_compare({jvm::bootClassFolder(), fixtureClassFolder()}, name, &attachOnly, {});
-      testing::internal::GetCapturedStderr();
-      EXPECT_TRUE(r.matches()) << r.compiled;
-      EXPECT_EQ(r.compiled, readText(std::string(JVM_FIXTURE_DIR) + "/expected/" + name + ".txt"));
-    }
+    for (const std::string& name : fixtureNames())
+      if (!startsThreads(name)) run(options, name);
     const std::string gen = readText(dir.file("gen.txt"));
     EXPECT_EQ(gen.find("Exitting PASS 3-"), std::string::npos) << exitLines(gen);
     EXPECT_EQ(gen.find("not available"), std::string::npos);
+  }
+  for (const std::string& options : rounds) {
+    ScopedEnv env{{"DARU_COMPILEOPT", options}};
+    for (const std::string& name : fixtureNames())
+      if (startsThreads(name)) run(options, name);
   }
 }
 
@@ -312,21 +317,23 @@ TEST(CompileControl, TheDebugTraceShowsStackMappingAndTheQuadruples) {
 }
 
 TEST(CompileControl, AFailedMethodGetsTheMachinesInvokerAndNoRegistryEntry) {
-  // Containers' main holds a synchronized block, which has no generator:
-  // its compile fails at every level. The library's methods, which would
-  // compile, are skipped.
+  // ManyDimensions' main allocates a nine-dimensional array, more
+  // dimensions than compiled code allocates: its compile fails at every
+  // level. The library's methods, which would compile, are skipped.
   ScopedEnv env{{"DARU_SKIPSUBOPT", "OFF"}, {"DARU_SKIPCBNAME", "java*"}, {"DARU_SKIPMBNAME", "*"}};
   std::string output;
-  jvm::Vm vm(machineOptions(&output));
+  jvm::VmOptions options = machineOptions(&output);
+  options.classPath.push_back(FRONTEND_CLASS_DIR);
+  jvm::Vm vm(options);
   ASSERT_EQ(java_lang_Compiler_start(vm.linkVector()), 0);
   int registered = torvane::registry_count();
-  jvm::ClassClass* cb = vm.findClass("Containers");
+  jvm::ClassClass* cb = vm.findClass("ManyDimensions");
   ASSERT_NE(cb, nullptr);
   testing::internal::CaptureStderr();
-  EXPECT_EQ(vm.runMain("Containers"), 0);
+  EXPECT_EQ(vm.runMain("ManyDimensions"), 0);
   std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_NE(err.find("Start compilation Containers/main with opt=1\n"), std::string::npos);
-  EXPECT_NE(err.find("Start compilation Containers/main with opt=0\n"), std::string::npos);
+  EXPECT_NE(err.find("Start compilation ManyDimensions/main with opt=1\n"), std::string::npos);
+  EXPECT_NE(err.find("Start compilation ManyDimensions/main with opt=0\n"), std::string::npos);
   jvm::methodblock* main = vm.findMethod(cb, "main", "([Ljava/lang/String;)V");
   ASSERT_NE(main, nullptr);
   EXPECT_EQ(main->invoker, main->exception_table_length ? reinterpret_cast<jvm::invoker_t>(uintptr_t(

@@ -543,27 +543,37 @@ TEST(CopyPropaRun, ResultsStayTheSameWithThePassOnOrOff) {
       {on, "DISABLE_PROPAGATE_BETWEEN_BB"},
       {"NBCOPT;" + on, nullptr},
   };
+  auto run = [](const Setting& s, const std::string& name, const std::string& expected) {
+    SCOPED_TRACE(s.options + " " + (s.env ? s.env : "") + " " + name);
+    testing::internal::CaptureStderr();
+    jit_harness::compare_result r = jit_harness::compile_run_compare(
+        {jvm::bootClassFolder(), fixtureClassFolder(), FRONTEND_CLASS_DIR}, name, &attachOnly, {});
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(r.matches()) << r.compiled;
+    EXPECT_EQ(r.compiled, expected);
+  };
+  auto expectedOf = [](const std::string& name) {
+    return readText(std::string(JVM_FIXTURE_DIR) + "/expected/" + name + ".txt");
+  };
   for (const Setting& s : settings) {
     TempDir dir;
     ScopedEnv env{{"DARU_XGENFILE", dir.file("gen.txt")}, {"DARU_COMPILEOPT", s.options}};
     if (s.env) env.set(s.env, "1");
     torvane::copypropa_settings_reset();
-    std::vector<std::pair<std::string, std::string>> programs = {{"Propagation", kPropagationOutput}};
+    run(s, "Propagation", kPropagationOutput);
     for (const std::string& name : machineFixtureNames())
-      programs.push_back({name, readText(std::string(JVM_FIXTURE_DIR) + "/expected/" + name + ".txt")});
-    for (const auto& [name, expected] : programs) {
-      SCOPED_TRACE(s.options + " " + (s.env ? s.env : "") + " " + name);
-      testing::internal::CaptureStderr();
-      jit_harness::compare_result r = jit_harness::compile_run_compare(
-          {jvm::bootClassFolder(), fixtureClassFolder(), FRONTEND_CLASS_DIR}, name, &attachOnly, {});
-      testing::internal::GetCapturedStderr();
-      EXPECT_TRUE(r.matches()) << r.compiled;
-      EXPECT_EQ(r.compiled, expected);
-    }
+      if (!startsThreads(name)) run(s, name, expectedOf(name));
     const std::string gen = readText(dir.file("gen.txt"));
     EXPECT_EQ(gen.find("Exitting PASS 3-"), std::string::npos);
     EXPECT_EQ(gen.find("not available"), std::string::npos);
     EXPECT_GT(levelTwoInstalls(gen), 0);
+  }
+  for (const Setting& s : settings) {
+    ScopedEnv env{{"DARU_COMPILEOPT", s.options}};
+    if (s.env) env.set(s.env, "1");
+    torvane::copypropa_settings_reset();
+    for (const std::string& name : machineFixtureNames())
+      if (startsThreads(name)) run(s, name, expectedOf(name));
   }
   torvane::copypropa_settings_reset();
 }

@@ -379,11 +379,25 @@ TEST(EmitRun, AValueMovedAsideForAnInterfaceCallSurvivesTheCall) {
 
 // hashCode called through an interface whose method resolves to Object's
 // is dispatched through the receiver's method table (the interface dispatch
-// raised IncompatibleClassChangeError). The calls the front end makes
-// virtual calls of Object's methods (hashOf, textOf, same) have no
-// generator yet: those methods fail cleanly and run interpreted.
+// raised IncompatibleClassChangeError); the calls the front end makes
+// calls of Object's methods on a possible array (hashOf, textOf, same) run
+// compiled too.
 TEST(EmitRun, ObjectMethodsCalledThroughAnInterfaceDispatchVirtually) {
-  expectCompiledRuns("InterfaceObjectCalls", {"hash 44 square true false true true\n", "entry 108\n"}, {"entryHash"});
+  expectCompiledRuns("InterfaceObjectCalls", {"hash 44 square true false true true\n", "entry 108\n"},
+                     {"entryHash", "hashOf", "textOf", "same"});
+}
+
+// One call site of Object's toString, equals and hashCode sees arrays (they
+// call Object's method) and objects that override it (the receiver's
+// method table), and floating-point call results stay on the operand
+// stack for the arithmetic after them (nested, float and double, one
+// dropped): the methods run compiled with the runtime's output on each
+// processor model.
+TEST(EmitRun, ObjectMethodsOnPossibleArraysAndFloatingResultsOnTheStackRunCompiled) {
+  expectCompiledRuns("ObjectResults",
+                     {"[I@ true false true\nnamed a true true true\n[Ljava.lang.String;@ true false true\n"
+                      "text true false true\nnamed bc true false true\n5.5 14.0 6.0 -0.0\n"},
+                     {"main", "textOf", "same", "hashOf", "sum", "twice", "mixed", "dropped"});
 }
 
 // Floating-point results of calls made by compiled code reach the caller
