@@ -190,16 +190,15 @@ TEST(CompileControl, LevelTwoGivesTheSameResultsWithEachBuiltPassSwitchedOnOrOff
   }
 }
 
-// Every program of the machine's fixtures at level 2 with the built
-// optimising passes on (under the dataflow option, and without it): the
-// output the installed runtime recorded, and no compile fails inside the
-// quadruple phase.
-TEST(CompileControl, EveryFixtureGivesItsOutputWithTheBuiltLevelTwoPassesOn) {
-  std::string levelTwo = kLevelTwoOptions;
-  levelTwo.replace(levelTwo.find(";NQCOMMONING"), 12, "");
-  levelTwo.replace(levelTwo.find(";NQMOVECOPY"), 11, "");
-  levelTwo.replace(levelTwo.find(";NPSEUDOOP"), 10, "");
-  auto run = [](const std::string& options, const std::string& name) {
+namespace {
+
+// Every machine fixture at level 2 with the given options, beside the
+// interpreter. Each set of options runs in a process of its own: after
+// some twenty machines in one process a later machine's first compile
+// found no current environment (a limit of the machine's repeated
+// attachment, not of the passes).
+void expectEveryFixtureAtLevelTwo(const std::string& options) {
+  auto run = [&options](const std::string& name) {
     SCOPED_TRACE(options + " " + name);
     testing::internal::CaptureStderr();
     jit_harness::compare_result r =
@@ -208,21 +207,37 @@ TEST(CompileControl, EveryFixtureGivesItsOutputWithTheBuiltLevelTwoPassesOn) {
     EXPECT_TRUE(r.matches()) << r.compiled;
     EXPECT_EQ(r.compiled, readText(std::string(JVM_FIXTURE_DIR) + "/expected/" + name + ".txt"));
   };
-  const std::string rounds[] = {levelTwo, "NDATAFLOW;" + levelTwo};
-  for (const std::string& options : rounds) {
-    TempDir dir;
-    ScopedEnv env{{"DARU_XGENFILE", dir.file("gen.txt")}, {"DARU_COMPILEOPT", options}};
-    for (const std::string& name : fixtureNames())
-      if (!startsThreads(name)) run(options, name);
-    const std::string gen = readText(dir.file("gen.txt"));
-    EXPECT_EQ(gen.find("Exitting PASS 3-"), std::string::npos) << exitLines(gen);
-    EXPECT_EQ(gen.find("not available"), std::string::npos);
-  }
-  for (const std::string& options : rounds) {
-    ScopedEnv env{{"DARU_COMPILEOPT", options}};
-    for (const std::string& name : fixtureNames())
-      if (startsThreads(name)) run(options, name);
-  }
+  TempDir dir;
+  ScopedEnv env{{"DARU_XGENFILE", dir.file("gen.txt")}, {"DARU_COMPILEOPT", options}};
+  for (const std::string& name : fixtureNames())
+    if (!startsThreads(name)) run(name);
+  const std::string gen = readText(dir.file("gen.txt"));
+  EXPECT_EQ(gen.find("Exitting PASS 3-"), std::string::npos) << exitLines(gen);
+  EXPECT_EQ(gen.find("not available"), std::string::npos);
+  for (const std::string& name : fixtureNames())
+    if (startsThreads(name)) run(name);
+}
+
+std::string builtLevelTwo() {
+  std::string levelTwo = kLevelTwoOptions;
+  levelTwo.replace(levelTwo.find(";NQCOMMONING"), 12, "");
+  levelTwo.replace(levelTwo.find(";NQMOVECOPY"), 11, "");
+  levelTwo.replace(levelTwo.find(";NPSEUDOOP"), 10, "");
+  return levelTwo;
+}
+
+}  // namespace
+
+// Every program of the machine's fixtures at level 2 with the built
+// optimising passes on (under the dataflow option, and without it): the
+// output the installed runtime recorded, and no compile fails inside the
+// quadruple phase.
+TEST(CompileControl, EveryFixtureGivesItsOutputWithTheBuiltLevelTwoPassesOn) {
+  expectEveryFixtureAtLevelTwo(builtLevelTwo());
+}
+
+TEST(CompileControl, EveryFixtureGivesItsOutputWithTheBuiltLevelTwoPassesAndNoDataflow) {
+  expectEveryFixtureAtLevelTwo("NDATAFLOW;" + builtLevelTwo());
 }
 
 // The level-2 debug trace of one method of the commoning fixture shows the
@@ -342,12 +357,11 @@ TEST(CompileControl, AFailedMethodGetsTheMachinesInvokerAndNoRegistryEntry) {
   EXPECT_FALSE(main->fb.access & jvm::ACC_MACHINE_COMPILED);
   EXPECT_EQ(vm.env()->jit_ee.exec_mode, jvm::EXECMODE_BYTECODE);
   EXPECT_EQ(vm.env()->last_frame, nullptr);
-  // Only the replaced library methods are registered: String.equals, six of
-  // Vector and, on a Pentium-class processor, Random.next.
-  const bool pentium = torvane::gStart.processorType == torvane::PROCESSOR_PENTIUM ||
-                       torvane::gStart.processorType == torvane::PROCESSOR_PENTIUM_PRO;
+  // Only the replaced library methods are registered (String.equals, from
+  // the attach; the program loads no other class with one): the failed
+  // main added no entry.
   EXPECT_GE(registered, 1);
-  EXPECT_EQ(torvane::registry_count(), pentium ? 8 : 7);
+  EXPECT_EQ(torvane::registry_count(), registered);
   EXPECT_EQ(torvane::threadMemory().pools, nullptr);
   testing::internal::CaptureStderr();
   torvane::mem_dump();
