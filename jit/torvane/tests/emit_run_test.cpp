@@ -278,6 +278,100 @@ std::vector<uint8_t> jsrClass() {
 
 }  // namespace
 
+namespace {
+
+// A class file written by hand (javac pairs every monitorexit with its
+// monitorenter): "static void release(Object)" leaves a monitor it never
+// entered; main calls it on a new object, catches the
+// IllegalMonitorStateException and prints "unowned" (else "released").
+std::vector<uint8_t> unownedClass() {
+  jvm_test::class_bytes c;
+  auto u1 = [&](int v) { c.u1(v); };
+  auto u2 = [&](int v) { c.u2(v); };
+  auto u4 = [&](uint32_t v) { c.u4(v); };
+  auto utf8 = [&](const char* text) { c.utf8(text); };
+  auto ref = [&](int tag, int a, int b) { u1(tag), u2(a), u2(b); };
+  u4(0xCAFEBABE);
+  u2(0), u2(49);
+  u2(34);  // constant-pool count
+  utf8("Unowned");                                      // 1
+  u1(jvm::CONSTANT_Class), u2(1);                       // 2
+  utf8("java/lang/Object");                             // 3
+  u1(jvm::CONSTANT_Class), u2(3);                       // 4
+  utf8("release");                                      // 5
+  utf8("(Ljava/lang/Object;)V");                        // 6
+  utf8("Code");                                         // 7
+  utf8("main");                                         // 8
+  utf8("([Ljava/lang/String;)V");                       // 9
+  utf8("java/lang/System");                             // 10
+  u1(jvm::CONSTANT_Class), u2(10);                      // 11
+  utf8("out");                                          // 12
+  utf8("Ljava/io/PrintStream;");                        // 13
+  ref(jvm::CONSTANT_NameAndType, 12, 13);               // 14
+  ref(jvm::CONSTANT_Fieldref, 11, 14);                  // 15
+  utf8("java/io/PrintStream");                          // 16
+  u1(jvm::CONSTANT_Class), u2(16);                      // 17
+  utf8("println");                                      // 18
+  utf8("(Ljava/lang/String;)V");                        // 19
+  ref(jvm::CONSTANT_NameAndType, 18, 19);               // 20
+  ref(jvm::CONSTANT_Methodref, 17, 20);                 // 21
+  ref(jvm::CONSTANT_NameAndType, 5, 6);                 // 22
+  ref(jvm::CONSTANT_Methodref, 2, 22);                  // 23
+  utf8("<init>");                                       // 24
+  utf8("()V");                                          // 25
+  ref(jvm::CONSTANT_NameAndType, 24, 25);               // 26
+  ref(jvm::CONSTANT_Methodref, 4, 26);                  // 27
+  utf8("java/lang/IllegalMonitorStateException");       // 28
+  u1(jvm::CONSTANT_Class), u2(28);                      // 29
+  utf8("released");                                     // 30
+  u1(jvm::CONSTANT_String), u2(30);                     // 31
+  utf8("unowned");                                      // 32
+  u1(jvm::CONSTANT_String), u2(32);                     // 33
+  u2(jvm::ACC_PUBLIC | jvm::ACC_SUPER), u2(2), u2(4), u2(0), u2(0);
+  u2(2);  // methods
+  auto method = [&](int access, int name, int type, int maxStack, int maxLocals, const std::vector<uint8_t>& code,
+                    const std::vector<int>& handlers) {
+    u2(access), u2(name), u2(type), u2(1);
+    u2(7), u4(uint32_t(12 + code.size() + 2 * handlers.size()));
+    u2(maxStack), u2(maxLocals), u4(uint32_t(code.size()));
+    c.append(code);
+    u2(int(handlers.size() / 4));
+    for (int v : handlers) u2(v);
+    u2(0);
+  };
+  // aload_0 | monitorexit | return
+  method(jvm::ACC_STATIC, 5, 6, 1, 1, {0x2A, 0xC3, 0xB1}, {});
+  // 0 new Object | dup | invokespecial <init> | 7 invokestatic release |
+  // 10 println("released") | 18 return | 19 astore_1 | println("unowned") |
+  // return; [0, 10) caught by 19 for IllegalMonitorStateException.
+  method(jvm::ACC_PUBLIC | jvm::ACC_STATIC, 8, 9, 2, 2,
+         {0xBB, 0x00, 0x04, 0x59, 0xB7, 0x00, 0x1B, 0xB8, 0x00, 0x17, 0xB2, 0x00, 0x0F, 0x12, 0x1F, 0xB6, 0x00, 0x15,
+          0xB1, 0x4C, 0xB2, 0x00, 0x0F, 0x12, 0x21, 0xB6, 0x00, 0x15, 0xB1},
+         {0, 10, 19, 29});
+  u2(0);  // class attributes
+  return c.b;
+}
+
+}  // namespace
+
+// The exit of a monitor the thread does not hold (a hand-written class)
+// raises IllegalMonitorStateException from compiled code, caught by the
+// compiled caller, on each processor model.
+TEST(EmitRun, AnExitOfAMonitorNotHeldRaisesIllegalMonitorState) {
+  TempDir classes;
+  const std::vector<uint8_t> bytes = unownedClass();
+  std::ofstream(classes.file("Unowned.class"), std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  for (const char* type : {"4", "5", "6"}) {
+    SCOPED_TRACE(type);
+    const CompiledRun run = runCompiledOn({jvm::bootClassFolder(), classes.file("")}, "Unowned", type);
+    EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+    EXPECT_EQ(run.result.compiled, "unowned\n");
+    const std::set<std::string> compiled = compiledMethods(run.gen, "Unowned");
+    for (const char* name : {"main", "release"}) EXPECT_TRUE(compiled.count(name)) << name;
+  }
+}
+
 // A subroutine called twice by jsr and left by ret (a hand-written class
 // of version 45.3): the method runs compiled with the interpreter's
 // output on each processor model.
