@@ -334,6 +334,19 @@ int _gen_call_helper(instgenattribute* st, int slot) {
   return in.finish();
 }
 
+uint8_t* gen_short_jump_forward(instgenattribute* st, int cond) {
+  _gen_jmp(st, cond, TARGET_PLACEHOLDER, JMP_SHORT);
+  return st->pass == 1 ? nullptr : st->cp - 1;
+}
+
+void land_short_jump(instgenattribute* st, uint8_t* disp) {
+  if (!disp) return;
+  // The landing place is final only once the window has been written out.
+  const ptrdiff_t distance = code_position(st) - (disp + 1);
+  JIT_CHECK(distance >= 0 && distance <= 127);
+  *disp = uint8_t(distance);
+}
+
 int _gen_call_abs(instgenattribute* st, uint32_t target) {
   Insn in(st);
   in.text("  call ");

@@ -65,6 +65,10 @@ int _gen_jmp_mm(instgenattribute* st, int base);
 int _gen_jmp_gr_disp(instgenattribute* st, int reg, int32_t disp);
 int _gen_ret(instgenattribute* st);
 int _gen_jmp(instgenattribute* st, int cond, uint32_t target, int form);
+// A short forward jump inside a sequence (answers where its displacement
+// goes, null in pass 1), and its displacement once the target is reached.
+uint8_t* gen_short_jump_forward(instgenattribute* st, int cond);
+void land_short_jump(instgenattribute* st, uint8_t* disp);
 int _gen_cmov_gr_gr(instgenattribute* st, int cond, int dest, int src);
 int _gen_cmov_gr_mm(instgenattribute* st, int cond, int dest, int base, int index, int scale, int32_t disp,
                     int size);

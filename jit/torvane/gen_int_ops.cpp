@@ -33,31 +33,23 @@ bool commutative(int op) {
 bool atLastUse(const oprnd& op) { return op.op_dunit && Get_lastuse_tag(op.op_dunit->tag); }
 bool fitsInt(const oprnd& op) { return is_op_rawimmediate(op) || is_op_address(op); }
 
-// A short jump inside a sequence, patched once its target is reached.
-uint8_t* shortJump(instgenattribute* st, int cond) {
-  _gen_jmp(st, cond, TARGET_PLACEHOLDER, JMP_SHORT);
-  return st->pass == 1 ? nullptr : st->cp - 1;
-}
-void landHere(instgenattribute* st, uint8_t* disp) {
-  if (disp) *disp = uint8_t(code_position(st) - (disp + 1));
-}
 
 void gen_max_min_gr_gr(instgenattribute* st, int op, int r1, int r2) {
   if (r1 == r2) return;
   _gen_cmp_gr_gr(st, enc(r1), enc(r2));
   close_cs_scope(st);
-  uint8_t* over = shortJump(st, op == OPB_MAX ? JMP_GT : JMP_LT);
+  uint8_t* over = gen_short_jump_forward(st, op == OPB_MAX ? JMP_GT : JMP_LT);
   _gen_move_gr_gr(st, enc(r1), enc(r2));
-  landHere(st, over);
+  land_short_jump(st, over);
   open_cs_scope(st);
 }
 
 void gen_max_min_gr_i4(instgenattribute* st, int op, int r, int32_t value) {
   _gen_cmp_gr_i4(st, enc(r), value);
   close_cs_scope(st);
-  uint8_t* over = shortJump(st, op == OPB_MAX ? JMP_GT : JMP_LT);
+  uint8_t* over = gen_short_jump_forward(st, op == OPB_MAX ? JMP_GT : JMP_LT);
   _gen_move_gr_i4(st, enc(r), value);
-  landHere(st, over);
+  land_short_jump(st, over);
   open_cs_scope(st);
 }
 
@@ -220,18 +212,18 @@ void gen_divrem_var(instgenattribute* st, int op, oprnd* t, oprnd* s1, oprnd* s2
   JIT_CHECK(edx == IREG_EDX);
   close_cs_scope(st);
   _gen_test_gr_gr(st, enc(d), enc(d), SZ_DWORD);
-  uint8_t* nonZero = shortJump(st, JMP_NE);
+  uint8_t* nonZero = gen_short_jump_forward(st, JMP_NE);
   fp_drop_entries_before_throw(st);
   _gen_call_helper(st, kThrowerFirstSlot + kThrowerDiv0Index);
-  landHere(st, nonZero);
+  land_short_jump(st, nonZero);
   _gen_cmp_gr_i4(st, enc(d), -1);
-  uint8_t* notMinusOne = shortJump(st, JMP_NE);
+  uint8_t* notMinusOne = gen_short_jump_forward(st, JMP_NE);
   if (op == OPB_DIV)
     _gen_neg_gr(st, EAX);
   else
     _gen_ARITHMETIC_gr_gr(st, ARITH_XOR, EDX, EDX, SZ_DWORD);
-  uint8_t* done = shortJump(st, JMP_UNCOND);
-  landHere(st, notMinusOne);
+  uint8_t* done = gen_short_jump_forward(st, JMP_UNCOND);
+  land_short_jump(st, notMinusOne);
   if (nonNegative) {
     _gen_ARITHMETIC_gr_gr(st, ARITH_XOR, EDX, EDX, SZ_DWORD);
   } else {
@@ -239,7 +231,7 @@ void gen_divrem_var(instgenattribute* st, int op, oprnd* t, oprnd* s1, oprnd* s2
     _gen_SHIFT_gr_i4(st, SHIFT_SAR, EDX, 31);
   }
   _gen_idiv_gr(st, enc(d));
-  landHere(st, done);
+  land_short_jump(st, done);
   open_cs_scope(st);
   _free_int_reg(st, d, 0, 0, 1);
   const int result = op == OPB_DIV ? IREG_EAX : IREG_EDX;

@@ -19,6 +19,7 @@
 #include "jit/torvane/gen_cs_forms.h"
 #include "jit/torvane/gen_encoder.h"
 #include "jit/torvane/gen_encoder_impl.h"
+#include "jit/torvane/gen_float_ops.h"
 #include "jit/torvane/gen_generators.h"
 #include "jit/torvane/gen_int_ops.h"
 #include "jit/torvane/gen_operands.h"
@@ -154,19 +155,6 @@ int fastPathOf(const methodblock* target) {
   return FAST_NONE;
 }
 
-// A short jump whose displacement shortJumpHere fills in.
-uint8_t* shortJump(instgenattribute* st, int cond) {
-  uint8_t* at = code_position(st);
-  _gen_jmp(st, cond, TARGET_PLACEHOLDER, JMP_SHORT);
-  return at;
-}
-
-void shortJumpHere(instgenattribute* st, uint8_t* jump) {
-  if (st->pass != 2) return;
-  const int32_t displacement = int32_t(code_position(st) - (jump + 2));
-  JIT_CHECK(displacement >= -128 && displacement <= 127);
-  jump[1] = uint8_t(int8_t(displacement));
-}
 
 // The call of a site that a stub serves: the displacement is the
 // placeholder until the section points it at the stub. On a machine with
@@ -177,6 +165,24 @@ void callThroughStub(instgenattribute* st, invoke_site* site) {
   site->place = code_position(st);
   site->sp_offset = int16_t(st->md->current_sp_offset - 4);
   _gen_call_abs(st, TARGET_PLACEHOLDER);
+}
+
+// The call of a known method: itself, its compiled code, or through a
+// stub into its gate. Answers false when the site record cannot be made.
+bool callKnown(instgenattribute* st, methodblock* target, bool self, bool compiled) {
+  if (self) {
+    _gen_call_abs(st, uint32_t(uintptr_t(st->md->own_entry)));
+    return true;
+  }
+  if (compiled) {
+    _gen_call_abs(st, uint32_t(uintptr_t(target->CompiledCode)));
+    return true;
+  }
+  invoke_site* site = newSite(st, invoke_site::DIRECT);
+  if (!site) return false;
+  site->target = target;
+  callThroughStub(st, site);
+  return true;
 }
 
 // Points the 32-bit displacement that ends at `end` at the current position.
@@ -324,8 +330,9 @@ int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd*
   const bool fpResult = opc == OPC_FINVOKE || opc == OPC_DINVOKE;
   if (opc != OPC_IINVOKE && opc != OPC_AINVOKE && opc != OPC_LINVOKE && opc != OPC_VINVOKE && !fpResult)
     return refuse("result type");
-  // A floating-point result goes from the x87 top to its local's slot.
-  if (fpResult && t && !is_op_vacant(*t) && !is_op_local(*t)) return refuse("result operand");
+  // A floating-point result goes from the x87 top to its local's slot or
+  // stays there as an operand-stack entry.
+  if (fpResult && t && !is_op_vacant(*t) && !is_op_local(*t) && !is_op_stack(*t)) return refuse("result operand");
   // What the call reaches, decided before anything is emitted.
   methodblock* target = nullptr;
   const char* signature = nullptr;
@@ -353,6 +360,15 @@ int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd*
     signature = target ? target->fb.signature : cp && c->operand ? constantSignature(cp, c->operand) : nullptr;
     if (!signature || (isInterfaceKind(kind) && !target)) return refuse("descriptor");
     if (isVirtualKind(kind) && (!s1 || !is_op_local(*s1))) return refuse("callee operand");
+  } else if (kind == INVOKE_OP_VIRTUAL_OBJECT_QUICK) {
+    // One of Object's methods on a receiver that may be an array: the
+    // operand is the receiver's method table, dead after the call.
+    target = namedTarget(st, c);
+    if (!target || strcmp(target->fb.clazz->name, "java/lang/Object") != 0) return refuse("object method");
+    if (!s1 || !is_op_local(*s1) || !atLastUse(*s1)) return refuse("method table operand");
+    compiled = (target->fb.access & jvm::ACC_MACHINE_COMPILED) && target->CompiledCode;
+    if (!compiled && !target->CompiledCode) return refuse("target without a gate");
+    signature = target->fb.signature;
   } else {
     return refuse("invoke kind");
   }
@@ -380,7 +396,16 @@ int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd*
   // The callee's method block of a virtual call, in a preserved register
   // (the argument registers stay untouched).
   int blockReg = REG_NONE;
-  if (isVirtualKind(kind) && throughInterface) {
+  const bool objectKind = kind == INVOKE_OP_VIRTUAL_OBJECT_QUICK;
+  if (objectKind) {
+    // The method table's register receives the method block.
+    const int r = _set_rd_int_oprnd(st, *s1, kPreservedRegs, args, 0);
+    blockReg = ireg_to_encoder(r);
+    invalidate_lastuse_reg(st, *s1);
+    _free_int_reg(st, r, 0, 0, 1);
+    st->curr_int_reg[r] = vacant_oprnd();
+    set_curr_int_reg_flags(st, r, get_curr_int_reg_flags(st, r) & RF_USED);
+  } else if (isVirtualKind(kind) && throughInterface) {
     invalidate_lastuse_reg(st, *s1);
   } else if (isVirtualKind(kind)) {
     const int r = _set_rd_int_oprnd(st, *s1, kPreservedRegs, args, 0);
@@ -446,31 +471,33 @@ int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd*
         // A plain object (no element type in its header): its class block
         // is its Class object.
         _gen_test_mm_i4(st, EAX, 4, 0xF8);
-        toSlow = shortJump(st, JMP_NE);
+        toSlow = gen_short_jump_forward(st, JMP_NE);
         _gen_move_gr_mm(st, EAX, EAX, 0, 0, 0);
         _gen_move_gr_mm(st, EAX, EAX, 0, 0, 0);
       } else {
         // The class's name string once it is made.
         _gen_cmp_mm_i4(st, EAX, kClassNameStringOffset, 0);
-        toSlow = shortJump(st, JMP_EQ);
+        toSlow = gen_short_jump_forward(st, JMP_EQ);
         _gen_move_gr_mm(st, EAX, EAX, 0, 0, kClassNameStringOffset);
       }
-      toDone = shortJump(st, JMP_UNCOND);
-      shortJumpHere(st, toSlow);
+      toDone = gen_short_jump_forward(st, JMP_UNCOND);
+      land_short_jump(st, toSlow);
     }
-    if (self) {
-      _gen_call_abs(st, uint32_t(uintptr_t(st->md->own_entry)));
-    } else if (compiled) {
-      _gen_call_abs(st, uint32_t(uintptr_t(target->CompiledCode)));
-    } else {
-      invoke_site* site = newSite(st, invoke_site::DIRECT);
-      made = site != nullptr;
-      if (made) {
-        site->target = target;
-        callThroughStub(st, site);
-      }
-    }
-    if (fast) shortJumpHere(st, toDone);
+    made = callKnown(st, target, self, compiled);
+    if (fast) land_short_jump(st, toDone);
+  } else if (objectKind) {
+    jit_pass_code_printf(st, "opc_invokevirtualobject_quick : %s/%s %s\n", target->fb.clazz->name, target->fb.name,
+                         target->fb.signature);
+    // An array has no method table (its first word is its length): it
+    // calls Object's method itself.
+    _gen_test_mm_i4(st, EAX, 4, int32_t(jvm::kHeaderArrayBit));
+    uint8_t* toArray = gen_short_jump_forward(st, JMP_NE);
+    _gen_move_gr_mm(st, blockReg, blockReg, 0, 0, 4 * int32_t(target->fb.u.offset) + 4);
+    _gen_call_gr_disp(st, blockReg, kCompiledCodeOffset);
+    uint8_t* toDone = gen_short_jump_forward(st, JMP_UNCOND);
+    land_short_jump(st, toArray);
+    made = callKnown(st, target, false, compiled);
+    land_short_jump(st, toDone);
   } else if (isVirtualKind(kind) && !throughInterface) {
     jit_pass_code_printf(st, "opc_invokevirtual_quick : %s\n", signature);
     _gen_call_gr_disp(st, blockReg, kCompiledCodeOffset);
@@ -485,15 +512,11 @@ int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd*
   if (memoryArgs && st->md->current_sp_offset != base)
     _gen_ARITHMETIC_gr_i4(st, ARITH_ADD, ESP, base - st->md->current_sp_offset, SZ_DWORD);
   if (fpResult) {
-    // The call leaves the result on the otherwise empty x87 stack; it goes
-    // to its local's slot (or is dropped) before scheduling resumes.
-    if (!t || is_op_vacant(*t)) {
-      _gen_fstp_st0(st);
-    } else {
-      const bool isDouble = opc == OPC_DINVOKE;
-      const int32_t slot = vindex_to_c_ofst(st, t->op_offset, isDouble ? 1 : 0);
-      _gen_fst_mm(st, ESP, 0, 0, slot - st->md->current_sp_offset, 1, !isDouble);
-    }
+    // The call leaves the result on the otherwise empty x87 stack: the
+    // register model takes it as its top, handed to its destination (a
+    // local's slot, the operand stack) or dropped.
+    const int p = fp_new_top(st);
+    fp_result_from_top(st, t ? *t : vacant_oprnd(), p, quad);
   }
   open_cs_scope(st);
   // The call destroyed the volatile registers; they hold nothing now.

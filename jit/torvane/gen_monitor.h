@@ -1,7 +1,8 @@
-// Monitor code of compiled synchronized methods.
+// Monitor code of compiled synchronized methods and synchronized blocks.
 #pragma once
 
 #include "jit/torvane/gen_state.h"
+#include "jit/torvane/reg_operands.h"
 
 namespace torvane {
 
@@ -14,5 +15,14 @@ int sync_exit_kind_index(const methodblock* mb);
 // The lock in the prologue and the release before each return.
 void gen_sync_method_enter(instgenattribute* st);
 void gen_sync_method_exit(instgenattribute* st);
+// Enter and exit of a synchronized block on the object in EAX, EDX or ECX
+// (encoder numbers). The caller has written back and released EAX, EDX,
+// ECX and the x87 stack, and closed the scheduling window.
+void gen_monitorenter(instgenattribute* st, int reg);
+void gen_monitorexit(instgenattribute* st, int reg);
+// The monitor quadruple (kind 0 enter, 1 exit) on a local object: a null
+// object raises NullPointerException, an exit of a monitor this thread
+// does not hold IllegalMonitorStateException.
+void gen_monitor_op(instgenattribute* st, uint32_t kind, const oprnd& object);
 
 }  // namespace torvane

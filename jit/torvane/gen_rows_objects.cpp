@@ -7,6 +7,7 @@
 #include "jit/torvane/bb_access.h"
 #include "jit/torvane/gen_float_ops.h"
 #include "jit/torvane/gen_generators.h"
+#include "jit/torvane/gen_monitor.h"
 #include "jit/torvane/gen_operands.h"
 #include "jit/torvane/gencode_driver.h"
 #include "jit/vmapi/jvmrecords.h"
@@ -392,9 +393,20 @@ int multiArray(quad_context& q) {
   return QUAD_GENERATED;
 }
 
+// A synchronized block's enter or exit on a local object.
+int monitor(quad_context& q) {
+  if (!callable(q)) return QUAD_NOT_BUILT;
+  oprnd object;
+  set_int_oprnds(q.st, q.quad, nullptr, &object, nullptr);
+  if (!is_op_local(object)) return QUAD_NOT_BUILT;
+  gen_monitor_op(q.st, quad_subopcode(*q.quad), object);
+  return QUAD_GENERATED;
+}
+
 }  // namespace
 
 const quad_row kObjectRows[] = {
+    {OPC_MONITOR, monitor},
     {OPC_MULTIANEWARRAY, multiArray},
     {OPC_JSR, subroutineCall},
     {OPC_TARGETTYPELOAD, targetTypeLoad}, {OPC_CLASSTYPECHECK, storeCheck},

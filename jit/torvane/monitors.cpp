@@ -217,5 +217,31 @@ jit_sync_helper_addresses:
     SYNC_EXIT_GROUP ofs_exit_sync_method, 0
     SYNC_EXIT_GROUP ofs_exit_sync_method_mp, 1
 
+    # Synchronized blocks' slow paths: stack arguments to C calls.
+    .macro STACK_TWO name, fn
+    .globl \name
+    .type \name, @function
+\name:
+    mov eax, [esp+4]
+    mov edx, [esp+8]
+    CALL_C \fn, eax, edx
+    ret
+    .endm
+
+    STACK_TWO jit_block_monitor_enter, jit_sync_enter_slow
+    STACK_TWO jit_block_monitor_flat_exit, jit_sync_contended_release
+
+    .globl jit_block_monitor_exit_quicker
+    .type jit_block_monitor_exit_quicker, @function
+jit_block_monitor_exit_quicker:
+    push ebx
+    mov eax, [esp+8]
+    mov edx, [esp+12]
+    mov ecx, [esp+16]
+    mov ebx, [esp+20]
+    CALL_C jit_sync_exit_slow, eax, edx, ecx, ebx
+    pop ebx
+    ret
+
     .att_syntax prefix
 )");

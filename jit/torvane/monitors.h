@@ -32,6 +32,17 @@ extern "C" {
 // Addresses of the 76 helpers in slot order (slot 63 first).
 extern const uint32_t jit_sync_helper_addresses[kSyncHelperCount];
 
+// Out-of-line cases of synchronized blocks, called from compiled code with
+// stack arguments (the first pushed last); EBX, ESI, EDI and EBP are kept.
+// Enter: (environment, object), may wait for the owner; flat exit after a
+// release that found waiters: (environment, object); exit of a lock that
+// is not a thin lock of this thread: (object, environment, frame value,
+// address of the call's return-address slot), leaving
+// IllegalMonitorStateException pending when the thread does not own it.
+void jit_block_monitor_enter();
+void jit_block_monitor_flat_exit();
+void jit_block_monitor_exit_quicker();
+
 // Leaves every monitor on the chain whose head cell is given, innermost
 // first, and empties it; the environment's pending exception is kept. An
 // exception raised by a leave is thrown on into compiled code.

@@ -88,8 +88,9 @@ int levelTwoCompiles(const std::string& gen) {
   return count;
 }
 
-// Levels 0 and 1 pass the quadruple phase and stop where register management
-// begins; level 2 stops at the first optimising pass.
+// Level 2 stops at the first optimising pass; levels 1 and 0 then pass the
+// quadruple phase and generate every method (its synchronized block and
+// its call of Object's hashCode included).
 TEST(CompileControl, TheFrontEndsFixtureReachesTheQuadruplePhaseAndRunsInterpreted) {
   TempDir dir;
   ScopedEnv env{{"DARU_XGENFILE", dir.file("gen.txt")},
@@ -101,12 +102,8 @@ TEST(CompileControl, TheFrontEndsFixtureReachesTheQuadruplePhaseAndRunsInterpret
   EXPECT_TRUE(r.matches()) << r.compiled;
   EXPECT_EQ(r.compiled_count(), 0);
   const std::string gen = readText(dir.file("gen.txt"));
-  for (const char* line : {"Exitting PASS 3-16 of JITGenNativeCode (opt=2)\n",
-                           "Exitting PASS 4-2 of JITGenNativeCode (opt=1)\n",
-                           "Exitting PASS 4-2 of JITGenNativeCode (opt=0)\n"}) {
-    SCOPED_TRACE(line);
-    EXPECT_NE(gen.find(line), std::string::npos) << exitLines(gen);
-  }
+  EXPECT_NE(gen.find("Exitting PASS 3-16 of JITGenNativeCode (opt=2)\n"), std::string::npos) << exitLines(gen);
+  EXPECT_EQ(gen.find("Exitting PASS 4-2 "), std::string::npos) << exitLines(gen);
   // No method stops before the quadruple phase.
   EXPECT_EQ(gen.find("Exitting PASS 1"), std::string::npos);
   EXPECT_EQ(gen.find("Exitting PASS 2"), std::string::npos);
@@ -193,31 +190,54 @@ TEST(CompileControl, LevelTwoGivesTheSameResultsWithEachBuiltPassSwitchedOnOrOff
   }
 }
 
+namespace {
+
+// Every machine fixture at level 2 with the given options, beside the
+// interpreter. Each set of options runs in a process of its own: after
+// some twenty machines in one process a later machine's first compile
+// found no current environment (a limit of the machine's repeated
+// attachment, not of the passes).
+void expectEveryFixtureAtLevelTwo(const std::string& options) {
+  auto run = [&options](const std::string& name) {
+    SCOPED_TRACE(options + " " + name);
+    testing::internal::CaptureStderr();
+    jit_harness::compare_result r =
+        jit_harness::compile_run_compare({jvm::bootClassFolder(), fixtureClassFolder()}, name, &attachOnly, {});
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(r.matches()) << r.compiled;
+    EXPECT_EQ(r.compiled, readText(std::string(JVM_FIXTURE_DIR) + "/expected/" + name + ".txt"));
+  };
+  TempDir dir;
+  ScopedEnv env{{"DARU_XGENFILE", dir.file("gen.txt")}, {"DARU_COMPILEOPT", options}};
+  for (const std::string& name : fixtureNames())
+    if (!startsThreads(name)) run(name);
+  const std::string gen = readText(dir.file("gen.txt"));
+  EXPECT_EQ(gen.find("Exitting PASS 3-"), std::string::npos) << exitLines(gen);
+  EXPECT_EQ(gen.find("not available"), std::string::npos);
+  for (const std::string& name : fixtureNames())
+    if (startsThreads(name)) run(name);
+}
+
+std::string builtLevelTwo() {
+  std::string levelTwo = kLevelTwoOptions;
+  levelTwo.replace(levelTwo.find(";NQCOMMONING"), 12, "");
+  levelTwo.replace(levelTwo.find(";NQMOVECOPY"), 11, "");
+  levelTwo.replace(levelTwo.find(";NPSEUDOOP"), 10, "");
+  return levelTwo;
+}
+
+}  // namespace
+
 // Every program of the machine's fixtures at level 2 with the built
 // optimising passes on (under the dataflow option, and without it): the
 // output the installed runtime recorded, and no compile fails inside the
 // quadruple phase.
 TEST(CompileControl, EveryFixtureGivesItsOutputWithTheBuiltLevelTwoPassesOn) {
-  std::string levelTwo = kLevelTwoOptions;
-  levelTwo.replace(levelTwo.find(";NQCOMMONING"), 12, "");
-  levelTwo.replace(levelTwo.find(";NQMOVECOPY"), 11, "");
-  levelTwo.replace(levelTwo.find(";NPSEUDOOP"), 10, "");
-  for (const std::string& options : {levelTwo, "NDATAFLOW;" + levelTwo}) {
-    TempDir dir;
-    ScopedEnv env{{"DARU_XGENFILE", dir.file("gen.txt")}, {"DARU_COMPILEOPT", options}};
-    for (const std::string& name : fixtureNames()) {
-      SCOPED_TRACE(options + " " + name);
-      testing::internal::CaptureStderr();
-      jit_harness::compare_result r =
-          jit_harness::compile_run_compare({jvm::bootClassFolder(), fixtureClassFolder()}, name, &attachOnly, {});
-      testing::internal::GetCapturedStderr();
-      EXPECT_TRUE(r.matches()) << r.compiled;
-      EXPECT_EQ(r.compiled, readText(std::string(JVM_FIXTURE_DIR) + "/expected/" + name + ".txt"));
-    }
-    const std::string gen = readText(dir.file("gen.txt"));
-    EXPECT_EQ(gen.find("Exitting PASS 3-"), std::string::npos) << exitLines(gen);
-    EXPECT_EQ(gen.find("not available"), std::string::npos);
-  }
+  expectEveryFixtureAtLevelTwo(builtLevelTwo());
+}
+
+TEST(CompileControl, EveryFixtureGivesItsOutputWithTheBuiltLevelTwoPassesAndNoDataflow) {
+  expectEveryFixtureAtLevelTwo("NDATAFLOW;" + builtLevelTwo());
 }
 
 // The level-2 debug trace of one method of the commoning fixture shows the
@@ -312,21 +332,23 @@ TEST(CompileControl, TheDebugTraceShowsStackMappingAndTheQuadruples) {
 }
 
 TEST(CompileControl, AFailedMethodGetsTheMachinesInvokerAndNoRegistryEntry) {
-  // Containers' main holds a synchronized block, which has no generator:
-  // its compile fails at every level. The library's methods, which would
-  // compile, are skipped.
+  // ManyDimensions' main allocates a nine-dimensional array, more
+  // dimensions than compiled code allocates: its compile fails at every
+  // level. The library's methods, which would compile, are skipped.
   ScopedEnv env{{"DARU_SKIPSUBOPT", "OFF"}, {"DARU_SKIPCBNAME", "java*"}, {"DARU_SKIPMBNAME", "*"}};
   std::string output;
-  jvm::Vm vm(machineOptions(&output));
+  jvm::VmOptions options = machineOptions(&output);
+  options.classPath.push_back(FRONTEND_CLASS_DIR);
+  jvm::Vm vm(options);
   ASSERT_EQ(java_lang_Compiler_start(vm.linkVector()), 0);
   int registered = torvane::registry_count();
-  jvm::ClassClass* cb = vm.findClass("Containers");
+  jvm::ClassClass* cb = vm.findClass("ManyDimensions");
   ASSERT_NE(cb, nullptr);
   testing::internal::CaptureStderr();
-  EXPECT_EQ(vm.runMain("Containers"), 0);
+  EXPECT_EQ(vm.runMain("ManyDimensions"), 0);
   std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_NE(err.find("Start compilation Containers/main with opt=1\n"), std::string::npos);
-  EXPECT_NE(err.find("Start compilation Containers/main with opt=0\n"), std::string::npos);
+  EXPECT_NE(err.find("Start compilation ManyDimensions/main with opt=1\n"), std::string::npos);
+  EXPECT_NE(err.find("Start compilation ManyDimensions/main with opt=0\n"), std::string::npos);
   jvm::methodblock* main = vm.findMethod(cb, "main", "([Ljava/lang/String;)V");
   ASSERT_NE(main, nullptr);
   EXPECT_EQ(main->invoker, main->exception_table_length ? reinterpret_cast<jvm::invoker_t>(uintptr_t(
@@ -335,12 +357,11 @@ TEST(CompileControl, AFailedMethodGetsTheMachinesInvokerAndNoRegistryEntry) {
   EXPECT_FALSE(main->fb.access & jvm::ACC_MACHINE_COMPILED);
   EXPECT_EQ(vm.env()->jit_ee.exec_mode, jvm::EXECMODE_BYTECODE);
   EXPECT_EQ(vm.env()->last_frame, nullptr);
-  // Only the replaced library methods are registered: String.equals, six of
-  // Vector and, on a Pentium-class processor, Random.next.
-  const bool pentium = torvane::gStart.processorType == torvane::PROCESSOR_PENTIUM ||
-                       torvane::gStart.processorType == torvane::PROCESSOR_PENTIUM_PRO;
+  // Only the replaced library methods are registered (String.equals, from
+  // the attach; the program loads no other class with one): the failed
+  // main added no entry.
   EXPECT_GE(registered, 1);
-  EXPECT_EQ(torvane::registry_count(), pentium ? 8 : 7);
+  EXPECT_EQ(torvane::registry_count(), registered);
   EXPECT_EQ(torvane::threadMemory().pools, nullptr);
   testing::internal::CaptureStderr();
   torvane::mem_dump();

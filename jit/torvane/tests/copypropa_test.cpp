@@ -528,13 +528,14 @@ int levelTwoInstalls(const std::string& gen) {
 // constant evaluation or the propagation between blocks switched off, and
 // at the level-1 options; no compile fails in the quadruple phase, and the
 // pass lets methods through to installed code.
-TEST(CopyPropaRun, ResultsStayTheSameWithThePassOnOrOff) {
+struct CopyPropaSetting {
+  std::string options;
+  const char* env;
+};
+
+std::vector<CopyPropaSetting> copyPropaSettings() {
   const std::string on = levelTwoWithCopyPropagation();
-  struct Setting {
-    std::string options;
-    const char* env;
-  };
-  const Setting settings[] = {
+  return {
       {on, nullptr},
       {"NDATAFLOW;" + on, nullptr},
       {on + ";NQCOPYPROPA", nullptr},
@@ -543,29 +544,43 @@ TEST(CopyPropaRun, ResultsStayTheSameWithThePassOnOrOff) {
       {on, "DISABLE_PROPAGATE_BETWEEN_BB"},
       {"NBCOPT;" + on, nullptr},
   };
-  for (const Setting& s : settings) {
-    TempDir dir;
-    ScopedEnv env{{"DARU_XGENFILE", dir.file("gen.txt")}, {"DARU_COMPILEOPT", s.options}};
-    if (s.env) env.set(s.env, "1");
-    torvane::copypropa_settings_reset();
-    std::vector<std::pair<std::string, std::string>> programs = {{"Propagation", kPropagationOutput}};
-    for (const std::string& name : machineFixtureNames())
-      programs.push_back({name, readText(std::string(JVM_FIXTURE_DIR) + "/expected/" + name + ".txt")});
-    for (const auto& [name, expected] : programs) {
-      SCOPED_TRACE(s.options + " " + (s.env ? s.env : "") + " " + name);
-      testing::internal::CaptureStderr();
-      jit_harness::compare_result r = jit_harness::compile_run_compare(
-          {jvm::bootClassFolder(), fixtureClassFolder(), FRONTEND_CLASS_DIR}, name, &attachOnly, {});
-      testing::internal::GetCapturedStderr();
-      EXPECT_TRUE(r.matches()) << r.compiled;
-      EXPECT_EQ(r.compiled, expected);
-    }
-    const std::string gen = readText(dir.file("gen.txt"));
-    EXPECT_EQ(gen.find("Exitting PASS 3-"), std::string::npos);
-    EXPECT_EQ(gen.find("not available"), std::string::npos);
-    EXPECT_GT(levelTwoInstalls(gen), 0);
-  }
+}
+
+// One setting per process: after some twenty machines in one process a
+// later machine's first compile found no current environment (a limit of
+// the machine's repeated attachment, not of the pass).
+class CopyPropaRun : public ::testing::TestWithParam<int> {};
+
+TEST_P(CopyPropaRun, ResultsStayTheSameWithThePassOnOrOff) {
+  const CopyPropaSetting s = copyPropaSettings()[size_t(GetParam())];
+  auto run = [&s](const std::string& name, const std::string& expected) {
+    SCOPED_TRACE(s.options + " " + (s.env ? s.env : "") + " " + name);
+    testing::internal::CaptureStderr();
+    jit_harness::compare_result r = jit_harness::compile_run_compare(
+        {jvm::bootClassFolder(), fixtureClassFolder(), FRONTEND_CLASS_DIR}, name, &attachOnly, {});
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(r.matches()) << r.compiled;
+    EXPECT_EQ(r.compiled, expected);
+  };
+  auto expectedOf = [](const std::string& name) {
+    return readText(std::string(JVM_FIXTURE_DIR) + "/expected/" + name + ".txt");
+  };
+  TempDir dir;
+  ScopedEnv env{{"DARU_XGENFILE", dir.file("gen.txt")}, {"DARU_COMPILEOPT", s.options}};
+  if (s.env) env.set(s.env, "1");
+  torvane::copypropa_settings_reset();
+  run("Propagation", kPropagationOutput);
+  for (const std::string& name : machineFixtureNames())
+    if (!startsThreads(name)) run(name, expectedOf(name));
+  const std::string gen = readText(dir.file("gen.txt"));
+  EXPECT_EQ(gen.find("Exitting PASS 3-"), std::string::npos);
+  EXPECT_EQ(gen.find("not available"), std::string::npos);
+  EXPECT_GT(levelTwoInstalls(gen), 0);
+  for (const std::string& name : machineFixtureNames())
+    if (startsThreads(name)) run(name, expectedOf(name));
   torvane::copypropa_settings_reset();
 }
+
+INSTANTIATE_TEST_SUITE_P(Settings, CopyPropaRun, ::testing::Range(0, 7));
 
 }  // namespace

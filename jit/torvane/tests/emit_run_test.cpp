@@ -220,72 +220,148 @@ TEST(EmitRun, ClassInitialisationSitesRunTheInitializerOnFirstUse) {
 
 namespace {
 
+// The start of a hand-written class file: magic, version, the constant-pool
+// count and its first 21 entries, which both classes share: 1 the class's
+// name, 2 its class, 4 java/lang/Object, 5/6 the name and type of its own
+// static method, 7 "Code", 8/9 main's name and type, 15 System.out, 21
+// PrintStream.println of printlnType.
+struct class_start {
+  int minor, major, poolCount;
+  const char *name, *method, *methodType, *printlnType;
+};
+void startClass(jvm_test::class_bytes& c, const class_start& k) {
+  auto ref = [&](int tag, int a, int b) { c.u1(tag), c.u2(a), c.u2(b); };
+  c.u4(0xCAFEBABE);
+  c.u2(k.minor), c.u2(k.major);
+  c.u2(k.poolCount);
+  c.utf8(k.name);                                   // 1
+  c.u1(jvm::CONSTANT_Class), c.u2(1);               // 2
+  c.utf8("java/lang/Object");                       // 3
+  c.u1(jvm::CONSTANT_Class), c.u2(3);               // 4
+  c.utf8(k.method);                                 // 5
+  c.utf8(k.methodType);                             // 6
+  c.utf8("Code");                                   // 7
+  c.utf8("main");                                   // 8
+  c.utf8("([Ljava/lang/String;)V");                 // 9
+  c.utf8("java/lang/System");                       // 10
+  c.u1(jvm::CONSTANT_Class), c.u2(10);              // 11
+  c.utf8("out");                                    // 12
+  c.utf8("Ljava/io/PrintStream;");                  // 13
+  ref(jvm::CONSTANT_NameAndType, 12, 13);           // 14
+  ref(jvm::CONSTANT_Fieldref, 11, 14);              // 15
+  c.utf8("java/io/PrintStream");                    // 16
+  c.u1(jvm::CONSTANT_Class), c.u2(16);              // 17
+  c.utf8("println");                                // 18
+  c.utf8(k.printlnType);                            // 19
+  ref(jvm::CONSTANT_NameAndType, 18, 19);           // 20
+  ref(jvm::CONSTANT_Methodref, 17, 20);             // 21
+}
+
+// A method with its Code attribute (name index 7): handlers are groups of
+// start, end, handler and catch-type index.
+void addMethod(jvm_test::class_bytes& c, int access, int name, int type, int maxStack, int maxLocals,
+               const std::vector<uint8_t>& code, const std::vector<int>& handlers = {}) {
+  c.u2(access), c.u2(name), c.u2(type), c.u2(1);
+  c.u2(7), c.u4(uint32_t(12 + code.size() + 2 * handlers.size()));
+  c.u2(maxStack), c.u2(maxLocals), c.u4(uint32_t(code.size()));
+  c.append(code);
+  c.u2(int(handlers.size() / 4));
+  for (int v : handlers) c.u2(v);
+  c.u2(0);
+}
+
+// A hand-written class in a folder of its own.
+void writeClass(const TempDir& dir, const std::string& name, const std::vector<uint8_t>& bytes) {
+  std::ofstream(dir.file(name + ".class"), std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
 // A class file of version 45.3 written by hand (javac no longer writes
 // subroutines): "static int f(int)" calls its subroutine twice with jsr,
 // the subroutine adds 5 to the argument and returns with ret; main prints
 // f(3) and f(-7).
 std::vector<uint8_t> jsrClass() {
   jvm_test::class_bytes c;
-  auto u1 = [&](int v) { c.u1(v); };
-  auto u2 = [&](int v) { c.u2(v); };
-  auto u4 = [&](uint32_t v) { c.u4(v); };
-  auto utf8 = [&](const char* text) { c.utf8(text); };
-  auto ref = [&](int tag, int a, int c) { u1(tag), u2(a), u2(c); };
-  u4(0xCAFEBABE);
-  u2(3), u2(45);
-  u2(24);  // constant-pool count
-  utf8("JsrCode");                                              // 1
-  u1(jvm::CONSTANT_Class), u2(1);                               // 2
-  utf8("java/lang/Object");                                     // 3
-  u1(jvm::CONSTANT_Class), u2(3);                               // 4
-  utf8("f");                                                    // 5
-  utf8("(I)I");                                                 // 6
-  utf8("Code");                                                 // 7
-  utf8("main");                                                 // 8
-  utf8("([Ljava/lang/String;)V");                               // 9
-  utf8("java/lang/System");                                     // 10
-  u1(jvm::CONSTANT_Class), u2(10);                              // 11
-  utf8("out");                                                  // 12
-  utf8("Ljava/io/PrintStream;");                                // 13
-  ref(jvm::CONSTANT_NameAndType, 12, 13);                       // 14
-  ref(jvm::CONSTANT_Fieldref, 11, 14);                          // 15
-  utf8("java/io/PrintStream");                                  // 16
-  u1(jvm::CONSTANT_Class), u2(16);                              // 17
-  utf8("println");                                              // 18
-  utf8("(I)V");                                                 // 19
-  ref(jvm::CONSTANT_NameAndType, 18, 19);                       // 20
-  ref(jvm::CONSTANT_Methodref, 17, 20);                         // 21
-  ref(jvm::CONSTANT_NameAndType, 5, 6);                         // 22
-  ref(jvm::CONSTANT_Methodref, 2, 22);                          // 23
-  u2(jvm::ACC_PUBLIC | jvm::ACC_SUPER), u2(2), u2(4), u2(0), u2(0);
-  u2(2);  // methods
-  auto method = [&](int access, int name, int type, int maxStack, int maxLocals, const std::vector<uint8_t>& code) {
-    u2(access), u2(name), u2(type), u2(1);
-    u2(7), u4(uint32_t(12 + code.size()));
-    u2(maxStack), u2(maxLocals), u4(uint32_t(code.size()));
-    c.append(code);
-    u2(0), u2(0);
-  };
+  auto ref = [&](int tag, int a, int b) { c.u1(tag), c.u2(a), c.u2(b); };
+  startClass(c, {3, 45, 24, "JsrCode", "f", "(I)I", "(I)V"});
+  ref(jvm::CONSTANT_NameAndType, 5, 6);  // 22
+  ref(jvm::CONSTANT_Methodref, 2, 22);   // 23
+  c.u2(jvm::ACC_PUBLIC | jvm::ACC_SUPER), c.u2(2), c.u2(4), c.u2(0), c.u2(0);
+  c.u2(2);  // methods
   // 0 jsr 8 | 3 jsr 8 | 6 iload_0 | 7 ireturn | 8 astore_1 | 9 iinc 0 5 | 12 ret 1
-  method(jvm::ACC_STATIC, 5, 6, 2, 2, {0xA8, 0x00, 0x08, 0xA8, 0x00, 0x05, 0x1A, 0xAC, 0x4C, 0x84, 0x00, 0x05, 0xA9, 0x01});
+  addMethod(c, jvm::ACC_STATIC, 5, 6, 2, 2,
+            {0xA8, 0x00, 0x08, 0xA8, 0x00, 0x05, 0x1A, 0xAC, 0x4C, 0x84, 0x00, 0x05, 0xA9, 0x01});
   // System.out.println(f(3)); System.out.println(f(-7));
-  method(jvm::ACC_PUBLIC | jvm::ACC_STATIC, 8, 9, 2, 1,
-         {0xB2, 0x00, 0x0F, 0x06, 0xB8, 0x00, 0x17, 0xB6, 0x00, 0x15, 0xB2, 0x00, 0x0F, 0x10, 0xF9, 0xB8, 0x00,
-          0x17, 0xB6, 0x00, 0x15, 0xB1});
-  u2(0);  // class attributes
+  addMethod(c, jvm::ACC_PUBLIC | jvm::ACC_STATIC, 8, 9, 2, 1,
+            {0xB2, 0x00, 0x0F, 0x06, 0xB8, 0x00, 0x17, 0xB6, 0x00, 0x15, 0xB2, 0x00, 0x0F, 0x10, 0xF9, 0xB8, 0x00,
+             0x17, 0xB6, 0x00, 0x15, 0xB1});
+  c.u2(0);  // class attributes
   return c.b;
 }
 
 }  // namespace
+
+namespace {
+
+// A class file written by hand (javac pairs every monitorexit with its
+// monitorenter): "static void release(Object)" leaves a monitor it never
+// entered; main calls it on a new object, catches the
+// IllegalMonitorStateException and prints "unowned" (else "released").
+std::vector<uint8_t> unownedClass() {
+  jvm_test::class_bytes c;
+  auto ref = [&](int tag, int a, int b) { c.u1(tag), c.u2(a), c.u2(b); };
+  startClass(c, {0, 49, 34, "Unowned", "release", "(Ljava/lang/Object;)V", "(Ljava/lang/String;)V"});
+  ref(jvm::CONSTANT_NameAndType, 5, 6);                   // 22
+  ref(jvm::CONSTANT_Methodref, 2, 22);                    // 23
+  c.utf8("<init>");                                       // 24
+  c.utf8("()V");                                          // 25
+  ref(jvm::CONSTANT_NameAndType, 24, 25);                 // 26
+  ref(jvm::CONSTANT_Methodref, 4, 26);                    // 27
+  c.utf8("java/lang/IllegalMonitorStateException");       // 28
+  c.u1(jvm::CONSTANT_Class), c.u2(28);                    // 29
+  c.utf8("released");                                     // 30
+  c.u1(jvm::CONSTANT_String), c.u2(30);                   // 31
+  c.utf8("unowned");                                      // 32
+  c.u1(jvm::CONSTANT_String), c.u2(32);                   // 33
+  c.u2(jvm::ACC_PUBLIC | jvm::ACC_SUPER), c.u2(2), c.u2(4), c.u2(0), c.u2(0);
+  c.u2(2);  // methods
+  // aload_0 | monitorexit | return
+  addMethod(c, jvm::ACC_STATIC, 5, 6, 1, 1, {0x2A, 0xC3, 0xB1});
+  // 0 new Object | dup | invokespecial <init> | 7 invokestatic release |
+  // 10 println("released") | 18 return | 19 astore_1 | println("unowned") |
+  // return; [0, 10) caught by 19 for IllegalMonitorStateException.
+  addMethod(c, jvm::ACC_PUBLIC | jvm::ACC_STATIC, 8, 9, 2, 2,
+            {0xBB, 0x00, 0x04, 0x59, 0xB7, 0x00, 0x1B, 0xB8, 0x00, 0x17, 0xB2, 0x00, 0x0F, 0x12, 0x1F, 0xB6, 0x00,
+             0x15, 0xB1, 0x4C, 0xB2, 0x00, 0x0F, 0x12, 0x21, 0xB6, 0x00, 0x15, 0xB1},
+            {0, 10, 19, 29});
+  c.u2(0);  // class attributes
+  return c.b;
+}
+
+}  // namespace
+
+// The exit of a monitor the thread does not hold (a hand-written class)
+// raises IllegalMonitorStateException from compiled code, caught by the
+// compiled caller, on each processor model.
+TEST(EmitRun, AnExitOfAMonitorNotHeldRaisesIllegalMonitorState) {
+  TempDir classes;
+  writeClass(classes, "Unowned", unownedClass());
+  for (const char* type : {"4", "5", "6"}) {
+    SCOPED_TRACE(type);
+    const CompiledRun run = runCompiledOn({jvm::bootClassFolder(), classes.file("")}, "Unowned", type);
+    EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+    EXPECT_EQ(run.result.compiled, "unowned\n");
+    const std::set<std::string> compiled = compiledMethods(run.gen, "Unowned");
+    for (const char* name : {"main", "release"}) EXPECT_TRUE(compiled.count(name)) << name;
+  }
+}
 
 // A subroutine called twice by jsr and left by ret (a hand-written class
 // of version 45.3): the method runs compiled with the interpreter's
 // output on each processor model.
 TEST(EmitRun, SubroutinesRunCompiledWithJsrAndRet) {
   TempDir classes;
-  const std::vector<uint8_t> bytes = jsrClass();
-  std::ofstream(classes.file("JsrCode.class"), std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  writeClass(classes, "JsrCode", jsrClass());
   for (const char* type : {"4", "5", "6"}) {
     SCOPED_TRACE(type);
     TempDir dir;
@@ -379,11 +455,25 @@ TEST(EmitRun, AValueMovedAsideForAnInterfaceCallSurvivesTheCall) {
 
 // hashCode called through an interface whose method resolves to Object's
 // is dispatched through the receiver's method table (the interface dispatch
-// raised IncompatibleClassChangeError). The calls the front end makes
-// virtual calls of Object's methods (hashOf, textOf, same) have no
-// generator yet: those methods fail cleanly and run interpreted.
+// raised IncompatibleClassChangeError); the calls the front end makes
+// calls of Object's methods on a possible array (hashOf, textOf, same) run
+// compiled too.
 TEST(EmitRun, ObjectMethodsCalledThroughAnInterfaceDispatchVirtually) {
-  expectCompiledRuns("InterfaceObjectCalls", {"hash 44 square true false true true\n", "entry 108\n"}, {"entryHash"});
+  expectCompiledRuns("InterfaceObjectCalls", {"hash 44 square true false true true\n", "entry 108\n"},
+                     {"entryHash", "hashOf", "textOf", "same"});
+}
+
+// One call site of Object's toString, equals and hashCode sees arrays (they
+// call Object's method) and objects that override it (the receiver's
+// method table), and floating-point call results stay on the operand
+// stack for the arithmetic after them (nested, float and double, one
+// dropped): the methods run compiled with the runtime's output on each
+// processor model.
+TEST(EmitRun, ObjectMethodsOnPossibleArraysAndFloatingResultsOnTheStackRunCompiled) {
+  expectCompiledRuns("ObjectResults",
+                     {"[I@ true false true\nnamed a true true true\n[Ljava.lang.String;@ true false true\n"
+                      "text true false true\nnamed bc true false true\n5.5 14.0 6.0 -0.0\n"},
+                     {"main", "textOf", "same", "hashOf", "sum", "twice", "mixed", "dropped"});
 }
 
 // Floating-point results of calls made by compiled code reach the caller

@@ -68,6 +68,31 @@ TEST(ExceptionRun, ThrowsAndCatchesAcrossCompiledFramesGiveTheRuntimesOutput) {
   }
 }
 
+// Synchronized blocks run compiled on each processor model: nested and
+// re-entered blocks, a recursion past the thin lock's count of 255 (the
+// lock inflates and its exits take the machine's path), an exception
+// leaving a block (the catch-all handler releases the monitor: a later
+// block on the same object and the waiting thread still get it), a null
+// lock caught as NullPointerException, wait and notify inside blocks, and
+// two threads whose count is exact only when the lock holds.
+TEST(ExceptionRun, SynchronizedBlocksRunCompiledWithTheRuntimesOutput) {
+  const std::string expected = javaOutput("BlockSync");
+  ASSERT_FALSE(expected.empty());
+  for (const char* type : {"4", "5", "6"}) {
+    SCOPED_TRACE(type);
+    const CompiledRun run = runCompiled("BlockSync", type, {kSkipLevel, {"DARU_SKIPMBNAME", "interp*"}});
+    EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+    EXPECT_EQ(run.result.compiled, expected);
+    const std::set<std::string> compiled = compiledMethods(run.gen, "BlockSync");
+    for (const char* name : {"main", "nested", "deep", "leaves", "caught", "nullLock", "waitForReady", "signalReady", "work"})
+      EXPECT_TRUE(compiled.count(name)) << name;
+    EXPECT_FALSE(compiled.count("interpBump"));
+    for (const char* text : {"Gen BBmonitorEnter for SYNCHRONIZED block", "Gen BBmonitorExit for SYNCHRONIZED block"})
+      EXPECT_NE(run.gen.find(text), std::string::npos) << text;
+    EXPECT_EQ(run.gen.find("no generator"), std::string::npos);
+  }
+}
+
 // A compiled recursion without end reaches the stack's end: the
 // StackOverflowError is caught by the compiled caller, twice, with the
 // runtime's output on each processor model.

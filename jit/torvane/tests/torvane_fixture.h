@@ -34,6 +34,12 @@ inline std::vector<std::string> machineFixtureNames() {
   return names;
 }
 
+// A fault in compiled code ends the process once a machine whose threads
+// ran is gone (a limit of the stand-in under the emulator): a test running
+// many machines in one process runs the fixtures that start threads after
+// every other run.
+inline bool startsThreads(const std::string& fixture) { return fixture.find("Thread") != std::string::npos; }
+
 inline std::string readText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream s;
