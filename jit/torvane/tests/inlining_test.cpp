@@ -483,21 +483,26 @@ TEST(InliningRun, TheTraceShowsTheLoopStepsAfterInlining) {
 }
 
 // The machine's fixtures the same way give the recorded output.
-TEST(InliningRun, EveryFixtureGivesItsRecordedOutputWithInliningAndTheLoopPasses) {
-  for (const std::string& options : loopPassOptionSets()) {
-    SCOPED_TRACE(options);
-    TempDir dir;
-    ScopedEnv env{{"DARU_XGENFILE", dir.file("gen.txt")}, {"DARU_COMPILEOPT", options}};
-    for (const std::string& name : machineFixtureNames()) {
-      SCOPED_TRACE(name);
-      testing::internal::CaptureStderr();
-      const jit_harness::compare_result r =
-          jit_harness::compile_run_compare({jvm::bootClassFolder(), fixtureClassFolder()}, name, &attachOnly, {});
-      testing::internal::GetCapturedStderr();
-      EXPECT_TRUE(r.matches()) << r.compiled;
-      EXPECT_EQ(r.compiled, readText(std::string(JVM_FIXTURE_DIR) + "/expected/" + name + ".txt"));
-    }
+// One option set per test process: a process that has made many machines
+// loses the current environment on a later machine's first compile.
+class InliningFixtureRun : public ::testing::TestWithParam<int> {};
+
+TEST_P(InliningFixtureRun, EveryFixtureGivesItsRecordedOutputWithInliningAndTheLoopPasses) {
+  const std::string options = loopPassOptionSets()[size_t(GetParam())];
+  SCOPED_TRACE(options);
+  TempDir dir;
+  ScopedEnv env{{"DARU_XGENFILE", dir.file("gen.txt")}, {"DARU_COMPILEOPT", options}};
+  for (const std::string& name : machineFixtureNames()) {
+    SCOPED_TRACE(name);
+    testing::internal::CaptureStderr();
+    const jit_harness::compare_result r =
+        jit_harness::compile_run_compare({jvm::bootClassFolder(), fixtureClassFolder()}, name, &attachOnly, {});
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(r.matches()) << r.compiled;
+    EXPECT_EQ(r.compiled, readText(std::string(JVM_FIXTURE_DIR) + "/expected/" + name + ".txt"));
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(OptionSets, InliningFixtureRun, ::testing::Range(0, 2));
 
 }  // namespace
