@@ -540,3 +540,17 @@ TEST(EmitRun, WithTheWindowOpenTheResultsStayTheInterpreters) {
       EXPECT_FALSE(compiledMethods(run.gen, cls).empty());
     }
 }
+
+// The same for the object results, handlers and loops (a test of its own:
+// a process that has made many machines loses the current environment).
+TEST(EmitRun, WithTheWindowOpenObjectResultsHandlersAndLoopsStayTheInterpreters) {
+  std::string scheduled = kLevelZero;
+  scheduled.replace(scheduled.find("NSCHEDULE"), std::string("NSCHEDULE").size(), "SCHEDULE");
+  for (const char* cls : {"ObjectResults", "TryCode", "Loops"})
+    for (const char* type : {"4", "5", "6"}) {
+      SCOPED_TRACE(std::string(cls) + " " + type);
+      const CompiledRun run = runCompiled(cls, type, {{"DARU_COMPILEOPT", scheduled}});
+      EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+      EXPECT_FALSE(compiledMethods(run.gen, cls).empty());
+    }
+}
