@@ -3,6 +3,7 @@
 // switches that leave a method alone, and every fixture program compiled at
 // level 2 with the pass on and with it switched off alone, beside the
 // interpreter and the Java runtime's output.
+#include "jit/torvane/dfq_copypropa.h"
 #include "jit/torvane/jit_debug.h"
 #include "jit/torvane/quadruple_driver.h"
 #include "jit/torvane/quadruple_passes.h"
@@ -27,7 +28,8 @@ constexpr const char* kDeadStoresOutput =
     "null field\n"
     "9 11\n"
     "4 1\n"
-    "10000000004 45\n";
+    "10000000004 45\n"
+    "2242 nn9nn\n";
 
 class DeadStoreTest : public FrontEndFixtureTest {
  protected:
@@ -164,6 +166,58 @@ TEST_F(DeadStoreTest, SwitchedOffNothingChanges) {
   }
 }
 
+// After copy propagation and dead-store elimination (whose deleted field
+// loads leave explicit null checks), an explicit check goes when the next
+// dereference of the same local follows with nothing between that writes
+// memory, calls or may raise, in the block or on every path after it; it
+// stays behind a static store and when only one branch dereferences.
+TEST_F(DeadStoreTest, ExplicitNullChecksGoWhereALaterAccessTestsTheSameObject) {
+  struct Case {
+    const char* method;
+    int explicitLeft;
+  };
+  const Case cases[] = {{"twoFields", 0}, {"fieldAfterStatic", 1}, {"bothBranches", 0}, {"oneBranch", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.method);
+    FrontEndRun run(method(c.method));
+    ASSERT_EQ(run.toQuadruples(), 0);
+    methodinformation& m = run.minfo;
+    m.method_attrib |= MATTR_QUADRUPLE;
+    dfa_attr dfa{};
+    dfa.flags = DFA_OPTIMISED;
+    ASSERT_EQ(CopyPropa_Q_Optimize(&m, &dfa, 1), 0);
+    ASSERT_EQ(DeadStore_Q_Optimize(&m, &dfa), 0);
+    auto explicitChecks = [&] {
+      int n = 0;
+      for (int b = 1; b < m.n_bb - 1; ++b)
+        for (int k = 0; k < m.bb_table[b]->n_code; ++k) {
+          const codeattribute* q = m.bb_table[b]->code[k];
+          n += !(q->q.flags & QUAD_REMOVED) && Get_OPC(q->op) == OPC_NULLCHECK && (q->q.flags2 & 0x1);
+        }
+      return n;
+    };
+    ASSERT_EQ(explicitChecks(), 1) << run.listing(dir.file("before.txt"));
+    gDebug.level = 20;
+    gDebug.status |= DEBUG_STATUS_DFAO;
+    FILE* trace = fopen(dir.file("trace.txt").c_str(), "w");
+    m.channels[CH_DEBUG] = trace;
+    EXPECT_EQ(ElimExplicitNullCheck_Q_Optimize(&m, &dfa), 0);
+    m.channels[CH_DEBUG] = nullptr;
+    fclose(trace);
+    gDebug.level = 0;
+    gDebug.status &= ~DEBUG_STATUS_DFAO;
+    const std::string text = readText(dir.file("trace.txt"));
+    EXPECT_NE(text.find("===== ELIMINATE EXPLICIT NULLCHECK =====\n"), std::string::npos);
+    EXPECT_EQ(explicitChecks(), c.explicitLeft) << run.listing(dir.file("after.txt"));
+    EXPECT_EQ(text.find("Explicit NULLCHECK") != std::string::npos, c.explicitLeft == 0) << text;
+    // Every case has a test and an explicit check, so the sets are solved
+    // and dumped.
+    EXPECT_NE(text.find("=== Dataflow nullcheck_B {" + std::string(c.method) + "} gen, kill ===\n"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("=== Dataflow nullcheck_B {" + std::string(c.method) + "} in, out ===\n"), std::string::npos);
+  }
+}
+
 // The DeadStores fixture and every program of the machine's fixtures give
 // the Java runtime's output at level 2 with dead-store elimination on (the
 // passes not built switched off) and with it switched off alone; no compile
@@ -175,8 +229,12 @@ TEST(DeadStoreRun, ResultsStayTheSameWithThePassOnOrOff) {
   std::vector<std::pair<std::string, std::string>> programs = {{"DeadStores", kDeadStoresOutput}};
   for (const std::string& name : machineFixtureNames())
     programs.push_back({name, readText(std::string(JVM_FIXTURE_DIR) + "/expected/" + name + ".txt")});
-  for (const std::string& options : {on, on + ";NQDEADSTORE"}) {
-    for (const auto& [name, expected] : programs) {
+  // Each program runs with both settings before the next: a fault taken in
+  // compiled code ends the process once the machine's thread fixtures have
+  // run in it, and the DeadStores fixture raises its null pointer
+  // exceptions through such faults.
+  for (const auto& [name, expected] : programs) {
+    for (const std::string& options : {on, on + ";NQDEADSTORE"}) {
       SCOPED_TRACE(options + " " + name);
       const CompiledRun run = runCompiled(name, "6", {{"DARU_COMPILEOPT", options}});
       EXPECT_TRUE(run.result.matches()) << run.result.compiled;
