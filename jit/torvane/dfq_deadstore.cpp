@@ -36,14 +36,9 @@ class DeadStores : FlowSets {
   int run();
 
  private:
-  static uint64_t mask(int i) { return uint64_t(0x8000000000000000ull) >> (i % 64); }
-  bool has(const uint64_t* s, int i) const { return (s[i / 64] & mask(i)) != 0; }
-  void add(uint64_t* s, int i) const { s[i / 64] |= mask(i); }
-  void drop(uint64_t* s, int i) const { s[i / 64] &= ~mask(i); }
   void unite(uint64_t* to, const uint64_t* from) const {
     for (int w = 0; w < words_; ++w) to[w] |= from[w];
   }
-  void clear(uint64_t* s) const { memset(s, 0, size_t(words_) * sizeof(uint64_t)); }
   void copy(uint64_t* to, const uint64_t* from) const { memcpy(to, from, size_t(words_) * sizeof(uint64_t)); }
   uint64_t* scratch() { return static_cast<uint64_t*>(wmem_alloc(minfo_->wsid_local, uint32_t(words_) * sizeof(uint64_t))); }
   bool usable(const bbattribute* bb) const { return bb->n_code > 0 && !(bb->attr & BBATTR_UNREACHABLE_CODE); }
@@ -88,12 +83,15 @@ bool DeadStores::rewrite(int b, int idx) {
   const uint32_t opc = Get_OPC(c->op);
   const bool exceptionFree = (q.flags & QUAD_ALL_EXCEPTION_FREE) == QUAD_ALL_EXCEPTION_FREE;
   if (opcHas(c->op, QATTR_STORE | QATTR_EXIT | QATTR_BRANCH | QATTR_ARGCOPY) || !exceptionFree) {
-    // The quadruple keeps its effect; only its result goes. A division
-    // keeps its divisor (and its exception) but no longer needs its
-    // dividend.
+    // The quadruple keeps its effect; only its result goes. An int
+    // division keeps its divisor (and its exception) but no longer needs
+    // its dividend. A long division is a helper call whose result must go
+    // somewhere: it stays whole.
+    const bool division = c->operand == SUBOP_DIV || c->operand == SUBOP_REM;
+    if (opc == OPC_LOP2 && division) return true;
     q.destination.tag = uint16_t(q.destination.tag & ~0xFFu);
     q.destination.data = 0xFFFF;
-    if ((opc == OPC_IOP2 || opc == OPC_LOP2) && (c->operand == SUBOP_DIV || c->operand == SUBOP_REM)) {
+    if (opc == OPC_IOP2 && division) {
       q.first.tag = uint16_t((q.first.tag & ~0xFFu) | MC_POS_LITERAL | TP_INT << 4);
       q.first.data = 0;
     }
@@ -213,18 +211,7 @@ void DeadStores::iterate() {
           if (succ > 0 && succ < minfo_->n_bb) unite(out, set(succ, kIn));
         }
       }
-      const uint64_t* gen = set(b, kGen);
-      const uint64_t* kill = set(b, kKill);
-      uint64_t* in = set(b, kIn);
-      bool differs = false;
-      for (int w = 0; w < words_; ++w) {
-        next[w] = gen[w] | (out[w] & ~kill[w]);
-        differs |= next[w] != in[w];
-      }
-      if (differs) {
-        copy(in, next);
-        changed = true;
-      }
+      if (transfer(b, next)) changed = true;
     }
   }
 }

@@ -39,11 +39,6 @@ class ExplicitNullChecks : FlowSets {
   void run();
 
  private:
-  static uint64_t mask(int i) { return uint64_t(0x8000000000000000ull) >> (i % 64); }
-  bool has(const uint64_t* s, int i) const { return (s[i / 64] & mask(i)) != 0; }
-  void add(uint64_t* s, int i) const { s[i / 64] |= mask(i); }
-  void drop(uint64_t* s, int i) const { s[i / 64] &= ~mask(i); }
-  void clear(uint64_t* s) const { memset(s, 0, size_t(words_) * sizeof(uint64_t)); }
   bool empty(const uint64_t* s) const {
     for (int w = 0; w < words_; ++w)
       if (s[w]) return false;
@@ -179,18 +174,7 @@ void ExplicitNullChecks::iterate() {
           for (int w = 0; w < words_; ++w) out[w] &= in[w];
         }
       }
-      const uint64_t* gen = set(b, kGen);
-      const uint64_t* kill = set(b, kKill);
-      uint64_t* in = set(b, kIn);
-      bool differs = false;
-      for (int w = 0; w < words_; ++w) {
-        next[w] = gen[w] | (out[w] & ~kill[w]);
-        differs |= next[w] != in[w];
-      }
-      if (differs) {
-        memcpy(in, next, size_t(words_) * sizeof(uint64_t));
-        changed = true;
-      }
+      if (transfer(b, next)) changed = true;
     }
   }
 }

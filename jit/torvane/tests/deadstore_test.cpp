@@ -29,7 +29,8 @@ constexpr const char* kDeadStoresOutput =
     "9 11\n"
     "4 1\n"
     "10000000004 45\n"
-    "2242 nn9nn\n";
+    "2242 nn9nn\n"
+    "long / by zero\n";
 
 class DeadStoreTest : public FrontEndFixtureTest {
  protected:
@@ -67,7 +68,7 @@ class DeadStoreTest : public FrontEndFixtureTest {
 // in a loop goes.
 TEST_F(DeadStoreTest, ListingsBeforeAndAfterThePass) {
   for (const char* name :
-       {"overwritten", "lastWrite", "division", "deadCall", "deadField", "deadStatic", "handler", "longs", "loop"}) {
+       {"overwritten", "lastWrite", "division", "deadCall", "deadField", "deadStatic", "handler", "longs", "longDivision", "loop"}) {
     SCOPED_TRACE(name);
     FrontEndRun run(method(name));
     ASSERT_EQ(run.toQuadruples(), 0);
@@ -243,7 +244,7 @@ TEST(DeadStoreRun, ResultsStayTheSameWithThePassOnOrOff) {
       EXPECT_EQ(run.gen.find("not available"), std::string::npos);
       if (name == "DeadStores" && options == on) {
         const std::set<std::string> compiled = compiledMethods(run.gen, name);
-        for (const char* m : {"overwritten", "division", "deadCall", "deadField", "deadStatic", "handler", "longs", "loop"})
+        for (const char* m : {"overwritten", "division", "deadCall", "deadField", "deadStatic", "handler", "longs", "longDivision", "loop"})
           EXPECT_TRUE(compiled.count(m)) << m;
       }
     }
