@@ -29,7 +29,7 @@ constexpr const char* kDeadStoresOutput =
     "9 11\n"
     "4 1\n"
     "10000000004 45\n"
-    "2242 nn9nn\n"
+    "2242 nn9nn 5\n"
     "long / by zero\n";
 
 class DeadStoreTest : public FrontEndFixtureTest {
@@ -65,10 +65,11 @@ class DeadStoreTest : public FrontEndFixtureTest {
 // dead field load goes and the null check before it becomes explicit; dead
 // static loads of initialised classes go; a store that a handler may read
 // stays; a long store goes only when both its slots are dead; a dead write
-// in a loop goes.
+// in a loop goes; with more locals than one word holds the same rules
+// apply over every word.
 TEST_F(DeadStoreTest, ListingsBeforeAndAfterThePass) {
   for (const char* name :
-       {"overwritten", "lastWrite", "division", "deadCall", "deadField", "deadStatic", "handler", "longs", "longDivision", "loop"}) {
+       {"overwritten", "lastWrite", "division", "deadCall", "deadField", "deadStatic", "handler", "longs", "longDivision", "manyLocals", "loop"}) {
     SCOPED_TRACE(name);
     FrontEndRun run(method(name));
     ASSERT_EQ(run.toQuadruples(), 0);
