@@ -29,7 +29,7 @@ constexpr const char* kDeadStoresOutput =
     "9 11\n"
     "4 1\n"
     "10000000004 45\n"
-    "2242 nn9nn 5\n"
+    "22242 -1nn9nn 5\n"
     "long / by zero\n";
 
 class DeadStoreTest : public FrontEndFixtureTest {
@@ -172,13 +172,16 @@ TEST_F(DeadStoreTest, SwitchedOffNothingChanges) {
 // loads leave explicit null checks), an explicit check goes when the next
 // dereference of the same local follows with nothing between that writes
 // memory, calls or may raise, in the block or on every path after it; it
-// stays behind a static store and when only one branch dereferences.
+// stays behind a static store, when only one branch dereferences, and when
+// the later access lies outside the try region whose handler must catch
+// the exception.
 TEST_F(DeadStoreTest, ExplicitNullChecksGoWhereALaterAccessTestsTheSameObject) {
   struct Case {
     const char* method;
     int explicitLeft;
   };
-  const Case cases[] = {{"twoFields", 0}, {"fieldAfterStatic", 1}, {"bothBranches", 0}, {"oneBranch", 1}};
+  const Case cases[] = {{"twoFields", 0}, {"fieldAfterStatic", 1}, {"bothBranches", 0}, {"oneBranch", 1},
+                        {"acrossTry", 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.method);
     FrontEndRun run(method(c.method));
