@@ -261,6 +261,7 @@ constexpr uint16_t QUAD_REUSE_STACKTOP = 0x2;  // flags2: the value stays on the
 // sources the transformation prepared; an allocation followed by zero
 // stores, or a zero store or array length the compiler knows.
 constexpr uint16_t CFLAG_CHECK_OF_THROW = 0x1;
+constexpr uint16_t CFLAG_EXPLICIT_NULL_CHECK = 0x1;  // on OPC_NULLCHECK: raises the exception itself
 constexpr uint16_t CFLAG_STRING_SHARING = 0x4;
 constexpr uint16_t CFLAG_INTEGER_CLASS = 0x4;
 constexpr uint16_t CFLAG_INIT_AFTER_ARRAY = 0x10;

@@ -3,6 +3,7 @@
 
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/jit_debug.h"
+#include "jit/torvane/opc_tables.h"
 #include "jit/torvane/quad_slots.h"
 #include "jit/torvane/quadruple_driver.h"
 
@@ -82,6 +83,17 @@ void make_quadruple_nop(methodinformation* minfo, int block, int index) {
     });
   }
   make_nop_cattr(c);
+}
+
+void keep_null_check_before(methodinformation* minfo, int block, int index) {
+  const bbattribute* bb = minfo->bb_table[block];
+  if (index <= 0 || index >= bb->n_code) return;
+  const codeattribute* c = bb->code[index];
+  if (!opcHas(c->op, QATTR_DEREF)) return;
+  codeattribute* prev = bb->code[index - 1];
+  if (!(prev->q.flags & QUAD_REMOVED) && Get_OPC(prev->op) == OPC_NULLCHECK &&
+      unitClass(prev->q.first) == unitClass(c->q.first) && prev->q.first.data == c->q.first.data)
+    prev->q.flags2 |= CFLAG_EXPLICIT_NULL_CHECK;
 }
 
 void replace_du_chain_ref(methodinformation* minfo, const unit* chain, int fromBb, int fromIdx, int toBb, int toIdx) {

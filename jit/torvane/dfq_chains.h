@@ -68,6 +68,10 @@ void forEachRef(const unit& u, F f) {
 // partners and becomes a removed no-operation. An index outside the block
 // changes nothing.
 void make_quadruple_nop(methodinformation* minfo, int block, int index);
+// Before a dereference at (block, index) is deleted: a null check right in
+// front of it on the same object, which left the fault to it, is made to
+// raise the exception itself.
+void keep_null_check_before(methodinformation* minfo, int block, int index);
 // Removes *deleteEntry from the use-def chains of every source of the
 // quadruple *target.
 void delete_ud_chain_entry(methodinformation* minfo, const uint32_t* target, const uint32_t* deleteEntry);

@@ -237,6 +237,7 @@ int DeadCode::run() {
       }
       headed = true;
       changed_ = true;
+      keep_null_check_before(minfo_, b, k);
       make_quadruple_nop(minfo_, b, k);
       trace("BB %2d %2d : DEADCODE\n", b, k);
     }

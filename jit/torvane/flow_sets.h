@@ -28,6 +28,26 @@ class FlowSets {
     memset(s, 0, size_t(words_) * sizeof(uint64_t));
     return s;
   }
+  static uint64_t bitMask(int i) { return uint64_t(0x8000000000000000ull) >> (i % 64); }
+  bool has(const uint64_t* s, int i) const { return (s[i / 64] & bitMask(i)) != 0; }
+  void add(uint64_t* s, int i) const { s[i / 64] |= bitMask(i); }
+  void drop(uint64_t* s, int i) const { s[i / 64] &= ~bitMask(i); }
+  void clear(uint64_t* s) const { memset(s, 0, size_t(words_) * sizeof(uint64_t)); }
+  // in = gen + (out - kill) of block b, computed in scratch; true when in
+  // changed.
+  bool transfer(int b, uint64_t* scratch) {
+    const uint64_t* gen = set(b, kGen);
+    const uint64_t* kill = set(b, kKill);
+    const uint64_t* out = set(b, kOut);
+    uint64_t* in = set(b, kIn);
+    bool differs = false;
+    for (int w = 0; w < words_; ++w) {
+      scratch[w] = gen[w] | (out[w] & ~kill[w]);
+      differs |= scratch[w] != in[w];
+    }
+    if (differs) memcpy(in, scratch, size_t(words_) * sizeof(uint64_t));
+    return differs;
+  }
   void fill(uint64_t* s) const {
     for (int w = 0; w < words_; ++w) s[w] = ~uint64_t(0);
     if (bits_ % 64) s[words_ - 1] &= ~(~uint64_t(0) >> (bits_ % 64));

@@ -35,12 +35,6 @@ int build_loop_bb_tables(methodinformation* minfo) { return notBuilt(minfo, "bui
 
 int can_take_imm32(const codeattribute*, uint32_t, int) { return 1; }
 
-int DeadStore_Q_Optimize(methodinformation* minfo, dfa_attr*) {
-  return switched(minfo, OPT2_NQDEADSTORE, "DeadStore_Q_Optimize");
-}
-int ElimExplicitNullCheck_Q_Optimize(methodinformation* minfo, dfa_attr*) {
-  return switched(minfo, OPT2_NQNULLCHECK, "ElimExplicitNullCheck_Q_Optimize");
-}
 int NullCheck_Q_Optimize(methodinformation* minfo, dfa_attr*) {
   return switched(minfo, OPT2_NQNULLCHECK, "NullCheck_Q_Optimize");
 }

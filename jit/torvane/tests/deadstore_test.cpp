@@ -1,0 +1,258 @@
+// Dead-store elimination on the quadruples of the DeadStores fixture: golden
+// listings before and after the pass, the trace of the solved sets, the
+// switches that leave a method alone, and every fixture program compiled at
+// level 2 with the pass on and with it switched off alone, beside the
+// interpreter and the Java runtime's output.
+#include "jit/torvane/dfq_copypropa.h"
+#include "jit/torvane/jit_debug.h"
+#include "jit/torvane/quadruple_driver.h"
+#include "jit/torvane/quadruple_passes.h"
+#include "jit/vmapi/jvmrecords.h"
+#include "emit_run.h"
+#include "frontend_run.h"
+#include "torvane_fixture.h"
+
+#include <string>
+
+namespace {
+
+using namespace torvane;
+using namespace torvane_test;
+
+constexpr const char* kDeadStoresOutput =
+    "6 13\n"
+    "2\n"
+    "caught / by zero\n"
+    "5 8\n"
+    "1\n"
+    "null field\n"
+    "9 11\n"
+    "4 1\n"
+    "10000000004 45\n"
+    "22242 -1nn9nn 5\n"
+    "long / by zero\n";
+
+class DeadStoreTest : public FrontEndFixtureTest {
+ protected:
+  void SetUp() override {
+    FrontEndFixtureTest::SetUp();
+    EXPECT_EQ(useFixtureClass("DeadStores"), kDeadStoresOutput);
+  }
+  void TearDown() override {
+    gDebug.level = 0;
+    gDebug.status &= ~DEBUG_STATUS_DFAO;
+    FrontEndFixtureTest::TearDown();
+  }
+  // Runs the pass with the dataflow trace going to a file; answers the
+  // pass's result and the trace.
+  std::pair<int, std::string> eliminate(FrontEndRun& run, dfa_attr& dfa) {
+    gDebug.level = 20;
+    gDebug.status |= DEBUG_STATUS_DFAO;
+    FILE* trace = fopen(dir.file("trace.txt").c_str(), "w");
+    run.minfo.channels[CH_DEBUG] = trace;
+    const int result = DeadStore_Q_Optimize(&run.minfo, &dfa);
+    run.minfo.channels[CH_DEBUG] = nullptr;
+    fclose(trace);
+    gDebug.level = 0;
+    gDebug.status &= ~DEBUG_STATUS_DFAO;
+    return {result, readText(dir.file("trace.txt"))};
+  }
+};
+
+// Before and after the pass: an overwritten sum and a last write before the
+// return are deleted; dead divisions keep their divisor (and exception)
+// with the literal 0 as dividend; a dead call stays without its result; a
+// dead field load goes and the null check before it becomes explicit; dead
+// static loads of initialised classes go; a store that a handler may read
+// stays; a long store goes only when both its slots are dead; a dead write
+// in a loop goes; with more locals than one word holds the same rules
+// apply over every word.
+TEST_F(DeadStoreTest, ListingsBeforeAndAfterThePass) {
+  for (const char* name :
+       {"overwritten", "lastWrite", "division", "deadCall", "deadField", "deadStatic", "handler", "longs", "longDivision", "manyLocals", "loop"}) {
+    SCOPED_TRACE(name);
+    FrontEndRun run(method(name));
+    ASSERT_EQ(run.toQuadruples(), 0);
+    run.minfo.method_attrib |= MATTR_QUADRUPLE;
+    compareGolden(std::string("deadstore_") + name + "_quad", run.listing(dir.file("before.txt")));
+    dfa_attr dfa{};
+    dfa.flags = DFA_OPTIMISED | DFA_DEADSTORE_AGAIN;
+    const auto [result, trace] = eliminate(run, dfa);
+    EXPECT_EQ(result, 0);
+    EXPECT_NE(trace.find("===== DEADSTORE ELIMINATION =====\n"), std::string::npos) << trace;
+    compareGolden(std::string("deadstore_") + name, run.listing(dir.file("after.txt")));
+    EXPECT_FALSE(dfa.flags & DFA_DEADSTORE_AGAIN);
+  }
+}
+
+// A straight-line method is done by the first backward walk: no sets are
+// solved or dumped. A method with a branch or a handler solves them, and
+// the handler's live locals are traced with its entry block.
+TEST_F(DeadStoreTest, OnlyMethodsWithJoinsSolveTheSets) {
+  struct Case {
+    const char* method;
+    bool solved;
+    bool handler;
+  };
+  const Case cases[] = {{"overwritten", false, false}, {"loop", true, false}, {"handler", true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.method);
+    FrontEndRun run(method(c.method));
+    ASSERT_EQ(run.toQuadruples(), 0);
+    run.minfo.method_attrib |= MATTR_QUADRUPLE;
+    dfa_attr dfa{};
+    const std::string trace = eliminate(run, dfa).second;
+    EXPECT_EQ(trace.find("=== Dump DEADSTORE ELIMINATION GEN and KILL ===\n") != std::string::npos, c.solved) << trace;
+    EXPECT_EQ(trace.find("=== Dump DEADSTORE ELIMINATION IN and OUT ===\n") != std::string::npos, c.solved);
+    EXPECT_EQ(trace.find("ExceptionHandler BB:") != std::string::npos, c.handler);
+  }
+}
+
+// A dead static load of a class not yet initialised keeps the class's
+// initialisation: it becomes the initialisation alone, with the class
+// record, and may raise.
+TEST_F(DeadStoreTest, ADeadStaticLoadOfAClassNotYetInitialisedInitialisesIt) {
+  jvm::ClassClass* lazy = vm.findClass("DeadStores$Lazy");
+  ASSERT_NE(lazy, nullptr);
+  FrontEndRun run(method("deadStatic"));
+  ASSERT_EQ(run.toQuadruples(), 0);
+  run.minfo.method_attrib |= MATTR_QUADRUPLE;
+  lazy->flags &= uint16_t(~jvm::CCF_Initialized);
+  dfa_attr dfa{};
+  EXPECT_EQ(DeadStore_Q_Optimize(&run.minfo, &dfa), 0);
+  lazy->flags |= jvm::CCF_Initialized;
+  int inits = 0;
+  for (int b = 1; b < run.minfo.n_bb - 1; ++b) {
+    const bbattribute* bb = run.minfo.bb_table[b];
+    for (int k = 0; k < bb->n_code; ++k) {
+      const codeattribute* c = bb->code[k];
+      if ((c->q.flags & QUAD_REMOVED) || Get_OPC(c->op) != OPC_CLSINITIALIZE) continue;
+      ++inits;
+      EXPECT_EQ(c->q.imm, uint32_t(uintptr_t(lazy)));
+      EXPECT_NE(c->q.flags & QUAD_ALL_EXCEPTION_FREE, QUAD_ALL_EXCEPTION_FREE);
+      EXPECT_EQ(unitClass(c->q.destination), MC_NOT_USE);
+    }
+  }
+  EXPECT_EQ(inits, 1) << run.listing(dir.file("after.txt"));
+}
+
+// The pass's option, the name filter's choice that skips it, and a method
+// not in quadruple form leave the quadruples as they are.
+TEST_F(DeadStoreTest, SwitchedOffNothingChanges) {
+  struct Case {
+    const char* what;
+    const char* option;
+    uint32_t skip;
+    bool quadruple;
+  };
+  const Case cases[] = {
+      {"option", "NQDEADSTORE", 0, true}, {"skipped", nullptr, 11, true}, {"not quadruple form", nullptr, 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.option) parseCompileOpt(c.option);
+    FrontEndRun run(method("overwritten"));
+    ASSERT_EQ(run.toQuadruples(), 0);
+    if (c.quadruple) run.minfo.method_attrib |= MATTR_QUADRUPLE;
+    else run.minfo.method_attrib &= ~MATTR_QUADRUPLE;
+    run.minfo.method_attrib |= c.skip;
+    const std::string before = run.listing(dir.file("before.txt"));
+    dfa_attr dfa{};
+    const auto [result, trace] = eliminate(run, dfa);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(trace, "");
+    EXPECT_EQ(run.listing(dir.file("after.txt")), before);
+    if (c.option) {
+      resetOptions();
+      parseCompileOpt(kFrontEndOptions);
+    }
+  }
+}
+
+// After copy propagation and dead-store elimination (whose deleted field
+// loads leave explicit null checks), an explicit check goes when the next
+// dereference of the same local follows with nothing between that writes
+// memory, calls or may raise, in the block or on every path after it; it
+// stays behind a static store, when only one branch dereferences, and when
+// the later access lies outside the try region whose handler must catch
+// the exception.
+TEST_F(DeadStoreTest, ExplicitNullChecksGoWhereALaterAccessTestsTheSameObject) {
+  struct Case {
+    const char* method;
+    int explicitLeft;
+  };
+  const Case cases[] = {{"twoFields", 0}, {"fieldAfterStatic", 1}, {"bothBranches", 0}, {"oneBranch", 1},
+                        {"acrossTry", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.method);
+    FrontEndRun run(method(c.method));
+    ASSERT_EQ(run.toQuadruples(), 0);
+    methodinformation& m = run.minfo;
+    m.method_attrib |= MATTR_QUADRUPLE;
+    dfa_attr dfa{};
+    dfa.flags = DFA_OPTIMISED;
+    ASSERT_EQ(CopyPropa_Q_Optimize(&m, &dfa, 1), 0);
+    ASSERT_EQ(DeadStore_Q_Optimize(&m, &dfa), 0);
+    auto explicitChecks = [&] {
+      int n = 0;
+      for (int b = 1; b < m.n_bb - 1; ++b)
+        for (int k = 0; k < m.bb_table[b]->n_code; ++k) {
+          const codeattribute* q = m.bb_table[b]->code[k];
+          n += !(q->q.flags & QUAD_REMOVED) && Get_OPC(q->op) == OPC_NULLCHECK && (q->q.flags2 & 0x1);
+        }
+      return n;
+    };
+    ASSERT_EQ(explicitChecks(), 1) << run.listing(dir.file("before.txt"));
+    gDebug.level = 20;
+    gDebug.status |= DEBUG_STATUS_DFAO;
+    FILE* trace = fopen(dir.file("trace.txt").c_str(), "w");
+    m.channels[CH_DEBUG] = trace;
+    EXPECT_EQ(ElimExplicitNullCheck_Q_Optimize(&m, &dfa), 0);
+    m.channels[CH_DEBUG] = nullptr;
+    fclose(trace);
+    gDebug.level = 0;
+    gDebug.status &= ~DEBUG_STATUS_DFAO;
+    const std::string text = readText(dir.file("trace.txt"));
+    EXPECT_NE(text.find("===== ELIMINATE EXPLICIT NULLCHECK =====\n"), std::string::npos);
+    EXPECT_EQ(explicitChecks(), c.explicitLeft) << run.listing(dir.file("after.txt"));
+    EXPECT_EQ(text.find("Explicit NULLCHECK") != std::string::npos, c.explicitLeft == 0) << text;
+    // Every case has a test and an explicit check, so the sets are solved
+    // and dumped.
+    EXPECT_NE(text.find("=== Dataflow nullcheck_B {" + std::string(c.method) + "} gen, kill ===\n"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("=== Dataflow nullcheck_B {" + std::string(c.method) + "} in, out ===\n"), std::string::npos);
+  }
+}
+
+// The DeadStores fixture and every program of the machine's fixtures give
+// the Java runtime's output at level 2 with dead-store elimination on (the
+// passes not built switched off) and with it switched off alone; no compile
+// fails in the quadruple phase, and with the pass on the fixture's methods
+// install level-2 code.
+TEST(DeadStoreRun, ResultsStayTheSameWithThePassOnOrOff) {
+  const std::string on =
+      "NINLINING;NBBDFSSORT;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN;NQNULLCHECK;NQARRAYCHECK;NLOOPVERSIONING";
+  std::vector<std::pair<std::string, std::string>> programs = {{"DeadStores", kDeadStoresOutput}};
+  for (const std::string& name : machineFixtureNames())
+    programs.push_back({name, readText(std::string(JVM_FIXTURE_DIR) + "/expected/" + name + ".txt")});
+  // Each program runs with both settings before the next: a fault taken in
+  // compiled code ends the process once the machine's thread fixtures have
+  // run in it, and the DeadStores fixture raises its null pointer
+  // exceptions through such faults.
+  for (const auto& [name, expected] : programs) {
+    for (const std::string& options : {on, on + ";NQDEADSTORE"}) {
+      SCOPED_TRACE(options + " " + name);
+      const CompiledRun run = runCompiled(name, "6", {{"DARU_COMPILEOPT", options}});
+      EXPECT_TRUE(run.result.matches()) << run.result.compiled;
+      EXPECT_EQ(run.result.compiled, expected);
+      EXPECT_EQ(run.gen.find("Exitting PASS 3-"), std::string::npos);
+      EXPECT_EQ(run.gen.find("not available"), std::string::npos);
+      if (name == "DeadStores" && options == on) {
+        const std::set<std::string> compiled = compiledMethods(run.gen, name);
+        for (const char* m : {"overwritten", "division", "deadCall", "deadField", "deadStatic", "handler", "longs", "longDivision", "loop"})
+          EXPECT_TRUE(compiled.count(m)) << m;
+      }
+    }
+  }
+}
+
+}  // namespace
