@@ -19,6 +19,7 @@
 #include "forms/sheetpages/kwpages/printpage.h"
 #include "forms/sheetpages/kwpages/refpage.h"
 #include "forms/sheetpages/kwpages/rtncsrlocpage.h"
+#include "forms/sheetpages/kwpages/choicefieldpages.h"
 #include "forms/sheetpages/kwpages/valuepages.h"
 #include "forms/sheetpages/props/pages.h"
 
@@ -120,7 +121,7 @@ const CatalogueEntry kCatalogue[] = {
     {{"INDTXT_KeywordPages", makeResponseIndicatorPage}, {127, 539}},
     {{"LPI_KeywordPages", makeLinesPerInchPage}, {541}},
     {{"MDTOFF_KeywordPages", makeTokenBoxesPage}, {137}},
-    {{"MLTCHCFLD_KeywordPages", nullptr}, {138}},
+    {{"MLTCHCFLD_KeywordPages", makeKitPage<MLTCHCFLD_KeywordPage, 6, 11>}, {138}},
     {{"MNUBARCHC_KeywordPages", nullptr}, {140}},
     {{"MNUBARDSP_KeywordPages", nullptr}, {141}},
     {{"MNUBARSEP_KeywordPages", makeChoiceColorPage}, {142}},
@@ -140,7 +141,7 @@ const CatalogueEntry kCatalogue[] = {
     {{"PRINT_KeywordPages", makePrintPage}, {158}},
     {{"PRTQLTY_KeywordPages", makePrintQualityPage}, {549}},
     {{"PSHBTNCHC_KeywordPages", makeChoiceTextPage}, {160}},
-    {{"PSHBTNFLD_KeywordPages", nullptr}, {161}},
+    {{"PSHBTNFLD_KeywordPages", makeKitPage<PSHBTNFLD_KeywordPage, 6, 9>}, {161}},
     {{"PULLDOWN_KeywordPages", makeTokenBoxesPage}, {162}},
     {{"RANGE_KeywordPages", makeRangePage}, {165, 401, 487}},
     {{"REFFLD_KeywordPages", makePage<EmptyKeywordPage>}, {167, 403, 551}},
@@ -158,7 +159,7 @@ const CatalogueEntry kCatalogue[] = {
     {{"SKIPA_KeywordPages", makePrinterSpacingPage}, {552}},
     {{"SKIPB_KeywordPages", makePrinterSpacingPage}, {553}},
     {{"SLNO_KeywordPages", makeValueOrTokenPage}, {209}},
-    {{"SNGCHCFLD_KeywordPages", nullptr}, {210}},
+    {{"SNGCHCFLD_KeywordPages", makeKitPage<SNGCHCFLD_KeywordPage, 6, 15>}, {210}},
     {{"SPACEA_KeywordPages", makePrinterSpacingPage}, {554}},
     {{"SPACEB_KeywordPages", makePrinterSpacingPage}, {555}},
     {{"TXTRTT_KeywordPages", makeRotationPage}, {561}},

@@ -1,0 +1,54 @@
+// Components of the selection-field pages: an option that is one of two
+// tokens or none, a token with a number in parentheses, and the holder of
+// selectors that are alternatives of one another.
+#pragma once
+
+#include "forms/sheetpages/kit/subcomponents.h"
+#include "forms/sheetpages/kit/threestate.h"
+#include "forms/sheetpages/kit/widgets.h"
+
+// The first token for a checked box, the other for a clear one, none while
+// undecided.
+class ChoiceValueComponent : public kw3StatesComponent {
+ public:
+  ChoiceValueComponent(KeywordNode* keyword, tokens first, tokens second) : kw3StatesComponent(keyword, first, second) {}
+};
+
+// A token with the GUI's number in parentheses, as (*NUMCOL 3); the
+// number is of the kind the reader gives a count in a value group.
+class ChoiceNumberComponent : public kwTokenSubNumberComponent {
+ public:
+  static constexpr par_type kCountKind = 18;
+  ChoiceNumberComponent(KeywordNode* keyword, tokens token) : kwTokenSubNumberComponent(keyword, token, kCountKind) {}
+};
+
+// Holds selectors that exclude one another; it has no parameter of its
+// own, so a refresh lets each selector read its own components again.
+class kwSelectorGroupComponent : public kwParameterComponent {
+ public:
+  kwSelectorGroupComponent() : kwParameterComponent(nullptr, static_cast<par_type>(0)) {}
+  int parameterKind() override { return 0; }
+  int store(pngGui*) override { return 0; }
+  ND_Parm* createParameter() override { return nullptr; }
+  ND_Parm* findParameter(int) override { return nullptr; }
+  ND_Parm* findOrCreateParameter() override { return nullptr; }
+};
+
+// A number in a spin button that shows its initial value while the keyword
+// has none, so that switching it on writes that value.
+class IntegerSpinGui : public kwIntegerParameterGui {
+ public:
+  IntegerSpinGui(pngComponent* owner, kwSpinControl* spin, kwHandler* handler, int initial)
+      : kwIntegerParameterGui(owner, spin, handler, nullptr, nullptr), initial(initial) {
+    spin->setValue(initial, nullptr);
+  }
+  void showValue(ND_Parm* value) override {
+    if (value)
+      kwIntegerParameterGui::showValue(value);
+    else
+      static_cast<kwSpinControl*>(widget_)->setValue(initial, nullptr);
+  }
+
+ private:
+  int initial;
+};

@@ -1,0 +1,123 @@
+#include "forms/sheetpages/kwpages/choicefieldpages.h"
+
+#include "forms/sheetpages/kit/choicecomponents.h"
+#include "forms/sheetpages/kit/handlers.h"
+#include "forms/sheetpages/kit/selectors.h"
+#include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/kwpages/configured.h"
+#include "forms/sheetpages/kwpages/optionpages.h"
+
+namespace {
+constexpr unsigned long kAbsentText = 10024, kFirstText = 10023, kOtherText = 10024;
+constexpr unsigned long kRestoreCursorText = 11024, kIndicatorsText = 11025, kAutoEnterText = 11026,
+                        kAutoSelectText = 11029;
+constexpr unsigned long kSingleHelp = 28191, kMultipleHelp = 28178, kButtonHelp = 28185;
+
+// The values that stand in parentheses with a number have tokens of their
+// own in the keyword tables, the same for the three keywords; the value
+// names of a keyword list only its plain values.
+constexpr unsigned kNumColToken = 321, kNumRowToken = 322, kGutterToken = 323;
+
+struct NumberOption {
+  unsigned token;
+  unsigned long textId;
+  int lowest, highest, initial;
+  // Columns and rows exclude one another; the gutter goes with either.
+  bool grouped;
+};
+constexpr NumberOption kNumbers[3] = {{kNumColToken, 11030, 1, 132, 1, true},
+                                      {kNumRowToken, 11031, 1, 27, 1, true},
+                                      {kGutterToken, 11032, 2, 132, 3, false}};
+}  // namespace
+
+ChoiceFieldKeywordPage::ChoiceFieldKeywordPage(IWindow* parent, KeywordNode* keyword)
+    : KeywordWidgetPage(parent, keyword) {}
+
+tokens ChoiceFieldKeywordPage::token(const char* name) const {
+  return kwpages::valueToken(keyword ? keyword->keywordId() : static_cast<tokens>(0), name);
+}
+
+void ChoiceFieldKeywordPage::addOption(const char* first, const char* second, unsigned long textId, uint32_t row) {
+  auto* component = new ChoiceValueComponent(keyword, token(first), token(second));
+  auto* box = new kw3StateCheckBox(kwResourceText(textId), this, 2, row);
+  auto* state = new kwStaticText(kwResourceText(kFirstText), this, 4, row, 2, 1);
+  auto* gui = new kw3StatesGui(component, box, state, kAbsentText, kFirstText, kOtherText);
+  component->setGui(gui);
+  addParameterGui(nullptr, component);
+  options[optionCount++] = gui;
+}
+
+void ChoiceFieldKeywordPage::addTokenList(unsigned long textId, uint32_t row, const char* fallback,
+                                          std::initializer_list<std::pair<unsigned long, const char*>> entries) {
+  auto* selector = new kwComponentSelector(this, textId, 2, static_cast<int>(row), 1, 1, 0);
+  std::vector<tokens> accepted;
+  auto* list = new kwComboBox(this, 4, row, 2, 1);
+  for (const auto& [text, name] : entries) {
+    list->addItem(text, static_cast<int>(token(name)), name);
+    accepted.push_back(token(name));
+  }
+  auto* component = new kwTokenListComponent(keyword, accepted);
+  auto* gui = new kwSelectionParameterGui(component, static_cast<long>(token(fallback)));
+  gui->add(list);
+  component->setGui(gui);
+  addParameterGui(selector, component);
+  listSelectors[listCount] = selector;
+  lists[listCount++] = list;
+}
+
+void ChoiceFieldKeywordPage::addNumbers(uint32_t firstRow) {
+  pngComponent* group = nullptr;
+  for (int i = 0; i < 3; ++i) {
+    const NumberOption& o = kNumbers[i];
+    const uint32_t row = firstRow + 2u * static_cast<uint32_t>(i);
+    auto* selector = new kwComponentSelector(this, o.textId, 2, static_cast<int>(row), 1, 1, 0);
+    auto* component = new ChoiceNumberComponent(keyword, static_cast<tokens>(o.token));
+    auto* spin = new kwSpinControl(this, o.lowest, o.highest, 4, row);
+    auto* gui = new IntegerSpinGui(component, spin, new kwWidgetEventHandler(nullptr), o.initial);
+    component->setGui(gui);
+    if (o.grouped) {
+      if (!group) group = new kwSelectorGroupComponent;
+      addHeldComponent(group, selector, component);
+    } else {
+      addParameterGui(selector, component);
+    }
+    numberSelectors[i] = selector;
+    spins[i] = spin;
+  }
+}
+
+// Narrow spacer columns left of and beyond the controls, spacer rows above
+// and below them.
+void ChoiceFieldKeywordPage::layOut(uint32_t lastRow, unsigned long help) {
+  setColumnWidth(1, 7);
+  setColumnWidth(6, 7);
+  setRowHeight(1, 7);
+  setRowHeight(lastRow, 7);
+  helpPanel = help;
+}
+
+SNGCHCFLD_KeywordPage::SNGCHCFLD_KeywordPage(IWindow* parent, KeywordNode* keyword)
+    : ChoiceFieldKeywordPage(parent, keyword) {
+  addOption("*RSTCSR", "*NORSTCSR", kRestoreCursorText, 2);
+  addOption("*SLTIND", "*NOSLTIND", kIndicatorsText, 4);
+  addTokenList(kAutoEnterText, 6, "*NOAUTOENT", {{10024, "*NOAUTOENT"}, {11027, "*AUTOENT"}, {11028, "*AUTOENTNN"}});
+  addTokenList(kAutoSelectText, 8, "*AUTOSLT", {{10023, "*AUTOSLT"}, {10024, "*NOAUTOSLT"}, {11028, "*AUTOSLTENH"}});
+  addNumbers(10);
+  setColumnWidth(5, 0, true);
+  layOut(15, kSingleHelp);
+}
+
+MLTCHCFLD_KeywordPage::MLTCHCFLD_KeywordPage(IWindow* parent, KeywordNode* keyword)
+    : ChoiceFieldKeywordPage(parent, keyword) {
+  addOption("*RSTCSR", "*NORSTCSR", kRestoreCursorText, 2);
+  addOption("*SLTIND", "*NOSLTIND", kIndicatorsText, 4);
+  addNumbers(6);
+  layOut(11, kMultipleHelp);
+}
+
+PSHBTNFLD_KeywordPage::PSHBTNFLD_KeywordPage(IWindow* parent, KeywordNode* keyword)
+    : ChoiceFieldKeywordPage(parent, keyword) {
+  addOption("*RSTCSR", "*NORSTCSR", kRestoreCursorText, 2);
+  addNumbers(4);
+  layOut(9, kButtonHelp);
+}

@@ -1,0 +1,61 @@
+// The pages of the keywords that make a field a selection field: the
+// single-choice and multiple-choice fields and the push-button field. Each
+// shows the field's options (restore cursor, selection indicators, the
+// automatic enter and select of a single choice) and the number of columns
+// or rows and the gutter of its choices.
+#pragma once
+
+#include "forms/sheetpages/kit/hosting.h"
+
+class kw3StatesGui;
+class kwComboBox;
+class kwComponentSelector;
+class kwSpinControl;
+
+class ChoiceFieldKeywordPage : public KeywordWidgetPage {
+ public:
+  // The three-state options in page order (restore cursor, then selection
+  // indicators), the token lists and the number options (columns, rows,
+  // gutter).
+  kw3StatesGui* optionGui(int i) const { return i >= 0 && i < 2 ? options[i] : nullptr; }
+  kwComboBox* tokenList(int i) const { return i >= 0 && i < 2 ? lists[i] : nullptr; }
+  kwComponentSelector* listSelector(int i) const { return i >= 0 && i < 2 ? listSelectors[i] : nullptr; }
+  kwComponentSelector* numberSelector(int i) const { return i >= 0 && i < 3 ? numberSelectors[i] : nullptr; }
+  kwSpinControl* numberSpin(int i) const { return i >= 0 && i < 3 ? spins[i] : nullptr; }
+  unsigned long helpId() const { return helpPanel; }
+
+ protected:
+  ChoiceFieldKeywordPage(IWindow* parent, KeywordNode* keyword);
+  void addOption(const char* first, const char* second, unsigned long textId, uint32_t row);
+  void addTokenList(unsigned long textId, uint32_t row, const char* fallback,
+                    std::initializer_list<std::pair<unsigned long, const char*>> entries);
+  // Columns, rows and gutter from the row given, two rows apart.
+  void addNumbers(uint32_t firstRow);
+  void layOut(uint32_t lastRow, unsigned long help);
+
+  unsigned long helpPanel = 0;
+
+ private:
+  tokens token(const char* name) const;
+  kw3StatesGui* options[2] = {nullptr, nullptr};
+  kwComboBox* lists[2] = {nullptr, nullptr};
+  kwComponentSelector* listSelectors[2] = {nullptr, nullptr};
+  kwComponentSelector* numberSelectors[3] = {nullptr, nullptr, nullptr};
+  kwSpinControl* spins[3] = {nullptr, nullptr, nullptr};
+  int optionCount = 0, listCount = 0;
+};
+
+class SNGCHCFLD_KeywordPage : public ChoiceFieldKeywordPage {
+ public:
+  SNGCHCFLD_KeywordPage(IWindow* parent, KeywordNode* keyword);
+};
+
+class MLTCHCFLD_KeywordPage : public ChoiceFieldKeywordPage {
+ public:
+  MLTCHCFLD_KeywordPage(IWindow* parent, KeywordNode* keyword);
+};
+
+class PSHBTNFLD_KeywordPage : public ChoiceFieldKeywordPage {
+ public:
+  PSHBTNFLD_KeywordPage(IWindow* parent, KeywordNode* keyword);
+};

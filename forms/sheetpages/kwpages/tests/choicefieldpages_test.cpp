@@ -1,0 +1,152 @@
+// The selection-field pages opened in the properties window on the fields
+// of realistic menus and dialogs: each option's box cycles through its
+// tokens and none, a token list writes its choice, the columns and rows
+// exclude one another while the gutter stands alone; every change reaches
+// the regenerated source, which verifies again.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "forms/sheetpages/kit/selectors.h"
+#include "forms/sheetpages/kit/threestate.h"
+#include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/kwpages/choicefieldpages.h"
+#include "forms/sheetpages/kwpages/tests/kwpagesfixture.h"
+
+namespace {
+
+class ChoiceFieldPagesTest : public KeywordPagesTest {
+ protected:
+  // Clicks the option's box until it shows the state (0 undecided, 1
+  // checked, 2 clear), as a user does.
+  static void clickTo(kw3StatesGui* option, int state) {
+    for (int i = 0; i < 3 && option->box()->state() != state; ++i) {
+      option->box()->box()->click();
+      pump();
+    }
+    ASSERT_EQ(option->box()->state(), state);
+  }
+  static void check(kwComponentSelector* selector) {
+    static_cast<kwCheckBox*>(selector->control())->box()->click();
+    pump();
+  }
+  static bool checked(kwComponentSelector* selector) { return selector->control()->isSelected() != 0; }
+  static void spinTo(kwSpinControl* spin, long value) {
+    spin->spin()->spinTo(value);
+    leave(*spin->spin());
+    pump();
+  }
+  // The field's line with its continuation lines joined: a line that ends
+  // in "-" goes on at the keyword column of the next.
+  std::string fieldLine(const char* name) {
+    const std::string text = source();
+    std::string joined;
+    size_t start = 0;
+    while (start < text.size()) {
+      size_t end = text.find('\n', start);
+      if (end == std::string::npos) end = text.size();
+      std::string line = text.substr(start, end - start);
+      if (!joined.empty() && joined.back() == '-') {
+        joined.pop_back();
+        joined += line.size() > 44 ? line.substr(44) : "";
+      } else {
+        joined += (joined.empty() ? "" : "\n") + line;
+      }
+      start = end + 1;
+    }
+    return linesWith(joined, name);
+  }
+  // The page of the file's first keyword of the token, its picture kept.
+  template <class Page>
+  Page* openOn(const char* corpus, tokens token, const char* set, const char* png) {
+    loadCorpus(corpus, kDisplay);
+    auto* page = openPage<Page>(fieldKeyword(token), set);
+    if (page) keep(png);
+    return page;
+  }
+  // The keyword as the regenerated source writes it on the field's line.
+  void expectWritten(const char* field, const std::string& text) {
+    const std::string line = fieldLine(field);
+    EXPECT_NE(line.find(text), std::string::npos) << line;
+  }
+};
+
+TEST_F(ChoiceFieldPagesTest, ASingleChoiceMenuFieldsOptionsAndRows) {
+  auto* page = openOn<SNGCHCFLD_KeywordPage>("dspf/MAINMNU.dds", TK_SNGCHCFLD, "SNGCHCFLD_KeywordPages", "kw-sngchcfld.png");
+  ASSERT_NE(page, nullptr);
+  // SNGCHCFLD(*RSTCSR (*NUMROW 6)): restore cursor checked, no indicator
+  // option, six rows.
+  EXPECT_EQ(page->optionGui(0)->box()->state(), 1);
+  EXPECT_EQ(page->optionGui(1)->box()->state(), 0);
+  EXPECT_FALSE(checked(page->numberSelector(0)));
+  EXPECT_TRUE(checked(page->numberSelector(1)));
+  EXPECT_EQ(page->numberSpin(1)->valueAsInteger(), 6);
+  EXPECT_FALSE(checked(page->numberSelector(2)));
+
+  struct Step {
+    int option, state;
+    const char* written;  // the keyword's text afterwards
+  } steps[] = {
+      {0, 2, "SNGCHCFLD(*NORSTCSR (*NUMROW 6))"},
+      {1, 1, "SNGCHCFLD(*NORSTCSR (*NUMROW 6) *SLTIND)"},
+      {0, 0, "SNGCHCFLD((*NUMROW 6) *SLTIND)"},
+      {1, 2, "SNGCHCFLD((*NUMROW 6) *NOSLTIND)"},
+  };
+  for (const Step& s : steps) {
+    clickTo(page->optionGui(s.option), s.state);
+    expectWritten("MNUSEL", s.written);
+  }
+
+  // Columns in place of rows: choosing one switches the other off and
+  // takes its box out of reach.
+  check(page->numberSelector(0));
+  EXPECT_FALSE(page->numberSelector(1)->control()->control()->isEnabled());
+  spinTo(page->numberSpin(0), 2);
+  expectWritten("MNUSEL", "SNGCHCFLD(*NOSLTIND (*NUMCOL 2))");
+  // The gutter goes with either; it starts at 3.
+  check(page->numberSelector(2));
+  EXPECT_EQ(page->numberSpin(2)->valueAsInteger(), 3);
+  EXPECT_TRUE(checked(page->numberSelector(0)));
+  expectWritten("MNUSEL", "SNGCHCFLD(*NOSLTIND (*NUMCOL 2) (*GUTTER 3))");
+
+  // Automatic select: the list writes the token chosen.
+  check(page->listSelector(1));
+  kwComboBox* list = page->tokenList(1);
+  list->list()->select(list->list()->locateText(IString("Enhanced")));
+  pump();
+  expectWritten("MNUSEL", "*AUTOSLTENH");
+  keep("kw-sngchcfld-changed.png");
+
+  reverify();
+  expectWritten("MNUSEL", "SNGCHCFLD(*NOSLTIND (*NUMCOL 2) (*GUTTER 3) *AUTOSLTENH)");
+}
+
+TEST_F(ChoiceFieldPagesTest, AMultipleChoiceFieldsColumnsAndIndicators) {
+  auto* page = openOn<MLTCHCFLD_KeywordPage>("dspf/SAVEDLG.dds", TK_MLTCHCFLD, "MLTCHCFLD_KeywordPages", "kw-mltchcfld.png");
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->tokenList(0), nullptr);  // no automatic enter or select
+  EXPECT_TRUE(checked(page->numberSelector(0)));
+  EXPECT_EQ(page->numberSpin(0)->valueAsInteger(), 2);
+  spinTo(page->numberSpin(0), 3);
+  clickTo(page->optionGui(1), 1);
+  expectWritten("SVOPTS", "MLTCHCFLD((*NUMCOL 3) *SLTIND)");
+  reverify();
+  expectWritten("SVOPTS", "MLTCHCFLD((*NUMCOL 3) *SLTIND)");
+}
+
+TEST_F(ChoiceFieldPagesTest, APushButtonFieldsGutterAndRestoreCursor) {
+  auto* page = openOn<PSHBTNFLD_KeywordPage>("dspf/SAVEDLG.dds", TK_PSHBTNFLD, "PSHBTNFLD_KeywordPages", "kw-pshbtnfld.png");
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->optionGui(1), nullptr);  // no selection indicators
+  EXPECT_TRUE(checked(page->numberSelector(2)));
+  EXPECT_EQ(page->numberSpin(2)->valueAsInteger(), 3);
+  clickTo(page->optionGui(0), 1);
+  spinTo(page->numberSpin(2), 2);
+  expectWritten("SVBTN", "PSHBTNFLD((*NUMCOL 3) (*GUTTER 2) *RSTCSR)");
+  check(page->numberSelector(2));  // the gutter off again
+  expectWritten("SVBTN", "PSHBTNFLD((*NUMCOL 3) *RSTCSR)");
+  reverify();
+  expectWritten("SVBTN", "PSHBTNFLD((*NUMCOL 3) *RSTCSR)");
+}
+
+}  // namespace
