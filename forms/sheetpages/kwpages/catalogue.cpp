@@ -155,7 +155,7 @@ const CatalogueEntry kCatalogue[] = {
     {{"SFLMLTCHC_KeywordPages", nullptr}, {193}},
     {{"SFLMSGID_KeywordPages", makeMessageIdPage}, {196}},
     {{"SFLMSG_KeywordPages", makeMessageTextPage}, {195}},
-    {{"SFLSNGCHC_KeywordPages", nullptr}, {208}},
+    {{"SFLSNGCHC_KeywordPages", makeKitPage<SFLSNGCHC_KeywordPage, 5, 7>}, {208}},
     {{"SKIPA_KeywordPages", makePrinterSpacingPage}, {552}},
     {{"SKIPB_KeywordPages", makePrinterSpacingPage}, {553}},
     {{"SLNO_KeywordPages", makeValueOrTokenPage}, {209}},

@@ -11,7 +11,7 @@ namespace {
 constexpr unsigned long kAbsentText = 10024, kFirstText = 10023, kOtherText = 10024;
 constexpr unsigned long kRestoreCursorText = 11024, kIndicatorsText = 11025, kAutoEnterText = 11026,
                         kAutoSelectText = 11029;
-constexpr unsigned long kSingleHelp = 28191, kMultipleHelp = 28178, kButtonHelp = 28185;
+constexpr unsigned long kSingleHelp = 28191, kMultipleHelp = 28178, kButtonHelp = 28185, kSubfileSingleHelp = 28190;
 
 // The values that stand in parentheses with a number have tokens of their
 // own in the keyword tables, the same for the three keywords; the value
@@ -96,12 +96,20 @@ void ChoiceFieldKeywordPage::layOut(uint32_t lastRow, unsigned long help) {
   helpPanel = help;
 }
 
-SNGCHCFLD_KeywordPage::SNGCHCFLD_KeywordPage(IWindow* parent, KeywordNode* keyword)
-    : ChoiceFieldKeywordPage(parent, keyword) {
+void ChoiceFieldKeywordPage::addCursorAndIndicators() {
   addOption("*RSTCSR", "*NORSTCSR", kRestoreCursorText, 2);
   addOption("*SLTIND", "*NOSLTIND", kIndicatorsText, 4);
+}
+
+void ChoiceFieldKeywordPage::addAutoSelect(uint32_t row) {
+  addTokenList(kAutoSelectText, row, "*AUTOSLT", {{10023, "*AUTOSLT"}, {10024, "*NOAUTOSLT"}, {11028, "*AUTOSLTENH"}});
+}
+
+SNGCHCFLD_KeywordPage::SNGCHCFLD_KeywordPage(IWindow* parent, KeywordNode* keyword)
+    : ChoiceFieldKeywordPage(parent, keyword) {
+  addCursorAndIndicators();
   addTokenList(kAutoEnterText, 6, "*NOAUTOENT", {{10024, "*NOAUTOENT"}, {11027, "*AUTOENT"}, {11028, "*AUTOENTNN"}});
-  addTokenList(kAutoSelectText, 8, "*AUTOSLT", {{10023, "*AUTOSLT"}, {10024, "*NOAUTOSLT"}, {11028, "*AUTOSLTENH"}});
+  addAutoSelect(8);
   addNumbers(10);
   setColumnWidth(5, 0, true);
   layOut(15, kSingleHelp);
@@ -109,8 +117,7 @@ SNGCHCFLD_KeywordPage::SNGCHCFLD_KeywordPage(IWindow* parent, KeywordNode* keywo
 
 MLTCHCFLD_KeywordPage::MLTCHCFLD_KeywordPage(IWindow* parent, KeywordNode* keyword)
     : ChoiceFieldKeywordPage(parent, keyword) {
-  addOption("*RSTCSR", "*NORSTCSR", kRestoreCursorText, 2);
-  addOption("*SLTIND", "*NOSLTIND", kIndicatorsText, 4);
+  addCursorAndIndicators();
   addNumbers(6);
   layOut(11, kMultipleHelp);
 }
@@ -120,4 +127,15 @@ PSHBTNFLD_KeywordPage::PSHBTNFLD_KeywordPage(IWindow* parent, KeywordNode* keywo
   addOption("*RSTCSR", "*NORSTCSR", kRestoreCursorText, 2);
   addNumbers(4);
   layOut(9, kButtonHelp);
+}
+
+SFLSNGCHC_KeywordPage::SFLSNGCHC_KeywordPage(IWindow* parent, KeywordNode* keyword)
+    : ChoiceFieldKeywordPage(parent, keyword) {
+  addCursorAndIndicators();
+  addAutoSelect(6);
+  setColumnWidth(1, 14);
+  setColumnWidth(5, 14);
+  setRowHeight(1, 7);
+  setRowHeight(7, 7);
+  helpPanel = kSubfileSingleHelp;
 }

@@ -1,6 +1,6 @@
-// The pages of the keywords that make a field a selection field: the
-// single-choice and multiple-choice fields and the push-button field. Each
-// shows the field's options (restore cursor, selection indicators, the
+// The pages of the keywords that make a field a selection field (the
+// single-choice and multiple-choice fields and the push-button field) and
+// of the single-choice subfile list. Each shows the options (restore cursor, selection indicators, the
 // automatic enter and select of a single choice) and the number of columns
 // or rows and the gutter of its choices.
 #pragma once
@@ -32,6 +32,10 @@ class ChoiceFieldKeywordPage : public KeywordWidgetPage {
   // Columns, rows and gutter from the row given, two rows apart.
   void addNumbers(uint32_t firstRow);
   void layOut(uint32_t lastRow, unsigned long help);
+  // Restore cursor and selection indicators in rows 2 and 4; automatic
+  // select in the row given.
+  void addCursorAndIndicators();
+  void addAutoSelect(uint32_t row);
 
   unsigned long helpPanel = 0;
 
@@ -58,4 +62,10 @@ class MLTCHCFLD_KeywordPage : public ChoiceFieldKeywordPage {
 class PSHBTNFLD_KeywordPage : public ChoiceFieldKeywordPage {
  public:
   PSHBTNFLD_KeywordPage(IWindow* parent, KeywordNode* keyword);
+};
+
+// The options of a subfile's single-choice selection list.
+class SFLSNGCHC_KeywordPage : public ChoiceFieldKeywordPage {
+ public:
+  SFLSNGCHC_KeywordPage(IWindow* parent, KeywordNode* keyword);
 };

@@ -1,5 +1,6 @@
 // The selection-field pages opened in the properties window on the fields
-// of realistic menus and dialogs: each option's box cycles through its
+// of realistic menus and dialogs, and the page of a subfile's selection
+// list: each option's box cycles through its
 // tokens and none, a token list writes its choice, the columns and rows
 // exclude one another while the gutter stands alone; every change reaches
 // the regenerated source, which verifies again.
@@ -147,6 +148,29 @@ TEST_F(ChoiceFieldPagesTest, APushButtonFieldsGutterAndRestoreCursor) {
   expectWritten("SVBTN", "PSHBTNFLD((*NUMCOL 3) *RSTCSR)");
   reverify();
   expectWritten("SVBTN", "PSHBTNFLD((*NUMCOL 3) *RSTCSR)");
+}
+
+TEST_F(ChoiceFieldPagesTest, ASubfileSelectionListsOptions) {
+  loadCorpus("dspf/PRTSEL.dds", kDisplay);
+  auto* page = openPage<SFLSNGCHC_KeywordPage>(recordKeyword(TK_SFLSNGCHC), "SFLSNGCHC_KeywordPages");
+  ASSERT_NE(page, nullptr);
+  keep("kw-sflsngchc.png");
+  // SFLSNGCHC(*AUTOSLT): neither option, automatic select chosen.
+  EXPECT_EQ(page->optionGui(0)->box()->state(), 0);
+  EXPECT_TRUE(checked(page->listSelector(0)));
+  EXPECT_EQ(page->tokenList(0)->list()->itemText(page->tokenList(0)->list()->selection()).str(), "Yes");
+  EXPECT_EQ(page->numberSelector(0), nullptr);
+
+  clickTo(page->optionGui(0), 2);
+  expectWritten("SFLSNGCHC", "SFLSNGCHC(*AUTOSLT *NORSTCSR)");
+  kwComboBox* list = page->tokenList(0);
+  list->list()->select(list->list()->locateText(IString("Enhanced")));
+  pump();
+  expectWritten("SFLSNGCHC", "SFLSNGCHC(*AUTOSLTENH *NORSTCSR)");
+  check(page->listSelector(0));  // automatic select left out again
+  expectWritten("SFLSNGCHC", "SFLSNGCHC(*NORSTCSR)");
+  reverify();
+  expectWritten("SFLSNGCHC", "SFLSNGCHC(*NORSTCSR)");
 }
 
 }  // namespace
