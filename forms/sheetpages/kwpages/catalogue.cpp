@@ -152,7 +152,7 @@ const CatalogueEntry kCatalogue[] = {
     {{"SETOFF_KeywordPages", makeResponseIndicatorPage}, {177}},
     {{"SETOF_KeywordPages", makeResponseIndicatorPage}, {176}},
     {{"SFLCHCCTL_KeywordPages", nullptr}, {179}},
-    {{"SFLMLTCHC_KeywordPages", nullptr}, {193}},
+    {{"SFLMLTCHC_KeywordPages", makeKitPage<SFLMLTCHC_KeywordPage, 5, 7>}, {193}},
     {{"SFLMSGID_KeywordPages", makeMessageIdPage}, {196}},
     {{"SFLMSG_KeywordPages", makeMessageTextPage}, {195}},
     {{"SFLSNGCHC_KeywordPages", makeKitPage<SFLSNGCHC_KeywordPage, 5, 7>}, {208}},

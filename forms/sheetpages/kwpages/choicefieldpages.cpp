@@ -1,7 +1,10 @@
 #include "forms/sheetpages/kwpages/choicefieldpages.h"
 
 #include "forms/sheetpages/kit/choicecomponents.h"
+#include "forms/sheetpages/kit/converters.h"
 #include "forms/sheetpages/kit/handlers.h"
+#include "forms/sheetpages/kit/multiname.h"
+#include "forms/sheetpages/kit/namesources.h"
 #include "forms/sheetpages/kit/selectors.h"
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/kwpages/configured.h"
@@ -11,7 +14,10 @@ namespace {
 constexpr unsigned long kAbsentText = 10024, kFirstText = 10023, kOtherText = 10024;
 constexpr unsigned long kRestoreCursorText = 11024, kIndicatorsText = 11025, kAutoEnterText = 11026,
                         kAutoSelectText = 11029;
-constexpr unsigned long kSingleHelp = 28191, kMultipleHelp = 28178, kButtonHelp = 28185, kSubfileSingleHelp = 28190;
+constexpr unsigned long kSingleHelp = 28191, kMultipleHelp = 28178, kButtonHelp = 28185, kSubfileSingleHelp = 28190,
+                        kSubfileMultipleHelp = 28189, kCountFieldText = 11023;
+// The field that receives the number of choices: hidden, zoned, 4 digits.
+constexpr int kCountFieldLength = 4;
 
 // The values that stand in parentheses with a number have tokens of their
 // own in the keyword tables, the same for the three keywords; the value
@@ -96,9 +102,9 @@ void ChoiceFieldKeywordPage::layOut(uint32_t lastRow, unsigned long help) {
   helpPanel = help;
 }
 
-void ChoiceFieldKeywordPage::addCursorAndIndicators() {
-  addOption("*RSTCSR", "*NORSTCSR", kRestoreCursorText, 2);
-  addOption("*SLTIND", "*NOSLTIND", kIndicatorsText, 4);
+void ChoiceFieldKeywordPage::addCursorAndIndicators(uint32_t firstRow) {
+  addOption("*RSTCSR", "*NORSTCSR", kRestoreCursorText, firstRow);
+  addOption("*SLTIND", "*NOSLTIND", kIndicatorsText, firstRow + 2);
 }
 
 void ChoiceFieldKeywordPage::addAutoSelect(uint32_t row) {
@@ -107,7 +113,7 @@ void ChoiceFieldKeywordPage::addAutoSelect(uint32_t row) {
 
 SNGCHCFLD_KeywordPage::SNGCHCFLD_KeywordPage(IWindow* parent, KeywordNode* keyword)
     : ChoiceFieldKeywordPage(parent, keyword) {
-  addCursorAndIndicators();
+  addCursorAndIndicators(2);
   addTokenList(kAutoEnterText, 6, "*NOAUTOENT", {{10024, "*NOAUTOENT"}, {11027, "*AUTOENT"}, {11028, "*AUTOENTNN"}});
   addAutoSelect(8);
   addNumbers(10);
@@ -117,7 +123,7 @@ SNGCHCFLD_KeywordPage::SNGCHCFLD_KeywordPage(IWindow* parent, KeywordNode* keywo
 
 MLTCHCFLD_KeywordPage::MLTCHCFLD_KeywordPage(IWindow* parent, KeywordNode* keyword)
     : ChoiceFieldKeywordPage(parent, keyword) {
-  addCursorAndIndicators();
+  addCursorAndIndicators(2);
   addNumbers(6);
   layOut(11, kMultipleHelp);
 }
@@ -131,11 +137,35 @@ PSHBTNFLD_KeywordPage::PSHBTNFLD_KeywordPage(IWindow* parent, KeywordNode* keywo
 
 SFLSNGCHC_KeywordPage::SFLSNGCHC_KeywordPage(IWindow* parent, KeywordNode* keyword)
     : ChoiceFieldKeywordPage(parent, keyword) {
-  addCursorAndIndicators();
+  addCursorAndIndicators(2);
   addAutoSelect(6);
   setColumnWidth(1, 14);
   setColumnWidth(5, 14);
   setRowHeight(1, 7);
   setRowHeight(7, 7);
   helpPanel = kSubfileSingleHelp;
+}
+
+SFLMLTCHC_KeywordPage::SFLMLTCHC_KeywordPage(IWindow* parent, KeywordNode* keyword)
+    : ChoiceFieldKeywordPage(parent, keyword) {
+  // The component owns its source of field names; a name typed that the
+  // record lacks becomes a new hidden field of the record.
+  auto* names = new kwFieldNameSource(keyword ? keyword->parentNode() : nullptr, FT_ZONED, "H", 'Y',
+                                      kCountFieldLength);
+  auto* component = new kwMultiNameComponent(keyword, static_cast<par_type>(PAR_PROGRAM_FIELD), names,
+                                             static_cast<unsigned short>(kCountFieldLength));
+  countSelector = new kwComponentSelector(this, kCountFieldText, 2, 2, 1, 1, 0);
+  kwMultiNameParameterGui::Parts parts;
+  parts.nameSource = names;
+  parts.edit = countEntry = new kwTextComboBox(this, 4, 2);
+  parts.alternateConverter = new kwAmpersandConverter;
+  parts.alternateConverter->append(new kwUpperCaseConverter);
+  component->setGui(new kwMultiFieldNameParameterGui(component, parts));
+  addParameterGui(countSelector, component);
+  addCursorAndIndicators(4);
+  setColumnWidth(1, 7);
+  setColumnWidth(5, 7);
+  setRowHeight(1, 7);
+  setRowHeight(7, 7);
+  helpPanel = kSubfileMultipleHelp;
 }

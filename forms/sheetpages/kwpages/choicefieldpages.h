@@ -11,6 +11,7 @@ class kw3StatesGui;
 class kwComboBox;
 class kwComponentSelector;
 class kwSpinControl;
+class kwTextComboBox;
 
 class ChoiceFieldKeywordPage : public KeywordWidgetPage {
  public:
@@ -32,9 +33,9 @@ class ChoiceFieldKeywordPage : public KeywordWidgetPage {
   // Columns, rows and gutter from the row given, two rows apart.
   void addNumbers(uint32_t firstRow);
   void layOut(uint32_t lastRow, unsigned long help);
-  // Restore cursor and selection indicators in rows 2 and 4; automatic
+  // Restore cursor and selection indicators two rows apart; automatic
   // select in the row given.
-  void addCursorAndIndicators();
+  void addCursorAndIndicators(uint32_t firstRow);
   void addAutoSelect(uint32_t row);
 
   unsigned long helpPanel = 0;
@@ -62,6 +63,19 @@ class MLTCHCFLD_KeywordPage : public ChoiceFieldKeywordPage {
 class PSHBTNFLD_KeywordPage : public ChoiceFieldKeywordPage {
  public:
   PSHBTNFLD_KeywordPage(IWindow* parent, KeywordNode* keyword);
+};
+
+// The options of a subfile's multiple-choice selection list and the
+// hidden field that receives the number of choices made.
+class SFLMLTCHC_KeywordPage : public ChoiceFieldKeywordPage {
+ public:
+  SFLMLTCHC_KeywordPage(IWindow* parent, KeywordNode* keyword);
+  kwComponentSelector* fieldSelector() const { return countSelector; }
+  kwTextComboBox* fieldEntry() const { return countEntry; }
+
+ private:
+  kwComponentSelector* countSelector = nullptr;
+  kwTextComboBox* countEntry = nullptr;
 };
 
 // The options of a subfile's single-choice selection list.

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "forms/formmodel/fieldnode.h"
 #include "forms/sheetpages/kit/selectors.h"
 #include "forms/sheetpages/kit/threestate.h"
 #include "forms/sheetpages/kit/widgets.h"
@@ -171,6 +172,34 @@ TEST_F(ChoiceFieldPagesTest, ASubfileSelectionListsOptions) {
   expectWritten("SFLSNGCHC", "SFLSNGCHC(*NORSTCSR)");
   reverify();
   expectWritten("SFLSNGCHC", "SFLSNGCHC(*NORSTCSR)");
+}
+
+TEST_F(ChoiceFieldPagesTest, AMultipleChoiceSubfileListGetsItsCountField) {
+  loadCorpus("dspf/RPTSEL.dds", kDisplay);
+  auto* page = openPage<SFLMLTCHC_KeywordPage>(recordKeyword(TK_SFLMLTCHC), "SFLMLTCHC_KeywordPages");
+  ASSERT_NE(page, nullptr);
+  keep("kw-sflmltchc.png");
+  EXPECT_FALSE(checked(page->fieldSelector()));
+  EXPECT_EQ(page->optionGui(0)->box()->state(), 0);
+
+  clickTo(page->optionGui(1), 2);
+  expectWritten("SFLMLTCHC", "SFLMLTCHC(*NOSLTIND)");
+  // A count field the record lacks: typed in lower case, it is written as
+  // a reference and made a hidden four-digit field of the control record.
+  check(page->fieldSelector());
+  page->fieldEntry()->combo()->setText(IString("rcount"));
+  leave(*page->fieldEntry()->combo());
+  pump();
+  expectWritten("SFLMLTCHC", "&RCOUNT");
+  expectWritten("SFLMLTCHC", "*NOSLTIND");
+  ND_Field* count = field("RPTCTL", "RCOUNT");
+  ASSERT_NE(count, nullptr);
+  EXPECT_EQ(FieldNode(count).fieldUsage(), 'H');
+  EXPECT_EQ(count->length, 4);
+  keep("kw-sflmltchc-changed.png");
+  reverify();
+  expectWritten("SFLMLTCHC", "&RCOUNT");
+  EXPECT_NE(field("RPTCTL", "RCOUNT"), nullptr);
 }
 
 }  // namespace
