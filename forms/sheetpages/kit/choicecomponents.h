@@ -1,8 +1,10 @@
-// Components of the selection-field pages: an option that is one of two
-// tokens or none, a token with a number in parentheses, and the holder of
-// selectors that are alternatives of one another.
+// Components of the selection-field and mouse-button pages: an option that
+// is one of two tokens or none, a token with a number in parentheses, the
+// holder of selectors that are alternatives of one another, and the mouse
+// events and event keys with their lists.
 #pragma once
 
+#include "forms/sheetpages/kit/keywordcomponents.h"
 #include "forms/sheetpages/kit/subcomponents.h"
 #include "forms/sheetpages/kit/threestate.h"
 #include "forms/sheetpages/kit/widgets.h"
@@ -51,4 +53,29 @@ class IntegerSpinGui : public kwIntegerParameterGui {
 
  private:
   int initial;
+};
+
+// The first or second mouse event of MOUBTN (kind 91), the n-th of its
+// kind; a second one is created right behind the first.
+class MOUBTN_MouseComponent : public kwMOUBTN_EventComponent {
+ public:
+  MOUBTN_MouseComponent(KeywordNode* keyword, int position)
+      : kwMOUBTN_EventComponent(keyword, kwPosition{static_cast<unsigned char>(position)}) {}
+  ND_Parm* findParameter(int exact) override;
+};
+
+// The eighteen mouse events, "*ULP" (1) to "*SRD" (18).
+class kwMouseEventList : public kwComboBox {
+ public:
+  kwMouseEventList(IMultiCellCanvas* canvas, uint32_t column, uint32_t row, uint32_t columnSpan = 1,
+                   uint32_t rowSpan = 1);
+};
+
+// The event keys by their codes: CA01-CA24 (1-24), CF01-CF24 (25-48),
+// CLEAR (55), E00-E15 (56-71) on the MOUBTN page only, ENTER (49), HELP
+// (52), HOME (53), PRINT (54), ROLLDOWN (51), ROLLUP (50).
+class kwEventKeyList : public kwComboBox {
+ public:
+  kwEventKeyList(unsigned keywordId, IMultiCellCanvas* canvas, uint32_t column, uint32_t row,
+                 uint32_t columnSpan = 1, uint32_t rowSpan = 1);
 };

@@ -128,7 +128,7 @@ const CatalogueEntry kCatalogue[] = {
     {{"MNUBARSW_KeywordPages", makeCommandKeyPage}, {143}},
     {{"MNUBAR_KeywordPages", makeTokenBoxesPage}, {139}},
     {{"MNUCNL_KeywordPages", makeMenuCancelPage}, {144}},
-    {{"MOUBTN_KeywordPages", nullptr}, {145}},
+    {{"MOUBTN_KeywordPages", makeKitPage<MOUBTN_KeywordPage, 5, 8>}, {145}},
     {{"MSGID_KeywordPages", nullptr}, {148}},
     {{"MSGLOC_KeywordPages", makeMessageLinePage}, {149}},
     {{"OVERLAY_KeywordPages", makePage<EmptyKeywordPage>}, {544}},

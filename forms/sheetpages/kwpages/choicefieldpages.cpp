@@ -15,7 +15,8 @@ constexpr unsigned long kAbsentText = 10024, kFirstText = 10023, kOtherText = 10
 constexpr unsigned long kRestoreCursorText = 11024, kIndicatorsText = 11025, kAutoEnterText = 11026,
                         kAutoSelectText = 11029;
 constexpr unsigned long kSingleHelp = 28191, kMultipleHelp = 28178, kButtonHelp = 28185, kSubfileSingleHelp = 28190,
-                        kSubfileMultipleHelp = 28189, kCountFieldText = 11023;
+                        kSubfileMultipleHelp = 28189, kCountFieldText = 11023, kMouseHelp = 28198;
+constexpr unsigned long kEventText = 10451, kSecondEventText = 10452, kEventIdText = 10453, kQueueText = 11034;
 // The field that receives the number of choices: hidden, zoned, 4 digits.
 constexpr int kCountFieldLength = 4;
 
@@ -90,6 +91,12 @@ void ChoiceFieldKeywordPage::addNumbers(uint32_t firstRow) {
     numberSelectors[i] = selector;
     spins[i] = spin;
   }
+}
+
+void ChoiceFieldKeywordPage::addLabel(unsigned long textId, uint32_t column, uint32_t row) {
+  labels.push_back(std::make_unique<IStaticText>(kwWidget::nextWindowId(), this, this, IRectangle(),
+                                                 kwResourceText(textId)));
+  addToCell(labels.back().get(), column, row);
 }
 
 // Narrow spacer columns left of and beyond the controls, spacer rows above
@@ -168,4 +175,32 @@ SFLMLTCHC_KeywordPage::SFLMLTCHC_KeywordPage(IWindow* parent, KeywordNode* keywo
   setRowHeight(1, 7);
   setRowHeight(7, 7);
   helpPanel = kSubfileMultipleHelp;
+}
+
+MOUBTN_KeywordPage::MOUBTN_KeywordPage(IWindow* parent, KeywordNode* keyword) : ChoiceFieldKeywordPage(parent, keyword) {
+  // A list's choice goes through a selection GUI to its code component.
+  auto choose = [](kwCodeComponent* component, kwComboBox* list) {
+    auto* gui = new kwSelectionParameterGui(component, 1);
+    gui->add(list);
+    component->setGui(gui);
+    return component;
+  };
+  events[0] = new kwMouseEventList(this, 4, 2);
+  addLabel(kEventText, 2, 2);
+  addWidget(choose(new MOUBTN_MouseComponent(keyword, 1), events[0]));
+  secondSelector = new kwComponentSelector(this, kSecondEventText, 2, 3, 1, 1, 0);
+  events[1] = new kwMouseEventList(this, 4, 3);
+  addParameterGui(secondSelector, choose(new MOUBTN_MouseComponent(keyword, 2), events[1]));
+  keys = new kwEventKeyList(keyword ? static_cast<unsigned>(keyword->keywordId()) : 0u, this, 4, 4);
+  addLabel(kEventIdText, 2, 4);
+  addWidget(choose(new kwMOUBTN_CommandKeyComponent(keyword, kwPosition{0}), keys));
+  addOption("*QUEUE", "*NOQUEUE", kQueueText, 6);
+  setColumnWidth(1, 7);
+  setColumnWidth(3, 7);
+  setColumnWidth(4, 0, true);
+  setColumnWidth(5, 7);
+  setRowHeight(1, 7);
+  setRowHeight(5, 7);
+  setRowHeight(8, 7);
+  helpPanel = kMouseHelp;
 }

@@ -1,9 +1,12 @@
 // The pages of the keywords that make a field a selection field (the
-// single-choice and multiple-choice fields and the push-button field) and
-// of the single-choice subfile list. Each shows the options (restore cursor, selection indicators, the
+// single-choice and multiple-choice fields and the push-button field), of
+// the subfile selection lists and of a mouse button. Each shows the options (restore cursor, selection indicators, the
 // automatic enter and select of a single choice) and the number of columns
 // or rows and the gutter of its choices.
 #pragma once
+
+#include <memory>
+#include <vector>
 
 #include "forms/sheetpages/kit/hosting.h"
 
@@ -33,6 +36,9 @@ class ChoiceFieldKeywordPage : public KeywordWidgetPage {
   // Columns, rows and gutter from the row given, two rows apart.
   void addNumbers(uint32_t firstRow);
   void layOut(uint32_t lastRow, unsigned long help);
+  // A label of the page's own: a static text given to a GUI would show
+  // the GUI's value.
+  void addLabel(unsigned long textId, uint32_t column, uint32_t row);
   // Restore cursor and selection indicators two rows apart; automatic
   // select in the row given.
   void addCursorAndIndicators(uint32_t firstRow);
@@ -41,6 +47,7 @@ class ChoiceFieldKeywordPage : public KeywordWidgetPage {
   unsigned long helpPanel = 0;
 
  private:
+  std::vector<std::unique_ptr<IWindow>> labels;
   tokens token(const char* name) const;
   kw3StatesGui* options[2] = {nullptr, nullptr};
   kwComboBox* lists[2] = {nullptr, nullptr};
@@ -76,6 +83,21 @@ class SFLMLTCHC_KeywordPage : public ChoiceFieldKeywordPage {
  private:
   kwComponentSelector* countSelector = nullptr;
   kwTextComboBox* countEntry = nullptr;
+};
+
+// A mouse button's event or pair of events, the event id it stands for and
+// whether the events are queued.
+class MOUBTN_KeywordPage : public ChoiceFieldKeywordPage {
+ public:
+  MOUBTN_KeywordPage(IWindow* parent, KeywordNode* keyword);
+  kwComboBox* eventList(int i) const { return i >= 0 && i < 2 ? events[i] : nullptr; }
+  kwComponentSelector* secondEventSelector() const { return secondSelector; }
+  kwComboBox* eventKeyList() const { return keys; }
+
+ private:
+  kwComboBox* events[2] = {nullptr, nullptr};
+  kwComboBox* keys = nullptr;
+  kwComponentSelector* secondSelector = nullptr;
 };
 
 // The options of a subfile's single-choice selection list.

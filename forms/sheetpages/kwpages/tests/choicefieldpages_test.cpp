@@ -9,11 +9,13 @@
 #include <string>
 
 #include "forms/formmodel/fieldnode.h"
+#include "forms/sheetpages/kit/choicecomponents.h"
 #include "forms/sheetpages/kit/selectors.h"
 #include "forms/sheetpages/kit/threestate.h"
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/kwpages/choicefieldpages.h"
 #include "forms/sheetpages/kwpages/tests/kwpagesfixture.h"
+#include "platform/classlib/gui/iframe.h"
 
 namespace {
 
@@ -200,6 +202,68 @@ TEST_F(ChoiceFieldPagesTest, AMultipleChoiceSubfileListGetsItsCountField) {
   reverify();
   expectWritten("SFLMLTCHC", "&RCOUNT");
   EXPECT_NE(field("RPTCTL", "RCOUNT"), nullptr);
+}
+
+// A list record whose mouse buttons stand for command keys and events.
+constexpr const char* kMouseList =
+    "     A* LISTMOU: a list the mouse works: a double click opens, the\n"
+    "     A* right button's press and release asks for the menu\n"
+    "     A                                      DSPSIZ(24 80 *DS3)\n"
+    "     A                                      CA03(03 'Exit')\n"
+    "     A          R LISTREC\n"
+    "     A                                      MOUBTN(*ULD CF04)\n"
+    "     A                                      MOUBTN(*URP *URR E03 *QUEUE)\n"
+    "     A                                  1 30'List'\n"
+    "     A            LNAME         10A  B  3  2\n";
+
+TEST_F(ChoiceFieldPagesTest, AMouseButtonsEventsAndTheKeyTheyStandFor) {
+  loadText(kMouseList, kDisplay);
+  ND_Keyword* k = recordKeyword(TK_MOUBTN);
+  auto* page = openPage<MOUBTN_KeywordPage>(k, "MOUBTN_KeywordPages");
+  ASSERT_NE(page, nullptr);
+  keep("kw-moubtn.png");
+  auto shown = [](kwComboBox* list) { return list->list()->itemText(list->list()->selection()).str(); };
+  auto pick = [](kwComboBox* list, const char* text) {
+    list->list()->select(list->list()->locateText(IString(text)));
+    pump();
+  };
+  EXPECT_EQ(shown(page->eventList(0)), "*ULD");
+  EXPECT_FALSE(checked(page->secondEventSelector()));
+  EXPECT_EQ(shown(page->eventKeyList()), "CF04");
+  EXPECT_EQ(page->eventKeyList()->itemCount(), 71);
+  EXPECT_EQ(page->optionGui(0)->box()->state(), 0);
+
+  pick(page->eventList(0), "*SLP");
+  expectWritten("MOUBTN", "MOUBTN(*SLP CF04)");
+  // The second event goes right behind the first.
+  check(page->secondEventSelector());
+  pick(page->eventList(1), "*SLR");
+  expectWritten("MOUBTN", "MOUBTN(*SLP *SLR CF04)");
+  pick(page->eventKeyList(), "E15");
+  clickTo(page->optionGui(0), 2);
+  expectWritten("MOUBTN", "MOUBTN(*SLP *SLR E15 *NOQUEUE)");
+  keep("kw-moubtn-changed.png");
+  reverify();
+  expectWritten("MOUBTN", "MOUBTN(*SLP *SLR E15 *NOQUEUE)");
+  expectWritten("MOUBTN", "MOUBTN(*URP *URR E03 *QUEUE)");
+}
+
+// Other keywords' key lists have no event ids.
+TEST(EventKeyList, OffersTheEventIdsOnTheMouseButtonPageOnly) {
+  IFrameWindow frame(IString("kit"), 0x15b0);
+  IMultiCellCanvas canvas(0x15b1, &frame, &frame);
+  const struct {
+    unsigned keyword;
+    int entries;
+  } rows[] = {{145, 71}, {160, 55}};
+  for (const auto& r : rows) {
+    kwEventKeyList list(r.keyword, &canvas, 2, 2);
+    EXPECT_EQ(list.itemCount(), r.entries) << r.keyword;
+    for (const auto& [text, code] : {std::pair{"ROLLUP", 50}, std::pair{"CLEAR", 55}, std::pair{"CA01", 1}}) {
+      list.list()->select(list.list()->locateText(IString(text)));
+      EXPECT_EQ(list.selectionValue(), code) << text;
+    }
+  }
 }
 
 }  // namespace
