@@ -123,7 +123,7 @@ const CatalogueEntry kCatalogue[] = {
     {{"MDTOFF_KeywordPages", makeTokenBoxesPage}, {137}},
     {{"MLTCHCFLD_KeywordPages", makeKitPage<MLTCHCFLD_KeywordPage, 6, 11>}, {138}},
     {{"MNUBARCHC_KeywordPages", nullptr}, {140}},
-    {{"MNUBARDSP_KeywordPages", nullptr}, {141}},
+    {{"MNUBARDSP_KeywordPages", makeKitPage<MNUBARDSP_KeywordPage, 5, 7>}, {141}},
     {{"MNUBARSEP_KeywordPages", makeChoiceColorPage}, {142}},
     {{"MNUBARSW_KeywordPages", makeCommandKeyPage}, {143}},
     {{"MNUBAR_KeywordPages", makeTokenBoxesPage}, {139}},

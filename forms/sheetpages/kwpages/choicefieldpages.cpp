@@ -15,7 +15,9 @@ constexpr unsigned long kAbsentText = 10024, kFirstText = 10023, kOtherText = 10
 constexpr unsigned long kRestoreCursorText = 11024, kIndicatorsText = 11025, kAutoEnterText = 11026,
                         kAutoSelectText = 11029;
 constexpr unsigned long kSingleHelp = 28191, kMultipleHelp = 28178, kButtonHelp = 28185, kSubfileSingleHelp = 28190,
-                        kSubfileMultipleHelp = 28189, kCountFieldText = 11023, kMouseHelp = 28198;
+                        kSubfileMultipleHelp = 28189, kCountFieldText = 11023, kMouseHelp = 28198,
+                        kMenuBarHelp = 28181;
+constexpr unsigned long kMenuBarRecordText = 10593, kMenuChoiceFieldText = 10594, kPulldownFieldText = 10595;
 constexpr unsigned long kEventText = 10451, kSecondEventText = 10452, kEventIdText = 10453, kQueueText = 11034;
 // The field that receives the number of choices: hidden, zoned, 4 digits.
 constexpr int kCountFieldLength = 4;
@@ -99,6 +101,37 @@ void ChoiceFieldKeywordPage::addLabel(unsigned long textId, uint32_t column, uin
   addToCell(labels.back().get(), column, row);
 }
 
+namespace {
+// A reference to a field of the keyword's record ("&NAME"): at its place,
+// or the first of its kind when the place is 0.
+class FieldReferenceComponent : public kwMultiNameComponent {
+ public:
+  FieldReferenceComponent(KeywordNode* keyword, unsigned char position, kwNameSource* names, unsigned short width)
+      : kwMultiNameComponent(keyword, kwPosition{position}, names, width) {
+    kind = PAR_PROGRAM_FIELD;
+  }
+};
+}  // namespace
+
+kwTextComboBox* ChoiceFieldKeywordPage::addFieldName(kwComponentSelector* selector, unsigned char position,
+                                                     char dataType, int length, uint32_t row) {
+  // The component owns its source of field names; a name typed that the
+  // record lacks becomes a new hidden numeric field of the record.
+  auto* names = new kwFieldNameSource(keyword ? keyword->parentNode() : nullptr, FT_ZONED, "H", dataType, length);
+  auto* component = new FieldReferenceComponent(keyword, position, names, static_cast<unsigned short>(length));
+  kwMultiNameParameterGui::Parts parts;
+  parts.nameSource = names;
+  parts.edit = new kwTextComboBox(this, 4, row);
+  parts.alternateConverter = new kwAmpersandConverter;
+  parts.alternateConverter->append(new kwUpperCaseConverter);
+  component->setGui(new kwMultiFieldNameParameterGui(component, parts));
+  if (selector)
+    addParameterGui(selector, component);
+  else
+    addWidget(component);
+  return parts.edit;
+}
+
 // Narrow spacer columns left of and beyond the controls, spacer rows above
 // and below them.
 void ChoiceFieldKeywordPage::layOut(uint32_t lastRow, unsigned long help) {
@@ -155,20 +188,8 @@ SFLSNGCHC_KeywordPage::SFLSNGCHC_KeywordPage(IWindow* parent, KeywordNode* keywo
 
 SFLMLTCHC_KeywordPage::SFLMLTCHC_KeywordPage(IWindow* parent, KeywordNode* keyword)
     : ChoiceFieldKeywordPage(parent, keyword) {
-  // The component owns its source of field names; a name typed that the
-  // record lacks becomes a new hidden field of the record.
-  auto* names = new kwFieldNameSource(keyword ? keyword->parentNode() : nullptr, FT_ZONED, "H", 'Y',
-                                      kCountFieldLength);
-  auto* component = new kwMultiNameComponent(keyword, static_cast<par_type>(PAR_PROGRAM_FIELD), names,
-                                             static_cast<unsigned short>(kCountFieldLength));
   countSelector = new kwComponentSelector(this, kCountFieldText, 2, 2, 1, 1, 0);
-  kwMultiNameParameterGui::Parts parts;
-  parts.nameSource = names;
-  parts.edit = countEntry = new kwTextComboBox(this, 4, 2);
-  parts.alternateConverter = new kwAmpersandConverter;
-  parts.alternateConverter->append(new kwUpperCaseConverter);
-  component->setGui(new kwMultiFieldNameParameterGui(component, parts));
-  addParameterGui(countSelector, component);
+  countEntry = addFieldName(countSelector, 0, 'Y', kCountFieldLength, 2);
   addCursorAndIndicators(4);
   setColumnWidth(1, 7);
   setColumnWidth(5, 7);
@@ -204,3 +225,38 @@ MOUBTN_KeywordPage::MOUBTN_KeywordPage(IWindow* parent, KeywordNode* keyword) : 
   setRowHeight(8, 7);
   helpPanel = kMouseHelp;
 }
+
+MNUBARDSP_KeywordPage::MNUBARDSP_KeywordPage(IWindow* parent, KeywordNode* keyword)
+    : ChoiceFieldKeywordPage(parent, keyword) {
+  anynode* owner = keyword ? keyword->parentNode() : nullptr;
+  const bool menuBar =
+      owner && owner->nodeType == NT_RECORD && RecordNode(reinterpret_cast<ND_Record*>(owner), nullptr, nullptr, 0).isMNUBAR();
+  if (menuBar) {
+    // In the menu bar's own record only the pull-down input field.
+    pulldownSelector = new kwComponentSelector(this, kPulldownFieldText, 2, 2, 1, 1, 0);
+    pulldownEntry = addFieldName(pulldownSelector, 1, 'S', 2, 2);
+    setColumnWidth(1, 21);
+    setColumnWidth(5, 21);
+    setRowHeight(1, 14);
+    setRowHeight(3, 14);
+  } else {
+    addLabel(kMenuBarRecordText, 2, 2);
+    names = std::make_unique<kwRecordNameSource>();
+    auto* record = new kwStringComponent(keyword, static_cast<par_type>(PAR_REF_RECORD_NAME));
+    recordEntry = new kwTextComboBox(this, 4, 2);
+    record->setGui(new kwMultiRecordNameParameterGui(record, names.get(), nullptr, recordEntry));
+    addWidget(record);
+    addLabel(kMenuChoiceFieldText, 2, 4);
+    choiceEntry = addFieldName(nullptr, 2, 'Y', 2, 4);
+    pulldownSelector = new kwComponentSelector(this, kPulldownFieldText, 2, 6, 1, 1, 0);
+    pulldownEntry = addFieldName(pulldownSelector, 3, 'S', 2, 6);
+    setColumnWidth(1, 7);
+    setColumnWidth(3, 7);
+    setColumnWidth(5, 7);
+    setRowHeight(1, 7);
+    setRowHeight(7, 7);
+  }
+  helpPanel = kMenuBarHelp;
+}
+
+MNUBARDSP_KeywordPage::~MNUBARDSP_KeywordPage() = default;

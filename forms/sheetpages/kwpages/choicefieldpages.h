@@ -13,6 +13,7 @@
 class kw3StatesGui;
 class kwComboBox;
 class kwComponentSelector;
+class kwNameSource;
 class kwSpinControl;
 class kwTextComboBox;
 
@@ -39,6 +40,11 @@ class ChoiceFieldKeywordPage : public KeywordWidgetPage {
   // A label of the page's own: a static text given to a GUI would show
   // the GUI's value.
   void addLabel(unsigned long textId, uint32_t column, uint32_t row);
+  // A hidden numeric field of the record named at the parameter's place
+  // (0: the first field reference), its entry at column 4 of the row;
+  // under the selector when one is given.
+  kwTextComboBox* addFieldName(kwComponentSelector* selector, unsigned char position, char dataType, int length,
+                               uint32_t row);
   // Restore cursor and selection indicators two rows apart; automatic
   // select in the row given.
   void addCursorAndIndicators(uint32_t firstRow);
@@ -83,6 +89,26 @@ class SFLMLTCHC_KeywordPage : public ChoiceFieldKeywordPage {
  private:
   kwComponentSelector* countSelector = nullptr;
   kwTextComboBox* countEntry = nullptr;
+};
+
+// Where a menu bar is shown: the menu-bar record with the fields of its
+// choice and of the pull-down's input; in the menu bar's own record only
+// the pull-down field.
+class MNUBARDSP_KeywordPage : public ChoiceFieldKeywordPage {
+ public:
+  MNUBARDSP_KeywordPage(IWindow* parent, KeywordNode* keyword);
+  ~MNUBARDSP_KeywordPage() override;
+  kwTextComboBox* recordNameEntry() const { return recordEntry; }
+  kwTextComboBox* choiceFieldEntry() const { return choiceEntry; }
+  kwTextComboBox* pulldownFieldEntry() const { return pulldownEntry; }
+  kwComponentSelector* pulldownFieldSelector() const { return pulldownSelector; }
+
+ private:
+  std::unique_ptr<kwNameSource> names;
+  kwTextComboBox* recordEntry = nullptr;
+  kwTextComboBox* choiceEntry = nullptr;
+  kwTextComboBox* pulldownEntry = nullptr;
+  kwComponentSelector* pulldownSelector = nullptr;
 };
 
 // A mouse button's event or pair of events, the event id it stands for and

@@ -204,6 +204,35 @@ TEST_F(ChoiceFieldPagesTest, AMultipleChoiceSubfileListGetsItsCountField) {
   EXPECT_NE(field("RPTCTL", "RCOUNT"), nullptr);
 }
 
+TEST_F(ChoiceFieldPagesTest, WhereTheMenuBarIsShownAndItsFields) {
+  loadCorpus("dspf/MENUBAR.dds", kDisplay);
+  auto* page = openPage<MNUBARDSP_KeywordPage>(recordKeyword(TK_MNUBARDSP), "MNUBARDSP_KeywordPages");
+  ASSERT_NE(page, nullptr);
+  keep("kw-mnubardsp.png");
+  // MNUBARDSP(ACTBAR &MNUCHC &PULINP) on the main panel.
+  ASSERT_NE(page->recordNameEntry(), nullptr);
+  EXPECT_EQ(page->recordNameEntry()->valueAsText().str(), "ACTBAR");
+  EXPECT_EQ(page->choiceFieldEntry()->valueAsText().str(), "MNUCHC");
+  EXPECT_EQ(page->pulldownFieldEntry()->valueAsText().str(), "PULINP");
+  EXPECT_TRUE(checked(page->pulldownFieldSelector()));
+
+  // Another pull-down input field: the panel gets it as a hidden field.
+  page->pulldownFieldEntry()->combo()->setText(IString("pulsel"));
+  leave(*page->pulldownFieldEntry()->combo());
+  pump();
+  expectWritten("MNUBARDSP", "MNUBARDSP(ACTBAR &MNUCHC &PULSEL)");
+  ND_Field* added = field("MAINPNL", "PULSEL");
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(FieldNode(added).fieldUsage(), 'H');
+  EXPECT_EQ(added->length, 2);
+  // Without it the menu bar's choice alone is returned.
+  check(page->pulldownFieldSelector());
+  expectWritten("MNUBARDSP", "MNUBARDSP(ACTBAR &MNUCHC)");
+  keep("kw-mnubardsp-changed.png");
+  reverify();
+  expectWritten("MNUBARDSP", "MNUBARDSP(ACTBAR &MNUCHC)");
+}
+
 // A list record whose mouse buttons stand for command keys and events.
 constexpr const char* kMouseList =
     "     A* LISTMOU: a list the mouse works: a double click opens, the\n"
