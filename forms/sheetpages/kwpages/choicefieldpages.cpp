@@ -135,11 +135,13 @@ kwTextComboBox* ChoiceFieldKeywordPage::addFieldName(kwComponentSelector* select
 // Narrow spacer columns left of and beyond the controls, spacer rows above
 // and below them.
 void ChoiceFieldKeywordPage::layOut(uint32_t lastRow, unsigned long help) {
-  setColumnWidth(1, 7);
-  setColumnWidth(6, 7);
-  setRowHeight(1, 7);
-  setRowHeight(lastRow, 7);
+  setSizes({{1, 7}, {6, 7}}, {{1, 7}, {lastRow, 7}});
   helpPanel = help;
+}
+
+void ChoiceFieldKeywordPage::setSizes(Sizes columnWidths, Sizes rowHeights) {
+  for (const auto& [column, width] : columnWidths) setColumnWidth(column, width);
+  for (const auto& [row, height] : rowHeights) setRowHeight(row, height);
 }
 
 void ChoiceFieldKeywordPage::addCursorAndIndicators(uint32_t firstRow) {
@@ -179,10 +181,7 @@ SFLSNGCHC_KeywordPage::SFLSNGCHC_KeywordPage(IWindow* parent, KeywordNode* keywo
     : ChoiceFieldKeywordPage(parent, keyword) {
   addCursorAndIndicators(2);
   addAutoSelect(6);
-  setColumnWidth(1, 14);
-  setColumnWidth(5, 14);
-  setRowHeight(1, 7);
-  setRowHeight(7, 7);
+  setSizes({{1, 14}, {5, 14}}, {{1, 7}, {7, 7}});
   helpPanel = kSubfileSingleHelp;
 }
 
@@ -191,10 +190,7 @@ SFLMLTCHC_KeywordPage::SFLMLTCHC_KeywordPage(IWindow* parent, KeywordNode* keywo
   countSelector = new kwComponentSelector(this, kCountFieldText, 2, 2, 1, 1, 0);
   countEntry = addFieldName(countSelector, 0, 'Y', kCountFieldLength, 2);
   addCursorAndIndicators(4);
-  setColumnWidth(1, 7);
-  setColumnWidth(5, 7);
-  setRowHeight(1, 7);
-  setRowHeight(7, 7);
+  setSizes({{1, 7}, {5, 7}}, {{1, 7}, {7, 7}});
   helpPanel = kSubfileMultipleHelp;
 }
 
@@ -216,13 +212,8 @@ MOUBTN_KeywordPage::MOUBTN_KeywordPage(IWindow* parent, KeywordNode* keyword) : 
   addLabel(kEventIdText, 2, 4);
   addWidget(choose(new kwMOUBTN_CommandKeyComponent(keyword, kwPosition{0}), keys));
   addOption("*QUEUE", "*NOQUEUE", kQueueText, 6);
-  setColumnWidth(1, 7);
-  setColumnWidth(3, 7);
   setColumnWidth(4, 0, true);
-  setColumnWidth(5, 7);
-  setRowHeight(1, 7);
-  setRowHeight(5, 7);
-  setRowHeight(8, 7);
+  setSizes({{1, 7}, {3, 7}, {5, 7}}, {{1, 7}, {5, 7}, {8, 7}});
   helpPanel = kMouseHelp;
 }
 
@@ -235,10 +226,7 @@ MNUBARDSP_KeywordPage::MNUBARDSP_KeywordPage(IWindow* parent, KeywordNode* keywo
     // In the menu bar's own record only the pull-down input field.
     pulldownSelector = new kwComponentSelector(this, kPulldownFieldText, 2, 2, 1, 1, 0);
     pulldownEntry = addFieldName(pulldownSelector, 1, 'S', 2, 2);
-    setColumnWidth(1, 21);
-    setColumnWidth(5, 21);
-    setRowHeight(1, 14);
-    setRowHeight(3, 14);
+    setSizes({{1, 21}, {5, 21}}, {{1, 14}, {3, 14}});
   } else {
     addLabel(kMenuBarRecordText, 2, 2);
     names = std::make_unique<kwRecordNameSource>();
@@ -250,11 +238,7 @@ MNUBARDSP_KeywordPage::MNUBARDSP_KeywordPage(IWindow* parent, KeywordNode* keywo
     choiceEntry = addFieldName(nullptr, 2, 'Y', 2, 4);
     pulldownSelector = new kwComponentSelector(this, kPulldownFieldText, 2, 6, 1, 1, 0);
     pulldownEntry = addFieldName(pulldownSelector, 3, 'S', 2, 6);
-    setColumnWidth(1, 7);
-    setColumnWidth(3, 7);
-    setColumnWidth(5, 7);
-    setRowHeight(1, 7);
-    setRowHeight(7, 7);
+    setSizes({{1, 7}, {3, 7}, {5, 7}}, {{1, 7}, {7, 7}});
   }
   helpPanel = kMenuBarHelp;
 }

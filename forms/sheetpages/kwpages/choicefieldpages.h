@@ -5,7 +5,9 @@
 // or rows and the gutter of its choices.
 #pragma once
 
+#include <initializer_list>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "forms/sheetpages/kit/hosting.h"
@@ -37,6 +39,9 @@ class ChoiceFieldKeywordPage : public KeywordWidgetPage {
   // Columns, rows and gutter from the row given, two rows apart.
   void addNumbers(uint32_t firstRow);
   void layOut(uint32_t lastRow, unsigned long help);
+  // Fixed widths of columns and heights of rows, as (number, pixels).
+  using Sizes = std::initializer_list<std::pair<unsigned long, unsigned long>>;
+  void setSizes(Sizes columnWidths, Sizes rowHeights);
   // A label of the page's own: a static text given to a GUI would show
   // the GUI's value.
   void addLabel(unsigned long textId, uint32_t column, uint32_t row);
