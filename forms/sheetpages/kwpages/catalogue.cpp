@@ -122,7 +122,7 @@ const CatalogueEntry kCatalogue[] = {
     {{"LPI_KeywordPages", makeLinesPerInchPage}, {541}},
     {{"MDTOFF_KeywordPages", makeTokenBoxesPage}, {137}},
     {{"MLTCHCFLD_KeywordPages", makeKitPage<MLTCHCFLD_KeywordPage, 6, 11>}, {138}},
-    {{"MNUBARCHC_KeywordPages", nullptr}, {140}},
+    {{"MNUBARCHC_KeywordPages", makeKitPage<MNUBARCHC_KeywordPage, 6, 6>}, {140}},
     {{"MNUBARDSP_KeywordPages", makeKitPage<MNUBARDSP_KeywordPage, 5, 7>}, {141}},
     {{"MNUBARSEP_KeywordPages", makeChoiceColorPage}, {142}},
     {{"MNUBARSW_KeywordPages", makeCommandKeyPage}, {143}},

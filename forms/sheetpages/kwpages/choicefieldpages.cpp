@@ -6,6 +6,7 @@
 #include "forms/sheetpages/kit/multiname.h"
 #include "forms/sheetpages/kit/namesources.h"
 #include "forms/sheetpages/kit/selectors.h"
+#include "forms/sheetpages/kit/textorfield.h"
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/kwpages/configured.h"
 #include "forms/sheetpages/kwpages/optionpages.h"
@@ -17,6 +18,8 @@ constexpr unsigned long kRestoreCursorText = 11024, kIndicatorsText = 11025, kAu
 constexpr unsigned long kSingleHelp = 28191, kMultipleHelp = 28178, kButtonHelp = 28185, kSubfileSingleHelp = 28190,
                         kSubfileMultipleHelp = 28189, kCountFieldText = 11023, kMouseHelp = 28198,
                         kMenuBarHelp = 28181;
+constexpr unsigned long kChoiceNumberText = 10723, kPulldownRecordText = 10638, kChoiceText = 11435,
+                        kTextModeText = 10351, kFieldModeText = 10310, kMenuChoiceHelp = 28180;
 constexpr unsigned long kMenuBarRecordText = 10593, kMenuChoiceFieldText = 10594, kPulldownFieldText = 10595;
 constexpr unsigned long kEventText = 10451, kSecondEventText = 10452, kEventIdText = 10453, kQueueText = 11034;
 // The field that receives the number of choices: hidden, zoned, 4 digits.
@@ -41,6 +44,8 @@ constexpr NumberOption kNumbers[3] = {{kNumColToken, 11030, 1, 132, 1, true},
 
 ChoiceFieldKeywordPage::ChoiceFieldKeywordPage(IWindow* parent, KeywordNode* keyword)
     : KeywordWidgetPage(parent, keyword) {}
+
+ChoiceFieldKeywordPage::~ChoiceFieldKeywordPage() = default;
 
 tokens ChoiceFieldKeywordPage::token(const char* name) const {
   return kwpages::valueToken(keyword ? keyword->keywordId() : static_cast<tokens>(0), name);
@@ -114,14 +119,14 @@ class FieldReferenceComponent : public kwMultiNameComponent {
 }  // namespace
 
 kwTextComboBox* ChoiceFieldKeywordPage::addFieldName(kwComponentSelector* selector, unsigned char position,
-                                                     char dataType, int length, uint32_t row) {
+                                                     char dataType, int length, uint32_t row, uint32_t column) {
   // The component owns its source of field names; a name typed that the
   // record lacks becomes a new hidden numeric field of the record.
   auto* names = new kwFieldNameSource(keyword ? keyword->parentNode() : nullptr, FT_ZONED, "H", dataType, length);
   auto* component = new FieldReferenceComponent(keyword, position, names, static_cast<unsigned short>(length));
   kwMultiNameParameterGui::Parts parts;
   parts.nameSource = names;
-  parts.edit = new kwTextComboBox(this, 4, row);
+  parts.edit = new kwTextComboBox(this, column, row);
   parts.alternateConverter = new kwAmpersandConverter;
   parts.alternateConverter->append(new kwUpperCaseConverter);
   component->setGui(new kwMultiFieldNameParameterGui(component, parts));
@@ -130,6 +135,15 @@ kwTextComboBox* ChoiceFieldKeywordPage::addFieldName(kwComponentSelector* select
   else
     addWidget(component);
   return parts.edit;
+}
+
+kwTextComboBox* ChoiceFieldKeywordPage::addRecordName(uint32_t column, uint32_t row) {
+  if (!recordNames) recordNames = std::make_unique<kwRecordNameSource>();
+  auto* record = new kwStringComponent(keyword, static_cast<par_type>(PAR_REF_RECORD_NAME));
+  auto* entry = new kwTextComboBox(this, column, row);
+  record->setGui(new kwMultiRecordNameParameterGui(record, recordNames.get(), nullptr, entry));
+  addWidget(record);
+  return entry;
 }
 
 // Narrow spacer columns left of and beyond the controls, spacer rows above
@@ -229,11 +243,7 @@ MNUBARDSP_KeywordPage::MNUBARDSP_KeywordPage(IWindow* parent, KeywordNode* keywo
     setSizes({{1, 21}, {5, 21}}, {{1, 14}, {3, 14}});
   } else {
     addLabel(kMenuBarRecordText, 2, 2);
-    names = std::make_unique<kwRecordNameSource>();
-    auto* record = new kwStringComponent(keyword, static_cast<par_type>(PAR_REF_RECORD_NAME));
-    recordEntry = new kwTextComboBox(this, 4, 2);
-    record->setGui(new kwMultiRecordNameParameterGui(record, names.get(), nullptr, recordEntry));
-    addWidget(record);
+    recordEntry = addRecordName(4, 2);
     addLabel(kMenuChoiceFieldText, 2, 4);
     choiceEntry = addFieldName(nullptr, 2, 'Y', 2, 4);
     pulldownSelector = new kwComponentSelector(this, kPulldownFieldText, 2, 6, 1, 1, 0);
@@ -243,4 +253,33 @@ MNUBARDSP_KeywordPage::MNUBARDSP_KeywordPage(IWindow* parent, KeywordNode* keywo
   helpPanel = kMenuBarHelp;
 }
 
-MNUBARDSP_KeywordPage::~MNUBARDSP_KeywordPage() = default;
+
+MNUBARCHC_KeywordPage::MNUBARCHC_KeywordPage(IWindow* parent, KeywordNode* keyword)
+    : ChoiceFieldKeywordPage(parent, keyword) {
+  addLabel(kChoiceNumberText, 2, 2);
+  auto* choice = new kwNumberComponent(keyword, static_cast<par_type>(87));
+  number = new kwSpinControl(this, 1, 99, 5, 2);
+  choice->setGui(new IntegerSpinGui(choice, number, new kwWidgetEventHandler(nullptr), 1));
+  addWidget(choice);
+
+  addLabel(kPulldownRecordText, 2, 3);
+  recordEntry = addRecordName(5, 3);
+
+  // The text is a literal between apostrophes or a program field's "&NAME".
+  addLabel(kChoiceText, 2, 4);
+  auto* text = new kwKindSwitchComponent(keyword, kwPosition{3});
+  kwTextOrFieldNameParameterGui::Parts parts;
+  parts.textButton = new kwRadioButton(kwResourceText(kTextModeText), 1, this, 3, 4);
+  parts.fieldButton = new kwRadioButton(kwResourceText(kFieldModeText), 2, this, 4, 4);
+  parts.edit = textEntry = new kwTextComboBox(this, 5, 4);
+  parts.maxLength = 20;
+  parts.converter = new kwQuoteConverter(0);
+  text->setGui(new kwTextOrFieldNameParameterGui(text, parts));
+  addWidget(text);
+
+  returnSelector = new kwComponentSelector(this, kFieldModeText, 2, 5, 1, 1, 0);
+  returnEntry = addFieldName(returnSelector, 4, 'Y', 2, 5, 5);
+  setSizes({{1, 7}, {6, 7}}, {{1, 7}, {6, 7}});
+  helpPanel = kMenuChoiceHelp;
+}
+

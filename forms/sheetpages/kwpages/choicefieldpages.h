@@ -33,6 +33,9 @@ class ChoiceFieldKeywordPage : public KeywordWidgetPage {
 
  protected:
   ChoiceFieldKeywordPage(IWindow* parent, KeywordNode* keyword);
+  ~ChoiceFieldKeywordPage() override;
+  // A record of the file by its name, the keyword's parameter of kind 34.
+  kwTextComboBox* addRecordName(uint32_t column, uint32_t row);
   void addOption(const char* first, const char* second, unsigned long textId, uint32_t row);
   void addTokenList(unsigned long textId, uint32_t row, const char* fallback,
                     std::initializer_list<std::pair<unsigned long, const char*>> entries);
@@ -46,10 +49,10 @@ class ChoiceFieldKeywordPage : public KeywordWidgetPage {
   // the GUI's value.
   void addLabel(unsigned long textId, uint32_t column, uint32_t row);
   // A hidden numeric field of the record named at the parameter's place
-  // (0: the first field reference), its entry at column 4 of the row;
-  // under the selector when one is given.
+  // (0: the first field reference), its entry in the cell given; under the
+  // selector when one is given.
   kwTextComboBox* addFieldName(kwComponentSelector* selector, unsigned char position, char dataType, int length,
-                               uint32_t row);
+                               uint32_t row, uint32_t column = 4);
   // Restore cursor and selection indicators two rows apart; automatic
   // select in the row given.
   void addCursorAndIndicators(uint32_t firstRow);
@@ -59,6 +62,7 @@ class ChoiceFieldKeywordPage : public KeywordWidgetPage {
 
  private:
   std::vector<std::unique_ptr<IWindow>> labels;
+  std::unique_ptr<kwNameSource> recordNames;
   tokens token(const char* name) const;
   kw3StatesGui* options[2] = {nullptr, nullptr};
   kwComboBox* lists[2] = {nullptr, nullptr};
@@ -96,20 +100,38 @@ class SFLMLTCHC_KeywordPage : public ChoiceFieldKeywordPage {
   kwTextComboBox* countEntry = nullptr;
 };
 
+// One choice of a menu bar: its number, the pull-down record it opens, its
+// text (or the field that holds it) and the optional field that returns
+// the choice made in the pull-down.
+class MNUBARCHC_KeywordPage : public ChoiceFieldKeywordPage {
+ public:
+  MNUBARCHC_KeywordPage(IWindow* parent, KeywordNode* keyword);
+  kwSpinControl* choiceNumber() const { return number; }
+  kwTextComboBox* recordNameEntry() const { return recordEntry; }
+  kwTextComboBox* choiceTextEntry() const { return textEntry; }
+  kwTextComboBox* returnFieldEntry() const { return returnEntry; }
+  kwComponentSelector* returnFieldSelector() const { return returnSelector; }
+
+ private:
+  kwSpinControl* number = nullptr;
+  kwTextComboBox* recordEntry = nullptr;
+  kwTextComboBox* textEntry = nullptr;
+  kwTextComboBox* returnEntry = nullptr;
+  kwComponentSelector* returnSelector = nullptr;
+};
+
 // Where a menu bar is shown: the menu-bar record with the fields of its
 // choice and of the pull-down's input; in the menu bar's own record only
 // the pull-down field.
 class MNUBARDSP_KeywordPage : public ChoiceFieldKeywordPage {
  public:
   MNUBARDSP_KeywordPage(IWindow* parent, KeywordNode* keyword);
-  ~MNUBARDSP_KeywordPage() override;
   kwTextComboBox* recordNameEntry() const { return recordEntry; }
   kwTextComboBox* choiceFieldEntry() const { return choiceEntry; }
   kwTextComboBox* pulldownFieldEntry() const { return pulldownEntry; }
   kwComponentSelector* pulldownFieldSelector() const { return pulldownSelector; }
 
  private:
-  std::unique_ptr<kwNameSource> names;
   kwTextComboBox* recordEntry = nullptr;
   kwTextComboBox* choiceEntry = nullptr;
   kwTextComboBox* pulldownEntry = nullptr;

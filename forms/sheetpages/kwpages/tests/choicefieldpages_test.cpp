@@ -233,6 +233,36 @@ TEST_F(ChoiceFieldPagesTest, WhereTheMenuBarIsShownAndItsFields) {
   expectWritten("MNUBARDSP", "MNUBARDSP(ACTBAR &MNUCHC)");
 }
 
+TEST_F(ChoiceFieldPagesTest, AMenuBarChoiceItsTextAndReturnField) {
+  loadCorpus("dspf/SETUPMB.dds", kDisplay);
+  auto* page = openPage<MNUBARCHC_KeywordPage>(fieldKeyword(TK_MNUBARCHC), "MNUBARCHC_KeywordPages");
+  ASSERT_NE(page, nullptr);
+  keep("kw-mnubarchc.png");
+  // MNUBARCHC(1 PULOPT '>Options'): no return field.
+  EXPECT_EQ(page->choiceNumber()->valueAsInteger(), 1);
+  EXPECT_EQ(page->recordNameEntry()->valueAsText().str(), "PULOPT");
+  EXPECT_EQ(page->choiceTextEntry()->valueAsText().str(), ">Options");
+  EXPECT_FALSE(checked(page->returnFieldSelector()));
+
+  page->choiceTextEntry()->combo()->setText(IString(">Settings"));
+  leave(*page->choiceTextEntry()->combo());
+  pump();
+  expectWritten("MNUBARCHC(1", "MNUBARCHC(1 PULOPT '>Settings')");
+  // A return field the bar's record lacks is made a hidden field of it.
+  check(page->returnFieldSelector());
+  page->returnFieldEntry()->combo()->setText(IString("osel"));
+  leave(*page->returnFieldEntry()->combo());
+  pump();
+  expectWritten("MNUBARCHC(1", "MNUBARCHC(1 PULOPT '>Settings' &OSEL)");
+  ND_Field* added = field("SETBAR", "OSEL");
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(FieldNode(added).fieldUsage(), 'H');
+  keep("kw-mnubarchc-changed.png");
+  reverify();
+  expectWritten("MNUBARCHC(1", "MNUBARCHC(1 PULOPT '>Settings' &OSEL)");
+  expectWritten("MNUBARCHC(2", "MNUBARCHC(2 PULVIEW '>View' &VSEL)");
+}
+
 // A list record whose mouse buttons stand for command keys and events.
 constexpr const char* kMouseList =
     "     A* LISTMOU: a list the mouse works: a double click opens, the\n"
