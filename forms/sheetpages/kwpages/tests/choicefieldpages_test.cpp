@@ -216,6 +216,17 @@ TEST_F(ChoiceFieldPagesTest, WhereTheMenuBarIsShownAndItsFields) {
   EXPECT_EQ(page->pulldownFieldEntry()->valueAsText().str(), "PULINP");
   EXPECT_TRUE(checked(page->pulldownFieldSelector()));
 
+  // A name no record can have is refused: the keyword keeps its record and
+  // the information line says why.
+  page->recordNameEntry()->combo()->setText(IString("9bar"));
+  leave(*page->recordNameEntry()->combo());
+  pump();
+  expectWritten("MNUBARDSP", "MNUBARDSP(ACTBAR &MNUCHC &PULINP)");
+  EXPECT_NE(window().infoText().str(), "");
+  page->recordNameEntry()->combo()->setText(IString("ACTBAR"));
+  leave(*page->recordNameEntry()->combo());
+  pump();
+
   // Another pull-down input field: the panel gets it as a hidden field.
   page->pulldownFieldEntry()->combo()->setText(IString("pulsel"));
   leave(*page->pulldownFieldEntry()->combo());
