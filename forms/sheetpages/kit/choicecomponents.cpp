@@ -1,10 +1,27 @@
 #include "forms/sheetpages/kit/choicecomponents.h"
 
 #include <string>
+#include <vector>
+
+#include "forms/sheetpages/kit/selectors.h"
 
 namespace {
 constexpr unsigned kMousebuttonKeyword = 145;
 }  // namespace
+
+// ---- alternatives -------------------------------------------------------------
+
+void kwSelectorGroupComponent::load(pngGui* gui) {
+  kwParameterComponent::load(gui);
+  std::vector<kwComponentSelector*> group;
+  for (pngGui* g : guis_)
+    if (g->isA(kwComponentSelector::kwComponentSelectorkwComponentSelector))
+      group.push_back(static_cast<kwComponentSelector*>(g));
+  kwComponentSelector* chosen = nullptr;
+  for (kwComponentSelector* s : group)
+    if (s->control() && s->control()->isSelected()) chosen = s;
+  for (kwComponentSelector* s : group) s->enableBox(!chosen || s == chosen ? 1 : 0);
+}
 
 // ---- mouse events --------------------------------------------------------------
 

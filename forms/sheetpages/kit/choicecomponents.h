@@ -34,6 +34,9 @@ class kwSelectorGroupComponent : public kwParameterComponent {
   ND_Parm* createParameter() override { return nullptr; }
   ND_Parm* findParameter(int) override { return nullptr; }
   ND_Parm* findOrCreateParameter() override { return nullptr; }
+  // After the selectors read their components, one in force takes the
+  // others' boxes out of reach, as a user's choice does.
+  void load(pngGui* gui) override;
 };
 
 // A number in a spin button that shows its initial value while the keyword

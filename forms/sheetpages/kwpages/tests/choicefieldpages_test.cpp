@@ -101,8 +101,12 @@ TEST_F(ChoiceFieldPagesTest, ASingleChoiceMenuFieldsOptionsAndRows) {
     expectWritten("MNUSEL", s.written);
   }
 
-  // Columns in place of rows: choosing one switches the other off and
-  // takes its box out of reach.
+  // Columns in place of rows: while rows are given the columns' box is out
+  // of reach; rows off, columns on, and the rows' box goes out of reach.
+  EXPECT_FALSE(page->numberSelector(0)->control()->control()->isEnabled());
+  check(page->numberSelector(1));
+  expectWritten("MNUSEL", "SNGCHCFLD(*NOSLTIND)");
+  EXPECT_TRUE(page->numberSelector(0)->control()->control()->isEnabled());
   check(page->numberSelector(0));
   EXPECT_FALSE(page->numberSelector(1)->control()->control()->isEnabled());
   spinTo(page->numberSpin(0), 2);
@@ -131,6 +135,9 @@ TEST_F(ChoiceFieldPagesTest, AMultipleChoiceFieldsColumnsAndIndicators) {
   EXPECT_EQ(page->tokenList(0), nullptr);  // no automatic enter or select
   EXPECT_TRUE(checked(page->numberSelector(0)));
   EXPECT_EQ(page->numberSpin(0)->valueAsInteger(), 2);
+  // Columns given: rows are out of reach until the columns go.
+  EXPECT_FALSE(page->numberSelector(1)->control()->control()->isEnabled());
+  EXPECT_TRUE(page->numberSelector(2)->control()->control()->isEnabled());
   spinTo(page->numberSpin(0), 3);
   clickTo(page->optionGui(1), 1);
   expectWritten("SVOPTS", "MLTCHCFLD((*NUMCOL 3) *SLTIND)");
