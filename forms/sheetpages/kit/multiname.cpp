@@ -217,3 +217,7 @@ ND_Parm* kwMultiNameComponent::createParameter() {
   reportName(p, gui, 0);
   return p;
 }
+
+void kwMultiNameComponent::nameStored(const IString& name, pngGui*) {
+  if (nameSource && name.length() && !nameSource->findNode(name, 0)) nameSource->createNamed(name);
+}

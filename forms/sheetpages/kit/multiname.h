@@ -122,6 +122,10 @@ class kwMultiNameComponent : public kwMultiValueComponent {
  public:
   kwMultiNameComponent(KeywordNode* keyword, kwPosition at, kwNameSource* names, unsigned short width)
       : kwMultiValueComponent(keyword, at, names), width(width) {}
+  kwMultiNameComponent(KeywordNode* keyword, par_type kind, kwNameSource* names, unsigned short width)
+      : kwMultiValueComponent(keyword, kind, names), width(width) {}
   ND_Parm* createParameter() override;
+  // A name without its field yet gets one from the name source.
+  void nameStored(const IString& name, pngGui* gui) override;
   unsigned short width;
 };

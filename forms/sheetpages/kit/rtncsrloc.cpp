@@ -51,10 +51,6 @@ ND_Parm* kwRTNCSRLOC_NameParameterComponent::createParameter() {
   return p;
 }
 
-void kwRTNCSRLOC_NameParameterComponent::nameStored(const IString& name, pngGui*) {
-  if (nameSource && name.length() && !nameSource->findNode(name, 0)) nameSource->createNamed(name);
-}
-
 // ---- selectors ----------------------------------------------------------------
 
 kwRTNCSRLOC_ComponentSelector::kwRTNCSRLOC_ComponentSelector(IMultiCellCanvas* canvas, unsigned long textId,

@@ -26,8 +26,6 @@ class kwRTNCSRLOC_NameParameterComponent : public kwMultiNameComponent {
   void load(pngGui* gui) override;
   int store(pngGui* gui) override;
   ND_Parm* createParameter() override;
-  // A name without its field yet gets one from the name source.
-  void nameStored(const IString& name, pngGui* gui) override;
   // Out of force; quiet (flag 1, or a component the page creates) leaves
   // the keyword alone.
   void switchOff(int flag);

@@ -7,11 +7,11 @@
 
 KW_ISA_DEFINE(kw3StatesGui)
 
-// The box's own states are 0 undecided, 1 checked, 2 clear; the choices
-// are 0 clear (no parameter), 1 checked, 2 undecided (the third state).
+// The box's states and the choices share one numbering: 0 undecided (no
+// parameter), 1 checked (the first token), 2 clear (the other token).
 namespace {
-constexpr int kBoxOfChoice[3] = {2, 1, 0};
-constexpr int kChoiceOfBox[3] = {2, 1, 0};
+constexpr int kBoxOfChoice[3] = {0, 1, 2};
+constexpr int kChoiceOfBox[3] = {0, 1, 2};
 }  // namespace
 
 kw3StatesGui::kw3StatesGui(pngComponent* owner, kw3StateCheckBox* box, kwStaticText* stateText,

@@ -1,6 +1,6 @@
 // A keyword parameter that is one of two tokens or none, shown as one
-// three-state check box with a text naming the choice: clear is no
-// parameter, checked the first token, the third state the second token.
+// three-state check box with a text naming the choice: the undecided
+// state is no parameter, checked the first token, clear the other token.
 #pragma once
 
 #include "forms/sheetpages/kit/component.h"
@@ -18,7 +18,7 @@ class kw3StatesGui : public kwSimpleParameterGui {
   int validateWidget(kwWidget*) override { return 0; }
   ND_Parm* sourceValue() override { return nullptr; }
   ND_Parm* value() override { return nullptr; }
-  // 0 clear, 1 the first token, 2 the second.
+  // 0 no parameter, 1 the first token, 2 the other.
   int choice() const;
   kw3StateCheckBox* box() const;
 

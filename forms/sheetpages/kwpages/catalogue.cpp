@@ -19,6 +19,7 @@
 #include "forms/sheetpages/kwpages/printpage.h"
 #include "forms/sheetpages/kwpages/refpage.h"
 #include "forms/sheetpages/kwpages/rtncsrlocpage.h"
+#include "forms/sheetpages/kwpages/choicefieldpages.h"
 #include "forms/sheetpages/kwpages/valuepages.h"
 #include "forms/sheetpages/props/pages.h"
 
@@ -120,14 +121,14 @@ const CatalogueEntry kCatalogue[] = {
     {{"INDTXT_KeywordPages", makeResponseIndicatorPage}, {127, 539}},
     {{"LPI_KeywordPages", makeLinesPerInchPage}, {541}},
     {{"MDTOFF_KeywordPages", makeTokenBoxesPage}, {137}},
-    {{"MLTCHCFLD_KeywordPages", nullptr}, {138}},
-    {{"MNUBARCHC_KeywordPages", nullptr}, {140}},
-    {{"MNUBARDSP_KeywordPages", nullptr}, {141}},
+    {{"MLTCHCFLD_KeywordPages", makeKitPage<MLTCHCFLD_KeywordPage, 6, 11>}, {138}},
+    {{"MNUBARCHC_KeywordPages", makeKitPage<MNUBARCHC_KeywordPage, 6, 6>}, {140}},
+    {{"MNUBARDSP_KeywordPages", makeKitPage<MNUBARDSP_KeywordPage, 5, 7>}, {141}},
     {{"MNUBARSEP_KeywordPages", makeChoiceColorPage}, {142}},
     {{"MNUBARSW_KeywordPages", makeCommandKeyPage}, {143}},
     {{"MNUBAR_KeywordPages", makeTokenBoxesPage}, {139}},
     {{"MNUCNL_KeywordPages", makeMenuCancelPage}, {144}},
-    {{"MOUBTN_KeywordPages", nullptr}, {145}},
+    {{"MOUBTN_KeywordPages", makeKitPage<MOUBTN_KeywordPage, 5, 8>}, {145}},
     {{"MSGID_KeywordPages", nullptr}, {148}},
     {{"MSGLOC_KeywordPages", makeMessageLinePage}, {149}},
     {{"OVERLAY_KeywordPages", makePage<EmptyKeywordPage>}, {544}},
@@ -140,7 +141,7 @@ const CatalogueEntry kCatalogue[] = {
     {{"PRINT_KeywordPages", makePrintPage}, {158}},
     {{"PRTQLTY_KeywordPages", makePrintQualityPage}, {549}},
     {{"PSHBTNCHC_KeywordPages", makeChoiceTextPage}, {160}},
-    {{"PSHBTNFLD_KeywordPages", nullptr}, {161}},
+    {{"PSHBTNFLD_KeywordPages", makeKitPage<PSHBTNFLD_KeywordPage, 6, 9>}, {161}},
     {{"PULLDOWN_KeywordPages", makeTokenBoxesPage}, {162}},
     {{"RANGE_KeywordPages", makeRangePage}, {165, 401, 487}},
     {{"REFFLD_KeywordPages", makePage<EmptyKeywordPage>}, {167, 403, 551}},
@@ -151,14 +152,14 @@ const CatalogueEntry kCatalogue[] = {
     {{"SETOFF_KeywordPages", makeResponseIndicatorPage}, {177}},
     {{"SETOF_KeywordPages", makeResponseIndicatorPage}, {176}},
     {{"SFLCHCCTL_KeywordPages", nullptr}, {179}},
-    {{"SFLMLTCHC_KeywordPages", nullptr}, {193}},
+    {{"SFLMLTCHC_KeywordPages", makeKitPage<SFLMLTCHC_KeywordPage, 5, 7>}, {193}},
     {{"SFLMSGID_KeywordPages", makeMessageIdPage}, {196}},
     {{"SFLMSG_KeywordPages", makeMessageTextPage}, {195}},
-    {{"SFLSNGCHC_KeywordPages", nullptr}, {208}},
+    {{"SFLSNGCHC_KeywordPages", makeKitPage<SFLSNGCHC_KeywordPage, 5, 7>}, {208}},
     {{"SKIPA_KeywordPages", makePrinterSpacingPage}, {552}},
     {{"SKIPB_KeywordPages", makePrinterSpacingPage}, {553}},
     {{"SLNO_KeywordPages", makeValueOrTokenPage}, {209}},
-    {{"SNGCHCFLD_KeywordPages", nullptr}, {210}},
+    {{"SNGCHCFLD_KeywordPages", makeKitPage<SNGCHCFLD_KeywordPage, 6, 15>}, {210}},
     {{"SPACEA_KeywordPages", makePrinterSpacingPage}, {554}},
     {{"SPACEB_KeywordPages", makePrinterSpacingPage}, {555}},
     {{"TXTRTT_KeywordPages", makeRotationPage}, {561}},

@@ -45,6 +45,10 @@ TEST(KeywordPageCatalogue, ChoosesThePageSetByKeywordIdAndFileKind) {
       // Printer spacing and the parameterless ones.
       {552, "SKIPA_KeywordPages"}, {555, "SPACEB_KeywordPages"}, {1, "GenericKeywordPages"},
       {562, "GenericKeywordPages"}, {149, "MSGLOC_KeywordPages"}, {99, "ERRMSG_KeywordPages"},
+      // Selection fields and the menu bar.
+      {210, "SNGCHCFLD_KeywordPages"}, {138, "MLTCHCFLD_KeywordPages"}, {161, "PSHBTNFLD_KeywordPages"},
+      {208, "SFLSNGCHC_KeywordPages"}, {193, "SFLMLTCHC_KeywordPages"}, {145, "MOUBTN_KeywordPages"},
+      {141, "MNUBARDSP_KeywordPages"}, {140, "MNUBARCHC_KeywordPages"},
   };
   for (const Case& c : cases) EXPECT_EQ(std::string(keywordPageSetName(c.id)), c.set) << c.id;
 }
@@ -52,7 +56,7 @@ TEST(KeywordPageCatalogue, ChoosesThePageSetByKeywordIdAndFileKind) {
 // Rows whose keyword page is built make it; the others show the keyword as
 // it is written.
 TEST(KeywordPageCatalogue, BuiltRowsMakeTheirOwnPage) {
-  for (const unsigned id : {91u, 166u, 402u, 550u, 97u, 513u, 531u, 508u, 121u, 520u, 174u}) {
+  for (const unsigned id : {91u, 166u, 402u, 550u, 97u, 513u, 531u, 508u, 121u, 520u, 174u, 210u, 138u, 161u, 208u, 193u, 145u, 141u, 140u}) {
     const KeywordCatalogueRow* row = keywordCatalogueRow(id);
     ASSERT_NE(row, nullptr) << id;
     EXPECT_NE(row->make, nullptr) << id;

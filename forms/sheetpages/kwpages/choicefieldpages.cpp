@@ -1,0 +1,285 @@
+#include "forms/sheetpages/kwpages/choicefieldpages.h"
+
+#include "forms/sheetpages/kit/choicecomponents.h"
+#include "forms/sheetpages/kit/converters.h"
+#include "forms/sheetpages/kit/handlers.h"
+#include "forms/sheetpages/kit/multiname.h"
+#include "forms/sheetpages/kit/namesources.h"
+#include "forms/sheetpages/kit/selectors.h"
+#include "forms/sheetpages/kit/textorfield.h"
+#include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/kwpages/configured.h"
+#include "forms/sheetpages/kwpages/optionpages.h"
+
+namespace {
+constexpr unsigned long kAbsentText = 10024, kFirstText = 10023, kOtherText = 10024;
+constexpr unsigned long kRestoreCursorText = 11024, kIndicatorsText = 11025, kAutoEnterText = 11026,
+                        kAutoSelectText = 11029;
+constexpr unsigned long kSingleHelp = 28191, kMultipleHelp = 28178, kButtonHelp = 28185, kSubfileSingleHelp = 28190,
+                        kSubfileMultipleHelp = 28189, kCountFieldText = 11023, kMouseHelp = 28198,
+                        kMenuBarHelp = 28181;
+constexpr unsigned long kChoiceNumberText = 10723, kPulldownRecordText = 10638, kChoiceText = 11435,
+                        kTextModeText = 10351, kFieldModeText = 10310, kMenuChoiceHelp = 28180;
+constexpr unsigned long kMenuBarRecordText = 10593, kMenuChoiceFieldText = 10594, kPulldownFieldText = 10595;
+constexpr unsigned long kEventText = 10451, kSecondEventText = 10452, kEventIdText = 10453, kQueueText = 11034;
+// The field that receives the number of choices: hidden, zoned, 4 digits.
+constexpr int kCountFieldLength = 4;
+
+// The values that stand in parentheses with a number have tokens of their
+// own in the keyword tables, the same for the three keywords; the value
+// names of a keyword list only its plain values.
+constexpr unsigned kNumColToken = 321, kNumRowToken = 322, kGutterToken = 323;
+
+struct NumberOption {
+  unsigned token;
+  unsigned long textId;
+  int lowest, highest, initial;
+  // Columns and rows exclude one another; the gutter goes with either.
+  bool grouped;
+};
+constexpr NumberOption kNumbers[3] = {{kNumColToken, 11030, 1, 132, 1, true},
+                                      {kNumRowToken, 11031, 1, 27, 1, true},
+                                      {kGutterToken, 11032, 2, 132, 3, false}};
+}  // namespace
+
+ChoiceFieldKeywordPage::ChoiceFieldKeywordPage(IWindow* parent, KeywordNode* keyword)
+    : KeywordWidgetPage(parent, keyword) {}
+
+ChoiceFieldKeywordPage::~ChoiceFieldKeywordPage() = default;
+
+tokens ChoiceFieldKeywordPage::token(const char* name) const {
+  return kwpages::valueToken(keyword ? keyword->keywordId() : static_cast<tokens>(0), name);
+}
+
+void ChoiceFieldKeywordPage::addOption(const char* first, const char* second, unsigned long textId, uint32_t row) {
+  auto* component = new ChoiceValueComponent(keyword, token(first), token(second));
+  auto* box = new kw3StateCheckBox(kwResourceText(textId), this, 2, row);
+  auto* state = new kwStaticText(kwResourceText(kFirstText), this, 4, row, 2, 1);
+  auto* gui = new kw3StatesGui(component, box, state, kAbsentText, kFirstText, kOtherText);
+  component->setGui(gui);
+  addParameterGui(nullptr, component);
+  options[optionCount++] = gui;
+}
+
+void ChoiceFieldKeywordPage::addTokenList(unsigned long textId, uint32_t row, const char* fallback,
+                                          std::initializer_list<std::pair<unsigned long, const char*>> entries) {
+  auto* selector = new kwComponentSelector(this, textId, 2, static_cast<int>(row), 1, 1, 0);
+  std::vector<tokens> accepted;
+  auto* list = new kwComboBox(this, 4, row, 2, 1);
+  for (const auto& [text, name] : entries) {
+    list->addItem(text, static_cast<int>(token(name)), name);
+    accepted.push_back(token(name));
+  }
+  auto* component = new kwTokenListComponent(keyword, accepted);
+  auto* gui = new kwSelectionParameterGui(component, static_cast<long>(token(fallback)));
+  gui->add(list);
+  component->setGui(gui);
+  addParameterGui(selector, component);
+  listSelectors[listCount] = selector;
+  lists[listCount++] = list;
+}
+
+void ChoiceFieldKeywordPage::addNumbers(uint32_t firstRow) {
+  pngComponent* group = nullptr;
+  for (int i = 0; i < 3; ++i) {
+    const NumberOption& o = kNumbers[i];
+    const uint32_t row = firstRow + 2u * static_cast<uint32_t>(i);
+    auto* selector = new kwComponentSelector(this, o.textId, 2, static_cast<int>(row), 1, 1, 0);
+    auto* component = new ChoiceNumberComponent(keyword, static_cast<tokens>(o.token));
+    auto* spin = new kwSpinControl(this, o.lowest, o.highest, 4, row);
+    auto* gui = new IntegerSpinGui(component, spin, new kwWidgetEventHandler(nullptr), o.initial);
+    component->setGui(gui);
+    if (o.grouped) {
+      if (!group) group = new kwSelectorGroupComponent;
+      addHeldComponent(group, selector, component);
+    } else {
+      addParameterGui(selector, component);
+    }
+    numberSelectors[i] = selector;
+    spins[i] = spin;
+  }
+}
+
+void ChoiceFieldKeywordPage::addLabel(unsigned long textId, uint32_t column, uint32_t row) {
+  labels.push_back(std::make_unique<IStaticText>(kwWidget::nextWindowId(), this, this, IRectangle(),
+                                                 kwResourceText(textId)));
+  addToCell(labels.back().get(), column, row);
+}
+
+namespace {
+// A reference to a field of the keyword's record ("&NAME"): at its place,
+// or the first of its kind when the place is 0.
+class FieldReferenceComponent : public kwMultiNameComponent {
+ public:
+  FieldReferenceComponent(KeywordNode* keyword, unsigned char position, kwNameSource* names, unsigned short width)
+      : kwMultiNameComponent(keyword, kwPosition{position}, names, width) {
+    kind = PAR_PROGRAM_FIELD;
+  }
+};
+}  // namespace
+
+kwTextComboBox* ChoiceFieldKeywordPage::addFieldName(kwComponentSelector* selector, unsigned char position,
+                                                     char dataType, int length, uint32_t row, uint32_t column) {
+  // The component owns its source of field names; a name typed that the
+  // record lacks becomes a new hidden numeric field of the record.
+  auto* names = new kwFieldNameSource(keyword ? keyword->parentNode() : nullptr, FT_ZONED, "H", dataType, length);
+  auto* component = new FieldReferenceComponent(keyword, position, names, static_cast<unsigned short>(length));
+  kwMultiNameParameterGui::Parts parts;
+  parts.nameSource = names;
+  parts.edit = new kwTextComboBox(this, column, row);
+  parts.alternateConverter = new kwAmpersandConverter;
+  parts.alternateConverter->append(new kwUpperCaseConverter);
+  component->setGui(new kwMultiFieldNameParameterGui(component, parts));
+  if (selector)
+    addParameterGui(selector, component);
+  else
+    addWidget(component);
+  return parts.edit;
+}
+
+kwTextComboBox* ChoiceFieldKeywordPage::addRecordName(uint32_t column, uint32_t row) {
+  if (!recordNames) recordNames = std::make_unique<kwRecordNameSource>();
+  auto* record = new kwStringComponent(keyword, static_cast<par_type>(PAR_REF_RECORD_NAME));
+  auto* entry = new kwTextComboBox(this, column, row);
+  record->setGui(new kwMultiRecordNameParameterGui(record, recordNames.get(), nullptr, entry));
+  addWidget(record);
+  return entry;
+}
+
+// Narrow spacer columns left of and beyond the controls, spacer rows above
+// and below them.
+void ChoiceFieldKeywordPage::layOut(uint32_t lastRow, unsigned long help) {
+  setSizes({{1, 7}, {6, 7}}, {{1, 7}, {lastRow, 7}});
+  helpPanel = help;
+}
+
+void ChoiceFieldKeywordPage::setSizes(Sizes columnWidths, Sizes rowHeights) {
+  for (const auto& [column, width] : columnWidths) setColumnWidth(column, width);
+  for (const auto& [row, height] : rowHeights) setRowHeight(row, height);
+}
+
+void ChoiceFieldKeywordPage::addCursorAndIndicators(uint32_t firstRow) {
+  addOption("*RSTCSR", "*NORSTCSR", kRestoreCursorText, firstRow);
+  addOption("*SLTIND", "*NOSLTIND", kIndicatorsText, firstRow + 2);
+}
+
+void ChoiceFieldKeywordPage::addAutoSelect(uint32_t row) {
+  addTokenList(kAutoSelectText, row, "*AUTOSLT", {{10023, "*AUTOSLT"}, {10024, "*NOAUTOSLT"}, {11028, "*AUTOSLTENH"}});
+}
+
+SNGCHCFLD_KeywordPage::SNGCHCFLD_KeywordPage(IWindow* parent, KeywordNode* keyword)
+    : ChoiceFieldKeywordPage(parent, keyword) {
+  addCursorAndIndicators(2);
+  addTokenList(kAutoEnterText, 6, "*NOAUTOENT", {{10024, "*NOAUTOENT"}, {11027, "*AUTOENT"}, {11028, "*AUTOENTNN"}});
+  addAutoSelect(8);
+  addNumbers(10);
+  setColumnWidth(5, 0, true);
+  layOut(15, kSingleHelp);
+}
+
+MLTCHCFLD_KeywordPage::MLTCHCFLD_KeywordPage(IWindow* parent, KeywordNode* keyword)
+    : ChoiceFieldKeywordPage(parent, keyword) {
+  addCursorAndIndicators(2);
+  addNumbers(6);
+  layOut(11, kMultipleHelp);
+}
+
+PSHBTNFLD_KeywordPage::PSHBTNFLD_KeywordPage(IWindow* parent, KeywordNode* keyword)
+    : ChoiceFieldKeywordPage(parent, keyword) {
+  addOption("*RSTCSR", "*NORSTCSR", kRestoreCursorText, 2);
+  addNumbers(4);
+  layOut(9, kButtonHelp);
+}
+
+SFLSNGCHC_KeywordPage::SFLSNGCHC_KeywordPage(IWindow* parent, KeywordNode* keyword)
+    : ChoiceFieldKeywordPage(parent, keyword) {
+  addCursorAndIndicators(2);
+  addAutoSelect(6);
+  setSizes({{1, 14}, {5, 14}}, {{1, 7}, {7, 7}});
+  helpPanel = kSubfileSingleHelp;
+}
+
+SFLMLTCHC_KeywordPage::SFLMLTCHC_KeywordPage(IWindow* parent, KeywordNode* keyword)
+    : ChoiceFieldKeywordPage(parent, keyword) {
+  countSelector = new kwComponentSelector(this, kCountFieldText, 2, 2, 1, 1, 0);
+  countEntry = addFieldName(countSelector, 0, 'Y', kCountFieldLength, 2);
+  addCursorAndIndicators(4);
+  setSizes({{1, 7}, {5, 7}}, {{1, 7}, {7, 7}});
+  helpPanel = kSubfileMultipleHelp;
+}
+
+MOUBTN_KeywordPage::MOUBTN_KeywordPage(IWindow* parent, KeywordNode* keyword) : ChoiceFieldKeywordPage(parent, keyword) {
+  // A list's choice goes through a selection GUI to its code component.
+  auto choose = [](kwCodeComponent* component, kwComboBox* list) {
+    auto* gui = new kwSelectionParameterGui(component, 1);
+    gui->add(list);
+    component->setGui(gui);
+    return component;
+  };
+  events[0] = new kwMouseEventList(this, 4, 2);
+  addLabel(kEventText, 2, 2);
+  addWidget(choose(new MOUBTN_MouseComponent(keyword, 1), events[0]));
+  secondSelector = new kwComponentSelector(this, kSecondEventText, 2, 3, 1, 1, 0);
+  events[1] = new kwMouseEventList(this, 4, 3);
+  addParameterGui(secondSelector, choose(new MOUBTN_MouseComponent(keyword, 2), events[1]));
+  keys = new kwEventKeyList(keyword ? static_cast<unsigned>(keyword->keywordId()) : 0u, this, 4, 4);
+  addLabel(kEventIdText, 2, 4);
+  addWidget(choose(new kwMOUBTN_CommandKeyComponent(keyword, kwPosition{0}), keys));
+  addOption("*QUEUE", "*NOQUEUE", kQueueText, 6);
+  setColumnWidth(4, 0, true);
+  setSizes({{1, 7}, {3, 7}, {5, 7}}, {{1, 7}, {5, 7}, {8, 7}});
+  helpPanel = kMouseHelp;
+}
+
+MNUBARDSP_KeywordPage::MNUBARDSP_KeywordPage(IWindow* parent, KeywordNode* keyword)
+    : ChoiceFieldKeywordPage(parent, keyword) {
+  anynode* owner = keyword ? keyword->parentNode() : nullptr;
+  const bool menuBar =
+      owner && owner->nodeType == NT_RECORD && RecordNode(reinterpret_cast<ND_Record*>(owner), nullptr, nullptr, 0).isMNUBAR();
+  if (menuBar) {
+    // In the menu bar's own record only the pull-down input field.
+    pulldownSelector = new kwComponentSelector(this, kPulldownFieldText, 2, 2, 1, 1, 0);
+    pulldownEntry = addFieldName(pulldownSelector, 1, 'S', 2, 2);
+    setSizes({{1, 21}, {5, 21}}, {{1, 14}, {3, 14}});
+  } else {
+    addLabel(kMenuBarRecordText, 2, 2);
+    recordEntry = addRecordName(4, 2);
+    addLabel(kMenuChoiceFieldText, 2, 4);
+    choiceEntry = addFieldName(nullptr, 2, 'Y', 2, 4);
+    pulldownSelector = new kwComponentSelector(this, kPulldownFieldText, 2, 6, 1, 1, 0);
+    pulldownEntry = addFieldName(pulldownSelector, 3, 'S', 2, 6);
+    setSizes({{1, 7}, {3, 7}, {5, 7}}, {{1, 7}, {7, 7}});
+  }
+  helpPanel = kMenuBarHelp;
+}
+
+
+MNUBARCHC_KeywordPage::MNUBARCHC_KeywordPage(IWindow* parent, KeywordNode* keyword)
+    : ChoiceFieldKeywordPage(parent, keyword) {
+  addLabel(kChoiceNumberText, 2, 2);
+  auto* choice = new kwNumberComponent(keyword, static_cast<par_type>(87));
+  number = new kwSpinControl(this, 1, 99, 5, 2);
+  choice->setGui(new IntegerSpinGui(choice, number, new kwWidgetEventHandler(nullptr), 1));
+  addWidget(choice);
+
+  addLabel(kPulldownRecordText, 2, 3);
+  recordEntry = addRecordName(5, 3);
+
+  // The text is a literal between apostrophes or a program field's "&NAME".
+  addLabel(kChoiceText, 2, 4);
+  auto* text = new kwKindSwitchComponent(keyword, kwPosition{3});
+  kwTextOrFieldNameParameterGui::Parts parts;
+  parts.textButton = new kwRadioButton(kwResourceText(kTextModeText), 1, this, 3, 4);
+  parts.fieldButton = new kwRadioButton(kwResourceText(kFieldModeText), 2, this, 4, 4);
+  parts.edit = textEntry = new kwTextComboBox(this, 5, 4);
+  parts.maxLength = 20;
+  parts.converter = new kwQuoteConverter(0);
+  text->setGui(new kwTextOrFieldNameParameterGui(text, parts));
+  addWidget(text);
+
+  returnSelector = new kwComponentSelector(this, kFieldModeText, 2, 5, 1, 1, 0);
+  returnEntry = addFieldName(returnSelector, 4, 'Y', 2, 5, 5);
+  setSizes({{1, 7}, {6, 7}}, {{1, 7}, {6, 7}});
+  helpPanel = kMenuChoiceHelp;
+}
+

@@ -1,0 +1,346 @@
+// The selection-field pages opened in the properties window on the fields
+// of realistic menus and dialogs, and the page of a subfile's selection
+// list: each option's box cycles through its
+// tokens and none, a token list writes its choice, the columns and rows
+// exclude one another while the gutter stands alone; every change reaches
+// the regenerated source, which verifies again.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "forms/formmodel/fieldnode.h"
+#include "forms/sheetpages/kit/choicecomponents.h"
+#include "forms/sheetpages/kit/selectors.h"
+#include "forms/sheetpages/kit/threestate.h"
+#include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/kwpages/choicefieldpages.h"
+#include "forms/sheetpages/kwpages/tests/kwpagesfixture.h"
+#include "platform/classlib/gui/iframe.h"
+
+namespace {
+
+class ChoiceFieldPagesTest : public KeywordPagesTest {
+ protected:
+  // Clicks the option's box until it shows the state (0 undecided, 1
+  // checked, 2 clear), as a user does.
+  static void clickTo(kw3StatesGui* option, int state) {
+    for (int i = 0; i < 3 && option->box()->state() != state; ++i) {
+      option->box()->box()->click();
+      pump();
+    }
+    ASSERT_EQ(option->box()->state(), state);
+  }
+  static void check(kwComponentSelector* selector) {
+    static_cast<kwCheckBox*>(selector->control())->box()->click();
+    pump();
+  }
+  static bool checked(kwComponentSelector* selector) { return selector->control()->isSelected() != 0; }
+  static void spinTo(kwSpinControl* spin, long value) {
+    spin->spin()->spinTo(value);
+    leave(*spin->spin());
+    pump();
+  }
+  // The field's line with its continuation lines joined: a line that ends
+  // in "-" goes on at the keyword column of the next.
+  std::string fieldLine(const char* name) {
+    const std::string text = source();
+    std::string joined;
+    size_t start = 0;
+    while (start < text.size()) {
+      size_t end = text.find('\n', start);
+      if (end == std::string::npos) end = text.size();
+      std::string line = text.substr(start, end - start);
+      if (!joined.empty() && joined.back() == '-') {
+        joined.pop_back();
+        joined += line.size() > 44 ? line.substr(44) : "";
+      } else {
+        joined += (joined.empty() ? "" : "\n") + line;
+      }
+      start = end + 1;
+    }
+    return linesWith(joined, name);
+  }
+  // The page of the file's first keyword of the token, its picture kept.
+  template <class Page>
+  Page* openOn(const char* corpus, tokens token, const char* set, const char* png) {
+    loadCorpus(corpus, kDisplay);
+    auto* page = openPage<Page>(fieldKeyword(token), set);
+    if (page) keep(png);
+    return page;
+  }
+  // The keyword as the regenerated source writes it on the field's line.
+  void expectWritten(const char* field, const std::string& text) {
+    const std::string line = fieldLine(field);
+    EXPECT_NE(line.find(text), std::string::npos) << line;
+  }
+};
+
+TEST_F(ChoiceFieldPagesTest, ASingleChoiceMenuFieldsOptionsAndRows) {
+  auto* page = openOn<SNGCHCFLD_KeywordPage>("dspf/MAINMNU.dds", TK_SNGCHCFLD, "SNGCHCFLD_KeywordPages", "kw-sngchcfld.png");
+  ASSERT_NE(page, nullptr);
+  // SNGCHCFLD(*RSTCSR (*NUMROW 6)): restore cursor checked, no indicator
+  // option, six rows.
+  EXPECT_EQ(page->optionGui(0)->box()->state(), 1);
+  EXPECT_EQ(page->optionGui(1)->box()->state(), 0);
+  EXPECT_FALSE(checked(page->numberSelector(0)));
+  EXPECT_TRUE(checked(page->numberSelector(1)));
+  EXPECT_EQ(page->numberSpin(1)->valueAsInteger(), 6);
+  EXPECT_FALSE(checked(page->numberSelector(2)));
+
+  struct Step {
+    int option, state;
+    const char* written;  // the keyword's text afterwards
+  } steps[] = {
+      {0, 2, "SNGCHCFLD(*NORSTCSR (*NUMROW 6))"},
+      {1, 1, "SNGCHCFLD(*NORSTCSR (*NUMROW 6) *SLTIND)"},
+      {0, 0, "SNGCHCFLD((*NUMROW 6) *SLTIND)"},
+      {1, 2, "SNGCHCFLD((*NUMROW 6) *NOSLTIND)"},
+  };
+  for (const Step& s : steps) {
+    clickTo(page->optionGui(s.option), s.state);
+    expectWritten("MNUSEL", s.written);
+  }
+
+  // Columns in place of rows: while rows are given the columns' box is out
+  // of reach; rows off, columns on, and the rows' box goes out of reach.
+  EXPECT_FALSE(page->numberSelector(0)->control()->control()->isEnabled());
+  check(page->numberSelector(1));
+  expectWritten("MNUSEL", "SNGCHCFLD(*NOSLTIND)");
+  EXPECT_TRUE(page->numberSelector(0)->control()->control()->isEnabled());
+  check(page->numberSelector(0));
+  EXPECT_FALSE(page->numberSelector(1)->control()->control()->isEnabled());
+  spinTo(page->numberSpin(0), 2);
+  expectWritten("MNUSEL", "SNGCHCFLD(*NOSLTIND (*NUMCOL 2))");
+  // The gutter goes with either; it starts at 3.
+  check(page->numberSelector(2));
+  EXPECT_EQ(page->numberSpin(2)->valueAsInteger(), 3);
+  EXPECT_TRUE(checked(page->numberSelector(0)));
+  expectWritten("MNUSEL", "SNGCHCFLD(*NOSLTIND (*NUMCOL 2) (*GUTTER 3))");
+
+  // Automatic select: the list writes the token chosen.
+  check(page->listSelector(1));
+  kwComboBox* list = page->tokenList(1);
+  list->list()->select(list->list()->locateText(IString("Enhanced")));
+  pump();
+  expectWritten("MNUSEL", "*AUTOSLTENH");
+  keep("kw-sngchcfld-changed.png");
+
+  reverify();
+  expectWritten("MNUSEL", "SNGCHCFLD(*NOSLTIND (*NUMCOL 2) (*GUTTER 3) *AUTOSLTENH)");
+}
+
+TEST_F(ChoiceFieldPagesTest, AMultipleChoiceFieldsColumnsAndIndicators) {
+  auto* page = openOn<MLTCHCFLD_KeywordPage>("dspf/SAVEDLG.dds", TK_MLTCHCFLD, "MLTCHCFLD_KeywordPages", "kw-mltchcfld.png");
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->tokenList(0), nullptr);  // no automatic enter or select
+  EXPECT_TRUE(checked(page->numberSelector(0)));
+  EXPECT_EQ(page->numberSpin(0)->valueAsInteger(), 2);
+  // Columns given: rows are out of reach until the columns go.
+  EXPECT_FALSE(page->numberSelector(1)->control()->control()->isEnabled());
+  EXPECT_TRUE(page->numberSelector(2)->control()->control()->isEnabled());
+  spinTo(page->numberSpin(0), 3);
+  clickTo(page->optionGui(1), 1);
+  expectWritten("SVOPTS", "MLTCHCFLD((*NUMCOL 3) *SLTIND)");
+  reverify();
+  expectWritten("SVOPTS", "MLTCHCFLD((*NUMCOL 3) *SLTIND)");
+}
+
+TEST_F(ChoiceFieldPagesTest, APushButtonFieldsGutterAndRestoreCursor) {
+  auto* page = openOn<PSHBTNFLD_KeywordPage>("dspf/SAVEDLG.dds", TK_PSHBTNFLD, "PSHBTNFLD_KeywordPages", "kw-pshbtnfld.png");
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->optionGui(1), nullptr);  // no selection indicators
+  EXPECT_TRUE(checked(page->numberSelector(2)));
+  EXPECT_EQ(page->numberSpin(2)->valueAsInteger(), 3);
+  clickTo(page->optionGui(0), 1);
+  spinTo(page->numberSpin(2), 2);
+  expectWritten("SVBTN", "PSHBTNFLD((*NUMCOL 3) (*GUTTER 2) *RSTCSR)");
+  check(page->numberSelector(2));  // the gutter off again
+  expectWritten("SVBTN", "PSHBTNFLD((*NUMCOL 3) *RSTCSR)");
+  reverify();
+  expectWritten("SVBTN", "PSHBTNFLD((*NUMCOL 3) *RSTCSR)");
+}
+
+TEST_F(ChoiceFieldPagesTest, ASubfileSelectionListsOptions) {
+  loadCorpus("dspf/PRTSEL.dds", kDisplay);
+  auto* page = openPage<SFLSNGCHC_KeywordPage>(recordKeyword(TK_SFLSNGCHC), "SFLSNGCHC_KeywordPages");
+  ASSERT_NE(page, nullptr);
+  keep("kw-sflsngchc.png");
+  // SFLSNGCHC(*AUTOSLT): neither option, automatic select chosen.
+  EXPECT_EQ(page->optionGui(0)->box()->state(), 0);
+  EXPECT_TRUE(checked(page->listSelector(0)));
+  EXPECT_EQ(page->tokenList(0)->list()->itemText(page->tokenList(0)->list()->selection()).str(), "Yes");
+  EXPECT_EQ(page->numberSelector(0), nullptr);
+
+  clickTo(page->optionGui(0), 2);
+  expectWritten("SFLSNGCHC", "SFLSNGCHC(*AUTOSLT *NORSTCSR)");
+  kwComboBox* list = page->tokenList(0);
+  list->list()->select(list->list()->locateText(IString("Enhanced")));
+  pump();
+  expectWritten("SFLSNGCHC", "SFLSNGCHC(*AUTOSLTENH *NORSTCSR)");
+  check(page->listSelector(0));  // automatic select left out again
+  expectWritten("SFLSNGCHC", "SFLSNGCHC(*NORSTCSR)");
+  reverify();
+  expectWritten("SFLSNGCHC", "SFLSNGCHC(*NORSTCSR)");
+}
+
+TEST_F(ChoiceFieldPagesTest, AMultipleChoiceSubfileListGetsItsCountField) {
+  loadCorpus("dspf/RPTSEL.dds", kDisplay);
+  auto* page = openPage<SFLMLTCHC_KeywordPage>(recordKeyword(TK_SFLMLTCHC), "SFLMLTCHC_KeywordPages");
+  ASSERT_NE(page, nullptr);
+  keep("kw-sflmltchc.png");
+  EXPECT_FALSE(checked(page->fieldSelector()));
+  EXPECT_EQ(page->optionGui(0)->box()->state(), 0);
+
+  clickTo(page->optionGui(1), 2);
+  expectWritten("SFLMLTCHC", "SFLMLTCHC(*NOSLTIND)");
+  // A count field the record lacks: typed in lower case, it is written as
+  // a reference and made a hidden four-digit field of the control record.
+  check(page->fieldSelector());
+  page->fieldEntry()->combo()->setText(IString("rcount"));
+  leave(*page->fieldEntry()->combo());
+  pump();
+  expectWritten("SFLMLTCHC", "&RCOUNT");
+  expectWritten("SFLMLTCHC", "*NOSLTIND");
+  ND_Field* count = field("RPTCTL", "RCOUNT");
+  ASSERT_NE(count, nullptr);
+  EXPECT_EQ(FieldNode(count).fieldUsage(), 'H');
+  EXPECT_EQ(count->length, 4);
+  keep("kw-sflmltchc-changed.png");
+  reverify();
+  expectWritten("SFLMLTCHC", "&RCOUNT");
+  EXPECT_NE(field("RPTCTL", "RCOUNT"), nullptr);
+}
+
+TEST_F(ChoiceFieldPagesTest, WhereTheMenuBarIsShownAndItsFields) {
+  loadCorpus("dspf/MENUBAR.dds", kDisplay);
+  auto* page = openPage<MNUBARDSP_KeywordPage>(recordKeyword(TK_MNUBARDSP), "MNUBARDSP_KeywordPages");
+  ASSERT_NE(page, nullptr);
+  keep("kw-mnubardsp.png");
+  // MNUBARDSP(ACTBAR &MNUCHC &PULINP) on the main panel.
+  ASSERT_NE(page->recordNameEntry(), nullptr);
+  EXPECT_EQ(page->recordNameEntry()->valueAsText().str(), "ACTBAR");
+  EXPECT_EQ(page->choiceFieldEntry()->valueAsText().str(), "MNUCHC");
+  EXPECT_EQ(page->pulldownFieldEntry()->valueAsText().str(), "PULINP");
+  EXPECT_TRUE(checked(page->pulldownFieldSelector()));
+
+  // A name no record can have is refused: the keyword keeps its record and
+  // the information line says why.
+  page->recordNameEntry()->combo()->setText(IString("9bar"));
+  leave(*page->recordNameEntry()->combo());
+  pump();
+  expectWritten("MNUBARDSP", "MNUBARDSP(ACTBAR &MNUCHC &PULINP)");
+  EXPECT_NE(window().infoText().str(), "");
+  page->recordNameEntry()->combo()->setText(IString("ACTBAR"));
+  leave(*page->recordNameEntry()->combo());
+  pump();
+
+  // Another pull-down input field: the panel gets it as a hidden field.
+  page->pulldownFieldEntry()->combo()->setText(IString("pulsel"));
+  leave(*page->pulldownFieldEntry()->combo());
+  pump();
+  expectWritten("MNUBARDSP", "MNUBARDSP(ACTBAR &MNUCHC &PULSEL)");
+  ND_Field* added = field("MAINPNL", "PULSEL");
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(FieldNode(added).fieldUsage(), 'H');
+  EXPECT_EQ(added->length, 2);
+  // Without it the menu bar's choice alone is returned.
+  check(page->pulldownFieldSelector());
+  expectWritten("MNUBARDSP", "MNUBARDSP(ACTBAR &MNUCHC)");
+  keep("kw-mnubardsp-changed.png");
+  reverify();
+  expectWritten("MNUBARDSP", "MNUBARDSP(ACTBAR &MNUCHC)");
+}
+
+TEST_F(ChoiceFieldPagesTest, AMenuBarChoiceItsTextAndReturnField) {
+  loadCorpus("dspf/SETUPMB.dds", kDisplay);
+  auto* page = openPage<MNUBARCHC_KeywordPage>(fieldKeyword(TK_MNUBARCHC), "MNUBARCHC_KeywordPages");
+  ASSERT_NE(page, nullptr);
+  keep("kw-mnubarchc.png");
+  // MNUBARCHC(1 PULOPT '>Options'): no return field.
+  EXPECT_EQ(page->choiceNumber()->valueAsInteger(), 1);
+  EXPECT_EQ(page->recordNameEntry()->valueAsText().str(), "PULOPT");
+  EXPECT_EQ(page->choiceTextEntry()->valueAsText().str(), ">Options");
+  EXPECT_FALSE(checked(page->returnFieldSelector()));
+
+  page->choiceTextEntry()->combo()->setText(IString(">Settings"));
+  leave(*page->choiceTextEntry()->combo());
+  pump();
+  expectWritten("MNUBARCHC(1", "MNUBARCHC(1 PULOPT '>Settings')");
+  // A return field the bar's record lacks is made a hidden field of it.
+  check(page->returnFieldSelector());
+  page->returnFieldEntry()->combo()->setText(IString("osel"));
+  leave(*page->returnFieldEntry()->combo());
+  pump();
+  expectWritten("MNUBARCHC(1", "MNUBARCHC(1 PULOPT '>Settings' &OSEL)");
+  ND_Field* added = field("SETBAR", "OSEL");
+  ASSERT_NE(added, nullptr);
+  EXPECT_EQ(FieldNode(added).fieldUsage(), 'H');
+  keep("kw-mnubarchc-changed.png");
+  reverify();
+  expectWritten("MNUBARCHC(1", "MNUBARCHC(1 PULOPT '>Settings' &OSEL)");
+  expectWritten("MNUBARCHC(2", "MNUBARCHC(2 PULVIEW '>View' &VSEL)");
+}
+
+// A list record whose mouse buttons stand for command keys and events.
+constexpr const char* kMouseList =
+    "     A* LISTMOU: a list the mouse works: a double click opens, the\n"
+    "     A* right button's press and release asks for the menu\n"
+    "     A                                      DSPSIZ(24 80 *DS3)\n"
+    "     A                                      CA03(03 'Exit')\n"
+    "     A          R LISTREC\n"
+    "     A                                      MOUBTN(*ULD CF04)\n"
+    "     A                                      MOUBTN(*URP *URR E03 *QUEUE)\n"
+    "     A                                  1 30'List'\n"
+    "     A            LNAME         10A  B  3  2\n";
+
+TEST_F(ChoiceFieldPagesTest, AMouseButtonsEventsAndTheKeyTheyStandFor) {
+  loadText(kMouseList, kDisplay);
+  ND_Keyword* k = recordKeyword(TK_MOUBTN);
+  auto* page = openPage<MOUBTN_KeywordPage>(k, "MOUBTN_KeywordPages");
+  ASSERT_NE(page, nullptr);
+  keep("kw-moubtn.png");
+  auto shown = [](kwComboBox* list) { return list->list()->itemText(list->list()->selection()).str(); };
+  auto pick = [](kwComboBox* list, const char* text) {
+    list->list()->select(list->list()->locateText(IString(text)));
+    pump();
+  };
+  EXPECT_EQ(shown(page->eventList(0)), "*ULD");
+  EXPECT_FALSE(checked(page->secondEventSelector()));
+  EXPECT_EQ(shown(page->eventKeyList()), "CF04");
+  EXPECT_EQ(page->eventKeyList()->itemCount(), 71);
+  EXPECT_EQ(page->optionGui(0)->box()->state(), 0);
+
+  pick(page->eventList(0), "*SLP");
+  expectWritten("MOUBTN", "MOUBTN(*SLP CF04)");
+  // The second event goes right behind the first.
+  check(page->secondEventSelector());
+  pick(page->eventList(1), "*SLR");
+  expectWritten("MOUBTN", "MOUBTN(*SLP *SLR CF04)");
+  pick(page->eventKeyList(), "E15");
+  clickTo(page->optionGui(0), 2);
+  expectWritten("MOUBTN", "MOUBTN(*SLP *SLR E15 *NOQUEUE)");
+  keep("kw-moubtn-changed.png");
+  reverify();
+  expectWritten("MOUBTN", "MOUBTN(*SLP *SLR E15 *NOQUEUE)");
+  expectWritten("MOUBTN", "MOUBTN(*URP *URR E03 *QUEUE)");
+}
+
+// Other keywords' key lists have no event ids.
+TEST(EventKeyList, OffersTheEventIdsOnTheMouseButtonPageOnly) {
+  IFrameWindow frame(IString("kit"), 0x15b0);
+  IMultiCellCanvas canvas(0x15b1, &frame, &frame);
+  const struct {
+    unsigned keyword;
+    int entries;
+  } rows[] = {{145, 71}, {160, 55}};
+  for (const auto& r : rows) {
+    kwEventKeyList list(r.keyword, &canvas, 2, 2);
+    EXPECT_EQ(list.itemCount(), r.entries) << r.keyword;
+    for (const auto& [text, code] : {std::pair{"ROLLUP", 50}, std::pair{"CLEAR", 55}, std::pair{"CA01", 1}}) {
+      list.list()->select(list.list()->locateText(IString(text)));
+      EXPECT_EQ(list.selectionValue(), code) << text;
+    }
+  }
+}
+
+}  // namespace
