@@ -923,6 +923,111 @@ TEST_F(PropertiesWindowTest, TheWindowPageMovesAndSizesTheWindow) {
 
 namespace {
 
+// CONFIRM's exit window: *NOMSGLIN, *DFT and the reference to another
+// window record each change the WINDOW keyword, and the size list shows
+// the keyword as written.
+TEST_F(PropertiesWindowTest, TheWindowPageWritesOptionsDefaultPositionAndReference) {
+  using P = WindowPage;
+  open("dspf/CONFIRM.dds");  // CNFEXIT: WINDOW(10 20 5 40 *NOMSGLIN); CNFDLT: WINDOW(*DFT 7 44)
+  showWindow(reinterpret_cast<anynode*>(record("CNFEXIT")), 0);
+  pump();
+  auto* window = page<WindowPage>(pageid::window);
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->radio(P::definedId).isSelected());
+  EXPECT_EQ(window->spin(P::lineId).value(), 10);
+  EXPECT_EQ(window->spin(P::positionId).value(), 20);
+  EXPECT_EQ(window->spin(P::linesId).value(), 5);
+  EXPECT_EQ(window->spin(P::positionsId).value(), 40);
+  EXPECT_TRUE(window->box(P::noMessageLineId).isSelected());
+  EXPECT_FALSE(window->box(P::noRestoreCursorId).isSelected());
+  EXPECT_FALSE(window->box(P::defaultPositionId).isSelected());
+  EXPECT_FALSE(window->names(P::referenceNameId).isEnabled());
+  ASSERT_EQ(window->sizeList().count(), 1u);
+  EXPECT_STREQ(window->sizeList().itemText(0).c_str(), "WINDOW(10 20 5 40 *NOMSGLIN)");
+  keep("props-window-options.png");
+
+  auto windowLine = [this] { return linesWith(source(), "R CNFEXIT"); };
+  window->spin(P::linesId).spinTo(6);
+  leave(window->spin(P::linesId));
+  EXPECT_NE(windowLine().find("WINDOW(10 20 6 40 *NOMSGLIN)"), std::string::npos) << windowLine();
+  EXPECT_STREQ(window->sizeList().itemText(0).c_str(), "WINDOW(10 20 6 40 *NOMSGLIN)");
+  window->box(P::noRestoreCursorId).click();
+  pump();
+  EXPECT_STREQ(window->sizeList().itemText(0).c_str(), "WINDOW(10 20 6 40 *NOMSGLIN *NORSTCSR)");
+  window->box(P::noRestoreCursorId).click();
+  window->box(P::noMessageLineId).click();
+  window->box(P::defaultPositionId).click();
+  pump();
+  EXPECT_NE(windowLine().find("WINDOW(*DFT 6 40)"), std::string::npos) << windowLine();
+  EXPECT_FALSE(window->spin(P::lineId).isEnabled());
+  EXPECT_FALSE(window->radio(P::lineNumberId).isEnabled());
+  // The start given again takes the numbers shown.
+  window->box(P::defaultPositionId).click();
+  pump();
+  EXPECT_NE(windowLine().find("WINDOW(10 20 6 40)"), std::string::npos) << windowLine();
+
+  window->radio(P::referenceId).click();  // the first other window record
+  pump();
+  EXPECT_NE(windowLine().find("WINDOW(CNFDLT)"), std::string::npos) << windowLine();
+  EXPECT_FALSE(window->spin(P::linesId).isEnabled());
+  EXPECT_FALSE(window->box(P::defaultPositionId).isEnabled());
+  EXPECT_FALSE(window->box(P::noMessageLineId).isEnabled());
+  const std::string written = source();
+  closeWindow();
+  client.reset();
+  loadText(written, kDisplay);  // verifies with no error
+}
+
+// A window placed by program fields keeps them when its size changes; a
+// line chosen as a number replaces its field. A reference shows the record
+// it names with the definition's controls off.
+TEST_F(PropertiesWindowTest, TheWindowPageKeepsProgramFieldsAndShowsAReference) {
+  using P = WindowPage;
+  loadText("     A                                      DSPSIZ(24 80 *DS3)\n"
+           "     A          R POPUP                     WINDOW(&LIN &POS 5 40)\n"
+           "     A            LIN            3S 0P\n"
+           "     A            POS            3S 0P\n"
+           "     A                                  1  2'Choose'\n"
+           "     A          R POPUP2                    WINDOW(POPUP)\n"
+           "     A                                  1  2'More'\n",
+           kDisplay);
+  showWindow(reinterpret_cast<anynode*>(record("POPUP")), 0);
+  pump();
+  auto* window = page<WindowPage>(pageid::window);
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->radio(P::lineFieldId).isSelected());
+  EXPECT_EQ(window->names(P::lineFieldNameId).text().str(), "LIN");
+  EXPECT_EQ(window->names(P::positionFieldNameId).text().str(), "POS");
+  window->spin(P::positionsId).spinTo(44);
+  leave(window->spin(P::positionsId));
+  EXPECT_NE(linesWith(source(), "R POPUP ").find("WINDOW(&LIN &POS 5 44)"), std::string::npos) << source();
+  const std::string written = source();
+  window->radio(P::lineNumberId).click();
+  pump();
+  window->spin(P::lineId).spinTo(3);
+  leave(window->spin(P::lineId));
+  EXPECT_NE(linesWith(source(), "R POPUP ").find("WINDOW(3 &POS 5 44)"), std::string::npos) << source();
+
+  closeWindow();
+  showWindow(reinterpret_cast<anynode*>(record("POPUP2")), 0);
+  pump();
+  window = page<WindowPage>(pageid::window);
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->radio(P::referenceId).isSelected());
+  EXPECT_EQ(window->names(P::referenceNameId).text().str(), "POPUP");
+  EXPECT_TRUE(window->names(P::referenceNameId).isEnabled());
+  EXPECT_FALSE(window->box(P::defaultPositionId).isEnabled());
+  EXPECT_FALSE(window->spin(P::linesId).isEnabled());
+  EXPECT_STREQ(window->sizeList().itemText(0).c_str(), "WINDOW(POPUP)");
+  keep("props-window-reference.png");
+  closeWindow();
+  loadText(written, kDisplay);  // the fields still place the window
+}
+
+}  // namespace
+
+namespace {
+
 // The message subfile page of ADJWIN's message subfile: the message line,
 // the key and queue fields with the queue name's length, and the control
 // record's queue field, each written back.
