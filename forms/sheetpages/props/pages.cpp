@@ -1348,8 +1348,13 @@ IString TextConstantPage::toShown(const IString& literal, Literal& kind) {
   return shown;
 }
 
+ConstantPage::ConstantPage(unsigned long pageId, IWindow* parent, FieldNode& constant, unsigned long top)
+    : BasicsConstantPage(parent, &constant, pageId, top) {}
+
 TextConstantPage::TextConstantPage(IWindow* parent, TextConstantNode& constant)
-    : PropertyPage(pageid::textConstant, parent), constant(constant), text(kwWidget::nextWindowId(), this, this) {
+    : ConstantPage(pageid::textConstant, parent, constant, 5),
+      constant(constant),
+      text(kwWidget::nextWindowId(), this, this) {
   label(kTextLabel, 2, 2);
   text.setMinimumSize(ISize(300, text.font().maxCharHeight() + 10));
   addToCell(&text, 4, 2, 4, 1);
@@ -1359,11 +1364,7 @@ TextConstantPage::TextConstantPage(IWindow* parent, TextConstantNode& constant)
                                               pageText(labels[i]));
     addToCell(kinds[i].get(), 4 + static_cast<unsigned long>(i), 3);
   }
-  positions = std::make_unique<FieldPositionGroup>(this, constant);
-  addToCell(positions.get(), 2, 5, 6, 1);
-  setColumnWidth(3, 10);
-  setRowHeight(4, 10);
-  fillBeyond(7, 5);
+  setRowHeight(4, 7);
   relay.watch(&text);
   relay.onLeave = [this](IWindow* control, Leave) {
     if (control == &text) writeText();
@@ -1385,7 +1386,7 @@ TextConstantPage::TextConstantPage(IWindow* parent, TextConstantNode& constant)
       }
     return 0;
   };
-  refreshPage(kFullRefresh, nullptr);
+  showText();
 }
 
 void TextConstantPage::writeText() {
@@ -1411,26 +1412,17 @@ void TextConstantPage::writeText() {
   constant.setDFTKeyword(kind == plain ? text.text().c_str() : literal.c_str(), 1);
 }
 
-int TextConstantPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
+int TextConstantPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+  showText();
+  return ConstantPage::refreshPage(id, data);
+}
+
+void TextConstantPage::showText() {
   Literal kind = plain;
   ND_Keyword* dft = constant.findKeyword(TK_DFT);
   written = dft && dft->firstParm ? KeywordNode(dft).parameterAsString(dft->firstParm, nullptr) : constant.asText();
   text.setText(toShown(written, kind));
   for (int i = 0; i < 3; ++i) kinds[i]->select(i == kind);
-  positions->refresh(id);
-  return 1;
-}
-
-ConstantPage::ConstantPage(unsigned long pageId, IWindow* parent, FieldNode& constant)
-    : SummaryPage(pageId, parent, constant, 0) {
-  positions = std::make_unique<FieldPositionGroup>(this, constant);
-  addToCell(positions.get(), 2, 4, 6, 1);
-  setRowHeight(5, 10);
-}
-
-int ConstantPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
-  positions->refresh(id);
-  return SummaryPage::refreshPage(id, data);
 }
 
 // ---- option indicators --------------------------------------------------------

@@ -17,6 +17,7 @@
 #include "forms/formshell/basicdialog.h"
 #include "forms/sheetpages/kit/converters.h"
 #include "forms/sheetpages/kit/validatekit.h"
+#include "forms/sheetpages/nodepages/constantbasics.h"
 #include "forms/sheetpages/nodepages/filebasics.h"
 #include "forms/sheetpages/nodepages/printerattributes.h"
 #include "forms/sheetpages/nodepages/printerfile.h"
@@ -338,16 +339,23 @@ class DisplayAttributesPage : public KeywordListPage {
   IComboBox fieldNames;
 };
 
-// Position and text of a text constant; the text typed is checked and
-// converted to its literal before it reaches the constant.
-class TextConstantPage : public PropertyPage {
+// The first page of a constant that a keyword or a message gives: its
+// place, description and PAGNBR indicators.
+class ConstantPage : public BasicsConstantPage {
+ public:
+  ConstantPage(unsigned long pageId, IWindow* parent, FieldNode& constant, unsigned long top = 2);
+};
+
+// A text constant's page: its text in one of three literal forms (plain,
+// hexadecimal, graphic), written on focus loss or a change of form, above
+// the rows every constant page has.
+class TextConstantPage : public ConstantPage {
  public:
   enum Literal { plain, hexadecimal, graphic };
   TextConstantPage(IWindow* parent, TextConstantNode& constant);
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
   IEntryField& textEntry() { return text; }
   IRadioButton& literalButton(Literal kind) { return *kinds[kind]; }
-  FieldPositionGroup& positionGroup() { return *positions; }
   // The literal of a text shown as `kind`, or 0 and the message id that
   // refuses the text.
   static unsigned long toLiteral(const IString& shown, Literal kind, IString& literal);
@@ -355,21 +363,11 @@ class TextConstantPage : public PropertyPage {
 
  private:
   void writeText();
+  void showText();
   TextConstantNode& constant;
   IEntryField text;
   std::unique_ptr<IRadioButton> kinds[3];
-  std::unique_ptr<FieldPositionGroup> positions;
   IString written;
-};
-
-// Position of a constant given by a keyword or a message, and its keywords.
-class ConstantPage : public SummaryPage {
- public:
-  ConstantPage(unsigned long pageId, IWindow* parent, FieldNode& constant);
-  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
-
- private:
-  std::unique_ptr<FieldPositionGroup> positions;
 };
 
 // The option indicators of a node: up to nine conditions (lines) of up to

@@ -15,6 +15,10 @@
 #include <sstream>
 
 #include "forms/formshell/settings.h"
+#include "forms/sheetpages/kit/gui.h"
+#include "forms/sheetpages/kit/nodetext.h"
+#include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/nodepages/descriptiongroup.h"
 #include "forms/sheetpages/nodepages/datetimebasics.h"
 #include "forms/sheetpages/nodepages/editing.h"
 #include "forms/sheetpages/props/tests/propsfixture.h"
@@ -170,6 +174,57 @@ TEST_F(PropertiesWindowTest, AConstantsTextIsConvertedToItsLiteralAndAnEmptyOneR
   closeWindow();
   client.reset();
   loadText(written, kDisplay);
+}
+
+// Every constant's first page has the same rows under its own: the place
+// and the description of a text constant, the place and the PAGNBR
+// indicators of a printer's page number.
+TEST_F(PropertiesWindowTest, TheConstantPagesShareThePlaceAndTheDescription) {
+  open("dspf/ORDHDR.dds");
+  DesignArea& area = designOf("HEADER");
+  choose(area, 4, 3);  // 'Order number . . .'
+  auto* text = page<TextConstantPage>(pageid::textConstant);
+  ASSERT_NE(text, nullptr);
+  ISpinButton* row = text->positionGroup()->rowOf(0);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->value(), 4);
+  EXPECT_EQ(text->positionGroup()->columnOf(0)->value(), 2);
+  row->spinTo(3);
+  leave(*row);
+  EXPECT_NE(source().find(" 3  2'Order number . . .'"), std::string::npos) << source();
+  pngTextGui* description = text->descriptionGroup()->gui();
+  ASSERT_NE(description, nullptr);
+  description->textControl()->entry()->setText("Order number label");
+  description->changed(description->textControl(), 1);
+  EXPECT_NE(source().find("'Order number . . .'\n     A                                      TEXT('Order number label')"),
+            std::string::npos)
+      << source();
+  EXPECT_FALSE(text->indicatorsEntry().isVisible());  // no page number here
+  keep("props-textconstant.png");
+  std::string written = source();
+  closeWindow();
+  client.reset();
+  loadText(written, kDisplay);  // verifies with no error
+
+  loadText("     A          R PAGEHDR                   SKIPB(3)\n"
+           "     A                                     2'Stock list'\n"
+           "     A                                    60'Page'\n"
+           "     A                                    66PAGNBR\n",
+           kPrinter);
+  ND_Field* pageNumber = nullptr;
+  for (auto* f = static_cast<ND_Field*>(QryFirst(record("PAGEHDR"), NT_FIELD)); f; f = static_cast<ND_Field*>(QryNxt(f)))
+    if (FieldNode(f).findKeyword(static_cast<tokens>(545))) pageNumber = f;  // PAGNBR
+  ASSERT_NE(pageNumber, nullptr);
+  showWindow(reinterpret_cast<anynode*>(pageNumber), 0);
+  pump();
+  auto* constant = page<ConstantPage>(pageid::textConstant);
+  ASSERT_NE(constant, nullptr);
+  EXPECT_TRUE(constant->indicatorsEntry().isVisible());
+  EXPECT_EQ(constant->indicatorsEntry().text().length(), 0u);  // the keyword is not conditioned
+  keep("props-pagenumber.png");
+  written = source();
+  closeWindow();
+  loadText(written, kPrinter);
 }
 
 TEST_F(PropertiesWindowTest, TheWindowFollowsTheFocusAndKeepsItsPlace) {
