@@ -16,11 +16,13 @@
 
 #include "forms/formshell/settings.h"
 #include "forms/sheetpages/kit/gui.h"
+#include "forms/sheetpages/kit/mapvallist.h"
 #include "forms/sheetpages/kit/nodetext.h"
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/nodepages/descriptiongroup.h"
 #include "forms/sheetpages/nodepages/datetimebasics.h"
 #include "forms/sheetpages/nodepages/editing.h"
+#include "forms/sheetpages/nodepages/mapvalues.h"
 #include "forms/sheetpages/props/tests/propsfixture.h"
 
 namespace {
@@ -225,6 +227,51 @@ TEST_F(PropertiesWindowTest, TheConstantPagesShareThePlaceAndTheDescription) {
   written = source();
   closeWindow();
   loadText(written, kPrinter);
+}
+
+// A date field with MAPVAL gets the mapped-values page after its first one:
+// a pair added there and typed is written into the keyword, the current
+// pair removed again, and the regenerated source verifies.
+TEST_F(PropertiesWindowTest, TheMappedValuesPageAddsEditsAndRemovesPairs) {
+  open("dspf/SHIPSCH.dds");  // PRMDAT: MAPVAL(('0001-01-01' *BLANK))
+  ND_Field* promised = field("SHIPDTL", "PRMDAT");
+  ASSERT_NE(promised, nullptr);
+  showWindow(reinterpret_cast<anynode*>(promised), 0);
+  pump();
+  const std::vector<unsigned long> shown = tabs();
+  ASSERT_GE(shown.size(), 2u);
+  EXPECT_EQ(shown[0], pageid::dateField);
+  EXPECT_EQ(shown[1], pageid::mapValues);
+  auto* mapped = page<MapValuesPage>(pageid::mapValues);
+  ASSERT_NE(mapped, nullptr);
+  kwMAPVAL_DisplayList* list = mapped->list();
+  ASSERT_EQ(list->rowsShown(), 1);
+  EXPECT_STREQ(list->cell(0, 0)->text().c_str(), "0001-01-01");
+  EXPECT_STREQ(list->cell(0, 1)->text().c_str(), "*BLANK");
+  EXPECT_FALSE(mapped->removeButton()->control()->isEnabled());  // the last pair stays
+
+  auto press = [](kwPushButton* button) { static_cast<IPushButton*>(button->control())->click(); };
+  auto mapval = [this] { return linesWith(joinedContinuations(source()), "MAPVAL"); };
+  press(mapped->addButton());
+  pump();
+  ASSERT_EQ(list->rowsShown(), 2);
+  ASSERT_TRUE(list->isEditing());
+  list->inPlaceEditor()->combo()->setText("9999-12-31");
+  list->endEdit();
+  pump();
+  EXPECT_NE(mapval().find("MAPVAL(('0001-01-01' *BLANK) ('9999-12-31' *CUR))"), std::string::npos) << mapval();
+  EXPECT_TRUE(mapped->removeButton()->control()->isEnabled());
+  keep("props-mapvalues.png");
+
+  list->setCurrentCell(list->cell(0, 0));
+  press(mapped->removeButton());
+  pump();
+  EXPECT_EQ(list->rowsShown(), 1);
+  EXPECT_NE(mapval().find("MAPVAL(('9999-12-31' *CUR))"), std::string::npos) << mapval();
+  const std::string written = source();
+  closeWindow();
+  client.reset();
+  loadText(written, kDisplay);  // verifies with no error
 }
 
 TEST_F(PropertiesWindowTest, TheWindowFollowsTheFocusAndKeepsItsPlace) {

@@ -1,0 +1,73 @@
+#include "forms/sheetpages/nodepages/mapvalues.h"
+
+#include "forms/formmodel/keywordnode.h"
+#include "forms/sheetpages/kit/component.h"
+#include "forms/sheetpages/kit/gui.h"
+#include "forms/sheetpages/kit/keywordguis.h"
+#include "forms/sheetpages/kit/mapvallist.h"
+#include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/nodepages/pagetexts.h"
+
+namespace {
+constexpr unsigned long kFirstHeading = 10944, kSecondHeading = 10945, kAddText = 10265, kRemoveText = 10267,
+                        kMapValuesHelp = 28246;
+constexpr MNotifier::ChangeId kKeywordChanged = 1072;
+
+// The list writes each pair into the keyword itself; the component only
+// carries the GUI and names the change the keyword announces.
+class MapValuesComponent : public pngComponent {
+ public:
+  MapValuesComponent() : pngComponent(nullptr) {}
+  int store(pngGui*) override { return 0; }
+  void load(pngGui*) override {}
+  MNotifier::ChangeId changeId() override { return kKeywordChanged; }
+  void setActive(int, int) override {}
+};
+
+// A resource text without its mnemonic mark.
+IString plainText(unsigned long id) {
+  std::string out;
+  for (const char c : std::string(pageText(id).c_str()))
+    if (c != '~') out += c;
+  return IString(out);
+}
+}  // namespace
+
+MapValuesPage::MapValuesPage(IWindow* parent, FieldNode* field)
+    : PropertyPage(pageId, parent),
+      fieldNode(field),
+      firstHeading(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kFirstHeading)),
+      secondHeading(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kSecondHeading)),
+      buttonCanvas(kwWidget::nextWindowId(), this, this),
+      component(std::make_unique<MapValuesComponent>()) {
+  addToCell(&firstHeading, 4, 2);
+  addToCell(&secondHeading, 5, 2);
+  pairs = new kwMAPVAL_DisplayList(this, 4, 4, 3);
+  add = new kwPushButton(plainText(kAddText), &buttonCanvas, 1, 2);
+  remove = new kwPushButton(plainText(kRemoveText), &buttonCanvas, 1, 4);
+  buttonCanvas.setRowHeight(1, 0, true);
+  buttonCanvas.setRowHeight(3, 7);
+  buttonCanvas.setRowHeight(5, 0, true);
+  addToCell(&buttonCanvas, 8, 4);
+  mapValuesGui = new kwMAPVAL_ParameterGui(component.get(), pairs, add, remove, check.get());
+  component->add(mapValuesGui);
+  setRowHeight(1, 7);
+  setRowHeight(3, 3);
+  setRowHeight(6, 7);
+  setColumnWidth(1, 7);
+  setColumnWidth(3, 3);
+  setColumnWidth(7, 7);
+  setColumnWidth(9, 7);
+  helpId_ = kMapValuesHelp;
+}
+
+MapValuesPage::~MapValuesPage() = default;
+
+void MapValuesPage::placeGuis() { component->place(); }
+
+int MapValuesPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificationData*) {
+  // The pair being typed stays in the editor; every other change reloads.
+  if (pairs->isEditing()) return true;
+  mapValuesGui->showNode(fieldNode);
+  return true;
+}
