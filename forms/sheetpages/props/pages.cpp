@@ -2942,6 +2942,30 @@ void WindowPage::choose(IWindow* c) {
   }
 }
 
+// A record that refers to another window takes that window's place and
+// size: its fields stay where they are inside it.
+void WindowPage::takeReferencedWindow(const std::string& name) {
+  FileNode file(record.designFile());
+  std::string wanted = name;
+  ND_Record* other = file.record(wanted.data());
+  auto* own = reinterpret_cast<ND_Record*>(record.pnode());
+  if (!other || other == own) return;
+  const _wdw_info_& there = other->recWindow[size];
+  const _wdw_info_& here = own->recWindow[size];
+  line.spinTo(there.startLine);
+  position.spinTo(there.startPos);
+  lines.spinTo(there.wdwLines);
+  positions.spinTo(there.wdwPositions);
+  ApplyWdwDelta(record.designFile(), own, size, static_cast<short>(there.startLine - here.startLine),
+                static_cast<short>(there.startPos - here.startPos), static_cast<short>(there.wdwLines - here.wdwLines),
+                static_cast<short>(there.wdwPositions - here.wdwPositions));
+  _wdw_info_& w = info.window[size];
+  w.startLine = static_cast<int16_t>(line.value());
+  w.startPos = static_cast<int16_t>(position.value());
+  w.wdwLines = static_cast<int16_t>(lines.value());
+  w.wdwPositions = static_cast<int16_t>(positions.value());
+}
+
 void WindowPage::writeOption(ICheckBox& box) {
   _wdw_info_& w = info.window[size];
   if (!(w.wdwFlags & WDW_IS_DEFINITION)) return;
@@ -2985,6 +3009,7 @@ void WindowPage::writeName(IComboBox& list) {
     if (fixedText(w.refName, sizeof w.refName) == text && !(w.wdwFlags & WDW_IS_DEFINITION)) return;
     std::snprintf(w.refName, sizeof w.refName, "%s", text.c_str());
     w.wdwFlags = static_cast<uint8_t>(w.wdwFlags & ~WDW_IS_DEFINITION);
+    takeReferencedWindow(text);
   } else if (&list == &lineFieldName) {
     std::snprintf(w.lineField, sizeof w.lineField, "%s", text.c_str());
     w.wdwFlags = static_cast<uint8_t>(w.wdwFlags & ~WDW_LINE_IS_NUMBER);

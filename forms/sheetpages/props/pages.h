@@ -558,6 +558,7 @@ class WindowPage : public PropertyPage {
   void choose(IWindow* control);
   void writeName(IComboBox& list);
   void writeOption(ICheckBox& box);
+  void takeReferencedWindow(const std::string& name);
   RecordNode& record;
   RecordWindowInfo info;
   unsigned short size = 99;

@@ -1071,6 +1071,10 @@ TEST_F(PropertiesWindowTest, TheWindowPageWritesOptionsDefaultPositionAndReferen
   window->radio(P::referenceId).click();  // the first other window record
   pump();
   EXPECT_NE(windowLine().find("WINDOW(CNFDLT)"), std::string::npos) << windowLine();
+  // The record takes the size of the window it refers to.
+  EXPECT_EQ(record("CNFEXIT")->recWindow[0].wdwLines, 7);
+  EXPECT_EQ(record("CNFEXIT")->recWindow[0].wdwPositions, 44);
+  EXPECT_EQ(window->spin(P::linesId).value(), 7);
   EXPECT_FALSE(window->spin(P::linesId).isEnabled());
   EXPECT_FALSE(window->box(P::defaultPositionId).isEnabled());
   EXPECT_FALSE(window->box(P::noMessageLineId).isEnabled());
