@@ -274,6 +274,40 @@ TEST_F(PropertiesWindowTest, TheMappedValuesPageAddsEditsAndRemovesPairs) {
   loadText(written, kDisplay);  // verifies with no error
 }
 
+// The MAPVAL switch of a date field's first page brings the mapped-values
+// page with the pair *CUR *CUR, and takes it away with the keyword.
+TEST_F(PropertiesWindowTest, TheMapvalSwitchBringsAndRemovesTheMappedValuesPage) {
+  open("dspf/SHIPSCH.dds");
+  ND_Field* delivery = field("SHIPDTL", "DLVDAT");  // DATFMT(*EUR), no MAPVAL
+  ASSERT_NE(delivery, nullptr);
+  showWindow(reinterpret_cast<anynode*>(delivery), 0);
+  pump();
+  auto has = [this](unsigned long id) {
+    const std::vector<unsigned long> shown = tabs();
+    return std::find(shown.begin(), shown.end(), id) != shown.end();
+  };
+  EXPECT_FALSE(has(pageid::mapValues));
+  auto* basics = page<DateTimeBasicsPage>(pageid::dateField);
+  ASSERT_NE(basics, nullptr);
+  ASSERT_NE(basics->mapValuesBox(), nullptr);
+  basics->mapValuesBox()->click();
+  pump();
+  ASSERT_TRUE(has(pageid::mapValues));
+  auto* mapped = page<MapValuesPage>(pageid::mapValues);
+  ASSERT_NE(mapped, nullptr);
+  ASSERT_EQ(mapped->list()->rowsShown(), 1);
+  EXPECT_STREQ(mapped->list()->cell(0, 0)->text().c_str(), "*CUR");
+  EXPECT_NE(linesWith(joinedContinuations(source()), "MAPVAL").find("MAPVAL((*CUR *CUR))"), std::string::npos)
+      << source();
+
+  basics = page<DateTimeBasicsPage>(pageid::dateField);
+  ASSERT_NE(basics, nullptr);
+  basics->mapValuesBox()->click();
+  pump();
+  EXPECT_FALSE(has(pageid::mapValues));
+  EXPECT_EQ(linesWith(source(), "MAPVAL").find("MAPVAL(*CUR"), std::string::npos) << source();
+}
+
 TEST_F(PropertiesWindowTest, TheWindowFollowsTheFocusAndKeepsItsPlace) {
   open("dspf/ORDHDR.dds");
   showWindow(reinterpret_cast<anynode*>(field("HEADER", "CUSTNO")), 0);
