@@ -56,6 +56,9 @@ MapValuesPage::MapValuesPage(IWindow* parent, FieldNode* field)
   setRowHeight(6, 7);
   setColumnWidth(1, 7);
   setColumnWidth(3, 3);
+  // The headings stand over the list's two columns.
+  setColumnWidth(4, pairs->cellWidth());
+  setColumnWidth(5, pairs->cellWidth());
   setColumnWidth(7, 7);
   setColumnWidth(9, 7);
   helpId_ = kMapValuesHelp;

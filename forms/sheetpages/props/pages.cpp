@@ -2847,6 +2847,18 @@ void WindowPage::show() {
   noRestoreCursor.select(here && (w.wdwFlags2 & WDW_NO_RESTORE_CURSOR));
   lineFieldName.setText(IString(fixedText(w.lineField, sizeof w.lineField)));
   positionFieldName.setText(IString(fixedText(w.posField, sizeof w.posField)));
+  // A start from a field the record does not offer as a window position is
+  // listed all the same, and said.
+  if (placed) {
+    const std::vector<std::string> offered = namesOf(record.allWindowPositionFields());
+    for (auto [isNumber, name, list] :
+         {std::tuple{(w.wdwFlags & WDW_LINE_IS_NUMBER) != 0, fixedText(w.lineField, sizeof w.lineField), &lineFieldName},
+          std::tuple{(w.wdwFlags & WDW_POS_IS_NUMBER) != 0, fixedText(w.posField, sizeof w.posField), &positionFieldName}}) {
+      if (isNumber || name.empty() || std::find(offered.begin(), offered.end(), name) != offered.end()) continue;
+      if (list->locateText(IString(name)) == IBaseListControl::notFound) list->addAsLast(IString(name));
+      showPageMessage(kMsgAttributeFieldUnknown, IString(name), record.name());
+    }
+  }
   referenceName.setText(IString(fixedText(w.refName, sizeof w.refName)));
   referenceName.enable(!here);
   all.enable(record.secondaryDisplaySizeDefined() != 0);

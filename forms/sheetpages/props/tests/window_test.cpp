@@ -1161,6 +1161,21 @@ TEST_F(PropertiesWindowTest, TheWindowPageKeepsProgramFieldsAndShowsAReference) 
   EXPECT_STREQ(window->sizeList().itemText(0).c_str(), "WINDOW(POPUP)");
   keep("props-window-reference.png");
   closeWindow();
+
+  // A start field the record does not offer (no longer a 3-digit P field)
+  // is listed all the same and said.
+  field("POPUP", "POS")->length = 5;
+  showWindow(reinterpret_cast<anynode*>(record("POPUP")), 0);
+  pump();
+  window = page<WindowPage>(pageid::window);
+  ASSERT_NE(window, nullptr);
+  EXPECT_NE(window->names(P::positionFieldNameId).locateText(IString("POS")), IBaseListControl::notFound);
+  window->refreshPage(1025, nullptr);  // the pages after it clear what was said while they were made
+  const std::string said = this->window().infoText().str();
+  EXPECT_NE(said.find("program field POS of record POPUP"), std::string::npos)
+      << this->window().infoText().str();
+  closeWindow();
+  field("POPUP", "POS")->length = 3;
   loadText(written, kDisplay);  // the fields still place the window
 }
 
