@@ -274,6 +274,32 @@ TEST_F(PropertiesWindowTest, TheMappedValuesPageAddsEditsAndRemovesPairs) {
   loadText(written, kDisplay);  // verifies with no error
 }
 
+// A field that takes its definition from a date field of the source and
+// carries MAPVAL of its own gets the mapped-values page after its
+// definition page.
+TEST_F(PropertiesWindowTest, AReferenceFieldWithMapvalGetsTheMappedValuesPage) {
+  loadText("     A                                      DSPSIZ(24 80 *DS3)\n"
+           "     A          R DATES\n"
+           "     A            FROMDT          L  B  3 20DATFMT(*ISO)\n"
+           "     A            TODT      R        B  4 20REFFLD(FROMDT)\n"
+           "     A                                      MAPVAL(('9999-12-31' *BLANK))\n",
+           kDisplay);
+  ND_Field* to = field("DATES", "TODT");
+  ASSERT_NE(to, nullptr);
+  showWindow(reinterpret_cast<anynode*>(to), 0);
+  pump();
+  const std::vector<unsigned long> shown = tabs();
+  const auto definition = std::find(shown.begin(), shown.end(), pageid::referenceDefinition);
+  ASSERT_NE(definition, shown.end());
+  ASSERT_NE(definition + 1, shown.end());
+  EXPECT_EQ(*(definition + 1), pageid::mapValues);
+  auto* mapped = page<MapValuesPage>(pageid::mapValues);
+  ASSERT_NE(mapped, nullptr);
+  ASSERT_EQ(mapped->list()->rowsShown(), 1);
+  EXPECT_STREQ(mapped->list()->cell(0, 0)->text().c_str(), "9999-12-31");
+  closeWindow();
+}
+
 // The MAPVAL switch of a date field's first page brings the mapped-values
 // page with the pair *CUR *CUR, and takes it away with the keyword.
 TEST_F(PropertiesWindowTest, TheMapvalSwitchBringsAndRemovesTheMappedValuesPage) {
