@@ -12,7 +12,7 @@
 class kwMAPVAL_DisplayList;
 class kwMAPVAL_ParameterGui;
 class kwPushButton;
-class kwValidation;
+class kwMAPVAL_Validation;
 class pngComponent;
 
 class MapValuesPage : public PropertyPage {
@@ -32,10 +32,11 @@ class MapValuesPage : public PropertyPage {
   FieldNode* fieldNode;
   IStaticText firstHeading, secondHeading;
   IMultiCellCanvas buttonCanvas;
-  std::unique_ptr<kwValidation> check;
   std::unique_ptr<pngComponent> component;
   kwMAPVAL_DisplayList* pairs = nullptr;
   kwPushButton* add = nullptr;
   kwPushButton* remove = nullptr;
+  // The value check, owned by the GUI.
+  kwMAPVAL_Validation* check = nullptr;
   kwMAPVAL_ParameterGui* mapValuesGui = nullptr;
 };

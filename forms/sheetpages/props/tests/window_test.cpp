@@ -256,6 +256,15 @@ TEST_F(PropertiesWindowTest, TheMappedValuesPageAddsEditsAndRemovesPairs) {
   pump();
   ASSERT_EQ(list->rowsShown(), 2);
   ASSERT_TRUE(list->isEditing());
+  // Values that do not fit the field's *ISO format are refused; the pair
+  // keeps what it had.
+  for (const char* refused : {"2026-02-30", "31.12.9999", "9999-13-01", "99-12-31"}) {
+    list->inPlaceEditor()->combo()->setText(refused);
+    list->commitEdit();
+    pump();
+    EXPECT_STREQ(list->cell(1, 0)->text().c_str(), "*CUR") << refused;
+    EXPECT_EQ(mapval().find(refused), std::string::npos) << refused;
+  }
   list->inPlaceEditor()->combo()->setText("9999-12-31");
   list->endEdit();
   pump();
