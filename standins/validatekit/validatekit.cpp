@@ -175,3 +175,48 @@ unsigned long kwBARCODE_CheckDigitValidation::validate(const IString& text) {
   if (const unsigned long code = kwHexStringValidation::validate(text)) return code;
   return IString::upperCase(IString::strip(text)) == "FF" ? vkmsg::kTooLong : 0;
 }
+
+// ---- mapped values ---------------------------------------------------------------
+
+unsigned long kwMAPVAL_Validation::validate(const IString& text) {
+  const std::string value(text.c_str(), text.length());
+  if (pattern.empty() || value == "*BLANK" || value == "*CUR") return 0;
+  if (value.size() != pattern.size()) return vkmsg::kNotOfTheFormat;
+  // Each kind of digit run read as its number.
+  long year = -1, month = -1, day = -1, yearDay = -1, hour = -1, minute = -1, second = -1;
+  int yearDigits = 0;
+  bool afternoonMarker = false;
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    const char p = pattern[i], c = value[i];
+    if (pattern.compare(i, 2, "AM") == 0) {
+      if ((c != 'A' && c != 'P') || value[i + 1] != 'M') return vkmsg::kNotOfTheFormat;
+      afternoonMarker = true;
+      ++i;
+      continue;
+    }
+    long* into = p == 'y' ? &year : p == 'M' ? &month : p == 'd' ? &day : p == 'D' ? &yearDay : p == 'h' ? &hour
+                 : p == 'i' ? &minute : p == 's' ? &second : nullptr;
+    if (!into && p != 'n') {
+      if (c != p) return vkmsg::kNotOfTheFormat;
+      continue;
+    }
+    if (!std::isdigit(static_cast<unsigned char>(c))) return vkmsg::kNotOfTheFormat;
+    if (!into) continue;
+    *into = (*into < 0 ? 0 : *into * 10) + (c - '0');
+    if (p == 'y') ++yearDigits;
+  }
+  const bool leap = year >= 0 && (yearDigits == 2 ? year % 4 == 0 : (year % 4 == 0 && (year % 100 != 0 || year % 400 == 0)));
+  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (yearDigits == 4 && year < 1) return vkmsg::kNotOfTheFormat;
+  if (month >= 0 && (month < 1 || month > 12)) return vkmsg::kNotOfTheFormat;
+  if (day >= 0) {
+    const int last = month >= 1 ? kDays[month - 1] + (month == 2 && leap ? 1 : 0) : 31;
+    if (day < 1 || day > last) return vkmsg::kNotOfTheFormat;
+  }
+  if (yearDay >= 0 && (yearDay < 1 || yearDay > (leap ? 366 : 365))) return vkmsg::kNotOfTheFormat;
+  if (afternoonMarker && hour >= 0 && (hour < 1 || hour > 12)) return vkmsg::kNotOfTheFormat;
+  if (minute > 59 || second > 59 || hour > 24) return vkmsg::kNotOfTheFormat;
+  // 24 o'clock is the end of the day, no later.
+  if (hour == 24 && (minute > 0 || second > 0)) return vkmsg::kNotOfTheFormat;
+  return 0;
+}

@@ -34,6 +34,21 @@ inline std::string linesWith(const std::string& text, const std::string& what) {
   return out;
 }
 
+// The source with each keyword continued by "-" joined into one line again.
+inline std::string joinedContinuations(const std::string& text) {
+  std::string joined;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text.compare(i, 2, "-\n") == 0) {
+      i += 2;
+      while (i < text.size() && (text[i] == ' ' || text[i] == 'A')) ++i;
+      --i;
+      continue;
+    }
+    joined += text[i];
+  }
+  return joined;
+}
+
 
 class DesignTest : public ::testing::Test {
  protected:

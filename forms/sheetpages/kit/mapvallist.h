@@ -56,6 +56,8 @@ class kwMAPVAL_DisplayList : public kwWidget, public IMouseHandler, public IKeyb
   kwMAPVAL_Cell* cell(int row, int column) const { return cells[column][row].get(); }
   kwMAPVAL_Cell* currentCell() const { return current; }
   int rowsShown() const { return rowsInUse; }
+  // The width of each of the two columns, in pixels.
+  unsigned long cellWidth() const { return columnWidth; }
   kwTextComboBox* inPlaceEditor() const { return editor.get(); }
   bool isEditing() const;
 

@@ -3,6 +3,8 @@
 // on the kwValidation operations and the constructors and setters here.
 #pragma once
 
+#include <string>
+
 #include "forms/sheetpages/kit/validation.h"
 
 class AnyNode;
@@ -22,6 +24,7 @@ constexpr unsigned long kNameTooLong = 24569;         // text
 constexpr unsigned long kNotADecimalNumber = 24570;   // text
 constexpr unsigned long kTooManyDigits = 24571;       // text
 constexpr unsigned long kTooManyDecimals = 24572;     // text
+constexpr unsigned long kNotOfTheFormat = 24573;      // text
 }  // namespace vkmsg
 
 // A whole number within limits; 24025 out of them.
@@ -177,4 +180,18 @@ class kwBARCODE_CheckDigitValidation : public kwHexStringValidation {
  public:
   kwBARCODE_CheckDigitValidation() : kwHexStringValidation(1, 2) {}
   unsigned long validate(const IString& text) override;
+};
+
+// A mapped value of a date, time or timestamp field: *BLANK, *CUR or a value
+// written in the field's format. The format is a pattern: y year digit, M
+// month, d day, D day of the year, h hour, i minute, s second, n fraction
+// digit, "AM" the morning or afternoon marker; any other character stands
+// for itself. Without a format every value passes.
+class kwMAPVAL_Validation : public kwValidation {
+ public:
+  void setFormat(const IString* format) { pattern = format ? std::string(format->c_str()) : std::string(); }
+  unsigned long validate(const IString& text) override;
+
+ private:
+  std::string pattern;
 };

@@ -17,8 +17,8 @@ constexpr tokens kPagnbr = static_cast<tokens>(545);
 constexpr unsigned kFirstSpacing = 552, kLastSpacing = 555;  // SKIPA, SKIPB, SPACEA, SPACEB
 }  // namespace
 
-BasicsConstantPage::BasicsConstantPage(IWindow* parent, FieldNode* constant)
-    : PropertyPage(pageId, parent),
+BasicsConstantPage::BasicsConstantPage(IWindow* parent, FieldNode* constant, unsigned long id, unsigned long top)
+    : PropertyPage(id, parent),
       constant(constant),
       position(std::make_unique<FieldPositionGroup>(this, *constant)),
       description(std::make_unique<DescriptionGroup>(this, constant, 0)),
@@ -26,13 +26,16 @@ BasicsConstantPage::BasicsConstantPage(IWindow* parent, FieldNode* constant)
       indicatorsLabel(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kIndicatorsLabel)),
       indicators(kwWidget::nextWindowId(), this, this) {
   indicators.setReadOnly(true);
-  addToCell(position.get(), 2, 2, 5);
-  addToCell(description.get(), 2, 4, 6);
-  const bool pageNumber = reinterpret_cast<ND_Field*>(constant->pnode())->fieldKind == FT_PAGNBR_CONSTANT;
+  addToCell(position.get(), 2, top, 5);
+  addToCell(description.get(), 2, top + 2, 6);
+  // The page number of a printer file: a constant of that kind, or one that
+  // the scanner left as a plain constant carrying the PAGNBR keyword.
+  const bool pageNumber = reinterpret_cast<ND_Field*>(constant->pnode())->fieldKind == FT_PAGNBR_CONSTANT ||
+                          (DDSModel::ddsType() == DDS_PRTF && constant->findKeyword(kPagnbr));
   if (pageNumber) {
-    addToCell(&indicatorsLabel, 2, 6);
-    addToCell(&indicators, 4, 6);
-    addToCell(&indicatorButton, 6, 6);
+    addToCell(&indicatorsLabel, 2, top + 4);
+    addToCell(&indicators, 4, top + 4);
+    addToCell(&indicatorButton, 6, top + 4);
   } else {
     indicatorsLabel.hide();
     indicators.hide();
@@ -43,8 +46,10 @@ BasicsConstantPage::BasicsConstantPage(IWindow* parent, FieldNode* constant)
   setColumnWidth(5, 7);
   setColumnWidth(7, defaultCellWidth, true);
   setRowHeight(1, 7);
-  setRowHeight(3, 7);
-  setRowHeight(5, 7);
+  setRowHeight(top + 1, 7);
+  setRowHeight(top + 3, 7);
+  // The space left below the last row, so that the groups keep their size.
+  setRowHeight(top + 5, 1, true);
   helpId_ = DDSModel::ddsType() == DDS_PRTF ? kConstantHelpPrinter : kConstantHelpDisplay;
   ICommandHandler::handleEventsFor(this);
 }

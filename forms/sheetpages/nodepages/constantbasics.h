@@ -1,6 +1,7 @@
 // The first page of a constant: where it stands, its description and, for
 // the page-number constant of a printer file, the option indicators of
-// its PAGNBR keyword.
+// its PAGNBR keyword. The pages of text and message constants are built on
+// it and put their own rows above these, from row 2 to `top` - 1.
 #pragma once
 
 #include <memory>
@@ -15,8 +16,8 @@ class FieldPositionGroup;
 
 class BasicsConstantPage : public PropertyPage, public ICommandHandler {
  public:
-  static constexpr unsigned long pageId = 869, indicatorButtonId = 338;
-  BasicsConstantPage(IWindow* parent, FieldNode* constant);
+  static constexpr unsigned long windowId = 869, indicatorButtonId = 338;
+  BasicsConstantPage(IWindow* parent, FieldNode* constant, unsigned long id = windowId, unsigned long top = 2);
   ~BasicsConstantPage() override;
   void placeGuis() override;
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;

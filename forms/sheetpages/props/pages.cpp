@@ -1348,8 +1348,13 @@ IString TextConstantPage::toShown(const IString& literal, Literal& kind) {
   return shown;
 }
 
+ConstantPage::ConstantPage(unsigned long pageId, IWindow* parent, FieldNode& constant, unsigned long top)
+    : BasicsConstantPage(parent, &constant, pageId, top) {}
+
 TextConstantPage::TextConstantPage(IWindow* parent, TextConstantNode& constant)
-    : PropertyPage(pageid::textConstant, parent), constant(constant), text(kwWidget::nextWindowId(), this, this) {
+    : ConstantPage(pageid::textConstant, parent, constant, 5),
+      constant(constant),
+      text(kwWidget::nextWindowId(), this, this) {
   label(kTextLabel, 2, 2);
   text.setMinimumSize(ISize(300, text.font().maxCharHeight() + 10));
   addToCell(&text, 4, 2, 4, 1);
@@ -1359,11 +1364,7 @@ TextConstantPage::TextConstantPage(IWindow* parent, TextConstantNode& constant)
                                               pageText(labels[i]));
     addToCell(kinds[i].get(), 4 + static_cast<unsigned long>(i), 3);
   }
-  positions = std::make_unique<FieldPositionGroup>(this, constant);
-  addToCell(positions.get(), 2, 5, 6, 1);
-  setColumnWidth(3, 10);
-  setRowHeight(4, 10);
-  fillBeyond(7, 5);
+  setRowHeight(4, 7);
   relay.watch(&text);
   relay.onLeave = [this](IWindow* control, Leave) {
     if (control == &text) writeText();
@@ -1385,7 +1386,7 @@ TextConstantPage::TextConstantPage(IWindow* parent, TextConstantNode& constant)
       }
     return 0;
   };
-  refreshPage(kFullRefresh, nullptr);
+  showText();
 }
 
 void TextConstantPage::writeText() {
@@ -1411,26 +1412,17 @@ void TextConstantPage::writeText() {
   constant.setDFTKeyword(kind == plain ? text.text().c_str() : literal.c_str(), 1);
 }
 
-int TextConstantPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
+int TextConstantPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+  showText();
+  return ConstantPage::refreshPage(id, data);
+}
+
+void TextConstantPage::showText() {
   Literal kind = plain;
   ND_Keyword* dft = constant.findKeyword(TK_DFT);
   written = dft && dft->firstParm ? KeywordNode(dft).parameterAsString(dft->firstParm, nullptr) : constant.asText();
   text.setText(toShown(written, kind));
   for (int i = 0; i < 3; ++i) kinds[i]->select(i == kind);
-  positions->refresh(id);
-  return 1;
-}
-
-ConstantPage::ConstantPage(unsigned long pageId, IWindow* parent, FieldNode& constant)
-    : SummaryPage(pageId, parent, constant, 0) {
-  positions = std::make_unique<FieldPositionGroup>(this, constant);
-  addToCell(positions.get(), 2, 4, 6, 1);
-  setRowHeight(5, 10);
-}
-
-int ConstantPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
-  positions->refresh(id);
-  return SummaryPage::refreshPage(id, data);
 }
 
 // ---- option indicators --------------------------------------------------------
@@ -2632,7 +2624,8 @@ int SubfilePage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationDat
 namespace {
 constexpr unsigned long kDefinedLabel = 11591, kReferenceLabel = 11592, kStartLineLabel = 11593,
                         kStartPositionLabel = 11594, kNumberLabel = 11595, kFieldLabel = 11596,
-                        kWindowLinesLabel = 11597, kWindowPositionsLabel = 11598, kAllSizesLabel = 11599;
+                        kWindowLinesLabel = 11597, kWindowPositionsLabel = 11598, kAllSizesLabel = 11599,
+                        kDefaultPositionLabel = 10254, kNoMessageLineLabel = 10258, kNoRestoreCursorLabel = 10259;
 
 // The names of a blank-separated list.
 std::vector<std::string> namesOf(const IString& list) {
@@ -2671,13 +2664,18 @@ WindowPage::WindowPage(IWindow* parent, RecordNode& record)
       referenceName(referenceNameId, this, this, IRectangle(), IComboBox::dropDown),
       lineFieldName(lineFieldNameId, &lineRow, this, IRectangle(), IComboBox::dropDown),
       positionFieldName(positionFieldNameId, &positionRow, this, IRectangle(), IComboBox::dropDown),
+      defaultPosition(defaultPositionId, this, this, IRectangle(), pageText(kDefaultPositionLabel)),
+      noMessageLine(noMessageLineId, this, this, IRectangle(), pageText(kNoMessageLineLabel)),
+      noRestoreCursor(noRestoreCursorId, this, this, IRectangle(), pageText(kNoRestoreCursorLabel)),
       all(allSizesId, this, this, IRectangle(), pageText(kAllSizesLabel)),
+      sizes(sizeListId, this, this),
       nameCheck(std::make_unique<kwFieldNameValidation>(0, nullptr)) {
   addToCell(&defined, 2, 2, 3, 1);
-  label(kStartLineLabel, 3, 3);
-  addToCell(&lineRow, 4, 3, 2, 1);
-  label(kStartPositionLabel, 3, 4);
-  addToCell(&positionRow, 4, 4, 2, 1);
+  addToCell(&defaultPosition, 3, 3, 2, 1);
+  label(kStartLineLabel, 3, 4);
+  addToCell(&lineRow, 4, 4, 2, 1);
+  label(kStartPositionLabel, 3, 5);
+  addToCell(&positionRow, 4, 5, 2, 1);
   for (auto [row, number, spin, field, name] :
        {std::tuple{&lineRow, &lineNumber, &line, &lineField, &lineFieldName},
         std::tuple{&positionRow, &positionNumber, &position, &positionField, &positionFieldName}}) {
@@ -2687,18 +2685,21 @@ WindowPage::WindowPage(IWindow* parent, RecordNode& record)
     row->addToCell(name, 5, 1);
     row->setColumnWidth(3, 12);
   }
-  label(kWindowLinesLabel, 3, 5);
-  addToCell(&lines, 4, 5);
-  label(kWindowPositionsLabel, 3, 6);
-  addToCell(&positions, 4, 6);
-  addToCell(&reference, 2, 8, 2, 1);
-  addToCell(&referenceName, 4, 8, 2, 1);
-  addToCell(&all, 2, 10, 4, 1);
+  label(kWindowLinesLabel, 3, 6);
+  addToCell(&lines, 4, 6);
+  label(kWindowPositionsLabel, 3, 7);
+  addToCell(&positions, 4, 7);
+  addToCell(&reference, 2, 9, 2, 1);
+  addToCell(&referenceName, 4, 9, 2, 1);
+  addToCell(&noMessageLine, 2, 11, 2, 1);
+  addToCell(&noRestoreCursor, 4, 11, 2, 1);
+  addToCell(&all, 2, 12, 4, 1);
+  addToCell(&sizes, 2, 14, 4, 1);
+  sizes.setMinimumSize(ISize(360, 50));
   setColumnWidth(1, 10);
   setColumnWidth(2, 20);
-  setRowHeight(7, 10);
-  setRowHeight(9, 10);
-  fillBeyond(5, 10);
+  for (unsigned long r : {8ul, 10ul, 13ul}) setRowHeight(r, 10);
+  fillBeyond(5, 14);
   for (ISpinButton* s : {&line, &position, &lines, &positions}) {
     s->setRange(1, 132);
     sizeSpin(*s, 3);
@@ -2708,11 +2709,8 @@ WindowPage::WindowPage(IWindow* parent, RecordNode& record)
     c->setLimit(10);
     relay.watch(c);
   }
-  // The size in use: the file's primary display size.
+  // The size in use at first: the file's primary display size.
   size = record.primaryDisplaySize() ? 1 : 0;
-  info = record.windowInfo();
-  for (const std::string& name : namesOf(record.allWindowDefinitionRecords(size)))
-    if (name != record.name().str()) referenceName.addAsLast(IString(name));
   for (const std::string& name : namesOf(record.allWindowPositionFields())) {
     lineFieldName.addAsLast(IString(name));
     positionFieldName.addAsLast(IString(name));
@@ -2753,6 +2751,10 @@ IComboBox& WindowPage::names(unsigned long id) {
   return id == referenceNameId ? referenceName : id == lineFieldNameId ? lineFieldName : positionFieldName;
 }
 
+ICheckBox& WindowPage::box(unsigned long id) {
+  return id == defaultPositionId ? defaultPosition : id == noMessageLineId ? noMessageLine : noRestoreCursor;
+}
+
 void WindowPage::enablePositionChoices(int on) {
   for (IRadioButton* r : {&lineNumber, &lineField, &positionNumber, &positionField}) r->enable(on != 0);
   line.enable(false);
@@ -2771,7 +2773,7 @@ static void readWindowKeyword(_wdw_info_& w) {
   int place = 0;
   for (ND_Parm* p = keyword->firstParm; p; p = p->next) {
     const std::string text = parameterText(p);
-    if (place == 0 && p->parmType == PAR_RECORD_NAME) {
+    if (place == 0 && (p->parmType == PAR_RECORD_NAME || p->parmType == PAR_REF_RECORD_NAME)) {
       std::snprintf(w.refName, sizeof w.refName, "%s", text.c_str());
       w.wdwFlags = flags;
       return;
@@ -2811,11 +2813,19 @@ void WindowPage::show() {
     if (!each.wdwKeyword) each.wdwKeyword = record.findKeyword(TK_WINDOW);
     readWindowKeyword(each);
   }
-  const _wdw_info_& w = info.window[size < 2 ? size : 0];
+  if (size > 1) size = 0;
+  // Both sizes share one keyword: the size list shows only the primary one.
+  if (info.sameWindow) size = record.primaryDisplaySize() ? 1 : 0;
+  const _wdw_info_& w = info.window[size];
+  referenceName.removeAll();
+  for (const std::string& name : namesOf(record.allWindowDefinitionRecords(size)))
+    if (name != record.name().str()) referenceName.addAsLast(IString(name));
   const bool here = (w.wdwFlags & WDW_IS_DEFINITION) != 0;
   const bool placed = here && !(w.wdwFlags & WDW_DEFAULT_POS);
   defined.select(here);
   reference.select(!here);
+  defaultPosition.enable(here);
+  defaultPosition.select(here && (w.wdwFlags & WDW_DEFAULT_POS));
   enablePositionChoices(placed ? 1 : 0);
   lineNumber.select(!placed || (w.wdwFlags & WDW_LINE_IS_NUMBER));
   lineField.select(placed && !(w.wdwFlags & WDW_LINE_IS_NUMBER));
@@ -2831,14 +2841,47 @@ void WindowPage::show() {
   if (w.startPos > 0) position.spinTo(w.startPos);
   if (w.wdwLines > 0) lines.spinTo(w.wdwLines);
   if (w.wdwPositions > 0) positions.spinTo(w.wdwPositions);
-  lines.enable(here);
-  positions.enable(here);
+  for (IWindow* c : std::initializer_list<IWindow*>{&lines, &positions, &noMessageLine, &noRestoreCursor})
+    c->enable(here);
+  noMessageLine.select(here && (w.wdwFlags & WDW_NO_MSG_LINE));
+  noRestoreCursor.select(here && (w.wdwFlags2 & WDW_NO_RESTORE_CURSOR));
   lineFieldName.setText(IString(fixedText(w.lineField, sizeof w.lineField)));
   positionFieldName.setText(IString(fixedText(w.posField, sizeof w.posField)));
+  // A start from a field the record does not offer as a window position is
+  // listed all the same, and said.
+  if (placed) {
+    const std::vector<std::string> offered = namesOf(record.allWindowPositionFields());
+    for (auto [isNumber, name, list] :
+         {std::tuple{(w.wdwFlags & WDW_LINE_IS_NUMBER) != 0, fixedText(w.lineField, sizeof w.lineField), &lineFieldName},
+          std::tuple{(w.wdwFlags & WDW_POS_IS_NUMBER) != 0, fixedText(w.posField, sizeof w.posField), &positionFieldName}}) {
+      if (isNumber || name.empty() || std::find(offered.begin(), offered.end(), name) != offered.end()) continue;
+      if (list->locateText(IString(name)) == IBaseListControl::notFound) list->addAsLast(IString(name));
+      showPageMessage(kMsgAttributeFieldUnknown, IString(name), record.name());
+    }
+  }
   referenceName.setText(IString(fixedText(w.refName, sizeof w.refName)));
   referenceName.enable(!here);
   all.enable(record.secondaryDisplaySizeDefined() != 0);
+  fillSizeList();
   updating = 0;
+}
+
+// One entry per display size with a WINDOW keyword of its own, the primary
+// size first, each showing the keyword as written; the size in use is
+// selected.
+void WindowPage::fillSizeList() {
+  sizes.removeAll();
+  sizeOfEntry.clear();
+  const unsigned short primary = record.primaryDisplaySize() ? 1 : 0;
+  for (unsigned short s : {primary, static_cast<unsigned short>(1 - primary)}) {
+    if (s != primary && info.sameWindow) break;
+    if (s != primary && info.window[s].wdwKeyword == info.window[primary].wdwKeyword) break;
+    if (ND_Keyword* k = info.window[s].wdwKeyword) {
+      const unsigned long item = sizes.addAsLast(KeywordNode(k).asText());
+      sizeOfEntry.push_back(s);
+      if (s == size) sizes.select(item);
+    }
+  }
 }
 
 void WindowPage::applyWindowInfo() {
@@ -2880,9 +2923,22 @@ void WindowPage::choose(IWindow* c) {
     if (w.wdwPositions < 1) w.wdwPositions = static_cast<int16_t>(positions.value());
     applyWindowInfo();
   } else if (c == &reference && reference.isSelected()) {
-    // A reference needs the name of another window record first.
+    // A reference needs the name of another window record: the first one
+    // offered when none is typed yet.
     referenceName.enable(true);
+    IString typed = referenceName.text();
+    if (!typed.strip().length() && referenceName.count()) referenceName.setText(referenceName.itemText(0));
     writeName(referenceName);
+  } else if (c == &defaultPosition || c == &noMessageLine || c == &noRestoreCursor) {
+    writeOption(*static_cast<ICheckBox*>(c));
+  } else if (c == &sizes) {
+    const unsigned long item = sizes.selection();
+    if (item == IBaseListControl::notFound || item >= sizeOfEntry.size()) return;
+    const unsigned short chosen = sizeOfEntry[item];
+    if (chosen != size && chosen < 2) {
+      size = chosen;
+      show();
+    }
   } else if ((c == &lineNumber || c == &positionNumber) && static_cast<IRadioButton*>(c)->isSelected()) {
     const bool isLine = c == &lineNumber;
     w.wdwFlags = static_cast<uint8_t>(w.wdwFlags | (isLine ? WDW_LINE_IS_NUMBER : WDW_POS_IS_NUMBER));
@@ -2896,6 +2952,50 @@ void WindowPage::choose(IWindow* c) {
   } else if (c == &referenceName || c == &lineFieldName || c == &positionFieldName) {
     writeName(*static_cast<IComboBox*>(c));
   }
+}
+
+// A record that refers to another window takes that window's place and
+// size: its fields stay where they are inside it.
+void WindowPage::takeReferencedWindow(const std::string& name) {
+  FileNode file(record.designFile());
+  std::string wanted = name;
+  ND_Record* other = file.record(wanted.data());
+  auto* own = reinterpret_cast<ND_Record*>(record.pnode());
+  if (!other || other == own) return;
+  const _wdw_info_& there = other->recWindow[size];
+  const _wdw_info_& here = own->recWindow[size];
+  line.spinTo(there.startLine);
+  position.spinTo(there.startPos);
+  lines.spinTo(there.wdwLines);
+  positions.spinTo(there.wdwPositions);
+  ApplyWdwDelta(record.designFile(), own, size, static_cast<short>(there.startLine - here.startLine),
+                static_cast<short>(there.startPos - here.startPos), static_cast<short>(there.wdwLines - here.wdwLines),
+                static_cast<short>(there.wdwPositions - here.wdwPositions));
+  _wdw_info_& w = info.window[size];
+  w.startLine = static_cast<int16_t>(line.value());
+  w.startPos = static_cast<int16_t>(position.value());
+  w.wdwLines = static_cast<int16_t>(lines.value());
+  w.wdwPositions = static_cast<int16_t>(positions.value());
+}
+
+void WindowPage::writeOption(ICheckBox& box) {
+  _wdw_info_& w = info.window[size];
+  if (!(w.wdwFlags & WDW_IS_DEFINITION)) return;
+  auto flag = [&w](uint8_t bit, bool on) { w.wdwFlags = static_cast<uint8_t>(on ? (w.wdwFlags | bit) : (w.wdwFlags & ~bit)); };
+  const bool on = box.isSelected();
+  if (&box == &defaultPosition) {
+    flag(WDW_DEFAULT_POS, on);
+    // A start given again takes the numbers shown, unless a field gives it.
+    if (!on && !w.lineField[0]) flag(WDW_LINE_IS_NUMBER, true), w.startLine = static_cast<int16_t>(line.value());
+    if (!on && !w.posField[0]) flag(WDW_POS_IS_NUMBER, true), w.startPos = static_cast<int16_t>(position.value());
+  } else if (&box == &noMessageLine) {
+    flag(WDW_NO_MSG_LINE, on);
+  } else {
+    w.wdwFlags2 = static_cast<uint8_t>(on ? (w.wdwFlags2 | WDW_NO_RESTORE_CURSOR) : (w.wdwFlags2 & ~WDW_NO_RESTORE_CURSOR));
+  }
+  clearPageMessage();
+  UndoStep step;
+  applyWindowInfo();
 }
 
 void WindowPage::writeName(IComboBox& list) {
@@ -2921,6 +3021,7 @@ void WindowPage::writeName(IComboBox& list) {
     if (fixedText(w.refName, sizeof w.refName) == text && !(w.wdwFlags & WDW_IS_DEFINITION)) return;
     std::snprintf(w.refName, sizeof w.refName, "%s", text.c_str());
     w.wdwFlags = static_cast<uint8_t>(w.wdwFlags & ~WDW_IS_DEFINITION);
+    takeReferencedWindow(text);
   } else if (&list == &lineFieldName) {
     std::snprintf(w.lineField, sizeof w.lineField, "%s", text.c_str());
     w.wdwFlags = static_cast<uint8_t>(w.wdwFlags & ~WDW_LINE_IS_NUMBER);

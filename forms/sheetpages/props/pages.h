@@ -17,6 +17,7 @@
 #include "forms/formshell/basicdialog.h"
 #include "forms/sheetpages/kit/converters.h"
 #include "forms/sheetpages/kit/validatekit.h"
+#include "forms/sheetpages/nodepages/constantbasics.h"
 #include "forms/sheetpages/nodepages/filebasics.h"
 #include "forms/sheetpages/nodepages/printerattributes.h"
 #include "forms/sheetpages/nodepages/printerfile.h"
@@ -338,16 +339,23 @@ class DisplayAttributesPage : public KeywordListPage {
   IComboBox fieldNames;
 };
 
-// Position and text of a text constant; the text typed is checked and
-// converted to its literal before it reaches the constant.
-class TextConstantPage : public PropertyPage {
+// The first page of a constant that a keyword or a message gives: its
+// place, description and PAGNBR indicators.
+class ConstantPage : public BasicsConstantPage {
+ public:
+  ConstantPage(unsigned long pageId, IWindow* parent, FieldNode& constant, unsigned long top = 2);
+};
+
+// A text constant's page: its text in one of three literal forms (plain,
+// hexadecimal, graphic), written on focus loss or a change of form, above
+// the rows every constant page has.
+class TextConstantPage : public ConstantPage {
  public:
   enum Literal { plain, hexadecimal, graphic };
   TextConstantPage(IWindow* parent, TextConstantNode& constant);
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
   IEntryField& textEntry() { return text; }
   IRadioButton& literalButton(Literal kind) { return *kinds[kind]; }
-  FieldPositionGroup& positionGroup() { return *positions; }
   // The literal of a text shown as `kind`, or 0 and the message id that
   // refuses the text.
   static unsigned long toLiteral(const IString& shown, Literal kind, IString& literal);
@@ -355,21 +363,11 @@ class TextConstantPage : public PropertyPage {
 
  private:
   void writeText();
+  void showText();
   TextConstantNode& constant;
   IEntryField text;
   std::unique_ptr<IRadioButton> kinds[3];
-  std::unique_ptr<FieldPositionGroup> positions;
   IString written;
-};
-
-// Position of a constant given by a keyword or a message, and its keywords.
-class ConstantPage : public SummaryPage {
- public:
-  ConstantPage(unsigned long pageId, IWindow* parent, FieldNode& constant);
-  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
-
- private:
-  std::unique_ptr<FieldPositionGroup> positions;
 };
 
 // The option indicators of a node: up to nine conditions (lines) of up to
@@ -524,16 +522,19 @@ class WindowTitlePage : public LookKeywordListPage {
   unsigned long lastCheck = 0;
 };
 
-// The WINDOW keyword of a window record, for the display size in use: a
-// window defined here (its start as numbers or program-to-system fields,
-// its lines and positions) or one that refers to another window record.
-// Moves and size changes go to every display size when asked.
+// The WINDOW keyword of a window record, one display size at a time: a
+// window defined here (its start as numbers, program-to-system fields or
+// *DFT, its lines and positions, *NOMSGLIN and *NORSTCSR) or one that
+// refers to another window record. The size list shows the keyword of
+// each display size; choosing an entry edits that size. Moves and size
+// changes go to every display size when asked.
 class WindowPage : public PropertyPage {
  public:
   static constexpr unsigned long definedId = 422, referenceId = 436, referenceNameId = 437, lineNumberId = 423,
                                  lineId = 424, lineFieldId = 427, lineFieldNameId = 428, positionNumberId = 425,
                                  positionId = 426, positionFieldId = 429, positionFieldNameId = 430, linesId = 432,
-                                 positionsId = 434, allSizesId = 440;
+                                 positionsId = 434, defaultPositionId = 435, noMessageLineId = 438,
+                                 noRestoreCursorId = 439, allSizesId = 440, sizeListId = 441;
   WindowPage(IWindow* parent, RecordNode& record);
   ~WindowPage() override;
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
@@ -543,15 +544,21 @@ class WindowPage : public PropertyPage {
   ISpinButton& spin(unsigned long id);
   IRadioButton& radio(unsigned long id);
   IComboBox& names(unsigned long id);
+  // The *DFT, *NOMSGLIN and *NORSTCSR boxes.
+  ICheckBox& box(unsigned long id);
   ICheckBox& allSizes() { return all; }
+  IListBox& sizeList() { return sizes; }
   // The display size in use (0 or 1), 99 for none.
   unsigned short displaySize() const { return size; }
 
  private:
   void show();
+  void fillSizeList();
   void spinEnded(ISpinButton& spin);
   void choose(IWindow* control);
   void writeName(IComboBox& list);
+  void writeOption(ICheckBox& box);
+  void takeReferencedWindow(const std::string& name);
   RecordNode& record;
   RecordWindowInfo info;
   unsigned short size = 99;
@@ -560,7 +567,10 @@ class WindowPage : public PropertyPage {
   IRadioButton defined, reference, lineNumber, lineField, positionNumber, positionField;
   ISpinButton line, position, lines, positions;
   IComboBox referenceName, lineFieldName, positionFieldName;
-  ICheckBox all;
+  ICheckBox defaultPosition, noMessageLine, noRestoreCursor, all;
+  IListBox sizes;
+  // The display size of each entry of the size list.
+  std::vector<unsigned short> sizeOfEntry;
   std::unique_ptr<kwFieldNameValidation> nameCheck;
   int updating = 0;
 };

@@ -13,6 +13,7 @@
 #include "forms/sheetpages/nodepages/helparea.h"
 #include "forms/sheetpages/nodepages/helptext.h"
 #include "forms/sheetpages/nodepages/keyfield.h"
+#include "forms/sheetpages/nodepages/mapvalues.h"
 #include "forms/sheetpages/nodepages/pfkeywords.h"
 #include "forms/sheetpages/nodepages/styles.h"
 #include "forms/sheetpages/props/pages.h"
@@ -193,7 +194,7 @@ PropertiesPage* ReferenceFieldPages::page(unsigned long pageId) {
     case pageid::referenceDefinition: return new ReferenceDefinitionPage(owner(), *node);
     case pageid::referencedField: return new ReferencedFieldPage(owner(), *node);
     case pageid::reference: return new ReferencePage(owner(), *node);
-    case pageid::mapValues:
+    case pageid::mapValues: return new MapValuesPage(owner(), node.get());
     case pageid::databaseField: return new DatabaseFieldPage(owner(), *node);
     case pageid::validityChecking: return new ValidityCheckingPage(owner(), *node);
     default: return fieldPage(pageId);
@@ -230,6 +231,7 @@ void NamedFieldPages::addPages() {
     if (node.isKeyed()) flags |= special::keyField;
   } else {
     addLookPages();
+    if (node.findKeyword(static_cast<tokens>(MapKwdID(DDSModel::filePtr(), TK_MAPVAL)))) flags |= special::mapValues;
   }
   addPage(pageid::styles, kStylesTab);
   if (node.supportsEditing()) flags |= special::editing;
@@ -241,6 +243,7 @@ PropertiesPage* NamedFieldPages::page(unsigned long pageId) {
   switch (pageId) {
     case pageid::namedField: return new NamedFieldPage(owner(), node);
     case pageid::databaseField: return new DatabaseFieldPage(owner(), node);
+    case pageid::mapValues: return new MapValuesPage(owner(), &node);
     case pageid::validityChecking: return new ValidityCheckingPage(owner(), node);
     default: return fieldPage(pageId);
   }
@@ -248,6 +251,8 @@ PropertiesPage* NamedFieldPages::page(unsigned long pageId) {
 
 void NamedFieldPages::insertSpecialPages(unsigned int flags) {
   if (flags & special::keyField) insertAfter(firstPage, pageid::keyField, kKeyFieldTab);
+  // The mapped values of a date, time or timestamp field follow its first page.
+  if ((flags & special::mapValues) && !DDSModel::isPF()) insertAfter(firstPage, pageid::mapValues, kMapValuesTab);
   if (flags & special::validity) insertAfter(pageid::databaseField, pageid::validityChecking, kValidityTab);
   if (flags & special::editing)
     insertAfter(DDSModel::isPF() ? pageid::databaseField : pageid::colors, pageid::editing, kEditingTab);
@@ -255,6 +260,7 @@ void NamedFieldPages::insertSpecialPages(unsigned int flags) {
 
 void NamedFieldPages::removeSpecialPages(unsigned int flags) {
   if (flags & special::keyField) drop(pageid::keyField);
+  if (flags & special::mapValues) drop(pageid::mapValues);
   if (flags & special::validity) drop(pageid::validityChecking);
   if (flags & special::editing) drop(pageid::editing);
 }

@@ -77,3 +77,31 @@ TEST(ValidateKit, Names) {
 }
 
 }  // namespace
+
+// Mapped values by the field's format: the digits, separators and markers
+// where the format has them, real dates and times, *BLANK and *CUR always.
+TEST(ValidateKit, MappedValuesFitTheFieldsFormat) {
+  struct Case {
+    const char* format;
+    const char* value;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"yyyy-MM-dd", "2024-02-29", true},   {"yyyy-MM-dd", "2023-02-29", false},
+      {"yyyy-MM-dd", "0000-01-01", false},  {"yyyy-MM-dd", "2024/02/01", false},
+      {"yyyy-MM-dd", "2024-2-01", false},   {"yyyy-MM-dd", "*BLANK", true},
+      {"yyyy-MM-dd", "*CUR", true},         {"MM/dd/yy", "12/31/99", true},
+      {"MM/dd/yy", "13/01/99", false},      {"yy/DDD", "24/366", true},
+      {"yy/DDD", "23/366", false},          {"hh:ii:ss", "24:00:00", true},
+      {"hh:ii:ss", "24:00:01", false},      {"hh.ii.ss", "12.60.00", false},
+      {"hh:ii AM", "01:30 PM", true},       {"hh:ii AM", "13:30 PM", false},
+      {"hh:ii AM", "01:30 XM", false},      {"yyyy-MM-dd-hh.ii.ss.nnnnnn", "2024-01-31-23.59.59.000001", true},
+      {"", "anything", true},
+  };
+  for (const Case& c : cases) {
+    kwMAPVAL_Validation check;
+    const IString format(c.format);
+    check.setFormat(&format);
+    EXPECT_EQ(check.validate(IString(c.value)), c.accepted ? 0u : vkmsg::kNotOfTheFormat) << c.format << " " << c.value;
+  }
+}

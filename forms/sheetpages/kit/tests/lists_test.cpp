@@ -203,19 +203,7 @@ class MapvalTest : public DesignTest {
     grid->inPlaceEditor()->combo()->setText(text);
   }
   // The MAPVAL keywords of the regenerated source, continuation lines joined.
-  std::string mapvalLine() {
-    std::string text = source(), joined;
-    for (size_t i = 0; i < text.size(); ++i) {
-      if (text.compare(i, 2, "-\n") == 0) {
-        i += 2;
-        while (i < text.size() && (text[i] == ' ' || text[i] == 'A')) ++i;
-        --i;
-        continue;
-      }
-      joined += text[i];
-    }
-    return linesWith(joined, "MAPVAL");
-  }
+  std::string mapvalLine() { return linesWith(joinedContinuations(source()), "MAPVAL"); }
 
   IFrameWindow frame{IString("Mapped values"), 0x1586};
   IMultiCellCanvas canvas{0x1587, &frame, &frame};

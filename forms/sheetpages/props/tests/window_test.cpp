@@ -15,8 +15,14 @@
 #include <sstream>
 
 #include "forms/formshell/settings.h"
+#include "forms/sheetpages/kit/gui.h"
+#include "forms/sheetpages/kit/mapvallist.h"
+#include "forms/sheetpages/kit/nodetext.h"
+#include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/nodepages/descriptiongroup.h"
 #include "forms/sheetpages/nodepages/datetimebasics.h"
 #include "forms/sheetpages/nodepages/editing.h"
+#include "forms/sheetpages/nodepages/mapvalues.h"
 #include "forms/sheetpages/props/tests/propsfixture.h"
 
 namespace {
@@ -170,6 +176,171 @@ TEST_F(PropertiesWindowTest, AConstantsTextIsConvertedToItsLiteralAndAnEmptyOneR
   closeWindow();
   client.reset();
   loadText(written, kDisplay);
+}
+
+// Every constant's first page has the same rows under its own: the place
+// and the description of a text constant, the place and the PAGNBR
+// indicators of a printer's page number.
+TEST_F(PropertiesWindowTest, TheConstantPagesShareThePlaceAndTheDescription) {
+  open("dspf/ORDHDR.dds");
+  DesignArea& area = designOf("HEADER");
+  choose(area, 4, 3);  // 'Order number . . .'
+  auto* text = page<TextConstantPage>(pageid::textConstant);
+  ASSERT_NE(text, nullptr);
+  ISpinButton* row = text->positionGroup()->rowOf(0);
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->value(), 4);
+  EXPECT_EQ(text->positionGroup()->columnOf(0)->value(), 2);
+  row->spinTo(3);
+  leave(*row);
+  EXPECT_NE(source().find(" 3  2'Order number . . .'"), std::string::npos) << source();
+  pngTextGui* description = text->descriptionGroup()->gui();
+  ASSERT_NE(description, nullptr);
+  description->textControl()->entry()->setText("Order number label");
+  description->changed(description->textControl(), 1);
+  EXPECT_NE(source().find("'Order number . . .'\n     A                                      TEXT('Order number label')"),
+            std::string::npos)
+      << source();
+  EXPECT_FALSE(text->indicatorsEntry().isVisible());  // no page number here
+  keep("props-textconstant.png");
+  std::string written = source();
+  closeWindow();
+  client.reset();
+  loadText(written, kDisplay);  // verifies with no error
+
+  loadText("     A          R PAGEHDR                   SKIPB(3)\n"
+           "     A                                     2'Stock list'\n"
+           "     A                                    60'Page'\n"
+           "     A                                    66PAGNBR\n",
+           kPrinter);
+  ND_Field* pageNumber = nullptr;
+  for (auto* f = static_cast<ND_Field*>(QryFirst(record("PAGEHDR"), NT_FIELD)); f; f = static_cast<ND_Field*>(QryNxt(f)))
+    if (FieldNode(f).findKeyword(static_cast<tokens>(545))) pageNumber = f;  // PAGNBR
+  ASSERT_NE(pageNumber, nullptr);
+  showWindow(reinterpret_cast<anynode*>(pageNumber), 0);
+  pump();
+  auto* constant = page<ConstantPage>(pageid::textConstant);
+  ASSERT_NE(constant, nullptr);
+  EXPECT_TRUE(constant->indicatorsEntry().isVisible());
+  EXPECT_EQ(constant->indicatorsEntry().text().length(), 0u);  // the keyword is not conditioned
+  keep("props-pagenumber.png");
+  written = source();
+  closeWindow();
+  loadText(written, kPrinter);
+}
+
+// A date field with MAPVAL gets the mapped-values page after its first one:
+// a pair added there and typed is written into the keyword, the current
+// pair removed again, and the regenerated source verifies.
+TEST_F(PropertiesWindowTest, TheMappedValuesPageAddsEditsAndRemovesPairs) {
+  open("dspf/SHIPSCH.dds");  // PRMDAT: MAPVAL(('0001-01-01' *BLANK))
+  ND_Field* promised = field("SHIPDTL", "PRMDAT");
+  ASSERT_NE(promised, nullptr);
+  showWindow(reinterpret_cast<anynode*>(promised), 0);
+  pump();
+  const std::vector<unsigned long> shown = tabs();
+  ASSERT_GE(shown.size(), 2u);
+  EXPECT_EQ(shown[0], pageid::dateField);
+  EXPECT_EQ(shown[1], pageid::mapValues);
+  auto* mapped = page<MapValuesPage>(pageid::mapValues);
+  ASSERT_NE(mapped, nullptr);
+  kwMAPVAL_DisplayList* list = mapped->list();
+  ASSERT_EQ(list->rowsShown(), 1);
+  EXPECT_STREQ(list->cell(0, 0)->text().c_str(), "0001-01-01");
+  EXPECT_STREQ(list->cell(0, 1)->text().c_str(), "*BLANK");
+  EXPECT_FALSE(mapped->removeButton()->control()->isEnabled());  // the last pair stays
+
+  auto press = [](kwPushButton* button) { static_cast<IPushButton*>(button->control())->click(); };
+  auto mapval = [this] { return linesWith(joinedContinuations(source()), "MAPVAL"); };
+  press(mapped->addButton());
+  pump();
+  ASSERT_EQ(list->rowsShown(), 2);
+  ASSERT_TRUE(list->isEditing());
+  // Values that do not fit the field's *ISO format are refused; the pair
+  // keeps what it had.
+  for (const char* refused : {"2026-02-30", "31.12.9999", "9999-13-01", "99-12-31"}) {
+    list->inPlaceEditor()->combo()->setText(refused);
+    list->commitEdit();
+    pump();
+    EXPECT_STREQ(list->cell(1, 0)->text().c_str(), "*CUR") << refused;
+    EXPECT_EQ(mapval().find(refused), std::string::npos) << refused;
+  }
+  list->inPlaceEditor()->combo()->setText("9999-12-31");
+  list->endEdit();
+  pump();
+  EXPECT_NE(mapval().find("MAPVAL(('0001-01-01' *BLANK) ('9999-12-31' *CUR))"), std::string::npos) << mapval();
+  EXPECT_TRUE(mapped->removeButton()->control()->isEnabled());
+  keep("props-mapvalues.png");
+
+  list->setCurrentCell(list->cell(0, 0));
+  press(mapped->removeButton());
+  pump();
+  EXPECT_EQ(list->rowsShown(), 1);
+  EXPECT_NE(mapval().find("MAPVAL(('9999-12-31' *CUR))"), std::string::npos) << mapval();
+  const std::string written = source();
+  closeWindow();
+  client.reset();
+  loadText(written, kDisplay);  // verifies with no error
+}
+
+// A field that takes its definition from a date field of the source and
+// carries MAPVAL of its own gets the mapped-values page after its
+// definition page.
+TEST_F(PropertiesWindowTest, AReferenceFieldWithMapvalGetsTheMappedValuesPage) {
+  loadText("     A                                      DSPSIZ(24 80 *DS3)\n"
+           "     A          R DATES\n"
+           "     A            FROMDT          L  B  3 20DATFMT(*ISO)\n"
+           "     A            TODT      R        B  4 20REFFLD(FROMDT)\n"
+           "     A                                      MAPVAL(('9999-12-31' *BLANK))\n",
+           kDisplay);
+  ND_Field* to = field("DATES", "TODT");
+  ASSERT_NE(to, nullptr);
+  showWindow(reinterpret_cast<anynode*>(to), 0);
+  pump();
+  const std::vector<unsigned long> shown = tabs();
+  const auto definition = std::find(shown.begin(), shown.end(), pageid::referenceDefinition);
+  ASSERT_NE(definition, shown.end());
+  ASSERT_NE(definition + 1, shown.end());
+  EXPECT_EQ(*(definition + 1), pageid::mapValues);
+  auto* mapped = page<MapValuesPage>(pageid::mapValues);
+  ASSERT_NE(mapped, nullptr);
+  ASSERT_EQ(mapped->list()->rowsShown(), 1);
+  EXPECT_STREQ(mapped->list()->cell(0, 0)->text().c_str(), "9999-12-31");
+  closeWindow();
+}
+
+// The MAPVAL switch of a date field's first page brings the mapped-values
+// page with the pair *CUR *CUR, and takes it away with the keyword.
+TEST_F(PropertiesWindowTest, TheMapvalSwitchBringsAndRemovesTheMappedValuesPage) {
+  open("dspf/SHIPSCH.dds");
+  ND_Field* delivery = field("SHIPDTL", "DLVDAT");  // DATFMT(*EUR), no MAPVAL
+  ASSERT_NE(delivery, nullptr);
+  showWindow(reinterpret_cast<anynode*>(delivery), 0);
+  pump();
+  auto has = [this](unsigned long id) {
+    const std::vector<unsigned long> shown = tabs();
+    return std::find(shown.begin(), shown.end(), id) != shown.end();
+  };
+  EXPECT_FALSE(has(pageid::mapValues));
+  auto* basics = page<DateTimeBasicsPage>(pageid::dateField);
+  ASSERT_NE(basics, nullptr);
+  ASSERT_NE(basics->mapValuesBox(), nullptr);
+  basics->mapValuesBox()->click();
+  pump();
+  ASSERT_TRUE(has(pageid::mapValues));
+  auto* mapped = page<MapValuesPage>(pageid::mapValues);
+  ASSERT_NE(mapped, nullptr);
+  ASSERT_EQ(mapped->list()->rowsShown(), 1);
+  EXPECT_STREQ(mapped->list()->cell(0, 0)->text().c_str(), "*CUR");
+  EXPECT_NE(linesWith(joinedContinuations(source()), "MAPVAL").find("MAPVAL((*CUR *CUR))"), std::string::npos)
+      << source();
+
+  basics = page<DateTimeBasicsPage>(pageid::dateField);
+  ASSERT_NE(basics, nullptr);
+  basics->mapValuesBox()->click();
+  pump();
+  EXPECT_FALSE(has(pageid::mapValues));
+  EXPECT_EQ(linesWith(source(), "MAPVAL").find("MAPVAL(*CUR"), std::string::npos) << source();
 }
 
 TEST_F(PropertiesWindowTest, TheWindowFollowsTheFocusAndKeepsItsPlace) {
@@ -917,6 +1088,130 @@ TEST_F(PropertiesWindowTest, TheWindowPageMovesAndSizesTheWindow) {
   closeWindow();
   client.reset();
   loadText(written, kDisplay);
+}
+
+}  // namespace
+
+namespace {
+
+// CONFIRM's exit window: *NOMSGLIN, *DFT and the reference to another
+// window record each change the WINDOW keyword, and the size list shows
+// the keyword as written.
+TEST_F(PropertiesWindowTest, TheWindowPageWritesOptionsDefaultPositionAndReference) {
+  using P = WindowPage;
+  open("dspf/CONFIRM.dds");  // CNFEXIT: WINDOW(10 20 5 40 *NOMSGLIN); CNFDLT: WINDOW(*DFT 7 44)
+  showWindow(reinterpret_cast<anynode*>(record("CNFEXIT")), 0);
+  pump();
+  auto* window = page<WindowPage>(pageid::window);
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->radio(P::definedId).isSelected());
+  EXPECT_EQ(window->spin(P::lineId).value(), 10);
+  EXPECT_EQ(window->spin(P::positionId).value(), 20);
+  EXPECT_EQ(window->spin(P::linesId).value(), 5);
+  EXPECT_EQ(window->spin(P::positionsId).value(), 40);
+  EXPECT_TRUE(window->box(P::noMessageLineId).isSelected());
+  EXPECT_FALSE(window->box(P::noRestoreCursorId).isSelected());
+  EXPECT_FALSE(window->box(P::defaultPositionId).isSelected());
+  EXPECT_FALSE(window->names(P::referenceNameId).isEnabled());
+  ASSERT_EQ(window->sizeList().count(), 1u);
+  EXPECT_STREQ(window->sizeList().itemText(0).c_str(), "WINDOW(10 20 5 40 *NOMSGLIN)");
+  keep("props-window-options.png");
+
+  auto windowLine = [this] { return linesWith(source(), "R CNFEXIT"); };
+  window->spin(P::linesId).spinTo(6);
+  leave(window->spin(P::linesId));
+  EXPECT_NE(windowLine().find("WINDOW(10 20 6 40 *NOMSGLIN)"), std::string::npos) << windowLine();
+  EXPECT_STREQ(window->sizeList().itemText(0).c_str(), "WINDOW(10 20 6 40 *NOMSGLIN)");
+  window->box(P::noRestoreCursorId).click();
+  pump();
+  EXPECT_STREQ(window->sizeList().itemText(0).c_str(), "WINDOW(10 20 6 40 *NOMSGLIN *NORSTCSR)");
+  window->box(P::noRestoreCursorId).click();
+  window->box(P::noMessageLineId).click();
+  window->box(P::defaultPositionId).click();
+  pump();
+  EXPECT_NE(windowLine().find("WINDOW(*DFT 6 40)"), std::string::npos) << windowLine();
+  EXPECT_FALSE(window->spin(P::lineId).isEnabled());
+  EXPECT_FALSE(window->radio(P::lineNumberId).isEnabled());
+  // The start given again takes the numbers shown.
+  window->box(P::defaultPositionId).click();
+  pump();
+  EXPECT_NE(windowLine().find("WINDOW(10 20 6 40)"), std::string::npos) << windowLine();
+
+  window->radio(P::referenceId).click();  // the first other window record
+  pump();
+  EXPECT_NE(windowLine().find("WINDOW(CNFDLT)"), std::string::npos) << windowLine();
+  // The record takes the size of the window it refers to.
+  EXPECT_EQ(record("CNFEXIT")->recWindow[0].wdwLines, 7);
+  EXPECT_EQ(record("CNFEXIT")->recWindow[0].wdwPositions, 44);
+  EXPECT_EQ(window->spin(P::linesId).value(), 7);
+  EXPECT_FALSE(window->spin(P::linesId).isEnabled());
+  EXPECT_FALSE(window->box(P::defaultPositionId).isEnabled());
+  EXPECT_FALSE(window->box(P::noMessageLineId).isEnabled());
+  const std::string written = source();
+  closeWindow();
+  client.reset();
+  loadText(written, kDisplay);  // verifies with no error
+}
+
+// A window placed by program fields keeps them when its size changes; a
+// line chosen as a number replaces its field. A reference shows the record
+// it names with the definition's controls off.
+TEST_F(PropertiesWindowTest, TheWindowPageKeepsProgramFieldsAndShowsAReference) {
+  using P = WindowPage;
+  loadText("     A                                      DSPSIZ(24 80 *DS3)\n"
+           "     A          R POPUP                     WINDOW(&LIN &POS 5 40)\n"
+           "     A            LIN            3S 0P\n"
+           "     A            POS            3S 0P\n"
+           "     A                                  1  2'Choose'\n"
+           "     A          R POPUP2                    WINDOW(POPUP)\n"
+           "     A                                  1  2'More'\n",
+           kDisplay);
+  showWindow(reinterpret_cast<anynode*>(record("POPUP")), 0);
+  pump();
+  auto* window = page<WindowPage>(pageid::window);
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->radio(P::lineFieldId).isSelected());
+  EXPECT_EQ(window->names(P::lineFieldNameId).text().str(), "LIN");
+  EXPECT_EQ(window->names(P::positionFieldNameId).text().str(), "POS");
+  window->spin(P::positionsId).spinTo(44);
+  leave(window->spin(P::positionsId));
+  EXPECT_NE(linesWith(source(), "R POPUP ").find("WINDOW(&LIN &POS 5 44)"), std::string::npos) << source();
+  const std::string written = source();
+  window->radio(P::lineNumberId).click();
+  pump();
+  window->spin(P::lineId).spinTo(3);
+  leave(window->spin(P::lineId));
+  EXPECT_NE(linesWith(source(), "R POPUP ").find("WINDOW(3 &POS 5 44)"), std::string::npos) << source();
+
+  closeWindow();
+  showWindow(reinterpret_cast<anynode*>(record("POPUP2")), 0);
+  pump();
+  window = page<WindowPage>(pageid::window);
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->radio(P::referenceId).isSelected());
+  EXPECT_EQ(window->names(P::referenceNameId).text().str(), "POPUP");
+  EXPECT_TRUE(window->names(P::referenceNameId).isEnabled());
+  EXPECT_FALSE(window->box(P::defaultPositionId).isEnabled());
+  EXPECT_FALSE(window->spin(P::linesId).isEnabled());
+  EXPECT_STREQ(window->sizeList().itemText(0).c_str(), "WINDOW(POPUP)");
+  keep("props-window-reference.png");
+  closeWindow();
+
+  // A start field the record does not offer (no longer a 3-digit P field)
+  // is listed all the same and said.
+  field("POPUP", "POS")->length = 5;
+  showWindow(reinterpret_cast<anynode*>(record("POPUP")), 0);
+  pump();
+  window = page<WindowPage>(pageid::window);
+  ASSERT_NE(window, nullptr);
+  EXPECT_NE(window->names(P::positionFieldNameId).locateText(IString("POS")), IBaseListControl::notFound);
+  window->refreshPage(1025, nullptr);  // the pages after it clear what was said while they were made
+  const std::string said = this->window().infoText().str();
+  EXPECT_NE(said.find("program field POS of record POPUP"), std::string::npos)
+      << this->window().infoText().str();
+  closeWindow();
+  field("POPUP", "POS")->length = 3;
+  loadText(written, kDisplay);  // the fields still place the window
 }
 
 }  // namespace

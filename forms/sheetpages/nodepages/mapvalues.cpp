@@ -1,0 +1,118 @@
+#include "forms/sheetpages/nodepages/mapvalues.h"
+
+#include "forms/formmodel/keywordnode.h"
+#include "forms/sheetpages/kit/component.h"
+#include "forms/sheetpages/kit/gui.h"
+#include "forms/sheetpages/kit/keywordguis.h"
+#include "forms/sheetpages/kit/mapvallist.h"
+#include "forms/sheetpages/kit/validatekit.h"
+#include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/nodepages/pagetexts.h"
+
+namespace {
+constexpr unsigned long kFirstHeading = 10944, kSecondHeading = 10945, kAddText = 10265, kRemoveText = 10267,
+                        kMapValuesHelp = 28246;
+constexpr MNotifier::ChangeId kKeywordChanged = 1072;
+
+// The list writes each pair into the keyword itself; the component only
+// carries the GUI and names the change the keyword announces.
+class MapValuesComponent : public pngComponent {
+ public:
+  MapValuesComponent() : pngComponent(nullptr) {}
+  int store(pngGui*) override { return 0; }
+  void load(pngGui*) override {}
+  MNotifier::ChangeId changeId() override { return kKeywordChanged; }
+  void setActive(int, int) override {}
+};
+
+// The format a mapped value of the field is written in, as a pattern of the
+// value check: from DATFMT and DATSEP of a date field, TIMFMT and TIMSEP of
+// a time field; *JOB and no format at all read as *ISO.
+std::string formatOf(FieldNode& field) {
+  auto tokenOf = [&field](unsigned keyword) -> unsigned {
+    ND_Keyword* k = field.findKeyword(static_cast<tokens>(keyword));
+    return k && k->firstParm && !QryParmIsText(k->firstParm) ? k->firstParm->parmValue.token : 0;
+  };
+  auto separatorOf = [&field](unsigned keyword, char fallback) {
+    ND_Keyword* k = field.findKeyword(static_cast<tokens>(keyword));
+    const std::string text = k ? parameterText(k->firstParm) : std::string();
+    return text.size() == 3 && text[0] == '\'' ? text[1] : fallback;
+  };
+  constexpr unsigned kDatfmt = 82, kDatsep = 83, kTimfmt = 214, kTimsep = 215;
+  const unsigned type = field.fieldType();
+  if (type == FT_TIMESTAMP) return "yyyy-MM-dd-hh.ii.ss.nnnnnn";
+  if (type == FT_TIME) {
+    const char sep = separatorOf(kTimsep, ':');
+    switch (tokenOf(kTimfmt)) {
+      case 445: return std::string("hh") + sep + "ii" + sep + "ss";  // *HMS
+      case 447: return "hh:ii:ss";                                     // *JIS
+      case 448: return "hh:ii AM";                                     // *USA
+      default: return "hh.ii.ss";                                      // *ISO, *EUR
+    }
+  }
+  if (type != FT_DATE) return std::string();
+  const char sep = separatorOf(kDatsep, '/');
+  switch (tokenOf(kDatfmt)) {
+    case 416: return std::string("dd") + sep + "MM" + sep + "yy";  // *DMY
+    case 417: return "dd.MM.yyyy";                                   // *EUR
+    case 421: return std::string("yy") + sep + "DDD";               // *JUL
+    case 422: return std::string("MM") + sep + "dd" + sep + "yy";  // *MDY
+    case 423: return "MM/dd/yyyy";                                   // *USA
+    case 424: return std::string("yy") + sep + "MM" + sep + "dd";  // *YMD
+    default: return "yyyy-MM-dd";                                    // *ISO, *JIS, *JOB
+  }
+}
+
+// A resource text without its mnemonic mark.
+IString plainText(unsigned long id) {
+  std::string out;
+  for (const char c : std::string(pageText(id).c_str()))
+    if (c != '~') out += c;
+  return IString(out);
+}
+}  // namespace
+
+MapValuesPage::MapValuesPage(IWindow* parent, FieldNode* field)
+    : PropertyPage(pageId, parent),
+      fieldNode(field),
+      firstHeading(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kFirstHeading)),
+      secondHeading(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kSecondHeading)),
+      buttonCanvas(kwWidget::nextWindowId(), this, this),
+      component(std::make_unique<MapValuesComponent>()),
+      check(new kwMAPVAL_Validation) {
+  const IString format(formatOf(*field));
+  check->setFormat(&format);
+  addToCell(&firstHeading, 4, 2);
+  addToCell(&secondHeading, 5, 2);
+  pairs = new kwMAPVAL_DisplayList(this, 4, 4, 3);
+  add = new kwPushButton(plainText(kAddText), &buttonCanvas, 1, 2);
+  remove = new kwPushButton(plainText(kRemoveText), &buttonCanvas, 1, 4);
+  buttonCanvas.setRowHeight(1, 0, true);
+  buttonCanvas.setRowHeight(3, 7);
+  buttonCanvas.setRowHeight(5, 0, true);
+  addToCell(&buttonCanvas, 8, 4);
+  mapValuesGui = new kwMAPVAL_ParameterGui(component.get(), pairs, add, remove, check);
+  component->add(mapValuesGui);
+  setRowHeight(1, 7);
+  setRowHeight(3, 3);
+  setRowHeight(6, 7);
+  setColumnWidth(1, 7);
+  setColumnWidth(3, 3);
+  // The headings stand over the list's two columns.
+  setColumnWidth(4, pairs->cellWidth());
+  setColumnWidth(5, pairs->cellWidth());
+  setColumnWidth(7, 7);
+  setColumnWidth(9, 7);
+  helpId_ = kMapValuesHelp;
+}
+
+MapValuesPage::~MapValuesPage() = default;
+
+void MapValuesPage::placeGuis() { component->place(); }
+
+int MapValuesPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificationData*) {
+  // The pair being typed stays in the editor; every other change reloads.
+  if (pairs->isEditing()) return true;
+  mapValuesGui->showNode(fieldNode);
+  return true;
+}

@@ -1,0 +1,42 @@
+// The mapped values of a date, time or timestamp field of a display file:
+// the pairs of its MAPVAL keyword in a two-column list, with buttons that
+// add a pair behind the current row and remove the current one.
+#pragma once
+
+#include <memory>
+
+#include "forms/formmodel/fieldnode.h"
+#include "forms/sheetpages/props/sheet.h"
+#include "platform/classlib/gui/icontrols.h"
+
+class kwMAPVAL_DisplayList;
+class kwMAPVAL_ParameterGui;
+class kwPushButton;
+class kwMAPVAL_Validation;
+class pngComponent;
+
+class MapValuesPage : public PropertyPage {
+ public:
+  static constexpr unsigned long pageId = 33;
+  MapValuesPage(IWindow* parent, FieldNode* field);
+  ~MapValuesPage() override;
+  void placeGuis() override;
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+
+  kwMAPVAL_DisplayList* list() const { return pairs; }
+  kwPushButton* addButton() const { return add; }
+  kwPushButton* removeButton() const { return remove; }
+  kwMAPVAL_ParameterGui* gui() const { return mapValuesGui; }
+
+ private:
+  FieldNode* fieldNode;
+  IStaticText firstHeading, secondHeading;
+  IMultiCellCanvas buttonCanvas;
+  std::unique_ptr<pngComponent> component;
+  kwMAPVAL_DisplayList* pairs = nullptr;
+  kwPushButton* add = nullptr;
+  kwPushButton* remove = nullptr;
+  // The value check, owned by the GUI.
+  kwMAPVAL_Validation* check = nullptr;
+  kwMAPVAL_ParameterGui* mapValuesGui = nullptr;
+};
