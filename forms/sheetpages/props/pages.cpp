@@ -7,10 +7,13 @@
 #include <tuple>
 
 #include "forms/formclient/fieldlayout/kwdtbl.h"
+#include "forms/formmodel/designermessages.h"
 #include "forms/formmodel/formmodel.h"
+#include "forms/formmodel/referencefield.h"
 #include "forms/formshell/formshell.h"
 #include "forms/formshell/strings.h"
 #include "forms/formworkspace/formworkspace.h"
+#include "forms/sheetpages/kit/dbbrowser.h"
 #include "forms/sheetpages/kit/widgets.h"
 #include "platform/classlib/gui/ihelpwin.h"
 
@@ -4344,26 +4347,352 @@ int ReferencedFieldPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificati
 
 // ---- reference ---------------------------------------------------------------------
 
+namespace {
+
+constexpr unsigned long kLibraryLabel = 10833, kFileLabel = 11334, kRecordLabel = 10247, kRefFieldLabel = 10310,
+                        kBrowseLabel = 10356, kSourceFieldLabel = 10841, kMsgReadingReference = 28203,
+                        kMsgNoSuchRecord = 24402;
+
+// A name as the host knows it: without blanks around it, in capitals.
+IString hostName(const IString& typed) {
+  std::string text = typed.str();
+  const size_t first = text.find_first_not_of(' ');
+  text = first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') - first + 1);
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return IString(text);
+}
+
+// The named fields a reference may name in a record: in the referring
+// field's own record only those before it.
+void listFields(IListBox& list, ND_Record* record, ND_Field* referring) {
+  list.removeAll();
+  for (void* f = record ? QryFirst(record, NT_FIELD) : nullptr; f && f != referring; f = QryNxt(f)) {
+    auto* one = static_cast<ND_Field*>(f);
+    if (one->fieldName[0]) list.addAsLast(IString(one->fieldName));
+  }
+}
+
+// The box's text, added to its list first when no item has it.
+void showInList(IComboBox& box, const IString& text) {
+  box.setText(text);
+  if (text.length() && box.locateText(text) == IBaseListControl::notFound) box.addAsFirst(text);
+}
+
+}  // namespace
+
 ReferencePage::ReferencePage(IWindow* parent, FieldNode& field)
     : PropertyPage(pageid::reference, parent), field(field), name(kwWidget::nextWindowId(), this, this) {
-  label(kNameLabel, 2, 2);
+  setRowHeight(1, 7);
+  if (field.isSourceReferenceField()) buildSourceRows();
+  else buildDatabaseRows();
+  const unsigned long last = field.isSourceReferenceField() ? 5 : 7;
+  label(kNameLabel, 2, last + 1);
   serveNameEntry(relay, name, field);
-  addToCell(&name, 4, 2);
+  addToCell(&name, 4, last + 1);
   usages = std::make_unique<FieldUsageButtons>(this, field);
-  addToCell(usages.get(), 2, 4, 3, 1);
+  addToCell(usages.get(), 2, last + 3, 3, 1);
   // Database fields have no place on a screen or page.
   if (!DDSModel::isPForLF()) {
     positions = std::make_unique<FieldPositionGroup>(this, field);
-    addToCell(positions.get(), 2, 6, 3, 1);
+    addToCell(positions.get(), 2, last + 5, 3, 1);
   }
-  setColumnWidth(3, 10);
-  setRowHeight(3, 10);
-  setRowHeight(5, 10);
-  fillBeyond(4, 6);
+  setColumnWidth(1, 7);
+  setColumnWidth(3, 7);
+  setColumnWidth(5, 7);
+  setRowHeight(last + 2, 10);
+  setRowHeight(last + 4, 10);
+  fillBeyond(6, last + 5);
+  // The name entry's own handling comes first; a reference control left
+  // for one outside the four writes the reference.
+  auto nameLeave = relay.onLeave;
+  relay.onLeave = [this, nameLeave](IWindow* control, Leave why) {
+    if (nameLeave) nameLeave(control, why);
+    if (updating || why == Leave::spinEnd) return;
+    if (library && control == library.get()) {
+      showInList(*library, hostName(library->text()));
+    } else if (file && control == file.get()) {
+      file->setText(hostName(file->text()));
+      fillRecordList();
+    } else if (record && control == record.get()) {
+      record->setText(hostName(record->text()));
+      fillFieldList(record->text());
+    } else if (fieldName && control == fieldName.get()) {
+      fieldName->setText(hostName(fieldName->text()));
+    } else if (sourceRecord && control == sourceRecord.get()) {
+      if (takeSourceRecord()) applySourceReference();
+      return;
+    } else {
+      return;
+    }
+    const bool inside = library->hasFocus() || file->hasFocus() || record->hasFocus() || fieldName->hasFocus();
+    if (!inside) applyDatabaseReference();
+  };
+  relay.onSelect = [this](IWindow* control) {
+    if (updating) return 0;
+    if (fields && control == fields.get()) {
+      const unsigned long at = fields->selection();
+      if (at == IBaseListControl::notFound) return 1;
+      const std::string item = fields->itemText(at).str();
+      referenced->setText(IString(item.substr(0, item.find(' '))));
+      applySourceReference();
+      return 1;
+    }
+    if (sourceRecord && control == sourceRecord.get()) {
+      if (takeSourceRecord()) applySourceReference();
+      return 1;
+    }
+    return 0;
+  };
+  relay.onCommand = [this](unsigned long command) {
+    if (command != browseId || !browse) return 0;
+    PropertiesWindow* w = PropertiesWindow::propWindow();
+    if (w) w->clearMessage();
+    const auto& services = dbBrowser::services();
+    if (!services.selectFile) return 1;
+    if (w) w->disable();
+    const IString chosen = services.selectFile(4, w);
+    if (w) w->enable();
+    if (takeBrowsed(chosen)) applyDatabaseReference();
+    return 1;
+  };
   refreshPage(kFullRefresh, nullptr);
 }
 
+void ReferencePage::buildDatabaseRows() {
+  label(kLibraryLabel, 2, 2);
+  label(kFileLabel, 4, 2);
+  library = std::make_unique<IComboBox>(libraryId, this, this);
+  library->setLimit(10);
+  library->addAsLast(IString("*LIBL"));
+  library->addAsLast(IString("*CURLIB"));
+  addToCell(library.get(), 2, 3);
+  file = std::make_unique<IEntryField>(fileId, this, this);
+  file->setLimit(10);
+  file->setMinimumSize(ISize(120, file->font().maxCharHeight() + 10));
+  addToCell(file.get(), 4, 3);
+  browse = std::make_unique<IPushButton>(browseId, this, this, IRectangle(), pageText(kBrowseLabel));
+  browse->disable();
+  addToCell(browse.get(), 6, 3);
+  label(kRecordLabel, 2, 4);
+  label(kRefFieldLabel, 4, 4);
+  record = std::make_unique<IComboBox>(recordId, this, this);
+  record->setLimit(10);
+  addToCell(record.get(), 2, 5);
+  fieldName = std::make_unique<IComboBox>(fieldId, this, this);
+  fieldName->setLimit(10);
+  addToCell(fieldName.get(), 4, 5);
+  setRowHeight(6, 7);
+  for (IWindow* w : std::initializer_list<IWindow*>{library.get(), file.get(), record.get(), fieldName.get()})
+    relay.watch(w);
+  relay.serveOwner(this);
+  firstFocus_ = library.get();
+}
+
+void ReferencePage::buildSourceRows() {
+  const bool physical = DDSModel::isPForLF();
+  if (!physical) {
+    label(kRecordLabel, 2, 2);
+    sourceRecord = std::make_unique<IComboBox>(sourceRecordId, this, this);
+    sourceRecord->setLimit(10);
+    addToCell(sourceRecord.get(), 2, 3);
+    relay.watch(sourceRecord.get());
+  }
+  const unsigned long column = physical ? 2 : 4, span = physical ? 3 : 1;
+  label(kSourceFieldLabel, column, 2);
+  referenced = std::make_unique<IEntryField>(referencedNameId, this, this);
+  referenced->setLimit(10);
+  referenced->setReadOnly(true);
+  addToCell(referenced.get(), column, 3, span, 1);
+  fields = std::make_unique<IListBox>(fieldListId, this, this);
+  fields->setMinimumSize(ISize(200, 6 * (fields->font().maxCharHeight() + 2)));
+  addToCell(fields.get(), column, 4, span, 1);
+  setRowHeight(5, 7);
+  relay.serveOwner(this);
+  firstFocus_ = sourceRecord ? static_cast<IWindow*>(sourceRecord.get()) : referenced.get();
+}
+
+void ReferencePage::enableReferenceControls(bool on) {
+  for (IWindow* w : std::initializer_list<IWindow*>{library.get(), file.get(), record.get(), fieldName.get()})
+    if (w) w->enable(on);
+}
+
+void ReferencePage::fillRecordList() {
+  auto* database = dynamic_cast<DBReferenceField*>(&field);
+  if (!database || !record) return;
+  const unsigned aliases = dbBrowser::services().aliasCount ? dbBrowser::services().aliasCount() : 0;
+  if (!aliases) return;
+  const IString libraryName = hostName(library->text()), fileName = hostName(file->text());
+  if (!fileName.length()) return;
+  const IString qualified = TarsinFileName(fileName.c_str(), libraryName.c_str());
+  database->extractRecordsFor(qualified);
+  if (database->lastExtractError() == 0) {
+    Guard guard(updating);
+    const IString kept = record->text();
+    record->removeAll();
+    for (const std::string& r : hostFileWithLists::instance().records(qualified.str())) record->addAsLast(IString(r));
+    record->setText(kept);
+  }
+}
+
+void ReferencePage::fillFieldList(const IString& recordName) {
+  auto* database = dynamic_cast<DBReferenceField*>(&field);
+  if (!database || !fieldName || !recordName.length()) return;
+  const unsigned aliases = dbBrowser::services().aliasCount ? dbBrowser::services().aliasCount() : 0;
+  if (!aliases) return;
+  const IString qualified = TarsinFileName(hostName(file->text()).c_str(), hostName(library->text()).c_str());
+  IString chosen = recordName;
+  const std::vector<std::string>& records = hostFileWithLists::instance().records(qualified.str());
+  // A file of one record: its fields whatever record was typed.
+  if (records.size() == 1 && std::find(records.begin(), records.end(), recordName.str()) == records.end())
+    chosen = IString(records.front());
+  database->extractFieldsFor(qualified, chosen);
+  if (database->lastExtractError() == 0) {
+    Guard guard(updating);
+    const IString kept = fieldName->text();
+    fieldName->removeAll();
+    for (const std::string& f : hostFileWithLists::instance().fields(qualified.str(), chosen.str()))
+      fieldName->addAsLast(IString(f));
+    fieldName->setText(kept);
+  }
+}
+
+int ReferencePage::takeBrowsed(const IString& chosen) {
+  if (!library) return 0;
+  const std::string text = chosen.str();
+  const size_t mark = text.find('>');
+  if (mark == std::string::npos) return 0;
+  std::vector<std::string> parts;
+  size_t from = mark + 1;
+  for (int i = 0; i < 3; ++i) {
+    const size_t slash = text.find('/', from);
+    if (slash == std::string::npos) return 0;
+    parts.push_back(text.substr(from, slash - from));
+    from = slash + 1;
+  }
+  parts.push_back(text.substr(from));
+  Guard guard(updating);
+  showInList(*library, IString(parts[0]));
+  file->setText(IString(parts[1]));
+  record->setText(IString(parts[2]));
+  fieldName->setText(IString(parts[3]));
+  return 1;
+}
+
+void ReferencePage::applyDatabaseReference() {
+  auto* database = dynamic_cast<DBReferenceField*>(&field);
+  if (!database || !library) return;
+  const IString lib = hostName(library->text()), fileName = hostName(file->text()), rec = hostName(record->text()),
+                fld = hostName(fieldName->text());
+  if (lib.str() == database->DBLibrary().str() && fileName.str() == database->DBFile().str() &&
+      rec.str() == database->referencedRecord().str() && fld.str() == database->referencedField().str())
+    return;
+  PropertiesWindow* w = PropertiesWindow::propWindow();
+  // A refused name writes nothing and says why; the controls show it.
+  if (!fld.length()) return;
+  enableReferenceControls(false);
+  if (w) w->setInfoText(pageText(kMsgReadingReference), 0);
+  EXTRC rc = 0;
+  {
+    Guard guard(updating);
+    UndoStep step;
+    rc = database->reExtract(lib, fileName, rec, fld);
+  }
+  // The extraction has ended when it returns (its announcement may not
+  // come: a refused name or a missing extraction library asks nothing).
+  if (rc == ExtractReturnCode::kNameRefused) {
+    enableReferenceControls(true);
+    const std::string shown = lib.str() + "/" + fileName.str() + "/" + rec.str() + "/" + fld.str();
+    showDesignerMessage(msgid::kHostNameNotValid, {shown.c_str()});
+  } else {
+    showExtractResult(ExtractReturnCode(rc).isHardError(FileRecordKind(DDSModel::filePtr())) ? 1056 : 1055);
+  }
+}
+
+int ReferencePage::takeSourceRecord() {
+  if (!sourceRecord) return 0;
+  const IString typed = hostName(sourceRecord->text());
+  {
+    Guard guard(updating);
+    sourceRecord->setText(typed);
+  }
+  if (PropertiesWindow* w = PropertiesWindow::propWindow()) w->clearMessage();
+  ND_Record* found = QryRcdPtr(DDSModel::filePtr(), const_cast<char*>(typed.c_str()));
+  if (!typed.length() || !found || sourceRecord->locateText(typed) == IBaseListControl::notFound) {
+    showDesignerMessage(kMsgNoSuchRecord, {"", "", "", ""});
+    return 0;
+  }
+  Guard guard(updating);
+  listFields(*fields, found, field);
+  return 1;
+}
+
+void ReferencePage::applySourceReference() {
+  auto* reference = dynamic_cast<ReferenceField*>(&field);
+  if (!reference || !referenced) return;
+  const IString rec = sourceRecord ? hostName(sourceRecord->text()) : IString();
+  const IString fld = hostName(referenced->text());
+  if (!fld.length() || (rec.str() == reference->referencedRecord().str() && fld.str() == reference->referencedField().str()))
+    return;
+  // A record chosen alone waits for one of its fields: the field shown may
+  // belong to the record before.
+  if (fields && fields->locateText(fld) == IBaseListControl::notFound) return;
+  Guard guard(updating);
+  UndoStep step;
+  reference->setReferencedField(rec, fld);
+}
+
+void ReferencePage::showExtractResult(MNotifier::ChangeId id) {
+  auto* database = dynamic_cast<DBReferenceField*>(&field);
+  if (!database) return;
+  if (PropertiesWindow* w = PropertiesWindow::propWindow()) {
+    ExtractReturnCode result(database->lastExtractError());
+    const IString message = result.errorString(FileRecordKind(DDSModel::filePtr()), database->DBLibrary(),
+                                               database->DBFile(), database->referencedRecord(),
+                                               database->referencedField(), IString());
+    if (id == 1055 && !message.length()) w->clearMessage();
+    else w->setInfoText(message, id == 1056 ? 1 : 0);
+  }
+  enableReferenceControls(true);
+}
+
+void ReferencePage::showReference(MNotifier::ChangeId id) {
+  Guard guard(updating);
+  if (library) {
+    const unsigned aliases = dbBrowser::services().aliasCount ? dbBrowser::services().aliasCount() : 0;
+    browse->enable(aliases != 0);
+    auto* database = dynamic_cast<DBReferenceField*>(&field);
+    if (id == 1055 || id == 1056) showExtractResult(id);
+    if (id == kFullRefresh) {
+      showInList(*library, database->DBLibrary());
+      file->setText(database->DBFile());
+    }
+    if (id == kFullRefresh || id == 1055) {
+      record->setText(database->referencedRecord());
+      fieldName->setText(database->referencedField());
+    }
+  }
+  if (sourceRecord && (id == kFullRefresh || id == 1039 || id == 1041)) {
+    sourceRecord->removeAll();
+    FileNode f;
+    for (unsigned long i = 0; i < f.numberOfRecords(); ++i) sourceRecord->addAsLast(f.recordName(i));
+  }
+  if (referenced && id == kFullRefresh) {
+    auto* reference = dynamic_cast<ReferenceField*>(&field);
+    const IString rec = reference->referencedRecord();
+    if (sourceRecord) {
+      sourceRecord->setText(rec);
+      if (rec.length() && sourceRecord->locateText(rec) == IBaseListControl::notFound)
+        showDesignerMessage(kMsgNoSuchRecord, {"", "", "", ""});
+    }
+    referenced->setText(reference->referencedField());
+    if (fields)
+      listFields(*fields, rec.length() ? QryRcdPtr(DDSModel::filePtr(), const_cast<char*>(rec.c_str())) : nullptr,
+                 field);
+  }
+}
+
 int ReferencePage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
+  showReference(id);
   name.setText(field.name());
   usages->refresh();
   if (positions) positions->refresh(id);

@@ -988,19 +988,59 @@ class ReferencedFieldPage : public PropertyPage {
   IMultiLineEdit lines;
 };
 
-// Page 14 of a reference field: its name, usage and position; what it
-// refers to shows on page 16.
+// Page 14 of a reference field: what it refers to, then its name, usage
+// and position. A database reference names a library, file, record and
+// field (typed, picked from the host's lists or browsed); a reference
+// within the source names a record of the file and one of its fields. A
+// changed reference is written when the last of its controls is left and
+// read again from the host.
 class ReferencePage : public PropertyPage {
  public:
+  static constexpr unsigned long libraryId = 806, fileId = 807, recordId = 808, fieldId = 809, browseId = 810,
+                                 sourceRecordId = 804, fieldListId = 805, referencedNameId = 1214;
   ReferencePage(IWindow* parent, FieldNode& field);
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
   IEntryField& nameEntry() { return name; }
   FieldUsageButtons* usageButtons() { return usages.get(); }
   FieldPositionGroup* positionGroup() { return positions.get(); }
+  // The database reference's controls (null for a source reference).
+  IComboBox* libraryBox() { return library.get(); }
+  IEntryField* fileEntry() { return file.get(); }
+  IComboBox* recordBox() { return record.get(); }
+  IComboBox* fieldBox() { return fieldName.get(); }
+  IPushButton* browseButton() { return browse.get(); }
+  // The source reference's controls (null for a database reference).
+  IComboBox* sourceRecordBox() { return sourceRecord.get(); }
+  IEntryField* referencedName() { return referenced.get(); }
+  IListBox* fieldList() { return fields.get(); }
+  // The host's records of the file shown, and the fields of a record.
+  void fillRecordList();
+  void fillFieldList(const IString& recordName);
+  // Takes a browse result, "<alias>LIBRARY/FILE/RECORD/FIELD"; anything
+  // else changes nothing. 1 when taken.
+  int takeBrowsed(const IString& chosen);
 
  private:
+  void buildDatabaseRows();
+  void buildSourceRows();
+  void showReference(MNotifier::ChangeId id);
+  // Writes the reference shown when it differs from the field's and asks
+  // the host for the referenced definition.
+  void applyDatabaseReference();
+  // The record typed or chosen in the source reference's list: its fields
+  // listed; 0 (and the message) when the file has no such record.
+  int takeSourceRecord();
+  void applySourceReference();
+  void enableReferenceControls(bool on);
+  // The message of the last extraction (1055: information, 1056: an
+  // error); the reference's controls enabled again.
+  void showExtractResult(MNotifier::ChangeId id);
   FieldNode& field;
   IEntryField name;
   std::unique_ptr<FieldUsageButtons> usages;
   std::unique_ptr<FieldPositionGroup> positions;
+  std::unique_ptr<IComboBox> library, record, fieldName, sourceRecord;
+  std::unique_ptr<IEntryField> file, referenced;
+  std::unique_ptr<IPushButton> browse;
+  std::unique_ptr<IListBox> fields;
 };

@@ -14,7 +14,9 @@
 #include <memory>
 #include <sstream>
 
+#include "forms/formmodel/referencefield.h"
 #include "forms/formshell/settings.h"
+#include "forms/sheetpages/kit/dbbrowser.h"
 #include "forms/sheetpages/nodepages/datetimebasics.h"
 #include "forms/sheetpages/nodepages/editing.h"
 #include "forms/sheetpages/props/tests/propsfixture.h"
@@ -34,6 +36,13 @@ class PropertiesWindowTest : public DesignerWindowTest {
   void keep(const std::string& name) {
     pump();
     picture(window(), name);
+  }
+  // The source with continued keyword lines joined again.
+  std::string joinedSource() {
+    std::string text = source();
+    const std::string continued = "-\n     A                                      ";
+    for (size_t at; (at = text.find(continued)) != std::string::npos;) text.erase(at, continued.size());
+    return text;
   }
 };
 
@@ -1776,6 +1785,134 @@ TEST_F(PropertiesWindowTest, AReferenceFieldsNameAndUsageAreWrittenOnItsPage) {
   closeWindow();
   client.reset();
   loadText(written, kDisplay);  // verifies with no error
+}
+
+}  // namespace
+
+namespace {
+
+// A database reference changed on page 14: typed names are written as
+// REFFLD when the last of the four controls is left; a browsed choice is
+// taken whole or not at all; the source verifies again.
+TEST_F(PropertiesWindowTest, ADatabaseReferenceIsTypedOrBrowsedOnItsPage) {
+  open("dspf/CUSTREF.dds");  // REF(*LIBL/CUSTMAST)
+  IString browsed;
+  dbBrowser::setHostServices({[] { return 1u; }, [&browsed](int, IWindow*) { return browsed; }});
+  showWindow(reinterpret_cast<anynode*>(field("CUSTDSP", "CMCUST")), 0);  // R O 4 18
+  pump();
+  auto* reference = page<ReferencePage>(pageid::reference);
+  ASSERT_NE(reference, nullptr);
+  ASSERT_NE(reference->libraryBox(), nullptr);
+  EXPECT_EQ(reference->sourceRecordBox(), nullptr);
+  EXPECT_EQ(reference->libraryBox()->text().str(), "*LIBL");
+  EXPECT_EQ(reference->fileEntry()->text().str(), "CUSTMAST");
+  EXPECT_EQ(reference->fieldBox()->text().str(), "CMCUST");
+  EXPECT_TRUE(reference->browseButton()->isEnabled());
+  keep("props-databasereference.png");
+  auto cmcust = [this] { return linesWith(joinedSource(), "CMCUST"); };
+
+  // A lower-case library with blanks is taken in capitals, first in the list.
+  reference->libraryBox()->setText(IString("  mylib  "));
+  leave(*reference->libraryBox());
+  EXPECT_EQ(reference->libraryBox()->text().str(), "MYLIB");
+  EXPECT_EQ(reference->libraryBox()->itemText(0).str(), "MYLIB");
+  EXPECT_NE(cmcust().find("REFFLD(CMCUST MYLIB/CUSTMAST)"), std::string::npos) << source();
+  reference->recordBox()->setText(IString("custrec"));
+  leave(*reference->recordBox());
+  EXPECT_NE(cmcust().find("REFFLD(CUSTREC/CMCUST MYLIB/CUSTMAST)"), std::string::npos) << source();
+  EXPECT_TRUE(reference->fileEntry()->isEnabled());  // the extraction has ended
+
+  // A name that is no host name is refused: the source keeps the reference.
+  reference->fieldBox()->setText(IString("CM+CUST"));
+  leave(*reference->fieldBox());
+  EXPECT_NE(cmcust().find("REFFLD(CUSTREC/CMCUST MYLIB/CUSTMAST)"), std::string::npos) << source();
+  EXPECT_NE(CommonView::frameMessage().str().find("CM+CUST"), std::string::npos) << CommonView::frameMessage().str();
+
+  // Browse results: only a whole library/file/record/field after the alias.
+  const char* refused[] = {"", "MYLIB/SLSMAST/SLSREC/SMREP", "SYS1>MYLIB/SLSMAST/SMREP"};
+  for (const char* r : refused) {
+    SCOPED_TRACE(r);
+    browsed = IString(r);
+    reference->browseButton()->click();
+    pump();
+    EXPECT_EQ(reference->libraryBox()->text().str(), "MYLIB");
+    EXPECT_NE(cmcust().find("REFFLD(CUSTREC/CMCUST MYLIB/CUSTMAST)"), std::string::npos) << source();
+  }
+  browsed = IString("SYS1>SALES/SLSMAST/SLSREC/SMREP");
+  reference->browseButton()->click();
+  pump();
+  EXPECT_EQ(reference->libraryBox()->text().str(), "SALES");
+  EXPECT_NE(joinedSource().find("CMCUST    R        O  4 18REFFLD(SLSREC/SMREP SALES/SLSMAST)"), std::string::npos)
+      << source();
+  const std::string written = source();
+  dbBrowser::setHostServices({});
+  closeWindow();
+  client.reset();
+  loadText(written, kDisplay);  // verifies with no error
+  EXPECT_EQ(DBReferenceField(field("CUSTDSP", "CMCUST")).DBFile().str(), "SLSMAST");
+}
+
+// Without a host server the browse button stays off.
+TEST_F(PropertiesWindowTest, WithoutAHostServerTheReferenceIsNotBrowsed) {
+  open("dspf/CUSTREF.dds");
+  dbBrowser::setHostServices({});
+  showWindow(reinterpret_cast<anynode*>(field("CUSTDSP", "SLSREP")), 0);
+  pump();
+  auto* reference = page<ReferencePage>(pageid::reference);
+  ASSERT_NE(reference, nullptr);
+  EXPECT_FALSE(reference->browseButton()->isEnabled());
+  EXPECT_EQ(reference->fieldBox()->text().str(), "CMSREP");
+  reference->fileEntry()->setText(IString("slsmast"));
+  leave(*reference->fileEntry());
+  EXPECT_EQ(reference->recordBox()->count(), 0u);  // no host to list the records
+  EXPECT_NE(joinedSource().find("REFFLD(CMSREP *LIBL/SLSMAST)"), std::string::npos) << source();
+}
+
+// A reference within the source: the record chosen lists its fields, a
+// field picked is written; a record the file lacks is refused.
+TEST_F(PropertiesWindowTest, ASourceReferencePicksARecordAndOneOfItsFields) {
+  openText(
+      "     A                                      DSPSIZ(24 80 *DS3)\n"
+      "     A          R CUSTHDR\n"
+      "     A            CUSTNO         6S 0O  2  2\n"
+      "     A            CUSTNM        30A  O  2 10\n"
+      "     A          R CUSTLIN\n"
+      "     A            LINQTY         5S 0B  3  2\n"
+      "     A            LINCUST   R        O  4  2REFFLD(CUSTHDR/CUSTNO *SRC)\n"
+      "     A            LINNOTE       10A  B  5  2\n");
+  showWindow(reinterpret_cast<anynode*>(field("CUSTLIN", "LINCUST")), 0);
+  pump();
+  auto* reference = page<ReferencePage>(pageid::reference);
+  ASSERT_NE(reference, nullptr);
+  ASSERT_NE(reference->sourceRecordBox(), nullptr);
+  EXPECT_EQ(reference->libraryBox(), nullptr);
+  EXPECT_EQ(reference->sourceRecordBox()->count(), 2u);
+  EXPECT_EQ(reference->sourceRecordBox()->text().str(), "CUSTHDR");
+  EXPECT_EQ(reference->referencedName()->text().str(), "CUSTNO");
+  ASSERT_EQ(reference->fieldList()->count(), 2u);
+  keep("props-sourcereference.png");
+  reference->fieldList()->select(1);  // CUSTNM
+  pump();
+  EXPECT_EQ(reference->referencedName()->text().str(), "CUSTNM");
+  EXPECT_NE(linesWith(source(), "LINCUST").find("REFFLD(CUSTHDR/CUSTNM *SRC)"), std::string::npos) << source();
+  // A record the file does not have: message, nothing written.
+  reference->sourceRecordBox()->setText(IString("nosuch"));
+  leave(*reference->sourceRecordBox());
+  EXPECT_NE(CommonView::frameMessage().str().find("no record"), std::string::npos) << CommonView::frameMessage().str();
+  EXPECT_NE(linesWith(source(), "LINCUST").find("REFFLD(CUSTHDR/CUSTNM *SRC)"), std::string::npos) << source();
+  // Its own record: only the fields before it.
+  reference->sourceRecordBox()->setText(IString("custlin"));
+  leave(*reference->sourceRecordBox());
+  ASSERT_EQ(reference->fieldList()->count(), 1u);
+  EXPECT_EQ(reference->fieldList()->itemText(0).str(), "LINQTY");
+  EXPECT_NE(linesWith(source(), "LINCUST").find("REFFLD(CUSTHDR/CUSTNM *SRC)"), std::string::npos) << source();
+  reference->fieldList()->select(0);
+  pump();
+  EXPECT_NE(linesWith(source(), "LINCUST").find("REFFLD(CUSTLIN/LINQTY *SRC)"), std::string::npos) << source();
+  const std::string written = source();
+  closeWindow();
+  client.reset();
+  loadText(written, kDisplay);
 }
 
 }  // namespace
