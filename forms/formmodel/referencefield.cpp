@@ -2,11 +2,13 @@
 // the database reference field.
 #include "forms/formmodel/referencefield.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <thread>
 
+#include "forms/formextract/fielddetails.h"
 #include "forms/formmodel/changeids.h"
 #include "forms/formmodel/designermessages.h"
 #include "forms/formmodel/formmodel.h"
@@ -244,6 +246,66 @@ int ReferenceField::setReferencedField(const IString& record, const IString& fie
   notifyWithData(changeid::kKeywordChanged, k, 1);
   setChanged();
   return 1;
+}
+
+namespace {
+// The extraction library's entries for the referenced definition.
+struct DetailEntries {
+  EXTRC (*query)(DBFLDDET*) = nullptr;
+  int (*nextCheck)(DBFLDDET*, char*) = nullptr;
+};
+const DetailEntries& detailEntries() {
+  static const DetailEntries entries = [] {
+    DetailEntries e;
+    try {
+      static IDynamicLinkLibrary library("formextract");
+      e.query = reinterpret_cast<EXTRC (*)(DBFLDDET*)>(library.procAddress("QryDBFld"));
+      e.nextCheck = reinterpret_cast<int (*)(DBFLDDET*, char*)>(library.procAddress("QryNxtVCKwd"));
+    } catch (const IException&) {
+      e = DetailEntries();
+    }
+    return e;
+  }();
+  return entries;
+}
+}  // namespace
+
+EXTRC ReferenceField::originalFieldInfo(DBFLDDET& details) {
+  ND_Field* f = field();
+  const ND_Ref* r = ref();
+  if (!f || !r || !detailEntries().query) return 1;
+  std::memset(&details, 0, sizeof details);
+  details.file = designFile();
+  details.field = f;
+  copyRefName(details.fileName, (r->refFlags & REF_FROM_SOURCE) ? std::string("*SRC") : std::string(r->refFileName));
+  copyRefName(details.library, r->refLibrary);
+  copyRefName(details.record, r->refRecordName);
+  copyRefName(details.fieldName, r->refFieldName[0] ? r->refFieldName : f->fieldName);
+  return detailEntries().query(&details);
+}
+
+std::string ReferenceField::validityCheckKeywords(DBFLDDET& details) {
+  std::string all;
+  if (details.flags & DBF_FROM_DESIGN) {
+    // The design holds the checks the reference brought as the field's
+    // copied keywords.
+    static const std::vector<std::string> checks = {"CHECK", "COMP", "CMP", "RANGE", "VALUES", "CHKMSGID"};
+    ND_Field* f = field();
+    for (ND_Keyword* k = f ? f->fieldKeywords : nullptr; k; k = k->next) {
+      if (!(k->nodeFlags & ND_CHAIN_END) || (k->nodeFlags & ND_DROPPED)) continue;
+      const char* name = keywordName(static_cast<tokens>(k->token));
+      if (!name || std::find(checks.begin(), checks.end(), name) == checks.end()) continue;
+      all += KeywordNode(k).asText().str();
+      all += '\0';
+    }
+  }
+  if (!detailEntries().nextCheck) return all;
+  char text[256];
+  while (detailEntries().nextCheck(&details, text)) {
+    all += text;
+    all += '\0';
+  }
+  return all;
 }
 
 IString ReferenceField::originalFieldTypeName(short code) {

@@ -20,6 +20,8 @@
 #include "forms/formmodel/fieldnode.h"
 #include "forms/formmodel/namedfield.h"
 
+struct DBFLDDET;
+
 typedef uint8_t EXTRC;
 
 // The message of one extraction result: text of the designer's message file
@@ -128,6 +130,12 @@ class ReferenceField : public NamedField {
   // is given ("record/field"). Both must be host names (the record may be
   // empty); 0 refuses and leaves the field as it was, 1 written.
   int setReferencedField(const IString& record, const IString& fieldName);
+  // The referenced field's definition as the reference last brought it
+  // (read through the extraction library, bound by name); 0 success. The
+  // validity checks are then taken with validityCheckKeywords: one text,
+  // every keyword followed by a NUL.
+  EXTRC originalFieldInfo(DBFLDDET& details);
+  std::string validityCheckKeywords(DBFLDDET& details);
 
  protected:
   ND_Ref* ref() const;

@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "forms/formclient/fieldlayout/kwdtbl.h"
+#include "forms/formextract/fielddetails.h"
 #include "forms/formmodel/designermessages.h"
 #include "forms/formmodel/formmodel.h"
 #include "forms/formmodel/referencefield.h"
@@ -4307,41 +4308,130 @@ int ReferenceDefinitionPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNot
 
 // ---- the referenced field ------------------------------------------------------
 
+namespace {
+constexpr unsigned long kReferencedFieldLabel = 10310, kReferencedTextLabel = 10843, kReferencedLengthLabel = 10302,
+                        kReferencedTypeLabel = 11753, kHeadingsLabel = 10831, kDescriptionLabel = 10846,
+                        kEditingLabel = 10839, kValidityLabel = 10840;
+
+void readOnly(IEntryField& entry, unsigned long limit, long width) {
+  entry.setLimit(limit);
+  entry.setReadOnly(true);
+  entry.setMinimumSize(ISize(width, entry.font().maxCharHeight() + 10));
+}
+}  // namespace
+
 ReferencedFieldPage::ReferencedFieldPage(IWindow* parent, FieldNode& field)
-    : PropertyPage(pageid::referencedField, parent), field(field), lines(kwWidget::nextWindowId(), this, this) {
-  lines.setReadOnly(true);
-  lines.setMinimumSize(ISize(360, 140));
-  addToCell(&lines, 2, 2);
-  fillBeyond(2, 2);
+    : PropertyPage(pageid::referencedField, parent),
+      field(field),
+      name(443, this, this),
+      text(797, this, this),
+      length(798, this, this),
+      type(799, this, this),
+      headingList(800, this, this),
+      description(kwWidget::nextWindowId(), this, this),
+      editGroup(0, this, this),
+      editing(801, &editGroup, this),
+      checks(802, this, this) {
+  const long average = name.font().avgCharWidth();
+  label(kReferencedFieldLabel, 2, 2);
+  readOnly(name, 10, 12 * average);
+  addToCell(&name, 4, 2, 2, 1);
+  label(kReferencedTextLabel, 2, 3);
+  readOnly(text, 50, 30 * average);
+  addToCell(&text, 4, 3, 2, 1);
+  label(kReferencedLengthLabel, 2, 4);
+  readOnly(length, 5, 8 * average);
+  addToCell(&length, 4, 4);
+  label(kReferencedTypeLabel, 2, 5);
+  readOnly(type, 20, 20 * average);
+  addToCell(&type, 4, 5, 2, 1);
+  headingLabel = label(kHeadingsLabel, 7, 2);
+  headingList.setMinimumSize(ISize(20 * average, 3 * (headingList.font().maxCharHeight() + 4)));
+  addToCell(&headingList, 7, 3, 1, 3);
+  label(kDescriptionLabel, 2, 7);
+  readOnly(description, 50, 40 * average);
+  addToCell(&description, 4, 7, 4, 1);
+  auto* editLabel = new IStaticText(0, &editGroup, this, IRectangle(), pageText(kEditingLabel));
+  owned.emplace_back(editLabel);
+  editGroup.addToCell(editLabel, 1, 1);
+  editGroup.setColumnWidth(2, 7);
+  readOnly(editing, 258, 20 * average);
+  editGroup.addToCell(&editing, 3, 1);
+  addToCell(&editGroup, 2, 9, 6, 1);
+  auto* checksLabel = label(kValidityLabel, 2, 11);
+  removeFromCell(checksLabel);
+  addToCell(checksLabel, 2, 11, 6, 1);
+  checks.setMinimumSize(ISize(20 * average, 4 * (checks.font().maxCharHeight() + 4)));
+  addToCell(&checks, 2, 12, 6, 1);
+  setColumnWidth(1, 7);
+  setColumnWidth(3, 7);
+  setColumnWidth(5, 0, true);
+  setColumnWidth(6, 7);
+  setColumnWidth(8, 7);
+  setRowHeight(1, 7);
+  setRowHeight(6, 7);
+  setRowHeight(8, 7);
+  setRowHeight(10, 7);
+  setRowHeight(13, 7);
+  // Column headings come with a database field only.
+  if (!field.isDBReferenceField()) {
+    headingLabel->hide();
+    headingList.hide();
+    headingList.disable();
+  }
+  firstFocus_ = &name;
+  helpId_ = 28065;
   show();
+}
+
+IString ReferencedFieldPage::lengthText(unsigned length, unsigned decimals) {
+  return IString(decimals > 0 ? std::to_string(length) + "." + std::to_string(decimals) : std::to_string(length));
+}
+
+IString ReferencedFieldPage::editingText(const std::string& editWord, char code, char modifier) {
+  if (!editWord.empty()) return IString(editWord);
+  if (code == ' ' || code == '\0') return IString();
+  std::string text = "EDTCDE(";
+  text += code;
+  if (modifier != ' ' && modifier != '\0') (text += ' ') += modifier;
+  return IString(text + ")");
 }
 
 void ReferencedFieldPage::show() {
+  description.setText(field.description());
   auto* reference = dynamic_cast<ReferenceField*>(&field);
-  std::string text;
-  auto line = [&](unsigned long labelOffset, const std::string& value) {
-    text += pageText(firstTextId + labelOffset).str() + " " + (value.empty() ? "-" : value) + "\n";
-  };
-  if (reference) {
-    line(0, reference->referencedField().str());
-    line(1, reference->referencedRecord().str());
-    if (auto* database = dynamic_cast<DBReferenceField*>(reference)) {
-      const std::string library = database->DBLibrary().str(), file = database->DBFile().str();
-      line(2, file.empty() ? std::string() : (library.empty() ? file : library + "/" + file));
-    } else {
-      line(2, pageText(firstTextId + 5).str());  // this source
-    }
-    // Type and length are known once the referenced definition was read.
-    const int length = reference->referencedLength();
-    line(3, length > 0 ? reference->originalFieldTypeName(static_cast<short>(reference->referencedType())).str()
-                       : std::string());
-    line(4, length > 0 ? std::to_string(length) : std::string());
+  if (!reference) return;
+  DBFLDDET details;
+  if (reference->originalFieldInfo(details) != 0) return;
+  // The checks are read whatever is shown: reading them ends the request.
+  const std::string keywords = reference->validityCheckKeywords(details);
+  name.setText(reference->referencedField());
+  // No length: the definition was never read (no host reached it).
+  length.setText(details.length ? lengthText(details.length, details.decimals) : IString());
+  type.setText(details.length ? reference->originalFieldTypeName(static_cast<short>(details.typeCode)) : IString());
+  // The design keeps the text as its literal; the host gives it bare.
+  std::string described = details.text;
+  if (described.size() >= 2 && described.front() == '\'' && described.back() == '\'') {
+    described = described.substr(1, described.size() - 2);
+    for (size_t at = 0; (at = described.find("''", at)) != std::string::npos; ++at) described.erase(at, 1);
   }
-  lines.setText(IString(text));
+  text.setText(IString(described));
+  const IString edit = editingText(details.editWord, details.editCode, details.modifier);
+  if (edit.length()) editing.setText(edit);
+  checks.removeAll();
+  for (size_t at = 0; at < keywords.size();) {
+    const size_t end = keywords.find('\0', at);
+    const std::string one = keywords.substr(at, end - at);
+    if (!one.empty()) checks.addAsLast(IString(one));
+    if (end == std::string::npos) break;
+    at = end + 1;
+  }
+  if (field.isDBReferenceField())
+    for (int i = 0; i < 3; ++i) headingList.add(static_cast<unsigned long>(i), IString(details.headings[i]));
 }
 
-int ReferencedFieldPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificationData*) {
-  show();
+int ReferencedFieldPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
+  if (id == kFullRefresh) show();
   return 1;
 }
 

@@ -973,19 +973,36 @@ class ReferenceDefinitionPage : public PropertyPage {
   int updating = 0;
 };
 
-// Page 16 of a reference field: what it refers to, as the reference holds
-// it (the field, its record and file, its type and length), read only.
+// Page 16 of a reference field: what it takes over from the field it
+// refers to (name, text, length, type, column headings, editing, validity
+// checks), read only.
 class ReferencedFieldPage : public PropertyPage {
  public:
-  static constexpr unsigned long firstTextId = 11750;
   ReferencedFieldPage(IWindow* parent, FieldNode& field);
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
-  IString shownText() const { return lines.text(); }
+  // "7.2" for length 7 with 2 decimal positions, "7" without any.
+  static IString lengthText(unsigned length, unsigned decimals);
+  // The edit word as it is, else EDTCDE with the code and its modifier;
+  // empty when there is neither.
+  static IString editingText(const std::string& editWord, char code, char modifier);
+  IEntryField& referencedName() { return name; }
+  IEntryField& referencedText() { return text; }
+  IEntryField& referencedLength() { return length; }
+  IEntryField& referencedType() { return type; }
+  IEntryField& referencedEditing() { return editing; }
+  IListBox& headings() { return headingList; }
+  IListBox& validityChecks() { return checks; }
 
  private:
   void show();
   FieldNode& field;
-  IMultiLineEdit lines;
+  IEntryField name, text, length, type;
+  IListBox headingList;
+  IEntryField description;
+  IMultiCellCanvas editGroup;
+  IEntryField editing;
+  IListBox checks;
+  IStaticText* headingLabel = nullptr;
 };
 
 // Page 14 of a reference field: what it refers to, then its name, usage

@@ -1727,10 +1727,9 @@ TEST_F(PropertiesWindowTest, AReferenceFieldDropsTheReferencedEditingAndChecks) 
   // What it refers to, on the next page.
   auto* referenced = page<ReferencedFieldPage>(pageid::referencedField);
   ASSERT_NE(referenced, nullptr);
-  const std::string shown = referenced->shownText().str();
-  EXPECT_NE(shown.find("Field: CMBAL"), std::string::npos) << shown;
-  EXPECT_NE(shown.find("CUSTMAST"), std::string::npos) << shown;
-  EXPECT_NE(shown.find("Type: -"), std::string::npos) << "not read from the host: " << shown;
+  EXPECT_EQ(referenced->referencedName().text().str(), "CMBAL");
+  EXPECT_TRUE(referenced->headings().isVisible());
+  EXPECT_EQ(referenced->referencedType().text().str(), "") << "not read from the host";
   keep("props-referencedfield.png");
   window().notebook().turnToPage(pageid::referenceDefinition);
   pump();
@@ -1913,6 +1912,69 @@ TEST_F(PropertiesWindowTest, ASourceReferencePicksARecordAndOneOfItsFields) {
   closeWindow();
   client.reset();
   loadText(written, kDisplay);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ReferencedFieldTexts, LengthsAndEditing) {
+  struct Length {
+    unsigned length, decimals;
+    const char* shown;
+  };
+  for (const Length& c : {Length{7, 2, "7.2"}, Length{7, 0, "7"}, Length{31, 0, "31"}, Length{15, 15, "15.15"}})
+    EXPECT_EQ(ReferencedFieldPage::lengthText(c.length, c.decimals).str(), c.shown);
+  struct Editing {
+    const char* word;
+    char code, modifier;
+    const char* shown;
+  };
+  const Editing editings[] = {{"", 'Z', '*', "EDTCDE(Z *)"},
+                              {"", '1', ' ', "EDTCDE(1)"},
+                              {"", 'J', '$', "EDTCDE(J $)"},
+                              {"' ,   ,  0.  '", 'J', ' ', "' ,   ,  0.  '"},  // the word wins
+                              {"", ' ', ' ', ""},
+                              {"", '\0', '\0', ""}};
+  for (const Editing& c : editings) {
+    SCOPED_TRACE(c.shown);
+    EXPECT_EQ(ReferencedFieldPage::editingText(c.word, c.code, c.modifier).str(), c.shown);
+  }
+}
+
+// A field referring to one of the same source: page 16 shows what it takes
+// over, read from the design; no column headings for a source reference.
+TEST_F(PropertiesWindowTest, TheReferencedFieldPageShowsWhatIsTakenOver) {
+  openText(
+      "     A                                      DSPSIZ(24 80 *DS3)\n"
+      "     A          R ORDHDR\n"
+      "     A            ORDAMT         7Y 2B  2  2EDTCDE(J)\n"
+      "     A                                      RANGE(0 99999)\n"
+      "     A                                      TEXT('Order amount')\n"
+      "     A          R ORDLIN\n"
+      "     A            LINAMT    R        B  3  2REFFLD(ORDHDR/ORDAMT *SRC)\n");
+  showWindow(reinterpret_cast<anynode*>(field("ORDLIN", "LINAMT")), 0);
+  pump();
+  window().notebook().turnToPage(pageid::referencedField);
+  pump();
+  auto* referenced = page<ReferencedFieldPage>(pageid::referencedField);
+  ASSERT_NE(referenced, nullptr);
+  EXPECT_EQ(referenced->referencedName().text().str(), "ORDAMT");
+  EXPECT_EQ(referenced->referencedLength().text().str(), "7.2");
+  EXPECT_EQ(referenced->referencedType().text().str(), "Zoned");  // 7Y 2: numeric only
+  EXPECT_EQ(referenced->referencedText().text().str(), "Order amount");
+  EXPECT_EQ(referenced->referencedEditing().text().str(), "EDTCDE(J)");
+  ASSERT_EQ(referenced->validityChecks().count(), 1u);
+  EXPECT_NE(referenced->validityChecks().itemText(0).str().find("RANGE"), std::string::npos);
+  EXPECT_FALSE(referenced->headings().isVisible());
+  EXPECT_TRUE(referenced->referencedName().isReadOnly());
+  keep("props-referencedfield-source.png");
+  // Only a full refresh reads the reference again.
+  referenced->referencedLength().setText(IString("x"));
+  referenced->refreshPage(1064, nullptr);
+  EXPECT_EQ(referenced->referencedLength().text().str(), "x");
+  referenced->refreshPage(1025, nullptr);
+  EXPECT_EQ(referenced->referencedLength().text().str(), "7.2");
 }
 
 }  // namespace
