@@ -29,6 +29,10 @@ class BasicsFilePage : public PropertyPage {
   SpacingGroup* skipGroup() const { return skip.get(); }
   // Physical files: the file whose fields REFFLD refers to (REF).
   QualifiedNameSwitch* referenceGroup() const { return reference.get(); }
+  // Physical files: the file's CCSID, switched on and off, its value
+  // 1 to 65535 written when the entry is left.
+  ICheckBox* ccsidSwitch() const { return ccsid.get(); }
+  IEntryField* ccsidValue() const { return ccsidEntry.get(); }
 
  private:
   IStaticText nameLabel;
@@ -41,5 +45,12 @@ class BasicsFilePage : public PropertyPage {
   std::unique_ptr<SpacingGroup> skip;
   std::unique_ptr<IMultiCellCanvas> referenceSwitch, referenceCanvas;
   std::unique_ptr<QualifiedNameSwitch> reference;
+  std::unique_ptr<IMultiCellCanvas> ccsidCanvas;
+  std::unique_ptr<ICheckBox> ccsid;
+  std::unique_ptr<IEntryField> ccsidEntry;
+  void showCcsid();
+  // Writes the switch and the value; a value out of range is refused,
+  // marked and named, and nothing is written.
+  void writeCcsid();
   FileNode* file;
 };

@@ -50,12 +50,15 @@ IString pageText(unsigned long id) {
 
 IString number(long value) { return IString(std::to_string(value)); }
 
-// The error look of a control whose value is refused.
+}  // namespace
+
 void showMarked(IWindow* control, bool marked) {
   if (!control) return;
   control->setBackgroundColor(marked ? IColor(IColor::red) : IColor(IColor::white));
   control->setForegroundColor(marked ? IColor(IColor::white) : IColor(IColor::black));
 }
+
+namespace {
 
 void showOrMark(ISpinButton* spin, long value) {
   if (!spin) return;
@@ -4426,8 +4429,10 @@ void ReferencedFieldPage::show() {
     if (end == std::string::npos) break;
     at = end + 1;
   }
-  if (field.isDBReferenceField())
+  if (field.isDBReferenceField()) {
+    headingList.removeAll();
     for (int i = 0; i < 3; ++i) headingList.add(static_cast<unsigned long>(i), IString(details.headings[i]));
+  }
 }
 
 int ReferencedFieldPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {

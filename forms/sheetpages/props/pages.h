@@ -973,6 +973,9 @@ class ReferenceDefinitionPage : public PropertyPage {
   int updating = 0;
 };
 
+// The error look of a control whose value is refused (off: the plain look).
+void showMarked(IWindow* control, bool marked);
+
 // Page 16 of a reference field: what it takes over from the field it
 // refers to (name, text, length, type, column headings, editing, validity
 // checks), read only.
