@@ -2,11 +2,10 @@
 
 #include <string>
 
-#include "forms/formmodel/designermessages.h"
 #include "forms/formshell/formshell.h"
 #include "forms/sheetpages/kit/component.h"
-#include "forms/sheetpages/kit/validatekit.h"
 #include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/nodepages/ccsidgroup.h"
 #include "forms/sheetpages/nodepages/descriptiongroup.h"
 #include "forms/sheetpages/nodepages/pagetexts.h"
 #include "forms/sheetpages/nodepages/qualifiedswitch.h"
@@ -17,9 +16,6 @@ constexpr unsigned long kFileNameLabel = 10235, kFileKindLabel = 10236, kRecords
                         kRefFileText = 10968;
 // REF's parameter as the physical-file scanner reads it.
 constexpr par_type kReferenceKind = static_cast<par_type>(31);
-// CCSID's value as the scanner reads it.
-constexpr par_type kCcsidKind = static_cast<par_type>(82);
-constexpr unsigned long kCcsidText = 10987;
 
 const char* kindName(DDS_TYPES type) {
   switch (type) {
@@ -98,68 +94,14 @@ BasicsFilePage::BasicsFilePage(IWindow* parent, FileNode* file)
     addToCell(referenceCanvas.get(), 2, row + 1, 4);
     setRowHeight(row + 2, 7);
     row += 3;
-    ccsidCanvas = std::make_unique<IMultiCellCanvas>(kwWidget::nextWindowId(), this, this);
-    ccsid = std::make_unique<ICheckBox>(kwWidget::nextWindowId(), ccsidCanvas.get(), this, IRectangle(),
-                                        pageText(kCcsidText));
-    ccsidEntry = std::make_unique<IEntryField>(kwWidget::nextWindowId(), ccsidCanvas.get(), this);
-    ccsidEntry->setLimit(5);
-    ccsidEntry->setMinimumSize(ISize(8 * ccsidEntry->font().avgCharWidth(), ccsidEntry->font().maxCharHeight() + 10));
-    ccsidCanvas->addToCell(ccsid.get(), 1, 1);
-    ccsidCanvas->setColumnWidth(2, 7);
-    ccsidCanvas->addToCell(ccsidEntry.get(), 3, 1);
-    addToCell(ccsidCanvas.get(), 2, row, 4);
+    ccsidGroup = std::make_unique<CcsidGroup>(this, *file);
+    addToCell(ccsidGroup.get(), 2, row, 4);
     setRowHeight(row + 1, 7);
-    relay.watch(ccsidEntry.get());
-    relay.serveOwner(this);
-    relay.onLeave = [this](IWindow* control, Leave) {
-      if (control == ccsidEntry.get() && !refreshing) writeCcsid();
-    };
-    relay.onSelect = [this](IWindow* control) {
-      if (control != ccsid.get() || refreshing) return 0;
-      ccsidEntry->enable(ccsid->isSelected());
-      writeCcsid();
-      return 1;
-    };
   }
   helpId_ = helpOf(type);
 }
 
 BasicsFilePage::~BasicsFilePage() = default;
-
-void BasicsFilePage::showCcsid() {
-  if (!ccsid) return;
-  Guard guard(refreshing);
-  ND_Keyword* k = file->findKeyword(TK_PF_CCSID, nullptr, 1);
-  ccsid->select(k != nullptr);
-  const ND_Parm* p = k ? k->firstParm : nullptr;
-  const std::string value = p && p->parmValue.text ? std::string(p->parmValue.text, p->parmTextLength) : "65535";
-  ccsidEntry->setText(IString(value));
-  ccsidEntry->enable(k != nullptr);
-  showMarked(ccsidEntry.get(), false);
-}
-
-void BasicsFilePage::writeCcsid() {
-  ND_Keyword* k = file->findKeyword(TK_PF_CCSID, nullptr, 1);
-  Guard guard(refreshing);
-  if (!ccsid->isSelected()) {
-    if (k) file->deleteKeywords(TK_PF_CCSID);
-    return;
-  }
-  kwTextNumberValidation check(5, 0);
-  check.setRange(1, 65535);
-  const IString typed = ccsidEntry->text();
-  if (const unsigned long refused = check.validate(typed)) {
-    showMarked(ccsidEntry.get(), true);
-    showDesignerMessage(static_cast<unsigned>(refused), {typed.c_str(), "1", "65535"});
-    return;
-  }
-  showMarked(ccsidEntry.get(), false);
-  // The value is kept as the digits the scanner reads (no 16-bit word to
-  // overflow), without leading zeros.
-  const std::string digits = std::to_string(std::stol(typed.str()));
-  if (!k) k = file->createKeyword(TK_PF_CCSID, 0, nullptr, 1);
-  KeywordNode(k).replaceParameter(digits.c_str(), kCcsidKind, 1);
-}
 
 void BasicsFilePage::placeGuis() {
   text->placeGuis();
@@ -182,6 +124,6 @@ int BasicsFilePage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotification
   if (records) records->setText(IString(std::to_string(file->numberOfRecords())));
   if (skip) skip->show();
   if (reference) reference->refresh();
-  showCcsid();
+  if (ccsidGroup) ccsidGroup->refresh();
   return true;
 }

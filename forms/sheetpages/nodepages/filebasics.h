@@ -6,6 +6,7 @@
 
 #include "forms/formmodel/filenode.h"
 #include "forms/sheetpages/props/sheet.h"
+#include "forms/sheetpages/nodepages/ccsidgroup.h"
 #include "platform/classlib/gui/icontrols.h"
 
 class DescriptionGroup;
@@ -31,8 +32,8 @@ class BasicsFilePage : public PropertyPage {
   QualifiedNameSwitch* referenceGroup() const { return reference.get(); }
   // Physical files: the file's CCSID, switched on and off, its value
   // 1 to 65535 written when the entry is left.
-  ICheckBox* ccsidSwitch() const { return ccsid.get(); }
-  IEntryField* ccsidValue() const { return ccsidEntry.get(); }
+  ICheckBox* ccsidSwitch() const { return ccsidGroup ? &ccsidGroup->box() : nullptr; }
+  IEntryField* ccsidValue() const { return ccsidGroup ? &ccsidGroup->value() : nullptr; }
 
  private:
   IStaticText nameLabel;
@@ -45,12 +46,6 @@ class BasicsFilePage : public PropertyPage {
   std::unique_ptr<SpacingGroup> skip;
   std::unique_ptr<IMultiCellCanvas> referenceSwitch, referenceCanvas;
   std::unique_ptr<QualifiedNameSwitch> reference;
-  std::unique_ptr<IMultiCellCanvas> ccsidCanvas;
-  std::unique_ptr<ICheckBox> ccsid;
-  std::unique_ptr<IEntryField> ccsidEntry;
-  void showCcsid();
-  // Writes the switch and the value; a value out of range is refused,
-  // marked and named, and nothing is written.
-  void writeCcsid();
+  std::unique_ptr<CcsidGroup> ccsidGroup;
   FileNode* file;
 };

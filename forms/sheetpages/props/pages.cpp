@@ -16,6 +16,7 @@
 #include "forms/formworkspace/formworkspace.h"
 #include "forms/sheetpages/kit/dbbrowser.h"
 #include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/nodepages/ccsidgroup.h"
 #include "platform/classlib/gui/ihelpwin.h"
 
 namespace {
@@ -4229,6 +4230,10 @@ ReferenceDefinitionPage::ReferenceDefinitionPage(IWindow* parent, FieldNode& fie
     addToCell(dltchk.get(), 2, row++);
     relay.watch(dltchk.get());
   }
+  if (DDSModel::isPF()) {
+    ccsid = std::make_unique<CcsidGroup>(this, field);
+    addToCell(ccsid.get(), 2, row++, 3, 1);
+  }
   setColumnWidth(3, 10);
   setRowHeight(3, 10);
   setRowHeight(5, 10);
@@ -4273,6 +4278,7 @@ void ReferenceDefinitionPage::show() {
   times.enable(type == FT_TIME);
   if (dltedt) dltedt->select(field.findKeyword(static_cast<tokens>(MapKwdID(DDSModel::filePtr(), TK_DLTEDT))) != nullptr);
   if (dltchk) dltchk->select(field.findKeyword(static_cast<tokens>(MapKwdID(DDSModel::filePtr(), TK_DLTCHK))) != nullptr);
+  if (ccsid) ccsid->refresh();
   if (types) types->selectFromField();
   if (lengths) {
     lengths->refresh();

@@ -959,10 +959,13 @@ class ReferenceDefinitionPage : public PropertyPage {
   ICheckBox* dropChecks() { return dltchk.get(); }
   FormatCanvas& dateFormat() { return dates; }
   FormatCanvas& timeFormat() { return times; }
+  // Physical files: the field's own CCSID.
+  CcsidGroup* ccsidGroup() { return ccsid.get(); }
 
  private:
   void show();
   void writeDrop(ICheckBox& box, tokens token);
+  std::unique_ptr<CcsidGroup> ccsid;
   // The special pages that follow from the field as it is now.
   void refreshSpecialPages();
   FieldNode& field;
@@ -972,6 +975,8 @@ class ReferenceDefinitionPage : public PropertyPage {
   std::unique_ptr<ICheckBox> dltedt, dltchk;
   int updating = 0;
 };
+
+class CcsidGroup;
 
 // The error look of a control whose value is refused (off: the plain look).
 void showMarked(IWindow* control, bool marked);

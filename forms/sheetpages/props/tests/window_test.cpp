@@ -17,6 +17,7 @@
 #include "forms/formmodel/referencefield.h"
 #include "forms/formshell/settings.h"
 #include "forms/sheetpages/kit/dbbrowser.h"
+#include "forms/sheetpages/nodepages/ccsidgroup.h"
 #include "forms/sheetpages/nodepages/datetimebasics.h"
 #include "forms/sheetpages/nodepages/editing.h"
 #include "forms/sheetpages/props/tests/propsfixture.h"
@@ -1975,6 +1976,45 @@ TEST_F(PropertiesWindowTest, TheReferencedFieldPageShowsWhatIsTakenOver) {
   EXPECT_EQ(referenced->referencedLength().text().str(), "x");
   referenced->refreshPage(1025, nullptr);
   EXPECT_EQ(referenced->referencedLength().text().str(), "7.2");
+}
+
+}  // namespace
+
+namespace {
+
+// A physical file's reference field gives itself a CCSID on its definition
+// page; a value past 65535 is refused.
+TEST_F(PropertiesWindowTest, APhysicalReferenceFieldTakesItsOwnCcsid) {
+  open("pf/ORDDTL.dds", kPhysical);  // REF(FLDREF)
+  showWindow(reinterpret_cast<anynode*>(field("ORDDREC", "ODITEM")), 0);  // R REFFLD(ITEMNO)
+  pump();
+  window().notebook().turnToPage(pageid::referenceDefinition);
+  pump();
+  auto* definition = page<ReferenceDefinitionPage>(pageid::referenceDefinition);
+  ASSERT_NE(definition, nullptr);
+  CcsidGroup* ccsid = definition->ccsidGroup();
+  ASSERT_NE(ccsid, nullptr);
+  EXPECT_EQ(definition->dropEditing(), nullptr);
+  EXPECT_FALSE(ccsid->box().isSelected());
+  ccsid->box().click();
+  pump();
+  auto oditem = [this] {
+    const std::string text = source();
+    const size_t at = text.find("ODITEM");
+    return text.substr(at, text.find("ODQTY") - at);
+  };
+  EXPECT_NE(oditem().find("CCSID(65535)"), std::string::npos) << source();
+  ccsid->value().setText(IString("70000"));
+  leave(ccsid->value());
+  EXPECT_NE(oditem().find("CCSID(65535)"), std::string::npos) << source();
+  ccsid->value().setText(IString("01208"));
+  leave(ccsid->value());
+  EXPECT_NE(oditem().find("CCSID(1208)"), std::string::npos) << source();
+  keep("props-referencedefinition-pf.png");
+  const std::string written = source();
+  closeWindow();
+  client.reset();
+  loadText(written, kPhysical);  // verifies
 }
 
 }  // namespace
