@@ -4255,14 +4255,13 @@ ReferenceDefinitionPage::ReferenceDefinitionPage(IWindow* parent, FieldNode& fie
 }
 
 void ReferenceDefinitionPage::writeDrop(ICheckBox& box, tokens token) {
-  const tokens mapped = static_cast<tokens>(MapKwdID(DDSModel::filePtr(), token));
-  const bool has = field.findKeyword(mapped) != nullptr;
-  if (box.isSelected() == has) return;
+  auto* reference = dynamic_cast<ReferenceField*>(&field);
+  if (!reference) return;
   updating = 1;
   {
     UndoStep step;
-    if (box.isSelected()) field.createKeyword(mapped, 0, nullptr, 1);
-    else field.deleteKeywords(mapped);
+    if (token == TK_DLTEDT) reference->setDLTEDT(box.isSelected());
+    else reference->setDLTCHK(box.isSelected());
   }
   updating = 0;
 }
