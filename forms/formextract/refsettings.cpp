@@ -257,7 +257,7 @@ uint16_t hostTypeCode(char letter) {
   switch (letter) {
     case 'B': return 0;
     case 'F': return 1;
-    case 'S': return 2;
+    case 'S': case 'Y': case 'D': return 2;  // numeric-only and digits-only shifts are zoned
     case 'P': return 3;
     case 'G': return 5;
     case 'J': case 'E': case 'O': return 6;

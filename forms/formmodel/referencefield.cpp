@@ -2,11 +2,14 @@
 // the database reference field.
 #include "forms/formmodel/referencefield.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
 #include <thread>
 
+#include "forms/formextract/fielddetails.h"
+#include "forms/formmodel/changeids.h"
 #include "forms/formmodel/designermessages.h"
 #include "forms/formmodel/formmodel.h"
 #include "forms/formmodel/keywordnode.h"
@@ -38,6 +41,16 @@ bool checkedName(const std::string& name) {
                       : isHostName(name.substr(0, slash), true) && isHostName(name.substr(slash + 1));
   if (!ok) showDesignerMessage(msgid::kHostNameNotValid, {name.c_str()});
   return ok;
+}
+
+void copyRefName(char* target, const std::string& value) {
+  std::memset(target, 0, ND_NAME_LEN);
+  std::memcpy(target, value.data(), std::min<size_t>(value.size(), ND_NAME_LEN - 1));
+}
+
+// REFFLD's first parameter as the source holds it.
+std::string fieldText(const IString& record, const IString& fieldName) {
+  return record.length() ? record.str() + "/" + fieldName.str() : fieldName.str();
 }
 
 }  // namespace
@@ -199,6 +212,102 @@ unsigned ReferenceField::referencedType() { return ref() ? ref()->refType : 0u; 
 int ReferenceField::isDLTCHK() { return ref() && (ref()->refFlags & REF_DLTCHK) ? 1 : 0; }
 int ReferenceField::isDLTEDT() { return ref() && (ref()->refFlags & REF_DLTEDT) ? 1 : 0; }
 
+ND_Keyword* ReferenceField::reffld(bool create) {
+  const auto token = static_cast<tokens>(MapKwdID(designFile(), TK_REFFLD));
+  ND_Keyword* k = findKeyword(token, nullptr, 1);
+  if (!k && create) k = createKeyword(token, 0, nullptr, 1);
+  return k;
+}
+
+void ReferenceField::setDropMark(tokens token, uint8_t mark, int on) {
+  const auto mapped = static_cast<tokens>(MapKwdID(designFile(), token));
+  const bool has = findKeyword(mapped, nullptr, 1) != nullptr;
+  if (on && !has) createKeyword(mapped, 0, nullptr, 1);
+  if (!on && has) deleteKeywords(mapped);
+  if (ND_Ref* r = ref()) r->refFlags = static_cast<uint8_t>(on ? (r->refFlags | mark) : (r->refFlags & ~mark));
+  if (on != has) setChanged();
+}
+
+void ReferenceField::setDLTEDT(int on) { setDropMark(TK_DLTEDT, REF_DLTEDT, on); }
+void ReferenceField::setDLTCHK(int on) { setDropMark(TK_DLTCHK, REF_DLTCHK, on); }
+
+int ReferenceField::setReferencedField(const IString& record, const IString& fieldName) {
+  if (!isHostName(fieldName.str()) || (record.length() && !isHostName(record.str()))) return 0;
+  ND_Keyword* k = reffld(true);
+  KeywordNode node(k);
+  const std::string text = fieldText(record, fieldName);
+  if (ND_Parm* first = k->firstParm) node.replaceParameter(first, text.c_str(), 0);
+  else node.createParameter(static_cast<par_type>(28), text.c_str(), 1);
+  if (ND_Ref* r = ref()) {
+    copyRefName(r->refRecordName, record.str());
+    copyRefName(r->refFieldName, fieldName.str());
+  }
+  node.notifyWithData(changeid::kKeywordChanged, k, 1);
+  notifyWithData(changeid::kKeywordChanged, k, 1);
+  setChanged();
+  return 1;
+}
+
+namespace {
+// The extraction library's entries for the referenced definition.
+struct DetailEntries {
+  EXTRC (*query)(DBFLDDET*) = nullptr;
+  int (*nextCheck)(DBFLDDET*, char*) = nullptr;
+};
+const DetailEntries& detailEntries() {
+  static const DetailEntries entries = [] {
+    DetailEntries e;
+    try {
+      static IDynamicLinkLibrary library("formextract");
+      e.query = reinterpret_cast<EXTRC (*)(DBFLDDET*)>(library.procAddress("QryDBFld"));
+      e.nextCheck = reinterpret_cast<int (*)(DBFLDDET*, char*)>(library.procAddress("QryNxtVCKwd"));
+    } catch (const IException&) {
+      e = DetailEntries();
+    }
+    return e;
+  }();
+  return entries;
+}
+}  // namespace
+
+EXTRC ReferenceField::originalFieldInfo(DBFLDDET& details) {
+  ND_Field* f = field();
+  const ND_Ref* r = ref();
+  if (!f || !r || !detailEntries().query) return 1;
+  std::memset(&details, 0, sizeof details);
+  details.file = designFile();
+  details.field = f;
+  copyRefName(details.fileName, (r->refFlags & REF_FROM_SOURCE) ? std::string("*SRC") : std::string(r->refFileName));
+  copyRefName(details.library, r->refLibrary);
+  copyRefName(details.record, r->refRecordName);
+  copyRefName(details.fieldName, r->refFieldName[0] ? r->refFieldName : f->fieldName);
+  return detailEntries().query(&details);
+}
+
+std::string ReferenceField::validityCheckKeywords(DBFLDDET& details) {
+  std::string all;
+  if (details.flags & DBF_FROM_DESIGN) {
+    // The design holds the checks the reference brought as the field's
+    // copied keywords.
+    static const std::vector<std::string> checks = {"CHECK", "COMP", "CMP", "RANGE", "VALUES", "CHKMSGID"};
+    ND_Field* f = field();
+    for (ND_Keyword* k = f ? f->fieldKeywords : nullptr; k; k = k->next) {
+      if (!(k->nodeFlags & ND_CHAIN_END) || (k->nodeFlags & ND_DROPPED)) continue;
+      const char* name = keywordName(static_cast<tokens>(k->token));
+      if (!name || std::find(checks.begin(), checks.end(), name) == checks.end()) continue;
+      all += KeywordNode(k).asText().str();
+      all += '\0';
+    }
+  }
+  if (!detailEntries().nextCheck) return all;
+  char text[256];
+  while (detailEntries().nextCheck(&details, text)) {
+    all += text;
+    all += '\0';
+  }
+  return all;
+}
+
 IString ReferenceField::originalFieldTypeName(short code) {
   static const unsigned kNames[] = {10412, 10410, 10409, 10411, 10408, 10877, 10417, 10410, 10413, 0, 0, 10414,
                                     10415, 10416};
@@ -223,6 +332,52 @@ IString DBReferenceField::DBLibrary() {
 IString DBReferenceField::DBFile() {
   const ND_Ref* ref = field() ? field()->fieldRef : nullptr;
   return ref ? IString(ref->refFileName) : IString();
+}
+
+int DBReferenceField::setReference(const IString& library, const IString& file, const IString& record,
+                                   const IString& fieldName) {
+  const bool special = library.str() == "*LIBL" || library.str() == "*CURLIB";
+  if (!isHostName(fieldName.str()) || (record.length() && !isHostName(record.str())) ||
+      (file.length() && !isHostName(file.str())) || (library.length() && !special && !isHostName(library.str())) ||
+      (library.length() && !file.length()))
+    return 0;
+  if (!setReferencedField(record, fieldName)) return 0;
+  ND_Keyword* k = reffld(true);
+  KeywordNode node(k);
+  ND_Parm* second = k->firstParm ? k->firstParm->next : nullptr;
+  if (second && second->parmType != kQualifiedFileName) {
+    node.deleteParameter(second, 0);  // *SRC: the reference now goes to a database file
+    second = nullptr;
+  }
+  const std::string qualified = library.length() ? library.str() + "/" + file.str() : file.str();
+  if (!file.length()) {
+    if (second) node.deleteParameter(second, 0);
+  } else if (second) {
+    node.replaceParameter(second, qualified.c_str(), 0);
+  } else {
+    node.createParameter(kQualifiedFileName, qualified.c_str(), 0);
+  }
+  if (ND_Ref* r = ref()) {
+    r->refFlags = static_cast<uint8_t>(r->refFlags & ~REF_FROM_SOURCE);
+    r->refLibMark = library.str() == "*LIBL" ? 0x01 : library.str() == "*CURLIB" ? 0x02 : 0;
+    copyRefName(r->refLibrary, special ? std::string() : library.str());
+    copyRefName(r->refFileName, file.str());
+    if (!file.length()) {
+      // The file-level REF names the file.
+      ND_File* f = designFile();
+      copyRefName(r->refLibrary, std::string(f->refLibrary, strnlen(f->refLibrary, ND_NAME_LEN)));
+      copyRefName(r->refFileName, std::string(f->refFile, strnlen(f->refFile, ND_NAME_LEN)));
+    }
+  }
+  node.notifyWithData(changeid::kKeywordChanged, k, 1);
+  notifyWithData(changeid::kKeywordChanged, k, 1);
+  return 1;
+}
+
+EXTRC DBReferenceField::reExtract(const IString& library, const IString& file, const IString& record,
+                                  const IString& fieldName, std::chrono::milliseconds limit) {
+  if (!setReference(library, file, record, fieldName)) return lastExtractError_ = ExtractReturnCode::kNameRefused;
+  return extractRefInfo(limit);
 }
 
 int DBReferenceField::referenceInfoFromREF(IString* file, IString* record) {

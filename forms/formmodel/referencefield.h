@@ -20,6 +20,8 @@
 #include "forms/formmodel/fieldnode.h"
 #include "forms/formmodel/namedfield.h"
 
+struct DBFLDDET;
+
 typedef uint8_t EXTRC;
 
 // The message of one extraction result: text of the designer's message file
@@ -120,9 +122,26 @@ class ReferenceField : public NamedField {
   virtual IString originalFieldTypeName(short code);
   virtual int isDLTCHK();
   virtual int isDLTEDT();
+  // DLTEDT and DLTCHK: the keyword is created when set and the field lacks
+  // it, deleted when cleared; the reference's marks follow.
+  void setDLTEDT(int on);
+  void setDLTCHK(int on);
+  // REFFLD's first parameter: the referenced field, with its record when one
+  // is given ("record/field"). Both must be host names (the record may be
+  // empty); 0 refuses and leaves the field as it was, 1 written.
+  int setReferencedField(const IString& record, const IString& fieldName);
+  // The referenced field's definition as the reference last brought it
+  // (read through the extraction library, bound by name); 0 success. The
+  // validity checks are then taken with validityCheckKeywords: one text,
+  // every keyword followed by a NUL.
+  EXTRC originalFieldInfo(DBFLDDET& details);
+  std::string validityCheckKeywords(DBFLDDET& details);
 
  protected:
   ND_Ref* ref() const;
+  // The field's REFFLD, created when `create` and it has none.
+  ND_Keyword* reffld(bool create);
+  void setDropMark(tokens token, uint8_t mark, int on);
 };
 
 // A reference to a field of another record of the same source member.
@@ -147,6 +166,16 @@ class DBReferenceField : public ReferenceField {
   // Extracts the referenced field's definition through the bound
   // extraction entry; refused while an extraction of the field runs.
   EXTRC extractRefInfo(std::chrono::milliseconds limit = std::chrono::milliseconds(100000));
+  // Writes the reference to a database field: REFFLD(record/field
+  // library/file). An empty file leaves the file out (the file-level REF
+  // applies), an empty library leaves the file unqualified; *LIBL and
+  // *CURLIB are taken as libraries. Every name must be a host name: 0
+  // refuses and changes nothing, 1 written.
+  int setReference(const IString& library, const IString& file, const IString& record, const IString& fieldName);
+  // Writes the reference and extracts the referenced definition; a refused
+  // name answers kNameRefused without asking the host.
+  EXTRC reExtract(const IString& library, const IString& file, const IString& record, const IString& fieldName,
+                  std::chrono::milliseconds limit = std::chrono::milliseconds(100000));
 
  private:
   EXTRC lastExtractError_ = 0;

@@ -159,3 +159,99 @@ TEST_F(HostRequests, WithoutAHostNothingIsAsked) {
 }
 
 }  // namespace
+
+namespace {
+
+using ReferenceWriters = DesignTest;
+
+// The source with continued keyword lines joined again.
+std::string joined(std::string text) {
+  const std::string continued = "-\n     A                                      ";
+  for (size_t at; (at = text.find(continued)) != std::string::npos;) text.erase(at, continued.size());
+  return text;
+}
+
+// The reference written by the model comes out as REFFLD in the source,
+// which verifies again and loads with the same reference.
+TEST_F(ReferenceWriters, ADatabaseReferenceIsWrittenAsREFFLDAndReadBack) {
+  loadCorpus("dspf/CUSTREF.dds", 0);
+  struct Case {
+    const char *library, *file, *record, *field, *written;
+  };
+  const Case cases[] = {
+      {"MYLIB", "CUSTMAST", "CUSTREC", "CMSREP", "REFFLD(CUSTREC/CMSREP MYLIB/CUSTMAST)"},
+      {"*LIBL", "SLSMAST", "", "SMREP", "REFFLD(SMREP *LIBL/SLSMAST)"},
+      {"", "SLSMAST", "SLSREC", "SMREP", "REFFLD(SLSREC/SMREP SLSMAST)"},
+      {"", "", "", "CMSREP", "REFFLD(CMSREP)"},  // the file-level REF names the file
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.written);
+    DBReferenceField node(field("CUSTDSP", "SLSREP"));
+    ASSERT_EQ(node.setReference(IString(c.library), IString(c.file), IString(c.record), IString(c.field)), 1);
+    EXPECT_EQ(node.referencedField().str(), c.field);
+    EXPECT_EQ(node.referencedRecord().str(), c.record);
+    const std::string written = source();
+    EXPECT_NE(joined(written).find(std::string("SLSREP    R        B  8 18") + c.written), std::string::npos)
+        << written;
+    loadText(written, 0);  // verifies
+    DBReferenceField loaded(field("CUSTDSP", "SLSREP"));
+    EXPECT_EQ(loaded.referencedField().str(), c.field);
+    EXPECT_EQ(loaded.DBFile().str(), *c.file ? c.file : "CUSTMAST");
+    EXPECT_EQ(loaded.DBLibrary().str(), *c.library ? c.library : (*c.file ? "" : "*LIBL"));
+  }
+}
+
+// Names go into the source and into host requests: anything that is not a
+// host name is refused and the field keeps its reference.
+TEST_F(ReferenceWriters, NamesThatAreNoHostNamesAreRefused) {
+  loadCorpus("dspf/CUSTREF.dds", 0);
+  struct Case {
+    const char *library, *file, *record, *field;
+  };
+  const Case cases[] = {{"", "", "", ""},
+                        {"", "", "", "cmsrep"},
+                        {"", "", "CUST REC", "CMSREP"},
+                        {"MY)LIB", "CUSTMAST", "", "CMSREP"},
+                        {"MYLIB", "", "", "CMSREP"},  // a library without its file
+                        {"", "CUSTMAST) DSPATR(HI", "", "CMSREP"},
+                        {"", "", "", "CMSREPRESENTS"}};
+  const std::string before = source();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.library) + "/" + c.file + "/" + c.record + "/" + c.field);
+    DBReferenceField node(field("CUSTDSP", "SLSREP"));
+    EXPECT_EQ(node.setReference(IString(c.library), IString(c.file), IString(c.record), IString(c.field)), 0);
+    EXPECT_EQ(node.reExtract(IString(c.library), IString(c.file), IString(c.record), IString(c.field)),
+              ExtractReturnCode::kNameRefused);
+    EXPECT_EQ(node.referencedField().str(), "CMSREP");
+  }
+  EXPECT_EQ(source(), before);
+}
+
+// A reference within the source keeps *SRC; DLTEDT and DLTCHK come and go
+// with their marks.
+TEST_F(ReferenceWriters, ASourceReferenceKeepsItsSourceAndTheDropKeywordsFollowTheirSwitches) {
+  loadText(
+      "     A          R FIRST\n"
+      "     A            CODE           5A  O  2  2\n"
+      "     A            DESC          10A  O  2 10\n"
+      "     A          R SECOND\n"
+      "     A            COPY      R        O  3  2REFFLD(FIRST/CODE *SRC)\n"
+      "     A            NAME          10A  O  4  2\n",
+      0);
+  ReferenceField node(field("SECOND", "COPY"));
+  ASSERT_EQ(node.setReferencedField(IString("FIRST"), IString("DESC")), 1);
+  node.setDLTEDT(1);
+  EXPECT_EQ(node.isDLTEDT(), 1);
+  node.setDLTCHK(1);
+  node.setDLTCHK(0);
+  EXPECT_EQ(node.isDLTCHK(), 0);
+  const std::string written = source();
+  const std::string line = linesWith(written, "COPY");
+  EXPECT_NE(line.find("REFFLD(FIRST/DESC *SRC)"), std::string::npos) << written;
+  EXPECT_NE(written.find("DLTEDT"), std::string::npos) << written;
+  EXPECT_EQ(written.find("DLTCHK"), std::string::npos) << written;
+  loadText(written, 0);
+  EXPECT_EQ(ReferenceField(field("SECOND", "COPY")).referencedField().str(), "DESC");
+}
+
+}  // namespace

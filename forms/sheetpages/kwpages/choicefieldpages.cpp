@@ -19,7 +19,7 @@ constexpr unsigned long kSingleHelp = 28191, kMultipleHelp = 28178, kButtonHelp 
                         kSubfileMultipleHelp = 28189, kCountFieldText = 11023, kMouseHelp = 28198,
                         kMenuBarHelp = 28181;
 constexpr unsigned long kChoiceNumberText = 10723, kPulldownRecordText = 10638, kChoiceText = 11435,
-                        kTextModeText = 10351, kFieldModeText = 10310, kMenuChoiceHelp = 28180;
+                        kTextModeText = 10351, kFieldModeText = 11035, kMenuChoiceHelp = 28180;
 constexpr unsigned long kMenuBarRecordText = 10593, kMenuChoiceFieldText = 10594, kPulldownFieldText = 10595;
 constexpr unsigned long kEventText = 10451, kSecondEventText = 10452, kEventIdText = 10453, kQueueText = 11034;
 // The field that receives the number of choices: hidden, zoned, 4 digits.

@@ -5,6 +5,7 @@
 #include "forms/formshell/formshell.h"
 #include "forms/sheetpages/kit/component.h"
 #include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/nodepages/ccsidgroup.h"
 #include "forms/sheetpages/nodepages/descriptiongroup.h"
 #include "forms/sheetpages/nodepages/pagetexts.h"
 #include "forms/sheetpages/nodepages/qualifiedswitch.h"
@@ -92,6 +93,10 @@ BasicsFilePage::BasicsFilePage(IWindow* parent, FileNode* file)
     addToCell(referenceSwitch.get(), 2, row, 4);
     addToCell(referenceCanvas.get(), 2, row + 1, 4);
     setRowHeight(row + 2, 7);
+    row += 3;
+    ccsidGroup = std::make_unique<CcsidGroup>(this, *file);
+    addToCell(ccsidGroup.get(), 2, row, 4);
+    setRowHeight(row + 1, 7);
   }
   helpId_ = helpOf(type);
 }
@@ -119,5 +124,6 @@ int BasicsFilePage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotification
   if (records) records->setText(IString(std::to_string(file->numberOfRecords())));
   if (skip) skip->show();
   if (reference) reference->refresh();
+  if (ccsidGroup) ccsidGroup->refresh();
   return true;
 }

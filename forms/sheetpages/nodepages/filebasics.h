@@ -6,6 +6,7 @@
 
 #include "forms/formmodel/filenode.h"
 #include "forms/sheetpages/props/sheet.h"
+#include "forms/sheetpages/nodepages/ccsidgroup.h"
 #include "platform/classlib/gui/icontrols.h"
 
 class DescriptionGroup;
@@ -29,6 +30,10 @@ class BasicsFilePage : public PropertyPage {
   SpacingGroup* skipGroup() const { return skip.get(); }
   // Physical files: the file whose fields REFFLD refers to (REF).
   QualifiedNameSwitch* referenceGroup() const { return reference.get(); }
+  // Physical files: the file's CCSID, switched on and off, its value
+  // 1 to 65535 written when the entry is left.
+  ICheckBox* ccsidSwitch() const { return ccsidGroup ? &ccsidGroup->box() : nullptr; }
+  IEntryField* ccsidValue() const { return ccsidGroup ? &ccsidGroup->value() : nullptr; }
 
  private:
   IStaticText nameLabel;
@@ -41,5 +46,6 @@ class BasicsFilePage : public PropertyPage {
   std::unique_ptr<SpacingGroup> skip;
   std::unique_ptr<IMultiCellCanvas> referenceSwitch, referenceCanvas;
   std::unique_ptr<QualifiedNameSwitch> reference;
+  std::unique_ptr<CcsidGroup> ccsidGroup;
   FileNode* file;
 };

@@ -7,11 +7,16 @@
 #include <tuple>
 
 #include "forms/formclient/fieldlayout/kwdtbl.h"
+#include "forms/formextract/fielddetails.h"
+#include "forms/formmodel/designermessages.h"
 #include "forms/formmodel/formmodel.h"
+#include "forms/formmodel/referencefield.h"
 #include "forms/formshell/formshell.h"
 #include "forms/formshell/strings.h"
 #include "forms/formworkspace/formworkspace.h"
+#include "forms/sheetpages/kit/dbbrowser.h"
 #include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/nodepages/ccsidgroup.h"
 #include "platform/classlib/gui/ihelpwin.h"
 
 namespace {
@@ -46,12 +51,15 @@ IString pageText(unsigned long id) {
 
 IString number(long value) { return IString(std::to_string(value)); }
 
-// The error look of a control whose value is refused.
+}  // namespace
+
 void showMarked(IWindow* control, bool marked) {
   if (!control) return;
   control->setBackgroundColor(marked ? IColor(IColor::red) : IColor(IColor::white));
   control->setForegroundColor(marked ? IColor(IColor::white) : IColor(IColor::black));
 }
+
+namespace {
 
 void showOrMark(ISpinButton* spin, long value) {
   if (!spin) return;
@@ -4323,6 +4331,10 @@ ReferenceDefinitionPage::ReferenceDefinitionPage(IWindow* parent, FieldNode& fie
     addToCell(dltchk.get(), 2, row++);
     relay.watch(dltchk.get());
   }
+  if (DDSModel::isPF()) {
+    ccsid = std::make_unique<CcsidGroup>(this, field);
+    addToCell(ccsid.get(), 2, row++, 3, 1);
+  }
   setColumnWidth(3, 10);
   setRowHeight(3, 10);
   setRowHeight(5, 10);
@@ -4344,14 +4356,13 @@ ReferenceDefinitionPage::ReferenceDefinitionPage(IWindow* parent, FieldNode& fie
 }
 
 void ReferenceDefinitionPage::writeDrop(ICheckBox& box, tokens token) {
-  const tokens mapped = static_cast<tokens>(MapKwdID(DDSModel::filePtr(), token));
-  const bool has = field.findKeyword(mapped) != nullptr;
-  if (box.isSelected() == has) return;
+  auto* reference = dynamic_cast<ReferenceField*>(&field);
+  if (!reference) return;
   updating = 1;
   {
     UndoStep step;
-    if (box.isSelected()) field.createKeyword(mapped, 0, nullptr, 1);
-    else field.deleteKeywords(mapped);
+    if (token == TK_DLTEDT) reference->setDLTEDT(box.isSelected());
+    else reference->setDLTCHK(box.isSelected());
   }
   updating = 0;
 }
@@ -4367,6 +4378,7 @@ void ReferenceDefinitionPage::show() {
   times.enable(type == FT_TIME);
   if (dltedt) dltedt->select(field.findKeyword(static_cast<tokens>(MapKwdID(DDSModel::filePtr(), TK_DLTEDT))) != nullptr);
   if (dltchk) dltchk->select(field.findKeyword(static_cast<tokens>(MapKwdID(DDSModel::filePtr(), TK_DLTCHK))) != nullptr);
+  if (ccsid) ccsid->refresh();
   if (types) types->selectFromField();
   if (lengths) {
     lengths->refresh();
@@ -4405,66 +4417,483 @@ int ReferenceDefinitionPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNot
 
 // ---- the referenced field ------------------------------------------------------
 
+namespace {
+constexpr unsigned long kReferencedFieldLabel = 10310, kReferencedTextLabel = 10843, kReferencedLengthLabel = 10302,
+                        kReferencedTypeLabel = 11753, kHeadingsLabel = 10831, kDescriptionLabel = 10846,
+                        kEditingLabel = 10839, kValidityLabel = 10840;
+
+void readOnly(IEntryField& entry, unsigned long limit, long width) {
+  entry.setLimit(limit);
+  entry.setReadOnly(true);
+  entry.setMinimumSize(ISize(width, entry.font().maxCharHeight() + 10));
+}
+}  // namespace
+
 ReferencedFieldPage::ReferencedFieldPage(IWindow* parent, FieldNode& field)
-    : PropertyPage(pageid::referencedField, parent), field(field), lines(kwWidget::nextWindowId(), this, this) {
-  lines.setReadOnly(true);
-  lines.setMinimumSize(ISize(360, 140));
-  addToCell(&lines, 2, 2);
-  fillBeyond(2, 2);
+    : PropertyPage(pageid::referencedField, parent),
+      field(field),
+      name(443, this, this),
+      text(797, this, this),
+      length(798, this, this),
+      type(799, this, this),
+      headingList(800, this, this),
+      description(kwWidget::nextWindowId(), this, this),
+      editGroup(0, this, this),
+      editing(801, &editGroup, this),
+      checks(802, this, this) {
+  const long average = name.font().avgCharWidth();
+  label(kReferencedFieldLabel, 2, 2);
+  readOnly(name, 10, 12 * average);
+  addToCell(&name, 4, 2, 2, 1);
+  label(kReferencedTextLabel, 2, 3);
+  readOnly(text, 50, 30 * average);
+  addToCell(&text, 4, 3, 2, 1);
+  label(kReferencedLengthLabel, 2, 4);
+  readOnly(length, 5, 8 * average);
+  addToCell(&length, 4, 4);
+  label(kReferencedTypeLabel, 2, 5);
+  readOnly(type, 20, 20 * average);
+  addToCell(&type, 4, 5, 2, 1);
+  headingLabel = label(kHeadingsLabel, 7, 2);
+  headingList.setMinimumSize(ISize(20 * average, 3 * (headingList.font().maxCharHeight() + 4)));
+  addToCell(&headingList, 7, 3, 1, 3);
+  label(kDescriptionLabel, 2, 7);
+  readOnly(description, 50, 40 * average);
+  addToCell(&description, 4, 7, 4, 1);
+  auto* editLabel = new IStaticText(0, &editGroup, this, IRectangle(), pageText(kEditingLabel));
+  owned.emplace_back(editLabel);
+  editGroup.addToCell(editLabel, 1, 1);
+  editGroup.setColumnWidth(2, 7);
+  readOnly(editing, 258, 20 * average);
+  editGroup.addToCell(&editing, 3, 1);
+  addToCell(&editGroup, 2, 9, 6, 1);
+  auto* checksLabel = label(kValidityLabel, 2, 11);
+  removeFromCell(checksLabel);
+  addToCell(checksLabel, 2, 11, 6, 1);
+  checks.setMinimumSize(ISize(20 * average, 4 * (checks.font().maxCharHeight() + 4)));
+  addToCell(&checks, 2, 12, 6, 1);
+  setColumnWidth(1, 7);
+  setColumnWidth(3, 7);
+  setColumnWidth(5, 0, true);
+  setColumnWidth(6, 7);
+  setColumnWidth(8, 7);
+  setRowHeight(1, 7);
+  setRowHeight(6, 7);
+  setRowHeight(8, 7);
+  setRowHeight(10, 7);
+  setRowHeight(13, 7);
+  // Column headings come with a database field only.
+  if (!field.isDBReferenceField()) {
+    headingLabel->hide();
+    headingList.hide();
+    headingList.disable();
+  }
+  firstFocus_ = &name;
+  helpId_ = 28065;
   show();
+}
+
+IString ReferencedFieldPage::lengthText(unsigned length, unsigned decimals) {
+  return IString(decimals > 0 ? std::to_string(length) + "." + std::to_string(decimals) : std::to_string(length));
+}
+
+IString ReferencedFieldPage::editingText(const std::string& editWord, char code, char modifier) {
+  if (!editWord.empty()) return IString(editWord);
+  if (code == ' ' || code == '\0') return IString();
+  std::string text = "EDTCDE(";
+  text += code;
+  if (modifier != ' ' && modifier != '\0') (text += ' ') += modifier;
+  return IString(text + ")");
 }
 
 void ReferencedFieldPage::show() {
+  description.setText(field.description());
   auto* reference = dynamic_cast<ReferenceField*>(&field);
-  std::string text;
-  auto line = [&](unsigned long labelOffset, const std::string& value) {
-    text += pageText(firstTextId + labelOffset).str() + " " + (value.empty() ? "-" : value) + "\n";
-  };
-  if (reference) {
-    line(0, reference->referencedField().str());
-    line(1, reference->referencedRecord().str());
-    if (auto* database = dynamic_cast<DBReferenceField*>(reference)) {
-      const std::string library = database->DBLibrary().str(), file = database->DBFile().str();
-      line(2, file.empty() ? std::string() : (library.empty() ? file : library + "/" + file));
-    } else {
-      line(2, pageText(firstTextId + 5).str());  // this source
-    }
-    // Type and length are known once the referenced definition was read.
-    const int length = reference->referencedLength();
-    line(3, length > 0 ? reference->originalFieldTypeName(static_cast<short>(reference->referencedType())).str()
-                       : std::string());
-    line(4, length > 0 ? std::to_string(length) : std::string());
+  if (!reference) return;
+  DBFLDDET details;
+  if (reference->originalFieldInfo(details) != 0) return;
+  // The checks are read whatever is shown: reading them ends the request.
+  const std::string keywords = reference->validityCheckKeywords(details);
+  name.setText(reference->referencedField());
+  // No length: the definition was never read (no host reached it).
+  length.setText(details.length ? lengthText(details.length, details.decimals) : IString());
+  type.setText(details.length ? reference->originalFieldTypeName(static_cast<short>(details.typeCode)) : IString());
+  // The design keeps the text as its literal; the host gives it bare.
+  std::string described = details.text;
+  if (described.size() >= 2 && described.front() == '\'' && described.back() == '\'') {
+    described = described.substr(1, described.size() - 2);
+    for (size_t at = 0; (at = described.find("''", at)) != std::string::npos; ++at) described.erase(at, 1);
   }
-  lines.setText(IString(text));
+  text.setText(IString(described));
+  const IString edit = editingText(details.editWord, details.editCode, details.modifier);
+  if (edit.length()) editing.setText(edit);
+  checks.removeAll();
+  for (size_t at = 0; at < keywords.size();) {
+    const size_t end = keywords.find('\0', at);
+    const std::string one = keywords.substr(at, end - at);
+    if (!one.empty()) checks.addAsLast(IString(one));
+    if (end == std::string::npos) break;
+    at = end + 1;
+  }
+  if (field.isDBReferenceField()) {
+    headingList.removeAll();
+    for (int i = 0; i < 3; ++i) headingList.add(static_cast<unsigned long>(i), IString(details.headings[i]));
+  }
 }
 
-int ReferencedFieldPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificationData*) {
-  show();
+int ReferencedFieldPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
+  if (id == kFullRefresh) show();
   return 1;
 }
 
 // ---- reference ---------------------------------------------------------------------
 
+namespace {
+
+constexpr unsigned long kLibraryLabel = 10833, kFileLabel = 11334, kRecordLabel = 10247, kRefFieldLabel = 10310,
+                        kBrowseLabel = 10356, kSourceFieldLabel = 10841, kMsgReadingReference = 28203,
+                        kMsgNoSuchRecord = 24402;
+
+// A name as the host knows it: without blanks around it, in capitals.
+IString hostName(const IString& typed) {
+  std::string text = typed.str();
+  const size_t first = text.find_first_not_of(' ');
+  text = first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(' ') - first + 1);
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return IString(text);
+}
+
+// The named fields a reference may name in a record: in the referring
+// field's own record only those before it.
+void listFields(IListBox& list, ND_Record* record, ND_Field* referring) {
+  list.removeAll();
+  for (void* f = record ? QryFirst(record, NT_FIELD) : nullptr; f && f != referring; f = QryNxt(f)) {
+    auto* one = static_cast<ND_Field*>(f);
+    if (one->fieldName[0]) list.addAsLast(IString(one->fieldName));
+  }
+}
+
+// The box's text, added to its list first when no item has it.
+void showInList(IComboBox& box, const IString& text) {
+  box.setText(text);
+  if (text.length() && box.locateText(text) == IBaseListControl::notFound) box.addAsFirst(text);
+}
+
+}  // namespace
+
 ReferencePage::ReferencePage(IWindow* parent, FieldNode& field)
     : PropertyPage(pageid::reference, parent), field(field), name(kwWidget::nextWindowId(), this, this) {
-  label(kNameLabel, 2, 2);
+  setRowHeight(1, 7);
+  if (field.isSourceReferenceField()) buildSourceRows();
+  else buildDatabaseRows();
+  const unsigned long last = field.isSourceReferenceField() ? 5 : 7;
+  label(kNameLabel, 2, last + 1);
   serveNameEntry(relay, name, field);
-  addToCell(&name, 4, 2);
+  addToCell(&name, 4, last + 1);
   usages = std::make_unique<FieldUsageButtons>(this, field);
-  addToCell(usages.get(), 2, 4, 3, 1);
+  addToCell(usages.get(), 2, last + 3, 3, 1);
   // Database fields have no place on a screen or page.
   if (!DDSModel::isPForLF()) {
     positions = std::make_unique<FieldPositionGroup>(this, field);
-    addToCell(positions.get(), 2, 6, 3, 1);
+    addToCell(positions.get(), 2, last + 5, 3, 1);
   }
-  setColumnWidth(3, 10);
-  setRowHeight(3, 10);
-  setRowHeight(5, 10);
-  fillBeyond(4, 6);
+  setColumnWidth(1, 7);
+  setColumnWidth(3, 7);
+  setColumnWidth(5, 7);
+  setRowHeight(last + 2, 10);
+  setRowHeight(last + 4, 10);
+  fillBeyond(6, last + 5);
+  // The name entry's own handling comes first; a reference control left
+  // for one outside the four writes the reference.
+  auto nameLeave = relay.onLeave;
+  relay.onLeave = [this, nameLeave](IWindow* control, Leave why) {
+    if (nameLeave) nameLeave(control, why);
+    if (updating || why == Leave::spinEnd) return;
+    if (library && control == library.get()) {
+      showInList(*library, hostName(library->text()));
+    } else if (file && control == file.get()) {
+      file->setText(hostName(file->text()));
+      fillRecordList();
+    } else if (record && control == record.get()) {
+      record->setText(hostName(record->text()));
+      fillFieldList(record->text());
+    } else if (fieldName && control == fieldName.get()) {
+      fieldName->setText(hostName(fieldName->text()));
+    } else if (sourceRecord && control == sourceRecord.get()) {
+      if (takeSourceRecord()) applySourceReference();
+      return;
+    } else {
+      return;
+    }
+    const bool inside = library->hasFocus() || file->hasFocus() || record->hasFocus() || fieldName->hasFocus();
+    if (!inside) applyDatabaseReference();
+  };
+  relay.onSelect = [this](IWindow* control) {
+    if (updating) return 0;
+    if (fields && control == fields.get()) {
+      const unsigned long at = fields->selection();
+      if (at == IBaseListControl::notFound) return 1;
+      const std::string item = fields->itemText(at).str();
+      referenced->setText(IString(item.substr(0, item.find(' '))));
+      applySourceReference();
+      return 1;
+    }
+    if (sourceRecord && control == sourceRecord.get()) {
+      if (takeSourceRecord()) applySourceReference();
+      return 1;
+    }
+    return 0;
+  };
+  relay.onCommand = [this](unsigned long command) {
+    if (command != browseId || !browse) return 0;
+    PropertiesWindow* w = PropertiesWindow::propWindow();
+    if (w) w->clearMessage();
+    const auto& services = dbBrowser::services();
+    if (!services.selectFile) return 1;
+    if (w) w->disable();
+    const IString chosen = services.selectFile(4, w);
+    if (w) w->enable();
+    if (takeBrowsed(chosen)) applyDatabaseReference();
+    return 1;
+  };
   refreshPage(kFullRefresh, nullptr);
 }
 
+void ReferencePage::buildDatabaseRows() {
+  label(kLibraryLabel, 2, 2);
+  label(kFileLabel, 4, 2);
+  library = std::make_unique<IComboBox>(libraryId, this, this);
+  library->setLimit(10);
+  library->addAsLast(IString("*LIBL"));
+  library->addAsLast(IString("*CURLIB"));
+  addToCell(library.get(), 2, 3);
+  file = std::make_unique<IEntryField>(fileId, this, this);
+  file->setLimit(10);
+  file->setMinimumSize(ISize(120, file->font().maxCharHeight() + 10));
+  addToCell(file.get(), 4, 3);
+  browse = std::make_unique<IPushButton>(browseId, this, this, IRectangle(), pageText(kBrowseLabel));
+  browse->disable();
+  addToCell(browse.get(), 6, 3);
+  label(kRecordLabel, 2, 4);
+  label(kRefFieldLabel, 4, 4);
+  record = std::make_unique<IComboBox>(recordId, this, this);
+  record->setLimit(10);
+  addToCell(record.get(), 2, 5);
+  fieldName = std::make_unique<IComboBox>(fieldId, this, this);
+  fieldName->setLimit(10);
+  addToCell(fieldName.get(), 4, 5);
+  setRowHeight(6, 7);
+  for (IWindow* w : std::initializer_list<IWindow*>{library.get(), file.get(), record.get(), fieldName.get()})
+    relay.watch(w);
+  relay.serveOwner(this);
+  firstFocus_ = library.get();
+}
+
+void ReferencePage::buildSourceRows() {
+  const bool physical = DDSModel::isPForLF();
+  if (!physical) {
+    label(kRecordLabel, 2, 2);
+    sourceRecord = std::make_unique<IComboBox>(sourceRecordId, this, this);
+    sourceRecord->setLimit(10);
+    addToCell(sourceRecord.get(), 2, 3);
+    relay.watch(sourceRecord.get());
+  }
+  const unsigned long column = physical ? 2 : 4, span = physical ? 3 : 1;
+  label(kSourceFieldLabel, column, 2);
+  referenced = std::make_unique<IEntryField>(referencedNameId, this, this);
+  referenced->setLimit(10);
+  referenced->setReadOnly(true);
+  addToCell(referenced.get(), column, 3, span, 1);
+  fields = std::make_unique<IListBox>(fieldListId, this, this);
+  fields->setMinimumSize(ISize(200, 6 * (fields->font().maxCharHeight() + 2)));
+  addToCell(fields.get(), column, 4, span, 1);
+  setRowHeight(5, 7);
+  relay.serveOwner(this);
+  firstFocus_ = sourceRecord ? static_cast<IWindow*>(sourceRecord.get()) : referenced.get();
+}
+
+void ReferencePage::enableReferenceControls(bool on) {
+  for (IWindow* w : std::initializer_list<IWindow*>{library.get(), file.get(), record.get(), fieldName.get()})
+    if (w) w->enable(on);
+}
+
+void ReferencePage::fillRecordList() {
+  auto* database = dynamic_cast<DBReferenceField*>(&field);
+  if (!database || !record) return;
+  const unsigned aliases = dbBrowser::services().aliasCount ? dbBrowser::services().aliasCount() : 0;
+  if (!aliases) return;
+  const IString libraryName = hostName(library->text()), fileName = hostName(file->text());
+  if (!fileName.length()) return;
+  const IString qualified = TarsinFileName(fileName.c_str(), libraryName.c_str());
+  database->extractRecordsFor(qualified);
+  if (database->lastExtractError() == 0) {
+    Guard guard(updating);
+    const IString kept = record->text();
+    record->removeAll();
+    for (const std::string& r : hostFileWithLists::instance().records(qualified.str())) record->addAsLast(IString(r));
+    record->setText(kept);
+  }
+}
+
+void ReferencePage::fillFieldList(const IString& recordName) {
+  auto* database = dynamic_cast<DBReferenceField*>(&field);
+  if (!database || !fieldName || !recordName.length()) return;
+  const unsigned aliases = dbBrowser::services().aliasCount ? dbBrowser::services().aliasCount() : 0;
+  if (!aliases) return;
+  const IString qualified = TarsinFileName(hostName(file->text()).c_str(), hostName(library->text()).c_str());
+  IString chosen = recordName;
+  const std::vector<std::string>& records = hostFileWithLists::instance().records(qualified.str());
+  // A file of one record: its fields whatever record was typed.
+  if (records.size() == 1 && std::find(records.begin(), records.end(), recordName.str()) == records.end())
+    chosen = IString(records.front());
+  database->extractFieldsFor(qualified, chosen);
+  if (database->lastExtractError() == 0) {
+    Guard guard(updating);
+    const IString kept = fieldName->text();
+    fieldName->removeAll();
+    for (const std::string& f : hostFileWithLists::instance().fields(qualified.str(), chosen.str()))
+      fieldName->addAsLast(IString(f));
+    fieldName->setText(kept);
+  }
+}
+
+int ReferencePage::takeBrowsed(const IString& chosen) {
+  if (!library) return 0;
+  const std::string text = chosen.str();
+  const size_t mark = text.find('>');
+  if (mark == std::string::npos) return 0;
+  std::vector<std::string> parts;
+  size_t from = mark + 1;
+  for (int i = 0; i < 3; ++i) {
+    const size_t slash = text.find('/', from);
+    if (slash == std::string::npos) return 0;
+    parts.push_back(text.substr(from, slash - from));
+    from = slash + 1;
+  }
+  parts.push_back(text.substr(from));
+  Guard guard(updating);
+  showInList(*library, IString(parts[0]));
+  file->setText(IString(parts[1]));
+  record->setText(IString(parts[2]));
+  fieldName->setText(IString(parts[3]));
+  return 1;
+}
+
+void ReferencePage::applyDatabaseReference() {
+  auto* database = dynamic_cast<DBReferenceField*>(&field);
+  if (!database || !library) return;
+  const IString lib = hostName(library->text()), fileName = hostName(file->text()), rec = hostName(record->text()),
+                fld = hostName(fieldName->text());
+  if (lib.str() == database->DBLibrary().str() && fileName.str() == database->DBFile().str() &&
+      rec.str() == database->referencedRecord().str() && fld.str() == database->referencedField().str())
+    return;
+  PropertiesWindow* w = PropertiesWindow::propWindow();
+  // A refused name writes nothing and says why; the controls show it.
+  if (!fld.length()) return;
+  enableReferenceControls(false);
+  if (w) w->setInfoText(pageText(kMsgReadingReference), 0);
+  EXTRC rc = 0;
+  {
+    Guard guard(updating);
+    UndoStep step;
+    rc = database->reExtract(lib, fileName, rec, fld);
+  }
+  // The extraction has ended when it returns (its announcement may not
+  // come: a refused name or a missing extraction library asks nothing).
+  if (rc == ExtractReturnCode::kNameRefused) {
+    enableReferenceControls(true);
+    const std::string shown = lib.str() + "/" + fileName.str() + "/" + rec.str() + "/" + fld.str();
+    showDesignerMessage(msgid::kHostNameNotValid, {shown.c_str()});
+  } else {
+    showExtractResult(ExtractReturnCode(rc).isHardError(FileRecordKind(DDSModel::filePtr())) ? 1056 : 1055);
+  }
+}
+
+int ReferencePage::takeSourceRecord() {
+  if (!sourceRecord) return 0;
+  const IString typed = hostName(sourceRecord->text());
+  {
+    Guard guard(updating);
+    sourceRecord->setText(typed);
+  }
+  if (PropertiesWindow* w = PropertiesWindow::propWindow()) w->clearMessage();
+  ND_Record* found = QryRcdPtr(DDSModel::filePtr(), const_cast<char*>(typed.c_str()));
+  if (!typed.length() || !found || sourceRecord->locateText(typed) == IBaseListControl::notFound) {
+    showDesignerMessage(kMsgNoSuchRecord, {"", "", "", ""});
+    return 0;
+  }
+  Guard guard(updating);
+  listFields(*fields, found, field);
+  return 1;
+}
+
+void ReferencePage::applySourceReference() {
+  auto* reference = dynamic_cast<ReferenceField*>(&field);
+  if (!reference || !referenced) return;
+  const IString rec = sourceRecord ? hostName(sourceRecord->text()) : IString();
+  const IString fld = hostName(referenced->text());
+  if (!fld.length() || (rec.str() == reference->referencedRecord().str() && fld.str() == reference->referencedField().str()))
+    return;
+  // A record chosen alone waits for one of its fields: the field shown may
+  // belong to the record before.
+  if (fields && fields->locateText(fld) == IBaseListControl::notFound) return;
+  Guard guard(updating);
+  UndoStep step;
+  reference->setReferencedField(rec, fld);
+}
+
+void ReferencePage::showExtractResult(MNotifier::ChangeId id) {
+  auto* database = dynamic_cast<DBReferenceField*>(&field);
+  if (!database) return;
+  if (PropertiesWindow* w = PropertiesWindow::propWindow()) {
+    ExtractReturnCode result(database->lastExtractError());
+    const IString message = result.errorString(FileRecordKind(DDSModel::filePtr()), database->DBLibrary(),
+                                               database->DBFile(), database->referencedRecord(),
+                                               database->referencedField(), IString());
+    if (id == 1055 && !message.length()) w->clearMessage();
+    else w->setInfoText(message, id == 1056 ? 1 : 0);
+  }
+  enableReferenceControls(true);
+}
+
+void ReferencePage::showReference(MNotifier::ChangeId id) {
+  Guard guard(updating);
+  if (library) {
+    const unsigned aliases = dbBrowser::services().aliasCount ? dbBrowser::services().aliasCount() : 0;
+    browse->enable(aliases != 0);
+    auto* database = dynamic_cast<DBReferenceField*>(&field);
+    if (id == 1055 || id == 1056) showExtractResult(id);
+    if (id == kFullRefresh) {
+      showInList(*library, database->DBLibrary());
+      file->setText(database->DBFile());
+    }
+    if (id == kFullRefresh || id == 1055) {
+      record->setText(database->referencedRecord());
+      fieldName->setText(database->referencedField());
+    }
+  }
+  if (sourceRecord && (id == kFullRefresh || id == 1039 || id == 1041)) {
+    sourceRecord->removeAll();
+    FileNode f;
+    for (unsigned long i = 0; i < f.numberOfRecords(); ++i) sourceRecord->addAsLast(f.recordName(i));
+  }
+  if (referenced && id == kFullRefresh) {
+    auto* reference = dynamic_cast<ReferenceField*>(&field);
+    const IString rec = reference->referencedRecord();
+    if (sourceRecord) {
+      sourceRecord->setText(rec);
+      if (rec.length() && sourceRecord->locateText(rec) == IBaseListControl::notFound)
+        showDesignerMessage(kMsgNoSuchRecord, {"", "", "", ""});
+    }
+    referenced->setText(reference->referencedField());
+    if (fields)
+      listFields(*fields, rec.length() ? QryRcdPtr(DDSModel::filePtr(), const_cast<char*>(rec.c_str())) : nullptr,
+                 field);
+  }
+}
+
 int ReferencePage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
+  showReference(id);
   name.setText(field.name());
   usages->refresh();
   if (positions) positions->refresh(id);

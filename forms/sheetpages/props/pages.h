@@ -969,10 +969,13 @@ class ReferenceDefinitionPage : public PropertyPage {
   ICheckBox* dropChecks() { return dltchk.get(); }
   FormatCanvas& dateFormat() { return dates; }
   FormatCanvas& timeFormat() { return times; }
+  // Physical files: the field's own CCSID.
+  CcsidGroup* ccsidGroup() { return ccsid.get(); }
 
  private:
   void show();
   void writeDrop(ICheckBox& box, tokens token);
+  std::unique_ptr<CcsidGroup> ccsid;
   // The special pages that follow from the field as it is now.
   void refreshSpecialPages();
   FieldNode& field;
@@ -983,34 +986,96 @@ class ReferenceDefinitionPage : public PropertyPage {
   int updating = 0;
 };
 
-// Page 16 of a reference field: what it refers to, as the reference holds
-// it (the field, its record and file, its type and length), read only.
+class CcsidGroup;
+
+// The error look of a control whose value is refused (off: the plain look).
+void showMarked(IWindow* control, bool marked);
+
+// Page 16 of a reference field: what it takes over from the field it
+// refers to (name, text, length, type, column headings, editing, validity
+// checks), read only.
 class ReferencedFieldPage : public PropertyPage {
  public:
-  static constexpr unsigned long firstTextId = 11750;
   ReferencedFieldPage(IWindow* parent, FieldNode& field);
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
-  IString shownText() const { return lines.text(); }
+  // "7.2" for length 7 with 2 decimal positions, "7" without any.
+  static IString lengthText(unsigned length, unsigned decimals);
+  // The edit word as it is, else EDTCDE with the code and its modifier;
+  // empty when there is neither.
+  static IString editingText(const std::string& editWord, char code, char modifier);
+  IEntryField& referencedName() { return name; }
+  IEntryField& referencedText() { return text; }
+  IEntryField& referencedLength() { return length; }
+  IEntryField& referencedType() { return type; }
+  IEntryField& referencedEditing() { return editing; }
+  IListBox& headings() { return headingList; }
+  IListBox& validityChecks() { return checks; }
 
  private:
   void show();
   FieldNode& field;
-  IMultiLineEdit lines;
+  IEntryField name, text, length, type;
+  IListBox headingList;
+  IEntryField description;
+  IMultiCellCanvas editGroup;
+  IEntryField editing;
+  IListBox checks;
+  IStaticText* headingLabel = nullptr;
 };
 
-// Page 14 of a reference field: its name, usage and position; what it
-// refers to shows on page 16.
+// Page 14 of a reference field: what it refers to, then its name, usage
+// and position. A database reference names a library, file, record and
+// field (typed, picked from the host's lists or browsed); a reference
+// within the source names a record of the file and one of its fields. A
+// changed reference is written when the last of its controls is left and
+// read again from the host.
 class ReferencePage : public PropertyPage {
  public:
+  static constexpr unsigned long libraryId = 806, fileId = 807, recordId = 808, fieldId = 809, browseId = 810,
+                                 sourceRecordId = 804, fieldListId = 805, referencedNameId = 1214;
   ReferencePage(IWindow* parent, FieldNode& field);
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
   IEntryField& nameEntry() { return name; }
   FieldUsageButtons* usageButtons() { return usages.get(); }
   FieldPositionGroup* positionGroup() { return positions.get(); }
+  // The database reference's controls (null for a source reference).
+  IComboBox* libraryBox() { return library.get(); }
+  IEntryField* fileEntry() { return file.get(); }
+  IComboBox* recordBox() { return record.get(); }
+  IComboBox* fieldBox() { return fieldName.get(); }
+  IPushButton* browseButton() { return browse.get(); }
+  // The source reference's controls (null for a database reference).
+  IComboBox* sourceRecordBox() { return sourceRecord.get(); }
+  IEntryField* referencedName() { return referenced.get(); }
+  IListBox* fieldList() { return fields.get(); }
+  // The host's records of the file shown, and the fields of a record.
+  void fillRecordList();
+  void fillFieldList(const IString& recordName);
+  // Takes a browse result, "<alias>LIBRARY/FILE/RECORD/FIELD"; anything
+  // else changes nothing. 1 when taken.
+  int takeBrowsed(const IString& chosen);
 
  private:
+  void buildDatabaseRows();
+  void buildSourceRows();
+  void showReference(MNotifier::ChangeId id);
+  // Writes the reference shown when it differs from the field's and asks
+  // the host for the referenced definition.
+  void applyDatabaseReference();
+  // The record typed or chosen in the source reference's list: its fields
+  // listed; 0 (and the message) when the file has no such record.
+  int takeSourceRecord();
+  void applySourceReference();
+  void enableReferenceControls(bool on);
+  // The message of the last extraction (1055: information, 1056: an
+  // error); the reference's controls enabled again.
+  void showExtractResult(MNotifier::ChangeId id);
   FieldNode& field;
   IEntryField name;
   std::unique_ptr<FieldUsageButtons> usages;
   std::unique_ptr<FieldPositionGroup> positions;
+  std::unique_ptr<IComboBox> library, record, fieldName, sourceRecord;
+  std::unique_ptr<IEntryField> file, referenced;
+  std::unique_ptr<IPushButton> browse;
+  std::unique_ptr<IListBox> fields;
 };

@@ -118,3 +118,54 @@ TEST_F(FilePageTest, APhysicalFileNamesItsReferenceFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// A physical file's CCSID: switched on with the default, typed values
+// written whole up to 65535, values beyond refused with nothing written,
+// switched off again; the source verifies.
+TEST_F(FilePageTest, APhysicalFilesCcsidIsSwitchedAndTyped) {
+  open("pf/ORDDTL.dds", kPhysical);
+  ICheckBox* box = page->ccsidSwitch();
+  ASSERT_NE(box, nullptr);
+  EXPECT_FALSE(box->isSelected());
+  EXPECT_EQ(page->ccsidValue()->text().str(), "65535");
+  EXPECT_FALSE(page->ccsidValue()->isEnabled());
+  box->click();
+  EXPECT_NE(source().find("CCSID(65535)"), std::string::npos) << source();
+  struct Typed {
+    const char* text;
+    const char* written;  // null: refused
+  };
+  const Typed typed[] = {{"1208", "CCSID(1208)"}, {"65536", nullptr}, {"0", nullptr},   {"12a", nullptr},
+                         {"99999", nullptr},      {"37", "CCSID(37)"}, {"", nullptr}};
+  std::string last = "CCSID(65535)";
+  for (const Typed& t : typed) {
+    SCOPED_TRACE(t.text);
+    CommonView::displayFrameMessage(IString());
+    page->ccsidValue()->setText(IString(t.text));
+    leave(*page->ccsidValue());
+    const std::string text = source();
+    if (t.written) last = t.written;
+    EXPECT_NE(text.find(last), std::string::npos) << text;
+    if (!t.written) {
+      EXPECT_NE(CommonView::frameMessage().str(), "");
+    }
+  }
+  expectShownWhole(frame, page.get(), ISize(520, 320), {page->ccsidSwitch(), page->ccsidValue()}, "filebasics_pf.png");
+  const std::string written = source();
+  box->click();
+  EXPECT_EQ(source().find("CCSID("), std::string::npos) << source();
+  page.reset();
+  node.reset();
+  loadText(written, kPhysical);  // verifies
+  FileNode reloaded(file);
+  page = std::make_unique<BasicsFilePage>(&frame, &reloaded);
+  page->placeGuis();
+  page->refreshPage(1025, nullptr);
+  EXPECT_TRUE(page->ccsidSwitch()->isSelected());
+  EXPECT_EQ(page->ccsidValue()->text().str(), "37");
+  page.reset();
+}
+
+}  // namespace

@@ -75,6 +75,14 @@ class DesignerWindowTest : public PropsTest {
   }
   void open(const std::string& corpus, uint8_t kind = kDisplay) {
     loadCorpus(corpus, kind);
+    openFrame();
+  }
+  // The design of the given lines in the designer's frame.
+  void openText(const std::string& text, uint8_t kind = kDisplay) {
+    loadText(text, kind);
+    openFrame();
+  }
+  void openFrame() {
     frame = std::make_unique<IFrameWindow>(IString("Designer"), 0x1000);
     frame->sizeTo(ISize(1100, 800));
     CommonView::setFrame(frame.get());

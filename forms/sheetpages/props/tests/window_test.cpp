@@ -14,11 +14,14 @@
 #include <memory>
 #include <sstream>
 
+#include "forms/formmodel/referencefield.h"
 #include "forms/formshell/settings.h"
+#include "forms/sheetpages/kit/dbbrowser.h"
 #include "forms/sheetpages/kit/gui.h"
 #include "forms/sheetpages/kit/mapvallist.h"
 #include "forms/sheetpages/kit/nodetext.h"
 #include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/nodepages/ccsidgroup.h"
 #include "forms/sheetpages/nodepages/descriptiongroup.h"
 #include "forms/sheetpages/nodepages/datetimebasics.h"
 #include "forms/sheetpages/nodepages/editing.h"
@@ -40,6 +43,13 @@ class PropertiesWindowTest : public DesignerWindowTest {
   void keep(const std::string& name) {
     pump();
     picture(window(), name);
+  }
+  // The source with continued keyword lines joined again.
+  std::string joinedSource() {
+    std::string text = source();
+    const std::string continued = "-\n     A                                      ";
+    for (size_t at; (at = text.find(continued)) != std::string::npos;) text.erase(at, continued.size());
+    return text;
   }
 };
 
@@ -2013,10 +2023,9 @@ TEST_F(PropertiesWindowTest, AReferenceFieldDropsTheReferencedEditingAndChecks) 
   // What it refers to, on the next page.
   auto* referenced = page<ReferencedFieldPage>(pageid::referencedField);
   ASSERT_NE(referenced, nullptr);
-  const std::string shown = referenced->shownText().str();
-  EXPECT_NE(shown.find("Field: CMBAL"), std::string::npos) << shown;
-  EXPECT_NE(shown.find("CUSTMAST"), std::string::npos) << shown;
-  EXPECT_NE(shown.find("Type: -"), std::string::npos) << "not read from the host: " << shown;
+  EXPECT_EQ(referenced->referencedName().text().str(), "CMBAL");
+  EXPECT_TRUE(referenced->headings().isVisible());
+  EXPECT_EQ(referenced->referencedType().text().str(), "") << "not read from the host";
   keep("props-referencedfield.png");
   window().notebook().turnToPage(pageid::referenceDefinition);
   pump();
@@ -2071,6 +2080,236 @@ TEST_F(PropertiesWindowTest, AReferenceFieldsNameAndUsageAreWrittenOnItsPage) {
   closeWindow();
   client.reset();
   loadText(written, kDisplay);  // verifies with no error
+}
+
+}  // namespace
+
+namespace {
+
+// A database reference changed on page 14: typed names are written as
+// REFFLD when the last of the four controls is left; a browsed choice is
+// taken whole or not at all; the source verifies again.
+TEST_F(PropertiesWindowTest, ADatabaseReferenceIsTypedOrBrowsedOnItsPage) {
+  open("dspf/CUSTREF.dds");  // REF(*LIBL/CUSTMAST)
+  IString browsed;
+  dbBrowser::setHostServices({[] { return 1u; }, [&browsed](int, IWindow*) { return browsed; }});
+  showWindow(reinterpret_cast<anynode*>(field("CUSTDSP", "CMCUST")), 0);  // R O 4 18
+  pump();
+  auto* reference = page<ReferencePage>(pageid::reference);
+  ASSERT_NE(reference, nullptr);
+  ASSERT_NE(reference->libraryBox(), nullptr);
+  EXPECT_EQ(reference->sourceRecordBox(), nullptr);
+  EXPECT_EQ(reference->libraryBox()->text().str(), "*LIBL");
+  EXPECT_EQ(reference->fileEntry()->text().str(), "CUSTMAST");
+  EXPECT_EQ(reference->fieldBox()->text().str(), "CMCUST");
+  EXPECT_TRUE(reference->browseButton()->isEnabled());
+  keep("props-databasereference.png");
+  auto cmcust = [this] { return linesWith(joinedSource(), "CMCUST"); };
+
+  // A lower-case library with blanks is taken in capitals, first in the list.
+  reference->libraryBox()->setText(IString("  mylib  "));
+  leave(*reference->libraryBox());
+  EXPECT_EQ(reference->libraryBox()->text().str(), "MYLIB");
+  EXPECT_EQ(reference->libraryBox()->itemText(0).str(), "MYLIB");
+  EXPECT_NE(cmcust().find("REFFLD(CMCUST MYLIB/CUSTMAST)"), std::string::npos) << source();
+  reference->recordBox()->setText(IString("custrec"));
+  leave(*reference->recordBox());
+  EXPECT_NE(cmcust().find("REFFLD(CUSTREC/CMCUST MYLIB/CUSTMAST)"), std::string::npos) << source();
+  EXPECT_TRUE(reference->fileEntry()->isEnabled());  // the extraction has ended
+
+  // A name that is no host name is refused: the source keeps the reference.
+  reference->fieldBox()->setText(IString("CM+CUST"));
+  leave(*reference->fieldBox());
+  EXPECT_NE(cmcust().find("REFFLD(CUSTREC/CMCUST MYLIB/CUSTMAST)"), std::string::npos) << source();
+  EXPECT_NE(CommonView::frameMessage().str().find("CM+CUST"), std::string::npos) << CommonView::frameMessage().str();
+
+  // Browse results: only a whole library/file/record/field after the alias.
+  const char* refused[] = {"", "MYLIB/SLSMAST/SLSREC/SMREP", "SYS1>MYLIB/SLSMAST/SMREP"};
+  for (const char* r : refused) {
+    SCOPED_TRACE(r);
+    browsed = IString(r);
+    reference->browseButton()->click();
+    pump();
+    EXPECT_EQ(reference->libraryBox()->text().str(), "MYLIB");
+    EXPECT_NE(cmcust().find("REFFLD(CUSTREC/CMCUST MYLIB/CUSTMAST)"), std::string::npos) << source();
+  }
+  browsed = IString("SYS1>SALES/SLSMAST/SLSREC/SMREP");
+  reference->browseButton()->click();
+  pump();
+  EXPECT_EQ(reference->libraryBox()->text().str(), "SALES");
+  EXPECT_NE(joinedSource().find("CMCUST    R        O  4 18REFFLD(SLSREC/SMREP SALES/SLSMAST)"), std::string::npos)
+      << source();
+  const std::string written = source();
+  dbBrowser::setHostServices({});
+  closeWindow();
+  client.reset();
+  loadText(written, kDisplay);  // verifies with no error
+  EXPECT_EQ(DBReferenceField(field("CUSTDSP", "CMCUST")).DBFile().str(), "SLSMAST");
+}
+
+// Without a host server the browse button stays off.
+TEST_F(PropertiesWindowTest, WithoutAHostServerTheReferenceIsNotBrowsed) {
+  open("dspf/CUSTREF.dds");
+  dbBrowser::setHostServices({});
+  showWindow(reinterpret_cast<anynode*>(field("CUSTDSP", "SLSREP")), 0);
+  pump();
+  auto* reference = page<ReferencePage>(pageid::reference);
+  ASSERT_NE(reference, nullptr);
+  EXPECT_FALSE(reference->browseButton()->isEnabled());
+  EXPECT_EQ(reference->fieldBox()->text().str(), "CMSREP");
+  reference->fileEntry()->setText(IString("slsmast"));
+  leave(*reference->fileEntry());
+  EXPECT_EQ(reference->recordBox()->count(), 0u);  // no host to list the records
+  EXPECT_NE(joinedSource().find("REFFLD(CMSREP *LIBL/SLSMAST)"), std::string::npos) << source();
+}
+
+// A reference within the source: the record chosen lists its fields, a
+// field picked is written; a record the file lacks is refused.
+TEST_F(PropertiesWindowTest, ASourceReferencePicksARecordAndOneOfItsFields) {
+  openText(
+      "     A                                      DSPSIZ(24 80 *DS3)\n"
+      "     A          R CUSTHDR\n"
+      "     A            CUSTNO         6S 0O  2  2\n"
+      "     A            CUSTNM        30A  O  2 10\n"
+      "     A          R CUSTLIN\n"
+      "     A            LINQTY         5S 0B  3  2\n"
+      "     A            LINCUST   R        O  4  2REFFLD(CUSTHDR/CUSTNO *SRC)\n"
+      "     A            LINNOTE       10A  B  5  2\n");
+  showWindow(reinterpret_cast<anynode*>(field("CUSTLIN", "LINCUST")), 0);
+  pump();
+  auto* reference = page<ReferencePage>(pageid::reference);
+  ASSERT_NE(reference, nullptr);
+  ASSERT_NE(reference->sourceRecordBox(), nullptr);
+  EXPECT_EQ(reference->libraryBox(), nullptr);
+  EXPECT_EQ(reference->sourceRecordBox()->count(), 2u);
+  EXPECT_EQ(reference->sourceRecordBox()->text().str(), "CUSTHDR");
+  EXPECT_EQ(reference->referencedName()->text().str(), "CUSTNO");
+  ASSERT_EQ(reference->fieldList()->count(), 2u);
+  keep("props-sourcereference.png");
+  reference->fieldList()->select(1);  // CUSTNM
+  pump();
+  EXPECT_EQ(reference->referencedName()->text().str(), "CUSTNM");
+  EXPECT_NE(linesWith(source(), "LINCUST").find("REFFLD(CUSTHDR/CUSTNM *SRC)"), std::string::npos) << source();
+  // A record the file does not have: message, nothing written.
+  reference->sourceRecordBox()->setText(IString("nosuch"));
+  leave(*reference->sourceRecordBox());
+  EXPECT_NE(CommonView::frameMessage().str().find("no record"), std::string::npos) << CommonView::frameMessage().str();
+  EXPECT_NE(linesWith(source(), "LINCUST").find("REFFLD(CUSTHDR/CUSTNM *SRC)"), std::string::npos) << source();
+  // Its own record: only the fields before it.
+  reference->sourceRecordBox()->setText(IString("custlin"));
+  leave(*reference->sourceRecordBox());
+  ASSERT_EQ(reference->fieldList()->count(), 1u);
+  EXPECT_EQ(reference->fieldList()->itemText(0).str(), "LINQTY");
+  EXPECT_NE(linesWith(source(), "LINCUST").find("REFFLD(CUSTHDR/CUSTNM *SRC)"), std::string::npos) << source();
+  reference->fieldList()->select(0);
+  pump();
+  EXPECT_NE(linesWith(source(), "LINCUST").find("REFFLD(CUSTLIN/LINQTY *SRC)"), std::string::npos) << source();
+  const std::string written = source();
+  closeWindow();
+  client.reset();
+  loadText(written, kDisplay);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ReferencedFieldTexts, LengthsAndEditing) {
+  struct Length {
+    unsigned length, decimals;
+    const char* shown;
+  };
+  for (const Length& c : {Length{7, 2, "7.2"}, Length{7, 0, "7"}, Length{31, 0, "31"}, Length{15, 15, "15.15"}})
+    EXPECT_EQ(ReferencedFieldPage::lengthText(c.length, c.decimals).str(), c.shown);
+  struct Editing {
+    const char* word;
+    char code, modifier;
+    const char* shown;
+  };
+  const Editing editings[] = {{"", 'Z', '*', "EDTCDE(Z *)"},
+                              {"", '1', ' ', "EDTCDE(1)"},
+                              {"", 'J', '$', "EDTCDE(J $)"},
+                              {"' ,   ,  0.  '", 'J', ' ', "' ,   ,  0.  '"},  // the word wins
+                              {"", ' ', ' ', ""},
+                              {"", '\0', '\0', ""}};
+  for (const Editing& c : editings) {
+    SCOPED_TRACE(c.shown);
+    EXPECT_EQ(ReferencedFieldPage::editingText(c.word, c.code, c.modifier).str(), c.shown);
+  }
+}
+
+// A field referring to one of the same source: page 16 shows what it takes
+// over, read from the design; no column headings for a source reference.
+TEST_F(PropertiesWindowTest, TheReferencedFieldPageShowsWhatIsTakenOver) {
+  openText(
+      "     A                                      DSPSIZ(24 80 *DS3)\n"
+      "     A          R ORDHDR\n"
+      "     A            ORDAMT         7Y 2B  2  2EDTCDE(J)\n"
+      "     A                                      RANGE(0 99999)\n"
+      "     A                                      TEXT('Order amount')\n"
+      "     A          R ORDLIN\n"
+      "     A            LINAMT    R        B  3  2REFFLD(ORDHDR/ORDAMT *SRC)\n");
+  showWindow(reinterpret_cast<anynode*>(field("ORDLIN", "LINAMT")), 0);
+  pump();
+  window().notebook().turnToPage(pageid::referencedField);
+  pump();
+  auto* referenced = page<ReferencedFieldPage>(pageid::referencedField);
+  ASSERT_NE(referenced, nullptr);
+  EXPECT_EQ(referenced->referencedName().text().str(), "ORDAMT");
+  EXPECT_EQ(referenced->referencedLength().text().str(), "7.2");
+  EXPECT_EQ(referenced->referencedType().text().str(), "Zoned");  // 7Y 2: numeric only
+  EXPECT_EQ(referenced->referencedText().text().str(), "Order amount");
+  EXPECT_EQ(referenced->referencedEditing().text().str(), "EDTCDE(J)");
+  ASSERT_EQ(referenced->validityChecks().count(), 1u);
+  EXPECT_NE(referenced->validityChecks().itemText(0).str().find("RANGE"), std::string::npos);
+  EXPECT_FALSE(referenced->headings().isVisible());
+  EXPECT_TRUE(referenced->referencedName().isReadOnly());
+  keep("props-referencedfield-source.png");
+  // Only a full refresh reads the reference again.
+  referenced->referencedLength().setText(IString("x"));
+  referenced->refreshPage(1064, nullptr);
+  EXPECT_EQ(referenced->referencedLength().text().str(), "x");
+  referenced->refreshPage(1025, nullptr);
+  EXPECT_EQ(referenced->referencedLength().text().str(), "7.2");
+}
+
+}  // namespace
+
+namespace {
+
+// A physical file's reference field gives itself a CCSID on its definition
+// page; a value past 65535 is refused.
+TEST_F(PropertiesWindowTest, APhysicalReferenceFieldTakesItsOwnCcsid) {
+  open("pf/ORDDTL.dds", kPhysical);  // REF(FLDREF)
+  showWindow(reinterpret_cast<anynode*>(field("ORDDREC", "ODITEM")), 0);  // R REFFLD(ITEMNO)
+  pump();
+  window().notebook().turnToPage(pageid::referenceDefinition);
+  pump();
+  auto* definition = page<ReferenceDefinitionPage>(pageid::referenceDefinition);
+  ASSERT_NE(definition, nullptr);
+  CcsidGroup* ccsid = definition->ccsidGroup();
+  ASSERT_NE(ccsid, nullptr);
+  EXPECT_EQ(definition->dropEditing(), nullptr);
+  EXPECT_FALSE(ccsid->box().isSelected());
+  ccsid->box().click();
+  pump();
+  auto oditem = [this] {
+    const std::string text = source();
+    const size_t at = text.find("ODITEM");
+    return text.substr(at, text.find("ODQTY") - at);
+  };
+  EXPECT_NE(oditem().find("CCSID(65535)"), std::string::npos) << source();
+  ccsid->value().setText(IString("70000"));
+  leave(ccsid->value());
+  EXPECT_NE(oditem().find("CCSID(65535)"), std::string::npos) << source();
+  ccsid->value().setText(IString("01208"));
+  leave(ccsid->value());
+  EXPECT_NE(oditem().find("CCSID(1208)"), std::string::npos) << source();
+  keep("props-referencedefinition-pf.png");
+  const std::string written = source();
+  closeWindow();
+  client.reset();
+  loadText(written, kPhysical);  // verifies
 }
 
 }  // namespace
