@@ -39,7 +39,6 @@ void clearRecord(loop_stack* r) {
   memset(r, 0, sizeof *r);
 }
 
-void append(loopattribute* level, bbattribute* bb) { append_loop_block(level, bb); }
 
 // Blocks later passes may add inside the range (one per call inlining may
 // expand).
@@ -76,10 +75,6 @@ bool holdsTransferPoint(methodinformation* minfo, int32_t top, int32_t bot) {
     return false;
   const int32_t t = minfo->transfer_point_info->bb2->bb_id;
   return t >= top && t <= bot;
-}
-
-void pushPreEntry(methodinformation* minfo, loopattribute* level, bbattribute* bb) {
-  push_loop_pre_entry(minfo, level, bb);
 }
 
 void makeInvalid(loopinformation* loop) {
@@ -119,7 +114,7 @@ void fillRegularLoop(methodinformation* minfo, loopinformation* loop, int32_t* e
       bbattribute* bb = block(minfo, w);
       bb->loop_id = int16_t(loop->id);
       bb->attr |= BBATTR_WITHIN_LOOP;
-      append(outer, bb);
+      append_loop_block(outer, bb);
       int level = -1;  // the innermost inner level holding w
       if (N >= 2 && inRange(w, loop->inner[N - 2])) {
         bb->attr |= BBATTR_WITHIN_INNER_LOOP;
@@ -127,7 +122,7 @@ void fillRegularLoop(methodinformation* minfo, loopinformation* loop, int32_t* e
         while (!inRange(w, loop->inner[level])) ++level;
         bb->nest_level = int16_t(level);
         if (level == 0) bb->attr |= BBATTR_WITHIN_INNERMOST_LOOP;
-        for (int l = level; l <= N - 2; ++l) append(loop->inner[l], bb);
+        for (int l = level; l <= N - 2; ++l) append_loop_block(loop->inner[l], bb);
       } else {
         bb->nest_level = int16_t(N - 1);
         if (N == 1) bb->attr |= BBATTR_WITHIN_INNERMOST_LOOP;
@@ -144,7 +139,7 @@ void fillRegularLoop(methodinformation* minfo, loopinformation* loop, int32_t* e
           bbattribute* member = block(minfo, v);
           member->attr |= BBATTR_WITHIN_LOOP | BBATTR_WITHIN_INVALID_LOOP;
           member->loop_id = int16_t(loop->id);
-          append(outer, member);
+          append_loop_block(outer, member);
         }
         return;
       }
@@ -339,9 +334,8 @@ loop_stack* build_loop_stack(methodinformation* minfo, int* n) {
           ++r.nest_level;
           ++e;
         }
-        if (stopped && e > kMaxLoopNest) {
-          // closed as irregular above
-        } else if (e >= kMaxLoopNest) {
+        // A nest holds at most eight levels (an irregular region closed above).
+        if (e == kMaxLoopNest) {
           f = k;
           close();
           e = kMaxLoopNest + 1;
@@ -376,7 +370,7 @@ int split_loop_nest(methodinformation* minfo, loopinformation* loop, int v, int3
     bbattribute* bb = block(minfo, w);
     bb->loop_id = int16_t(cut->id);
     bb->attr |= BBATTR_WITHIN_LOOP | BBATTR_WITHIN_INVALID_LOOP;
-    append(outer, bb);
+    append_loop_block(outer, bb);
   }
   outer->top = outer->n_bb ? outer->bb[0]->bb_id : 0;
   outer->bot = outer->n_bb ? outer->bb[outer->n_bb - 1]->bb_id : 0;
@@ -421,7 +415,7 @@ void build_loop_records(methodinformation* minfo, loop_stack* stack, int n, int3
       }
       bb->attr |= BBATTR_WITHIN_LOOP | BBATTR_WITHIN_INVALID_LOOP;
       bb->loop_id = int16_t(loop->id);
-      append(level, bb);
+      append_loop_block(level, bb);
     }
     level->top = level->n_bb ? level->bb[0]->bb_id : 0;
     level->bot = level->n_bb ? level->bb[level->n_bb - 1]->bb_id : 0;
@@ -480,7 +474,7 @@ void record_loop_edge(methodinformation* minfo, bbattribute* src, bbattribute* d
       makeInvalid(loop);  // entered at two blocks
     }
     if (!dstInner || !isValid(loop) || loop->nest_level == 1) {
-      pushPreEntry(minfo, outer, src);
+      push_loop_pre_entry(minfo, outer, src);
       return;
     }
     kind = 2;
@@ -502,7 +496,7 @@ void record_loop_edge(methodinformation* minfo, bbattribute* src, bbattribute* d
   }
   if (!isValid(loop)) return;
   eachLevel(loop, [&](loopattribute* level) {
-    if (level->ent == dst->bb_id) pushPreEntry(minfo, level, src);
+    if (level->ent == dst->bb_id) push_loop_pre_entry(minfo, level, src);
   });
 }
 
