@@ -48,6 +48,15 @@ constexpr uint32_t BBATTR2_TRANSFER_POINT = 0x4;
 constexpr uint32_t BBATTR2_TRANSFER_JUMP = 0x8;
 constexpr uint32_t BBATTR2_RARE = 0x40;
 constexpr uint32_t BBATTR2_FORWARD_BRANCH = 0x80;            // a rarely run block, ordered last
+constexpr uint32_t BBATTR2_CHA_PATCH = 0x100;      // on the fast path of a class-hierarchy patch point
+constexpr uint32_t BBATTR2_GUARDED_ENTRY = 0x200;
+constexpr uint32_t BBATTR2_GUARD_JOIN = 0x800;
+// The operand of an OPC_CHA_PATCH: which successor is the slow path (bits
+// 0-3) and the guard's kind (bits 4-7: 1 virtual, 5 interface).
+constexpr uint32_t CHAPATCH_OP_FALL_PATH = 1;  // the second successor
+constexpr uint32_t CHAPATCH_OP_JUMP_PATH = 2;  // the first successor
+constexpr uint32_t CHAPATCH_GUARD_VIRTUAL = 1;
+constexpr uint32_t CHAPATCH_GUARD_INTERFACE = 5;
 constexpr uint32_t BBATTR2_ENDS_IN_GOTO = 0x2000;
 constexpr uint32_t BBATTR2_END_REACHABLE = 0x4000; // the end-reachability answer 1
 

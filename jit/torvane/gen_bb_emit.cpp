@@ -207,9 +207,13 @@ bool gen_block_end(instgenattribute* st, int bbidx, int next_dfs, int dfs_pos) {
       return bb->fwd_entry[0] != next_dfs;
     case OPC_SWITCH: return bb->fwd_entry[0] != next_dfs;
     case OPC_CHA_PATCH: {
-      const int target = (last->operand & 0xF) == 1 ? bb->fwd_entry[0] : bb->fwd_entry[1];
-      gen_cha_jump(st, target, bbidx, next_dfs, 1);
-      return target != next_dfs;
+      // The patch point linked the slow path; the block goes on to the fast
+      // path, which lies right behind it.
+      JIT_CHECK(bb->n_fwd_entry == 2);
+      const int fast = (last->operand & 0xF) == CHAPATCH_OP_FALL_PATH ? bb->fwd_entry[0] : bb->fwd_entry[1];
+      JIT_CHECK(fast == next_dfs);
+      gen_bb_jump(st, JMP_UNCOND, fast, bbidx, next_dfs, 1);
+      return false;
     }
     case OPC_JSR: {
       JIT_CHECK(dfs_pos <= st->minfo->n_dfs_list - 1);

@@ -13,6 +13,7 @@
 #include "jit/torvane/gen_int_ops.h"
 #include "jit/torvane/gen_float_ops.h"
 #include "jit/torvane/gen_frame.h"
+#include "jit/torvane/gen_generators.h"
 #include "jit/torvane/reg_manager.h"
 #include "jit/torvane/gencode_catch.h"
 #include "jit/torvane/gencode_driver.h"
@@ -260,6 +261,7 @@ int JITGenNativeCode_core(instgenattribute* st, methodinformation* minfo, int pa
     st->BB_link[b].sp_offset_initialized = 0;
   }
   reset_fop_recovery_list(minfo);
+  cha_patch_init(st);
   init_use_regs(st);
   st->md->invoke_sites = nullptr;
   jit_pass_gen_printf(st, "n_BB=%d, n_local_ext=%d, n_invoke=%d\n", minfo->n_bb, 0, minfo->n_invoke);
@@ -310,6 +312,11 @@ int JITGenNativeCode_core(instgenattribute* st, methodinformation* minfo, int pa
   gen_datatable(st);
   jit_pass_code_printf(st, "========== SYNC SLOW PATH SECTION =========\n");
   jit_pass_code_printf(st, "========== CHA PATCH INFO SECTION =========\n");
+  if (gen_cha_patch(st, pass == 2 ? st->md->code_top : nullptr) != 0) {
+    free_all_register_info(st);
+    jit_wmem_destroy(regPool);
+    return -1;
+  }
   if (mb->exception_table_length) {
     jit_pass_code_printf(st, "========== EXCEPTION HANDLER TRAMPOLINE =========\n");
     gen_handler_trampoline(st);
@@ -442,6 +449,7 @@ int gen_native_code_by(methodinformation* minfo, emission_pass_fn runPass, emiss
   minfo->wsid = methodPool;
   jit_wmem_destroy(pass1Pool);
   auto fail = [&](const char* why) {
+    cha_patch_free(&md);
     if (md.intf_pool) jit_wmem_destroy(md.intf_pool);
     jit_wmem_destroy(tables);
     out.failure = why;
@@ -561,6 +569,8 @@ int gen_native_code_by(methodinformation* minfo, emission_pass_fn runPass, emiss
   out.code_end = end;
   out.aligned_start = alignedStart;
   out.entry_point = entry;
+  cha_hand_over_sites(md.cha_sites);
+  cha_patch_free(&md);
   if (md.intf_pool) jit_wmem_destroy(md.intf_pool);
   jit_wmem_destroy(tables);
 

@@ -233,8 +233,21 @@ bool invokes_interface_method(instgenattribute* st, const codeattribute* call);
 void gen_methodblockcheck(instgenattribute* st, oprnd* s1, codeattribute** quadruple);
 void gen_mtaddresscheck(instgenattribute* st, oprnd* s1, codeattribute** quadruple);
 void gen_cha_jump(instgenattribute* st, int target_bb, int bbidx, int next_dfs, int end_of_block);
-void register_cha_patch(instgenattribute* st, codeattribute** quadruple, uint8_t* at, int bbidx, int target_bb,
-                        int next_dfs);
+// Class-hierarchy patch sites: the pass's record list, a site after its
+// (empty) patch-point jump, the patch records after the body (base: the
+// code's start, null in the sizing pass), and the patch itself.
+void cha_patch_init(instgenattribute* st);
+void cha_patch_free(instgenattribute_md* md);
+int register_cha_patch(instgenattribute* st, codeattribute** quadruple, uint8_t* at, int bbidx, int target_bb,
+                       int next_dfs);
+int gen_cha_patch(instgenattribute* st, uint8_t* base);
+void cha_apply_patch(uint8_t* address, void* patchRecord);
+// The sites of a finished emission, handed from the emitter to the compile
+// control on the compiling thread; it registers them with the analysis once
+// the code is installed, or patches those whose assumption broke meanwhile.
+void cha_hand_over_sites(void* sites);
+void* cha_take_sites();
+void cha_confirm_sites(void* sites, methodblock* owner, void* codeStart);
 
 // ---------------------------------------------------------------- inline definitions
 inline uint8_t quad_opcode(const codeattribute* c) { return uint8_t(c->op & 0xFF); }

@@ -1,13 +1,16 @@
-// The dispatch row of an inlining guard's method-block check: the method
+// The dispatch rows of inlining guards: the method-block check (the method
 // block loaded from the receiver's method table is compared with the
-// expected callee, and the guarded path is taken when they agree.
+// expected callee, and the guarded path is taken when they agree) and the
+// class-hierarchy patch point.
 #include "jit/torvane/bb_access.h"
 #include "jit/torvane/gen_blocks.h"
+#include "jit/torvane/gen_cs_forms.h"
 #include "jit/torvane/gen_generators.h"
 #include "jit/torvane/gen_int_ops.h"
 #include "jit/torvane/gen_operands.h"
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/jit_debug.h"
+#include "jit/torvane/gencode_scheduling.h"
 #include "jit/torvane/reg_manager.h"
 
 namespace torvane {
@@ -37,10 +40,37 @@ int rowMethodBlockCheck(quad_context& q) {
   return QUAD_GENERATED;
 }
 
+// A class-hierarchy patch point emits nothing: the block falls into its
+// fast path. The link to the slow path is set up (its register adaptation
+// becomes the patch's target) and the site recorded.
+int rowChaPatch(quad_context& q) {
+  instgenattribute* st = q.st;
+  codeattribute* c = *q.quad;
+  bbattribute* bb = st->BB_tbl[q.bbidx];
+  JIT_CHECK(bb->n_fwd_entry == 2);
+  bool reopen = false;
+  leave_cs_scope_for_barrier(st, &reopen);
+  const uint32_t kind = c->operand & 0xF;
+  const int target = kind == CHAPATCH_OP_FALL_PATH ? bb->fwd_entry[1] : kind == CHAPATCH_OP_JUMP_PATH ? bb->fwd_entry[0] : -1;
+  jit_pass_gen_printf(st, "GEN_Q: CHA_PATCH (idx: %d) ", q.index);
+  jit_pass_gen_printf(st, "cond=%s, skip=%d, next_dfs=%d\n",
+                      kind == CHAPATCH_OP_FALL_PATH   ? "CHAPATCH_OP_FALL_PATH"
+                      : kind == CHAPATCH_OP_JUMP_PATH ? "CHAPATCH_OP_JUMP_PATH"
+                                                      : "?",
+                      target, q.next_dfs);
+  JIT_CHECK(target >= 0);
+  st->cmp_codeattr_idx = q.index;
+  gen_cha_jump(st, target, q.bbidx, q.next_dfs, 0);
+  const int r = register_cha_patch(st, q.quad, code_position(st), q.bbidx, target, q.next_dfs);
+  enter_cs_scope_after_barrier(st, reopen);
+  return r == 0 ? QUAD_GENERATED : QUAD_NOT_BUILT;
+}
+
 }  // namespace
 
 const quad_row kInlineGuardRows[] = {
     {OPC_METHODBLOCKCHECK, rowMethodBlockCheck},
+    {OPC_CHA_PATCH, rowChaPatch},
     {0, nullptr},
 };
 

@@ -167,6 +167,8 @@ struct instgenattribute_md {
   w_pool_ctrl* cha_pool = nullptr;
   void* cha_list = nullptr;
   void* cha_list_end = nullptr;
+  // Pass 2: the sites to register once the code is installed.
+  void* cha_sites = nullptr;
   void* trampoline_cell = nullptr;
   uint8_t* trampoline = nullptr;
   // Pass 2: where each handler block's catch entry starts (by block

@@ -7,6 +7,7 @@
 #include "jit/torvane/bytecode_pattern.h"
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/inline_traits.h"
+#include "jit/torvane/jit_cha.h"
 #include "jit/torvane/jit_debug.h"
 #include "jit/torvane/jit_dump.h"
 #include "jit/torvane/jit_fixed_size_buffer.h"
@@ -144,7 +145,15 @@ int check_inlining_candidate(methodinformation* minfo, const MIsinfoT* caller, M
       // under a guard.
       if ((word1 & OPT1_NVINLINING) || isStaticMb(t) || (t->fb.clazz->access & (jvm::ACC_ABSTRACT | jvm::ACC_INTERFACE)))
         return 0;
-      mp->attr |= finalTarget(t) ? MILIST_FINAL_TARGET : MILIST_GUARDED_CALL;
+      if (finalTarget(t)) {
+        mp->attr |= MILIST_FINAL_TARGET;
+        break;
+      }
+      // With class hierarchy analysis the guard is a patch point, laid only
+      // where no loaded class overrides the target; without a patch point
+      // (NDBVERSIONING) nothing would take the site back, so it stays a call.
+      if (cha_enabled() && ((compileOptWord(2) & OPT2_NDBVERSIONING) || IsDirectBind(nullptr, t) != t)) return 0;
+      mp->attr |= MILIST_GUARDED_CALL;
       break;
     default: return 0;
   }
@@ -211,8 +220,9 @@ void method_inlining_analysis_driver(methodinformation* minfo) {
     }
     bool expand = (mp->attr & MILIST_CANDIDATE) && (mp->attr & MILIST_ENABLE_INLINING) &&
                   (mp->attr & MILIST_FORM) == MILIST_FORM_MISINFO && inline_limit(kInlineDepth) >= 1;
-    // The guard reloads the receiver from the local it was pushed from.
-    if (expand && guarded(mp)) {
+    // The run-time guard reloads the receiver from the local it was pushed
+    // from (a patch point of the class hierarchy analysis needs none).
+    if (expand && guarded(mp) && !cha_enabled()) {
       const MIparamInfo* params = mp->param_info_milist;
       expand = params && params->nparam_milist > 0 && params->a0 >= 0 &&
                (params->param_attr_info_milist[0] & PARAM_LOAD_UNCHANGED);

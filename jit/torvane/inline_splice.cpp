@@ -3,6 +3,7 @@
 #include "jit/torvane/bytecode_irgen.h"
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/inline_driver.h"
+#include "jit/torvane/jit_cha.h"
 #include "jit/torvane/jit_debug.h"
 #include "jit/torvane/jit_fixed_size_buffer.h"
 
@@ -269,7 +270,8 @@ int splice_body(methodinformation* minfo, MIilistT* mp, MIsinfoT* cmi, bbattribu
 int inline_guarded_call(methodinformation* minfo, MIilistT* mp, bbattribute* exitBb, int32_t* incMaxstack) {
   MIsinfoT* cmi = milist_callee_misinfo(mp);
   const MIparamInfo* params = mp->param_info_milist;
-  JIT_CHECK(cmi && params && params->a0 >= 0);
+  const bool patchPoint = cha_enabled();
+  JIT_CHECK(cmi && params && (patchPoint || params->a0 >= 0));
   methodblock* imb = cmi->_mb;
   bbattribute* invokeBb = expanded_call_block(minfo, mp);
   const int32_t at = mp->bc_index_pos_milist;
@@ -299,25 +301,38 @@ int inline_guarded_call(methodinformation* minfo, MIilistT* mp, bbattribute* exi
   fallback->code[0] = call;
   minfo->method_attrib |= MATTR_RARE_PATH;
 
-  // The guard: the receiver, reloaded from the local it came from, is
-  // checked for null and its class's method at the callee's slot compared
-  // with the callee; equal goes to the inlined path.
   auto** code = static_cast<codeattribute**>(wmem_alloc(minfo->wsid, uint32_t(at + 2) * sizeof(codeattribute*)));
   for (int32_t k = 0; k < at; ++k) code[k] = invokeBb->code[k];
-  codeattribute* load = new_cattr(minfo);
-  load->op = OPC_ALOAD;
-  load->local = params->a0;
-  code[at] = load;
   codeattribute* guard = new_cattr(minfo);
-  guard->op = OPC_ACMP1 | 1u << 16;
-  guard->operand = JMP_EQ;
-  guard->word[1] = uint32_t(argsId);
-  guard->word[2] = uint32_t(uintptr_t(imb));
-  code[at + 1] = guard;
+  if (patchPoint) {
+    // The guard is a patch point of the class hierarchy analysis: no code
+    // until a class loaded later overrides the callee, then a jump to the
+    // call as it was. The arguments stay on the stack for either path.
+    guard->op = OPC_CHA_PATCH;
+    guard->operand = uint16_t(CHAPATCH_OP_JUMP_PATH | CHAPATCH_GUARD_VIRTUAL << 4);
+    guard->operand2 = uint16_t(fallbackId);
+    guard->word[1] = uint32_t(argsId);
+    guard->word[2] = uint32_t(uintptr_t(imb));
+    code[at] = guard;
+    invokeBb->n_code = at + 1;
+  } else {
+    // The receiver, reloaded from the local it came from, is checked for
+    // null and its class's method at the callee's slot compared with the
+    // callee; equal goes to the inlined path.
+    codeattribute* load = new_cattr(minfo);
+    load->op = OPC_ALOAD;
+    load->local = params->a0;
+    code[at] = load;
+    guard->op = OPC_ACMP1 | 1u << 16;
+    guard->operand = JMP_EQ;
+    guard->word[1] = uint32_t(argsId);
+    guard->word[2] = uint32_t(uintptr_t(imb));
+    code[at + 1] = guard;
+    invokeBb->n_code = at + 2;
+    ++*incMaxstack;  // the reloaded receiver above the arguments
+  }
   invokeBb->code = code;
-  invokeBb->n_code = at + 2;
   invokeBb->attr |= BBATTR_SEARCH_SUCCESSOR0_LAST;
-  ++*incMaxstack;  // the reloaded receiver above the arguments
   invokeBb->fwd_entry = static_cast<int32_t*>(wmem_alloc(minfo->wsid, 8));
   invokeBb->n_fwd_entry = 2;
   invokeBb->fwd_entry[0] = fallbackId;
@@ -336,7 +351,15 @@ int inline_guarded_call(methodinformation* minfo, MIilistT* mp, bbattribute* exi
   JIT_CHECK(args->n_code <= params->nparam_milist + 3);
   invokeBb->n_inline_lvars =
       int16_t(std::max<int32_t>(invokeBb->n_inline_lvars, std::max<int32_t>(imb->args_size, imb->nlocals)));
-  traceSplice(minfo, "inlined under a guard", imb, invokeBb->bb_id, fallbackId, offset);
+  if (patchPoint) {
+    // The fast path, from the argument stores to the callee's last block,
+    // and the join where both paths meet.
+    for (int32_t b = argsId; b < minfo->n_bb; ++b) minfo->bb_table[b]->attr2 |= BBATTR2_CHA_PATCH;
+    args->attr2 |= BBATTR2_GUARDED_ENTRY;
+    returnBb->attr2 |= BBATTR2_GUARD_JOIN;
+  }
+  traceSplice(minfo, patchPoint ? "inlined under a patch point" : "inlined under a guard", imb, invokeBb->bb_id,
+              fallbackId, offset);
   return 0;
 }
 

@@ -4,7 +4,9 @@
 #include "jit/torvane/code_memory.h"
 #include "jit/torvane/frame_operations.h"
 #include "jit/torvane/gencode_driver.h"
+#include "jit/torvane/gen_generators.h"
 #include "jit/torvane/invoke_binding.h"
+#include "jit/torvane/jit_cha.h"
 #include "jit/torvane/jit_debug.h"
 #include "jit/torvane/jit_debug_control.h"
 #include "jit/torvane/jit_options.h"
@@ -136,10 +138,12 @@ int levelLoop(methodblock* mb, prt_table* prt, ExecEnv* ee, uint32_t transfer) {
       continue;
     }
     methodinformation* pminfo = &minfo;
+    cha_hand_over_sites(nullptr);
     int result = (isNative(mb) || isAbstract(mb)) ? JITGenNativeCode_glue(mb, &pminfo)
                                                    : JITGenNativeCode(mb, &pminfo, level);
     if (result == 0) {
       register_committed_code0(cc, mb, ctx->codeStart, ctx->codeEnd, &minfo);
+      cha_confirm_sites(cha_take_sites(), mb, ctx->codeStart);
       if (minfo.method_attrib & MATTR_MMI_TRANSFER) mb->CompiledCodeFlags |= jvm::kCompiledTransferPoint;
       uint32_t* profiling = profilingFlags();
       if (profiling[0] && (profiling[0] & 0x80)) {
@@ -456,7 +460,7 @@ void prepare_class(ClassClass* cb, int atStart) {
   jvmMonitorExit(ee, cb);
   classify_methods_by_size(cb);
   fflush(stdout);
-  cha_register_class(cb, atStart);
+  cha_add_class(cb, atStart);
 }
 
 void class_prepared_callback(ClassClass* cb) { prepare_class(cb, 0); }
@@ -467,7 +471,7 @@ void class_free_callback(ClassClass* cb) {
   jit_debug_printf("           cbJitMemoryBlock=%x, cbMethodsCount=%d\n", 0u, cb->methods_count);
   jit_debug_printf("DEREGISTER CB: %s\n", cb->name);
   revoke_committed_codes(cb);
-  cha_forget_class(cb);
+  cha_remove_class(cb);
   for (int i = 0; i < cb->methods_count; ++i) {
     cb->methods[i].CompiledCode = nullptr;
     cb->methods[i].CompiledCodeInfo = nullptr;

@@ -4,6 +4,7 @@
 
 #include "jit/torvane/frame_operations.h"
 #include "jit/torvane/invoke_binding.h"
+#include "jit/torvane/jit_cha.h"
 #include "jit/torvane/jit_compctrl.h"
 #include "jit/torvane/jit_debug.h"
 #include "jit/torvane/jit_debug_control.h"
@@ -343,7 +344,7 @@ int start(uint32_t* lv) {
     return 1;
   }
   init_emitter_tables();
-  cha_init_lock();
+  cha_init();
   prepareLoadedClasses();
   gStart.unwindStack = (compileOptWord(2) & OPT2_UNWIND_STACK) != 0;
   writeBack(lv);

@@ -73,7 +73,6 @@ int is_call_quadruple(const codeattribute* cattr) {
 }
 
 void init_emitter_tables() {}
-void cha_init_lock() {}
 
 int inline_limit(InlineLimit which) { return gInlineLimits[which]; }
 
@@ -83,8 +82,6 @@ void read_inline_limits() {
     if (const char* v = getenv(names[i]); v && atoi(v) > 0) gInlineLimits[i] = atoi(v);
 }
 
-void cha_register_class(ClassClass*, int) {}
-void cha_forget_class(ClassClass*) {}
 
 void classify_methods_by_size(ClassClass* cb) {
   for (int i = 0; i < cb->methods_count; ++i) {

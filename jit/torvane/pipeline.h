@@ -27,7 +27,6 @@ uint32_t cpu_signature();
 struct codeattribute;
 int is_call_quadruple(const codeattribute* cattr);
 void init_emitter_tables();
-void cha_init_lock();
 void read_inline_limits();
 // The inlining limits read at start-up: DARU_INLINEDEPTH, DARU_EMPTYDEPTH,
 // DARU_SMCDEPTH, DARU_SMCBCSIZE.
@@ -35,8 +34,6 @@ enum InlineLimit : int { kInlineDepth, kEmptyDepth, kSmcDepth, kSmcBytecodeSize 
 int inline_limit(InlineLimit which);
 
 // Classes.
-void cha_register_class(ClassClass* cb, int atStart);
-void cha_forget_class(ClassClass* cb);
 void classify_methods_by_size(ClassClass* cb);
 
 // Methods.

@@ -10,16 +10,6 @@
 
 using namespace torvane_test;
 
-namespace {
-
-size_t count(const std::string& text, const std::string& piece) {
-  size_t n = 0;
-  for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
-  return n;
-}
-
-}  // namespace
-
 TEST(ClassCache, TypeChecksHitAndMissTheirCacheWithTheInterpretersOutput) {
   for (const char* type : {"4", "5", "6"}) {
     SCOPED_TRACE(type);
@@ -36,13 +26,13 @@ TEST(ClassCache, TypeChecksHitAndMissTheirCacheWithTheInterpretersOutput) {
     const size_t isShape = run.gen.find("Entering 2th pass: CacheChecks/isShape");
     ASSERT_NE(isShape, std::string::npos);
     const std::string body = run.gen.substr(isShape, run.gen.find("USE_REGS", isShape) - isShape);
-    EXPECT_EQ(count(body, "cmp ecx, deadbeefh"), 2u) << body;
+    EXPECT_EQ(occurrences(body, "cmp ecx, deadbeefh"), 2u) << body;
     // The run time's instance test saw the first Square at isSquare and the
     // first Triangle there: later ones hit the caches (without them it
     // would see each of the four rounds' three Squares); the one other
     // Triangle is the store refused by an array of Squares (stores of
     // Squares into it pass in line).
-    EXPECT_EQ(count(run.gen, "\tCacheChecks$Square is_instance_of CacheChecks$Square\n"), 1u);
-    EXPECT_EQ(count(run.gen, "\tCacheChecks$Triangle is_instance_of CacheChecks$Square\n"), 2u);
+    EXPECT_EQ(occurrences(run.gen, "\tCacheChecks$Square is_instance_of CacheChecks$Square\n"), 1u);
+    EXPECT_EQ(occurrences(run.gen, "\tCacheChecks$Triangle is_instance_of CacheChecks$Square\n"), 2u);
   }
 }

@@ -13,12 +13,6 @@ using namespace torvane_test;
 
 namespace {
 
-size_t count(const std::string& text, const std::string& piece) {
-  size_t n = 0;
-  for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
-  return n;
-}
-
 // The part of the gen trace that compiles one method in the second pass.
 std::string secondPass(const std::string& gen, const std::string& method) {
   const size_t at = gen.find("Entering 2th pass: InlineAlloc/" + method + " ");
@@ -58,7 +52,7 @@ TEST(InlineAlloc, SmallAllocationsComeFromTheCacheAndTheRestFromTheHelpers) {
     EXPECT_NE(run.gen.find("\tnewarray 200 "), std::string::npos);
     // The thread's cache runs out now and then: the helper serves that
     // request, the cache the rest.
-    const size_t refills = count(run.gen, "\tnewarray 4 16 ");
+    const size_t refills = occurrences(run.gen, "\tnewarray 4 16 ");
     EXPECT_GT(refills, 0u);
     EXPECT_LT(refills, 30u);
   }

@@ -199,15 +199,16 @@ TEST_F(InliningTest, OtherSelfCallsRunOneLevelInACopyOfTheBody) {
   }
 }
 
-// A virtual call of a method that a subclass overrides becomes a guard:
-// the receiver's method at the callee's slot against the callee, the
-// inlined callee when they agree, the unchanged call on a rare path when
-// not. The guard and the inlined path both check the receiver for null.
+// Without class hierarchy analysis (NCHA), a virtual call of a method that
+// a subclass overrides becomes a guard: the receiver's method at the
+// callee's slot against the callee, the inlined callee when they agree, the
+// unchanged call on a rare path when not. The guard and the inlined path
+// both check the receiver for null.
 TEST_F(InliningTest, OverridableCalleesAreInlinedUnderAGuard) {
   for (const char* name : {"areas", "twiceArea"}) {
     SCOPED_TRACE(name);
     cb = vm.findClass(std::string(name) == "areas" ? "Inlining" : "Inlining$Shape");
-    options(kInlineFrontEnd);
+    options(std::string(kInlineFrontEnd) + ";NCHA");
     FrontEndRun run(method(name));
     ASSERT_EQ(run.run(), 0);
     ASSERT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 1);
@@ -347,10 +348,12 @@ TEST(InliningRun, ProgramsGiveTheSameOutputWithInliningOnAndOff) {
       }
     }
   }
-  // The inlined code on the other processor models too.
+  // The inlined code on the other processor models too, with the run-time
+  // guard of an overridden callee (no class hierarchy analysis).
   for (const char* type : {"4", "5"}) {
     SCOPED_TRACE(type);
-    const CompiledRun other = runCompiled("Inlining", type, {{"DARU_COMPILEOPT", kInliningOptions}});
+    const CompiledRun other =
+        runCompiled("Inlining", type, {{"DARU_COMPILEOPT", std::string(kInliningOptions) + ";NCHA"}});
     EXPECT_TRUE(other.result.matches()) << other.result.interpreted << "\n---\n" << other.result.compiled;
     EXPECT_NE(other.gen.find("inlined under a guard Inlining$Shape.area()I at bb "), std::string::npos);
   }
@@ -376,7 +379,9 @@ TEST(InliningRun, ProgramsGiveTheSameOutputWithInliningOnAndOff) {
   EXPECT_NE(run.gen.find("unfolded Inlining.plusRest(I)I at bb "), std::string::npos);
   EXPECT_NE(run.result.compiled.find("divides: 0\n"), std::string::npos);
   EXPECT_NE(run.result.compiled.find("areas null: NullPointerException\n"), std::string::npos);
-  EXPECT_NE(run.gen.find("inlined under a guard Inlining$Shape.area()I at bb "), std::string::npos);
+  // With class hierarchy analysis an overridden callee (Triangle's area)
+  // is neither guarded nor inlined.
+  EXPECT_EQ(run.gen.find("Inlining$Shape.area()I at bb "), std::string::npos);
   for (const char* text : {"inlined Inlining.square(I)I at bb ", "inlined Inlining$Box.get()I at bb ",
                            "inlined Inlining.plusBase(I)I at bb "})
     EXPECT_NE(run.gen.find(text), std::string::npos) << text;

@@ -16,12 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-size_t count(const std::string& text, const std::string& piece) {
-  size_t n = 0;
-  for (size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + 1)) ++n;
-  return n;
-}
-
 // The fixture's own classes in one folder, the classes that come late in
 // another; LateGone in neither.
 struct LateClassPath {
@@ -78,10 +72,10 @@ TEST(LateSites, FieldAndStaticSitesBindOnFirstUseAndRunCompiledAfterwards) {
       SCOPED_TRACE(kind);
       std::string lower = kind;
       for (char& c : lower) c = char(tolower(c));
-      const size_t rewrites = count(run.gen, std::string("----- Code Modification Start for ") + kind + " ");
+      const size_t rewrites = occurrences(run.gen, std::string("----- Code Modification Start for ") + kind + " ");
       EXPECT_GT(rewrites, 0u);
       const size_t gone = lower.find("static") != std::string::npos ? 1 : 0;
-      EXPECT_EQ(count(run.gen, "Entering _daru_ResolveClassConstant_" + lower + " "), rewrites + gone);
+      EXPECT_EQ(occurrences(run.gen, "Entering _daru_ResolveClassConstant_" + lower + " "), rewrites + gone);
     }
   }
 }

@@ -20,6 +20,10 @@ class RevokeTest : public ::testing::Test {
  protected:
   void SetUp() override {
     env.set("DARU_CODEFILE", dir.file("code.txt"));
+    // The class hierarchy analysis frees its records of a freed class, an
+    // allocator call that would release revoked code early: these tests
+    // time the releases by their own calls.
+    env.set("DARU_COMPILEOPT", "NCHA");
     ASSERT_EQ(java_lang_Compiler_start(vm.linkVector()), 0);
     baseline = registry_count();
   }

@@ -1,0 +1,58 @@
+// Class hierarchy analysis end to end: a virtual callee that no loaded class
+// overrides is inlined behind a patch point; loading a subclass that
+// overrides it patches the live compiled caller, which then reaches the
+// overriding method; a subclass that overrides nothing keeps the binding;
+// with NCHA the guard is the run-time method-block check again.
+#include "emit_run.h"
+#include "torvane_fixture.h"
+
+#include <string>
+
+using namespace torvane_test;
+
+namespace {
+
+// Level 2 with inlining on and the quadruple passes not involved off.
+constexpr const char* kChaOptions =
+    "NDATAFLOW;NBBDFSSORT;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN;"
+    "NQCOPYPROPA;NQDEADSTORE;NQNULLCHECK;NQARRAYCHECK;NQCOMMONING;NQMOVECOPY;NLOOPVERSIONING";
+
+const char* const kExpected = "base 1000 10\nplain 100 10\ndoubled 2000 10\nbase after 10\nmixed 40\n";
+
+}  // namespace
+
+TEST(ClassHierarchy, LoadingAnOverridingClassPatchesTheCompiledCaller) {
+  for (const char* type : {"4", "5", "6"}) {
+    SCOPED_TRACE(type);
+    const CompiledRun run = runCompiled("ChaCalls", type, {{"DARU_COMPILEOPT", kChaOptions}});
+    EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+    EXPECT_EQ(run.result.compiled, kExpected);
+    const std::set<std::string> compiled = compiledMethods(run.gen, "ChaCalls");
+    for (const char* name : {"main", "plain", "doubler", "mixed"}) EXPECT_TRUE(compiled.count(name)) << name;
+    // main was compiled before either subclass existed: its four step calls
+    // and three label calls are inlined behind patch points.
+    EXPECT_EQ(occurrences(run.gen, "inlined under a patch point ChaCalls$Counter.step()I"), 4u);
+    EXPECT_EQ(occurrences(run.gen, "inlined under a patch point ChaCalls$Counter.label()I"), 3u);
+    EXPECT_EQ(run.gen.find("inlined under a guard"), std::string::npos);
+    const size_t plainAt = run.gen.find("### Add Class : ChaPlain");
+    const size_t doublerAt = run.gen.find("### Add Class : ChaDoubler");
+    ASSERT_NE(plainAt, std::string::npos);
+    ASSERT_NE(doublerAt, std::string::npos);
+    // ChaPlain overrides nothing: no site moves until ChaDoubler, whose load
+    // patches every step site of the live main and none of label's.
+    EXPECT_GT(run.gen.find("### INVALIDATE cp="), doublerAt);
+    EXPECT_NE(run.gen.find("INVALIDATE[9]: ap->mb=ChaCalls$Counter/step.()I", doublerAt), std::string::npos);
+    EXPECT_EQ(occurrences(run.gen, "] [ChaCalls/main] ###"), 4u);
+    EXPECT_EQ(run.gen.find("ap->mb=ChaCalls$Counter/label"), std::string::npos);
+  }
+}
+
+TEST(ClassHierarchy, WithoutTheAnalysisTheGuardIsTheRunTimeCheck) {
+  const CompiledRun run = runCompiled("ChaCalls", "6", {{"DARU_COMPILEOPT", std::string(kChaOptions) + ";NCHA"}});
+  EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+  EXPECT_EQ(run.result.compiled, kExpected);
+  EXPECT_NE(run.gen.find("inlined under a guard ChaCalls$Counter.step()I"), std::string::npos);
+  EXPECT_EQ(run.gen.find("inlined under a patch point"), std::string::npos);
+  EXPECT_EQ(run.gen.find("### Add "), std::string::npos);
+  EXPECT_EQ(run.gen.find("### INVALIDATE"), std::string::npos);
+}
