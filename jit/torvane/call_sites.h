@@ -55,6 +55,9 @@ struct MIilistT {
   uint16_t bc_index_pos_milist;
   MIparamInfo* param_info_milist;
   void* target;  // signature text, method block or MIsinfoT, by the callee form
+  // An interface site bound by class hierarchy analysis: the interface
+  // method (the target is then its one implementation).
+  methodblock* intf_mb;
 };
 
 // Attribute word of a call site.

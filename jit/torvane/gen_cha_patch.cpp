@@ -131,8 +131,10 @@ int register_cha_patch(instgenattribute* st, codeattribute** quadruple, uint8_t*
     else
       listHead(st) = p;
     listCursor(st) = p;
-    // Room for the largest padding of the emission pass.
-    _gen_padding(st, MAX_LEN_OF_CODE_IF_METHOD_OVERRIDEN);
+    // Room for the largest padding of the emission pass, counted in the
+    // method's size only: the block's own count is what a patch point in
+    // front of it measures its fast path by.
+    st->code_size += MAX_LEN_OF_CODE_IF_METHOD_OVERRIDEN;
     return 0;
   }
   cha_patch* p = listCursor(st);

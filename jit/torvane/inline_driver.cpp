@@ -75,10 +75,12 @@ bool calleeSummaryInlinable(const MIsinfoT* cmi) {
          !(cmi->attr & (MISINFO_RUNTIME_CHECK | MISINFO_UNRESOLVED));
 }
 
-// A dispatched call whose target may be overridden: it is expanded only
-// under a guard.
+// A dispatched call whose target may be overridden, or an interface call
+// bound to the interface's one implementation: it is expanded only under a
+// guard.
 bool guarded(const MIilistT* mp) {
-  return (mp->attr & MILIST_SPECIALIZED) && !(mp->attr & MILIST_FINAL_TARGET);
+  return (mp->attr & MILIST_SPECIALIZED) &&
+         (!(mp->attr & MILIST_FINAL_TARGET) || milist_kind(mp) == MILIST_KIND_INTERFACE);
 }
 
 // A call inside a handler's range keeps its call: the callee's blocks,
@@ -155,6 +157,24 @@ int check_inlining_candidate(methodinformation* minfo, const MIsinfoT* caller, M
       if (cha_enabled() && ((compileOptWord(2) & OPT2_NDBVERSIONING) || IsDirectBind(nullptr, t) != t)) return 0;
       mp->attr |= MILIST_GUARDED_CALL;
       break;
+    case INVOKE_OP_INTERFACE:
+    case INVOKE_OP_INTERFACE_QUICK: {
+      // Only class hierarchy analysis makes an interface call a candidate:
+      // the interface has one loaded implementation, which the site takes
+      // as its callee behind patch points.
+      const uint32_t word2 = compileOptWord(2);
+      if (!cha_enabled() || (word2 & (OPT2_NINTFINLINING | OPT2_NDBVERSIONING))) return 0;
+      int n = 0;
+      methodblock* impl = nullptr;
+      if (IsDirectBindIntf(nullptr, t, nullptr, &n, &impl) != impl || n != 1 || !impl) return 0;
+      if (impl == self || isStaticMb(impl) || (impl->fb.clazz->access & (jvm::ACC_ABSTRACT | jvm::ACC_INTERFACE)))
+        return 0;
+      mp->intf_mb = t;
+      mp->target = impl;
+      t = impl;
+      mp->attr |= MILIST_GUARDED_CALL | (finalTarget(impl) ? MILIST_FINAL_TARGET : 0);
+      break;
+    }
     default: return 0;
   }
   // Constructors and class initialisers keep their calls.

@@ -267,6 +267,21 @@ int splice_body(methodinformation* minfo, MIilistT* mp, MIsinfoT* cmi, bbattribu
   return 0;
 }
 
+namespace {
+
+// A patch point: the method whose binding it relies on, which successor is
+// the rare path, the guard's kind, the rare block and the other target.
+void makePatchPoint(codeattribute* c, methodblock* mb, uint32_t patchKind, uint32_t guardKind, int32_t rare,
+                    int32_t target) {
+  c->op = OPC_CHA_PATCH;
+  c->operand = uint16_t(patchKind | guardKind << 4);
+  c->operand2 = uint16_t(rare);
+  c->word[1] = uint32_t(target);
+  c->word[2] = uint32_t(uintptr_t(mb));
+}
+
+}  // namespace
+
 int inline_guarded_call(methodinformation* minfo, MIilistT* mp, bbattribute* exitBb, int32_t* incMaxstack) {
   MIsinfoT* cmi = milist_callee_misinfo(mp);
   const MIparamInfo* params = mp->param_info_milist;
@@ -277,22 +292,30 @@ int inline_guarded_call(methodinformation* minfo, MIilistT* mp, bbattribute* exi
   const int32_t at = mp->bc_index_pos_milist;
   codeattribute* call = invokeBb->code[at];
   const uint32_t kind = opcodeKind(call->op);
-  JIT_CHECK(kind == INVOKE_OP_VIRTUAL || kind == INVOKE_OP_VIRTUAL_QUICK || kind == INVOKE_OP_VIRTUAL_QUICK_W);
+  const bool interface = kind == INVOKE_OP_INTERFACE || kind == INVOKE_OP_INTERFACE_QUICK;
+  JIT_CHECK(kind == INVOKE_OP_VIRTUAL || kind == INVOKE_OP_VIRTUAL_QUICK || kind == INVOKE_OP_VIRTUAL_QUICK_W ||
+            (interface && patchPoint && mp->intf_mb));
+  // An interface call whose implementation may itself be overridden has two
+  // patch points: one implementation of the interface, then no override of
+  // that implementation (in a block of its own, ahead of the rare path).
+  const bool twoStages = interface && !(mp->attr & MILIST_FINAL_TARGET);
   bbattribute* returnBb = minfo->bb_table[invokeBb->fwd_entry[0]];
   JIT_CHECK(returnBb->n_bwd_entry > 0);
   const int32_t offset = invokeBb->block_nlocals;
-  const int32_t fallbackId = minfo->n_bb, argsId = fallbackId + 1;
+  const int32_t firstId = minfo->n_bb;
+  const int32_t stageId = twoStages ? firstId : -1;
+  const int32_t fallbackId = twoStages ? firstId + 1 : firstId, argsId = fallbackId + 1;
   JIT_CHECK(argsId + 1 < minfo->bb_table_size);
   minfo->n_bb = argsId + 1;
   if (const int r = generateCalleeBlocks(minfo, cmi, invokeBb, offset, returnBb, exitBb, incMaxstack)) {
-    minfo->n_bb = fallbackId;
+    minfo->n_bb = firstId;
     return r;
   }
 
   // The rare path: the call as it was, reaching the call's successor.
   bbattribute* fallback = spliceBlock(minfo, fallbackId, invokeBb, invokeBb->mcontext);
   fallback->attr2 |= BBATTR2_RARE;
-  fallback->n_bwd_entry = 1;
+  fallback->n_bwd_entry = twoStages ? 2 : 1;
   fallback->n_fwd_entry = 1;
   fallback->fwd_entry = static_cast<int32_t*>(wmem_alloc(minfo->wsid, 4));
   fallback->fwd_entry[0] = returnBb->bb_id;
@@ -306,13 +329,13 @@ int inline_guarded_call(methodinformation* minfo, MIilistT* mp, bbattribute* exi
   codeattribute* guard = new_cattr(minfo);
   if (patchPoint) {
     // The guard is a patch point of the class hierarchy analysis: no code
-    // until a class loaded later overrides the callee, then a jump to the
-    // call as it was. The arguments stay on the stack for either path.
-    guard->op = OPC_CHA_PATCH;
-    guard->operand = uint16_t(CHAPATCH_OP_JUMP_PATH | CHAPATCH_GUARD_VIRTUAL << 4);
-    guard->operand2 = uint16_t(fallbackId);
-    guard->word[1] = uint32_t(argsId);
-    guard->word[2] = uint32_t(uintptr_t(imb));
+    // until a class loaded later breaks the binding, then a jump to the call
+    // as it was. The arguments stay on the stack for either path.
+    if (twoStages)
+      makePatchPoint(guard, mp->intf_mb, CHAPATCH_OP_FALL_PATH, CHAPATCH_GUARD_INTERFACE, fallbackId, fallbackId);
+    else
+      makePatchPoint(guard, interface ? mp->intf_mb : imb, CHAPATCH_OP_JUMP_PATH,
+                     interface ? CHAPATCH_GUARD_INTERFACE : CHAPATCH_GUARD_VIRTUAL, fallbackId, argsId);
     code[at] = guard;
     invokeBb->n_code = at + 1;
   } else {
@@ -332,11 +355,29 @@ int inline_guarded_call(methodinformation* minfo, MIilistT* mp, bbattribute* exi
     ++*incMaxstack;  // the reloaded receiver above the arguments
   }
   invokeBb->code = code;
-  invokeBb->attr |= BBATTR_SEARCH_SUCCESSOR0_LAST;
+  if (twoStages) {
+    // The second stage is laid out right behind the first, the guarded path
+    // right behind the second.
+    invokeBb->attr2 |= BBATTR2_FORWARD_BRANCH;
+    bbattribute* stage = spliceBlock(minfo, stageId, invokeBb, invokeBb->mcontext);
+    stage->attr |= BBATTR_SEARCH_SUCCESSOR0_LAST;
+    stage->attr2 |= BBATTR2_CHA_PATCH;
+    stage->n_bwd_entry = 1;
+    stage->n_fwd_entry = 2;
+    stage->fwd_entry = static_cast<int32_t*>(wmem_alloc(minfo->wsid, 8));
+    stage->fwd_entry[0] = fallbackId;
+    stage->fwd_entry[1] = argsId;
+    stage->n_code = 1;
+    stage->code = static_cast<codeattribute**>(wmem_alloc(minfo->wsid, sizeof(codeattribute*)));
+    stage->code[0] = new_cattr(minfo);
+    makePatchPoint(stage->code[0], imb, CHAPATCH_OP_JUMP_PATH, CHAPATCH_GUARD_VIRTUAL, fallbackId, argsId);
+  } else {
+    invokeBb->attr |= BBATTR_SEARCH_SUCCESSOR0_LAST;
+  }
   invokeBb->fwd_entry = static_cast<int32_t*>(wmem_alloc(minfo->wsid, 8));
   invokeBb->n_fwd_entry = 2;
-  invokeBb->fwd_entry[0] = fallbackId;
-  invokeBb->fwd_entry[1] = argsId;
+  invokeBb->fwd_entry[0] = twoStages ? stageId : fallbackId;
+  invokeBb->fwd_entry[1] = twoStages ? fallbackId : argsId;
 
   // The inlined path: the argument stores (with the receiver's null check),
   // then the callee's blocks.

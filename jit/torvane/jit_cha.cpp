@@ -93,14 +93,24 @@ void dropSubclass(cha_class* from, const cha_class* sub) {
   }
 }
 
-// The interfaces a class names itself: resolved class entries of its
-// constant pool.
+// The interfaces a class names itself: its constant pool's class entries,
+// the resolved ones by their class, the others (the machine resolves them
+// lazily) by name among the interfaces of the class's interface table.
+// Called under the machine's class lock, which resolution holds too.
+ClassClass* namedInterface(ClassClass* cb, int index) {
+  jvm::cp_item_type* cp = cb->constantpool;
+  if (jvm::cp_resolved(cp, index)) return cp[index].clazz;
+  const char* name = cp[cp[index].u & 0xFFFF].cp;
+  const jvm::IMethodTable* table = cb->imethodtable;
+  for (int i = 0; name && table && i < table->icount; ++i)
+    if (ClassClass* intf = table->itable[i].classdescriptor; intf && !strcmp(intf->name, name)) return intf;
+  return nullptr;
+}
+
 template <typename F>
 void forNamedInterfaces(ClassClass* cb, F&& visit) {
   for (int i = 0; i < cb->implements_count; ++i) {
-    const int index = cb->implements[i];
-    if (!jvm::cp_resolved(cb->constantpool, index)) continue;
-    ClassClass* intf = cb->constantpool[index].clazz;
+    ClassClass* intf = namedInterface(cb, cb->implements[i]);
     if (intf && jvm::cb_is_interface(intf)) visit(intf);
   }
 }

@@ -2,7 +2,8 @@
 // overrides is inlined behind a patch point; loading a subclass that
 // overrides it patches the live compiled caller, which then reaches the
 // overriding method; a subclass that overrides nothing keeps the binding;
-// with NCHA the guard is the run-time method-block check again.
+// an interface with one implementation is bound to it until a second one
+// is loaded; with NCHA the guard is the run-time method-block check again.
 #include "emit_run.h"
 #include "torvane_fixture.h"
 
@@ -17,7 +18,8 @@ constexpr const char* kChaOptions =
     "NDATAFLOW;NBBDFSSORT;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN;"
     "NQCOPYPROPA;NQDEADSTORE;NQNULLCHECK;NQARRAYCHECK;NQCOMMONING;NQMOVECOPY;NLOOPVERSIONING";
 
-const char* const kExpected = "base 1000 10\nplain 100 10\ndoubled 2000 10\nbase after 10\nmixed 40\n";
+const char* const kExpected =
+    "base 1000 10\nplain 100 10\ndoubled 2000 10\nbase after 10\nmixed 40\nshapes 500\nshapes after 550\n";
 
 }  // namespace
 
@@ -42,8 +44,24 @@ TEST(ClassHierarchy, LoadingAnOverridingClassPatchesTheCompiledCaller) {
     // patches every step site of the live main and none of label's.
     EXPECT_GT(run.gen.find("### INVALIDATE cp="), doublerAt);
     EXPECT_NE(run.gen.find("INVALIDATE[9]: ap->mb=ChaCalls$Counter/step.()I", doublerAt), std::string::npos);
-    EXPECT_EQ(occurrences(run.gen, "] [ChaCalls/main] ###"), 4u);
+    const size_t triangleAt = run.gen.find("### Add Class : ChaTriangle");
+    ASSERT_NE(triangleAt, std::string::npos);
+    EXPECT_EQ(occurrences(run.gen.substr(0, triangleAt), "] [ChaCalls/main] ###"), 4u);
     EXPECT_EQ(run.gen.find("ap->mb=ChaCalls$Counter/label"), std::string::npos);
+    // The interface calls: Shape's one implementation is final (one patch
+    // point per call), Named's is not (two: the interface's and Alpha's).
+    EXPECT_EQ(occurrences(run.gen, "inlined under a patch point ChaCalls$Square.sides()I"), 3u);
+    EXPECT_EQ(occurrences(run.gen, "inlined under a patch point ChaCalls$Alpha.code()I"), 3u);
+    // A second implementation of Shape patches its three sites; ChaBeta
+    // implements Named again (three sites) and overrides Alpha's code
+    // (the three second stages).
+    const size_t betaAt = run.gen.find("### Add Class : ChaBeta");
+    ASSERT_NE(betaAt, std::string::npos);
+    EXPECT_NE(run.gen.find("  INVALIDATE: ap->mb=ChaCalls$Shape.sides\n", triangleAt), std::string::npos);
+    EXPECT_EQ(occurrences(run.gen.substr(triangleAt, betaAt - triangleAt), "] [ChaCalls/main] ###"), 3u);
+    EXPECT_NE(run.gen.find("  INVALIDATE: ap->mb=ChaCalls$Named.code\n", betaAt), std::string::npos);
+    EXPECT_NE(run.gen.find("INVALIDATE[9]: ap->mb=ChaCalls$Alpha/code.()I", betaAt), std::string::npos);
+    EXPECT_EQ(occurrences(run.gen.substr(betaAt), "] [ChaCalls/main] ###"), 6u);
   }
 }
 
@@ -55,4 +73,5 @@ TEST(ClassHierarchy, WithoutTheAnalysisTheGuardIsTheRunTimeCheck) {
   EXPECT_EQ(run.gen.find("inlined under a patch point"), std::string::npos);
   EXPECT_EQ(run.gen.find("### Add "), std::string::npos);
   EXPECT_EQ(run.gen.find("### INVALIDATE"), std::string::npos);
+  EXPECT_EQ(run.gen.find("ChaCalls$Square.sides()I at bb"), std::string::npos);
 }
