@@ -15,6 +15,7 @@
 #include "jit/torvane/resolve_methods.h"
 #include "jit/torvane/register_committed_code.h"
 #include "jit/torvane/revoke.h"
+#include "jit/torvane/triv_invoke.h"
 
 #include <cstring>
 
@@ -458,7 +459,7 @@ void prepare_class(ClassClass* cb, int atStart) {
     fflush(stderr);
   }
   jvmMonitorExit(ee, cb);
-  classify_methods_by_size(cb);
+  triv_classify_class(cb);
   fflush(stdout);
   cha_add_class(cb, atStart);
 }

@@ -83,14 +83,6 @@ void read_inline_limits() {
 }
 
 
-void classify_methods_by_size(ClassClass* cb) {
-  for (int i = 0; i < cb->methods_count; ++i) {
-    methodblock* mb = &cb->methods[i];
-    if (mb->fb.access & (jvm::ACC_NATIVE | jvm::ACC_ABSTRACT)) continue;
-    mb->CompiledCodeFlags &= ~0xF0u;
-  }
-}
-
 void new_inline_analysis(methodinformation*, ExecEnv*) {}
 int first_path(methodinformation* minfo, ExecEnv* ee, int depth) { return bytecode_irgen_driver(minfo, ee, depth); }
 void mmi2jit_prepare(methodinformation*) {}

@@ -34,7 +34,6 @@ enum InlineLimit : int { kInlineDepth, kEmptyDepth, kSmcDepth, kSmcBytecodeSize 
 int inline_limit(InlineLimit which);
 
 // Classes.
-void classify_methods_by_size(ClassClass* cb);
 
 // Methods.
 void make_entry_stub(methodblock* mb);
