@@ -3,12 +3,16 @@
 
 #include "jit/torvane/bb_access.h"
 #include "jit/torvane/gencode_driver.h"
+#include "jit/torvane/inline_traits.h"
 #include "jit/torvane/jit_debug.h"
 #include "jit/torvane/jit_dump.h"
 #include "jit/torvane/jit_fixed_size_buffer.h"
 #include "jit/torvane/jit_listing.h"
+#include "jit/torvane/jit_options.h"
 #include "jit/torvane/minfo_check.h"
+#include "jit/torvane/quad_slots.h"
 #include "jit/torvane/stack_regs.h"
+#include "jit/torvane/triv_invoke.h"
 
 #include <cstdio>
 #include <cstring>
@@ -83,6 +87,7 @@ class Generation {
     c->q.flags |= QUAD_REMOVED;
   }
   int argumentList(codeattribute** slot, bool virtualCall);
+  int trivialCall(bbattribute* bb, int* index);
 
   methodinformation* minfo_;
   bool widen_ = false;
@@ -663,6 +668,123 @@ int Generation::convert(bbattribute* bb, int* index) {
   return 0;
 }
 
+// A call of a trivial method, its quadruple made, becomes the method's
+// body: the constant, the argument, or the field read or written from the
+// stack slots the call takes its arguments from; the quadruples that pass
+// the arguments become no-operations. A call whose body takes another form
+// stays a call.
+int Generation::trivialCall(bbattribute* bb, int* index) {
+  const int i = *index;
+  codeattribute* call = bb->code[i];
+  call->op &= ~CATTR_TRIVIAL_INVOKE;
+  const uint32_t invoke = opcodeKind(call->op);
+  if (invoke != INVOKE_OP_STATIC && invoke != INVOKE_OP_STATIC_QUICK && invoke != INVOKE_OP_NONVIRTUAL &&
+      invoke != INVOKE_OP_NONVIRTUAL_QUICK)
+    return 0;
+  const methodblock* callee = invoked_method(minfo_, call);
+  if (!callee || (callee->fb.access & jvm::ACC_SYNCHRONIZED)) return 0;
+  // The argument copies in front of the call, argument 0 nearest.
+  int params = (callee->fb.access & jvm::ACC_STATIC) ? 0 : 1;
+  for (const char* p = callee->fb.signature + 1; *p && *p != ')'; ++p) {
+    while (*p == '[') ++p;
+    if (*p == 'L') p = strchr(p, ';');
+    ++params;
+  }
+  if (params > 2 || i < params) return 0;
+  codeattribute* args[2] = {};
+  for (int k = 0; k < params; ++k) {
+    codeattribute* a = bb->code[i - 1 - k];
+    const uint32_t aopc = Get_OPC(a->op);
+    if (aopc != OPC_IARGCOPY && aopc != OPC_AARGCOPY && aopc != OPC_LARGCOPY && aopc != OPC_FARGCOPY &&
+        aopc != OPC_DARGCOPY)
+      return 0;
+    args[k] = a;
+  }
+  const uint8_t* code = callee->code;
+  quadruple& q = call->q;
+  const unit result = q.destination;
+  auto frontEnd = [&](uint32_t opc, uint32_t imm) {
+    call->op = opc;
+    q.imm = imm;
+    q.flags2 = (opc == OPC_ICONST || opc == OPC_ACONST || opc == OPC_FCONST || opc == OPC_SCONST) ? QUAD_CONSTANT : 0;
+    q.list = nullptr;
+    call->map = nullptr;
+    call->flush = nullptr;
+  };
+  switch (Get_Triv_Method_Type_mb(callee)) {
+    case TRIV_NULL_METHOD: remove(call); break;
+    case TRIV_RETURN2BYTE:
+      if (code[0] == 0x2A || code[0] == 0x2B) {
+        const int k = code[0] - 0x2A;
+        if (k >= params || unitType(args[k]->q.first) != TP_OBJECT) return 0;
+        const uint16_t from = args[k]->q.first.data;
+        frontEnd(OPC_AMOVE, 0);
+        q.destination = result;
+        setUnit(q.first, TP_OBJECT, MC_LOCAL, from);
+        clearUnit(q.second);
+        clearUnit(q.work);
+        form(q, OPERANDS_ONE, kMotionAll);
+        break;
+      }
+      frontEnd(code[0] == 0x01 ? OPC_ACONST : OPC_ICONST, code[0] == 0x01 ? 0 : uint32_t(code[0] - 0x03));
+      call->operand = 0;
+      if (convert(bb, index) != 0) return 1;
+      break;
+    case TRIV_RETURN3BYTE: {
+      jvm::cp_item_type* cp = callee->fb.clazz->constantpool;
+      const int entry = code[1];
+      const uint8_t tag = jvm::cp_tag(cp, entry);
+      if (tag == jvm::CONSTANT_Integer) {
+        frontEnd(OPC_ICONST, cp[entry].u);
+      } else if (tag == jvm::CONSTANT_Float) {
+        frontEnd(OPC_FCONST, uint32_t(uintptr_t(&cp[entry])));
+      } else if (tag == jvm::CONSTANT_String && jvm::cp_resolved(cp, entry)) {
+        frontEnd(OPC_SCONST, uint32_t(uintptr_t(&cp[entry])));
+        call->word[1] = uint32_t(entry);
+        call->word[5] = uint32_t(uintptr_t(cp[entry].p));
+      } else {
+        return 0;
+      }
+      if (convert(bb, index) != 0) return 1;
+      break;
+    }
+    case TRIV_GET_STATIC: case TRIV_PUT_STATIC: case TRIV_GET_FIELD: case TRIV_PUT_FIELD: {
+      const jvm::fieldblock* f = triv_method_field(callee);
+      if (!f) return 0;
+      const int kind = Get_Triv_Method_Type_mb(callee);
+      const bool isStatic = kind == TRIV_GET_STATIC || kind == TRIV_PUT_STATIC;
+      const bool isPut = kind == TRIV_PUT_STATIC || kind == TRIV_PUT_FIELD;
+      // A written value must be the argument itself (the load forms of
+      // the shapes); the constant forms stay calls.
+      if (isPut) {
+        const uint8_t value = kind == TRIV_PUT_STATIC ? code[0] : code[1];
+        const bool fromArgument = kind == TRIV_PUT_STATIC ? (value == 0x1A || value == 0x1E || value == 0x22 ||
+                                                             value == 0x26 || value == 0x2A)
+                                                          : (value == 0x1B || value == 0x1F || value == 0x23 ||
+                                                             value == 0x27 || value == 0x2B);
+        if (!fromArgument) return 0;
+      }
+      if (isStatic && f->clazz != callee->fb.clazz) return 0;
+      static const char kTypes[] = "IJFDL";
+      const char sig = f->signature[0] == '[' ? 'L' : f->signature[0];
+      const char* at = strchr(kTypes, sig);
+      const uint32_t family = at ? uint32_t(at - kTypes) : 0;
+      const uint32_t base = isStatic ? (isPut ? OPC_IPUTSTATIC : OPC_IGETSTATIC) : (isPut ? OPC_IPUTFIELD : OPC_IGETFIELD);
+      frontEnd(base + family, 0);
+      call->operand = 0;
+      call->word[1] = 0;
+      call->word[5] = uint32_t(uintptr_t(f));
+      if (convert(bb, index) != 0) return 1;
+      break;
+    }
+    default: return 0;
+  }
+  for (codeattribute* a : args)
+    if (a) remove(a);
+  jit_method_debug_printf(minfo_, "### %s.%s, %s ###\n", callee->fb.clazz->name, callee->fb.name, callee->fb.signature);
+  return 0;
+}
+
 int Generation::run() {
   JIT_CHECK(minfo_->n_expand_locals_by_arg <= 4);
   if (minfo_->double_vector) {
@@ -699,6 +821,10 @@ int Generation::run() {
     const int count = bb->n_code;
     for (int i = 0; i < count; ++i) {
       if (convert(bb, &i) != 0) return 1;
+      const uint32_t opc = Get_OPC(bb->code[i]->op);
+      if (opc >= OPC_IINVOKE && opc <= OPC_VINVOKE && (bb->code[i]->op & CATTR_TRIVIAL_INVOKE) &&
+          !(compileOptWord(2) & OPT2_NTRIVINLINING) && trivialCall(bb, &i) != 0)
+        return 1;
     }
   }
   jit_method_gen_printf(minfo_, "+++++ n_expand_locals=%d, n_expand_locals_by_args=%d\n", expand,

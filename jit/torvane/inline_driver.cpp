@@ -19,6 +19,7 @@
 #include "jit/torvane/optimize_driver.h"
 #include "jit/torvane/param_uses.h"
 #include "jit/torvane/pipeline.h"
+#include "jit/torvane/triv_invoke.h"
 
 #include <cstring>
 #include <string>
@@ -119,6 +120,40 @@ MIsinfoT* createCalleeSummary(methodinformation* minfo, methodblock* callee, Exe
 
 }  // namespace
 
+namespace {
+
+// A direct call of a trivial method whose body replaces the call when its
+// quadruples are made: static and nonvirtual calls of the unsynchronized
+// shapes that need no class initialisation, the constant or field resolved.
+bool markTrivialCall(methodinformation* minfo, const methodblock* self, MIilistT* mp, methodblock* t) {
+  if (compileOptWord(2) & OPT2_NTRIVINLINING) return false;
+  const uint32_t op = mp->attr & MILIST_INVOKE_OP;
+  const bool isStatic = op == INVOKE_OP_STATIC || op == INVOKE_OP_STATIC_QUICK;
+  if (!isStatic && op != INVOKE_OP_NONVIRTUAL && op != INVOKE_OP_NONVIRTUAL_QUICK) return false;
+  if (isStatic != isStaticMb(t) || (t->fb.access & (jvm::ACC_SYNCHRONIZED | jvm::ACC_NATIVE | jvm::ACC_ABSTRACT)))
+    return false;
+  if (isStatic && t->fb.clazz != self->fb.clazz && !(t->fb.clazz->flags & jvm::CCF_Initialized)) return false;
+  const int kind = Get_Triv_Method_Type_mb(t);
+  switch (kind) {
+    case TRIV_NULL_METHOD: case TRIV_RETURN2BYTE: case TRIV_RETURN3BYTE: break;
+    case TRIV_GET_STATIC: case TRIV_PUT_STATIC: if (!isStatic) return false; break;
+    // A static method reading its argument's field would need the null
+    // check its call does not make.
+    case TRIV_GET_FIELD: case TRIV_PUT_FIELD: if (isStatic) return false; break;
+    default: return false;
+  }
+  if (!triv_method_resolvable(miainfo_of(minfo)->ee, t)) return false;
+  if (kind == TRIV_GET_STATIC || kind == TRIV_PUT_STATIC) {
+    const jvm::fieldblock* f = triv_method_field(t);
+    if (!f || f->clazz != t->fb.clazz) return false;
+  }
+  mp->attr = (mp->attr & ~MILIST_ENABLE_INLINING) | MILIST_TRIVIAL_CALL;
+  __atomic_fetch_or(&t->compile_status, MB_STACKFRAME_TRAVERSAL_SAFE, __ATOMIC_RELAXED);
+  return true;
+}
+
+}  // namespace
+
 int check_inlining_candidate(methodinformation* minfo, const MIsinfoT* caller, MIilistT* mp) {
   mp->attr &= ~(MILIST_CANDIDATE | MILIST_ENABLE_INLINING);
   const uint32_t word1 = compileOptWord(1);
@@ -127,7 +162,9 @@ int check_inlining_candidate(methodinformation* minfo, const MIsinfoT* caller, M
   if ((mp->attr & MILIST_FORM) != MILIST_FORM_MB || !(mp->attr & MILIST_RESOLVED)) return 0;
   methodblock* t = milist_callee_mb(mp);
   const methodblock* self = caller->_mb;
-  if (!t || t == self || inTryRegion(self, mp->_pc)) return 0;
+  if (!t || t == self) return 0;
+  if (markTrivialCall(minfo, self, mp, t)) return 0;
+  if (inTryRegion(self, mp->_pc)) return 0;
   switch (mp->attr & MILIST_INVOKE_OP) {
     case INVOKE_OP_STATIC:
     case INVOKE_OP_STATIC_QUICK:

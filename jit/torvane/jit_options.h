@@ -29,6 +29,7 @@ constexpr uint32_t OPT2_NQCOMMONING = 0x8000;
 constexpr uint32_t OPT2_NQUD_DU = 0x10000;
 constexpr uint32_t OPT2_NSEPARATE_RARE_PATH = 0x20000;
 constexpr uint32_t OPT2_NLOPT2 = 0x200000;
+constexpr uint32_t OPT2_NTRIVINLINING = 0x2000000;
 constexpr uint32_t OPT2_NINTFINLINING = 0x4000000;
 constexpr uint32_t OPT2_NDBVERSIONING = 0x8000000;
 constexpr uint32_t OPT2_NQCONSTRAINTPROPA = 0x800000;

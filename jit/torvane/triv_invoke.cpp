@@ -1,6 +1,8 @@
 #include "jit/torvane/triv_invoke.h"
 
+#include "jit/torvane/bytecode_traverse.h"
 #include "jit/torvane/inline_traits.h"
+#include "jit/torvane/jit_debug.h"
 
 #include <initializer_list>
 
@@ -57,7 +59,69 @@ uint32_t length6(const uint8_t* c) {
   return 0;
 }
 
+// The constant-pool index a trivial method's field instruction names: two
+// bytes after the opcode, one for a quickened form.
+int fieldIndex(const methodblock* mb) {
+  const uint8_t* c = mb->code;
+  switch (Get_Triv_Method_Type_mb(mb)) {
+    case TRIV_GET_STATIC: return c[1] << 8 | c[2];
+    case TRIV_PUT_STATIC: return c[2] << 8 | c[3];
+    case TRIV_GET_FIELD: case TRIV_GET_FIELD2:
+      return (c[1] == GETFIELD || c[1] == bc::kGetfieldQuickW) ? (c[2] << 8 | c[3]) : c[3];
+    case TRIV_PUT_FIELD: return (c[2] == PUTFIELD || c[2] == bc::kPutfieldQuickW) ? (c[3] << 8 | c[4]) : c[4];
+    default: return 0;
+  }
+}
+
+// Resolved now, or resolvable: a failed attempt leaves no exception behind.
+bool resolves(ExecEnv* ee, const methodblock* mb, int index, uint32_t kinds) {
+  jvm::cp_item_type* cp = mb->fb.clazz->constantpool;
+  if (jvm::cp_resolved(cp, index)) return true;
+  if (!ee || jvm::exceptionOccurred(ee)) return false;
+  const int answer =
+      lvEntry<int(jvm::cp_item_type*, int, ExecEnv*, uint32_t, int)>(jvm::LV_RESOLVE_CONSTANT)(cp, index, ee, kinds, 0);
+  if (jvm::exceptionOccurred(ee)) {
+    ee->exceptionKind = 0;
+    return false;
+  }
+  return answer && jvm::cp_resolved(cp, index);
+}
+
 }  // namespace
+
+jvm::fieldblock* triv_method_field(const methodblock* mb) {
+  const int index = fieldIndex(mb);
+  jvm::cp_item_type* cp = mb->fb.clazz->constantpool;
+  return index > 0 && jvm::cp_resolved(cp, index) ? cp[index].fb : nullptr;
+}
+
+int triv_method_resolvable(ExecEnv* ee, methodblock* mb) {
+  if (!mb) return 0;
+  const int kind = Get_Triv_Method_Type_mb(mb);
+  const uint8_t* c = mb->code;
+  jvm::cp_item_type* cp = mb->fb.clazz->constantpool;
+  switch (kind) {
+    case TRIV_NULL_METHOD: case TRIV_RETURN2BYTE: return 1;
+    case TRIV_RETURN3BYTE: {
+      const uint8_t tag = jvm::cp_tag(cp, c[1]);
+      if (tag == jvm::CONSTANT_Integer || tag == jvm::CONSTANT_Float) return 1;
+      JIT_CHECK(tag == jvm::CONSTANT_String);
+      return resolves(ee, mb, c[1], 1u << jvm::CONSTANT_String) ? 1 : 0;
+    }
+    case TRIV_GET_STATIC: case TRIV_PUT_STATIC: case TRIV_GET_FIELD: case TRIV_PUT_FIELD: case TRIV_GET_FIELD2: {
+      const int index = fieldIndex(mb);
+      if (!resolves(ee, mb, index, 1u << jvm::CONSTANT_Fieldref)) return 0;
+      const jvm::fieldblock* f = cp[index].fb;
+      const bool isStatic = (f->access & jvm::ACC_STATIC) != 0;
+      if (isStatic != (kind == TRIV_GET_STATIC || kind == TRIV_PUT_STATIC)) return 0;
+      // A final field is written only by its own class.
+      const bool put = kind == TRIV_PUT_STATIC ? c[1] == PUTSTATIC : kind == TRIV_PUT_FIELD && c[2] == PUTFIELD;
+      if (put && (f->access & jvm::ACC_FINAL) && f->clazz != mb->fb.clazz) return 0;
+      return 1;
+    }
+    default: return 0;
+  }
+}
 
 uint32_t triv_classify_method(const ClassClass*, const methodblock* mb) {
   const uint32_t n = mb->code_length;

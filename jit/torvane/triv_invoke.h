@@ -2,7 +2,8 @@
 // bytes (empty, a constant or argument returned, one field read or written,
 // the arguments forwarded to one other method). Every method of a loaded
 // class gets its kind in bits 4-7 of its compile_status, which the inliner's
-// trait analysis reads.
+// trait analysis reads; a call of such a method may be replaced by its body
+// when its quadruples are made.
 #pragma once
 
 #include "jit/torvane/jit_interface.h"
@@ -17,5 +18,12 @@ void triv_classify_class(ClassClass* cb);
 // The stored kind value of one method: the kind times 16, 0 when it is not
 // trivial.
 uint32_t triv_classify_method(const ClassClass* cb, const methodblock* mb);
+// 1 when a call of the trivial method mb may be replaced by its body: the
+// constant or field the body uses resolves (a pending exception of a failed
+// attempt is cleared), else 0.
+int triv_method_resolvable(ExecEnv* ee, methodblock* mb);
+// The field block a trivial field or static method reads or writes (its
+// entry is resolved), or null.
+jvm::fieldblock* triv_method_field(const methodblock* mb);
 
 }  // namespace torvane

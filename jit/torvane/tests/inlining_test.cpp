@@ -95,7 +95,9 @@ class InliningTest : public FrontEndFixtureTest {
 // Each method before and after inlining, through the bytecode-level driver
 // (and on to quadruples): the expanded calls are gone, their callees'
 // blocks stand in their place, the calls the rules keep are still there,
-// and the code count is the reachable blocks' count.
+// and the code count is the reachable blocks' count. Calls of trivial
+// methods (nothing, Box.get, String.length) keep their call here: their
+// bodies replace them when quadruples are made.
 TEST_F(InliningTest, SmallCalleesBecomeBlocksOfTheCaller) {
   struct Case {
     const char* method;
@@ -104,11 +106,11 @@ TEST_F(InliningTest, SmallCalleesBecomeBlocksOfTheCaller) {
   };
   const Case cases[] = {
       {"squares", {"square", "clamp"}, {}},
-      {"mixed", {"nothing", "mean", "widen", "sumTo"}, {}},
+      {"mixed", {"nothing", "mean", "widen", "sumTo"}, {"nothing"}},
       {"instance", {"square", "plusBase", "plusBase"}, {}},
-      {"boxed", {"add", "get"}, {}},
+      {"boxed", {"add", "get"}, {"get"}},
       {"divides", {"checked"}, {"toString", "<init>"}},
-      {"textLength", {"asText", "length"}, {"asText"}},
+      {"textLength", {"asText", "length"}, {"asText", "length"}},
       {"inTry", {"square"}, {"square"}},
       {"refused",
        {"locked", "guarded", "large", "overridable", "floatToRawIntBits"},
@@ -273,9 +275,9 @@ TEST_F(InliningTest, ExactMathMethodsBecomeTheirArithmetic) {
 
 // A call with a receiver checks it for null before the callee's code runs
 // (the call would have): one check per expanded receiver call, none for
-// static callees.
+// static callees. (Trivial callees are left to their own translation.)
 TEST_F(InliningTest, ReceiverCallsKeepTheirNullCheck) {
-  options(kInlineFrontEnd);
+  options(std::string(kInlineFrontEnd) + ";NTRIVINLINING");
   struct Case {
     const char* method;
     int checks;
@@ -382,7 +384,7 @@ TEST(InliningRun, ProgramsGiveTheSameOutputWithInliningOnAndOff) {
   // With class hierarchy analysis an overridden callee (Triangle's area)
   // is neither guarded nor inlined.
   EXPECT_EQ(run.gen.find("Inlining$Shape.area()I at bb "), std::string::npos);
-  for (const char* text : {"inlined Inlining.square(I)I at bb ", "inlined Inlining$Box.get()I at bb ",
+  for (const char* text : {"inlined Inlining.square(I)I at bb ", "inlined Inlining$Box.add(I)V at bb ",
                            "inlined Inlining.plusBase(I)I at bb "})
     EXPECT_NE(run.gen.find(text), std::string::npos) << text;
 }

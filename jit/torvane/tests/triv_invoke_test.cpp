@@ -1,9 +1,11 @@
 // The trivial kinds that a class's methods get when it is loaded with the
-// compiler attached: every shape, the near misses beside them, and native
-// and abstract methods.
+// compiler attached (every shape, the near misses beside them, native and
+// abstract methods), and calls of trivial methods replaced by their bodies
+// in compiled code.
 #include "jit/torvane/inline_traits.h"
 #include "jit/torvane/jit_compctrl.h"
 #include "jit/torvane/torvane.h"
+#include "emit_run.h"
 #include "torvane_fixture.h"
 
 #include <cstring>
@@ -37,6 +39,50 @@ TEST(TrivialKinds, LoadingAClassClassifiesEveryMethod) {
   std::map<std::string, int> actual;
   for (int i = 0; i < cb->methods_count; ++i) actual[cb->methods[i].fb.name] = Get_Triv_Method_Type_mb(&cb->methods[i]);
   EXPECT_EQ(actual, expected);
+}
+
+// Level 2 with inlining on and the quadruple passes not involved off.
+constexpr const char* kTrivialOptions =
+    "NDATAFLOW;NBBDFSSORT;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN;"
+    "NQCOPYPROPA;NQDEADSTORE;NQNULLCHECK;NQARRAYCHECK;NQCOMMONING;NQMOVECOPY;NLOOPVERSIONING";
+
+TEST(TrivialCalls, CallsOfTrivialMethodsBecomeTheirBodies) {
+  const char* const expected =
+      "constants 7 null text 0.5 b\nstatics 7 10000000000\nfields 5 0.75 true 5\ncleared 0\nloop 10800\n"
+      "null receiver: NullPointerException\nnull receiver set: NullPointerException\n";
+  for (const char* type : {"4", "5", "6"}) {
+    SCOPED_TRACE(type);
+    TempDir dir;
+    const CompiledRun run = runCompiled("TrivialCalls", type,
+                                        {{"DARU_COMPILEOPT", kTrivialOptions},
+                                         {"DARU_DEBUGFILE", dir.file("debug.txt")},
+                                         {"DARU_DEBUGLEVEL", "1"}});
+    EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+    EXPECT_EQ(run.result.compiled, expected);
+    const std::string debug = readText(dir.file("debug.txt"));
+    // Every shape the translation takes: a constant, null, a string and a
+    // float constant, an argument, statics and fields of each width read
+    // and written, the empty method.
+    for (const char* callee : {"count, ()I", "get, ()I", "getRatio, ()D", "getTag, ()Ljava/lang/Object;",
+                               "getTotal, ()J", "half, ()F", "none, ()Ljava/lang/Object;", "nothing, ()V",
+                               "second, (Ljava/lang/Object;Ljava/lang/Object;)Ljava/lang/Object;",
+                               "self, ()LTrivialCalls;", "set, (I)V", "setCount, (I)V", "setRatio, (D)V",
+                               "setTag, (Ljava/lang/Object;)V", "setTotal, (J)V", "text, ()Ljava/lang/String;",
+                               "two, ()I"})
+      EXPECT_NE(debug.find(std::string("### TrivialCalls.") + callee + " ###\n"), std::string::npos) << callee;
+    // A synchronized callee and a constant written to a field keep their
+    // calls.
+    for (const char* callee : {"locked", "clear"})
+      EXPECT_EQ(debug.find(std::string("### TrivialCalls.") + callee + ","), std::string::npos) << callee;
+  }
+  // Switched off, the same program makes no replacement.
+  TempDir dir;
+  const CompiledRun plain = runCompiled("TrivialCalls", "6",
+                                        {{"DARU_COMPILEOPT", std::string(kTrivialOptions) + ";NTRIVINLINING"},
+                                         {"DARU_DEBUGFILE", dir.file("debug.txt")},
+                                         {"DARU_DEBUGLEVEL", "1"}});
+  EXPECT_EQ(plain.result.compiled, expected);
+  EXPECT_EQ(readText(dir.file("debug.txt")).find("### TrivialCalls."), std::string::npos);
 }
 
 }  // namespace
