@@ -284,10 +284,15 @@ void method_inlining_analysis_driver(methodinformation* minfo) {
       expand = params && params->nparam_milist > 0 && params->a0 >= 0 &&
                (params->param_attr_info_milist[0] & PARAM_LOAD_UNCHANGED);
     }
-    if (!expand) {
+    // A bound virtual call that is not inlined becomes a direct call
+    // behind a patch point.
+    const bool bind = !expand && cha_enabled() && guarded(mp) && (mp->attr & MILIST_CANDIDATE) &&
+                      milist_kind(mp) == MILIST_KIND_VIRTUAL && !(mp->attr & MILIST_TRIVIAL_CALL);
+    if (!expand && !bind) {
       setClass(mp, INLINE_CLASS_NOT_INLINED);
       continue;
     }
+    if (bind) mp->attr &= ~MILIST_ENABLE_INLINING;
     setClass(mp, (mp->attr & MILIST_IN_LOOP) ? INLINE_CLASS_IN_LOOP : INLINE_CLASS_OUT_LOOP);
     mp->attr |= MILIST_BOUNDARY_ADDED;
     addBoundaryAfterCall(root, mp);
@@ -353,7 +358,11 @@ int method_inlining_execution_driver(methodinformation* minfo) {
     const uint32_t cls = milist_class(mp);
     if ((mp->attr & MILIST_INLINED) || !guarded(mp)) continue;
     if (cls != INLINE_CLASS_IN_LOOP && cls != INLINE_CLASS_OUT_LOOP) continue;
-    if (!(mp->attr & MILIST_CANDIDATE) || !(mp->attr & MILIST_ENABLE_INLINING) || !milist_callee_misinfo(mp)) continue;
+    if (!(mp->attr & MILIST_CANDIDATE)) continue;
+    if (!(mp->attr & MILIST_ENABLE_INLINING) || !milist_callee_misinfo(mp)) {
+      if (cha_enabled() && bind_guarded_call(minfo, mp) == 0) mp->attr |= MILIST_INLINED;
+      continue;
+    }
     const int r = inline_guarded_call(minfo, mp, exitBb, &incMaxstack);
     if (r == 1) {
       driverEnd(minfo, title);

@@ -98,6 +98,10 @@ int splice_body(methodinformation* minfo, MIilistT* mp, MIsinfoT* cmi, struct bb
 // receiver comes from a local that nothing stores to before the call.
 // The results of inline_direct_call.
 int inline_guarded_call(methodinformation* minfo, MIilistT* mp, struct bbattribute* exitBb, int32_t* incMaxstack);
+// A virtual call that class hierarchy analysis binds but that is not
+// inlined: behind a patch point, a direct call of the bound callee; the
+// unchanged call on the rare path. 0 done, -1 left as it was.
+int bind_guarded_call(methodinformation* minfo, MIilistT* mp);
 
 // The stores of a call's arguments from the operand stack into the callee's
 // locals from offset on, the last parameter first, with the null check of

@@ -405,3 +405,59 @@ int inline_guarded_call(methodinformation* minfo, MIilistT* mp, bbattribute* exi
 }
 
 }  // namespace torvane
+
+namespace torvane {
+
+int bind_guarded_call(methodinformation* minfo, MIilistT* mp) {
+  methodblock* target = milist_callee_mb(mp);
+  bbattribute* invokeBb = expanded_call_block(minfo, mp);
+  const int32_t at = mp->bc_index_pos_milist;
+  if (!target || !invokeBb || at != invokeBb->n_code - 1) return -1;
+  codeattribute* call = invokeBb->code[at];
+  const uint32_t kind = opcodeKind(call->op);
+  if (kind != INVOKE_OP_VIRTUAL && kind != INVOKE_OP_VIRTUAL_QUICK && kind != INVOKE_OP_VIRTUAL_QUICK_W) return -1;
+  if (invokeBb->n_fwd_entry != 1 || minfo->n_bb + 2 > minfo->bb_table_size) return -1;
+  bbattribute* returnBb = minfo->bb_table[invokeBb->fwd_entry[0]];
+  const int32_t fallbackId = minfo->n_bb, directId = fallbackId + 1;
+  minfo->n_bb = directId + 1;
+  auto oneSuccessor = [&](bbattribute* bb) {
+    bb->n_bwd_entry = 1;
+    bb->n_fwd_entry = 1;
+    bb->fwd_entry = static_cast<int32_t*>(wmem_alloc(minfo->wsid, 4));
+    bb->fwd_entry[0] = returnBb->bb_id;
+    bb->n_code = 1;
+    bb->code = static_cast<codeattribute**>(wmem_alloc(minfo->wsid, sizeof(codeattribute*)));
+  };
+  // The rare path: the call as it was.
+  bbattribute* fallback = spliceBlock(minfo, fallbackId, invokeBb, invokeBb->mcontext);
+  fallback->attr2 |= BBATTR2_RARE;
+  oneSuccessor(fallback);
+  fallback->code[0] = call;
+  minfo->method_attrib |= MATTR_RARE_PATH;
+  // The fast path: the same call made directly to the bound callee.
+  bbattribute* direct = spliceBlock(minfo, directId, invokeBb, invokeBb->mcontext);
+  direct->attr2 |= BBATTR2_CHA_PATCH | BBATTR2_GUARDED_ENTRY;
+  oneSuccessor(direct);
+  codeattribute* bound = new_cattr(minfo);
+  *bound = *call;
+  bound->op = (call->op & ~(0xFu << 16)) | INVOKE_OP_NONVIRTUAL_QUICK << 16;
+  bound->operand = 0;
+  bound->q.imm = uint32_t(uintptr_t(target));
+  direct->code[0] = bound;
+  ++returnBb->n_bwd_entry;
+  returnBb->attr2 |= BBATTR2_GUARD_JOIN;
+  ++minfo->n_invoke;
+  // The invoke block ends in the patch point.
+  codeattribute* guard = new_cattr(minfo);
+  makePatchPoint(guard, target, CHAPATCH_OP_JUMP_PATH, CHAPATCH_GUARD_VIRTUAL, fallbackId, directId);
+  invokeBb->code[at] = guard;
+  invokeBb->attr |= BBATTR_SEARCH_SUCCESSOR0_LAST;
+  invokeBb->fwd_entry = static_cast<int32_t*>(wmem_alloc(minfo->wsid, 8));
+  invokeBb->n_fwd_entry = 2;
+  invokeBb->fwd_entry[0] = fallbackId;
+  invokeBb->fwd_entry[1] = directId;
+  traceSplice(minfo, "bound behind a patch point", target, invokeBb->bb_id, fallbackId, 0);
+  return 0;
+}
+
+}  // namespace torvane

@@ -19,7 +19,8 @@ constexpr const char* kChaOptions =
     "NQCOPYPROPA;NQDEADSTORE;NQNULLCHECK;NQARRAYCHECK;NQCOMMONING;NQMOVECOPY;NLOOPVERSIONING";
 
 const char* const kExpected =
-    "base 1000 10\nplain 100 10\ndoubled 2000 10\nbase after 10\nmixed 40\nshapes 500\nshapes after 550\n";
+    "base 1000 10\nheavy 3247744\nplain 100 10\ndoubled 2000 10\nheavy after 3242794\nbase after 10\nmixed 40\n"
+    "shapes 500\nshapes after 550\n";
 
 }  // namespace
 
@@ -46,7 +47,11 @@ TEST(ClassHierarchy, LoadingAnOverridingClassPatchesTheCompiledCaller) {
     EXPECT_NE(run.gen.find("INVALIDATE[9]: ap->mb=ChaCalls$Counter/step.()I", doublerAt), std::string::npos);
     const size_t triangleAt = run.gen.find("### Add Class : ChaTriangle");
     ASSERT_NE(triangleAt, std::string::npos);
-    EXPECT_EQ(occurrences(run.gen.substr(0, triangleAt), "] [ChaCalls/main] ###"), 4u);
+    // heavy is too long to be inlined: its three calls are direct calls
+    // behind patch points, which ChaDoubler's override patches as well.
+    EXPECT_EQ(occurrences(run.gen, "bound behind a patch point ChaCalls$Counter.heavy(I)I"), 3u);
+    EXPECT_NE(run.gen.find("INVALIDATE[11]: ap->mb=ChaCalls$Counter/heavy.(I)I", doublerAt), std::string::npos);
+    EXPECT_EQ(occurrences(run.gen.substr(0, triangleAt), "] [ChaCalls/main] ###"), 4u + 3u);
     EXPECT_EQ(run.gen.find("ap->mb=ChaCalls$Counter/label"), std::string::npos);
     // The interface calls: Shape's one implementation is final (one patch
     // point per call), Named's is not (two: the interface's and Alpha's).
