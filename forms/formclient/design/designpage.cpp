@@ -130,6 +130,7 @@ std::unique_ptr<DesignGraphic> fieldGraphic(ND_Field* field, ND_Record* record, 
   FieldNode node(field);
   auto g = std::make_unique<DesignGraphic>();
   g->item = sample ? nullptr : field;
+  g->repeats = sample ? field : nullptr;
   g->record = record;
   g->kind = sample ? DesignGraphic::sample
                    : (node.isUnnamedConstantField() ? DesignGraphic::constant : DesignGraphic::field);
@@ -265,16 +266,7 @@ void DesignArea::layout() {
       if (g.get() == editing) typedNew = std::move(g);
   editing = nullptr;
   selected.clear();
-  drawn.clear();
-  lines.clear();
-  if (DesignModel* model = page.model()) {
-    // A group that was empty when its model was made has a current record
-    // once it holds one.
-    if (!model->hasCurrentRecord() && model->groupNode().firstRecord())
-      DesignModel::setCurrentRecord(model->groupNode().firstRecord()->rlsRecord);
-    if (model->isPrinter()) layoutPrinter(*model);
-    else layoutDisplay(*model);
-  }
+  build(drawn, lines);
   for (void* item : keep)
     if (DesignGraphic* g = graphicOf(item)) selected.add(g);
   // A typed text not yet taken over stays on the object's new graphic.
@@ -288,6 +280,117 @@ void DesignArea::layout() {
   }
   sizeToDisplay();
   page.selectionChanged();
+}
+
+void DesignArea::build(std::vector<std::unique_ptr<DesignGraphic>>& into, std::vector<PageLine>& linesInto) {
+  // The layout steps fill the area's own lists: they work on the ones given.
+  std::swap(drawn, into);
+  std::swap(lines, linesInto);
+  drawn.clear();
+  lines.clear();
+  try {
+    if (DesignModel* model = page.model()) {
+      // A group that was empty when its model was made has a current record
+      // once it holds one.
+      if (!model->hasCurrentRecord() && model->groupNode().firstRecord())
+        DesignModel::setCurrentRecord(model->groupNode().firstRecord()->rlsRecord);
+      if (model->isPrinter()) layoutPrinter(*model);
+      else layoutDisplay(*model);
+    }
+  } catch (...) {
+    std::swap(drawn, into);
+    std::swap(lines, linesInto);
+    throw;
+  }
+  std::swap(drawn, into);
+  std::swap(lines, linesInto);
+}
+
+namespace {
+bool sameDrawing(const DesignGraphic& a, const DesignGraphic& b) {
+  if (a.item != b.item || a.repeats != b.repeats || a.record != b.record || a.kind != b.kind || a.row != b.row || a.col != b.col ||
+      a.length != b.length || a.height != b.height || a.rowOrigin != b.rowOrigin || a.colOrigin != b.colOrigin ||
+      a.text.str() != b.text.str() || a.color != b.color || a.attributes != b.attributes || a.wrapAt != b.wrapAt ||
+      a.lineLength != b.lineLength || a.halftone != b.halftone || a.borderChars != b.borderChars ||
+      a.titles.size() != b.titles.size())
+    return false;
+  for (size_t i = 0; i < a.titles.size(); ++i)
+    if (a.titles[i].text != b.titles[i].text || a.titles[i].row != b.titles[i].row ||
+        a.titles[i].col != b.titles[i].col || a.titles[i].color != b.titles[i].color)
+      return false;
+  return true;
+}
+bool sameLine(const DesignArea::PageLine& a, const DesignArea::PageLine& b) {
+  return a.record == b.record && a.items == b.items && a.spacing == b.spacing && a.pageBreak == b.pageBreak;
+}
+}  // namespace
+
+int DesignArea::refreshElement(const void* item) {
+  // Typed text not yet taken over is kept by the whole layout only.
+  if (editing || !item) {
+    layout();
+    return 2;
+  }
+  std::vector<std::unique_ptr<DesignGraphic>> fresh;
+  std::vector<PageLine> freshLines;
+  build(fresh, freshLines);
+  // Only the object's own elements may differ, one for one in the same
+  // places of the list; anything else (a relative printed field pushed on,
+  // a subfile instance more or less) lays the whole area out again.
+  bool alone = fresh.size() == drawn.size() && freshLines.size() == lines.size();
+  for (size_t i = 0; alone && i < lines.size(); ++i) alone = sameLine(lines[i], freshLines[i]);
+  int changed = 0;
+  for (size_t i = 0; alone && i < drawn.size(); ++i) {
+    const bool own = drawn[i]->draws(item);
+    if (own != fresh[i]->draws(item)) alone = false;
+    else if (!own) alone = sameDrawing(*drawn[i], *fresh[i]);
+    else if (!sameDrawing(*drawn[i], *fresh[i])) changed = 1;
+  }
+  if (!alone) {
+    layout();
+    return 2;
+  }
+  if (!changed) return 0;
+  // The selection keeps the object: its new elements take the old ones' places.
+  for (size_t i = 0; i < drawn.size(); ++i) {
+    if (!drawn[i]->draws(item)) continue;
+    const bool wasSelected = selected.isSelected(drawn[i].get());
+    if (wasSelected) selected.remove(drawn[i].get());
+    drawn[i] = std::move(fresh[i]);
+    if (wasSelected) selected.add(drawn[i].get());
+  }
+  refresh();
+  page.selectionChanged();
+  return 1;
+}
+
+int DesignArea::removeElements(const void* item, int* wasSelected) {
+  if (wasSelected) *wasSelected = 0;
+  if (editing && editing->item == item) abandonEdit();
+  const size_t before = drawn.size();
+  for (auto it = drawn.begin(); it != drawn.end();) {
+    if ((*it)->draws(item)) {
+      if (selected.isSelected(it->get())) {
+        selected.remove(it->get());
+        if (wasSelected) *wasSelected = 1;
+      }
+      it = drawn.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  if (drawn.size() == before) return 0;
+  refresh();
+  return 1;
+}
+
+int DesignArea::elementsOnRowOf(const DesignGraphic& g) const {
+  int count = 0;
+  for (const auto& other : drawn)
+    if (other->record == g.record && other->row == g.row &&
+        (other->kind == DesignGraphic::field || other->kind == DesignGraphic::constant))
+      ++count;
+  return count;
 }
 
 void DesignArea::sizeToDisplay() {
@@ -1928,6 +2031,7 @@ DesignPage::~DesignPage() {
   UserMessageHandler::stopHandlingEventsFor(this);
   if (LumoClientWindow::focusedpage == this) LumoClientWindow::focusedpage = nullptr;
   if (current == this) current = nullptr;
+  helpWatch.clear();
   fieldWatch.clear();
   recordWatch.clear();
   groupWatch.reset();
@@ -2245,6 +2349,7 @@ void DesignPage::associateModel(DesignModel* model) {
 }
 
 void DesignPage::watchRecords() {
+  helpWatch.clear();
   fieldWatch.clear();
   recordWatch.clear();
   if (!shown) return;
@@ -2255,6 +2360,8 @@ void DesignPage::watchRecords() {
       recordWatch.push_back(std::make_unique<RecordNode>(at->rlsRecord, this));
       for (void* f = QryFirst(at->rlsRecord, NT_FIELD); f; f = QryNxt(f))
         fieldWatch.push_back(std::make_unique<FieldNode>(static_cast<ND_Field*>(f), this));
+      for (void* h = QryFirst(at->rlsRecord, NT_HELP); h; h = QryNxt(h))
+        helpWatch.push_back(std::make_unique<HelpNode>(static_cast<ND_Help*>(h), this));
     }
 }
 
@@ -2282,46 +2389,133 @@ FieldPosition* DesignPage::newFieldPosition(ND_Record*& record) {
 }
 
 namespace {
-// Changes that leave the drawing as it is: a node's error state,
-// description or alias, and the keywords that only describe a node.
-bool changesNothingDrawn(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
-  if (id == changeid::kErrorState || id == changeid::kDescriptionChanged || id == changeid::kAliasChanged) return true;
-  if (id != changeid::kKeywordBack && id != changeid::kKeywordDeleted && id != changeid::kKeywordChanged) return false;
-  const auto* keyword = data ? static_cast<const ND_Keyword*>(data->data) : nullptr;
-  if (!keyword || keyword->nodeType != NT_KEYWORD) return false;
-  switch (keyword->token) {
-    case TK_ALIAS: case TK_TEXT: case TK_PRTF_TEXT: return true;
-    default: return false;
-  }
+int helpShows(ND_Help* help) {
+  ND_RecLst* entry = DesignModel::pCurrentRls();
+  return HelpNode(help).isVisible(entry ? entry->rlsIndSet : nullptr);
 }
+int fieldShows(ND_Field* field) { return FieldNode(field).isVisible(); }
 }  // namespace
 
 int DesignPage::update(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
-  // One relayout for every change of an editing step, after the model is
-  // whole again; none for what the page does not draw.
-  if (changesNothingDrawn(id, data)) return 1;
-  // A new name shows in the tool bar only.
-  if (id == changeid::kNameChanged) {
-    UserMessageHandler::post(this, static_cast<UserMessages>(toolBarMessage));
-    return 1;
+  // Nothing is drawn here inside a change: the change posts what it asks of
+  // the drawing, and the page does it when the editing step is over.
+  if (!current || !data) return 0;
+  const designnotice::Notice notice = designnotice::noticeFor(id, *data, helpShows, fieldShows);
+  if (!notice.message) return 1;
+  // One message per object and kind of update, however often it changed.
+  removeEvents(notice.message, IEventParameter1(notice.p1));
+  postEvent(notice.message, IEventParameter1(notice.p1), IEventParameter2(notice.p2));
+  return 1;
+}
+
+int DesignPage::isMessageOnQueue(unsigned long id) const { return isEventWaiting(id, id) ? 1 : 0; }
+
+void DesignPage::redraw() {
+  // The layout replaces every element: what waits for the old ones goes.
+  removeEvents(designnotice::kFirst, designnotice::kLast);
+  watchRecords();
+  drawing->layout();
+}
+
+void DesignPage::reactToSubfileChange(unsigned token, unsigned condition) {
+  ND_Record* record = shown ? shown->currentRecord() : nullptr;
+  if (!record) return;
+  RecordNode node(record);
+  const bool subfile = node.isSFL() || node.isSFLCTL();
+  if (Settings::showActiveRecordOnly() && !subfile) return;
+  // A keyword of the other display size changes nothing drawn; one of both
+  // sizes counts in the file's primary size.
+  if (condition != DesignModel::displaySize() &&
+      !(condition == KeywordNode::kAllSizes && DesignModel::displaySize() == node.primaryDisplaySize()))
+    return;
+  if (picker && subfile) picker->refresh();
+  if (token == TK_SFLLIN || token == TK_SFLPAG) postEvent(designnotice::kRepaint);
+}
+
+// The field's element moved: only a move in the display size shown counts;
+// a subfile field that starts or ends at the line's edges repaints the page,
+// since its repeated lines are laid out from it.
+void DesignPage::fieldMoved(ND_Field* field) {
+  DesignGraphic* g = drawing->graphicOf(field);
+  if (g && !shown->isPrinter()) {
+    FieldNode node(field);
+    const unsigned short dsz = DesignModel::displaySize();
+    const int row = static_cast<int>(node.row(dsz)), col = static_cast<int>(node.column(dsz));
+    const int oldRow = g->row - g->rowOrigin, oldCol = g->col - g->colOrigin;
+    if (row == oldRow && col == oldCol) return;
+    if (row == oldRow && g->record && RecordNode(g->record).isSFL() &&
+        designnotice::subfileMoveRepaints(oldCol, col, g->length, shown->columns()))
+      postEvent(designnotice::kRepaint);
   }
-  UserMessageHandler::post(this, static_cast<UserMessages>(relayoutMessage));
-  return 0;
+  drawing->refreshElement(field);
+}
+
+// The field's elements go; the page repaints when it was the last of its
+// subfile record's line (the repeated lines change).
+void DesignPage::fieldRemoved(ND_Field* field) {
+  DesignGraphic* g = drawing->graphicOf(field);
+  if (!g) return;
+  const int alone = g->record && RecordNode(g->record).isSFL() && drawing->elementsOnRowOf(*g) == 1;
+  ND_Record* record = g->record;
+  int wasSelected = 0;
+  drawing->removeElements(field, &wasSelected);
+  if (alone) postEvent(designnotice::kRepaint);
+  if (record == shown->currentRecord()) selectionChanged(wasSelected);
 }
 
 bool DesignPage::userMessage(IEvent& event) {
-  if (event.eventId() == toolBarMessage) {
-    removeUserMessages(this, static_cast<UserMessages>(toolBarMessage), static_cast<UserMessages>(toolBarMessage));
-    guardedHandler([&] { selectionChanged(); });
-    return true;
-  }
-  if (event.eventId() != relayoutMessage) return false;
-  removeUserMessages(this, static_cast<UserMessages>(relayoutMessage), static_cast<UserMessages>(relayoutMessage));
+  namespace dn = designnotice;
+  const unsigned long id = event.eventId();
+  if (id < dn::kFirst || id > dn::kLast) return false;
+  void* p1 = event.parameter1().asPointer();
+  bool handled = true;
   guardedHandler([&] {
-    watchRecords();
-    if (shown) drawing->layout();
+    if (!shown) return;
+    if (const int code = dn::elementCode(id)) {
+      if (id == dn::kFieldMoved) fieldMoved(static_cast<ND_Field*>(p1));
+      else drawing->refreshElement(p1);
+      (void)code;
+      return;
+    }
+    switch (id) {
+      case dn::kPageLength: case dn::kPageWidth: case dn::kRecordAdded: case dn::kRecordRemoved:
+      case dn::kRecordWindow: case dn::kWindowBorder: case dn::kHelpAdded: case dn::kHelpRemoved: case dn::kHelpArea:
+      case dn::kFieldAdded: case dn::kRecordSpacing: case dn::kStartLine: case dn::kRepaint:
+        redraw();
+        break;
+      case dn::kWindowResized: {
+        // The resized window's record comes to the front as the current one.
+        auto* keyword = static_cast<ND_Keyword*>(p1);
+        auto* record = keyword ? reinterpret_cast<ND_Record*>(KeywordNode(keyword).parentNode()) : nullptr;
+        if (record && record->nodeType == NT_RECORD && shown->groupNode().findRecord(record, 0))
+          DesignModel::setCurrentRecord(record);
+        redraw();
+        break;
+      }
+      case dn::kWindowTitle: {
+        auto* keyword = static_cast<ND_Keyword*>(p1);
+        auto* record = keyword ? reinterpret_cast<ND_Record*>(KeywordNode(keyword).parentNode()) : nullptr;
+        redraw();
+        // The current record's window stays in sight with its title.
+        if (record && record == shown->currentRecord())
+          for (const auto& g : drawing->graphics())
+            if (g->kind == DesignGraphic::windowBorder && g->record == record) {
+              keepInView(IRectangle(IPoint((g->col - 1) * DesignFont::cellWidth, (g->row - 1) * DesignFont::cellHeight),
+                                    ISize(g->length * DesignFont::cellWidth, g->height * DesignFont::cellHeight)));
+              break;
+            }
+        break;
+      }
+      case dn::kSubfileChange:
+        reactToSubfileChange(static_cast<unsigned>(event.parameter1()), static_cast<unsigned>(event.parameter2()));
+        break;
+      case dn::kFieldRemoved: fieldRemoved(static_cast<ND_Field*>(p1)); break;
+      case dn::kToolBar: selectionChanged(); break;
+      case dn::kChangedNode: drawing->refreshElement(p1); break;
+      default: handled = false; break;
+    }
   });
-  return true;
+  return handled;
 }
 
 bool DesignPage::updateEditMenu(IMenu& menu) {

@@ -11,6 +11,8 @@
 #include "forms/formclient/design/designfont.h"
 #include "forms/formclient/design/designmodel.h"
 #include "forms/formclient/design/designtools.h"
+#include "forms/formclient/design/notices.h"
+#include "forms/formmodel/helpnode.h"
 #include "forms/formmodel/recordnode.h"
 #include "forms/formclient/views/room.h"
 #include "forms/formshell/undostack.h"
@@ -57,6 +59,11 @@ struct DesignGraphic {
   enum Kind : unsigned char { field = 5, constant = 6, windowBorder = 8, helpArea = 9, sample = 13,
                               pageMark = 14 };
   void* item = nullptr;         // the model record shown; null for ornaments
+  void* repeats = nullptr;      // a subfile sample's field
+  // Whether the element draws the object: itself or a sample of it.
+  bool draws(const void* object) const {
+    return object && (kind == sample ? repeats == object : item == object && kind != windowBorder);
+  }
   ND_Record* record = nullptr;  // the record the object belongs to
   Kind kind = field;
   int row = 0, col = 0;         // first cell, from 1
@@ -190,6 +197,16 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   // Builds the graphics anew from the page's model; the selection keeps
   // the objects that are still drawn.
   void layout();
+  // Brings the elements of one model object up to date after it changed:
+  // 1 when only its own elements changed (the others keep theirs), 2 when
+  // the change reached other elements too and the whole area was laid out
+  // again, 0 when nothing drawn changed.
+  int refreshElement(const void* item);
+  // Takes an object's elements away (and out of the selection); 1 when it
+  // had some, with `wasSelected` set when one was selected.
+  int removeElements(const void* item, int* wasSelected = nullptr);
+  // The elements of the object's record on its first row, its own included.
+  int elementsOnRowOf(const DesignGraphic& g) const;
   const std::vector<std::unique_ptr<DesignGraphic>>& graphics() const { return drawn; }
   SelectList& selection() { return selected; }
   // The topmost selectable object at the cell, or null.
@@ -335,6 +352,8 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   bool keyPressed(IKeyboardEvent& event);
 
  private:
+  // The graphics and printed lines of the model, built into the lists given.
+  void build(std::vector<std::unique_ptr<DesignGraphic>>& into, std::vector<PageLine>& linesInto);
   void layoutDisplay(DesignModel& model);
   // The records the page shows: all, or the current one alone.
   static bool shows(DesignModel& model, ND_Record* record);
@@ -408,10 +427,6 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
 
 class DesignPage : public IMultiCellCanvas, public CommonLumoPage, public AnynodeObserver, public UserMessageHandler {
  public:
-  // The page redraws on this message after the model changed.
-  static constexpr unsigned long relayoutMessage = 1146;
-  // A node's new name: the tool bar's combo boxes follow.
-  static constexpr unsigned long toolBarMessage = 1163;
   static DesignPage* current;
   // Typing inserts rather than overwrites (the Insert key switches it).
   static int fInsertMode;
@@ -480,8 +495,18 @@ class DesignPage : public IMultiCellCanvas, public CommonLumoPage, public Anynod
   void areaChanged();
   void setFocusedPage() { LumoClientWindow::focusedpage = this; }
 
-  void update() override { UserMessageHandler::post(this, static_cast<UserMessages>(relayoutMessage)); }
+  void update() override { postEvent(designnotice::kRepaint); }
+  // A change of a watched node posts what it asks of the drawing
+  // (designnotice); 0 when there is no current design page.
   int update(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  // Whether a message of the id waits for the page.
+  int isMessageOnQueue(unsigned long id) const;
+  // Lays the whole page out again; the messages waiting for the old
+  // elements go.
+  void redraw();
+  // A subfile keyword (its token and display-size condition) changed: the
+  // palette shows the new values and SFLLIN and SFLPAG repaint the page.
+  void reactToSubfileChange(unsigned token, unsigned condition);
 
  protected:
   bool userMessage(IEvent& event) override;
@@ -505,7 +530,10 @@ class DesignPage : public IMultiCellCanvas, public CommonLumoPage, public Anynod
   std::unique_ptr<GroupNode> groupWatch;
   std::vector<std::unique_ptr<RecordNode>> recordWatch;  // the group's records, for their fields' changes
   std::vector<std::unique_ptr<FieldNode>> fieldWatch;    // their fields: length, colour, text and the rest
+  std::vector<std::unique_ptr<HelpNode>> helpWatch;     // their help specifications
   void watchRecords();
+  void fieldMoved(ND_Field* field);
+  void fieldRemoved(ND_Field* field);
 };
 
 // The rulers above and (for a display file) left of the design area: the

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "forms/formclient/design/fieldstyle.h"
 #include "forms/formclient/design/room.h"
 #include "forms/formclient/tests/viewsfixture.h"
 #include "forms/formmodel/designermessages.h"
@@ -1264,34 +1265,221 @@ TEST_F(DesignPageTest, PrinterLinesAreAddedAndRemovedThroughTheRecordsSpacing) {
 
 namespace {
 
-// A field changed elsewhere redraws the page once, after the change; a
-// description or a TEXT keyword, which the page does not draw, asks for no
-// redraw.
-TEST_F(DesignPageTest, OnlyChangesThatShowAskForARedraw) {
-  DesignPage& p = show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+// Every change a watcher sees posts what it asks of the drawing, by the
+// kind of node watched, the change and the keyword; the drawing waits for
+// the message.
+TEST(DesignNotices, TheTablePostsByNodeKindChangeAndKeyword) {
+  namespace dn = designnotice;
+  anynode file{}, group{}, record{}, fieldNode{}, help{};
+  file.nodeType = NT_FILE;
+  group.nodeType = NT_GROUP;
+  record.nodeType = NT_RECORD;
+  fieldNode.nodeType = NT_FIELD;
+  help.nodeType = NT_HELP;
+  auto keyword = [](tokens token) {
+    auto k = std::make_unique<ND_Keyword>();
+    k->nodeType = NT_KEYWORD;
+    k->token = static_cast<uint16_t>(token);
+    return k;
+  };
+  auto border = keyword(TK_WDWBORDER), sflpag = keyword(TK_SFLPAG), color = keyword(TK_COLOR),
+       prtColor = keyword(TK_PRTF_COLOR), edtcde = keyword(TK_EDTCDE), text = keyword(TK_TEXT),
+       hlpara = keyword(TK_HLPARA), spacea = keyword(TK_PRTF_SPACEA), title = keyword(TK_WDWTITLE),
+       cntfld = keyword(TK_CNTFLD);
+  ND_Field other{};
+  struct Case {
+    anynode* node;
+    unsigned change;
+    void* data;
+    unsigned long message;
+    bool p1IsNode;  // the watched node rides along, else the change's data
+  } const cases[] = {
+      {&file, changeid::kPageLength, nullptr, dn::kPageLength, false},
+      {&file, changeid::kKeywordChanged, border.get(), dn::kWindowBorder, false},
+      {&record, changeid::kKeywordChanged, border.get(), dn::kWindowBorder, false},  // the file's too: twice
+      {&record, changeid::kKeywordDeleted, title.get(), dn::kWindowTitle, false},
+      {&record, changeid::kKeywordChanged, spacea.get(), dn::kRepaint, false},
+      {&record, changeid::kNameChanged, nullptr, dn::kToolBar, true},
+      {&record, changeid::kFieldDeleted, &other, dn::kFieldRemoved, false},
+      {&group, changeid::kRecordDeleted, &record, dn::kRecordRemoved, false},
+      {&group, changeid::kRecordBack, &record, dn::kRecordAdded, false},
+      {&fieldNode, changeid::kKeywordBack, color.get(), dn::kFieldLook, true},
+      {&fieldNode, changeid::kKeywordChanged, prtColor.get(), dn::kFieldLook, true},
+      {&fieldNode, changeid::kKeywordDeleted, edtcde.get(), dn::kFieldLength, true},
+      {&fieldNode, changeid::kKeywordChanged, cntfld.get(), dn::kFieldContinued, true},
+      {&fieldNode, changeid::kConditionChanged, color.get(), dn::kFieldLook, true},
+      {&fieldNode, changeid::kConditionChanged, nullptr, dn::kChangedNode, true},
+      {&fieldNode, changeid::kFieldMoved, nullptr, dn::kFieldMoved, true},
+      {&fieldNode, 1061, nullptr, dn::kFieldLength, true},
+      {&fieldNode, 1054, nullptr, dn::kFieldDecimals, true},
+      {&fieldNode, changeid::kTextChanged, nullptr, dn::kFieldConstant, true},
+      {&help, changeid::kKeywordChanged, hlpara.get(), dn::kHelpArea, true},
+      // What the page does not draw asks for nothing.
+      {&fieldNode, changeid::kKeywordChanged, text.get(), 0, false},
+      {&fieldNode, changeid::kDescriptionChanged, nullptr, 0, false},
+      {&fieldNode, changeid::kErrorState, nullptr, 0, false},
+      {&record, changeid::kKeywordChanged, color.get(), 0, false},
+      {&file, changeid::kKeywordChanged, sflpag.get(), 0, false},
+  };
+  for (const Case& c : cases) {
+    MNotifier::MNotificationData data(c.node, static_cast<MNotifier::ChangeId>(c.change), c.data);
+    const dn::Notice n = dn::noticeFor(static_cast<MNotifier::ChangeId>(c.change), data, nullptr, nullptr);
+    SCOPED_TRACE("node " + std::to_string(c.node->nodeType) + " change " + std::to_string(c.change));
+    EXPECT_EQ(n.message, c.message);
+    if (c.message) {
+      EXPECT_EQ(n.p1, reinterpret_cast<uintptr_t>(c.p1IsNode ? static_cast<void*>(c.node) : c.data));
+    }
+  }
+  // A subfile keyword travels as its token and display-size condition: the
+  // keyword may be gone when the message comes.
+  MNotifier::MNotificationData changed(&record, changeid::kKeywordChanged, sflpag.get());
+  const dn::Notice n = dn::noticeFor(changeid::kKeywordChanged, changed, nullptr, nullptr);
+  EXPECT_EQ(n.message, dn::kSubfileChange);
+  EXPECT_EQ(n.p1, uintptr_t{TK_SFLPAG});
+  EXPECT_EQ(n.p2, uintptr_t{KeywordNode::kAllSizes});
+  // A field or help specification that comes back is drawn when it shows.
+  MNotifier::MNotificationData back(&record, changeid::kFieldBack, &other);
+  EXPECT_EQ(dn::noticeFor(changeid::kFieldBack, back, nullptr, [](ND_Field*) { return 0; }).message, 0u);
+  EXPECT_EQ(dn::noticeFor(changeid::kFieldBack, back, nullptr, [](ND_Field*) { return 1; }).message,
+            dn::kFieldAdded);
+}
+
+TEST(DesignNotices, ASubfileFieldRepaintsThePageWhenItsMoveTouchesTheLinesEdges) {
+  struct Case {
+    int from, to, length;
+    int repaints;
+  } const cases[] = {
+      {2, 1, 3, 1},    // to column 1
+      {1, 4, 3, 1},    // from column 1
+      {5, 6, 10, 0},   // inside the line
+      {70, 72, 10, 1}, // its end goes past column 80
+      {72, 70, 10, 1}, // and back
+      {60, 61, 10, 0},
+      {5, 5, 10, 0},   // not moved
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(designnotice::subfileMoveRepaints(c.from, c.to, c.length, 80), c.repaints) << c.from << "->" << c.to;
+}
+
+// A field changed elsewhere posts its own update and only its elements are
+// built again; a description or a TEXT keyword posts nothing; a new name
+// reaches the tool bar.
+TEST_F(DesignPageTest, AChangedFieldRedrawsItsOwnElementsOnly) {
+  namespace dn = designnotice;
+  DesignPage& p = show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINCTL LINFTR");
   pump();
-  constexpr unsigned long redraw = DesignPage::relayoutMessage;
-  ASSERT_FALSE(p.isEventWaiting(redraw, redraw));
+  // What redraws (the tool bar's notice aside).
+  auto waiting = [&p] { return p.isEventWaiting(dn::kPageLength, dn::kDoubleByte) || p.isMessageOnQueue(dn::kChangedNode); };
+  ASSERT_FALSE(waiting());
   ND_Field* litem = field("LINSFL", "LITEM");
   FieldNode item(litem);
   IString words("The ordered item");
   item.setDescription(words, 1);
-  EXPECT_FALSE(p.isEventWaiting(redraw, redraw));
-  // A new name reaches the tool bar, not the drawing.
+  EXPECT_FALSE(waiting());
   area().selectAtPoint(7, 7, 0);
   item.setName(IString("ITEM"), 1);
-  EXPECT_FALSE(p.isEventWaiting(redraw, redraw));
+  EXPECT_TRUE(p.isMessageOnQueue(dn::kToolBar));
   pump();
   ASSERT_NE(p.toolBar().combo(DesignToolBar::objectCombo), nullptr);
   EXPECT_EQ(p.toolBar().combo(DesignToolBar::objectCombo)->text().str(), "ITEM");
-  const unsigned length = item.length();
-  item.setLength(length + 2);
-  item.setDecimals(0, 1);
-  EXPECT_TRUE(p.isEventWaiting(redraw, redraw));
+  // The other elements keep theirs; the selection keeps the field.
+  const DesignGraphic* description = area().graphicOf(field("LINSFL", "LDESC"));
+  const DesignGraphic* before = area().graphicOf(litem);
+  const size_t count = area().graphics().size();
+  // One field at a time: each message finds only its own field changed.
+  FieldNode(field("LINSFL", "LNNBR")).setLength(2);
   pump();
-  EXPECT_FALSE(p.isEventWaiting(redraw, redraw));
+  EXPECT_EQ(area().graphicOf(field("LINSFL", "LDESC")), description);
+  item.setLength(item.length() - 2);
+  item.setLength(item.length() - 1);  // twice: one message
+  EXPECT_TRUE(p.isMessageOnQueue(dn::kFieldLength));
+  EXPECT_EQ(p.removeEvents(dn::kFieldLength, IEventParameter1(litem)), 1u);
+  item.setLength(item.length());
+  pump();
+  EXPECT_EQ(area().graphics().size(), count);
+  EXPECT_EQ(area().graphicOf(field("LINSFL", "LDESC")), description);
   ASSERT_NE(area().graphicOf(litem), nullptr);
-  EXPECT_EQ(area().graphicOf(litem)->length, static_cast<int>(length + 2));
+  EXPECT_NE(area().graphicOf(litem), before);
+  EXPECT_EQ(area().graphicOf(litem)->length, 12);
+  EXPECT_EQ(area().graphicOf(field("LINSFL", "LNNBR"))->length, 2);
+  ASSERT_NE(area().selection().current(), nullptr);
+  EXPECT_EQ(area().selection().current()->item, static_cast<void*>(litem));
+  // A colour is the field's look.
+  ASSERT_EQ(fieldstyle::setColor(litem, area().graphicOf(litem)->color, designcolor::pink), 1);
+  EXPECT_TRUE(p.isMessageOnQueue(dn::kFieldLook));
+  pump();
+  EXPECT_EQ(area().graphicOf(litem)->color, designcolor::pink);
+  EXPECT_EQ(area().graphicOf(field("LINSFL", "LDESC")), description);
+}
+
+// A subfile field moved to column 1 repaints the page (its repeated lines
+// follow); one moved inside the line only moves its elements; a move in
+// the other display size leaves the drawing alone.
+TEST_F(DesignPageTest, MovedSubfileFieldsRepaintThePageOnlyAtTheLinesEdges) {
+  namespace dn = designnotice;
+  DesignPage& p = show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINCTL LINFTR");
+  pump();
+  ND_Field* lnnbr = field("LINSFL", "LNNBR");  // 7 2, 3 long
+  FieldNode number(lnnbr);
+  const DesignGraphic* description = area().graphicOf(field("LINSFL", "LDESC"));
+  number.setColumn(3, 0, 1);
+  EXPECT_TRUE(p.isMessageOnQueue(dn::kFieldMoved));
+  pump();
+  EXPECT_EQ(area().graphicOf(lnnbr)->col, 3);
+  EXPECT_EQ(area().graphicOf(field("LINSFL", "LDESC")), description);
+  number.setColumn(1, 0, 1);
+  p.dispatch(*std::make_unique<IEvent>(&p, dn::kFieldMoved, IEventParameter1(lnnbr)));
+  EXPECT_TRUE(p.isMessageOnQueue(dn::kRepaint));
+  pump();
+  EXPECT_FALSE(p.isMessageOnQueue(dn::kRepaint));
+  EXPECT_EQ(area().graphicOf(lnnbr)->col, 1);
+  // The second display size: nothing drawn changes.
+  description = area().graphicOf(field("LINSFL", "LDESC"));
+  const DesignGraphic* moved = area().graphicOf(lnnbr);
+  number.setColumn(9, 1, 1);
+  pump();
+  EXPECT_EQ(area().graphicOf(lnnbr), moved);
+  EXPECT_EQ(area().graphicOf(lnnbr)->col, 1);
+  EXPECT_EQ(area().graphicOf(field("LINSFL", "LDESC")), description);
+}
+
+// A changed SFLPAG repaints the subfile with its new number of records;
+// the last field of a subfile line removed repaints it too.
+TEST_F(DesignPageTest, SubfileKeywordsAndTheLastFieldOfALineRepaintThePage) {
+  namespace dn = designnotice;
+  DesignPage& p = show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINCTL LINFTR");
+  pump();
+  auto instances = [this] {
+    int n = 0;
+    for (const auto& g : area().graphics()) n += g->draws(field("LINSFL", "LITEM")) ? 1 : 0;
+    return n;
+  };
+  EXPECT_EQ(instances(), 14);
+  DesignModel::setCurrentRecord(record("LINCTL"));
+  ND_Keyword* pag = designKeyword(record("LINCTL")->recKeywords, TK_SFLPAG);
+  KeywordNode(pag).replaceParameter(pag->firstParm, 5L, 1);
+  EXPECT_TRUE(p.isMessageOnQueue(dn::kSubfileChange));
+  pump();
+  EXPECT_EQ(instances(), 5);
+  // Removing a field: its elements go; the others stay, with no repaint.
+  DesignModel::setCurrentRecord(record("LINSFL"));
+  const DesignGraphic* description = area().graphicOf(field("LINSFL", "LDESC"));
+  ND_Field* price = field("LINSFL", "LPRICE");
+  FieldNode(price).logicallyDelete(record("LINSFL"), 1);
+  EXPECT_TRUE(p.isMessageOnQueue(dn::kFieldRemoved));
+  p.dispatch(*std::make_unique<IEvent>(&p, dn::kFieldRemoved, IEventParameter1(price)));
+  EXPECT_EQ(area().graphicOf(price), nullptr);
+  EXPECT_FALSE(p.isMessageOnQueue(dn::kRepaint));
+  EXPECT_EQ(area().graphicOf(field("LINSFL", "LDESC")), description);
+  pump();
+  for (const char* name : {"LNNBR", "LITEM", "LDESC", "LQTY"}) {
+    ND_Field* f = field("LINSFL", name);
+    FieldNode(f).logicallyDelete(record("LINSFL"), 1);
+    p.dispatch(*std::make_unique<IEvent>(&p, dn::kFieldRemoved, IEventParameter1(f)));
+  }
+  EXPECT_TRUE(p.isMessageOnQueue(dn::kRepaint));
+  pump();
+  EXPECT_EQ(instances(), 0);
 }
 
 }  // namespace
