@@ -99,8 +99,72 @@ IColor screenColor(short code, bool printer) {
 // What a field shows: a constant its text; a named field its own sample
 // text when it has one, else a run of its usage's placeholder (I, O, B for
 // characters; 3, 6, 9 for digits) as long as the field.
+// A record name without its trailing blanks.
+std::string trimmedName(const char* name, size_t size = ND_NAME_LEN) {
+  std::string text(name, strnlen(name, size));
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+// The name of the window a record is shown in: its own when it defines the
+// window, else the record it names; a subfile's is its control record's.
+std::string windowNameOf(ND_Record* record, unsigned short dsz) {
+  RecordNode node(record);
+  if (node.isSFL() && node.relatedSFLCTL()) record = node.relatedSFLCTL();
+  if (QryIsWdwDef(DDSModel::filePtr(), record, dsz) & 1) return trimmedName(record->recName);
+  _wdw_info_ window{};
+  if (QryWdwInfo(record, &window, dsz)) {
+    std::string named = trimmedName(window.refName, sizeof window.refName);
+    if (!named.empty()) return named;
+  }
+  return trimmedName(record->recName);
+}
+
+// The text of a choice as the screen shows it: without its mnemonic
+// marker and quotes.
+std::string shownChoice(const ND_Parm* text) {
+  std::string shown = text ? parameterText(text) : std::string();
+  shown.erase(std::remove(shown.begin(), shown.end(), '>'), shown.end());
+  shown.erase(std::remove(shown.begin(), shown.end(), '\''), shown.end());
+  return shown;
+}
+
+// Walks a menu bar field's choices in their order: each one's text, the
+// pull-down record it opens and its column offset from the field's start
+// (the choices two blanks apart). Stops when the visitor answers true.
+template <class Visit>
+void forEachMenuBarChoice(ND_Field* field, Visit&& visit) {
+  const unsigned short token = MapKwdID(DDSModel::filePtr(), TK_MNUBARCHC);
+  int offset = 0;
+  for (ND_Keyword* k = field->fieldKeywords; k; k = k->next) {
+    if (k->token != token || (k->nodeFlags & ND_DROPPED)) continue;
+    std::string text, record;
+    for (const ND_Parm* p = k->firstParm; p; p = p->next) {
+      if (p->parmType == PAR_REF_RECORD_NAME) record = parameterText(p);
+      else if (p->parmTextLength > 0 && p->parmType != PAR_REF_RECORD_NAME) text = shownChoice(p);
+    }
+    if (visit(text, record, offset)) return;
+    offset += static_cast<int>(text.size()) + 2;
+  }
+}
+
+// A menu bar field shows its choices across its row.
+std::string menuBarText(ND_Field* field) {
+  std::string line;
+  forEachMenuBarChoice(field, [&line](const std::string& text, const std::string&, int offset) {
+    line.resize(static_cast<size_t>(offset), ' ');
+    line += text;
+    return false;
+  });
+  return line;
+}
+
 std::string sampleOf(FieldNode& node) {
   std::string text;
+  if (QryRecType(static_cast<ND_Field*>(node)->fieldRecord) == REC_MNUBAR) {
+    text = menuBarText(static_cast<ND_Field*>(node));
+    if (!text.empty()) return text;
+  }
   if (node.isUnnamedConstantField()) {
     // The DFT text, else the keyword that makes the constant (DATE, TIME,
     // PAGNBR ...).
@@ -549,10 +613,7 @@ void fieldExtent(ND_Field* field, unsigned short dsz, int& top, int& left, int& 
     if (k->token != choice || (k->nodeFlags & ND_DROPPED)) continue;
     ++choices;
     // The text is the second parameter; its mnemonic marker takes no cell.
-    const ND_Parm* text = k->firstParm ? k->firstParm->next : nullptr;
-    std::string shown = text ? parameterText(text) : std::string();
-    shown.erase(std::remove(shown.begin(), shown.end(), '>'), shown.end());
-    shown.erase(std::remove(shown.begin(), shown.end(), '\''), shown.end());
+    const std::string shown = shownChoice(k->firstParm ? k->firstParm->next : nullptr);
     longest = std::max(longest, static_cast<int>(shown.size()));
   }
   if (choices > 0) {
@@ -567,23 +628,81 @@ void fieldExtent(ND_Field* field, unsigned short dsz, int& top, int& left, int& 
 
 }  // namespace
 
+int DesignArea::menuBarChoice(ND_Record* pullDown, int& row, int& col) const {
+  DesignModel* model = page.model();
+  if (!model || !pullDown) return 0;
+  const unsigned short dsz = DesignModel::displaySize();
+  const std::string wanted = trimmedName(pullDown->recName);
+  for (ND_RecLst* at = model->groupNode().firstRecord(); at; at = static_cast<ND_RecLst*>(QryNxt(at))) {
+    if (!at->rlsRecord || QryRecType(at->rlsRecord) != REC_MNUBAR) continue;
+    for (void* f = QryFirst(at->rlsRecord, NT_FIELD); f; f = QryNxt(f)) {
+      auto* field = static_cast<ND_Field*>(f);
+      FieldNode node(field);
+      int found = 0;
+      forEachMenuBarChoice(field, [&](const std::string&, const std::string& record, int offset) {
+        if (record != wanted) return false;
+        row = static_cast<int>(node.row(dsz));
+        col = static_cast<int>(node.column(dsz)) + offset;
+        found = 1;
+        return true;
+      });
+      if (found) return 1;
+    }
+  }
+  return 0;
+}
+
 int DesignArea::pullDownWindow(ND_Record* record, _wdw_info_& window) const {
   if (!QryIsPullDownRec(record)) return 0;
   const unsigned short dsz = DesignModel::displaySize();
   int top = 0, left = 0, bottom = 0, right = 0;
   for (void* f = QryFirst(record, NT_FIELD); f; f = QryNxt(f))
     fieldExtent(static_cast<ND_Field*>(f), dsz, top, left, bottom, right);
-  // A pull-down opens below the menu bar at the left edge; an empty one is a
-  // row of 30 columns.
+  // A pull-down opens below the menu bar, its border just left of the choice
+  // that opens it (at the left edge when no menu bar of the page names it);
+  // an empty one is a row of 30 columns.
   window = _wdw_info_{};
-  window.startLine = 2;
-  window.startPos = 1;
+  int choiceRow = 1, choiceCol = 2;
+  menuBarChoice(record, choiceRow, choiceCol);
+  window.startLine = static_cast<int16_t>(choiceRow + 1);
   window.wdwLines = static_cast<int16_t>(bottom ? bottom : 1);
   window.wdwPositions = static_cast<int16_t>(bottom ? right : 30);
   // Within the screen.
-  window.wdwLines = static_cast<int16_t>(std::min<int>(window.wdwLines, std::max(1, rows() - 3)));
+  window.wdwLines = static_cast<int16_t>(std::min<int>(window.wdwLines, std::max(1, rows() - 2 - window.startLine)));
   window.wdwPositions = static_cast<int16_t>(std::min<int>(window.wdwPositions, std::max(1, columns() - 4)));
+  window.startPos = static_cast<int16_t>(std::clamp(choiceCol - 1, 1, std::max(1, columns() - window.wdwPositions - 3)));
   return 1;
+}
+
+std::vector<size_t> overlayDrawingOrder(const std::vector<std::string>& windowNames, size_t start) {
+  const size_t n = windowNames.size();
+  std::vector<size_t> order;
+  if (n == 0) return order;
+  if (start >= n) start = n - 1;
+  // Chains: each overlay not yet in one heads a chain; windows of its name
+  // met walking on from it (with wrap-around) join it.
+  std::vector<std::vector<size_t>> chainOf(n);
+  std::vector<char> chained(n, 0);
+  for (size_t k = 0; k < n; ++k) {
+    const size_t head = (start + k) % n;
+    if (chained[head]) continue;
+    chained[head] = 1;
+    chainOf[head].push_back(head);
+    if (windowNames[head].empty()) continue;
+    for (size_t j = 1; j < n; ++j) {
+      const size_t other = (head + j) % n;
+      if (!chained[other] && windowNames[other] == windowNames[head]) {
+        chained[other] = 1;
+        chainOf[head].push_back(other);
+      }
+    }
+  }
+  // Backwards from the one before start, start's own chain last.
+  for (size_t k = 1; k <= n; ++k) {
+    const size_t at = (start + n - k) % n;
+    for (auto it = chainOf[at].rbegin(); it != chainOf[at].rend(); ++it) order.push_back(*it);
+  }
+  return order;
 }
 
 void DesignArea::layoutDisplay(DesignModel& model) {
@@ -593,9 +712,15 @@ void DesignArea::layoutDisplay(DesignModel& model) {
   // Windows, menu bars and pull-downs lie over the other records, the
   // current record's on top: the ordinary records first, then the
   // overlays, the current record's last.
-  auto overlay = [](ND_Record* r) { return QryIsWdwRec(r) || QryRecType(r) == REC_MNUBAR || QryIsPullDownRec(r); };
-  std::vector<ND_RecLst*> order;
-  ND_RecLst* currentOverlay = nullptr;
+  // A subfile of a windowed control record is drawn in that window, with it.
+  auto windowed = [](ND_Record* r) {
+    RecordNode node(r);
+    return QryIsWdwRec(r) || (node.isSFL() && node.relatedSFLCTL() && QryIsWdwRec(node.relatedSFLCTL()));
+  };
+  auto overlay = [&](ND_Record* r) { return windowed(r) || QryRecType(r) == REC_MNUBAR || QryIsPullDownRec(r); };
+  std::vector<ND_RecLst*> order, overlays;
+  std::vector<std::string> windowNames;
+  size_t start = std::string::npos;
   for (ND_RecLst* at = group.firstRecord(); at; at = static_cast<ND_RecLst*>(QryNxt(at)))
     if (at->rlsRecord && !overlay(at->rlsRecord)) order.push_back(at);
   for (ND_RecLst* at = group.firstRecord(); at; at = static_cast<ND_RecLst*>(QryNxt(at))) {
@@ -603,13 +728,25 @@ void DesignArea::layoutDisplay(DesignModel& model) {
     if (!r || !overlay(r)) continue;
     // Only the current pull-down, when the setting asks for it.
     if (QryIsPullDownRec(r) && Settings::showActivePulldownOnly() && r != model.currentRecord()) continue;
-    if (r == model.currentRecord()) currentOverlay = at;
-    else order.push_back(at);
+    if (r == model.currentRecord()) start = overlays.size();
+    overlays.push_back(at);
+    windowNames.push_back(windowed(r) ? windowNameOf(r, dsz) : std::string());
   }
-  if (currentOverlay) order.push_back(currentOverlay);
+  // Windows that share one window are drawn together, the current record's
+  // chain on top.
+  for (size_t i : overlayDrawingOrder(windowNames, start == std::string::npos ? overlays.size() - 1 : start))
+    order.push_back(overlays[i]);
+  // Where each window's chain starts in the list: its border goes there,
+  // under every record drawn in it.
+  std::vector<std::pair<std::string, size_t>> chainStarts;
   for (ND_RecLst* at : order) {
     ND_Record* record = at->rlsRecord;
     if (!record || !shows(model, record)) continue;
+    if (windowed(record)) {
+      const std::string name = windowNameOf(record, dsz);
+      if (std::none_of(chainStarts.begin(), chainStarts.end(), [&](const auto& c) { return c.first == name; }))
+        chainStarts.emplace_back(name, drawn.size());
+    }
     GroupRecordNode entry(at);
     RecordNode node(record);
     if (Settings::showHelpAreas()) addHelpAreas(record, record == model.currentRecord());
@@ -675,6 +812,17 @@ void DesignArea::layoutDisplay(DesignModel& model) {
     } else {
       addFields(record, rowOrigin, colOrigin, 0, 0, entry);
     }
+  }
+  // Each border to the start of its chain (the records' lists shift on by
+  // one behind it).
+  for (auto& [name, begin] : chainStarts) {
+    auto border = std::find_if(drawn.begin() + static_cast<long>(begin), drawn.end(), [&](const auto& g) {
+      return g->kind == DesignGraphic::windowBorder && trimmedName(g->record->recName) == name;
+    });
+    if (border == drawn.end()) continue;
+    std::rotate(drawn.begin() + static_cast<long>(begin), border, border + 1);
+    for (auto& other : chainStarts)
+      if (other.second > begin && other.second <= static_cast<size_t>(border - drawn.begin())) ++other.second;
   }
 }
 
@@ -825,9 +973,16 @@ int DesignArea::deleteLine(int row) {
 }
 
 DesignGraphic* DesignArea::graphicAt(int row, int col) const {
-  for (auto it = drawn.rbegin(); it != drawn.rend(); ++it)
-    if ((*it)->isSelectable() && (*it)->covers(row, col)) return it->get();
-  return nullptr;
+  // Where the records shown overlap, the current record's object is hit
+  // before the others; among those, the one drawn on top.
+  ND_Record* current = page.model() && !Settings::showActiveRecordOnly() ? page.model()->currentRecord() : nullptr;
+  DesignGraphic* topmost = nullptr;
+  for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) {
+    if (!(*it)->isSelectable() || !(*it)->covers(row, col)) continue;
+    if (!current || (*it)->record == current) return it->get();
+    if (!topmost) topmost = it->get();
+  }
+  return topmost;
 }
 
 int DesignArea::charClassAt(const IPoint& p) const {

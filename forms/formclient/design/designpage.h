@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "forms/formclient/design/designfont.h"
@@ -27,6 +28,15 @@ class DesignPage;
 ND_Keyword* designKeyword(ND_Keyword* first, tokens token);
 // The first numeric parameter of a keyword, or 0.
 int designNumber(ND_Keyword* keyword);
+
+// The order in which the overlays of a page are drawn (later ones on top),
+// as indexes into their list in the group's order. `windowNames` holds each
+// overlay's window name (empty for menu bars and pull-downs); windows of one
+// name form a chain, from the first one met walking on from `start` (the
+// current record, else the last overlay). Chains are drawn walking back from
+// the one before `start`, so that start's chain comes last; within a chain
+// from its last entry to its head.
+std::vector<size_t> overlayDrawingOrder(const std::vector<std::string>& windowNames, size_t start);
 
 // A class-library exception raised where the user acted, shown in the
 // frame's message line: the message text of its id, ": " and its text.
@@ -368,6 +378,9 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   // The window a pull-down record opens in: below the menu bar, as large as
   // its fields (a choice field a row per choice). 0 for other records.
   int pullDownWindow(ND_Record* record, _wdw_info_& window) const;
+  // The cell of the menu bar choice of the page's records that opens the
+  // pull-down record; 0 (the cell left alone) when none does.
+  int menuBarChoice(ND_Record* pullDown, int& row, int& col) const;
   // Adds the graphics of a record's fields at the offset; sample 1 makes
   // ornaments (subfile instances after the first).
   void addFields(ND_Record* record, int rowOrigin, int colOrigin, int rowShift, int sample, GroupRecordNode& entry,

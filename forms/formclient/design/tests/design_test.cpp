@@ -1344,6 +1344,24 @@ TEST(DesignNotices, TheTablePostsByNodeKindChangeAndKeyword) {
             dn::kFieldAdded);
 }
 
+TEST(OverlayOrder, WindowsOfOneNameChainAndTheStartsChainIsDrawnLast) {
+  struct Case {
+    std::vector<std::string> names;
+    size_t start;
+    std::vector<size_t> order;
+  } const cases[] = {
+      {{"W", "", "W"}, 0, {1, 2, 0}},  // 0 heads the chain of W, 2 joins it; the head on top
+      {{"W", "", "W"}, 2, {1, 0, 2}},  // walking on from 2 wraps to 0
+      {{"A", "B"}, 1, {0, 1}},
+      {{"A", "B"}, 0, {1, 0}},
+      {{"", "", ""}, 1, {0, 2, 1}},    // menu bars and pull-downs chain with nothing
+      {{"A", "B", "A", "B"}, 3, {2, 0, 1, 3}},  // 3 heads B (with 1), 0 heads A (with 2)
+      {{"A"}, 0, {0}},
+      {{}, 0, {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(overlayDrawingOrder(c.names, c.start), c.order) << c.start;
+}
+
 TEST(DesignNotices, ASubfileFieldRepaintsThePageWhenItsMoveTouchesTheLinesEdges) {
   struct Case {
     int from, to, length;
@@ -1441,6 +1459,60 @@ TEST_F(DesignPageTest, MovedSubfileFieldsRepaintThePageOnlyAtTheLinesEdges) {
   EXPECT_EQ(area().graphicOf(lnnbr), moved);
   EXPECT_EQ(area().graphicOf(lnnbr)->col, 1);
   EXPECT_EQ(area().graphicOf(field("LINSFL", "LDESC")), description);
+}
+
+// A footer that uses the subfile control record's window is drawn with it:
+// the current one of the two on top; both are shown in the one window.
+TEST_F(DesignPageTest, RecordsSharingAWindowAreDrawnTogetherTheCurrentOneOnTop) {
+  show("dspf/WINSEL.dds", kDisplay, "WHSSFL WHSFTR DUMMY");
+  auto recordOrder = [this] {
+    std::vector<std::string> order;
+    for (const auto& g : area().graphics())
+      if (order.empty() || order.back() != g->record->recName) order.push_back(g->record->recName);
+    return order;
+  };
+  int borders = 0;
+  for (const auto& g : area().graphics()) borders += g->kind == DesignGraphic::windowBorder ? 1 : 0;
+  EXPECT_EQ(borders, 1);
+  DesignModel::setCurrentRecord(record("WHSFTR"));
+  area().layout();
+  std::vector<std::string> order = recordOrder();
+  ASSERT_FALSE(order.empty());
+  EXPECT_EQ(order.back(), "WHSFTR");
+  EXPECT_NE(std::find(order.begin(), order.end(), "WHSCTL"), order.end());
+  DesignModel::setCurrentRecord(record("WHSCTL"));
+  area().layout();
+  order = recordOrder();
+  EXPECT_EQ(order.back(), "WHSCTL");
+  EXPECT_NE(std::find(order.begin(), order.end(), "WHSFTR"), order.end());
+  // The window's border lies under the subfile and the footer drawn in it.
+  const auto& drawn = area().graphics();
+  auto index = [&](auto&& test) {
+    return std::find_if(drawn.begin(), drawn.end(), [&](const auto& g) { return test(*g); }) - drawn.begin();
+  };
+  const long border = index([](const DesignGraphic& g) { return g.kind == DesignGraphic::windowBorder; });
+  EXPECT_LT(border, index([this](const DesignGraphic& g) { return g.record == record("WHSSFL"); }));
+  EXPECT_LT(border, index([this](const DesignGraphic& g) { return g.record == record("WHSFTR"); }));
+  picture(*frame, "winsel-chain.png");
+}
+
+// Where two records' objects overlap, a click hits the current record's.
+TEST_F(DesignPageTest, OverlappingObjectsHitTheCurrentRecordsFirst) {
+  show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINCTL LINFTR");
+  ND_Field* footer = static_cast<ND_Field*>(QryFirst(record("LINFTR"), NT_FIELD));
+  ASSERT_NE(footer, nullptr);
+  FieldNode(footer).setRow(7, 0, 0);
+  FieldNode(footer).setColumn(8, 0, 0);
+  DesignModel::setCurrentRecord(record("LINSFL"));
+  area().layout();
+  ASSERT_NE(area().graphicAt(7, 9), nullptr);
+  EXPECT_EQ(area().graphicAt(7, 9)->item, static_cast<void*>(field("LINSFL", "LITEM")));
+  DesignModel::setCurrentRecord(record("LINCTL"));
+  area().layout();
+  EXPECT_EQ(area().graphicAt(7, 9)->item, static_cast<void*>(footer));  // on top, drawn last
+  DesignModel::setCurrentRecord(record("LINFTR"));
+  area().layout();
+  EXPECT_EQ(area().graphicAt(7, 9)->item, static_cast<void*>(footer));
 }
 
 // A changed SFLPAG repaints the subfile with its new number of records;
@@ -1653,6 +1725,24 @@ TEST_F(DesignPageTest, PullDownsOpenBelowTheMenuBarOverTheOtherRecords) {
   const auto edit = borderOf("PULEDIT");
   ASSERT_TRUE(edit.has_value());
   EXPECT_EQ(edit->height, 3 + 2);
+  // Each opens under its own choice: the menu bar shows "File  Edit  Help"
+  // from column 2, and a border starts just left of its choice.
+  const DesignGraphic* bar = area().graphicOf(field("ACTBAR", "MBCHC"));
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->text.str(), "File  Edit  Help");
+  EXPECT_EQ(edit->row, 2);
+  EXPECT_EQ(edit->col, 7);
+  // Past the screen's right edge a pull-down moves left to fit.
+  {
+    ND_Field* mbchc = field("ACTBAR", "MBCHC");
+    FieldNode(mbchc).setColumn(75, 0, 0);
+    area().layout();
+    const auto moved = borderOf("PULEDIT");
+    ASSERT_TRUE(moved.has_value());
+    EXPECT_EQ(moved->col + moved->length - 1, 80);
+    FieldNode(mbchc).setColumn(2, 0, 0);
+    area().layout();
+  }
   EXPECT_FALSE(borderOf("ACTBAR").has_value()) << "the menu bar is no window";
   // The choice field inside its window; the main panel's fields first, the
   // current pull-down last of all.
