@@ -16,6 +16,7 @@
 #include "forms/formworkspace/formworkspace.h"
 #include "forms/sheetpages/kit/dbbrowser.h"
 #include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/kwpages/namepages.h"
 #include "forms/sheetpages/nodepages/ccsidgroup.h"
 #include "platform/classlib/gui/ihelpwin.h"
 
@@ -4597,12 +4598,13 @@ ReferencePage::ReferencePage(IWindow* parent, FieldNode& field)
     positions = std::make_unique<FieldPositionGroup>(this, field);
     addToCell(positions.get(), 2, last + 5, 3, 1);
   }
+  if (DDSModel::isPF()) buildPhysicalRows(last + 5);
   setColumnWidth(1, 7);
   setColumnWidth(3, 7);
   setColumnWidth(5, 7);
   setRowHeight(last + 2, 10);
   setRowHeight(last + 4, 10);
-  fillBeyond(6, last + 5);
+  fillBeyond(6, DDSModel::isPF() ? last + 6 : last + 5);
   // The name entry's own handling comes first; a reference control left
   // for one outside the four writes the reference.
   auto nameLeave = relay.onLeave;
@@ -4622,6 +4624,9 @@ ReferencePage::ReferencePage(IWindow* parent, FieldNode& field)
     } else if (sourceRecord && control == sourceRecord.get()) {
       if (takeSourceRecord()) applySourceReference();
       return;
+    } else if (alias && control == alias.get()) {
+      applyAlias();
+      return;
     } else {
       return;
     }
@@ -4640,6 +4645,12 @@ ReferencePage::ReferencePage(IWindow* parent, FieldNode& field)
     }
     if (sourceRecord && control == sourceRecord.get()) {
       if (takeSourceRecord()) applySourceReference();
+      return 1;
+    }
+    if (allowNull && control == allowNull.get()) {
+      if (PropertiesWindow* w = PropertiesWindow::propWindow()) w->clearMessage();
+      switchKeyword(&this->field, TK_PF_ALWNULL, allowNull->isSelected());
+      keepDefaultNullWithAllowNull();
       return 1;
     }
     return 0;
@@ -4710,6 +4721,78 @@ void ReferencePage::buildSourceRows() {
   setRowHeight(5, 7);
   relay.serveOwner(this);
   firstFocus_ = sourceRecord ? static_cast<IWindow*>(sourceRecord.get()) : referenced.get();
+}
+
+namespace {
+// The physical file's rows of the reference page: the alias label, the
+// ALWNULL box's text, the alias's length and parameter kind.
+constexpr unsigned long kAliasLabel = 10672, kAllowNullLabel = 10962;
+constexpr unsigned kAliasLength = 30;
+constexpr par_type kAliasKind = 3;
+}  // namespace
+
+void ReferencePage::buildPhysicalRows(unsigned long row) {
+  label(kAliasLabel, 2, row);
+  alias = std::make_unique<IEntryField>(kwWidget::nextWindowId(), this, this);
+  alias->setLimit(kAliasLength);
+  alias->setMinimumSize(ISize(220, alias->font().maxCharHeight() + 10));
+  addToCell(alias.get(), 4, row, 3, 1);
+  allowNull = std::make_unique<ICheckBox>(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kAllowNullLabel));
+  addToCell(allowNull.get(), 2, row + 1, 5, 1);
+  relay.watch(alias.get());
+  relay.watch(allowNull.get());
+}
+
+void ReferencePage::showPhysicalRows() {
+  if (!alias) return;
+  Guard guard(refreshing);
+  ND_Keyword* keyword = field.findKeyword(TK_PF_ALIAS);
+  const ND_Parm* value = keyword ? keyword->firstParm : nullptr;
+  alias->setText(IString(value ? parameterText(value) : std::string()));
+  allowNull->select(field.findKeyword(TK_PF_ALWNULL) != nullptr);
+}
+
+void ReferencePage::applyAlias() {
+  PropertiesWindow* w = PropertiesWindow::propWindow();
+  if (w) w->clearMessage();
+  std::string typed = IString::strip(alias->text()).str();
+  std::transform(typed.begin(), typed.end(), typed.begin(), [](unsigned char c) { return std::toupper(c); });
+  ND_Keyword* present = field.findKeyword(TK_PF_ALIAS);
+  const std::string before = present && present->firstParm ? parameterText(present->firstParm) : std::string();
+  alias->setText(IString(typed));
+  if (typed == before) return;
+  Guard changing(updating);
+  if (typed.empty()) {
+    field.deleteKeyword(present, nullptr);
+    return;
+  }
+  // An alias is a name of up to 30 characters, unique among the record's
+  // field names and aliases.
+  unsigned long refused = nameCheck(IString(typed), kAliasLength) ? kwpagemsg::kAliasMalformed : 0;
+  if (!refused && !AnyNode::isNameUnique(QryFirst(field.parentNode(), NT_FIELD), IString(typed), field.pnode()))
+    refused = kwpagemsg::kAliasTaken;
+  if (refused) {
+    if (w) w->showMessage(refused, IString(typed), IString(), IString(), IString());
+    alias->setText(IString(before));
+    return;
+  }
+  ND_Keyword* keyword = present ? present : field.createKeyword(TK_PF_ALIAS, 0, nullptr, 0);
+  if (keyword) KeywordNode(keyword).replaceParameter(typed.c_str(), kAliasKind, 1);
+}
+
+void ReferencePage::keepDefaultNullWithAllowNull() {
+  if (!DDSModel::isPF()) return;
+  // The key page comes and goes with the field's key.
+  specialPages(special::keyField, field.isKeyed() != 0);
+  Guard changing(updating);
+  if (field.findKeyword(TK_PF_ALWNULL)) {
+    if (!field.findKeyword(TK_PF_DFT)) field.undelete_DFT_NULL();
+  } else if (ND_Keyword* dft = field.findKeyword(TK_PF_DFT)) {
+    // Deleted logically, so that ALWNULL switched on again brings it back.
+    const ND_Parm* value = dft->firstParm;
+    if (value && value->parmType == PAR_SPECIAL_VALUE && value->parmValue.token == TK_PF_STAR_NULL)
+      field.deleteKeywords(TK_PF_DFT);
+  }
 }
 
 void ReferencePage::enableReferenceControls(bool on) {
@@ -4897,5 +4980,9 @@ int ReferencePage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationD
   name.setText(field.name());
   usages->refresh();
   if (positions) positions->refresh(id);
+  showPhysicalRows();
+  if (!updating) keepDefaultNullWithAllowNull();
+  // The editing page comes and goes with what the field's kind allows.
+  specialPages(special::editing, field.supportsEditing() != 0);
   return 1;
 }

@@ -1048,6 +1048,9 @@ class ReferencePage : public PropertyPage {
   IComboBox* sourceRecordBox() { return sourceRecord.get(); }
   IEntryField* referencedName() { return referenced.get(); }
   IListBox* fieldList() { return fields.get(); }
+  // A physical file's rows: the field's ALIAS and ALWNULL (null otherwise).
+  IEntryField* aliasEntry() { return alias.get(); }
+  ICheckBox* allowNullBox() { return allowNull.get(); }
   // The host's records of the file shown, and the fields of a record.
   void fillRecordList();
   void fillFieldList(const IString& recordName);
@@ -1067,6 +1070,15 @@ class ReferencePage : public PropertyPage {
   int takeSourceRecord();
   void applySourceReference();
   void enableReferenceControls(bool on);
+  // The physical file's rows: ALIAS written when the entry is left (empty
+  // deletes it; a malformed or taken name is refused and shown), ALWNULL
+  // switched by its box.
+  void buildPhysicalRows(unsigned long row);
+  void applyAlias();
+  void showPhysicalRows();
+  // A physical field keeps DFT(*NULL) with ALWNULL: restored when ALWNULL
+  // is on, deleted when it is off; the key and editing pages follow.
+  void keepDefaultNullWithAllowNull();
   // The message of the last extraction (1055: information, 1056: an
   // error); the reference's controls enabled again.
   void showExtractResult(MNotifier::ChangeId id);
@@ -1078,4 +1090,6 @@ class ReferencePage : public PropertyPage {
   std::unique_ptr<IEntryField> file, referenced;
   std::unique_ptr<IPushButton> browse;
   std::unique_ptr<IListBox> fields;
+  std::unique_ptr<IEntryField> alias;
+  std::unique_ptr<ICheckBox> allowNull;
 };

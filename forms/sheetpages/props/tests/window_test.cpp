@@ -2313,3 +2313,75 @@ TEST_F(PropertiesWindowTest, APhysicalReferenceFieldTakesItsOwnCcsid) {
 }
 
 }  // namespace
+
+namespace {
+
+// A physical file's reference field names its alias and allows null values
+// on its reference page; DFT(*NULL) goes with ALWNULL and comes back with it.
+TEST_F(PropertiesWindowTest, APhysicalReferenceFieldsPageWritesItsAliasAndAllowNull) {
+  openText(
+      "     A                                      REF(FLDREF)\n"
+      "     A          R ORDDREC                   TEXT('Order detail')\n"
+      "     A            ODORD     R               REFFLD(ORDNO)\n"
+      "     A            ODITEM    R               REFFLD(ITEMNO)\n"
+      "     A                                      ALWNULL\n"
+      "     A                                      DFT(*NULL)\n"
+      "     A            ODQTY     R               REFFLD(QTY)\n",
+      kPhysical);
+  showWindow(reinterpret_cast<anynode*>(field("ORDDREC", "ODITEM")), 0);
+  pump();
+  auto* reference = page<ReferencePage>(pageid::reference);
+  ASSERT_NE(reference, nullptr);
+  ASSERT_NE(reference->aliasEntry(), nullptr);
+  ASSERT_NE(reference->allowNullBox(), nullptr);
+  EXPECT_TRUE(reference->allowNullBox()->isSelected());
+  EXPECT_EQ(reference->aliasEntry()->text().str(), "");
+  auto oditem = [this] {
+    const std::string text = source();
+    const size_t at = text.find("ODITEM");
+    return text.substr(at, text.find("ODQTY") - at);
+  };
+  // The alias: typed in lower case, written upper; malformed or taken
+  // names are refused with their message and change nothing.
+  struct Case {
+    const char* typed;
+    const char* written;  // in the field's lines, or null: no ALIAS there
+    unsigned long message;
+  } const cases[] = {
+      {"item_number", "ALIAS(ITEM_NUMBER)", 0},
+      {"1TEM", "ALIAS(ITEM_NUMBER)", 24948},
+      {"ODQTY", "ALIAS(ITEM_NUMBER)", 24018},
+      {"", nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    reference->aliasEntry()->setText(IString(c.typed));
+    leave(*reference->aliasEntry());
+    pump();
+    if (c.written) {
+      EXPECT_NE(oditem().find(c.written), std::string::npos) << source();
+    } else {
+      EXPECT_EQ(oditem().find("ALIAS"), std::string::npos) << source();
+    }
+    EXPECT_EQ(window().infoText().length() > 0, c.message != 0) << window().infoText().str();
+  }
+  reference->aliasEntry()->setText(IString("ITEM_NUMBER"));
+  leave(*reference->aliasEntry());
+  pump();
+  // ALWNULL off takes DFT(*NULL) with it; on again brings it back.
+  reference->allowNullBox()->click();
+  pump();
+  EXPECT_EQ(oditem().find("ALWNULL"), std::string::npos) << source();
+  EXPECT_EQ(oditem().find("DFT(*NULL)"), std::string::npos) << source();
+  reference->allowNullBox()->click();
+  pump();
+  EXPECT_NE(oditem().find("ALWNULL"), std::string::npos) << source();
+  EXPECT_NE(oditem().find("DFT(*NULL)"), std::string::npos) << source();
+  keep("props-reference-pf.png");
+  const std::string written = source();
+  closeWindow();
+  client.reset();
+  loadText(written, kPhysical);  // verifies
+}
+
+}  // namespace
