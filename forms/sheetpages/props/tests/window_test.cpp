@@ -44,6 +44,20 @@ class PropertiesWindowTest : public DesignerWindowTest {
     pump();
     picture(window(), name);
   }
+  // The source's lines from the first naming `from` to the next naming `to`.
+  std::string linesFrom(const char* from, const char* to) {
+    const std::string text = source();
+    const size_t at = text.find(from);
+    return at == std::string::npos ? std::string() : text.substr(at, text.find(to, at) - at);
+  }
+  // The window and the client go; the source written is loaded again,
+  // which verifies it.
+  void reloadWritten(uint8_t kind) {
+    const std::string written = source();
+    closeWindow();
+    client.reset();
+    loadText(written, kind);
+  }
   // The source with continued keyword lines joined again.
   std::string joinedSource() {
     std::string text = source();
@@ -2293,11 +2307,7 @@ TEST_F(PropertiesWindowTest, APhysicalReferenceFieldTakesItsOwnCcsid) {
   EXPECT_FALSE(ccsid->box().isSelected());
   ccsid->box().click();
   pump();
-  auto oditem = [this] {
-    const std::string text = source();
-    const size_t at = text.find("ODITEM");
-    return text.substr(at, text.find("ODQTY") - at);
-  };
+  auto oditem = [this] { return linesFrom("ODITEM", "ODQTY"); };
   EXPECT_NE(oditem().find("CCSID(65535)"), std::string::npos) << source();
   ccsid->value().setText(IString("70000"));
   leave(ccsid->value());
@@ -2306,10 +2316,7 @@ TEST_F(PropertiesWindowTest, APhysicalReferenceFieldTakesItsOwnCcsid) {
   leave(ccsid->value());
   EXPECT_NE(oditem().find("CCSID(1208)"), std::string::npos) << source();
   keep("props-referencedefinition-pf.png");
-  const std::string written = source();
-  closeWindow();
-  client.reset();
-  loadText(written, kPhysical);  // verifies
+  reloadWritten(kPhysical);
 }
 
 }  // namespace
@@ -2336,11 +2343,7 @@ TEST_F(PropertiesWindowTest, APhysicalReferenceFieldsPageWritesItsAliasAndAllowN
   ASSERT_NE(reference->allowNullBox(), nullptr);
   EXPECT_TRUE(reference->allowNullBox()->isSelected());
   EXPECT_EQ(reference->aliasEntry()->text().str(), "");
-  auto oditem = [this] {
-    const std::string text = source();
-    const size_t at = text.find("ODITEM");
-    return text.substr(at, text.find("ODQTY") - at);
-  };
+  auto oditem = [this] { return linesFrom("ODITEM", "ODQTY"); };
   // The alias: typed in lower case, written upper; malformed or taken
   // names are refused with their message and change nothing.
   struct Case {
@@ -2378,10 +2381,7 @@ TEST_F(PropertiesWindowTest, APhysicalReferenceFieldsPageWritesItsAliasAndAllowN
   EXPECT_NE(oditem().find("ALWNULL"), std::string::npos) << source();
   EXPECT_NE(oditem().find("DFT(*NULL)"), std::string::npos) << source();
   keep("props-reference-pf.png");
-  const std::string written = source();
-  closeWindow();
-  client.reset();
-  loadText(written, kPhysical);  // verifies
+  reloadWritten(kPhysical);
 }
 
 }  // namespace
