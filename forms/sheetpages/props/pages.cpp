@@ -6,6 +6,7 @@
 #include <string>
 #include <tuple>
 
+#include "forms/formclient/design/designtools.h"
 #include "forms/formclient/fieldlayout/kwdtbl.h"
 #include "forms/formextract/fielddetails.h"
 #include "forms/formmodel/designermessages.h"
@@ -28,7 +29,7 @@ constexpr MNotifier::ChangeId kFullRefresh = 1025, kKeywordCreated = 1070, kKeyw
 constexpr unsigned long kPositionFrame = 10306, kDisplaySizeLabel = 10307, kRowLabel = 10308,
                         kColumnLabel = 10309, kLengthFrame = 10302, kLengthLabel = 10303,
                         kDecimalsLabel = 10304, kContinuedLabel = 10305, kWidthLabel = 10313,
-                        kNameLabel = 11500, kTextLabel = 11502, kColorsLabel = 10364,
+                        kNameLabel = 11500, kShiftLabel = 10094, kTextLabel = 11502, kColorsLabel = 10364,
                         kAddLabel = 10265, kDeleteLabel = 10267, kChangeLabel = 11503,
                         kIndicatorsLabel = 10298, kPageLengthLabel = 11504, kPageWidthLabel = 11505,
                         kPlainLabel = 11506, kHexLabel = 11507, kGraphicLabel = 11508, kUsageFirst = 10394,
@@ -812,6 +813,41 @@ IRadioButton* FieldTypeButtons::button(unsigned long id) {
 
 // ---- named field page ---------------------------------------------------------
 
+ShiftComboBox::ShiftComboBox(IWindow* parent, NamedField& field)
+    : IComboBox(windowId, parent, parent, IRectangle(), IComboBox::readOnlyDropDown), field(field) {
+  setMinimumSize(ISize(220, font().maxCharHeight() + 10));
+  refill();
+}
+
+void ShiftComboBox::refill() {
+  const int was = refilling;
+  refilling = 1;
+  removeAll();
+  shifts = DesignToolBar::shiftsOf(field.fieldType(), DDSModel::isDSPF() != 0);
+  const char mine = static_cast<ND_Field*>(field)->fieldShiftChar ? static_cast<ND_Field*>(field)->fieldShiftChar : ' ';
+  for (size_t i = 0; i < shifts.size(); ++i) {
+    addAsLast(shifts[i] ? designLabel(shifts[i], "?") : IString(" "));
+    if ((shifts[i] ? NamedField::shiftOf(shifts[i]) : ' ') == mine) select(i);
+  }
+  followUsage();
+  refilling = was;
+}
+
+void ShiftComboBox::followUsage() {
+  const unsigned type = field.fieldType();
+  const bool fixed = field.fieldUsage() == 'M' && type != FT_FLOAT_SINGLE && type != FT_FLOAT_DOUBLE;
+  enable(!fixed && !shifts.empty());
+}
+
+int ShiftComboBox::writeSelected() {
+  if (refilling) return 0;
+  const unsigned long at = selection();
+  if (at == IBaseListControl::notFound || at >= shifts.size()) return 0;
+  // The blank entry is the item without a shift of its own.
+  field.setShift(shifts[at], 1);
+  return 1;
+}
+
 NamedFieldPage::NamedFieldPage(IWindow* parent, NamedField& field)
     : PropertyPage(pageid::namedField, parent),
       field(field),
@@ -825,28 +861,53 @@ NamedFieldPage::NamedFieldPage(IWindow* parent, NamedField& field)
   addToCell(types.get(), 4, 4);
   lengths = std::make_unique<FieldLengthGroup>(this, field);
   addToCell(lengths.get(), 6, 4);
+  unsigned long row = 6;
+  // Display and printer files choose the keyboard shift beside the type.
+  if (!DDSModel::isPForLF()) {
+    label(kShiftLabel, 4, 5);
+    shift = std::make_unique<ShiftComboBox>(this, field);
+    addToCell(shift.get(), 4, 6);
+    relay.watch(shift.get());
+    row = 8;
+  }
   positions = std::make_unique<FieldPositionGroup>(this, field);
-  addToCell(positions.get(), 2, 6, 5, 1);
+  addToCell(positions.get(), 2, row, 5, 1);
   types->changed = [this] {
     lengths->refresh();
     usages->refresh();
+    if (shift) shift->refill();
+  };
+  relay.onSelect = [this](IWindow* control) {
+    if (!shift || control != shift.get() || refreshing || shift->isRefilling()) return 0;
+    if (PropertiesWindow* w = PropertiesWindow::propWindow()) w->clearMessage();
+    Guard changing(updating);
+    if (shift->writeSelected()) {
+      // A float or graphic shift re-typed the field.
+      types->selectFromField();
+      lengths->refresh();
+      usages->refresh();
+      shift->refill();
+    }
+    return 1;
   };
   setColumnWidth(3, 10);
   setColumnWidth(5, 10);
   setRowHeight(3, 10);
-  setRowHeight(5, 10);
-  fillBeyond(7, 6);
+  setRowHeight(row - 1, 10);
+  fillBeyond(7, row);
   refreshPage(kFullRefresh, nullptr);
 }
 
 NamedFieldPage::~NamedFieldPage() = default;
 
 int NamedFieldPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
+  Guard guard(refreshing);
   name.setText(field.name());
   types->selectFromField();
   usages->refresh();
   lengths->refresh();
   positions->refresh(id);
+  if (shift && !updating) shift->refill();
   return 1;
 }
 

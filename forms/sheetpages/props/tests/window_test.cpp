@@ -2335,9 +2335,7 @@ TEST_F(PropertiesWindowTest, APhysicalReferenceFieldsPageWritesItsAliasAndAllowN
       "     A                                      DFT(*NULL)\n"
       "     A            ODQTY     R               REFFLD(QTY)\n",
       kPhysical);
-  showWindow(reinterpret_cast<anynode*>(field("ORDDREC", "ODITEM")), 0);
-  pump();
-  auto* reference = page<ReferencePage>(pageid::reference);
+  auto* reference = pageFor<ReferencePage>(field("ORDDREC", "ODITEM"), pageid::reference);
   ASSERT_NE(reference, nullptr);
   ASSERT_NE(reference->aliasEntry(), nullptr);
   ASSERT_NE(reference->allowNullBox(), nullptr);
@@ -2382,6 +2380,87 @@ TEST_F(PropertiesWindowTest, APhysicalReferenceFieldsPageWritesItsAliasAndAllowN
   EXPECT_NE(oditem().find("DFT(*NULL)"), std::string::npos) << source();
   keep("props-reference-pf.png");
   reloadWritten(kPhysical);
+}
+
+}  // namespace
+
+namespace {
+
+// The general page's shift box offers the shifts of the field's type and
+// writes the chosen one; a float shift re-types the field; a message field
+// keeps its shift.
+TEST_F(PropertiesWindowTest, TheShiftBoxWritesTheFieldsKeyboardShift) {
+  open("dspf/ORDHDR.dds");
+  ND_Field* whse = field("HEADER", "WHSE");  // 3A B 7 22
+  auto* general = pageFor<NamedFieldPage>(whse, pageid::namedField);
+  ASSERT_NE(general, nullptr);
+  ShiftComboBox* shift = general->shiftBox();
+  ASSERT_NE(shift, nullptr);
+  EXPECT_EQ(shift->id(), ShiftComboBox::windowId);
+  // A display file's character field: the blank shift and seven letters.
+  ASSERT_EQ(shift->count(), 8u);
+  EXPECT_EQ(shift->items()[shift->selection()], 10316u);  // "A": the character type's own shift
+  auto choose = [&](unsigned item) {
+    const auto& items = shift->items();
+    const auto at = std::find(items.begin(), items.end(), item);
+    ASSERT_NE(at, items.end()) << item;
+    shift->select(static_cast<unsigned long>(at - items.begin()));
+    pump();
+  };
+  auto whseLine = [this] { return linesFrom("WHSE", "\n"); };
+  struct Case {
+    unsigned item;
+    const char* columns;  // length, type and usage as written
+  } const cases[] = {
+      {10321, "3D  B"},  // digits only
+      {10315, "3X  B"},  // alphabetic only
+      {0, "3   B"},      // none: the character field's default
+  };
+  for (const Case& c : cases) {
+    choose(c.item);
+    EXPECT_NE(whseLine().find(c.columns), std::string::npos) << whseLine();
+  }
+  keep("props-namedfield-shift.png");
+  // A numeric field: the shifts of zoned fields; choosing the float shift
+  // makes it a float.
+  ND_Field* prior = field("HEADER", "PRIOR");  // 1S 0 B
+  general = pageFor<NamedFieldPage>(prior, pageid::namedField);
+  shift = general->shiftBox();
+  EXPECT_EQ(shift->items(), DesignToolBar::shiftsOf(FieldNode(prior).fieldType(), true));
+  choose(10319);  // numeric only
+  EXPECT_NE(linesFrom("PRIOR", "\n").find("1Y 0B"), std::string::npos) << linesFrom("PRIOR", "\n");
+  // A message field's shift is fixed (a message field has no position:
+  // the field gets its own back after).
+  const FieldPosition where(whse);
+  FieldNode(whse).setUsage('M');
+  general = pageFor<NamedFieldPage>(whse, pageid::namedField);
+  EXPECT_FALSE(general->shiftBox()->isEnabled());
+  FieldNode(whse).setUsage('B');
+  FieldNode(whse).setPosition(where, 1);
+  reloadWritten(kDisplay);
+}
+
+// A printer file's character field offers only the shifts a printer file
+// has; a physical file's field has none (its shift is the reference shift).
+TEST_F(PropertiesWindowTest, PrinterAndPhysicalFilesOfferTheirOwnShifts) {
+  open("prtf/INVOICE.dds", kPrinter);
+  ND_Field* named = nullptr;
+  for (void* r = QryFirst(DDSModel::filePtr(), NT_RECORD); r && !named; r = QryNxt(r))
+    for (void* f = QryFirst(r, NT_FIELD); f && !named; f = QryNxt(f))
+      if (FieldNode(static_cast<ND_Field*>(f)).fieldType() == FT_CHARACTER &&
+          !FieldNode(static_cast<ND_Field*>(f)).isUnnamedConstantField())
+        named = static_cast<ND_Field*>(f);
+  ASSERT_NE(named, nullptr);
+  auto* general = pageFor<NamedFieldPage>(named, pageid::namedField);
+  ASSERT_NE(general, nullptr);
+  ASSERT_NE(general->shiftBox(), nullptr);
+  EXPECT_EQ(general->shiftBox()->items(), (std::vector<unsigned>{0, 10316}));
+  closeWindow();
+  client.reset();
+  open("pf/CUSTMAST.dds", kPhysical);
+  auto* physical = pageFor<NamedFieldPage>(QryFirst(QryFirst(DDSModel::filePtr(), NT_RECORD), NT_FIELD), pageid::namedField);
+  ASSERT_NE(physical, nullptr);
+  EXPECT_EQ(physical->shiftBox(), nullptr);
 }
 
 }  // namespace
