@@ -302,7 +302,9 @@ void kwSpinControl::setMaxCharacters(int n) {
 }
 
 int kwSpinControl::checkValue(kwValidation* validation) {
-  const int code = validation ? static_cast<int>(validation->validate(static_cast<long>(valueAsInteger()))) : 0;
+  int code = validation ? static_cast<int>(validation->validate(static_cast<long>(valueAsInteger()))) : 0;
+  // Without a check of its own the spin's limits hold.
+  if (!code && !spin()->isInRange()) code = static_cast<int>(kMsgValueOutside);
   setDisabled(code != 0);
   return code;
 }

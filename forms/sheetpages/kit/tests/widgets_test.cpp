@@ -112,6 +112,8 @@ TEST(Widgets, ASpinValueOutsideItsLimitsIsShownAndMarked) {
     EXPECT_EQ(spin.spin()->value(), c.value);
     EXPECT_EQ(spin.disabledMark(), c.valid ? 0 : 1) << c.value;
     EXPECT_EQ(spin.isValueValid(), c.valid) << c.value;
+    // The value checked without a validation of its own: its limits.
+    EXPECT_EQ(spin.checkValue(nullptr), c.valid ? 0 : int(kwSpinControl::kMsgValueOutside)) << c.value;
   }
 }
 
