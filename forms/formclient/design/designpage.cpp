@@ -2166,6 +2166,19 @@ void DesignPage::selectionChanged(int announce, int withRecord) {
 void DesignPage::recordChanged() {
   drawing->deselectAll();
   drawing->layout();
+  // On a printed page the caret goes to the new record: it stays on a line
+  // of the record, else goes to the record's first line.
+  if (ND_Record* record = shown && shown->isPrinter() ? shown->currentRecord() : nullptr) {
+    const auto& lines = drawing->pageLines();
+    const int caretRow = drawing->caretRow();
+    const bool onIt = caretRow >= 1 && caretRow <= int(lines.size()) && lines[caretRow - 1].record == record &&
+                      lines[caretRow - 1].items > 0;
+    for (size_t i = 0; !onIt && i < lines.size(); ++i)
+      if (lines[i].record == record && lines[i].items > 0) {
+        drawing->moveCaret(int(i) + 1, drawing->caretCol());
+        break;
+      }
+  }
   selectionChanged();
 }
 

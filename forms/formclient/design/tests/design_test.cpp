@@ -1496,6 +1496,28 @@ TEST_F(DesignPageTest, RecordsSharingAWindowAreDrawnTogetherTheCurrentOneOnTop) 
   picture(*frame, "winsel-chain.png");
 }
 
+// On a printed page the next record's command puts the caret on its first
+// line; back again on the first record's.
+TEST_F(DesignPageTest, ThePrintedPagesCaretGoesToTheRecordMadeCurrent) {
+  DesignPage& p = show("prtf/INVOICE.dds", kPrinter, "INVHDR INVADR INVCOL INVLIN INVTOT");
+  DesignModel::setCurrentRecord(record("INVHDR"));
+  p.recordChanged();
+  auto firstLineOf = [this](const char* name) {
+    const auto& lines = area().pageLines();
+    for (size_t i = 0; i < lines.size(); ++i)
+      if (lines[i].record == record(name) && lines[i].items > 0) return int(i) + 1;
+    return 0;
+  };
+  for (const char* name : {"INVADR", "INVCOL"}) {
+    ASSERT_TRUE(p.commandToExecute(4255)) << name;  // the next record
+    ASSERT_EQ(model->currentRecord(), record(name));
+    EXPECT_GT(firstLineOf(name), 0) << name;
+    EXPECT_EQ(area().caretRow(), firstLineOf(name)) << name;
+  }
+  ASSERT_TRUE(p.commandToExecute(4243));  // the one before
+  EXPECT_EQ(area().caretRow(), firstLineOf("INVADR"));
+}
+
 // Where two records' objects overlap, a click hits the current record's.
 TEST_F(DesignPageTest, OverlappingObjectsHitTheCurrentRecordsFirst) {
   show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINCTL LINFTR");
