@@ -21,6 +21,7 @@
 #include "forms/sheetpages/kit/mapvallist.h"
 #include "forms/sheetpages/kit/nodetext.h"
 #include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/kwpages/dspsizpage.h"
 #include "forms/sheetpages/nodepages/ccsidgroup.h"
 #include "forms/sheetpages/nodepages/descriptiongroup.h"
 #include "forms/sheetpages/nodepages/datetimebasics.h"
@@ -2461,6 +2462,33 @@ TEST_F(PropertiesWindowTest, PrinterAndPhysicalFilesOfferTheirOwnShifts) {
   auto* physical = pageFor<NamedFieldPage>(QryFirst(QryFirst(DDSModel::filePtr(), NT_RECORD), NT_FIELD), pageid::namedField);
   ASSERT_NE(physical, nullptr);
   EXPECT_EQ(physical->shiftBox(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A display file's notebook shows its display sizes on their own page: a
+// second size added there reaches the source's DSPSIZ.
+TEST_F(PropertiesWindowTest, TheFilesDisplaySizesPageAddsASecondSize) {
+  open("dspf/ORDHDR.dds");  // DSPSIZ(24 80 *DS3)
+  showWindow(reinterpret_cast<anynode*>(DDSModel::filePtr()), 0);
+  pump();
+  // A keyword page of the kit's, not a property page: the window on top.
+  window().notebook().turnToPage(pageid::displaySizes);
+  pump();
+  auto* sizes = dynamic_cast<DSPSIZ_KeywordPage*>(window().notebook().topPageWindow());
+  ASSERT_NE(sizes, nullptr);
+  EXPECT_EQ(tabs(), (Ids{pageid::fileBasics, pageid::displaySizes, pageid::windowBorder, pageid::commandKeys}));
+  EXPECT_EQ(sizes->primaryNameEntry().text().str(), "*DS3");
+  EXPECT_FALSE(sizes->secondaryCheckBox().isSelected());
+  sizes->secondaryCheckBox().click();
+  pump();
+  sizes->applyButton().click();
+  pump();
+  EXPECT_NE(linesFrom("DSPSIZ", "\n").find("DSPSIZ(24 80 *DS3 27 132 *DS4)"), std::string::npos) << source();
+  keep("props-file-displaysizes.png");
+  reloadWritten(kDisplay);
 }
 
 }  // namespace
