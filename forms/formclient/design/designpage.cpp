@@ -2639,6 +2639,12 @@ bool DesignPage::userMessage(IEvent& event) {
   bool handled = true;
   guardedHandler([&] {
     if (!shown) return;
+    // A record leaves the group: what waits for its objects is done by the
+    // whole layout that follows.
+    if (id != dn::kRecordRemoved && isMessageOnQueue(dn::kRecordRemoved)) {
+      redraw();
+      return;
+    }
     if (const int code = dn::elementCode(id)) {
       if (id == dn::kFieldMoved) fieldMoved(static_cast<ND_Field*>(p1));
       else drawing->refreshElement(p1);
@@ -2653,16 +2659,13 @@ bool DesignPage::userMessage(IEvent& event) {
         break;
       case dn::kWindowResized: {
         // The resized window's record comes to the front as the current one.
-        auto* keyword = static_cast<ND_Keyword*>(p1);
-        auto* record = keyword ? reinterpret_cast<ND_Record*>(KeywordNode(keyword).parentNode()) : nullptr;
-        if (record && record->nodeType == NT_RECORD && shown->groupNode().findRecord(record, 0))
-          DesignModel::setCurrentRecord(record);
+        auto* record = static_cast<ND_Record*>(p1);
+        if (record && shown->groupNode().findRecord(record, 0)) DesignModel::setCurrentRecord(record);
         redraw();
         break;
       }
       case dn::kWindowTitle: {
-        auto* keyword = static_cast<ND_Keyword*>(p1);
-        auto* record = keyword ? reinterpret_cast<ND_Record*>(KeywordNode(keyword).parentNode()) : nullptr;
+        auto* record = static_cast<ND_Record*>(p1);
         redraw();
         // The current record's window stays in sight with its title.
         if (record && record == shown->currentRecord())

@@ -112,11 +112,6 @@ Notice noticeFor(Id id, const MNotifier::MNotificationData& data, int (*helpVisi
   const unsigned short kind = node->nodeType;
   const auto p1Node = reinterpret_cast<uintptr_t>(node);
   const auto p1Data = reinterpret_cast<uintptr_t>(data.data);
-  // A watched node destroyed: the page watches what is left and redraws.
-  if (id == changeid::kDestroyed) {
-    notice.message = kRecordRemoved;
-    return notice;
-  }
   if (keywordChange(id)) {
     const ND_Keyword* keyword = keywordOf(data);
     if (!keyword) return notice;
@@ -127,7 +122,9 @@ Notice noticeFor(Id id, const MNotifier::MNotificationData& data, int (*helpVisi
         // The keyword itself may be gone when the message comes.
         notice.p1 = keyword->token;
         notice.p2 = static_cast<uintptr_t>(KeywordNode(const_cast<ND_Keyword*>(keyword)).displaySizeCondition());
-      } else if (kind == NT_FIELD && row.message != kRepaint) {
+      } else if ((kind == NT_FIELD && row.message != kRepaint) || row.message == kWindowTitle) {
+        // The node, not the keyword: a deleted keyword is freed before the
+        // message comes.
         notice.p1 = p1Node;
       } else {
         notice.p1 = kind == NT_HELP ? p1Node : p1Data;
@@ -186,7 +183,7 @@ Notice noticeFor(Id id, const MNotifier::MNotificationData& data, int (*helpVisi
   for (const ChangeRow& row : kChangeRows) {
     if (row.nodeType != kind || !among(id, row.changes)) continue;
     notice.message = row.message;
-    const bool ofNode = row.message == kToolBar || kind == NT_FIELD;
+    const bool ofNode = row.message == kToolBar || row.message == kWindowResized || kind == NT_FIELD;
     notice.p1 = ofNode ? p1Node : p1Data;
     return notice;
   }

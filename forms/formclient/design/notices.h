@@ -2,8 +2,10 @@
 // turn each change into one of these messages and post it to the page;
 // the page brings the drawing up to date when the message comes, after the
 // editing step that made the change is over. Only values travel in the
-// queue beside node records: a subfile keyword's token and display-size
-// condition (a keyword may be gone by the time the message comes).
+// queue beside the records, fields and help specifications the page watches
+// (deleted only logically while drawn): a subfile keyword's token and
+// display-size condition, never a keyword (a deleted keyword is freed
+// before the message comes).
 #pragma once
 
 #include <cstdint>
@@ -18,7 +20,7 @@ enum Message : unsigned long {
   kPageLength = 1125,       // a printer file's page length: the elements are built again
   kPageWidth = 1126,
   kRecordAdded = 1134,      // p1 the record (the page watches its records again)
-  kRecordRemoved = 1135,    // p1 the record, 0 when a watched node was destroyed
+  kRecordRemoved = 1135,    // p1 the record
   kRecordWindow = 1136,     // a window made, removed or named: the page redraws
   kWindowResized = 1137,    // p1 the record whose window was resized
   kWindowBorder = 1138,     // WDWBORDER: the page redraws

@@ -1297,7 +1297,7 @@ TEST(DesignNotices, TheTablePostsByNodeKindChangeAndKeyword) {
       {&file, changeid::kPageLength, nullptr, dn::kPageLength, false},
       {&file, changeid::kKeywordChanged, border.get(), dn::kWindowBorder, false},
       {&record, changeid::kKeywordChanged, border.get(), dn::kWindowBorder, false},  // the file's too: twice
-      {&record, changeid::kKeywordDeleted, title.get(), dn::kWindowTitle, false},
+      {&record, changeid::kKeywordDeleted, title.get(), dn::kWindowTitle, true},  // the record: the keyword goes
       {&record, changeid::kKeywordChanged, spacea.get(), dn::kRepaint, false},
       {&record, changeid::kNameChanged, nullptr, dn::kToolBar, true},
       {&record, changeid::kFieldDeleted, &other, dn::kFieldRemoved, false},
@@ -1535,6 +1535,26 @@ TEST_F(DesignPageTest, OverlappingObjectsHitTheCurrentRecordsFirst) {
   DesignModel::setCurrentRecord(record("LINFTR"));
   area().layout();
   EXPECT_EQ(area().graphicAt(7, 9)->item, static_cast<void*>(footer));
+}
+
+// A window title deleted: the keyword is gone when the page redraws, which
+// finds the record by the record itself.
+TEST_F(DesignPageTest, ADeletedWindowTitleRedrawsTheWindowWithoutIt) {
+  namespace dn = designnotice;
+  DesignPage& p = show("dspf/WINSEL.dds", kDisplay, "WHSSFL WHSFTR");
+  pump();
+  DesignModel::setCurrentRecord(record("WHSCTL"));
+  auto titles = [this] {
+    for (const auto& g : area().graphics())
+      if (g->kind == DesignGraphic::windowBorder) return g->titles.size();
+    return size_t{99};
+  };
+  EXPECT_EQ(titles(), 1u);  // "Warehouses"
+  RecordNode control(record("WHSCTL"));
+  control.deleteKeyword(designKeyword(record("WHSCTL")->recKeywords, TK_WDWTITLE), nullptr);
+  EXPECT_TRUE(p.isMessageOnQueue(dn::kWindowTitle));
+  pump();
+  EXPECT_EQ(titles(), 0u);
 }
 
 // A changed SFLPAG repaints the subfile with its new number of records;
