@@ -652,12 +652,43 @@ int DesignArea::menuBarChoice(ND_Record* pullDown, int& row, int& col) const {
   return 0;
 }
 
+SubfilePageExtent subfileInPullDown(int top, int left, int bottom, int right, int perPage, int spacing,
+                                    int displayColumns) {
+  perPage = std::max(1, perPage);
+  int across = 1;
+  if (spacing > 0 && bottom == top) {
+    const int width = right - left + 1;
+    across = std::clamp((displayColumns - left - 2 + spacing) / (width + spacing), 1, perPage);
+    right = left + across * width + (across - 1) * spacing - 1;
+  }
+  bottom = top + (bottom - top + 1) * ((perPage + across - 1) / across) - 1;
+  return {across, bottom, right};
+}
+
 int DesignArea::pullDownWindow(ND_Record* record, _wdw_info_& window) const {
   if (!QryIsPullDownRec(record)) return 0;
   const unsigned short dsz = DesignModel::displaySize();
   int top = 0, left = 0, bottom = 0, right = 0;
   for (void* f = QryFirst(record, NT_FIELD); f; f = QryNxt(f))
     fieldExtent(static_cast<ND_Field*>(f), dsz, top, left, bottom, right);
+  // A subfile control record's pull-down holds a page of its subfile too.
+  RecordNode node(record);
+  if (ND_Record* subfile = node.isSFLCTL() ? node.relatedSFL() : nullptr) {
+    int sTop = 0, sLeft = 0, sBottom = 0, sRight = 0;
+    for (void* f = QryFirst(subfile, NT_FIELD); f; f = QryNxt(f))
+      fieldExtent(static_cast<ND_Field*>(f), dsz, sTop, sLeft, sBottom, sRight);
+    if (sBottom) {
+      if (!bottom) {
+        top = bottom = sTop;
+        left = right = sLeft;
+      }
+      const SubfilePageExtent page =
+          subfileInPullDown(sTop, sLeft, sBottom, sRight, numberOf(keywordForSize(record->recKeywords, TK_SFLPAG, dsz)),
+                            numberOf(keywordForSize(record->recKeywords, TK_SFLLIN, dsz)), columns());
+      bottom = std::max(bottom, page.bottom);
+      right = std::max(right, page.right);
+    }
+  }
   // A pull-down opens below the menu bar, its border just left of the choice
   // that opens it (at the left edge when no menu bar of the page names it);
   // an empty one is a row of 30 columns.
@@ -712,12 +743,14 @@ void DesignArea::layoutDisplay(DesignModel& model) {
   // Windows, menu bars and pull-downs lie over the other records, the
   // current record's on top: the ordinary records first, then the
   // overlays, the current record's last.
-  // A subfile of a windowed control record is drawn in that window, with it.
+  // A subfile of a windowed or pull-down control record is drawn in that
+  // window, with it.
   auto windowed = [](ND_Record* r) {
     RecordNode node(r);
-    return QryIsWdwRec(r) || (node.isSFL() && node.relatedSFLCTL() && QryIsWdwRec(node.relatedSFLCTL()));
+    ND_Record* control = node.isSFL() ? node.relatedSFLCTL() : nullptr;
+    return QryIsWdwRec(r) || QryIsPullDownRec(r) || (control && (QryIsWdwRec(control) || QryIsPullDownRec(control)));
   };
-  auto overlay = [&](ND_Record* r) { return windowed(r) || QryRecType(r) == REC_MNUBAR || QryIsPullDownRec(r); };
+  auto overlay = [&](ND_Record* r) { return windowed(r) || QryRecType(r) == REC_MNUBAR; };
   std::vector<ND_RecLst*> order, overlays;
   std::vector<std::string> windowNames;
   size_t start = std::string::npos;
@@ -801,8 +834,13 @@ void DesignArea::layoutDisplay(DesignModel& model) {
           right = std::max(right, c + static_cast<int>(std::max(1u, field.length())) - 1);
         }
         width = left ? right - left + 1 : 1;
-        const int screenWidth = (colOrigin ? 0 : model.columns()) - left + 1 + spacing;
-        across = std::clamp(screenWidth / (width + spacing), 1, instances);
+        if (control && QryIsPullDownRec(control)) {
+          // In a pull-down as its window was sized for them.
+          across = subfileInPullDown(first, left, first, right, instances, spacing, model.columns()).across;
+        } else {
+          const int screenWidth = (colOrigin ? 0 : model.columns()) - left + 1 + spacing;
+          across = std::clamp(screenWidth / (width + spacing), 1, instances);
+        }
       }
       for (int i = 0; i < instances; ++i) {
         const int rowShift = (i / across) * height, colShift = (i % across) * (width + spacing);

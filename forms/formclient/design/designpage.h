@@ -31,12 +31,22 @@ int designNumber(ND_Keyword* keyword);
 
 // The order in which the overlays of a page are drawn (later ones on top),
 // as indexes into their list in the group's order. `windowNames` holds each
-// overlay's window name (empty for menu bars and pull-downs); windows of one
+// overlay's window name (empty for menu bars); windows of one
 // name form a chain, from the first one met walking on from `start` (the
 // current record, else the last overlay). Chains are drawn walking back from
 // the one before `start`, so that start's chain comes last; within a chain
 // from its last entry to its head.
 std::vector<size_t> overlayDrawingOrder(const std::vector<std::string>& windowNames, size_t start);
+
+// One page of a subfile laid out in a pull-down from its record's extent
+// (rows and columns from 1): a one-row record with a line spacing goes
+// side by side, as many across as the display's columns hold (at most the
+// records per page); the page's rows follow.
+struct SubfilePageExtent {
+  int across, bottom, right;
+};
+SubfilePageExtent subfileInPullDown(int top, int left, int bottom, int right, int perPage, int spacing,
+                                    int displayColumns);
 
 // A class-library exception raised where the user acted, shown in the
 // frame's message line: the message text of its id, ": " and its text.

@@ -1362,6 +1362,26 @@ TEST(OverlayOrder, WindowsOfOneNameChainAndTheStartsChainIsDrawnLast) {
   for (const Case& c : cases) EXPECT_EQ(overlayDrawingOrder(c.names, c.start), c.order) << c.start;
 }
 
+TEST(PullDownSubfiles, APageOfTheSubfileGoesSideBySideOnlyForOneRowWithALineSpacing) {
+  struct Case {
+    int top, left, bottom, right, perPage, spacing;
+    SubfilePageExtent page;
+  } const cases[] = {
+      {1, 2, 1, 11, 12, 2, {6, 2, 71}},   // 10 wide: (80 - 2 - 2 + 2) / 12 = 6 across, 2 rows
+      {1, 2, 1, 11, 4, 2, {4, 1, 47}},    // no more across than a page holds
+      {1, 2, 1, 11, 12, 0, {1, 12, 11}},  // no spacing: one a row
+      {3, 1, 4, 20, 5, 2, {1, 12, 20}},   // two rows each: below one another
+      {1, 1, 1, 70, 3, 1, {1, 3, 70}},    // too wide for two
+      {1, 2, 1, 11, 0, 2, {1, 1, 11}},    // no SFLPAG: one record
+  };
+  for (const Case& c : cases) {
+    const SubfilePageExtent got = subfileInPullDown(c.top, c.left, c.bottom, c.right, c.perPage, c.spacing, 80);
+    EXPECT_EQ(got.across, c.page.across) << c.perPage << " " << c.spacing;
+    EXPECT_EQ(got.bottom, c.page.bottom) << c.perPage << " " << c.spacing;
+    EXPECT_EQ(got.right, c.page.right) << c.perPage << " " << c.spacing;
+  }
+}
+
 TEST(DesignNotices, ASubfileFieldRepaintsThePageWhenItsMoveTouchesTheLinesEdges) {
   struct Case {
     int from, to, length;
@@ -1535,6 +1555,40 @@ TEST_F(DesignPageTest, OverlappingObjectsHitTheCurrentRecordsFirst) {
   DesignModel::setCurrentRecord(record("LINFTR"));
   area().layout();
   EXPECT_EQ(area().graphicAt(7, 9)->item, static_cast<void*>(footer));
+}
+
+// A subfile control record that is a pull-down opens with a page of its
+// subfile in it, side by side with SFLLIN.
+TEST_F(DesignPageTest, APullDownSubfileOpensWithAPageOfItsRecords) {
+  loadText(
+      "     A                                      DSPSIZ(24 80 *DS3)\n"
+      "     A          R BAR                       MNUBAR\n"
+      "     A            BARCHC         2Y 0B  1  2\n"
+      "     A                                      MNUBARCHC(1 PULLST '>List')\n"
+      "     A          R PULSFL                    SFL\n"
+      "     A            ITEM          10A  O  1  2\n"
+      "     A          R PULLST                    SFLCTL(PULSFL)\n"
+      "     A                                      PULLDOWN\n"
+      "     A                                      SFLSIZ(0024)\n"
+      "     A                                      SFLPAG(0012)\n"
+      "     A                                      SFLLIN(0002)\n"
+      "     A                                      SFLDSP\n"
+      "     A                                      SFLDSPCTL\n",
+      kDisplay);
+  showLoaded(kDisplay, "BAR PULSFL");
+  DesignModel::setCurrentRecord(record("PULLST"));
+  area().layout();
+  const DesignGraphic* border = nullptr;
+  for (const auto& g : area().graphics())
+    if (g->kind == DesignGraphic::windowBorder && g->record == record("PULLST")) border = g.get();
+  ASSERT_NE(border, nullptr);
+  // Six across (to column 71 of the window) and two rows.
+  EXPECT_EQ(border->height, 2 + 2);
+  EXPECT_EQ(border->length, 71 + 4);
+  int items = 0;
+  for (const auto& g : area().graphics()) items += g->draws(field("PULSFL", "ITEM")) ? 1 : 0;
+  EXPECT_EQ(items, 12);
+  picture(*frame, "pulldown-subfile.png");
 }
 
 // A window title deleted: the keyword is gone when the page redraws, which
