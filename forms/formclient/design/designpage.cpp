@@ -1465,8 +1465,10 @@ void DesignArea::toRecordCell(ND_Record* record, int& row, int& col) const {
   if (!page.model() || page.model()->isPrinter() || !record) return;
   RecordNode node(record);
   ND_Record* owner = node.isSFL() && node.relatedSFLCTL() ? node.relatedSFLCTL() : record;
+  // A window's or pull-down's own rows and columns.
   _wdw_info_ window{};
-  if (QryWdwInfo(owner, &window, DesignModel::displaySize()) != 0 && window.wdwLines > 0 && window.wdwPositions > 0) {
+  if ((QryWdwInfo(owner, &window, DesignModel::displaySize()) != 0 || pullDownWindow(owner, window)) &&
+      window.wdwLines > 0 && window.wdwPositions > 0) {
     row -= window.startLine;
     col -= window.startPos + 1;
   }

@@ -1852,6 +1852,19 @@ TEST_F(DesignPageTest, PullDownsOpenBelowTheMenuBarOverTheOtherRecords) {
   EXPECT_EQ(order, (std::vector<std::string>{"MAINPNL", "ACTBAR", "PULEDIT", "PULFILE"}));
   picture(*frame, "menubar-pulldowns.png");
 
+  // A new field at the caret inside a pull-down takes the pull-down's own
+  // row and column.
+  DesignModel::setCurrentRecord(record("PULEDIT"));
+  area().layout();
+  area().moveCaret(4, 12);  // the window's row 2 (from row 2), column 4 (from column 7 and its border)
+  ND_Record* into = nullptr;
+  std::unique_ptr<FieldPosition> where(page->newFieldPosition(into));
+  ASSERT_NE(where, nullptr);
+  EXPECT_EQ(into, record("PULEDIT"));
+  EXPECT_EQ(where->row(0), 2u);
+  EXPECT_EQ(where->column(0), 4u);
+  DesignModel::setCurrentRecord(record("PULFILE"));
+
   Settings::setShowActivePulldownOnly(1);
   area().layout();
   EXPECT_TRUE(borderOf("PULFILE").has_value());
