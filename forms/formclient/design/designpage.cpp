@@ -1532,17 +1532,49 @@ void DesignArea::abandonEdit() {
 }
 
 int DesignArea::removeTyped(int offset) {
-  // A text keeps one character at least.
-  const int at = editing ? caretCol() - editing->col + offset : -1;
-  if (!editing || at < 0 || at >= static_cast<int>(editText.size()) || editText.size() < 2) {
+  // Outside a running entry the character goes from the field or constant
+  // under the caret (before it, for a backspace) at once.
+  const bool typing = editing != nullptr;
+  DesignGraphic* g = typing ? editing : graphicAt(caretRow(), caretCol() + offset);
+  const std::string text = typing ? editText : g ? g->text.str() : std::string();
+  const int at = g && caretRow() == g->row ? caretCol() - g->col + offset : -1;
+  if (!g || (!typing && !g->item) || at < 0 || at >= static_cast<int>(text.size())) {
     makeSound(informationSound);
     return 0;
   }
-  editText.erase(size_t(at), 1);
-  editing->text = IString(editText);
-  editing->length = static_cast<int>(editText.size());
+  // The last character takes the field or constant with it.
+  if (text.size() == 1 && g->item) return removeLastCharacter(*g);
+  std::string shorter = text;
+  shorter.erase(size_t(at), 1);
+  if (typing) {
+    editText = shorter;
+    editing->text = IString(editText);
+    editing->length = static_cast<int>(editText.size());
+  } else if (!initiateFieldTextChange(static_cast<ND_Field*>(g->item), shorter)) {
+    makeSound(informationSound);
+    return 0;
+  }
   if (offset) moveCaret(caretRow(), caretCol() + offset);
   else refresh();
+  return 1;
+}
+
+int DesignArea::removeLastCharacter(DesignGraphic& g) {
+  auto* field = static_cast<ND_Field*>(g.item);
+  ND_Record* record = g.record;
+  // A locked node stays as it is, and says so.
+  if (QryNodeLock(field)) {
+    FieldNode node(field);
+    showDesignerMessage(kMsgNodeLocked, {node.name().str().c_str()});
+    makeSound(warningSound);
+    return 0;
+  }
+  if (editing) abandonEdit();
+  UndoStack& undo = CommonView::undoStack;
+  undo.beginChain(1);
+  FieldNode(field, nullptr, &undo).logicallyDelete(record, 1);
+  undo.endChain();
+  layout();
   return 1;
 }
 

@@ -284,6 +284,8 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   int backspaceAtCaret();
   // The Delete key: removes the character under the caret.
   int deleteAtCaret();
+  // Message of a locked node that the page may not change (%1 its name).
+  static constexpr unsigned kMsgNodeLocked = 24130;
   // Takes the typed text over into the field: 1 when taken, 0 when the
   // field's kind refuses it (the old text stays).
   int endPendingEdit();
@@ -420,8 +422,12 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   int commitConstant();
   // Drops the running edit: a new constant goes, a text shows as before.
   void abandonEdit();
-  // Removes the typed character at the caret's offset (-1 before it).
+  // Removes the character at the caret's offset (-1 before it): from the
+  // running entry, else from the field or constant there at once.
   int removeTyped(int offset);
+  // The last character of a field or constant goes with it (one undo
+  // step); a locked node says so and stays.
+  int removeLastCharacter(DesignGraphic& g);
 
   void pressed(const IPoint& p, int extend);
   void released();

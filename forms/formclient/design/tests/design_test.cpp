@@ -1591,6 +1591,40 @@ TEST_F(DesignPageTest, APullDownSubfileOpensWithAPageOfItsRecords) {
   picture(*frame, "pulldown-subfile.png");
 }
 
+// Delete and Backspace outside a running entry take a character from the
+// field under the caret at once; the last character takes the field with it
+// (one undo step), unless the field is locked.
+TEST_F(DesignPageTest, DeletingTheLastCharacterDeletesTheFieldUnlessItIsLocked) {
+  show("dspf/ORDHDR.dds", kDisplay, "HEADER");
+  ND_Field* whse = field("HEADER", "WHSE");      // 3A B 7 22
+  ND_Field* ordtyp = field("HEADER", "ORDTYP");  // 1A B 6 22
+  area().moveCaret(7, 23);
+  EXPECT_EQ(area().deleteAtCaret(), 1);
+  EXPECT_EQ(FieldNode(whse).length(), 2u);
+  pump();  // the drawing follows
+  EXPECT_EQ(area().graphicOf(whse)->length, 2);
+  EXPECT_EQ(area().backspaceAtCaret(), 1);
+  EXPECT_EQ(FieldNode(whse).length(), 1u);
+  EXPECT_EQ(area().caretCol(), 22);
+  // Locked: the message names it and nothing goes.
+  ordtyp->lockCount = 1;
+  area().moveCaret(6, 22);
+  CommonView::displayFrameMessage(IString());
+  EXPECT_EQ(area().deleteAtCaret(), 0);
+  EXPECT_TRUE(shown(DesignArea::kMsgNodeLocked));
+  EXPECT_NE(area().graphicOf(ordtyp), nullptr);
+  ordtyp->lockCount = 0;
+  EXPECT_EQ(area().deleteAtCaret(), 1);
+  pump();
+  EXPECT_EQ(area().graphicOf(ordtyp), nullptr);
+  EXPECT_EQ(source().find("ORDTYP"), std::string::npos);
+  CommonView::undoStack.undo();
+  pump();
+  area().layout();
+  EXPECT_NE(area().graphicOf(ordtyp), nullptr);
+  EXPECT_NE(source().find("ORDTYP"), std::string::npos);
+}
+
 // A window title deleted: the keyword is gone when the page redraws, which
 // finds the record by the record itself.
 TEST_F(DesignPageTest, ADeletedWindowTitleRedrawsTheWindowWithoutIt) {
