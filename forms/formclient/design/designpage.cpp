@@ -67,7 +67,9 @@ bool wrapsOver(const DesignGraphic& g) { return g.wrapAt > 0 && g.col + g.length
 void drawingStyle(ND_Field* field, GroupRecordNode& entry, short& color, unsigned short& attributes) {
   color = designcolor::defaultColor;
   attributes = 0;
-  const unsigned short colorToken = MapKwdID(DDSModel::filePtr(), TK_COLOR);
+  // A monochrome display shows no colours: COLOR does not apply there.
+  const unsigned short colorToken =
+      Settings::emulateMonochromeDisplay() ? 0 : MapKwdID(DDSModel::filePtr(), TK_COLOR);
   const unsigned short attrToken = MapKwdID(DDSModel::filePtr(), TK_DSPATR);
   for (ND_Keyword* k = field->fieldKeywords; k; k = k->next) {
     // A keyword deleted (kept for its undo) no longer applies.

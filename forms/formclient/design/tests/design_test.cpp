@@ -1625,6 +1625,20 @@ TEST_F(DesignPageTest, DeletingTheLastCharacterDeletesTheFieldUnlessItIsLocked) 
   EXPECT_NE(source().find("ORDTYP"), std::string::npos);
 }
 
+// Emulating a monochrome display, fields show without their colours; their
+// display attributes stay.
+TEST_F(DesignPageTest, AMonochromeDisplayShowsNoColours) {
+  show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+  ND_Field* keys = static_cast<ND_Field*>(QryFirst(record("LINFTR"), NT_FIELD));  // COLOR(BLU)
+  ASSERT_EQ(area().graphicOf(keys)->color, designcolor::blue);
+  Settings::setEmulateMonochromeDisplay(1);
+  area().layout();
+  EXPECT_EQ(area().graphicOf(keys)->color, designcolor::defaultColor);
+  Settings::setEmulateMonochromeDisplay(0);
+  area().layout();
+  EXPECT_EQ(area().graphicOf(keys)->color, designcolor::blue);
+}
+
 // A window title deleted: the keyword is gone when the page redraws, which
 // finds the record by the record itself.
 TEST_F(DesignPageTest, ADeletedWindowTitleRedrawsTheWindowWithoutIt) {
