@@ -1185,6 +1185,54 @@ int DesignArea::subfileFits(const DesignGraphic& g, int dRows) const {
 }
 
 int DesignArea::shiftFields(const std::vector<Shift>& shifts) {
+  if (!shiftsAllowed(shifts)) return 0;
+  const bool printer = page.model() && page.model()->isPrinter();
+  const unsigned short dsz = DesignModel::displaySize();
+  UndoStack& undo = CommonView::undoStack;
+  undo.beginChain(1);
+  for (const Shift& m : shifts) {
+    if (!m.rows && !m.columns) continue;
+    auto* field = static_cast<ND_Field*>(m.graphic->item);
+    undo.addUndo(new PositionUndo(field));
+    FieldNode node(field);
+    if (m.rows) node.setRow(static_cast<unsigned>(m.graphic->row + m.rows - m.graphic->rowOrigin), dsz, 1);
+    if (m.columns)
+      node.setColumn(static_cast<unsigned>(m.graphic->col + m.columns - m.graphic->colOrigin), printer ? 0 : dsz, 1);
+  }
+  undo.endChain();
+  CommonView::enableUndoButton(1);
+  layout();
+  return 1;
+}
+
+int DesignArea::copyFields(const std::vector<Shift>& shifts) {
+  if (shifts.empty() || !shiftsAllowed(shifts)) return 0;
+  const bool printer = page.model() && page.model()->isPrinter();
+  const unsigned short dsz = DesignModel::displaySize();
+  UndoStack& undo = CommonView::undoStack;
+  std::vector<void*> copies;
+  undo.beginChain(1);
+  for (const Shift& m : shifts) {
+    auto* copy = reinterpret_cast<ND_Field*>(AnyNode(static_cast<anynode*>(m.graphic->item)).duplicate(1, nullptr));
+    if (!copy) continue;
+    undo.addUndo(new CreationUndo(copy, m.graphic->record));
+    FieldNode node(copy);
+    node.setRow(static_cast<unsigned>(m.graphic->row + m.rows - m.graphic->rowOrigin), dsz, 1);
+    node.setColumn(static_cast<unsigned>(m.graphic->col + m.columns - m.graphic->colOrigin), printer ? 0 : dsz, 1);
+    copies.push_back(copy);
+  }
+  undo.endChain();
+  CommonView::enableUndoButton(1);
+  // The copies are the selection now.
+  selected.clear();
+  layout();
+  for (void* copy : copies)
+    if (DesignGraphic* g = graphicOf(copy)) selected.add(g);
+  page.selectionChanged(1, 0);
+  return copies.empty() ? 0 : 1;
+}
+
+int DesignArea::shiftsAllowed(const std::vector<Shift>& shifts) const {
   const bool printer = page.model() && page.model()->isPrinter();
   if (!printer)
     for (const Shift& m : shifts)
@@ -1210,22 +1258,24 @@ int DesignArea::shiftFields(const std::vector<Shift>& shifts) {
       return 0;
     }
   }
-  const unsigned short dsz = DesignModel::displaySize();
-  UndoStack& undo = CommonView::undoStack;
-  undo.beginChain(1);
-  for (const Shift& m : shifts) {
-    if (!m.rows && !m.columns) continue;
-    auto* field = static_cast<ND_Field*>(m.graphic->item);
-    undo.addUndo(new PositionUndo(field));
-    FieldNode node(field);
-    if (m.rows) node.setRow(static_cast<unsigned>(m.graphic->row + m.rows - m.graphic->rowOrigin), dsz, 1);
-    if (m.columns)
-      node.setColumn(static_cast<unsigned>(m.graphic->col + m.columns - m.graphic->colOrigin), printer ? 0 : dsz, 1);
-  }
-  undo.endChain();
-  CommonView::enableUndoButton(1);
-  layout();
   return 1;
+}
+
+int DesignArea::finishTransfer(unsigned long command) {
+  const int dr = transferDr, dc = transferDc;
+  transferDr = transferDc = 0;
+  dragMode = idle;
+  if (command == kTransferCancel || (!dr && !dc)) {
+    refresh();
+    return 1;
+  }
+  std::vector<Shift> shifts;
+  for (DesignGraphic* g : selected.entries())
+    if (g->isSelectable()) shifts.push_back({g, dr, dc});
+  const int row = caretRow() + dr, col = caretCol() + dc;
+  const int done = command == kTransferCopy ? copyFields(shifts) : shiftFields(shifts);
+  if (done) moveCaret(row, col);
+  return done;
 }
 
 int DesignArea::moveSelection(int dRows, int dColumns) {
@@ -1731,8 +1781,9 @@ bool DesignArea::paintWindow(IPaintEvent& event) {
   std::vector<std::pair<int, int>> overlaps;
   for (const auto& g : drawn) {
     const bool isSelected = selected.isSelected(g.get());
-    const int dr = isSelected && dragMode == moving ? dragDr : 0;
-    const int dc = isSelected && dragMode == moving ? dragDc : 0;
+    const bool dragging = dragMode == moving || dragMode == transferring;
+    const int dr = isSelected && dragging ? dragDr : 0;
+    const int dc = isSelected && dragging ? dragDc : 0;
     if (g->kind == DesignGraphic::helpArea) {
       // Inside the cells' outer edge: turquoise, dark cyan when halftoned.
       const IRectangle r(cell(g->row, g->col), ISize(g->length * cw, g->height * ch));
@@ -2050,14 +2101,38 @@ void DesignArea::released() {
 bool DesignArea::mouseClicked(IMouseClickEvent& event) {
   const IPoint p = event.mousePosition();
   if (event.mouseButton() == IMouseClickEvent::button2) {
-    if (event.mouseAction() != IMouseClickEvent::down) return false;
-    // The pop-up of the object under the pointer (selected first), else the page's.
+    if (event.mouseAction() == IMouseClickEvent::down) {
+      guardedHandler([&] {
+        const int row = int(p.y()) / DesignFont::cellHeight + 1, col = int(p.x()) / DesignFont::cellWidth + 1;
+        DesignGraphic* g = graphicAt(row, col);
+        if (!g || !selected.isSelected(g)) selectAtPoint(row, col, 0);
+        page.setFocusedPage();
+        // A drag from a selected object offers to move or copy it where it
+        // is let go; a click shows the object's pop-up.
+        if (graphicAt(row, col)) {
+          if (editing) endPendingEdit();
+          pressPoint = p;
+          dragStarted = 0;
+          dragDr = dragDc = 0;
+          dragMode = transferring;
+        } else {
+          page.showPopUp();
+        }
+      });
+      return true;
+    }
+    if (event.mouseAction() != IMouseClickEvent::up || dragMode != transferring) return false;
     guardedHandler([&] {
-      const int row = int(p.y()) / DesignFont::cellHeight + 1, col = int(p.x()) / DesignFont::cellWidth + 1;
-      DesignGraphic* g = graphicAt(row, col);
-      if (!g || !selected.isSelected(g)) selectAtPoint(row, col, 0);
-      page.setFocusedPage();
-      page.showPopUp();
+      transferDr = dragStarted ? dragDr : 0;
+      transferDc = dragStarted ? dragDc : 0;
+      dragDr = dragDc = 0;
+      dragStarted = 0;
+      if (!transferDr && !transferDc) {
+        dragMode = idle;
+        page.showPopUp();
+        return;
+      }
+      page.showTransferPopUp();
     });
     return true;
   }
@@ -2088,7 +2163,7 @@ bool DesignArea::mouseMoved(IMouseEvent& event) {
     const bool printer = page.model() && page.model()->isPrinter();
     const int dr = printer ? 0 : int(p.y()) / DesignFont::cellHeight - pressRow;
     const int dc = int(p.x()) / DesignFont::cellWidth - pressCol;
-    if (dragMode == moving) {
+    if (dragMode == moving || dragMode == transferring) {
       // Past an edge the selection stops at the last offset that fits on
       // the way from where it was.
       int r = dr, c = dc;
@@ -2567,6 +2642,16 @@ void DesignPage::showPopUp() {
   });
 }
 
+void DesignPage::showTransferPopUp() {
+  guardedHandler([&] {
+    popUp = std::make_unique<IPopUpMenu>(this);
+    for (unsigned long id : {DesignArea::kTransferMove, DesignArea::kTransferCopy})
+      LumoMenu::addItemToMenu(*popUp, static_cast<LumoMenu::menuId>(id), 0, 0, 0, 0);
+    LumoMenu::addSeparatorToMenu(*popUp, 0);
+    LumoMenu::addItemToMenu(*popUp, static_cast<LumoMenu::menuId>(DesignArea::kTransferCancel), 0, 0, 0, 0);
+  });
+}
+
 bool DesignPage::updateViewMenu(IMenu& menu) {
   bool done = false;
   guardedHandler([&] {
@@ -2791,7 +2876,7 @@ unsigned short DesignPage::attributeOfCommand(unsigned long command) const {
 bool DesignPage::knownCommand(unsigned long command) {
   static const unsigned long known[] = {4220, 4221, 4222, 4223, 4227, 3017, 4306, 4210, 4211, 4212, 4421, 4422, 4423, 28677, 28678, 28679, 8, 16, 287, 4168, 4169, 4424, 4425, 4213, 4216, 4217, 4224, 4225, 4229, 4230, 4231, 4237, 4238,
                                         4239, 4241, 4242, 4243, 4255, 4214, 4328, 4329, 4330, 4331, 4332, 4333, 4375, 4416,
-                                        4417, 28675, 4359, 4360};
+                                        4417, 28675, 4359, 4360, 4415, 4418, 4419};
   return (command >= 4430 && command <= 4459) || (command >= 4337 && command <= 4358) ||
          std::find(std::begin(known), std::end(known), command) != std::end(known);
 }
@@ -2872,6 +2957,9 @@ bool DesignPage::pageCommand(unsigned long command) {
     }
     case 4243: previousOrNextRecord(1); return true;
     case 4255: previousOrNextRecord(0); return true;
+    case DesignArea::kTransferMove: case DesignArea::kTransferCopy: case DesignArea::kTransferCancel:
+      drawing->finishTransfer(command);
+      return true;
     case 4416: drawing->moveSelection(-1, 0); return true;
     case 4417: drawing->moveSelection(1, 0); return true;
     case 28675: return true;

@@ -205,7 +205,15 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   // Sides of an element: the resize sides and what a move would cross.
   enum Side { top = 1, right = 2, bottom = 4, left = 8 };
   // Mouse modes: none, moving the selection, resizing its field.
-  enum Mode : unsigned char { idle = 0, moving = 2, resizing = 4, pulling = 7 };
+  enum Mode : unsigned char { idle = 0, moving = 2, resizing = 4, pulling = 7, transferring = 8 };
+  // The pop-up after the selection was dragged with the second button:
+  // move it there, copy it there, or leave it.
+  static constexpr unsigned long kTransferMove = 4415, kTransferCopy = 4418, kTransferCancel = 4419;
+  // Does what the pop-up chose with the offset dragged; the caret follows.
+  int finishTransfer(unsigned long command);
+  // The offset the last second-button drag let go at (cells).
+  int transferRows() const { return transferDr; }
+  int transferColumns() const { return transferDc; }
   // Alignment kinds: to the anchor's first column, centred on the anchor,
   // to the anchor's last column, to the anchor's row; centring in the
   // window or screen.
@@ -410,6 +418,11 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
     int rows, columns;
   };
   int shiftFields(const std::vector<Shift>& shifts);
+  // Copies the fields to their offsets as one undo step (the copies are
+  // selected), when every one fits there.
+  int copyFields(const std::vector<Shift>& shifts);
+  int shiftsAllowed(const std::vector<Shift>& shifts) const;
+  int transferDr = 0, transferDc = 0;
   // A page cell as a position of the record: inside its window (or its
   // control record's) the window's own rows and columns.
   void toRecordCell(ND_Record* record, int& row, int& col) const;
@@ -514,6 +527,8 @@ class DesignPage : public IMultiCellCanvas, public CommonLumoPage, public Anynod
   // The pop-up of the selection, or of the page at an empty place.
   void fillPopUp(IMenu& menu);
   void showPopUp();
+  // Move here, Copy here and Cancel after a second-button drag.
+  void showTransferPopUp();
   IPopUpMenu* lastPopUp() const { return popUp.get(); }
   // The display attribute bit of a command (0 for none).
   unsigned short attributeOfCommand(unsigned long command) const;

@@ -1015,7 +1015,10 @@ namespace {
 TEST_F(DesignPageTest, ThePopUpOfAFieldOffersItsColoursAndAttributesAndTheirCommandsSetThem) {
   DesignPage& p = show("dspf/CMDKEYS.dds", kDisplay, "MAINT");
   ND_Field* tact = field("MAINT", "TACT");
+  // The pop-up comes when the second button is let go (a drag would offer
+  // the move and copy instead).
   area().sendEvent(IMessageId::button2Down, 0, at(6, 16));
+  area().sendEvent(IMessageId::button2Up, 0, at(6, 16));
   ASSERT_NE(p.lastPopUp(), nullptr);
   IMenu& menu = *p.lastPopUp();
   EXPECT_EQ(area().selection().current()->item, static_cast<void*>(tact));
@@ -1637,6 +1640,66 @@ TEST_F(DesignPageTest, AMonochromeDisplayShowsNoColours) {
   Settings::setEmulateMonochromeDisplay(0);
   area().layout();
   EXPECT_EQ(area().graphicOf(keys)->color, designcolor::blue);
+}
+
+// Dragging the selection with the second button asks what to do where it is
+// let go: copy it there (the copy selected, one undo step), move it, or
+// leave it.
+TEST_F(DesignPageTest, ASecondButtonDragMovesOrCopiesTheSelectionWhereItIsLetGo) {
+  DesignPage& p = show("dspf/ORDHDR.dds", kDisplay, "HEADER");
+  ND_Field* whse = field("HEADER", "WHSE");  // 3A B 7 22
+  auto drag = [&](int toRow, int toCol) {
+    area().sendEvent(IMessageId::button2Down, 0, at(7, 22));
+    moveTo(at(toRow, toCol));
+    area().sendEvent(IMessageId::button2Up, 0, at(toRow, toCol));
+    pump();
+  };
+  auto fieldsNamedLike = [this] {
+    int n = 0;
+    for (void* f = QryFirst(record("HEADER"), NT_FIELD); f; f = QryNxt(f)) n += FieldNode(static_cast<ND_Field*>(f)).isShowable() ? 1 : 0;
+    return n;
+  };
+  const int before = fieldsNamedLike();
+  drag(7, 40);
+  EXPECT_EQ(area().transferRows(), 0);
+  EXPECT_EQ(area().transferColumns(), 18);
+  ASSERT_NE(p.lastPopUp(), nullptr);
+  for (unsigned long id : {DesignArea::kTransferMove, DesignArea::kTransferCopy, DesignArea::kTransferCancel})
+    EXPECT_TRUE(p.lastPopUp()->containsItem(id)) << id;
+  // Copy here: a new field at 7 40, the original stays.
+  ASSERT_TRUE(p.commandToExecute(DesignArea::kTransferCopy));
+  pump();
+  EXPECT_EQ(fieldsNamedLike(), before + 1);
+  EXPECT_EQ(FieldNode(whse).column(0), 22u);
+  ASSERT_NE(area().selection().current(), nullptr);
+  auto* copy = static_cast<ND_Field*>(area().selection().current()->item);
+  ASSERT_NE(copy, whse);
+  EXPECT_EQ(FieldNode(copy).row(0), 7u);
+  EXPECT_EQ(FieldNode(copy).column(0), 40u);
+  EXPECT_EQ(area().caretCol(), 40);
+  CommonView::undoStack.undo();
+  pump();
+  EXPECT_EQ(fieldsNamedLike(), before);
+  // Cancel leaves everything; Move here moves it.
+  area().selectAtPoint(7, 22, 0);
+  drag(9, 40);
+  ASSERT_TRUE(p.commandToExecute(DesignArea::kTransferCancel));
+  EXPECT_EQ(FieldNode(whse).row(0), 7u);
+  drag(10, 40);
+  ASSERT_TRUE(p.commandToExecute(DesignArea::kTransferMove));
+  pump();
+  EXPECT_EQ(FieldNode(whse).row(0), 10u);
+  EXPECT_EQ(FieldNode(whse).column(0), 40u);
+  EXPECT_EQ(fieldsNamedLike(), before);
+  // A click (no drag) still shows the object's pop-up.
+  area().sendEvent(IMessageId::button2Down, 0, at(10, 40));
+  area().sendEvent(IMessageId::button2Up, 0, at(10, 40));
+  pump();
+  ASSERT_NE(p.lastPopUp(), nullptr);
+  EXPECT_FALSE(p.lastPopUp()->containsItem(DesignArea::kTransferCopy));
+  const std::string written = source();
+  page.reset();
+  loadText(written, kDisplay);
 }
 
 // A window title deleted: the keyword is gone when the page redraws, which
