@@ -2804,10 +2804,9 @@ bool DesignPage::userMessage(IEvent& event) {
       redraw();
       return;
     }
-    if (const int code = dn::elementCode(id)) {
+    if (dn::elementCode(id)) {
       if (id == dn::kFieldMoved) fieldMoved(static_cast<ND_Field*>(p1));
       else drawing->refreshElement(p1);
-      (void)code;
       return;
     }
     switch (id) {

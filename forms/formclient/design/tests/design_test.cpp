@@ -1445,6 +1445,15 @@ TEST_F(DesignPageTest, AChangedFieldRedrawsItsOwnElementsOnly) {
   EXPECT_EQ(area().graphicOf(field("LINSFL", "LNNBR"))->length, 2);
   ASSERT_NE(area().selection().current(), nullptr);
   EXPECT_EQ(area().selection().current()->item, static_cast<void*>(litem));
+  // Two fields changed before the page gets to them: the first message
+  // finds more than its own field changed and lays the area out whole.
+  FieldNode(field("LINSFL", "LNNBR")).setLength(3);
+  item.setLength(11);
+  pump();
+  EXPECT_EQ(area().graphicOf(field("LINSFL", "LNNBR"))->length, 3);
+  EXPECT_EQ(area().graphicOf(litem)->length, 11);
+  EXPECT_NE(area().graphicOf(field("LINSFL", "LDESC")), description);
+  description = area().graphicOf(field("LINSFL", "LDESC"));
   // A colour is the field's look.
   ASSERT_EQ(fieldstyle::setColor(litem, area().graphicOf(litem)->color, designcolor::pink), 1);
   EXPECT_TRUE(p.isMessageOnQueue(dn::kFieldLook));
