@@ -26,6 +26,9 @@ int UndoStack::addUndo(UndoObject* object) {
   std::uint16_t limit = Settings::undoDepth();
   if (limit < 1) limit = 1;
   std::unique_ptr<UndoObject> owned(object);
+  // What an undo changes is not undone again (and must not push the step
+  // being undone off the stack).
+  if (undoing_) return 1;
   if (!currentChain_ && owned) {
     steps_.push_back(std::make_unique<Chain>());
     steps_.back()->reserve(100);
@@ -60,11 +63,19 @@ void UndoStack::endChain() {
 void UndoStack::undo(unsigned int) {
   if (!steps_.empty()) {
     Chain& chain = *steps_.back();
-    while (!chain.empty()) {
-      // An exception leaves the object in its chain.
-      chain.back()->undo();
-      chain.pop_back();
+    const int was = undoing_;
+    undoing_ = 1;
+    try {
+      while (!chain.empty()) {
+        // An exception leaves the object in its chain.
+        chain.back()->undo();
+        chain.pop_back();
+      }
+    } catch (...) {
+      undoing_ = was;
+      throw;
     }
+    undoing_ = was;
     if (currentChain_ == &chain) currentChain_ = nullptr;
     steps_.pop_back();
   }

@@ -67,4 +67,5 @@ private:
   std::deque<std::unique_ptr<Chain>> steps_;  // oldest first
   Chain* currentChain_ = nullptr;
   int chaining_ = 0;
+  int undoing_ = 0;  // the changes an undo makes are no new steps
 };

@@ -67,7 +67,9 @@ bool wrapsOver(const DesignGraphic& g) { return g.wrapAt > 0 && g.col + g.length
 void drawingStyle(ND_Field* field, GroupRecordNode& entry, short& color, unsigned short& attributes) {
   color = designcolor::defaultColor;
   attributes = 0;
-  const unsigned short colorToken = MapKwdID(DDSModel::filePtr(), TK_COLOR);
+  // A monochrome display shows no colours: COLOR does not apply there.
+  const unsigned short colorToken =
+      Settings::emulateMonochromeDisplay() ? 0 : MapKwdID(DDSModel::filePtr(), TK_COLOR);
   const unsigned short attrToken = MapKwdID(DDSModel::filePtr(), TK_DSPATR);
   for (ND_Keyword* k = field->fieldKeywords; k; k = k->next) {
     // A keyword deleted (kept for its undo) no longer applies.
@@ -99,8 +101,72 @@ IColor screenColor(short code, bool printer) {
 // What a field shows: a constant its text; a named field its own sample
 // text when it has one, else a run of its usage's placeholder (I, O, B for
 // characters; 3, 6, 9 for digits) as long as the field.
+// A record name without its trailing blanks.
+std::string trimmedName(const char* name, size_t size = ND_NAME_LEN) {
+  std::string text(name, strnlen(name, size));
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+// The name of the window a record is shown in: its own when it defines the
+// window, else the record it names; a subfile's is its control record's.
+std::string windowNameOf(ND_Record* record, unsigned short dsz) {
+  RecordNode node(record);
+  if (node.isSFL() && node.relatedSFLCTL()) record = node.relatedSFLCTL();
+  if (QryIsWdwDef(DDSModel::filePtr(), record, dsz) & 1) return trimmedName(record->recName);
+  _wdw_info_ window{};
+  if (QryWdwInfo(record, &window, dsz)) {
+    std::string named = trimmedName(window.refName, sizeof window.refName);
+    if (!named.empty()) return named;
+  }
+  return trimmedName(record->recName);
+}
+
+// The text of a choice as the screen shows it: without its mnemonic
+// marker and quotes.
+std::string shownChoice(const ND_Parm* text) {
+  std::string shown = text ? parameterText(text) : std::string();
+  shown.erase(std::remove(shown.begin(), shown.end(), '>'), shown.end());
+  shown.erase(std::remove(shown.begin(), shown.end(), '\''), shown.end());
+  return shown;
+}
+
+// Walks a menu bar field's choices in their order: each one's text, the
+// pull-down record it opens and its column offset from the field's start
+// (the choices two blanks apart). Stops when the visitor answers true.
+template <class Visit>
+void forEachMenuBarChoice(ND_Field* field, Visit&& visit) {
+  const unsigned short token = MapKwdID(DDSModel::filePtr(), TK_MNUBARCHC);
+  int offset = 0;
+  for (ND_Keyword* k = field->fieldKeywords; k; k = k->next) {
+    if (k->token != token || (k->nodeFlags & ND_DROPPED)) continue;
+    std::string text, record;
+    for (const ND_Parm* p = k->firstParm; p; p = p->next) {
+      if (p->parmType == PAR_REF_RECORD_NAME) record = parameterText(p);
+      else if (p->parmTextLength > 0 && p->parmType != PAR_REF_RECORD_NAME) text = shownChoice(p);
+    }
+    if (visit(text, record, offset)) return;
+    offset += static_cast<int>(text.size()) + 2;
+  }
+}
+
+// A menu bar field shows its choices across its row.
+std::string menuBarText(ND_Field* field) {
+  std::string line;
+  forEachMenuBarChoice(field, [&line](const std::string& text, const std::string&, int offset) {
+    line.resize(static_cast<size_t>(offset), ' ');
+    line += text;
+    return false;
+  });
+  return line;
+}
+
 std::string sampleOf(FieldNode& node) {
   std::string text;
+  if (QryRecType(static_cast<ND_Field*>(node)->fieldRecord) == REC_MNUBAR) {
+    text = menuBarText(static_cast<ND_Field*>(node));
+    if (!text.empty()) return text;
+  }
   if (node.isUnnamedConstantField()) {
     // The DFT text, else the keyword that makes the constant (DATE, TIME,
     // PAGNBR ...).
@@ -130,6 +196,7 @@ std::unique_ptr<DesignGraphic> fieldGraphic(ND_Field* field, ND_Record* record, 
   FieldNode node(field);
   auto g = std::make_unique<DesignGraphic>();
   g->item = sample ? nullptr : field;
+  g->repeats = sample ? field : nullptr;
   g->record = record;
   g->kind = sample ? DesignGraphic::sample
                    : (node.isUnnamedConstantField() ? DesignGraphic::constant : DesignGraphic::field);
@@ -265,16 +332,7 @@ void DesignArea::layout() {
       if (g.get() == editing) typedNew = std::move(g);
   editing = nullptr;
   selected.clear();
-  drawn.clear();
-  lines.clear();
-  if (DesignModel* model = page.model()) {
-    // A group that was empty when its model was made has a current record
-    // once it holds one.
-    if (!model->hasCurrentRecord() && model->groupNode().firstRecord())
-      DesignModel::setCurrentRecord(model->groupNode().firstRecord()->rlsRecord);
-    if (model->isPrinter()) layoutPrinter(*model);
-    else layoutDisplay(*model);
-  }
+  build(drawn, lines);
   for (void* item : keep)
     if (DesignGraphic* g = graphicOf(item)) selected.add(g);
   // A typed text not yet taken over stays on the object's new graphic.
@@ -288,6 +346,117 @@ void DesignArea::layout() {
   }
   sizeToDisplay();
   page.selectionChanged();
+}
+
+void DesignArea::build(std::vector<std::unique_ptr<DesignGraphic>>& into, std::vector<PageLine>& linesInto) {
+  // The layout steps fill the area's own lists: they work on the ones given.
+  std::swap(drawn, into);
+  std::swap(lines, linesInto);
+  drawn.clear();
+  lines.clear();
+  try {
+    if (DesignModel* model = page.model()) {
+      // A group that was empty when its model was made has a current record
+      // once it holds one.
+      if (!model->hasCurrentRecord() && model->groupNode().firstRecord())
+        DesignModel::setCurrentRecord(model->groupNode().firstRecord()->rlsRecord);
+      if (model->isPrinter()) layoutPrinter(*model);
+      else layoutDisplay(*model);
+    }
+  } catch (...) {
+    std::swap(drawn, into);
+    std::swap(lines, linesInto);
+    throw;
+  }
+  std::swap(drawn, into);
+  std::swap(lines, linesInto);
+}
+
+namespace {
+bool sameDrawing(const DesignGraphic& a, const DesignGraphic& b) {
+  if (a.item != b.item || a.repeats != b.repeats || a.record != b.record || a.kind != b.kind || a.row != b.row || a.col != b.col ||
+      a.length != b.length || a.height != b.height || a.rowOrigin != b.rowOrigin || a.colOrigin != b.colOrigin ||
+      a.text.str() != b.text.str() || a.color != b.color || a.attributes != b.attributes || a.wrapAt != b.wrapAt ||
+      a.lineLength != b.lineLength || a.halftone != b.halftone || a.borderChars != b.borderChars ||
+      a.titles.size() != b.titles.size())
+    return false;
+  for (size_t i = 0; i < a.titles.size(); ++i)
+    if (a.titles[i].text != b.titles[i].text || a.titles[i].row != b.titles[i].row ||
+        a.titles[i].col != b.titles[i].col || a.titles[i].color != b.titles[i].color)
+      return false;
+  return true;
+}
+bool sameLine(const DesignArea::PageLine& a, const DesignArea::PageLine& b) {
+  return a.record == b.record && a.items == b.items && a.spacing == b.spacing && a.pageBreak == b.pageBreak;
+}
+}  // namespace
+
+int DesignArea::refreshElement(const void* item) {
+  // Typed text not yet taken over is kept by the whole layout only.
+  if (editing || !item) {
+    layout();
+    return 2;
+  }
+  std::vector<std::unique_ptr<DesignGraphic>> fresh;
+  std::vector<PageLine> freshLines;
+  build(fresh, freshLines);
+  // Only the object's own elements may differ, one for one in the same
+  // places of the list; anything else (a relative printed field pushed on,
+  // a subfile instance more or less) lays the whole area out again.
+  bool alone = fresh.size() == drawn.size() && freshLines.size() == lines.size();
+  for (size_t i = 0; alone && i < lines.size(); ++i) alone = sameLine(lines[i], freshLines[i]);
+  int changed = 0;
+  for (size_t i = 0; alone && i < drawn.size(); ++i) {
+    const bool own = drawn[i]->draws(item);
+    if (own != fresh[i]->draws(item)) alone = false;
+    else if (!own) alone = sameDrawing(*drawn[i], *fresh[i]);
+    else if (!sameDrawing(*drawn[i], *fresh[i])) changed = 1;
+  }
+  if (!alone) {
+    layout();
+    return 2;
+  }
+  if (!changed) return 0;
+  // The selection keeps the object: its new elements take the old ones' places.
+  for (size_t i = 0; i < drawn.size(); ++i) {
+    if (!drawn[i]->draws(item)) continue;
+    const bool wasSelected = selected.isSelected(drawn[i].get());
+    if (wasSelected) selected.remove(drawn[i].get());
+    drawn[i] = std::move(fresh[i]);
+    if (wasSelected) selected.add(drawn[i].get());
+  }
+  refresh();
+  page.selectionChanged();
+  return 1;
+}
+
+int DesignArea::removeElements(const void* item, int* wasSelected) {
+  if (wasSelected) *wasSelected = 0;
+  if (editing && editing->item == item) abandonEdit();
+  const size_t before = drawn.size();
+  for (auto it = drawn.begin(); it != drawn.end();) {
+    if ((*it)->draws(item)) {
+      if (selected.isSelected(it->get())) {
+        selected.remove(it->get());
+        if (wasSelected) *wasSelected = 1;
+      }
+      it = drawn.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  if (drawn.size() == before) return 0;
+  refresh();
+  return 1;
+}
+
+int DesignArea::elementsOnRowOf(const DesignGraphic& g) const {
+  int count = 0;
+  for (const auto& other : drawn)
+    if (other->record == g.record && other->row == g.row &&
+        (other->kind == DesignGraphic::field || other->kind == DesignGraphic::constant))
+      ++count;
+  return count;
 }
 
 void DesignArea::sizeToDisplay() {
@@ -446,10 +615,7 @@ void fieldExtent(ND_Field* field, unsigned short dsz, int& top, int& left, int& 
     if (k->token != choice || (k->nodeFlags & ND_DROPPED)) continue;
     ++choices;
     // The text is the second parameter; its mnemonic marker takes no cell.
-    const ND_Parm* text = k->firstParm ? k->firstParm->next : nullptr;
-    std::string shown = text ? parameterText(text) : std::string();
-    shown.erase(std::remove(shown.begin(), shown.end(), '>'), shown.end());
-    shown.erase(std::remove(shown.begin(), shown.end(), '\''), shown.end());
+    const std::string shown = shownChoice(k->firstParm ? k->firstParm->next : nullptr);
     longest = std::max(longest, static_cast<int>(shown.size()));
   }
   if (choices > 0) {
@@ -464,23 +630,112 @@ void fieldExtent(ND_Field* field, unsigned short dsz, int& top, int& left, int& 
 
 }  // namespace
 
+int DesignArea::menuBarChoice(ND_Record* pullDown, int& row, int& col) const {
+  DesignModel* model = page.model();
+  if (!model || !pullDown) return 0;
+  const unsigned short dsz = DesignModel::displaySize();
+  const std::string wanted = trimmedName(pullDown->recName);
+  for (ND_RecLst* at = model->groupNode().firstRecord(); at; at = static_cast<ND_RecLst*>(QryNxt(at))) {
+    if (!at->rlsRecord || QryRecType(at->rlsRecord) != REC_MNUBAR) continue;
+    for (void* f = QryFirst(at->rlsRecord, NT_FIELD); f; f = QryNxt(f)) {
+      auto* field = static_cast<ND_Field*>(f);
+      FieldNode node(field);
+      int found = 0;
+      forEachMenuBarChoice(field, [&](const std::string&, const std::string& record, int offset) {
+        if (record != wanted) return false;
+        row = static_cast<int>(node.row(dsz));
+        col = static_cast<int>(node.column(dsz)) + offset;
+        found = 1;
+        return true;
+      });
+      if (found) return 1;
+    }
+  }
+  return 0;
+}
+
+SubfilePageExtent subfileInPullDown(int top, int left, int bottom, int right, int perPage, int spacing,
+                                    int displayColumns) {
+  perPage = std::max(1, perPage);
+  int across = 1;
+  if (spacing > 0 && bottom == top) {
+    const int width = right - left + 1;
+    across = std::clamp((displayColumns - left - 2 + spacing) / (width + spacing), 1, perPage);
+    right = left + across * width + (across - 1) * spacing - 1;
+  }
+  bottom = top + (bottom - top + 1) * ((perPage + across - 1) / across) - 1;
+  return {across, bottom, right};
+}
+
 int DesignArea::pullDownWindow(ND_Record* record, _wdw_info_& window) const {
   if (!QryIsPullDownRec(record)) return 0;
   const unsigned short dsz = DesignModel::displaySize();
   int top = 0, left = 0, bottom = 0, right = 0;
   for (void* f = QryFirst(record, NT_FIELD); f; f = QryNxt(f))
     fieldExtent(static_cast<ND_Field*>(f), dsz, top, left, bottom, right);
-  // A pull-down opens below the menu bar at the left edge; an empty one is a
-  // row of 30 columns.
+  // A subfile control record's pull-down holds a page of its subfile too.
+  RecordNode node(record);
+  if (ND_Record* subfile = node.isSFLCTL() ? node.relatedSFL() : nullptr) {
+    int sTop = 0, sLeft = 0, sBottom = 0, sRight = 0;
+    for (void* f = QryFirst(subfile, NT_FIELD); f; f = QryNxt(f))
+      fieldExtent(static_cast<ND_Field*>(f), dsz, sTop, sLeft, sBottom, sRight);
+    if (sBottom) {
+      if (!bottom) {
+        top = bottom = sTop;
+        left = right = sLeft;
+      }
+      const SubfilePageExtent page =
+          subfileInPullDown(sTop, sLeft, sBottom, sRight, numberOf(keywordForSize(record->recKeywords, TK_SFLPAG, dsz)),
+                            numberOf(keywordForSize(record->recKeywords, TK_SFLLIN, dsz)), columns());
+      bottom = std::max(bottom, page.bottom);
+      right = std::max(right, page.right);
+    }
+  }
+  // A pull-down opens below the menu bar, its border just left of the choice
+  // that opens it (at the left edge when no menu bar of the page names it);
+  // an empty one is a row of 30 columns.
   window = _wdw_info_{};
-  window.startLine = 2;
-  window.startPos = 1;
+  int choiceRow = 1, choiceCol = 2;
+  menuBarChoice(record, choiceRow, choiceCol);
+  window.startLine = static_cast<int16_t>(choiceRow + 1);
   window.wdwLines = static_cast<int16_t>(bottom ? bottom : 1);
   window.wdwPositions = static_cast<int16_t>(bottom ? right : 30);
   // Within the screen.
-  window.wdwLines = static_cast<int16_t>(std::min<int>(window.wdwLines, std::max(1, rows() - 3)));
+  window.wdwLines = static_cast<int16_t>(std::min<int>(window.wdwLines, std::max(1, rows() - 2 - window.startLine)));
   window.wdwPositions = static_cast<int16_t>(std::min<int>(window.wdwPositions, std::max(1, columns() - 4)));
+  window.startPos = static_cast<int16_t>(std::clamp(choiceCol - 1, 1, std::max(1, columns() - window.wdwPositions - 3)));
   return 1;
+}
+
+std::vector<size_t> overlayDrawingOrder(const std::vector<std::string>& windowNames, size_t start) {
+  const size_t n = windowNames.size();
+  std::vector<size_t> order;
+  if (n == 0) return order;
+  if (start >= n) start = n - 1;
+  // Chains: each overlay not yet in one heads a chain; windows of its name
+  // met walking on from it (with wrap-around) join it.
+  std::vector<std::vector<size_t>> chainOf(n);
+  std::vector<char> chained(n, 0);
+  for (size_t k = 0; k < n; ++k) {
+    const size_t head = (start + k) % n;
+    if (chained[head]) continue;
+    chained[head] = 1;
+    chainOf[head].push_back(head);
+    if (windowNames[head].empty()) continue;
+    for (size_t j = 1; j < n; ++j) {
+      const size_t other = (head + j) % n;
+      if (!chained[other] && windowNames[other] == windowNames[head]) {
+        chained[other] = 1;
+        chainOf[head].push_back(other);
+      }
+    }
+  }
+  // Backwards from the one before start, start's own chain last.
+  for (size_t k = 1; k <= n; ++k) {
+    const size_t at = (start + n - k) % n;
+    for (auto it = chainOf[at].rbegin(); it != chainOf[at].rend(); ++it) order.push_back(*it);
+  }
+  return order;
 }
 
 void DesignArea::layoutDisplay(DesignModel& model) {
@@ -490,9 +745,17 @@ void DesignArea::layoutDisplay(DesignModel& model) {
   // Windows, menu bars and pull-downs lie over the other records, the
   // current record's on top: the ordinary records first, then the
   // overlays, the current record's last.
-  auto overlay = [](ND_Record* r) { return QryIsWdwRec(r) || QryRecType(r) == REC_MNUBAR || QryIsPullDownRec(r); };
-  std::vector<ND_RecLst*> order;
-  ND_RecLst* currentOverlay = nullptr;
+  // A subfile of a windowed or pull-down control record is drawn in that
+  // window, with it.
+  auto windowed = [](ND_Record* r) {
+    RecordNode node(r);
+    ND_Record* control = node.isSFL() ? node.relatedSFLCTL() : nullptr;
+    return QryIsWdwRec(r) || QryIsPullDownRec(r) || (control && (QryIsWdwRec(control) || QryIsPullDownRec(control)));
+  };
+  auto overlay = [&](ND_Record* r) { return windowed(r) || QryRecType(r) == REC_MNUBAR; };
+  std::vector<ND_RecLst*> order, overlays;
+  std::vector<std::string> windowNames;
+  size_t start = std::string::npos;
   for (ND_RecLst* at = group.firstRecord(); at; at = static_cast<ND_RecLst*>(QryNxt(at)))
     if (at->rlsRecord && !overlay(at->rlsRecord)) order.push_back(at);
   for (ND_RecLst* at = group.firstRecord(); at; at = static_cast<ND_RecLst*>(QryNxt(at))) {
@@ -500,13 +763,25 @@ void DesignArea::layoutDisplay(DesignModel& model) {
     if (!r || !overlay(r)) continue;
     // Only the current pull-down, when the setting asks for it.
     if (QryIsPullDownRec(r) && Settings::showActivePulldownOnly() && r != model.currentRecord()) continue;
-    if (r == model.currentRecord()) currentOverlay = at;
-    else order.push_back(at);
+    if (r == model.currentRecord()) start = overlays.size();
+    overlays.push_back(at);
+    windowNames.push_back(windowed(r) ? windowNameOf(r, dsz) : std::string());
   }
-  if (currentOverlay) order.push_back(currentOverlay);
+  // Windows that share one window are drawn together, the current record's
+  // chain on top.
+  for (size_t i : overlayDrawingOrder(windowNames, start == std::string::npos ? overlays.size() - 1 : start))
+    order.push_back(overlays[i]);
+  // Where each window's chain starts in the list: its border goes there,
+  // under every record drawn in it.
+  std::vector<std::pair<std::string, size_t>> chainStarts;
   for (ND_RecLst* at : order) {
     ND_Record* record = at->rlsRecord;
     if (!record || !shows(model, record)) continue;
+    if (windowed(record)) {
+      const std::string name = windowNameOf(record, dsz);
+      if (std::none_of(chainStarts.begin(), chainStarts.end(), [&](const auto& c) { return c.first == name; }))
+        chainStarts.emplace_back(name, drawn.size());
+    }
     GroupRecordNode entry(at);
     RecordNode node(record);
     if (Settings::showHelpAreas()) addHelpAreas(record, record == model.currentRecord());
@@ -561,8 +836,13 @@ void DesignArea::layoutDisplay(DesignModel& model) {
           right = std::max(right, c + static_cast<int>(std::max(1u, field.length())) - 1);
         }
         width = left ? right - left + 1 : 1;
-        const int screenWidth = (colOrigin ? 0 : model.columns()) - left + 1 + spacing;
-        across = std::clamp(screenWidth / (width + spacing), 1, instances);
+        if (control && QryIsPullDownRec(control)) {
+          // In a pull-down as its window was sized for them.
+          across = subfileInPullDown(first, left, first, right, instances, spacing, model.columns()).across;
+        } else {
+          const int screenWidth = (colOrigin ? 0 : model.columns()) - left + 1 + spacing;
+          across = std::clamp(screenWidth / (width + spacing), 1, instances);
+        }
       }
       for (int i = 0; i < instances; ++i) {
         const int rowShift = (i / across) * height, colShift = (i % across) * (width + spacing);
@@ -572,6 +852,17 @@ void DesignArea::layoutDisplay(DesignModel& model) {
     } else {
       addFields(record, rowOrigin, colOrigin, 0, 0, entry);
     }
+  }
+  // Each border to the start of its chain (the records' lists shift on by
+  // one behind it).
+  for (auto& [name, begin] : chainStarts) {
+    auto border = std::find_if(drawn.begin() + static_cast<long>(begin), drawn.end(), [&](const auto& g) {
+      return g->kind == DesignGraphic::windowBorder && trimmedName(g->record->recName) == name;
+    });
+    if (border == drawn.end()) continue;
+    std::rotate(drawn.begin() + static_cast<long>(begin), border, border + 1);
+    for (auto& other : chainStarts)
+      if (other.second > begin && other.second <= static_cast<size_t>(border - drawn.begin())) ++other.second;
   }
 }
 
@@ -722,9 +1013,16 @@ int DesignArea::deleteLine(int row) {
 }
 
 DesignGraphic* DesignArea::graphicAt(int row, int col) const {
-  for (auto it = drawn.rbegin(); it != drawn.rend(); ++it)
-    if ((*it)->isSelectable() && (*it)->covers(row, col)) return it->get();
-  return nullptr;
+  // Where the records shown overlap, the current record's object is hit
+  // before the others; among those, the one drawn on top.
+  ND_Record* current = page.model() && !Settings::showActiveRecordOnly() ? page.model()->currentRecord() : nullptr;
+  DesignGraphic* topmost = nullptr;
+  for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) {
+    if (!(*it)->isSelectable() || !(*it)->covers(row, col)) continue;
+    if (!current || (*it)->record == current) return it->get();
+    if (!topmost) topmost = it->get();
+  }
+  return topmost;
 }
 
 int DesignArea::charClassAt(const IPoint& p) const {
@@ -887,6 +1185,54 @@ int DesignArea::subfileFits(const DesignGraphic& g, int dRows) const {
 }
 
 int DesignArea::shiftFields(const std::vector<Shift>& shifts) {
+  if (!shiftsAllowed(shifts)) return 0;
+  const bool printer = page.model() && page.model()->isPrinter();
+  const unsigned short dsz = DesignModel::displaySize();
+  UndoStack& undo = CommonView::undoStack;
+  undo.beginChain(1);
+  for (const Shift& m : shifts) {
+    if (!m.rows && !m.columns) continue;
+    auto* field = static_cast<ND_Field*>(m.graphic->item);
+    undo.addUndo(new PositionUndo(field));
+    FieldNode node(field);
+    if (m.rows) node.setRow(static_cast<unsigned>(m.graphic->row + m.rows - m.graphic->rowOrigin), dsz, 1);
+    if (m.columns)
+      node.setColumn(static_cast<unsigned>(m.graphic->col + m.columns - m.graphic->colOrigin), printer ? 0 : dsz, 1);
+  }
+  undo.endChain();
+  CommonView::enableUndoButton(1);
+  layout();
+  return 1;
+}
+
+int DesignArea::copyFields(const std::vector<Shift>& shifts) {
+  if (shifts.empty() || !shiftsAllowed(shifts)) return 0;
+  const bool printer = page.model() && page.model()->isPrinter();
+  const unsigned short dsz = DesignModel::displaySize();
+  UndoStack& undo = CommonView::undoStack;
+  std::vector<void*> copies;
+  undo.beginChain(1);
+  for (const Shift& m : shifts) {
+    auto* copy = reinterpret_cast<ND_Field*>(AnyNode(static_cast<anynode*>(m.graphic->item)).duplicate(1, nullptr));
+    if (!copy) continue;
+    undo.addUndo(new CreationUndo(copy, m.graphic->record));
+    FieldNode node(copy);
+    node.setRow(static_cast<unsigned>(m.graphic->row + m.rows - m.graphic->rowOrigin), dsz, 1);
+    node.setColumn(static_cast<unsigned>(m.graphic->col + m.columns - m.graphic->colOrigin), printer ? 0 : dsz, 1);
+    copies.push_back(copy);
+  }
+  undo.endChain();
+  CommonView::enableUndoButton(1);
+  // The copies are the selection now.
+  selected.clear();
+  layout();
+  for (void* copy : copies)
+    if (DesignGraphic* g = graphicOf(copy)) selected.add(g);
+  page.selectionChanged(1, 0);
+  return copies.empty() ? 0 : 1;
+}
+
+int DesignArea::shiftsAllowed(const std::vector<Shift>& shifts) const {
   const bool printer = page.model() && page.model()->isPrinter();
   if (!printer)
     for (const Shift& m : shifts)
@@ -912,22 +1258,24 @@ int DesignArea::shiftFields(const std::vector<Shift>& shifts) {
       return 0;
     }
   }
-  const unsigned short dsz = DesignModel::displaySize();
-  UndoStack& undo = CommonView::undoStack;
-  undo.beginChain(1);
-  for (const Shift& m : shifts) {
-    if (!m.rows && !m.columns) continue;
-    auto* field = static_cast<ND_Field*>(m.graphic->item);
-    undo.addUndo(new PositionUndo(field));
-    FieldNode node(field);
-    if (m.rows) node.setRow(static_cast<unsigned>(m.graphic->row + m.rows - m.graphic->rowOrigin), dsz, 1);
-    if (m.columns)
-      node.setColumn(static_cast<unsigned>(m.graphic->col + m.columns - m.graphic->colOrigin), printer ? 0 : dsz, 1);
-  }
-  undo.endChain();
-  CommonView::enableUndoButton(1);
-  layout();
   return 1;
+}
+
+int DesignArea::finishTransfer(unsigned long command) {
+  const int dr = transferDr, dc = transferDc;
+  transferDr = transferDc = 0;
+  dragMode = idle;
+  if (command == kTransferCancel || (!dr && !dc)) {
+    refresh();
+    return 1;
+  }
+  std::vector<Shift> shifts;
+  for (DesignGraphic* g : selected.entries())
+    if (g->isSelectable()) shifts.push_back({g, dr, dc});
+  const int row = caretRow() + dr, col = caretCol() + dc;
+  const int done = command == kTransferCopy ? copyFields(shifts) : shiftFields(shifts);
+  if (done) moveCaret(row, col);
+  return done;
 }
 
 int DesignArea::moveSelection(int dRows, int dColumns) {
@@ -1169,8 +1517,10 @@ void DesignArea::toRecordCell(ND_Record* record, int& row, int& col) const {
   if (!page.model() || page.model()->isPrinter() || !record) return;
   RecordNode node(record);
   ND_Record* owner = node.isSFL() && node.relatedSFLCTL() ? node.relatedSFLCTL() : record;
+  // A window's or pull-down's own rows and columns.
   _wdw_info_ window{};
-  if (QryWdwInfo(owner, &window, DesignModel::displaySize()) != 0 && window.wdwLines > 0 && window.wdwPositions > 0) {
+  if ((QryWdwInfo(owner, &window, DesignModel::displaySize()) != 0 || pullDownWindow(owner, window)) &&
+      window.wdwLines > 0 && window.wdwPositions > 0) {
     row -= window.startLine;
     col -= window.startPos + 1;
   }
@@ -1234,17 +1584,49 @@ void DesignArea::abandonEdit() {
 }
 
 int DesignArea::removeTyped(int offset) {
-  // A text keeps one character at least.
-  const int at = editing ? caretCol() - editing->col + offset : -1;
-  if (!editing || at < 0 || at >= static_cast<int>(editText.size()) || editText.size() < 2) {
+  // Outside a running entry the character goes from the field or constant
+  // under the caret (before it, for a backspace) at once.
+  const bool typing = editing != nullptr;
+  DesignGraphic* g = typing ? editing : graphicAt(caretRow(), caretCol() + offset);
+  const std::string text = typing ? editText : g ? g->text.str() : std::string();
+  const int at = g && caretRow() == g->row ? caretCol() - g->col + offset : -1;
+  if (!g || (!typing && !g->item) || at < 0 || at >= static_cast<int>(text.size())) {
     makeSound(informationSound);
     return 0;
   }
-  editText.erase(size_t(at), 1);
-  editing->text = IString(editText);
-  editing->length = static_cast<int>(editText.size());
+  // The last character takes the field or constant with it.
+  if (text.size() == 1 && g->item) return removeLastCharacter(*g);
+  std::string shorter = text;
+  shorter.erase(size_t(at), 1);
+  if (typing) {
+    editText = shorter;
+    editing->text = IString(editText);
+    editing->length = static_cast<int>(editText.size());
+  } else if (!initiateFieldTextChange(static_cast<ND_Field*>(g->item), shorter)) {
+    makeSound(informationSound);
+    return 0;
+  }
   if (offset) moveCaret(caretRow(), caretCol() + offset);
   else refresh();
+  return 1;
+}
+
+int DesignArea::removeLastCharacter(DesignGraphic& g) {
+  auto* field = static_cast<ND_Field*>(g.item);
+  ND_Record* record = g.record;
+  // A locked node stays as it is, and says so.
+  if (QryNodeLock(field)) {
+    FieldNode node(field);
+    showDesignerMessage(kMsgNodeLocked, {node.name().str().c_str()});
+    makeSound(warningSound);
+    return 0;
+  }
+  if (editing) abandonEdit();
+  UndoStack& undo = CommonView::undoStack;
+  undo.beginChain(1);
+  FieldNode(field, nullptr, &undo).logicallyDelete(record, 1);
+  undo.endChain();
+  layout();
   return 1;
 }
 
@@ -1399,8 +1781,9 @@ bool DesignArea::paintWindow(IPaintEvent& event) {
   std::vector<std::pair<int, int>> overlaps;
   for (const auto& g : drawn) {
     const bool isSelected = selected.isSelected(g.get());
-    const int dr = isSelected && dragMode == moving ? dragDr : 0;
-    const int dc = isSelected && dragMode == moving ? dragDc : 0;
+    const bool dragging = dragMode == moving || dragMode == transferring;
+    const int dr = isSelected && dragging ? dragDr : 0;
+    const int dc = isSelected && dragging ? dragDc : 0;
     if (g->kind == DesignGraphic::helpArea) {
       // Inside the cells' outer edge: turquoise, dark cyan when halftoned.
       const IRectangle r(cell(g->row, g->col), ISize(g->length * cw, g->height * ch));
@@ -1718,14 +2101,38 @@ void DesignArea::released() {
 bool DesignArea::mouseClicked(IMouseClickEvent& event) {
   const IPoint p = event.mousePosition();
   if (event.mouseButton() == IMouseClickEvent::button2) {
-    if (event.mouseAction() != IMouseClickEvent::down) return false;
-    // The pop-up of the object under the pointer (selected first), else the page's.
+    if (event.mouseAction() == IMouseClickEvent::down) {
+      guardedHandler([&] {
+        const int row = int(p.y()) / DesignFont::cellHeight + 1, col = int(p.x()) / DesignFont::cellWidth + 1;
+        DesignGraphic* g = graphicAt(row, col);
+        if (!g || !selected.isSelected(g)) selectAtPoint(row, col, 0);
+        page.setFocusedPage();
+        // A drag from a selected object offers to move or copy it where it
+        // is let go; a click shows the object's pop-up.
+        if (graphicAt(row, col)) {
+          if (editing) endPendingEdit();
+          pressPoint = p;
+          dragStarted = 0;
+          dragDr = dragDc = 0;
+          dragMode = transferring;
+        } else {
+          page.showPopUp();
+        }
+      });
+      return true;
+    }
+    if (event.mouseAction() != IMouseClickEvent::up || dragMode != transferring) return false;
     guardedHandler([&] {
-      const int row = int(p.y()) / DesignFont::cellHeight + 1, col = int(p.x()) / DesignFont::cellWidth + 1;
-      DesignGraphic* g = graphicAt(row, col);
-      if (!g || !selected.isSelected(g)) selectAtPoint(row, col, 0);
-      page.setFocusedPage();
-      page.showPopUp();
+      transferDr = dragStarted ? dragDr : 0;
+      transferDc = dragStarted ? dragDc : 0;
+      dragDr = dragDc = 0;
+      dragStarted = 0;
+      if (!transferDr && !transferDc) {
+        dragMode = idle;
+        page.showPopUp();
+        return;
+      }
+      page.showTransferPopUp();
     });
     return true;
   }
@@ -1756,7 +2163,7 @@ bool DesignArea::mouseMoved(IMouseEvent& event) {
     const bool printer = page.model() && page.model()->isPrinter();
     const int dr = printer ? 0 : int(p.y()) / DesignFont::cellHeight - pressRow;
     const int dc = int(p.x()) / DesignFont::cellWidth - pressCol;
-    if (dragMode == moving) {
+    if (dragMode == moving || dragMode == transferring) {
       // Past an edge the selection stops at the last offset that fits on
       // the way from where it was.
       int r = dr, c = dc;
@@ -1908,6 +2315,19 @@ void DesignPage::selectionChanged(int announce, int withRecord) {
 void DesignPage::recordChanged() {
   drawing->deselectAll();
   drawing->layout();
+  // On a printed page the caret goes to the new record: it stays on a line
+  // of the record, else goes to the record's first line.
+  if (ND_Record* record = shown && shown->isPrinter() ? shown->currentRecord() : nullptr) {
+    const auto& lines = drawing->pageLines();
+    const int caretRow = drawing->caretRow();
+    const bool onIt = caretRow >= 1 && caretRow <= int(lines.size()) && lines[caretRow - 1].record == record &&
+                      lines[caretRow - 1].items > 0;
+    for (size_t i = 0; !onIt && i < lines.size(); ++i)
+      if (lines[i].record == record && lines[i].items > 0) {
+        drawing->moveCaret(int(i) + 1, drawing->caretCol());
+        break;
+      }
+  }
   selectionChanged();
 }
 
@@ -1928,6 +2348,7 @@ DesignPage::~DesignPage() {
   UserMessageHandler::stopHandlingEventsFor(this);
   if (LumoClientWindow::focusedpage == this) LumoClientWindow::focusedpage = nullptr;
   if (current == this) current = nullptr;
+  helpWatch.clear();
   fieldWatch.clear();
   recordWatch.clear();
   groupWatch.reset();
@@ -2221,6 +2642,16 @@ void DesignPage::showPopUp() {
   });
 }
 
+void DesignPage::showTransferPopUp() {
+  guardedHandler([&] {
+    popUp = std::make_unique<IPopUpMenu>(this);
+    for (unsigned long id : {DesignArea::kTransferMove, DesignArea::kTransferCopy})
+      LumoMenu::addItemToMenu(*popUp, static_cast<LumoMenu::menuId>(id), 0, 0, 0, 0);
+    LumoMenu::addSeparatorToMenu(*popUp, 0);
+    LumoMenu::addItemToMenu(*popUp, static_cast<LumoMenu::menuId>(DesignArea::kTransferCancel), 0, 0, 0, 0);
+  });
+}
+
 bool DesignPage::updateViewMenu(IMenu& menu) {
   bool done = false;
   guardedHandler([&] {
@@ -2245,6 +2676,7 @@ void DesignPage::associateModel(DesignModel* model) {
 }
 
 void DesignPage::watchRecords() {
+  helpWatch.clear();
   fieldWatch.clear();
   recordWatch.clear();
   if (!shown) return;
@@ -2255,6 +2687,8 @@ void DesignPage::watchRecords() {
       recordWatch.push_back(std::make_unique<RecordNode>(at->rlsRecord, this));
       for (void* f = QryFirst(at->rlsRecord, NT_FIELD); f; f = QryNxt(f))
         fieldWatch.push_back(std::make_unique<FieldNode>(static_cast<ND_Field*>(f), this));
+      for (void* h = QryFirst(at->rlsRecord, NT_HELP); h; h = QryNxt(h))
+        helpWatch.push_back(std::make_unique<HelpNode>(static_cast<ND_Help*>(h), this));
     }
 }
 
@@ -2282,46 +2716,135 @@ FieldPosition* DesignPage::newFieldPosition(ND_Record*& record) {
 }
 
 namespace {
-// Changes that leave the drawing as it is: a node's error state,
-// description or alias, and the keywords that only describe a node.
-bool changesNothingDrawn(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
-  if (id == changeid::kErrorState || id == changeid::kDescriptionChanged || id == changeid::kAliasChanged) return true;
-  if (id != changeid::kKeywordBack && id != changeid::kKeywordDeleted && id != changeid::kKeywordChanged) return false;
-  const auto* keyword = data ? static_cast<const ND_Keyword*>(data->data) : nullptr;
-  if (!keyword || keyword->nodeType != NT_KEYWORD) return false;
-  switch (keyword->token) {
-    case TK_ALIAS: case TK_TEXT: case TK_PRTF_TEXT: return true;
-    default: return false;
-  }
+int helpShows(ND_Help* help) {
+  ND_RecLst* entry = DesignModel::pCurrentRls();
+  return HelpNode(help).isVisible(entry ? entry->rlsIndSet : nullptr);
 }
+int fieldShows(ND_Field* field) { return FieldNode(field).isVisible(); }
 }  // namespace
 
 int DesignPage::update(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
-  // One relayout for every change of an editing step, after the model is
-  // whole again; none for what the page does not draw.
-  if (changesNothingDrawn(id, data)) return 1;
-  // A new name shows in the tool bar only.
-  if (id == changeid::kNameChanged) {
-    UserMessageHandler::post(this, static_cast<UserMessages>(toolBarMessage));
-    return 1;
+  // Nothing is drawn here inside a change: the change posts what it asks of
+  // the drawing, and the page does it when the editing step is over.
+  if (!current || !data) return 0;
+  const designnotice::Notice notice = designnotice::noticeFor(id, *data, helpShows, fieldShows);
+  if (!notice.message) return 1;
+  // One message per object and kind of update, however often it changed.
+  removeEvents(notice.message, IEventParameter1(notice.p1));
+  postEvent(notice.message, IEventParameter1(notice.p1), IEventParameter2(notice.p2));
+  return 1;
+}
+
+int DesignPage::isMessageOnQueue(unsigned long id) const { return isEventWaiting(id, id) ? 1 : 0; }
+
+void DesignPage::redraw() {
+  // The layout replaces every element: what waits for the old ones goes.
+  removeEvents(designnotice::kFirst, designnotice::kLast);
+  watchRecords();
+  drawing->layout();
+}
+
+void DesignPage::reactToSubfileChange(unsigned token, unsigned condition) {
+  ND_Record* record = shown ? shown->currentRecord() : nullptr;
+  if (!record) return;
+  RecordNode node(record);
+  const bool subfile = node.isSFL() || node.isSFLCTL();
+  if (Settings::showActiveRecordOnly() && !subfile) return;
+  // A keyword of the other display size changes nothing drawn; one of both
+  // sizes counts in the file's primary size.
+  if (condition != DesignModel::displaySize() &&
+      !(condition == KeywordNode::kAllSizes && DesignModel::displaySize() == node.primaryDisplaySize()))
+    return;
+  if (picker && subfile) picker->refresh();
+  if (token == TK_SFLLIN || token == TK_SFLPAG) postEvent(designnotice::kRepaint);
+}
+
+// The field's element moved: only a move in the display size shown counts;
+// a subfile field that starts or ends at the line's edges repaints the page,
+// since its repeated lines are laid out from it.
+void DesignPage::fieldMoved(ND_Field* field) {
+  DesignGraphic* g = drawing->graphicOf(field);
+  if (g && !shown->isPrinter()) {
+    FieldNode node(field);
+    const unsigned short dsz = DesignModel::displaySize();
+    const int row = static_cast<int>(node.row(dsz)), col = static_cast<int>(node.column(dsz));
+    const int oldRow = g->row - g->rowOrigin, oldCol = g->col - g->colOrigin;
+    if (row == oldRow && col == oldCol) return;
+    if (row == oldRow && g->record && RecordNode(g->record).isSFL() &&
+        designnotice::subfileMoveRepaints(oldCol, col, g->length, shown->columns()))
+      postEvent(designnotice::kRepaint);
   }
-  UserMessageHandler::post(this, static_cast<UserMessages>(relayoutMessage));
-  return 0;
+  drawing->refreshElement(field);
+}
+
+// The field's elements go; the page repaints when it was the last of its
+// subfile record's line (the repeated lines change).
+void DesignPage::fieldRemoved(ND_Field* field) {
+  DesignGraphic* g = drawing->graphicOf(field);
+  if (!g) return;
+  const int alone = g->record && RecordNode(g->record).isSFL() && drawing->elementsOnRowOf(*g) == 1;
+  ND_Record* record = g->record;
+  int wasSelected = 0;
+  drawing->removeElements(field, &wasSelected);
+  if (alone) postEvent(designnotice::kRepaint);
+  if (record == shown->currentRecord()) selectionChanged(wasSelected);
 }
 
 bool DesignPage::userMessage(IEvent& event) {
-  if (event.eventId() == toolBarMessage) {
-    removeUserMessages(this, static_cast<UserMessages>(toolBarMessage), static_cast<UserMessages>(toolBarMessage));
-    guardedHandler([&] { selectionChanged(); });
-    return true;
-  }
-  if (event.eventId() != relayoutMessage) return false;
-  removeUserMessages(this, static_cast<UserMessages>(relayoutMessage), static_cast<UserMessages>(relayoutMessage));
+  namespace dn = designnotice;
+  const unsigned long id = event.eventId();
+  if (id < dn::kFirst || id > dn::kLast) return false;
+  void* p1 = event.parameter1().asPointer();
+  bool handled = true;
   guardedHandler([&] {
-    watchRecords();
-    if (shown) drawing->layout();
+    if (!shown) return;
+    // A record leaves the group: what waits for its objects is done by the
+    // whole layout that follows.
+    if (id != dn::kRecordRemoved && isMessageOnQueue(dn::kRecordRemoved)) {
+      redraw();
+      return;
+    }
+    if (dn::elementCode(id)) {
+      if (id == dn::kFieldMoved) fieldMoved(static_cast<ND_Field*>(p1));
+      else drawing->refreshElement(p1);
+      return;
+    }
+    switch (id) {
+      case dn::kPageLength: case dn::kPageWidth: case dn::kRecordAdded: case dn::kRecordRemoved:
+      case dn::kRecordWindow: case dn::kWindowBorder: case dn::kHelpAdded: case dn::kHelpRemoved: case dn::kHelpArea:
+      case dn::kFieldAdded: case dn::kRecordSpacing: case dn::kStartLine: case dn::kRepaint:
+        redraw();
+        break;
+      case dn::kWindowResized: {
+        // The resized window's record comes to the front as the current one.
+        auto* record = static_cast<ND_Record*>(p1);
+        if (record && shown->groupNode().findRecord(record, 0)) DesignModel::setCurrentRecord(record);
+        redraw();
+        break;
+      }
+      case dn::kWindowTitle: {
+        auto* record = static_cast<ND_Record*>(p1);
+        redraw();
+        // The current record's window stays in sight with its title.
+        if (record && record == shown->currentRecord())
+          for (const auto& g : drawing->graphics())
+            if (g->kind == DesignGraphic::windowBorder && g->record == record) {
+              keepInView(IRectangle(IPoint((g->col - 1) * DesignFont::cellWidth, (g->row - 1) * DesignFont::cellHeight),
+                                    ISize(g->length * DesignFont::cellWidth, g->height * DesignFont::cellHeight)));
+              break;
+            }
+        break;
+      }
+      case dn::kSubfileChange:
+        reactToSubfileChange(static_cast<unsigned>(event.parameter1()), static_cast<unsigned>(event.parameter2()));
+        break;
+      case dn::kFieldRemoved: fieldRemoved(static_cast<ND_Field*>(p1)); break;
+      case dn::kToolBar: selectionChanged(); break;
+      case dn::kChangedNode: drawing->refreshElement(p1); break;
+      default: handled = false; break;
+    }
   });
-  return true;
+  return handled;
 }
 
 bool DesignPage::updateEditMenu(IMenu& menu) {
@@ -2352,7 +2875,7 @@ unsigned short DesignPage::attributeOfCommand(unsigned long command) const {
 bool DesignPage::knownCommand(unsigned long command) {
   static const unsigned long known[] = {4220, 4221, 4222, 4223, 4227, 3017, 4306, 4210, 4211, 4212, 4421, 4422, 4423, 28677, 28678, 28679, 8, 16, 287, 4168, 4169, 4424, 4425, 4213, 4216, 4217, 4224, 4225, 4229, 4230, 4231, 4237, 4238,
                                         4239, 4241, 4242, 4243, 4255, 4214, 4328, 4329, 4330, 4331, 4332, 4333, 4375, 4416,
-                                        4417, 28675, 4359, 4360};
+                                        4417, 28675, 4359, 4360, 4415, 4418, 4419};
   return (command >= 4430 && command <= 4459) || (command >= 4337 && command <= 4358) ||
          std::find(std::begin(known), std::end(known), command) != std::end(known);
 }
@@ -2433,6 +2956,9 @@ bool DesignPage::pageCommand(unsigned long command) {
     }
     case 4243: previousOrNextRecord(1); return true;
     case 4255: previousOrNextRecord(0); return true;
+    case DesignArea::kTransferMove: case DesignArea::kTransferCopy: case DesignArea::kTransferCancel:
+      drawing->finishTransfer(command);
+      return true;
     case 4416: drawing->moveSelection(-1, 0); return true;
     case 4417: drawing->moveSelection(1, 0); return true;
     case 28675: return true;

@@ -6,11 +6,14 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "forms/formclient/design/designfont.h"
 #include "forms/formclient/design/designmodel.h"
 #include "forms/formclient/design/designtools.h"
+#include "forms/formclient/design/notices.h"
+#include "forms/formmodel/helpnode.h"
 #include "forms/formmodel/recordnode.h"
 #include "forms/formclient/views/room.h"
 #include "forms/formshell/undostack.h"
@@ -25,6 +28,25 @@ class DesignPage;
 ND_Keyword* designKeyword(ND_Keyword* first, tokens token);
 // The first numeric parameter of a keyword, or 0.
 int designNumber(ND_Keyword* keyword);
+
+// The order in which the overlays of a page are drawn (later ones on top),
+// as indexes into their list in the group's order. `windowNames` holds each
+// overlay's window name (empty for menu bars); windows of one
+// name form a chain, from the first one met walking on from `start` (the
+// current record, else the last overlay). Chains are drawn walking back from
+// the one before `start`, so that start's chain comes last; within a chain
+// from its last entry to its head.
+std::vector<size_t> overlayDrawingOrder(const std::vector<std::string>& windowNames, size_t start);
+
+// One page of a subfile laid out in a pull-down from its record's extent
+// (rows and columns from 1): a one-row record with a line spacing goes
+// side by side, as many across as the display's columns hold (at most the
+// records per page); the page's rows follow.
+struct SubfilePageExtent {
+  int across, bottom, right;
+};
+SubfilePageExtent subfileInPullDown(int top, int left, int bottom, int right, int perPage, int spacing,
+                                    int displayColumns);
 
 // A class-library exception raised where the user acted, shown in the
 // frame's message line: the message text of its id, ": " and its text.
@@ -57,6 +79,11 @@ struct DesignGraphic {
   enum Kind : unsigned char { field = 5, constant = 6, windowBorder = 8, helpArea = 9, sample = 13,
                               pageMark = 14 };
   void* item = nullptr;         // the model record shown; null for ornaments
+  void* repeats = nullptr;      // a subfile sample's field
+  // Whether the element draws the object: itself or a sample of it.
+  bool draws(const void* object) const {
+    return object && (kind == sample ? repeats == object : item == object && kind != windowBorder);
+  }
   ND_Record* record = nullptr;  // the record the object belongs to
   Kind kind = field;
   int row = 0, col = 0;         // first cell, from 1
@@ -178,7 +205,15 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   // Sides of an element: the resize sides and what a move would cross.
   enum Side { top = 1, right = 2, bottom = 4, left = 8 };
   // Mouse modes: none, moving the selection, resizing its field.
-  enum Mode : unsigned char { idle = 0, moving = 2, resizing = 4, pulling = 7 };
+  enum Mode : unsigned char { idle = 0, moving = 2, resizing = 4, pulling = 7, transferring = 8 };
+  // The pop-up after the selection was dragged with the second button:
+  // move it there, copy it there, or leave it.
+  static constexpr unsigned long kTransferMove = 4415, kTransferCopy = 4418, kTransferCancel = 4419;
+  // Does what the pop-up chose with the offset dragged; the caret follows.
+  int finishTransfer(unsigned long command);
+  // The offset the last second-button drag let go at (cells).
+  int transferRows() const { return transferDr; }
+  int transferColumns() const { return transferDc; }
   // Alignment kinds: to the anchor's first column, centred on the anchor,
   // to the anchor's last column, to the anchor's row; centring in the
   // window or screen.
@@ -190,6 +225,16 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   // Builds the graphics anew from the page's model; the selection keeps
   // the objects that are still drawn.
   void layout();
+  // Brings the elements of one model object up to date after it changed:
+  // 1 when only its own elements changed (the others keep theirs), 2 when
+  // the change reached other elements too and the whole area was laid out
+  // again, 0 when nothing drawn changed.
+  int refreshElement(const void* item);
+  // Takes an object's elements away (and out of the selection); 1 when it
+  // had some, with `wasSelected` set when one was selected.
+  int removeElements(const void* item, int* wasSelected = nullptr);
+  // The elements of the object's record on its first row, its own included.
+  int elementsOnRowOf(const DesignGraphic& g) const;
   const std::vector<std::unique_ptr<DesignGraphic>>& graphics() const { return drawn; }
   SelectList& selection() { return selected; }
   // The topmost selectable object at the cell, or null.
@@ -247,6 +292,8 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   int backspaceAtCaret();
   // The Delete key: removes the character under the caret.
   int deleteAtCaret();
+  // Message of a locked node that the page may not change (%1 its name).
+  static constexpr unsigned kMsgNodeLocked = 24130;
   // Takes the typed text over into the field: 1 when taken, 0 when the
   // field's kind refuses it (the old text stays).
   int endPendingEdit();
@@ -335,6 +382,8 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   bool keyPressed(IKeyboardEvent& event);
 
  private:
+  // The graphics and printed lines of the model, built into the lists given.
+  void build(std::vector<std::unique_ptr<DesignGraphic>>& into, std::vector<PageLine>& linesInto);
   void layoutDisplay(DesignModel& model);
   // The records the page shows: all, or the current one alone.
   static bool shows(DesignModel& model, ND_Record* record);
@@ -349,6 +398,9 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   // The window a pull-down record opens in: below the menu bar, as large as
   // its fields (a choice field a row per choice). 0 for other records.
   int pullDownWindow(ND_Record* record, _wdw_info_& window) const;
+  // The cell of the menu bar choice of the page's records that opens the
+  // pull-down record; 0 (the cell left alone) when none does.
+  int menuBarChoice(ND_Record* pullDown, int& row, int& col) const;
   // Adds the graphics of a record's fields at the offset; sample 1 makes
   // ornaments (subfile instances after the first).
   void addFields(ND_Record* record, int rowOrigin, int colOrigin, int rowShift, int sample, GroupRecordNode& entry,
@@ -366,6 +418,11 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
     int rows, columns;
   };
   int shiftFields(const std::vector<Shift>& shifts);
+  // Copies the fields to their offsets as one undo step (the copies are
+  // selected), when every one fits there.
+  int copyFields(const std::vector<Shift>& shifts);
+  int shiftsAllowed(const std::vector<Shift>& shifts) const;
+  int transferDr = 0, transferDc = 0;
   // A page cell as a position of the record: inside its window (or its
   // control record's) the window's own rows and columns.
   void toRecordCell(ND_Record* record, int& row, int& col) const;
@@ -378,8 +435,12 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   int commitConstant();
   // Drops the running edit: a new constant goes, a text shows as before.
   void abandonEdit();
-  // Removes the typed character at the caret's offset (-1 before it).
+  // Removes the character at the caret's offset (-1 before it): from the
+  // running entry, else from the field or constant there at once.
   int removeTyped(int offset);
+  // The last character of a field or constant goes with it (one undo
+  // step); a locked node says so and stays.
+  int removeLastCharacter(DesignGraphic& g);
 
   void pressed(const IPoint& p, int extend);
   void released();
@@ -408,10 +469,6 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
 
 class DesignPage : public IMultiCellCanvas, public CommonLumoPage, public AnynodeObserver, public UserMessageHandler {
  public:
-  // The page redraws on this message after the model changed.
-  static constexpr unsigned long relayoutMessage = 1146;
-  // A node's new name: the tool bar's combo boxes follow.
-  static constexpr unsigned long toolBarMessage = 1163;
   static DesignPage* current;
   // Typing inserts rather than overwrites (the Insert key switches it).
   static int fInsertMode;
@@ -470,6 +527,8 @@ class DesignPage : public IMultiCellCanvas, public CommonLumoPage, public Anynod
   // The pop-up of the selection, or of the page at an empty place.
   void fillPopUp(IMenu& menu);
   void showPopUp();
+  // Move here, Copy here and Cancel after a second-button drag.
+  void showTransferPopUp();
   IPopUpMenu* lastPopUp() const { return popUp.get(); }
   // The display attribute bit of a command (0 for none).
   unsigned short attributeOfCommand(unsigned long command) const;
@@ -480,8 +539,18 @@ class DesignPage : public IMultiCellCanvas, public CommonLumoPage, public Anynod
   void areaChanged();
   void setFocusedPage() { LumoClientWindow::focusedpage = this; }
 
-  void update() override { UserMessageHandler::post(this, static_cast<UserMessages>(relayoutMessage)); }
+  void update() override { postEvent(designnotice::kRepaint); }
+  // A change of a watched node posts what it asks of the drawing
+  // (designnotice); 0 when there is no current design page.
   int update(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  // Whether a message of the id waits for the page.
+  int isMessageOnQueue(unsigned long id) const;
+  // Lays the whole page out again; the messages waiting for the old
+  // elements go.
+  void redraw();
+  // A subfile keyword (its token and display-size condition) changed: the
+  // palette shows the new values and SFLLIN and SFLPAG repaint the page.
+  void reactToSubfileChange(unsigned token, unsigned condition);
 
  protected:
   bool userMessage(IEvent& event) override;
@@ -505,7 +574,10 @@ class DesignPage : public IMultiCellCanvas, public CommonLumoPage, public Anynod
   std::unique_ptr<GroupNode> groupWatch;
   std::vector<std::unique_ptr<RecordNode>> recordWatch;  // the group's records, for their fields' changes
   std::vector<std::unique_ptr<FieldNode>> fieldWatch;    // their fields: length, colour, text and the rest
+  std::vector<std::unique_ptr<HelpNode>> helpWatch;     // their help specifications
   void watchRecords();
+  void fieldMoved(ND_Field* field);
+  void fieldRemoved(ND_Field* field);
 };
 
 // The rulers above and (for a display file) left of the design area: the

@@ -7,4 +7,5 @@
 #include "forms/formclient/design/designpage.h"
 #include "forms/formclient/design/designtools.h"
 #include "forms/formclient/design/indicatordialog.h"
+#include "forms/formclient/design/notices.h"
 #include "forms/formclient/design/textclass.h"

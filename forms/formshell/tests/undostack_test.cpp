@@ -140,3 +140,36 @@ TEST_F(UndoStackTest, MakeUndoableRecordsOnTheDesignersStack) {
 }
 
 }  // namespace
+
+namespace {
+
+// An undo whose change records undo objects of its own (a creation undone
+// by a logical deletion) adds no step: at the stack's full depth it would
+// push the step being undone off the stack.
+TEST_F(UndoStackTest, WhatAnUndoChangesIsNoNewStep) {
+  struct Recording : UndoObject {
+    Recording(UndoStack& stack, std::vector<std::string>& log)
+        : UndoObject(nullptr, 1, nullptr), stack(stack), log(log) {}
+    void undo() override {
+      log.push_back("undo");
+      stack.addUndo(new Deletion(7, log));
+    }
+    UndoStack& stack;
+    std::vector<std::string>& log;
+  };
+  Settings::setUndoDepth(1);
+  std::vector<std::string> log;
+  UndoStack stack;
+  stack.beginChain(1);
+  stack.addUndo(new Recording(stack, log));
+  stack.addUndo(new Recording(stack, log));
+  stack.endChain();
+  stack.undo();
+  EXPECT_EQ(log, (std::vector<std::string>{"undo", "undo"}));
+  EXPECT_EQ(stack.empty(), 1);
+  // Recording works as before afterwards.
+  stack.addUndo(new Deletion(8, log));
+  EXPECT_EQ(stack.steps(), 1u);
+}
+
+}  // namespace

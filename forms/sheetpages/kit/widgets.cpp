@@ -173,16 +173,18 @@ void kwShowMarkColours(IWindow* window, int marked) {
 }
 
 void kwWidget::setDisabled(int flag, IWindow* window) {
-  if (ignoresDisabledState()) return;
+  if (vetoesErrorState(flag ? 1 : 0)) return;
   const int normalised = flag ? 1 : 0;
   if (normalised == disabled) return;
   disabled = normalised;
-  showMarked(window ? window : control_, disabled);
+  IWindow* shown = window ? window : control_;
+  // A disabled control shows its own colours, in error or not.
+  showMarked(shown, disabled && shown->isEnabled());
 }
 
 void kwWidget::refreshDisabledState(int enable) {
   control_->enable(enable != 0);
-  if (!ignoresDisabledState()) showMarked(control_, disabled);
+  if (!vetoesErrorState(disabled)) showMarked(control_, disabled && enable);
 }
 
 void kwWidget::showControl(int show) { control_->show(show != 0); }
@@ -300,9 +302,33 @@ void kwSpinControl::setMaxCharacters(int n) {
 }
 
 int kwSpinControl::checkValue(kwValidation* validation) {
-  const int code = validation ? static_cast<int>(validation->validate(static_cast<long>(valueAsInteger()))) : 0;
+  int code = validation ? static_cast<int>(validation->validate(static_cast<long>(valueAsInteger()))) : 0;
+  // Without a check of its own the spin's limits hold.
+  if (!code && !spin()->isInRange()) code = static_cast<int>(kMsgValueOutside);
   setDisabled(code != 0);
   return code;
+}
+
+int kwSpinControl::isValueValid() {
+  const int valid = spin()->isInRange() ? 1 : 0;
+  setErrorState(valid ? 0 : kMsgValueOutside);
+  return valid;
+}
+
+void kwSpinControl::setValue(long value) {
+  settingValue = 1;
+  if (value < spin()->lower() || value > spin()->upper()) {
+    // Shown as it is, never changed behind the user's back: the typed
+    // range takes it in and the widget says it is outside the limits.
+    spin()->setTypedRange(std::min(value, spin()->lower()), std::max(value, spin()->upper()));
+    spin()->spinTo(value);
+    settingValue = 0;
+    setErrorState(kMsgValueOutside);
+    return;
+  }
+  spin()->spinTo(value);
+  settingValue = 0;
+  setErrorState(0);
 }
 
 void kwSpinControl::setValue(int value, kwValueConverter* converter) {

@@ -57,6 +57,15 @@ class kwWidget : public _isa_Root_ {
   int disabledMark() const { return disabled; }
   void refreshDisabledState(int enable);
   void showControl(int show);
+  // The error state by message id (0 clears it): the control (or the window
+  // given) shows the highlight colours while it is in error and enabled. A
+  // widget that vetoes the state keeps its flag and colours.
+  void setErrorState(unsigned long id, IWindow* window = nullptr) { setDisabled(id != 0, window); }
+  // Enables or disables the control, then shows the error state again.
+  void refreshErrorState(int enabled) { refreshDisabledState(enabled); }
+  virtual int vetoesErrorState(unsigned long id) { return ignoresDisabledState(); }
+  int isEnabled() const { return control_->isEnabled() ? 1 : 0; }
+  void show(int flag) { showControl(flag); }
   IString flyOverText() const { return flyOverText_; }
   int settingValue = 0;
 
@@ -144,6 +153,14 @@ class kwSpinControl : public kwWidget {
   IString valueAsText() override { return IString(std::to_string(valueAsInteger())); }
   void setValue(int value, kwValueConverter* converter);
   int sourceValue(kwValueConverter* converter);
+  // Message of a value outside the limits or not a number.
+  static constexpr unsigned long kMsgValueOutside = 24939;
+  // Whether the value shown lies within the limits; the error state
+  // follows (24939 or cleared).
+  int isValueValid();
+  // Shows the value and clears the error; a value outside the limits is
+  // shown as it is and marks the widget with 24939.
+  void setValue(long value);
 
  private:
   int digits = 0;
@@ -225,6 +242,7 @@ class kwComboBox : public kwSelectionWidget {
   void addItem(const IString& text, int value);
   // The text by resource id, its blanks stripped; fallback when the library has none.
   void addItem(unsigned long textId, int value, const char* fallback = "");
+  void addResourceItem(unsigned long textId, int value) { addItem(textId, value); }
   void addValue(int value) { values.push_back(value); }
   void removeAllItems();
   void placeInCanvas() override;

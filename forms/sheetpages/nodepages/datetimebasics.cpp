@@ -137,13 +137,7 @@ void DateTimeBasicsPage::showSwitches() {
   if (keyed) keyed->select(field->isKeyed() != 0);
 }
 
-void DateTimeBasicsPage::specialPage(unsigned flag, bool show) {
-  auto* book = dynamic_cast<PropertiesNotebook*>(parent());
-  NotebookPages* pages = book ? book->pageSet() : nullptr;
-  if (auto* sheet = dynamic_cast<SheetNotebook*>(parent())) pages = sheet->currentPageSet();
-  if (!pages) return;
-  show ? pages->insertSpecialPages(flag) : pages->removeSpecialPages(flag);
-}
+void DateTimeBasicsPage::specialPage(unsigned flag, bool show) { specialPages(flag, show); }
 
 void DateTimeBasicsPage::showKeyPage() {
   if (keyed) specialPage(kKeySpecialPage, field->isKeyed() != 0);

@@ -6,6 +6,7 @@
 #include <string>
 #include <tuple>
 
+#include "forms/formclient/design/designtools.h"
 #include "forms/formclient/fieldlayout/kwdtbl.h"
 #include "forms/formextract/fielddetails.h"
 #include "forms/formmodel/designermessages.h"
@@ -16,6 +17,7 @@
 #include "forms/formworkspace/formworkspace.h"
 #include "forms/sheetpages/kit/dbbrowser.h"
 #include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/kwpages/namepages.h"
 #include "forms/sheetpages/nodepages/ccsidgroup.h"
 #include "platform/classlib/gui/ihelpwin.h"
 
@@ -27,7 +29,7 @@ constexpr MNotifier::ChangeId kFullRefresh = 1025, kKeywordCreated = 1070, kKeyw
 constexpr unsigned long kPositionFrame = 10306, kDisplaySizeLabel = 10307, kRowLabel = 10308,
                         kColumnLabel = 10309, kLengthFrame = 10302, kLengthLabel = 10303,
                         kDecimalsLabel = 10304, kContinuedLabel = 10305, kWidthLabel = 10313,
-                        kNameLabel = 11500, kTextLabel = 11502, kColorsLabel = 10364,
+                        kNameLabel = 11500, kShiftLabel = 10094, kTextLabel = 11502, kColorsLabel = 10364,
                         kAddLabel = 10265, kDeleteLabel = 10267, kChangeLabel = 11503,
                         kIndicatorsLabel = 10298, kPageLengthLabel = 11504, kPageWidthLabel = 11505,
                         kPlainLabel = 11506, kHexLabel = 11507, kGraphicLabel = 11508, kUsageFirst = 10394,
@@ -811,6 +813,41 @@ IRadioButton* FieldTypeButtons::button(unsigned long id) {
 
 // ---- named field page ---------------------------------------------------------
 
+ShiftComboBox::ShiftComboBox(IWindow* parent, NamedField& field)
+    : IComboBox(windowId, parent, parent, IRectangle(), IComboBox::readOnlyDropDown), field(field) {
+  setMinimumSize(ISize(220, font().maxCharHeight() + 10));
+  refill();
+}
+
+void ShiftComboBox::refill() {
+  const int was = refilling;
+  refilling = 1;
+  removeAll();
+  shifts = DesignToolBar::shiftsOf(field.fieldType(), DDSModel::isDSPF() != 0);
+  const char mine = static_cast<ND_Field*>(field)->fieldShiftChar ? static_cast<ND_Field*>(field)->fieldShiftChar : ' ';
+  for (size_t i = 0; i < shifts.size(); ++i) {
+    addAsLast(shifts[i] ? designLabel(shifts[i], "?") : IString(" "));
+    if ((shifts[i] ? NamedField::shiftOf(shifts[i]) : ' ') == mine) select(i);
+  }
+  followUsage();
+  refilling = was;
+}
+
+void ShiftComboBox::followUsage() {
+  const unsigned type = field.fieldType();
+  const bool fixed = field.fieldUsage() == 'M' && type != FT_FLOAT_SINGLE && type != FT_FLOAT_DOUBLE;
+  enable(!fixed && !shifts.empty());
+}
+
+int ShiftComboBox::writeSelected() {
+  if (refilling) return 0;
+  const unsigned long at = selection();
+  if (at == IBaseListControl::notFound || at >= shifts.size()) return 0;
+  // The blank entry is the item without a shift of its own.
+  field.setShift(shifts[at], 1);
+  return 1;
+}
+
 NamedFieldPage::NamedFieldPage(IWindow* parent, NamedField& field)
     : PropertyPage(pageid::namedField, parent),
       field(field),
@@ -824,28 +861,53 @@ NamedFieldPage::NamedFieldPage(IWindow* parent, NamedField& field)
   addToCell(types.get(), 4, 4);
   lengths = std::make_unique<FieldLengthGroup>(this, field);
   addToCell(lengths.get(), 6, 4);
+  unsigned long row = 6;
+  // Display and printer files choose the keyboard shift beside the type.
+  if (!DDSModel::isPForLF()) {
+    label(kShiftLabel, 4, 5);
+    shift = std::make_unique<ShiftComboBox>(this, field);
+    addToCell(shift.get(), 4, 6);
+    relay.watch(shift.get());
+    row = 8;
+  }
   positions = std::make_unique<FieldPositionGroup>(this, field);
-  addToCell(positions.get(), 2, 6, 5, 1);
+  addToCell(positions.get(), 2, row, 5, 1);
   types->changed = [this] {
     lengths->refresh();
     usages->refresh();
+    if (shift) shift->refill();
+  };
+  relay.onSelect = [this](IWindow* control) {
+    if (!shift || control != shift.get() || refreshing || shift->isRefilling()) return 0;
+    if (PropertiesWindow* w = PropertiesWindow::propWindow()) w->clearMessage();
+    Guard changing(updating);
+    if (shift->writeSelected()) {
+      // A float or graphic shift re-typed the field.
+      types->selectFromField();
+      lengths->refresh();
+      usages->refresh();
+      shift->refill();
+    }
+    return 1;
   };
   setColumnWidth(3, 10);
   setColumnWidth(5, 10);
   setRowHeight(3, 10);
-  setRowHeight(5, 10);
-  fillBeyond(7, 6);
+  setRowHeight(row - 1, 10);
+  fillBeyond(7, row);
   refreshPage(kFullRefresh, nullptr);
 }
 
 NamedFieldPage::~NamedFieldPage() = default;
 
 int NamedFieldPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
+  Guard guard(refreshing);
   name.setText(field.name());
   types->selectFromField();
   usages->refresh();
   lengths->refresh();
   positions->refresh(id);
+  if (shift && !updating) shift->refill();
   return 1;
 }
 
@@ -4597,12 +4659,13 @@ ReferencePage::ReferencePage(IWindow* parent, FieldNode& field)
     positions = std::make_unique<FieldPositionGroup>(this, field);
     addToCell(positions.get(), 2, last + 5, 3, 1);
   }
+  if (DDSModel::isPF()) buildPhysicalRows(last + 5);
   setColumnWidth(1, 7);
   setColumnWidth(3, 7);
   setColumnWidth(5, 7);
   setRowHeight(last + 2, 10);
   setRowHeight(last + 4, 10);
-  fillBeyond(6, last + 5);
+  fillBeyond(6, DDSModel::isPF() ? last + 6 : last + 5);
   // The name entry's own handling comes first; a reference control left
   // for one outside the four writes the reference.
   auto nameLeave = relay.onLeave;
@@ -4622,6 +4685,9 @@ ReferencePage::ReferencePage(IWindow* parent, FieldNode& field)
     } else if (sourceRecord && control == sourceRecord.get()) {
       if (takeSourceRecord()) applySourceReference();
       return;
+    } else if (alias && control == alias.get()) {
+      applyAlias();
+      return;
     } else {
       return;
     }
@@ -4640,6 +4706,12 @@ ReferencePage::ReferencePage(IWindow* parent, FieldNode& field)
     }
     if (sourceRecord && control == sourceRecord.get()) {
       if (takeSourceRecord()) applySourceReference();
+      return 1;
+    }
+    if (allowNull && control == allowNull.get()) {
+      if (PropertiesWindow* w = PropertiesWindow::propWindow()) w->clearMessage();
+      switchKeyword(&this->field, TK_PF_ALWNULL, allowNull->isSelected());
+      keepDefaultNullWithAllowNull();
       return 1;
     }
     return 0;
@@ -4710,6 +4782,78 @@ void ReferencePage::buildSourceRows() {
   setRowHeight(5, 7);
   relay.serveOwner(this);
   firstFocus_ = sourceRecord ? static_cast<IWindow*>(sourceRecord.get()) : referenced.get();
+}
+
+namespace {
+// The physical file's rows of the reference page: the alias label, the
+// ALWNULL box's text, the alias's length and parameter kind.
+constexpr unsigned long kAliasLabel = 10672, kAllowNullLabel = 10962;
+constexpr unsigned kAliasLength = 30;
+constexpr par_type kAliasKind = 3;
+}  // namespace
+
+void ReferencePage::buildPhysicalRows(unsigned long row) {
+  label(kAliasLabel, 2, row);
+  alias = std::make_unique<IEntryField>(kwWidget::nextWindowId(), this, this);
+  alias->setLimit(kAliasLength);
+  alias->setMinimumSize(ISize(220, alias->font().maxCharHeight() + 10));
+  addToCell(alias.get(), 4, row, 3, 1);
+  allowNull = std::make_unique<ICheckBox>(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kAllowNullLabel));
+  addToCell(allowNull.get(), 2, row + 1, 5, 1);
+  relay.watch(alias.get());
+  relay.watch(allowNull.get());
+}
+
+void ReferencePage::showPhysicalRows() {
+  if (!alias) return;
+  Guard guard(refreshing);
+  ND_Keyword* keyword = field.findKeyword(TK_PF_ALIAS);
+  const ND_Parm* value = keyword ? keyword->firstParm : nullptr;
+  alias->setText(IString(value ? parameterText(value) : std::string()));
+  allowNull->select(field.findKeyword(TK_PF_ALWNULL) != nullptr);
+}
+
+void ReferencePage::applyAlias() {
+  PropertiesWindow* w = PropertiesWindow::propWindow();
+  if (w) w->clearMessage();
+  std::string typed = IString::strip(alias->text()).str();
+  std::transform(typed.begin(), typed.end(), typed.begin(), [](unsigned char c) { return std::toupper(c); });
+  ND_Keyword* present = field.findKeyword(TK_PF_ALIAS);
+  const std::string before = present && present->firstParm ? parameterText(present->firstParm) : std::string();
+  alias->setText(IString(typed));
+  if (typed == before) return;
+  Guard changing(updating);
+  if (typed.empty()) {
+    field.deleteKeyword(present, nullptr);
+    return;
+  }
+  // An alias is a name of up to 30 characters, unique among the record's
+  // field names and aliases.
+  unsigned long refused = nameCheck(IString(typed), kAliasLength) ? kwpagemsg::kAliasMalformed : 0;
+  if (!refused && !AnyNode::isNameUnique(QryFirst(field.parentNode(), NT_FIELD), IString(typed), field.pnode()))
+    refused = kwpagemsg::kAliasTaken;
+  if (refused) {
+    if (w) w->showMessage(refused, IString(typed), IString(), IString(), IString());
+    alias->setText(IString(before));
+    return;
+  }
+  ND_Keyword* keyword = present ? present : field.createKeyword(TK_PF_ALIAS, 0, nullptr, 0);
+  if (keyword) KeywordNode(keyword).replaceParameter(typed.c_str(), kAliasKind, 1);
+}
+
+void ReferencePage::keepDefaultNullWithAllowNull() {
+  if (!DDSModel::isPF()) return;
+  // The key page comes and goes with the field's key.
+  specialPages(special::keyField, field.isKeyed() != 0);
+  Guard changing(updating);
+  if (field.findKeyword(TK_PF_ALWNULL)) {
+    if (!field.findKeyword(TK_PF_DFT)) field.undelete_DFT_NULL();
+  } else if (ND_Keyword* dft = field.findKeyword(TK_PF_DFT)) {
+    // Deleted logically, so that ALWNULL switched on again brings it back.
+    const ND_Parm* value = dft->firstParm;
+    if (value && value->parmType == PAR_SPECIAL_VALUE && value->parmValue.token == TK_PF_STAR_NULL)
+      field.deleteKeywords(TK_PF_DFT);
+  }
 }
 
 void ReferencePage::enableReferenceControls(bool on) {
@@ -4897,5 +5041,9 @@ int ReferencePage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationD
   name.setText(field.name());
   usages->refresh();
   if (positions) positions->refresh(id);
+  showPhysicalRows();
+  if (!updating) keepDefaultNullWithAllowNull();
+  // The editing page comes and goes with what the field's kind allows.
+  specialPages(special::editing, field.supportsEditing() != 0);
   return 1;
 }

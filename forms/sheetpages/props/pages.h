@@ -207,6 +207,30 @@ class FieldTypeButtons : public IMultiCellCanvas {
   int updating = 0;
 };
 
+// The keyboard shift of a display or printer file's field: the shifts its
+// type allows (their list texts), the field's own selected. Choosing one
+// writes it; a float or graphic shift re-types the field.
+class ShiftComboBox : public IComboBox {
+ public:
+  static constexpr unsigned long windowId = 447;
+  ShiftComboBox(IWindow* parent, NamedField& field);
+  // Refills the entries for the field's type and selects its shift; the
+  // box does not write what it selects itself.
+  void refill();
+  // Read-only for message fields unless they are floats.
+  void followUsage();
+  // The shift text ids of the entries in order (0: the blank shift).
+  const std::vector<unsigned>& items() const { return shifts; }
+  // Writes the shift of the selected entry; 1 when it did.
+  int writeSelected();
+  int isRefilling() const { return refilling; }
+
+ private:
+  NamedField& field;
+  std::vector<unsigned> shifts;
+  int refilling = 0;
+};
+
 class NamedFieldPage : public PropertyPage {
  public:
   NamedFieldPage(IWindow* parent, NamedField& field);
@@ -217,10 +241,13 @@ class NamedFieldPage : public PropertyPage {
   FieldPositionGroup& positionGroup() { return *positions; }
   FieldUsageButtons& usageButtons() { return *usages; }
   FieldTypeButtons& typeButtons() { return *types; }
+  // Null for a physical file's field (its shift is REFSHIFT, with the types).
+  ShiftComboBox* shiftBox() { return shift.get(); }
 
  private:
   NamedField& field;
   IEntryField name;
+  std::unique_ptr<ShiftComboBox> shift;
   std::unique_ptr<FieldTypeButtons> types;
   std::unique_ptr<FieldUsageButtons> usages;
   std::unique_ptr<FieldLengthGroup> lengths;
@@ -1048,6 +1075,9 @@ class ReferencePage : public PropertyPage {
   IComboBox* sourceRecordBox() { return sourceRecord.get(); }
   IEntryField* referencedName() { return referenced.get(); }
   IListBox* fieldList() { return fields.get(); }
+  // A physical file's rows: the field's ALIAS and ALWNULL (null otherwise).
+  IEntryField* aliasEntry() { return alias.get(); }
+  ICheckBox* allowNullBox() { return allowNull.get(); }
   // The host's records of the file shown, and the fields of a record.
   void fillRecordList();
   void fillFieldList(const IString& recordName);
@@ -1067,6 +1097,15 @@ class ReferencePage : public PropertyPage {
   int takeSourceRecord();
   void applySourceReference();
   void enableReferenceControls(bool on);
+  // The physical file's rows: ALIAS written when the entry is left (empty
+  // deletes it; a malformed or taken name is refused and shown), ALWNULL
+  // switched by its box.
+  void buildPhysicalRows(unsigned long row);
+  void applyAlias();
+  void showPhysicalRows();
+  // A physical field keeps DFT(*NULL) with ALWNULL: restored when ALWNULL
+  // is on, deleted when it is off; the key and editing pages follow.
+  void keepDefaultNullWithAllowNull();
   // The message of the last extraction (1055: information, 1056: an
   // error); the reference's controls enabled again.
   void showExtractResult(MNotifier::ChangeId id);
@@ -1078,4 +1117,6 @@ class ReferencePage : public PropertyPage {
   std::unique_ptr<IEntryField> file, referenced;
   std::unique_ptr<IPushButton> browse;
   std::unique_ptr<IListBox> fields;
+  std::unique_ptr<IEntryField> alias;
+  std::unique_ptr<ICheckBox> allowNull;
 };

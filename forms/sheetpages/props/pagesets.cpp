@@ -16,6 +16,7 @@
 #include "forms/sheetpages/nodepages/mapvalues.h"
 #include "forms/sheetpages/nodepages/pfkeywords.h"
 #include "forms/sheetpages/nodepages/styles.h"
+#include "forms/sheetpages/kwpages/dspsizpage.h"
 #include "forms/sheetpages/props/pages.h"
 
 namespace {
@@ -433,7 +434,8 @@ PropertiesPage* DspfFilePages::page(unsigned long pageId) {
   switch (pageId) {
     case pageid::fileBasics: return new BasicsFilePage(owner(), node);
     case pageid::commandKeys: return new CommandKeysPage(owner(), node);
-    case pageid::displaySizes: return new SummaryPage(pageId, owner(), node, 0);
+    // The display sizes live in the file's table: the page works on the file.
+    case pageid::displaySizes: return new DSPSIZ_KeywordPage(owner(), nullptr);
     case pageid::windowBorder: return new WindowBorderPage(owner(), node);
     default: return nullptr;
   }

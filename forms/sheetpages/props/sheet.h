@@ -89,6 +89,9 @@ class PropertyPage : public PropertiesPage {
   // A keyword without parameters switched by a check box: created (and
   // announced) when on and missing, deleted when off and present.
   void switchKeyword(AnyNodeWithKeywords* node, tokens token, bool on);
+  // Shows or takes away the special pages of the flags in the page set of
+  // the notebook that shows the page.
+  void specialPages(unsigned flags, bool show);
   // Sets a guard for the life of a scope.
   struct Guard {
     explicit Guard(int& flag) : flag(flag), before(flag) { flag = 1; }

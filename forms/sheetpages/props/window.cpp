@@ -138,6 +138,14 @@ void PropertyPage::switchKeyword(AnyNodeWithKeywords* node, tokens token, bool o
     node->deleteKeyword(present, nullptr);
 }
 
+void PropertyPage::specialPages(unsigned flags, bool show) {
+  auto* book = dynamic_cast<PropertiesNotebook*>(parent());
+  NotebookPages* pages = book ? book->pageSet() : nullptr;
+  if (auto* sheet = dynamic_cast<SheetNotebook*>(parent())) pages = sheet->currentPageSet();
+  if (!pages) return;
+  show ? pages->insertSpecialPages(flags) : pages->removeSpecialPages(flags);
+}
+
 void PropertyPage::fillBeyond(unsigned long column, unsigned long row) {
   setColumnWidth(column + 1, 1, true);
   setRowHeight(row + 1, 1, true);

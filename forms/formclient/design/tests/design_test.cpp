@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "forms/formclient/design/fieldstyle.h"
 #include "forms/formclient/design/room.h"
 #include "forms/formclient/tests/viewsfixture.h"
 #include "forms/formmodel/designermessages.h"
@@ -1014,7 +1015,10 @@ namespace {
 TEST_F(DesignPageTest, ThePopUpOfAFieldOffersItsColoursAndAttributesAndTheirCommandsSetThem) {
   DesignPage& p = show("dspf/CMDKEYS.dds", kDisplay, "MAINT");
   ND_Field* tact = field("MAINT", "TACT");
+  // The pop-up comes when the second button is let go (a drag would offer
+  // the move and copy instead).
   area().sendEvent(IMessageId::button2Down, 0, at(6, 16));
+  area().sendEvent(IMessageId::button2Up, 0, at(6, 16));
   ASSERT_NE(p.lastPopUp(), nullptr);
   IMenu& menu = *p.lastPopUp();
   EXPECT_EQ(area().selection().current()->item, static_cast<void*>(tact));
@@ -1264,34 +1268,506 @@ TEST_F(DesignPageTest, PrinterLinesAreAddedAndRemovedThroughTheRecordsSpacing) {
 
 namespace {
 
-// A field changed elsewhere redraws the page once, after the change; a
-// description or a TEXT keyword, which the page does not draw, asks for no
-// redraw.
-TEST_F(DesignPageTest, OnlyChangesThatShowAskForARedraw) {
-  DesignPage& p = show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+// Every change a watcher sees posts what it asks of the drawing, by the
+// kind of node watched, the change and the keyword; the drawing waits for
+// the message.
+TEST(DesignNotices, TheTablePostsByNodeKindChangeAndKeyword) {
+  namespace dn = designnotice;
+  anynode file{}, group{}, record{}, fieldNode{}, help{};
+  file.nodeType = NT_FILE;
+  group.nodeType = NT_GROUP;
+  record.nodeType = NT_RECORD;
+  fieldNode.nodeType = NT_FIELD;
+  help.nodeType = NT_HELP;
+  auto keyword = [](tokens token) {
+    auto k = std::make_unique<ND_Keyword>();
+    k->nodeType = NT_KEYWORD;
+    k->token = static_cast<uint16_t>(token);
+    return k;
+  };
+  auto border = keyword(TK_WDWBORDER), sflpag = keyword(TK_SFLPAG), color = keyword(TK_COLOR),
+       prtColor = keyword(TK_PRTF_COLOR), edtcde = keyword(TK_EDTCDE), text = keyword(TK_TEXT),
+       hlpara = keyword(TK_HLPARA), spacea = keyword(TK_PRTF_SPACEA), title = keyword(TK_WDWTITLE),
+       cntfld = keyword(TK_CNTFLD);
+  ND_Field other{};
+  struct Case {
+    anynode* node;
+    unsigned change;
+    void* data;
+    unsigned long message;
+    bool p1IsNode;  // the watched node rides along, else the change's data
+  } const cases[] = {
+      {&file, changeid::kPageLength, nullptr, dn::kPageLength, false},
+      {&file, changeid::kKeywordChanged, border.get(), dn::kWindowBorder, false},
+      {&record, changeid::kKeywordChanged, border.get(), dn::kWindowBorder, false},  // the file's too: twice
+      {&record, changeid::kKeywordDeleted, title.get(), dn::kWindowTitle, true},  // the record: the keyword goes
+      {&record, changeid::kKeywordChanged, spacea.get(), dn::kRepaint, false},
+      {&record, changeid::kNameChanged, nullptr, dn::kToolBar, true},
+      {&record, changeid::kFieldDeleted, &other, dn::kFieldRemoved, false},
+      {&group, changeid::kRecordDeleted, &record, dn::kRecordRemoved, false},
+      {&group, changeid::kRecordBack, &record, dn::kRecordAdded, false},
+      {&fieldNode, changeid::kKeywordBack, color.get(), dn::kFieldLook, true},
+      {&fieldNode, changeid::kKeywordChanged, prtColor.get(), dn::kFieldLook, true},
+      {&fieldNode, changeid::kKeywordDeleted, edtcde.get(), dn::kFieldLength, true},
+      {&fieldNode, changeid::kKeywordChanged, cntfld.get(), dn::kFieldContinued, true},
+      {&fieldNode, changeid::kConditionChanged, color.get(), dn::kFieldLook, true},
+      {&fieldNode, changeid::kConditionChanged, nullptr, dn::kChangedNode, true},
+      {&fieldNode, changeid::kFieldMoved, nullptr, dn::kFieldMoved, true},
+      {&fieldNode, 1061, nullptr, dn::kFieldLength, true},
+      {&fieldNode, 1054, nullptr, dn::kFieldDecimals, true},
+      {&fieldNode, changeid::kTextChanged, nullptr, dn::kFieldConstant, true},
+      {&help, changeid::kKeywordChanged, hlpara.get(), dn::kHelpArea, true},
+      // What the page does not draw asks for nothing.
+      {&fieldNode, changeid::kKeywordChanged, text.get(), 0, false},
+      {&fieldNode, changeid::kDescriptionChanged, nullptr, 0, false},
+      {&fieldNode, changeid::kErrorState, nullptr, 0, false},
+      {&record, changeid::kKeywordChanged, color.get(), 0, false},
+      {&file, changeid::kKeywordChanged, sflpag.get(), 0, false},
+  };
+  for (const Case& c : cases) {
+    MNotifier::MNotificationData data(c.node, static_cast<MNotifier::ChangeId>(c.change), c.data);
+    const dn::Notice n = dn::noticeFor(static_cast<MNotifier::ChangeId>(c.change), data, nullptr, nullptr);
+    SCOPED_TRACE("node " + std::to_string(c.node->nodeType) + " change " + std::to_string(c.change));
+    EXPECT_EQ(n.message, c.message);
+    if (c.message) {
+      EXPECT_EQ(n.p1, reinterpret_cast<uintptr_t>(c.p1IsNode ? static_cast<void*>(c.node) : c.data));
+    }
+  }
+  // A subfile keyword travels as its token and display-size condition: the
+  // keyword may be gone when the message comes.
+  MNotifier::MNotificationData changed(&record, changeid::kKeywordChanged, sflpag.get());
+  const dn::Notice n = dn::noticeFor(changeid::kKeywordChanged, changed, nullptr, nullptr);
+  EXPECT_EQ(n.message, dn::kSubfileChange);
+  EXPECT_EQ(n.p1, uintptr_t{TK_SFLPAG});
+  EXPECT_EQ(n.p2, uintptr_t{KeywordNode::kAllSizes});
+  // A field or help specification that comes back is drawn when it shows.
+  MNotifier::MNotificationData back(&record, changeid::kFieldBack, &other);
+  EXPECT_EQ(dn::noticeFor(changeid::kFieldBack, back, nullptr, [](ND_Field*) { return 0; }).message, 0u);
+  EXPECT_EQ(dn::noticeFor(changeid::kFieldBack, back, nullptr, [](ND_Field*) { return 1; }).message,
+            dn::kFieldAdded);
+}
+
+TEST(OverlayOrder, WindowsOfOneNameChainAndTheStartsChainIsDrawnLast) {
+  struct Case {
+    std::vector<std::string> names;
+    size_t start;
+    std::vector<size_t> order;
+  } const cases[] = {
+      {{"W", "", "W"}, 0, {1, 2, 0}},  // 0 heads the chain of W, 2 joins it; the head on top
+      {{"W", "", "W"}, 2, {1, 0, 2}},  // walking on from 2 wraps to 0
+      {{"A", "B"}, 1, {0, 1}},
+      {{"A", "B"}, 0, {1, 0}},
+      {{"", "", ""}, 1, {0, 2, 1}},    // menu bars and pull-downs chain with nothing
+      {{"A", "B", "A", "B"}, 3, {2, 0, 1, 3}},  // 3 heads B (with 1), 0 heads A (with 2)
+      {{"A"}, 0, {0}},
+      {{}, 0, {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(overlayDrawingOrder(c.names, c.start), c.order) << c.start;
+}
+
+TEST(PullDownSubfiles, APageOfTheSubfileGoesSideBySideOnlyForOneRowWithALineSpacing) {
+  struct Case {
+    int top, left, bottom, right, perPage, spacing;
+    SubfilePageExtent page;
+  } const cases[] = {
+      {1, 2, 1, 11, 12, 2, {6, 2, 71}},   // 10 wide: (80 - 2 - 2 + 2) / 12 = 6 across, 2 rows
+      {1, 2, 1, 11, 4, 2, {4, 1, 47}},    // no more across than a page holds
+      {1, 2, 1, 11, 12, 0, {1, 12, 11}},  // no spacing: one a row
+      {3, 1, 4, 20, 5, 2, {1, 12, 20}},   // two rows each: below one another
+      {1, 1, 1, 70, 3, 1, {1, 3, 70}},    // too wide for two
+      {1, 2, 1, 11, 0, 2, {1, 1, 11}},    // no SFLPAG: one record
+  };
+  for (const Case& c : cases) {
+    const SubfilePageExtent got = subfileInPullDown(c.top, c.left, c.bottom, c.right, c.perPage, c.spacing, 80);
+    EXPECT_EQ(got.across, c.page.across) << c.perPage << " " << c.spacing;
+    EXPECT_EQ(got.bottom, c.page.bottom) << c.perPage << " " << c.spacing;
+    EXPECT_EQ(got.right, c.page.right) << c.perPage << " " << c.spacing;
+  }
+}
+
+TEST(DesignNotices, ASubfileFieldRepaintsThePageWhenItsMoveTouchesTheLinesEdges) {
+  struct Case {
+    int from, to, length;
+    int repaints;
+  } const cases[] = {
+      {2, 1, 3, 1},    // to column 1
+      {1, 4, 3, 1},    // from column 1
+      {5, 6, 10, 0},   // inside the line
+      {70, 72, 10, 1}, // its end goes past column 80
+      {72, 70, 10, 1}, // and back
+      {60, 61, 10, 0},
+      {5, 5, 10, 0},   // not moved
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(designnotice::subfileMoveRepaints(c.from, c.to, c.length, 80), c.repaints) << c.from << "->" << c.to;
+}
+
+// A field changed elsewhere posts its own update and only its elements are
+// built again; a description or a TEXT keyword posts nothing; a new name
+// reaches the tool bar.
+TEST_F(DesignPageTest, AChangedFieldRedrawsItsOwnElementsOnly) {
+  namespace dn = designnotice;
+  DesignPage& p = show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINCTL LINFTR");
   pump();
-  constexpr unsigned long redraw = DesignPage::relayoutMessage;
-  ASSERT_FALSE(p.isEventWaiting(redraw, redraw));
+  // What redraws (the tool bar's notice aside).
+  auto waiting = [&p] { return p.isEventWaiting(dn::kPageLength, dn::kDoubleByte) || p.isMessageOnQueue(dn::kChangedNode); };
+  ASSERT_FALSE(waiting());
   ND_Field* litem = field("LINSFL", "LITEM");
   FieldNode item(litem);
   IString words("The ordered item");
   item.setDescription(words, 1);
-  EXPECT_FALSE(p.isEventWaiting(redraw, redraw));
-  // A new name reaches the tool bar, not the drawing.
+  EXPECT_FALSE(waiting());
   area().selectAtPoint(7, 7, 0);
   item.setName(IString("ITEM"), 1);
-  EXPECT_FALSE(p.isEventWaiting(redraw, redraw));
+  EXPECT_TRUE(p.isMessageOnQueue(dn::kToolBar));
   pump();
   ASSERT_NE(p.toolBar().combo(DesignToolBar::objectCombo), nullptr);
   EXPECT_EQ(p.toolBar().combo(DesignToolBar::objectCombo)->text().str(), "ITEM");
-  const unsigned length = item.length();
-  item.setLength(length + 2);
-  item.setDecimals(0, 1);
-  EXPECT_TRUE(p.isEventWaiting(redraw, redraw));
+  // The other elements keep theirs; the selection keeps the field.
+  const DesignGraphic* description = area().graphicOf(field("LINSFL", "LDESC"));
+  const DesignGraphic* before = area().graphicOf(litem);
+  const size_t count = area().graphics().size();
+  // One field at a time: each message finds only its own field changed.
+  FieldNode(field("LINSFL", "LNNBR")).setLength(2);
   pump();
-  EXPECT_FALSE(p.isEventWaiting(redraw, redraw));
+  EXPECT_EQ(area().graphicOf(field("LINSFL", "LDESC")), description);
+  item.setLength(item.length() - 2);
+  item.setLength(item.length() - 1);  // twice: one message
+  EXPECT_TRUE(p.isMessageOnQueue(dn::kFieldLength));
+  EXPECT_EQ(p.removeEvents(dn::kFieldLength, IEventParameter1(litem)), 1u);
+  item.setLength(item.length());
+  pump();
+  EXPECT_EQ(area().graphics().size(), count);
+  EXPECT_EQ(area().graphicOf(field("LINSFL", "LDESC")), description);
   ASSERT_NE(area().graphicOf(litem), nullptr);
-  EXPECT_EQ(area().graphicOf(litem)->length, static_cast<int>(length + 2));
+  EXPECT_NE(area().graphicOf(litem), before);
+  EXPECT_EQ(area().graphicOf(litem)->length, 12);
+  EXPECT_EQ(area().graphicOf(field("LINSFL", "LNNBR"))->length, 2);
+  ASSERT_NE(area().selection().current(), nullptr);
+  EXPECT_EQ(area().selection().current()->item, static_cast<void*>(litem));
+  // Two fields changed before the page gets to them: the first message
+  // finds more than its own field changed and lays the area out whole.
+  FieldNode(field("LINSFL", "LNNBR")).setLength(3);
+  item.setLength(11);
+  pump();
+  EXPECT_EQ(area().graphicOf(field("LINSFL", "LNNBR"))->length, 3);
+  EXPECT_EQ(area().graphicOf(litem)->length, 11);
+  EXPECT_NE(area().graphicOf(field("LINSFL", "LDESC")), description);
+  description = area().graphicOf(field("LINSFL", "LDESC"));
+  // A colour is the field's look.
+  ASSERT_EQ(fieldstyle::setColor(litem, area().graphicOf(litem)->color, designcolor::pink), 1);
+  EXPECT_TRUE(p.isMessageOnQueue(dn::kFieldLook));
+  pump();
+  EXPECT_EQ(area().graphicOf(litem)->color, designcolor::pink);
+  EXPECT_EQ(area().graphicOf(field("LINSFL", "LDESC")), description);
+}
+
+// A subfile field moved to column 1 repaints the page (its repeated lines
+// follow); one moved inside the line only moves its elements; a move in
+// the other display size leaves the drawing alone.
+TEST_F(DesignPageTest, MovedSubfileFieldsRepaintThePageOnlyAtTheLinesEdges) {
+  namespace dn = designnotice;
+  DesignPage& p = show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINCTL LINFTR");
+  pump();
+  ND_Field* lnnbr = field("LINSFL", "LNNBR");  // 7 2, 3 long
+  FieldNode number(lnnbr);
+  const DesignGraphic* description = area().graphicOf(field("LINSFL", "LDESC"));
+  number.setColumn(3, 0, 1);
+  EXPECT_TRUE(p.isMessageOnQueue(dn::kFieldMoved));
+  pump();
+  EXPECT_EQ(area().graphicOf(lnnbr)->col, 3);
+  EXPECT_EQ(area().graphicOf(field("LINSFL", "LDESC")), description);
+  number.setColumn(1, 0, 1);
+  p.dispatch(*std::make_unique<IEvent>(&p, dn::kFieldMoved, IEventParameter1(lnnbr)));
+  EXPECT_TRUE(p.isMessageOnQueue(dn::kRepaint));
+  pump();
+  EXPECT_FALSE(p.isMessageOnQueue(dn::kRepaint));
+  EXPECT_EQ(area().graphicOf(lnnbr)->col, 1);
+  // The second display size: nothing drawn changes.
+  description = area().graphicOf(field("LINSFL", "LDESC"));
+  const DesignGraphic* moved = area().graphicOf(lnnbr);
+  number.setColumn(9, 1, 1);
+  pump();
+  EXPECT_EQ(area().graphicOf(lnnbr), moved);
+  EXPECT_EQ(area().graphicOf(lnnbr)->col, 1);
+  EXPECT_EQ(area().graphicOf(field("LINSFL", "LDESC")), description);
+}
+
+// A footer that uses the subfile control record's window is drawn with it:
+// the current one of the two on top; both are shown in the one window.
+TEST_F(DesignPageTest, RecordsSharingAWindowAreDrawnTogetherTheCurrentOneOnTop) {
+  show("dspf/WINSEL.dds", kDisplay, "WHSSFL WHSFTR DUMMY");
+  auto recordOrder = [this] {
+    std::vector<std::string> order;
+    for (const auto& g : area().graphics())
+      if (order.empty() || order.back() != g->record->recName) order.push_back(g->record->recName);
+    return order;
+  };
+  int borders = 0;
+  for (const auto& g : area().graphics()) borders += g->kind == DesignGraphic::windowBorder ? 1 : 0;
+  EXPECT_EQ(borders, 1);
+  DesignModel::setCurrentRecord(record("WHSFTR"));
+  area().layout();
+  std::vector<std::string> order = recordOrder();
+  ASSERT_FALSE(order.empty());
+  EXPECT_EQ(order.back(), "WHSFTR");
+  EXPECT_NE(std::find(order.begin(), order.end(), "WHSCTL"), order.end());
+  DesignModel::setCurrentRecord(record("WHSCTL"));
+  area().layout();
+  order = recordOrder();
+  EXPECT_EQ(order.back(), "WHSCTL");
+  EXPECT_NE(std::find(order.begin(), order.end(), "WHSFTR"), order.end());
+  // The window's border lies under the subfile and the footer drawn in it.
+  const auto& drawn = area().graphics();
+  auto index = [&](auto&& test) {
+    return std::find_if(drawn.begin(), drawn.end(), [&](const auto& g) { return test(*g); }) - drawn.begin();
+  };
+  const long border = index([](const DesignGraphic& g) { return g.kind == DesignGraphic::windowBorder; });
+  EXPECT_LT(border, index([this](const DesignGraphic& g) { return g.record == record("WHSSFL"); }));
+  EXPECT_LT(border, index([this](const DesignGraphic& g) { return g.record == record("WHSFTR"); }));
+  picture(*frame, "winsel-chain.png");
+}
+
+// On a printed page the next record's command puts the caret on its first
+// line; back again on the first record's.
+TEST_F(DesignPageTest, ThePrintedPagesCaretGoesToTheRecordMadeCurrent) {
+  DesignPage& p = show("prtf/INVOICE.dds", kPrinter, "INVHDR INVADR INVCOL INVLIN INVTOT");
+  DesignModel::setCurrentRecord(record("INVHDR"));
+  p.recordChanged();
+  auto firstLineOf = [this](const char* name) {
+    const auto& lines = area().pageLines();
+    for (size_t i = 0; i < lines.size(); ++i)
+      if (lines[i].record == record(name) && lines[i].items > 0) return int(i) + 1;
+    return 0;
+  };
+  for (const char* name : {"INVADR", "INVCOL"}) {
+    ASSERT_TRUE(p.commandToExecute(4255)) << name;  // the next record
+    ASSERT_EQ(model->currentRecord(), record(name));
+    EXPECT_GT(firstLineOf(name), 0) << name;
+    EXPECT_EQ(area().caretRow(), firstLineOf(name)) << name;
+  }
+  ASSERT_TRUE(p.commandToExecute(4243));  // the one before
+  EXPECT_EQ(area().caretRow(), firstLineOf("INVADR"));
+}
+
+// Where two records' objects overlap, a click hits the current record's.
+TEST_F(DesignPageTest, OverlappingObjectsHitTheCurrentRecordsFirst) {
+  show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINCTL LINFTR");
+  ND_Field* footer = static_cast<ND_Field*>(QryFirst(record("LINFTR"), NT_FIELD));
+  ASSERT_NE(footer, nullptr);
+  FieldNode(footer).setRow(7, 0, 0);
+  FieldNode(footer).setColumn(8, 0, 0);
+  DesignModel::setCurrentRecord(record("LINSFL"));
+  area().layout();
+  ASSERT_NE(area().graphicAt(7, 9), nullptr);
+  EXPECT_EQ(area().graphicAt(7, 9)->item, static_cast<void*>(field("LINSFL", "LITEM")));
+  DesignModel::setCurrentRecord(record("LINCTL"));
+  area().layout();
+  EXPECT_EQ(area().graphicAt(7, 9)->item, static_cast<void*>(footer));  // on top, drawn last
+  DesignModel::setCurrentRecord(record("LINFTR"));
+  area().layout();
+  EXPECT_EQ(area().graphicAt(7, 9)->item, static_cast<void*>(footer));
+}
+
+// A subfile control record that is a pull-down opens with a page of its
+// subfile in it, side by side with SFLLIN.
+TEST_F(DesignPageTest, APullDownSubfileOpensWithAPageOfItsRecords) {
+  loadText(
+      "     A                                      DSPSIZ(24 80 *DS3)\n"
+      "     A          R BAR                       MNUBAR\n"
+      "     A            BARCHC         2Y 0B  1  2\n"
+      "     A                                      MNUBARCHC(1 PULLST '>List')\n"
+      "     A          R PULSFL                    SFL\n"
+      "     A            ITEM          10A  O  1  2\n"
+      "     A          R PULLST                    SFLCTL(PULSFL)\n"
+      "     A                                      PULLDOWN\n"
+      "     A                                      SFLSIZ(0024)\n"
+      "     A                                      SFLPAG(0012)\n"
+      "     A                                      SFLLIN(0002)\n"
+      "     A                                      SFLDSP\n"
+      "     A                                      SFLDSPCTL\n",
+      kDisplay);
+  showLoaded(kDisplay, "BAR PULSFL");
+  DesignModel::setCurrentRecord(record("PULLST"));
+  area().layout();
+  const DesignGraphic* border = nullptr;
+  for (const auto& g : area().graphics())
+    if (g->kind == DesignGraphic::windowBorder && g->record == record("PULLST")) border = g.get();
+  ASSERT_NE(border, nullptr);
+  // Six across (to column 71 of the window) and two rows.
+  EXPECT_EQ(border->height, 2 + 2);
+  EXPECT_EQ(border->length, 71 + 4);
+  int items = 0;
+  for (const auto& g : area().graphics()) items += g->draws(field("PULSFL", "ITEM")) ? 1 : 0;
+  EXPECT_EQ(items, 12);
+  picture(*frame, "pulldown-subfile.png");
+}
+
+// Delete and Backspace outside a running entry take a character from the
+// field under the caret at once; the last character takes the field with it
+// (one undo step), unless the field is locked.
+TEST_F(DesignPageTest, DeletingTheLastCharacterDeletesTheFieldUnlessItIsLocked) {
+  show("dspf/ORDHDR.dds", kDisplay, "HEADER");
+  ND_Field* whse = field("HEADER", "WHSE");      // 3A B 7 22
+  ND_Field* ordtyp = field("HEADER", "ORDTYP");  // 1A B 6 22
+  area().moveCaret(7, 23);
+  EXPECT_EQ(area().deleteAtCaret(), 1);
+  EXPECT_EQ(FieldNode(whse).length(), 2u);
+  pump();  // the drawing follows
+  EXPECT_EQ(area().graphicOf(whse)->length, 2);
+  EXPECT_EQ(area().backspaceAtCaret(), 1);
+  EXPECT_EQ(FieldNode(whse).length(), 1u);
+  EXPECT_EQ(area().caretCol(), 22);
+  // Locked: the message names it and nothing goes.
+  ordtyp->lockCount = 1;
+  area().moveCaret(6, 22);
+  CommonView::displayFrameMessage(IString());
+  EXPECT_EQ(area().deleteAtCaret(), 0);
+  EXPECT_TRUE(shown(DesignArea::kMsgNodeLocked));
+  EXPECT_NE(area().graphicOf(ordtyp), nullptr);
+  ordtyp->lockCount = 0;
+  EXPECT_EQ(area().deleteAtCaret(), 1);
+  pump();
+  EXPECT_EQ(area().graphicOf(ordtyp), nullptr);
+  EXPECT_EQ(source().find("ORDTYP"), std::string::npos);
+  CommonView::undoStack.undo();
+  pump();
+  area().layout();
+  EXPECT_NE(area().graphicOf(ordtyp), nullptr);
+  EXPECT_NE(source().find("ORDTYP"), std::string::npos);
+}
+
+// Emulating a monochrome display, fields show without their colours; their
+// display attributes stay.
+TEST_F(DesignPageTest, AMonochromeDisplayShowsNoColours) {
+  show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+  ND_Field* keys = static_cast<ND_Field*>(QryFirst(record("LINFTR"), NT_FIELD));  // COLOR(BLU)
+  ASSERT_EQ(area().graphicOf(keys)->color, designcolor::blue);
+  Settings::setEmulateMonochromeDisplay(1);
+  area().layout();
+  EXPECT_EQ(area().graphicOf(keys)->color, designcolor::defaultColor);
+  Settings::setEmulateMonochromeDisplay(0);
+  area().layout();
+  EXPECT_EQ(area().graphicOf(keys)->color, designcolor::blue);
+}
+
+// Dragging the selection with the second button asks what to do where it is
+// let go: copy it there (the copy selected, one undo step), move it, or
+// leave it.
+TEST_F(DesignPageTest, ASecondButtonDragMovesOrCopiesTheSelectionWhereItIsLetGo) {
+  DesignPage& p = show("dspf/ORDHDR.dds", kDisplay, "HEADER");
+  ND_Field* whse = field("HEADER", "WHSE");  // 3A B 7 22
+  auto drag = [&](int toRow, int toCol) {
+    area().sendEvent(IMessageId::button2Down, 0, at(7, 22));
+    moveTo(at(toRow, toCol));
+    area().sendEvent(IMessageId::button2Up, 0, at(toRow, toCol));
+    pump();
+  };
+  auto fieldsNamedLike = [this] {
+    int n = 0;
+    for (void* f = QryFirst(record("HEADER"), NT_FIELD); f; f = QryNxt(f)) n += FieldNode(static_cast<ND_Field*>(f)).isShowable() ? 1 : 0;
+    return n;
+  };
+  const int before = fieldsNamedLike();
+  drag(7, 40);
+  EXPECT_EQ(area().transferRows(), 0);
+  EXPECT_EQ(area().transferColumns(), 18);
+  ASSERT_NE(p.lastPopUp(), nullptr);
+  for (unsigned long id : {DesignArea::kTransferMove, DesignArea::kTransferCopy, DesignArea::kTransferCancel})
+    EXPECT_TRUE(p.lastPopUp()->containsItem(id)) << id;
+  // Copy here: a new field at 7 40, the original stays.
+  ASSERT_TRUE(p.commandToExecute(DesignArea::kTransferCopy));
+  pump();
+  EXPECT_EQ(fieldsNamedLike(), before + 1);
+  EXPECT_EQ(FieldNode(whse).column(0), 22u);
+  ASSERT_NE(area().selection().current(), nullptr);
+  auto* copy = static_cast<ND_Field*>(area().selection().current()->item);
+  ASSERT_NE(copy, whse);
+  EXPECT_EQ(FieldNode(copy).row(0), 7u);
+  EXPECT_EQ(FieldNode(copy).column(0), 40u);
+  EXPECT_EQ(area().caretCol(), 40);
+  CommonView::undoStack.undo();
+  pump();
+  EXPECT_EQ(fieldsNamedLike(), before);
+  // Cancel leaves everything; Move here moves it.
+  area().selectAtPoint(7, 22, 0);
+  drag(9, 40);
+  ASSERT_TRUE(p.commandToExecute(DesignArea::kTransferCancel));
+  EXPECT_EQ(FieldNode(whse).row(0), 7u);
+  drag(10, 40);
+  ASSERT_TRUE(p.commandToExecute(DesignArea::kTransferMove));
+  pump();
+  EXPECT_EQ(FieldNode(whse).row(0), 10u);
+  EXPECT_EQ(FieldNode(whse).column(0), 40u);
+  EXPECT_EQ(fieldsNamedLike(), before);
+  // A click (no drag) still shows the object's pop-up.
+  area().sendEvent(IMessageId::button2Down, 0, at(10, 40));
+  area().sendEvent(IMessageId::button2Up, 0, at(10, 40));
+  pump();
+  ASSERT_NE(p.lastPopUp(), nullptr);
+  EXPECT_FALSE(p.lastPopUp()->containsItem(DesignArea::kTransferCopy));
+  const std::string written = source();
+  page.reset();
+  loadText(written, kDisplay);
+}
+
+// A window title deleted: the keyword is gone when the page redraws, which
+// finds the record by the record itself.
+TEST_F(DesignPageTest, ADeletedWindowTitleRedrawsTheWindowWithoutIt) {
+  namespace dn = designnotice;
+  DesignPage& p = show("dspf/WINSEL.dds", kDisplay, "WHSSFL WHSFTR");
+  pump();
+  DesignModel::setCurrentRecord(record("WHSCTL"));
+  auto titles = [this] {
+    for (const auto& g : area().graphics())
+      if (g->kind == DesignGraphic::windowBorder) return g->titles.size();
+    return size_t{99};
+  };
+  EXPECT_EQ(titles(), 1u);  // "Warehouses"
+  RecordNode control(record("WHSCTL"));
+  control.deleteKeyword(designKeyword(record("WHSCTL")->recKeywords, TK_WDWTITLE), nullptr);
+  EXPECT_TRUE(p.isMessageOnQueue(dn::kWindowTitle));
+  pump();
+  EXPECT_EQ(titles(), 0u);
+}
+
+// A changed SFLPAG repaints the subfile with its new number of records;
+// the last field of a subfile line removed repaints it too.
+TEST_F(DesignPageTest, SubfileKeywordsAndTheLastFieldOfALineRepaintThePage) {
+  namespace dn = designnotice;
+  DesignPage& p = show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINCTL LINFTR");
+  pump();
+  auto instances = [this] {
+    int n = 0;
+    for (const auto& g : area().graphics()) n += g->draws(field("LINSFL", "LITEM")) ? 1 : 0;
+    return n;
+  };
+  EXPECT_EQ(instances(), 14);
+  DesignModel::setCurrentRecord(record("LINCTL"));
+  ND_Keyword* pag = designKeyword(record("LINCTL")->recKeywords, TK_SFLPAG);
+  KeywordNode(pag).replaceParameter(pag->firstParm, 5L, 1);
+  EXPECT_TRUE(p.isMessageOnQueue(dn::kSubfileChange));
+  pump();
+  EXPECT_EQ(instances(), 5);
+  // Removing a field: its elements go; the others stay, with no repaint.
+  DesignModel::setCurrentRecord(record("LINSFL"));
+  const DesignGraphic* description = area().graphicOf(field("LINSFL", "LDESC"));
+  ND_Field* price = field("LINSFL", "LPRICE");
+  FieldNode(price).logicallyDelete(record("LINSFL"), 1);
+  EXPECT_TRUE(p.isMessageOnQueue(dn::kFieldRemoved));
+  p.dispatch(*std::make_unique<IEvent>(&p, dn::kFieldRemoved, IEventParameter1(price)));
+  EXPECT_EQ(area().graphicOf(price), nullptr);
+  EXPECT_FALSE(p.isMessageOnQueue(dn::kRepaint));
+  EXPECT_EQ(area().graphicOf(field("LINSFL", "LDESC")), description);
+  pump();
+  for (const char* name : {"LNNBR", "LITEM", "LDESC", "LQTY"}) {
+    ND_Field* f = field("LINSFL", name);
+    FieldNode(f).logicallyDelete(record("LINSFL"), 1);
+    p.dispatch(*std::make_unique<IEvent>(&p, dn::kFieldRemoved, IEventParameter1(f)));
+  }
+  EXPECT_TRUE(p.isMessageOnQueue(dn::kRepaint));
+  pump();
+  EXPECT_EQ(instances(), 0);
 }
 
 }  // namespace
@@ -1465,6 +1941,24 @@ TEST_F(DesignPageTest, PullDownsOpenBelowTheMenuBarOverTheOtherRecords) {
   const auto edit = borderOf("PULEDIT");
   ASSERT_TRUE(edit.has_value());
   EXPECT_EQ(edit->height, 3 + 2);
+  // Each opens under its own choice: the menu bar shows "File  Edit  Help"
+  // from column 2, and a border starts just left of its choice.
+  const DesignGraphic* bar = area().graphicOf(field("ACTBAR", "MBCHC"));
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(bar->text.str(), "File  Edit  Help");
+  EXPECT_EQ(edit->row, 2);
+  EXPECT_EQ(edit->col, 7);
+  // Past the screen's right edge a pull-down moves left to fit.
+  {
+    ND_Field* mbchc = field("ACTBAR", "MBCHC");
+    FieldNode(mbchc).setColumn(75, 0, 0);
+    area().layout();
+    const auto moved = borderOf("PULEDIT");
+    ASSERT_TRUE(moved.has_value());
+    EXPECT_EQ(moved->col + moved->length - 1, 80);
+    FieldNode(mbchc).setColumn(2, 0, 0);
+    area().layout();
+  }
   EXPECT_FALSE(borderOf("ACTBAR").has_value()) << "the menu bar is no window";
   // The choice field inside its window; the main panel's fields first, the
   // current pull-down last of all.
@@ -1477,6 +1971,19 @@ TEST_F(DesignPageTest, PullDownsOpenBelowTheMenuBarOverTheOtherRecords) {
     if (order.empty() || order.back() != g->record->recName) order.push_back(g->record->recName);
   EXPECT_EQ(order, (std::vector<std::string>{"MAINPNL", "ACTBAR", "PULEDIT", "PULFILE"}));
   picture(*frame, "menubar-pulldowns.png");
+
+  // A new field at the caret inside a pull-down takes the pull-down's own
+  // row and column.
+  DesignModel::setCurrentRecord(record("PULEDIT"));
+  area().layout();
+  area().moveCaret(4, 12);  // the window's row 2 (from row 2), column 4 (from column 7 and its border)
+  ND_Record* into = nullptr;
+  std::unique_ptr<FieldPosition> where(page->newFieldPosition(into));
+  ASSERT_NE(where, nullptr);
+  EXPECT_EQ(into, record("PULEDIT"));
+  EXPECT_EQ(where->row(0), 2u);
+  EXPECT_EQ(where->column(0), 4u);
+  DesignModel::setCurrentRecord(record("PULFILE"));
 
   Settings::setShowActivePulldownOnly(1);
   area().layout();

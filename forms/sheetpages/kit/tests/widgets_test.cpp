@@ -65,6 +65,58 @@ TEST(Widgets, MarkIsAFlagOfItsOwnAndReadOnlyFieldsAreNeverMarked) {
   EXPECT_EQ(readOnly.control()->backgroundColor(), shown);
 }
 
+// The error state shows its colours only on an enabled control: a disabled
+// one in error looks as always and gets them back when enabled again; the
+// same state set twice leaves the colours alone.
+TEST(Widgets, TheErrorStateShowsOnEnabledControlsOnly) {
+  IFrameWindow frame(IString("kit"), 0x1504);
+  IMultiCellCanvas canvas(0x1505, &frame, &frame);
+  kwTextControl text(&canvas, 1, 1);
+  text.setErrorState(24027);
+  const IColor marked = text.control()->backgroundColor();
+  text.setErrorState(0);
+  const IColor normal = text.control()->backgroundColor();  // the entry field's own look
+  EXPECT_NE(marked, normal);
+  text.setErrorState(24027);
+  // Set again: nothing changes, even colours set meanwhile stay.
+  text.control()->setBackgroundColor(IColor(IColor::red));
+  text.setErrorState(24025);
+  EXPECT_EQ(text.control()->backgroundColor(), IColor(IColor::red));
+  text.refreshErrorState(0);
+  EXPECT_FALSE(text.isEnabled());
+  EXPECT_EQ(text.control()->backgroundColor(), normal);
+  text.refreshErrorState(1);
+  EXPECT_TRUE(text.isEnabled());
+  EXPECT_EQ(text.control()->backgroundColor(), marked);
+  // Marked while disabled: the mark waits for the enabling.
+  text.setErrorState(0);
+  text.refreshErrorState(0);
+  text.setErrorState(24939);
+  EXPECT_EQ(text.control()->backgroundColor(), normal);
+  text.refreshErrorState(1);
+  EXPECT_EQ(text.control()->backgroundColor(), marked);
+}
+
+// A spin value beyond the limits is shown as it is and marks the widget;
+// one within them clears the mark.
+TEST(Widgets, ASpinValueOutsideItsLimitsIsShownAndMarked) {
+  IFrameWindow frame(IString("kit"), 0x1506);
+  IMultiCellCanvas canvas(0x1507, &frame, &frame);
+  kwSpinControl spin(&canvas, 1, 99, 1, 1);
+  struct Case {
+    long value;
+    int valid;
+  } const cases[] = {{5, 1}, {120, 0}, {99, 1}, {0, 0}, {1, 1}};
+  for (const Case& c : cases) {
+    spin.setValue(c.value);
+    EXPECT_EQ(spin.spin()->value(), c.value);
+    EXPECT_EQ(spin.disabledMark(), c.valid ? 0 : 1) << c.value;
+    EXPECT_EQ(spin.isValueValid(), c.valid) << c.value;
+    // The value checked without a validation of its own: its limits.
+    EXPECT_EQ(spin.checkValue(nullptr), c.valid ? 0 : int(kwSpinControl::kMsgValueOutside)) << c.value;
+  }
+}
+
 TEST(Widgets, EntryFieldsTakeTheirLimitAndWidthWhenPlaced) {
   IFrameWindow frame(IString("kit"), 0x150a);
   IMultiCellCanvas canvas(0x150b, &frame, &frame);

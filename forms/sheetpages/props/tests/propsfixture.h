@@ -52,6 +52,13 @@ class PropsTest : public ViewsTest {
     pump();
     return dynamic_cast<Page*>(window().notebook().pageOf(id));
   }
+  // The window shown for the node, turned to the page.
+  template <class Page>
+  Page* pageFor(void* node, unsigned long id) {
+    showWindow(static_cast<anynode*>(node), 0);
+    pump();
+    return page<Page>(id);
+  }
   // A control left the way a user leaves it: the focus goes elsewhere.
   static void leave(IWindow& control) {
     control.sendEvent(IMessageId::killFocus, IEventData(static_cast<unsigned short>(control.id()), 0), 0);

@@ -21,6 +21,7 @@
 #include "forms/sheetpages/kit/mapvallist.h"
 #include "forms/sheetpages/kit/nodetext.h"
 #include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/kwpages/dspsizpage.h"
 #include "forms/sheetpages/nodepages/ccsidgroup.h"
 #include "forms/sheetpages/nodepages/descriptiongroup.h"
 #include "forms/sheetpages/nodepages/datetimebasics.h"
@@ -43,6 +44,20 @@ class PropertiesWindowTest : public DesignerWindowTest {
   void keep(const std::string& name) {
     pump();
     picture(window(), name);
+  }
+  // The source's lines from the first naming `from` to the next naming `to`.
+  std::string linesFrom(const char* from, const char* to) {
+    const std::string text = source();
+    const size_t at = text.find(from);
+    return at == std::string::npos ? std::string() : text.substr(at, text.find(to, at) - at);
+  }
+  // The window and the client go; the source written is loaded again,
+  // which verifies it.
+  void reloadWritten(uint8_t kind) {
+    const std::string written = source();
+    closeWindow();
+    client.reset();
+    loadText(written, kind);
   }
   // The source with continued keyword lines joined again.
   std::string joinedSource() {
@@ -2293,11 +2308,7 @@ TEST_F(PropertiesWindowTest, APhysicalReferenceFieldTakesItsOwnCcsid) {
   EXPECT_FALSE(ccsid->box().isSelected());
   ccsid->box().click();
   pump();
-  auto oditem = [this] {
-    const std::string text = source();
-    const size_t at = text.find("ODITEM");
-    return text.substr(at, text.find("ODQTY") - at);
-  };
+  auto oditem = [this] { return linesFrom("ODITEM", "ODQTY"); };
   EXPECT_NE(oditem().find("CCSID(65535)"), std::string::npos) << source();
   ccsid->value().setText(IString("70000"));
   leave(ccsid->value());
@@ -2306,10 +2317,178 @@ TEST_F(PropertiesWindowTest, APhysicalReferenceFieldTakesItsOwnCcsid) {
   leave(ccsid->value());
   EXPECT_NE(oditem().find("CCSID(1208)"), std::string::npos) << source();
   keep("props-referencedefinition-pf.png");
-  const std::string written = source();
+  reloadWritten(kPhysical);
+}
+
+}  // namespace
+
+namespace {
+
+// A physical file's reference field names its alias and allows null values
+// on its reference page; DFT(*NULL) goes with ALWNULL and comes back with it.
+TEST_F(PropertiesWindowTest, APhysicalReferenceFieldsPageWritesItsAliasAndAllowNull) {
+  openText(
+      "     A                                      REF(FLDREF)\n"
+      "     A          R ORDDREC                   TEXT('Order detail')\n"
+      "     A            ODORD     R               REFFLD(ORDNO)\n"
+      "     A            ODITEM    R               REFFLD(ITEMNO)\n"
+      "     A                                      ALWNULL\n"
+      "     A                                      DFT(*NULL)\n"
+      "     A            ODQTY     R               REFFLD(QTY)\n",
+      kPhysical);
+  auto* reference = pageFor<ReferencePage>(field("ORDDREC", "ODITEM"), pageid::reference);
+  ASSERT_NE(reference, nullptr);
+  ASSERT_NE(reference->aliasEntry(), nullptr);
+  ASSERT_NE(reference->allowNullBox(), nullptr);
+  EXPECT_TRUE(reference->allowNullBox()->isSelected());
+  EXPECT_EQ(reference->aliasEntry()->text().str(), "");
+  auto oditem = [this] { return linesFrom("ODITEM", "ODQTY"); };
+  // The alias: typed in lower case, written upper; malformed or taken
+  // names are refused with their message and change nothing.
+  struct Case {
+    const char* typed;
+    const char* written;  // in the field's lines, or null: no ALIAS there
+    unsigned long message;
+  } const cases[] = {
+      {"item_number", "ALIAS(ITEM_NUMBER)", 0},
+      {"1TEM", "ALIAS(ITEM_NUMBER)", 24948},
+      {"ODQTY", "ALIAS(ITEM_NUMBER)", 24018},
+      {"", nullptr, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    reference->aliasEntry()->setText(IString(c.typed));
+    leave(*reference->aliasEntry());
+    pump();
+    if (c.written) {
+      EXPECT_NE(oditem().find(c.written), std::string::npos) << source();
+    } else {
+      EXPECT_EQ(oditem().find("ALIAS"), std::string::npos) << source();
+    }
+    EXPECT_EQ(window().infoText().length() > 0, c.message != 0) << window().infoText().str();
+  }
+  reference->aliasEntry()->setText(IString("ITEM_NUMBER"));
+  leave(*reference->aliasEntry());
+  pump();
+  // ALWNULL off takes DFT(*NULL) with it; on again brings it back.
+  reference->allowNullBox()->click();
+  pump();
+  EXPECT_EQ(oditem().find("ALWNULL"), std::string::npos) << source();
+  EXPECT_EQ(oditem().find("DFT(*NULL)"), std::string::npos) << source();
+  reference->allowNullBox()->click();
+  pump();
+  EXPECT_NE(oditem().find("ALWNULL"), std::string::npos) << source();
+  EXPECT_NE(oditem().find("DFT(*NULL)"), std::string::npos) << source();
+  keep("props-reference-pf.png");
+  reloadWritten(kPhysical);
+}
+
+}  // namespace
+
+namespace {
+
+// The general page's shift box offers the shifts of the field's type and
+// writes the chosen one; a float shift re-types the field; a message field
+// keeps its shift.
+TEST_F(PropertiesWindowTest, TheShiftBoxWritesTheFieldsKeyboardShift) {
+  open("dspf/ORDHDR.dds");
+  ND_Field* whse = field("HEADER", "WHSE");  // 3A B 7 22
+  auto* general = pageFor<NamedFieldPage>(whse, pageid::namedField);
+  ASSERT_NE(general, nullptr);
+  ShiftComboBox* shift = general->shiftBox();
+  ASSERT_NE(shift, nullptr);
+  EXPECT_EQ(shift->id(), ShiftComboBox::windowId);
+  // A display file's character field: the blank shift and seven letters.
+  ASSERT_EQ(shift->count(), 8u);
+  EXPECT_EQ(shift->items()[shift->selection()], 10316u);  // "A": the character type's own shift
+  auto choose = [&](unsigned item) {
+    const auto& items = shift->items();
+    const auto at = std::find(items.begin(), items.end(), item);
+    ASSERT_NE(at, items.end()) << item;
+    shift->select(static_cast<unsigned long>(at - items.begin()));
+    pump();
+  };
+  auto whseLine = [this] { return linesFrom("WHSE", "\n"); };
+  struct Case {
+    unsigned item;
+    const char* columns;  // length, type and usage as written
+  } const cases[] = {
+      {10321, "3D  B"},  // digits only
+      {10315, "3X  B"},  // alphabetic only
+      {0, "3   B"},      // none: the character field's default
+  };
+  for (const Case& c : cases) {
+    choose(c.item);
+    EXPECT_NE(whseLine().find(c.columns), std::string::npos) << whseLine();
+  }
+  keep("props-namedfield-shift.png");
+  // A numeric field: the shifts of zoned fields; choosing the float shift
+  // makes it a float.
+  ND_Field* prior = field("HEADER", "PRIOR");  // 1S 0 B
+  general = pageFor<NamedFieldPage>(prior, pageid::namedField);
+  shift = general->shiftBox();
+  EXPECT_EQ(shift->items(), DesignToolBar::shiftsOf(FieldNode(prior).fieldType(), true));
+  choose(10319);  // numeric only
+  EXPECT_NE(linesFrom("PRIOR", "\n").find("1Y 0B"), std::string::npos) << linesFrom("PRIOR", "\n");
+  // A message field's shift is fixed (a message field has no position:
+  // the field gets its own back after).
+  const FieldPosition where(whse);
+  FieldNode(whse).setUsage('M');
+  general = pageFor<NamedFieldPage>(whse, pageid::namedField);
+  EXPECT_FALSE(general->shiftBox()->isEnabled());
+  FieldNode(whse).setUsage('B');
+  FieldNode(whse).setPosition(where, 1);
+  reloadWritten(kDisplay);
+}
+
+// A printer file's character field offers only the shifts a printer file
+// has; a physical file's field has none (its shift is the reference shift).
+TEST_F(PropertiesWindowTest, PrinterAndPhysicalFilesOfferTheirOwnShifts) {
+  open("prtf/INVOICE.dds", kPrinter);
+  ND_Field* named = nullptr;
+  for (void* r = QryFirst(DDSModel::filePtr(), NT_RECORD); r && !named; r = QryNxt(r))
+    for (void* f = QryFirst(r, NT_FIELD); f && !named; f = QryNxt(f))
+      if (FieldNode(static_cast<ND_Field*>(f)).fieldType() == FT_CHARACTER &&
+          !FieldNode(static_cast<ND_Field*>(f)).isUnnamedConstantField())
+        named = static_cast<ND_Field*>(f);
+  ASSERT_NE(named, nullptr);
+  auto* general = pageFor<NamedFieldPage>(named, pageid::namedField);
+  ASSERT_NE(general, nullptr);
+  ASSERT_NE(general->shiftBox(), nullptr);
+  EXPECT_EQ(general->shiftBox()->items(), (std::vector<unsigned>{0, 10316}));
   closeWindow();
   client.reset();
-  loadText(written, kPhysical);  // verifies
+  open("pf/CUSTMAST.dds", kPhysical);
+  auto* physical = pageFor<NamedFieldPage>(QryFirst(QryFirst(DDSModel::filePtr(), NT_RECORD), NT_FIELD), pageid::namedField);
+  ASSERT_NE(physical, nullptr);
+  EXPECT_EQ(physical->shiftBox(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A display file's notebook shows its display sizes on their own page: a
+// second size added there reaches the source's DSPSIZ.
+TEST_F(PropertiesWindowTest, TheFilesDisplaySizesPageAddsASecondSize) {
+  open("dspf/ORDHDR.dds");  // DSPSIZ(24 80 *DS3)
+  showWindow(reinterpret_cast<anynode*>(DDSModel::filePtr()), 0);
+  pump();
+  // A keyword page of the kit's, not a property page: the window on top.
+  window().notebook().turnToPage(pageid::displaySizes);
+  pump();
+  auto* sizes = dynamic_cast<DSPSIZ_KeywordPage*>(window().notebook().topPageWindow());
+  ASSERT_NE(sizes, nullptr);
+  EXPECT_EQ(tabs(), (Ids{pageid::fileBasics, pageid::displaySizes, pageid::windowBorder, pageid::commandKeys}));
+  EXPECT_EQ(sizes->primaryNameEntry().text().str(), "*DS3");
+  EXPECT_FALSE(sizes->secondaryCheckBox().isSelected());
+  sizes->secondaryCheckBox().click();
+  pump();
+  sizes->applyButton().click();
+  pump();
+  EXPECT_NE(linesFrom("DSPSIZ", "\n").find("DSPSIZ(24 80 *DS3 27 132 *DS4)"), std::string::npos) << source();
+  keep("props-file-displaysizes.png");
+  reloadWritten(kDisplay);
 }
 
 }  // namespace
