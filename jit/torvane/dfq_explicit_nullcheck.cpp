@@ -8,6 +8,7 @@
 // different handler (or none) would take the exception.
 #include "jit/torvane/dfq_chains.h"
 #include "jit/torvane/dfq_copypropa.h"
+#include "jit/torvane/dfq_nullcheck_common.h"
 #include "jit/torvane/flow_sets.h"
 #include "jit/torvane/jit_debug.h"
 #include "jit/torvane/jit_dump.h"
@@ -68,19 +69,9 @@ class ExplicitNullChecks : FlowSets {
 };
 
 int ExplicitNullChecks::testedObject(const codeattribute* c) const {
-  const uint32_t opc = Get_OPC(c->op);
-  if (!opcHas(c->op, QATTR_DEREF) || opc == OPC_POPN) return -1;
-  if (opc >= OPC_IINVOKE && opc <= OPC_VINVOKE) {
-    // Only a virtual or interface call reaches through its receiver; a
-    // static call's first operand is an argument, and a nonvirtual or
-    // super call never touches the receiver before the callee runs.
-    const uint32_t kind = opcodeKind(c->op);
-    if (kind < INVOKE_OP_VIRTUAL || kind > INVOKE_OP_INTERFACE_QUICK) return -1;
-  }
-  const unit* object = (c->q.flags & 3) == OPERANDS_LIST ? c->q.list : &c->q.first;
-  if (!object || unitClass(*object) != MC_LOCAL) return -1;
-  JIT_CHECK(object->data < bits_);
-  return object->data;
+  const int r = nullcheck_tested_local(c);
+  JIT_CHECK(r < bits_);
+  return r;
 }
 
 bool ExplicitNullChecks::walk(bool first) {
