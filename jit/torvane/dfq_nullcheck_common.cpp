@@ -110,5 +110,8 @@ const char* nullcheck_bit_string(int nlocal, uint64_t set) {
 
 void dump_nullcheck_B(methodinformation* minfo, const nullcheck_sets_view& view) { dump(minfo, view, true); }
 void dump_nullcheck_V(methodinformation* minfo, const nullcheck_sets_view& view) { dump(minfo, view, false); }
+void dump_nullcheck_sets(methodinformation* minfo, const nullcheck_sets_view& view) {
+  dump(minfo, view, view.nlocal <= 64);
+}
 
 }  // namespace torvane

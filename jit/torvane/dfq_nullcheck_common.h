@@ -48,6 +48,8 @@ struct nullcheck_sets_view {
 // line there.
 void dump_nullcheck_B(methodinformation* minfo, const nullcheck_sets_view& view);
 void dump_nullcheck_V(methodinformation* minfo, const nullcheck_sets_view& view);
+// The dump of the form the method's local count takes (_B up to 64).
+void dump_nullcheck_sets(methodinformation* minfo, const nullcheck_sets_view& view);
 // The word form's text of a set: "1" or "0" per local in increasing order,
 // a blank before every local whose number is a positive multiple of 8.
 // The text lives in one buffer that the next call overwrites.

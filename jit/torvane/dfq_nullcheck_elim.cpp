@@ -638,10 +638,7 @@ void NullCheckElimination::dumpSets() {
                              if (!self->explicit_) return static_cast<const uint64_t*>(nullptr);
                              return static_cast<const uint64_t*>(self->explicitSet(b, which - NCSET_GEN_EXPLICIT));
                            }};
-  if (words_ == 1)
-    dump_nullcheck_B(minfo_, view);
-  else
-    dump_nullcheck_V(minfo_, view);
+  dump_nullcheck_sets(minfo_, view);
 }
 
 void NullCheckElimination::run() {
