@@ -56,6 +56,7 @@ constexpr const char* kNullFlowOutput =
     "string null\n"
     "12 20\n"
     "array null\n"
+    "17\n"
     "counter 8541\n";
 
 class NullCheckQuadTest : public FrontEndFixtureTest {
