@@ -290,7 +290,7 @@ TEST_F(NullCheckQuadTest, BitStringsAndTheVectorForm) {
 // The level-2 options of the passes not built yet; null-check
 // elimination and the passes before and after it are on.
 std::string levelTwo() {
-  return "NINLINING;NBBDFSSORT;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN;NQARRAYCHECK;NLOOPVERSIONING";
+  return "NINLINING;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN;NQARRAYCHECK;NLOOPVERSIONING";
 }
 
 // The NullFlow fixture and every program of the machine's fixtures give the
