@@ -98,6 +98,10 @@ bool EmptyLoops::deleteLevel(int loop) {
                 mb->fb.name, loop, 0);
     fflush(minfo_->channels[CH_DEBUG]);
   }
+  // The method before and after, at the deeper dataflow trace level.
+  const bool dumps = gDebug.level >= 21 && (gDebug.status & DEBUG_STATUS_DFAO) && minfo_->channels[CH_DEBUG] &&
+                     jit_thread_filter_passes();
+  if (dumps) dump_method_info(minfo_, minfo_->channels[CH_DEBUG]);
   if ((linfo->attr & (LOOPINFO_WITH_MMI_TRANSFER_POINT | LOOPINFO_MMI_TP_FROM_OUTER)) && minfo_->transfer_point_info)
     move_mmi_transfer_point_to_exit(minfo_, linfo, minfo_->transfer_point_info);
   bbattribute* exitBb = minfo_->bb_table[exit];
@@ -120,6 +124,7 @@ bool EmptyLoops::deleteLevel(int loop) {
     before->n_fwd_entry = 1;
     --exitBb->n_bwd_entry;
   }
+  if (dumps) dump_method_info(minfo_, minfo_->channels[CH_DEBUG]);
   return true;
 }
 
