@@ -29,12 +29,9 @@ class ForwardingTest : public FrontEndFixtureTest {
   // The method through copy propagation, the chains and dead-code
   // elimination.
   void deadCode(FrontEndRun& run) {
-    ASSERT_EQ(run.toQuadruples(), 0);
-    methodinformation& m = run.minfo;
-    m.method_attrib |= MATTR_QUADRUPLE;
     dfa_attr dfa{};
-    dfa.flags = DFA_OPTIMISED;
-    ASSERT_EQ(CopyPropa_Q_Optimize(&m, &dfa, 1), 0);
+    ASSERT_EQ(run.toPropagatedQuadruples(&dfa), 0);
+    methodinformation& m = run.minfo;
     m.method_attrib &= ~MATTR_STALE_UD_CHAINS;
     ReachDef_Q_DataFlow(&m, &dfa);
     ASSERT_EQ(DeadCode_Q_Optimize(&m, &dfa), 0);

@@ -85,14 +85,6 @@ class NullCheckQuadTest : public FrontEndFixtureTest {
     gDebug.status &= ~DEBUG_STATUS_DFAO;
     return readText(dir.file("trace.txt"));
   }
-  // The method in quadruple form after copy propagation, as the pass meets
-  // it in the driver.
-  void toPropagatedQuadruples(FrontEndRun& run, dfa_attr& dfa) {
-    ASSERT_EQ(run.toQuadruples(), 0);
-    run.minfo.method_attrib |= MATTR_QUADRUPLE;
-    dfa.flags = DFA_OPTIMISED;
-    ASSERT_EQ(CopyPropa_Q_Optimize(&run.minfo, &dfa, 1), 0);
-  }
   // The pass over the method's quadruples, traced.
   std::string eliminate(FrontEndRun& run, dfa_attr& dfa) {
     return traced(run.minfo, [&] { EXPECT_EQ(NullCheck_Q_Optimize(&run.minfo, &dfa), 0); });
@@ -155,7 +147,7 @@ TEST_F(NullCheckQuadTest, ChecksRemovedInsertedAndKeptPerMethod) {
     SCOPED_TRACE(c.method);
     FrontEndRun run(method(c.method));
     dfa_attr dfa{};
-    toPropagatedQuadruples(run, dfa);
+    ASSERT_EQ(run.toPropagatedQuadruples(&dfa), 0);
     dfa.flags |= DFA_NULLCHECK_WORTH;
     const int before = liveChecks(run.minfo);
     const std::string trace = eliminate(run, dfa);
@@ -189,7 +181,7 @@ TEST_F(NullCheckQuadTest, RunsOnlyWhenAskedAndInQuadrupleForm) {
     parseCompileOpt((std::string(kFrontEndOptions) + ";" + c.option).c_str());
     FrontEndRun run(method("diamond"));
     dfa_attr dfa{};
-    toPropagatedQuadruples(run, dfa);
+    ASSERT_EQ(run.toPropagatedQuadruples(&dfa), 0);
     EXPECT_TRUE(dfa.flags & DFA_NULLCHECK_WORTH);  // three checks
     if (!c.requested) dfa.flags &= ~DFA_NULLCHECK_WORTH;
     if (!c.quadruple) run.minfo.method_attrib &= ~MATTR_QUADRUPLE;
@@ -210,7 +202,7 @@ TEST_F(NullCheckQuadTest, RunsOnlyWhenAskedAndInQuadrupleForm) {
 TEST_F(NullCheckQuadTest, TheWordFormDumpsTheSetsAsBitStrings) {
   FrontEndRun run(method("diamond"));
   dfa_attr dfa{};
-  toPropagatedQuadruples(run, dfa);
+  ASSERT_EQ(run.toPropagatedQuadruples(&dfa), 0);
   ASSERT_EQ(run.minfo.nlocals, 8);
   const std::string trace = eliminate(run, dfa);
   const size_t from = trace.find("=== Dataflow");
