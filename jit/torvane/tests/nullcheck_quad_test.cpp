@@ -51,6 +51,8 @@ constexpr const char* kNullFlowOutput =
     "sum 10 | sum 10 | case 12 java.lang.NullPointerException after 0 | case 12 java.lang.NullPointerException "
     "after 0 | sum 16\n"
     "whileLoop 8 | whileLoop 8 | whileLoop 0 | whileLoop 0 | whileLoop 5\n"
+    "ownAfterField 43 | ownAfterField 43 | case 14 java.lang.NullPointerException after 0 | case 14 "
+    "java.lang.NullPointerException after 0 | ownAfterField 65\n"
     "7 -5 -5 15\n"
     "6\n"
     "string null\n"
@@ -141,6 +143,7 @@ TEST_F(NullCheckQuadTest, ChecksRemovedInsertedAndKeptPerMethod) {
       // the object an instanceof test proved.
       {"fresh", 2, 0, 0},
       {"cast", 2, 0, 0},
+
   };
 
   for (const Case& c : cases) {
