@@ -8,6 +8,7 @@
 #include "jit/torvane/dfq_nullcheck_common.h"
 #include "jit/torvane/jit_debug.h"
 #include "jit/torvane/jit_options.h"
+#include "jit/torvane/opc_tables.h"
 #include "jit/torvane/quadruple_driver.h"
 #include "jit/torvane/quadruple_passes.h"
 #include "jit/torvane/torvane.h"
@@ -156,6 +157,19 @@ TEST_F(NullCheckQuadTest, ChecksRemovedInsertedAndKeptPerMethod) {
     const std::string trace = eliminate(run, dfa);
     EXPECT_EQ(count(trace, "deleted"), c.deleted) << trace;
     EXPECT_EQ(count(trace, "inserted"), c.inserted) << trace;
+    // An inserted check goes in front of its block's closing transfer:
+    // only other checks and quadruples that end the block follow it.
+    static const std::regex insertion("bbidx: *([0-9]+) codeidx: *([0-9]+) Insert NULLCHECK");
+    for (std::sregex_iterator at(trace.begin(), trace.end(), insertion), end; at != end; ++at) {
+      const bbattribute* bb = run.minfo.bb_table[std::stoi((*at)[1])];
+      for (int j = std::stoi((*at)[2]); j < bb->n_code; ++j) {
+        const codeattribute* q = bb->code[j];
+        EXPECT_TRUE(Get_OPC(q->op) == OPC_NULLCHECK || opcHas(q->op, QATTR_BRANCH)) << (*at)[0];
+      }
+      const codeattribute* check = bb->code[std::stoi((*at)[2])];
+      EXPECT_EQ(Get_OPC(check->op), OPC_NULLCHECK);
+      EXPECT_FALSE(check->q.flags & 0x2000);  // it may raise
+    }
     EXPECT_EQ(count(trace, "folded"), c.folded) << trace;
     EXPECT_EQ(liveChecks(run.minfo), before - c.deleted + c.inserted);
     EXPECT_FALSE(dfa.flags & (DFA_NULLCHECK_WORTH | DFA_BIG_ROOM_USED));
