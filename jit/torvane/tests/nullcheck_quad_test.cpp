@@ -60,6 +60,8 @@ constexpr const char* kNullFlowOutput =
     "12 20\n"
     "array null\n"
     "17\n"
+    "412 383\n"
+    "many null\n"
     "counter 8541\n";
 
 class NullCheckQuadTest : public FrontEndFixtureTest {
@@ -144,6 +146,8 @@ TEST_F(NullCheckQuadTest, ChecksRemovedInsertedAndKeptPerMethod) {
       // the object an instanceof test proved.
       {"fresh", 2, 0, 0},
       {"cast", 2, 0, 0},
+      // Over 64 locals: the sets take two words.
+      {"manyLocals", 3, 1, 0},
 
   };
 
@@ -171,6 +175,11 @@ TEST_F(NullCheckQuadTest, ChecksRemovedInsertedAndKeptPerMethod) {
       EXPECT_FALSE(check->q.flags & 0x2000);  // it may raise
     }
     EXPECT_EQ(count(trace, "folded"), c.folded) << trace;
+    // The global phases ran: their sets are dumped in the method's form.
+    if (c.inserted > 0) {
+      EXPECT_NE(trace.find(run.minfo.nlocals > 64 ? "=== Dataflow nullcheck_V {" : "=== Dataflow nullcheck_B {"),
+                std::string::npos);
+    }
     EXPECT_EQ(liveChecks(run.minfo), before - c.deleted + c.inserted);
     EXPECT_FALSE(dfa.flags & (DFA_NULLCHECK_WORTH | DFA_BIG_ROOM_USED));
     EXPECT_EQ((dfa.flags & DFA_CFG_CHANGED) != 0, c.folded > 0);
