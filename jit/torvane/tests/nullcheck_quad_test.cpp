@@ -16,8 +16,10 @@
 #include "frontend_run.h"
 #include "torvane_fixture.h"
 
+#include <algorithm>
 #include <regex>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -184,6 +186,59 @@ TEST_F(NullCheckQuadTest, ChecksRemovedInsertedAndKeptPerMethod) {
     EXPECT_FALSE(dfa.flags & (DFA_NULLCHECK_WORTH | DFA_BIG_ROOM_USED));
     EXPECT_EQ((dfa.flags & DFA_CFG_CHANGED) != 0, c.folded > 0);
   }
+}
+
+// An explicit check raises the exception itself, while one that emits
+// nothing leaves it to the next access of its object. diamond(p, k) with
+// the join's check made explicit: at the join p is known non-null only
+// through what the arms did, so the explicit check stays. An explicit
+// check put right after the first arm's access of p goes: the access
+// tested p.
+TEST_F(NullCheckQuadTest, AnExplicitCheckGoesOnlyAfterATestOfItsObject) {
+  auto checks = [](const methodinformation& m, int b) {
+    std::vector<codeattribute*> found;
+    for (int j = 0; j < m.bb_table[b]->n_code; ++j) {
+      codeattribute* c = m.bb_table[b]->code[j];
+      if (!(c->q.flags & QUAD_REMOVED) && Get_OPC(c->op) == OPC_NULLCHECK) found.push_back(c);
+    }
+    return found;
+  };
+  {
+    FrontEndRun run(method("diamond"));
+    dfa_attr dfa{};
+    ASSERT_EQ(run.toPropagatedQuadruples(&dfa), 0);
+    ASSERT_EQ(checks(run.minfo, 5).size(), 1u);
+    checks(run.minfo, 5)[0]->q.flags2 |= CFLAG_EXPLICIT_NULL_CHECK;
+    dfa.flags |= DFA_NULLCHECK_WORTH;
+    eliminate(run, dfa);
+    ASSERT_EQ(checks(run.minfo, 5).size(), 1u);
+    EXPECT_TRUE(checks(run.minfo, 5)[0]->q.flags2 & CFLAG_EXPLICIT_NULL_CHECK);
+    EXPECT_EQ(checks(run.minfo, 3).size(), 0u);
+  }
+  FrontEndRun run(method("diamond"));
+  dfa_attr dfa{};
+  ASSERT_EQ(run.toPropagatedQuadruples(&dfa), 0);
+  bbattribute* arm = run.minfo.bb_table[3];
+  // A copy of the arm's access's check, made explicit, after the access.
+  int access = -1;
+  for (int j = 0; j < arm->n_code; ++j)
+    if (Get_OPC(arm->code[j]->op) == OPC_IGETFIELD) access = j;
+  ASSERT_GE(access, 0);
+  std::vector<codeattribute*> code(arm->code, arm->code + arm->n_code);
+  auto* check = static_cast<codeattribute*>(wmem_alloc(run.minfo.wsid, sizeof(codeattribute)));
+  *check = *checks(run.minfo, 3)[0];
+  check->q.flags2 |= CFLAG_EXPLICIT_NULL_CHECK;
+  code.insert(code.begin() + access + 1, check);
+  arm->code = static_cast<codeattribute**>(wmem_alloc(run.minfo.wsid, uint32_t(code.size() * sizeof(codeattribute*))));
+  std::copy(code.begin(), code.end(), arm->code);
+  ++arm->n_code;
+  dfa.flags |= DFA_NULLCHECK_WORTH;
+  const std::string trace = eliminate(run, dfa);
+  EXPECT_TRUE(check->q.flags & QUAD_REMOVED) << trace;
+  EXPECT_NE(trace.find("bbidx: 3 codeidx:" + std::string(access + 1 < 10 ? " " : "") + std::to_string(access + 1) +
+                       " NULLCHECK"),
+            std::string::npos)
+      << trace;
 }
 
 // The pass runs only when copy propagation asked for it, and not with the
