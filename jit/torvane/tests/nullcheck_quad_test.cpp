@@ -148,6 +148,8 @@ TEST_F(NullCheckQuadTest, ChecksRemovedInsertedAndKeptPerMethod) {
       // the object an instanceof test proved.
       {"fresh", 2, 0, 0},
       {"cast", 2, 0, 0},
+      // The loop's test proves the object on the edge into the body.
+      {"whileLoop", 1, 0, 0},
       // Over 64 locals: the sets take two words.
       {"manyLocals", 3, 1, 0},
 
