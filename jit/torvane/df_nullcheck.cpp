@@ -36,14 +36,6 @@ struct Slot {
   int32_t itag, itype, value, index, flag, block;
 };
 
-void clearRarePath(methodinformation* minfo, int32_t b) {
-  bbattribute* bb = minfo->bb_table[b];
-  if (!(bb->attr2 & BBATTR2_RARE)) return;
-  jit_method_debug_printf(minfo, "Clear RARE PATH %d\n", b);
-  bb->attr2 &= ~BBATTR2_RARE;
-  for (int32_t k = bb->n_fwd_entry - 1; k >= 0; --k) clearRarePath(minfo, bb->fwd_entry[k]);
-}
-
 void clearCode(codeattribute* c, uint32_t op) {
   c->op = op;
   memset(c->word, 0, sizeof c->word);
@@ -537,6 +529,14 @@ int finalDataflow(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, int32_
 
 }  // namespace
 
+void clear_rare_path(methodinformation* minfo, int32_t b) {
+  bbattribute* bb = minfo->bb_table[b];
+  if (!(bb->attr2 & BBATTR2_RARE)) return;
+  jit_method_debug_printf(minfo, "Clear RARE PATH %d\n", b);
+  bb->attr2 &= ~BBATTR2_RARE;
+  for (int32_t k = bb->n_fwd_entry - 1; k >= 0; --k) clear_rare_path(minfo, bb->fwd_entry[k]);
+}
+
 int NullCheck_HasReceiver(codeattribute** invoke) {
   const uint32_t opc = Get_OPC((*invoke)->op);
   JIT_CHECK(opc >= OPC_IINVOKE && opc <= OPC_ANYINVOKE);
@@ -583,7 +583,7 @@ int NullCheck_FoldAcmp1(methodinformation* minfo, bbattribute* bb, codeattribute
   }
   bb->fwd_entry[0] = kept;
   bb->n_fwd_entry = 1;
-  if (!(bb->attr2 & BBATTR2_RARE)) clearRarePath(minfo, kept);
+  if (!(bb->attr2 & BBATTR2_RARE)) clear_rare_path(minfo, kept);
   jit_method_debug_printf(minfo, "DecrementBackword:%d %2d\n", bb->bb_id, removed);
   if (lost->n_bwd_entry > 0) --lost->n_bwd_entry;
   return 1;

@@ -10,6 +10,8 @@
 #include "jit/torvane/dfq_copypropa.h"
 
 #include "jit/torvane/dfq_chains.h"
+#include "jit/torvane/dfq_emptyloop.h"
+#include "jit/torvane/dfq_forwarding.h"
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/jit_debug.h"
 #include "jit/torvane/jit_listing.h"
@@ -242,6 +244,8 @@ int DeadCode::run() {
       trace("BB %2d %2d : DEADCODE\n", b, k);
     }
   }
+  if (forward_results(minfo_)) changed_ = true;
+  if (delete_empty_counted_loop(minfo_, dfa_)) changed_ = true;
   if (changed_ && copypropa_trace_on(minfo_)) dump_codeattr(minfo_, minfo_->channels[CH_DEBUG]);
   return 0;
 }

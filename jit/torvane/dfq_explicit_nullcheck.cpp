@@ -8,6 +8,7 @@
 // different handler (or none) would take the exception.
 #include "jit/torvane/dfq_chains.h"
 #include "jit/torvane/dfq_copypropa.h"
+#include "jit/torvane/dfq_nullcheck_common.h"
 #include "jit/torvane/flow_sets.h"
 #include "jit/torvane/jit_debug.h"
 #include "jit/torvane/jit_dump.h"
@@ -58,7 +59,7 @@ class ExplicitNullChecks : FlowSets {
   // with its out set. True when iterating may find more.
   bool walk(bool first);
   void iterate();
-  void dump(const char* sets, int a, int b) const;
+  void dump();
 
   methodinformation* minfo_;
   dfa_attr* dfa_;
@@ -68,19 +69,9 @@ class ExplicitNullChecks : FlowSets {
 };
 
 int ExplicitNullChecks::testedObject(const codeattribute* c) const {
-  const uint32_t opc = Get_OPC(c->op);
-  if (!opcHas(c->op, QATTR_DEREF) || opc == OPC_POPN) return -1;
-  if (opc >= OPC_IINVOKE && opc <= OPC_VINVOKE) {
-    // Only a virtual or interface call reaches through its receiver; a
-    // static call's first operand is an argument, and a nonvirtual or
-    // super call never touches the receiver before the callee runs.
-    const uint32_t kind = opcodeKind(c->op);
-    if (kind < INVOKE_OP_VIRTUAL || kind > INVOKE_OP_INTERFACE_QUICK) return -1;
-  }
-  const unit* object = (c->q.flags & 3) == OPERANDS_LIST ? c->q.list : &c->q.first;
-  if (!object || unitClass(*object) != MC_LOCAL) return -1;
-  JIT_CHECK(object->data < bits_);
-  return object->data;
+  const int r = nullcheck_tested_local(c);
+  JIT_CHECK(r < bits_);
+  return r;
 }
 
 bool ExplicitNullChecks::walk(bool first) {
@@ -179,42 +170,15 @@ void ExplicitNullChecks::iterate() {
   }
 }
 
-// The blocks' sets as the null-check passes print them: a bit string of the
-// locals (a blank before every eighth) with at most 64 locals, else the
-// words in hexadecimal; blocks whose sets are empty are left out.
-void ExplicitNullChecks::dump(const char* sets, int a, int b) const {
-  if (!trace_) return;
-  const char form = words_ > 1 ? 'V' : 'B';
-  jit_fprintf(trace_, "=== Dataflow nullcheck_%c {%s} %s ===\n", form, minfo_->mb_back_chain->fb.name, sets);
-  auto* self = const_cast<ExplicitNullChecks*>(this);
-  auto text = [&](const uint64_t* s) {
-    std::string t;
-    if (words_ > 1) {
-      char word[24];
-      for (int w = 0; w < words_; ++w) {
-        snprintf(word, sizeof word, "%016llx ", static_cast<unsigned long long>(s[w]));
-        t += word;
-      }
-      return t;
-    }
-    for (int i = 0; i < bits_; ++i) {
-      if (i > 0 && i % 8 == 0) t += ' ';
-      t += has(s, i) ? '1' : '0';
-    }
-    return t;
-  };
-  for (int k = 0; k < minfo_->n_bb; ++k) {
-    uint64_t first[64], second[64];
-    memcpy(first, self->set(k, a), size_t(words_) * sizeof(uint64_t));
-    memcpy(second, self->set(k, b), size_t(words_) * sizeof(uint64_t));
-    if (words_ == 1 && bits_ % 64) {
-      first[0] &= ~(~uint64_t(0) >> bits_);
-      second[0] &= ~(~uint64_t(0) >> bits_);
-    }
-    if (empty(first) && empty(second)) continue;
-    jit_fprintf(trace_, "[BB:%3d] %s, %s\n", k, text(first).c_str(), text(second).c_str());
-  }
-  fflush(trace_);
+// The blocks' sets in the null-check passes' dumps; this pass keeps gen,
+// kill, in and out.
+void ExplicitNullChecks::dump() {
+  static const int kOwn[] = {kGen, kKill, kIn, kOut, -1, -1, -1, -1, -1, -1};
+  nullcheck_sets_view view{bits_, false, this, [](const void* ctx, int b, int which) -> const uint64_t* {
+                             auto* self = const_cast<ExplicitNullChecks*>(static_cast<const ExplicitNullChecks*>(ctx));
+                             return kOwn[which] < 0 ? nullptr : self->set(b, kOwn[which]);
+                           }};
+  dump_nullcheck_sets(minfo_, view);
 }
 
 void ExplicitNullChecks::run() {
@@ -229,8 +193,7 @@ void ExplicitNullChecks::run() {
   }
   if (walk(true)) {
     iterate();
-    dump("gen, kill", kGen, kKill);
-    dump("in, out", kIn, kOut);
+    dump();
     walk(false);
   }
   if (trace_) dump_codeattr(minfo_, trace_);

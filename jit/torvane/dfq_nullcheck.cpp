@@ -6,6 +6,7 @@
 #include "jit/torvane/dfq_nullcheck.h"
 
 #include "jit/torvane/dfq_chains.h"
+#include "jit/torvane/dfq_nullcheck_common.h"
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/jit_debug.h"
 #include "jit/torvane/jit_dump.h"
@@ -60,6 +61,7 @@ class NullExceptionPropagation {
     remove(delayed_, v);
   }
   void iterate();
+  void dump();
 
   enum { kGenDelay, kKillDelay, kKill, kIn, kOut };
   methodinformation* minfo_;
@@ -185,6 +187,17 @@ void NullExceptionPropagation::iterate() {
   }
 }
 
+// The blocks' sets in the null-check passes' dumps; this pass keeps
+// gen_delay, kill_delay, kill, in and out.
+void NullExceptionPropagation::dump() {
+  static const int kOwn[] = {-1, kKill, kIn, kOut, -1, kGenDelay, kKillDelay, -1, -1, -1};
+  nullcheck_sets_view view{nlocal_, false, this, [](const void* ctx, int b, int which) -> const uint64_t* {
+                             auto* self = const_cast<NullExceptionPropagation*>(static_cast<const NullExceptionPropagation*>(ctx));
+                             return kOwn[which] < 0 ? nullptr : self->set(b, kOwn[which]);
+                           }};
+  dump_nullcheck_sets(minfo_, view);
+}
+
 void NullExceptionPropagation::run() {
   nlocal_ = minfo_->nlocals;
   if (nlocal_ <= 0) return;
@@ -204,6 +217,7 @@ void NullExceptionPropagation::run() {
   scratch_ = delayed_ + words_;
   if (walk(false)) {
     iterate();
+    dump();
     walk(true);
   }
   if (trace()) dump_codeattr(minfo_, minfo_->channels[CH_DEBUG]);

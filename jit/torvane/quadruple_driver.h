@@ -51,6 +51,7 @@ constexpr uint32_t DFA_OPTIMISED = 0x4;
 constexpr uint32_t DFA_CFG_CHANGED = 0x40;
 constexpr uint32_t DFA_COPYPROPA_AGAIN = 0x1000;
 constexpr uint32_t DFA_DEADSTORE_AGAIN = 0x2000;
+constexpr uint32_t DFA_NULLCHECK_WORTH = 0x4000;  // null-check elimination on quadruples requested
 constexpr uint32_t DFA_BEFORE_SHRINKING = 0x40000;
 constexpr uint32_t DFA_LIVEVAR_ONLY = 0x20000;  // liveness refreshes the blocks' sets only
 

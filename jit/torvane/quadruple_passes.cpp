@@ -35,9 +35,6 @@ int build_loop_bb_tables(methodinformation* minfo) { return notBuilt(minfo, "bui
 
 int can_take_imm32(const codeattribute*, uint32_t, int) { return 1; }
 
-int NullCheck_Q_Optimize(methodinformation* minfo, dfa_attr*) {
-  return switched(minfo, OPT2_NQNULLCHECK, "NullCheck_Q_Optimize");
-}
 int ArrayCheck_Q_Optimize(methodinformation* minfo, dfa_attr*) {
   return switched(minfo, OPT2_NQARRAYCHECK, "ArrayCheck_Q_Optimize");
 }

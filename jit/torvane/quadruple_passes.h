@@ -38,6 +38,10 @@ int ArrayCheck_Q_Optimize(methodinformation* minfo, dfa_attr* dfa);
 int Commoning_Q_Optimize(methodinformation* minfo, dfa_attr* dfa);
 int MoveCopy_Q_Optimize(methodinformation* minfo, dfa_attr* dfa);
 int BwdCopyPropa_Q_Optimize(methodinformation* minfo, dfa_attr* dfa);
+// Register colour propagation: pre-coloured sources hand their colour masks
+// back along the use-def chains (the phase does not schedule it); 0, or 1
+// without memory.
+int RegColor_Q_Optimize(methodinformation* minfo, dfa_attr* dfa);
 // Non-zero on success.
 int lopt2_optimize(methodinformation* minfo, dfa_attr* dfa, FILE* trace);
 // If-conversion and fall-through reversal (bb_goto_elimination.h); non-zero

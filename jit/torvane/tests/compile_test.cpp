@@ -39,11 +39,12 @@ TEST(CompileControl, EveryFixtureKeepsItsOutputWhenLevelTwoMeetsAPassNotBuilt) {
     EXPECT_TRUE(r.matches()) << r.compiled;
     EXPECT_EQ(r.compiled, readText(std::string(JVM_FIXTURE_DIR) + "/expected/" + name + ".txt"));
   }
-  // With every pass on, level 2 gets past dead-store and explicit null-check
-  // elimination and fails on the first quadruple pass not built (null-check
+  // With every pass on, level 2 gets past dead-store and both null-check
+  // eliminations and fails on the first quadruple pass not built (array-check
   // elimination); the compile falls back to level 1.
   std::string gen = readText(dir.file("gen.txt"));
-  EXPECT_NE(gen.find("Exitting PASS 3-18 of JITGenNativeCode (opt=2)\n"), std::string::npos);
+  EXPECT_NE(gen.find("Exitting PASS 3-36 of JITGenNativeCode (opt=2)\n"), std::string::npos);
+  EXPECT_EQ(gen.find("Exitting PASS 3-18 "), std::string::npos);
   EXPECT_EQ(gen.find("Exitting PASS 3-16 "), std::string::npos);
   EXPECT_EQ(gen.find("Exitting PASS 3-37 "), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(dir.file("rt.txt")));
@@ -54,7 +55,7 @@ TEST(CompileControl, EveryFixtureKeepsItsOutputWhenLevelTwoMeetsAPassNotBuilt) {
 // switched off or not built, every method of the front end's fixture gets
 // through stack mapping and quadruple generation, and its compile ends in
 // the quadruple phase at the first pass not built (the local-variable table
-// without optimisation, null-check elimination with it): cleanly,
+// without optimisation, array-check elimination with it): cleanly,
 // with the lock released, and the program runs interpreted.
 // The distinct "Exitting PASS" lines of a code-generation trace.
 std::string exitLines(const std::string& gen) {
@@ -105,7 +106,7 @@ TEST(CompileControl, TheFrontEndsFixtureReachesTheQuadruplePhaseAndRunsInterpret
   EXPECT_TRUE(r.matches()) << r.compiled;
   EXPECT_EQ(r.compiled_count(), 0);
   const std::string gen = readText(dir.file("gen.txt"));
-  EXPECT_NE(gen.find("Exitting PASS 3-18 of JITGenNativeCode (opt=2)\n"), std::string::npos) << exitLines(gen);
+  EXPECT_NE(gen.find("Exitting PASS 3-36 of JITGenNativeCode (opt=2)\n"), std::string::npos) << exitLines(gen);
   EXPECT_EQ(gen.find("Exitting PASS 4-2 "), std::string::npos) << exitLines(gen);
   // No method stops before the quadruple phase.
   EXPECT_EQ(gen.find("Exitting PASS 1"), std::string::npos);

@@ -13,6 +13,8 @@
 #include "jit/torvane/jit_options.h"
 #include "jit/torvane/minfo_check.h"
 #include "jit/torvane/optimize_driver.h"
+#include "jit/torvane/quadruple_driver.h"
+#include "jit/torvane/quadruple_passes.h"
 #include "jit/torvane/register_committed_code.h"
 #include "jit/torvane/stack_regs.h"
 #include "jit/vmapi/linkvector.h"
@@ -73,6 +75,15 @@ class FrontEndRun {
     if (generate_quadruple(&minfo) != 0) return 4;
     check_quad_operands(&minfo);
     return 0;
+  }
+  // The quadruple list after the first copy propagation, as the phase's
+  // later passes meet it: 0, or the step that refused the method (5 copy
+  // propagation).
+  int toPropagatedQuadruples(dfa_attr* dfa) {
+    if (const int step = toQuadruples()) return step;
+    minfo.method_attrib |= MATTR_QUADRUPLE;
+    dfa->flags = DFA_OPTIMISED;
+    return CopyPropa_Q_Optimize(&minfo, dfa, 1) == 0 ? 0 : 5;
   }
   std::string listing(const std::string& path) {
     FILE* stream = fopen(path.c_str(), "w");
