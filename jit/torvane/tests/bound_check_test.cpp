@@ -1,0 +1,134 @@
+// Bound-check elimination on quadruples over the BoundChecks fixture: the
+// listings before and after the pass with its table and trace (checks
+// widened, removed, narrowed, placed; kept where an index may leave the
+// bounds), the pass's failure falling back a level, and the fixture
+// compiled at level 2 with the pass on and off beside the interpreter and
+// the installed runtime's output.
+#include "jit/torvane/jit_debug.h"
+#include "jit/torvane/jit_options.h"
+#include "jit/torvane/optimize_driver.h"
+#include "jit/torvane/quadruple_driver.h"
+#include "jit/torvane/quadruple_passes.h"
+#include "emit_run.h"
+#include "frontend_run.h"
+#include "torvane_fixture.h"
+
+#include <regex>
+#include <sstream>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace torvane;
+using namespace torvane_test;
+
+std::string javaOutput(const std::string& cls) {
+  return readText(std::string(FRONTEND_GOLDEN_DIR) + "/outputs/" + cls + ".txt");
+}
+
+class BoundCheckTest : public FrontEndFixtureTest {
+ protected:
+  void SetUp() override {
+    FrontEndFixtureTest::SetUp();
+    EXPECT_EQ(useFixtureClass("BoundChecks"), javaOutput("BoundChecks"));
+  }
+  void TearDown() override {
+    gDebug.level = 0;
+    gDebug.status &= ~DEBUG_STATUS_DFAO;
+    FrontEndFixtureTest::TearDown();
+  }
+  // The pass over one method with its trace; answers the result, the
+  // trace and the listing after it.
+  struct Outcome {
+    int result;
+    std::string trace, after;
+    uint32_t flags;
+  };
+  Outcome eliminate(const char* name) {
+    FrontEndRun run(method(name));
+    EXPECT_EQ(run.toQuadruples(), 0);
+    run.minfo.method_attrib |= MATTR_QUADRUPLE;
+    // The passes the driver runs first: array and index copies read the
+    // locals they copy.
+    dfa_attr dfa{};
+    dfa.flags = DFA_OPTIMISED;
+    EXPECT_EQ(CopyPropa_Q_Optimize(&run.minfo, &dfa, 1), 0);
+    EXPECT_EQ(DeadStore_Q_Optimize(&run.minfo, &dfa), 0);
+    remove_nop_code_attributes(&run.minfo);
+    compareGolden(std::string("boundcheck_") + name + "_quad", run.listing(dir.file("before.txt")));
+    gDebug.level = 20;
+    gDebug.status |= DEBUG_STATUS_DFAO;
+    FILE* trace = fopen(dir.file("trace.txt").c_str(), "w");
+    run.minfo.channels[CH_DEBUG] = trace;
+    const int result = ArrayCheck_Q_Optimize(&run.minfo, &dfa);
+    run.minfo.channels[CH_DEBUG] = nullptr;
+    fclose(trace);
+    gDebug.level = 0;
+    gDebug.status &= ~DEBUG_STATUS_DFAO;
+    return {result, passTrace(readText(dir.file("trace.txt"))), run.listing(dir.file("after.txt")), dfa.flags};
+  }
+  // The pass's own lines (the method dumps name addresses of the run).
+  static std::string passTrace(const std::string& text) {
+    std::istringstream in(text);
+    std::string kept, line;
+    while (std::getline(in, line)) {
+      bool keep = std::regex_match(line, std::regex(R"(\s*\d+\s+\d+\s+-?\d+ .*)"));
+      for (const char* head : {"===", "[BB:", "SIZECHECK", "REMOVE", "insert", "modify"})
+        keep = keep || line.rfind(head, 0) == 0;
+      if (keep) kept += line + "\n";
+    }
+    return kept;
+  }
+};
+
+// The table, the sets and the changes the pass makes, per method.
+TEST_F(BoundCheckTest, ListingsBeforeAndAfterThePass) {
+  for (const char* name : {"neighbours", "neighboursBack", "pairs", "sum", "beforeLoop", "fresh", "constants",
+                           "farOffsets", "negative", "large", "twoArrays", "reassigned", "joined", "stepped"}) {
+    SCOPED_TRACE(name);
+    const Outcome o = eliminate(name);
+    EXPECT_EQ(o.result, 0);
+    compareGolden(std::string("boundcheck_") + name, o.after);
+    compareGolden(std::string("boundcheck_") + name + "_trace", o.trace);
+  }
+}
+
+// The fixture at level 2 (the passes not built switched off) with the pass
+// on, with it switched off alone, and with the bytecode-level bounds
+// analysis off so that every check reaches the pass: the output is the
+// interpreter's and the installed runtime's (every exception at the element
+// Java raises it at, with its message), no compile fails in the quadruple
+// phase and every method of the fixture installs code. One setting per
+// process (the machine's repeated attachment limit).
+struct LevelTwoSetting {
+  std::string options;
+  const char* env;
+};
+
+std::vector<LevelTwoSetting> levelTwoSettings() {
+  const std::string on = "NINLINING;NBBDFSSORT;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN;NQNULLCHECK;NLOOPVERSIONING";
+  return {{on, nullptr}, {on + ";NQARRAYCHECK", nullptr}, {on, "DISABLE_ARRAYCHECK"}};
+}
+
+class BoundCheckRun : public ::testing::TestWithParam<int> {};
+
+TEST_P(BoundCheckRun, ResultsStayTheSameWithThePassOnOrOff) {
+  const LevelTwoSetting s = levelTwoSettings()[size_t(GetParam())];
+  std::vector<std::pair<const char*, std::string>> more = {{"DARU_COMPILEOPT", s.options}};
+  if (s.env) more.push_back({s.env, "1"});
+  const CompiledRun run = runCompiled("BoundChecks", "6", more);
+  EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+  EXPECT_EQ(run.result.compiled, javaOutput("BoundChecks"));
+  EXPECT_EQ(run.gen.find("Exitting PASS 3-"), std::string::npos);
+  EXPECT_EQ(run.gen.find("not available"), std::string::npos);
+  const std::set<std::string> compiled = compiledMethods(run.gen, "BoundChecks");
+  for (const char* m : {"neighbours", "neighboursBack", "pairs", "sum", "beforeLoop", "fresh", "constants", "farOffsets",
+                        "negative", "large", "twoArrays", "reassigned", "joined", "stepped"})
+    EXPECT_TRUE(compiled.count(m)) << m;
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, BoundCheckRun, ::testing::Range(0, 3));
+
+}  // namespace
