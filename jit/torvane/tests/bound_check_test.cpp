@@ -86,7 +86,7 @@ class BoundCheckTest : public FrontEndFixtureTest {
 // The table, the sets and the changes the pass makes, per method.
 TEST_F(BoundCheckTest, ListingsBeforeAndAfterThePass) {
   for (const char* name : {"neighbours", "neighboursBack", "pairs", "sum", "beforeLoop", "fresh", "constants",
-                           "farOffsets", "negative", "large", "twoArrays", "reassigned", "joined", "stepped"}) {
+                           "farOffsets", "negative", "large", "twoArrays", "reassigned", "joined", "placed", "stepped"}) {
     SCOPED_TRACE(name);
     const Outcome o = eliminate(name);
     EXPECT_EQ(o.result, 0);
@@ -125,7 +125,7 @@ TEST_P(BoundCheckRun, ResultsStayTheSameWithThePassOnOrOff) {
   EXPECT_EQ(run.gen.find("not available"), std::string::npos);
   const std::set<std::string> compiled = compiledMethods(run.gen, "BoundChecks");
   for (const char* m : {"neighbours", "neighboursBack", "pairs", "sum", "beforeLoop", "fresh", "constants", "farOffsets",
-                        "negative", "large", "twoArrays", "reassigned", "joined", "stepped"})
+                        "negative", "large", "twoArrays", "reassigned", "joined", "placed", "stepped"})
     EXPECT_TRUE(compiled.count(m)) << m;
 }
 
