@@ -24,15 +24,11 @@ namespace {
 using namespace torvane;
 using namespace torvane_test;
 
-std::string javaOutput(const std::string& cls) {
-  return readText(std::string(FRONTEND_GOLDEN_DIR) + "/outputs/" + cls + ".txt");
-}
-
 class BoundCheckTest : public FrontEndFixtureTest {
  protected:
   void SetUp() override {
     FrontEndFixtureTest::SetUp();
-    EXPECT_EQ(useFixtureClass("BoundChecks"), javaOutput("BoundChecks"));
+    EXPECT_EQ(useFixtureClass("BoundChecks"), recordedJavaOutput("BoundChecks"));
   }
   void TearDown() override {
     gDebug.level = 0;
@@ -120,7 +116,7 @@ TEST_P(BoundCheckRun, ResultsStayTheSameWithThePassOnOrOff) {
   if (s.env) more.push_back({s.env, "1"});
   const CompiledRun run = runCompiled("BoundChecks", "6", more);
   EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
-  EXPECT_EQ(run.result.compiled, javaOutput("BoundChecks"));
+  EXPECT_EQ(run.result.compiled, recordedJavaOutput("BoundChecks"));
   EXPECT_EQ(run.gen.find("Exitting PASS 3-"), std::string::npos);
   EXPECT_EQ(run.gen.find("not available"), std::string::npos);
   const std::set<std::string> compiled = compiledMethods(run.gen, "BoundChecks");
