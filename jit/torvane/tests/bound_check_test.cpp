@@ -91,6 +91,73 @@ TEST_F(BoundCheckTest, ListingsBeforeAndAfterThePass) {
   }
 }
 
+// Checks of literal indexes, made from the three checks of `constants`
+// (a[3], a[7], a[1]) by giving them literal operands: the farthest literal
+// is checked first and the others go; a literal window becomes the check of
+// its farthest element, or of a negative literal that always fails and
+// proves nothing; a literal index below a literal length needs no check.
+TEST_F(BoundCheckTest, LiteralIndexesAreCheckedOnceForTheLargest) {
+  struct Check {
+    uint16_t mc;  // of the first source after the pass; MC_NOT_USE: removed
+    uint16_t index;
+  };
+  struct Case {
+    const char* what;
+    uint16_t first;
+    int8_t lo, hi;
+    uint16_t length;  // a literal length of the first check, or 0
+    Check expected[3];
+  };
+  const Case cases[] = {
+      {"three literals", 3, 0, 0, 0, {{MC_POS_LITERAL, 7}, {MC_NOT_USE, 0}, {MC_NOT_USE, 0}}},
+      {"window 5 -2..3", 5, -2, 3, 0, {{MC_POS_LITERAL, 8}, {MC_NOT_USE, 0}, {MC_NOT_USE, 0}}},
+      {"window 5 -7..2", 5, -7, 2, 0, {{MC_NEG_LITERAL, 2}, {MC_POS_LITERAL, 7}, {MC_NOT_USE, 0}}},
+      {"literal length", 2, 0, 0, 5, {{MC_NOT_USE, 0}, {MC_POS_LITERAL, 7}, {MC_NOT_USE, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FrontEndRun run(method("constants"));
+    ASSERT_EQ(run.toQuadruples(), 0);
+    run.minfo.method_attrib |= MATTR_QUADRUPLE;
+    dfa_attr dfa{};
+    dfa.flags = DFA_OPTIMISED;
+    EXPECT_EQ(CopyPropa_Q_Optimize(&run.minfo, &dfa, 1), 0);
+    std::vector<codeattribute*> checks;
+    for (int b = 1; b < run.minfo.n_bb - 1; ++b)
+      for (int k = 0; k < run.minfo.bb_table[b]->n_code; ++k) {
+        codeattribute* q = run.minfo.bb_table[b]->code[k];
+        if (!(q->q.flags & QUAD_REMOVED) && Get_OPC(q->op) == OPC_SIZECHECK) checks.push_back(q);
+      }
+    ASSERT_EQ(checks.size(), 3u);
+    const uint16_t literals[3] = {c.first, 7, 1};
+    for (int i = 0; i < 3; ++i) {
+      checks[i]->q.first.tag = uint16_t((checks[i]->q.first.tag & ~0xFu) | MC_POS_LITERAL);
+      checks[i]->q.first.data = literals[i];
+    }
+    if (c.lo || c.hi) {
+      checks[0]->op = (checks[0]->op & ~0xFFu) | OPC_SIZECHECK_RANGE;
+      checks[0]->word[1] = uint32_t(uint8_t(c.lo)) | uint32_t(uint8_t(c.hi)) << 8;
+    }
+    if (c.length) {
+      checks[0]->q.second.tag = uint16_t((checks[0]->q.second.tag & ~0xFu) | MC_POS_LITERAL);
+      checks[0]->q.second.data = c.length;
+    }
+    EXPECT_EQ(ArrayCheck_Q_Optimize(&run.minfo, &dfa), 0);
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE(i);
+      const codeattribute* q = checks[i];
+      if (c.expected[i].mc == MC_NOT_USE) {
+        EXPECT_TRUE(q->q.flags & QUAD_REMOVED);
+        continue;
+      }
+      EXPECT_FALSE(q->q.flags & QUAD_REMOVED);
+      EXPECT_EQ(Get_OPC(q->op), OPC_SIZECHECK);
+      EXPECT_EQ(unitClass(q->q.first), c.expected[i].mc);
+      EXPECT_EQ(q->q.first.data, c.expected[i].index);
+    }
+  }
+}
+
 // The fixture at level 2 (the passes not built switched off) with the pass
 // on, with it switched off alone, and with the bytecode-level bounds
 // analysis off so that every check reaches the pass: the output is the
