@@ -1277,7 +1277,12 @@ int ArrayCheckPass::ArrayCheck_Q_Insert_Checks() {
         }
         inserted += n;
       } else if (kind == KILLALL || kind == SIDE_EFFECT) {
-        inserted += placeBlockChecks(cursor + 1, b, p, e.codeidx, localWork, literalWork);
+        // Nothing goes after a quadruple that leaves the block (a subroutine
+        // call, a branch): what was to be placed here is not placed.
+        if (e.cattr && opcHas((*e.cattr)->op, QATTR_BRANCH | QATTR_EXIT))
+          setEmpty(b, S_OPT, C_OPT);
+        else
+          inserted += placeBlockChecks(cursor + 1, b, p, e.codeidx, localWork, literalWork);
       } else if (kind == CHG) {
         const int i = aidx(e.index);
         if (i >= 0) {
