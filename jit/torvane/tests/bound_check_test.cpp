@@ -13,6 +13,7 @@
 #include "frontend_run.h"
 #include "torvane_fixture.h"
 
+#include <algorithm>
 #include <regex>
 #include <sstream>
 #include <set>
@@ -163,8 +164,9 @@ TEST_F(BoundCheckTest, LiteralIndexesAreCheckedOnceForTheLargest) {
 // analysis off so that every check reaches the pass: the output is the
 // interpreter's and the installed runtime's (every exception at the element
 // Java raises it at, with its message), no compile fails in the quadruple
-// phase and every method of the fixture installs code. One setting per
-// process (the machine's repeated attachment limit).
+// phase and every method of the fixture installs code; the same for the
+// machine's fixture programs. One setting per process (the machine's
+// repeated attachment limit).
 struct LevelTwoSetting {
   std::string options;
   const char* env;
@@ -190,6 +192,17 @@ TEST_P(BoundCheckRun, ResultsStayTheSameWithThePassOnOrOff) {
   for (const char* m : {"neighbours", "neighboursBack", "pairs", "sum", "beforeLoop", "fresh", "constants", "farOffsets",
                         "negative", "large", "twoArrays", "reassigned", "joined", "placed", "stepped"})
     EXPECT_TRUE(compiled.count(m)) << m;
+  // The machine's fixture programs too, the ones that start threads last
+  // (a fault in compiled code after them ends the process).
+  std::vector<std::string> names = machineFixtureNames();
+  std::stable_partition(names.begin(), names.end(), [](const std::string& n) { return !startsThreads(n); });
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    const CompiledRun other = runCompiled(name, "6", more);
+    EXPECT_TRUE(other.result.matches()) << other.result.compiled;
+    EXPECT_EQ(other.result.compiled, readText(std::string(JVM_FIXTURE_DIR) + "/expected/" + name + ".txt"));
+    EXPECT_EQ(other.gen.find("Exitting PASS 3-"), std::string::npos);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, BoundCheckRun, ::testing::Range(0, 3));
