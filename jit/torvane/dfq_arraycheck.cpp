@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace torvane {
 namespace {
@@ -163,7 +164,7 @@ class ArrayCheckPass {
   void raiseLiteral(arrayinfo& e, int32_t c);
   bool insertEntry(int at, const arrayinfo& e);
   int placeBlockChecks(int at, int b, int p, int32_t codeidx, bool localWork, bool literalWork);
-  void dumpSets(const char* local, const char* literal, int which, int litWhich);
+  void dumpSets(const char* phase, const char* name, int which, int litWhich);
 
   methodinformation* minfo_;
   dfa_attr* dfa_;
@@ -545,32 +546,39 @@ bool ArrayCheckPass::alloc_arraycheck_flow() {
   return true;
 }
 
+// Predecessor lists of reachable predecessors only, counted from the
+// successor lists (the exit block's list names its predecessors).
 void ArrayCheckPass::make_arraycheck_bbinfo() {
   for (int b = nbb_ - 1; b >= 0; --b) {
     const bbattribute* bb = minfo_->bb_table[b];
     bbinfo_[b].nbwd = 0;
-    bbinfo_[b].bwd_entry = bb->n_bwd_entry > 0 ? alloc<int32_t>(size_t(bb->n_bwd_entry)) : nullptr;
-  }
-  for (int b = nbb_ - 1; b >= 0; --b) {
-    const bbattribute* bb = minfo_->bb_table[b];
-    bbinfo_[b].nfwd = int16_t(bb->n_fwd_entry);
+    bbinfo_[b].nfwd = b == nbb_ - 1 ? 0 : int16_t(bb->n_fwd_entry);
     bbinfo_[b].fwd_entry = bb->fwd_entry;
     if (b == 0 && minfo_->n_jsr_entry > 0 && bb->n_fwd_entry > 0) {
       int32_t* copy = alloc<int32_t>(size_t(bb->n_fwd_entry));
       for (int k = 0; k < bb->n_fwd_entry; ++k) copy[k] = std::abs(bb->fwd_entry[k]);
       bbinfo_[b].fwd_entry = copy;
     }
-    if (bb->attr & BBATTR_UNREACHABLE_CODE) continue;
-    for (int k = bbinfo_[b].nfwd - 1; k >= 0; --k) {
-      const int s = bbinfo_[b].fwd_entry[k];
-      JIT_CHECK(s >= 0 && s < nbb_);
-      bbinfo& t = bbinfo_[s];
-      if (!t.bwd_entry) continue;
-      if (t.nbwd > 0 && t.bwd_entry[t.nbwd - 1] == b) continue;
-      JIT_CHECK(t.nbwd < minfo_->bb_table[s]->n_bwd_entry);
-      t.bwd_entry[t.nbwd++] = b;
-    }
   }
+  std::vector<int16_t> count(size_t(nbb_), 0);
+  auto edges = [&](auto&& visit) {
+    for (int b = nbb_ - 1; b >= 0; --b) {
+      if (minfo_->bb_table[b]->attr & BBATTR_UNREACHABLE_CODE) continue;
+      for (int k = bbinfo_[b].nfwd - 1; k >= 0; --k) {
+        const int s = bbinfo_[b].fwd_entry[k];
+        JIT_CHECK(s >= 0 && s < nbb_);
+        visit(b, s);
+      }
+    }
+  };
+  edges([&](int, int s) { ++count[size_t(s)]; });
+  for (int b = 0; b < nbb_; ++b)
+    bbinfo_[b].bwd_entry = count[size_t(b)] > 0 ? alloc<int32_t>(size_t(count[size_t(b)])) : nullptr;
+  edges([&](int b, int s) {
+    bbinfo& t = bbinfo_[s];
+    if (t.nbwd > 0 && t.bwd_entry[t.nbwd - 1] == b) return;
+    t.bwd_entry[t.nbwd++] = b;
+  });
 }
 
 // Every member of set `which` of index bit i moves by d; a member whose range
@@ -1344,10 +1352,12 @@ int ArrayCheckPass::ArrayCheck_Q_Materialize_Checks() {
   return 1;
 }
 
-void ArrayCheckPass::dumpSets(const char* local, const char* literal, int which, int litWhich) {
+// One set of every block: "phase" is the walk that filled it ("Bwd_Init_B
+// ", or empty for the solvers' sets).
+void ArrayCheckPass::dumpSets(const char* phase, const char* name, int which, int litWhich) {
   if (!trace()) return;
   if (nlocal_check_ > 0) {
-    say(local, aindexnum_, sizenum_);
+    say("=== Dataflow arraycheck %slocal %s === num_aindex=%d num_objref=%d\n", phase, name, aindexnum_, sizenum_);
     for (int b = 1; b <= nbb_ - 2; ++b) {
       if (!hasStorage(b)) continue;
       bool any = false;
@@ -1365,7 +1375,7 @@ void ArrayCheckPass::dumpSets(const char* local, const char* literal, int which,
     }
   }
   if (niconst_check_ > 0) {
-    say("%s", literal);
+    say("=== Dataflow arraycheck %siconst %s ===\n", phase, name);
     for (int b = 1; b <= nbb_ - 2; ++b) {
       if (!hasStorage(b)) continue;
       bool any = false;
@@ -1379,8 +1389,6 @@ void ArrayCheckPass::dumpSets(const char* local, const char* literal, int which,
     }
   }
 }
-
-#define ARRAYCHECK_LOCAL_HEAD(what) "=== Dataflow arraycheck " what " === num_aindex=%d num_objref=%d\n"
 
 int ArrayCheckPass::run() {
   JIT_CHECK(!(dfa_->flags & DFA_BIG_ROOM_USED));
@@ -1405,17 +1413,14 @@ int ArrayCheckPass::run() {
       if (!no_local_gen_ || !no_iconst_gen_) {
         ArrayCheck_Q_Fwd_Init_B();
         ready = true;
-        dumpSets(ARRAYCHECK_LOCAL_HEAD("Bwd_Init_B local gen_bwd"), "=== Dataflow arraycheck Bwd_Init_B iconst gen_bwd ===\n",
-                 S_GEN_BWD, C_GEN_BWD);
-        dumpSets(ARRAYCHECK_LOCAL_HEAD("Fwd_Init_B local gen_fwd"), "=== Dataflow arraycheck Fwd_Init_B iconst gen_fwd ===\n",
-                 S_GEN_FWD, C_GEN_FWD);
+        dumpSets("Bwd_Init_B ", "gen_bwd", S_GEN_BWD, C_GEN_BWD);
+        dumpSets("Fwd_Init_B ", "gen_fwd", S_GEN_FWD, C_GEN_FWD);
         ArrayCheck_Q_Iterate_Bwd_B();
         if (!no_local_gen_ || !no_iconst_gen_) {
-          dumpSets(ARRAYCHECK_LOCAL_HEAD("local in_earl"), "=== Dataflow arraycheck iconst in_earl ===\n", S_IN_EARL,
-                   C_IN_EARL);
-          dumpSets(ARRAYCHECK_LOCAL_HEAD("local OPT"), "=== Dataflow arraycheck iconst OPT ===\n", S_OPT, C_OPT);
-          dumpSets(ARRAYCHECK_LOCAL_HEAD("local in"), "=== Dataflow arraycheck iconst in ===\n", S_IN, C_IN);
-          dumpSets(ARRAYCHECK_LOCAL_HEAD("local out"), "=== Dataflow arraycheck iconst out ===\n", S_OUT, C_OUT);
+          dumpSets("", "in_earl", S_IN_EARL, C_IN_EARL);
+          dumpSets("", "OPT", S_OPT, C_OPT);
+          dumpSets("", "in", S_IN, C_IN);
+          dumpSets("", "out", S_OUT, C_OUT);
           if (ArrayCheck_Q_Insert_Checks()) {
             inserted = true;
             ready = false;
@@ -1426,11 +1431,10 @@ int ArrayCheckPass::run() {
       }
       bool removedEarly = false;
       if (!ready) removedEarly = ArrayCheck_Q_Fwd_Init_B() != 0;
-      dumpSets(ARRAYCHECK_LOCAL_HEAD("Fwd_Init_B local gen_fwd"), "=== Dataflow arraycheck Fwd_Init_B iconst gen_fwd ===\n",
-               S_GEN_FWD, C_GEN_FWD);
+      dumpSets("Fwd_Init_B ", "gen_fwd", S_GEN_FWD, C_GEN_FWD);
       ArrayCheck_Q_Iterate_Fwd_B();
-      dumpSets(ARRAYCHECK_LOCAL_HEAD("local in"), "=== Dataflow arraycheck iconst in ===\n", S_IN, C_IN);
-      dumpSets(ARRAYCHECK_LOCAL_HEAD("local out"), "=== Dataflow arraycheck iconst out ===\n", S_OUT, C_OUT);
+      dumpSets("", "in", S_IN, C_IN);
+      dumpSets("", "out", S_OUT, C_OUT);
       if (ArrayCheck_Q_Remove_Checks() || removedEarly) {
         dump_arrayinfo_table();
         // Removed and narrowed checks may rest on inserted ones, which must

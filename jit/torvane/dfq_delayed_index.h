@@ -30,7 +30,8 @@ inline bool delayed_index_skipped(const codeattribute* add) {
          unitClass(q.destination) == MC_LOCAL && q.first.data == q.destination.data;
 }
 inline int32_t delayed_index_step(const codeattribute* add) {
-  const int32_t v = unitClass(add->q.second) == MC_NEG_LITERAL ? -int32_t(add->q.second.data) : int32_t(add->q.second.data);
+  const unit& literal = add->q.second;
+  const int32_t v = unitClass(literal) == MC_NEG_LITERAL ? -int32_t(literal.data) : int32_t(literal.data);
   return add->operand == SUBOP_SUB ? -v : v;
 }
 

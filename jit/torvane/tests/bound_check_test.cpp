@@ -25,6 +25,11 @@ namespace {
 using namespace torvane;
 using namespace torvane_test;
 
+// The fixture's methods with array accesses.
+const char* const kMethods[] = {"neighbours", "neighboursBack", "pairs", "sum", "beforeLoop", "fresh", "constants",
+                                "farOffsets", "negative", "large", "twoArrays", "reassigned", "joined", "placed",
+                                "stepped"};
+
 class BoundCheckTest : public FrontEndFixtureTest {
  protected:
   void SetUp() override {
@@ -82,8 +87,7 @@ class BoundCheckTest : public FrontEndFixtureTest {
 
 // The table, the sets and the changes the pass makes, per method.
 TEST_F(BoundCheckTest, ListingsBeforeAndAfterThePass) {
-  for (const char* name : {"neighbours", "neighboursBack", "pairs", "sum", "beforeLoop", "fresh", "constants",
-                           "farOffsets", "negative", "large", "twoArrays", "reassigned", "joined", "placed", "stepped"}) {
+  for (const char* name : kMethods) {
     SCOPED_TRACE(name);
     const Outcome o = eliminate(name);
     EXPECT_EQ(o.result, 0);
@@ -189,9 +193,7 @@ TEST_P(BoundCheckRun, ResultsStayTheSameWithThePassOnOrOff) {
   EXPECT_EQ(run.gen.find("Exitting PASS 3-"), std::string::npos);
   EXPECT_EQ(run.gen.find("not available"), std::string::npos);
   const std::set<std::string> compiled = compiledMethods(run.gen, "BoundChecks");
-  for (const char* m : {"neighbours", "neighboursBack", "pairs", "sum", "beforeLoop", "fresh", "constants", "farOffsets",
-                        "negative", "large", "twoArrays", "reassigned", "joined", "placed", "stepped"})
-    EXPECT_TRUE(compiled.count(m)) << m;
+  for (const char* m : kMethods) EXPECT_TRUE(compiled.count(m)) << m;
   // The machine's fixture programs too, the ones that start threads last
   // (a fault in compiled code after them ends the process).
   std::vector<std::string> names = machineFixtureNames();
