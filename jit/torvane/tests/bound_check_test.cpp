@@ -28,7 +28,7 @@ using namespace torvane_test;
 // The fixture's methods with array accesses.
 const char* const kMethods[] = {"neighbours", "neighboursBack", "pairs", "sum", "beforeLoop", "fresh", "constants",
                                 "farOffsets", "negative", "large", "twoArrays", "reassigned", "joined", "placed",
-                                "stepped"};
+                                "guarded", "remainder", "middle", "stepped"};
 
 class BoundCheckTest : public FrontEndFixtureTest {
  protected:
