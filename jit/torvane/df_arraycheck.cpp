@@ -2,6 +2,7 @@
 #include "jit/torvane/df_arraycheck.h"
 
 #include "jit/torvane/bb_access.h"
+#include "jit/torvane/array_ranges.h"
 #include "jit/torvane/df_abstract_stack.h"
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/jit_dataflow.h"
@@ -23,10 +24,8 @@ int gDisabled = -1;
 int disabledByEnvironment() { return df_environment_switch("DISABLE_ARRAYCHECK", &gDisabled); }
 
 constexpr uint32_t kStorageLimit = 0x40000;
-// Offsets and range ends are kept within a signed byte; a fact whose offset
-// would leave it is dropped, so its check stays.
-constexpr int32_t kLow = -128, kHigh = 127;
-bool fits(int32_t v) { return v >= kLow && v <= kHigh; }
+constexpr int32_t kLow = kRangeLow, kHigh = kRangeHigh;
+bool fits(int32_t v) { return rangeFits(v); }
 
 enum : int32_t { kUnknown = 1, kLocalOffset = 2, kConst = 3, kNewArray = 4 };
 
@@ -48,7 +47,7 @@ struct BlockFacts {
   ConstBound* bound;
 };
 
-uint64_t bit(int32_t j) { return uint64_t(1) << (63 - j); }
+uint64_t bit(int32_t j) { return arrayBit(j); }
 
 bool fileTrace() { return gDebug.level >= 20 && (gDebug.status & DEBUG_STATUS_DFAO); }
 

@@ -9,6 +9,7 @@
 
 #include "jit/torvane/const_table.h"
 #include "jit/torvane/dfq_chains.h"
+#include "jit/torvane/dfq_livevar.h"
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/jit_debug.h"
 #include "jit/torvane/jit_dump.h"
@@ -107,6 +108,8 @@ class CopyPropa {
   void clearDependents(int local, bool twoSlotOnly);
   void block(int b);
   void quadruple(int b, int k);
+  void narrowLongToInt(codeattribute* c);
+  void fuseLongCompare(int b, int k, codeattribute* c);
   operand_fact source(int b, codeattribute* c, unit& u, bool mayBecomeConstant, bool* constSeen);
   void destination(int b, int k, codeattribute* c);
   bool tryReversal(int b, int k, codeattribute* c);
@@ -402,6 +405,45 @@ void CopyPropa::destination(int b, int k, codeattribute* c) {
   }
 }
 
+// The int of a long local is its low word, the local's second slot: the
+// conversion becomes a move of that slot, which the walk then records as a
+// copy.
+void CopyPropa::narrowLongToInt(codeattribute* c) {
+  unit& src = c->q.first;
+  const unit& dst = c->q.destination;
+  if (opcodeOf(c) != OPC_L2I || operandForm(c) != OPERANDS_ONE || !validLocal(src) || unitType(src) != TP_LONG ||
+      unitType(dst) != TP_INT || src.data + 1 >= nlocal_)
+    return;
+  if (dst.data == src.data || dst.data == src.data + 1) return;
+  // The low word's last use is the long's second last-use mark.
+  const uint16_t lastUse = (src.tag & UNIT_LAST_USE_HIGH) ? UNIT_LAST_USE : 0;
+  src.tag = uint16_t((src.tag & ~(UNIT_LAST_USE | UNIT_LAST_USE_HIGH)) | lastUse);
+  copypropa_set_unit(src, TP_INT, MC_LOCAL, uint16_t(src.data + 1));
+  c->op = (c->op & ~0xFFu) | OPC_IMOVE;
+  c->operand = 0;
+  changed_ = true;
+}
+
+// A long compare of two ints whose result only the branch right after it
+// tests is that branch, comparing the ints.
+void CopyPropa::fuseLongCompare(int b, int k, codeattribute* c) {
+  bbattribute* bb = minfo_->bb_table[b];
+  if (opcodeOf(c) != OPC_LCMP2 || k + 1 >= bb->n_code || unitType(c->q.first) != TP_INT ||
+      unitType(c->q.second) != TP_INT)
+    return;
+  codeattribute* branch = bb->code[k + 1];
+  if (removed(branch) || opcodeOf(branch) != OPC_ICMP1 || !validLocal(branch->q.first) ||
+      branch->q.first.data != c->q.destination.data)
+    return;
+  c->q.destination.tag &= 0xFF00;
+  c->q.destination.data = 0xFFFF;
+  c->op = (branch->op & ~0xFFu) | OPC_ICMP2;
+  c->operand = branch->operand;
+  c->word[1] = branch->word[1];
+  make_quadruple_nop(minfo_, b, k + 1);
+  changed_ = true;
+}
+
 void CopyPropa::quadruple(int b, int k) {
   bbattribute* bb = minfo_->bb_table[b];
   codeattribute* c = bb->code[k];
@@ -531,7 +573,13 @@ void CopyPropa::quadruple(int b, int k) {
     // After a reversal the previous quadruple writes the lower local and
     // the copy the higher one from it.
     if (reversed) moveKnowledge(c->q.destination.data, c->q.first.data, width);
+    if (final_) narrowLongToInt(c);
     destination(b, k, c);
+    if (final_) fuseLongCompare(b, k, c);
+  } else if (final_ && opcodeOf(c) == OPC_LCMP2_JMP && unitType(c->q.first) == TP_INT &&
+             unitType(c->q.second) == TP_INT) {
+    c->op = (c->op & ~0xFFu) | OPC_ICMP2;
+    changed_ = true;
   }
   if (classvar_ && opcHas(c->op, QATTR_PUTFIELD | QATTR_PUTSTATIC) && fieldStore(b, k, c)) return;
   if (unitClass(c->q.destination) != MC_NOT_USE || operandForm(c) != OPERANDS_NONE) {

@@ -7,6 +7,7 @@
 // the out-of-bounds thrower with the index in EDX; an explicit null check
 // calls the null-pointer thrower. The throwers never return.
 #include "jit/torvane/bb_access.h"
+#include "jit/torvane/dfq_delayed_index.h"
 #include "jit/torvane/gen_cs_forms.h"
 #include "jit/torvane/gen_encoder.h"
 #include "jit/torvane/gen_float_ops.h"
@@ -68,10 +69,29 @@ struct element_place {
   int indexReg() const { return index >= 0 ? enc(index) : 0; }
 };
 
-element_place placeOf(instgenattribute* st, const oprnd& array, const oprnd& index, int size) {
+// The step of the add whose emission was left to this access (its only use
+// is the access's index): the add was skipped, so the index local still
+// holds the add's source and the step goes into the address.
+int32_t delayedStep(instgenattribute* st, codeattribute** quad) {
+  const codeattribute* access = *quad;
+  if (!(access->q.flags2 & QFLAG2_DELAYED_INDEX)) return 0;
+  const bool store = (access->q.flags & 3) == OPERANDS_LIST;
+  const unit* index = store ? (access->q.list ? access->q.list->next : nullptr) : &access->q.second;
+  if (!index || unitClass(*index) != MC_LOCAL) return 0;
+  bbattribute* bb = st->BB_tbl[st->curr_bbidx];
+  for (codeattribute** p = quad - 1; p >= bb->code; --p) {
+    const codeattribute* c = *p;
+    if (c->q.flags & QUAD_REMOVED) continue;
+    if (unitClass(c->q.destination) != MC_LOCAL || c->q.destination.data != index->data) continue;
+    return delayed_index_skipped(c) ? delayed_index_step(c) : 0;
+  }
+  return 0;
+}
+
+element_place placeOf(instgenattribute* st, const oprnd& array, const oprnd& index, int size, codeattribute** quad) {
   element_place e;
   e.array = _get_rd_int_oprnd(st, array, 0, -1);
-  e.disp = ARRAY_HEADER_SIZE;
+  e.disp = ARRAY_HEADER_SIZE + delayedStep(st, quad) * size;
   if (is_op_rawimmediate(index)) {
     e.disp += index.op_offset * size;
   } else {
@@ -179,6 +199,46 @@ void gen_sizecheck(instgenattribute* st, oprnd* index, oprnd* length, codeattrib
   if (x >= 0) invalidate_lastuse_reg(st, *index);
 }
 
+// A window check: index + k in bounds for every k from the low to the high
+// offset (the quadruple's second word, low byte and next byte). The index
+// is moved in a scratch register so that the local keeps its value; the
+// thrower gets the element that is out of bounds.
+void gen_sizecheck_range(instgenattribute* st, oprnd* index, oprnd* length, codeattribute** quad) {
+  const int32_t lofs = int8_t((*quad)->word[1] & 0xFF), uofs = int8_t(((*quad)->word[1] >> 8) & 0xFF);
+  const int l = _get_rd_int_oprnd(st, *length, 0, -1);
+  const bool immediate = is_op_rawimmediate(*index);
+  const int x = immediate ? -1 : _get_rd_int_oprnd(st, *index, 0, -1);
+  const uint32_t keep = (1u << l) | (x >= 0 ? 1u << x : 0);
+  const int t = immediate ? -1 : _alloc_int_reg(st, ALL_INT_REGS & ~keep, keep);
+  close_cs_scope(st);
+  if (immediate) {
+    const int32_t low = index->op_offset + lofs, high = index->op_offset + uofs;
+    if (low < 0) {
+      // A length is never negative: the thrower is always called.
+      _gen_test_gr_gr(st, enc(l), enc(l), SZ_DWORD);
+      throwUnless(st, JMP_SIGN, kThrowerOutOfBoundsIndex, 0, &low, enc(l));
+    } else {
+      _gen_cmp_gr_i4(st, enc(l), high);
+      throwUnless(st, JMP_AB, kThrowerOutOfBoundsIndex, 0, &high, enc(l));
+    }
+  } else {
+    _gen_move_gr_gr(st, enc(t), enc(x));
+    if (uofs != 0) gen_addsub_gr_i4(st, ARITH_ADD, enc(t), uofs);
+    _gen_cmp_gr_gr(st, enc(t), enc(l));
+    throwUnless(st, JMP_BL, kThrowerOutOfBoundsIndex, enc(t), nullptr, enc(l));
+    if (lofs != uofs) {
+      gen_addsub_gr_i4(st, ARITH_ADD, enc(t), lofs - uofs);
+      throwUnless(st, JMP_NSIGN, kThrowerOutOfBoundsIndex, enc(t), nullptr, enc(l));
+    }
+  }
+  open_cs_scope(st);
+  if (t >= 0) _free_int_reg(st, t, 0, 0, 1);
+  if (x >= 0 && x != l) _free_int_reg(st, x, 0, 0, 1);
+  _free_int_reg(st, l, 0, 0, 1);
+  invalidate_lastuse_reg(st, *length);
+  if (x >= 0) invalidate_lastuse_reg(st, *index);
+}
+
 void gen_nullcheck_explicit(instgenattribute* st, oprnd* object) {
   gen_nulltest(st, object);
   invalidate_lastuse_reg(st, *object);
@@ -196,7 +256,7 @@ void gen_nulltest(instgenattribute* st, oprnd* object) {
 
 void gen_iaload(instgenattribute* st, oprnd* t, oprnd* array, oprnd* index, codeattribute** quad) {
   const element_kind k = kindOf(quad);
-  const element_place e = placeOf(st, *array, *index, k.size);
+  const element_place e = placeOf(st, *array, *index, k.size, quad);
   const int r = loadElementWord(st, e, 0, k, elementClass(quad, false));
   releasePlace(st, e, *array, *index);
   assocOrFree(st, t, r);
@@ -204,7 +264,7 @@ void gen_iaload(instgenattribute* st, oprnd* t, oprnd* array, oprnd* index, code
 
 void gen_laload(instgenattribute* st, oprnd* t_low, oprnd* t_high, oprnd* array, oprnd* index,
                 codeattribute** quad) {
-  const element_place e = placeOf(st, *array, *index, SZ_QWORD);
+  const element_place e = placeOf(st, *array, *index, SZ_QWORD, quad);
   const uint32_t mc = elementClass(quad, false);
   const int lo = loadElementWord(st, e, 0, {SZ_DWORD, true}, mc);
   const int hi = present(t_high) ? loadElementWord(st, e, 4, {SZ_DWORD, true}, mc) : -1;
@@ -215,7 +275,7 @@ void gen_laload(instgenattribute* st, oprnd* t_low, oprnd* t_high, oprnd* array,
 
 void gen_faload(instgenattribute* st, oprnd* t, oprnd* array, oprnd* index, codeattribute** quad) {
   const bool isDouble = quad_opcode(*quad) == OPC_DALOAD;
-  const element_place e = placeOf(st, *array, *index, isDouble ? SZ_QWORD : SZ_DWORD);
+  const element_place e = placeOf(st, *array, *index, isDouble ? SZ_QWORD : SZ_DWORD, quad);
   const int p = fp_new_top(st);
   if (isDouble)
     gen_fld_fr_mm8(st, p, e.base(), e.indexReg(), e.scale, e.disp, elementClass(quad, false));
@@ -228,13 +288,13 @@ void gen_faload(instgenattribute* st, oprnd* t, oprnd* array, oprnd* index, code
 // list: array, index, value (a long value as its two halves).
 void gen_iastore(instgenattribute* st, int, oprnd* list, codeattribute** quad) {
   const element_kind k = kindOf(quad);
-  const element_place e = placeOf(st, list[0], list[1], k.size);
+  const element_place e = placeOf(st, list[0], list[1], k.size, quad);
   storeElementWord(st, e, 0, list[2], k.size, elementClass(quad, true));
   releasePlace(st, e, list[0], list[1]);
 }
 
 void gen_lastore(instgenattribute* st, int, oprnd* list, codeattribute** quad) {
-  const element_place e = placeOf(st, list[0], list[1], SZ_QWORD);
+  const element_place e = placeOf(st, list[0], list[1], SZ_QWORD, quad);
   const uint32_t mc = elementClass(quad, true);
   storeElementWord(st, e, 0, list[2], SZ_DWORD, mc);
   if (!is_op_vacant(list[3])) {
@@ -250,7 +310,7 @@ void gen_lastore(instgenattribute* st, int, oprnd* list, codeattribute** quad) {
 
 void gen_fastore(instgenattribute* st, int, oprnd* list, codeattribute** quad) {
   const bool isDouble = quad_opcode(*quad) == OPC_DASTORE;
-  const element_place e = placeOf(st, list[0], list[1], isDouble ? SZ_QWORD : SZ_DWORD);
+  const element_place e = placeOf(st, list[0], list[1], isDouble ? SZ_QWORD : SZ_DWORD, quad);
   const int p = fp_source_on_top(st, list[2]);
   if (isDouble)
     gen_fst_mm8_fr(st, e.base(), e.indexReg(), e.scale, e.disp, p, elementClass(quad, true), WITH_POP);

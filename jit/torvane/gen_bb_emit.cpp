@@ -5,6 +5,7 @@
 #include "jit/torvane/gen_blocks.h"
 
 #include "jit/torvane/bb_access.h"
+#include "jit/torvane/dfq_delayed_index.h"
 #include "jit/torvane/gen_encoder.h"
 #include "jit/torvane/gen_float_ops.h"
 #include "jit/torvane/gen_generators.h"
@@ -29,7 +30,6 @@ constexpr uint32_t ATTR_ALIGN = 0x400000;
 constexpr uint32_t ATTR_SWITCH_SINGLE_ENTRY = 0x10000000;
 constexpr uint32_t ATTR2_NO_PADDING_BEFORE = 0x100;
 constexpr uint32_t ATTR2_TRANSFER_BLOCK = 0x1000;
-constexpr uint16_t QFLAG2_SKIP = 0x200;
 
 bbattribute* bbOf(instgenattribute* st, int bbidx) { return st->BB_tbl[bbidx]; }
 
@@ -152,7 +152,7 @@ int generateQuad(instgenattribute* st, int bbidx, int next_dfs, int i, int* cons
   traceQuadHead(st, c, i);
   print_quadruple_trace(st, slot);
   quad_context q{st, slot, i + 1 < bb->n_code ? &bb->code[i + 1] : nullptr, bbidx, next_dfs, i};
-  if (opc == OPC_IOP2 && (c->q.flags2 & QFLAG2_SKIP)) return QUAD_GENERATED;
+  if (delayed_index_skipped(c)) return QUAD_GENERATED;
   if (opc == OPC_SPSET || opc == OPC_MEMSYNCHWORD) return QUAD_GENERATED;
   // A call cannot keep operand-stack values on the x87 stack yet.
   if (opc >= OPC_IINVOKE && opc <= OPC_ANYINVOKE && fp_stack_entries_live(st)) {

@@ -225,7 +225,10 @@ int sizeCheck(quad_context& q) {
   oprnd index, length;
   set_int_oprnds(q.st, q.quad, nullptr, &index, &length);
   if (is_op_immediate(length)) return QUAD_NOT_BUILT;
-  gen_sizecheck(q.st, &index, &length, q.quad);
+  if (quad_opcode(*q.quad) == OPC_SIZECHECK_RANGE)
+    gen_sizecheck_range(q.st, &index, &length, q.quad);
+  else
+    gen_sizecheck(q.st, &index, &length, q.quad);
   return QUAD_GENERATED;
 }
 
@@ -414,6 +417,7 @@ const quad_row kObjectRows[] = {
     {OPC_CHECKCAST, classCheck},    {OPC_INSTANCEOF, classCheck},
     {OPC_I2L, intToLong},
     {OPC_ARRAYLENGTH, arrayLength}, {OPC_SIZECHECK, sizeCheck},   {OPC_IALOAD, arrayLoad},
+    {OPC_SIZECHECK_RANGE, sizeCheck},
     {OPC_AALOAD, arrayLoad},        {OPC_LALOAD, arrayLoad},      {OPC_FALOAD, arrayLoad},
     {OPC_DALOAD, arrayLoad},        {OPC_IASTORE, arrayStore},    {OPC_AASTORE, arrayStore},
     {OPC_LASTORE, arrayStore},      {OPC_FASTORE, arrayStore},    {OPC_DASTORE, arrayStore},

@@ -17,10 +17,6 @@ int notBuilt(methodinformation* minfo, const char* pass) {
   jit_method_gen_printf(minfo, "%s: not available\n", pass);
   return 1;
 }
-// A pass with its own switch in option word 2.
-int switched(methodinformation* minfo, uint32_t option, const char* pass) {
-  return (compileOptWord(2) & option) ? 0 : notBuilt(minfo, pass);
-}
 
 }  // namespace
 
@@ -35,9 +31,6 @@ int build_loop_bb_tables(methodinformation* minfo) { return notBuilt(minfo, "bui
 
 int can_take_imm32(const codeattribute*, uint32_t, int) { return 1; }
 
-int ArrayCheck_Q_Optimize(methodinformation* minfo, dfa_attr*) {
-  return switched(minfo, OPT2_NQARRAYCHECK, "ArrayCheck_Q_Optimize");
-}
 int lopt2_optimize(methodinformation* minfo, dfa_attr*, FILE*) { return notBuilt(minfo, "lopt2_optimize") ? 0 : 1; }
 
 void UD_DU_Q_Optimize(methodinformation*, dfa_attr*) {}

@@ -227,6 +227,7 @@ std::string builtLevelTwo() {
   levelTwo.replace(levelTwo.find(";NQCOMMONING"), 12, "");
   levelTwo.replace(levelTwo.find(";NQMOVECOPY"), 11, "");
   levelTwo.replace(levelTwo.find(";NPSEUDOOP"), 10, "");
+  levelTwo.replace(levelTwo.find(";NQARRAYCHECK"), 13, "");
   return levelTwo;
 }
 

@@ -171,6 +171,11 @@ inline void insertCode(methodinformation& m, bbattribute* bb, int position, code
 }
 
 // The golden listing of a method; FRONTEND_UPDATE_GOLDEN=1 rewrites it.
+// The output the installed Java runtime gave for a fixture program.
+inline std::string recordedJavaOutput(const std::string& cls) {
+  return readText(std::string(FRONTEND_GOLDEN_DIR) + "/outputs/" + cls + ".txt");
+}
+
 inline void compareGolden(const std::string& name, const std::string& actual) {
   const std::string path = std::string(FRONTEND_GOLDEN_DIR) + "/listings/" + name + ".txt";
   if (getenv("FRONTEND_UPDATE_GOLDEN")) {
