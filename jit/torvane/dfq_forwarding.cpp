@@ -79,6 +79,11 @@ void Forwarding::rename(codeattribute* c, codeattribute* n) {
 
 void Forwarding::combine(codeattribute* c, codeattribute* n) {
   quadruple& q = n->q;
+  // An operation that reads the value twice (a[j] + a[j] once commoned)
+  // keeps its temporary: renaming or passing it would serve one of the two
+  // reads only.
+  if ((q.flags & 3) == OPERANDS_TWO && sameLocal(q.first, c->q.destination) && sameLocal(q.second, c->q.destination))
+    return;
   const uint32_t opc = Get_OPC(n->op);
   bool pairOnly = false;
   switch (q.flags & 3) {

@@ -1,8 +1,7 @@
 // The passes of the quadruple phase that are not built yet, in their least
-// form: a pass switched off by its own option succeeds, a pass whose
-// result the phase ignores does nothing, any other pass fails, which ends
-// the compile with the phase's failure code for it and leaves the method
-// to the interpreter.
+// form: a pass whose result the phase ignores does nothing, any other pass
+// fails, which ends the compile with the phase's failure code for it and
+// leaves the method to the interpreter.
 #include "jit/torvane/quadruple_passes.h"
 
 #include "jit/torvane/gencode_driver.h"
