@@ -242,7 +242,7 @@ class TypeFlow {
   bool pop(tf_entry* out) {
     if (ts_ <= 0) return false;
     if (tos_[ts_ - 1].itype != 0) {
-      if (traceOn()) jit_method_debug_printf(minfo_, "PopSingle ??? idx:%d itype != tt_single\n", codeidx_);
+      jit_method_debug_printf(minfo_, "PopSingle ??? idx:%d itype != tt_single\n", codeidx_);
       reset();
       return false;
     }
@@ -498,8 +498,7 @@ class TypeFlow {
         const uint32_t sub = opcodeKind(c->op);
         if (sub == OTHERS_OP_RETURN || sub == OTHERS_OP_RET) reset();
         if (sub >= 1 && sub <= OTHERS_OP_NOP) return;
-        if (minfo_->channels[CH_DEBUG])
-          jit_method_debug_printf(minfo_, "Bad SUBOPCODE for OPC_OTHERS no=%d\n", int(sub));
+        jit_method_debug_printf(minfo_, "Bad SUBOPCODE for OPC_OTHERS no=%d\n", int(sub));
         failed_ = true;  // code the walks do not know: nothing is changed
         return;
       }
