@@ -73,11 +73,18 @@ TEST_F(TypeFlowTest, FactsRangesAndRewritesPerMethod) {
   }
 }
 
-// Methods without loops are left as they are: no fact, no range.
-TEST_F(TypeFlowTest, AMethodWithoutLoopsIsLeftAlone) {
-  const std::string text = typeflow("main");
-  EXPECT_EQ(text.find("BB["), std::string::npos);
-  EXPECT_EQ(text.find("== main"), std::string::npos);
+// A method without loops, and one with a block whose facts do not fit a
+// fact stream, are left as they are: no range is solved, nothing rewritten.
+TEST_F(TypeFlowTest, MethodsThePassCannotTakeAreLeftAlone) {
+  for (const char* name : {"main", "manyFacts"}) {
+    SCOPED_TRACE(name);
+    const std::string text = typeflow(name);
+    EXPECT_EQ(text.find("BB["), std::string::npos);
+    EXPECT_EQ(text.find("== "), std::string::npos);
+    EXPECT_EQ(text.find("-> ICONST"), std::string::npos);
+    EXPECT_EQ(text.find("cmp"), std::string::npos);
+    EXPECT_EQ(text.find(" ["), std::string::npos);
+  }
 }
 
 // The fixture compiled with the dataflow analyses, type flow on or off (one
