@@ -31,8 +31,9 @@ class TypeFlowTest : public BytecodeDataflowTest {
     resetOptions();
     parseCompileOpt(kTypeFlowOptions.c_str());
   }
-  // The pass's own trace lines (none when it did not run), then every block's instructions with the
-  // constants and recorded ranges.
+  // The pass's own trace lines (none when it did not run), then every
+  // block's instructions with the constants, the recorded ranges and the
+  // bounds checks the ranges let go.
   std::string typeflow(const char* name) {
     FrontEndRun run(method(name));
     const std::string raw = driverTrace(run, name);
@@ -54,6 +55,7 @@ class TypeFlowTest : public BytecodeDataflowTest {
       if (opc == OPC_ICONST) note += " " + std::to_string(int32_t(c->q.imm));
       if ((opc == OPC_ILOAD || opc == OPC_ISTORE || opc == OPC_IOP2) && (c->op & CATTR_RANGE_KNOWN))
         note += " [" + std::to_string(int32_t(c->word[1])) + ", " + std::to_string(int32_t(c->word[5])) + "]";
+      if ((opc == OPC_IALOAD || opc == OPC_IASTORE) && (c->op & CATTR_NO_BOUNDCHECK)) note += "  no bound check";
       if (opc == OPC_IOP2 || opc == OPC_IOP1) {
         if (c->op & 0x200000) note += " left>=0";
         if (c->op & 0x400000) note += " right>=0";
@@ -66,7 +68,7 @@ class TypeFlowTest : public BytecodeDataflowTest {
 // The table of methods the goldens keep: each shows one family of rules.
 TEST_F(TypeFlowTest, FactsRangesAndRewritesPerMethod) {
   for (const char* name : {"countUp", "constantLocal", "casts", "narrowParameters", "wrapAround", "wrapDown",
-                           "plusOne", "cases", "masks", "pairs", "folded", "caught", "castOfPostIncrement",
+                           "plusOne", "cases", "masks", "pairs", "folded", "caught", "bounded", "castOfPostIncrement",
                            "narrowTwice"}) {
     SCOPED_TRACE(name);
     compareGolden(std::string("typeflow_") + name, typeflow(name));
