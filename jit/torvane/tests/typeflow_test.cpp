@@ -105,6 +105,25 @@ void runTheFixture(const char* disable) {
 TEST(TypeFlowRun, TheFixtureGivesTheRuntimesOutputWithThePassOn) { runTheFixture("0"); }
 TEST(TypeFlowRun, TheFixtureGivesTheRuntimesOutputWithThePassOff) { runTheFixture("1"); }
 
+// Every fixture program with type flow on: the interpreter's output (one
+// program per process).
+class TypeFlowFixtureRun : public testing::TestWithParam<const char*> {};
+
+TEST_P(TypeFlowFixtureRun, GivesTheInterpretersOutput) {
+  const CompiledRun run = runCompiled(GetParam(), "6", {{"DARU_COMPILEOPT", kTypeFlowOptions}});
+  EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n----\n" << run.result.compiled;
+  EXPECT_GT(compiledMethods(run.gen, GetParam()).size(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, TypeFlowFixtureRun,
+    testing::Values("AllocCode", "ArrayChecks", "ArrayCode", "BlockSync", "BranchCode", "CacheChecks", "CallCode",
+                    "ClassFlow", "Commoning", "Copies", "DeadStores", "Disjunctions", "FieldLoops", "FloatCode",
+                    "FpResults", "FrontEnd", "HeldEntries", "HeldLocals", "Hoisting", "InheritedCalls", "InitCode",
+                    "InlineAlloc", "Inlining", "IntCode", "InterfaceObjectCalls", "LateSites", "LongCode", "Loops",
+                    "NullChecks", "ObjectCode", "ObjectResults", "OverflowCode", "Patterns",
+                    "Producers", "Propagation", "Shrinking", "Switches", "SyncCode", "ThrowCode", "TryCode"));
+
 // A block graph of its own: successors per block (the exit block's list
 // holds its predecessors), the predecessor counts taken from them.
 struct Graph {
