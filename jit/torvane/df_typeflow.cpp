@@ -439,6 +439,13 @@ class TypeFlow {
         killLocalCopies(c->local + 1);
         return;
       case OPC_LPUTSTATIC: case OPC_DPUTSTATIC: case OPC_POP2: popDouble(); return;
+      case OPC_STLD:
+        // A store the walks do not follow: the local may hold anything.
+        if (facts_) fact(F_SI, c->local);
+        else setCurrent(c->local, kAll);
+        killLocalCopies(c->local);
+        reset();
+        return;
       case OPC_FCONST: case OPC_FGETSTATIC: case OPC_NEW: case OPC_AGETSTATIC: case OPC_SCONST: case OPC_ELOAD:
       case OPC_EALOAD:
         pushValue(0, kAll);
