@@ -408,7 +408,7 @@ class TypeFlow {
         return;
       }
       case OPC_ISTORE: store(c); return;
-      case OPC_IINC: increment(bb, c); return;
+      case OPC_IINC: increment(c); return;
       case OPC_IOP2: iop2(c); return;
       case OPC_IOP1: iop1(c); return;
       case OPC_ICMP1: case OPC_ICMP2: compare(bb, c); return;
@@ -583,7 +583,7 @@ class TypeFlow {
       factValue(a < 0 ? F_SMIN : F_SMAX, x, a < 0 ? kMin : kMax);
   }
 
-  void increment(bbattribute*, codeattribute* c) {
+  void increment(codeattribute* c) {
     const int32_t x = c->local;
     const int32_t a = int32_t(int16_t(c->operand2));
     if (facts_) {
@@ -620,19 +620,19 @@ class TypeFlow {
     push(e);
   }
 
-  // The 64-bit constant of an lconst whose value word points to its two
-  // constant-pool words (high word first).
-  static bool longWords(const codeattribute* c, int32_t* high, int32_t* low) {
+  // The two words of an lconst's 64-bit constant: lconst_0 and lconst_1
+  // hold 0 and -1, the others point to their constant-pool words (high
+  // word first).
+  static void longWords(const codeattribute* c, int32_t* high, int32_t* low) {
     const uint32_t word = c->q.imm;
     if (word == 0 || word == uint32_t(-1)) {
       *low = word == 0 ? 0 : 1;
       *high = 0;
-      return true;
+      return;
     }
     const auto* cp = reinterpret_cast<const jvm::cp_item_type*>(uintptr_t(word));
     *high = cp[0].i;
     *low = cp[1].i;
-    return true;
   }
 
   void longConstant(codeattribute* c) {
