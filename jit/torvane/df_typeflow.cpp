@@ -994,9 +994,12 @@ class TypeFlow {
         if (x.code() == 0) factCompare(F_CV, code, target, x.ref, o.ref);
         return;
       }
+      // Against a value of a narrow type its type's range; against any other
+      // int the whole range, which still bounds x on the strict edges
+      // (x < o leaves x below INT_MAX).
       const uint32_t oc = o.code();
-      if (oc >= F_SC && oc <= F_MZ && x.code() == 0 && code >= C_LT && code <= C_BL && code != 9)
-        factCompare(F_CT, code, target, x.ref, int32_t(oc));
+      if (x.code() == 0 && code >= C_LT && code <= C_BL && code != 9)
+        factCompare(F_CT, code, target, x.ref, int32_t(oc >= F_SC && oc <= F_MZ ? oc : uint32_t(F_SI)));
       return;
     }
     if (!haveL || (l.flags & E_DUP)) return;

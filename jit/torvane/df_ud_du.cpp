@@ -136,8 +136,9 @@ bool edge_keeps_loops(methodinformation* minfo, int32_t from, int32_t to) {
   if (from <= 0 || from >= n - 1 || to <= 0 || to >= n - 1) return false;
   const bbattribute* a = minfo->bb_table[from];
   const bbattribute* b = minfo->bb_table[to];
-  // No loop exit, entry or back edge goes.
-  if ((a->attr & BBATTR_WITHIN_LOOP) && !sameLevel(a, b)) return false;
+  // No loop entry or back edge goes, and no exit into another loop. An edge
+  // that leaves every loop may go: the block keeps its exit marks, which
+  // only make the loop look less simple than it is.
   if (b->attr & kLoopEntries) return false;
   if ((b->attr & BBATTR_WITHIN_LOOP) && !sameLevel(a, b)) return false;
   // The blocks that go with it: none is a loop entry or a handler, and none

@@ -4,7 +4,7 @@
 // that is now reached whenever its predecessor is.
 //
 // The loop tables are not repaired here: a caller removes an edge only where
-// no loop loses an entry, an exit or a back edge (edge_keeps_loops).
+// no loop loses an entry or a back edge (edge_keeps_loops).
 #pragma once
 
 #include <cstdint>
@@ -37,9 +37,10 @@ void clear_rare_path(methodinformation* minfo, int32_t b);
 bool only_loop_free_blocks_lost(methodinformation* minfo, int32_t from, int32_t to);
 
 // Whether the edge from -> to can go without changing any loop's shape:
-// it is no loop exit, entry or back edge, and the blocks only it reaches
-// hold no loop entry or handler entry and lead into no loop level of their
-// own (the regeneration of the block lists takes them out of their loops).
+// it is no loop entry or back edge and leads into no other loop level (an
+// edge that leaves every loop may go), and the blocks only it reaches hold
+// no loop entry or handler entry and lead into no loop level of their own
+// (the regeneration of the block lists takes them out of their loops).
 bool edge_keeps_loops(methodinformation* minfo, int32_t from, int32_t to);
 
 // Rewrites an instruction in place as a bare `op`: operands, constant and

@@ -69,7 +69,7 @@ class TypeFlowTest : public BytecodeDataflowTest {
 TEST_F(TypeFlowTest, FactsRangesAndRewritesPerMethod) {
   for (const char* name : {"countUp", "constantLocal", "casts", "narrowParameters", "instanceNarrow", "wrapAround",
                            "wrapDown", "plusOne", "cases", "masks", "pairs", "folded", "caught", "bounded",
-                           "castOfPostIncrement", "narrowTwice"}) {
+                           "castOfPostIncrement", "narrowTwice", "checkedLoop"}) {
     SCOPED_TRACE(name);
     compareGolden(std::string("typeflow_") + name, typeflow(name));
   }
@@ -185,8 +185,8 @@ TEST_F(EdgeRemoval, ABlockLeftWithoutPredecessorsGoesWithTheBlocksOnlyItReached)
   EXPECT_FALSE(g.blocks[4].attr2 & BBATTR2_RARE);
 }
 
-// Inside a loop an edge may go only when no loop entry, exit or back edge
-// goes with it.
+// Inside a loop an edge may go only when no loop entry or back edge goes
+// with it.
 TEST_F(EdgeRemoval, LoopEdgesThatChangeTheLoopAreRefused) {
   // 1 -> 2 (the loop's entry); 2 -> 3, 6; 3 -> 4, 5; 4 -> 5; 5 -> 2 (back
   // edge); 6 -> exit. Blocks 2 to 5 form the loop.
@@ -198,7 +198,7 @@ TEST_F(EdgeRemoval, LoopEdgesThatChangeTheLoopAreRefused) {
     bool removable;
   } cases[] = {
       {5, 2, false},  // the back edge
-      {2, 6, false},  // the loop's exit
+      {2, 6, true},   // the loop's exit: 6 goes, the loop stays
       {1, 2, false},  // the loop's entry
       {3, 4, true},   // 4 goes; 5 keeps its edge from 3
       {3, 5, true},   // 5 keeps its edge from 4
