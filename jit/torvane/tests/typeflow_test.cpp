@@ -1,9 +1,10 @@
 // Type flow over the type-flow fixture: per method the facts, the solved
 // ranges and the rewrites (loads of one-value locals made constants, folded
 // constants, casts of values that fit removed, decided compares folded,
-// ranges recorded), and the fixture program compiled with the pass on and
-// off giving the interpreter's and the installed runtime's output. The edge
-// removal it relies on is checked on a small block graph.
+// ranges recorded), the fixture program compiled with the pass on and off
+// giving the interpreter's and the installed runtime's output, and every
+// other fixture program compiled with the pass on giving the interpreter's.
+// The edge removal it relies on is checked on small block graphs.
 #include "bytecode_dataflow_run.h"
 #include "jit/torvane/df_ud_du.h"
 #include "jit/torvane/jit_fixed_size_buffer.h"
@@ -121,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "ClassFlow", "Commoning", "Copies", "DeadStores", "Disjunctions", "FieldLoops", "FloatCode",
                     "FpResults", "FrontEnd", "HeldEntries", "HeldLocals", "Hoisting", "InheritedCalls", "InitCode",
                     "InlineAlloc", "Inlining", "IntCode", "InterfaceObjectCalls", "LateSites", "LongCode", "Loops",
-                    "NullChecks", "ObjectCode", "ObjectResults", "OverflowCode", "Patterns",
+                    "NativeCode", "NullChecks", "ObjectCode", "ObjectResults", "OverflowCode", "Patterns",
                     "Producers", "Propagation", "Shrinking", "Switches", "SyncCode", "ThrowCode", "TryCode"));
 
 // A block graph of its own: successors per block (the exit block's list
