@@ -5,6 +5,7 @@
 #include "jit/torvane/df_arraycheck.h"
 #include "jit/torvane/df_classflow.h"
 #include "jit/torvane/df_nullcheck.h"
+#include "jit/torvane/df_typeflow.h"
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/jit_fixed_size_buffer.h"
 #include "jit/torvane/jit_options.h"
@@ -28,6 +29,7 @@ bool bytecode_dataflow_analyses(methodinformation* minfo) {
     NullCheck_Optimize(minfo, &dfa);
   }
   if (nlocals != 0) {
+    typeflow_optimize(minfo, &dfa);
     minfo->method_attrib &= ~MATTR_NO_NULLCHECKED;
     NullCheck_Optimize(minfo, &dfa);
     // A folded null test may have left blocks without predecessors: the

@@ -4,6 +4,7 @@
 #include "jit/torvane/bb_access.h"
 #include "jit/torvane/df_abstract_stack.h"
 #include "jit/torvane/df_deadstore.h"
+#include "jit/torvane/df_ud_du.h"
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/jit_dataflow.h"
 #include "jit/torvane/jit_debug.h"
@@ -36,13 +37,6 @@ struct Slot {
   int32_t itag, itype, value, index, flag, block;
 };
 
-void clearCode(codeattribute* c, uint32_t op) {
-  c->op = op;
-  memset(c->word, 0, sizeof c->word);
-  c->operand = 0;
-  c->operand2 = 0;
-  c->jsr_index = -1;
-}
 
 // Incoming edges of every block, counted over the reachable blocks' lists.
 int32_t* countPredecessors(methodinformation* minfo) {
@@ -55,39 +49,6 @@ int32_t* countPredecessors(methodinformation* minfo) {
       if (bb->fwd_entry[k] > 0 && bb->fwd_entry[k] < minfo->n_bb) ++preds[bb->fwd_entry[k]];
   }
   return preds;
-}
-
-// Whether every block that only the edge from -> to reaches lies outside
-// loops and has no successor inside one.
-bool onlyLoopFreeBlocksLost(methodinformation* minfo, int32_t from, int32_t to) {
-  const int32_t n = minfo->n_bb;
-  auto* reached = static_cast<uint8_t*>(wmem_alloc(minfo->wsid_local, uint32_t(n)));
-  auto* work = static_cast<int32_t*>(wmem_alloc(minfo->wsid_local, uint32_t(n) * 4));
-  memset(reached, 0, size_t(n));
-  int32_t top = 0;
-  reached[0] = 1;
-  work[top++] = 0;
-  while (top > 0) {
-    const int32_t b = work[--top];
-    const bbattribute* bb = minfo->bb_table[b];
-    if (b == n - 1) continue;
-    for (int32_t k = 0; k < bb->n_fwd_entry; ++k) {
-      const int32_t s = bb->fwd_entry[k];
-      if (s <= 0 || s >= n || reached[s] || (b == from && s == to)) continue;
-      reached[s] = 1;
-      work[top++] = s;
-    }
-  }
-  for (int32_t b = 1; b < n - 1; ++b) {
-    const bbattribute* bb = minfo->bb_table[b];
-    if (reached[b] || (bb->attr & BBATTR_UNREACHABLE_CODE)) continue;
-    if (bb->attr & (BBATTR_WITHIN_LOOP | BBATTR_HANDLER_START)) return false;
-    for (int32_t k = 0; k < bb->n_fwd_entry; ++k) {
-      const int32_t s = bb->fwd_entry[k];
-      if (s > 0 && s < n - 1 && (minfo->bb_table[s]->attr & BBATTR_WITHIN_LOOP)) return false;
-    }
-  }
-  return true;
 }
 
 class NullCheckWalk {
@@ -313,14 +274,14 @@ class NullCheckWalk {
     if (index_ > 0 && n == 1 && known(r)) {
       codeattribute* before = bb_->code[index_ - 1];
       if (Get_OPC(before->op) == OPC_ALOAD) {
-        clearCode(c, OPC_OTHERS | OTHERS_OP_NOP << 16);
+        clear_cattr(c, OPC_OTHERS | OTHERS_OP_NOP << 16);
         ud_du_delete_load(minfo_, bbidx_, index_ - 1, 1);
         dfa_->flags |= DFA_NOPS_TO_REMOVE;
         return;
       }
       if (Get_OPC(before->op) == OPC_DUP) {
-        clearCode(c, OPC_OTHERS | OTHERS_OP_NOP << 16);
-        clearCode(before, OPC_OTHERS | OTHERS_OP_NOP << 16);
+        clear_cattr(c, OPC_OTHERS | OTHERS_OP_NOP << 16);
+        clear_cattr(before, OPC_OTHERS | OTHERS_OP_NOP << 16);
         dfa_->flags |= DFA_NOPS_TO_REMOVE;
         return;
       }
@@ -557,7 +518,7 @@ int NullCheck_FoldAcmp1(methodinformation* minfo, bbattribute* bb, codeattribute
   // (the regeneration of the depth-first list sweeps them away) lie outside
   // loops and lead into none.
   if (lost->attr & BBATTR_WITHIN_LOOP) return 0;
-  if (removed != kept && !onlyLoopFreeBlocksLost(minfo, bb->bb_id, removed)) return 0;
+  if (removed != kept && !only_loop_free_blocks_lost(minfo, bb->bb_id, removed)) return 0;
   const bool here = producerBlock == bb->bb_id;
   if (!here && taken) return 0;
   if (here) {
@@ -566,7 +527,7 @@ int NullCheck_FoldAcmp1(methodinformation* minfo, bbattribute* bb, codeattribute
       ud_du_delete_load(minfo, producerBlock, producerIndex, 1);
     } else if (Get_OPC(producer->op) == OPC_STLD) {
       const int32_t local = producer->local;
-      clearCode(producer, OPC_ASTORE);
+      clear_cattr(producer, OPC_ASTORE);
       producer->local = local;
     } else {
       return 0;
@@ -574,11 +535,11 @@ int NullCheck_FoldAcmp1(methodinformation* minfo, bbattribute* bb, codeattribute
   }
   const int32_t codeIndex = int32_t(cmp - bb->code);
   if (taken) {
-    clearCode(c, OPC_GOTO);
+    clear_cattr(c, OPC_GOTO);
     c->word[1] = uint32_t(target);
     jit_method_debug_printf(minfo, "bbidx:%2d codeidx:%2d acmp1 %d -> goto %d\n", bb->bb_id, codeIndex, target, target);
   } else {
-    clearCode(c, here ? (OPC_OTHERS | OTHERS_OP_NOP << 16) : OPC_POP);
+    clear_cattr(c, here ? (OPC_OTHERS | OTHERS_OP_NOP << 16) : OPC_POP);
     jit_method_debug_printf(minfo, "bbidx:%2d codeidx:%2d acmp1 %d -> NOP\n", bb->bb_id, codeIndex, target);
   }
   bb->fwd_entry[0] = kept;

@@ -43,6 +43,7 @@ struct dfa_attr {
 constexpr uint32_t DFA_NULLCHECK = 0x1;          // null-check elimination requested
 constexpr uint32_t DFA_ARRAY_ACCESSES = 0x2;     // array accesses worth checking
 constexpr uint32_t DFA_ARRAYINFO = 0x10;         // aindex and objref allocated
+constexpr uint32_t DFA_TYPEFLOW = 0x80;          // type flow requested
 constexpr uint32_t DFA_NOPS_TO_REMOVE = 0x100;   // code attributes became no-operations
 constexpr uint32_t DFA_FIELD_LOADS = 0x400;      // field loads frequent enough for privatisation
 constexpr uint32_t DFA_BIG_ROOM_USED = 0x8000;   // an analysis holds rooms[0]

@@ -39,17 +39,7 @@ class BytecodeDataflowTest : public FrontEndFixtureTest {
   // checks it removed.
   std::string analyse(const char* name) {
     FrontEndRun run(method(name));
-    EXPECT_EQ(run.run(), 0) << name;
-    const std::string path = dir.file(std::string(name) + "_debug.txt");
-    FILE* debug = fopen(path.c_str(), "w");
-    run.minfo.channels[CH_DEBUG] = debug;
-    gDebug.level = 21;
-    gDebug.status = DEBUG_STATUS_BASE | DEBUG_STATUS_DFAO;
-    EXPECT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 1) << name;
-    gDebug = saved_;
-    run.minfo.channels[CH_DEBUG] = nullptr;
-    fclose(debug);
-    std::istringstream trace(readText(path));
+    std::istringstream trace(driverTrace(run, name));
     std::string text, line;
     while (std::getline(trace, line)) {
       // The class table's lines name addresses of this run: left out.
@@ -65,7 +55,24 @@ class BytecodeDataflowTest : public FrontEndFixtureTest {
     text += marks(run.minfo);
     return text;
   }
-  static std::string marks(const methodinformation& m) {
+  // The trace the bytecode-level driver writes over the method of run with
+  // the dataflow dumps on.
+  std::string driverTrace(FrontEndRun& run, const char* name) {
+    EXPECT_EQ(run.run(), 0) << name;
+    const std::string path = dir.file(std::string(name) + "_debug.txt");
+    FILE* debug = fopen(path.c_str(), "w");
+    run.minfo.channels[CH_DEBUG] = debug;
+    gDebug.level = 21;
+    gDebug.status = DEBUG_STATUS_BASE | DEBUG_STATUS_DFAO;
+    EXPECT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 1) << name;
+    gDebug = saved_;
+    run.minfo.channels[CH_DEBUG] = nullptr;
+    fclose(debug);
+    return readText(path);
+  }
+  // Every block's successors and instructions, each with what note(c) adds.
+  template <typename Note>
+  static std::string listing(const methodinformation& m, Note note) {
     std::string text;
     for (int b = 1; b < m.n_bb - 1; ++b) {
       const bbattribute* bb = m.bb_table[b];
@@ -73,16 +80,20 @@ class BytecodeDataflowTest : public FrontEndFixtureTest {
       text += "block " + std::to_string(b) + " ->";
       for (int k = 0; k < bb->n_fwd_entry; ++k) text += " " + std::to_string(bb->fwd_entry[k]);
       text += "\n";
-      for (int k = 0; k < bb->n_code; ++k) {
-        const uint32_t op = bb->code[k]->op;
-        text += "  " + std::string(jit_opcode_names[Get_OPC(op)]);
-        if (op & CATTR_NO_NULLCHECK) text += "  no null check";
-        if ((op & CATTR_NO_BOUNDCHECK) && Get_OPC(op) != OPC_IINVOKE && Get_OPC(op) != OPC_VINVOKE)
-          text += "  no bound check";
-        text += "\n";
-      }
+      for (int k = 0; k < bb->n_code; ++k)
+        text += "  " + std::string(jit_opcode_names[Get_OPC(bb->code[k]->op)]) + note(bb->code[k]) + "\n";
     }
     return text;
+  }
+  static std::string marks(const methodinformation& m) {
+    return listing(m, [](const codeattribute* c) {
+      const uint32_t op = c->op;
+      std::string text;
+      if (op & CATTR_NO_NULLCHECK) text += "  no null check";
+      if ((op & CATTR_NO_BOUNDCHECK) && Get_OPC(op) != OPC_IINVOKE && Get_OPC(op) != OPC_VINVOKE)
+        text += "  no bound check";
+      return text;
+    });
   }
   jit_debug_settings saved_ = gDebug;
 };

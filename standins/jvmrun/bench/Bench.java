@@ -114,6 +114,49 @@ public class Bench {
         return r;
     }
 
+    // ---------------------------------------------------------------- ranges
+    // One loop over a table whose counters' ranges decide a test, a cast and
+    // the bounds checks, twice: the driver compiles rangeLoop with the
+    // bytecode-level dataflow analyses (type flow among them) and
+    // rangeLoopPlain without.
+    static int rangeLoop(int[] t, int n) {
+        int s = t[255];
+        for (int r = 0; r < n; r++) {
+            for (int i = 0; i < 256; i++) {
+                if (i < 0) s -= 7;
+                s += t[i] + (byte) (i & 63);
+            }
+        }
+        return s;
+    }
+    static int rangeLoopPlain(int[] t, int n) {
+        int s = t[255];
+        for (int r = 0; r < n; r++) {
+            for (int i = 0; i < 256; i++) {
+                if (i < 0) s -= 7;
+                s += t[i] + (byte) (i & 63);
+            }
+        }
+        return s;
+    }
+    static int[] table() {
+        int[] t = new int[256];
+        for (int i = 0; i < t.length; i++) t[i] = i * 7;
+        return t;
+    }
+    static int ranges(int scale) {
+        int[] t = table();
+        int r = 0;
+        for (int k = 0; k < 100 * scale; k++) r += rangeLoop(t, 20);
+        return r;
+    }
+    static int rangesPlain(int scale) {
+        int[] t = table();
+        int r = 0;
+        for (int k = 0; k < 100 * scale; k++) r += rangeLoopPlain(t, 20);
+        return r;
+    }
+
     public static void main(String[] args) {
         int scale = args.length > 0 ? Integer.parseInt(args[0]) : 1;
         System.out.println(intArrays(scale) + " " + fibonacci(scale) + " " + primes(scale) + " " + collatz(scale) + " "

@@ -4,8 +4,10 @@
 // the table gives both times and the ratio compiled/interpreted, with the
 // checksums, which must agree.
 //
-// A last pair of kernels runs the same loop of small calls compiled with
-// inlining and without it; their ratio is inlining's effect.
+// Pairs of kernels run the same loop compiled with a pass family and
+// without it; their ratio is the family's effect: inlining on a loop of
+// small calls, the bytecode-level dataflow analyses (type flow among them)
+// on a loop whose counters' ranges decide its checks.
 //
 //   jvmbench [--scale N] [--classes DIR]
 #include "jit/torvane/jit_options.h"
@@ -56,6 +58,59 @@ Timing timeKernel(jvm::Vm& vm, jvm::methodblock* mb, int scale) {
     t.failed = true;
   }
   return t;
+}
+
+// Two copies of one loop: `with` compiled under the option words `on`,
+// `without` under `off` (the options are read at each compile).
+struct Pair {
+  const char* name;
+  const char* with;
+  const char* without;
+  const char* hotWith;
+  const char* hotWithout;
+  const char* hotSignature;
+  const char* columnWithout;
+  const char* columnWith;
+  const char* what;
+};
+
+// The option words of an option text.
+void optionWords(const char* text, uint32_t words[3]) {
+  const uint32_t saved[3] = {torvane::gOptions.compileOpt[0], torvane::gOptions.compileOpt[1],
+                             torvane::gOptions.compileOpt[2]};
+  for (uint32_t& w : torvane::gOptions.compileOpt) w = 0;
+  torvane::parseCompileOpt(text);
+  for (int i = 0; i < 3; ++i) words[i] = torvane::gOptions.compileOpt[i], torvane::gOptions.compileOpt[i] = saved[i];
+}
+
+// Times a pair and prints its two lines; false when a kernel is missing.
+bool timePair(jvm::Vm& vm, jvm::ClassClass* cb, const Pair& p, const uint32_t on[3], const uint32_t off[3],
+              int scale, int* status) {
+  jvm::methodblock* with = vm.findMethod(cb, p.with, "(I)I");
+  jvm::methodblock* without = vm.findMethod(cb, p.without, "(I)I");
+  if (!with || !without) {
+    fprintf(stderr, "jvmbench: Bench has no %s(int) or %s(int)\n", p.with, p.without);
+    return false;
+  }
+  uint32_t* words = torvane::gOptions.compileOpt;
+  const uint32_t saved[3] = {words[0], words[1], words[2]};
+  for (int i = 0; i < 3; ++i) words[i] = on[i];
+  timeKernel(vm, with, 1);
+  for (int i = 0; i < 3; ++i) words[i] = off[i];
+  timeKernel(vm, without, 1);
+  for (int i = 0; i < 3; ++i) words[i] = saved[i];
+  const Timing a = timeKernel(vm, with, scale);
+  const Timing b = timeKernel(vm, without, scale);
+  jvm::methodblock* hotWith = vm.findMethod(cb, p.hotWith, p.hotSignature);
+  jvm::methodblock* hotWithout = vm.findMethod(cb, p.hotWithout, p.hotSignature);
+  const bool bothCompiled = hotWith && hotWithout && (hotWith->fb.access & jvm::ACC_MACHINE_COMPILED) &&
+                            (hotWithout->fb.access & jvm::ACC_MACHINE_COMPILED);
+  const bool same = !a.failed && !b.failed && a.result == b.result;
+  if (!same) *status = 1;
+  printf("%-11s %12s %12s %9s  %-9s %s\n", "", p.columnWithout, p.columnWith, "ratio", "hot code", "checksums");
+  printf("%-11s %12.1f %12.1f %9.2f  %-9s %s (%s)\n", p.name, b.ms, a.ms, b.ms > 0 ? a.ms / b.ms : 0.0,
+         bothCompiled ? "compiled" : "interp.", same ? "equal" : "DIFFER", p.what);
+  return true;
 }
 
 }  // namespace
@@ -118,31 +173,26 @@ int main(int argc, char** argv) {
            interpreted[i].ms > 0 ? compiled.ms / interpreted[i].ms : 0.0, isCompiled ? "compiled" : "interp.",
            agree ? "equal" : "DIFFER", kKernels[i].what);
   }
-  // The same loop of small calls, compiled once with inlining on and once
-  // with it off: the options are read at each compile.
-  jvm::methodblock* inlined = vm.findMethod(cb, "calls", "(I)I");
-  jvm::methodblock* kept = vm.findMethod(cb, "callsKept", "(I)I");
-  if (!inlined || !kept) {
-    fprintf(stderr, "jvmbench: Bench has no calls(int) or callsKept(int)\n");
+  // The same loop of small calls with inlining on and off.
+  const uint32_t* current = torvane::gOptions.compileOpt;
+  const uint32_t inlining[3] = {current[0] & ~torvane::OPT1_NINLINING, current[1], current[2]};
+  const uint32_t noInlining[3] = {current[0] | torvane::OPT1_NINLINING, current[1], current[2]};
+  if (!timePair(vm, cb,
+                {"inlining", "calls", "callsKept", "callLoop", "callLoopKept", "(I)I", "no inlining", "inlining",
+                 "small static calls in a loop, compiled both ways"},
+                inlining, noInlining, scale, &status))
     return 2;
-  }
-  const uint32_t word1 = torvane::gOptions.compileOpt[0];
-  torvane::gOptions.compileOpt[0] = word1 & ~torvane::OPT1_NINLINING;
-  timeKernel(vm, inlined, 1);
-  torvane::gOptions.compileOpt[0] = word1 | torvane::OPT1_NINLINING;
-  timeKernel(vm, kept, 1);
-  torvane::gOptions.compileOpt[0] = word1;
-  const Timing with = timeKernel(vm, inlined, scale);
-  const Timing without = timeKernel(vm, kept, scale);
-  jvm::methodblock* hotWith = vm.findMethod(cb, "callLoop", "(I)I");
-  jvm::methodblock* hotWithout = vm.findMethod(cb, "callLoopKept", "(I)I");
-  const bool bothCompiled = hotWith && hotWithout && (hotWith->fb.access & jvm::ACC_MACHINE_COMPILED) &&
-                            (hotWithout->fb.access & jvm::ACC_MACHINE_COMPILED);
-  const bool same = !with.failed && !without.failed && with.result == without.result;
-  if (!same) status = 1;
-  printf("%-11s %12s %12s %9s  %-9s %s\n", "", "no inlining", "inlining", "ratio", "hot code", "checksums");
-  printf("%-11s %12.1f %12.1f %9.2f  %-9s %s (%s)\n", "inlining", without.ms, with.ms,
-         without.ms > 0 ? with.ms / without.ms : 0.0, bothCompiled ? "compiled" : "interp.", same ? "equal" : "DIFFER",
-         "small static calls in a loop, compiled both ways");
+  // The same loop over a table with the bytecode-level dataflow analyses
+  // and without them; the quadruple-level passes stay off both times.
+  uint32_t dataflow[3], noDataflow[3];
+  optionWords("NINLINING;NPRIVATIZE;NMMI2JIT;NBUILTIN;NQCOPYPROPA;NQDEADSTORE;NQNULLCHECK;NQARRAYCHECK;"
+              "NQCOMMONING;NQMOVECOPY;NLOOPVERSIONING",
+              dataflow);
+  for (int i = 0; i < 3; ++i) noDataflow[i] = current[i];
+  if (!timePair(vm, cb,
+                {"dataflow", "ranges", "rangesPlain", "rangeLoop", "rangeLoopPlain", "([II)I", "no dataflow",
+                 "dataflow", "counters whose ranges decide a test, a cast and bounds checks"},
+                dataflow, noDataflow, scale, &status))
+    return 2;
   return status;
 }
