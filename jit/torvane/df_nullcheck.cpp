@@ -490,14 +490,6 @@ int finalDataflow(methodinformation* minfo, dfa_attr* dfa, df_flow* flow, int32_
 
 }  // namespace
 
-void clear_rare_path(methodinformation* minfo, int32_t b) {
-  bbattribute* bb = minfo->bb_table[b];
-  if (!(bb->attr2 & BBATTR2_RARE)) return;
-  jit_method_debug_printf(minfo, "Clear RARE PATH %d\n", b);
-  bb->attr2 &= ~BBATTR2_RARE;
-  for (int32_t k = bb->n_fwd_entry - 1; k >= 0; --k) clear_rare_path(minfo, bb->fwd_entry[k]);
-}
-
 int NullCheck_HasReceiver(codeattribute** invoke) {
   const uint32_t opc = Get_OPC((*invoke)->op);
   JIT_CHECK(opc >= OPC_IINVOKE && opc <= OPC_ANYINVOKE);

@@ -22,11 +22,6 @@ int NullCheck_Optimize(methodinformation* minfo, dfa_attr* dfa);
 // 1 when the invocation performs the null check of a receiver.
 int NullCheck_HasReceiver(codeattribute** invoke);
 
-// Clears the rare-path mark of block b and of every block reached from it
-// through marked blocks (a null test folded off the rare path made them
-// common).
-void clear_rare_path(methodinformation* minfo, int32_t b);
-
 // Rewrites the null test *cmp of block bb whose outcome is known (taken: 1
 // the branch is always taken, 0 never), removing its producer at producerIndex
 // of block producerBlock where it can; 1 when rewritten. The edge that can no

@@ -12,6 +12,7 @@
 #include "jit/torvane/dfq_nullcheck.h"
 
 #include "jit/torvane/df_nullcheck.h"
+#include "jit/torvane/df_ud_du.h"
 #include "jit/torvane/dfq_chains.h"
 #include "jit/torvane/dfq_copypropa.h"
 #include "jit/torvane/dfq_nullcheck_common.h"
