@@ -315,7 +315,13 @@ int gen_bb_list(instgenattribute* st, const int32_t* list, int n) {
     if (bb->sp_offset_initialized) {
       offset = bb->initial_sp_offset;
     } else {
-      JIT_CHECK((bb->attr & ATTR_HANDLER_ENTRY) || (bb->attr2 & ATTR2_TRANSFER_BLOCK));
+      // A block laid out before every block that reaches it has no stack
+      // pointer to start from: the compile is given up (the method runs at
+      // a lower level) rather than guessed.
+      if (!(bb->attr & ATTR_HANDLER_ENTRY) && !(bb->attr2 & ATTR2_TRANSFER_BLOCK)) {
+        jit_pass_gen_printf(st, "no generator for BB[%d]: no block emitted before it reaches it\n", bbidx);
+        return 1;
+      }
       offset = frame_base_sp_offset(st);
     }
     jit_pass_code_printf(st, "  reset bb%d sp_offset by %d\n", bbidx, int(offset));
