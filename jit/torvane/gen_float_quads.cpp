@@ -13,6 +13,7 @@
 #include "jit/torvane/gen_float_ops.h"
 #include "jit/torvane/gen_generators.h"
 #include "jit/torvane/gen_long_ops.h"
+#include "jit/torvane/gen_memop.h"
 #include "jit/torvane/jit_debug.h"
 #include "jit/torvane/opb_codes.h"
 #include "jit/torvane/reg_manager.h"
@@ -165,8 +166,34 @@ int gen_fmove(instgenattribute* st, oprnd* t, oprnd* s1, codeattribute** quad) {
   return 0;
 }
 
+namespace {
+
+// The reversed form of an operation whose memory operand is its first
+// source.
+int reversed(int op) { return op == OPB_SUB ? OPB_RSUB : op == OPB_DIV ? OPB_RDIV : op; }
+
+// One source read from where it lies (a local's slot or a constant) by the
+// operation itself, the other on the x87 top: fld of a float or double is
+// exact, so the result is the one the loaded form gives.
+bool fop2_with_memop(instgenattribute* st, int op, oprnd* t, oprnd* s1, oprnd* s2, codeattribute** quad) {
+  if (op != OPB_ADD && op != OPB_SUB && op != OPB_MUL && op != OPB_DIV) return false;
+  const bool secondInMemory = !is_op_stack(*s2);
+  const oprnd& inMemory = secondInMemory ? *s2 : *s1;
+  if (is_op_stack(inMemory)) return false;
+  memop_regs m;
+  get_memop_regs(st, &m, inMemory, quad);
+  if (m.opm_type != OPM_MEMORY) return false;
+  const int a = source_reg(st, secondInMemory ? *s1 : *s2);
+  gen_op_fr_memop(st, secondInMemory ? op : reversed(op), a, &m);
+  finish(st, *t, a, true, quad);
+  return true;
+}
+
+}  // namespace
+
 void gen_fop2(instgenattribute* st, int op, oprnd* t, oprnd* s1, oprnd* s2, codeattribute** quad) {
   settle(st);
+  if (fop2_with_memop(st, op, t, s1, s2, quad)) return;
   int a, b;
   source_pair(st, *s1, *s2, &a, &b);
   // a op b into a's position; the second operand is popped.

@@ -6,6 +6,7 @@
 #include "jit/torvane/gen_encoder.h"
 #include "jit/torvane/gen_float_ops.h"
 #include "jit/torvane/gen_generators.h"
+#include "jit/torvane/gen_memop.h"
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/gencode_scheduling.h"
 #include "jit/torvane/jit_debug.h"
@@ -32,6 +33,18 @@ bool commutative(int op) {
 }
 bool atLastUse(const oprnd& op) { return op.op_dunit && Get_lastuse_tag(op.op_dunit->tag); }
 bool fitsInt(const oprnd& op) { return is_op_rawimmediate(op) || is_op_address(op); }
+
+// The frame-slot displacement of a local the instruction may read from
+// memory: one no register caches, that the placement leaves there.
+bool localInMemory(instgenattribute* st, const oprnd& op, codeattribute** quad, int32_t* disp) {
+  if (!is_op_local(op) || !is_op_int(op) || int_oprnd_wants_reg(st, op, quad)) return false;
+  memop_regs m;
+  get_memop_regs(st, &m, op, quad);
+  if (m.opm_type != OPM_MEMORY) return false;
+  fix_memop_local_offset(st, &m, 1);
+  *disp = m.offset;
+  return true;
+}
 
 
 void gen_max_min_gr_gr(instgenattribute* st, int op, int r1, int r2) {
@@ -117,17 +130,28 @@ void gen_op_gr_gr(instgenattribute* st, int op, int r1, int r2) {
 
 namespace {
 
+// r op= s: an immediate, a local read from its frame slot (the
+// operations with a memory-source form), or a register.
+void gen_op_gr_src(instgenattribute* st, int op, int r, const oprnd& s, codeattribute** quad) {
+  if (fitsInt(s)) {
+    gen_op_gr_i4(st, op, r, s.op_offset);
+    return;
+  }
+  int32_t disp;
+  if (op >= OPB_ADD && op <= OPB_XOR && kAluOf[op] >= 0 && localInMemory(st, s, quad, &disp)) {
+    _gen_ARITHMETIC_gr_mm(st, kAluOf[op], enc(r), ESP, 0, 0, disp);
+    return;
+  }
+  const int r2 = _get_rd_int_oprnd(st, s, 0, -1);
+  gen_op_gr_gr(st, op, r, r2);
+  if (r2 != r) _free_int_reg(st, r2, 0, 0, 1);
+}
+
 // target op= source, the target one of the operation's sources.
-void gen_op2_II(instgenattribute* st, int op, oprnd* t, oprnd* s) {
+void gen_op2_II(instgenattribute* st, int op, oprnd* t, oprnd* s, codeattribute** quad) {
   jit_pass_gen_printf(st, "gen_op2_II\n");
   const int r = _get_rd_int_oprnd(st, *t, 0, -1);
-  if (fitsInt(*s)) {
-    gen_op_gr_i4(st, op, r, s->op_offset);
-  } else {
-    const int r2 = _get_rd_int_oprnd(st, *s, 0, -1);
-    gen_op_gr_gr(st, op, r, r2);
-    if (r2 != r) _free_int_reg(st, r2, 0, 0, 1);
-  }
+  gen_op_gr_src(st, op, r, *s, quad);
   _assoc_int_oprnd(st, *t, r, 0, 0);
   _free_int_reg(st, r, 0, 0, 1);
   if (!same_oprnd(*s, *t)) invalidate_lastuse_reg(st, *s);
@@ -298,12 +322,12 @@ int gen_iop2_checked(instgenattribute* st, int op, oprnd* t, oprnd* s1, oprnd* s
   if (op < OPB_ADD || op > OPB_MIN) return QUAD_NOT_BUILT;
   JIT_CHECK(!is_op_vacant(*t));
   if (same_oprnd(*t, *s1)) {
-    gen_op2_II(st, op, t, s2);
+    gen_op2_II(st, op, t, s2, quad);
     return QUAD_GENERATED;
   }
   if (commutative(op)) {
     if (same_oprnd(*t, *s2)) {
-      gen_op2_II(st, op, t, s1);
+      gen_op2_II(st, op, t, s1, quad);
       return QUAD_GENERATED;
     }
     if (!is_op_address(*s1) && !is_op_address(*s2)) reorder_commutative_int_oprnds(st, &s1, &s2);
@@ -344,13 +368,7 @@ int gen_iop2_checked(instgenattribute* st, int op, oprnd* t, oprnd* s1, oprnd* s
     return QUAD_GENERATED;
   }
   const int r = is_op_local(*s1) && atLastUse(*s1) ? _get_rd_int_oprnd(st, *s1, 0, -1) : get_wt_int_oprnd(st, *s1, 0, 1);
-  if (fitsInt(*s2)) {
-    gen_op_gr_i4(st, op, r, s2->op_offset);
-  } else {
-    const int r2 = _get_rd_int_oprnd(st, *s2, 0, -1);
-    gen_op_gr_gr(st, op, r, r2);
-    if (r2 != r) _free_int_reg(st, r2, 0, 0, 1);
-  }
+  gen_op_gr_src(st, op, r, *s2, quad);
   _assoc_int_oprnd(st, *t, r, 0, 0);
   _free_int_reg(st, r, 0, 0, 1);
   if (!same_oprnd(*s2, *t)) invalidate_lastuse_reg(st, *s2);
@@ -449,16 +467,38 @@ void gen_imove(instgenattribute* st, oprnd* t, oprnd* s1, int release) {
   if (release && !same_oprnd(*s1, *t)) invalidate_lastuse_reg(st, *s1);
 }
 
-void gen_icmp(instgenattribute* st, oprnd* s1, oprnd* s2, codeattribute**, int release) {
-  const int r1 = _get_rd_int_oprnd(st, *s1, 0, -1);
-  if (fitsInt(*s2)) {
-    _gen_cmp_gr_i4(st, enc(r1), s2->op_offset);
+void gen_icmp(instgenattribute* st, oprnd* s1, oprnd* s2, codeattribute** quad, int release) {
+  int32_t disp;
+  int r1 = -1, r2 = -1;
+  if (is_op_local(*s1) && !(int_oprnd_modes(st, *s1, *s2, quad) & MODE_OP1_REG)) {
+    // The first source compared where it lies, against an immediate or a
+    // register; its displacement is taken once the register is loaded.
+    if (!fitsInt(*s2)) r2 = _get_rd_int_oprnd(st, *s2, 0, -1);
+    if (localInMemory(st, *s1, quad, &disp)) {
+      if (r2 < 0)
+        _gen_cmp_mm_i4(st, ESP, disp, s2->op_offset);
+      else
+        _gen_cmp_mm_gr(st, ESP, disp, enc(r2));
+    } else {
+      r1 = _get_rd_int_oprnd(st, *s1, 0, -1);
+      if (r2 < 0)
+        _gen_cmp_gr_i4(st, enc(r1), s2->op_offset);
+      else
+        _gen_cmp_gr_gr(st, enc(r1), enc(r2));
+    }
   } else {
-    const int r2 = _get_rd_int_oprnd(st, *s2, 0, -1);
-    _gen_cmp_gr_gr(st, enc(r1), enc(r2));
-    if (r2 != r1) _free_int_reg(st, r2, 0, 0, 1);
+    r1 = _get_rd_int_oprnd(st, *s1, 0, -1);
+    if (fitsInt(*s2)) {
+      _gen_cmp_gr_i4(st, enc(r1), s2->op_offset);
+    } else if (!(int_oprnd_modes(st, *s1, *s2, quad) & MODE_OP2_REG) && localInMemory(st, *s2, quad, &disp)) {
+      _gen_cmp_gr_mm(st, enc(r1), ESP, disp);
+    } else {
+      r2 = _get_rd_int_oprnd(st, *s2, 0, -1);
+      _gen_cmp_gr_gr(st, enc(r1), enc(r2));
+    }
   }
-  _free_int_reg(st, r1, 0, 0, 1);
+  if (r2 >= 0 && r2 != r1) _free_int_reg(st, r2, 0, 0, 1);
+  if (r1 >= 0) _free_int_reg(st, r1, 0, 0, 1);
   if (release) {
     invalidate_lastuse_reg(st, *s1);
     invalidate_lastuse_reg(st, *s2);

@@ -554,3 +554,32 @@ TEST(EmitRun, WithTheWindowOpenObjectResultsHandlersAndLoopsStayTheInterpreters)
       EXPECT_FALSE(compiledMethods(run.gen, cls).empty());
     }
 }
+
+// Float and double locals read by the operations from their frame slots,
+// int locals that die in their blocks, more live ints than registers, and
+// floating-point values live across calls, branches and loops: the methods
+// run compiled with the interpreter's output on each processor model, and
+// the subtractions and divisions of two locals load only their first
+// operand. The output is the installed runtime's.
+TEST(EmitRun, OperandsReadWhereTheyLieKeepTheInterpretersOutput) {
+  auto section = [](const std::string& gen, const std::string& method) {
+    const size_t at = gen.find("Entering 2th pass: MemOperands/" + method + " ");
+    if (at == std::string::npos) return std::string();
+    return gen.substr(at, gen.find("register_committed_code0", at) - at);
+  };
+  for (const char* type : {"4", "5", "6"}) {
+    SCOPED_TRACE(type);
+    const CompiledRun run = runCompiled("MemOperands", type);
+    EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+    // What the installed runtime printed.
+    EXPECT_EQ(run.result.compiled, readText(std::string(FRONTEND_GOLDEN_DIR) + "/outputs/MemOperands.txt"));
+    const std::set<std::string> compiled = compiledMethods(run.gen, "MemOperands");
+    for (const char* name : {"mix", "compares", "crowded", "dops", "fops", "acrossCalls", "acrossBlocks"})
+      EXPECT_TRUE(compiled.count(name)) << name;
+    const std::string dops = section(run.gen, "dops"), fops = section(run.gen, "fops");
+    for (const char* text : {"fsub real8 ptr [esp+", "fdiv real8 ptr [esp+", "fmul real8 ptr [esp+"})
+      EXPECT_NE(dops.find(text), std::string::npos) << text << "\n" << dops;
+    for (const char* text : {"fsub real4 ptr [esp+", "fmul real4 ptr [esp+"})
+      EXPECT_NE(fops.find(text), std::string::npos) << text << "\n" << fops;
+  }
+}

@@ -1,0 +1,175 @@
+// Memory operand records (see gen_memop.h): a local's frame slot, a
+// floating-point constant or an x87 register, and the x87 operations that
+// read their second operand from such a record.
+#include "jit/torvane/gen_memop.h"
+
+#include "jit/torvane/bb_access.h"
+#include "jit/torvane/frame_offsets.h"
+#include "jit/torvane/gates.h"
+#include "jit/torvane/gen_cs_forms.h"
+#include "jit/torvane/gen_datatable.h"
+#include "jit/torvane/gen_encoder.h"
+#include "jit/torvane/gen_float_ops.h"
+#include "jit/torvane/gen_operands.h"
+#include "jit/torvane/jit_debug.h"
+#include "jit/torvane/reg_manager.h"
+
+#include <cstring>
+
+namespace torvane {
+namespace {
+
+// The unit tag's type of a local operand; an operand without a unit takes
+// the type its letter names.
+uint16_t localType(const memop_regs& m) {
+  if (m.dtype) return (m.dtype >> 4) & 0xF;
+  switch (m.local.op_dtype) {
+    case DATA_DOUBLE: return TP_DOUBLE;
+    case DATA_FLOAT: return TP_FLOAT;
+    case DATA_OBJECT: return TP_OBJECT;
+    default: return TP_INT;
+  }
+}
+
+bool cachedInReg(instgenattribute* st, const oprnd& op) {
+  return is_op_fp_kind(op) ? search_fp_reg_of_oprnd(st, op, 0) >= 0 : search_int_reg_of_oprnd(st, op, 0) >= 0;
+}
+
+int32_t slotDisp(instgenattribute* st, int vindex, int second) {
+  return vindex_to_c_ofst(st, vindex, second) - st->md->current_sp_offset;
+}
+
+// Records of a constant kept in the method's literal data carry the
+// placeholder as their address until the data table is placed.
+bool isLiteral(const memop_regs& m) {
+  return m.mem_class == OPM_CLASS_CONSTANT && uint32_t(m.breg) == TARGET_PLACEHOLDER;
+}
+
+// Byte offsets in the shared floating-point constants: three floats (0.0,
+// 1.0, 2.0), then the doubles 0.0 and 1.0.
+constexpr int32_t kFloatConstants = 0;
+constexpr int32_t kDoubleConstants = 12;
+
+}  // namespace
+
+void set_memop_local(instgenattribute* st, memop_regs* m, const oprnd& local) {
+  JIT_CHECK(is_op_local(local));
+  m->breg = OPM_LOCAL_BASE;
+  m->mem_class = OPM_CLASS_LOCAL;
+  m->local = local;
+  switch (localType(*m)) {
+    case TP_LONG:
+      m->size = SZ_QWORD;
+      m->local_hi = local;
+      m->local_hi.op_offset = local.op_offset - 1;
+      m->hi_type = search_int_reg_of_oprnd(st, m->local_hi, 0) >= 0 ? OPM_REGISTER : OPM_MEMORY;
+      break;
+    case TP_DOUBLE: m->size = SZ_QWORD; break;
+    default: m->size = SZ_DWORD; break;
+  }
+  m->opm_type = cachedInReg(st, local) ? OPM_REGISTER : OPM_MEMORY;
+}
+
+void set_memop_fpconst(instgenattribute* st, memop_regs* m, const oprnd& imm) {
+  JIT_CHECK(is_op_immediate(imm) && is_op_fp_kind(imm));
+  if (search_fp_reg_of_oprnd(st, imm, 0) >= 0) return;
+  const bool isDouble = is_op_double(imm);
+  m->local = imm;
+  m->size = isDouble ? SZ_QWORD : SZ_DWORD;
+  m->opm_type = OPM_MEMORY;
+  m->mem_class = OPM_CLASS_CONSTANT;
+  if (is_op_rawimmediate(imm)) {
+    // A double constant is one of the doubles, not two of the floats.
+    JIT_CHECK(imm.op_offset >= 0 && imm.op_offset <= (isDouble ? 1 : 2));
+    const int32_t at = isDouble ? kDoubleConstants + 8 * imm.op_offset : kFloatConstants + 4 * imm.op_offset;
+    m->breg = int32_t(uintptr_t(get_fp_constants())) + at;
+    return;
+  }
+  // Constants of either literal class are copied into the literal data in
+  // memory order: the constant pool keeps a double's high word first.
+  const auto* words = reinterpret_cast<const uint32_t*>(uintptr_t(imm.op_offset));
+  m->breg = int32_t(TARGET_PLACEHOLDER);
+  m->literal_low = isDouble ? words[1] : words[0];
+  m->literal_high = isDouble ? words[0] : 0xFFFFFFFFu;
+}
+
+int get_memop_regs(instgenattribute* st, memop_regs* m, const oprnd& src, codeattribute** quad) {
+  JIT_CHECK(m != nullptr);
+  *m = memop_regs{};
+  if (is_op_local(src) && src.op_dunit) m->dtype = src.op_dunit->tag;
+  // No definition is folded into a use yet: every source is described by
+  // its own kind.
+  JIT_CHECK(get_memoprnd_def(st, quad, src) == nullptr);
+  if (is_op_local(src)) {
+    set_memop_local(st, m, src);
+  } else if (is_op_immediate(src)) {
+    if (is_op_fp_kind(src)) set_memop_fpconst(st, m, src);
+  } else if (!is_op_vacant(src) && !is_op_address(src)) {
+    JIT_CHECK(is_op_stack(src) && is_op_fp_kind(src));
+    const int slot = search_fp_reg_of_oprnd(st, src, 0);
+    JIT_CHECK(slot >= 0);
+    m->local = src;
+    m->opm_type = OPM_REGISTER;
+    m->breg = _freg_num(st, slot);
+  }
+  return 0;
+}
+
+void fix_memop_local_offset(instgenattribute* st, memop_regs* m, int which) {
+  if (m->breg != OPM_LOCAL_BASE || m->mem_class != OPM_CLASS_LOCAL) return;
+  switch (localType(*m)) {
+    case TP_LONG:
+      if ((which & 1) && m->opm_type == OPM_MEMORY) m->offset = slotDisp(st, m->local.op_offset, 0);
+      if ((which & 2) && m->hi_type == OPM_MEMORY) m->offset_hi = slotDisp(st, m->local_hi.op_offset, 0);
+      return;
+    case TP_DOUBLE:
+      JIT_CHECK(m->opm_type == OPM_MEMORY);
+      // A double is addressed by its second word, the lower address.
+      m->offset = slotDisp(st, m->local.op_offset, 1);
+      return;
+    default:
+      JIT_CHECK(m->opm_type == OPM_MEMORY);
+      m->offset = slotDisp(st, m->local.op_offset, 0);
+      return;
+  }
+}
+
+uint32_t memop_used_regs(const memop_regs& m) {
+  if (m.opm_type != OPM_MEMORY || m.breg < 1 || m.breg > 8) return 0;
+  // Encoder numbers 1 to 8 (ESP 5 has no manager index).
+  static constexpr int kManager[9] = {-1, 0, 1, 2, 3, -1, 4, 5, 6};
+  uint32_t mask = kManager[m.breg] >= 0 ? 1u << kManager[m.breg] : 0;
+  if (m.scale != 0 && m.ireg >= 1 && m.ireg <= 8 && kManager[m.ireg] >= 0) mask |= 1u << kManager[m.ireg];
+  return mask;
+}
+
+bool is_same_operand2(const oprnd* a, const oprnd* b, const oprnd* c) {
+  if (!c) return false;
+  return (a && same_oprnd(*a, *c)) || (b && same_oprnd(*b, *c));
+}
+
+void gen_op_fr_memop(instgenattribute* st, int op, int treg, memop_regs* m) {
+  JIT_CHECK(m->opm_type == OPM_MEMORY);
+  if (m->breg == OPM_LOCAL_BASE) {
+    fix_memop_local_offset(st, m, 1);
+    gen_op_fr_mm(st, op, treg, ESP, 0, 0, m->offset, m->size, m->mem_class);
+    return;
+  }
+  if (!isLiteral(*m)) {
+    gen_op_fr_mm(st, op, treg, 0, 0, 0, m->breg, m->size, m->mem_class);
+    return;
+  }
+  // The constant's address is patched in when the data table is placed:
+  // the instruction is written outside the scheduling window so that the
+  // placeholder's place is final.
+  bool reopen = false;
+  leave_cs_scope_for_barrier(st, &reopen);
+  gen_op_fr_mm(st, op, treg, 0, 0, 0, int32_t(TARGET_PLACEHOLDER), m->size, m->mem_class);
+  if (st->pass != 1) record_placeholder(st, st->cp - 4, 4);
+  const bool isDouble = m->size == SZ_QWORD;
+  add_datatable_entry(st, nullptr, st->cp - 4, isDouble ? DATATABLE_CONST8 : DATATABLE_CONST4, m->literal_low,
+                      m->literal_high, m->size);
+  enter_cs_scope_after_barrier(st, reopen);
+}
+
+}  // namespace torvane
