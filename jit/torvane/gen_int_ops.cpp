@@ -3,10 +3,12 @@
 #include "jit/torvane/gen_int_ops.h"
 
 #include "jit/torvane/bb_access.h"
+#include "jit/torvane/gen_cs_forms.h"
 #include "jit/torvane/gen_encoder.h"
 #include "jit/torvane/gen_float_ops.h"
 #include "jit/torvane/gen_generators.h"
 #include "jit/torvane/gen_memop.h"
+#include "jit/torvane/gen_operands.h"
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/gencode_scheduling.h"
 #include "jit/torvane/jit_debug.h"
@@ -138,6 +140,14 @@ void gen_op_gr_src(instgenattribute* st, int op, int r, const oprnd& s, codeattr
     return;
   }
   int32_t disp;
+  if (get_memoprnd_def(st, quad, s)) {
+    // The load folded in: the field or static read by the operation itself.
+    memop_regs m;
+    get_memop_regs(st, &m, s, quad);
+    gen_arithmetic_gr_mm(st, kAluOf[op], enc(r), m.breg, 0, 0, m.offset, m.mem_class);
+    release_memop_regs(st, &m);
+    return;
+  }
   if (op >= OPB_ADD && op <= OPB_XOR && kAluOf[op] >= 0 && localInMemory(st, s, quad, &disp)) {
     _gen_ARITHMETIC_gr_mm(st, kAluOf[op], enc(r), ESP, 0, 0, disp);
     return;
@@ -321,6 +331,8 @@ int gen_iop2_checked(instgenattribute* st, int op, oprnd* t, oprnd* s1, oprnd* s
   }
   if (op < OPB_ADD || op > OPB_MIN) return QUAD_NOT_BUILT;
   JIT_CHECK(!is_op_vacant(*t));
+  // A second source folded from a load stays the second source.
+  const bool folded = get_memoprnd_def(st, quad, *s2) != nullptr;
   if (same_oprnd(*t, *s1)) {
     gen_op2_II(st, op, t, s2, quad);
     return QUAD_GENERATED;
@@ -330,26 +342,20 @@ int gen_iop2_checked(instgenattribute* st, int op, oprnd* t, oprnd* s1, oprnd* s
       gen_op2_II(st, op, t, s1, quad);
       return QUAD_GENERATED;
     }
-    if (!is_op_address(*s1) && !is_op_address(*s2)) reorder_commutative_int_oprnds(st, &s1, &s2);
+    if (!is_op_address(*s1) && !is_op_address(*s2) && !folded) reorder_commutative_int_oprnds(st, &s1, &s2);
   }
   if (fitsInt(*s1)) {
     // Both immediate, or an immediate first source of a non-commutative
     // operation: the first source is loaded as a work value.
     const int r = get_wt_int_oprnd(st, *s1, 0, 1);
-    if (fitsInt(*s2)) {
-      gen_op_gr_i4(st, op, r, s2->op_offset);
-    } else {
-      const int r2 = _get_rd_int_oprnd(st, *s2, 0, -1);
-      gen_op_gr_gr(st, op, r, r2);
-      _free_int_reg(st, r2, 0, 0, 1);
-    }
+    gen_op_gr_src(st, op, r, *s2, quad);
     _assoc_int_oprnd(st, *t, r, 0, 0);
     _free_int_reg(st, r, 0, 0, 1);
     invalidate_lastuse_reg(st, *s2);
     return QUAD_GENERATED;
   }
   // Three-address add through lea.
-  if (op == OPB_ADD || (op == OPB_SUB && fitsInt(*s2))) {
+  if (!folded && (op == OPB_ADD || (op == OPB_SUB && fitsInt(*s2)))) {
     const int base = _get_rd_int_oprnd(st, *s1, 0, -1);
     int index = -1;
     int32_t disp = 0;
@@ -490,6 +496,11 @@ void gen_icmp(instgenattribute* st, oprnd* s1, oprnd* s2, codeattribute** quad, 
     r1 = _get_rd_int_oprnd(st, *s1, 0, -1);
     if (fitsInt(*s2)) {
       _gen_cmp_gr_i4(st, enc(r1), s2->op_offset);
+    } else if (get_memoprnd_def(st, quad, *s2)) {
+      memop_regs m;
+      get_memop_regs(st, &m, *s2, quad);
+      gen_cmp_gr_mm(st, enc(r1), m.breg, 0, 0, m.offset, SZ_DWORD, m.mem_class);
+      release_memop_regs(st, &m);
     } else if (!(int_oprnd_modes(st, *s1, *s2, quad) & MODE_OP2_REG) && localInMemory(st, *s2, quad, &disp)) {
       _gen_cmp_gr_mm(st, enc(r1), ESP, disp);
     } else {

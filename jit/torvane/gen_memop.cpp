@@ -10,7 +10,9 @@
 #include "jit/torvane/gen_datatable.h"
 #include "jit/torvane/gen_encoder.h"
 #include "jit/torvane/gen_float_ops.h"
+#include "jit/torvane/gen_generators.h"
 #include "jit/torvane/gen_operands.h"
+#include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/jit_debug.h"
 #include "jit/torvane/reg_manager.h"
 
@@ -43,6 +45,13 @@ int32_t slotDisp(instgenattribute* st, int vindex, int second) {
 // placeholder as their address until the data table is placed.
 bool isLiteral(const memop_regs& m) {
   return m.mem_class == OPM_CLASS_CONSTANT && uint32_t(m.breg) == TARGET_PLACEHOLDER;
+}
+
+// The register manager's index of an encoder register 1 to 8, or -1 (ESP
+// and anything else).
+int managerIndex(int reg) {
+  static constexpr int kManager[9] = {-1, 0, 1, 2, 3, -1, 4, 5, 6};
+  return reg >= 1 && reg <= 8 ? kManager[reg] : -1;
 }
 
 // Byte offsets in the shared floating-point constants: three floats (0.0,
@@ -93,13 +102,94 @@ void set_memop_fpconst(instgenattribute* st, memop_regs* m, const oprnd& imm) {
   m->literal_high = isDouble ? words[0] : 0xFFFFFFFFu;
 }
 
+namespace {
+
+bool isSimpleAlu(uint16_t op) { return op == 1 || op == 2 || op == 4 || op == 5 || op == 6; }
+bool removed(const codeattribute* c) { return (c->q.flags & QUAD_REMOVED) != 0; }
+bool intLocal(const unit& u) { return unitClass(u) == MC_LOCAL && unitType(u) == TP_INT; }
+
+// A load whose result may become a memory operand: a resolved int field of
+// an object local, or a resolved int static.
+bool foldableDef(const codeattribute* d) {
+  const uint8_t opc = quad_opcode(d);
+  if ((opc != OPC_IGETFIELD && opc != OPC_IGETSTATIC) || removed(d) || (d->op & 0xC0000000u)) return false;
+  if (!intLocal(d->q.destination)) return false;
+  return opc == OPC_IGETSTATIC || unitClass(d->q.first) == MC_LOCAL;
+}
+
+// The quadruple right after the load reads its value as its second source,
+// for the last time, and nothing else of it.
+bool foldableUse(const codeattribute* u, const codeattribute* d) {
+  const uint8_t opc = quad_opcode(u);
+  if (removed(u) || (u->q.flags & 3) != OPERANDS_TWO) return false;
+  if (!(opc == OPC_ICMP2 || (opc == OPC_IOP2 && isSimpleAlu(u->operand)))) return false;
+  const unit& value = d->q.destination;
+  const unit& s2 = u->q.second;
+  if (!intLocal(s2) || s2.data != value.data || !Get_lastuse_tag(s2.tag)) return false;
+  auto same = [&](const unit& x, const unit& y) { return unitClass(x) == MC_LOCAL && x.data == y.data; };
+  if (same(u->q.first, value) || (opc == OPC_IOP2 && same(u->q.destination, value))) return false;
+  // The object stays what the load read until the use.
+  return quad_opcode(d) == OPC_IGETSTATIC || !same(u->q.destination, d->q.first);
+}
+
+// The nearest earlier quadruple of the block whose destination carries the
+// mark.
+codeattribute** markedDefBefore(instgenattribute* st, codeattribute** quad) {
+  const bbattribute* bb = st->BB_tbl[st->curr_bbidx];
+  if (!bb->code || quad <= bb->code || quad >= bb->code + bb->n_code) return nullptr;
+  for (codeattribute** c = quad - 1; c >= bb->code; --c)
+    if ((*c)->q.destination.tag & UNIT_MEMOP_MARK) return c;
+  return nullptr;
+}
+
+}  // namespace
+
+void mark_memoprnd_pairs(methodinformation* minfo) {
+  for (int b = 1; b < minfo->n_bb - 1; ++b) {
+    bbattribute* bb = minfo->bb_table[b];
+    if (!bb || (bb->attr & BBATTR_UNREACHABLE_CODE) || !bb->code) continue;
+    for (int i = 0; i + 1 < bb->n_code; ++i) {
+      codeattribute* d = bb->code[i];
+      if (!foldableDef(d)) continue;
+      int j = i + 1;
+      while (j < bb->n_code && removed(bb->code[j])) ++j;
+      if (j == bb->n_code || !foldableUse(bb->code[j], d)) continue;
+      d->q.destination.tag |= UNIT_MEMOP_MARK;
+      bb->code[j]->q.second.tag |= UNIT_MEMOP_MARK;
+      i = j - 1;
+    }
+  }
+}
+
+codeattribute** get_memoprnd_def(instgenattribute* st, codeattribute** quad, const oprnd& op) {
+  if (!st || !quad || !is_op_local(op) || !op.op_dunit || !(op.op_dunit->tag & UNIT_MEMOP_MARK)) return nullptr;
+  codeattribute** def = markedDefBefore(st, quad);
+  JIT_CHECK(def != nullptr);
+  JIT_CHECK(int32_t((*def)->q.destination.data) == op.op_offset);
+  return def;
+}
+
+bool is_memoprnd_def(instgenattribute*, const oprnd& t, codeattribute** quad) {
+  return quad && is_op_local(t) && ((*quad)->q.destination.tag & UNIT_MEMOP_MARK);
+}
+
+void release_memop_regs(instgenattribute* st, memop_regs* m) {
+  if (!m->def_cattr) return;
+  if (managerIndex(m->breg) >= 0) _free_int_reg(st, managerIndex(m->breg), 0, 0, 1);
+  if (!is_op_vacant(m->src1)) invalidate_lastuse_reg(st, m->src1);
+}
+
 int get_memop_regs(instgenattribute* st, memop_regs* m, const oprnd& src, codeattribute** quad) {
   JIT_CHECK(m != nullptr);
   *m = memop_regs{};
+  m->src1 = vacant_oprnd();
   if (is_op_local(src) && src.op_dunit) m->dtype = src.op_dunit->tag;
-  // No definition is folded into a use yet: every source is described by
-  // its own kind.
-  JIT_CHECK(get_memoprnd_def(st, quad, src) == nullptr);
+  if (codeattribute** def = get_memoprnd_def(st, quad, src)) {
+    m->def_cattr = def;
+    const int result = quad_opcode(*def) == OPC_IGETFIELD ? getregs_field(st, m, def) : getregs_static(st, m, def);
+    jit_pass_code_printf(st, "memoprnd - used for opc=%d(def=%d)\n", int(quad_opcode(*quad)), int(quad_opcode(*def)));
+    return result;
+  }
   if (is_op_local(src)) {
     set_memop_local(st, m, src);
   } else if (is_op_immediate(src)) {
@@ -136,10 +226,8 @@ void fix_memop_local_offset(instgenattribute* st, memop_regs* m, int which) {
 
 uint32_t memop_used_regs(const memop_regs& m) {
   if (m.opm_type != OPM_MEMORY || m.breg < 1 || m.breg > 8) return 0;
-  // Encoder numbers 1 to 8 (ESP 5 has no manager index).
-  static constexpr int kManager[9] = {-1, 0, 1, 2, 3, -1, 4, 5, 6};
-  uint32_t mask = kManager[m.breg] >= 0 ? 1u << kManager[m.breg] : 0;
-  if (m.scale != 0 && m.ireg >= 1 && m.ireg <= 8 && kManager[m.ireg] >= 0) mask |= 1u << kManager[m.ireg];
+  uint32_t mask = managerIndex(m.breg) >= 0 ? 1u << managerIndex(m.breg) : 0;
+  if (m.scale != 0 && managerIndex(m.ireg) >= 0) mask |= 1u << managerIndex(m.ireg);
   return mask;
 }
 

@@ -39,6 +39,7 @@ struct memop_regs {
   uint16_t dtype;     // the local's unit tag word, else 0
   oprnd local;        // the local or constant operand the record stands for
   oprnd local_hi;     // a long local's second word
+  oprnd src1;         // a folded definition's object, or vacant
   char hi_type;       // OPM_REGISTER when a register caches that word, else OPM_MEMORY
   codeattribute** def_cattr;  // a folded definition, or none
   uint32_t literal_low;       // a literal-data constant's words, in memory order
@@ -60,6 +61,27 @@ void fix_memop_local_offset(instgenattribute* st, memop_regs* m, int which);
 uint32_t memop_used_regs(const memop_regs& m);
 // Whether c is the same operand as a or b (either may be null).
 bool is_same_operand2(const oprnd* a, const oprnd* b, const oprnd* c);
+
+// ---------------------------------------------------------------- folded loads
+// The mark of a definition's destination unit and of its use's source unit
+// when the load is folded into the use as its memory operand.
+constexpr uint16_t UNIT_MEMOP_MARK = 0x2000;
+
+// Marks the pairs of a method whose load folds into the quadruple right
+// after it: a resolved int field or static read by an add, sub, and, or,
+// xor or compare as its second source at the value's last use.
+void mark_memoprnd_pairs(methodinformation* minfo);
+// Whether the current quadruple's result is folded into a later use (its
+// generator then emits nothing).
+bool is_memoprnd_def(instgenattribute* st, const oprnd& t, codeattribute** quad);
+// The getters of the folded definitions: the record gets the address of
+// the field (the object's register, held until release_memop_regs) or of
+// the static.
+int getregs_field(instgenattribute* st, memop_regs* m, codeattribute** def);
+int getregs_static(instgenattribute* st, memop_regs* m, codeattribute** def);
+// Gives up a folded record's address registers and processes the last use
+// of its object.
+void release_memop_regs(instgenattribute* st, memop_regs* m);
 
 // x87 operation op (add, sub, mul, div and their reversed forms) of the
 // top register treg with the record's value, which must be in memory.
