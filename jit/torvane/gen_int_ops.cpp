@@ -144,7 +144,7 @@ void gen_op_gr_src(instgenattribute* st, int op, int r, const oprnd& s, codeattr
     // The load folded in: the field or static read by the operation itself.
     memop_regs m;
     get_memop_regs(st, &m, s, quad);
-    gen_arithmetic_gr_mm(st, kAluOf[op], enc(r), m.breg, 0, 0, m.offset, m.mem_class);
+    gen_arithmetic_gr_mm(st, kAluOf[op], enc(r), m.breg, m.ireg, m.scale, m.offset, m.mem_class);
     release_memop_regs(st, &m);
     return;
   }
@@ -499,7 +499,7 @@ void gen_icmp(instgenattribute* st, oprnd* s1, oprnd* s2, codeattribute** quad, 
     } else if (get_memoprnd_def(st, quad, *s2)) {
       memop_regs m;
       get_memop_regs(st, &m, *s2, quad);
-      gen_cmp_gr_mm(st, enc(r1), m.breg, 0, 0, m.offset, SZ_DWORD, m.mem_class);
+      gen_cmp_gr_mm(st, enc(r1), m.breg, m.ireg, m.scale, m.offset, SZ_DWORD, m.mem_class);
       release_memop_regs(st, &m);
     } else if (!(int_oprnd_modes(st, *s1, *s2, quad) & MODE_OP2_REG) && localInMemory(st, *s2, quad, &disp)) {
       _gen_cmp_gr_mm(st, enc(r1), ESP, disp);

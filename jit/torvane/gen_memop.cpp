@@ -112,9 +112,16 @@ bool intLocal(const unit& u) { return unitClass(u) == MC_LOCAL && unitType(u) ==
 // an object local, or a resolved int static.
 bool foldableDef(const codeattribute* d) {
   const uint8_t opc = quad_opcode(d);
-  if ((opc != OPC_IGETFIELD && opc != OPC_IGETSTATIC) || removed(d) || (d->op & 0xC0000000u)) return false;
-  if (!intLocal(d->q.destination)) return false;
-  return opc == OPC_IGETSTATIC || unitClass(d->q.first) == MC_LOCAL;
+  if (removed(d) || (d->op & 0xC0000000u) || !intLocal(d->q.destination)) return false;
+  switch (opc) {
+    case OPC_IGETSTATIC: return true;
+    case OPC_IGETFIELD: return unitClass(d->q.first) == MC_LOCAL;
+    case OPC_IALOAD:
+      // Elements of int arrays, at a local or constant index.
+      return quad_subopcode(d) == IALOAD_OP_I && unitClass(d->q.first) == MC_LOCAL &&
+             (unitClass(d->q.second) == MC_LOCAL || unitClass(d->q.second) == MC_POS_LITERAL);
+    default: return false;
+  }
 }
 
 // The quadruple right after the load reads its value as its second source,
@@ -128,8 +135,9 @@ bool foldableUse(const codeattribute* u, const codeattribute* d) {
   if (!intLocal(s2) || s2.data != value.data || !Get_lastuse_tag(s2.tag)) return false;
   auto same = [&](const unit& x, const unit& y) { return unitClass(x) == MC_LOCAL && x.data == y.data; };
   if (same(u->q.first, value) || (opc == OPC_IOP2 && same(u->q.destination, value))) return false;
-  // The object stays what the load read until the use.
-  return quad_opcode(d) == OPC_IGETSTATIC || !same(u->q.destination, d->q.first);
+  // The object, array and index stay what the load read until the use.
+  if (quad_opcode(d) == OPC_IGETSTATIC) return true;
+  return !same(u->q.destination, d->q.first) && (quad_opcode(d) != OPC_IALOAD || !same(u->q.destination, d->q.second));
 }
 
 // The nearest earlier quadruple of the block whose destination carries the
@@ -175,18 +183,24 @@ bool is_memoprnd_def(instgenattribute*, const oprnd& t, codeattribute** quad) {
 
 void release_memop_regs(instgenattribute* st, memop_regs* m) {
   if (!m->def_cattr) return;
-  if (managerIndex(m->breg) >= 0) _free_int_reg(st, managerIndex(m->breg), 0, 0, 1);
+  const int base = managerIndex(m->breg), index = m->scale ? managerIndex(m->ireg) : -1;
+  if (index >= 0 && index != base) _free_int_reg(st, index, 0, 0, 1);
+  if (base >= 0) _free_int_reg(st, base, 0, 0, 1);
   if (!is_op_vacant(m->src1)) invalidate_lastuse_reg(st, m->src1);
+  if (is_op_local(m->src2)) invalidate_lastuse_reg(st, m->src2);
 }
 
 int get_memop_regs(instgenattribute* st, memop_regs* m, const oprnd& src, codeattribute** quad) {
   JIT_CHECK(m != nullptr);
   *m = memop_regs{};
-  m->src1 = vacant_oprnd();
+  m->src1 = m->src2 = vacant_oprnd();
   if (is_op_local(src) && src.op_dunit) m->dtype = src.op_dunit->tag;
   if (codeattribute** def = get_memoprnd_def(st, quad, src)) {
     m->def_cattr = def;
-    const int result = quad_opcode(*def) == OPC_IGETFIELD ? getregs_field(st, m, def) : getregs_static(st, m, def);
+    const uint8_t opc = quad_opcode(*def);
+    const int result = opc == OPC_IGETFIELD   ? getregs_field(st, m, def)
+                       : opc == OPC_IALOAD ? getregs_element(st, m, def)
+                                           : getregs_static(st, m, def);
     jit_pass_code_printf(st, "memoprnd - used for opc=%d(def=%d)\n", int(quad_opcode(*quad)), int(quad_opcode(*def)));
     return result;
   }

@@ -39,7 +39,8 @@ struct memop_regs {
   uint16_t dtype;     // the local's unit tag word, else 0
   oprnd local;        // the local or constant operand the record stands for
   oprnd local_hi;     // a long local's second word
-  oprnd src1;         // a folded definition's object, or vacant
+  oprnd src1;         // a folded definition's object or array, or vacant
+  oprnd src2;         // a folded element's index, or vacant
   char hi_type;       // OPM_REGISTER when a register caches that word, else OPM_MEMORY
   codeattribute** def_cattr;  // a folded definition, or none
   uint32_t literal_low;       // a literal-data constant's words, in memory order
@@ -68,8 +69,9 @@ bool is_same_operand2(const oprnd* a, const oprnd* b, const oprnd* c);
 constexpr uint16_t UNIT_MEMOP_MARK = 0x2000;
 
 // Marks the pairs of a method whose load folds into the quadruple right
-// after it: a resolved int field or static read by an add, sub, and, or,
-// xor or compare as its second source at the value's last use.
+// after it: a resolved int field or static, or an int array element, read
+// by an add, sub, and, or, xor or compare as its second source at the
+// value's last use.
 void mark_memoprnd_pairs(methodinformation* minfo);
 // Whether the current quadruple's result is folded into a later use (its
 // generator then emits nothing).
@@ -79,6 +81,10 @@ bool is_memoprnd_def(instgenattribute* st, const oprnd& t, codeattribute** quad)
 // the static.
 int getregs_field(instgenattribute* st, memop_regs* m, codeattribute** def);
 int getregs_static(instgenattribute* st, memop_regs* m, codeattribute** def);
+// The element's address: the array's and the index's registers (held until
+// release_memop_regs), or the array's and a displacement for a constant
+// index.
+int getregs_element(instgenattribute* st, memop_regs* m, codeattribute** def);
 // Gives up a folded record's address registers and processes the last use
 // of its object.
 void release_memop_regs(instgenattribute* st, memop_regs* m);

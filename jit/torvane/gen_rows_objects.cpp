@@ -256,6 +256,7 @@ int arrayLoad(quad_context& q) {
     default: {
       oprnd t;
       set_int_oprnds(q.st, q.quad, &t, nullptr, nullptr);
+      if (is_memoprnd_def(q.st, t, q.quad)) break;
       gen_iaload(q.st, &t, &array, &index, q.quad);
     }
   }

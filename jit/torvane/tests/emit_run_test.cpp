@@ -557,8 +557,9 @@ TEST(EmitRun, WithTheWindowOpenObjectResultsHandlersAndLoopsStayTheInterpreters)
 
 // Float and double locals read by the operations from their frame slots,
 // int locals that die in their blocks, more live ints than registers, int
-// fields and statics folded into the add, sub, and, or, xor and compare
-// that use them (a null object among them), and floating-point values live
+// fields, statics and array elements folded into the add, sub, and, or,
+// xor and compare that use them (a null object and indexes out of range
+// among them), and floating-point values live
 // across calls, branches and loops: the methods run compiled with the
 // interpreter's output on each processor model, the subtractions and
 // divisions of two locals load only their first operand, and a folded
@@ -578,15 +579,18 @@ TEST(EmitRun, OperandsReadWhereTheyLieKeepTheInterpretersOutput) {
     EXPECT_EQ(run.result.compiled, readText(std::string(FRONTEND_GOLDEN_DIR) + "/outputs/MemOperands.txt"));
     const std::set<std::string> compiled = compiledMethods(run.gen, "MemOperands");
     for (const char* name : {"mix", "compares", "crowded", "dops", "fops", "acrossCalls", "acrossBlocks", "fields",
-                             "statics", "fieldCompares", "walk", "ofNull", "stacked"})
+                             "statics", "fieldCompares", "walk", "ofNull", "stacked", "elements", "element"})
       EXPECT_TRUE(compiled.count(name)) << name;
     // Each use names its operation and the folded load (IOP2 4, ICMP2 9;
-    // IGETFIELD 60, IGETSTATIC 70).
+    // IALOAD 6, IGETFIELD 60, IGETSTATIC 70).
     const std::string fields = section(run.gen, "fields"), statics = section(run.gen, "statics");
     const std::string compares = section(run.gen, "fieldCompares");
     EXPECT_NE(fields.find("memoprnd - used for opc=4(def=60)"), std::string::npos) << fields;
     EXPECT_NE(statics.find("memoprnd - used for opc=4(def=70)"), std::string::npos) << statics;
     EXPECT_NE(compares.find("memoprnd - used for opc=9(def=60)"), std::string::npos) << compares;
+    const std::string elements = section(run.gen, "elements");
+    for (const char* text : {"memoprnd - used for opc=4(def=6)", "memoprnd - used for opc=9(def=6)"})
+      EXPECT_NE(elements.find(text), std::string::npos) << text << "\n" << elements;
     const size_t load = fields.find("GEN_Q: IGETFIELD");
     ASSERT_NE(load, std::string::npos);
     const std::string afterLoad = fields.substr(load, fields.find("GEN_Q: IOP2", load) - load);
