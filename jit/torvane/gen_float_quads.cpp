@@ -343,8 +343,13 @@ void gen_fcmp2_branch(instgenattribute* st, int nanResult, int cond, const oprnd
 // topmost entries, nothing else is on it and there is room for the
 // operands and a working copy.
 bool fp_stack_fits(const instgenattribute* st, std::initializer_list<const oprnd*> sources) {
+  // Values cached above the operand-stack entries (locals the block's
+  // entry loaded) are written back and given up by the generator first;
+  // one below an entry cannot be.
+  int top = st->hw_fp_stack_top;
+  while (top > st->hw_fp_stack_bottom && !isStackEntry(st, top - 1)) --top;
   int entries = 0;
-  for (int p = st->hw_fp_stack_bottom; p < st->hw_fp_stack_top; ++p) {
+  for (int p = st->hw_fp_stack_bottom; p < top; ++p) {
     if (!isStackEntry(st, p)) return false;
     ++entries;
   }

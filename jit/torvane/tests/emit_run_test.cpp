@@ -595,6 +595,10 @@ TEST(EmitRun, OperandsReadWhereTheyLieKeepTheInterpretersOutput) {
     ASSERT_NE(load, std::string::npos);
     const std::string afterLoad = fields.substr(load, fields.find("GEN_Q: IOP2", load) - load);
     EXPECT_EQ(afterLoad.find("; "), std::string::npos) << "the folded load emitted code:\n" << afterLoad;
+    // Floating-point locals the register manager loads onto the x87 stack
+    // at a block's entry are given up before an operation: no method falls
+    // back to the lower optimisation level.
+    EXPECT_EQ(run.gen.find(" with opt=0"), std::string::npos);
     const std::string dops = section(run.gen, "dops"), fops = section(run.gen, "fops");
     for (const char* text : {"fsub real8 ptr [esp+", "fdiv real8 ptr [esp+", "fmul real8 ptr [esp+"})
       EXPECT_NE(dops.find(text), std::string::npos) << text << "\n" << dops;
