@@ -10,6 +10,7 @@
 #include "jit/torvane/gen_float_ops.h"
 #include "jit/torvane/gen_generators.h"
 #include "jit/torvane/gen_long_ops.h"
+#include "jit/torvane/gen_memop.h"
 #include "jit/torvane/gates.h"
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/gencode_scheduling.h"
@@ -1061,6 +1062,57 @@ TEST_F(GeneratorTest, IntegerOperationsReadADeadLocalFromItsSlot) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].rfind("cmp dword ptr [esp+", 0), 0u) << lines[0];
   });
+}
+
+// Which operands a generator brings into registers: a local live at the
+// block's exit always, a dead one stays in memory on the Pentium Pro and
+// elsewhere only when no register is free; a cached one, a stack entry or
+// an immediate always. With more than 61 locals the exit set is a vector
+// of masks, local 64 the top bit of the second.
+TEST_F(GeneratorTest, PlacementKeepsDeadLocalsInMemoryWhereItPays) {
+  static uint64_t live[2];
+  minfo.nlocals = 70;
+  minfo.method_attrib &= ~MATTR_NO_LIVEVAR;
+  block[1].exit_live_locals = live;
+  live[0] = 0x8000000000000000ull >> 3;  // local 3
+  live[1] = 0x8000000000000000ull;       // local 64
+  auto local = [](int n) { return oprnd{OP_LOCAL, DATA_INT, 0, n, nullptr}; };
+  const oprnd seven{OP_RAWIMMEDIATE, DATA_INT, 0, 7, nullptr}, entry{OP_STACK, DATA_INT, 0, 0, nullptr};
+  struct Case {
+    int type;
+    oprnd op;
+    int wants;
+  } cases[] = {
+      {5, local(2), 0}, {6, local(2), 1}, {4, local(2), 1}, {5, local(3), 1}, {5, local(64), 1},
+      {5, local(63), 0}, {5, local(65), 0}, {5, seven, 1},  {5, entry, 1},
+  };
+  for (const Case& c : cases) {
+    gStart.processorType = c.type;
+    EXPECT_EQ(int_oprnd_wants_reg(&st, c.op, nullptr), c.wants) << "type " << c.type << " local " << c.op.op_offset;
+  }
+  gStart.processorType = 5;
+  // One operand only: an immediate second operand, a first that stays in
+  // memory.
+  EXPECT_EQ(int_oprnd_modes(&st, vacant_oprnd(), seven, nullptr), MODE_OP1_REG | MODE_OP2_IMM);
+  EXPECT_EQ(int_oprnd_modes(&st, local(2), vacant_oprnd(), nullptr), MODE_OP2_REG);
+  // Two dead locals: the first in a register, the second from memory; a
+  // live second goes to a register and leaves the first in memory.
+  EXPECT_EQ(int_oprnd_modes2(&st, local(2), local(5), nullptr), MODE_OP1_REG);
+  EXPECT_EQ(int_oprnd_modes2(&st, local(2), local(3), nullptr), MODE_OP2_REG);
+  EXPECT_EQ(int_oprnd_modes2(&st, local(2), local(2), nullptr), MODE_OP1_REG | MODE_OP2_REG);
+  // A cached local counts as held.
+  const int r = _get_rd_int_oprnd(&st, local(5), 0, -1);
+  _assoc_int_oprnd(&st, local(5), r, 1, 0);
+  _free_int_reg(&st, r, 0, 0, 1);
+  EXPECT_EQ(int_oprnd_wants_reg(&st, local(5), nullptr), 1);
+  EXPECT_EQ(int_oprnd_modes2(&st, local(2), local(5), nullptr), MODE_OP2_REG);
+  // Elsewhere both operands are registers; a dead local stays in memory
+  // once every register is taken.
+  gStart.processorType = 6;
+  EXPECT_EQ(int_oprnd_modes2(&st, local(2), local(4), nullptr), MODE_OP1_REG | MODE_OP2_REG);
+  for (int i = 0; i < NUMBER_OF_INT_REG; ++i) _alloc_int_reg(&st, ALL_INT_REGS, 0);
+  EXPECT_EQ(int_oprnd_wants_reg(&st, local(2), nullptr), 0);
+  EXPECT_EQ(int_oprnd_wants_reg(&st, local(3), nullptr), 1);
 }
 
 // A dirty register holding a half of a long goes back to the half's own
