@@ -155,7 +155,15 @@ codeattribute** markedDefBefore(instgenattribute* st, codeattribute** quad) {
 void mark_memoprnd_pairs(methodinformation* minfo) {
   for (int b = 1; b < minfo->n_bb - 1; ++b) {
     bbattribute* bb = minfo->bb_table[b];
-    if (!bb || (bb->attr & BBATTR_UNREACHABLE_CODE) || !bb->code) continue;
+    if (!bb || !bb->code) continue;
+    // Marks of an earlier attempt go: only the pairs found now fold.
+    for (int i = 0; i < bb->n_code; ++i) {
+      quadruple& q = bb->code[i]->q;
+      q.destination.tag &= ~UNIT_MEMOP_MARK;
+      q.first.tag &= ~UNIT_MEMOP_MARK;
+      q.second.tag &= ~UNIT_MEMOP_MARK;
+    }
+    if (bb->attr & BBATTR_UNREACHABLE_CODE) continue;
     for (int i = 0; i + 1 < bb->n_code; ++i) {
       codeattribute* d = bb->code[i];
       if (!foldableDef(d)) continue;
@@ -174,6 +182,7 @@ codeattribute** get_memoprnd_def(instgenattribute* st, codeattribute** quad, con
   codeattribute** def = markedDefBefore(st, quad);
   JIT_CHECK(def != nullptr);
   JIT_CHECK(int32_t((*def)->q.destination.data) == op.op_offset);
+  for (codeattribute** c = def + 1; c < quad; ++c) JIT_CHECK(removed(*c));
   return def;
 }
 
