@@ -562,8 +562,9 @@ TEST(EmitRun, WithTheWindowOpenObjectResultsHandlersAndLoopsStayTheInterpreters)
 // among them), and floating-point values live
 // across calls, branches and loops: the methods run compiled with the
 // interpreter's output on each processor model, the subtractions and
-// divisions of two locals load only their first operand, and a folded
-// field load emits nothing of its own. The output is the installed
+// divisions of two locals load only their first operand, a folded field
+// load emits nothing of its own, and floating-point arguments are pushed
+// straight from their locals' slots. The output is the installed
 // runtime's.
 TEST(EmitRun, OperandsReadWhereTheyLieKeepTheInterpretersOutput) {
   auto section = [](const std::string& gen, const std::string& method) {
@@ -588,6 +589,12 @@ TEST(EmitRun, OperandsReadWhereTheyLieKeepTheInterpretersOutput) {
     EXPECT_NE(fields.find("memoprnd - used for opc=4(def=60)"), std::string::npos) << fields;
     EXPECT_NE(statics.find("memoprnd - used for opc=4(def=70)"), std::string::npos) << statics;
     EXPECT_NE(compares.find("memoprnd - used for opc=9(def=60)"), std::string::npos) << compares;
+    // A double and a float argument copied from their locals' slots by
+    // pushes (push dword [esp+disp8]: ff 74 24), two words and one.
+    const std::string calls = section(run.gen, "acrossCalls");
+    size_t pushes = 0;
+    for (size_t at = calls.find(": ff7424"); at != std::string::npos; at = calls.find(": ff7424", at + 1)) ++pushes;
+    EXPECT_GE(pushes, 3u) << calls;
     const std::string elements = section(run.gen, "elements");
     for (const char* text : {"memoprnd - used for opc=4(def=6)", "memoprnd - used for opc=9(def=6)"})
       EXPECT_NE(elements.find(text), std::string::npos) << text << "\n" << elements;
