@@ -126,18 +126,30 @@ bool foldableDef(const codeattribute* d) {
 
 // The quadruple right after the load reads its value as its second source,
 // for the last time, and nothing else of it.
-bool foldableUse(const codeattribute* u, const codeattribute* d) {
+const unit* foldedSource(codeattribute* u);
+
+bool foldableUse(codeattribute* u, const codeattribute* d) {
+  const unit* source = foldedSource(u);
+  if (removed(u) || !source) return false;
   const uint8_t opc = quad_opcode(u);
-  if (removed(u) || (u->q.flags & 3) != OPERANDS_TWO) return false;
-  if (!(opc == OPC_ICMP2 || (opc == OPC_IOP2 && isSimpleAlu(u->operand)))) return false;
   const unit& value = d->q.destination;
-  const unit& s2 = u->q.second;
-  if (!intLocal(s2) || s2.data != value.data || !Get_lastuse_tag(s2.tag)) return false;
+  if (!intLocal(*source) || source->data != value.data || !Get_lastuse_tag(source->tag)) return false;
   auto same = [&](const unit& x, const unit& y) { return unitClass(x) == MC_LOCAL && x.data == y.data; };
+  if (opc == OPC_IRETURN) return true;
   if (same(u->q.first, value) || (opc == OPC_IOP2 && same(u->q.destination, value))) return false;
   // The object, array and index stay what the load read until the use.
   if (quad_opcode(d) == OPC_IGETSTATIC) return true;
   return !same(u->q.destination, d->q.first) && (quad_opcode(d) != OPC_IALOAD || !same(u->q.destination, d->q.second));
+}
+
+// The source a use reads the folded value as: the second of an add, sub,
+// and, or, xor or compare, the value of an int return.
+const unit* foldedSource(codeattribute* u) {
+  const uint8_t opc = quad_opcode(u);
+  const uint16_t form = u->q.flags & 3;
+  if (form == OPERANDS_TWO && (opc == OPC_ICMP2 || (opc == OPC_IOP2 && isSimpleAlu(u->operand)))) return &u->q.second;
+  if (form == OPERANDS_ONE && opc == OPC_IRETURN) return &u->q.first;
+  return nullptr;
 }
 
 // The nearest earlier quadruple of the block whose destination carries the
@@ -171,7 +183,7 @@ void mark_memoprnd_pairs(methodinformation* minfo) {
       while (j < bb->n_code && removed(bb->code[j])) ++j;
       if (j == bb->n_code || !foldableUse(bb->code[j], d)) continue;
       d->q.destination.tag |= UNIT_MEMOP_MARK;
-      bb->code[j]->q.second.tag |= UNIT_MEMOP_MARK;
+      const_cast<unit*>(foldedSource(bb->code[j]))->tag |= UNIT_MEMOP_MARK;
       i = j - 1;
     }
   }
@@ -197,6 +209,28 @@ void release_memop_regs(instgenattribute* st, memop_regs* m) {
   if (base >= 0) _free_int_reg(st, base, 0, 0, 1);
   if (!is_op_vacant(m->src1)) invalidate_lastuse_reg(st, m->src1);
   if (is_op_local(m->src2)) invalidate_lastuse_reg(st, m->src2);
+}
+
+int load_memop_return(instgenattribute* st, memop_regs* m) {
+  JIT_CHECK(m->def_cattr && m->opm_type == OPM_MEMORY);
+  const uint32_t used = memop_used_regs(*m);
+  // EAX as an address register is overwritten by the load itself.
+  const int reg = (used & (1u << IREG_EAX)) ? IREG_EAX : _alloc_int_reg(st, 1u << IREG_EAX, used);
+  JIT_CHECK(reg == IREG_EAX);
+  gen_move_gr_mm(st, EAX, m->breg, m->ireg, m->scale, m->offset, SZ_DWORD, m->mem_class);
+  // The address registers go; EAX stays reserved for the return.
+  if (used & (1u << IREG_EAX)) {
+    if (m->scale && managerIndex(m->ireg) >= 0 && managerIndex(m->ireg) != IREG_EAX)
+      _free_int_reg(st, managerIndex(m->ireg), 0, 0, 1);
+    if (managerIndex(m->breg) >= 0 && managerIndex(m->breg) != IREG_EAX)
+      _free_int_reg(st, managerIndex(m->breg), 0, 0, 1);
+  } else {
+    release_memop_regs(st, m);
+  }
+  m->opm_type = OPM_REGISTER;
+  m->breg = reg;
+  m->ireg = 0;
+  return reg;
 }
 
 int get_memop_regs(instgenattribute* st, memop_regs* m, const oprnd& src, codeattribute** quad) {

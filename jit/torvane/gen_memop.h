@@ -70,8 +70,8 @@ constexpr uint16_t UNIT_MEMOP_MARK = 0x2000;
 
 // Marks the pairs of a method whose load folds into the quadruple right
 // after it: a resolved int field or static, or an int array element, read
-// by an add, sub, and, or, xor or compare as its second source at the
-// value's last use.
+// by an add, sub, and, or, xor or compare as its second source, or returned,
+// at the value's last use.
 void mark_memoprnd_pairs(methodinformation* minfo);
 // Whether the current quadruple's result is folded into a later use (its
 // generator then emits nothing).
@@ -88,6 +88,9 @@ int getregs_element(instgenattribute* st, memop_regs* m, codeattribute** def);
 // Gives up a folded record's address registers and processes the last use
 // of its object.
 void release_memop_regs(instgenattribute* st, memop_regs* m);
+// Loads a folded int record into EAX for a return: the address registers
+// may be EAX itself, nothing being live after the return.
+int load_memop_return(instgenattribute* st, memop_regs* m);
 
 // x87 operation op (add, sub, mul, div and their reversed forms) of the
 // top register treg with the record's value, which must be in memory.

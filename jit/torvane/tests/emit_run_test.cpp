@@ -558,8 +558,8 @@ TEST(EmitRun, WithTheWindowOpenObjectResultsHandlersAndLoopsStayTheInterpreters)
 // Float and double locals read by the operations from their frame slots,
 // int locals that die in their blocks, more live ints than registers, int
 // fields, statics and array elements folded into the add, sub, and, or,
-// xor and compare that use them (a null object and indexes out of range
-// among them), and floating-point values live
+// xor, compare or return that use them (a null object and indexes out of
+// range among them), and floating-point values live
 // across calls, branches and loops: the methods run compiled with the
 // interpreter's output on each processor model, the subtractions and
 // divisions of two locals load only their first operand, a folded field
@@ -580,10 +580,11 @@ TEST(EmitRun, OperandsReadWhereTheyLieKeepTheInterpretersOutput) {
     EXPECT_EQ(run.result.compiled, readText(std::string(FRONTEND_GOLDEN_DIR) + "/outputs/MemOperands.txt"));
     const std::set<std::string> compiled = compiledMethods(run.gen, "MemOperands");
     for (const char* name : {"mix", "compares", "crowded", "dops", "fops", "acrossCalls", "acrossBlocks", "fields",
-                             "statics", "fieldCompares", "walk", "ofNull", "stacked", "elements", "element"})
+                             "statics", "fieldCompares", "walk", "ofNull", "stacked", "elements", "element", "getA",
+                             "getTotal", "at", "guarded"})
       EXPECT_TRUE(compiled.count(name)) << name;
-    // Each use names its operation and the folded load (IOP2 4, ICMP2 9;
-    // IALOAD 6, IGETFIELD 60, IGETSTATIC 70).
+    // Each use names its operation and the folded load (IOP2 4, ICMP2 9,
+    // IRETURN 43; IALOAD 6, IGETFIELD 60, IGETSTATIC 70).
     const std::string fields = section(run.gen, "fields"), statics = section(run.gen, "statics");
     const std::string compares = section(run.gen, "fieldCompares");
     EXPECT_NE(fields.find("memoprnd - used for opc=4(def=60)"), std::string::npos) << fields;
@@ -595,6 +596,12 @@ TEST(EmitRun, OperandsReadWhereTheyLieKeepTheInterpretersOutput) {
     size_t pushes = 0;
     for (size_t at = calls.find(": ff7424"); at != std::string::npos; at = calls.find(": ff7424", at + 1)) ++pushes;
     EXPECT_GE(pushes, 3u) << calls;
+    for (const auto& [method, text] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"getA", "memoprnd - used for opc=43(def=60)"}, {"getTotal", "memoprnd - used for opc=43(def=70)"},
+             {"at", "memoprnd - used for opc=43(def=6)"}})
+      EXPECT_NE(section(run.gen, method).find(text), std::string::npos) << method;
+    // The getter loads the field into the result register and returns.
+    EXPECT_NE(section(run.gen, "getA").find("mov eax, [eax+08h]"), std::string::npos) << section(run.gen, "getA");
     const std::string elements = section(run.gen, "elements");
     for (const char* text : {"memoprnd - used for opc=4(def=6)", "memoprnd - used for opc=9(def=6)"})
       EXPECT_NE(elements.find(text), std::string::npos) << text << "\n" << elements;
