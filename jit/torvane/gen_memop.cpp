@@ -202,13 +202,25 @@ bool is_memoprnd_def(instgenattribute*, const oprnd& t, codeattribute** quad) {
   return quad && is_op_local(t) && ((*quad)->q.destination.tag & UNIT_MEMOP_MARK);
 }
 
+void invalidate_memop_srcs(instgenattribute* st, const oprnd* op1, const oprnd* op2, memop_regs* m) {
+  if (m->opm_type != OPM_MEMORY || !m->dtype || m->breg == OPM_LOCAL_BASE) return;
+  const struct {
+    const oprnd& src;
+    int reg;
+  } sources[] = {{m->src1, m->breg}, {m->src2, m->scale ? m->ireg : 0}};
+  for (const auto& s : sources) {
+    if (!is_op_local(s.src) || is_same_operand2(op1, op2, &s.src)) continue;
+    const int r = managerIndex(s.reg);
+    if (r >= 0 && !is_ireg_in_reg_bit(st->curr_int_reg_status.hot, r)) invalidate_lastuse_local(st, s.src);
+  }
+}
+
 void release_memop_regs(instgenattribute* st, memop_regs* m) {
   if (!m->def_cattr) return;
   const int base = managerIndex(m->breg), index = m->scale ? managerIndex(m->ireg) : -1;
   if (index >= 0 && index != base) _free_int_reg(st, index, 0, 0, 1);
   if (base >= 0) _free_int_reg(st, base, 0, 0, 1);
-  if (!is_op_vacant(m->src1)) invalidate_lastuse_reg(st, m->src1);
-  if (is_op_local(m->src2)) invalidate_lastuse_reg(st, m->src2);
+  invalidate_memop_srcs(st, nullptr, nullptr, m);
 }
 
 int load_memop_return(instgenattribute* st, memop_regs* m) {

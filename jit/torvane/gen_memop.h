@@ -85,6 +85,10 @@ int getregs_static(instgenattribute* st, memop_regs* m, codeattribute** def);
 // release_memop_regs), or the array's and a displacement for a constant
 // index.
 int getregs_element(instgenattribute* st, memop_regs* m, codeattribute** def);
+// Drops the register caching of a folded load's object, array or index at
+// its last use once its register is no longer in use (op1 and op2, either
+// may be null, are left alone).
+void invalidate_memop_srcs(instgenattribute* st, const oprnd* op1, const oprnd* op2, memop_regs* m);
 // Gives up a folded record's address registers and processes the last use
 // of its object.
 void release_memop_regs(instgenattribute* st, memop_regs* m);
