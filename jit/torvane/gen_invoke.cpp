@@ -275,6 +275,8 @@ int gen_argcopy_checked(instgenattribute* st, oprnd* t, oprnd* s1) {
     if (is_op_address(*s1)) return QUAD_NOT_BUILT;
     if (is_op_local(*s1)) {
       gen_move_stack_local(st, t->vindex, *s1);
+    } else if (is_op_rawimmediate(*s1)) {
+      gen_move_stack_ival(st, t->vindex, s1->op_offset);
     } else {
       const int r = _set_rd_int_oprnd(st, *s1, ALL_INT_REGS & ~CALLER_SAVED_INT_REGS, 0, 0);
       gen_move_stack_ireg(st, t->vindex, r, 0, 0);

@@ -66,6 +66,20 @@ int gen_move_stack_ireg(instgenattribute* st, int vindex, int reg, int is_long, 
                              SZ_DWORD);
 }
 
+// An immediate into an operand-stack slot, allocated on the machine stack
+// as gen_move_stack_ireg does (the next word by the push itself).
+int gen_move_stack_ival(instgenattribute* st, int vindex, int32_t value) {
+  const int32_t c = stack_slot_c_ofst(st, vindex, 0);
+  jit_pass_gen_printf(st, "gen_move_stack_ival vindex=%d, c_ofst=%d, max_c_ofst=%d, sp_offset=%d\n", vindex, c,
+                      spOffset(st), spOffset(st));
+  const int32_t dist = c - spOffset(st);
+  if (dist >= 0) return _gen_move_mm_i4(st, ESP, 0, 0, dist, value, SZ_DWORD);
+  JIT_CHECK(dist <= -4);
+  if (dist == -4) return _gen_push_i4(st, value);
+  const int n = _gen_ARITHMETIC_gr_i4(st, ARITH_SUB, ESP, -dist, SZ_DWORD);
+  return n + _gen_move_mm_i4(st, ESP, 0, 0, c - spOffset(st), value, SZ_DWORD);
+}
+
 // A local's word into an operand-stack slot: from the register caching
 // it, by a push straight from the local's slot when the slot is the next
 // word below ESP, or through a register outside the argument registers.

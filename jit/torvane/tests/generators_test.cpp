@@ -11,6 +11,7 @@
 #include "jit/torvane/gen_generators.h"
 #include "jit/torvane/gen_long_ops.h"
 #include "jit/torvane/gen_memop.h"
+#include "jit/torvane/frame_offsets.h"
 #include "jit/torvane/gates.h"
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/gencode_scheduling.h"
@@ -23,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -1113,6 +1115,38 @@ TEST_F(GeneratorTest, PlacementKeepsDeadLocalsInMemoryWhereItPays) {
   for (int i = 0; i < NUMBER_OF_INT_REG; ++i) _alloc_int_reg(&st, ALL_INT_REGS, 0);
   EXPECT_EQ(int_oprnd_wants_reg(&st, local(2), nullptr), 0);
   EXPECT_EQ(int_oprnd_wants_reg(&st, local(3), nullptr), 1);
+}
+
+// Immediates into operand-stack slots: the slot right below ESP by a push,
+// a deeper one after lowering ESP, one already on the machine stack by a
+// store; a local no register caches goes to the next slot by a push from
+// its own slot.
+TEST_F(GeneratorTest, StackSlotStoresPushTheNextWordBelowEsp) {
+  mb.args_size = 2;
+  minfo.nlocals = 2;
+  const int32_t slot = stack_slot_c_ofst(&st, 0, 0);
+  const oprnd local{OP_LOCAL, DATA_INT, 0, 1, nullptr};
+  const int32_t localDisp = vindex_to_c_ofst(&st, 1, 0) - (slot + 4);
+  char pushLocal[32];
+  snprintf(pushLocal, sizeof pushLocal, "push [esp+%02xh]", unsigned(localDisp));
+  struct Case {
+    int32_t below;  // ESP's distance above the slot
+    std::function<void()> store;
+    Lines want;
+  } cases[] = {
+      {4, [&] { gen_move_stack_ival(&st, 0, 7); }, {"push 00000007h"}},
+      {8, [&] { gen_move_stack_ival(&st, 0, 7); }, {"sub esp, 08h", "mov [esp], 00000007h"}},
+      {-4, [&] { gen_move_stack_ival(&st, 0, -1); }, {"mov [esp+04h], ffffffffh"}},
+      {4, [&] { gen_move_stack_local(&st, 0, local); }, {pushLocal}},
+  };
+  for (const Case& c : cases) {
+    st.cp = code;
+    md.current_sp_offset = int16_t(slot + c.below);
+    listed();
+    c.store();
+    EXPECT_EQ(listed(), c.want) << c.below;
+    EXPECT_EQ(md.current_sp_offset, std::min<int32_t>(slot, slot + c.below)) << "ESP ends at the slot or stays";
+  }
 }
 
 // A dirty register holding a half of a long goes back to the half's own
