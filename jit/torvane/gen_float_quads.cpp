@@ -14,6 +14,7 @@
 #include "jit/torvane/gen_generators.h"
 #include "jit/torvane/gen_long_ops.h"
 #include "jit/torvane/gen_memop.h"
+#include "jit/torvane/gen_operands.h"
 #include "jit/torvane/jit_debug.h"
 #include "jit/torvane/opb_codes.h"
 #include "jit/torvane/reg_manager.h"
@@ -240,6 +241,22 @@ void gen_int_to_fp(instgenattribute* st, oprnd* t, oprnd* s1, codeattribute** qu
     oprnd constant{OP_RAWIMMEDIATE, t->op_dtype, 0, s1->op_offset, nullptr};
     finish(st, *t, push_value(st, constant), false, quad);
     return;
+  }
+  // A folded load or a local no register caches is loaded by fild from
+  // where it lies.
+  const bool folded = get_memoprnd_def(st, quad, *s1) != nullptr;
+  if (folded || (is_op_local(*s1) && is_op_int(*s1) && search_int_reg_of_oprnd(st, *s1, 0) < 0)) {
+    memop_regs m;
+    get_memop_regs(st, &m, *s1, quad);
+    if (m.opm_type == OPM_MEMORY) {
+      const int p = _alloc_fp_reg(st, ~0u, 0);
+      fix_memop_local_offset(st, &m, 1);
+      const int base = m.breg == OPM_LOCAL_BASE ? ESP : m.breg;
+      gen_fild_fr_mm(st, p, base, m.ireg, m.scale, m.offset, SZ_DWORD, m.mem_class);
+      release_memop_regs(st, &m);
+      finish(st, *t, p, is_op_float(*t), quad);
+      return;
+    }
   }
   push_long_word(st, s1, *s1);
   const int p = _alloc_fp_reg(st, ~0u, 0);

@@ -558,8 +558,9 @@ TEST(EmitRun, WithTheWindowOpenObjectResultsHandlersAndLoopsStayTheInterpreters)
 // Float and double locals read by the operations from their frame slots,
 // int locals that die in their blocks, more live ints than registers, int
 // fields, statics and array elements folded into the add, sub, and, or,
-// xor, compare or return that use them (a null object and indexes out of
-// range among them), and floating-point values live
+// xor, compare, return or conversion to float or double that use them (a
+// null object and indexes out of range among them), and floating-point
+// values live
 // across calls, branches and loops: the methods run compiled with the
 // interpreter's output on each processor model, the subtractions and
 // divisions of two locals load only their first operand, a folded field
@@ -581,10 +582,10 @@ TEST(EmitRun, OperandsReadWhereTheyLieKeepTheInterpretersOutput) {
     const std::set<std::string> compiled = compiledMethods(run.gen, "MemOperands");
     for (const char* name : {"mix", "compares", "crowded", "dops", "fops", "acrossCalls", "acrossBlocks", "fields",
                              "statics", "fieldCompares", "walk", "ofNull", "stacked", "elements", "element", "getA",
-                             "getTotal", "at", "guarded"})
+                             "getTotal", "at", "guarded", "average", "floats", "halfA"})
       EXPECT_TRUE(compiled.count(name)) << name;
     // Each use names its operation and the folded load (IOP2 4, ICMP2 9,
-    // IRETURN 43; IALOAD 6, IGETFIELD 60, IGETSTATIC 70).
+    // IRETURN 43, I2F 85, I2D 86; IALOAD 6, IGETFIELD 60, IGETSTATIC 70).
     const std::string fields = section(run.gen, "fields"), statics = section(run.gen, "statics");
     const std::string compares = section(run.gen, "fieldCompares");
     EXPECT_NE(fields.find("memoprnd - used for opc=4(def=60)"), std::string::npos) << fields;
@@ -598,7 +599,9 @@ TEST(EmitRun, OperandsReadWhereTheyLieKeepTheInterpretersOutput) {
     EXPECT_GE(pushes, 3u) << calls;
     for (const auto& [method, text] : std::initializer_list<std::pair<const char*, const char*>>{
              {"getA", "memoprnd - used for opc=43(def=60)"}, {"getTotal", "memoprnd - used for opc=43(def=70)"},
-             {"at", "memoprnd - used for opc=43(def=6)"}})
+             {"at", "memoprnd - used for opc=43(def=6)"}, {"average", "memoprnd - used for opc=86(def=6)"},
+             {"floats", "memoprnd - used for opc=85(def=6)"}, {"halfA", "memoprnd - used for opc=86(def=60)"},
+             {"halfA", "memoprnd - used for opc=86(def=70)"}})
       EXPECT_NE(section(run.gen, method).find(text), std::string::npos) << method;
     // The getter loads the field into the result register and returns.
     EXPECT_NE(section(run.gen, "getA").find("mov eax, [eax+08h]"), std::string::npos) << section(run.gen, "getA");
