@@ -560,12 +560,11 @@ TEST(EmitRun, WithTheWindowOpenObjectResultsHandlersAndLoopsStayTheInterpreters)
 // fields, statics and array elements folded into the add, sub, and, or,
 // xor, compare, return or conversion to float or double that use them (a
 // null object and indexes out of range among them), and floating-point
-// values live
-// across calls, branches and loops: the methods run compiled with the
-// interpreter's output on each processor model, the subtractions and
-// divisions of two locals load only their first operand, a folded field
-// load emits nothing of its own, and floating-point arguments are pushed
-// straight from their locals' slots. The output is the installed
+// values live across calls, branches and loops: the methods run compiled
+// with the interpreter's output on each processor model, the subtractions
+// and divisions of two locals load only their first operand, a folded
+// field load emits nothing of its own, and floating-point arguments are
+// pushed straight from their locals' slots. The output is the installed
 // runtime's.
 TEST(EmitRun, OperandsReadWhereTheyLieKeepTheInterpretersOutput) {
   auto section = [](const std::string& gen, const std::string& method) {
