@@ -39,7 +39,8 @@ bool fitsInt(const oprnd& op) { return is_op_rawimmediate(op) || is_op_address(o
 // The frame-slot displacement of a local the instruction may read from
 // memory: one no register caches, that the placement leaves there.
 bool localInMemory(instgenattribute* st, const oprnd& op, codeattribute** quad, int32_t* disp) {
-  if (!is_op_local(op) || !is_op_int(op) || int_oprnd_wants_reg(st, op, quad)) return false;
+  if (!is_op_local(op) || !is_op_int(op) || get_memoprnd_def(st, quad, op) || int_oprnd_wants_reg(st, op, quad))
+    return false;
   memop_regs m;
   get_memop_regs(st, &m, op, quad);
   if (m.opm_type != OPM_MEMORY) return false;
@@ -476,6 +477,22 @@ void gen_imove(instgenattribute* st, oprnd* t, oprnd* s1, int release) {
 void gen_icmp(instgenattribute* st, oprnd* s1, oprnd* s2, codeattribute** quad, int release) {
   int32_t disp;
   int r1 = -1, r2 = -1;
+  if (get_memoprnd_def(st, quad, *s1)) {
+    // The load folded in as the first operand (a compare with a constant
+    // first had its operands swapped, or a compare with zero).
+    memop_regs m;
+    get_memop_regs(st, &m, *s1, quad);
+    if (fitsInt(*s2)) {
+      gen_cmp_mm_i4(st, m.breg, m.ireg, m.scale, m.offset, s2->op_offset, SZ_DWORD, m.mem_class);
+    } else {
+      r2 = _get_rd_int_oprnd(st, *s2, 0, -1);
+      gen_cmp_xmm_gr(st, m.breg, m.ireg, m.scale, m.offset, enc(r2), SZ_DWORD, m.mem_class);
+      _free_int_reg(st, r2, 0, 0, 1);
+    }
+    release_memop_regs(st, &m);
+    if (release) invalidate_lastuse_reg(st, *s2);
+    return;
+  }
   if (is_op_local(*s1) && !(int_oprnd_modes(st, *s1, *s2, quad) & MODE_OP1_REG)) {
     // The first source compared where it lies, against an immediate or a
     // register; its displacement is taken once the register is loaded.

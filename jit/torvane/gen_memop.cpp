@@ -127,6 +127,7 @@ bool foldableDef(const codeattribute* d) {
 // The quadruple right after the load reads its value as its second source,
 // for the last time, and nothing else of it.
 const unit* foldedSource(codeattribute* u);
+uint16_t form(const codeattribute* u) { return u->q.flags & 3; }
 
 bool foldableUse(codeattribute* u, const codeattribute* d) {
   const unit* source = foldedSource(u);
@@ -135,7 +136,7 @@ bool foldableUse(codeattribute* u, const codeattribute* d) {
   const unit& value = d->q.destination;
   if (!intLocal(*source) || source->data != value.data || !Get_lastuse_tag(source->tag)) return false;
   auto same = [&](const unit& x, const unit& y) { return unitClass(x) == MC_LOCAL && x.data == y.data; };
-  if (opc == OPC_IRETURN || opc == OPC_I2F || opc == OPC_I2D) return !same(u->q.destination, d->q.first);
+  if (form(u) == OPERANDS_ONE) return !same(u->q.destination, d->q.first);
   if (same(u->q.first, value) || (opc == OPC_IOP2 && same(u->q.destination, value))) return false;
   // The object, array and index stay what the load read until the use.
   if (quad_opcode(d) == OPC_IGETSTATIC) return true;
@@ -143,13 +144,13 @@ bool foldableUse(codeattribute* u, const codeattribute* d) {
 }
 
 // The source a use reads the folded value as: the second of an add, sub,
-// and, or, xor or compare, the value of an int return or of a conversion to
-// float or double.
+// and, or, xor or compare, the value of a compare with zero, of an int
+// return or of a conversion to float or double.
 const unit* foldedSource(codeattribute* u) {
   const uint8_t opc = quad_opcode(u);
-  const uint16_t form = u->q.flags & 3;
-  if (form == OPERANDS_TWO && (opc == OPC_ICMP2 || (opc == OPC_IOP2 && isSimpleAlu(u->operand)))) return &u->q.second;
-  if (form == OPERANDS_ONE && (opc == OPC_IRETURN || opc == OPC_I2F || opc == OPC_I2D)) return &u->q.first;
+  if (form(u) == OPERANDS_TWO && (opc == OPC_ICMP2 || (opc == OPC_IOP2 && isSimpleAlu(u->operand)))) return &u->q.second;
+  if (form(u) == OPERANDS_ONE && (opc == OPC_IRETURN || opc == OPC_I2F || opc == OPC_I2D || opc == OPC_ICMP1))
+    return &u->q.first;
   return nullptr;
 }
 

@@ -70,8 +70,9 @@ constexpr uint16_t UNIT_MEMOP_MARK = 0x2000;
 
 // Marks the pairs of a method whose load folds into the quadruple right
 // after it: a resolved int field or static, or an int array element, read
-// by an add, sub, and, or, xor or compare as its second source, returned or
-// converted to float or double, at the value's last use.
+// by an add, sub, and, or, xor or compare as its second source, compared
+// with zero, returned or converted to float or double, at the value's last
+// use.
 void mark_memoprnd_pairs(methodinformation* minfo);
 // Whether the current quadruple's result is folded into a later use (its
 // generator then emits nothing).

@@ -581,10 +581,11 @@ TEST(EmitRun, OperandsReadWhereTheyLieKeepTheInterpretersOutput) {
     const std::set<std::string> compiled = compiledMethods(run.gen, "MemOperands");
     for (const char* name : {"mix", "compares", "crowded", "dops", "fops", "acrossCalls", "acrossBlocks", "fields",
                              "statics", "fieldCompares", "walk", "ofNull", "stacked", "elements", "element", "getA",
-                             "getTotal", "at", "guarded", "average", "floats", "halfA"})
+                             "getTotal", "at", "guarded", "average", "floats", "halfA", "constantFirst"})
       EXPECT_TRUE(compiled.count(name)) << name;
     // Each use names its operation and the folded load (IOP2 4, ICMP2 9,
-    // IRETURN 43, I2F 85, I2D 86; IALOAD 6, IGETFIELD 60, IGETSTATIC 70).
+    // ICMP1 8, IRETURN 43, I2F 85, I2D 86; IALOAD 6, IGETFIELD 60, IGETSTATIC
+    // 70).
     const std::string fields = section(run.gen, "fields"), statics = section(run.gen, "statics");
     const std::string compares = section(run.gen, "fieldCompares");
     EXPECT_NE(fields.find("memoprnd - used for opc=4(def=60)"), std::string::npos) << fields;
@@ -600,7 +601,8 @@ TEST(EmitRun, OperandsReadWhereTheyLieKeepTheInterpretersOutput) {
              {"getA", "memoprnd - used for opc=43(def=60)"}, {"getTotal", "memoprnd - used for opc=43(def=70)"},
              {"at", "memoprnd - used for opc=43(def=6)"}, {"average", "memoprnd - used for opc=86(def=6)"},
              {"floats", "memoprnd - used for opc=85(def=6)"}, {"halfA", "memoprnd - used for opc=86(def=60)"},
-             {"halfA", "memoprnd - used for opc=86(def=70)"}})
+             {"halfA", "memoprnd - used for opc=86(def=70)"}, {"constantFirst", "memoprnd - used for opc=8(def=60)"},
+             {"constantFirst", "memoprnd - used for opc=8(def=6)"}})
       EXPECT_NE(section(run.gen, method).find(text), std::string::npos) << method;
     // The getter loads the field into the result register and returns.
     EXPECT_NE(section(run.gen, "getA").find("mov eax, [eax+08h]"), std::string::npos) << section(run.gen, "getA");

@@ -19,6 +19,7 @@
 #include "jit/torvane/jit_fixed_size_buffer.h"
 #include "jit/torvane/opb_codes.h"
 #include "jit/torvane/reg_manager.h"
+#include "jit/vmapi/jvmrecords.h"
 #include "machine_code.h"
 #include "torvane_fixture.h"
 
@@ -1147,6 +1148,53 @@ TEST_F(GeneratorTest, StackSlotStoresPushTheNextWordBelowEsp) {
     EXPECT_EQ(listed(), c.want) << c.below;
     EXPECT_EQ(md.current_sp_offset, std::min<int32_t>(slot, slot + c.below)) << "ESP ends at the slot or stays";
   }
+}
+
+// A folded field load that ends up as a compare's first operand (its
+// operands swapped, or a compare with zero) is addressed through its
+// object's register, never as a frame slot.
+TEST_F(GeneratorTest, AFoldedLoadComparedFirstIsAddressedThroughItsObject) {
+  static int32_t words[4];
+  static int32_t result[4];
+  static jvm::fieldblock field{};
+  field.u.offset = 4;
+  mb.args_size = 4;
+  minfo.nlocals = 4;
+  auto unitOf = [](uint16_t type, uint16_t data, uint16_t extra) {
+    unit u{};
+    u.tag = uint16_t(type << 4 | MC_LOCAL | extra);
+    u.data = data;
+    return u;
+  };
+  codeattribute load{}, compare{};
+  load.op = OPC_IGETFIELD;
+  load.word[5] = uint32_t(uintptr_t(&field));
+  load.q.flags = OPERANDS_ONE | 0xF000;  // no null check of its own
+  load.q.destination = unitOf(TP_INT, 3, UNIT_MEMOP_MARK);
+  load.q.first = unitOf(TP_OBJECT, 0, 0);
+  compare.op = OPC_ICMP2;
+  compare.q.flags = OPERANDS_TWO;
+  compare.q.first = unitOf(TP_INT, 3, UNIT_MEMOP_MARK | UNIT_LAST_USE);
+  compare.q.second = unitOf(TP_INT, 2, 0);
+  codeattribute* code[2] = {&load, &compare};
+  block[1].code = code;
+  block[1].n_code = 2;
+  oprnd value{OP_LOCAL, DATA_INT, 0, 3, &compare.q.first}, other{OP_LOCAL, DATA_INT, 0, 2, nullptr};
+  oprnd zero{OP_RAWIMMEDIATE, DATA_INT, 0, 0, nullptr};
+  for (oprnd* second : {&other, &zero}) {
+    buildOnLocals(words, result, [&] {
+      listed();
+      gen_icmp(&st, &value, second, &code[1], 1);
+      const Lines lines = listed();
+      ASSERT_FALSE(lines.empty());
+      const std::string& cmp = lines.back();
+      EXPECT_EQ(cmp.rfind("cmp ", 0), 0u) << cmp;
+      EXPECT_EQ(cmp.find("[esp"), std::string::npos) << cmp;
+      EXPECT_NE(cmp.find("[e"), std::string::npos) << "the field is the memory operand: " << cmp;
+    });
+  }
+  block[1].code = nullptr;
+  block[1].n_code = 0;
 }
 
 // A dirty register holding a half of a long goes back to the half's own
