@@ -106,52 +106,60 @@ namespace {
 
 bool isSimpleAlu(uint16_t op) { return op == 1 || op == 2 || op == 4 || op == 5 || op == 6; }
 bool removed(const codeattribute* c) { return (c->q.flags & QUAD_REMOVED) != 0; }
-bool intLocal(const unit& u) { return unitClass(u) == MC_LOCAL && unitType(u) == TP_INT; }
 
-// A load whose result may become a memory operand: a resolved int field of
-// an object local, or a resolved int static.
+// A load whose result may become a memory operand: a resolved int or
+// reference field of an object local, a resolved int or reference static,
+// or an int element at a local or constant index.
 bool foldableDef(const codeattribute* d) {
-  const uint8_t opc = quad_opcode(d);
-  if (removed(d) || (d->op & 0xC0000000u) || !intLocal(d->q.destination)) return false;
-  switch (opc) {
-    case OPC_IGETSTATIC: return true;
-    case OPC_IGETFIELD: return unitClass(d->q.first) == MC_LOCAL;
+  if (removed(d) || (d->op & 0xC0000000u) || unitClass(d->q.destination) != MC_LOCAL) return false;
+  const uint16_t type = unitType(d->q.destination);
+  switch (quad_opcode(d)) {
+    case OPC_IGETSTATIC: return type == TP_INT;
+    case OPC_AGETSTATIC: return type == TP_OBJECT;
+    case OPC_IGETFIELD: return type == TP_INT && unitClass(d->q.first) == MC_LOCAL;
+    case OPC_AGETFIELD: return type == TP_OBJECT && unitClass(d->q.first) == MC_LOCAL;
     case OPC_IALOAD:
-      // Elements of int arrays, at a local or constant index.
-      return quad_subopcode(d) == IALOAD_OP_I && unitClass(d->q.first) == MC_LOCAL &&
+      return type == TP_INT && quad_subopcode(d) == IALOAD_OP_I && unitClass(d->q.first) == MC_LOCAL &&
              (unitClass(d->q.second) == MC_LOCAL || unitClass(d->q.second) == MC_POS_LITERAL);
     default: return false;
   }
 }
 
-// The quadruple right after the load reads its value as its second source,
-// for the last time, and nothing else of it.
-const unit* foldedSource(codeattribute* u);
 uint16_t form(const codeattribute* u) { return u->q.flags & 3; }
 
+// The source a use reads the folded value as: the second of an add, sub,
+// and, or, xor or compare, the value of a compare with zero or null, of an
+// int return or of a conversion to float or double.
+const unit* foldedSource(codeattribute* u) {
+  const uint8_t opc = quad_opcode(u);
+  if (form(u) == OPERANDS_TWO &&
+      (opc == OPC_ICMP2 || opc == OPC_ACMP2 || (opc == OPC_IOP2 && isSimpleAlu(u->operand))))
+    return &u->q.second;
+  if (form(u) == OPERANDS_ONE &&
+      (opc == OPC_IRETURN || opc == OPC_I2F || opc == OPC_I2D || opc == OPC_ICMP1 || opc == OPC_ACMP1))
+    return &u->q.first;
+  return nullptr;
+}
+
+// The quadruple right after the load reads its value, of the same type,
+// for the last time, and nothing else of it.
 bool foldableUse(codeattribute* u, const codeattribute* d) {
   const unit* source = foldedSource(u);
   if (removed(u) || !source) return false;
   const uint8_t opc = quad_opcode(u);
   const unit& value = d->q.destination;
-  if (!intLocal(*source) || source->data != value.data || !Get_lastuse_tag(source->tag)) return false;
+  if (unitClass(*source) != MC_LOCAL || unitType(*source) != unitType(value) || source->data != value.data ||
+      !Get_lastuse_tag(source->tag))
+    return false;
+  const bool objectUse = opc == OPC_ACMP1 || opc == OPC_ACMP2;
+  if (objectUse != (unitType(value) == TP_OBJECT)) return false;
   auto same = [&](const unit& x, const unit& y) { return unitClass(x) == MC_LOCAL && x.data == y.data; };
   if (form(u) == OPERANDS_ONE) return !same(u->q.destination, d->q.first);
   if (same(u->q.first, value) || (opc == OPC_IOP2 && same(u->q.destination, value))) return false;
   // The object, array and index stay what the load read until the use.
-  if (quad_opcode(d) == OPC_IGETSTATIC) return true;
-  return !same(u->q.destination, d->q.first) && (quad_opcode(d) != OPC_IALOAD || !same(u->q.destination, d->q.second));
-}
-
-// The source a use reads the folded value as: the second of an add, sub,
-// and, or, xor or compare, the value of a compare with zero, of an int
-// return or of a conversion to float or double.
-const unit* foldedSource(codeattribute* u) {
-  const uint8_t opc = quad_opcode(u);
-  if (form(u) == OPERANDS_TWO && (opc == OPC_ICMP2 || (opc == OPC_IOP2 && isSimpleAlu(u->operand)))) return &u->q.second;
-  if (form(u) == OPERANDS_ONE && (opc == OPC_IRETURN || opc == OPC_I2F || opc == OPC_I2D || opc == OPC_ICMP1))
-    return &u->q.first;
-  return nullptr;
+  const uint8_t def = quad_opcode(d);
+  if (def == OPC_IGETSTATIC || def == OPC_AGETSTATIC) return true;
+  return !same(u->q.destination, d->q.first) && (def != OPC_IALOAD || !same(u->q.destination, d->q.second));
 }
 
 // The nearest earlier quadruple of the block whose destination carries the
@@ -255,7 +263,7 @@ int get_memop_regs(instgenattribute* st, memop_regs* m, const oprnd& src, codeat
   if (codeattribute** def = get_memoprnd_def(st, quad, src)) {
     m->def_cattr = def;
     const uint8_t opc = quad_opcode(*def);
-    const int result = opc == OPC_IGETFIELD   ? getregs_field(st, m, def)
+    const int result = opc == OPC_IGETFIELD || opc == OPC_AGETFIELD ? getregs_field(st, m, def)
                        : opc == OPC_IALOAD ? getregs_element(st, m, def)
                                            : getregs_static(st, m, def);
     jit_pass_code_printf(st, "memoprnd - used for opc=%d(def=%d)\n", int(quad_opcode(*quad)), int(quad_opcode(*def)));

@@ -69,10 +69,11 @@ bool is_same_operand2(const oprnd* a, const oprnd* b, const oprnd* c);
 constexpr uint16_t UNIT_MEMOP_MARK = 0x2000;
 
 // Marks the pairs of a method whose load folds into the quadruple right
-// after it: a resolved int field or static, or an int array element, read
-// by an add, sub, and, or, xor or compare as its second source, compared
-// with zero, returned or converted to float or double, at the value's last
-// use.
+// after it, at the value's last use: a resolved int field or static, or an
+// int array element, read by an add, sub, and, or, xor or compare as its
+// second source, compared with zero, returned or converted to float or
+// double; a resolved reference field or static compared with null or with
+// another reference.
 void mark_memoprnd_pairs(methodinformation* minfo);
 // Whether the current quadruple's result is folded into a later use (its
 // generator then emits nothing).

@@ -558,7 +558,8 @@ TEST(EmitRun, WithTheWindowOpenObjectResultsHandlersAndLoopsStayTheInterpreters)
 // Float and double locals read by the operations from their frame slots,
 // int locals that die in their blocks, more live ints than registers, int
 // fields, statics and array elements folded into the add, sub, and, or,
-// xor, compare, return or conversion to float or double that use them (a
+// xor, compare, return or conversion to float or double that use them,
+// reference fields and statics compared with null and with each other (a
 // null object and indexes out of range among them), and floating-point
 // values live across calls, branches and loops: the methods run compiled
 // with the interpreter's output on each processor model, the subtractions
@@ -581,11 +582,11 @@ TEST(EmitRun, OperandsReadWhereTheyLieKeepTheInterpretersOutput) {
     const std::set<std::string> compiled = compiledMethods(run.gen, "MemOperands");
     for (const char* name : {"mix", "compares", "crowded", "dops", "fops", "acrossCalls", "acrossBlocks", "fields",
                              "statics", "fieldCompares", "walk", "ofNull", "stacked", "elements", "element", "getA",
-                             "getTotal", "at", "guarded", "average", "floats", "halfA", "constantFirst"})
+                             "getTotal", "at", "guarded", "average", "floats", "halfA", "constantFirst", "links"})
       EXPECT_TRUE(compiled.count(name)) << name;
     // Each use names its operation and the folded load (IOP2 4, ICMP2 9,
-    // ICMP1 8, IRETURN 43, I2F 85, I2D 86; IALOAD 6, IGETFIELD 60, IGETSTATIC
-    // 70).
+    // ICMP1 8, ACMP1 38, ACMP2 39, IRETURN 43, I2F 85, I2D 86; IALOAD 6,
+    // IGETFIELD 60, AGETFIELD 64, IGETSTATIC 70, AGETSTATIC 74).
     const std::string fields = section(run.gen, "fields"), statics = section(run.gen, "statics");
     const std::string compares = section(run.gen, "fieldCompares");
     EXPECT_NE(fields.find("memoprnd - used for opc=4(def=60)"), std::string::npos) << fields;
@@ -602,7 +603,8 @@ TEST(EmitRun, OperandsReadWhereTheyLieKeepTheInterpretersOutput) {
              {"at", "memoprnd - used for opc=43(def=6)"}, {"average", "memoprnd - used for opc=86(def=6)"},
              {"floats", "memoprnd - used for opc=85(def=6)"}, {"halfA", "memoprnd - used for opc=86(def=60)"},
              {"halfA", "memoprnd - used for opc=86(def=70)"}, {"constantFirst", "memoprnd - used for opc=8(def=60)"},
-             {"constantFirst", "memoprnd - used for opc=8(def=6)"}})
+             {"constantFirst", "memoprnd - used for opc=8(def=6)"}, {"links", "memoprnd - used for opc=38(def=64)"},
+             {"links", "memoprnd - used for opc=38(def=74)"}, {"links", "memoprnd - used for opc=39(def=74)"}})
       EXPECT_NE(section(run.gen, method).find(text), std::string::npos) << method;
     // The getter loads the field into the result register and returns.
     EXPECT_NE(section(run.gen, "getA").find("mov eax, [eax+08h]"), std::string::npos) << section(run.gen, "getA");
