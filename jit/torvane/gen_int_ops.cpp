@@ -455,7 +455,11 @@ void gen_imove(instgenattribute* st, oprnd* t, oprnd* s1, int release) {
   if (is_op_vacant(*t) || same_oprnd(*t, *s1)) return;
   if (is_op_immediate(*s1) || is_op_address(*s1)) {
     const int r = _get_rd_int_oprnd(st, *t, 1, -1);
-    _gen_move_gr_i4(st, enc(r), s1->op_offset);
+    // Zero by xor: no condition flags live across quadruples.
+    if (is_op_rawimmediate(*s1) && s1->op_offset == 0)
+      gen_set_gr_i4(st, enc(r), 0);
+    else
+      _gen_move_gr_i4(st, enc(r), s1->op_offset);
     _assoc_int_oprnd(st, *t, r, 0, 0);
     _free_int_reg(st, r, 0, 0, 1);
     return;

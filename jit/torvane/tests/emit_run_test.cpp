@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <regex>
 #include <initializer_list>
 #include <set>
 #include <string>
@@ -564,9 +565,9 @@ TEST(EmitRun, WithTheWindowOpenObjectResultsHandlersAndLoopsStayTheInterpreters)
 // values live across calls, branches and loops: the methods run compiled
 // with the interpreter's output on each processor model, the subtractions
 // and divisions of two locals load only their first operand, a folded
-// field load emits nothing of its own, and floating-point arguments are
-// pushed straight from their locals' slots. The output is the installed
-// runtime's.
+// field load emits nothing of its own, floating-point arguments are pushed
+// straight from their locals' slots, and a zero constant is set by xor.
+// The output is the installed runtime's.
 TEST(EmitRun, OperandsReadWhereTheyLieKeepTheInterpretersOutput) {
   auto section = [](const std::string& gen, const std::string& method) {
     const size_t at = gen.find("Entering 2th pass: MemOperands/" + method + " ");
@@ -608,6 +609,10 @@ TEST(EmitRun, OperandsReadWhereTheyLieKeepTheInterpretersOutput) {
       EXPECT_NE(section(run.gen, method).find(text), std::string::npos) << method;
     // The getter loads the field into the result register and returns.
     EXPECT_NE(section(run.gen, "getA").find("mov eax, [eax+08h]"), std::string::npos) << section(run.gen, "getA");
+    // The loop's counters start at zero by xor.
+    const std::string crowded = section(run.gen, "crowded");
+    EXPECT_FALSE(std::regex_search(crowded, std::regex("mov e[a-z]+, 00000000h"))) << crowded;
+    EXPECT_TRUE(std::regex_search(crowded, std::regex("xor (e[a-z]+), \\1 "))) << crowded;
     const std::string elements = section(run.gen, "elements");
     for (const char* text : {"memoprnd - used for opc=4(def=6)", "memoprnd - used for opc=9(def=6)"})
       EXPECT_NE(elements.find(text), std::string::npos) << text << "\n" << elements;
