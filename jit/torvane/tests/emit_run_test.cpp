@@ -150,13 +150,13 @@ TEST(EmitRun, LongMethodsRunCompiledWithTheInterpretersOutput) {
 // compares and branches, float and double results returned to the
 // interpreter, exceptions thrown inside a floating-point expression (the
 // floating-point code after them still computes): the methods run
-// compiled with the interpreter's output on each processor model. The methods that call with floating-point arguments
-// (twice; hypot through the library's sqrt and abs) run interpreted for
-// now, with the same output.
+// compiled with the interpreter's output on each processor model, those
+// that call with floating-point arguments (twice; hypot through the
+// library's sqrt and abs) and max and min among them.
 TEST(EmitRun, FloatingPointMethodsRunCompiledWithTheInterpretersOutput) {
   expectCompiledRuns("FloatCode", {"caught 604 poly", "remKeeps r 0.0 0.0 r -0.06310636568116396"},
                      {"poly", "fpoly", "mixed", "toInt", "toLong", "fromInts", "compare", "rem", "sum", "withThrow",
-                      "remKeeps"});
+                      "remKeeps", "twice", "hypot", "maxMin", "fmaxMin", "signs"});
 }
 
 // Instance fields of every width (byte, char and short narrowing among
