@@ -12,6 +12,8 @@
 #include "jit/torvane/gen_encoder.h"
 #include "jit/torvane/gen_float_ops.h"
 #include "jit/torvane/gen_generators.h"
+#include "jit/torvane/gen_memop.h"
+#include "jit/torvane/gen_operands.h"
 #include "jit/torvane/gencode_scheduling.h"
 #include "jit/torvane/jit_debug.h"
 #include "jit/torvane/reg_manager.h"
@@ -252,6 +254,19 @@ void gen_nulltest(instgenattribute* st, oprnd* object) {
   throwUnless(st, JMP_NE, kThrowerNullPointerIndex, 0, nullptr);
   open_cs_scope(st);
   _free_int_reg(st, o, 0, 0, 1);
+}
+
+int getregs_element(instgenattribute* st, memop_regs* m, codeattribute** def) {
+  set_int_oprnds(st, def, nullptr, &m->src1, &m->src2);
+  const element_place e = placeOf(st, m->src1, m->src2, SZ_DWORD);
+  m->breg = e.base();
+  m->ireg = e.indexReg();
+  m->scale = e.scale;
+  m->offset = e.disp;
+  m->size = SZ_DWORD;
+  m->mem_class = elementClass(def, false);
+  m->opm_type = OPM_MEMORY;
+  return 1;
 }
 
 void gen_iaload(instgenattribute* st, oprnd* t, oprnd* array, oprnd* index, codeattribute** quad) {

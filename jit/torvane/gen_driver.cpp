@@ -11,6 +11,7 @@
 #include "jit/torvane/gen_datatable.h"
 #include "jit/torvane/gen_encoder.h"
 #include "jit/torvane/gen_int_ops.h"
+#include "jit/torvane/gen_memop.h"
 #include "jit/torvane/gen_float_ops.h"
 #include "jit/torvane/gen_frame.h"
 #include "jit/torvane/gen_generators.h"
@@ -361,6 +362,9 @@ int gen_native_code_by(methodinformation* minfo, emission_pass_fn runPass, emiss
     out.failure = "compiled already";
     return 1;
   }
+  // Loads read straight by the instruction after them, settled once for
+  // both passes.
+  mark_memoprnd_pairs(minfo);
 
   // The driver's tables, from one pool of exactly their size.
   const uint32_t n_bb = uint32_t(minfo->n_bb);

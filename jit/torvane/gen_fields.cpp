@@ -11,6 +11,8 @@
 #include "jit/torvane/gen_cs_forms.h"
 #include "jit/torvane/gen_float_ops.h"
 #include "jit/torvane/gen_generators.h"
+#include "jit/torvane/gen_memop.h"
+#include "jit/torvane/gen_operands.h"
 #include "jit/torvane/jit_debug.h"
 #include "jit/torvane/reg_manager.h"
 #include "jit/vmapi/jvmrecords.h"
@@ -140,6 +142,29 @@ void floatLoad(instgenattribute* st, const oprnd& t, bool isDouble, int base, in
 
 const jvm::fieldblock* quad_fieldblock(codeattribute** quad) {
   return reinterpret_cast<const jvm::fieldblock*>(uintptr_t((*quad)->word[5]));
+}
+
+int getregs_field(instgenattribute* st, memop_regs* m, codeattribute** def) {
+  set_int_oprnd(st, def, &m->src1, (*def)->q.first);
+  const int o = _get_rd_int_oprnd(st, m->src1, 0, -1);
+  m->breg = enc(o);
+  m->offset = fieldDisp(quad_fieldblock(def));
+  m->size = SZ_DWORD;
+  m->mem_class = fieldClass(def, false);
+  m->opm_type = OPM_MEMORY;
+  return 1;
+}
+
+int getregs_static(instgenattribute*, memop_regs* m, codeattribute** def) {
+  int base = staticBase(quad_fieldblock(def), false);
+  int32_t disp = 0;
+  normalise(&base, &disp);
+  m->breg = base;
+  m->offset = disp;
+  m->size = SZ_DWORD;
+  m->mem_class = staticClass(false);
+  m->opm_type = OPM_MEMORY;
+  return 1;
 }
 
 void gen_getfield(instgenattribute* st, oprnd* t, oprnd* object, codeattribute** quad) {

@@ -13,6 +13,8 @@
 #include "jit/torvane/gen_float_ops.h"
 #include "jit/torvane/gen_generators.h"
 #include "jit/torvane/gen_long_ops.h"
+#include "jit/torvane/gen_memop.h"
+#include "jit/torvane/gen_operands.h"
 #include "jit/torvane/jit_debug.h"
 #include "jit/torvane/opb_codes.h"
 #include "jit/torvane/reg_manager.h"
@@ -165,8 +167,34 @@ int gen_fmove(instgenattribute* st, oprnd* t, oprnd* s1, codeattribute** quad) {
   return 0;
 }
 
+namespace {
+
+// The reversed form of an operation whose memory operand is its first
+// source.
+int reversed(int op) { return op == OPB_SUB ? OPB_RSUB : op == OPB_DIV ? OPB_RDIV : op; }
+
+// One source read from where it lies (a local's slot or a constant) by the
+// operation itself, the other on the x87 top: fld of a float or double is
+// exact, so the result is the one the loaded form gives.
+bool fop2_with_memop(instgenattribute* st, int op, oprnd* t, oprnd* s1, oprnd* s2, codeattribute** quad) {
+  if (op != OPB_ADD && op != OPB_SUB && op != OPB_MUL && op != OPB_DIV) return false;
+  const bool secondInMemory = !is_op_stack(*s2);
+  const oprnd& inMemory = secondInMemory ? *s2 : *s1;
+  if (is_op_stack(inMemory)) return false;
+  memop_regs m;
+  get_memop_regs(st, &m, inMemory, quad);
+  if (m.opm_type != OPM_MEMORY) return false;
+  const int a = source_reg(st, secondInMemory ? *s1 : *s2);
+  gen_op_fr_memop(st, secondInMemory ? op : reversed(op), a, &m);
+  finish(st, *t, a, true, quad);
+  return true;
+}
+
+}  // namespace
+
 void gen_fop2(instgenattribute* st, int op, oprnd* t, oprnd* s1, oprnd* s2, codeattribute** quad) {
   settle(st);
+  if (fop2_with_memop(st, op, t, s1, s2, quad)) return;
   int a, b;
   source_pair(st, *s1, *s2, &a, &b);
   // a op b into a's position; the second operand is popped.
@@ -213,6 +241,22 @@ void gen_int_to_fp(instgenattribute* st, oprnd* t, oprnd* s1, codeattribute** qu
     oprnd constant{OP_RAWIMMEDIATE, t->op_dtype, 0, s1->op_offset, nullptr};
     finish(st, *t, push_value(st, constant), false, quad);
     return;
+  }
+  // A folded load or a local no register caches is loaded by fild from
+  // where it lies.
+  const bool folded = get_memoprnd_def(st, quad, *s1) != nullptr;
+  if (folded || (is_op_local(*s1) && is_op_int(*s1) && search_int_reg_of_oprnd(st, *s1, 0) < 0)) {
+    memop_regs m;
+    get_memop_regs(st, &m, *s1, quad);
+    if (m.opm_type == OPM_MEMORY) {
+      const int p = _alloc_fp_reg(st, ~0u, 0);
+      fix_memop_local_offset(st, &m, 1);
+      const int base = m.breg == OPM_LOCAL_BASE ? ESP : m.breg;
+      gen_fild_fr_mm(st, p, base, m.ireg, m.scale, m.offset, SZ_DWORD, m.mem_class);
+      release_memop_regs(st, &m);
+      finish(st, *t, p, is_op_float(*t), quad);
+      return;
+    }
   }
   push_long_word(st, s1, *s1);
   const int p = _alloc_fp_reg(st, ~0u, 0);
@@ -316,8 +360,13 @@ void gen_fcmp2_branch(instgenattribute* st, int nanResult, int cond, const oprnd
 // topmost entries, nothing else is on it and there is room for the
 // operands and a working copy.
 bool fp_stack_fits(const instgenattribute* st, std::initializer_list<const oprnd*> sources) {
+  // Values cached above the operand-stack entries (locals the block's
+  // entry loaded) are written back and given up by the generator first;
+  // one below an entry cannot be.
+  int top = st->hw_fp_stack_top;
+  while (top > st->hw_fp_stack_bottom && !isStackEntry(st, top - 1)) --top;
   int entries = 0;
-  for (int p = st->hw_fp_stack_bottom; p < st->hw_fp_stack_top; ++p) {
+  for (int p = st->hw_fp_stack_bottom; p < top; ++p) {
     if (!isStackEntry(st, p)) return false;
     ++entries;
   }

@@ -13,7 +13,9 @@
 #include "jit/torvane/gen_encoder.h"
 #include "jit/torvane/gen_float_ops.h"
 #include "jit/torvane/gen_generators.h"
+#include "jit/torvane/gen_memop.h"
 #include "jit/torvane/gen_monitor.h"
+#include "jit/torvane/gen_operands.h"
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/gencode_scheduling.h"
 #include "jit/torvane/jit_debug.h"
@@ -336,6 +338,26 @@ void gen_ireturn(instgenattribute* st, oprnd* s1) {
   if (hasExceptionTable(st)) gen_seh_unregister(st);
   const int reg = _set_rd_int_oprnd(st, *s1, 1u << IREG_EAX, 0, 0);
   JIT_CHECK(reg == IREG_EAX);
+  returnTail(st, 0);
+  _free_int_reg(st, reg, 0, 0, 1);
+}
+
+void gen_ireturn_memop(instgenattribute* st, oprnd* s1, codeattribute** quad) {
+  // The registers caching the load's object, array or index stay.
+  codeattribute** def = get_memoprnd_def(st, quad, *s1);
+  JIT_CHECK(def != nullptr);
+  oprnd a = vacant_oprnd(), b = vacant_oprnd();
+  set_int_oprnds(st, def, nullptr, &a, &b);
+  uint32_t keep = 0;
+  for (const oprnd* src : {&a, &b}) {
+    const int r = is_op_local(*src) ? search_int_reg_of_oprnd(st, *src, 1) : -1;
+    if (r >= 0) keep |= 1u << r;
+  }
+  _invalidate_int_cache_regs(st, keep);
+  if (hasExceptionTable(st)) gen_seh_unregister(st);
+  memop_regs m;
+  get_memop_regs(st, &m, *s1, quad);
+  const int reg = load_memop_return(st, &m);
   returnTail(st, 0);
   _free_int_reg(st, reg, 0, 0, 1);
 }

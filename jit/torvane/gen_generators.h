@@ -89,6 +89,8 @@ void gen_eaddr(instgenattribute* st, int type, oprnd* t, oprnd* s1, oprnd* s2, c
 // ---------------------------------------------------------------- returns, switches, jumps
 void gen_return_void(instgenattribute* st);
 void gen_ireturn(instgenattribute* st, oprnd* s1);
+// The same for a value folded from the load before it.
+void gen_ireturn_memop(instgenattribute* st, oprnd* s1, codeattribute** quadruple);
 void gen_lreturn(instgenattribute* st, oprnd* low, oprnd* high);
 void gen_freturn(instgenattribute* st, oprnd* s1);
 // 0, or 1 when the switch could not be generated (its message is out).

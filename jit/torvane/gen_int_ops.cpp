@@ -3,9 +3,12 @@
 #include "jit/torvane/gen_int_ops.h"
 
 #include "jit/torvane/bb_access.h"
+#include "jit/torvane/gen_cs_forms.h"
 #include "jit/torvane/gen_encoder.h"
 #include "jit/torvane/gen_float_ops.h"
 #include "jit/torvane/gen_generators.h"
+#include "jit/torvane/gen_memop.h"
+#include "jit/torvane/gen_operands.h"
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/gencode_scheduling.h"
 #include "jit/torvane/jit_debug.h"
@@ -32,6 +35,19 @@ bool commutative(int op) {
 }
 bool atLastUse(const oprnd& op) { return op.op_dunit && Get_lastuse_tag(op.op_dunit->tag); }
 bool fitsInt(const oprnd& op) { return is_op_rawimmediate(op) || is_op_address(op); }
+
+// The frame-slot displacement of a local the instruction may read from
+// memory: one no register caches, that the placement leaves there.
+bool localInMemory(instgenattribute* st, const oprnd& op, codeattribute** quad, int32_t* disp) {
+  if (!is_op_local(op) || !is_op_int(op) || get_memoprnd_def(st, quad, op) || int_oprnd_wants_reg(st, op, quad))
+    return false;
+  memop_regs m;
+  get_memop_regs(st, &m, op, quad);
+  if (m.opm_type != OPM_MEMORY) return false;
+  fix_memop_local_offset(st, &m, 1);
+  *disp = m.offset;
+  return true;
+}
 
 
 void gen_max_min_gr_gr(instgenattribute* st, int op, int r1, int r2) {
@@ -117,17 +133,36 @@ void gen_op_gr_gr(instgenattribute* st, int op, int r1, int r2) {
 
 namespace {
 
+// r op= s: an immediate, a local read from its frame slot (the
+// operations with a memory-source form), or a register.
+void gen_op_gr_src(instgenattribute* st, int op, int r, const oprnd& s, codeattribute** quad) {
+  if (fitsInt(s)) {
+    gen_op_gr_i4(st, op, r, s.op_offset);
+    return;
+  }
+  int32_t disp;
+  if (get_memoprnd_def(st, quad, s)) {
+    // The load folded in: the field or static read by the operation itself.
+    memop_regs m;
+    get_memop_regs(st, &m, s, quad);
+    gen_arithmetic_gr_mm(st, kAluOf[op], enc(r), m.breg, m.ireg, m.scale, m.offset, m.mem_class);
+    release_memop_regs(st, &m);
+    return;
+  }
+  if (op >= OPB_ADD && op <= OPB_XOR && kAluOf[op] >= 0 && localInMemory(st, s, quad, &disp)) {
+    _gen_ARITHMETIC_gr_mm(st, kAluOf[op], enc(r), ESP, 0, 0, disp);
+    return;
+  }
+  const int r2 = _get_rd_int_oprnd(st, s, 0, -1);
+  gen_op_gr_gr(st, op, r, r2);
+  if (r2 != r) _free_int_reg(st, r2, 0, 0, 1);
+}
+
 // target op= source, the target one of the operation's sources.
-void gen_op2_II(instgenattribute* st, int op, oprnd* t, oprnd* s) {
+void gen_op2_II(instgenattribute* st, int op, oprnd* t, oprnd* s, codeattribute** quad) {
   jit_pass_gen_printf(st, "gen_op2_II\n");
   const int r = _get_rd_int_oprnd(st, *t, 0, -1);
-  if (fitsInt(*s)) {
-    gen_op_gr_i4(st, op, r, s->op_offset);
-  } else {
-    const int r2 = _get_rd_int_oprnd(st, *s, 0, -1);
-    gen_op_gr_gr(st, op, r, r2);
-    if (r2 != r) _free_int_reg(st, r2, 0, 0, 1);
-  }
+  gen_op_gr_src(st, op, r, *s, quad);
   _assoc_int_oprnd(st, *t, r, 0, 0);
   _free_int_reg(st, r, 0, 0, 1);
   if (!same_oprnd(*s, *t)) invalidate_lastuse_reg(st, *s);
@@ -297,35 +332,31 @@ int gen_iop2_checked(instgenattribute* st, int op, oprnd* t, oprnd* s1, oprnd* s
   }
   if (op < OPB_ADD || op > OPB_MIN) return QUAD_NOT_BUILT;
   JIT_CHECK(!is_op_vacant(*t));
+  // A second source folded from a load stays the second source.
+  const bool folded = get_memoprnd_def(st, quad, *s2) != nullptr;
   if (same_oprnd(*t, *s1)) {
-    gen_op2_II(st, op, t, s2);
+    gen_op2_II(st, op, t, s2, quad);
     return QUAD_GENERATED;
   }
   if (commutative(op)) {
     if (same_oprnd(*t, *s2)) {
-      gen_op2_II(st, op, t, s1);
+      gen_op2_II(st, op, t, s1, quad);
       return QUAD_GENERATED;
     }
-    if (!is_op_address(*s1) && !is_op_address(*s2)) reorder_commutative_int_oprnds(st, &s1, &s2);
+    if (!is_op_address(*s1) && !is_op_address(*s2) && !folded) reorder_commutative_int_oprnds(st, &s1, &s2);
   }
   if (fitsInt(*s1)) {
     // Both immediate, or an immediate first source of a non-commutative
     // operation: the first source is loaded as a work value.
     const int r = get_wt_int_oprnd(st, *s1, 0, 1);
-    if (fitsInt(*s2)) {
-      gen_op_gr_i4(st, op, r, s2->op_offset);
-    } else {
-      const int r2 = _get_rd_int_oprnd(st, *s2, 0, -1);
-      gen_op_gr_gr(st, op, r, r2);
-      _free_int_reg(st, r2, 0, 0, 1);
-    }
+    gen_op_gr_src(st, op, r, *s2, quad);
     _assoc_int_oprnd(st, *t, r, 0, 0);
     _free_int_reg(st, r, 0, 0, 1);
     invalidate_lastuse_reg(st, *s2);
     return QUAD_GENERATED;
   }
   // Three-address add through lea.
-  if (op == OPB_ADD || (op == OPB_SUB && fitsInt(*s2))) {
+  if (!folded && (op == OPB_ADD || (op == OPB_SUB && fitsInt(*s2)))) {
     const int base = _get_rd_int_oprnd(st, *s1, 0, -1);
     int index = -1;
     int32_t disp = 0;
@@ -344,13 +375,7 @@ int gen_iop2_checked(instgenattribute* st, int op, oprnd* t, oprnd* s1, oprnd* s
     return QUAD_GENERATED;
   }
   const int r = is_op_local(*s1) && atLastUse(*s1) ? _get_rd_int_oprnd(st, *s1, 0, -1) : get_wt_int_oprnd(st, *s1, 0, 1);
-  if (fitsInt(*s2)) {
-    gen_op_gr_i4(st, op, r, s2->op_offset);
-  } else {
-    const int r2 = _get_rd_int_oprnd(st, *s2, 0, -1);
-    gen_op_gr_gr(st, op, r, r2);
-    if (r2 != r) _free_int_reg(st, r2, 0, 0, 1);
-  }
+  gen_op_gr_src(st, op, r, *s2, quad);
   _assoc_int_oprnd(st, *t, r, 0, 0);
   _free_int_reg(st, r, 0, 0, 1);
   if (!same_oprnd(*s2, *t)) invalidate_lastuse_reg(st, *s2);
@@ -430,7 +455,11 @@ void gen_imove(instgenattribute* st, oprnd* t, oprnd* s1, int release) {
   if (is_op_vacant(*t) || same_oprnd(*t, *s1)) return;
   if (is_op_immediate(*s1) || is_op_address(*s1)) {
     const int r = _get_rd_int_oprnd(st, *t, 1, -1);
-    _gen_move_gr_i4(st, enc(r), s1->op_offset);
+    // Zero by xor: no condition flags live across quadruples.
+    if (is_op_rawimmediate(*s1) && s1->op_offset == 0)
+      gen_set_gr_i4(st, enc(r), 0);
+    else
+      _gen_move_gr_i4(st, enc(r), s1->op_offset);
     _assoc_int_oprnd(st, *t, r, 0, 0);
     _free_int_reg(st, r, 0, 0, 1);
     return;
@@ -449,16 +478,59 @@ void gen_imove(instgenattribute* st, oprnd* t, oprnd* s1, int release) {
   if (release && !same_oprnd(*s1, *t)) invalidate_lastuse_reg(st, *s1);
 }
 
-void gen_icmp(instgenattribute* st, oprnd* s1, oprnd* s2, codeattribute**, int release) {
-  const int r1 = _get_rd_int_oprnd(st, *s1, 0, -1);
-  if (fitsInt(*s2)) {
-    _gen_cmp_gr_i4(st, enc(r1), s2->op_offset);
-  } else {
-    const int r2 = _get_rd_int_oprnd(st, *s2, 0, -1);
-    _gen_cmp_gr_gr(st, enc(r1), enc(r2));
-    if (r2 != r1) _free_int_reg(st, r2, 0, 0, 1);
+void gen_icmp(instgenattribute* st, oprnd* s1, oprnd* s2, codeattribute** quad, int release) {
+  int32_t disp;
+  int r1 = -1, r2 = -1;
+  if (get_memoprnd_def(st, quad, *s1)) {
+    // The load folded in as the first operand (a compare with a constant
+    // first had its operands swapped, or a compare with zero).
+    memop_regs m;
+    get_memop_regs(st, &m, *s1, quad);
+    if (fitsInt(*s2)) {
+      gen_cmp_mm_i4(st, m.breg, m.ireg, m.scale, m.offset, s2->op_offset, SZ_DWORD, m.mem_class);
+    } else {
+      r2 = _get_rd_int_oprnd(st, *s2, 0, -1);
+      gen_cmp_xmm_gr(st, m.breg, m.ireg, m.scale, m.offset, enc(r2), SZ_DWORD, m.mem_class);
+      _free_int_reg(st, r2, 0, 0, 1);
+    }
+    release_memop_regs(st, &m);
+    if (release) invalidate_lastuse_reg(st, *s2);
+    return;
   }
-  _free_int_reg(st, r1, 0, 0, 1);
+  if (is_op_local(*s1) && !(int_oprnd_modes(st, *s1, *s2, quad) & MODE_OP1_REG)) {
+    // The first source compared where it lies, against an immediate or a
+    // register; its displacement is taken once the register is loaded.
+    if (!fitsInt(*s2)) r2 = _get_rd_int_oprnd(st, *s2, 0, -1);
+    if (localInMemory(st, *s1, quad, &disp)) {
+      if (r2 < 0)
+        _gen_cmp_mm_i4(st, ESP, disp, s2->op_offset);
+      else
+        _gen_cmp_mm_gr(st, ESP, disp, enc(r2));
+    } else {
+      r1 = _get_rd_int_oprnd(st, *s1, 0, -1);
+      if (r2 < 0)
+        _gen_cmp_gr_i4(st, enc(r1), s2->op_offset);
+      else
+        _gen_cmp_gr_gr(st, enc(r1), enc(r2));
+    }
+  } else {
+    r1 = _get_rd_int_oprnd(st, *s1, 0, -1);
+    if (fitsInt(*s2)) {
+      _gen_cmp_gr_i4(st, enc(r1), s2->op_offset);
+    } else if (get_memoprnd_def(st, quad, *s2)) {
+      memop_regs m;
+      get_memop_regs(st, &m, *s2, quad);
+      gen_cmp_gr_mm(st, enc(r1), m.breg, m.ireg, m.scale, m.offset, SZ_DWORD, m.mem_class);
+      release_memop_regs(st, &m);
+    } else if (!(int_oprnd_modes(st, *s1, *s2, quad) & MODE_OP2_REG) && localInMemory(st, *s2, quad, &disp)) {
+      _gen_cmp_gr_mm(st, enc(r1), ESP, disp);
+    } else {
+      r2 = _get_rd_int_oprnd(st, *s2, 0, -1);
+      _gen_cmp_gr_gr(st, enc(r1), enc(r2));
+    }
+  }
+  if (r2 >= 0 && r2 != r1) _free_int_reg(st, r2, 0, 0, 1);
+  if (r1 >= 0) _free_int_reg(st, r1, 0, 0, 1);
   if (release) {
     invalidate_lastuse_reg(st, *s1);
     invalidate_lastuse_reg(st, *s2);

@@ -273,9 +273,15 @@ int gen_argcopy_checked(instgenattribute* st, oprnd* t, oprnd* s1) {
     // position among the arguments) from a register outside the argument
     // registers.
     if (is_op_address(*s1)) return QUAD_NOT_BUILT;
-    const int r = _set_rd_int_oprnd(st, *s1, ALL_INT_REGS & ~CALLER_SAVED_INT_REGS, 0, 0);
-    gen_move_stack_ireg(st, t->vindex, r, 0, 0);
-    _free_int_reg(st, r, 0, 0, 1);
+    if (is_op_local(*s1)) {
+      gen_move_stack_local(st, t->vindex, *s1);
+    } else if (is_op_rawimmediate(*s1)) {
+      gen_move_stack_ival(st, t->vindex, s1->op_offset);
+    } else {
+      const int r = _set_rd_int_oprnd(st, *s1, ALL_INT_REGS & ~CALLER_SAVED_INT_REGS, 0, 0);
+      gen_move_stack_ireg(st, t->vindex, r, 0, 0);
+      _free_int_reg(st, r, 0, 0, 1);
+    }
     invalidate_lastuse_reg(st, *s1);
     return QUAD_GENERATED;
   }
@@ -302,18 +308,30 @@ int gen_fp_argcopy(instgenattribute* st, oprnd* t, oprnd* s1, int is_double) {
   // the outgoing slots: a double's low word into the slot of its second
   // word, the lower address.
   if (!is_op_local(*s1)) return QUAD_NOT_BUILT;
-  const int r = _alloc_int_reg(st, kPreservedRegs, CALLER_SAVED_INT_REGS);
-  const int e = ireg_to_encoder(r);
+  // The high word first: each word then goes to the next slot below ESP by
+  // a push from the local's slot when the slots are allocated in order.
+  // The words are read from the frame (no register caches a floating-point
+  // local's words as ints).
   const int32_t low = vindex_to_c_ofst(st, s1->op_offset, is_double ? 1 : 0);
-  const struct {
+  struct Word {
     int32_t from;
     int slot;
-  } words[] = {{low, t->vindex + (is_double ? 1 : 0)}, {low + 4, t->vindex}};
+  };
+  const Word words[2] = {is_double ? Word{low + 4, t->vindex} : Word{low, t->vindex}, {low, t->vindex + 1}};
   for (int k = 0; k < (is_double ? 2 : 1); ++k) {
-    _gen_move_gr_mm(st, e, ESP, 0, 0, words[k].from - st->md->current_sp_offset);
-    gen_move_stack_ireg(st, words[k].slot, r, 0, 0);
+    const Word& w = words[k];
+    if (st->md->current_sp_offset == stack_slot_c_ofst(st, w.slot, 0) + 4) {
+      bool reopen = false;
+      leave_cs_scope_for_barrier(st, &reopen);
+      _gen_push_mm(st, ESP, w.from - st->md->current_sp_offset);
+      enter_cs_scope_after_barrier(st, reopen);
+      continue;
+    }
+    const int r = _alloc_int_reg(st, kPreservedRegs, CALLER_SAVED_INT_REGS);
+    _gen_move_gr_mm(st, ireg_to_encoder(r), ESP, 0, 0, w.from - st->md->current_sp_offset);
+    gen_move_stack_ireg(st, w.slot, r, 0, 0);
+    _free_int_reg(st, r, 0, 0, 1);
   }
-  _free_int_reg(st, r, 0, 0, 1);
   return QUAD_GENERATED;
 }
 

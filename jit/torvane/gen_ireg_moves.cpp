@@ -3,6 +3,7 @@
 // pushes that save a register across a use. Frame slots are addressed from
 // ESP: the slot's frame offset less the current stack-pointer offset.
 #include "jit/torvane/frame_offsets.h"
+#include "jit/torvane/gen_cs_forms.h"
 #include "jit/torvane/gen_encoder.h"
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/jit_debug.h"
@@ -63,6 +64,50 @@ int gen_move_stack_ireg(instgenattribute* st, int vindex, int reg, int is_long, 
   int n = _gen_ARITHMETIC_gr_i4(st, ARITH_SUB, ESP, -dist, SZ_DWORD);
   return n + _gen_move_mm_gr(st, ESP, 0, 0, stack_slot_c_ofst(st, vindex, 0) - spOffset(st), ireg_to_encoder(reg),
                              SZ_DWORD);
+}
+
+// An immediate into an operand-stack slot, allocated on the machine stack
+// as gen_move_stack_ireg does (the next word by the push itself).
+int gen_move_stack_ival(instgenattribute* st, int vindex, int32_t value) {
+  const int32_t c = stack_slot_c_ofst(st, vindex, 0);
+  jit_pass_gen_printf(st, "gen_move_stack_ival vindex=%d, c_ofst=%d, max_c_ofst=%d, sp_offset=%d\n", vindex, c,
+                      spOffset(st), spOffset(st));
+  const int32_t dist = c - spOffset(st);
+  if (dist >= 0) return _gen_move_mm_i4(st, ESP, 0, 0, dist, value, SZ_DWORD);
+  JIT_CHECK(dist <= -4);
+  if (dist == -4) return _gen_push_i4(st, value);
+  const int n = _gen_ARITHMETIC_gr_i4(st, ARITH_SUB, ESP, -dist, SZ_DWORD);
+  return n + _gen_move_mm_i4(st, ESP, 0, 0, c - spOffset(st), value, SZ_DWORD);
+}
+
+// A local's word into an operand-stack slot: from the register caching
+// it, by a push straight from the local's slot when the slot is the next
+// word below ESP, or through a register outside the argument registers.
+int gen_move_stack_local(instgenattribute* st, int vindex, const oprnd& local) {
+  JIT_CHECK(is_op_local(local) && is_op_int_kind(local));
+  const int32_t c = stack_slot_c_ofst(st, vindex, 0);
+  jit_pass_gen_printf(st, "gen_move_stack_local vindex=%d, c_ofst=%d, max_c_ofst=%d, sp_offset=%d\n", vindex, c,
+                      spOffset(st), spOffset(st));
+  const int cached = search_int_reg_of_oprnd(st, local, 0);
+  if (cached >= 0) {
+    const int r = _get_rd_int_oprnd(st, local, 0, -1);
+    _assoc_int_oprnd(st, local, r, 0, 1);
+    const int n = gen_move_stack_ireg(st, vindex, r, 0, 0);
+    _free_int_reg(st, r, 0, 0, 1);
+    return n;
+  }
+  if (spOffset(st) == c + 4) {
+    // Written outside the scheduling window, which is flushed first.
+    bool reopen = false;
+    leave_cs_scope_for_barrier(st, &reopen);
+    const int n = _gen_push_mm(st, ESP, vindex_to_c_ofst(st, local.op_offset, 0) - spOffset(st));
+    enter_cs_scope_after_barrier(st, reopen);
+    return n;
+  }
+  const int r = _alloc_int_reg(st, ALL_INT_REGS & ~CALLER_SAVED_INT_REGS, CALLER_SAVED_INT_REGS);
+  int n = gen_move_ireg_local(st, r, local.op_offset, 0, 0);
+  _free_int_reg(st, r, 0, 0, 1);
+  return n + gen_move_stack_ireg(st, vindex, r, 0, 0);
 }
 
 int gen_push_ireg(instgenattribute* st, int reg) {

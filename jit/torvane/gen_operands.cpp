@@ -269,6 +269,4 @@ void set_oprnd_list(instgenattribute* st, codeattribute** quad, oprnd* list, int
   for (; i < length; ++i) list[i] = vacantOf(0);
 }
 
-codeattribute** get_memoprnd_def(instgenattribute*, codeattribute**, const oprnd&) { return nullptr; }
-
 }  // namespace torvane

@@ -31,7 +31,7 @@ int fp_stacktop_depth(instgenattribute* st, codeattribute** quad);
 void set_oprnd_list(instgenattribute* st, codeattribute** quad, oprnd* list, int length);
 
 // The quadruple whose result a memory operand of this quadruple folds in,
-// or null. No operand is folded yet.
+// or null (gen_memop.cpp).
 codeattribute** get_memoprnd_def(instgenattribute* st, codeattribute** quad, const oprnd& op);
 
 }  // namespace torvane

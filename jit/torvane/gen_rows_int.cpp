@@ -104,7 +104,10 @@ int rowGoto(quad_context& q) {
 int rowIntReturn(quad_context& q) {
   oprnd s1;
   set_int_oprnds(q.st, q.quad, nullptr, &s1, nullptr);
-  gen_ireturn(q.st, &s1);
+  if (get_memoprnd_def(q.st, q.quad, s1))
+    gen_ireturn_memop(q.st, &s1, q.quad);
+  else
+    gen_ireturn(q.st, &s1);
   BB_reg_finalize(q.st, q.bbidx, -1, 0);
   return QUAD_GENERATED;
 }

@@ -7,6 +7,7 @@
 #include "jit/torvane/bb_access.h"
 #include "jit/torvane/gen_float_ops.h"
 #include "jit/torvane/gen_generators.h"
+#include "jit/torvane/gen_memop.h"
 #include "jit/torvane/gen_monitor.h"
 #include "jit/torvane/gen_operands.h"
 #include "jit/torvane/gencode_driver.h"
@@ -68,6 +69,8 @@ int getField(quad_context& q) {
     default: {
       oprnd t;
       set_int_oprnds(q.st, q.quad, &t, nullptr, nullptr);
+      // Read by the next quadruple as its memory operand.
+      if (is_memoprnd_def(q.st, t, q.quad)) break;
       if (late(q))
         gen_getfield_unresolved(q.st, &t, &object, q.quad);
       else
@@ -143,6 +146,7 @@ int getStatic(quad_context& q) {
     default: {
       oprnd t;
       set_int_oprnds(q.st, q.quad, &t, nullptr, nullptr);
+      if (is_memoprnd_def(q.st, t, q.quad)) break;
       if (late(q))
         gen_getstatic_unresolved(q.st, staticIndex(q), &t);
       else
@@ -255,6 +259,7 @@ int arrayLoad(quad_context& q) {
     default: {
       oprnd t;
       set_int_oprnds(q.st, q.quad, &t, nullptr, nullptr);
+      if (is_memoprnd_def(q.st, t, q.quad)) break;
       gen_iaload(q.st, &t, &array, &index, q.quad);
     }
   }

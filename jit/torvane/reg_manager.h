@@ -285,6 +285,9 @@ int gen_exchange_iregs(instgenattribute* st, int a, int b);
 int gen_move_ireg_local(instgenattribute* st, int reg, int vindex, int is_long, int is_low);
 int gen_move_local_ireg(instgenattribute* st, int vindex, int reg, int is_long, int is_low);
 int gen_move_stack_ireg(instgenattribute* st, int vindex, int reg, int is_long, int unused);
+int gen_move_stack_ival(instgenattribute* st, int vindex, int32_t value);
+// A word of a local (int-typed operand) into an operand-stack slot.
+int gen_move_stack_local(instgenattribute* st, int vindex, const oprnd& local);
 // x87 moves (stack positions; the register stored or loaded is the top).
 int st_f86(const instgenattribute* st, int reg);
 int gen_move_local_freg(instgenattribute* st, int vindex, int reg, int is_double, int pop);

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <regex>
 #include <initializer_list>
 #include <set>
 #include <string>
@@ -149,13 +150,13 @@ TEST(EmitRun, LongMethodsRunCompiledWithTheInterpretersOutput) {
 // compares and branches, float and double results returned to the
 // interpreter, exceptions thrown inside a floating-point expression (the
 // floating-point code after them still computes): the methods run
-// compiled with the interpreter's output on each processor model. The methods that call with floating-point arguments
-// (twice; hypot through the library's sqrt and abs) run interpreted for
-// now, with the same output.
+// compiled with the interpreter's output on each processor model, those
+// that call with floating-point arguments (twice; hypot through the
+// library's sqrt and abs) and max and min among them.
 TEST(EmitRun, FloatingPointMethodsRunCompiledWithTheInterpretersOutput) {
   expectCompiledRuns("FloatCode", {"caught 604 poly", "remKeeps r 0.0 0.0 r -0.06310636568116396"},
                      {"poly", "fpoly", "mixed", "toInt", "toLong", "fromInts", "compare", "rem", "sum", "withThrow",
-                      "remKeeps"});
+                      "remKeeps", "twice", "hypot", "maxMin", "fmaxMin", "signs"});
 }
 
 // Instance fields of every width (byte, char and short narrowing among
@@ -553,4 +554,80 @@ TEST(EmitRun, WithTheWindowOpenObjectResultsHandlersAndLoopsStayTheInterpreters)
       EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
       EXPECT_FALSE(compiledMethods(run.gen, cls).empty());
     }
+}
+
+// Float and double locals read by the operations from their frame slots,
+// int locals that die in their blocks, more live ints than registers, int
+// fields, statics and array elements folded into the add, sub, and, or,
+// xor, compare, return or conversion to float or double that use them,
+// reference fields and statics compared with null and with each other (a
+// null object and indexes out of range among them), and floating-point
+// values live across calls, branches and loops: the methods run compiled
+// with the interpreter's output on each processor model, the subtractions
+// and divisions of two locals load only their first operand, a folded
+// field load emits nothing of its own, floating-point arguments are pushed
+// straight from their locals' slots, and a zero constant is set by xor.
+// The output is the installed runtime's.
+TEST(EmitRun, OperandsReadWhereTheyLieKeepTheInterpretersOutput) {
+  auto section = [](const std::string& gen, const std::string& method) {
+    const size_t at = gen.find("Entering 2th pass: MemOperands/" + method + " ");
+    if (at == std::string::npos) return std::string();
+    return gen.substr(at, gen.find("register_committed_code0", at) - at);
+  };
+  for (const char* type : {"4", "5", "6"}) {
+    SCOPED_TRACE(type);
+    const CompiledRun run = runCompiled("MemOperands", type);
+    EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+    // What the installed runtime printed.
+    EXPECT_EQ(run.result.compiled, readText(std::string(FRONTEND_GOLDEN_DIR) + "/outputs/MemOperands.txt"));
+    const std::set<std::string> compiled = compiledMethods(run.gen, "MemOperands");
+    for (const char* name : {"mix", "compares", "crowded", "dops", "fops", "acrossCalls", "acrossBlocks", "fields",
+                             "statics", "fieldCompares", "walk", "ofNull", "stacked", "elements", "element", "getA",
+                             "getTotal", "at", "guarded", "average", "floats", "halfA", "constantFirst", "links"})
+      EXPECT_TRUE(compiled.count(name)) << name;
+    // Each use names its operation and the folded load (IOP2 4, ICMP2 9,
+    // ICMP1 8, ACMP1 38, ACMP2 39, IRETURN 43, I2F 85, I2D 86; IALOAD 6,
+    // IGETFIELD 60, AGETFIELD 64, IGETSTATIC 70, AGETSTATIC 74).
+    const std::string fields = section(run.gen, "fields"), statics = section(run.gen, "statics");
+    const std::string compares = section(run.gen, "fieldCompares");
+    EXPECT_NE(fields.find("memoprnd - used for opc=4(def=60)"), std::string::npos) << fields;
+    EXPECT_NE(statics.find("memoprnd - used for opc=4(def=70)"), std::string::npos) << statics;
+    EXPECT_NE(compares.find("memoprnd - used for opc=9(def=60)"), std::string::npos) << compares;
+    // A double and a float argument copied from their locals' slots by
+    // pushes (push dword [esp+disp8]: ff 74 24), two words and one.
+    const std::string calls = section(run.gen, "acrossCalls");
+    size_t pushes = 0;
+    for (size_t at = calls.find(": ff7424"); at != std::string::npos; at = calls.find(": ff7424", at + 1)) ++pushes;
+    EXPECT_GE(pushes, 3u) << calls;
+    for (const auto& [method, text] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"getA", "memoprnd - used for opc=43(def=60)"}, {"getTotal", "memoprnd - used for opc=43(def=70)"},
+             {"at", "memoprnd - used for opc=43(def=6)"}, {"average", "memoprnd - used for opc=86(def=6)"},
+             {"floats", "memoprnd - used for opc=85(def=6)"}, {"halfA", "memoprnd - used for opc=86(def=60)"},
+             {"halfA", "memoprnd - used for opc=86(def=70)"}, {"constantFirst", "memoprnd - used for opc=8(def=60)"},
+             {"constantFirst", "memoprnd - used for opc=8(def=6)"}, {"links", "memoprnd - used for opc=38(def=64)"},
+             {"links", "memoprnd - used for opc=38(def=74)"}, {"links", "memoprnd - used for opc=39(def=74)"}})
+      EXPECT_NE(section(run.gen, method).find(text), std::string::npos) << method;
+    // The getter loads the field into the result register and returns.
+    EXPECT_NE(section(run.gen, "getA").find("mov eax, [eax+08h]"), std::string::npos) << section(run.gen, "getA");
+    // The loop's counters start at zero by xor.
+    const std::string crowded = section(run.gen, "crowded");
+    EXPECT_FALSE(std::regex_search(crowded, std::regex("mov e[a-z]+, 00000000h"))) << crowded;
+    EXPECT_TRUE(std::regex_search(crowded, std::regex("xor (e[a-z]+), \\1 "))) << crowded;
+    const std::string elements = section(run.gen, "elements");
+    for (const char* text : {"memoprnd - used for opc=4(def=6)", "memoprnd - used for opc=9(def=6)"})
+      EXPECT_NE(elements.find(text), std::string::npos) << text << "\n" << elements;
+    const size_t load = fields.find("GEN_Q: IGETFIELD");
+    ASSERT_NE(load, std::string::npos);
+    const std::string afterLoad = fields.substr(load, fields.find("GEN_Q: IOP2", load) - load);
+    EXPECT_EQ(afterLoad.find("; "), std::string::npos) << "the folded load emitted code:\n" << afterLoad;
+    // Floating-point locals the register manager loads onto the x87 stack
+    // at a block's entry are given up before an operation: no method falls
+    // back to the lower optimisation level.
+    EXPECT_EQ(run.gen.find(" with opt=0"), std::string::npos);
+    const std::string dops = section(run.gen, "dops"), fops = section(run.gen, "fops");
+    for (const char* text : {"fsub real8 ptr [esp+", "fdiv real8 ptr [esp+", "fmul real8 ptr [esp+"})
+      EXPECT_NE(dops.find(text), std::string::npos) << text << "\n" << dops;
+    for (const char* text : {"fsub real4 ptr [esp+", "fmul real4 ptr [esp+"})
+      EXPECT_NE(fops.find(text), std::string::npos) << text << "\n" << fops;
+  }
 }

@@ -10,17 +10,22 @@
 #include "jit/torvane/gen_float_ops.h"
 #include "jit/torvane/gen_generators.h"
 #include "jit/torvane/gen_long_ops.h"
+#include "jit/torvane/gen_memop.h"
+#include "jit/torvane/frame_offsets.h"
+#include "jit/torvane/gates.h"
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/gencode_scheduling.h"
 #include "jit/torvane/jit_debug.h"
 #include "jit/torvane/jit_fixed_size_buffer.h"
 #include "jit/torvane/opb_codes.h"
 #include "jit/torvane/reg_manager.h"
+#include "jit/vmapi/jvmrecords.h"
 #include "machine_code.h"
 #include "torvane_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -124,6 +129,34 @@ class GeneratorTest : public torvane_test::AttachedMachineTest {
     const int p = st.hw_fp_stack_top - 1;
     gen_fst_mm8_fr(&st, int32_t(uintptr_t(out)), 0, 0, 0, p, MEMCLASS_FIXED | Mem_Write_OP, 1);
     _free_fp_reg(&st, p, 0, 0, 1);
+  }
+  // Code that pushes the four words as the arguments (locals 0 to 3) of a
+  // call to the body and keeps what the body left in them in result.
+  void buildOnLocals(int32_t* words, int32_t* result, const std::function<void()>& body) {
+    st.cp = code;
+    md.current_sp_offset = 0;
+    for (int v = 0; v < 4; ++v) {
+      _gen_move_gr_mm(&st, EAX, int32_t(uintptr_t(&words[v])), 0, 0, 0);
+      _gen_push_gr(&st, EAX);
+    }
+    uint8_t* call = st.cp;
+    _gen_call_abs(&st, TARGET_PLACEHOLDER);
+    for (int v = 0; v < 4; ++v) {
+      _gen_move_gr_mm(&st, EAX, ESP, 0, 0, 4 * (3 - v));
+      _gen_move_mm_gr(&st, int32_t(uintptr_t(&result[v])), 0, 0, 0, EAX, SZ_DWORD);
+    }
+    _gen_ARITHMETIC_gr_i4(&st, ARITH_ADD, ESP, 16, SZ_DWORD);
+    _gen_ret(&st);
+    const int32_t disp = int32_t(st.cp - (call + 5));
+    memcpy(call + 1, &disp, 4);
+    md.current_sp_offset = 0;
+    init_reg_manager(&st, minfo.wsid);
+    reset_fop_recovery_list(&minfo);
+    // This frame has no spill area: conversions take 8 bytes below ESP.
+    st.flags &= ~(IATTR_FP_AREA4 | IATTR_FP_AREA8);
+    body();
+    _gen_ret(&st);
+    gen_fop_recovery_section(&st);
   }
   // A frame of 16 bytes for the spill area, and its removal with ret.
   void enter() { _gen_ARITHMETIC_gr_i4(&st, ARITH_SUB, ESP, 16, SZ_DWORD); }
@@ -736,33 +769,7 @@ TEST_F(GeneratorTest, LongAndFloatQuadrupleGeneratorsOnLocals) {
   minfo.nlocals = 4;
   auto local = [](char half, int index) { return oprnd{OP_LOCAL, half, 0, index, nullptr}; };
   auto imm = [](int32_t v) { return oprnd{OP_RAWIMMEDIATE, DATA_INT, 0, v, nullptr}; };
-  // Pushes the four words, calls the body, keeps the locals after it.
-  auto build = [&](const std::function<void()>& body) {
-    st.cp = code;
-    md.current_sp_offset = 0;
-    for (int v = 0; v < 4; ++v) {
-      _gen_move_gr_mm(&st, EAX, int32_t(uintptr_t(&words[v])), 0, 0, 0);
-      _gen_push_gr(&st, EAX);
-    }
-    uint8_t* call = st.cp;
-    _gen_call_abs(&st, TARGET_PLACEHOLDER);
-    for (int v = 0; v < 4; ++v) {
-      _gen_move_gr_mm(&st, EAX, ESP, 0, 0, 4 * (3 - v));
-      _gen_move_mm_gr(&st, int32_t(uintptr_t(&result[v])), 0, 0, 0, EAX, SZ_DWORD);
-    }
-    _gen_ARITHMETIC_gr_i4(&st, ARITH_ADD, ESP, 16, SZ_DWORD);
-    _gen_ret(&st);
-    const int32_t disp = int32_t(st.cp - (call + 5));
-    memcpy(call + 1, &disp, 4);
-    md.current_sp_offset = 0;
-    init_reg_manager(&st, minfo.wsid);
-    reset_fop_recovery_list(&minfo);
-    // This frame has no spill area: conversions take 8 bytes below ESP.
-    st.flags &= ~(IATTR_FP_AREA4 | IATTR_FP_AREA8);
-    body();
-    _gen_ret(&st);
-    gen_fop_recovery_section(&st);
-  };
+  auto build = [&](const std::function<void()>& body) { buildOnLocals(words, result, body); };
   auto longAt = [](const int32_t* w, int low, int high) { return pairOf(w[low], w[high]); };
   oprnd al = local(DATA_LONG_LOW, 1), ah = local(DATA_LONG_HIGH, 0);
   oprnd bl = local(DATA_LONG_LOW, 3), bh = local(DATA_LONG_HIGH, 2);
@@ -934,6 +941,260 @@ TEST_F(GeneratorTest, LongAndFloatQuadrupleGeneratorsOnLocals) {
   words[1] = 42, words[0] = 9, words[3] = 0;
   run();
   EXPECT_EQ(result[3], 42);
+}
+
+// A float or double source that is a local or a constant is read by the
+// x87 operation itself: as the second operand, and as the first through the
+// reversed forms when the second is on the operand stack; the shared
+// constants are read from their own table (a double constant from the
+// doubles) and literal constants from the data table behind the code. The
+// results are those of loading the value first.
+TEST_F(GeneratorTest, FloatOperationsReadLocalsAndConstantsWhereTheyLie) {
+  static int32_t words[4];
+  static int32_t result[4];
+  // 0.1 as the constant pool keeps it: the high word first.
+  static uint32_t pool[2];
+  const uint64_t tenth = bits(0.1);
+  pool[0] = uint32_t(tenth >> 32), pool[1] = uint32_t(tenth);
+  mb.args_size = 4;
+  minfo.nlocals = 4;
+  const oprnd da{OP_LOCAL, DATA_DOUBLE, 0, 0, nullptr}, db{OP_LOCAL, DATA_DOUBLE, 0, 2, nullptr};
+  const oprnd fa{OP_LOCAL, DATA_FLOAT, 0, 1, nullptr}, fb{OP_LOCAL, DATA_FLOAT, 0, 3, nullptr};
+  const oprnd onTop{OP_STACK, DATA_DOUBLE, 0, 0, nullptr};
+  const oprnd zero{OP_RAWIMMEDIATE, DATA_DOUBLE, 0, 0, nullptr}, one{OP_RAWIMMEDIATE, DATA_DOUBLE, 0, 1, nullptr};
+  const oprnd two{OP_RAWIMMEDIATE, DATA_FLOAT, 0, 2, nullptr};
+  const oprnd literal{OP_MEMIMMEDIATE_Y, DATA_DOUBLE, 0, int32_t(uintptr_t(pool)), nullptr};
+  char doubleOne[32], floatTwo[32];
+  snprintf(doubleOne, sizeof doubleOne, "fmul real8 ptr [%08xh]", unsigned(uintptr_t(get_fp_constants()) + 12 + 8));
+  snprintf(floatTwo, sizeof floatTwo, "fdiv real4 ptr [%08xh]", unsigned(uintptr_t(get_fp_constants()) + 8));
+  struct Case {
+    int op;
+    const oprnd *s1, *s2;
+    double a, b, want;
+    const char* listedAs;  // the operation's instruction
+  } cases[] = {
+      {OPB_SUB, &da, &db, 0.1, 0.3, 0.1 - 0.3, "fsub real8 ptr [esp+"},
+      {OPB_DIV, &da, &db, 1.0, 3.0, 1.0 / 3.0, "fdiv real8 ptr [esp+"},
+      {OPB_SUB, &da, &onTop, 2.5, 10.0, -7.5, "fsubr real8 ptr [esp+"},
+      {OPB_DIV, &da, &onTop, 1.0, -8.0, -0.125, "fdivr real8 ptr [esp+"},
+      {OPB_MUL, &da, &one, -3.25, 0, -3.25, doubleOne},
+      {OPB_SUB, &da, &zero, -0.0, 0, -0.0, "fsub real8 ptr ["},
+      {OPB_ADD, &da, &literal, 0.2, 0, 0.2 + 0.1, "fadd real8 ptr ["},
+      {OPB_SUB, &fa, &fb, 0.1, 0.3, double(0.1f - 0.3f), "fsub real4 ptr [esp+"},
+      {OPB_DIV, &fa, &two, 5.0, 0, 2.5, floatTwo},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.listedAs);
+    const bool isFloat = is_op_float(*c.s1);
+    buildOnLocals(words, result, [&] {
+      // An operand-stack second source: local b pushed as the entry.
+      if (is_op_stack(*c.s2)) gen_fmove(&st, const_cast<oprnd*>(&onTop), const_cast<oprnd*>(&db), nullptr);
+      listed();
+      gen_fop2(&st, c.op, const_cast<oprnd*>(c.s1), const_cast<oprnd*>(c.s1), const_cast<oprnd*>(c.s2), nullptr);
+      const Lines lines = listed();
+      bool found = false;
+      for (const std::string& line : lines) found = found || line.rfind(c.listedAs, 0) == 0;
+      EXPECT_TRUE(found) << ::testing::PrintToString(lines);
+      // Only a first source that is not on the stack is loaded.
+      int loads = 0;
+      for (const std::string& line : lines) loads += line.rfind("fld", 0) == 0;
+      EXPECT_EQ(loads, is_op_stack(*c.s2) ? 0 : 1) << ::testing::PrintToString(lines);
+    });
+    gen_datatable(&st);
+    if (isFloat) {
+      const float a = float(c.a), b = float(c.b);
+      memcpy(&words[1], &a, 4);
+      memcpy(&words[3], &b, 4);
+    } else {
+      const uint64_t a = bits(c.a), b = bits(c.b);
+      words[1] = int32_t(a), words[0] = int32_t(a >> 32), words[3] = int32_t(b), words[2] = int32_t(b >> 32);
+    }
+    run();
+    double got;
+    if (isFloat) {
+      float f;
+      memcpy(&f, &result[1], 4);
+      got = f;
+    } else {
+      const uint64_t b = uint64_t(uint32_t(result[0])) << 32 | uint32_t(result[1]);
+      memcpy(&got, &b, 8);
+    }
+    EXPECT_TRUE(sameDouble(got, c.want)) << got;
+  }
+}
+
+// An int local no register caches and that dies in its block is the
+// memory operand of add, sub, and, or and xor on the Pentium Pro, and of a
+// compare; with registers free elsewhere it is loaded first.
+TEST_F(GeneratorTest, IntegerOperationsReadADeadLocalFromItsSlot) {
+  static int32_t words[4];
+  static int32_t result[4];
+  mb.args_size = 4;
+  minfo.nlocals = 4;
+  oprnd t{OP_LOCAL, DATA_INT, 0, 0, nullptr}, s{OP_LOCAL, DATA_INT, 0, 2, nullptr};
+  oprnd seven{OP_RAWIMMEDIATE, DATA_INT, 0, 7, nullptr};
+  struct Case {
+    int op;
+    int32_t want;
+    const char* mnemonic;
+  } cases[] = {{1, 40 + -3, "add"}, {2, 40 - -3, "sub"}, {4, 40 & -3, "and"}, {5, 40 | -3, "or"}, {6, 40 ^ -3, "xor"}};
+  for (int type : {int(PROCESSOR_PENTIUM_PRO), 6})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.mnemonic) + " on type " + std::to_string(type));
+      gStart.processorType = type;
+      buildOnLocals(words, result, [&] {
+        listed();
+        gen_iop2(&st, c.op, &t, &t, &s, nullptr);
+        const Lines lines = listed();
+        bool fromSlot = false;
+        for (const std::string& line : lines)
+          fromSlot = fromSlot || (line.rfind(c.mnemonic, 0) == 0 && line.find("[esp+") != std::string::npos);
+        EXPECT_EQ(fromSlot, type == PROCESSOR_PENTIUM_PRO) << ::testing::PrintToString(lines);
+      });
+      words[0] = 40, words[2] = -3;
+      run();
+      EXPECT_EQ(result[0], c.want);
+      EXPECT_EQ(result[2], -3);
+    }
+  // The compare of a slot with an immediate, on the Pentium Pro.
+  gStart.processorType = PROCESSOR_PENTIUM_PRO;
+  buildOnLocals(words, result, [&] {
+    listed();
+    gen_icmp(&st, &s, &seven, nullptr, 1);
+    const Lines lines = listed();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("cmp dword ptr [esp+", 0), 0u) << lines[0];
+  });
+}
+
+// Which operands a generator brings into registers: a local live at the
+// block's exit always, a dead one stays in memory on the Pentium Pro and
+// elsewhere only when no register is free; a cached one, a stack entry or
+// an immediate always. With more than 61 locals the exit set is a vector
+// of masks, local 64 the top bit of the second.
+TEST_F(GeneratorTest, PlacementKeepsDeadLocalsInMemoryWhereItPays) {
+  static uint64_t live[2];
+  minfo.nlocals = 70;
+  minfo.method_attrib &= ~MATTR_NO_LIVEVAR;
+  block[1].exit_live_locals = live;
+  live[0] = 0x8000000000000000ull >> 3;  // local 3
+  live[1] = 0x8000000000000000ull;       // local 64
+  auto local = [](int n) { return oprnd{OP_LOCAL, DATA_INT, 0, n, nullptr}; };
+  const oprnd seven{OP_RAWIMMEDIATE, DATA_INT, 0, 7, nullptr}, entry{OP_STACK, DATA_INT, 0, 0, nullptr};
+  struct Case {
+    int type;
+    oprnd op;
+    int wants;
+  } cases[] = {
+      {5, local(2), 0}, {6, local(2), 1}, {4, local(2), 1}, {5, local(3), 1}, {5, local(64), 1},
+      {5, local(63), 0}, {5, local(65), 0}, {5, seven, 1},  {5, entry, 1},
+  };
+  for (const Case& c : cases) {
+    gStart.processorType = c.type;
+    EXPECT_EQ(int_oprnd_wants_reg(&st, c.op, nullptr), c.wants) << "type " << c.type << " local " << c.op.op_offset;
+  }
+  gStart.processorType = 5;
+  // One operand only: an immediate second operand, a first that stays in
+  // memory.
+  EXPECT_EQ(int_oprnd_modes(&st, vacant_oprnd(), seven, nullptr), MODE_OP1_REG | MODE_OP2_IMM);
+  EXPECT_EQ(int_oprnd_modes(&st, local(2), vacant_oprnd(), nullptr), MODE_OP2_REG);
+  // Two dead locals: the first in a register, the second from memory; a
+  // live second goes to a register and leaves the first in memory.
+  EXPECT_EQ(int_oprnd_modes2(&st, local(2), local(5), nullptr), MODE_OP1_REG);
+  EXPECT_EQ(int_oprnd_modes2(&st, local(2), local(3), nullptr), MODE_OP2_REG);
+  EXPECT_EQ(int_oprnd_modes2(&st, local(2), local(2), nullptr), MODE_OP1_REG | MODE_OP2_REG);
+  // A cached local counts as held.
+  const int r = _get_rd_int_oprnd(&st, local(5), 0, -1);
+  _assoc_int_oprnd(&st, local(5), r, 1, 0);
+  _free_int_reg(&st, r, 0, 0, 1);
+  EXPECT_EQ(int_oprnd_wants_reg(&st, local(5), nullptr), 1);
+  EXPECT_EQ(int_oprnd_modes2(&st, local(2), local(5), nullptr), MODE_OP2_REG);
+  // Elsewhere both operands are registers; a dead local stays in memory
+  // once every register is taken.
+  gStart.processorType = 6;
+  EXPECT_EQ(int_oprnd_modes2(&st, local(2), local(4), nullptr), MODE_OP1_REG | MODE_OP2_REG);
+  for (int i = 0; i < NUMBER_OF_INT_REG; ++i) _alloc_int_reg(&st, ALL_INT_REGS, 0);
+  EXPECT_EQ(int_oprnd_wants_reg(&st, local(2), nullptr), 0);
+  EXPECT_EQ(int_oprnd_wants_reg(&st, local(3), nullptr), 1);
+}
+
+// Immediates into operand-stack slots: the slot right below ESP by a push,
+// a deeper one after lowering ESP, one already on the machine stack by a
+// store; a local no register caches goes to the next slot by a push from
+// its own slot.
+TEST_F(GeneratorTest, StackSlotStoresPushTheNextWordBelowEsp) {
+  mb.args_size = 2;
+  minfo.nlocals = 2;
+  const int32_t slot = stack_slot_c_ofst(&st, 0, 0);
+  const oprnd local{OP_LOCAL, DATA_INT, 0, 1, nullptr};
+  const int32_t localDisp = vindex_to_c_ofst(&st, 1, 0) - (slot + 4);
+  char pushLocal[32];
+  snprintf(pushLocal, sizeof pushLocal, "push [esp+%02xh]", unsigned(localDisp));
+  struct Case {
+    int32_t below;  // ESP's distance above the slot
+    std::function<void()> store;
+    Lines want;
+  } cases[] = {
+      {4, [&] { gen_move_stack_ival(&st, 0, 7); }, {"push 00000007h"}},
+      {8, [&] { gen_move_stack_ival(&st, 0, 7); }, {"sub esp, 08h", "mov [esp], 00000007h"}},
+      {-4, [&] { gen_move_stack_ival(&st, 0, -1); }, {"mov [esp+04h], ffffffffh"}},
+      {4, [&] { gen_move_stack_local(&st, 0, local); }, {pushLocal}},
+  };
+  for (const Case& c : cases) {
+    st.cp = code;
+    md.current_sp_offset = int16_t(slot + c.below);
+    listed();
+    c.store();
+    EXPECT_EQ(listed(), c.want) << c.below;
+    EXPECT_EQ(md.current_sp_offset, std::min<int32_t>(slot, slot + c.below)) << "ESP ends at the slot or stays";
+  }
+}
+
+// A folded field load that ends up as a compare's first operand (its
+// operands swapped, or a compare with zero) is addressed through its
+// object's register, never as a frame slot.
+TEST_F(GeneratorTest, AFoldedLoadComparedFirstIsAddressedThroughItsObject) {
+  static int32_t words[4];
+  static int32_t result[4];
+  static jvm::fieldblock field{};
+  field.u.offset = 4;
+  mb.args_size = 4;
+  minfo.nlocals = 4;
+  auto unitOf = [](uint16_t type, uint16_t data, uint16_t extra) {
+    unit u{};
+    u.tag = uint16_t(type << 4 | MC_LOCAL | extra);
+    u.data = data;
+    return u;
+  };
+  codeattribute load{}, compare{};
+  load.op = OPC_IGETFIELD;
+  load.word[5] = uint32_t(uintptr_t(&field));
+  load.q.flags = OPERANDS_ONE | 0xF000;  // no null check of its own
+  load.q.destination = unitOf(TP_INT, 3, UNIT_MEMOP_MARK);
+  load.q.first = unitOf(TP_OBJECT, 0, 0);
+  compare.op = OPC_ICMP2;
+  compare.q.flags = OPERANDS_TWO;
+  compare.q.first = unitOf(TP_INT, 3, UNIT_MEMOP_MARK | UNIT_LAST_USE);
+  compare.q.second = unitOf(TP_INT, 2, 0);
+  codeattribute* code[2] = {&load, &compare};
+  block[1].code = code;
+  block[1].n_code = 2;
+  oprnd value{OP_LOCAL, DATA_INT, 0, 3, &compare.q.first}, other{OP_LOCAL, DATA_INT, 0, 2, nullptr};
+  oprnd zero{OP_RAWIMMEDIATE, DATA_INT, 0, 0, nullptr};
+  for (oprnd* second : {&other, &zero}) {
+    buildOnLocals(words, result, [&] {
+      listed();
+      gen_icmp(&st, &value, second, &code[1], 1);
+      const Lines lines = listed();
+      ASSERT_FALSE(lines.empty());
+      const std::string& cmp = lines.back();
+      EXPECT_EQ(cmp.rfind("cmp ", 0), 0u) << cmp;
+      EXPECT_EQ(cmp.find("[esp"), std::string::npos) << cmp;
+      EXPECT_NE(cmp.find("[e"), std::string::npos) << "the field is the memory operand: " << cmp;
+    });
+  }
+  block[1].code = nullptr;
+  block[1].n_code = 0;
 }
 
 // A dirty register holding a half of a long goes back to the half's own

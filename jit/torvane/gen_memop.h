@@ -1,0 +1,121 @@
+// Memory operands: a source an instruction reads straight from where it
+// lies (a local's frame slot, a floating-point constant) instead of from a
+// register, described in one record; and the placement questions an
+// integer generator asks first: which of its operands to bring into
+// registers, and when a local's register copy dies with its last use.
+#pragma once
+
+#include "jit/torvane/gen_state.h"
+#include "jit/torvane/reg_operands.h"
+
+#include <cstdint>
+
+namespace torvane {
+
+// The operand is used where it lies ('M') or has been loaded ('R').
+constexpr char OPM_MEMORY = 'M';
+constexpr char OPM_REGISTER = 'R';
+// breg of a local's frame slot: the slot is addressed from ESP.
+constexpr int32_t OPM_LOCAL_BASE = 5;
+// Memory classes of the record: a local's slot, shared constants and
+// literal data, an absolute address.
+constexpr uint32_t OPM_CLASS_LOCAL = 0x42;
+constexpr uint32_t OPM_CLASS_CONSTANT = 8;
+constexpr uint32_t OPM_CLASS_ABSOLUTE = 4;
+
+// One memory or frame operand. Registers are the encoder's numbers 1 to 8
+// (0 none); a breg outside 1 to 8 is an absolute address. A local of a
+// long keeps its second word's copy and whether a register caches it.
+struct memop_regs {
+  int32_t breg;
+  int32_t ireg;
+  int32_t scale;
+  int32_t offset;
+  int32_t size;
+  uint32_t mem_class;
+  int32_t offset_hi;  // the high word's displacement; for literal data the literal's words
+  char opm_type;      // 0: no record (an integer immediate), OPM_MEMORY or OPM_REGISTER
+  char is_signed;
+  uint16_t dtype;     // the local's unit tag word, else 0
+  oprnd local;        // the local or constant operand the record stands for
+  oprnd local_hi;     // a long local's second word
+  oprnd src1;         // a folded definition's object or array, or vacant
+  oprnd src2;         // a folded element's index, or vacant
+  char hi_type;       // OPM_REGISTER when a register caches that word, else OPM_MEMORY
+  codeattribute** def_cattr;  // a folded definition, or none
+  uint32_t literal_low;       // a literal-data constant's words, in memory order
+  uint32_t literal_high;
+};
+
+// Fills the record for one source operand of the current quadruple: a
+// local's frame slot, a floating-point constant, or an x87 register. An
+// integer immediate leaves the record empty (opm_type 0). Answers the
+// getter's result of a folded definition, else 0.
+int get_memop_regs(instgenattribute* st, memop_regs* m, const oprnd& src, codeattribute** quad);
+void set_memop_local(instgenattribute* st, memop_regs* m, const oprnd& local);
+void set_memop_fpconst(instgenattribute* st, memop_regs* m, const oprnd& imm);
+// Sets a local record's displacement for the current stack-pointer offset
+// (bit 0 of which: the first word, bit 1: a long's second word). Called
+// after the last change of ESP before the instruction.
+void fix_memop_local_offset(instgenattribute* st, memop_regs* m, int which);
+// The register manager's mask of the record's address registers.
+uint32_t memop_used_regs(const memop_regs& m);
+// Whether c is the same operand as a or b (either may be null).
+bool is_same_operand2(const oprnd* a, const oprnd* b, const oprnd* c);
+
+// ---------------------------------------------------------------- folded loads
+// The mark of a definition's destination unit and of its use's source unit
+// when the load is folded into the use as its memory operand.
+constexpr uint16_t UNIT_MEMOP_MARK = 0x2000;
+
+// Marks the pairs of a method whose load folds into the quadruple right
+// after it, at the value's last use: a resolved int field or static, or an
+// int array element, read by an add, sub, and, or, xor or compare as its
+// second source, compared with zero, returned or converted to float or
+// double; a resolved reference field or static compared with null or with
+// another reference.
+void mark_memoprnd_pairs(methodinformation* minfo);
+// Whether the current quadruple's result is folded into a later use (its
+// generator then emits nothing).
+bool is_memoprnd_def(instgenattribute* st, const oprnd& t, codeattribute** quad);
+// The getters of the folded definitions: the record gets the address of
+// the field (the object's register, held until release_memop_regs) or of
+// the static.
+int getregs_field(instgenattribute* st, memop_regs* m, codeattribute** def);
+int getregs_static(instgenattribute* st, memop_regs* m, codeattribute** def);
+// The element's address: the array's and the index's registers (held until
+// release_memop_regs), or the array's and a displacement for a constant
+// index.
+int getregs_element(instgenattribute* st, memop_regs* m, codeattribute** def);
+// Drops the register caching of a folded load's object, array or index at
+// its last use once its register is no longer in use (op1 and op2, either
+// may be null, are left alone).
+void invalidate_memop_srcs(instgenattribute* st, const oprnd* op1, const oprnd* op2, memop_regs* m);
+// Gives up a folded record's address registers and processes the last use
+// of its object.
+void release_memop_regs(instgenattribute* st, memop_regs* m);
+// Loads a folded int record into EAX for a return: the address registers
+// may be EAX itself, nothing being live after the return.
+int load_memop_return(instgenattribute* st, memop_regs* m);
+
+// x87 operation op (add, sub, mul, div and their reversed forms) of the
+// top register treg with the record's value, which must be in memory.
+void gen_op_fr_memop(instgenattribute* st, int op, int treg, memop_regs* m);
+
+// ---------------------------------------------------------------- placement
+constexpr int MODE_OP1_REG = 2;
+constexpr int MODE_OP2_REG = 4;
+constexpr int MODE_OP2_IMM = 8;
+
+// 1: bring the operand into a register; 0: it may stay a memory operand.
+int int_oprnd_wants_reg(instgenattribute* st, const oprnd& op, codeattribute** quad);
+// The placement of a two-operand instruction's operands (MODE_ bits; an
+// operand whose bit is clear is the memory operand).
+int int_oprnd_modes2(instgenattribute* st, const oprnd& op1, const oprnd& op2, codeattribute** quad);
+// The same where either operand may be vacant (not both).
+int int_oprnd_modes(instgenattribute* st, const oprnd& op1, const oprnd& op2, codeattribute** quad);
+// After the last use of a local: the register caching it stops standing
+// for it.
+void invalidate_lastuse_local(instgenattribute* st, const oprnd& op);
+
+}  // namespace torvane
