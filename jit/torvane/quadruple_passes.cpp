@@ -41,7 +41,6 @@ int NullCheck_Q_Optimize(methodinformation* minfo, dfa_attr*) {
 int ArrayCheck_Q_Optimize(methodinformation* minfo, dfa_attr*) {
   return switched(minfo, OPT2_NQARRAYCHECK, "ArrayCheck_Q_Optimize");
 }
-int lopt2_optimize(methodinformation* minfo, dfa_attr*, FILE*) { return notBuilt(minfo, "lopt2_optimize") ? 0 : 1; }
 
 void UD_DU_Q_Optimize(methodinformation*, dfa_attr*) {}
 

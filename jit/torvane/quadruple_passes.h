@@ -38,8 +38,6 @@ int ArrayCheck_Q_Optimize(methodinformation* minfo, dfa_attr* dfa);
 int Commoning_Q_Optimize(methodinformation* minfo, dfa_attr* dfa);
 int MoveCopy_Q_Optimize(methodinformation* minfo, dfa_attr* dfa);
 int BwdCopyPropa_Q_Optimize(methodinformation* minfo, dfa_attr* dfa);
-// Non-zero on success.
-int lopt2_optimize(methodinformation* minfo, dfa_attr* dfa, FILE* trace);
 // If-conversion and fall-through reversal (bb_goto_elimination.h); non-zero
 // when the control flow changed.
 int goto_elimination_driver(methodinformation* minfo);

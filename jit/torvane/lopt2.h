@@ -1,0 +1,287 @@
+// The loop optimiser of the quadruple phase: per suitable loop a dependence
+// graph of its region (a version), from which later stages make a second
+// version without array checks guarded by run-time tests. The driver picks
+// the loops, applies the give-up rules and runs the per-loop stages in their
+// order; a stage that is not available leaves the loop as it was.
+//
+// Results follow one rule throughout: 1 done (also when nothing was
+// changed), 0 failure of the whole pass; making operations answer the record
+// or none. Every record lives in the method's local work pool and goes with
+// it.
+#pragma once
+
+#include "jit/torvane/bb_access.h"
+
+#include <cstdint>
+#include <cstdio>
+
+namespace torvane {
+
+struct methodinformation;
+struct dfa_attr;
+struct transfer_point;
+struct vinfo;
+struct pdgn;
+struct dagn;
+struct vtest;
+
+// ------------------------------------------------------------ pass state
+struct lopt2_result {
+  uint32_t flags;       // LOPT2_RESULT_*
+  int32_t n_new_slots;  // local slots taken by the loops versioned so far
+};
+constexpr uint32_t LOPT2_RESULT_VERSIONED = 0x1;
+constexpr uint32_t LOPT2_RESULT_SIMPLIFIED = 0x2;
+
+// A list cell naming one graph node (node lists) or one DAG node (the
+// field-store table).
+struct node_cell {
+  node_cell* next;
+  void* node;
+};
+struct lopt2_hash_tbl {
+  uint32_t size;
+  node_cell** buckets;
+};
+
+struct lopt {
+  uint32_t attr;  // LOPT_*
+  vinfo* versions_lopt;
+  vtest* vtests;
+  vtest* cur_vtest;
+  vinfo* orig_vinfo;
+  int32_t n_vinfo;
+  int32_t n_vtest;
+  int32_t n_new_slots;
+  struct {
+    int32_t n;
+    int32_t capacity;
+    int32_t* entries;  // low 16 bits a local number
+  } tmp_locals;
+  lopt2_hash_tbl write_tbl_lopt;  // the loop's field stores, bucket by field reference
+  loopinformation* linfo;
+  methodinformation* minfo;
+  lopt2_result* result;
+  transfer_point* tpentry_lopt;
+};
+constexpr uint32_t LOPT_ARRAY_ACCESS = 0x1;
+constexpr uint32_t LOPT_INVOCATION = 0x2;
+constexpr uint32_t LOPT_MEMCOPY = 0x4;
+constexpr uint32_t LOPT_PUTSTATIC = 0x10;
+constexpr uint32_t LOPT_CHA_PATCH = 0x20;
+constexpr uint32_t LOPT_TRANSFER_POINT = 0x40;
+constexpr uint32_t LOPT_JSR = 0x100;
+constexpr uint32_t LOPT_GIVE_UP = 0x10000000;
+
+// Element kinds of new locals and array accesses: I B S C U A L F D.
+enum : int { LKIND_I, LKIND_B, LKIND_S, LKIND_C, LKIND_U, LKIND_A, LKIND_L, LKIND_F, LKIND_D, LKIND_9 };
+
+lopt* lopt_new(loopinformation* linfo, methodinformation* minfo);
+lopt2_result* lopt2_result_new(methodinformation* minfo);
+// The slots of a local of the kind: 2 for long and double, else 1.
+int lvar_slots_of_kind(int kind);
+// A new local of the kind, numbered after the method's locals and those the
+// earlier loops and this loop took.
+int lopt_new_local(int kind, lopt* lo);
+
+// ------------------------------------------------------------ the graph
+// A chunked pool of one record kind.
+struct lopt2_pool {
+  uint8_t* base;
+  uint32_t next;  // records taken from the current chunk
+  uint32_t size;  // records per chunk
+};
+struct lopt2_scratch {
+  uint8_t* base;
+  uint32_t next;
+  uint32_t size;
+};
+
+struct pdgl {
+  pdgl* next;
+  pdgn* node;
+  bbattribute* exit_bb;  // of an exit link: the outside block
+  uint16_t attr;         // PDGL_*
+  uint16_t label;        // the successor number in the source block
+};
+constexpr uint16_t PDGL_EXIT = 0x1;
+constexpr uint16_t PDGL_BACK_EDGE = 0x2;
+
+struct stmt {
+  int32_t id;
+  stmt* prev;
+  stmt* next;
+  pdgn* owner;  // the node whose block the statement belongs to
+  int32_t ndagn;
+  dagn** dagns;
+};
+
+struct pdgn {
+  uint32_t attr;
+  int32_t id;
+  pdgl* cf_pred;
+  pdgl* cf_succ;
+  pdgn* dfs_parent;
+  pdgl* dfs_children;
+  pdgn* idom;
+  pdgl* dom_children;
+  pdgn* ipdom;
+  pdgl* pdom_children;
+  pdgl* cd_pred;
+  pdgl* cd_succ;
+  node_cell* df;
+  stmt* stmts;
+  struct itvl* itvl;
+  uint32_t* entry_live;
+  uint32_t* exit_live;
+  uint32_t* live;
+  dagn* seff_node;
+  jvm::methodblock* mb;
+  int32_t rpo;
+  bbattribute* bb;  // the block the node stands for (none for entry and term)
+};
+
+struct dagl {
+  dagl* next;
+  dagn* node;
+  uint16_t attr;  // DAGL_CARRIED, DAGL_EXTERNAL, kind in bits 2-3
+  uint16_t argno;
+};
+constexpr uint16_t DAGL_CARRIED = 0x1;
+constexpr uint16_t DAGL_EXTERNAL = 0x2;
+enum : uint16_t { DAGL_FLOW = 0, DAGL_ANTI = 1, DAGL_OUT = 2 };
+inline uint16_t get_dep_kind_dagl(const dagl* l) { return (l->attr >> 2) & 3; }
+
+struct darg {
+  uint16_t argno;
+  dagl* pred;
+  dagl* succ;
+  unit u;
+  uint32_t lit;  // of a literal operand (classes 5 and 6): the quadruple's literal word
+};
+
+struct dagn {
+  uint32_t opc;
+  uint16_t layout;
+  uint16_t qflags;
+  int32_t tgt, imm, opr1, opr2, aux;
+  int32_t id;
+  uint32_t attr;  // DAGN_*, value kind in bits 16-19, quadruple flags in bits 24-26
+  darg* dst;
+  darg* src;
+  int32_t nsrc;
+  dagl* seff_pred;
+  dagl* seff_succ;
+  stmt* in_stmt;  // the owning statement (none for external nodes)
+  dagn* next_ext;
+  int32_t src_level;
+  uint32_t qword5;
+  unit* qlist;
+  codeattribute* cattr;  // the quadruple the node was made from
+};
+constexpr uint32_t DAGN_DEF_LOCAL_VAR = 0x1;
+constexpr uint32_t DAGN_WRITES = 0x4;
+constexpr uint32_t DAGN_NOT_EXPOSED = 0x8;
+constexpr uint32_t DAGN_ARRAY = 0x80;
+constexpr uint32_t DAGN_CONTROL = 0x100;
+constexpr uint32_t DAGN_INVOKE = 0x200;
+constexpr uint32_t DAGN_FIELD = 0x400;
+constexpr uint32_t DAGN_TOP_BIT = 0x800;
+constexpr uint32_t DAGN_DEF_ARGUMENT = 0x1000;
+constexpr uint32_t DAGN_CALL_LIKE = 0x4000;
+inline int value_kind_dagn(const dagn* d) { return int((d->attr >> 16) & 0xF); }
+
+// The optimiser's own operation codes beside the quadruples' 0..183.
+enum : uint32_t {
+  OPC_EXTDEF = 184,
+  OPC_EXTUSE = 185,
+  OPC_EXTPARM = 186,
+  OPC_EXTSEFF = 187,
+  OPC_EXTUNKNOWN = 188,
+  OPC_MERGE = 189,
+};
+
+struct itvl {
+  uint32_t first;
+  int32_t id;
+  int32_t level;
+  pdgn* ent;
+  pdgn* hdr;
+  node_cell* latches;
+  node_cell* exits;
+  pdgn* entry_pad;
+  void* lvinfos;
+  itvl* next;
+  int32_t n_cfgn_scc;
+  pdgn** cfgn_scc;
+};
+
+struct vinfo {
+  uint32_t attr;  // VINFO_*
+  int32_t id;
+  int32_t n_pdgn;
+  int32_t n_stmt;
+  int32_t n_dagn;
+  int32_t n_itvl;
+  vinfo* next;
+  pdgn* entry;
+  node_cell* exits;
+  pdgn* term;
+  itvl* itvls;
+  dagn* ext_dag_nodes;
+  int32_t n_cfgn;
+  pdgn** cfgn_rpo;
+  pdgn** cfgn_dfs;
+  itvl** itvl_btm_up;
+  int32_t depth;
+  uint32_t** fwd_reachable;
+  uint32_t** dominance;
+  uint32_t** post_dominance;
+  lopt2_pool dagn_pool, stmt_slot_pool, dagl_pool, darg_pool, pdgn_pool, pdgl_pool, stmt_pool;
+  lopt2_scratch scratch;
+};
+constexpr uint32_t VINFO_ORIGINAL = 0x1;
+constexpr uint32_t VINFO_NOT_HANDLED = 0x2;
+
+// Words of a bit vector over n items.
+inline uint32_t lopt2_bitvec_words(uint32_t n) { return (n + 31) >> 5; }
+
+// Record making (all from the method's local work pool; none when it gave
+// none).
+vinfo* new_vinfo(lopt* lo);
+pdgn* new_pdgn(vinfo* v, methodinformation* minfo);
+pdgn* new_pdgn_for_bb(bbattribute* bb, vinfo* v, methodinformation* minfo);
+stmt* new_stmt(vinfo* v, methodinformation* minfo);
+dagn* new_dagn(vinfo* v, methodinformation* minfo);
+darg* new_dargs(int n, vinfo* v, methodinformation* minfo);
+void init_darg(darg* a, const unit* u, const codeattribute* quad);
+// A control-flow link pair; an exit link pair from a region node to term.
+int link_cf(pdgn* from, pdgn* to, int label, int back_edge, vinfo* v, methodinformation* minfo);
+int link_exit(pdgn* from, bbattribute* outside, int label, vinfo* v, methodinformation* minfo);
+int append_node_cell(node_cell** list, void* node, methodinformation* minfo);
+
+// The first version of the loop's region (VINFO_ORIGINAL): 1 built or
+// given up (LOPT_GIVE_UP), 0 without memory.
+int gen_pdg(lopt* lo);
+// The DAG node of one quadruple with its operand slots.
+dagn* new_dagn_for_quad(codeattribute* quad, vinfo* v, methodinformation* minfo, lopt* lo);
+// The reverse post-order of the nodes reachable from entry; back edges
+// (to a node still on the walk) are marked on both ends.
+int compute_rpo(vinfo* v, methodinformation* minfo);
+
+// The version to the trace file.
+void dump_vinfo(vinfo* v, methodinformation* minfo, loopinformation* linfo, FILE* trace);
+
+// ------------------------------------------------------------ the driver
+// The pass: 1 done (loops versioned, nothing to do, every loop given up or
+// the pass switched off), 0 failure.
+int Lopt2_Q_Optimize(methodinformation* minfo, dfa_attr* dfa, FILE* trace);
+// One loop: 1 done with it (versioned or given up), 0 failure of the pass.
+int lopt2_optimize_loop(loopinformation* linfo, methodinformation* minfo, lopt2_result* result, dfa_attr* dfa,
+                        FILE* trace);
+
+// Limits of a candidate loop's size in code attributes.
+constexpr int kLopt2MaxLoopCattrs = 400;
+constexpr int kLopt2MaxBlockCattrs = 200;
+
+}  // namespace torvane

@@ -1,0 +1,181 @@
+// The loop optimiser at level 2: the fixture's loops give the results of
+// the interpreter and of the installed runtime with the optimiser on and
+// off, and the IL trace shows its banners, give-up messages and the first
+// version of each candidate loop.
+#include "emit_run.h"
+#include "torvane_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace torvane_test;
+
+namespace {
+
+// Level 2 with the passes of the phase that are not available switched off
+// by their own options (the dataflow option lets loops through the
+// bytecode-level driver).
+constexpr const char* kLevelTwo =
+    "NDATAFLOW;NINLINING;NPRIVATIZE;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN;"
+    "NQCOPYPROPA;NQDEADSTORE;NQNULLCHECK;NQARRAYCHECK";
+
+std::string javaOutput(const std::string& cls) {
+  return readText(std::string(FRONTEND_GOLDEN_DIR) + "/outputs/" + cls + ".txt");
+}
+
+// The fixture run compiled at level 2 with the options given.
+void expectSameResults(const std::string& options) {
+  const CompiledRun run = runCompiled("LoopVersions", "6", {{"DARU_COMPILEOPT", options}});
+  EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+  EXPECT_EQ(run.result.compiled, javaOutput("LoopVersions"));
+  EXPECT_EQ(run.gen.find("Exitting PASS 3-"), std::string::npos);
+  EXPECT_EQ(run.gen.find("not available"), std::string::npos) << run.gen.substr(run.gen.rfind("method:", run.gen.find("not available")) , 300);
+  const std::set<std::string> compiled = compiledMethods(run.gen, "LoopVersions");
+  for (const char* name : {"sum", "scale", "dot", "matrix", "prefix", "shiftLeft", "withCalls", "overrun", "guarded"})
+    EXPECT_TRUE(compiled.count(name)) << name;
+}
+
+}  // namespace
+
+// One option set per test: a process that makes many machines loses its
+// environment on a later first compile.
+TEST(LoopOptimiserRun, LevelTwoWithTheLoopOptimiserGivesTheRuntimesResults) { expectSameResults(kLevelTwo); }
+
+TEST(LoopOptimiserRun, LevelTwoWithoutLoopVersioningGivesTheSameResults) {
+  expectSameResults(std::string(kLevelTwo) + ";NLOOPVERSIONING");
+}
+
+TEST(LoopOptimiserRun, LevelTwoWithTheOptimiserSwitchedOffByItsOwnOptionGivesTheSameResults) {
+  expectSameResults(std::string(kLevelTwo) + ";NLOPT2");
+}
+
+namespace {
+
+// The IL trace of the fixture's methods of the name given (the dump and
+// the give-up messages go there), at level 2 with any further settings.
+struct TracedRun {
+  CompiledRun run;
+  std::string il;
+  std::string out;  // the standard output of the compiler
+};
+TracedRun traced(const char* method, const std::string& options = kLevelTwo,
+                 const std::vector<std::pair<const char*, std::string>>& more = {}) {
+  TempDir dir;
+  std::vector<std::pair<const char*, std::string>> settings = {{"DARU_COMPILEOPT", options},
+                                                               {"DARU_ILFILE", dir.file("il.txt")},
+                                                               {"DARU_FILECBNAME", "LoopVersions"},
+                                                               {"DARU_FILEMBNAME", method}};
+  settings.insert(settings.end(), more.begin(), more.end());
+  testing::internal::CaptureStdout();
+  TracedRun t{runCompiled("LoopVersions", "6", settings), "", ""};
+  t.out = testing::internal::GetCapturedStdout();
+  t.il = readText(dir.file("il.txt"));
+  return t;
+}
+
+std::string repeated(const char* word, int times) {
+  std::string text;
+  for (int k = 0; k < times; ++k) text += word;
+  return text;
+}
+
+// The first version of sum's loop: the entry node, the preheader, the body
+// and the test block (closing the loop by the back edge 2 -> 1, its second
+// successor), the exit node leaving to the block after the loop; each
+// block's quadruples with the array access marked, the call-like and
+// control-transfer quadruples as statements of their own.
+constexpr const char* kSumVersion = R"(mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm Lopt2 Version Info 0 (Linfo = 0) mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm
+method:	LoopVersions.sum([I)I
+entry:	0
+exits:	[ 4]
+term:	5
+pdg_nodes:
+       [  0] cf 3a
+       [  3] cf 1a
+          4(  15) ----- [OPC_OTHERS                                  ]
+       [  1] cf 2a
+          0(   0) ----- [OPC_ILOAD           , LI3  , LI1            ]
+           (   1) ----- [OPC_ALOAD           , LO4  , LO7            ]
+           (   2) ----- [OPC_ILOAD           , LI5  , LI2            ]
+           (   3) E---- [OPC_NULLCHECK       , LO4                   ]
+           (   4) ----- [OPC_ARRAYLENGTH     , LI6  , LO4            ]
+           (   5) E---- [OPC_SIZECHECK       , LI5  , LI6            ]
+           (   6) --A-- [OPC_IALOAD-I        , LI4  , LO4  , LI5     ]
+           (   7) ----- [OPC_IOP2 (+)        , LI3  , LI3  , LI4     ]
+           (   8) ----- [OPC_ISTORE          , LI1  , LI3            ]
+           (   9) ----- [OPC_IOP2 (+)        , LI2  , LI2  , PI1     ]
+          1(  10) -C--- [OPC_GOTO                                    ]
+       [  2] cf 4a 1b*
+          2(  11) ----- [OPC_ILOAD           , LI3  , LI2            ]
+           (  12) ----- [OPC_ALOAD           , LO4  , LO7            ]
+           (  13) ----- [OPC_ARRAYLENGTH     , LI4  , LO4            ]
+          3(  14) -C--- [OPC_ICMP2 (<)       , LI3  , LI4            ]
+       [  4] cf BB(8)a
+          5(  16) ----- [OPC_OTHERS                                  ]
+ext_dag_nodes:
+intervals:
+cfgn_rpo: 0 3 1 2 4
+)";
+
+}  // namespace
+
+// A candidate loop: the pass's opening banner, the loop's banner, the graph
+// banner and the dump of its first version, the note that it stays as it
+// was, and the success banner.
+TEST(LoopOptimiserTrace, ACandidateLoopIsDumpedAndLeftUnchanged) {
+  const TracedRun t = traced("sum");
+  EXPECT_TRUE(t.run.result.matches());
+  const std::string dump = kSumVersion + std::string(117, 'm') + "\n";
+  const std::string expected = repeated("LOPT2", 22) + "\n" + repeated("lopt2", 22) + "\n" + repeated("ox", 20) +
+                               " Lopt2 PDG Generation " + repeated("ox", 20) + "\n" + dump +
+                               "Loop info 0 is not optimised: its versioning stages are not built\n" +
+                               repeated("LOPT2", 11) + " (SUCCESSED) " + repeated("LOPT2", 10) + "\n";
+  EXPECT_NE(t.il.find(expected), std::string::npos) << t.il.substr(t.il.find("LOPT2"), 4000);
+}
+
+// The give-up rules of the driver and of the graph, each with its message;
+// none of them writes a graph.
+TEST(LoopOptimiserTrace, LoopsThatAreNotCandidatesAreGivenUpWithTheirMessage) {
+  struct Case {
+    const char* method;
+    const char* message;
+  };
+  for (const Case& c : {Case{"withCalls", "linfo 0 contains invocation cattrs. I give up...\n"},
+                        Case{"main", "linfo 6 contains more than 400 (642) cattrs. I give up...\n"}}) {
+    SCOPED_TRACE(c.method);
+    const TracedRun t = traced(c.method);
+    EXPECT_TRUE(t.run.result.matches());
+    const size_t at = t.il.find(c.message);
+    ASSERT_NE(at, std::string::npos) << t.il.substr(t.il.find("LOPT2"), 3000);
+    EXPECT_EQ(t.il.rfind(repeated("LOPT2", 22) + "\n", at), t.il.find(repeated("LOPT2", 22) + "\n"));
+  }
+  // The message on the size of a loop is also written on the standard
+  // output, trace or no trace.
+  EXPECT_NE(traced("main").out.find("linfo 6 contains more than 400 (642) cattrs. I give up...\n"), std::string::npos);
+}
+
+// Give-up messages need a debug level of 0 or more (and the BASE status,
+// which every status setting keeps); the banners do not.
+TEST(LoopOptimiserTrace, GiveUpMessagesNeedADebugLevelOfZeroOrMore) {
+  const TracedRun t = traced("withCalls", kLevelTwo, {{"DARU_DEBUGLEVEL", "-1"}});
+  EXPECT_TRUE(t.run.result.matches());
+  EXPECT_EQ(t.il.find("I give up"), std::string::npos);
+  EXPECT_NE(t.il.find(repeated("LOPT2", 11) + " (SUCCESSED) "), std::string::npos);
+}
+
+// Switched off by either option the pass writes nothing at all; stopped for
+// a method by the skip level it says so on the standard output and reports
+// success without looking at the loops.
+TEST(LoopOptimiserTrace, TheOptionsAndTheStopLevelKeepThePassOut) {
+  for (const char* off : {";NLOPT2", ";NLOOPVERSIONING"}) {
+    const TracedRun t = traced("sum", kLevelTwo + std::string(off));
+    EXPECT_TRUE(t.run.result.matches());
+    EXPECT_EQ(t.il.find("LOPT2"), std::string::npos) << off;
+  }
+  const TracedRun stopped = traced("sum", kLevelTwo, {{"DARU_SKIPSUBOPT", "NLOPT2"}, {"DARU_SKIPMBNAME", "sum"}});
+  EXPECT_TRUE(stopped.run.result.matches());
+  EXPECT_NE(stopped.out.find("Stopped LOPT2 for [LoopVersions][sum]\n"), std::string::npos) << stopped.out;
+  EXPECT_EQ(stopped.il.find("Lopt2 Version Info"), std::string::npos);
+  EXPECT_NE(stopped.il.find(repeated("LOPT2", 11) + " (SUCCESSED) "), std::string::npos);
+}
