@@ -94,7 +94,8 @@ struct lopt2_pool {
 struct lopt2_scratch {
   uint8_t* base;
   uint32_t next;
-  uint32_t size;
+  uint32_t size;  // bytes of a new area
+  uint32_t room;  // bytes of the current area
 };
 
 struct pdgl {
@@ -265,9 +266,32 @@ int append_node_cell(node_cell** list, void* node, methodinformation* minfo);
 int gen_pdg(lopt* lo);
 // The DAG node of one quadruple with its operand slots.
 dagn* new_dagn_for_quad(codeattribute* quad, vinfo* v, methodinformation* minfo, lopt* lo);
-// The reverse post-order of the nodes reachable from entry; back edges
-// (to a node still on the walk) are marked on both ends.
+// The analyses of a version's control flow, in the order they run: the
+// reverse post-order of the nodes reachable from entry (back edges, to a
+// node still on the walk, marked on both ends; successors in inner
+// intervals first once intervals exist), dominators and post-dominators
+// with their trees, the nodes reaching each node without a back edge, and
+// the intervals (natural loops) innermost first. A region that is not one
+// nest of loops gets VINFO_NOT_HANDLED and its message.
 int compute_rpo(vinfo* v, methodinformation* minfo);
+int compute_dominators(vinfo* v, methodinformation* minfo);
+int compute_post_dominators(vinfo* v, methodinformation* minfo);
+int compute_fwd_reachable(vinfo* v, methodinformation* minfo);
+int find_intervals(vinfo* v, methodinformation* minfo, lopt* lo);
+bool does_dominate_vinfo(const pdgn* a, const pdgn* b, const vinfo* v);
+// Tree links: the child's idom (ipdom) set, the link put first among the
+// parent's children.
+int link_dom_child(pdgn* parent, pdgn* child, vinfo* v, methodinformation* minfo);
+int link_pdom_child(pdgn* parent, pdgn* child, vinfo* v, methodinformation* minfo);
+itvl* new_itvl(methodinformation* minfo);
+void append_itvl(itvl** list, itvl* i);
+// An operand that does not change while the interval runs: a literal, or a
+// local all of whose definitions lie outside the interval's level.
+bool itvl_invariant_darg(const darg* a, const itvl* i);
+// Short-lived vectors of the analyses; a reset releases all of them.
+void* scratch_alloc(vinfo* v, uint32_t bytes, methodinformation* minfo);
+void scratch_reset(vinfo* v);
+constexpr uint32_t kLopt2ScratchSize = 4096;
 
 // The version to the trace file.
 void dump_vinfo(vinfo* v, methodinformation* minfo, loopinformation* linfo, FILE* trace);

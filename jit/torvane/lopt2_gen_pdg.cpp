@@ -11,6 +11,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace torvane {
 namespace {
@@ -142,58 +143,461 @@ int link_exit(pdgn* from, bbattribute* outside, int label, vinfo* v, methodinfor
 
 namespace {
 
-// Marks the back edge from -> to on both of its ends.
-void markBackEdge(pdgn* from, pdgn* to, uint16_t label) {
+bool bitTest(const uint32_t* v, int i) { return (v[i >> 5] >> (i & 31)) & 1; }
+void bitSet(uint32_t* v, int i) { v[i >> 5] |= 1u << (i & 31); }
+void bitClear(uint32_t* v, int i) { v[i >> 5] &= ~(1u << (i & 31)); }
+
+uint32_t* newBitvec(int n, methodinformation* minfo) {
+  const uint32_t bytes = lopt2_bitvec_words(uint32_t(n)) * 4;
+  auto* v = static_cast<uint32_t*>(wmem_alloc(minfo->wsid_local, bytes ? bytes : 4));
+  if (v) memset(v, 0, bytes ? bytes : 4);
+  return v;
+}
+
+// Marks the partner of the back edge from -> to in to's predecessors.
+void markBackEdgePartner(pdgn* from, pdgn* to, uint16_t label) {
   pdgl* mirror = nullptr;
-  for (pdgl* l = to->cf_pred; l; l = l->next)
+  for (pdgl* l = to->cf_pred; l && !mirror; l = l->next)
     if (l->node == from && l->label == label) mirror = l;
   JIT_CHECK(mirror != nullptr);  // LOPT2_THIS_MUST_NOT_HAPPEN
   mirror->attr |= PDGL_BACK_EDGE;
 }
 
+// Successor order of the walk: exit links first, then targets outside every
+// interval, then targets of outer intervals before inner ones... reversed
+// by the post-order, so that inner intervals come first in the result.
+int successorRank(const pdgl* l) {
+  if (l->attr & PDGL_EXIT) return -2;
+  if (!l->node->itvl) return -1;
+  return 1000000 - l->node->itvl->level;
+}
+
+struct RpoWalk {
+  vinfo* v;
+  uint32_t* visited;
+  uint32_t* visiting;
+  pdgn** post;
+  int count;
+  methodinformation* minfo;
+
+  bool visit(pdgn* node) {
+    if (bitTest(visited, node->id)) return true;
+    bitSet(visited, node->id);
+    bitSet(visiting, node->id);
+    int n = 0;
+    for (pdgl* l = node->cf_succ; l; l = l->next) ++n;
+    pdgl** links = n ? static_cast<pdgl**>(scratch_alloc(v, uint32_t(n) * sizeof(pdgl*), minfo)) : nullptr;
+    if (n && !links) return false;
+    int k = 0;
+    for (pdgl* l = node->cf_succ; l; l = l->next) links[k++] = l;
+    // A stable insertion sort: the lists are a few links long.
+    for (int i = 1; i < n; ++i)
+      for (int j = i; j > 0 && successorRank(links[j - 1]) > successorRank(links[j]); --j) std::swap(links[j - 1], links[j]);
+    for (int i = 0; i < n; ++i) {
+      pdgl* l = links[i];
+      if (l->attr & PDGL_EXIT) continue;  // term is never part of the orders
+      if (bitTest(visiting, l->node->id)) {
+        l->attr |= PDGL_BACK_EDGE;
+        markBackEdgePartner(node, l->node, l->label);
+      } else if (!visit(l->node)) {
+        return false;
+      }
+    }
+    post[count++] = node;
+    bitClear(visiting, node->id);
+    return true;
+  }
+};
+
+// Path records of the dominator trees.
+struct TreePath {
+  pdgn* node;
+  uint32_t depth;
+  TreePath* parent;
+};
+
+// The common ancestor of two path records, or none when one of them runs
+// out of parents first.
+TreePath* commonAncestor(TreePath* s, TreePath* d) {
+  while (s->depth > d->depth) {
+    s = s->parent;
+    JIT_CHECK(s != nullptr);  // stack_idom
+  }
+  while (d->depth > s->depth) {
+    d = d->parent;
+    JIT_CHECK(d != nullptr);  // stack_pred
+  }
+  JIT_CHECK(s->depth == d->depth);  // depth_stack (stack_idom) == depth_stack (stack_pred)
+  while (s != d) {
+    if (!s->parent || !d->parent) return nullptr;
+    s = s->parent;
+    d = d->parent;
+  }
+  return s;
+}
+
+pdgl* newTreeLink(pdgn* child, vinfo* v, methodinformation* minfo) {
+  pdgl* l = take<pdgl>(v->pdgl_pool, minfo);
+  if (l) l->node = child;
+  return l;
+}
+
 }  // namespace
+
+void* scratch_alloc(vinfo* v, uint32_t bytes, methodinformation* minfo) {
+  bytes = (bytes + 3) & ~3u;
+  lopt2_scratch& area = v->scratch;
+  if (area.size == 0) area.size = kLopt2ScratchSize;
+  if (!area.base || area.next + bytes > area.room) {
+    // A new area replaces the current one, which is abandoned; a request
+    // larger than the usual size gets an area of its own size.
+    area.room = bytes > area.size ? bytes : area.size;
+    area.base = static_cast<uint8_t*>(wmem_alloc(minfo->wsid_local, area.room));
+    if (!area.base) return nullptr;
+    area.next = 0;
+  }
+  void* p = area.base + area.next;
+  area.next += bytes;
+  return p;
+}
+
+void scratch_reset(vinfo* v) { v->scratch.next = 0; }
+
+int link_dom_child(pdgn* parent, pdgn* child, vinfo* v, methodinformation* minfo) {
+  pdgl* l = newTreeLink(child, v, minfo);
+  if (!l) return 0;
+  child->idom = parent;
+  l->next = parent->dom_children;
+  parent->dom_children = l;
+  return 1;
+}
+
+int link_pdom_child(pdgn* parent, pdgn* child, vinfo* v, methodinformation* minfo) {
+  pdgl* l = newTreeLink(child, v, minfo);
+  if (!l) return 0;
+  child->ipdom = parent;
+  l->next = parent->pdom_children;
+  parent->pdom_children = l;
+  return 1;
+}
 
 int compute_rpo(vinfo* v, methodinformation* minfo) {
   const int n = v->n_pdgn;
-  auto* post = static_cast<pdgn**>(wmem_alloc(minfo->wsid_local, uint32_t(n) * sizeof(pdgn*)));
-  auto* state = static_cast<uint8_t*>(wmem_alloc(minfo->wsid_local, uint32_t(n)));
-  auto* stack = static_cast<pdgn**>(wmem_alloc(minfo->wsid_local, uint32_t(n) * sizeof(pdgn*)));
-  auto* cursor = static_cast<pdgl**>(wmem_alloc(minfo->wsid_local, uint32_t(n) * sizeof(pdgl*)));
-  if (!post || !state || !stack || !cursor) return 0;
-  memset(state, 0, uint32_t(n));  // 0 unseen, 1 on the walk, 2 done
-  int depth = 0, count = 0;
-  stack[depth++] = v->entry;
-  state[v->entry->id] = 1;
-  cursor[v->entry->id] = v->entry->cf_succ;
-  while (depth > 0) {
-    pdgn* node = stack[depth - 1];
-    pdgl* l = cursor[node->id];
-    if (!l) {
-      state[node->id] = 2;
-      post[count++] = node;
-      --depth;
-      continue;
-    }
-    cursor[node->id] = l->next;
-    if (l->attr & PDGL_EXIT) continue;  // term is not part of the orders
-    pdgn* next = l->node;
-    if (state[next->id] == 1) {
-      l->attr |= PDGL_BACK_EDGE;
-      markBackEdge(node, next, l->label);
-    } else if (state[next->id] == 0) {
-      state[next->id] = 1;
-      cursor[next->id] = next->cf_succ;
-      stack[depth++] = next;
-    }
-  }
-  v->n_cfgn = count;
-  v->cfgn_rpo = static_cast<pdgn**>(wmem_alloc(minfo->wsid_local, uint32_t(count) * sizeof(pdgn*)));
+  if (n == 0) return 1;
+  scratch_reset(v);
+  RpoWalk walk{v, nullptr, nullptr, nullptr, 0, minfo};
+  const uint32_t vecBytes = lopt2_bitvec_words(uint32_t(n)) * 4;
+  walk.visited = static_cast<uint32_t*>(scratch_alloc(v, vecBytes, minfo));
+  walk.visiting = static_cast<uint32_t*>(scratch_alloc(v, vecBytes, minfo));
+  walk.post = static_cast<pdgn**>(scratch_alloc(v, uint32_t(n) * sizeof(pdgn*), minfo));
+  if (!walk.visited || !walk.visiting || !walk.post) return 0;
+  memset(walk.visited, 0, vecBytes);
+  memset(walk.visiting, 0, vecBytes);
+  if (!walk.visit(v->entry)) return 0;
+  v->n_cfgn = walk.count;
+  v->cfgn_rpo = static_cast<pdgn**>(wmem_alloc(minfo->wsid_local, uint32_t(walk.count) * sizeof(pdgn*)));
   if (!v->cfgn_rpo) return 0;
-  for (int k = 0; k < count; ++k) {
-    v->cfgn_rpo[k] = post[count - 1 - k];
+  for (int k = 0; k < walk.count; ++k) {
+    v->cfgn_rpo[k] = walk.post[walk.count - 1 - k];
     v->cfgn_rpo[k]->rpo = k;
   }
+  scratch_reset(v);
   return 1;
+}
+
+namespace {
+
+// Dominators (forward) or post-dominators: the sets by one pass in the
+// order given, the immediate (post-)dominator by the path records.
+struct DominanceRun {
+  vinfo* v;
+  methodinformation* minfo;
+  bool forward;
+  uint32_t** sets;
+  TreePath* paths;
+
+  bool prepare() {
+    const int n = v->n_pdgn;
+    const uint32_t words = lopt2_bitvec_words(uint32_t(n));
+    sets = static_cast<uint32_t**>(wmem_alloc(minfo->wsid_local, uint32_t(n) * sizeof(uint32_t*)));
+    paths = static_cast<TreePath*>(wmem_alloc(minfo->wsid_local, uint32_t(n) * sizeof(TreePath)));
+    if (!sets || !paths) return false;
+    memset(paths, 0, uint32_t(n) * sizeof(TreePath));
+    for (int i = 0; i < n; ++i)
+      if (!(sets[i] = newBitvec(n, minfo))) return false;
+    for (int k = 0; k < v->n_cfgn; ++k) {
+      pdgn* node = v->cfgn_rpo[k];
+      uint32_t* set = sets[node->id];
+      if (forward) {
+        node->idom = nullptr;
+        node->dom_children = nullptr;
+      } else {
+        node->ipdom = nullptr;
+        node->pdom_children = nullptr;
+      }
+      if (forward && node == v->entry) {
+        bitSet(set, node->id);
+      } else {
+        for (uint32_t w = 0; w < words; ++w) set[w] = ~0u;
+        if (n & 31) set[words - 1] = (1u << (n & 31)) - 1;
+      }
+      paths[node->id].node = node;
+    }
+    if (!forward) {
+      v->term->ipdom = nullptr;
+      v->term->pdom_children = nullptr;
+    }
+    return true;
+  }
+
+  // The set of node: the intersection over its neighbours, plus itself.
+  void intersect(pdgn* node) {
+    const uint32_t words = lopt2_bitvec_words(uint32_t(v->n_pdgn));
+    uint32_t* set = sets[node->id];
+    for (const pdgl* l = forward ? node->cf_pred : node->cf_succ; l; l = l->next) {
+      const uint32_t* other = sets[l->node->id];
+      for (uint32_t w = 0; w < words; ++w) set[w] &= other[w];
+    }
+    bitSet(set, node->id);
+  }
+};
+
+}  // namespace
+
+int compute_dominators(vinfo* v, methodinformation* minfo) {
+  if (v->n_pdgn == 0) return 1;
+  DominanceRun run{v, minfo, true, nullptr, nullptr};
+  if (!run.prepare()) return 0;
+  for (int k = 0; k < v->n_cfgn; ++k) {
+    pdgn* node = v->cfgn_rpo[k];
+    if (node == v->entry) continue;
+    run.intersect(node);
+    TreePath* s = nullptr;
+    for (const pdgl* l = node->cf_pred; l; l = l->next) {
+      if (l->attr & PDGL_BACK_EDGE) continue;
+      TreePath* d = &run.paths[l->node->id];
+      if (!s) {
+        s = d;
+        continue;
+      }
+      s = commonAncestor(s, d);
+      if (!s) {
+        jit_fprintf(minfo->channels[CH_IL],
+                    "I can not detect a immediate dominator. Perhaps this may not be genuine loop...\n");
+        v->attr |= VINFO_NOT_HANDLED;
+        return 1;
+      }
+    }
+    if (!s) continue;
+    if (!s->node) {
+      // A predecessor that the walk from entry never reached.
+      jit_fprintf(minfo->channels[CH_IL],
+                  "I can not detect a immediate dominator. Perhaps this may not be genuine loop...\n");
+      v->attr |= VINFO_NOT_HANDLED;
+      return 1;
+    }
+    run.paths[node->id].parent = s;
+    run.paths[node->id].depth = s->depth + 1;
+    if (!link_dom_child(s->node, node, v, minfo)) return 0;
+  }
+  v->dominance = run.sets;
+  return 1;
+}
+
+int compute_post_dominators(vinfo* v, methodinformation* minfo) {
+  if (v->n_pdgn == 0) return 1;
+  DominanceRun run{v, minfo, false, nullptr, nullptr};
+  if (!run.prepare()) return 0;
+  TreePath* termPath = &run.paths[v->term->id];
+  for (int k = v->n_cfgn - 1; k >= 0; --k) {
+    pdgn* node = v->cfgn_rpo[k];
+    run.intersect(node);
+    TreePath* s = nullptr;
+    bool none = false;
+    for (const pdgl* l = node->cf_succ; l && !none; l = l->next) {
+      if (l->attr & PDGL_BACK_EDGE) continue;
+      TreePath* d = &run.paths[l->node->id];
+      if (!s) {
+        s = d;
+        continue;
+      }
+      s = commonAncestor(s, d);
+      if (!s) none = true;
+    }
+    if (!s || none) {
+      // No common successor: a child of term, at depth 0.
+      if (!link_pdom_child(v->term, node, v, minfo)) return 0;
+      continue;
+    }
+    run.paths[node->id].parent = s;
+    run.paths[node->id].depth = s->depth + 1;
+    if (s != termPath && s->node && !link_pdom_child(s->node, node, v, minfo)) return 0;
+  }
+  v->post_dominance = run.sets;
+  return 1;
+}
+
+int compute_fwd_reachable(vinfo* v, methodinformation* minfo) {
+  const int n = v->n_pdgn;
+  if (n == 0) return 1;
+  const uint32_t words = lopt2_bitvec_words(uint32_t(n));
+  auto** sets = static_cast<uint32_t**>(wmem_alloc(minfo->wsid_local, uint32_t(n) * sizeof(uint32_t*)));
+  if (!sets) return 0;
+  for (int i = 0; i < n; ++i)
+    if (!(sets[i] = newBitvec(n, minfo))) return 0;
+  for (int k = 0; k < v->n_cfgn; ++k) {
+    pdgn* node = v->cfgn_rpo[k];
+    uint32_t* set = sets[node->id];
+    for (const pdgl* l = node->cf_pred; l; l = l->next) {
+      if (l->attr & PDGL_BACK_EDGE) continue;
+      for (uint32_t w = 0; w < words; ++w) set[w] |= sets[l->node->id][w];
+    }
+    bitSet(set, node->id);
+  }
+  v->fwd_reachable = sets;
+  return 1;
+}
+
+bool does_dominate_vinfo(const pdgn* a, const pdgn* b, const vinfo* v) {
+  return v->dominance && bitTest(v->dominance[b->id], a->id);
+}
+
+itvl* new_itvl(methodinformation* minfo) {
+  auto* i = static_cast<itvl*>(wmem_alloc(minfo->wsid_local, sizeof(itvl)));
+  if (i) memset(i, 0, sizeof *i);
+  return i;
+}
+
+void append_itvl(itvl** list, itvl* i) { appendLink(list, i); }
+
+namespace {
+
+// Whether hdr post-dominates p.
+bool postDominates(const vinfo* v, const pdgn* hdr, const pdgn* p) {
+  return v->post_dominance && bitTest(v->post_dominance[p->id], hdr->id);
+}
+
+bool giveUpRegion(vinfo* v, methodinformation* minfo, const char* message) {
+  jit_fprintf(minfo->channels[CH_IL], "%s", message);
+  v->attr |= VINFO_NOT_HANDLED;
+  return true;
+}
+
+}  // namespace
+
+int find_intervals(vinfo* v, methodinformation* minfo, lopt*) {
+  if (v->n_cfgn == 0) return 1;
+  const int n = v->n_pdgn;
+  v->itvl_btm_up = nullptr;
+  v->depth = 0;
+  auto* owner = static_cast<pdgn**>(wmem_alloc(minfo->wsid_local, uint32_t(n) * sizeof(pdgn*)));
+  auto* members = static_cast<pdgn**>(wmem_alloc(minfo->wsid_local, uint32_t(n) * sizeof(pdgn*)));
+  auto* work = static_cast<pdgn**>(wmem_alloc(minfo->wsid_local, uint32_t(n) * sizeof(pdgn*)));
+  uint32_t* included = newBitvec(n, minfo);
+  if (!owner || !members || !work || !included) return 0;
+  int found = 0;
+  for (int k = v->n_cfgn - 1; k >= 0; --k) {
+    pdgn* h = v->cfgn_rpo[k];
+    h->itvl = nullptr;
+    bool header = false;
+    for (const pdgl* l = h->cf_pred; l; l = l->next)
+      if (l->attr & PDGL_BACK_EDGE) header = true;
+    if (!header) continue;
+    // The body: from h backwards over the predecessors h dominates, each
+    // member after its predecessors.
+    memset(owner, 0, uint32_t(n) * sizeof(pdgn*));
+    int count = 0;
+    struct Frame {
+      pdgn* node;
+      pdgl* next;
+    };
+    auto* stack = static_cast<Frame*>(wmem_alloc(minfo->wsid_local, uint32_t(n) * sizeof(Frame)));
+    if (!stack) return 0;
+    int depth = 0;
+    owner[h->id] = h;
+    stack[depth++] = {h, h->cf_pred};
+    while (depth > 0) {
+      Frame& f = stack[depth - 1];
+      if (!f.next) {
+        members[count++] = f.node;
+        --depth;
+        continue;
+      }
+      pdgn* p = f.next->node;
+      f.next = f.next->next;
+      if (owner[p->id] || p == v->term || !does_dominate_vinfo(h, p, v)) continue;
+      owner[p->id] = h;
+      stack[depth++] = {p, p->cf_pred};
+    }
+    JIT_CHECK(count > 0);  // n_cfgn_scc > 0
+    itvl* i = new_itvl(minfo);
+    if (!i) return 0;
+    i->level = found++;
+    i->id = v->n_itvl++;
+    i->ent = i->hdr = h;
+    i->n_cfgn_scc = count;
+    i->cfgn_scc = static_cast<pdgn**>(wmem_alloc(minfo->wsid_local, uint32_t(count) * sizeof(pdgn*)));
+    if (!i->cfgn_scc) return 0;
+    int m = 0;
+    i->cfgn_scc[m++] = h;
+    for (int c = 0; c < count; ++c)
+      if (members[c] != h) i->cfgn_scc[m++] = members[c];
+    append_itvl(&v->itvls, i);
+    for (int c = 0; c < count; ++c) {
+      pdgn* p = i->cfgn_scc[c];
+      bool latch = false, exit = false;
+      for (const pdgl* l = p->cf_succ; l; l = l->next) {
+        if ((l->attr & PDGL_BACK_EDGE) && l->node == h) latch = true;
+        if ((l->attr & PDGL_EXIT) || owner[l->node->id] != h) exit = true;
+      }
+      if (latch && !append_node_cell(&i->latches, p, minfo)) return 0;
+      if (exit && !append_node_cell(&i->exits, p, minfo)) return 0;
+    }
+  }
+  if (found == 0) {
+    giveUpRegion(v, minfo, "This region might not contain any loop. So I give up...\n");
+    return 1;
+  }
+  const uint32_t words = lopt2_bitvec_words(uint32_t(n));
+  for (itvl* i = v->itvls; i; i = i->next) {
+    for (int c = 0; c < i->n_cfgn_scc; ++c) bitClear(included, i->cfgn_scc[c]->id);
+    for (uint32_t w = 0; w < words; ++w)
+      if (included[w]) {
+        giveUpRegion(v, minfo, "This region might include more than one independent loop. So I give up...\n");
+        return 1;
+      }
+    for (int c = 0; c < i->n_cfgn_scc; ++c) {
+      pdgn* p = i->cfgn_scc[c];
+      if (!p->itvl) p->itvl = i;
+      bitSet(included, p->id);
+    }
+  }
+  v->depth = found;
+  v->itvl_btm_up = static_cast<itvl**>(wmem_alloc(minfo->wsid_local, uint32_t(found) * sizeof(itvl*)));
+  if (!v->itvl_btm_up) return 0;
+  int k = 0;
+  for (itvl* i = v->itvls; i; i = i->next) v->itvl_btm_up[k++] = i;
+  for (itvl* i = v->itvls; i; i = i->next)
+    for (const pdgl* l = i->hdr->cf_pred; l && !i->entry_pad; l = l->next) {
+      pdgn* p = l->node;
+      if (p != i->hdr && p != v->entry && does_dominate_vinfo(p, i->hdr, v) && postDominates(v, i->hdr, p))
+        i->entry_pad = p;
+    }
+  return 1;
+}
+
+bool itvl_invariant_darg(const darg* a, const itvl* i) {
+  switch (unitClass(a->u)) {
+    case MC_POS_LITERAL:
+    case MC_NEG_LITERAL:
+      return true;
+    case MC_LOCAL:
+      for (const dagl* l = a->pred; l; l = l->next)
+        if (l->node->src_level <= i->level) return false;
+      return true;
+    default:
+      return false;
+  }
 }
 
 // ------------------------------------------------------------ construction
@@ -558,6 +962,17 @@ int gen_pdg(lopt* lo) {
         if (!append_node_cell(&v->exits, from, minfo)) return 0;
       }
     }
+  }
+  if (!compute_rpo(v, minfo) || !compute_dominators(v, minfo)) return 0;
+  if (v->attr & VINFO_NOT_HANDLED) {
+    lo->attr |= LOPT_GIVE_UP;
+    return 1;
+  }
+  if (!compute_post_dominators(v, minfo) || !compute_fwd_reachable(v, minfo)) return 0;
+  if (!find_intervals(v, minfo, lo)) return 0;
+  if (v->attr & VINFO_NOT_HANDLED) {
+    lo->attr |= LOPT_GIVE_UP;
+    return 1;
   }
   if (!compute_rpo(v, minfo)) return 0;
   if (quads == 0) return 1;

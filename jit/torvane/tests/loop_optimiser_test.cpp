@@ -82,19 +82,21 @@ std::string repeated(const char* word, int times) {
 
 // The first version of sum's loop: the entry node, the preheader, the body
 // and the test block (closing the loop by the back edge 2 -> 1, its second
-// successor), the exit node leaving to the block after the loop; each
-// block's quadruples with the array access marked, the call-like and
-// control-transfer quadruples as statements of their own.
+// successor), the exit node leaving to the block after the loop, with their
+// dominators and post-dominators (none for the exit node, whose only
+// successor leaves the region); the one interval with its latch, exit and
+// pad; each block's quadruples with the array access marked, the call-like
+// and control-transfer quadruples as statements of their own.
 constexpr const char* kSumVersion = R"(mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm Lopt2 Version Info 0 (Linfo = 0) mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm
 method:	LoopVersions.sum([I)I
 entry:	0
 exits:	[ 4]
 term:	5
 pdg_nodes:
-       [  0] cf 3a
-       [  3] cf 1a
+       [  0] cf 3a pdom 3
+       [  3] cf 1a dom 0 pdom 1
           4(  15) ----- [OPC_OTHERS                                  ]
-       [  1] cf 2a
+ [  0] [  1] cf 2a dom 3 pdom 2
           0(   0) ----- [OPC_ILOAD           , LI3  , LI1            ]
            (   1) ----- [OPC_ALOAD           , LO4  , LO7            ]
            (   2) ----- [OPC_ILOAD           , LI5  , LI2            ]
@@ -106,15 +108,16 @@ pdg_nodes:
            (   8) ----- [OPC_ISTORE          , LI1  , LI3            ]
            (   9) ----- [OPC_IOP2 (+)        , LI2  , LI2  , PI1     ]
           1(  10) -C--- [OPC_GOTO                                    ]
-       [  2] cf 4a 1b*
+ [  0] [  2] cf 4a 1b* dom 1 pdom 4
           2(  11) ----- [OPC_ILOAD           , LI3  , LI2            ]
            (  12) ----- [OPC_ALOAD           , LO4  , LO7            ]
            (  13) ----- [OPC_ARRAYLENGTH     , LI4  , LO4            ]
           3(  14) -C--- [OPC_ICMP2 (<)       , LI3  , LI4            ]
-       [  4] cf BB(8)a
+       [  4] cf BB(8)a dom 2
           5(  16) ----- [OPC_OTHERS                                  ]
 ext_dag_nodes:
 intervals:
+ [  0( 0)] ent 1 hdr 1 lat 2 exit 2 entry_pad 3 scc [ 1 2]
 cfgn_rpo: 0 3 1 2 4
 )";
 
