@@ -238,6 +238,9 @@ struct vinfo {
   uint32_t** fwd_reachable;
   uint32_t** dominance;
   uint32_t** post_dominance;
+  // The term and expression tables, the size-check table and the
+  // difference memo of the later stages, n_dagn buckets each.
+  lopt2_hash_tbl term_tbl, exp_tbl, sizecheck_tbl, diff_memo;
   lopt2_pool dagn_pool, stmt_slot_pool, dagl_pool, darg_pool, pdgn_pool, pdgl_pool, stmt_pool;
   lopt2_scratch scratch;
 };
@@ -292,6 +295,29 @@ bool itvl_invariant_darg(const darg* a, const itvl* i);
 void* scratch_alloc(vinfo* v, uint32_t bytes, methodinformation* minfo);
 void scratch_reset(vinfo* v);
 constexpr uint32_t kLopt2ScratchSize = 4096;
+
+// Liveness of the version's nodes from the blocks' sets: the locals live
+// into the header (on entry), out of each exit node, and into each node;
+// bb_of_node gives each node's block by id.
+int set_entry_live(vinfo* v, bbattribute** bb_of_node, loopinformation* linfo, methodinformation* minfo);
+int set_exit_live(vinfo* v, bbattribute** bb_of_node, methodinformation* minfo);
+int set_node_live(vinfo* v, bbattribute** bb_of_node, methodinformation* minfo);
+// Merge nodes, flow links (loop-carried over back edges), external
+// definitions and uses, and each block's output, anti and side-effect
+// links ending in its side-effect node.
+int build_data_dependences(vinfo* v, methodinformation* minfo);
+// The four hash tables of a version, n_dagn buckets each.
+int new_vinfo_tables(vinfo* v, methodinformation* minfo);
+// Dependence link pairs; each answers the link made at the second node.
+dagl* link_flow(dagn* def, dagn* use, int argno, int carried, vinfo* v, methodinformation* minfo);
+dagl* link_out(dagn* def1, dagn* def2, int carried, vinfo* v, methodinformation* minfo);
+dagl* link_anti(dagn* use, dagn* def, int argno, int carried, vinfo* v, methodinformation* minfo);
+dagl* link_seff(dagn* from, dagn* to, int carried, vinfo* v, methodinformation* minfo);
+// The flow link from the external definition of a use's operand (found or
+// made), and from a definition to the external use of its variable.
+dagl* link_ext_def(dagn* use, int argno, vinfo* v, methodinformation* minfo);
+dagl* link_ext_use(dagn* def, vinfo* v, methodinformation* minfo);
+dagn* new_extdef_dagn(int local, uint16_t type, vinfo* v, methodinformation* minfo);
 
 // The version to the trace file.
 void dump_vinfo(vinfo* v, methodinformation* minfo, loopinformation* linfo, FILE* trace);

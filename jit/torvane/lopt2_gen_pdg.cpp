@@ -927,8 +927,10 @@ int gen_pdg(lopt* lo) {
   lo->orig_vinfo = v;
   const uint32_t nbb = uint32_t(minfo->n_bb);
   auto* nodeOfBb = static_cast<pdgn**>(wmem_alloc(minfo->wsid_local, nbb * sizeof(pdgn*)));
-  if (!nodeOfBb) return 0;
+  auto* bbOfNode = static_cast<bbattribute**>(wmem_alloc(minfo->wsid_local, (nbb + 2) * sizeof(bbattribute*)));
+  if (!nodeOfBb || !bbOfNode) return 0;
   memset(nodeOfBb, 0, nbb * sizeof(pdgn*));
+  memset(bbOfNode, 0, (nbb + 2) * sizeof(bbattribute*));
   v->pdgn_pool.size = uint32_t(2 * region->n_bb);
   v->entry = new_pdgn(v, minfo);
   if (!v->entry) return 0;
@@ -939,6 +941,7 @@ int gen_pdg(lopt* lo) {
     if (!node) return 0;
     JIT_CHECK(bb->bb_id >= 0 && uint32_t(bb->bb_id) < nbb);
     nodeOfBb[bb->bb_id] = node;
+    bbOfNode[node->id] = bb;
     quads += uint32_t(bb->n_code);
   }
   v->term = new_pdgn(v, minfo);
@@ -969,6 +972,9 @@ int gen_pdg(lopt* lo) {
     return 1;
   }
   if (!compute_post_dominators(v, minfo) || !compute_fwd_reachable(v, minfo)) return 0;
+  if (!set_entry_live(v, bbOfNode, lo->linfo, minfo) || !set_exit_live(v, bbOfNode, minfo) ||
+      !set_node_live(v, bbOfNode, minfo))
+    return 0;
   if (!find_intervals(v, minfo, lo)) return 0;
   if (v->attr & VINFO_NOT_HANDLED) {
     lo->attr |= LOPT_GIVE_UP;
@@ -986,6 +992,17 @@ int gen_pdg(lopt* lo) {
     for (int c = 0; c < bb->n_code; ++c)
       if (!(nodes[c] = new_dagn_for_quad(bb->code[c], v, minfo, lo))) return 0;
     if (!cutStatements(nodeOfBb[bb->bb_id], nodes, bb->n_code, v, minfo)) return 0;
+  }
+  return build_data_dependences(v, minfo) && new_vinfo_tables(v, minfo);
+}
+
+int new_vinfo_tables(vinfo* v, methodinformation* minfo) {
+  if (v->n_dagn == 0) return 1;
+  for (lopt2_hash_tbl* t : {&v->term_tbl, &v->exp_tbl, &v->sizecheck_tbl, &v->diff_memo}) {
+    t->size = uint32_t(v->n_dagn);
+    t->buckets = static_cast<node_cell**>(wmem_alloc(minfo->wsid_local, t->size * sizeof(node_cell*)));
+    if (!t->buckets) return 0;
+    memset(t->buckets, 0, t->size * sizeof(node_cell*));
   }
   return 1;
 }

@@ -50,6 +50,20 @@ TEST(LoopOptimiserRun, LevelTwoWithTheOptimiserSwitchedOffByItsOwnOptionGivesThe
   expectSameResults(std::string(kLevelTwo) + ";NLOPT2");
 }
 
+// The other fixture programs with loops, each beside the interpreter with
+// the loop optimiser on: every loop shape the loop structure makes (nests,
+// siblings, deep nests, try ranges inside loops, field and array loops)
+// gets through the graph construction or is given up cleanly.
+TEST(LoopOptimiserRun, TheOtherLoopProgramsKeepTheirResults) {
+  for (const char* cls : {"Loops", "ArrayCode", "BranchCode", "LongCode", "FieldLoops", "ArrayChecks", "TryCode",
+                          "FloatCode", "Switches"}) {
+    SCOPED_TRACE(cls);
+    const CompiledRun run = runCompiled(cls, "6", {{"DARU_COMPILEOPT", kLevelTwo}});
+    EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+    EXPECT_EQ(run.gen.find("Exitting PASS 3-"), std::string::npos) << cls;
+  }
+}
+
 namespace {
 
 // The IL trace of the fixture's methods of the name given (the dump and
@@ -86,7 +100,12 @@ std::string repeated(const char* word, int times) {
 // dominators and post-dominators (none for the exit node, whose only
 // successor leaves the region); the one interval with its latch, exit and
 // pad; each block's quadruples with the array access marked, the call-like
-// and control-transfer quadruples as statements of their own.
+// and control-transfer quadruples as statements of their own. The header
+// merges the sum and the counter (the value over the back edge, from the
+// latch, loop-carried; the one from before the loop an external
+// definition); the reused temporaries get anti and output links; each
+// block's checks, array access and jump are chained to its side-effect
+// node; the sum, live after the loop, feeds an external use.
 constexpr const char* kSumVersion = R"(mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm Lopt2 Version Info 0 (Linfo = 0) mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm
 method:	LoopVersions.sum([I)I
 entry:	0
@@ -94,28 +113,39 @@ exits:	[ 4]
 term:	5
 pdg_nodes:
        [  0] cf 3a pdom 3
+         11(  27) -C--- [OPC_EXTSEFF                                 ]
        [  3] cf 1a dom 0 pdom 1
           4(  15) ----- [OPC_OTHERS                                  ]
+         10(  26) -C--- [OPC_EXTSEFF                                 ]
  [  0] [  1] cf 2a dom 3 pdom 2
-          0(   0) ----- [OPC_ILOAD           , LI3  , LI1            ]
-           (   1) ----- [OPC_ALOAD           , LO4  , LO7            ]
-           (   2) ----- [OPC_ILOAD           , LI5  , LI2            ]
-           (   3) E---- [OPC_NULLCHECK       , LO4                   ]
-           (   4) ----- [OPC_ARRAYLENGTH     , LI6  , LO4            ]
-           (   5) E---- [OPC_SIZECHECK       , LI5  , LI6            ]
-           (   6) --A-- [OPC_IALOAD-I        , LI4  , LO4  , LI5     ]
-           (   7) ----- [OPC_IOP2 (+)        , LI3  , LI3  , LI4     ]
-           (   8) ----- [OPC_ISTORE          , LI1  , LI3            ]
-           (   9) ----- [OPC_IOP2 (+)        , LI2  , LI2  , PI1     ]
-          1(  10) -C--- [OPC_GOTO                                    ]
+          6(  17) ----- [OPC_MERGE           , LI1  , LI1  , LI1     ] 8(0)* 19(1)
+           (  18) ----- [OPC_MERGE           , LI2  , LI2  , LI2     ] 9(0)* 20(1)
+          0(   0) ----- [OPC_ILOAD           , LI3  , LI1            ] 17(0)
+           (   1) ----- [OPC_ALOAD           , LO4  , LO7            ] 21(0)
+           (   2) ----- [OPC_ILOAD           , LI5  , LI2            ] 18(0)
+           (   3) E---- [OPC_NULLCHECK       , LO4                   ] 1(0)
+           (   4) ----- [OPC_ARRAYLENGTH     , LI6  , LO4            ] 1(0)
+           (   5) E---- [OPC_SIZECHECK       , LI5  , LI6            ] 2(0) 4(1) seff 3
+           (   6) --A-- [OPC_IALOAD-I        , LI4  , LO4  , LI5     ] a4(0) a3(0) o1 1(0) 2(1) seff 5
+           (   7) ----- [OPC_IOP2 (+)        , LI3  , LI3  , LI4     ] o0 0(0) 6(1)
+           (   8) ----- [OPC_ISTORE          , LI1  , LI3            ] a0(0) o17 7(0)
+           (   9) ----- [OPC_IOP2 (+)        , LI2  , LI2  , PI1     ] a2(0) o18 18(0)
+          1(  10) -C--- [OPC_GOTO                                    ] seff 6
+          9(  25) -C--- [OPC_EXTSEFF                                 ] seff 10
  [  0] [  2] cf 4a 1b* dom 1 pdom 4
-          2(  11) ----- [OPC_ILOAD           , LI3  , LI2            ]
-           (  12) ----- [OPC_ALOAD           , LO4  , LO7            ]
-           (  13) ----- [OPC_ARRAYLENGTH     , LI4  , LO4            ]
-          3(  14) -C--- [OPC_ICMP2 (<)       , LI3  , LI4            ]
+          2(  11) ----- [OPC_ILOAD           , LI3  , LI2            ] 9(0)
+           (  12) ----- [OPC_ALOAD           , LO4  , LO7            ] 21(0)
+           (  13) ----- [OPC_ARRAYLENGTH     , LI4  , LO4            ] o12 12(0)
+          3(  14) -C--- [OPC_ICMP2 (<)       , LI3  , LI4            ] 11(0) 13(1)
+          8(  24) -C--- [OPC_EXTSEFF                                 ] seff 14
        [  4] cf BB(8)a dom 2
           5(  16) ----- [OPC_OTHERS                                  ]
+          7(  23) -C--- [OPC_EXTSEFF                                 ]
 ext_dag_nodes:
+           (  19) ----- [OPC_EXTDEF          , LI1                   ]
+           (  20) ----- [OPC_EXTDEF          , LI2                   ]
+           (  21) ----- [OPC_EXTDEF          , LO7                   ]
+           (  22) ----- [OPC_EXTUSE          , LI1                   ] 8(0)
 intervals:
  [  0( 0)] ent 1 hdr 1 lat 2 exit 2 entry_pad 3 scc [ 1 2]
 cfgn_rpo: 0 3 1 2 4
