@@ -264,6 +264,11 @@ int link_cf(pdgn* from, pdgn* to, int label, int back_edge, vinfo* v, methodinfo
 int link_exit(pdgn* from, bbattribute* outside, int label, vinfo* v, methodinformation* minfo);
 int append_node_cell(node_cell** list, void* node, methodinformation* minfo);
 
+// A statement of nodes[start..end-1] (each node's statement set), and its
+// place last among a node's statements.
+stmt* new_stmt_for_run(dagn** nodes, int start, int end, vinfo* v, methodinformation* minfo);
+int append_stmt(pdgn* node, stmt* s);
+
 // The first version of the loop's region (VINFO_ORIGINAL): 1 built or
 // given up (LOPT_GIVE_UP), 0 without memory.
 int gen_pdg(lopt* lo);

@@ -285,15 +285,8 @@ dagn* Dependences::newMerge(int var, uint16_t cls, uint16_t type, int n) {
 
 int Dependences::prependStmt(pdgn* node, dagn** members, int n) {
   if (n == 0) return 1;
-  stmt* s = new_stmt(v_, minfo_);
-  auto** slots = static_cast<dagn**>(wmem_alloc(minfo_->wsid_local, uint32_t(n) * sizeof(dagn*)));
-  if (!s || !slots) return 0;
-  for (int k = 0; k < n; ++k) {
-    slots[k] = members[k];
-    members[k]->in_stmt = s;
-  }
-  s->ndagn = n;
-  s->dagns = slots;
+  stmt* s = new_stmt_for_run(members, 0, n, v_, minfo_);
+  if (!s) return 0;
   s->owner = node;
   s->next = node->stmts;
   if (node->stmts) node->stmts->prev = s;
@@ -471,22 +464,8 @@ int Dependences::blockOrder() {
     if (!seff) return 0;
     seff->opc = OPC_EXTSEFF;
     seff->attr = DAGN_CONTROL;
-    stmt* s = new_stmt(v_, minfo_);
-    auto** member = static_cast<dagn**>(wmem_alloc(minfo_->wsid_local, sizeof(dagn*)));
-    if (!s || !member) return 0;
-    member[0] = seff;
-    seff->in_stmt = s;
-    s->ndagn = 1;
-    s->dagns = member;
-    s->owner = node;
-    stmt** at = &node->stmts;
-    stmt* prev = nullptr;
-    while (*at) {
-      prev = *at;
-      at = &(*at)->next;
-    }
-    *at = s;
-    s->prev = prev;
+    stmt* s = new_stmt_for_run(&seff, 0, 1, v_, minfo_);
+    if (!s || !append_stmt(node, s)) return 0;
     node->seff_node = seff;
     dagn* later = nullptr;
     for (stmt* t = s; t; t = t->prev)

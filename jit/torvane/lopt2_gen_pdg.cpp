@@ -813,8 +813,9 @@ void decodeOperation(dagn* d, const codeattribute* c, lopt* lo, uint32_t& attr, 
   }
 }
 
-// A statement of the nodes of quadruples start..end-1 of a block.
-stmt* newStmtForRun(dagn** nodes, int start, int end, vinfo* v, methodinformation* minfo) {
+}  // namespace
+
+stmt* new_stmt_for_run(dagn** nodes, int start, int end, vinfo* v, methodinformation* minfo) {
   JIT_CHECK(start <= end);
   stmt* s = new_stmt(v, minfo);
   if (!s || start == end) return s;
@@ -829,7 +830,7 @@ stmt* newStmtForRun(dagn** nodes, int start, int end, vinfo* v, methodinformatio
   return s;
 }
 
-int appendStmt(pdgn* node, stmt* s) {
+int append_stmt(pdgn* node, stmt* s) {
   if (!s) return 0;
   stmt** at = &node->stmts;
   stmt* prev = nullptr;
@@ -843,6 +844,8 @@ int appendStmt(pdgn* node, stmt* s) {
   return 1;
 }
 
+namespace {
+
 // The block's quadruples cut into statements: a call-like operation or a
 // control transfer stands alone, every run between them is one statement.
 int cutStatements(pdgn* node, dagn** nodes, int count, vinfo* v, methodinformation* minfo) {
@@ -850,9 +853,9 @@ int cutStatements(pdgn* node, dagn** nodes, int count, vinfo* v, methodinformati
   while (h < count) {
     int i = h;
     while (i < count && !(nodes[i]->attr & (DAGN_CALL_LIKE | DAGN_CONTROL))) ++i;
-    if (i > h && !appendStmt(node, newStmtForRun(nodes, h, i, v, minfo))) return 0;
+    if (i > h && !append_stmt(node, new_stmt_for_run(nodes, h, i, v, minfo))) return 0;
     if (i == count) break;
-    if (!appendStmt(node, newStmtForRun(nodes, i, i + 1, v, minfo))) return 0;
+    if (!append_stmt(node, new_stmt_for_run(nodes, i, i + 1, v, minfo))) return 0;
     h = i + 1;
   }
   return 1;
