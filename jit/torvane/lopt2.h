@@ -251,7 +251,8 @@ constexpr uint32_t VINFO_NOT_HANDLED = 0x2;
 inline uint32_t lopt2_bitvec_words(uint32_t n) { return (n + 31) >> 5; }
 
 // Record making (all from the method's local work pool; none when it gave
-// none).
+// none). lopt2_pool_take hands out n consecutive zeroed records of a pool.
+void* lopt2_pool_take(lopt2_pool& pool, uint32_t recordSize, uint32_t n, methodinformation* minfo);
 vinfo* new_vinfo(lopt* lo);
 pdgn* new_pdgn(vinfo* v, methodinformation* minfo);
 pdgn* new_pdgn_for_bb(bbattribute* bb, vinfo* v, methodinformation* minfo);
@@ -323,6 +324,75 @@ dagl* link_seff(dagn* from, dagn* to, int carried, vinfo* v, methodinformation* 
 dagl* link_ext_def(dagn* use, int argno, vinfo* v, methodinformation* minfo);
 dagl* link_ext_use(dagn* def, vinfo* v, methodinformation* minfo);
 dagn* new_extdef_dagn(int local, uint16_t type, vinfo* v, methodinformation* minfo);
+
+// Link editing; every link has its mirror at the other end, which goes
+// with it. unlink_dagl answers the list without the first link to node of
+// the kind and argument number (one must be there).
+dagl* unlink_dagl(const dagn* node, uint16_t kind, uint16_t argno, dagl* list);
+void unlink_darg(darg* a, dagn* node);
+void unlink_seff(dagn* node);
+// The node's side-effect predecessors linked to its successors instead.
+int splice_out_seff(dagn* node, vinfo* v, methodinformation* minfo);
+// Every link of the node's operands and its side-effect order removed; the
+// node stays in its statement.
+int remove_dagn(dagn* node, vinfo* v, methodinformation* minfo);
+// The node's first source reads `local`, defined outside the loop.
+int redirect_array_operand(dagn* node, int local, vinfo* v, methodinformation* minfo);
+
+// Copies (the maps go from old ids to copies, null where nothing was
+// copied). A copied DAG node, statement or node is not numbered (nodes
+// are: in the order they are made); copies start without dependence and
+// side-effect links and without control flow.
+darg* dup_dargs(int n, const darg* slots, vinfo* v, methodinformation* minfo);
+dagn* dup_dagn(const dagn* d, vinfo* v, methodinformation* minfo);
+stmt* dup_stmt(const stmt* s, dagn** dagn_map, vinfo* v, methodinformation* minfo);
+pdgn* dup_pdgn(const pdgn* n, dagn** dagn_map, vinfo* v, methodinformation* minfo);
+dagl* link_flow_ext(dagn* def, dagn* use, int argno, int carried, vinfo* v, methodinformation* minfo);
+int dup_cfg_links(pdgn* const* node_from, pdgn* const* node_map, int n, vinfo* v, methodinformation* minfo);
+// One copy of an interval linked in: each copy's header entered from the
+// latches of the copy before it, the first copy's merges reading the values
+// entering the loop, only the last copy feeding the uses after it.
+int dup_itvl_cfg_links(const itvl* i, pdgn* const* node_map, pdgn* const* prev_node_map, vinfo* v,
+                       methodinformation* minfo);
+int dup_itvl_dag_links(const itvl* i, dagn** dagn_map, dagn* const* prev_dagn_map, int has_next_copy, vinfo* v,
+                       methodinformation* minfo);
+int dup_itvls(pdgn* const* node_map, const vinfo* from, vinfo* to, methodinformation* minfo);
+int dup_rpo(pdgn* const* node_map, const vinfo* from, vinfo* to, methodinformation* minfo);
+void detach_cf_preds(pdgn* n);
+void detach_cf_succs(pdgn* n);
+void unlink_itvl_dargs(const itvl* i);
+// The copy that becomes the loop's original version (nodes, statements and
+// DAG nodes numbered in reverse post-order, no dependence links); the
+// previous original comes back in *version_out for the optimising stages.
+int generate_new_version(vinfo* v, vinfo** version_out, methodinformation* minfo, lopt* lo);
+
+// The loop variables of an interval.
+struct lvinfo {
+  int32_t lvidx;
+  uint32_t lv_flags;  // LVINFO_*
+  dagn* ini;
+  dagn* upd;
+  dagn* def;
+  dagn* cmp;
+  itvl* itv;
+  struct exp* ini_val;
+  struct exp* fin_val;
+  struct exp* strd_val;
+  int32_t cond;
+  lvinfo* next;
+  uint32_t reserved;
+};
+constexpr uint32_t LVINFO_CANDIDATE = 0x1;
+constexpr uint32_t LVINFO_EVERY_PATH = 0x2;
+constexpr uint32_t LVINFO_LIMITED = 0x4;
+lvinfo* new_lvinfo(methodinformation* minfo);
+void append_lvinfo(lvinfo** list, lvinfo* lv);
+// Of a merge's sources, the node of the first local whose value comes from
+// before the loop (not loop-carried), and of the first that comes over the
+// back edge; none when there is none.
+dagn* merge_entry_node(const dagn* merge);
+darg* merge_entry_darg(dagn* merge);
+dagn* merge_carried_node(const dagn* merge);
 
 // The version to the trace file.
 void dump_vinfo(vinfo* v, methodinformation* minfo, loopinformation* linfo, FILE* trace);

@@ -47,6 +47,10 @@ void appendLink(L** list, L* link) {
 
 // ------------------------------------------------------------ records
 
+void* lopt2_pool_take(lopt2_pool& pool, uint32_t recordSize, uint32_t n, methodinformation* minfo) {
+  return poolTake(pool, recordSize, n, minfo);
+}
+
 vinfo* new_vinfo(lopt* lo) {
   auto* v = static_cast<vinfo*>(wmem_alloc(lo->minfo->wsid_local, sizeof(vinfo)));
   if (!v) return nullptr;

@@ -1,0 +1,256 @@
+// The loop optimiser's graph of real loops in quadruple form: every
+// dependence link has its mirror, and keeps having one while nodes are
+// removed; the versioning copy is dense in reverse post-order, has the
+// original's control flow, statements and intervals and no dependence
+// links.
+#include "frontend_run.h"
+#include "jit/torvane/dfq_livevar.h"
+#include "jit/torvane/jit_options.h"
+#include "jit/torvane/lopt2.h"
+#include "jit/torvane/quadruple_driver.h"
+#include "torvane_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+using namespace torvane_test;
+
+namespace {
+
+class LoopGraphTest : public FrontEndFixtureTest {
+ protected:
+  void SetUp() override {
+    FrontEndFixtureTest::SetUp();
+    // The loop structure is built (no straightening option), as at level 2.
+    resetOptions();
+    parseCompileOpt("NINLINING;NDATAFLOW;NPRIVATIZE;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN");
+    useFixtureClass("LoopVersions");
+  }
+  // The first version of the method's deepest valid loop (the first of
+  // those).
+  lopt* firstVersion(FrontEndRun& run) {
+    EXPECT_EQ(run.toQuadruples(), 0);
+    methodinformation& m = run.minfo;
+    EXPECT_GT(m.n_loops, 0);
+    if (m.n_loops == 0) return nullptr;
+    dfa_attr dfa{};
+    dfa.flags = DFA_LIVEVAR_ONLY;
+    m.method_attrib &= ~MATTR_NO_LIVEVAR;
+    LiveVar_Q_DataFlow(&m, &dfa);
+    loopinformation* loop = nullptr;
+    for (int i = 0; i < m.n_loops; ++i)
+      if (!(m.loop_table[i]->attr & (LOOPINFO_INVALID | LOOPINFO_NOT_OPTIMIZABLE)) &&
+          (!loop || m.loop_table[i]->nest_level > loop->nest_level))
+        loop = m.loop_table[i];
+    EXPECT_NE(loop, nullptr);
+    if (!loop) return nullptr;
+    lopt* lo = lopt_new(loop, &m);
+    lo->result = lopt2_result_new(&m);
+    lo->write_tbl_lopt.size = 1;
+    lo->write_tbl_lopt.buckets = static_cast<node_cell**>(wmem_alloc(m.wsid_local, sizeof(node_cell*)));
+    lo->write_tbl_lopt.buckets[0] = nullptr;
+    EXPECT_EQ(gen_pdg(lo), 1);
+    EXPECT_FALSE(lo->attr & LOPT_GIVE_UP);
+    return lo;
+  }
+};
+
+void eachDagn(const vinfo* v, const std::function<void(dagn*)>& fn) {
+  for (int k = 0; k < v->n_cfgn; ++k)
+    for (const stmt* s = v->cfgn_rpo[k]->stmts; s; s = s->next)
+      for (int m = 0; m < s->ndagn; ++m) fn(s->dagns[m]);
+  for (dagn* d = v->ext_dag_nodes; d; d = d->next_ext) fn(d);
+}
+
+bool holds(const dagl* list, const dagn* node, uint16_t kind, uint16_t argno) {
+  for (const dagl* l = list; l; l = l->next)
+    if (l->node == node && get_dep_kind_dagl(l) == kind && l->argno == argno) return true;
+  return false;
+}
+
+// The number of links whose mirror is missing.
+int unmirrored(const vinfo* v) {
+  int missing = 0;
+  eachDagn(v, [&missing](dagn* d) {
+    auto check = [&](const dagl* list, bool isPred) {
+      for (const dagl* l = list; l; l = l->next) {
+        const dagn* p = l->node;
+        const uint16_t kind = get_dep_kind_dagl(l);
+        const dagl* mirror;
+        if (isPred)
+          mirror = kind == DAGL_ANTI ? p->src[l->argno].succ : p->dst->succ;
+        else
+          mirror = (kind == DAGL_ANTI || kind == DAGL_OUT) ? p->dst->pred : p->src[l->argno].pred;
+        missing += !holds(mirror, d, kind, l->argno);
+      }
+    };
+    if (d->dst) {
+      check(d->dst->pred, true);
+      check(d->dst->succ, false);
+    }
+    for (int a = 0; a < d->nsrc; ++a) {
+      check(d->src[a].pred, true);
+      check(d->src[a].succ, false);
+    }
+    for (const dagl* l = d->seff_pred; l; l = l->next) missing += !holds(l->node->seff_succ, d, 0, 0);
+    for (const dagl* l = d->seff_succ; l; l = l->next) missing += !holds(l->node->seff_pred, d, 0, 0);
+  });
+  return missing;
+}
+
+int countLinks(const dagn* d) {
+  int n = 0;
+  auto count = [&n](const dagl* l) {
+    for (; l; l = l->next) ++n;
+  };
+  if (d->dst) {
+    count(d->dst->pred);
+    count(d->dst->succ);
+  }
+  for (int a = 0; a < d->nsrc; ++a) {
+    count(d->src[a].pred);
+    count(d->src[a].succ);
+  }
+  count(d->seff_pred);
+  count(d->seff_succ);
+  return n;
+}
+
+int listLength(const dagl* l) {
+  int n = 0;
+  for (; l; l = l->next) ++n;
+  return n;
+}
+
+}  // namespace
+
+// Loops over int, byte and long arrays, an inner loop over rows, and one
+// whose element depends on the one before: each link of the graph has its mirror; removing the array
+// accesses one by one takes all of their links and mirrors away, and their
+// side-effect neighbours are linked around them (|preds| x |succs| links).
+TEST_F(LoopGraphTest, EveryLinkHasItsMirrorWhileNodesAreRemoved) {
+  for (const char* name : {"sum", "matrix", "prefix", "copyBytes", "dot"}) {
+    SCOPED_TRACE(name);
+    FrontEndRun run(method(name));
+    lopt* lo = firstVersion(run);
+    ASSERT_NE(lo, nullptr);
+    vinfo* v = lo->orig_vinfo;
+    EXPECT_EQ(unmirrored(v), 0);
+    int links = 0, removed = 0;
+    eachDagn(v, [&links](dagn* d) { links += countLinks(d); });
+    EXPECT_GT(links, 0);
+    std::vector<dagn*> accesses;
+    eachDagn(v, [&accesses](dagn* d) {
+      if (d->attr & DAGN_ARRAY) accesses.push_back(d);
+    });
+    ASSERT_FALSE(accesses.empty());
+    for (dagn* d : accesses) {
+      std::vector<dagn*> before, after;
+      for (const dagl* l = d->seff_pred; l; l = l->next) before.push_back(l->node);
+      for (const dagl* l = d->seff_succ; l; l = l->next) after.push_back(l->node);
+      ASSERT_EQ(remove_dagn(d, v, &run.minfo), 1);
+      ++removed;
+      EXPECT_EQ(countLinks(d), 0);
+      EXPECT_EQ(unmirrored(v), 0);
+      for (dagn* p : before)
+        for (dagn* s : after) EXPECT_TRUE(holds(p->seff_succ, s, 0, 0));
+    }
+    EXPECT_EQ(removed, int(accesses.size()));
+  }
+}
+
+// An operand redirected to another local reads it from outside the loop;
+// one that already reads that local keeps its links.
+TEST_F(LoopGraphTest, ARedirectedArrayOperandReadsItsNewLocalFromOutside) {
+  FrontEndRun run(method("sum"));
+  lopt* lo = firstVersion(run);
+  ASSERT_NE(lo, nullptr);
+  vinfo* v = lo->orig_vinfo;
+  dagn* access = nullptr;
+  eachDagn(v, [&access](dagn* d) {
+    if ((d->attr & DAGN_ARRAY) && !access) access = d;
+  });
+  ASSERT_NE(access, nullptr);
+  const dagl* first = access->src[0].pred;
+  ASSERT_EQ(redirect_array_operand(access, access->src[0].u.data, v, &run.minfo), 1);
+  EXPECT_EQ(access->src[0].pred, first);
+  const int local = run.minfo.nlocals + 1;
+  ASSERT_EQ(redirect_array_operand(access, local, v, &run.minfo), 1);
+  ASSERT_NE(access->src[0].pred, nullptr);
+  EXPECT_EQ(listLength(access->src[0].pred), 1);
+  EXPECT_EQ(access->src[0].pred->node->opc, OPC_EXTDEF);
+  EXPECT_EQ(access->src[0].pred->node->dst->u.data, local);
+  EXPECT_EQ(unmirrored(v), 0);
+}
+
+// The copy that becomes the original (of one loop, of an inner loop over
+// rows, of the inner loop of a triangle): nodes numbered in the original's
+// reverse post-order with term last, the same statements and operations,
+// the same control flow, exits and intervals, and no dependence links; the
+// analysed version comes back for the optimising stages.
+TEST_F(LoopGraphTest, TheVersioningCopyIsDenseAndHasNoDependences) {
+  const std::pair<const char*, const char*> loops[] = {{"LoopVersions", "sum"}, {"LoopVersions", "matrix"},
+                                                       {"Loops", "triangle"}};
+  for (const auto& [cls, name] : loops) {
+    SCOPED_TRACE(name);
+    useFixtureClass(cls);
+    FrontEndRun run(method(name));
+    lopt* lo = firstVersion(run);
+    ASSERT_NE(lo, nullptr);
+    vinfo* V = lo->orig_vinfo;
+    vinfo* out = nullptr;
+    ASSERT_EQ(generate_new_version(V, &out, &run.minfo, lo), 1);
+    vinfo* W = lo->orig_vinfo;
+    EXPECT_EQ(out, V);
+    ASSERT_NE(W, V);
+    EXPECT_EQ(V->next, W);
+    EXPECT_TRUE(W->attr & VINFO_ORIGINAL);
+    EXPECT_FALSE(V->attr & VINFO_ORIGINAL);
+    ASSERT_EQ(W->n_cfgn, V->n_cfgn);
+    EXPECT_EQ(W->term->id, W->n_pdgn - 1);
+    EXPECT_EQ(W->entry->id, 0);
+    for (int k = 0; k < V->n_cfgn; ++k) {
+      const pdgn* a = V->cfgn_rpo[k];
+      const pdgn* b = W->cfgn_rpo[k];
+      EXPECT_EQ(b->id, k);
+      // The same successors by label (the copy links them target by target).
+      int na = 0, nb = 0;
+      for (const pdgl* lb = b->cf_succ; lb; lb = lb->next) ++nb;
+      for (const pdgl* la = a->cf_succ; la; la = la->next, ++na) {
+        const pdgl* lb = b->cf_succ;
+        while (lb && lb->label != la->label) lb = lb->next;
+        ASSERT_NE(lb, nullptr);
+        EXPECT_EQ(lb->attr, la->attr);
+        EXPECT_EQ(lb->node->id, (la->attr & PDGL_EXIT) ? W->term->id : la->node->rpo);
+      }
+      EXPECT_EQ(nb, na);
+      const stmt* sa = a->stmts;
+      const stmt* sb = b->stmts;
+      for (; sa && sb; sa = sa->next, sb = sb->next) {
+        ASSERT_EQ(sb->ndagn, sa->ndagn);
+        for (int m = 0; m < sa->ndagn; ++m) {
+          EXPECT_EQ(sb->dagns[m]->opc, sa->dagns[m]->opc);
+          EXPECT_EQ(sb->dagns[m]->in_stmt, sb);
+          EXPECT_EQ(countLinks(sb->dagns[m]), 0);
+        }
+      }
+      EXPECT_EQ(sa, nullptr);
+      EXPECT_EQ(sb, nullptr);
+      EXPECT_EQ(b->seff_node != nullptr, a->seff_node != nullptr);
+    }
+    const node_cell* ea = V->exits;
+    const node_cell* eb = W->exits;
+    for (; ea && eb; ea = ea->next, eb = eb->next)
+      EXPECT_EQ(static_cast<pdgn*>(eb->node)->id, static_cast<pdgn*>(ea->node)->rpo);
+    EXPECT_EQ(ea, nullptr);
+    EXPECT_EQ(eb, nullptr);
+    ASSERT_EQ(W->depth, V->depth);
+    for (int k = 0; k < V->depth; ++k) {
+      EXPECT_EQ(W->itvl_btm_up[k]->hdr->id, V->itvl_btm_up[k]->hdr->rpo);
+      EXPECT_EQ(W->itvl_btm_up[k]->n_cfgn_scc, V->itvl_btm_up[k]->n_cfgn_scc);
+    }
+    EXPECT_EQ(unmirrored(V), 0);
+  }
+}
