@@ -394,6 +394,54 @@ dagn* merge_entry_node(const dagn* merge);
 darg* merge_entry_darg(dagn* merge);
 dagn* merge_carried_node(const dagn* merge);
 
+// ------------------------------------------------------------ expressions
+// A term: a constant (its magnitude), a definition (a DAG node's value,
+// with the local it was first reached through) or an operator over
+// expressions. Terms and expressions are interned per version, so equal
+// values are one record.
+enum : uint16_t { TERM_CONST = 1, TERM_DEF = 2, TERM_OPR = 4 };
+struct term {
+  uint16_t kind;
+  uint16_t opr;  // of an operator term: the arithmetic sub-operation
+  union {
+    dagn* def;
+    struct exp** exps;  // sorted by address
+  };
+  union {
+    uint32_t cnst;
+    uint32_t idx;
+    uint32_t nexp;
+  };
+  void* info;  // of a definition term: its loop variable, or its reference's term
+  term* next;
+};
+// A signed sum of terms in normal form: no definition with both signs, the
+// constant (if any, not 0 unless alone) last, the others by address.
+struct exp {
+  int32_t n_term;
+  uint32_t* term_neg;  // bit i: term i is subtracted
+  term** terms;
+  exp* next;
+};
+lopt2_hash_tbl* new_hash_tbl(uint32_t n, methodinformation* minfo);
+term* find_cnst_term(vinfo* v, int32_t value);
+term* get_cnst_term(vinfo* v, methodinformation* minfo, int32_t value);
+term* find_def_term(vinfo* v, const dagn* def);
+term* get_def_term(vinfo* v, methodinformation* minfo, dagn* def, int local);
+term* find_opr_term(vinfo* v, int opr, exp* const* exps, int n);
+term* get_opr_term(vinfo* v, methodinformation* minfo, int opr, exp** exps, int n);
+exp* find_exp(vinfo* v, term* const* terms, const uint32_t* neg, int n);
+exp* get_cnst_exp(vinfo* v, methodinformation* minfo, int32_t value);
+// Normalises the arrays in place (*count the terms kept); 0 without memory.
+int normalize_terms(vinfo* v, methodinformation* minfo, term** terms, uint32_t* neg, int* count);
+exp* get_exp(vinfo* v, methodinformation* minfo, term** terms, uint32_t* neg, int n);
+exp* add_exp(vinfo* v, methodinformation* minfo, const exp* a, const exp* b);
+exp* diff_exp(vinfo* v, methodinformation* minfo, exp* a, exp* b);
+exp* neg_exp(vinfo* v, methodinformation* minfo, const exp* a);
+void print_exp(const exp* e, FILE* trace);
+void print_term(const term* t, FILE* trace);
+void dump_term(const term* t, FILE* trace);
+
 // The version to the trace file.
 void dump_vinfo(vinfo* v, methodinformation* minfo, loopinformation* linfo, FILE* trace);
 

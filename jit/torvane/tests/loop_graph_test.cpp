@@ -254,3 +254,96 @@ TEST_F(LoopGraphTest, TheVersioningCopyIsDenseAndHasNoDependences) {
     EXPECT_EQ(unmirrored(V), 0);
   }
 }
+
+namespace {
+
+constexpr int kMaxOperator = 7;  // the arithmetic sub-operation max
+
+// An expression's short form.
+std::string text(const exp* e) {
+  char* buffer = nullptr;
+  size_t size = 0;
+  FILE* f = open_memstream(&buffer, &size);
+  print_exp(e, f);
+  fclose(f);
+  std::string s(buffer, size);
+  free(buffer);
+  return s;
+}
+
+}  // namespace
+
+// Expressions over the values of two DAG nodes of a real version: x and
+// -x cancel, constants fold (wrapping at 32 bits), equal sums are one
+// record whatever the order they were built in, a difference is memoised,
+// operator terms never cancel, and a sum whose terms all cancel is the
+// constant 0.
+TEST_F(LoopGraphTest, ExpressionsAreInternedInTheirNormalForm) {
+  FrontEndRun run(method("sum"));
+  lopt* lo = firstVersion(run);
+  ASSERT_NE(lo, nullptr);
+  vinfo* v = lo->orig_vinfo;
+  methodinformation* m = &run.minfo;
+  dagn* nodes[2] = {};
+  int found = 0;
+  eachDagn(v, [&](dagn* d) {
+    if (found < 2 && d->opc == OPC_ILOAD) nodes[found++] = d;
+  });
+  ASSERT_EQ(found, 2);
+  auto single = [&](term* t, bool negative) {
+    auto** terms = static_cast<term**>(wmem_alloc(m->wsid_local, sizeof(term*)));
+    auto* neg = static_cast<uint32_t*>(wmem_alloc(m->wsid_local, 4));
+    terms[0] = t;
+    neg[0] = negative ? 1 : 0;
+    return get_exp(v, m, terms, neg, 1);
+  };
+  term* tx = get_def_term(v, m, nodes[0], 3);
+  term* ty = get_def_term(v, m, nodes[1], 5);
+  EXPECT_EQ(get_def_term(v, m, nodes[0], 9), tx);
+  EXPECT_EQ(tx->idx, 3u);
+  exp* x = single(tx, false);
+  exp* y = single(ty, false);
+  exp* three = get_cnst_exp(v, m, 3);
+  exp* five = get_cnst_exp(v, m, 5);
+  const std::string xs = "v3(" + std::to_string(nodes[0]->id) + ")";
+  const std::string ys = "v5(" + std::to_string(nodes[1]->id) + ")";
+
+  exp* zero = get_cnst_exp(v, m, 0);
+  EXPECT_EQ(diff_exp(v, m, x, x), zero);
+  EXPECT_EQ(diff_exp(v, m, x, x), zero);
+  exp* d = diff_exp(v, m, add_exp(v, m, x, three), add_exp(v, m, x, five));
+  EXPECT_EQ(d, get_cnst_exp(v, m, -2));
+  EXPECT_EQ(text(d), "- 2");
+  EXPECT_EQ(add_exp(v, m, x, y), add_exp(v, m, y, x));
+  exp* xx = add_exp(v, m, x, x);
+  EXPECT_EQ(xx->n_term, 2);
+  EXPECT_EQ(text(xx), xs + " + " + xs);
+  exp* yy = add_exp(v, m, add_exp(v, m, x, y), diff_exp(v, m, y, x));
+  EXPECT_EQ(yy->n_term, 2);
+  EXPECT_EQ(text(yy), ys + " + " + ys);
+  EXPECT_EQ(add_exp(v, m, diff_exp(v, m, x, y), diff_exp(v, m, y, x)), zero);
+  exp* wrapped = add_exp(v, m, get_cnst_exp(v, m, 0x7FFFFFFF), get_cnst_exp(v, m, 1));
+  EXPECT_EQ(wrapped, get_cnst_exp(v, m, int32_t(0x80000000u)));
+  EXPECT_EQ(wrapped->terms[0]->cnst, 0x80000000u);
+  EXPECT_EQ(wrapped->term_neg[0], 1u);
+  exp* pair[2] = {x, y};
+  exp* swapped[2] = {y, x};
+  term* mx = get_opr_term(v, m, kMaxOperator, pair, 2);
+  EXPECT_EQ(get_opr_term(v, m, kMaxOperator, swapped, 2), mx);
+  exp* both = diff_exp(v, m, single(mx, false), single(mx, false));
+  EXPECT_EQ(both, zero);  // the same record: x - x
+  exp* kept = add_exp(v, m, single(mx, false), single(mx, true));
+  ASSERT_EQ(kept->n_term, 2);
+  EXPECT_EQ(kept->term_neg[0], 1u);  // the subtracted entry first
+  EXPECT_EQ(neg_exp(v, m, three)->term_neg[0], 1u);
+  // 33 terms: two sign words, the spare bits clear.
+  auto** many = static_cast<term**>(wmem_alloc(m->wsid_local, 33 * sizeof(term*)));
+  auto* manyNeg = static_cast<uint32_t*>(wmem_alloc(m->wsid_local, 8));
+  for (int i = 0; i < 33; ++i) many[i] = mx;
+  manyNeg[0] = 0;
+  manyNeg[1] = 1;
+  exp* wide = get_exp(v, m, many, manyNeg, 33);
+  EXPECT_EQ(wide->n_term, 33);
+  EXPECT_EQ(wide->term_neg[0], 1u);
+  EXPECT_EQ(wide->term_neg[1], 0u);
+}

@@ -1,0 +1,354 @@
+// Linear expressions of the loop optimiser: terms (constants, definitions,
+// operator terms) and signed sums of them in one normal form, interned per
+// version so that equal values are one record; addition, subtraction with
+// a memo, negation, and their trace forms (see lopt2.h).
+#include "jit/torvane/gencode_driver.h"
+#include "jit/torvane/jit_debug.h"
+#include "jit/torvane/jit_dump.h"
+#include "jit/torvane/jit_fixed_size_buffer.h"
+#include "jit/torvane/lopt2.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace torvane {
+namespace {
+
+template <class T>
+T* zeroed(methodinformation* minfo, uint32_t count = 1) {
+  if (count == 0) return nullptr;
+  auto* p = static_cast<T*>(wmem_alloc(minfo->wsid_local, count * uint32_t(sizeof(T))));
+  if (p) memset(p, 0, count * sizeof(T));
+  return p;
+}
+
+uint32_t signWords(int n) { return lopt2_bitvec_words(uint32_t(n)); }
+
+bool signOf(const uint32_t* s, int n, int i) {
+  JIT_CHECK(s != nullptr && n > i);  // (term_neg) != NULL && (n_term) > (i)
+  return (s[i >> 5] >> (i & 31)) & 1;
+}
+void setSign(uint32_t* s, int n, int i, bool neg) {
+  JIT_CHECK(s != nullptr && n > i);
+  if (neg)
+    s[i >> 5] |= 1u << (i & 31);
+  else
+    s[i >> 5] &= ~(1u << (i & 31));
+}
+
+uint32_t bucketOf(const lopt2_hash_tbl& t, uint32_t hash) { return hash % t.size; }
+uint32_t addressHash(const void* p) { return uint32_t(uintptr_t(p)); }
+
+// Chains of the tables are linked through the records' own next fields;
+// the bucket heads are stored as node cells' first words.
+template <class R>
+R*& bucketHead(lopt2_hash_tbl& t, uint32_t hash) {
+  return reinterpret_cast<R*&>(t.buckets[bucketOf(t, hash)]);
+}
+
+template <class R>
+void appendToBucket(lopt2_hash_tbl& t, uint32_t hash, R* r) {
+  R** at = &bucketHead<R>(t, hash);
+  while (*at) at = &(*at)->next;
+  *at = r;
+}
+
+struct diff_entry {
+  diff_entry* next;
+  exp* a;
+  exp* b;
+  exp* diff;
+};
+
+bool termBefore(const term* a, bool negA, const term* b, bool negB) {
+  const bool ca = a->kind == TERM_CONST, cb = b->kind == TERM_CONST;
+  if (ca != cb) return cb;
+  if (a != b) return uintptr_t(a) < uintptr_t(b);
+  return negA && !negB;
+}
+
+uint32_t expHash(term* const* terms, int n) {
+  uint32_t h = 0;
+  for (int i = 0; i < n; ++i) h += addressHash(terms[i]);
+  return h;
+}
+
+// The interned expression of normalised arrays, made when missing.
+exp* internExp(vinfo* v, methodinformation* minfo, term** terms, uint32_t* neg, int n) {
+  if (exp* e = find_exp(v, terms, neg, n)) return e;
+  exp* e = zeroed<exp>(minfo);
+  if (!e) return nullptr;
+  e->n_term = n;
+  e->terms = terms;
+  e->term_neg = neg;
+  appendToBucket(v->exp_tbl, expHash(terms, n), e);
+  return e;
+}
+
+// Two expressions' terms in one array; b's signs inverted when asked.
+exp* concatenated(vinfo* v, methodinformation* minfo, const exp* a, const exp* b, bool invertB) {
+  const int n = a->n_term + b->n_term;
+  auto** terms = zeroed<term*>(minfo, uint32_t(n));
+  auto* neg = zeroed<uint32_t>(minfo, signWords(n));
+  if (!terms || !neg) return nullptr;
+  for (int i = 0; i < a->n_term; ++i) {
+    terms[i] = a->terms[i];
+    setSign(neg, n, i, signOf(a->term_neg, a->n_term, i));
+  }
+  for (int i = 0; i < b->n_term; ++i) {
+    terms[a->n_term + i] = b->terms[i];
+    setSign(neg, n, a->n_term + i, signOf(b->term_neg, b->n_term, i) != invertB);
+  }
+  return get_exp(v, minfo, terms, neg, n);
+}
+
+// The signed value of a one-constant expression.
+int32_t constantValue(const exp* e) {
+  const uint32_t m = e->terms[0]->cnst;
+  return int32_t(signOf(e->term_neg, e->n_term, 0) ? 0u - m : m);
+}
+
+}  // namespace
+
+lopt2_hash_tbl* new_hash_tbl(uint32_t n, methodinformation* minfo) {
+  auto* t = zeroed<lopt2_hash_tbl>(minfo);
+  if (!t) return nullptr;
+  t->size = n;
+  if (n && !(t->buckets = zeroed<node_cell*>(minfo, n))) return nullptr;
+  return t;
+}
+
+term* find_cnst_term(vinfo* v, int32_t value) {
+  for (term* t = bucketHead<term>(v->term_tbl, uint32_t(value)); t; t = t->next)
+    if (t->kind == TERM_CONST && t->cnst == uint32_t(value)) return t;
+  return nullptr;
+}
+
+term* get_cnst_term(vinfo* v, methodinformation* minfo, int32_t value) {
+  if (term* t = find_cnst_term(v, value)) return t;
+  term* t = zeroed<term>(minfo);
+  if (!t) return nullptr;
+  t->kind = TERM_CONST;
+  t->cnst = uint32_t(value);
+  appendToBucket(v->term_tbl, uint32_t(value), t);
+  return t;
+}
+
+term* find_def_term(vinfo* v, const dagn* def) {
+  JIT_CHECK(def != nullptr);  // def
+  for (term* t = bucketHead<term>(v->term_tbl, addressHash(def)); t; t = t->next)
+    if (t->kind == TERM_DEF && t->def == def) return t;
+  return nullptr;
+}
+
+term* get_def_term(vinfo* v, methodinformation* minfo, dagn* def, int local) {
+  if (term* t = find_def_term(v, def)) return t;
+  term* t = zeroed<term>(minfo);
+  if (!t) return nullptr;
+  t->kind = TERM_DEF;
+  t->def = def;
+  t->idx = uint32_t(local) & 0xFFFF;
+  appendToBucket(v->term_tbl, addressHash(def), t);
+  return t;
+}
+
+namespace {
+
+uint32_t oprHash(exp* const* exps, int n) {
+  uint32_t h = 0;
+  for (int i = 0; i < n; ++i) h += addressHash(exps[i]);
+  return h;
+}
+
+}  // namespace
+
+term* find_opr_term(vinfo* v, int opr, exp* const* exps, int n) {
+  for (term* t = bucketHead<term>(v->term_tbl, oprHash(exps, n)); t; t = t->next) {
+    if (t->kind != TERM_OPR || t->opr != opr || int(t->nexp) != n) continue;
+    if (std::equal(exps, exps + n, t->exps)) return t;
+  }
+  return nullptr;
+}
+
+term* get_opr_term(vinfo* v, methodinformation* minfo, int opr, exp** exps, int n) {
+  JIT_CHECK(n > 0);
+  std::sort(exps, exps + n, [](const exp* a, const exp* b) { return uintptr_t(a) < uintptr_t(b); });
+  if (term* t = find_opr_term(v, opr, exps, n)) return t;
+  term* t = zeroed<term>(minfo);
+  if (!t) return nullptr;
+  t->kind = TERM_OPR;
+  t->opr = uint16_t(opr);
+  t->exps = exps;
+  t->nexp = uint32_t(n);
+  appendToBucket(v->term_tbl, oprHash(exps, n), t);
+  return t;
+}
+
+exp* find_exp(vinfo* v, term* const* terms, const uint32_t* neg, int n) {
+  const uint32_t words = signWords(n);
+  for (exp* e = bucketHead<exp>(v->exp_tbl, expHash(terms, n)); e; e = e->next) {
+    if (e->n_term != n || !std::equal(terms, terms + n, e->terms)) continue;
+    if (std::equal(neg, neg + words, e->term_neg)) return e;
+  }
+  return nullptr;
+}
+
+exp* get_cnst_exp(vinfo* v, methodinformation* minfo, int32_t value) {
+  auto** terms = zeroed<term*>(minfo, 1);
+  auto* neg = zeroed<uint32_t>(minfo, 1);
+  if (!terms || !neg) return nullptr;
+  const uint32_t magnitude = value < 0 ? 0u - uint32_t(value) : uint32_t(value);
+  if (!(terms[0] = get_cnst_term(v, minfo, int32_t(magnitude)))) return nullptr;
+  setSign(neg, 1, 0, value < 0);
+  return internExp(v, minfo, terms, neg, 1);
+}
+
+int normalize_terms(vinfo* v, methodinformation* minfo, term** terms, uint32_t* neg, int* count) {
+  const int n = *count;
+  if (n == 0) return 1;
+  JIT_CHECK((uintptr_t(neg) & 3) == 0);  // (((long)((term_neg))) & 0x03) == 0
+  auto** kept = zeroed<term*>(minfo, uint32_t(n));
+  auto* keptNeg = zeroed<uint32_t>(minfo, signWords(n));
+  if (!kept || !keptNeg) return 0;
+  int k = 0;
+  uint32_t c = 0;  // the constants' sum, wrapping
+  for (int i = 0; i < n; ++i) {
+    term* t = terms[i];
+    if (!t) continue;
+    const bool ti = signOf(neg, n, i);
+    if (t->kind == TERM_DEF) {
+      int j = i + 1;
+      while (j < n && !(terms[j] == t && signOf(neg, n, j) != ti)) ++j;
+      if (j < n) {
+        terms[j] = nullptr;  // the pair cancels
+        continue;
+      }
+      kept[k] = t;
+      setSign(keptNeg, n, k++, ti);
+    } else if (t->kind == TERM_CONST) {
+      c = ti ? c - t->cnst : c + t->cnst;
+    } else {
+      kept[k] = t;
+      setSign(keptNeg, n, k++, ti);
+    }
+  }
+  if (c != 0 || k == 0) {
+    const bool negative = int32_t(c) < 0;
+    term* constant = get_cnst_term(v, minfo, int32_t(negative ? 0u - c : c));
+    if (!constant) return 0;
+    kept[k] = constant;
+    setSign(keptNeg, n, k++, negative);
+  }
+  // Sort with the signs: non-constants by address (subtracted first for
+  // equal terms), the constant last.
+  struct Entry {
+    term* t;
+    bool neg;
+  };
+  auto* entries = zeroed<Entry>(minfo, uint32_t(k));
+  if (!entries) return 0;
+  for (int i = 0; i < k; ++i) entries[i] = {kept[i], signOf(keptNeg, n, i)};
+  std::sort(entries, entries + k,
+            [](const Entry& a, const Entry& b) { return termBefore(a.t, a.neg, b.t, b.neg); });
+  memset(neg, 0, signWords(n) * 4);
+  for (int i = 0; i < k; ++i) {
+    terms[i] = entries[i].t;
+    setSign(neg, n, i, entries[i].neg);
+  }
+  *count = k;
+  return 1;
+}
+
+exp* get_exp(vinfo* v, methodinformation* minfo, term** terms, uint32_t* neg, int n) {
+  JIT_CHECK(n > 0);  // n_term > 0
+  int count = n;
+  if (!normalize_terms(v, minfo, terms, neg, &count)) return nullptr;
+  return internExp(v, minfo, terms, neg, count);
+}
+
+exp* add_exp(vinfo* v, methodinformation* minfo, const exp* a, const exp* b) {
+  return concatenated(v, minfo, a, b, false);
+}
+
+exp* diff_exp(vinfo* v, methodinformation* minfo, exp* a, exp* b) {
+  const uint32_t hash = addressHash(a) + addressHash(b);
+  for (diff_entry* d = bucketHead<diff_entry>(v->diff_memo, hash); d; d = d->next)
+    if (d->a == a && d->b == b) return d->diff;
+  exp* diff;
+  if (a == b)
+    diff = get_cnst_exp(v, minfo, 0);
+  else if (a->n_term == 1 && b->n_term == 1 && a->terms[0]->kind == TERM_CONST && b->terms[0]->kind == TERM_CONST)
+    diff = get_cnst_exp(v, minfo, int32_t(uint32_t(constantValue(a)) - uint32_t(constantValue(b))));
+  else
+    diff = concatenated(v, minfo, a, b, true);
+  if (!diff) return nullptr;
+  auto* entry = zeroed<diff_entry>(minfo);
+  if (!entry) return nullptr;
+  *entry = {bucketHead<diff_entry>(v->diff_memo, hash), a, b, diff};
+  bucketHead<diff_entry>(v->diff_memo, hash) = entry;
+  return diff;
+}
+
+exp* neg_exp(vinfo* v, methodinformation* minfo, const exp* a) {
+  const int n = a->n_term;
+  auto* neg = zeroed<uint32_t>(minfo, signWords(n));
+  if (!neg) return nullptr;
+  for (int i = 0; i < n; ++i) setSign(neg, n, i, !signOf(a->term_neg, n, i));
+  if (exp* e = find_exp(v, a->terms, neg, n)) return e;
+  auto** terms = zeroed<term*>(minfo, uint32_t(n));
+  if (!terms) return nullptr;
+  std::copy(a->terms, a->terms + n, terms);
+  exp* e = zeroed<exp>(minfo);
+  if (!e) return nullptr;
+  e->n_term = n;
+  e->terms = terms;
+  e->term_neg = neg;
+  appendToBucket(v->exp_tbl, expHash(terms, n), e);
+  return e;
+}
+
+void print_term(const term* t, FILE* trace) {
+  if (t->kind == TERM_CONST) {
+    jit_fprintf(trace, "%d", int32_t(t->cnst));
+  } else if (t->kind == TERM_DEF) {
+    jit_fprintf(trace, "v%d", int(t->idx));
+    jit_fprintf(trace, "(%d)", t->def->id);
+  } else {
+    jit_fprintf(trace, "%s (", arith_subop_string(t->opr));
+    for (uint32_t i = 0; i < t->nexp; ++i) {
+      if (i) jit_fprintf(trace, ", ");
+      print_exp(t->exps[i], trace);
+    }
+    jit_fprintf(trace, ")");
+  }
+}
+
+void print_exp(const exp* e, FILE* trace) {
+  JIT_CHECK(e && e->n_term > 0);  // LOPT2_THIS_MUST_NOT_HAPPEN
+  for (int i = 0; i < e->n_term; ++i) {
+    const bool neg = signOf(e->term_neg, e->n_term, i);
+    if (i == 0 && neg) jit_fprintf(trace, "- ");
+    if (i > 0) jit_fprintf(trace, neg ? " - " : " + ");
+    print_term(e->terms[i], trace);
+  }
+}
+
+void dump_term(const term* t, FILE* trace) {
+  if (t->kind == TERM_CONST) {
+    jit_fprintf(trace, " cnst %d", int32_t(t->cnst));
+  } else if (t->kind == TERM_OPR) {
+    jit_fprintf(trace, " %s [", arith_subop_string(t->opr));
+    for (uint32_t i = 0; i < t->nexp; ++i) {
+      jit_fprintf(trace, " ");
+      print_exp(t->exps[i], trace);
+    }
+    jit_fprintf(trace, "]");
+  } else {
+    jit_fprintf(trace, " idx %d", int(t->idx));
+    jit_fprintf(trace, " def %d", t->def->id);
+    if (t->info) jit_fprintf(trace, " lv");
+  }
+  jit_fprintf(trace, "\n");
+}
+
+}  // namespace torvane
