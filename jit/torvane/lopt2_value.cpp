@@ -73,9 +73,8 @@ uint32_t expHash(term* const* terms, int n) {
   return h;
 }
 
-// The interned expression of normalised arrays, made when missing.
-exp* internExp(vinfo* v, methodinformation* minfo, term** terms, uint32_t* neg, int n) {
-  if (exp* e = find_exp(v, terms, neg, n)) return e;
+// A new expression taking over the arrays, appended to its bucket.
+exp* makeExp(vinfo* v, methodinformation* minfo, term** terms, uint32_t* neg, int n) {
   exp* e = zeroed<exp>(minfo);
   if (!e) return nullptr;
   e->n_term = n;
@@ -83,6 +82,12 @@ exp* internExp(vinfo* v, methodinformation* minfo, term** terms, uint32_t* neg, 
   e->term_neg = neg;
   appendToBucket(v->exp_tbl, expHash(terms, n), e);
   return e;
+}
+
+// The interned expression of normalised arrays, made when missing.
+exp* internExp(vinfo* v, methodinformation* minfo, term** terms, uint32_t* neg, int n) {
+  if (exp* e = find_exp(v, terms, neg, n)) return e;
+  return makeExp(v, minfo, terms, neg, n);
 }
 
 // Two expressions' terms in one array; b's signs inverted when asked.
@@ -298,13 +303,7 @@ exp* neg_exp(vinfo* v, methodinformation* minfo, const exp* a) {
   auto** terms = zeroed<term*>(minfo, uint32_t(n));
   if (!terms) return nullptr;
   std::copy(a->terms, a->terms + n, terms);
-  exp* e = zeroed<exp>(minfo);
-  if (!e) return nullptr;
-  e->n_term = n;
-  e->terms = terms;
-  e->term_neg = neg;
-  appendToBucket(v->exp_tbl, expHash(terms, n), e);
-  return e;
+  return makeExp(v, minfo, terms, neg, n);
 }
 
 void print_term(const term* t, FILE* trace) {
