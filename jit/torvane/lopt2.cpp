@@ -222,7 +222,8 @@ int lopt2_optimize_loop(loopinformation* linfo, methodinformation* minfo, lopt2_
   }
   out.banner("ox", 20, "Lopt2 PDG Generation");
   dump_vinfo(lo->orig_vinfo, minfo, linfo, trace);
-  // The stages from loop-variable detection on are not available: the loop
+  if (!detect_loop_variables(lo->orig_vinfo, minfo, lo)) return 0;
+  // The stages from array-access detection on are not available: the loop
   // keeps its code, and the pass goes on with the next loop.
   out.print("Loop info %d is not optimised: its versioning stages are not built\n", linfo->id);
   return 1;

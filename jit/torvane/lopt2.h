@@ -442,6 +442,42 @@ void print_exp(const exp* e, FILE* trace);
 void print_term(const term* t, FILE* trace);
 void dump_term(const term* t, FILE* trace);
 
+// The value an operand reads as an expression: copies, additions,
+// subtractions and negations of ints decomposed down to literals, merges
+// and other definitions (opaque terms of their nodes).
+int count_terms_darg(const darg* a);
+int collect_terms_darg(const darg* a, int negate, term** terms, uint32_t* neg, int* count, vinfo* v,
+                       methodinformation* minfo);
+exp* value_darg(const darg* a, vinfo* v, methodinformation* minfo);
+// Available unchanged before the loop: constants, values entering the
+// region, and reference loads of fields and statics the loop does not store.
+int is_invariant_term(term* t, vinfo* v, lopt* lo);
+int is_invariant_exp(const exp* e, vinfo* v, lopt* lo);
+// Symbolic bounds over all iterations (null: none known); 0 without memory.
+int upper_bound_term(term* t, term** out, vinfo* v, methodinformation* minfo, lopt* lo);
+int lower_bound_term(term* t, term** out, vinfo* v, methodinformation* minfo, lopt* lo);
+int upper_bound_exp(const exp* e, exp** out, vinfo* v, methodinformation* minfo, lopt* lo);
+int lower_bound_exp(const exp* e, exp** out, vinfo* v, methodinformation* minfo, lopt* lo);
+
+// Loop variables: the source level of every DAG node (the level of the
+// innermost interval its value varies in; depth + 1 invariant everywhere),
+// then per interval, outermost first, the induction variables with their
+// entry value, stride, bound and condition, and the iteration count.
+int detect_loop_variables(vinfo* v, methodinformation* minfo, lopt* lo);
+int compute_src_levels(vinfo* v, methodinformation* minfo);
+int detect_itvl_loop_variables(itvl* i, vinfo* v, methodinformation* minfo);
+int trace_update_chain(dagn* node, dagn* merge, lvinfo** lv_out, itvl* i, vinfo* v, methodinformation* minfo);
+int make_loop_variable(int lvidx, dagn* merge, dagn* upd, exp* strd_val, lvinfo** lv_out, itvl* i, vinfo* v,
+                       methodinformation* minfo);
+int match_exit_test(dagn* cmp, int label, itvl* i, vinfo* v, methodinformation* minfo);
+int loop_iteration_count(itvl* i, exp** n_iter_out, vinfo* v, methodinformation* minfo);
+int negate_cond(int cond);
+dagn* skip_moves(dagn* node);
+void dump_lvinfo(const lvinfo* lv, FILE* trace);
+// Invariance in an interval by the nodes' source levels and blocks.
+bool itvl_invariant_term(const term* t, const itvl* i);
+bool itvl_invariant_exp(const exp* e, const itvl* i);
+
 // The version to the trace file.
 void dump_vinfo(vinfo* v, methodinformation* minfo, loopinformation* linfo, FILE* trace);
 

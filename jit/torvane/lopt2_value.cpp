@@ -351,3 +351,285 @@ void dump_term(const term* t, FILE* trace) {
 }
 
 }  // namespace torvane
+
+// ------------------------------------------------------------ values of nodes
+
+namespace torvane {
+namespace {
+
+bool isCopy(uint32_t opc) { return opc == OPC_ILOAD || opc == OPC_ICONST || opc == OPC_ISTORE || opc == OPC_IMOVE; }
+bool isPlainSource(const darg& a) {
+  const uint16_t c = unitClass(a.u);
+  return c == MC_LOCAL || c == MC_POS_LITERAL || c == MC_NEG_LITERAL;
+}
+// A local (or argument) operand read through its one reaching definition.
+const dagn* reachingDef(const darg* a) {
+  if (unitClass(a->u) != MC_LOCAL && unitClass(a->u) != MC_ARGUMENT) return nullptr;
+  return a->pred ? a->pred->node : nullptr;
+}
+
+// An opaque value: a definition term of a node that stands for nothing the
+// optimiser knows (never invariant, never bounded).
+term* unknownTerm(const darg* a, vinfo* v, methodinformation* minfo) {
+  auto* d = static_cast<dagn*>(lopt2_pool_take(v->dagn_pool, sizeof(dagn), 1, minfo));
+  if (!d) return nullptr;
+  d->opc = OPC_EXTUNKNOWN;
+  d->id = -1;
+  return get_def_term(v, minfo, d, a->u.data);
+}
+
+struct TermSink {
+  term** terms;
+  uint32_t* neg;
+  int capacity;
+  int* k;
+  bool put(term* t, bool negative) {
+    if (!t) return false;
+    JIT_CHECK(*k < capacity);  // (term_neg) != NULL && (*n_term + 1) > (*n_term)
+    terms[*k] = t;
+    if (negative) neg[*k >> 5] |= 1u << (*k & 31);
+    ++*k;
+    return true;
+  }
+};
+
+bool collect(const darg* a, bool negate, TermSink& sink, vinfo* v, methodinformation* minfo) {
+  const uint16_t c = unitClass(a->u);
+  if (c == MC_POS_LITERAL || c == MC_NEG_LITERAL)
+    return sink.put(get_cnst_term(v, minfo, int32_t(a->u.data)), (c == MC_NEG_LITERAL) != negate);
+  const dagn* d = reachingDef(a);
+  if (!d || a->pred->next) return sink.put(unknownTerm(a, v, minfo), negate);
+  if (d->opc != OPC_MERGE) {
+    if (isCopy(d->opc) && d->nsrc > 0 && isPlainSource(d->src[0])) return collect(&d->src[0], negate, sink, v, minfo);
+    if (d->opc == OPC_IOP2 && d->nsrc == 2 && (d->tgt == SUBOP_ADD || d->tgt == SUBOP_SUB))
+      return collect(&d->src[0], negate, sink, v, minfo) &&
+             collect(&d->src[1], d->tgt == SUBOP_SUB ? !negate : negate, sink, v, minfo);
+    if (d->opc == OPC_IOP1 && d->tgt == 19 && d->nsrc >= 1) return collect(&d->src[0], !negate, sink, v, minfo);
+  }
+  return sink.put(get_def_term(v, minfo, const_cast<dagn*>(d), a->u.data), negate);
+}
+
+}  // namespace
+
+int count_terms_darg(const darg* a) {
+  const uint16_t c = unitClass(a->u);
+  if (c == MC_POS_LITERAL || c == MC_NEG_LITERAL) return 1;
+  const dagn* d = reachingDef(a);
+  if (!d || a->pred->next || d->opc == OPC_MERGE) return 1;
+  if (isCopy(d->opc)) return d->nsrc > 0 && isPlainSource(d->src[0]) ? count_terms_darg(&d->src[0]) : 1;
+  if (d->opc == OPC_IOP2 && d->nsrc == 2 && (d->tgt == SUBOP_ADD || d->tgt == SUBOP_SUB))
+    return count_terms_darg(&d->src[0]) + count_terms_darg(&d->src[1]);
+  if (d->opc == OPC_IOP1 && d->tgt == 19 && d->nsrc >= 1) return count_terms_darg(&d->src[0]);
+  return 1;
+}
+
+int collect_terms_darg(const darg* a, int negate, term** terms, uint32_t* neg, int* count, vinfo* v,
+                       methodinformation* minfo) {
+  TermSink sink{terms, neg, count_terms_darg(a) + *count, count};
+  return collect(a, negate != 0, sink, v, minfo) ? 1 : 0;
+}
+
+exp* value_darg(const darg* a, vinfo* v, methodinformation* minfo) {
+  const int n = count_terms_darg(a);
+  JIT_CHECK(n > 0);  // n_term > 0
+  auto** terms = static_cast<term**>(wmem_alloc(minfo->wsid_local, uint32_t(n) * sizeof(term*)));
+  auto* neg = static_cast<uint32_t*>(wmem_alloc(minfo->wsid_local, lopt2_bitvec_words(uint32_t(n)) * 4));
+  if (!terms || !neg) return nullptr;
+  memset(neg, 0, lopt2_bitvec_words(uint32_t(n)) * 4);
+  int k = 0;
+  if (!collect_terms_darg(a, 0, terms, neg, &k, v, minfo)) return nullptr;
+  JIT_CHECK(k <= n);  // n_term_gen <= n_term
+  return get_exp(v, minfo, terms, neg, k);
+}
+
+namespace {
+
+// Whether the loop stores the field or static of a load.
+bool storedInLoop(const dagn* load, const lopt* lo, uint32_t firstStore, uint32_t lastStore) {
+  const lopt2_hash_tbl& t = lo->write_tbl_lopt;
+  if (!t.buckets || t.size == 0) return false;
+  for (const node_cell* c = t.buckets[uint32_t(load->tgt) % t.size]; c; c = c->next) {
+    const auto* store = static_cast<const dagn*>(c->node);
+    if (store->opc >= firstStore && store->opc <= lastStore && store->tgt == load->tgt) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int is_invariant_term(term* t, vinfo* v, lopt* lo) {
+  if (t->kind == TERM_CONST) return 1;
+  if (t->kind == TERM_OPR) {
+    for (uint32_t i = 0; i < t->nexp; ++i)
+      if (!is_invariant_exp(t->exps[i], v, lo)) return 0;
+    return 1;
+  }
+  dagn* d = t->def;
+  switch (d->opc) {
+    case OPC_EXTDEF:
+      return 1;
+    case OPC_AGETSTATIC:
+      return !(d->attr & DAGN_TOP_BIT) && !storedInLoop(d, lo, OPC_IPUTSTATIC, OPC_APUTSTATIC);
+    case OPC_AGETFIELD: {
+      if ((d->attr & DAGN_TOP_BIT) || storedInLoop(d, lo, OPC_IPUTFIELD, OPC_APUTFIELD) || d->nsrc == 0) return 0;
+      const darg* ref = &d->src[0];
+      JIT_CHECK(ref->pred != nullptr);  // pred_darg (darg)
+      term* base = get_def_term(v, lo->minfo, ref->pred->node, ref->u.data);
+      if (!base || !is_invariant_term(base, v, lo)) return 0;
+      t->info = base;
+      return 1;
+    }
+    default:
+      return 0;
+  }
+}
+
+int is_invariant_exp(const exp* e, vinfo* v, lopt* lo) {
+  for (int i = 0; i < e->n_term; ++i)
+    if (!is_invariant_term(e->terms[i], v, lo)) return 0;
+  return 1;
+}
+
+namespace {
+
+bool singleConstant(const exp* e, int32_t* value) {
+  if (!e || e->n_term != 1 || e->terms[0]->kind != TERM_CONST) return false;
+  const uint32_t m = e->terms[0]->cnst;
+  *value = int32_t((e->term_neg[0] & 1) ? 0u - m : m);
+  return true;
+}
+bool singlePositiveTerm(const exp* e) { return e && e->n_term == 1 && !(e->term_neg[0] & 1); }
+
+// The one-term expression of a term, sign clear.
+exp* termExp(term* t, vinfo* v, methodinformation* minfo) {
+  auto** terms = static_cast<term**>(wmem_alloc(minfo->wsid_local, sizeof(term*)));
+  auto* neg = static_cast<uint32_t*>(wmem_alloc(minfo->wsid_local, 4));
+  if (!terms || !neg) return nullptr;
+  terms[0] = t;
+  neg[0] = 0;
+  return get_exp(v, minfo, terms, neg, 1);
+}
+
+// max (7) or min (8) of two expressions as a term.
+term* pairTerm(int opr, exp* a, exp* b, vinfo* v, methodinformation* minfo) {
+  auto** exps = static_cast<exp**>(wmem_alloc(minfo->wsid_local, 2 * sizeof(exp*)));
+  if (!exps) return nullptr;
+  exps[0] = a;
+  exps[1] = b;
+  return get_opr_term(v, minfo, opr, exps, 2);
+}
+
+constexpr int kMax = 7, kMin = 8;
+
+int boundTerm(term* t, term** out, bool upper, vinfo* v, methodinformation* minfo, lopt* lo);
+
+int boundExp(const exp* e, exp** out, bool upper, vinfo* v, methodinformation* minfo, lopt* lo) {
+  *out = nullptr;
+  const int n = e->n_term;
+  auto** terms = static_cast<term**>(wmem_alloc(minfo->wsid_local, uint32_t(n) * sizeof(term*)));
+  auto* neg = static_cast<uint32_t*>(wmem_alloc(minfo->wsid_local, lopt2_bitvec_words(uint32_t(n)) * 4));
+  if (!terms || !neg) return 0;
+  memcpy(neg, e->term_neg, lopt2_bitvec_words(uint32_t(n)) * 4);
+  for (int i = 0; i < n; ++i) {
+    const bool subtracted = (e->term_neg[i >> 5] >> (i & 31)) & 1;
+    term* b = nullptr;
+    if (!boundTerm(e->terms[i], &b, subtracted ? !upper : upper, v, minfo, lo)) return 0;
+    if (!b) return 1;
+    terms[i] = b;
+  }
+  *out = get_exp(v, minfo, terms, neg, n);
+  return *out ? 1 : 0;
+}
+
+int boundTerm(term* t, term** out, bool upper, vinfo* v, methodinformation* minfo, lopt* lo) {
+  *out = nullptr;
+  if (t->kind == TERM_CONST) {
+    *out = t;
+    return 1;
+  }
+  if (t->kind == TERM_OPR) {
+    if (t->opr != (upper ? kMax : kMin)) return 1;
+    auto** exps = static_cast<exp**>(wmem_alloc(minfo->wsid_local, t->nexp * sizeof(exp*)));
+    if (!exps) return 0;
+    for (uint32_t i = 0; i < t->nexp; ++i) {
+      if (!boundExp(t->exps[i], &exps[i], upper, v, minfo, lo)) return 0;
+      if (!exps[i]) return 1;
+    }
+    *out = get_opr_term(v, minfo, t->opr, exps, int(t->nexp));
+    return *out ? 1 : 0;
+  }
+  dagn* d = t->def;
+  if (d->opc == OPC_EXTDEF) {
+    *out = t;
+    return 1;
+  }
+  if (d->opc == OPC_IOP2 && d->tgt == 4 && d->nsrc == 2) {
+    const uint16_t c = unitClass(d->src[1].u);
+    if (c == MC_POS_LITERAL || c == MC_NEG_LITERAL) {
+      const int32_t value = c == MC_POS_LITERAL ? int32_t(d->src[1].u.data) : -int32_t(d->src[1].u.data);
+      if (value >= 1) *out = get_cnst_term(v, minfo, upper ? value : 0);
+      return (value < 1 || *out) ? 1 : 0;
+    }
+    return 1;
+  }
+  if (d->opc != OPC_MERGE) return 1;
+  const auto* lv = static_cast<const lvinfo*>(t->info);
+  if (!lv) {
+    if (!upper) return 1;
+    auto** exps = static_cast<exp**>(wmem_alloc(minfo->wsid_local, uint32_t(d->nsrc) * sizeof(exp*)));
+    if (!exps || d->nsrc == 0) return exps ? 1 : 0;
+    for (int i = 0; i < d->nsrc; ++i) {
+      const darg* a = &d->src[i];
+      JIT_CHECK(a->pred != nullptr);  // src_pred_dagn (def, i)
+      if (a->pred->node->opc == OPC_MERGE) return 1;
+      term* src = get_def_term(v, minfo, a->pred->node, a->u.data);
+      term* b = nullptr;
+      if (!src || !boundTerm(src, &b, true, v, minfo, lo)) return 0;
+      if (!b) return 1;
+      if (!(exps[i] = termExp(b, v, minfo))) return 0;
+    }
+    *out = get_opr_term(v, minfo, kMax, exps, d->nsrc);
+    return *out ? 1 : 0;
+  }
+  int32_t stride = 0;
+  const bool constantStride = singleConstant(lv->strd_val, &stride);
+  if ((lv->lv_flags & LVINFO_LIMITED) && constantStride && (upper ? stride > 0 : stride < 0) && lv->ini_val &&
+      lv->fin_val) {
+    exp* f = lv->fin_val;
+    if (!is_invariant_exp(f, v, lo)) {
+      if (!boundExp(f, &f, upper, v, minfo, lo)) return 0;
+      if (!f) return 1;
+    }
+    exp* one = get_cnst_exp(v, minfo, 1);
+    if (!one) return 0;
+    exp* limit = nullptr;
+    if (upper && lv->cond == 4) limit = diff_exp(v, minfo, f, one);
+    if (upper && lv->cond == 5) limit = f;
+    if (!upper && lv->cond == 6) limit = add_exp(v, minfo, f, one);
+    if (!upper && lv->cond == 7) limit = f;
+    if (limit) {
+      *out = pairTerm(upper ? kMax : kMin, lv->ini_val, limit, v, minfo);
+      return *out ? 1 : 0;
+    }
+  }
+  if (constantStride && (upper ? stride < 0 : stride > 0) && singlePositiveTerm(lv->ini_val))
+    *out = lv->ini_val->terms[0];
+  return 1;
+}
+
+}  // namespace
+
+int upper_bound_term(term* t, term** out, vinfo* v, methodinformation* minfo, lopt* lo) {
+  return boundTerm(t, out, true, v, minfo, lo);
+}
+int lower_bound_term(term* t, term** out, vinfo* v, methodinformation* minfo, lopt* lo) {
+  return boundTerm(t, out, false, v, minfo, lo);
+}
+int upper_bound_exp(const exp* e, exp** out, vinfo* v, methodinformation* minfo, lopt* lo) {
+  return boundExp(e, out, true, v, minfo, lo);
+}
+int lower_bound_exp(const exp* e, exp** out, vinfo* v, methodinformation* minfo, lopt* lo) {
+  return boundExp(e, out, false, v, minfo, lo);
+}
+
+}  // namespace torvane

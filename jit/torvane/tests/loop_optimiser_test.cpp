@@ -151,17 +151,30 @@ intervals:
 cfgn_rpo: 0 3 1 2 4
 )";
 
+// The loop variables of sum's loop: the nodes of the loop whose values do
+// not vary in it (the array reference, its length), and the counter, local
+// 2, entering the loop from outside and stepping by 1; the exit test
+// compares it with the length loaded in the loop, which is no bound.
+constexpr const char* kSumLoopVariables =
+    "oxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxox Lopt2 Loop Variable Detection oxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxox\n"
+    " dagn 1 : level 0 -> src_level 2\n"
+    " dagn 4 : level 0 -> src_level 2\n"
+    " dagn 12 : level 0 -> src_level 2\n"
+    " dagn 13 : level 0 -> src_level 2\n"
+    "loop_variable:\n"
+    " [  0] [(  2) MI-] def 18 ini 20 upd 9 ini_v v2(20) strd_v 1\n";
+
 }  // namespace
 
 // A candidate loop: the pass's opening banner, the loop's banner, the graph
-// banner and the dump of its first version, the note that it stays as it
-// was, and the success banner.
+// banner and the dump of its first version, its loop variables, the note
+// that it stays as it was, and the success banner.
 TEST(LoopOptimiserTrace, ACandidateLoopIsDumpedAndLeftUnchanged) {
   const TracedRun t = traced("sum");
   EXPECT_TRUE(t.run.result.matches());
   const std::string dump = kSumVersion + std::string(117, 'm') + "\n";
   const std::string expected = repeated("LOPT2", 22) + "\n" + repeated("lopt2", 22) + "\n" + repeated("ox", 20) +
-                               " Lopt2 PDG Generation " + repeated("ox", 20) + "\n" + dump +
+                               " Lopt2 PDG Generation " + repeated("ox", 20) + "\n" + dump + kSumLoopVariables +
                                "Loop info 0 is not optimised: its versioning stages are not built\n" +
                                repeated("LOPT2", 11) + " (SUCCESSED) " + repeated("LOPT2", 10) + "\n";
   EXPECT_NE(t.il.find(expected), std::string::npos) << t.il.substr(t.il.find("LOPT2"), 4000);
@@ -211,4 +224,27 @@ TEST(LoopOptimiserTrace, TheOptionsAndTheStopLevelKeepThePassOut) {
   EXPECT_NE(stopped.out.find("Stopped LOPT2 for [LoopVersions][sum]\n"), std::string::npos) << stopped.out;
   EXPECT_EQ(stopped.il.find("Lopt2 Version Info"), std::string::npos);
   EXPECT_NE(stopped.il.find(repeated("LOPT2", 11) + " (SUCCESSED) "), std::string::npos);
+}
+
+// Counted loops: a counter from its entry value by 1 while below a bound
+// that enters the loop (an argument's copy), or down by 2 while not below
+// 0, gets its compare, condition and final value; a loop whose bound is
+// loaded inside the loop (the array's length) gets none.
+TEST(LoopOptimiserTrace, CountedLoopsGetTheirLoopVariablesAndBounds) {
+  struct Case {
+    const char* method;
+    const char* line;
+  };
+  for (const Case& c :
+       {Case{"copyBytes", " [  0] [(  3) MIL] def 22 ini 23 upd 15 cmp 19 (<) ini_v v3(23) fin_v v11(26) strd_v 1\n"},
+        Case{"dot", " [  0] [(  5) MIL] def 24 ini 27 upd 16 cmp 20 (<) ini_v v5(27) fin_v v15(30) strd_v 1\n"},
+        Case{"countDown", " [  0] [(  2) MIL] def 18 ini 20 upd 11 cmp 14 (>=) ini_v v2(20) fin_v 0 strd_v - 2\n"},
+        Case{"scale", " [  0] [(  2) MI-] def 21 ini 22 upd 13 ini_v v2(22) strd_v 1\n"}}) {
+    SCOPED_TRACE(c.method);
+    const TracedRun t = traced(c.method);
+    EXPECT_TRUE(t.run.result.matches());
+    const size_t at = t.il.find("loop_variable:\n");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(t.il.substr(at + 15, strlen(c.line)), c.line);
+  }
 }
