@@ -223,8 +223,9 @@ int lopt2_optimize_loop(loopinformation* linfo, methodinformation* minfo, lopt2_
   out.banner("ox", 20, "Lopt2 PDG Generation");
   dump_vinfo(lo->orig_vinfo, minfo, linfo, trace);
   if (!detect_loop_variables(lo->orig_vinfo, minfo, lo)) return 0;
-  // The stages from array-access detection on are not available: the loop
-  // keeps its code, and the pass goes on with the next loop.
+  if (!detect_array_accesses(lo->orig_vinfo, minfo, lo)) return 0;
+  // The stages from versioning on are not available: the loop keeps its
+  // code, and the pass goes on with the next loop.
   out.print("Loop info %d is not optimised: its versioning stages are not built\n", linfo->id);
   return 1;
 }

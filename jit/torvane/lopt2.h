@@ -238,6 +238,11 @@ struct vinfo {
   uint32_t** fwd_reachable;
   uint32_t** dominance;
   uint32_t** post_dominance;
+  // The array accesses of the innermost interval: their counters, the
+  // graphs by base (hash table and creation order).
+  int32_t n_lainfo, n_aalink, n_aagraph;
+  lopt2_hash_tbl aagraph_tbl;
+  struct array_access_graph** aagraphs;
   // The term and expression tables, the size-check table and the
   // difference memo of the later stages, n_dagn buckets each.
   lopt2_hash_tbl term_tbl, exp_tbl, sizecheck_tbl, diff_memo;
@@ -477,6 +482,64 @@ void dump_lvinfo(const lvinfo* lv, FILE* trace);
 // Invariance in an interval by the nodes' source levels and blocks.
 bool itvl_invariant_term(const term* t, const itvl* i);
 bool itvl_invariant_exp(const exp* e, const itvl* i);
+
+// ------------------------------------------------------------ array accesses
+// One access: its base array and the index of each dimension, the access
+// and size-check nodes per dimension, cost figures and links.
+struct array_access_link;
+struct lainfo {
+  int32_t id;
+  uint32_t attr;  // LAINFO_*, element kind in bits 8-11
+  term* base;
+  int32_t ndim;
+  exp** idx;
+  dagn** acc;
+  dagn** sz;
+  int32_t scst, bcst, gain;
+  int32_t nedges;
+  array_access_link** link;
+  lainfo* next;
+};
+constexpr uint32_t LAINFO_WRITE = 0x1;
+constexpr uint32_t LAINFO_SOURCE = 0x10;
+constexpr uint32_t LAINFO_REPLACED = 0x20;
+constexpr uint32_t LAINFO_KIND = 0xF00;
+struct alias_ent {
+  term* base;
+  alias_ent* next;
+};
+// Two accesses of one shape: the later (dec) and the earlier (anc), and
+// anc's indexes minus dec's.
+struct array_access_link {
+  uint32_t attr;  // AALINK_COMMONED
+  int32_t id;
+  lainfo* dec;
+  lainfo* anc;
+  int32_t ndist;
+  exp** dist;
+  int32_t fwd, fwd_copy, gain;
+  alias_ent* aliases;
+  array_access_link* next;
+};
+constexpr uint32_t AALINK_COMMONED = 0x2;
+struct array_access_graph {
+  term* base;
+  lainfo* infos;  // newest first
+  array_access_link* links;
+  lainfo* virtual_nodes;
+  array_access_graph* next;
+};
+struct size_check_entry {
+  term* base;
+  exp* idx;
+  dagn* node;
+  size_check_entry* next;
+};
+int detect_array_accesses(vinfo* v, methodinformation* minfo, lopt* lo);
+void compute_array_access_costs(vinfo* v, methodinformation* minfo);
+void dump_array_access_graph(const array_access_graph* g, FILE* trace);
+void dump_lainfo(const lainfo* la, FILE* trace);
+void dump_aalink(const array_access_link* l, FILE* trace);
 
 // The version to the trace file.
 void dump_vinfo(vinfo* v, methodinformation* minfo, loopinformation* linfo, FILE* trace);

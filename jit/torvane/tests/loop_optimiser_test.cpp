@@ -164,17 +164,28 @@ constexpr const char* kSumLoopVariables =
     "loop_variable:\n"
     " [  0] [(  2) MI-] def 18 ini 20 upd 9 ini_v v2(20) strd_v 1\n";
 
+// Its one array access: the element of the array reference loaded in the
+// loop (node 1) at the counter's merged value, guarded by the size check
+// node 5.
+constexpr const char* kSumArrayAccesses =
+    "oxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxox Lopt2 Array Access Detection oxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxox\n"
+    "aaaaaaaaaaaaaaaaaaa Array Access Graph (base = v4(1)) aaaaaaaaaaaaaaaaaaa\n"
+    "array_access_info:\n"
+    " [  0( 1) IR-----] base v4(1) acc [ 6] sz [ 5] idx [v2(18)]\n"
+    "array_access_link:\n"
+    "virtual_node:\n";
+
 }  // namespace
 
 // A candidate loop: the pass's opening banner, the loop's banner, the graph
-// banner and the dump of its first version, its loop variables, the note
-// that it stays as it was, and the success banner.
+// banner and the dump of its first version, its loop variables and array
+// accesses, the note that it stays as it was, and the success banner.
 TEST(LoopOptimiserTrace, ACandidateLoopIsDumpedAndLeftUnchanged) {
   const TracedRun t = traced("sum");
   EXPECT_TRUE(t.run.result.matches());
   const std::string dump = kSumVersion + std::string(117, 'm') + "\n";
   const std::string expected = repeated("LOPT2", 22) + "\n" + repeated("lopt2", 22) + "\n" + repeated("ox", 20) +
-                               " Lopt2 PDG Generation " + repeated("ox", 20) + "\n" + dump + kSumLoopVariables +
+                               " Lopt2 PDG Generation " + repeated("ox", 20) + "\n" + dump + kSumLoopVariables + kSumArrayAccesses +
                                "Loop info 0 is not optimised: its versioning stages are not built\n" +
                                repeated("LOPT2", 11) + " (SUCCESSED) " + repeated("LOPT2", 10) + "\n";
   EXPECT_NE(t.il.find(expected), std::string::npos) << t.il.substr(t.il.find("LOPT2"), 4000);
@@ -246,5 +257,29 @@ TEST(LoopOptimiserTrace, CountedLoopsGetTheirLoopVariablesAndBounds) {
     const size_t at = t.il.find("loop_variable:\n");
     ASSERT_NE(at, std::string::npos);
     EXPECT_EQ(t.il.substr(at + 15, strlen(c.line)), c.line);
+  }
+}
+
+// Array accesses: a two-dimensional access is one access of two dimensions
+// (the row load is not one of its own), each dimension with its size
+// check; a store is marked as one; the two reads of one array at i and
+// i + 1 in shiftLeft load the reference apart and so have bases of their
+// own.
+TEST(LoopOptimiserTrace, ArrayAccessesGetTheirDimensionsAndSizeChecks) {
+  struct Case {
+    const char* method;
+    std::vector<const char*> lines;
+  };
+  for (const Case& c : {Case{"matrix", {" [  1( 2) IR-----] base v5(11) acc [ 15 20] sz [ 14 19] idx [v2(33), v3(31)]\n"}},
+                        Case{"shiftLeft", {" [  0( 1) IR-----] base v4(2) acc [ 9] sz [ 8] idx [v1(23) + 1]\n",
+                                           " [  1( 1) IW-----] base v2(0) acc [ 12] sz [ 11] idx [v1(23)]\n"}},
+                        Case{"copyBytes", {" [  0( 1) BR-----] base v6(2) acc [ 7] sz [ 6] idx [v3(22)]\n",
+                                           " [  1( 1) BW-----] base v4(0) acc [ 14] sz [ 13] idx [v3(22)]\n"}}}) {
+    SCOPED_TRACE(c.method);
+    const TracedRun t = traced(c.method);
+    EXPECT_TRUE(t.run.result.matches());
+    const size_t at = t.il.find("Lopt2 Array Access Detection");
+    ASSERT_NE(at, std::string::npos);
+    for (const char* line : c.lines) EXPECT_NE(t.il.find(line, at), std::string::npos) << line;
   }
 }
