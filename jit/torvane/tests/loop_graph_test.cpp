@@ -347,3 +347,70 @@ TEST_F(LoopGraphTest, ExpressionsAreInternedInTheirNormalForm) {
   EXPECT_EQ(wide->term_neg[0], 1u);
   EXPECT_EQ(wide->term_neg[1], 0u);
 }
+
+namespace {
+
+std::string termText(const term* t) {
+  char* buffer = nullptr;
+  size_t size = 0;
+  FILE* f = open_memstream(&buffer, &size);
+  print_term(t, f);
+  fclose(f);
+  std::string s(buffer, size);
+  free(buffer);
+  return s;
+}
+
+}  // namespace
+
+// copyBytes counts i from its entry value by 1 while below n, which enters
+// the loop: i is at most max(entry, n - 1) and at least its entry value;
+// i - n is at most that maximum minus the lower bound of n (n itself); the
+// entry value and n are invariant, i is not.
+TEST_F(LoopGraphTest, ALimitedLoopVariableHasItsBounds) {
+  FrontEndRun run(method("copyBytes"));
+  lopt* lo = firstVersion(run);
+  ASSERT_NE(lo, nullptr);
+  vinfo* v = lo->orig_vinfo;
+  methodinformation* m = &run.minfo;
+  ASSERT_EQ(detect_loop_variables(v, m, lo), 1);
+  ASSERT_GT(v->depth, 0);
+  auto* lv = static_cast<lvinfo*>(v->itvl_btm_up[0]->lvinfos);
+  ASSERT_NE(lv, nullptr);
+  ASSERT_TRUE(lv->lv_flags & LVINFO_LIMITED);
+  term* i = find_def_term(v, lv->def);
+  ASSERT_NE(i, nullptr);
+  EXPECT_EQ(i->info, lv);
+  EXPECT_FALSE(is_invariant_term(i, v, lo));
+  EXPECT_TRUE(is_invariant_exp(lv->ini_val, v, lo));
+  EXPECT_TRUE(is_invariant_exp(lv->fin_val, v, lo));
+  term* upper = nullptr;
+  term* lower = nullptr;
+  ASSERT_EQ(upper_bound_term(i, &upper, v, m, lo), 1);
+  ASSERT_EQ(lower_bound_term(i, &lower, v, m, lo), 1);
+  ASSERT_NE(upper, nullptr);
+  ASSERT_NE(lower, nullptr);
+  const std::string entry = text(lv->ini_val), limit = text(lv->fin_val);
+  const std::string a = ".max. (" + entry + ", " + limit + " - 1)", b = ".max. (" + limit + " - 1, " + entry + ")";
+  EXPECT_TRUE(termText(upper) == a || termText(upper) == b) << termText(upper);
+  EXPECT_EQ(lower, lv->ini_val->terms[0]);
+  exp* iv = nullptr;
+  {
+    auto** terms = static_cast<term**>(wmem_alloc(m->wsid_local, sizeof(term*)));
+    auto* neg = static_cast<uint32_t*>(wmem_alloc(m->wsid_local, 4));
+    terms[0] = i;
+    neg[0] = 0;
+    iv = get_exp(v, m, terms, neg, 1);
+  }
+  exp* span = diff_exp(v, m, iv, lv->fin_val);
+  exp* bound = nullptr;
+  ASSERT_EQ(upper_bound_exp(span, &bound, v, m, lo), 1);
+  ASSERT_NE(bound, nullptr);
+  EXPECT_EQ(bound->n_term, 2);
+  EXPECT_EQ(bound->terms[0] == upper ? bound->terms[1] : bound->terms[0], lv->fin_val->terms[0]);
+  // Counting by 1 while below n: n minus the entry value iterations.
+  exp* count = nullptr;
+  ASSERT_EQ(loop_iteration_count(v->itvl_btm_up[0], &count, v, m), 1);
+  ASSERT_NE(count, nullptr);
+  EXPECT_EQ(count, diff_exp(v, m, lv->fin_val, lv->ini_val));
+}
