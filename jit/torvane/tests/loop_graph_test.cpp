@@ -259,16 +259,23 @@ namespace {
 
 constexpr int kMaxOperator = 7;  // the arithmetic sub-operation max
 
-// An expression's short form.
-std::string text(const exp* e) {
+// What a trace printer writes.
+template <class F>
+std::string printed(F print) {
   char* buffer = nullptr;
   size_t size = 0;
   FILE* f = open_memstream(&buffer, &size);
-  print_exp(e, f);
+  print(f);
   fclose(f);
   std::string s(buffer, size);
   free(buffer);
   return s;
+}
+std::string text(const exp* e) {
+  return printed([e](FILE* f) { print_exp(e, f); });
+}
+std::string termText(const term* t) {
+  return printed([t](FILE* f) { print_term(t, f); });
 }
 
 }  // namespace
@@ -348,20 +355,6 @@ TEST_F(LoopGraphTest, ExpressionsAreInternedInTheirNormalForm) {
   EXPECT_EQ(wide->term_neg[1], 0u);
 }
 
-namespace {
-
-std::string termText(const term* t) {
-  char* buffer = nullptr;
-  size_t size = 0;
-  FILE* f = open_memstream(&buffer, &size);
-  print_term(t, f);
-  fclose(f);
-  std::string s(buffer, size);
-  free(buffer);
-  return s;
-}
-
-}  // namespace
 
 // copyBytes counts i from its entry value by 1 while below n, which enters
 // the loop: i is at most max(entry, n - 1) and at least its entry value;
