@@ -224,8 +224,15 @@ int lopt2_optimize_loop(loopinformation* linfo, methodinformation* minfo, lopt2_
   dump_vinfo(lo->orig_vinfo, minfo, linfo, trace);
   if (!detect_loop_variables(lo->orig_vinfo, minfo, lo)) return 0;
   if (!detect_array_accesses(lo->orig_vinfo, minfo, lo)) return 0;
-  // The stages from versioning on are not available: the loop keeps its
-  // code, and the pass goes on with the next loop.
+  vinfo* analysed = nullptr;
+  if (!generate_new_version(lo->orig_vinfo, &analysed, minfo, lo) || !analysed) return 0;
+  if (!make_root_vtest(analysed, lo->orig_vinfo, lo)) return 0;
+  for (vinfo* v = lo->versions_lopt; v; v = v->next) {
+    if (v->attr & VINFO_ORIGINAL) continue;
+    compute_array_access_costs(v, minfo);
+  }
+  // The stages from loop simplification on are not available: the loop
+  // keeps its code, and the pass goes on with the next loop.
   out.print("Loop info %d is not optimised: its versioning stages are not built\n", linfo->id);
   return 1;
 }

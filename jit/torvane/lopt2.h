@@ -248,6 +248,7 @@ struct vinfo {
   lopt2_hash_tbl term_tbl, exp_tbl, sizecheck_tbl, diff_memo;
   lopt2_pool dagn_pool, stmt_slot_pool, dagl_pool, darg_pool, pdgn_pool, pdgl_pool, stmt_pool;
   lopt2_scratch scratch;
+  vtest* vtest_last;  // the last test of the version's chain
 };
 constexpr uint32_t VINFO_ORIGINAL = 0x1;
 constexpr uint32_t VINFO_NOT_HANDLED = 0x2;
@@ -505,6 +506,7 @@ constexpr uint32_t LAINFO_SOURCE = 0x10;
 constexpr uint32_t LAINFO_REPLACED = 0x20;
 constexpr uint32_t LAINFO_KIND = 0xF00;
 struct alias_ent {
+  int32_t local;  // the local holding the second array
   term* base;
   alias_ent* next;
 };
@@ -540,6 +542,58 @@ void compute_array_access_costs(vinfo* v, methodinformation* minfo);
 void dump_array_access_graph(const array_access_graph* g, FILE* trace);
 void dump_lainfo(const lainfo* la, FILE* trace);
 void dump_aalink(const array_access_link* l, FILE* trace);
+
+// ------------------------------------------------------------ versioning tests
+// A chain of tests: each test's true edge leads to the next test, the last
+// one's to the optimised version; every false edge to the original.
+enum : uint32_t { VT_TRUE = 0, VT_IDX = 1, VT_VNULL = 2, VT_ANULL = 3, VT_ALIAS = 5 };
+struct itlist {
+  uint32_t first;
+  int32_t value;  // of a constant index
+  exp* len;       // the largest value the index takes
+  exp* ini;       // the smallest
+  itlist* next;
+};
+struct ic {
+  uint32_t ic_kind;  // 1 constant index, 2 invariant index, 3 object field
+  int32_t key;
+  int32_t local;     // the fresh local receiving the loaded reference
+  exp* index;
+  uint32_t key2;
+  void* key3;
+  ic* next;
+};
+struct vtest {
+  uint32_t vt_kind;
+  int32_t id;
+  vtest* t_vtest;
+  vinfo* t_vinfo;
+  vtest* f_vtest;
+  vinfo* f_vinfo;
+  vtest* prev;
+  vtest* next;
+  int32_t base;
+  term* def;
+  ic* cache;
+  itlist* ranges;
+  alias_ent* aliases;
+  int32_t nbb_vtest;
+  bbattribute** bbtbl_vtest;
+};
+vtest* new_vtest(methodinformation* minfo);
+itlist* new_itlist(methodinformation* minfo);
+ic* new_ic(methodinformation* minfo);
+void append_vtest(vtest** list, vtest* t);
+void append_itlist(itlist** list, itlist* t);
+void append_ic(ic** list, ic* c);
+// The loop's first test: true to the version, false to the original.
+int make_root_vtest(vinfo* version, vinfo* original, lopt* lo);
+// A new test after the version's last one.
+int chain_new_vtest(vinfo* v, methodinformation* minfo, lopt* lo);
+void dump_vtest(const vtest* t, FILE* trace);
+void dump_itlist(const itlist* r, FILE* trace);
+void dump_ic(const ic* c, FILE* trace);
+void dump_alias_ent(const alias_ent* a, FILE* trace);
 
 // The version to the trace file.
 void dump_vinfo(vinfo* v, methodinformation* minfo, loopinformation* linfo, FILE* trace);

@@ -124,6 +124,25 @@ int listLength(const dagl* l) {
   return n;
 }
 
+// What a trace printer writes.
+template <class F>
+std::string printed(F print) {
+  char* buffer = nullptr;
+  size_t size = 0;
+  FILE* f = open_memstream(&buffer, &size);
+  print(f);
+  fclose(f);
+  std::string s(buffer, size);
+  free(buffer);
+  return s;
+}
+std::string text(const exp* e) {
+  return printed([e](FILE* f) { print_exp(e, f); });
+}
+std::string termText(const term* t) {
+  return printed([t](FILE* f) { print_term(t, f); });
+}
+
 }  // namespace
 
 // Loops over int, byte and long arrays, an inner loop over rows, and one
@@ -252,6 +271,16 @@ TEST_F(LoopGraphTest, TheVersioningCopyIsDenseAndHasNoDependences) {
       EXPECT_EQ(W->itvl_btm_up[k]->n_cfgn_scc, V->itvl_btm_up[k]->n_cfgn_scc);
     }
     EXPECT_EQ(unmirrored(V), 0);
+    // The root test leads to the analysed version, or else to the copy; a
+    // test chained after it takes over the true edge to the version.
+    ASSERT_EQ(make_root_vtest(V, W, lo), 1);
+    EXPECT_EQ(lo->cur_vtest, V->vtest_last);
+    ASSERT_EQ(chain_new_vtest(V, &run.minfo, lo), 1);
+    const std::string root = printed([lo](FILE* f) { dump_vtest(lo->cur_vtest, f); });
+    const std::string second = printed([V](FILE* f) { dump_vtest(V->vtest_last, f); });
+    EXPECT_EQ(root, " [  0] T vt1 F vi" + std::to_string(W->id) + " *true*\n");
+    EXPECT_EQ(second, " [  1] T vi" + std::to_string(V->id) + " F vi" + std::to_string(W->id) + " *true*\n");
+    EXPECT_EQ(lo->vtests->next, V->vtest_last);
   }
 }
 
@@ -259,24 +288,6 @@ namespace {
 
 constexpr int kMaxOperator = 7;  // the arithmetic sub-operation max
 
-// What a trace printer writes.
-template <class F>
-std::string printed(F print) {
-  char* buffer = nullptr;
-  size_t size = 0;
-  FILE* f = open_memstream(&buffer, &size);
-  print(f);
-  fclose(f);
-  std::string s(buffer, size);
-  free(buffer);
-  return s;
-}
-std::string text(const exp* e) {
-  return printed([e](FILE* f) { print_exp(e, f); });
-}
-std::string termText(const term* t) {
-  return printed([t](FILE* f) { print_term(t, f); });
-}
 
 }  // namespace
 

@@ -179,13 +179,16 @@ constexpr const char* kSumArrayAccesses =
 
 // A candidate loop: the pass's opening banner, the loop's banner, the graph
 // banner and the dump of its first version, its loop variables and array
-// accesses, the note that it stays as it was, and the success banner.
+// accesses, the copy that becomes the fallback version, the note that it
+// stays as it was, and the success banner.
 TEST(LoopOptimiserTrace, ACandidateLoopIsDumpedAndLeftUnchanged) {
   const TracedRun t = traced("sum");
   EXPECT_TRUE(t.run.result.matches());
   const std::string dump = kSumVersion + std::string(117, 'm') + "\n";
   const std::string expected = repeated("LOPT2", 22) + "\n" + repeated("lopt2", 22) + "\n" + repeated("ox", 20) +
                                " Lopt2 PDG Generation " + repeated("ox", 20) + "\n" + dump + kSumLoopVariables + kSumArrayAccesses +
+                               repeated("ox", 18) + " Generating New Version " + repeated("ox", 18) +
+                               "\n\torig:  0\n\tnew:   1\n" +
                                "Loop info 0 is not optimised: its versioning stages are not built\n" +
                                repeated("LOPT2", 11) + " (SUCCESSED) " + repeated("LOPT2", 10) + "\n";
   EXPECT_NE(t.il.find(expected), std::string::npos) << t.il.substr(t.il.find("LOPT2"), 4000);
