@@ -393,40 +393,48 @@ struct TermSink {
   }
 };
 
-bool collect(const darg* a, bool negate, TermSink& sink, vinfo* v, methodinformation* minfo) {
+// The decomposition stops at this depth: a deeper value stays one opaque
+// definition term (a cycle of copies without a merge cannot loop it).
+constexpr int kMaxValueDepth = 64;
+
+bool collect(const darg* a, bool negate, TermSink& sink, vinfo* v, methodinformation* minfo, int depth) {
   const uint16_t c = unitClass(a->u);
   if (c == MC_POS_LITERAL || c == MC_NEG_LITERAL)
     return sink.put(get_cnst_term(v, minfo, int32_t(a->u.data)), (c == MC_NEG_LITERAL) != negate);
   const dagn* d = reachingDef(a);
   if (!d || a->pred->next) return sink.put(unknownTerm(a, v, minfo), negate);
-  if (d->opc != OPC_MERGE) {
-    if (isCopy(d->opc) && d->nsrc > 0 && isPlainSource(d->src[0])) return collect(&d->src[0], negate, sink, v, minfo);
+  if (d->opc != OPC_MERGE && depth < kMaxValueDepth) {
+    if (isCopy(d->opc) && d->nsrc > 0 && isPlainSource(d->src[0]))
+      return collect(&d->src[0], negate, sink, v, minfo, depth + 1);
     if (d->opc == OPC_IOP2 && d->nsrc == 2 && (d->tgt == SUBOP_ADD || d->tgt == SUBOP_SUB))
-      return collect(&d->src[0], negate, sink, v, minfo) &&
-             collect(&d->src[1], d->tgt == SUBOP_SUB ? !negate : negate, sink, v, minfo);
-    if (d->opc == OPC_IOP1 && d->tgt == 19 && d->nsrc >= 1) return collect(&d->src[0], !negate, sink, v, minfo);
+      return collect(&d->src[0], negate, sink, v, minfo, depth + 1) &&
+             collect(&d->src[1], d->tgt == SUBOP_SUB ? !negate : negate, sink, v, minfo, depth + 1);
+    if (d->opc == OPC_IOP1 && d->tgt == 19 && d->nsrc >= 1)
+      return collect(&d->src[0], !negate, sink, v, minfo, depth + 1);
   }
   return sink.put(get_def_term(v, minfo, const_cast<dagn*>(d), a->u.data), negate);
 }
 
-}  // namespace
-
-int count_terms_darg(const darg* a) {
+int countTerms(const darg* a, int depth) {
   const uint16_t c = unitClass(a->u);
   if (c == MC_POS_LITERAL || c == MC_NEG_LITERAL) return 1;
   const dagn* d = reachingDef(a);
-  if (!d || a->pred->next || d->opc == OPC_MERGE) return 1;
-  if (isCopy(d->opc)) return d->nsrc > 0 && isPlainSource(d->src[0]) ? count_terms_darg(&d->src[0]) : 1;
+  if (!d || a->pred->next || d->opc == OPC_MERGE || depth >= kMaxValueDepth) return 1;
+  if (isCopy(d->opc)) return d->nsrc > 0 && isPlainSource(d->src[0]) ? countTerms(&d->src[0], depth + 1) : 1;
   if (d->opc == OPC_IOP2 && d->nsrc == 2 && (d->tgt == SUBOP_ADD || d->tgt == SUBOP_SUB))
-    return count_terms_darg(&d->src[0]) + count_terms_darg(&d->src[1]);
-  if (d->opc == OPC_IOP1 && d->tgt == 19 && d->nsrc >= 1) return count_terms_darg(&d->src[0]);
+    return countTerms(&d->src[0], depth + 1) + countTerms(&d->src[1], depth + 1);
+  if (d->opc == OPC_IOP1 && d->tgt == 19 && d->nsrc >= 1) return countTerms(&d->src[0], depth + 1);
   return 1;
 }
+
+}  // namespace
+
+int count_terms_darg(const darg* a) { return countTerms(a, 0); }
 
 int collect_terms_darg(const darg* a, int negate, term** terms, uint32_t* neg, int* count, vinfo* v,
                        methodinformation* minfo) {
   TermSink sink{terms, neg, count_terms_darg(a) + *count, count};
-  return collect(a, negate != 0, sink, v, minfo) ? 1 : 0;
+  return collect(a, negate != 0, sink, v, minfo, 0) ? 1 : 0;
 }
 
 exp* value_darg(const darg* a, vinfo* v, methodinformation* minfo) {
