@@ -418,3 +418,30 @@ TEST_F(LoopGraphTest, ALimitedLoopVariableHasItsBounds) {
   ASSERT_NE(count, nullptr);
   EXPECT_EQ(count, diff_exp(v, m, lv->fin_val, lv->ini_val));
 }
+
+// New locals number on from the method's locals, the slots earlier loops
+// took and this loop's own; long and double take two slots.
+TEST_F(LoopGraphTest, NewLocalsNumberOnFromTheMethodsAndTheEarlierLoops) {
+  FrontEndRun run(method("sum"));
+  methodinformation& m = run.minfo;
+  m.nlocals = 10;
+  lopt2_result* result = lopt2_result_new(&m);
+  lopt* first = lopt_new(nullptr, &m);
+  first->result = result;
+  const struct {
+    int kind;
+    int local;
+  } steps[] = {{LKIND_I, 10}, {LKIND_L, 11}, {LKIND_D, 13}, {LKIND_A, 15}, {LKIND_B, 16}};
+  for (const auto& s : steps) EXPECT_EQ(lopt_new_local(s.kind, first), s.local) << s.kind;
+  EXPECT_EQ(first->n_new_slots, 7);
+  EXPECT_EQ(lvar_slots_of_kind(LKIND_F), 1);
+  // The first loop versioned: the second numbers on after its slots.
+  result->n_new_slots += first->n_new_slots;
+  lopt* second = lopt_new(nullptr, &m);
+  second->result = result;
+  EXPECT_EQ(lopt_new_local(LKIND_I, second), 17);
+  // A loop given up adds nothing: the next one starts where it started.
+  lopt* third = lopt_new(nullptr, &m);
+  third->result = result;
+  EXPECT_EQ(lopt_new_local(LKIND_I, third), 17);
+}

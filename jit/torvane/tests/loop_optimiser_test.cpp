@@ -73,19 +73,24 @@ struct TracedRun {
   std::string il;
   std::string out;  // the standard output of the compiler
 };
-TracedRun traced(const char* method, const std::string& options = kLevelTwo,
-                 const std::vector<std::pair<const char*, std::string>>& more = {}) {
+TracedRun tracedIn(const char* cls, const char* method, const std::string& options = kLevelTwo,
+                   const std::vector<std::pair<const char*, std::string>>& more = {}) {
   TempDir dir;
   std::vector<std::pair<const char*, std::string>> settings = {{"DARU_COMPILEOPT", options},
                                                                {"DARU_ILFILE", dir.file("il.txt")},
-                                                               {"DARU_FILECBNAME", "LoopVersions"},
+                                                               {"DARU_FILECBNAME", cls},
                                                                {"DARU_FILEMBNAME", method}};
   settings.insert(settings.end(), more.begin(), more.end());
   testing::internal::CaptureStdout();
-  TracedRun t{runCompiled("LoopVersions", "6", settings), "", ""};
+  TracedRun t{runCompiled(cls, "6", settings), "", ""};
   t.out = testing::internal::GetCapturedStdout();
   t.il = readText(dir.file("il.txt"));
   return t;
+}
+
+TracedRun traced(const char* method, const std::string& options = kLevelTwo,
+                 const std::vector<std::pair<const char*, std::string>>& more = {}) {
+  return tracedIn("LoopVersions", method, options, more);
 }
 
 std::string repeated(const char* word, int times) {
@@ -194,17 +199,22 @@ TEST(LoopOptimiserTrace, ACandidateLoopIsDumpedAndLeftUnchanged) {
   EXPECT_NE(t.il.find(expected), std::string::npos) << t.il.substr(t.il.find("LOPT2"), 4000);
 }
 
-// The give-up rules of the driver and of the graph, each with its message;
-// none of them writes a graph.
+// The give-up rules of the driver, each with its message (calls, the size
+// of a loop and of one block, a loop that is not one clean nest); none of
+// them writes a graph.
 TEST(LoopOptimiserTrace, LoopsThatAreNotCandidatesAreGivenUpWithTheirMessage) {
   struct Case {
+    const char* cls;
     const char* method;
     const char* message;
   };
-  for (const Case& c : {Case{"withCalls", "linfo 0 contains invocation cattrs. I give up...\n"},
-                        Case{"main", "linfo 6 contains more than 400 (642) cattrs. I give up...\n"}}) {
+  for (const Case& c :
+       {Case{"LoopVersions", "withCalls", "linfo 0 contains invocation cattrs. I give up...\n"},
+        Case{"LoopVersions", "main", "linfo 6 contains more than 400 (642) cattrs. I give up...\n"},
+        Case{"ArrayCode", "main", "a bb in linfo 0 contains more than 200 (229) cattrs. I give up...\n"},
+        Case{"Loops", "siblings", "linfo 0 is invalid. I give up...\n"}}) {
     SCOPED_TRACE(c.method);
-    const TracedRun t = traced(c.method);
+    const TracedRun t = tracedIn(c.cls, c.method);
     EXPECT_TRUE(t.run.result.matches());
     const size_t at = t.il.find(c.message);
     ASSERT_NE(at, std::string::npos) << t.il.substr(t.il.find("LOPT2"), 3000);
@@ -285,4 +295,14 @@ TEST(LoopOptimiserTrace, ArrayAccessesGetTheirDimensionsAndSizeChecks) {
     ASSERT_NE(at, std::string::npos);
     for (const char* line : c.lines) EXPECT_NE(t.il.find(line, at), std::string::npos) << line;
   }
+}
+
+// A method without loops: liveness runs, and the pass writes its opening
+// and success banners and nothing between them.
+TEST(LoopOptimiserTrace, AMethodWithoutLoopsGetsOnlyTheBanners) {
+  const TracedRun t = traced("twice");
+  EXPECT_TRUE(t.run.result.matches());
+  const std::string banners = repeated("LOPT2", 22) + "\n" + repeated("LOPT2", 11) + " (SUCCESSED) " +
+                              repeated("LOPT2", 10) + "\n";
+  EXPECT_NE(t.il.find(banners), std::string::npos) << t.il;
 }
