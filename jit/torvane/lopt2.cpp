@@ -230,9 +230,10 @@ int lopt2_optimize_loop(loopinformation* linfo, methodinformation* minfo, lopt2_
   for (vinfo* v = lo->versions_lopt; v; v = v->next) {
     if (v->attr & VINFO_ORIGINAL) continue;
     compute_array_access_costs(v, minfo);
+    if (!simplify_loop(v, minfo, lo, &result->flags)) return 0;
   }
-  // The stages from loop simplification on are not available: the loop
-  // keeps its code, and the pass goes on with the next loop.
+  // The stages from unused inductive code motion on are not available: the
+  // loop keeps its code, and the pass goes on with the next loop.
   out.print("Loop info %d is not optimised: its versioning stages are not built\n", linfo->id);
   return 1;
 }

@@ -595,6 +595,11 @@ void dump_itlist(const itlist* r, FILE* trace);
 void dump_ic(const ic* c, FILE* trace);
 void dump_alias_ent(const alias_ent* a, FILE* trace);
 
+// The innermost loop, one straight path run one to three times with
+// constant bounds, replaced by that many copies of its body (at most two
+// rounds); LOPT2_RESULT_SIMPLIFIED set for each.
+int simplify_loop(vinfo* v, methodinformation* minfo, lopt* lo, uint32_t* result_flags);
+
 // The version to the trace file.
 void dump_vinfo(vinfo* v, methodinformation* minfo, loopinformation* linfo, FILE* trace);
 

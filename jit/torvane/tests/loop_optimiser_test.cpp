@@ -54,14 +54,22 @@ TEST(LoopOptimiserRun, LevelTwoWithTheOptimiserSwitchedOffByItsOwnOptionGivesThe
 // the loop optimiser on: every loop shape the loop structure makes (nests,
 // siblings, deep nests, try ranges inside loops, field and array loops)
 // gets through the graph construction or is given up cleanly.
-TEST(LoopOptimiserRun, TheOtherLoopProgramsKeepTheirResults) {
+void expectOtherProgramsKeepTheirResults(const std::string& options) {
   for (const char* cls : {"Loops", "ArrayCode", "BranchCode", "LongCode", "FieldLoops", "ArrayChecks", "TryCode",
-                          "FloatCode", "Switches"}) {
+                          "FloatCode", "Switches", "LoopVersions"}) {
     SCOPED_TRACE(cls);
-    const CompiledRun run = runCompiled(cls, "6", {{"DARU_COMPILEOPT", kLevelTwo}});
+    const CompiledRun run = runCompiled(cls, "6", {{"DARU_COMPILEOPT", options}});
     EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
     EXPECT_EQ(run.gen.find("Exitting PASS 3-"), std::string::npos) << cls;
   }
+}
+
+TEST(LoopOptimiserRun, TheOtherLoopProgramsKeepTheirResults) { expectOtherProgramsKeepTheirResults(kLevelTwo); }
+
+// The same with the nests kept whole, so that versions hold nested
+// intervals and short inner loops are simplified.
+TEST(LoopOptimiserRun, TheOtherLoopProgramsKeepTheirResultsWithWholeNests) {
+  expectOtherProgramsKeepTheirResults(std::string(kLevelTwo) + ";NDUPLPCNTR");
 }
 
 namespace {
@@ -210,7 +218,7 @@ TEST(LoopOptimiserTrace, LoopsThatAreNotCandidatesAreGivenUpWithTheirMessage) {
   };
   for (const Case& c :
        {Case{"LoopVersions", "withCalls", "linfo 0 contains invocation cattrs. I give up...\n"},
-        Case{"LoopVersions", "main", "linfo 6 contains more than 400 (642) cattrs. I give up...\n"},
+        Case{"LoopVersions", "main", "linfo 6 contains more than 400 (672) cattrs. I give up...\n"},
         Case{"ArrayCode", "main", "a bb in linfo 0 contains more than 200 (229) cattrs. I give up...\n"},
         Case{"Loops", "siblings", "linfo 0 is invalid. I give up...\n"}}) {
     SCOPED_TRACE(c.method);
@@ -222,7 +230,7 @@ TEST(LoopOptimiserTrace, LoopsThatAreNotCandidatesAreGivenUpWithTheirMessage) {
   }
   // The message on the size of a loop is also written on the standard
   // output, trace or no trace.
-  EXPECT_NE(traced("main").out.find("linfo 6 contains more than 400 (642) cattrs. I give up...\n"), std::string::npos);
+  EXPECT_NE(traced("main").out.find("linfo 6 contains more than 400 (672) cattrs. I give up...\n"), std::string::npos);
 }
 
 // Give-up messages need a debug level of 0 or more (and the BASE status,
@@ -305,4 +313,31 @@ TEST(LoopOptimiserTrace, AMethodWithoutLoopsGetsOnlyTheBanners) {
   const std::string banners = repeated("LOPT2", 22) + "\n" + repeated("LOPT2", 11) + " (SUCCESSED) " +
                               repeated("LOPT2", 10) + "\n";
   EXPECT_NE(t.il.find(banners), std::string::npos) << t.il;
+}
+
+// A nest kept whole (no loop transformation) whose inner loop runs three
+// times around one straight block: the analysed version gets three copies
+// of the block in place of the inner loop, its analyses rebuilt (the outer
+// loop now the innermost, with the three copies' array accesses); with the
+// loop transformation the inner loop alone is the region, its counter
+// enters from outside, and nothing is simplified. The program's results
+// stay.
+TEST(LoopOptimiserTrace, AShortInnerLoopIsSimplifiedInTheAnalysedVersion) {
+  const TracedRun nest = traced("unrolled", std::string(kLevelTwo) + ";NDUPLPCNTR");
+  EXPECT_TRUE(nest.run.result.matches());
+  const std::string copies = "oxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxox We WILL Simplify!! We WILL Simplify!! "
+                             "oxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxox\norig : 3 ->\n\t[iter   0] 6\n\t[iter   1] 7\n"
+                             "\t[iter   2] 8\noxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxox Re-generation of CFG information "
+                             "oxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxox\n";
+  const size_t at = nest.il.find(copies);
+  ASSERT_NE(at, std::string::npos) << nest.il.substr(nest.il.find("LOPT2"), 6000);
+  for (const char* access : {" [  1( 1) IR-----] base v5(42) acc [ 47] sz [ 46] idx [v2(27)]\n",
+                             " [  2( 1) IR-----] base v5(60) acc [ 65] sz [ 64] idx [v2(27)]\n",
+                             " [  3( 1) IR-----] base v5(78) acc [ 83] sz [ 82] idx [v2(27)]\n"})
+    EXPECT_NE(nest.il.find(access, at), std::string::npos) << access;
+  const TracedRun inner = traced("unrolled");
+  EXPECT_TRUE(inner.run.result.matches());
+  EXPECT_EQ(inner.il.find("We WILL Simplify!!"), std::string::npos);
+  EXPECT_NE(inner.il.find(" [  0] [(  3) MIL] def 18 ini 21 upd 11 cmp 14 (<) ini_v v3(21) fin_v 3 strd_v 1\n"),
+            std::string::npos);
 }
