@@ -236,9 +236,9 @@ int loop_iteration_count(itvl* i, exp** n_iter_out, vinfo* v, methodinformation*
   for (auto* lv = static_cast<lvinfo*>(i->lvinfos); lv; lv = lv->next) {
     const uint32_t need = LVINFO_EVERY_PATH | LVINFO_LIMITED;
     if ((lv->lv_flags & need) != need || !lv->ini_val || !lv->fin_val || lv->cond < 2 || lv->cond > 5) continue;
-    const exp* s = lv->strd_val;
-    JIT_CHECK(s && s->term_neg && s->n_term > 0);
-    if (s->n_term != 1 || s->terms[0]->kind != TERM_CONST || s->terms[0]->cnst != 1 || (s->term_neg[0] & 1)) continue;
+    JIT_CHECK(lv->strd_val && lv->strd_val->term_neg && lv->strd_val->n_term > 0);
+    int32_t stride = 0;
+    if (!single_constant_exp(lv->strd_val, &stride) || stride != 1) continue;
     exp* span = diff_exp(v, minfo, lv->fin_val, lv->ini_val);
     if (!span) return 0;
     if (lv->cond == 2 || lv->cond == 5) {

@@ -16,13 +16,6 @@ bool bitOf(uint32_t* const* sets, const pdgn* row, const pdgn* item) {
   return sets && sets[row->id] && ((sets[row->id][item->id >> 5] >> (item->id & 31)) & 1);
 }
 
-bool singleConstant(const exp* e, int32_t* value) {
-  if (!e || e->n_term != 1 || e->terms[0]->kind != TERM_CONST) return false;
-  const uint32_t m = e->terms[0]->cnst;
-  *value = int32_t((e->term_neg[0] & 1) ? 0u - m : m);
-  return true;
-}
-
 // The loop variable that fixes the trip count: from a constant by 1 while
 // below a constant.
 const lvinfo* countingVariable(const itvl* i, int32_t* a, int32_t* b) {
@@ -30,7 +23,7 @@ const lvinfo* countingVariable(const itvl* i, int32_t* a, int32_t* b) {
     const uint32_t need = LVINFO_EVERY_PATH | LVINFO_LIMITED;
     int32_t stride = 0;
     if ((lv->lv_flags & need) != need || lv->cond != 4) continue;
-    if (singleConstant(lv->ini_val, a) && singleConstant(lv->fin_val, b) && singleConstant(lv->strd_val, &stride) &&
+    if (single_constant_exp(lv->ini_val, a) && single_constant_exp(lv->fin_val, b) && single_constant_exp(lv->strd_val, &stride) &&
         stride == 1)
       return lv;
   }

@@ -109,8 +109,9 @@ exp* concatenated(vinfo* v, methodinformation* minfo, const exp* a, const exp* b
 
 // The signed value of a one-constant expression.
 int32_t constantValue(const exp* e) {
-  const uint32_t m = e->terms[0]->cnst;
-  return int32_t(signOf(e->term_neg, e->n_term, 0) ? 0u - m : m);
+  int32_t value = 0;
+  single_constant_exp(e, &value);
+  return value;
 }
 
 }  // namespace
@@ -500,12 +501,17 @@ int is_invariant_exp(const exp* e, vinfo* v, lopt* lo) {
 
 namespace {
 
-bool singleConstant(const exp* e, int32_t* value) {
+}  // namespace
+
+bool single_constant_exp(const exp* e, int32_t* value) {
   if (!e || e->n_term != 1 || e->terms[0]->kind != TERM_CONST) return false;
   const uint32_t m = e->terms[0]->cnst;
   *value = int32_t((e->term_neg[0] & 1) ? 0u - m : m);
   return true;
 }
+
+namespace {
+
 bool singlePositiveTerm(const exp* e) { return e && e->n_term == 1 && !(e->term_neg[0] & 1); }
 
 // The one-term expression of a term, sign clear.
@@ -600,7 +606,7 @@ int boundTerm(term* t, term** out, bool upper, vinfo* v, methodinformation* minf
     return *out ? 1 : 0;
   }
   int32_t stride = 0;
-  const bool constantStride = singleConstant(lv->strd_val, &stride);
+  const bool constantStride = single_constant_exp(lv->strd_val, &stride);
   if ((lv->lv_flags & LVINFO_LIMITED) && constantStride && (upper ? stride > 0 : stride < 0) && lv->ini_val &&
       lv->fin_val) {
     exp* f = lv->fin_val;
