@@ -231,9 +231,10 @@ int lopt2_optimize_loop(loopinformation* linfo, methodinformation* minfo, lopt2_
     if (v->attr & VINFO_ORIGINAL) continue;
     compute_array_access_costs(v, minfo);
     if (!simplify_loop(v, minfo, lo, &result->flags)) return 0;
+    if (!unused_inductive_code_motion(v, minfo, lo)) return 0;
   }
-  // The stages from unused inductive code motion on are not available: the
-  // loop keeps its code, and the pass goes on with the next loop.
+  // The stages from size-check elimination on are not available: the loop
+  // keeps its code, and the pass goes on with the next loop.
   out.print("Loop info %d is not optimised: its versioning stages are not built\n", linfo->id);
   return 1;
 }

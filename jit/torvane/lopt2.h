@@ -602,6 +602,21 @@ void dump_alias_ent(const alias_ent* a, FILE* trace);
 // rounds); LOPT2_RESULT_SIMPLIFIED set for each.
 int simplify_loop(vinfo* v, methodinformation* minfo, lopt* lo, uint32_t* result_flags);
 
+// Code for expressions: an expression computed by new int nodes into the
+// loop's temporaries (one per level) and fed into a consumer's operand; the
+// nodes are listed through next_ext and placed as one statement in an
+// interval's entry pad.
+int ensure_tmp_locals(lopt* lo, int n);
+int gen_exp(const exp* e, dagn* consumer, darg* operand, dagn** list, vinfo* v, methodinformation* minfo, lopt* lo);
+int gen_exp_at(const exp* e, int level, dagn* consumer, darg* operand, dagn** list, vinfo* v, methodinformation* minfo,
+               lopt* lo);
+int gen_term_at(term* t, int negate, int level, dagn* consumer, darg* operand, dagn** list, vinfo* v,
+                methodinformation* minfo, lopt* lo);
+int add_code_entry_pad(dagn* list, int level, vinfo* v, methodinformation* minfo);
+// A loop variable of the innermost loop used only after it is computed
+// once in the entry pad instead of in every iteration.
+int unused_inductive_code_motion(vinfo* v, methodinformation* minfo, lopt* lo);
+
 // The version to the trace file.
 void dump_vinfo(vinfo* v, methodinformation* minfo, loopinformation* linfo, FILE* trace);
 

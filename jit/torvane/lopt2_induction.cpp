@@ -379,3 +379,102 @@ int detect_loop_variables(vinfo* v, methodinformation* minfo, lopt*) {
 }
 
 }  // namespace torvane
+
+// ------------------------------------------------------------ unused inductive code motion
+
+namespace torvane {
+namespace {
+
+// Whether a flow use of the node's value, by a node other than `except`,
+// lies in the interval or one inside it.
+bool usedInLoop(const dagn* d, const dagn* except, const itvl* i) {
+  if (!d->dst) return false;
+  for (const dagl* l = d->dst->succ; l; l = l->next) {
+    if (get_dep_kind_dagl(l) != DAGL_FLOW || l->node == except) continue;
+    const itvl* at = itvlOf(l->node);
+    if (at && at->level <= i->level) return true;
+  }
+  return false;
+}
+
+// The flow uses of a value moved to F.
+int moveUses(const dagn* from, const dagn* except, dagn* f, vinfo* v, methodinformation* minfo) {
+  for (const dagl* l = from->dst->succ; l; l = l->next) {
+    if (get_dep_kind_dagl(l) != DAGL_FLOW || l->node == except) continue;
+    const dagl* made = l->node->opc == OPC_EXTUSE
+                           ? link_ext_use(f, v, minfo)
+                           : link_flow(f, l->node, l->argno, (l->attr & DAGL_CARRIED) != 0, v, minfo);
+    if (!made) return 0;
+  }
+  return 1;
+}
+
+}  // namespace
+
+int unused_inductive_code_motion(vinfo* v, methodinformation* minfo, lopt* lo) {
+  FILE* trace = minfo->channels[CH_IL];
+  jit_fprintf(trace, "oxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxox Lopt2 Unused Inductive Code Motion "
+                     "oxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxox\n");
+  if (v->depth == 0) return 1;
+  itvl* i = v->itvl_btm_up[0];
+  if (!i->entry_pad || !i->exits || i->exits->next) return 1;
+  exp* n = nullptr;
+  if (!loop_iteration_count(i, &n, v, minfo)) return 0;
+  if (!n) return 1;
+  const auto* x = static_cast<const pdgn*>(i->exits->node);
+  jit_fprintf(trace, "n_iter : ");
+  print_exp(n, trace);
+  jit_fprintf(trace, "\n");
+  for (auto* lv = static_cast<lvinfo*>(i->lvinfos); lv; lv = lv->next) {
+    if (!lv->def || !lv->upd || usedInLoop(lv->def, lv->upd, i) || usedInLoop(lv->upd, lv->def, i)) continue;
+    if (!lv->ini_val) continue;
+    dump_lvinfo(lv, trace);
+    dagn* f = new_dagn(v, minfo);
+    darg* slots = f ? new_dargs(3, v, minfo) : nullptr;
+    if (!slots) return 0;
+    f->opc = OPC_IOP2;
+    f->tgt = SUBOP_ADD;
+    f->attr = DAGN_DEF_LOCAL_VAR | (uint32_t(LKIND_I) << 16);
+    f->layout = OPERANDS_TWO;
+    f->dst = &slots[0];
+    f->dst->u.tag = uint16_t(MC_LOCAL | (TP_INT << 4));
+    f->dst->u.data = uint16_t(lv->lvidx);
+    f->src = &slots[1];
+    f->nsrc = 2;
+    f->src[0].argno = 0;
+    f->src[1].argno = 1;
+    dagn* listA = nullptr;
+    dagn* listB = nullptr;
+    if (!gen_exp(lv->ini_val, f, &f->src[0], &listA, v, minfo, lo)) return 0;
+    const pdgn* updBlock = lv->upd->in_stmt ? lv->upd->in_stmt->owner : nullptr;
+    JIT_CHECK(v->dominance && updBlock && v->dominance[x->id] && v->n_pdgn > updBlock->id);
+    exp* c = n;
+    if (!((v->dominance[x->id][updBlock->id >> 5] >> (updBlock->id & 31)) & 1)) {
+      exp* one = get_cnst_exp(v, minfo, 1);
+      if (!one || !(c = diff_exp(v, minfo, n, one))) return 0;
+    }
+    exp* pair[2] = {c, lv->strd_val};
+    auto** exps = static_cast<exp**>(wmem_alloc(minfo->wsid_local, 2 * sizeof(exp*)));
+    auto** terms = static_cast<term**>(wmem_alloc(minfo->wsid_local, sizeof(term*)));
+    auto* neg = static_cast<uint32_t*>(wmem_alloc(minfo->wsid_local, 4));
+    if (!exps || !terms || !neg) return 0;
+    exps[0] = pair[0];
+    exps[1] = pair[1];
+    neg[0] = 0;
+    if (!(terms[0] = get_opr_term(v, minfo, SUBOP_MUL, exps, 2))) return 0;
+    exp* step = get_exp(v, minfo, terms, neg, 1);
+    if (!step || !gen_exp(step, f, &f->src[1], &listB, v, minfo, lo)) return 0;
+    if (!moveUses(lv->upd, lv->def, f, v, minfo) || !moveUses(lv->def, lv->upd, f, v, minfo)) return 0;
+    if (!remove_dagn(lv->def, v, minfo) || !remove_dagn(lv->upd, v, minfo)) return 0;
+    if (!add_code_entry_pad(listA, 0, v, minfo)) return 0;
+    // List B followed by F.
+    dagn** tail = &listB;
+    while (*tail) tail = &(*tail)->next_ext;
+    *tail = f;
+    f->next_ext = nullptr;
+    if (!add_code_entry_pad(listB, 0, v, minfo)) return 0;
+  }
+  return 1;
+}
+
+}  // namespace torvane

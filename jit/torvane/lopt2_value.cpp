@@ -647,3 +647,183 @@ int lower_bound_exp(const exp* e, exp** out, vinfo* v, methodinformation* minfo,
 }
 
 }  // namespace torvane
+
+// ------------------------------------------------------------ code for expressions
+
+namespace torvane {
+namespace {
+
+void setLocalOperand(darg* a, int local) {
+  a->u.tag = uint16_t(MC_LOCAL | (TP_INT << 4));
+  a->u.data = uint16_t(local);
+  a->lit = 0;
+}
+
+// A new int node with a local destination and nsrc sources, put at the head
+// of the generated list.
+dagn* newIntNode(uint32_t opc, int32_t tgt, int nsrc, int dstLocal, dagn** list, vinfo* v, methodinformation* minfo) {
+  dagn* d = new_dagn(v, minfo);
+  darg* slots = d ? new_dargs(1 + nsrc, v, minfo) : nullptr;
+  if (!slots) return nullptr;
+  d->opc = opc;
+  d->tgt = tgt;
+  d->attr = DAGN_DEF_LOCAL_VAR | (uint32_t(LKIND_I) << 16);
+  d->dst = &slots[0];
+  setLocalOperand(d->dst, dstLocal);
+  d->src = &slots[1];
+  d->nsrc = nsrc;
+  for (int k = 0; k < nsrc; ++k) d->src[k].argno = uint16_t(k);
+  d->layout = uint16_t(nsrc == 1 ? OPERANDS_ONE : OPERANDS_TWO);
+  d->next_ext = *list;
+  *list = d;
+  return d;
+}
+
+int feed(dagn* from, dagn* consumer, darg* operand, vinfo* v, methodinformation* minfo) {
+  return link_flow(from, consumer, operand->argno, 0, v, minfo) ? 1 : 0;
+}
+
+int temporary(lopt* lo, int level) { return lo->tmp_locals.entries[level] & 0xFFFF; }
+
+}  // namespace
+
+int ensure_tmp_locals(lopt* lo, int n) {
+  auto& t = lo->tmp_locals;
+  if (n > t.capacity) {
+    int capacity = t.capacity;
+    while (capacity < n) capacity += 16;
+    auto* entries = static_cast<int32_t*>(wmem_alloc(lo->minfo->wsid_local, uint32_t(capacity) * 4));
+    if (!entries) return 0;
+    for (int k = 0; k < t.n; ++k) entries[k] = t.entries[k];
+    t.entries = entries;
+    t.capacity = capacity;
+  }
+  for (int k = t.n; k < n; ++k) t.entries[k] = lopt_new_local(LKIND_I, lo);
+  t.n = n;
+  return 1;
+}
+
+int gen_term_at(term* t, int negate, int level, dagn* consumer, darg* operand, dagn** list, vinfo* v,
+                methodinformation* minfo, lopt* lo) {
+  JIT_CHECK(t->kind != 3);  // 0
+  if (t->kind == TERM_CONST && t->cnst <= 0xFFFF) {
+    operand->u.tag = uint16_t((negate ? MC_NEG_LITERAL : MC_POS_LITERAL) | (TP_INT << 4));
+    operand->u.data = uint16_t(t->cnst);
+    operand->lit = t->cnst;
+    return 1;
+  }
+  if (t->kind == TERM_CONST || negate) {
+    if (!ensure_tmp_locals(lo, level + 1)) return 0;
+    const int tmp = temporary(lo, level);
+    dagn* d = newIntNode(t->kind == TERM_CONST ? OPC_IMOVE : OPC_IOP1, t->kind == TERM_CONST ? 0 : 19, 1, tmp, list,
+                         v, minfo);
+    if (!d) return 0;
+    setLocalOperand(operand, tmp);
+    if (!feed(d, consumer, operand, v, minfo)) return 0;
+    if (t->kind == TERM_CONST) {
+      d->src[0].u.tag = uint16_t(MC_IdxLITERAL | (TP_INT << 4));
+      d->src[0].lit = negate ? 0u - t->cnst : t->cnst;
+      return 1;
+    }
+    return gen_term_at(t, 0, level + 1, d, &d->src[0], list, v, minfo, lo);
+  }
+  if (t->kind == TERM_DEF) {
+    setLocalOperand(operand, int(t->idx));
+    if (t->def->opc == OPC_EXTDEF || !t->def->dst) {
+      if (!link_ext_def(consumer, operand->argno, v, minfo)) return 0;
+    } else {
+      if (!feed(t->def, consumer, operand, v, minfo)) return 0;
+      for (const dagl* l = t->def->dst->succ; l; l = l->next)
+        if (get_dep_kind_dagl(l) == DAGL_OUT && !(l->attr & DAGL_CARRIED) &&
+            !link_anti(consumer, l->node, operand->argno, 0, v, minfo))
+          return 0;
+    }
+    return 1;
+  }
+  // An operator term: t = e[0]; t = t op e[1] ... computed into the level's
+  // temporary.
+  const int n = int(t->nexp);
+  if (!ensure_tmp_locals(lo, level + 1)) return 0;
+  const int tmp = temporary(lo, level);
+  dagn* later = nullptr;
+  for (int i = 0; i <= n - 2; ++i) {
+    dagn* d = newIntNode(OPC_IOP2, t->opr, 2, tmp, list, v, minfo);
+    if (!d) return 0;
+    setLocalOperand(&d->src[0], tmp);
+    if (i == 0 ? !feed(d, consumer, operand, v, minfo) : !feed(d, later, &later->src[0], v, minfo)) return 0;
+    if (!gen_exp_at(t->exps[n - 1 - i], level + 1, d, &d->src[1], list, v, minfo, lo)) return 0;
+    later = d;
+  }
+  if (!gen_exp_at(t->exps[0], level, later, &later->src[0], list, v, minfo, lo)) return 0;
+  setLocalOperand(operand, tmp);
+  return 1;
+}
+
+int gen_exp_at(const exp* e, int level, dagn* consumer, darg* operand, dagn** list, vinfo* v, methodinformation* minfo,
+               lopt* lo) {
+  JIT_CHECK(e && e->n_term > 0);  // nterm_exp (exp) > 0
+  auto negative = [e](int i) { return ((e->term_neg[i >> 5] >> (i & 31)) & 1) != 0; };
+  if (e->n_term == 1) return gen_term_at(e->terms[0], negative(0), level, consumer, operand, list, v, minfo, lo);
+  if (!ensure_tmp_locals(lo, level + 1)) return 0;
+  const int tmp = temporary(lo, level);
+  dagn* previous = nullptr;
+  for (int i = 0; i < e->n_term; ++i) {
+    dagn* d = i == 0 ? newIntNode(OPC_IMOVE, 0, 1, tmp, list, v, minfo)
+                     : newIntNode(OPC_IOP2, negative(i) ? SUBOP_SUB : SUBOP_ADD, 2, tmp, list, v, minfo);
+    if (!d) return 0;
+    if (i == 0) {
+      if (!gen_term_at(e->terms[0], negative(0), level + 1, d, &d->src[0], list, v, minfo, lo)) return 0;
+    } else {
+      setLocalOperand(&d->src[0], tmp);
+      if (!feed(previous, d, &d->src[0], v, minfo)) return 0;
+      if (!gen_term_at(e->terms[i], 0, level + 1, d, &d->src[1], list, v, minfo, lo)) return 0;
+    }
+    if (i == e->n_term - 1) {
+      setLocalOperand(operand, tmp);
+      if (!feed(d, consumer, operand, v, minfo)) return 0;
+    }
+    previous = d;
+  }
+  return 1;
+}
+
+int gen_exp(const exp* e, dagn* consumer, darg* operand, dagn** list, vinfo* v, methodinformation* minfo, lopt* lo) {
+  *list = nullptr;
+  return gen_exp_at(e, 0, consumer, operand, list, v, minfo, lo);
+}
+
+int add_code_entry_pad(dagn* list, int level, vinfo* v, methodinformation* minfo) {
+  JIT_CHECK(level < v->depth);
+  const itvl* i = v->itvl_btm_up[level];
+  JIT_CHECK(i->entry_pad != nullptr);  // entry_pad_itvl (itvl)
+  if (!list) return 1;
+  pdgn* pad = i->entry_pad;
+  stmt* before = pad->stmts;
+  while (before && !(before->ndagn > 0 &&
+                     (before->dagns[0]->opc == OPC_EXTSEFF || (before->dagns[0]->attr & DAGN_CONTROL))))
+    before = before->next;
+  JIT_CHECK(before != nullptr);  // LOPT2_THIS_MUST_NOT_HAPPEN
+  int n = 0;
+  for (const dagn* d = list; d; d = d->next_ext) ++n;
+  auto** members = static_cast<dagn**>(wmem_alloc(minfo->wsid_local, uint32_t(n) * sizeof(dagn*)));
+  stmt* s = new_stmt(v, minfo);
+  if (!members || !s) return 0;
+  int k = 0;
+  for (dagn* d = list; d; d = d->next_ext) {
+    members[k++] = d;
+    d->in_stmt = s;
+  }
+  s->ndagn = n;
+  s->dagns = members;
+  s->owner = pad;
+  s->next = before;
+  s->prev = before->prev;
+  if (before->prev)
+    before->prev->next = s;
+  else
+    pad->stmts = s;
+  before->prev = s;
+  return 1;
+}
+
+}  // namespace torvane

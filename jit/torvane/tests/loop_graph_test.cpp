@@ -445,3 +445,85 @@ TEST_F(LoopGraphTest, NewLocalsNumberOnFromTheMethodsAndTheEarlierLoops) {
   third->result = result;
   EXPECT_EQ(lopt_new_local(LKIND_I, third), 17);
 }
+
+// Expressions turned back into nodes: small constants become literals of
+// the consumer, a large one a move of a 32-bit literal into the level's
+// temporary, -x a negation reading x's local, and x + 1 a move and an
+// addition chained through the temporary that the consumer reads.
+TEST_F(LoopGraphTest, ExpressionsBecomeNodesFeedingTheirConsumer) {
+  FrontEndRun run(method("sum"));
+  lopt* lo = firstVersion(run);
+  ASSERT_NE(lo, nullptr);
+  vinfo* v = lo->orig_vinfo;
+  methodinformation* m = &run.minfo;
+  dagn* x = nullptr;
+  eachDagn(v, [&x](dagn* d) {
+    if (!x && d->opc == OPC_ILOAD) x = d;
+  });
+  ASSERT_NE(x, nullptr);
+  auto consumer = [&]() {
+    dagn* c = new_dagn(v, m);
+    darg* slots = new_dargs(2, v, m);
+    c->dst = &slots[0];
+    c->src = &slots[1];
+    c->src[0].argno = 0;
+    c->nsrc = 1;
+    return c;
+  };
+  auto single = [&](term* t, bool negative) {
+    auto** terms = static_cast<term**>(wmem_alloc(m->wsid_local, sizeof(term*)));
+    auto* neg = static_cast<uint32_t*>(wmem_alloc(m->wsid_local, 4));
+    terms[0] = t;
+    neg[0] = negative ? 1 : 0;
+    return get_exp(v, m, terms, neg, 1);
+  };
+  for (const int32_t value : {7, -7}) {
+    dagn* c = consumer();
+    dagn* list = nullptr;
+    ASSERT_EQ(gen_exp(get_cnst_exp(v, m, value), c, &c->src[0], &list, v, m, lo), 1);
+    EXPECT_EQ(list, nullptr);
+    EXPECT_EQ(unitClass(c->src[0].u), value < 0 ? MC_NEG_LITERAL : MC_POS_LITERAL);
+    EXPECT_EQ(c->src[0].u.data, 7);
+  }
+  {
+    dagn* c = consumer();
+    dagn* list = nullptr;
+    ASSERT_EQ(gen_exp(get_cnst_exp(v, m, -100000), c, &c->src[0], &list, v, m, lo), 1);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->next_ext, nullptr);
+    EXPECT_EQ(list->opc, OPC_IMOVE);
+    EXPECT_EQ(unitClass(list->src[0].u), MC_IdxLITERAL);
+    EXPECT_EQ(int32_t(list->src[0].lit), -100000);
+    EXPECT_EQ(c->src[0].u.data, list->dst->u.data);
+    EXPECT_EQ(c->src[0].pred->node, list);
+  }
+  term* tx = get_def_term(v, m, x, x->dst->u.data);
+  {
+    dagn* c = consumer();
+    dagn* list = nullptr;
+    ASSERT_EQ(gen_exp(single(tx, true), c, &c->src[0], &list, v, m, lo), 1);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->opc, OPC_IOP1);
+    EXPECT_EQ(list->tgt, 19);
+    EXPECT_EQ(list->src[0].u.data, x->dst->u.data);
+    EXPECT_EQ(list->src[0].pred->node, x);
+  }
+  {
+    dagn* c = consumer();
+    dagn* list = nullptr;
+    ASSERT_EQ(gen_exp(add_exp(v, m, single(tx, false), get_cnst_exp(v, m, 1)), c, &c->src[0], &list, v, m, lo), 1);
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(list->next_ext, nullptr);
+    const dagn* add = list;
+    const dagn* move = list->next_ext;
+    EXPECT_EQ(move->opc, OPC_IMOVE);
+    EXPECT_EQ(add->opc, OPC_IOP2);
+    EXPECT_EQ(add->tgt, SUBOP_ADD);
+    EXPECT_EQ(unitClass(add->src[1].u), MC_POS_LITERAL);
+    EXPECT_EQ(add->src[0].pred->node, move);
+    EXPECT_EQ(c->src[0].pred->node, add);
+    EXPECT_EQ(c->src[0].u.data, add->dst->u.data);
+    EXPECT_EQ(move->dst->u.data, add->dst->u.data);
+  }
+  EXPECT_EQ(unmirrored(v), 0);
+}

@@ -192,8 +192,9 @@ constexpr const char* kSumArrayAccesses =
 
 // A candidate loop: the pass's opening banner, the loop's banner, the graph
 // banner and the dump of its first version, its loop variables and array
-// accesses, the copy that becomes the fallback version, the note that it
-// stays as it was, and the success banner.
+// accesses, the copy that becomes the fallback version, the code motion
+// (nothing to move without an iteration count), the note that it stays as
+// it was, and the success banner.
 TEST(LoopOptimiserTrace, ACandidateLoopIsDumpedAndLeftUnchanged) {
   const TracedRun t = traced("sum");
   EXPECT_TRUE(t.run.result.matches());
@@ -201,7 +202,8 @@ TEST(LoopOptimiserTrace, ACandidateLoopIsDumpedAndLeftUnchanged) {
   const std::string expected = repeated("LOPT2", 22) + "\n" + repeated("lopt2", 22) + "\n" + repeated("ox", 20) +
                                " Lopt2 PDG Generation " + repeated("ox", 20) + "\n" + dump + kSumLoopVariables + kSumArrayAccesses +
                                repeated("ox", 18) + " Generating New Version " + repeated("ox", 18) +
-                               "\n\torig:  0\n\tnew:   1\n" +
+                               "\n\torig:  0\n\tnew:   1\n" + repeated("ox", 20) +
+                               " Lopt2 Unused Inductive Code Motion " + repeated("ox", 20) + "\n" +
                                "Loop info 0 is not optimised: its versioning stages are not built\n" +
                                repeated("LOPT2", 11) + " (SUCCESSED) " + repeated("LOPT2", 10) + "\n";
   EXPECT_NE(t.il.find(expected), std::string::npos) << t.il.substr(t.il.find("LOPT2"), 4000);
@@ -218,7 +220,7 @@ TEST(LoopOptimiserTrace, LoopsThatAreNotCandidatesAreGivenUpWithTheirMessage) {
   };
   for (const Case& c :
        {Case{"LoopVersions", "withCalls", "linfo 0 contains invocation cattrs. I give up...\n"},
-        Case{"LoopVersions", "main", "linfo 6 contains more than 400 (672) cattrs. I give up...\n"},
+        Case{"LoopVersions", "main", "linfo 6 contains more than 400 (717) cattrs. I give up...\n"},
         Case{"ArrayCode", "main", "a bb in linfo 0 contains more than 200 (229) cattrs. I give up...\n"},
         Case{"Loops", "siblings", "linfo 0 is invalid. I give up...\n"}}) {
     SCOPED_TRACE(c.method);
@@ -230,7 +232,7 @@ TEST(LoopOptimiserTrace, LoopsThatAreNotCandidatesAreGivenUpWithTheirMessage) {
   }
   // The message on the size of a loop is also written on the standard
   // output, trace or no trace.
-  EXPECT_NE(traced("main").out.find("linfo 6 contains more than 400 (672) cattrs. I give up...\n"), std::string::npos);
+  EXPECT_NE(traced("main").out.find("linfo 6 contains more than 400 (717) cattrs. I give up...\n"), std::string::npos);
 }
 
 // Give-up messages need a debug level of 0 or more (and the BASE status,
@@ -340,4 +342,20 @@ TEST(LoopOptimiserTrace, AShortInnerLoopIsSimplifiedInTheAnalysedVersion) {
   EXPECT_EQ(inner.il.find("We WILL Simplify!!"), std::string::npos);
   EXPECT_NE(inner.il.find(" [  0] [(  3) MIL] def 18 ini 21 upd 11 cmp 14 (<) ini_v v3(21) fin_v 3 strd_v 1\n"),
             std::string::npos);
+}
+
+// A variable stepped by 3 in a counted loop and read only after it: its
+// final value is derived from the count, and the code motion computes it
+// once before the loop in place of every iteration's step.
+TEST(LoopOptimiserTrace, AVariableReadOnlyAfterTheLoopIsComputedBeforeIt) {
+  const TracedRun t = traced("stepped");
+  EXPECT_TRUE(t.run.result.matches());
+  const std::string k = " [  0] [(  1) MIL] def 8 ini 10 upd 0 ini_v v1(10) fin_v v1(10) + * (3, - v2(11) + v5(12)) "
+                        "strd_v 3\n";
+  const std::string motion = "oxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxox Lopt2 Unused Inductive Code Motion "
+                             "oxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxox\nn_iter : - v2(11) + v5(12)\n" + k;
+  EXPECT_NE(t.il.find("loop_variable:\n" + k + " [  0] [(  2) MIL] def 9 ini 11 upd 1 cmp 5 (<) ini_v v2(11) fin_v "
+                      "v5(12) strd_v 1\n"),
+            std::string::npos);
+  EXPECT_NE(t.il.find(motion), std::string::npos) << t.il.substr(t.il.find("Lopt2 Loop Variable"), 3000);
 }
