@@ -444,6 +444,8 @@ exp* get_exp(vinfo* v, methodinformation* minfo, term** terms, uint32_t* neg, in
 exp* add_exp(vinfo* v, methodinformation* minfo, const exp* a, const exp* b);
 exp* diff_exp(vinfo* v, methodinformation* minfo, exp* a, exp* b);
 exp* neg_exp(vinfo* v, methodinformation* minfo, const exp* a);
+// The expression of one term with the sign given.
+exp* one_term_exp(vinfo* v, methodinformation* minfo, term* t, bool negative);
 // An expression of one constant term, and its signed value.
 bool single_constant_exp(const exp* e, int32_t* value);
 void print_exp(const exp* e, FILE* trace);

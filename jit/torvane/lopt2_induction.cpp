@@ -256,14 +256,10 @@ namespace {
 // N times the stride as a one-term expression.
 exp* scaledStride(exp* n, exp* stride, vinfo* v, methodinformation* minfo) {
   auto** exps = static_cast<exp**>(wmem_alloc(minfo->wsid_local, 2 * sizeof(exp*)));
-  auto** terms = static_cast<term**>(wmem_alloc(minfo->wsid_local, sizeof(term*)));
-  auto* neg = static_cast<uint32_t*>(wmem_alloc(minfo->wsid_local, 4));
-  if (!exps || !terms || !neg) return nullptr;
+  if (!exps) return nullptr;
   exps[0] = n;
   exps[1] = stride;
-  if (!(terms[0] = get_opr_term(v, minfo, SUBOP_MUL, exps, 2))) return nullptr;
-  neg[0] = 0;
-  return get_exp(v, minfo, terms, neg, 1);
+  return one_term_exp(v, minfo, get_opr_term(v, minfo, SUBOP_MUL, exps, 2), false);
 }
 
 int deriveFinalValues(const lvinfo* matched, itvl* i, vinfo* v, methodinformation* minfo) {
@@ -453,16 +449,7 @@ int unused_inductive_code_motion(vinfo* v, methodinformation* minfo, lopt* lo) {
       exp* one = get_cnst_exp(v, minfo, 1);
       if (!one || !(c = diff_exp(v, minfo, n, one))) return 0;
     }
-    exp* pair[2] = {c, lv->strd_val};
-    auto** exps = static_cast<exp**>(wmem_alloc(minfo->wsid_local, 2 * sizeof(exp*)));
-    auto** terms = static_cast<term**>(wmem_alloc(minfo->wsid_local, sizeof(term*)));
-    auto* neg = static_cast<uint32_t*>(wmem_alloc(minfo->wsid_local, 4));
-    if (!exps || !terms || !neg) return 0;
-    exps[0] = pair[0];
-    exps[1] = pair[1];
-    neg[0] = 0;
-    if (!(terms[0] = get_opr_term(v, minfo, SUBOP_MUL, exps, 2))) return 0;
-    exp* step = get_exp(v, minfo, terms, neg, 1);
+    exp* step = scaledStride(c, lv->strd_val, v, minfo);
     if (!step || !gen_exp(step, f, &f->src[1], &listB, v, minfo, lo)) return 0;
     if (!moveUses(lv->upd, lv->def, f, v, minfo) || !moveUses(lv->def, lv->upd, f, v, minfo)) return 0;
     if (!remove_dagn(lv->def, v, minfo) || !remove_dagn(lv->upd, v, minfo)) return 0;

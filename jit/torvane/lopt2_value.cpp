@@ -503,6 +503,15 @@ namespace {
 
 }  // namespace
 
+exp* one_term_exp(vinfo* v, methodinformation* minfo, term* t, bool negative) {
+  auto** terms = static_cast<term**>(wmem_alloc(minfo->wsid_local, sizeof(term*)));
+  auto* neg = static_cast<uint32_t*>(wmem_alloc(minfo->wsid_local, 4));
+  if (!terms || !neg || !t) return nullptr;
+  terms[0] = t;
+  neg[0] = negative ? 1 : 0;
+  return get_exp(v, minfo, terms, neg, 1);
+}
+
 bool single_constant_exp(const exp* e, int32_t* value) {
   if (!e || e->n_term != 1 || e->terms[0]->kind != TERM_CONST) return false;
   const uint32_t m = e->terms[0]->cnst;
@@ -514,15 +523,6 @@ namespace {
 
 bool singlePositiveTerm(const exp* e) { return e && e->n_term == 1 && !(e->term_neg[0] & 1); }
 
-// The one-term expression of a term, sign clear.
-exp* termExp(term* t, vinfo* v, methodinformation* minfo) {
-  auto** terms = static_cast<term**>(wmem_alloc(minfo->wsid_local, sizeof(term*)));
-  auto* neg = static_cast<uint32_t*>(wmem_alloc(minfo->wsid_local, 4));
-  if (!terms || !neg) return nullptr;
-  terms[0] = t;
-  neg[0] = 0;
-  return get_exp(v, minfo, terms, neg, 1);
-}
 
 // max (7) or min (8) of two expressions as a term.
 term* pairTerm(int opr, exp* a, exp* b, vinfo* v, methodinformation* minfo) {
@@ -600,7 +600,7 @@ int boundTerm(term* t, term** out, bool upper, vinfo* v, methodinformation* minf
       term* b = nullptr;
       if (!src || !boundTerm(src, &b, true, v, minfo, lo)) return 0;
       if (!b) return 1;
-      if (!(exps[i] = termExp(b, v, minfo))) return 0;
+      if (!(exps[i] = one_term_exp(v, minfo, b, false))) return 0;
     }
     *out = get_opr_term(v, minfo, kMax, exps, d->nsrc);
     return *out ? 1 : 0;

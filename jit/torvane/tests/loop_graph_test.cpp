@@ -308,13 +308,7 @@ TEST_F(LoopGraphTest, ExpressionsAreInternedInTheirNormalForm) {
     if (found < 2 && d->opc == OPC_ILOAD) nodes[found++] = d;
   });
   ASSERT_EQ(found, 2);
-  auto single = [&](term* t, bool negative) {
-    auto** terms = static_cast<term**>(wmem_alloc(m->wsid_local, sizeof(term*)));
-    auto* neg = static_cast<uint32_t*>(wmem_alloc(m->wsid_local, 4));
-    terms[0] = t;
-    neg[0] = negative ? 1 : 0;
-    return get_exp(v, m, terms, neg, 1);
-  };
+  auto single = [&](term* t, bool negative) { return one_term_exp(v, m, t, negative); };
   term* tx = get_def_term(v, m, nodes[0], 3);
   term* ty = get_def_term(v, m, nodes[1], 5);
   EXPECT_EQ(get_def_term(v, m, nodes[0], 9), tx);
@@ -398,14 +392,7 @@ TEST_F(LoopGraphTest, ALimitedLoopVariableHasItsBounds) {
   const std::string a = ".max. (" + entry + ", " + limit + " - 1)", b = ".max. (" + limit + " - 1, " + entry + ")";
   EXPECT_TRUE(termText(upper) == a || termText(upper) == b) << termText(upper);
   EXPECT_EQ(lower, lv->ini_val->terms[0]);
-  exp* iv = nullptr;
-  {
-    auto** terms = static_cast<term**>(wmem_alloc(m->wsid_local, sizeof(term*)));
-    auto* neg = static_cast<uint32_t*>(wmem_alloc(m->wsid_local, 4));
-    terms[0] = i;
-    neg[0] = 0;
-    iv = get_exp(v, m, terms, neg, 1);
-  }
+  exp* iv = one_term_exp(v, m, i, false);
   exp* span = diff_exp(v, m, iv, lv->fin_val);
   exp* bound = nullptr;
   ASSERT_EQ(upper_bound_exp(span, &bound, v, m, lo), 1);
@@ -470,13 +457,7 @@ TEST_F(LoopGraphTest, ExpressionsBecomeNodesFeedingTheirConsumer) {
     c->nsrc = 1;
     return c;
   };
-  auto single = [&](term* t, bool negative) {
-    auto** terms = static_cast<term**>(wmem_alloc(m->wsid_local, sizeof(term*)));
-    auto* neg = static_cast<uint32_t*>(wmem_alloc(m->wsid_local, 4));
-    terms[0] = t;
-    neg[0] = negative ? 1 : 0;
-    return get_exp(v, m, terms, neg, 1);
-  };
+  auto single = [&](term* t, bool negative) { return one_term_exp(v, m, t, negative); };
   for (const int32_t value : {7, -7}) {
     dagn* c = consumer();
     dagn* list = nullptr;
