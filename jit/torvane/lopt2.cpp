@@ -184,7 +184,7 @@ int rebuildAfterVersioning(methodinformation* minfo, lopt2_result* result, dfa_a
 
 }  // namespace
 
-int lopt2_optimize_loop(loopinformation* linfo, methodinformation* minfo, lopt2_result* result, dfa_attr*,
+int lopt2_optimize_loop(loopinformation* linfo, methodinformation* minfo, lopt2_result* result, dfa_attr* dfa,
                         FILE* trace) {
   Lopt2Trace out(trace);
   out.repeated("lopt2", 22, "\n");
@@ -232,9 +232,11 @@ int lopt2_optimize_loop(loopinformation* linfo, methodinformation* minfo, lopt2_
     compute_array_access_costs(v, minfo);
     if (!simplify_loop(v, minfo, lo, &result->flags)) return 0;
     if (!unused_inductive_code_motion(v, minfo, lo)) return 0;
+    if (!size_check_elimination(v, minfo, lo)) return 0;
+    if (!strength_reduction(v, minfo, &dfa->flags)) return 0;
   }
-  // The stages from size-check elimination on are not available: the loop
-  // keeps its code, and the pass goes on with the next loop.
+  // The stages from value commoning on are not available: the loop keeps
+  // its code, and the pass goes on with the next loop.
   out.print("Loop info %d is not optimised: its versioning stages are not built\n", linfo->id);
   return 1;
 }

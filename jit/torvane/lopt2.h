@@ -595,6 +595,20 @@ int make_root_vtest(vinfo* version, vinfo* original, lopt* lo);
 // A new test after the version's last one.
 int chain_new_vtest(vinfo* v, methodinformation* minfo, lopt* lo);
 void dump_vtest(const vtest* t, FILE* trace);
+// Size-check elimination on an optimised version: for each access of an
+// invariant array whose index ranges are known before the loop, the tests
+// that make its size checks and null checks unneeded join the chain, and
+// the checks leave the version.
+int size_check_elimination(vinfo* v, methodinformation* minfo, lopt* lo);
+int get_base_local(term* t, int* local_out, vinfo* v, methodinformation* minfo, lopt* lo);
+int make_itlist(exp* index, itlist** out, vinfo* v, methodinformation* minfo, lopt* lo);
+int make_index_ic(exp* index, ic** out, vinfo* v, methodinformation* minfo, lopt* lo);
+int add_index_test(itlist* r, int base, vinfo* v, methodinformation* minfo, lopt* lo);
+int add_cached_load_test(ic* c, int base, int* local_out, vinfo* v, methodinformation* minfo, lopt* lo);
+int remove_null_checks(dagn* node, vinfo* v, methodinformation* minfo);
+// Pairs of boolean negations that cancel: the second's users read the
+// first's input; 0x1000 set in *flags for each.
+int strength_reduction(vinfo* v, methodinformation* minfo, uint32_t* flags);
 void dump_itlist(const itlist* r, FILE* trace);
 void dump_ic(const ic* c, FILE* trace);
 void dump_alias_ent(const alias_ent* a, FILE* trace);

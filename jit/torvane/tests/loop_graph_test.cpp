@@ -508,3 +508,62 @@ TEST_F(LoopGraphTest, ExpressionsBecomeNodesFeedingTheirConsumer) {
   }
   EXPECT_EQ(unmirrored(v), 0);
 }
+
+// copyBytes with its read of `from` (and the length its check compares
+// with) made to read the array's local from outside the loop: size-check elimination puts a null test of that local
+// and a range test of i (from its entry value up to the larger of it and
+// n - 1) into the chain,
+// drops the read's size check from the side-effect order and keeps the
+// read on the tested local; the write, whose array is loaded in the loop,
+// keeps its check.
+TEST_F(LoopGraphTest, SizeChecksOfAnInvariantArrayBecomeTestsBeforeTheLoop) {
+  FrontEndRun run(method("copyBytes"));
+  lopt* lo = firstVersion(run);
+  ASSERT_NE(lo, nullptr);
+  vinfo* v = lo->orig_vinfo;
+  methodinformation* m = &run.minfo;
+  ASSERT_EQ(detect_loop_variables(v, m, lo), 1);
+  dagn* read = nullptr;
+  eachDagn(v, [&read](dagn* d) {
+    if (!read && (d->attr & DAGN_ARRAY) && !(d->attr & DAGN_WRITES)) read = d;
+  });
+  ASSERT_NE(read, nullptr);
+  const dagn* copy = read->src[0].pred->node;
+  ASSERT_GT(copy->nsrc, 0);
+  const int arrayLocal = copy->src[0].u.data;
+  // The length its size check compares with reads the same array.
+  std::vector<dagn*> lengths;
+  eachDagn(v, [&](dagn* d) {
+    if (d->opc == OPC_ARRAYLENGTH && d->src[0].pred && d->src[0].pred->node == copy) lengths.push_back(d);
+  });
+  ASSERT_FALSE(lengths.empty());
+  for (dagn* d : lengths) ASSERT_EQ(redirect_array_operand(d, arrayLocal, v, m), 1);
+  ASSERT_EQ(redirect_array_operand(read, arrayLocal, v, m), 1);
+  ASSERT_EQ(detect_array_accesses(v, m, lo), 1);
+  ASSERT_EQ(make_root_vtest(v, v, lo), 1);
+  ASSERT_EQ(size_check_elimination(v, m, lo), 1);
+  const vtest* root = lo->cur_vtest;
+  ASSERT_NE(root->t_vtest, nullptr);
+  EXPECT_EQ(root->vt_kind, VT_VNULL);
+  EXPECT_EQ(root->base, arrayLocal);
+  const vtest* range = root->t_vtest;
+  EXPECT_EQ(range->vt_kind, VT_IDX);
+  EXPECT_EQ(range->base, arrayLocal);
+  ASSERT_NE(range->ranges, nullptr);
+  const auto* lv = static_cast<const lvinfo*>(v->itvl_btm_up[0]->lvinfos);
+  EXPECT_EQ(range->ranges->ini, lv->ini_val);
+  const std::string len = text(range->ranges->len), entry = text(lv->ini_val), limit = text(lv->fin_val);
+  EXPECT_TRUE(len == ".max. (" + entry + ", " + limit + " - 1)" || len == ".max. (" + limit + " - 1, " + entry + ")")
+      << len;
+  EXPECT_EQ(range->t_vinfo, v);
+  EXPECT_EQ(read->src[0].u.data, arrayLocal);
+  int checks = 0, kept = 0;
+  eachDagn(v, [&](dagn* d) {
+    if (d->opc != OPC_SIZECHECK) return;
+    ++checks;
+    kept += d->seff_pred != nullptr || d->seff_succ != nullptr;
+  });
+  EXPECT_EQ(checks, 2);
+  EXPECT_EQ(kept, 1);
+  EXPECT_EQ(unmirrored(v), 0);
+}

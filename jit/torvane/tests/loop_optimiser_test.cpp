@@ -193,8 +193,10 @@ constexpr const char* kSumArrayAccesses =
 // A candidate loop: the pass's opening banner, the loop's banner, the graph
 // banner and the dump of its first version, its loop variables and array
 // accesses, the copy that becomes the fallback version, the code motion
-// (nothing to move without an iteration count), the note that it stays as
-// it was, and the success banner.
+// (nothing to move without an iteration count), size-check elimination
+// (the array is loaded in the loop, so nothing is tested before it) and
+// strength reduction, the note that it stays as it was, and the success
+// banner.
 TEST(LoopOptimiserTrace, ACandidateLoopIsDumpedAndLeftUnchanged) {
   const TracedRun t = traced("sum");
   EXPECT_TRUE(t.run.result.matches());
@@ -203,7 +205,9 @@ TEST(LoopOptimiserTrace, ACandidateLoopIsDumpedAndLeftUnchanged) {
                                " Lopt2 PDG Generation " + repeated("ox", 20) + "\n" + dump + kSumLoopVariables + kSumArrayAccesses +
                                repeated("ox", 18) + " Generating New Version " + repeated("ox", 18) +
                                "\n\torig:  0\n\tnew:   1\n" + repeated("ox", 20) +
-                               " Lopt2 Unused Inductive Code Motion " + repeated("ox", 20) + "\n" +
+                               " Lopt2 Unused Inductive Code Motion " + repeated("ox", 20) + "\n" + repeated("ox", 20) +
+                               " Lopt2 Size Check Elimination " + repeated("ox", 20) + "\n" + repeated("ox", 20) +
+                               " Lopt2 Strength Reduction " + repeated("ox", 20) + "\n" +
                                "Loop info 0 is not optimised: its versioning stages are not built\n" +
                                repeated("LOPT2", 11) + " (SUCCESSED) " + repeated("LOPT2", 10) + "\n";
   EXPECT_NE(t.il.find(expected), std::string::npos) << t.il.substr(t.il.find("LOPT2"), 4000);
