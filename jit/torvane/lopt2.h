@@ -468,6 +468,8 @@ int upper_bound_term(term* t, term** out, vinfo* v, methodinformation* minfo, lo
 int lower_bound_term(term* t, term** out, vinfo* v, methodinformation* minfo, lopt* lo);
 int upper_bound_exp(const exp* e, exp** out, vinfo* v, methodinformation* minfo, lopt* lo);
 int lower_bound_exp(const exp* e, exp** out, vinfo* v, methodinformation* minfo, lopt* lo);
+// The same with every term's bound invariant, else none.
+int invariant_bound_exp(const exp* e, bool upper, exp** out, vinfo* v, methodinformation* minfo, lopt* lo);
 
 // Loop variables: the source level of every DAG node (the level of the
 // innermost interval its value varies in; depth + 1 invariant everywhere),

@@ -537,7 +537,10 @@ constexpr int kMax = 7, kMin = 8;
 
 int boundTerm(term* t, term** out, bool upper, vinfo* v, methodinformation* minfo, lopt* lo);
 
-int boundExp(const exp* e, exp** out, bool upper, vinfo* v, methodinformation* minfo, lopt* lo) {
+// The bound of an expression term by term, each term keeping its sign; none
+// when a term has none (or, when asked, one that is not invariant).
+int boundExp(const exp* e, exp** out, bool upper, vinfo* v, methodinformation* minfo, lopt* lo,
+             bool invariantOnly = false) {
   *out = nullptr;
   const int n = e->n_term;
   auto** terms = static_cast<term**>(wmem_alloc(minfo->wsid_local, uint32_t(n) * sizeof(term*)));
@@ -548,7 +551,7 @@ int boundExp(const exp* e, exp** out, bool upper, vinfo* v, methodinformation* m
     const bool subtracted = (e->term_neg[i >> 5] >> (i & 31)) & 1;
     term* b = nullptr;
     if (!boundTerm(e->terms[i], &b, subtracted ? !upper : upper, v, minfo, lo)) return 0;
-    if (!b) return 1;
+    if (!b || (invariantOnly && !is_invariant_term(b, v, lo))) return 1;
     terms[i] = b;
   }
   *out = get_exp(v, minfo, terms, neg, n);
@@ -644,6 +647,9 @@ int upper_bound_exp(const exp* e, exp** out, vinfo* v, methodinformation* minfo,
 }
 int lower_bound_exp(const exp* e, exp** out, vinfo* v, methodinformation* minfo, lopt* lo) {
   return boundExp(e, out, false, v, minfo, lo);
+}
+int invariant_bound_exp(const exp* e, bool upper, exp** out, vinfo* v, methodinformation* minfo, lopt* lo) {
+  return boundExp(e, out, upper, v, minfo, lo, true);
 }
 
 }  // namespace torvane

@@ -230,28 +230,6 @@ vtest* currentTest(vinfo* v, methodinformation* minfo, lopt* lo) {
 
 const dagn* firstUseDef(const darg& a) { return a.pred ? a.pred->node : nullptr; }
 
-// A term's bound for a range: the upper or lower bound, which must be
-// invariant; none when there is none.
-int rangeBound(const exp* e, bool upper, exp** out, vinfo* v, methodinformation* minfo, lopt* lo) {
-  *out = nullptr;
-  const int n = e->n_term;
-  auto** terms = static_cast<term**>(wmem_alloc(minfo->wsid_local, uint32_t(n) * sizeof(term*)));
-  auto* neg = static_cast<uint32_t*>(wmem_alloc(minfo->wsid_local, lopt2_bitvec_words(uint32_t(n)) * 4));
-  if (!terms || !neg) return 0;
-  memcpy(neg, e->term_neg, lopt2_bitvec_words(uint32_t(n)) * 4);
-  for (int i = 0; i < n; ++i) {
-    const bool subtracted = (e->term_neg[i >> 5] >> (i & 31)) & 1;
-    term* b = nullptr;
-    const int ok = (subtracted != upper) ? upper_bound_term(e->terms[i], &b, v, minfo, lo)
-                                         : lower_bound_term(e->terms[i], &b, v, minfo, lo);
-    if (!ok) return 0;
-    if (!b || !is_invariant_term(b, v, lo)) return 1;
-    terms[i] = b;
-  }
-  *out = get_exp(v, minfo, terms, neg, n);
-  return *out ? 1 : 0;
-}
-
 }  // namespace
 
 int remove_null_checks(dagn* node, vinfo* v, methodinformation* minfo) {
@@ -275,13 +253,13 @@ int make_itlist(exp* index, itlist** out, vinfo* v, methodinformation* minfo, lo
     return 1;
   }
   exp* len = nullptr;
-  if (!rangeBound(index, true, &len, v, minfo, lo)) return 0;
+  if (!invariant_bound_exp(index, true, &len, v, minfo, lo)) return 0;
   if (!len) return 1;
   jit_fprintf(trace, "len = ");
   print_exp(len, trace);
   jit_fprintf(trace, "\n");
   exp* ini = nullptr;
-  if (!rangeBound(index, false, &ini, v, minfo, lo)) return 0;
+  if (!invariant_bound_exp(index, false, &ini, v, minfo, lo)) return 0;
   if (!ini) return 1;
   jit_fprintf(trace, "ini = ");
   print_exp(ini, trace);

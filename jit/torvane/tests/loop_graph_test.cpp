@@ -55,6 +55,14 @@ class LoopGraphTest : public FrontEndFixtureTest {
     EXPECT_FALSE(lo->attr & LOPT_GIVE_UP);
     return lo;
   }
+  // The same with its loop variables found.
+  lopt* withLoopVariables(FrontEndRun& run) {
+    lopt* lo = firstVersion(run);
+    if (lo) {
+      EXPECT_EQ(detect_loop_variables(lo->orig_vinfo, &run.minfo, lo), 1);
+    }
+    return lo;
+  }
 };
 
 void eachDagn(const vinfo* v, const std::function<void(dagn*)>& fn) {
@@ -367,11 +375,10 @@ TEST_F(LoopGraphTest, ExpressionsAreInternedInTheirNormalForm) {
 // entry value and n are invariant, i is not.
 TEST_F(LoopGraphTest, ALimitedLoopVariableHasItsBounds) {
   FrontEndRun run(method("copyBytes"));
-  lopt* lo = firstVersion(run);
+  lopt* lo = withLoopVariables(run);
   ASSERT_NE(lo, nullptr);
   vinfo* v = lo->orig_vinfo;
   methodinformation* m = &run.minfo;
-  ASSERT_EQ(detect_loop_variables(v, m, lo), 1);
   ASSERT_GT(v->depth, 0);
   auto* lv = static_cast<lvinfo*>(v->itvl_btm_up[0]->lvinfos);
   ASSERT_NE(lv, nullptr);
@@ -518,11 +525,10 @@ TEST_F(LoopGraphTest, ExpressionsBecomeNodesFeedingTheirConsumer) {
 // keeps its check.
 TEST_F(LoopGraphTest, SizeChecksOfAnInvariantArrayBecomeTestsBeforeTheLoop) {
   FrontEndRun run(method("copyBytes"));
-  lopt* lo = firstVersion(run);
+  lopt* lo = withLoopVariables(run);
   ASSERT_NE(lo, nullptr);
   vinfo* v = lo->orig_vinfo;
   methodinformation* m = &run.minfo;
-  ASSERT_EQ(detect_loop_variables(v, m, lo), 1);
   dagn* read = nullptr;
   eachDagn(v, [&read](dagn* d) {
     if (!read && (d->attr & DAGN_ARRAY) && !(d->attr & DAGN_WRITES)) read = d;
