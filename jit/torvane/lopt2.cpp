@@ -234,9 +234,10 @@ int lopt2_optimize_loop(loopinformation* linfo, methodinformation* minfo, lopt2_
     if (!unused_inductive_code_motion(v, minfo, lo)) return 0;
     if (!size_check_elimination(v, minfo, lo)) return 0;
     if (!strength_reduction(v, minfo, &dfa->flags)) return 0;
+    if (!value_commoning(v, minfo, lo)) return 0;
   }
-  // The stages from value commoning on are not available: the loop keeps
-  // its code, and the pass goes on with the next loop.
+  // The stages from statement ordering on are not available: the loop
+  // keeps its code, and the pass goes on with the next loop.
   out.print("Loop info %d is not optimised: its versioning stages are not built\n", linfo->id);
   return 1;
 }

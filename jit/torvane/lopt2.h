@@ -545,6 +545,11 @@ struct size_check_entry {
 };
 int detect_array_accesses(vinfo* v, methodinformation* minfo, lopt* lo);
 void compute_array_access_costs(vinfo* v, methodinformation* minfo);
+// A later load of the element an earlier load read (no call or store of a
+// possibly same array between) takes the earlier value from a new local.
+int value_commoning(vinfo* v, methodinformation* minfo, lopt* lo);
+// The node's value is used only inside its own innermost interval.
+int is_itvl_local_value(const dagn* d);
 void dump_array_access_graph(const array_access_graph* g, FILE* trace);
 void dump_lainfo(const lainfo* la, FILE* trace);
 void dump_aalink(const array_access_link* l, FILE* trace);
@@ -608,6 +613,9 @@ int make_index_ic(exp* index, ic** out, vinfo* v, methodinformation* minfo, lopt
 int add_index_test(itlist* r, int base, vinfo* v, methodinformation* minfo, lopt* lo);
 int add_cached_load_test(ic* c, int base, int* local_out, vinfo* v, methodinformation* minfo, lopt* lo);
 int remove_null_checks(dagn* node, vinfo* v, methodinformation* minfo);
+// The test that two arrays differ; *local_out the local holding the tested
+// reference.
+int add_alias_test(alias_ent* a, term* t, int* local_out, vinfo* v, methodinformation* minfo, lopt* lo);
 // Pairs of boolean negations that cancel: the second's users read the
 // first's input; 0x1000 set in *flags for each.
 int strength_reduction(vinfo* v, methodinformation* minfo, uint32_t* flags);

@@ -2,7 +2,8 @@
 // base array and one index expression per dimension with the size checks
 // that guard it, grouped by base, and links between accesses of one shape
 // whose blocks dominate one another, with the distances of their indexes
-// and their cost figures (see lopt2.h).
+// and their cost figures; and the commoning of a repeated load of one
+// element through a new local (see lopt2.h).
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/jit_debug.h"
 #include "jit/torvane/jit_fixed_size_buffer.h"
@@ -330,6 +331,158 @@ void dump_array_access_graph(const array_access_graph* g, FILE* trace) {
   for (const array_access_link* l = g->links; l; l = l->next) dump_aalink(l, trace);
   jit_fprintf(trace, "virtual_node:\n");
   for (const lainfo* la = g->virtual_nodes; la; la = la->next) dump_lainfo(la, trace);
+}
+
+}  // namespace torvane
+
+// ------------------------------------------------------------ value commoning
+
+namespace torvane {
+
+int is_itvl_local_value(const dagn* d) {
+  if (!d->dst || !d->dst->succ) return 1;
+  const itvl* own = d->in_stmt && d->in_stmt->owner ? d->in_stmt->owner->itvl : nullptr;
+  for (const dagl* l = d->dst->succ; l; l = l->next) {
+    if (get_dep_kind_dagl(l) != DAGL_FLOW) continue;
+    const dagn* u = l->node;
+    if ((l->attr & DAGL_CARRIED) || u->opc == OPC_EXTUSE || u->opc == OPC_MERGE) return 0;
+    const itvl* at = u->in_stmt && u->in_stmt->owner ? u->in_stmt->owner->itvl : nullptr;
+    if (at != own) return 0;
+  }
+  return 1;
+}
+
+namespace {
+
+dagn* elementOf(const lainfo* la) { return la->acc[la->ndim - 1]; }
+
+bool allZero(const array_access_link* l) {
+  if (l->ndist == 0) return false;
+  for (int i = 0; i < l->ndist; ++i) {
+    const exp* e = l->dist[i];
+    if (e->n_term != 1 || e->terms[0]->kind != TERM_CONST || e->terms[0]->cnst != 0) return false;
+  }
+  return true;
+}
+
+// The node before `d` in the side-effect order: its predecessor, or the
+// side-effect node that ends the block before it; none at the start.
+dagn* earlierEffect(const dagn* d, const vinfo* v) {
+  if (d->seff_pred) return d->seff_pred->node;
+  const pdgn* block = d->in_stmt ? d->in_stmt->owner : nullptr;
+  if (!block || block->rpo <= 0) return nullptr;  // idx > 0
+  return v->cfgn_rpo[block->rpo - 1]->seff_node;
+}
+
+int findCommonablePairs(array_access_graph* g, vinfo* v, methodinformation* minfo, lopt* lo) {
+  if (!is_invariant_term(g->base, v, lo) || v->n_cfgn == 0) return 1;
+  FILE* trace = minfo->channels[CH_IL];
+  for (array_access_link* l = g->links; l; l = l->next) {
+    if ((l->dec->attr & LAINFO_WRITE) || (l->anc->attr & LAINFO_WRITE) || !allZero(l)) continue;
+    const dagn* target = elementOf(l->anc);
+    const uint32_t kind = l->dec->attr & LAINFO_KIND;
+    alias_ent* aliases = nullptr;
+    bool reached = false;
+    for (dagn* d = earlierEffect(elementOf(l->dec), v); d; d = earlierEffect(d, v)) {
+      if (d == target) {
+        reached = true;
+        break;
+      }
+      if (d->attr & DAGN_INVOKE) break;
+      if ((d->attr & DAGN_ARRAY) && (d->attr & DAGN_WRITES) && (uint32_t(value_kind_dagn(d)) << 8) == kind) {
+        if (l->ndist > 1 || d->nsrc == 0 || !d->src[0].pred) break;
+        term* t = get_def_term(v, minfo, d->src[0].pred->node, d->src[0].u.data);
+        if (!t) return 0;
+        if (t == g->base || !is_invariant_term(t, v, lo)) break;
+        auto* a = static_cast<alias_ent*>(wmem_alloc(minfo->wsid_local, sizeof(alias_ent)));
+        if (!a) return 0;
+        *a = {0, t, aliases};
+        aliases = a;
+      }
+    }
+    if (!reached || (l->anc->attr & LAINFO_REPLACED)) continue;
+    l->anc->attr |= LAINFO_SOURCE;
+    l->dec->attr |= LAINFO_REPLACED;
+    l->attr |= AALINK_COMMONED;
+    l->aliases = aliases;
+    dump_aalink(l, trace);
+  }
+  return 1;
+}
+
+uint32_t moveOfKind(int kind) {
+  switch (kind) {
+    case LKIND_I: case LKIND_B: case LKIND_S: case LKIND_C: case LKIND_U: return OPC_IMOVE;
+    case LKIND_A: return OPC_AMOVE;
+    case LKIND_L: return OPC_LMOVE;
+    case LKIND_F: return OPC_FMOVE;
+    case LKIND_D: return OPC_DMOVE;
+    default: JIT_CHECK(!"LOPT2_THIS_MUST_NOT_HAPPEN"); return OPC_IMOVE;
+  }
+}
+
+int replaceCommonedLoads(array_access_graph* g, vinfo* v, methodinformation* minfo, lopt* lo) {
+  for (lainfo* q = g->infos; q; q = q->next) {
+    if (!(q->attr & LAINFO_SOURCE)) continue;
+    dagn* source = elementOf(q);
+    if (!is_itvl_local_value(source) || !source->dst) continue;
+    const int a = lopt_new_local(int((q->attr & LAINFO_KIND) >> 8), lo);
+    source->dst->u.data = uint16_t(a);
+    // Its own users read the new local too: the value no longer goes to
+    // the old one.
+    for (const dagl* u = source->dst->succ; u; u = u->next)
+      if (get_dep_kind_dagl(u) == DAGL_FLOW && u->argno < u->node->nsrc) u->node->src[u->argno].u.data = uint16_t(a);
+    for (int k = 0; k < q->nedges; ++k) {
+      array_access_link* l = q->link[k];
+      if (!(l->attr & AALINK_COMMONED) || l->anc != q) continue;
+      lainfo* r = l->dec;
+      alias_ent* aliases = l->aliases;
+      l->aliases = nullptr;
+      for (alias_ent* e = aliases; e; e = e->next) {
+        int local = -1;
+        if (!add_alias_test(e, q->base, &local, v, minfo, lo)) return 0;
+        if (local < 0) continue;
+        if (!redirect_array_operand(elementOf(r), local, v, minfo) ||
+            !redirect_array_operand(elementOf(l->anc), local, v, minfo))
+          return 0;
+      }
+      for (int j = 0; j < r->ndim; ++j)
+        if (r->sz[j] && r->sz[j] != q->sz[j] && !remove_dagn(r->sz[j], v, minfo)) return 0;
+      dagn* e = elementOf(r);
+      if (!e->dst) continue;
+      if (is_itvl_local_value(e)) {
+        for (const dagl* u = e->dst->succ; u; u = u->next) {
+          if (get_dep_kind_dagl(u) != DAGL_FLOW || u->argno >= u->node->nsrc) continue;
+          u->node->src[u->argno].u.data = uint16_t(a);
+          if (!link_flow(source, u->node, u->argno, (u->attr & DAGL_CARRIED) != 0, v, minfo)) return 0;
+        }
+        unlink_darg(e->dst, e);
+      } else {
+        for (int s = 0; s < e->nsrc; ++s) unlink_darg(&e->src[s], e);
+        e->opc = moveOfKind(value_kind_dagn(e));
+        darg* slot = new_dargs(1, v, minfo);
+        if (!slot) return 0;
+        slot->u.tag = uint16_t(source->dst->u.tag & 0xFF);  // its memory class and type
+        slot->u.data = uint16_t(a);
+        e->src = slot;
+        e->nsrc = 1;
+        if (!link_flow(source, e, 0, 0, v, minfo)) return 0;
+      }
+      if (!splice_out_seff(e, v, minfo)) return 0;
+    }
+  }
+  return 1;
+}
+
+}  // namespace
+
+int value_commoning(vinfo* v, methodinformation* minfo, lopt* lo) {
+  jit_fprintf(minfo->channels[CH_IL], "oxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxox Lopt2 Very Very Simple Value Commoning "
+                                      "oxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxox\n");
+  for (int g = 0; g < v->n_aagraph; ++g)
+    if (!findCommonablePairs(v->aagraphs[g], v, minfo, lo) || !replaceCommonedLoads(v->aagraphs[g], v, minfo, lo))
+      return 0;
+  return 1;
 }
 
 }  // namespace torvane

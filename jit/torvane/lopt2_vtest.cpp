@@ -364,6 +364,34 @@ int get_base_local(term* t, int* local_out, vinfo* v, methodinformation* minfo, 
   return 1;  // no base local for any other reference
 }
 
+int add_alias_test(alias_ent* a, term* t, int* local_out, vinfo* v, methodinformation* minfo, lopt* lo) {
+  *local_out = -1;
+  for (vtest* x = v->vtest_last; x; x = x->prev) {
+    if ((x->vt_kind & 7) != VT_ALIAS) continue;
+    for (const alias_ent* e = x->aliases; e; e = e->next) {
+      if (x->def == t && e->base == a->base) {
+        *local_out = x->base;
+        return 1;
+      }
+      if (x->def == a->base && e->base == t) {
+        *local_out = e->local;
+        return 1;
+      }
+    }
+  }
+  vtest* x = currentTest(v, minfo, lo);
+  if (!x) return 0;
+  x->vt_kind = VT_ALIAS;
+  x->def = t;
+  a->next = nullptr;
+  alias_ent** tail = &x->aliases;
+  while (*tail) tail = &(*tail)->next;
+  *tail = a;
+  if (!get_base_local(t, &x->base, v, minfo, lo) || !get_base_local(a->base, &a->local, v, minfo, lo)) return 0;
+  *local_out = x->base;
+  return 1;
+}
+
 int add_index_test(itlist* r, int base, vinfo* v, methodinformation* minfo, lopt* lo) {
   for (vtest* t = v->vtest_last; t; t = t->prev) {
     if ((t->vt_kind & 7) != VT_IDX || t->base != base) continue;

@@ -573,3 +573,47 @@ TEST_F(LoopGraphTest, SizeChecksOfAnInvariantArrayBecomeTestsBeforeTheLoop) {
   EXPECT_EQ(kept, 1);
   EXPECT_EQ(unmirrored(v), 0);
 }
+
+// squares reads a[i] twice: with both reads made to read the array's
+// local from outside the loop, they are one access linked at distance 0;
+// value commoning makes the first read write a new local and the second's
+// users read it, and takes the second read out of the side-effect order.
+TEST_F(LoopGraphTest, ASecondReadOfTheSameElementTakesTheFirstOnesValue) {
+  FrontEndRun run(method("squares"));
+  lopt* lo = withLoopVariables(run);
+  ASSERT_NE(lo, nullptr);
+  vinfo* v = lo->orig_vinfo;
+  methodinformation* m = &run.minfo;
+  std::vector<dagn*> reads;
+  eachDagn(v, [&reads](dagn* d) {
+    if ((d->attr & DAGN_ARRAY) && !(d->attr & DAGN_WRITES)) reads.push_back(d);
+  });
+  ASSERT_EQ(reads.size(), 2u);
+  const dagn* copy = reads[0]->src[0].pred->node;
+  ASSERT_GT(copy->nsrc, 0);
+  const int arrayLocal = copy->src[0].u.data;
+  for (dagn* d : reads) ASSERT_EQ(redirect_array_operand(d, arrayLocal, v, m), 1);
+  ASSERT_EQ(detect_array_accesses(v, m, lo), 1);
+  ASSERT_EQ(v->n_aagraph, 1);
+  ASSERT_NE(v->aagraphs[0]->links, nullptr);
+  const int before = m->nlocals + lo->n_new_slots;
+  ASSERT_EQ(value_commoning(v, m, lo), 1);
+  const array_access_link* l = v->aagraphs[0]->links;
+  EXPECT_TRUE(l->attr & AALINK_COMMONED);
+  EXPECT_TRUE(l->anc->attr & LAINFO_SOURCE);
+  EXPECT_TRUE(l->dec->attr & LAINFO_REPLACED);
+  const dagn* first = l->anc->acc[0];
+  const dagn* second = l->dec->acc[0];
+  EXPECT_EQ(first->dst->u.data, before);
+  EXPECT_EQ(second->seff_pred, nullptr);
+  EXPECT_EQ(second->seff_succ, nullptr);
+  EXPECT_EQ(second->dst->succ, nullptr);
+  int readers = 0;
+  for (const dagl* u = first->dst->succ; u; u = u->next)
+    if (get_dep_kind_dagl(u) == DAGL_FLOW) {
+      ++readers;
+      EXPECT_EQ(u->node->src[u->argno].u.data, before);
+    }
+  EXPECT_EQ(readers, 2);
+  EXPECT_EQ(unmirrored(v), 0);
+}

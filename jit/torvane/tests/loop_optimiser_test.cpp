@@ -194,8 +194,8 @@ constexpr const char* kSumArrayAccesses =
 // banner and the dump of its first version, its loop variables and array
 // accesses, the copy that becomes the fallback version, the code motion
 // (nothing to move without an iteration count), size-check elimination
-// (the array is loaded in the loop, so nothing is tested before it) and
-// strength reduction, the note that it stays as it was, and the success
+// (the array is loaded in the loop, so nothing is tested before it),
+// strength reduction and value commoning, the note that it stays as it was, and the success
 // banner.
 TEST(LoopOptimiserTrace, ACandidateLoopIsDumpedAndLeftUnchanged) {
   const TracedRun t = traced("sum");
@@ -207,7 +207,8 @@ TEST(LoopOptimiserTrace, ACandidateLoopIsDumpedAndLeftUnchanged) {
                                "\n\torig:  0\n\tnew:   1\n" + repeated("ox", 20) +
                                " Lopt2 Unused Inductive Code Motion " + repeated("ox", 20) + "\n" + repeated("ox", 20) +
                                " Lopt2 Size Check Elimination " + repeated("ox", 20) + "\n" + repeated("ox", 20) +
-                               " Lopt2 Strength Reduction " + repeated("ox", 20) + "\n" +
+                               " Lopt2 Strength Reduction " + repeated("ox", 20) + "\n" + repeated("ox", 20) +
+                               " Lopt2 Very Very Simple Value Commoning " + repeated("ox", 20) + "\n" +
                                "Loop info 0 is not optimised: its versioning stages are not built\n" +
                                repeated("LOPT2", 11) + " (SUCCESSED) " + repeated("LOPT2", 10) + "\n";
   EXPECT_NE(t.il.find(expected), std::string::npos) << t.il.substr(t.il.find("LOPT2"), 4000);
@@ -224,7 +225,7 @@ TEST(LoopOptimiserTrace, LoopsThatAreNotCandidatesAreGivenUpWithTheirMessage) {
   };
   for (const Case& c :
        {Case{"LoopVersions", "withCalls", "linfo 0 contains invocation cattrs. I give up...\n"},
-        Case{"LoopVersions", "main", "linfo 6 contains more than 400 (717) cattrs. I give up...\n"},
+        Case{"LoopVersions", "main", "linfo 6 contains more than 400 (747) cattrs. I give up...\n"},
         Case{"ArrayCode", "main", "a bb in linfo 0 contains more than 200 (229) cattrs. I give up...\n"},
         Case{"Loops", "siblings", "linfo 0 is invalid. I give up...\n"}}) {
     SCOPED_TRACE(c.method);
@@ -236,7 +237,7 @@ TEST(LoopOptimiserTrace, LoopsThatAreNotCandidatesAreGivenUpWithTheirMessage) {
   }
   // The message on the size of a loop is also written on the standard
   // output, trace or no trace.
-  EXPECT_NE(traced("main").out.find("linfo 6 contains more than 400 (717) cattrs. I give up...\n"), std::string::npos);
+  EXPECT_NE(traced("main").out.find("linfo 6 contains more than 400 (747) cattrs. I give up...\n"), std::string::npos);
 }
 
 // Give-up messages need a debug level of 0 or more (and the BASE status,
