@@ -793,6 +793,10 @@ std::string floatValue(uint32_t address, bool isDouble) {
 
 }  // namespace
 
+char unit_class_letter(const unit& u) { return classLetter(u); }
+char unit_type_letter(const unit& u) { return typeLetter(u); }
+std::string unit_float_value(uint32_t address, bool isDouble) { return floatValue(address, isDouble); }
+
 const char* unit_string(methodinformation* minfo, FILE*, codeattribute** slot, const unit* u) {
   static char buffer[160];
   const uint16_t c = unitClass(*u);

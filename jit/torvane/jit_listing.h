@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 #include "jit/torvane/bb_access.h"
 #include "jit/torvane/gencode_driver.h"
@@ -25,6 +26,12 @@ void dump_codeattr_line(methodinformation* minfo, FILE* stream, int bbIndex, int
 // The text of one quadruple operand (empty for a unit not in use), in a
 // buffer the next call overwrites.
 const char* unit_string(methodinformation* minfo, FILE* stream, codeattribute** slot, const unit* u);
+
+// The letters of an operand's memory class and type, and the text of a
+// float or double constant at an address, as the listing writes them.
+char unit_class_letter(const unit& u);
+char unit_type_letter(const unit& u);
+std::string unit_float_value(uint32_t address, bool isDouble);
 
 // Whole-method listings: every block's instructions with unreachable blocks
 // and jumps to non-adjacent blocks marked; the same without removed

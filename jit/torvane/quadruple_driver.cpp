@@ -15,6 +15,7 @@
 #include "jit/torvane/jit_fixed_size_buffer.h"
 #include "jit/torvane/jit_listing.h"
 #include "jit/torvane/jit_options.h"
+#include "jit/torvane/lopt2.h"
 #include "jit/torvane/minfo_check.h"
 #include "jit/torvane/optimize_driver.h"
 #include "jit/torvane/quadruple_passes.h"
@@ -79,7 +80,7 @@ int QuadruplePhase::optimisingSteps() {
   if (MoveCopy_Q_Optimize(minfo_, &dfa_)) return fail(QFAIL_MOVE_COPY);
   if (BwdCopyPropa_Q_Optimize(minfo_, &dfa_)) return fail(QFAIL_BWD_COPYPROPA);
   if (!(word1 & OPT1_NLOOPVERSIONING) && !(compileOptWord(2) & OPT2_NLOPT2)) {
-    if (lopt2_optimize(minfo_, &dfa_, minfo_->channels[CH_IL]) == 0) return fail(QFAIL_LOOP_OPTIMISER);
+    if (Lopt2_Q_Optimize(minfo_, &dfa_, minfo_->channels[CH_IL]) == 0) return fail(QFAIL_LOOP_OPTIMISER);
     check_loop_table(minfo_, minfo_->channels[CH_IL]);
   }
   dfa_.flags |= DFA_BEFORE_SHRINKING;

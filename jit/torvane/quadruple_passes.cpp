@@ -30,8 +30,6 @@ int build_loop_bb_tables(methodinformation* minfo) { return notBuilt(minfo, "bui
 
 int can_take_imm32(const codeattribute*, uint32_t, int) { return 1; }
 
-int lopt2_optimize(methodinformation* minfo, dfa_attr*, FILE*) { return notBuilt(minfo, "lopt2_optimize") ? 0 : 1; }
-
 void UD_DU_Q_Optimize(methodinformation*, dfa_attr*) {}
 
 void clear_register_allocation_tables(methodinformation*) {}

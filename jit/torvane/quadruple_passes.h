@@ -42,8 +42,6 @@ int BwdCopyPropa_Q_Optimize(methodinformation* minfo, dfa_attr* dfa);
 // back along the use-def chains (the phase does not schedule it); 0, or 1
 // without memory.
 int RegColor_Q_Optimize(methodinformation* minfo, dfa_attr* dfa);
-// Non-zero on success.
-int lopt2_optimize(methodinformation* minfo, dfa_attr* dfa, FILE* trace);
 // If-conversion and fall-through reversal (bb_goto_elimination.h); non-zero
 // when the control flow changed.
 int goto_elimination_driver(methodinformation* minfo);

@@ -1,0 +1,619 @@
+// The loop optimiser's graph of real loops in quadruple form: every
+// dependence link has its mirror, and keeps having one while nodes are
+// removed; the versioning copy is dense in reverse post-order, has the
+// original's control flow, statements and intervals and no dependence
+// links.
+#include "frontend_run.h"
+#include "jit/torvane/dfq_livevar.h"
+#include "jit/torvane/jit_options.h"
+#include "jit/torvane/lopt2.h"
+#include "jit/torvane/quadruple_driver.h"
+#include "torvane_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+using namespace torvane_test;
+
+namespace {
+
+class LoopGraphTest : public FrontEndFixtureTest {
+ protected:
+  void SetUp() override {
+    FrontEndFixtureTest::SetUp();
+    // The loop structure is built (no straightening option), as at level 2.
+    resetOptions();
+    parseCompileOpt("NINLINING;NDATAFLOW;NPRIVATIZE;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN");
+    useFixtureClass("LoopVersions");
+  }
+  // The first version of the method's deepest valid loop (the first of
+  // those).
+  lopt* firstVersion(FrontEndRun& run) {
+    EXPECT_EQ(run.toQuadruples(), 0);
+    methodinformation& m = run.minfo;
+    EXPECT_GT(m.n_loops, 0);
+    if (m.n_loops == 0) return nullptr;
+    dfa_attr dfa{};
+    dfa.flags = DFA_LIVEVAR_ONLY;
+    m.method_attrib &= ~MATTR_NO_LIVEVAR;
+    LiveVar_Q_DataFlow(&m, &dfa);
+    loopinformation* loop = nullptr;
+    for (int i = 0; i < m.n_loops; ++i)
+      if (!(m.loop_table[i]->attr & (LOOPINFO_INVALID | LOOPINFO_NOT_OPTIMIZABLE)) &&
+          (!loop || m.loop_table[i]->nest_level > loop->nest_level))
+        loop = m.loop_table[i];
+    EXPECT_NE(loop, nullptr);
+    if (!loop) return nullptr;
+    lopt* lo = lopt_new(loop, &m);
+    lo->result = lopt2_result_new(&m);
+    lo->write_tbl_lopt.size = 1;
+    lo->write_tbl_lopt.buckets = static_cast<node_cell**>(wmem_alloc(m.wsid_local, sizeof(node_cell*)));
+    lo->write_tbl_lopt.buckets[0] = nullptr;
+    EXPECT_EQ(gen_pdg(lo), 1);
+    EXPECT_FALSE(lo->attr & LOPT_GIVE_UP);
+    return lo;
+  }
+  // The same with its loop variables found.
+  lopt* withLoopVariables(FrontEndRun& run) {
+    lopt* lo = firstVersion(run);
+    if (lo) {
+      EXPECT_EQ(detect_loop_variables(lo->orig_vinfo, &run.minfo, lo), 1);
+    }
+    return lo;
+  }
+};
+
+void eachDagn(const vinfo* v, const std::function<void(dagn*)>& fn) {
+  for (int k = 0; k < v->n_cfgn; ++k)
+    for (const stmt* s = v->cfgn_rpo[k]->stmts; s; s = s->next)
+      for (int m = 0; m < s->ndagn; ++m) fn(s->dagns[m]);
+  for (dagn* d = v->ext_dag_nodes; d; d = d->next_ext) fn(d);
+}
+
+bool holds(const dagl* list, const dagn* node, uint16_t kind, uint16_t argno) {
+  for (const dagl* l = list; l; l = l->next)
+    if (l->node == node && get_dep_kind_dagl(l) == kind && l->argno == argno) return true;
+  return false;
+}
+
+// The number of links whose mirror is missing.
+int unmirrored(const vinfo* v) {
+  int missing = 0;
+  eachDagn(v, [&missing](dagn* d) {
+    auto check = [&](const dagl* list, bool isPred) {
+      for (const dagl* l = list; l; l = l->next) {
+        const dagn* p = l->node;
+        const uint16_t kind = get_dep_kind_dagl(l);
+        const dagl* mirror;
+        if (isPred)
+          mirror = kind == DAGL_ANTI ? p->src[l->argno].succ : p->dst->succ;
+        else
+          mirror = (kind == DAGL_ANTI || kind == DAGL_OUT) ? p->dst->pred : p->src[l->argno].pred;
+        missing += !holds(mirror, d, kind, l->argno);
+      }
+    };
+    if (d->dst) {
+      check(d->dst->pred, true);
+      check(d->dst->succ, false);
+    }
+    for (int a = 0; a < d->nsrc; ++a) {
+      check(d->src[a].pred, true);
+      check(d->src[a].succ, false);
+    }
+    for (const dagl* l = d->seff_pred; l; l = l->next) missing += !holds(l->node->seff_succ, d, 0, 0);
+    for (const dagl* l = d->seff_succ; l; l = l->next) missing += !holds(l->node->seff_pred, d, 0, 0);
+  });
+  return missing;
+}
+
+int countLinks(const dagn* d) {
+  int n = 0;
+  auto count = [&n](const dagl* l) {
+    for (; l; l = l->next) ++n;
+  };
+  if (d->dst) {
+    count(d->dst->pred);
+    count(d->dst->succ);
+  }
+  for (int a = 0; a < d->nsrc; ++a) {
+    count(d->src[a].pred);
+    count(d->src[a].succ);
+  }
+  count(d->seff_pred);
+  count(d->seff_succ);
+  return n;
+}
+
+int listLength(const dagl* l) {
+  int n = 0;
+  for (; l; l = l->next) ++n;
+  return n;
+}
+
+// What a trace printer writes.
+template <class F>
+std::string printed(F print) {
+  char* buffer = nullptr;
+  size_t size = 0;
+  FILE* f = open_memstream(&buffer, &size);
+  print(f);
+  fclose(f);
+  std::string s(buffer, size);
+  free(buffer);
+  return s;
+}
+std::string text(const exp* e) {
+  return printed([e](FILE* f) { print_exp(e, f); });
+}
+std::string termText(const term* t) {
+  return printed([t](FILE* f) { print_term(t, f); });
+}
+
+}  // namespace
+
+// Loops over int, byte and long arrays, an inner loop over rows, and one
+// whose element depends on the one before: each link of the graph has its mirror; removing the array
+// accesses one by one takes all of their links and mirrors away, and their
+// side-effect neighbours are linked around them (|preds| x |succs| links).
+TEST_F(LoopGraphTest, EveryLinkHasItsMirrorWhileNodesAreRemoved) {
+  for (const char* name : {"sum", "matrix", "prefix", "copyBytes", "dot"}) {
+    SCOPED_TRACE(name);
+    FrontEndRun run(method(name));
+    lopt* lo = firstVersion(run);
+    ASSERT_NE(lo, nullptr);
+    vinfo* v = lo->orig_vinfo;
+    EXPECT_EQ(unmirrored(v), 0);
+    int links = 0, removed = 0;
+    eachDagn(v, [&links](dagn* d) { links += countLinks(d); });
+    EXPECT_GT(links, 0);
+    std::vector<dagn*> accesses;
+    eachDagn(v, [&accesses](dagn* d) {
+      if (d->attr & DAGN_ARRAY) accesses.push_back(d);
+    });
+    ASSERT_FALSE(accesses.empty());
+    for (dagn* d : accesses) {
+      std::vector<dagn*> before, after;
+      for (const dagl* l = d->seff_pred; l; l = l->next) before.push_back(l->node);
+      for (const dagl* l = d->seff_succ; l; l = l->next) after.push_back(l->node);
+      ASSERT_EQ(remove_dagn(d, v, &run.minfo), 1);
+      ++removed;
+      EXPECT_EQ(countLinks(d), 0);
+      EXPECT_EQ(unmirrored(v), 0);
+      for (dagn* p : before)
+        for (dagn* s : after) EXPECT_TRUE(holds(p->seff_succ, s, 0, 0));
+    }
+    EXPECT_EQ(removed, int(accesses.size()));
+  }
+}
+
+// An operand redirected to another local reads it from outside the loop;
+// one that already reads that local keeps its links.
+TEST_F(LoopGraphTest, ARedirectedArrayOperandReadsItsNewLocalFromOutside) {
+  FrontEndRun run(method("sum"));
+  lopt* lo = firstVersion(run);
+  ASSERT_NE(lo, nullptr);
+  vinfo* v = lo->orig_vinfo;
+  dagn* access = nullptr;
+  eachDagn(v, [&access](dagn* d) {
+    if ((d->attr & DAGN_ARRAY) && !access) access = d;
+  });
+  ASSERT_NE(access, nullptr);
+  const dagl* first = access->src[0].pred;
+  ASSERT_EQ(redirect_array_operand(access, access->src[0].u.data, v, &run.minfo), 1);
+  EXPECT_EQ(access->src[0].pred, first);
+  const int local = run.minfo.nlocals + 1;
+  ASSERT_EQ(redirect_array_operand(access, local, v, &run.minfo), 1);
+  ASSERT_NE(access->src[0].pred, nullptr);
+  EXPECT_EQ(listLength(access->src[0].pred), 1);
+  EXPECT_EQ(access->src[0].pred->node->opc, OPC_EXTDEF);
+  EXPECT_EQ(access->src[0].pred->node->dst->u.data, local);
+  EXPECT_EQ(unmirrored(v), 0);
+}
+
+// The copy that becomes the original (of one loop, of an inner loop over
+// rows, of the inner loop of a triangle): nodes numbered in the original's
+// reverse post-order with term last, the same statements and operations,
+// the same control flow, exits and intervals, and no dependence links; the
+// analysed version comes back for the optimising stages.
+TEST_F(LoopGraphTest, TheVersioningCopyIsDenseAndHasNoDependences) {
+  const std::pair<const char*, const char*> loops[] = {{"LoopVersions", "sum"}, {"LoopVersions", "matrix"},
+                                                       {"Loops", "triangle"}};
+  for (const auto& [cls, name] : loops) {
+    SCOPED_TRACE(name);
+    useFixtureClass(cls);
+    FrontEndRun run(method(name));
+    lopt* lo = firstVersion(run);
+    ASSERT_NE(lo, nullptr);
+    vinfo* V = lo->orig_vinfo;
+    vinfo* out = nullptr;
+    ASSERT_EQ(generate_new_version(V, &out, &run.minfo, lo), 1);
+    vinfo* W = lo->orig_vinfo;
+    EXPECT_EQ(out, V);
+    ASSERT_NE(W, V);
+    EXPECT_EQ(V->next, W);
+    EXPECT_TRUE(W->attr & VINFO_ORIGINAL);
+    EXPECT_FALSE(V->attr & VINFO_ORIGINAL);
+    ASSERT_EQ(W->n_cfgn, V->n_cfgn);
+    EXPECT_EQ(W->term->id, W->n_pdgn - 1);
+    EXPECT_EQ(W->entry->id, 0);
+    for (int k = 0; k < V->n_cfgn; ++k) {
+      const pdgn* a = V->cfgn_rpo[k];
+      const pdgn* b = W->cfgn_rpo[k];
+      EXPECT_EQ(b->id, k);
+      // The same successors by label (the copy links them target by target).
+      int na = 0, nb = 0;
+      for (const pdgl* lb = b->cf_succ; lb; lb = lb->next) ++nb;
+      for (const pdgl* la = a->cf_succ; la; la = la->next, ++na) {
+        const pdgl* lb = b->cf_succ;
+        while (lb && lb->label != la->label) lb = lb->next;
+        ASSERT_NE(lb, nullptr);
+        EXPECT_EQ(lb->attr, la->attr);
+        EXPECT_EQ(lb->node->id, (la->attr & PDGL_EXIT) ? W->term->id : la->node->rpo);
+      }
+      EXPECT_EQ(nb, na);
+      const stmt* sa = a->stmts;
+      const stmt* sb = b->stmts;
+      for (; sa && sb; sa = sa->next, sb = sb->next) {
+        ASSERT_EQ(sb->ndagn, sa->ndagn);
+        for (int m = 0; m < sa->ndagn; ++m) {
+          EXPECT_EQ(sb->dagns[m]->opc, sa->dagns[m]->opc);
+          EXPECT_EQ(sb->dagns[m]->in_stmt, sb);
+          EXPECT_EQ(countLinks(sb->dagns[m]), 0);
+        }
+      }
+      EXPECT_EQ(sa, nullptr);
+      EXPECT_EQ(sb, nullptr);
+      EXPECT_EQ(b->seff_node != nullptr, a->seff_node != nullptr);
+    }
+    const node_cell* ea = V->exits;
+    const node_cell* eb = W->exits;
+    for (; ea && eb; ea = ea->next, eb = eb->next)
+      EXPECT_EQ(static_cast<pdgn*>(eb->node)->id, static_cast<pdgn*>(ea->node)->rpo);
+    EXPECT_EQ(ea, nullptr);
+    EXPECT_EQ(eb, nullptr);
+    ASSERT_EQ(W->depth, V->depth);
+    for (int k = 0; k < V->depth; ++k) {
+      EXPECT_EQ(W->itvl_btm_up[k]->hdr->id, V->itvl_btm_up[k]->hdr->rpo);
+      EXPECT_EQ(W->itvl_btm_up[k]->n_cfgn_scc, V->itvl_btm_up[k]->n_cfgn_scc);
+    }
+    EXPECT_EQ(unmirrored(V), 0);
+    // The root test leads to the analysed version, or else to the copy; a
+    // test chained after it takes over the true edge to the version.
+    ASSERT_EQ(make_root_vtest(V, W, lo), 1);
+    EXPECT_EQ(lo->cur_vtest, V->vtest_last);
+    ASSERT_EQ(chain_new_vtest(V, &run.minfo, lo), 1);
+    const std::string root = printed([lo](FILE* f) { dump_vtest(lo->cur_vtest, f); });
+    const std::string second = printed([V](FILE* f) { dump_vtest(V->vtest_last, f); });
+    EXPECT_EQ(root, " [  0] T vt1 F vi" + std::to_string(W->id) + " *true*\n");
+    EXPECT_EQ(second, " [  1] T vi" + std::to_string(V->id) + " F vi" + std::to_string(W->id) + " *true*\n");
+    EXPECT_EQ(lo->vtests->next, V->vtest_last);
+  }
+}
+
+namespace {
+
+constexpr int kMaxOperator = 7;  // the arithmetic sub-operation max
+
+
+}  // namespace
+
+// Expressions over the values of two DAG nodes of a real version: x and
+// -x cancel, constants fold (wrapping at 32 bits), equal sums are one
+// record whatever the order they were built in, a difference is memoised,
+// operator terms never cancel, and a sum whose terms all cancel is the
+// constant 0.
+TEST_F(LoopGraphTest, ExpressionsAreInternedInTheirNormalForm) {
+  FrontEndRun run(method("sum"));
+  lopt* lo = firstVersion(run);
+  ASSERT_NE(lo, nullptr);
+  vinfo* v = lo->orig_vinfo;
+  methodinformation* m = &run.minfo;
+  dagn* nodes[2] = {};
+  int found = 0;
+  eachDagn(v, [&](dagn* d) {
+    if (found < 2 && d->opc == OPC_ILOAD) nodes[found++] = d;
+  });
+  ASSERT_EQ(found, 2);
+  auto single = [&](term* t, bool negative) { return one_term_exp(v, m, t, negative); };
+  term* tx = get_def_term(v, m, nodes[0], 3);
+  term* ty = get_def_term(v, m, nodes[1], 5);
+  EXPECT_EQ(get_def_term(v, m, nodes[0], 9), tx);
+  EXPECT_EQ(tx->idx, 3u);
+  exp* x = single(tx, false);
+  exp* y = single(ty, false);
+  exp* three = get_cnst_exp(v, m, 3);
+  exp* five = get_cnst_exp(v, m, 5);
+  const std::string xs = "v3(" + std::to_string(nodes[0]->id) + ")";
+  const std::string ys = "v5(" + std::to_string(nodes[1]->id) + ")";
+
+  exp* zero = get_cnst_exp(v, m, 0);
+  EXPECT_EQ(diff_exp(v, m, x, x), zero);
+  EXPECT_EQ(diff_exp(v, m, x, x), zero);
+  exp* d = diff_exp(v, m, add_exp(v, m, x, three), add_exp(v, m, x, five));
+  EXPECT_EQ(d, get_cnst_exp(v, m, -2));
+  EXPECT_EQ(text(d), "- 2");
+  EXPECT_EQ(add_exp(v, m, x, y), add_exp(v, m, y, x));
+  exp* xx = add_exp(v, m, x, x);
+  EXPECT_EQ(xx->n_term, 2);
+  EXPECT_EQ(text(xx), xs + " + " + xs);
+  exp* yy = add_exp(v, m, add_exp(v, m, x, y), diff_exp(v, m, y, x));
+  EXPECT_EQ(yy->n_term, 2);
+  EXPECT_EQ(text(yy), ys + " + " + ys);
+  EXPECT_EQ(add_exp(v, m, diff_exp(v, m, x, y), diff_exp(v, m, y, x)), zero);
+  exp* wrapped = add_exp(v, m, get_cnst_exp(v, m, 0x7FFFFFFF), get_cnst_exp(v, m, 1));
+  EXPECT_EQ(wrapped, get_cnst_exp(v, m, int32_t(0x80000000u)));
+  EXPECT_EQ(wrapped->terms[0]->cnst, 0x80000000u);
+  EXPECT_EQ(wrapped->term_neg[0], 1u);
+  exp* pair[2] = {x, y};
+  exp* swapped[2] = {y, x};
+  term* mx = get_opr_term(v, m, kMaxOperator, pair, 2);
+  EXPECT_EQ(get_opr_term(v, m, kMaxOperator, swapped, 2), mx);
+  exp* both = diff_exp(v, m, single(mx, false), single(mx, false));
+  EXPECT_EQ(both, zero);  // the same record: x - x
+  exp* kept = add_exp(v, m, single(mx, false), single(mx, true));
+  ASSERT_EQ(kept->n_term, 2);
+  EXPECT_EQ(kept->term_neg[0], 1u);  // the subtracted entry first
+  EXPECT_EQ(neg_exp(v, m, three)->term_neg[0], 1u);
+  // 33 terms: two sign words, the spare bits clear.
+  auto** many = static_cast<term**>(wmem_alloc(m->wsid_local, 33 * sizeof(term*)));
+  auto* manyNeg = static_cast<uint32_t*>(wmem_alloc(m->wsid_local, 8));
+  for (int i = 0; i < 33; ++i) many[i] = mx;
+  manyNeg[0] = 0;
+  manyNeg[1] = 1;
+  exp* wide = get_exp(v, m, many, manyNeg, 33);
+  EXPECT_EQ(wide->n_term, 33);
+  EXPECT_EQ(wide->term_neg[0], 1u);
+  EXPECT_EQ(wide->term_neg[1], 0u);
+}
+
+
+// copyBytes counts i from its entry value by 1 while below n, which enters
+// the loop: i is at most max(entry, n - 1) and at least its entry value;
+// i - n is at most that maximum minus the lower bound of n (n itself); the
+// entry value and n are invariant, i is not.
+TEST_F(LoopGraphTest, ALimitedLoopVariableHasItsBounds) {
+  FrontEndRun run(method("copyBytes"));
+  lopt* lo = withLoopVariables(run);
+  ASSERT_NE(lo, nullptr);
+  vinfo* v = lo->orig_vinfo;
+  methodinformation* m = &run.minfo;
+  ASSERT_GT(v->depth, 0);
+  auto* lv = static_cast<lvinfo*>(v->itvl_btm_up[0]->lvinfos);
+  ASSERT_NE(lv, nullptr);
+  ASSERT_TRUE(lv->lv_flags & LVINFO_LIMITED);
+  term* i = find_def_term(v, lv->def);
+  ASSERT_NE(i, nullptr);
+  EXPECT_EQ(i->info, lv);
+  EXPECT_FALSE(is_invariant_term(i, v, lo));
+  EXPECT_TRUE(is_invariant_exp(lv->ini_val, v, lo));
+  EXPECT_TRUE(is_invariant_exp(lv->fin_val, v, lo));
+  term* upper = nullptr;
+  term* lower = nullptr;
+  ASSERT_EQ(upper_bound_term(i, &upper, v, m, lo), 1);
+  ASSERT_EQ(lower_bound_term(i, &lower, v, m, lo), 1);
+  ASSERT_NE(upper, nullptr);
+  ASSERT_NE(lower, nullptr);
+  const std::string entry = text(lv->ini_val), limit = text(lv->fin_val);
+  const std::string a = ".max. (" + entry + ", " + limit + " - 1)", b = ".max. (" + limit + " - 1, " + entry + ")";
+  EXPECT_TRUE(termText(upper) == a || termText(upper) == b) << termText(upper);
+  EXPECT_EQ(lower, lv->ini_val->terms[0]);
+  exp* iv = one_term_exp(v, m, i, false);
+  exp* span = diff_exp(v, m, iv, lv->fin_val);
+  exp* bound = nullptr;
+  ASSERT_EQ(upper_bound_exp(span, &bound, v, m, lo), 1);
+  ASSERT_NE(bound, nullptr);
+  EXPECT_EQ(bound->n_term, 2);
+  EXPECT_EQ(bound->terms[0] == upper ? bound->terms[1] : bound->terms[0], lv->fin_val->terms[0]);
+  // Counting by 1 while below n: n minus the entry value iterations.
+  exp* count = nullptr;
+  ASSERT_EQ(loop_iteration_count(v->itvl_btm_up[0], &count, v, m), 1);
+  ASSERT_NE(count, nullptr);
+  EXPECT_EQ(count, diff_exp(v, m, lv->fin_val, lv->ini_val));
+}
+
+// New locals number on from the method's locals, the slots earlier loops
+// took and this loop's own; long and double take two slots.
+TEST_F(LoopGraphTest, NewLocalsNumberOnFromTheMethodsAndTheEarlierLoops) {
+  FrontEndRun run(method("sum"));
+  methodinformation& m = run.minfo;
+  m.nlocals = 10;
+  lopt2_result* result = lopt2_result_new(&m);
+  lopt* first = lopt_new(nullptr, &m);
+  first->result = result;
+  const struct {
+    int kind;
+    int local;
+  } steps[] = {{LKIND_I, 10}, {LKIND_L, 11}, {LKIND_D, 13}, {LKIND_A, 15}, {LKIND_B, 16}};
+  for (const auto& s : steps) EXPECT_EQ(lopt_new_local(s.kind, first), s.local) << s.kind;
+  EXPECT_EQ(first->n_new_slots, 7);
+  EXPECT_EQ(lvar_slots_of_kind(LKIND_F), 1);
+  // The first loop versioned: the second numbers on after its slots.
+  result->n_new_slots += first->n_new_slots;
+  lopt* second = lopt_new(nullptr, &m);
+  second->result = result;
+  EXPECT_EQ(lopt_new_local(LKIND_I, second), 17);
+  // A loop given up adds nothing: the next one starts where it started.
+  lopt* third = lopt_new(nullptr, &m);
+  third->result = result;
+  EXPECT_EQ(lopt_new_local(LKIND_I, third), 17);
+}
+
+// Expressions turned back into nodes: small constants become literals of
+// the consumer, a large one a move of a 32-bit literal into the level's
+// temporary, -x a negation reading x's local, and x + 1 a move and an
+// addition chained through the temporary that the consumer reads.
+TEST_F(LoopGraphTest, ExpressionsBecomeNodesFeedingTheirConsumer) {
+  FrontEndRun run(method("sum"));
+  lopt* lo = firstVersion(run);
+  ASSERT_NE(lo, nullptr);
+  vinfo* v = lo->orig_vinfo;
+  methodinformation* m = &run.minfo;
+  dagn* x = nullptr;
+  eachDagn(v, [&x](dagn* d) {
+    if (!x && d->opc == OPC_ILOAD) x = d;
+  });
+  ASSERT_NE(x, nullptr);
+  auto consumer = [&]() {
+    dagn* c = new_dagn(v, m);
+    darg* slots = new_dargs(2, v, m);
+    c->dst = &slots[0];
+    c->src = &slots[1];
+    c->src[0].argno = 0;
+    c->nsrc = 1;
+    return c;
+  };
+  auto single = [&](term* t, bool negative) { return one_term_exp(v, m, t, negative); };
+  for (const int32_t value : {7, -7}) {
+    dagn* c = consumer();
+    dagn* list = nullptr;
+    ASSERT_EQ(gen_exp(get_cnst_exp(v, m, value), c, &c->src[0], &list, v, m, lo), 1);
+    EXPECT_EQ(list, nullptr);
+    EXPECT_EQ(unitClass(c->src[0].u), value < 0 ? MC_NEG_LITERAL : MC_POS_LITERAL);
+    EXPECT_EQ(c->src[0].u.data, 7);
+  }
+  {
+    dagn* c = consumer();
+    dagn* list = nullptr;
+    ASSERT_EQ(gen_exp(get_cnst_exp(v, m, -100000), c, &c->src[0], &list, v, m, lo), 1);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->next_ext, nullptr);
+    EXPECT_EQ(list->opc, OPC_IMOVE);
+    EXPECT_EQ(unitClass(list->src[0].u), MC_IdxLITERAL);
+    EXPECT_EQ(int32_t(list->src[0].lit), -100000);
+    EXPECT_EQ(c->src[0].u.data, list->dst->u.data);
+    EXPECT_EQ(c->src[0].pred->node, list);
+  }
+  term* tx = get_def_term(v, m, x, x->dst->u.data);
+  {
+    dagn* c = consumer();
+    dagn* list = nullptr;
+    ASSERT_EQ(gen_exp(single(tx, true), c, &c->src[0], &list, v, m, lo), 1);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->opc, OPC_IOP1);
+    EXPECT_EQ(list->tgt, 19);
+    EXPECT_EQ(list->src[0].u.data, x->dst->u.data);
+    EXPECT_EQ(list->src[0].pred->node, x);
+  }
+  {
+    dagn* c = consumer();
+    dagn* list = nullptr;
+    ASSERT_EQ(gen_exp(add_exp(v, m, single(tx, false), get_cnst_exp(v, m, 1)), c, &c->src[0], &list, v, m, lo), 1);
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(list->next_ext, nullptr);
+    const dagn* add = list;
+    const dagn* move = list->next_ext;
+    EXPECT_EQ(move->opc, OPC_IMOVE);
+    EXPECT_EQ(add->opc, OPC_IOP2);
+    EXPECT_EQ(add->tgt, SUBOP_ADD);
+    EXPECT_EQ(unitClass(add->src[1].u), MC_POS_LITERAL);
+    EXPECT_EQ(add->src[0].pred->node, move);
+    EXPECT_EQ(c->src[0].pred->node, add);
+    EXPECT_EQ(c->src[0].u.data, add->dst->u.data);
+    EXPECT_EQ(move->dst->u.data, add->dst->u.data);
+  }
+  EXPECT_EQ(unmirrored(v), 0);
+}
+
+// copyBytes with its read of `from` (and the length its check compares
+// with) made to read the array's local from outside the loop: size-check elimination puts a null test of that local
+// and a range test of i (from its entry value up to the larger of it and
+// n - 1) into the chain,
+// drops the read's size check from the side-effect order and keeps the
+// read on the tested local; the write, whose array is loaded in the loop,
+// keeps its check.
+TEST_F(LoopGraphTest, SizeChecksOfAnInvariantArrayBecomeTestsBeforeTheLoop) {
+  FrontEndRun run(method("copyBytes"));
+  lopt* lo = withLoopVariables(run);
+  ASSERT_NE(lo, nullptr);
+  vinfo* v = lo->orig_vinfo;
+  methodinformation* m = &run.minfo;
+  dagn* read = nullptr;
+  eachDagn(v, [&read](dagn* d) {
+    if (!read && (d->attr & DAGN_ARRAY) && !(d->attr & DAGN_WRITES)) read = d;
+  });
+  ASSERT_NE(read, nullptr);
+  const dagn* copy = read->src[0].pred->node;
+  ASSERT_GT(copy->nsrc, 0);
+  const int arrayLocal = copy->src[0].u.data;
+  // The length its size check compares with reads the same array.
+  std::vector<dagn*> lengths;
+  eachDagn(v, [&](dagn* d) {
+    if (d->opc == OPC_ARRAYLENGTH && d->src[0].pred && d->src[0].pred->node == copy) lengths.push_back(d);
+  });
+  ASSERT_FALSE(lengths.empty());
+  for (dagn* d : lengths) ASSERT_EQ(redirect_array_operand(d, arrayLocal, v, m), 1);
+  ASSERT_EQ(redirect_array_operand(read, arrayLocal, v, m), 1);
+  ASSERT_EQ(detect_array_accesses(v, m, lo), 1);
+  ASSERT_EQ(make_root_vtest(v, v, lo), 1);
+  ASSERT_EQ(size_check_elimination(v, m, lo), 1);
+  const vtest* root = lo->cur_vtest;
+  ASSERT_NE(root->t_vtest, nullptr);
+  EXPECT_EQ(root->vt_kind, VT_VNULL);
+  EXPECT_EQ(root->base, arrayLocal);
+  const vtest* range = root->t_vtest;
+  EXPECT_EQ(range->vt_kind, VT_IDX);
+  EXPECT_EQ(range->base, arrayLocal);
+  ASSERT_NE(range->ranges, nullptr);
+  const auto* lv = static_cast<const lvinfo*>(v->itvl_btm_up[0]->lvinfos);
+  EXPECT_EQ(range->ranges->ini, lv->ini_val);
+  const std::string len = text(range->ranges->len), entry = text(lv->ini_val), limit = text(lv->fin_val);
+  EXPECT_TRUE(len == ".max. (" + entry + ", " + limit + " - 1)" || len == ".max. (" + limit + " - 1, " + entry + ")")
+      << len;
+  EXPECT_EQ(range->t_vinfo, v);
+  EXPECT_EQ(read->src[0].u.data, arrayLocal);
+  int checks = 0, kept = 0;
+  eachDagn(v, [&](dagn* d) {
+    if (d->opc != OPC_SIZECHECK) return;
+    ++checks;
+    kept += d->seff_pred != nullptr || d->seff_succ != nullptr;
+  });
+  EXPECT_EQ(checks, 2);
+  EXPECT_EQ(kept, 1);
+  EXPECT_EQ(unmirrored(v), 0);
+}
+
+// squares reads a[i] twice: with both reads made to read the array's
+// local from outside the loop, they are one access linked at distance 0;
+// value commoning makes the first read write a new local and the second's
+// users read it, and takes the second read out of the side-effect order.
+TEST_F(LoopGraphTest, ASecondReadOfTheSameElementTakesTheFirstOnesValue) {
+  FrontEndRun run(method("squares"));
+  lopt* lo = withLoopVariables(run);
+  ASSERT_NE(lo, nullptr);
+  vinfo* v = lo->orig_vinfo;
+  methodinformation* m = &run.minfo;
+  std::vector<dagn*> reads;
+  eachDagn(v, [&reads](dagn* d) {
+    if ((d->attr & DAGN_ARRAY) && !(d->attr & DAGN_WRITES)) reads.push_back(d);
+  });
+  ASSERT_EQ(reads.size(), 2u);
+  const dagn* copy = reads[0]->src[0].pred->node;
+  ASSERT_GT(copy->nsrc, 0);
+  const int arrayLocal = copy->src[0].u.data;
+  for (dagn* d : reads) ASSERT_EQ(redirect_array_operand(d, arrayLocal, v, m), 1);
+  ASSERT_EQ(detect_array_accesses(v, m, lo), 1);
+  ASSERT_EQ(v->n_aagraph, 1);
+  ASSERT_NE(v->aagraphs[0]->links, nullptr);
+  const int before = m->nlocals + lo->n_new_slots;
+  ASSERT_EQ(value_commoning(v, m, lo), 1);
+  const array_access_link* l = v->aagraphs[0]->links;
+  EXPECT_TRUE(l->attr & AALINK_COMMONED);
+  EXPECT_TRUE(l->anc->attr & LAINFO_SOURCE);
+  EXPECT_TRUE(l->dec->attr & LAINFO_REPLACED);
+  const dagn* first = l->anc->acc[0];
+  const dagn* second = l->dec->acc[0];
+  EXPECT_EQ(first->dst->u.data, before);
+  EXPECT_EQ(second->seff_pred, nullptr);
+  EXPECT_EQ(second->seff_succ, nullptr);
+  EXPECT_EQ(second->dst->succ, nullptr);
+  int readers = 0;
+  for (const dagl* u = first->dst->succ; u; u = u->next)
+    if (get_dep_kind_dagl(u) == DAGL_FLOW) {
+      ++readers;
+      EXPECT_EQ(u->node->src[u->argno].u.data, before);
+    }
+  EXPECT_EQ(readers, 2);
+  EXPECT_EQ(unmirrored(v), 0);
+}

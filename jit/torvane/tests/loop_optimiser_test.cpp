@@ -1,0 +1,366 @@
+// The loop optimiser at level 2: the fixture's loops give the results of
+// the interpreter and of the installed runtime with the optimiser on and
+// off, and the IL trace shows its banners, give-up messages and the first
+// version of each candidate loop.
+#include "emit_run.h"
+#include "torvane_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace torvane_test;
+
+namespace {
+
+// Level 2 with the passes of the phase that are not available switched off
+// by their own options (the dataflow option lets loops through the
+// bytecode-level driver).
+constexpr const char* kLevelTwo =
+    "NDATAFLOW;NINLINING;NPRIVATIZE;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN;"
+    "NQCOPYPROPA;NQDEADSTORE;NQNULLCHECK;NQARRAYCHECK";
+
+std::string javaOutput(const std::string& cls) {
+  return readText(std::string(FRONTEND_GOLDEN_DIR) + "/outputs/" + cls + ".txt");
+}
+
+// The fixture run compiled at level 2 with the options given.
+void expectSameResults(const std::string& options) {
+  const CompiledRun run = runCompiled("LoopVersions", "6", {{"DARU_COMPILEOPT", options}});
+  EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+  EXPECT_EQ(run.result.compiled, javaOutput("LoopVersions"));
+  EXPECT_EQ(run.gen.find("Exitting PASS 3-"), std::string::npos);
+  EXPECT_EQ(run.gen.find("not available"), std::string::npos) << run.gen.substr(run.gen.rfind("method:", run.gen.find("not available")) , 300);
+  const std::set<std::string> compiled = compiledMethods(run.gen, "LoopVersions");
+  for (const char* name : {"sum", "scale", "dot", "matrix", "prefix", "shiftLeft", "withCalls", "overrun", "guarded"})
+    EXPECT_TRUE(compiled.count(name)) << name;
+}
+
+}  // namespace
+
+// One option set per test: a process that makes many machines loses its
+// environment on a later first compile.
+TEST(LoopOptimiserRun, LevelTwoWithTheLoopOptimiserGivesTheRuntimesResults) { expectSameResults(kLevelTwo); }
+
+TEST(LoopOptimiserRun, LevelTwoWithoutLoopVersioningGivesTheSameResults) {
+  expectSameResults(std::string(kLevelTwo) + ";NLOOPVERSIONING");
+}
+
+TEST(LoopOptimiserRun, LevelTwoWithTheOptimiserSwitchedOffByItsOwnOptionGivesTheSameResults) {
+  expectSameResults(std::string(kLevelTwo) + ";NLOPT2");
+}
+
+// The other fixture programs with loops, each beside the interpreter with
+// the loop optimiser on: every loop shape the loop structure makes (nests,
+// siblings, deep nests, try ranges inside loops, field and array loops)
+// gets through the graph construction or is given up cleanly.
+void expectOtherProgramsKeepTheirResults(const std::string& options) {
+  for (const char* cls : {"Loops", "ArrayCode", "BranchCode", "LongCode", "FieldLoops", "ArrayChecks", "TryCode",
+                          "FloatCode", "Switches", "LoopVersions"}) {
+    SCOPED_TRACE(cls);
+    const CompiledRun run = runCompiled(cls, "6", {{"DARU_COMPILEOPT", options}});
+    EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+    EXPECT_EQ(run.gen.find("Exitting PASS 3-"), std::string::npos) << cls;
+  }
+}
+
+TEST(LoopOptimiserRun, TheOtherLoopProgramsKeepTheirResults) { expectOtherProgramsKeepTheirResults(kLevelTwo); }
+
+// The same with the nests kept whole, so that versions hold nested
+// intervals and short inner loops are simplified.
+TEST(LoopOptimiserRun, TheOtherLoopProgramsKeepTheirResultsWithWholeNests) {
+  expectOtherProgramsKeepTheirResults(std::string(kLevelTwo) + ";NDUPLPCNTR");
+}
+
+namespace {
+
+// The IL trace of the fixture's methods of the name given (the dump and
+// the give-up messages go there), at level 2 with any further settings.
+struct TracedRun {
+  CompiledRun run;
+  std::string il;
+  std::string out;  // the standard output of the compiler
+};
+TracedRun tracedIn(const char* cls, const char* method, const std::string& options = kLevelTwo,
+                   const std::vector<std::pair<const char*, std::string>>& more = {}) {
+  TempDir dir;
+  std::vector<std::pair<const char*, std::string>> settings = {{"DARU_COMPILEOPT", options},
+                                                               {"DARU_ILFILE", dir.file("il.txt")},
+                                                               {"DARU_FILECBNAME", cls},
+                                                               {"DARU_FILEMBNAME", method}};
+  settings.insert(settings.end(), more.begin(), more.end());
+  testing::internal::CaptureStdout();
+  TracedRun t{runCompiled(cls, "6", settings), "", ""};
+  t.out = testing::internal::GetCapturedStdout();
+  t.il = readText(dir.file("il.txt"));
+  return t;
+}
+
+TracedRun traced(const char* method, const std::string& options = kLevelTwo,
+                 const std::vector<std::pair<const char*, std::string>>& more = {}) {
+  return tracedIn("LoopVersions", method, options, more);
+}
+
+std::string repeated(const char* word, int times) {
+  std::string text;
+  for (int k = 0; k < times; ++k) text += word;
+  return text;
+}
+
+// The first version of sum's loop: the entry node, the preheader, the body
+// and the test block (closing the loop by the back edge 2 -> 1, its second
+// successor), the exit node leaving to the block after the loop, with their
+// dominators and post-dominators (none for the exit node, whose only
+// successor leaves the region); the one interval with its latch, exit and
+// pad; each block's quadruples with the array access marked, the call-like
+// and control-transfer quadruples as statements of their own. The header
+// merges the sum and the counter (the value over the back edge, from the
+// latch, loop-carried; the one from before the loop an external
+// definition); the reused temporaries get anti and output links; each
+// block's checks, array access and jump are chained to its side-effect
+// node; the sum, live after the loop, feeds an external use.
+constexpr const char* kSumVersion = R"(mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm Lopt2 Version Info 0 (Linfo = 0) mmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm
+method:	LoopVersions.sum([I)I
+entry:	0
+exits:	[ 4]
+term:	5
+pdg_nodes:
+       [  0] cf 3a pdom 3
+         11(  27) -C--- [OPC_EXTSEFF                                 ]
+       [  3] cf 1a dom 0 pdom 1
+          4(  15) ----- [OPC_OTHERS                                  ]
+         10(  26) -C--- [OPC_EXTSEFF                                 ]
+ [  0] [  1] cf 2a dom 3 pdom 2
+          6(  17) ----- [OPC_MERGE           , LI1  , LI1  , LI1     ] 8(0)* 19(1)
+           (  18) ----- [OPC_MERGE           , LI2  , LI2  , LI2     ] 9(0)* 20(1)
+          0(   0) ----- [OPC_ILOAD           , LI3  , LI1            ] 17(0)
+           (   1) ----- [OPC_ALOAD           , LO4  , LO7            ] 21(0)
+           (   2) ----- [OPC_ILOAD           , LI5  , LI2            ] 18(0)
+           (   3) E---- [OPC_NULLCHECK       , LO4                   ] 1(0)
+           (   4) ----- [OPC_ARRAYLENGTH     , LI6  , LO4            ] 1(0)
+           (   5) E---- [OPC_SIZECHECK       , LI5  , LI6            ] 2(0) 4(1) seff 3
+           (   6) --A-- [OPC_IALOAD-I        , LI4  , LO4  , LI5     ] a4(0) a3(0) o1 1(0) 2(1) seff 5
+           (   7) ----- [OPC_IOP2 (+)        , LI3  , LI3  , LI4     ] o0 0(0) 6(1)
+           (   8) ----- [OPC_ISTORE          , LI1  , LI3            ] a0(0) o17 7(0)
+           (   9) ----- [OPC_IOP2 (+)        , LI2  , LI2  , PI1     ] a2(0) o18 18(0)
+          1(  10) -C--- [OPC_GOTO                                    ] seff 6
+          9(  25) -C--- [OPC_EXTSEFF                                 ] seff 10
+ [  0] [  2] cf 4a 1b* dom 1 pdom 4
+          2(  11) ----- [OPC_ILOAD           , LI3  , LI2            ] 9(0)
+           (  12) ----- [OPC_ALOAD           , LO4  , LO7            ] 21(0)
+           (  13) ----- [OPC_ARRAYLENGTH     , LI4  , LO4            ] o12 12(0)
+          3(  14) -C--- [OPC_ICMP2 (<)       , LI3  , LI4            ] 11(0) 13(1)
+          8(  24) -C--- [OPC_EXTSEFF                                 ] seff 14
+       [  4] cf BB(8)a dom 2
+          5(  16) ----- [OPC_OTHERS                                  ]
+          7(  23) -C--- [OPC_EXTSEFF                                 ]
+ext_dag_nodes:
+           (  19) ----- [OPC_EXTDEF          , LI1                   ]
+           (  20) ----- [OPC_EXTDEF          , LI2                   ]
+           (  21) ----- [OPC_EXTDEF          , LO7                   ]
+           (  22) ----- [OPC_EXTUSE          , LI1                   ] 8(0)
+intervals:
+ [  0( 0)] ent 1 hdr 1 lat 2 exit 2 entry_pad 3 scc [ 1 2]
+cfgn_rpo: 0 3 1 2 4
+)";
+
+// The loop variables of sum's loop: the nodes of the loop whose values do
+// not vary in it (the array reference, its length), and the counter, local
+// 2, entering the loop from outside and stepping by 1; the exit test
+// compares it with the length loaded in the loop, which is no bound.
+constexpr const char* kSumLoopVariables =
+    "oxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxox Lopt2 Loop Variable Detection oxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxox\n"
+    " dagn 1 : level 0 -> src_level 2\n"
+    " dagn 4 : level 0 -> src_level 2\n"
+    " dagn 12 : level 0 -> src_level 2\n"
+    " dagn 13 : level 0 -> src_level 2\n"
+    "loop_variable:\n"
+    " [  0] [(  2) MI-] def 18 ini 20 upd 9 ini_v v2(20) strd_v 1\n";
+
+// Its one array access: the element of the array reference loaded in the
+// loop (node 1) at the counter's merged value, guarded by the size check
+// node 5.
+constexpr const char* kSumArrayAccesses =
+    "oxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxox Lopt2 Array Access Detection oxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxox\n"
+    "aaaaaaaaaaaaaaaaaaa Array Access Graph (base = v4(1)) aaaaaaaaaaaaaaaaaaa\n"
+    "array_access_info:\n"
+    " [  0( 1) IR-----] base v4(1) acc [ 6] sz [ 5] idx [v2(18)]\n"
+    "array_access_link:\n"
+    "virtual_node:\n";
+
+}  // namespace
+
+// A candidate loop: the pass's opening banner, the loop's banner, the graph
+// banner and the dump of its first version, its loop variables and array
+// accesses, the copy that becomes the fallback version, the code motion
+// (nothing to move without an iteration count), size-check elimination
+// (the array is loaded in the loop, so nothing is tested before it),
+// strength reduction and value commoning, the note that it stays as it was, and the success
+// banner.
+TEST(LoopOptimiserTrace, ACandidateLoopIsDumpedAndLeftUnchanged) {
+  const TracedRun t = traced("sum");
+  EXPECT_TRUE(t.run.result.matches());
+  const std::string dump = kSumVersion + std::string(117, 'm') + "\n";
+  const std::string expected = repeated("LOPT2", 22) + "\n" + repeated("lopt2", 22) + "\n" + repeated("ox", 20) +
+                               " Lopt2 PDG Generation " + repeated("ox", 20) + "\n" + dump + kSumLoopVariables + kSumArrayAccesses +
+                               repeated("ox", 18) + " Generating New Version " + repeated("ox", 18) +
+                               "\n\torig:  0\n\tnew:   1\n" + repeated("ox", 20) +
+                               " Lopt2 Unused Inductive Code Motion " + repeated("ox", 20) + "\n" + repeated("ox", 20) +
+                               " Lopt2 Size Check Elimination " + repeated("ox", 20) + "\n" + repeated("ox", 20) +
+                               " Lopt2 Strength Reduction " + repeated("ox", 20) + "\n" + repeated("ox", 20) +
+                               " Lopt2 Very Very Simple Value Commoning " + repeated("ox", 20) + "\n" +
+                               "Loop info 0 is not optimised: its versioning stages are not built\n" +
+                               repeated("LOPT2", 11) + " (SUCCESSED) " + repeated("LOPT2", 10) + "\n";
+  EXPECT_NE(t.il.find(expected), std::string::npos) << t.il.substr(t.il.find("LOPT2"), 4000);
+}
+
+// The give-up rules of the driver, each with its message (calls, the size
+// of a loop and of one block, a loop that is not one clean nest); none of
+// them writes a graph.
+TEST(LoopOptimiserTrace, LoopsThatAreNotCandidatesAreGivenUpWithTheirMessage) {
+  struct Case {
+    const char* cls;
+    const char* method;
+    const char* message;
+  };
+  for (const Case& c :
+       {Case{"LoopVersions", "withCalls", "linfo 0 contains invocation cattrs. I give up...\n"},
+        Case{"LoopVersions", "main", "linfo 6 contains more than 400 (747) cattrs. I give up...\n"},
+        Case{"ArrayCode", "main", "a bb in linfo 0 contains more than 200 (229) cattrs. I give up...\n"},
+        Case{"Loops", "siblings", "linfo 0 is invalid. I give up...\n"}}) {
+    SCOPED_TRACE(c.method);
+    const TracedRun t = tracedIn(c.cls, c.method);
+    EXPECT_TRUE(t.run.result.matches());
+    const size_t at = t.il.find(c.message);
+    ASSERT_NE(at, std::string::npos) << t.il.substr(t.il.find("LOPT2"), 3000);
+    EXPECT_EQ(t.il.rfind(repeated("LOPT2", 22) + "\n", at), t.il.find(repeated("LOPT2", 22) + "\n"));
+  }
+  // The message on the size of a loop is also written on the standard
+  // output, trace or no trace.
+  EXPECT_NE(traced("main").out.find("linfo 6 contains more than 400 (747) cattrs. I give up...\n"), std::string::npos);
+}
+
+// Give-up messages need a debug level of 0 or more (and the BASE status,
+// which every status setting keeps); the banners do not.
+TEST(LoopOptimiserTrace, GiveUpMessagesNeedADebugLevelOfZeroOrMore) {
+  const TracedRun t = traced("withCalls", kLevelTwo, {{"DARU_DEBUGLEVEL", "-1"}});
+  EXPECT_TRUE(t.run.result.matches());
+  EXPECT_EQ(t.il.find("I give up"), std::string::npos);
+  EXPECT_NE(t.il.find(repeated("LOPT2", 11) + " (SUCCESSED) "), std::string::npos);
+}
+
+// Switched off by either option the pass writes nothing at all; stopped for
+// a method by the skip level it says so on the standard output and reports
+// success without looking at the loops.
+TEST(LoopOptimiserTrace, TheOptionsAndTheStopLevelKeepThePassOut) {
+  for (const char* off : {";NLOPT2", ";NLOOPVERSIONING"}) {
+    const TracedRun t = traced("sum", kLevelTwo + std::string(off));
+    EXPECT_TRUE(t.run.result.matches());
+    EXPECT_EQ(t.il.find("LOPT2"), std::string::npos) << off;
+  }
+  const TracedRun stopped = traced("sum", kLevelTwo, {{"DARU_SKIPSUBOPT", "NLOPT2"}, {"DARU_SKIPMBNAME", "sum"}});
+  EXPECT_TRUE(stopped.run.result.matches());
+  EXPECT_NE(stopped.out.find("Stopped LOPT2 for [LoopVersions][sum]\n"), std::string::npos) << stopped.out;
+  EXPECT_EQ(stopped.il.find("Lopt2 Version Info"), std::string::npos);
+  EXPECT_NE(stopped.il.find(repeated("LOPT2", 11) + " (SUCCESSED) "), std::string::npos);
+}
+
+// Counted loops: a counter from its entry value by 1 while below a bound
+// that enters the loop (an argument's copy), or down by 2 while not below
+// 0, gets its compare, condition and final value; a loop whose bound is
+// loaded inside the loop (the array's length) gets none.
+TEST(LoopOptimiserTrace, CountedLoopsGetTheirLoopVariablesAndBounds) {
+  struct Case {
+    const char* method;
+    const char* line;
+  };
+  for (const Case& c :
+       {Case{"copyBytes", " [  0] [(  3) MIL] def 22 ini 23 upd 15 cmp 19 (<) ini_v v3(23) fin_v v11(26) strd_v 1\n"},
+        Case{"dot", " [  0] [(  5) MIL] def 24 ini 27 upd 16 cmp 20 (<) ini_v v5(27) fin_v v15(30) strd_v 1\n"},
+        Case{"countDown", " [  0] [(  2) MIL] def 18 ini 20 upd 11 cmp 14 (>=) ini_v v2(20) fin_v 0 strd_v - 2\n"},
+        Case{"scale", " [  0] [(  2) MI-] def 21 ini 22 upd 13 ini_v v2(22) strd_v 1\n"}}) {
+    SCOPED_TRACE(c.method);
+    const TracedRun t = traced(c.method);
+    EXPECT_TRUE(t.run.result.matches());
+    const size_t at = t.il.find("loop_variable:\n");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(t.il.substr(at + 15, strlen(c.line)), c.line);
+  }
+}
+
+// Array accesses: a two-dimensional access is one access of two dimensions
+// (the row load is not one of its own), each dimension with its size
+// check; a store is marked as one; the two reads of one array at i and
+// i + 1 in shiftLeft load the reference apart and so have bases of their
+// own.
+TEST(LoopOptimiserTrace, ArrayAccessesGetTheirDimensionsAndSizeChecks) {
+  struct Case {
+    const char* method;
+    std::vector<const char*> lines;
+  };
+  for (const Case& c : {Case{"matrix", {" [  1( 2) IR-----] base v5(11) acc [ 15 20] sz [ 14 19] idx [v2(33), v3(31)]\n"}},
+                        Case{"shiftLeft", {" [  0( 1) IR-----] base v4(2) acc [ 9] sz [ 8] idx [v1(23) + 1]\n",
+                                           " [  1( 1) IW-----] base v2(0) acc [ 12] sz [ 11] idx [v1(23)]\n"}},
+                        Case{"copyBytes", {" [  0( 1) BR-----] base v6(2) acc [ 7] sz [ 6] idx [v3(22)]\n",
+                                           " [  1( 1) BW-----] base v4(0) acc [ 14] sz [ 13] idx [v3(22)]\n"}}}) {
+    SCOPED_TRACE(c.method);
+    const TracedRun t = traced(c.method);
+    EXPECT_TRUE(t.run.result.matches());
+    const size_t at = t.il.find("Lopt2 Array Access Detection");
+    ASSERT_NE(at, std::string::npos);
+    for (const char* line : c.lines) EXPECT_NE(t.il.find(line, at), std::string::npos) << line;
+  }
+}
+
+// A method without loops: liveness runs, and the pass writes its opening
+// and success banners and nothing between them.
+TEST(LoopOptimiserTrace, AMethodWithoutLoopsGetsOnlyTheBanners) {
+  const TracedRun t = traced("twice");
+  EXPECT_TRUE(t.run.result.matches());
+  const std::string banners = repeated("LOPT2", 22) + "\n" + repeated("LOPT2", 11) + " (SUCCESSED) " +
+                              repeated("LOPT2", 10) + "\n";
+  EXPECT_NE(t.il.find(banners), std::string::npos) << t.il;
+}
+
+// A nest kept whole (no loop transformation) whose inner loop runs three
+// times around one straight block: the analysed version gets three copies
+// of the block in place of the inner loop, its analyses rebuilt (the outer
+// loop now the innermost, with the three copies' array accesses); with the
+// loop transformation the inner loop alone is the region, its counter
+// enters from outside, and nothing is simplified. The program's results
+// stay.
+TEST(LoopOptimiserTrace, AShortInnerLoopIsSimplifiedInTheAnalysedVersion) {
+  const TracedRun nest = traced("unrolled", std::string(kLevelTwo) + ";NDUPLPCNTR");
+  EXPECT_TRUE(nest.run.result.matches());
+  const std::string copies = "oxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxox We WILL Simplify!! We WILL Simplify!! "
+                             "oxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxox\norig : 3 ->\n\t[iter   0] 6\n\t[iter   1] 7\n"
+                             "\t[iter   2] 8\noxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxox Re-generation of CFG information "
+                             "oxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxox\n";
+  const size_t at = nest.il.find(copies);
+  ASSERT_NE(at, std::string::npos) << nest.il.substr(nest.il.find("LOPT2"), 6000);
+  for (const char* access : {" [  1( 1) IR-----] base v5(42) acc [ 47] sz [ 46] idx [v2(27)]\n",
+                             " [  2( 1) IR-----] base v5(60) acc [ 65] sz [ 64] idx [v2(27)]\n",
+                             " [  3( 1) IR-----] base v5(78) acc [ 83] sz [ 82] idx [v2(27)]\n"})
+    EXPECT_NE(nest.il.find(access, at), std::string::npos) << access;
+  const TracedRun inner = traced("unrolled");
+  EXPECT_TRUE(inner.run.result.matches());
+  EXPECT_EQ(inner.il.find("We WILL Simplify!!"), std::string::npos);
+  EXPECT_NE(inner.il.find(" [  0] [(  3) MIL] def 18 ini 21 upd 11 cmp 14 (<) ini_v v3(21) fin_v 3 strd_v 1\n"),
+            std::string::npos);
+}
+
+// A variable stepped by 3 in a counted loop and read only after it: its
+// final value is derived from the count, and the code motion computes it
+// once before the loop in place of every iteration's step.
+TEST(LoopOptimiserTrace, AVariableReadOnlyAfterTheLoopIsComputedBeforeIt) {
+  const TracedRun t = traced("stepped");
+  EXPECT_TRUE(t.run.result.matches());
+  const std::string k = " [  0] [(  1) MIL] def 8 ini 10 upd 0 ini_v v1(10) fin_v v1(10) + * (3, - v2(11) + v5(12)) "
+                        "strd_v 3\n";
+  const std::string motion = "oxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxox Lopt2 Unused Inductive Code Motion "
+                             "oxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxox\nn_iter : - v2(11) + v5(12)\n" + k;
+  EXPECT_NE(t.il.find("loop_variable:\n" + k + " [  0] [(  2) MIL] def 9 ini 11 upd 1 cmp 5 (<) ini_v v2(11) fin_v "
+                      "v5(12) strd_v 1\n"),
+            std::string::npos);
+  EXPECT_NE(t.il.find(motion), std::string::npos) << t.il.substr(t.il.find("Lopt2 Loop Variable"), 3000);
+}
