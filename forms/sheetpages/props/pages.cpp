@@ -17,12 +17,16 @@
 #include "forms/sheetpages/kit/dbbrowser.h"
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/nodepages/ccsidgroup.h"
+#include "forms/sheetpages/nodepages/descriptiongroup.h"
+#include "forms/sheetpages/nodepages/fieldswitches.h"
 #include "platform/classlib/gui/ihelpwin.h"
 
 namespace {
 
 constexpr MNotifier::ChangeId kFullRefresh = 1025, kKeywordCreated = 1070, kKeywordDeleted = 1071,
                               kKeywordChanged = 1072;
+// The properties window's message: fit the window to its top page again.
+constexpr unsigned long kFitPageMessage = 1083;
 // Tab and label texts of the pages.
 constexpr unsigned long kPositionFrame = 10306, kDisplaySizeLabel = 10307, kRowLabel = 10308,
                         kColumnLabel = 10309, kLengthFrame = 10302, kLengthLabel = 10303,
@@ -159,6 +163,12 @@ void serveNameEntry(ControlRelay& relay, IEntryField& entry, AnyNode& node) {
     checkWhileTyping(entry, nameRefusal(node, typed), typed);
     return 0;
   };
+}
+
+// Names are typed in the fixed font where the device has single-byte
+// characters only.
+void useNameFont(IWindow& control) {
+  if (!CommonView::isDBCSDevice()) control.setFont(CommonView::defaultFixedFont());
 }
 
 // A keyword's parameters as the source writes them ("" without any).
@@ -815,6 +825,11 @@ NamedFieldPage::NamedFieldPage(IWindow* parent, NamedField& field)
     : PropertyPage(pageid::namedField, parent),
       field(field),
       name(kwWidget::nextWindowId(), this, this) {
+  if (DDSModel::isPF()) {
+    buildPhysicalRows();
+    refreshPage(kFullRefresh, nullptr);
+    return;
+  }
   label(kNameLabel, 2, 2);
   serveNameEntry(relay, name, field);
   addToCell(&name, 4, 2, 3, 1);
@@ -830,22 +845,72 @@ NamedFieldPage::NamedFieldPage(IWindow* parent, NamedField& field)
     lengths->refresh();
     usages->refresh();
   };
+  description = std::make_unique<DescriptionGroup>(this, &field, 0);
+  addToCell(description.get(), 2, 8, 5, 1);
   setColumnWidth(3, 10);
   setColumnWidth(5, 10);
   setRowHeight(3, 10);
   setRowHeight(5, 10);
-  fillBeyond(7, 6);
+  setRowHeight(7, 10);
+  fillBeyond(7, 8);
   refreshPage(kFullRefresh, nullptr);
+}
+
+void NamedFieldPage::buildPhysicalRows() {
+  name.hide();
+  nameAlias = std::make_unique<NameAliasGroup>(this, &field, kNameLabel);
+  addToCell(nameAlias.get(), 2, 2, 1, 2);
+  fieldSwitches = std::make_unique<FieldSwitches>(this, &field, 4, 2, 3);
+  lengths = std::make_unique<FieldLengthGroup>(this, field);
+  addToCell(lengths.get(), 2, 5);
+  types = std::make_unique<FieldTypeButtons>(this, field);
+  addToCell(types.get(), 4, 5);
+  types->changed = [this] {
+    lengths->refresh();
+    if (defaults) defaults->refresh();
+  };
+  ccsid = std::make_unique<CcsidGroup>(this, field);
+  addToCell(ccsid.get(), 2, 7, 3, 1);
+  defaults = std::make_unique<DefaultValueGroup>(this, &field, 0);
+  addToCell(defaults.get(), 2, 9, 3, 1);
+  description = std::make_unique<DescriptionGroup>(this, &field, 0);
+  addToCell(description.get(), 2, 11, 3, 1);
+  for (unsigned long c : {1ul, 3ul, 5ul}) setColumnWidth(c, 7);
+  for (unsigned long r : {1ul, 4ul, 8ul, 12ul}) setRowHeight(r, 7);
+  fillBeyond(6, 12);
 }
 
 NamedFieldPage::~NamedFieldPage() = default;
 
-int NamedFieldPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
-  name.setText(field.name());
+void NamedFieldPage::placeGuis() {
+  if (nameAlias) nameAlias->placeGuis();
+  if (fieldSwitches) fieldSwitches->place();
+  if (defaults) defaults->placeGuis();
+  if (description) description->placeGuis();
+}
+
+void NamedFieldPage::refreshPhysicalRows(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+  const auto* node = data && (id == kKeywordCreated || id == kKeywordDeleted || id == kKeywordChanged)
+                         ? static_cast<anynode*>(data->data)
+                         : nullptr;
+  const unsigned keyword =
+      node && node->nodeType == NT_KEYWORD ? static_cast<unsigned>(reinterpret_cast<const ND_Keyword*>(node)->token) : 0;
+  if (id == kFullRefresh || id == changeid::kNameChanged || keyword == TK_PF_ALIAS) nameAlias->refresh();
+  if (id == kFullRefresh || id == changeid::kKeyBack || id == changeid::kKeyDeleted) fieldSwitches->refreshKey();
+  if (id == kFullRefresh || keyword == TK_PF_ALWNULL) fieldSwitches->refreshNull();
+  if (id == kFullRefresh || keyword == TK_PF_CCSID) ccsid->refresh();
+  if (id == kFullRefresh || keyword == TK_PF_ALWNULL || keyword == TK_PF_DFT || keyword == TK_PF_VARLEN) defaults->refresh();
+  FieldSwitches::keepNullDefault(field);
+}
+
+int NamedFieldPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+  if (!nameAlias) name.setText(field.name());
   types->selectFromField();
-  usages->refresh();
+  if (usages) usages->refresh();
   lengths->refresh();
-  positions->refresh(id);
+  if (positions) positions->refresh(id);
+  if (nameAlias) refreshPhysicalRows(id, data);
+  if (description && (id == kFullRefresh || id == changeid::kDescriptionChanged)) description->refresh();
   return 1;
 }
 
@@ -4316,8 +4381,10 @@ ReferenceDefinitionPage::ReferenceDefinitionPage(IWindow* parent, FieldNode& fie
       refreshSpecialPages();
     };
   }
-  addToCell(&dates, 2, 4);
-  addToCell(&times, 4, 4);
+  // The length, the date format and the time format share one place; the
+  // field's type shows one of them.
+  addToCell(&dates, 4, 2);
+  addToCell(&times, 4, 2);
   unsigned long row = 6;
   // Dropping the referenced editing: screens and printed pages; the
   // referenced checks: screens.
@@ -4334,6 +4401,8 @@ ReferenceDefinitionPage::ReferenceDefinitionPage(IWindow* parent, FieldNode& fie
   if (DDSModel::isPF()) {
     ccsid = std::make_unique<CcsidGroup>(this, field);
     addToCell(ccsid.get(), 2, row++, 3, 1);
+    defaults = std::make_unique<DefaultValueGroup>(this, &field, 1);
+    addToCell(defaults.get(), 2, row++, 3, 1);
   }
   setColumnWidth(3, 10);
   setRowHeight(3, 10);
@@ -4353,6 +4422,33 @@ ReferenceDefinitionPage::ReferenceDefinitionPage(IWindow* parent, FieldNode& fie
     return 1;
   };
   show();
+}
+
+ReferenceDefinitionPage::~ReferenceDefinitionPage() = default;
+
+void ReferenceDefinitionPage::placeGuis() {
+  if (defaults) defaults->placeGuis();
+}
+
+void ReferenceDefinitionPage::showTypeGroup() {
+  ND_Field* f = field;
+  const unsigned type = kwdFieldType(f);
+  IWindow* wanted = type == FT_DATE ? static_cast<IWindow*>(&dates)
+                    : type == FT_TIME ? static_cast<IWindow*>(&times)
+                    : type == FT_TIMESTAMP ? nullptr
+                                           : static_cast<IWindow*>(lengths.get());
+  for (IWindow* group : std::initializer_list<IWindow*>{lengths.get(), &dates, &times}) {
+    if (!group || group == wanted) continue;
+    group->hide();
+    group->setMinimumSize(ISize(0, 0));
+  }
+  if (wanted) wanted->show();
+  if (wanted == typeGroup) return;
+  const bool first = typeGroup == nullptr && wanted != nullptr;
+  typeGroup = wanted;
+  // Another group: the window fits itself to the page again.
+  if (!first)
+    if (PropertiesWindow* w = PropertiesWindow::propWindow()) w->sendEvent(kFitPageMessage);
 }
 
 void ReferenceDefinitionPage::writeDrop(ICheckBox& box, tokens token) {
@@ -4379,6 +4475,7 @@ void ReferenceDefinitionPage::show() {
   if (dltedt) dltedt->select(field.findKeyword(static_cast<tokens>(MapKwdID(DDSModel::filePtr(), TK_DLTEDT))) != nullptr);
   if (dltchk) dltchk->select(field.findKeyword(static_cast<tokens>(MapKwdID(DDSModel::filePtr(), TK_DLTCHK))) != nullptr);
   if (ccsid) ccsid->refresh();
+  if (defaults) defaults->refresh();
   if (types) types->selectFromField();
   if (lengths) {
     lengths->refresh();
@@ -4388,6 +4485,7 @@ void ReferenceDefinitionPage::show() {
     if (!own) showMarked(&lengths->length(), false);
     lengths->enable(own);
   }
+  showTypeGroup();
   updating = 0;
 }
 
@@ -4550,7 +4648,7 @@ int ReferencedFieldPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotific
 
 namespace {
 
-constexpr unsigned long kLibraryLabel = 10833, kFileLabel = 11334, kRecordLabel = 10247, kRefFieldLabel = 10310,
+constexpr unsigned long kReferenceNameLabel = 10844, kLibraryLabel = 10833, kFileLabel = 11334, kRecordLabel = 10247, kRefFieldLabel = 10310,
                         kBrowseLabel = 10356, kSourceFieldLabel = 10841, kMsgReadingReference = 28203,
                         kMsgNoSuchRecord = 24402;
 
@@ -4587,15 +4685,28 @@ ReferencePage::ReferencePage(IWindow* parent, FieldNode& field)
   if (field.isSourceReferenceField()) buildSourceRows();
   else buildDatabaseRows();
   const unsigned long last = field.isSourceReferenceField() ? 5 : 7;
-  label(kNameLabel, 2, last + 1);
-  serveNameEntry(relay, name, field);
-  addToCell(&name, 4, last + 1);
-  usages = std::make_unique<FieldUsageButtons>(this, field);
-  addToCell(usages.get(), 2, last + 3, 3, 1);
+  if (DDSModel::isPF()) {
+    // A database field: its alias, whether it is a key and whether it
+    // takes null values; it has no usage and no place.
+    nameAlias = std::make_unique<NameAliasGroup>(this, &field, kReferenceNameLabel);
+    addToCell(nameAlias.get(), 2, last + 1, 1, 2);
+    fieldSwitches = std::make_unique<FieldSwitches>(this, &field, 4, last + 1, last + 2);
+    name.hide();
+  } else {
+    label(kNameLabel, 2, last + 1);
+    serveNameEntry(relay, name, field);
+    useNameFont(name);
+    addToCell(&name, 4, last + 1);
+  }
+  // Printed fields have no usage to choose.
+  if (!DDSModel::isPF() && !DDSModel::isPRTF()) {
+    usages = std::make_unique<FieldUsageButtons>(this, field);
+    addToCell(usages.get(), 2, last + 3, 3, 1);
+  }
   // Database fields have no place on a screen or page.
   if (!DDSModel::isPForLF()) {
     positions = std::make_unique<FieldPositionGroup>(this, field);
-    addToCell(positions.get(), 2, last + 5, 3, 1);
+    addToCell(positions.get(), 2, DDSModel::isPRTF() ? last + 3 : last + 5, 5, 1);
   }
   setColumnWidth(1, 7);
   setColumnWidth(3, 7);
@@ -4659,6 +4770,13 @@ ReferencePage::ReferencePage(IWindow* parent, FieldNode& field)
   refreshPage(kFullRefresh, nullptr);
 }
 
+ReferencePage::~ReferencePage() = default;
+
+void ReferencePage::placeGuis() {
+  if (nameAlias) nameAlias->placeGuis();
+  if (fieldSwitches) fieldSwitches->place();
+}
+
 void ReferencePage::buildDatabaseRows() {
   label(kLibraryLabel, 2, 2);
   label(kFileLabel, 4, 2);
@@ -4683,8 +4801,10 @@ void ReferencePage::buildDatabaseRows() {
   fieldName->setLimit(10);
   addToCell(fieldName.get(), 4, 5);
   setRowHeight(6, 7);
-  for (IWindow* w : std::initializer_list<IWindow*>{library.get(), file.get(), record.get(), fieldName.get()})
+  for (IWindow* w : std::initializer_list<IWindow*>{library.get(), file.get(), record.get(), fieldName.get()}) {
     relay.watch(w);
+    useNameFont(*w);
+  }
   relay.serveOwner(this);
   firstFocus_ = library.get();
 }
@@ -4695,6 +4815,7 @@ void ReferencePage::buildSourceRows() {
     label(kRecordLabel, 2, 2);
     sourceRecord = std::make_unique<IComboBox>(sourceRecordId, this, this);
     sourceRecord->setLimit(10);
+    useNameFont(*sourceRecord);
     addToCell(sourceRecord.get(), 2, 3);
     relay.watch(sourceRecord.get());
   }
@@ -4703,6 +4824,7 @@ void ReferencePage::buildSourceRows() {
   referenced = std::make_unique<IEntryField>(referencedNameId, this, this);
   referenced->setLimit(10);
   referenced->setReadOnly(true);
+  useNameFont(*referenced);
   addToCell(referenced.get(), column, 3, span, 1);
   fields = std::make_unique<IListBox>(fieldListId, this, this);
   fields->setMinimumSize(ISize(200, 6 * (fields->font().maxCharHeight() + 2)));
@@ -4892,10 +5014,26 @@ void ReferencePage::showReference(MNotifier::ChangeId id) {
   }
 }
 
-int ReferencePage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
+int ReferencePage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
   showReference(id);
-  name.setText(field.name());
-  usages->refresh();
+  if (nameAlias) {
+    if (id == kFullRefresh || id == changeid::kNameChanged || id == kKeywordChanged || id == kKeywordCreated ||
+        id == kKeywordDeleted)
+      nameAlias->refresh();
+  } else {
+    name.setText(field.name());
+  }
+  if (usages) usages->refresh();
   if (positions) positions->refresh(id);
+  if (fieldSwitches) {
+    const auto* keyword = data && (id == kKeywordCreated || id == kKeywordDeleted || id == kKeywordChanged)
+                              ? static_cast<anynode*>(data->data)
+                              : nullptr;
+    const bool nullChanged = keyword && keyword->nodeType == NT_KEYWORD &&
+                             reinterpret_cast<const ND_Keyword*>(keyword)->token == TK_PF_ALWNULL;
+    if (id == kFullRefresh || id == changeid::kKeyBack || id == changeid::kKeyDeleted) fieldSwitches->refreshKey();
+    if (id == kFullRefresh || nullChanged) fieldSwitches->refreshNull();
+    FieldSwitches::keepNullDefault(field);
+  }
   return 1;
 }

@@ -207,6 +207,15 @@ class FieldTypeButtons : public IMultiCellCanvas {
   int updating = 0;
 };
 
+class CcsidGroup;
+class DefaultValueGroup;
+class DescriptionGroup;
+class FieldSwitches;
+class NameAliasGroup;
+
+// The first page of a named field: its name, type, length, usage and
+// place; in a physical file its alias, key, null values, CCSID and default
+// value instead of usage and place; its description.
 class NamedFieldPage : public PropertyPage {
  public:
   NamedFieldPage(IWindow* parent, NamedField& field);
@@ -217,14 +226,29 @@ class NamedFieldPage : public PropertyPage {
   FieldPositionGroup& positionGroup() { return *positions; }
   FieldUsageButtons& usageButtons() { return *usages; }
   FieldTypeButtons& typeButtons() { return *types; }
+  // Physical files: the name with the alias, the key and null switches,
+  // the CCSID and the default value (no usage and no place).
+  NameAliasGroup* nameAliasGroup() { return nameAlias.get(); }
+  FieldSwitches* switches() { return fieldSwitches.get(); }
+  CcsidGroup* ccsidGroup() { return ccsid.get(); }
+  DefaultValueGroup* defaultValueGroup() { return defaults.get(); }
+  DescriptionGroup* descriptionGroup() { return description.get(); }
+  void placeGuis() override;
 
  private:
+  void buildPhysicalRows();
+  void refreshPhysicalRows(MNotifier::ChangeId id, MNotifier::MNotificationData* data);
   NamedField& field;
   IEntryField name;
   std::unique_ptr<FieldTypeButtons> types;
   std::unique_ptr<FieldUsageButtons> usages;
   std::unique_ptr<FieldLengthGroup> lengths;
   std::unique_ptr<FieldPositionGroup> positions;
+  std::unique_ptr<NameAliasGroup> nameAlias;
+  std::unique_ptr<FieldSwitches> fieldSwitches;
+  std::unique_ptr<CcsidGroup> ccsid;
+  std::unique_ptr<DefaultValueGroup> defaults;
+  std::unique_ptr<DescriptionGroup> description;
 };
 
 // A page that lists the node's keywords of one kind, one entry for each
@@ -962,6 +986,7 @@ class FormatCanvas : public IMultiCellCanvas {
 class ReferenceDefinitionPage : public PropertyPage {
  public:
   ReferenceDefinitionPage(IWindow* parent, FieldNode& field);
+  ~ReferenceDefinitionPage() override;
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
   FieldTypeButtons* typeButtons() { return types.get(); }
   FieldLengthGroup* lengthGroup() { return lengths.get(); }
@@ -971,11 +996,19 @@ class ReferenceDefinitionPage : public PropertyPage {
   FormatCanvas& timeFormat() { return times; }
   // Physical files: the field's own CCSID.
   CcsidGroup* ccsidGroup() { return ccsid.get(); }
+  // Physical files: the field's own default value.
+  DefaultValueGroup* defaultValueGroup() { return defaults.get(); }
+  void placeGuis() override;
 
  private:
   void show();
+  // One of the length, date-format and time-format groups, by the field's
+  // type; the window fits itself to the page when that changes.
+  void showTypeGroup();
   void writeDrop(ICheckBox& box, tokens token);
   std::unique_ptr<CcsidGroup> ccsid;
+  std::unique_ptr<DefaultValueGroup> defaults;
+  IWindow* typeGroup = nullptr;
   // The special pages that follow from the field as it is now.
   void refreshSpecialPages();
   FieldNode& field;
@@ -985,8 +1018,6 @@ class ReferenceDefinitionPage : public PropertyPage {
   std::unique_ptr<ICheckBox> dltedt, dltchk;
   int updating = 0;
 };
-
-class CcsidGroup;
 
 // The error look of a control whose value is refused (off: the plain look).
 void showMarked(IWindow* control, bool marked);
@@ -1034,10 +1065,15 @@ class ReferencePage : public PropertyPage {
   static constexpr unsigned long libraryId = 806, fileId = 807, recordId = 808, fieldId = 809, browseId = 810,
                                  sourceRecordId = 804, fieldListId = 805, referencedNameId = 1214;
   ReferencePage(IWindow* parent, FieldNode& field);
+  ~ReferencePage() override;
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
   IEntryField& nameEntry() { return name; }
   FieldUsageButtons* usageButtons() { return usages.get(); }
   FieldPositionGroup* positionGroup() { return positions.get(); }
+  // Physical files: the name with the alias, the key and null switches.
+  NameAliasGroup* nameAliasGroup() { return nameAlias.get(); }
+  FieldSwitches* switches() { return fieldSwitches.get(); }
+  void placeGuis() override;
   // The database reference's controls (null for a source reference).
   IComboBox* libraryBox() { return library.get(); }
   IEntryField* fileEntry() { return file.get(); }
@@ -1078,4 +1114,6 @@ class ReferencePage : public PropertyPage {
   std::unique_ptr<IEntryField> file, referenced;
   std::unique_ptr<IPushButton> browse;
   std::unique_ptr<IListBox> fields;
+  std::unique_ptr<NameAliasGroup> nameAlias;
+  std::unique_ptr<FieldSwitches> fieldSwitches;
 };

@@ -1,0 +1,293 @@
+// The field pages of database files in the properties window, headless: a
+// reference field's name with its alias, its key and null-value switches,
+// its own default value, and the groups its type shows; each change made as
+// a user makes it, checked in the model and the regenerated source, which
+// verifies again.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "forms/formmodel/keynode.h"
+#include "forms/sheetpages/kit/fieldguis.h"
+#include "forms/sheetpages/kit/lists.h"
+#include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/nodepages/ccsidgroup.h"
+#include "forms/sheetpages/nodepages/fieldswitches.h"
+#include "forms/sheetpages/props/tests/propsfixture.h"
+
+namespace {
+
+class FieldPagesTest : public DesignerWindowTest {
+ protected:
+  void showField(const char* recordName, const char* fieldName) {
+    showWindow(reinterpret_cast<anynode*>(field(recordName, fieldName)), 0);
+    pump();
+  }
+  // The field's lines of the source, from its name to the next field's.
+  std::string fieldLines(const std::string& name, const std::string& next) {
+    const std::string text = source();
+    const size_t at = text.find("  " + name + " ");
+    if (at == std::string::npos) return std::string();
+    return text.substr(at, next.empty() ? std::string::npos : text.find("  " + next + " ", at) - at);
+  }
+  // The source written so far loads and verifies again.
+  void expectReloads(uint8_t kind) {
+    const std::string written = source();
+    closeWindow();
+    client.reset();
+    ASSERT_NE(loadText(written, kind), nullptr) << written;
+  }
+  static void type(kwTextControl* field, const char* text) {
+    field->entry()->setText(IString(text));
+    leave(*field->entry());
+  }
+  void keep(const std::string& name) {
+    pump();
+    picture(window(), name);
+  }
+};
+
+// A database reference field's first page: the name with the alias, the
+// key and null switches; no usage and no place.
+TEST_F(FieldPagesTest, APhysicalReferenceFieldGetsItsAliasKeyAndNullSwitches) {
+  open("pf/ORDDTL.dds", kPhysical);  // ODITEM R REFFLD(ITEMNO); keys ODORD, ODLINE
+  showField("ORDDREC", "ODITEM");
+  auto* reference = page<ReferencePage>(pageid::reference);
+  ASSERT_NE(reference, nullptr);
+  EXPECT_EQ(reference->usageButtons(), nullptr);
+  EXPECT_EQ(reference->positionGroup(), nullptr);
+  NameAliasGroup* names = reference->nameAliasGroup();
+  FieldSwitches* switches = reference->switches();
+  ASSERT_NE(names, nullptr);
+  ASSERT_NE(switches, nullptr);
+  EXPECT_EQ(names->nameField()->entry()->text().str(), "ODITEM");
+  EXPECT_FALSE(switches->keyBox()->isSelected());
+  EXPECT_FALSE(switches->nullBox()->isSelected());
+  keep("props-reference-pf.png");
+
+  // An alias typed is written as ALIAS; one not a name is refused.
+  type(names->aliasField(), "item_number");
+  EXPECT_NE(fieldLines("ODITEM", "ODQTY").find("ALIAS(ITEM_NUMBER)"), std::string::npos) << source();
+  type(names->aliasField(), "9LIVES");
+  EXPECT_NE(fieldLines("ODITEM", "ODQTY").find("ALIAS(ITEM_NUMBER)"), std::string::npos) << source();
+  EXPECT_GT(window().infoText().length(), 0u);
+  // The name is still the field's.
+  type(names->nameField(), "oditm");
+  EXPECT_NE(source().find("ODITM"), std::string::npos) << source();
+
+  // A key: the field comes after the record's other keys; switched off and
+  // on again it is the same key, in the same place.
+  switches->keyBox()->box()->click();
+  pump();
+  EXPECT_NE(source().find("K ODITM"), std::string::npos) << source();
+  ND_Key* made = FieldNode(field("ORDDREC", "ODITM")).key();
+  ASSERT_NE(made, nullptr);
+  switches->keyBox()->box()->click();
+  pump();
+  EXPECT_EQ(source().find("K ODITM"), std::string::npos) << source();
+  switches->keyBox()->box()->click();
+  pump();
+  EXPECT_EQ(FieldNode(field("ORDDREC", "ODITM")).key(), made);
+  EXPECT_NE(source().find("K ODITM"), std::string::npos) << source();
+
+  // Null values allowed.
+  switches->nullBox()->box()->click();
+  pump();
+  EXPECT_NE(fieldLines("ODITM", "ODQTY").find("ALWNULL"), std::string::npos) << source();
+  // An emptied alias takes the keyword away.
+  type(names->aliasField(), "");
+  EXPECT_EQ(fieldLines("ODITM", "ODQTY").find("ALIAS"), std::string::npos) << source();
+  expectReloads(kPhysical);
+}
+
+// A printed reference field has no usage, and its place spans the page.
+TEST_F(FieldPagesTest, APrintedReferenceFieldHasNoUsage) {
+  open("prtf/PAYSTUB.dds", kPrinter);
+  ND_Field* found = nullptr;
+  for (void* r = QryFirst(DDSModel::filePtr(), NT_RECORD); r && !found; r = QryNxt(r))
+    for (void* f = QryFirst(r, NT_FIELD); f && !found; f = QryNxt(f))
+      if (FieldNode(static_cast<ND_Field*>(f)).isDBReferenceField() ||
+          FieldNode(static_cast<ND_Field*>(f)).isSourceReferenceField())
+        found = static_cast<ND_Field*>(f);
+  ASSERT_NE(found, nullptr);
+  showWindow(reinterpret_cast<anynode*>(found), 0);
+  pump();
+  auto* reference = page<ReferencePage>(pageid::reference);
+  ASSERT_NE(reference, nullptr);
+  EXPECT_EQ(reference->usageButtons(), nullptr);
+  EXPECT_NE(reference->positionGroup(), nullptr);
+  EXPECT_EQ(reference->nameAliasGroup(), nullptr);
+  keep("props-reference-prtf.png");
+}
+
+
+// A database reference field's own default value on its definition page:
+// switched on it holds a placeholder text; a typed text replaces it; the
+// date, time and timestamp kinds are offered with all seven.
+TEST_F(FieldPagesTest, APhysicalReferenceFieldTakesItsOwnDefault) {
+  open("pf/ORDDTL.dds", kPhysical);
+  showField("ORDDREC", "ODITEM");
+  auto* definition = page<ReferenceDefinitionPage>(pageid::referenceDefinition);
+  ASSERT_NE(definition, nullptr);
+  DefaultValueGroup* defaults = definition->defaultValueGroup();
+  ASSERT_NE(defaults, nullptr);
+  EXPECT_FALSE(defaults->box()->isSelected());
+  EXPECT_NE(defaults->gui()->button(kwDFT_ParameterGui::timestampButton), nullptr);
+  defaults->box()->box()->click();
+  pump();
+  EXPECT_NE(fieldLines("ODITEM", "ODQTY").find("DFT('?')"), std::string::npos) << source();
+  type(defaults->valueField(), "AB-1");
+  EXPECT_NE(fieldLines("ODITEM", "ODQTY").find("DFT('AB-1')"), std::string::npos) << source();
+  // A character reference: the length group, not a format.
+  ASSERT_NE(definition->lengthGroup(), nullptr);
+  EXPECT_TRUE(definition->lengthGroup()->isVisible());
+  EXPECT_FALSE(definition->dateFormat().isVisible());
+  EXPECT_FALSE(definition->timeFormat().isVisible());
+  keep("props-referencedefinition-dft.png");
+  const std::string written = source();
+  defaults->box()->box()->click();
+  pump();
+  EXPECT_EQ(fieldLines("ODITEM", "ODQTY").find("DFT"), std::string::npos) << source();
+  // Switched on again: the value typed before comes back.
+  defaults->box()->box()->click();
+  pump();
+  EXPECT_NE(fieldLines("ODITEM", "ODQTY").find("DFT('AB-1')"), std::string::npos) << source();
+  expectReloads(kPhysical);
+}
+
+// A date reference field shows its format group alone.
+TEST_F(FieldPagesTest, ADateReferenceFieldShowsItsFormatInPlaceOfTheLength) {
+  openText("     A          R REC\n"
+           "     A            WHEN            L         DATFMT(*ISO)\n"
+           "     A            SHIPPED   R               REFFLD(WHEN)\n",
+           kPhysical);
+  showField("REC", "SHIPPED");
+  auto* definition = page<ReferenceDefinitionPage>(pageid::referenceDefinition);
+  ASSERT_NE(definition, nullptr);
+  EXPECT_TRUE(definition->dateFormat().isVisible());
+  EXPECT_FALSE(definition->timeFormat().isVisible());
+  EXPECT_FALSE(definition->lengthGroup()->isVisible());
+  keep("props-referencedefinition-date.png");
+}
+
+// The named field page of a physical file: alias, key and null switches,
+// CCSID, default value and description; no usage and no place.
+TEST_F(FieldPagesTest, APhysicalFieldsFirstPageEditsItsDatabaseKeywords) {
+  open("pf/ORDHDR.dds", kPhysical);
+  showField("ORDHREC", "OHSTS");  // 1A VALUES(...) DFT('O')
+  auto* general = page<NamedFieldPage>(pageid::namedField);
+  ASSERT_NE(general, nullptr);
+  ASSERT_NE(general->nameAliasGroup(), nullptr);
+  ASSERT_NE(general->defaultValueGroup(), nullptr);
+  ASSERT_NE(general->ccsidGroup(), nullptr);
+  ASSERT_NE(general->descriptionGroup(), nullptr);
+  DefaultValueGroup& defaults = *general->defaultValueGroup();
+  EXPECT_TRUE(defaults.box()->isSelected());
+  EXPECT_EQ(defaults.valueField()->entry()->text().str(), "O");
+  EXPECT_EQ(defaults.gui()->kind(), PAR_CHAR_LITERAL);
+  // The first four kinds only; *NULL needs ALWNULL.
+  EXPECT_EQ(defaults.gui()->button(kwDFT_ParameterGui::dateButton), nullptr);
+  EXPECT_FALSE(defaults.gui()->button(kwDFT_ParameterGui::tokenButton)->control()->isEnabled());
+  keep("props-namedfield-pf.png");
+  // Longer than the field: refused, the default stays.
+  type(defaults.valueField(), "OPEN");
+  EXPECT_NE(fieldLines("OHSTS", "").find("DFT('O')"), std::string::npos) << source();
+  EXPECT_GT(window().infoText().length(), 0u);
+  type(defaults.valueField(), "S");
+  EXPECT_NE(fieldLines("OHSTS", "").find("DFT('S')"), std::string::npos) << source();
+  // The description is the field's TEXT.
+  type(general->descriptionGroup()->gui()->textControl(), "Order status");
+  EXPECT_NE(fieldLines("OHSTS", "").find("TEXT('Order status')"), std::string::npos) << source();
+  // Made a key, it follows the record's two keys.
+  general->switches()->keyBox()->box()->click();
+  pump();
+  EXPECT_NE(source().find("K OHSTS"), std::string::npos) << source();
+  expectReloads(kPhysical);
+}
+
+// The kinds of a default by field, and what a loaded default shows: the
+// *NULL token only with ALWNULL; a packed field's number; hexadecimal
+// digits for a text field.
+constexpr const char* kDefaults =
+    "     A          R REC\n"
+    "     A            NAME          20          ALWNULL\n"
+    "     A                                      DFT(*NULL)\n"
+    "     A            TOTAL          9P 2       DFT(0)\n"
+    "     A            CODE           1          DFT('O')\n";
+
+TEST_F(FieldPagesTest, ADefaultShowsItsKindAndWritesTheKindChosen) {
+  openText(kDefaults, kPhysical);
+  struct Case {
+    const char* field;
+    int kind;
+    const char* shown;
+    bool token;
+  };
+  const Case cases[] = {{"NAME", PAR_SPECIAL_VALUE, "*NULL", true},
+                        {"TOTAL", 15, "0", false},
+                        {"CODE", PAR_CHAR_LITERAL, "O", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    showField("REC", c.field);
+    auto* general = page<NamedFieldPage>(pageid::namedField);
+    ASSERT_NE(general, nullptr);
+    kwDFT_ParameterGui* gui = general->defaultValueGroup()->gui();
+    EXPECT_EQ(gui->kind(), c.kind);
+    EXPECT_EQ(general->defaultValueGroup()->valueField()->entry()->text().str(), c.shown);
+    EXPECT_EQ(gui->button(kwDFT_ParameterGui::tokenButton)->control()->isEnabled(), c.token);
+    if (c.kind == PAR_SPECIAL_VALUE) keep("props-namedfield-pf-null.png");
+  }
+  // A packed total takes a number of its length and decimal positions.
+  showField("REC", "TOTAL");
+  auto* general = page<NamedFieldPage>(pageid::namedField);
+  type(general->defaultValueGroup()->valueField(), "12.5");
+  EXPECT_NE(fieldLines("TOTAL", "CODE").find("DFT(12.5)"), std::string::npos) << source();
+  type(general->defaultValueGroup()->valueField(), "A1");
+  EXPECT_NE(fieldLines("TOTAL", "CODE").find("DFT(12.5)"), std::string::npos) << source();
+  // The code as hexadecimal digits.
+  showField("REC", "CODE");
+  general = page<NamedFieldPage>(pageid::namedField);
+  kwDFT_ParameterGui* gui = general->defaultValueGroup()->gui();
+  gui->button(kwDFT_ParameterGui::hexButton)->setLatched(1);
+  pump();
+  type(general->defaultValueGroup()->valueField(), "C1");
+  EXPECT_NE(fieldLines("CODE", "").find("DFT(X'C1')"), std::string::npos) << source();
+  // A name that takes null values defaults to them or to a text.
+  showField("REC", "NAME");
+  general = page<NamedFieldPage>(pageid::namedField);
+  gui = general->defaultValueGroup()->gui();
+  gui->button(kwDFT_ParameterGui::textButton)->setLatched(1);
+  pump();
+  type(general->defaultValueGroup()->valueField(), "Nobody");
+  EXPECT_NE(fieldLines("NAME", "TOTAL").find("DFT('Nobody')"), std::string::npos) << source();
+  gui->button(kwDFT_ParameterGui::tokenButton)->setLatched(1);
+  pump();
+  EXPECT_NE(fieldLines("NAME", "TOTAL").find("DFT(*NULL)"), std::string::npos) << source();
+  expectReloads(kPhysical);
+}
+
+// ALWNULL taken away takes a default of *NULL with it; given back, the
+// same default comes back.
+TEST_F(FieldPagesTest, ANullDefaultFollowsAlwnull) {
+  openText(kDefaults, kPhysical);
+  showField("REC", "NAME");  // ALWNULL DFT(*NULL)
+  auto* general = page<NamedFieldPage>(pageid::namedField);
+  ASSERT_NE(general, nullptr);
+  FieldSwitches* switches = general->switches();
+  EXPECT_TRUE(switches->nullBox()->isSelected());
+  switches->nullBox()->box()->click();
+  pump();
+  EXPECT_EQ(fieldLines("NAME", "TOTAL").find("ALWNULL"), std::string::npos) << source();
+  EXPECT_EQ(fieldLines("NAME", "TOTAL").find("DFT"), std::string::npos) << source();
+  const std::string without = source();
+  switches->nullBox()->box()->click();
+  pump();
+  EXPECT_NE(fieldLines("NAME", "TOTAL").find("ALWNULL"), std::string::npos) << source();
+  EXPECT_NE(fieldLines("NAME", "TOTAL").find("DFT(*NULL)"), std::string::npos) << source();
+  closeWindow();
+  client.reset();
+  ASSERT_NE(loadText(without, kPhysical), nullptr) << without;
+}
+
+}  // namespace
