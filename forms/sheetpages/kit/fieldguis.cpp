@@ -77,6 +77,7 @@ void kwKeyFieldComponent::setActive(int on, int) {
     key.logicallyDelete(key.parentNode(), 1);
   }
   notifying = 0;
+  if (changed) changed();
 }
 
 // ---- the default value ---------------------------------------------------------

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "forms/formmodel/fieldnode.h"
@@ -34,6 +35,9 @@ class kwKeyFieldComponent : public pngComponent {
   void setActive(int on, int keepParameter) override;
   // The field's key record, a dropped one included.
   ND_Key* keyRecord(int includeDropped) const;
+  // Told after the switch made or dropped the key (the field itself hears
+  // nothing of it: the key is announced to its record).
+  std::function<void()> changed;
 
  private:
   FieldNode* field;

@@ -15,6 +15,7 @@
 #include "forms/formshell/strings.h"
 #include "forms/formworkspace/formworkspace.h"
 #include "forms/sheetpages/kit/dbbrowser.h"
+#include "forms/sheetpages/kit/fieldguis.h"
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/nodepages/ccsidgroup.h"
 #include "forms/sheetpages/nodepages/descriptiongroup.h"
@@ -27,6 +28,8 @@ constexpr MNotifier::ChangeId kFullRefresh = 1025, kKeywordCreated = 1070, kKeyw
                               kKeywordChanged = 1072;
 // The properties window's message: fit the window to its top page again.
 constexpr unsigned long kFitPageMessage = 1083;
+// A field's type and usage changed.
+constexpr MNotifier::ChangeId kTypeChanged = 1063, kUsageChanged = 1064;
 // Tab and label texts of the pages.
 constexpr unsigned long kPositionFrame = 10306, kDisplaySizeLabel = 10307, kRowLabel = 10308,
                         kColumnLabel = 10309, kLengthFrame = 10302, kLengthLabel = 10303,
@@ -163,6 +166,15 @@ void serveNameEntry(ControlRelay& relay, IEntryField& entry, AnyNode& node) {
     checkWhileTyping(entry, nameRefusal(node, typed), typed);
     return 0;
   };
+}
+
+// A special page of the page set (1 the key field page, 2 the editing
+// page) brought in or taken away.
+void showSpecialPage(PropertyPage& page, unsigned flag, bool on) {
+  auto* book = dynamic_cast<SheetNotebook*>(page.parentNotebook());
+  if (!book) return;
+  if (on) book->insertSpecialPages(flag);
+  else book->removeSpecialPages(flag);
 }
 
 // Names are typed in the fixed font where the device has single-byte
@@ -835,6 +847,11 @@ NamedFieldPage::NamedFieldPage(IWindow* parent, NamedField& field)
   addToCell(&name, 4, 2, 3, 1);
   usages = std::make_unique<FieldUsageButtons>(this, field);
   addToCell(usages.get(), 2, 4);
+  // A printed field has no usage to choose.
+  if (DDSModel::isPRTF()) {
+    usages->hide();
+    usages->disable();
+  }
   types = std::make_unique<FieldTypeButtons>(this, field);
   addToCell(types.get(), 4, 4);
   lengths = std::make_unique<FieldLengthGroup>(this, field);
@@ -861,6 +878,7 @@ void NamedFieldPage::buildPhysicalRows() {
   nameAlias = std::make_unique<NameAliasGroup>(this, &field, kNameLabel);
   addToCell(nameAlias.get(), 2, 2, 1, 2);
   fieldSwitches = std::make_unique<FieldSwitches>(this, &field, 4, 2, 3);
+  fieldSwitches->keyComponent()->changed = [this] { showSpecialPage(*this, 1, this->field.isKeyed() != 0); };
   lengths = std::make_unique<FieldLengthGroup>(this, field);
   addToCell(lengths.get(), 2, 5);
   types = std::make_unique<FieldTypeButtons>(this, field);
@@ -904,6 +922,8 @@ void NamedFieldPage::refreshPhysicalRows(MNotifier::ChangeId id, MNotifier::MNot
 }
 
 int NamedFieldPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+  // The editing page follows what the field's type and usage allow.
+  if (id == kTypeChanged || id == kUsageChanged) showSpecialPage(*this, 2, field.supportsEditing() != 0);
   if (!nameAlias) name.setText(field.name());
   types->selectFromField();
   if (usages) usages->refresh();
@@ -4691,6 +4711,7 @@ ReferencePage::ReferencePage(IWindow* parent, FieldNode& field)
     nameAlias = std::make_unique<NameAliasGroup>(this, &field, kReferenceNameLabel);
     addToCell(nameAlias.get(), 2, last + 1, 1, 2);
     fieldSwitches = std::make_unique<FieldSwitches>(this, &field, 4, last + 1, last + 2);
+    fieldSwitches->keyComponent()->changed = [this] { showSpecialPage(*this, 1, this->field.isKeyed() != 0); };
     name.hide();
   } else {
     label(kNameLabel, 2, last + 1);

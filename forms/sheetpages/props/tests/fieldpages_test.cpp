@@ -5,7 +5,7 @@
 // verifies again.
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <algorithm>
 #include <string>
 
 #include "forms/formmodel/keynode.h"
@@ -14,6 +14,7 @@
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/nodepages/ccsidgroup.h"
 #include "forms/sheetpages/nodepages/fieldswitches.h"
+#include "forms/sheetpages/nodepages/keyfield.h"
 #include "forms/sheetpages/props/tests/propsfixture.h"
 
 namespace {
@@ -199,10 +200,22 @@ TEST_F(FieldPagesTest, APhysicalFieldsFirstPageEditsItsDatabaseKeywords) {
   // The description is the field's TEXT.
   type(general->descriptionGroup()->gui()->textControl(), "Order status");
   EXPECT_NE(fieldLines("OHSTS", "").find("TEXT('Order status')"), std::string::npos) << source();
-  // Made a key, it follows the record's two keys.
+  // Made a key, it follows the record's two keys, and its key field page
+  // comes; not a key, the page goes.
+  auto hasTab = [this](unsigned long id) {
+    const Ids shown = tabs();
+    return std::find(shown.begin(), shown.end(), id) != shown.end();
+  };
+  EXPECT_FALSE(hasTab(KeyFieldPage::pageId));
   general->switches()->keyBox()->box()->click();
   pump();
   EXPECT_NE(source().find("K OHSTS"), std::string::npos) << source();
+  EXPECT_TRUE(hasTab(KeyFieldPage::pageId));
+  general->switches()->keyBox()->box()->click();
+  pump();
+  EXPECT_FALSE(hasTab(KeyFieldPage::pageId));
+  general->switches()->keyBox()->box()->click();
+  pump();
   expectReloads(kPhysical);
 }
 
@@ -288,6 +301,28 @@ TEST_F(FieldPagesTest, ANullDefaultFollowsAlwnull) {
   closeWindow();
   client.reset();
   ASSERT_NE(loadText(without, kPhysical), nullptr) << without;
+}
+
+// A display field whose type no longer allows editing loses its editing
+// page, and gets it back with a numeric type.
+TEST_F(FieldPagesTest, TheEditingPageFollowsTheFieldsType) {
+  open("dspf/ACCTBAL.dds");
+  showField("ACCTDTL", "CRDLIM");  // 9Y 0B EDTCDE(1)
+  auto* general = page<NamedFieldPage>(pageid::namedField);
+  ASSERT_NE(general, nullptr);
+  auto hasEditing = [this] {
+    const Ids shown = tabs();
+    return std::find(shown.begin(), shown.end(), pageid::editing) != shown.end();
+  };
+  EXPECT_TRUE(hasEditing());
+  ASSERT_NE(general->descriptionGroup(), nullptr);
+  general->typeButtons().button(3070)->click();  // character
+  pump();
+  EXPECT_FALSE(hasEditing());
+  general->typeButtons().button(3071)->click();  // zoned
+  pump();
+  EXPECT_TRUE(hasEditing());
+  keep("props-namedfield-description.png");
 }
 
 }  // namespace
