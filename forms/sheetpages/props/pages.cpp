@@ -28,6 +28,8 @@ constexpr MNotifier::ChangeId kFullRefresh = 1025, kKeywordCreated = 1070, kKeyw
                               kKeywordChanged = 1072;
 // The properties window's message: fit the window to its top page again.
 constexpr unsigned long kFitPageMessage = 1083;
+// The data-type choice list of the type group and its label.
+constexpr unsigned long kDataTypeListId = 447, kDataTypeLabel = 10311;
 // A field's type and usage changed.
 constexpr MNotifier::ChangeId kTypeChanged = 1063, kUsageChanged = 1064;
 // Tab and label texts of the pages.
@@ -744,11 +746,22 @@ FieldTypeButtons::FieldTypeButtons(IWindow* parent, NamedField& field)
     shiftChoices = std::make_unique<IComboBox>(kwWidget::nextWindowId(), this, this, IRectangle(), IComboBox::readOnlyDropDown);
     addToCell(shiftChoices.get(), 2, 8);
   }
+  if (!physical && (DDSModel::isDSPF() || DDSModel::isPRTF())) {
+    addLabel(*this, labels, pageText(kDataTypeLabel), 1, 5);
+    dataTypeChoices =
+        std::make_unique<IComboBox>(kDataTypeListId, this, this, IRectangle(), IComboBox::readOnlyDropDown);
+    dataTypeChoices->setLimit(20);
+    addToCell(dataTypeChoices.get(), 1, 6, 2, 1);
+  }
   relay.serveOwner(this);
   relay.onSelect = [this](IWindow* control) {
     if (updating) return 0;
     if (shiftChoices && control == shiftChoices.get()) {
       writeReferenceShift();
+      return 1;
+    }
+    if (dataTypeChoices && control == dataTypeChoices.get()) {
+      writeDataType();
       return 1;
     }
     for (auto& [b, radio] : buttons)
@@ -758,6 +771,7 @@ FieldTypeButtons::FieldTypeButtons(IWindow* parent, NamedField& field)
         this->field.setShift(b.shiftTextId, 0);
         this->field.setFieldType(static_cast<FldTypes>(b.type), 1);
         refreshChoices();
+        refreshDataTypes();
         if (changed) changed();
         return 1;
       }
@@ -765,6 +779,66 @@ FieldTypeButtons::FieldTypeButtons(IWindow* parent, NamedField& field)
   };
   selectFromField();
   refreshChoices();
+  refreshDataTypes();
+}
+
+std::vector<unsigned long> FieldTypeButtons::dataTypeItems(unsigned type, DDS_TYPES fileKind) {
+  const bool display = fileKind == DDS_DSPF, printer = fileKind == DDS_PRTF;
+  switch (type) {
+    case FT_CHARACTER:
+      if (display) return {0, 10316, 10315, 10317, 10320, 10321, 10322, 10323};
+      if (printer) return {0, 10316};
+      return {};
+    case FT_ZONED:
+      if (display) return {0, 10317, 10318, 10319, 10320, 10321};
+      if (printer) return {0, 10318};
+      return {};
+    case FT_FLOAT_SINGLE:
+    case FT_FLOAT_DOUBLE: return {10324, 10325};
+    case FT_DBCS_CAPABLE:
+      if (display) return {10849, 10850, 10876, 10877};
+      if (printer) return {10876, 10877};
+      return {};
+    default: return {};
+  }
+}
+
+void FieldTypeButtons::refreshDataTypes() {
+  if (!dataTypeChoices) return;
+  const unsigned type = kwdFieldType(static_cast<ND_Field*>(field));
+  const int was = updating;
+  updating = 1;
+  dataTypeIds = dataTypeItems(type, DDSModel::ddsType());
+  dataTypeChoices->removeAll();
+  for (unsigned long id : dataTypeIds) dataTypeChoices->addAsLast(id ? pageText(id) : IString(" "));
+  // The item of the field's shift: its letter leads the item's text; a
+  // floating-point field's precision by its type.
+  const char shift = field.fieldShift();
+  unsigned long chosen = IBaseListControl::notFound;
+  for (unsigned long i = 0; i < dataTypeIds.size(); ++i) {
+    const unsigned long id = dataTypeIds[i];
+    const bool match = id == 10324   ? type == FT_FLOAT_SINGLE
+                       : id == 10325 ? type == FT_FLOAT_DOUBLE
+                       : id == 0     ? shift == ' ' || shift == 0
+                                     : pageText(id).c_str()[0] == shift;
+    if (match) chosen = i;
+  }
+  if (chosen != IBaseListControl::notFound) dataTypeChoices->select(chosen);
+  dataTypeChoices->enable(!dataTypeIds.empty());
+  updating = was;
+}
+
+void FieldTypeButtons::writeDataType() {
+  const unsigned long at = dataTypeChoices->selection();
+  if (at == IBaseListControl::notFound || at >= dataTypeIds.size()) return;
+  clearPageMessage();
+  {
+    UndoStep step;
+    field.setShift(static_cast<unsigned>(dataTypeIds[at]), 1);
+  }
+  selectFromField();
+  refreshDataTypes();
+  if (changed) changed();
 }
 
 void FieldTypeButtons::refreshChoices() {

@@ -192,11 +192,22 @@ class FieldTypeButtons : public IMultiCellCanvas {
   // list is off for other types and keeps its entries).
   void refreshChoices();
   IComboBox* referenceShifts() { return shiftChoices.get(); }
+  // Display and printer files: the keyboard shift, precision or double-byte
+  // kind within the field's type (447).
+  IComboBox* dataTypes() { return dataTypeChoices.get(); }
+  // The choice list's items (their resource ids, 0 the blank item) for a
+  // field type in a file kind.
+  static std::vector<unsigned long> dataTypeItems(unsigned type, DDS_TYPES fileKind);
+  // Fills the choice list for the field's type and selects its shift.
+  void refreshDataTypes();
   // Called after the field took a new type.
   std::function<void()> changed;
 
  private:
   void writeReferenceShift();
+  void writeDataType();
+  std::unique_ptr<IComboBox> dataTypeChoices;
+  std::vector<unsigned long> dataTypeIds;
   std::vector<std::unique_ptr<IWindow>> labels;
   std::unique_ptr<IComboBox> shiftChoices;
   unsigned long buttonOf(unsigned type, char shift) const;

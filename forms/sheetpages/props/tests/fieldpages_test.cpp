@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "forms/formmodel/keynode.h"
 #include "forms/sheetpages/kit/fieldguis.h"
@@ -15,6 +16,7 @@
 #include "forms/sheetpages/nodepages/ccsidgroup.h"
 #include "forms/sheetpages/nodepages/fieldswitches.h"
 #include "forms/sheetpages/nodepages/keyfield.h"
+#include "forms/sheetpages/nodepages/pagetexts.h"
 #include "forms/sheetpages/props/tests/propsfixture.h"
 
 namespace {
@@ -323,6 +325,53 @@ TEST_F(FieldPagesTest, TheEditingPageFollowsTheFieldsType) {
   pump();
   EXPECT_TRUE(hasEditing());
   keep("props-namedfield-description.png");
+}
+
+// The data-type choice list of display and printer fields: its items by
+// type and file kind, and a choice written as the field's keyboard shift or
+// precision.
+TEST(FieldDataTypes, ItemsByTypeAndFileKind) {
+  using Items = std::vector<unsigned long>;
+  struct Case {
+    unsigned type;
+    DDS_TYPES kind;
+    Items items;
+  };
+  const Case cases[] = {{FT_CHARACTER, DDS_DSPF, {0, 10316, 10315, 10317, 10320, 10321, 10322, 10323}},
+                        {FT_CHARACTER, DDS_PRTF, {0, 10316}},
+                        {FT_ZONED, DDS_DSPF, {0, 10317, 10318, 10319, 10320, 10321}},
+                        {FT_ZONED, DDS_PRTF, {0, 10318}},
+                        {FT_FLOAT_SINGLE, DDS_PRTF, {10324, 10325}},
+                        {FT_FLOAT_DOUBLE, DDS_PF, {10324, 10325}},
+                        {FT_DBCS_CAPABLE, DDS_DSPF, {10849, 10850, 10876, 10877}},
+                        {FT_DBCS_CAPABLE, DDS_PRTF, {10876, 10877}},
+                        {FT_CHARACTER, DDS_PF, {}},
+                        {FT_PACKED, DDS_DSPF, {}}};
+  for (const Case& c : cases)
+    EXPECT_EQ(FieldTypeButtons::dataTypeItems(c.type, c.kind), c.items) << c.type << " " << c.kind;
+}
+
+TEST_F(FieldPagesTest, ADisplayFieldsKeyboardShiftIsChosenFromItsList) {
+  open("dspf/ACCTBAL.dds");
+  showField("ACCTDTL", "CRDLIM");  // 9Y 0B
+  auto* general = page<NamedFieldPage>(pageid::namedField);
+  ASSERT_NE(general, nullptr);
+  IComboBox* list = general->typeButtons().dataTypes();
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->count(), 6u);
+  EXPECT_EQ(list->itemText(list->selection()).str().substr(0, 1), "Y");
+  list->select(list->locateText(pageText(10321)));  // D digits only
+  pump();
+  EXPECT_NE(linesWith(source(), "CRDLIM").find("9D 0B"), std::string::npos) << source();
+  keep("props-namedfield-datatypes.png");
+  // Floating point: the precision is the list's.
+  general->typeButtons().button(3073)->click();
+  pump();
+  ASSERT_EQ(list->count(), 2u);
+  list->select(1);  // double precision
+  pump();
+  EXPECT_NE(linesWith(source(), "CRDLIM").find("FLTPCN(*DOUBLE)"), std::string::npos) << source();
+  expectReloads(kDisplay);
 }
 
 }  // namespace
