@@ -2078,8 +2078,9 @@ SubfileControlPage::SubfileControlPage(IWindow* parent, RecordNode& control)
       row.present = std::make_unique<ICheckBox>(i.present, this, this, IRectangle(), pageText(kLinesLabel));
       addToCell(row.present.get(), 2, line);
     }
-    // SFLSIZ reaches 9999 records, a page and a line count fit a screen.
-    const long upper = i.token == TK_SFLSIZ ? 9999 : 255;
+    // SFLSIZ reaches 9999 records; how many records a page and how many
+    // columns the lines take are checked against the screen when written.
+    const long upper = i.token == TK_SFLLIN ? 999 : 9999;
     for (ISpinButton* s : {row.first.get(), row.secondValue.get()}) {
       s->setRange(1, upper);
       sizeSpin(*s, 4);
@@ -2147,6 +2148,17 @@ SubfileControlPage::SubfileControlPage(IWindow* parent, RecordNode& control)
     }
     Row* row = rowOf(c);
     if (!row) return;
+    if (c == row->first.get() || c == row->secondValue.get()) {
+      // A value beyond what the screen and the subfile hold is not written.
+      auto* spin = static_cast<ISpinButton*>(c);
+      const long most = mostAllowed(row->token, c == row->secondValue.get());
+      const bool refused = spin->value() > most;
+      showMarked(spin, refused);
+      if (refused) {
+        showPageMessage(pagemsg::notInRange, number(spin->value()), number(1), number(most));
+        return;
+      }
+    }
     UndoStep step;
     if (c == row->first.get()) setValueForSize(row->token, row->kind, static_cast<short>(row->first->value()), 0);
     else if (c == row->secondValue.get()) setValueForSize(row->token, row->kind, static_cast<short>(row->secondValue->value()), 1);
@@ -2180,6 +2192,28 @@ ICheckBox& SubfileControlPage::box(unsigned long id) {
 }
 
 unsigned short SubfileControlPage::primary() const { return control.primaryDisplaySize() ? 1 : 0; }
+
+long SubfileControlPage::mostAllowed(tokens token, int second) {
+  // By the order of the display sizes: the first size's, the second's.
+  const bool wide = primary() == 1;
+  const long width = (wide != (second != 0)) ? 132 : 80, screenRows = (wide != (second != 0)) ? 27 : 24;
+  if (token == TK_SFLSIZ) return 9999;
+  if (token == TK_SFLLIN) return width - 3;
+  Row& size = rows[0];
+  Row& lines = rows[2];
+  long most = screenRows;
+  if (lines.present && lines.present->isSelected()) {
+    const long folded = second && lines.second->isSelected() ? lines.secondValue->value() : lines.first->value();
+    most = (width / (folded + 1)) * screenRows;
+  }
+  if (byNumber.isSelected()) {
+    if (!second)
+      most = std::min<long>(most, size.first->value());
+    else if (size.second->isSelected())
+      most = std::min<long>(most, size.secondValue->value());
+  }
+  return most;
+}
 
 void SubfileControlPage::cache(tokens token, unsigned size, short value) {
   ND_Record* r = reinterpret_cast<ND_Record*>(control.pnode());

@@ -846,6 +846,13 @@ class SubfileControlPage : public PropertyPage {
   void writeDisplayControl();
   void cache(tokens token, unsigned size, short value);
   unsigned short primary() const;
+ public:
+  // The largest value a spin of the page takes now: a page of the subfile
+  // fits the screen's rows (times the columns its lines leave when SFLLIN
+  // folds them) and the subfile's size; lines fit the screen's width.
+  long mostAllowed(tokens token, int second);
+
+ private:
   RecordNode& control;
   std::vector<Row> rows;
   IRadioButton byNumber, byField;

@@ -374,4 +374,41 @@ TEST_F(FieldPagesTest, ADisplayFieldsKeyboardShiftIsChosenFromItsList) {
   expectReloads(kDisplay);
 }
 
+// A subfile page holds no more records than the subfile, and no more than
+// fit the screen in the columns its lines leave; a line count fits the
+// screen's width. A value beyond is refused with its limits, not written.
+TEST_F(FieldPagesTest, TheSubfilePageSizeFitsTheSubfileAndTheScreen) {
+  open("dspf/STOCKHZ.dds");  // SFLSIZ 200, SFLPAG 60, SFLLIN 4 on *DS3 and 2 on *DS4
+  showWindow(reinterpret_cast<anynode*>(record("STKSFL")), 0);
+  pump();
+  auto* sizes = page<SubfileControlPage>(pageid::subfileControl);
+  ASSERT_NE(sizes, nullptr);
+  using P = SubfileControlPage;
+  ND_Record* control = record("STKCTL");
+  struct Case {
+    unsigned long spin;
+    long typed;
+    long most;  // 0: taken
+  };
+  const Case cases[] = {{P::pageSizeId, 201, 200},  // more than the subfile holds
+                        {P::pageSizeId, 100, 0},
+                        {P::sizeId, 999, 0},
+                        {P::pageSizeId, 385, 384},  // 80 / (4 + 1) columns of 24 rows
+                        {P::linesId, 78, 77}};      // the 80 columns less the gaps
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const std::string before = source();
+    sizes->spin(c.spin).spinTo(c.typed);
+    leave(sizes->spin(c.spin));
+    if (c.most) {
+      EXPECT_EQ(source(), before);
+      EXPECT_NE(window().infoText().str().find(std::to_string(c.most)), std::string::npos) << window().infoText().str();
+    } else {
+      EXPECT_NE(source(), before);
+    }
+  }
+  EXPECT_EQ(control->dszInfo[0], 100u);
+  expectReloads(kDisplay);
+}
+
 }  // namespace
