@@ -1,5 +1,6 @@
 #include "forms/sheetpages/kit/fieldguis.h"
 
+#include <algorithm>
 #include <string>
 
 #include "forms/formclient/fieldlayout/kwdtbl.h"
@@ -32,6 +33,33 @@ std::string dateFormatOf(FieldNode& field) {
   for (tokens t : {TK_DATFMT, static_cast<tokens>(518), TK_PF_DATFMT, static_cast<tokens>(467)})
     if (ND_Keyword* k = field.findKeyword(t)) return KeywordNode(k).asText().str();
   return std::string();
+}
+
+// The first value of a date or time pattern ("yyyy-MM-dd" gives
+// "0001-01-01", "hh:ii AM" "01:00 AM"): each run of a part's letters as
+// its smallest number, the rest as written.
+std::string firstValueOf(const std::string& pattern) {
+  std::string out;
+  for (size_t i = 0; i < pattern.size();) {
+    if (pattern.compare(i, 2, "AM") == 0) {
+      out += "AM";
+      i += 2;
+      continue;
+    }
+    const char p = pattern[i];
+    if (std::string("yMdDhisn").find(p) == std::string::npos) {
+      out += p;
+      ++i;
+      continue;
+    }
+    size_t run = 0;
+    while (i + run < pattern.size() && pattern[i + run] == p) ++run;
+    // Days, months, day numbers and 12-hour clocks start at 1.
+    const bool fromOne = p == 'M' || p == 'd' || p == 'D' || p == 'y' || (p == 'h' && pattern.find("AM") != std::string::npos);
+    out += std::string(run - 1, '0') + (fromOne ? '1' : '0');
+    i += run;
+  }
+  return out;
 }
 
 }  // namespace
@@ -149,7 +177,7 @@ void kwDFT_ParameterGui::setLimits() {
     if (!dateTimeType(type)) {
       if (auto* length = dynamic_cast<kwTextLengthValidation*>(validation_)) length->setLimits(f->length());
     } else {
-      std::string format = f->sampleText().str();
+      std::string format = formatSource ? formatSource(*f) : f->sampleText().str();
       for (const char* mark : {" am", " pm"})
         if (const size_t at = format.find(mark); at != std::string::npos) format.replace(at + 1, 2, mark[1] == 'a' ? "AM" : "PM");
       const IString pattern(format);
@@ -204,6 +232,15 @@ void kwDFT_ParameterGui::buttonPressed(kwWidget* pressed) {
   parameterKind_ = kinds[b];
   setLimits();
   entry->refreshDisabledState(parameterKind_ != kToken);
+  // The text shown may not be a value of the new kind ("*NULL" is no date):
+  // the kind's own first value takes its place, so the switch is written.
+  if (parameterKind_ != kToken && validateWidget(entry) != 0) {
+    FieldNode* f = fieldNode();
+    std::string first = parameterKind_ == kNumeric ? "0" : "?";
+    if (f && parameterKind_ == kHex) first.assign(2 * static_cast<size_t>(std::max(1u, f->length())), '0');
+    if (f && b >= dateButton) first = formatSource ? firstValueOf(formatSource(*f)) : f->sampleText().str();
+    entry->setText(IString(first), nullptr);
+  }
   changed(nullptr, 0);
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "forms/formmodel/fieldnode.h"
 #include "forms/sheetpages/kit/component.h"
@@ -65,6 +66,9 @@ class kwDFT_ParameterGui : public kwTextParameterGui {
   // not given.
   void setField(FieldNode* f) { given = f; }
   FieldNode* fieldNode();
+  // The pattern a date, time or timestamp default is checked against (the
+  // page's; without one the field's sample text with "AM"/"PM").
+  std::function<std::string(FieldNode&)> formatSource;
   // The kinds a field offers, by button (1 available).
   static Buttons availableKinds(FieldNode& field, Buttons offered);
   kwToolbarButton* button(Button b) const { return buttons[b]; }

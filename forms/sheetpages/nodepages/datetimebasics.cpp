@@ -6,8 +6,10 @@
 #include "forms/formshell/formshell.h"
 #include "forms/formworkspace/formworkspace.h"
 #include "forms/sheetpages/kit/component.h"
+#include "forms/sheetpages/kit/fieldguis.h"
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/nodepages/descriptiongroup.h"
+#include "forms/sheetpages/nodepages/fieldswitches.h"
 #include "forms/sheetpages/nodepages/pagetexts.h"
 #include "forms/sheetpages/props/pages.h"
 
@@ -56,6 +58,11 @@ DateTimeBasicsPage::DateTimeBasicsPage(IWindow* parent, unsigned long pageId, Fi
   description = std::make_unique<DescriptionGroup>(this, field, 0);
   addToCell(description.get(), 2, row, 4);
   row += 2;
+  if (field && (type == DDS_DSPF || type == DDS_PRTF || type == DDS_PF)) {
+    defaults = std::make_unique<DefaultValueGroup>(this, field, 1);
+    addToCell(defaults.get(), 2, row, 4);
+    row += 2;
+  }
   auto box = [&](unsigned long textId, const char* fallback) {
     auto made = std::make_unique<ICheckBox>(kwWidget::nextWindowId(), this, this, IRectangle(),
                                             kwResourceText(textId, fallback));
@@ -64,7 +71,7 @@ DateTimeBasicsPage::DateTimeBasicsPage(IWindow* parent, unsigned long pageId, Fi
   };
   if (type == DDS_PF) {
     keyed = box(kKeyText, "Key field");
-    keyed->disable();  // keys are made and removed on the record's key list
+    key = std::make_unique<kwKeyFieldComponent>(field);
     allowNull = box(kNullText, "Null values allowed (ALWNULL)");
   }
   if (type == DDS_DSPF) mapValues = box(kMapValText, "Values mapped (MAPVAL)");
@@ -80,6 +87,12 @@ DateTimeBasicsPage::DateTimeBasicsPage(IWindow* parent, unsigned long pageId, Fi
       return 1;
     }
     Guard guard(handling);
+    if (keyed && control == keyed.get()) {
+      // The field's key made, or dropped and kept for a switch back.
+      key->setActive(keyed->isSelected() ? 1 : 0, 0);
+      showKeyPage();
+      return 1;
+    }
     if (allowNull && control == allowNull.get()) {
       switchKeyword(this->field, TK_PF_ALWNULL, allowNull->isSelected());
       return 1;
@@ -98,7 +111,10 @@ DateTimeBasicsPage::DateTimeBasicsPage(IWindow* parent, unsigned long pageId, Fi
 
 DateTimeBasicsPage::~DateTimeBasicsPage() = default;
 
-void DateTimeBasicsPage::placeGuis() { description->placeGuis(); }
+void DateTimeBasicsPage::placeGuis() {
+  description->placeGuis();
+  if (defaults) defaults->placeGuis();
+}
 
 tokens DateTimeBasicsPage::formatKeyword() const {
   const unsigned long id = this->id();
@@ -135,6 +151,7 @@ void DateTimeBasicsPage::showSwitches() {
   if (allowNull) allowNull->select(field->findKeyword(TK_PF_ALWNULL) != nullptr);
   if (mapValues) mapValues->select(field->findKeyword(TK_MAPVAL) != nullptr);
   if (keyed) keyed->select(field->isKeyed() != 0);
+  if (key) key->load(nullptr);
 }
 
 void DateTimeBasicsPage::specialPage(unsigned flag, bool show) {
@@ -172,6 +189,7 @@ int DateTimeBasicsPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotifica
     if (formats) formats->refresh();
     showSwitches();
     showKeyPage();
+    if (defaults) defaults->refresh();
   } else if (id == changeid::kNameChanged) {
     name.setText(field->name());
   } else if (id == kMoved || id == kMovedToo) {
@@ -193,6 +211,12 @@ int DateTimeBasicsPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotifica
       showSwitches();
     }
     if (keyword->token == TK_PF_ALWNULL && id != changeid::kKeywordChanged) showSwitches();
+    // The default's kinds follow the format and null values; its value the
+    // keyword.
+    const tokens dft = static_cast<tokens>(MapKwdID(AnyNode::currentFile(), TK_DFT));
+    if (defaults && (keyword->token == dft || keyword->token == TK_PF_ALWNULL || keyword->token == formatKeyword() ||
+                     keyword->token == separatorKeyword() || keyword->token == TK_PF_VARLEN))
+      defaults->refresh();
     if (keyword->token == static_cast<tokens>(MapKwdID(AnyNode::currentFile(), TK_ALIAS))) name.setText(field->name());
   } else if (id == changeid::kKeyBack || id == changeid::kKeyDeleted) {
     showSwitches();

@@ -11,6 +11,7 @@
 #include "forms/sheetpages/kit/validatekit.h"
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/nodepages/keywordswitch.h"
+#include "forms/sheetpages/nodepages/mapvalues.h"
 #include "forms/sheetpages/nodepages/pagetexts.h"
 
 namespace {
@@ -180,6 +181,7 @@ DefaultValueGroup::DefaultValueGroup(IWindow* page, FieldNode* field, int allKin
   auto* component = new kwDFT_Component(nullptr);
   valueGui = new kwDFT_ParameterGui(component, entry, buttons);
   valueGui->setField(field);
+  valueGui->formatSource = mappedValueFormat;
   component->setGui(valueGui);
   group->addComponent(component);
   selector->addComponent(group);

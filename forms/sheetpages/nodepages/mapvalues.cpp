@@ -1,5 +1,6 @@
 #include "forms/sheetpages/nodepages/mapvalues.h"
 
+#include "forms/formclient/fieldlayout/kwdtbl.h"
 #include "forms/formmodel/keywordnode.h"
 #include "forms/sheetpages/kit/component.h"
 #include "forms/sheetpages/kit/gui.h"
@@ -25,10 +26,9 @@ class MapValuesComponent : public pngComponent {
   void setActive(int, int) override {}
 };
 
-// The format a mapped value of the field is written in, as a pattern of the
-// value check: from DATFMT and DATSEP of a date field, TIMFMT and TIMSEP of
-// a time field; *JOB and no format at all read as *ISO.
-std::string formatOf(FieldNode& field) {
+}  // namespace
+
+std::string mappedValueFormat(FieldNode& field) {
   auto tokenOf = [&field](unsigned keyword) -> unsigned {
     ND_Keyword* k = field.findKeyword(static_cast<tokens>(keyword));
     return k && k->firstParm && !QryParmIsText(k->firstParm) ? k->firstParm->parmValue.token : 0;
@@ -39,7 +39,9 @@ std::string formatOf(FieldNode& field) {
     return text.size() == 3 && text[0] == '\'' ? text[1] : fallback;
   };
   constexpr unsigned kDatfmt = 82, kDatsep = 83, kTimfmt = 214, kTimsep = 215;
-  const unsigned type = field.fieldType();
+  // A database field read from source keeps only its data type letter.
+  auto* record = reinterpret_cast<ND_Field*>(field.pnode());
+  const unsigned type = record ? kwdFieldType(record) : field.fieldType();
   if (type == FT_TIMESTAMP) return "yyyy-MM-dd-hh.ii.ss.nnnnnn";
   if (type == FT_TIME) {
     const char sep = separatorOf(kTimsep, ':');
@@ -63,6 +65,8 @@ std::string formatOf(FieldNode& field) {
   }
 }
 
+namespace {
+
 // A resource text without its mnemonic mark.
 IString plainText(unsigned long id) {
   std::string out;
@@ -80,7 +84,7 @@ MapValuesPage::MapValuesPage(IWindow* parent, FieldNode* field)
       buttonCanvas(kwWidget::nextWindowId(), this, this),
       component(std::make_unique<MapValuesComponent>()),
       check(new kwMAPVAL_Validation) {
-  const IString format(formatOf(*field));
+  const IString format(mappedValueFormat(*field));
   check->setFormat(&format);
   addToCell(&firstHeading, 4, 2);
   addToCell(&secondHeading, 5, 2);

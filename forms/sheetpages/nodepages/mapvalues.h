@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "forms/formmodel/fieldnode.h"
 #include "forms/sheetpages/props/sheet.h"
@@ -14,6 +15,11 @@ class kwMAPVAL_ParameterGui;
 class kwPushButton;
 class kwMAPVAL_Validation;
 class pngComponent;
+
+// The format a date or time value of the field is written in, as a pattern
+// of the mapped-value check: from DATFMT and DATSEP of a date field, TIMFMT
+// and TIMSEP of a time field; *JOB and no format at all read as *ISO.
+std::string mappedValueFormat(FieldNode& field);
 
 class MapValuesPage : public PropertyPage {
  public:

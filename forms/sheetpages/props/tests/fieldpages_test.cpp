@@ -14,6 +14,7 @@
 #include "forms/sheetpages/kit/lists.h"
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/nodepages/ccsidgroup.h"
+#include "forms/sheetpages/nodepages/datetimebasics.h"
 #include "forms/sheetpages/nodepages/fieldswitches.h"
 #include "forms/sheetpages/nodepages/keyfield.h"
 #include "forms/sheetpages/nodepages/pagetexts.h"
@@ -409,6 +410,44 @@ TEST_F(FieldPagesTest, TheSubfilePageSizeFitsTheSubfileAndTheScreen) {
   }
   EXPECT_EQ(control->dszInfo[0], 100u);
   expectReloads(kDisplay);
+}
+
+// A date field's default: *NULL while it takes null values, else a date
+// of its format; a date in another format is refused. Its key switch makes
+// the field a key.
+TEST_F(FieldPagesTest, ADateFieldsDefaultIsADateOfItsFormat) {
+  open("pf/ORDHDR.dds", kPhysical);
+  showField("ORDHREC", "OHINVD");  // L DATFMT(*ISO) ALWNULL DFT(*NULL)
+  auto* basics = page<DateTimeBasicsPage>(pageid::dateField);
+  ASSERT_NE(basics, nullptr);
+  DefaultValueGroup* defaults = basics->defaultValueGroup();
+  ASSERT_NE(defaults, nullptr);
+  kwDFT_ParameterGui* gui = defaults->gui();
+  EXPECT_EQ(gui->kind(), PAR_SPECIAL_VALUE);
+  EXPECT_TRUE(gui->button(kwDFT_ParameterGui::dateButton)->control()->isEnabled());
+  EXPECT_FALSE(gui->button(kwDFT_ParameterGui::timeButton)->control()->isEnabled());
+  EXPECT_FALSE(gui->button(kwDFT_ParameterGui::textButton)->control()->isEnabled());
+  keep("props-datefield-default.png");
+  // Switched to a date, the field's sample date is the default until one
+  // is typed; a date of another format is refused.
+  gui->button(kwDFT_ParameterGui::dateButton)->setLatched(1);
+  pump();
+  EXPECT_EQ(fieldLines("OHINVD", "OHTIME").find("DFT(*NULL)"), std::string::npos) << source();
+  EXPECT_NE(fieldLines("OHINVD", "OHTIME").find("DFT('"), std::string::npos) << source();
+  type(defaults->valueField(), "31.01.2026");
+  EXPECT_GT(window().infoText().length(), 0u);
+  EXPECT_EQ(fieldLines("OHINVD", "OHTIME").find("31.01.2026"), std::string::npos) << source();
+  type(defaults->valueField(), "2026-01-31");
+  EXPECT_NE(fieldLines("OHINVD", "OHTIME").find("DFT('2026-01-31')"), std::string::npos) << source();
+  // A key: the key field page comes.
+  ASSERT_NE(basics->keyBox(), nullptr);
+  EXPECT_TRUE(basics->keyBox()->isEnabled());
+  basics->keyBox()->click();
+  pump();
+  EXPECT_NE(source().find("K OHINVD"), std::string::npos) << source();
+  const Ids shown = tabs();
+  EXPECT_NE(std::find(shown.begin(), shown.end(), KeyFieldPage::pageId), shown.end());
+  expectReloads(kPhysical);
 }
 
 }  // namespace
