@@ -301,9 +301,13 @@ FieldPositionGroup::FieldPositionGroup(IWindow* parent, FieldNode& field)
       addToCell(secondaryColumn.get(), 6, 4);
     }
   } else {
+    // A file that names no page size prints on the printer's 66 by 132,
+    // as the design page draws it.
     FileNode file(nullptr);
-    primaryRow = spin(1, std::max<long>(1, static_cast<long>(file.printerPageLength())));
-    primaryColumn = spin(1, std::max<long>(1, static_cast<long>(file.printerPageWidth())));
+    const long lines = file.printerPageLength() ? static_cast<long>(file.printerPageLength()) : 66;
+    const long positions = file.printerPageWidth() ? static_cast<long>(file.printerPageWidth()) : 132;
+    primaryRow = spin(1, lines);
+    primaryColumn = spin(1, positions);
     addToCell(primaryRow.get(), 4, 3);
     addToCell(primaryColumn.get(), 6, 3);
     absoluteButton = std::make_unique<IRadioButton>(870, this, this, IRectangle(), pageText(10357));
@@ -365,6 +369,9 @@ void FieldPositionGroup::showStored() {
     const long c = static_cast<long>(field.column(size));
     showOrMark(row, r);
     showOrMark(column, c);
+    // A printed field without a line of its own goes on the line its
+    // record's spacing or the field before gives: no error to mark.
+    if (lineless(size)) showMarked(row, false);
     if (display && originCheck(r, c)) mark(column, pagemsg::atOrigin);
   }
   refreshing = 0;
@@ -422,6 +429,14 @@ void FieldPositionGroup::refresh(MNotifier::ChangeId id) {
     refreshing = 0;
     applyRelativeRecord();
   }
+}
+
+bool FieldPositionGroup::lineless(unsigned short size) {
+  if (display) return false;
+  ND_Record* record = field.parentRecord();
+  // Such a field's line is kept as 0 or as a negative spacing mark.
+  const auto* f = reinterpret_cast<const ND_Field*>(field.pnode());
+  return f && f->row[size ? 1 : 0] <= 0 && record && RecordNode(record).isRelativePRTF();
 }
 
 void FieldPositionGroup::applyRelativeRecord() {

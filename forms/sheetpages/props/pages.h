@@ -107,6 +107,8 @@ class FieldPositionGroup : public IMultiCellCanvas {
   ISpinButton* rowAt(unsigned short order) { return order ? secondaryRow.get() : primaryRow.get(); }
   ISpinButton* columnAt(unsigned short order) { return order ? secondaryColumn.get() : primaryColumn.get(); }
   unsigned slnoShift();
+  // A printed field placed by its record's spacing, without a line.
+  bool lineless(unsigned short size);
   FieldNode& field;
   unsigned short primarySize = 0;
   bool display = true;

@@ -122,6 +122,13 @@ TEST_F(FieldPagesTest, APrintedReferenceFieldHasNoUsage) {
   EXPECT_EQ(reference->usageButtons(), nullptr);
   EXPECT_NE(reference->positionGroup(), nullptr);
   EXPECT_EQ(reference->nameAliasGroup(), nullptr);
+  // The file names no page size: the printer's 66 by 132 holds the field.
+  FieldPositionGroup* where = reference->positionGroup();
+  EXPECT_EQ(where->columnOf(0)->value(), static_cast<long>(FieldNode(found).column(0)));
+  EXPECT_GT(where->columnOf(0)->value(), 1);
+  // Its record is spaced after the one before: the field has no line, and
+  // that is no error.
+  EXPECT_NE(where->rowOf(0)->backgroundColor().asRGBLong(), IColor(IColor::red).asRGBLong());
   keep("props-reference-prtf.png");
 }
 
