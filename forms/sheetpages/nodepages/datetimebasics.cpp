@@ -10,6 +10,7 @@
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/nodepages/descriptiongroup.h"
 #include "forms/sheetpages/nodepages/fieldswitches.h"
+#include "forms/sheetpages/nodepages/mapvalues.h"
 #include "forms/sheetpages/nodepages/pagetexts.h"
 #include "forms/sheetpages/props/pages.h"
 
@@ -167,14 +168,8 @@ void DateTimeBasicsPage::showKeyPage() {
 }
 
 void DateTimeBasicsPage::giveMapValuesItsDefault(ND_Keyword* keyword) {
-  // A new MAPVAL maps the current date or time to itself until the user
-  // gives its pairs.
-  if (!keyword || keyword->firstParm) return;
   Guard guard(updating);
-  KeywordNode node(keyword);
-  if (ND_Parm* value = node.createParameter(TK_STAR_CUR, 1, 0)) node.createSubParameter(value, TK_STAR_CUR, 1);
-  node.notifyWithData(changeid::kKeywordChanged, keyword, 1);
-  node.notifyParent();
+  giveMapValuesTheirDefault(keyword);
 }
 
 int DateTimeBasicsPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {

@@ -65,6 +65,14 @@ std::string mappedValueFormat(FieldNode& field) {
   }
 }
 
+void giveMapValuesTheirDefault(ND_Keyword* keyword) {
+  if (!keyword || keyword->firstParm) return;
+  KeywordNode node(keyword);
+  if (ND_Parm* value = node.createParameter(TK_STAR_CUR, 1, 0)) node.createSubParameter(value, TK_STAR_CUR, 1);
+  node.notifyWithData(changeid::kKeywordChanged, keyword, 1);
+  node.notifyParent();
+}
+
 namespace {
 
 // A resource text without its mnemonic mark.

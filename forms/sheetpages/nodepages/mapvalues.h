@@ -21,6 +21,10 @@ class pngComponent;
 // and TIMSEP of a time field; *JOB and no format at all read as *ISO.
 std::string mappedValueFormat(FieldNode& field);
 
+// A new MAPVAL maps the current date or time to itself until the user gives
+// its pairs; a MAPVAL with values is left alone.
+void giveMapValuesTheirDefault(ND_Keyword* keyword);
+
 class MapValuesPage : public PropertyPage {
  public:
   static constexpr unsigned long pageId = 33;

@@ -20,6 +20,9 @@
 #include "forms/sheetpages/nodepages/ccsidgroup.h"
 #include "forms/sheetpages/nodepages/descriptiongroup.h"
 #include "forms/sheetpages/nodepages/fieldswitches.h"
+#include "forms/sheetpages/nodepages/mapvalues.h"
+#include "forms/sheetpages/nodepages/keywordswitch.h"
+#include "forms/sheetpages/kit/groups.h"
 #include "platform/classlib/gui/ihelpwin.h"
 
 namespace {
@@ -28,6 +31,8 @@ constexpr MNotifier::ChangeId kFullRefresh = 1025, kKeywordCreated = 1070, kKeyw
                               kKeywordChanged = 1072;
 // The properties window's message: fit the window to its top page again.
 constexpr unsigned long kFitPageMessage = 1083;
+// The MAPVAL switch of the reference definition page.
+constexpr unsigned long kMapValuesText = 11053;
 // The data-type choice list of the type group and its label.
 constexpr unsigned long kDataTypeListId = 447, kDataTypeLabel = 10311;
 // A field's type and usage changed.
@@ -4528,6 +4533,13 @@ ReferenceDefinitionPage::ReferenceDefinitionPage(IWindow* parent, FieldNode& fie
   // field's type shows one of them.
   addToCell(&dates, 4, 2);
   addToCell(&times, 4, 2);
+  // The values of a date or time shown on the screen mapped to the
+  // program's.
+  if (DDSModel::isDSPF()) {
+    mapValues = new kwCheckBox(pageText(kMapValuesText), TK_MAPVAL, this, 4, 3);
+    mapValuesSwitch = std::make_unique<KeywordSwitchSelector>(mapValues);
+    mapValuesSwitch->addComponent(new kwKeywordComponentGroup(&field, TK_MAPVAL));
+  }
   unsigned long row = 6;
   // Dropping the referenced editing: screens and printed pages; the
   // referenced checks: screens.
@@ -4571,6 +4583,7 @@ ReferenceDefinitionPage::~ReferenceDefinitionPage() = default;
 
 void ReferenceDefinitionPage::placeGuis() {
   if (defaults) defaults->placeGuis();
+  if (mapValuesSwitch) mapValuesSwitch->place();
 }
 
 void ReferenceDefinitionPage::showTypeGroup() {
@@ -4586,6 +4599,7 @@ void ReferenceDefinitionPage::showTypeGroup() {
     group->setMinimumSize(ISize(0, 0));
   }
   if (wanted) wanted->show();
+  if (mapValues) mapValues->control()->show(type == FT_DATE || type == FT_TIME || type == FT_TIMESTAMP);
   if (wanted == typeGroup) return;
   const bool first = typeGroup == nullptr && wanted != nullptr;
   typeGroup = wanted;
@@ -4650,9 +4664,19 @@ void ReferenceDefinitionPage::refreshSpecialPages() {
   }
 }
 
-int ReferenceDefinitionPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
+int ReferenceDefinitionPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
   if (updating) return 1;
+  const auto* node = data && (id == kKeywordCreated || id == kKeywordDeleted) ? static_cast<anynode*>(data->data) : nullptr;
+  if (mapValuesSwitch && node && node->nodeType == NT_KEYWORD &&
+      reinterpret_cast<const ND_Keyword*>(node)->token == TK_MAPVAL) {
+    // A new MAPVAL maps the current value to itself; its page comes and goes
+    // with it.
+    if (id == kKeywordCreated) giveMapValuesTheirDefault(const_cast<ND_Keyword*>(reinterpret_cast<const ND_Keyword*>(node)));
+    refreshSpecialPages();
+  }
   if (id == kFullRefresh || id == kKeywordCreated || id == kKeywordDeleted || id == kKeywordChanged) show();
+  if (mapValuesSwitch && (id == kFullRefresh || id == kKeywordCreated || id == kKeywordDeleted))
+    mapValuesSwitch->refresh(nullptr, 0);
   return 1;
 }
 
@@ -4971,6 +4995,7 @@ void ReferencePage::buildSourceRows() {
   useNameFont(*referenced);
   addToCell(referenced.get(), column, 3, span, 1);
   fields = std::make_unique<IListBox>(fieldListId, this, this);
+  useNameFont(*fields);
   fields->setMinimumSize(ISize(200, 6 * (fields->font().maxCharHeight() + 2)));
   addToCell(fields.get(), column, 4, span, 1);
   setRowHeight(5, 7);
@@ -5152,8 +5177,10 @@ void ReferencePage::showReference(MNotifier::ChangeId id) {
         showDesignerMessage(kMsgNoSuchRecord, {"", "", "", ""});
     }
     referenced->setText(reference->referencedField());
+    // A reference that names no record is to a field of the field's own.
     if (fields)
-      listFields(*fields, rec.length() ? QryRcdPtr(DDSModel::filePtr(), const_cast<char*>(rec.c_str())) : nullptr,
+      listFields(*fields,
+                 rec.length() ? QryRcdPtr(DDSModel::filePtr(), const_cast<char*>(rec.c_str())) : field.parentRecord(),
                  field);
   }
 }

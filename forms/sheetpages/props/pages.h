@@ -224,6 +224,8 @@ class CcsidGroup;
 class DefaultValueGroup;
 class DescriptionGroup;
 class FieldSwitches;
+class KeywordSwitchSelector;
+class kwCheckBox;
 class NameAliasGroup;
 
 // The first page of a named field: its name, type, length, usage and
@@ -1018,10 +1020,14 @@ class ReferenceDefinitionPage : public PropertyPage {
   CcsidGroup* ccsidGroup() { return ccsid.get(); }
   // Physical files: the field's own default value.
   DefaultValueGroup* defaultValueGroup() { return defaults.get(); }
+  // Display files: MAPVAL on or off (date, time and timestamp fields).
+  kwCheckBox* mapValuesBox() { return mapValues; }
   void placeGuis() override;
 
  private:
   void show();
+  kwCheckBox* mapValues = nullptr;
+  std::unique_ptr<KeywordSwitchSelector> mapValuesSwitch;
   // One of the length, date-format and time-format groups, by the field's
   // type; the window fits itself to the page when that changes.
   void showTypeGroup();

@@ -457,4 +457,46 @@ TEST_F(FieldPagesTest, ADateFieldsDefaultIsADateOfItsFormat) {
   expectReloads(kPhysical);
 }
 
+// A date reference field of a display file switches MAPVAL on its
+// definition page: the keyword comes with the pair *CUR *CUR and its page,
+// and goes with them; a character reference has no such switch to show.
+TEST_F(FieldPagesTest, ADateReferenceSwitchesItsMappedValuesOnItsDefinitionPage) {
+  openText("     A                                      DSPSIZ(24 80 *DS3)\n"
+           "     A          R DATES\n"
+           "     A            FROMDT          L  B  3 20DATFMT(*ISO)\n"
+           "     A            TODT      R        B  4 20REFFLD(FROMDT)\n"
+           "     A            NAME          10A  B  5 20\n"
+           "     A            NAME2     R        B  6 20REFFLD(NAME)\n",
+           kDisplay);
+  showField("DATES", "TODT");
+  auto* definition = page<ReferenceDefinitionPage>(pageid::referenceDefinition);
+  ASSERT_NE(definition, nullptr);
+  ASSERT_NE(definition->mapValuesBox(), nullptr);
+  EXPECT_TRUE(definition->mapValuesBox()->control()->isVisible());
+  EXPECT_FALSE(definition->mapValuesBox()->isSelected());
+  auto hasMapValues = [this] {
+    const Ids shown = tabs();
+    return std::find(shown.begin(), shown.end(), pageid::mapValues) != shown.end();
+  };
+  EXPECT_FALSE(hasMapValues());
+  definition->mapValuesBox()->box()->click();
+  pump();
+  EXPECT_NE(fieldLines("TODT", "NAME").find("MAPVAL((*CUR *CUR))"), std::string::npos) << source();
+  EXPECT_TRUE(hasMapValues());
+  keep("props-referencedefinition-mapval.png");
+  const std::string with = source();
+  definition->mapValuesBox()->box()->click();
+  pump();
+  EXPECT_EQ(fieldLines("TODT", "NAME").find("MAPVAL"), std::string::npos) << source();
+  EXPECT_FALSE(hasMapValues());
+  closeWindow();
+  client.reset();
+  ASSERT_NE(loadText(with, kDisplay), nullptr) << with;
+  openFrame();
+  showField("DATES", "NAME2");
+  definition = page<ReferenceDefinitionPage>(pageid::referenceDefinition);
+  ASSERT_NE(definition, nullptr);
+  EXPECT_FALSE(definition->mapValuesBox()->control()->isVisible());
+}
+
 }  // namespace
