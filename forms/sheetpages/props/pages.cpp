@@ -748,15 +748,22 @@ const std::vector<FieldTypeButtons::Button>& FieldTypeButtons::buttonsFor(bool p
   return physical ? database : other;
 }
 
-FieldTypeButtons::FieldTypeButtons(IWindow* parent, NamedField& field)
+FieldTypeButtons::FieldTypeButtons(IWindow* parent, NamedField& field, int extraTypes)
     : IMultiCellCanvas(kwWidget::nextWindowId(), parent, parent), field(field), physical(DDSModel::isPF() != 0) {
   unsigned long row = 1;
-  for (const Button& b : buttonsFor(physical)) {
+  std::vector<Button> offered = buttonsFor(physical);
+  if (extraTypes && !physical)
+    for (const Button& b : buttonsFor(true))
+      if (b.type >= FT_DATE && b.type <= FT_TIMESTAMP) offered.push_back(b);
+  for (const Button& b : offered) {
     // Double-byte buttons of physical files name their shift.
     IString text = field.fieldTypeName(static_cast<FldTypes>(b.type));
     if (physical && b.type == 19) text = pageText(b.shiftTextId);
     auto radio = std::make_unique<IRadioButton>(b.id, this, this, IRectangle(), text);
-    addToCell(radio.get(), 1 + (row - 1) / 7, 1 + (row - 1) % 7);
+    // Seven a column for a database file; four above the kind-of-data list
+    // otherwise.
+    const unsigned long perColumn = physical ? 7 : 4;
+    addToCell(radio.get(), 1 + (row - 1) / perColumn, 1 + (row - 1) % perColumn);
     buttons.emplace_back(b, std::move(radio));
     ++row;
   }
@@ -4519,7 +4526,7 @@ ReferenceDefinitionPage::ReferenceDefinitionPage(IWindow* parent, FieldNode& fie
       dates(this, FormatCanvas::date, field, relay),
       times(this, FormatCanvas::time, field, relay) {
   if (auto* named = dynamic_cast<NamedField*>(&field)) {
-    types = std::make_unique<FieldTypeButtons>(this, *named);
+    types = std::make_unique<FieldTypeButtons>(this, *named, 1);
     addToCell(types.get(), 2, 2);
     lengths = std::make_unique<FieldLengthGroup>(this, *named);
     addToCell(lengths.get(), 4, 2);

@@ -183,7 +183,9 @@ class FieldTypeButtons : public IMultiCellCanvas {
   // Physical files offer every type with its own shift; the other files
   // character, zoned, float and double-byte.
   static const std::vector<Button>& buttonsFor(bool physical);
-  FieldTypeButtons(IWindow* parent, NamedField& field);
+  // extraTypes: display and printer fields also offer date, time and
+  // timestamp (a reference's own type).
+  FieldTypeButtons(IWindow* parent, NamedField& field, int extraTypes = 0);
   ~FieldTypeButtons() override;
   // Selects the button of the field's type (and shift, for double-byte
   // fields of physical files).

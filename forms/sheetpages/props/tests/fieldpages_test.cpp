@@ -474,6 +474,9 @@ TEST_F(FieldPagesTest, ADateReferenceSwitchesItsMappedValuesOnItsDefinitionPage)
   ASSERT_NE(definition->mapValuesBox(), nullptr);
   EXPECT_TRUE(definition->mapValuesBox()->control()->isVisible());
   EXPECT_FALSE(definition->mapValuesBox()->isSelected());
+  // A reference may have a date, time or timestamp type of its own.
+  ASSERT_NE(definition->typeButtons()->button(3115), nullptr);
+  EXPECT_TRUE(definition->typeButtons()->button(3115)->isSelected());
   auto hasMapValues = [this] {
     const Ids shown = tabs();
     return std::find(shown.begin(), shown.end(), pageid::mapValues) != shown.end();
