@@ -246,7 +246,12 @@ void kwDFT_ParameterGui::buttonPressed(kwWidget* pressed) {
 
 ND_Parm* kwDFT_ParameterGui::sourceValue() {
   if (parameterKind() == kToken) return tokenRecord;
-  setDefaultValue(parameterKind_ == kText ? "?" : "0");
+  std::string first = parameterKind_ == kText ? "?" : "0";
+  // A date, time or timestamp starts as the first value of its format.
+  FieldNode* f = fieldNode();
+  if (f && parameterKind_ == kText && dateTimeType(typeOf(*f)))
+    first = formatSource ? firstValueOf(formatSource(*f)) : f->sampleText().str();
+  setDefaultValue(IString(first));
   return kwTextParameterGui::sourceValue();
 }
 

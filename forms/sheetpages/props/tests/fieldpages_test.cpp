@@ -17,6 +17,7 @@
 #include "forms/sheetpages/nodepages/datetimebasics.h"
 #include "forms/sheetpages/nodepages/fieldswitches.h"
 #include "forms/sheetpages/nodepages/keyfield.h"
+#include "forms/sheetpages/nodepages/mapvalues.h"
 #include "forms/sheetpages/nodepages/pagetexts.h"
 #include "forms/sheetpages/props/tests/propsfixture.h"
 
@@ -500,6 +501,59 @@ TEST_F(FieldPagesTest, ADateReferenceSwitchesItsMappedValuesOnItsDefinitionPage)
   definition = page<ReferenceDefinitionPage>(pageid::referenceDefinition);
   ASSERT_NE(definition, nullptr);
   EXPECT_FALSE(definition->mapValuesBox()->control()->isVisible());
+}
+
+// A display field's date default switched on starts as a date of the
+// field's format, so the source verifies; a typed one replaces it.
+TEST_F(FieldPagesTest, ADisplayDateDefaultStartsAsADateOfItsFormat) {
+  openText("     A                                      DSPSIZ(24 80 *DS3)\n"
+           "     A          R FICHE\n"
+           "     A            DERCDE          L  I 10 24DATFMT(*EUR)\n",
+           kDisplay);
+  showField("FICHE", "DERCDE");
+  auto* basics = page<DateTimeBasicsPage>(pageid::dateField);
+  ASSERT_NE(basics, nullptr);
+  DefaultValueGroup* defaults = basics->defaultValueGroup();
+  ASSERT_NE(defaults, nullptr);
+  EXPECT_FALSE(defaults->box()->isSelected());
+  defaults->box()->box()->click();
+  pump();
+  EXPECT_NE(fieldLines("DERCDE", "").find("'01.01.0001'"), std::string::npos) << source();
+  type(defaults->valueField(), "24.12.2026");
+  EXPECT_NE(fieldLines("DERCDE", "").find("'24.12.2026'"), std::string::npos) << source();
+  expectReloads(kDisplay);
+}
+
+// The pattern a date or time value is checked against follows the field's
+// own format and separator in display and database files alike.
+TEST_F(FieldPagesTest, DateAndTimeValuesFollowTheFieldsFormat) {
+  struct Case {
+    uint8_t kind;
+    const char* source;
+    const char* field;
+    const char* pattern;
+  };
+  const Case cases[] = {
+      {kDisplay, "     A            D1              L  I  2  2DATFMT(*EUR)\n", "D1", "dd.MM.yyyy"},
+      {kDisplay,
+       "     A            D1              L  I  2  2DATFMT(*MDY)\n"
+       "     A                                      DATSEP('-')\n",
+       "D1", "MM-dd-yy"},
+      {kDisplay, "     A            D1              L  I  2  2\n", "D1", "yyyy-MM-dd"},
+      {kDisplay, "     A            T1              T  I  2  2TIMFMT(*USA)\n", "T1", "hh:ii AM"},
+      {kPhysical, "     A            D1              L         DATFMT(*DMY)\n", "D1", "dd/MM/yy"},
+      {kPhysical,
+       "     A            T1              T         TIMFMT(*HMS)\n"
+       "     A                                      TIMSEP('.')\n",
+       "T1", "hh.ii.ss"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    const std::string head = c.kind == kDisplay ? "     A                                      DSPSIZ(24 80 *DS3)\n" : "";
+    ASSERT_NE(loadText(head + "     A          R REC\n" + c.source, c.kind), nullptr);
+    FieldNode node(field("REC", c.field));
+    EXPECT_EQ(mappedValueFormat(node), c.pattern);
+  }
 }
 
 }  // namespace
