@@ -16,13 +16,14 @@
 #include "forms/formworkspace/formworkspace.h"
 #include "forms/sheetpages/kit/dbbrowser.h"
 #include "forms/sheetpages/kit/fieldguis.h"
+#include "forms/sheetpages/kit/groups.h"
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/nodepages/ccsidgroup.h"
 #include "forms/sheetpages/nodepages/descriptiongroup.h"
 #include "forms/sheetpages/nodepages/fieldswitches.h"
-#include "forms/sheetpages/nodepages/mapvalues.h"
 #include "forms/sheetpages/nodepages/keywordswitch.h"
-#include "forms/sheetpages/kit/groups.h"
+#include "forms/sheetpages/nodepages/mapvalues.h"
+#include "forms/sheetpages/props/pagesets.h"
 #include "platform/classlib/gui/ihelpwin.h"
 
 namespace {
@@ -1024,7 +1025,11 @@ void NamedFieldPage::refreshPhysicalRows(MNotifier::ChangeId id, MNotifier::MNot
 
 int NamedFieldPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
   // The editing page follows what the field's type and usage allow.
-  if (id == kTypeChanged || id == kUsageChanged) showSpecialPage(*this, 2, field.supportsEditing() != 0);
+  if (id == kTypeChanged || id == kUsageChanged) showSpecialPage(*this, special::editing, field.supportsEditing() != 0);
+  // A database field's validity checks page follows its type.
+  if (nameAlias && id == kTypeChanged)
+    showSpecialPage(*this, special::validity,
+                    !isPhysicalFieldTypeWithoutChecks(kwdFieldType(static_cast<ND_Field*>(field))));
   if (!nameAlias) name.setText(field.name());
   types->selectFromField();
   if (usages) usages->refresh();
@@ -2128,7 +2133,10 @@ SubfileControlPage::SubfileControlPage(IWindow* parent, RecordNode& control)
   fillBeyond(7, 10);
   for (void* f = QryFirst(control.pnode(), NT_FIELD); f; f = QryNxt(f)) {
     FieldNode field(static_cast<ND_Field*>(f));
-    if (field.fieldUsage() == 'P' && field.name().length()) fieldList.addAsLast(field.name());
+    // SFLSIZ's program-to-system field holds a five-digit zoned number.
+    if (field.fieldUsage() == 'P' && field.name().length() && kwdFieldType(static_cast<ND_Field*>(f)) == FT_ZONED &&
+        field.length() == 5 && field.decimals() == 0)
+      fieldList.addAsLast(field.name());
   }
   relay.watch(&fieldList);
 

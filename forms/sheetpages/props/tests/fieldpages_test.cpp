@@ -336,6 +336,26 @@ TEST_F(FieldPagesTest, TheEditingPageFollowsTheFieldsType) {
   keep("props-namedfield-description.png");
 }
 
+// A database field's validity checks page follows its type: none for a
+// floating-point field.
+TEST_F(FieldPagesTest, ThePhysicalValidityPageFollowsTheFieldsType) {
+  openText(kDefaults, kPhysical);
+  showField("REC", "TOTAL");  // 9P 2
+  auto* general = page<NamedFieldPage>(pageid::namedField);
+  ASSERT_NE(general, nullptr);
+  auto hasChecks = [this] {
+    const Ids shown = tabs();
+    return std::find(shown.begin(), shown.end(), pageid::validityChecking) != shown.end();
+  };
+  EXPECT_TRUE(hasChecks());
+  general->typeButtons().button(3089)->click();  // floating point
+  pump();
+  EXPECT_FALSE(hasChecks());
+  general->typeButtons().button(3090)->click();  // packed
+  pump();
+  EXPECT_TRUE(hasChecks());
+}
+
 // The data-type choice list of display and printer fields: its items by
 // type and file kind, and a choice written as the field's keyboard shift or
 // precision.
@@ -418,6 +438,29 @@ TEST_F(FieldPagesTest, TheSubfilePageSizeFitsTheSubfileAndTheScreen) {
   }
   EXPECT_EQ(control->dszInfo[0], 100u);
   expectReloads(kDisplay);
+}
+
+// The subfile size as a program-to-system field: the list offers the
+// record's five-digit zoned program fields only.
+TEST_F(FieldPagesTest, TheSubfileSizeFieldListOffersFiveDigitProgramFields) {
+  openText("     A                                      DSPSIZ(24 80 *DS3)\n"
+           "     A          R SFL                       SFL\n"
+           "     A            ITEM          10A  O  5  2\n"
+           "     A          R CTL                       SFLCTL(SFL)\n"
+           "     A                                      SFLSIZ(&COUNT)\n"
+           "     A                                      SFLPAG(0010)\n"
+           "     A                                      SFLDSP\n"
+           "     A            COUNT          5S 0P\n"
+           "     A            ATTR           1A  P\n"
+           "     A            TITLE         10A  O  1  2DSPATR(&ATTR)\n",
+           kDisplay);
+  showWindow(reinterpret_cast<anynode*>(record("SFL")), 0);
+  pump();
+  auto* sizes = page<SubfileControlPage>(pageid::subfileControl);
+  ASSERT_NE(sizes, nullptr);
+  std::vector<std::string> offered;
+  for (unsigned long i = 0; i < sizes->fieldName().count(); ++i) offered.push_back(sizes->fieldName().itemText(i).str());
+  EXPECT_EQ(offered, std::vector<std::string>{"COUNT"});
 }
 
 // A date field's default: *NULL while it takes null values, else a date
