@@ -47,6 +47,11 @@ class FieldPagesTest : public DesignerWindowTest {
     field->entry()->setText(IString(text));
     leave(*field->entry());
   }
+  // The notebook shows the page.
+  bool hasTab(unsigned long id) {
+    const Ids shown = tabs();
+    return std::find(shown.begin(), shown.end(), id) != shown.end();
+  }
   void keep(const std::string& name) {
     pump();
     picture(window(), name);
@@ -213,10 +218,6 @@ TEST_F(FieldPagesTest, APhysicalFieldsFirstPageEditsItsDatabaseKeywords) {
   EXPECT_NE(fieldLines("OHSTS", "").find("TEXT('Order status')"), std::string::npos) << source();
   // Made a key, it follows the record's two keys, and its key field page
   // comes; not a key, the page goes.
-  auto hasTab = [this](unsigned long id) {
-    const Ids shown = tabs();
-    return std::find(shown.begin(), shown.end(), id) != shown.end();
-  };
   EXPECT_FALSE(hasTab(KeyFieldPage::pageId));
   general->switches()->keyBox()->box()->click();
   pump();
@@ -321,18 +322,14 @@ TEST_F(FieldPagesTest, TheEditingPageFollowsTheFieldsType) {
   showField("ACCTDTL", "CRDLIM");  // 9Y 0B EDTCDE(1)
   auto* general = page<NamedFieldPage>(pageid::namedField);
   ASSERT_NE(general, nullptr);
-  auto hasEditing = [this] {
-    const Ids shown = tabs();
-    return std::find(shown.begin(), shown.end(), pageid::editing) != shown.end();
-  };
-  EXPECT_TRUE(hasEditing());
+  EXPECT_TRUE(hasTab(pageid::editing));
   ASSERT_NE(general->descriptionGroup(), nullptr);
   general->typeButtons().button(3070)->click();  // character
   pump();
-  EXPECT_FALSE(hasEditing());
+  EXPECT_FALSE(hasTab(pageid::editing));
   general->typeButtons().button(3071)->click();  // zoned
   pump();
-  EXPECT_TRUE(hasEditing());
+  EXPECT_TRUE(hasTab(pageid::editing));
   keep("props-namedfield-description.png");
 }
 
@@ -343,17 +340,13 @@ TEST_F(FieldPagesTest, ThePhysicalValidityPageFollowsTheFieldsType) {
   showField("REC", "TOTAL");  // 9P 2
   auto* general = page<NamedFieldPage>(pageid::namedField);
   ASSERT_NE(general, nullptr);
-  auto hasChecks = [this] {
-    const Ids shown = tabs();
-    return std::find(shown.begin(), shown.end(), pageid::validityChecking) != shown.end();
-  };
-  EXPECT_TRUE(hasChecks());
+  EXPECT_TRUE(hasTab(pageid::validityChecking));
   general->typeButtons().button(3089)->click();  // floating point
   pump();
-  EXPECT_FALSE(hasChecks());
+  EXPECT_FALSE(hasTab(pageid::validityChecking));
   general->typeButtons().button(3090)->click();  // packed
   pump();
-  EXPECT_TRUE(hasChecks());
+  EXPECT_TRUE(hasTab(pageid::validityChecking));
 }
 
 // The data-type choice list of display and printer fields: its items by
@@ -496,8 +489,7 @@ TEST_F(FieldPagesTest, ADateFieldsDefaultIsADateOfItsFormat) {
   basics->keyBox()->click();
   pump();
   EXPECT_NE(source().find("K OHINVD"), std::string::npos) << source();
-  const Ids shown = tabs();
-  EXPECT_NE(std::find(shown.begin(), shown.end(), KeyFieldPage::pageId), shown.end());
+  EXPECT_TRUE(hasTab(KeyFieldPage::pageId));
   expectReloads(kPhysical);
 }
 
@@ -521,21 +513,17 @@ TEST_F(FieldPagesTest, ADateReferenceSwitchesItsMappedValuesOnItsDefinitionPage)
   // A reference may have a date, time or timestamp type of its own.
   ASSERT_NE(definition->typeButtons()->button(3115), nullptr);
   EXPECT_TRUE(definition->typeButtons()->button(3115)->isSelected());
-  auto hasMapValues = [this] {
-    const Ids shown = tabs();
-    return std::find(shown.begin(), shown.end(), pageid::mapValues) != shown.end();
-  };
-  EXPECT_FALSE(hasMapValues());
+  EXPECT_FALSE(hasTab(pageid::mapValues));
   definition->mapValuesBox()->box()->click();
   pump();
   EXPECT_NE(fieldLines("TODT", "NAME").find("MAPVAL((*CUR *CUR))"), std::string::npos) << source();
-  EXPECT_TRUE(hasMapValues());
+  EXPECT_TRUE(hasTab(pageid::mapValues));
   keep("props-referencedefinition-mapval.png");
   const std::string with = source();
   definition->mapValuesBox()->box()->click();
   pump();
   EXPECT_EQ(fieldLines("TODT", "NAME").find("MAPVAL"), std::string::npos) << source();
-  EXPECT_FALSE(hasMapValues());
+  EXPECT_FALSE(hasTab(pageid::mapValues));
   closeWindow();
   client.reset();
   ASSERT_NE(loadText(with, kDisplay), nullptr) << with;
