@@ -1144,7 +1144,10 @@ int KeywordListPage::command(unsigned long id) {
     // Deleted logically, so that Undo brings the keyword back.
     for (ND_Keyword* part : partsOf(chosen)) AnyNode(reinterpret_cast<anynode*>(part)).logicallyDelete(node.pnode(), 1);
     fill();
-    selectAfterRemoval(keywords, at);
+    if (selectFollowing && keywords.count() > 0)
+      keywords.select(std::min<unsigned long>(at, keywords.count() - 1));
+    else
+      selectAfterRemoval(keywords, at);
     updateControlStates();
     return 1;
   }
@@ -1195,6 +1198,7 @@ short latchedColor(const ColorButtons& colors) {
 }  // namespace
 
 ColorPage::ColorPage(IWindow* parent, AnyNode& node) : KeywordListPage(pageid::colors, parent, node, TK_COLOR) {
+  selectFollowing = true;
   label(kColorsLabel, 2, 2);
   addToCell(colorButtons(this, 789, false, colors, owned), 2, 3, 5, 1);
   placeList(5);
@@ -1306,6 +1310,7 @@ DisplayAttributesPage::DisplayAttributesPage(IWindow* parent, AnyNode& node, uns
       valueButton(byValueId, this, this, IRectangle(), pageText(kAttributeValuesLabel)),
       fieldButton(byFieldId, this, this, IRectangle(), pageText(kAttributeFieldLabel)),
       fieldNames(attributeFieldId, this, this, IRectangle(), IComboBox::dropDown) {
+  selectFollowing = true;
   label(10336, 2, 2);
   display = std::make_unique<AttributeCheckGroup>(this, AttributeCheckGroup::displayAttributes());
   addToCell(display.get(), 2, 3, 3, 1);

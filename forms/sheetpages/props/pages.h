@@ -298,6 +298,9 @@ class KeywordListPage : public PropertyPage {
   IPushButton add, change, remove, indicators;
   std::vector<ND_Keyword*> sequence;
   int filling = 0;
+  // After a removal the entry that followed is selected (or the last);
+  // else the one before it (or the first).
+  bool selectFollowing = false;
 };
 
 // The COLOR keywords of a field: latched colour, list, add/change/delete.

@@ -349,6 +349,43 @@ TEST_F(FieldPagesTest, ThePhysicalValidityPageFollowsTheFieldsType) {
   EXPECT_TRUE(hasTab(pageid::validityChecking));
 }
 
+// Removing the middle one of three keywords: a colour selects the one that
+// followed it, a window title the one before it.
+TEST_F(FieldPagesTest, ARemovedEntrySelectsItsNeighbour) {
+  openText("     A                                      DSPSIZ(24 80 *DS3)\n"
+           "     A          R WIN                       WINDOW(5 10 8 40)\n"
+           "     A  31                                  WDWTITLE((*TEXT 'One'))\n"
+           "     A  32                                  WDWTITLE((*TEXT 'Two'))\n"
+           "     A  33                                  WDWTITLE((*TEXT 'Three'))\n"
+           "     A            F1            10A  O  2  2\n"
+           "     A  31                                  COLOR(RED)\n"
+           "     A  32                                  COLOR(BLU)\n"
+           "     A  33                                  COLOR(WHT)\n",
+           kDisplay);
+  struct Case {
+    anynode* node;
+    unsigned long page;
+    const char* selected;  // after the middle one went
+  };
+  const Case cases[] = {{reinterpret_cast<anynode*>(field("WIN", "F1")), pageid::colors, "WHT"},
+                        {reinterpret_cast<anynode*>(record("WIN")), pageid::windowTitle, "One"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    showWindow(c.node, 0);
+    pump();
+    auto* list = page<KeywordListPage>(c.page);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->list().count(), 3u);
+    list->list().select(1);
+    pump();
+    list->command(KeywordListPage::deleteId);
+    pump();
+    ASSERT_EQ(list->list().count(), 2u);
+    EXPECT_NE(list->list().itemText(list->list().selection()).str().find(c.selected), std::string::npos);
+  }
+  expectReloads(kDisplay);
+}
+
 // The data-type choice list of display and printer fields: its items by
 // type and file kind, and a choice written as the field's keyboard shift or
 // precision.
