@@ -32,8 +32,10 @@ constexpr MNotifier::ChangeId kFullRefresh = 1025, kKeywordCreated = 1070, kKeyw
                               kKeywordChanged = 1072;
 // The properties window's message: fit the window to its top page again.
 constexpr unsigned long kFitPageMessage = 1083;
-// The MAPVAL switch of the reference definition page.
-constexpr unsigned long kMapValuesText = 11053;
+// The MAPVAL switch of the reference definition page and the frame of its
+// switches that drop the referenced editing and checks.
+constexpr unsigned long kMapValuesText = 11053, kDropFrameText = 10842, kDropEditingText = 10362,
+                        kDropChecksText = 10363;
 // The data-type choice list of the type group and its label.
 constexpr unsigned long kDataTypeListId = 447, kDataTypeLabel = 10311;
 // A field's type and usage changed.
@@ -4564,14 +4566,24 @@ ReferenceDefinitionPage::ReferenceDefinitionPage(IWindow* parent, FieldNode& fie
   // Dropping the referenced editing: screens and printed pages; the
   // referenced checks: screens.
   if (DDSModel::isDSPForPRTF()) {
-    dltedt = std::make_unique<ICheckBox>(kwWidget::nextWindowId(), this, this, IRectangle(), IString("DLTEDT"));
-    addToCell(dltedt.get(), 2, row++);
+    dropCanvas = std::make_unique<IMultiCellCanvas>(kwWidget::nextWindowId(), this, this);
+    IMultiCellCanvas* in = dropCanvas.get();
+    const unsigned long switches = DDSModel::isDSPF() ? 2 : 1;
+    dropFrame = std::make_unique<IGroupBox>(kwWidget::nextWindowId(), in, this, IRectangle(), pageText(kDropFrameText));
+    in->addToCell(dropFrame.get(), 1, 1, 3, switches + 2);
+    in->setRowHeight(1, 18);
+    in->setColumnWidth(1, 10);
+    in->setColumnWidth(3, 10);
+    in->setRowHeight(switches + 2, 7);
+    dltedt = std::make_unique<ICheckBox>(kwWidget::nextWindowId(), in, this, IRectangle(), pageText(kDropEditingText));
+    in->addToCell(dltedt.get(), 2, 2);
     relay.watch(dltedt.get());
-  }
-  if (DDSModel::isDSPF()) {
-    dltchk = std::make_unique<ICheckBox>(kwWidget::nextWindowId(), this, this, IRectangle(), IString("DLTCHK"));
-    addToCell(dltchk.get(), 2, row++);
-    relay.watch(dltchk.get());
+    if (DDSModel::isDSPF()) {
+      dltchk = std::make_unique<ICheckBox>(kwWidget::nextWindowId(), in, this, IRectangle(), pageText(kDropChecksText));
+      in->addToCell(dltchk.get(), 2, 3);
+      relay.watch(dltchk.get());
+    }
+    addToCell(in, 2, row++, 3, 1);
   }
   if (DDSModel::isPF()) {
     ccsid = std::make_unique<CcsidGroup>(this, field);

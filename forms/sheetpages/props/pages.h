@@ -1047,6 +1047,9 @@ class ReferenceDefinitionPage : public PropertyPage {
   std::unique_ptr<FieldLengthGroup> lengths;
   FormatCanvas dates, times;
   std::unique_ptr<ICheckBox> dltedt, dltchk;
+  // The frame of the two drop switches and the canvas that holds them.
+  std::unique_ptr<IMultiCellCanvas> dropCanvas;
+  std::unique_ptr<IGroupBox> dropFrame;
   int updating = 0;
 };
 
