@@ -144,7 +144,9 @@ FieldNode* kwDFT_ParameterGui::fieldNode() {
 kwDFT_ParameterGui::Buttons kwDFT_ParameterGui::availableKinds(FieldNode& field, Buttons offered) {
   Buttons on{};
   const unsigned type = typeOf(field);
-  bool token = field.findKeyword(TK_PF_ALWNULL) != nullptr;
+  // Null values are a database file's (elsewhere the token would name
+  // the file kind's unknown keyword).
+  bool token = DDSModel::isPF() && field.findKeyword(TK_PF_ALWNULL) != nullptr;
   // A date field takes *NULL only in a format that has a null value.
   if (token && type == FT_DATE) {
     const std::string format = dateFormatOf(field);

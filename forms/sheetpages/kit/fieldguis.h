@@ -69,7 +69,8 @@ class kwDFT_ParameterGui : public kwTextParameterGui {
   // The pattern a date, time or timestamp default is checked against (the
   // page's; without one the field's sample text with "AM"/"PM").
   std::function<std::string(FieldNode&)> formatSource;
-  // The kinds a field offers, by button (1 available).
+  // Of the offered buttons, those whose kind the field takes (null for
+  // the others).
   static Buttons availableKinds(FieldNode& field, Buttons offered);
   kwToolbarButton* button(Button b) const { return buttons[b]; }
   // Takes the kind of the keyword's parameter (before it is shown).
