@@ -14,9 +14,12 @@
 #include "forms/formshell/formshell.h"
 #include "forms/formshell/strings.h"
 #include "forms/formworkspace/formworkspace.h"
+#include "forms/sheetpages/kit/converters.h"
 #include "forms/sheetpages/kit/dbbrowser.h"
 #include "forms/sheetpages/kit/fieldguis.h"
 #include "forms/sheetpages/kit/groups.h"
+#include "forms/sheetpages/kit/handlers.h"
+#include "forms/sheetpages/kit/nodetext.h"
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/nodepages/ccsidgroup.h"
 #include "forms/sheetpages/nodepages/descriptiongroup.h"
@@ -2076,7 +2079,7 @@ int RecordSpacingPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificat
 
 namespace {
 // Label texts of the subfile control page.
-constexpr unsigned long kSubfileSizeLabel = 11580, kByNumberLabel = 11581, kSecondSizeLabel = 11582,
+constexpr unsigned long kControlNameLabel = 10366, kSubfileSizeLabel = 11580, kByNumberLabel = 11581, kSecondSizeLabel = 11582,
                         kByFieldLabel = 11583, kPageSizeLabel = 11584, kLinesLabel = 11585,
                         kDisplayControlLabel = 11586, kOkLabel = 11587, kDisplayIndicatorsLabel = 11588,
                         kControlIndicatorsLabel = 11589, kCancelLabel = 28240, kHelpLabel = 28249,
@@ -2134,10 +2137,20 @@ SubfileControlPage::SubfileControlPage(IWindow* parent, RecordNode& control)
   addToCell(&displayControl, 2, 8, 5, 1);
   addToCell(&displayIndicators, 2, 10);
   addToCell(&controlIndicators, 4, 10, 3, 1);
+  // The control record's own name and description below the sizes.
+  recordName = std::make_unique<pngNameComponent>(&control);
+  auto* nameText = new kwTextControl(this, 4, 12, 3);
+  nameText->setLength(10, 10);
+  recordName->setGui(new pngTextGui(recordName.get(), new kwStaticText(pageText(kControlNameLabel), this, 2, 12),
+                                    nameText, 10, new kwWidgetEventHandler(nullptr),
+                                    new kwRecordNameValidation(&control), new kwUpperCaseConverter));
+  description = std::make_unique<DescriptionGroup>(this, &control, 0);
+  addToCell(description.get(), 2, 13, 6, 1);
   setColumnWidth(3, 10);
   setColumnWidth(5, 10);
   setRowHeight(9, 10);
-  fillBeyond(7, 10);
+  setRowHeight(11, 10);
+  fillBeyond(7, 13);
   for (void* f = QryFirst(control.pnode(), NT_FIELD); f; f = QryNxt(f)) {
     FieldNode field(static_cast<ND_Field*>(f));
     // SFLSIZ's program-to-system field holds a five-digit zoned number.
@@ -2209,6 +2222,15 @@ SubfileControlPage::SubfileControlPage(IWindow* parent, RecordNode& control)
 }
 
 SubfileControlPage::~SubfileControlPage() = default;
+
+void SubfileControlPage::placeGuis() {
+  recordName->place();
+  description->placeGuis();
+}
+
+pngTextGui* SubfileControlPage::recordNameGui() const {
+  return static_cast<pngTextGui*>(recordName->guis().front());
+}
 
 SubfileControlPage::Row* SubfileControlPage::rowOf(IWindow* c) {
   for (Row& row : rows)
@@ -2444,6 +2466,9 @@ void SubfileControlPage::show() {
   updating = 1;
   const unsigned p = primary();
   for (Row& row : rows) {
+    // The values shown are the keywords': none is refused.
+    showMarked(row.first.get(), false);
+    showMarked(row.secondValue.get(), false);
     KeywordSequence copies;
     control.keywordsOfType(row.token, copies);
     if (row.present) row.present->select(copies.numberOfElements() > 0);
@@ -2480,6 +2505,8 @@ void SubfileControlPage::show() {
 }
 
 int SubfileControlPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+  if (id == kFullRefresh || id == changeid::kNameChanged) recordName->load(nullptr);
+  if (id == kFullRefresh || id == changeid::kDescriptionChanged) description->refresh();
   if (id == kFullRefresh) show();
   if (id == kKeywordCreated || id == kKeywordDeleted || id == kKeywordChanged) {
     auto* keyword = data ? static_cast<ND_Keyword*>(data->data) : nullptr;

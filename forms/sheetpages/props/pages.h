@@ -227,6 +227,8 @@ class DefaultValueGroup;
 class DescriptionGroup;
 class FieldSwitches;
 class KeywordSwitchSelector;
+class pngNodeComponent;
+class pngTextGui;
 class kwCheckBox;
 class NameAliasGroup;
 
@@ -869,7 +871,15 @@ class SubfileControlPage : public PropertyPage {
   ICheckBox displayControl;
   IPushButton displayIndicators, controlIndicators;
   std::unique_ptr<kwFieldNameValidation> nameCheck;
+  // The control record's name and description (TEXT).
+  std::unique_ptr<pngNodeComponent> recordName;
+  std::unique_ptr<DescriptionGroup> description;
   int updating = 0;
+
+ public:
+  void placeGuis() override;
+  pngTextGui* recordNameGui() const;
+  DescriptionGroup* descriptionGroup() const { return description.get(); }
 };
 
 // Doubles the apostrophes inside a literal's text for the source and halves

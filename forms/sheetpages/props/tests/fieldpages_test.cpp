@@ -12,9 +12,11 @@
 #include "forms/formmodel/keynode.h"
 #include "forms/sheetpages/kit/fieldguis.h"
 #include "forms/sheetpages/kit/lists.h"
+#include "forms/sheetpages/kit/nodetext.h"
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/nodepages/ccsidgroup.h"
 #include "forms/sheetpages/nodepages/datetimebasics.h"
+#include "forms/sheetpages/nodepages/descriptiongroup.h"
 #include "forms/sheetpages/nodepages/fieldswitches.h"
 #include "forms/sheetpages/nodepages/keyfield.h"
 #include "forms/sheetpages/nodepages/mapvalues.h"
@@ -467,6 +469,14 @@ TEST_F(FieldPagesTest, TheSubfilePageSizeFitsTheSubfileAndTheScreen) {
     }
   }
   EXPECT_EQ(control->dszInfo[0], 100u);
+  // The control record's own name and description.
+  ASSERT_NE(sizes->recordNameGui(), nullptr);
+  EXPECT_EQ(sizes->recordNameGui()->textControl()->entry()->text().str(), "STKCTL");
+  type(sizes->recordNameGui()->textControl(), "stkhdr");
+  EXPECT_NE(source().find("R STKHDR                    SFLCTL(STKSFL)"), std::string::npos) << source();
+  type(sizes->descriptionGroup()->gui()->textControl(), "Stock codes");
+  EXPECT_NE(linesWith(source(), "TEXT(").find("TEXT('Stock codes')"), std::string::npos) << source();
+  keep("props-subfilecontrol-name.png");
   expectReloads(kDisplay);
 }
 
