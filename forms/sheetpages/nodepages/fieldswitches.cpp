@@ -65,6 +65,10 @@ class AliasComponent : public pngNodeComponent {
 
 }  // namespace
 
+void useFixedFont(IWindow& control) {
+  if (!CommonView::isDBCSDevice()) control.setFont(CommonView::defaultFixedFont());
+}
+
 // ---- name and alias ------------------------------------------------------------
 
 NameAliasGroup::NameAliasGroup(IWindow* page, FieldNode* field, unsigned long nameLabelId)
@@ -81,10 +85,7 @@ NameAliasGroup::NameAliasGroup(IWindow* page, FieldNode* field, unsigned long na
   aliasText->setLength(kAliasLength, 20);
   alias->setGui(new pngTextGui(alias, aliasLabel, aliasText, kAliasLength, new kwWidgetEventHandler(nullptr),
                                new ALIAS_Validation(field, 1), new kwUpperCaseConverter));
-  // Names are typed in the fixed font where a device has single-byte
-  // characters only.
-  if (!CommonView::isDBCSDevice())
-    for (kwTextControl* t : {nameText, aliasText}) t->control()->setFont(CommonView::defaultFixedFont());
+  for (kwTextControl* t : {nameText, aliasText}) useFixedFont(*t->control());
   setColumnWidth(2, 7);
 }
 
@@ -177,6 +178,7 @@ DefaultValueGroup::DefaultValueGroup(IWindow* page, FieldNode* field, int allKin
                                                   column++, 1);
   }
   entry->setLength(256, 30);
+  useFixedFont(*entry->control());
   auto* group = new kwKeywordComponentGroup(field, defaultToken());
   auto* component = new kwDFT_Component(nullptr);
   valueGui = new kwDFT_ParameterGui(component, entry, buttons);

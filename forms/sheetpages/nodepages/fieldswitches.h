@@ -14,6 +14,10 @@ class kwTextControl;
 class pngNodeComponent;
 class pngTextGui;
 
+// Names and values are typed in the fixed font where the device has
+// single-byte characters only.
+void useFixedFont(IWindow& control);
+
 // The name row (a field name of 10, checked and written when left) and the
 // alias row (30 characters; an empty alias takes the keyword away).
 class NameAliasGroup : public IMultiCellCanvas {

@@ -190,12 +190,6 @@ void showSpecialPage(PropertyPage& page, unsigned flag, bool on) {
   else book->removeSpecialPages(flag);
 }
 
-// Names are typed in the fixed font where the device has single-byte
-// characters only.
-void useNameFont(IWindow& control) {
-  if (!CommonView::isDBCSDevice()) control.setFont(CommonView::defaultFixedFont());
-}
-
 // A keyword's parameters as the source writes them ("" without any).
 std::string parametersOf(ND_Keyword* keyword) {
   if (!keyword) return std::string();
@@ -951,6 +945,7 @@ NamedFieldPage::NamedFieldPage(IWindow* parent, NamedField& field)
   }
   label(kNameLabel, 2, 2);
   serveNameEntry(relay, name, field);
+  useFixedFont(name);
   addToCell(&name, 4, 2, 3, 1);
   usages = std::make_unique<FieldUsageButtons>(this, field);
   addToCell(usages.get(), 2, 4);
@@ -4922,7 +4917,7 @@ ReferencePage::ReferencePage(IWindow* parent, FieldNode& field)
   } else {
     label(kNameLabel, 2, last + 1);
     serveNameEntry(relay, name, field);
-    useNameFont(name);
+    useFixedFont(name);
     addToCell(&name, 4, last + 1);
   }
   // Printed fields have no usage to choose.
@@ -5030,7 +5025,7 @@ void ReferencePage::buildDatabaseRows() {
   setRowHeight(6, 7);
   for (IWindow* w : std::initializer_list<IWindow*>{library.get(), file.get(), record.get(), fieldName.get()}) {
     relay.watch(w);
-    useNameFont(*w);
+    useFixedFont(*w);
   }
   relay.serveOwner(this);
   firstFocus_ = library.get();
@@ -5042,7 +5037,7 @@ void ReferencePage::buildSourceRows() {
     label(kRecordLabel, 2, 2);
     sourceRecord = std::make_unique<IComboBox>(sourceRecordId, this, this);
     sourceRecord->setLimit(10);
-    useNameFont(*sourceRecord);
+    useFixedFont(*sourceRecord);
     addToCell(sourceRecord.get(), 2, 3);
     relay.watch(sourceRecord.get());
   }
@@ -5051,10 +5046,10 @@ void ReferencePage::buildSourceRows() {
   referenced = std::make_unique<IEntryField>(referencedNameId, this, this);
   referenced->setLimit(10);
   referenced->setReadOnly(true);
-  useNameFont(*referenced);
+  useFixedFont(*referenced);
   addToCell(referenced.get(), column, 3, span, 1);
   fields = std::make_unique<IListBox>(fieldListId, this, this);
-  useNameFont(*fields);
+  useFixedFont(*fields);
   fields->setMinimumSize(ISize(200, 6 * (fields->font().maxCharHeight() + 2)));
   addToCell(fields.get(), column, 4, span, 1);
   setRowHeight(5, 7);
