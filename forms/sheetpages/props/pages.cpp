@@ -42,7 +42,8 @@ constexpr unsigned long kMapValuesText = 11053, kDropFrameText = 10842, kDropEdi
 // The data-type choice list of the type group and its label.
 constexpr unsigned long kDataTypeListId = 447, kDataTypeLabel = 10311;
 // A field's type and usage changed.
-constexpr MNotifier::ChangeId kTypeChanged = 1063, kUsageChanged = 1064;
+constexpr MNotifier::ChangeId kTypeChanged = 1063, kUsageChanged = 1064, kLengthChanged = 1061,
+                              kDecimalsChanged = 1054;
 // Tab and label texts of the pages.
 constexpr unsigned long kPositionFrame = 10306, kDisplaySizeLabel = 10307, kRowLabel = 10308,
                         kColumnLabel = 10309, kLengthFrame = 10302, kLengthLabel = 10303,
@@ -1019,7 +1020,10 @@ void NamedFieldPage::refreshPhysicalRows(MNotifier::ChangeId id, MNotifier::MNot
   if (id == kFullRefresh || id == changeid::kKeyBack || id == changeid::kKeyDeleted) fieldSwitches->refreshKey();
   if (id == kFullRefresh || keyword == TK_PF_ALWNULL) fieldSwitches->refreshNull();
   if (id == kFullRefresh || keyword == TK_PF_CCSID) ccsid->refresh();
-  if (id == kFullRefresh || keyword == TK_PF_ALWNULL || keyword == TK_PF_DFT || keyword == TK_PF_VARLEN) defaults->refresh();
+  // The default's limits follow the field's length and decimal positions.
+  if (id == kFullRefresh || id == kLengthChanged || id == kDecimalsChanged || keyword == TK_PF_ALWNULL ||
+      keyword == TK_PF_DFT || keyword == TK_PF_VARLEN)
+    defaults->refresh();
   FieldSwitches::keepNullDefault(field);
 }
 

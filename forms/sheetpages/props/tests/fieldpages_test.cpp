@@ -272,14 +272,24 @@ TEST_F(FieldPagesTest, ADefaultShowsItsKindAndWritesTheKindChosen) {
   EXPECT_NE(fieldLines("TOTAL", "CODE").find("DFT(12.5)"), std::string::npos) << source();
   type(general->defaultValueGroup()->valueField(), "A1");
   EXPECT_NE(fieldLines("TOTAL", "CODE").find("DFT(12.5)"), std::string::npos) << source();
+  // A longer code takes a longer default.
+  showField("REC", "CODE");
+  general = page<NamedFieldPage>(pageid::namedField);
+  type(general->defaultValueGroup()->valueField(), "ABC");
+  EXPECT_NE(fieldLines("CODE", "").find("DFT('O')"), std::string::npos) << source();
+  general->lengthGroup().length().spinTo(3);
+  leave(general->lengthGroup().length());
+  pump();
+  type(general->defaultValueGroup()->valueField(), "ABC");
+  EXPECT_NE(fieldLines("CODE", "").find("DFT('ABC')"), std::string::npos) << source();
   // The code as hexadecimal digits.
   showField("REC", "CODE");
   general = page<NamedFieldPage>(pageid::namedField);
   kwDFT_ParameterGui* gui = general->defaultValueGroup()->gui();
   gui->button(kwDFT_ParameterGui::hexButton)->setLatched(1);
   pump();
-  type(general->defaultValueGroup()->valueField(), "C1");
-  EXPECT_NE(fieldLines("CODE", "").find("DFT(X'C1')"), std::string::npos) << source();
+  type(general->defaultValueGroup()->valueField(), "C1C2C3");
+  EXPECT_NE(fieldLines("CODE", "").find("DFT(X'C1C2C3')"), std::string::npos) << source();
   // A name that takes null values defaults to them or to a text.
   showField("REC", "NAME");
   general = page<NamedFieldPage>(pageid::namedField);
