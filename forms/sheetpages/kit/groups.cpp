@@ -100,7 +100,14 @@ void kwKeywordComponentGroup::setActive(int on, int keep) {
     switchAll(1, 0);
   } else {
     switchAll(0, 1);
-    if (bound && owner) removeBound();
+    // A keyword dropped elsewhere is left as it was dropped: deleting it
+    // again would free the record that can bring it back.
+    if (bound && owner) {
+      if (findKeyword(0))
+        removeBound();
+      else
+        setKeywordRecord(nullptr);
+    }
   }
   if (switchGui) switchGui->setEnabled(on);
 }

@@ -115,6 +115,13 @@ class kwGeneralNameValidation : public kwValidation {
   unsigned long characterError = vkmsg::kNameCharacter, lengthError = vkmsg::kNameTooLong;
 };
 
+// A field's alias: a name of up to 30 characters; with allowEmpty an empty
+// alias passes (it takes the keyword away).
+class ALIAS_Validation : public kwGeneralNameValidation {
+ public:
+  ALIAS_Validation(AnyNode* field, int allowEmpty) : kwGeneralNameValidation(30, allowEmpty, field) {}
+};
+
 // A node's name: a name of 10 that no live sibling of the node carries
 // (the node's own name passes).
 class kwNodeNameValidation : public kwGeneralNameValidation {

@@ -6,8 +6,11 @@
 #include "forms/formshell/formshell.h"
 #include "forms/formworkspace/formworkspace.h"
 #include "forms/sheetpages/kit/component.h"
+#include "forms/sheetpages/kit/fieldguis.h"
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/nodepages/descriptiongroup.h"
+#include "forms/sheetpages/nodepages/fieldswitches.h"
+#include "forms/sheetpages/nodepages/mapvalues.h"
 #include "forms/sheetpages/nodepages/pagetexts.h"
 #include "forms/sheetpages/props/pages.h"
 
@@ -56,6 +59,11 @@ DateTimeBasicsPage::DateTimeBasicsPage(IWindow* parent, unsigned long pageId, Fi
   description = std::make_unique<DescriptionGroup>(this, field, 0);
   addToCell(description.get(), 2, row, 4);
   row += 2;
+  if (field && (type == DDS_DSPF || type == DDS_PRTF || type == DDS_PF)) {
+    defaults = std::make_unique<DefaultValueGroup>(this, field, 1);
+    addToCell(defaults.get(), 2, row, 4);
+    row += 2;
+  }
   auto box = [&](unsigned long textId, const char* fallback) {
     auto made = std::make_unique<ICheckBox>(kwWidget::nextWindowId(), this, this, IRectangle(),
                                             kwResourceText(textId, fallback));
@@ -64,7 +72,7 @@ DateTimeBasicsPage::DateTimeBasicsPage(IWindow* parent, unsigned long pageId, Fi
   };
   if (type == DDS_PF) {
     keyed = box(kKeyText, "Key field");
-    keyed->disable();  // keys are made and removed on the record's key list
+    key = std::make_unique<kwKeyFieldComponent>(field);
     allowNull = box(kNullText, "Null values allowed (ALWNULL)");
   }
   if (type == DDS_DSPF) mapValues = box(kMapValText, "Values mapped (MAPVAL)");
@@ -80,6 +88,12 @@ DateTimeBasicsPage::DateTimeBasicsPage(IWindow* parent, unsigned long pageId, Fi
       return 1;
     }
     Guard guard(handling);
+    if (keyed && control == keyed.get()) {
+      // The field's key made, or dropped and kept for a switch back.
+      key->setActive(keyed->isSelected() ? 1 : 0, 0);
+      showKeyPage();
+      return 1;
+    }
     if (allowNull && control == allowNull.get()) {
       switchKeyword(this->field, TK_PF_ALWNULL, allowNull->isSelected());
       return 1;
@@ -98,7 +112,10 @@ DateTimeBasicsPage::DateTimeBasicsPage(IWindow* parent, unsigned long pageId, Fi
 
 DateTimeBasicsPage::~DateTimeBasicsPage() = default;
 
-void DateTimeBasicsPage::placeGuis() { description->placeGuis(); }
+void DateTimeBasicsPage::placeGuis() {
+  description->placeGuis();
+  if (defaults) defaults->placeGuis();
+}
 
 tokens DateTimeBasicsPage::formatKeyword() const {
   const unsigned long id = this->id();
@@ -135,6 +152,7 @@ void DateTimeBasicsPage::showSwitches() {
   if (allowNull) allowNull->select(field->findKeyword(TK_PF_ALWNULL) != nullptr);
   if (mapValues) mapValues->select(field->findKeyword(TK_MAPVAL) != nullptr);
   if (keyed) keyed->select(field->isKeyed() != 0);
+  if (key) key->load(nullptr);
 }
 
 void DateTimeBasicsPage::specialPage(unsigned flag, bool show) { specialPages(flag, show); }
@@ -144,14 +162,8 @@ void DateTimeBasicsPage::showKeyPage() {
 }
 
 void DateTimeBasicsPage::giveMapValuesItsDefault(ND_Keyword* keyword) {
-  // A new MAPVAL maps the current date or time to itself until the user
-  // gives its pairs.
-  if (!keyword || keyword->firstParm) return;
   Guard guard(updating);
-  KeywordNode node(keyword);
-  if (ND_Parm* value = node.createParameter(TK_STAR_CUR, 1, 0)) node.createSubParameter(value, TK_STAR_CUR, 1);
-  node.notifyWithData(changeid::kKeywordChanged, keyword, 1);
-  node.notifyParent();
+  giveMapValuesTheirDefault(keyword);
 }
 
 int DateTimeBasicsPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
@@ -166,6 +178,7 @@ int DateTimeBasicsPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotifica
     if (formats) formats->refresh();
     showSwitches();
     showKeyPage();
+    if (defaults) defaults->refresh();
   } else if (id == changeid::kNameChanged) {
     name.setText(field->name());
   } else if (id == kMoved || id == kMovedToo) {
@@ -187,6 +200,12 @@ int DateTimeBasicsPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotifica
       showSwitches();
     }
     if (keyword->token == TK_PF_ALWNULL && id != changeid::kKeywordChanged) showSwitches();
+    // The default's kinds follow the format and null values; its value the
+    // keyword.
+    const tokens dft = static_cast<tokens>(MapKwdID(AnyNode::currentFile(), TK_DFT));
+    if (defaults && (keyword->token == dft || keyword->token == TK_PF_ALWNULL || keyword->token == formatKeyword() ||
+                     keyword->token == separatorKeyword() || keyword->token == TK_PF_VARLEN))
+      defaults->refresh();
     if (keyword->token == static_cast<tokens>(MapKwdID(AnyNode::currentFile(), TK_ALIAS))) name.setText(field->name());
   } else if (id == changeid::kKeyBack || id == changeid::kKeyDeleted) {
     showSwitches();

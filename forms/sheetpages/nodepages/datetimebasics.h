@@ -12,10 +12,12 @@
 #include "forms/sheetpages/props/sheet.h"
 #include "platform/classlib/gui/icontrols.h"
 
+class DefaultValueGroup;
 class DescriptionGroup;
 class FieldPositionGroup;
 class FieldUsageButtons;
 class FormatCanvas;
+class kwKeyFieldComponent;
 
 class DateTimeBasicsPage : public PropertyPage {
  public:
@@ -42,6 +44,8 @@ class DateTimeBasicsPage : public PropertyPage {
   // The lists of the format and separator; none on a timestamp page.
   FormatCanvas* formatCanvas() { return formats.get(); }
   FieldPositionGroup* positionGroup() { return position.get(); }
+  // The field's default value (DFT), with the field's own kind of value.
+  DefaultValueGroup* defaultValueGroup() { return defaults.get(); }
   FieldUsageButtons* usageButtons() { return usage.get(); }
 
  private:
@@ -59,4 +63,6 @@ class DateTimeBasicsPage : public PropertyPage {
   std::unique_ptr<FieldUsageButtons> usage;
   std::unique_ptr<FormatCanvas> formats;
   std::unique_ptr<ICheckBox> allowNull, mapValues, keyed;
+  std::unique_ptr<DefaultValueGroup> defaults;
+  std::unique_ptr<kwKeyFieldComponent> key;
 };

@@ -1,5 +1,6 @@
 #include "forms/sheetpages/nodepages/mapvalues.h"
 
+#include "forms/formclient/fieldlayout/kwdtbl.h"
 #include "forms/formmodel/keywordnode.h"
 #include "forms/sheetpages/kit/component.h"
 #include "forms/sheetpages/kit/gui.h"
@@ -25,43 +26,60 @@ class MapValuesComponent : public pngComponent {
   void setActive(int, int) override {}
 };
 
-// The format a mapped value of the field is written in, as a pattern of the
-// value check: from DATFMT and DATSEP of a date field, TIMFMT and TIMSEP of
-// a time field; *JOB and no format at all read as *ISO.
-std::string formatOf(FieldNode& field) {
-  auto tokenOf = [&field](unsigned keyword) -> unsigned {
-    ND_Keyword* k = field.findKeyword(static_cast<tokens>(keyword));
-    return k && k->firstParm && !QryParmIsText(k->firstParm) ? k->firstParm->parmValue.token : 0;
+}  // namespace
+
+std::string mappedValueFormat(FieldNode& field) {
+  // The format's value by its name, as the source writes it: the tokens of
+  // the values differ between the kinds of file.
+  // A keyword's value by its name, as the source writes it ("*EUR",
+  // "'-'"): the tokens of the values differ between the kinds of file.
+  auto valueOf = [&field](tokens keyword) -> std::string {
+    ND_Keyword* k = field.findKeyword(keyword);
+    if (!k || !k->firstParm) return std::string();
+    if (QryParmIsText(k->firstParm)) return parameterText(k->firstParm);
+    const char* name = keywordValueName(static_cast<tokens>(k->token), k->firstParm->parmValue.token);
+    return name ? std::string(name) : std::string();
   };
-  auto separatorOf = [&field](unsigned keyword, char fallback) {
-    ND_Keyword* k = field.findKeyword(static_cast<tokens>(keyword));
-    const std::string text = k ? parameterText(k->firstParm) : std::string();
-    return text.size() == 3 && text[0] == '\'' ? text[1] : fallback;
+  auto formatOf = [&valueOf](tokens keyword) { return valueOf(keyword); };
+  // The one character of a separator, its apostrophes aside.
+  auto separatorOf = [&valueOf](tokens keyword, char fallback) {
+    const std::string held = valueOf(keyword);
+    const size_t at = held.find_first_not_of('\'');
+    return at != std::string::npos ? held[at] : fallback;
   };
-  constexpr unsigned kDatfmt = 82, kDatsep = 83, kTimfmt = 214, kTimsep = 215;
-  const unsigned type = field.fieldType();
+  // A database field read from source keeps only its data type letter.
+  auto* record = reinterpret_cast<ND_Field*>(field.pnode());
+  const unsigned type = record ? kwdFieldType(record) : field.fieldType();
   if (type == FT_TIMESTAMP) return "yyyy-MM-dd-hh.ii.ss.nnnnnn";
   if (type == FT_TIME) {
-    const char sep = separatorOf(kTimsep, ':');
-    switch (tokenOf(kTimfmt)) {
-      case 445: return std::string("hh") + sep + "ii" + sep + "ss";  // *HMS
-      case 447: return "hh:ii:ss";                                     // *JIS
-      case 448: return "hh:ii AM";                                     // *USA
-      default: return "hh.ii.ss";                                      // *ISO, *EUR
-    }
+    const char sep = separatorOf(TK_TIMSEP, ':');
+    const std::string format = formatOf(TK_TIMFMT);
+    if (format == "*HMS") return std::string("hh") + sep + "ii" + sep + "ss";
+    if (format == "*JIS") return "hh:ii:ss";
+    if (format == "*USA") return "hh:ii AM";
+    return "hh.ii.ss";  // *ISO, *EUR
   }
   if (type != FT_DATE) return std::string();
-  const char sep = separatorOf(kDatsep, '/');
-  switch (tokenOf(kDatfmt)) {
-    case 416: return std::string("dd") + sep + "MM" + sep + "yy";  // *DMY
-    case 417: return "dd.MM.yyyy";                                   // *EUR
-    case 421: return std::string("yy") + sep + "DDD";               // *JUL
-    case 422: return std::string("MM") + sep + "dd" + sep + "yy";  // *MDY
-    case 423: return "MM/dd/yyyy";                                   // *USA
-    case 424: return std::string("yy") + sep + "MM" + sep + "dd";  // *YMD
-    default: return "yyyy-MM-dd";                                    // *ISO, *JIS, *JOB
-  }
+  const char sep = separatorOf(TK_DATSEP, '/');
+  const std::string format = formatOf(TK_DATFMT);
+  if (format == "*DMY") return std::string("dd") + sep + "MM" + sep + "yy";
+  if (format == "*EUR") return "dd.MM.yyyy";
+  if (format == "*JUL") return std::string("yy") + sep + "DDD";
+  if (format == "*MDY") return std::string("MM") + sep + "dd" + sep + "yy";
+  if (format == "*USA") return "MM/dd/yyyy";
+  if (format == "*YMD") return std::string("yy") + sep + "MM" + sep + "dd";
+  return "yyyy-MM-dd";  // *ISO, *JIS, *JOB
 }
+
+void giveMapValuesTheirDefault(ND_Keyword* keyword) {
+  if (!keyword || keyword->firstParm) return;
+  KeywordNode node(keyword);
+  if (ND_Parm* value = node.createParameter(TK_STAR_CUR, 1, 0)) node.createSubParameter(value, TK_STAR_CUR, 1);
+  node.notifyWithData(changeid::kKeywordChanged, keyword, 1);
+  node.notifyParent();
+}
+
+namespace {
 
 // A resource text without its mnemonic mark.
 IString plainText(unsigned long id) {
@@ -80,7 +98,7 @@ MapValuesPage::MapValuesPage(IWindow* parent, FieldNode* field)
       buttonCanvas(kwWidget::nextWindowId(), this, this),
       component(std::make_unique<MapValuesComponent>()),
       check(new kwMAPVAL_Validation) {
-  const IString format(formatOf(*field));
+  const IString format(mappedValueFormat(*field));
   check->setFormat(&format);
   addToCell(&firstHeading, 4, 2);
   addToCell(&secondHeading, 5, 2);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "forms/formmodel/fieldnode.h"
 #include "forms/sheetpages/props/sheet.h"
@@ -14,6 +15,15 @@ class kwMAPVAL_ParameterGui;
 class kwPushButton;
 class kwMAPVAL_Validation;
 class pngComponent;
+
+// The format a date or time value of the field is written in, as a pattern
+// of the mapped-value check: from DATFMT and DATSEP of a date field, TIMFMT
+// and TIMSEP of a time field; *JOB and no format at all read as *ISO.
+std::string mappedValueFormat(FieldNode& field);
+
+// A new MAPVAL maps the current date or time to itself until the user gives
+// its pairs; a MAPVAL with values is left alone.
+void giveMapValuesTheirDefault(ND_Keyword* keyword);
 
 class MapValuesPage : public PropertyPage {
  public:

@@ -15,16 +15,37 @@
 #include "forms/formshell/formshell.h"
 #include "forms/formshell/strings.h"
 #include "forms/formworkspace/formworkspace.h"
+#include "forms/sheetpages/kit/converters.h"
 #include "forms/sheetpages/kit/dbbrowser.h"
+#include "forms/sheetpages/kit/fieldguis.h"
+#include "forms/sheetpages/kit/groups.h"
+#include "forms/sheetpages/kit/handlers.h"
+#include "forms/sheetpages/kit/nodetext.h"
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/kwpages/namepages.h"
 #include "forms/sheetpages/nodepages/ccsidgroup.h"
+#include "forms/sheetpages/nodepages/descriptiongroup.h"
+#include "forms/sheetpages/nodepages/fieldswitches.h"
+#include "forms/sheetpages/nodepages/keywordswitch.h"
+#include "forms/sheetpages/nodepages/mapvalues.h"
+#include "forms/sheetpages/props/pagesets.h"
 #include "platform/classlib/gui/ihelpwin.h"
 
 namespace {
 
 constexpr MNotifier::ChangeId kFullRefresh = 1025, kKeywordCreated = 1070, kKeywordDeleted = 1071,
                               kKeywordChanged = 1072;
+// The properties window's message: fit the window to its top page again.
+constexpr unsigned long kFitPageMessage = 1083;
+// The MAPVAL switch of the reference definition page and the frame of its
+// switches that drop the referenced editing and checks.
+constexpr unsigned long kMapValuesText = 11053, kDropFrameText = 10842, kDropEditingText = 10362,
+                        kDropChecksText = 10363;
+// The data-type choice list of the type group and its label.
+constexpr unsigned long kDataTypeListId = 447, kDataTypeLabel = 10311;
+// A field's type and usage changed.
+constexpr MNotifier::ChangeId kTypeChanged = 1063, kUsageChanged = 1064, kLengthChanged = 1061,
+                              kDecimalsChanged = 1054;
 // Tab and label texts of the pages.
 constexpr unsigned long kPositionFrame = 10306, kDisplaySizeLabel = 10307, kRowLabel = 10308,
                         kColumnLabel = 10309, kLengthFrame = 10302, kLengthLabel = 10303,
@@ -279,9 +300,13 @@ FieldPositionGroup::FieldPositionGroup(IWindow* parent, FieldNode& field)
       addToCell(secondaryColumn.get(), 6, 4);
     }
   } else {
+    // A file that names no page size prints on the printer's 66 by 132,
+    // as the design page draws it.
     FileNode file(nullptr);
-    primaryRow = spin(1, std::max<long>(1, static_cast<long>(file.printerPageLength())));
-    primaryColumn = spin(1, std::max<long>(1, static_cast<long>(file.printerPageWidth())));
+    const long lines = file.printerPageLength() ? static_cast<long>(file.printerPageLength()) : 66;
+    const long positions = file.printerPageWidth() ? static_cast<long>(file.printerPageWidth()) : 132;
+    primaryRow = spin(1, lines);
+    primaryColumn = spin(1, positions);
     addToCell(primaryRow.get(), 4, 3);
     addToCell(primaryColumn.get(), 6, 3);
     absoluteButton = std::make_unique<IRadioButton>(870, this, this, IRectangle(), pageText(10357));
@@ -343,6 +368,9 @@ void FieldPositionGroup::showStored() {
     const long c = static_cast<long>(field.column(size));
     showOrMark(row, r);
     showOrMark(column, c);
+    // A printed field without a line of its own goes on the line its
+    // record's spacing or the field before gives: no error to mark.
+    if (lineless(size)) showMarked(row, false);
     if (display && originCheck(r, c)) mark(column, pagemsg::atOrigin);
   }
   refreshing = 0;
@@ -400,6 +428,14 @@ void FieldPositionGroup::refresh(MNotifier::ChangeId id) {
     refreshing = 0;
     applyRelativeRecord();
   }
+}
+
+bool FieldPositionGroup::lineless(unsigned short size) {
+  if (display) return false;
+  ND_Record* record = field.parentRecord();
+  // Such a field's line is kept as 0 or as a negative spacing mark.
+  const auto* f = reinterpret_cast<const ND_Field*>(field.pnode());
+  return f && f->row[size ? 1 : 0] <= 0 && record && RecordNode(record).isRelativePRTF();
 }
 
 void FieldPositionGroup::applyRelativeRecord() {
@@ -706,15 +742,22 @@ const std::vector<FieldTypeButtons::Button>& FieldTypeButtons::buttonsFor(bool p
   return physical ? database : other;
 }
 
-FieldTypeButtons::FieldTypeButtons(IWindow* parent, NamedField& field)
+FieldTypeButtons::FieldTypeButtons(IWindow* parent, NamedField& field, int extraTypes)
     : IMultiCellCanvas(kwWidget::nextWindowId(), parent, parent), field(field), physical(DDSModel::isPF() != 0) {
   unsigned long row = 1;
-  for (const Button& b : buttonsFor(physical)) {
+  std::vector<Button> offered = buttonsFor(physical);
+  if (extraTypes && !physical)
+    for (const Button& b : buttonsFor(true))
+      if (b.type >= FT_DATE && b.type <= FT_TIMESTAMP) offered.push_back(b);
+  for (const Button& b : offered) {
     // Double-byte buttons of physical files name their shift.
     IString text = field.fieldTypeName(static_cast<FldTypes>(b.type));
     if (physical && b.type == 19) text = pageText(b.shiftTextId);
     auto radio = std::make_unique<IRadioButton>(b.id, this, this, IRectangle(), text);
-    addToCell(radio.get(), 1 + (row - 1) / 7, 1 + (row - 1) % 7);
+    // Seven a column for a database file; four above the kind-of-data list
+    // otherwise.
+    const unsigned long perColumn = physical ? 7 : 4;
+    addToCell(radio.get(), 1 + (row - 1) / perColumn, 1 + (row - 1) % perColumn);
     buttons.emplace_back(b, std::move(radio));
     ++row;
   }
@@ -724,11 +767,22 @@ FieldTypeButtons::FieldTypeButtons(IWindow* parent, NamedField& field)
     shiftChoices = std::make_unique<IComboBox>(kwWidget::nextWindowId(), this, this, IRectangle(), IComboBox::readOnlyDropDown);
     addToCell(shiftChoices.get(), 2, 8);
   }
+  if (!physical && (DDSModel::isDSPF() || DDSModel::isPRTF())) {
+    addLabel(*this, labels, pageText(kDataTypeLabel), 1, 5);
+    dataTypeChoices =
+        std::make_unique<IComboBox>(kDataTypeListId, this, this, IRectangle(), IComboBox::readOnlyDropDown);
+    dataTypeChoices->setLimit(20);
+    addToCell(dataTypeChoices.get(), 1, 6, 2, 1);
+  }
   relay.serveOwner(this);
   relay.onSelect = [this](IWindow* control) {
     if (updating) return 0;
     if (shiftChoices && control == shiftChoices.get()) {
       writeReferenceShift();
+      return 1;
+    }
+    if (dataTypeChoices && control == dataTypeChoices.get()) {
+      writeDataType();
       return 1;
     }
     for (auto& [b, radio] : buttons)
@@ -738,6 +792,7 @@ FieldTypeButtons::FieldTypeButtons(IWindow* parent, NamedField& field)
         this->field.setShift(b.shiftTextId, 0);
         this->field.setFieldType(static_cast<FldTypes>(b.type), 1);
         refreshChoices();
+        refreshDataTypes();
         if (changed) changed();
         return 1;
       }
@@ -745,6 +800,66 @@ FieldTypeButtons::FieldTypeButtons(IWindow* parent, NamedField& field)
   };
   selectFromField();
   refreshChoices();
+  refreshDataTypes();
+}
+
+std::vector<unsigned long> FieldTypeButtons::dataTypeItems(unsigned type, DDS_TYPES fileKind) {
+  const bool display = fileKind == DDS_DSPF, printer = fileKind == DDS_PRTF;
+  switch (type) {
+    case FT_CHARACTER:
+      if (display) return {0, 10316, 10315, 10317, 10320, 10321, 10322, 10323};
+      if (printer) return {0, 10316};
+      return {};
+    case FT_ZONED:
+      if (display) return {0, 10317, 10318, 10319, 10320, 10321};
+      if (printer) return {0, 10318};
+      return {};
+    case FT_FLOAT_SINGLE:
+    case FT_FLOAT_DOUBLE: return {10324, 10325};
+    case FT_DBCS_CAPABLE:
+      if (display) return {10849, 10850, 10876, 10877};
+      if (printer) return {10876, 10877};
+      return {};
+    default: return {};
+  }
+}
+
+void FieldTypeButtons::refreshDataTypes() {
+  if (!dataTypeChoices) return;
+  const unsigned type = kwdFieldType(static_cast<ND_Field*>(field));
+  const int was = updating;
+  updating = 1;
+  dataTypeIds = dataTypeItems(type, DDSModel::ddsType());
+  dataTypeChoices->removeAll();
+  for (unsigned long id : dataTypeIds) dataTypeChoices->addAsLast(id ? pageText(id) : IString(" "));
+  // The item of the field's shift: its letter leads the item's text; a
+  // floating-point field's precision by its type.
+  const char shift = field.fieldShift();
+  unsigned long chosen = IBaseListControl::notFound;
+  for (unsigned long i = 0; i < dataTypeIds.size(); ++i) {
+    const unsigned long id = dataTypeIds[i];
+    const bool match = id == 10324   ? type == FT_FLOAT_SINGLE
+                       : id == 10325 ? type == FT_FLOAT_DOUBLE
+                       : id == 0     ? shift == ' ' || shift == 0
+                                     : pageText(id).c_str()[0] == shift;
+    if (match) chosen = i;
+  }
+  if (chosen != IBaseListControl::notFound) dataTypeChoices->select(chosen);
+  dataTypeChoices->enable(!dataTypeIds.empty());
+  updating = was;
+}
+
+void FieldTypeButtons::writeDataType() {
+  const unsigned long at = dataTypeChoices->selection();
+  if (at == IBaseListControl::notFound || at >= dataTypeIds.size()) return;
+  clearPageMessage();
+  {
+    UndoStep step;
+    field.setShift(static_cast<unsigned>(dataTypeIds[at]), 1);
+  }
+  selectFromField();
+  refreshDataTypes();
+  if (changed) changed();
 }
 
 void FieldTypeButtons::refreshChoices() {
@@ -852,11 +967,22 @@ NamedFieldPage::NamedFieldPage(IWindow* parent, NamedField& field)
     : PropertyPage(pageid::namedField, parent),
       field(field),
       name(kwWidget::nextWindowId(), this, this) {
+  if (DDSModel::isPF()) {
+    buildPhysicalRows();
+    refreshPage(kFullRefresh, nullptr);
+    return;
+  }
   label(kNameLabel, 2, 2);
   serveNameEntry(relay, name, field);
+  useFixedFont(name);
   addToCell(&name, 4, 2, 3, 1);
   usages = std::make_unique<FieldUsageButtons>(this, field);
   addToCell(usages.get(), 2, 4);
+  // A printed field has no usage to choose.
+  if (DDSModel::isPRTF()) {
+    usages->hide();
+    usages->disable();
+  }
   types = std::make_unique<FieldTypeButtons>(this, field);
   addToCell(types.get(), 4, 4);
   lengths = std::make_unique<FieldLengthGroup>(this, field);
@@ -890,24 +1016,84 @@ NamedFieldPage::NamedFieldPage(IWindow* parent, NamedField& field)
     }
     return 1;
   };
+  description = std::make_unique<DescriptionGroup>(this, &field, 0);
+  addToCell(description.get(), 2, row + 2, 5, 1);
   setColumnWidth(3, 10);
   setColumnWidth(5, 10);
   setRowHeight(3, 10);
   setRowHeight(row - 1, 10);
-  fillBeyond(7, row);
+  setRowHeight(row + 1, 10);
+  fillBeyond(7, row + 2);
   refreshPage(kFullRefresh, nullptr);
+}
+
+void NamedFieldPage::buildPhysicalRows() {
+  name.hide();
+  nameAlias = std::make_unique<NameAliasGroup>(this, &field, kNameLabel);
+  addToCell(nameAlias.get(), 2, 2, 1, 2);
+  fieldSwitches = std::make_unique<FieldSwitches>(this, &field, 4, 2, 3);
+  fieldSwitches->keyComponent()->changed = [this] { specialPages(1, this->field.isKeyed() != 0); };
+  lengths = std::make_unique<FieldLengthGroup>(this, field);
+  addToCell(lengths.get(), 2, 5);
+  types = std::make_unique<FieldTypeButtons>(this, field);
+  addToCell(types.get(), 4, 5);
+  types->changed = [this] {
+    lengths->refresh();
+    if (defaults) defaults->refresh();
+  };
+  ccsid = std::make_unique<CcsidGroup>(this, field);
+  addToCell(ccsid.get(), 2, 7, 3, 1);
+  defaults = std::make_unique<DefaultValueGroup>(this, &field, 0);
+  addToCell(defaults.get(), 2, 9, 3, 1);
+  description = std::make_unique<DescriptionGroup>(this, &field, 0);
+  addToCell(description.get(), 2, 11, 3, 1);
+  for (unsigned long c : {1ul, 3ul, 5ul}) setColumnWidth(c, 7);
+  for (unsigned long r : {1ul, 4ul, 8ul, 12ul}) setRowHeight(r, 7);
+  fillBeyond(6, 12);
 }
 
 NamedFieldPage::~NamedFieldPage() = default;
 
-int NamedFieldPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
+void NamedFieldPage::placeGuis() {
+  if (nameAlias) nameAlias->placeGuis();
+  if (fieldSwitches) fieldSwitches->place();
+  if (defaults) defaults->placeGuis();
+  if (description) description->placeGuis();
+}
+
+void NamedFieldPage::refreshPhysicalRows(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+  const auto* node = data && (id == kKeywordCreated || id == kKeywordDeleted || id == kKeywordChanged)
+                         ? static_cast<anynode*>(data->data)
+                         : nullptr;
+  const unsigned keyword =
+      node && node->nodeType == NT_KEYWORD ? static_cast<unsigned>(reinterpret_cast<const ND_Keyword*>(node)->token) : 0;
+  if (id == kFullRefresh || id == changeid::kNameChanged || keyword == TK_PF_ALIAS) nameAlias->refresh();
+  if (id == kFullRefresh || id == changeid::kKeyBack || id == changeid::kKeyDeleted) fieldSwitches->refreshKey();
+  if (id == kFullRefresh || keyword == TK_PF_ALWNULL) fieldSwitches->refreshNull();
+  if (id == kFullRefresh || keyword == TK_PF_CCSID) ccsid->refresh();
+  // The default's limits follow the field's length and decimal positions.
+  if (id == kFullRefresh || id == kLengthChanged || id == kDecimalsChanged || keyword == TK_PF_ALWNULL ||
+      keyword == TK_PF_DFT || keyword == TK_PF_VARLEN)
+    defaults->refresh();
+  FieldSwitches::keepNullDefault(field);
+}
+
+int NamedFieldPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
   Guard guard(refreshing);
-  name.setText(field.name());
+  // The editing page follows what the field's type and usage allow.
+  if (id == kTypeChanged || id == kUsageChanged) specialPages(special::editing, field.supportsEditing() != 0);
+  // A database field's validity checks page follows its type.
+  if (nameAlias && id == kTypeChanged)
+    specialPages(special::validity,
+                    !isPhysicalFieldTypeWithoutChecks(kwdFieldType(static_cast<ND_Field*>(field))));
+  if (!nameAlias) name.setText(field.name());
   types->selectFromField();
-  usages->refresh();
+  if (usages) usages->refresh();
   lengths->refresh();
-  positions->refresh(id);
+  if (positions) positions->refresh(id);
   if (shift && !updating) shift->refill();
+  if (nameAlias) refreshPhysicalRows(id, data);
+  if (description && (id == kFullRefresh || id == changeid::kDescriptionChanged)) description->refresh();
   return 1;
 }
 
@@ -1015,7 +1201,10 @@ int KeywordListPage::command(unsigned long id) {
     // Deleted logically, so that Undo brings the keyword back.
     for (ND_Keyword* part : partsOf(chosen)) AnyNode(reinterpret_cast<anynode*>(part)).logicallyDelete(node.pnode(), 1);
     fill();
-    selectAfterRemoval(keywords, at);
+    if (selectFollowing && keywords.count() > 0)
+      keywords.select(std::min<unsigned long>(at, keywords.count() - 1));
+    else
+      selectAfterRemoval(keywords, at);
     updateControlStates();
     return 1;
   }
@@ -1066,6 +1255,7 @@ short latchedColor(const ColorButtons& colors) {
 }  // namespace
 
 ColorPage::ColorPage(IWindow* parent, AnyNode& node) : KeywordListPage(pageid::colors, parent, node, TK_COLOR) {
+  selectFollowing = true;
   label(kColorsLabel, 2, 2);
   addToCell(colorButtons(this, 789, false, colors, owned), 2, 3, 5, 1);
   placeList(5);
@@ -1177,6 +1367,7 @@ DisplayAttributesPage::DisplayAttributesPage(IWindow* parent, AnyNode& node, uns
       valueButton(byValueId, this, this, IRectangle(), pageText(kAttributeValuesLabel)),
       fieldButton(byFieldId, this, this, IRectangle(), pageText(kAttributeFieldLabel)),
       fieldNames(attributeFieldId, this, this, IRectangle(), IComboBox::dropDown) {
+  selectFollowing = true;
   label(10336, 2, 2);
   display = std::make_unique<AttributeCheckGroup>(this, AttributeCheckGroup::displayAttributes());
   addToCell(display.get(), 2, 3, 3, 1);
@@ -1940,7 +2131,7 @@ int RecordSpacingPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificat
 
 namespace {
 // Label texts of the subfile control page.
-constexpr unsigned long kSubfileSizeLabel = 11580, kByNumberLabel = 11581, kSecondSizeLabel = 11582,
+constexpr unsigned long kControlNameLabel = 10366, kSubfileSizeLabel = 11580, kByNumberLabel = 11581, kSecondSizeLabel = 11582,
                         kByFieldLabel = 11583, kPageSizeLabel = 11584, kLinesLabel = 11585,
                         kDisplayControlLabel = 11586, kOkLabel = 11587, kDisplayIndicatorsLabel = 11588,
                         kControlIndicatorsLabel = 11589, kCancelLabel = 28240, kHelpLabel = 28249,
@@ -1981,8 +2172,9 @@ SubfileControlPage::SubfileControlPage(IWindow* parent, RecordNode& control)
       row.present = std::make_unique<ICheckBox>(i.present, this, this, IRectangle(), pageText(kLinesLabel));
       addToCell(row.present.get(), 2, line);
     }
-    // SFLSIZ reaches 9999 records, a page and a line count fit a screen.
-    const long upper = i.token == TK_SFLSIZ ? 9999 : 255;
+    // SFLSIZ reaches 9999 records; how many records a page and how many
+    // columns the lines take are checked against the screen when written.
+    const long upper = i.token == TK_SFLLIN ? 999 : 9999;
     for (ISpinButton* s : {row.first.get(), row.secondValue.get()}) {
       s->setRange(1, upper);
       sizeSpin(*s, 4);
@@ -1997,13 +2189,26 @@ SubfileControlPage::SubfileControlPage(IWindow* parent, RecordNode& control)
   addToCell(&displayControl, 2, 8, 5, 1);
   addToCell(&displayIndicators, 2, 10);
   addToCell(&controlIndicators, 4, 10, 3, 1);
+  // The control record's own name and description below the sizes.
+  recordName = std::make_unique<pngNameComponent>(&control);
+  auto* nameText = new kwTextControl(this, 4, 12, 3);
+  nameText->setLength(10, 10);
+  recordName->setGui(new pngTextGui(recordName.get(), new kwStaticText(pageText(kControlNameLabel), this, 2, 12),
+                                    nameText, 10, new kwWidgetEventHandler(nullptr),
+                                    new kwRecordNameValidation(&control), new kwUpperCaseConverter));
+  description = std::make_unique<DescriptionGroup>(this, &control, 0);
+  addToCell(description.get(), 2, 13, 6, 1);
   setColumnWidth(3, 10);
   setColumnWidth(5, 10);
   setRowHeight(9, 10);
-  fillBeyond(7, 10);
+  setRowHeight(11, 10);
+  fillBeyond(7, 13);
   for (void* f = QryFirst(control.pnode(), NT_FIELD); f; f = QryNxt(f)) {
     FieldNode field(static_cast<ND_Field*>(f));
-    if (field.fieldUsage() == 'P' && field.name().length()) fieldList.addAsLast(field.name());
+    // SFLSIZ's program-to-system field holds a five-digit zoned number.
+    if (field.fieldUsage() == 'P' && field.name().length() && kwdFieldType(static_cast<ND_Field*>(f)) == FT_ZONED &&
+        field.length() == 5 && field.decimals() == 0)
+      fieldList.addAsLast(field.name());
   }
   relay.watch(&fieldList);
 
@@ -2050,6 +2255,17 @@ SubfileControlPage::SubfileControlPage(IWindow* parent, RecordNode& control)
     }
     Row* row = rowOf(c);
     if (!row) return;
+    if (c == row->first.get() || c == row->secondValue.get()) {
+      // A value beyond what the screen and the subfile hold is not written.
+      auto* spin = static_cast<ISpinButton*>(c);
+      const long most = mostAllowed(row->token, c == row->secondValue.get());
+      const bool refused = spin->value() > most;
+      showMarked(spin, refused);
+      if (refused) {
+        showPageMessage(pagemsg::notInRange, number(spin->value()), number(1), number(most));
+        return;
+      }
+    }
     UndoStep step;
     if (c == row->first.get()) setValueForSize(row->token, row->kind, static_cast<short>(row->first->value()), 0);
     else if (c == row->secondValue.get()) setValueForSize(row->token, row->kind, static_cast<short>(row->secondValue->value()), 1);
@@ -2058,6 +2274,15 @@ SubfileControlPage::SubfileControlPage(IWindow* parent, RecordNode& control)
 }
 
 SubfileControlPage::~SubfileControlPage() = default;
+
+void SubfileControlPage::placeGuis() {
+  recordName->place();
+  description->placeGuis();
+}
+
+pngTextGui* SubfileControlPage::recordNameGui() const {
+  return static_cast<pngTextGui*>(recordName->guis().front());
+}
 
 SubfileControlPage::Row* SubfileControlPage::rowOf(IWindow* c) {
   for (Row& row : rows)
@@ -2083,6 +2308,28 @@ ICheckBox& SubfileControlPage::box(unsigned long id) {
 }
 
 unsigned short SubfileControlPage::primary() const { return control.primaryDisplaySize() ? 1 : 0; }
+
+long SubfileControlPage::mostAllowed(tokens token, int second) {
+  // By the order of the display sizes: the first size's, the second's.
+  const bool wide = primary() == 1;
+  const long width = (wide != (second != 0)) ? 132 : 80, screenRows = (wide != (second != 0)) ? 27 : 24;
+  if (token == TK_SFLSIZ) return 9999;
+  if (token == TK_SFLLIN) return width - 3;
+  Row& size = rows[0];
+  Row& lines = rows[2];
+  long most = screenRows;
+  if (lines.present && lines.present->isSelected()) {
+    const long folded = second && lines.second->isSelected() ? lines.secondValue->value() : lines.first->value();
+    most = (width / (folded + 1)) * screenRows;
+  }
+  if (byNumber.isSelected()) {
+    if (!second)
+      most = std::min<long>(most, size.first->value());
+    else if (size.second->isSelected())
+      most = std::min<long>(most, size.secondValue->value());
+  }
+  return most;
+}
 
 void SubfileControlPage::cache(tokens token, unsigned size, short value) {
   ND_Record* r = reinterpret_cast<ND_Record*>(control.pnode());
@@ -2271,6 +2518,9 @@ void SubfileControlPage::show() {
   updating = 1;
   const unsigned p = primary();
   for (Row& row : rows) {
+    // The values shown are the keywords': none is refused.
+    showMarked(row.first.get(), false);
+    showMarked(row.secondValue.get(), false);
     KeywordSequence copies;
     control.keywordsOfType(row.token, copies);
     if (row.present) row.present->select(copies.numberOfElements() > 0);
@@ -2307,6 +2557,8 @@ void SubfileControlPage::show() {
 }
 
 int SubfileControlPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+  if (id == kFullRefresh || id == changeid::kNameChanged) recordName->load(nullptr);
+  if (id == kFullRefresh || id == changeid::kDescriptionChanged) description->refresh();
   if (id == kFullRefresh) show();
   if (id == kKeywordCreated || id == kKeywordDeleted || id == kKeywordChanged) {
     auto* keyword = data ? static_cast<ND_Keyword*>(data->data) : nullptr;
@@ -4368,7 +4620,7 @@ ReferenceDefinitionPage::ReferenceDefinitionPage(IWindow* parent, FieldNode& fie
       dates(this, FormatCanvas::date, field, relay),
       times(this, FormatCanvas::time, field, relay) {
   if (auto* named = dynamic_cast<NamedField*>(&field)) {
-    types = std::make_unique<FieldTypeButtons>(this, *named);
+    types = std::make_unique<FieldTypeButtons>(this, *named, 1);
     addToCell(types.get(), 2, 2);
     lengths = std::make_unique<FieldLengthGroup>(this, *named);
     addToCell(lengths.get(), 4, 2);
@@ -4378,24 +4630,45 @@ ReferenceDefinitionPage::ReferenceDefinitionPage(IWindow* parent, FieldNode& fie
       refreshSpecialPages();
     };
   }
-  addToCell(&dates, 2, 4);
-  addToCell(&times, 4, 4);
+  // The length, the date format and the time format share one place; the
+  // field's type shows one of them.
+  addToCell(&dates, 4, 2);
+  addToCell(&times, 4, 2);
+  // The values of a date or time shown on the screen mapped to the
+  // program's.
+  if (DDSModel::isDSPF()) {
+    mapValues = new kwCheckBox(pageText(kMapValuesText), TK_MAPVAL, this, 4, 3);
+    mapValuesSwitch = std::make_unique<KeywordSwitchSelector>(mapValues);
+    mapValuesSwitch->addComponent(new kwKeywordComponentGroup(&field, TK_MAPVAL));
+  }
   unsigned long row = 6;
   // Dropping the referenced editing: screens and printed pages; the
   // referenced checks: screens.
   if (DDSModel::isDSPForPRTF()) {
-    dltedt = std::make_unique<ICheckBox>(kwWidget::nextWindowId(), this, this, IRectangle(), IString("DLTEDT"));
-    addToCell(dltedt.get(), 2, row++);
+    dropCanvas = std::make_unique<IMultiCellCanvas>(kwWidget::nextWindowId(), this, this);
+    IMultiCellCanvas* in = dropCanvas.get();
+    const unsigned long switches = DDSModel::isDSPF() ? 2 : 1;
+    dropFrame = std::make_unique<IGroupBox>(kwWidget::nextWindowId(), in, this, IRectangle(), pageText(kDropFrameText));
+    in->addToCell(dropFrame.get(), 1, 1, 3, switches + 2);
+    in->setRowHeight(1, 18);
+    in->setColumnWidth(1, 10);
+    in->setColumnWidth(3, 10);
+    in->setRowHeight(switches + 2, 7);
+    dltedt = std::make_unique<ICheckBox>(kwWidget::nextWindowId(), in, this, IRectangle(), pageText(kDropEditingText));
+    in->addToCell(dltedt.get(), 2, 2);
     relay.watch(dltedt.get());
-  }
-  if (DDSModel::isDSPF()) {
-    dltchk = std::make_unique<ICheckBox>(kwWidget::nextWindowId(), this, this, IRectangle(), IString("DLTCHK"));
-    addToCell(dltchk.get(), 2, row++);
-    relay.watch(dltchk.get());
+    if (DDSModel::isDSPF()) {
+      dltchk = std::make_unique<ICheckBox>(kwWidget::nextWindowId(), in, this, IRectangle(), pageText(kDropChecksText));
+      in->addToCell(dltchk.get(), 2, 3);
+      relay.watch(dltchk.get());
+    }
+    addToCell(in, 2, row++, 3, 1);
   }
   if (DDSModel::isPF()) {
     ccsid = std::make_unique<CcsidGroup>(this, field);
     addToCell(ccsid.get(), 2, row++, 3, 1);
+    defaults = std::make_unique<DefaultValueGroup>(this, &field, 1);
+    addToCell(defaults.get(), 2, row++, 3, 1);
   }
   setColumnWidth(3, 10);
   setRowHeight(3, 10);
@@ -4415,6 +4688,35 @@ ReferenceDefinitionPage::ReferenceDefinitionPage(IWindow* parent, FieldNode& fie
     return 1;
   };
   show();
+}
+
+ReferenceDefinitionPage::~ReferenceDefinitionPage() = default;
+
+void ReferenceDefinitionPage::placeGuis() {
+  if (defaults) defaults->placeGuis();
+  if (mapValuesSwitch) mapValuesSwitch->place();
+}
+
+void ReferenceDefinitionPage::showTypeGroup() {
+  ND_Field* f = field;
+  const unsigned type = kwdFieldType(f);
+  IWindow* wanted = type == FT_DATE ? static_cast<IWindow*>(&dates)
+                    : type == FT_TIME ? static_cast<IWindow*>(&times)
+                    : type == FT_TIMESTAMP ? nullptr
+                                           : static_cast<IWindow*>(lengths.get());
+  for (IWindow* group : std::initializer_list<IWindow*>{lengths.get(), &dates, &times}) {
+    if (!group || group == wanted) continue;
+    group->hide();
+    group->setMinimumSize(ISize(0, 0));
+  }
+  if (wanted) wanted->show();
+  if (mapValues) mapValues->control()->show(type == FT_DATE || type == FT_TIME || type == FT_TIMESTAMP);
+  if (wanted == typeGroup) return;
+  const bool first = typeGroup == nullptr && wanted != nullptr;
+  typeGroup = wanted;
+  // Another group: the window fits itself to the page again.
+  if (!first)
+    if (PropertiesWindow* w = PropertiesWindow::propWindow()) w->sendEvent(kFitPageMessage);
 }
 
 void ReferenceDefinitionPage::writeDrop(ICheckBox& box, tokens token) {
@@ -4441,6 +4743,7 @@ void ReferenceDefinitionPage::show() {
   if (dltedt) dltedt->select(field.findKeyword(static_cast<tokens>(MapKwdID(DDSModel::filePtr(), TK_DLTEDT))) != nullptr);
   if (dltchk) dltchk->select(field.findKeyword(static_cast<tokens>(MapKwdID(DDSModel::filePtr(), TK_DLTCHK))) != nullptr);
   if (ccsid) ccsid->refresh();
+  if (defaults) defaults->refresh();
   if (types) types->selectFromField();
   if (lengths) {
     lengths->refresh();
@@ -4450,6 +4753,7 @@ void ReferenceDefinitionPage::show() {
     if (!own) showMarked(&lengths->length(), false);
     lengths->enable(own);
   }
+  showTypeGroup();
   updating = 0;
 }
 
@@ -4471,9 +4775,19 @@ void ReferenceDefinitionPage::refreshSpecialPages() {
   }
 }
 
-int ReferenceDefinitionPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
+int ReferenceDefinitionPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
   if (updating) return 1;
+  const auto* node = data && (id == kKeywordCreated || id == kKeywordDeleted) ? static_cast<anynode*>(data->data) : nullptr;
+  if (mapValuesSwitch && node && node->nodeType == NT_KEYWORD &&
+      reinterpret_cast<const ND_Keyword*>(node)->token == TK_MAPVAL) {
+    // A new MAPVAL maps the current value to itself; its page comes and goes
+    // with it.
+    if (id == kKeywordCreated) giveMapValuesTheirDefault(const_cast<ND_Keyword*>(reinterpret_cast<const ND_Keyword*>(node)));
+    refreshSpecialPages();
+  }
   if (id == kFullRefresh || id == kKeywordCreated || id == kKeywordDeleted || id == kKeywordChanged) show();
+  if (mapValuesSwitch && (id == kFullRefresh || id == kKeywordCreated || id == kKeywordDeleted))
+    mapValuesSwitch->refresh(nullptr, 0);
   return 1;
 }
 
@@ -4612,7 +4926,7 @@ int ReferencedFieldPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotific
 
 namespace {
 
-constexpr unsigned long kLibraryLabel = 10833, kFileLabel = 11334, kRecordLabel = 10247, kRefFieldLabel = 10310,
+constexpr unsigned long kReferenceNameLabel = 10844, kLibraryLabel = 10833, kFileLabel = 11334, kRecordLabel = 10247, kRefFieldLabel = 10310,
                         kBrowseLabel = 10356, kSourceFieldLabel = 10841, kMsgReadingReference = 28203,
                         kMsgNoSuchRecord = 24402;
 
@@ -4649,23 +4963,36 @@ ReferencePage::ReferencePage(IWindow* parent, FieldNode& field)
   if (field.isSourceReferenceField()) buildSourceRows();
   else buildDatabaseRows();
   const unsigned long last = field.isSourceReferenceField() ? 5 : 7;
-  label(kNameLabel, 2, last + 1);
-  serveNameEntry(relay, name, field);
-  addToCell(&name, 4, last + 1);
-  usages = std::make_unique<FieldUsageButtons>(this, field);
-  addToCell(usages.get(), 2, last + 3, 3, 1);
+  if (DDSModel::isPF()) {
+    // A database field: its alias, whether it is a key and whether it
+    // takes null values; it has no usage and no place.
+    nameAlias = std::make_unique<NameAliasGroup>(this, &field, kReferenceNameLabel);
+    addToCell(nameAlias.get(), 2, last + 1, 1, 2);
+    fieldSwitches = std::make_unique<FieldSwitches>(this, &field, 4, last + 1, last + 2);
+    fieldSwitches->keyComponent()->changed = [this] { specialPages(1, this->field.isKeyed() != 0); };
+    name.hide();
+  } else {
+    label(kNameLabel, 2, last + 1);
+    serveNameEntry(relay, name, field);
+    useFixedFont(name);
+    addToCell(&name, 4, last + 1);
+  }
+  // Printed fields have no usage to choose.
+  if (!DDSModel::isPF() && !DDSModel::isPRTF()) {
+    usages = std::make_unique<FieldUsageButtons>(this, field);
+    addToCell(usages.get(), 2, last + 3, 3, 1);
+  }
   // Database fields have no place on a screen or page.
   if (!DDSModel::isPForLF()) {
     positions = std::make_unique<FieldPositionGroup>(this, field);
-    addToCell(positions.get(), 2, last + 5, 3, 1);
+    addToCell(positions.get(), 2, DDSModel::isPRTF() ? last + 3 : last + 5, 5, 1);
   }
-  if (DDSModel::isPF()) buildPhysicalRows(last + 5);
   setColumnWidth(1, 7);
   setColumnWidth(3, 7);
   setColumnWidth(5, 7);
   setRowHeight(last + 2, 10);
   setRowHeight(last + 4, 10);
-  fillBeyond(6, DDSModel::isPF() ? last + 6 : last + 5);
+  fillBeyond(6, last + 5);
   // The name entry's own handling comes first; a reference control left
   // for one outside the four writes the reference.
   auto nameLeave = relay.onLeave;
@@ -4684,9 +5011,6 @@ ReferencePage::ReferencePage(IWindow* parent, FieldNode& field)
       fieldName->setText(hostName(fieldName->text()));
     } else if (sourceRecord && control == sourceRecord.get()) {
       if (takeSourceRecord()) applySourceReference();
-      return;
-    } else if (alias && control == alias.get()) {
-      applyAlias();
       return;
     } else {
       return;
@@ -4708,12 +5032,6 @@ ReferencePage::ReferencePage(IWindow* parent, FieldNode& field)
       if (takeSourceRecord()) applySourceReference();
       return 1;
     }
-    if (allowNull && control == allowNull.get()) {
-      if (PropertiesWindow* w = PropertiesWindow::propWindow()) w->clearMessage();
-      switchKeyword(&this->field, TK_PF_ALWNULL, allowNull->isSelected());
-      keepDefaultNullWithAllowNull();
-      return 1;
-    }
     return 0;
   };
   relay.onCommand = [this](unsigned long command) {
@@ -4729,6 +5047,13 @@ ReferencePage::ReferencePage(IWindow* parent, FieldNode& field)
     return 1;
   };
   refreshPage(kFullRefresh, nullptr);
+}
+
+ReferencePage::~ReferencePage() = default;
+
+void ReferencePage::placeGuis() {
+  if (nameAlias) nameAlias->placeGuis();
+  if (fieldSwitches) fieldSwitches->place();
 }
 
 void ReferencePage::buildDatabaseRows() {
@@ -4755,8 +5080,10 @@ void ReferencePage::buildDatabaseRows() {
   fieldName->setLimit(10);
   addToCell(fieldName.get(), 4, 5);
   setRowHeight(6, 7);
-  for (IWindow* w : std::initializer_list<IWindow*>{library.get(), file.get(), record.get(), fieldName.get()})
+  for (IWindow* w : std::initializer_list<IWindow*>{library.get(), file.get(), record.get(), fieldName.get()}) {
     relay.watch(w);
+    useFixedFont(*w);
+  }
   relay.serveOwner(this);
   firstFocus_ = library.get();
 }
@@ -4767,6 +5094,7 @@ void ReferencePage::buildSourceRows() {
     label(kRecordLabel, 2, 2);
     sourceRecord = std::make_unique<IComboBox>(sourceRecordId, this, this);
     sourceRecord->setLimit(10);
+    useFixedFont(*sourceRecord);
     addToCell(sourceRecord.get(), 2, 3);
     relay.watch(sourceRecord.get());
   }
@@ -4775,85 +5103,15 @@ void ReferencePage::buildSourceRows() {
   referenced = std::make_unique<IEntryField>(referencedNameId, this, this);
   referenced->setLimit(10);
   referenced->setReadOnly(true);
+  useFixedFont(*referenced);
   addToCell(referenced.get(), column, 3, span, 1);
   fields = std::make_unique<IListBox>(fieldListId, this, this);
+  useFixedFont(*fields);
   fields->setMinimumSize(ISize(200, 6 * (fields->font().maxCharHeight() + 2)));
   addToCell(fields.get(), column, 4, span, 1);
   setRowHeight(5, 7);
   relay.serveOwner(this);
   firstFocus_ = sourceRecord ? static_cast<IWindow*>(sourceRecord.get()) : referenced.get();
-}
-
-namespace {
-// The physical file's rows of the reference page: the alias label, the
-// ALWNULL box's text, the alias's length and parameter kind.
-constexpr unsigned long kAliasLabel = 10672, kAllowNullLabel = 10962;
-constexpr unsigned kAliasLength = 30;
-constexpr par_type kAliasKind = 3;
-}  // namespace
-
-void ReferencePage::buildPhysicalRows(unsigned long row) {
-  label(kAliasLabel, 2, row);
-  alias = std::make_unique<IEntryField>(kwWidget::nextWindowId(), this, this);
-  alias->setLimit(kAliasLength);
-  alias->setMinimumSize(ISize(220, alias->font().maxCharHeight() + 10));
-  addToCell(alias.get(), 4, row, 3, 1);
-  allowNull = std::make_unique<ICheckBox>(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kAllowNullLabel));
-  addToCell(allowNull.get(), 2, row + 1, 5, 1);
-  relay.watch(alias.get());
-  relay.watch(allowNull.get());
-}
-
-void ReferencePage::showPhysicalRows() {
-  if (!alias) return;
-  Guard guard(refreshing);
-  ND_Keyword* keyword = field.findKeyword(TK_PF_ALIAS);
-  const ND_Parm* value = keyword ? keyword->firstParm : nullptr;
-  alias->setText(IString(value ? parameterText(value) : std::string()));
-  allowNull->select(field.findKeyword(TK_PF_ALWNULL) != nullptr);
-}
-
-void ReferencePage::applyAlias() {
-  PropertiesWindow* w = PropertiesWindow::propWindow();
-  if (w) w->clearMessage();
-  std::string typed = IString::strip(alias->text()).str();
-  std::transform(typed.begin(), typed.end(), typed.begin(), [](unsigned char c) { return std::toupper(c); });
-  ND_Keyword* present = field.findKeyword(TK_PF_ALIAS);
-  const std::string before = present && present->firstParm ? parameterText(present->firstParm) : std::string();
-  alias->setText(IString(typed));
-  if (typed == before) return;
-  Guard changing(updating);
-  if (typed.empty()) {
-    field.deleteKeyword(present, nullptr);
-    return;
-  }
-  // An alias is a name of up to 30 characters, unique among the record's
-  // field names and aliases.
-  unsigned long refused = nameCheck(IString(typed), kAliasLength) ? kwpagemsg::kAliasMalformed : 0;
-  if (!refused && !AnyNode::isNameUnique(QryFirst(field.parentNode(), NT_FIELD), IString(typed), field.pnode()))
-    refused = kwpagemsg::kAliasTaken;
-  if (refused) {
-    if (w) w->showMessage(refused, IString(typed), IString(), IString(), IString());
-    alias->setText(IString(before));
-    return;
-  }
-  ND_Keyword* keyword = present ? present : field.createKeyword(TK_PF_ALIAS, 0, nullptr, 0);
-  if (keyword) KeywordNode(keyword).replaceParameter(typed.c_str(), kAliasKind, 1);
-}
-
-void ReferencePage::keepDefaultNullWithAllowNull() {
-  if (!DDSModel::isPF()) return;
-  // The key page comes and goes with the field's key.
-  specialPages(special::keyField, field.isKeyed() != 0);
-  Guard changing(updating);
-  if (field.findKeyword(TK_PF_ALWNULL)) {
-    if (!field.findKeyword(TK_PF_DFT)) field.undelete_DFT_NULL();
-  } else if (ND_Keyword* dft = field.findKeyword(TK_PF_DFT)) {
-    // Deleted logically, so that ALWNULL switched on again brings it back.
-    const ND_Parm* value = dft->firstParm;
-    if (value && value->parmType == PAR_SPECIAL_VALUE && value->parmValue.token == TK_PF_STAR_NULL)
-      field.deleteKeywords(TK_PF_DFT);
-  }
 }
 
 void ReferencePage::enableReferenceControls(bool on) {
@@ -5030,20 +5288,36 @@ void ReferencePage::showReference(MNotifier::ChangeId id) {
         showDesignerMessage(kMsgNoSuchRecord, {"", "", "", ""});
     }
     referenced->setText(reference->referencedField());
+    // A reference that names no record is to a field of the field's own.
     if (fields)
-      listFields(*fields, rec.length() ? QryRcdPtr(DDSModel::filePtr(), const_cast<char*>(rec.c_str())) : nullptr,
+      listFields(*fields,
+                 rec.length() ? QryRcdPtr(DDSModel::filePtr(), const_cast<char*>(rec.c_str())) : field.parentRecord(),
                  field);
   }
 }
 
-int ReferencePage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
+int ReferencePage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
   showReference(id);
-  name.setText(field.name());
-  usages->refresh();
+  if (nameAlias) {
+    if (id == kFullRefresh || id == changeid::kNameChanged || id == kKeywordChanged || id == kKeywordCreated ||
+        id == kKeywordDeleted)
+      nameAlias->refresh();
+  } else {
+    name.setText(field.name());
+  }
+  if (usages) usages->refresh();
   if (positions) positions->refresh(id);
-  showPhysicalRows();
-  if (!updating) keepDefaultNullWithAllowNull();
   // The editing page comes and goes with what the field's kind allows.
   specialPages(special::editing, field.supportsEditing() != 0);
+  if (fieldSwitches) {
+    const auto* keyword = data && (id == kKeywordCreated || id == kKeywordDeleted || id == kKeywordChanged)
+                              ? static_cast<anynode*>(data->data)
+                              : nullptr;
+    const bool nullChanged = keyword && keyword->nodeType == NT_KEYWORD &&
+                             reinterpret_cast<const ND_Keyword*>(keyword)->token == TK_PF_ALWNULL;
+    if (id == kFullRefresh || id == changeid::kKeyBack || id == changeid::kKeyDeleted) fieldSwitches->refreshKey();
+    if (id == kFullRefresh || nullChanged) fieldSwitches->refreshNull();
+    FieldSwitches::keepNullDefault(field);
+  }
   return 1;
 }

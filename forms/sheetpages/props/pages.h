@@ -107,6 +107,8 @@ class FieldPositionGroup : public IMultiCellCanvas {
   ISpinButton* rowAt(unsigned short order) { return order ? secondaryRow.get() : primaryRow.get(); }
   ISpinButton* columnAt(unsigned short order) { return order ? secondaryColumn.get() : primaryColumn.get(); }
   unsigned slnoShift();
+  // A printed field placed by its record's spacing, without a line.
+  bool lineless(unsigned short size);
   FieldNode& field;
   unsigned short primarySize = 0;
   bool display = true;
@@ -181,7 +183,9 @@ class FieldTypeButtons : public IMultiCellCanvas {
   // Physical files offer every type with its own shift; the other files
   // character, zoned, float and double-byte.
   static const std::vector<Button>& buttonsFor(bool physical);
-  FieldTypeButtons(IWindow* parent, NamedField& field);
+  // extraTypes: display and printer fields also offer date, time and
+  // timestamp (a reference's own type).
+  FieldTypeButtons(IWindow* parent, NamedField& field, int extraTypes = 0);
   ~FieldTypeButtons() override;
   // Selects the button of the field's type (and shift, for double-byte
   // fields of physical files).
@@ -192,11 +196,22 @@ class FieldTypeButtons : public IMultiCellCanvas {
   // list is off for other types and keeps its entries).
   void refreshChoices();
   IComboBox* referenceShifts() { return shiftChoices.get(); }
+  // Display and printer files: the keyboard shift, precision or double-byte
+  // kind within the field's type (447).
+  IComboBox* dataTypes() { return dataTypeChoices.get(); }
+  // The choice list's items (their resource ids, 0 the blank item) for a
+  // field type in a file kind.
+  static std::vector<unsigned long> dataTypeItems(unsigned type, DDS_TYPES fileKind);
+  // Fills the choice list for the field's type and selects its shift.
+  void refreshDataTypes();
   // Called after the field took a new type.
   std::function<void()> changed;
 
  private:
   void writeReferenceShift();
+  void writeDataType();
+  std::unique_ptr<IComboBox> dataTypeChoices;
+  std::vector<unsigned long> dataTypeIds;
   std::vector<std::unique_ptr<IWindow>> labels;
   std::unique_ptr<IComboBox> shiftChoices;
   unsigned long buttonOf(unsigned type, char shift) const;
@@ -231,6 +246,19 @@ class ShiftComboBox : public IComboBox {
   int refilling = 0;
 };
 
+class CcsidGroup;
+class DefaultValueGroup;
+class DescriptionGroup;
+class FieldSwitches;
+class KeywordSwitchSelector;
+class pngNodeComponent;
+class pngTextGui;
+class kwCheckBox;
+class NameAliasGroup;
+
+// The first page of a named field: its name, type, length, usage and
+// place; in a physical file its alias, key, null values, CCSID and default
+// value instead of usage and place; its description.
 class NamedFieldPage : public PropertyPage {
  public:
   NamedFieldPage(IWindow* parent, NamedField& field);
@@ -243,8 +271,18 @@ class NamedFieldPage : public PropertyPage {
   FieldTypeButtons& typeButtons() { return *types; }
   // Null for a physical file's field (its shift is REFSHIFT, with the types).
   ShiftComboBox* shiftBox() { return shift.get(); }
+  // Physical files: the name with the alias, the key and null switches,
+  // the CCSID and the default value (no usage and no place).
+  NameAliasGroup* nameAliasGroup() { return nameAlias.get(); }
+  FieldSwitches* switches() { return fieldSwitches.get(); }
+  CcsidGroup* ccsidGroup() { return ccsid.get(); }
+  DefaultValueGroup* defaultValueGroup() { return defaults.get(); }
+  DescriptionGroup* descriptionGroup() { return description.get(); }
+  void placeGuis() override;
 
  private:
+  void buildPhysicalRows();
+  void refreshPhysicalRows(MNotifier::ChangeId id, MNotifier::MNotificationData* data);
   NamedField& field;
   IEntryField name;
   std::unique_ptr<ShiftComboBox> shift;
@@ -252,6 +290,11 @@ class NamedFieldPage : public PropertyPage {
   std::unique_ptr<FieldUsageButtons> usages;
   std::unique_ptr<FieldLengthGroup> lengths;
   std::unique_ptr<FieldPositionGroup> positions;
+  std::unique_ptr<NameAliasGroup> nameAlias;
+  std::unique_ptr<FieldSwitches> fieldSwitches;
+  std::unique_ptr<CcsidGroup> ccsid;
+  std::unique_ptr<DefaultValueGroup> defaults;
+  std::unique_ptr<DescriptionGroup> description;
 };
 
 // A page that lists the node's keywords of one kind, one entry for each
@@ -284,6 +327,9 @@ class KeywordListPage : public PropertyPage {
   IPushButton add, change, remove, indicators;
   std::vector<ND_Keyword*> sequence;
   int filling = 0;
+  // After a removal the entry that followed is selected (or the last);
+  // else the one before it (or the first).
+  bool selectFollowing = false;
 };
 
 // The COLOR keywords of a field: latched colour, list, add/change/delete.
@@ -838,6 +884,13 @@ class SubfileControlPage : public PropertyPage {
   void writeDisplayControl();
   void cache(tokens token, unsigned size, short value);
   unsigned short primary() const;
+ public:
+  // The largest value a spin of the page takes now: a page of the subfile
+  // fits the screen's rows (times the columns its lines leave when SFLLIN
+  // folds them) and the subfile's size; lines fit the screen's width.
+  long mostAllowed(tokens token, int second);
+
+ private:
   RecordNode& control;
   std::vector<Row> rows;
   IRadioButton byNumber, byField;
@@ -845,7 +898,15 @@ class SubfileControlPage : public PropertyPage {
   ICheckBox displayControl;
   IPushButton displayIndicators, controlIndicators;
   std::unique_ptr<kwFieldNameValidation> nameCheck;
+  // The control record's name and description (TEXT).
+  std::unique_ptr<pngNodeComponent> recordName;
+  std::unique_ptr<DescriptionGroup> description;
   int updating = 0;
+
+ public:
+  void placeGuis() override;
+  pngTextGui* recordNameGui() const;
+  DescriptionGroup* descriptionGroup() const { return description.get(); }
 };
 
 // Doubles the apostrophes inside a literal's text for the source and halves
@@ -989,6 +1050,7 @@ class FormatCanvas : public IMultiCellCanvas {
 class ReferenceDefinitionPage : public PropertyPage {
  public:
   ReferenceDefinitionPage(IWindow* parent, FieldNode& field);
+  ~ReferenceDefinitionPage() override;
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
   FieldTypeButtons* typeButtons() { return types.get(); }
   FieldLengthGroup* lengthGroup() { return lengths.get(); }
@@ -998,11 +1060,23 @@ class ReferenceDefinitionPage : public PropertyPage {
   FormatCanvas& timeFormat() { return times; }
   // Physical files: the field's own CCSID.
   CcsidGroup* ccsidGroup() { return ccsid.get(); }
+  // Physical files: the field's own default value.
+  DefaultValueGroup* defaultValueGroup() { return defaults.get(); }
+  // Display files: MAPVAL on or off (date, time and timestamp fields).
+  kwCheckBox* mapValuesBox() { return mapValues; }
+  void placeGuis() override;
 
  private:
   void show();
+  kwCheckBox* mapValues = nullptr;
+  std::unique_ptr<KeywordSwitchSelector> mapValuesSwitch;
+  // One of the length, date-format and time-format groups, by the field's
+  // type; the window fits itself to the page when that changes.
+  void showTypeGroup();
   void writeDrop(ICheckBox& box, tokens token);
   std::unique_ptr<CcsidGroup> ccsid;
+  std::unique_ptr<DefaultValueGroup> defaults;
+  IWindow* typeGroup = nullptr;
   // The special pages that follow from the field as it is now.
   void refreshSpecialPages();
   FieldNode& field;
@@ -1010,10 +1084,11 @@ class ReferenceDefinitionPage : public PropertyPage {
   std::unique_ptr<FieldLengthGroup> lengths;
   FormatCanvas dates, times;
   std::unique_ptr<ICheckBox> dltedt, dltchk;
+  // The frame of the two drop switches and the canvas that holds them.
+  std::unique_ptr<IMultiCellCanvas> dropCanvas;
+  std::unique_ptr<IGroupBox> dropFrame;
   int updating = 0;
 };
-
-class CcsidGroup;
 
 // The error look of a control whose value is refused (off: the plain look).
 void showMarked(IWindow* control, bool marked);
@@ -1061,10 +1136,15 @@ class ReferencePage : public PropertyPage {
   static constexpr unsigned long libraryId = 806, fileId = 807, recordId = 808, fieldId = 809, browseId = 810,
                                  sourceRecordId = 804, fieldListId = 805, referencedNameId = 1214;
   ReferencePage(IWindow* parent, FieldNode& field);
+  ~ReferencePage() override;
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
   IEntryField& nameEntry() { return name; }
   FieldUsageButtons* usageButtons() { return usages.get(); }
   FieldPositionGroup* positionGroup() { return positions.get(); }
+  // Physical files: the name with the alias, the key and null switches.
+  NameAliasGroup* nameAliasGroup() { return nameAlias.get(); }
+  FieldSwitches* switches() { return fieldSwitches.get(); }
+  void placeGuis() override;
   // The database reference's controls (null for a source reference).
   IComboBox* libraryBox() { return library.get(); }
   IEntryField* fileEntry() { return file.get(); }
@@ -1075,9 +1155,6 @@ class ReferencePage : public PropertyPage {
   IComboBox* sourceRecordBox() { return sourceRecord.get(); }
   IEntryField* referencedName() { return referenced.get(); }
   IListBox* fieldList() { return fields.get(); }
-  // A physical file's rows: the field's ALIAS and ALWNULL (null otherwise).
-  IEntryField* aliasEntry() { return alias.get(); }
-  ICheckBox* allowNullBox() { return allowNull.get(); }
   // The host's records of the file shown, and the fields of a record.
   void fillRecordList();
   void fillFieldList(const IString& recordName);
@@ -1097,15 +1174,6 @@ class ReferencePage : public PropertyPage {
   int takeSourceRecord();
   void applySourceReference();
   void enableReferenceControls(bool on);
-  // The physical file's rows: ALIAS written when the entry is left (empty
-  // deletes it; a malformed or taken name is refused and shown), ALWNULL
-  // switched by its box.
-  void buildPhysicalRows(unsigned long row);
-  void applyAlias();
-  void showPhysicalRows();
-  // A physical field keeps DFT(*NULL) with ALWNULL: restored when ALWNULL
-  // is on, deleted when it is off; the key and editing pages follow.
-  void keepDefaultNullWithAllowNull();
   // The message of the last extraction (1055: information, 1056: an
   // error); the reference's controls enabled again.
   void showExtractResult(MNotifier::ChangeId id);
@@ -1117,6 +1185,6 @@ class ReferencePage : public PropertyPage {
   std::unique_ptr<IEntryField> file, referenced;
   std::unique_ptr<IPushButton> browse;
   std::unique_ptr<IListBox> fields;
-  std::unique_ptr<IEntryField> alias;
-  std::unique_ptr<ICheckBox> allowNull;
+  std::unique_ptr<NameAliasGroup> nameAlias;
+  std::unique_ptr<FieldSwitches> fieldSwitches;
 };

@@ -45,8 +45,6 @@ bool isRelativePrinterRecord(RecordNode& record) {
   return false;
 }
 
-bool isPhysicalFieldTypeWithoutChecks(unsigned type) { return type == 10 || type == 11 || type == 14; }
-
 }  // namespace
 
 // ---- shared --------------------------------------------------------------------

@@ -1,0 +1,197 @@
+#include "forms/sheetpages/nodepages/fieldswitches.h"
+
+#include "forms/formmodel/keywordnode.h"
+#include "forms/formshell/formshell.h"
+#include "forms/sheetpages/kit/converters.h"
+#include "forms/sheetpages/kit/fieldguis.h"
+#include "forms/sheetpages/kit/groups.h"
+#include "forms/sheetpages/kit/handlers.h"
+#include "forms/sheetpages/kit/lists.h"
+#include "forms/sheetpages/kit/nodetext.h"
+#include "forms/sheetpages/kit/validatekit.h"
+#include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/nodepages/keywordswitch.h"
+#include "forms/sheetpages/nodepages/mapvalues.h"
+#include "forms/sheetpages/nodepages/pagetexts.h"
+
+namespace {
+
+constexpr unsigned long kAliasLabel = 10672, kKeyText = 10961, kNullText = 10962, kDefaultText = 10492,
+                        kTextKind = 10351, kHexKind = 10413, kNumberKind = 11595, kDateKind = 10414,
+                        kTimeKind = 10415, kTimestampKind = 10416;
+constexpr int kNameLength = 10, kAliasLength = 30;
+
+tokens aliasToken() { return static_cast<tokens>(MapKwdID(DDSModel::filePtr(), TK_ALIAS)); }
+tokens defaultToken() { return static_cast<tokens>(MapKwdID(DDSModel::filePtr(), TK_DFT)); }
+
+// The field's ALIAS: its one name as the source writes it. An empty name
+// takes the keyword away.
+class AliasComponent : public pngNodeComponent {
+ public:
+  explicit AliasComponent(FieldNode* field) : pngNodeComponent(field), field(field) {}
+  void load(pngGui*) override {
+    if (!gui) return;
+    IString text;
+    if (ND_Keyword* k = field->findKeyword(aliasToken()))
+      if (ND_Parm* p = k->firstParm; p && p->parmValue.text) text = p->parmValue.text;
+    gui->refreshText(&text, 0);
+  }
+  int store(pngGui*) override {
+    if (!gui) return 0;
+    const IString typed = *gui->textValue();
+    ND_Keyword* k = field->findKeyword(aliasToken());
+    if (!typed.length()) {
+      if (!k) return 0;
+      field->deleteKeywords(aliasToken());
+      return 1;
+    }
+    if (!k) k = field->createKeyword(aliasToken(), 0, 0, nullptr);
+    if (!k) return 0;
+    KeywordNode keyword(k);
+    if (ND_Parm* p = k->firstParm) {
+      if (p->parmValue.text && typed == IString(p->parmValue.text)) return 0;
+      keyword.replaceParameter(p, typed.c_str(), 0);
+    } else {
+      keyword.createParameter(static_cast<par_type>(PAR_VALUE_LITERAL), typed.c_str(), 0);
+    }
+    keyword.notifyWithData(changeid::kKeywordChanged, k, 1);
+    return 1;
+  }
+  MNotifier::ChangeId changeId() override { return kShowEveryValue; }
+
+ private:
+  FieldNode* field;
+};
+
+}  // namespace
+
+void useFixedFont(IWindow& control) {
+  if (!CommonView::isDBCSDevice()) control.setFont(CommonView::defaultFixedFont());
+}
+
+// ---- name and alias ------------------------------------------------------------
+
+NameAliasGroup::NameAliasGroup(IWindow* page, FieldNode* field, unsigned long nameLabelId)
+    : IMultiCellCanvas(kwWidget::nextWindowId(), page, page),
+      name(new pngNameComponent(field)),
+      alias(new AliasComponent(field)) {
+  auto* nameLabel = new kwStaticText(pageText(nameLabelId), this, 1, 1);
+  auto* nameText = new kwTextControl(this, 3, 1);
+  nameText->setLength(kNameLength, kNameLength);
+  name->setGui(new pngTextGui(name, nameLabel, nameText, kNameLength, new kwWidgetEventHandler(nullptr),
+                              new kwFieldNameValidation(0, field), new kwUpperCaseConverter));
+  auto* aliasLabel = new kwStaticText(pageText(kAliasLabel), this, 1, 2);
+  auto* aliasText = new kwTextControl(this, 3, 2);
+  aliasText->setLength(kAliasLength, 20);
+  alias->setGui(new pngTextGui(alias, aliasLabel, aliasText, kAliasLength, new kwWidgetEventHandler(nullptr),
+                               new ALIAS_Validation(field, 1), new kwUpperCaseConverter));
+  for (kwTextControl* t : {nameText, aliasText}) useFixedFont(*t->control());
+  setColumnWidth(2, 7);
+}
+
+NameAliasGroup::~NameAliasGroup() {
+  delete name;
+  delete alias;
+}
+
+void NameAliasGroup::placeGuis() {
+  name->place();
+  alias->place();
+}
+
+void NameAliasGroup::refresh() {
+  name->load(nullptr);
+  alias->load(nullptr);
+}
+
+kwTextControl* NameAliasGroup::nameField() const {
+  return static_cast<pngTextGui*>(name->guis().front())->textControl();
+}
+
+kwTextControl* NameAliasGroup::aliasField() const {
+  return static_cast<pngTextGui*>(alias->guis().front())->textControl();
+}
+
+// ---- key and null values -------------------------------------------------------
+
+FieldSwitches::FieldSwitches(IMultiCellCanvas* page, FieldNode* field, unsigned long column, unsigned long keyRow,
+                             unsigned long nullRow)
+    : keyed(new kwCheckBox(pageText(kKeyText), 0, page, static_cast<uint32_t>(column), static_cast<uint32_t>(keyRow))),
+      nulls(new kwCheckBox(pageText(kNullText), TK_PF_ALWNULL, page, static_cast<uint32_t>(column),
+                           static_cast<uint32_t>(nullRow))),
+      key(new kwKeyFieldComponent(field)),
+      keySelector(new KeywordSwitchSelector(keyed)),
+      nullSelector(new KeywordSwitchSelector(nulls)) {
+  keySelector->addComponent(key);
+  nullSelector->addComponent(new kwKeywordComponentGroup(field, TK_PF_ALWNULL));
+}
+
+FieldSwitches::~FieldSwitches() {
+  delete keySelector;
+  delete nullSelector;
+}
+
+void FieldSwitches::place() {
+  keySelector->place();
+  nullSelector->place();
+}
+
+void FieldSwitches::refreshKey() { keySelector->refresh(nullptr, 0); }
+
+void FieldSwitches::refreshNull() { nullSelector->refresh(nullptr, 0); }
+
+void FieldSwitches::keepNullDefault(FieldNode& field) {
+  const bool nullable = field.findKeyword(TK_PF_ALWNULL) != nullptr;
+  ND_Keyword* dft = field.findKeyword(TK_PF_DFT);
+  if (nullable && !dft) {
+    field.undelete_DFT_NULL();
+  } else if (!nullable && dft) {
+    ND_Parm* p = dft->firstParm;
+    if (p && p->parmType == PAR_SPECIAL_VALUE && p->parmValue.token == TK_PF_STAR_NULL) field.deleteKeywords(TK_PF_DFT);
+  }
+}
+
+// ---- the default value ---------------------------------------------------------
+
+DefaultValueGroup::DefaultValueGroup(IWindow* page, FieldNode* field, int allKinds)
+    : IMultiCellCanvas(kwWidget::nextWindowId(), page, page),
+      present(new kwCheckBox(pageText(kDefaultText), defaultToken(), this, 1, 1, 1, 1)),
+      entry(new kwTextControl(this, 3, 2, 8, 1)),
+      selector(new KeywordSwitchSelector(present)) {
+  struct Kind {
+    kwDFT_ParameterGui::Button button;
+    unsigned long text;
+    const char* literal;
+  };
+  static constexpr Kind kinds[] = {{kwDFT_ParameterGui::tokenButton, 0, "*NULL"},
+                                   {kwDFT_ParameterGui::textButton, kTextKind, nullptr},
+                                   {kwDFT_ParameterGui::hexButton, kHexKind, nullptr},
+                                   {kwDFT_ParameterGui::numberButton, kNumberKind, nullptr},
+                                   {kwDFT_ParameterGui::dateButton, kDateKind, nullptr},
+                                   {kwDFT_ParameterGui::timeButton, kTimeKind, nullptr},
+                                   {kwDFT_ParameterGui::timestampButton, kTimestampKind, nullptr}};
+  kwDFT_ParameterGui::Buttons buttons{};
+  uint32_t column = 3;
+  for (const Kind& k : kinds) {
+    if (!allKinds && k.button > kwDFT_ParameterGui::numberButton) break;
+    buttons[k.button] = new kwToolbarChoiceButton(k.literal ? IString(k.literal) : pageText(k.text), k.button, this,
+                                                  column++, 1);
+  }
+  entry->setLength(256, 30);
+  useFixedFont(*entry->control());
+  auto* group = new kwKeywordComponentGroup(field, defaultToken());
+  auto* component = new kwDFT_Component(nullptr);
+  valueGui = new kwDFT_ParameterGui(component, entry, buttons);
+  valueGui->setField(field);
+  valueGui->formatSource = mappedValueFormat;
+  component->setGui(valueGui);
+  group->addComponent(component);
+  selector->addComponent(group);
+  setColumnWidth(2, 7);
+}
+
+DefaultValueGroup::~DefaultValueGroup() { delete selector; }
+
+void DefaultValueGroup::placeGuis() { selector->place(); }
+
+void DefaultValueGroup::refresh() { selector->refresh(nullptr, 0); }

@@ -1,0 +1,83 @@
+// The groups of the field pages of a database file: the name with the
+// field's alias (ALIAS), the key-field and null-value (ALWNULL) switches,
+// and the default value (DFT) of fields of every file kind.
+#pragma once
+
+#include "forms/formmodel/fieldnode.h"
+#include "platform/classlib/gui/icontrols.h"
+
+class KeywordSwitchSelector;
+class kwCheckBox;
+class kwDFT_ParameterGui;
+class kwKeyFieldComponent;
+class kwTextControl;
+class pngNodeComponent;
+class pngTextGui;
+
+// Names and values are typed in the fixed font where the device has
+// single-byte characters only.
+void useFixedFont(IWindow& control);
+
+// The name row (a field name of 10, checked and written when left) and the
+// alias row (30 characters; an empty alias takes the keyword away).
+class NameAliasGroup : public IMultiCellCanvas {
+ public:
+  NameAliasGroup(IWindow* page, FieldNode* field, unsigned long nameLabelId);
+  ~NameAliasGroup() override;
+  void placeGuis();
+  void refresh();
+  kwTextControl* nameField() const;
+  kwTextControl* aliasField() const;
+
+ private:
+  pngNodeComponent* name;
+  pngNodeComponent* alias;
+};
+
+// Whether the field is a key of its record, and whether it takes null
+// values; both switches go into the page's cells.
+class FieldSwitches {
+ public:
+  FieldSwitches(IMultiCellCanvas* page, FieldNode* field, unsigned long column, unsigned long keyRow,
+                unsigned long nullRow);
+  ~FieldSwitches();
+  FieldSwitches(const FieldSwitches&) = delete;
+  FieldSwitches& operator=(const FieldSwitches&) = delete;
+  void place();
+  void refreshKey();
+  void refreshNull();
+  kwCheckBox* keyBox() const { return keyed; }
+  kwCheckBox* nullBox() const { return nulls; }
+  kwKeyFieldComponent* keyComponent() const { return key; }
+  // Keeps DFT(*NULL) with ALWNULL: a field that takes null values and has
+  // no default gets back a DFT(*NULL) dropped before; one that takes none
+  // loses a default of *NULL.
+  static void keepNullDefault(FieldNode& field);
+
+ private:
+  kwCheckBox* keyed;
+  kwCheckBox* nulls;
+  kwKeyFieldComponent* key;
+  KeywordSwitchSelector* keySelector;
+  KeywordSwitchSelector* nullSelector;
+};
+
+// DFT switched by a check box, its value of the kind its buttons choose:
+// *NULL, a text, hexadecimal digits or a number, and for date, time and
+// timestamp fields their own text. allKinds 0 offers the first four.
+class DefaultValueGroup : public IMultiCellCanvas {
+ public:
+  DefaultValueGroup(IWindow* page, FieldNode* field, int allKinds);
+  ~DefaultValueGroup() override;
+  void placeGuis();
+  void refresh();
+  kwCheckBox* box() const { return present; }
+  kwTextControl* valueField() const { return entry; }
+  kwDFT_ParameterGui* gui() const { return valueGui; }
+
+ private:
+  kwCheckBox* present;
+  kwTextControl* entry;
+  kwDFT_ParameterGui* valueGui;
+  KeywordSwitchSelector* selector;
+};

@@ -1,0 +1,647 @@
+// The field pages of database files in the properties window, headless: a
+// reference field's name with its alias, its key and null-value switches,
+// its own default value, and the groups its type shows; each change made as
+// a user makes it, checked in the model and the regenerated source, which
+// verifies again.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "forms/formmodel/keynode.h"
+#include "forms/sheetpages/kit/fieldguis.h"
+#include "forms/sheetpages/kit/lists.h"
+#include "forms/sheetpages/kit/nodetext.h"
+#include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/nodepages/ccsidgroup.h"
+#include "forms/sheetpages/nodepages/datetimebasics.h"
+#include "forms/sheetpages/nodepages/descriptiongroup.h"
+#include "forms/sheetpages/nodepages/fieldswitches.h"
+#include "forms/sheetpages/nodepages/keyfield.h"
+#include "forms/sheetpages/nodepages/mapvalues.h"
+#include "forms/sheetpages/nodepages/pagetexts.h"
+#include "forms/sheetpages/props/tests/propsfixture.h"
+
+namespace {
+
+class FieldPagesTest : public DesignerWindowTest {
+ protected:
+  void showField(const char* recordName, const char* fieldName) {
+    showWindow(reinterpret_cast<anynode*>(field(recordName, fieldName)), 0);
+    pump();
+  }
+  // The field's lines of the source, from its name to the next field's.
+  std::string fieldLines(const std::string& name, const std::string& next) {
+    const std::string text = source();
+    const size_t at = text.find("  " + name + " ");
+    if (at == std::string::npos) return std::string();
+    return text.substr(at, next.empty() ? std::string::npos : text.find("  " + next + " ", at) - at);
+  }
+  // The source written so far loads and verifies again.
+  void expectReloads(uint8_t kind) {
+    const std::string written = source();
+    closeWindow();
+    client.reset();
+    ASSERT_NE(loadText(written, kind), nullptr) << written;
+  }
+  static void type(kwTextControl* field, const char* text) {
+    field->entry()->setText(IString(text));
+    leave(*field->entry());
+  }
+  // The notebook shows the page.
+  bool hasTab(unsigned long id) {
+    const Ids shown = tabs();
+    return std::find(shown.begin(), shown.end(), id) != shown.end();
+  }
+  void keep(const std::string& name) {
+    pump();
+    picture(window(), name);
+  }
+};
+
+// A database reference field's first page: the name with the alias, the
+// key and null switches; no usage and no place.
+TEST_F(FieldPagesTest, APhysicalReferenceFieldGetsItsAliasKeyAndNullSwitches) {
+  open("pf/ORDDTL.dds", kPhysical);  // ODITEM R REFFLD(ITEMNO); keys ODORD, ODLINE
+  showField("ORDDREC", "ODITEM");
+  auto* reference = page<ReferencePage>(pageid::reference);
+  ASSERT_NE(reference, nullptr);
+  EXPECT_EQ(reference->usageButtons(), nullptr);
+  EXPECT_EQ(reference->positionGroup(), nullptr);
+  NameAliasGroup* names = reference->nameAliasGroup();
+  FieldSwitches* switches = reference->switches();
+  ASSERT_NE(names, nullptr);
+  ASSERT_NE(switches, nullptr);
+  EXPECT_EQ(names->nameField()->entry()->text().str(), "ODITEM");
+  EXPECT_FALSE(switches->keyBox()->isSelected());
+  EXPECT_FALSE(switches->nullBox()->isSelected());
+  keep("props-reference-pf.png");
+
+  // An alias typed is written as ALIAS; one not a name is refused.
+  type(names->aliasField(), "item_number");
+  EXPECT_NE(fieldLines("ODITEM", "ODQTY").find("ALIAS(ITEM_NUMBER)"), std::string::npos) << source();
+  type(names->aliasField(), "9LIVES");
+  EXPECT_NE(fieldLines("ODITEM", "ODQTY").find("ALIAS(ITEM_NUMBER)"), std::string::npos) << source();
+  EXPECT_GT(window().infoText().length(), 0u);
+  // The name is still the field's.
+  type(names->nameField(), "oditm");
+  EXPECT_NE(source().find("ODITM"), std::string::npos) << source();
+
+  // A key: the field comes after the record's other keys; switched off and
+  // on again it is the same key, in the same place.
+  switches->keyBox()->box()->click();
+  pump();
+  EXPECT_NE(source().find("K ODITM"), std::string::npos) << source();
+  ND_Key* made = FieldNode(field("ORDDREC", "ODITM")).key();
+  ASSERT_NE(made, nullptr);
+  switches->keyBox()->box()->click();
+  pump();
+  EXPECT_EQ(source().find("K ODITM"), std::string::npos) << source();
+  switches->keyBox()->box()->click();
+  pump();
+  EXPECT_EQ(FieldNode(field("ORDDREC", "ODITM")).key(), made);
+  EXPECT_NE(source().find("K ODITM"), std::string::npos) << source();
+
+  // Null values allowed.
+  switches->nullBox()->box()->click();
+  pump();
+  EXPECT_NE(fieldLines("ODITM", "ODQTY").find("ALWNULL"), std::string::npos) << source();
+  // An emptied alias takes the keyword away.
+  type(names->aliasField(), "");
+  EXPECT_EQ(fieldLines("ODITM", "ODQTY").find("ALIAS"), std::string::npos) << source();
+  expectReloads(kPhysical);
+}
+
+// A printed reference field has no usage, and its place spans the page.
+TEST_F(FieldPagesTest, APrintedReferenceFieldHasNoUsage) {
+  open("prtf/PAYSTUB.dds", kPrinter);
+  ND_Field* found = nullptr;
+  for (void* r = QryFirst(DDSModel::filePtr(), NT_RECORD); r && !found; r = QryNxt(r))
+    for (void* f = QryFirst(r, NT_FIELD); f && !found; f = QryNxt(f))
+      if (FieldNode(static_cast<ND_Field*>(f)).isDBReferenceField() ||
+          FieldNode(static_cast<ND_Field*>(f)).isSourceReferenceField())
+        found = static_cast<ND_Field*>(f);
+  ASSERT_NE(found, nullptr);
+  showWindow(reinterpret_cast<anynode*>(found), 0);
+  pump();
+  auto* reference = page<ReferencePage>(pageid::reference);
+  ASSERT_NE(reference, nullptr);
+  EXPECT_EQ(reference->usageButtons(), nullptr);
+  EXPECT_NE(reference->positionGroup(), nullptr);
+  EXPECT_EQ(reference->nameAliasGroup(), nullptr);
+  // The file names no page size: the printer's 66 by 132 holds the field.
+  FieldPositionGroup* where = reference->positionGroup();
+  EXPECT_EQ(where->columnOf(0)->value(), static_cast<long>(FieldNode(found).column(0)));
+  EXPECT_GT(where->columnOf(0)->value(), 1);
+  // Its record is spaced after the one before: the field has no line, and
+  // that is no error.
+  EXPECT_NE(where->rowOf(0)->backgroundColor().asRGBLong(), IColor(IColor::red).asRGBLong());
+  keep("props-reference-prtf.png");
+}
+
+
+// A database reference field's own default value on its definition page:
+// switched on it holds a placeholder text; a typed text replaces it; the
+// date, time and timestamp kinds are offered with all seven.
+TEST_F(FieldPagesTest, APhysicalReferenceFieldTakesItsOwnDefault) {
+  open("pf/ORDDTL.dds", kPhysical);
+  showField("ORDDREC", "ODITEM");
+  auto* definition = page<ReferenceDefinitionPage>(pageid::referenceDefinition);
+  ASSERT_NE(definition, nullptr);
+  DefaultValueGroup* defaults = definition->defaultValueGroup();
+  ASSERT_NE(defaults, nullptr);
+  EXPECT_FALSE(defaults->box()->isSelected());
+  EXPECT_NE(defaults->gui()->button(kwDFT_ParameterGui::timestampButton), nullptr);
+  defaults->box()->box()->click();
+  pump();
+  EXPECT_NE(fieldLines("ODITEM", "ODQTY").find("DFT('?')"), std::string::npos) << source();
+  type(defaults->valueField(), "AB-1");
+  EXPECT_NE(fieldLines("ODITEM", "ODQTY").find("DFT('AB-1')"), std::string::npos) << source();
+  // A character reference: the length group, not a format.
+  ASSERT_NE(definition->lengthGroup(), nullptr);
+  EXPECT_TRUE(definition->lengthGroup()->isVisible());
+  EXPECT_FALSE(definition->dateFormat().isVisible());
+  EXPECT_FALSE(definition->timeFormat().isVisible());
+  keep("props-referencedefinition-dft.png");
+  const std::string written = source();
+  defaults->box()->box()->click();
+  pump();
+  EXPECT_EQ(fieldLines("ODITEM", "ODQTY").find("DFT"), std::string::npos) << source();
+  // Switched on again: the value typed before comes back.
+  defaults->box()->box()->click();
+  pump();
+  EXPECT_NE(fieldLines("ODITEM", "ODQTY").find("DFT('AB-1')"), std::string::npos) << source();
+  expectReloads(kPhysical);
+}
+
+// A date reference field shows its format group alone.
+TEST_F(FieldPagesTest, ADateReferenceFieldShowsItsFormatInPlaceOfTheLength) {
+  openText("     A          R REC\n"
+           "     A            WHEN            L         DATFMT(*ISO)\n"
+           "     A            SHIPPED   R               REFFLD(WHEN)\n",
+           kPhysical);
+  showField("REC", "SHIPPED");
+  auto* definition = page<ReferenceDefinitionPage>(pageid::referenceDefinition);
+  ASSERT_NE(definition, nullptr);
+  EXPECT_TRUE(definition->dateFormat().isVisible());
+  EXPECT_FALSE(definition->timeFormat().isVisible());
+  EXPECT_FALSE(definition->lengthGroup()->isVisible());
+  keep("props-referencedefinition-date.png");
+}
+
+// The named field page of a physical file: alias, key and null switches,
+// CCSID, default value and description; no usage and no place.
+TEST_F(FieldPagesTest, APhysicalFieldsFirstPageEditsItsDatabaseKeywords) {
+  open("pf/ORDHDR.dds", kPhysical);
+  showField("ORDHREC", "OHSTS");  // 1A VALUES(...) DFT('O')
+  auto* general = page<NamedFieldPage>(pageid::namedField);
+  ASSERT_NE(general, nullptr);
+  ASSERT_NE(general->nameAliasGroup(), nullptr);
+  ASSERT_NE(general->defaultValueGroup(), nullptr);
+  ASSERT_NE(general->ccsidGroup(), nullptr);
+  ASSERT_NE(general->descriptionGroup(), nullptr);
+  DefaultValueGroup& defaults = *general->defaultValueGroup();
+  EXPECT_TRUE(defaults.box()->isSelected());
+  EXPECT_EQ(defaults.valueField()->entry()->text().str(), "O");
+  EXPECT_EQ(defaults.gui()->kind(), PAR_CHAR_LITERAL);
+  // The first four kinds only; *NULL needs ALWNULL.
+  EXPECT_EQ(defaults.gui()->button(kwDFT_ParameterGui::dateButton), nullptr);
+  EXPECT_FALSE(defaults.gui()->button(kwDFT_ParameterGui::tokenButton)->control()->isEnabled());
+  keep("props-namedfield-pf.png");
+  // Longer than the field: refused, the default stays.
+  type(defaults.valueField(), "OPEN");
+  EXPECT_NE(fieldLines("OHSTS", "").find("DFT('O')"), std::string::npos) << source();
+  EXPECT_GT(window().infoText().length(), 0u);
+  type(defaults.valueField(), "S");
+  EXPECT_NE(fieldLines("OHSTS", "").find("DFT('S')"), std::string::npos) << source();
+  // The description is the field's TEXT.
+  type(general->descriptionGroup()->gui()->textControl(), "Order status");
+  EXPECT_NE(fieldLines("OHSTS", "").find("TEXT('Order status')"), std::string::npos) << source();
+  // Made a key, it follows the record's two keys, and its key field page
+  // comes; not a key, the page goes.
+  EXPECT_FALSE(hasTab(KeyFieldPage::pageId));
+  general->switches()->keyBox()->box()->click();
+  pump();
+  EXPECT_NE(source().find("K OHSTS"), std::string::npos) << source();
+  EXPECT_TRUE(hasTab(KeyFieldPage::pageId));
+  general->switches()->keyBox()->box()->click();
+  pump();
+  EXPECT_FALSE(hasTab(KeyFieldPage::pageId));
+  general->switches()->keyBox()->box()->click();
+  pump();
+  expectReloads(kPhysical);
+}
+
+// The kinds of a default by field, and what a loaded default shows: the
+// *NULL token only with ALWNULL; a packed field's number; hexadecimal
+// digits for a text field.
+constexpr const char* kDefaults =
+    "     A          R REC\n"
+    "     A            NAME          20          ALWNULL\n"
+    "     A                                      DFT(*NULL)\n"
+    "     A            TOTAL          9P 2       DFT(0)\n"
+    "     A            CODE           1          DFT('O')\n";
+
+TEST_F(FieldPagesTest, ADefaultShowsItsKindAndWritesTheKindChosen) {
+  openText(kDefaults, kPhysical);
+  struct Case {
+    const char* field;
+    int kind;
+    const char* shown;
+    bool token;
+  };
+  const Case cases[] = {{"NAME", PAR_SPECIAL_VALUE, "*NULL", true},
+                        {"TOTAL", 15, "0", false},
+                        {"CODE", PAR_CHAR_LITERAL, "O", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    showField("REC", c.field);
+    auto* general = page<NamedFieldPage>(pageid::namedField);
+    ASSERT_NE(general, nullptr);
+    kwDFT_ParameterGui* gui = general->defaultValueGroup()->gui();
+    EXPECT_EQ(gui->kind(), c.kind);
+    EXPECT_EQ(general->defaultValueGroup()->valueField()->entry()->text().str(), c.shown);
+    EXPECT_EQ(gui->button(kwDFT_ParameterGui::tokenButton)->control()->isEnabled(), c.token);
+    if (c.kind == PAR_SPECIAL_VALUE) keep("props-namedfield-pf-null.png");
+  }
+  // A packed total takes a number of its length and decimal positions.
+  showField("REC", "TOTAL");
+  auto* general = page<NamedFieldPage>(pageid::namedField);
+  type(general->defaultValueGroup()->valueField(), "12.5");
+  EXPECT_NE(fieldLines("TOTAL", "CODE").find("DFT(12.5)"), std::string::npos) << source();
+  type(general->defaultValueGroup()->valueField(), "A1");
+  EXPECT_NE(fieldLines("TOTAL", "CODE").find("DFT(12.5)"), std::string::npos) << source();
+  // A longer code takes a longer default.
+  showField("REC", "CODE");
+  general = page<NamedFieldPage>(pageid::namedField);
+  type(general->defaultValueGroup()->valueField(), "ABC");
+  EXPECT_NE(fieldLines("CODE", "").find("DFT('O')"), std::string::npos) << source();
+  general->lengthGroup().length().spinTo(3);
+  leave(general->lengthGroup().length());
+  pump();
+  type(general->defaultValueGroup()->valueField(), "ABC");
+  EXPECT_NE(fieldLines("CODE", "").find("DFT('ABC')"), std::string::npos) << source();
+  // The code as hexadecimal digits.
+  showField("REC", "CODE");
+  general = page<NamedFieldPage>(pageid::namedField);
+  kwDFT_ParameterGui* gui = general->defaultValueGroup()->gui();
+  gui->button(kwDFT_ParameterGui::hexButton)->setLatched(1);
+  pump();
+  type(general->defaultValueGroup()->valueField(), "C1C2C3");
+  EXPECT_NE(fieldLines("CODE", "").find("DFT(X'C1C2C3')"), std::string::npos) << source();
+  // A name that takes null values defaults to them or to a text.
+  showField("REC", "NAME");
+  general = page<NamedFieldPage>(pageid::namedField);
+  gui = general->defaultValueGroup()->gui();
+  gui->button(kwDFT_ParameterGui::textButton)->setLatched(1);
+  pump();
+  type(general->defaultValueGroup()->valueField(), "Nobody");
+  EXPECT_NE(fieldLines("NAME", "TOTAL").find("DFT('Nobody')"), std::string::npos) << source();
+  gui->button(kwDFT_ParameterGui::tokenButton)->setLatched(1);
+  pump();
+  EXPECT_NE(fieldLines("NAME", "TOTAL").find("DFT(*NULL)"), std::string::npos) << source();
+  expectReloads(kPhysical);
+}
+
+// ALWNULL taken away takes a default of *NULL with it; given back, the
+// same default comes back.
+TEST_F(FieldPagesTest, ANullDefaultFollowsAlwnull) {
+  openText(kDefaults, kPhysical);
+  showField("REC", "NAME");  // ALWNULL DFT(*NULL)
+  auto* general = page<NamedFieldPage>(pageid::namedField);
+  ASSERT_NE(general, nullptr);
+  FieldSwitches* switches = general->switches();
+  EXPECT_TRUE(switches->nullBox()->isSelected());
+  switches->nullBox()->box()->click();
+  pump();
+  EXPECT_EQ(fieldLines("NAME", "TOTAL").find("ALWNULL"), std::string::npos) << source();
+  EXPECT_EQ(fieldLines("NAME", "TOTAL").find("DFT"), std::string::npos) << source();
+  const std::string without = source();
+  switches->nullBox()->box()->click();
+  pump();
+  EXPECT_NE(fieldLines("NAME", "TOTAL").find("ALWNULL"), std::string::npos) << source();
+  EXPECT_NE(fieldLines("NAME", "TOTAL").find("DFT(*NULL)"), std::string::npos) << source();
+  closeWindow();
+  client.reset();
+  ASSERT_NE(loadText(without, kPhysical), nullptr) << without;
+}
+
+// A display field whose type no longer allows editing loses its editing
+// page, and gets it back with a numeric type.
+TEST_F(FieldPagesTest, TheEditingPageFollowsTheFieldsType) {
+  open("dspf/ACCTBAL.dds");
+  showField("ACCTDTL", "CRDLIM");  // 9Y 0B EDTCDE(1)
+  auto* general = page<NamedFieldPage>(pageid::namedField);
+  ASSERT_NE(general, nullptr);
+  EXPECT_TRUE(hasTab(pageid::editing));
+  ASSERT_NE(general->descriptionGroup(), nullptr);
+  general->typeButtons().button(3070)->click();  // character
+  pump();
+  EXPECT_FALSE(hasTab(pageid::editing));
+  general->typeButtons().button(3071)->click();  // zoned
+  pump();
+  EXPECT_TRUE(hasTab(pageid::editing));
+  keep("props-namedfield-description.png");
+}
+
+// A database field's validity checks page follows its type: none for a
+// floating-point field.
+TEST_F(FieldPagesTest, ThePhysicalValidityPageFollowsTheFieldsType) {
+  openText(kDefaults, kPhysical);
+  showField("REC", "TOTAL");  // 9P 2
+  auto* general = page<NamedFieldPage>(pageid::namedField);
+  ASSERT_NE(general, nullptr);
+  EXPECT_TRUE(hasTab(pageid::validityChecking));
+  general->typeButtons().button(3089)->click();  // floating point
+  pump();
+  EXPECT_FALSE(hasTab(pageid::validityChecking));
+  general->typeButtons().button(3090)->click();  // packed
+  pump();
+  EXPECT_TRUE(hasTab(pageid::validityChecking));
+}
+
+// Removing the middle one of three keywords: a colour selects the one that
+// followed it, a window title the one before it.
+TEST_F(FieldPagesTest, ARemovedEntrySelectsItsNeighbour) {
+  openText("     A                                      DSPSIZ(24 80 *DS3)\n"
+           "     A          R WIN                       WINDOW(5 10 8 40)\n"
+           "     A  31                                  WDWTITLE((*TEXT 'One'))\n"
+           "     A  32                                  WDWTITLE((*TEXT 'Two'))\n"
+           "     A  33                                  WDWTITLE((*TEXT 'Three'))\n"
+           "     A            F1            10A  O  2  2\n"
+           "     A  31                                  COLOR(RED)\n"
+           "     A  32                                  COLOR(BLU)\n"
+           "     A  33                                  COLOR(WHT)\n",
+           kDisplay);
+  struct Case {
+    anynode* node;
+    unsigned long page;
+    const char* selected;  // after the middle one went
+  };
+  const Case cases[] = {{reinterpret_cast<anynode*>(field("WIN", "F1")), pageid::colors, "WHT"},
+                        {reinterpret_cast<anynode*>(record("WIN")), pageid::windowTitle, "One"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    showWindow(c.node, 0);
+    pump();
+    auto* list = page<KeywordListPage>(c.page);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->list().count(), 3u);
+    list->list().select(1);
+    pump();
+    list->command(KeywordListPage::deleteId);
+    pump();
+    ASSERT_EQ(list->list().count(), 2u);
+    EXPECT_NE(list->list().itemText(list->list().selection()).str().find(c.selected), std::string::npos);
+  }
+  expectReloads(kDisplay);
+}
+
+// The data-type choice list of display and printer fields: its items by
+// type and file kind, and a choice written as the field's keyboard shift or
+// precision.
+TEST(FieldDataTypes, ItemsByTypeAndFileKind) {
+  using Items = std::vector<unsigned long>;
+  struct Case {
+    unsigned type;
+    DDS_TYPES kind;
+    Items items;
+  };
+  const Case cases[] = {{FT_CHARACTER, DDS_DSPF, {0, 10316, 10315, 10317, 10320, 10321, 10322, 10323}},
+                        {FT_CHARACTER, DDS_PRTF, {0, 10316}},
+                        {FT_ZONED, DDS_DSPF, {0, 10317, 10318, 10319, 10320, 10321}},
+                        {FT_ZONED, DDS_PRTF, {0, 10318}},
+                        {FT_FLOAT_SINGLE, DDS_PRTF, {10324, 10325}},
+                        {FT_FLOAT_DOUBLE, DDS_PF, {10324, 10325}},
+                        {FT_DBCS_CAPABLE, DDS_DSPF, {10849, 10850, 10876, 10877}},
+                        {FT_DBCS_CAPABLE, DDS_PRTF, {10876, 10877}},
+                        {FT_CHARACTER, DDS_PF, {}},
+                        {FT_PACKED, DDS_DSPF, {}}};
+  for (const Case& c : cases)
+    EXPECT_EQ(FieldTypeButtons::dataTypeItems(c.type, c.kind), c.items) << c.type << " " << c.kind;
+}
+
+TEST_F(FieldPagesTest, ADisplayFieldsKeyboardShiftIsChosenFromItsList) {
+  open("dspf/ACCTBAL.dds");
+  showField("ACCTDTL", "CRDLIM");  // 9Y 0B
+  auto* general = page<NamedFieldPage>(pageid::namedField);
+  ASSERT_NE(general, nullptr);
+  IComboBox* list = general->typeButtons().dataTypes();
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->count(), 6u);
+  EXPECT_EQ(list->itemText(list->selection()).str().substr(0, 1), "Y");
+  list->select(list->locateText(pageText(10321)));  // D digits only
+  pump();
+  EXPECT_NE(linesWith(source(), "CRDLIM").find("9D 0B"), std::string::npos) << source();
+  keep("props-namedfield-datatypes.png");
+  // Floating point: the precision is the list's.
+  general->typeButtons().button(3073)->click();
+  pump();
+  ASSERT_EQ(list->count(), 2u);
+  list->select(1);  // double precision
+  pump();
+  EXPECT_NE(linesWith(source(), "CRDLIM").find("FLTPCN(*DOUBLE)"), std::string::npos) << source();
+  expectReloads(kDisplay);
+}
+
+// A subfile page holds no more records than the subfile, and no more than
+// fit the screen in the columns its lines leave; a line count fits the
+// screen's width. A value beyond is refused with its limits, not written.
+TEST_F(FieldPagesTest, TheSubfilePageSizeFitsTheSubfileAndTheScreen) {
+  open("dspf/STOCKHZ.dds");  // SFLSIZ 200, SFLPAG 60, SFLLIN 4 on *DS3 and 2 on *DS4
+  showWindow(reinterpret_cast<anynode*>(record("STKSFL")), 0);
+  pump();
+  auto* sizes = page<SubfileControlPage>(pageid::subfileControl);
+  ASSERT_NE(sizes, nullptr);
+  using P = SubfileControlPage;
+  ND_Record* control = record("STKCTL");
+  struct Case {
+    unsigned long spin;
+    long typed;
+    long most;  // 0: taken
+  };
+  const Case cases[] = {{P::pageSizeId, 201, 200},  // more than the subfile holds
+                        {P::pageSizeId, 100, 0},
+                        {P::sizeId, 999, 0},
+                        {P::pageSizeId, 385, 384},  // 80 / (4 + 1) columns of 24 rows
+                        {P::linesId, 78, 77}};      // the 80 columns less the gaps
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const std::string before = source();
+    sizes->spin(c.spin).spinTo(c.typed);
+    leave(sizes->spin(c.spin));
+    if (c.most) {
+      EXPECT_EQ(source(), before);
+      EXPECT_NE(window().infoText().str().find(std::to_string(c.most)), std::string::npos) << window().infoText().str();
+    } else {
+      EXPECT_NE(source(), before);
+    }
+  }
+  EXPECT_EQ(control->dszInfo[0], 100u);
+  // The control record's own name and description.
+  ASSERT_NE(sizes->recordNameGui(), nullptr);
+  EXPECT_EQ(sizes->recordNameGui()->textControl()->entry()->text().str(), "STKCTL");
+  type(sizes->recordNameGui()->textControl(), "stkhdr");
+  EXPECT_NE(source().find("R STKHDR                    SFLCTL(STKSFL)"), std::string::npos) << source();
+  type(sizes->descriptionGroup()->gui()->textControl(), "Stock codes");
+  EXPECT_NE(linesWith(source(), "TEXT(").find("TEXT('Stock codes')"), std::string::npos) << source();
+  keep("props-subfilecontrol-name.png");
+  expectReloads(kDisplay);
+}
+
+// The subfile size as a program-to-system field: the list offers the
+// record's five-digit zoned program fields only.
+TEST_F(FieldPagesTest, TheSubfileSizeFieldListOffersFiveDigitProgramFields) {
+  openText("     A                                      DSPSIZ(24 80 *DS3)\n"
+           "     A          R SFL                       SFL\n"
+           "     A            ITEM          10A  O  5  2\n"
+           "     A          R CTL                       SFLCTL(SFL)\n"
+           "     A                                      SFLSIZ(&COUNT)\n"
+           "     A                                      SFLPAG(0010)\n"
+           "     A                                      SFLDSP\n"
+           "     A            COUNT          5S 0P\n"
+           "     A            ATTR           1A  P\n"
+           "     A            TITLE         10A  O  1  2DSPATR(&ATTR)\n",
+           kDisplay);
+  showWindow(reinterpret_cast<anynode*>(record("SFL")), 0);
+  pump();
+  auto* sizes = page<SubfileControlPage>(pageid::subfileControl);
+  ASSERT_NE(sizes, nullptr);
+  std::vector<std::string> offered;
+  for (unsigned long i = 0; i < sizes->fieldName().count(); ++i) offered.push_back(sizes->fieldName().itemText(i).str());
+  EXPECT_EQ(offered, std::vector<std::string>{"COUNT"});
+}
+
+// A date field's default: *NULL while it takes null values, else a date
+// of its format; a date in another format is refused. Its key switch makes
+// the field a key.
+TEST_F(FieldPagesTest, ADateFieldsDefaultIsADateOfItsFormat) {
+  open("pf/ORDHDR.dds", kPhysical);
+  showField("ORDHREC", "OHINVD");  // L DATFMT(*ISO) ALWNULL DFT(*NULL)
+  auto* basics = page<DateTimeBasicsPage>(pageid::dateField);
+  ASSERT_NE(basics, nullptr);
+  DefaultValueGroup* defaults = basics->defaultValueGroup();
+  ASSERT_NE(defaults, nullptr);
+  kwDFT_ParameterGui* gui = defaults->gui();
+  EXPECT_EQ(gui->kind(), PAR_SPECIAL_VALUE);
+  EXPECT_TRUE(gui->button(kwDFT_ParameterGui::dateButton)->control()->isEnabled());
+  EXPECT_FALSE(gui->button(kwDFT_ParameterGui::timeButton)->control()->isEnabled());
+  EXPECT_FALSE(gui->button(kwDFT_ParameterGui::textButton)->control()->isEnabled());
+  keep("props-datefield-default.png");
+  // Switched to a date, the field's sample date is the default until one
+  // is typed; a date of another format is refused.
+  gui->button(kwDFT_ParameterGui::dateButton)->setLatched(1);
+  pump();
+  EXPECT_EQ(fieldLines("OHINVD", "OHTIME").find("DFT(*NULL)"), std::string::npos) << source();
+  EXPECT_NE(fieldLines("OHINVD", "OHTIME").find("DFT('"), std::string::npos) << source();
+  type(defaults->valueField(), "31.01.2026");
+  EXPECT_GT(window().infoText().length(), 0u);
+  EXPECT_EQ(fieldLines("OHINVD", "OHTIME").find("31.01.2026"), std::string::npos) << source();
+  type(defaults->valueField(), "2026-01-31");
+  EXPECT_NE(fieldLines("OHINVD", "OHTIME").find("DFT('2026-01-31')"), std::string::npos) << source();
+  // A key: the key field page comes.
+  ASSERT_NE(basics->keyBox(), nullptr);
+  EXPECT_TRUE(basics->keyBox()->isEnabled());
+  basics->keyBox()->click();
+  pump();
+  EXPECT_NE(source().find("K OHINVD"), std::string::npos) << source();
+  EXPECT_TRUE(hasTab(KeyFieldPage::pageId));
+  expectReloads(kPhysical);
+}
+
+// A date reference field of a display file switches MAPVAL on its
+// definition page: the keyword comes with the pair *CUR *CUR and its page,
+// and goes with them; a character reference has no such switch to show.
+TEST_F(FieldPagesTest, ADateReferenceSwitchesItsMappedValuesOnItsDefinitionPage) {
+  openText("     A                                      DSPSIZ(24 80 *DS3)\n"
+           "     A          R DATES\n"
+           "     A            FROMDT          L  B  3 20DATFMT(*ISO)\n"
+           "     A            TODT      R        B  4 20REFFLD(FROMDT)\n"
+           "     A            NAME          10A  B  5 20\n"
+           "     A            NAME2     R        B  6 20REFFLD(NAME)\n",
+           kDisplay);
+  showField("DATES", "TODT");
+  auto* definition = page<ReferenceDefinitionPage>(pageid::referenceDefinition);
+  ASSERT_NE(definition, nullptr);
+  ASSERT_NE(definition->mapValuesBox(), nullptr);
+  EXPECT_TRUE(definition->mapValuesBox()->control()->isVisible());
+  EXPECT_FALSE(definition->mapValuesBox()->isSelected());
+  // A reference may have a date, time or timestamp type of its own.
+  ASSERT_NE(definition->typeButtons()->button(3115), nullptr);
+  EXPECT_TRUE(definition->typeButtons()->button(3115)->isSelected());
+  EXPECT_FALSE(hasTab(pageid::mapValues));
+  definition->mapValuesBox()->box()->click();
+  pump();
+  EXPECT_NE(fieldLines("TODT", "NAME").find("MAPVAL((*CUR *CUR))"), std::string::npos) << source();
+  EXPECT_TRUE(hasTab(pageid::mapValues));
+  keep("props-referencedefinition-mapval.png");
+  const std::string with = source();
+  definition->mapValuesBox()->box()->click();
+  pump();
+  EXPECT_EQ(fieldLines("TODT", "NAME").find("MAPVAL"), std::string::npos) << source();
+  EXPECT_FALSE(hasTab(pageid::mapValues));
+  closeWindow();
+  client.reset();
+  ASSERT_NE(loadText(with, kDisplay), nullptr) << with;
+  openFrame();
+  showField("DATES", "NAME2");
+  definition = page<ReferenceDefinitionPage>(pageid::referenceDefinition);
+  ASSERT_NE(definition, nullptr);
+  EXPECT_FALSE(definition->mapValuesBox()->control()->isVisible());
+}
+
+// A display field's date default switched on starts as a date of the
+// field's format, so the source verifies; a typed one replaces it.
+TEST_F(FieldPagesTest, ADisplayDateDefaultStartsAsADateOfItsFormat) {
+  openText("     A                                      DSPSIZ(24 80 *DS3)\n"
+           "     A          R FICHE\n"
+           "     A            DERCDE          L  I 10 24DATFMT(*EUR)\n",
+           kDisplay);
+  showField("FICHE", "DERCDE");
+  auto* basics = page<DateTimeBasicsPage>(pageid::dateField);
+  ASSERT_NE(basics, nullptr);
+  DefaultValueGroup* defaults = basics->defaultValueGroup();
+  ASSERT_NE(defaults, nullptr);
+  EXPECT_FALSE(defaults->box()->isSelected());
+  defaults->box()->box()->click();
+  pump();
+  EXPECT_NE(fieldLines("DERCDE", "").find("'01.01.0001'"), std::string::npos) << source();
+  type(defaults->valueField(), "24.12.2026");
+  EXPECT_NE(fieldLines("DERCDE", "").find("'24.12.2026'"), std::string::npos) << source();
+  expectReloads(kDisplay);
+}
+
+// The pattern a date or time value is checked against follows the field's
+// own format and separator in display and database files alike.
+TEST_F(FieldPagesTest, DateAndTimeValuesFollowTheFieldsFormat) {
+  struct Case {
+    uint8_t kind;
+    const char* source;
+    const char* field;
+    const char* pattern;
+  };
+  const Case cases[] = {
+      {kDisplay, "     A            D1              L  I  2  2DATFMT(*EUR)\n", "D1", "dd.MM.yyyy"},
+      {kDisplay,
+       "     A            D1              L  I  2  2DATFMT(*MDY)\n"
+       "     A                                      DATSEP('-')\n",
+       "D1", "MM-dd-yy"},
+      {kDisplay, "     A            D1              L  I  2  2\n", "D1", "yyyy-MM-dd"},
+      {kDisplay, "     A            T1              T  I  2  2TIMFMT(*USA)\n", "T1", "hh:ii AM"},
+      {kPhysical, "     A            D1              L         DATFMT(*DMY)\n", "D1", "dd/MM/yy"},
+      {kPhysical,
+       "     A            T1              T         TIMFMT(*HMS)\n"
+       "     A                                      TIMSEP('.')\n",
+       "T1", "hh.ii.ss"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    const std::string head = c.kind == kDisplay ? "     A                                      DSPSIZ(24 80 *DS3)\n" : "";
+    ASSERT_NE(loadText(head + "     A          R REC\n" + c.source, c.kind), nullptr);
+    FieldNode node(field("REC", c.field));
+    EXPECT_EQ(mappedValueFormat(node), c.pattern);
+  }
+}
+
+}  // namespace
