@@ -258,7 +258,7 @@ void gen_nulltest(instgenattribute* st, oprnd* object) {
 
 int getregs_element(instgenattribute* st, memop_regs* m, codeattribute** def) {
   set_int_oprnds(st, def, nullptr, &m->src1, &m->src2);
-  const element_place e = placeOf(st, m->src1, m->src2, SZ_DWORD);
+  const element_place e = placeOf(st, m->src1, m->src2, SZ_DWORD, def);
   m->breg = e.base();
   m->ireg = e.indexReg();
   m->scale = e.scale;

@@ -132,6 +132,15 @@ unsigned long kwNodeNameValidation::validate(const IString& text) {
   return node->isNameUnique(name, &id) ? 0 : id;
 }
 
+unsigned long ALIAS_Validation::validate(const IString& text) {
+  if (const unsigned long code = kwGeneralNameValidation::validate(text)) return code;
+  const IString name(stripped(text));
+  if (!node || name.length() == 0 || name == node->name()) return 0;
+  constexpr unsigned long kNameTaken = 24018;
+  unsigned id = 0;
+  return node->isNameUnique(name, &id) ? 0 : kNameTaken;
+}
+
 // ---- display size names ------------------------------------------------------
 
 namespace {

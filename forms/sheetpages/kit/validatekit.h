@@ -120,6 +120,8 @@ class kwGeneralNameValidation : public kwValidation {
 class ALIAS_Validation : public kwGeneralNameValidation {
  public:
   ALIAS_Validation(AnyNode* field, int allowEmpty) : kwGeneralNameValidation(30, allowEmpty, field) {}
+  // A name of 30 that no other field of the record carries (24018).
+  unsigned long validate(const IString& text) override;
 };
 
 // A node's name: a name of 10 that no live sibling of the node carries

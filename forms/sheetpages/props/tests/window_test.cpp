@@ -26,6 +26,7 @@
 #include "forms/sheetpages/nodepages/descriptiongroup.h"
 #include "forms/sheetpages/nodepages/datetimebasics.h"
 #include "forms/sheetpages/nodepages/editing.h"
+#include "forms/sheetpages/nodepages/fieldswitches.h"
 #include "forms/sheetpages/nodepages/mapvalues.h"
 #include "forms/sheetpages/props/tests/propsfixture.h"
 
@@ -2338,10 +2339,12 @@ TEST_F(PropertiesWindowTest, APhysicalReferenceFieldsPageWritesItsAliasAndAllowN
       kPhysical);
   auto* reference = pageFor<ReferencePage>(field("ORDDREC", "ODITEM"), pageid::reference);
   ASSERT_NE(reference, nullptr);
-  ASSERT_NE(reference->aliasEntry(), nullptr);
-  ASSERT_NE(reference->allowNullBox(), nullptr);
-  EXPECT_TRUE(reference->allowNullBox()->isSelected());
-  EXPECT_EQ(reference->aliasEntry()->text().str(), "");
+  ASSERT_NE(reference->nameAliasGroup(), nullptr);
+  ASSERT_NE(reference->switches(), nullptr);
+  IEntryField* alias = reference->nameAliasGroup()->aliasField()->entry();
+  kwCheckBox* allowNull = reference->switches()->nullBox();
+  EXPECT_TRUE(allowNull->isSelected());
+  EXPECT_EQ(alias->text().str(), "");
   auto oditem = [this] { return linesFrom("ODITEM", "ODQTY"); };
   // The alias: typed in lower case, written upper; malformed or taken
   // names are refused with their message and change nothing.
@@ -2357,8 +2360,8 @@ TEST_F(PropertiesWindowTest, APhysicalReferenceFieldsPageWritesItsAliasAndAllowN
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
-    reference->aliasEntry()->setText(IString(c.typed));
-    leave(*reference->aliasEntry());
+    alias->setText(IString(c.typed));
+    leave(*alias);
     pump();
     if (c.written) {
       EXPECT_NE(oditem().find(c.written), std::string::npos) << source();
@@ -2367,19 +2370,19 @@ TEST_F(PropertiesWindowTest, APhysicalReferenceFieldsPageWritesItsAliasAndAllowN
     }
     EXPECT_EQ(window().infoText().length() > 0, c.message != 0) << window().infoText().str();
   }
-  reference->aliasEntry()->setText(IString("ITEM_NUMBER"));
-  leave(*reference->aliasEntry());
+  alias->setText(IString("ITEM_NUMBER"));
+  leave(*alias);
   pump();
   // ALWNULL off takes DFT(*NULL) with it; on again brings it back.
-  reference->allowNullBox()->click();
+  allowNull->box()->click();
   pump();
   EXPECT_EQ(oditem().find("ALWNULL"), std::string::npos) << source();
   EXPECT_EQ(oditem().find("DFT(*NULL)"), std::string::npos) << source();
-  reference->allowNullBox()->click();
+  allowNull->box()->click();
   pump();
   EXPECT_NE(oditem().find("ALWNULL"), std::string::npos) << source();
   EXPECT_NE(oditem().find("DFT(*NULL)"), std::string::npos) << source();
-  keep("props-reference-pf.png");
+  keep("props-reference-pf-alias.png");
   reloadWritten(kPhysical);
 }
 
