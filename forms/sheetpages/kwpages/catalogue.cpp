@@ -14,6 +14,7 @@
 #include "forms/sheetpages/kwpages/hlpidpage.h"
 #include "forms/sheetpages/kwpages/hlpshelfpage.h"
 #include "forms/sheetpages/kwpages/locationpage.h"
+#include "forms/sheetpages/kwpages/messagepages.h"
 #include "forms/sheetpages/kwpages/namepages.h"
 #include "forms/sheetpages/kwpages/optionpages.h"
 #include "forms/sheetpages/kwpages/printpage.h"
@@ -76,7 +77,7 @@ const CatalogueEntry kCatalogue[] = {
     {{"CHANGE_KeywordPages", makeResponseIndicatorPage}, {62}},
     {{"CHCACCEL_KeywordPages", makeChoiceTextPage}, {63}},
     {{"CHCAVAIL_KeywordPages", makeChoiceColorPage}, {64}},
-    {{"CHCCTL_KeywordPages", nullptr}, {65}},
+    {{"CHCCTL_KeywordPages", makeKitPage<CHCCTL_KeywordPage, 5, 7>}, {65}},
     {{"CHCSLT_KeywordPages", makeChoiceColorPage}, {66}},
     {{"CHCUNAVAIL_KeywordPages", makeChoiceColorPage}, {67}},
     {{"CHGINPDFT_KeywordPages", makeTokenBoxesPage}, {69}},
@@ -129,7 +130,7 @@ const CatalogueEntry kCatalogue[] = {
     {{"MNUBAR_KeywordPages", makeTokenBoxesPage}, {139}},
     {{"MNUCNL_KeywordPages", makeMenuCancelPage}, {144}},
     {{"MOUBTN_KeywordPages", makeKitPage<MOUBTN_KeywordPage, 5, 8>}, {145}},
-    {{"MSGID_KeywordPages", nullptr}, {148}},
+    {{"MSGID_KeywordPages", makeKitPage<MSGID_KeywordPage, 3, 6>}, {148}},
     {{"MSGLOC_KeywordPages", makeMessageLinePage}, {149}},
     {{"OVERLAY_KeywordPages", makePage<EmptyKeywordPage>}, {544}},
     {{"PAGEDOWN_KeywordPages", makeResponseIndicatorPage}, {155}},
@@ -151,7 +152,7 @@ const CatalogueEntry kCatalogue[] = {
     {{"RTNCSRLOC_KeywordPages", makePage<RTNCSRLOC_KeywordPage>}, {174}},
     {{"SETOFF_KeywordPages", makeResponseIndicatorPage}, {177}},
     {{"SETOF_KeywordPages", makeResponseIndicatorPage}, {176}},
-    {{"SFLCHCCTL_KeywordPages", nullptr}, {179}},
+    {{"SFLCHCCTL_KeywordPages", makeKitPage<SFLCHCCTL_KeywordPage, 3, 4>}, {179}},
     {{"SFLMLTCHC_KeywordPages", makeKitPage<SFLMLTCHC_KeywordPage, 5, 7>}, {193}},
     {{"SFLMSGID_KeywordPages", makeMessageIdPage}, {196}},
     {{"SFLMSG_KeywordPages", makeMessageTextPage}, {195}},
