@@ -3712,6 +3712,9 @@ int DatabaseFieldPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificat
 namespace {
 
 constexpr par_type kValueCharacter = 6, kValueNumber = 15, kValueOperator = 13;
+// CHKMSGID's identifier, its qualified file and the field of message data.
+constexpr par_type kMessageIdKind = 19, kMessageFileKind = 31, kMessageDataKind = 68;
+constexpr unsigned long kMessageLibraryText = 11711, kMessageFileText = 11712, kMessageDataText = 11713;
 const char* const kOperators[] = {"EQ", "NE", "LT", "NL", "GT", "NG", "LE", "GE"};
 const char* const kModulusValues[] = {"M10", "M10F", "M11", "M11F"};
 const char* const kNameValues[] = {"VN", "VNE"};
@@ -3801,7 +3804,11 @@ ValidityCheckingPage::ValidityCheckingPage(IWindow* parent, FieldNode& field)
       lowEntry(kwWidget::nextWindowId(), this, this),
       highEntry(kwWidget::nextWindowId(), this, this),
       valuesEntry(kwWidget::nextWindowId(), this, this),
-      messageEntry(kwWidget::nextWindowId(), this, this) {
+      messageEntry(kwWidget::nextWindowId(), this, this),
+      messageLibraryEntry(kwWidget::nextWindowId(), this, this),
+      messageFileEntry(kwWidget::nextWindowId(), this, this),
+      messageData(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kMessageDataText)),
+      messageDataList(kwWidget::nextWindowId(), this, this, IRectangle(), IComboBox::dropDown) {
   for (int n = 0; n < 3; ++n) {
     auto box = std::make_unique<ICheckBox>(kwWidget::nextWindowId(), this, this, IRectangle(),
                                            pageText(firstTextId + static_cast<unsigned long>(n)));
@@ -3830,22 +3837,41 @@ ValidityCheckingPage::ValidityCheckingPage(IWindow* parent, FieldNode& field)
   label(firstTextId + 8, 2, 9);
   addToCell(&valuesEntry, 4, 9, 5, 1);
   label(firstTextId + 9, 2, 11);
-  addToCell(&messageEntry, 4, 11, 5, 1);
-  // CHKMSGID is shown as written; its message file is chosen elsewhere.
-  messageEntry.setReadOnly(true);
+  addToCell(&messageEntry, 4, 11);
+  label(kMessageLibraryText, 2, 12);
+  addToCell(&messageLibraryEntry, 4, 12);
+  label(kMessageFileText, 6, 12);
+  addToCell(&messageFileEntry, 8, 12);
+  addToCell(&messageData, 2, 13, 2, 1);
+  addToCell(&messageDataList, 4, 13);
+  messageEntry.setLimit(7);
+  messageLibraryEntry.setLimit(10);
+  messageFileEntry.setLimit(10);
+  // The message data is a field of the record.
+  RecordNode record(reinterpret_cast<ND_Record*>(field.parentNode()), nullptr, nullptr, 0);
+  for (unsigned i = 0; i < record.numberOfFields(); ++i)
+    if (record.namedField(i) != static_cast<ND_Field*>(field))
+      messageDataList.addAsLast(IString::strip(record.namedFieldName(i)));
   for (IEntryField* e : {&compEntry, &lowEntry, &highEntry, &valuesEntry})
     e->setMinimumSize(ISize(170, e->minimumSize().height()));
   valuesEntry.setMinimumSize(ISize(400, valuesEntry.minimumSize().height()));
   for (IWindow* w : std::initializer_list<IWindow*>{&modulus, &nameCheck, &compOp, &compEntry, &lowEntry, &highEntry,
-                                                    &valuesEntry})
+                                                    &valuesEntry, &messageEntry, &messageLibraryEntry,
+                                                    &messageFileEntry, &messageData, &messageDataList})
     relay.watch(w);
   setColumnWidth(3, 10);
   setColumnWidth(5, 10);
   setColumnWidth(7, 10);
-  fillBeyond(8, 11);
+  fillBeyond(8, 13);
   relay.onSelect = [this](IWindow* control) {
     if (updating) return 0;
-    if (control == &compOp) {
+    if (control == &messageData || control == &messageDataList) {
+      // A message not complete yet keeps what is typed.
+      if (!writeMessage()) {
+        applyEnabling();
+        return 1;
+      }
+    } else if (control == &compOp) {
       if (compOp.selection() == 0 || compEntry.text().length() > 0)
         writeValues(TK_PF_COMP, compOp.selection() == 0 ? std::vector<std::string>() : splitValues(compEntry.text().str()), 1);
     } else {
@@ -3866,6 +3892,9 @@ ValidityCheckingPage::ValidityCheckingPage(IWindow* parent, FieldNode& field)
       else return;  // one end given so far
     } else if (control == &valuesEntry) {
       writeValues(TK_PF_VALUES, splitValues(valuesEntry.text().str()), 0);
+    } else if (control == &messageEntry || control == &messageLibraryEntry || control == &messageFileEntry ||
+               control == &messageDataList) {
+      if (!writeMessage()) return;
     } else {
       return;
     }
@@ -3949,6 +3978,66 @@ int ValidityCheckingPage::writeValues(tokens token, const std::vector<std::strin
   return 1;
 }
 
+int ValidityCheckingPage::writeMessage() {
+  PropertiesWindow* w = PropertiesWindow::propWindow();
+  if (w) w->clearMessage();
+  auto typed = [](const IWindow& control) {
+    IString text = IString::strip(control.text());
+    text.upperCase();
+    return text;
+  };
+  const IString id = typed(messageEntry), library = typed(messageLibraryEntry), file = typed(messageFileEntry);
+  const IString data = messageData.isSelected() ? typed(messageDataList) : IString();
+  const std::vector<ND_Keyword*> now = liveKeywordsOf(field, TK_PF_CHKMSGID);
+  if (!id.length()) {
+    if (now.empty()) return 1;
+    updating = 1;
+    {
+      UndoStep step;
+      field.deleteKeywords(TK_PF_CHKMSGID);
+    }
+    updating = 0;
+    return 1;
+  }
+  // The file, or the field of message data asked for, still to be named.
+  if (!file.length() || (messageData.isSelected() && !data.length())) return 0;
+  kwMessageIdValidation idCheck(0, 0);
+  kwLibraryNameValidation libraryCheck(0);
+  kwFileNameValidation fileCheck(0);
+  const struct {
+    kwValidation* check;
+    const IString& text;
+  } checks[] = {{&idCheck, id}, {&libraryCheck, library}, {&fileCheck, file}, {&fileCheck, data}};
+  for (const auto& c : checks) {
+    if (!c.text.length()) continue;
+    if (const unsigned long message = c.check->validate(c.text)) {
+      if (w) w->showMessage(message, c.text);
+      return 0;
+    }
+  }
+  const IString qualified = TarsinFileName(file.c_str(), library.c_str());
+  std::vector<std::pair<par_type, std::string>> wanted = {{kMessageIdKind, id.str()},
+                                                           {kMessageFileKind, qualified.str()}};
+  if (data.length()) wanted.emplace_back(kMessageDataKind, data.str());
+  if (now.size() == 1) {
+    std::vector<std::pair<par_type, std::string>> held;
+    for (ND_Parm* p = now[0]->firstParm; p; p = p->next) held.emplace_back(p->parmType, parameterText(p));
+    if (held == wanted) return 1;
+  }
+  updating = 1;
+  {
+    UndoStep step;
+    if (!now.empty()) field.deleteKeywords(TK_PF_CHKMSGID);
+    if (ND_Keyword* made = field.createKeyword(TK_PF_CHKMSGID, 0, nullptr, 1)) {
+      KeywordNode node(made);
+      for (const auto& [kind, text] : wanted) node.createParameter(kind, text.c_str(), 0);
+      field.notifyWithData(changeid::kKeywordChanged, made, 1);
+    }
+  }
+  updating = 0;
+  return 1;
+}
+
 void ValidityCheckingPage::writeCheck() {
   std::vector<std::string> wanted;
   for (int n = 0; n < 3; ++n)
@@ -4012,8 +4101,24 @@ void ValidityCheckingPage::show() {
   lowEntry.setText(IString(range.size() > 0 ? range[0] : std::string()));
   highEntry.setText(IString(range.size() > 1 ? range[1] : std::string()));
   valuesEntry.setText(IString(valuesOf(TK_PF_VALUES, 0)));
+  IString id, library, file, data;
   const std::vector<ND_Keyword*> message = liveKeywordsOf(field, TK_PF_CHKMSGID);
-  messageEntry.setText(message.empty() ? IString() : KeywordNode(message[0]).asText());
+  for (ND_Parm* p = message.empty() ? nullptr : message[0]->firstParm; p; p = p->next) {
+    const IString text = IString::strip(IString(parameterText(p)));
+    if (p->parmType == kMessageIdKind) id = text;
+    if (p->parmType == kMessageFileKind) {
+      const TarsinFileName name(text.c_str());
+      library = name.library();
+      file = name.fileName();
+    }
+    if (p->parmType == kMessageDataKind) data = text;
+  }
+  messageEntry.setText(id);
+  messageLibraryEntry.setText(library);
+  messageFileEntry.setText(file);
+  // Without a message the box stays as the user left it.
+  if (!message.empty()) messageData.select(data.length() != 0);
+  messageDataList.setText(data);
   updating = 0;
   applyEnabling();
 }
@@ -4034,7 +4139,11 @@ void ValidityCheckingPage::applyEnabling() {
   lowEntry.enable(on.range);
   highEntry.enable(on.range);
   valuesEntry.enable(on.values);
-  messageEntry.enable(on.message);
+  // A message written stays editable, so that it can be taken away.
+  const bool message = on.message || !liveKeywordsOf(field, TK_PF_CHKMSGID).empty();
+  for (IWindow* w : std::initializer_list<IWindow*>{&messageEntry, &messageLibraryEntry, &messageFileEntry, &messageData})
+    w->enable(message);
+  messageDataList.enable(message && messageData.isSelected());
 }
 
 int ValidityCheckingPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {

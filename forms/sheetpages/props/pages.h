@@ -875,8 +875,9 @@ class DatabaseFieldPage : public PropertyPage {
 // The validity checks of a database field: CHECK's single values (AB, ME,
 // MF), its modulus and name checks, COMP, RANGE and VALUES with values in
 // the field's form (numbers for numeric fields, quoted texts otherwise),
-// and whether CHKMSGID applies. Checks that exclude one another are
-// disabled while the other holds a value.
+// and CHKMSGID, the message a failed check shows (its identifier, its
+// file with the library and the optional field of message data). Checks
+// that exclude one another are disabled while the other holds a value.
 class ValidityCheckingPage : public PropertyPage {
  public:
   static constexpr unsigned long firstTextId = 11700;
@@ -901,11 +902,19 @@ class ValidityCheckingPage : public PropertyPage {
   IEntryField& rangeHigh() { return highEntry; }
   IEntryField& valuesList() { return valuesEntry; }
   IEntryField& messageId() { return messageEntry; }
+  IEntryField& messageLibrary() { return messageLibraryEntry; }
+  IEntryField& messageFile() { return messageFileEntry; }
+  ICheckBox& messageDataBox() { return messageData; }
+  IComboBox& messageDataField() { return messageDataList; }
 
  private:
   void show();
   void applyEnabling();
   void writeCheck();
+  // CHKMSGID from the message rows: none without an identifier, nothing
+  // written until the file is named; 0 and the message when a name does
+  // not fit.
+  int writeMessage();
   // Replaces the keyword by one with the typed values (none: removes it);
   // 0 and the message when a value does not fit the field.
   int writeValues(tokens token, const std::vector<std::string>& typed, int withOperator);
@@ -914,7 +923,9 @@ class ValidityCheckingPage : public PropertyPage {
   FieldNode& field;
   std::vector<std::unique_ptr<ICheckBox>> singles;
   IComboBox modulus, nameCheck, compOp;
-  IEntryField compEntry, lowEntry, highEntry, valuesEntry, messageEntry;
+  IEntryField compEntry, lowEntry, highEntry, valuesEntry, messageEntry, messageLibraryEntry, messageFileEntry;
+  ICheckBox messageData;
+  IComboBox messageDataList;
   int updating = 0;
 };
 
