@@ -1373,6 +1373,7 @@ TextConstantPage::TextConstantPage(IWindow* parent, TextConstantNode& constant)
     addToCell(kinds[i].get(), 4 + static_cast<unsigned long>(i), 3);
   }
   setRowHeight(4, 7);
+  text.setLimit(maxTextLength(DDSModel::isPRTF() != 0, constant.primaryDisplaySize()));
   relay.watch(&text);
   relay.onLeave = [this](IWindow* control, Leave) {
     if (control == &text) writeText();
@@ -1395,6 +1396,12 @@ TextConstantPage::TextConstantPage(IWindow* parent, TextConstantNode& constant)
     return 0;
   };
   showText();
+}
+
+unsigned long TextConstantPage::maxTextLength(bool printer, unsigned short primaryDisplaySize) {
+  if (printer) return 32752;
+  // The whole screen of the primary display size: 27 by 132 or 24 by 80.
+  return primaryDisplaySize == 1 ? 3564 : 1920;
 }
 
 void TextConstantPage::writeText() {
@@ -1431,6 +1438,9 @@ void TextConstantPage::showText() {
   written = dft && dft->firstParm ? KeywordNode(dft).parameterAsString(dft->firstParm, nullptr) : constant.asText();
   text.setText(toShown(written, kind));
   for (int i = 0; i < 3; ++i) kinds[i]->select(i == kind);
+  // Hexadecimal constants belong to printer files; one read from another
+  // file can still be changed to another kind.
+  kinds[hexadecimal]->enable(DDSModel::isPRTF() || kind == hexadecimal);
 }
 
 // ---- option indicators --------------------------------------------------------

@@ -360,6 +360,9 @@ class TextConstantPage : public ConstantPage {
   // refuses the text.
   static unsigned long toLiteral(const IString& shown, Literal kind, IString& literal);
   static IString toShown(const IString& literal, Literal& kind);
+  // The longest text of a constant: a printer file's, or a screen's of the
+  // primary display size (1: 27 by 132).
+  static unsigned long maxTextLength(bool printer, unsigned short primaryDisplaySize);
 
  private:
   void writeText();
