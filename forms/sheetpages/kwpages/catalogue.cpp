@@ -118,7 +118,7 @@ const CatalogueEntry kCatalogue[] = {
     {{"HLPSHELF_KeywordPages", makePage<HLPSHELF_KeywordPage>}, {121}},
     {{"HLPTITLE_KeywordPages", makeHelpTitlePage}, {122}},
     {{"HOME_KeywordPages", makeResponseIndicatorPage}, {123}},
-    {{"IGCCNV_KeywordPages", nullptr}, {125}},
+    {{"IGCCNV_KeywordPages", makeDoubleByteConversionPage}, {125}},
     {{"INDTXT_KeywordPages", makeResponseIndicatorPage}, {127, 539}},
     {{"LPI_KeywordPages", makeLinesPerInchPage}, {541}},
     {{"MDTOFF_KeywordPages", makeTokenBoxesPage}, {137}},
