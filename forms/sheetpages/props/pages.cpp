@@ -1443,6 +1443,150 @@ void TextConstantPage::showText() {
   kinds[hexadecimal]->enable(DDSModel::isPRTF() || kind == hexadecimal);
 }
 
+// ---- message constants ----------------------------------------------------------
+
+namespace {
+constexpr unsigned long kMsgconIdText = 10682, kMsgconLengthText = 10302, kMsgconLibraryText = 10833,
+                        kMsgconFileText = 11334, kMsgconText = 10398, kMsgconHelp = 28066;
+constexpr long kMsgconDefaultLength = 30, kMsgconLongest = 132;
+IString upperStripped(const IString& text) {
+  IString out = IString::strip(text);
+  out.upperCase();
+  return out;
+}
+// A message's names checked in order (identifier, library, file, a field
+// of message data): the first that does not fit is shown with its message
+// on the information line; the library and the field only when given.
+// 0 when all fit.
+unsigned long refuseMessageNames(const IString& id, const IString& library, const IString& file, const IString& data,
+                                 int specialLibraries) {
+  kwMessageIdValidation idCheck(0, 0);
+  kwLibraryNameValidation libraryCheck(specialLibraries);
+  kwFileNameValidation fileCheck(0);
+  const struct {
+    kwValidation* check;
+    const IString& text;
+    bool optional;
+  } checks[] = {{&idCheck, id, false}, {&libraryCheck, library, true}, {&fileCheck, file, false}, {&fileCheck, data, true}};
+  for (const auto& c : checks) {
+    if (c.optional && !c.text.length()) continue;
+    if (const unsigned long message = c.check->validate(c.text)) {
+      if (PropertiesWindow* w = PropertiesWindow::propWindow()) w->showMessage(message, c.text);
+      return message;
+    }
+  }
+  return 0;
+}
+}  // namespace
+
+MessageConstantPage::MessageConstantPage(IWindow* parent, MessageConstant& constant)
+    : ConstantPage(pageid::messageConstant, parent, constant, 6),
+      constant(constant),
+      idCanvas(kwWidget::nextWindowId(), this, this),
+      fileCanvas(kwWidget::nextWindowId(), this, this),
+      messageId(kwWidget::nextWindowId(), &idCanvas, this),
+      length(kwWidget::nextWindowId(), &idCanvas, this),
+      library(kwWidget::nextWindowId(), &fileCanvas, this, IRectangle(), IComboBox::dropDown),
+      file(kwWidget::nextWindowId(), &fileCanvas, this),
+      text(kwWidget::nextWindowId(), &fileCanvas, this) {
+  auto label = [this](IMultiCellCanvas& canvas, unsigned long id, unsigned long column, unsigned long row) {
+    labels.push_back(std::make_unique<IStaticText>(kwWidget::nextWindowId(), &canvas, this, IRectangle(), pageText(id)));
+    canvas.addToCell(labels.back().get(), column, row);
+  };
+  label(idCanvas, kMsgconIdText, 1, 1);
+  messageId.setLimit(7);
+  idCanvas.addToCell(&messageId, 3, 1);
+  label(idCanvas, kMsgconLengthText, 5, 1);
+  length.setRange(1, kMsgconLongest);
+  length.spinTo(kMsgconDefaultLength);
+  idCanvas.addToCell(&length, 7, 1);
+  for (const unsigned long c : {2ul, 4ul, 6ul}) idCanvas.setColumnWidth(c, 7);
+  label(fileCanvas, kMsgconLibraryText, 1, 1);
+  library.setLimit(10);
+  for (const char* special : {"*LIBL", "*CURLIB"}) library.addAsLast(IString(special));
+  fileCanvas.addToCell(&library, 3, 1);
+  label(fileCanvas, kMsgconFileText, 5, 1);
+  file.setLimit(10);
+  fileCanvas.addToCell(&file, 7, 1);
+  label(fileCanvas, kMsgconText, 1, 3);
+  text.setReadOnly(true);
+  text.setMinimumSize(ISize(300, text.font().maxCharHeight() + 10));
+  fileCanvas.addToCell(&text, 3, 3, 5, 1);
+  for (const unsigned long c : {2ul, 4ul, 6ul}) fileCanvas.setColumnWidth(c, 7);
+  fileCanvas.setRowHeight(2, 7);
+  addToCell(&idCanvas, 2, 2, 5, 1);
+  addToCell(&fileCanvas, 2, 4, 5, 1);
+  setRowHeight(3, 7);
+  setRowHeight(5, 7);
+  helpId_ = kMsgconHelp;
+  for (IWindow* w : std::initializer_list<IWindow*>{&messageId, &length, &library, &file}) relay.watch(w);
+  relay.onLeave = [this](IWindow* control, Leave) {
+    if (updating) return;
+    if (control != &messageId && control != &length && control != &library && control != &file) return;
+    if (differsFromSettings()) storeSettings();
+  };
+  show();
+}
+
+int MessageConstantPage::differsFromSettings() {
+  return IString::strip(messageId.text()) != IString::strip(settings.messageId()) ||
+                 length.value() != settings.length() ||
+                 TarsinFileName(upperStripped(file.text()).c_str(), upperStripped(library.text()).c_str()) !=
+                     IString::strip(settings.messageFile())
+             ? 1
+             : 0;
+}
+
+int MessageConstantPage::storeSettings() {
+  PropertiesWindow* w = PropertiesWindow::propWindow();
+  if (w) w->clearMessage();
+  const IString id = upperStripped(messageId.text()), lib = upperStripped(library.text()),
+                name = upperStripped(file.text());
+  if (refuseMessageNames(id, lib, name, IString(), 1)) return 0;
+  if (length.value() < 1 || length.value() > kMsgconLongest) {
+    if (w) w->showMessage(kwmsg::kNumberOutOfRange, IString(std::to_string(length.value())), "1", "132");
+    return 0;
+  }
+  settings.set(static_cast<short>(length.value()), id.c_str(), TarsinFileName(name.c_str(), lib.c_str()));
+  updating = 1;
+  {
+    UndoStep step;
+    constant.setMSGCONKeyword(settings, 1);
+  }
+  // The text comes from the host; a failure says why on the information line.
+  constant.spawnExtractMessageString();
+  const IString failure = constant.extractErrorString();
+  updating = 0;
+  show();
+  if (w && failure.length()) w->setInfoText(failure, 0);
+  return 1;
+}
+
+void MessageConstantPage::showText() {
+  const IString message = constant.messageString();
+  text.setText(message.length() ? IString("'") + message + "'" : IString());
+}
+
+void MessageConstantPage::show() {
+  updating = 1;
+  settings = constant.MSGCONKeyword();
+  messageId.setText(IString::strip(settings.messageId()));
+  length.spinTo(settings.length() > 0 ? settings.length() : kMsgconDefaultLength);
+  const TarsinFileName name(IString::strip(settings.messageFile()).c_str());
+  library.setText(name.library());
+  file.setText(name.fileName());
+  showText();
+  updating = 0;
+}
+
+int MessageConstantPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+  if (!updating) {
+    if (id == kFullRefresh || id == kKeywordChanged) show();
+    if (id == changeid::kTextChanged) showText();
+  }
+  return ConstantPage::refreshPage(id, data);
+}
+
 // ---- option indicators --------------------------------------------------------
 
 IndicatorsPage::IndicatorsPage(IWindow* parent, anynode* node, IndicatorNode* given)
@@ -4011,20 +4155,7 @@ int ValidityCheckingPage::writeMessage() {
   }
   // The file, or the field of message data asked for, still to be named.
   if (!file.length() || (messageData.isSelected() && !data.length())) return 0;
-  kwMessageIdValidation idCheck(0, 0);
-  kwLibraryNameValidation libraryCheck(0);
-  kwFileNameValidation fileCheck(0);
-  const struct {
-    kwValidation* check;
-    const IString& text;
-  } checks[] = {{&idCheck, id}, {&libraryCheck, library}, {&fileCheck, file}, {&fileCheck, data}};
-  for (const auto& c : checks) {
-    if (!c.text.length()) continue;
-    if (const unsigned long message = c.check->validate(c.text)) {
-      if (w) w->showMessage(message, c.text);
-      return 0;
-    }
-  }
+  if (refuseMessageNames(id, library, file, data, 0)) return 0;
   const IString qualified = TarsinFileName(file.c_str(), library.c_str());
   std::vector<std::pair<par_type, std::string>> wanted = {{kMessageIdKind, id.str()},
                                                            {kMessageFileKind, qualified.str()}};

@@ -15,6 +15,7 @@
 #include "forms/formmodel/namedfield.h"
 #include "forms/formmodel/recordnode.h"
 #include "forms/formshell/basicdialog.h"
+#include "forms/formshell/nodesettings.h"
 #include "forms/sheetpages/kit/converters.h"
 #include "forms/sheetpages/kit/validatekit.h"
 #include "forms/sheetpages/nodepages/constantbasics.h"
@@ -371,6 +372,39 @@ class TextConstantPage : public ConstantPage {
   IEntryField text;
   std::unique_ptr<IRadioButton> kinds[3];
   IString written;
+};
+
+// A message constant's page: the message identifier, the length and the
+// message file (library and file) of its MSGCON keyword, each change
+// written at once and the message text then read from the host, above the
+// rows every constant page has.
+class MessageConstantPage : public ConstantPage {
+ public:
+  MessageConstantPage(IWindow* parent, MessageConstant& constant);
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  IEntryField& messageIdEntry() { return messageId; }
+  ISpinButton& lengthSpin() { return length; }
+  IComboBox& libraryBox() { return library; }
+  IEntryField& fileEntry() { return file; }
+  IEntryField& textEntry() { return text; }
+  // 1 when the controls show other values than the keyword holds.
+  int differsFromSettings();
+  // Writes the shown values into MSGCON and reads the message text; 0 and
+  // the message when a value does not fit (the keyword stays).
+  int storeSettings();
+
+ private:
+  void show();
+  void showText();
+  MessageConstant& constant;
+  MSGCONSettings settings;
+  IMultiCellCanvas idCanvas, fileCanvas;
+  IEntryField messageId;
+  ISpinButton length;
+  IComboBox library;
+  IEntryField file, text;
+  std::vector<std::unique_ptr<IStaticText>> labels;
+  int updating = 0;
 };
 
 // The option indicators of a node: up to nine conditions (lines) of up to

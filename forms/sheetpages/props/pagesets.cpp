@@ -140,7 +140,7 @@ void MessageConstantPages::addPages() {
 }
 
 PropertiesPage* MessageConstantPages::page(unsigned long pageId) {
-  if (pageId == pageid::messageConstant) return new ConstantPage(pageId, owner(), node);
+  if (pageId == pageid::messageConstant) return new MessageConstantPage(owner(), node);
   if (pageId == pageid::editing) return nullptr;
   return fieldPage(pageId);
 }

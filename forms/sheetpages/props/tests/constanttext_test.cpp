@@ -57,3 +57,64 @@ TEST_F(ConstantTextTest, AScreenConstantFitsTheScreenAndIsNeverHexadecimal) {
 }
 
 }  // namespace
+
+namespace {
+
+class MessageConstantTest : public DesignerWindowTest {
+ protected:
+  // The record's constant of the message identifier given.
+  MessageConstantPage* openMessage(const char* recordName, const char* id) {
+    for (void* f = QryFirst(record(recordName), NT_FIELD); f; f = QryNxt(f)) {
+      MessageConstant node(static_cast<ND_Field*>(f));
+      if (node.findKeyword(TK_MSGCON) && node.MSGCONKeyword().messageId().str() == id) {
+        showWindow(static_cast<anynode*>(f), 0);
+        pump();
+        return page<MessageConstantPage>(pageid::messageConstant);
+      }
+    }
+    return nullptr;
+  }
+  std::string msgcon(const char* id) { return linesWith(source(), id); }
+  static void type(IWindow& control, const char* text) {
+    control.setText(IString(text));
+    leave(control);
+    pump();
+  }
+};
+
+TEST_F(MessageConstantTest, TheMessageIdLengthAndFileAreWrittenAtOnce) {
+  open("dspf/MSGTXT.dds");
+  MessageConstantPage* page = openMessage("MSGSCR", "TXT0001");
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->messageIdEntry().text().str(), "TXT0001");
+  EXPECT_EQ(page->lengthSpin().value(), 25);
+  EXPECT_EQ(page->libraryBox().text().str(), "");
+  EXPECT_EQ(page->fileEntry().text().str(), "APPMSGF");
+  EXPECT_FALSE(page->differsFromSettings());
+  picture(window(), "props-msgcon.png");
+
+  page->lengthSpin().spinTo(40);
+  leave(page->lengthSpin());
+  pump();
+  EXPECT_NE(msgcon("TXT0001").find("MSGCON(40 TXT0001 APPMSGF)"), std::string::npos) << source();
+  type(page->libraryBox(), "applib");
+  EXPECT_NE(msgcon("TXT0001").find("MSGCON(40 TXT0001 APPLIB/APPMSGF)"), std::string::npos) << source();
+  type(page->messageIdEntry(), "txt0009");
+  EXPECT_NE(msgcon("TXT0009").find("MSGCON(40 TXT0009 APPLIB/APPMSGF)"), std::string::npos) << source();
+  EXPECT_EQ(page->libraryBox().text().str(), "APPLIB");
+
+  // Refused: the keyword stays and the line says why.
+  type(page->messageIdEntry(), "TXT01");
+  EXPECT_NE(window().infoText().str().find("TXT01"), std::string::npos) << window().infoText().str();
+  type(page->messageIdEntry(), "TXT0009");
+  type(page->fileEntry(), "APP-MSGF");
+  EXPECT_NE(window().infoText().str().find("APP-MSGF"), std::string::npos) << window().infoText().str();
+  EXPECT_NE(msgcon("TXT0009").find("MSGCON(40 TXT0009 APPLIB/APPMSGF)"), std::string::npos) << source();
+
+  const std::string written = source();
+  closeWindow();
+  client.reset();
+  loadText(written, kDisplay);  // verifies again
+}
+
+}  // namespace
