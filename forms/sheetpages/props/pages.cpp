@@ -1273,14 +1273,36 @@ void DisplayAttributesPage::updateControlStates() {
   remove.enable(chosen);
   indicators.enable(chosen);
   if (fieldButton.isSelected()) {
-    const bool named = chosenField().length() > 0;
-    add.enable(named);
-    change.enable(chosen && named);
+    // A name the box does not offer must be one a new field of the record
+    // may take.
+    const IString name = chosenField();
+    unsigned message = name.length() ? 0 : static_cast<unsigned>(pagemsg::emptyName);
+    if (!message && fieldNames.locateText(name) == IBaseListControl::notFound && node.isNameValid(name, &message))
+      node.isNameUnique(name, &message);
+    if (message)
+      showPageMessage(message, name);
+    else
+      clearPageMessage();
+    // A field that sets the attributes already is not added again.
+    const bool usable = message == 0, used = usable && attributeFieldUsed(name);
+    add.enable(usable && !used);
+    change.enable(chosen && usable && !used);
     return;
   }
   const unsigned short bits = attributeBits();
-  add.enable(bits != 0 && (bits & ~allAttributeBits()) != 0);
-  change.enable(chosen && bits != 0 && bits != selectedAttributeBits());
+  const bool newBits = (bits & ~allAttributeBits()) != 0;
+  const bool changes = chosen && bits != 0 && bits != selectedAttributeBits();
+  if (newBits || changes) clearPageMessage();
+  add.enable(newBits);
+  change.enable(changes);
+}
+
+bool DisplayAttributesPage::attributeFieldUsed(const IString& name) {
+  const std::string wanted = "&" + name.str();
+  for (ND_Keyword* k : sequence)
+    for (ND_Parm* p = k ? k->firstParm : nullptr; p; p = p->next)
+      if (p->parmType == PAR_PROGRAM_FIELD && IString::strip(IString(parameterText(p))).str() == wanted) return true;
+  return false;
 }
 
 int DisplayAttributesPage::mayWrite(unsigned long) {

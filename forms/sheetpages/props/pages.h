@@ -329,6 +329,8 @@ class DisplayAttributesPage : public KeywordListPage {
  private:
   // The name in the field box, stripped and upper-cased.
   IString chosenField() const;
+  // A DSPATR keyword of the node takes its attributes from the field.
+  bool attributeFieldUsed(const IString& name);
   void selected();
   bool continues(const ND_Keyword* head, const ND_Keyword* next) override;
   IString entryText(ND_Keyword* head) override;
