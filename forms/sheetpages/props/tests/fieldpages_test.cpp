@@ -1,5 +1,7 @@
-// The buttons of a field's display-attribute page on a status board whose
-// lines take their attributes from program fields or values.
+// Behaviour of a field's pages on a status board whose lines take their
+// attributes from program fields or values: the buttons of the
+// display-attribute page follow what is chosen, and a program field renamed
+// takes the keywords that name it along.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -79,6 +81,39 @@ TEST_F(AttributeButtonsTest, AProgramFieldIsNamedOnceAndValuesAddOnlyWhatIsNew) 
   pump();
   EXPECT_TRUE(enabled(page, DisplayAttributesPage::addId));
   EXPECT_TRUE(enabled(page, DisplayAttributesPage::changeId));
+}
+
+}  // namespace
+
+namespace {
+
+class FieldRenameTest : public DesignerWindowTest {
+ protected:
+  void rename(const char* recordName, const char* from, const char* to) {
+    showWindow(reinterpret_cast<anynode*>(field(recordName, from)), 0);
+    pump();
+    auto* named = page<NamedFieldPage>(pageid::namedField);
+    ASSERT_NE(named, nullptr);
+    named->nameEntry().setText(IString(to));
+    leave(named->nameEntry());
+    pump();
+  }
+};
+
+TEST_F(FieldRenameTest, TheAttributeFieldsNewNameReachesItsKeyword) {
+  open("dspf/STATUSB.dds");  // L1STS DSPATR(&L1ATR), L2STS DSPATR(&L2ATR)
+  rename("BOARD", "L1ATR", "L1COLR");
+  std::string written = source();
+  EXPECT_NE(linesWith(written, "L1STS").find("DSPATR(&L1COLR)"), std::string::npos) << written;
+  EXPECT_NE(linesWith(written, "L2STS").find("DSPATR(&L2ATR)"), std::string::npos) << written;
+  // A field of another usage names nothing.
+  rename("BOARD", "L2STS", "L2STAT");
+  written = source();
+  EXPECT_NE(linesWith(written, "L2STAT").find("DSPATR(&L2ATR)"), std::string::npos) << written;
+  closeWindow();
+  client.reset();
+  loadText(written, kDisplay);  // verifies again
+  EXPECT_NE(field("BOARD", "L1COLR"), nullptr);
 }
 
 }  // namespace
