@@ -1500,6 +1500,90 @@ void TextConstantPage::showText() {
   kinds[hexadecimal]->enable(DDSModel::isPRTF() || kind == hexadecimal);
 }
 
+// ---- date constants ----------------------------------------------------------------
+
+namespace {
+constexpr unsigned long kDateSourceText = 11714, kDateYearText = 11715;
+constexpr const char* kDateSources[] = {"*JOB", "*SYS"};
+constexpr const char* kDateYears[] = {"*Y", "*YY"};
+// The token of a value name of the keyword's vocabulary; 0 when none.
+unsigned valueTokenOf(tokens keyword, const char* name) {
+  for (unsigned t = 1; t < 1000; ++t)
+    if (const char* n = keywordValueName(keyword, t); n && std::strcmp(n, name) == 0) return t;
+  return 0;
+}
+}  // namespace
+
+DateConstantPage::DateConstantPage(IWindow* parent, FieldNode& constant)
+    : ConstantPage(pageid::constant, parent, constant, 6),
+      constant(constant),
+      source(kwWidget::nextWindowId(), this, this, IRectangle(), IComboBox::readOnlyDropDown),
+      year(kwWidget::nextWindowId(), this, this, IRectangle(), IComboBox::readOnlyDropDown) {
+  const std::pair<IComboBox*, unsigned long> rows[] = {{&source, kDateSourceText}, {&year, kDateYearText}};
+  unsigned long row = 2;
+  for (const auto& [box, textId] : rows) {
+    labels.push_back(std::make_unique<IStaticText>(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(textId)));
+    addToCell(labels.back().get(), 2, row);
+    addToCell(box, 4, row);
+    relay.watch(box);
+    row += 2;
+  }
+  for (const char* v : kDateSources) source.addAsLast(IString(v));
+  for (const char* v : kDateYears) year.addAsLast(IString(v));
+  setRowHeight(3, 7);
+  setRowHeight(5, 7);
+  relay.onSelect = [this](IWindow* control) {
+    if (updating || (control != &source && control != &year)) return 0;
+    write();
+    return 1;
+  };
+  show();
+}
+
+void DateConstantPage::show() {
+  updating = 1;
+  unsigned long from = 0, digits = 0;
+  if (ND_Keyword* k = constant.findKeyword(static_cast<tokens>(MapKwdID(DDSModel::filePtr(), TK_DATE))))
+    for (ND_Parm* p = k->firstParm; p; p = p->next) {
+      const char* name = QryParmIsText(p) ? nullptr : keywordValueName(static_cast<tokens>(k->token), p->parmValue.token);
+      const std::string v = name ? name : "";
+      if (v == kDateSources[1]) from = 1;
+      if (v == kDateYears[1]) digits = 1;
+    }
+  source.select(from);
+  year.select(digits);
+  updating = 0;
+}
+
+// DATE without parameters is *JOB with *Y: only the other values are written.
+void DateConstantPage::write() {
+  ND_Keyword* k = constant.findKeyword(static_cast<tokens>(MapKwdID(DDSModel::filePtr(), TK_DATE)));
+  if (!k) return;
+  const tokens keyword = static_cast<tokens>(k->token);
+  std::vector<unsigned> wanted;
+  if (source.selection() == 1) wanted.push_back(valueTokenOf(keyword, kDateSources[1]));
+  if (year.selection() == 1) wanted.push_back(valueTokenOf(keyword, kDateYears[1]));
+  std::vector<unsigned> held;
+  for (ND_Parm* p = k->firstParm; p; p = p->next) held.push_back(p->parmValue.token);
+  if (held == wanted || std::find(wanted.begin(), wanted.end(), 0u) != wanted.end()) return;
+  updating = 1;
+  {
+    UndoStep step;
+    KeywordNode node(k);
+    node.stripParameters();
+    for (const unsigned t : wanted) node.createParameter(static_cast<tokens>(t), 0, 0);
+    // The shown date: 8 characters with a two-digit year's separators, else 6.
+    static_cast<ND_Field*>(constant)->length = year.selection() == 1 ? 8 : 6;
+    constant.notifyWithData(changeid::kKeywordChanged, k, 1);
+  }
+  updating = 0;
+}
+
+int DateConstantPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+  if (!updating && (id == kFullRefresh || id == kKeywordChanged)) show();
+  return ConstantPage::refreshPage(id, data);
+}
+
 // ---- message constants ----------------------------------------------------------
 
 namespace {

@@ -376,6 +376,25 @@ class TextConstantPage : public ConstantPage {
   IString written;
 };
 
+// A DATE constant's page: where the date comes from (*JOB or *SYS) and
+// whether its year has two digits or four (*Y or *YY), written into the
+// keyword at once, above the rows every constant page has.
+class DateConstantPage : public ConstantPage {
+ public:
+  DateConstantPage(IWindow* parent, FieldNode& constant);
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  IComboBox& sourceChoice() { return source; }
+  IComboBox& yearChoice() { return year; }
+
+ private:
+  void show();
+  void write();
+  FieldNode& constant;
+  IComboBox source, year;
+  std::vector<std::unique_ptr<IStaticText>> labels;
+  int updating = 0;
+};
+
 // A message constant's page: the message identifier, the length and the
 // message file (library and file) of its MSGCON keyword, each change
 // written at once and the message text then read from the host, above the

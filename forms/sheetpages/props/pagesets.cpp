@@ -122,7 +122,10 @@ void ConstantFieldPages::addPages() {
 }
 
 PropertiesPage* ConstantFieldPages::page(unsigned long pageId) {
-  if (pageId == pageid::constant) return new ConstantPage(pageId, owner(), *node);
+  if (pageId == pageid::constant) {
+    if (node->fieldType() == 2) return new DateConstantPage(owner(), *node);
+    return new ConstantPage(pageId, owner(), *node);
+  }
   if (pageId == pageid::styles) return nullptr;
   return fieldPage(pageId);
 }

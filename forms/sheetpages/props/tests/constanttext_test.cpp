@@ -118,3 +118,43 @@ TEST_F(MessageConstantTest, TheMessageIdLengthAndFileAreWrittenAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+class DateConstantTest : public DesignerWindowTest {};
+
+TEST_F(DateConstantTest, TheDateComesFromTheJobOrTheSystemWithTwoOrFourYearDigits) {
+  open("dspf/CONTRACT.dds");  // DATE(*JOB *YY) at 1 63
+  ND_Field* date = nullptr;
+  for (void* r = QryFirst(file, NT_RECORD); r && !date; r = QryNxt(r))
+    for (void* f = QryFirst(r, NT_FIELD); f && !date; f = QryNxt(f))
+      if (FieldNode(static_cast<ND_Field*>(f)).fieldType() == 2) date = static_cast<ND_Field*>(f);
+  ASSERT_NE(date, nullptr);
+  showWindow(reinterpret_cast<anynode*>(date), 0);
+  pump();
+  auto* dates = page<DateConstantPage>(pageid::constant);
+  ASSERT_NE(dates, nullptr);
+  picture(window(), "props-dateconstant.png");
+  EXPECT_EQ(dates->sourceChoice().selection(), 0u);  // *JOB
+  EXPECT_EQ(dates->yearChoice().selection(), 1u);    // *YY
+  auto choose = [](IComboBox& box, unsigned long at) {
+    box.select(at);
+    pump();
+  };
+  const struct {
+    IComboBox* box;
+    unsigned long at;
+    const char* written;
+  } steps[] = {{&dates->sourceChoice(), 1, "DATE(*SYS *YY)"}, {&dates->yearChoice(), 0, "DATE(*SYS)"},
+               {&dates->sourceChoice(), 0, "DATE\n"}, {&dates->yearChoice(), 1, "DATE(*YY)"}};
+  for (const auto& s : steps) {
+    choose(*s.box, s.at);
+    EXPECT_NE(linesWith(source(), " 1 63").find(s.written), std::string::npos) << s.written << "\n" << source();
+  }
+  const std::string written = source();
+  closeWindow();
+  client.reset();
+  loadText(written, kDisplay);  // verifies again
+}
+
+}  // namespace
