@@ -1572,7 +1572,7 @@ void DateConstantPage::write() {
     KeywordNode node(k);
     node.stripParameters();
     for (const unsigned t : wanted) node.createParameter(static_cast<tokens>(t), 0, 0);
-    // The shown date: 8 characters with a two-digit year's separators, else 6.
+    // The date's digits: 8 with a four-digit year (*YY), else 6.
     static_cast<ND_Field*>(constant)->length = year.selection() == 1 ? 8 : 6;
     constant.notifyWithData(changeid::kKeywordChanged, k, 1);
   }
