@@ -2071,12 +2071,14 @@ SpacingGroup::SpacingGroup(IWindow* parent, AnyNodeWithKeywords& node, unsigned 
       {TK_PRTF_SKIPB, 11069}, {TK_PRTF_SPACEB, 11071}, {TK_PRTF_SPACEA, 11072}, {TK_PRTF_SKIPA, 11070}};
   unsigned long line = 1;
   for (const auto& [token, textId] : keywords) {
-    // Skipping goes to a line (1-255); spacing moves 0-255 lines.
+    // Skipping goes to a line, spacing moves 0 lines or more: within the
+    // printer's page when its length is set, else up to 255.
     const bool skip = token == TK_PRTF_SKIPB || token == TK_PRTF_SKIPA;
     if (!(pairs & (skip ? skips : spaces))) continue;
     Row row{token, std::make_unique<ICheckBox>(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(textId)),
             std::make_unique<ISpinButton>(kwWidget::nextWindowId(), this, this)};
-    row.spin->setRange(skip ? 1 : 0, 255);
+    const unsigned long pageLength = FileNode(nullptr).printerPageLength();
+    row.spin->setRange(skip ? 1 : 0, pageLength > 0 && pageLength < 255 ? static_cast<long>(pageLength) : 255);
     sizeSpin(*row.spin, 3);
     addToCell(row.box.get(), 1, line);
     addToCell(row.spin.get(), 3, line);

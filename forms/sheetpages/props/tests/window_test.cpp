@@ -771,6 +771,7 @@ TEST_F(PropertiesWindowTest, APrinterRecordsSpacingIsEditedOnItsOwnPage) {
   EXPECT_EQ(spacing->lines(TK_PRTF_SKIPB).value(), 3);
   EXPECT_FALSE(spacing->present(TK_PRTF_SPACEB).isSelected());
   EXPECT_FALSE(spacing->lines(TK_PRTF_SPACEB).isEnabled());
+  EXPECT_EQ(spacing->lines(TK_PRTF_SKIPB).upper(), 255);  // no page length set
   spacing->lines(TK_PRTF_SKIPB).spinTo(5);
   pressEnter(spacing->lines(TK_PRTF_SKIPB));
   spacing->present(TK_PRTF_SPACEA).click();  // SPACEA goes
@@ -780,6 +781,17 @@ TEST_F(PropertiesWindowTest, APrinterRecordsSpacingIsEditedOnItsOwnPage) {
   const std::string written = source();
   closeWindow();
   loadText(written, kPrinter);
+
+  // With a page of 66 lines the rows go no further.
+  FileNode(nullptr).setPrinterPageLength(66);
+  showWindow(reinterpret_cast<anynode*>(record("INVHDR")), 0);
+  pump();
+  spacing = page<RecordSpacingPage>(pageid::recordSpacing);
+  ASSERT_NE(spacing, nullptr);
+  EXPECT_EQ(spacing->lines(TK_PRTF_SKIPB).lower(), 1);
+  EXPECT_EQ(spacing->lines(TK_PRTF_SKIPB).upper(), 66);
+  EXPECT_EQ(spacing->lines(TK_PRTF_SPACEB).lower(), 0);
+  EXPECT_EQ(spacing->lines(TK_PRTF_SPACEA).upper(), 66);
 }
 
 }  // namespace
