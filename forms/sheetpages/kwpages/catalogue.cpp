@@ -75,7 +75,7 @@ const CatalogueEntry kCatalogue[] = {
     {{"BLANKS_KeywordPages", makeResponseIndicatorPage}, {11}},
     {{"CDEFNT_KeywordPages", makeQualifiedNamePage}, {511}},
     {{"CHANGE_KeywordPages", makeResponseIndicatorPage}, {62}},
-    {{"CHCACCEL_KeywordPages", makeChoiceTextPage}, {63}},
+    {{"CHCACCEL_KeywordPages", makeKitPage<CHCACCEL_KeywordPage, 8, 5>}, {63}},
     {{"CHCAVAIL_KeywordPages", makeChoiceColorPage}, {64}},
     {{"CHCCTL_KeywordPages", makeKitPage<CHCCTL_KeywordPage, 5, 7>}, {65}},
     {{"CHCSLT_KeywordPages", makeChoiceColorPage}, {66}},

@@ -160,8 +160,9 @@ kwSpinControl* ChoiceFieldKeywordPage::addChoiceNumber(uint32_t spinColumn) {
 // The text is a literal between apostrophes or a program field's "&NAME";
 // a field named that the record lacks is made a program field of it.
 ChoiceFieldKeywordPage::ChoiceText ChoiceFieldKeywordPage::addChoiceText(unsigned char position, uint32_t row,
-                                                                         uint32_t buttonColumn, int maxLength) {
-  addLabel(kChoiceText, 2, row);
+                                                                         uint32_t buttonColumn, int maxLength,
+                                                                         unsigned long label) {
+  addLabel(label ? label : kChoiceText, 2, row);
   anynode* owner = keyword ? keyword->parentNode() : nullptr;
   auto* fields = new kwFieldNameSource(owner, FT_CHARACTER, IString("P"), 'A', -1);
   auto* text = new ChoiceTextFieldComponent(keyword, kwPosition{position}, fields);
@@ -302,15 +303,16 @@ MNUBARCHC_KeywordPage::MNUBARCHC_KeywordPage(IWindow* parent, KeywordNode* keywo
 // ---- one choice -------------------------------------------------------------------
 
 namespace {
-constexpr unsigned long kChoiceHelp = 28170, kPushButtonChoiceHelp = 28201, kCommandKeyText = 10453;
+constexpr unsigned long kChoiceHelp = 28170, kPushButtonChoiceHelp = 28201, kCommandKeyText = 10453,
+                        kAcceleratorText = 10724, kAcceleratorHelp = 28165;
 }  // namespace
 
 ChoiceKeywordPage::ChoiceKeywordPage(IWindow* parent, KeywordNode* keyword, uint32_t numberColumn,
                                      unsigned char textPosition, uint32_t textRow, uint32_t buttonColumn,
-                                     int maxLength)
+                                     int maxLength, unsigned long textLabel)
     : ChoiceFieldKeywordPage(parent, keyword) {
   number = addChoiceNumber(numberColumn);
-  const ChoiceText text = addChoiceText(textPosition, textRow, buttonColumn, maxLength);
+  const ChoiceText text = addChoiceText(textPosition, textRow, buttonColumn, maxLength, textLabel);
   textEntry = text.edit;
   textMode = text.textButton;
   fieldMode = text.fieldButton;
@@ -327,6 +329,13 @@ CHOICE_KeywordPage::CHOICE_KeywordPage(IWindow* parent, KeywordNode* keyword)
   setSizes({{1, 7}, {3, 7}, {8, 7}}, {{1, 7}, {5, 7}, {7, 7}});
   setColumnWidth(6, 0, true);
   helpPanel = kChoiceHelp;
+}
+
+CHCACCEL_KeywordPage::CHCACCEL_KeywordPage(IWindow* parent, KeywordNode* keyword)
+    : ChoiceKeywordPage(parent, keyword, 7, 2, 3, 4, 132, kAcceleratorText) {
+  setSizes({{1, 7}, {3, 7}, {8, 7}}, {{1, 7}, {5, 7}});
+  setColumnWidth(6, 0, true);
+  helpPanel = kAcceleratorHelp;
 }
 
 PSHBTNCHC_KeywordPage::PSHBTNCHC_KeywordPage(IWindow* parent, KeywordNode* keyword)

@@ -47,7 +47,9 @@ class ChoiceFieldKeywordPage : public KeywordWidgetPage {
     kwRadioButton* fieldButton = nullptr;
     kwTextComboBox* edit = nullptr;
   };
-  ChoiceText addChoiceText(unsigned char position, uint32_t row, uint32_t buttonColumn, int maxLength);
+  // label 0: the choice text's own.
+  ChoiceText addChoiceText(unsigned char position, uint32_t row, uint32_t buttonColumn, int maxLength,
+                           unsigned long label = 0);
   void addOption(const char* first, const char* second, unsigned long textId, uint32_t row);
   void addTokenList(unsigned long textId, uint32_t row, const char* fallback,
                     std::initializer_list<std::pair<unsigned long, const char*>> entries);
@@ -161,7 +163,7 @@ class ChoiceKeywordPage : public ChoiceFieldKeywordPage {
   // The number's spin in the column given; the text at the parameter's
   // place in the row given, its mode buttons from the column given.
   ChoiceKeywordPage(IWindow* parent, KeywordNode* keyword, uint32_t numberColumn, unsigned char textPosition,
-                    uint32_t textRow, uint32_t buttonColumn, int maxLength);
+                    uint32_t textRow, uint32_t buttonColumn, int maxLength, unsigned long textLabel = 0);
   void addSpaceBefore(uint32_t row);
 
  private:
@@ -191,6 +193,12 @@ class MNUBARCHC_KeywordPage : public ChoiceKeywordPage {
 class CHOICE_KeywordPage : public ChoiceKeywordPage {
  public:
   CHOICE_KeywordPage(IWindow* parent, KeywordNode* keyword);
+};
+
+// A choice's accelerator key text (shown beside the choice).
+class CHCACCEL_KeywordPage : public ChoiceKeywordPage {
+ public:
+  CHCACCEL_KeywordPage(IWindow* parent, KeywordNode* keyword);
 };
 
 class PSHBTNCHC_KeywordPage : public ChoiceKeywordPage {

@@ -67,20 +67,6 @@ PropertiesPage* makeResponseIndicatorPage(IWindow* parent, KeywordNode* keyword)
   return page;
 }
 
-PropertiesPage* makeChoiceTextPage(IWindow* parent, KeywordNode* keyword) {
-  auto* page = new SpinTextKeywordPage(parent, keyword, kIndicatorDigits, 1, 99, 1);
-  const unsigned id = keywordIdOf(keyword);
-  page->spinLabelId = 10723;
-  page->spinParmType = parameterKind(87);
-  page->labelId = id == TK_CHCACCEL ? 10724 : 11435;
-  page->parmType = parameterKind(6);
-  page->textLimit = 132;
-  page->quoted = 1;
-  page->setHelpId(id == TK_CHCACCEL ? 28165 : id == TK_CHOICE ? 28170 : 28185);
-  page->preparePage();
-  return page;
-}
-
 PropertiesPage* makeMessageTextPage(IWindow* parent, KeywordNode* keyword) {
   auto* page = new TextNumberKeywordPage(parent, keyword, kIndicatorDigits, kLowestIndicator, kHighestIndicator, 1);
   page->labelId = kTextLabel;

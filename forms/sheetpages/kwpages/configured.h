@@ -14,8 +14,6 @@ namespace kwpages {
 // both optional together; CHANGE, BLANKS: the number required; INDTXT: both
 // required; VLDCMDKEY, SETOF, SETOFF: the text optional).
 PropertiesPage* makeResponseIndicatorPage(IWindow* parent, KeywordNode* keyword);
-// CHOICE, CHCACCEL and PSHBTNCHC: the choice's number and its text.
-PropertiesPage* makeChoiceTextPage(IWindow* parent, KeywordNode* keyword);
 // ERRMSG and SFLMSG: a text and an optional response indicator.
 PropertiesPage* makeMessageTextPage(IWindow* parent, KeywordNode* keyword);
 // MSGLOC: the message line.
