@@ -1590,6 +1590,8 @@ namespace {
 constexpr unsigned long kMsgconIdText = 10682, kMsgconLengthText = 10302, kMsgconLibraryText = 10833,
                         kMsgconFileText = 11334, kMsgconText = 10398, kMsgconHelp = 28066;
 constexpr long kMsgconDefaultLength = 30, kMsgconLongest = 132;
+constexpr unsigned long kMsgconBrowseText = 10356;
+constexpr int kMsgconBrowseMode = 5;  // message files
 IString upperStripped(const IString& text) {
   IString out = IString::strip(text);
   out.upperCase();
@@ -1629,7 +1631,8 @@ MessageConstantPage::MessageConstantPage(IWindow* parent, MessageConstant& const
       length(kwWidget::nextWindowId(), &idCanvas, this),
       library(kwWidget::nextWindowId(), &fileCanvas, this, IRectangle(), IComboBox::dropDown),
       file(kwWidget::nextWindowId(), &fileCanvas, this),
-      text(kwWidget::nextWindowId(), &fileCanvas, this) {
+      text(kwWidget::nextWindowId(), &fileCanvas, this),
+      browse(browseId, &fileCanvas, this, IRectangle(), pageText(kMsgconBrowseText)) {
   auto label = [this](IMultiCellCanvas& canvas, unsigned long id, unsigned long column, unsigned long row) {
     labels.push_back(std::make_unique<IStaticText>(kwWidget::nextWindowId(), &canvas, this, IRectangle(), pageText(id)));
     canvas.addToCell(labels.back().get(), column, row);
@@ -1649,6 +1652,8 @@ MessageConstantPage::MessageConstantPage(IWindow* parent, MessageConstant& const
   label(fileCanvas, kMsgconFileText, 5, 1);
   file.setLimit(10);
   fileCanvas.addToCell(&file, 7, 1);
+  fileCanvas.addToCell(&browse, 9, 1);
+  fileCanvas.setColumnWidth(8, 7);
   label(fileCanvas, kMsgconText, 1, 3);
   text.setReadOnly(true);
   text.setMinimumSize(ISize(300, text.font().maxCharHeight() + 10));
@@ -1666,7 +1671,38 @@ MessageConstantPage::MessageConstantPage(IWindow* parent, MessageConstant& const
     if (control != &messageId && control != &length && control != &library && control != &file) return;
     if (differsFromSettings()) storeSettings();
   };
+  relay.onCommand = [this](unsigned long command) {
+    if (command != browseId) return 0;
+    browseForFile();
+    return 1;
+  };
   show();
+}
+
+void MessageConstantPage::listLibrary(const IString& name) {
+  if (name.length() && library.locateText(name) == IBaseListControl::notFound) library.addAsLast(name);
+}
+
+void MessageConstantPage::browseForFile() {
+  PropertiesWindow* w = PropertiesWindow::propWindow();
+  if (w) w->clearMessage();
+  const auto& services = dbBrowser::services();
+  if (!services.selectFile) return;
+  if (w) w->disable();
+  const std::string chosen = services.selectFile(kMsgconBrowseMode, w).str();
+  if (w) w->enable();
+  // "<alias>LIBRARY/FILE": the part behind the alias names the file.
+  const size_t alias = chosen.find('>');
+  if (alias == std::string::npos) return;
+  const std::string name = chosen.substr(alias + 1);
+  const size_t slash = name.find('/');
+  if (slash == std::string::npos) return;
+  const IString lib = upperStripped(IString(name.substr(0, slash).c_str())),
+                msgf = upperStripped(IString(name.substr(slash + 1).c_str()));
+  library.setText(lib);
+  listLibrary(lib);
+  file.setText(msgf);
+  storeSettings();
 }
 
 int MessageConstantPage::differsFromSettings() {
@@ -1688,6 +1724,8 @@ int MessageConstantPage::storeSettings() {
     if (w) w->showMessage(kwmsg::kNumberOutOfRange, IString(std::to_string(length.value())), "1", "132");
     return 0;
   }
+  library.setText(lib);
+  listLibrary(lib);
   settings.set(static_cast<short>(length.value()), id.c_str(), TarsinFileName(name.c_str(), lib.c_str()));
   updating = 1;
   {
@@ -1715,8 +1753,12 @@ void MessageConstantPage::show() {
   length.spinTo(settings.length() > 0 ? settings.length() : kMsgconDefaultLength);
   const TarsinFileName name(IString::strip(settings.messageFile()).c_str());
   library.setText(name.library());
+  listLibrary(IString::strip(name.library()));
   file.setText(name.fileName());
   showText();
+  // The host's files can be chosen while a host server is configured.
+  const auto& services = dbBrowser::services();
+  browse.enable(services.selectFile && services.aliasCount && services.aliasCount() != 0);
   updating = 0;
 }
 

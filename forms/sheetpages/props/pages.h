@@ -413,10 +413,17 @@ class MessageConstantPage : public ConstantPage {
   // Writes the shown values into MSGCON and reads the message text; 0 and
   // the message when a value does not fit (the keyword stays).
   int storeSettings();
+  static constexpr unsigned long browseId = 810;
+  IPushButton& browseButton() { return browse; }
+  // A message file chosen on the host ("<alias>LIBRARY/FILE") taken and
+  // written; any other answer changes nothing.
+  void browseForFile();
 
  private:
   void show();
   void showText();
+  // Adds a library to the list of the library box unless it is listed.
+  void listLibrary(const IString& name);
   MessageConstant& constant;
   MSGCONSettings settings;
   IMultiCellCanvas idCanvas, fileCanvas;
@@ -424,6 +431,7 @@ class MessageConstantPage : public ConstantPage {
   ISpinButton length;
   IComboBox library;
   IEntryField file, text;
+  IPushButton browse;
   std::vector<std::unique_ptr<IStaticText>> labels;
   int updating = 0;
 };

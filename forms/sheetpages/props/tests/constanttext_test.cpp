@@ -3,6 +3,7 @@
 // display size) and the hexadecimal kind, which only printer files take.
 #include <gtest/gtest.h>
 
+#include "forms/sheetpages/kit/dbbrowser.h"
 #include "forms/sheetpages/props/tests/propsfixture.h"
 
 namespace {
@@ -110,6 +111,24 @@ TEST_F(MessageConstantTest, TheMessageIdLengthAndFileAreWrittenAtOnce) {
   type(page->fileEntry(), "APP-MSGF");
   EXPECT_NE(window().infoText().str().find("APP-MSGF"), std::string::npos) << window().infoText().str();
   EXPECT_NE(msgcon("TXT0009").find("MSGCON(40 TXT0009 APPLIB/APPMSGF)"), std::string::npos) << source();
+
+  // A file chosen on the host: the part behind the server's alias; an
+  // answer without one changes nothing.
+  type(page->fileEntry(), "APPMSGF");
+  std::string answer = "APPLIB/OTHERMSGF";
+  dbBrowser::setHostServices({[] { return 1u; }, [&answer](int, IWindow*) { return IString(answer.c_str()); }});
+  closeWindow();
+  page = openMessage("MSGSCR", "TXT0009");
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(page->browseButton().isEnabled());
+  page->browseForFile();
+  EXPECT_NE(msgcon("TXT0009").find("MSGCON(40 TXT0009 APPLIB/APPMSGF)"), std::string::npos) << source();
+  answer = "S1044>devlib/ordmsgf";
+  page->browseButton().click();
+  pump();
+  EXPECT_NE(msgcon("TXT0009").find("MSGCON(40 TXT0009 DEVLIB/ORDMSGF)"), std::string::npos) << source();
+  EXPECT_EQ(page->libraryBox().text().str(), "DEVLIB");
+  dbBrowser::setHostServices({});
 
   const std::string written = source();
   closeWindow();
