@@ -2039,10 +2039,32 @@ CommandKeysPage::CommandKeysPage(IWindow* parent, AnyNode& node)
     return 1;
   };
   fill();
-  keyList.select(0);
+  // The first key still free is offered; with every key in use none is.
+  if (const int free = firstUnusedKey(); free >= 0) keyList.select(static_cast<unsigned long>(free));
 }
 
 CommandKeysPage::~CommandKeysPage() = default;
+
+int CommandKeysPage::firstUnusedKey() {
+  bool used[24] = {};
+  auto mark = [&used](void* owner, bool withDeleted) {
+    for (void* k = QryFirst(owner, NT_KEYWORD); k; k = QryNxt(k)) {
+      auto* keyword = static_cast<ND_Keyword*>(k);
+      if (!withDeleted && (keyword->nodeFlags & ND_DROPPED)) continue;
+      const int ca = caKeywordIndex(keyword), cf = cfKeywordIndex(keyword);
+      if (ca >= 0) used[ca] = true;
+      if (cf >= 0) used[cf] = true;
+    }
+  };
+  // A file's page: the keys of the file; a record's: those of every record.
+  if (node.nodeType() == NT_FILE)
+    mark(node.pnode(), false);
+  else
+    for (void* r = QryFirst(DDSModel::filePtr(), NT_RECORD); r; r = QryNxt(r)) mark(r, true);
+  for (int i = 0; i < 24; ++i)
+    if (!used[i]) return i;
+  return -1;
+}
 
 IString CommandKeysPage::itemText(int index) {
   std::string text = "F" + std::to_string(index + 1);

@@ -805,6 +805,9 @@ class CommandKeysPage : public PropertyPage {
   int cfCount(int index) const { return cfCounts[index]; }
   static int caKeywordIndex(const ND_Keyword* keyword);
   static int cfKeywordIndex(const ND_Keyword* keyword);
+  // The first key (0 to 23) no CA or CF keyword uses: of the file on a
+  // file's page, of any record on a record's; -1 when all are used.
+  int firstUnusedKey();
 
  private:
   IString itemText(int index);

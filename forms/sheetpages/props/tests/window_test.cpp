@@ -658,6 +658,40 @@ TEST_F(PropertiesWindowTest, APrinterFieldIsPlacedByLineOrAfterThePreviousField)
 
 namespace {
 
+// The command-keys page offers the first key still free: of the file on
+// the file's page, of any record on a record's; none when all are taken.
+TEST_F(PropertiesWindowTest, TheCommandKeysPageOffersTheFirstFreeKey) {
+  auto selectedOn = [this](anynode* shown) {
+    showWindow(shown, 0);
+    pump();
+    auto* keys = page<CommandKeysPage>(pageid::commandKeys);
+    EXPECT_NE(keys, nullptr);
+    const unsigned long at = keys ? keys->keys().selection() : IBaseListControl::notFound;
+    closeWindow();
+    return at;
+  };
+  std::string allKeys = "     A                                      DSPSIZ(24 80 *DS3)\n";
+  for (int n = 1; n <= 24; ++n) {
+    char line[80];
+    std::snprintf(line, sizeof line, "     A                                      C%c%02d(%02d)\n", n % 2 ? 'A' : 'F', n, n);
+    allKeys += line;
+  }
+  openText(allKeys + "     A          R ENTRY\n     A                                  1  2'Entry'\n", kDisplay);
+  EXPECT_EQ(selectedOn(reinterpret_cast<anynode*>(file)), IBaseListControl::notFound);
+
+  // Keys 1 and 2 are the entry record's: the review record is offered key 3.
+  loadText("     A                                      DSPSIZ(24 80 *DS3)\n"
+           "     A          R ENTRY\n"
+           "     A                                      CA01(01 'Help')\n"
+           "     A                                      CF02(02)\n"
+           "     A                                  1  2'Entry'\n"
+           "     A          R REVIEW\n"
+           "     A                                  1  2'Review'\n",
+           kDisplay);
+  EXPECT_EQ(selectedOn(reinterpret_cast<anynode*>(record("REVIEW"))), 2u);
+  EXPECT_EQ(selectedOn(reinterpret_cast<anynode*>(file)), 0u);
+}
+
 TEST_F(PropertiesWindowTest, ACommandKeyIsChosenAsCaOrCfWithItsIndicatorAndQuotedText) {
   open("dspf/ORDHDR.dds");  // CA03(03 'Exit') CA12(12 'Cancel') CF04(04 'Prompt')
   showWindow(reinterpret_cast<anynode*>(file), 0);
