@@ -234,6 +234,13 @@ int refuseOutputOverSource(const ddsFileInfo* info) {
   return 0;
 }
 
+// A source of the workstation dates the design by its last change.
+void dateFromSource(const ddsFileInfo* info, ND_File* file) {
+  struct stat st {};
+  if (::stat(info->sourceName.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+    file->dateTime = static_cast<uint32_t>(st.st_mtime);
+}
+
 // File-node set-up: 0, or 201 for a kind that is none of the five.
 int fileNodeSetup(ddsFileInfo* info, ND_File* file) {
   char host[FG_HOST_LEN] = {};
@@ -245,6 +252,7 @@ int fileNodeSetup(ddsFileInfo* info, ND_File* file) {
   if (kind == SYSTEM_LOCAL) std::strcpy(system, "/S2");
   if (kind == SYSTEM_HOST || kind == SYSTEM_HOST_ALT) std::strcpy(system, "/S4");
   InitFileNd(file, name, system, host, 0, info->dbcs, info->dbcs, info->dbcs);
+  if (kind != SYSTEM_HOST && kind != SYSTEM_HOST_ALT) dateFromSource(info, file);
   SetFileType(file, static_cast<src_typ>(info->fileType));
   file->cacheOptions = info->cacheOption10 ? (info->cacheOption80 ? 0x90u : 0x10u) : 0u;
   if (info->listSource)
@@ -626,6 +634,7 @@ int lumoDDSVerifier(ddsFileInfo* info, ND_File* file) {
     resetResults(info);
     if (!file) return failWith(info, DDSV_NO_SOURCE_OR_STOPPED);
     copyFromFileNode(info, file);
+    dateFromSource(info, file);
     const int rc = setup(info, file, nullptr, SetupKind::Full);
     if (rc != 0) return failWith(info, rc);
     return failWith(info, fullRun(info, file, RunKind::Full));

@@ -210,6 +210,7 @@ public:
   const char* jddsType();
   unsigned long jnumberOfRecords();
   int jisValid();
+  const char* jdateTime();
   int jisEmpty();
   const char* jrecordName(unsigned long n);
   void* jrecord(unsigned long n);
@@ -217,7 +218,7 @@ public:
 
 private:
   FileNode* file() const;
-  IString recordName_, groupName_;
+  IString recordName_, groupName_, dateTime_;
 };
 
 class jRecordNode : public jAnyNodeWithDescription {

@@ -214,6 +214,7 @@ const char* jFileNode::jddsType() {
 }
 unsigned long jFileNode::jnumberOfRecords() { return file()->numberOfRecords(); }
 int jFileNode::jisValid() { return DDSModel::filePtr() ? 1 : 0; }
+const char* jFileNode::jdateTime() { return keep(file()->dateTime(), dateTime_); }
 int jFileNode::jisEmpty() { return file()->isEmpty(); }
 const char* jFileNode::jrecordName(unsigned long n) { return keep(file()->recordName(n), recordName_); }
 void* jFileNode::jrecord(unsigned long n) { return file()->record(n); }

@@ -291,14 +291,35 @@ void TextConstantNode::setDFTKeyword(const char* text, int notify) {
 
 // ---- Message constants -------------------------------------------------------------
 
-MSGCONSettings MessageConstant::MSGCONKeyword() {
+ND_Keyword* MessageConstant::msgconKeyword() {
   ND_Keyword* k = findKeyword(TK_MSGCON);
+  return k ? k : findKeyword(TK_PRTF_MSGCON);
+}
+
+MSGCONSettings MessageConstant::MSGCONKeyword() {
+  ND_Keyword* k = msgconKeyword();
   if (!k || !k->firstParm) return MSGCONSettings();
   ND_Parm* length = k->firstParm;
   ND_Parm* id = length->subParms ? length->subParms : length->next;
   ND_Parm* file = id ? (id->subParms ? id->subParms : id->next) : nullptr;
   return MSGCONSettings(static_cast<unsigned>(length->parmValue.num16), MessageId(parameterText(id).c_str()),
                         TarsinFileName(parameterText(file).c_str()));
+}
+
+void MessageConstant::setMSGCONKeyword(const MSGCONSettings& settings, int notify) {
+  // MSGCON(length identifier [library/]file), as the scanner stores it.
+  constexpr par_type kLength = 56, kIdentifier = 19, kFile = 31;
+  ND_Keyword* k = msgconKeyword();
+  if (!k)
+    k = AnyNodeWithKeywords::createKeyword(FileRecordKind(designFile()) == DDS_PRTF ? TK_PRTF_MSGCON : TK_MSGCON, 0,
+                                           nullptr, 0);
+  if (!k) return;
+  KeywordNode node(k);
+  node.stripParameters();
+  node.createParameter(kLength, static_cast<short>(settings.length()), 0);
+  node.createParameter(kIdentifier, settings.messageId().c_str(), 0);
+  node.createParameter(kFile, settings.messageFile().c_str(), 0);
+  if (notify) notifyWithData(changeid::kKeywordChanged, k, 1);
 }
 
 void MessageConstant::spawnExtractMessageString(std::chrono::milliseconds limit) {

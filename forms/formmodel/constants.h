@@ -97,6 +97,9 @@ class MessageConstant : public FieldNode {
   // Length, message id and message file of the MSGCON keyword; empty
   // settings without one.
   virtual MSGCONSettings MSGCONKeyword();
+  // Writes the length, message id and message file into MSGCON (made when
+  // the constant has none).
+  virtual void setMSGCONKeyword(const MSGCONSettings& settings, int notify);
   // Fetches the message text from the host on a worker thread while the
   // caller waits; refused while an extraction of the field runs.
   virtual void spawnExtractMessageString(std::chrono::milliseconds limit = std::chrono::milliseconds(100000));
@@ -110,5 +113,7 @@ class MessageConstant : public FieldNode {
   virtual void updateFieldTextChain(const char* text);
 
  private:
+  // MSGCON in the file's kind (display or printer).
+  ND_Keyword* msgconKeyword();
   ExtractReturnCode lastExtraction_;
 };

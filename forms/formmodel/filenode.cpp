@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -47,6 +48,16 @@ void FileNode::setDescription(IString& text, int) {
 }
 
 DDS_TYPES FileNode::ddsType() { return FileRecordKind(file()); }
+
+IString FileNode::dateTime() {
+  const uint32_t stamp = QryDateTime(file());
+  if (!stamp) return IString();
+  const std::time_t when = static_cast<std::time_t>(stamp);
+  std::tm local{};
+  char text[32] = "";
+  if (!localtime_r(&when, &local) || !std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local)) return IString();
+  return IString(text);
+}
 
 unsigned long FileNode::numberOfRecords() {
   unsigned long count = 0;

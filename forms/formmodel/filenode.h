@@ -22,6 +22,9 @@ class FileNode : public AnyNodeWithDescription {
   void setDescription(IString& text, int notify) override;
 
   DDS_TYPES ddsType();
+  // When the source was last changed, "YYYY-MM-DD HH:MM:SS" in local time;
+  // empty when the design does not know.
+  IString dateTime();
   unsigned long numberOfRecords();
   int isEmpty();
   // Records and groups by place (0-based, live ones only) or by exact name.

@@ -208,7 +208,15 @@ char* GenKwdParms(ND_Keyword* keyword, ND_Parm* first, char* buffer, unsigned sh
       out += "''";
     } else if (p->parmType == PAR_SPECIAL_VALUE || p->parmType == PAR_TOKEN) {
       const char* name = keywordValueName(token, p->parmValue.token);
+      // A keyword token (IGCCNV's CFnn) is written by its keyword's name, as
+      // the source writer writes it.
+      if (!name && p->parmType == PAR_TOKEN && *keywordName(static_cast<tokens>(p->parmValue.token)))
+        name = keywordName(static_cast<tokens>(p->parmValue.token));
       out += name ? name : std::to_string(p->parmValue.token);
+    } else if (p->parmType == PAR_COMMAND_KEY || p->parmType == PAR_MOUSE_EVENT) {
+      // A key or mouse event by the name its keyword's vocabulary gives it.
+      const char* name = keywordValueName(token, p->parmValue.code);
+      out += name ? name : std::to_string(p->parmValue.code);
     } else if (p->parmType == PAR_EDIT_CODE) {
       out += p->parmValue.ch;
     } else if (p->parmType == PAR_RESPONSE_IND) {

@@ -141,6 +141,9 @@ extern "C" int ReadDDS(ND_File* file, const char* sourceName, const char* events
   info.writeEvents = 1;
   file->fileFlagsB |= FFB_NO_LISTING | FFB_NO_EXPANDED_SOURCE;
   int rc = verify(&info, file);
+  // The design is dated by the source it was read from, not by the copy.
+  struct stat st {};
+  if (::stat(sourceName, &st) == 0) file->dateTime = static_cast<uint32_t>(st.st_mtime);
   // What followed the last record statement belongs to the last record.
   if (rc == 0) loadEnd();
   close();

@@ -229,3 +229,50 @@ unsigned long kwMAPVAL_Validation::validate(const IString& text) {
   if (hour == 24 && (minute > 0 || second > 0)) return vkmsg::kNotOfTheFormat;
   return 0;
 }
+
+// ---- message identifiers ------------------------------------------------------
+
+namespace {
+constexpr size_t kPrefixLength = 3, kMessageIdLength = 7;
+// Typed in either case: the entries write identifiers in upper case.
+bool isHexDigit(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
+// The key at a place of a whole identifier (offset 0) or of its digits
+// behind a prefix (offset 3).
+int messageIdKey(char c, size_t place) {
+  if (place == 0) return isNameStart(c) ? 0 : static_cast<int>(vkmsg::kNotAMessageId);
+  if (place < kPrefixLength) return isNameCharacter(c) ? 0 : static_cast<int>(vkmsg::kNotAMessageId);
+  return place < kMessageIdLength && isHexDigit(c) ? 0 : static_cast<int>(vkmsg::kNotAMessageId);
+}
+unsigned long checkMessageId(const std::string& s, size_t offset) {
+  if (s.size() + offset != kMessageIdLength) return vkmsg::kNotAMessageId;
+  for (size_t i = 0; i < s.size(); ++i)
+    if (messageIdKey(s[i], i + offset)) return vkmsg::kNotAMessageId;
+  return 0;
+}
+}  // namespace
+
+int kwMessageIdValidation::validateKeyPress(char character, long position) {
+  return position < 0 ? 0 : messageIdKey(character, static_cast<size_t>(position));
+}
+
+unsigned long kwMessageIdValidation::validate(const IString& text) { return checkMessageId(stripped(text), 0); }
+
+int kwMSGID_MessageIdValidation::validateKeyPress(char character, long position) {
+  if (position < 0) return 0;
+  const auto place = static_cast<size_t>(position);
+  if (prefixPart) return place < kPrefixLength && !messageIdKey(character, place) ? 0 : static_cast<int>(vkmsg::kNotAMessagePrefix);
+  return messageIdKey(character, place + (prefixed ? kPrefixLength : 0));
+}
+
+unsigned long kwMSGID_MessageIdValidation::validate(const IString& text) {
+  if (prefixPart) return kwMessageIdPrefixValidation().validate(text);
+  return checkMessageId(stripped(text), prefixed ? kPrefixLength : 0);
+}
+
+unsigned long kwMessageIdPrefixValidation::validate(const IString& text) {
+  const std::string s = stripped(text);
+  if (s.size() != kPrefixLength) return vkmsg::kNotAMessagePrefix;
+  for (size_t i = 0; i < s.size(); ++i)
+    if (messageIdKey(s[i], i)) return vkmsg::kNotAMessagePrefix;
+  return 0;
+}

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -138,6 +140,28 @@ class ExportTest : public DesignTest {
   }
   std::unique_ptr<ScopedEnv> ini, tmp;
 };
+
+// The file's date is its source's last change, in local time; a design that
+// does not know it gives an empty text.
+TEST_F(ExportTest, TheFileIsDatedByItsSource) {
+  const fs::path source = dir.path() / "ORDDATE.dds";
+  std::ofstream(source) << "     A                                      DSPSIZ(24 80 *DS3)\n"
+                           "     A          R ORDREC\n"
+                           "     A                                  1 30'Orders'\n";
+  std::tm when{};
+  when.tm_year = 2026 - 1900, when.tm_mon = 2, when.tm_mday = 4, when.tm_hour = 10, when.tm_min = 20, when.tm_sec = 30;
+  when.tm_isdst = -1;
+  const std::time_t stamp = std::mktime(&when);
+  const auto written = fs::file_time_type::clock::now() +
+                       std::chrono::duration_cast<fs::file_time_type::duration>(
+                           std::chrono::system_clock::from_time_t(stamp) - std::chrono::system_clock::now());
+  fs::last_write_time(source, written);
+  loadPath(source.string(), 0);
+  jFileNode file(nullptr);
+  EXPECT_STREQ(file.jdateTime(), "2026-03-04 10:20:30");
+  this->file->dateTime = 0;
+  EXPECT_STREQ(file.jdateTime(), "");
+}
 
 TEST_F(ExportTest, WrappersReadTheScreen) {
   loadCorpus("dspf/ORDSCRL.dds", 0);

@@ -3,7 +3,10 @@
 // order they were queued, and closing a design cancels what it queued.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -121,6 +124,20 @@ TEST_F(RequestQueueTest, ASavedDesignReadsBackAndAFailedSaveTellsWhy) {
   EXPECT_EQ(wsrequests::wait(wsrequests::queueSave(nullptr, design.file, nowhere.string(), 0)),
             WS_RC_WRITE_FAILED);
   EXPECT_EQ(errno, ENOENT) << "the worker's reason reaches the caller";
+}
+
+// The design is dated by the source it was read from (the compiler reads a
+// copy of it).
+TEST_F(RequestQueueTest, AReadDesignIsDatedByItsSource) {
+  const fs::path source = dirs.path() / "CUSTINQ.dds";
+  fs::copy_file(corpus("CUSTINQ.dds"), source);
+  const auto changed = fs::last_write_time(source) - std::chrono::hours(24 * 40);
+  fs::last_write_time(source, changed);
+  struct stat st {};
+  ASSERT_EQ(::stat(source.c_str(), &st), 0);
+  Design design;
+  ASSERT_EQ(wsrequests::wait(wsrequests::queueRead(nullptr, design.file, source.string(), "", nullptr)), 0);
+  EXPECT_EQ(design.file->dateTime, static_cast<uint32_t>(st.st_mtime));
 }
 
 TEST_F(RequestQueueTest, ClosingADesignCancelsWhatItQueued) {

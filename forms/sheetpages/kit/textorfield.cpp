@@ -16,6 +16,7 @@ kwTextOrFieldNameParameterGui::kwTextOrFieldNameParameterGui(pngComponent* owner
       extra1(parts.extra1),
       extra2(parts.extra2),
       edit(parts.edit),
+      textModeText(parts.textModeText),
       textKind(parts.textKind),
       nameSource(parts.nameSource),
       token_(parts.token) {

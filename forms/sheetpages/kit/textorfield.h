@@ -30,6 +30,7 @@ class kwTextOrFieldNameParameterGui : public kwTextParameterGui {
     kwValidation* validation = nullptr;   // the text kind's, owned
     kwValueConverter* converter = nullptr;  // the text kind's, owned
     unsigned short token = 0;             // kept for the page
+    IString textModeText = IString("?");  // the text kind's text until one is typed
   };
   kwTextOrFieldNameParameterGui(pngComponent* owner, const Parts& parts);
   ~kwTextOrFieldNameParameterGui() override;

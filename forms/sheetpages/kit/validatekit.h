@@ -25,6 +25,8 @@ constexpr unsigned long kNotADecimalNumber = 24570;   // text
 constexpr unsigned long kTooManyDigits = 24571;       // text
 constexpr unsigned long kTooManyDecimals = 24572;     // text
 constexpr unsigned long kNotOfTheFormat = 24573;      // text
+constexpr unsigned long kNotAMessageId = 24574;       // text
+constexpr unsigned long kNotAMessagePrefix = 24575;   // text
 }  // namespace vkmsg
 
 // A whole number within limits; 24025 out of them.
@@ -203,4 +205,35 @@ class kwMAPVAL_Validation : public kwValidation {
 
  private:
   std::string pattern;
+};
+
+// A message identifier: three name characters, a letter or $, # or @
+// first, then four hexadecimal digits ("USR0A01"). The two numbers of the
+// constructor are kept for callers; they do not change the rule.
+class kwMessageIdValidation : public kwValidation {
+ public:
+  kwMessageIdValidation(int, int) {}
+  int validateKeyPress(char character, long position) override;
+  unsigned long validate(const IString& text) override;
+};
+
+// MSGID's identifier: the whole identifier, or behind a prefix only its
+// four hexadecimal digits (setPrefixed); with prefixPart 1 it checks the
+// prefix entry's characters instead.
+class kwMSGID_MessageIdValidation : public kwValidation {
+ public:
+  explicit kwMSGID_MessageIdValidation(int prefixPart) : prefixPart(prefixPart) {}
+  void setPrefixed(int on) { prefixed = on; }
+  int validateKeyPress(char character, long position) override;
+  unsigned long validate(const IString& text) override;
+
+ private:
+  int prefixPart, prefixed = 0;
+};
+
+// A message prefix: exactly three name characters, a letter or $, # or @
+// first.
+class kwMessageIdPrefixValidation : public kwValidation {
+ public:
+  unsigned long validate(const IString& text) override;
 };

@@ -14,6 +14,7 @@
 #include "forms/sheetpages/kwpages/hlpidpage.h"
 #include "forms/sheetpages/kwpages/hlpshelfpage.h"
 #include "forms/sheetpages/kwpages/locationpage.h"
+#include "forms/sheetpages/kwpages/messagepages.h"
 #include "forms/sheetpages/kwpages/namepages.h"
 #include "forms/sheetpages/kwpages/optionpages.h"
 #include "forms/sheetpages/kwpages/printpage.h"
@@ -74,14 +75,14 @@ const CatalogueEntry kCatalogue[] = {
     {{"BLANKS_KeywordPages", makeResponseIndicatorPage}, {11}},
     {{"CDEFNT_KeywordPages", makeQualifiedNamePage}, {511}},
     {{"CHANGE_KeywordPages", makeResponseIndicatorPage}, {62}},
-    {{"CHCACCEL_KeywordPages", makeChoiceTextPage}, {63}},
+    {{"CHCACCEL_KeywordPages", makeKitPage<CHCACCEL_KeywordPage, 8, 5>}, {63}},
     {{"CHCAVAIL_KeywordPages", makeChoiceColorPage}, {64}},
-    {{"CHCCTL_KeywordPages", nullptr}, {65}},
+    {{"CHCCTL_KeywordPages", makeKitPage<CHCCTL_KeywordPage, 5, 7>}, {65}},
     {{"CHCSLT_KeywordPages", makeChoiceColorPage}, {66}},
     {{"CHCUNAVAIL_KeywordPages", makeChoiceColorPage}, {67}},
     {{"CHGINPDFT_KeywordPages", makeTokenBoxesPage}, {69}},
     {{"CHKMSGID_KeywordPages", makeMessageIdPage}, {70, 384, 462}},
-    {{"CHOICE_KeywordPages", makeChoiceTextPage}, {71}},
+    {{"CHOICE_KeywordPages", makeKitPage<CHOICE_KeywordPage, 8, 7>}, {71}},
     {{"CHRSIZ_KeywordPages", makeKitPage<CHRSIZ_KeywordPage, 5, 4>}, {513}},
     {{"CLEAR_KeywordPages", makeResponseIndicatorPage}, {73}},
     {{"CLRL_KeywordPages", makeValueOrTokenPage}, {74}},
@@ -117,7 +118,7 @@ const CatalogueEntry kCatalogue[] = {
     {{"HLPSHELF_KeywordPages", makePage<HLPSHELF_KeywordPage>}, {121}},
     {{"HLPTITLE_KeywordPages", makeHelpTitlePage}, {122}},
     {{"HOME_KeywordPages", makeResponseIndicatorPage}, {123}},
-    {{"IGCCNV_KeywordPages", nullptr}, {125}},
+    {{"IGCCNV_KeywordPages", makeDoubleByteConversionPage}, {125}},
     {{"INDTXT_KeywordPages", makeResponseIndicatorPage}, {127, 539}},
     {{"LPI_KeywordPages", makeLinesPerInchPage}, {541}},
     {{"MDTOFF_KeywordPages", makeTokenBoxesPage}, {137}},
@@ -129,7 +130,7 @@ const CatalogueEntry kCatalogue[] = {
     {{"MNUBAR_KeywordPages", makeTokenBoxesPage}, {139}},
     {{"MNUCNL_KeywordPages", makeMenuCancelPage}, {144}},
     {{"MOUBTN_KeywordPages", makeKitPage<MOUBTN_KeywordPage, 5, 8>}, {145}},
-    {{"MSGID_KeywordPages", nullptr}, {148}},
+    {{"MSGID_KeywordPages", makeKitPage<MSGID_KeywordPage, 3, 6>}, {148}},
     {{"MSGLOC_KeywordPages", makeMessageLinePage}, {149}},
     {{"OVERLAY_KeywordPages", makePage<EmptyKeywordPage>}, {544}},
     {{"PAGEDOWN_KeywordPages", makeResponseIndicatorPage}, {155}},
@@ -140,7 +141,7 @@ const CatalogueEntry kCatalogue[] = {
     {{"POSITION_KeywordPages", makePositionPage}, {548}},
     {{"PRINT_KeywordPages", makePrintPage}, {158}},
     {{"PRTQLTY_KeywordPages", makePrintQualityPage}, {549}},
-    {{"PSHBTNCHC_KeywordPages", makeChoiceTextPage}, {160}},
+    {{"PSHBTNCHC_KeywordPages", makeKitPage<PSHBTNCHC_KeywordPage, 7, 7>}, {160}},
     {{"PSHBTNFLD_KeywordPages", makeKitPage<PSHBTNFLD_KeywordPage, 6, 9>}, {161}},
     {{"PULLDOWN_KeywordPages", makeTokenBoxesPage}, {162}},
     {{"RANGE_KeywordPages", makeRangePage}, {165, 401, 487}},
@@ -151,7 +152,7 @@ const CatalogueEntry kCatalogue[] = {
     {{"RTNCSRLOC_KeywordPages", makePage<RTNCSRLOC_KeywordPage>}, {174}},
     {{"SETOFF_KeywordPages", makeResponseIndicatorPage}, {177}},
     {{"SETOF_KeywordPages", makeResponseIndicatorPage}, {176}},
-    {{"SFLCHCCTL_KeywordPages", nullptr}, {179}},
+    {{"SFLCHCCTL_KeywordPages", makeKitPage<SFLCHCCTL_KeywordPage, 3, 4>}, {179}},
     {{"SFLMLTCHC_KeywordPages", makeKitPage<SFLMLTCHC_KeywordPage, 5, 7>}, {193}},
     {{"SFLMSGID_KeywordPages", makeMessageIdPage}, {196}},
     {{"SFLMSG_KeywordPages", makeMessageTextPage}, {195}},

@@ -3,6 +3,8 @@
 #include "forms/sheetpages/kit/choicecomponents.h"
 #include "forms/sheetpages/kit/converters.h"
 #include "forms/sheetpages/kit/handlers.h"
+#include "forms/sheetpages/kit/keywordcomponents.h"
+#include "forms/sheetpages/kit/messagekit.h"
 #include "forms/sheetpages/kit/multiname.h"
 #include "forms/sheetpages/kit/namesources.h"
 #include "forms/sheetpages/kit/selectors.h"
@@ -146,6 +148,38 @@ kwTextComboBox* ChoiceFieldKeywordPage::addRecordName(uint32_t column, uint32_t 
   return entry;
 }
 
+kwSpinControl* ChoiceFieldKeywordPage::addChoiceNumber(uint32_t spinColumn) {
+  addLabel(kChoiceNumberText, 2, 2);
+  auto* choice = new kwNumberComponent(keyword, static_cast<par_type>(87));
+  auto* spin = new kwSpinControl(this, 1, 99, spinColumn, 2);
+  choice->setGui(new IntegerSpinGui(choice, spin, new kwWidgetEventHandler(nullptr), 1));
+  addWidget(choice);
+  return spin;
+}
+
+// The text is a literal between apostrophes or a program field's "&NAME";
+// a field named that the record lacks is made a program field of it.
+ChoiceFieldKeywordPage::ChoiceText ChoiceFieldKeywordPage::addChoiceText(unsigned char position, uint32_t row,
+                                                                         uint32_t buttonColumn, int maxLength,
+                                                                         unsigned long label) {
+  addLabel(label ? label : kChoiceText, 2, row);
+  anynode* owner = keyword ? keyword->parentNode() : nullptr;
+  auto* fields = new kwFieldNameSource(owner, FT_CHARACTER, IString("P"), 'A', -1);
+  auto* text = new ChoiceTextFieldComponent(keyword, kwPosition{position}, fields);
+  ChoiceText made;
+  kwTextOrFieldNameParameterGui::Parts parts;
+  parts.nameSource = fields;
+  parts.textButton = made.textButton = new kwRadioButton(kwResourceText(kTextModeText), 1, this, buttonColumn, row);
+  parts.fieldButton = made.fieldButton =
+      new kwRadioButton(kwResourceText(kFieldModeText), 2, this, buttonColumn + 1, row);
+  parts.edit = made.edit = new kwTextComboBox(this, buttonColumn + 2, row);
+  parts.maxLength = maxLength;
+  parts.converter = new kwQuoteConverter(0);
+  text->setGui(new kwTextOrFieldNameParameterGui(text, parts));
+  addWidget(text);
+  return made;
+}
+
 // Narrow spacer columns left of and beyond the controls, spacer rows above
 // and below them.
 void ChoiceFieldKeywordPage::layOut(uint32_t lastRow, unsigned long help) {
@@ -255,27 +289,9 @@ MNUBARDSP_KeywordPage::MNUBARDSP_KeywordPage(IWindow* parent, KeywordNode* keywo
 
 
 MNUBARCHC_KeywordPage::MNUBARCHC_KeywordPage(IWindow* parent, KeywordNode* keyword)
-    : ChoiceFieldKeywordPage(parent, keyword) {
-  addLabel(kChoiceNumberText, 2, 2);
-  auto* choice = new kwNumberComponent(keyword, static_cast<par_type>(87));
-  number = new kwSpinControl(this, 1, 99, 5, 2);
-  choice->setGui(new IntegerSpinGui(choice, number, new kwWidgetEventHandler(nullptr), 1));
-  addWidget(choice);
-
+    : ChoiceKeywordPage(parent, keyword, 5, 3, 4, 3, 20) {
   addLabel(kPulldownRecordText, 2, 3);
   recordEntry = addRecordName(5, 3);
-
-  // The text is a literal between apostrophes or a program field's "&NAME".
-  addLabel(kChoiceText, 2, 4);
-  auto* text = new kwKindSwitchComponent(keyword, kwPosition{3});
-  kwTextOrFieldNameParameterGui::Parts parts;
-  parts.textButton = new kwRadioButton(kwResourceText(kTextModeText), 1, this, 3, 4);
-  parts.fieldButton = new kwRadioButton(kwResourceText(kFieldModeText), 2, this, 4, 4);
-  parts.edit = textEntry = new kwTextComboBox(this, 5, 4);
-  parts.maxLength = 20;
-  parts.converter = new kwQuoteConverter(0);
-  text->setGui(new kwTextOrFieldNameParameterGui(text, parts));
-  addWidget(text);
 
   returnSelector = new kwComponentSelector(this, kFieldModeText, 2, 5, 1, 1, 0);
   returnEntry = addFieldName(returnSelector, 4, 'Y', 2, 5, 5);
@@ -283,3 +299,57 @@ MNUBARCHC_KeywordPage::MNUBARCHC_KeywordPage(IWindow* parent, KeywordNode* keywo
   helpPanel = kMenuChoiceHelp;
 }
 
+
+// ---- one choice -------------------------------------------------------------------
+
+namespace {
+constexpr unsigned long kChoiceHelp = 28170, kPushButtonChoiceHelp = 28201, kCommandKeyText = 10453,
+                        kAcceleratorText = 10724, kAcceleratorHelp = 28165;
+}  // namespace
+
+ChoiceKeywordPage::ChoiceKeywordPage(IWindow* parent, KeywordNode* keyword, uint32_t numberColumn,
+                                     unsigned char textPosition, uint32_t textRow, uint32_t buttonColumn,
+                                     int maxLength, unsigned long textLabel)
+    : ChoiceFieldKeywordPage(parent, keyword) {
+  number = addChoiceNumber(numberColumn);
+  const ChoiceText text = addChoiceText(textPosition, textRow, buttonColumn, maxLength, textLabel);
+  textEntry = text.edit;
+  textMode = text.textButton;
+  fieldMode = text.fieldButton;
+}
+
+void ChoiceKeywordPage::addSpaceBefore(uint32_t row) {
+  spaceBefore = new kwComponentSelector(this, "*SPACEB", 2, static_cast<int>(row), 3, 1, 0);
+  addParameterGui(spaceBefore, new kwKeywordTokenComponent(keyword, kwpages::valueToken(keyword->keywordId(), "*SPACEB")));
+}
+
+CHOICE_KeywordPage::CHOICE_KeywordPage(IWindow* parent, KeywordNode* keyword)
+    : ChoiceKeywordPage(parent, keyword, 7, 2, 3, 4, 132) {
+  if (keyword) addSpaceBefore(6);
+  setSizes({{1, 7}, {3, 7}, {8, 7}}, {{1, 7}, {5, 7}, {7, 7}});
+  setColumnWidth(6, 0, true);
+  helpPanel = kChoiceHelp;
+}
+
+CHCACCEL_KeywordPage::CHCACCEL_KeywordPage(IWindow* parent, KeywordNode* keyword)
+    : ChoiceKeywordPage(parent, keyword, 7, 2, 3, 4, 132, kAcceleratorText) {
+  setSizes({{1, 7}, {3, 7}, {8, 7}}, {{1, 7}, {5, 7}});
+  setColumnWidth(6, 0, true);
+  helpPanel = kAcceleratorHelp;
+}
+
+PSHBTNCHC_KeywordPage::PSHBTNCHC_KeywordPage(IWindow* parent, KeywordNode* keyword)
+    : ChoiceKeywordPage(parent, keyword, 6, 2, 3, 4, 40) {
+  // The command key the button stands for (no mouse event ids).
+  keySelector = new kwComponentSelector(this, kCommandKeyText, 2, 5, 1, 1, 0);
+  keys = new kwEventKeyList(keyword ? static_cast<unsigned>(keyword->keywordId()) : 0u, this, 6, 5);
+  auto* key = new kwPSHBTNCHC_CommandKeyComponent(keyword, kwPosition{3});
+  auto* gui = new kwSelectionParameterGui(key, 1);
+  gui->add(keys);
+  key->setGui(gui);
+  addParameterGui(keySelector, key);
+  // No *SPACEB: the compiler takes three parameters at most for a push
+  // button's choice.
+  setSizes({{1, 7}, {3, 7}, {7, 7}}, {{1, 7}, {6, 7}});
+  helpPanel = kPushButtonChoiceHelp;
+}

@@ -16,6 +16,7 @@ class kw3StatesGui;
 class kwComboBox;
 class kwComponentSelector;
 class kwNameSource;
+class kwRadioButton;
 class kwSpinControl;
 class kwTextComboBox;
 
@@ -36,6 +37,19 @@ class ChoiceFieldKeywordPage : public KeywordWidgetPage {
   ~ChoiceFieldKeywordPage() override;
   // A record of the file by its name, the keyword's parameter of kind 34.
   kwTextComboBox* addRecordName(uint32_t column, uint32_t row);
+  // A choice's number (kind 87), labelled at (2, 2), its spin in the column
+  // given.
+  kwSpinControl* addChoiceNumber(uint32_t spinColumn);
+  // A choice's text at the parameter's place, labelled in column 2 of the
+  // row: the two mode buttons from the column given, the entry after them.
+  struct ChoiceText {
+    kwRadioButton* textButton = nullptr;
+    kwRadioButton* fieldButton = nullptr;
+    kwTextComboBox* edit = nullptr;
+  };
+  // label 0: the choice text's own.
+  ChoiceText addChoiceText(unsigned char position, uint32_t row, uint32_t buttonColumn, int maxLength,
+                           unsigned long label = 0);
   void addOption(const char* first, const char* second, unsigned long textId, uint32_t row);
   void addTokenList(unsigned long textId, uint32_t row, const char* fallback,
                     std::initializer_list<std::pair<unsigned long, const char*>> entries);
@@ -100,26 +114,6 @@ class SFLMLTCHC_KeywordPage : public ChoiceFieldKeywordPage {
   kwTextComboBox* countEntry = nullptr;
 };
 
-// One choice of a menu bar: its number, the pull-down record it opens, its
-// text (or the field that holds it) and the optional field that returns
-// the choice made in the pull-down.
-class MNUBARCHC_KeywordPage : public ChoiceFieldKeywordPage {
- public:
-  MNUBARCHC_KeywordPage(IWindow* parent, KeywordNode* keyword);
-  kwSpinControl* choiceNumber() const { return number; }
-  kwTextComboBox* recordNameEntry() const { return recordEntry; }
-  kwTextComboBox* choiceTextEntry() const { return textEntry; }
-  kwTextComboBox* returnFieldEntry() const { return returnEntry; }
-  kwComponentSelector* returnFieldSelector() const { return returnSelector; }
-
- private:
-  kwSpinControl* number = nullptr;
-  kwTextComboBox* recordEntry = nullptr;
-  kwTextComboBox* textEntry = nullptr;
-  kwTextComboBox* returnEntry = nullptr;
-  kwComponentSelector* returnSelector = nullptr;
-};
-
 // Where a menu bar is shown: the menu-bar record with the fields of its
 // choice and of the pull-down's input; in the menu bar's own record only
 // the pull-down field.
@@ -151,6 +145,71 @@ class MOUBTN_KeywordPage : public ChoiceFieldKeywordPage {
   kwComboBox* events[2] = {nullptr, nullptr};
   kwComboBox* keys = nullptr;
   kwComponentSelector* secondSelector = nullptr;
+};
+
+// One choice of a selection field: its number, its text (a literal or a
+// program field's "&NAME") and, for a push button, the command key it
+// stands for; a choice of a single- or multiple-choice field may start a
+// new line (*SPACEB).
+class ChoiceKeywordPage : public ChoiceFieldKeywordPage {
+ public:
+  kwSpinControl* choiceNumber() const { return number; }
+  kwTextComboBox* choiceTextEntry() const { return textEntry; }
+  kwRadioButton* textModeButton() const { return textMode; }
+  kwRadioButton* fieldModeButton() const { return fieldMode; }
+  kwComponentSelector* spaceBeforeSelector() const { return spaceBefore; }
+
+ protected:
+  // The number's spin in the column given; the text at the parameter's
+  // place in the row given, its mode buttons from the column given.
+  ChoiceKeywordPage(IWindow* parent, KeywordNode* keyword, uint32_t numberColumn, unsigned char textPosition,
+                    uint32_t textRow, uint32_t buttonColumn, int maxLength, unsigned long textLabel = 0);
+  void addSpaceBefore(uint32_t row);
+
+ private:
+  kwSpinControl* number = nullptr;
+  kwTextComboBox* textEntry = nullptr;
+  kwRadioButton* textMode = nullptr;
+  kwRadioButton* fieldMode = nullptr;
+  kwComponentSelector* spaceBefore = nullptr;
+};
+
+// One choice of a menu bar: its number, the pull-down record it opens, its
+// text (or the field that holds it) and the optional field that returns
+// the choice made in the pull-down.
+class MNUBARCHC_KeywordPage : public ChoiceKeywordPage {
+ public:
+  MNUBARCHC_KeywordPage(IWindow* parent, KeywordNode* keyword);
+  kwTextComboBox* recordNameEntry() const { return recordEntry; }
+  kwTextComboBox* returnFieldEntry() const { return returnEntry; }
+  kwComponentSelector* returnFieldSelector() const { return returnSelector; }
+
+ private:
+  kwTextComboBox* recordEntry = nullptr;
+  kwTextComboBox* returnEntry = nullptr;
+  kwComponentSelector* returnSelector = nullptr;
+};
+
+class CHOICE_KeywordPage : public ChoiceKeywordPage {
+ public:
+  CHOICE_KeywordPage(IWindow* parent, KeywordNode* keyword);
+};
+
+// A choice's accelerator key text (shown beside the choice).
+class CHCACCEL_KeywordPage : public ChoiceKeywordPage {
+ public:
+  CHCACCEL_KeywordPage(IWindow* parent, KeywordNode* keyword);
+};
+
+class PSHBTNCHC_KeywordPage : public ChoiceKeywordPage {
+ public:
+  PSHBTNCHC_KeywordPage(IWindow* parent, KeywordNode* keyword);
+  kwComponentSelector* commandKeySelector() const { return keySelector; }
+  kwComboBox* commandKeyList() const { return keys; }
+
+ private:
+  kwComponentSelector* keySelector = nullptr;
+  kwComboBox* keys = nullptr;
 };
 
 // The options of a subfile's single-choice selection list.

@@ -67,20 +67,6 @@ PropertiesPage* makeResponseIndicatorPage(IWindow* parent, KeywordNode* keyword)
   return page;
 }
 
-PropertiesPage* makeChoiceTextPage(IWindow* parent, KeywordNode* keyword) {
-  auto* page = new SpinTextKeywordPage(parent, keyword, kIndicatorDigits, 1, 99, 1);
-  const unsigned id = keywordIdOf(keyword);
-  page->spinLabelId = 10723;
-  page->spinParmType = parameterKind(87);
-  page->labelId = id == TK_CHCACCEL ? 10724 : 11435;
-  page->parmType = parameterKind(6);
-  page->textLimit = 132;
-  page->quoted = 1;
-  page->setHelpId(id == TK_CHCACCEL ? 28165 : id == TK_CHOICE ? 28170 : 28185);
-  page->preparePage();
-  return page;
-}
-
 PropertiesPage* makeMessageTextPage(IWindow* parent, KeywordNode* keyword) {
   auto* page = new TextNumberKeywordPage(parent, keyword, kIndicatorDigits, kLowestIndicator, kHighestIndicator, 1);
   page->labelId = kTextLabel;
@@ -269,6 +255,46 @@ void MNUCNL_KeywordPage::controlLeft(IWindow* control, Leave why) {
 }
 
 void MNUCNL_KeywordPage::controlSelected(IWindow* control) { indicatorSelected(indicator, control); }
+
+PropertiesPage* kwpages::makeDoubleByteConversionPage(IWindow* parent, KeywordNode* keyword) {
+  return new IGCCNV_KeywordPage(parent, keyword);
+}
+
+namespace {
+constexpr par_type kConversionNumber = parameterKind(PAR_NUMBER);
+constexpr unsigned long kConversionNumberText = 10450;
+}  // namespace
+
+// CF01 is token 38: the key's number plus 37.
+IGCCNV_KeywordPage::IGCCNV_KeywordPage(IWindow* parent, KeywordNode* keyword)
+    : CommandKeyKeywordPage(parent, keyword, "CF:", 1, 37) {
+  IStaticText* label = own(new IStaticText(kwWidget::nextWindowId(), this, this, IRectangle(),
+                                           kwResourceText(kConversionNumberText, "Number")));
+  number = createSpin(2, 1, 24, 1);
+  addToCell(label, 2, 4);
+  addToCell(number.get(), 4, 4);
+  setRowHeight(4, static_cast<unsigned long>(number->font().maxCharHeight() + 12));
+  setRowHeight(5, 1, true);
+  refreshPage(kShowEveryValue, nullptr);
+}
+
+int IGCCNV_KeywordPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+  if (refreshing || isOwnChange() || !keyword) return 1;
+  CommandKeyKeywordPage::refreshPage(id, data);
+  if (!number) return 1;
+  refreshing = 1;
+  loadNumberParameter(number.get(), kConversionNumber, 1, 1);
+  refreshing = 0;
+  return 1;
+}
+
+void IGCCNV_KeywordPage::controlLeft(IWindow* control, Leave why) {
+  if (control == number.get()) {
+    spinLeft(number.get(), kConversionNumber, why, number->value() >= 1 && number->value() <= 24, 1);
+    return;
+  }
+  CommandKeyKeywordPage::controlLeft(control, why);
+}
 
 // ---- a number or a token -----------------------------------------------------------
 

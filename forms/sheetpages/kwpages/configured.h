@@ -14,8 +14,6 @@ namespace kwpages {
 // both optional together; CHANGE, BLANKS: the number required; INDTXT: both
 // required; VLDCMDKEY, SETOF, SETOFF: the text optional).
 PropertiesPage* makeResponseIndicatorPage(IWindow* parent, KeywordNode* keyword);
-// CHOICE, CHCACCEL and PSHBTNCHC: the choice's number and its text.
-PropertiesPage* makeChoiceTextPage(IWindow* parent, KeywordNode* keyword);
 // ERRMSG and SFLMSG: a text and an optional response indicator.
 PropertiesPage* makeMessageTextPage(IWindow* parent, KeywordNode* keyword);
 // MSGLOC: the message line.
@@ -29,6 +27,7 @@ PropertiesPage* makePrinterSpacingPage(IWindow* parent, KeywordNode* keyword);
 // POSITION of printer files: a line and a position, each a number or a field.
 PropertiesPage* makePositionPage(IWindow* parent, KeywordNode* keyword);
 PropertiesPage* makeMenuCancelPage(IWindow* parent, KeywordNode* keyword);
+PropertiesPage* makeDoubleByteConversionPage(IWindow* parent, KeywordNode* keyword);
 // CLRL, DRAWER and SLNO.
 PropertiesPage* makeValueOrTokenPage(IWindow* parent, KeywordNode* keyword);
 // CHGINPDFT, UNLOCK, MDTOFF, ERASEINP, MNUBAR, PULLDOWN.
@@ -93,6 +92,21 @@ class MNUCNL_KeywordPage : public CommandKeyKeywordPage {
 
  private:
   OptionalIndicator indicator;
+};
+
+// IGCCNV: the command-function key that starts the conversion (CF01 to
+// CF24) and its number.
+class IGCCNV_KeywordPage : public CommandKeyKeywordPage {
+ public:
+  IGCCNV_KeywordPage(IWindow* parent, KeywordNode* keyword);
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  ISpinButton& numberSpin() { return *number; }
+
+ protected:
+  void controlLeft(IWindow* control, Leave why) override;
+
+ private:
+  std::unique_ptr<ISpinButton> number;
 };
 
 // CLRL and DRAWER: a number from the spin button beside the first button,

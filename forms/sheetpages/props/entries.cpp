@@ -172,7 +172,12 @@ NotebookPages* FieldViewergetNotebookPages(AnyNode* node, IWindow* notebook) {
     return make<ReferenceFieldPages, ND_Field>(node, notebook);
   // A database field's kind follows its data type.
   switch (kwdFieldType(reinterpret_cast<ND_Field*>(node->pnode()))) {
-    case 0: return make<TextConstantPages, ND_Field>(node, notebook);
+    case 0:
+      // The compiler leaves a constant that takes its text from MSGCON a
+      // text constant.
+      if (field.findKeyword(TK_MSGCON) || field.findKeyword(TK_PRTF_MSGCON))
+        return make<MessageConstantPages, ND_Field>(node, notebook);
+      return make<TextConstantPages, ND_Field>(node, notebook);
     case 6: return make<MessageConstantPages, ND_Field>(node, notebook);
     case 2: case 3: case 4: case 5: case 7: return make<ConstantFieldPages, ND_Field>(node, notebook);
     case 15: return make<DateFieldPages, ND_Field>(node, notebook);

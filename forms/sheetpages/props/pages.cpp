@@ -144,6 +144,36 @@ unsigned long nameRefusal(AnyNode& node, IString& typed) {
   return 0;
 }
 
+// The parameter kinds whose text may name a field of the record.
+bool namesAField(par_type kind) {
+  static const int kinds[] = {6,  10, 11, 14, 19, 20, 21, 24, 28, 29, 31, 33, 34, 35,
+                              38, 41, 42, 54, 68, 70, 74, 75, 76, 77, 78, 79, 80, 82};
+  return std::find(std::begin(kinds), std::end(kinds), static_cast<int>(kind)) != std::end(kinds);
+}
+
+// A program-to-system field renamed: every parameter of the record's fields
+// that names it ("&OLD", also between apostrophes) names the new name.
+void followFieldRename(ND_Field* renamed, const std::string& before, const std::string& after) {
+  if (!renamed || FieldNode(renamed).fieldUsage() != 'P' || before == after) return;
+  for (void* f = QryFirst(renamed->fieldRecord, NT_FIELD); f; f = QryNxt(f))
+    for (void* k = QryFirst(f, NT_KEYWORD); k; k = QryNxt(k))
+      for (ND_Parm* p = static_cast<ND_Keyword*>(k)->firstParm; p; p = p->next) {
+        if (!namesAField(p->parmType)) continue;
+        std::string text = parameterText(p);
+        const bool quoted = text.find('\'') != std::string::npos;
+        if (quoted) {
+          const size_t first = text.find_first_not_of('\''), last = text.find_last_not_of('\'');
+          text = first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+        }
+        const bool ampersand = !text.empty() && text[0] == '&';
+        if (ampersand) text.erase(0, 1);
+        if (text != before) continue;
+        std::string renamedText = (ampersand ? "&" : "") + after;
+        if (quoted) renamedText = "'" + renamedText + "'";
+        KeywordNode(static_cast<ND_Keyword*>(k)).replaceParameter(p, renamedText.c_str(), 0);
+      }
+}
+
 // 1 when the name was written or is the node's own; 0 when refused.
 int writeCheckedName(AnyNode& node, const IString& text) {
   IString typed(text);
@@ -152,7 +182,12 @@ int writeCheckedName(AnyNode& node, const IString& text) {
     return 0;
   }
   clearPageMessage();
-  if (typed != node.name()) node.setName(typed, 1);
+  if (typed != node.name()) {
+    const std::string before = IString::strip(node.name()).str();
+    node.setName(typed, 1);
+    if (node.nodeType() == NT_FIELD)
+      followFieldRename(reinterpret_cast<ND_Field*>(node.pnode()), before, IString::strip(node.name()).str());
+  }
   return 1;
 }
 
@@ -1526,14 +1561,36 @@ void DisplayAttributesPage::updateControlStates() {
   remove.enable(chosen);
   indicators.enable(chosen);
   if (fieldButton.isSelected()) {
-    const bool named = chosenField().length() > 0;
-    add.enable(named);
-    change.enable(chosen && named);
+    // A name the box does not offer must be one a new field of the record
+    // may take.
+    const IString name = chosenField();
+    unsigned message = name.length() ? 0 : static_cast<unsigned>(pagemsg::emptyName);
+    if (!message && fieldNames.locateText(name) == IBaseListControl::notFound && node.isNameValid(name, &message))
+      node.isNameUnique(name, &message);
+    if (message)
+      showPageMessage(message, name);
+    else
+      clearPageMessage();
+    // A field that sets the attributes already is not added again.
+    const bool usable = message == 0, used = usable && attributeFieldUsed(name);
+    add.enable(usable && !used);
+    change.enable(chosen && usable && !used);
     return;
   }
   const unsigned short bits = attributeBits();
-  add.enable(bits != 0 && (bits & ~allAttributeBits()) != 0);
-  change.enable(chosen && bits != 0 && bits != selectedAttributeBits());
+  const bool newBits = (bits & ~allAttributeBits()) != 0;
+  const bool changes = chosen && bits != 0 && bits != selectedAttributeBits();
+  if (newBits || changes) clearPageMessage();
+  add.enable(newBits);
+  change.enable(changes);
+}
+
+bool DisplayAttributesPage::attributeFieldUsed(const IString& name) {
+  const std::string wanted = "&" + name.str();
+  for (ND_Keyword* k : sequence)
+    for (ND_Parm* p = k ? k->firstParm : nullptr; p; p = p->next)
+      if (p->parmType == PAR_PROGRAM_FIELD && IString::strip(IString(parameterText(p))).str() == wanted) return true;
+  return false;
 }
 
 int DisplayAttributesPage::mayWrite(unsigned long) {
@@ -1626,6 +1683,7 @@ TextConstantPage::TextConstantPage(IWindow* parent, TextConstantNode& constant)
     addToCell(kinds[i].get(), 4 + static_cast<unsigned long>(i), 3);
   }
   setRowHeight(4, 7);
+  text.setLimit(maxTextLength(DDSModel::isPRTF() != 0, constant.primaryDisplaySize()));
   relay.watch(&text);
   relay.onLeave = [this](IWindow* control, Leave) {
     if (control == &text) writeText();
@@ -1648,6 +1706,12 @@ TextConstantPage::TextConstantPage(IWindow* parent, TextConstantNode& constant)
     return 0;
   };
   showText();
+}
+
+unsigned long TextConstantPage::maxTextLength(bool printer, unsigned short primaryDisplaySize) {
+  if (printer) return 32752;
+  // The whole screen of the primary display size: 27 by 132 or 24 by 80.
+  return primaryDisplaySize == 1 ? 3564 : 1920;
 }
 
 void TextConstantPage::writeText() {
@@ -1684,6 +1748,279 @@ void TextConstantPage::showText() {
   written = dft && dft->firstParm ? KeywordNode(dft).parameterAsString(dft->firstParm, nullptr) : constant.asText();
   text.setText(toShown(written, kind));
   for (int i = 0; i < 3; ++i) kinds[i]->select(i == kind);
+  // Hexadecimal constants belong to printer files; one read from another
+  // file can still be changed to another kind.
+  kinds[hexadecimal]->enable(DDSModel::isPRTF() || kind == hexadecimal);
+}
+
+// ---- date constants ----------------------------------------------------------------
+
+namespace {
+constexpr unsigned long kDateSourceText = 11714, kDateYearText = 11715;
+constexpr const char* kDateSources[] = {"*JOB", "*SYS"};
+constexpr const char* kDateYears[] = {"*Y", "*YY"};
+// The token of a value name of the keyword's vocabulary; 0 when none.
+unsigned valueTokenOf(tokens keyword, const char* name) {
+  for (unsigned t = 1; t < 1000; ++t)
+    if (const char* n = keywordValueName(keyword, t); n && std::strcmp(n, name) == 0) return t;
+  return 0;
+}
+}  // namespace
+
+DateConstantPage::DateConstantPage(IWindow* parent, FieldNode& constant)
+    : ConstantPage(pageid::constant, parent, constant, 6),
+      constant(constant),
+      source(kwWidget::nextWindowId(), this, this, IRectangle(), IComboBox::readOnlyDropDown),
+      year(kwWidget::nextWindowId(), this, this, IRectangle(), IComboBox::readOnlyDropDown) {
+  const std::pair<IComboBox*, unsigned long> rows[] = {{&source, kDateSourceText}, {&year, kDateYearText}};
+  unsigned long row = 2;
+  for (const auto& [box, textId] : rows) {
+    labels.push_back(std::make_unique<IStaticText>(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(textId)));
+    addToCell(labels.back().get(), 2, row);
+    addToCell(box, 4, row);
+    relay.watch(box);
+    row += 2;
+  }
+  for (const char* v : kDateSources) source.addAsLast(IString(v));
+  for (const char* v : kDateYears) year.addAsLast(IString(v));
+  setRowHeight(3, 7);
+  setRowHeight(5, 7);
+  relay.onSelect = [this](IWindow* control) {
+    if (updating || (control != &source && control != &year)) return 0;
+    write();
+    return 1;
+  };
+  show();
+}
+
+void DateConstantPage::show() {
+  updating = 1;
+  unsigned long from = 0, digits = 0;
+  if (ND_Keyword* k = constant.findKeyword(static_cast<tokens>(MapKwdID(DDSModel::filePtr(), TK_DATE))))
+    for (ND_Parm* p = k->firstParm; p; p = p->next) {
+      const char* name = QryParmIsText(p) ? nullptr : keywordValueName(static_cast<tokens>(k->token), p->parmValue.token);
+      const std::string v = name ? name : "";
+      if (v == kDateSources[1]) from = 1;
+      if (v == kDateYears[1]) digits = 1;
+    }
+  source.select(from);
+  year.select(digits);
+  updating = 0;
+}
+
+// DATE without parameters is *JOB with *Y: only the other values are written.
+void DateConstantPage::write() {
+  ND_Keyword* k = constant.findKeyword(static_cast<tokens>(MapKwdID(DDSModel::filePtr(), TK_DATE)));
+  if (!k) return;
+  const tokens keyword = static_cast<tokens>(k->token);
+  std::vector<unsigned> wanted;
+  if (source.selection() == 1) wanted.push_back(valueTokenOf(keyword, kDateSources[1]));
+  if (year.selection() == 1) wanted.push_back(valueTokenOf(keyword, kDateYears[1]));
+  std::vector<unsigned> held;
+  for (ND_Parm* p = k->firstParm; p; p = p->next) held.push_back(p->parmValue.token);
+  if (held == wanted || std::find(wanted.begin(), wanted.end(), 0u) != wanted.end()) return;
+  updating = 1;
+  {
+    UndoStep step;
+    KeywordNode node(k);
+    node.stripParameters();
+    for (const unsigned t : wanted) node.createParameter(static_cast<tokens>(t), 0, 0);
+    // The date's digits: 8 with a four-digit year (*YY), else 6.
+    static_cast<ND_Field*>(constant)->length = year.selection() == 1 ? 8 : 6;
+    constant.notifyWithData(changeid::kKeywordChanged, k, 1);
+  }
+  updating = 0;
+}
+
+int DateConstantPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+  if (!updating && (id == kFullRefresh || id == kKeywordChanged)) show();
+  return ConstantPage::refreshPage(id, data);
+}
+
+// ---- message constants ----------------------------------------------------------
+
+namespace {
+constexpr unsigned long kMsgconIdText = 10682, kMsgconLengthText = 10302, kMsgconLibraryText = 10833,
+                        kMsgconFileText = 11334, kMsgconText = 10398, kMsgconHelp = 28066;
+constexpr long kMsgconDefaultLength = 30, kMsgconLongest = 132;
+constexpr unsigned long kMsgconBrowseText = 10356;
+constexpr int kMsgconBrowseMode = 5;  // message files
+IString upperStripped(const IString& text) {
+  IString out = IString::strip(text);
+  out.upperCase();
+  return out;
+}
+// A message's names checked in order (identifier, library, file, a field
+// of message data): the first that does not fit is shown with its message
+// on the information line; the library and the field only when given.
+// 0 when all fit.
+unsigned long refuseMessageNames(const IString& id, const IString& library, const IString& file, const IString& data,
+                                 int specialLibraries) {
+  kwMessageIdValidation idCheck(0, 0);
+  kwLibraryNameValidation libraryCheck(specialLibraries);
+  kwFileNameValidation fileCheck(0);
+  const struct {
+    kwValidation* check;
+    const IString& text;
+    bool optional;
+  } checks[] = {{&idCheck, id, false}, {&libraryCheck, library, true}, {&fileCheck, file, false}, {&fileCheck, data, true}};
+  for (const auto& c : checks) {
+    if (c.optional && !c.text.length()) continue;
+    if (const unsigned long message = c.check->validate(c.text)) {
+      if (PropertiesWindow* w = PropertiesWindow::propWindow()) w->showMessage(message, c.text);
+      return message;
+    }
+  }
+  return 0;
+}
+}  // namespace
+
+MessageConstantPage::MessageConstantPage(IWindow* parent, MessageConstant& constant)
+    : ConstantPage(pageid::messageConstant, parent, constant, 6),
+      constant(constant),
+      idCanvas(kwWidget::nextWindowId(), this, this),
+      fileCanvas(kwWidget::nextWindowId(), this, this),
+      messageId(kwWidget::nextWindowId(), &idCanvas, this),
+      length(kwWidget::nextWindowId(), &idCanvas, this),
+      library(kwWidget::nextWindowId(), &fileCanvas, this, IRectangle(), IComboBox::dropDown),
+      file(kwWidget::nextWindowId(), &fileCanvas, this),
+      text(kwWidget::nextWindowId(), &fileCanvas, this),
+      browse(browseId, &fileCanvas, this, IRectangle(), pageText(kMsgconBrowseText)) {
+  auto label = [this](IMultiCellCanvas& canvas, unsigned long id, unsigned long column, unsigned long row) {
+    labels.push_back(std::make_unique<IStaticText>(kwWidget::nextWindowId(), &canvas, this, IRectangle(), pageText(id)));
+    canvas.addToCell(labels.back().get(), column, row);
+  };
+  label(idCanvas, kMsgconIdText, 1, 1);
+  messageId.setLimit(7);
+  idCanvas.addToCell(&messageId, 3, 1);
+  label(idCanvas, kMsgconLengthText, 5, 1);
+  length.setRange(1, kMsgconLongest);
+  length.spinTo(kMsgconDefaultLength);
+  idCanvas.addToCell(&length, 7, 1);
+  for (const unsigned long c : {2ul, 4ul, 6ul}) idCanvas.setColumnWidth(c, 7);
+  label(fileCanvas, kMsgconLibraryText, 1, 1);
+  library.setLimit(10);
+  for (const char* special : {"*LIBL", "*CURLIB"}) library.addAsLast(IString(special));
+  fileCanvas.addToCell(&library, 3, 1);
+  label(fileCanvas, kMsgconFileText, 5, 1);
+  file.setLimit(10);
+  fileCanvas.addToCell(&file, 7, 1);
+  fileCanvas.addToCell(&browse, 9, 1);
+  fileCanvas.setColumnWidth(8, 7);
+  label(fileCanvas, kMsgconText, 1, 3);
+  text.setReadOnly(true);
+  text.setMinimumSize(ISize(300, text.font().maxCharHeight() + 10));
+  fileCanvas.addToCell(&text, 3, 3, 5, 1);
+  for (const unsigned long c : {2ul, 4ul, 6ul}) fileCanvas.setColumnWidth(c, 7);
+  fileCanvas.setRowHeight(2, 7);
+  addToCell(&idCanvas, 2, 2, 5, 1);
+  addToCell(&fileCanvas, 2, 4, 5, 1);
+  setRowHeight(3, 7);
+  setRowHeight(5, 7);
+  helpId_ = kMsgconHelp;
+  for (IWindow* w : std::initializer_list<IWindow*>{&messageId, &length, &library, &file}) relay.watch(w);
+  relay.onLeave = [this](IWindow* control, Leave) {
+    if (updating) return;
+    if (control != &messageId && control != &length && control != &library && control != &file) return;
+    if (differsFromSettings()) storeSettings();
+  };
+  relay.onCommand = [this](unsigned long command) {
+    if (command != browseId) return 0;
+    browseForFile();
+    return 1;
+  };
+  show();
+}
+
+void MessageConstantPage::listLibrary(const IString& name) {
+  if (name.length() && library.locateText(name) == IBaseListControl::notFound) library.addAsLast(name);
+}
+
+void MessageConstantPage::browseForFile() {
+  PropertiesWindow* w = PropertiesWindow::propWindow();
+  if (w) w->clearMessage();
+  const auto& services = dbBrowser::services();
+  if (!services.selectFile) return;
+  if (w) w->disable();
+  const std::string chosen = services.selectFile(kMsgconBrowseMode, w).str();
+  if (w) w->enable();
+  // "<alias>LIBRARY/FILE": the part behind the alias names the file.
+  const size_t alias = chosen.find('>');
+  if (alias == std::string::npos) return;
+  const std::string name = chosen.substr(alias + 1);
+  const size_t slash = name.find('/');
+  if (slash == std::string::npos) return;
+  const IString lib = upperStripped(IString(name.substr(0, slash).c_str())),
+                msgf = upperStripped(IString(name.substr(slash + 1).c_str()));
+  library.setText(lib);
+  listLibrary(lib);
+  file.setText(msgf);
+  storeSettings();
+}
+
+int MessageConstantPage::differsFromSettings() {
+  return IString::strip(messageId.text()) != IString::strip(settings.messageId()) ||
+                 length.value() != settings.length() ||
+                 TarsinFileName(upperStripped(file.text()).c_str(), upperStripped(library.text()).c_str()) !=
+                     IString::strip(settings.messageFile())
+             ? 1
+             : 0;
+}
+
+int MessageConstantPage::storeSettings() {
+  PropertiesWindow* w = PropertiesWindow::propWindow();
+  if (w) w->clearMessage();
+  const IString id = upperStripped(messageId.text()), lib = upperStripped(library.text()),
+                name = upperStripped(file.text());
+  if (refuseMessageNames(id, lib, name, IString(), 1)) return 0;
+  if (length.value() < 1 || length.value() > kMsgconLongest) {
+    if (w) w->showMessage(kwmsg::kNumberOutOfRange, IString(std::to_string(length.value())), "1", "132");
+    return 0;
+  }
+  library.setText(lib);
+  listLibrary(lib);
+  settings.set(static_cast<short>(length.value()), id.c_str(), TarsinFileName(name.c_str(), lib.c_str()));
+  updating = 1;
+  {
+    UndoStep step;
+    constant.setMSGCONKeyword(settings, 1);
+  }
+  // The text comes from the host; a failure says why on the information line.
+  constant.spawnExtractMessageString();
+  const IString failure = constant.extractErrorString();
+  updating = 0;
+  show();
+  if (w && failure.length()) w->setInfoText(failure, 0);
+  return 1;
+}
+
+void MessageConstantPage::showText() {
+  const IString message = constant.messageString();
+  text.setText(message.length() ? IString("'") + message + "'" : IString());
+}
+
+void MessageConstantPage::show() {
+  updating = 1;
+  settings = constant.MSGCONKeyword();
+  messageId.setText(IString::strip(settings.messageId()));
+  length.spinTo(settings.length() > 0 ? settings.length() : kMsgconDefaultLength);
+  const TarsinFileName name(IString::strip(settings.messageFile()).c_str());
+  library.setText(name.library());
+  listLibrary(IString::strip(name.library()));
+  file.setText(name.fileName());
+  showText();
+  // The host's files can be chosen while a host server is configured.
+  const auto& services = dbBrowser::services();
+  browse.enable(services.selectFile && services.aliasCount && services.aliasCount() != 0);
+  updating = 0;
+}
+
+int MessageConstantPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+  if (!updating) {
+    if (id == kFullRefresh || id == kKeywordChanged) show();
+    if (id == changeid::kTextChanged) showText();
+  }
+  return ConstantPage::refreshPage(id, data);
 }
 
 // ---- option indicators --------------------------------------------------------
@@ -1955,10 +2292,32 @@ CommandKeysPage::CommandKeysPage(IWindow* parent, AnyNode& node)
     return 1;
   };
   fill();
-  keyList.select(0);
+  // The first key still free is offered; with every key in use none is.
+  if (const int free = firstUnusedKey(); free >= 0) keyList.select(static_cast<unsigned long>(free));
 }
 
 CommandKeysPage::~CommandKeysPage() = default;
+
+int CommandKeysPage::firstUnusedKey() {
+  bool used[24] = {};
+  auto mark = [&used](void* owner, bool withDeleted) {
+    for (void* k = QryFirst(owner, NT_KEYWORD); k; k = QryNxt(k)) {
+      auto* keyword = static_cast<ND_Keyword*>(k);
+      if (!withDeleted && (keyword->nodeFlags & ND_DROPPED)) continue;
+      const int ca = caKeywordIndex(keyword), cf = cfKeywordIndex(keyword);
+      if (ca >= 0) used[ca] = true;
+      if (cf >= 0) used[cf] = true;
+    }
+  };
+  // A file's page: the keys of the file; a record's: those of every record.
+  if (node.nodeType() == NT_FILE)
+    mark(node.pnode(), false);
+  else
+    for (void* r = QryFirst(DDSModel::filePtr(), NT_RECORD); r; r = QryNxt(r)) mark(r, true);
+  for (int i = 0; i < 24; ++i)
+    if (!used[i]) return i;
+  return -1;
+}
 
 IString CommandKeysPage::itemText(int index) {
   std::string text = "F" + std::to_string(index + 1);
@@ -2029,12 +2388,14 @@ SpacingGroup::SpacingGroup(IWindow* parent, AnyNodeWithKeywords& node, unsigned 
       {TK_PRTF_SKIPB, 11069}, {TK_PRTF_SPACEB, 11071}, {TK_PRTF_SPACEA, 11072}, {TK_PRTF_SKIPA, 11070}};
   unsigned long line = 1;
   for (const auto& [token, textId] : keywords) {
-    // Skipping goes to a line (1-255); spacing moves 0-255 lines.
+    // Skipping goes to a line, spacing moves 0 lines or more: within the
+    // printer's page when its length is set, else up to 255.
     const bool skip = token == TK_PRTF_SKIPB || token == TK_PRTF_SKIPA;
     if (!(pairs & (skip ? skips : spaces))) continue;
     Row row{token, std::make_unique<ICheckBox>(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(textId)),
             std::make_unique<ISpinButton>(kwWidget::nextWindowId(), this, this)};
-    row.spin->setRange(skip ? 1 : 0, 255);
+    const unsigned long pageLength = FileNode(nullptr).printerPageLength();
+    row.spin->setRange(skip ? 1 : 0, pageLength > 0 && pageLength < 255 ? static_cast<long>(pageLength) : 255);
     sizeSpin(*row.spin, 3);
     addToCell(row.box.get(), 1, line);
     addToCell(row.spin.get(), 3, line);
@@ -4026,6 +4387,9 @@ int DatabaseFieldPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificat
 namespace {
 
 constexpr par_type kValueCharacter = 6, kValueNumber = 15, kValueOperator = 13;
+// CHKMSGID's identifier, its qualified file and the field of message data.
+constexpr par_type kMessageIdKind = 19, kMessageFileKind = 31, kMessageDataKind = 68;
+constexpr unsigned long kMessageLibraryText = 11711, kMessageFileText = 11712, kMessageDataText = 11713;
 const char* const kOperators[] = {"EQ", "NE", "LT", "NL", "GT", "NG", "LE", "GE"};
 const char* const kModulusValues[] = {"M10", "M10F", "M11", "M11F"};
 const char* const kNameValues[] = {"VN", "VNE"};
@@ -4115,7 +4479,11 @@ ValidityCheckingPage::ValidityCheckingPage(IWindow* parent, FieldNode& field)
       lowEntry(kwWidget::nextWindowId(), this, this),
       highEntry(kwWidget::nextWindowId(), this, this),
       valuesEntry(kwWidget::nextWindowId(), this, this),
-      messageEntry(kwWidget::nextWindowId(), this, this) {
+      messageEntry(kwWidget::nextWindowId(), this, this),
+      messageLibraryEntry(kwWidget::nextWindowId(), this, this),
+      messageFileEntry(kwWidget::nextWindowId(), this, this),
+      messageData(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kMessageDataText)),
+      messageDataList(kwWidget::nextWindowId(), this, this, IRectangle(), IComboBox::dropDown) {
   for (int n = 0; n < 3; ++n) {
     auto box = std::make_unique<ICheckBox>(kwWidget::nextWindowId(), this, this, IRectangle(),
                                            pageText(firstTextId + static_cast<unsigned long>(n)));
@@ -4144,22 +4512,41 @@ ValidityCheckingPage::ValidityCheckingPage(IWindow* parent, FieldNode& field)
   label(firstTextId + 8, 2, 9);
   addToCell(&valuesEntry, 4, 9, 5, 1);
   label(firstTextId + 9, 2, 11);
-  addToCell(&messageEntry, 4, 11, 5, 1);
-  // CHKMSGID is shown as written; its message file is chosen elsewhere.
-  messageEntry.setReadOnly(true);
+  addToCell(&messageEntry, 4, 11);
+  label(kMessageLibraryText, 2, 12);
+  addToCell(&messageLibraryEntry, 4, 12);
+  label(kMessageFileText, 6, 12);
+  addToCell(&messageFileEntry, 8, 12);
+  addToCell(&messageData, 2, 13, 2, 1);
+  addToCell(&messageDataList, 4, 13);
+  messageEntry.setLimit(7);
+  messageLibraryEntry.setLimit(10);
+  messageFileEntry.setLimit(10);
+  // The message data is a field of the record.
+  RecordNode record(reinterpret_cast<ND_Record*>(field.parentNode()), nullptr, nullptr, 0);
+  for (unsigned i = 0; i < record.numberOfFields(); ++i)
+    if (record.namedField(i) != static_cast<ND_Field*>(field))
+      messageDataList.addAsLast(IString::strip(record.namedFieldName(i)));
   for (IEntryField* e : {&compEntry, &lowEntry, &highEntry, &valuesEntry})
     e->setMinimumSize(ISize(170, e->minimumSize().height()));
   valuesEntry.setMinimumSize(ISize(400, valuesEntry.minimumSize().height()));
   for (IWindow* w : std::initializer_list<IWindow*>{&modulus, &nameCheck, &compOp, &compEntry, &lowEntry, &highEntry,
-                                                    &valuesEntry})
+                                                    &valuesEntry, &messageEntry, &messageLibraryEntry,
+                                                    &messageFileEntry, &messageData, &messageDataList})
     relay.watch(w);
   setColumnWidth(3, 10);
   setColumnWidth(5, 10);
   setColumnWidth(7, 10);
-  fillBeyond(8, 11);
+  fillBeyond(8, 13);
   relay.onSelect = [this](IWindow* control) {
     if (updating) return 0;
-    if (control == &compOp) {
+    if (control == &messageData || control == &messageDataList) {
+      // A message not complete yet keeps what is typed.
+      if (!writeMessage()) {
+        applyEnabling();
+        return 1;
+      }
+    } else if (control == &compOp) {
       if (compOp.selection() == 0 || compEntry.text().length() > 0)
         writeValues(TK_PF_COMP, compOp.selection() == 0 ? std::vector<std::string>() : splitValues(compEntry.text().str()), 1);
     } else {
@@ -4180,6 +4567,9 @@ ValidityCheckingPage::ValidityCheckingPage(IWindow* parent, FieldNode& field)
       else return;  // one end given so far
     } else if (control == &valuesEntry) {
       writeValues(TK_PF_VALUES, splitValues(valuesEntry.text().str()), 0);
+    } else if (control == &messageEntry || control == &messageLibraryEntry || control == &messageFileEntry ||
+               control == &messageDataList) {
+      if (!writeMessage()) return;
     } else {
       return;
     }
@@ -4263,6 +4653,53 @@ int ValidityCheckingPage::writeValues(tokens token, const std::vector<std::strin
   return 1;
 }
 
+int ValidityCheckingPage::writeMessage() {
+  PropertiesWindow* w = PropertiesWindow::propWindow();
+  if (w) w->clearMessage();
+  auto typed = [](const IWindow& control) {
+    IString text = IString::strip(control.text());
+    text.upperCase();
+    return text;
+  };
+  const IString id = typed(messageEntry), library = typed(messageLibraryEntry), file = typed(messageFileEntry);
+  const IString data = messageData.isSelected() ? typed(messageDataList) : IString();
+  const std::vector<ND_Keyword*> now = liveKeywordsOf(field, TK_PF_CHKMSGID);
+  if (!id.length()) {
+    if (now.empty()) return 1;
+    updating = 1;
+    {
+      UndoStep step;
+      field.deleteKeywords(TK_PF_CHKMSGID);
+    }
+    updating = 0;
+    return 1;
+  }
+  // The file, or the field of message data asked for, still to be named.
+  if (!file.length() || (messageData.isSelected() && !data.length())) return 0;
+  if (refuseMessageNames(id, library, file, data, 0)) return 0;
+  const IString qualified = TarsinFileName(file.c_str(), library.c_str());
+  std::vector<std::pair<par_type, std::string>> wanted = {{kMessageIdKind, id.str()},
+                                                           {kMessageFileKind, qualified.str()}};
+  if (data.length()) wanted.emplace_back(kMessageDataKind, data.str());
+  if (now.size() == 1) {
+    std::vector<std::pair<par_type, std::string>> held;
+    for (ND_Parm* p = now[0]->firstParm; p; p = p->next) held.emplace_back(p->parmType, parameterText(p));
+    if (held == wanted) return 1;
+  }
+  updating = 1;
+  {
+    UndoStep step;
+    if (!now.empty()) field.deleteKeywords(TK_PF_CHKMSGID);
+    if (ND_Keyword* made = field.createKeyword(TK_PF_CHKMSGID, 0, nullptr, 1)) {
+      KeywordNode node(made);
+      for (const auto& [kind, text] : wanted) node.createParameter(kind, text.c_str(), 0);
+      field.notifyWithData(changeid::kKeywordChanged, made, 1);
+    }
+  }
+  updating = 0;
+  return 1;
+}
+
 void ValidityCheckingPage::writeCheck() {
   std::vector<std::string> wanted;
   for (int n = 0; n < 3; ++n)
@@ -4326,8 +4763,24 @@ void ValidityCheckingPage::show() {
   lowEntry.setText(IString(range.size() > 0 ? range[0] : std::string()));
   highEntry.setText(IString(range.size() > 1 ? range[1] : std::string()));
   valuesEntry.setText(IString(valuesOf(TK_PF_VALUES, 0)));
+  IString id, library, file, data;
   const std::vector<ND_Keyword*> message = liveKeywordsOf(field, TK_PF_CHKMSGID);
-  messageEntry.setText(message.empty() ? IString() : KeywordNode(message[0]).asText());
+  for (ND_Parm* p = message.empty() ? nullptr : message[0]->firstParm; p; p = p->next) {
+    const IString text = IString::strip(IString(parameterText(p)));
+    if (p->parmType == kMessageIdKind) id = text;
+    if (p->parmType == kMessageFileKind) {
+      const TarsinFileName name(text.c_str());
+      library = name.library();
+      file = name.fileName();
+    }
+    if (p->parmType == kMessageDataKind) data = text;
+  }
+  messageEntry.setText(id);
+  messageLibraryEntry.setText(library);
+  messageFileEntry.setText(file);
+  // Without a message the box stays as the user left it.
+  if (!message.empty()) messageData.select(data.length() != 0);
+  messageDataList.setText(data);
   updating = 0;
   applyEnabling();
 }
@@ -4348,7 +4801,11 @@ void ValidityCheckingPage::applyEnabling() {
   lowEntry.enable(on.range);
   highEntry.enable(on.range);
   valuesEntry.enable(on.values);
-  messageEntry.enable(on.message);
+  // A message written stays editable, so that it can be taken away.
+  const bool message = on.message || !liveKeywordsOf(field, TK_PF_CHKMSGID).empty();
+  for (IWindow* w : std::initializer_list<IWindow*>{&messageEntry, &messageLibraryEntry, &messageFileEntry, &messageData})
+    w->enable(message);
+  messageDataList.enable(message && messageData.isSelected());
 }
 
 int ValidityCheckingPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {

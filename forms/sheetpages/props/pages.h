@@ -15,6 +15,7 @@
 #include "forms/formmodel/namedfield.h"
 #include "forms/formmodel/recordnode.h"
 #include "forms/formshell/basicdialog.h"
+#include "forms/formshell/nodesettings.h"
 #include "forms/sheetpages/kit/converters.h"
 #include "forms/sheetpages/kit/validatekit.h"
 #include "forms/sheetpages/nodepages/constantbasics.h"
@@ -401,6 +402,8 @@ class DisplayAttributesPage : public KeywordListPage {
  private:
   // The name in the field box, stripped and upper-cased.
   IString chosenField() const;
+  // A DSPATR keyword of the node takes its attributes from the field.
+  bool attributeFieldUsed(const IString& name);
   void selected();
   bool continues(const ND_Keyword* head, const ND_Keyword* next) override;
   IString entryText(ND_Keyword* head) override;
@@ -433,6 +436,9 @@ class TextConstantPage : public ConstantPage {
   // refuses the text.
   static unsigned long toLiteral(const IString& shown, Literal kind, IString& literal);
   static IString toShown(const IString& literal, Literal& kind);
+  // The longest text of a constant: a printer file's, or a screen's of the
+  // primary display size (1: 27 by 132).
+  static unsigned long maxTextLength(bool printer, unsigned short primaryDisplaySize);
 
  private:
   void writeText();
@@ -441,6 +447,66 @@ class TextConstantPage : public ConstantPage {
   IEntryField text;
   std::unique_ptr<IRadioButton> kinds[3];
   IString written;
+};
+
+// A DATE constant's page: where the date comes from (*JOB or *SYS) and
+// whether its year has two digits or four (*Y or *YY), written into the
+// keyword at once, above the rows every constant page has.
+class DateConstantPage : public ConstantPage {
+ public:
+  DateConstantPage(IWindow* parent, FieldNode& constant);
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  IComboBox& sourceChoice() { return source; }
+  IComboBox& yearChoice() { return year; }
+
+ private:
+  void show();
+  void write();
+  FieldNode& constant;
+  IComboBox source, year;
+  std::vector<std::unique_ptr<IStaticText>> labels;
+  int updating = 0;
+};
+
+// A message constant's page: the message identifier, the length and the
+// message file (library and file) of its MSGCON keyword, each change
+// written at once and the message text then read from the host, above the
+// rows every constant page has.
+class MessageConstantPage : public ConstantPage {
+ public:
+  MessageConstantPage(IWindow* parent, MessageConstant& constant);
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  IEntryField& messageIdEntry() { return messageId; }
+  ISpinButton& lengthSpin() { return length; }
+  IComboBox& libraryBox() { return library; }
+  IEntryField& fileEntry() { return file; }
+  IEntryField& textEntry() { return text; }
+  // 1 when the controls show other values than the keyword holds.
+  int differsFromSettings();
+  // Writes the shown values into MSGCON and reads the message text; 0 and
+  // the message when a value does not fit (the keyword stays).
+  int storeSettings();
+  static constexpr unsigned long browseId = 810;
+  IPushButton& browseButton() { return browse; }
+  // A message file chosen on the host ("<alias>LIBRARY/FILE") taken and
+  // written; any other answer changes nothing.
+  void browseForFile();
+
+ private:
+  void show();
+  void showText();
+  // Adds a library to the list of the library box unless it is listed.
+  void listLibrary(const IString& name);
+  MessageConstant& constant;
+  MSGCONSettings settings;
+  IMultiCellCanvas idCanvas, fileCanvas;
+  IEntryField messageId;
+  ISpinButton length;
+  IComboBox library;
+  IEntryField file, text;
+  IPushButton browse;
+  std::vector<std::unique_ptr<IStaticText>> labels;
+  int updating = 0;
 };
 
 // The option indicators of a node: up to nine conditions (lines) of up to
@@ -812,6 +878,9 @@ class CommandKeysPage : public PropertyPage {
   int cfCount(int index) const { return cfCounts[index]; }
   static int caKeywordIndex(const ND_Keyword* keyword);
   static int cfKeywordIndex(const ND_Keyword* keyword);
+  // The first key (0 to 23) no CA or CF keyword uses: of the file on a
+  // file's page, of any record on a record's; -1 when all are used.
+  int firstUnusedKey();
 
  private:
   IString itemText(int index);
@@ -963,8 +1032,9 @@ class DatabaseFieldPage : public PropertyPage {
 // The validity checks of a database field: CHECK's single values (AB, ME,
 // MF), its modulus and name checks, COMP, RANGE and VALUES with values in
 // the field's form (numbers for numeric fields, quoted texts otherwise),
-// and whether CHKMSGID applies. Checks that exclude one another are
-// disabled while the other holds a value.
+// and CHKMSGID, the message a failed check shows (its identifier, its
+// file with the library and the optional field of message data). Checks
+// that exclude one another are disabled while the other holds a value.
 class ValidityCheckingPage : public PropertyPage {
  public:
   static constexpr unsigned long firstTextId = 11700;
@@ -989,11 +1059,19 @@ class ValidityCheckingPage : public PropertyPage {
   IEntryField& rangeHigh() { return highEntry; }
   IEntryField& valuesList() { return valuesEntry; }
   IEntryField& messageId() { return messageEntry; }
+  IEntryField& messageLibrary() { return messageLibraryEntry; }
+  IEntryField& messageFile() { return messageFileEntry; }
+  ICheckBox& messageDataBox() { return messageData; }
+  IComboBox& messageDataField() { return messageDataList; }
 
  private:
   void show();
   void applyEnabling();
   void writeCheck();
+  // CHKMSGID from the message rows: none without an identifier, nothing
+  // written until the file is named; 0 and the message when a name does
+  // not fit.
+  int writeMessage();
   // Replaces the keyword by one with the typed values (none: removes it);
   // 0 and the message when a value does not fit the field.
   int writeValues(tokens token, const std::vector<std::string>& typed, int withOperator);
@@ -1002,7 +1080,9 @@ class ValidityCheckingPage : public PropertyPage {
   FieldNode& field;
   std::vector<std::unique_ptr<ICheckBox>> singles;
   IComboBox modulus, nameCheck, compOp;
-  IEntryField compEntry, lowEntry, highEntry, valuesEntry, messageEntry;
+  IEntryField compEntry, lowEntry, highEntry, valuesEntry, messageEntry, messageLibraryEntry, messageFileEntry;
+  ICheckBox messageData;
+  IComboBox messageDataList;
   int updating = 0;
 };
 

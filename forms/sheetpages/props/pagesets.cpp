@@ -121,7 +121,10 @@ void ConstantFieldPages::addPages() {
 }
 
 PropertiesPage* ConstantFieldPages::page(unsigned long pageId) {
-  if (pageId == pageid::constant) return new ConstantPage(pageId, owner(), *node);
+  if (pageId == pageid::constant) {
+    if (node->fieldType() == 2) return new DateConstantPage(owner(), *node);
+    return new ConstantPage(pageId, owner(), *node);
+  }
   if (pageId == pageid::styles) return nullptr;
   return fieldPage(pageId);
 }
@@ -139,7 +142,7 @@ void MessageConstantPages::addPages() {
 }
 
 PropertiesPage* MessageConstantPages::page(unsigned long pageId) {
-  if (pageId == pageid::messageConstant) return new ConstantPage(pageId, owner(), node);
+  if (pageId == pageid::messageConstant) return new MessageConstantPage(owner(), node);
   if (pageId == pageid::editing) return nullptr;
   return fieldPage(pageId);
 }

@@ -56,7 +56,8 @@ TEST(KeywordPageCatalogue, ChoosesThePageSetByKeywordIdAndFileKind) {
 // Rows whose keyword page is built make it; the others show the keyword as
 // it is written.
 TEST(KeywordPageCatalogue, BuiltRowsMakeTheirOwnPage) {
-  for (const unsigned id : {91u, 166u, 402u, 550u, 97u, 513u, 531u, 508u, 121u, 520u, 174u, 210u, 138u, 161u, 208u, 193u, 145u, 141u, 140u}) {
+  for (const unsigned id : {91u, 166u, 402u, 550u, 97u, 513u, 531u, 508u, 121u, 520u, 174u, 210u, 138u, 161u, 208u, 193u, 145u, 141u, 140u,
+                            65u, 179u, 148u, 125u}) {
     const KeywordCatalogueRow* row = keywordCatalogueRow(id);
     ASSERT_NE(row, nullptr) << id;
     EXPECT_NE(row->make, nullptr) << id;

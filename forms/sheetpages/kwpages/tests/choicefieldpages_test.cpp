@@ -344,3 +344,60 @@ TEST(EventKeyList, OffersTheEventIdsOnTheMouseButtonPageOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// A push button's choice: its text and the key it stands for; the text
+// from a program field of the record.
+TEST_F(ChoiceFieldPagesTest, APushButtonsChoiceTextKeyAndLine) {
+  loadCorpus("dspf/PRINTOPT.dds", kDisplay);
+  // The second button, PSHBTNCHC(2 'F3=Exit' CA03).
+  ND_Keyword* k = fieldKeyword(TK_PSHBTNCHC);
+  ASSERT_NE(k, nullptr);
+  do k = k->next; while (k && k->token != TK_PSHBTNCHC);
+  ASSERT_NE(k, nullptr);
+  auto* page = openPage<PSHBTNCHC_KeywordPage>(k, "PSHBTNCHC_KeywordPages");
+  ASSERT_NE(page, nullptr);
+  keep("kw-pshbtnchc.png");
+  EXPECT_EQ(page->choiceNumber()->valueAsInteger(), 2);
+  EXPECT_EQ(page->choiceTextEntry()->valueAsText().str(), "F3=Exit");
+  EXPECT_TRUE(checked(page->commandKeySelector()));
+  auto* list = page->commandKeyList();
+  EXPECT_EQ(list->list()->itemText(list->list()->selection()).str(), "CA03");
+  EXPECT_EQ(page->spaceBeforeSelector(), nullptr);  // three parameters at most
+
+  list->list()->select(list->list()->locateText(IString("CF05")));
+  pump();
+  EXPECT_EQ(keywordText(k), "PSHBTNCHC(2 'F3=Exit' CF05)");
+  page->choiceTextEntry()->combo()->setText(IString("F5=Refresh"));
+  leave(*page->choiceTextEntry()->combo());
+  pump();
+  EXPECT_EQ(keywordText(k), "PSHBTNCHC(2 'F5=Refresh' CF05)");
+  // The text from a field: one the record lacks becomes a program field.
+  page->fieldModeButton()->button()->click();
+  pump();
+  page->choiceTextEntry()->combo()->setText(IString("btntxt"));
+  leave(*page->choiceTextEntry()->combo());
+  pump();
+  EXPECT_EQ(keywordText(k), "PSHBTNCHC(2 &BTNTXT CF05)");
+  keep("kw-pshbtnchc-changed.png");
+  reverify();
+  EXPECT_NE(source().find("PSHBTNCHC(2 &BTNTXT CF05)"), std::string::npos) << source();
+}
+
+TEST_F(ChoiceFieldPagesTest, AMenuChoicesTextIsQuotedOrAField) {
+  auto* page = openOn<CHOICE_KeywordPage>("dspf/MAINMNU.dds", TK_CHOICE, "CHOICE_KeywordPages", "kw-choice.png");
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->choiceNumber()->valueAsInteger(), 1);
+  EXPECT_EQ(page->choiceTextEntry()->valueAsText().str(), ">Orders");
+  page->choiceTextEntry()->combo()->setText(IString(">Sales orders"));
+  leave(*page->choiceTextEntry()->combo());
+  pump();
+  expectWritten("CHOICE(1", "CHOICE(1 '>Sales orders')");
+  check(page->spaceBeforeSelector());
+  expectWritten("CHOICE(1", "CHOICE(1 '>Sales orders' *SPACEB)");
+  reverify();
+  expectWritten("CHOICE(1", "CHOICE(1 '>Sales orders' *SPACEB)");
+}
+
+}  // namespace

@@ -22,6 +22,7 @@
 #include "forms/sheetpages/kwpages/optionpages.h"
 #include "forms/sheetpages/kwpages/printpage.h"
 #include "forms/sheetpages/kwpages/valuepages.h"
+#include "forms/sheetpages/kwpages/choicefieldpages.h"
 #include "forms/sheetpages/kwpages/tests/kwpagesfixture.h"
 
 namespace {
@@ -693,13 +694,14 @@ TEST_F(KeywordPagesTest, TheMenuCancelKeyAndItsIndicator) {
 TEST_F(KeywordPagesTest, AChoiceNumberAndItsText) {
   loadCorpus("dspf/MENUBAR.dds", kDisplay);
   ND_Keyword* accel = fieldKeyword(TK_CHCACCEL);
-  auto* accelPage = openPage<SpinTextKeywordPage>(accel, "CHCACCEL_KeywordPages");
+  auto* accelPage = openPage<CHCACCEL_KeywordPage>(accel, "CHCACCEL_KeywordPages");
   ASSERT_NE(accelPage, nullptr);
-  EXPECT_EQ(accelPage->spinControl()->value(), 1);
-  EXPECT_EQ(accelPage->textControl()->text().str(), "Ctrl+X");
+  EXPECT_EQ(accelPage->choiceNumber()->valueAsInteger(), 1);
+  EXPECT_EQ(accelPage->choiceTextEntry()->valueAsText().str(), "Ctrl+X");
   keep("kw-chcaccel.png");
-  type(*accelPage->textControl(), "Shift+Del");
-  leave(*accelPage->textControl());
+  type(*accelPage->choiceTextEntry()->combo(), "Shift+Del");
+  leave(*accelPage->choiceTextEntry()->combo());
+  pump();
   EXPECT_EQ(keywordText(accel), "CHCACCEL(1 'Shift+Del')");
   const std::string written = source();
   EXPECT_NE(written.find("CHCACCEL(1 'Shift+Del')"), std::string::npos) << written;

@@ -674,6 +674,40 @@ TEST_F(PropertiesWindowTest, APrinterFieldIsPlacedByLineOrAfterThePreviousField)
 
 namespace {
 
+// The command-keys page offers the first key still free: of the file on
+// the file's page, of any record on a record's; none when all are taken.
+TEST_F(PropertiesWindowTest, TheCommandKeysPageOffersTheFirstFreeKey) {
+  auto selectedOn = [this](anynode* shown) {
+    showWindow(shown, 0);
+    pump();
+    auto* keys = page<CommandKeysPage>(pageid::commandKeys);
+    EXPECT_NE(keys, nullptr);
+    const unsigned long at = keys ? keys->keys().selection() : IBaseListControl::notFound;
+    closeWindow();
+    return at;
+  };
+  std::string allKeys = "     A                                      DSPSIZ(24 80 *DS3)\n";
+  for (int n = 1; n <= 24; ++n) {
+    char line[80];
+    std::snprintf(line, sizeof line, "     A                                      C%c%02d(%02d)\n", n % 2 ? 'A' : 'F', n, n);
+    allKeys += line;
+  }
+  openText(allKeys + "     A          R ENTRY\n     A                                  1  2'Entry'\n", kDisplay);
+  EXPECT_EQ(selectedOn(reinterpret_cast<anynode*>(file)), IBaseListControl::notFound);
+
+  // Keys 1 and 2 are the entry record's: the review record is offered key 3.
+  loadText("     A                                      DSPSIZ(24 80 *DS3)\n"
+           "     A          R ENTRY\n"
+           "     A                                      CA01(01 'Help')\n"
+           "     A                                      CF02(02)\n"
+           "     A                                  1  2'Entry'\n"
+           "     A          R REVIEW\n"
+           "     A                                  1  2'Review'\n",
+           kDisplay);
+  EXPECT_EQ(selectedOn(reinterpret_cast<anynode*>(record("REVIEW"))), 2u);
+  EXPECT_EQ(selectedOn(reinterpret_cast<anynode*>(file)), 0u);
+}
+
 TEST_F(PropertiesWindowTest, ACommandKeyIsChosenAsCaOrCfWithItsIndicatorAndQuotedText) {
   open("dspf/ORDHDR.dds");  // CA03(03 'Exit') CA12(12 'Cancel') CF04(04 'Prompt')
   showWindow(reinterpret_cast<anynode*>(file), 0);
@@ -787,6 +821,7 @@ TEST_F(PropertiesWindowTest, APrinterRecordsSpacingIsEditedOnItsOwnPage) {
   EXPECT_EQ(spacing->lines(TK_PRTF_SKIPB).value(), 3);
   EXPECT_FALSE(spacing->present(TK_PRTF_SPACEB).isSelected());
   EXPECT_FALSE(spacing->lines(TK_PRTF_SPACEB).isEnabled());
+  EXPECT_EQ(spacing->lines(TK_PRTF_SKIPB).upper(), 255);  // no page length set
   spacing->lines(TK_PRTF_SKIPB).spinTo(5);
   pressEnter(spacing->lines(TK_PRTF_SKIPB));
   spacing->present(TK_PRTF_SPACEA).click();  // SPACEA goes
@@ -796,6 +831,17 @@ TEST_F(PropertiesWindowTest, APrinterRecordsSpacingIsEditedOnItsOwnPage) {
   const std::string written = source();
   closeWindow();
   loadText(written, kPrinter);
+
+  // With a page of 66 lines the rows go no further.
+  FileNode(nullptr).setPrinterPageLength(66);
+  showWindow(reinterpret_cast<anynode*>(record("INVHDR")), 0);
+  pump();
+  spacing = page<RecordSpacingPage>(pageid::recordSpacing);
+  ASSERT_NE(spacing, nullptr);
+  EXPECT_EQ(spacing->lines(TK_PRTF_SKIPB).lower(), 1);
+  EXPECT_EQ(spacing->lines(TK_PRTF_SKIPB).upper(), 66);
+  EXPECT_EQ(spacing->lines(TK_PRTF_SPACEB).lower(), 0);
+  EXPECT_EQ(spacing->lines(TK_PRTF_SPACEA).upper(), 66);
 }
 
 }  // namespace

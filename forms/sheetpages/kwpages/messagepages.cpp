@@ -1,0 +1,203 @@
+#include "forms/sheetpages/kwpages/messagepages.h"
+
+#include "forms/sheetpages/kit/choicecomponents.h"
+#include "forms/sheetpages/kit/converters.h"
+#include "forms/sheetpages/kit/handlers.h"
+#include "forms/sheetpages/kit/messagekit.h"
+#include "forms/sheetpages/kit/multiname.h"
+#include "forms/sheetpages/kit/namesources.h"
+#include "forms/sheetpages/kit/selectors.h"
+#include "forms/sheetpages/kit/textorfield.h"
+#include "forms/sheetpages/kit/validatekit.h"
+#include "forms/sheetpages/kit/widgets.h"
+
+namespace {
+constexpr unsigned long kMsgChoiceNumberText = 10516, kMsgControlFieldText = 10517, kChoiceMessageIdText = 10519,
+                        kMsgLibraryText = 10701, kMsgFileText = 10680, kMsgMessageText = 10694, kSubfileMessageIdText = 10682,
+                        kMsgidIdentifierText = 10705, kMsgPrefixText = 11018, kMsgNameModeText = 10088,
+                        kMsgFieldModeText = 11035;
+constexpr unsigned long kChcctlHelp = 28194, kSflchcctlHelp = 28199, kMsgidHelp = 28196;
+constexpr int kMessageFileKind = 33, kMsgNameLength = 10, kMsgIdentifierLength = 7;
+constexpr tokens kMsgNoneToken = static_cast<tokens>(312);
+// The canvas columns: label, spacer, mode buttons, spacer, entry.
+constexpr uint32_t kMsgLabelColumn = 2, kNameButtonColumn = 4, kFieldButtonColumn = 5, kMsgEntryColumn = 7;
+
+// A name of the message file's row: written as typed, "@" when left empty.
+class MessageFileNameGui : public kwMultiNameParameterGui {
+ public:
+  MessageFileNameGui(kwWidget* labelOrSwitch, kwTextComboBox* edit, kwValidation* check, kwValidation* sameCheck,
+                     bool switchable)
+      : kwMultiNameParameterGui(nullptr, parts(labelOrSwitch, edit, check, sameCheck), switchable),
+        switchable(switchable) {}
+  // An empty name shown keeps "@" as the text a new parameter takes.
+  void showValue(ND_Parm* value) override {
+    if (!switchable && value && !IString::strip(IString(parameterText(value))).length()) {
+      if (editWidget()) editWidget()->combo()->setText(IString());
+      return;
+    }
+    kwMultiNameParameterGui::showValue(value);
+  }
+  // Left empty the name reads as "@", which passes.
+  int validateWidget(kwWidget* widget) override {
+    if (editWidget() && (!widget || widget == editWidget()) && !IString::strip(editWidget()->valueAsText()).length())
+      return 0;
+    return kwMultiNameParameterGui::validateWidget(widget);
+  }
+  ND_Parm* value() override {
+    if (isActive() && editWidget() && !IString::strip(editWidget()->valueAsText()).length()) return sourceValue();
+    return kwMultiNameParameterGui::value();
+  }
+
+ private:
+  // Without mode buttons the GUI is in its second mode: both modes check
+  // and convert alike.
+  static Parts parts(kwWidget* label, kwTextComboBox* edit, kwValidation* check, kwValidation* sameCheck) {
+    Parts p;
+    p.label = label;
+    p.edit = edit;
+    p.maxLength = kMsgNameLength;
+    p.initialText = p.normalText = IString("@");
+    p.validation = check;
+    p.alternateValidation = sameCheck;
+    p.converter = new kwNameConverter;
+    p.alternateConverter = new kwNameConverter;
+    return p;
+  }
+  bool switchable;
+};
+
+// The fields of the keyword's record a message identifier may name.
+kwFieldNameSource* identifierFields(KeywordNode* keyword, const char* usages, int excludeOwner) {
+  anynode* owner = keyword ? keyword->parentNode() : nullptr;
+  auto* fields = new kwFieldNameSource(owner, FT_CHARACTER, IString(usages), 'A', kMsgIdentifierLength);
+  if (excludeOwner && owner && owner->nodeType == NT_FIELD) fields->setExcluded(owner);
+  return fields;
+}
+}  // namespace
+
+MessageFileKeywordPage::MessageFileKeywordPage(IWindow* parent, KeywordNode* keyword)
+    : ChoiceFieldKeywordPage(parent, keyword) {}
+
+MessageFileKeywordPage::~MessageFileKeywordPage() = default;
+
+void MessageFileKeywordPage::addCanvas(uint32_t column, uint32_t row, uint32_t columnSpan) {
+  canvas = std::make_unique<IMultiCellCanvas>(kwWidget::nextWindowId(), this, this);
+  addToCell(canvas.get(), column, row, columnSpan, 1);
+}
+
+void MessageFileKeywordPage::sizeCanvas() {
+  for (const uint32_t c : {1u, 3u, 6u}) canvas->setColumnWidth(c, 7);
+  canvas->setColumnWidth(kMsgEntryColumn + 1, 1, true);
+}
+
+pngComponent* MessageFileKeywordPage::addIdentifier(unsigned char position, unsigned long labelId, uint32_t row) {
+  auto* fields = identifierFields(keyword, "P", 0);
+  auto* component = new ChoiceTextFieldComponent(keyword, kwPosition{position}, fields);
+  kwTextOrFieldNameParameterGui::Parts parts;
+  parts.nameSource = fields;
+  parts.label = new kwStaticText(kwResourceText(labelId), canvas.get(), kMsgLabelColumn, row);
+  parts.textButton = nameMode = new kwRadioButton(kwResourceText(kMsgNameModeText), 1, canvas.get(), kNameButtonColumn, row);
+  parts.fieldButton = fieldMode =
+      new kwRadioButton(kwResourceText(kMsgFieldModeText), 2, canvas.get(), kFieldButtonColumn, row);
+  parts.edit = identifier = new kwTextComboBox(canvas.get(), kMsgEntryColumn, row);
+  parts.maxLength = kMsgNameLength;
+  parts.textKind = 19;
+  parts.textModeText = IString("MSG0001");
+  parts.validation = new kwMessageIdValidation(0, 0);
+  parts.converter = new kwUpperCaseConverter;
+  component->setGui(new kwTextOrFieldNameParameterGui(component, parts));
+  addParameterGui(selector, component);
+  return component;
+}
+
+kwQualifiedNameComponent* MessageFileKeywordPage::addMessageFile(uint32_t row) {
+  librarySwitch = new kwCheckBox(kwResourceText(kMsgLibraryText), static_cast<long>(kMsgLibraryText), canvas.get(),
+                                 kMsgLabelColumn, row);
+  library = new kwTextComboBox(canvas.get(), kMsgEntryColumn, row);
+  auto* libraryGui = new MessageFileNameGui(librarySwitch, library, new kwLibraryNameValidation(0),
+                                            new kwLibraryNameValidation(0), true);
+  auto* fileLabel = new kwStaticText(kwResourceText(kMsgFileText), canvas.get(), kMsgLabelColumn, row + 1);
+  file = new kwTextComboBox(canvas.get(), kMsgEntryColumn, row + 1);
+  auto* fileGui =
+      new MessageFileNameGui(fileLabel, file, new kwFileNameValidation(0), new kwFileNameValidation(0), false);
+  auto* component =
+      new kwQualifiedNameComponent(keyword, static_cast<par_type>(kMessageFileKind), libraryGui, fileGui);
+  libraryGui->setOwner(component);
+  fileGui->setOwner(component);
+  return component;
+}
+
+// CHCCTL(choice &control [identifier [library/]file]).
+CHCCTL_KeywordPage::CHCCTL_KeywordPage(IWindow* parent, KeywordNode* keyword)
+    : MessageFileKeywordPage(parent, keyword) {
+  addLabel(kMsgChoiceNumberText, 2, 2);
+  auto* choice = new kwNumberComponent(keyword, static_cast<par_type>(87));
+  number = new kwSpinControl(this, 1, 99, 4, 2);
+  choice->setGui(new IntegerSpinGui(choice, number, new kwWidgetEventHandler(nullptr), 1));
+  addWidget(choice);
+
+  // The control field: a hidden one-digit field of the record.
+  addLabel(kMsgControlFieldText, 2, 3);
+  control = addFieldName(nullptr, 2, 'Y', 1, 3);
+
+  selector = new kwComponentSelector(this, kMsgMessageText, 2, 5, 3, 1, 0);
+  addCanvas(2, 6, 3);
+  addIdentifier(3, kChoiceMessageIdText, 1);
+  addParameterGui(selector, addMessageFile(2));
+  sizeCanvas();
+  setSizes({{1, 7}, {3, 7}, {5, 7}}, {{1, 7}, {4, 7}, {7, 7}});
+  setColumnWidth(4, 0, true);
+  helpPanel = kChcctlHelp;
+}
+
+// SFLCHCCTL([identifier [library/]file]).
+SFLCHCCTL_KeywordPage::SFLCHCCTL_KeywordPage(IWindow* parent, KeywordNode* keyword)
+    : MessageFileKeywordPage(parent, keyword) {
+  selector = new kwComponentSelector(this, kMsgMessageText, 2, 2, 1, 1, 0);
+  addCanvas(2, 3, 1);
+  addIdentifier(1, kSubfileMessageIdText, 1);
+  addParameterGui(selector, addMessageFile(2));
+  sizeCanvas();
+  setSizes({{1, 7}, {3, 7}}, {{1, 7}, {4, 7}});
+  setColumnWidth(2, 0, true);
+  helpPanel = kSflchcctlHelp;
+}
+
+// MSGID(*NONE) or MSGID([prefix] identifier [library/]file).
+MSGID_KeywordPage::MSGID_KeywordPage(IWindow* parent, KeywordNode* keyword)
+    : MessageFileKeywordPage(parent, keyword) {
+  // A new keyword reads as MSGID(*NONE) before anything is shown.
+  if (keyword && !keyword->findParameter(static_cast<unsigned short>(1)))
+    keyword->createParameter(kMsgNoneToken, 0, 0);
+
+  auto* group = new kwSelectorGroupComponent;
+  auto* noneSelector = new kwMSGID_ComponentSelector(this, "*NONE", 2, 2, keyword);
+  noneSelector->setBoxFollowsEnabled(0);
+  none = noneSelector;
+  addHeldComponent(group, none, new kwKeywordTokenComponent(keyword, kMsgNoneToken));
+
+  selector = new kwMSGID_ComponentSelector(this, kMsgMessageText, 2, 4, keyword);
+  addCanvas(2, 5, 1);
+  // Neither the identifier nor the file may be the field the keyword is on.
+  auto* fields = identifierFields(keyword, "HPBO", 1);
+  auto* component = new MSGID_NameComponent(keyword, fields);
+  MSGID_FieldNameGui::Widgets w;
+  w.fields = fields;
+  w.label = new kwStaticText(kwResourceText(kMsgidIdentifierText), canvas.get(), kMsgLabelColumn, 1);
+  w.prefixBox = new kwCheckBox(kwResourceText(kMsgPrefixText), MSGID_FieldNameGui::kPrefixBoxValue, canvas.get(),
+                              kMsgLabelColumn, 2);
+  w.prefixEntry = new kwTextControl(canvas.get(), kMsgEntryColumn, 2);
+  w.nameButton = nameMode = new kwRadioButton(kwResourceText(kMsgNameModeText), 1, canvas.get(), kNameButtonColumn, 1);
+  w.fieldButton = fieldMode =
+      new kwRadioButton(kwResourceText(kMsgFieldModeText), 2, canvas.get(), kFieldButtonColumn, 1);
+  w.edit = identifier = new kwTextComboBox(canvas.get(), kMsgEntryColumn, 1);
+  identifierGui_ = new MSGID_FieldNameGui(component, w);
+  component->setGui(identifierGui_);
+  addHeldComponent(group, selector, component);
+  kwQualifiedNameComponent* messageFile = addMessageFile(3);
+  addHeldComponent(group, selector, messageFile);
+  sizeCanvas();
+  setSizes({{1, 7}, {3, 7}}, {{1, 7}, {3, 7}, {6, 7}});
+  setColumnWidth(2, 0, true);
+  helpPanel = kMsgidHelp;
+}

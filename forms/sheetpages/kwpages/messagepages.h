@@ -1,0 +1,83 @@
+// The pages of the keywords that name a message of a message file: a
+// selection field's choice control (CHCCTL: the choice, its control field
+// and an optional message), a subfile selection list's control field
+// (SFLCHCCTL: an optional message) and a field's message (MSGID: *NONE, or
+// an identifier, optionally behind a prefix, and its file). The identifier
+// is a name or a program field; the file may be qualified by its library.
+#pragma once
+
+#include <memory>
+
+#include "forms/sheetpages/kwpages/choicefieldpages.h"
+
+class IMultiCellCanvas;
+class kwCheckBox;
+class kwComponentSelector;
+class kwQualifiedNameComponent;
+class kwRadioButton;
+class kwTextComboBox;
+class MSGID_FieldNameGui;
+
+class MessageFileKeywordPage : public ChoiceFieldKeywordPage {
+ public:
+  // The message rows: identifier and its modes, library switch and name,
+  // file name.
+  kwTextComboBox* identifierEntry() const { return identifier; }
+  kwRadioButton* nameModeButton() const { return nameMode; }
+  kwRadioButton* fieldModeButton() const { return fieldMode; }
+  kwCheckBox* libraryBox() const { return librarySwitch; }
+  kwTextComboBox* libraryEntry() const { return library; }
+  kwTextComboBox* fileEntry() const { return file; }
+  kwComponentSelector* messageSelector() const { return selector; }
+  IMultiCellCanvas* messageCanvas() const { return canvas.get(); }
+
+ protected:
+  MessageFileKeywordPage(IWindow* parent, KeywordNode* keyword);
+  ~MessageFileKeywordPage() override;
+  // The canvas of the message rows in the page's cell given; identifierColumn
+  // is the canvas column of the identifier's label.
+  void addCanvas(uint32_t column, uint32_t row, uint32_t columnSpan);
+  // The identifier as a literal of kind 19 or a field ("&NAME") at the
+  // parameter's place, in the canvas row given.
+  pngComponent* addIdentifier(unsigned char position, unsigned long labelId, uint32_t row);
+  // The message file, library/file as one parameter of kind 33, in the
+  // canvas rows from the one given; field lists of the usages given.
+  kwQualifiedNameComponent* addMessageFile(uint32_t row);
+  void sizeCanvas();
+
+  std::unique_ptr<IMultiCellCanvas> canvas;
+  kwComponentSelector* selector = nullptr;
+  kwTextComboBox* identifier = nullptr;
+  kwRadioButton* nameMode = nullptr;
+  kwRadioButton* fieldMode = nullptr;
+  kwCheckBox* librarySwitch = nullptr;
+  kwTextComboBox* library = nullptr;
+  kwTextComboBox* file = nullptr;
+};
+
+class CHCCTL_KeywordPage : public MessageFileKeywordPage {
+ public:
+  CHCCTL_KeywordPage(IWindow* parent, KeywordNode* keyword);
+  kwSpinControl* choiceNumber() const { return number; }
+  kwTextComboBox* controlFieldEntry() const { return control; }
+
+ private:
+  kwSpinControl* number = nullptr;
+  kwTextComboBox* control = nullptr;
+};
+
+class SFLCHCCTL_KeywordPage : public MessageFileKeywordPage {
+ public:
+  SFLCHCCTL_KeywordPage(IWindow* parent, KeywordNode* keyword);
+};
+
+class MSGID_KeywordPage : public MessageFileKeywordPage {
+ public:
+  MSGID_KeywordPage(IWindow* parent, KeywordNode* keyword);
+  kwComponentSelector* noneSelector() const { return none; }
+  MSGID_FieldNameGui* identifierGui() const { return identifierGui_; }
+
+ private:
+  kwComponentSelector* none = nullptr;
+  MSGID_FieldNameGui* identifierGui_ = nullptr;
+};

@@ -1,0 +1,179 @@
+// A text constant's page in the file kinds the designer opens: the longest
+// text a constant may hold (a printed page's, or the screen's of the primary
+// display size) and the hexadecimal kind, which only printer files take.
+#include <gtest/gtest.h>
+
+#include "forms/sheetpages/kit/dbbrowser.h"
+#include "forms/sheetpages/props/tests/propsfixture.h"
+
+namespace {
+
+TEST(ConstantTextLength, APrintedPageOrTheWholeScreen) {
+  EXPECT_EQ(TextConstantPage::maxTextLength(true, 0), 32752u);
+  EXPECT_EQ(TextConstantPage::maxTextLength(true, 1), 32752u);
+  EXPECT_EQ(TextConstantPage::maxTextLength(false, 1), 3564u);  // 27 by 132
+  EXPECT_EQ(TextConstantPage::maxTextLength(false, 0), 1920u);  // 24 by 80
+}
+
+class ConstantTextTest : public DesignerWindowTest {
+ protected:
+  // The record's first text constant.
+  TextConstantPage* openConstant(const char* recordName) {
+    for (void* f = QryFirst(record(recordName), NT_FIELD); f; f = QryNxt(f))
+      if (FieldNode(static_cast<ND_Field*>(f)).fieldType() == 0) {
+        showWindow(static_cast<anynode*>(f), 0);
+        pump();
+        return page<TextConstantPage>(pageid::textConstant);
+      }
+    return nullptr;
+  }
+};
+
+TEST_F(ConstantTextTest, APrinterConstantTakesALongTextAndHexadecimal) {
+  openText("     A          R PAGEHDR                   SKIPB(3)\n"
+           "     A                                     2'Stock list'\n",
+           kPrinter);
+  TextConstantPage* page = openConstant("PAGEHDR");
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->textEntry().limit(), 32752u);
+  EXPECT_TRUE(page->literalButton(TextConstantPage::hexadecimal).isEnabled());
+  page->literalButton(TextConstantPage::hexadecimal).click();
+  page->textEntry().setText(IString("C1C2"));
+  leave(page->textEntry());
+  pump();
+  const std::string written = source();
+  EXPECT_NE(written.find("X'C1C2'"), std::string::npos) << written;
+  closeWindow();
+  client.reset();
+  loadText(written, kPrinter);  // verifies again
+}
+
+TEST_F(ConstantTextTest, AScreenConstantFitsTheScreenAndIsNeverHexadecimal) {
+  open("dspf/ORDHDR.dds");
+  TextConstantPage* page = openConstant("HEADER");
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->textEntry().limit(), 1920u);
+  EXPECT_FALSE(page->literalButton(TextConstantPage::hexadecimal).isEnabled());
+  EXPECT_TRUE(page->literalButton(TextConstantPage::graphic).isEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+class MessageConstantTest : public DesignerWindowTest {
+ protected:
+  // The record's constant of the message identifier given.
+  MessageConstantPage* openMessage(const char* recordName, const char* id) {
+    for (void* f = QryFirst(record(recordName), NT_FIELD); f; f = QryNxt(f)) {
+      MessageConstant node(static_cast<ND_Field*>(f));
+      if (node.findKeyword(TK_MSGCON) && node.MSGCONKeyword().messageId().str() == id) {
+        showWindow(static_cast<anynode*>(f), 0);
+        pump();
+        return page<MessageConstantPage>(pageid::messageConstant);
+      }
+    }
+    return nullptr;
+  }
+  std::string msgcon(const char* id) { return linesWith(source(), id); }
+  static void type(IWindow& control, const char* text) {
+    control.setText(IString(text));
+    leave(control);
+    pump();
+  }
+};
+
+TEST_F(MessageConstantTest, TheMessageIdLengthAndFileAreWrittenAtOnce) {
+  open("dspf/MSGTXT.dds");
+  MessageConstantPage* page = openMessage("MSGSCR", "TXT0001");
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->messageIdEntry().text().str(), "TXT0001");
+  EXPECT_EQ(page->lengthSpin().value(), 25);
+  EXPECT_EQ(page->libraryBox().text().str(), "");
+  EXPECT_EQ(page->fileEntry().text().str(), "APPMSGF");
+  EXPECT_FALSE(page->differsFromSettings());
+  picture(window(), "props-msgcon.png");
+
+  page->lengthSpin().spinTo(40);
+  leave(page->lengthSpin());
+  pump();
+  EXPECT_NE(msgcon("TXT0001").find("MSGCON(40 TXT0001 APPMSGF)"), std::string::npos) << source();
+  type(page->libraryBox(), "applib");
+  EXPECT_NE(msgcon("TXT0001").find("MSGCON(40 TXT0001 APPLIB/APPMSGF)"), std::string::npos) << source();
+  type(page->messageIdEntry(), "txt0009");
+  EXPECT_NE(msgcon("TXT0009").find("MSGCON(40 TXT0009 APPLIB/APPMSGF)"), std::string::npos) << source();
+  EXPECT_EQ(page->libraryBox().text().str(), "APPLIB");
+
+  // Refused: the keyword stays and the line says why.
+  type(page->messageIdEntry(), "TXT01");
+  EXPECT_NE(window().infoText().str().find("TXT01"), std::string::npos) << window().infoText().str();
+  type(page->messageIdEntry(), "TXT0009");
+  type(page->fileEntry(), "APP-MSGF");
+  EXPECT_NE(window().infoText().str().find("APP-MSGF"), std::string::npos) << window().infoText().str();
+  EXPECT_NE(msgcon("TXT0009").find("MSGCON(40 TXT0009 APPLIB/APPMSGF)"), std::string::npos) << source();
+
+  // A file chosen on the host: the part behind the server's alias; an
+  // answer without one changes nothing.
+  type(page->fileEntry(), "APPMSGF");
+  std::string answer = "APPLIB/OTHERMSGF";
+  dbBrowser::setHostServices({[] { return 1u; }, [&answer](int, IWindow*) { return IString(answer.c_str()); }});
+  closeWindow();
+  page = openMessage("MSGSCR", "TXT0009");
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(page->browseButton().isEnabled());
+  page->browseForFile();
+  EXPECT_NE(msgcon("TXT0009").find("MSGCON(40 TXT0009 APPLIB/APPMSGF)"), std::string::npos) << source();
+  answer = "S1044>devlib/ordmsgf";
+  page->browseButton().click();
+  pump();
+  EXPECT_NE(msgcon("TXT0009").find("MSGCON(40 TXT0009 DEVLIB/ORDMSGF)"), std::string::npos) << source();
+  EXPECT_EQ(page->libraryBox().text().str(), "DEVLIB");
+  dbBrowser::setHostServices({});
+
+  const std::string written = source();
+  closeWindow();
+  client.reset();
+  loadText(written, kDisplay);  // verifies again
+}
+
+}  // namespace
+
+namespace {
+
+class DateConstantTest : public DesignerWindowTest {};
+
+TEST_F(DateConstantTest, TheDateComesFromTheJobOrTheSystemWithTwoOrFourYearDigits) {
+  open("dspf/CONTRACT.dds");  // DATE(*JOB *YY) at 1 63
+  ND_Field* date = nullptr;
+  for (void* r = QryFirst(file, NT_RECORD); r && !date; r = QryNxt(r))
+    for (void* f = QryFirst(r, NT_FIELD); f && !date; f = QryNxt(f))
+      if (FieldNode(static_cast<ND_Field*>(f)).fieldType() == 2) date = static_cast<ND_Field*>(f);
+  ASSERT_NE(date, nullptr);
+  showWindow(reinterpret_cast<anynode*>(date), 0);
+  pump();
+  auto* dates = page<DateConstantPage>(pageid::constant);
+  ASSERT_NE(dates, nullptr);
+  picture(window(), "props-dateconstant.png");
+  EXPECT_EQ(dates->sourceChoice().selection(), 0u);  // *JOB
+  EXPECT_EQ(dates->yearChoice().selection(), 1u);    // *YY
+  auto choose = [](IComboBox& box, unsigned long at) {
+    box.select(at);
+    pump();
+  };
+  const struct {
+    IComboBox* box;
+    unsigned long at;
+    const char* written;
+  } steps[] = {{&dates->sourceChoice(), 1, "DATE(*SYS *YY)"}, {&dates->yearChoice(), 0, "DATE(*SYS)"},
+               {&dates->sourceChoice(), 0, "DATE\n"}, {&dates->yearChoice(), 1, "DATE(*YY)"}};
+  for (const auto& s : steps) {
+    choose(*s.box, s.at);
+    EXPECT_NE(linesWith(source(), " 1 63").find(s.written), std::string::npos) << s.written << "\n" << source();
+  }
+  const std::string written = source();
+  closeWindow();
+  client.reset();
+  loadText(written, kDisplay);  // verifies again
+}
+
+}  // namespace
