@@ -26,7 +26,10 @@ int attachOnly(jvm::Vm& vm, jvm::methodblock*, const jit_harness::compile_reques
 
 std::vector<std::string> fixtureNames() { return machineFixtureNames(); }
 
-TEST(CompileControl, EveryFixtureKeepsItsOutputWhenLevelTwoMeetsAPassNotBuilt) {
+// The distinct "Exitting PASS" lines of a code-generation trace.
+std::string exitLines(const std::string& gen);
+
+TEST(CompileControl, EveryFixtureKeepsItsOutputAtLevelTwo) {
   TempDir dir;
   // The run-time trace shares the gen file.
   ScopedEnv env{{"DARU_RTFILE", dir.file("rt.txt")}, {"DARU_XGENFILE", dir.file("gen.txt")}};
@@ -39,25 +42,14 @@ TEST(CompileControl, EveryFixtureKeepsItsOutputWhenLevelTwoMeetsAPassNotBuilt) {
     EXPECT_TRUE(r.matches()) << r.compiled;
     EXPECT_EQ(r.compiled, readText(std::string(JVM_FIXTURE_DIR) + "/expected/" + name + ".txt"));
   }
-  // With every pass on, level 2 gets past dead-store and both null-check
-  // eliminations and fails on the first quadruple pass not built (array-check
-  // elimination); the compile falls back to level 1.
+  // With every pass on, level 2 gets through the whole quadruple phase:
+  // no compile falls back from it there.
   std::string gen = readText(dir.file("gen.txt"));
-  EXPECT_NE(gen.find("Exitting PASS 3-36 of JITGenNativeCode (opt=2)\n"), std::string::npos);
-  EXPECT_EQ(gen.find("Exitting PASS 3-18 "), std::string::npos);
-  EXPECT_EQ(gen.find("Exitting PASS 3-16 "), std::string::npos);
-  EXPECT_EQ(gen.find("Exitting PASS 3-37 "), std::string::npos);
+  EXPECT_EQ(gen.find("Exitting PASS 3-"), std::string::npos) << exitLines(gen);
   EXPECT_FALSE(std::filesystem::exists(dir.file("rt.txt")));
   EXPECT_NE(gen.find("Unlock semaphore by Thread EE="), std::string::npos);
 }
 
-// With the passes after the front end and the bytecode-level driver
-// switched off or not built, every method of the front end's fixture gets
-// through stack mapping and quadruple generation, and its compile ends in
-// the quadruple phase at the first pass not built (the local-variable table
-// without optimisation, array-check elimination with it): cleanly,
-// with the lock released, and the program runs interpreted.
-// The distinct "Exitting PASS" lines of a code-generation trace.
 std::string exitLines(const std::string& gen) {
   std::set<std::string> lines;
   for (size_t at = gen.find("Exitting PASS"); at != std::string::npos; at = gen.find("Exitting PASS", at + 1))
@@ -92,9 +84,11 @@ int levelTwoCompiles(const std::string& gen) {
   return count;
 }
 
-// Level 2 stops at the first optimising pass; levels 1 and 0 then pass the
-// quadruple phase and generate every method (its synchronized block and
-// its call of Object's hashCode included).
+// With the passes after the front end and the bytecode-level driver
+// switched off, every method of the front end's fixture gets through stack
+// mapping, the quadruple phase and code generation at level 2 (its
+// synchronized block and its call of Object's hashCode included), with the
+// lock released.
 TEST(CompileControl, TheFrontEndsFixtureReachesTheQuadruplePhaseAndRunsInterpreted) {
   TempDir dir;
   ScopedEnv env{{"DARU_XGENFILE", dir.file("gen.txt")},
@@ -106,7 +100,7 @@ TEST(CompileControl, TheFrontEndsFixtureReachesTheQuadruplePhaseAndRunsInterpret
   EXPECT_TRUE(r.matches()) << r.compiled;
   EXPECT_EQ(r.compiled_count(), 0);
   const std::string gen = readText(dir.file("gen.txt"));
-  EXPECT_NE(gen.find("Exitting PASS 3-36 of JITGenNativeCode (opt=2)\n"), std::string::npos) << exitLines(gen);
+  EXPECT_EQ(gen.find("Exitting PASS 3-"), std::string::npos) << exitLines(gen);
   EXPECT_EQ(gen.find("Exitting PASS 4-2 "), std::string::npos) << exitLines(gen);
   // No method stops before the quadruple phase.
   EXPECT_EQ(gen.find("Exitting PASS 1"), std::string::npos);
