@@ -855,7 +855,9 @@ void DesignArea::layoutDisplay(DesignModel& model) {
   }
   // Each border to the start of its chain (the records' lists shift on by
   // one behind it).
-  for (auto& [name, begin] : chainStarts) {
+  for (auto& start : chainStarts) {
+    const auto& name = start.first;
+    const auto begin = start.second;
     auto border = std::find_if(drawn.begin() + static_cast<long>(begin), drawn.end(), [&](const auto& g) {
       return g->kind == DesignGraphic::windowBorder && trimmedName(g->record->recName) == name;
     });
