@@ -152,9 +152,12 @@ TEST_F(ExportTest, TheFileIsDatedByItsSource) {
   when.tm_year = 2026 - 1900, when.tm_mon = 2, when.tm_mday = 4, when.tm_hour = 10, when.tm_min = 20, when.tm_sec = 30;
   when.tm_isdst = -1;
   const std::time_t stamp = std::mktime(&when);
+  // Half a second into the stamp's second: the two clocks are read one
+  // after the other, which may move the time a little either way.
   const auto written = fs::file_time_type::clock::now() +
                        std::chrono::duration_cast<fs::file_time_type::duration>(
-                           std::chrono::system_clock::from_time_t(stamp) - std::chrono::system_clock::now());
+                           std::chrono::system_clock::from_time_t(stamp) + std::chrono::milliseconds(500) -
+                           std::chrono::system_clock::now());
   fs::last_write_time(source, written);
   loadPath(source.string(), 0);
   jFileNode file(nullptr);
