@@ -9,7 +9,6 @@
 #include "jit/torvane/code_memory.h"
 #include "jit/torvane/gen_cs_forms.h"
 #include "jit/torvane/gen_encoder.h"
-#include "jit/torvane/gen_encoder_impl.h"
 #include "jit/torvane/gen_generators.h"
 #include "jit/torvane/gen_state.h"
 #include "jit/torvane/gencode_driver.h"
@@ -56,13 +55,6 @@ struct cha_site_note {
 
 cha_patch*& listHead(instgenattribute* st) { return *reinterpret_cast<cha_patch**>(&st->md->cha_list); }
 cha_patch*& listCursor(instgenattribute* st) { return *reinterpret_cast<cha_patch**>(&st->md->cha_list_end); }
-
-void emitBytes(instgenattribute* st, const uint8_t* bytes, int n, const char* text) {
-  Insn in(st);
-  in.text("%s", text);
-  for (int i = 0; i < n; ++i) in.byte(bytes[i]);
-  in.finish();
-}
 
 // Whether the analysis still backs a site's assumption.
 bool assumptionHolds(instgenattribute* ctx, methodblock* callee, bool isInterface) {
@@ -190,21 +182,17 @@ int gen_cha_patch(instgenattribute* st, uint8_t* base) {
       break;
     }
     uint8_t* record = code_position(st);
-    uint8_t bytes[kRecordBytes] = {};
-    const uint32_t mbWord = uint32_t(uintptr_t(p->callee_mb));
-    memcpy(bytes, &mbWord, 4);
-    bytes[4] = uint8_t(len);
+    JIT_CHECK(len <= MAX_LEN_OF_CODE_IF_METHOD_OVERRIDEN);
+    _gen_data_i4(st, uint32_t(uintptr_t(p->callee_mb)));
+    _gen_data_i1(st, uint32_t(len));
     if (p->is_short) {
       JIT_CHECK(dist >= -128 && dist <= 127);
-      bytes[5] = 0xEB;
-      bytes[6] = uint8_t(int8_t(dist));
+      _gen_data_i1(st, 0xEB);
+      _gen_data_i1(st, uint32_t(uint8_t(int8_t(dist))));
     } else {
-      bytes[5] = 0xE9;
-      memcpy(bytes + 6, &dist, 4);
+      _gen_data_i1(st, 0xE9);
+      _gen_data_i4(st, uint32_t(dist));
     }
-    JIT_CHECK(len <= MAX_LEN_OF_CODE_IF_METHOD_OVERRIDEN);
-    emitBytes(st, bytes, 4, "  dd callee");
-    emitBytes(st, bytes + 4, 1 + len, p->is_short ? "  db len, jmp short" : "  db len, jmp near");
     _gen_padding(st, kSavedBytesAt - len);
     if (!assumptionHolds(st, p->callee_mb, p->is_interface)) {
       cha_apply_patch(p->patch_address, record);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 
 namespace torvane {
 
@@ -280,6 +281,26 @@ void makePatchPoint(codeattribute* c, methodblock* mb, uint32_t patchKind, uint3
   c->word[2] = uint32_t(uintptr_t(mb));
 }
 
+void setSuccessors(methodinformation* minfo, bbattribute* bb, std::initializer_list<int32_t> successors) {
+  bb->n_fwd_entry = int32_t(successors.size());
+  bb->fwd_entry = static_cast<int32_t*>(wmem_alloc(minfo->wsid, uint32_t(successors.size() * sizeof(int32_t))));
+  int32_t k = 0;
+  for (int32_t s : successors) bb->fwd_entry[k++] = s;
+}
+
+// A block of a guard made by the splice: one code attribute, its successors
+// and the number of blocks that reach it.
+bbattribute* guardBlock(methodinformation* minfo, int32_t id, const bbattribute* like, codeattribute* code,
+                        std::initializer_list<int32_t> successors, int32_t predecessors) {
+  bbattribute* bb = spliceBlock(minfo, id, like, like->mcontext);
+  bb->n_bwd_entry = predecessors;
+  setSuccessors(minfo, bb, successors);
+  bb->n_code = 1;
+  bb->code = static_cast<codeattribute**>(wmem_alloc(minfo->wsid, sizeof(codeattribute*)));
+  bb->code[0] = code;
+  return bb;
+}
+
 }  // namespace
 
 int inline_guarded_call(methodinformation* minfo, MIilistT* mp, bbattribute* exitBb, int32_t* incMaxstack) {
@@ -313,15 +334,7 @@ int inline_guarded_call(methodinformation* minfo, MIilistT* mp, bbattribute* exi
   }
 
   // The rare path: the call as it was, reaching the call's successor.
-  bbattribute* fallback = spliceBlock(minfo, fallbackId, invokeBb, invokeBb->mcontext);
-  fallback->attr2 |= BBATTR2_RARE;
-  fallback->n_bwd_entry = twoStages ? 2 : 1;
-  fallback->n_fwd_entry = 1;
-  fallback->fwd_entry = static_cast<int32_t*>(wmem_alloc(minfo->wsid, 4));
-  fallback->fwd_entry[0] = returnBb->bb_id;
-  fallback->n_code = 1;
-  fallback->code = static_cast<codeattribute**>(wmem_alloc(minfo->wsid, sizeof(codeattribute*)));
-  fallback->code[0] = call;
+  guardBlock(minfo, fallbackId, invokeBb, call, {returnBb->bb_id}, twoStages ? 2 : 1)->attr2 |= BBATTR2_RARE;
   minfo->method_attrib |= MATTR_RARE_PATH;
 
   auto** code = static_cast<codeattribute**>(wmem_alloc(minfo->wsid, uint32_t(at + 2) * sizeof(codeattribute*)));
@@ -359,25 +372,16 @@ int inline_guarded_call(methodinformation* minfo, MIilistT* mp, bbattribute* exi
     // The second stage is laid out right behind the first, the guarded path
     // right behind the second.
     invokeBb->attr2 |= BBATTR2_FORWARD_BRANCH;
-    bbattribute* stage = spliceBlock(minfo, stageId, invokeBb, invokeBb->mcontext);
+    codeattribute* second = new_cattr(minfo);
+    makePatchPoint(second, imb, CHAPATCH_OP_JUMP_PATH, CHAPATCH_GUARD_VIRTUAL, fallbackId, argsId);
+    bbattribute* stage = guardBlock(minfo, stageId, invokeBb, second, {fallbackId, argsId}, 1);
     stage->attr |= BBATTR_SEARCH_SUCCESSOR0_LAST;
     stage->attr2 |= BBATTR2_CHA_PATCH;
-    stage->n_bwd_entry = 1;
-    stage->n_fwd_entry = 2;
-    stage->fwd_entry = static_cast<int32_t*>(wmem_alloc(minfo->wsid, 8));
-    stage->fwd_entry[0] = fallbackId;
-    stage->fwd_entry[1] = argsId;
-    stage->n_code = 1;
-    stage->code = static_cast<codeattribute**>(wmem_alloc(minfo->wsid, sizeof(codeattribute*)));
-    stage->code[0] = new_cattr(minfo);
-    makePatchPoint(stage->code[0], imb, CHAPATCH_OP_JUMP_PATH, CHAPATCH_GUARD_VIRTUAL, fallbackId, argsId);
+    setSuccessors(minfo, invokeBb, {stageId, fallbackId});
   } else {
     invokeBb->attr |= BBATTR_SEARCH_SUCCESSOR0_LAST;
+    setSuccessors(minfo, invokeBb, {fallbackId, argsId});
   }
-  invokeBb->fwd_entry = static_cast<int32_t*>(wmem_alloc(minfo->wsid, 8));
-  invokeBb->n_fwd_entry = 2;
-  invokeBb->fwd_entry[0] = twoStages ? stageId : fallbackId;
-  invokeBb->fwd_entry[1] = twoStages ? fallbackId : argsId;
 
   // The inlined path: the argument stores (with the receiver's null check),
   // then the callee's blocks.
@@ -420,30 +424,16 @@ int bind_guarded_call(methodinformation* minfo, MIilistT* mp) {
   bbattribute* returnBb = minfo->bb_table[invokeBb->fwd_entry[0]];
   const int32_t fallbackId = minfo->n_bb, directId = fallbackId + 1;
   minfo->n_bb = directId + 1;
-  auto oneSuccessor = [&](bbattribute* bb) {
-    bb->n_bwd_entry = 1;
-    bb->n_fwd_entry = 1;
-    bb->fwd_entry = static_cast<int32_t*>(wmem_alloc(minfo->wsid, 4));
-    bb->fwd_entry[0] = returnBb->bb_id;
-    bb->n_code = 1;
-    bb->code = static_cast<codeattribute**>(wmem_alloc(minfo->wsid, sizeof(codeattribute*)));
-  };
   // The rare path: the call as it was.
-  bbattribute* fallback = spliceBlock(minfo, fallbackId, invokeBb, invokeBb->mcontext);
-  fallback->attr2 |= BBATTR2_RARE;
-  oneSuccessor(fallback);
-  fallback->code[0] = call;
+  guardBlock(minfo, fallbackId, invokeBb, call, {returnBb->bb_id}, 1)->attr2 |= BBATTR2_RARE;
   minfo->method_attrib |= MATTR_RARE_PATH;
   // The fast path: the same call made directly to the bound callee.
-  bbattribute* direct = spliceBlock(minfo, directId, invokeBb, invokeBb->mcontext);
-  direct->attr2 |= BBATTR2_CHA_PATCH | BBATTR2_GUARDED_ENTRY;
-  oneSuccessor(direct);
   codeattribute* bound = new_cattr(minfo);
   *bound = *call;
   bound->op = (call->op & ~(0xFu << 16)) | INVOKE_OP_NONVIRTUAL_QUICK << 16;
   bound->operand = 0;
   bound->q.imm = uint32_t(uintptr_t(target));
-  direct->code[0] = bound;
+  guardBlock(minfo, directId, invokeBb, bound, {returnBb->bb_id}, 1)->attr2 |= BBATTR2_CHA_PATCH | BBATTR2_GUARDED_ENTRY;
   ++returnBb->n_bwd_entry;
   returnBb->attr2 |= BBATTR2_GUARD_JOIN;
   ++minfo->n_invoke;
@@ -452,10 +442,7 @@ int bind_guarded_call(methodinformation* minfo, MIilistT* mp) {
   makePatchPoint(guard, target, CHAPATCH_OP_JUMP_PATH, CHAPATCH_GUARD_VIRTUAL, fallbackId, directId);
   invokeBb->code[at] = guard;
   invokeBb->attr |= BBATTR_SEARCH_SUCCESSOR0_LAST;
-  invokeBb->fwd_entry = static_cast<int32_t*>(wmem_alloc(minfo->wsid, 8));
-  invokeBb->n_fwd_entry = 2;
-  invokeBb->fwd_entry[0] = fallbackId;
-  invokeBb->fwd_entry[1] = directId;
+  setSuccessors(minfo, invokeBb, {fallbackId, directId});
   traceSplice(minfo, "bound behind a patch point", target, invokeBb->bb_id, fallbackId, 0);
   return 0;
 }

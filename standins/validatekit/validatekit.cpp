@@ -123,22 +123,26 @@ unsigned long kwGeneralNameValidation::validate(const IString& text) {
   return length > 0 && s.size() > static_cast<size_t>(length) ? lengthError : 0;
 }
 
+namespace {
+// Whether another sibling of node carries the name (the node's own passes);
+// id gets the message the node names for it.
+bool takenBySibling(AnyNode* node, const IString& name, unsigned* id) {
+  return node && name != node->name() && !node->isNameUnique(name, id);
+}
+}  // namespace
+
 unsigned long kwNodeNameValidation::validate(const IString& text) {
   if (const unsigned long code = kwGeneralNameValidation::validate(text)) return code;
-  if (!node) return 0;
-  const IString name(stripped(text));
-  if (name == node->name()) return 0;
   unsigned id = 0;
-  return node->isNameUnique(name, &id) ? 0 : id;
+  return takenBySibling(node, IString(stripped(text)), &id) ? id : 0;
 }
 
 unsigned long ALIAS_Validation::validate(const IString& text) {
   if (const unsigned long code = kwGeneralNameValidation::validate(text)) return code;
   const IString name(stripped(text));
-  if (!node || name.length() == 0 || name == node->name()) return 0;
   constexpr unsigned long kNameTaken = 24018;
   unsigned id = 0;
-  return node->isNameUnique(name, &id) ? 0 : kNameTaken;
+  return name.length() != 0 && takenBySibling(node, name, &id) ? kNameTaken : 0;
 }
 
 // ---- display size names ------------------------------------------------------
