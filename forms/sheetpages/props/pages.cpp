@@ -50,7 +50,7 @@ constexpr MNotifier::ChangeId kTypeChanged = 1063, kUsageChanged = 1064, kLength
 constexpr unsigned long kPositionFrame = 10306, kDisplaySizeLabel = 10307, kRowLabel = 10308,
                         kColumnLabel = 10309, kLengthFrame = 10302, kLengthLabel = 10303,
                         kDecimalsLabel = 10304, kContinuedLabel = 10305, kWidthLabel = 10313,
-                        kNameLabel = 11500, kShiftLabel = 10094, kTextLabel = 11502, kColorsLabel = 10364,
+                        kNameLabel = 11500, kTextLabel = 11502, kColorsLabel = 10364,
                         kAddLabel = 10265, kDeleteLabel = 10267, kChangeLabel = 11503,
                         kIndicatorsLabel = 10298, kPageLengthLabel = 11504, kPageWidthLabel = 11505,
                         kPlainLabel = 11506, kHexLabel = 11507, kGraphicLabel = 11508, kUsageFirst = 10394,
@@ -839,24 +839,12 @@ FieldTypeButtons::FieldTypeButtons(IWindow* parent, NamedField& field, int extra
 }
 
 std::vector<unsigned long> FieldTypeButtons::dataTypeItems(unsigned type, DDS_TYPES fileKind) {
-  const bool display = fileKind == DDS_DSPF, printer = fileKind == DDS_PRTF;
-  switch (type) {
-    case FT_CHARACTER:
-      if (display) return {0, 10316, 10315, 10317, 10320, 10321, 10322, 10323};
-      if (printer) return {0, 10316};
-      return {};
-    case FT_ZONED:
-      if (display) return {0, 10317, 10318, 10319, 10320, 10321};
-      if (printer) return {0, 10318};
-      return {};
-    case FT_FLOAT_SINGLE:
-    case FT_FLOAT_DOUBLE: return {10324, 10325};
-    case FT_DBCS_CAPABLE:
-      if (display) return {10849, 10850, 10876, 10877};
-      if (printer) return {10876, 10877};
-      return {};
-    default: return {};
-  }
+  // The design tool bar's shift list of the type, in the same order; a
+  // float's precision in every file kind.
+  const bool floating = type == FT_FLOAT_SINGLE || type == FT_FLOAT_DOUBLE;
+  if (fileKind != DDS_DSPF && fileKind != DDS_PRTF && !floating) return {};
+  const std::vector<unsigned> items = DesignToolBar::shiftsOf(type, fileKind == DDS_DSPF);
+  return {items.begin(), items.end()};
 }
 
 void FieldTypeButtons::refreshDataTypes() {
@@ -880,7 +868,9 @@ void FieldTypeButtons::refreshDataTypes() {
     if (match) chosen = i;
   }
   if (chosen != IBaseListControl::notFound) dataTypeChoices->select(chosen);
-  dataTypeChoices->enable(!dataTypeIds.empty());
+  // A message field's shift is fixed unless it is a float.
+  const bool fixed = field.fieldUsage() == 'M' && type != FT_FLOAT_SINGLE && type != FT_FLOAT_DOUBLE;
+  dataTypeChoices->enable(!dataTypeIds.empty() && !fixed);
   updating = was;
 }
 
@@ -963,41 +953,6 @@ IRadioButton* FieldTypeButtons::button(unsigned long id) {
 
 // ---- named field page ---------------------------------------------------------
 
-ShiftComboBox::ShiftComboBox(IWindow* parent, NamedField& field)
-    : IComboBox(windowId, parent, parent, IRectangle(), IComboBox::readOnlyDropDown), field(field) {
-  setMinimumSize(ISize(220, font().maxCharHeight() + 10));
-  refill();
-}
-
-void ShiftComboBox::refill() {
-  const int was = refilling;
-  refilling = 1;
-  removeAll();
-  shifts = DesignToolBar::shiftsOf(field.fieldType(), DDSModel::isDSPF() != 0);
-  const char mine = static_cast<ND_Field*>(field)->fieldShiftChar ? static_cast<ND_Field*>(field)->fieldShiftChar : ' ';
-  for (size_t i = 0; i < shifts.size(); ++i) {
-    addAsLast(shifts[i] ? designLabel(shifts[i], "?") : IString(" "));
-    if ((shifts[i] ? NamedField::shiftOf(shifts[i]) : ' ') == mine) select(i);
-  }
-  followUsage();
-  refilling = was;
-}
-
-void ShiftComboBox::followUsage() {
-  const unsigned type = field.fieldType();
-  const bool fixed = field.fieldUsage() == 'M' && type != FT_FLOAT_SINGLE && type != FT_FLOAT_DOUBLE;
-  enable(!fixed && !shifts.empty());
-}
-
-int ShiftComboBox::writeSelected() {
-  if (refilling) return 0;
-  const unsigned long at = selection();
-  if (at == IBaseListControl::notFound || at >= shifts.size()) return 0;
-  // The blank entry is the item without a shift of its own.
-  field.setShift(shifts[at], 1);
-  return 1;
-}
-
 NamedFieldPage::NamedFieldPage(IWindow* parent, NamedField& field)
     : PropertyPage(pageid::namedField, parent),
       field(field),
@@ -1022,34 +977,12 @@ NamedFieldPage::NamedFieldPage(IWindow* parent, NamedField& field)
   addToCell(types.get(), 4, 4);
   lengths = std::make_unique<FieldLengthGroup>(this, field);
   addToCell(lengths.get(), 6, 4);
-  unsigned long row = 6;
-  // Display and printer files choose the keyboard shift beside the type.
-  if (!DDSModel::isPForLF()) {
-    label(kShiftLabel, 4, 5);
-    shift = std::make_unique<ShiftComboBox>(this, field);
-    addToCell(shift.get(), 4, 6);
-    relay.watch(shift.get());
-    row = 8;
-  }
+  const unsigned long row = 6;
   positions = std::make_unique<FieldPositionGroup>(this, field);
   addToCell(positions.get(), 2, row, 5, 1);
   types->changed = [this] {
     lengths->refresh();
     usages->refresh();
-    if (shift) shift->refill();
-  };
-  relay.onSelect = [this](IWindow* control) {
-    if (!shift || control != shift.get() || refreshing || shift->isRefilling()) return 0;
-    if (PropertiesWindow* w = PropertiesWindow::propWindow()) w->clearMessage();
-    Guard changing(updating);
-    if (shift->writeSelected()) {
-      // A float or graphic shift re-typed the field.
-      types->selectFromField();
-      lengths->refresh();
-      usages->refresh();
-      shift->refill();
-    }
-    return 1;
   };
   description = std::make_unique<DescriptionGroup>(this, &field, 0);
   addToCell(description.get(), 2, row + 2, 5, 1);
@@ -1114,7 +1047,6 @@ void NamedFieldPage::refreshPhysicalRows(MNotifier::ChangeId id, MNotifier::MNot
 }
 
 int NamedFieldPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
-  Guard guard(refreshing);
   // The editing page follows what the field's type and usage allow.
   if (id == kTypeChanged || id == kUsageChanged) specialPages(special::editing, field.supportsEditing() != 0);
   // A database field's validity checks page follows its type.
@@ -1126,7 +1058,6 @@ int NamedFieldPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotification
   if (usages) usages->refresh();
   lengths->refresh();
   if (positions) positions->refresh(id);
-  if (shift && !updating) shift->refill();
   if (nameAlias) refreshPhysicalRows(id, data);
   if (description && (id == kFullRefresh || id == changeid::kDescriptionChanged)) description->refresh();
   return 1;

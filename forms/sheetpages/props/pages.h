@@ -223,30 +223,6 @@ class FieldTypeButtons : public IMultiCellCanvas {
   int updating = 0;
 };
 
-// The keyboard shift of a display or printer file's field: the shifts its
-// type allows (their list texts), the field's own selected. Choosing one
-// writes it; a float or graphic shift re-types the field.
-class ShiftComboBox : public IComboBox {
- public:
-  static constexpr unsigned long windowId = 447;
-  ShiftComboBox(IWindow* parent, NamedField& field);
-  // Refills the entries for the field's type and selects its shift; the
-  // box does not write what it selects itself.
-  void refill();
-  // Read-only for message fields unless they are floats.
-  void followUsage();
-  // The shift text ids of the entries in order (0: the blank shift).
-  const std::vector<unsigned>& items() const { return shifts; }
-  // Writes the shift of the selected entry; 1 when it did.
-  int writeSelected();
-  int isRefilling() const { return refilling; }
-
- private:
-  NamedField& field;
-  std::vector<unsigned> shifts;
-  int refilling = 0;
-};
-
 class CcsidGroup;
 class DefaultValueGroup;
 class DescriptionGroup;
@@ -270,8 +246,6 @@ class NamedFieldPage : public PropertyPage {
   FieldPositionGroup& positionGroup() { return *positions; }
   FieldUsageButtons& usageButtons() { return *usages; }
   FieldTypeButtons& typeButtons() { return *types; }
-  // Null for a physical file's field (its shift is REFSHIFT, with the types).
-  ShiftComboBox* shiftBox() { return shift.get(); }
   // Physical files: the name with the alias, the key and null switches,
   // the CCSID and the default value (no usage and no place).
   NameAliasGroup* nameAliasGroup() { return nameAlias.get(); }
@@ -286,7 +260,6 @@ class NamedFieldPage : public PropertyPage {
   void refreshPhysicalRows(MNotifier::ChangeId id, MNotifier::MNotificationData* data);
   NamedField& field;
   IEntryField name;
-  std::unique_ptr<ShiftComboBox> shift;
   std::unique_ptr<FieldTypeButtons> types;
   std::unique_ptr<FieldUsageButtons> usages;
   std::unique_ptr<FieldLengthGroup> lengths;

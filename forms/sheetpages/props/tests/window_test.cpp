@@ -2436,25 +2436,26 @@ TEST_F(PropertiesWindowTest, APhysicalReferenceFieldsPageWritesItsAliasAndAllowN
 
 namespace {
 
-// The general page's shift box offers the shifts of the field's type and
-// writes the chosen one; a float shift re-types the field; a message field
-// keeps its shift.
-TEST_F(PropertiesWindowTest, TheShiftBoxWritesTheFieldsKeyboardShift) {
+// The general page's kind-of-data list offers the shifts of the field's
+// type (the design tool bar's) and writes the chosen one; a float shift
+// re-types the field; a message field keeps its shift.
+TEST_F(PropertiesWindowTest, TheKindOfDataListWritesTheFieldsKeyboardShift) {
   open("dspf/ORDHDR.dds");
   ND_Field* whse = field("HEADER", "WHSE");  // 3A B 7 22
   auto* general = pageFor<NamedFieldPage>(whse, pageid::namedField);
   ASSERT_NE(general, nullptr);
-  ShiftComboBox* shift = general->shiftBox();
+  IComboBox* shift = general->typeButtons().dataTypes();
   ASSERT_NE(shift, nullptr);
-  EXPECT_EQ(shift->id(), ShiftComboBox::windowId);
+  EXPECT_EQ(shift->id(), 447u);
   // A display file's character field: the blank shift and seven letters.
+  auto items = [] { return FieldTypeButtons::dataTypeItems(FT_CHARACTER, DDS_DSPF); };
   ASSERT_EQ(shift->count(), 8u);
-  EXPECT_EQ(shift->items()[shift->selection()], 10316u);  // "A": the character type's own shift
-  auto choose = [&](unsigned item) {
-    const auto& items = shift->items();
-    const auto at = std::find(items.begin(), items.end(), item);
-    ASSERT_NE(at, items.end()) << item;
-    shift->select(static_cast<unsigned long>(at - items.begin()));
+  EXPECT_EQ(items()[shift->selection()], 10316u);  // "A": the character type's own shift
+  std::vector<unsigned long> offered = items();
+  auto choose = [&](unsigned long item) {
+    const auto at = std::find(offered.begin(), offered.end(), item);
+    ASSERT_NE(at, offered.end()) << item;
+    shift->select(static_cast<unsigned long>(at - offered.begin()));
     pump();
   };
   auto whseLine = [this] { return linesFrom("WHSE", "\n"); };
@@ -2475,8 +2476,11 @@ TEST_F(PropertiesWindowTest, TheShiftBoxWritesTheFieldsKeyboardShift) {
   // makes it a float.
   ND_Field* prior = field("HEADER", "PRIOR");  // 1S 0 B
   general = pageFor<NamedFieldPage>(prior, pageid::namedField);
-  shift = general->shiftBox();
-  EXPECT_EQ(shift->items(), DesignToolBar::shiftsOf(FieldNode(prior).fieldType(), true));
+  shift = general->typeButtons().dataTypes();
+  offered = FieldTypeButtons::dataTypeItems(FieldNode(prior).fieldType(), DDS_DSPF);
+  const std::vector<unsigned> toolBar = DesignToolBar::shiftsOf(FieldNode(prior).fieldType(), true);
+  EXPECT_EQ(offered, std::vector<unsigned long>(toolBar.begin(), toolBar.end()));
+  EXPECT_EQ(shift->count(), offered.size());
   choose(10319);  // numeric only
   EXPECT_NE(linesFrom("PRIOR", "\n").find("1Y 0B"), std::string::npos) << linesFrom("PRIOR", "\n");
   // A message field's shift is fixed (a message field has no position:
@@ -2484,7 +2488,7 @@ TEST_F(PropertiesWindowTest, TheShiftBoxWritesTheFieldsKeyboardShift) {
   const FieldPosition where(whse);
   FieldNode(whse).setUsage('M');
   general = pageFor<NamedFieldPage>(whse, pageid::namedField);
-  EXPECT_FALSE(general->shiftBox()->isEnabled());
+  EXPECT_FALSE(general->typeButtons().dataTypes()->isEnabled());
   FieldNode(whse).setUsage('B');
   FieldNode(whse).setPosition(where, 1);
   reloadWritten(kDisplay);
@@ -2503,14 +2507,15 @@ TEST_F(PropertiesWindowTest, PrinterAndPhysicalFilesOfferTheirOwnShifts) {
   ASSERT_NE(named, nullptr);
   auto* general = pageFor<NamedFieldPage>(named, pageid::namedField);
   ASSERT_NE(general, nullptr);
-  ASSERT_NE(general->shiftBox(), nullptr);
-  EXPECT_EQ(general->shiftBox()->items(), (std::vector<unsigned>{0, 10316}));
+  ASSERT_NE(general->typeButtons().dataTypes(), nullptr);
+  EXPECT_EQ(general->typeButtons().dataTypes()->count(), 2u);
+  EXPECT_EQ(FieldTypeButtons::dataTypeItems(FT_CHARACTER, DDS_PRTF), (std::vector<unsigned long>{0, 10316}));
   closeWindow();
   client.reset();
   open("pf/CUSTMAST.dds", kPhysical);
   auto* physical = pageFor<NamedFieldPage>(QryFirst(QryFirst(DDSModel::filePtr(), NT_RECORD), NT_FIELD), pageid::namedField);
   ASSERT_NE(physical, nullptr);
-  EXPECT_EQ(physical->shiftBox(), nullptr);
+  EXPECT_EQ(physical->typeButtons().dataTypes(), nullptr);
 }
 
 }  // namespace
