@@ -90,6 +90,9 @@ class Transform : ExprSets {
   bbattribute* bb_ = nullptr;
   uint64_t* cached_ = nullptr;
   uint64_t* owed_ = nullptr;
+  // Write-backs owed at the block's exit: they fall due at the block's own
+  // store of the expression, never before it.
+  uint64_t owedAtExit_ = 0;
   uint64_t* pending_ = nullptr;
   uint64_t opt_ = 0, kill_ = 0;
   int32_t compPos_[64] = {};
@@ -159,6 +162,7 @@ void Transform::access(int e, bool store, int32_t at) {
     add(COMM_REMOVEPUT, e, p);
     *owed_ |= bit;
   }
+  *owed_ |= owedAtExit_ & bit;
   putPos_[e] = at;
   if (!killed) {
     if (p < 0 && (cached || placed)) {
@@ -600,6 +604,12 @@ void Transform::run() {
     df_data& d = g_->df[block_];
     df_data& p = g_->put_df[block_];
     cached_ = &d.in_OPT;
+    // The placement set joins the write-backs owed at the entry and at the
+    // exit; at the entry only the first are owed, or a block whose own store
+    // is written back at its exit would write the cache local before its
+    // first kill, where nothing was stored into it on the way in.
+    owedAtExit_ = p.OPT & p.x_latest & ~p.x_isolated;
+    p.OPT &= p.n_latest & ~p.n_isolated;
     owed_ = &p.OPT;
     pending_ = &p.in_OPT;
     opt_ = d.OPT;

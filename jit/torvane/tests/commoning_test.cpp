@@ -8,9 +8,11 @@
 #include "jit/torvane/quad_slots.h"
 #include "jit/torvane/quadruple_driver.h"
 #include "jit/torvane/quadruple_passes.h"
+#include "emit_run.h"
 #include "frontend_run.h"
 #include "torvane_fixture.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -358,6 +360,26 @@ TEST_F(CommoningTest, BlockWeightsFollowTheLoopDepthAndNeverOverflowTheirCache) 
   }
   m.n_loops = 0;
   m.loop_table = nullptr;
+}
+
+// Two loops that store into the same array element expression once their
+// appends are inlined (the same locals hold array and index in both): each
+// loop's store is written back where it stands. The loop entered from the
+// other branch once wrote the cache local at its head, before anything was
+// stored into it (a null pointer exception the interpreter never raises).
+TEST(DeferredStoreRun, ALoopsOwnStoreIsWrittenBackWhereItStands) {
+  const std::string on = "NDATAFLOW;NPRIVATIZE;NMMI2JIT;NBUILTIN";
+  for (const std::string& options : {on, on + ";NQCOMMONING_PUT"}) {
+    SCOPED_TRACE(options);
+    TempDir dir;
+    const CompiledRun run =
+        runCompiled("DeferredStores", "6", {{"DARU_COMPILEOPT", options}, {"DARU_CODEFILE", dir.file("code.txt")}});
+    EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+    EXPECT_EQ(run.result.compiled,
+              "ycde\n-a-b-\nbANANa MiSiSippi\nbANANa MiSiSippi\nbANANa MiSiSippi\nnone bbbbbbbb\n");
+    EXPECT_TRUE(compiledMethods(run.gen, "DeferredStores").count("swap"));
+    EXPECT_EQ(readText(dir.file("code.txt")).find("Start compilation DeferredStores/swap with opt="), std::string::npos);
+  }
 }
 
 }  // namespace
