@@ -6,6 +6,7 @@
 #include "jit/torvane/dfq_copypropa.h"
 
 #include "jit/torvane/const_table.h"
+#include "jit/torvane/df_constfold.h"
 #include "jit/torvane/dfq_chains.h"
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/jit_debug.h"
@@ -230,49 +231,10 @@ uint32_t constant_item(methodinformation* minfo, int tag, uint64_t value, int* g
   return uint32_t(uintptr_t(item));
 }
 
-int fold_iop2_const(uint16_t op, int32_t a, int32_t b, int32_t* result) {
-  const uint32_t ua = uint32_t(a), ub = uint32_t(b);
-  switch (op) {
-    case SUBOP_ADD: *result = int32_t(ua + ub); return 1;
-    case SUBOP_SUB: *result = int32_t(ua - ub); return 1;
-    case SUBOP_MUL: *result = int32_t(ua * ub); return 1;
-    case 4: *result = a & b; return 1;
-    case 5: *result = a | b; return 1;
-    case 6: *result = a ^ b; return 1;
-    case 7: *result = a > b ? a : b; return 1;
-    case 8: *result = a < b ? a : b; return 1;
-    case SUBOP_DIV:
-      if (b == 0) return 0;  // must throw at run time
-      *result = (a == INT32_MIN && b == -1) ? INT32_MIN : a / b;
-      return 1;
-    case SUBOP_REM:
-      if (b == 0) return 0;
-      *result = b == -1 ? 0 : a % b;
-      return 1;
-    case SUBOP_SHL: *result = int32_t(ua << (ub & 31)); return 1;
-    case SUBOP_SHR: *result = a >> (ub & 31); return 1;
-    case SUBOP_USHR: *result = int32_t(ua >> (ub & 31)); return 1;
-    default: return 0;
-  }
-}
-
-int fold_iop1_const(uint16_t op, int32_t a, int32_t* result) {
-  switch (op) {
-    case SUBOP_NEG: *result = int32_t(0u - uint32_t(a)); return 1;
-    case 20: *result = int8_t(a); return 1;
-    case 21: *result = uint16_t(a); return 1;
-    case 22: *result = int16_t(a); return 1;
-    case SUBOP_ABS: *result = a < 0 ? int32_t(0u - uint32_t(a)) : a; return 1;
-    case SUBOP_NOT: *result = ~a; return 1;
-    case SUBOP_I2Z: *result = a != 0; return 1;
-    case SUBOP_BOOLNOT: *result = a == 0; return 1;
-    default: return 0;
-  }
-}
-
-int fold_iop2_identity(uint16_t op, int* identity, const int32_t* first, const int32_t* second, int32_t* result) {
+int fold_iop2_identity(methodinformation* minfo, uint16_t op, int* identity, const int32_t* first, const int32_t* second,
+                       int32_t* result) {
   *identity = 0;
-  if (first && second) return fold_iop2_const(op, *first, *second, result);
+  if (first && second) return fold_iop2_const(minfo, op, *first, *second, result);
   const int32_t c = first ? *first : *second;
   const bool asSecond = second != nullptr;
   switch (op) {
@@ -572,7 +534,7 @@ void calc_const(methodinformation* minfo, dfa_attr* dfa, int block, int index, o
 
   if (f1.kind == tag_constant && f2.kind == tag_constant) {
     switch (op) {
-      case OPC_IOP2: known = fold_iop2_const(c->operand, v1, v2, &ri) != 0; break;
+      case OPC_IOP2: known = fold_iop2_const(minfo, c->operand, v1, v2, &ri) != 0; break;
       case OPC_ICMP2:
       case OPC_ACMP2:
       case OPC_LCMP2_JMP: branch(&v1, &v2); return;
@@ -585,10 +547,10 @@ void calc_const(methodinformation* minfo, dfa_attr* dfa, int block, int index, o
   } else if (f1.kind == tag_constant) {
     switch (op) {
       case OPC_IOP2:
-        known = fold_iop2_identity(c->operand, &identity, &v1, nullptr, &ri) != 0;
+        known = fold_iop2_identity(minfo, c->operand, &identity, &v1, nullptr, &ri) != 0;
         if (identity) identity = 2;
         break;
-      case OPC_IOP1: known = fold_iop1_const(c->operand, v1, &ri) != 0; break;
+      case OPC_IOP1: known = fold_iop1_const(minfo, c->operand, v1, &ri) != 0; break;
       case OPC_ICMP1:
       case OPC_ACMP1: branch(&v1, nullptr); return;
       case OPC_I2L: case OPC_F2L: case OPC_D2L: rl = v1; rkind = R_LONG; known = true; break;
@@ -598,7 +560,7 @@ void calc_const(methodinformation* minfo, dfa_attr* dfa, int block, int index, o
       default: break;
     }
   } else if (f2.kind == tag_constant && op == OPC_IOP2) {
-    known = fold_iop2_identity(c->operand, &identity, nullptr, &v2, &ri) != 0;
+    known = fold_iop2_identity(minfo, c->operand, &identity, nullptr, &v2, &ri) != 0;
     if (identity) identity = 1;
   }
   if (!known && !identity && f1.kind != tag_none && f1.kind == f2.kind && f1.value == f2.value) {
@@ -616,7 +578,7 @@ void calc_const(methodinformation* minfo, dfa_attr* dfa, int block, int index, o
         if (isAddrKind(f1.kind) && unitType(c->q.first) == TP_INT) {
           int32_t w;
           memcpy(&w, reinterpret_cast<const void*>(uintptr_t(f1.value)), 4);
-          known = fold_iop1_const(c->operand, w, &ri) != 0;
+          known = fold_iop1_const(minfo, c->operand, w, &ri) != 0;
         }
         break;
       case OPC_LOP2: {

@@ -75,13 +75,10 @@ void fold_cmove_const(methodinformation* minfo, int block, int index);
 // be decided (nothing changed). c null for the compares with zero.
 int fold_const_branch(methodinformation* minfo, int block, int index, const int32_t* b, const int32_t* c);
 
-// Integer folding: 1 and the result when known.
-int fold_iop2_const(uint16_t op, int32_t a, int32_t b, int32_t* result);
-int fold_iop1_const(uint16_t op, int32_t a, int32_t* result);
 // One operand constant (first or second, the other null): 1 with the
 // result when it is known; *identity set when the operation leaves the
 // other operand unchanged.
-int fold_iop2_identity(uint16_t op, int* identity, const int32_t* first, const int32_t* second, int32_t* result);
+int fold_iop2_identity(methodinformation* minfo, uint16_t op, int* identity, const int32_t* first, const int32_t* second, int32_t* result);
 
 // Float and double folding in the language's arithmetic: only finite,
 // normal (or zero) inputs and results. The binary folders may instead
