@@ -199,54 +199,60 @@ int DeadCode::run() {
       !Is_quadruple_minfo(minfo_) || minfo_->mb_back_chain->exception_table_length > 0 || minfo_->n_jsr_entry > 0 ||
       (minfo_->method_attrib & MATTR_MMI_TRANSFER))
     return 0;
-  live_.assign(size_t(minfo_->n_bb), {});
-  for (int b = 1; b < minfo_->n_bb - 1; ++b) {
-    const bbattribute* bb = minfo_->bb_table[b];
-    if (bb->n_code > 0 && !(bb->attr & BBATTR_UNREACHABLE_CODE)) live_[size_t(b)].assign(size_t(bb->n_code), 0);
-  }
   int ndfs = 0;
   int32_t* dfs = nullptr;
   get_dfs_list_with_jsr(minfo_, dfa_, &ndfs, &dfs);
-  for (int i = ndfs - 1; i >= 0; --i) {
-    const int b = dfs[i];
-    if (b <= 0 || b >= minfo_->n_bb - 1 || live_[size_t(b)].empty()) continue;
-    bbattribute* bb = minfo_->bb_table[b];
-    for (int k = bb->n_code - 1; k >= 0; --k) {
-      codeattribute* c = bb->code[k];
-      if (c->q.flags & QUAD_REMOVED) continue;
-      if (cannotFail(b, k)) {
-        const bool cast = Get_OPC(c->op) == OPC_CHECKCAST;
-        trace(!cast ? "BB %2d %2d : DELETE CLASSTYPECHECK\n"
-              : knownNull(c->q.first) ? "BB %2d %2d : DELETE CHECKCAST (because of null)\n"
-                                      : "BB %2d %2d : DELETE CHECKCAST\n",
-              b, k);
-        make_quadruple_nop(minfo_, b, k);
+  // A deleted empty loop may leave another one to delete: the pass runs
+  // again over the same blocks until none goes.
+  for (bool again = true; again;) {
+    live_.assign(size_t(minfo_->n_bb), {});
+    for (int b = 1; b < minfo_->n_bb - 1; ++b) {
+      const bbattribute* bb = minfo_->bb_table[b];
+      if (bb->n_code > 0 && !(bb->attr & BBATTR_UNREACHABLE_CODE)) live_[size_t(b)].assign(size_t(bb->n_code), 0);
+    }
+    changed_ = false;
+    for (int i = ndfs - 1; i >= 0; --i) {
+      const int b = dfs[i];
+      if (b <= 0 || b >= minfo_->n_bb - 1 || live_[size_t(b)].empty()) continue;
+      bbattribute* bb = minfo_->bb_table[b];
+      for (int k = bb->n_code - 1; k >= 0; --k) {
+        codeattribute* c = bb->code[k];
+        if (c->q.flags & QUAD_REMOVED) continue;
+        if (cannotFail(b, k)) {
+          const bool cast = Get_OPC(c->op) == OPC_CHECKCAST;
+          trace(!cast ? "BB %2d %2d : DELETE CLASSTYPECHECK\n"
+                : knownNull(c->q.first) ? "BB %2d %2d : DELETE CHECKCAST (because of null)\n"
+                                        : "BB %2d %2d : DELETE CHECKCAST\n",
+                b, k);
+          make_quadruple_nop(minfo_, b, k);
+          changed_ = true;
+          continue;
+        }
+        if (root(c)) mark(b, k);
+      }
+    }
+    bool headed = false;
+    for (int b = minfo_->n_bb - 2; b >= 1; --b) {
+      if (live_[size_t(b)].empty()) continue;
+      bbattribute* bb = minfo_->bb_table[b];
+      for (int k = bb->n_code - 1; k >= 0; --k) {
+        if ((bb->code[k]->q.flags & QUAD_REMOVED) || live_[size_t(b)][size_t(k)]) continue;
+        if (!headed && copypropa_trace_on(minfo_)) {
+          jit_fprintf(minfo_->channels[CH_DEBUG], "===== DEADCODE ELIMINATION =====\n");
+          fflush(minfo_->channels[CH_DEBUG]);
+        }
+        headed = true;
         changed_ = true;
-        continue;
+        keep_null_check_before(minfo_, b, k);
+        make_quadruple_nop(minfo_, b, k);
+        trace("BB %2d %2d : DEADCODE\n", b, k);
       }
-      if (root(c)) mark(b, k);
     }
+    if (forward_results(minfo_)) changed_ = true;
+    again = delete_empty_counted_loop(minfo_, dfa_) != 0;
+    if (again) changed_ = true;
+    if (changed_ && copypropa_trace_on(minfo_)) dump_codeattr(minfo_, minfo_->channels[CH_DEBUG]);
   }
-  bool headed = false;
-  for (int b = minfo_->n_bb - 2; b >= 1; --b) {
-    if (live_[size_t(b)].empty()) continue;
-    bbattribute* bb = minfo_->bb_table[b];
-    for (int k = bb->n_code - 1; k >= 0; --k) {
-      if ((bb->code[k]->q.flags & QUAD_REMOVED) || live_[size_t(b)][size_t(k)]) continue;
-      if (!headed && copypropa_trace_on(minfo_)) {
-        jit_fprintf(minfo_->channels[CH_DEBUG], "===== DEADCODE ELIMINATION =====\n");
-        fflush(minfo_->channels[CH_DEBUG]);
-      }
-      headed = true;
-      changed_ = true;
-      keep_null_check_before(minfo_, b, k);
-      make_quadruple_nop(minfo_, b, k);
-      trace("BB %2d %2d : DEADCODE\n", b, k);
-    }
-  }
-  if (forward_results(minfo_)) changed_ = true;
-  if (delete_empty_counted_loop(minfo_, dfa_)) changed_ = true;
-  if (changed_ && copypropa_trace_on(minfo_)) dump_codeattr(minfo_, minfo_->channels[CH_DEBUG]);
   return 0;
 }
 

@@ -30,6 +30,11 @@ class EmptyLoops {
     const bbattribute* bb = minfo_->bb_table[b];
     return bb->n_code > 0 && !(bb->attr & BBATTR_UNREACHABLE_CODE);
   }
+  // The block of a chain reference, or null for a marker.
+  const bbattribute* useBlock(uint32_t ref) const {
+    const int u = REF_BBIDX(ref);
+    return u > 0 && u < minfo_->n_bb ? minfo_->bb_table[u] : nullptr;
+  }
   // Clears the bit of each loop level something of which is seen outside it.
   void levels();
   bool deleteLevel(int loop);
@@ -61,14 +66,38 @@ void EmptyLoops::levels() {
       }
       if (unitClass(c->q.destination) != MC_LOCAL) continue;
       // A value read in another loop, outside any, or at an outer level
-      // escapes the level.
-      forEachRef(c->q.destination, [&](uint32_t ref) {
-        const int u = REF_BBIDX(ref);
-        if (u <= 0 || u >= minfo_->n_bb) return;
-        const bbattribute* use = minfo_->bb_table[u];
-        if (use->attr & BBATTR_UNREACHABLE_CODE) return;
-        if (!(use->attr & BBATTR_WITHIN_LOOP) || use->loop_id != l || use->nest_level > n) masks_[size_t(l)] &= ~bit;
-      });
+      // escapes the level; uses in blocks no longer reached are dropped.
+      unit& d = bb->code[k]->q.destination;
+      auto escapes = [&](const bbattribute* use) {
+        return !(use->attr & BBATTR_WITHIN_LOOP) || use->loop_id != l || use->nest_level > n;
+      };
+      if (is_single_chain_dunit(d)) {
+        const bbattribute* use = useBlock(d.chain.ref);
+        if (use && (use->attr & BBATTR_UNREACHABLE_CODE)) {
+          // Nothing reads the value any more.
+          if (!opcHas(c->op, QATTR_STORE | QATTR_EXIT | QATTR_BRANCH | QATTR_ARGCOPY)) {
+            make_quadruple_nop(minfo_, b, k);
+          } else {
+            d.tag &= 0xFF00;
+            d.data = 0xFFFF;
+          }
+        } else if (use && escapes(use)) {
+          masks_[size_t(l)] &= ~bit;
+        }
+        continue;
+      }
+      for (df_ref** link = &d.chain.list; *link;) {
+        const bbattribute* use = useBlock((*link)->ref);
+        if (use && (use->attr & BBATTR_UNREACHABLE_CODE)) {
+          *link = (*link)->next;
+          continue;
+        }
+        if (use && escapes(use)) {
+          masks_[size_t(l)] &= ~bit;
+          break;
+        }
+        link = &(*link)->next;
+      }
     }
   }
 }

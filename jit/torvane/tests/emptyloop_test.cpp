@@ -1,8 +1,8 @@
 // Empty counted loop deletion in dead-code elimination, over the
 // CountedLoops fixture compiled at level 2 beside the interpreter and the
 // Java runtime's output: the empty do-while loop (its step and test in one
-// block) goes, the loops that do something (a counter read after the loop,
-// a step of two, stores, calls) stay.
+// block) goes, two in a row go in one run, the loops that do something (a
+// counter read after the loop, a step of two, stores, calls) stay.
 #include "jit/harness/compilerun.h"
 #include "emit_run.h"
 #include "frontend_run.h"
@@ -18,6 +18,7 @@ using namespace torvane_test;
 constexpr const char* kCountedLoopsOutput =
     "13 16 19\n"
     "7 17\n"
+    "8 1\n"
     "17 0\n"
     "7\n"
     "8\n"
@@ -50,6 +51,21 @@ TEST_P(EmptyLoopRun, TheEmptyCountedLoopGoesAndTheResultsStay) {
   const std::string gen = readText(dir.file("gen.txt"));
   EXPECT_EQ(gen.find("Exitting PASS 3-"), std::string::npos);
   EXPECT_EQ(debug.find("CountedLoops emptyDoWhile : loopid 0, nestid 0 is deleted\n") != std::string::npos, on);
+  // Both loops in a row go in one run of the pass: the second first, then
+  // the pass runs again and takes the first.
+  const size_t second = debug.find("CountedLoops twoDoWhiles : loopid 1, nestid 0 is deleted\n");
+  const size_t first = debug.find("CountedLoops twoDoWhiles : loopid 0, nestid 0 is deleted\n");
+  EXPECT_EQ(second != std::string::npos && first != std::string::npos, on) << debug.substr(0, 4000);
+  if (on && second != std::string::npos && first != std::string::npos) {
+    EXPECT_LT(second, first);
+    // No other pass ran between the two deletions.
+    const std::string between = debug.substr(second, first - second);
+    for (size_t at = between.find("====="); at != std::string::npos; at = between.find("=====", at + 5)) {
+      EXPECT_EQ(between.compare(at, 32, "===== DEADCODE ELIMINATION ====="), 0) << between.substr(at, 60);
+      at = between.find('\n', at);
+      if (at == std::string::npos) break;
+    }
+  }
   for (const char* kept : {"counterAfter", "stepTwo", "stores", "callsOut"})
     EXPECT_EQ(debug.find(std::string("CountedLoops ") + kept + " : loopid"), std::string::npos) << kept;
 }
