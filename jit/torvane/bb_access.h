@@ -255,6 +255,10 @@ inline uint32_t Get_OPC(uint32_t op) { return op & 0xFF; }
 constexpr uint32_t CATTR_LCONST_SIGN_EXTENDED = 1u << 21;  // the long is its low word sign-extended
 constexpr uint32_t CATTR_STRING_CHAR = 3u << 23;           // char element of a java/lang/String array
 constexpr uint32_t CATTR_INTEGER_CTOR = 1u << 26;          // unresolved call of Integer.<init>(I)V
+// On OPC_CHECKCAST: the cast's object was made in the method, of a class
+// (or array type) the compile could not decide the cast for.
+constexpr uint32_t CATTR_CAST_HINT_OBJECT = 1u << 22;
+constexpr uint32_t CATTR_CAST_HINT_ARRAY = 1u << 24;
 constexpr uint32_t CATTR_UNRESOLVED = 0x80000000u;         // resolved (or checked) by the compiled code
 constexpr uint32_t CATTR_RANGE_KNOWN = 0x80000000u;  // on OPC_ILOAD, OPC_IOP2: word[1] .. word[5] is the value's range
 // Quadruple flags of a fresh code attribute (the four exception-free

@@ -90,7 +90,9 @@ class BytecodeDataflowTest : public FrontEndFixtureTest {
       const uint32_t op = c->op;
       std::string text;
       if (op & CATTR_NO_NULLCHECK) text += "  no null check";
-      if ((op & CATTR_NO_BOUNDCHECK) && Get_OPC(op) != OPC_IINVOKE && Get_OPC(op) != OPC_VINVOKE)
+      // The same bit marks a trivial call and a cast of an array made here.
+      if ((op & CATTR_NO_BOUNDCHECK) && Get_OPC(op) != OPC_IINVOKE && Get_OPC(op) != OPC_VINVOKE &&
+          Get_OPC(op) != OPC_CHECKCAST)
         text += "  no bound check";
       return text;
     });
