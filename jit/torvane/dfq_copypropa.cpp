@@ -357,13 +357,14 @@ void CopyPropa::destination(int b, int k, codeattribute* c) {
   const unit& src = c->q.first;
   // A new array's length: a literal, or a local known to hold a constant
   // (read before the destination, which may share its slot, is forgotten).
+  // Only a length a literal holds is kept: the folded length is one.
   int32_t length = -1;
   if ((opc == OPC_NEWARRAY || opc == OPC_ANEWARRAY) && operandForm(c) == OPERANDS_ONE) {
     if (unitClass(src) == MC_POS_LITERAL) {
       length = src.data;
     } else if (validLocal(src)) {
       const local_record& r = tbl_[src.data];
-      if (r.kind == tag_constant && r.type == TP_INT && int32_t(r.value) >= 0) length = int32_t(r.value);
+      if (r.kind == tag_constant && r.type == TP_INT && r.value <= 0xFFFF) length = int32_t(r.value);
     }
   }
   forget(d, b);
