@@ -195,9 +195,11 @@ constexpr const char* kSumArrayAccesses =
 // accesses, the copy that becomes the fallback version, the code motion
 // (nothing to move without an iteration count), size-check elimination
 // (the array is loaded in the loop, so nothing is tested before it),
-// strength reduction and value commoning, the note that it stays as it was, and the success
-// banner.
-TEST(LoopOptimiserTrace, ACandidateLoopIsDumpedAndLeftUnchanged) {
+// strength reduction, value commoning and the statement ordering; then each
+// version under the code generation banner (the optimised one with its
+// nodes in their new order), the one test, always true, that leaves only
+// the optimised version, and the success banner.
+TEST(LoopOptimiserTrace, ACandidateLoopIsDumpedAndRegenerated) {
   const TracedRun t = traced("sum");
   EXPECT_TRUE(t.run.result.matches());
   const std::string dump = kSumVersion + std::string(117, 'm') + "\n";
@@ -208,10 +210,31 @@ TEST(LoopOptimiserTrace, ACandidateLoopIsDumpedAndLeftUnchanged) {
                                " Lopt2 Unused Inductive Code Motion " + repeated("ox", 20) + "\n" + repeated("ox", 20) +
                                " Lopt2 Size Check Elimination " + repeated("ox", 20) + "\n" + repeated("ox", 20) +
                                " Lopt2 Strength Reduction " + repeated("ox", 20) + "\n" + repeated("ox", 20) +
-                               " Lopt2 Very Very Simple Value Commoning " + repeated("ox", 20) + "\n" +
-                               "Loop info 0 is not optimised: its versioning stages are not built\n" +
-                               repeated("LOPT2", 11) + " (SUCCESSED) " + repeated("LOPT2", 10) + "\n";
-  EXPECT_NE(t.il.find(expected), std::string::npos) << t.il.substr(t.il.find("LOPT2"), 4000);
+                               " Lopt2 Very Very Simple Value Commoning " + repeated("ox", 20) + "\n" + repeated("ox", 20) +
+                               " Lopt2 Reorder DAG nodes " + repeated("ox", 20) + "\n";
+  const size_t at = t.il.find(expected);
+  ASSERT_NE(at, std::string::npos) << t.il.substr(t.il.find("LOPT2"), 4000);
+  const std::string generation = repeated("ox", 20) + " Lopt2 Versioned Code Generation " + repeated("ox", 20) + "\n";
+  const std::string info = repeated("m", 38) + " Lopt2 Version Info ";
+  size_t next = at;
+  for (const char* version : {"0 (Linfo = 0)", "1 (Linfo = 0)"}) {
+    next = t.il.find(generation + info + version, next);
+    ASSERT_NE(next, std::string::npos) << version;
+  }
+  // The array length read only by the size check waits for it, and the
+  // optimised body is listed in its new order.
+  EXPECT_NE(t.il.find("  --> delaying generation of dagn 4 as a memory operand...\n", at), std::string::npos);
+  EXPECT_NE(t.il.find("           (   4) ----- [OPC_ARRAYLENGTH     , LI12 , LO10           ] 1(0)\n"
+                      "           (   5) E---- [OPC_SIZECHECK       , LI11 , LI12           ] 2(0) 4(1) seff 3\n",
+                      at),
+            std::string::npos);
+  const std::string tests =
+      repeated("v", 45) + " Lopt2 Versioning Test " + repeated("v", 45) + "\n [  0] T vi0 F vi1 *true*\n";
+  const size_t testsAt = t.il.find(tests, next);
+  ASSERT_NE(testsAt, std::string::npos);
+  EXPECT_NE(t.il.find(repeated("LOPT2", 11) + " (SUCCESSED) " + repeated("LOPT2", 10) + "\n", testsAt),
+            std::string::npos);
+  EXPECT_EQ(t.il.find("is not optimised"), std::string::npos);
 }
 
 // The give-up rules of the driver, each with its message (calls, the size
@@ -350,15 +373,16 @@ TEST(LoopOptimiserTrace, AShortInnerLoopIsSimplifiedInTheAnalysedVersion) {
 }
 
 // A variable stepped by 3 in a counted loop and read only after it: its
-// final value is derived from the count, and the code motion computes it
-// once before the loop in place of every iteration's step.
+// final value is derived from the count (at least one round, since the
+// exit test runs once whenever the loop is entered), and the code motion
+// computes it once before the loop in place of every iteration's step.
 TEST(LoopOptimiserTrace, AVariableReadOnlyAfterTheLoopIsComputedBeforeIt) {
   const TracedRun t = traced("stepped");
   EXPECT_TRUE(t.run.result.matches());
-  const std::string k = " [  0] [(  1) MIL] def 8 ini 10 upd 0 ini_v v1(10) fin_v v1(10) + * (3, - v2(11) + v5(12)) "
+  const std::string k = " [  0] [(  1) MIL] def 8 ini 10 upd 0 ini_v v1(10) fin_v v1(10) + * (3, .max. (1, - v2(11) + v5(12))) "
                         "strd_v 3\n";
   const std::string motion = "oxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxox Lopt2 Unused Inductive Code Motion "
-                             "oxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxox\nn_iter : - v2(11) + v5(12)\n" + k;
+                             "oxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxox\nn_iter : .max. (1, - v2(11) + v5(12))\n" + k;
   EXPECT_NE(t.il.find("loop_variable:\n" + k + " [  0] [(  2) MIL] def 9 ini 11 upd 1 cmp 5 (<) ini_v v2(11) fin_v "
                       "v5(12) strd_v 1\n"),
             std::string::npos);
