@@ -284,7 +284,10 @@ int Lopt2_Q_Optimize(methodinformation* minfo, dfa_attr* dfa, FILE* trace) {
                methodName(minfo), minfo->mb_back_chain->fb.signature);
     return finish(1);
   }
-  for (int i = 0; i < minfo->n_loops; ++i) {
+  // The loops the method had: the loops a versioned loop adds are its own
+  // versions, not candidates.
+  const int candidates = minfo->n_loops;
+  for (int i = 0; i < candidates; ++i) {
     loopinformation* linfo = minfo->loop_table[i];
     if (!linfo || givenUpByDriver(minfo, linfo, out)) continue;
     if (!lopt2_optimize_loop(linfo, minfo, result, dfa, trace)) return finish(0);

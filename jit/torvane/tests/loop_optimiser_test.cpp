@@ -177,14 +177,15 @@ constexpr const char* kSumLoopVariables =
     "loop_variable:\n"
     " [  0] [(  2) MI-] def 18 ini 20 upd 9 ini_v v2(20) strd_v 1\n";
 
-// Its one array access: the element of the array reference loaded in the
-// loop (node 1) at the counter's merged value, guarded by the size check
+// Its one array access: the element of the array entering the loop (the
+// external definition 21 of the argument; the loop reads it through the
+// copy of node 1) at the counter's merged value, guarded by the size check
 // node 5.
 constexpr const char* kSumArrayAccesses =
     "oxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxox Lopt2 Array Access Detection oxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxox\n"
-    "aaaaaaaaaaaaaaaaaaa Array Access Graph (base = v4(1)) aaaaaaaaaaaaaaaaaaa\n"
+    "aaaaaaaaaaaaaaaaaaa Array Access Graph (base = v7(21)) aaaaaaaaaaaaaaaaaaa\n"
     "array_access_info:\n"
-    " [  0( 1) IR-----] base v4(1) acc [ 6] sz [ 5] idx [v2(18)]\n"
+    " [  0( 1) IR-----] base v7(21) acc [ 6] sz [ 5] idx [v2(18)]\n"
     "array_access_link:\n"
     "virtual_node:\n";
 
@@ -194,7 +195,8 @@ constexpr const char* kSumArrayAccesses =
 // banner and the dump of its first version, its loop variables and array
 // accesses, the copy that becomes the fallback version, the code motion
 // (nothing to move without an iteration count), size-check elimination
-// (the array is loaded in the loop, so nothing is tested before it),
+// (the bound, the array's length, is read in the loop, so no range is
+// known before it),
 // strength reduction, value commoning and the statement ordering; then each
 // version under the code generation banner (the optimised one with its
 // nodes in their new order), the one test, always true, that leaves only
@@ -311,21 +313,24 @@ TEST(LoopOptimiserTrace, CountedLoopsGetTheirLoopVariablesAndBounds) {
   }
 }
 
-// Array accesses: a two-dimensional access is one access of two dimensions
-// (the row load is not one of its own), each dimension with its size
-// check; a store is marked as one; the two reads of one array at i and
-// i + 1 in shiftLeft load the reference apart and so have bases of their
-// own.
+// Array accesses: a two-dimensional access is one access of two dimensions,
+// each dimension with its size check (the row read for the inner loop's
+// bound is an access of its own); a store is marked as one; an array that
+// enters the loop is the base of every access to it, though the quadruples
+// copy its reference before each use, so the read at i + 1 and the store at
+// i in shiftLeft are linked one element apart.
 TEST(LoopOptimiserTrace, ArrayAccessesGetTheirDimensionsAndSizeChecks) {
   struct Case {
     const char* method;
     std::vector<const char*> lines;
   };
-  for (const Case& c : {Case{"matrix", {" [  1( 2) IR-----] base v5(11) acc [ 15 20] sz [ 14 19] idx [v2(33), v3(31)]\n"}},
-                        Case{"shiftLeft", {" [  0( 1) IR-----] base v4(2) acc [ 9] sz [ 8] idx [v1(23) + 1]\n",
-                                           " [  1( 1) IW-----] base v2(0) acc [ 12] sz [ 11] idx [v1(23)]\n"}},
-                        Case{"copyBytes", {" [  0( 1) BR-----] base v6(2) acc [ 7] sz [ 6] idx [v3(22)]\n",
-                                           " [  1( 1) BW-----] base v4(0) acc [ 14] sz [ 13] idx [v3(22)]\n"}}}) {
+  for (const Case& c : {Case{"matrix", {" [  0( 1) AR-----] base v8(35) acc [ 6] sz [ 5] idx [v2(33)]\n",
+                                        " [  1( 2) IR-----] base v8(35) acc [ 15 20] sz [ 14 19] idx [v2(33), v3(31)]\n"}},
+                        Case{"shiftLeft", {" [  1( 1) IW-----] base v7(25) acc [ 12] sz [ 11] idx [v1(23)] link [ 0]\n",
+                                           " [  0( 1) IR-----] base v7(25) acc [ 9] sz [ 8] idx [v1(23) + 1] link [ 0]\n",
+                                           " [  0 ---] (  1) -> (  0) dist [1]\n"}},
+                        Case{"copyBytes", {" [  0( 1) BR-----] base v9(24) acc [ 7] sz [ 6] idx [v3(22)]\n",
+                                           " [  1( 1) BW-----] base v10(25) acc [ 14] sz [ 13] idx [v3(22)]\n"}}}) {
     SCOPED_TRACE(c.method);
     const TracedRun t = traced(c.method);
     EXPECT_TRUE(t.run.result.matches());
@@ -348,7 +353,8 @@ TEST(LoopOptimiserTrace, AMethodWithoutLoopsGetsOnlyTheBanners) {
 // A nest kept whole (no loop transformation) whose inner loop runs three
 // times around one straight block: the analysed version gets three copies
 // of the block in place of the inner loop, its analyses rebuilt (the outer
-// loop now the innermost, with the three copies' array accesses); with the
+// loop now the innermost, with the three copies' accesses of one array,
+// linked to each other); with the
 // loop transformation the inner loop alone is the region, its counter
 // enters from outside, and nothing is simplified. The program's results
 // stay.
@@ -361,9 +367,9 @@ TEST(LoopOptimiserTrace, AShortInnerLoopIsSimplifiedInTheAnalysedVersion) {
                              "oxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxox\n";
   const size_t at = nest.il.find(copies);
   ASSERT_NE(at, std::string::npos) << nest.il.substr(nest.il.find("LOPT2"), 6000);
-  for (const char* access : {" [  1( 1) IR-----] base v5(42) acc [ 47] sz [ 46] idx [v2(27)]\n",
-                             " [  2( 1) IR-----] base v5(60) acc [ 65] sz [ 64] idx [v2(27)]\n",
-                             " [  3( 1) IR-----] base v5(78) acc [ 83] sz [ 82] idx [v2(27)]\n"})
+  for (const char* access : {" [  1( 1) IR-----] base v8(30) acc [ 47] sz [ 46] idx [v2(27)] link [ 1 2]\n",
+                             " [  2( 1) IR-----] base v8(30) acc [ 65] sz [ 64] idx [v2(27)] link [ 0 2]\n",
+                             " [  3( 1) IR-----] base v8(30) acc [ 83] sz [ 82] idx [v2(27)] link [ 0 1]\n"})
     EXPECT_NE(nest.il.find(access, at), std::string::npos) << access;
   const TracedRun inner = traced("unrolled");
   EXPECT_TRUE(inner.run.result.matches());
