@@ -406,11 +406,14 @@ TEST_F(LoopGraphTest, ALimitedLoopVariableHasItsBounds) {
   ASSERT_NE(bound, nullptr);
   EXPECT_EQ(bound->n_term, 2);
   EXPECT_EQ(bound->terms[0] == upper ? bound->terms[1] : bound->terms[0], lv->fin_val->terms[0]);
-  // Counting by 1 while below n: n minus the entry value iterations.
+  // Counting by 1 while below n: n minus the entry value iterations, and
+  // at least one, since the exit test runs whenever the loop is entered.
   exp* count = nullptr;
   ASSERT_EQ(loop_iteration_count(v->itvl_btm_up[0], &count, v, m), 1);
   ASSERT_NE(count, nullptr);
-  EXPECT_EQ(count, diff_exp(v, m, lv->fin_val, lv->ini_val));
+  const std::string rounds = text(diff_exp(v, m, lv->fin_val, lv->ini_val));
+  EXPECT_TRUE(text(count) == ".max. (1, " + rounds + ")" || text(count) == ".max. (" + rounds + ", 1)")
+      << text(count);
 }
 
 // New locals number on from the method's locals, the slots earlier loops
@@ -519,10 +522,11 @@ TEST_F(LoopGraphTest, ExpressionsBecomeNodesFeedingTheirConsumer) {
 // copyBytes with its read of `from` (and the length its check compares
 // with) made to read the array's local from outside the loop: size-check elimination puts a null test of that local
 // and a range test of i (from its entry value up to the larger of it and
-// n - 1) into the chain,
-// drops the read's size check from the side-effect order and keeps the
-// read on the tested local; the write, whose array is loaded in the loop,
-// keeps its check.
+// n - 1) into the chain, drops the read's size check from the side-effect
+// order and keeps the read on the tested local; the write's array enters
+// the loop too (through the copy the loop makes of it), so its null and
+// range tests follow, the last one leading to the version, and neither
+// check stays.
 TEST_F(LoopGraphTest, SizeChecksOfAnInvariantArrayBecomeTestsBeforeTheLoop) {
   FrontEndRun run(method("copyBytes"));
   lopt* lo = withLoopVariables(run);
@@ -561,7 +565,11 @@ TEST_F(LoopGraphTest, SizeChecksOfAnInvariantArrayBecomeTestsBeforeTheLoop) {
   const std::string len = text(range->ranges->len), entry = text(lv->ini_val), limit = text(lv->fin_val);
   EXPECT_TRUE(len == ".max. (" + entry + ", " + limit + " - 1)" || len == ".max. (" + limit + " - 1, " + entry + ")")
       << len;
-  EXPECT_EQ(range->t_vinfo, v);
+  const vtest* last = range;
+  while (last->t_vtest) last = last->t_vtest;
+  EXPECT_NE(last, range);
+  EXPECT_EQ(last->vt_kind, VT_IDX);
+  EXPECT_EQ(last->t_vinfo, v);
   EXPECT_EQ(read->src[0].u.data, arrayLocal);
   int checks = 0, kept = 0;
   eachDagn(v, [&](dagn* d) {
@@ -570,7 +578,7 @@ TEST_F(LoopGraphTest, SizeChecksOfAnInvariantArrayBecomeTestsBeforeTheLoop) {
     kept += d->seff_pred != nullptr || d->seff_succ != nullptr;
   });
   EXPECT_EQ(checks, 2);
-  EXPECT_EQ(kept, 1);
+  EXPECT_EQ(kept, 0);
   EXPECT_EQ(unmirrored(v), 0);
 }
 

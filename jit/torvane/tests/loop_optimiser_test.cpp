@@ -50,6 +50,31 @@ TEST(LoopOptimiserRun, LevelTwoWithTheOptimiserSwitchedOffByItsOwnOptionGivesThe
   expectSameResults(std::string(kLevelTwo) + ";NLOPT2");
 }
 
+// Loops whose tests before them choose the copy without checks: counted
+// loops over arrays entering the loop (one and two arrays, a start other
+// than 0, a shifted store, a nest), each also run past its array's end,
+// with a negative start and with a null array, where the checked copy
+// throws where the runtime does and keeps what was written before; a loop
+// with a call and one catching its exceptions stay as they are.
+void expectCheckedLoopResults(const std::string& options) {
+  const CompiledRun run = runCompiled("CheckedLoops", "6", {{"DARU_COMPILEOPT", options}});
+  EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+  EXPECT_EQ(run.result.compiled, javaOutput("CheckedLoops"));
+  EXPECT_EQ(run.gen.find("Exitting PASS 3-"), std::string::npos);
+  const std::set<std::string> compiled = compiledMethods(run.gen, "CheckedLoops");
+  for (const char* name : {"total", "doubled", "weighted", "shifted", "grid"}) EXPECT_TRUE(compiled.count(name)) << name;
+}
+
+TEST(LoopOptimiserRun, CheckedLoopsGiveTheRuntimesResults) { expectCheckedLoopResults(kLevelTwo); }
+
+TEST(LoopOptimiserRun, CheckedLoopsGiveTheSameResultsWithoutLoopVersioning) {
+  expectCheckedLoopResults(std::string(kLevelTwo) + ";NLOOPVERSIONING");
+}
+
+TEST(LoopOptimiserRun, CheckedLoopsGiveTheSameResultsWithTheLaunchersOptions) {
+  expectCheckedLoopResults("NINLINING;NDATAFLOW;NPRIVATIZE;NMMI2JIT;NBUILTIN");
+}
+
 // The other fixture programs with loops, each beside the interpreter with
 // the loop optimiser on: every loop shape the loop structure makes (nests,
 // siblings, deep nests, try ranges inside loops, field and array loops)
@@ -393,4 +418,47 @@ TEST(LoopOptimiserTrace, AVariableReadOnlyAfterTheLoopIsComputedBeforeIt) {
                       "v5(12) strd_v 1\n"),
             std::string::npos);
   EXPECT_NE(t.il.find(motion), std::string::npos) << t.il.substr(t.il.find("Lopt2 Loop Variable"), 3000);
+}
+
+// A loop over two arrays that enter it, counted up to an argument: its
+// chain of tests checks each array for null and the smallest and largest
+// index against 0 and its length before the loop, every failing edge to
+// the copy that keeps its checks (version 1); the version the chain ends
+// in (version 0) has neither size nor null checks left. The grid's inner
+// loop also loads the row once before the loop and tests it.
+TEST(LoopOptimiserTrace, ATestedLoopGetsItsChainOfTestsAndACopyWithoutChecks) {
+  struct Case {
+    const char* method;
+    std::vector<const char*> tests;
+  };
+  for (const Case& c :
+       {Case{"doubled",
+             {" [  0] T vt1 F vi1 *vnull* base v9 def v9(23)\n",
+              " [  1] T vt2 F vi1 *idx* base v9 test [ <v3(22), .max. (v11(25) - 1, v3(22))>]\n",
+              " [  2] T vt3 F vi1 *vnull* base v10 def v10(24)\n",
+              " [  3] T vi0 F vi1 *idx* base v10 test [ <v3(22), .max. (v11(25) - 1, v3(22))>]\n"}},
+        Case{"grid",
+             {" [  0] T vt1 F vi1 *vnull* base v10 def v10(30)\n", " [  1] T vt2 F vi1 *idx* base v10 test [ <v4(28), v4(28)>]\n",
+              " [  2] T vt3 F vi1 *anull* base v10 cache [ v4(28)(v14)]\n",
+              " [  3] T vi0 F vi1 *idx* base v14 test [ <v5(29), .max. (v5(29), v12(32) - 1)>]\n"}}}) {
+    SCOPED_TRACE(c.method);
+    const TracedRun t = tracedIn("CheckedLoops", c.method);
+    EXPECT_TRUE(t.run.result.matches());
+    const std::string banner = repeated("v", 45) + " Lopt2 Versioning Test " + repeated("v", 45) + "\n";
+    std::string chain = banner;
+    for (const char* line : c.tests) chain += line;
+    const size_t tests = t.il.find(chain);
+    ASSERT_NE(tests, std::string::npos) << t.il.substr(t.il.find(banner) == std::string::npos ? 0 : t.il.find(banner), 800);
+    const std::string generation = repeated("ox", 20) + " Lopt2 Versioned Code Generation " + repeated("ox", 20) + "\n";
+    const size_t fast = t.il.rfind(generation + repeated("m", 38) + " Lopt2 Version Info 0", tests);
+    const size_t checked = t.il.rfind(generation + repeated("m", 38) + " Lopt2 Version Info 1", tests);
+    ASSERT_NE(fast, std::string::npos);
+    ASSERT_NE(checked, std::string::npos);
+    ASSERT_LT(fast, checked);
+    const std::string fastDump = t.il.substr(fast, checked - fast), checkedDump = t.il.substr(checked, tests - checked);
+    EXPECT_EQ(occurrences(fastDump, "OPC_SIZECHECK "), 0u) << fastDump;
+    EXPECT_EQ(occurrences(fastDump, "OPC_NULLCHECK "), 0u) << fastDump;
+    EXPECT_GE(occurrences(checkedDump, "OPC_SIZECHECK "), 1u) << checkedDump;
+    EXPECT_EQ(t.il.find("is not optimised"), std::string::npos);
+  }
 }
