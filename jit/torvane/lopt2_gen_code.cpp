@@ -954,6 +954,13 @@ const char* loop_code_obstacle(const lopt* lo) {
         if (inRegion(level->bb[k]->bb_id)) return "another loop holds its blocks";
     }
   }
+  for (int k = 0; k < region->n_bb; ++k) {
+    const bbattribute* bb = region->bb[k];
+    if (bb->n_code == 0) continue;
+    const codeattribute* last = bb->code[bb->n_code - 1];
+    if (Get_OPC(last->op) == OPC_GOTO && opcodeKind(last->op) != 0 && last->operand != 0)
+      return "a jump carrying a value names a block of it";
+  }
   for (const vinfo* v = lo->versions_lopt; v; v = v->next) {
     if (!v->entry || !v->entry->cf_succ || v->entry->cf_succ->next || v->depth <= 0 || !v->itvl_btm_up)
       return "a version is not one nest entered once";

@@ -216,13 +216,16 @@ bool Reorder::delayable(const dagn* d) const {
 void Reorder::schedule(stmt* s) {
   std::vector<dagn*>& m = members_[size_t(s->id)];
   jit_fprintf(trace_, "------ stmt = %3d ------------------------------------\n", s->id);
-  if (keepOrder_) {
-    // The statement's own order, without the nodes no longer needed.
+  // The statement's own order, without the nodes no longer needed.
+  auto ownOrder = [&]() {
     std::vector<dagn*> kept;
     for (int k = 0; k < s->ndagn; ++k)
       if (collected(s->dagns[k])) kept.push_back(s->dagns[k]);
     JIT_CHECK(kept.size() == m.size());  // n_dagn_stmt[id_stmt (stmt)] == n_dagn_sched
     m = kept;
+  };
+  if (keepOrder_) {
+    ownOrder();
     return;
   }
   for (dagn* d : m) {
@@ -298,7 +301,14 @@ void Reorder::schedule(stmt* s) {
     }
     refresh();
   }
-  JIT_CHECK(placed.size() == m.size());  // n_dagn_stmt[id_stmt (stmt)] == n_dagn_sched
+  if (placed.size() != m.size()) {
+    // A cycle among the statement's links: its own order stands.
+    jit_fprintf(trace_, "  --> stmt %d keeps its order (%d of %d nodes placed)\n", s->id, int(placed.size()),
+                int(m.size()));
+    for (dagn* d : m) d->attr &= ~DAGN_DELAYED;
+    ownOrder();
+    return;
+  }
   m = placed;
 }
 
