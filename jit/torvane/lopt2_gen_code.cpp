@@ -81,7 +81,8 @@ int gen_quadruple_of_dagn(codeattribute* c, const dagn* d, methodinformation* mi
   // describe (the bytecode offset, stack depths and maps the emitter and
   // the exception dispatch read); the parameters are put back from the node.
   const codeattribute* from = d->cattr;
-  if (from && Get_OPC(from->op) == opc) {
+  const bool sameOperation = from && Get_OPC(from->op) == opc;
+  if (sameOperation) {
     *c = *from;
   } else {
     freshCattr(c);
@@ -90,7 +91,8 @@ int gen_quadruple_of_dagn(codeattribute* c, const dagn* d, methodinformation* mi
       c->mcontext = from->mcontext;
     }
   }
-  c->op = opc;
+  // The operation word's flags that no node field describes stay.
+  c->op = sameOperation ? from->op : opc;
   c->word[5] = d->qword5;
   c->q.list = d->qlist;
   c->q.flags2 = d->qflags;

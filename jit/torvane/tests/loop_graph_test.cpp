@@ -625,3 +625,74 @@ TEST_F(LoopGraphTest, ASecondReadOfTheSameElementTakesTheFirstOnesValue) {
   EXPECT_EQ(readers, 2);
   EXPECT_EQ(unmirrored(v), 0);
 }
+
+// Every node made from a quadruple gives that quadruple back: operation and
+// sub-operation, the data words, the operand units and their form (the
+// nodes of loops over one and two arrays, longs, a nest and a char loop).
+TEST_F(LoopGraphTest, EachNodeGivesBackTheQuadrupleItWasMadeFrom) {
+  for (const char* name : {"sum", "dot", "matrix", "copyBytes", "countDown", "stepped"}) {
+    SCOPED_TRACE(name);
+    FrontEndRun run(method(name));
+    lopt* lo = firstVersion(run);
+    ASSERT_NE(lo, nullptr);
+    int compared = 0;
+    eachDagn(lo->orig_vinfo, [&](dagn* d) {
+      const codeattribute* from = d->cattr;
+      if (!from) return;
+      codeattribute back{};
+      ASSERT_EQ(gen_quadruple_of_dagn(&back, d, &run.minfo), 1);
+      SCOPED_TRACE(d->id);
+      EXPECT_EQ(back.op, from->op);
+      for (int w = 1; w <= 5; ++w) EXPECT_EQ(back.word[w], from->word[w]) << w;
+      EXPECT_EQ(back.operand, from->operand);
+      EXPECT_EQ(back.operand2, from->operand2);
+      EXPECT_EQ(back.q.flags & 3, from->q.flags & 3);
+      if ((from->q.flags & 0xF000) == 0xF000 || (from->q.flags & 0xF000) == 0) {
+        EXPECT_EQ(back.q.flags, from->q.flags);
+      }
+      const unit* units[][2] = {{&back.q.destination, &from->q.destination},
+                                {&back.q.first, &from->q.first},
+                                {&back.q.second, &from->q.second}};
+      const int used = (from->q.flags & 3) == OPERANDS_TWO ? 3 : (from->q.flags & 3) == OPERANDS_ONE ? 2 : 1;
+      for (int u = 0; u < used; ++u) {
+        EXPECT_EQ(units[u][0]->tag, units[u][1]->tag) << u;
+        EXPECT_EQ(units[u][0]->data, units[u][1]->data) << u;
+      }
+      if ((from->q.flags & 3) == OPERANDS_LIST) {
+        const unit* a = back.q.list;
+        const unit* b = from->q.list;
+        for (; a && b; a = a->next, b = b->next) EXPECT_EQ(a->tag, b->tag);
+        EXPECT_TRUE(!a && !b);
+      }
+      ++compared;
+    });
+    EXPECT_GT(compared, 5);
+  }
+}
+
+// A loop whose blocks the exception table names (here a handler starting
+// in it), or one with a test the code generation has no code for, is left
+// with its reason; a plain counted loop has none.
+TEST_F(LoopGraphTest, LoopsTheCodeGenerationCannotReplaceSayWhy) {
+  FrontEndRun run(method("sum"));
+  lopt* lo = firstVersion(run);
+  ASSERT_NE(lo, nullptr);
+  methodinformation& m = run.minfo;
+  vinfo* analysed = nullptr;
+  ASSERT_EQ(generate_new_version(lo->orig_vinfo, &analysed, &m, lo), 1);
+  ASSERT_EQ(make_root_vtest(analysed, lo->orig_vinfo, lo), 1);
+  EXPECT_EQ(loop_code_obstacle(lo), nullptr);
+  jvm::CatchFrame handler{};
+  handler.handler_pc = uint16_t(lo->linfo->outer->bb[0]->bb_id);
+  m.eh_table_minfo = &handler;
+  m.eh_table_length = 1;
+  EXPECT_STREQ(loop_code_obstacle(lo), "a try range begins, ends or is handled in it");
+  m.eh_table_minfo = nullptr;
+  m.eh_table_length = 0;
+  lo->vtests->vt_kind = 4;
+  EXPECT_STREQ(loop_code_obstacle(lo), "a test of another kind");
+  lo->vtests->vt_kind = VT_IDX;
+  EXPECT_STREQ(loop_code_obstacle(lo), "an index test without ranges");
+  lo->vtests->vt_kind = VT_TRUE;
+  EXPECT_EQ(loop_code_obstacle(lo), nullptr);
+}
