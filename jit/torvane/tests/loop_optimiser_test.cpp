@@ -81,7 +81,7 @@ TEST(LoopOptimiserRun, CheckedLoopsGiveTheSameResultsWithTheLaunchersOptions) {
 // gets through the graph construction or is given up cleanly.
 void expectOtherProgramsKeepTheirResults(const std::string& options) {
   for (const char* cls : {"Loops", "ArrayCode", "BranchCode", "LongCode", "FieldLoops", "ArrayChecks", "TryCode",
-                          "FloatCode", "Switches", "LoopVersions"}) {
+                          "FloatCode", "Switches", "LoopVersions", "CheckedLoops"}) {
     SCOPED_TRACE(cls);
     const CompiledRun run = runCompiled(cls, "6", {{"DARU_COMPILEOPT", options}});
     EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
