@@ -12,7 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
+#include <vector>
 #include <string>
 
 using namespace torvane_test;
@@ -695,4 +698,108 @@ TEST_F(LoopGraphTest, LoopsTheCodeGenerationCannotReplaceSayWhy) {
   EXPECT_STREQ(loop_code_obstacle(lo), "an index test without ranges");
   lo->vtests->vt_kind = VT_TRUE;
   EXPECT_EQ(loop_code_obstacle(lo), nullptr);
+}
+
+namespace {
+
+// The int value of a quadruple operand over the locals given.
+int32_t operandValue(const unit& u, const codeattribute& c, const std::map<int, int32_t>& locals) {
+  switch (unitClass(u)) {
+    case MC_LOCAL: return locals.count(u.data) ? locals.at(u.data) : 0x5EED;
+    case MC_POS_LITERAL: return int32_t(u.data);
+    case MC_NEG_LITERAL: return -int32_t(u.data);
+    case MC_IdxLITERAL: return int32_t(c.q.imm);
+    default: ADD_FAILURE() << "operand class " << unitClass(u); return 0;
+  }
+}
+
+// Runs the moves and int operations the test code is made of.
+void runIntCode(codeattribute* const* code, int n, std::map<int, int32_t>& locals) {
+  for (int k = 0; k < n; ++k) {
+    const codeattribute& c = *code[k];
+    const int32_t a = operandValue(c.q.first, c, locals);
+    int32_t r = 0;
+    switch (Get_OPC(c.op)) {
+      case OPC_IMOVE: r = a; break;
+      case OPC_IOP1: ASSERT_EQ(c.operand, SUBOP_NEG); r = -a; break;
+      case OPC_IOP2: {
+        const int32_t b = operandValue(c.q.second, c, locals);
+        switch (c.operand) {
+          case SUBOP_ADD: r = a + b; break;
+          case SUBOP_SUB: r = a - b; break;
+          case 7: r = std::max(a, b); break;
+          case 8: r = std::min(a, b); break;
+          default: FAIL() << "sub-operation " << c.operand;
+        }
+        break;
+      }
+      default: FAIL() << "operation " << Get_OPC(c.op);
+    }
+    ASSERT_EQ(unitClass(c.q.destination), MC_LOCAL);
+    locals[c.q.destination.data] = r;
+  }
+}
+
+}  // namespace
+
+// The code of an expression computes its value into the operand of the
+// quadruple after it, in as many quadruples as counted: sums with either
+// sign first, operator terms (max, min) negated or not, constants that fit
+// an operand and one that does not.
+TEST_F(LoopGraphTest, ExpressionCodeComputesItsValueIntoTheNextQuadruple) {
+  FrontEndRun run(method("sum"));
+  lopt* lo = firstVersion(run);
+  ASSERT_NE(lo, nullptr);
+  methodinformation* m = &run.minfo;
+  vinfo* v = lo->orig_vinfo;
+  std::vector<dagn*> defs;
+  for (dagn* d = v->ext_dag_nodes; d; d = d->next_ext)
+    if (d->opc == OPC_EXTDEF && unitType(d->dst->u) == TP_INT) defs.push_back(d);
+  ASSERT_GE(defs.size(), 2u);
+  term* x = get_def_term(v, m, defs[0], defs[0]->dst->u.data);
+  term* y = get_def_term(v, m, defs[1], defs[1]->dst->u.data);
+  const int32_t X = 11, Y = 4;
+  auto sum = [&](std::vector<std::pair<term*, bool>> parts) {
+    auto** terms = static_cast<term**>(wmem_alloc(m->wsid_local, uint32_t(parts.size()) * sizeof(term*)));
+    auto* neg = static_cast<uint32_t*>(wmem_alloc(m->wsid_local, 4));
+    *neg = 0;
+    for (size_t k = 0; k < parts.size(); ++k) {
+      terms[k] = parts[k].first;
+      if (parts[k].second) *neg |= 1u << k;
+    }
+    return get_exp(v, m, terms, neg, int(parts.size()));
+  };
+  auto c = [&](int32_t value) { return get_cnst_term(v, m, value); };
+  auto opr = [&](int op, exp* a, exp* b) {
+    auto** exps = static_cast<exp**>(wmem_alloc(m->wsid_local, 2 * sizeof(exp*)));
+    exps[0] = a;
+    exps[1] = b;
+    return get_opr_term(v, m, op, exps, 2);
+  };
+  struct Case {
+    const char* what;
+    exp* e;
+    int32_t value;
+  };
+  const Case cases[] = {
+      {"x - y + 3", sum({{x, false}, {y, true}, {c(3), false}}), X - Y + 3},
+      {"-x + y", sum({{x, true}, {y, false}}), -X + Y},
+      {"max(x - 1, y)", sum({{opr(7, sum({{x, false}, {c(1), true}}), sum({{y, false}})), false}}), X - 1},
+      {"-max(x, y) + 70000", sum({{opr(7, sum({{x, false}}), sum({{y, false}})), true}, {c(70000), false}}), 70000 - X},
+      {"min(x, 2) - y", sum({{opr(8, sum({{x, false}}), sum({{c(2), false}})), false}, {y, true}}), 2 - Y},
+      {"5", sum({{c(5), false}}), 5},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.what);
+    ASSERT_NE(t.e, nullptr);
+    const int n = exp_code_count(t.e);
+    std::vector<codeattribute*> code(size_t(n + 1));
+    ASSERT_NE(new_lopt2_cattrs(n + 1, code.data(), m), nullptr);
+    codeattribute** cursor = code.data();
+    ASSERT_EQ(gen_exp_code(t.e, &cursor, 0, &code[size_t(n)]->q.first, lo), 1);
+    EXPECT_EQ(cursor, code.data() + n);
+    std::map<int, int32_t> locals = {{defs[0]->dst->u.data, X}, {defs[1]->dst->u.data, Y}};
+    runIntCode(code.data(), n, locals);
+    EXPECT_EQ(operandValue(code[size_t(n)]->q.first, *code[size_t(n)], locals), t.value);
+  }
 }
