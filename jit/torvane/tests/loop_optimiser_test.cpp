@@ -52,7 +52,8 @@ TEST(LoopOptimiserRun, LevelTwoWithTheOptimiserSwitchedOffByItsOwnOptionGivesThe
 
 // Loops whose tests before them choose the copy without checks: counted
 // loops over arrays entering the loop (one and two arrays, a start other
-// than 0, a shifted store, a nest), each also run past its array's end,
+// than 0, a shifted store, a nest, a second read after a store into an
+// array that may be the same), each also run past its array's end,
 // with a negative start and with a null array, where the checked copy
 // throws where the runtime does and keeps what was written before; a loop
 // with a call and one catching its exceptions stay as they are.
@@ -62,7 +63,8 @@ void expectCheckedLoopResults(const std::string& options) {
   EXPECT_EQ(run.result.compiled, javaOutput("CheckedLoops"));
   EXPECT_EQ(run.gen.find("Exitting PASS 3-"), std::string::npos);
   const std::set<std::string> compiled = compiledMethods(run.gen, "CheckedLoops");
-  for (const char* name : {"total", "doubled", "weighted", "shifted", "grid"}) EXPECT_TRUE(compiled.count(name)) << name;
+  for (const char* name : {"total", "doubled", "weighted", "shifted", "grid", "reread"})
+    EXPECT_TRUE(compiled.count(name)) << name;
 }
 
 TEST(LoopOptimiserRun, CheckedLoopsGiveTheRuntimesResults) { expectCheckedLoopResults(kLevelTwo); }
@@ -425,7 +427,9 @@ TEST(LoopOptimiserTrace, AVariableReadOnlyAfterTheLoopIsComputedBeforeIt) {
 // index against 0 and its length before the loop, every failing edge to
 // the copy that keeps its checks (version 1); the version the chain ends
 // in (version 0) has neither size nor null checks left. The grid's inner
-// loop also loads the row once before the loop and tests it.
+// loop also loads the row once before the loop and tests it; a second read
+// of an element after a store into another array takes the first read's
+// value once a test has shown the two arrays differ.
 TEST(LoopOptimiserTrace, ATestedLoopGetsItsChainOfTestsAndACopyWithoutChecks) {
   struct Case {
     const char* method;
@@ -440,7 +444,13 @@ TEST(LoopOptimiserTrace, ATestedLoopGetsItsChainOfTestsAndACopyWithoutChecks) {
         Case{"grid",
              {" [  0] T vt1 F vi1 *vnull* base v10 def v10(30)\n", " [  1] T vt2 F vi1 *idx* base v10 test [ <v4(28), v4(28)>]\n",
               " [  2] T vt3 F vi1 *anull* base v10 cache [ v4(28)(v14)]\n",
-              " [  3] T vi0 F vi1 *idx* base v14 test [ <v5(29), .max. (v5(29), v12(32) - 1)>]\n"}}}) {
+              " [  3] T vi0 F vi1 *idx* base v14 test [ <v5(29), .max. (v5(29), v12(32) - 1)>]\n"}},
+        Case{"reread",
+             {" [  0] T vt1 F vi1 *vnull* base v9 def v9(35)\n",
+              " [  1] T vt2 F vi1 *idx* base v9 test [ <v4(34), .max. (v4(34), v11(37) - 1)>]\n",
+              " [  2] T vt3 F vi1 *vnull* base v10 def v10(36)\n",
+              " [  3] T vt4 F vi1 *idx* base v10 test [ <v4(34), .max. (v4(34), v11(37) - 1)>]\n",
+              " [  4] T vi0 F vi1 *alias* base v9 test [ v10]\n"}}}) {
     SCOPED_TRACE(c.method);
     const TracedRun t = tracedIn("CheckedLoops", c.method);
     EXPECT_TRUE(t.run.result.matches());
