@@ -53,7 +53,8 @@ TEST(LoopOptimiserRun, LevelTwoWithTheOptimiserSwitchedOffByItsOwnOptionGivesThe
 // Loops whose tests before them choose the copy without checks: counted
 // loops over arrays entering the loop (one and two arrays, a start other
 // than 0, a shifted store, a nest, a second read after a store into an
-// array that may be the same), each also run past its array's end,
+// array that may be the same, arrays read through a static and a field),
+// each also run past its array's end,
 // with a negative start and with a null array, where the checked copy
 // throws where the runtime does and keeps what was written before; a loop
 // with a call and one catching its exceptions stay as they are.
@@ -63,7 +64,7 @@ void expectCheckedLoopResults(const std::string& options) {
   EXPECT_EQ(run.result.compiled, javaOutput("CheckedLoops"));
   EXPECT_EQ(run.gen.find("Exitting PASS 3-"), std::string::npos);
   const std::set<std::string> compiled = compiledMethods(run.gen, "CheckedLoops");
-  for (const char* name : {"total", "doubled", "weighted", "shifted", "grid", "reread"})
+  for (const char* name : {"total", "doubled", "weighted", "shifted", "grid", "reread", "sharedTotal", "held"})
     EXPECT_TRUE(compiled.count(name)) << name;
 }
 
