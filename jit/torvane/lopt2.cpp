@@ -236,9 +236,24 @@ int lopt2_optimize_loop(loopinformation* linfo, methodinformation* minfo, lopt2_
     if (!strength_reduction(v, minfo, &dfa->flags)) return 0;
     if (!value_commoning(v, minfo, lo)) return 0;
   }
-  // The stages from statement ordering on are not available: the loop
-  // keeps its code, and the pass goes on with the next loop.
-  out.print("Loop info %d is not optimised: its versioning stages are not built\n", linfo->id);
+  // A loop whose blocks the method's other records name, or whose tests
+  // take a form the code generation has no code for, keeps its code.
+  if (const char* why = loop_code_obstacle(lo)) {
+    out.print("Loop info %d is not optimised: %s\n", linfo->id, why);
+    return 1;
+  }
+  for (vinfo* v = lo->versions_lopt; v; v = v->next) {
+    if (!(v->attr & VINFO_ORIGINAL) && !reorder_dag_nodes(v, minfo, lo)) return 0;
+    out.banner("ox", 20, "Lopt2 Versioned Code Generation");
+    dump_vinfo(v, minfo, linfo, trace);
+    const bool tested = lo->cur_vtest && (lo->cur_vtest->vt_kind & 7) != VT_TRUE;
+    if ((!(v->attr & VINFO_ORIGINAL) || tested) && !gen_version_blocks(v, linfo, minfo, lo, trace)) return 0;
+  }
+  out.banner("v", 45, "Lopt2 Versioning Test");
+  for (const vtest* t = lo->vtests; t; t = t->next) dump_vtest(t, trace);
+  if (!gen_loop_code(lo, trace)) return 0;
+  result->flags |= LOPT2_RESULT_VERSIONED;
+  result->n_new_slots += lo->n_new_slots;
   return 1;
 }
 
@@ -269,7 +284,10 @@ int Lopt2_Q_Optimize(methodinformation* minfo, dfa_attr* dfa, FILE* trace) {
                methodName(minfo), minfo->mb_back_chain->fb.signature);
     return finish(1);
   }
-  for (int i = 0; i < minfo->n_loops; ++i) {
+  // The loops the method had: the loops a versioned loop adds are its own
+  // versions, not candidates.
+  const int candidates = minfo->n_loops;
+  for (int i = 0; i < candidates; ++i) {
     loopinformation* linfo = minfo->loop_table[i];
     if (!linfo || givenUpByDriver(minfo, linfo, out)) continue;
     if (!lopt2_optimize_loop(linfo, minfo, result, dfa, trace)) return finish(0);

@@ -249,6 +249,13 @@ struct vinfo {
   lopt2_pool dagn_pool, stmt_slot_pool, dagl_pool, darg_pool, pdgn_pool, pdgl_pool, stmt_pool;
   lopt2_scratch scratch;
   vtest* vtest_last;  // the last test of the version's chain
+  // The version's generated blocks in the order made (reverse post-order),
+  // each block's successors by pointer until the blocks get numbers, and
+  // the loop record made for the version.
+  int32_t nbb;
+  bbattribute** bbtbl;
+  bbattribute*** bb_succ;
+  loopinformation* linfo_v;
 };
 constexpr uint32_t VINFO_ORIGINAL = 0x1;
 constexpr uint32_t VINFO_NOT_HANDLED = 0x2;
@@ -590,6 +597,7 @@ struct vtest {
   alias_ent* aliases;
   int32_t nbb_vtest;
   bbattribute** bbtbl_vtest;
+  bbattribute*** succ_vtest;  // each block's successors by pointer
 };
 vtest* new_vtest(methodinformation* minfo);
 itlist* new_itlist(methodinformation* minfo);
@@ -642,6 +650,45 @@ int add_code_entry_pad(dagn* list, int level, vinfo* v, methodinformation* minfo
 // A loop variable of the innermost loop used only after it is computed
 // once in the entry pad instead of in every iteration.
 int unused_inductive_code_motion(vinfo* v, methodinformation* minfo, lopt* lo);
+
+// Statement ordering of an optimised version: the nodes each statement
+// needs (reached backwards from the blocks' side-effect nodes and the
+// external uses; nodes taken out by the stages are not reached) in a list
+// schedule that keeps every dependence, and the values used only inside a
+// statement's interval moved onto recycled local slots.
+int reorder_dag_nodes(vinfo* v, methodinformation* minfo, lopt* lo);
+// The node's value may move to another slot: every use is in its own
+// innermost interval, not over a back edge, not a merge or an external use
+// (also for the definitions it is followed by through output links).
+int is_itvl_local_def(const dagn* d);
+int dagl_in_stmt(const dagl* l, const stmt* s);
+constexpr uint32_t DAGN_DELAYED = 0x8000;  // an array length placed right before its one user
+
+// Quadruples of a version's blocks: one code attribute per node in the
+// statements' order (merges and side-effect nodes have none).
+int gen_block_code(bbattribute* bb, pdgn* node, vinfo* v, methodinformation* minfo);
+int gen_quadruple_of_dagn(codeattribute* c, const dagn* d, methodinformation* minfo);
+void copy_darg_unit(unit* to, const darg* a, codeattribute* c);
+codeattribute* new_lopt2_cattrs(int n, codeattribute** table, methodinformation* minfo);
+
+// The test chain's blocks, from the root test.
+int gen_vtest_blocks(lopt* lo);
+int term_code_count(const term* t, int negate);
+int exp_code_count(const exp* e);
+int gen_term_code(const term* t, int negate, codeattribute*** cursor, int depth, unit* result, lopt* lo);
+int gen_exp_code(const exp* e, codeattribute*** cursor, int depth, unit* result, lopt* lo);
+
+// Loop code generation: a version's blocks, loop record and levels; then
+// once per loop the tests, the blocks installed in the method's tables in
+// place of the loop's old blocks, and the insertion recorded.
+bbattribute* new_bbattr_of_pdgn(const pdgn* n, methodinformation* minfo);
+int gen_version_blocks(vinfo* v, loopinformation* old, methodinformation* minfo, lopt* lo, FILE* trace);
+int gen_loop_code(lopt* lo, FILE* trace);
+int redirect_loop_entries(loopattribute* old, loopattribute* first, bbattribute* firstBlock, methodinformation* minfo);
+void set_jump_targets(bbattribute* bb, methodinformation* minfo);
+// Why the loop's code cannot be replaced here (its blocks are named by the
+// exception table or by another loop's levels), or none.
+const char* loop_code_obstacle(const lopt* lo);
 
 // The version to the trace file.
 void dump_vinfo(vinfo* v, methodinformation* minfo, loopinformation* linfo, FILE* trace);

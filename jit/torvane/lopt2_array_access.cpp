@@ -27,11 +27,28 @@ uint32_t address(const void* p) { return uint32_t(uintptr_t(p)); }
 const dagn* firstDef(const darg& a) { return a.pred ? a.pred->node : nullptr; }
 pdgn* blockOf(const dagn* d) { return d->in_stmt ? d->in_stmt->owner : nullptr; }
 
+// The definition an array operand reads: through a copy of a reference
+// that enters the loop (the quadruples copy an argument into a temporary
+// before each use) to the value entering it, so that every access of that
+// array has one base known before the loop.
+const dagn* arrayDef(const darg& a, uint16_t* local) {
+  const dagn* def = firstDef(a);
+  *local = a.u.data;
+  if (!def || (def->opc != OPC_ALOAD && def->opc != OPC_AMOVE) || def->nsrc != 1) return def;
+  const darg& from = def->src[0];
+  if (unitClass(from.u) != MC_LOCAL || !from.pred || from.pred->next || get_dep_kind_dagl(from.pred) != DAGL_FLOW ||
+      from.pred->node->opc != OPC_EXTDEF)
+    return def;
+  *local = from.u.data;
+  return from.pred->node;
+}
+
 // The definition term of the array an access's operand 0 reads.
 term* arrayTerm(const dagn* access, vinfo* v, methodinformation* minfo) {
-  const dagn* def = firstDef(access->src[0]);
+  uint16_t local = 0;
+  const dagn* def = arrayDef(access->src[0], &local);
   if (!def) return nullptr;
-  return get_def_term(v, minfo, const_cast<dagn*>(def), access->src[0].u.data);
+  return get_def_term(v, minfo, const_cast<dagn*>(def), local);
 }
 
 uint32_t lainfoHash(const lainfo* la) {
@@ -106,11 +123,12 @@ int Detection::registerSizeCheck(dagn* d) {
   if (d->nsrc < 2) return 1;
   const dagn* len = firstDef(d->src[1]);
   if (!len || len->opc == OPC_MERGE || len->opc != OPC_ARRAYLENGTH || len->nsrc < 1) return 1;
-  const dagn* array = firstDef(len->src[0]);
+  uint16_t local = 0;
+  const dagn* array = arrayDef(len->src[0], &local);
   if (!array || array->opc == OPC_MERGE) return 1;
   auto* e = zeroed<size_check_entry>(minfo_);
   if (!e) return 0;
-  e->base = get_def_term(v_, minfo_, const_cast<dagn*>(array), len->src[0].u.data);
+  e->base = get_def_term(v_, minfo_, const_cast<dagn*>(array), local);
   e->idx = value_darg(&d->src[0], v_, minfo_);
   if (!e->base || !e->idx) return 0;
   e->node = d;
@@ -126,7 +144,8 @@ void Detection::findSizeChecks(lainfo* la) {
   const lopt2_hash_tbl& t = v_->sizecheck_tbl;
   if (!t.buckets || t.size == 0) return;
   for (int k = 0; k < la->ndim; ++k) {
-    const dagn* def = firstDef(la->acc[k]->src[0]);
+    uint16_t local = 0;
+    const dagn* def = arrayDef(la->acc[k]->src[0], &local);
     term* base = def ? find_def_term(v_, def) : nullptr;
     if (!base) continue;
     auto* e = reinterpret_cast<size_check_entry*>(t.buckets[(address(base) + address(la->idx[k])) % t.size]);

@@ -236,6 +236,10 @@ int loop_iteration_count(itvl* i, exp** n_iter_out, vinfo* v, methodinformation*
   for (auto* lv = static_cast<lvinfo*>(i->lvinfos); lv; lv = lv->next) {
     const uint32_t need = LVINFO_EVERY_PATH | LVINFO_LIMITED;
     if ((lv->lv_flags & need) != need || !lv->ini_val || !lv->fin_val || lv->cond < 2 || lv->cond > 5) continue;
+    // Only a variable the exit test itself compares counts the rounds: a
+    // final value derived from the count carries the test's condition but
+    // says nothing of it.
+    if (!lv->cmp) continue;
     JIT_CHECK(lv->strd_val && lv->strd_val->term_neg && lv->strd_val->n_term > 0);
     int32_t stride = 0;
     if (!single_constant_exp(lv->strd_val, &stride) || stride != 1) continue;
@@ -244,6 +248,20 @@ int loop_iteration_count(itvl* i, exp** n_iter_out, vinfo* v, methodinformation*
     if (lv->cond == 2 || lv->cond == 5) {
       exp* one = get_cnst_exp(v, minfo, 1);
       if (!one || !(span = add_exp(v, minfo, span, one))) return 0;
+    }
+    // The exit test runs at least once each time the loop is entered,
+    // also when the bounds would give fewer rounds (a loop whose first
+    // round is not tested).
+    exp* one = get_cnst_exp(v, minfo, 1);
+    auto** pair = static_cast<exp**>(wmem_alloc(minfo->wsid_local, 2 * sizeof(exp*)));
+    if (!one || !pair) return 0;
+    int32_t value = 0;
+    if (!single_constant_exp(span, &value) || value < 1) {
+      pair[0] = one;
+      pair[1] = span;
+      constexpr int kMaxOperator = 7;
+      term* atLeastOne = get_opr_term(v, minfo, kMaxOperator, pair, 2);
+      if (!atLeastOne || !(span = one_term_exp(v, minfo, atLeastOne, false))) return 0;
     }
     *n_iter_out = span;
     return 1;

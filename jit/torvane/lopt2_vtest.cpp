@@ -234,9 +234,15 @@ const dagn* firstUseDef(const darg& a) { return a.pred ? a.pred->node : nullptr;
 
 int remove_null_checks(dagn* node, vinfo* v, methodinformation* minfo) {
   JIT_CHECK(node->dst != nullptr);  // arg_dst_dagn (dagn)
-  for (const dagl* l = node->dst->succ; l; l = l->next)
-    if (get_dep_kind_dagl(l) == DAGL_FLOW && l->node->opc == OPC_NULLCHECK && !splice_out_seff(l->node, v, minfo))
+  for (const dagl* l = node->dst->succ; l; l = l->next) {
+    if (get_dep_kind_dagl(l) != DAGL_FLOW) continue;
+    dagn* user = l->node;
+    if (user->opc == OPC_NULLCHECK && !splice_out_seff(user, v, minfo)) return 0;
+    // A copy of a reference entering the loop holds the tested value too.
+    if (node->opc == OPC_EXTDEF && (user->opc == OPC_ALOAD || user->opc == OPC_AMOVE) && user->nsrc == 1 &&
+        user->dst && !remove_null_checks(user, v, minfo))
       return 0;
+  }
   return 1;
 }
 

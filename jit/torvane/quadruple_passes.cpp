@@ -12,7 +12,7 @@
 namespace torvane {
 namespace {
 
-int notBuilt(methodinformation* minfo, const char* pass) {
+[[maybe_unused]] int notBuilt(methodinformation* minfo, const char* pass) {
   jit_method_gen_printf(minfo, "%s: not available\n", pass);
   return 1;
 }
@@ -25,8 +25,6 @@ int straighten_basic_blocks(methodinformation*, int, int* changed) {
   *changed = 0;
   return 0;
 }
-
-int build_loop_bb_tables(methodinformation* minfo) { return notBuilt(minfo, "build_loop_bb_tables") ? 0 : 1; }
 
 int can_take_imm32(const codeattribute*, uint32_t, int) { return 1; }
 

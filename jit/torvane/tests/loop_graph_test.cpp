@@ -12,7 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <map>
+#include <vector>
 #include <string>
 
 using namespace torvane_test;
@@ -406,11 +409,14 @@ TEST_F(LoopGraphTest, ALimitedLoopVariableHasItsBounds) {
   ASSERT_NE(bound, nullptr);
   EXPECT_EQ(bound->n_term, 2);
   EXPECT_EQ(bound->terms[0] == upper ? bound->terms[1] : bound->terms[0], lv->fin_val->terms[0]);
-  // Counting by 1 while below n: n minus the entry value iterations.
+  // Counting by 1 while below n: n minus the entry value iterations, and
+  // at least one, since the exit test runs whenever the loop is entered.
   exp* count = nullptr;
   ASSERT_EQ(loop_iteration_count(v->itvl_btm_up[0], &count, v, m), 1);
   ASSERT_NE(count, nullptr);
-  EXPECT_EQ(count, diff_exp(v, m, lv->fin_val, lv->ini_val));
+  const std::string rounds = text(diff_exp(v, m, lv->fin_val, lv->ini_val));
+  EXPECT_TRUE(text(count) == ".max. (1, " + rounds + ")" || text(count) == ".max. (" + rounds + ", 1)")
+      << text(count);
 }
 
 // New locals number on from the method's locals, the slots earlier loops
@@ -519,10 +525,11 @@ TEST_F(LoopGraphTest, ExpressionsBecomeNodesFeedingTheirConsumer) {
 // copyBytes with its read of `from` (and the length its check compares
 // with) made to read the array's local from outside the loop: size-check elimination puts a null test of that local
 // and a range test of i (from its entry value up to the larger of it and
-// n - 1) into the chain,
-// drops the read's size check from the side-effect order and keeps the
-// read on the tested local; the write, whose array is loaded in the loop,
-// keeps its check.
+// n - 1) into the chain, drops the read's size check from the side-effect
+// order and keeps the read on the tested local; the write's array enters
+// the loop too (through the copy the loop makes of it), so its null and
+// range tests follow, the last one leading to the version, and neither
+// check stays.
 TEST_F(LoopGraphTest, SizeChecksOfAnInvariantArrayBecomeTestsBeforeTheLoop) {
   FrontEndRun run(method("copyBytes"));
   lopt* lo = withLoopVariables(run);
@@ -561,7 +568,11 @@ TEST_F(LoopGraphTest, SizeChecksOfAnInvariantArrayBecomeTestsBeforeTheLoop) {
   const std::string len = text(range->ranges->len), entry = text(lv->ini_val), limit = text(lv->fin_val);
   EXPECT_TRUE(len == ".max. (" + entry + ", " + limit + " - 1)" || len == ".max. (" + limit + " - 1, " + entry + ")")
       << len;
-  EXPECT_EQ(range->t_vinfo, v);
+  const vtest* last = range;
+  while (last->t_vtest) last = last->t_vtest;
+  EXPECT_NE(last, range);
+  EXPECT_EQ(last->vt_kind, VT_IDX);
+  EXPECT_EQ(last->t_vinfo, v);
   EXPECT_EQ(read->src[0].u.data, arrayLocal);
   int checks = 0, kept = 0;
   eachDagn(v, [&](dagn* d) {
@@ -570,7 +581,7 @@ TEST_F(LoopGraphTest, SizeChecksOfAnInvariantArrayBecomeTestsBeforeTheLoop) {
     kept += d->seff_pred != nullptr || d->seff_succ != nullptr;
   });
   EXPECT_EQ(checks, 2);
-  EXPECT_EQ(kept, 1);
+  EXPECT_EQ(kept, 0);
   EXPECT_EQ(unmirrored(v), 0);
 }
 
@@ -616,4 +627,179 @@ TEST_F(LoopGraphTest, ASecondReadOfTheSameElementTakesTheFirstOnesValue) {
     }
   EXPECT_EQ(readers, 2);
   EXPECT_EQ(unmirrored(v), 0);
+}
+
+// Every node made from a quadruple gives that quadruple back: operation and
+// sub-operation, the data words, the operand units and their form (the
+// nodes of loops over one and two arrays, longs, a nest and a char loop).
+TEST_F(LoopGraphTest, EachNodeGivesBackTheQuadrupleItWasMadeFrom) {
+  for (const char* name : {"sum", "dot", "matrix", "copyBytes", "countDown", "stepped"}) {
+    SCOPED_TRACE(name);
+    FrontEndRun run(method(name));
+    lopt* lo = firstVersion(run);
+    ASSERT_NE(lo, nullptr);
+    int compared = 0;
+    eachDagn(lo->orig_vinfo, [&](dagn* d) {
+      const codeattribute* from = d->cattr;
+      if (!from) return;
+      codeattribute back{};
+      ASSERT_EQ(gen_quadruple_of_dagn(&back, d, &run.minfo), 1);
+      SCOPED_TRACE(d->id);
+      EXPECT_EQ(back.op, from->op);
+      for (int w = 1; w <= 5; ++w) EXPECT_EQ(back.word[w], from->word[w]) << w;
+      EXPECT_EQ(back.operand, from->operand);
+      EXPECT_EQ(back.operand2, from->operand2);
+      EXPECT_EQ(back.q.flags & 3, from->q.flags & 3);
+      if ((from->q.flags & 0xF000) == 0xF000 || (from->q.flags & 0xF000) == 0) {
+        EXPECT_EQ(back.q.flags, from->q.flags);
+      }
+      const unit* units[][2] = {{&back.q.destination, &from->q.destination},
+                                {&back.q.first, &from->q.first},
+                                {&back.q.second, &from->q.second}};
+      const int used = (from->q.flags & 3) == OPERANDS_TWO ? 3 : (from->q.flags & 3) == OPERANDS_ONE ? 2 : 1;
+      for (int u = 0; u < used; ++u) {
+        EXPECT_EQ(units[u][0]->tag, units[u][1]->tag) << u;
+        EXPECT_EQ(units[u][0]->data, units[u][1]->data) << u;
+      }
+      if ((from->q.flags & 3) == OPERANDS_LIST) {
+        const unit* a = back.q.list;
+        const unit* b = from->q.list;
+        for (; a && b; a = a->next, b = b->next) EXPECT_EQ(a->tag, b->tag);
+        EXPECT_TRUE(!a && !b);
+      }
+      ++compared;
+    });
+    EXPECT_GT(compared, 5);
+  }
+}
+
+// A loop whose blocks the exception table names (here a handler starting
+// in it), or one with a test the code generation has no code for, is left
+// with its reason; a plain counted loop has none.
+TEST_F(LoopGraphTest, LoopsTheCodeGenerationCannotReplaceSayWhy) {
+  FrontEndRun run(method("sum"));
+  lopt* lo = firstVersion(run);
+  ASSERT_NE(lo, nullptr);
+  methodinformation& m = run.minfo;
+  vinfo* analysed = nullptr;
+  ASSERT_EQ(generate_new_version(lo->orig_vinfo, &analysed, &m, lo), 1);
+  ASSERT_EQ(make_root_vtest(analysed, lo->orig_vinfo, lo), 1);
+  EXPECT_EQ(loop_code_obstacle(lo), nullptr);
+  jvm::CatchFrame handler{};
+  handler.handler_pc = uint16_t(lo->linfo->outer->bb[0]->bb_id);
+  m.eh_table_minfo = &handler;
+  m.eh_table_length = 1;
+  EXPECT_STREQ(loop_code_obstacle(lo), "a try range begins, ends or is handled in it");
+  m.eh_table_minfo = nullptr;
+  m.eh_table_length = 0;
+  lo->vtests->vt_kind = 4;
+  EXPECT_STREQ(loop_code_obstacle(lo), "a test of another kind");
+  lo->vtests->vt_kind = VT_IDX;
+  EXPECT_STREQ(loop_code_obstacle(lo), "an index test without ranges");
+  lo->vtests->vt_kind = VT_TRUE;
+  EXPECT_EQ(loop_code_obstacle(lo), nullptr);
+}
+
+namespace {
+
+// The int value of a quadruple operand over the locals given.
+int32_t operandValue(const unit& u, const codeattribute& c, const std::map<int, int32_t>& locals) {
+  switch (unitClass(u)) {
+    case MC_LOCAL: return locals.count(u.data) ? locals.at(u.data) : 0x5EED;
+    case MC_POS_LITERAL: return int32_t(u.data);
+    case MC_NEG_LITERAL: return -int32_t(u.data);
+    case MC_IdxLITERAL: return int32_t(c.q.imm);
+    default: ADD_FAILURE() << "operand class " << unitClass(u); return 0;
+  }
+}
+
+// Runs the moves and int operations the test code is made of.
+void runIntCode(codeattribute* const* code, int n, std::map<int, int32_t>& locals) {
+  for (int k = 0; k < n; ++k) {
+    const codeattribute& c = *code[k];
+    const int32_t a = operandValue(c.q.first, c, locals);
+    int32_t r = 0;
+    switch (Get_OPC(c.op)) {
+      case OPC_IMOVE: r = a; break;
+      case OPC_IOP1: ASSERT_EQ(c.operand, SUBOP_NEG); r = -a; break;
+      case OPC_IOP2: {
+        const int32_t b = operandValue(c.q.second, c, locals);
+        switch (c.operand) {
+          case SUBOP_ADD: r = a + b; break;
+          case SUBOP_SUB: r = a - b; break;
+          case 7: r = std::max(a, b); break;
+          case 8: r = std::min(a, b); break;
+          default: FAIL() << "sub-operation " << c.operand;
+        }
+        break;
+      }
+      default: FAIL() << "operation " << Get_OPC(c.op);
+    }
+    ASSERT_EQ(unitClass(c.q.destination), MC_LOCAL);
+    locals[c.q.destination.data] = r;
+  }
+}
+
+}  // namespace
+
+// The code of an expression computes its value into the operand of the
+// quadruple after it, in as many quadruples as counted: sums with either
+// sign first, operator terms (max, min) negated or not, constants that fit
+// an operand and one that does not.
+TEST_F(LoopGraphTest, ExpressionCodeComputesItsValueIntoTheNextQuadruple) {
+  FrontEndRun run(method("sum"));
+  lopt* lo = firstVersion(run);
+  ASSERT_NE(lo, nullptr);
+  methodinformation* m = &run.minfo;
+  vinfo* v = lo->orig_vinfo;
+  std::vector<dagn*> defs;
+  for (dagn* d = v->ext_dag_nodes; d; d = d->next_ext)
+    if (d->opc == OPC_EXTDEF && unitType(d->dst->u) == TP_INT) defs.push_back(d);
+  ASSERT_GE(defs.size(), 2u);
+  term* x = get_def_term(v, m, defs[0], defs[0]->dst->u.data);
+  term* y = get_def_term(v, m, defs[1], defs[1]->dst->u.data);
+  const int32_t X = 11, Y = 4;
+  auto sum = [&](std::vector<std::pair<term*, bool>> parts) {
+    auto** terms = static_cast<term**>(wmem_alloc(m->wsid_local, uint32_t(parts.size()) * sizeof(term*)));
+    auto* neg = static_cast<uint32_t*>(wmem_alloc(m->wsid_local, 4));
+    *neg = 0;
+    for (size_t k = 0; k < parts.size(); ++k) {
+      terms[k] = parts[k].first;
+      if (parts[k].second) *neg |= 1u << k;
+    }
+    return get_exp(v, m, terms, neg, int(parts.size()));
+  };
+  auto c = [&](int32_t value) { return get_cnst_term(v, m, value); };
+  auto opr = [&](int op, exp* a, exp* b) {
+    auto** exps = static_cast<exp**>(wmem_alloc(m->wsid_local, 2 * sizeof(exp*)));
+    exps[0] = a;
+    exps[1] = b;
+    return get_opr_term(v, m, op, exps, 2);
+  };
+  struct Case {
+    const char* what;
+    exp* e;
+    int32_t value;
+  };
+  const Case cases[] = {
+      {"x - y + 3", sum({{x, false}, {y, true}, {c(3), false}}), X - Y + 3},
+      {"-x + y", sum({{x, true}, {y, false}}), -X + Y},
+      {"max(x - 1, y)", sum({{opr(7, sum({{x, false}, {c(1), true}}), sum({{y, false}})), false}}), X - 1},
+      {"-max(x, y) + 70000", sum({{opr(7, sum({{x, false}}), sum({{y, false}})), true}, {c(70000), false}}), 70000 - X},
+      {"min(x, 2) - y", sum({{opr(8, sum({{x, false}}), sum({{c(2), false}})), false}, {y, true}}), 2 - Y},
+      {"5", sum({{c(5), false}}), 5},
+  };
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.what);
+    ASSERT_NE(t.e, nullptr);
+    const int n = exp_code_count(t.e);
+    std::vector<codeattribute*> code(size_t(n + 1));
+    ASSERT_NE(new_lopt2_cattrs(n + 1, code.data(), m), nullptr);
+    codeattribute** cursor = code.data();
+    ASSERT_EQ(gen_exp_code(t.e, &cursor, 0, &code[size_t(n)]->q.first, lo), 1);
+    EXPECT_EQ(cursor, code.data() + n);
+    std::map<int, int32_t> locals = {{defs[0]->dst->u.data, X}, {defs[1]->dst->u.data, Y}};
+    runIntCode(code.data(), n, locals);
+    EXPECT_EQ(operandValue(code[size_t(n)]->q.first, *code[size_t(n)], locals), t.value);
+  }
 }

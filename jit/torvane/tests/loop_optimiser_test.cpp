@@ -50,13 +50,41 @@ TEST(LoopOptimiserRun, LevelTwoWithTheOptimiserSwitchedOffByItsOwnOptionGivesThe
   expectSameResults(std::string(kLevelTwo) + ";NLOPT2");
 }
 
+// Loops whose tests before them choose the copy without checks: counted
+// loops over arrays entering the loop (one and two arrays, a start other
+// than 0, a shifted store, a nest, a second read after a store into an
+// array that may be the same, arrays read through a static and a field),
+// each also run past its array's end,
+// with a negative start and with a null array, where the checked copy
+// throws where the runtime does and keeps what was written before; a loop
+// with a call and one catching its exceptions stay as they are.
+void expectCheckedLoopResults(const std::string& options) {
+  const CompiledRun run = runCompiled("CheckedLoops", "6", {{"DARU_COMPILEOPT", options}});
+  EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+  EXPECT_EQ(run.result.compiled, javaOutput("CheckedLoops"));
+  EXPECT_EQ(run.gen.find("Exitting PASS 3-"), std::string::npos);
+  const std::set<std::string> compiled = compiledMethods(run.gen, "CheckedLoops");
+  for (const char* name : {"total", "doubled", "weighted", "shifted", "grid", "reread", "sharedTotal", "held"})
+    EXPECT_TRUE(compiled.count(name)) << name;
+}
+
+TEST(LoopOptimiserRun, CheckedLoopsGiveTheRuntimesResults) { expectCheckedLoopResults(kLevelTwo); }
+
+TEST(LoopOptimiserRun, CheckedLoopsGiveTheSameResultsWithoutLoopVersioning) {
+  expectCheckedLoopResults(std::string(kLevelTwo) + ";NLOOPVERSIONING");
+}
+
+TEST(LoopOptimiserRun, CheckedLoopsGiveTheSameResultsWithTheLaunchersOptions) {
+  expectCheckedLoopResults("NINLINING;NDATAFLOW;NPRIVATIZE;NMMI2JIT;NBUILTIN");
+}
+
 // The other fixture programs with loops, each beside the interpreter with
 // the loop optimiser on: every loop shape the loop structure makes (nests,
 // siblings, deep nests, try ranges inside loops, field and array loops)
 // gets through the graph construction or is given up cleanly.
 void expectOtherProgramsKeepTheirResults(const std::string& options) {
   for (const char* cls : {"Loops", "ArrayCode", "BranchCode", "LongCode", "FieldLoops", "ArrayChecks", "TryCode",
-                          "FloatCode", "Switches", "LoopVersions"}) {
+                          "FloatCode", "Switches", "LoopVersions", "CheckedLoops"}) {
     SCOPED_TRACE(cls);
     const CompiledRun run = runCompiled(cls, "6", {{"DARU_COMPILEOPT", options}});
     EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
@@ -177,14 +205,15 @@ constexpr const char* kSumLoopVariables =
     "loop_variable:\n"
     " [  0] [(  2) MI-] def 18 ini 20 upd 9 ini_v v2(20) strd_v 1\n";
 
-// Its one array access: the element of the array reference loaded in the
-// loop (node 1) at the counter's merged value, guarded by the size check
+// Its one array access: the element of the array entering the loop (the
+// external definition 21 of the argument; the loop reads it through the
+// copy of node 1) at the counter's merged value, guarded by the size check
 // node 5.
 constexpr const char* kSumArrayAccesses =
     "oxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxox Lopt2 Array Access Detection oxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxox\n"
-    "aaaaaaaaaaaaaaaaaaa Array Access Graph (base = v4(1)) aaaaaaaaaaaaaaaaaaa\n"
+    "aaaaaaaaaaaaaaaaaaa Array Access Graph (base = v7(21)) aaaaaaaaaaaaaaaaaaa\n"
     "array_access_info:\n"
-    " [  0( 1) IR-----] base v4(1) acc [ 6] sz [ 5] idx [v2(18)]\n"
+    " [  0( 1) IR-----] base v7(21) acc [ 6] sz [ 5] idx [v2(18)]\n"
     "array_access_link:\n"
     "virtual_node:\n";
 
@@ -194,10 +223,13 @@ constexpr const char* kSumArrayAccesses =
 // banner and the dump of its first version, its loop variables and array
 // accesses, the copy that becomes the fallback version, the code motion
 // (nothing to move without an iteration count), size-check elimination
-// (the array is loaded in the loop, so nothing is tested before it),
-// strength reduction and value commoning, the note that it stays as it was, and the success
-// banner.
-TEST(LoopOptimiserTrace, ACandidateLoopIsDumpedAndLeftUnchanged) {
+// (the bound, the array's length, is read in the loop, so no range is
+// known before it),
+// strength reduction, value commoning and the statement ordering; then each
+// version under the code generation banner (the optimised one with its
+// nodes in their new order), the one test, always true, that leaves only
+// the optimised version, and the success banner.
+TEST(LoopOptimiserTrace, ACandidateLoopIsDumpedAndRegenerated) {
   const TracedRun t = traced("sum");
   EXPECT_TRUE(t.run.result.matches());
   const std::string dump = kSumVersion + std::string(117, 'm') + "\n";
@@ -208,10 +240,31 @@ TEST(LoopOptimiserTrace, ACandidateLoopIsDumpedAndLeftUnchanged) {
                                " Lopt2 Unused Inductive Code Motion " + repeated("ox", 20) + "\n" + repeated("ox", 20) +
                                " Lopt2 Size Check Elimination " + repeated("ox", 20) + "\n" + repeated("ox", 20) +
                                " Lopt2 Strength Reduction " + repeated("ox", 20) + "\n" + repeated("ox", 20) +
-                               " Lopt2 Very Very Simple Value Commoning " + repeated("ox", 20) + "\n" +
-                               "Loop info 0 is not optimised: its versioning stages are not built\n" +
-                               repeated("LOPT2", 11) + " (SUCCESSED) " + repeated("LOPT2", 10) + "\n";
-  EXPECT_NE(t.il.find(expected), std::string::npos) << t.il.substr(t.il.find("LOPT2"), 4000);
+                               " Lopt2 Very Very Simple Value Commoning " + repeated("ox", 20) + "\n" + repeated("ox", 20) +
+                               " Lopt2 Reorder DAG nodes " + repeated("ox", 20) + "\n";
+  const size_t at = t.il.find(expected);
+  ASSERT_NE(at, std::string::npos) << t.il.substr(t.il.find("LOPT2"), 4000);
+  const std::string generation = repeated("ox", 20) + " Lopt2 Versioned Code Generation " + repeated("ox", 20) + "\n";
+  const std::string info = repeated("m", 38) + " Lopt2 Version Info ";
+  size_t next = at;
+  for (const char* version : {"0 (Linfo = 0)", "1 (Linfo = 0)"}) {
+    next = t.il.find(generation + info + version, next);
+    ASSERT_NE(next, std::string::npos) << version;
+  }
+  // The array length read only by the size check waits for it, and the
+  // optimised body is listed in its new order.
+  EXPECT_NE(t.il.find("  --> delaying generation of dagn 4 as a memory operand...\n", at), std::string::npos);
+  EXPECT_NE(t.il.find("           (   4) ----- [OPC_ARRAYLENGTH     , LI12 , LO10           ] 1(0)\n"
+                      "           (   5) E---- [OPC_SIZECHECK       , LI11 , LI12           ] 2(0) 4(1) seff 3\n",
+                      at),
+            std::string::npos);
+  const std::string tests =
+      repeated("v", 45) + " Lopt2 Versioning Test " + repeated("v", 45) + "\n [  0] T vi0 F vi1 *true*\n";
+  const size_t testsAt = t.il.find(tests, next);
+  ASSERT_NE(testsAt, std::string::npos);
+  EXPECT_NE(t.il.find(repeated("LOPT2", 11) + " (SUCCESSED) " + repeated("LOPT2", 10) + "\n", testsAt),
+            std::string::npos);
+  EXPECT_EQ(t.il.find("is not optimised"), std::string::npos);
 }
 
 // The give-up rules of the driver, each with its message (calls, the size
@@ -288,21 +341,24 @@ TEST(LoopOptimiserTrace, CountedLoopsGetTheirLoopVariablesAndBounds) {
   }
 }
 
-// Array accesses: a two-dimensional access is one access of two dimensions
-// (the row load is not one of its own), each dimension with its size
-// check; a store is marked as one; the two reads of one array at i and
-// i + 1 in shiftLeft load the reference apart and so have bases of their
-// own.
+// Array accesses: a two-dimensional access is one access of two dimensions,
+// each dimension with its size check (the row read for the inner loop's
+// bound is an access of its own); a store is marked as one; an array that
+// enters the loop is the base of every access to it, though the quadruples
+// copy its reference before each use, so the read at i + 1 and the store at
+// i in shiftLeft are linked one element apart.
 TEST(LoopOptimiserTrace, ArrayAccessesGetTheirDimensionsAndSizeChecks) {
   struct Case {
     const char* method;
     std::vector<const char*> lines;
   };
-  for (const Case& c : {Case{"matrix", {" [  1( 2) IR-----] base v5(11) acc [ 15 20] sz [ 14 19] idx [v2(33), v3(31)]\n"}},
-                        Case{"shiftLeft", {" [  0( 1) IR-----] base v4(2) acc [ 9] sz [ 8] idx [v1(23) + 1]\n",
-                                           " [  1( 1) IW-----] base v2(0) acc [ 12] sz [ 11] idx [v1(23)]\n"}},
-                        Case{"copyBytes", {" [  0( 1) BR-----] base v6(2) acc [ 7] sz [ 6] idx [v3(22)]\n",
-                                           " [  1( 1) BW-----] base v4(0) acc [ 14] sz [ 13] idx [v3(22)]\n"}}}) {
+  for (const Case& c : {Case{"matrix", {" [  0( 1) AR-----] base v8(35) acc [ 6] sz [ 5] idx [v2(33)]\n",
+                                        " [  1( 2) IR-----] base v8(35) acc [ 15 20] sz [ 14 19] idx [v2(33), v3(31)]\n"}},
+                        Case{"shiftLeft", {" [  1( 1) IW-----] base v7(25) acc [ 12] sz [ 11] idx [v1(23)] link [ 0]\n",
+                                           " [  0( 1) IR-----] base v7(25) acc [ 9] sz [ 8] idx [v1(23) + 1] link [ 0]\n",
+                                           " [  0 ---] (  1) -> (  0) dist [1]\n"}},
+                        Case{"copyBytes", {" [  0( 1) BR-----] base v9(24) acc [ 7] sz [ 6] idx [v3(22)]\n",
+                                           " [  1( 1) BW-----] base v10(25) acc [ 14] sz [ 13] idx [v3(22)]\n"}}}) {
     SCOPED_TRACE(c.method);
     const TracedRun t = traced(c.method);
     EXPECT_TRUE(t.run.result.matches());
@@ -325,7 +381,8 @@ TEST(LoopOptimiserTrace, AMethodWithoutLoopsGetsOnlyTheBanners) {
 // A nest kept whole (no loop transformation) whose inner loop runs three
 // times around one straight block: the analysed version gets three copies
 // of the block in place of the inner loop, its analyses rebuilt (the outer
-// loop now the innermost, with the three copies' array accesses); with the
+// loop now the innermost, with the three copies' accesses of one array,
+// linked to each other); with the
 // loop transformation the inner loop alone is the region, its counter
 // enters from outside, and nothing is simplified. The program's results
 // stay.
@@ -338,9 +395,9 @@ TEST(LoopOptimiserTrace, AShortInnerLoopIsSimplifiedInTheAnalysedVersion) {
                              "oxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxox\n";
   const size_t at = nest.il.find(copies);
   ASSERT_NE(at, std::string::npos) << nest.il.substr(nest.il.find("LOPT2"), 6000);
-  for (const char* access : {" [  1( 1) IR-----] base v5(42) acc [ 47] sz [ 46] idx [v2(27)]\n",
-                             " [  2( 1) IR-----] base v5(60) acc [ 65] sz [ 64] idx [v2(27)]\n",
-                             " [  3( 1) IR-----] base v5(78) acc [ 83] sz [ 82] idx [v2(27)]\n"})
+  for (const char* access : {" [  1( 1) IR-----] base v8(30) acc [ 47] sz [ 46] idx [v2(27)] link [ 1 2]\n",
+                             " [  2( 1) IR-----] base v8(30) acc [ 65] sz [ 64] idx [v2(27)] link [ 0 2]\n",
+                             " [  3( 1) IR-----] base v8(30) acc [ 83] sz [ 82] idx [v2(27)] link [ 0 1]\n"})
     EXPECT_NE(nest.il.find(access, at), std::string::npos) << access;
   const TracedRun inner = traced("unrolled");
   EXPECT_TRUE(inner.run.result.matches());
@@ -350,17 +407,69 @@ TEST(LoopOptimiserTrace, AShortInnerLoopIsSimplifiedInTheAnalysedVersion) {
 }
 
 // A variable stepped by 3 in a counted loop and read only after it: its
-// final value is derived from the count, and the code motion computes it
-// once before the loop in place of every iteration's step.
+// final value is derived from the count (at least one round, since the
+// exit test runs once whenever the loop is entered), and the code motion
+// computes it once before the loop in place of every iteration's step.
 TEST(LoopOptimiserTrace, AVariableReadOnlyAfterTheLoopIsComputedBeforeIt) {
   const TracedRun t = traced("stepped");
   EXPECT_TRUE(t.run.result.matches());
-  const std::string k = " [  0] [(  1) MIL] def 8 ini 10 upd 0 ini_v v1(10) fin_v v1(10) + * (3, - v2(11) + v5(12)) "
+  const std::string k = " [  0] [(  1) MIL] def 8 ini 10 upd 0 ini_v v1(10) fin_v v1(10) + * (3, .max. (1, - v2(11) + v5(12))) "
                         "strd_v 3\n";
   const std::string motion = "oxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxox Lopt2 Unused Inductive Code Motion "
-                             "oxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxox\nn_iter : - v2(11) + v5(12)\n" + k;
+                             "oxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxoxox\nn_iter : .max. (1, - v2(11) + v5(12))\n" + k;
   EXPECT_NE(t.il.find("loop_variable:\n" + k + " [  0] [(  2) MIL] def 9 ini 11 upd 1 cmp 5 (<) ini_v v2(11) fin_v "
                       "v5(12) strd_v 1\n"),
             std::string::npos);
   EXPECT_NE(t.il.find(motion), std::string::npos) << t.il.substr(t.il.find("Lopt2 Loop Variable"), 3000);
+}
+
+// A loop over two arrays that enter it, counted up to an argument: its
+// chain of tests checks each array for null and the smallest and largest
+// index against 0 and its length before the loop, every failing edge to
+// the copy that keeps its checks (version 1); the version the chain ends
+// in (version 0) has neither size nor null checks left. The grid's inner
+// loop also loads the row once before the loop and tests it; a second read
+// of an element after a store into another array takes the first read's
+// value once a test has shown the two arrays differ.
+TEST(LoopOptimiserTrace, ATestedLoopGetsItsChainOfTestsAndACopyWithoutChecks) {
+  struct Case {
+    const char* method;
+    std::vector<const char*> tests;
+  };
+  for (const Case& c :
+       {Case{"doubled",
+             {" [  0] T vt1 F vi1 *vnull* base v9 def v9(23)\n",
+              " [  1] T vt2 F vi1 *idx* base v9 test [ <v3(22), .max. (v11(25) - 1, v3(22))>]\n",
+              " [  2] T vt3 F vi1 *vnull* base v10 def v10(24)\n",
+              " [  3] T vi0 F vi1 *idx* base v10 test [ <v3(22), .max. (v11(25) - 1, v3(22))>]\n"}},
+        Case{"grid",
+             {" [  0] T vt1 F vi1 *vnull* base v10 def v10(30)\n", " [  1] T vt2 F vi1 *idx* base v10 test [ <v4(28), v4(28)>]\n",
+              " [  2] T vt3 F vi1 *anull* base v10 cache [ v4(28)(v14)]\n",
+              " [  3] T vi0 F vi1 *idx* base v14 test [ <v5(29), .max. (v5(29), v12(32) - 1)>]\n"}},
+        Case{"reread",
+             {" [  0] T vt1 F vi1 *vnull* base v9 def v9(35)\n",
+              " [  1] T vt2 F vi1 *idx* base v9 test [ <v4(34), .max. (v4(34), v11(37) - 1)>]\n",
+              " [  2] T vt3 F vi1 *vnull* base v10 def v10(36)\n",
+              " [  3] T vt4 F vi1 *idx* base v10 test [ <v4(34), .max. (v4(34), v11(37) - 1)>]\n",
+              " [  4] T vi0 F vi1 *alias* base v9 test [ v10]\n"}}}) {
+    SCOPED_TRACE(c.method);
+    const TracedRun t = tracedIn("CheckedLoops", c.method);
+    EXPECT_TRUE(t.run.result.matches());
+    const std::string banner = repeated("v", 45) + " Lopt2 Versioning Test " + repeated("v", 45) + "\n";
+    std::string chain = banner;
+    for (const char* line : c.tests) chain += line;
+    const size_t tests = t.il.find(chain);
+    ASSERT_NE(tests, std::string::npos) << t.il.substr(t.il.find(banner) == std::string::npos ? 0 : t.il.find(banner), 800);
+    const std::string generation = repeated("ox", 20) + " Lopt2 Versioned Code Generation " + repeated("ox", 20) + "\n";
+    const size_t fast = t.il.rfind(generation + repeated("m", 38) + " Lopt2 Version Info 0", tests);
+    const size_t checked = t.il.rfind(generation + repeated("m", 38) + " Lopt2 Version Info 1", tests);
+    ASSERT_NE(fast, std::string::npos);
+    ASSERT_NE(checked, std::string::npos);
+    ASSERT_LT(fast, checked);
+    const std::string fastDump = t.il.substr(fast, checked - fast), checkedDump = t.il.substr(checked, tests - checked);
+    EXPECT_EQ(occurrences(fastDump, "OPC_SIZECHECK "), 0u) << fastDump;
+    EXPECT_EQ(occurrences(fastDump, "OPC_NULLCHECK "), 0u) << fastDump;
+    EXPECT_GE(occurrences(checkedDump, "OPC_SIZECHECK "), 1u) << checkedDump;
+    EXPECT_EQ(t.il.find("is not optimised"), std::string::npos);
+  }
 }

@@ -157,6 +157,41 @@ public class Bench {
         return r;
     }
 
+    // ---------------------------------------------------------------- versions
+    // One counted loop over two arrays up to a bound it is given, twice: the
+    // driver compiles copyLoop with loop versioning (tests before the loop,
+    // then a copy without the array checks) and copyLoopPlain without.
+    static int copyLoop(int[] from, int[] to, int n) {
+        int s = 0;
+        for (int i = 0; i < n; i++) {
+            to[i] = from[i] * 3 + 1;
+            s += to[i];
+        }
+        return s;
+    }
+    static int copyLoopPlain(int[] from, int[] to, int n) {
+        int s = 0;
+        for (int i = 0; i < n; i++) {
+            to[i] = from[i] * 3 + 1;
+            s += to[i];
+        }
+        return s;
+    }
+    static int copies(int scale) {
+        int[] from = table();
+        int[] to = new int[from.length];
+        int r = 0;
+        for (int k = 0; k < 100 * scale; k++) r += copyLoop(from, to, 256);
+        return r;
+    }
+    static int copiesPlain(int scale) {
+        int[] from = table();
+        int[] to = new int[from.length];
+        int r = 0;
+        for (int k = 0; k < 100 * scale; k++) r += copyLoopPlain(from, to, 256);
+        return r;
+    }
+
     public static void main(String[] args) {
         int scale = args.length > 0 ? Integer.parseInt(args[0]) : 1;
         System.out.println(intArrays(scale) + " " + fibonacci(scale) + " " + primes(scale) + " " + collatz(scale) + " "

@@ -7,7 +7,8 @@
 // Pairs of kernels run the same loop compiled with a pass family and
 // without it; their ratio is the family's effect: inlining on a loop of
 // small calls, the bytecode-level dataflow analyses (type flow among them)
-// on a loop whose counters' ranges decide its checks.
+// on a loop whose counters' ranges decide its checks, loop versioning on a
+// counted loop over two arrays.
 //
 //   jvmbench [--scale N] [--classes DIR]
 #include "jit/torvane/jit_options.h"
@@ -193,6 +194,14 @@ int main(int argc, char** argv) {
                 {"dataflow", "ranges", "rangesPlain", "rangeLoop", "rangeLoopPlain", "([II)I", "no dataflow",
                  "dataflow", "counters whose ranges decide a test, a cast and bounds checks"},
                 dataflow, noDataflow, scale, &status))
+    return 2;
+  // The same loop over two arrays with loop versioning and without it.
+  const uint32_t versioning[3] = {current[0] & ~torvane::OPT1_NLOOPVERSIONING, current[1], current[2]};
+  const uint32_t noVersioning[3] = {current[0] | torvane::OPT1_NLOOPVERSIONING, current[1], current[2]};
+  if (!timePair(vm, cb,
+                {"versions", "copies", "copiesPlain", "copyLoop", "copyLoopPlain", "([I[II)I", "no versions",
+                 "versions", "a counted loop over two arrays, its checks tested before it"},
+                versioning, noVersioning, scale, &status))
     return 2;
   return status;
 }
