@@ -56,7 +56,7 @@ constexpr unsigned long kPositionFrame = 10306, kDisplaySizeLabel = 10307, kRowL
                         kPlainLabel = 11506, kHexLabel = 11507, kGraphicLabel = 11508, kUsageFirst = 10394,
                         kRefShiftLabel = 10612, kAllocatedLabel = 11605, kNoColorLabel = 11606,
                         kBorderCharactersLabel = 11607, kAttributeValuesLabel = 11614, kAttributeFieldLabel = 11615,
-                        kMsgAttributeFieldUnknown = 24403, kTitleLabel = 11608, kTitleTextLabel = 11609,
+                        kMsgAttributeFieldUnknown = 24403, kMsgAttributeFieldAdded = 24289, kTitleLabel = 11608, kTitleTextLabel = 11609,
                         kTitleFieldLabel = 11610, kAlignLabel = 11611, kPlaceLabel = 11612, kDefaultLabel = 11613;
 constexpr par_type kAllocatedKind = 81;
 
@@ -1341,12 +1341,16 @@ DisplayAttributesPage::DisplayAttributesPage(IWindow* parent, AnyNode& node, uns
   addToCell(&fieldButton, 2, 6);
   addToCell(&fieldNames, 4, 6);
   fieldNames.setLimit(10);
-  // The record's program-to-system fields can carry the attributes.
+  // The record's program-to-system fields can carry the attributes: one
+  // character of usage P.
   if (const anynode* own = node.pnode(); own && own->nodeType == NT_FIELD)
     if (ND_Record* record = reinterpret_cast<const ND_Field*>(own)->fieldRecord)
       for (void* f = QryFirst(record, NT_FIELD); f; f = QryNxt(f)) {
         FieldNode each(static_cast<ND_Field*>(f));
-        if (each.fieldUsage() == 'P' && each.name().length()) fieldNames.addAsLast(each.name());
+        const char type = static_cast<ND_Field*>(f)->fieldShiftChar;
+        const bool character = type == 'A' || type == ' ' || type == '\xFF' || type == 0;
+        if (each.fieldUsage() == 'P' && character && each.length() == 1 && each.name().length())
+          fieldNames.addAsLast(each.name());
       }
   relay.watch(&fieldNames);
   // The attributes only an input-capable named field has.
@@ -1364,6 +1368,7 @@ DisplayAttributesPage::DisplayAttributesPage(IWindow* parent, AnyNode& node, uns
   if (field) field->changed = [this] { updateControlStates(); };
   relay.onSelect = [this](IWindow* control) {
     if (filling) return 0;
+    unlistedName = IString();
     if (control == &keywords) {
       clearPageMessage();
       selected();
@@ -1387,7 +1392,10 @@ DisplayAttributesPage::DisplayAttributesPage(IWindow* parent, AnyNode& node, uns
     return 0;
   };
   relay.onEdit = [this](IWindow* control) {
-    if (control == &fieldNames) updateControlStates();
+    if (control == &fieldNames) {
+      unlistedName = IString();
+      updateControlStates();
+    }
     return 0;
   };
   enableAttributeControls(1);
@@ -1500,6 +1508,9 @@ void DisplayAttributesPage::updateControlStates() {
       node.isNameUnique(name, &message);
     if (message)
       showPageMessage(message, name);
+    else if (unlistedName.length())
+      // The name just written is not one of the record's program fields.
+      showPageMessage(kMsgAttributeFieldAdded, unlistedName);
     else
       clearPageMessage();
     // A field that sets the attributes already is not added again.
@@ -1542,8 +1553,14 @@ void DisplayAttributesPage::writeValue(ND_Keyword* keyword, int) {
     node.setDspatrParm(attributeBits());
     return;
   }
+  const IString name = chosenField();
+  if (fieldNames.locateText(name) == IBaseListControl::notFound) {
+    // Offered from now on; the message follows when the buttons are set.
+    fieldNames.addAsLast(name);
+    unlistedName = name;
+  }
   node.stripParameters();
-  node.createParameter(static_cast<par_type>(PAR_PROGRAM_FIELD), ("&" + chosenField().str()).c_str(), 0);
+  node.createParameter(static_cast<par_type>(PAR_PROGRAM_FIELD), ("&" + name.str()).c_str(), 0);
 }
 
 // ---- constants ----------------------------------------------------------------

@@ -386,6 +386,9 @@ class DisplayAttributesPage : public KeywordListPage {
   std::unique_ptr<AttributeCheckGroup> display, field;
   IRadioButton valueButton, fieldButton;
   IComboBox fieldNames;
+  // A name written that the box did not offer: reported until the user
+  // acts on the page again.
+  IString unlistedName;
 };
 
 // The first page of a constant that a keyword or a message gives: its
