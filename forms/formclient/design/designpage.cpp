@@ -2251,6 +2251,7 @@ DesignPage::DesignPage(unsigned long id, IWindow* parent, IWindow* owner, Design
   rulerPair = std::make_unique<DesignRulers>(this, !printer);
   tools = std::make_unique<DesignToolBar>(*this, this, printer);
   picker = std::make_unique<DesignPalette>(*this, this, printer);
+  flyOver = std::make_unique<IFlyOverHelpHandler>(100, 100);
   // The area in (4, 4); the column scale above it, the row numbers left of it.
   addToCell(port.get(), 4, 4);
   const unsigned long widths[] = {2, 0, 0, 0, 0, 2}, heights[] = {2, 0, 0, 0, 2};
@@ -2262,6 +2263,7 @@ DesignPage::DesignPage(unsigned long id, IWindow* parent, IWindow* owner, Design
   associateModel(model);
   showToolBar(Settings::isToolBarOn(), 0);
   showPalette(Settings::isPaletteOn(), 0);
+  showTooltips();
   showRuler(Settings::isRulerOn(), 0);
 }
 
@@ -2287,13 +2289,32 @@ int DesignPage::showInCell(IWindow* window, int built, void (*store)(int), int s
 }
 
 int DesignPage::showToolBar(int show, int relayout) {
-  return showInCell(tools.get(), show && tools ? tools->build() : 1, Settings::setToolBarOn, show, relayout,
-                    IRectangle(2, 2, 6, 3));
+  const int result = showInCell(tools.get(), show && tools ? tools->build() : 1, Settings::setToolBarOn, show,
+                                relayout, IRectangle(2, 2, 6, 3));
+  if (show && result) showTooltips();
+  return result;
 }
 
 int DesignPage::showPalette(int show, int relayout) {
-  return showInCell(picker.get(), show && picker ? picker->build() : 1, Settings::setPaletteOn, show, relayout,
-                    IRectangle(2, 3, 3, 5));
+  const int result = showInCell(picker.get(), show && picker ? picker->build() : 1, Settings::setPaletteOn, show,
+                                relayout, IRectangle(2, 3, 3, 5));
+  if (show && result) showTooltips();
+  return result;
+}
+
+void DesignPage::showTooltips() {
+  if (!flyOver || !tools || !picker) return;
+  const std::uint16_t option = Settings::tooltipOptions();
+  if (option == 0) {
+    tools->stopTooltips(*flyOver);
+    picker->stopTooltips(*flyOver);
+    tooltipsOn = 0;
+    return;
+  }
+  tooltipsOn = 1;
+  const int style = option == 2 ? 1 : 0;
+  tools->setTooltips(*flyOver, style);
+  picker->setTooltips(*flyOver, style);
 }
 
 void DesignPage::selectionChanged(int announce, int withRecord) {
@@ -2355,6 +2376,7 @@ DesignPage::~DesignPage() {
   recordWatch.clear();
   groupWatch.reset();
   fileWatch.reset();
+  flyOver.reset();
   picker.reset();
   tools.reset();
   rulerPair.reset();
@@ -2877,7 +2899,7 @@ unsigned short DesignPage::attributeOfCommand(unsigned long command) const {
 bool DesignPage::knownCommand(unsigned long command) {
   static const unsigned long known[] = {4220, 4221, 4222, 4223, 4227, 3017, 4306, 4210, 4211, 4212, 4421, 4422, 4423, 28677, 28678, 28679, 8, 16, 287, 4168, 4169, 4424, 4425, 4213, 4216, 4217, 4224, 4225, 4229, 4230, 4231, 4237, 4238,
                                         4239, 4241, 4242, 4243, 4255, 4214, 4328, 4329, 4330, 4331, 4332, 4333, 4375, 4416,
-                                        4417, 28675, 4359, 4360, 4415, 4418, 4419};
+                                        4417, 28675, 4359, 4360, 4415, 4418, 4419, 4426};
   return (command >= 4430 && command <= 4459) || (command >= 4337 && command <= 4358) ||
          std::find(std::begin(known), std::end(known), command) != std::end(known);
 }
@@ -2930,6 +2952,7 @@ bool DesignPage::pageCommand(unsigned long command) {
     case 4424: showToolBar(Settings::isToolBarOn(), 1); return true;
     case 4425: showPalette(Settings::isPaletteOn(), 1); return true;
     case 4225: showRuler(!Settings::isRulerOn(), 1); return true;
+    case 4426: showTooltips(); return true;
     case 4229: case 4230:
       // The display size the page lays the records out in.
       if (DesignModel::setDisplaySize(static_cast<unsigned short>(command - 4229))) {

@@ -16,6 +16,7 @@
 #include "forms/formmodel/helpnode.h"
 #include "forms/formmodel/recordnode.h"
 #include "forms/formclient/views/room.h"
+#include "platform/classlib/gui/itoolbar.h"
 #include "forms/formshell/undostack.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/ihandler.h"
@@ -495,6 +496,12 @@ class DesignPage : public IMultiCellCanvas, public CommonLumoPage, public Anynod
   // the settings keep the choice. 1 when shown.
   int showToolBar(int show, int relayout);
   int showPalette(int show, int relayout);
+  // The tool bar's and palette's fly-over help follows the setting
+  // "Tooltip Options": 0 none, 2 the long texts joined to the short ones.
+  void showTooltips();
+  void settingsChanged(unsigned short) override { showTooltips(); }
+  IFlyOverHelpHandler& flyOverHelp() { return *flyOver; }
+  int tooltipsShown() const { return tooltipsOn; }
   // The selection or the current record changed: the tool bar follows and,
   // with announce 1, the focus notice names the first selected object (the
   // properties window and the lower pages follow it); with nothing selected
@@ -564,6 +571,8 @@ class DesignPage : public IMultiCellCanvas, public CommonLumoPage, public Anynod
   std::unique_ptr<DesignToolBar> tools;
   std::unique_ptr<DesignPalette> picker;
   std::unique_ptr<IPopUpMenu> popUp;  // the last pop-up; it goes with the next one
+  std::unique_ptr<IFlyOverHelpHandler> flyOver;
+  int tooltipsOn = 0;
   // Puts a built window into the page's cells (column, row, columns and
   // rows spanned as a rectangle's corners) or takes it out, and stores the
   // choice.

@@ -1,6 +1,8 @@
 #include "forms/formclient/design/designtools.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <map>
 #include <string>
 
@@ -14,6 +16,7 @@
 #include "forms/formmodel/recordnode.h"
 #include "forms/formshell/formshell.h"
 #include "forms/formworkspace/formworkspace.h"
+#include "forms/formshell/lumotoolbar.h"
 #include "forms/formshell/settings.h"
 #include "forms/formshell/strings.h"
 
@@ -299,10 +302,23 @@ int DesignToolBar::build() {
       addToCell(field.get(), column, row);
       numbers[id] = std::move(field);
     };
-    auto push = [this](unsigned long id, const char* label, unsigned long column, unsigned long row) {
+    // The buttons are as wide as their short labels (latched ones add the
+    // brackets); their fly-over help says what they do.
+    auto fitLabel = [](DesignToolButton& button, const char* label) {
+      const long width = std::max(26L, 7L * static_cast<long>(std::strlen(label) + 2) + 12);
+      button.setMinimumSize(ISize(width, 22));
+    };
+    auto push = [this, &fitLabel](unsigned long id, const char* label, unsigned long column, unsigned long row) {
       buttons[id] = std::make_unique<DesignToolButton>(id, this, IString(label));
+      if (id != colorButton) fitLabel(*buttons[id], label);
       addToCell(buttons[id].get(), column, row);
     };
+    auto& small = push;
+    small(groupButton, "Grp", 2, 2);
+    small(recordButton, "Rec", 4, 2);
+    small(previousButton, "<", 7, 2);
+    small(nextButton, ">", 8, 2);
+    small(indicatorsButton, "Ind", 4, 4);
     combo(recordCombo, 115, 5, 2, 1, IComboBox::dropDown);
     combo(objectCombo, 84, 10, 2, 4, IComboBox::dropDown);
     combo(indicatorCombo, 157, 5, 4, 4, IComboBox::readOnlyDropDown);
@@ -319,9 +335,19 @@ int DesignToolBar::build() {
       push(bothButton, "B", 21, 2);
     }
     push(colorButton, colorName(designcolor::defaultColor).str().c_str(), printer ? 19 : 23, 2);
+    // The conversion and the arrangements; on a printed page the line buttons.
+    const unsigned long arrangeColumn = printer ? 27 : 29;
+    small(convertButton, "Fld", printer ? 23 : 27, 2);
+    static const char* const arrangeLabels[] = {"|<", "<>", ">|", "=", "][", "..."};
+    for (unsigned long i = 0; i < 6; ++i)
+      small(firstArrangeButton + i, arrangeLabels[i], arrangeColumn + i % 4, i < 4 ? 2 : 4);
+    if (printer) {
+      small(addLineButton, "+L", 22, 4);
+      small(deleteLineButton, "-L", 24, 4);
+    }
     // The attribute panel: one latching button per attribute.
     attributeButtons = std::make_unique<IMultiCellCanvas>(attributePanel, this, this);
-    addToCell(attributeButtons.get(), 19, 4, 9, 1);
+    addToCell(attributeButtons.get(), 19, 4, printer ? 2 : 9, 1);
     ICommandHandler::handleEventsFor(attributeButtons.get());
     unsigned long column = 1;
     for (unsigned short bit : attributes(printer)) {
@@ -330,6 +356,7 @@ int DesignToolBar::build() {
           {designattr::HI, "HI"}, {designattr::RI, "RI"}, {designattr::UL, "UL"}, {designattr::BL, "BL"},
           {designattr::CS, "CS"}, {designattr::ND, "ND"}, {designattr::PR, "PR"}, {designattr::PC, "PC"}};
       buttons[id] = std::make_unique<DesignToolButton>(id, attributeButtons.get(), IString(names.at(bit)));
+      fitLabel(*buttons[id], names.at(bit));
       attributeButtons->addToCell(buttons[id].get(), column++, 1);
     }
     for (unsigned long c : {1ul, 3ul, 9ul, 16ul, 18ul}) setColumnWidth(c, c == 1 ? 2 : 4);
@@ -343,6 +370,21 @@ int DesignToolBar::build() {
   selectionChanged(current);
   return built;
 }
+
+void DesignPalette::setTooltips(IFlyOverHelpHandler& handler, int style) {
+  if (!built) return;
+  std::vector<unsigned long> texts;
+  if (printer)
+    texts = {3125};
+  else
+    texts = {3111, 3123, 3124, 3127};
+  for (unsigned long id : {3110, 3115, 3116, 3114, 3112, 3141, 3113, 3119, 3122, 3120, 3121}) texts.push_back(id);
+  for (unsigned long id : texts)
+    if (DesignToolButton* b = button(id)) setFlyText(&handler, b->handle(), id, style);
+  handler.handleEventsFor(this);
+}
+
+void DesignPalette::stopTooltips(IFlyOverHelpHandler& handler) { handler.stopHandlingEventsFor(this); }
 
 IComboBox* DesignToolBar::combo(unsigned long id) const { return controlOf(combos, id); }
 ISpinButton* DesignToolBar::numberField(unsigned long id) const { return controlOf(numbers, id); }
@@ -460,6 +502,14 @@ void DesignToolBar::selectionChanged(DesignGraphic* graphic) {
     button(firstAttribute + bit)->latch(node && (graphic->attributes & bit));
     button(firstAttribute + bit)->enable(node != nullptr);
   }
+  // The record's buttons need a current record, the arrangements two
+  // selected objects.
+  const bool hasRecord = page.model() && page.model()->currentRecord();
+  for (unsigned long id : {recordButton, previousButton, nextButton, indicatorsButton, convertButton, addLineButton,
+                           deleteLineButton})
+    if (DesignToolButton* b = button(id)) b->enable(hasRecord);
+  const bool several = page.area().selection().entries().size() > 1;
+  for (unsigned long i = 0; i < 6; ++i) button(firstArrangeButton + i)->enable(several);
   // Length and decimals of a named field; nothing for anything else.
   if (node && !node->isUnnamedConstantField()) {
     setNumber(*numberField(lengthField), long(node->length()), long(node->minLength()), long(node->maxLength()));
@@ -482,6 +532,10 @@ bool DesignToolBar::command(ICommandEvent& event) {
     return true;
   }
   if (!button(id)) return false;
+  if (const unsigned long forwarded = pageCommandOf(id)) {
+    guardedHandler([&] { page.commandToExecute(forwarded); });
+    return true;
+  }
   guardedHandler([&] {
     if (id == colorButton) {
       toggleColors();
@@ -523,6 +577,45 @@ bool DesignToolBar::edit(IControlEvent& event) {
     }
   });
   return true;
+}
+
+unsigned long DesignToolBar::pageCommandOf(unsigned long id) {
+  switch (id) {
+    case groupButton: return 4422;
+    case recordButton: return 4423;
+    case previousButton: return 4243;
+    case nextButton: return 4255;
+    case indicatorsButton: return 4227;
+    case convertButton: return 4375;
+    case addLineButton: return 4359;
+    case deleteLineButton: return 4360;
+    default: break;
+  }
+  return id >= firstArrangeButton && id < firstArrangeButton + 6 ? 4328 + (id - firstArrangeButton) : 0;
+}
+
+void DesignToolBar::setTooltips(IFlyOverHelpHandler& handler, int style) {
+  if (!built) return;
+  // The kind's own controls first, then the common ones; a control's text
+  // id is its window id except where a pair says otherwise.
+  std::vector<std::pair<unsigned long, unsigned long>> texts;
+  if (printer)
+    texts = {{addLineButton, 3080}, {deleteLineButton, 3081}, {firstAttribute + designattr::HI, 3050},
+             {firstAttribute + designattr::UL, 3049}};
+  else
+    texts = {{inputButton, 3055}, {outputButton, 3056}, {bothButton, 3057}};
+  for (unsigned long id : {previousButton, nextButton, convertButton, 3059ul, 3060ul, 3061ul, 3062ul, 3063ul,
+                           3064ul, indicatorsButton})
+    texts.emplace_back(id, id);
+  for (const auto& [control, text] : texts)
+    if (DesignToolButton* b = button(control)) setFlyText(&handler, b->handle(), text, style);
+  handler.handleEventsFor(this);
+  handler.handleEventsFor(attributeButtons.get());
+}
+
+void DesignToolBar::stopTooltips(IFlyOverHelpHandler& handler) {
+  handler.stopHandlingEventsFor(this);
+  handler.stopHandlingEventsFor(attributeButtons.get());
 }
 
 int DesignToolBar::renameRecord(const IString& typed) {

@@ -17,6 +17,7 @@
 
 class DesignPage;
 class FieldNode;
+class IFlyOverHelpHandler;
 struct DesignGraphic;
 
 // A control's label: the text of the id without its mnemonic mark and
@@ -60,6 +61,11 @@ class DesignPalette : public IMultiCellCanvas, public ICommandHandler, public IE
   ISpinButton* numberField(unsigned long id) const;
   // Shows the current record's subfile values in the number fields.
   void refresh();
+  // Registers the tools' fly-over texts with the handler (style 1: the
+  // long text joined to the short one) and lets it show them; stopped,
+  // the tools show none.
+  void setTooltips(IFlyOverHelpHandler& handler, int style);
+  void stopTooltips(IFlyOverHelpHandler& handler);
 
  protected:
   bool command(ICommandEvent& event) override;
@@ -88,6 +94,20 @@ class DesignToolBar : public IMultiCellCanvas, public ICommandHandler, public IE
   // The colour button, its pop-up of colours and the attribute panel.
   static constexpr unsigned long colorButton = 3042, colorPopUp = 106, colorPanel = 107, attributePanel = 108;
   static constexpr unsigned long firstColor = 3200, firstAttribute = 3300;
+  // Buttons that run a page command: the group's and the current record's
+  // properties, the previous and next record, the named indicator sets,
+  // a constant made a field at the caret, the six arrangements of the
+  // selected fields and, on a printed page, a line added or deleted.
+  static constexpr unsigned long groupButton = 3037, recordButton = 3038, previousButton = 3040, nextButton = 3041,
+                                 indicatorsButton = 3078, convertButton = 3068, firstArrangeButton = 3059,
+                                 addLineButton = 3080, deleteLineButton = 3081;
+  // The page command of such a button; 0 for any other id.
+  static unsigned long pageCommandOf(unsigned long button);
+  // Registers the controls' fly-over texts with the handler (style 1: the
+  // long text joined to the short one) and lets it show them; stopped,
+  // the controls show none.
+  void setTooltips(IFlyOverHelpHandler& handler, int style);
+  void stopTooltips(IFlyOverHelpHandler& handler);
   // The colours the pop-up offers (design colour codes) and the display
   // attribute bits the panel switches.
   static const std::vector<short>& colors(bool printer);

@@ -543,6 +543,72 @@ TEST_F(DesignPageTest, TheToolBarFollowsTheSelectionAndChangesTheLength) {
 
 namespace {
 
+// The tool bar's command buttons run the page's commands: the record ones
+// need a current record, the arrangements two selected objects. Their fly-
+// over texts, and the palette's, follow the tooltip setting.
+TEST_F(DesignPageTest, TheToolBarsButtonsRunPageCommandsAndShowFlyOverHelp) {
+  Settings::setToolBarOn(1);
+  Settings::setPaletteOn(1);
+  Settings::setTooltipOptions(1);
+  DesignPage& p = show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINCTL LINFTR");
+  DesignToolBar& bar = p.toolBar();
+  ASSERT_EQ(bar.isBuilt(), 1);
+  // One field: nothing to arrange; two: all six arrangements.
+  area().selectAtPoint(3, 16, 0);
+  pump();
+  EXPECT_FALSE(bar.button(DesignToolBar::firstArrangeButton)->isEnabled());
+  area().selectAtPoint(3, 2, 1);
+  pump();
+  ASSERT_EQ(area().selection().entries().size(), 2u);
+  for (unsigned long id = 3059; id <= 3064; ++id) EXPECT_TRUE(bar.button(id)->isEnabled()) << id;
+
+  // The texts by control, over the tool bar and the palette.
+  IFlyOverHelpHandler& help = p.flyOverHelp();
+  EXPECT_EQ(p.tooltipsShown(), 1);
+  const struct {
+    IWindow* control;
+    const char* text;
+  } tips[] = {{bar.button(DesignToolBar::nextButton), "Next record"},
+              {bar.button(3064), "Spread evenly"},
+              {bar.button(DesignToolBar::inputButton), "Input field"},
+              {p.palette().button(3110), "Named field"},
+              {p.palette().button(3127), "Special"}};
+  for (const auto& t : tips) {
+    ASSERT_NE(t.control, nullptr) << t.text;
+    EXPECT_EQ(help.flyText(*t.control).str(), t.text);
+  }
+  // Switched off, nothing shows; the command shows them again.
+  Settings::setTooltipOptions(0);
+  p.settingsChanged(0);
+  EXPECT_EQ(p.tooltipsShown(), 0);
+  EXPECT_EQ(help.flyText(*bar.button(DesignToolBar::nextButton)).str(), "");
+  Settings::setTooltipOptions(1);
+  EXPECT_TRUE(p.commandToExecute(4426));
+  EXPECT_EQ(help.flyText(*bar.button(DesignToolBar::nextButton)).str(), "Next record");
+  picture(*frame, "ordlin_toolbar_buttons.png");
+
+  // A printed page: the line buttons and the printer attributes.
+  this->page.reset();
+  model.reset();
+  DesignPage& printed = show("prtf/INVOICE.dds", kPrinter, "INVHDR INVADR INVCOL");
+  DesignToolBar& printerBar = printed.toolBar();
+  DesignModel::setCurrentRecord(record("INVHDR"));
+  printed.recordChanged();
+  ASSERT_TRUE(printerBar.button(DesignToolBar::nextButton)->isEnabled());
+  printerBar.button(DesignToolBar::nextButton)->click();
+  pump();
+  EXPECT_EQ(model->currentRecord(), record("INVADR"));
+  printerBar.button(DesignToolBar::previousButton)->click();
+  pump();
+  EXPECT_EQ(model->currentRecord(), record("INVHDR"));
+  ASSERT_NE(printerBar.button(DesignToolBar::addLineButton), nullptr);
+  EXPECT_EQ(printed.flyOverHelp().flyText(*printerBar.button(DesignToolBar::addLineButton)).str(), "Add line");
+  EXPECT_EQ(printed.flyOverHelp().flyText(*printerBar.button(DesignToolBar::firstAttribute + designattr::UL)).str(),
+            "Underline");
+  EXPECT_EQ(printerBar.button(DesignToolBar::inputButton), nullptr);
+  picture(*frame, "invoice_toolbar_buttons.png");
+}
+
 // ---- arranging the selection -------------------------------------------------------------------
 
 // Spreading puts equal gaps around and between the record's selected
