@@ -2417,8 +2417,12 @@ void DesignPage::keepInView(const IRectangle& r) {
 
 void DesignPage::areaChanged() {
   if (port && drawing) port->setViewWindowSize(drawing->size());
-  if (rulerPair && drawing)
+  if (rulerPair && drawing) {
     rulerPair->update(drawing->rows(), drawing->columns(), drawing->caretRow(), drawing->caretCol());
+    // Their new size takes effect when the page lays its cells out again,
+    // once for a burst of changes.
+    if (!isMessageOnQueue(designnotice::kRulersRebuilt)) postEvent(designnotice::kRulersRebuilt);
+  }
 }
 
 int DesignPage::previousOrNextRecord(int previous) {
@@ -2838,6 +2842,10 @@ bool DesignPage::userMessage(IEvent& event) {
       case dn::kRecordWindow: case dn::kWindowBorder: case dn::kHelpAdded: case dn::kHelpRemoved: case dn::kHelpArea:
       case dn::kFieldAdded: case dn::kRecordSpacing: case dn::kStartLine: case dn::kRepaint:
         redraw();
+        break;
+      case dn::kRulersRebuilt:
+        refresh();
+        if (rulerPair && port) rulerPair->scroll(port->viewRectangle().topLeft());
         break;
       case dn::kWindowResized: {
         // The resized window's record comes to the front as the current one.

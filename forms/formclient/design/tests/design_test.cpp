@@ -196,6 +196,12 @@ TEST_F(DesignPageTest, ZoomCommandsStepTheCellsAndSizeTheAreaToThem) {
   EXPECT_EQ(DesignFont::cell(), (CellSize{10, 14}));
   EXPECT_EQ(Settings::zoomFontSize(), ISize(10, 14));
   EXPECT_EQ(area().size(), ISize(80 * 10, 24 * 14));
+  // The rulers' new cells: the page lays itself out again once.
+  EXPECT_EQ(p.isMessageOnQueue(designnotice::kRulersRebuilt), 1);
+  pump();
+  EXPECT_EQ(p.isMessageOnQueue(designnotice::kRulersRebuilt), 0);
+  EXPECT_EQ(p.rulers()->columns().size().height(), 14);
+  EXPECT_EQ(p.rulers()->rows()->size().width(), 2 * 10 + 1);
   EXPECT_TRUE(p.commandToExecute(4241));
   EXPECT_EQ(DesignFont::cell(), (CellSize{10, 16}));
   picture(*frame, "ordlin_zoom_10x16.png");
