@@ -319,6 +319,7 @@ int DesignToolBar::build() {
     small(previousButton, "<", 7, 2);
     small(nextButton, ">", 8, 2);
     small(indicatorsButton, "Ind", 4, 4);
+    small(renameButton, "Ren", 6, 2);
     combo(recordCombo, 115, 5, 2, 1, IComboBox::dropDown);
     combo(objectCombo, 84, 10, 2, 4, IComboBox::dropDown);
     combo(indicatorCombo, 157, 5, 4, 4, IComboBox::readOnlyDropDown);
@@ -506,8 +507,11 @@ void DesignToolBar::selectionChanged(DesignGraphic* graphic) {
   // selected objects.
   const bool hasRecord = page.model() && page.model()->currentRecord();
   for (unsigned long id : {recordButton, previousButton, nextButton, indicatorsButton, convertButton, addLineButton,
-                           deleteLineButton})
+                           deleteLineButton, renameButton})
     if (DesignToolButton* b = button(id)) b->enable(hasRecord);
+  const bool renaming = hasRecord && page.model()->recordButtonInRenameMode();
+  button(renameButton)->latch(renaming);
+  combo(recordCombo)->setEntryReadOnly(!renaming);
   const bool several = page.area().selection().entries().size() > 1;
   for (unsigned long i = 0; i < 6; ++i) button(firstArrangeButton + i)->enable(several);
   // Length and decimals of a named field; nothing for anything else.
@@ -532,6 +536,16 @@ bool DesignToolBar::command(ICommandEvent& event) {
     return true;
   }
   if (!button(id)) return false;
+  if (id == renameButton) {
+    // Latched, the record combo's entry takes a new name for the current record.
+    guardedHandler([&] {
+      DesignToolButton* rename = button(renameButton);
+      rename->latch(!rename->isLatched());
+      if (DesignModel* model = page.model()) model->setRecordButtonToRenameMode(rename->isLatched() ? 1 : 0);
+      combo(recordCombo)->setEntryReadOnly(!rename->isLatched());
+    });
+    return true;
+  }
   if (const unsigned long forwarded = pageCommandOf(id)) {
     guardedHandler([&] { page.commandToExecute(forwarded); });
     return true;
@@ -604,8 +618,8 @@ void DesignToolBar::setTooltips(IFlyOverHelpHandler& handler, int style) {
              {firstAttribute + designattr::UL, 3049}};
   else
     texts = {{inputButton, 3055}, {outputButton, 3056}, {bothButton, 3057}};
-  for (unsigned long id : {previousButton, nextButton, convertButton, 3059ul, 3060ul, 3061ul, 3062ul, 3063ul,
-                           3064ul, indicatorsButton})
+  for (unsigned long id : {previousButton, nextButton, renameButton, convertButton, 3059ul, 3060ul, 3061ul, 3062ul,
+                           3063ul, 3064ul, indicatorsButton})
     texts.emplace_back(id, id);
   for (const auto& [control, text] : texts)
     if (DesignToolButton* b = button(control)) setFlyText(&handler, b->handle(), text, style);
@@ -652,6 +666,8 @@ int DesignToolBar::renameRecord(const IString& typed) {
 
 bool DesignToolBar::enter(IControlEvent& event) {
   if (refreshing || event.controlId() != recordCombo) return false;
+  // Out of the rename mode the entry only shows the current record.
+  if (combo(recordCombo)->isEntryReadOnly()) return true;
   guardedHandler([&] { renameRecord(combo(recordCombo)->text()); });
   return true;
 }

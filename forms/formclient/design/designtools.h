@@ -98,6 +98,8 @@ class DesignToolBar : public IMultiCellCanvas, public ICommandHandler, public IE
   // properties, the previous and next record, the named indicator sets,
   // a constant made a field at the caret, the six arrangements of the
   // selected fields and, on a printed page, a line added or deleted.
+  // The record rename button lets the record combo's entry take a new name.
+  static constexpr unsigned long renameButton = 3093;
   static constexpr unsigned long groupButton = 3037, recordButton = 3038, previousButton = 3040, nextButton = 3041,
                                  indicatorsButton = 3078, convertButton = 3068, firstArrangeButton = 3059,
                                  addLineButton = 3080, deleteLineButton = 3081;

@@ -1192,6 +1192,23 @@ TEST_F(DesignPageTest, ANameEnteredInTheRecordComboRenamesTheCurrentRecord) {
   p.recordChanged();
   IComboBox* records = p.toolBar().combo(DesignToolBar::recordCombo);
   ASSERT_EQ(records->text().str(), "LINFTR");
+  // The rename mode is on from the start; out of it the entry takes nothing.
+  DesignToolButton* rename = p.toolBar().button(DesignToolBar::renameButton);
+  ASSERT_TRUE(rename->isLatched());
+  EXPECT_FALSE(records->isEntryReadOnly());
+  rename->click();
+  pump();
+  EXPECT_FALSE(rename->isLatched());
+  EXPECT_EQ(model->recordButtonInRenameMode(), 0);
+  EXPECT_TRUE(records->isEntryReadOnly());
+  records->setText(IString("LINFOOT"));
+  records->enter();
+  EXPECT_EQ(RecordNode(model->currentRecord()).name().str(), "LINFTR");
+  rename->click();
+  pump();
+  ASSERT_TRUE(rename->isLatched());
+  EXPECT_FALSE(records->isEntryReadOnly());
+  records->setText(IString("LINFTR"));
   struct Case {
     const char* typed;
     int renamed;
