@@ -1734,10 +1734,27 @@ int DesignArea::initiateFieldTextChange(ND_Field* field, const std::string& text
 int DesignArea::convertAtCaret() {
   if (editing) endPendingEdit();
   DesignGraphic* g = graphicAt(caretRow(), caretCol());
-  if (!g || g->kind != DesignGraphic::constant || !convertStringToField(static_cast<ND_Field*>(g->item))) {
+  if (g && g->kind == DesignGraphic::constant && !selected.isSelected(g)) selectAtPoint(caretRow(), caretCol(), 0);
+  if (!convertSelected()) {
     makeSound(informationSound);
     return 0;
   }
+  page.selectionChanged(1, 0);
+  return 1;
+}
+
+int DesignArea::convertSelected() {
+  std::vector<ND_Field*> constants;
+  for (DesignGraphic* g : selected.entries())
+    if (g->kind == DesignGraphic::constant && g->item) constants.push_back(static_cast<ND_Field*>(g->item));
+  int count = 0;
+  for (ND_Field* constant : constants)
+    if (convertStringToField(constant)) {
+      FieldNode(constant).notifyWithData(changeid::kFieldConverted, constant, 1);
+      ++count;
+    }
+  if (!count) return 0;
+  showDesignerMessage(kMsgConstantsConverted, {std::to_string(count).c_str()});
   layout();
   return 1;
 }

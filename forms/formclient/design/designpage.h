@@ -304,8 +304,11 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   // field's length, a numeric field's length and decimals.
   static int initiateFieldTextChange(ND_Field* field, const std::string& text);
 
-  // Makes the constant at the caret a named field from its text.
+  // Makes the selected constants named fields from their texts; a constant
+  // at the caret that is not selected is taken alone. 1 when one was made.
+  static constexpr unsigned kMsgConstantsConverted = 24096;  // %1 how many
   int convertAtCaret();
+  int convertSelected();
 
   // The lines of a printed page, one per page row from 1: the record that
   // prints there or whose spacing passes over it, whether text prints on

@@ -615,6 +615,42 @@ TEST_F(DesignPageTest, TheToolBarsButtonsRunPageCommandsAndShowFlyOverHelp) {
   picture(*frame, "invoice_toolbar_buttons.png");
 }
 
+// The selected constants are made fields together and the user is told how
+// many; a constant at the caret outside the selection is taken alone.
+TEST_F(DesignPageTest, SelectedConstantsBecomeFieldsTogether) {
+  loadText(
+      "     A                                      DSPSIZ(24 80 *DS3)\n"
+      "     A          R PANEL\n"
+      "     A                                  2  2'12345'\n"
+      "     A                                  3  2'Customer name'\n"
+      "     A                                  4  2'999.99'\n"
+      "     A                                  5  2'77'\n",
+      kDisplay);
+  DesignPage& p = showLoaded(kDisplay, "PANEL");
+  auto kindAt = [this](int row) {
+    DesignGraphic* g = area().graphicAt(row, 2);
+    return g ? g->kind : -1;
+  };
+  area().selectAtPoint(2, 2, 0);
+  area().selectAtPoint(3, 2, 1);
+  area().selectAtPoint(4, 2, 1);
+  ASSERT_EQ(area().selection().entries().size(), 3u);
+  area().moveCaret(3, 2);
+  EXPECT_TRUE(p.commandToExecute(4375));
+  pump();
+  for (int row : {2, 3, 4}) EXPECT_EQ(kindAt(row), DesignGraphic::field) << row;
+  EXPECT_EQ(kindAt(5), DesignGraphic::constant);
+  EXPECT_TRUE(shown(DesignArea::kMsgConstantsConverted));
+  EXPECT_NE(CommonView::frameMessage().str().find('3'), std::string::npos) << CommonView::frameMessage().str();
+  // The caret's constant, not the selection.
+  area().selectAtPoint(2, 2, 0);
+  area().moveCaret(5, 2);
+  EXPECT_TRUE(p.commandToExecute(4375));
+  pump();
+  EXPECT_EQ(kindAt(5), DesignGraphic::field);
+  EXPECT_NE(CommonView::frameMessage().str().find('1'), std::string::npos) << CommonView::frameMessage().str();
+}
+
 // ---- arranging the selection -------------------------------------------------------------------
 
 // Spreading puts equal gaps around and between the record's selected
