@@ -605,6 +605,8 @@ FieldLengthGroup::FieldLengthGroup(IWindow* parent, NamedField& field)
     clearPageMessage();
     const bool on = continuedCheck->isSelected();
     widthSpin->enable(on);
+    // The width written first lies within the field's limits.
+    if (on) setWidthRange();
     this->field.setCNTFLD(on ? static_cast<unsigned>(widthSpin->value()) : 0, 1);
     return 1;
   };
@@ -625,14 +627,20 @@ void FieldLengthGroup::refresh() {
     continuedCheck->select(width > 0);
     widthSpin->enable(width > 0);
     if (width > 0) {
-      const long wideScreen = field.primaryDisplaySize() ? 132 : 80;
-      widthSpin->setRange(1, std::max<long>(1, std::min<long>(static_cast<long>(field.length()) - 1, wideScreen)));
+      setWidthRange();
       showOrMark(widthSpin.get(), static_cast<long>(width));
     }
     lastWidth = widthSpin->value();
   }
   enableDecimals();
   updating = 0;
+}
+
+void FieldLengthGroup::setWidthRange() {
+  if (!widthSpin) return;
+  const long wideScreen = field.primaryDisplaySize() ? 132 : 80;
+  const long lowest = field.fieldType() == FT_DBCS_CAPABLE ? 4 : 1;
+  widthSpin->setRange(lowest, std::max(lowest, std::min<long>(static_cast<long>(field.length()) - 1, wideScreen)));
 }
 
 void FieldLengthGroup::keepEvenLength(ISpinButton& spin, long& last) {

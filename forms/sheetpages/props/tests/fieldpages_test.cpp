@@ -777,6 +777,48 @@ TEST_F(AttributeButtonsTest, AnUnofferedProgramFieldIsWrittenAndReported) {
 
 namespace {
 
+// A continued field's width lies between 1 and one less than its length,
+// at most the screen's width; the width set is written.
+TEST_F(AttributeButtonsTest, AContinuedFieldsWidthFollowsItsLength) {
+  openText(
+      "     A                                      DSPSIZ(24 80 *DS3)\n"
+      "     A          R REC\n"
+      "     A            NOTE          40A  B  2  2\n"
+      "     A            LONG         200A  B  8  2\n");
+  const struct {
+    const char* field;
+    long highest, width;
+  } cases[] = {{"NOTE", 39, 20}, {"LONG", 80, 60}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    showWindow(reinterpret_cast<anynode*>(field("REC", c.field)), 0);
+    pump();
+    auto* general = page<NamedFieldPage>(pageid::namedField);
+    ASSERT_NE(general, nullptr);
+    FieldLengthGroup& lengths = general->lengthGroup();
+    ASSERT_NE(lengths.continued(), nullptr);
+    lengths.continued()->click();
+    pump();
+    EXPECT_EQ(lengths.width()->lower(), 1);
+    EXPECT_EQ(lengths.width()->upper(), c.highest);
+    const long first = long(NamedField(field("REC", c.field)).CNTFLD());
+    EXPECT_TRUE(first >= 1 && first <= c.highest) << first;
+    lengths.width()->spinTo(c.width);
+    leave(*lengths.width());
+    pump();
+    EXPECT_EQ(long(NamedField(field("REC", c.field)).CNTFLD()), c.width);
+  }
+  const std::string written = source();
+  EXPECT_NE(linesWith(written, "NOTE").find("CNTFLD(20)"), std::string::npos) << written;
+  closeWindow();
+  client.reset();
+  loadText(written, kDisplay);  // verifies with no error
+}
+
+}  // namespace
+
+namespace {
+
 class FieldRenameTest : public DesignerWindowTest {
  protected:
   void rename(const char* recordName, const char* from, const char* to) {
