@@ -322,6 +322,7 @@ int DesignToolBar::build() {
     small(renameButton, "Ren", 6, 2);
     combo(recordCombo, 115, 5, 2, 1, IComboBox::dropDown);
     combo(objectCombo, 84, 10, 2, 4, IComboBox::dropDown);
+    small(objectRenameButton, "Ren", 14, 2);
     combo(indicatorCombo, 157, 5, 4, 4, IComboBox::readOnlyDropDown);
     combo(shiftCombo, 31, 14, 4, 2, IComboBox::readOnlyDropDown);
     number(lengthField, 17, 2);
@@ -512,6 +513,15 @@ void DesignToolBar::selectionChanged(DesignGraphic* graphic) {
   const bool renaming = hasRecord && page.model()->recordButtonInRenameMode();
   button(renameButton)->latch(renaming);
   combo(recordCombo)->setEntryReadOnly(!renaming);
+  // Fields of the character, numeric, date and time and double-byte kinds
+  // take a new name in the object combo.
+  const bool renamable = node && !node->isUnnamedConstantField() &&
+                         ((kind >= FT_CHARACTER && kind <= FT_FLOAT_DOUBLE) ||
+                          (kind >= FT_DATE && kind <= FT_TIMESTAMP) || kind == FT_DBCS_CAPABLE);
+  const bool renamingField = renamable && page.model() && page.model()->objectButtonInRenameMode();
+  button(objectRenameButton)->enable(renamable);
+  button(objectRenameButton)->latch(renamingField);
+  combo(objectCombo)->setEntryReadOnly(!renamingField);
   const bool several = page.area().selection().entries().size() > 1;
   for (unsigned long i = 0; i < 6; ++i) button(firstArrangeButton + i)->enable(several);
   // Length and decimals of a named field; nothing for anything else.
@@ -536,13 +546,17 @@ bool DesignToolBar::command(ICommandEvent& event) {
     return true;
   }
   if (!button(id)) return false;
-  if (id == renameButton) {
-    // Latched, the record combo's entry takes a new name for the current record.
+  if (id == renameButton || id == objectRenameButton) {
+    // Latched, the combo's entry takes a new name for the current record or
+    // the selected field.
     guardedHandler([&] {
-      DesignToolButton* rename = button(renameButton);
-      rename->latch(!rename->isLatched());
-      if (DesignModel* model = page.model()) model->setRecordButtonToRenameMode(rename->isLatched() ? 1 : 0);
-      combo(recordCombo)->setEntryReadOnly(!rename->isLatched());
+      DesignToolButton* rename = button(id);
+      const int on = rename->isLatched() ? 0 : 1;
+      if (DesignModel* model = page.model()) {
+        if (id == renameButton) model->setRecordButtonToRenameMode(on);
+        else model->setObjectButtonToRenameMode(on);
+      }
+      selectionChanged(current);
     });
     return true;
   }
@@ -618,7 +632,7 @@ void DesignToolBar::setTooltips(IFlyOverHelpHandler& handler, int style) {
              {firstAttribute + designattr::UL, 3049}};
   else
     texts = {{inputButton, 3055}, {outputButton, 3056}, {bothButton, 3057}};
-  for (unsigned long id : {previousButton, nextButton, renameButton, convertButton, 3059ul, 3060ul, 3061ul, 3062ul,
+  for (unsigned long id : {previousButton, nextButton, renameButton, objectRenameButton, convertButton, 3059ul, 3060ul, 3061ul, 3062ul,
                            3063ul, 3064ul, indicatorsButton})
     texts.emplace_back(id, id);
   for (const auto& [control, text] : texts)
@@ -665,11 +679,39 @@ int DesignToolBar::renameRecord(const IString& typed) {
 }
 
 bool DesignToolBar::enter(IControlEvent& event) {
-  if (refreshing || event.controlId() != recordCombo) return false;
-  // Out of the rename mode the entry only shows the current record.
-  if (combo(recordCombo)->isEntryReadOnly()) return true;
-  guardedHandler([&] { renameRecord(combo(recordCombo)->text()); });
+  const unsigned long id = event.controlId();
+  if (refreshing || (id != recordCombo && id != objectCombo)) return false;
+  // Out of the rename mode the entry only shows its object.
+  if (combo(id)->isEntryReadOnly()) return true;
+  guardedHandler([&] {
+    if (id == recordCombo) renameRecord(combo(recordCombo)->text());
+    else renameField(combo(objectCombo)->text());
+  });
   return true;
+}
+
+int DesignToolBar::renameField(const IString& typed) {
+  if (!current || !current->item || current->kind != DesignGraphic::field) return 0;
+  FieldNode node(static_cast<ND_Field*>(current->item));
+  IString name(typed);
+  name.strip();
+  name.upperCase();
+  const IString old = node.name();
+  if (!name.length() || name == old) {
+    combo(objectCombo)->setText(old);
+    return name == old ? 1 : 0;
+  }
+  unsigned refusal = 0;
+  if (node.isNameValid(name, &refusal)) node.isNameUnique(name, &refusal);
+  if (refusal) {
+    showDesignerMessage(refusal);
+    makeSound(informationSound);
+    combo(objectCombo)->setText(old);
+    return 0;
+  }
+  node.setName(name, 1);
+  selectionChanged(current);
+  return 1;
 }
 
 bool DesignToolBar::selected(IControlEvent& event) {

@@ -98,8 +98,9 @@ class DesignToolBar : public IMultiCellCanvas, public ICommandHandler, public IE
   // properties, the previous and next record, the named indicator sets,
   // a constant made a field at the caret, the six arrangements of the
   // selected fields and, on a printed page, a line added or deleted.
-  // The record rename button lets the record combo's entry take a new name.
-  static constexpr unsigned long renameButton = 3093;
+  // The rename buttons let the record combo's entry take a new name for
+  // the current record, the object combo's one for the selected field.
+  static constexpr unsigned long renameButton = 3093, objectRenameButton = 3094;
   static constexpr unsigned long groupButton = 3037, recordButton = 3038, previousButton = 3040, nextButton = 3041,
                                  indicatorsButton = 3078, convertButton = 3068, firstArrangeButton = 3059,
                                  addLineButton = 3080, deleteLineButton = 3081;
@@ -120,6 +121,8 @@ class DesignToolBar : public IMultiCellCanvas, public ICommandHandler, public IE
   // renamed, 0 (message, sound, the old name back) when the name is not
   // valid or another record has it.
   int renameRecord(const IString& typed);
+  // The same for the selected field (24453 not valid, 24018 taken).
+  int renameField(const IString& typed);
   // Shows or hides the colour pop-up (made on first use).
   void toggleColors();
   IFrameWindow* colorWindow() const { return popUp.get(); }

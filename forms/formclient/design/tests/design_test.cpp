@@ -1266,6 +1266,40 @@ TEST_F(DesignPageTest, ANameEnteredInTheRecordComboRenamesTheCurrentRecord) {
     }
     EXPECT_EQ(records->text().str(), c.name) << c.typed;
   }
+  // The object combo names the selected field the same way.
+  area().selectAtPoint(23, 2, 0);  // a constant: nothing to rename
+  EXPECT_FALSE(p.toolBar().button(DesignToolBar::objectRenameButton)->isEnabled());
+  ND_Field* order = field("LINCTL", "CORDNO");
+  ASSERT_NE(order, nullptr);
+  DesignModel::setCurrentRecord(record("LINCTL"));
+  p.recordChanged();
+  area().selectAtPoint(3, 16, 0);
+  ASSERT_EQ(area().selection().current()->item, order);
+  IComboBox* objects = p.toolBar().combo(DesignToolBar::objectCombo);
+  EXPECT_TRUE(p.toolBar().button(DesignToolBar::objectRenameButton)->isLatched());
+  EXPECT_FALSE(objects->isEntryReadOnly());
+  const Case fieldCases[] = {
+      {"1ORD", 0, msgid::kNameNotValid, "CORDNO"},
+      {"CCUSNM", 0, msgid::kFieldNameNotUnique, "CORDNO"},
+      {"ordnum", 1, 0, "ORDNUM"},
+  };
+  for (const Case& c : fieldCases) {
+    objects->setText(IString(c.typed));
+    objects->enter();
+    EXPECT_EQ(FieldNode(order).name().str(), c.name) << c.typed;
+    if (c.message) {
+      EXPECT_TRUE(shown(c.message)) << c.typed;
+    }
+    EXPECT_EQ(objects->text().str(), c.name) << c.typed;
+  }
+  EXPECT_NE(linesWith(source(), "ORDNUM").find("ORDNUM"), std::string::npos) << source();
+  // Out of the rename mode the entry takes nothing.
+  p.toolBar().button(DesignToolBar::objectRenameButton)->click();
+  pump();
+  EXPECT_TRUE(objects->isEntryReadOnly());
+  objects->setText(IString("ORDNO2"));
+  objects->enter();
+  EXPECT_EQ(FieldNode(order).name().str(), "ORDNUM");
 }
 
 }  // namespace
