@@ -1247,25 +1247,29 @@ TEST_F(DesignPageTest, ANameEnteredInTheRecordComboRenamesTheCurrentRecord) {
   records->setText(IString("LINFTR"));
   struct Case {
     const char* typed;
-    int renamed;
     unsigned message;
     const char* name;
-  } cases[] = {
-      {"9FOOT", 0, msgid::kNameNotValid, "LINFTR"},
-      {"FOOT-1", 0, msgid::kNameNotValid, "LINFTR"},
-      {"LINCTL", 0, msgid::kRecordNameNotUnique, "LINFTR"},
-      {" linfoot ", 1, 0, "LINFOOT"},
   };
-  for (const Case& c : cases) {
-    ND_Record* footer = model->currentRecord();
-    records->setText(IString(c.typed));
-    records->enter();
-    EXPECT_EQ(RecordNode(footer).name().str(), c.name) << c.typed;
-    if (c.message) {
-      EXPECT_TRUE(shown(c.message)) << c.typed;
+  // Each name typed and entered: the object's name afterwards, the box
+  // showing it, the refusal's message.
+  auto typeNames = [](IComboBox* box, std::initializer_list<Case> cases, const std::function<std::string()>& nameNow) {
+    for (const Case& c : cases) {
+      box->setText(IString(c.typed));
+      box->enter();
+      EXPECT_EQ(nameNow(), c.name) << c.typed;
+      if (c.message) {
+        EXPECT_TRUE(shown(c.message)) << c.typed;
+      }
+      EXPECT_EQ(box->text().str(), c.name) << c.typed;
     }
-    EXPECT_EQ(records->text().str(), c.name) << c.typed;
-  }
+  };
+  ND_Record* footer = model->currentRecord();
+  typeNames(records,
+            {{"9FOOT", msgid::kNameNotValid, "LINFTR"},
+             {"FOOT-1", msgid::kNameNotValid, "LINFTR"},
+             {"LINCTL", msgid::kRecordNameNotUnique, "LINFTR"},
+             {" linfoot ", 0, "LINFOOT"}},
+            [footer] { return RecordNode(footer).name().str(); });
   // The object combo names the selected field the same way.
   area().selectAtPoint(23, 2, 0);  // a constant: nothing to rename
   EXPECT_FALSE(p.toolBar().button(DesignToolBar::objectRenameButton)->isEnabled());
@@ -1278,20 +1282,11 @@ TEST_F(DesignPageTest, ANameEnteredInTheRecordComboRenamesTheCurrentRecord) {
   IComboBox* objects = p.toolBar().combo(DesignToolBar::objectCombo);
   EXPECT_TRUE(p.toolBar().button(DesignToolBar::objectRenameButton)->isLatched());
   EXPECT_FALSE(objects->isEntryReadOnly());
-  const Case fieldCases[] = {
-      {"1ORD", 0, msgid::kNameNotValid, "CORDNO"},
-      {"CCUSNM", 0, msgid::kFieldNameNotUnique, "CORDNO"},
-      {"ordnum", 1, 0, "ORDNUM"},
-  };
-  for (const Case& c : fieldCases) {
-    objects->setText(IString(c.typed));
-    objects->enter();
-    EXPECT_EQ(FieldNode(order).name().str(), c.name) << c.typed;
-    if (c.message) {
-      EXPECT_TRUE(shown(c.message)) << c.typed;
-    }
-    EXPECT_EQ(objects->text().str(), c.name) << c.typed;
-  }
+  typeNames(objects,
+            {{"1ORD", msgid::kNameNotValid, "CORDNO"},
+             {"CCUSNM", msgid::kFieldNameNotUnique, "CORDNO"},
+             {"ordnum", 0, "ORDNUM"}},
+            [order] { return FieldNode(order).name().str(); });
   EXPECT_NE(linesWith(source(), "ORDNUM").find("ORDNUM"), std::string::npos) << source();
   // Out of the rename mode the entry takes nothing.
   p.toolBar().button(DesignToolBar::objectRenameButton)->click();
