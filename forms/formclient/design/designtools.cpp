@@ -507,9 +507,15 @@ void DesignToolBar::selectionChanged(DesignGraphic* graphic) {
   // The record's buttons need a current record, the arrangements two
   // selected objects.
   const bool hasRecord = page.model() && page.model()->currentRecord();
-  for (unsigned long id : {recordButton, previousButton, nextButton, indicatorsButton, convertButton, addLineButton,
+  for (unsigned long id : {recordButton, previousButton, nextButton, indicatorsButton, addLineButton,
                            deleteLineButton, renameButton})
     if (DesignToolButton* b = button(id)) b->enable(hasRecord);
+  // A selected text constant can be made a field.
+  bool textConstant = false;
+  for (DesignGraphic* g : page.area().selection().entries())
+    textConstant = textConstant || (g->kind == DesignGraphic::constant && g->item &&
+                                    FieldNode(static_cast<ND_Field*>(g->item)).fieldType() <= 1);
+  button(convertButton)->enable(textConstant);
   const bool renaming = hasRecord && page.model()->recordButtonInRenameMode();
   button(renameButton)->latch(renaming);
   combo(recordCombo)->setEntryReadOnly(!renaming);

@@ -563,10 +563,12 @@ TEST_F(DesignPageTest, TheToolBarsButtonsRunPageCommandsAndShowFlyOverHelp) {
   area().selectAtPoint(3, 16, 0);
   pump();
   EXPECT_FALSE(bar.button(DesignToolBar::firstArrangeButton)->isEnabled());
+  EXPECT_FALSE(bar.button(DesignToolBar::convertButton)->isEnabled());  // a field
   area().selectAtPoint(3, 2, 1);
   pump();
   ASSERT_EQ(area().selection().entries().size(), 2u);
   for (unsigned long id = 3059; id <= 3064; ++id) EXPECT_TRUE(bar.button(id)->isEnabled()) << id;
+  EXPECT_TRUE(bar.button(DesignToolBar::convertButton)->isEnabled());  // and a text constant
 
   // The texts by control, over the tool bar and the palette.
   IFlyOverHelpHandler& help = p.flyOverHelp();
