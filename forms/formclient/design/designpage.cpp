@@ -2374,14 +2374,22 @@ void DesignPage::recordChanged() {
 int DesignPage::insertWithTool(unsigned long tool) {
   const unsigned long command = DesignPalette::insertCommand(tool, shown && shown->isPrinter());
   int done = 0;
-  if (command > 1) {
-    // The client makes the new field or record at the caret.
-    for (IWindow* w = parent(); w && !done; w = w->parent())
-      if (auto* client = dynamic_cast<LumoFrameClient*>(w)) done = client->pageToExecuteThis(command);
-  }
+  // The client makes the new field or record at the caret.
+  if (LumoFrameClient* client = command > 1 ? frameClient() : nullptr) done = client->pageToExecuteThis(command);
   if (!done) makeSound(informationSound);
   picker->backToSelectionTool(0);
   return done;
+}
+
+LumoFrameClient* DesignPage::frameClient() {
+  for (IWindow* w = parent(); w; w = w->parent())
+    if (auto* client = dynamic_cast<LumoFrameClient*>(w)) return client;
+  return nullptr;
+}
+
+int DesignPage::serverActive() {
+  LumoFrameClient* client = frameClient();
+  return client && client->anyServerActive() == 1 ? 1 : 0;
 }
 
 DesignPage::~DesignPage() {

@@ -196,6 +196,7 @@ void setKind(bool printer);
 }  // namespace designcolors
 
 class DesignRulers;
+class LumoFrameClient;
 
 class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, public IKeyboardHandler {
  public:
@@ -515,6 +516,8 @@ class DesignPage : public IMultiCellCanvas, public CommonLumoPage, public Anynod
   // A click with an insertion tool: the tool's insert command at the cell,
   // through the client's commands; 0 when nothing was inserted.
   int insertWithTool(unsigned long tool);
+  // 1 while the frame's client holds a connection to a host server.
+  int serverActive();
   // Copy (cut 0) or Cut (cut 1) of the selected fields or help areas (the
   // first one's kind; a mix is told), or of the current record when
   // nothing is selected; 1 when the clipboard took it.
@@ -581,6 +584,8 @@ class DesignPage : public IMultiCellCanvas, public CommonLumoPage, public Anynod
   // choice.
   int showInCell(IWindow* window, int built, void (*store)(int), int show, int relayout, const IRectangle& cells);
   bool pageCommand(unsigned long command);
+  // The frame's client this page lies in, or null.
+  LumoFrameClient* frameClient();
   static bool knownCommand(unsigned long command);
   std::unique_ptr<AnyNode> fileWatch;
   std::unique_ptr<GroupNode> groupWatch;

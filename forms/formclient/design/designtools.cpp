@@ -164,7 +164,27 @@ int DesignPalette::backToSelectionTool(int force) {
   return 1;
 }
 
+void DesignPalette::enableTools() {
+  if (!built) return;
+  ND_Record* record = page.model() ? page.model()->currentRecord() : nullptr;
+  const bool e = record != nullptr;
+  for (unsigned long id : recordTools(printer))
+    if (DesignToolButton* b = button(id)) b->enable(e);
+  // The reference list needs a host server for the database files.
+  if (DesignToolButton* list = button(3141)) list->enable(e && page.serverActive());
+  if (printer || !record) return;
+  RecordNode node(record);
+  // A subfile record holds no constants, dates, times or special objects;
+  // a message subfile's control record no special object.
+  if (node.isSFL()) {
+    for (unsigned long id : {3111ul, 3120ul, 3121ul, 3127ul}) button(id)->enable(false);
+  } else if (node.isSFLMSGCTL()) {
+    button(3127)->enable(false);
+  }
+}
+
 void DesignPalette::refresh() {
+  enableTools();
   if (numbers.empty()) return;
   refreshing = 1;
   ND_Record* record = page.model() ? page.model()->currentRecord() : nullptr;
@@ -373,15 +393,17 @@ int DesignToolBar::build() {
   return built;
 }
 
+const std::vector<unsigned long>& DesignPalette::recordTools(bool printerFile) {
+  static const std::vector<unsigned long> display = {3111, 3123, 3124, 3127, 3110, 3115, 3116, 3114,
+                                                     3112, 3141, 3113, 3119, 3122, 3120, 3121};
+  static const std::vector<unsigned long> printed = {3125, 3110, 3115, 3116, 3114, 3112,
+                                                     3141, 3113, 3119, 3122, 3120, 3121};
+  return printerFile ? printed : display;
+}
+
 void DesignPalette::setTooltips(IFlyOverHelpHandler& handler, int style) {
   if (!built) return;
-  std::vector<unsigned long> texts;
-  if (printer)
-    texts = {3125};
-  else
-    texts = {3111, 3123, 3124, 3127};
-  for (unsigned long id : {3110, 3115, 3116, 3114, 3112, 3141, 3113, 3119, 3122, 3120, 3121}) texts.push_back(id);
-  for (unsigned long id : texts)
+  for (unsigned long id : recordTools(printer))
     if (DesignToolButton* b = button(id)) setFlyText(&handler, b->handle(), id, style);
   handler.handleEventsFor(this);
 }

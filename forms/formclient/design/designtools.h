@@ -59,8 +59,13 @@ class DesignPalette : public IMultiCellCanvas, public ICommandHandler, public IE
   DesignToolButton* button(unsigned long id) const;
   ICheckBox* keepBox() const { return keep.get(); }
   ISpinButton* numberField(unsigned long id) const;
-  // Shows the current record's subfile values in the number fields.
+  // The tools that place something in the current record: the kind's own,
+  // then the common ones.
+  static const std::vector<unsigned long>& recordTools(bool printer);
+  // Shows the current record's subfile values in the number fields and
+  // enables the tools the current record can take.
   void refresh();
+  void enableTools();
   // Registers the tools' fly-over texts with the handler (style 1: the
   // long text joined to the short one) and lets it show them; stopped,
   // the tools show none.

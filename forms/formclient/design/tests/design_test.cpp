@@ -492,6 +492,24 @@ TEST_F(DesignPageTest, ThePaletteKeepsOrDropsItsToolAndShowsTheSubfileValues) {
   EXPECT_FALSE(size->isEnabled());
   picture(*frame, "ordlin_palette.png");
 
+  // The tools a record can take: a subfile record holds no constants,
+  // dates, times or special objects; the reference list waits for a host
+  // server.
+  const struct {
+    const char* record;
+    bool constant, date, named, list;
+  } offered[] = {{"LINSFL", false, false, true, false}, {"LINFTR", true, true, true, false}};
+  for (const auto& o : offered) {
+    SCOPED_TRACE(o.record);
+    DesignModel::setCurrentRecord(record(o.record));
+    p.recordChanged();
+    EXPECT_EQ(palette.button(3111)->isEnabled(), o.constant);
+    EXPECT_EQ(palette.button(3120)->isEnabled(), o.date);
+    EXPECT_EQ(palette.button(3110)->isEnabled(), o.named);
+    EXPECT_EQ(palette.button(3141)->isEnabled(), o.list);
+    EXPECT_TRUE(palette.button(3102)->isEnabled());  // a new record needs none
+  }
+
   // A printer file's palette: printer tools, no subfile fields.
   page = nullptr;
   this->page.reset();
