@@ -14,6 +14,7 @@
 #include "forms/formmodel/namedfield.h"
 #include "forms/formmodel/keywordnode.h"
 #include "forms/formmodel/recordnode.h"
+#include "forms/formmodel/sizedkeywords.h"
 #include "forms/formshell/formshell.h"
 #include "forms/formworkspace/formworkspace.h"
 #include "forms/formshell/lumotoolbar.h"
@@ -183,24 +184,94 @@ void DesignPalette::enableTools() {
   }
 }
 
+namespace {
+
+// The subfile control record whose values the palette shows: the current
+// record itself, or a subfile record's control record.
+ND_Record* subfileControlOf(ND_Record* record) {
+  if (!record) return nullptr;
+  RecordNode node(record);
+  if (node.isSFLCTL()) return record;
+  ND_Record* control = node.isSFL() ? node.relatedSFLCTL() : nullptr;
+  return control && RecordNode(control).isSFLCTL() ? control : nullptr;
+}
+
+// The parameter kinds of the subfile values.
+par_type subfileValueKind(tokens token) {
+  return static_cast<par_type>(token == TK_SFLSIZ ? 59 : token == TK_SFLPAG ? 58 : 12);
+}
+
+}  // namespace
+
 void DesignPalette::refresh() {
   enableTools();
   if (numbers.empty()) return;
   refreshing = 1;
-  ND_Record* record = page.model() ? page.model()->currentRecord() : nullptr;
-  const bool control = record && RecordNode(record).isSFLCTL();
+  ND_Record* control = subfileControlOf(page.model() ? page.model()->currentRecord() : nullptr);
+  std::unique_ptr<RecordNode> node(control ? new RecordNode(control) : nullptr);
+  const unsigned size = DesignModel::displaySize();
   const tokens keywords[] = {TK_SFLSIZ, TK_SFLPAG, TK_SFLLIN};
   const unsigned long ids[] = {sflsizField, sflpagField, sfllinField};
-  const int size = control ? designNumber(designKeyword(record->recKeywords, TK_SFLSIZ)) : 0;
+  // The values in effect on the display size shown.
+  auto valueOf = [&](tokens token) {
+    return node ? designNumber(sizedkw::keywordForSize(*node, token, size, true)) : 0;
+  };
   for (int i = 0; i < 3; ++i) {
     ISpinButton& field = *numbers[ids[i]];
-    ND_Keyword* keyword = control ? designKeyword(record->recKeywords, keywords[i]) : nullptr;
-    field.enable(keyword != nullptr);
-    // SFLPAG ranges from 1 to the record's SFLSIZ.
-    if (ids[i] == sflpagField) field.setRange(1, std::max(1, size));
+    ND_Keyword* keyword = node ? sizedkw::keywordForSize(*node, keywords[i], size, true) : nullptr;
+    if (ids[i] == sflpagField) field.setRange(1, std::max(1, valueOf(TK_SFLSIZ)));
+    // SFLLIN can be added to any subfile: up to 77 columns between the
+    // copies on a 24 x 80 screen, 129 on 27 x 132.
+    if (ids[i] == sfllinField) field.setRange(0, node && sizedkw::primarySize(*node) == 0 ? 77 : 129);
+    field.enable(ids[i] == sfllinField ? node != nullptr : keyword != nullptr);
     field.spinTo(keyword ? designNumber(keyword) : 0);
   }
   refreshing = 0;
+}
+
+void DesignPalette::applySubfileValue(tokens token, long value) {
+  ND_Record* control = subfileControlOf(page.model() ? page.model()->currentRecord() : nullptr);
+  if (!control) return;
+  RecordNode node(control);
+  const par_type kind = subfileValueKind(token);
+  const unsigned size = DesignModel::displaySize();
+  const int secondary = size != sizedkw::primarySize(node) ? 1 : 0;
+  const auto number = static_cast<short>(value);
+  if (token == TK_SFLLIN && value == 0) {
+    // No spacing on the size shown: its own copy goes, or on the primary
+    // size every copy.
+    if (secondary) {
+      sizedkw::splitForSecondSize(node, token, kind, 0, 0);
+    } else {
+      while (ND_Keyword* k = node.findKeyword(token)) node.deleteKeyword(k, nullptr);
+    }
+    sizedkw::cacheValue(control, token, size, 0);
+    return;
+  }
+  if (!sizedkw::keywordForSize(node, token, size, !secondary)) {
+    // The size shown gets a copy of its own; a new SFLLIN serves both sizes.
+    if (secondary && node.findKeyword(token)) {
+      sizedkw::splitForSecondSize(node, token, kind, number, 1);
+    } else if (token == TK_SFLLIN && !node.findKeyword(token)) {
+      if (secondary) {
+        sizedkw::splitForSecondSize(node, token, kind, number, 1);
+      } else if (ND_Keyword* made = node.createKeyword(token, 0, nullptr, 1)) {
+        KeywordNode(made).replaceParameter(number, kind, 1);
+      }
+    } else {
+      return;
+    }
+  } else {
+    sizedkw::writeValueForSize(node, token, kind, number, secondary);
+  }
+  sizedkw::cacheValue(control, token, size, number);
+  // A subfile page never holds more records than the subfile.
+  if (token == TK_SFLSIZ)
+    if (ND_Keyword* pageKeyword = sizedkw::keywordForSize(node, TK_SFLPAG, size, true);
+        pageKeyword && designNumber(pageKeyword) > value) {
+      KeywordNode(pageKeyword).replaceParameter(pageKeyword->firstParm, number, 1);
+      sizedkw::cacheValue(control, TK_SFLPAG, size, number);
+    }
 }
 
 bool DesignPalette::command(ICommandEvent& event) {
@@ -216,12 +287,14 @@ bool DesignPalette::edit(IControlEvent& event) {
   ISpinButton* field = numberField(id);
   if (!field) return false;
   guardedHandler([&] {
-    ND_Record* record = page.model() ? page.model()->currentRecord() : nullptr;
-    if (!record) return;
     const tokens token = id == sflsizField ? TK_SFLSIZ : id == sflpagField ? TK_SFLPAG : TK_SFLLIN;
-    ND_Keyword* keyword = designKeyword(record->recKeywords, token);
-    if (!keyword || !keyword->firstParm || designNumber(keyword) == field->value()) return;
-    KeywordNode(keyword).replaceParameter(keyword->firstParm, field->value(), 1);
+    ND_Record* control = subfileControlOf(page.model() ? page.model()->currentRecord() : nullptr);
+    if (!control) return;
+    RecordNode node(control);
+    ND_Keyword* shown = sizedkw::keywordForSize(node, token, DesignModel::displaySize(), true);
+    if (shown && designNumber(shown) == field->value()) return;
+    applySubfileValue(token, field->value());
+    refresh();
   });
   return true;
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "forms/formmodel/nodes.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/ihandler.h"
@@ -78,6 +79,11 @@ class DesignPalette : public IMultiCellCanvas, public ICommandHandler, public IE
 
  private:
   DesignPage& page;
+  // Writes a subfile value typed on the palette into the keyword that
+  // serves the display size shown (its own copy made when the size shown
+  // is not the record's first); a smaller SFLSIZ lowers SFLPAG with it, an
+  // SFLLIN of 0 removes the spacing.
+  void applySubfileValue(tokens token, long value);
   bool printer;
   int built = 0;
   unsigned long tool = selectionTool;

@@ -12,6 +12,7 @@
 #include "forms/formmodel/designermessages.h"
 #include "forms/formmodel/formmodel.h"
 #include "forms/formmodel/referencefield.h"
+#include "forms/formmodel/sizedkeywords.h"
 #include "forms/formshell/formshell.h"
 #include "forms/formshell/strings.h"
 #include "forms/formworkspace/formworkspace.h"
@@ -2649,81 +2650,15 @@ long SubfileControlPage::mostAllowed(tokens token, int second) {
 }
 
 void SubfileControlPage::cache(tokens token, unsigned size, short value) {
-  ND_Record* r = reinterpret_cast<ND_Record*>(control.pnode());
-  if (!r || size > 1) return;
-  const auto v = static_cast<uint16_t>(value);
-  if (token == TK_SFLPAG) r->dszInfo[size] = v;
-  else if (token == TK_SFLSIZ) r->dszInfo[2 + size] = v;
-  else r->sfllin[size] = v;
+  sizedkw::cacheValue(reinterpret_cast<ND_Record*>(control.pnode()), token, size, value);
 }
 
 namespace {
 
-// The live copy of the token on the record that follows the keyword, or null.
-ND_Keyword* copyAfter(RecordNode& record, tokens token, ND_Keyword* keyword) {
-  KeywordSequence copies;
-  record.keywordsOfType(token, copies);
-  for (unsigned long i = 1; i < copies.numberOfElements(); ++i)
-    if (copies.elementAt(i) == keyword) return copies.elementAt(i + 1);
-  return nullptr;
-}
-
-unsigned primarySize(RecordNode& record) { return record.primaryDisplaySize() ? 1 : 0; }
-
-// The number of the copy of the keyword that serves the first (second 0)
-// or the second display size; 1 when a copy took it.
-int writeValueForSize(RecordNode& record, tokens token, par_type kind, short value, int second) {
-  ND_Keyword* r = record.findKeyword(token);
-  if (!r) return 0;
-  const unsigned p = primarySize(record), s = 1 - p;
-  const unsigned condition = KeywordNode(r).displaySizeCondition();
-  ND_Keyword* target = r;
-  if (!((condition == KeywordNode::kAllSizes && !second) || (condition == p && !second) || (condition == s && second)))
-    target = copyAfter(record, token, r);
-  if (!target) return 0;
-  KeywordNode keyword(target);
-  // A loaded keyword keeps its parameter's kind; a new one gets the kind of
-  // its keyword.
-  if (ND_Parm* parm = target->firstParm; parm && parm->parmType != PAR_PROGRAM_FIELD) {
-    if (parm->parmValue.num16 != value) keyword.replaceParameter(parm, value, 1);
-  } else {
-    keyword.stripParameters();
-    keyword.replaceParameter(value, kind, 1);
-  }
-  return 1;
-}
-
-// Gives the second display size a copy of its own with the value (on), or
-// makes one keyword serve both sizes again (off).
-void splitForSecondSize(RecordNode& record, tokens token, par_type kind, short value, int on) {
-  const auto p = static_cast<KeywordNode::DisplaySize>(primarySize(record));
-  const auto s = static_cast<KeywordNode::DisplaySize>(1 - p);
-  if (on) {
-    if (ND_Keyword* r = record.findKeyword(token)) {
-      KeywordNode(r).setDisplaySizeCondition(p);
-      // The copy is written as the keyword it copies.
-      if (r->firstParm && r->firstParm->parmType != PAR_PROGRAM_FIELD) kind = static_cast<par_type>(r->firstParm->parmType);
-    }
-    ND_Keyword* made = record.createKeyword(token, 0, nullptr, 1);
-    if (!made) return;
-    KeywordNode keyword(made);
-    keyword.setDisplaySizeCondition(s);
-    keyword.replaceParameter(value, kind, 1);
-  } else if (ND_Keyword* r = record.findKeyword(token)) {
-    ND_Keyword* q = nullptr;
-    if (KeywordNode(r).displaySizeCondition() == s) {
-      record.deleteKeyword(r, nullptr);
-      q = record.findKeyword(token);
-    } else {
-      KeywordNode(r).setDisplaySizeCondition(KeywordNode::kAllSizes);
-      q = copyAfter(record, token, r);
-    }
-    if (q) {
-      if (KeywordNode(q).displaySizeCondition() == s) record.deleteKeyword(q, nullptr);
-      else KeywordNode(q).setDisplaySizeCondition(KeywordNode::kAllSizes);
-    }
-  }
-}
+using sizedkw::copyAfter;
+using sizedkw::primarySize;
+using sizedkw::splitForSecondSize;
+using sizedkw::writeValueForSize;
 
 // Shows the copies of a keyword by display size: the second size's copy
 // checks its box and fills its spin button, the other fills the first.

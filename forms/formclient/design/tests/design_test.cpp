@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <sstream>
 
 #include "forms/formclient/design/fieldstyle.h"
 #include "forms/formclient/design/room.h"
@@ -482,7 +483,9 @@ TEST_F(DesignPageTest, ThePaletteKeepsOrDropsItsToolAndShowsTheSubfileValues) {
   EXPECT_TRUE(size->isEnabled());
   EXPECT_EQ(page->value(), 14);
   EXPECT_EQ(page->upper(), size->value());
-  EXPECT_FALSE(palette.numberField(DesignPalette::sfllinField)->isEnabled());  // no SFLLIN
+  // No SFLLIN yet: 0, and one can be given.
+  EXPECT_TRUE(palette.numberField(DesignPalette::sfllinField)->isEnabled());
+  EXPECT_EQ(palette.numberField(DesignPalette::sfllinField)->value(), 0);
   // A new SFLPAG written from the field.
   page->spinTo(12);
   EXPECT_EQ(designNumber(designKeyword(record("LINCTL")->recKeywords, TK_SFLPAG)), 12);
@@ -566,6 +569,72 @@ TEST_F(DesignPageTest, TheToolBarFollowsTheSelectionAndChangesTheLength) {
 }  // namespace
 
 namespace {
+
+// The palette's subfile values belong to the display size shown: a value
+// typed on the second size gets a copy of its own, a smaller SFLSIZ lowers
+// SFLPAG, and SFLLIN can be added and taken away again.
+TEST_F(DesignPageTest, ThePalettesSubfileValuesFollowTheDisplaySizeShown) {
+  Settings::setPaletteOn(1);
+  DesignPage& p = show("dspf/PARTLST.dds", kDisplay, "PARTSFL PARTCTL");
+  DesignPalette& palette = p.palette();
+  ASSERT_EQ(palette.isBuilt(), 1);
+  // The subfile record's values are its control record's.
+  DesignModel::setCurrentRecord(record("PARTSFL"));
+  p.recordChanged();
+  ISpinButton* size = palette.numberField(DesignPalette::sflsizField);
+  ISpinButton* pageSize = palette.numberField(DesignPalette::sflpagField);
+  ISpinButton* spacing = palette.numberField(DesignPalette::sfllinField);
+  EXPECT_EQ(size->value(), 99);
+  EXPECT_EQ(pageSize->value(), 8);  // *DS3 SFLPAG(0008)
+  EXPECT_TRUE(spacing->isEnabled());
+  EXPECT_EQ(spacing->upper(), 77);
+  // The wide screen shows its own SFLPAG; a new one changes only that copy.
+  ASSERT_TRUE(p.commandToExecute(4230));
+  pump();
+  palette.refresh();
+  EXPECT_EQ(pageSize->value(), 19);
+  pageSize->spinTo(15);
+  // SFLSIZ is one for both sizes: typed on the wide screen it is split.
+  size->spinTo(60);
+  pump();
+  // The value of the keyword the control record writes for a size ("*DS3",
+  // "*DS4", or blank for both); -1 when it writes none.
+  auto valueOn = [this](const std::string& size, const std::string& keyword) {
+    const std::string text = source();
+    const size_t from = text.find("R PARTCTL"), to = text.find("'PRT500'");
+    std::istringstream lines(text.substr(from, to - from));
+    for (std::string line; std::getline(lines, line);)
+      if (line.size() > 44 && line.substr(8, 4) == (size.empty() ? "    " : size.substr(0, 4)) &&
+          line.compare(44, keyword.size() + 1, keyword + "(") == 0)
+        return std::stoi(line.substr(45 + keyword.size()));
+    return -1;
+  };
+  EXPECT_EQ(valueOn("*DS3", "SFLPAG"), 8);
+  EXPECT_EQ(valueOn("*DS4", "SFLPAG"), 15);
+  EXPECT_EQ(valueOn("*DS3", "SFLSIZ"), 99);
+  EXPECT_EQ(valueOn("*DS4", "SFLSIZ"), 60);
+  // Back on the first size: a subfile smaller than its page lowers the page.
+  ASSERT_TRUE(p.commandToExecute(4229));
+  pump();
+  palette.refresh();
+  EXPECT_EQ(size->value(), 99);
+  size->spinTo(6);
+  pump();
+  EXPECT_EQ(pageSize->value(), 6);
+  // SFLLIN added and taken away again.
+  EXPECT_EQ(valueOn("*DS3", "SFLPAG"), 6);
+  EXPECT_EQ(valueOn("*DS4", "SFLPAG"), 15);
+  spacing->spinTo(3);
+  pump();
+  EXPECT_EQ(valueOn("", "SFLLIN"), 3);
+  spacing->spinTo(0);
+  pump();
+  const std::string written = source();
+  EXPECT_EQ(written.find("SFLLIN"), std::string::npos) << written;
+  this->page.reset();
+  model.reset();
+  loadText(written, kDisplay);  // verifies with no error
+}
 
 // The tool bar's command buttons run the page's commands: the record ones
 // need a current record, the arrangements two selected objects. Their fly-
