@@ -324,6 +324,10 @@ int DesignArea::columns() const { return page.model() ? page.model()->columns() 
 
 void DesignArea::layout() {
   const std::vector<void*> keep = selected.items();
+  // A selected window is found again by its record.
+  std::vector<ND_Record*> keepWindows;
+  for (const DesignGraphic* g : selected.entries())
+    if (g->kind == DesignGraphic::windowBorder && g->record) keepWindows.push_back(g->record);
   void* typedInto = editing ? editing->item : nullptr;
   // A new constant being typed is no model object yet: it stays as it is.
   std::unique_ptr<DesignGraphic> typedNew;
@@ -335,6 +339,12 @@ void DesignArea::layout() {
   build(drawn, lines);
   for (void* item : keep)
     if (DesignGraphic* g = graphicOf(item)) selected.add(g);
+  for (ND_Record* window : keepWindows)
+    for (const auto& g : drawn)
+      if (g->kind == DesignGraphic::windowBorder && g->record == window && !selected.isSelected(g.get())) {
+        selected.add(g.get());
+        break;
+      }
   // A typed text not yet taken over stays on the object's new graphic.
   if (typedInto && (editing = graphicOf(typedInto)) != nullptr) {
     editing->text = IString(editText);
@@ -1097,9 +1107,22 @@ void DesignArea::moveCaret(int row, int col) {
   refresh();
 }
 
+DesignGraphic* DesignArea::frameAt(int row, int col) const {
+  DesignGraphic* help = nullptr;
+  for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) {
+    DesignGraphic& g = **it;
+    if (!g.covers(row, col)) continue;
+    const bool ring = row == g.row || row == g.row + g.height - 1 || col == g.col || col == g.col + g.length - 1;
+    if (g.kind == DesignGraphic::windowBorder && g.record && ring) return &g;
+    if (g.kind == DesignGraphic::helpArea && g.item && !help) help = &g;
+  }
+  return help;
+}
+
 int DesignArea::selectAtPoint(int row, int col, int extend) {
   if (editing) endPendingEdit();
   DesignGraphic* g = graphicAt(row, col);
+  if (!g) g = frameAt(row, col);
   if (!extend) selected.clear();
   if (g) {
     if (extend && selected.isSelected(g)) selected.remove(g);

@@ -241,6 +241,10 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   SelectList& selection() { return selected; }
   // The topmost selectable object at the cell, or null.
   DesignGraphic* graphicAt(int row, int col) const;
+  // The window whose border ring holds the cell, else a help area drawn
+  // over it; null when none. Selected, they show their sizes on the tool
+  // bar and their properties; moving, deleting and arranging pass them by.
+  DesignGraphic* frameAt(int row, int col) const;
   DesignGraphic* graphicOf(const void* item) const;
   // The class (textclass) of the character of a field or constant under the
   // pixel point; single-byte (0) past its text, over other objects and over

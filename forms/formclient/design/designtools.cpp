@@ -10,6 +10,7 @@
 #include "forms/formmodel/designermessages.h"
 #include "forms/formmodel/fieldnode.h"
 #include "forms/formmodel/filenode.h"
+#include "forms/formmodel/helpnode.h"
 #include "forms/formmodel/indicatornodes.h"
 #include "forms/formmodel/namedfield.h"
 #include "forms/formmodel/keywordnode.h"
@@ -625,11 +626,23 @@ void DesignToolBar::selectionChanged(DesignGraphic* graphic) {
   combo(objectCombo)->setEntryReadOnly(!renamingField);
   const bool several = page.area().selection().entries().size() > 1;
   for (unsigned long i = 0; i < 6; ++i) button(firstArrangeButton + i)->enable(several);
-  // Length and decimals of a named field; nothing for anything else.
+  // Length and decimals of a named field, the width and height of a help
+  // area or a window on the display size shown; nothing for anything else.
+  const unsigned short size = DesignModel::displaySize();
   if (node && !node->isUnnamedConstantField()) {
     setNumber(*numberField(lengthField), long(node->length()), long(node->minLength()), long(node->maxLength()));
     setNumber(*numberField(decimalsField), long(node->decimals()), long(node->minDecimals()),
               long(node->maxDecimals()));
+  } else if (graphic && graphic->kind == DesignGraphic::helpArea && graphic->item) {
+    HelpNode help(static_cast<ND_Help*>(graphic->item));
+    setNumber(*numberField(lengthField), help.width(size), 1, HelpNode::maxWidth(size));
+    setNumber(*numberField(decimalsField), help.height(size), 1, HelpNode::maxHeight(size));
+  } else if (graphic && graphic->kind == DesignGraphic::windowBorder && graphic->record) {
+    RecordNode window(graphic->record);
+    setNumber(*numberField(lengthField), long(window.windowWidth(size)), long(window.minWindowWidth()),
+              long(window.maxWindowWidth(size)));
+    setNumber(*numberField(decimalsField), long(window.windowHeight(size)), long(window.minWindowHeight()),
+              long(window.maxWindowHeight(size)));
   } else {
     setNumber(*numberField(lengthField), 0, 0, 0);
     setNumber(*numberField(decimalsField), 0, 0, 0);
@@ -693,9 +706,24 @@ bool DesignToolBar::edit(IControlEvent& event) {
   const unsigned long id = event.controlId();
   if (id != lengthField && id != decimalsField) return false;
   guardedHandler([&] {
-    if (!current || !current->item || current->kind != DesignGraphic::field) return;
-    FieldNode node(static_cast<ND_Field*>(current->item));
+    if (!current) return;
     const long value = numberField(id)->value();
+    const unsigned short size = DesignModel::displaySize();
+    // A help area's or window's width (first field) or height (second).
+    if (current->kind == DesignGraphic::helpArea && current->item) {
+      HelpNode help(static_cast<ND_Help*>(current->item));
+      if (id == lengthField && value != help.width(size)) help.setWidth(value, size);
+      if (id == decimalsField && value != help.height(size)) help.setHeight(value, size);
+      return;
+    }
+    if (current->kind == DesignGraphic::windowBorder && current->record) {
+      RecordNode window(current->record);
+      if (id == lengthField && value != long(window.windowWidth(size))) window.setWindowWidth(value, size);
+      if (id == decimalsField && value != long(window.windowHeight(size))) window.setWindowHeight(value, size);
+      return;
+    }
+    if (!current->item || current->kind != DesignGraphic::field) return;
+    FieldNode node(static_cast<ND_Field*>(current->item));
     if (id == lengthField) {
       if (value != long(node.length()) && !page.area().resizeField(*current, int(value))) {
         makeSound(informationSound);

@@ -636,6 +636,60 @@ TEST_F(DesignPageTest, ThePalettesSubfileValuesFollowTheDisplaySizeShown) {
   loadText(written, kDisplay);  // verifies with no error
 }
 
+// A click on a window's border or in a help area selects it; the tool
+// bar's number fields show and change its width and height on the display
+// size shown.
+TEST_F(DesignPageTest, AWindowOrHelpAreaClickedIsSizedOnTheToolBar) {
+  Settings::setToolBarOn(1);
+  Settings::setShowHelpAreas(1);
+  struct Case {
+    const char* corpus;
+    const char* records;
+    DesignGraphic::Kind kind;
+    long width, height, newWidth, newHeight;
+  };
+  // WINDOW(10 20 5 40) of CNFEXIT; HLPARA(1 1 22 80) on 24 x 80.
+  const Case cases[] = {{"dspf/CONFIRM.dds", "CNFEXIT", DesignGraphic::windowBorder, 40, 5, 36, 6},
+                        {"dspf/WHSMAP.dds", "MAPSCR", DesignGraphic::helpArea, 80, 22, 60, 10}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.corpus);
+    this->page.reset();
+    model.reset();
+    DesignPage& p = show(c.corpus, kDisplay, c.records);
+    const DesignGraphic* target = nullptr;
+    for (const auto& g : area().graphics())
+      if (g->kind == c.kind && !target) target = g.get();
+    ASSERT_NE(target, nullptr);
+    const int row = target->row, col = target->col, length = target->length, rows = target->height;
+    EXPECT_EQ(area().selectAtPoint(row, col, 0), 1);
+    pump();
+    ASSERT_NE(area().selection().current(), nullptr);
+    ASSERT_EQ(area().selection().current()->kind, c.kind);
+    ISpinButton* widthField = p.toolBar().numberField(DesignToolBar::lengthField);
+    ISpinButton* heightField = p.toolBar().numberField(DesignToolBar::decimalsField);
+    EXPECT_TRUE(widthField->isEnabled());
+    EXPECT_EQ(widthField->value(), c.width);
+    EXPECT_EQ(heightField->value(), c.height);
+    // Delete passes the window or help area by.
+    EXPECT_TRUE(p.commandToExecute(4213));
+    widthField->spinTo(c.newWidth);
+    pump();
+    heightField->spinTo(c.newHeight);
+    pump();
+    const DesignGraphic* resized = nullptr;
+    for (const auto& g : area().graphics())
+      if (g->kind == c.kind && g->row == row && g->col == col) resized = g.get();
+    ASSERT_NE(resized, nullptr);
+    EXPECT_EQ(resized->length - length, c.newWidth - c.width);
+    EXPECT_EQ(resized->height - rows, c.newHeight - c.height);
+    const std::string written = source();
+    this->page.reset();
+    model.reset();
+    loadText(written, kDisplay);  // verifies with no error
+  }
+  Settings::setShowHelpAreas(0);
+}
+
 // The tool bar's command buttons run the page's commands: the record ones
 // need a current record, the arrangements two selected objects. Their fly-
 // over texts, and the palette's, follow the tooltip setting.
