@@ -2686,6 +2686,18 @@ bool DesignPage::updateSelectedMenu(IMenu& menu) {
 
 void DesignPage::fillPopUp(IMenu& menu) {
   const unsigned long count = drawing->selection().entries().size();
+  const DesignGraphic* first = drawing->selection().current();
+  if (first && (first->kind == DesignGraphic::helpArea || first->kind == DesignGraphic::windowBorder)) {
+    // A help area's pop-up: its edit items; a window's: the page's item;
+    // the properties as the default.
+    if (first->kind == DesignGraphic::helpArea)
+      for (unsigned long id : {4210ul, 4211ul}) LumoMenu::addEditItemToMenu(menu, static_cast<LumoMenu::menuId>(id), 1, 0);
+    else
+      LumoMenu::addItemToMenu(menu, 4377, 0, 0, 0, 0);
+    LumoMenu::addSeparatorToMenu(menu, 0);
+    LumoMenu::addItemToMenu(menu, 4306, 0, 0, 0, 1);
+    return;
+  }
   if (count) {
     // An object's pop-up: edit items, the arrangement, colours and
     // attributes, its properties as the default.

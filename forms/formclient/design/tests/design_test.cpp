@@ -670,6 +670,14 @@ TEST_F(DesignPageTest, AWindowOrHelpAreaClickedIsSizedOnTheToolBar) {
     EXPECT_TRUE(widthField->isEnabled());
     EXPECT_EQ(widthField->value(), c.width);
     EXPECT_EQ(heightField->value(), c.height);
+    // Its pop-up: the properties as the default, no arrangement or colours.
+    area().sendEvent(IMessageId::button2Down, 0, at(row, col));
+    area().sendEvent(IMessageId::button2Up, 0, at(row, col));
+    ASSERT_NE(p.lastPopUp(), nullptr);
+    EXPECT_EQ(p.lastPopUp()->defaultItem(), 4306u);
+    EXPECT_FALSE(p.lastPopUp()->containsItem(4327));
+    EXPECT_EQ(p.lastPopUp()->containsItem(4210), c.kind == DesignGraphic::helpArea);
+    ASSERT_EQ(area().selection().current()->kind, c.kind);
     // Delete passes the window or help area by.
     EXPECT_TRUE(p.commandToExecute(4213));
     widthField->spinTo(c.newWidth);
