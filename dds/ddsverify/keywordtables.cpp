@@ -571,7 +571,7 @@ const keyword_table keyword[KEYWORD_COUNT] = {
     K("PASSRCD", TK_PASSRCD, nullptr, D_FILE, 0x0010, 1, 1, 0x00, 0x00, 0x0000, 3),
     K("PRINT", TK_PRINT, print_par, 0x0023, 0x0031, 0, 2, 0x00, 0x00, 0x0000, 3),
     REC0(PROTECT, 0x0001),
-    K("PSHBTNCHC", TK_PSHBTNCHC, pshbtnchc_par, 0x4404, 0x0001, 2, 3, 0x05, 0x09, 0x0010, 3),
+    K("PSHBTNCHC", TK_PSHBTNCHC, pshbtnchc_par, 0x4404, 0x0001, 2, 4, 0x05, 0x09, 0x0010, 3),
     K("PSHBTNFLD", TK_PSHBTNFLD, pshbtnfld_par, 0x4404, 0x0010, 0, 3, 0x05, 0x09, 0x0010, 3),
     K("PULLDOWN", TK_PULLDOWN, pulldown_par, 0x0022, 0x0010, 0, 2, 0x00, 0x00, 0x0000, 3),
     REC0(PUTOVR, 0x0001),

@@ -27,6 +27,7 @@ constexpr Id kAliasChanged = 1049;      // the ALIAS keyword
 constexpr Id kHelpBack = 1047;          // the help specification (also duplicated, pasted)
 constexpr Id kHelpDeleted = 1048;
 constexpr Id kFieldBack = 1052;         // the field (also a duplicate)
+constexpr Id kFieldConverted = 1053;    // a constant made a field
 constexpr Id kFieldMoved = 1057;        // a FieldMovedInfo
 constexpr Id kFieldDeleted = 1059;
 constexpr Id kTextChanged = 1062;

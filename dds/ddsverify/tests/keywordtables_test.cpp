@@ -287,7 +287,7 @@ const Placement kDisplayPlacements[] = {
     {"SNGCHCFLD", kField | kCtlField | kSelectionField, 0, -1, 0, 6, kNamed | kNumeric, kInput | kBoth},
     {"MLTCHCFLD", kField | kCtlField | kSelectionField, 0, -1, 0, 4, kNamed | kNumeric, kInput | kBoth},
     {"PSHBTNFLD", kField | kCtlField | kSelectionField, 0, -1, 0, 3, kNamed | kNumeric, kInput | kBoth},
-    {"PSHBTNCHC", kField | kCtlField | kSelectionField, 0, 1, 2, 3, kNamed | kNumeric, kInput | kBoth},
+    {"PSHBTNCHC", kField | kCtlField | kSelectionField, 0, 1, 2, 4, kNamed | kNumeric, kInput | kBoth},
 };
 
 const keyword_table* displayEntry(const char* name) {

@@ -129,6 +129,9 @@ TEST_F(KeywordRowsVerify, SmallValidSourcesGiveNoError) {
        {rec("S1", "SFL"), fld("CHC", "1", "Y", "H", "", "", "SFLCHCCTL", "0"), fld("ITEM", "20", "A", "O", "5", "4"),
         rec("C1", "SFLCTL(S1)"), kwd("SFLSIZ(10)"), kwd("SFLPAG(5)"), kwd("SFLMLTCHC"), kwd("SFLDSP"),
         kwd("SFLDSPCTL")}},
+      {"push buttons that start a new line, with and without their key",
+       {rec("REC1"), fld("PB", "2", "Y", "B", "3", "2", "PSHBTNFLD", "0"), kwd("PSHBTNCHC(1 '>Save' ENTER)"),
+        kwd("PSHBTNCHC(2 'F3=Exit' CA03 *SPACEB)"), kwd("PSHBTNCHC(3 'Cancel' *SPACEB)")}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -167,6 +170,10 @@ TEST_F(KeywordRowsVerify, FaultsNextToTheAllowedUsesAreReported) {
        {rec("S1", "SFL"), fld("C1", "1", "Y", "B", "5", "2", "SFLCHCCTL", "0"), rec("C1", "SFLCTL(S1)"),
         kwd("SFLSIZ(10)"), kwd("SFLPAG(5)"), kwd("SFLDSP")},
        7552, 2},
+      {"a push button's choice with a fifth value",
+       {header, fld("PB", "2", "Y", "B", "3", "2", "PSHBTNFLD", "0"),
+        kwd("PSHBTNCHC(1 'OK' CF12 *SPACEB *SPACEB)")},
+       7516, 3},
       {"WRDWRAP in a help specification", {header, dds({{17, "H"}, {45, "HLPARA(1 1 2 80)"}}), kwd("WRDWRAP"),
                                           fld("F1", "5", "A", "B", "1", "2")},
        7486, 3},

@@ -324,6 +324,10 @@ int DesignArea::columns() const { return page.model() ? page.model()->columns() 
 
 void DesignArea::layout() {
   const std::vector<void*> keep = selected.items();
+  // A selected window is found again by its record.
+  std::vector<ND_Record*> keepWindows;
+  for (const DesignGraphic* g : selected.entries())
+    if (g->kind == DesignGraphic::windowBorder && g->record) keepWindows.push_back(g->record);
   void* typedInto = editing ? editing->item : nullptr;
   // A new constant being typed is no model object yet: it stays as it is.
   std::unique_ptr<DesignGraphic> typedNew;
@@ -335,6 +339,12 @@ void DesignArea::layout() {
   build(drawn, lines);
   for (void* item : keep)
     if (DesignGraphic* g = graphicOf(item)) selected.add(g);
+  for (ND_Record* window : keepWindows)
+    for (const auto& g : drawn)
+      if (g->kind == DesignGraphic::windowBorder && g->record == window && !selected.isSelected(g.get())) {
+        selected.add(g.get());
+        break;
+      }
   // A typed text not yet taken over stays on the object's new graphic.
   if (typedInto && (editing = graphicOf(typedInto)) != nullptr) {
     editing->text = IString(editText);
@@ -1097,9 +1107,22 @@ void DesignArea::moveCaret(int row, int col) {
   refresh();
 }
 
+DesignGraphic* DesignArea::frameAt(int row, int col) const {
+  DesignGraphic* help = nullptr;
+  for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) {
+    DesignGraphic& g = **it;
+    if (!g.covers(row, col)) continue;
+    const bool ring = row == g.row || row == g.row + g.height - 1 || col == g.col || col == g.col + g.length - 1;
+    if (g.kind == DesignGraphic::windowBorder && g.record && ring) return &g;
+    if (g.kind == DesignGraphic::helpArea && g.item && !help) help = &g;
+  }
+  return help;
+}
+
 int DesignArea::selectAtPoint(int row, int col, int extend) {
   if (editing) endPendingEdit();
   DesignGraphic* g = graphicAt(row, col);
+  if (!g) g = frameAt(row, col);
   if (!extend) selected.clear();
   if (g) {
     if (extend && selected.isSelected(g)) selected.remove(g);
@@ -1734,10 +1757,27 @@ int DesignArea::initiateFieldTextChange(ND_Field* field, const std::string& text
 int DesignArea::convertAtCaret() {
   if (editing) endPendingEdit();
   DesignGraphic* g = graphicAt(caretRow(), caretCol());
-  if (!g || g->kind != DesignGraphic::constant || !convertStringToField(static_cast<ND_Field*>(g->item))) {
+  if (g && g->kind == DesignGraphic::constant && !selected.isSelected(g)) selectAtPoint(caretRow(), caretCol(), 0);
+  if (!convertSelected()) {
     makeSound(informationSound);
     return 0;
   }
+  page.selectionChanged(1, 0);
+  return 1;
+}
+
+int DesignArea::convertSelected() {
+  std::vector<ND_Field*> constants;
+  for (DesignGraphic* g : selected.entries())
+    if (g->kind == DesignGraphic::constant && g->item) constants.push_back(static_cast<ND_Field*>(g->item));
+  int count = 0;
+  for (ND_Field* constant : constants)
+    if (convertStringToField(constant)) {
+      FieldNode(constant).notifyWithData(changeid::kFieldConverted, constant, 1);
+      ++count;
+    }
+  if (!count) return 0;
+  showDesignerMessage(kMsgConstantsConverted, {std::to_string(count).c_str()});
   layout();
   return 1;
 }
@@ -2251,6 +2291,7 @@ DesignPage::DesignPage(unsigned long id, IWindow* parent, IWindow* owner, Design
   rulerPair = std::make_unique<DesignRulers>(this, !printer);
   tools = std::make_unique<DesignToolBar>(*this, this, printer);
   picker = std::make_unique<DesignPalette>(*this, this, printer);
+  flyOver = std::make_unique<IFlyOverHelpHandler>(100, 100);
   // The area in (4, 4); the column scale above it, the row numbers left of it.
   addToCell(port.get(), 4, 4);
   const unsigned long widths[] = {2, 0, 0, 0, 0, 2}, heights[] = {2, 0, 0, 0, 2};
@@ -2262,6 +2303,7 @@ DesignPage::DesignPage(unsigned long id, IWindow* parent, IWindow* owner, Design
   associateModel(model);
   showToolBar(Settings::isToolBarOn(), 0);
   showPalette(Settings::isPaletteOn(), 0);
+  showTooltips();
   showRuler(Settings::isRulerOn(), 0);
 }
 
@@ -2287,13 +2329,32 @@ int DesignPage::showInCell(IWindow* window, int built, void (*store)(int), int s
 }
 
 int DesignPage::showToolBar(int show, int relayout) {
-  return showInCell(tools.get(), show && tools ? tools->build() : 1, Settings::setToolBarOn, show, relayout,
-                    IRectangle(2, 2, 6, 3));
+  const int result = showInCell(tools.get(), show && tools ? tools->build() : 1, Settings::setToolBarOn, show,
+                                relayout, IRectangle(2, 2, 6, 3));
+  if (show && result) showTooltips();
+  return result;
 }
 
 int DesignPage::showPalette(int show, int relayout) {
-  return showInCell(picker.get(), show && picker ? picker->build() : 1, Settings::setPaletteOn, show, relayout,
-                    IRectangle(2, 3, 3, 5));
+  const int result = showInCell(picker.get(), show && picker ? picker->build() : 1, Settings::setPaletteOn, show,
+                                relayout, IRectangle(2, 3, 3, 5));
+  if (show && result) showTooltips();
+  return result;
+}
+
+void DesignPage::showTooltips() {
+  if (!flyOver || !tools || !picker) return;
+  const std::uint16_t option = Settings::tooltipOptions();
+  if (option == 0) {
+    tools->stopTooltips(*flyOver);
+    picker->stopTooltips(*flyOver);
+    tooltipsOn = 0;
+    return;
+  }
+  tooltipsOn = 1;
+  const int style = option == 2 ? 1 : 0;
+  tools->setTooltips(*flyOver, style);
+  picker->setTooltips(*flyOver, style);
 }
 
 void DesignPage::selectionChanged(int announce, int withRecord) {
@@ -2336,14 +2397,22 @@ void DesignPage::recordChanged() {
 int DesignPage::insertWithTool(unsigned long tool) {
   const unsigned long command = DesignPalette::insertCommand(tool, shown && shown->isPrinter());
   int done = 0;
-  if (command > 1) {
-    // The client makes the new field or record at the caret.
-    for (IWindow* w = parent(); w && !done; w = w->parent())
-      if (auto* client = dynamic_cast<LumoFrameClient*>(w)) done = client->pageToExecuteThis(command);
-  }
+  // The client makes the new field or record at the caret.
+  if (LumoFrameClient* client = command > 1 ? frameClient() : nullptr) done = client->pageToExecuteThis(command);
   if (!done) makeSound(informationSound);
   picker->backToSelectionTool(0);
   return done;
+}
+
+LumoFrameClient* DesignPage::frameClient() {
+  for (IWindow* w = parent(); w; w = w->parent())
+    if (auto* client = dynamic_cast<LumoFrameClient*>(w)) return client;
+  return nullptr;
+}
+
+int DesignPage::serverActive() {
+  LumoFrameClient* client = frameClient();
+  return client && client->anyServerActive() == 1 ? 1 : 0;
 }
 
 DesignPage::~DesignPage() {
@@ -2355,6 +2424,7 @@ DesignPage::~DesignPage() {
   recordWatch.clear();
   groupWatch.reset();
   fileWatch.reset();
+  flyOver.reset();
   picker.reset();
   tools.reset();
   rulerPair.reset();
@@ -2395,8 +2465,12 @@ void DesignPage::keepInView(const IRectangle& r) {
 
 void DesignPage::areaChanged() {
   if (port && drawing) port->setViewWindowSize(drawing->size());
-  if (rulerPair && drawing)
+  if (rulerPair && drawing) {
     rulerPair->update(drawing->rows(), drawing->columns(), drawing->caretRow(), drawing->caretCol());
+    // Their new size takes effect when the page lays its cells out again,
+    // once for a burst of changes.
+    if (!isMessageOnQueue(designnotice::kRulersRebuilt)) postEvent(designnotice::kRulersRebuilt);
+  }
 }
 
 int DesignPage::previousOrNextRecord(int previous) {
@@ -2612,6 +2686,18 @@ bool DesignPage::updateSelectedMenu(IMenu& menu) {
 
 void DesignPage::fillPopUp(IMenu& menu) {
   const unsigned long count = drawing->selection().entries().size();
+  const DesignGraphic* first = drawing->selection().current();
+  if (first && (first->kind == DesignGraphic::helpArea || first->kind == DesignGraphic::windowBorder)) {
+    // A help area's pop-up: its edit items; a window's: the page's item;
+    // the properties as the default.
+    if (first->kind == DesignGraphic::helpArea)
+      for (unsigned long id : {4210ul, 4211ul}) LumoMenu::addEditItemToMenu(menu, static_cast<LumoMenu::menuId>(id), 1, 0);
+    else
+      LumoMenu::addItemToMenu(menu, 4377, 0, 0, 0, 0);
+    LumoMenu::addSeparatorToMenu(menu, 0);
+    LumoMenu::addItemToMenu(menu, 4306, 0, 0, 0, 1);
+    return;
+  }
   if (count) {
     // An object's pop-up: edit items, the arrangement, colours and
     // attributes, its properties as the default.
@@ -2817,6 +2903,10 @@ bool DesignPage::userMessage(IEvent& event) {
       case dn::kFieldAdded: case dn::kRecordSpacing: case dn::kStartLine: case dn::kRepaint:
         redraw();
         break;
+      case dn::kRulersRebuilt:
+        refresh();
+        if (rulerPair && port) rulerPair->scroll(port->viewRectangle().topLeft());
+        break;
       case dn::kWindowResized: {
         // The resized window's record comes to the front as the current one.
         auto* record = static_cast<ND_Record*>(p1);
@@ -2877,7 +2967,7 @@ unsigned short DesignPage::attributeOfCommand(unsigned long command) const {
 bool DesignPage::knownCommand(unsigned long command) {
   static const unsigned long known[] = {4220, 4221, 4222, 4223, 4227, 3017, 4306, 4210, 4211, 4212, 4421, 4422, 4423, 28677, 28678, 28679, 8, 16, 287, 4168, 4169, 4424, 4425, 4213, 4216, 4217, 4224, 4225, 4229, 4230, 4231, 4237, 4238,
                                         4239, 4241, 4242, 4243, 4255, 4214, 4328, 4329, 4330, 4331, 4332, 4333, 4375, 4416,
-                                        4417, 28675, 4359, 4360, 4415, 4418, 4419};
+                                        4417, 28675, 4359, 4360, 4415, 4418, 4419, 4426};
   return (command >= 4430 && command <= 4459) || (command >= 4337 && command <= 4358) ||
          std::find(std::begin(known), std::end(known), command) != std::end(known);
 }
@@ -2930,6 +3020,7 @@ bool DesignPage::pageCommand(unsigned long command) {
     case 4424: showToolBar(Settings::isToolBarOn(), 1); return true;
     case 4425: showPalette(Settings::isPaletteOn(), 1); return true;
     case 4225: showRuler(!Settings::isRulerOn(), 1); return true;
+    case 4426: showTooltips(); return true;
     case 4229: case 4230:
       // The display size the page lays the records out in.
       if (DesignModel::setDisplaySize(static_cast<unsigned short>(command - 4229))) {

@@ -16,6 +16,7 @@
 #include "forms/formmodel/helpnode.h"
 #include "forms/formmodel/recordnode.h"
 #include "forms/formclient/views/room.h"
+#include "platform/classlib/gui/itoolbar.h"
 #include "forms/formshell/undostack.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/ihandler.h"
@@ -195,6 +196,7 @@ void setKind(bool printer);
 }  // namespace designcolors
 
 class DesignRulers;
+class LumoFrameClient;
 
 class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, public IKeyboardHandler {
  public:
@@ -239,6 +241,10 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   SelectList& selection() { return selected; }
   // The topmost selectable object at the cell, or null.
   DesignGraphic* graphicAt(int row, int col) const;
+  // The window whose border ring holds the cell, else a help area drawn
+  // over it; null when none. Selected, they show their sizes on the tool
+  // bar and their properties; moving, deleting and arranging pass them by.
+  DesignGraphic* frameAt(int row, int col) const;
   DesignGraphic* graphicOf(const void* item) const;
   // The class (textclass) of the character of a field or constant under the
   // pixel point; single-byte (0) past its text, over other objects and over
@@ -303,8 +309,11 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   // field's length, a numeric field's length and decimals.
   static int initiateFieldTextChange(ND_Field* field, const std::string& text);
 
-  // Makes the constant at the caret a named field from its text.
+  // Makes the selected constants named fields from their texts; a constant
+  // at the caret that is not selected is taken alone. 1 when one was made.
+  static constexpr unsigned kMsgConstantsConverted = 24096;  // %1 how many
   int convertAtCaret();
+  int convertSelected();
 
   // The lines of a printed page, one per page row from 1: the record that
   // prints there or whose spacing passes over it, whether text prints on
@@ -495,6 +504,12 @@ class DesignPage : public IMultiCellCanvas, public CommonLumoPage, public Anynod
   // the settings keep the choice. 1 when shown.
   int showToolBar(int show, int relayout);
   int showPalette(int show, int relayout);
+  // The tool bar's and palette's fly-over help follows the setting
+  // "Tooltip Options": 0 none, 2 the long texts joined to the short ones.
+  void showTooltips();
+  void settingsChanged(unsigned short) override { showTooltips(); }
+  IFlyOverHelpHandler& flyOverHelp() { return *flyOver; }
+  int tooltipsShown() const { return tooltipsOn; }
   // The selection or the current record changed: the tool bar follows and,
   // with announce 1, the focus notice names the first selected object (the
   // properties window and the lower pages follow it); with nothing selected
@@ -505,6 +520,8 @@ class DesignPage : public IMultiCellCanvas, public CommonLumoPage, public Anynod
   // A click with an insertion tool: the tool's insert command at the cell,
   // through the client's commands; 0 when nothing was inserted.
   int insertWithTool(unsigned long tool);
+  // 1 while the frame's client holds a connection to a host server.
+  int serverActive();
   // Copy (cut 0) or Cut (cut 1) of the selected fields or help areas (the
   // first one's kind; a mix is told), or of the current record when
   // nothing is selected; 1 when the clipboard took it.
@@ -564,11 +581,15 @@ class DesignPage : public IMultiCellCanvas, public CommonLumoPage, public Anynod
   std::unique_ptr<DesignToolBar> tools;
   std::unique_ptr<DesignPalette> picker;
   std::unique_ptr<IPopUpMenu> popUp;  // the last pop-up; it goes with the next one
+  std::unique_ptr<IFlyOverHelpHandler> flyOver;
+  int tooltipsOn = 0;
   // Puts a built window into the page's cells (column, row, columns and
   // rows spanned as a rectangle's corners) or takes it out, and stores the
   // choice.
   int showInCell(IWindow* window, int built, void (*store)(int), int show, int relayout, const IRectangle& cells);
   bool pageCommand(unsigned long command);
+  // The frame's client this page lies in, or null.
+  LumoFrameClient* frameClient();
   static bool knownCommand(unsigned long command);
   std::unique_ptr<AnyNode> fileWatch;
   std::unique_ptr<GroupNode> groupWatch;

@@ -1,6 +1,8 @@
 #include "forms/formclient/design/designtools.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <map>
 #include <string>
 
@@ -8,12 +10,15 @@
 #include "forms/formmodel/designermessages.h"
 #include "forms/formmodel/fieldnode.h"
 #include "forms/formmodel/filenode.h"
+#include "forms/formmodel/helpnode.h"
 #include "forms/formmodel/indicatornodes.h"
 #include "forms/formmodel/namedfield.h"
 #include "forms/formmodel/keywordnode.h"
 #include "forms/formmodel/recordnode.h"
+#include "forms/formmodel/sizedkeywords.h"
 #include "forms/formshell/formshell.h"
 #include "forms/formworkspace/formworkspace.h"
+#include "forms/formshell/lumotoolbar.h"
 #include "forms/formshell/settings.h"
 #include "forms/formshell/strings.h"
 
@@ -161,23 +166,113 @@ int DesignPalette::backToSelectionTool(int force) {
   return 1;
 }
 
+void DesignPalette::enableTools() {
+  if (!built) return;
+  ND_Record* record = page.model() ? page.model()->currentRecord() : nullptr;
+  const bool e = record != nullptr;
+  for (unsigned long id : recordTools(printer))
+    if (DesignToolButton* b = button(id)) b->enable(e);
+  // The reference list needs a host server for the database files.
+  if (DesignToolButton* list = button(3141)) list->enable(e && page.serverActive());
+  if (printer || !record) return;
+  RecordNode node(record);
+  // A subfile record holds no constants, dates, times or special objects;
+  // a message subfile's control record no special object.
+  if (node.isSFL()) {
+    for (unsigned long id : {3111ul, 3120ul, 3121ul, 3127ul}) button(id)->enable(false);
+  } else if (node.isSFLMSGCTL()) {
+    button(3127)->enable(false);
+  }
+}
+
+namespace {
+
+// The subfile control record whose values the palette shows: the current
+// record itself, or a subfile record's control record.
+ND_Record* subfileControlOf(ND_Record* record) {
+  if (!record) return nullptr;
+  RecordNode node(record);
+  if (node.isSFLCTL()) return record;
+  ND_Record* control = node.isSFL() ? node.relatedSFLCTL() : nullptr;
+  return control && RecordNode(control).isSFLCTL() ? control : nullptr;
+}
+
+// The parameter kinds of the subfile values.
+par_type subfileValueKind(tokens token) {
+  return static_cast<par_type>(token == TK_SFLSIZ ? 59 : token == TK_SFLPAG ? 58 : 12);
+}
+
+}  // namespace
+
 void DesignPalette::refresh() {
+  enableTools();
   if (numbers.empty()) return;
   refreshing = 1;
-  ND_Record* record = page.model() ? page.model()->currentRecord() : nullptr;
-  const bool control = record && RecordNode(record).isSFLCTL();
+  ND_Record* control = subfileControlOf(page.model() ? page.model()->currentRecord() : nullptr);
+  std::unique_ptr<RecordNode> node(control ? new RecordNode(control) : nullptr);
+  const unsigned size = DesignModel::displaySize();
   const tokens keywords[] = {TK_SFLSIZ, TK_SFLPAG, TK_SFLLIN};
   const unsigned long ids[] = {sflsizField, sflpagField, sfllinField};
-  const int size = control ? designNumber(designKeyword(record->recKeywords, TK_SFLSIZ)) : 0;
+  // The values in effect on the display size shown.
+  auto valueOf = [&](tokens token) {
+    return node ? designNumber(sizedkw::keywordForSize(*node, token, size, true)) : 0;
+  };
   for (int i = 0; i < 3; ++i) {
     ISpinButton& field = *numbers[ids[i]];
-    ND_Keyword* keyword = control ? designKeyword(record->recKeywords, keywords[i]) : nullptr;
-    field.enable(keyword != nullptr);
-    // SFLPAG ranges from 1 to the record's SFLSIZ.
-    if (ids[i] == sflpagField) field.setRange(1, std::max(1, size));
+    ND_Keyword* keyword = node ? sizedkw::keywordForSize(*node, keywords[i], size, true) : nullptr;
+    if (ids[i] == sflpagField) field.setRange(1, std::max(1, valueOf(TK_SFLSIZ)));
+    // SFLLIN can be added to any subfile: up to 77 columns between the
+    // copies on a 24 x 80 screen, 129 on 27 x 132.
+    if (ids[i] == sfllinField) field.setRange(0, node && sizedkw::primarySize(*node) == 0 ? 77 : 129);
+    field.enable(ids[i] == sfllinField ? node != nullptr : keyword != nullptr);
     field.spinTo(keyword ? designNumber(keyword) : 0);
   }
   refreshing = 0;
+}
+
+void DesignPalette::applySubfileValue(tokens token, long value) {
+  ND_Record* control = subfileControlOf(page.model() ? page.model()->currentRecord() : nullptr);
+  if (!control) return;
+  RecordNode node(control);
+  const par_type kind = subfileValueKind(token);
+  const unsigned size = DesignModel::displaySize();
+  const int secondary = size != sizedkw::primarySize(node) ? 1 : 0;
+  const auto number = static_cast<short>(value);
+  if (token == TK_SFLLIN && value == 0) {
+    // No spacing on the size shown: its own copy goes, or on the primary
+    // size every copy.
+    if (secondary) {
+      sizedkw::splitForSecondSize(node, token, kind, 0, 0);
+    } else {
+      while (ND_Keyword* k = node.findKeyword(token)) node.deleteKeyword(k, nullptr);
+    }
+    sizedkw::cacheValue(control, token, size, 0);
+    return;
+  }
+  if (!sizedkw::keywordForSize(node, token, size, !secondary)) {
+    // The size shown gets a copy of its own; a new SFLLIN serves both sizes.
+    if (secondary && node.findKeyword(token)) {
+      sizedkw::splitForSecondSize(node, token, kind, number, 1);
+    } else if (token == TK_SFLLIN && !node.findKeyword(token)) {
+      if (secondary) {
+        sizedkw::splitForSecondSize(node, token, kind, number, 1);
+      } else if (ND_Keyword* made = node.createKeyword(token, 0, nullptr, 1)) {
+        KeywordNode(made).replaceParameter(number, kind, 1);
+      }
+    } else {
+      return;
+    }
+  } else {
+    sizedkw::writeValueForSize(node, token, kind, number, secondary);
+  }
+  sizedkw::cacheValue(control, token, size, number);
+  // A subfile page never holds more records than the subfile.
+  if (token == TK_SFLSIZ)
+    if (ND_Keyword* pageKeyword = sizedkw::keywordForSize(node, TK_SFLPAG, size, true);
+        pageKeyword && designNumber(pageKeyword) > value) {
+      KeywordNode(pageKeyword).replaceParameter(pageKeyword->firstParm, number, 1);
+      sizedkw::cacheValue(control, TK_SFLPAG, size, number);
+    }
 }
 
 bool DesignPalette::command(ICommandEvent& event) {
@@ -193,12 +288,14 @@ bool DesignPalette::edit(IControlEvent& event) {
   ISpinButton* field = numberField(id);
   if (!field) return false;
   guardedHandler([&] {
-    ND_Record* record = page.model() ? page.model()->currentRecord() : nullptr;
-    if (!record) return;
     const tokens token = id == sflsizField ? TK_SFLSIZ : id == sflpagField ? TK_SFLPAG : TK_SFLLIN;
-    ND_Keyword* keyword = designKeyword(record->recKeywords, token);
-    if (!keyword || !keyword->firstParm || designNumber(keyword) == field->value()) return;
-    KeywordNode(keyword).replaceParameter(keyword->firstParm, field->value(), 1);
+    ND_Record* control = subfileControlOf(page.model() ? page.model()->currentRecord() : nullptr);
+    if (!control) return;
+    RecordNode node(control);
+    ND_Keyword* shown = sizedkw::keywordForSize(node, token, DesignModel::displaySize(), true);
+    if (shown && designNumber(shown) == field->value()) return;
+    applySubfileValue(token, field->value());
+    refresh();
   });
   return true;
 }
@@ -299,12 +396,27 @@ int DesignToolBar::build() {
       addToCell(field.get(), column, row);
       numbers[id] = std::move(field);
     };
-    auto push = [this](unsigned long id, const char* label, unsigned long column, unsigned long row) {
+    // The buttons are as wide as their short labels (latched ones add the
+    // brackets); their fly-over help says what they do.
+    auto fitLabel = [](DesignToolButton& button, const char* label) {
+      const long width = std::max(26L, 7L * static_cast<long>(std::strlen(label) + 2) + 12);
+      button.setMinimumSize(ISize(width, 22));
+    };
+    auto push = [this, &fitLabel](unsigned long id, const char* label, unsigned long column, unsigned long row) {
       buttons[id] = std::make_unique<DesignToolButton>(id, this, IString(label));
+      if (id != colorButton) fitLabel(*buttons[id], label);
       addToCell(buttons[id].get(), column, row);
     };
+    auto& small = push;
+    small(groupButton, "Grp", 2, 2);
+    small(recordButton, "Rec", 4, 2);
+    small(previousButton, "<", 7, 2);
+    small(nextButton, ">", 8, 2);
+    small(indicatorsButton, "Ind", 4, 4);
+    small(renameButton, "Ren", 6, 2);
     combo(recordCombo, 115, 5, 2, 1, IComboBox::dropDown);
     combo(objectCombo, 84, 10, 2, 4, IComboBox::dropDown);
+    small(objectRenameButton, "Ren", 14, 2);
     combo(indicatorCombo, 157, 5, 4, 4, IComboBox::readOnlyDropDown);
     combo(shiftCombo, 31, 14, 4, 2, IComboBox::readOnlyDropDown);
     number(lengthField, 17, 2);
@@ -319,9 +431,19 @@ int DesignToolBar::build() {
       push(bothButton, "B", 21, 2);
     }
     push(colorButton, colorName(designcolor::defaultColor).str().c_str(), printer ? 19 : 23, 2);
+    // The conversion and the arrangements; on a printed page the line buttons.
+    const unsigned long arrangeColumn = printer ? 27 : 29;
+    small(convertButton, "Fld", printer ? 23 : 27, 2);
+    static const char* const arrangeLabels[] = {"|<", "<>", ">|", "=", "][", "..."};
+    for (unsigned long i = 0; i < 6; ++i)
+      small(firstArrangeButton + i, arrangeLabels[i], arrangeColumn + i % 4, i < 4 ? 2 : 4);
+    if (printer) {
+      small(addLineButton, "+L", 22, 4);
+      small(deleteLineButton, "-L", 24, 4);
+    }
     // The attribute panel: one latching button per attribute.
     attributeButtons = std::make_unique<IMultiCellCanvas>(attributePanel, this, this);
-    addToCell(attributeButtons.get(), 19, 4, 9, 1);
+    addToCell(attributeButtons.get(), 19, 4, printer ? 2 : 9, 1);
     ICommandHandler::handleEventsFor(attributeButtons.get());
     unsigned long column = 1;
     for (unsigned short bit : attributes(printer)) {
@@ -330,6 +452,7 @@ int DesignToolBar::build() {
           {designattr::HI, "HI"}, {designattr::RI, "RI"}, {designattr::UL, "UL"}, {designattr::BL, "BL"},
           {designattr::CS, "CS"}, {designattr::ND, "ND"}, {designattr::PR, "PR"}, {designattr::PC, "PC"}};
       buttons[id] = std::make_unique<DesignToolButton>(id, attributeButtons.get(), IString(names.at(bit)));
+      fitLabel(*buttons[id], names.at(bit));
       attributeButtons->addToCell(buttons[id].get(), column++, 1);
     }
     for (unsigned long c : {1ul, 3ul, 9ul, 16ul, 18ul}) setColumnWidth(c, c == 1 ? 2 : 4);
@@ -343,6 +466,23 @@ int DesignToolBar::build() {
   selectionChanged(current);
   return built;
 }
+
+const std::vector<unsigned long>& DesignPalette::recordTools(bool printerFile) {
+  static const std::vector<unsigned long> display = {3111, 3123, 3124, 3127, 3110, 3115, 3116, 3114,
+                                                     3112, 3141, 3113, 3119, 3122, 3120, 3121};
+  static const std::vector<unsigned long> printed = {3125, 3110, 3115, 3116, 3114, 3112,
+                                                     3141, 3113, 3119, 3122, 3120, 3121};
+  return printerFile ? printed : display;
+}
+
+void DesignPalette::setTooltips(IFlyOverHelpHandler& handler, int style) {
+  if (!built) return;
+  for (unsigned long id : recordTools(printer))
+    if (DesignToolButton* b = button(id)) setFlyText(&handler, b->handle(), id, style);
+  handler.handleEventsFor(this);
+}
+
+void DesignPalette::stopTooltips(IFlyOverHelpHandler& handler) { handler.stopHandlingEventsFor(this); }
 
 IComboBox* DesignToolBar::combo(unsigned long id) const { return controlOf(combos, id); }
 ISpinButton* DesignToolBar::numberField(unsigned long id) const { return controlOf(numbers, id); }
@@ -460,11 +600,49 @@ void DesignToolBar::selectionChanged(DesignGraphic* graphic) {
     button(firstAttribute + bit)->latch(node && (graphic->attributes & bit));
     button(firstAttribute + bit)->enable(node != nullptr);
   }
-  // Length and decimals of a named field; nothing for anything else.
+  // The record's buttons need a current record, the arrangements two
+  // selected objects.
+  const bool hasRecord = page.model() && page.model()->currentRecord();
+  for (unsigned long id : {recordButton, previousButton, nextButton, indicatorsButton, addLineButton,
+                           deleteLineButton, renameButton})
+    if (DesignToolButton* b = button(id)) b->enable(hasRecord);
+  // A selected text constant can be made a field.
+  bool textConstant = false;
+  for (DesignGraphic* g : page.area().selection().entries())
+    textConstant = textConstant || (g->kind == DesignGraphic::constant && g->item &&
+                                    FieldNode(static_cast<ND_Field*>(g->item)).fieldType() <= 1);
+  button(convertButton)->enable(textConstant);
+  const bool renaming = hasRecord && page.model()->recordButtonInRenameMode();
+  button(renameButton)->latch(renaming);
+  combo(recordCombo)->setEntryReadOnly(!renaming);
+  // Fields of the character, numeric, date and time and double-byte kinds
+  // take a new name in the object combo.
+  const bool renamable = node && !node->isUnnamedConstantField() &&
+                         ((kind >= FT_CHARACTER && kind <= FT_FLOAT_DOUBLE) ||
+                          (kind >= FT_DATE && kind <= FT_TIMESTAMP) || kind == FT_DBCS_CAPABLE);
+  const bool renamingField = renamable && page.model() && page.model()->objectButtonInRenameMode();
+  button(objectRenameButton)->enable(renamable);
+  button(objectRenameButton)->latch(renamingField);
+  combo(objectCombo)->setEntryReadOnly(!renamingField);
+  const bool several = page.area().selection().entries().size() > 1;
+  for (unsigned long i = 0; i < 6; ++i) button(firstArrangeButton + i)->enable(several);
+  // Length and decimals of a named field, the width and height of a help
+  // area or a window on the display size shown; nothing for anything else.
+  const unsigned short size = DesignModel::displaySize();
   if (node && !node->isUnnamedConstantField()) {
     setNumber(*numberField(lengthField), long(node->length()), long(node->minLength()), long(node->maxLength()));
     setNumber(*numberField(decimalsField), long(node->decimals()), long(node->minDecimals()),
               long(node->maxDecimals()));
+  } else if (graphic && graphic->kind == DesignGraphic::helpArea && graphic->item) {
+    HelpNode help(static_cast<ND_Help*>(graphic->item));
+    setNumber(*numberField(lengthField), help.width(size), 1, HelpNode::maxWidth(size));
+    setNumber(*numberField(decimalsField), help.height(size), 1, HelpNode::maxHeight(size));
+  } else if (graphic && graphic->kind == DesignGraphic::windowBorder && graphic->record) {
+    RecordNode window(graphic->record);
+    setNumber(*numberField(lengthField), long(window.windowWidth(size)), long(window.minWindowWidth()),
+              long(window.maxWindowWidth(size)));
+    setNumber(*numberField(decimalsField), long(window.windowHeight(size)), long(window.minWindowHeight()),
+              long(window.maxWindowHeight(size)));
   } else {
     setNumber(*numberField(lengthField), 0, 0, 0);
     setNumber(*numberField(decimalsField), 0, 0, 0);
@@ -482,6 +660,24 @@ bool DesignToolBar::command(ICommandEvent& event) {
     return true;
   }
   if (!button(id)) return false;
+  if (id == renameButton || id == objectRenameButton) {
+    // Latched, the combo's entry takes a new name for the current record or
+    // the selected field.
+    guardedHandler([&] {
+      DesignToolButton* rename = button(id);
+      const int on = rename->isLatched() ? 0 : 1;
+      if (DesignModel* model = page.model()) {
+        if (id == renameButton) model->setRecordButtonToRenameMode(on);
+        else model->setObjectButtonToRenameMode(on);
+      }
+      selectionChanged(current);
+    });
+    return true;
+  }
+  if (const unsigned long forwarded = pageCommandOf(id)) {
+    guardedHandler([&] { page.commandToExecute(forwarded); });
+    return true;
+  }
   guardedHandler([&] {
     if (id == colorButton) {
       toggleColors();
@@ -510,9 +706,24 @@ bool DesignToolBar::edit(IControlEvent& event) {
   const unsigned long id = event.controlId();
   if (id != lengthField && id != decimalsField) return false;
   guardedHandler([&] {
-    if (!current || !current->item || current->kind != DesignGraphic::field) return;
-    FieldNode node(static_cast<ND_Field*>(current->item));
+    if (!current) return;
     const long value = numberField(id)->value();
+    const unsigned short size = DesignModel::displaySize();
+    // A help area's or window's width (first field) or height (second).
+    if (current->kind == DesignGraphic::helpArea && current->item) {
+      HelpNode help(static_cast<ND_Help*>(current->item));
+      if (id == lengthField && value != help.width(size)) help.setWidth(value, size);
+      if (id == decimalsField && value != help.height(size)) help.setHeight(value, size);
+      return;
+    }
+    if (current->kind == DesignGraphic::windowBorder && current->record) {
+      RecordNode window(current->record);
+      if (id == lengthField && value != long(window.windowWidth(size))) window.setWindowWidth(value, size);
+      if (id == decimalsField && value != long(window.windowHeight(size))) window.setWindowHeight(value, size);
+      return;
+    }
+    if (!current->item || current->kind != DesignGraphic::field) return;
+    FieldNode node(static_cast<ND_Field*>(current->item));
     if (id == lengthField) {
       if (value != long(node.length()) && !page.area().resizeField(*current, int(value))) {
         makeSound(informationSound);
@@ -523,6 +734,45 @@ bool DesignToolBar::edit(IControlEvent& event) {
     }
   });
   return true;
+}
+
+unsigned long DesignToolBar::pageCommandOf(unsigned long id) {
+  switch (id) {
+    case groupButton: return 4422;
+    case recordButton: return 4423;
+    case previousButton: return 4243;
+    case nextButton: return 4255;
+    case indicatorsButton: return 4227;
+    case convertButton: return 4375;
+    case addLineButton: return 4359;
+    case deleteLineButton: return 4360;
+    default: break;
+  }
+  return id >= firstArrangeButton && id < firstArrangeButton + 6 ? 4328 + (id - firstArrangeButton) : 0;
+}
+
+void DesignToolBar::setTooltips(IFlyOverHelpHandler& handler, int style) {
+  if (!built) return;
+  // The kind's own controls first, then the common ones; a control's text
+  // id is its window id except where a pair says otherwise.
+  std::vector<std::pair<unsigned long, unsigned long>> texts;
+  if (printer)
+    texts = {{addLineButton, 3080}, {deleteLineButton, 3081}, {firstAttribute + designattr::HI, 3050},
+             {firstAttribute + designattr::UL, 3049}};
+  else
+    texts = {{inputButton, 3055}, {outputButton, 3056}, {bothButton, 3057}};
+  for (unsigned long id : {previousButton, nextButton, renameButton, objectRenameButton, convertButton, 3059ul, 3060ul, 3061ul, 3062ul,
+                           3063ul, 3064ul, indicatorsButton})
+    texts.emplace_back(id, id);
+  for (const auto& [control, text] : texts)
+    if (DesignToolButton* b = button(control)) setFlyText(&handler, b->handle(), text, style);
+  handler.handleEventsFor(this);
+  handler.handleEventsFor(attributeButtons.get());
+}
+
+void DesignToolBar::stopTooltips(IFlyOverHelpHandler& handler) {
+  handler.stopHandlingEventsFor(this);
+  handler.stopHandlingEventsFor(attributeButtons.get());
 }
 
 int DesignToolBar::renameRecord(const IString& typed) {
@@ -558,9 +808,39 @@ int DesignToolBar::renameRecord(const IString& typed) {
 }
 
 bool DesignToolBar::enter(IControlEvent& event) {
-  if (refreshing || event.controlId() != recordCombo) return false;
-  guardedHandler([&] { renameRecord(combo(recordCombo)->text()); });
+  const unsigned long id = event.controlId();
+  if (refreshing || (id != recordCombo && id != objectCombo)) return false;
+  // Out of the rename mode the entry only shows its object.
+  if (combo(id)->isEntryReadOnly()) return true;
+  guardedHandler([&] {
+    if (id == recordCombo) renameRecord(combo(recordCombo)->text());
+    else renameField(combo(objectCombo)->text());
+  });
   return true;
+}
+
+int DesignToolBar::renameField(const IString& typed) {
+  if (!current || !current->item || current->kind != DesignGraphic::field) return 0;
+  FieldNode node(static_cast<ND_Field*>(current->item));
+  IString name(typed);
+  name.strip();
+  name.upperCase();
+  const IString old = node.name();
+  if (!name.length() || name == old) {
+    combo(objectCombo)->setText(old);
+    return name == old ? 1 : 0;
+  }
+  unsigned refusal = 0;
+  if (node.isNameValid(name, &refusal)) node.isNameUnique(name, &refusal);
+  if (refusal) {
+    showDesignerMessage(refusal);
+    makeSound(informationSound);
+    combo(objectCombo)->setText(old);
+    return 0;
+  }
+  node.setName(name, 1);
+  selectionChanged(current);
+  return 1;
 }
 
 bool DesignToolBar::selected(IControlEvent& event) {

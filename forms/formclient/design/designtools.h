@@ -11,12 +11,14 @@
 #include <memory>
 #include <vector>
 
+#include "forms/formmodel/nodes.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/ihandler.h"
 
 class DesignPage;
 class FieldNode;
+class IFlyOverHelpHandler;
 struct DesignGraphic;
 
 // A control's label: the text of the id without its mnemonic mark and
@@ -58,8 +60,18 @@ class DesignPalette : public IMultiCellCanvas, public ICommandHandler, public IE
   DesignToolButton* button(unsigned long id) const;
   ICheckBox* keepBox() const { return keep.get(); }
   ISpinButton* numberField(unsigned long id) const;
-  // Shows the current record's subfile values in the number fields.
+  // The tools that place something in the current record: the kind's own,
+  // then the common ones.
+  static const std::vector<unsigned long>& recordTools(bool printer);
+  // Shows the current record's subfile values in the number fields and
+  // enables the tools the current record can take.
   void refresh();
+  void enableTools();
+  // Registers the tools' fly-over texts with the handler (style 1: the
+  // long text joined to the short one) and lets it show them; stopped,
+  // the tools show none.
+  void setTooltips(IFlyOverHelpHandler& handler, int style);
+  void stopTooltips(IFlyOverHelpHandler& handler);
 
  protected:
   bool command(ICommandEvent& event) override;
@@ -67,6 +79,11 @@ class DesignPalette : public IMultiCellCanvas, public ICommandHandler, public IE
 
  private:
   DesignPage& page;
+  // Writes a subfile value typed on the palette into the keyword that
+  // serves the display size shown (its own copy made when the size shown
+  // is not the record's first); a smaller SFLSIZ lowers SFLPAG with it, an
+  // SFLLIN of 0 removes the spacing.
+  void applySubfileValue(tokens token, long value);
   bool printer;
   int built = 0;
   unsigned long tool = selectionTool;
@@ -88,6 +105,23 @@ class DesignToolBar : public IMultiCellCanvas, public ICommandHandler, public IE
   // The colour button, its pop-up of colours and the attribute panel.
   static constexpr unsigned long colorButton = 3042, colorPopUp = 106, colorPanel = 107, attributePanel = 108;
   static constexpr unsigned long firstColor = 3200, firstAttribute = 3300;
+  // Buttons that run a page command: the group's and the current record's
+  // properties, the previous and next record, the named indicator sets,
+  // a constant made a field at the caret, the six arrangements of the
+  // selected fields and, on a printed page, a line added or deleted.
+  // The rename buttons let the record combo's entry take a new name for
+  // the current record, the object combo's one for the selected field.
+  static constexpr unsigned long renameButton = 3093, objectRenameButton = 3094;
+  static constexpr unsigned long groupButton = 3037, recordButton = 3038, previousButton = 3040, nextButton = 3041,
+                                 indicatorsButton = 3078, convertButton = 3068, firstArrangeButton = 3059,
+                                 addLineButton = 3080, deleteLineButton = 3081;
+  // The page command of such a button; 0 for any other id.
+  static unsigned long pageCommandOf(unsigned long button);
+  // Registers the controls' fly-over texts with the handler (style 1: the
+  // long text joined to the short one) and lets it show them; stopped,
+  // the controls show none.
+  void setTooltips(IFlyOverHelpHandler& handler, int style);
+  void stopTooltips(IFlyOverHelpHandler& handler);
   // The colours the pop-up offers (design colour codes) and the display
   // attribute bits the panel switches.
   static const std::vector<short>& colors(bool printer);
@@ -98,6 +132,8 @@ class DesignToolBar : public IMultiCellCanvas, public ICommandHandler, public IE
   // renamed, 0 (message, sound, the old name back) when the name is not
   // valid or another record has it.
   int renameRecord(const IString& typed);
+  // The same for the selected field (24453 not valid, 24018 taken).
+  int renameField(const IString& typed);
   // Shows or hides the colour pop-up (made on first use).
   void toggleColors();
   IFrameWindow* colorWindow() const { return popUp.get(); }

@@ -72,7 +72,7 @@ const ChangeRow kChangeRows[] = {
     {NT_RECORD, {changeid::kFieldDeleted}, kFieldRemoved},
     {NT_RECORD, {1066}, kRecordSpacing},
     {NT_FIELD, {changeid::kNameChanged}, kToolBar},
-    {NT_FIELD, {1053}, kFieldRebuilt},
+    {NT_FIELD, {changeid::kFieldConverted}, kFieldRebuilt},
     {NT_FIELD, {1054}, kFieldDecimals},
     {NT_FIELD, {1055, 1061}, kFieldLength},
     {NT_FIELD, {1056}, kFieldText},

@@ -19,6 +19,7 @@ enum Message : unsigned long {
   kFirst = 1124,
   kPageLength = 1125,       // a printer file's page length: the elements are built again
   kPageWidth = 1126,
+  kRulersRebuilt = 1128,    // the rulers' scales changed size: the page lays its cells out again
   kRecordAdded = 1134,      // p1 the record (the page watches its records again)
   kRecordRemoved = 1135,    // p1 the record
   kRecordWindow = 1136,     // a window made, removed or named: the page redraws

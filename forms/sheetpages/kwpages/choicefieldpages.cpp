@@ -348,8 +348,7 @@ PSHBTNCHC_KeywordPage::PSHBTNCHC_KeywordPage(IWindow* parent, KeywordNode* keywo
   gui->add(keys);
   key->setGui(gui);
   addParameterGui(keySelector, key);
-  // No *SPACEB: the compiler takes three parameters at most for a push
-  // button's choice.
+  if (keyword) addSpaceBefore(6);
   setSizes({{1, 7}, {3, 7}, {7, 7}}, {{1, 7}, {6, 7}});
   helpPanel = kPushButtonChoiceHelp;
 }

@@ -149,8 +149,7 @@ class MOUBTN_KeywordPage : public ChoiceFieldKeywordPage {
 
 // One choice of a selection field: its number, its text (a literal or a
 // program field's "&NAME") and, for a push button, the command key it
-// stands for; a choice of a single- or multiple-choice field may start a
-// new line (*SPACEB).
+// stands for; a choice may start a new line (*SPACEB).
 class ChoiceKeywordPage : public ChoiceFieldKeywordPage {
  public:
   kwSpinControl* choiceNumber() const { return number; }

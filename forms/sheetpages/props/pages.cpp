@@ -12,6 +12,7 @@
 #include "forms/formmodel/designermessages.h"
 #include "forms/formmodel/formmodel.h"
 #include "forms/formmodel/referencefield.h"
+#include "forms/formmodel/sizedkeywords.h"
 #include "forms/formshell/formshell.h"
 #include "forms/formshell/strings.h"
 #include "forms/formworkspace/formworkspace.h"
@@ -56,7 +57,7 @@ constexpr unsigned long kPositionFrame = 10306, kDisplaySizeLabel = 10307, kRowL
                         kPlainLabel = 11506, kHexLabel = 11507, kGraphicLabel = 11508, kUsageFirst = 10394,
                         kRefShiftLabel = 10612, kAllocatedLabel = 11605, kNoColorLabel = 11606,
                         kBorderCharactersLabel = 11607, kAttributeValuesLabel = 11614, kAttributeFieldLabel = 11615,
-                        kMsgAttributeFieldUnknown = 24403, kTitleLabel = 11608, kTitleTextLabel = 11609,
+                        kMsgAttributeFieldUnknown = 24403, kMsgAttributeFieldAdded = 24289, kTitleLabel = 11608, kTitleTextLabel = 11609,
                         kTitleFieldLabel = 11610, kAlignLabel = 11611, kPlaceLabel = 11612, kDefaultLabel = 11613;
 constexpr par_type kAllocatedKind = 81;
 
@@ -605,6 +606,8 @@ FieldLengthGroup::FieldLengthGroup(IWindow* parent, NamedField& field)
     clearPageMessage();
     const bool on = continuedCheck->isSelected();
     widthSpin->enable(on);
+    // The width written first lies within the field's limits.
+    if (on) setWidthRange();
     this->field.setCNTFLD(on ? static_cast<unsigned>(widthSpin->value()) : 0, 1);
     return 1;
   };
@@ -625,14 +628,20 @@ void FieldLengthGroup::refresh() {
     continuedCheck->select(width > 0);
     widthSpin->enable(width > 0);
     if (width > 0) {
-      const long wideScreen = field.primaryDisplaySize() ? 132 : 80;
-      widthSpin->setRange(1, std::max<long>(1, std::min<long>(static_cast<long>(field.length()) - 1, wideScreen)));
+      setWidthRange();
       showOrMark(widthSpin.get(), static_cast<long>(width));
     }
     lastWidth = widthSpin->value();
   }
   enableDecimals();
   updating = 0;
+}
+
+void FieldLengthGroup::setWidthRange() {
+  if (!widthSpin) return;
+  const long wideScreen = field.primaryDisplaySize() ? 132 : 80;
+  const long lowest = field.fieldType() == FT_DBCS_CAPABLE ? 4 : 1;
+  widthSpin->setRange(lowest, std::max(lowest, std::min<long>(static_cast<long>(field.length()) - 1, wideScreen)));
 }
 
 void FieldLengthGroup::keepEvenLength(ISpinButton& spin, long& last) {
@@ -1341,12 +1350,16 @@ DisplayAttributesPage::DisplayAttributesPage(IWindow* parent, AnyNode& node, uns
   addToCell(&fieldButton, 2, 6);
   addToCell(&fieldNames, 4, 6);
   fieldNames.setLimit(10);
-  // The record's program-to-system fields can carry the attributes.
+  // The record's program-to-system fields can carry the attributes: one
+  // character of usage P.
   if (const anynode* own = node.pnode(); own && own->nodeType == NT_FIELD)
     if (ND_Record* record = reinterpret_cast<const ND_Field*>(own)->fieldRecord)
       for (void* f = QryFirst(record, NT_FIELD); f; f = QryNxt(f)) {
         FieldNode each(static_cast<ND_Field*>(f));
-        if (each.fieldUsage() == 'P' && each.name().length()) fieldNames.addAsLast(each.name());
+        const char type = static_cast<ND_Field*>(f)->fieldShiftChar;
+        const bool character = type == 'A' || type == ' ' || type == '\xFF' || type == 0;
+        if (each.fieldUsage() == 'P' && character && each.length() == 1 && each.name().length())
+          fieldNames.addAsLast(each.name());
       }
   relay.watch(&fieldNames);
   // The attributes only an input-capable named field has.
@@ -1364,6 +1377,7 @@ DisplayAttributesPage::DisplayAttributesPage(IWindow* parent, AnyNode& node, uns
   if (field) field->changed = [this] { updateControlStates(); };
   relay.onSelect = [this](IWindow* control) {
     if (filling) return 0;
+    unlistedName = IString();
     if (control == &keywords) {
       clearPageMessage();
       selected();
@@ -1387,7 +1401,10 @@ DisplayAttributesPage::DisplayAttributesPage(IWindow* parent, AnyNode& node, uns
     return 0;
   };
   relay.onEdit = [this](IWindow* control) {
-    if (control == &fieldNames) updateControlStates();
+    if (control == &fieldNames) {
+      unlistedName = IString();
+      updateControlStates();
+    }
     return 0;
   };
   enableAttributeControls(1);
@@ -1500,6 +1517,9 @@ void DisplayAttributesPage::updateControlStates() {
       node.isNameUnique(name, &message);
     if (message)
       showPageMessage(message, name);
+    else if (unlistedName.length())
+      // The name just written is not one of the record's program fields.
+      showPageMessage(kMsgAttributeFieldAdded, unlistedName);
     else
       clearPageMessage();
     // A field that sets the attributes already is not added again.
@@ -1542,8 +1562,14 @@ void DisplayAttributesPage::writeValue(ND_Keyword* keyword, int) {
     node.setDspatrParm(attributeBits());
     return;
   }
+  const IString name = chosenField();
+  if (fieldNames.locateText(name) == IBaseListControl::notFound) {
+    // Offered from now on; the message follows when the buttons are set.
+    fieldNames.addAsLast(name);
+    unlistedName = name;
+  }
   node.stripParameters();
-  node.createParameter(static_cast<par_type>(PAR_PROGRAM_FIELD), ("&" + chosenField().str()).c_str(), 0);
+  node.createParameter(static_cast<par_type>(PAR_PROGRAM_FIELD), ("&" + name.str()).c_str(), 0);
 }
 
 // ---- constants ----------------------------------------------------------------
@@ -2624,81 +2650,15 @@ long SubfileControlPage::mostAllowed(tokens token, int second) {
 }
 
 void SubfileControlPage::cache(tokens token, unsigned size, short value) {
-  ND_Record* r = reinterpret_cast<ND_Record*>(control.pnode());
-  if (!r || size > 1) return;
-  const auto v = static_cast<uint16_t>(value);
-  if (token == TK_SFLPAG) r->dszInfo[size] = v;
-  else if (token == TK_SFLSIZ) r->dszInfo[2 + size] = v;
-  else r->sfllin[size] = v;
+  sizedkw::cacheValue(reinterpret_cast<ND_Record*>(control.pnode()), token, size, value);
 }
 
 namespace {
 
-// The live copy of the token on the record that follows the keyword, or null.
-ND_Keyword* copyAfter(RecordNode& record, tokens token, ND_Keyword* keyword) {
-  KeywordSequence copies;
-  record.keywordsOfType(token, copies);
-  for (unsigned long i = 1; i < copies.numberOfElements(); ++i)
-    if (copies.elementAt(i) == keyword) return copies.elementAt(i + 1);
-  return nullptr;
-}
-
-unsigned primarySize(RecordNode& record) { return record.primaryDisplaySize() ? 1 : 0; }
-
-// The number of the copy of the keyword that serves the first (second 0)
-// or the second display size; 1 when a copy took it.
-int writeValueForSize(RecordNode& record, tokens token, par_type kind, short value, int second) {
-  ND_Keyword* r = record.findKeyword(token);
-  if (!r) return 0;
-  const unsigned p = primarySize(record), s = 1 - p;
-  const unsigned condition = KeywordNode(r).displaySizeCondition();
-  ND_Keyword* target = r;
-  if (!((condition == KeywordNode::kAllSizes && !second) || (condition == p && !second) || (condition == s && second)))
-    target = copyAfter(record, token, r);
-  if (!target) return 0;
-  KeywordNode keyword(target);
-  // A loaded keyword keeps its parameter's kind; a new one gets the kind of
-  // its keyword.
-  if (ND_Parm* parm = target->firstParm; parm && parm->parmType != PAR_PROGRAM_FIELD) {
-    if (parm->parmValue.num16 != value) keyword.replaceParameter(parm, value, 1);
-  } else {
-    keyword.stripParameters();
-    keyword.replaceParameter(value, kind, 1);
-  }
-  return 1;
-}
-
-// Gives the second display size a copy of its own with the value (on), or
-// makes one keyword serve both sizes again (off).
-void splitForSecondSize(RecordNode& record, tokens token, par_type kind, short value, int on) {
-  const auto p = static_cast<KeywordNode::DisplaySize>(primarySize(record));
-  const auto s = static_cast<KeywordNode::DisplaySize>(1 - p);
-  if (on) {
-    if (ND_Keyword* r = record.findKeyword(token)) {
-      KeywordNode(r).setDisplaySizeCondition(p);
-      // The copy is written as the keyword it copies.
-      if (r->firstParm && r->firstParm->parmType != PAR_PROGRAM_FIELD) kind = static_cast<par_type>(r->firstParm->parmType);
-    }
-    ND_Keyword* made = record.createKeyword(token, 0, nullptr, 1);
-    if (!made) return;
-    KeywordNode keyword(made);
-    keyword.setDisplaySizeCondition(s);
-    keyword.replaceParameter(value, kind, 1);
-  } else if (ND_Keyword* r = record.findKeyword(token)) {
-    ND_Keyword* q = nullptr;
-    if (KeywordNode(r).displaySizeCondition() == s) {
-      record.deleteKeyword(r, nullptr);
-      q = record.findKeyword(token);
-    } else {
-      KeywordNode(r).setDisplaySizeCondition(KeywordNode::kAllSizes);
-      q = copyAfter(record, token, r);
-    }
-    if (q) {
-      if (KeywordNode(q).displaySizeCondition() == s) record.deleteKeyword(q, nullptr);
-      else KeywordNode(q).setDisplaySizeCondition(KeywordNode::kAllSizes);
-    }
-  }
-}
+using sizedkw::copyAfter;
+using sizedkw::primarySize;
+using sizedkw::splitForSecondSize;
+using sizedkw::writeValueForSize;
 
 // Shows the copies of a keyword by display size: the second size's copy
 // checks its box and fills its spin button, the other fills the first.

@@ -143,6 +143,9 @@ class FieldLengthGroup : public IMultiCellCanvas {
   // packed; presence 1 writes the box, 0 the allocated length.
   void enableVarlen();
   void writeVarlen(int presence);
+  // The continued field's width: 1 (4 for a double-byte-capable field) up
+  // to one less than the length, at most the default screen's width.
+  void setWidthRange();
   // Double-byte lengths (shifts J and E) and widths (J, E and G) are even:
   // a step onto an odd value goes one further the same way.
   void keepEvenLength(ISpinButton& spin, long& last);
@@ -386,6 +389,9 @@ class DisplayAttributesPage : public KeywordListPage {
   std::unique_ptr<AttributeCheckGroup> display, field;
   IRadioButton valueButton, fieldButton;
   IComboBox fieldNames;
+  // A name written that the box did not offer: reported until the user
+  // acts on the page again.
+  IString unlistedName;
 };
 
 // The first page of a constant that a keyword or a message gives: its

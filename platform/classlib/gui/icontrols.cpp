@@ -650,6 +650,14 @@ IComboBox& IComboBox::enter() {
   notify(*this, IControlEvent::enter);
   return *this;
 }
+IComboBox& IComboBox::setEntryReadOnly(bool on) {
+  if (QLineEdit* e = comboOf(this)->lineEdit()) e->setReadOnly(on);
+  return *this;
+}
+bool IComboBox::isEntryReadOnly() const {
+  QLineEdit* e = comboOf(this)->lineEdit();
+  return !e || e->isReadOnly();
+}
 
 // ---- spin button, slider, progress indicator -----------------------------------------------
 

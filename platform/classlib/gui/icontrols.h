@@ -244,6 +244,9 @@ public:
   IComboBox& setCursorPosition(unsigned long position);
   // The user presses Enter in the entry field: an enter notification.
   IComboBox& enter();
+  // A read-only entry field takes no typing; the list still chooses.
+  IComboBox& setEntryReadOnly(bool on);
+  bool isEntryReadOnly() const;
 };
 
 class ISpinButton : public IControl {

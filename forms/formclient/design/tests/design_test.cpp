@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <sstream>
 
 #include "forms/formclient/design/fieldstyle.h"
 #include "forms/formclient/design/room.h"
@@ -196,6 +197,12 @@ TEST_F(DesignPageTest, ZoomCommandsStepTheCellsAndSizeTheAreaToThem) {
   EXPECT_EQ(DesignFont::cell(), (CellSize{10, 14}));
   EXPECT_EQ(Settings::zoomFontSize(), ISize(10, 14));
   EXPECT_EQ(area().size(), ISize(80 * 10, 24 * 14));
+  // The rulers' new cells: the page lays itself out again once.
+  EXPECT_EQ(p.isMessageOnQueue(designnotice::kRulersRebuilt), 1);
+  pump();
+  EXPECT_EQ(p.isMessageOnQueue(designnotice::kRulersRebuilt), 0);
+  EXPECT_EQ(p.rulers()->columns().size().height(), 14);
+  EXPECT_EQ(p.rulers()->rows()->size().width(), 2 * 10 + 1);
   EXPECT_TRUE(p.commandToExecute(4241));
   EXPECT_EQ(DesignFont::cell(), (CellSize{10, 16}));
   picture(*frame, "ordlin_zoom_10x16.png");
@@ -476,7 +483,9 @@ TEST_F(DesignPageTest, ThePaletteKeepsOrDropsItsToolAndShowsTheSubfileValues) {
   EXPECT_TRUE(size->isEnabled());
   EXPECT_EQ(page->value(), 14);
   EXPECT_EQ(page->upper(), size->value());
-  EXPECT_FALSE(palette.numberField(DesignPalette::sfllinField)->isEnabled());  // no SFLLIN
+  // No SFLLIN yet: 0, and one can be given.
+  EXPECT_TRUE(palette.numberField(DesignPalette::sfllinField)->isEnabled());
+  EXPECT_EQ(palette.numberField(DesignPalette::sfllinField)->value(), 0);
   // A new SFLPAG written from the field.
   page->spinTo(12);
   EXPECT_EQ(designNumber(designKeyword(record("LINCTL")->recKeywords, TK_SFLPAG)), 12);
@@ -485,6 +494,24 @@ TEST_F(DesignPageTest, ThePaletteKeepsOrDropsItsToolAndShowsTheSubfileValues) {
   p.recordChanged();
   EXPECT_FALSE(size->isEnabled());
   picture(*frame, "ordlin_palette.png");
+
+  // The tools a record can take: a subfile record holds no constants,
+  // dates, times or special objects; the reference list waits for a host
+  // server.
+  const struct {
+    const char* record;
+    bool constant, date, named, list;
+  } offered[] = {{"LINSFL", false, false, true, false}, {"LINFTR", true, true, true, false}};
+  for (const auto& o : offered) {
+    SCOPED_TRACE(o.record);
+    DesignModel::setCurrentRecord(record(o.record));
+    p.recordChanged();
+    EXPECT_EQ(palette.button(3111)->isEnabled(), o.constant);
+    EXPECT_EQ(palette.button(3120)->isEnabled(), o.date);
+    EXPECT_EQ(palette.button(3110)->isEnabled(), o.named);
+    EXPECT_EQ(palette.button(3141)->isEnabled(), o.list);
+    EXPECT_TRUE(palette.button(3102)->isEnabled());  // a new record needs none
+  }
 
   // A printer file's palette: printer tools, no subfile fields.
   page = nullptr;
@@ -542,6 +569,238 @@ TEST_F(DesignPageTest, TheToolBarFollowsTheSelectionAndChangesTheLength) {
 }  // namespace
 
 namespace {
+
+// The palette's subfile values belong to the display size shown: a value
+// typed on the second size gets a copy of its own, a smaller SFLSIZ lowers
+// SFLPAG, and SFLLIN can be added and taken away again.
+TEST_F(DesignPageTest, ThePalettesSubfileValuesFollowTheDisplaySizeShown) {
+  Settings::setPaletteOn(1);
+  DesignPage& p = show("dspf/PARTLST.dds", kDisplay, "PARTSFL PARTCTL");
+  DesignPalette& palette = p.palette();
+  ASSERT_EQ(palette.isBuilt(), 1);
+  // The subfile record's values are its control record's.
+  DesignModel::setCurrentRecord(record("PARTSFL"));
+  p.recordChanged();
+  ISpinButton* size = palette.numberField(DesignPalette::sflsizField);
+  ISpinButton* pageSize = palette.numberField(DesignPalette::sflpagField);
+  ISpinButton* spacing = palette.numberField(DesignPalette::sfllinField);
+  EXPECT_EQ(size->value(), 99);
+  EXPECT_EQ(pageSize->value(), 8);  // *DS3 SFLPAG(0008)
+  EXPECT_TRUE(spacing->isEnabled());
+  EXPECT_EQ(spacing->upper(), 77);
+  // The wide screen shows its own SFLPAG; a new one changes only that copy.
+  ASSERT_TRUE(p.commandToExecute(4230));
+  pump();
+  palette.refresh();
+  EXPECT_EQ(pageSize->value(), 19);
+  pageSize->spinTo(15);
+  // SFLSIZ is one for both sizes: typed on the wide screen it is split.
+  size->spinTo(60);
+  pump();
+  // The value of the keyword the control record writes for a size ("*DS3",
+  // "*DS4", or blank for both); -1 when it writes none.
+  auto valueOn = [this](const std::string& size, const std::string& keyword) {
+    const std::string text = source();
+    const size_t from = text.find("R PARTCTL"), to = text.find("'PRT500'");
+    std::istringstream lines(text.substr(from, to - from));
+    for (std::string line; std::getline(lines, line);)
+      if (line.size() > 44 && line.substr(8, 4) == (size.empty() ? "    " : size.substr(0, 4)) &&
+          line.compare(44, keyword.size() + 1, keyword + "(") == 0)
+        return std::stoi(line.substr(45 + keyword.size()));
+    return -1;
+  };
+  EXPECT_EQ(valueOn("*DS3", "SFLPAG"), 8);
+  EXPECT_EQ(valueOn("*DS4", "SFLPAG"), 15);
+  EXPECT_EQ(valueOn("*DS3", "SFLSIZ"), 99);
+  EXPECT_EQ(valueOn("*DS4", "SFLSIZ"), 60);
+  // Back on the first size: a subfile smaller than its page lowers the page.
+  ASSERT_TRUE(p.commandToExecute(4229));
+  pump();
+  palette.refresh();
+  EXPECT_EQ(size->value(), 99);
+  size->spinTo(6);
+  pump();
+  EXPECT_EQ(pageSize->value(), 6);
+  // SFLLIN added and taken away again.
+  EXPECT_EQ(valueOn("*DS3", "SFLPAG"), 6);
+  EXPECT_EQ(valueOn("*DS4", "SFLPAG"), 15);
+  spacing->spinTo(3);
+  pump();
+  EXPECT_EQ(valueOn("", "SFLLIN"), 3);
+  spacing->spinTo(0);
+  pump();
+  const std::string written = source();
+  EXPECT_EQ(written.find("SFLLIN"), std::string::npos) << written;
+  this->page.reset();
+  model.reset();
+  loadText(written, kDisplay);  // verifies with no error
+}
+
+// A click on a window's border or in a help area selects it; the tool
+// bar's number fields show and change its width and height on the display
+// size shown.
+TEST_F(DesignPageTest, AWindowOrHelpAreaClickedIsSizedOnTheToolBar) {
+  Settings::setToolBarOn(1);
+  Settings::setShowHelpAreas(1);
+  struct Case {
+    const char* corpus;
+    const char* records;
+    DesignGraphic::Kind kind;
+    long width, height, newWidth, newHeight;
+  };
+  // WINDOW(10 20 5 40) of CNFEXIT; HLPARA(1 1 22 80) on 24 x 80.
+  const Case cases[] = {{"dspf/CONFIRM.dds", "CNFEXIT", DesignGraphic::windowBorder, 40, 5, 36, 6},
+                        {"dspf/WHSMAP.dds", "MAPSCR", DesignGraphic::helpArea, 80, 22, 60, 10}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.corpus);
+    this->page.reset();
+    model.reset();
+    DesignPage& p = show(c.corpus, kDisplay, c.records);
+    const DesignGraphic* target = nullptr;
+    for (const auto& g : area().graphics())
+      if (g->kind == c.kind && !target) target = g.get();
+    ASSERT_NE(target, nullptr);
+    const int row = target->row, col = target->col, length = target->length, rows = target->height;
+    EXPECT_EQ(area().selectAtPoint(row, col, 0), 1);
+    pump();
+    ASSERT_NE(area().selection().current(), nullptr);
+    ASSERT_EQ(area().selection().current()->kind, c.kind);
+    ISpinButton* widthField = p.toolBar().numberField(DesignToolBar::lengthField);
+    ISpinButton* heightField = p.toolBar().numberField(DesignToolBar::decimalsField);
+    EXPECT_TRUE(widthField->isEnabled());
+    EXPECT_EQ(widthField->value(), c.width);
+    EXPECT_EQ(heightField->value(), c.height);
+    // Its pop-up: the properties as the default, no arrangement or colours.
+    area().sendEvent(IMessageId::button2Down, 0, at(row, col));
+    area().sendEvent(IMessageId::button2Up, 0, at(row, col));
+    ASSERT_NE(p.lastPopUp(), nullptr);
+    EXPECT_EQ(p.lastPopUp()->defaultItem(), 4306u);
+    EXPECT_FALSE(p.lastPopUp()->containsItem(4327));
+    EXPECT_EQ(p.lastPopUp()->containsItem(4210), c.kind == DesignGraphic::helpArea);
+    ASSERT_EQ(area().selection().current()->kind, c.kind);
+    // Delete passes the window or help area by.
+    EXPECT_TRUE(p.commandToExecute(4213));
+    widthField->spinTo(c.newWidth);
+    pump();
+    heightField->spinTo(c.newHeight);
+    pump();
+    const DesignGraphic* resized = nullptr;
+    for (const auto& g : area().graphics())
+      if (g->kind == c.kind && g->row == row && g->col == col) resized = g.get();
+    ASSERT_NE(resized, nullptr);
+    EXPECT_EQ(resized->length - length, c.newWidth - c.width);
+    EXPECT_EQ(resized->height - rows, c.newHeight - c.height);
+    const std::string written = source();
+    this->page.reset();
+    model.reset();
+    loadText(written, kDisplay);  // verifies with no error
+  }
+  Settings::setShowHelpAreas(0);
+}
+
+// The tool bar's command buttons run the page's commands: the record ones
+// need a current record, the arrangements two selected objects. Their fly-
+// over texts, and the palette's, follow the tooltip setting.
+TEST_F(DesignPageTest, TheToolBarsButtonsRunPageCommandsAndShowFlyOverHelp) {
+  Settings::setToolBarOn(1);
+  Settings::setPaletteOn(1);
+  Settings::setTooltipOptions(1);
+  DesignPage& p = show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINCTL LINFTR");
+  DesignToolBar& bar = p.toolBar();
+  ASSERT_EQ(bar.isBuilt(), 1);
+  // One field: nothing to arrange; two: all six arrangements.
+  area().selectAtPoint(3, 16, 0);
+  pump();
+  EXPECT_FALSE(bar.button(DesignToolBar::firstArrangeButton)->isEnabled());
+  EXPECT_FALSE(bar.button(DesignToolBar::convertButton)->isEnabled());  // a field
+  area().selectAtPoint(3, 2, 1);
+  pump();
+  ASSERT_EQ(area().selection().entries().size(), 2u);
+  for (unsigned long id = 3059; id <= 3064; ++id) EXPECT_TRUE(bar.button(id)->isEnabled()) << id;
+  EXPECT_TRUE(bar.button(DesignToolBar::convertButton)->isEnabled());  // and a text constant
+
+  // The texts by control, over the tool bar and the palette.
+  IFlyOverHelpHandler& help = p.flyOverHelp();
+  EXPECT_EQ(p.tooltipsShown(), 1);
+  const struct {
+    IWindow* control;
+    const char* text;
+  } tips[] = {{bar.button(DesignToolBar::nextButton), "Next record"},
+              {bar.button(3064), "Spread evenly"},
+              {bar.button(DesignToolBar::inputButton), "Input field"},
+              {p.palette().button(3110), "Named field"},
+              {p.palette().button(3127), "Special"}};
+  for (const auto& t : tips) {
+    ASSERT_NE(t.control, nullptr) << t.text;
+    EXPECT_EQ(help.flyText(*t.control).str(), t.text);
+  }
+  // Switched off, nothing shows; the command shows them again.
+  Settings::setTooltipOptions(0);
+  p.settingsChanged(0);
+  EXPECT_EQ(p.tooltipsShown(), 0);
+  EXPECT_EQ(help.flyText(*bar.button(DesignToolBar::nextButton)).str(), "");
+  Settings::setTooltipOptions(1);
+  EXPECT_TRUE(p.commandToExecute(4426));
+  EXPECT_EQ(help.flyText(*bar.button(DesignToolBar::nextButton)).str(), "Next record");
+  picture(*frame, "ordlin_toolbar_buttons.png");
+
+  // A printed page: the line buttons and the printer attributes.
+  this->page.reset();
+  model.reset();
+  DesignPage& printed = show("prtf/INVOICE.dds", kPrinter, "INVHDR INVADR INVCOL");
+  DesignToolBar& printerBar = printed.toolBar();
+  DesignModel::setCurrentRecord(record("INVHDR"));
+  printed.recordChanged();
+  ASSERT_TRUE(printerBar.button(DesignToolBar::nextButton)->isEnabled());
+  printerBar.button(DesignToolBar::nextButton)->click();
+  pump();
+  EXPECT_EQ(model->currentRecord(), record("INVADR"));
+  printerBar.button(DesignToolBar::previousButton)->click();
+  pump();
+  EXPECT_EQ(model->currentRecord(), record("INVHDR"));
+  ASSERT_NE(printerBar.button(DesignToolBar::addLineButton), nullptr);
+  EXPECT_EQ(printed.flyOverHelp().flyText(*printerBar.button(DesignToolBar::addLineButton)).str(), "Add line");
+  EXPECT_EQ(printed.flyOverHelp().flyText(*printerBar.button(DesignToolBar::firstAttribute + designattr::UL)).str(),
+            "Underline");
+  EXPECT_EQ(printerBar.button(DesignToolBar::inputButton), nullptr);
+  picture(*frame, "invoice_toolbar_buttons.png");
+}
+
+// The selected constants are made fields together and the user is told how
+// many; a constant at the caret outside the selection is taken alone.
+TEST_F(DesignPageTest, SelectedConstantsBecomeFieldsTogether) {
+  loadText(
+      "     A                                      DSPSIZ(24 80 *DS3)\n"
+      "     A          R PANEL\n"
+      "     A                                  2  2'12345'\n"
+      "     A                                  3  2'Customer name'\n"
+      "     A                                  4  2'999.99'\n"
+      "     A                                  5  2'77'\n",
+      kDisplay);
+  DesignPage& p = showLoaded(kDisplay, "PANEL");
+  auto kindAt = [this](int row) {
+    DesignGraphic* g = area().graphicAt(row, 2);
+    return g ? g->kind : -1;
+  };
+  area().selectAtPoint(2, 2, 0);
+  area().selectAtPoint(3, 2, 1);
+  area().selectAtPoint(4, 2, 1);
+  ASSERT_EQ(area().selection().entries().size(), 3u);
+  area().moveCaret(3, 2);
+  EXPECT_TRUE(p.commandToExecute(4375));
+  pump();
+  for (int row : {2, 3, 4}) EXPECT_EQ(kindAt(row), DesignGraphic::field) << row;
+  EXPECT_EQ(kindAt(5), DesignGraphic::constant);
+  EXPECT_TRUE(shown(DesignArea::kMsgConstantsConverted));
+  EXPECT_NE(CommonView::frameMessage().str().find('3'), std::string::npos) << CommonView::frameMessage().str();
+  // The caret's constant, not the selection.
+  area().selectAtPoint(2, 2, 0);
+  area().moveCaret(5, 2);
+  EXPECT_TRUE(p.commandToExecute(4375));
+  pump();
+  EXPECT_EQ(kindAt(5), DesignGraphic::field);
+  EXPECT_NE(CommonView::frameMessage().str().find('1'), std::string::npos) << CommonView::frameMessage().str();
+}
 
 // ---- arranging the selection -------------------------------------------------------------------
 
@@ -1120,27 +1379,73 @@ TEST_F(DesignPageTest, ANameEnteredInTheRecordComboRenamesTheCurrentRecord) {
   p.recordChanged();
   IComboBox* records = p.toolBar().combo(DesignToolBar::recordCombo);
   ASSERT_EQ(records->text().str(), "LINFTR");
+  // The rename mode is on from the start; out of it the entry takes nothing.
+  DesignToolButton* rename = p.toolBar().button(DesignToolBar::renameButton);
+  ASSERT_TRUE(rename->isLatched());
+  EXPECT_FALSE(records->isEntryReadOnly());
+  rename->click();
+  pump();
+  EXPECT_FALSE(rename->isLatched());
+  EXPECT_EQ(model->recordButtonInRenameMode(), 0);
+  EXPECT_TRUE(records->isEntryReadOnly());
+  records->setText(IString("LINFOOT"));
+  records->enter();
+  EXPECT_EQ(RecordNode(model->currentRecord()).name().str(), "LINFTR");
+  rename->click();
+  pump();
+  ASSERT_TRUE(rename->isLatched());
+  EXPECT_FALSE(records->isEntryReadOnly());
+  records->setText(IString("LINFTR"));
   struct Case {
     const char* typed;
-    int renamed;
     unsigned message;
     const char* name;
-  } cases[] = {
-      {"9FOOT", 0, msgid::kNameNotValid, "LINFTR"},
-      {"FOOT-1", 0, msgid::kNameNotValid, "LINFTR"},
-      {"LINCTL", 0, msgid::kRecordNameNotUnique, "LINFTR"},
-      {" linfoot ", 1, 0, "LINFOOT"},
   };
-  for (const Case& c : cases) {
-    ND_Record* footer = model->currentRecord();
-    records->setText(IString(c.typed));
-    records->enter();
-    EXPECT_EQ(RecordNode(footer).name().str(), c.name) << c.typed;
-    if (c.message) {
-      EXPECT_TRUE(shown(c.message)) << c.typed;
+  // Each name typed and entered: the object's name afterwards, the box
+  // showing it, the refusal's message.
+  auto typeNames = [](IComboBox* box, std::initializer_list<Case> cases, const std::function<std::string()>& nameNow) {
+    for (const Case& c : cases) {
+      box->setText(IString(c.typed));
+      box->enter();
+      EXPECT_EQ(nameNow(), c.name) << c.typed;
+      if (c.message) {
+        EXPECT_TRUE(shown(c.message)) << c.typed;
+      }
+      EXPECT_EQ(box->text().str(), c.name) << c.typed;
     }
-    EXPECT_EQ(records->text().str(), c.name) << c.typed;
-  }
+  };
+  ND_Record* footer = model->currentRecord();
+  typeNames(records,
+            {{"9FOOT", msgid::kNameNotValid, "LINFTR"},
+             {"FOOT-1", msgid::kNameNotValid, "LINFTR"},
+             {"LINCTL", msgid::kRecordNameNotUnique, "LINFTR"},
+             {" linfoot ", 0, "LINFOOT"}},
+            [footer] { return RecordNode(footer).name().str(); });
+  // The object combo names the selected field the same way.
+  area().selectAtPoint(23, 2, 0);  // a constant: nothing to rename
+  EXPECT_FALSE(p.toolBar().button(DesignToolBar::objectRenameButton)->isEnabled());
+  ND_Field* order = field("LINCTL", "CORDNO");
+  ASSERT_NE(order, nullptr);
+  DesignModel::setCurrentRecord(record("LINCTL"));
+  p.recordChanged();
+  area().selectAtPoint(3, 16, 0);
+  ASSERT_EQ(area().selection().current()->item, order);
+  IComboBox* objects = p.toolBar().combo(DesignToolBar::objectCombo);
+  EXPECT_TRUE(p.toolBar().button(DesignToolBar::objectRenameButton)->isLatched());
+  EXPECT_FALSE(objects->isEntryReadOnly());
+  typeNames(objects,
+            {{"1ORD", msgid::kNameNotValid, "CORDNO"},
+             {"CCUSNM", msgid::kFieldNameNotUnique, "CORDNO"},
+             {"ordnum", 0, "ORDNUM"}},
+            [order] { return FieldNode(order).name().str(); });
+  EXPECT_NE(linesWith(source(), "ORDNUM").find("ORDNUM"), std::string::npos) << source();
+  // Out of the rename mode the entry takes nothing.
+  p.toolBar().button(DesignToolBar::objectRenameButton)->click();
+  pump();
+  EXPECT_TRUE(objects->isEntryReadOnly());
+  objects->setText(IString("ORDNO2"));
+  objects->enter();
+  EXPECT_EQ(FieldNode(order).name().str(), "ORDNUM");
 }
 
 }  // namespace

@@ -364,7 +364,8 @@ TEST_F(ChoiceFieldPagesTest, APushButtonsChoiceTextKeyAndLine) {
   EXPECT_TRUE(checked(page->commandKeySelector()));
   auto* list = page->commandKeyList();
   EXPECT_EQ(list->list()->itemText(list->list()->selection()).str(), "CA03");
-  EXPECT_EQ(page->spaceBeforeSelector(), nullptr);  // three parameters at most
+  ASSERT_NE(page->spaceBeforeSelector(), nullptr);
+  EXPECT_FALSE(checked(page->spaceBeforeSelector()));
 
   list->list()->select(list->list()->locateText(IString("CF05")));
   pump();
@@ -380,9 +381,22 @@ TEST_F(ChoiceFieldPagesTest, APushButtonsChoiceTextKeyAndLine) {
   leave(*page->choiceTextEntry()->combo());
   pump();
   EXPECT_EQ(keywordText(k), "PSHBTNCHC(2 &BTNTXT CF05)");
+  // The button starts a new line: *SPACEB goes behind the key.
+  check(page->spaceBeforeSelector());
+  EXPECT_EQ(keywordText(k), "PSHBTNCHC(2 &BTNTXT CF05 *SPACEB)");
+  // Without its key the button keeps its line; a key given again goes
+  // back in front of *SPACEB, the one the list shows.
+  check(page->commandKeySelector());
+  EXPECT_EQ(keywordText(k), "PSHBTNCHC(2 &BTNTXT *SPACEB)");
+  check(page->commandKeySelector());
+  EXPECT_EQ(keywordText(k),
+            "PSHBTNCHC(2 &BTNTXT " + list->list()->itemText(list->list()->selection()).str() + " *SPACEB)");
+  list->list()->select(list->list()->locateText(IString("CF05")));
+  pump();
+  EXPECT_EQ(keywordText(k), "PSHBTNCHC(2 &BTNTXT CF05 *SPACEB)");
   keep("kw-pshbtnchc-changed.png");
   reverify();
-  EXPECT_NE(source().find("PSHBTNCHC(2 &BTNTXT CF05)"), std::string::npos) << source();
+  EXPECT_NE(source().find("PSHBTNCHC(2 &BTNTXT CF05 *SPACEB)"), std::string::npos) << source();
 }
 
 TEST_F(ChoiceFieldPagesTest, AMenuChoicesTextIsQuotedOrAField) {

@@ -726,6 +726,95 @@ TEST_F(AttributeButtonsTest, AProgramFieldIsNamedOnceAndValuesAddOnlyWhatIsNew) 
   EXPECT_TRUE(enabled(page, DisplayAttributesPage::changeId));
 }
 
+// The box offers the record's one-character program fields only; a name it
+// does not offer is written all the same, offered from then on and
+// reported.
+TEST_F(AttributeButtonsTest, AnUnofferedProgramFieldIsWrittenAndReported) {
+  openText(
+      "     A                                      DSPSIZ(24 80 *DS3)\n"
+      "     A          R REC\n"
+      "     A            STS           10A  O  2  2DSPATR(&A1)\n"
+      "     A            A1             1A  P\n"
+      "     A            A2             1A  P\n"
+      "     A            OTH           10A  O  3  2DSPATR(&A2)\n"
+      "     A            INP            5Y 0I  4  2RANGE(1 999)\n"
+      "     A                                      CHKMSGID(ABC0001 MSGF &MSGDTA)\n"
+      "     A            MSGDTA        10A  P\n");
+  DisplayAttributesPage* page = openAttributes("REC", "STS");
+  ASSERT_NE(page, nullptr);
+  IComboBox& box = page->attributeField();
+  std::vector<std::string> offered;
+  for (unsigned long i = 0; i < box.count(); ++i) offered.push_back(box.itemText(i).str());
+  EXPECT_EQ(offered, (std::vector<std::string>{"A1", "A2"}));
+
+  page->byField().click();
+  pump();
+  name(page, "a3");
+  ASSERT_TRUE(enabled(page, DisplayAttributesPage::addId));
+  // The lines of STS up to the next field.
+  auto statusLines = [this] {
+    const std::string text = source();
+    const size_t from = text.find(" STS ");
+    return from == std::string::npos ? std::string() : text.substr(from, text.find(" A1 ", from) - from);
+  };
+  page->button(DisplayAttributesPage::addId).click();
+  pump();
+  EXPECT_NE(statusLines().find("DSPATR(&A3)"), std::string::npos) << source();
+  EXPECT_NE(box.locateText(IString("A3")), IBaseListControl::notFound);
+  const std::string said = window().infoText().str();
+  EXPECT_NE(said.find("no program field A3"), std::string::npos) << said;
+  // An offered name says nothing.
+  page->list().select(0);
+  pump();
+  name(page, "A2");
+  page->button(DisplayAttributesPage::changeId).click();
+  pump();
+  EXPECT_NE(statusLines().find("DSPATR(&A2)"), std::string::npos) << source();
+  EXPECT_EQ(window().infoText().str(), "");
+}
+
+}  // namespace
+
+namespace {
+
+// A continued field's width lies between 1 and one less than its length,
+// at most the screen's width; the width set is written.
+TEST_F(AttributeButtonsTest, AContinuedFieldsWidthFollowsItsLength) {
+  openText(
+      "     A                                      DSPSIZ(24 80 *DS3)\n"
+      "     A          R REC\n"
+      "     A            NOTE          40A  B  2  2\n"
+      "     A            LONG         200A  B  8  2\n");
+  const struct {
+    const char* field;
+    long highest, width;
+  } cases[] = {{"NOTE", 39, 20}, {"LONG", 80, 60}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    showWindow(reinterpret_cast<anynode*>(field("REC", c.field)), 0);
+    pump();
+    auto* general = page<NamedFieldPage>(pageid::namedField);
+    ASSERT_NE(general, nullptr);
+    FieldLengthGroup& lengths = general->lengthGroup();
+    ASSERT_NE(lengths.continued(), nullptr);
+    lengths.continued()->click();
+    pump();
+    EXPECT_EQ(lengths.width()->lower(), 1);
+    EXPECT_EQ(lengths.width()->upper(), c.highest);
+    const long first = long(NamedField(field("REC", c.field)).CNTFLD());
+    EXPECT_TRUE(first >= 1 && first <= c.highest) << first;
+    lengths.width()->spinTo(c.width);
+    leave(*lengths.width());
+    pump();
+    EXPECT_EQ(long(NamedField(field("REC", c.field)).CNTFLD()), c.width);
+  }
+  const std::string written = source();
+  EXPECT_NE(linesWith(written, "NOTE").find("CNTFLD(20)"), std::string::npos) << written;
+  closeWindow();
+  client.reset();
+  loadText(written, kDisplay);  // verifies with no error
+}
+
 }  // namespace
 
 namespace {
