@@ -256,16 +256,24 @@ void gen_nulltest(instgenattribute* st, oprnd* object) {
   _free_int_reg(st, o, 0, 0, 1);
 }
 
-int getregs_element(instgenattribute* st, memop_regs* m, codeattribute** def) {
-  set_int_oprnds(st, def, nullptr, &m->src1, &m->src2);
-  const element_place e = placeOf(st, m->src1, m->src2, SZ_DWORD, def);
+void element_memop(instgenattribute* st, memop_regs* m, const oprnd& array, const oprnd& index, int size,
+                   codeattribute** quad, bool write) {
+  m->src1 = array;
+  m->src2 = index;
+  const element_place e = placeOf(st, array, index, size, quad);
   m->breg = e.base();
   m->ireg = e.indexReg();
   m->scale = e.scale;
   m->offset = e.disp;
-  m->size = SZ_DWORD;
-  m->mem_class = elementClass(def, false);
+  m->size = size;
+  m->mem_class = elementClass(quad, write);
   m->opm_type = OPM_MEMORY;
+}
+
+int getregs_element(instgenattribute* st, memop_regs* m, codeattribute** def) {
+  oprnd array, index;
+  set_int_oprnds(st, def, nullptr, &array, &index);
+  element_memop(st, m, array, index, SZ_DWORD, def, false);
   return 1;
 }
 

@@ -70,6 +70,7 @@ extern const quad_row kCatchRows[];        // the catch entry of a handler block
 extern const quad_row kInlineGuardRows[];  // the method-block check of an inlining guard: gen_rows_guard.cpp
 extern const quad_row kObjectRows[];       // fields, statics, string constants, class initialisation: gen_rows_objects.cpp
 extern const quad_row kCopyRows[];         // moves left by copy propagation and the passes after it: gen_rows_copies.cpp
+extern const quad_row kMemoryRows[];       // read-modify-write of memory and memory copies: gen_rows_memory.cpp
 
 // The row of an opcode, or null.
 quad_row_fn find_quad_row(uint8_t opcode);
