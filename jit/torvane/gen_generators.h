@@ -225,6 +225,17 @@ void gen_nullcheck_mem(instgenattribute* st, int reg);
 void gen_nullcheck_explicit(instgenattribute* st, oprnd* object);
 // The same test, the object's last use left to the access that follows.
 void gen_nulltest(instgenattribute* st, oprnd* object);
+// Outside the scheduling scope: a call of thrower (its index among the
+// throwers) unless the flags say cond, with EDX the parameter when
+// paramReg is a register or paramImm given, and ECX a second one when
+// lengthReg is a register. The throwers never return.
+void gen_throw_unless(instgenattribute* st, int cond, int thrower, int paramReg, const int32_t* paramImm,
+                      int lengthReg = -1);
+// The memory copy an arraycopy call became: the range tests, a backward
+// copy when the ranges overlap with the destination above the source, and
+// the forward copy. list: source, source position, destination,
+// destination position, length.
+void gen_inlined_arraycopy(instgenattribute* st, codeattribute** quadruple, oprnd* list);
 void bind_exception_object(instgenattribute* st, oprnd* t);
 
 // ---------------------------------------------------------------- method tables, class hierarchy

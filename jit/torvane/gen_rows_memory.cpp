@@ -58,9 +58,23 @@ int readModifyWrite(quad_context& q) {
   return QUAD_GENERATED;
 }
 
+// Positions and lengths are literals or locals, the arrays locals; the
+// copy calls a helper and may fault, with nothing on the x87 stack.
+int memoryCopy(quad_context& q) {
+  if (fp_stack_entries_live(q.st)) return QUAD_NOT_BUILT;
+  oprnd list[5];
+  set_oprnd_list(q.st, q.quad, list, 5);
+  if (!is_op_local(list[0]) || !is_op_local(list[2])) return QUAD_NOT_BUILT;
+  for (const int k : {1, 3, 4})
+    if (!is_op_local(list[k]) && !is_op_rawimmediate(list[k])) return QUAD_NOT_BUILT;
+  gen_inlined_arraycopy(q.st, q.quad, list);
+  return QUAD_GENERATED;
+}
+
 }  // namespace
 
 const quad_row kMemoryRows[] = {
+    {OPC_MEMCOPY, memoryCopy},
     {OPC_XOP2_FIELD, readModifyWrite},
     {OPC_XOP2_STATIC, readModifyWrite},
     {OPC_XOP2_ARRAY, readModifyWrite},

@@ -1,0 +1,205 @@
+// The memory copy an arraycopy call became, as straight-line code outside
+// the scheduling scope. Every register is written back and given up first;
+// then EAX holds the source array, ECX the destination, EDX a variable
+// source position, EBP a variable destination position and EBX a variable
+// length (a literal stays in the instructions). A null array faults on the
+// first length load, before any test, and the run time raises
+// NullPointerException. The tests raise ArrayIndexOutOfBoundsException
+// when a position or the length is negative or a range leaves its array;
+// they take the signs first, so that the differences of non-negative
+// values that follow cannot wrap. A copy within one array whose
+// destination lies above the source and inside its range goes downward
+// through the run-time helper; every other copy goes upward with rep
+// movsd, the last bytes of 1- and 2-byte elements with rep movsb.
+#include "jit/torvane/bb_access.h"
+#include "jit/torvane/gen_cs_forms.h"
+#include "jit/torvane/gen_encoder.h"
+#include "jit/torvane/gen_float_ops.h"
+#include "jit/torvane/gen_generators.h"
+#include "jit/torvane/gen_operands.h"
+#include "jit/torvane/jit_debug.h"
+#include "jit/torvane/memcopy_intrinsic.h"
+#include "jit/torvane/reg_manager.h"
+
+#include <cstring>
+
+namespace torvane {
+namespace {
+
+constexpr int32_t ARRAY_HEADER_SIZE = 8;
+constexpr int kThrowerOutOfBoundsIndex = 2;
+// The downward copiers of 1, 2, 4 and 8 bytes: EBX the count, ESI and EDI
+// one past the ends of the two ranges.
+constexpr int kDownwardHelperSlot = 143;
+constexpr uint32_t kPositiveBits[5] = {0, MEMCOPY_SRC_POS_POSITIVE, 0, MEMCOPY_DST_POS_POSITIVE,
+                                       MEMCOPY_LENGTH_POSITIVE};
+
+// A position or the length: a literal, or the register it was loaded into.
+struct operand_place {
+  bool literal = false;
+  int32_t value = 0;  // a literal's value
+  int reg = 0;        // encoder number when not a literal
+  bool nonNegative = false;
+};
+
+// An upward jump target still to come: a near jump whose displacement is
+// written when its target is reached.
+uint8_t* jumpAhead(instgenattribute* st, int cond) {
+  _gen_jmp(st, cond, TARGET_PLACEHOLDER, JMP_NEAR);
+  return st->pass == 1 ? nullptr : st->cp - 4;
+}
+void land(instgenattribute* st, uint8_t* disp) {
+  if (!disp) return;
+  const int32_t d = int32_t(code_position(st) - (disp + 4));
+  memcpy(disp, &d, 4);
+}
+
+int managerOf(int encoded) {
+  for (int r = 0; r < NUMBER_OF_INT_REG; ++r)
+    if (ireg_to_encoder(r) == encoded) return r;
+  return -1;
+}
+
+// Loads an operand into a register from its frame slot, or places a literal.
+operand_place place(instgenattribute* st, const oprnd& op, int reg, bool provenNonNegative) {
+  operand_place p;
+  if (is_op_rawimmediate(op) && op.op_offset >= 0) {
+    p.literal = true;
+    p.value = op.op_offset;
+    p.nonNegative = true;
+    return p;
+  }
+  p.reg = reg;
+  if (is_op_rawimmediate(op))
+    _gen_move_gr_i4(st, reg, op.op_offset);
+  else
+    gen_move_ireg_local(st, managerOf(reg), op.op_offset, 0, 0);
+  p.nonNegative = provenNonNegative;
+  return p;
+}
+
+// reg -= place; false when nothing was emitted (a literal 0), the flags
+// then tell nothing.
+bool subtract(instgenattribute* st, int reg, const operand_place& p) {
+  if (p.literal) {
+    if (!p.value) return false;
+    _gen_ARITHMETIC_gr_i4(st, ARITH_SUB, reg, p.value, SZ_DWORD);
+  } else {
+    _gen_ARITHMETIC_gr_gr(st, ARITH_SUB, reg, p.reg, SZ_DWORD);
+  }
+  return true;
+}
+
+void throwIfNegative(instgenattribute* st) { gen_throw_unless(st, JMP_NSIGN, kThrowerOutOfBoundsIndex, EDX, nullptr); }
+
+// dst := base + 8 + position * size (+ length * size when withLength).
+void elementAddress(instgenattribute* st, int dst, int base, const operand_place& pos, int size,
+                    const operand_place* length) {
+  if (pos.literal)
+    _gen_lea_gr_mm(st, dst, base, 0, 0, ARRAY_HEADER_SIZE + pos.value * size);
+  else
+    _gen_lea_gr_mm(st, dst, base, pos.reg, size, ARRAY_HEADER_SIZE);
+  if (!length) return;
+  if (length->literal) {
+    if (length->value) _gen_ARITHMETIC_gr_i4(st, ARITH_ADD, dst, length->value * size, SZ_DWORD);
+  } else {
+    _gen_lea_gr_mm(st, dst, dst, length->reg, size, 0);
+  }
+}
+
+void count(instgenattribute* st, int dst, const operand_place& length) {
+  if (length.literal)
+    _gen_move_gr_i4(st, dst, length.value);
+  else if (length.reg != dst)
+    _gen_move_gr_gr(st, dst, length.reg);
+}
+
+}  // namespace
+
+void gen_inlined_arraycopy(instgenattribute* st, codeattribute** quad, oprnd* list) {
+  const codeattribute* c = *quad;
+  const int log2size = int(quad_subopcode(c) & 3);
+  const int size = 1 << log2size;
+  JIT_CHECK(is_op_local(list[0]) && is_op_local(list[2]));
+  // Every register written back and free: the expansion uses them all.
+  _flush_int_regs(st, ALL_INT_REGS, 0, 1, 0, 0, st->curr_bbidx);
+  close_cs_scope(st);
+  gen_move_ireg_local(st, IREG_EAX, list[0].op_offset, 0, 0);
+  gen_move_ireg_local(st, IREG_ECX, list[2].op_offset, 0, 0);
+  const operand_place s = place(st, list[1], EDX, c->op & kPositiveBits[1]);
+  const operand_place d = place(st, list[3], EBP, c->op & kPositiveBits[3]);
+  const operand_place n = place(st, list[4], EBX, c->op & kPositiveBits[4]);
+  jit_pass_code_printf(st, "gen inlined arraycopy: sz=%d, s=%s, d=%s, l=%s, %s\n", size, s.literal ? "c" : "v",
+                       d.literal ? "c" : "v", n.literal ? "c" : "v", c->operand ? "no overlap" : "overlap?");
+  // The two lengths first: a null array faults here, before any test.
+  _gen_move_gr_mm(st, ESI, EAX, 0, 0, 0);
+  _gen_move_gr_mm(st, EDI, ECX, 0, 0, 0);
+  // Signs of the values not known to be non-negative.
+  for (const operand_place* p : {&s, &d, &n}) {
+    if (p->nonNegative) continue;
+    _gen_test_gr_gr(st, p->reg, p->reg, SZ_DWORD);
+    throwIfNegative(st);
+  }
+  // Room left in each array after the range: negative when it leaves it.
+  // The values are non-negative now: no difference wraps.
+  if (subtract(st, ESI, n)) throwIfNegative(st);
+  if (subtract(st, ESI, s)) throwIfNegative(st);
+  if (subtract(st, EDI, n)) throwIfNegative(st);
+  if (subtract(st, EDI, d)) throwIfNegative(st);
+  // Overlap: one array, destination above the source and within the
+  // source's range.
+  bool overlap = !c->operand;
+  if (overlap && s.literal && d.literal && (s.value >= d.value || (n.literal && int64_t(s.value) + n.value <= d.value)))
+    overlap = false;
+  uint8_t* forward[3] = {};
+  uint8_t* done = nullptr;
+  if (overlap) {
+    jit_pass_code_printf(st, "overlap_area_check:\n");
+    _gen_cmp_gr_gr(st, EAX, ECX);
+    forward[0] = jumpAhead(st, JMP_NE);
+    // ESI := destination position - source position.
+    if (d.literal)
+      _gen_move_gr_i4(st, ESI, d.value);
+    else
+      _gen_move_gr_gr(st, ESI, d.reg);
+    if (!subtract(st, ESI, s)) _gen_test_gr_gr(st, ESI, ESI, SZ_DWORD);
+    forward[1] = jumpAhead(st, JMP_LE);
+    if (n.literal)
+      _gen_cmp_gr_i4(st, ESI, n.value);
+    else
+      _gen_cmp_gr_gr(st, ESI, n.reg);
+    forward[2] = jumpAhead(st, JMP_GE);
+    jit_pass_code_printf(st, "copy_r:\n");
+    elementAddress(st, ESI, EAX, s, size, &n);
+    elementAddress(st, EDI, EAX, d, size, &n);
+    count(st, EBX, n);
+    _gen_call_helper(st, kDownwardHelperSlot + log2size);
+    done = jumpAhead(st, JMP_UNCOND);
+  }
+  for (uint8_t* f : forward) land(st, f);
+  jit_pass_code_printf(st, "register_setup:\n");
+  elementAddress(st, EDI, ECX, d, size, nullptr);
+  elementAddress(st, ESI, EAX, s, size, nullptr);
+  if (size >= 4) {
+    count(st, ECX, n);
+    if (size == 8) _gen_ARITHMETIC_gr_gr(st, ARITH_ADD, ECX, ECX, SZ_DWORD);
+    _gen_rep_movs(st, 4);
+  } else {
+    // The bytes: whole words, then the one to three left.
+    count(st, ECX, n);
+    if (size == 2) _gen_ARITHMETIC_gr_gr(st, ARITH_ADD, ECX, ECX, SZ_DWORD);
+    if (size == 2 || n.literal) _gen_move_gr_gr(st, EBX, ECX);
+    _gen_SHIFT_gr_i4(st, SHIFT_SHR, ECX, 2);
+    _gen_rep_movs(st, 4);
+    _gen_move_gr_gr(st, ECX, EBX);
+    _gen_ARITHMETIC_gr_i4(st, ARITH_AND, ECX, 3, SZ_DWORD);
+    _gen_rep_movs(st, 1);
+  }
+  land(st, done);
+  jit_pass_code_printf(st, "done:\n");
+  // The registers hold nothing the register manager knows of.
+  _invalidate_int_cache_regs(st, 0);
+  open_cs_scope(st);
+}
+
+}  // namespace torvane
