@@ -12,6 +12,9 @@
 #include "frontend_run.h"
 #include "torvane_fixture.h"
 
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,11 +31,10 @@ class ArraycopyInlineTest : public FrontEndFixtureTest {
   }
   struct Result {
     std::string before, after;
-    std::vector<const codeattribute*> copies;
   };
   // The method's listing after copy propagation and after dead-code
   // elimination, and its memory copies.
-  Result run(const char* name) {
+  Result run(const char* name, uint32_t skipMark = 0) {
     Result r;
     FrontEndRun run(method(name));
     dfa_attr dfa{};
@@ -41,6 +43,8 @@ class ArraycopyInlineTest : public FrontEndFixtureTest {
     m.method_attrib &= ~MATTR_STALE_UD_CHAINS;
     ReachDef_Q_DataFlow(&m, &dfa);
     r.before = run.listing(dir.file("before.txt"));
+    // The skip mark as compile control leaves it in the low byte.
+    m.method_attrib = (m.method_attrib & ~0xFFu) | skipMark;
     EXPECT_EQ(DeadCode_Q_Optimize(&m, &dfa), 0);
     check_quad_operands(&m);
     r.after = run.listing(dir.file("after.txt"));
@@ -48,9 +52,115 @@ class ArraycopyInlineTest : public FrontEndFixtureTest {
   }
 };
 
-TEST_F(ArraycopyInlineTest, Dump) {
-  const Result r = run(getenv("DUMP_METHOD"));
-  printf("%s\n%s\n", r.before.c_str(), r.after.c_str());
+// The memory copies of a listing with their facts ("MEMCOPY    type=10
+// src1 != src3  (XXX)").
+std::vector<std::string> copies(const std::string& listing) {
+  std::vector<std::string> found;
+  static const std::regex line("MEMCOPY +(type=[0-9]+(  src1 != src3)?  \\([PX]{3}\\))");
+  for (auto it = std::sregex_iterator(listing.begin(), listing.end(), line); it != std::sregex_iterator(); ++it)
+    found.push_back((*it)[1]);
+  return found;
 }
+
+// Each element type, a reference copy into a new array, copies within one
+// array with literal and variable positions: golden listings before and
+// after, and the copy's type code, overlap fact and literal flags.
+TEST_F(ArraycopyInlineTest, ArraycopyCallsBecomeMemoryCopiesWithTheirTypeAndOverlapFacts) {
+  const struct {
+    const char* method;
+    const char* facts;  // empty: the call stays
+  } cases[] = {
+      // A new destination: no overlap whatever the positions.
+      {"ints", "type=10  src1 != src3  (XXX)"},
+      {"bytes", "type=8  src1 != src3  (XXX)"},
+      {"chars", "type=5  src1 != src3  (XXX)"},
+      {"shorts", "type=9  src1 != src3  (XXX)"},
+      {"longs", "type=11  src1 != src3  (XXX)"},
+      {"floats", "type=6  src1 != src3  (XXX)"},
+      {"doubles", "type=7  src1 != src3  (XXX)"},
+      {"booleans", "type=4  src1 != src3  (XXX)"},
+      {"strings", "type=2  src1 != src3  (XXX)"},
+      // Object arrays need a new destination of the very same type.
+      {"objects", ""},
+      // One array: its constant positions are still locals here, so
+      // nothing proves the ranges apart.
+      {"upByOne", "type=10  (XXX)"},
+      {"downByOne", "type=10  (XXX)"},
+      {"halves", "type=8  (XXX)"},
+      // Two parameters: nothing known of their overlap.
+      {"shiftUp", "type=8  (XXX)"},
+      {"between", "type=9  (XXX)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.method);
+    const Result r = run(c.method);
+    compareGolden(std::string("arraycopy_") + c.method + "_before", r.before);
+    compareGolden(std::string("arraycopy_") + c.method + "_after", r.after);
+    EXPECT_TRUE(copies(r.before).empty());
+    const std::vector<std::string> found = copies(r.after);
+    if (!*c.facts) {
+      EXPECT_TRUE(found.empty()) << r.after;
+      EXPECT_NE(r.after.find("arraycopy (Ljava/lang/Object;ILjava/lang/Object;II)V"), std::string::npos);
+      continue;
+    }
+    ASSERT_EQ(found.size(), 1u) << r.after;
+    EXPECT_EQ(found[0], c.facts);
+    // The argument copies went with the call.
+    EXPECT_EQ(r.after.find("ARGCOPY"), std::string::npos) << r.after;
+  }
+}
+
+// The option and the method's skip mark keep the call.
+TEST_F(ArraycopyInlineTest, TheOptionAndTheSkipMarkKeepTheCall) {
+  parseCompileOpt((std::string(kFrontEndOptions) + ";NINLINE_ARRAYCOPY").c_str());
+  EXPECT_TRUE(copies(run("ints").after).empty());
+  resetOptions();
+  parseCompileOpt(kFrontEndOptions);
+  EXPECT_EQ(copies(run("ints").after).size(), 1u);
+  EXPECT_TRUE(copies(run("ints", 6).after).empty());
+}
+
+// Compiled at level 2 beside the interpreter: the installed runtime's
+// output, with the copies inlined or not. Without inlining and with the
+// argument copies left in place each copy method is compiled on its own
+// and its copy is emitted in line; the copies of parameters whose argument
+// copies move to the entry block stay calls.
+struct CopyRun {
+  const char* options;
+  std::vector<const char*> inlined;  // methods whose copy must be emitted in line
+  bool none = false;                 // no copy may be emitted in line
+};
+
+void expectCopiesRun(const CopyRun& c) {
+  const CompiledRun run = runCompiled("ArrayCopies", "6", {{"DARU_COMPILEOPT", c.options}});
+  EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+  EXPECT_EQ(run.result.compiled, recordedJavaOutput("ArrayCopies"));
+  EXPECT_TRUE(compiledMethods(run.gen, "ArrayCopies").count("main"));
+  EXPECT_EQ(run.gen.find(" with opt=0"), std::string::npos);
+  std::set<std::string> inlined;
+  std::string method;
+  std::istringstream lines(run.gen);
+  for (std::string line; std::getline(lines, line);) {
+    const size_t at = line.find("Entering 2th pass: ArrayCopies/");
+    if (at != std::string::npos) method = line.substr(at + 31, line.find(' ', at + 31) - at - 31);
+    if (line.rfind("GEN_Q: MEMCOPY", 0) == 0) inlined.insert(method);
+  }
+  for (const char* name : c.inlined) EXPECT_TRUE(inlined.count(name)) << name;
+  if (c.none) {
+    EXPECT_TRUE(inlined.empty());
+  }
+}
+
+TEST(ArraycopyInlineRun, CopiesOfEveryTypeInLineGiveTheRuntimesResults) {
+  expectCopiesRun({"NINLINING;NQMOVECOPY",
+                   {"ints", "bytes", "chars", "shorts", "longs", "floats", "doubles", "booleans", "strings", "shiftUp",
+                    "shiftInts", "shiftChars", "shiftLongs", "upByOne", "downByOne", "bytesUp", "bytesDown", "halves",
+                    "between", "betweenDoubles", "into5"}});
+}
+TEST(ArraycopyInlineRun, CopiesWithMovedArgumentCopiesGiveTheSameResults) {
+  expectCopiesRun({"NINLINING", {"ints", "bytes", "upByOne", "bytesDown", "halves"}});
+}
+TEST(ArraycopyInlineRun, CopiesAtTheDefaultsGiveTheSameResults) { expectCopiesRun({"", {}}); }
+TEST(ArraycopyInlineRun, CopiesSwitchedOffGiveTheSameResults) { expectCopiesRun({"NINLINE_ARRAYCOPY", {}, true}); }
 
 }  // namespace
