@@ -16,12 +16,11 @@
 #include "jit/torvane/gen_encoder.h"
 #include "jit/torvane/gen_float_ops.h"
 #include "jit/torvane/gen_generators.h"
+#include "jit/torvane/gen_memop.h"
 #include "jit/torvane/gen_operands.h"
 #include "jit/torvane/jit_debug.h"
 #include "jit/torvane/memcopy_intrinsic.h"
 #include "jit/torvane/reg_manager.h"
-
-#include <cstring>
 
 namespace torvane {
 namespace {
@@ -42,24 +41,6 @@ struct operand_place {
   bool nonNegative = false;
 };
 
-// An upward jump target still to come: a near jump whose displacement is
-// written when its target is reached.
-uint8_t* jumpAhead(instgenattribute* st, int cond) {
-  _gen_jmp(st, cond, TARGET_PLACEHOLDER, JMP_NEAR);
-  return st->pass == 1 ? nullptr : st->cp - 4;
-}
-void land(instgenattribute* st, uint8_t* disp) {
-  if (!disp) return;
-  const int32_t d = int32_t(code_position(st) - (disp + 4));
-  memcpy(disp, &d, 4);
-}
-
-int managerOf(int encoded) {
-  for (int r = 0; r < NUMBER_OF_INT_REG; ++r)
-    if (ireg_to_encoder(r) == encoded) return r;
-  return -1;
-}
-
 // Loads an operand into a register from its frame slot, or places a literal.
 operand_place place(instgenattribute* st, const oprnd& op, int reg, bool provenNonNegative) {
   operand_place p;
@@ -73,7 +54,7 @@ operand_place place(instgenattribute* st, const oprnd& op, int reg, bool provenN
   if (is_op_rawimmediate(op))
     _gen_move_gr_i4(st, reg, op.op_offset);
   else
-    gen_move_ireg_local(st, managerOf(reg), op.op_offset, 0, 0);
+    gen_move_ireg_local(st, encoder_to_ireg(reg), op.op_offset, 0, 0);
   p.nonNegative = provenNonNegative;
   return p;
 }
@@ -114,6 +95,35 @@ void count(instgenattribute* st, int dst, const operand_place& length) {
     _gen_move_gr_gr(st, dst, length.reg);
 }
 
+// The destination's or source's alignment in its words: known for a
+// literal position of 1- or 2-byte elements, always 0 for wider ones.
+const char* alignmentText(const operand_place& pos, int size) {
+  static const char* const kNames[] = {"align", "1-byte", "2-byte", "3-byte", "??????"};
+  if (size >= 4) return kNames[0];
+  if (!pos.literal) return kNames[4];
+  return kNames[(pos.value * size) & 3];
+}
+const char* signText(const operand_place& p) { return p.nonNegative ? ">=0" : "?"; }
+
+void traceAnalysis(instgenattribute* st, int size, const operand_place& s, const operand_place& d,
+                   const operand_place& n) {
+  jit_pass_code_printf(st, "gen inlined arraycopy: sz=%d, sa=%s, da=%s, ", size, alignmentText(s, size),
+                       alignmentText(d, size));
+  if (s.literal)
+    jit_pass_code_printf(st, "s=%d, ", s.value);
+  else
+    jit_pass_code_printf(st, "s=v, ");
+  if (d.literal)
+    jit_pass_code_printf(st, "d=%d, ", d.value);
+  else
+    jit_pass_code_printf(st, "d=v, ");
+  if (n.literal)
+    jit_pass_code_printf(st, "l=%d", n.value);
+  else
+    jit_pass_code_printf(st, "l=v");
+  jit_pass_code_printf(st, ", neg(%s,%s,%s)\n", signText(s), signText(d), signText(n));
+}
+
 }  // namespace
 
 void gen_inlined_arraycopy(instgenattribute* st, codeattribute** quad, oprnd* list) {
@@ -129,8 +139,8 @@ void gen_inlined_arraycopy(instgenattribute* st, codeattribute** quad, oprnd* li
   const operand_place s = place(st, list[1], EDX, c->op & kPositiveBits[1]);
   const operand_place d = place(st, list[3], EBP, c->op & kPositiveBits[3]);
   const operand_place n = place(st, list[4], EBX, c->op & kPositiveBits[4]);
-  jit_pass_code_printf(st, "gen inlined arraycopy: sz=%d, s=%s, d=%s, l=%s, %s\n", size, s.literal ? "c" : "v",
-                       d.literal ? "c" : "v", n.literal ? "c" : "v", c->operand ? "no overlap" : "overlap?");
+  traceAnalysis(st, size, s, d, n);
+  jit_pass_code_printf(st, "parameter_check:\n");
   // The two lengths first: a null array faults here, before any test.
   _gen_move_gr_mm(st, ESI, EAX, 0, 0, 0);
   _gen_move_gr_mm(st, EDI, ECX, 0, 0, 0);
@@ -156,30 +166,34 @@ void gen_inlined_arraycopy(instgenattribute* st, codeattribute** quad, oprnd* li
   if (overlap) {
     jit_pass_code_printf(st, "overlap_area_check:\n");
     _gen_cmp_gr_gr(st, EAX, ECX);
-    forward[0] = jumpAhead(st, JMP_NE);
+    forward[0] = gen_jump_ahead(st, JMP_NE);
     // ESI := destination position - source position.
     if (d.literal)
       _gen_move_gr_i4(st, ESI, d.value);
     else
       _gen_move_gr_gr(st, ESI, d.reg);
     if (!subtract(st, ESI, s)) _gen_test_gr_gr(st, ESI, ESI, SZ_DWORD);
-    forward[1] = jumpAhead(st, JMP_LE);
+    forward[1] = gen_jump_ahead(st, JMP_LE);
     if (n.literal)
       _gen_cmp_gr_i4(st, ESI, n.value);
     else
       _gen_cmp_gr_gr(st, ESI, n.reg);
-    forward[2] = jumpAhead(st, JMP_GE);
-    jit_pass_code_printf(st, "copy_r:\n");
+    forward[2] = gen_jump_ahead(st, JMP_GE);
+    jit_pass_code_printf(st, "copy_r: \n");
     elementAddress(st, ESI, EAX, s, size, &n);
     elementAddress(st, EDI, EAX, d, size, &n);
     count(st, EBX, n);
     _gen_call_helper(st, kDownwardHelperSlot + log2size);
-    done = jumpAhead(st, JMP_UNCOND);
+    done = gen_jump_ahead(st, JMP_UNCOND);
   }
-  for (uint8_t* f : forward) land(st, f);
+  if (c->operand && (!s.literal || !d.literal))
+    jit_pass_code_printf(st, "no overlap check only due to newed dst\n");
+  if (!overlap && size >= 4 && s.literal && d.literal) jit_pass_code_printf(st, "very nice pattern !\n");
+  for (uint8_t* f : forward) gen_land_jump(st, f);
   jit_pass_code_printf(st, "register_setup:\n");
   elementAddress(st, EDI, ECX, d, size, nullptr);
   elementAddress(st, ESI, EAX, s, size, nullptr);
+  jit_pass_code_printf(st, "DD_aligned:\n");
   if (size >= 4) {
     count(st, ECX, n);
     if (size == 8) _gen_ARITHMETIC_gr_gr(st, ARITH_ADD, ECX, ECX, SZ_DWORD);
@@ -191,11 +205,12 @@ void gen_inlined_arraycopy(instgenattribute* st, codeattribute** quad, oprnd* li
     if (size == 2 || n.literal) _gen_move_gr_gr(st, EBX, ECX);
     _gen_SHIFT_gr_i4(st, SHIFT_SHR, ECX, 2);
     _gen_rep_movs(st, 4);
+    jit_pass_code_printf(st, "DD_residue:\n");
     _gen_move_gr_gr(st, ECX, EBX);
     _gen_ARITHMETIC_gr_i4(st, ARITH_AND, ECX, 3, SZ_DWORD);
     _gen_rep_movs(st, 1);
   }
-  land(st, done);
+  gen_land_jump(st, done);
   jit_pass_code_printf(st, "done:\n");
   // The registers hold nothing the register manager knows of.
   _invalidate_int_cache_regs(st, 0);

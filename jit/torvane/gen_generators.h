@@ -225,6 +225,10 @@ void gen_nullcheck_mem(instgenattribute* st, int reg);
 void gen_nullcheck_explicit(instgenattribute* st, oprnd* object);
 // The same test, the object's last use left to the access that follows.
 void gen_nulltest(instgenattribute* st, oprnd* object);
+// A near jump on cond whose target comes later (null in the measuring
+// pass), and its displacement written once the target is reached.
+uint8_t* gen_jump_ahead(instgenattribute* st, int cond);
+void gen_land_jump(instgenattribute* st, uint8_t* disp);
 // Outside the scheduling scope: a call of thrower (its index among the
 // throwers) unless the flags say cond, with EDX the parameter when
 // paramReg is a register or paramImm given, and ECX a second one when

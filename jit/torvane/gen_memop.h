@@ -62,6 +62,9 @@ void set_memop_fpconst(instgenattribute* st, memop_regs* m, const oprnd& imm);
 // (bit 0 of which: the first word, bit 1: a long's second word). Called
 // after the last change of ESP before the instruction.
 void fix_memop_local_offset(instgenattribute* st, memop_regs* m, int which);
+// The register manager's index of an encoder register 1 to 8, or -1 (ESP
+// and anything else).
+int encoder_to_ireg(int reg);
 // The register manager's mask of the record's address registers.
 uint32_t memop_used_regs(const memop_regs& m);
 // Whether c is the same operand as a or b (either may be null).

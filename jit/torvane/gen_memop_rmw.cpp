@@ -71,17 +71,11 @@ void get_memop_for_dest(instgenattribute* st, memop_regs* m, codeattribute** qua
   }
 }
 
-int managerIndex(int encoded) {
-  for (int r = 0; r < NUMBER_OF_INT_REG; ++r)
-    if (ireg_to_encoder(r) == encoded) return r;
-  return -1;
-}
-
 // The address registers given up; the object, array and index at their
 // last use no longer occupy registers.
 void release(instgenattribute* st, memop_regs* m) {
-  const int base = m->breg >= 1 && m->breg <= 8 ? managerIndex(m->breg) : -1;
-  const int index = m->scale ? managerIndex(m->ireg) : -1;
+  const int base = encoder_to_ireg(m->breg);
+  const int index = m->scale ? encoder_to_ireg(m->ireg) : -1;
   if (index >= 0 && index != base) _free_int_reg(st, index, 0, 0, 1);
   if (base >= 0) _free_int_reg(st, base, 0, 0, 1);
   if (is_op_local(m->src1)) invalidate_lastuse_reg(st, m->src1);

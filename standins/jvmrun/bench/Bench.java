@@ -157,6 +157,39 @@ public class Bench {
         return r;
     }
 
+    // One loop of array copies between arguments (ints and bytes, with the
+    // ranges apart and shifted within one array), twice: the driver
+    // compiles copyLoop with arraycopy calls turned into copies in line and
+    // copyLoopKept with the calls kept.
+    static int copyLoop(int[] a, int[] b, byte[] c, byte[] d, int n) {
+        int s = 0;
+        for (int r = 0; r < n; r++) {
+            System.arraycopy(a, 0, b, 1, 200);
+            System.arraycopy(c, 3, d, 0, 197);
+            System.arraycopy(b, 0, b, 2, 100);
+            s += b[r & 127] + d[r & 63];
+        }
+        return s;
+    }
+    static int copyLoopKept(int[] a, int[] b, byte[] c, byte[] d, int n) {
+        int s = 0;
+        for (int r = 0; r < n; r++) {
+            System.arraycopy(a, 0, b, 1, 200);
+            System.arraycopy(c, 3, d, 0, 197);
+            System.arraycopy(b, 0, b, 2, 100);
+            s += b[r & 127] + d[r & 63];
+        }
+        return s;
+    }
+    static int copies(int scale) {
+        int[] a = table();
+        return copyLoop(a, new int[256], new byte[256], new byte[256], 2000 * scale);
+    }
+    static int copiesKept(int scale) {
+        int[] a = table();
+        return copyLoopKept(a, new int[256], new byte[256], new byte[256], 2000 * scale);
+    }
+
     public static void main(String[] args) {
         int scale = args.length > 0 ? Integer.parseInt(args[0]) : 1;
         System.out.println(intArrays(scale) + " " + fibonacci(scale) + " " + primes(scale) + " " + collatz(scale) + " "

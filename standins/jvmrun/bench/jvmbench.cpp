@@ -194,5 +194,15 @@ int main(int argc, char** argv) {
                  "dataflow", "counters whose ranges decide a test, a cast and bounds checks"},
                 dataflow, noDataflow, scale, &status))
     return 2;
+  // The same loop of array copies at level 2 with the copies in line and
+  // with the calls kept (the argument copies stay beside their calls).
+  uint32_t copiesInLine[3], copiesKept[3];
+  optionWords("NINLINING;NPRIVATIZE;NMMI2JIT;NBUILTIN;NQMOVECOPY", copiesInLine);
+  optionWords("NINLINING;NPRIVATIZE;NMMI2JIT;NBUILTIN;NQMOVECOPY;NINLINE_ARRAYCOPY", copiesKept);
+  if (!timePair(vm, cb,
+                {"arraycopy", "copies", "copiesKept", "copyLoop", "copyLoopKept", "([I[I[B[BI)I", "calls",
+                 "in line", "int and byte array copies between arguments"},
+                copiesInLine, copiesKept, scale, &status))
+    return 2;
   return status;
 }
