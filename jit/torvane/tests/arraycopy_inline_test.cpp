@@ -131,8 +131,8 @@ struct CopyRun {
   bool none = false;                 // no copy may be emitted in line
 };
 
-void expectCopiesRun(const CopyRun& c) {
-  const CompiledRun run = runCompiled("ArrayCopies", "6", {{"DARU_COMPILEOPT", c.options}});
+void expectCopiesRun(const CopyRun& c, const char* processor = "6") {
+  const CompiledRun run = runCompiled("ArrayCopies", processor, {{"DARU_COMPILEOPT", c.options}});
   EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
   EXPECT_EQ(run.result.compiled, recordedJavaOutput("ArrayCopies"));
   EXPECT_TRUE(compiledMethods(run.gen, "ArrayCopies").count("main"));
@@ -156,6 +156,14 @@ TEST(ArraycopyInlineRun, CopiesOfEveryTypeInLineGiveTheRuntimesResults) {
                    {"ints", "bytes", "chars", "shorts", "longs", "floats", "doubles", "booleans", "strings", "shiftUp",
                     "shiftInts", "shiftChars", "shiftLongs", "upByOne", "downByOne", "bytesUp", "bytesDown", "halves",
                     "between", "betweenDoubles", "into5"}});
+}
+// The expansion runs outside the scheduling window: the Pentium (its
+// window open) and the 486 (no window) give the same.
+TEST(ArraycopyInlineRun, CopiesInLineOnThePentiumGiveTheSameResults) {
+  expectCopiesRun({"NINLINING;NQMOVECOPY", {"ints", "shiftUp", "between", "into5"}}, "5");
+}
+TEST(ArraycopyInlineRun, CopiesInLineOnThe486GiveTheSameResults) {
+  expectCopiesRun({"NINLINING;NQMOVECOPY", {"ints", "shiftUp", "between", "into5"}}, "4");
 }
 TEST(ArraycopyInlineRun, CopiesWithMovedArgumentCopiesGiveTheSameResults) {
   expectCopiesRun({"NINLINING", {"ints", "bytes", "upByOne", "bytesDown", "halves"}});
