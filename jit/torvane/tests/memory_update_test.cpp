@@ -91,14 +91,15 @@ TEST_F(MemoryUpdateTest, OtherProcessorsAndNarrowElementsKeepTheThreeQuadruples)
 
 // Compiled at level 2 beside the interpreter (processor type 6 folds, 5
 // does not): the installed runtime's output. Without inlining each method
-// is compiled on its own and its updates are emitted in place; with the
-// defaults they are inlined into main.
+// is compiled on its own and its updates are emitted in place; without
+// commoning the field and static updates stay loads and stores there too.
 void expectUpdatesRun(const char* processor, const char* options, bool folds) {
   const CompiledRun run = runCompiled("Updates", processor, {{"DARU_COMPILEOPT", options}});
   EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
   EXPECT_EQ(run.result.compiled, recordedJavaOutput("Updates"));
   EXPECT_TRUE(compiledMethods(run.gen, "Updates").count("main"));
-  if (std::string(options) != "NINLINING") return;
+  EXPECT_EQ(run.gen.find(" with opt=0"), std::string::npos);
+  if (std::string(options).find("NINLINING") == std::string::npos) return;
   const std::set<std::string> compiled = compiledMethods(run.gen, "Updates");
   for (const char* name : {"ints", "longs", "narrow", "floats", "loop", "fields", "statics", "caught", "caughtField"})
     EXPECT_TRUE(compiled.count(name)) << name;
@@ -106,15 +107,32 @@ void expectUpdatesRun(const char* processor, const char* options, bool folds) {
     EXPECT_EQ(run.gen.find("GEN_Q: XOP2"), std::string::npos);
     return;
   }
-  // One instruction changes an int element; a long element takes the
-  // borrow into its high word.
+  // One instruction changes an int element, field or static; a long takes
+  // the carry or borrow into its high word, for a static at the next
+  // address.
   EXPECT_GE(occurrences(run.gen, "GEN_Q: XOP2_ARRAY"), 8u);
-  EXPECT_TRUE(std::regex_search(run.gen, std::regex("add dword ptr \\[e[a-z]+\\+e[a-z]+\\*4\\+08h\\], e[a-z]+")));
-  EXPECT_TRUE(std::regex_search(run.gen, std::regex("sbb dword ptr \\[e[a-z]+\\+e[a-z]+\\*8\\+0ch\\], e[a-z]+")));
+  const bool fieldsToo = std::string(options).find("NQCOMMONING") != std::string::npos;
+  const std::pair<const char*, const char*> patterns[] = {
+      {"add dword ptr \\[e[a-z]+\\+e[a-z]+\\*4\\+08h\\], e[a-z]+", nullptr},
+      {"sbb dword ptr \\[e[a-z]+\\+e[a-z]+\\*8\\+0ch\\], e[a-z]+", nullptr},
+      {"adc dword ptr \\[e[a-z]+\\+14h\\], e[a-z]+", "field"},
+      {"xor dword ptr \\[[0-9a-f]+h\\], 55h", "static"},
+      {"adc dword ptr \\[[0-9a-f]+4h\\], e[a-z]+", "static"},
+  };
+  for (const auto& [pattern, kind] : patterns) {
+    if (kind && !fieldsToo) continue;
+    EXPECT_TRUE(std::regex_search(run.gen, std::regex(pattern))) << pattern;
+  }
 }
 
 TEST(MemoryUpdateRun, LevelTwoWithTheFoldGivesTheRuntimesResults) { expectUpdatesRun("6", "NINLINING", true); }
 TEST(MemoryUpdateRun, LevelTwoWithoutTheFoldGivesTheSameResults) { expectUpdatesRun("5", "NINLINING", false); }
+TEST(MemoryUpdateRun, FieldAndStaticUpdatesFoldWithoutCommoning) {
+  expectUpdatesRun("6", "NINLINING;NQCOMMONING", true);
+}
+TEST(MemoryUpdateRun, FieldAndStaticUpdatesWithoutTheFoldGiveTheSameResults) {
+  expectUpdatesRun("4", "NINLINING;NQCOMMONING", false);
+}
 TEST(MemoryUpdateRun, LevelTwoWithTheDefaultsGivesTheRuntimesResults) { expectUpdatesRun("6", "", true); }
 
 }  // namespace
