@@ -46,8 +46,10 @@ uint32_t firstRef(const unit& u) {
 const char* argumentText(methodinformation* minfo, int slot) {
   const char* const* table = build_argument_descriptors(minfo);
   if (!table || slot < 0 || slot >= minfo->mb_back_chain->args_size || !table[slot]) return nullptr;
-  const char* end = table[slot + 1];
-  while (!end && slot + 1 < minfo->mb_back_chain->args_size) end = table[++slot + 1];
+  // The text runs to the next argument's start (a long or double's
+  // second slot has none).
+  const char* end = nullptr;
+  for (int next = slot + 1; !end && next <= minfo->mb_back_chain->args_size; ++next) end = table[next];
   if (!end) return nullptr;
   return poolText(minfo, table[slot], size_t(end - table[slot]));
 }

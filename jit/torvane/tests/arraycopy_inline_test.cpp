@@ -80,6 +80,8 @@ TEST_F(ArraycopyInlineTest, ArraycopyCallsBecomeMemoryCopiesWithTheirTypeAndOver
       {"doubles", "type=7  src1 != src3  (XXX)"},
       {"booleans", "type=4  src1 != src3  (XXX)"},
       {"strings", "type=2  src1 != src3  (XXX)"},
+      // The argument types on either side of a long argument.
+      {"beforeLong", "type=11  src1 != src3  (XXX)"},
       // Object arrays need a new destination of the very same type.
       {"objects", ""},
       // One array: its constant positions are still locals here, so
@@ -103,8 +105,14 @@ TEST_F(ArraycopyInlineTest, ArraycopyCallsBecomeMemoryCopiesWithTheirTypeAndOver
       EXPECT_NE(r.after.find("arraycopy (Ljava/lang/Object;ILjava/lang/Object;II)V"), std::string::npos);
       continue;
     }
-    ASSERT_EQ(found.size(), 1u) << r.after;
+    ASSERT_GE(found.size(), 1u) << r.after;
     EXPECT_EQ(found[0], c.facts);
+    if (std::string(c.method) == "beforeLong") {
+      ASSERT_EQ(found.size(), 2u);
+      EXPECT_EQ(found[1], "type=10  src1 != src3  (XXX)");
+    } else {
+      EXPECT_EQ(found.size(), 1u);
+    }
     // The argument copies went with the call.
     EXPECT_EQ(r.after.find("ARGCOPY"), std::string::npos) << r.after;
   }
