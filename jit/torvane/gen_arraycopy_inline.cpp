@@ -124,6 +124,107 @@ void traceAnalysis(instgenattribute* st, int size, const operand_place& s, const
   jit_pass_code_printf(st, ", neg(%s,%s,%s)\n", signText(s), signText(d), signText(n));
 }
 
+// Forward jumps to one place, written when it is reached.
+struct pending_jumps {
+  uint8_t* at[4] = {};
+  int n = 0;
+  void add(uint8_t* p) {
+    JIT_CHECK(n < 4);
+    if (n < 4) at[n++] = p;
+  }
+  void land(instgenattribute* st) {
+    for (int k = 0; k < n; ++k) gen_land_jump(st, at[k]);
+    n = 0;
+  }
+};
+
+// The destination's place in its word: known (0 to 3) for a literal
+// position, 4 when only the run time knows it.
+int alignment(const operand_place& pos, int size) { return pos.literal ? (pos.value * size) & 3 : 4; }
+
+// mov reg, [esi+disp] and mov [edi+disp], reg of one element or pair.
+void moveUnit(instgenattribute* st, int reg, int index, int32_t disp, int size) {
+  _gen_move_gr_mem(st, reg, ESI, index, index ? 1 : 0, disp, size, SEG_NONE);
+  _gen_move_mm_gr(st, EDI, index, index ? 1 : 0, disp, reg, size);
+}
+void advance(instgenattribute* st, int bytes, int elements) {
+  _gen_ARITHMETIC_gr_i4(st, ARITH_ADD, ESI, bytes, SZ_DWORD);
+  _gen_ARITHMETIC_gr_i4(st, ARITH_ADD, EDI, bytes, SZ_DWORD);
+  _gen_ARITHMETIC_gr_i4(st, ARITH_SUB, EBX, elements, SZ_DWORD);
+}
+
+// The upward copy of 1- and 2-byte elements from ESI to EDI, EBX of them:
+// single elements until the destination is word-aligned (at compile time
+// when its position is known), rep movsd for the words, and the one to
+// three bytes left one by one. EAX, ECX and EDX are free.
+void copyNarrow(instgenattribute* st, int size, int align, const operand_place& n) {
+  count(st, EBX, n);
+  pending_jumps toEnd, toTail, toWords;
+  if (align == 4) {
+    jit_pass_code_printf(st, "test_dst_info.align:\n");
+    _gen_test_gr_i4(st, EDI, 3, SZ_DWORD);
+    toWords.add(gen_jump_ahead(st, JMP_EQ));
+  }
+  jit_pass_code_printf(st, "align_dst:\n");
+  if (size == 1 && (align == 1 || align == 2 || align == 4)) {
+    _gen_cmp_gr_i4(st, EBX, align == 2 ? 2 : 3);
+    toTail.add(gen_jump_ahead(st, JMP_LT));
+  } else if (align != 0) {
+    _gen_test_gr_gr(st, EBX, EBX, SZ_DWORD);
+    toEnd.add(gen_jump_ahead(st, JMP_EQ));
+  }
+  if (size == 1 && align == 1) {
+    _gen_move_gr_mem(st, EAX, ESI, 0, 0, 0, SZ_BYTE, SEG_NONE);
+    _gen_move_gr_mem(st, EDX, ESI, 0, 0, 1, SZ_WORD, SEG_NONE);
+    _gen_move_mm_gr(st, EDI, 0, 0, 0, EAX, SZ_BYTE);
+    _gen_move_mm_gr(st, EDI, 0, 0, 1, EDX, SZ_WORD);
+    advance(st, 3, 3);
+  } else if (size == 1 && align == 2) {
+    moveUnit(st, EAX, 0, 0, SZ_WORD);
+    advance(st, 2, 2);
+  } else if (size == 1 && align == 3) {
+    moveUnit(st, EAX, 0, 0, SZ_BYTE);
+    advance(st, 1, 1);
+  } else if (size == 1 && align == 4) {
+    // EAX bytes up to the next word.
+    _gen_move_gr_gr(st, EAX, EDI);
+    _gen_ARITHMETIC_gr_gr(st, ARITH_XOR, EDX, EDX, SZ_DWORD);
+    _gen_neg_gr(st, EAX);
+    _gen_ARITHMETIC_gr_i4(st, ARITH_AND, EAX, 3, SZ_DWORD);
+    uint8_t* loop = code_position(st);
+    moveUnit(st, ECX, EDX, 0, SZ_BYTE);
+    _gen_ARITHMETIC_gr_i4(st, ARITH_ADD, EDX, 1, SZ_DWORD);
+    _gen_ARITHMETIC_gr_i4(st, ARITH_ADD, EAX, -1, SZ_DWORD);
+    _gen_jmp(st, JMP_NE, uint32_t(uintptr_t(loop)), JMP_SHORT);
+    _gen_ARITHMETIC_gr_gr(st, ARITH_ADD, ESI, EDX, SZ_DWORD);
+    _gen_ARITHMETIC_gr_gr(st, ARITH_ADD, EDI, EDX, SZ_DWORD);
+    _gen_ARITHMETIC_gr_gr(st, ARITH_SUB, EBX, EDX, SZ_DWORD);
+  } else if (size == 2 && align != 0) {
+    moveUnit(st, EAX, 0, 0, SZ_WORD);
+    advance(st, 2, 1);
+  }
+  jit_pass_code_printf(st, "DD_aligned:\n");
+  toWords.land(st);
+  _gen_move_gr_gr(st, ECX, EBX);
+  _gen_SHIFT_gr_i4(st, SHIFT_SHR, ECX, 2 - (size == 2 ? 1 : 0));
+  _gen_rep_movs(st, 4);
+  jit_pass_code_printf(st, "DD_residue:\n");
+  toTail.land(st);
+  _gen_ARITHMETIC_gr_i4(st, ARITH_AND, EBX, 4 / size - 1, SZ_DWORD);
+  toEnd.add(gen_jump_ahead(st, JMP_EQ));
+  if (size == 1) {
+    _gen_ARITHMETIC_gr_gr(st, ARITH_XOR, ECX, ECX, SZ_DWORD);
+    uint8_t* loop = code_position(st);
+    moveUnit(st, EAX, ECX, 0, SZ_BYTE);
+    _gen_ARITHMETIC_gr_i4(st, ARITH_ADD, ECX, 1, SZ_DWORD);
+    _gen_ARITHMETIC_gr_i4(st, ARITH_ADD, EBX, -1, SZ_DWORD);
+    _gen_jmp(st, JMP_NE, uint32_t(uintptr_t(loop)), JMP_SHORT);
+  } else {
+    moveUnit(st, EAX, 0, 0, SZ_WORD);
+  }
+  toEnd.land(st);
+}
+
 }  // namespace
 
 void gen_inlined_arraycopy(instgenattribute* st, codeattribute** quad, oprnd* list) {
@@ -193,22 +294,13 @@ void gen_inlined_arraycopy(instgenattribute* st, codeattribute** quad, oprnd* li
   jit_pass_code_printf(st, "register_setup:\n");
   elementAddress(st, EDI, ECX, d, size, nullptr);
   elementAddress(st, ESI, EAX, s, size, nullptr);
-  jit_pass_code_printf(st, "DD_aligned:\n");
   if (size >= 4) {
+    jit_pass_code_printf(st, "DD_aligned:\n");
     count(st, ECX, n);
     if (size == 8) _gen_ARITHMETIC_gr_gr(st, ARITH_ADD, ECX, ECX, SZ_DWORD);
     _gen_rep_movs(st, 4);
   } else {
-    // The bytes: whole words, then the one to three left.
-    count(st, ECX, n);
-    if (size == 2) _gen_ARITHMETIC_gr_gr(st, ARITH_ADD, ECX, ECX, SZ_DWORD);
-    if (size == 2 || n.literal) _gen_move_gr_gr(st, EBX, ECX);
-    _gen_SHIFT_gr_i4(st, SHIFT_SHR, ECX, 2);
-    _gen_rep_movs(st, 4);
-    jit_pass_code_printf(st, "DD_residue:\n");
-    _gen_move_gr_gr(st, ECX, EBX);
-    _gen_ARITHMETIC_gr_i4(st, ARITH_AND, ECX, 3, SZ_DWORD);
-    _gen_rep_movs(st, 1);
+    copyNarrow(st, size, alignment(d, size), n);
   }
   gen_land_jump(st, done);
   jit_pass_code_printf(st, "done:\n");
