@@ -163,7 +163,7 @@ TEST(ArraycopyInlineRun, CopiesOfEveryTypeInLineGiveTheRuntimesResults) {
   expectCopiesRun({"NINLINING;NQMOVECOPY",
                    {"ints", "bytes", "chars", "shorts", "longs", "floats", "doubles", "booleans", "strings", "shiftUp",
                     "shiftInts", "shiftChars", "shiftLongs", "upByOne", "downByOne", "bytesUp", "bytesDown", "halves",
-                    "between", "betweenDoubles", "into5"}});
+                    "between", "betweenDoubles", "into5", "shiftStrings"}});
 }
 // The expansion runs outside the scheduling window: the Pentium (its
 // window open) and the 486 (no window) give the same.
