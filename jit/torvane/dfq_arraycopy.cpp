@@ -81,21 +81,6 @@ array_descriptor describe(methodinformation* minfo, const unit& u, int useBb, in
   return array_type_descriptor(minfo, REF_BBIDX(def), REF_CODEIDX(def), useBb, useIdx);
 }
 
-int elementCode(char c) {
-  switch (c) {
-    case 'Z': return 4;
-    case 'C': return 5;
-    case 'F': return 6;
-    case 'D': return 7;
-    case 'B': return 8;
-    case 'S': return 9;
-    case 'I': return 10;
-    case 'J': return 11;
-    case 'L': case '[': return int(MEMCOPY_TYPE_REFERENCE);
-    default: return -1;
-  }
-}
-
 bool sameOrigin(const array_descriptor& a, const array_descriptor& b) {
   return a.origin_bb == b.origin_bb && a.origin_idx == b.origin_idx;
 }
@@ -272,7 +257,7 @@ bool inline_arraycopy(methodinformation* minfo, int b, int k) {
   const array_descriptor src = describe(minfo, srcArray, REF_BBIDX(refs[0]), REF_CODEIDX(refs[0]), true);
   const array_descriptor dst = describe(minfo, dstArray, REF_BBIDX(refs[2]), REF_CODEIDX(refs[2]), true);
   if (!src.text || !dst.text || src.text[0] != dst.text[0] || !src.text[0] || src.text[1] != dst.text[1]) return false;
-  int type = src.text[0] == '[' ? elementCode(src.text[1]) : -1;
+  int type = src.text[0] == '[' && src.text[1] != 'U' ? element_type_code(src.text[1]) : -1;
   // References copy without checks only into a new array of exactly the
   // source's type.
   if (type == int(MEMCOPY_TYPE_REFERENCE) && (!dst.fresh || strcmp(src.text, dst.text) != 0)) type = -1;

@@ -54,7 +54,11 @@ int array_element_code(methodinformation* minfo, const stackmap_desc* desc, cons
   }
   *text = t;
   if (!t[0]) return -1;
-  switch (t[1]) {
+  return element_type_code(t[1]);
+}
+
+int element_type_code(char c) {
+  switch (c) {
     case 'Z': return 4;
     case 'C': return 5;
     case 'F': return 6;

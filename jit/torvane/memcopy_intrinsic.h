@@ -27,6 +27,9 @@ const jvm::methodblock* called_method(const methodinformation* minfo, const bbat
 // Whether a method is System.arraycopy(Object, int, Object, int, int).
 bool is_arraycopy_method(const jvm::methodblock* mb);
 
+// The element type code of an element descriptor's first character (as
+// below), -1 for anything else.
+int element_type_code(char c);
 // The element type code of an array type (its descriptor's second
 // character: Z 4, C 5, F 6, D 7, B 8, S 9, I 10, J 11, U 12, L or [ 2),
 // -1 for anything else; *text gets the descriptor (terminated).

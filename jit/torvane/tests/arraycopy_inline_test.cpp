@@ -35,20 +35,9 @@ class ArraycopyInlineTest : public FrontEndFixtureTest {
   // The method's listing after copy propagation and after dead-code
   // elimination, and its memory copies.
   Result run(const char* name, uint32_t skipMark = 0) {
-    Result r;
     FrontEndRun run(method(name));
-    dfa_attr dfa{};
-    EXPECT_EQ(run.toPropagatedQuadruples(&dfa), 0);
-    methodinformation& m = run.minfo;
-    m.method_attrib &= ~MATTR_STALE_UD_CHAINS;
-    ReachDef_Q_DataFlow(&m, &dfa);
-    r.before = run.listing(dir.file("before.txt"));
-    // The skip mark as compile control leaves it in the low byte.
-    m.method_attrib = (m.method_attrib & ~0xFFu) | skipMark;
-    EXPECT_EQ(DeadCode_Q_Optimize(&m, &dfa), 0);
-    check_quad_operands(&m);
-    r.after = run.listing(dir.file("after.txt"));
-    return r;
+    const auto [before, after] = run.deadCodeListings(dir.file("before.txt"), dir.file("after.txt"), skipMark);
+    return {before, after};
   }
 };
 

@@ -39,15 +39,7 @@ class MemoryUpdateTest : public FrontEndFixtureTest {
   std::pair<std::string, std::string> listings(const char* name, int processor) {
     gStart.processorType = processor;
     FrontEndRun run(method(name));
-    dfa_attr dfa{};
-    EXPECT_EQ(run.toPropagatedQuadruples(&dfa), 0);
-    methodinformation& m = run.minfo;
-    m.method_attrib &= ~MATTR_STALE_UD_CHAINS;
-    ReachDef_Q_DataFlow(&m, &dfa);
-    const std::string before = run.listing(dir.file("before.txt"));
-    EXPECT_EQ(DeadCode_Q_Optimize(&m, &dfa), 0);
-    check_quad_operands(&m);
-    return {before, run.listing(dir.file("after.txt"))};
+    return run.deadCodeListings(dir.file("before.txt"), dir.file("after.txt"));
   }
   int saved_ = 0;
 };
