@@ -55,11 +55,14 @@ size_t folded(const std::string& listing) {
 // int and long elements, int, long and narrow fields and statics: golden
 // before and after. A long constant comes from a quadruple of its own and
 // an int widened to a long from a conversion: those updates stay apart.
+// An add of the loaded value as its second operand is turned round (the
+// golden shows it), but the store keeps a bounds check of its own between
+// the add and itself, so nothing folds there either.
 TEST_F(MemoryUpdateTest, ALoadItsOperationAndTheStoreBackBecomeOneQuadrupleOnThePentiumPro) {
   const struct {
     const char* method;
     size_t count;
-  } cases[] = {{"ints", 6}, {"longs", 3}, {"fields", 5}, {"statics", 3}};
+  } cases[] = {{"ints", 6}, {"longs", 3}, {"fields", 5}, {"statics", 3}, {"commuted", 0}, {"mismatched", 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.method);
     const auto [before, after] = listings(c.method, PROCESSOR_PENTIUM_PRO);
