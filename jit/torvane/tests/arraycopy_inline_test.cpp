@@ -166,6 +166,9 @@ TEST(ArraycopyInlineRun, CopiesWithMovedArgumentCopiesGiveTheSameResults) {
   expectCopiesRun({"NINLINING", {"ints", "bytes", "upByOne", "bytesDown", "halves"}});
 }
 TEST(ArraycopyInlineRun, CopiesAtTheDefaultsGiveTheSameResults) { expectCopiesRun({"", {}}); }
+// At the level-0 options the copies stay calls and the fixture runs as the
+// interpreter does.
+TEST(ArraycopyInlineRun, CopiesAtLevelZeroGiveTheSameResults) { expectCopiesRun({kLevelZero, {}, true}); }
 TEST(ArraycopyInlineRun, CopiesSwitchedOffGiveTheSameResults) { expectCopiesRun({"NINLINE_ARRAYCOPY", {}, true}); }
 
 }  // namespace

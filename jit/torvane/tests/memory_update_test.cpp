@@ -128,6 +128,7 @@ TEST(MemoryUpdateRun, FieldAndStaticUpdatesFoldWithoutCommoning) {
 TEST(MemoryUpdateRun, FieldAndStaticUpdatesWithoutTheFoldGiveTheSameResults) {
   expectUpdatesRun("4", "NINLINING;NQCOMMONING", false);
 }
+TEST(MemoryUpdateRun, LevelZeroGivesTheRuntimesResults) { expectUpdatesRun("6", kLevelZero, false); }
 TEST(MemoryUpdateRun, LevelTwoWithTheDefaultsGivesTheRuntimesResults) { expectUpdatesRun("6", "", true); }
 
 }  // namespace
