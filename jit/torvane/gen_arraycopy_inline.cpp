@@ -10,7 +10,8 @@
 // values that follow cannot wrap. A copy within one array whose
 // destination lies above the source and inside its range goes downward
 // through the run-time helper; every other copy goes upward with rep
-// movsd, the last bytes of 1- and 2-byte elements with rep movsb.
+// movsd, 1- and 2-byte elements after single elements that align the
+// destination to its word and with the last bytes copied one by one.
 #include "jit/torvane/bb_access.h"
 #include "jit/torvane/gen_cs_forms.h"
 #include "jit/torvane/gen_encoder.h"
