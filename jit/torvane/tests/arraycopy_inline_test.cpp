@@ -12,6 +12,7 @@
 #include "frontend_run.h"
 #include "torvane_fixture.h"
 
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -135,14 +136,41 @@ void expectCopiesRun(const CopyRun& c, const char* processor = "6") {
   EXPECT_TRUE(compiledMethods(run.gen, "ArrayCopies").count("main"));
   EXPECT_EQ(run.gen.find(" with opt=0"), std::string::npos);
   std::set<std::string> inlined;
+  std::map<std::string, std::string> code;  // the emitted code of each method's second pass
   std::string method;
   std::istringstream lines(run.gen);
   for (std::string line; std::getline(lines, line);) {
+    // A pass of another class's method ends the fixture method's code.
+    if (line.find("Entering 2th pass: ") != std::string::npos) method.clear();
     const size_t at = line.find("Entering 2th pass: ArrayCopies/");
     if (at != std::string::npos) method = line.substr(at + 31, line.find(' ', at + 31) - at - 31);
-    if (line.rfind("GEN_Q: MEMCOPY", 0) == 0) inlined.insert(method);
+    if (!method.empty() && line.rfind("GEN_Q: MEMCOPY", 0) == 0) inlined.insert(method);
+    if (!method.empty()) code[method] += line + "\n";
   }
   for (const char* name : c.inlined) EXPECT_TRUE(inlined.count(name)) << name;
+  // A new destination needs no overlap test; a copy within one array of
+  // unknown positions has the test and the downward helper of its width;
+  // the bytes of a copy are aligned by a head and finished by a tail.
+  const struct {
+    const char* method;
+    const char* present;
+    const char* absent;
+  } shapes[] = {
+      {"ints", "rep movsd", "overlap_area_check:"},
+      {"shiftUp", "call ofs_system_arraycopy_1byte_r", nullptr},
+      {"shiftChars", "call ofs_system_arraycopy_2byte_r", nullptr},
+      {"shiftInts", "call ofs_system_arraycopy_4byte_r", nullptr},
+      {"shiftLongs", "call ofs_system_arraycopy_8byte_r", nullptr},
+      {"shiftUp", "test_dst_info.align:", nullptr},
+      {"shiftUp", "DD_residue:", nullptr},
+  };
+  for (const auto& sh : shapes) {
+    if (!inlined.count(sh.method)) continue;
+    EXPECT_NE(code[sh.method].find(sh.present), std::string::npos) << sh.method << ": " << sh.present;
+    if (sh.absent) {
+      EXPECT_EQ(code[sh.method].find(sh.absent), std::string::npos) << sh.method << ": " << sh.absent;
+    }
+  }
   if (c.none) {
     EXPECT_TRUE(inlined.empty());
   }
