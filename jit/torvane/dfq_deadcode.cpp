@@ -9,6 +9,7 @@
 // too.
 #include "jit/torvane/dfq_copypropa.h"
 
+#include "jit/torvane/dfq_arraycopy.h"
 #include "jit/torvane/dfq_chains.h"
 #include "jit/torvane/dfq_emptyloop.h"
 #include "jit/torvane/dfq_forwarding.h"
@@ -218,6 +219,13 @@ int DeadCode::run() {
       for (int k = bb->n_code - 1; k >= 0; --k) {
         codeattribute* c = bb->code[k];
         if (c->q.flags & QUAD_REMOVED) continue;
+        if (Get_OPC(c->op) == OPC_VINVOKE && !(compileOptWord(2) & OPT2_NINLINE_ARRAYCOPY) &&
+            inline_arraycopy(minfo_, b, k))
+          changed_ = true;
+        if (Get_OPC(c->op) == OPC_MEMCOPY) {
+          memcopy_no_overlap(minfo_, b, k);
+          memcopy_mark_literals(minfo_, b, k);
+        }
         if (cannotFail(b, k)) {
           const bool cast = Get_OPC(c->op) == OPC_CHECKCAST;
           trace(!cast ? "BB %2d %2d : DELETE CLASSTYPECHECK\n"

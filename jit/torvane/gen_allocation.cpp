@@ -129,16 +129,8 @@ void deliver(instgenattribute* st, const oprnd* t, int r) {
   _free_int_reg(st, r, 0, 0, 1);
 }
 
-// A near jump whose target comes later, and where it lands.
-uint8_t* jumpAhead(instgenattribute* st, int cond) {
-  _gen_jmp(st, cond, TARGET_PLACEHOLDER, JMP_NEAR);
-  return st->pass == 1 ? nullptr : st->cp - 4;
-}
-void land(instgenattribute* st, uint8_t* disp) {
-  if (!disp) return;
-  const int32_t d = int32_t(code_position(st) - (disp + 4));
-  memcpy(disp, &d, 4);
-}
+uint8_t* jumpAhead(instgenattribute* st, int cond) { return gen_jump_ahead(st, cond); }
+void land(instgenattribute* st, uint8_t* disp) { gen_land_jump(st, disp); }
 
 // The object's class value into ECX: its method table, for an array of
 // references its element class, for an array of primitives its type word.
@@ -553,6 +545,17 @@ void gen_checkcast_unresolved(instgenattribute* st, int index, cp_item_type*, op
 
 void gen_instanceof_unresolved(instgenattribute* st, int index, cp_item_type*, oprnd* t, oprnd* s1) {
   deliver(st, t, lateClassGate(st, kLateInstanceofGate, s1, index, int32_t(uintptr_t(st->mb))));
+}
+
+uint8_t* gen_jump_ahead(instgenattribute* st, int cond) {
+  _gen_jmp(st, cond, TARGET_PLACEHOLDER, JMP_NEAR);
+  return st->pass == 1 ? nullptr : st->cp - 4;
+}
+
+void gen_land_jump(instgenattribute* st, uint8_t* disp) {
+  if (!disp) return;
+  const int32_t d = int32_t(code_position(st) - (disp + 4));
+  memcpy(disp, &d, 4);
 }
 
 }  // namespace torvane

@@ -146,11 +146,10 @@ void storeElementWord(instgenattribute* st, const element_place& e, int32_t extr
   if (!is_op_immediate(value)) invalidate_lastuse_reg(st, value);
 }
 
-// A call of a thrower unless the flags the caller set say cond: the jump
-// over it, EDX the parameter when there is one and ECX a second one (the
-// array's length of an index error) when lengthReg is a register.
-void throwUnless(instgenattribute* st, int cond, int thrower, int paramReg, const int32_t* paramImm,
-                 int lengthReg = -1) {
+}  // namespace
+
+void gen_throw_unless(instgenattribute* st, int cond, int thrower, int paramReg, const int32_t* paramImm,
+                      int lengthReg) {
   _gen_jmp(st, cond, TARGET_PLACEHOLDER, JMP_SHORT);
   uint8_t* over = st->pass == 1 ? nullptr : st->cp - 1;
   fp_drop_entries_before_throw(st);
@@ -171,8 +170,6 @@ void throwUnless(instgenattribute* st, int cond, int thrower, int paramReg, cons
   if (over) *over = uint8_t(code_position(st) - (over + 1));
 }
 
-}  // namespace
-
 void gen_arraylength(instgenattribute* st, oprnd* t, oprnd* array, codeattribute**) {
   const int a = _get_rd_int_oprnd(st, *array, 0, -1);
   const int r = _alloc_int_reg(st, ALL_INT_REGS & ~(1u << a), 1u << a);
@@ -189,10 +186,10 @@ void gen_sizecheck(instgenattribute* st, oprnd* index, oprnd* length, codeattrib
   if (x < 0) {
     // length > index, unsigned.
     _gen_cmp_gr_i4(st, enc(l), index->op_offset);
-    throwUnless(st, JMP_AB, kThrowerOutOfBoundsIndex, 0, &index->op_offset, enc(l));
+    gen_throw_unless(st, JMP_AB, kThrowerOutOfBoundsIndex, 0, &index->op_offset, enc(l));
   } else {
     _gen_cmp_gr_gr(st, enc(x), enc(l));
-    throwUnless(st, JMP_BL, kThrowerOutOfBoundsIndex, enc(x), nullptr, enc(l));
+    gen_throw_unless(st, JMP_BL, kThrowerOutOfBoundsIndex, enc(x), nullptr, enc(l));
   }
   open_cs_scope(st);
   if (x >= 0 && x != l) _free_int_reg(st, x, 0, 0, 1);
@@ -218,19 +215,19 @@ void gen_sizecheck_range(instgenattribute* st, oprnd* index, oprnd* length, code
     if (low < 0) {
       // A length is never negative: the thrower is always called.
       _gen_test_gr_gr(st, enc(l), enc(l), SZ_DWORD);
-      throwUnless(st, JMP_SIGN, kThrowerOutOfBoundsIndex, 0, &low, enc(l));
+      gen_throw_unless(st, JMP_SIGN, kThrowerOutOfBoundsIndex, 0, &low, enc(l));
     } else {
       _gen_cmp_gr_i4(st, enc(l), high);
-      throwUnless(st, JMP_AB, kThrowerOutOfBoundsIndex, 0, &high, enc(l));
+      gen_throw_unless(st, JMP_AB, kThrowerOutOfBoundsIndex, 0, &high, enc(l));
     }
   } else {
     _gen_move_gr_gr(st, enc(t), enc(x));
     if (uofs != 0) gen_addsub_gr_i4(st, ARITH_ADD, enc(t), uofs);
     _gen_cmp_gr_gr(st, enc(t), enc(l));
-    throwUnless(st, JMP_BL, kThrowerOutOfBoundsIndex, enc(t), nullptr, enc(l));
+    gen_throw_unless(st, JMP_BL, kThrowerOutOfBoundsIndex, enc(t), nullptr, enc(l));
     if (lofs != uofs) {
       gen_addsub_gr_i4(st, ARITH_ADD, enc(t), lofs - uofs);
-      throwUnless(st, JMP_NSIGN, kThrowerOutOfBoundsIndex, enc(t), nullptr, enc(l));
+      gen_throw_unless(st, JMP_NSIGN, kThrowerOutOfBoundsIndex, enc(t), nullptr, enc(l));
     }
   }
   open_cs_scope(st);
@@ -251,21 +248,29 @@ void gen_nulltest(instgenattribute* st, oprnd* object) {
   const int o = _get_rd_int_oprnd(st, *object, 0, -1);
   close_cs_scope(st);
   _gen_test_gr_gr(st, enc(o), enc(o), SZ_DWORD);
-  throwUnless(st, JMP_NE, kThrowerNullPointerIndex, 0, nullptr);
+  gen_throw_unless(st, JMP_NE, kThrowerNullPointerIndex, 0, nullptr);
   open_cs_scope(st);
   _free_int_reg(st, o, 0, 0, 1);
 }
 
-int getregs_element(instgenattribute* st, memop_regs* m, codeattribute** def) {
-  set_int_oprnds(st, def, nullptr, &m->src1, &m->src2);
-  const element_place e = placeOf(st, m->src1, m->src2, SZ_DWORD, def);
+void element_memop(instgenattribute* st, memop_regs* m, const oprnd& array, const oprnd& index, int size,
+                   codeattribute** quad, bool write) {
+  m->src1 = array;
+  m->src2 = index;
+  const element_place e = placeOf(st, array, index, size, quad);
   m->breg = e.base();
   m->ireg = e.indexReg();
   m->scale = e.scale;
   m->offset = e.disp;
-  m->size = SZ_DWORD;
-  m->mem_class = elementClass(def, false);
+  m->size = size;
+  m->mem_class = elementClass(quad, write);
   m->opm_type = OPM_MEMORY;
+}
+
+int getregs_element(instgenattribute* st, memop_regs* m, codeattribute** def) {
+  oprnd array, index;
+  set_int_oprnds(st, def, nullptr, &array, &index);
+  element_memop(st, m, array, index, SZ_DWORD, def, false);
   return 1;
 }
 

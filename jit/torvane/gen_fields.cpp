@@ -144,26 +144,37 @@ const jvm::fieldblock* quad_fieldblock(codeattribute** quad) {
   return reinterpret_cast<const jvm::fieldblock*>(uintptr_t((*quad)->word[5]));
 }
 
-int getregs_field(instgenattribute* st, memop_regs* m, codeattribute** def) {
-  set_int_oprnd(st, def, &m->src1, (*def)->q.first);
-  const int o = _get_rd_int_oprnd(st, m->src1, 0, -1);
+void field_memop(instgenattribute* st, memop_regs* m, const oprnd& object, const jvm::fieldblock* field, int size,
+                 codeattribute** quad, bool write) {
+  m->src1 = object;
+  const int o = _get_rd_int_oprnd(st, object, 0, -1);
   m->breg = enc(o);
-  m->offset = fieldDisp(quad_fieldblock(def));
-  m->size = SZ_DWORD;
-  m->mem_class = fieldClass(def, false);
+  m->offset = fieldDisp(field);
+  m->size = size;
+  m->mem_class = fieldClass(quad, write);
   m->opm_type = OPM_MEMORY;
-  return 1;
 }
 
-int getregs_static(instgenattribute*, memop_regs* m, codeattribute** def) {
-  int base = staticBase(quad_fieldblock(def), false);
+void static_memop(memop_regs* m, const jvm::fieldblock* field, int size, bool write) {
+  int base = staticBase(field, size == SZ_QWORD);
   int32_t disp = 0;
   normalise(&base, &disp);
   m->breg = base;
   m->offset = disp;
-  m->size = SZ_DWORD;
-  m->mem_class = staticClass(false);
+  m->size = size;
+  m->mem_class = staticClass(write);
   m->opm_type = OPM_MEMORY;
+}
+
+int getregs_field(instgenattribute* st, memop_regs* m, codeattribute** def) {
+  oprnd object;
+  set_int_oprnd(st, def, &object, (*def)->q.first);
+  field_memop(st, m, object, quad_fieldblock(def), SZ_DWORD, def, false);
+  return 1;
+}
+
+int getregs_static(instgenattribute*, memop_regs* m, codeattribute** def) {
+  static_memop(m, quad_fieldblock(def), SZ_DWORD, false);
   return 1;
 }
 

@@ -70,6 +70,7 @@ extern const quad_row kCatchRows[];        // the catch entry of a handler block
 extern const quad_row kInlineGuardRows[];  // the method-block check of an inlining guard: gen_rows_guard.cpp
 extern const quad_row kObjectRows[];       // fields, statics, string constants, class initialisation: gen_rows_objects.cpp
 extern const quad_row kCopyRows[];         // moves left by copy propagation and the passes after it: gen_rows_copies.cpp
+extern const quad_row kMemoryRows[];       // read-modify-write of memory and memory copies: gen_rows_memory.cpp
 
 // The row of an opcode, or null.
 quad_row_fn find_quad_row(uint8_t opcode);
@@ -224,6 +225,21 @@ void gen_nullcheck_mem(instgenattribute* st, int reg);
 void gen_nullcheck_explicit(instgenattribute* st, oprnd* object);
 // The same test, the object's last use left to the access that follows.
 void gen_nulltest(instgenattribute* st, oprnd* object);
+// A near jump on cond whose target comes later (null in the measuring
+// pass), and its displacement written once the target is reached.
+uint8_t* gen_jump_ahead(instgenattribute* st, int cond);
+void gen_land_jump(instgenattribute* st, uint8_t* disp);
+// Outside the scheduling scope: a call of thrower (its index among the
+// throwers) unless the flags say cond, with EDX the parameter when
+// paramReg is a register or paramImm given, and ECX a second one when
+// lengthReg is a register. The throwers never return.
+void gen_throw_unless(instgenattribute* st, int cond, int thrower, int paramReg, const int32_t* paramImm,
+                      int lengthReg = -1);
+// The memory copy an arraycopy call became: the range tests, a backward
+// copy when the ranges overlap with the destination above the source, and
+// the forward copy. list: source, source position, destination,
+// destination position, length.
+void gen_inlined_arraycopy(instgenattribute* st, codeattribute** quadruple, oprnd* list);
 void bind_exception_object(instgenattribute* st, oprnd* t);
 
 // ---------------------------------------------------------------- method tables, class hierarchy

@@ -47,12 +47,6 @@ bool isLiteral(const memop_regs& m) {
   return m.mem_class == OPM_CLASS_CONSTANT && uint32_t(m.breg) == TARGET_PLACEHOLDER;
 }
 
-// The register manager's index of an encoder register 1 to 8, or -1 (ESP
-// and anything else).
-int managerIndex(int reg) {
-  static constexpr int kManager[9] = {-1, 0, 1, 2, 3, -1, 4, 5, 6};
-  return reg >= 1 && reg <= 8 ? kManager[reg] : -1;
-}
 
 // Byte offsets in the shared floating-point constants: three floats (0.0,
 // 1.0, 2.0), then the doubles 0.0 and 1.0.
@@ -220,14 +214,14 @@ void invalidate_memop_srcs(instgenattribute* st, const oprnd* op1, const oprnd* 
   } sources[] = {{m->src1, m->breg}, {m->src2, m->scale ? m->ireg : 0}};
   for (const auto& s : sources) {
     if (!is_op_local(s.src) || is_same_operand2(op1, op2, &s.src)) continue;
-    const int r = managerIndex(s.reg);
+    const int r = encoder_to_ireg(s.reg);
     if (r >= 0 && !is_ireg_in_reg_bit(st->curr_int_reg_status.hot, r)) invalidate_lastuse_local(st, s.src);
   }
 }
 
 void release_memop_regs(instgenattribute* st, memop_regs* m) {
   if (!m->def_cattr) return;
-  const int base = managerIndex(m->breg), index = m->scale ? managerIndex(m->ireg) : -1;
+  const int base = encoder_to_ireg(m->breg), index = m->scale ? encoder_to_ireg(m->ireg) : -1;
   if (index >= 0 && index != base) _free_int_reg(st, index, 0, 0, 1);
   if (base >= 0) _free_int_reg(st, base, 0, 0, 1);
   invalidate_memop_srcs(st, nullptr, nullptr, m);
@@ -242,10 +236,10 @@ int load_memop_return(instgenattribute* st, memop_regs* m) {
   gen_move_gr_mm(st, EAX, m->breg, m->ireg, m->scale, m->offset, SZ_DWORD, m->mem_class);
   // The address registers go; EAX stays reserved for the return.
   if (used & (1u << IREG_EAX)) {
-    if (m->scale && managerIndex(m->ireg) >= 0 && managerIndex(m->ireg) != IREG_EAX)
-      _free_int_reg(st, managerIndex(m->ireg), 0, 0, 1);
-    if (managerIndex(m->breg) >= 0 && managerIndex(m->breg) != IREG_EAX)
-      _free_int_reg(st, managerIndex(m->breg), 0, 0, 1);
+    if (m->scale && encoder_to_ireg(m->ireg) >= 0 && encoder_to_ireg(m->ireg) != IREG_EAX)
+      _free_int_reg(st, encoder_to_ireg(m->ireg), 0, 0, 1);
+    if (encoder_to_ireg(m->breg) >= 0 && encoder_to_ireg(m->breg) != IREG_EAX)
+      _free_int_reg(st, encoder_to_ireg(m->breg), 0, 0, 1);
   } else {
     release_memop_regs(st, m);
   }
@@ -305,8 +299,8 @@ void fix_memop_local_offset(instgenattribute* st, memop_regs* m, int which) {
 
 uint32_t memop_used_regs(const memop_regs& m) {
   if (m.opm_type != OPM_MEMORY || m.breg < 1 || m.breg > 8) return 0;
-  uint32_t mask = managerIndex(m.breg) >= 0 ? 1u << managerIndex(m.breg) : 0;
-  if (m.scale != 0 && managerIndex(m.ireg) >= 0) mask |= 1u << managerIndex(m.ireg);
+  uint32_t mask = encoder_to_ireg(m.breg) >= 0 ? 1u << encoder_to_ireg(m.breg) : 0;
+  if (m.scale != 0 && encoder_to_ireg(m.ireg) >= 0) mask |= 1u << encoder_to_ireg(m.ireg);
   return mask;
 }
 
@@ -337,6 +331,11 @@ void gen_op_fr_memop(instgenattribute* st, int op, int treg, memop_regs* m) {
   add_datatable_entry(st, nullptr, st->cp - 4, isDouble ? DATATABLE_CONST8 : DATATABLE_CONST4, m->literal_low,
                       m->literal_high, m->size);
   enter_cs_scope_after_barrier(st, reopen);
+}
+
+int encoder_to_ireg(int reg) {
+  static constexpr int kManager[9] = {-1, 0, 1, 2, 3, -1, 4, 5, 6};
+  return reg >= 1 && reg <= 8 ? kManager[reg] : -1;
 }
 
 }  // namespace torvane

@@ -10,6 +10,10 @@
 
 #include <cstdint>
 
+namespace jvm {
+struct fieldblock;
+}
+
 namespace torvane {
 
 // The operand is used where it lies ('M') or has been loaded ('R').
@@ -58,6 +62,9 @@ void set_memop_fpconst(instgenattribute* st, memop_regs* m, const oprnd& imm);
 // (bit 0 of which: the first word, bit 1: a long's second word). Called
 // after the last change of ESP before the instruction.
 void fix_memop_local_offset(instgenattribute* st, memop_regs* m, int which);
+// The register manager's index of an encoder register 1 to 8, or -1 (ESP
+// and anything else).
+int encoder_to_ireg(int reg);
 // The register manager's mask of the record's address registers.
 uint32_t memop_used_regs(const memop_regs& m);
 // Whether c is the same operand as a or b (either may be null).
@@ -87,6 +94,20 @@ int getregs_static(instgenattribute* st, memop_regs* m, codeattribute** def);
 // release_memop_regs), or the array's and a displacement for a constant
 // index.
 int getregs_element(instgenattribute* st, memop_regs* m, codeattribute** def);
+// The same records for a store's destination (write) or a load of the size
+// given: an element of the array at the index, a field of the object, a
+// static.
+void element_memop(instgenattribute* st, memop_regs* m, const oprnd& array, const oprnd& index, int size,
+                   codeattribute** quad, bool write);
+void field_memop(instgenattribute* st, memop_regs* m, const oprnd& object, const jvm::fieldblock* field, int size,
+                 codeattribute** quad, bool write);
+void static_memop(memop_regs* m, const jvm::fieldblock* field, int size, bool write);
+// The read-modify-write of a field, static or array element (the opcode of
+// the quadruple says which, its type code the width): op (add, sub, and,
+// or, xor) of the place with value (a long value as its two halves, the
+// high one vacant for an int or an immediate).
+void gen_op_to_memop(instgenattribute* st, int op, oprnd* value, oprnd* value_high, codeattribute** quad);
+
 // Drops the register caching of a folded load's object, array or index at
 // its last use once its register is no longer in use (op1 and op2, either
 // may be null, are left alone).

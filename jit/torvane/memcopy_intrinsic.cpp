@@ -15,9 +15,11 @@ namespace {
 
 constexpr int kArgumentWords = 5;  // (Object, int, Object, int, int)
 
+}  // namespace
+
 // The method a resolved call names: through the constant pool of the
 // block's class, or the method block the call holds.
-const methodblock* calledMethod(const methodinformation* minfo, const bbattribute* bb, const codeattribute* call) {
+const methodblock* called_method(const methodinformation* minfo, const bbattribute* bb, const codeattribute* call) {
   if (call->operand == 0) return reinterpret_cast<const methodblock*>(uintptr_t(call->q.imm));
   const methodblock* context = bb->mcontext ? bb->mcontext : minfo->mb_back_chain;
   const ClassClass* cb = context->fb.clazz;
@@ -26,15 +28,13 @@ const methodblock* calledMethod(const methodinformation* minfo, const bbattribut
   return cb->constantpool[index].mb;
 }
 
-bool isArraycopy(const methodblock* mb) {
+bool is_arraycopy_method(const methodblock* mb) {
   if (!mb || mb->fb.name[0] != 'a') return false;
   const char* cls = mb->fb.clazz->name;
   if (strlen(cls) < 11 || cls[10] != 'S') return false;
   return strcmp(mb->fb.name, "arraycopy") == 0 && strcmp(cls, "java/lang/System") == 0 &&
          strcmp(mb->fb.signature, "(Ljava/lang/Object;ILjava/lang/Object;II)V") == 0;
 }
-
-}  // namespace
 
 int array_element_code(methodinformation* minfo, const stackmap_desc* desc, const char** text) {
   *text = nullptr;
@@ -54,7 +54,11 @@ int array_element_code(methodinformation* minfo, const stackmap_desc* desc, cons
   }
   *text = t;
   if (!t[0]) return -1;
-  switch (t[1]) {
+  return element_type_code(t[1]);
+}
+
+int element_type_code(char c) {
+  switch (c) {
     case 'Z': return 4;
     case 'C': return 5;
     case 'F': return 6;
@@ -72,7 +76,7 @@ int array_element_code(methodinformation* minfo, const stackmap_desc* desc, cons
 int recognize_arraycopy(methodinformation* minfo, const bbattribute* bb, codeattribute* call, int* fromArgument) {
   *fromArgument = 0;
   if ((call->operand2 & 0xFF) != kArgumentWords || (call->op & CATTR_UNRESOLVED)) return -1;
-  if (!isArraycopy(calledMethod(minfo, bb, call)) || (compileOptWord(2) & OPT2_NINLINE_ARRAYCOPY)) return -1;
+  if (!is_arraycopy_method(called_method(minfo, bb, call)) || (compileOptWord(2) & OPT2_NINLINE_ARRAYCOPY)) return -1;
   const stackmap* map = call->map;
   if (!map || map->count < kArgumentWords) return -1;
   const stackmap_entry* args = &map->entries[map->count - kArgumentWords];

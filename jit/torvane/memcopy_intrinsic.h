@@ -4,6 +4,10 @@
 
 #include <cstdint>
 
+namespace jvm {
+struct methodblock;
+}
+
 namespace torvane {
 
 struct methodinformation;
@@ -17,6 +21,15 @@ constexpr uint32_t MEMCOPY_SRC_POS_POSITIVE = 0x200000;
 constexpr uint32_t MEMCOPY_DST_POS_POSITIVE = 0x400000;
 constexpr uint32_t MEMCOPY_LENGTH_POSITIVE = 0x800000;
 
+// The method a resolved call names (through the constant pool of the
+// block's class, or the method block the call holds), or null.
+const jvm::methodblock* called_method(const methodinformation* minfo, const bbattribute* bb, const codeattribute* call);
+// Whether a method is System.arraycopy(Object, int, Object, int, int).
+bool is_arraycopy_method(const jvm::methodblock* mb);
+
+// The element type code of an element descriptor's first character (as
+// below), -1 for anything else.
+int element_type_code(char c);
 // The element type code of an array type (its descriptor's second
 // character: Z 4, C 5, F 6, D 7, B 8, S 9, I 10, J 11, U 12, L or [ 2),
 // -1 for anything else; *text gets the descriptor (terminated).

@@ -5,6 +5,7 @@
 
 #include "jit/torvane/bb_access.h"
 #include "jit/torvane/bytecode_irgen.h"
+#include "jit/torvane/dfq_reachdef.h"
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/gencode_prequad.h"
 #include "jit/torvane/gencode_quadruple.h"
@@ -23,6 +24,8 @@
 #include <cstring>
 #include <fstream>
 #include <regex>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace torvane_test {
@@ -84,6 +87,23 @@ class FrontEndRun {
     minfo.method_attrib |= MATTR_QUADRUPLE;
     dfa->flags = DFA_OPTIMISED;
     return CopyPropa_Q_Optimize(&minfo, dfa, 1) == 0 ? 0 : 5;
+  }
+  // The listings after the first copy propagation with fresh chains, and
+  // after dead-code elimination (which its result forwarding and copy
+  // recognition belong to), for a method whose low method_attrib byte
+  // becomes skipMark; check_quad_operands runs on the result.
+  std::pair<std::string, std::string> deadCodeListings(const std::string& before, const std::string& after,
+                                                       uint32_t skipMark = 0) {
+    dfa_attr dfa{};
+    EXPECT_EQ(toPropagatedQuadruples(&dfa), 0);
+    minfo.method_attrib &= ~MATTR_STALE_UD_CHAINS;
+    ReachDef_Q_DataFlow(&minfo, &dfa);
+    std::pair<std::string, std::string> r{listing(before), {}};
+    minfo.method_attrib = (minfo.method_attrib & ~0xFFu) | skipMark;
+    EXPECT_EQ(DeadCode_Q_Optimize(&minfo, &dfa), 0);
+    check_quad_operands(&minfo);
+    r.second = listing(after);
+    return r;
   }
   std::string listing(const std::string& path) {
     FILE* stream = fopen(path.c_str(), "w");

@@ -159,9 +159,9 @@ public class Bench {
 
     // ---------------------------------------------------------------- versions
     // One counted loop over two arrays up to a bound it is given, twice: the
-    // driver compiles copyLoop with loop versioning (tests before the loop,
-    // then a copy without the array checks) and copyLoopPlain without.
-    static int copyLoop(int[] from, int[] to, int n) {
+    // driver compiles versionLoop with loop versioning (tests before the loop,
+    // then a copy without the array checks) and versionLoopPlain without.
+    static int versionLoop(int[] from, int[] to, int n) {
         int s = 0;
         for (int i = 0; i < n; i++) {
             to[i] = from[i] * 3 + 1;
@@ -169,27 +169,60 @@ public class Bench {
         }
         return s;
     }
-    static int copyLoopPlain(int[] from, int[] to, int n) {
+    static int versionLoopPlain(int[] from, int[] to, int n) {
         int s = 0;
         for (int i = 0; i < n; i++) {
             to[i] = from[i] * 3 + 1;
             s += to[i];
+        }
+        return s;
+    }
+    static int versions(int scale) {
+        int[] from = table();
+        int[] to = new int[from.length];
+        int r = 0;
+        for (int k = 0; k < 100 * scale; k++) r += versionLoop(from, to, 256);
+        return r;
+    }
+    static int versionsPlain(int scale) {
+        int[] from = table();
+        int[] to = new int[from.length];
+        int r = 0;
+        for (int k = 0; k < 100 * scale; k++) r += versionLoopPlain(from, to, 256);
+        return r;
+    }
+
+    // One loop of array copies between arguments (ints and bytes, with the
+    // ranges apart and shifted within one array), twice: the driver
+    // compiles copyLoop with arraycopy calls turned into copies in line and
+    // copyLoopKept with the calls kept.
+    static int copyLoop(int[] a, int[] b, byte[] c, byte[] d, int n) {
+        int s = 0;
+        for (int r = 0; r < n; r++) {
+            System.arraycopy(a, 0, b, 1, 200);
+            System.arraycopy(c, 3, d, 0, 197);
+            System.arraycopy(b, 0, b, 2, 100);
+            s += b[r & 127] + d[r & 63];
+        }
+        return s;
+    }
+    static int copyLoopKept(int[] a, int[] b, byte[] c, byte[] d, int n) {
+        int s = 0;
+        for (int r = 0; r < n; r++) {
+            System.arraycopy(a, 0, b, 1, 200);
+            System.arraycopy(c, 3, d, 0, 197);
+            System.arraycopy(b, 0, b, 2, 100);
+            s += b[r & 127] + d[r & 63];
         }
         return s;
     }
     static int copies(int scale) {
-        int[] from = table();
-        int[] to = new int[from.length];
-        int r = 0;
-        for (int k = 0; k < 100 * scale; k++) r += copyLoop(from, to, 256);
-        return r;
+        int[] a = table();
+        return copyLoop(a, new int[256], new byte[256], new byte[256], 2000 * scale);
     }
-    static int copiesPlain(int scale) {
-        int[] from = table();
-        int[] to = new int[from.length];
-        int r = 0;
-        for (int k = 0; k < 100 * scale; k++) r += copyLoopPlain(from, to, 256);
-        return r;
+    static int copiesKept(int scale) {
+        int[] a = table();
+        return copyLoopKept(a, new int[256], new byte[256], new byte[256], 2000 * scale);
     }
 
     public static void main(String[] args) {

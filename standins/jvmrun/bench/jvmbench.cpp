@@ -199,9 +199,19 @@ int main(int argc, char** argv) {
   const uint32_t versioning[3] = {current[0] & ~torvane::OPT1_NLOOPVERSIONING, current[1], current[2]};
   const uint32_t noVersioning[3] = {current[0] | torvane::OPT1_NLOOPVERSIONING, current[1], current[2]};
   if (!timePair(vm, cb,
-                {"versions", "copies", "copiesPlain", "copyLoop", "copyLoopPlain", "([I[II)I", "no versions",
+                {"versions", "versions", "versionsPlain", "versionLoop", "versionLoopPlain", "([I[II)I", "no versions",
                  "versions", "a counted loop over two arrays, its checks tested before it"},
                 versioning, noVersioning, scale, &status))
+    return 2;
+  // The same loop of array copies at level 2 with the copies in line and
+  // with the calls kept (the argument copies stay beside their calls).
+  uint32_t copiesInLine[3], copiesKept[3];
+  optionWords("NINLINING;NPRIVATIZE;NMMI2JIT;NBUILTIN;NQMOVECOPY", copiesInLine);
+  optionWords("NINLINING;NPRIVATIZE;NMMI2JIT;NBUILTIN;NQMOVECOPY;NINLINE_ARRAYCOPY", copiesKept);
+  if (!timePair(vm, cb,
+                {"arraycopy", "copies", "copiesKept", "copyLoop", "copyLoopKept", "([I[I[B[BI)I", "calls",
+                 "in line", "int and byte array copies between arguments"},
+                copiesInLine, copiesKept, scale, &status))
     return 2;
   return status;
 }

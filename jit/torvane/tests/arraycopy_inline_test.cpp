@@ -1,0 +1,202 @@
+// Calls of System.arraycopy turned into memory copies by dead-code
+// elimination: golden listings of the ArrayCopies fixture before and after,
+// the element type codes, the no-overlap and literal facts, and the calls
+// that stay calls; compiled at level 2 with the inlining on and off, the
+// fixture gives the interpreter's and the installed runtime's output.
+#include "jit/torvane/dfq_chains.h"
+#include "jit/torvane/dfq_reachdef.h"
+#include "jit/torvane/jit_options.h"
+#include "jit/torvane/quadruple_driver.h"
+#include "jit/torvane/quadruple_passes.h"
+#include "emit_run.h"
+#include "frontend_run.h"
+#include "torvane_fixture.h"
+
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace torvane;
+using namespace torvane_test;
+
+class ArraycopyInlineTest : public FrontEndFixtureTest {
+ protected:
+  void SetUp() override {
+    FrontEndFixtureTest::SetUp();
+    EXPECT_EQ(useFixtureClass("ArrayCopies"), recordedJavaOutput("ArrayCopies"));
+  }
+  struct Result {
+    std::string before, after;
+  };
+  // The method's listing after copy propagation and after dead-code
+  // elimination, and its memory copies.
+  Result run(const char* name, uint32_t skipMark = 0) {
+    FrontEndRun run(method(name));
+    const auto [before, after] = run.deadCodeListings(dir.file("before.txt"), dir.file("after.txt"), skipMark);
+    return {before, after};
+  }
+};
+
+// The memory copies of a listing with their facts ("MEMCOPY    type=10
+// src1 != src3  (XXX)").
+std::vector<std::string> copies(const std::string& listing) {
+  std::vector<std::string> found;
+  static const std::regex line("MEMCOPY +(type=[0-9]+(  src1 != src3)?  \\([PX]{3}\\))");
+  for (auto it = std::sregex_iterator(listing.begin(), listing.end(), line); it != std::sregex_iterator(); ++it)
+    found.push_back((*it)[1]);
+  return found;
+}
+
+// Each element type, a reference copy into a new array, copies within one
+// array with literal and variable positions: golden listings before and
+// after, and the copy's type code, overlap fact and literal flags.
+TEST_F(ArraycopyInlineTest, ArraycopyCallsBecomeMemoryCopiesWithTheirTypeAndOverlapFacts) {
+  const struct {
+    const char* method;
+    const char* facts;  // empty: the call stays
+  } cases[] = {
+      // A new destination: no overlap whatever the positions.
+      {"ints", "type=10  src1 != src3  (XXX)"},
+      {"bytes", "type=8  src1 != src3  (XXX)"},
+      {"chars", "type=5  src1 != src3  (XXX)"},
+      {"shorts", "type=9  src1 != src3  (XXX)"},
+      {"longs", "type=11  src1 != src3  (XXX)"},
+      {"floats", "type=6  src1 != src3  (XXX)"},
+      {"doubles", "type=7  src1 != src3  (XXX)"},
+      {"booleans", "type=4  src1 != src3  (XXX)"},
+      {"strings", "type=2  src1 != src3  (XXX)"},
+      // The argument types on either side of a long argument.
+      {"beforeLong", "type=11  src1 != src3  (XXX)"},
+      // Object arrays need a new destination of the very same type.
+      {"objects", ""},
+      // One array: its constant positions are still locals here, so
+      // nothing proves the ranges apart.
+      {"upByOne", "type=10  (XXX)"},
+      {"downByOne", "type=10  (XXX)"},
+      {"halves", "type=8  (XXX)"},
+      // Two parameters: nothing known of their overlap.
+      {"shiftUp", "type=8  (XXX)"},
+      {"between", "type=9  (XXX)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.method);
+    const Result r = run(c.method);
+    compareGolden(std::string("arraycopy_") + c.method + "_before", r.before);
+    compareGolden(std::string("arraycopy_") + c.method + "_after", r.after);
+    EXPECT_TRUE(copies(r.before).empty());
+    const std::vector<std::string> found = copies(r.after);
+    if (!*c.facts) {
+      EXPECT_TRUE(found.empty()) << r.after;
+      EXPECT_NE(r.after.find("arraycopy (Ljava/lang/Object;ILjava/lang/Object;II)V"), std::string::npos);
+      continue;
+    }
+    ASSERT_GE(found.size(), 1u) << r.after;
+    EXPECT_EQ(found[0], c.facts);
+    if (std::string(c.method) == "beforeLong") {
+      ASSERT_EQ(found.size(), 2u);
+      EXPECT_EQ(found[1], "type=10  src1 != src3  (XXX)");
+    } else {
+      EXPECT_EQ(found.size(), 1u);
+    }
+    // The argument copies went with the call.
+    EXPECT_EQ(r.after.find("ARGCOPY"), std::string::npos) << r.after;
+  }
+}
+
+// The option and the method's skip mark keep the call.
+TEST_F(ArraycopyInlineTest, TheOptionAndTheSkipMarkKeepTheCall) {
+  parseCompileOpt((std::string(kFrontEndOptions) + ";NINLINE_ARRAYCOPY").c_str());
+  EXPECT_TRUE(copies(run("ints").after).empty());
+  resetOptions();
+  parseCompileOpt(kFrontEndOptions);
+  EXPECT_EQ(copies(run("ints").after).size(), 1u);
+  EXPECT_TRUE(copies(run("ints", 6).after).empty());
+}
+
+// Compiled at level 2 beside the interpreter: the installed runtime's
+// output, with the copies inlined or not. Without inlining and with the
+// argument copies left in place each copy method is compiled on its own
+// and its copy is emitted in line; the copies of parameters whose argument
+// copies move to the entry block stay calls.
+struct CopyRun {
+  const char* options;
+  std::vector<const char*> inlined;  // methods whose copy must be emitted in line
+  bool none = false;                 // no copy may be emitted in line
+};
+
+void expectCopiesRun(const CopyRun& c, const char* processor = "6") {
+  const CompiledRun run = runCompiled("ArrayCopies", processor, {{"DARU_COMPILEOPT", c.options}});
+  EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+  EXPECT_EQ(run.result.compiled, recordedJavaOutput("ArrayCopies"));
+  EXPECT_TRUE(compiledMethods(run.gen, "ArrayCopies").count("main"));
+  EXPECT_EQ(run.gen.find(" with opt=0"), std::string::npos);
+  std::set<std::string> inlined;
+  std::map<std::string, std::string> code;  // the emitted code of each method's second pass
+  std::string method;
+  std::istringstream lines(run.gen);
+  for (std::string line; std::getline(lines, line);) {
+    // A pass of another class's method ends the fixture method's code.
+    if (line.find("Entering 2th pass: ") != std::string::npos) method.clear();
+    const size_t at = line.find("Entering 2th pass: ArrayCopies/");
+    if (at != std::string::npos) method = line.substr(at + 31, line.find(' ', at + 31) - at - 31);
+    if (!method.empty() && line.rfind("GEN_Q: MEMCOPY", 0) == 0) inlined.insert(method);
+    if (!method.empty()) code[method] += line + "\n";
+  }
+  for (const char* name : c.inlined) EXPECT_TRUE(inlined.count(name)) << name;
+  // A new destination needs no overlap test; a copy within one array of
+  // unknown positions has the test and the downward helper of its width;
+  // the bytes of a copy are aligned by a head and finished by a tail.
+  const struct {
+    const char* method;
+    const char* present;
+    const char* absent;
+  } shapes[] = {
+      {"ints", "rep movsd", "overlap_area_check:"},
+      {"shiftUp", "call ofs_system_arraycopy_1byte_r", nullptr},
+      {"shiftChars", "call ofs_system_arraycopy_2byte_r", nullptr},
+      {"shiftInts", "call ofs_system_arraycopy_4byte_r", nullptr},
+      {"shiftLongs", "call ofs_system_arraycopy_8byte_r", nullptr},
+      {"shiftUp", "test_dst_info.align:", nullptr},
+      {"shiftUp", "DD_residue:", nullptr},
+  };
+  for (const auto& sh : shapes) {
+    if (!inlined.count(sh.method)) continue;
+    EXPECT_NE(code[sh.method].find(sh.present), std::string::npos) << sh.method << ": " << sh.present;
+    if (sh.absent) {
+      EXPECT_EQ(code[sh.method].find(sh.absent), std::string::npos) << sh.method << ": " << sh.absent;
+    }
+  }
+  if (c.none) {
+    EXPECT_TRUE(inlined.empty());
+  }
+}
+
+TEST(ArraycopyInlineRun, CopiesOfEveryTypeInLineGiveTheRuntimesResults) {
+  expectCopiesRun({"NINLINING;NQMOVECOPY",
+                   {"ints", "bytes", "chars", "shorts", "longs", "floats", "doubles", "booleans", "strings", "shiftUp",
+                    "shiftInts", "shiftChars", "shiftLongs", "upByOne", "downByOne", "bytesUp", "bytesDown", "halves",
+                    "between", "betweenDoubles", "into5", "shiftStrings"}});
+}
+// The expansion runs outside the scheduling window: the Pentium (its
+// window open) and the 486 (no window) give the same.
+TEST(ArraycopyInlineRun, CopiesInLineOnThePentiumGiveTheSameResults) {
+  expectCopiesRun({"NINLINING;NQMOVECOPY", {"ints", "shiftUp", "between", "into5"}}, "5");
+}
+TEST(ArraycopyInlineRun, CopiesInLineOnThe486GiveTheSameResults) {
+  expectCopiesRun({"NINLINING;NQMOVECOPY", {"ints", "shiftUp", "between", "into5"}}, "4");
+}
+TEST(ArraycopyInlineRun, CopiesWithMovedArgumentCopiesGiveTheSameResults) {
+  expectCopiesRun({"NINLINING", {"ints", "bytes", "upByOne", "bytesDown", "halves"}});
+}
+TEST(ArraycopyInlineRun, CopiesAtTheDefaultsGiveTheSameResults) { expectCopiesRun({"", {}}); }
+// At the level-0 options the copies stay calls and the fixture runs as the
+// interpreter does.
+TEST(ArraycopyInlineRun, CopiesAtLevelZeroGiveTheSameResults) { expectCopiesRun({kLevelZero, {}, true}); }
+TEST(ArraycopyInlineRun, CopiesSwitchedOffGiveTheSameResults) { expectCopiesRun({"NINLINE_ARRAYCOPY", {}, true}); }
+
+}  // namespace
