@@ -251,10 +251,8 @@ int BlockSimulation::makeStackmap(int n) {
   if (!map) return 1;
   for (int i = 0; i < n; ++i) {
     const trace_entry& e = trace_[i];
-    // What class flow found of the value stays with the entry.
     stackmap_entry& m = map->entries[i];
-    m.attrib = e.attrib;
-    m.org_pc = e.org_pc;
+    m = {nullptr, e.attrib, e.org_pc};
     if (e.attrib != LREG_INT_TYPE || !e.org_pc) continue;
     const codeattribute* producer = *e.org_pc;
     int32_t low = INT32_MIN, high = INT32_MAX;
