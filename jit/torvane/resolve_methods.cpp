@@ -4,15 +4,23 @@
 #include "jit/torvane/bytecode_traverse.h"
 #include "jit/torvane/jit_debug.h"
 #include "jit/torvane/jit_fixed_size_buffer.h"
+#include "jit/torvane/jit_options.h"
 #include "jit/torvane/jit_resolver.h"
+#include "jit/torvane/pipeline.h"
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace torvane {
 namespace {
 
 constexpr uint32_t kMinimumBufferBits = 512;
+// Callees walked: at most this long, and beyond the inlining depth only the
+// small ones, to a depth of at most kPreresolveMaxDepth.
+constexpr uint32_t kPreresolveCalleeBytes = 512;
+constexpr uint32_t kPreresolveSmallBytes = 16;
+constexpr int kPreresolveMaxDepth = 10;
 
 bool classReady(const ClassClass* k) {
   return k && (k->flags & jvm::CCF_Loaded) && (k->flags & jvm::CCF_Linked);
@@ -27,7 +35,9 @@ bool threadDeathPending(const ExecEnv* ee) {
 // One walk of one method.
 class Resolution {
  public:
-  Resolution(methodblock* mb, prt_table* prt, ExecEnv* ee) : mb_(mb), cb_(mb->fb.clazz), prt_(prt), ee_(ee) {}
+  // callees, when given, receives the targets of the calls resolved.
+  Resolution(methodblock* mb, prt_table* prt, ExecEnv* ee, std::vector<methodblock*>* callees)
+      : mb_(mb), cb_(mb->fb.clazz), prt_(prt), ee_(ee), callees_(callees) {}
   void run();
 
  private:
@@ -38,6 +48,7 @@ class Resolution {
   ClassClass* cb_;
   prt_table* prt_;
   ExecEnv* ee_;
+  std::vector<methodblock*>* callees_;
 };
 
 bool Resolution::resolve(int index, uint8_t kind) {
@@ -119,6 +130,8 @@ void Resolution::run() {
       const bool done = resolve(index, uint8_t(kind));
       jit_debug_printf("\t%4d(%4d): %-20s resolve=%s\n", int(count), int(pc), bytecode_table[op].name,
                        done ? "true" : "false");
+      if (done && callees_ && kind == jvm::CONSTANT_Methodref && cb_->constantpool[index].mb)
+        callees_->push_back(cb_->constantpool[index].mb);
       // The names of what stays unresolved are kept for the compile.
       if (!done && !jvm::cp_resolved(cb_->constantpool, index) && !jvm::exceptionOccurred(ee_)) {
         if (kind == jvm::CONSTANT_Fieldref) {
@@ -140,9 +153,42 @@ void Resolution::run() {
 
 }  // namespace
 
+namespace {
+
+bool walkable(const methodblock* mb) { return !(mb->fb.access & (jvm::ACC_NATIVE | jvm::ACC_ABSTRACT)) && mb->code; }
+
+}  // namespace
+
 void resolve_methods(methodblock* mb, prt_table* prt, ExecEnv* ee) {
-  if ((mb->fb.access & (jvm::ACC_NATIVE | jvm::ACC_ABSTRACT)) || !mb->code) return;
-  Resolution(mb, prt, ee).run();
+  if (!walkable(mb)) return;
+  // With inlining on, the methods the compiled method calls are walked too,
+  // as deep as the inliner may take them in, so that the calls of an inlined
+  // body are resolved when the analysis reads them. Each method once.
+  struct Node {
+    methodblock* mb;
+    int depth;
+  };
+  const bool walkCallees = !(compileOptWord(1) & OPT1_NINLINING);
+  std::vector<Node> pending{{mb, 0}};
+  std::vector<methodblock*> walked;
+  std::vector<methodblock*> targets;
+  const auto known = [&](const methodblock* t) {
+    return std::find(walked.begin(), walked.end(), t) != walked.end() ||
+           std::any_of(pending.begin(), pending.end(), [t](const Node& n) { return n.mb == t; });
+  };
+  while (!pending.empty() && !jvm::exceptionOccurred(ee)) {
+    const Node node = pending.back();
+    pending.pop_back();
+    walked.push_back(node.mb);
+    targets.clear();
+    Resolution(node.mb, prt, ee, walkCallees ? &targets : nullptr).run();
+    for (methodblock* t : targets) {
+      if (t == node.mb || !walkable(t) || t->code_length > kPreresolveCalleeBytes || known(t)) continue;
+      const bool small = t->code_length < kPreresolveSmallBytes;
+      if (node.depth >= inline_limit(kInlineDepth) && !(small && node.depth < kPreresolveMaxDepth)) continue;
+      pending.push_back({t, node.depth + 1});
+    }
+  }
 }
 
 }  // namespace torvane
