@@ -35,9 +35,12 @@ bool threadDeathPending(const ExecEnv* ee) {
 // One walk of one method.
 class Resolution {
  public:
-  // callees, when given, receives the targets of the calls resolved.
-  Resolution(methodblock* mb, prt_table* prt, ExecEnv* ee, std::vector<methodblock*>* callees)
-      : mb_(mb), cb_(mb->fb.clazz), prt_(prt), ee_(ee), callees_(callees) {}
+  // callees, when given, receives the targets of the calls resolved;
+  // loaded, when given, names the classes loaded now, and only references
+  // into them are resolved (the walk of a callee loads no class).
+  Resolution(methodblock* mb, prt_table* prt, ExecEnv* ee, std::vector<methodblock*>* callees,
+             const std::vector<const char*>* loaded)
+      : mb_(mb), cb_(mb->fb.clazz), prt_(prt), ee_(ee), callees_(callees), loaded_(loaded) {}
   void run();
 
  private:
@@ -49,12 +52,28 @@ class Resolution {
   prt_table* prt_;
   ExecEnv* ee_;
   std::vector<methodblock*>* callees_;
+  const std::vector<const char*>* loaded_;
 };
+
+// Whether the class a reference names is loaded (always, without a list).
+bool classLoaded(jvm::cp_item_type* cp, int index, uint8_t kind, const std::vector<const char*>* loaded) {
+  if (!loaded) return true;
+  const int classIndex = kind == jvm::CONSTANT_Class ? index : int(cp[index].u >> 16);
+  if (jvm::cp_resolved(cp, classIndex)) return true;
+  const char* name = lvEntry<const char*(jvm::cp_item_type*, int)>(jvm::LV_CP_CLASS_NAME)(cp, classIndex);
+  return name && std::any_of(loaded->begin(), loaded->end(), [name](const char* n) { return strcmp(n, name) == 0; });
+}
+
+int collectClassName(void* arg, ClassClass* cb) {
+  static_cast<std::vector<const char*>*>(arg)->push_back(cb->name);
+  return 0;
+}
 
 bool Resolution::resolve(int index, uint8_t kind) {
   jvm::cp_item_type* cp = cb_->constantpool;
   if (jvm::cp_resolved(cp, index) && (kind != jvm::CONSTANT_Class || classReady(cp[index].clazz))) return true;
   if (jvm::exceptionOccurred(ee_)) return false;
+  if (kind != jvm::CONSTANT_String && !classLoaded(cp, index, kind, loaded_)) return false;
   const int answer =
       lvEntry<int(jvm::cp_item_type*, int, ExecEnv*, uint32_t, int)>(jvm::LV_RESOLVE_CONSTANT)(cp, index, ee_, 1u << kind, 0);
   if (jvm::exceptionOccurred(ee_)) {
@@ -163,7 +182,9 @@ void resolve_methods(methodblock* mb, prt_table* prt, ExecEnv* ee) {
   if (!walkable(mb)) return;
   // With inlining on, the methods the compiled method calls are walked too,
   // as deep as the inliner may take them in, so that the calls of an inlined
-  // body are resolved when the analysis reads them. Each method once.
+  // body are resolved when the analysis reads them. Each method once; in a
+  // callee only references into classes already loaded are resolved, so
+  // that classes load when the program first needs them, as without it.
   struct Node {
     methodblock* mb;
     int depth;
@@ -172,6 +193,7 @@ void resolve_methods(methodblock* mb, prt_table* prt, ExecEnv* ee) {
   std::vector<Node> pending{{mb, 0}};
   std::vector<methodblock*> walked;
   std::vector<methodblock*> targets;
+  std::vector<const char*> loaded;
   const auto known = [&](const methodblock* t) {
     return std::find(walked.begin(), walked.end(), t) != walked.end() ||
            std::any_of(pending.begin(), pending.end(), [t](const Node& n) { return n.mb == t; });
@@ -181,7 +203,14 @@ void resolve_methods(methodblock* mb, prt_table* prt, ExecEnv* ee) {
     pending.pop_back();
     walked.push_back(node.mb);
     targets.clear();
-    Resolution(node.mb, prt, ee, walkCallees ? &targets : nullptr).run();
+    if (node.depth == 1 && loaded.empty()) {
+      // The class table once, when the first callee is walked.
+      void* lock = jvmClassTableLock();
+      jvmSysmonEnter(ee, lock);
+      xvEntry<void(ExecEnv*, int (*)(void*, ClassClass*), void*)>(jvm::XV_WALK_CLASSES)(ee, &collectClassName, &loaded);
+      jvmSysmonExit(ee, lock);
+    }
+    Resolution(node.mb, prt, ee, walkCallees ? &targets : nullptr, node.depth > 0 ? &loaded : nullptr).run();
     for (methodblock* t : targets) {
       if (t == node.mb || !walkable(t) || t->code_length > kPreresolveCalleeBytes || known(t)) continue;
       const bool small = t->code_length < kPreresolveSmallBytes;
