@@ -383,7 +383,8 @@ TEST(InliningRun, TheTraceShowsTheStepsOfBothDrivers) {
                    {"DARU_DEBUGLEVEL", "30"}, {"DARU_FILECBNAME", "Inlining"}, {"DARU_FILEMBNAME", "squares"}});
   EXPECT_TRUE(run.result.matches());
   const std::string il = readText(dir.file("il.txt"));
-  for (const char* step : {"method invocaiton analysis", "parameter analysis", "method invocation classification",
+  for (const char* step : {"method invocaiton analysis", "parameter analysis",
+                           "inherit method invocatio from callee to caller", "method invocation classification",
                            "code expansion size calculation", "buffer expansion for method inlining",
                            "normal nonvirtual method inlining", "normal virtual method inlining",
                            "remove unreachable bb by dfs traverse"}) {
