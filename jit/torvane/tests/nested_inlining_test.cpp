@@ -5,6 +5,7 @@
 // output the installed Java runtime recorded.
 #include "emit_run.h"
 #include "frontend_run.h"
+#include "jit/torvane/call_sites.h"
 #include "jit/torvane/pipeline.h"
 #include "torvane_fixture.h"
 
@@ -115,6 +116,38 @@ TEST_F(NestedInliningTest, AVirtualCallAtDepthIsGuardedOnTheCalleesLocal) {
     }
   }
   EXPECT_EQ(guards, 1);
+}
+
+// The inheritance step, callees before callers: a method whose call may be
+// dispatched is marked unsafe for stack-frame traversal and the site that
+// calls it is marked, one whose calls all reach safe methods is marked
+// safe. The marks keep no call: the callee is inlined all the same.
+TEST_F(NestedInliningTest, TheInheritanceStepMarksTraversalSafetyFromTheCallees) {
+  constexpr uint32_t kMarks = 0x40000 | 0x80000;  // safe, unsafe
+  for (const char* name : {"measure", "c1", "c2", "c3"}) method(name)->compile_status &= ~kMarks;
+  struct Case {
+    const char* root;
+    const char* callee;
+    uint32_t mark;
+    bool siteMarked;
+  };
+  const Case cases[] = {{"measureAll", "measure", 0x80000, true}, {"chain3", "c1", 0x40000, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.root);
+    resetOptions();
+    parseCompileOpt(kFrontEndInlining);
+    FrontEndRun run(method(c.root));
+    ASSERT_EQ(run.run(), 0);
+    EXPECT_EQ(method(c.callee)->compile_status & kMarks, c.mark);
+    const MIilistT* site = miainfo_of(&run.minfo)->misinfo.callees;
+    while (site && milist_callee_mb(site) != method(c.callee)) site = site->next;
+    ASSERT_NE(site, nullptr);
+    EXPECT_EQ((site->attr & MILIST_UNSAFE_CALLEE) != 0, c.siteMarked);
+    ASSERT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 1);
+    EXPECT_EQ(calledNames(run.minfo).count(c.callee), 0u);
+  }
+  EXPECT_EQ(method("c2")->compile_status & kMarks, 0x40000u);
+  EXPECT_EQ(method("c3")->compile_status & kMarks, 0x40000u);
 }
 
 // One splice per line of the gen trace, with its depth.
