@@ -160,6 +160,7 @@ bool spliced(const std::string& gen, const std::string& how, const std::string& 
 struct RunSetting {
   std::string options;
   const char* depth;  // DARU_INLINEDEPTH, or none
+  const char* processor = "6";
 };
 
 std::vector<RunSetting> runSettings() {
@@ -167,7 +168,10 @@ std::vector<RunSetting> runSettings() {
           {std::string(kNestedOptions) + ";NCHA", nullptr},
           {kNestedOptions, "1"},
           {std::string("NINLINING;") + kNestedOptions, nullptr},
-          {"NDATAFLOW;NPRIVATIZE;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN;NQCOMMONING_PUT", nullptr}};
+          {"NDATAFLOW;NPRIVATIZE;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN;NQCOMMONING_PUT", nullptr},
+          // The other processor models, with the run-time guards.
+          {std::string(kNestedOptions) + ";NCHA", nullptr, "4"},
+          {std::string(kNestedOptions) + ";NCHA", nullptr, "5"}};
 }
 
 // One option set per test process: a process that has made many machines
@@ -176,10 +180,10 @@ class NestedInliningRun : public ::testing::TestWithParam<int> {};
 
 TEST_P(NestedInliningRun, ResultsEqualTheInterpretersAndJavasAtEveryDepth) {
   const RunSetting s = runSettings()[size_t(GetParam())];
-  SCOPED_TRACE(s.options + (s.depth ? std::string(" depth ") + s.depth : std::string()));
+  SCOPED_TRACE(s.options + (s.depth ? std::string(" depth ") + s.depth : std::string()) + " type " + s.processor);
   std::vector<std::pair<const char*, std::string>> more = {{"DARU_COMPILEOPT", s.options}};
   if (s.depth) more.push_back({"DARU_INLINEDEPTH", s.depth});
-  const CompiledRun run = runCompiled("NestedInlining", "6", more);
+  const CompiledRun run = runCompiled("NestedInlining", s.processor, more);
   EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
   EXPECT_EQ(run.result.compiled, recordedJavaOutput("NestedInlining"));
   EXPECT_EQ(run.gen.find("Exitting PASS 3-"), std::string::npos);
@@ -224,6 +228,6 @@ TEST_P(NestedInliningRun, ResultsEqualTheInterpretersAndJavasAtEveryDepth) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(OptionSets, NestedInliningRun, ::testing::Range(0, 5));
+INSTANTIATE_TEST_SUITE_P(OptionSets, NestedInliningRun, ::testing::Range(0, 7));
 
 }  // namespace
