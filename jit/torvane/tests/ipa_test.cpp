@@ -60,6 +60,16 @@ TEST_F(IpaTest, EachMethodsSummaryNamesWhatItAndItsCalleesMayStore) {
     parseCompileOpt("IPA_PRECISE");
     EXPECT_EQ(summaryOf(c.method), c.summary);
   }
+  // A call that would initialise a class first (its initialiser stores a
+  // static of the caller's class) may store anything, also one call down.
+  jvm::ClassClass* setter = vm.findClass("IpaSummaries$Setter");
+  ASSERT_NE(setter, nullptr);
+  EXPECT_EQ(summaryOf("viaSetter"), 0x80000000u);
+  setter->flags &= ~jvm::CCF_Initialized;
+  EXPECT_EQ(summaryOf("viaSetter"), IPA_ALL);
+  EXPECT_EQ(summaryOf("readAround"), IPA_ALL);
+  setter->flags |= jvm::CCF_Initialized;
+  EXPECT_EQ(summaryOf("readAround"), 0x80000000u);
 }
 
 // The commoning's query: the mask narrowed by the callee's summary, all of
