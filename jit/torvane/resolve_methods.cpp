@@ -2,6 +2,7 @@
 #include "jit/torvane/resolve_methods.h"
 
 #include "jit/torvane/bytecode_traverse.h"
+#include "jit/torvane/jit_cha.h"
 #include "jit/torvane/jit_debug.h"
 #include "jit/torvane/jit_fixed_size_buffer.h"
 #include "jit/torvane/jit_options.h"
@@ -149,7 +150,8 @@ void Resolution::run() {
       const bool done = resolve(index, uint8_t(kind));
       jit_debug_printf("\t%4d(%4d): %-20s resolve=%s\n", int(count), int(pc), bytecode_table[op].name,
                        done ? "true" : "false");
-      if (done && callees_ && kind == jvm::CONSTANT_Methodref && cb_->constantpool[index].mb)
+      if (done && callees_ && (kind == jvm::CONSTANT_Methodref || kind == jvm::CONSTANT_InterfaceMethodref) &&
+          cb_->constantpool[index].mb)
         callees_->push_back(cb_->constantpool[index].mb);
       // The names of what stays unresolved are kept for the compile.
       if (!done && !jvm::cp_resolved(cb_->constantpool, index) && !jvm::exceptionOccurred(ee_)) {
@@ -212,6 +214,14 @@ void resolve_methods(methodblock* mb, prt_table* prt, ExecEnv* ee) {
     }
     Resolution(node.mb, prt, ee, walkCallees ? &targets : nullptr, node.depth > 0 ? &loaded : nullptr).run();
     for (methodblock* t : targets) {
+      // An interface method stands for its one loaded implementation, the
+      // one class hierarchy analysis would bind the call to.
+      if (t->fb.clazz->access & jvm::ACC_INTERFACE) {
+        int n = 0;
+        methodblock* impl = nullptr;
+        if (!cha_enabled() || IsDirectBindIntf(nullptr, t, nullptr, &n, &impl) != impl || n != 1 || !impl) continue;
+        t = impl;
+      }
       if (t == node.mb || !walkable(t) || t->code_length > kPreresolveCalleeBytes || known(t)) continue;
       const bool small = t->code_length < kPreresolveSmallBytes;
       if (node.depth >= inline_limit(kInlineDepth) && !(small && node.depth < kPreresolveMaxDepth)) continue;

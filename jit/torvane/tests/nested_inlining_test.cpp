@@ -225,6 +225,9 @@ TEST_P(NestedInliningRun, ResultsEqualTheInterpretersAndJavasAtEveryDepth) {
     // callee a loaded class overrides stays a call.
     EXPECT_TRUE(spliced(gen, "inlined under a patch point", "NestedInlining\\$Plain\\.weight\\(\\)I", "2"));
     EXPECT_FALSE(spliced(gen, "inlined under a patch point", "NestedInlining\\$Shape\\.area\\(\\)I", "1-9"));
+    // The interface's one implementation, its references resolved when the
+    // compiled caller's callees were walked.
+    EXPECT_TRUE(spliced(gen, "inlined under a patch point", "NestedInlining\\$Bag\\.size\\(\\)I", "2"));
   }
 }
 
