@@ -38,6 +38,15 @@ struct miainfo {
   // while the sites inside loops are marked.
   MIilistT** pc2mp_table;
   uint32_t pc2mp_capacity;  // in pcs
+  // The call tree the inlining analysis took in (inline_driver.h): the
+  // compiled method's record first, each callee behind its caller.
+  struct inline_tree_node* tree;
+  int32_t n_tree;
+  int32_t tree_capacity;
+  int32_t splice_depth;  // the depth of the callee being spliced (traces)
+  // The side-effect summaries of the methods this compilation analysed
+  // (ipa_main.h).
+  struct ipa_summary* ipa_summaries;
 };
 
 // The compilation's record, made in its long-lived pool on first use.

@@ -31,12 +31,6 @@ int search_exprtable(ginfo* g, expr_entry* key) {
   return -1;
 }
 
-uint32_t ipa_filter_by_side_effects(methodinformation*, void*, const methodblock*, uint32_t mask, uint32_t) {
-  // No side-effect summaries of callees are kept: a callee may write any
-  // memory the expressions read.
-  return mask;
-}
-
 uint64_t ExprSets::readersOf(int v) const {
   uint64_t set = 0;
   if (v < 0 || v >= minfo_->nlocals) return 0;

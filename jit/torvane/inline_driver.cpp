@@ -21,6 +21,7 @@
 #include "jit/torvane/pipeline.h"
 #include "jit/torvane/triv_invoke.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -222,6 +223,7 @@ int check_inlining_candidate(methodinformation* minfo, const MIsinfoT* caller, M
   if (t->exception_table_length > 0 || t->code_length == 0 || t->code_length > kInlineCandidateBytes) return 0;
   if (t->compile_status & (MB_INLINE_DISABLE | MB_MALFORMED)) return 0;
   mp->attr |= MILIST_CANDIDATE;
+  if (t->code_length <= kSmallCalleeBytes) mp->attr |= MILIST_SMALL_CALLEE;
   if (t->code_length > kInlineEnableBytes || t->maxstack >= 1024 || t->nlocals >= 1024) return 0;
   const bool inLoop = (mp->attr & MILIST_IN_LOOP) != 0;
   if ((inLoop && (word1 & OPT1_NINLININGILOOP)) || (!inLoop && (word1 & OPT1_NINLININGOLOOP))) return 0;
@@ -229,54 +231,168 @@ int check_inlining_candidate(methodinformation* minfo, const MIsinfoT* caller, M
   return 1;
 }
 
-void method_inlining_analysis_driver(methodinformation* minfo) {
+namespace {
+
+// Appends a method to the call tree; its node's index.
+int32_t addTreeNode(methodinformation* minfo, MIsinfoT* mi, int32_t depth, int32_t parent) {
+  miainfo* mia = miainfo_of(minfo);
+  if (mia->n_tree == mia->tree_capacity) {
+    const int32_t capacity = std::max<int32_t>(16, 2 * mia->tree_capacity);
+    auto* grown =
+        static_cast<inline_tree_node*>(wmem_alloc(minfo->wsid, uint32_t(capacity) * sizeof(inline_tree_node)));
+    if (mia->n_tree > 0) memcpy(grown, mia->tree, uint32_t(mia->n_tree) * sizeof(inline_tree_node));
+    mia->tree = grown;
+    mia->tree_capacity = capacity;
+  }
+  mia->tree[mia->n_tree] = {mi, depth, parent, false, false};
+  return mia->n_tree++;
+}
+
+// Whether the callee is the calling method or one through which the
+// analysis reached it: its body would hold the same calls again.
+bool inRecursionCycle(const miainfo* mia, int32_t node, const methodblock* callee) {
+  for (int32_t k = node; k >= 0; k = mia->tree[k].parent)
+    if (mia->tree[k].mi->_mb == callee) return true;
+  return false;
+}
+
+// Discovery: breadth first from the compiled method, the callee of every
+// enabled site gets a summary of its own, within the depth limits and the
+// budget of code attributes the whole call tree may take in.
+void discoverCallTree(methodinformation* minfo) {
   miainfo* mia = miainfo_of(minfo);
   MIsinfoT* root = &mia->misinfo;
-  if (!root->callees) return;
-  stepHeader(minfo, "method invocaiton analysis");
-  // Discovery: the callee of every enabled site, within the budget of code
-  // attributes the whole call tree may take in.
+  mia->n_tree = 0;
+  addTreeNode(minfo, root, 0, -1);
   uint32_t budget = root->n_code;
-  for (MIilistT* mp = root->callees; mp; mp = mp->next) {
-    if (mp->attr & MILIST_RECURSIVE) {
-      if (check_tail_call_candidate(root, mp) || check_unfold_candidate(root, mp)) make_param_record(minfo, mp);
-      continue;
+  const int32_t depthLimit = inline_limit(kInlineDepth);
+  for (int32_t k = 0; k < mia->n_tree; ++k) {
+    MIsinfoT* mi = mia->tree[k].mi;
+    const int32_t depth = mia->tree[k].depth;
+    for (MIilistT* mp = mi->callees; mp; mp = mp->next) {
+      if (mp->attr & MILIST_RECURSIVE) {
+        // The compiled method's self calls become jumps or copies of its
+        // body; a callee's stay calls.
+        if (k == 0 && (check_tail_call_candidate(root, mp) || check_unfold_candidate(root, mp)))
+          make_param_record(minfo, mp);
+        else if (k != 0)
+          mp->attr &= ~(MILIST_CANDIDATE | MILIST_ENABLE_INLINING);
+        continue;
+      }
+      if (!check_inlining_candidate(minfo, mi, mp)) continue;
+      methodblock* t = milist_callee_mb(mp);
+      // Beyond the inlining depth only small callees are taken in.
+      const bool small = (mp->attr & MILIST_SMALL_CALLEE) != 0;
+      if ((depth >= depthLimit && !small) || depth >= kInlineMaxDepth) {
+        mp->attr &= ~MILIST_ENABLE_INLINING;
+        continue;
+      }
+      if (inRecursionCycle(mia, k, t)) {
+        mp->attr &= ~(MILIST_CANDIDATE | MILIST_ENABLE_INLINING);
+        continue;
+      }
+      MIsinfoT* cmi = createCalleeSummary(minfo, t, mia->ee);
+      if (!cmi || !calleeSummaryInlinable(cmi) || budget + cmi->n_code > kInlineCodeBudget) {
+        mp->attr &= ~MILIST_ENABLE_INLINING;
+        continue;
+      }
+      budget += cmi->n_code;
+      mp->target = cmi;
+      mp->attr = (mp->attr & ~MILIST_FORM) | MILIST_FORM_MISINFO;
+      cmi->callers = mi;
+      addTreeNode(minfo, cmi, depth + 1, k);
     }
-    if (!check_inlining_candidate(minfo, root, mp)) continue;
-    methodblock* t = milist_callee_mb(mp);
-    MIsinfoT* cmi = createCalleeSummary(minfo, t, mia->ee);
-    if (!cmi || !calleeSummaryInlinable(cmi) || budget + cmi->n_code > kInlineCodeBudget) {
-      mp->attr &= ~MILIST_ENABLE_INLINING;
-      continue;
-    }
-    budget += cmi->n_code;
-    mp->target = cmi;
-    mp->attr = (mp->attr & ~MILIST_FORM) | MILIST_FORM_MISINFO;
   }
-  stepHeader(minfo, "parameter analysis");
-  for (MIilistT* mp = root->callees; mp; mp = mp->next)
-    if ((mp->attr & MILIST_CANDIDATE) && (mp->attr & MILIST_FORM) == MILIST_FORM_MISINFO &&
-        make_param_record(minfo, mp)->nparam_milist > 0)
-      trace_parameter_uses(mp, root, mia);
-  stepHeader(minfo, "method invocation classification");
-  // The callees' own calls stay calls: only the compiled method's sites are
-  // expanded, so the nested sites keep classification 0.
-  for (MIilistT* mp = root->callees; mp; mp = mp->next) {
+}
+
+// Marks a site whose callee is not known to be safe for stack-frame
+// traversal. The mark keeps no call: no method of this machine inspects
+// the frames of its callers, and every frame of compiled code is left out
+// of stack traces whether inlined or not.
+void markUnsafeSite(MIilistT* mp, bool* allSafe) {
+  mp->attr |= MILIST_UNSAFE_CALLEE;
+  *allSafe = false;
+}
+
+// The traversal safety of one method from its call sites: unsafe when a
+// call may reach a method that is unsafe (a dispatched call, an unsafe
+// callee or native), safe when every callee is known to be safe.
+void inheritTraversalSafety(miainfo* mia, MIsinfoT* mi, int32_t depth) {
+  bool allSafe = true, unsafe = false;
+  for (MIilistT* mp = mi->callees; mp && !unsafe; mp = mp->next) {
+    if (mp->attr & MILIST_RECURSIVE) continue;
+    if (mp->attr & MILIST_SPECIALIZED) {
+      allSafe = false;
+      unsafe = true;
+      continue;
+    }
+    methodblock* c = milist_callee_mb(mp);
+    if (!c) {
+      markUnsafeSite(mp, &allSafe);
+      continue;
+    }
+    if (c->compile_status & MB_STACKFRAME_TRAVERSAL_UNSAFE) {
+      markUnsafeSite(mp, &allSafe);
+      unsafe = true;
+      continue;
+    }
+    if (c->compile_status & MB_STACKFRAME_TRAVERSAL_SAFE) continue;
+    if ((mp->attr & MILIST_FORM) == MILIST_FORM_MB) {
+      if (c->fb.access & jvm::ACC_NATIVE) {
+        if (is_traversal_safe_native(c) == 1) continue;
+        markUnsafeSite(mp, &allSafe);
+        unsafe = true;
+        continue;
+      }
+      if (depth < inline_limit(kSmcDepth) && int(c->code_length) < inline_limit(kSmcBytecodeSize) &&
+          check_stackframe_traversal(c, depth + 1, mia) == 1)
+        continue;
+      if (c->compile_status & MB_STACKFRAME_TRAVERSAL_UNSAFE) unsafe = true;
+      if (c->compile_status & MB_STACKFRAME_TRAVERSAL_SAFE) continue;
+    }
+    markUnsafeSite(mp, &allSafe);
+  }
+  if (unsafe)
+    mb_set_compile_status(mi->_mb, MB_STACKFRAME_TRAVERSAL_UNSAFE);
+  else if (allSafe)
+    mb_set_compile_status(mi->_mb, MB_STACKFRAME_TRAVERSAL_SAFE);
+}
+
+// Inheritance, callees before their callers: a callee that calls itself
+// is not expanded into another method, and each method's traversal safety
+// follows from its callees'.
+void inheritCalleeFacts(miainfo* mia) {
+  for (int32_t k = mia->n_tree - 1; k >= 0; --k) {
+    MIsinfoT* mi = mia->tree[k].mi;
+    for (MIilistT* mp = mi->callees; mp; mp = mp->next) {
+      const MIsinfoT* cmi = milist_callee_misinfo(mp);
+      if (!cmi || (mp->attr & MILIST_RECURSIVE)) continue;
+      for (const MIilistT* own = cmi->callees; own; own = own->next)
+        if (own->attr & MILIST_RECURSIVE) mp->attr &= ~MILIST_ENABLE_INLINING;
+    }
+    inheritTraversalSafety(mia, mi, mia->tree[k].depth);
+  }
+}
+
+// The classification of one method's sites; a block boundary after every
+// call that will be expanded.
+void classifyCallSites(MIsinfoT* mi, bool compiledMethod) {
+  for (MIilistT* mp = mi->callees; mp; mp = mp->next) {
     if (mp->attr & MILIST_RECURSIVE) {
-      // A self call in tail position becomes a jump, another one a copy of
-      // the method's body.
-      const bool taken = (mp->attr & MILIST_CANDIDATE) && (mp->attr & MILIST_ENABLE_INLINING);
+      // A self call of the compiled method in tail position becomes a jump,
+      // another one a copy of the method's body; a callee's stays a call.
+      const bool taken = compiledMethod && (mp->attr & MILIST_CANDIDATE) && (mp->attr & MILIST_ENABLE_INLINING);
       const bool tail = (mp->attr & MILIST_TAIL_CALL) != 0;
       setClass(mp, !taken ? INLINE_CLASS_NOT_INLINED : tail ? INLINE_CLASS_TAIL : INLINE_CLASS_RECURSIVE);
       if (taken) {
-        root->attr |= MISINFO_HAS_RECURSION;
+        mi->attr |= MISINFO_HAS_RECURSION;
         mp->attr |= MILIST_BOUNDARY_ADDED;
-        addBoundaryAfterCall(root, mp);
+        addBoundaryAfterCall(mi, mp);
       }
       continue;
     }
-    bool expand = (mp->attr & MILIST_CANDIDATE) && (mp->attr & MILIST_ENABLE_INLINING) &&
-                  (mp->attr & MILIST_FORM) == MILIST_FORM_MISINFO && inline_limit(kInlineDepth) >= 1;
+    const MIsinfoT* cmi = milist_callee_misinfo(mp);
+    bool expand = (mp->attr & MILIST_CANDIDATE) && (mp->attr & MILIST_ENABLE_INLINING) && cmi;
     // The run-time guard reloads the receiver from the local it was pushed
     // from (a patch point of the class hierarchy analysis needs none).
     if (expand && guarded(mp) && !cha_enabled()) {
@@ -295,8 +411,30 @@ void method_inlining_analysis_driver(methodinformation* minfo) {
     if (bind) mp->attr &= ~MILIST_ENABLE_INLINING;
     setClass(mp, (mp->attr & MILIST_IN_LOOP) ? INLINE_CLASS_IN_LOOP : INLINE_CLASS_OUT_LOOP);
     mp->attr |= MILIST_BOUNDARY_ADDED;
-    addBoundaryAfterCall(root, mp);
+    addBoundaryAfterCall(mi, mp);
   }
+}
+
+}  // namespace
+
+void method_inlining_analysis_driver(methodinformation* minfo) {
+  miainfo* mia = miainfo_of(minfo);
+  MIsinfoT* root = &mia->misinfo;
+  if (!root->callees) return;
+  stepHeader(minfo, "method invocaiton analysis");
+  discoverCallTree(minfo);
+  stepHeader(minfo, "parameter analysis");
+  for (int32_t k = 0; k < mia->n_tree; ++k) {
+    MIsinfoT* mi = mia->tree[k].mi;
+    for (MIilistT* mp = mi->callees; mp; mp = mp->next)
+      if ((mp->attr & MILIST_CANDIDATE) && (mp->attr & MILIST_FORM) == MILIST_FORM_MISINFO &&
+          make_param_record(minfo, mp)->nparam_milist > 0)
+        trace_parameter_uses(mp, mi, mia);
+  }
+  stepHeader(minfo, "inherit method invocatio from callee to caller");
+  inheritCalleeFacts(mia);
+  stepHeader(minfo, "method invocation classification");
+  for (int32_t k = 0; k < mia->n_tree; ++k) classifyCallSites(mia->tree[k].mi, k == 0);
   if (inlineTrace(minfo)) dump_milist(root->callees, 0, minfo->channels[CH_IL]);
   driverEnd(minfo, "Method Inlining Analysis Driver");
 }
@@ -309,6 +447,54 @@ void recount_method_code(methodinformation* minfo) {
   }
   minfo->n_code = n;
 }
+
+namespace {
+
+// After a splice at the local offset: the callee's node is spliced, and
+// the receiver locals its own sites name are the callee's locals moved up.
+void spliced(miainfo* mia, MIsinfoT* cmi, int32_t offset, bool late) {
+  for (int32_t k = 0; k < mia->n_tree; ++k) {
+    if (mia->tree[k].mi != cmi) continue;
+    mia->tree[k].spliced = true;
+    mia->tree[k].late = late;
+  }
+  for (MIilistT* mp = cmi->callees; mp; mp = mp->next)
+    if (mp->param_info_milist && mp->param_info_milist->a0 >= 0) mp->param_info_milist->a0 += int16_t(offset);
+}
+
+// Expands the classified sites of one node's method: in the nonvirtual
+// pass those without a guard, in the virtual pass the guarded ones (and
+// every site of a body the virtual pass itself spliced). 0, or 1 when a
+// splice failed.
+int expandSites(methodinformation* minfo, int32_t node, bool virtualPass, bbattribute* exitBb,
+                int32_t* incMaxstack) {
+  miainfo* mia = miainfo_of(minfo);
+  const inline_tree_node here = mia->tree[node];
+  mia->splice_depth = here.depth + 1;
+  for (MIilistT* mp = here.mi->callees; mp; mp = mp->next) {
+    const uint32_t cls = milist_class(mp);
+    if (mp->attr & (MILIST_INLINED | MILIST_PC_POSITION)) continue;
+    if (cls != INLINE_CLASS_IN_LOOP && cls != INLINE_CLASS_OUT_LOOP) continue;
+    if (!(mp->attr & MILIST_CANDIDATE)) continue;
+    const bool isGuarded = guarded(mp);
+    if (isGuarded != virtualPass && !(virtualPass && here.late)) continue;
+    MIsinfoT* cmi = milist_callee_misinfo(mp);
+    if (!(mp->attr & MILIST_ENABLE_INLINING) || !cmi) {
+      if (isGuarded && cha_enabled() && bind_guarded_call(minfo, mp) == 0) mp->attr |= MILIST_INLINED;
+      continue;
+    }
+    const int32_t offset = minfo->bb_table[mp->bb_index_pos_milist]->block_nlocals;
+    const int r = isGuarded ? inline_guarded_call(minfo, mp, exitBb, incMaxstack)
+                            : inline_direct_call(minfo, mp, exitBb, incMaxstack);
+    if (r == 1) return 1;
+    if (r != 0) continue;
+    mp->attr |= MILIST_INLINED;
+    spliced(mia, cmi, offset, virtualPass);
+  }
+  return 0;
+}
+
+}  // namespace
 
 int method_inlining_execution_driver(methodinformation* minfo) {
   miainfo* mia = miainfo_of(minfo);
@@ -326,10 +512,16 @@ int method_inlining_execution_driver(methodinformation* minfo) {
       newBb += 5 + int32_t(root->n_bb);
       newExit += int32_t(root->n_exit);
     }
-    if (!(mp->attr & MILIST_CANDIDATE) || (cls != INLINE_CLASS_IN_LOOP && cls != INLINE_CLASS_OUT_LOOP)) continue;
-    const MIsinfoT* cmi = milist_callee_misinfo(mp);
-    newBb += 5 + (cmi ? int32_t(cmi->n_bb) : 0);
-    if (cmi) newExit += int32_t(cmi->n_exit);
+  }
+  // Every expanded site of the call tree, the callees' own among them.
+  for (int32_t k = 0; k < mia->n_tree; ++k) {
+    for (const MIilistT* mp = mia->tree[k].mi->callees; mp; mp = mp->next) {
+      const uint32_t cls = milist_class(mp);
+      if (!(mp->attr & MILIST_CANDIDATE) || (cls != INLINE_CLASS_IN_LOOP && cls != INLINE_CLASS_OUT_LOOP)) continue;
+      const MIsinfoT* cmi = milist_callee_misinfo(mp);
+      newBb += 5 + (cmi ? int32_t(cmi->n_bb) : 0);
+      if (cmi) newExit += int32_t(cmi->n_exit);
+    }
   }
   stepHeader(minfo, "buffer expansion for method inlining");
   int changed = 0;
@@ -339,37 +531,24 @@ int method_inlining_execution_driver(methodinformation* minfo) {
   --minfo->n_bb;
   int32_t incMaxstack = 0;
   stepHeader(minfo, "normal nonvirtual method inlining");
-  for (MIilistT* mp = root->callees; mp; mp = mp->next) {
-    const uint32_t cls = milist_class(mp);
-    if (mp->attr & MILIST_INLINED) continue;
-    if (cls != INLINE_CLASS_IN_LOOP && cls != INLINE_CLASS_OUT_LOOP) continue;
-    if (!(mp->attr & MILIST_CANDIDATE) || !(mp->attr & MILIST_ENABLE_INLINING) || !milist_callee_misinfo(mp) ||
-        guarded(mp))
-      continue;
-    const int r = inline_direct_call(minfo, mp, exitBb, &incMaxstack);
-    if (r == 1) {
+  // The call tree breadth first: a callee's sites are expanded once its
+  // body stands in the blocks (its node comes after its caller's).
+  for (int32_t k = 0; k < mia->n_tree; ++k) {
+    if (k > 0 && !mia->tree[k].spliced) continue;
+    if (expandSites(minfo, k, false, exitBb, &incMaxstack) != 0) {
       driverEnd(minfo, title);
       return 1;
     }
-    if (r == 0) mp->attr |= MILIST_INLINED;
   }
   stepHeader(minfo, "normal virtual method inlining");
-  for (MIilistT* mp = root->callees; mp; mp = mp->next) {
-    const uint32_t cls = milist_class(mp);
-    if ((mp->attr & MILIST_INLINED) || !guarded(mp)) continue;
-    if (cls != INLINE_CLASS_IN_LOOP && cls != INLINE_CLASS_OUT_LOOP) continue;
-    if (!(mp->attr & MILIST_CANDIDATE)) continue;
-    if (!(mp->attr & MILIST_ENABLE_INLINING) || !milist_callee_misinfo(mp)) {
-      if (cha_enabled() && bind_guarded_call(minfo, mp) == 0) mp->attr |= MILIST_INLINED;
-      continue;
-    }
-    const int r = inline_guarded_call(minfo, mp, exitBb, &incMaxstack);
-    if (r == 1) {
+  for (int32_t k = 0; k < mia->n_tree; ++k) {
+    if (k > 0 && !mia->tree[k].spliced) continue;
+    if (expandSites(minfo, k, true, exitBb, &incMaxstack) != 0) {
       driverEnd(minfo, title);
       return 1;
     }
-    if (r == 0) mp->attr |= MILIST_INLINED;
   }
+  mia->splice_depth = 0;
   stepDump(minfo);
   update_maxstack_nlocals(minfo, incMaxstack);
   if (root->attr & MISINFO_HAS_RECURSION) {

@@ -28,6 +28,22 @@ inline uint32_t milist_class(const MIilistT* mp) { return (mp->attr & MILIST_CLA
 constexpr uint32_t MISINFO_HAS_RECURSION = 0x80;       // self calls to transform
 constexpr uint32_t MISINFO_IN_SYNC_REGION = 0x100000;  // the code runs inside an inlined synchronized region
 
+// One method of the call tree the analysis took in. Every site that is to
+// be expanded has a record of its own, so that the copy of its body keeps
+// the positions of its own calls and their depth.
+struct inline_tree_node {
+  MIsinfoT* mi;
+  int32_t depth;   // calls from the compiled method (0 for it)
+  int32_t parent;  // the caller's node, -1 for the compiled method
+  bool spliced;    // the body stands in the compiled method's blocks
+  bool late;       // spliced by the virtual pass (its direct calls still wait)
+};
+
+// Callees at most this long (bytecode bytes) are expanded beyond the
+// inlining depth, and no call tree goes deeper than kInlineMaxDepth.
+constexpr uint32_t kSmallCalleeBytes = 16;
+constexpr int32_t kInlineMaxDepth = 10;
+
 // Largest callee (bytecode bytes) that is inlined, and the largest that is
 // still a candidate at all.
 constexpr uint32_t kInlineEnableBytes = 128;

@@ -179,8 +179,12 @@ int generateCalleeBlocks(methodinformation* minfo, MIsinfoT* cmi, const bbattrib
   const int32_t savedBb = minfo->n_bb, savedPreds = returnBb->n_bwd_entry;
   const TranslationCounts counts(minfo);
   minfo->n_bb = first + count + 1;
+  // A callee's own call sites take the positions of their calls in the new
+  // blocks, where a deeper splice finds them; an unfolded copy of the
+  // compiled method keeps the sites on the method's own blocks.
+  MIsinfoT* root = &miainfo_of(minfo)->misinfo;
   cattr_gen g{minfo, cmi, miainfo_of(minfo)->ee, pc2bb, nullptr, &nJsr, links, &nLinks, returnBb->bb_id,
-              &extraStack, nullptr};
+              &extraStack, cmi == root ? nullptr : cmi->callees};
   const int failed = generate_cattr(g, first);
   minfo->n_bb = savedBb;
   if (failed) return 1;
@@ -227,11 +231,14 @@ int generateCalleeBlocks(methodinformation* minfo, MIsinfoT* cmi, const bbattrib
   return 0;
 }
 
+// One line per splice on the gen trace, with the callee's depth in the call
+// tree (1 for a call of the compiled method itself).
 void traceSplice(methodinformation* minfo, const char* how, const methodblock* imb, int32_t invokeBb, int32_t first,
                  int32_t offset) {
-  jit_method_gen_printf(minfo, "%s %s.%s%s at bb %d: bb %d-%d, locals from %d\n", how, imb->fb.clazz->name,
-                        imb->fb.name, imb->fb.signature, int(invokeBb), int(first), int(minfo->n_bb - 1),
-                        int(offset));
+  const int depth = std::max<int32_t>(1, miainfo_of(minfo)->splice_depth);
+  jit_method_gen_printf(minfo, "%s %s.%s%s at bb %d: bb %d-%d, locals from %d, depth %d\n", how,
+                        imb->fb.clazz->name, imb->fb.name, imb->fb.signature, int(invokeBb), int(first),
+                        int(minfo->n_bb - 1), int(offset), depth);
 }
 
 }  // namespace

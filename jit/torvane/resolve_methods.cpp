@@ -2,17 +2,26 @@
 #include "jit/torvane/resolve_methods.h"
 
 #include "jit/torvane/bytecode_traverse.h"
+#include "jit/torvane/jit_cha.h"
 #include "jit/torvane/jit_debug.h"
 #include "jit/torvane/jit_fixed_size_buffer.h"
+#include "jit/torvane/jit_options.h"
 #include "jit/torvane/jit_resolver.h"
+#include "jit/torvane/pipeline.h"
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace torvane {
 namespace {
 
 constexpr uint32_t kMinimumBufferBits = 512;
+// Callees walked: at most this long, and beyond the inlining depth only the
+// small ones, to a depth of at most kPreresolveMaxDepth.
+constexpr uint32_t kPreresolveCalleeBytes = 512;
+constexpr uint32_t kPreresolveSmallBytes = 16;
+constexpr int kPreresolveMaxDepth = 10;
 
 bool classReady(const ClassClass* k) {
   return k && (k->flags & jvm::CCF_Loaded) && (k->flags & jvm::CCF_Linked);
@@ -27,7 +36,12 @@ bool threadDeathPending(const ExecEnv* ee) {
 // One walk of one method.
 class Resolution {
  public:
-  Resolution(methodblock* mb, prt_table* prt, ExecEnv* ee) : mb_(mb), cb_(mb->fb.clazz), prt_(prt), ee_(ee) {}
+  // callees, when given, receives the targets of the calls resolved;
+  // loaded, when given, names the classes loaded now, and only references
+  // into them are resolved (the walk of a callee loads no class).
+  Resolution(methodblock* mb, prt_table* prt, ExecEnv* ee, std::vector<methodblock*>* callees,
+             const std::vector<const char*>* loaded)
+      : mb_(mb), cb_(mb->fb.clazz), prt_(prt), ee_(ee), callees_(callees), loaded_(loaded) {}
   void run();
 
  private:
@@ -38,12 +52,29 @@ class Resolution {
   ClassClass* cb_;
   prt_table* prt_;
   ExecEnv* ee_;
+  std::vector<methodblock*>* callees_;
+  const std::vector<const char*>* loaded_;
 };
+
+// Whether the class a reference names is loaded (always, without a list).
+bool classLoaded(jvm::cp_item_type* cp, int index, uint8_t kind, const std::vector<const char*>* loaded) {
+  if (!loaded) return true;
+  const int classIndex = kind == jvm::CONSTANT_Class ? index : int(cp[index].u >> 16);
+  if (jvm::cp_resolved(cp, classIndex)) return true;
+  const char* name = lvEntry<const char*(jvm::cp_item_type*, int)>(jvm::LV_CP_CLASS_NAME)(cp, classIndex);
+  return name && std::any_of(loaded->begin(), loaded->end(), [name](const char* n) { return strcmp(n, name) == 0; });
+}
+
+int collectClassName(void* arg, ClassClass* cb) {
+  static_cast<std::vector<const char*>*>(arg)->push_back(cb->name);
+  return 0;
+}
 
 bool Resolution::resolve(int index, uint8_t kind) {
   jvm::cp_item_type* cp = cb_->constantpool;
   if (jvm::cp_resolved(cp, index) && (kind != jvm::CONSTANT_Class || classReady(cp[index].clazz))) return true;
   if (jvm::exceptionOccurred(ee_)) return false;
+  if (kind != jvm::CONSTANT_String && !classLoaded(cp, index, kind, loaded_)) return false;
   const int answer =
       lvEntry<int(jvm::cp_item_type*, int, ExecEnv*, uint32_t, int)>(jvm::LV_RESOLVE_CONSTANT)(cp, index, ee_, 1u << kind, 0);
   if (jvm::exceptionOccurred(ee_)) {
@@ -119,6 +150,9 @@ void Resolution::run() {
       const bool done = resolve(index, uint8_t(kind));
       jit_debug_printf("\t%4d(%4d): %-20s resolve=%s\n", int(count), int(pc), bytecode_table[op].name,
                        done ? "true" : "false");
+      if (done && callees_ && (kind == jvm::CONSTANT_Methodref || kind == jvm::CONSTANT_InterfaceMethodref) &&
+          cb_->constantpool[index].mb)
+        callees_->push_back(cb_->constantpool[index].mb);
       // The names of what stays unresolved are kept for the compile.
       if (!done && !jvm::cp_resolved(cb_->constantpool, index) && !jvm::exceptionOccurred(ee_)) {
         if (kind == jvm::CONSTANT_Fieldref) {
@@ -140,9 +174,60 @@ void Resolution::run() {
 
 }  // namespace
 
+namespace {
+
+bool walkable(const methodblock* mb) { return !(mb->fb.access & (jvm::ACC_NATIVE | jvm::ACC_ABSTRACT)) && mb->code; }
+
+}  // namespace
+
 void resolve_methods(methodblock* mb, prt_table* prt, ExecEnv* ee) {
-  if ((mb->fb.access & (jvm::ACC_NATIVE | jvm::ACC_ABSTRACT)) || !mb->code) return;
-  Resolution(mb, prt, ee).run();
+  if (!walkable(mb)) return;
+  // With inlining on, the methods the compiled method calls are walked too,
+  // as deep as the inliner may take them in, so that the calls of an inlined
+  // body are resolved when the analysis reads them. Each method once; in a
+  // callee only references into classes already loaded are resolved, so
+  // that classes load when the program first needs them, as without it.
+  struct Node {
+    methodblock* mb;
+    int depth;
+  };
+  const bool walkCallees = !(compileOptWord(1) & OPT1_NINLINING);
+  std::vector<Node> pending{{mb, 0}};
+  std::vector<methodblock*> walked;
+  std::vector<methodblock*> targets;
+  std::vector<const char*> loaded;
+  const auto known = [&](const methodblock* t) {
+    return std::find(walked.begin(), walked.end(), t) != walked.end() ||
+           std::any_of(pending.begin(), pending.end(), [t](const Node& n) { return n.mb == t; });
+  };
+  while (!pending.empty() && !jvm::exceptionOccurred(ee)) {
+    const Node node = pending.back();
+    pending.pop_back();
+    walked.push_back(node.mb);
+    targets.clear();
+    if (node.depth == 1 && loaded.empty()) {
+      // The class table once, when the first callee is walked.
+      void* lock = jvmClassTableLock();
+      jvmSysmonEnter(ee, lock);
+      xvEntry<void(ExecEnv*, int (*)(void*, ClassClass*), void*)>(jvm::XV_WALK_CLASSES)(ee, &collectClassName, &loaded);
+      jvmSysmonExit(ee, lock);
+    }
+    Resolution(node.mb, prt, ee, walkCallees ? &targets : nullptr, node.depth > 0 ? &loaded : nullptr).run();
+    for (methodblock* t : targets) {
+      // An interface method stands for its one loaded implementation, the
+      // one class hierarchy analysis would bind the call to.
+      if (t->fb.clazz->access & jvm::ACC_INTERFACE) {
+        int n = 0;
+        methodblock* impl = nullptr;
+        if (!cha_enabled() || IsDirectBindIntf(nullptr, t, nullptr, &n, &impl) != impl || n != 1 || !impl) continue;
+        t = impl;
+      }
+      if (t == node.mb || !walkable(t) || t->code_length > kPreresolveCalleeBytes || known(t)) continue;
+      const bool small = t->code_length < kPreresolveSmallBytes;
+      if (node.depth >= inline_limit(kInlineDepth) && !(small && node.depth < kPreresolveMaxDepth)) continue;
+      pending.push_back({t, node.depth + 1});
+    }
+  }
 }
 
 }  // namespace torvane

@@ -24,6 +24,7 @@
 #include <cstring>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -188,6 +189,22 @@ inline void insertCode(methodinformation& m, bbattribute* bb, int position, code
   bb->code = code;
   ++bb->n_code;
   ++m.n_code;
+}
+
+// The names of the methods the reachable blocks still call.
+inline std::multiset<std::string> calledNames(const methodinformation& m) {
+  std::multiset<std::string> names;
+  for (int b = 1; b < m.n_bb - 1; ++b) {
+    const bbattribute* bb = m.bb_table[b];
+    if (bb->attr & BBATTR_UNREACHABLE_CODE) continue;
+    for (int k = 0; k < bb->n_code; ++k) {
+      const codeattribute* c = bb->code[k];
+      const uint32_t opc = Get_OPC(c->op);
+      if (opc < OPC_IINVOKE || opc > OPC_VINVOKE || (c->op & CATTR_UNRESOLVED)) continue;
+      names.insert(reinterpret_cast<const jvm::methodblock*>(uintptr_t(c->q.imm))->fb.name);
+    }
+  }
+  return names;
 }
 
 // The golden listing of a method; FRONTEND_UPDATE_GOLDEN=1 rewrites it.

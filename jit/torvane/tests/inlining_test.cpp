@@ -35,22 +35,6 @@ constexpr const char* kInliningLoopOptions =
     "NDATAFLOW;NPRIVATIZE;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN;"
     "NQCOPYPROPA;NQDEADSTORE;NQNULLCHECK;NQARRAYCHECK;NQCOMMONING;NQMOVECOPY;NLOOPVERSIONING";
 
-// The names of the methods the reachable blocks still call.
-std::multiset<std::string> calledNames(const methodinformation& m) {
-  std::multiset<std::string> names;
-  for (int b = 1; b < m.n_bb - 1; ++b) {
-    const bbattribute* bb = m.bb_table[b];
-    if (bb->attr & BBATTR_UNREACHABLE_CODE) continue;
-    for (int k = 0; k < bb->n_code; ++k) {
-      const codeattribute* c = bb->code[k];
-      const uint32_t opc = Get_OPC(c->op);
-      if (opc < OPC_IINVOKE || opc > OPC_VINVOKE || (c->op & CATTR_UNRESOLVED)) continue;
-      names.insert(reinterpret_cast<const jvm::methodblock*>(uintptr_t(c->q.imm))->fb.name);
-    }
-  }
-  return names;
-}
-
 int reachableCode(const methodinformation& m) {
   int n = 0;
   for (int b = 1; b < m.n_bb - 1; ++b)
@@ -399,7 +383,8 @@ TEST(InliningRun, TheTraceShowsTheStepsOfBothDrivers) {
                    {"DARU_DEBUGLEVEL", "30"}, {"DARU_FILECBNAME", "Inlining"}, {"DARU_FILEMBNAME", "squares"}});
   EXPECT_TRUE(run.result.matches());
   const std::string il = readText(dir.file("il.txt"));
-  for (const char* step : {"method invocaiton analysis", "parameter analysis", "method invocation classification",
+  for (const char* step : {"method invocaiton analysis", "parameter analysis",
+                           "inherit method invocatio from callee to caller", "method invocation classification",
                            "code expansion size calculation", "buffer expansion for method inlining",
                            "normal nonvirtual method inlining", "normal virtual method inlining",
                            "remove unreachable bb by dfs traverse"}) {

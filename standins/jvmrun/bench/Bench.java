@@ -91,6 +91,8 @@ public class Bench {
     // ---------------------------------------------------------------- small calls
     // One loop of small static calls, twice: the driver compiles callLoop
     // with inlining and callLoopKept without, to show what inlining saves.
+    // The drivers call them inside a handler's range, where calls stay
+    // calls: each loop is compiled on its own.
     static int addScaled(int a, int b) { return a + b * 3; }
     static int clampTo(int v, int hi) { return v > hi ? hi : v; }
     static int callLoop(int n) {
@@ -105,12 +107,66 @@ public class Bench {
     }
     static int calls(int scale) {
         int r = 0;
-        for (int k = 0; k < 200 * scale; k++) r += callLoop(1000);
+        try {
+            for (int k = 0; k < 200 * scale; k++) r += callLoop(1000);
+        } catch (RuntimeException e) {
+            r = -1;
+        }
         return r;
     }
     static int callsKept(int scale) {
         int r = 0;
-        for (int k = 0; k < 200 * scale; k++) r += callLoopKept(1000);
+        try {
+            for (int k = 0; k < 200 * scale; k++) r += callLoopKept(1000);
+        } catch (RuntimeException e) {
+            r = -1;
+        }
+        return r;
+    }
+
+    // ---------------------------------------------------------------- call chains
+    // One loop whose callee calls further small methods, three deep, twice:
+    // chainLoop compiled with inlining (the callees' calls expanded too) and
+    // chainLoopKept without.
+    static int fold(int v) {
+        int w = v * 7 + 3;
+        w ^= w >>> 5;
+        return w & 0x7FFF;
+    }
+    static int mixStep(int s, int i) {
+        int t = fold(s + i);
+        return t + fold(t ^ i);
+    }
+    static int chainStep(int s, int i) {
+        int u = mixStep(s, i) - i;
+        return u < 0 ? -u : u;
+    }
+    static int chainLoop(int n) {
+        int s = 0;
+        for (int i = 0; i < n; i++) s = chainStep(s, i) & 0xFFFF;
+        return s;
+    }
+    static int chainLoopKept(int n) {
+        int s = 0;
+        for (int i = 0; i < n; i++) s = chainStep(s, i) & 0xFFFF;
+        return s;
+    }
+    static int chains(int scale) {
+        int r = 0;
+        try {
+            for (int k = 0; k < 100 * scale; k++) r += chainLoop(1000);
+        } catch (RuntimeException e) {
+            r = -1;
+        }
+        return r;
+    }
+    static int chainsKept(int scale) {
+        int r = 0;
+        try {
+            for (int k = 0; k < 100 * scale; k++) r += chainLoopKept(1000);
+        } catch (RuntimeException e) {
+            r = -1;
+        }
         return r;
     }
 

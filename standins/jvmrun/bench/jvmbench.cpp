@@ -6,9 +6,10 @@
 //
 // Pairs of kernels run the same loop compiled with a pass family and
 // without it; their ratio is the family's effect: inlining on a loop of
-// small calls, the bytecode-level dataflow analyses (type flow among them)
-// on a loop whose counters' ranges decide its checks, loop versioning on a
-// counted loop over two arrays.
+// small calls and on a loop whose callee calls further small methods, the
+// bytecode-level dataflow analyses (type flow among them) on a loop whose
+// counters' ranges decide its checks, loop versioning on a counted loop over
+// two arrays.
 //
 //   jvmbench [--scale N] [--classes DIR]
 #include "jit/torvane/jit_options.h"
@@ -181,6 +182,11 @@ int main(int argc, char** argv) {
   if (!timePair(vm, cb,
                 {"inlining", "calls", "callsKept", "callLoop", "callLoopKept", "(I)I", "no inlining", "inlining",
                  "small static calls in a loop, compiled both ways"},
+                inlining, noInlining, scale, &status))
+    return 2;
+  if (!timePair(vm, cb,
+                {"call chain", "chains", "chainsKept", "chainLoop", "chainLoopKept", "(I)I", "no inlining", "inlining",
+                 "a loop whose callee calls small methods three deep, compiled both ways"},
                 inlining, noInlining, scale, &status))
     return 2;
   // The same loop over a table with the bytecode-level dataflow analyses

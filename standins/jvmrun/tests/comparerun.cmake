@@ -5,7 +5,7 @@
 # of compiled methods carry no line numbers, so a cause's frames in common
 # with its enclosing trace are counted differently).
 #   cmake -DEMULATOR=... -DJVMRUN=... -DMODE=interpreted|jit -DCLASSPATH=... -DCLASS=...
-#         (or MODE=jit-inline, jit-typeflow) -DARGS=a^^b -DINPUT=file -DEXPECTED=prefix -P comparerun.cmake
+#         (or MODE=jit-inline, jit-inline-all, jit-typeflow) -DARGS=a^^b -DINPUT=file -DEXPECTED=prefix -P comparerun.cmake
 set(options)
 if(MODE STREQUAL "jit")
   set(options --jit)
@@ -15,6 +15,12 @@ endif()
 if(MODE STREQUAL "jit-inline")
   set(options --jit)
   set(ENV{DARU_COMPILEOPT} "NDATAFLOW;NBBDFSSORT;NPSEUDOOP;NSHRINKLVAR;NMMI2JIT;NBUILTIN;NQCOPYPROPA;NQDEADSTORE;NQNULLCHECK;NQARRAYCHECK;NQCOMMONING;NQMOVECOPY;NLOOPVERSIONING")
+endif()
+# jit-inline-all: level 2 with inlining and every quadruple pass on, the put
+# optimisation of the commoning off (its known fault shows with inlining).
+if(MODE STREQUAL "jit-inline-all")
+  set(options --jit)
+  set(ENV{DARU_COMPILEOPT} "NMMI2JIT;NQCOMMONING_PUT")
 endif()
 # jit-typeflow: the bytecode-level dataflow analyses (type flow among them)
 # on the loops found, the passes not built switched off.

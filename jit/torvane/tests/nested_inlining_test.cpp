@@ -1,0 +1,236 @@
+// Inlining into inlined bodies: the calls a callee makes are expanded as
+// far as the inlining depth and the size limits allow, checked on the
+// fixture's methods through the bytecode-level driver and on the fixture
+// program through the real compile entry beside the interpreter and the
+// output the installed Java runtime recorded.
+#include "emit_run.h"
+#include "frontend_run.h"
+#include "jit/torvane/call_sites.h"
+#include "jit/torvane/pipeline.h"
+#include "torvane_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace torvane;
+using namespace torvane_test;
+
+namespace {
+
+// Level-2 options with inlining on and the passes not built switched off.
+constexpr const char* kNestedOptions =
+    "NDATAFLOW;NBBDFSSORT;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN;"
+    "NQCOPYPROPA;NQDEADSTORE;NQNULLCHECK;NQARRAYCHECK;NQCOMMONING;NQMOVECOPY;NLOOPVERSIONING";
+
+// The inlining depth for the life of a scope (read as at start-up).
+class ScopedInlineDepth {
+ public:
+  explicit ScopedInlineDepth(int depth) : saved_(inline_limit(kInlineDepth)) { set(depth); }
+  ~ScopedInlineDepth() { set(saved_); }
+
+ private:
+  static void set(int depth) {
+    ScopedEnv env{{"DARU_INLINEDEPTH", std::to_string(depth)}};
+    read_inline_limits();
+  }
+  int saved_;
+};
+
+class NestedInliningTest : public FrontEndFixtureTest {
+ protected:
+  void SetUp() override {
+    FrontEndFixtureTest::SetUp();
+    EXPECT_EQ(useFixtureClass("NestedInlining"), recordedJavaOutput("NestedInlining"));
+  }
+  // The calls method still makes after the bytecode-level driver.
+  std::multiset<std::string> callsLeft(const char* name, const std::string& options) {
+    resetOptions();
+    parseCompileOpt(options.c_str());
+    FrontEndRun run(method(name));
+    EXPECT_EQ(run.run(), 0);
+    EXPECT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 1);
+    int reachable = 0;
+    for (int b = 1; b < run.minfo.n_bb - 1; ++b)
+      if (!(run.minfo.bb_table[b]->attr & BBATTR_UNREACHABLE_CODE)) reachable += run.minfo.bb_table[b]->n_code;
+    EXPECT_EQ(run.minfo.n_code, reachable);
+    return calledNames(run.minfo);
+  }
+};
+
+constexpr const char* kFrontEndInlining = "NDATAFLOW;NBBDFSSORT;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN";
+
+// The calls each method keeps at the built-in depth and at depth 1, where
+// only small callees (at most 16 bytes) are still expanded inside a callee.
+// A recursive callee, the compiled method called back from its callee and
+// a callee too long stay calls at any depth.
+TEST_F(NestedInliningTest, CalleesCallsAreExpandedWithinTheDepth) {
+  struct Case {
+    const char* method;
+    std::multiset<std::string> left;         // at the built-in depth (3)
+    std::multiset<std::string> leftDepth1;   // at DARU_INLINEDEPTH=1
+  };
+  const Case cases[] = {
+      {"twice", {}, {}},
+      {"chain3", {}, {}},
+      {"deep", {"d4"}, {"d2"}},
+      {"useBig", {"big"}, {"big"}},
+      {"useFact", {"fact"}, {"fact"}},
+      {"isEven", {"isEven"}, {"isEven"}},
+      {"instanceChain", {}, {}},
+      {"viaCheck", {"<init>", "<init>", "toString", "toString"}, {"check", "check"}},
+      {"ratioTwice", {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.method);
+    EXPECT_EQ(callsLeft(c.method, kFrontEndInlining), c.left);
+    ScopedInlineDepth depth(1);
+    EXPECT_EQ(callsLeft(c.method, kFrontEndInlining), c.leftDepth1);
+  }
+}
+
+// A virtual call one call down, without class hierarchy analysis: the
+// guard reloads the receiver from the callee's local, moved above the
+// caller's, and the unchanged call waits on the rare path.
+TEST_F(NestedInliningTest, AVirtualCallAtDepthIsGuardedOnTheCalleesLocal) {
+  resetOptions();
+  parseCompileOpt((std::string(kFrontEndInlining) + ";NCHA").c_str());
+  FrontEndRun run(method("measureAll"));
+  ASSERT_EQ(run.run(), 0);
+  ASSERT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 1);
+  EXPECT_EQ(calledNames(run.minfo), (std::multiset<std::string>{"area"}));
+  const int callerLocals = run.minfo.mb_back_chain->nlocals;
+  int guards = 0;
+  for (int b = 1; b < run.minfo.n_bb - 1; ++b) {
+    const bbattribute* bb = run.minfo.bb_table[b];
+    if (bb->attr & BBATTR_UNREACHABLE_CODE) continue;
+    for (int k = 1; k < bb->n_code; ++k) {
+      if (Get_OPC(bb->code[k]->op) != OPC_ACMP1) continue;
+      ++guards;
+      // measure's receiver is its local 0, spliced at the caller's locals.
+      ASSERT_EQ(Get_OPC(bb->code[k - 1]->op), OPC_ALOAD);
+      EXPECT_EQ(bb->code[k - 1]->local, callerLocals);
+    }
+  }
+  EXPECT_EQ(guards, 1);
+}
+
+// The inheritance step, callees before callers: a method whose call may be
+// dispatched is marked unsafe for stack-frame traversal and the site that
+// calls it is marked, one whose calls all reach safe methods is marked
+// safe. The marks keep no call: the callee is inlined all the same.
+TEST_F(NestedInliningTest, TheInheritanceStepMarksTraversalSafetyFromTheCallees) {
+  constexpr uint32_t kMarks = 0x40000 | 0x80000;  // safe, unsafe
+  for (const char* name : {"measure", "c1", "c2", "c3"}) method(name)->compile_status &= ~kMarks;
+  struct Case {
+    const char* root;
+    const char* callee;
+    uint32_t mark;
+    bool siteMarked;
+  };
+  const Case cases[] = {{"measureAll", "measure", 0x80000, true}, {"chain3", "c1", 0x40000, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.root);
+    resetOptions();
+    parseCompileOpt(kFrontEndInlining);
+    FrontEndRun run(method(c.root));
+    ASSERT_EQ(run.run(), 0);
+    EXPECT_EQ(method(c.callee)->compile_status & kMarks, c.mark);
+    const MIilistT* site = miainfo_of(&run.minfo)->misinfo.callees;
+    while (site && milist_callee_mb(site) != method(c.callee)) site = site->next;
+    ASSERT_NE(site, nullptr);
+    EXPECT_EQ((site->attr & MILIST_UNSAFE_CALLEE) != 0, c.siteMarked);
+    ASSERT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 1);
+    EXPECT_EQ(calledNames(run.minfo).count(c.callee), 0u);
+  }
+  EXPECT_EQ(method("c2")->compile_status & kMarks, 0x40000u);
+  EXPECT_EQ(method("c3")->compile_status & kMarks, 0x40000u);
+}
+
+// One splice per line of the gen trace, with its depth.
+bool spliced(const std::string& gen, const std::string& how, const std::string& callee, const std::string& depths) {
+  const std::regex line(how + " " + callee + " at bb [0-9]+: bb [0-9]+-[0-9]+, locals from [0-9]+, depth [" + depths +
+                        "]\n");
+  return std::regex_search(gen, line);
+}
+
+struct RunSetting {
+  std::string options;
+  const char* depth;  // DARU_INLINEDEPTH, or none
+  const char* processor = "6";
+};
+
+std::vector<RunSetting> runSettings() {
+  return {{kNestedOptions, nullptr},
+          {std::string(kNestedOptions) + ";NCHA", nullptr},
+          {kNestedOptions, "1"},
+          {std::string("NINLINING;") + kNestedOptions, nullptr},
+          {"NDATAFLOW;NPRIVATIZE;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN;NQCOMMONING_PUT", nullptr},
+          // The other processor models, with the run-time guards.
+          {std::string(kNestedOptions) + ";NCHA", nullptr, "4"},
+          {std::string(kNestedOptions) + ";NCHA", nullptr, "5"}};
+}
+
+// One option set per test process: a process that has made many machines
+// loses the current environment on a later machine's first compile.
+class NestedInliningRun : public ::testing::TestWithParam<int> {};
+
+TEST_P(NestedInliningRun, ResultsEqualTheInterpretersAndJavasAtEveryDepth) {
+  const RunSetting s = runSettings()[size_t(GetParam())];
+  SCOPED_TRACE(s.options + (s.depth ? std::string(" depth ") + s.depth : std::string()) + " type " + s.processor);
+  std::vector<std::pair<const char*, std::string>> more = {{"DARU_COMPILEOPT", s.options}};
+  if (s.depth) more.push_back({"DARU_INLINEDEPTH", s.depth});
+  const CompiledRun run = runCompiled("NestedInlining", s.processor, more);
+  EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+  EXPECT_EQ(run.result.compiled, recordedJavaOutput("NestedInlining"));
+  EXPECT_EQ(run.gen.find("Exitting PASS 3-"), std::string::npos);
+  const std::set<std::string> compiled = compiledMethods(run.gen, "NestedInlining");
+  for (const char* m : {"chain3", "deep", "useBig", "useFact", "isEven", "weighAll", "measureAll", "viaCheck",
+                        "ratioTwice", "safeRatio", "main"})
+    EXPECT_TRUE(compiled.count(m)) << m;
+  const std::string& gen = run.gen;
+  if (s.options.rfind("NINLINING;", 0) == 0) {
+    EXPECT_EQ(gen.find("\ninlined "), std::string::npos);
+    return;
+  }
+  // Whatever the depth: the long callee, the recursive callee and a method
+  // calling back into its caller are never expanded into another method.
+  EXPECT_FALSE(spliced(gen, "inlined", "NestedInlining\\.big\\(I\\)I", "1-9"));
+  EXPECT_FALSE(spliced(gen, "inlined", "NestedInlining\\.fact\\(I\\)I", "1-9"));
+  EXPECT_FALSE(spliced(gen, "inlined", "NestedInlining\\.is(Even|Odd)\\(I\\)Z", "2-9"));
+  // The small chain goes three deep at any depth limit; the long one stops
+  // at the limit.
+  EXPECT_TRUE(spliced(gen, "inlined", "NestedInlining\\.c3\\(I\\)I", "3"));
+  EXPECT_FALSE(spliced(gen, "inlined", "NestedInlining\\.d[0-9]\\(I\\)I", "4-9"));
+  if (s.depth) {
+    EXPECT_FALSE(spliced(gen, "inlined", "NestedInlining\\.d[0-9]\\(I\\)I", "2-9"));
+    EXPECT_FALSE(spliced(gen, "inlined", "NestedInlining\\.check\\(I\\)I", "2"));
+    return;
+  }
+  EXPECT_TRUE(spliced(gen, "inlined", "NestedInlining\\.d3\\(I\\)I", "3"));
+  // The throwing callees two calls down: one thrown out of the compiled
+  // method to main, one to a handler of a caller.
+  EXPECT_TRUE(spliced(gen, "inlined", "NestedInlining\\.check\\(I\\)I", "2"));
+  EXPECT_TRUE(spliced(gen, "inlined", "NestedInlining\\.divide\\(II\\)I", "2"));
+  EXPECT_TRUE(spliced(gen, "inlined", "NestedInlining\\.scaled\\(I\\)I", "1"));
+  EXPECT_TRUE(spliced(gen, "inlined", "NestedInlining\\.plusBase\\(I\\)I", "2"));
+  if (s.options.find("NCHA") != std::string::npos) {
+    EXPECT_TRUE(spliced(gen, "inlined under a guard", "NestedInlining\\$Shape\\.area\\(\\)I", "2"));
+    EXPECT_TRUE(spliced(gen, "inlined under a guard", "NestedInlining\\$Plain\\.weight\\(\\)I", "2"));
+  } else {
+    // Bound behind a patch point while no loaded class overrides it; a
+    // callee a loaded class overrides stays a call.
+    EXPECT_TRUE(spliced(gen, "inlined under a patch point", "NestedInlining\\$Plain\\.weight\\(\\)I", "2"));
+    EXPECT_FALSE(spliced(gen, "inlined under a patch point", "NestedInlining\\$Shape\\.area\\(\\)I", "1-9"));
+    // The interface's one implementation, its references resolved when the
+    // compiled caller's callees were walked.
+    EXPECT_TRUE(spliced(gen, "inlined under a patch point", "NestedInlining\\$Bag\\.size\\(\\)I", "2"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(OptionSets, NestedInliningRun, ::testing::Range(0, 7));
+
+}  // namespace
