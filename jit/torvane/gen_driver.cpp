@@ -12,6 +12,7 @@
 #include "jit/torvane/gen_encoder.h"
 #include "jit/torvane/gen_int_ops.h"
 #include "jit/torvane/gen_memop.h"
+#include "jit/torvane/gen_positions.h"
 #include "jit/torvane/gen_float_ops.h"
 #include "jit/torvane/gen_frame.h"
 #include "jit/torvane/gen_generators.h"
@@ -194,7 +195,7 @@ uint8_t* create_sp(instgenattribute* st, uint32_t codeSize) {
   st->md->sp_map_count = n;
   jit_pass_code_printf(st, "create_sp: n_entry=%d, code=%d, sp=%d (bits)\n", n, codeBits, spBits);
   int codeType = (codeBits + 7) / 8, spType = (spBits + 7) / 8;
-  if (n == 0) return nullptr;
+  if (n == 0 && position_map_bytes(st->md->positions) == 0) return nullptr;
   if (codeType == 0) codeType = 1;
   if (spType == 0) spType = 1;
   JIT_CHECK(codeType >= 1 && codeType <= 4 && spType >= 1 && spType <= 2);
@@ -203,7 +204,8 @@ uint8_t* create_sp(instgenattribute* st, uint32_t codeSize) {
     codeType = 4;
   }
   jit_pass_code_printf(st, "create_sp: code=%d, sp=%d (bytes)\n", codeType, spType);
-  const uint32_t size = 8 + uint32_t(n) * uint32_t(codeType + spType);
+  const uint32_t tableSize = 8 + uint32_t(n) * uint32_t(codeType + spType);
+  const uint32_t size = tableSize + position_map_bytes(st->md->positions);
   void* block = nullptr;
   cc_block_alloc(&block, st->minfo, size);
   if (!block) return nullptr;
@@ -220,7 +222,11 @@ uint8_t* create_sp(instgenattribute* st, uint32_t codeSize) {
     putWidth(codes + i * codeType, r->code_offset, codeType);
     putWidth(values + i * spType, r->depth, spType);
   }
-  JIT_CHECK(codes + n * codeType == values && values + n * spType == table + size);
+  JIT_CHECK(codes + n * codeType == values && values + n * spType == table + tableSize);
+  if (position_map_bytes(st->md->positions)) {
+    table[2] |= kFramePositionMapFollows;
+    write_position_map(table + tableSize, st->md->positions);
+  }
   jit_pass_code_printf(st, "create_sp: n_entry=%d, type=%d byte (code=%d, sp=%d), ratio=%d %%\n", n,
                        codeType + spType, codeType, spType, codeSize ? int(size * 100 / codeSize) : 0);
   return table;
@@ -511,6 +517,9 @@ int gen_native_code_by(methodinformation* minfo, emission_pass_fn runPass, emiss
   md.exc_jump_next = excJumps;
   reset_intf_cache_table(&st);
   md.catch_entry = catchEntries;
+  position_list positions;
+  position_list_init(&positions, tables);
+  md.positions = &positions;
   st.pass = 2;
   if (runPass(&st, minfo, 2, &alignedStart, &preEntrySize) < 0) return fail("pass 2 failed");
   if (is_CS_scope(&st)) close_cs_scope(&st);

@@ -189,6 +189,8 @@ struct instgenattribute_md {
   uint8_t* own_entry = nullptr;
   // The call sites of this pass that the invocation jump sections serve.
   struct invoke_site* invoke_sites = nullptr;
+  // Pass 2: the bytecode offset of each stretch of code.
+  struct position_list* positions = nullptr;
   // The listing line of the instruction being encoded outside the
   // scheduling scope.
   char line[128] = {};

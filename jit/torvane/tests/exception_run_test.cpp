@@ -164,3 +164,30 @@ TEST(ExceptionRun, CatchFramesGetTheirHandlersOnlyWhenEveryCatchEntryIsThere) {
   EXPECT_EQ(catchers[2].handler, &code[9]);
   EXPECT_EQ(methodTable[0].compiled_CatchFrame, frames);
 }
+
+// The checks compiled code makes on its own (null objects, indexes,
+// division by zero, casts, array stores, negative sizes, a null monitor)
+// fail where java's do: caught in the failing method, by its compiled
+// caller and by main two frames up, and every frame of the stack trace
+// names java's line (the position map of the compiled code, a check's
+// thrower call included). Level 0 on each processor model and level 2 give
+// the installed runtime's output with every method compiled.
+TEST(ExceptionRun, ImplicitChecksThrowWithJavasLinesInTheirStackTraces) {
+  const std::string expected = javaOutput("ImplicitChecks");
+  ASSERT_FALSE(expected.empty());
+  const std::string levelTwo =
+      "NINLINING;NBBDFSSORT;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN;"
+      "NQCOPYPROPA;NQDEADSTORE;NQNULLCHECK;NQARRAYCHECK;NQCOMMONING;NQMOVECOPY;NLOOPVERSIONING";
+  const std::pair<const char*, std::string> runs[] = {
+      {"4", kLevelZero}, {"5", kLevelZero}, {"6", kLevelZero}, {"6", levelTwo}};
+  for (const auto& [type, options] : runs) {
+    SCOPED_TRACE(std::string(type) + " " + options);
+    const CompiledRun run = runCompiled("ImplicitChecks", type, {{"DARU_COMPILEOPT", options}});
+    EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+    EXPECT_EQ(run.result.compiled, expected);
+    const std::set<std::string> compiled = compiledMethods(run.gen, "ImplicitChecks");
+    for (const char* name : {"field", "element", "constantIndex", "store", "length", "call", "divide", "remainder",
+                             "longDivide", "cast", "storeObject", "negative", "locked", "caughtHere", "run", "caller"})
+      EXPECT_TRUE(compiled.count(name)) << name;
+  }
+}
