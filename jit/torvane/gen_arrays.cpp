@@ -3,13 +3,15 @@
 // follow the 8-byte header, packed at their size (an 8-byte element low
 // word first). A null array makes the length or element access fault,
 // which the run time raises as NullPointerException. An index check
-// compares unsigned (a negative index fails like one too large) and calls
-// the out-of-bounds thrower with the index in EDX; an explicit null check
-// calls the null-pointer thrower. The throwers never return.
+// compares unsigned (a negative index fails like one too large) and jumps
+// to a stub that calls the out-of-bounds thrower with the index in EDX and
+// the length in ECX; an explicit null check's stub calls the null-pointer
+// thrower. The throwers never return.
 #include "jit/torvane/bb_access.h"
 #include "jit/torvane/dfq_delayed_index.h"
 #include "jit/torvane/gen_cs_forms.h"
 #include "jit/torvane/gen_encoder.h"
+#include "jit/torvane/gen_exception_stubs.h"
 #include "jit/torvane/gen_float_ops.h"
 #include "jit/torvane/gen_generators.h"
 #include "jit/torvane/gen_memop.h"
@@ -17,7 +19,6 @@
 #include "jit/torvane/gencode_scheduling.h"
 #include "jit/torvane/jit_debug.h"
 #include "jit/torvane/reg_manager.h"
-#include "jit/torvane/throwers.h"
 
 namespace torvane {
 namespace {
@@ -27,8 +28,6 @@ constexpr uint32_t MC_ELEMENT_READ = 0x10;
 constexpr uint32_t MC_LENGTH_READ = 0x20;
 constexpr uint16_t NO_NULL_CHECK = 15;
 constexpr uint32_t BYTE_REGS = 0xF;  // EAX, EDX, ECX, EBX: the registers with a byte form
-constexpr int kThrowerOutOfBoundsIndex = 2;
-constexpr int kThrowerNullPointerIndex = 17;
 
 int enc(int reg) { return ireg_to_encoder(reg); }
 bool present(const oprnd* op) { return op && !is_op_vacant(*op); }
@@ -146,31 +145,6 @@ void storeElementWord(instgenattribute* st, const element_place& e, int32_t extr
   if (!is_op_immediate(value)) invalidate_lastuse_reg(st, value);
 }
 
-// A call of a thrower unless the flags the caller set say cond: the jump
-// over it, EDX the parameter when there is one and ECX a second one (the
-// array's length of an index error) when lengthReg is a register.
-void throwUnless(instgenattribute* st, int cond, int thrower, int paramReg, const int32_t* paramImm,
-                 int lengthReg = -1) {
-  _gen_jmp(st, cond, TARGET_PLACEHOLDER, JMP_SHORT);
-  uint8_t* over = st->pass == 1 ? nullptr : st->cp - 1;
-  fp_drop_entries_before_throw(st);
-  // The thrower does not return: the two moves only must not overwrite
-  // each other's source.
-  const bool indexInEcx = !paramImm && paramReg == ECX;
-  if (lengthReg >= 0 && indexInEcx && lengthReg == EDX) {
-    _gen_xchg_gr_gr(st, EDX, ECX);
-  } else {
-    if (lengthReg >= 0 && !indexInEcx && lengthReg != ECX) _gen_move_gr_gr(st, ECX, lengthReg);
-    if (paramImm)
-      _gen_move_gr_i4(st, EDX, *paramImm);
-    else if (paramReg > 0 && paramReg != EDX)
-      _gen_move_gr_gr(st, EDX, paramReg);
-    if (lengthReg >= 0 && indexInEcx && lengthReg != ECX) _gen_move_gr_gr(st, ECX, lengthReg);
-  }
-  _gen_call_helper(st, kThrowerFirstSlot + thrower);
-  if (over) *over = uint8_t(code_position(st) - (over + 1));
-}
-
 }  // namespace
 
 void gen_arraylength(instgenattribute* st, oprnd* t, oprnd* array, codeattribute**) {
@@ -188,11 +162,11 @@ void gen_sizecheck(instgenattribute* st, oprnd* index, oprnd* length, codeattrib
   close_cs_scope(st);
   if (x < 0) {
     // length > index, unsigned.
-    _gen_cmp_gr_i4(st, enc(l), index->op_offset);
-    throwUnless(st, JMP_AB, kThrowerOutOfBoundsIndex, 0, &index->op_offset, enc(l));
+    gen_test_and_throw_exception(st, JMP_BE, CMP_GR_I4, enc(l), 0, index->op_offset, SZ_DWORD,
+                                 EXCEPTION_ARRAY_OUTOFBOUNDS, index->op_offset, enc(l));
   } else {
-    _gen_cmp_gr_gr(st, enc(x), enc(l));
-    throwUnless(st, JMP_BL, kThrowerOutOfBoundsIndex, enc(x), nullptr, enc(l));
+    gen_test_and_throw_exception(st, JMP_AE, CMP_GR_GR, enc(x), enc(l), 0, SZ_DWORD, EXCEPTION_ARRAY_OUTOFBOUNDS,
+                                 enc(x), enc(l));
   }
   open_cs_scope(st);
   if (x >= 0 && x != l) _free_int_reg(st, x, 0, 0, 1);
@@ -217,20 +191,22 @@ void gen_sizecheck_range(instgenattribute* st, oprnd* index, oprnd* length, code
     const int32_t low = index->op_offset + lofs, high = index->op_offset + uofs;
     if (low < 0) {
       // A length is never negative: the thrower is always called.
-      _gen_test_gr_gr(st, enc(l), enc(l), SZ_DWORD);
-      throwUnless(st, JMP_SIGN, kThrowerOutOfBoundsIndex, 0, &low, enc(l));
+      gen_test_and_throw_exception(st, JMP_UNCOND, CMP_GR_I4, enc(l), 0, low, SZ_DWORD, EXCEPTION_ARRAY_OUTOFBOUNDS,
+                                   low, enc(l));
     } else {
-      _gen_cmp_gr_i4(st, enc(l), high);
-      throwUnless(st, JMP_AB, kThrowerOutOfBoundsIndex, 0, &high, enc(l));
+      gen_test_and_throw_exception(st, JMP_BE, CMP_GR_I4, enc(l), 0, high, SZ_DWORD, EXCEPTION_ARRAY_OUTOFBOUNDS,
+                                   high, enc(l));
     }
   } else {
     _gen_move_gr_gr(st, enc(t), enc(x));
     if (uofs != 0) gen_addsub_gr_i4(st, ARITH_ADD, enc(t), uofs);
-    _gen_cmp_gr_gr(st, enc(t), enc(l));
-    throwUnless(st, JMP_BL, kThrowerOutOfBoundsIndex, enc(t), nullptr, enc(l));
+    gen_test_and_throw_exception(st, JMP_AE, CMP_GR_GR, enc(t), enc(l), 0, SZ_DWORD, EXCEPTION_ARRAY_OUTOFBOUNDS,
+                                 enc(t), enc(l));
     if (lofs != uofs) {
+      // The flags of the add: a negative element is out of bounds.
       gen_addsub_gr_i4(st, ARITH_ADD, enc(t), lofs - uofs);
-      throwUnless(st, JMP_NSIGN, kThrowerOutOfBoundsIndex, enc(t), nullptr, enc(l));
+      gen_test_and_throw_exception(st, JMP_SIGN, CMP_NONE, enc(t), 0, 0, SZ_DWORD, EXCEPTION_ARRAY_OUTOFBOUNDS,
+                                   enc(t), enc(l));
     }
   }
   open_cs_scope(st);
@@ -250,8 +226,7 @@ void gen_nullcheck_explicit(instgenattribute* st, oprnd* object) {
 void gen_nulltest(instgenattribute* st, oprnd* object) {
   const int o = _get_rd_int_oprnd(st, *object, 0, -1);
   close_cs_scope(st);
-  _gen_test_gr_gr(st, enc(o), enc(o), SZ_DWORD);
-  throwUnless(st, JMP_NE, kThrowerNullPointerIndex, 0, nullptr);
+  gen_test_and_throw_exception(st, JMP_EQ, TEST_GR_GR, enc(o), 0, 0, SZ_DWORD, EXCEPTION_NULL_POINTER, 0, 0);
   open_cs_scope(st);
   _free_int_reg(st, o, 0, 0, 1);
 }

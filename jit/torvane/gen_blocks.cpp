@@ -6,6 +6,7 @@
 #include "jit/torvane/bb_access.h"
 #include "jit/torvane/frame_offsets.h"
 #include "jit/torvane/gen_encoder.h"
+#include "jit/torvane/gen_exception_stubs.h"
 #include "jit/torvane/gen_generators.h"
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/gencode_scheduling.h"
@@ -327,7 +328,7 @@ void gen_bb_linkage_section(instgenattribute* st, int all) {
 
 // Nothing records exception jumps or interface-call jumps yet: the
 // sections are empty.
-void gen_exception_jumps(instgenattribute*, int, int) {}
+void gen_exception_jumps(instgenattribute* st, int, int) { gen_exception_stubs(st, 0, 0); }
 void gen_intf_invocation_jumps(instgenattribute*) {}
 
 // ---------------------------------------------------------------- frame

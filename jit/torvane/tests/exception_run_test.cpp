@@ -189,5 +189,11 @@ TEST(ExceptionRun, ImplicitChecksThrowWithJavasLinesInTheirStackTraces) {
     for (const char* name : {"field", "element", "constantIndex", "store", "length", "call", "divide", "remainder",
                              "longDivide", "cast", "storeObject", "negative", "locked", "caughtHere", "run", "caller"})
       EXPECT_TRUE(compiled.count(name)) << name;
+    // The checks jump to stubs out of line, near ones with a short jump;
+    // each stub calls its exception's thrower.
+    EXPECT_NE(run.gen.find("  SHORT EXCEPTION JMP can be generated\n  j"), std::string::npos);
+    for (const char* stub : {"EXCEPTION_ARRAY_OUTOFBOUNDS\n", "EXCEPTION_DIV0\n  call ofs_exc_div0",
+                             "EXCEPTION_NULL_POINTER\n  call ofs_exc_null_pointer", "EXCEPTION_THROWN\n"})
+      EXPECT_NE(run.gen.find(std::string("gen_test_and_throw_exception(2): ") + stub), std::string::npos) << stub;
   }
 }
