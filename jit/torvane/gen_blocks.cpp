@@ -122,6 +122,10 @@ void jmpAndPatch(instgenattribute* st, int cond, int target, int bbidx, int next
                        next_dfs);
   register_info* saved = nullptr;
   if (!is_switch) {
+    // The compare's flags are live until the jump: the registers loaded
+    // here keep them (no zero by xor).
+    const uint32_t keepFlags = st->flags & IATTR_KEEP_CONDITION_FLAGS;
+    st->flags |= IATTR_KEEP_CONDITION_FLAGS;
     if (!Is_no_livevar_minfo(st->minfo)) _exit_invalidate_dead_cache_regs(st, 0);
     if (find_return_target_bb(st, target) >= 0) {
       saved = save_register_info(st);
@@ -130,6 +134,7 @@ void jmpAndPatch(instgenattribute* st, int cond, int target, int bbidx, int next
       load_lazy_registers(st, nullptr, nullptr);
     }
     BB_set_register_info(st, bbidx, target, end_of_bb);
+    st->flags = (st->flags & ~IATTR_KEEP_CONDITION_FLAGS) | keepFlags;
   }
   bbattribute* tb = bbOf(st, target);
   const int lastIdx = st->codeattr_idx + st->n_quads - 1;

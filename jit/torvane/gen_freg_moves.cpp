@@ -4,7 +4,9 @@
 // the register at position p is ST(hw_fp_stack_top - 1 - p). The manager
 // counts the top up before a load; the pop keeps the counters itself.
 #include "jit/torvane/frame_offsets.h"
+#include "jit/torvane/gen_datatable.h"
 #include "jit/torvane/gen_encoder.h"
+#include "jit/torvane/gates.h"
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/jit_debug.h"
 #include "jit/torvane/reg_manager.h"
@@ -40,10 +42,72 @@ int gen_move_freg_local(instgenattribute* st, int reg, int vindex, int is_double
   return _gen_fld_mm(st, ESP, 0, 0, c - spOffset(st), !is_double);
 }
 
+// An int or long local converted onto the new top (a long by its second
+// word's slot, the lower address, as a double).
+int gen_move_fregi_local(instgenattribute* st, int reg, int vindex, int is_long) {
+  JIT_CHECK(st_f86(st, reg) == FPR0);
+  checkLocal(st, vindex);
+  const int32_t c = vindex_to_c_ofst(st, vindex, is_long ? 1 : 0);
+  jit_pass_gen_printf(st, "gen_move_fregi_local vindex=%d, c_ofst=%d\n", vindex, c);
+  return _gen_fild_mm(st, ESP, 0, 0, c - spOffset(st), is_long ? 8 : 4);
+}
+
+int gen_move_fregi_mem(instgenattribute* st, int reg, int base, int is_long) {
+  JIT_CHECK(st_f86(st, reg) == FPR0);
+  return _gen_fild_mm(st, ireg_to_encoder(base), 0, 0, 0, is_long ? 8 : 4);
+}
+
+int gen_move_freg_mem(instgenattribute* st, int reg, int base, int is_double) {
+  JIT_CHECK(st_f86(st, reg) == FPR0);
+  return _gen_fld_mm(st, ireg_to_encoder(base), 0, 0, 0, !is_double);
+}
+
+// kind 0 fldz, 1 fld1, 2 the constant 2.0 (the third single-precision word
+// of the floating-point constants).
+int gen_move_freg_const(instgenattribute* st, int reg, int kind) {
+  JIT_CHECK(st_f86(st, reg) == FPR0);
+  JIT_CHECK(kind >= 0 && kind <= 2);
+  if (kind < 2) return _gen_fld_const(st, kind);
+  return _gen_fld_mm(st, 0, 0, 0, int32_t(uintptr_t(get_fp_constants()) + 8), 1);
+}
+
+// A constant of the method's data table onto the new top: the load's
+// address is the table entry's, written when the table is laid out.
+int gen_move_freg_literal(instgenattribute* st, int reg, uint32_t low, uint32_t high, int is_double) {
+  JIT_CHECK(st_f86(st, reg) == FPR0);
+  uint8_t* before = st->cp;
+  const uint32_t counted = st->code_size;
+  gen_fld_datatable_const(st, is_double != 0, low, high);
+  return st->pass == 1 ? int(st->code_size - counted) : int(st->cp - before);
+}
+
 int gen_move_freg_stack(instgenattribute* st, int reg, int vindex, int is_double) {
   JIT_CHECK(st_f86(st, reg) == FPR0);
   const int32_t c = stack_slot_c_ofst(st, vindex, is_double ? 1 : 0);
+  jit_pass_gen_printf(st, "gen_move_freg_stack sp_offset=%d, vindex=%d, c_ofst=%d\n", int(spOffset(st)), vindex, c);
   return _gen_fld_mm(st, ESP, 0, 0, c - spOffset(st), !is_double);
+}
+
+// A spilled operand-stack value back into x87 position treg: loaded onto
+// a new top and, when treg lies below the registers on the stack, stored
+// there with pop (the value then sits under them; they keep their
+// positions).
+int gen_spillin_freg_stack(instgenattribute* st, int treg, int vindex, int is_double) {
+  jit_pass_gen_printf(st, "gen_spillin_freg_stack, treg=%d, vindex=%d, is_double=%d\n", treg, vindex, is_double);
+  const int regTop = st->hw_fp_stack_top;
+  ++st->hw_fp_stack_top;
+  // The slot is the machine stack's top: loaded, then released.
+  JIT_CHECK(spOffset(st) == stack_slot_c_ofst(st, vindex, is_double ? 1 : 0));
+  int n = gen_move_freg_stack(st, regTop, vindex, is_double);
+  n += _gen_ARITHMETIC_gr_i4(st, ARITH_ADD, ESP, is_double ? 8 : 4, SZ_DWORD);
+  jit_pass_gen_printf(st, "reg_top=%d hw_fp_stack_top=%d, hw_fp_stack_bottom=%d, fp_stack_top=%d\n", regTop,
+                      st->hw_fp_stack_top, st->hw_fp_stack_bottom, int(st->fp_stack_top));
+  if (treg != regTop) {
+    n += _gen_fmove_fr_fr(st, st_f86(st, treg), FPR0, 1);
+    --st->hw_fp_stack_bottom;
+    --st->hw_fp_stack_top;
+  }
+  return n;
 }
 
 // A slot below ESP is first brought onto the machine stack by lowering

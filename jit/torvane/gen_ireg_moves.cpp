@@ -110,6 +110,19 @@ int gen_move_stack_local(instgenattribute* st, int vindex, const oprnd& local) {
   return n + gen_move_stack_ireg(st, vindex, r, 0, 0);
 }
 
+// An immediate into a register: zero by xor, shorter than the move, unless
+// the condition flags set before must survive (a compare before its jump).
+int gen_move_ireg_ival(instgenattribute* st, int reg, int32_t value) {
+  const int r = ireg_to_encoder(reg);
+  if (value == 0 && !Is_keep_condition_flags_iattr(st)) return _gen_ARITHMETIC_gr_gr(st, ARITH_XOR, r, r, SZ_DWORD);
+  return _gen_move_gr_i4(st, r, value);
+}
+
+int gen_push_ival(instgenattribute* st, int32_t value) {
+  ++st->md->push_count;
+  return _gen_push_i4(st, value);
+}
+
 int gen_push_ireg(instgenattribute* st, int reg) {
   ++st->md->push_count;
   return _gen_push_gr(st, ireg_to_encoder(reg));

@@ -175,25 +175,16 @@ TEST(ExceptionRun, CatchFramesGetTheirHandlersOnlyWhenEveryCatchEntryIsThere) {
 TEST(ExceptionRun, ImplicitChecksThrowWithJavasLinesInTheirStackTraces) {
   const std::string expected = javaOutput("ImplicitChecks");
   ASSERT_FALSE(expected.empty());
-  const std::string levelTwo =
-      "NINLINING;NBBDFSSORT;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN;"
-      "NQCOPYPROPA;NQDEADSTORE;NQNULLCHECK;NQARRAYCHECK;NQCOMMONING;NQMOVECOPY;NLOOPVERSIONING";
-  const std::pair<const char*, std::string> runs[] = {
-      {"4", kLevelZero}, {"5", kLevelZero}, {"6", kLevelZero}, {"6", levelTwo}};
-  for (const auto& [type, options] : runs) {
-    SCOPED_TRACE(std::string(type) + " " + options);
-    const CompiledRun run = runCompiled("ImplicitChecks", type, {{"DARU_COMPILEOPT", options}});
-    EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
-    EXPECT_EQ(run.result.compiled, expected);
-    const std::set<std::string> compiled = compiledMethods(run.gen, "ImplicitChecks");
-    for (const char* name : {"field", "element", "constantIndex", "store", "length", "call", "divide", "remainder",
-                             "longDivide", "cast", "storeObject", "negative", "locked", "caughtHere", "run", "caller"})
-      EXPECT_TRUE(compiled.count(name)) << name;
-    // The checks jump to stubs out of line, near ones with a short jump;
-    // each stub calls its exception's thrower.
-    EXPECT_NE(run.gen.find("  SHORT EXCEPTION JMP can be generated\n  j"), std::string::npos);
-    for (const char* stub : {"EXCEPTION_ARRAY_OUTOFBOUNDS\n", "EXCEPTION_DIV0\n  call ofs_exc_div0",
-                             "EXCEPTION_NULL_POINTER\n  call ofs_exc_null_pointer", "EXCEPTION_THROWN\n"})
-      EXPECT_NE(run.gen.find(std::string("gen_test_and_throw_exception(2): ") + stub), std::string::npos) << stub;
-  }
+  expectRunsAtLevelsZeroAndTwo(
+      "ImplicitChecks", expected,
+      {"field", "element", "constantIndex", "store", "length", "call", "divide", "remainder", "longDivide", "cast",
+       "storeObject", "negative", "locked", "caughtHere", "run", "caller"},
+      [](const CompiledRun& run) {
+        // The checks jump to stubs out of line, near ones with a short
+        // jump; each stub calls its exception's thrower.
+        EXPECT_NE(run.gen.find("  SHORT EXCEPTION JMP can be generated\n  j"), std::string::npos);
+        for (const char* stub : {"EXCEPTION_ARRAY_OUTOFBOUNDS\n", "EXCEPTION_DIV0\n  call ofs_exc_div0",
+                                 "EXCEPTION_NULL_POINTER\n  call ofs_exc_null_pointer", "EXCEPTION_THROWN\n"})
+          EXPECT_NE(run.gen.find(std::string("gen_test_and_throw_exception(2): ") + stub), std::string::npos) << stub;
+      });
 }

@@ -1150,6 +1150,102 @@ TEST_F(GeneratorTest, StackSlotStoresPushTheNextWordBelowEsp) {
   }
 }
 
+// The manager's int constants: zero by xor, except while the flags of a
+// compare must reach its jump; other values by a move. A pushed constant
+// counts as a saved word until it is popped.
+TEST_F(GeneratorTest, TheManagersZeroLoadsUseXorUnlessTheFlagsMustSurvive) {
+  struct Case {
+    bool keepFlags;
+    int32_t value;
+    const char* want;
+  } cases[] = {
+      {false, 0, "xor ebx, ebx"},
+      {true, 0, "mov ebx, 00000000h"},
+      {false, 5, "mov ebx, 00000005h"},
+      {false, -1, "mov ebx, ffffffffh"},
+  };
+  for (const Case& c : cases) {
+    st.cp = code;
+    st.flags = c.keepFlags ? st.flags | IATTR_KEEP_CONDITION_FLAGS : st.flags & ~IATTR_KEEP_CONDITION_FLAGS;
+    listed();
+    _load_int_oprnd(&st, IREG_EBX, oprnd{OP_RAWIMMEDIATE, DATA_INT, 0, c.value, nullptr});
+    EXPECT_EQ(listed(), Lines{c.want}) << c.value << " " << c.keepFlags;
+  }
+  st.flags &= ~IATTR_KEEP_CONDITION_FLAGS;
+  const int16_t before = md.push_count;
+  listed();
+  gen_push_ival(&st, 9);
+  gen_pop_ireg(&st, IREG_EBX);
+  EXPECT_EQ(listed(), (Lines{"push 00000009h", "pop ebx"}));
+  EXPECT_EQ(md.push_count, before);
+}
+
+// The x87 loads onto a new top list as written (a long local by the
+// lower of its two slots, a literal through the data table's placeholder);
+// a spilled value reloaded into the top itself needs no store, one below
+// the registers on the stack is stored there with pop and the counters
+// say where the stack ends.
+TEST_F(GeneratorTest, X87LoadFormsAndTheSpillInListAsWritten) {
+  mb.args_size = 4;
+  minfo.nlocals = 4;
+  const auto disp = [&](int vindex, int second) {
+    char text[40];
+    snprintf(text, sizeof text, "[esp+%02xh]", unsigned(vindex_to_c_ofst(&st, vindex, second) - md.current_sp_offset));
+    return std::string(text);
+  };
+  struct Case {
+    std::function<void(int)> emit;
+    std::string want;
+  } cases[] = {
+      {[&](int top) { gen_move_fregi_local(&st, top, 1, 0); }, "fild dword ptr " + disp(1, 0)},
+      {[&](int top) { gen_move_fregi_local(&st, top, 2, 1); }, "fild qword ptr " + disp(2, 1)},
+      {[&](int top) { gen_move_fregi_mem(&st, top, IREG_EBX, 1); }, "fild qword ptr [ebx]"},
+      {[&](int top) { gen_move_freg_mem(&st, top, IREG_ESI, 0); }, "fld real4 ptr [esi]"},
+      {[&](int top) { gen_move_freg_const(&st, top, 0); }, "fldz"},
+      {[&](int top) { gen_move_freg_const(&st, top, 1); }, "fld1"},
+      {[&](int top) { gen_move_freg_const(&st, top, 2); }, "fld real4 ptr ["},
+      {[&](int top) { gen_move_freg_literal(&st, top, 0x9999999Au, 0x3FB99999u, 1); }, "fld real8 ptr ["},
+  };
+  for (const Case& c : cases) {
+    st.cp = code;
+    st.hw_fp_stack_bottom = 0;
+    st.hw_fp_stack_top = 1;
+    listed();
+    c.emit(0);
+    const Lines lines = listed();
+    ASSERT_EQ(lines.size(), 1u) << c.want;
+    EXPECT_EQ(lines[0].compare(0, c.want.size(), c.want), 0) << lines[0];
+  }
+  md.datatable_list = nullptr;
+  // Reloads from the operand-stack slot at the machine stack's top (a
+  // slot deep enough that releasing it leaves ESP inside the frame).
+  int vindex = 0;
+  while (stack_slot_c_ofst(&st, vindex, 1) + 8 > 0) ++vindex;
+  const int32_t slot = stack_slot_c_ofst(&st, vindex, 1);
+  struct Spill {
+    int below, top, treg;  // the x87 stack [below, top) before; the target position
+    Lines want;
+    int bottomAfter, topAfter;
+  } spills[] = {
+      {0, 0, 0, {"fld real8 ptr [esp]", "add esp, 08h"}, 0, 1},
+      {1, 3, 3, {"fld real8 ptr [esp]", "add esp, 08h"}, 1, 4},
+      {1, 3, 0, {"fld real8 ptr [esp]", "add esp, 08h", "fstp ST(3)"}, 0, 3},
+  };
+  for (const Spill& c : spills) {
+    st.cp = code;
+    md.current_sp_offset = int16_t(slot);
+    st.hw_fp_stack_bottom = c.below;
+    st.hw_fp_stack_top = c.top;
+    listed();
+    gen_spillin_freg_stack(&st, c.treg, vindex, 1);
+    EXPECT_EQ(listed(), c.want) << c.treg;
+    EXPECT_EQ(st.hw_fp_stack_bottom, c.bottomAfter);
+    EXPECT_EQ(st.hw_fp_stack_top, c.topAfter);
+    EXPECT_EQ(md.current_sp_offset, slot + 8) << "the slot is released";
+  }
+  st.hw_fp_stack_bottom = st.hw_fp_stack_top = 0;
+}
+
 // A folded field load that ends up as a compare's first operand (its
 // operands swapped, or a compare with zero) is addressed through its
 // object's register, never as a frame slot.
