@@ -22,6 +22,7 @@
 #include "jit/torvane/gen_float_ops.h"
 #include "jit/torvane/gen_generators.h"
 #include "jit/torvane/gen_int_ops.h"
+#include "jit/torvane/gen_memop.h"
 #include "jit/torvane/gen_operands.h"
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/gencode_scheduling.h"
@@ -262,6 +263,18 @@ bool genInterfaceDispatch(instgenattribute* st, methodblock* imb, uint8_t* guess
 
 }  // namespace
 
+namespace {
+// The registers a call destroys, as init_regpass_regs stored them (the
+// argument registers until then).
+uint32_t gEscapeIntRegs = CALLER_SAVED_INT_REGS;
+}  // namespace
+
+uint32_t regpass_reg_mask() {
+  return (1u << IREG_EAX) | (1u << IREG_EDX) | (1u << IREG_ECX);
+}
+void init_regpass_regs() { gEscapeIntRegs = regpass_reg_mask(); }
+uint32_t escape_int_regs() { return gEscapeIntRegs; }
+
 uint32_t preserved_regs_at_invoke(instgenattribute*, codeattribute**) { return kPreservedRegs; }
 
 int gen_argcopy_checked(instgenattribute* st, oprnd* t, oprnd* s1) {
@@ -447,7 +460,7 @@ int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd*
   }
   // The volatile registers carrying no argument are written back and
   // released; so is the x87 stack.
-  _flush_int_regs(st, CALLER_SAVED_INT_REGS & ~args, 0, 0, 0, 0, st->curr_bbidx);
+  _flush_int_regs(st, escape_int_regs() & ~args, 0, 0, 0, 0, st->curr_bbidx);
   _flush_fp_regs(st, 0xffff, 0, 0, 0, 0, st->curr_bbidx);
   for (int k = 0; k < inRegisters; ++k) {
     st->curr_int_reg[k] = vacant_oprnd();
@@ -539,7 +552,7 @@ int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd*
   open_cs_scope(st);
   // The call destroyed the volatile registers; they hold nothing now.
   for (int r = 0; r < NUMBER_OF_INT_REG; ++r)
-    if ((CALLER_SAVED_INT_REGS >> r) & 1) {
+    if ((escape_int_regs() >> r) & 1) {
       st->curr_int_reg[r] = vacant_oprnd();
       set_curr_int_reg_flags(st, r, get_curr_int_reg_flags(st, r) & RF_USED);
     }

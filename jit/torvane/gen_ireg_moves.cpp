@@ -5,6 +5,7 @@
 #include "jit/torvane/frame_offsets.h"
 #include "jit/torvane/gen_cs_forms.h"
 #include "jit/torvane/gen_encoder.h"
+#include "jit/torvane/gen_memop.h"
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/jit_debug.h"
 #include "jit/torvane/reg_manager.h"
@@ -104,7 +105,7 @@ int gen_move_stack_local(instgenattribute* st, int vindex, const oprnd& local) {
     enter_cs_scope_after_barrier(st, reopen);
     return n;
   }
-  const int r = _alloc_int_reg(st, ALL_INT_REGS & ~CALLER_SAVED_INT_REGS, CALLER_SAVED_INT_REGS);
+  const int r = _alloc_int_reg(st, ALL_INT_REGS & ~regpass_reg_mask(), regpass_reg_mask());
   int n = gen_move_ireg_local(st, r, local.op_offset, 0, 0);
   _free_int_reg(st, r, 0, 0, 1);
   return n + gen_move_stack_ireg(st, vindex, r, 0, 0);

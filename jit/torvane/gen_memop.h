@@ -103,6 +103,13 @@ int load_memop_return(instgenattribute* st, memop_regs* m);
 void gen_op_fr_memop(instgenattribute* st, int op, int treg, memop_regs* m);
 
 // ---------------------------------------------------------------- placement
+// The register-manager bits of the argument registers EAX, EDX and ECX,
+// and the registers a call destroys (stored by init_regpass_regs, which
+// the one-time set-up gen_util_init calls at compiler start).
+uint32_t regpass_reg_mask();
+void init_regpass_regs();
+void gen_util_init();
+uint32_t escape_int_regs();
 constexpr int MODE_OP1_REG = 2;
 constexpr int MODE_OP2_REG = 4;
 constexpr int MODE_OP2_IMM = 8;
