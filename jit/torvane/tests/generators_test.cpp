@@ -637,6 +637,51 @@ TEST_F(GeneratorTest, IntegerFormsDescribeTheirRecords) {
   EXPECT_EQ(st.code_size, 7u);
 }
 
+// The register manager's moves tell the scheduler what they touch: a
+// local's slot (0x42 read, 0x43 write), an operand-stack slot (3 write),
+// writes in a block marked 0x20000 with 0x1000000, and each saved-register
+// push or pop its slot's tag (counted down as the pushes grow).
+TEST_F(GeneratorTest, TheManagersMovesGiveTheSchedulerTheirMemoryClasses) {
+  gStart.processorType = PROCESSOR_PENTIUM;
+  mb.args_size = 2;
+  minfo.nlocals = 2;
+  st.flags = 0;
+  ASSERT_EQ(cs_method_init(&st), 0);
+  open_cs_scope(&st);
+  md.current_sp_offset = int16_t(stack_slot_c_ofst(&st, 3, 0) - 8);
+  const int32_t tag0 = 4 * minfo.nlocals - getFrameSizeWithoutLocals(&st) + 40;
+  struct Case {
+    const char* name;
+    uint32_t blockAttr;
+    uint32_t op_attrib;
+    int32_t tag;  // the record's displacement when it is a slot's tag, else 0x7fffffff
+    std::function<void()> emit;
+  } cases[] = {
+      {"a local's load", 0, 0x42, 0x7fffffff, [&] { gen_move_ireg_local(&st, IREG_EBX, 1, 0, 0); }},
+      {"a local's store", 0, 0x43, 0x7fffffff, [&] { gen_move_local_ireg(&st, 0, IREG_ESI, 0, 0); }},
+      {"a marked block's store", 0x20000, 0x1000043, 0x7fffffff, [&] { gen_move_local_ireg(&st, 0, IREG_ESI, 0, 0); }},
+      {"an operand-stack store", 0, 3, 0x7fffffff, [&] { gen_move_stack_ireg(&st, 3, IREG_EDI, 0, 0); }},
+      {"an immediate's", 0x20000, 0x1000003, 0x7fffffff, [&] { gen_move_stack_ival(&st, 3, 7); }},
+      {"the first push", 0, 3, tag0, [&] { gen_push_ireg(&st, IREG_EBX); }},
+      {"the second", 0, 3, tag0 - 4, [&] { gen_push_ival(&st, 5); }},
+      {"its pop", 0, 2, tag0 - 8, [&] { gen_pop_ireg(&st, IREG_ECX); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    block[1].attr = c.blockAttr;
+    cs_inst* in = st.cs_ctrl->input_buf;
+    c.emit();
+    EXPECT_EQ(in->op_attrib, c.op_attrib);
+    if (c.tag != 0x7fffffff) {
+      EXPECT_EQ(in->mofst, c.tag);
+    }
+  }
+  block[1].attr = 0;
+  gen_pop_ireg(&st, IREG_ECX);
+  close_cs_scope(&st);
+  cs_method_term(&st);
+}
+
 // A halfword or byte at the very end of a page, the next page unmapped: the
 // zero-extending loads read only the value, on every processor type.
 TEST_F(GeneratorTest, NarrowLoadsNeverReadPastTheValue) {
