@@ -277,10 +277,28 @@ uint32_t escape_int_regs() { return gEscapeIntRegs; }
 
 uint32_t preserved_regs_at_invoke(instgenattribute*, codeattribute**) { return kPreservedRegs; }
 
-int gen_argcopy_checked(instgenattribute* st, oprnd* t, oprnd* s1) {
+int gen_argcopy_checked(instgenattribute* st, oprnd* t, oprnd* s1, codeattribute** quad) {
   JIT_CHECK(is_op_stack(*t));
   if (!is_op_int_kind(*t) || is_op_stack(*s1)) return QUAD_NOT_BUILT;
   const int position = t->op_offset;
+  if (quad && is_op_local(*s1) && get_memoprnd_def(st, quad, *s1)) {
+    // A folded field, static or element load: read straight into the
+    // argument's register (a word passed in memory through a register
+    // outside the argument registers).
+    memop_regs m;
+    get_memop_regs(st, &m, *s1, quad);
+    const bool inRegister = position < kPassedIntRegs;
+    const int r = load_memop_int_into(st, &m, inRegister ? 1u << position : ALL_INT_REGS & ~escape_int_regs());
+    if (inRegister) {
+      JIT_CHECK(r == position);
+      _assoc_int_oprnd(st, *t, r, 0, 0);
+    } else {
+      gen_move_stack_ireg(st, t->vindex, r, 0, 0);
+    }
+    _free_int_reg(st, r, 0, 0, 1);
+    invalidate_lastuse_reg(st, *s1);
+    return QUAD_GENERATED;
+  }
   if (position >= kPassedIntRegs) {
     // A word passed in memory: stored into its outgoing slot (the word's
     // position among the arguments) from a register outside the argument

@@ -652,3 +652,19 @@ TEST(EmitRun, ZeroConstantsBesideLiveFlagsKeepJavasResults) {
         EXPECT_FALSE(std::regex_search(own, std::regex("mov e[a-z]+, 00000000h"))) << own;
       });
 }
+
+// Arguments read straight from memory where the load comes right before
+// its copy (a static in an argument register and in memory, a reference
+// field) give java's results at level 0 on each processor model and at
+// level 2, the loads folded into the argument copies.
+TEST(EmitRun, ArgumentsReadStraightFromMemoryKeepJavasResults) {
+  const std::string expected = readText(std::string(FRONTEND_GOLDEN_DIR) + "/outputs/FoldedArguments.txt");
+  ASSERT_FALSE(expected.empty());
+  expectRunsAtLevelsZeroAndTwo("FoldedArguments", expected, {"passes", "three", "five", "name"},
+                               [](const CompiledRun& run) {
+                                 // The static into a register and into memory,
+                                 // the reference field into a register.
+                                 EXPECT_GE(occurrences(run.gen, "memoprnd - used for opc=122(def=70)"), 2u);
+                                 EXPECT_GE(occurrences(run.gen, "memoprnd - used for opc=138(def=64)"), 1u);
+                               });
+}

@@ -1338,6 +1338,62 @@ TEST_F(GeneratorTest, AFoldedLoadComparedFirstIsAddressedThroughItsObject) {
   block[1].n_code = 0;
 }
 
+// A folded field load brought into a register of its own: the object's
+// register is given up first (the load may overwrite it), the value
+// arrives, and the record names the register from then on.
+TEST_F(GeneratorTest, AFoldedLoadLoadsIntoARegisterOfItsOwn) {
+  static int32_t words[4];
+  static int32_t result[4];
+  static int32_t object[4] = {11, 22, 33, 44};
+  static jvm::fieldblock field{};
+  field.u.offset = 4;
+  mb.args_size = 4;
+  minfo.nlocals = 4;
+  auto unitOf = [](uint16_t type, uint16_t data, uint16_t extra) {
+    unit u{};
+    u.tag = uint16_t(type << 4 | MC_LOCAL | extra);
+    u.data = data;
+    return u;
+  };
+  codeattribute load{}, use{};
+  load.op = OPC_IGETFIELD;
+  load.word[5] = uint32_t(uintptr_t(&field));
+  load.q.flags = OPERANDS_ONE | 0xF000;  // no null check of its own
+  load.q.destination = unitOf(TP_INT, 3, UNIT_MEMOP_MARK);
+  load.q.first = unitOf(TP_OBJECT, 0, 0);
+  use.op = OPC_ICMP2;
+  use.q.flags = OPERANDS_TWO;
+  use.q.first = unitOf(TP_INT, 1, 0);
+  use.q.second = unitOf(TP_INT, 3, UNIT_MEMOP_MARK | UNIT_LAST_USE);
+  codeattribute* code[2] = {&load, &use};
+  block[1].code = code;
+  block[1].n_code = 2;
+  const oprnd value{OP_LOCAL, DATA_INT, 0, 3, &use.q.second};
+  memop_regs m{};
+  int reg = -1;
+  words[0] = int32_t(uintptr_t(object));
+  buildOnLocals(words, result, [&] {
+    get_memop_regs(&st, &m, value, &code[1]);
+    ASSERT_EQ(m.opm_type, OPM_MEMORY);
+    const uint32_t address = memop_used_regs(m);
+    reg = load_memop_int(&st, &m, nullptr, nullptr);
+    EXPECT_EQ(m.opm_type, OPM_REGISTER);
+    EXPECT_EQ(m.breg, ireg_to_encoder(reg));
+    EXPECT_EQ(memop_used_regs(m), 0u);
+    // The object's register was free for the target.
+    EXPECT_NE(address, 0u);
+    gen_move_local_ireg(&st, 2, reg, 0, 0);
+    _free_int_reg(&st, reg, 0, 0, 1);
+  });
+  run();
+  int32_t want;
+  memcpy(&want, reinterpret_cast<const char*>(object) + m.offset, 4);
+  EXPECT_EQ(result[2], want);
+  EXPECT_EQ(result[0], words[0]) << "the object's local stays";
+  block[1].code = nullptr;
+  block[1].n_code = 0;
+}
+
 // A dirty register holding a half of a long goes back to the half's own
 // slot as a plain word.
 TEST_F(GeneratorTest, ADirtyLongHalfIsStoredAsAWord) {
