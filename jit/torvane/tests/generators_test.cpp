@@ -1291,36 +1291,55 @@ TEST_F(GeneratorTest, X87LoadFormsAndTheSpillInListAsWritten) {
   st.hw_fp_stack_bottom = st.hw_fp_stack_top = 0;
 }
 
+namespace {
+
+// A resolved int field of local 0's object loaded into local 3, folded
+// into the compare right after it, which reads local 3 for the last time
+// as its first or second operand and another local as the other.
+struct FoldedFieldPair {
+  jvm::fieldblock field{};
+  codeattribute load{}, use{};
+  codeattribute* code[2] = {&load, &use};
+  bool valueFirst;
+
+  static unit unitOf(uint16_t type, uint16_t data, uint16_t extra) {
+    unit u{};
+    u.tag = uint16_t(type << 4 | MC_LOCAL | extra);
+    u.data = data;
+    return u;
+  }
+  FoldedFieldPair(bool first, uint16_t other) : valueFirst(first) {
+    field.u.offset = 4;
+    load.op = OPC_IGETFIELD;
+    load.word[5] = uint32_t(uintptr_t(&field));
+    load.q.flags = OPERANDS_ONE | 0xF000;  // no null check of its own
+    load.q.destination = unitOf(TP_INT, 3, UNIT_MEMOP_MARK);
+    load.q.first = unitOf(TP_OBJECT, 0, 0);
+    use.op = OPC_ICMP2;
+    use.q.flags = OPERANDS_TWO;
+    const unit value = unitOf(TP_INT, 3, UNIT_MEMOP_MARK | UNIT_LAST_USE), rest = unitOf(TP_INT, other, 0);
+    use.q.first = first ? value : rest;
+    use.q.second = first ? rest : value;
+  }
+  FoldedFieldPair(const FoldedFieldPair&) = delete;
+  oprnd value() { return oprnd{OP_LOCAL, DATA_INT, 0, 3, valueFirst ? &use.q.first : &use.q.second}; }
+};
+
+}  // namespace
+
 // A folded field load that ends up as a compare's first operand (its
 // operands swapped, or a compare with zero) is addressed through its
 // object's register, never as a frame slot.
 TEST_F(GeneratorTest, AFoldedLoadComparedFirstIsAddressedThroughItsObject) {
   static int32_t words[4];
   static int32_t result[4];
-  static jvm::fieldblock field{};
-  field.u.offset = 4;
   mb.args_size = 4;
   minfo.nlocals = 4;
-  auto unitOf = [](uint16_t type, uint16_t data, uint16_t extra) {
-    unit u{};
-    u.tag = uint16_t(type << 4 | MC_LOCAL | extra);
-    u.data = data;
-    return u;
-  };
-  codeattribute load{}, compare{};
-  load.op = OPC_IGETFIELD;
-  load.word[5] = uint32_t(uintptr_t(&field));
-  load.q.flags = OPERANDS_ONE | 0xF000;  // no null check of its own
-  load.q.destination = unitOf(TP_INT, 3, UNIT_MEMOP_MARK);
-  load.q.first = unitOf(TP_OBJECT, 0, 0);
-  compare.op = OPC_ICMP2;
-  compare.q.flags = OPERANDS_TWO;
-  compare.q.first = unitOf(TP_INT, 3, UNIT_MEMOP_MARK | UNIT_LAST_USE);
-  compare.q.second = unitOf(TP_INT, 2, 0);
-  codeattribute* code[2] = {&load, &compare};
+  FoldedFieldPair pair(true, 2);
+  codeattribute** code = pair.code;
   block[1].code = code;
   block[1].n_code = 2;
-  oprnd value{OP_LOCAL, DATA_INT, 0, 3, &compare.q.first}, other{OP_LOCAL, DATA_INT, 0, 2, nullptr};
+  oprnd value = pair.value(), other{OP_LOCAL, DATA_INT, 0, 2, nullptr};
   oprnd zero{OP_RAWIMMEDIATE, DATA_INT, 0, 0, nullptr};
   for (oprnd* second : {&other, &zero}) {
     buildOnLocals(words, result, [&] {
@@ -1345,30 +1364,13 @@ TEST_F(GeneratorTest, AFoldedLoadLoadsIntoARegisterOfItsOwn) {
   static int32_t words[4];
   static int32_t result[4];
   static int32_t object[4] = {11, 22, 33, 44};
-  static jvm::fieldblock field{};
-  field.u.offset = 4;
   mb.args_size = 4;
   minfo.nlocals = 4;
-  auto unitOf = [](uint16_t type, uint16_t data, uint16_t extra) {
-    unit u{};
-    u.tag = uint16_t(type << 4 | MC_LOCAL | extra);
-    u.data = data;
-    return u;
-  };
-  codeattribute load{}, use{};
-  load.op = OPC_IGETFIELD;
-  load.word[5] = uint32_t(uintptr_t(&field));
-  load.q.flags = OPERANDS_ONE | 0xF000;  // no null check of its own
-  load.q.destination = unitOf(TP_INT, 3, UNIT_MEMOP_MARK);
-  load.q.first = unitOf(TP_OBJECT, 0, 0);
-  use.op = OPC_ICMP2;
-  use.q.flags = OPERANDS_TWO;
-  use.q.first = unitOf(TP_INT, 1, 0);
-  use.q.second = unitOf(TP_INT, 3, UNIT_MEMOP_MARK | UNIT_LAST_USE);
-  codeattribute* code[2] = {&load, &use};
+  FoldedFieldPair pair(false, 1);
+  codeattribute** code = pair.code;
   block[1].code = code;
   block[1].n_code = 2;
-  const oprnd value{OP_LOCAL, DATA_INT, 0, 3, &use.q.second};
+  const oprnd value = pair.value();
   memop_regs m{};
   int reg = -1;
   words[0] = int32_t(uintptr_t(object));
