@@ -27,10 +27,7 @@ int32_t spOffset(const instgenattribute* st) { return st->md->current_sp_offset;
 constexpr uint32_t kLocalRead = MEMCLASS_LOCAL | MEMCLASS_FRAME;
 constexpr uint32_t kSlotRead = MEMCLASS_FRAME;
 constexpr uint32_t kBlockWriteMark = 0x1000000;
-uint32_t writeClass(const instgenattribute* st, uint32_t read) {
-  const bbattribute* bb = st->BB_tbl ? st->BB_tbl[st->curr_bbidx] : nullptr;
-  return read | Mem_Write_OP | (bb && (bb->attr & 0x20000) ? kBlockWriteMark : 0);
-}
+uint32_t writeClass(const instgenattribute* st, uint32_t read) { return frame_write_class(st, read); }
 
 // The scheduler's tag of the next saved-register slot (the push count
 // before the push or pop).
@@ -39,6 +36,11 @@ int32_t savedSlotTag(const instgenattribute* st) {
 }
 
 }  // namespace
+
+uint32_t frame_write_class(const instgenattribute* st, uint32_t read) {
+  const bbattribute* bb = st->BB_tbl ? st->BB_tbl[st->curr_bbidx] : nullptr;
+  return read | Mem_Write_OP | (bb && (bb->attr & 0x20000) ? kBlockWriteMark : 0);
+}
 
 int gen_move_ireg(instgenattribute* st, int dst, int src) {
   if (dst == src) return 0;

@@ -281,6 +281,9 @@ void _release_work_ireg(instgenattribute* st, int reg);
 // The integer moves the manager emits (manager indexes; locals by index,
 // operand-stack slots by depth). is_long and is_low must be 0.
 int gen_move_ireg(instgenattribute* st, int dst, int src);
+// The scheduler's memory class of a write to a frame slot whose read class
+// is given (marked in a block with attribute bit 0x20000).
+uint32_t frame_write_class(const instgenattribute* st, uint32_t read);
 int gen_exchange_iregs(instgenattribute* st, int a, int b);
 int gen_move_ireg_local(instgenattribute* st, int reg, int vindex, int is_long, int is_low);
 int gen_move_local_ireg(instgenattribute* st, int vindex, int reg, int is_long, int is_low);

@@ -637,8 +637,8 @@ TEST_F(GeneratorTest, IntegerFormsDescribeTheirRecords) {
   EXPECT_EQ(st.code_size, 7u);
 }
 
-// The register manager's moves tell the scheduler what they touch: a
-// local's slot (0x42 read, 0x43 write), an operand-stack slot (3 write),
+// The register manager's moves, integer and x87, tell the scheduler what
+// they touch: a local's slot (0x42 read, 0x43 write), an operand-stack slot (3 write),
 // writes in a block marked 0x20000 with 0x1000000, and each saved-register
 // push or pop its slot's tag (counted down as the pushes grow).
 TEST_F(GeneratorTest, TheManagersMovesGiveTheSchedulerTheirMemoryClasses) {
@@ -665,7 +665,12 @@ TEST_F(GeneratorTest, TheManagersMovesGiveTheSchedulerTheirMemoryClasses) {
       {"the first push", 0, 3, tag0, [&] { gen_push_ireg(&st, IREG_EBX); }},
       {"the second", 0, 3, tag0 - 4, [&] { gen_push_ival(&st, 5); }},
       {"its pop", 0, 2, tag0 - 8, [&] { gen_pop_ireg(&st, IREG_ECX); }},
+      {"an x87 load of a local", 0, 0x42, 0x7fffffff, [&] { gen_move_freg_local(&st, 0, 1, 1); }},
+      {"its store", 0x20000, 0x1000043, 0x7fffffff, [&] { gen_move_local_freg(&st, 0, 0, 0, 0); }},
+      {"an x87 store to a stack slot", 0, 3, 0x7fffffff, [&] { gen_move_stack_freg(&st, 3, 0, 0, 0); }},
   };
+  st.hw_fp_stack_bottom = 0;
+  st.hw_fp_stack_top = 1;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     block[1].attr = c.blockAttr;
@@ -677,6 +682,7 @@ TEST_F(GeneratorTest, TheManagersMovesGiveTheSchedulerTheirMemoryClasses) {
     }
   }
   block[1].attr = 0;
+  st.hw_fp_stack_top = 0;
   gen_pop_ireg(&st, IREG_ECX);
   close_cs_scope(&st);
   cs_method_term(&st);
