@@ -3,6 +3,7 @@
 #include "jit/torvane/frame_operations.h"
 
 #include "jit/torvane/catch.h"
+#include "jit/torvane/gen_positions.h"
 #include "jit/torvane/jit_debug.h"
 #include "jit/torvane/register_committed_code.h"
 
@@ -235,6 +236,30 @@ void* fi_pc(FrameTraverser* t) {
   return t->current.javaFrame ? t->current.javaFrame->lastpc : nullptr;
 }
 
+// A frame named by a handler record of the exception being dispatched: its
+// position is the faulting instruction (or a thrower's call), not a return
+// address.
+bool namedByHandlerRecord(const void* frameAddress) {
+  ExecEnv* ee = jvmCurrentEnv();
+  if (!ee) return false;
+  for (jvm::jit_last_frame* r = jlf_of_link(ee->last_frame); r;
+       r = jlf_of_link(reinterpret_cast<jvm::jit_last_frame*>(uintptr_t(r->prev) & ~3u))) {
+    void* frame = reinterpret_cast<void*>(uintptr_t(r->ret_slot) & ~uintptr_t(1));
+    if ((uintptr_t(r->prev) & kJlfHandler) && frame == frameAddress) return true;
+  }
+  return false;
+}
+
+void* fi_bytecode_position(FrameTraverser* t) {
+  auto* cc = static_cast<committed_code*>(t->current.committedCode);
+  if (!cc) return fi_pc(t);
+  const methodblock* mb = cc->mb;
+  const int32_t offset =
+      compiled_bytecode_offset(cc, fi_pc(t), !namedByHandlerRecord(t->current.frameAddress));
+  if (offset < 0 || !mb->code || uint32_t(offset) >= uint32_t(mb->code_length)) return nullptr;
+  return mb->code + offset;
+}
+
 int fi_zero() { return 0; }
 uint32_t fi_magic() { return kFrameMagic; }
 int fi_is_compiled(FrameTraverser* t) { return t->current.committedCode ? 1 : 0; }
@@ -410,6 +435,7 @@ void fill_frame_operations(uint32_t* table) {
       entry(&fi_FromID),
   };
   memcpy(table, entries, sizeof entries);
+  table[jvm::FO_BYTECODE_POSITION] = entry(&fi_bytecode_position);
 }
 
 }  // namespace torvane

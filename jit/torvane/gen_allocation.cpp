@@ -10,6 +10,7 @@
 #include "jit/torvane/code_memory.h"
 #include "jit/torvane/gen_cs_forms.h"
 #include "jit/torvane/gen_encoder.h"
+#include "jit/torvane/gen_exception_stubs.h"
 #include "jit/torvane/gen_encoder_impl.h"
 #include "jit/torvane/gen_float_ops.h"
 #include "jit/torvane/gen_generators.h"
@@ -58,15 +59,6 @@ void pushArguments(instgenattribute* st, std::initializer_list<pushed> args) {
   }
 }
 
-// A call of a thrower when EAX is 0.
-void throwIfZero(instgenattribute* st, int thrower) {
-  _gen_test_gr_gr(st, EAX, EAX, SZ_DWORD);
-  _gen_jmp(st, JMP_NE, TARGET_PLACEHOLDER, JMP_SHORT);
-  uint8_t* over = st->pass == 1 ? nullptr : st->cp - 1;
-  fp_drop_entries_before_throw(st);
-  _gen_call_helper(st, kThrowerFirstSlot + thrower);
-  if (over) *over = uint8_t(code_position(st) - (over + 1));
-}
 
 // After a helper call the caller-saved registers hold nothing; EAX holds
 // the answer, reserved for the caller.
@@ -98,7 +90,8 @@ int callHelper(instgenattribute* st, int slot, std::initializer_list<pushed> arg
   pushArguments(st, args);
   _gen_call_helper(st, slot);
   gen_addsub_gr_i4(st, ARITH_ADD, ESP, 4 * n);
-  throwIfZero(st, kThrowerThrownIndex);
+  // No answer: the helper left its exception pending.
+  gen_test_and_throw_exception(st, JMP_EQ, TEST_GR_GR, EAX, 0, 0, SZ_DWORD, EXCEPTION_THROWN, 0, 0);
   return afterCall(st);
 }
 

@@ -3,13 +3,15 @@
 // follow the 8-byte header, packed at their size (an 8-byte element low
 // word first). A null array makes the length or element access fault,
 // which the run time raises as NullPointerException. An index check
-// compares unsigned (a negative index fails like one too large) and calls
-// the out-of-bounds thrower with the index in EDX; an explicit null check
-// calls the null-pointer thrower. The throwers never return.
+// compares unsigned (a negative index fails like one too large) and jumps
+// to a stub that calls the out-of-bounds thrower with the index in EDX and
+// the length in ECX; an explicit null check's stub calls the null-pointer
+// thrower. The throwers never return.
 #include "jit/torvane/bb_access.h"
 #include "jit/torvane/dfq_delayed_index.h"
 #include "jit/torvane/gen_cs_forms.h"
 #include "jit/torvane/gen_encoder.h"
+#include "jit/torvane/gen_exception_stubs.h"
 #include "jit/torvane/gen_float_ops.h"
 #include "jit/torvane/gen_generators.h"
 #include "jit/torvane/gen_memop.h"
@@ -17,7 +19,6 @@
 #include "jit/torvane/gencode_scheduling.h"
 #include "jit/torvane/jit_debug.h"
 #include "jit/torvane/reg_manager.h"
-#include "jit/torvane/throwers.h"
 
 namespace torvane {
 namespace {
@@ -27,8 +28,6 @@ constexpr uint32_t MC_ELEMENT_READ = 0x10;
 constexpr uint32_t MC_LENGTH_READ = 0x20;
 constexpr uint16_t NO_NULL_CHECK = 15;
 constexpr uint32_t BYTE_REGS = 0xF;  // EAX, EDX, ECX, EBX: the registers with a byte form
-constexpr int kThrowerOutOfBoundsIndex = 2;
-constexpr int kThrowerNullPointerIndex = 17;
 
 int enc(int reg) { return ireg_to_encoder(reg); }
 bool present(const oprnd* op) { return op && !is_op_vacant(*op); }
@@ -185,11 +184,11 @@ void gen_sizecheck(instgenattribute* st, oprnd* index, oprnd* length, codeattrib
   close_cs_scope(st);
   if (x < 0) {
     // length > index, unsigned.
-    _gen_cmp_gr_i4(st, enc(l), index->op_offset);
-    gen_throw_unless(st, JMP_AB, kThrowerOutOfBoundsIndex, 0, &index->op_offset, enc(l));
+    gen_test_and_throw_exception(st, JMP_BE, CMP_GR_I4, enc(l), 0, index->op_offset, SZ_DWORD,
+                                 EXCEPTION_ARRAY_OUTOFBOUNDS, index->op_offset, enc(l));
   } else {
-    _gen_cmp_gr_gr(st, enc(x), enc(l));
-    gen_throw_unless(st, JMP_BL, kThrowerOutOfBoundsIndex, enc(x), nullptr, enc(l));
+    gen_test_and_throw_exception(st, JMP_AE, CMP_GR_GR, enc(x), enc(l), 0, SZ_DWORD, EXCEPTION_ARRAY_OUTOFBOUNDS,
+                                 enc(x), enc(l));
   }
   open_cs_scope(st);
   if (x >= 0 && x != l) _free_int_reg(st, x, 0, 0, 1);
@@ -214,20 +213,22 @@ void gen_sizecheck_range(instgenattribute* st, oprnd* index, oprnd* length, code
     const int32_t low = index->op_offset + lofs, high = index->op_offset + uofs;
     if (low < 0) {
       // A length is never negative: the thrower is always called.
-      _gen_test_gr_gr(st, enc(l), enc(l), SZ_DWORD);
-      gen_throw_unless(st, JMP_SIGN, kThrowerOutOfBoundsIndex, 0, &low, enc(l));
+      gen_test_and_throw_exception(st, JMP_UNCOND, CMP_GR_I4, enc(l), 0, low, SZ_DWORD, EXCEPTION_ARRAY_OUTOFBOUNDS,
+                                   low, enc(l));
     } else {
-      _gen_cmp_gr_i4(st, enc(l), high);
-      gen_throw_unless(st, JMP_AB, kThrowerOutOfBoundsIndex, 0, &high, enc(l));
+      gen_test_and_throw_exception(st, JMP_BE, CMP_GR_I4, enc(l), 0, high, SZ_DWORD, EXCEPTION_ARRAY_OUTOFBOUNDS,
+                                   high, enc(l));
     }
   } else {
     _gen_move_gr_gr(st, enc(t), enc(x));
     if (uofs != 0) gen_addsub_gr_i4(st, ARITH_ADD, enc(t), uofs);
-    _gen_cmp_gr_gr(st, enc(t), enc(l));
-    gen_throw_unless(st, JMP_BL, kThrowerOutOfBoundsIndex, enc(t), nullptr, enc(l));
+    gen_test_and_throw_exception(st, JMP_AE, CMP_GR_GR, enc(t), enc(l), 0, SZ_DWORD, EXCEPTION_ARRAY_OUTOFBOUNDS,
+                                 enc(t), enc(l));
     if (lofs != uofs) {
+      // The flags of the add: a negative element is out of bounds.
       gen_addsub_gr_i4(st, ARITH_ADD, enc(t), lofs - uofs);
-      gen_throw_unless(st, JMP_NSIGN, kThrowerOutOfBoundsIndex, enc(t), nullptr, enc(l));
+      gen_test_and_throw_exception(st, JMP_SIGN, CMP_NONE, enc(t), 0, 0, SZ_DWORD, EXCEPTION_ARRAY_OUTOFBOUNDS,
+                                   enc(t), enc(l));
     }
   }
   open_cs_scope(st);
@@ -247,8 +248,7 @@ void gen_nullcheck_explicit(instgenattribute* st, oprnd* object) {
 void gen_nulltest(instgenattribute* st, oprnd* object) {
   const int o = _get_rd_int_oprnd(st, *object, 0, -1);
   close_cs_scope(st);
-  _gen_test_gr_gr(st, enc(o), enc(o), SZ_DWORD);
-  gen_throw_unless(st, JMP_NE, kThrowerNullPointerIndex, 0, nullptr);
+  gen_test_and_throw_exception(st, JMP_EQ, TEST_GR_GR, enc(o), 0, 0, SZ_DWORD, EXCEPTION_NULL_POINTER, 0, 0);
   open_cs_scope(st);
   _free_int_reg(st, o, 0, 0, 1);
 }

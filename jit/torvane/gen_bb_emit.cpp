@@ -9,6 +9,7 @@
 #include "jit/torvane/gen_encoder.h"
 #include "jit/torvane/gen_float_ops.h"
 #include "jit/torvane/gen_generators.h"
+#include "jit/torvane/gen_positions.h"
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/gencode_scheduling.h"
 #include "jit/torvane/jit_debug.h"
@@ -342,6 +343,8 @@ int gen_bb_list(instgenattribute* st, const int32_t* list, int n) {
       codeattribute* c = bb->code[i];
       mapLine(st, c);
       if (c->q.flags & QUAD_REMOVED) continue;
+      // Code inlined from another method has no offset in this one.
+      record_code_position(st, bb->mcontext && bb->mcontext != st->mb ? -1 : c->bc_offset);
       int consumed = 0;
       const int result = generateQuad(st, bbidx, next_dfs, i, &consumed);
       if (result != QUAD_GENERATED) {

@@ -6,6 +6,7 @@
 #include "jit/torvane/bb_access.h"
 #include "jit/torvane/frame_offsets.h"
 #include "jit/torvane/gen_encoder.h"
+#include "jit/torvane/gen_exception_stubs.h"
 #include "jit/torvane/gen_generators.h"
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/gencode_scheduling.h"
@@ -121,6 +122,10 @@ void jmpAndPatch(instgenattribute* st, int cond, int target, int bbidx, int next
                        next_dfs);
   register_info* saved = nullptr;
   if (!is_switch) {
+    // The compare's flags are live until the jump: the registers loaded
+    // here keep them (no zero by xor).
+    const uint32_t keepFlags = st->flags & IATTR_KEEP_CONDITION_FLAGS;
+    st->flags |= IATTR_KEEP_CONDITION_FLAGS;
     if (!Is_no_livevar_minfo(st->minfo)) _exit_invalidate_dead_cache_regs(st, 0);
     if (find_return_target_bb(st, target) >= 0) {
       saved = save_register_info(st);
@@ -129,6 +134,7 @@ void jmpAndPatch(instgenattribute* st, int cond, int target, int bbidx, int next
       load_lazy_registers(st, nullptr, nullptr);
     }
     BB_set_register_info(st, bbidx, target, end_of_bb);
+    st->flags = (st->flags & ~IATTR_KEEP_CONDITION_FLAGS) | keepFlags;
   }
   bbattribute* tb = bbOf(st, target);
   const int lastIdx = st->codeattr_idx + st->n_quads - 1;
@@ -327,7 +333,7 @@ void gen_bb_linkage_section(instgenattribute* st, int all) {
 
 // Nothing records exception jumps or interface-call jumps yet: the
 // sections are empty.
-void gen_exception_jumps(instgenattribute*, int, int) {}
+void gen_exception_jumps(instgenattribute* st, int, int) { gen_exception_stubs(st, 0, 0); }
 void gen_intf_invocation_jumps(instgenattribute*) {}
 
 // ---------------------------------------------------------------- frame

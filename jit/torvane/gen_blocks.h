@@ -34,7 +34,8 @@ void gen_bb_linkage(instgenattribute* st, int source_bb, int target_bb, int chec
 void gen_switch_entry_linkage(instgenattribute* st, int link_bb, int target_bb);
 void gen_bb_linkage_section(instgenattribute* st, int all);
 // The out-of-line sections that other generators fill; empty until they
-// record something.
+// record something. The exception jumps are the stubs of the checks made
+// since the last section.
 void gen_exception_jumps(instgenattribute* st, int from, int to);
 void gen_intf_invocation_jumps(instgenattribute* st);
 

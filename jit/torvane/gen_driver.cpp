@@ -10,8 +10,10 @@
 #include "jit/torvane/gen_clinit.h"
 #include "jit/torvane/gen_datatable.h"
 #include "jit/torvane/gen_encoder.h"
+#include "jit/torvane/gen_exception_stubs.h"
 #include "jit/torvane/gen_int_ops.h"
 #include "jit/torvane/gen_memop.h"
+#include "jit/torvane/gen_positions.h"
 #include "jit/torvane/gen_float_ops.h"
 #include "jit/torvane/gen_frame.h"
 #include "jit/torvane/gen_generators.h"
@@ -150,6 +152,9 @@ const void* get_rt_constant_area() { return jit_fp_control_words(); }
 
 const char* check_emitted_code(instgenattribute* st, const uint8_t* start, const uint8_t* end, uint32_t size) {
   if (st->md->overflow || end < start || uint32_t(end - start) > size) return "code larger than measured";
+  if (st->md->stub_out_of_reach) return "exception stub out of its jump's reach";
+  if (const test_and_throw_records* r = st->md->tat_records; r && r->stub != r->append)
+    return "a check without its exception stub";
   for (const placeholder_site* s = st->md->placeholders; s; s = s->next) {
     if (s->place < start || s->place + s->width > end) return "patch site outside the code";
     if (s->width == 1 ? *s->place == uint8_t(TARGET_PLACEHOLDER) : memcmp(s->place, &TARGET_PLACEHOLDER, 4) == 0)
@@ -194,7 +199,7 @@ uint8_t* create_sp(instgenattribute* st, uint32_t codeSize) {
   st->md->sp_map_count = n;
   jit_pass_code_printf(st, "create_sp: n_entry=%d, code=%d, sp=%d (bits)\n", n, codeBits, spBits);
   int codeType = (codeBits + 7) / 8, spType = (spBits + 7) / 8;
-  if (n == 0) return nullptr;
+  if (n == 0 && position_map_bytes(st->md->positions) == 0) return nullptr;
   if (codeType == 0) codeType = 1;
   if (spType == 0) spType = 1;
   JIT_CHECK(codeType >= 1 && codeType <= 4 && spType >= 1 && spType <= 2);
@@ -203,7 +208,8 @@ uint8_t* create_sp(instgenattribute* st, uint32_t codeSize) {
     codeType = 4;
   }
   jit_pass_code_printf(st, "create_sp: code=%d, sp=%d (bytes)\n", codeType, spType);
-  const uint32_t size = 8 + uint32_t(n) * uint32_t(codeType + spType);
+  const uint32_t tableSize = 8 + uint32_t(n) * uint32_t(codeType + spType);
+  const uint32_t size = tableSize + position_map_bytes(st->md->positions);
   void* block = nullptr;
   cc_block_alloc(&block, st->minfo, size);
   if (!block) return nullptr;
@@ -220,7 +226,11 @@ uint8_t* create_sp(instgenattribute* st, uint32_t codeSize) {
     putWidth(codes + i * codeType, r->code_offset, codeType);
     putWidth(values + i * spType, r->depth, spType);
   }
-  JIT_CHECK(codes + n * codeType == values && values + n * spType == table + size);
+  JIT_CHECK(codes + n * codeType == values && values + n * spType == table + tableSize);
+  if (position_map_bytes(st->md->positions)) {
+    table[2] |= kFramePositionMapFollows;
+    write_position_map(table + tableSize, st->md->positions);
+  }
   jit_pass_code_printf(st, "create_sp: n_entry=%d, type=%d byte (code=%d, sp=%d), ratio=%d %%\n", n,
                        codeType + spType, codeType, spType, codeSize ? int(size * 100 / codeSize) : 0);
   return table;
@@ -371,11 +381,14 @@ int gen_native_code_by(methodinformation* minfo, emission_pass_fn runPass, emiss
   const uint32_t n_code = uint32_t(minfo->n_code);
   const uint32_t nlocals = uint32_t(minfo->nlocals);
   const uint32_t n_patch = 3 * n_bb + uint32_t(minfo->n_switch_edges);
+  // Room for the checks of four per quadruple; a check past it keeps its
+  // stub in line.
+  const uint32_t n_checks = 4 * n_code + 16;
   auto rounded = [](uint32_t bytes) { return (bytes + 3) & ~3u; };
   const uint32_t tableBytes = rounded(2 * n_bb * sizeof(uint8_t*)) + rounded(n_patch * sizeof(branch_patch)) +
                               rounded(n_bb * sizeof(bb_link)) + rounded(n_code * sizeof(exc_jump)) +
                               rounded(nlocals * sizeof(instgenattribute::lvar_spill)) + rounded(n_bb * 4) +
-                              rounded(n_bb * sizeof(uint8_t*)) + 64;
+                              rounded(n_bb * sizeof(uint8_t*)) + rounded(n_checks * sizeof(test_and_throw_record)) + 64;
   w_pool_ctrl* tables = jit_wmem_create(tableBytes, 0);
   if (!tables) {
     outOfMemory("JITGenNativeCode_state,10,out of memory\n", "JIT GENCODE: Out of Memory (1)\n");
@@ -395,6 +408,7 @@ int gen_native_code_by(methodinformation* minfo, emission_pass_fn runPass, emiss
   auto* spill = static_cast<instgenattribute::lvar_spill*>(carve(nlocals, sizeof(instgenattribute::lvar_spill)));
   auto* blockSizes = static_cast<int32_t*>(carve(n_bb, 4));
   auto* catchEntries = static_cast<uint8_t**>(carve(n_bb, sizeof(uint8_t*)));
+  auto* checks = static_cast<test_and_throw_record*>(carve(n_checks, sizeof(test_and_throw_record)));
   if ((n_bb && (!bbAddr || !links || !blockSizes || !catchEntries)) || (n_patch && !patches) || (n_code && !excJumps) ||
       (nlocals && !spill)) {
     jit_wmem_destroy(tables);
@@ -422,6 +436,10 @@ int gen_native_code_by(methodinformation* minfo, emission_pass_fn runPass, emiss
   st.est_code_size = blockSizes;
   st.md = &md;
   md.exc_jump_next = excJumps;
+  test_and_throw_records checkRecords;
+  checkRecords.first = checks;
+  checkRecords.limit = checks ? checks + n_checks : nullptr;
+  md.tat_records = &checkRecords;
   st.flags = IATTR_NO_SCHEDULING;
   st.cp = scratch;
 
@@ -447,6 +465,7 @@ int gen_native_code_by(methodinformation* minfo, emission_pass_fn runPass, emiss
   int preEntrySize = 0;
   uint8_t* alignedStart = nullptr;
   st.pass = 1;
+  reset_test_and_throw_records(&checkRecords);
   const int measured = runPass(&st, minfo, 1, nullptr, &preEntrySize);
   md.sp_map = nullptr;
   md.placeholders = nullptr;
@@ -511,6 +530,10 @@ int gen_native_code_by(methodinformation* minfo, emission_pass_fn runPass, emiss
   md.exc_jump_next = excJumps;
   reset_intf_cache_table(&st);
   md.catch_entry = catchEntries;
+  position_list positions;
+  position_list_init(&positions, tables);
+  md.positions = &positions;
+  reset_test_and_throw_records(&checkRecords);
   st.pass = 2;
   if (runPass(&st, minfo, 2, &alignedStart, &preEntrySize) < 0) return fail("pass 2 failed");
   if (is_CS_scope(&st)) close_cs_scope(&st);

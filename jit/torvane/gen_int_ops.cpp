@@ -5,6 +5,7 @@
 #include "jit/torvane/bb_access.h"
 #include "jit/torvane/gen_cs_forms.h"
 #include "jit/torvane/gen_encoder.h"
+#include "jit/torvane/gen_exception_stubs.h"
 #include "jit/torvane/gen_float_ops.h"
 #include "jit/torvane/gen_generators.h"
 #include "jit/torvane/gen_memop.h"
@@ -26,7 +27,6 @@ constexpr int OPB_NEG = 19, OPB_I2B = 20, OPB_I2C = 21, OPB_I2S = 22, OPB_ABS = 
               OPB_BOOLNOT = 42;
 constexpr int kAluOf[7] = {-1, ARITH_ADD, ARITH_SUB, -1, ARITH_AND, ARITH_OR, ARITH_XOR};
 constexpr uint32_t kNonNegative = 0x200000;
-constexpr int kThrowerDiv0Index = 19;  // ofs_exc_div0 among the throwers
 
 int enc(int reg) { return ireg_to_encoder(reg); }
 bool commutative(int op) {
@@ -246,11 +246,7 @@ void gen_divrem_var(instgenattribute* st, int op, oprnd* t, oprnd* s1, oprnd* s2
   const int edx = _alloc_int_reg(st, 1u << IREG_EDX, (1u << d) | (1u << IREG_EAX));
   JIT_CHECK(edx == IREG_EDX);
   close_cs_scope(st);
-  _gen_test_gr_gr(st, enc(d), enc(d), SZ_DWORD);
-  uint8_t* nonZero = gen_short_jump_forward(st, JMP_NE);
-  fp_drop_entries_before_throw(st);
-  _gen_call_helper(st, kThrowerFirstSlot + kThrowerDiv0Index);
-  land_short_jump(st, nonZero);
+  gen_test_and_throw_exception(st, JMP_EQ, TEST_GR_GR, enc(d), 0, 0, SZ_DWORD, EXCEPTION_DIV0, 0, 0);
   _gen_cmp_gr_i4(st, enc(d), -1);
   uint8_t* notMinusOne = gen_short_jump_forward(st, JMP_NE);
   if (op == OPB_DIV)

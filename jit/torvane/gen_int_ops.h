@@ -16,7 +16,7 @@ int gen_iop2_checked(instgenattribute* st, int op, oprnd* t, oprnd* s1, oprnd* s
 int gen_iop1_checked(instgenattribute* st, int op, oprnd* t, oprnd* s1);
 // An argument copy into its register, and the direct call of a compiled
 // method with its result in t (none for a void call).
-int gen_argcopy_checked(instgenattribute* st, oprnd* t, oprnd* s1);
+int gen_argcopy_checked(instgenattribute* st, oprnd* t, oprnd* s1, codeattribute** quad = nullptr);
 // A float or double argument from its local into its outgoing slots.
 int gen_fp_argcopy(instgenattribute* st, oprnd* t, oprnd* s1, int is_double);
 // The call of any invoke kind: s1 the callee's method block (virtual

@@ -22,6 +22,7 @@
 #include "jit/torvane/gen_float_ops.h"
 #include "jit/torvane/gen_generators.h"
 #include "jit/torvane/gen_int_ops.h"
+#include "jit/torvane/gen_memop.h"
 #include "jit/torvane/gen_operands.h"
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/gencode_scheduling.h"
@@ -262,12 +263,42 @@ bool genInterfaceDispatch(instgenattribute* st, methodblock* imb, uint8_t* guess
 
 }  // namespace
 
+namespace {
+// The registers a call destroys, as init_regpass_regs stored them (the
+// argument registers until then).
+uint32_t gEscapeIntRegs = CALLER_SAVED_INT_REGS;
+}  // namespace
+
+uint32_t regpass_reg_mask() {
+  return (1u << IREG_EAX) | (1u << IREG_EDX) | (1u << IREG_ECX);
+}
+void init_regpass_regs() { gEscapeIntRegs = regpass_reg_mask(); }
+uint32_t escape_int_regs() { return gEscapeIntRegs; }
+
 uint32_t preserved_regs_at_invoke(instgenattribute*, codeattribute**) { return kPreservedRegs; }
 
-int gen_argcopy_checked(instgenattribute* st, oprnd* t, oprnd* s1) {
+int gen_argcopy_checked(instgenattribute* st, oprnd* t, oprnd* s1, codeattribute** quad) {
   JIT_CHECK(is_op_stack(*t));
   if (!is_op_int_kind(*t) || is_op_stack(*s1)) return QUAD_NOT_BUILT;
   const int position = t->op_offset;
+  if (quad && is_op_local(*s1) && get_memoprnd_def(st, quad, *s1)) {
+    // A folded field, static or element load: read straight into the
+    // argument's register (a word passed in memory through a register
+    // outside the argument registers).
+    memop_regs m;
+    get_memop_regs(st, &m, *s1, quad);
+    const bool inRegister = position < kPassedIntRegs;
+    const int r = load_memop_int_into(st, &m, inRegister ? 1u << position : ALL_INT_REGS & ~escape_int_regs());
+    if (inRegister) {
+      JIT_CHECK(r == position);
+      _assoc_int_oprnd(st, *t, r, 0, 0);
+    } else {
+      gen_move_stack_ireg(st, t->vindex, r, 0, 0);
+    }
+    _free_int_reg(st, r, 0, 0, 1);
+    invalidate_lastuse_reg(st, *s1);
+    return QUAD_GENERATED;
+  }
   if (position >= kPassedIntRegs) {
     // A word passed in memory: stored into its outgoing slot (the word's
     // position among the arguments) from a register outside the argument
@@ -447,7 +478,7 @@ int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd*
   }
   // The volatile registers carrying no argument are written back and
   // released; so is the x87 stack.
-  _flush_int_regs(st, CALLER_SAVED_INT_REGS & ~args, 0, 0, 0, 0, st->curr_bbidx);
+  _flush_int_regs(st, escape_int_regs() & ~args, 0, 0, 0, 0, st->curr_bbidx);
   _flush_fp_regs(st, 0xffff, 0, 0, 0, 0, st->curr_bbidx);
   for (int k = 0; k < inRegisters; ++k) {
     st->curr_int_reg[k] = vacant_oprnd();
@@ -539,7 +570,7 @@ int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd*
   open_cs_scope(st);
   // The call destroyed the volatile registers; they hold nothing now.
   for (int r = 0; r < NUMBER_OF_INT_REG; ++r)
-    if ((CALLER_SAVED_INT_REGS >> r) & 1) {
+    if ((escape_int_regs() >> r) & 1) {
       st->curr_int_reg[r] = vacant_oprnd();
       set_curr_int_reg_flags(st, r, get_curr_int_reg_flags(st, r) & RF_USED);
     }

@@ -17,6 +17,7 @@
 #include "jit/torvane/reg_manager.h"
 
 #include <cstring>
+#include <initializer_list>
 
 namespace torvane {
 namespace {
@@ -129,8 +130,8 @@ const unit* foldedSource(codeattribute* u) {
   if (form(u) == OPERANDS_TWO &&
       (opc == OPC_ICMP2 || opc == OPC_ACMP2 || (opc == OPC_IOP2 && isSimpleAlu(u->operand))))
     return &u->q.second;
-  if (form(u) == OPERANDS_ONE &&
-      (opc == OPC_IRETURN || opc == OPC_I2F || opc == OPC_I2D || opc == OPC_ICMP1 || opc == OPC_ACMP1))
+  if (form(u) == OPERANDS_ONE && (opc == OPC_IRETURN || opc == OPC_I2F || opc == OPC_I2D || opc == OPC_ICMP1 ||
+                                  opc == OPC_ACMP1 || opc == OPC_IARGCOPY || opc == OPC_AARGCOPY))
     return &u->q.first;
   return nullptr;
 }
@@ -145,7 +146,7 @@ bool foldableUse(codeattribute* u, const codeattribute* d) {
   if (unitClass(*source) != MC_LOCAL || unitType(*source) != unitType(value) || source->data != value.data ||
       !Get_lastuse_tag(source->tag))
     return false;
-  const bool objectUse = opc == OPC_ACMP1 || opc == OPC_ACMP2;
+  const bool objectUse = opc == OPC_ACMP1 || opc == OPC_ACMP2 || opc == OPC_AARGCOPY;
   if (objectUse != (unitType(value) == TP_OBJECT)) return false;
   auto same = [&](const unit& x, const unit& y) { return unitClass(x) == MC_LOCAL && x.data == y.data; };
   if (form(u) == OPERANDS_ONE) return !same(u->q.destination, d->q.first);
@@ -219,12 +220,74 @@ void invalidate_memop_srcs(instgenattribute* st, const oprnd* op1, const oprnd* 
   }
 }
 
+namespace {
+
+// The manager bits of encoder registers given to keep (0 or less: none).
+uint32_t keepMask(std::initializer_list<int> regs) {
+  uint32_t mask = 0;
+  for (int r : regs)
+    if (r > 0 && managerIndex(r) >= 0) mask |= 1u << managerIndex(r);
+  return mask;
+}
+
+// Frees a folded definition's address registers outside keep (manager
+// bits), each once.
+void freeAddressRegs(instgenattribute* st, uint32_t keep, const memop_regs* m) {
+  const int base = managerIndex(m->breg), index = m->scale ? managerIndex(m->ireg) : -1;
+  if (index >= 0 && index != base && !((keep >> index) & 1)) _free_int_reg(st, index, 0, 0, 1);
+  if (base >= 0 && !((keep >> base) & 1)) _free_int_reg(st, base, 0, 0, 1);
+}
+
+}  // namespace
+
 void release_memop_regs(instgenattribute* st, memop_regs* m) {
   if (!m->def_cattr) return;
-  const int base = encoder_to_ireg(m->breg), index = m->scale ? encoder_to_ireg(m->ireg) : -1;
-  if (index >= 0 && index != base) _free_int_reg(st, index, 0, 0, 1);
-  if (base >= 0) _free_int_reg(st, base, 0, 0, 1);
+  freeAddressRegs(st, 0, m);
   invalidate_memop_srcs(st, nullptr, nullptr, m);
+}
+
+void free_memop_regs(instgenattribute* st, int r1, int r2, memop_regs* m) {
+  free_memop_regs_except(st, r1, r2, 0, 0, m);
+}
+
+void free_memop_regs_except(instgenattribute* st, int r1, int r2, int r3, int r4, memop_regs* m) {
+  if (m->opm_type != OPM_MEMORY || !m->def_cattr) return;
+  freeAddressRegs(st, keepMask({r1, r2, r3, r4}), m);
+}
+
+namespace {
+
+// The load of a record's word into a register: the destination of t1, or
+// one of allowed; the address registers are given up before the target is
+// taken (the load may write the register it reads its address from).
+int loadMemopInto(instgenattribute* st, memop_regs* m, const oprnd* t1, uint32_t allowed) {
+  JIT_CHECK(m->opm_type == OPM_MEMORY);
+  JIT_CHECK(!t1 || is_op_int_kind(*t1));
+  const bool folded = m->def_cattr != nullptr;
+  const uint32_t used = memop_used_regs(*m);
+  if (folded) freeAddressRegs(st, 0, m);
+  const int target = t1 ? _get_rd_int_oprnd(st, *t1, 1, -1) : _alloc_int_reg(st, allowed, used & ~allowed);
+  if (m->breg == OPM_LOCAL_BASE) fix_memop_local_offset(st, m, 1);
+  gen_move_gr_mm(st, ireg_to_encoder(target), m->breg, m->ireg, m->scale, m->offset, SZ_DWORD, m->mem_class);
+  if (folded) invalidate_memop_srcs(st, t1, nullptr, m);
+  m->opm_type = OPM_REGISTER;
+  m->breg = ireg_to_encoder(target);
+  m->ireg = 0;
+  m->scale = 0;
+  return target;
+}
+
+}  // namespace
+
+int load_memop_int(instgenattribute* st, memop_regs* m, const oprnd* t1, const oprnd* t2) {
+  // Only int and reference values: a long's two words stay with the
+  // generators that read them as a pair.
+  JIT_CHECK(!t2);
+  return loadMemopInto(st, m, t1, ALL_INT_REGS);
+}
+
+int load_memop_int_into(instgenattribute* st, memop_regs* m, uint32_t allowed) {
+  return loadMemopInto(st, m, nullptr, allowed);
 }
 
 int load_memop_return(instgenattribute* st, memop_regs* m) {

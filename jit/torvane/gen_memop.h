@@ -115,6 +115,15 @@ void invalidate_memop_srcs(instgenattribute* st, const oprnd* op1, const oprnd* 
 // Gives up a folded record's address registers and processes the last use
 // of its object.
 void release_memop_regs(instgenattribute* st, memop_regs* m);
+// The same keeping the registers named (encoder numbers; 0 or less none).
+void free_memop_regs(instgenattribute* st, int r1, int r2, memop_regs* m);
+void free_memop_regs_except(instgenattribute* st, int r1, int r2, int r3, int r4, memop_regs* m);
+// Loads the record's int or reference value into the destination register
+// of t1 (any free register without one) and makes the record that
+// register; answers its manager index.
+int load_memop_int(instgenattribute* st, memop_regs* m, const oprnd* t1, const oprnd* t2);
+// The same into one of the registers allowed (manager bits).
+int load_memop_int_into(instgenattribute* st, memop_regs* m, uint32_t allowed);
 // Loads a folded int record into EAX for a return: the address registers
 // may be EAX itself, nothing being live after the return.
 int load_memop_return(instgenattribute* st, memop_regs* m);
@@ -124,6 +133,13 @@ int load_memop_return(instgenattribute* st, memop_regs* m);
 void gen_op_fr_memop(instgenattribute* st, int op, int treg, memop_regs* m);
 
 // ---------------------------------------------------------------- placement
+// The register-manager bits of the argument registers EAX, EDX and ECX,
+// and the registers a call destroys (stored by init_regpass_regs, which
+// the one-time set-up gen_util_init calls at compiler start).
+uint32_t regpass_reg_mask();
+void init_regpass_regs();
+void gen_util_init();
+uint32_t escape_int_regs();
 constexpr int MODE_OP1_REG = 2;
 constexpr int MODE_OP2_REG = 4;
 constexpr int MODE_OP2_IMM = 8;

@@ -10,6 +10,7 @@
 #include "jit/torvane/frame_offsets.h"
 #include "jit/torvane/gen_cs_forms.h"
 #include "jit/torvane/gen_encoder.h"
+#include "jit/torvane/gen_exception_stubs.h"
 #include "jit/torvane/gen_generators.h"
 #include "jit/torvane/gencode_scheduling.h"
 #include "jit/torvane/jit_debug.h"
@@ -30,7 +31,6 @@ bool withTry(const instgenattribute* st) { return st->mb->exception_table_length
 // The frame's origin into EBP.
 void frameBaseToEbp(instgenattribute* st) { _gen_lea_gr_mm(st, EBP, ESP, 0, 0, -st->md->current_sp_offset); }
 
-constexpr int kThrowerThrownIndex = 18;  // ofs_exc_thrown among the throwers
 constexpr int32_t kLockWord = 4;          // the thin lock in the object
 constexpr int32_t kLockCountByte = 5;     // its recursion count
 constexpr int32_t kLockOwnerHalf = 6;     // its owner's lock id
@@ -182,10 +182,7 @@ void gen_monitorexit(instgenattribute* st, int reg) {
   callOutOfLine(st, jit_block_monitor_exit_quicker, 4);
   _gen_pop_gr(st, env);
   _gen_movzx_gr_mm(st, EAX, env, 0, 0, kPendingOffset, SZ_BYTE);
-  _gen_test_gr_gr(st, EAX, EAX, SZ_DWORD);
-  uint8_t* left = gen_short_jump_forward(st, JMP_EQ);
-  _gen_call_helper(st, kThrowerFirstSlot + kThrowerThrownIndex);
-  land_short_jump(st, left);
+  _gen_test_and_throw_exception(st, JMP_NE, TEST_GR_GR, EAX, 0, 0, SZ_DWORD, EXCEPTION_THROWN, 0, 0);
   land_short_jump(st, released);
   land_short_jump(st, uncounted.done);
   land_short_jump(st, woken);

@@ -54,6 +54,9 @@ bool inValidInnermostLoop(instgenattribute* st) {
 
 }  // namespace
 
+// Once at compiler start.
+void gen_util_init() { init_regpass_regs(); }
+
 int int_oprnd_wants_reg(instgenattribute* st, const oprnd& op, codeattribute** quad) {
   if (get_memoprnd_def(st, quad, op)) return 0;
   if (is_op_stack(op) || isImm(op) || cachedInIntReg(st, op)) return 1;

@@ -15,7 +15,7 @@ int rowArgcopy(quad_context& q) {
   oprnd t, s1;
   set_int_oprnds(q.st, q.quad, &t, &s1, nullptr);
   q.st->argcopy_started = 1;
-  return gen_argcopy_checked(q.st, &t, &s1);
+  return gen_argcopy_checked(q.st, &t, &s1, q.quad);
 }
 
 // Each half of a long is one argument word.

@@ -2,6 +2,7 @@
 // quadruple (the exception object linked to the catcher's operand) and
 // athrow.
 #include "jit/torvane/gen_encoder.h"
+#include "jit/torvane/gen_exception_stubs.h"
 #include "jit/torvane/gen_float_ops.h"
 #include "jit/torvane/gen_frame.h"
 #include "jit/torvane/gen_generators.h"
@@ -32,7 +33,6 @@ int athrowRow(quad_context& q) {
 }
 
 constexpr int kThrowerAthrowIndex = 0;
-constexpr int kThrowerNullPointerIndex = 17;
 
 }  // namespace
 
@@ -43,12 +43,8 @@ void gen_athrow(instgenattribute* st, oprnd* object) {
   const int reg = _set_rd_int_oprnd(st, *object, 1u << IREG_EAX, 0, 0);
   JIT_CHECK(reg == IREG_EAX);
   close_cs_scope(st);
+  _gen_test_and_throw_exception(st, JMP_EQ, TEST_GR_GR, EAX, 0, 0, SZ_DWORD, EXCEPTION_NULL_POINTER, 0, 0);
   fp_drop_entries_before_throw(st);
-  _gen_test_gr_gr(st, EAX, EAX, SZ_DWORD);
-  _gen_jmp(st, JMP_NE, TARGET_PLACEHOLDER, JMP_SHORT);
-  uint8_t* over = st->pass == 1 ? nullptr : st->cp - 1;
-  _gen_call_helper(st, kThrowerFirstSlot + kThrowerNullPointerIndex);
-  if (over) *over = uint8_t(code_position(st) - (over + 1));
   _gen_call_helper(st, kThrowerFirstSlot + kThrowerAthrowIndex);
   open_cs_scope(st);
   _free_int_reg(st, reg, 0, 0, 1);

@@ -189,6 +189,12 @@ struct instgenattribute_md {
   uint8_t* own_entry = nullptr;
   // The call sites of this pass that the invocation jump sections serve.
   struct invoke_site* invoke_sites = nullptr;
+  // Pass 2: the bytecode offset of each stretch of code.
+  struct position_list* positions = nullptr;
+  // The test-and-throw checks of the pass and their stubs; set when a
+  // stub ended out of its short jump's reach.
+  struct test_and_throw_records* tat_records = nullptr;
+  uint8_t stub_out_of_reach = 0;
   // The listing line of the instruction being encoded outside the
   // scheduling scope.
   char line[128] = {};

@@ -3,6 +3,7 @@
 #include "jit/torvane/torvane.h"
 
 #include "jit/torvane/frame_operations.h"
+#include "jit/torvane/gen_memop.h"
 #include "jit/torvane/invoke_binding.h"
 #include "jit/torvane/jit_cha.h"
 #include "jit/torvane/jit_compctrl.h"
@@ -337,6 +338,7 @@ int start(uint32_t* lv) {
 
   init_opc_tables();
   registry_init();
+  gen_util_init();
   jit_mem_init();
   if (!compile_lock_init()) {
     fprintf(stderr, "\"Just-in-Time Compiler version %s\" cannot allocate its compile lock.\n", kJitVersionText);

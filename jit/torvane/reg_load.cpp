@@ -52,13 +52,7 @@ int gen_move_ireg_addr_imm(instgenattribute* st, int reg, int32_t value) {
   return _gen_move_gr_i4(st, ireg_to_encoder(reg), value);
 }
 
-int gen_load_fp_const(instgenattribute* st, int reg, int32_t value) {
-  JIT_CHECK(st_f86(st, reg) == FPR0);
-  JIT_CHECK(value >= 0 && value <= 2);
-  if (value < 2) return _gen_fld_const(st, value);
-  // 2.0 is the third single-precision word of the constants.
-  return _gen_fld_mm(st, 0, 0, 0, int32_t(uintptr_t(get_fp_constants()) + 8), 1);
-}
+int gen_load_fp_const(instgenattribute* st, int reg, int32_t value) { return gen_move_freg_const(st, reg, value); }
 
 int gen_load_fp_addr(instgenattribute* st, int reg, int32_t address, int is_double) {
   JIT_CHECK(st_f86(st, reg) == FPR0);
@@ -82,7 +76,7 @@ void _load_int_oprnd(instgenattribute* st, int reg, const oprnd& op) {
       gen_move_ireg_local(st, reg, op.op_offset, 0, 0);
       break;
     case OP_RAWIMMEDIATE:
-      gen_move_ireg_imm(st, reg, op.op_offset);
+      gen_move_ireg_ival(st, reg, op.op_offset);
       break;
     case OP_MEMIMMEDIATE_X:
     case OP_MEMIMMEDIATE_Y:

@@ -281,6 +281,9 @@ void _release_work_ireg(instgenattribute* st, int reg);
 // The integer moves the manager emits (manager indexes; locals by index,
 // operand-stack slots by depth). is_long and is_low must be 0.
 int gen_move_ireg(instgenattribute* st, int dst, int src);
+// The scheduler's memory class of a write to a frame slot whose read class
+// is given (marked in a block with attribute bit 0x20000).
+uint32_t frame_write_class(const instgenattribute* st, uint32_t read);
 int gen_exchange_iregs(instgenattribute* st, int a, int b);
 int gen_move_ireg_local(instgenattribute* st, int reg, int vindex, int is_long, int is_low);
 int gen_move_local_ireg(instgenattribute* st, int vindex, int reg, int is_long, int is_low);
@@ -308,12 +311,26 @@ int gen_spill_fp_stack(instgenattribute* st, int count, const int* vindexes, con
 int gen_spillout_fp_stack_bottom(instgenattribute* st, int count, const int* vindexes, const int* regs,
                                  const int* is_double);
 int gen_move_ireg_imm(instgenattribute* st, int reg, int32_t value);
+// An int constant: 0 by xor unless the condition flags must survive.
+int gen_move_ireg_ival(instgenattribute* st, int reg, int32_t value);
 int gen_move_ireg_addr_imm(instgenattribute* st, int reg, int32_t value);
 // value 0 fldz, 1 fld1, 2 the constant 2.0.
 int gen_load_fp_const(instgenattribute* st, int reg, int32_t value);
+// x87 loads onto the new top (already counted): an int or long local or
+// word at [base] converted, a float or double at [base], a constant (kind
+// 0 0.0, 1 1.0, 2 2.0), a constant of the method's data table.
+int gen_move_fregi_local(instgenattribute* st, int reg, int vindex, int is_long);
+int gen_move_fregi_mem(instgenattribute* st, int reg, int base, int is_long);
+int gen_move_freg_mem(instgenattribute* st, int reg, int base, int is_double);
+int gen_move_freg_const(instgenattribute* st, int reg, int kind);
+int gen_move_freg_literal(instgenattribute* st, int reg, uint32_t low, uint32_t high, int is_double);
+// A spilled operand-stack value at the machine stack's top back into x87
+// position treg; the slot is released.
+int gen_spillin_freg_stack(instgenattribute* st, int treg, int vindex, int is_double);
 int gen_load_fp_addr(instgenattribute* st, int reg, int32_t address, int is_double);
 // Saves a register on the machine stack (the push count grows) and back.
 int gen_push_ireg(instgenattribute* st, int reg);
+int gen_push_ival(instgenattribute* st, int32_t value);
 int gen_pop_ireg(instgenattribute* st, int reg);
 
 

@@ -17,7 +17,8 @@ constexpr uint32_t kExtendedVersion = (2u << 24) | (1u << 12) | 1u;     // 2.1.1
 
 constexpr int kLinkVectorWords = 112;
 constexpr int kExtendedWords = 52;
-constexpr int kFrameOperations = 18;  // filled by the compiler; slot 18 is the machine's
+constexpr int kFrameOperations = 18;  // filled by the compiler; slot 18 is the machine's, slot 19 the
+                                      // compiler's bytecode position
 
 // Words of the link vector.
 enum LinkWord : int {
@@ -83,7 +84,7 @@ enum LinkWord : int {
 // Words of the extended link vector.
 enum ExtendedWord : int {
   XV_VERSION = 0,
-  XV_FRAME_OPERATIONS = 3,      // pointer to kFrameOperations + 1 code addresses
+  XV_FRAME_OPERATIONS = 3,      // pointer to kFrameOperations + 2 code addresses
   XV_FREE_CODE = 4,             // void (void* code)
   XV_IS_SPECIAL_SUPER_CALL = 5, // int (ClassClass* current, methodblock*)
   XV_ALLOC_CODE = 6,            // void* (uint32_t size): executable memory, null when exhausted
@@ -180,6 +181,9 @@ enum FrameOperation : int {
   FO_PC = 5,           // void* (FrameTraverser*)
   FO_POST_EXCEPTION = 14,  // void (ExecEnv*, SysThread*): the thread, suspended, throws its pending exception
   FO_FRAME_ADDRESS = 18,
+  // void* (FrameTraverser*): the bytecode position of the current frame
+  // (a compiled frame's through the compiler's map, null when unknown).
+  FO_BYTECODE_POSITION = 19,
 };
 
 // The methods of a thread's frames, newest first: walked through the
@@ -187,7 +191,9 @@ enum FrameOperation : int {
 // through the interpreter's Java frames. At most `limit` entries.
 std::vector<methodblock*> stackMethods(ExecEnv* ee, size_t limit = 1024);
 // The same walk with each frame's position: the last bytecode position of
-// an interpreted frame, the return address of a compiled one. A glue frame
+// an interpreted frame; of a compiled one the bytecode position the
+// compiler maps it to (null when it knows none), or its return address
+// when the compiler gives no map. A glue frame
 // of the machine names the interpreted method that called compiled code,
 // whose Java frame the walk meets next.
 struct stack_frame {

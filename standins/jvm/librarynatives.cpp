@@ -21,7 +21,8 @@ using namespace native;
 
 
 // The source line of a position in a method's bytecode, -1 when unknown
-// (a position in compiled code, or no line table).
+// (a compiled frame whose position the compiler cannot name, or no line
+// table).
 int lineOf(const methodblock* mb, const void* pc) {
   const auto* at = static_cast<const uint8_t*>(pc);
   if (!mb->code || !at || at < mb->code || at >= mb->code + mb->code_length) return -1;
@@ -43,8 +44,7 @@ bool isThrowableClass(ClassClass* cb) { return cb && gVm->classThrowable && isSu
 // Throwable.captureBacktrace(): the frames of the calling thread below the
 // exception's construction, interpreted and compiled (walked by the
 // compiler's frame operations when one is attached), each
-// "class\tmethod\tfile\tline" (file empty and line -1 when unknown, as
-// for a position in compiled code).
+// "class\tmethod\tfile\tline" (file empty and line -1 when unknown).
 uint64_t throwableCaptureBacktrace(ExecEnv* ee, uint32_t*) {
   std::vector<stack_frame> frames;
   for (const stack_frame& f : stackFrames(ee, 1024))

@@ -30,7 +30,7 @@ using SysMonitor = std::recursive_mutex;
 
 uint32_t gLink[kLinkVectorWords];
 uint32_t gExtended[kExtendedWords];
-uint32_t gFrameOperations[kFrameOperations + 1];
+uint32_t gFrameOperations[kFrameOperations + 2];
 CompilerHooks gHooks;
 ClassClass* gWellKnown[6];
 uint32_t gProfilingFlags[2];
@@ -241,7 +241,11 @@ std::vector<stack_frame> stackFrames(ExecEnv* ee, size_t limit) {
     auto prev = reinterpret_cast<void (*)(FrameTraverser*)>(uintptr_t(gFrameOperations[FO_PREV]));
     auto more = reinterpret_cast<int (*)(FrameTraverser*)>(uintptr_t(gFrameOperations[FO_MORE]));
     auto method = reinterpret_cast<methodblock* (*)(FrameTraverser*)>(uintptr_t(gFrameOperations[FO_METHOD]));
-    auto pc = reinterpret_cast<void* (*)(FrameTraverser*)>(uintptr_t(gFrameOperations[FO_PC]));
+    // The bytecode position where the compiler gives one, else the frame's
+    // own position (a compiled frame's return address).
+    const uint32_t position = gFrameOperations[FO_BYTECODE_POSITION] ? gFrameOperations[FO_BYTECODE_POSITION]
+                                                                     : gFrameOperations[FO_PC];
+    auto pc = reinterpret_cast<void* (*)(FrameTraverser*)>(uintptr_t(position));
     FrameTraverser t{};
     for (init(ee, &t); more(&t) && frames.size() < limit; prev(&t))
       if (methodblock* mb = method(&t))

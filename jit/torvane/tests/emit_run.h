@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
@@ -82,6 +83,29 @@ inline CompiledRun runCompiled(const std::string& cls, const char* processorType
                                const jit_harness::compiler_entry& offer = attachOnly) {
   return runCompiledOn({jvm::bootClassFolder(), fixtureClassFolder(), FRONTEND_CLASS_DIR}, cls, processorType, more,
                        offer);
+}
+
+// A fixture run at level 0 on each processor model and at level 2 (the
+// passes built so far): each run's output is the interpreter's and
+// `expected`, every method named is compiled, and `more` checks the run
+// further.
+inline void expectRunsAtLevelsZeroAndTwo(const std::string& cls, const std::string& expected,
+                                         std::initializer_list<const char*> methods,
+                                         const std::function<void(const CompiledRun&)>& more = {}) {
+  const std::string levelTwo =
+      "NINLINING;NBBDFSSORT;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN;"
+      "NQCOPYPROPA;NQDEADSTORE;NQNULLCHECK;NQARRAYCHECK;NQCOMMONING;NQMOVECOPY;NLOOPVERSIONING";
+  const std::pair<const char*, std::string> runs[] = {
+      {"4", kLevelZero}, {"5", kLevelZero}, {"6", kLevelZero}, {"6", levelTwo}};
+  for (const auto& [type, options] : runs) {
+    SCOPED_TRACE(std::string(type) + " " + options);
+    const CompiledRun run = runCompiled(cls, type, {{"DARU_COMPILEOPT", options}});
+    EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+    EXPECT_EQ(run.result.compiled, expected);
+    const std::set<std::string> compiled = compiledMethods(run.gen, cls);
+    for (const char* name : methods) EXPECT_TRUE(compiled.count(name)) << name;
+    if (more) more(run);
+  }
 }
 
 }  // namespace torvane_test

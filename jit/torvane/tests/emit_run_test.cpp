@@ -633,3 +633,38 @@ TEST(EmitRun, OperandsReadWhereTheyLieKeepTheInterpretersOutput) {
       EXPECT_NE(fops.find(text), std::string::npos) << text << "\n" << fops;
   }
 }
+
+// Zero constants where the condition flags matter (counters and flags
+// started at zero, zero kept across compare-and-branch, long and floating
+// compares with two jumps on one compare, carries next to zero words) give
+// java's results at level 0 on each processor model and at level 2; the
+// compiled methods set no register to zero by a move.
+TEST(EmitRun, ZeroConstantsBesideLiveFlagsKeepJavasResults) {
+  const std::string expected = readText(std::string(FRONTEND_GOLDEN_DIR) + "/outputs/ZeroFlags.txt");
+  ASSERT_FALSE(expected.empty());
+  expectRunsAtLevelsZeroAndTwo(
+      "ZeroFlags", expected,
+      {"countBelow", "pick", "anyZero", "signOfLong", "compareDoubles", "carries", "nested", "zeroMinusCompare"},
+      [](const CompiledRun& run) {
+        const size_t from = run.gen.find("Entering 2th pass: ZeroFlags/");
+        ASSERT_NE(from, std::string::npos);
+        const std::string own = run.gen.substr(from, run.gen.find("Entering 2th pass: ZeroFlags/main") - from);
+        EXPECT_FALSE(std::regex_search(own, std::regex("mov e[a-z]+, 00000000h"))) << own;
+      });
+}
+
+// Arguments read straight from memory where the load comes right before
+// its copy (a static in an argument register and in memory, a reference
+// field) give java's results at level 0 on each processor model and at
+// level 2, the loads folded into the argument copies.
+TEST(EmitRun, ArgumentsReadStraightFromMemoryKeepJavasResults) {
+  const std::string expected = readText(std::string(FRONTEND_GOLDEN_DIR) + "/outputs/FoldedArguments.txt");
+  ASSERT_FALSE(expected.empty());
+  expectRunsAtLevelsZeroAndTwo("FoldedArguments", expected, {"passes", "three", "five", "name"},
+                               [](const CompiledRun& run) {
+                                 // The static into a register and into memory,
+                                 // the reference field into a register.
+                                 EXPECT_GE(occurrences(run.gen, "memoprnd - used for opc=122(def=70)"), 2u);
+                                 EXPECT_GE(occurrences(run.gen, "memoprnd - used for opc=138(def=64)"), 1u);
+                               });
+}

@@ -164,3 +164,27 @@ TEST(ExceptionRun, CatchFramesGetTheirHandlersOnlyWhenEveryCatchEntryIsThere) {
   EXPECT_EQ(catchers[2].handler, &code[9]);
   EXPECT_EQ(methodTable[0].compiled_CatchFrame, frames);
 }
+
+// The checks compiled code makes on its own (null objects, indexes,
+// division by zero, casts, array stores, negative sizes, a null monitor)
+// fail where java's do: caught in the failing method, by its compiled
+// caller and by main two frames up, and every frame of the stack trace
+// names java's line (the position map of the compiled code, a check's
+// thrower call included). Level 0 on each processor model and level 2 give
+// the installed runtime's output with every method compiled.
+TEST(ExceptionRun, ImplicitChecksThrowWithJavasLinesInTheirStackTraces) {
+  const std::string expected = javaOutput("ImplicitChecks");
+  ASSERT_FALSE(expected.empty());
+  expectRunsAtLevelsZeroAndTwo(
+      "ImplicitChecks", expected,
+      {"field", "element", "constantIndex", "store", "length", "call", "divide", "remainder", "longDivide", "cast",
+       "storeObject", "negative", "locked", "caughtHere", "run", "caller"},
+      [](const CompiledRun& run) {
+        // The checks jump to stubs out of line, near ones with a short
+        // jump; each stub calls its exception's thrower.
+        EXPECT_NE(run.gen.find("  SHORT EXCEPTION JMP can be generated\n  j"), std::string::npos);
+        for (const char* stub : {"EXCEPTION_ARRAY_OUTOFBOUNDS\n", "EXCEPTION_DIV0\n  call ofs_exc_div0",
+                                 "EXCEPTION_NULL_POINTER\n  call ofs_exc_null_pointer", "EXCEPTION_THROWN\n"})
+          EXPECT_NE(run.gen.find(std::string("gen_test_and_throw_exception(2): ") + stub), std::string::npos) << stub;
+      });
+}

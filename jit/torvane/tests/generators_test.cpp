@@ -637,6 +637,57 @@ TEST_F(GeneratorTest, IntegerFormsDescribeTheirRecords) {
   EXPECT_EQ(st.code_size, 7u);
 }
 
+// The register manager's moves, integer and x87, tell the scheduler what
+// they touch: a local's slot (0x42 read, 0x43 write), an operand-stack slot (3 write),
+// writes in a block marked 0x20000 with 0x1000000, and each saved-register
+// push or pop its slot's tag (counted down as the pushes grow).
+TEST_F(GeneratorTest, TheManagersMovesGiveTheSchedulerTheirMemoryClasses) {
+  gStart.processorType = PROCESSOR_PENTIUM;
+  mb.args_size = 2;
+  minfo.nlocals = 2;
+  st.flags = 0;
+  ASSERT_EQ(cs_method_init(&st), 0);
+  open_cs_scope(&st);
+  md.current_sp_offset = int16_t(stack_slot_c_ofst(&st, 3, 0) - 8);
+  const int32_t tag0 = 4 * minfo.nlocals - getFrameSizeWithoutLocals(&st) + 40;
+  struct Case {
+    const char* name;
+    uint32_t blockAttr;
+    uint32_t op_attrib;
+    int32_t tag;  // the record's displacement when it is a slot's tag, else 0x7fffffff
+    std::function<void()> emit;
+  } cases[] = {
+      {"a local's load", 0, 0x42, 0x7fffffff, [&] { gen_move_ireg_local(&st, IREG_EBX, 1, 0, 0); }},
+      {"a local's store", 0, 0x43, 0x7fffffff, [&] { gen_move_local_ireg(&st, 0, IREG_ESI, 0, 0); }},
+      {"a marked block's store", 0x20000, 0x1000043, 0x7fffffff, [&] { gen_move_local_ireg(&st, 0, IREG_ESI, 0, 0); }},
+      {"an operand-stack store", 0, 3, 0x7fffffff, [&] { gen_move_stack_ireg(&st, 3, IREG_EDI, 0, 0); }},
+      {"an immediate's", 0x20000, 0x1000003, 0x7fffffff, [&] { gen_move_stack_ival(&st, 3, 7); }},
+      {"the first push", 0, 3, tag0, [&] { gen_push_ireg(&st, IREG_EBX); }},
+      {"the second", 0, 3, tag0 - 4, [&] { gen_push_ival(&st, 5); }},
+      {"its pop", 0, 2, tag0 - 8, [&] { gen_pop_ireg(&st, IREG_ECX); }},
+      {"an x87 load of a local", 0, 0x42, 0x7fffffff, [&] { gen_move_freg_local(&st, 0, 1, 1); }},
+      {"its store", 0x20000, 0x1000043, 0x7fffffff, [&] { gen_move_local_freg(&st, 0, 0, 0, 0); }},
+      {"an x87 store to a stack slot", 0, 3, 0x7fffffff, [&] { gen_move_stack_freg(&st, 3, 0, 0, 0); }},
+  };
+  st.hw_fp_stack_bottom = 0;
+  st.hw_fp_stack_top = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    block[1].attr = c.blockAttr;
+    cs_inst* in = st.cs_ctrl->input_buf;
+    c.emit();
+    EXPECT_EQ(in->op_attrib, c.op_attrib);
+    if (c.tag != 0x7fffffff) {
+      EXPECT_EQ(in->mofst, c.tag);
+    }
+  }
+  block[1].attr = 0;
+  st.hw_fp_stack_top = 0;
+  gen_pop_ireg(&st, IREG_ECX);
+  close_cs_scope(&st);
+  cs_method_term(&st);
+}
+
 // A halfword or byte at the very end of a page, the next page unmapped: the
 // zero-extending loads read only the value, on every processor type.
 TEST_F(GeneratorTest, NarrowLoadsNeverReadPastTheValue) {
@@ -1150,36 +1201,151 @@ TEST_F(GeneratorTest, StackSlotStoresPushTheNextWordBelowEsp) {
   }
 }
 
+// The manager's int constants: zero by xor, except while the flags of a
+// compare must reach its jump; other values by a move. A pushed constant
+// counts as a saved word until it is popped.
+TEST_F(GeneratorTest, TheManagersZeroLoadsUseXorUnlessTheFlagsMustSurvive) {
+  struct Case {
+    bool keepFlags;
+    int32_t value;
+    const char* want;
+  } cases[] = {
+      {false, 0, "xor ebx, ebx"},
+      {true, 0, "mov ebx, 00000000h"},
+      {false, 5, "mov ebx, 00000005h"},
+      {false, -1, "mov ebx, ffffffffh"},
+  };
+  for (const Case& c : cases) {
+    st.cp = code;
+    st.flags = c.keepFlags ? st.flags | IATTR_KEEP_CONDITION_FLAGS : st.flags & ~IATTR_KEEP_CONDITION_FLAGS;
+    listed();
+    _load_int_oprnd(&st, IREG_EBX, oprnd{OP_RAWIMMEDIATE, DATA_INT, 0, c.value, nullptr});
+    EXPECT_EQ(listed(), Lines{c.want}) << c.value << " " << c.keepFlags;
+  }
+  st.flags &= ~IATTR_KEEP_CONDITION_FLAGS;
+  const int16_t before = md.push_count;
+  listed();
+  gen_push_ival(&st, 9);
+  gen_pop_ireg(&st, IREG_EBX);
+  EXPECT_EQ(listed(), (Lines{"push 00000009h", "pop ebx"}));
+  EXPECT_EQ(md.push_count, before);
+}
+
+// The x87 loads onto a new top list as written (a long local by the
+// lower of its two slots, a literal through the data table's placeholder);
+// a spilled value reloaded into the top itself needs no store, one below
+// the registers on the stack is stored there with pop and the counters
+// say where the stack ends.
+TEST_F(GeneratorTest, X87LoadFormsAndTheSpillInListAsWritten) {
+  mb.args_size = 4;
+  minfo.nlocals = 4;
+  const auto disp = [&](int vindex, int second) {
+    char text[40];
+    snprintf(text, sizeof text, "[esp+%02xh]", unsigned(vindex_to_c_ofst(&st, vindex, second) - md.current_sp_offset));
+    return std::string(text);
+  };
+  struct Case {
+    std::function<void(int)> emit;
+    std::string want;
+  } cases[] = {
+      {[&](int top) { gen_move_fregi_local(&st, top, 1, 0); }, "fild dword ptr " + disp(1, 0)},
+      {[&](int top) { gen_move_fregi_local(&st, top, 2, 1); }, "fild qword ptr " + disp(2, 1)},
+      {[&](int top) { gen_move_fregi_mem(&st, top, IREG_EBX, 1); }, "fild qword ptr [ebx]"},
+      {[&](int top) { gen_move_freg_mem(&st, top, IREG_ESI, 0); }, "fld real4 ptr [esi]"},
+      {[&](int top) { gen_move_freg_const(&st, top, 0); }, "fldz"},
+      {[&](int top) { gen_move_freg_const(&st, top, 1); }, "fld1"},
+      {[&](int top) { gen_move_freg_const(&st, top, 2); }, "fld real4 ptr ["},
+      {[&](int top) { gen_move_freg_literal(&st, top, 0x9999999Au, 0x3FB99999u, 1); }, "fld real8 ptr ["},
+  };
+  for (const Case& c : cases) {
+    st.cp = code;
+    st.hw_fp_stack_bottom = 0;
+    st.hw_fp_stack_top = 1;
+    listed();
+    c.emit(0);
+    const Lines lines = listed();
+    ASSERT_EQ(lines.size(), 1u) << c.want;
+    EXPECT_EQ(lines[0].compare(0, c.want.size(), c.want), 0) << lines[0];
+  }
+  md.datatable_list = nullptr;
+  // Reloads from the operand-stack slot at the machine stack's top (a
+  // slot deep enough that releasing it leaves ESP inside the frame).
+  int vindex = 0;
+  while (stack_slot_c_ofst(&st, vindex, 1) + 8 > 0) ++vindex;
+  const int32_t slot = stack_slot_c_ofst(&st, vindex, 1);
+  struct Spill {
+    int below, top, treg;  // the x87 stack [below, top) before; the target position
+    Lines want;
+    int bottomAfter, topAfter;
+  } spills[] = {
+      {0, 0, 0, {"fld real8 ptr [esp]", "add esp, 08h"}, 0, 1},
+      {1, 3, 3, {"fld real8 ptr [esp]", "add esp, 08h"}, 1, 4},
+      {1, 3, 0, {"fld real8 ptr [esp]", "add esp, 08h", "fstp ST(3)"}, 0, 3},
+  };
+  for (const Spill& c : spills) {
+    st.cp = code;
+    md.current_sp_offset = int16_t(slot);
+    st.hw_fp_stack_bottom = c.below;
+    st.hw_fp_stack_top = c.top;
+    listed();
+    gen_spillin_freg_stack(&st, c.treg, vindex, 1);
+    EXPECT_EQ(listed(), c.want) << c.treg;
+    EXPECT_EQ(st.hw_fp_stack_bottom, c.bottomAfter);
+    EXPECT_EQ(st.hw_fp_stack_top, c.topAfter);
+    EXPECT_EQ(md.current_sp_offset, slot + 8) << "the slot is released";
+  }
+  st.hw_fp_stack_bottom = st.hw_fp_stack_top = 0;
+}
+
+namespace {
+
+// A resolved int field of local 0's object loaded into local 3, folded
+// into the compare right after it, which reads local 3 for the last time
+// as its first or second operand and another local as the other.
+struct FoldedFieldPair {
+  jvm::fieldblock field{};
+  codeattribute load{}, use{};
+  codeattribute* code[2] = {&load, &use};
+  bool valueFirst;
+
+  static unit unitOf(uint16_t type, uint16_t data, uint16_t extra) {
+    unit u{};
+    u.tag = uint16_t(type << 4 | MC_LOCAL | extra);
+    u.data = data;
+    return u;
+  }
+  FoldedFieldPair(bool first, uint16_t other) : valueFirst(first) {
+    field.u.offset = 4;
+    load.op = OPC_IGETFIELD;
+    load.word[5] = uint32_t(uintptr_t(&field));
+    load.q.flags = OPERANDS_ONE | 0xF000;  // no null check of its own
+    load.q.destination = unitOf(TP_INT, 3, UNIT_MEMOP_MARK);
+    load.q.first = unitOf(TP_OBJECT, 0, 0);
+    use.op = OPC_ICMP2;
+    use.q.flags = OPERANDS_TWO;
+    const unit value = unitOf(TP_INT, 3, UNIT_MEMOP_MARK | UNIT_LAST_USE), rest = unitOf(TP_INT, other, 0);
+    use.q.first = first ? value : rest;
+    use.q.second = first ? rest : value;
+  }
+  FoldedFieldPair(const FoldedFieldPair&) = delete;
+  oprnd value() { return oprnd{OP_LOCAL, DATA_INT, 0, 3, valueFirst ? &use.q.first : &use.q.second}; }
+};
+
+}  // namespace
+
 // A folded field load that ends up as a compare's first operand (its
 // operands swapped, or a compare with zero) is addressed through its
 // object's register, never as a frame slot.
 TEST_F(GeneratorTest, AFoldedLoadComparedFirstIsAddressedThroughItsObject) {
   static int32_t words[4];
   static int32_t result[4];
-  static jvm::fieldblock field{};
-  field.u.offset = 4;
   mb.args_size = 4;
   minfo.nlocals = 4;
-  auto unitOf = [](uint16_t type, uint16_t data, uint16_t extra) {
-    unit u{};
-    u.tag = uint16_t(type << 4 | MC_LOCAL | extra);
-    u.data = data;
-    return u;
-  };
-  codeattribute load{}, compare{};
-  load.op = OPC_IGETFIELD;
-  load.word[5] = uint32_t(uintptr_t(&field));
-  load.q.flags = OPERANDS_ONE | 0xF000;  // no null check of its own
-  load.q.destination = unitOf(TP_INT, 3, UNIT_MEMOP_MARK);
-  load.q.first = unitOf(TP_OBJECT, 0, 0);
-  compare.op = OPC_ICMP2;
-  compare.q.flags = OPERANDS_TWO;
-  compare.q.first = unitOf(TP_INT, 3, UNIT_MEMOP_MARK | UNIT_LAST_USE);
-  compare.q.second = unitOf(TP_INT, 2, 0);
-  codeattribute* code[2] = {&load, &compare};
+  FoldedFieldPair pair(true, 2);
+  codeattribute** code = pair.code;
   block[1].code = code;
   block[1].n_code = 2;
-  oprnd value{OP_LOCAL, DATA_INT, 0, 3, &compare.q.first}, other{OP_LOCAL, DATA_INT, 0, 2, nullptr};
+  oprnd value = pair.value(), other{OP_LOCAL, DATA_INT, 0, 2, nullptr};
   oprnd zero{OP_RAWIMMEDIATE, DATA_INT, 0, 0, nullptr};
   for (oprnd* second : {&other, &zero}) {
     buildOnLocals(words, result, [&] {
@@ -1193,6 +1359,45 @@ TEST_F(GeneratorTest, AFoldedLoadComparedFirstIsAddressedThroughItsObject) {
       EXPECT_NE(cmp.find("[e"), std::string::npos) << "the field is the memory operand: " << cmp;
     });
   }
+  block[1].code = nullptr;
+  block[1].n_code = 0;
+}
+
+// A folded field load brought into a register of its own: the object's
+// register is given up first (the load may overwrite it), the value
+// arrives, and the record names the register from then on.
+TEST_F(GeneratorTest, AFoldedLoadLoadsIntoARegisterOfItsOwn) {
+  static int32_t words[4];
+  static int32_t result[4];
+  static int32_t object[4] = {11, 22, 33, 44};
+  mb.args_size = 4;
+  minfo.nlocals = 4;
+  FoldedFieldPair pair(false, 1);
+  codeattribute** code = pair.code;
+  block[1].code = code;
+  block[1].n_code = 2;
+  const oprnd value = pair.value();
+  memop_regs m{};
+  int reg = -1;
+  words[0] = int32_t(uintptr_t(object));
+  buildOnLocals(words, result, [&] {
+    get_memop_regs(&st, &m, value, &code[1]);
+    ASSERT_EQ(m.opm_type, OPM_MEMORY);
+    const uint32_t address = memop_used_regs(m);
+    reg = load_memop_int(&st, &m, nullptr, nullptr);
+    EXPECT_EQ(m.opm_type, OPM_REGISTER);
+    EXPECT_EQ(m.breg, ireg_to_encoder(reg));
+    EXPECT_EQ(memop_used_regs(m), 0u);
+    // The object's register was free for the target.
+    EXPECT_NE(address, 0u);
+    gen_move_local_ireg(&st, 2, reg, 0, 0);
+    _free_int_reg(&st, reg, 0, 0, 1);
+  });
+  run();
+  int32_t want;
+  memcpy(&want, reinterpret_cast<const char*>(object) + m.offset, 4);
+  EXPECT_EQ(result[2], want);
+  EXPECT_EQ(result[0], words[0]) << "the object's local stays";
   block[1].code = nullptr;
   block[1].n_code = 0;
 }

@@ -1,9 +1,8 @@
 # Runs a program with jvmrun under the emulator and compares it with what
 # the installed Java runtime printed (recordjava.cmake): the exit status and
 # the standard output exactly; the error stream without the JIT's compile
-# announcements, and with --jit also without the stack-trace lines (frames
-# of compiled methods carry no line numbers, so a cause's frames in common
-# with its enclosing trace are counted differently).
+# announcements, and with inlining on also without the stack-trace lines
+# (an inlined method has no frame of its own).
 #   cmake -DEMULATOR=... -DJVMRUN=... -DMODE=interpreted|jit -DCLASSPATH=... -DCLASS=...
 #         (or MODE=jit-inline, jit-inline-all, jit-typeflow) -DARGS=a^^b -DINPUT=file -DEXPECTED=prefix -P comparerun.cmake
 set(options)
@@ -51,7 +50,7 @@ function(without_frames text result)
 endfunction()
 
 without_announcements("${err}" err)
-if(MODE MATCHES "^jit")
+if(MODE STREQUAL "jit-inline")
   without_frames("${err}" err)
   without_frames("${want_err}" want_err)
 endif()

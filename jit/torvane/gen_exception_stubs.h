@@ -1,0 +1,91 @@
+// Test-and-throw checks and their exception stubs. A check emits its
+// compare and one forward conditional jump; the code that loads the
+// helper's arguments and calls the thrower lies out of line, in the next
+// stub section (after a block that transfers away, after the body).
+#pragma once
+
+#include <cstdint>
+
+namespace torvane {
+
+struct instgenattribute;
+
+// The compiler's own exception codes.
+enum : uint32_t {
+  EXCEPTION_ABSTRACTMETHOD = 0xE0000001,
+  EXCEPTION_ARRAY_OUTOFBOUNDS,
+  EXCEPTION_ARRAYSTORE,
+  EXCEPTION_CHECKCAST,
+  EXCEPTION_GETPUTFIELD,
+  EXCEPTION_GETPUTSTATIC,
+  EXCEPTION_INCOMPATIBLE_CLASS_CHANGE,
+  EXCEPTION_INTERFACE_FOUND,
+  EXCEPTION_INVOKEINTERFACE,
+  EXCEPTION_INVOKESTATIC,
+  EXCEPTION_INVOKEVIRTUAL,
+  EXCEPTION_LINKERROR,
+  EXCEPTION_NULL_POINTER,
+  EXCEPTION_THROWN,
+  EXCEPTION_DIV0,
+  EXCEPTION_NEGATIVE_ARRAYSIZE,
+  EXCEPTION_OUT_OF_MEMORY,
+  EXCEPTION_ILLEGAL_ACCESS,
+};
+
+// The compare a check emits before its jump.
+enum : int {
+  CMP_GR_MM = 0,   // cmp a, [b + disp]
+  CMP_GR_FM = 1,   // not a check's
+  CMP_GR_GR = 2,   // cmp a, b
+  CMP_GR_I4 = 3,   // cmp a, disp
+  TEST_GR_GR = 4,  // test a, a (size 4 or 1)
+  TEST_MM_I4 = 5,  // test [b + disp], a
+  CMP_MM_I4 = 6,   // cmp [b + disp], a
+  OR_GR_GR = 8,    // or a, b
+  XOR_GR_I4 = 9,   // xor a, disp
+  CMP_NONE = 10,   // the flags of the instruction before
+};
+
+// One check site. Both passes append the same records in the same order:
+// the emitting pass finds the sizing pass's short-jump decision in its
+// slot.
+struct test_and_throw_record {
+  uint32_t cp_patch;  // sizing pass: the byte count after the jump; emitting pass: the displacement's address
+  int32_t disp;
+  uint32_t exception_code;
+  int32_t param1;
+  int32_t param2;
+  int16_t kind;
+  int16_t is_short;
+  int16_t sp_offset;
+  int16_t fp_drop;    // x87 entries the stub pops before the thrower runs
+  int32_t position;   // the bytecode offset of the check, for the position map
+};
+
+// The records of a compile: the array, its end, and the two cursors (the
+// next record, the first without its stub).
+struct test_and_throw_records {
+  test_and_throw_record* first = nullptr;
+  test_and_throw_record* limit = nullptr;
+  test_and_throw_record* append = nullptr;
+  test_and_throw_record* stub = nullptr;
+};
+
+// Both cursors back to the start (at the start of each pass).
+void reset_test_and_throw_records(test_and_throw_records* records);
+
+// A check that jumps to its stub when cond holds after the compare of
+// `kind`. param1/param2 by the code's parameter kind: a register (encoder
+// number) or an immediate; the index error's param2 is the register of
+// the array's length (0 for none) that the thrower names in its message.
+void gen_test_and_throw_exception(instgenattribute* st, int cond, int kind, int a, int b, int32_t disp, int size,
+                                  uint32_t code, int32_t param1, int32_t param2);
+void _gen_test_and_throw_exception(instgenattribute* st, int cond, int kind, int a, int b, int32_t disp, int size,
+                                   uint32_t code, int32_t param1, int32_t param2);
+
+// A stub section: the stubs of every record since the previous section.
+// saved_regs names callee-saved registers to reload first from the frame
+// at bp_spill_offset (glue code); 0 in the driver's sections.
+void gen_exception_stubs(instgenattribute* st, uint32_t saved_regs, int32_t bp_spill_offset);
+
+}  // namespace torvane
