@@ -19,6 +19,7 @@
 #include "jit/torvane/gencode_scheduling.h"
 #include "jit/torvane/jit_debug.h"
 #include "jit/torvane/reg_manager.h"
+#include "jit/torvane/throwers.h"
 
 namespace torvane {
 namespace {

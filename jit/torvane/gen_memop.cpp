@@ -226,14 +226,14 @@ namespace {
 uint32_t keepMask(std::initializer_list<int> regs) {
   uint32_t mask = 0;
   for (int r : regs)
-    if (r > 0 && managerIndex(r) >= 0) mask |= 1u << managerIndex(r);
+    if (r > 0 && encoder_to_ireg(r) >= 0) mask |= 1u << encoder_to_ireg(r);
   return mask;
 }
 
 // Frees a folded definition's address registers outside keep (manager
 // bits), each once.
 void freeAddressRegs(instgenattribute* st, uint32_t keep, const memop_regs* m) {
-  const int base = managerIndex(m->breg), index = m->scale ? managerIndex(m->ireg) : -1;
+  const int base = encoder_to_ireg(m->breg), index = m->scale ? encoder_to_ireg(m->ireg) : -1;
   if (index >= 0 && index != base && !((keep >> index) & 1)) _free_int_reg(st, index, 0, 0, 1);
   if (base >= 0 && !((keep >> base) & 1)) _free_int_reg(st, base, 0, 0, 1);
 }
