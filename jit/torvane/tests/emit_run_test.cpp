@@ -662,7 +662,7 @@ TEST(EmitRun, ArgumentsReadStraightFromMemoryKeepJavasResults) {
   ASSERT_FALSE(expected.empty());
   expectRunsAtLevelsZeroAndTwo("FoldedArguments", expected, {"passes", "three", "five", "name"},
                                [](const CompiledRun& run) {
-                                 // The static into a register and into memory,
+                                 // The statics into a register and into memory,
                                  // the reference field into a register.
                                  EXPECT_GE(occurrences(run.gen, "memoprnd - used for opc=122(def=70)"), 2u);
                                  EXPECT_GE(occurrences(run.gen, "memoprnd - used for opc=138(def=64)"), 1u);
