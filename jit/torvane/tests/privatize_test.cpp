@@ -1,0 +1,129 @@
+// Field privatisation: the read-only fields of call-free instance methods
+// loaded once into locals at the entry, with its trace and the method a
+// full block table leaves unchanged; the program over loops of field
+// reads and writes (calls, exceptions, locks, volatile fields, aliases)
+// compiled with privatisation on and off, equal to the interpreter and to
+// the installed Java runtime.
+#include "bytecode_dataflow_run.h"
+#include "emit_run.h"
+#include "frontend_run.h"
+#include "jit/torvane/opt_privatize.h"
+#include "jit/torvane/optimize_driver.h"
+#include "torvane_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using namespace torvane;
+using namespace torvane_test;
+
+// The front end with its loop structure (privatisation runs on methods
+// with loops) and no inlining.
+constexpr const char* kPrivatizeOptions = "NINLINING;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN";
+
+class PrivatizeTest : public BytecodeDataflowTest {
+ protected:
+  // Every block's successors and instructions with their locals and fields.
+  static std::string fieldListing(const methodinformation& m) {
+    return listing(m, [](const codeattribute* c) {
+      const uint32_t opc = Get_OPC(c->op);
+      std::string text;
+      for (uint32_t load : {OPC_ILOAD, OPC_LLOAD, OPC_FLOAD, OPC_DLOAD, OPC_ALOAD})
+        if (opc == load || opc == load + 2) text += " " + std::to_string(c->local);
+      if (opc >= OPC_IGETFIELD && opc <= OPC_APUTSTATIC && !(c->op & CATTR_UNRESOLVED) && c->word[5])
+        text += std::string(" ") + reinterpret_cast<const jvm::fieldblock*>(uintptr_t(c->word[5]))->name;
+      if (opc == OPC_OTHERS && opcodeKind(c->op) == OTHERS_OP_NOP) text += " nop";
+      return text;
+    });
+  }
+  void SetUp() override {
+    BytecodeDataflowTest::SetUp();
+    useFixtureClass("Privatize");
+    resetOptions();
+    parseCompileOpt(kPrivatizeOptions);
+  }
+  // The method through the bytecode-level driver with the privatisation
+  // dump on: the dump, then the listing.
+  std::string privatised(const char* name) {
+    FrontEndRun run(method(name));
+    return driverTrace(run, name, DEBUG_STATUS_PRIV) + "----\n" + fieldListing(run.minfo);
+  }
+};
+
+// The fields the loop only reads (an int and a long of the receiver, a
+// static) are loaded in a block behind the entry, every read in the loop
+// loads its local; fields the method writes, or reads twice outside a
+// loop, stay; a long takes two locals.
+TEST_F(PrivatizeTest, ReadOnlyFieldsOfTheLoopAreLoadedOnceAtTheEntry) {
+  for (const char* name : {"sumTo", "weighted", "countUp", "chainLength"}) {
+    SCOPED_TRACE(name);
+    compareGolden(std::string("privatize_") + name, privatised(name));
+  }
+}
+
+// NPRIVATIZE, and the skip mode of that name, leave the method as the
+// front end made it.
+TEST_F(PrivatizeTest, TheOptionLeavesTheReadsWhereTheyAre) {
+  const std::string on = privatised("sumTo");
+  EXPECT_NE(on.find("pppppppp Privatize E: sumTo"), std::string::npos);
+  resetOptions();
+  parseCompileOpt((std::string(kPrivatizeOptions) + ";NPRIVATIZE").c_str());
+  const std::string off = privatised("sumTo");
+  EXPECT_EQ(off.find("pppppppp Privatize"), std::string::npos);
+  // The loop tests the limit before it and at its end.
+  EXPECT_EQ(occurrences(off, "IGETFIELD limit"), 2u) << off;
+  EXPECT_EQ(occurrences(on, "IGETFIELD limit"), 1u) << on;
+  EXPECT_LT(on.find("IGETFIELD limit"), on.find("block 3 ->")) << on;
+}
+
+// A method whose class groups need more blocks than the table has free is
+// left unchanged: nothing is written past the table.
+TEST_F(PrivatizeTest, MoreClassGroupsThanFreeBlocksLeaveTheMethodUnchanged) {
+  FrontEndRun run(method("sumTo"));
+  ASSERT_EQ(run.run(), 0);
+  methodinformation& m = run.minfo;
+  m.bb_table_size = m.n_bb;  // no free slot
+  const int32_t n_bb = m.n_bb, nlocals = m.nlocals, n_code = m.n_code;
+  const std::string before = fieldListing(m);
+  int changed = 0;
+  EXPECT_EQ(privatize_fields(&m, &changed), 1);
+  EXPECT_EQ(changed, 0);
+  EXPECT_EQ(m.n_bb, n_bb);
+  EXPECT_EQ(m.nlocals, nlocals);
+  EXPECT_EQ(m.n_code, n_code);
+  EXPECT_EQ(fieldListing(m), before);
+  // With one block grown the same method is privatised.
+  int grown = 0;
+  enlarge_method_tables(&m, 1, 0, 0, 0, 0, 0, &grown);
+  EXPECT_EQ(privatize_fields(&m, &changed), 1);
+  EXPECT_EQ(changed, 1);
+  EXPECT_EQ(m.n_bb, n_bb + 1);
+  EXPECT_EQ(m.nlocals, nlocals + 5);  // limit, scale (two), step, base
+}
+
+// The program at the default options with privatisation on (each form
+// alone and both) and off gives the interpreter's output and the installed Java runtime's; one
+// option set per test process.
+class PrivatizeRun : public ::testing::TestWithParam<int> {};
+
+TEST_P(PrivatizeRun, TheProgramGivesJavasOutput) {
+  const std::string sets[] = {"", "NPRIVATIZE", "NDFPRIVATIZE", "NPRIVATIZE;NDFPRIVATIZE"};
+  const std::string& options = sets[GetParam()];
+  SCOPED_TRACE(options);
+  const CompiledRun run = runCompiled("Privatize", "6", {{"DARU_COMPILEOPT", options}});
+  EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+  EXPECT_EQ(run.result.compiled, readText(std::string(FRONTEND_EXPECTED_DIR) + "/Privatize.txt"));
+  EXPECT_EQ(run.gen.find("Exitting PASS 3-"), std::string::npos);
+  const std::set<std::string> compiled = compiledMethods(run.gen, "Privatize");
+  // alias and statics are inlined into main.
+  for (const char* name : {"sumTo", "weighted", "countUp", "countUntil", "countWithCall", "countToFault",
+                           "lockedCount", "volatileCount", "chainLength", "otherObject"})
+    EXPECT_EQ(compiled.count(name), 1u) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(OptionSets, PrivatizeRun, ::testing::Range(0, 4));
+
+}  // namespace
