@@ -49,7 +49,8 @@ class PrivatizeTest : public BytecodeDataflowTest {
   // dump on: the dump, then the listing.
   std::string privatised(const char* name) {
     FrontEndRun run(method(name));
-    return driverTrace(run, name, DEBUG_STATUS_PRIV) + "----\n" + fieldListing(run.minfo);
+    const std::string trace = driverTrace(run, name, DEBUG_STATUS_PRIV);
+    return trace + "----\n" + fieldListing(run.minfo);
   }
 };
 
