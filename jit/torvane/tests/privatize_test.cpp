@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -21,8 +23,11 @@ using namespace torvane;
 using namespace torvane_test;
 
 // The front end with its loop structure (privatisation runs on methods
-// with loops) and no inlining.
-constexpr const char* kPrivatizeOptions = "NINLINING;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN";
+// with loops) and no inlining: the privatisation of call-free methods
+// alone, and the dataflow privatisation alone.
+constexpr const char* kPrivatizeOptions = "NINLINING;NDFPRIVATIZE;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN";
+constexpr const char* kDataflowPrivatizeOptions =
+    "NINLINING;NPRIVATIZE;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN";
 
 class PrivatizeTest : public BytecodeDataflowTest {
  protected:
@@ -52,6 +57,20 @@ class PrivatizeTest : public BytecodeDataflowTest {
     const std::string trace = driverTrace(run, name, DEBUG_STATUS_PRIV);
     return trace + "----\n" + fieldListing(run.minfo);
   }
+  // The same with the dataflow privatisation: its table, sets and
+  // decisions, then the listing.
+  std::string cached(const char* name) {
+    FrontEndRun run(method(name));
+    std::istringstream trace(driverTrace(run, name));
+    // The field table without its keys (a static's key holds the address
+    // of its field block) and the hash buckets they choose.
+    static const std::regex kept("(=== Dataflow|=== alias|=+ PRIVATIZE LOG|PRIV:|Split BB|\\[BB:|[ 0-9]{3}: \\(|   [01 ]+$).*");
+    static const std::regex key("^([ 0-9]{3}: \\(-?[0-9]+ +[0-9]+ )[0-9a-f]{8}");
+    std::string text, line;
+    while (std::getline(trace, line))
+      if (std::regex_match(line, kept)) text += std::regex_replace(line, key, "$1--------") + "\n";
+    return text + "----\n" + fieldListing(run.minfo);
+  }
 };
 
 // The fields the loop only reads (an int and a long of the receiver, a
@@ -62,6 +81,23 @@ TEST_F(PrivatizeTest, ReadOnlyFieldsOfTheLoopAreLoadedOnceAtTheEntry) {
   for (const char* name : {"sumTo", "weighted", "countUp", "chainLength"}) {
     SCOPED_TRACE(name);
     compareGolden(std::string("privatize_") + name, privatised(name));
+  }
+}
+
+// A field read and written in a loop is loaded into its cache before the
+// loop, its stores there go into the cache only and the cache is written
+// back where the method returns; a store followed by a return in the loop
+// writes through. A call in the loop, a lock, a volatile field and a store
+// through a parameter that may name the receiver keep the field in memory
+// where they are; a loop ended by an exception keeps every store in the
+// field.
+TEST_F(PrivatizeTest, TheDataflowFormCachesFieldsBetweenKills) {
+  resetOptions();
+  parseCompileOpt(kDataflowPrivatizeOptions);
+  for (const char* name :
+       {"countUp", "countUntil", "countWithCall", "countToFault", "lockedCount", "volatileCount", "alias", "statics"}) {
+    SCOPED_TRACE(name);
+    compareGolden(std::string("dfprivatize_") + name, cached(name));
   }
 }
 
