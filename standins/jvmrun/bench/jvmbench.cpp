@@ -7,7 +7,8 @@
 // Pairs of kernels run the same loop compiled with a pass family and
 // without it; their ratio is the family's effect: inlining on a loop of
 // small calls, the bytecode-level dataflow analyses (type flow among them)
-// on a loop whose counters' ranges decide its checks.
+// on a loop whose counters' ranges decide its checks, field privatisation
+// on a loop over an object's fields.
 //
 //   jvmbench [--scale N] [--classes DIR]
 #include "jit/torvane/jit_options.h"
@@ -193,6 +194,20 @@ int main(int argc, char** argv) {
                 {"dataflow", "ranges", "rangesPlain", "rangeLoop", "rangeLoopPlain", "([II)I", "no dataflow",
                  "dataflow", "counters whose ranges decide a test, a cast and bounds checks"},
                 dataflow, noDataflow, scale, &status))
+    return 2;
+  // The same loop over an object's fields with both field privatisations
+  // and without them, the other passes as in the dataflow pair.
+  uint32_t privatize[3], noPrivatize[3];
+  optionWords("NINLINING;NMMI2JIT;NBUILTIN;NQCOPYPROPA;NQDEADSTORE;NQNULLCHECK;NQARRAYCHECK;NQCOMMONING;NQMOVECOPY;"
+              "NLOOPVERSIONING",
+              privatize);
+  optionWords("NINLINING;NPRIVATIZE;NDFPRIVATIZE;NMMI2JIT;NBUILTIN;NQCOPYPROPA;NQDEADSTORE;NQNULLCHECK;NQARRAYCHECK;"
+              "NQCOMMONING;NQMOVECOPY;NLOOPVERSIONING",
+              noPrivatize);
+  if (!timePair(vm, cb,
+                {"privatize", "fields", "fieldsPlain", "fieldLoop", "fieldLoopPlain", "(I)I", "no privatize",
+                 "privatize", "a loop that reads and counts into an object's fields"},
+                privatize, noPrivatize, scale, &status))
     return 2;
   return status;
 }
