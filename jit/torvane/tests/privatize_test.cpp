@@ -141,6 +141,29 @@ TEST_F(PrivatizeTest, MoreClassGroupsThanFreeBlocksLeaveTheMethodUnchanged) {
   EXPECT_EQ(m.nlocals, nlocals + 5);  // limit, scale (two), step, base
 }
 
+// Every method of every class the machine loaded after the fixture programs
+// (its own library among them) goes through both privatisations to
+// quadruples, or is refused by the front end before them; many get cache
+// locals or locals loaded at their entry.
+TEST_F(PrivatizeTest, EveryLoadedMethodGoesThroughBothForms) {
+  resetOptions();
+  parseCompileOpt(kFrontEndOptions);
+  const std::vector<jvm::ClassClass*> classes = classesAfterTheFixturePrograms();
+  resetOptions();
+  parseCompileOpt("NINLINING;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN");
+  int converted = 0, grown = 0;
+  int refusedAt[5] = {};
+  forEachMethodToQuadruples(classes, [&](FrontEndRun& run, int step) {
+    ++refusedAt[step];
+    if (step != 0) return;
+    ++converted;
+    if (run.minfo.nlocals_before_quad > run.minfo.mb_back_chain->nlocals) ++grown;
+  });
+  EXPECT_GT(converted, 150);
+  EXPECT_GT(grown, 10);
+  EXPECT_EQ(refusedAt[2] + refusedAt[3] + refusedAt[4], 0);
+}
+
 // The program at the default options with privatisation on (each form
 // alone and both) and off gives the interpreter's output and the installed Java runtime's; one
 // option set per test process.
@@ -162,5 +185,24 @@ TEST_P(PrivatizeRun, TheProgramGivesJavasOutput) {
 }
 
 INSTANTIATE_TEST_SUITE_P(OptionSets, PrivatizeRun, ::testing::Range(0, 4));
+
+// The machine's fixture programs with both privatisations on over the loops
+// found give the output the installed Java runtime recorded.
+TEST(PrivatizeFixtures, EveryFixtureGivesItsRecordedOutput) {
+  TempDir dir;
+  ScopedEnv env{{"DARU_XGENFILE", dir.file("gen.txt")},
+                {"DARU_COMPILEOPT", "NINLINING;NPSEUDOOP;NSHRINKLVAR;NMMI2JIT;NBUILTIN;NQCOPYPROPA;NQDEADSTORE;"
+                                    "NQNULLCHECK;NQARRAYCHECK;NQCOMMONING;NQMOVECOPY;NLOOPVERSIONING"}};
+  for (const std::string& name : machineFixtureNames()) {
+    SCOPED_TRACE(name);
+    testing::internal::CaptureStderr();
+    const jit_harness::compare_result r =
+        jit_harness::compile_run_compare({jvm::bootClassFolder(), fixtureClassFolder()}, name, &attachOnly, {});
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(r.matches()) << r.compiled;
+    EXPECT_EQ(r.compiled, readText(std::string(JVM_FIXTURE_DIR) + "/expected/" + name + ".txt"));
+  }
+  EXPECT_EQ(readText(dir.file("gen.txt")).find("Exitting PASS 3-"), std::string::npos);
+}
 
 }  // namespace
