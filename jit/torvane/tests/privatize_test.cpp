@@ -194,13 +194,7 @@ TEST(PrivatizeFixtures, EveryFixtureGivesItsRecordedOutput) {
                 {"DARU_COMPILEOPT", "NINLINING;NPSEUDOOP;NSHRINKLVAR;NMMI2JIT;NBUILTIN;NQCOPYPROPA;NQDEADSTORE;"
                                     "NQNULLCHECK;NQARRAYCHECK;NQCOMMONING;NQMOVECOPY;NLOOPVERSIONING"}};
   for (const std::string& name : machineFixtureNames()) {
-    SCOPED_TRACE(name);
-    testing::internal::CaptureStderr();
-    const jit_harness::compare_result r =
-        jit_harness::compile_run_compare({jvm::bootClassFolder(), fixtureClassFolder()}, name, &attachOnly, {});
-    testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(r.matches()) << r.compiled;
-    EXPECT_EQ(r.compiled, readText(std::string(JVM_FIXTURE_DIR) + "/expected/" + name + ".txt"));
+    expectRecordedOutput(name);
   }
   EXPECT_EQ(readText(dir.file("gen.txt")).find("Exitting PASS 3-"), std::string::npos);
 }
