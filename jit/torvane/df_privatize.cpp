@@ -133,7 +133,7 @@ class Privatization {
     tosmax_ = std::max<int32_t>(64, minfo->maxstack);
     stack_.resize(size_t(tosmax_) + 2);
     tosmax_ = minfo->maxstack;
-    nlocalsAtStart_ = minfo->nlocals;
+    nlocalsAtStart_ = std::max(minfo->nlocals, localsUsed());
     weights_.assign(size_t(minfo->n_bb), 0);
     const bool isStatic = (minfo->mb_back_chain->fb.access & jvm::ACC_STATIC) != 0;
     receiverKept_ = !isStatic && !storesLocalZero();
@@ -158,7 +158,7 @@ class Privatization {
       dfa_->flags &= ~DFA_ARRAYINFO;
       renumberLocals();
       dfa_->nlocals += n_newlocals_;
-      minfo_->nlocals += n_newlocals_;
+      minfo_->nlocals = nlocalsAtStart_ + n_newlocals_;
       if (tracing()) dump_codeattr(minfo_, minfo_->channels[CH_DEBUG]);
     }
   }
@@ -243,6 +243,34 @@ class Privatization {
   void drop(int32_t n) { tostop_ = std::max(0, tostop_ - n); }
 
   // ------------------------------------------------------------ the walks
+  // The first local above every local the code uses: cache locals go
+  // there, above locals that code inlined into loops may use beyond the
+  // method's count.
+  int32_t localsUsed() const {
+    int32_t top = 0;
+    for (int32_t b = 1; b < minfo_->n_bb - 1; ++b) {
+      const bbattribute* bb = minfo_->bb_table[b];
+      for (int32_t k = 0; k < bb->n_code; ++k) {
+        const codeattribute* c = bb->code[k];
+        const uint32_t opc = Get_OPC(c->op);
+        const uint32_t kind = opcodeKind(c->op);
+        switch (opc) {
+          case OPC_LLOAD: case OPC_DLOAD: case OPC_LSTORE: case OPC_DSTORE: top = std::max(top, c->local + 2); break;
+          case OPC_STLD: top = std::max(top, c->local + ((kind == 7 || kind == 11) ? 2 : 1)); break;
+          case OPC_ILOAD: case OPC_FLOAD: case OPC_ALOAD: case OPC_ISTORE: case OPC_FSTORE: case OPC_ASTORE:
+          case OPC_IINC: case OPC_ELOAD: case OPC_ESTORE: case OPC_EALOAD: case OPC_EASTORE:
+            top = std::max(top, c->local + 1);
+            break;
+          case OPC_OTHERS:
+            if (kind == OTHERS_OP_RET) top = std::max(top, c->local + 1);
+            break;
+          default: break;
+        }
+      }
+    }
+    return top;
+  }
+
   // Stores into local 0 make it no longer name the receiver.
   bool storesLocalZero() const {
     for (int32_t b = 1; b < minfo_->n_bb - 1; ++b) {
@@ -318,7 +346,7 @@ class Privatization {
         return;
       }
       case OPC_ISTORE: case OPC_FSTORE: pop(); localStore(c->local, 1, nullptr, false); return;
-      case OPC_ESTORE: pop(); localStore(c->operand2, 1, nullptr, false); return;
+      case OPC_ESTORE: pop(); localStore(c->local, 1, nullptr, false); return;
       case OPC_EASTORE: pop(); localStore(c->local, 1, nullptr, false); return;
       case OPC_ASTORE: {
         Slot* v = pop();
@@ -403,6 +431,16 @@ class Privatization {
       case OPC_POPN: {
         Slot* r = popN(int32_t(c->operand));
         if (opcodeKind(c->op) != 0) dereference(c, r);
+        // A null check of a reference known not to be null goes, with the
+        // load or duplicate that gave it the reference.
+        if (mode_ == COLLECT && c->operand == 1 && opcodeKind(c->op) != 0 && (c->op & CATTR_NO_NULLCHECK) && i > 0) {
+          const uint32_t before = Get_OPC(bb->code[i - 1]->op);
+          if (before == OPC_ALOAD || before == OPC_DUP) {
+            nop(bb->code[i - 1]);
+            nop(c);
+            return;
+          }
+        }
         exceptionPoint();
         return;
       }
@@ -412,8 +450,7 @@ class Privatization {
       case OPC_DUP:
         if (mode_ == COLLECT && i > 0) {
           const codeattribute* before = bb->code[i - 1];
-          const uint32_t b = Get_OPC(before->op);
-          if (b == OPC_ILOAD || b == OPC_ICONST || b == OPC_FLOAD || b == OPC_ALOAD) {
+          if (isSimpleLoad(before)) {
             // A second load serves the second consumer.
             *c = *before;
             step(bb, i);
@@ -421,7 +458,27 @@ class Privatization {
           }
         }
         [[fallthrough]];
-      case OPC_DUP2: case OPC_DUPX1: case OPC_DUP2X1: case OPC_DUPX2: case OPC_DUP2X2: case OPC_SWAP:
+      case OPC_DUPX1:
+        if (opc == OPC_DUPX1 && mode_ == COLLECT && i > 1 && isSimpleLoad(bb->code[i - 2]) &&
+            isSimpleLoad(bb->code[i - 1]) && tostop_ >= 2 && tostop_ < tosmax_) {
+          // (a, b, dup_x1) becomes (b, a, b): three loads, each its slot's
+          // producer.
+          const codeattribute a = *bb->code[i - 2];
+          const codeattribute b = *bb->code[i - 1];
+          *bb->code[i - 2] = b;
+          *bb->code[i - 1] = a;
+          *c = b;
+          Slot sa = stack_[size_t(tostop_ - 2)], sb = stack_[size_t(tostop_ - 1)];
+          sb.index = i - 2;
+          sa.index = i - 1;
+          stack_[size_t(tostop_ - 2)] = sb;
+          stack_[size_t(tostop_ - 1)] = sa;
+          sb.index = i;
+          stack_[size_t(tostop_++)] = sb;
+          return;
+        }
+        [[fallthrough]];
+      case OPC_DUP2: case OPC_DUP2X1: case OPC_DUPX2: case OPC_DUP2X2: case OPC_SWAP:
         df_stack_shuffle(stack_.data(), &tostop_, tosmax_, opc, [&](int32_t from) {
           for (int32_t k = from; k < tostop_; ++k) stack_[size_t(k)].flag |= 1;
         });
@@ -438,6 +495,11 @@ class Privatization {
         known_ = false;
         return;
     }
+  }
+
+  static bool isSimpleLoad(const codeattribute* c) {
+    const uint32_t opc = Get_OPC(c->op);
+    return opc == OPC_ILOAD || opc == OPC_ICONST || opc == OPC_FLOAD || opc == OPC_ALOAD;
   }
 
   // The object reference of an access is dereferenced: later accesses
@@ -1372,7 +1434,7 @@ class Privatization {
           case OPC_OTHERS:
             if (opcodeKind(c->op) == OTHERS_OP_RET) c->local = renumber(c->local);
             break;
-          case OPC_ELOAD: case OPC_ESTORE: c->operand2 = uint16_t(renumber(c->operand2)); break;
+          case OPC_ELOAD: case OPC_ESTORE: c->local = renumber(c->local); break;
           default: break;
         }
       }
