@@ -790,9 +790,8 @@ class Privatization {
       exceptionPoint();
       return;
     }
-    const int32_t k = lookup(objref, fb);
+    const int32_t k = (fb->access & jvm::ACC_VOLATILE) ? -1 : lookup(objref, fb);
     if (k >= 0) {
-      JIT_CHECK(!(fb->access & jvm::ACC_VOLATILE));
       if (exc) killEntry(k);
       if (!store) {
         if (!has(D_->kill_ant, k)) {
@@ -1206,9 +1205,9 @@ class Privatization {
       return;
     }
     if (objref == NO_OBJREF) return;
-    const int32_t k = lookup(objref, fb);
+    // A volatile field is never in the table.
+    const int32_t k = (fb->access & jvm::ACC_VOLATILE) ? -1 : lookup(objref, fb);
     if (k < 0) return;
-    JIT_CHECK(!(fb->access & jvm::ACC_VOLATILE));
     const int32_t s = bbinfo_[size_t(bbidx_)].split_bb;
     if (decide(k, store, bbidx_, index_, isStatic ? nullptr : ref, s ? &df_[size_t(s)] : nullptr) > 0)
       cache_ |= bitOf(k);

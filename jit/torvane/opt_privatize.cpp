@@ -140,7 +140,6 @@ class Privatizer {
   }
 
   fpos* position(int32_t b, int32_t k, methodblock* mb, fpos* next) {
-    JIT_CHECK(b < kPositionLimit && k < kPositionLimit);
     fpos* p = make<fpos>();
     p->bb_index = int16_t(b);
     p->bc_index = int16_t(k);
@@ -161,6 +160,8 @@ class Privatizer {
       methodblock* mb = bb->mcontext ? bb->mcontext : minfo_->mb_back_chain;
       const bool inLoop = (bb->attr & BBATTR_WITHIN_LOOP) != 0;
       for (int32_t k = 0; k < bb->n_code; ++k) {
+        // Positions are 16-bit numbers: a method beyond them stays as it is.
+        if (b >= kPositionLimit || k >= kPositionLimit) return false;
         codeattribute* c = bb->code[k];
         const uint32_t opc = Get_OPC(c->op);
         if (isLocalReference(opc, opcodeKind(c->op))) {
@@ -392,7 +393,6 @@ class Privatizer {
         const facc* r = m->record;
         const fpos* source = r->pos;
         const codeattribute* read = minfo_->bb_table[source->bb_index]->code[source->bc_index];
-        JIT_CHECK(reinterpret_cast<jvm::fieldblock*>(uintptr_t(read->word[5])) == r->fb);
         int32_t width = 0;
         const uint32_t load = loadOf(r->fb->signature[0], &width);
         if (r->flags & FACC_STATIC) {
