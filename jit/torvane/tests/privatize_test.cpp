@@ -76,9 +76,10 @@ class PrivatizeTest : public BytecodeDataflowTest {
 // The fields the loop only reads (an int and a long of the receiver, a
 // static) are loaded in a block behind the entry, every read in the loop
 // loads its local; fields the method writes, or reads twice outside a
-// loop, stay; a long takes two locals.
+// loop, stay; a long takes two locals; a method with a lock keeps its
+// reads, a volatile field is read where the code reads it.
 TEST_F(PrivatizeTest, ReadOnlyFieldsOfTheLoopAreLoadedOnceAtTheEntry) {
-  for (const char* name : {"sumTo", "weighted", "countUp", "chainLength"}) {
+  for (const char* name : {"sumTo", "weighted", "countUp", "chainLength", "lockedCount", "volatileCount"}) {
     SCOPED_TRACE(name);
     compareGolden(std::string("privatize_") + name, privatised(name));
   }
