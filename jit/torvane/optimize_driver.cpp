@@ -1,8 +1,6 @@
 // Depth-first list regeneration (see optimize_driver.h).
 #include "jit/torvane/optimize_driver.h"
 
-#include "jit/torvane/opt_privatize.h"
-
 #include "jit/torvane/bb_access.h"
 #include "jit/torvane/bytecode_traverse.h"
 #include "jit/torvane/gencode_driver.h"
