@@ -979,7 +979,10 @@ class Privatization {
     sweep(true, [&](int32_t b) {
       priv_df& d = df_[size_t(b)];
       if (b != 0) d.in_OPT = meet(in(b), [](const priv_df& x) { return x.out_OPT; }, true, d.in_OPT);
-      const Set v = d.OPT | (d.in_OPT & ~d.kill_ant);
+      // A load placed in a block that kills the field later in it does not
+      // hold the field at the block's end: what follows the last kill is
+      // the split block's.
+      const Set v = (d.OPT | d.in_OPT) & ~d.kill_ant;
       const bool changed = v != d.out_OPT;
       d.out_OPT = v;
       return changed;
