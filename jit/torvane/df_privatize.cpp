@@ -329,7 +329,14 @@ class Privatization {
       case OPC_ICONST: case OPC_ACONST: push(TAG_CONST, int32_t(c->q.imm)); return;
       case OPC_FLOAD: case OPC_FCONST: case OPC_SCONST: case OPC_ELOAD: case OPC_EALOAD: push(TAG_OTHER); return;
       case OPC_LLOAD: case OPC_LCONST: case OPC_DLOAD: case OPC_DCONST: pushDouble(); return;
-      case OPC_NEW: push(TAG_FRESH); exceptionPoint(); return;
+      case OPC_NEW: {
+        // A class not initialised yet runs its initialiser here.
+        const auto* k = reinterpret_cast<const jvm::ClassClass*>(uintptr_t(c->word[5]));
+        if ((c->op & CATTR_UNRESOLVED) || !k || !(k->flags & jvm::CCF_Initialized)) killAll(c);
+        push(TAG_FRESH);
+        exceptionPoint();
+        return;
+      }
       case OPC_NEWARRAY: case OPC_ANEWARRAY: {
         const Slot* n = pop();
         const bool sized = n && n->itag == TAG_CONST && n->value >= 0;
@@ -777,9 +784,11 @@ class Privatization {
       }
     } else {
       exc = !fb;
-      if (fb && !classInitialised(fb)) {
-        D_->kill_ant = kAll;
-        D_->avail_loc = 0;
+      // Resolving the field or initialising its class runs the class's
+      // initialiser, which may store into any field.
+      if (!fb || !classInitialised(fb)) {
+        killAll(c);
+        if (!fb) return;
       }
     }
     if (!fb) {
@@ -1202,7 +1211,7 @@ class Privatization {
                        const Slot* ref) {
     if (!isStatic && (!fb || !(c->op & CATTR_NO_NULLCHECK))) raised_ = true;
     if (isStatic && !fb) raised_ = true;
-    if (fb && isStatic && !classInitialised(fb)) forgetAll();
+    if (isStatic && (!fb || !classInitialised(fb))) forgetAll();
     if (!fb) {
       if (store) forgetAll();
       return;
