@@ -5,6 +5,7 @@
 #include "jit/torvane/df_arraycheck.h"
 #include "jit/torvane/df_classflow.h"
 #include "jit/torvane/df_nullcheck.h"
+#include "jit/torvane/df_privatize.h"
 #include "jit/torvane/df_typeflow.h"
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/jit_fixed_size_buffer.h"
@@ -24,9 +25,12 @@ bool bytecode_dataflow_analyses(methodinformation* minfo) {
   dfa.flags = DFA_BYTECODE_PHASE;
   dfa.nlocals = nlocals;
   cf_main(minfo, &dfa);
-  if (!(compileOptWord(2) & OPT2_NDFPRIVATIZE) && minfo->n_jsr_entry == 0 && nlocals != 0) {
-    minfo->method_attrib &= ~MATTR_NO_NULLCHECKED;
-    NullCheck_Optimize(minfo, &dfa);
+  if (!(compileOptWord(2) & OPT2_NDFPRIVATIZE) && minfo->n_jsr_entry == 0) {
+    if (nlocals != 0) {
+      minfo->method_attrib &= ~MATTR_NO_NULLCHECKED;
+      NullCheck_Optimize(minfo, &dfa);
+    }
+    privatize_fields(minfo, &dfa);
   }
   if (nlocals != 0) {
     typeflow_optimize(minfo, &dfa);

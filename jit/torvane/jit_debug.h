@@ -18,6 +18,7 @@ enum TraceChannel : int { CH_DEBUG, CH_IL, CH_CODE, CH_GEN, CH_RT, CH_MAP, kTrac
 constexpr uint32_t DEBUG_STATUS_BASE = 0x80000000u;
 constexpr uint32_t DEBUG_STATUS_DPLC = 0x100u;  // loop transformation's dumps
 constexpr uint32_t DEBUG_STATUS_NTTL = 0x200u;
+constexpr uint32_t DEBUG_STATUS_PRIV = 0x400u;  // field privatisation's dumps
 constexpr uint32_t DEBUG_STATUS_DFAO = 0x800u;  // the dataflow passes on quadruples
 constexpr uint32_t DEBUG_STATUS_REGA = 0x1000u;  // the register manager's lines and dumps
 constexpr uint32_t DEBUG_STATUS_FRMI = 0x2000u;

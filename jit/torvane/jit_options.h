@@ -49,6 +49,7 @@ constexpr int SKIP_NINLINED = 2;
 constexpr int SKIP_OFF = 3;
 constexpr int SKIP_NBCOPT = 4;
 constexpr int SKIP_NINLINING = 5;
+constexpr int SKIP_NPRIVATIZE = 8;
 constexpr int SKIP_NLOPT2 = 12;
 
 struct jit_options {

@@ -14,6 +14,7 @@
 #include "jit/torvane/jit_debug_control.h"
 #include "jit/torvane/jit_options.h"
 #include "jit/torvane/minfo_check.h"
+#include "jit/torvane/opt_privatize.h"
 
 #include <string>
 #include <utility>
@@ -389,6 +390,21 @@ void remove_nop_code_attributes(methodinformation* minfo) {
   }
 }
 
+void redirect_loop_pre_entry(methodinformation* minfo, const bbattribute* first, bbattribute* from, bbattribute* to) {
+  if (!within_valid_loop(first)) return;
+  loopinformation* loop = minfo->loop_table[first->loop_id];
+  for (int32_t l = first->nest_level; l < loop->nest_level; ++l) {
+    loopattribute* level = loop_attribute_of_level(loop, l);
+    bool replaced = false;
+    for (int32_t k = 0; k < level->n_pre && !replaced; ++k)
+      if (level->pre[k] == from) {
+        level->pre[k] = to;
+        replaced = true;
+      }
+    JIT_CHECK(replaced);
+  }
+}
+
 void sort_loop_table(methodinformation* minfo) {
   loopinformation** table = minfo->loop_table;
   for (bool exchanged = true; exchanged;) {
@@ -456,11 +472,10 @@ int bytecode_optimization_driver(methodinformation* minfo) {
   bool changed = false;
   if (!(word1 & OPT1_NINLINING) && calleesToInline && method_inlining_execution_driver(minfo) != 0)
     return failAt(minfo, 1);
-  // Field privatisation and the dataflow analyses are not built: a compile
-  // that would run one of them ends here.
   int32_t incBb = 0;
-  const bool privatize = !(word1 & OPT1_NPRIVATIZE) && minfo->n_loops > 0 && !(mb->fb.access & jvm::ACC_STATIC);
-  if (privatize) incBb = 2 * incBb + 1;
+  const bool privatize = !(word1 & OPT1_NPRIVATIZE) && (minfo->method_attrib & 0xFF) != SKIP_NPRIVATIZE &&
+                         minfo->n_loops > 0 && !(mb->fb.access & jvm::ACC_STATIC);
+  if (privatize) privatize_estimate(minfo, &incBb);
   incBb += 1;
   int tableChanged = 0;
   enlarge_method_tables(minfo, incBb, 0, 0, 0, 0, 0, &tableChanged);
@@ -471,7 +486,12 @@ int bytecode_optimization_driver(methodinformation* minfo) {
     jit_fprintf(s, "        n_inc_terminal= %4d\n        n_inc_jsrtbl  = %4d\n        n_inc_in_loop = %4d\n", 0, 0, 0);
   }
   checkTables(minfo);
-  if (privatize && minfo->n_invoke == 0) return failAt(minfo, 801);
+  if (privatize && minfo->n_invoke == 0) {
+    int inserted = 0;
+    if (!privatize_fields(minfo, &inserted)) return failAt(minfo, 801);
+    passHeader(minfo, "field privatization");
+    if (inserted) changed = true;
+  }
   if (!(word1 & OPT1_NBBRENUMBERING) && minfo->cins_list) {
     if (!renumber_basic_blocks(minfo, 0, 0, 0)) return failAt(minfo, 8);
     changed = true;
@@ -553,20 +573,7 @@ int gencode_optimization(methodinformation* minfo, int, ExecEnv*) {
     pad->fwd_entry[0] = first;
     entry->fwd_entry[0] = slot;
     // A loop entered from block 0 is entered from the pad now.
-    const bbattribute* firstBlock = minfo->bb_table[first];
-    if (within_valid_loop(firstBlock)) {
-      loopinformation* loop = minfo->loop_table[firstBlock->loop_id];
-      for (int32_t l = firstBlock->nest_level; l < loop->nest_level; ++l) {
-        loopattribute* level = loop_attribute_of_level(loop, l);
-        bool replaced = false;
-        for (int32_t k = 0; k < level->n_pre && !replaced; ++k)
-          if (level->pre[k] == entry) {
-            level->pre[k] = pad;
-            replaced = true;
-          }
-        JIT_CHECK(replaced);
-      }
-    }
+    redirect_loop_pre_entry(minfo, minfo->bb_table[first], entry, pad);
     renumber_bbattr(minfo, terminal, slot + 1);
     ++minfo->n_bb;
     if (!renumber_basic_blocks(minfo, 0, 0, 0)) return 0;

@@ -35,6 +35,10 @@ void remove_loop_exit(loopinformation* loop, int32_t block);
 // with it the depth-first list) was replaced.
 void enlarge_method_tables(methodinformation* minfo, int32_t incBb, int32_t incJmptbl, int32_t incLoop,
                            int32_t incTerminal, int32_t incJsrtbl, int32_t incInLoop, int* changed);
+// A loop whose first block is `first` was entered from `from`: the levels'
+// pre-entry lists that name `from` name `to` instead (a block inserted
+// between them).
+void redirect_loop_pre_entry(methodinformation* minfo, const bbattribute* first, bbattribute* from, bbattribute* to);
 // Moves a block (the terminal block) to a new number; its link table's
 // blocks follow it.
 void renumber_bbattr(methodinformation* minfo, bbattribute* bb, int32_t number);

@@ -56,14 +56,14 @@ class BytecodeDataflowTest : public FrontEndFixtureTest {
     return text;
   }
   // The trace the bytecode-level driver writes over the method of run with
-  // the dataflow dumps on.
-  std::string driverTrace(FrontEndRun& run, const char* name) {
+  // the dataflow dumps (or the dumps of status) on.
+  std::string driverTrace(FrontEndRun& run, const char* name, uint32_t status = DEBUG_STATUS_DFAO) {
     EXPECT_EQ(run.run(), 0) << name;
     const std::string path = dir.file(std::string(name) + "_debug.txt");
     FILE* debug = fopen(path.c_str(), "w");
     run.minfo.channels[CH_DEBUG] = debug;
     gDebug.level = 21;
-    gDebug.status = DEBUG_STATUS_BASE | DEBUG_STATUS_DFAO;
+    gDebug.status = DEBUG_STATUS_BASE | status;
     EXPECT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 1) << name;
     gDebug = saved_;
     run.minfo.channels[CH_DEBUG] = nullptr;

@@ -108,4 +108,17 @@ inline void expectRunsAtLevelsZeroAndTwo(const std::string& cls, const std::stri
   }
 }
 
+// One of the machine's fixture programs compiled under the current
+// settings, each method at its first call: the interpreter's output, equal
+// to what the installed Java runtime recorded.
+inline void expectRecordedOutput(const std::string& name) {
+  SCOPED_TRACE(name);
+  testing::internal::CaptureStderr();
+  const jit_harness::compare_result r =
+      jit_harness::compile_run_compare({jvm::bootClassFolder(), fixtureClassFolder()}, name, &attachOnly, {});
+  testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(r.matches()) << r.compiled;
+  EXPECT_EQ(r.compiled, readText(std::string(JVM_FIXTURE_DIR) + "/expected/" + name + ".txt"));
+}
+
 }  // namespace torvane_test

@@ -116,15 +116,9 @@ TEST(EmitRun, TheCodeTraceShowsBlocksQuadruplesAndSections) {
 // others interpreted, and the output is the installed runtime's.
 TEST(EmitRun, EveryMachineFixtureKeepsItsOutput) {
   for (const std::string& name : machineFixtureNames()) {
-    SCOPED_TRACE(name);
     TempDir dir;
     ScopedEnv env{{"DARU_XGENFILE", dir.file("gen.txt")}, {"DARU_COMPILEOPT", kLevelZero}};
-    testing::internal::CaptureStderr();
-    const jit_harness::compare_result r =
-        jit_harness::compile_run_compare({jvm::bootClassFolder(), fixtureClassFolder()}, name, &attachOnly, {});
-    testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(r.matches()) << r.compiled;
-    EXPECT_EQ(r.compiled, readText(std::string(JVM_FIXTURE_DIR) + "/expected/" + name + ".txt"));
+    expectRecordedOutput(name);
   }
 }
 

@@ -406,13 +406,7 @@ TEST(InliningRun, EveryFixtureGivesItsRecordedOutputWithInlining) {
   TempDir dir;
   ScopedEnv env{{"DARU_XGENFILE", dir.file("gen.txt")}, {"DARU_COMPILEOPT", kInliningOptions}};
   for (const std::string& name : machineFixtureNames()) {
-    SCOPED_TRACE(name);
-    testing::internal::CaptureStderr();
-    const jit_harness::compare_result r =
-        jit_harness::compile_run_compare({jvm::bootClassFolder(), fixtureClassFolder()}, name, &attachOnly, {});
-    testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(r.matches()) << r.compiled;
-    EXPECT_EQ(r.compiled, readText(std::string(JVM_FIXTURE_DIR) + "/expected/" + name + ".txt"));
+    expectRecordedOutput(name);
   }
   const std::string gen = readText(dir.file("gen.txt"));
   EXPECT_NE(gen.find("\ninlined "), std::string::npos);
@@ -485,13 +479,7 @@ TEST_P(InliningFixtureRun, EveryFixtureGivesItsRecordedOutputWithInliningAndTheL
   TempDir dir;
   ScopedEnv env{{"DARU_XGENFILE", dir.file("gen.txt")}, {"DARU_COMPILEOPT", options}};
   for (const std::string& name : machineFixtureNames()) {
-    SCOPED_TRACE(name);
-    testing::internal::CaptureStderr();
-    const jit_harness::compare_result r =
-        jit_harness::compile_run_compare({jvm::bootClassFolder(), fixtureClassFolder()}, name, &attachOnly, {});
-    testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(r.matches()) << r.compiled;
-    EXPECT_EQ(r.compiled, readText(std::string(JVM_FIXTURE_DIR) + "/expected/" + name + ".txt"));
+    expectRecordedOutput(name);
   }
 }
 

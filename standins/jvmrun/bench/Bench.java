@@ -281,6 +281,34 @@ public class Bench {
         return copyLoopKept(a, new int[256], new byte[256], new byte[256], 2000 * scale);
     }
 
+    // ---------------------------------------------------------------- fields
+    // One loop that reads a limit and a step and counts into fields of the
+    // object, twice: the driver compiles fieldLoop with field privatisation
+    // and fieldLoopPlain without.
+    int limit = 5000;
+    int step = 3;
+    int count;
+    int fieldLoop(int n) {
+        for (int i = 0; i < limit; i++) count += step + (i & n);
+        return count;
+    }
+    int fieldLoopPlain(int n) {
+        for (int i = 0; i < limit; i++) count += step + (i & n);
+        return count;
+    }
+    static int fields(int scale) {
+        Bench b = new Bench();
+        int r = 0;
+        for (int k = 0; k < 100 * scale; k++) r ^= b.fieldLoop(k);
+        return r;
+    }
+    static int fieldsPlain(int scale) {
+        Bench b = new Bench();
+        int r = 0;
+        for (int k = 0; k < 100 * scale; k++) r ^= b.fieldLoopPlain(k);
+        return r;
+    }
+
     public static void main(String[] args) {
         int scale = args.length > 0 ? Integer.parseInt(args[0]) : 1;
         System.out.println(intArrays(scale) + " " + fibonacci(scale) + " " + primes(scale) + " " + collatz(scale) + " "

@@ -9,7 +9,7 @@
 // small calls and on a loop whose callee calls further small methods, the
 // bytecode-level dataflow analyses (type flow among them) on a loop whose
 // counters' ranges decide its checks, loop versioning on a counted loop over
-// two arrays.
+// two arrays, field privatisation on a loop over an object's fields.
 //
 //   jvmbench [--scale N] [--classes DIR]
 #include "jit/torvane/jit_options.h"
@@ -218,6 +218,20 @@ int main(int argc, char** argv) {
                 {"arraycopy", "copies", "copiesKept", "copyLoop", "copyLoopKept", "([I[I[B[BI)I", "calls",
                  "in line", "int and byte array copies between arguments"},
                 copiesInLine, copiesKept, scale, &status))
+    return 2;
+  // The same loop over an object's fields with both field privatisations
+  // and without them, the other passes as in the dataflow pair.
+  uint32_t privatize[3], noPrivatize[3];
+  optionWords("NINLINING;NMMI2JIT;NBUILTIN;NQCOPYPROPA;NQDEADSTORE;NQNULLCHECK;NQARRAYCHECK;NQCOMMONING;NQMOVECOPY;"
+              "NLOOPVERSIONING",
+              privatize);
+  optionWords("NINLINING;NPRIVATIZE;NDFPRIVATIZE;NMMI2JIT;NBUILTIN;NQCOPYPROPA;NQDEADSTORE;NQNULLCHECK;NQARRAYCHECK;"
+              "NQCOMMONING;NQMOVECOPY;NLOOPVERSIONING",
+              noPrivatize);
+  if (!timePair(vm, cb,
+                {"privatize", "fields", "fieldsPlain", "fieldLoop", "fieldLoopPlain", "(I)I", "no privatize",
+                 "privatize", "a loop that reads and counts into an object's fields"},
+                privatize, noPrivatize, scale, &status))
     return 2;
   return status;
 }

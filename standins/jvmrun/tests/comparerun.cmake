@@ -4,7 +4,7 @@
 # announcements, and with inlining on also without the stack-trace lines
 # (an inlined method has no frame of its own).
 #   cmake -DEMULATOR=... -DJVMRUN=... -DMODE=interpreted|jit -DCLASSPATH=... -DCLASS=...
-#         (or MODE=jit-inline, jit-inline-all, jit-typeflow) -DARGS=a^^b -DINPUT=file -DEXPECTED=prefix -P comparerun.cmake
+#         (or MODE=jit-inline, jit-inline-all, jit-typeflow, jit-privatize) -DARGS=a^^b -DINPUT=file -DEXPECTED=prefix -P comparerun.cmake
 set(options)
 if(MODE STREQUAL "jit")
   set(options --jit)
@@ -26,6 +26,12 @@ endif()
 if(MODE STREQUAL "jit-typeflow")
   set(options --jit)
   set(ENV{DARU_COMPILEOPT} "NINLINING;NPSEUDOOP;NSHRINKLVAR;NMMI2JIT;NBUILTIN;NQCOPYPROPA;NQDEADSTORE;NQNULLCHECK;NQARRAYCHECK;NQCOMMONING;NQMOVECOPY;NLOOPVERSIONING")
+endif()
+# jit-privatize: jvmrun's options with the bytecode-level dataflow block and
+# both field privatisations on.
+if(MODE STREQUAL "jit-privatize")
+  set(options --jit)
+  set(ENV{DARU_COMPILEOPT} "NINLINING;NMMI2JIT;NBUILTIN")
 endif()
 # Arguments are separated by "^^" (a list would not survive the command line).
 string(REPLACE "^^" ";" ARGS "${ARGS}")
