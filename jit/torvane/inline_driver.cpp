@@ -32,6 +32,7 @@ namespace {
 constexpr uint32_t OPT1_NINLININGILOOP = 0x4;
 constexpr uint32_t OPT1_NINLININGOLOOP = 0x8;
 constexpr uint32_t OPT1_NNORMINLINING = 0x40;
+constexpr uint32_t OPT1_NEXTTAILREC = 0x200;
 constexpr uint32_t OPT1_NVINLINING = 0x400;
 constexpr uint32_t OPT1_NSYNCINLINING = 0x800;
 
@@ -372,7 +373,14 @@ int method_inlining_execution_driver(methodinformation* minfo) {
   }
   stepDump(minfo);
   update_maxstack_nlocals(minfo, incMaxstack);
-  if (root->attr & MISINFO_HAS_RECURSION) {
+  MIilistT* extTail = nullptr;
+  if ((root->attr & MISINFO_HAS_RECURSION) && !(word1 & OPT1_NEXTTAILREC))
+    extTail = find_ext_tail_recursion_call(minfo, exitBb);
+  if (extTail) {
+    stepHeader(minfo, "extended tail recursion");
+    eliminate_ext_tail_recursion(minfo, extTail, exitBb);
+    stepDump(minfo);
+  } else if (root->attr & MISINFO_HAS_RECURSION) {
     stepHeader(minfo, "tail recursion optimization");
     optimize_tail_recursion(minfo, exitBb);
     stepDump(minfo);

@@ -85,6 +85,20 @@ int check_unfold_candidate(const MIsinfoT* caller, MIilistT* mp);
 // calls. 0 on success, 1 on failure.
 int unfold_recursive_invocations(methodinformation* minfo, struct bbattribute* exitBb, int32_t* incMaxstack);
 
+// Extended tail recursion: 1 when the block returns the self call's result
+// combined by one or two additions or subtractions (x p f(...), f(...) s v,
+// (x p f(...)) s v) of an int or long method, else 0.
+int is_ext_tail_recursion_shape(const struct bbattribute* bb);
+// The one self call that becomes an accumulator loop: the method's only
+// unfolding candidate, outside loops, whose return block only it reaches
+// and has one of the shapes above, the method leaving through that block
+// and one other return (exitBb, put aside). None when there is no such call.
+MIilistT* find_ext_tail_recursion_call(methodinformation* minfo, const struct bbattribute* exitBb);
+// The call of mp becomes the stores of its arguments into the parameters,
+// the level's values joined to accumulators and a jump to the first block;
+// the other return combines its value with the accumulators.
+void eliminate_ext_tail_recursion(methodinformation* minfo, MIilistT* mp, struct bbattribute* exitBb);
+
 // The direct splice with the body of cmi in place of the call of mp (the
 // callee's summary, or the compiled method's own for an unfolded self
 // call); results as inline_direct_call.
