@@ -70,6 +70,8 @@ int rowChaPatch(quad_context& q) {
 
 const quad_row kInlineGuardRows[] = {
     {OPC_METHODBLOCKCHECK, rowMethodBlockCheck},
+    // The receiver's method table against a class's: the same compare.
+    {OPC_MTADDRESSCHECK, rowMethodBlockCheck},
     {OPC_CHA_PATCH, rowChaPatch},
     {0, nullptr},
 };

@@ -124,16 +124,16 @@ MIsinfoT* createCalleeSummary(methodinformation* minfo, methodblock* callee, Exe
 namespace {
 
 // A direct call of a trivial method whose body replaces the call when its
-// quadruples are made: static and nonvirtual calls of the unsynchronized
-// shapes that need no class initialisation, the constant or field resolved.
-bool markTrivialCall(methodinformation* minfo, const methodblock* self, MIilistT* mp, methodblock* t) {
+// quadruples are made: static and nonvirtual calls, the constant or field
+// resolved; a synchronized body is framed by its monitor, and a class not
+// initialised yet (linked) is initialised where the call stood.
+bool markTrivialCall(methodinformation* minfo, MIilistT* mp, methodblock* t) {
   if (compileOptWord(2) & OPT2_NTRIVINLINING) return false;
   const uint32_t op = mp->attr & MILIST_INVOKE_OP;
   const bool isStatic = op == INVOKE_OP_STATIC || op == INVOKE_OP_STATIC_QUICK;
   if (!isStatic && op != INVOKE_OP_NONVIRTUAL && op != INVOKE_OP_NONVIRTUAL_QUICK) return false;
-  if (isStatic != isStaticMb(t) || (t->fb.access & (jvm::ACC_SYNCHRONIZED | jvm::ACC_NATIVE | jvm::ACC_ABSTRACT)))
-    return false;
-  if (isStatic && t->fb.clazz != self->fb.clazz && !(t->fb.clazz->flags & jvm::CCF_Initialized)) return false;
+  if (isStatic != isStaticMb(t) || (t->fb.access & (jvm::ACC_NATIVE | jvm::ACC_ABSTRACT))) return false;
+  if (isStatic && !(t->fb.clazz->flags & jvm::CCF_Linked)) return false;
   const int kind = Get_Triv_Method_Type_mb(t);
   switch (kind) {
     case TRIV_NULL_METHOD: case TRIV_RETURN2BYTE: case TRIV_RETURN3BYTE: break;
@@ -146,7 +146,7 @@ bool markTrivialCall(methodinformation* minfo, const methodblock* self, MIilistT
   if (!triv_method_resolvable(miainfo_of(minfo)->ee, t)) return false;
   if (kind == TRIV_GET_STATIC || kind == TRIV_PUT_STATIC) {
     const jvm::fieldblock* f = triv_method_field(t);
-    if (!f || f->clazz != t->fb.clazz) return false;
+    if (!f || !(f->clazz->flags & jvm::CCF_Linked)) return false;
   }
   mp->attr = (mp->attr & ~MILIST_ENABLE_INLINING) | MILIST_TRIVIAL_CALL;
   __atomic_fetch_or(&t->compile_status, MB_STACKFRAME_TRAVERSAL_SAFE, __ATOMIC_RELAXED);
@@ -164,7 +164,7 @@ int check_inlining_candidate(methodinformation* minfo, const MIsinfoT* caller, M
   methodblock* t = milist_callee_mb(mp);
   const methodblock* self = caller->_mb;
   if (!t || t == self) return 0;
-  if (markTrivialCall(minfo, self, mp, t)) return 0;
+  if (markTrivialCall(minfo, mp, t)) return 0;
   if (inTryRegion(self, mp->_pc)) return 0;
   switch (mp->attr & MILIST_INVOKE_OP) {
     case INVOKE_OP_STATIC:
@@ -289,12 +289,19 @@ void method_inlining_analysis_driver(methodinformation* minfo) {
     // behind a patch point.
     const bool bind = !expand && cha_enabled() && guarded(mp) && (mp->attr & MILIST_CANDIDATE) &&
                       milist_kind(mp) == MILIST_KIND_VIRTUAL && !(mp->attr & MILIST_TRIVIAL_CALL);
-    if (!expand && !bind) {
+    // A dispatched call on the unchanged receiver: in a loop it asks for
+    // the method to be specialised by its receiver, where it is bound
+    // (inlined or called directly) without a guard.
+    const bool inLoop = (mp->attr & MILIST_IN_LOOP) != 0;
+    const bool receiverCall = guarded(mp) && receiver_call_specializable(root, mp);
+    if (!expand && !bind && !(receiverCall && inLoop)) {
       setClass(mp, INLINE_CLASS_NOT_INLINED);
       continue;
     }
-    if (bind) mp->attr &= ~MILIST_ENABLE_INLINING;
-    setClass(mp, (mp->attr & MILIST_IN_LOOP) ? INLINE_CLASS_IN_LOOP : INLINE_CLASS_OUT_LOOP);
+    if (bind || !expand) mp->attr &= ~MILIST_ENABLE_INLINING;
+    if (receiverCall && inLoop) root->attr |= MISINFO_SPECIALIZE | MISINFO_RECEIVER_CALL_IN_LOOP;
+    setClass(mp, receiverCall ? (inLoop ? INLINE_CLASS_RECEIVER_IN_LOOP : INLINE_CLASS_RECEIVER_OUT_LOOP)
+                              : (inLoop ? INLINE_CLASS_IN_LOOP : INLINE_CLASS_OUT_LOOP));
     mp->attr |= MILIST_BOUNDARY_ADDED;
     addBoundaryAfterCall(root, mp);
   }
@@ -327,14 +334,31 @@ int method_inlining_execution_driver(methodinformation* minfo) {
       newBb += 5 + int32_t(root->n_bb);
       newExit += int32_t(root->n_exit);
     }
-    if (!(mp->attr & MILIST_CANDIDATE) || (cls != INLINE_CLASS_IN_LOOP && cls != INLINE_CLASS_OUT_LOOP)) continue;
+    if (!(mp->attr & MILIST_CANDIDATE) || !ordinary_class(cls)) continue;
     const MIsinfoT* cmi = milist_callee_misinfo(mp);
     newBb += 5 + (cmi ? int32_t(cmi->n_bb) : 0);
     if (cmi) newExit += int32_t(cmi->n_exit);
   }
+  // One copy of the method as it is now, behind the receiver's check.
+  if (root->attr & MISINFO_SPECIALIZE) {
+    newBb += minfo->n_bb + 1;
+    newExit += minfo->bb_table[minfo->n_bb - 1]->n_bwd_entry;
+  }
   stepHeader(minfo, "buffer expansion for method inlining");
   int changed = 0;
   enlarge_method_tables(minfo, newBb, 0, 0, newExit, 0, 0, &changed);
+  // Specialisation needs one way into the method: no handlers, no
+  // subroutines, no entry from an interpreted loop.
+  spec_copy unspecialized{};
+  if ((root->attr & MISINFO_SPECIALIZE) &&
+      (root->_mb->exception_table_length > 0 || root->n_jsr > 0 || minfo->transfer_point_info))
+    root->attr &= ~MISINFO_SPECIALIZE;
+  if (root->attr & MISINFO_SPECIALIZE) {
+    stepHeader(minfo, "preparation of method specialization");
+    prepare_method_specialization(minfo, &unspecialized);
+    root->attr |= MISINFO_SPECIALIZATION_READY;
+  }
+  const bool specialized = (root->attr & MISINFO_SPECIALIZATION_READY) && (root->attr & MISINFO_RECEIVER_CALL_IN_LOOP);
   // The terminal block is put aside while the callees' blocks are appended.
   bbattribute* exitBb = minfo->bb_table[minfo->n_bb - 1];
   --minfo->n_bb;
@@ -343,7 +367,17 @@ int method_inlining_execution_driver(methodinformation* minfo) {
   for (MIilistT* mp = root->callees; mp; mp = mp->next) {
     const uint32_t cls = milist_class(mp);
     if (mp->attr & MILIST_INLINED) continue;
-    if (cls != INLINE_CLASS_IN_LOOP && cls != INLINE_CLASS_OUT_LOOP) continue;
+    if (specialized && (cls == INLINE_CLASS_RECEIVER_IN_LOOP || cls == INLINE_CLASS_RECEIVER_OUT_LOOP) &&
+        (mp->attr & MILIST_CANDIDATE)) {
+      const int r = bind_receiver_call(minfo, mp, exitBb, &incMaxstack);
+      if (r == 1) {
+        driverEnd(minfo, title);
+        return 1;
+      }
+      if (r == 0) mp->attr |= MILIST_INLINED;
+      continue;
+    }
+    if (!ordinary_class(cls)) continue;
     if (!(mp->attr & MILIST_CANDIDATE) || !(mp->attr & MILIST_ENABLE_INLINING) || !milist_callee_misinfo(mp) ||
         guarded(mp))
       continue;
@@ -358,7 +392,7 @@ int method_inlining_execution_driver(methodinformation* minfo) {
   for (MIilistT* mp = root->callees; mp; mp = mp->next) {
     const uint32_t cls = milist_class(mp);
     if ((mp->attr & MILIST_INLINED) || !guarded(mp)) continue;
-    if (cls != INLINE_CLASS_IN_LOOP && cls != INLINE_CLASS_OUT_LOOP) continue;
+    if (!ordinary_class(cls)) continue;
     if (!(mp->attr & MILIST_CANDIDATE)) continue;
     if (!(mp->attr & MILIST_ENABLE_INLINING) || !milist_callee_misinfo(mp)) {
       if (cha_enabled() && bind_guarded_call(minfo, mp) == 0) mp->attr |= MILIST_INLINED;
@@ -391,6 +425,11 @@ int method_inlining_execution_driver(methodinformation* minfo) {
       return 1;
     }
     update_maxstack_nlocals(minfo, incUnfold);
+    stepDump(minfo);
+  }
+  if (root->attr & MISINFO_SPECIALIZATION_READY) {
+    stepHeader(minfo, "method specialization by this object");
+    specialize_method_by_receiver(minfo, unspecialized, exitBb);
     stepDump(minfo);
   }
   // The terminal block is the last block again.
