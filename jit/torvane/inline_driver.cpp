@@ -6,6 +6,7 @@
 #include "jit/torvane/bytecode_irgen.h"
 #include "jit/torvane/bytecode_pattern.h"
 #include "jit/torvane/gencode_driver.h"
+#include "jit/torvane/inline_native.h"
 #include "jit/torvane/inline_traits.h"
 #include "jit/torvane/jit_cha.h"
 #include "jit/torvane/jit_debug.h"
@@ -241,6 +242,14 @@ void method_inlining_analysis_driver(methodinformation* minfo) {
   for (MIilistT* mp = root->callees; mp; mp = mp->next) {
     if (mp->attr & MILIST_RECURSIVE) {
       if (check_tail_call_candidate(root, mp) || check_unfold_candidate(root, mp)) make_param_record(minfo, mp);
+      continue;
+    }
+    // Class.forName and Class.newInstance become direct calls of their
+    // natives with two more arguments: two more slots in every block.
+    if ((mp->attr & MILIST_FORM) == MILIST_FORM_MB && (mp->attr & MILIST_RESOLVED) &&
+        (is_class_forName(milist_callee_mb(mp)) || is_class_newInstance(milist_callee_mb(mp)))) {
+      mp->attr &= ~(MILIST_CANDIDATE | MILIST_ENABLE_INLINING);
+      root->ncode_ext_misinfo += 2;
       continue;
     }
     if (!check_inlining_candidate(minfo, root, mp)) continue;
