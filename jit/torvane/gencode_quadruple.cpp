@@ -775,6 +775,15 @@ int Generation::trivialCall(bbattribute* bb, int* index) {
       const char* at = strchr(kTypes, sig);
       const uint32_t family = at ? uint32_t(at - kTypes) : 0;
       const uint32_t base = isStatic ? (isPut ? OPC_IPUTSTATIC : OPC_IGETSTATIC) : (isPut ? OPC_IPUTFIELD : OPC_IGETFIELD);
+      // A final int static of an initialised class is read as its value.
+      if (base + family == OPC_IGETSTATIC && (f->access & jvm::ACC_FINAL) && (f->clazz->flags & jvm::CCF_Initialized)) {
+        jit_method_debug_printf(minfo_, "##### Change FINAL IGETSTATIC -> IMOVE %d,%d\n", int(result.data),
+                                int(int32_t(f->u.static_value)));
+        frontEnd(OPC_ICONST, f->u.static_value);
+        call->operand = 0;
+        if (convert(bb, index) != 0) return 1;
+        break;
+      }
       frontEnd(base + family, 0);
       call->operand = 0;
       call->word[1] = 0;

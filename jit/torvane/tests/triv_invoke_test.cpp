@@ -106,7 +106,9 @@ void runTrivialSync(const std::string& options, bool translated) {
                            "========== translate Synchronized getXstatic to Quadruple ==========\n### TrivialSync.shared, ()I ###\n",
                            "### TrivialSync.setShared, (I)V ###\n", "### TrivialSync.none, ()Ljava/lang/Object; ###\n",
                            "========== translate getXstatic to Quadruple ========== \n### LateInit.get, ()I ###\n",
-                           "### OtherReader.read, ()I ###\n"})
+                           "### OtherReader.read, ()I ###\n",
+                           // The final static of an initialised class: its value.
+                           "##### Change FINAL IGETSTATIC -> IMOVE ", ",70000\n"})
     EXPECT_EQ(debug.find(line) != std::string::npos, translated) << line;
 }
 
