@@ -119,4 +119,23 @@ TEST(TrivialCalls, SynchronizedAndInitialisingCalleesKeepTheirCallsWhenSwitchedO
   runTrivialSync(std::string(kTrivialOptions) + ";NTRIVINLINING", false);
 }
 
+// The lock is taken: a reader thread whose call of a synchronized getter
+// became its body waits while the main thread holds the receiver's lock,
+// then sees the main thread's write; afterwards the lock is free.
+TEST(TrivialCalls, ATranslatedSynchronizedGetterWaitsForTheLock) {
+  const std::string expected = readText(std::string(FRONTEND_GOLDEN_DIR) + "/outputs/TrivialLock.txt");
+  ASSERT_FALSE(expected.empty());
+  TempDir dir;
+  const CompiledRun run = runCompiled("TrivialLock", "6",
+                                      {{"DARU_COMPILEOPT", kTrivialOptions},
+                                       {"DARU_DEBUGFILE", dir.file("debug.txt")},
+                                       {"DARU_DEBUGLEVEL", "1"}});
+  EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+  EXPECT_EQ(run.result.compiled, expected);
+  const std::string debug = readText(dir.file("debug.txt"));
+  EXPECT_NE(debug.find("################ method: TrivialLock$Reader.run()V"), std::string::npos);
+  EXPECT_NE(debug.find("### TrivialLock.get, ()I ###", debug.find("method: TrivialLock$Reader.run()V")),
+            std::string::npos);
+}
+
 }  // namespace
