@@ -88,17 +88,23 @@ TEST(TrivialCalls, CallsOfTrivialMethodsBecomeTheirBodies) {
 // body) and static getters of classes loaded but not initialised: the
 // output of the installed Java runtime, each static initialiser once and in
 // its place, with the translation on and off (one setting per process).
-void runTrivialSync(const std::string& options, bool translated) {
-  const std::string expected = readText(std::string(FRONTEND_GOLDEN_DIR) + "/outputs/TrivialSync.txt");
-  ASSERT_FALSE(expected.empty());
+// A fixture run compiled and compared with the installed Java runtime's
+// recorded output; the compiler's debug trace.
+std::string runAgainstTheRuntime(const char* fixture, const std::string& options) {
+  const std::string expected = readText(std::string(FRONTEND_GOLDEN_DIR) + "/outputs/" + fixture + ".txt");
+  EXPECT_FALSE(expected.empty());
   TempDir dir;
-  const CompiledRun run = runCompiled("TrivialSync", "6",
+  const CompiledRun run = runCompiled(fixture, "6",
                                       {{"DARU_COMPILEOPT", options},
                                        {"DARU_DEBUGFILE", dir.file("debug.txt")},
                                        {"DARU_DEBUGLEVEL", "1"}});
   EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
   EXPECT_EQ(run.result.compiled, expected);
-  const std::string debug = readText(dir.file("debug.txt"));
+  return readText(dir.file("debug.txt"));
+}
+
+void runTrivialSync(const std::string& options, bool translated) {
+  const std::string debug = runAgainstTheRuntime("TrivialSync", options);
   for (const char* line : {"========== translate Synchronized getAfield to Quadruple ========== \n### TrivialSync.get, ()I ###\n",
                            "========== translate Synchronized putAfield to Quadruple ========== \n### TrivialSync.set, (I)V ###\n",
                            "### TrivialSync.getWide, ()J ###\n", "### TrivialSync.self, ()LTrivialSync; ###\n",
@@ -123,16 +129,7 @@ TEST(TrivialCalls, SynchronizedAndInitialisingCalleesKeepTheirCallsWhenSwitchedO
 // became its body waits while the main thread holds the receiver's lock,
 // then sees the main thread's write; afterwards the lock is free.
 TEST(TrivialCalls, ATranslatedSynchronizedGetterWaitsForTheLock) {
-  const std::string expected = readText(std::string(FRONTEND_GOLDEN_DIR) + "/outputs/TrivialLock.txt");
-  ASSERT_FALSE(expected.empty());
-  TempDir dir;
-  const CompiledRun run = runCompiled("TrivialLock", "6",
-                                      {{"DARU_COMPILEOPT", kTrivialOptions},
-                                       {"DARU_DEBUGFILE", dir.file("debug.txt")},
-                                       {"DARU_DEBUGLEVEL", "1"}});
-  EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
-  EXPECT_EQ(run.result.compiled, expected);
-  const std::string debug = readText(dir.file("debug.txt"));
+  const std::string debug = runAgainstTheRuntime("TrivialLock", kTrivialOptions);
   EXPECT_NE(debug.find("################ method: TrivialLock$Reader.run()V"), std::string::npos);
   EXPECT_NE(debug.find("### TrivialLock.get, ()I ###", debug.find("method: TrivialLock$Reader.run()V")),
             std::string::npos);
