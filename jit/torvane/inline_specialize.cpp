@@ -29,6 +29,8 @@ methodblock* exactTarget(ClassClass* cb, methodblock* resolved) {
 bool receiver_call_specializable(const MIsinfoT* root, const MIilistT* mp) {
   const methodblock* self = root->_mb;
   if ((self->fb.access & jvm::ACC_STATIC) || self->nlocals == 0 || (root->attr & MISINFO_RECEIVER_STORED)) return false;
+  // No receiver is exactly of an abstract class or an interface.
+  if (self->fb.clazz->access & (jvm::ACC_ABSTRACT | jvm::ACC_INTERFACE)) return false;
   if (milist_kind(mp) != MILIST_KIND_VIRTUAL || !(mp->attr & MILIST_CANDIDATE) || (mp->attr & MILIST_TRIVIAL_CALL))
     return false;
   const MIparamInfo* params = mp->param_info_milist;
