@@ -5,7 +5,7 @@
 # of compiled methods carry no line numbers, so a cause's frames in common
 # with its enclosing trace are counted differently).
 #   cmake -DEMULATOR=... -DJVMRUN=... -DMODE=interpreted|jit -DCLASSPATH=... -DCLASS=...
-#         (or MODE=jit-inline, jit-typeflow) -DARGS=a^^b -DINPUT=file -DEXPECTED=prefix -P comparerun.cmake
+#         (or MODE=jit-inline, jit-typeflow, jit-passes) -DARGS=a^^b -DINPUT=file -DEXPECTED=prefix -P comparerun.cmake
 set(options)
 if(MODE STREQUAL "jit")
   set(options --jit)
@@ -21,6 +21,13 @@ endif()
 if(MODE STREQUAL "jit-typeflow")
   set(options --jit)
   set(ENV{DARU_COMPILEOPT} "NINLINING;NPSEUDOOP;NSHRINKLVAR;NMMI2JIT;NBUILTIN;NQCOPYPROPA;NQDEADSTORE;NQNULLCHECK;NQARRAYCHECK;NQCOMMONING;NQMOVECOPY;NLOOPVERSIONING")
+endif()
+# jit-passes: every pass built on at level 2, inlining with its recursion
+# steps, specialisation and trivial calls, and the dataflow analyses; the
+# put optimisation of the commoning (a known fault with inlining) off.
+if(MODE STREQUAL "jit-passes")
+  set(options --jit)
+  set(ENV{DARU_COMPILEOPT} "NPRIVATIZE;NMMI2JIT;NBUILTIN;NQCOMMONING_PUT")
 endif()
 # Arguments are separated by "^^" (a list would not survive the command line).
 string(REPLACE "^^" ";" ARGS "${ARGS}")
