@@ -52,6 +52,25 @@ void stepDump(methodinformation* minfo) {
   dump_codeattr(minfo, minfo->channels[CH_IL]);
 }
 
+// The unspecialised copy, dumped as a method of its own: the copied blocks
+// and their counts, without the depth-first list and loops of the method.
+void copyDump(methodinformation* minfo, const spec_copy& copy) {
+  if (!inlineTrace(minfo)) return;
+  methodinformation view = *minfo;
+  view.bb_table = copy.blocks;
+  view.n_bb = view.bb_table_size = copy.n_bb;
+  view.dfs_list = nullptr;
+  view.n_dfs_list = 0;
+  view.n_loops = 0;
+  view.n_jsr_entry = 0;
+  view.n_syncpairs = copy.n_syncpairs;
+  view.n_invoke = copy.n_invoke;
+  view.n_unresolve = copy.n_unresolve;
+  view.n_objcache = copy.n_objcache;
+  dump_method_info(&view, minfo->channels[CH_IL]);
+  dump_codeattr(&view, minfo->channels[CH_IL]);
+}
+
 void driverEnd(methodinformation* minfo, const char* title) {
   if (!inlineTrace(minfo)) return;
   const methodblock* mb = minfo->mb_back_chain;
@@ -366,6 +385,7 @@ int method_inlining_execution_driver(methodinformation* minfo) {
     stepHeader(minfo, "preparation of method specialization");
     prepare_method_specialization(minfo, &unspecialized);
     root->attr |= MISINFO_SPECIALIZATION_READY;
+    copyDump(minfo, unspecialized);
   }
   const bool specialized = (root->attr & MISINFO_SPECIALIZATION_READY) && (root->attr & MISINFO_RECEIVER_CALL_IN_LOOP);
   // The terminal block is put aside while the callees' blocks are appended.
@@ -438,6 +458,8 @@ int method_inlining_execution_driver(methodinformation* minfo) {
   }
   if (root->attr & MISINFO_SPECIALIZATION_READY) {
     stepHeader(minfo, "method specialization by this object");
+    stepDump(minfo);
+    copyDump(minfo, unspecialized);
     specialize_method_by_receiver(minfo, unspecialized, exitBb);
     stepDump(minfo);
   }

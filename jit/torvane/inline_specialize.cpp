@@ -102,7 +102,8 @@ void specialize_method_by_receiver(methodinformation* minfo, const spec_copy& co
   check->op = OPC_ACMP1 | 2u << 16;
   check->operand = JMP_NE;
   check->word[1] = uint32_t(copyFirst);
-  check->word[2] = uint32_t(uintptr_t(self->fb.clazz->methodtable));
+  // The compiled method's block: its class's method table is compared.
+  check->word[2] = uint32_t(uintptr_t(self));
   guard->code[0] = receiver;
   guard->code[1] = check;
   minfo->bb_table[g] = guard;
