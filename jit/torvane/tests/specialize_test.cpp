@@ -97,4 +97,19 @@ TEST(SpecializeRun, TheFixtureGivesTheRuntimesOutputUnspecialized) {
   runTheFixture(std::string(kInliningLevelTwo) + ";NVINLINING", false);
 }
 
+// The inlining trace of the specialised method frames both halves.
+TEST(SpecializeRun, TheTraceShowsBothHalves) {
+  TempDir dir;
+  const CompiledRun run = runCompiled("Specialize", "6",
+                                      {{"DARU_COMPILEOPT", kInliningLevelTwo}, {"DARU_ILFILE", dir.file("il.txt")},
+                                       {"DARU_DEBUGLEVEL", "30"}, {"DARU_FILECBNAME", "Specialize$Counter"},
+                                       {"DARU_FILEMBNAME", "run"}});
+  EXPECT_TRUE(run.result.matches());
+  const std::string il = readText(dir.file("il.txt"));
+  for (const char* step : {"preparation of method specialization", "method specialization by this object"})
+    EXPECT_NE(il.find(std::string(80, 'm') + "\n---------- result of " + step + " (Specialize$Counter run (I)I) ----------\n"),
+              std::string::npos)
+        << step;
+}
+
 }  // namespace

@@ -95,4 +95,18 @@ TEST(TailSumsRun, TheFixtureGivesTheRuntimesOutputWithoutTheLoops) {
   runTheFixture(std::string(kInliningLevelTwo) + ";NEXTTAILREC", false);
 }
 
+// The inlining trace of one method frames the step.
+TEST(TailSumsRun, TheTraceShowsTheStep) {
+  TempDir dir;
+  const CompiledRun run =
+      runCompiled("TailSums", "6",
+                  {{"DARU_COMPILEOPT", kInliningLevelTwo}, {"DARU_ILFILE", dir.file("il.txt")},
+                   {"DARU_DEBUGLEVEL", "30"}, {"DARU_FILECBNAME", "TailSums"}, {"DARU_FILEMBNAME", "restMinus"}});
+  EXPECT_TRUE(run.result.matches());
+  EXPECT_NE(readText(dir.file("il.txt"))
+                .find(std::string(80, 'm') +
+                      "\n---------- result of extended tail recursion (TailSums restMinus (II)I) ----------\n"),
+            std::string::npos);
+}
+
 }  // namespace
