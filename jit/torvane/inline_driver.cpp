@@ -212,7 +212,13 @@ int check_inlining_candidate(methodinformation* minfo, const MIsinfoT* caller, M
       // With class hierarchy analysis the guard is a patch point, laid only
       // where no loaded class overrides the target; without a patch point
       // (NDBVERSIONING) nothing would take the site back, so it stays a call.
-      if (cha_enabled() && ((compileOptWord(2) & OPT2_NDBVERSIONING) || IsDirectBind(nullptr, t) != t)) return 0;
+      // An overridden target may still be bound on an instance method's own
+      // receiver once the method is specialised by its class.
+      if (cha_enabled() && (compileOptWord(2) & OPT2_NDBVERSIONING)) return 0;
+      if (cha_enabled() && IsDirectBind(nullptr, t) != t) {
+        if (isStaticMb(self)) return 0;
+        mp->receiver_only = 1;
+      }
       mp->attr |= MILIST_GUARDED_CALL;
       break;
     case INVOKE_OP_INTERFACE:
@@ -316,13 +322,14 @@ void method_inlining_analysis_driver(methodinformation* minfo) {
     // A bound virtual call that is not inlined becomes a direct call
     // behind a patch point.
     const bool bind = !expand && cha_enabled() && guarded(mp) && (mp->attr & MILIST_CANDIDATE) &&
-                      milist_kind(mp) == MILIST_KIND_VIRTUAL && !(mp->attr & MILIST_TRIVIAL_CALL);
+                      milist_kind(mp) == MILIST_KIND_VIRTUAL && !(mp->attr & MILIST_TRIVIAL_CALL) &&
+                      !mp->receiver_only;
     // A dispatched call on the unchanged receiver: in a loop it asks for
     // the method to be specialised by its receiver, where it is bound
     // (inlined or called directly) without a guard.
     const bool inLoop = (mp->attr & MILIST_IN_LOOP) != 0;
     const bool receiverCall = guarded(mp) && receiver_call_specializable(root, mp);
-    if (!expand && !bind && !(receiverCall && inLoop)) {
+    if ((!expand && !bind && !(receiverCall && inLoop)) || (mp->receiver_only && !receiverCall)) {
       setClass(mp, INLINE_CLASS_NOT_INLINED);
       continue;
     }
@@ -420,7 +427,7 @@ int method_inlining_execution_driver(methodinformation* minfo) {
   stepHeader(minfo, "normal virtual method inlining");
   for (MIilistT* mp = root->callees; mp; mp = mp->next) {
     const uint32_t cls = milist_class(mp);
-    if ((mp->attr & MILIST_INLINED) || !guarded(mp)) continue;
+    if ((mp->attr & MILIST_INLINED) || !guarded(mp) || mp->receiver_only) continue;
     if (!ordinary_class(cls)) continue;
     if (!(mp->attr & MILIST_CANDIDATE)) continue;
     if (!(mp->attr & MILIST_ENABLE_INLINING) || !milist_callee_misinfo(mp)) {

@@ -38,10 +38,10 @@ int rareBlocks(const methodinformation& m) {
   return n;
 }
 
-// With class hierarchy analysis the call of scale (overridden by no class)
-// is bound; step and weight (overridden by classes the fixture's run
-// loaded) stay dispatched calls. Without it all three are bound. The copy keeps both calls, on rare blocks; with
-// NVINLINING nothing is specialised.
+// The calls of scale (overridden by no class), step and weight (overridden
+// by classes the fixture's run loaded) are bound in the method, with class
+// hierarchy analysis and without; the copy keeps the three calls on rare
+// blocks. With NVINLINING nothing is specialised.
 TEST_F(SpecializeTest, ReceiverCallsInLoopsAreBoundBehindAClassCheck) {
   struct Case {
     const char* extra;
@@ -49,7 +49,7 @@ TEST_F(SpecializeTest, ReceiverCallsInLoopsAreBoundBehindAClassCheck) {
     bool copy;
   };
   const Case cases[] = {
-      {"", {"scale", "step", "step", "weight", "weight"}, true},
+      {"", {"scale", "step", "weight"}, true},
       {";NCHA", {"scale", "step", "weight"}, true},
       {";NVINLINING", {"scale", "step", "weight"}, false},
   };
