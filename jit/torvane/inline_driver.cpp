@@ -173,6 +173,18 @@ bool markTrivialCall(methodinformation* minfo, MIilistT* mp, methodblock* t) {
   return true;
 }
 
+// Class.forName and Class.newInstance become direct calls of their natives
+// with two more arguments: two more slots in every block of mi. True for
+// such a call, which is no inlining candidate.
+bool reserveLibraryRewrite(MIsinfoT* mi, MIilistT* mp) {
+  if ((mp->attr & MILIST_FORM) != MILIST_FORM_MB || !(mp->attr & MILIST_RESOLVED)) return false;
+  const methodblock* t = milist_callee_mb(mp);
+  if (!is_class_forName(t) && !is_class_newInstance(t)) return false;
+  mp->attr &= ~(MILIST_CANDIDATE | MILIST_ENABLE_INLINING);
+  mi->ncode_ext_misinfo += 2;
+  return true;
+}
+
 }  // namespace
 
 int check_inlining_candidate(methodinformation* minfo, const MIsinfoT* caller, MIilistT* mp) {
@@ -269,14 +281,7 @@ void method_inlining_analysis_driver(methodinformation* minfo) {
       if (check_tail_call_candidate(root, mp) || check_unfold_candidate(root, mp)) make_param_record(minfo, mp);
       continue;
     }
-    // Class.forName and Class.newInstance become direct calls of their
-    // natives with two more arguments: two more slots in every block.
-    if ((mp->attr & MILIST_FORM) == MILIST_FORM_MB && (mp->attr & MILIST_RESOLVED) &&
-        (is_class_forName(milist_callee_mb(mp)) || is_class_newInstance(milist_callee_mb(mp)))) {
-      mp->attr &= ~(MILIST_CANDIDATE | MILIST_ENABLE_INLINING);
-      root->ncode_ext_misinfo += 2;
-      continue;
-    }
+    if (reserveLibraryRewrite(root, mp)) continue;
     if (!check_inlining_candidate(minfo, root, mp)) continue;
     methodblock* t = milist_callee_mb(mp);
     MIsinfoT* cmi = createCalleeSummary(minfo, t, mia->ee);
@@ -285,6 +290,9 @@ void method_inlining_analysis_driver(methodinformation* minfo) {
       continue;
     }
     budget += cmi->n_code;
+    // The callee's own calls of the two stay calls but are rewritten the
+    // same way when its blocks are generated into the method.
+    for (MIilistT* inner = cmi->callees; inner; inner = inner->next) reserveLibraryRewrite(cmi, inner);
     mp->target = cmi;
     mp->attr = (mp->attr & ~MILIST_FORM) | MILIST_FORM_MISINFO;
   }

@@ -54,6 +54,24 @@ TEST_F(ReflectiveTest, TheLibraryCallsBecomeCallsOfTheirNatives) {
   }
 }
 
+// In makeMany the helpers find and build are inlined: their calls are
+// rewritten in its blocks as its own would be; without inlining it calls the
+// helpers.
+TEST_F(ReflectiveTest, InlinedCalleesCallTheNativesToo) {
+  for (const bool inlining : {true, false}) {
+    SCOPED_TRACE(inlining);
+    resetOptions();
+    parseCompileOpt((std::string(kInlineFrontEnd) + ";NTRIVINLINING" + (inlining ? "" : ";NINLINING")).c_str());
+    FrontEndRun run(method("makeMany"));
+    ASSERT_EQ(run.run(), 0);
+    ASSERT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 1);
+    const std::multiset<std::string> calls = calledNames(run.minfo);
+    EXPECT_EQ(calls.count("forName") + calls.count("newInstance"), 0u);
+    EXPECT_EQ(calls.count("find") + calls.count("build"), inlining ? 0u : 2u);
+    EXPECT_EQ(calls.count("forName0") + calls.count("newInstance1"), inlining ? 2u : 0u);
+  }
+}
+
 void runTheFixture(const std::string& options) {
   const std::string expected = readText(std::string(FRONTEND_GOLDEN_DIR) + "/outputs/Reflective.txt");
   ASSERT_FALSE(expected.empty());
@@ -61,7 +79,7 @@ void runTheFixture(const std::string& options) {
   EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n----\n" << run.result.compiled;
   EXPECT_EQ(run.result.compiled, expected);
   const std::set<std::string> compiled = compiledMethods(run.gen, "Reflective");
-  for (const char* name : {"describe", "make"}) EXPECT_TRUE(compiled.count(name)) << name;
+  for (const char* name : {"describe", "make", "makeMany"}) EXPECT_TRUE(compiled.count(name)) << name;
 }
 
 TEST(ReflectiveRun, TheFixtureGivesTheRuntimesOutputWithTheNativesCalled) { runTheFixture(kInliningLevelTwo); }
