@@ -42,7 +42,8 @@ class BlockTranslation {
  public:
   BlockTranslation(cattr_gen& g, bbattribute* bb, codeattribute** slots, int32_t count, uint32_t pc)
       : g_(g), minfo_(g.minfo), mb_(g.mi->_mb), cb_(mb_->fb.clazz), cp_(cb_->constantpool), bb_(bb),
-        slots_(slots), count_(count), pc_(pc), trace_(traceOn(g.minfo) ? g.minfo->channels[CH_IL] : nullptr) {}
+        slots_(slots), count_(count), spare_(int32_t(g.mi->ncode_ext_misinfo)), pc_(pc),
+        trace_(traceOn(g.minfo) ? g.minfo->channels[CH_IL] : nullptr) {}
 
   int run();
 
@@ -51,6 +52,7 @@ class BlockTranslation {
   int field(uint8_t op, int index);
   int object(uint8_t op, const uint8_t s[4]);
   int invoke(uint8_t op, const uint8_t s[4]);
+  methodblock* libraryCall(int kind, methodblock* t);
   bool callSiteRecord();
   void local(uint32_t opc, uint32_t index) {
     c_->op = opc;
@@ -102,6 +104,7 @@ class BlockTranslation {
   bbattribute* bb_;
   codeattribute** slots_;
   int32_t count_;
+  int32_t spare_;  // slots behind the block's own that library rewrites may take
   uint32_t pc_;
   FILE* trace_;
   int32_t codeIndex_ = 0;
@@ -572,6 +575,43 @@ bool BlockTranslation::callSiteRecord() {
   return (a & MILIST_TRIVIAL_CALL) != 0;
 }
 
+// Class.forName and Class.newInstance call their natives directly, with
+// the arguments they would find by walking the stack: the initialise flag
+// and the caller's class loader, or the caller's class and its loader. The
+// two constants take the call's slot and the next; the call moves two
+// slots on. The native called, or none (the call stays as it was).
+methodblock* BlockTranslation::libraryCall(int kind, methodblock* t) {
+  const bool forName = (kind == INVOKE_OP_STATIC || kind == INVOKE_OP_STATIC_QUICK) && is_class_forName(t);
+  const bool newInstance = !forName && kind == INVOKE_OP_NONVIRTUAL_QUICK && is_class_newInstance(t);
+  if (!forName && !newInstance) return nullptr;
+  methodblock* native = forName ? class_forName0_mb(t) : class_newInstance1_mb(t);
+  if (!native || spare_ < 2) return nullptr;
+  spare_ -= 2;
+  codeattribute* first = c_;
+  codeattribute* loader = slots_[codeIndex_ + 1];
+  codeattribute* call = slots_[codeIndex_ + 2];
+  for (codeattribute* c : {loader, call}) {
+    memset(c, 0, sizeof *c);
+    c->q.flags = QUAD_FLAGS_FRESH;
+  }
+  first->bc_offset = loader->bc_offset = -1;
+  call->bc_offset = int32_t(pc_);
+  if (forName) {
+    constant(OPC_ICONST, 1);
+  } else {
+    constant(OPC_ACONST, uint32_t(uintptr_t(cb_)));
+  }
+  // A class's loader is fixed when the class is defined.
+  c_ = loader;
+  constant(OPC_ACONST, uint32_t(uintptr_t(cb_->loader)));
+  c_ = call;
+  shift_pc2bb_offsets(g_.pc2bb, bb_->bb_id, pc_, 2, g_.mi);
+  codeIndex_ += 2;
+  count_ += 2;
+  if (*g_.extraStack < 2) *g_.extraStack = 2;
+  return native;
+}
+
 int BlockTranslation::invoke(uint8_t op, const uint8_t s[4]) {
   int index = s[1] << 8 | s[2];
   int r = 0;
@@ -616,6 +656,13 @@ int BlockTranslation::invoke(uint8_t op, const uint8_t s[4]) {
   const int kind = classify_invoke(op, &r, mb_, &t, &slot);
   JIT_CHECK(kind >= 0 && kind <= 15);
   if (kind == 5 && slot != index) index = slot;
+  if (!(compileOptWord(1) & OPT1_NINLINING) && t && r) {
+    if (methodblock* native = libraryCall(kind, t)) {
+      t = native;
+      signature = t->fb.signature;
+      index = 0;
+    }
+  }
   c_->op = uint32_t(kind) << 16;
   if (trivial) c_->op |= CATTR_TRIVIAL_INVOKE;
   if (!t || !r) {

@@ -58,6 +58,9 @@ struct MIilistT {
   // An interface site bound by class hierarchy analysis: the interface
   // method (the target is then its one implementation).
   methodblock* intf_mb;
+  // A dispatched call whose callee a loaded class overrides: it may only be
+  // bound on the method's own receiver in a method specialised by it.
+  uint8_t receiver_only;
 };
 
 // Attribute word of a call site.

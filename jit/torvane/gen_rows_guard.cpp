@@ -17,9 +17,9 @@ namespace torvane {
 
 namespace {
 
-// The block ends in the guard with the rare path as successor 0 (laid out
-// after the guarded path), the guarded path as successor 1.
-int rowMethodBlockCheck(quad_context& q) {
+// The block ends in the guard with successor 1 as the branch target; the
+// loaded word is compared with `expected`.
+int guardCompare(quad_context& q, int32_t expectedWord) {
   instgenattribute* st = q.st;
   codeattribute* c = *q.quad;
   bbattribute* bb = st->BB_tbl[q.bbidx];
@@ -28,7 +28,7 @@ int rowMethodBlockCheck(quad_context& q) {
   st->cmp_codeattr_idx = q.index;
   oprnd loaded;
   set_int_oprnds(st, q.quad, nullptr, &loaded, nullptr);
-  oprnd expected{OP_RAWIMMEDIATE, DATA_INT, 0, int32_t(c->word[2]), nullptr};
+  oprnd expected{OP_RAWIMMEDIATE, DATA_INT, 0, expectedWord, nullptr};
   gen_icmp(st, &loaded, &expected, q.quad, 1);
   // The register state of the path laid out first is settled before the
   // branch, as for any compare the translation made.
@@ -38,6 +38,19 @@ int rowMethodBlockCheck(quad_context& q) {
     BB_change_register_info_before_branch(st, q.bbidx, target, bb->fwd_entry[0]);
   gen_bb_jump(st, c->operand, target, q.bbidx, q.next_dfs, 0);
   return QUAD_GENERATED;
+}
+
+// The method block at the callee's slot of the receiver's method table
+// against the callee (the rare path as successor 0, laid out after the
+// guarded path).
+int rowMethodBlockCheck(quad_context& q) { return guardCompare(q, int32_t((*q.quad)->word[2])); }
+
+// The receiver's method table against the one of the class of the method
+// block the guard names: a receiver of exactly that class.
+int rowMethodTableCheck(quad_context& q) {
+  const auto* mb = reinterpret_cast<const methodblock*>(uintptr_t((*q.quad)->word[2]));
+  JIT_CHECK(mb != nullptr && mb->fb.clazz->methodtable != nullptr);
+  return guardCompare(q, int32_t(uintptr_t(mb->fb.clazz->methodtable)));
 }
 
 // A class-hierarchy patch point emits nothing: the block falls into its
@@ -70,6 +83,7 @@ int rowChaPatch(quad_context& q) {
 
 const quad_row kInlineGuardRows[] = {
     {OPC_METHODBLOCKCHECK, rowMethodBlockCheck},
+    {OPC_MTADDRESSCHECK, rowMethodTableCheck},
     {OPC_CHA_PATCH, rowChaPatch},
     {0, nullptr},
 };

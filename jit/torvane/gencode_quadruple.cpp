@@ -682,7 +682,7 @@ int Generation::trivialCall(bbattribute* bb, int* index) {
       invoke != INVOKE_OP_NONVIRTUAL_QUICK)
     return 0;
   const methodblock* callee = invoked_method(minfo_, call);
-  if (!callee || (callee->fb.access & jvm::ACC_SYNCHRONIZED)) return 0;
+  if (!callee) return 0;
   // The argument copies in front of the call, argument 0 nearest.
   int params = (callee->fb.access & jvm::ACC_STATIC) ? 0 : 1;
   for (const char* p = callee->fb.signature + 1; *p && *p != ')'; ++p) {
@@ -700,6 +700,12 @@ int Generation::trivialCall(bbattribute* bb, int* index) {
       return 0;
     args[k] = a;
   }
+  // A synchronized callee locks its receiver (the local argument 0 is
+  // copied from) or its class; the lock is kept in a local of its own.
+  const bool locked = (callee->fb.access & jvm::ACC_SYNCHRONIZED) != 0;
+  const bool staticCallee = (callee->fb.access & jvm::ACC_STATIC) != 0;
+  if (locked && !staticCallee && (params == 0 || unitClass(args[0]->q.first) != MC_LOCAL)) return 0;
+  const int receiver = locked && !staticCallee ? int(args[0]->q.first.data) : -1;
   const uint8_t* code = callee->code;
   quadruple& q = call->q;
   const unit result = q.destination;
@@ -764,12 +770,20 @@ int Generation::trivialCall(bbattribute* bb, int* index) {
                                                              value == 0x27 || value == 0x2B);
         if (!fromArgument) return 0;
       }
-      if (isStatic && f->clazz != callee->fb.clazz) return 0;
       static const char kTypes[] = "IJFDL";
       const char sig = f->signature[0] == '[' ? 'L' : f->signature[0];
       const char* at = strchr(kTypes, sig);
       const uint32_t family = at ? uint32_t(at - kTypes) : 0;
       const uint32_t base = isStatic ? (isPut ? OPC_IPUTSTATIC : OPC_IGETSTATIC) : (isPut ? OPC_IPUTFIELD : OPC_IGETFIELD);
+      // A final int static of an initialised class is read as its value.
+      if (base + family == OPC_IGETSTATIC && (f->access & jvm::ACC_FINAL) && (f->clazz->flags & jvm::CCF_Initialized)) {
+        jit_method_debug_printf(minfo_, "##### Change FINAL IGETSTATIC -> IMOVE %d,%d\n", int(result.data),
+                                int(int32_t(f->u.static_value)));
+        frontEnd(OPC_ICONST, f->u.static_value);
+        call->operand = 0;
+        if (convert(bb, index) != 0) return 1;
+        break;
+      }
       frontEnd(base + family, 0);
       call->operand = 0;
       call->word[1] = 0;
@@ -779,8 +793,12 @@ int Generation::trivialCall(bbattribute* bb, int* index) {
     }
     default: return 0;
   }
+  const uint16_t lockLocal = uint16_t(newNlocals_ + minfo_->n_expand_locals_by_arg);
+  if (locked && minfo_->extra_locals[0] < 1) minfo_->extra_locals[0] = 1;
+  if (triv_invoke_surround(minfo_, bb, index, callee, receiver, lockLocal) != 0) return 1;
   for (codeattribute* a : args)
     if (a) remove(a);
+  jit_method_debug_printf(minfo_, "%s", triv_translate_header(Get_Triv_Method_Type_mb(callee), locked));
   jit_method_debug_printf(minfo_, "### %s.%s, %s ###\n", callee->fb.clazz->name, callee->fb.name, callee->fb.signature);
   return 0;
 }
@@ -818,8 +836,8 @@ int Generation::run() {
       if (minfo_->maxstack < wide) minfo_->maxstack = uint16_t(minfo_->maxstack + (wide - old));
       JIT_CHECK(minfo_->maxstack >= bb->max_fp);
     }
-    const int count = bb->n_code;
-    for (int i = 0; i < count; ++i) {
+    // A trivial call's translation may add quadruples around it.
+    for (int i = 0; i < bb->n_code; ++i) {
       if (convert(bb, &i) != 0) return 1;
       const uint32_t opc = Get_OPC(bb->code[i]->op);
       if (opc >= OPC_IINVOKE && opc <= OPC_VINVOKE && (bb->code[i]->op & CATTR_TRIVIAL_INVOKE) &&

@@ -6,6 +6,7 @@
 #include "jit/torvane/bytecode_irgen.h"
 #include "jit/torvane/bytecode_pattern.h"
 #include "jit/torvane/gencode_driver.h"
+#include "jit/torvane/inline_native.h"
 #include "jit/torvane/inline_traits.h"
 #include "jit/torvane/jit_cha.h"
 #include "jit/torvane/jit_debug.h"
@@ -33,6 +34,7 @@ namespace {
 constexpr uint32_t OPT1_NINLININGILOOP = 0x4;
 constexpr uint32_t OPT1_NINLININGOLOOP = 0x8;
 constexpr uint32_t OPT1_NNORMINLINING = 0x40;
+constexpr uint32_t OPT1_NEXTTAILREC = 0x200;
 constexpr uint32_t OPT1_NVINLINING = 0x400;
 constexpr uint32_t OPT1_NSYNCINLINING = 0x800;
 
@@ -49,6 +51,25 @@ void stepDump(methodinformation* minfo) {
   if (!inlineTrace(minfo)) return;
   dump_method_info(minfo, minfo->channels[CH_IL]);
   dump_codeattr(minfo, minfo->channels[CH_IL]);
+}
+
+// The unspecialised copy, dumped as a method of its own: the copied blocks
+// and their counts, without the depth-first list and loops of the method.
+void copyDump(methodinformation* minfo, const spec_copy& copy) {
+  if (!inlineTrace(minfo)) return;
+  methodinformation view = *minfo;
+  view.bb_table = copy.blocks;
+  view.n_bb = view.bb_table_size = copy.n_bb;
+  view.dfs_list = nullptr;
+  view.n_dfs_list = 0;
+  view.n_loops = 0;
+  view.n_jsr_entry = 0;
+  view.n_syncpairs = copy.n_syncpairs;
+  view.n_invoke = copy.n_invoke;
+  view.n_unresolve = copy.n_unresolve;
+  view.n_objcache = copy.n_objcache;
+  dump_method_info(&view, minfo->channels[CH_IL]);
+  dump_codeattr(&view, minfo->channels[CH_IL]);
 }
 
 void driverEnd(methodinformation* minfo, const char* title) {
@@ -124,16 +145,16 @@ MIsinfoT* createCalleeSummary(methodinformation* minfo, methodblock* callee, Exe
 namespace {
 
 // A direct call of a trivial method whose body replaces the call when its
-// quadruples are made: static and nonvirtual calls of the unsynchronized
-// shapes that need no class initialisation, the constant or field resolved.
-bool markTrivialCall(methodinformation* minfo, const methodblock* self, MIilistT* mp, methodblock* t) {
+// quadruples are made: static and nonvirtual calls, the constant or field
+// resolved; a synchronized body is framed by its monitor, and a class not
+// initialised yet (linked) is initialised where the call stood.
+bool markTrivialCall(methodinformation* minfo, MIilistT* mp, methodblock* t) {
   if (compileOptWord(2) & OPT2_NTRIVINLINING) return false;
   const uint32_t op = mp->attr & MILIST_INVOKE_OP;
   const bool isStatic = op == INVOKE_OP_STATIC || op == INVOKE_OP_STATIC_QUICK;
   if (!isStatic && op != INVOKE_OP_NONVIRTUAL && op != INVOKE_OP_NONVIRTUAL_QUICK) return false;
-  if (isStatic != isStaticMb(t) || (t->fb.access & (jvm::ACC_SYNCHRONIZED | jvm::ACC_NATIVE | jvm::ACC_ABSTRACT)))
-    return false;
-  if (isStatic && t->fb.clazz != self->fb.clazz && !(t->fb.clazz->flags & jvm::CCF_Initialized)) return false;
+  if (isStatic != isStaticMb(t) || (t->fb.access & (jvm::ACC_NATIVE | jvm::ACC_ABSTRACT))) return false;
+  if (isStatic && !(t->fb.clazz->flags & jvm::CCF_Linked)) return false;
   const int kind = Get_Triv_Method_Type_mb(t);
   switch (kind) {
     case TRIV_NULL_METHOD: case TRIV_RETURN2BYTE: case TRIV_RETURN3BYTE: break;
@@ -146,10 +167,22 @@ bool markTrivialCall(methodinformation* minfo, const methodblock* self, MIilistT
   if (!triv_method_resolvable(miainfo_of(minfo)->ee, t)) return false;
   if (kind == TRIV_GET_STATIC || kind == TRIV_PUT_STATIC) {
     const jvm::fieldblock* f = triv_method_field(t);
-    if (!f || f->clazz != t->fb.clazz) return false;
+    if (!f || !(f->clazz->flags & jvm::CCF_Linked)) return false;
   }
   mp->attr = (mp->attr & ~MILIST_ENABLE_INLINING) | MILIST_TRIVIAL_CALL;
   __atomic_fetch_or(&t->compile_status, MB_STACKFRAME_TRAVERSAL_SAFE, __ATOMIC_RELAXED);
+  return true;
+}
+
+// Class.forName and Class.newInstance become direct calls of their natives
+// with two more arguments: two more slots in every block of mi. True for
+// such a call, which is no inlining candidate.
+bool reserveLibraryRewrite(MIsinfoT* mi, MIilistT* mp) {
+  if ((mp->attr & MILIST_FORM) != MILIST_FORM_MB || !(mp->attr & MILIST_RESOLVED)) return false;
+  const methodblock* t = milist_callee_mb(mp);
+  if (!is_class_forName(t) && !is_class_newInstance(t)) return false;
+  mp->attr &= ~(MILIST_CANDIDATE | MILIST_ENABLE_INLINING);
+  mi->ncode_ext_misinfo += 2;
   return true;
 }
 
@@ -164,7 +197,7 @@ int check_inlining_candidate(methodinformation* minfo, const MIsinfoT* caller, M
   methodblock* t = milist_callee_mb(mp);
   const methodblock* self = caller->_mb;
   if (!t || t == self) return 0;
-  if (markTrivialCall(minfo, self, mp, t)) return 0;
+  if (markTrivialCall(minfo, mp, t)) return 0;
   if (inTryRegion(self, mp->_pc)) return 0;
   switch (mp->attr & MILIST_INVOKE_OP) {
     case INVOKE_OP_STATIC:
@@ -192,7 +225,13 @@ int check_inlining_candidate(methodinformation* minfo, const MIsinfoT* caller, M
       // With class hierarchy analysis the guard is a patch point, laid only
       // where no loaded class overrides the target; without a patch point
       // (NDBVERSIONING) nothing would take the site back, so it stays a call.
-      if (cha_enabled() && ((compileOptWord(2) & OPT2_NDBVERSIONING) || IsDirectBind(nullptr, t) != t)) return 0;
+      // An overridden target may still be bound on an instance method's own
+      // receiver once the method is specialised by its class.
+      if (cha_enabled() && (compileOptWord(2) & OPT2_NDBVERSIONING)) return 0;
+      if (cha_enabled() && IsDirectBind(nullptr, t) != t) {
+        if (isStaticMb(self)) return 0;
+        mp->receiver_only = 1;
+      }
       mp->attr |= MILIST_GUARDED_CALL;
       break;
     case INVOKE_OP_INTERFACE:
@@ -279,6 +318,8 @@ void discoverCallTree(methodinformation* minfo) {
           mp->attr &= ~(MILIST_CANDIDATE | MILIST_ENABLE_INLINING);
         continue;
       }
+      // Class.forName and newInstance calls are rewritten, not inlined.
+      if (reserveLibraryRewrite(mi, mp)) continue;
       if (!check_inlining_candidate(minfo, mi, mp)) continue;
       methodblock* t = milist_callee_mb(mp);
       // Beyond the inlining depth only small callees are taken in.
@@ -403,13 +444,21 @@ void classifyCallSites(MIsinfoT* mi, bool compiledMethod) {
     // A bound virtual call that is not inlined becomes a direct call
     // behind a patch point.
     const bool bind = !expand && cha_enabled() && guarded(mp) && (mp->attr & MILIST_CANDIDATE) &&
-                      milist_kind(mp) == MILIST_KIND_VIRTUAL && !(mp->attr & MILIST_TRIVIAL_CALL);
-    if (!expand && !bind) {
+                      milist_kind(mp) == MILIST_KIND_VIRTUAL && !(mp->attr & MILIST_TRIVIAL_CALL) &&
+                      !mp->receiver_only;
+    // A dispatched call on the unchanged receiver: in a loop it asks for
+    // the method to be specialised by its receiver, where it is bound
+    // (inlined or called directly) without a guard.
+    const bool inLoop = (mp->attr & MILIST_IN_LOOP) != 0;
+    const bool receiverCall = guarded(mp) && receiver_call_specializable(root, mp);
+    if ((!expand && !bind && !(receiverCall && inLoop)) || (mp->receiver_only && !receiverCall)) {
       setClass(mp, INLINE_CLASS_NOT_INLINED);
       continue;
     }
-    if (bind) mp->attr &= ~MILIST_ENABLE_INLINING;
-    setClass(mp, (mp->attr & MILIST_IN_LOOP) ? INLINE_CLASS_IN_LOOP : INLINE_CLASS_OUT_LOOP);
+    if (bind || !expand) mp->attr &= ~MILIST_ENABLE_INLINING;
+    if (receiverCall && inLoop) root->attr |= MISINFO_SPECIALIZE | MISINFO_RECEIVER_CALL_IN_LOOP;
+    setClass(mp, receiverCall ? (inLoop ? INLINE_CLASS_RECEIVER_IN_LOOP : INLINE_CLASS_RECEIVER_OUT_LOOP)
+                              : (inLoop ? INLINE_CLASS_IN_LOOP : INLINE_CLASS_OUT_LOOP));
     mp->attr |= MILIST_BOUNDARY_ADDED;
     addBoundaryAfterCall(mi, mp);
   }
@@ -466,7 +515,7 @@ void spliced(miainfo* mia, MIsinfoT* cmi, int32_t offset, bool late) {
 // pass those without a guard, in the virtual pass the guarded ones (and
 // every site of a body the virtual pass itself spliced). 0, or 1 when a
 // splice failed.
-int expandSites(methodinformation* minfo, int32_t node, bool virtualPass, bbattribute* exitBb,
+int expandSites(methodinformation* minfo, int32_t node, bool virtualPass, bool specialized, bbattribute* exitBb,
                 int32_t* incMaxstack) {
   miainfo* mia = miainfo_of(minfo);
   const inline_tree_node here = mia->tree[node];
@@ -474,8 +523,18 @@ int expandSites(methodinformation* minfo, int32_t node, bool virtualPass, bbattr
   for (MIilistT* mp = here.mi->callees; mp; mp = mp->next) {
     const uint32_t cls = milist_class(mp);
     if (mp->attr & (MILIST_INLINED | MILIST_PC_POSITION)) continue;
-    if (cls != INLINE_CLASS_IN_LOOP && cls != INLINE_CLASS_OUT_LOOP) continue;
+    if (!ordinary_class(cls)) continue;
     if (!(mp->attr & MILIST_CANDIDATE)) continue;
+    // In the method specialised by its receiver's class, a call on that
+    // receiver is bound without a guard (its body's own calls stay calls).
+    if (!virtualPass && node == 0 && specialized &&
+        (cls == INLINE_CLASS_RECEIVER_IN_LOOP || cls == INLINE_CLASS_RECEIVER_OUT_LOOP)) {
+      const int r = bind_receiver_call(minfo, mp, exitBb, incMaxstack);
+      if (r == 1) return 1;
+      if (r == 0) mp->attr |= MILIST_INLINED;
+      continue;
+    }
+    if (virtualPass && mp->receiver_only) continue;
     const bool isGuarded = guarded(mp);
     if (isGuarded != virtualPass && !(virtualPass && here.late)) continue;
     MIsinfoT* cmi = milist_callee_misinfo(mp);
@@ -517,15 +576,33 @@ int method_inlining_execution_driver(methodinformation* minfo) {
   for (int32_t k = 0; k < mia->n_tree; ++k) {
     for (const MIilistT* mp = mia->tree[k].mi->callees; mp; mp = mp->next) {
       const uint32_t cls = milist_class(mp);
-      if (!(mp->attr & MILIST_CANDIDATE) || (cls != INLINE_CLASS_IN_LOOP && cls != INLINE_CLASS_OUT_LOOP)) continue;
+      if (!(mp->attr & MILIST_CANDIDATE) || !ordinary_class(cls)) continue;
       const MIsinfoT* cmi = milist_callee_misinfo(mp);
       newBb += 5 + (cmi ? int32_t(cmi->n_bb) : 0);
       if (cmi) newExit += int32_t(cmi->n_exit);
     }
   }
+  // One copy of the method as it is now, behind the receiver's check.
+  if (root->attr & MISINFO_SPECIALIZE) {
+    newBb += minfo->n_bb + 1;
+    newExit += minfo->bb_table[minfo->n_bb - 1]->n_bwd_entry;
+  }
   stepHeader(minfo, "buffer expansion for method inlining");
   int changed = 0;
   enlarge_method_tables(minfo, newBb, 0, 0, newExit, 0, 0, &changed);
+  // Specialisation needs one way into the method: no handlers, no
+  // subroutines, no entry from an interpreted loop.
+  spec_copy unspecialized{};
+  if ((root->attr & MISINFO_SPECIALIZE) &&
+      (root->_mb->exception_table_length > 0 || root->n_jsr > 0 || minfo->transfer_point_info))
+    root->attr &= ~MISINFO_SPECIALIZE;
+  if (root->attr & MISINFO_SPECIALIZE) {
+    stepHeader(minfo, "preparation of method specialization");
+    prepare_method_specialization(minfo, &unspecialized);
+    root->attr |= MISINFO_SPECIALIZATION_READY;
+    copyDump(minfo, unspecialized);
+  }
+  const bool specialized = (root->attr & MISINFO_SPECIALIZATION_READY) && (root->attr & MISINFO_RECEIVER_CALL_IN_LOOP);
   // The terminal block is put aside while the callees' blocks are appended.
   bbattribute* exitBb = minfo->bb_table[minfo->n_bb - 1];
   --minfo->n_bb;
@@ -535,7 +612,7 @@ int method_inlining_execution_driver(methodinformation* minfo) {
   // body stands in the blocks (its node comes after its caller's).
   for (int32_t k = 0; k < mia->n_tree; ++k) {
     if (k > 0 && !mia->tree[k].spliced) continue;
-    if (expandSites(minfo, k, false, exitBb, &incMaxstack) != 0) {
+    if (expandSites(minfo, k, false, specialized, exitBb, &incMaxstack) != 0) {
       driverEnd(minfo, title);
       return 1;
     }
@@ -543,7 +620,7 @@ int method_inlining_execution_driver(methodinformation* minfo) {
   stepHeader(minfo, "normal virtual method inlining");
   for (int32_t k = 0; k < mia->n_tree; ++k) {
     if (k > 0 && !mia->tree[k].spliced) continue;
-    if (expandSites(minfo, k, true, exitBb, &incMaxstack) != 0) {
+    if (expandSites(minfo, k, true, specialized, exitBb, &incMaxstack) != 0) {
       driverEnd(minfo, title);
       return 1;
     }
@@ -551,7 +628,14 @@ int method_inlining_execution_driver(methodinformation* minfo) {
   mia->splice_depth = 0;
   stepDump(minfo);
   update_maxstack_nlocals(minfo, incMaxstack);
-  if (root->attr & MISINFO_HAS_RECURSION) {
+  MIilistT* extTail = nullptr;
+  if ((root->attr & MISINFO_HAS_RECURSION) && !(word1 & OPT1_NEXTTAILREC))
+    extTail = find_ext_tail_recursion_call(minfo, exitBb);
+  if (extTail) {
+    stepHeader(minfo, "extended tail recursion");
+    eliminate_ext_tail_recursion(minfo, extTail, exitBb);
+    stepDump(minfo);
+  } else if (root->attr & MISINFO_HAS_RECURSION) {
     stepHeader(minfo, "tail recursion optimization");
     optimize_tail_recursion(minfo, exitBb);
     stepDump(minfo);
@@ -562,6 +646,13 @@ int method_inlining_execution_driver(methodinformation* minfo) {
       return 1;
     }
     update_maxstack_nlocals(minfo, incUnfold);
+    stepDump(minfo);
+  }
+  if (root->attr & MISINFO_SPECIALIZATION_READY) {
+    stepHeader(minfo, "method specialization by this object");
+    stepDump(minfo);
+    copyDump(minfo, unspecialized);
+    specialize_method_by_receiver(minfo, unspecialized, exitBb);
     stepDump(minfo);
   }
   // The terminal block is the last block again.

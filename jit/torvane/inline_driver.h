@@ -13,11 +13,14 @@ namespace torvane {
 
 struct methodinformation;
 struct miainfo;
+struct bbattribute;
 
 // Site classifications (the 4-bit field MILIST_CLASS).
 constexpr uint32_t INLINE_CLASS_NONE = 0;        // never reached by the classification
 constexpr uint32_t INLINE_CLASS_IN_LOOP = 2;     // ordinary inlining, the call inside a loop
 constexpr uint32_t INLINE_CLASS_OUT_LOOP = 3;    // ordinary inlining, the call outside loops
+constexpr uint32_t INLINE_CLASS_RECEIVER_IN_LOOP = 4;   // a dispatched call on the unchanged receiver, in a loop
+constexpr uint32_t INLINE_CLASS_RECEIVER_OUT_LOOP = 5;  // the same outside loops
 constexpr uint32_t INLINE_CLASS_RECURSIVE = 6;   // a self call that is not a tail call (left a call)
 constexpr uint32_t INLINE_CLASS_TAIL = 7;        // a self call followed by its return
 constexpr uint32_t INLINE_CLASS_NOT_INLINED = 8;
@@ -27,6 +30,12 @@ inline uint32_t milist_class(const MIilistT* mp) { return (mp->attr & MILIST_CLA
 // Bits of MIsinfoT::attr the inliner owns.
 constexpr uint32_t MISINFO_HAS_RECURSION = 0x80;       // self calls to transform
 constexpr uint32_t MISINFO_IN_SYNC_REGION = 0x100000;  // the code runs inside an inlined synchronized region
+constexpr uint32_t MISINFO_SPECIALIZE = 0x10;             // specialise the method by its receiver
+constexpr uint32_t MISINFO_RECEIVER_CALL_IN_LOOP = 0x20;  // a call on the receiver lies in a loop
+constexpr uint32_t MISINFO_SPECIALIZATION_READY = 0x2000000;  // the unspecialised copy is taken
+
+// Ordinary inlining, or inlining bound by the receiver's class.
+inline bool ordinary_class(uint32_t cls) { return cls >= INLINE_CLASS_IN_LOOP && cls <= INLINE_CLASS_RECEIVER_OUT_LOOP; }
 
 // One method of the call tree the analysis took in. Every site that is to
 // be expanded has a record of its own, so that the copy of its body keeps
@@ -100,6 +109,39 @@ int check_unfold_candidate(const MIsinfoT* caller, MIilistT* mp);
 // body, whose locals lie above the method's own; the copy's self calls stay
 // calls. 0 on success, 1 on failure.
 int unfold_recursive_invocations(methodinformation* minfo, struct bbattribute* exitBb, int32_t* incMaxstack);
+
+// Extended tail recursion: 1 when the block returns the self call's result
+// combined by one or two additions or subtractions (x p f(...), f(...) s v,
+// (x p f(...)) s v) of an int or long method, else 0.
+int is_ext_tail_recursion_shape(const struct bbattribute* bb);
+// The one self call that becomes an accumulator loop: the method's only
+// unfolding candidate, outside loops, whose return block only it reaches
+// and has one of the shapes above, the method leaving through that block
+// and one other return (exitBb, put aside). None when there is no such call.
+MIilistT* find_ext_tail_recursion_call(methodinformation* minfo, const struct bbattribute* exitBb);
+// The call of mp becomes the stores of its arguments into the parameters,
+// the level's values joined to accumulators and a jump to the first block;
+// the other return combines its value with the accumulators.
+void eliminate_ext_tail_recursion(methodinformation* minfo, MIilistT* mp, struct bbattribute* exitBb);
+
+// Specialisation by the receiver. A dispatched call on the method's own,
+// never reassigned receiver whose target, for a receiver of exactly the
+// method's class, is the callee found.
+bool receiver_call_specializable(const MIsinfoT* root, const MIilistT* mp);
+// The method's blocks as they were before inlining, with their counts.
+struct spec_copy {
+  bbattribute** blocks;
+  int32_t n_bb;  // the terminal block included
+  int32_t n_syncpairs, n_invoke, n_unresolve, n_objcache;
+};
+void prepare_method_specialization(methodinformation* minfo, spec_copy* copy);
+// A guard at the entry sends receivers of another class than the method's
+// to a copy of the blocks of `copy`, appended behind the last block (the
+// terminal block, exitBb, put aside) and marked rare.
+void specialize_method_by_receiver(methodinformation* minfo, const spec_copy& copy, struct bbattribute* exitBb);
+// A receiver call of a specialised method: inlined without a guard, or made
+// a direct call of its target. The results of inline_direct_call.
+int bind_receiver_call(methodinformation* minfo, MIilistT* mp, struct bbattribute* exitBb, int32_t* incMaxstack);
 
 // The direct splice with the body of cmi in place of the call of mp (the
 // callee's summary, or the compiled method's own for an unfolded self

@@ -58,4 +58,33 @@ int try_replace_native_call(codeattribute* slot, const methodblock* target) {
   return 1;
 }
 
+namespace {
+
+methodblock* firstNamed(ClassClass* cls, const char* name) {
+  for (int i = 0; i < cls->methods_count; ++i)
+    if (strcmp(cls->methods[i].fb.name, name) == 0) return &cls->methods[i];
+  return nullptr;
+}
+
+// mb is the first method called `name` of the boot class path's
+// java/lang/Class. Recognised by name each time: a method block's address
+// names another method once its class is gone.
+bool classMethod(const methodblock* mb, const char* name) {
+  if (!mb) return false;
+  ClassClass* cb = mb->fb.clazz;
+  return cb && !cb->loader && strcmp(cb->name, "java/lang/Class") == 0 && firstNamed(cb, name) == mb;
+}
+
+}  // namespace
+
+int is_class_forName(const methodblock* mb) { return classMethod(mb, "forName") ? 1 : 0; }
+
+int is_class_newInstance(const methodblock* mb) { return classMethod(mb, "newInstance") ? 1 : 0; }
+
+methodblock* class_forName0_mb(const methodblock* forName) { return firstNamed(forName->fb.clazz, "forName0"); }
+
+methodblock* class_newInstance1_mb(const methodblock* newInstance) {
+  return firstNamed(newInstance->fb.clazz, "newInstance1");
+}
+
 }  // namespace torvane

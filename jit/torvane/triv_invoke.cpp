@@ -1,8 +1,11 @@
 #include "jit/torvane/triv_invoke.h"
 
+#include "jit/torvane/bb_access.h"
 #include "jit/torvane/bytecode_traverse.h"
+#include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/inline_traits.h"
 #include "jit/torvane/jit_debug.h"
+#include "jit/torvane/quad_slots.h"
 
 #include <initializer_list>
 
@@ -150,6 +153,108 @@ void triv_classify_class(ClassClass* cb) {
                                         __ATOMIC_RELAXED, __ATOMIC_RELAXED)) {
     }
   }
+}
+
+namespace {
+
+void setUnit(unit& u, uint16_t type, uint16_t mc, uint16_t data) {
+  u.tag = uint16_t((u.tag & 0xFF00) | type << 4 | mc);
+  u.data = data;
+}
+
+// A fresh quadruple in a slot the insertion left, at the call's place.
+void fresh(codeattribute* c, const codeattribute* call, uint32_t op, uint16_t form) {
+  c->op = op;
+  c->bc_offset = call->bc_offset;
+  c->mcontext = call->mcontext;
+  c->q.flags = uint16_t(form);
+  c->q.flags2 = 0;
+  setUnit(c->q.destination, TP_NOTYPE, MC_NOT_USE, 0xFFFF);
+  setUnit(c->q.first, TP_NOTYPE, MC_NOT_USE, 0xFFFF);
+  setUnit(c->q.second, TP_NOTYPE, MC_NOT_USE, 0xFFFF);
+  setUnit(c->q.work, TP_NOTYPE, MC_NOT_USE, 0xFFFF);
+}
+
+bool needsInit(const ClassClass* cb, const ClassClass* compiled) {
+  return cb != compiled && !(cb->flags & jvm::CCF_Initialized);
+}
+
+}  // namespace
+
+const char* triv_translate_header(int kind, bool synchronized) {
+  static const char* const kPlain[] = {
+      "", "========== translate NULL_METHOD to Quadruple ========== \n",
+      "========== translate return2byte to Quadruple ========== \n",
+      "========== translate return3byte to Quadruple ========== \n",
+      "========== translate getXstatic to Quadruple ========== \n",
+      "========== translate putXstatic to Quadruple ========== \n",
+      "========== translate getAfield to Quadruple ========== \n",
+      "========== translate putAfield to Quadruple ========== \n",
+      "========== translate getAfield2 to Quadruple ========== \n"};
+  static const char* const kSynchronized[] = {
+      "", "========== translate Synchronized NULL_METHOD to Quadruple ==========\n",
+      "========== translate Synchronized return2byte to Quadruple ==========\n",
+      "========== translate Synchronized return3byte to Quadruple ==========\n",
+      "========== translate Synchronized getXstatic to Quadruple ==========\n",
+      "========== translate Synchronized putXstatic to Quadruple ========== \n",
+      "========== translate Synchronized getAfield to Quadruple ========== \n",
+      "========== translate Synchronized putAfield to Quadruple ========== \n",
+      "========== translate Synchronized getAfield2 to Quadruple ========== \n"};
+  JIT_CHECK(kind >= 1 && kind <= 8);
+  return synchronized ? kSynchronized[kind] : kPlain[kind];
+}
+
+int triv_invoke_surround(methodinformation* minfo, bbattribute* bb, int* index, const methodblock* callee,
+                         int receiver, uint16_t lockLocal) {
+  const ClassClass* compiled = minfo->mb_back_chain->fb.clazz;
+  const bool isStatic = (callee->fb.access & jvm::ACC_STATIC) != 0;
+  const bool locked = (callee->fb.access & jvm::ACC_SYNCHRONIZED) != 0;
+  const int kind = Get_Triv_Method_Type_mb(callee);
+  // The classes to initialise: the callee's (the call would), then the
+  // field's (its access would).
+  const ClassClass* inits[2] = {};
+  int nInit = 0;
+  if (isStatic && needsInit(callee->fb.clazz, compiled)) inits[nInit++] = callee->fb.clazz;
+  if (kind == TRIV_GET_STATIC || kind == TRIV_PUT_STATIC) {
+    const jvm::fieldblock* f = triv_method_field(callee);
+    JIT_CHECK(f != nullptr);
+    if (f->clazz != callee->fb.clazz && needsInit(f->clazz, compiled)) inits[nInit++] = f->clazz;
+  }
+  const int before = nInit + (locked ? 2 : 0), after = locked ? 1 : 0;
+  int offset = 0;
+  if (!insert_nop_slots(minfo, bb->bb_id, *index, before, after, &offset)) return 1;
+  const codeattribute* call = bb->code[*index + offset];
+  int k = *index;
+  for (int i = 0; i < nInit; ++i) {
+    codeattribute* c = bb->code[k++];
+    fresh(c, call, OPC_CLSINITIALIZE, OPERANDS_NONE);
+    c->q.imm = uint32_t(uintptr_t(inits[i]));
+  }
+  if (locked) {
+    // The lock object is kept apart: the body's result may take the
+    // receiver's slot.
+    codeattribute* load = bb->code[k++];
+    if (isStatic) {
+      fresh(load, call, OPC_ACONST, OPERANDS_ONE | QUAD_ALL_EXCEPTION_FREE);
+      load->q.imm = uint32_t(uintptr_t(callee->fb.clazz));
+      load->q.flags2 = QUAD_CONSTANT;
+      setUnit(load->q.first, TP_SADDRESS, MC_CONSTANT, uint16_t(load->q.imm & 0xFFFF));
+    } else {
+      JIT_CHECK(receiver >= 0);
+      fresh(load, call, OPC_AMOVE, OPERANDS_ONE | QUAD_ALL_EXCEPTION_FREE);
+      setUnit(load->q.first, TP_OBJECT, MC_LOCAL, uint16_t(receiver));
+    }
+    setUnit(load->q.destination, TP_OBJECT, MC_LOCAL, lockLocal);
+    codeattribute* enter = bb->code[k++];
+    fresh(enter, call, OPC_MONITOR, OPERANDS_ONE | 0x3000);
+    setUnit(enter->q.first, TP_OBJECT, MC_LOCAL, lockLocal);
+    codeattribute* exit = bb->code[k + 1];
+    fresh(exit, call, OPC_MONITOR | 1u << 16, OPERANDS_ONE | 0x3000);
+    setUnit(exit->q.first, TP_OBJECT, MC_LOCAL, lockLocal);
+  }
+  JIT_CHECK(k == *index + offset);
+  *index = k + after;
+  return 0;
 }
 
 }  // namespace torvane

@@ -26,4 +26,18 @@ int triv_method_resolvable(ExecEnv* ee, methodblock* mb);
 // entry is resolved), or null.
 jvm::fieldblock* triv_method_field(const methodblock* mb);
 
+// The trace line a translation of a call of kind `kind` opens with.
+const char* triv_translate_header(int kind, bool synchronized);
+
+struct methodinformation;
+struct bbattribute;
+// Around a call of callee at *index of block bb whose quadruple became the
+// callee's body: the initialisation of the callee's class and of the class
+// of the static field it uses where those are not initialised yet, and for
+// a synchronized callee the enter and exit of its monitor (the receiver
+// held in local `receiver`, or the class), the lock kept in local
+// `lockLocal`. *index moves to the body's new slot. 1 without memory, else 0.
+int triv_invoke_surround(methodinformation* minfo, bbattribute* bb, int* index, const methodblock* callee,
+                         int receiver, uint16_t lockLocal);
+
 }  // namespace torvane

@@ -151,6 +151,72 @@ uint64_t classIsInterface(ExecEnv*, uint32_t* a) { return cb_is_interface(static
 uint64_t classIsArray(ExecEnv*, uint32_t* a) { return static_cast<ClassClass*>(ref(a[0]))->name[0] == '['; }
 uint64_t classIsInstance(ExecEnv*, uint32_t* a) { return isInstanceOf(ref(a[1]), static_cast<ClassClass*>(ref(a[0]))); }
 
+// The class of a name as Java code writes it ("pkg.Outer$Inner", "[I",
+// "[Ljava.lang.String;"); ClassNotFoundException when the class path has
+// none, other loading errors as they come.
+uint64_t classForName0(ExecEnv* ee, uint32_t* a) {
+  void* nameString = ref(a[0]);
+  if (!nameString) {
+    raiseByName(ee, "java/lang/NullPointerException", nullptr);
+    return 0;
+  }
+  const std::string given = stringToUtf8(nameString);
+  std::string internal = given;
+  for (char& c : internal)
+    if (c == '.') c = '/';
+  // Java refuses the internal form and an empty name; a class (not an
+  // array) must be loaded already or have its file on the class path.
+  bool known = !given.empty() && given.find('/') == std::string::npos;
+  if (known && internal[0] != '[') {
+    std::lock_guard<std::recursive_mutex> lock(gVm->classLock);
+    known = gVm->classes.count(internal) > 0;
+    for (size_t i = 0; !known && i < gVm->options.classPath.size(); ++i)
+      known = access((gVm->options.classPath[i] + "/" + internal + ".class").c_str(), R_OK) == 0;
+  }
+  if (!known) {
+    raiseByName(ee, "java/lang/ClassNotFoundException", given.c_str());
+    return 0;
+  }
+  // Other failures to load or link come as they are.
+  ClassClass* cb = findClass(ee, internal.c_str());
+  if (!cb) {
+    // An array of a class the path does not hold is not found either.
+    if (!exceptionOccurred(ee) || internal[0] == '[') raiseByName(ee, "java/lang/ClassNotFoundException", given.c_str());
+    return 0;
+  }
+  if (a[1] && !initClass(ee, cb)) return 0;
+  return refResult(cb);
+}
+
+// A new object of the receiver class made by its constructor without
+// parameters, which runs as a call would (its exceptions pass unchanged).
+uint64_t classNewInstance1(ExecEnv* ee, uint32_t* a) {
+  auto* cb = static_cast<ClassClass*>(ref(a[0]));
+  auto* caller = static_cast<ClassClass*>(ref(a[1]));
+  const std::string name = externalName(cb->name);
+  if (cb->access & (ACC_INTERFACE | ACC_ABSTRACT) || cb->name[0] == '[' || cb->type_code != 0) {
+    raiseByName(ee, "java/lang/InstantiationException", name.c_str());
+    return 0;
+  }
+  methodblock* ctor = findDeclaredMethod(cb, "<init>", "()V");
+  if (!ctor) {
+    raiseByName(ee, "java/lang/InstantiationException", name.c_str());
+    return 0;
+  }
+  if ((ctor->fb.access & ACC_PRIVATE) && caller != cb) {
+    const std::string who = caller ? externalName(caller->name) : std::string("java.lang.Class");
+    raiseByName(ee, "java/lang/IllegalAccessException",
+                ("Class " + who + " can not access a member of class " + name + " with modifiers \"private\"").c_str());
+    return 0;
+  }
+  if (!initClass(ee, cb)) return 0;
+  void* obj = allocObject(ee, cb);
+  if (!obj) return 0;
+  uint32_t args[1] = {uint32_t(uintptr_t(obj))};
+  invokeMethod(ee, ctor, args);
+  return exceptionOccurred(ee) ? 0 : refResult(obj);
+}
+
 // ---------------------------------------------------------------- numbers, strings, output
 uint64_t floatToRawIntBits(ExecEnv*, uint32_t* a) { return a[0]; }
 uint64_t intBitsToFloat(ExecEnv*, uint32_t* a) { return a[0]; }
@@ -290,6 +356,8 @@ void registerNatives() {
       {"java/lang/Class.isInterface()Z", classIsInterface},
       {"java/lang/Class.isArray()Z", classIsArray},
       {"java/lang/Class.isInstance(Ljava/lang/Object;)Z", classIsInstance},
+      {"java/lang/Class.forName0(Ljava/lang/String;ZLjava/lang/ClassLoader;)Ljava/lang/Class;", classForName0},
+      {"java/lang/Class.newInstance1(Ljava/lang/Class;Ljava/lang/ClassLoader;)Ljava/lang/Object;", classNewInstance1},
       {"java/lang/Float.floatToRawIntBits(F)I", floatToRawIntBits},
       {"java/lang/Float.intBitsToFloat(I)F", intBitsToFloat},
       {"java/lang/Float.toString(F)Ljava/lang/String;", floatToString},

@@ -35,6 +35,12 @@ using namespace torvane;
 
 // The options of a compile that stops before the passes not built yet.
 constexpr const char* kFrontEndOptions = "NINLINING;NDATAFLOW;NBBDFSSORT;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN";
+// The front-end options with inlining on.
+constexpr const char* kInlineFrontEnd = "NDATAFLOW;NBBDFSSORT;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN";
+// Level-2 options with inlining on and the passes not built switched off.
+constexpr const char* kInliningLevelTwo =
+    "NDATAFLOW;NBBDFSSORT;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN;"
+    "NQCOPYPROPA;NQDEADSTORE;NQNULLCHECK;NQARRAYCHECK;NQCOMMONING;NQMOVECOPY;NLOOPVERSIONING";
 
 inline jvm::VmOptions frontEndMachine() {
   jvm::VmOptions options = machineOptions();
@@ -211,6 +217,22 @@ inline std::multiset<std::string> calledNames(const methodinformation& m) {
 // The output the installed Java runtime gave for a fixture program.
 inline std::string recordedJavaOutput(const std::string& cls) {
   return readText(std::string(FRONTEND_GOLDEN_DIR) + "/outputs/" + cls + ".txt");
+}
+
+// The names of the methods the reachable blocks still call.
+inline std::multiset<std::string> calledNames(const methodinformation& m) {
+  std::multiset<std::string> names;
+  for (int b = 1; b < m.n_bb - 1; ++b) {
+    const bbattribute* bb = m.bb_table[b];
+    if (bb->attr & BBATTR_UNREACHABLE_CODE) continue;
+    for (int k = 0; k < bb->n_code; ++k) {
+      const codeattribute* c = bb->code[k];
+      const uint32_t opc = Get_OPC(c->op);
+      if (opc < OPC_IINVOKE || opc > OPC_VINVOKE || (c->op & CATTR_UNRESOLVED)) continue;
+      names.insert(reinterpret_cast<const jvm::methodblock*>(uintptr_t(c->q.imm))->fb.name);
+    }
+  }
+  return names;
 }
 
 inline void compareGolden(const std::string& name, const std::string& actual) {

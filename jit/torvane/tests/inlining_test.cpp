@@ -21,14 +21,6 @@ using namespace torvane_test;
 
 namespace {
 
-// The front-end options with inlining on.
-constexpr const char* kInlineFrontEnd = "NDATAFLOW;NBBDFSSORT;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN";
-
-// Level-2 options with inlining on and the passes not built switched off.
-constexpr const char* kInliningOptions =
-    "NDATAFLOW;NBBDFSSORT;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN;"
-    "NQCOPYPROPA;NQDEADSTORE;NQNULLCHECK;NQARRAYCHECK;NQCOMMONING;NQMOVECOPY;NLOOPVERSIONING";
-
 // The same with straightening, the loop structure and the transformation
 // after inlining on (field privatisation, not built, off).
 constexpr const char* kInliningLoopOptions =
@@ -126,8 +118,9 @@ TEST_F(InliningTest, SmallCalleesBecomeBlocksOfTheCaller) {
 
 // Self calls followed by their return become stores into the parameters
 // and a jump to the first block (no call left); self calls whose result is
-// combined, and those of a synchronized method, stay calls. With the
-// option NTAILREC every self call stays.
+// combined (with NEXTTAILREC, which keeps them out of accumulator loops),
+// and those of a synchronized method, stay calls. With the option NTAILREC
+// every self call stays.
 TEST_F(InliningTest, SelfCallsInTailPositionBecomeJumps) {
   struct Case {
     const char* method;
@@ -141,7 +134,7 @@ TEST_F(InliningTest, SelfCallsInTailPositionBecomeJumps) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.method);
     for (const std::string& extra : {std::string(), std::string(";NTAILREC")}) {
-      options(kInlineFrontEnd + extra);
+      options(kInlineFrontEnd + extra + ";NEXTTAILREC");
       FrontEndRun run(method(c.method));
       ASSERT_EQ(run.run(), 0);
       ASSERT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 1);
@@ -160,15 +153,16 @@ TEST_F(InliningTest, SelfCallsInTailPositionBecomeJumps) {
 
 // A self call that is not a tail call runs one level of the recursion in a
 // copy of the method's body (its own self call stays a call): the code
-// grows by the copy; with NRECINLINING the method keeps its shape.
+// grows by the copy; with NRECINLINING the method keeps its shape. (With
+// NEXTTAILREC: the combined ones would become accumulator loops.)
 TEST_F(InliningTest, OtherSelfCallsRunOneLevelInACopyOfTheBody) {
   for (const char* name : {"plusRest", "restMinus", "alternate", "twoBases", "sharedReturn"}) {
     SCOPED_TRACE(name);
-    options(std::string(kInlineFrontEnd) + ";NRECINLINING");
+    options(std::string(kInlineFrontEnd) + ";NRECINLINING;NEXTTAILREC");
     FrontEndRun plain(method(name));
     ASSERT_EQ(plain.run(), 0);
     ASSERT_EQ(gencode_optimization(&plain.minfo, 0, nullptr), 1);
-    options(kInlineFrontEnd);
+    options(std::string(kInlineFrontEnd) + ";NEXTTAILREC");
     FrontEndRun run(method(name));
     ASSERT_EQ(run.run(), 0);
     ASSERT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 1);
@@ -320,16 +314,16 @@ TEST_F(InliningTest, AfterInliningTheBlocksAreStraightenedAgain) {
 // inlined methods run as level-2 code), off, and without the bytecode-level
 // optimisation (levels 1 and 0).
 TEST(InliningRun, ProgramsGiveTheSameOutputWithInliningOnAndOff) {
-  const std::string noInlining = std::string("NINLINING;") + kInliningOptions;
-  const std::string lowLevels = std::string("NBCOPT;") + kInliningOptions;
+  const std::string noInlining = std::string("NINLINING;") + kInliningLevelTwo;
+  const std::string lowLevels = std::string("NBCOPT;") + kInliningLevelTwo;
   for (const char* program : {"Inlining", "IntCode", "CallCode", "ObjectCode", "FrontEnd", "LongCode", "FloatCode"}) {
-    for (const std::string& options : {std::string(kInliningOptions), noInlining, lowLevels}) {
+    for (const std::string& options : {std::string(kInliningLevelTwo), noInlining, lowLevels}) {
       SCOPED_TRACE(std::string(program) + " " + options);
       const CompiledRun run = runCompiled(program, "6", {{"DARU_COMPILEOPT", options}});
       EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
       EXPECT_EQ(run.gen.find("Exitting PASS 3-"), std::string::npos);
       const bool inlined = run.gen.find("\ninlined ") != std::string::npos;
-      if (options != kInliningOptions) {
+      if (options != kInliningLevelTwo) {
         EXPECT_FALSE(inlined);
       }
     }
@@ -339,11 +333,11 @@ TEST(InliningRun, ProgramsGiveTheSameOutputWithInliningOnAndOff) {
   for (const char* type : {"4", "5"}) {
     SCOPED_TRACE(type);
     const CompiledRun other =
-        runCompiled("Inlining", type, {{"DARU_COMPILEOPT", std::string(kInliningOptions) + ";NCHA"}});
+        runCompiled("Inlining", type, {{"DARU_COMPILEOPT", std::string(kInliningLevelTwo) + ";NCHA"}});
     EXPECT_TRUE(other.result.matches()) << other.result.interpreted << "\n---\n" << other.result.compiled;
     EXPECT_NE(other.gen.find("inlined under a guard Inlining$Shape.area()I at bb "), std::string::npos);
   }
-  const CompiledRun run = runCompiled("Inlining", "6", {{"DARU_COMPILEOPT", kInliningOptions}});
+  const CompiledRun run = runCompiled("Inlining", "6", {{"DARU_COMPILEOPT", kInliningLevelTwo}});
   EXPECT_NE(run.result.compiled.find("boxed null: NullPointerException\n"), std::string::npos);
   const std::set<std::string> compiled = compiledMethods(run.gen, "Inlining");
   // They compiled at level 2, where inlining runs (no retry at level 1).
@@ -362,7 +356,10 @@ TEST(InliningRun, ProgramsGiveTheSameOutputWithInliningOnAndOff) {
   EXPECT_EQ(run.gen.find("Start compilation Inlining$Text/toString with opt=1\n"), std::string::npos);
   EXPECT_NE(run.result.compiled.find("made 42 5\n"), std::string::npos);
   EXPECT_NE(run.gen.find("tail call at bb "), std::string::npos);
-  EXPECT_NE(run.gen.find("unfolded Inlining.plusRest(I)I at bb "), std::string::npos);
+  // plusRest's combined self call becomes an accumulator loop; twoBases,
+  // with a third way out, is unfolded.
+  EXPECT_NE(run.gen.find("extended tail call at bb "), std::string::npos);
+  EXPECT_NE(run.gen.find("unfolded Inlining.twoBases(I)I at bb "), std::string::npos);
   EXPECT_NE(run.result.compiled.find("divides: 0\n"), std::string::npos);
   EXPECT_NE(run.result.compiled.find("areas null: NullPointerException\n"), std::string::npos);
   // With class hierarchy analysis an overridden callee (Triangle's area)
@@ -379,7 +376,7 @@ TEST(InliningRun, TheTraceShowsTheStepsOfBothDrivers) {
   TempDir dir;
   const CompiledRun run =
       runCompiled("Inlining", "6",
-                  {{"DARU_COMPILEOPT", kInliningOptions}, {"DARU_ILFILE", dir.file("il.txt")},
+                  {{"DARU_COMPILEOPT", kInliningLevelTwo}, {"DARU_ILFILE", dir.file("il.txt")},
                    {"DARU_DEBUGLEVEL", "30"}, {"DARU_FILECBNAME", "Inlining"}, {"DARU_FILEMBNAME", "squares"}});
   EXPECT_TRUE(run.result.matches());
   const std::string il = readText(dir.file("il.txt"));
@@ -404,7 +401,7 @@ TEST(InliningRun, TheTraceShowsTheStepsOfBothDrivers) {
 // installed Java runtime recorded.
 TEST(InliningRun, EveryFixtureGivesItsRecordedOutputWithInlining) {
   TempDir dir;
-  ScopedEnv env{{"DARU_XGENFILE", dir.file("gen.txt")}, {"DARU_COMPILEOPT", kInliningOptions}};
+  ScopedEnv env{{"DARU_XGENFILE", dir.file("gen.txt")}, {"DARU_COMPILEOPT", kInliningLevelTwo}};
   for (const std::string& name : machineFixtureNames()) {
     expectRecordedOutput(name);
   }

@@ -68,11 +68,10 @@ TEST(TrivialCalls, CallsOfTrivialMethodsBecomeTheirBodies) {
                                "second, (Ljava/lang/Object;Ljava/lang/Object;)Ljava/lang/Object;",
                                "self, ()LTrivialCalls;", "set, (I)V", "setCount, (I)V", "setRatio, (D)V",
                                "setTag, (Ljava/lang/Object;)V", "setTotal, (J)V", "text, ()Ljava/lang/String;",
-                               "two, ()I"})
+                               "two, ()I", "locked, ()I"})
       EXPECT_NE(debug.find(std::string("### TrivialCalls.") + callee + " ###\n"), std::string::npos) << callee;
-    // A synchronized callee and a constant written to a field keep their
-    // calls.
-    for (const char* callee : {"locked", "clear"})
+    // A constant written to a field keeps its call.
+    for (const char* callee : {"clear"})
       EXPECT_EQ(debug.find(std::string("### TrivialCalls.") + callee + ","), std::string::npos) << callee;
   }
   // Switched off, the same program makes no replacement.
@@ -83,6 +82,57 @@ TEST(TrivialCalls, CallsOfTrivialMethodsBecomeTheirBodies) {
                                          {"DARU_DEBUGLEVEL", "1"}});
   EXPECT_EQ(plain.result.compiled, expected);
   EXPECT_EQ(readText(dir.file("debug.txt")).find("### TrivialCalls."), std::string::npos);
+}
+
+// Synchronized callees (receiver and class locks, reads, writes, the empty
+// body) and static getters of classes loaded but not initialised: the
+// output of the installed Java runtime, each static initialiser once and in
+// its place, with the translation on and off (one setting per process).
+// A fixture run compiled and compared with the installed Java runtime's
+// recorded output; the compiler's debug trace.
+std::string runAgainstTheRuntime(const char* fixture, const std::string& options) {
+  const std::string expected = readText(std::string(FRONTEND_GOLDEN_DIR) + "/outputs/" + fixture + ".txt");
+  EXPECT_FALSE(expected.empty());
+  TempDir dir;
+  const CompiledRun run = runCompiled(fixture, "6",
+                                      {{"DARU_COMPILEOPT", options},
+                                       {"DARU_DEBUGFILE", dir.file("debug.txt")},
+                                       {"DARU_DEBUGLEVEL", "1"}});
+  EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+  EXPECT_EQ(run.result.compiled, expected);
+  return readText(dir.file("debug.txt"));
+}
+
+void runTrivialSync(const std::string& options, bool translated) {
+  const std::string debug = runAgainstTheRuntime("TrivialSync", options);
+  for (const char* line : {"========== translate Synchronized getAfield to Quadruple ========== \n### TrivialSync.get, ()I ###\n",
+                           "========== translate Synchronized putAfield to Quadruple ========== \n### TrivialSync.set, (I)V ###\n",
+                           "### TrivialSync.getWide, ()J ###\n", "### TrivialSync.self, ()LTrivialSync; ###\n",
+                           "========== translate Synchronized NULL_METHOD to Quadruple ==========\n### TrivialSync.nothing, ()V ###\n",
+                           "========== translate Synchronized getXstatic to Quadruple ==========\n### TrivialSync.shared, ()I ###\n",
+                           "### TrivialSync.setShared, (I)V ###\n", "### TrivialSync.none, ()Ljava/lang/Object; ###\n",
+                           "========== translate getXstatic to Quadruple ========== \n### LateInit.get, ()I ###\n",
+                           "### OtherReader.read, ()I ###\n",
+                           // The final static of an initialised class: its value.
+                           "##### Change FINAL IGETSTATIC -> IMOVE ", ",70000\n"})
+    EXPECT_EQ(debug.find(line) != std::string::npos, translated) << line;
+}
+
+TEST(TrivialCalls, SynchronizedAndInitialisingCalleesBecomeTheirBodies) {
+  runTrivialSync(kTrivialOptions, true);
+}
+TEST(TrivialCalls, SynchronizedAndInitialisingCalleesKeepTheirCallsWhenSwitchedOff) {
+  runTrivialSync(std::string(kTrivialOptions) + ";NTRIVINLINING", false);
+}
+
+// The lock is taken: a reader thread whose call of a synchronized getter
+// became its body waits while the main thread holds the receiver's lock,
+// then sees the main thread's write; afterwards the lock is free.
+TEST(TrivialCalls, ATranslatedSynchronizedGetterWaitsForTheLock) {
+  const std::string debug = runAgainstTheRuntime("TrivialLock", kTrivialOptions);
+  EXPECT_NE(debug.find("################ method: TrivialLock$Reader.run()V"), std::string::npos);
+  EXPECT_NE(debug.find("### TrivialLock.get, ()I ###", debug.find("method: TrivialLock$Reader.run()V")),
+            std::string::npos);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 # announcements, and with inlining on also without the stack-trace lines
 # (an inlined method has no frame of its own).
 #   cmake -DEMULATOR=... -DJVMRUN=... -DMODE=interpreted|jit -DCLASSPATH=... -DCLASS=...
-#         (or MODE=jit-inline, jit-inline-all, jit-typeflow, jit-privatize) -DARGS=a^^b -DINPUT=file -DEXPECTED=prefix -P comparerun.cmake
+#         (or MODE=jit-inline, jit-inline-all, jit-typeflow, jit-privatize, jit-passes) -DARGS=a^^b -DINPUT=file -DEXPECTED=prefix -P comparerun.cmake
 set(options)
 if(MODE STREQUAL "jit")
   set(options --jit)
@@ -15,11 +15,10 @@ if(MODE STREQUAL "jit-inline")
   set(options --jit)
   set(ENV{DARU_COMPILEOPT} "NDATAFLOW;NBBDFSSORT;NPSEUDOOP;NSHRINKLVAR;NMMI2JIT;NBUILTIN;NQCOPYPROPA;NQDEADSTORE;NQNULLCHECK;NQARRAYCHECK;NQCOMMONING;NQMOVECOPY;NLOOPVERSIONING")
 endif()
-# jit-inline-all: level 2 with inlining and every quadruple pass on, the put
-# optimisation of the commoning off (its known fault shows with inlining).
+# jit-inline-all: level 2 with inlining and every quadruple pass on.
 if(MODE STREQUAL "jit-inline-all")
   set(options --jit)
-  set(ENV{DARU_COMPILEOPT} "NMMI2JIT;NQCOMMONING_PUT")
+  set(ENV{DARU_COMPILEOPT} "NMMI2JIT")
 endif()
 # jit-typeflow: the bytecode-level dataflow analyses (type flow among them)
 # on the loops found, the passes not built switched off.
@@ -32,6 +31,13 @@ endif()
 if(MODE STREQUAL "jit-privatize")
   set(options --jit)
   set(ENV{DARU_COMPILEOPT} "NINLINING;NMMI2JIT;NBUILTIN")
+endif()
+# jit-passes: every pass built on at level 2, inlining with its recursion
+# steps, specialisation and trivial calls, the dataflow analyses and both
+# field privatisations.
+if(MODE STREQUAL "jit-passes")
+  set(options --jit)
+  set(ENV{DARU_COMPILEOPT} "NMMI2JIT;NBUILTIN")
 endif()
 # Arguments are separated by "^^" (a list would not survive the command line).
 string(REPLACE "^^" ";" ARGS "${ARGS}")

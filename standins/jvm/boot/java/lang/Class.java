@@ -47,4 +47,23 @@ public final class Class<T> {
         return (T) o;
     }
     public String toString() { return (isInterface() ? "interface " : "class ") + getName(); }
+
+    // The class of that name ("pkg.Outer$Inner"), loaded, linked and
+    // initialised; ClassNotFoundException when the class path has none.
+    public static Class<?> forName(String name) throws ClassNotFoundException {
+        return forName0(name, true, null);
+    }
+    // The same, initialised only when asked; the loader of the machine's
+    // one class path is null.
+    private static native Class<?> forName0(String name, boolean initialize, ClassLoader loader)
+        throws ClassNotFoundException;
+
+    // A new object made by the class's constructor without parameters.
+    public T newInstance() throws InstantiationException, IllegalAccessException {
+        return newInstance1(null, null);
+    }
+    // The same for code of the class caller (null: no access check beyond
+    // public constructors and the class's own package).
+    private native T newInstance1(Class<?> caller, ClassLoader loader)
+        throws InstantiationException, IllegalAccessException;
 }
