@@ -450,13 +450,14 @@ void classifyCallSites(MIsinfoT* mi, bool compiledMethod) {
     // the method to be specialised by its receiver, where it is bound
     // (inlined or called directly) without a guard.
     const bool inLoop = (mp->attr & MILIST_IN_LOOP) != 0;
-    const bool receiverCall = guarded(mp) && receiver_call_specializable(root, mp);
+    // Only the compiled method is specialised.
+    const bool receiverCall = compiledMethod && guarded(mp) && receiver_call_specializable(mi, mp);
     if ((!expand && !bind && !(receiverCall && inLoop)) || (mp->receiver_only && !receiverCall)) {
       setClass(mp, INLINE_CLASS_NOT_INLINED);
       continue;
     }
     if (bind || !expand) mp->attr &= ~MILIST_ENABLE_INLINING;
-    if (receiverCall && inLoop) root->attr |= MISINFO_SPECIALIZE | MISINFO_RECEIVER_CALL_IN_LOOP;
+    if (receiverCall && inLoop) mi->attr |= MISINFO_SPECIALIZE | MISINFO_RECEIVER_CALL_IN_LOOP;
     setClass(mp, receiverCall ? (inLoop ? INLINE_CLASS_RECEIVER_IN_LOOP : INLINE_CLASS_RECEIVER_OUT_LOOP)
                               : (inLoop ? INLINE_CLASS_IN_LOOP : INLINE_CLASS_OUT_LOOP));
     mp->attr |= MILIST_BOUNDARY_ADDED;

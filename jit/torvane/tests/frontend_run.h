@@ -213,28 +213,12 @@ inline std::multiset<std::string> calledNames(const methodinformation& m) {
   return names;
 }
 
-// The golden listing of a method; FRONTEND_UPDATE_GOLDEN=1 rewrites it.
 // The output the installed Java runtime gave for a fixture program.
 inline std::string recordedJavaOutput(const std::string& cls) {
   return readText(std::string(FRONTEND_GOLDEN_DIR) + "/outputs/" + cls + ".txt");
 }
 
-// The names of the methods the reachable blocks still call.
-inline std::multiset<std::string> calledNames(const methodinformation& m) {
-  std::multiset<std::string> names;
-  for (int b = 1; b < m.n_bb - 1; ++b) {
-    const bbattribute* bb = m.bb_table[b];
-    if (bb->attr & BBATTR_UNREACHABLE_CODE) continue;
-    for (int k = 0; k < bb->n_code; ++k) {
-      const codeattribute* c = bb->code[k];
-      const uint32_t opc = Get_OPC(c->op);
-      if (opc < OPC_IINVOKE || opc > OPC_VINVOKE || (c->op & CATTR_UNRESOLVED)) continue;
-      names.insert(reinterpret_cast<const jvm::methodblock*>(uintptr_t(c->q.imm))->fb.name);
-    }
-  }
-  return names;
-}
-
+// The golden listing of a method; FRONTEND_UPDATE_GOLDEN=1 rewrites it.
 inline void compareGolden(const std::string& name, const std::string& actual) {
   const std::string path = std::string(FRONTEND_GOLDEN_DIR) + "/listings/" + name + ".txt";
   if (getenv("FRONTEND_UPDATE_GOLDEN")) {
