@@ -835,37 +835,6 @@ class CommandKeyGroup : public IMultiCellCanvas {
   int updating = 0;
 };
 
-// The 24 command keys of a record or file and the group that edits the
-// selected one.
-class CommandKeysPage : public PropertyPage {
- public:
-  CommandKeysPage(IWindow* parent, AnyNode& node);
-  ~CommandKeysPage() override;
-  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
-  void selectKey(int index);
-  // A keyword of the node came (+1), went (-1) or changed (0).
-  void keywordChanged(ND_Keyword* keyword, int delta);
-  IListBox& keys() { return keyList; }
-  CommandKeyGroup& group() { return *commandKeyGroup; }
-  int caCount(int index) const { return caCounts[index]; }
-  int cfCount(int index) const { return cfCounts[index]; }
-  static int caKeywordIndex(const ND_Keyword* keyword);
-  static int cfKeywordIndex(const ND_Keyword* keyword);
-  // The first key (0 to 23) no CA or CF keyword uses: of the file on a
-  // file's page, of any record on a record's; -1 when all are used.
-  int firstUnusedKey();
-
- private:
-  IString itemText(int index);
-  void fill();
-  AnyNode& node;
-  IListBox keyList;
-  std::unique_ptr<CommandKeyGroup> commandKeyGroup;
-  int currentKey = 0;
-  int caCounts[24] = {};
-  int cfCounts[24] = {};
-};
-
 // The spacing and skipping of a printer record placed after the one before
 // it: SKIPB, SPACEB, SPACEA and SKIPA, each present or not, with its lines.
 class RecordSpacingPage : public PropertyPage {

@@ -27,6 +27,7 @@
 #include "forms/sheetpages/nodepages/datetimebasics.h"
 #include "forms/sheetpages/nodepages/editing.h"
 #include "forms/sheetpages/nodepages/fieldswitches.h"
+#include "forms/sheetpages/nodepages/keyusage.h"
 #include "forms/sheetpages/nodepages/mapvalues.h"
 #include "forms/sheetpages/props/tests/propsfixture.h"
 
@@ -674,17 +675,23 @@ TEST_F(PropertiesWindowTest, APrinterFieldIsPlacedByLineOrAfterThePreviousField)
 
 namespace {
 
-// The command-keys page offers the first key still free: of the file on
-// the file's page, of any record on a record's; none when all are taken.
-TEST_F(PropertiesWindowTest, TheCommandKeysPageOffersTheFirstFreeKey) {
-  auto selectedOn = [this](anynode* shown) {
+// A message as the information line shows it, with its first insert.
+std::string formatted(unsigned long id, const std::string& insert = std::string()) {
+  std::string text = RString(id).str();
+  if (const size_t at = text.find("%1"); at != std::string::npos) text.replace(at, 2, insert);
+  return text;
+}
+
+// The command-key page's rows: a row's icon says CA, CF or neither; a key
+// is marked used where it would clash (the file's keys on a record's page,
+// any record's on the file's page), and the first key not used is offered.
+TEST_F(PropertiesWindowTest, TheCommandKeyRowsMarkTheKeysUsedAndOfferTheFirstFreeOne) {
+  auto keysOf = [this](anynode* shown) {
     showWindow(shown, 0);
     pump();
-    auto* keys = page<CommandKeysPage>(pageid::commandKeys);
+    auto* keys = page<CommandKeyUsagePage>(pageid::commandKeys);
     EXPECT_NE(keys, nullptr);
-    const unsigned long at = keys ? keys->keys().selection() : IBaseListControl::notFound;
-    closeWindow();
-    return at;
+    return keys;
   };
   std::string allKeys = "     A                                      DSPSIZ(24 80 *DS3)\n";
   for (int n = 1; n <= 24; ++n) {
@@ -693,32 +700,93 @@ TEST_F(PropertiesWindowTest, TheCommandKeysPageOffersTheFirstFreeKey) {
     allKeys += line;
   }
   openText(allKeys + "     A          R ENTRY\n     A                                  1  2'Entry'\n", kDisplay);
-  EXPECT_EQ(selectedOn(reinterpret_cast<anynode*>(file)), IBaseListControl::notFound);
+  // Every key is the file's: a record of it is offered none.
+  CommandKeyUsagePage* keys = keysOf(reinterpret_cast<anynode*>(record("ENTRY")));
+  ASSERT_NE(keys, nullptr);
+  EXPECT_EQ(keys->selectedRow(), -1);
+  EXPECT_EQ(window().infoText().length(), 0u);
+  closeWindow();
+  // The file's own page: no record uses a key, the first one is offered.
+  keys = keysOf(reinterpret_cast<anynode*>(file));
+  ASSERT_NE(keys, nullptr);
+  EXPECT_EQ(keys->selectedRow(), 0);
+  EXPECT_EQ(keys->row(0)->iconId(), CommandKeyRow::caIcon);
+  EXPECT_EQ(keys->row(1)->iconId(), CommandKeyRow::cfIcon);
+  EXPECT_EQ(keys->row(1)->indicator(), 2);
+  closeWindow();
 
-  // Keys 1 and 2 are the entry record's: the review record is offered key 3.
   loadText("     A                                      DSPSIZ(24 80 *DS3)\n"
+           "     A                                      CA07(07)\n"
            "     A          R ENTRY\n"
            "     A                                      CA01(01 'Help')\n"
            "     A                                      CF02(02)\n"
+           "     A                                      CF03(03)\n"
+           "     A                                      CA05(05)\n"
            "     A                                  1  2'Entry'\n"
            "     A          R REVIEW\n"
            "     A                                  1  2'Review'\n",
            kDisplay);
-  EXPECT_EQ(selectedOn(reinterpret_cast<anynode*>(record("REVIEW"))), 2u);
-  EXPECT_EQ(selectedOn(reinterpret_cast<anynode*>(file)), 0u);
+  // The file's page: keys 1, 2, 3 and 5 are the records'; key 4 is offered.
+  keys = keysOf(reinterpret_cast<anynode*>(file));
+  ASSERT_NE(keys, nullptr);
+  EXPECT_EQ(keys->selectedRow(), 3);
+  EXPECT_EQ(keys->row(6)->iconId(), CommandKeyRow::caIcon);
+  keys->selectRow(0);  // ENTRY's CA01
+  EXPECT_TRUE(keys->row(0)->isUsed());
+  EXPECT_EQ(window().infoText().str(), formatted(24276, "CA/CF"));
+  closeWindow();
+
+  keys = keysOf(reinterpret_cast<anynode*>(record("ENTRY")));
+  ASSERT_NE(keys, nullptr);
+  EXPECT_EQ(keys->selectedRow(), 0);  // the file defines key 7 only
+  const std::pair<int, unsigned long> icons[] = {
+      {0, CommandKeyRow::caIcon}, {1, CommandKeyRow::cfIcon}, {2, CommandKeyRow::cfIcon}, {3, CommandKeyRow::noKeyIcon}};
+  for (const auto& [index, icon] : icons) EXPECT_EQ(keys->row(index)->iconId(), icon) << "key " << index + 1;
+  EXPECT_EQ(keys->row(0)->indicator(), 1);
+  EXPECT_EQ(keys->row(0)->columnText(CommandKeyRow::keywordColumn).str(), "CA01(01 'Help')");
+  EXPECT_EQ(window().infoText().length(), 0u);
+  // Key 7 is the file's.
+  keys->selectRow(6);
+  EXPECT_TRUE(keys->row(6)->isUsed());
+  EXPECT_EQ(window().infoText().str(), formatted(24276, "CA/CF"));
+  keys->selectRow(3);
+  EXPECT_EQ(window().infoText().length(), 0u);
+  // A second full refresh keeps the rows and the choice.
+  CommandKeyRow* first = keys->row(0);
+  keys->refreshPage(1025, nullptr);
+  EXPECT_EQ(keys->row(0), first);
+  EXPECT_EQ(keys->selectedRow(), 3);
+  EXPECT_EQ(keys->keys().objectCount(), 24u);
+  keep("props-commandkeyrows.png");
+  closeWindow();
+
+  // REVIEW takes key 5 as CF, which ENTRY has as CA: the row tells.
+  keys = keysOf(reinterpret_cast<anynode*>(record("REVIEW")));
+  ASSERT_NE(keys, nullptr);
+  EXPECT_EQ(keys->caCount(4), 1);
+  keys->selectRow(4);
+  EXPECT_EQ(window().infoText().length(), 0u);
+  keys->group().function().click();
+  pump();
+  EXPECT_EQ(keys->row(4)->iconId(), CommandKeyRow::cfIcon);
+  EXPECT_TRUE(keys->row(4)->isUsedElsewhere());
+  EXPECT_EQ(window().infoText().str(), formatted(24122));
+  EXPECT_EQ(keys->cfCount(4), 1);
 }
 
 TEST_F(PropertiesWindowTest, ACommandKeyIsChosenAsCaOrCfWithItsIndicatorAndQuotedText) {
   open("dspf/ORDHDR.dds");  // CA03(03 'Exit') CA12(12 'Cancel') CF04(04 'Prompt')
   showWindow(reinterpret_cast<anynode*>(file), 0);
   pump();
-  auto* keys = page<CommandKeysPage>(pageid::commandKeys);
+  auto* keys = page<CommandKeyUsagePage>(pageid::commandKeys);
   ASSERT_NE(keys, nullptr);
-  EXPECT_EQ(keys->caCount(2), 1);
-  EXPECT_EQ(keys->cfCount(3), 1);
-  EXPECT_EQ(keys->keys().itemText(2).str(), "F3  CA03(03 'Exit')");
-  keys->keys().select(4);  // F5: no keyword yet
+  EXPECT_EQ(keys->row(2)->columnText(CommandKeyRow::keywordColumn).str(), "CA03(03 'Exit')");
+  EXPECT_EQ(keys->row(2)->iconId(), CommandKeyRow::caIcon);
+  // F5 chosen in the list: no keyword yet.
+  keys->keys().setCursor(keys->row(4));
+  keys->keys().setSelected(keys->row(4));
   pump();
+  EXPECT_EQ(keys->selectedRow(), 4);
   CommandKeyGroup& group = keys->group();
   EXPECT_EQ(group.key(), 4);
   EXPECT_EQ(group.keyKeyword(), nullptr);
@@ -741,8 +809,8 @@ TEST_F(PropertiesWindowTest, ACommandKeyIsChosenAsCaOrCfWithItsIndicatorAndQuote
   pump();
   EXPECT_EQ(group.keyKeyword()->token, static_cast<unsigned>(TK_CA05));
   EXPECT_NE(linesWith(source(), "CA05").find("CA05(15 'Print''s')"), std::string::npos) << linesWith(source(), "CA05");
-  EXPECT_EQ(keys->caCount(4), 1);
-  EXPECT_EQ(keys->cfCount(4), 0);
+  EXPECT_EQ(keys->row(4)->iconId(), CommandKeyRow::caIcon);
+  EXPECT_EQ(keys->row(4)->indicator(), 15);
   EXPECT_EQ(source().find("CF05"), std::string::npos);
   keep("props-commandkeys.png");
   const std::string written = source();
