@@ -52,7 +52,7 @@ DateTimeBasicsPage::DateTimeBasicsPage(IWindow* parent, unsigned long pageId, Fi
     position = std::make_unique<FieldPositionGroup>(this, *field);
     addToCell(position.get(), 2, row, 4);
     row += 2;
-    usage = std::make_unique<FieldUsageButtons>(this, *field);
+    usage = std::make_unique<FieldUsageButtons>(this, *field, 1);
     addToCell(usage.get(), 2, row, 4);
     row += 2;
   }

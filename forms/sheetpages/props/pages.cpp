@@ -13,6 +13,7 @@
 #include "forms/formmodel/formmodel.h"
 #include "forms/formmodel/referencefield.h"
 #include "forms/formshell/formshell.h"
+#include "forms/formshell/lumotoolbar.h"
 #include "forms/formshell/strings.h"
 #include "forms/formworkspace/formworkspace.h"
 #include "forms/sheetpages/kit/converters.h"
@@ -42,7 +43,7 @@ constexpr unsigned long kFitPageMessage = 1083;
 constexpr unsigned long kMapValuesText = 11053, kDropFrameText = 10842, kDropEditingText = 10362,
                         kDropChecksText = 10363;
 // The data-type choice list of the type group and its label.
-constexpr unsigned long kDataTypeListId = 447, kDataTypeLabel = 10311;
+constexpr unsigned long kDataTypeLabel = 10311;
 // A field's type and usage changed.
 constexpr MNotifier::ChangeId kTypeChanged = 1063, kUsageChanged = 1064, kLengthChanged = 1061,
                               kDecimalsChanged = 1054;
@@ -724,46 +725,77 @@ void FieldLengthGroup::apply(IWindow* control) {
 
 // ---- usage buttons ------------------------------------------------------------
 
-FieldUsageButtons::FieldUsageButtons(IWindow* parent, FieldNode& field)
+FieldUsageButtons::FieldUsageButtons(IWindow* parent, FieldNode& field, int typeCheck)
     : IMultiCellCanvas(kwWidget::nextWindowId(), parent, parent), field(field) {
   const char usages[] = {'I', 'O', 'B', 'H', 'P', 'M'};
   // Texts 10394 ... : input, output, both, hidden, message, program.
   const unsigned long texts[] = {kUsageFirst, kUsageFirst + 1, kUsageFirst + 2, kUsageFirst + 3,
                                  kUsageFirst + 5, kUsageFirst + 4};
+  // Fly-over texts (plus 50000 and 54000) of input, output, both and message.
+  const unsigned long flyTexts[] = {3055, 3056, 3057, 0, 0, 3058};
+  const FldTypes type = static_cast<FldTypes>(field.fieldType());
+  const bool dated = type == FT_DATE || type == FT_TIME || type == FT_TIMESTAMP;
+  flyOver.setFlyTextStringTableOffset(LumoToolBar::flyTextOffset);
+  flyOver.setLongStringTableOffset(LumoToolBar::longTextOffset);
+  unsigned long column = 1;
   for (int i = 0; i < 6; ++i) {
-    if (!DDSModel::isDSPF() && usages[i] != 'O' && usages[i] != 'H') continue;
-    auto button = std::make_unique<IRadioButton>(332 + static_cast<unsigned long>(i), this, this, IRectangle(),
+    auto button = std::make_unique<ILatchButton>(firstButtonId + static_cast<unsigned long>(i), this, this, 0,
                                                  pageText(texts[i]));
-    addToCell(button.get(), 1, static_cast<unsigned long>(buttons.size()) + 1);
+    if ((DDSModel::isDSPF() || usages[i] == 'O' || usages[i] == 'H') && !(typeCheck && dated && usages[i] == 'M')) {
+      addToCell(button.get(), column++, 1);
+      offered += usages[i];
+    } else {
+      button->hide();
+    }
+    if (flyTexts[i]) setFlyText(&flyOver, button->handle(), flyTexts[i], 0);
     buttons.emplace_back(usages[i], std::move(button));
   }
+  flyOver.handleEventsFor(this);
   relay.serveOwner(this);
-  relay.onSelect = [this](IWindow* control) {
-    if (updating) return 0;
-    for (auto& [usage, button] : buttons)
-      if (button.get() == control && button->isSelected() && usage != this->field.fieldUsage()) {
-        clearPageMessage();
-        this->field.setUsage(usage);
-        return 1;
-      }
-    return 0;
+  relay.onCommand = [this](unsigned long id) {
+    if (updating || id < firstButtonId || id > messageButtonId) return 0;
+    const char usage = buttons[id - firstButtonId].first;
+    if (usage != this->field.fieldUsage()) {
+      clearPageMessage();
+      this->field.setUsage(usage);
+    }
+    // The usage latched is always the field's, also after a second click.
+    refresh();
+    return 1;
   };
   refresh();
 }
 
+FieldUsageButtons::~FieldUsageButtons() { flyOver.stopHandlingEventsFor(this); }
+
 void FieldUsageButtons::refresh() {
   updating = 1;
   const char usage = field.fieldUsage();
-  for (auto& entry : buttons) entry.second->select(entry.first == usage);
+  for (auto& entry : buttons) entry.second->setLatched(entry.first == usage);
   // Message fields are character fields.
-  if (IRadioButton* message = button('M')) message->enable(field.fieldType() == 8);
+  if (ILatchButton* message = button('M')) message->enable(field.fieldType() == 8);
   updating = 0;
 }
 
-IRadioButton* FieldUsageButtons::button(char usage) {
+ILatchButton* FieldUsageButtons::button(char usage) {
   for (auto& entry : buttons)
-    if (entry.first == usage) return entry.second.get();
+    if (entry.first == usage && offered.find(usage) != std::string::npos) return entry.second.get();
   return nullptr;
+}
+
+IString FieldUsageButtons::flyText(char usage) {
+  for (auto& entry : buttons)
+    if (entry.first == usage) return flyOver.flyText(*entry.second);
+  return IString();
+}
+
+// ---- node combination box ------------------------------------------------------
+
+NodeComboBox::NodeComboBox(IWindow* parent, AnyNode* node)
+    : IComboBox(windowId, parent, parent, IRectangle(), IComboBox::readOnlyDropDown), node_(node) {
+  setFont(CommonView::defaultFont());
+  setLimit(20);
+  setBackgroundColor(IColor(IColor::white));
 }
 
 // ---- type buttons -------------------------------------------------------------
@@ -804,9 +836,7 @@ FieldTypeButtons::FieldTypeButtons(IWindow* parent, NamedField& field, int extra
   }
   if (!physical && (DDSModel::isDSPF() || DDSModel::isPRTF())) {
     addLabel(*this, labels, pageText(kDataTypeLabel), 1, 5);
-    dataTypeChoices =
-        std::make_unique<IComboBox>(kDataTypeListId, this, this, IRectangle(), IComboBox::readOnlyDropDown);
-    dataTypeChoices->setLimit(20);
+    dataTypeChoices = std::make_unique<NodeComboBox>(this, &field);
     addToCell(dataTypeChoices.get(), 1, 6, 2, 1);
   }
   relay.serveOwner(this);

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "forms/formmodel/constants.h"
@@ -25,6 +26,7 @@
 #include "forms/sheetpages/nodepages/recordbasics.h"
 #include "forms/sheetpages/props/sheet.h"
 #include "platform/classlib/gui/icontrols.h"
+#include "platform/classlib/gui/itoolbar.h"
 
 // Message ids of the pages.
 namespace pagemsg {
@@ -158,18 +160,39 @@ class FieldLengthGroup : public IMultiCellCanvas {
   int updating = 0;
 };
 
-// Usage of a named field: input, output, both, hidden, program, message.
+// Usage of a named field as a bar of six latching buttons (332 to 337):
+// input, output, both, hidden, program, message; the one latched is the
+// field's usage. Files other than display files offer output and hidden.
 class FieldUsageButtons : public IMultiCellCanvas {
  public:
-  FieldUsageButtons(IWindow* parent, FieldNode& field);
+  static constexpr unsigned long firstButtonId = 332, messageButtonId = 337;
+  // typeCheck: a date, time or timestamp field is offered no message usage.
+  FieldUsageButtons(IWindow* parent, FieldNode& field, int typeCheck = 0);
+  ~FieldUsageButtons() override;
   void refresh();
-  IRadioButton* button(char usage);
+  ILatchButton* button(char usage);
+  // The short fly-over help of a button (empty for those without one).
+  IString flyText(char usage);
 
  private:
   FieldNode& field;
-  std::vector<std::pair<char, std::unique_ptr<IRadioButton>>> buttons;
+  std::vector<std::pair<char, std::unique_ptr<ILatchButton>>> buttons;
+  std::string offered;  // the usages shown
+  IFlyOverHelpHandler flyOver{100, 100};
   ControlRelay relay;
   int updating = 0;
+};
+
+// The choice of the keyboard shift, precision or double-byte kind of a
+// field (window id 447): a drop-down list that keeps the field it serves.
+class NodeComboBox : public IComboBox {
+ public:
+  static constexpr unsigned long windowId = 447;
+  NodeComboBox(IWindow* parent, AnyNode* node);
+  AnyNode* node() const { return node_; }
+
+ private:
+  AnyNode* node_;
 };
 
 // The data type of a named field; choosing a button writes the type and
@@ -211,7 +234,7 @@ class FieldTypeButtons : public IMultiCellCanvas {
  private:
   void writeReferenceShift();
   void writeDataType();
-  std::unique_ptr<IComboBox> dataTypeChoices;
+  std::unique_ptr<NodeComboBox> dataTypeChoices;
   std::vector<unsigned long> dataTypeIds;
   std::vector<std::unique_ptr<IWindow>> labels;
   std::unique_ptr<IComboBox> shiftChoices;

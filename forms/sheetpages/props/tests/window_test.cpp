@@ -530,6 +530,48 @@ TEST_F(PropertiesWindowTest, DecimalPositionsFitInTheLength) {
   EXPECT_EQ(FieldNode(discnt).decimals(), 3u);
 }
 
+// The usage bar: one latched button, the field's usage; a date field's page
+// offers no message usage; only input, output, both and message have
+// fly-over help.
+TEST_F(PropertiesWindowTest, TheUsageBarLatchesTheFieldsUsage) {
+  open("dspf/SHIPSCH.dds");
+  ND_Field* ordered = field("SHIPDTL", "ORDDAT");  // L B DATFMT(*ISO)
+  ASSERT_NE(ordered, nullptr);
+  showWindow(reinterpret_cast<anynode*>(ordered), 0);
+  pump();
+  auto* basics = page<DateTimeBasicsPage>(pageid::dateField);
+  ASSERT_NE(basics, nullptr);
+  ASSERT_NE(basics->usageButtons(), nullptr);
+  FieldUsageButtons& usage = *basics->usageButtons();
+  EXPECT_EQ(usage.button('M'), nullptr);
+  ASSERT_NE(usage.button('B'), nullptr);
+  EXPECT_TRUE(usage.button('B')->isLatched());
+  EXPECT_EQ(usage.button('O')->id(), 333u);
+  for (char c : {'I', 'O', 'B', 'M'}) EXPECT_GT(usage.flyText(c).length(), 0u) << c;
+  for (char c : {'H', 'P'}) EXPECT_EQ(usage.flyText(c).length(), 0u) << c;
+  usage.button('O')->click();
+  pump();
+  EXPECT_EQ(FieldNode(ordered).fieldUsage(), 'O');
+  EXPECT_TRUE(usage.button('O')->isLatched());
+  EXPECT_FALSE(usage.button('B')->isLatched());
+  // A second click keeps the usage latched.
+  usage.button('O')->click();
+  pump();
+  EXPECT_TRUE(usage.button('O')->isLatched());
+  EXPECT_EQ(FieldNode(ordered).fieldUsage(), 'O');
+  keep("props-usagebar.png");
+  const std::string written = source();
+  EXPECT_NE(linesWith(written, "ORDDAT").find("L  O"), std::string::npos) << linesWith(written, "ORDDAT");
+  closeWindow();
+  // The same bar without the type check offers the message usage.
+  IFrameWindow holder(IString("usage"), 0x1001);
+  FieldNode node(field("SHIPDTL", "ORDDAT"));
+  FieldUsageButtons unchecked(&holder, node);
+  EXPECT_NE(unchecked.button('M'), nullptr);
+  client.reset();
+  loadText(written, kDisplay);
+}
+
 TEST_F(PropertiesWindowTest, ATypeButtonRetypesTheFieldAndTheUsagesFollow) {
   open("dspf/ORDHDR.dds");
   showWindow(reinterpret_cast<anynode*>(field("HEADER", "SHPVIA")), 0);  // 4A B
