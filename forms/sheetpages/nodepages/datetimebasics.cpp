@@ -34,6 +34,12 @@ DateTimeBasicsPage::DateTimeBasicsPage(IWindow* parent, unsigned long pageId, Fi
     e->setReadOnly(true);
     e->setMinimumSize(ISize(180, e->font().maxCharHeight() + 10));
   }
+  sample.setLimit(pageId == kDatePage || pageId == kTimePage ? 11 : 27);
+  // Help panels of the date, time and timestamp pages: physical files, others.
+  const bool physical = DDSModel::isPF() != 0;
+  helpId_ = pageId == kDatePage ? (physical ? 28242 : 28214)
+            : pageId == kTimePage ? (physical ? 28241 : 28217)
+                                  : (physical ? 28240 : 28218);
   addToCell(&nameLabel, 2, 2);
   addToCell(&name, 4, 2, 2);
   addToCell(&formatLabel, 2, 3);
@@ -84,6 +90,7 @@ DateTimeBasicsPage::DateTimeBasicsPage(IWindow* parent, unsigned long pageId, Fi
     if (refreshing || handling || !this->field) return 0;
     if (formats && formats->chosen(control)) {
       // The separator may have gone with the format.
+      applyDefaultLength();
       showFormat();
       return 1;
     }
@@ -129,8 +136,34 @@ tokens DateTimeBasicsPage::separatorKeyword() const {
   return FormatCanvas::separatorToken(id == kDatePage ? FormatCanvas::date : FormatCanvas::time);
 }
 
+unsigned DateTimeBasicsPage::dateLength(const std::string& format) {
+  if (format == "*DMY" || format == "*MDY" || format == "*YMD") return 8;
+  if (format == "*JUL") return 6;
+  return 10;
+}
+
+void DateTimeBasicsPage::applyDefaultLength() {
+  const unsigned long id = this->id();
+  if (id != kDatePage && id != kTimePage) return;
+  // Only fields the model gives a length of their own (those of display
+  // and printer files); a database date field's length is the format's.
+  const unsigned type = field->fieldType();
+  if (type < FT_DATE || type > FT_TIMESTAMP) return;
+  unsigned length = 8;
+  if (id == kDatePage) {
+    std::string name;
+    if (ND_Keyword* k = field->findKeyword(formatKeyword()); k && k->firstParm && !QryParmIsText(k->firstParm))
+      if (const char* n = keywordValueName(static_cast<tokens>(k->token), k->firstParm->parmValue.token)) name = n;
+    length = dateLength(name);
+  }
+  if (field->length() != length) {
+    Guard guard(updating);
+    field->setLength(length);
+  }
+}
+
 IString DateTimeBasicsPage::shownSample(const IString& text) {
-  std::string shown(text.c_str(), text.length());
+  std::string shown = IString::strip(text).str();
   if (const size_t at = shown.find("am"); at != std::string::npos) shown.replace(at, 2, "AM");
   return IString(shown);
 }

@@ -32,8 +32,12 @@ class DateTimeBasicsPage : public PropertyPage {
   // unknown keyword for a timestamp page.
   tokens formatKeyword() const;
   tokens separatorKeyword() const;
-  // The sample text as the page shows it: the first "am" as "AM".
+  // The sample text as the page shows it: without surrounding blanks, the
+  // first "am" as "AM".
   static IString shownSample(const IString& sample);
+  // The length a date field has in a format (its first parameter's value
+  // name; empty for none): 8 for *DMY, *MDY and *YMD, 6 for *JUL, else 10.
+  static unsigned dateLength(const std::string& format);
 
   IEntryField& nameEntry() { return name; }
   IEntryField& formatEntry() { return format; }
@@ -50,6 +54,8 @@ class DateTimeBasicsPage : public PropertyPage {
 
  private:
   void showFormat();
+  // A date or time field takes the length of its format.
+  void applyDefaultLength();
   void showSwitches();
   void showKeyPage();
   void giveMapValuesItsDefault(ND_Keyword* keyword);

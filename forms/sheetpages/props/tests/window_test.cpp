@@ -2169,6 +2169,38 @@ TEST_F(PropertiesWindowTest, DateAndTimeFormatsTakeASeparatorOnlyWhereTheyHaveOn
   loadText(written, kPhysical);  // verifies with no error
 }
 
+// A date field of a display file is as wide as its format: a new format
+// gives it the length the source will give it.
+TEST_F(PropertiesWindowTest, ADisplayDateFieldTakesTheLengthOfItsFormat) {
+  open("dspf/SHIPSCH.dds");
+  ND_Field* ordered = field("SHIPDTL", "ORDDAT");  // L B DATFMT(*ISO)
+  ASSERT_NE(ordered, nullptr);
+  EXPECT_EQ(FieldNode(ordered).length(), 10u);
+  showWindow(reinterpret_cast<anynode*>(ordered), 0);
+  pump();
+  auto* dates = page<DateTimeBasicsPage>(pageid::dateField);
+  ASSERT_NE(dates, nullptr);
+  ASSERT_NE(dates->formatCanvas(), nullptr);
+  IComboBox& formats = dates->formatCanvas()->formatList();
+  const std::pair<const char*, unsigned> cases[] = {{"*MDY", 8}, {"*JUL", 6}, {"*USA", 10}, {"*YMD", 8}};
+  for (const auto& [name, length] : cases) {
+    unsigned long at = IBaseListControl::notFound;
+    for (unsigned long i = 0; i < formats.count(); ++i)
+      if (formats.itemText(i).str() == name) at = i;
+    ASSERT_NE(at, IBaseListControl::notFound) << name;
+    formats.select(at);
+    pump();
+    EXPECT_EQ(FieldNode(ordered).length(), length) << name;
+  }
+  EXPECT_EQ(DateTimeBasicsPage::shownSample(IString("  10:30 am ")).str(), "10:30 AM");
+  const std::string written = source();
+  EXPECT_NE(linesWith(written, "ORDDAT").find("DATFMT(*YMD)"), std::string::npos) << linesWith(written, "ORDDAT");
+  closeWindow();
+  client.reset();
+  loadText(written, kDisplay);
+  EXPECT_EQ(FieldNode(field("SHIPDTL", "ORDDAT")).length(), 8u);
+}
+
 }  // namespace
 
 namespace {
