@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <tuple>
@@ -44,6 +45,8 @@ constexpr unsigned long kMapValuesText = 11053, kDropFrameText = 10842, kDropEdi
                         kDropChecksText = 10363;
 // The data-type choice list of the type group and its label.
 constexpr unsigned long kDataTypeLabel = 10311;
+// A window title names a program-to-system field the record does not have.
+constexpr unsigned long kNewTitleField = 24289;
 // A field's type and usage changed.
 constexpr MNotifier::ChangeId kTypeChanged = 1063, kUsageChanged = 1064, kLengthChanged = 1061,
                               kDecimalsChanged = 1054;
@@ -4044,9 +4047,18 @@ unsigned long WindowTitlePage::check(IWindow* control) {
     FieldNode any(first);
     if (!any.isNameValid(name, &message) && !message) message = pagemsg::emptyName;
   }
-  if (message) showPageMessage(message, name);
-  else fieldList.setText(name);
-  return message;
+  if (message) {
+    showPageMessage(message, name);
+    return message;
+  }
+  fieldList.setText(name);
+  // A field the record does not have yet is offered and announced; the
+  // title written makes it.
+  if (fieldList.locateText(name) == IBaseListControl::notFound) {
+    fieldList.addAsLast(name);
+    showPageMessage(kNewTitleField, name);
+  }
+  return 0;
 }
 
 int WindowTitlePage::specified() {
@@ -4079,6 +4091,15 @@ void WindowTitlePage::writeValue(ND_Keyword* keyword, int) {
       IString name = fieldList.text();
       name.strip();
       name.upperCase();
+      if (!QryFldPtr(record, const_cast<char*>(name.c_str()))) {
+        // A character program-to-system field as wide as the window's
+        // title line can show.
+        const unsigned long width = record.windowWidth(record.primaryDisplaySize());
+        const short length = static_cast<short>(width > 2 && width < 133 ? width - 2 : 30);
+        FieldNode made(nullptr);
+        if (ND_Field* f = made.createFieldNode(record, FT_CHARACTER, 'P', ' ', length, 0))
+          std::snprintf(f->fieldName, sizeof f->fieldName, "%s", name.c_str());
+      }
       node.createSubParameter(text, static_cast<par_type>(PAR_PROGRAM_FIELD), ("&" + name.str()).c_str(), 0);
     } else {
       // Apostrophes inside the title are doubled, so it stays one literal.

@@ -1672,6 +1672,37 @@ TEST_F(PropertiesWindowTest, TheTitlePageShowsAndChangesTheWindowsTitles) {
 
 namespace {
 
+// A title from a program-to-system field the record does not have yet:
+// the name is offered in the list and announced (24289); the title
+// written makes the field, so the source verifies.
+TEST_F(PropertiesWindowTest, ATitleFromANewFieldIsAnnouncedAndMakesTheField) {
+  open("dspf/CONFIRM.dds");
+  showWindow(reinterpret_cast<anynode*>(record("CNFDLT")), 0);
+  pump();
+  auto* titles = page<WindowTitlePage>(pageid::windowTitle);
+  ASSERT_NE(titles, nullptr);
+  titles->list().select(0);
+  pump();
+  titles->source(WindowTitlePage::byFieldId).click();
+  pump();
+  titles->field().setText(IString("dlgttl"));
+  leave(titles->field());
+  pump();
+  EXPECT_EQ(window().infoText().str(), formatted(24289, "DLGTTL"));
+  EXPECT_NE(titles->field().locateText(IString("DLGTTL")), IBaseListControl::notFound);
+  ASSERT_TRUE(titles->button(KeywordListPage::changeId).isEnabled());
+  titles->button(KeywordListPage::changeId).click();
+  pump();
+  ND_Field* made = field("CNFDLT", "DLGTTL");
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(FieldNode(made).fieldUsage(), 'P');
+  const std::string written = source();
+  EXPECT_NE(written.find("&DLGTTL"), std::string::npos) << written;
+  closeWindow();
+  client.reset();
+  loadText(written, kDisplay);
+}
+
 // Display attributes given by a program-to-system field: shown in field
 // mode, changed to values, and values changed to a field of the record.
 TEST_F(PropertiesWindowTest, DisplayAttributesComeFromValuesOrAProgramField) {
