@@ -5254,7 +5254,7 @@ namespace {
 
 constexpr unsigned long kReferenceNameLabel = 10844, kLibraryLabel = 10833, kFileLabel = 11334, kRecordLabel = 10247, kRefFieldLabel = 10310,
                         kBrowseLabel = 10356, kSourceFieldLabel = 10841, kMsgReadingReference = 28203,
-                        kMsgNoSuchRecord = 24402;
+                        kMsgNoSuchRecord = 24402, kMsgNoRecordName = 24009, kMsgReferencedFieldMissing = 24016;
 
 // A name as the host knows it: without blanks around it, in capitals.
 IString hostName(const IString& typed) {
@@ -5546,7 +5546,11 @@ int ReferencePage::takeSourceRecord() {
   }
   if (PropertiesWindow* w = PropertiesWindow::propWindow()) w->clearMessage();
   ND_Record* found = QryRcdPtr(DDSModel::filePtr(), const_cast<char*>(typed.c_str()));
-  if (!typed.length() || !found || sourceRecord->locateText(typed) == IBaseListControl::notFound) {
+  if (!typed.length()) {
+    showPageMessage(kMsgNoRecordName);
+    return 0;
+  }
+  if (!found || sourceRecord->locateText(typed) == IBaseListControl::notFound) {
     showDesignerMessage(kMsgNoSuchRecord, {"", "", "", ""});
     return 0;
   }
@@ -5615,10 +5619,18 @@ void ReferencePage::showReference(MNotifier::ChangeId id) {
     }
     referenced->setText(reference->referencedField());
     // A reference that names no record is to a field of the field's own.
-    if (fields)
+    if (fields) {
       listFields(*fields,
                  rec.length() ? QryRcdPtr(DDSModel::filePtr(), const_cast<char*>(rec.c_str())) : field.parentRecord(),
                  field);
+      // The field referred to is gone from the record (or follows the
+      // field in its own record): told, the first candidate shown.
+      if (fields->count() > 0) {
+        const unsigned long at = fields->locateText(reference->referencedField());
+        referenceMissing = at == IBaseListControl::notFound;
+        fields->select(at == IBaseListControl::notFound ? 0 : at);
+      }
+    }
   }
 }
 
@@ -5645,5 +5657,8 @@ int ReferencePage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationD
     if (id == kFullRefresh || nullChanged) fieldSwitches->refreshNull();
     FieldSwitches::keepNullDefault(field);
   }
+  // Told last: the groups refreshed before clear the message line.
+  if (referenceMissing) showPageMessage(kMsgReferencedFieldMissing);
+  referenceMissing = false;
   return 1;
 }

@@ -1230,6 +1230,7 @@ class ReferencePage : public PropertyPage {
   std::unique_ptr<IEntryField> file, referenced;
   std::unique_ptr<IPushButton> browse;
   std::unique_ptr<IListBox> fields;
+  bool referenceMissing = false;  // the field referred to is not listed
   std::unique_ptr<NameAliasGroup> nameAlias;
   std::unique_ptr<FieldSwitches> fieldSwitches;
 };

@@ -2398,6 +2398,29 @@ TEST_F(PropertiesWindowTest, WithoutAHostServerTheReferenceIsNotBrowsed) {
   EXPECT_NE(joinedSource().find("REFFLD(CMSREP *LIBL/SLSMAST)"), std::string::npos) << source();
 }
 
+// The field a source reference names went from its record (renamed): the
+// page says so and shows the record's first field.
+TEST_F(PropertiesWindowTest, ASourceReferenceToAFieldGoneFromItsRecordIsTold) {
+  openText(
+      "     A                                      DSPSIZ(24 80 *DS3)\n"
+      "     A          R CUSTHDR\n"
+      "     A            CUSTNO         6S 0O  2  2\n"
+      "     A            CUSTNM        30A  O  2 10\n"
+      "     A          R CUSTLIN\n"
+      "     A            LINCUST   R        O  4  2REFFLD(CUSTHDR/CUSTNM *SRC)\n");
+  FieldNode(field("CUSTHDR", "CUSTNM")).setName(IString("CUSTNAME"), 1);
+  showWindow(reinterpret_cast<anynode*>(field("CUSTLIN", "LINCUST")), 0);
+  pump();
+  auto* reference = page<ReferencePage>(pageid::reference);
+  ASSERT_NE(reference, nullptr);
+  ASSERT_NE(reference->fieldList(), nullptr);
+  // (The other tabs, built after this one, start with an empty message line.)
+  reference->refreshPage(1025, nullptr);
+  EXPECT_EQ(window().infoText().str(), RString(24016).str());
+  EXPECT_EQ(reference->fieldList()->selection(), 0u);
+  EXPECT_EQ(reference->referencedName()->text().str(), "CUSTNM");  // nothing written for it
+}
+
 // A reference within the source: the record chosen lists its fields, a
 // field picked is written; a record the file lacks is refused.
 TEST_F(PropertiesWindowTest, ASourceReferencePicksARecordAndOneOfItsFields) {
@@ -2429,6 +2452,11 @@ TEST_F(PropertiesWindowTest, ASourceReferencePicksARecordAndOneOfItsFields) {
   reference->sourceRecordBox()->setText(IString("nosuch"));
   leave(*reference->sourceRecordBox());
   EXPECT_NE(CommonView::frameMessage().str().find("no record"), std::string::npos) << CommonView::frameMessage().str();
+  EXPECT_NE(linesWith(source(), "LINCUST").find("REFFLD(CUSTHDR/CUSTNM *SRC)"), std::string::npos) << source();
+  // No record at all: a name is asked for.
+  reference->sourceRecordBox()->setText(IString(" "));
+  leave(*reference->sourceRecordBox());
+  EXPECT_EQ(window().infoText().str(), RString(24009).str());
   EXPECT_NE(linesWith(source(), "LINCUST").find("REFFLD(CUSTHDR/CUSTNM *SRC)"), std::string::npos) << source();
   // Its own record: only the fields before it.
   reference->sourceRecordBox()->setText(IString("custlin"));
