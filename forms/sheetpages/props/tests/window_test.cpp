@@ -2398,17 +2398,22 @@ TEST_F(PropertiesWindowTest, WithoutAHostServerTheReferenceIsNotBrowsed) {
   EXPECT_NE(joinedSource().find("REFFLD(CMSREP *LIBL/SLSMAST)"), std::string::npos) << source();
 }
 
+// A customer header and its lines; LINCUST refers to the header's number.
+const char* const kCustomerLines =
+    "     A                                      DSPSIZ(24 80 *DS3)\n"
+    "     A          R CUSTHDR\n"
+    "     A            CUSTNO         6S 0O  2  2\n"
+    "     A            CUSTNM        30A  O  2 10\n"
+    "     A          R CUSTLIN\n"
+    "     A            LINQTY         5S 0B  3  2\n"
+    "     A            LINCUST   R        O  4  2REFFLD(CUSTHDR/CUSTNO *SRC)\n"
+    "     A            LINNOTE       10A  B  5  2\n";
+
 // The field a source reference names went from its record (renamed): the
 // page says so and shows the record's first field.
 TEST_F(PropertiesWindowTest, ASourceReferenceToAFieldGoneFromItsRecordIsTold) {
-  openText(
-      "     A                                      DSPSIZ(24 80 *DS3)\n"
-      "     A          R CUSTHDR\n"
-      "     A            CUSTNO         6S 0O  2  2\n"
-      "     A            CUSTNM        30A  O  2 10\n"
-      "     A          R CUSTLIN\n"
-      "     A            LINCUST   R        O  4  2REFFLD(CUSTHDR/CUSTNM *SRC)\n");
-  FieldNode(field("CUSTHDR", "CUSTNM")).setName(IString("CUSTNAME"), 1);
+  openText(kCustomerLines);  // LINCUST REFFLD(CUSTHDR/CUSTNO *SRC)
+  FieldNode(field("CUSTHDR", "CUSTNO")).setName(IString("CUSTID"), 1);
   showWindow(reinterpret_cast<anynode*>(field("CUSTLIN", "LINCUST")), 0);
   pump();
   auto* reference = page<ReferencePage>(pageid::reference);
@@ -2418,21 +2423,13 @@ TEST_F(PropertiesWindowTest, ASourceReferenceToAFieldGoneFromItsRecordIsTold) {
   reference->refreshPage(1025, nullptr);
   EXPECT_EQ(window().infoText().str(), RString(24016).str());
   EXPECT_EQ(reference->fieldList()->selection(), 0u);
-  EXPECT_EQ(reference->referencedName()->text().str(), "CUSTNM");  // nothing written for it
+  EXPECT_EQ(reference->referencedName()->text().str(), "CUSTNO");  // nothing written for it
 }
 
 // A reference within the source: the record chosen lists its fields, a
 // field picked is written; a record the file lacks is refused.
 TEST_F(PropertiesWindowTest, ASourceReferencePicksARecordAndOneOfItsFields) {
-  openText(
-      "     A                                      DSPSIZ(24 80 *DS3)\n"
-      "     A          R CUSTHDR\n"
-      "     A            CUSTNO         6S 0O  2  2\n"
-      "     A            CUSTNM        30A  O  2 10\n"
-      "     A          R CUSTLIN\n"
-      "     A            LINQTY         5S 0B  3  2\n"
-      "     A            LINCUST   R        O  4  2REFFLD(CUSTHDR/CUSTNO *SRC)\n"
-      "     A            LINNOTE       10A  B  5  2\n");
+  openText(kCustomerLines);
   showWindow(reinterpret_cast<anynode*>(field("CUSTLIN", "LINCUST")), 0);
   pump();
   auto* reference = page<ReferencePage>(pageid::reference);
