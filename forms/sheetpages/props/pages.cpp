@@ -2903,8 +2903,11 @@ SubfilePage::SubfilePage(IWindow* parent, RecordNode& control)
   const Named fieldIds[] = {{TK_SFLRCDNBR, recordNumberId, "SFLRCDNBR"}, {TK_SFLROLVAL, rollValueId, "SFLROLVAL"}};
   ++line;
   for (const auto& [token, id, name] : fieldIds) {
+    // The field's name is chosen from the candidates or typed.
     FieldRow row{token, std::make_unique<ICheckBox>(id, this, this, IRectangle(), IString(name)),
-                 std::make_unique<IComboBox>(id + 1, this, this, IRectangle(), IComboBox::readOnlyDropDown), nullptr};
+                 std::make_unique<IComboBox>(id + 1, this, this, IRectangle(), IComboBox::dropDown), nullptr};
+    row.names->setLimit(10);
+    relay.watch(row.names.get());
     for (void* f = QryFirst(control.pnode(), NT_FIELD); f; f = QryNxt(f)) {
       FieldNode field(static_cast<ND_Field*>(f));
       if (token == TK_SFLRCDNBR ? isRecordNumberCandidate(field) : isScrollValueCandidate(field)) row.names->addAsLast(field.name());
@@ -2962,6 +2965,11 @@ SubfilePage::SubfilePage(IWindow* parent, RecordNode& control)
         UndoStep step;
         if (ND_Keyword* keyword = this->control.findKeyword(row.token))
           setCommandKeyParameter(keyword, row.kind->selection() == 0, static_cast<int>(row.number->value()));
+      }
+    for (FieldRow& row : fields)
+      if (c == row.names.get()) {
+        UndoStep step;
+        writeField(row);
       }
   };
   relay.onCommand = [this](unsigned long id) {
@@ -3074,29 +3082,88 @@ void SubfilePage::writeEndOption() {
 
 void SubfilePage::writeField(FieldRow& row) {
   ND_Field* had = fieldWith(row.token);
+  // The name as typed: blanks dropped, upper case.
+  std::string typed = row.names->text().str();
+  typed.erase(0, std::min(typed.find_first_not_of(' '), typed.size()));
+  typed.erase(typed.find_last_not_of(' ') + 1);
+  for (char& ch : typed) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  const IString name(typed);
+  const IString current = had ? FieldNode(had).name() : IString();
+  auto putBack = [&] {
+    Guard guard(updating);
+    row.names->setText(current);
+  };
+  row.names->enable(row.box->isSelected());
+  if (!row.box->isSelected() || !name.length()) {
+    if (had) FieldNode(had).deleteKeywords(row.token);
+    if (row.option) row.option->enable(false);
+    return;
+  }
+  {
+    Guard guard(updating);
+    row.names->setText(name);
+  }
   ND_Field* chosen = nullptr;
-  if (row.box->isSelected()) {
-    const IString name = row.names->selection() == IBaseListControl::notFound ? IString() : row.names->itemText(row.names->selection());
-    for (void* f = QryFirst(control.pnode(), NT_FIELD); f && name.length(); f = QryNxt(f))
-      if (FieldNode(static_cast<ND_Field*>(f)).name() == name) chosen = static_cast<ND_Field*>(f);
+  for (void* f = QryFirst(control.pnode(), NT_FIELD); f; f = QryNxt(f))
+    if (FieldNode(static_cast<ND_Field*>(f)).name() == name) chosen = static_cast<ND_Field*>(f);
+  auto inList = [&row](const IString& text) { return row.names->locateText(text) != IBaseListControl::notFound; };
+  if (chosen) {
+    // A field of the record takes the keyword over when it is one that
+    // can carry it.
+    FieldNode field(chosen);
+    if (!(row.token == TK_SFLRCDNBR ? isRecordNumberCandidate(field) : isScrollValueCandidate(field))) {
+      putBack();
+      return;
+    }
+  } else {
+    unsigned message = 0;
+    FieldNode any(had ? had : static_cast<ND_Field*>(QryFirst(control.pnode(), NT_FIELD)));
+    if (any.pnode() && (!any.isNameValid(name, &message) || !any.isNameUnique(name, &message))) {
+      if (message) showPageMessage(message, name);
+      putBack();
+      return;
+    }
+    clearPageMessage();
+    if (had) {
+      // The field that carries the keyword takes the new name.
+      if (const unsigned long at = row.names->locateText(current); at != IBaseListControl::notFound)
+        row.names->remove(at);
+      FieldNode(had).setName(name, 1);
+      if (!inList(name)) row.names->addAsLast(name);
+      if (row.option) row.option->enable(true);
+      return;
+    }
+    // No field yet: a four-digit zoned one is made, hidden for the record
+    // number, input and output at row 1, column 2 for the roll value.
+    FieldNode maker(nullptr);
+    if (row.token == TK_SFLRCDNBR) {
+      chosen = maker.createFieldNode(control, FT_ZONED, 'H', 'S', 4, 0);
+    } else {
+      FieldPosition where;
+      where.inDisplaySize(0).set(1, 2);
+      where.inDisplaySize(1).set(1, 2);
+      chosen = maker.createFieldNode(control, FT_ZONED, where, 'B', 'S', 4, 0);
+    }
+    if (!chosen) return;
+    std::snprintf(chosen->fieldName, sizeof chosen->fieldName, "%s", name.c_str());
+    if (row.token == TK_SFLROLVAL) CrtFldText(DDSModel::filePtr(), chosen);
+    control.notifyWithData(changeid::kFieldBack, chosen, 1);
+    if (!inList(name)) row.names->addAsLast(name);
   }
   if (had && had != chosen) FieldNode(had).deleteKeywords(row.token);
-  if (chosen) {
-    FieldNode field(chosen);
-    ND_Keyword* keyword = field.findKeyword(row.token);
-    if (!keyword) {
-      field.undeleteKeywords(row.token);
-      keyword = field.findKeyword(row.token);
-    }
-    if (!keyword) keyword = field.createKeyword(row.token, 0, nullptr, 1);
-    if (keyword && row.option) {
-      const unsigned long at = row.option->selection();
-      const char* option = at < std::size(kRecordNumberOptions) ? kRecordNumberOptions[at] : "";
-      if (parametersOf(keyword) != option) writeParameterText(keyword, option);
-    }
+  FieldNode field(chosen);
+  ND_Keyword* keyword = field.findKeyword(row.token);
+  if (!keyword) {
+    field.undeleteKeywords(row.token);
+    keyword = field.findKeyword(row.token);
   }
-  row.names->enable(row.box->isSelected());
-  if (row.option) row.option->enable(row.box->isSelected() && chosen);
+  if (!keyword) keyword = field.createKeyword(row.token, 0, nullptr, 1);
+  if (keyword && row.option) {
+    const unsigned long at = row.option->selection();
+    const char* option = at < std::size(kRecordNumberOptions) ? kRecordNumberOptions[at] : "";
+    if (parametersOf(keyword) != option) writeParameterText(keyword, option);
+  }
+  if (row.option) row.option->enable(true);
 }
 
 void SubfilePage::show() {

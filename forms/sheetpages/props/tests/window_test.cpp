@@ -1215,6 +1215,53 @@ TEST_F(PropertiesWindowTest, TheSubfileRecordNumberFieldKeepsItsOption) {
 
 namespace {
 
+// Names typed for the record-number and roll-value fields: a new name
+// renames the field that carries the keyword; a field of the record that
+// cannot carry it is refused; with no such field one is made.
+TEST_F(PropertiesWindowTest, TypedSubfileFieldNamesRenameRefuseOrMakeTheField) {
+  open("dspf/CONTRACT.dds");  // CTRCTL: CRRN 4S 0H SFLRCDNBR(CURSOR), CPOS 8A I
+  showWindow(reinterpret_cast<anynode*>(record("CTRSFL")), 0);
+  pump();
+  auto* keys = page<SubfilePage>(pageid::subfile);
+  ASSERT_NE(keys, nullptr);
+  using P = SubfilePage;
+  IComboBox& numberNames = keys->list(P::recordNumberFieldId);
+  auto typeInto = [this](IComboBox& box, const char* text) {
+    box.setText(IString(text));
+    leave(box);
+    pump();
+  };
+  typeInto(numberNames, " crrnbr ");
+  ND_Field* renamed = field("CTRCTL", "CRRNBR");
+  ASSERT_NE(renamed, nullptr);
+  EXPECT_EQ(field("CTRCTL", "CRRN"), nullptr);
+  EXPECT_EQ(keys->fieldWith(TK_SFLRCDNBR), renamed);
+  EXPECT_NE(numberNames.locateText(IString("CRRNBR")), IBaseListControl::notFound);
+  EXPECT_EQ(numberNames.locateText(IString("CRRN")), IBaseListControl::notFound);
+  EXPECT_NE(linesWith(source(), "CRRNBR").find("SFLRCDNBR(CURSOR)"), std::string::npos) << source();
+  // CPOS is a character input field: not a record number.
+  typeInto(numberNames, "CPOS");
+  EXPECT_EQ(numberNames.text().str(), "CRRNBR");
+  EXPECT_EQ(keys->fieldWith(TK_SFLRCDNBR), renamed);
+
+  // The roll value has no field yet: one is made at row 1, column 2.
+  keys->box(P::rollValueId).click();
+  pump();
+  typeInto(keys->list(P::rollValueFieldId), "rollby");
+  ND_Field* roll = field("CTRCTL", "ROLLBY");
+  ASSERT_NE(roll, nullptr);
+  FieldNode rolled(roll);
+  EXPECT_EQ(rolled.fieldUsage(), 'B');
+  EXPECT_EQ(rolled.length(), 4u);
+  EXPECT_EQ(rolled.row(0), 1u);
+  EXPECT_EQ(keys->fieldWith(TK_SFLROLVAL), roll);
+  const std::string written = source();
+  EXPECT_NE(linesWith(written, "ROLLBY").find("SFLROLVAL"), std::string::npos) << written;
+  closeWindow();
+  client.reset();
+  loadText(written, kDisplay);
+}
+
 // The window page of a window record: its WINDOW keyword's numbers shown
 // and changed at the end of a spin; a window at the default place offers
 // no start to edit.
