@@ -2429,8 +2429,12 @@ SubfileControlPage::SubfileControlPage(IWindow* parent, RecordNode& control)
     UndoStep step;
     if (c == &byNumber || c == &byField) {
       setSizeMode();
-      if (byNumber.isSelected()) setValueForSize(TK_SFLSIZ, kSizeKind, static_cast<short>(rows[0].first->value()), 0);
-      else writeFieldName();
+      if (byNumber.isSelected()) {
+        setValueForSize(TK_SFLSIZ, kSizeKind, static_cast<short>(rows[0].first->value()), 0);
+        dropMadeSizeField();
+      } else {
+        writeFieldName();
+      }
       return 1;
     }
     if (c == &fieldList) {
@@ -2703,9 +2707,29 @@ void SubfileControlPage::writeFieldName() {
   if (ND_Parm* parm = size->firstParm; parm && parm->parmType == PAR_PROGRAM_FIELD && parameterText(parm) == wanted)
     return;
   UndoStep step;
+  // A size field the record does not have is made: a five-digit zoned
+  // program-to-system field (one made before for another name goes).
+  if (!QryFldPtr(control, const_cast<char*>(name.c_str()))) {
+    dropMadeSizeField();
+    FieldNode maker(nullptr);
+    if (ND_Field* f = maker.createFieldNode(control, FT_ZONED, 'P', 'S', 5, 0)) {
+      std::snprintf(f->fieldName, sizeof f->fieldName, "%s", name.c_str());
+      madeSizeField = f;
+      control.notifyWithData(changeid::kFieldBack, f, 1);
+    }
+  }
   keyword.stripParameters();
   keyword.createParameter(static_cast<par_type>(PAR_PROGRAM_FIELD), wanted.c_str(), 0);
   keyword.notifyWithData(kKeywordChanged, size, 1);
+}
+
+void SubfileControlPage::dropMadeSizeField() {
+  ND_Field* made = madeSizeField;
+  madeSizeField = nullptr;
+  // Only while it is still the record's and no keyword names it any more.
+  if (!made || made->fieldRecord != static_cast<ND_Record*>(control)) return;
+  AnyNode(reinterpret_cast<anynode*>(made)).destroy(control.pnode());
+  control.notifyWithData(changeid::kFieldDeleted, made, 1);
 }
 
 void SubfileControlPage::setSizeMode() {

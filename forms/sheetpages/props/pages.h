@@ -914,6 +914,8 @@ class SubfileControlPage : public PropertyPage {
   // 0 when the typed field name may be written, else its message (shown).
   unsigned long checkFieldName();
   void writeFieldName();
+  // Takes away the size field the page made, when there is one.
+  void dropMadeSizeField();
   void writePresence(Row& row);
   void writeDisplayControl();
   void cache(tokens token, unsigned size, short value);
@@ -935,6 +937,7 @@ class SubfileControlPage : public PropertyPage {
   // The control record's name and description (TEXT).
   std::unique_ptr<pngNodeComponent> recordName;
   std::unique_ptr<DescriptionGroup> description;
+  ND_Field* madeSizeField = nullptr;  // the size field the page made, if any
   int updating = 0;
 
  public:

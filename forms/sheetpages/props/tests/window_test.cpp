@@ -1017,12 +1017,26 @@ TEST_F(PropertiesWindowTest, TheSubfileControlPageWritesTheSizesByDisplaySize) {
   pump();
   EXPECT_EQ(window().infoText().str(), RString(24017).str());
   EXPECT_NE(linesWith(source(), "SFLSIZ").find("SFLSIZ(0200)"), std::string::npos);
+  // A name the record has no field of: the page makes the five-digit
+  // program field, and takes it away again when the number comes back.
+  sizes->fieldName().setText(IString("stkrows"));
+  leave(sizes->fieldName());
+  pump();
+  ND_Field* made = field("STKCTL", "STKROWS");
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(FieldNode(made).fieldUsage(), 'P');
+  EXPECT_EQ(FieldNode(made).length(), 5u);
+  const std::string byField = source();
+  EXPECT_NE(linesWith(byField, "SFLSIZ").find("SFLSIZ(&STKROWS)"), std::string::npos) << byField;
   sizes->numberButton().click();
   pump();
   EXPECT_EQ(window().infoText().length(), 0u);
+  EXPECT_EQ(field("STKCTL", "STKROWS"), nullptr);
+  EXPECT_NE(linesWith(source(), "SFLSIZ").find("SFLSIZ(200)"), std::string::npos) << linesWith(source(), "SFLSIZ");
 
   closeWindow();
   client.reset();
+  loadText(byField, kDisplay);  // the size from the field verifies too
   loadText(written, kDisplay);  // verifies with no error
   EXPECT_EQ(record("STKCTL")->dszInfo[0], 30u);
 }
