@@ -2726,10 +2726,10 @@ void SubfileControlPage::writeFieldName() {
 void SubfileControlPage::dropMadeSizeField() {
   ND_Field* made = madeSizeField;
   madeSizeField = nullptr;
-  // Only while it is still the record's and no keyword names it any more.
-  if (!made || made->fieldRecord != static_cast<ND_Record*>(control)) return;
-  AnyNode(reinterpret_cast<anynode*>(made)).destroy(control.pnode());
-  control.notifyWithData(changeid::kFieldDeleted, made, 1);
+  // Only while it is still the record's; dropped, not freed, so an undo
+  // step that names it stays sound (the drop announces 1059).
+  if (!made || made->fieldRecord != static_cast<ND_Record*>(control) || (made->nodeFlags & ND_DROPPED)) return;
+  AnyNode(reinterpret_cast<anynode*>(made)).logicallyDelete(control.pnode(), 1);
 }
 
 void SubfileControlPage::setSizeMode() {
