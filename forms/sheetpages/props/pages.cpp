@@ -5357,13 +5357,37 @@ IString hostName(const IString& typed) {
 }
 
 // The named fields a reference may name in a record: in the referring
-// field's own record only those before it.
+// field's own record only those before it. A line is the name (to 11
+// places), the length with its decimal positions (to 6) and the shift.
 void listFields(IListBox& list, ND_Record* record, ND_Field* referring) {
   list.removeAll();
   for (void* f = record ? QryFirst(record, NT_FIELD) : nullptr; f && f != referring; f = QryNxt(f)) {
     auto* one = static_cast<ND_Field*>(f);
-    if (one->fieldName[0]) list.addAsLast(IString(one->fieldName));
+    if (!one->fieldName[0]) continue;
+    FieldNode node(one);
+    std::string line = one->fieldName;
+    if (line.size() < 11) line.resize(11, ' ');
+    std::string length = std::to_string(node.length());
+    if (node.decimals() > 0) length += "." + std::to_string(node.decimals());
+    if (length.size() < 6) length.resize(6, ' ');
+    const char shift = node.fieldShift();
+    line += length + std::string(1, shift && shift != '\xFF' ? shift : ' ');
+    list.addAsLast(IString(line));
   }
+}
+
+// The line of the list whose field (its first word) has the name, case
+// ignored; notFound without one.
+unsigned long lineOfField(const IListBox& list, const IString& name) {
+  std::string wanted = name.str();
+  for (char& c : wanted) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (unsigned long i = 0; i < list.count(); ++i) {
+    std::string word = list.itemText(i).str();
+    word = word.substr(0, word.find(' '));
+    for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (!wanted.empty() && word == wanted) return i;
+  }
+  return IBaseListControl::notFound;
 }
 
 // The box's text, added to its list first when no item has it.
@@ -5659,7 +5683,7 @@ void ReferencePage::applySourceReference() {
     return;
   // A record chosen alone waits for one of its fields: the field shown may
   // belong to the record before.
-  if (fields && fields->locateText(fld) == IBaseListControl::notFound) return;
+  if (fields && lineOfField(*fields, fld) == IBaseListControl::notFound) return;
   Guard guard(updating);
   UndoStep step;
   reference->setReferencedField(rec, fld);
@@ -5717,7 +5741,7 @@ void ReferencePage::showReference(MNotifier::ChangeId id) {
       // The field referred to is gone from the record (or follows the
       // field in its own record): told, the first candidate shown.
       if (fields->count() > 0) {
-        const unsigned long at = fields->locateText(reference->referencedField());
+        const unsigned long at = lineOfField(*fields, reference->referencedField());
         referenceMissing = at == IBaseListControl::notFound;
         fields->select(at == IBaseListControl::notFound ? 0 : at);
       }

@@ -2520,7 +2520,7 @@ TEST_F(PropertiesWindowTest, ASourceReferencePicksARecordAndOneOfItsFields) {
   reference->sourceRecordBox()->setText(IString("custlin"));
   leave(*reference->sourceRecordBox());
   ASSERT_EQ(reference->fieldList()->count(), 1u);
-  EXPECT_EQ(reference->fieldList()->itemText(0).str(), "LINQTY");
+  EXPECT_EQ(reference->fieldList()->itemText(0).str(), "LINQTY     5     S");
   EXPECT_NE(linesWith(source(), "LINCUST").find("REFFLD(CUSTHDR/CUSTNM *SRC)"), std::string::npos) << source();
   reference->fieldList()->select(0);
   pump();
