@@ -24,13 +24,11 @@ constexpr MNotifier::ChangeId kMoved = 1057, kMovedToo = 1058, kUsageChanged = 1
 DateTimeBasicsPage::DateTimeBasicsPage(IWindow* parent, unsigned long pageId, FieldNode* field)
     : PropertyPage(pageId, parent),
       field(field),
-      nameLabel(kwWidget::nextWindowId(), this, this, IRectangle(), kwResourceText(kNameText, "Name:")),
       formatLabel(kwWidget::nextWindowId(), this, this, IRectangle(), kwResourceText(kFormatText, "Format:")),
       sampleLabel(kwWidget::nextWindowId(), this, this, IRectangle(), kwResourceText(kSampleText, "Sample:")),
-      name(kwWidget::nextWindowId(), this, this),
       format(kwWidget::nextWindowId(), this, this),
       sample(kwWidget::nextWindowId(), this, this) {
-  for (IEntryField* e : {&name, &format, &sample}) {
+  for (IEntryField* e : {&format, &sample}) {
     e->setReadOnly(true);
     e->setMinimumSize(ISize(180, e->font().maxCharHeight() + 10));
   }
@@ -40,8 +38,10 @@ DateTimeBasicsPage::DateTimeBasicsPage(IWindow* parent, unsigned long pageId, Fi
   helpId_ = pageId == kDatePage ? (physical ? 28242 : 28214)
             : pageId == kTimePage ? (physical ? 28241 : 28217)
                                   : (physical ? 28240 : 28218);
-  addToCell(&nameLabel, 2, 2);
-  addToCell(&name, 4, 2, 2);
+  if (field) {
+    nameAlias = std::make_unique<NameAliasGroup>(this, field, kNameText);
+    addToCell(nameAlias.get(), 2, 2, 4);
+  }
   addToCell(&formatLabel, 2, 3);
   addToCell(&format, 4, 3, 2);
   addToCell(&sampleLabel, 2, 4);
@@ -120,6 +120,7 @@ DateTimeBasicsPage::DateTimeBasicsPage(IWindow* parent, unsigned long pageId, Fi
 DateTimeBasicsPage::~DateTimeBasicsPage() = default;
 
 void DateTimeBasicsPage::placeGuis() {
+  if (nameAlias) nameAlias->placeGuis();
   description->placeGuis();
   if (defaults) defaults->placeGuis();
 }
@@ -203,7 +204,7 @@ int DateTimeBasicsPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotifica
   if (!field) return 1;
   if (id == kShowEveryValue) {
     Guard guard(refreshing);
-    name.setText(field->name());
+    nameAlias->refresh();
     if (position) position->refresh(id);
     description->refresh();
     if (usage) usage->refresh();
@@ -213,7 +214,7 @@ int DateTimeBasicsPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotifica
     showKeyPage();
     if (defaults) defaults->refresh();
   } else if (id == changeid::kNameChanged) {
-    name.setText(field->name());
+    nameAlias->refresh();
   } else if (id == kMoved || id == kMovedToo) {
     if (position) position->refresh(id);
   } else if (id == kUsageChanged || id == kKindChanged) {
@@ -239,7 +240,7 @@ int DateTimeBasicsPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotifica
     if (defaults && (keyword->token == dft || keyword->token == TK_PF_ALWNULL || keyword->token == formatKeyword() ||
                      keyword->token == separatorKeyword() || keyword->token == TK_PF_VARLEN))
       defaults->refresh();
-    if (keyword->token == static_cast<tokens>(MapKwdID(AnyNode::currentFile(), TK_ALIAS))) name.setText(field->name());
+    if (keyword->token == static_cast<tokens>(MapKwdID(AnyNode::currentFile(), TK_ALIAS))) nameAlias->refresh();
   } else if (id == changeid::kKeyBack || id == changeid::kKeyDeleted) {
     showSwitches();
     showKeyPage();

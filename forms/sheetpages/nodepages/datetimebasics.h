@@ -16,6 +16,7 @@ class DefaultValueGroup;
 class DescriptionGroup;
 class FieldPositionGroup;
 class FieldUsageButtons;
+class NameAliasGroup;
 class FormatCanvas;
 class kwKeyFieldComponent;
 
@@ -39,7 +40,8 @@ class DateTimeBasicsPage : public PropertyPage {
   // name; empty for none): 8 for *DMY, *MDY and *YMD, 6 for *JUL, else 10.
   static unsigned dateLength(const std::string& format);
 
-  IEntryField& nameEntry() { return name; }
+  // The field's name and its ALIAS, both edited on the page.
+  NameAliasGroup& nameAliasGroup() { return *nameAlias; }
   IEntryField& formatEntry() { return format; }
   IEntryField& sampleEntry() { return sample; }
   ICheckBox* nullValuesBox() { return allowNull.get(); }
@@ -62,8 +64,9 @@ class DateTimeBasicsPage : public PropertyPage {
   // The notebook's page set asked for a special page (or to drop it).
   void specialPage(unsigned flag, bool show);
   FieldNode* field;
-  IStaticText nameLabel, formatLabel, sampleLabel;
-  IEntryField name, format, sample;
+  IStaticText formatLabel, sampleLabel;
+  IEntryField format, sample;
+  std::unique_ptr<NameAliasGroup> nameAlias;
   std::unique_ptr<FieldPositionGroup> position;
   std::unique_ptr<DescriptionGroup> description;
   std::unique_ptr<FieldUsageButtons> usage;

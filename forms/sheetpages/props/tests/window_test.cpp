@@ -530,6 +530,34 @@ TEST_F(PropertiesWindowTest, DecimalPositionsFitInTheLength) {
   EXPECT_EQ(FieldNode(discnt).decimals(), 3u);
 }
 
+// A date field is renamed and given an ALIAS on its own page.
+TEST_F(PropertiesWindowTest, ADateFieldsPageRenamesItAndWritesItsAlias) {
+  open("dspf/SHIPSCH.dds");
+  ND_Field* ordered = field("SHIPDTL", "ORDDAT");  // L B DATFMT(*ISO)
+  ASSERT_NE(ordered, nullptr);
+  showWindow(reinterpret_cast<anynode*>(ordered), 0);
+  pump();
+  auto* basics = page<DateTimeBasicsPage>(pageid::dateField);
+  ASSERT_NE(basics, nullptr);
+  NameAliasGroup& names = basics->nameAliasGroup();
+  EXPECT_EQ(names.nameField()->entry()->text().str(), "ORDDAT");
+  auto type = [](kwTextControl* control, const char* text) {
+    control->entry()->setText(IString(text));
+    leave(*control->entry());
+    pump();
+  };
+  type(names.nameField(), "orddte");
+  EXPECT_EQ(FieldNode(ordered).name().str(), "ORDDTE");
+  type(names.aliasField(), "order_date");
+  const std::string written = source();
+  EXPECT_NE(linesWith(written, "ORDDTE").find("L  B"), std::string::npos) << written;
+  EXPECT_NE(written.find("ALIAS(ORDER_DATE)"), std::string::npos) << written;
+  closeWindow();
+  client.reset();
+  loadText(written, kDisplay);
+  ASSERT_NE(field("SHIPDTL", "ORDDTE"), nullptr);
+}
+
 // The usage bar: one latched button, the field's usage; a date field's page
 // offers no message usage; only input, output, both and message have
 // fly-over help.
