@@ -36,6 +36,13 @@ namespace {
 
 class PropertiesWindowTest : public DesignerWindowTest {
  protected:
+  // SHIPSCH's order date (L B DATFMT(*ISO)) with its date page on top.
+  DateTimeBasicsPage* orderDatePage() {
+    open("dspf/SHIPSCH.dds");
+    showWindow(reinterpret_cast<anynode*>(field("SHIPDTL", "ORDDAT")), 0);
+    pump();
+    return page<DateTimeBasicsPage>(pageid::dateField);
+  }
   DesignArea& designOf(const char* recordName) { return designPageOf(recordName).area(); }
   // The user picks a field on the design page and asks for its properties.
   void choose(DesignArea& area, int row, int col) {
@@ -532,13 +539,9 @@ TEST_F(PropertiesWindowTest, DecimalPositionsFitInTheLength) {
 
 // A date field is renamed and given an ALIAS on its own page.
 TEST_F(PropertiesWindowTest, ADateFieldsPageRenamesItAndWritesItsAlias) {
-  open("dspf/SHIPSCH.dds");
-  ND_Field* ordered = field("SHIPDTL", "ORDDAT");  // L B DATFMT(*ISO)
-  ASSERT_NE(ordered, nullptr);
-  showWindow(reinterpret_cast<anynode*>(ordered), 0);
-  pump();
-  auto* basics = page<DateTimeBasicsPage>(pageid::dateField);
+  auto* basics = orderDatePage();
   ASSERT_NE(basics, nullptr);
+  ND_Field* ordered = field("SHIPDTL", "ORDDAT");
   NameAliasGroup& names = basics->nameAliasGroup();
   EXPECT_EQ(names.nameField()->entry()->text().str(), "ORDDAT");
   auto type = [](kwTextControl* control, const char* text) {
@@ -562,13 +565,9 @@ TEST_F(PropertiesWindowTest, ADateFieldsPageRenamesItAndWritesItsAlias) {
 // offers no message usage; only input, output, both and message have
 // fly-over help.
 TEST_F(PropertiesWindowTest, TheUsageBarLatchesTheFieldsUsage) {
-  open("dspf/SHIPSCH.dds");
-  ND_Field* ordered = field("SHIPDTL", "ORDDAT");  // L B DATFMT(*ISO)
-  ASSERT_NE(ordered, nullptr);
-  showWindow(reinterpret_cast<anynode*>(ordered), 0);
-  pump();
-  auto* basics = page<DateTimeBasicsPage>(pageid::dateField);
+  auto* basics = orderDatePage();
   ASSERT_NE(basics, nullptr);
+  ND_Field* ordered = field("SHIPDTL", "ORDDAT");
   ASSERT_NE(basics->usageButtons(), nullptr);
   FieldUsageButtons& usage = *basics->usageButtons();
   EXPECT_EQ(usage.button('M'), nullptr);
@@ -2292,14 +2291,10 @@ TEST_F(PropertiesWindowTest, DateAndTimeFormatsTakeASeparatorOnlyWhereTheyHaveOn
 // A date field of a display file is as wide as its format: a new format
 // gives it the length the source will give it.
 TEST_F(PropertiesWindowTest, ADisplayDateFieldTakesTheLengthOfItsFormat) {
-  open("dspf/SHIPSCH.dds");
-  ND_Field* ordered = field("SHIPDTL", "ORDDAT");  // L B DATFMT(*ISO)
-  ASSERT_NE(ordered, nullptr);
-  EXPECT_EQ(FieldNode(ordered).length(), 10u);
-  showWindow(reinterpret_cast<anynode*>(ordered), 0);
-  pump();
-  auto* dates = page<DateTimeBasicsPage>(pageid::dateField);
+  auto* dates = orderDatePage();
   ASSERT_NE(dates, nullptr);
+  ND_Field* ordered = field("SHIPDTL", "ORDDAT");
+  EXPECT_EQ(FieldNode(ordered).length(), 10u);
   ASSERT_NE(dates->formatCanvas(), nullptr);
   IComboBox& formats = dates->formatCanvas()->formatList();
   const std::pair<const char*, unsigned> cases[] = {{"*MDY", 8}, {"*JUL", 6}, {"*USA", 10}, {"*YMD", 8}};
