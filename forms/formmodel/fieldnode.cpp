@@ -236,6 +236,9 @@ void FieldNode::setLength(unsigned n) {
     f->decimals = static_cast<int16_t>(n);
   }
   f->length = static_cast<int32_t>(n);
+  // A date, time or timestamp field is as long as it shows (its format's
+  // length): that is what length() answers for it.
+  if (fieldkind::date(f->fieldKind)) f->dspLength = static_cast<int16_t>(n);
   f->lenMark[0] = f->lenMark[1] = fieldkind::date(f->fieldKind) ? ' ' : '=';
   f->miscMarks |= FMM_CHANGED;
   refreshDisplayLength();

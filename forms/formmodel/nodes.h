@@ -985,6 +985,7 @@ enum fld_flags2 {
   FF2_NOT_ALLOWED = 0x01,      /* logical: the field is not allowed */
   FF2_NAME_INVALID = 0x02,     /* logical: the name is not valid */
   FF2_REL_NO_PREVIOUS = 0x02,  /* printer: relative position without a previous field */
+  FF2_FORMAT_HIDDEN = 0x08,    /* database: dropped while the record shares a FORMAT */
   FF2_USAGE_DEFAULT = 0x10,    /* usage not given */
   FF2_CHGINPDFT = 0x40,        /* CHGINPDFT at field level */
   FF2_GRAPHIC_LITERAL = 0x80   /* constant written as a graphic literal */

@@ -24,18 +24,24 @@ constexpr MNotifier::ChangeId kMoved = 1057, kMovedToo = 1058, kUsageChanged = 1
 DateTimeBasicsPage::DateTimeBasicsPage(IWindow* parent, unsigned long pageId, FieldNode* field)
     : PropertyPage(pageId, parent),
       field(field),
-      nameLabel(kwWidget::nextWindowId(), this, this, IRectangle(), kwResourceText(kNameText, "Name:")),
       formatLabel(kwWidget::nextWindowId(), this, this, IRectangle(), kwResourceText(kFormatText, "Format:")),
       sampleLabel(kwWidget::nextWindowId(), this, this, IRectangle(), kwResourceText(kSampleText, "Sample:")),
-      name(kwWidget::nextWindowId(), this, this),
       format(kwWidget::nextWindowId(), this, this),
       sample(kwWidget::nextWindowId(), this, this) {
-  for (IEntryField* e : {&name, &format, &sample}) {
+  for (IEntryField* e : {&format, &sample}) {
     e->setReadOnly(true);
     e->setMinimumSize(ISize(180, e->font().maxCharHeight() + 10));
   }
-  addToCell(&nameLabel, 2, 2);
-  addToCell(&name, 4, 2, 2);
+  sample.setLimit(pageId == kDatePage || pageId == kTimePage ? 11 : 27);
+  // Help panels of the date, time and timestamp pages: physical files, others.
+  const bool physical = DDSModel::isPF() != 0;
+  helpId_ = pageId == kDatePage ? (physical ? 28242 : 28214)
+            : pageId == kTimePage ? (physical ? 28241 : 28217)
+                                  : (physical ? 28240 : 28218);
+  if (field) {
+    nameAlias = std::make_unique<NameAliasGroup>(this, field, kNameText);
+    addToCell(nameAlias.get(), 2, 2, 4);
+  }
   addToCell(&formatLabel, 2, 3);
   addToCell(&format, 4, 3, 2);
   addToCell(&sampleLabel, 2, 4);
@@ -52,7 +58,7 @@ DateTimeBasicsPage::DateTimeBasicsPage(IWindow* parent, unsigned long pageId, Fi
     position = std::make_unique<FieldPositionGroup>(this, *field);
     addToCell(position.get(), 2, row, 4);
     row += 2;
-    usage = std::make_unique<FieldUsageButtons>(this, *field);
+    usage = std::make_unique<FieldUsageButtons>(this, *field, 1);
     addToCell(usage.get(), 2, row, 4);
     row += 2;
   }
@@ -84,6 +90,7 @@ DateTimeBasicsPage::DateTimeBasicsPage(IWindow* parent, unsigned long pageId, Fi
     if (refreshing || handling || !this->field) return 0;
     if (formats && formats->chosen(control)) {
       // The separator may have gone with the format.
+      applyDefaultLength();
       showFormat();
       return 1;
     }
@@ -113,6 +120,7 @@ DateTimeBasicsPage::DateTimeBasicsPage(IWindow* parent, unsigned long pageId, Fi
 DateTimeBasicsPage::~DateTimeBasicsPage() = default;
 
 void DateTimeBasicsPage::placeGuis() {
+  if (nameAlias) nameAlias->placeGuis();
   description->placeGuis();
   if (defaults) defaults->placeGuis();
 }
@@ -129,8 +137,34 @@ tokens DateTimeBasicsPage::separatorKeyword() const {
   return FormatCanvas::separatorToken(id == kDatePage ? FormatCanvas::date : FormatCanvas::time);
 }
 
+unsigned DateTimeBasicsPage::dateLength(const std::string& format) {
+  if (format == "*DMY" || format == "*MDY" || format == "*YMD") return 8;
+  if (format == "*JUL") return 6;
+  return 10;
+}
+
+void DateTimeBasicsPage::applyDefaultLength() {
+  const unsigned long id = this->id();
+  if (id != kDatePage && id != kTimePage) return;
+  // Only fields the model gives a length of their own (those of display
+  // and printer files); a database date field's length is the format's.
+  const unsigned type = field->fieldType();
+  if (type < FT_DATE || type > FT_TIMESTAMP) return;
+  unsigned length = 8;
+  if (id == kDatePage) {
+    std::string name;
+    if (ND_Keyword* k = field->findKeyword(formatKeyword()); k && k->firstParm && !QryParmIsText(k->firstParm))
+      if (const char* n = keywordValueName(static_cast<tokens>(k->token), k->firstParm->parmValue.token)) name = n;
+    length = dateLength(name);
+  }
+  if (field->length() != length) {
+    Guard guard(updating);
+    field->setLength(length);
+  }
+}
+
 IString DateTimeBasicsPage::shownSample(const IString& text) {
-  std::string shown(text.c_str(), text.length());
+  std::string shown = IString::strip(text).str();
   if (const size_t at = shown.find("am"); at != std::string::npos) shown.replace(at, 2, "AM");
   return IString(shown);
 }
@@ -170,7 +204,7 @@ int DateTimeBasicsPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotifica
   if (!field) return 1;
   if (id == kShowEveryValue) {
     Guard guard(refreshing);
-    name.setText(field->name());
+    nameAlias->refresh();
     if (position) position->refresh(id);
     description->refresh();
     if (usage) usage->refresh();
@@ -180,7 +214,7 @@ int DateTimeBasicsPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotifica
     showKeyPage();
     if (defaults) defaults->refresh();
   } else if (id == changeid::kNameChanged) {
-    name.setText(field->name());
+    nameAlias->refresh();
   } else if (id == kMoved || id == kMovedToo) {
     if (position) position->refresh(id);
   } else if (id == kUsageChanged || id == kKindChanged) {
@@ -206,7 +240,7 @@ int DateTimeBasicsPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotifica
     if (defaults && (keyword->token == dft || keyword->token == TK_PF_ALWNULL || keyword->token == formatKeyword() ||
                      keyword->token == separatorKeyword() || keyword->token == TK_PF_VARLEN))
       defaults->refresh();
-    if (keyword->token == static_cast<tokens>(MapKwdID(AnyNode::currentFile(), TK_ALIAS))) name.setText(field->name());
+    if (keyword->token == static_cast<tokens>(MapKwdID(AnyNode::currentFile(), TK_ALIAS))) nameAlias->refresh();
   } else if (id == changeid::kKeyBack || id == changeid::kKeyDeleted) {
     showSwitches();
     showKeyPage();

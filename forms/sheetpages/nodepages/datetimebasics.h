@@ -16,6 +16,7 @@ class DefaultValueGroup;
 class DescriptionGroup;
 class FieldPositionGroup;
 class FieldUsageButtons;
+class NameAliasGroup;
 class FormatCanvas;
 class kwKeyFieldComponent;
 
@@ -32,10 +33,15 @@ class DateTimeBasicsPage : public PropertyPage {
   // unknown keyword for a timestamp page.
   tokens formatKeyword() const;
   tokens separatorKeyword() const;
-  // The sample text as the page shows it: the first "am" as "AM".
+  // The sample text as the page shows it: without surrounding blanks, the
+  // first "am" as "AM".
   static IString shownSample(const IString& sample);
+  // The length a date field has in a format (its first parameter's value
+  // name; empty for none): 8 for *DMY, *MDY and *YMD, 6 for *JUL, else 10.
+  static unsigned dateLength(const std::string& format);
 
-  IEntryField& nameEntry() { return name; }
+  // The field's name and its ALIAS, both edited on the page.
+  NameAliasGroup& nameAliasGroup() { return *nameAlias; }
   IEntryField& formatEntry() { return format; }
   IEntryField& sampleEntry() { return sample; }
   ICheckBox* nullValuesBox() { return allowNull.get(); }
@@ -50,14 +56,17 @@ class DateTimeBasicsPage : public PropertyPage {
 
  private:
   void showFormat();
+  // A date or time field takes the length of its format.
+  void applyDefaultLength();
   void showSwitches();
   void showKeyPage();
   void giveMapValuesItsDefault(ND_Keyword* keyword);
   // The notebook's page set asked for a special page (or to drop it).
   void specialPage(unsigned flag, bool show);
   FieldNode* field;
-  IStaticText nameLabel, formatLabel, sampleLabel;
-  IEntryField name, format, sample;
+  IStaticText formatLabel, sampleLabel;
+  IEntryField format, sample;
+  std::unique_ptr<NameAliasGroup> nameAlias;
   std::unique_ptr<FieldPositionGroup> position;
   std::unique_ptr<DescriptionGroup> description;
   std::unique_ptr<FieldUsageButtons> usage;

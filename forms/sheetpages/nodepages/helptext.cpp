@@ -9,6 +9,8 @@
 namespace {
 
 constexpr unsigned long kHelpKindLabel = 10851, kHelpTextHelp = 28068;
+// The properties window's message: fit the window to its top page again.
+constexpr unsigned long kFitPage = 1083;
 constexpr par_type kQualified = PAR_QUALIFIED_NAME, kRecordName = PAR_REF_RECORD_NAME;
 constexpr par_type kLabel = static_cast<par_type>(74), kDocument = static_cast<par_type>(75),
                    kFolder = static_cast<par_type>(78), kModule = static_cast<par_type>(29);
@@ -192,6 +194,10 @@ int HelpTextPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationDa
     buildLocalData();
     setHelpType(help->helpType());
     showKindValues();
+  } else if (PropertiesWindow* w = PropertiesWindow::propWindow()) {
+    // Another change of the help specification: the window fits itself to
+    // the page again.
+    w->sendEvent(kFitPage);
   }
   return true;
 }

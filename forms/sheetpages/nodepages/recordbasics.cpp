@@ -6,6 +6,7 @@
 #include "forms/formshell/formshell.h"
 #include "forms/sheetpages/kit/component.h"
 #include "forms/sheetpages/kit/converters.h"
+#include "forms/sheetpages/kit/dbbrowser.h"
 #include "forms/sheetpages/kit/handlers.h"
 #include "forms/sheetpages/kit/nodetext.h"
 #include "forms/sheetpages/kit/validatekit.h"
@@ -169,7 +170,61 @@ void BasicsRecordPage::showWindowState() {
   if (!pulldown && window->isSelected() != (inCharge()->isWindow() != 0)) window->select(inCharge()->isWindow() != 0);
 }
 
-int BasicsRecordPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
+// The file a FORMAT keyword names, without its library.
+IString formatFileName(ND_Keyword* format) {
+  std::string text = IString::strip(KeywordNode(format).parmsAsString()).str();
+  if (const size_t slash = text.rfind('/'); slash != std::string::npos) text.erase(0, slash + 1);
+  return IString(text);
+}
+
+void BasicsRecordPage::applyFormatState(bool hasFormat) {
+  Guard changing(updating);
+  const unsigned aliases = dbBrowser::services().aliasCount ? dbBrowser::services().aliasCount() : 0;
+  nameGui()->setEnabled(!(aliases && hasFormat));
+  const tokens token = DDSModel::ddsType() == DDS_LF ? TK_LF_FORMAT : TK_PF_FORMAT;
+  if (ND_Keyword* format = hasFormat ? record->findKeyword(token) : nullptr)
+    if (const IString file = formatFileName(format); file.length() && file != formatFile) formatFile = file;
+  const IString target = hasFormat ? formatFile : initialName;
+  if (target.length() && target != record->name()) record->setName(target, 1);
+  auto* r = static_cast<ND_Record*>(*record);
+  // The raw chains: the walks of the model skip what is dropped.
+  for (ND_Field* f = r->recFields; f; f = f->next) {
+    const IString name(f->fieldName);
+    if (hasFormat) {
+      if (f->nodeFlags & ND_DROPPED) continue;
+      f->fldFlags2 |= FF2_FORMAT_HIDDEN;
+      f->nodeFlags |= ND_DROPPED;
+      if (ND_Key* key = record->key(name)) {
+        key->nodeFlags |= ND_DROPPED;
+        record->notifyWithData(changeid::kKeyDeleted, key, 1);
+      }
+      record->notifyWithData(changeid::kFieldDeleted, f, 1);
+    } else {
+      if (!(f->nodeFlags & ND_DROPPED) || !(f->fldFlags2 & FF2_FORMAT_HIDDEN)) continue;
+      f->fldFlags2 &= static_cast<uint8_t>(~FF2_FORMAT_HIDDEN);
+      f->nodeFlags &= static_cast<uint8_t>(~ND_DROPPED);
+      for (ND_Key* key = r->recKeyFields; key; key = key->next)
+        if ((key->nodeFlags & ND_DROPPED) && name == IString(key->keyName)) {
+          key->nodeFlags &= static_cast<uint8_t>(~ND_DROPPED);
+          record->notifyWithData(changeid::kKeyBack, key, 1);
+          break;
+        }
+      record->notifyWithData(changeid::kFieldBack, f, 1);
+    }
+  }
+  record->setChanged();
+}
+
+int BasicsRecordPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+  // FORMAT came, went or changed on a database record.
+  if ((id == changeid::kKeywordBack || id == changeid::kKeywordDeleted || id == changeid::kKeywordChanged) &&
+      data && data->data && !updating) {
+    auto* keyword = static_cast<ND_Keyword*>(data->data);
+    if (keyword->nodeType == NT_KEYWORD && (keyword->token == TK_PF_FORMAT || keyword->token == TK_LF_FORMAT)) {
+      const tokens token = static_cast<tokens>(keyword->token);
+      applyFormatState(record->findKeyword(token) != nullptr);
+    }
+  }
   Guard guard(refreshing);
   if (id == kShowEveryValue || id == changeid::kNameChanged) {
     shownName = record->name();

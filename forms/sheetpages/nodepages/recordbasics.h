@@ -25,6 +25,10 @@ class BasicsRecordPage : public PropertyPage, public ISelectHandler, public ICom
   ~BasicsRecordPage() override;
   void placeGuis() override;
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  // A database record that shares another file's format (FORMAT) takes
+  // that file's name and hides its own fields and keys; without FORMAT it
+  // gets its name back and the fields and keys hidden for it.
+  void applyFormatState(bool hasFormat);
 
   pngTextGui* nameGui() const;
   IEntryField* kindEntry() const { return kind.get(); }
@@ -49,6 +53,7 @@ class BasicsRecordPage : public PropertyPage, public ISelectHandler, public ICom
   RecordNode* control;
   pngNameComponent* name;
   IString shownName, initialName;
+  IString formatFile;  // the file of the last FORMAT seen
   std::unique_ptr<IStaticText> kindLabel, dateLabel, fieldCountLabel;
   std::unique_ptr<IEntryField> kind, date, fieldCount;
   std::unique_ptr<ICheckBox> window;

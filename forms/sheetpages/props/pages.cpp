@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <tuple>
@@ -14,6 +15,7 @@
 #include "forms/formmodel/referencefield.h"
 #include "forms/formmodel/sizedkeywords.h"
 #include "forms/formshell/formshell.h"
+#include "forms/formshell/lumotoolbar.h"
 #include "forms/formshell/strings.h"
 #include "forms/formworkspace/formworkspace.h"
 #include "forms/sheetpages/kit/converters.h"
@@ -43,7 +45,9 @@ constexpr unsigned long kFitPageMessage = 1083;
 constexpr unsigned long kMapValuesText = 11053, kDropFrameText = 10842, kDropEditingText = 10362,
                         kDropChecksText = 10363;
 // The data-type choice list of the type group and its label.
-constexpr unsigned long kDataTypeListId = 447, kDataTypeLabel = 10311;
+constexpr unsigned long kDataTypeLabel = 10311;
+// A window title names a program-to-system field the record does not have.
+constexpr unsigned long kNewTitleField = 24289;
 // A field's type and usage changed.
 constexpr MNotifier::ChangeId kTypeChanged = 1063, kUsageChanged = 1064, kLengthChanged = 1061,
                               kDecimalsChanged = 1054;
@@ -733,46 +737,77 @@ void FieldLengthGroup::apply(IWindow* control) {
 
 // ---- usage buttons ------------------------------------------------------------
 
-FieldUsageButtons::FieldUsageButtons(IWindow* parent, FieldNode& field)
+FieldUsageButtons::FieldUsageButtons(IWindow* parent, FieldNode& field, int typeCheck)
     : IMultiCellCanvas(kwWidget::nextWindowId(), parent, parent), field(field) {
   const char usages[] = {'I', 'O', 'B', 'H', 'P', 'M'};
   // Texts 10394 ... : input, output, both, hidden, message, program.
   const unsigned long texts[] = {kUsageFirst, kUsageFirst + 1, kUsageFirst + 2, kUsageFirst + 3,
                                  kUsageFirst + 5, kUsageFirst + 4};
+  // Fly-over texts (plus 50000 and 54000) of input, output, both and message.
+  const unsigned long flyTexts[] = {3055, 3056, 3057, 0, 0, 3058};
+  const FldTypes type = static_cast<FldTypes>(field.fieldType());
+  const bool dated = type == FT_DATE || type == FT_TIME || type == FT_TIMESTAMP;
+  flyOver.setFlyTextStringTableOffset(LumoToolBar::flyTextOffset);
+  flyOver.setLongStringTableOffset(LumoToolBar::longTextOffset);
+  unsigned long column = 1;
   for (int i = 0; i < 6; ++i) {
-    if (!DDSModel::isDSPF() && usages[i] != 'O' && usages[i] != 'H') continue;
-    auto button = std::make_unique<IRadioButton>(332 + static_cast<unsigned long>(i), this, this, IRectangle(),
+    auto button = std::make_unique<ILatchButton>(firstButtonId + static_cast<unsigned long>(i), this, this, 0,
                                                  pageText(texts[i]));
-    addToCell(button.get(), 1, static_cast<unsigned long>(buttons.size()) + 1);
+    if ((DDSModel::isDSPF() || usages[i] == 'O' || usages[i] == 'H') && !(typeCheck && dated && usages[i] == 'M')) {
+      addToCell(button.get(), column++, 1);
+      offered += usages[i];
+    } else {
+      button->hide();
+    }
+    if (flyTexts[i]) setFlyText(&flyOver, button->handle(), flyTexts[i], 0);
     buttons.emplace_back(usages[i], std::move(button));
   }
+  flyOver.handleEventsFor(this);
   relay.serveOwner(this);
-  relay.onSelect = [this](IWindow* control) {
-    if (updating) return 0;
-    for (auto& [usage, button] : buttons)
-      if (button.get() == control && button->isSelected() && usage != this->field.fieldUsage()) {
-        clearPageMessage();
-        this->field.setUsage(usage);
-        return 1;
-      }
-    return 0;
+  relay.onCommand = [this](unsigned long id) {
+    if (updating || id < firstButtonId || id > messageButtonId) return 0;
+    const char usage = buttons[id - firstButtonId].first;
+    if (usage != this->field.fieldUsage()) {
+      clearPageMessage();
+      this->field.setUsage(usage);
+    }
+    // The usage latched is always the field's, also after a second click.
+    refresh();
+    return 1;
   };
   refresh();
 }
 
+FieldUsageButtons::~FieldUsageButtons() { flyOver.stopHandlingEventsFor(this); }
+
 void FieldUsageButtons::refresh() {
   updating = 1;
   const char usage = field.fieldUsage();
-  for (auto& entry : buttons) entry.second->select(entry.first == usage);
+  for (auto& entry : buttons) entry.second->setLatched(entry.first == usage);
   // Message fields are character fields.
-  if (IRadioButton* message = button('M')) message->enable(field.fieldType() == 8);
+  if (ILatchButton* message = button('M')) message->enable(field.fieldType() == 8);
   updating = 0;
 }
 
-IRadioButton* FieldUsageButtons::button(char usage) {
+ILatchButton* FieldUsageButtons::button(char usage) {
   for (auto& entry : buttons)
-    if (entry.first == usage) return entry.second.get();
+    if (entry.first == usage && offered.find(usage) != std::string::npos) return entry.second.get();
   return nullptr;
+}
+
+IString FieldUsageButtons::flyText(char usage) {
+  for (auto& entry : buttons)
+    if (entry.first == usage) return flyOver.flyText(*entry.second);
+  return IString();
+}
+
+// ---- node combination box ------------------------------------------------------
+
+NodeComboBox::NodeComboBox(IWindow* parent, AnyNode* node)
+    : IComboBox(windowId, parent, parent, IRectangle(), IComboBox::readOnlyDropDown), node_(node) {
+  setFont(CommonView::defaultFont());
+  setLimit(20);
+  setBackgroundColor(IColor(IColor::white));
 }
 
 // ---- type buttons -------------------------------------------------------------
@@ -813,9 +848,7 @@ FieldTypeButtons::FieldTypeButtons(IWindow* parent, NamedField& field, int extra
   }
   if (!physical && (DDSModel::isDSPF() || DDSModel::isPRTF())) {
     addLabel(*this, labels, pageText(kDataTypeLabel), 1, 5);
-    dataTypeChoices =
-        std::make_unique<IComboBox>(kDataTypeListId, this, this, IRectangle(), IComboBox::readOnlyDropDown);
-    dataTypeChoices->setLimit(20);
+    dataTypeChoices = std::make_unique<NodeComboBox>(this, &field);
     addToCell(dataTypeChoices.get(), 1, 6, 2, 1);
   }
   relay.serveOwner(this);
@@ -2223,119 +2256,6 @@ void CommandKeyGroup::showKey(int index) {
   updating = 0;
 }
 
-int CommandKeysPage::caKeywordIndex(const ND_Keyword* keyword) {
-  const int t = keyword ? static_cast<int>(keyword->token) : -1;
-  return t >= static_cast<int>(kFirstCA) && t < static_cast<int>(kFirstCA) + 24 ? t - static_cast<int>(kFirstCA) : -1;
-}
-
-int CommandKeysPage::cfKeywordIndex(const ND_Keyword* keyword) {
-  const int t = keyword ? static_cast<int>(keyword->token) : -1;
-  return t >= static_cast<int>(kFirstCF) && t < static_cast<int>(kFirstCF) + 24 ? t - static_cast<int>(kFirstCF) : -1;
-}
-
-CommandKeysPage::CommandKeysPage(IWindow* parent, AnyNode& node)
-    : PropertyPage(pageid::commandKeys, parent), node(node), keyList(kwWidget::nextWindowId(), this, this) {
-  label(10985, 2, 2);
-  keyList.setMinimumSize(ISize(200, 260));
-  addToCell(&keyList, 2, 3, 1, 2);
-  commandKeyGroup = std::make_unique<CommandKeyGroup>(this, node);
-  addToCell(commandKeyGroup.get(), 4, 3);
-  setColumnWidth(3, 10);
-  fillBeyond(4, 4);
-  relay.onSelect = [this](IWindow* control) {
-    if (control != &keyList) return 0;
-    const unsigned long at = keyList.selection();
-    if (at != IBaseListControl::notFound) selectKey(static_cast<int>(at));
-    return 1;
-  };
-  fill();
-  // The first key still free is offered; with every key in use none is.
-  if (const int free = firstUnusedKey(); free >= 0) keyList.select(static_cast<unsigned long>(free));
-}
-
-CommandKeysPage::~CommandKeysPage() = default;
-
-int CommandKeysPage::firstUnusedKey() {
-  bool used[24] = {};
-  auto mark = [&used](void* owner, bool withDeleted) {
-    for (void* k = QryFirst(owner, NT_KEYWORD); k; k = QryNxt(k)) {
-      auto* keyword = static_cast<ND_Keyword*>(k);
-      if (!withDeleted && (keyword->nodeFlags & ND_DROPPED)) continue;
-      const int ca = caKeywordIndex(keyword), cf = cfKeywordIndex(keyword);
-      if (ca >= 0) used[ca] = true;
-      if (cf >= 0) used[cf] = true;
-    }
-  };
-  // A file's page: the keys of the file; a record's: those of every record.
-  if (node.nodeType() == NT_FILE)
-    mark(node.pnode(), false);
-  else
-    for (void* r = QryFirst(DDSModel::filePtr(), NT_RECORD); r; r = QryNxt(r)) mark(r, true);
-  for (int i = 0; i < 24; ++i)
-    if (!used[i]) return i;
-  return -1;
-}
-
-IString CommandKeysPage::itemText(int index) {
-  std::string text = "F" + std::to_string(index + 1);
-  ND_Keyword* ca = liveKeyword(node, kFirstCA + static_cast<unsigned>(index));
-  ND_Keyword* cf = ca ? nullptr : liveKeyword(node, kFirstCF + static_cast<unsigned>(index));
-  if (ND_Keyword* keyword = ca ? ca : cf) text += "  " + std::string(KeywordNode(keyword).asText().c_str());
-  return IString(text);
-}
-
-void CommandKeysPage::fill() {
-  const unsigned long at = keyList.selection();
-  keyList.removeAll();
-  for (int& n : caCounts) n = 0;
-  for (int& n : cfCounts) n = 0;
-  for (void* k = QryFirst(node.pnode(), NT_KEYWORD); k; k = QryNxt(k)) {
-    auto* keyword = static_cast<ND_Keyword*>(k);
-    if (keyword->nodeFlags & ND_DROPPED) continue;
-    if (caKeywordIndex(keyword) >= 0) ++caCounts[caKeywordIndex(keyword)];
-    if (cfKeywordIndex(keyword) >= 0) ++cfCounts[cfKeywordIndex(keyword)];
-  }
-  for (int i = 0; i < 24; ++i) keyList.addAsLast(itemText(i));
-  if (at != IBaseListControl::notFound) keyList.select(at);
-}
-
-void CommandKeysPage::selectKey(int index) {
-  if (!commandKeyGroup || index < 0 || index >= 24) return;
-  currentKey = index;
-  commandKeyGroup->showKey(index);
-}
-
-void CommandKeysPage::keywordChanged(ND_Keyword* keyword, int delta) {
-  if (!keyword) return;
-  if (delta) {
-    if (caKeywordIndex(keyword) >= 0)
-      caCounts[caKeywordIndex(keyword)] += delta;
-    else if (cfKeywordIndex(keyword) >= 0)
-      cfCounts[cfKeywordIndex(keyword)] += delta;
-  }
-  const int id = static_cast<int>(keyword->token);
-  if (id - static_cast<int>(kFirstCA) == currentKey || id - static_cast<int>(kFirstCF) == currentKey) {
-    if (commandKeyGroup) commandKeyGroup->showKey(currentKey);
-    keyList.setItemText(static_cast<unsigned long>(currentKey), itemText(currentKey));
-  }
-}
-
-int CommandKeysPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
-  auto* keyword = data && data->data ? static_cast<ND_Keyword*>(data->data) : nullptr;
-  if (keyword && reinterpret_cast<anynode*>(keyword)->nodeType != NT_KEYWORD) keyword = nullptr;
-  // A deleted keyword's record may be gone by the time the change arrives:
-  // the keys are counted again.
-  if (id == kKeywordCreated)
-    keywordChanged(keyword, 1);
-  else if (id == kKeywordChanged)
-    keywordChanged(keyword, 0);
-  else if (id == kFullRefresh || id == kKeywordDeleted) {
-    fill();
-    if (commandKeyGroup) commandKeyGroup->showKey(currentKey);
-  }
-  return 1;
-}
-
 // ---- record spacing -----------------------------------------------------------
 
 SpacingGroup::SpacingGroup(IWindow* parent, AnyNodeWithKeywords& node, unsigned pairs)
@@ -2535,8 +2455,12 @@ SubfileControlPage::SubfileControlPage(IWindow* parent, RecordNode& control)
     UndoStep step;
     if (c == &byNumber || c == &byField) {
       setSizeMode();
-      if (byNumber.isSelected()) setValueForSize(TK_SFLSIZ, kSizeKind, static_cast<short>(rows[0].first->value()), 0);
-      else writeFieldName();
+      if (byNumber.isSelected()) {
+        setValueForSize(TK_SFLSIZ, kSizeKind, static_cast<short>(rows[0].first->value()), 0);
+        dropMadeSizeField();
+      } else {
+        writeFieldName();
+      }
       return 1;
     }
     if (c == &fieldList) {
@@ -2743,9 +2667,29 @@ void SubfileControlPage::writeFieldName() {
   if (ND_Parm* parm = size->firstParm; parm && parm->parmType == PAR_PROGRAM_FIELD && parameterText(parm) == wanted)
     return;
   UndoStep step;
+  // A size field the record does not have is made: a five-digit zoned
+  // program-to-system field (one made before for another name goes).
+  if (!QryFldPtr(control, const_cast<char*>(name.c_str()))) {
+    dropMadeSizeField();
+    FieldNode maker(nullptr);
+    if (ND_Field* f = maker.createFieldNode(control, FT_ZONED, 'P', 'S', 5, 0)) {
+      std::snprintf(f->fieldName, sizeof f->fieldName, "%s", name.c_str());
+      madeSizeField = f;
+      control.notifyWithData(changeid::kFieldBack, f, 1);
+    }
+  }
   keyword.stripParameters();
   keyword.createParameter(static_cast<par_type>(PAR_PROGRAM_FIELD), wanted.c_str(), 0);
   keyword.notifyWithData(kKeywordChanged, size, 1);
+}
+
+void SubfileControlPage::dropMadeSizeField() {
+  ND_Field* made = madeSizeField;
+  madeSizeField = nullptr;
+  // Only while it is still the record's; dropped, not freed, so an undo
+  // step that names it stays sound (the drop announces 1059).
+  if (!made || made->fieldRecord != static_cast<ND_Record*>(control) || (made->nodeFlags & ND_DROPPED)) return;
+  AnyNode(reinterpret_cast<anynode*>(made)).logicallyDelete(control.pnode(), 1);
 }
 
 void SubfileControlPage::setSizeMode() {
@@ -2943,8 +2887,11 @@ SubfilePage::SubfilePage(IWindow* parent, RecordNode& control)
   const Named fieldIds[] = {{TK_SFLRCDNBR, recordNumberId, "SFLRCDNBR"}, {TK_SFLROLVAL, rollValueId, "SFLROLVAL"}};
   ++line;
   for (const auto& [token, id, name] : fieldIds) {
+    // The field's name is chosen from the candidates or typed.
     FieldRow row{token, std::make_unique<ICheckBox>(id, this, this, IRectangle(), IString(name)),
-                 std::make_unique<IComboBox>(id + 1, this, this, IRectangle(), IComboBox::readOnlyDropDown), nullptr};
+                 std::make_unique<IComboBox>(id + 1, this, this, IRectangle(), IComboBox::dropDown), nullptr};
+    row.names->setLimit(10);
+    relay.watch(row.names.get());
     for (void* f = QryFirst(control.pnode(), NT_FIELD); f; f = QryNxt(f)) {
       FieldNode field(static_cast<ND_Field*>(f));
       if (token == TK_SFLRCDNBR ? isRecordNumberCandidate(field) : isScrollValueCandidate(field)) row.names->addAsLast(field.name());
@@ -3002,6 +2949,11 @@ SubfilePage::SubfilePage(IWindow* parent, RecordNode& control)
         UndoStep step;
         if (ND_Keyword* keyword = this->control.findKeyword(row.token))
           setCommandKeyParameter(keyword, row.kind->selection() == 0, static_cast<int>(row.number->value()));
+      }
+    for (FieldRow& row : fields)
+      if (c == row.names.get()) {
+        UndoStep step;
+        writeField(row);
       }
   };
   relay.onCommand = [this](unsigned long id) {
@@ -3114,29 +3066,88 @@ void SubfilePage::writeEndOption() {
 
 void SubfilePage::writeField(FieldRow& row) {
   ND_Field* had = fieldWith(row.token);
+  // The name as typed: blanks dropped, upper case.
+  std::string typed = row.names->text().str();
+  typed.erase(0, std::min(typed.find_first_not_of(' '), typed.size()));
+  typed.erase(typed.find_last_not_of(' ') + 1);
+  for (char& ch : typed) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  const IString name(typed);
+  const IString current = had ? FieldNode(had).name() : IString();
+  auto putBack = [&] {
+    Guard guard(updating);
+    row.names->setText(current);
+  };
+  row.names->enable(row.box->isSelected());
+  if (!row.box->isSelected() || !name.length()) {
+    if (had) FieldNode(had).deleteKeywords(row.token);
+    if (row.option) row.option->enable(false);
+    return;
+  }
+  {
+    Guard guard(updating);
+    row.names->setText(name);
+  }
   ND_Field* chosen = nullptr;
-  if (row.box->isSelected()) {
-    const IString name = row.names->selection() == IBaseListControl::notFound ? IString() : row.names->itemText(row.names->selection());
-    for (void* f = QryFirst(control.pnode(), NT_FIELD); f && name.length(); f = QryNxt(f))
-      if (FieldNode(static_cast<ND_Field*>(f)).name() == name) chosen = static_cast<ND_Field*>(f);
+  for (void* f = QryFirst(control.pnode(), NT_FIELD); f; f = QryNxt(f))
+    if (FieldNode(static_cast<ND_Field*>(f)).name() == name) chosen = static_cast<ND_Field*>(f);
+  auto inList = [&row](const IString& text) { return row.names->locateText(text) != IBaseListControl::notFound; };
+  if (chosen) {
+    // A field of the record takes the keyword over when it is one that
+    // can carry it.
+    FieldNode field(chosen);
+    if (!(row.token == TK_SFLRCDNBR ? isRecordNumberCandidate(field) : isScrollValueCandidate(field))) {
+      putBack();
+      return;
+    }
+  } else {
+    unsigned message = 0;
+    FieldNode any(had ? had : static_cast<ND_Field*>(QryFirst(control.pnode(), NT_FIELD)));
+    if (any.pnode() && (!any.isNameValid(name, &message) || !any.isNameUnique(name, &message))) {
+      if (message) showPageMessage(message, name);
+      putBack();
+      return;
+    }
+    clearPageMessage();
+    if (had) {
+      // The field that carries the keyword takes the new name.
+      if (const unsigned long at = row.names->locateText(current); at != IBaseListControl::notFound)
+        row.names->remove(at);
+      FieldNode(had).setName(name, 1);
+      if (!inList(name)) row.names->addAsLast(name);
+      if (row.option) row.option->enable(true);
+      return;
+    }
+    // No field yet: a four-digit zoned one is made, hidden for the record
+    // number, input and output at row 1, column 2 for the roll value.
+    FieldNode maker(nullptr);
+    if (row.token == TK_SFLRCDNBR) {
+      chosen = maker.createFieldNode(control, FT_ZONED, 'H', 'S', 4, 0);
+    } else {
+      FieldPosition where;
+      where.inDisplaySize(0).set(1, 2);
+      where.inDisplaySize(1).set(1, 2);
+      chosen = maker.createFieldNode(control, FT_ZONED, where, 'B', 'S', 4, 0);
+    }
+    if (!chosen) return;
+    std::snprintf(chosen->fieldName, sizeof chosen->fieldName, "%s", name.c_str());
+    if (row.token == TK_SFLROLVAL) CrtFldText(DDSModel::filePtr(), chosen);
+    control.notifyWithData(changeid::kFieldBack, chosen, 1);
+    if (!inList(name)) row.names->addAsLast(name);
   }
   if (had && had != chosen) FieldNode(had).deleteKeywords(row.token);
-  if (chosen) {
-    FieldNode field(chosen);
-    ND_Keyword* keyword = field.findKeyword(row.token);
-    if (!keyword) {
-      field.undeleteKeywords(row.token);
-      keyword = field.findKeyword(row.token);
-    }
-    if (!keyword) keyword = field.createKeyword(row.token, 0, nullptr, 1);
-    if (keyword && row.option) {
-      const unsigned long at = row.option->selection();
-      const char* option = at < std::size(kRecordNumberOptions) ? kRecordNumberOptions[at] : "";
-      if (parametersOf(keyword) != option) writeParameterText(keyword, option);
-    }
+  FieldNode field(chosen);
+  ND_Keyword* keyword = field.findKeyword(row.token);
+  if (!keyword) {
+    field.undeleteKeywords(row.token);
+    keyword = field.findKeyword(row.token);
   }
-  row.names->enable(row.box->isSelected());
-  if (row.option) row.option->enable(row.box->isSelected() && chosen);
+  if (!keyword) keyword = field.createKeyword(row.token, 0, nullptr, 1);
+  if (keyword && row.option) {
+    const unsigned long at = row.option->selection();
+    const char* option = at < std::size(kRecordNumberOptions) ? kRecordNumberOptions[at] : "";
+    if (parametersOf(keyword) != option) writeParameterText(keyword, option);
+  }
+  if (row.option) row.option->enable(true);
 }
 
 void SubfilePage::show() {
@@ -4087,9 +4098,18 @@ unsigned long WindowTitlePage::check(IWindow* control) {
     FieldNode any(first);
     if (!any.isNameValid(name, &message) && !message) message = pagemsg::emptyName;
   }
-  if (message) showPageMessage(message, name);
-  else fieldList.setText(name);
-  return message;
+  if (message) {
+    showPageMessage(message, name);
+    return message;
+  }
+  fieldList.setText(name);
+  // A field the record does not have yet is offered and announced; the
+  // title written makes it.
+  if (fieldList.locateText(name) == IBaseListControl::notFound) {
+    fieldList.addAsLast(name);
+    showPageMessage(kNewTitleField, name);
+  }
+  return 0;
 }
 
 int WindowTitlePage::specified() {
@@ -4122,6 +4142,15 @@ void WindowTitlePage::writeValue(ND_Keyword* keyword, int) {
       IString name = fieldList.text();
       name.strip();
       name.upperCase();
+      if (!QryFldPtr(record, const_cast<char*>(name.c_str()))) {
+        // A character program-to-system field as wide as the window's
+        // title line can show.
+        const unsigned long width = record.windowWidth(record.primaryDisplaySize());
+        const short length = static_cast<short>(width > 2 && width < 133 ? width - 2 : 30);
+        FieldNode made(nullptr);
+        if (ND_Field* f = made.createFieldNode(record, FT_CHARACTER, 'P', ' ', length, 0))
+          std::snprintf(f->fieldName, sizeof f->fieldName, "%s", name.c_str());
+      }
       node.createSubParameter(text, static_cast<par_type>(PAR_PROGRAM_FIELD), ("&" + name.str()).c_str(), 0);
     } else {
       // Apostrophes inside the title are doubled, so it stays one literal.
@@ -5276,7 +5305,7 @@ namespace {
 
 constexpr unsigned long kReferenceNameLabel = 10844, kLibraryLabel = 10833, kFileLabel = 11334, kRecordLabel = 10247, kRefFieldLabel = 10310,
                         kBrowseLabel = 10356, kSourceFieldLabel = 10841, kMsgReadingReference = 28203,
-                        kMsgNoSuchRecord = 24402;
+                        kMsgNoSuchRecord = 24402, kMsgNoRecordName = 24009, kMsgReferencedFieldMissing = 24016;
 
 // A name as the host knows it: without blanks around it, in capitals.
 IString hostName(const IString& typed) {
@@ -5288,13 +5317,37 @@ IString hostName(const IString& typed) {
 }
 
 // The named fields a reference may name in a record: in the referring
-// field's own record only those before it.
+// field's own record only those before it. A line is the name (to 11
+// places), the length with its decimal positions (to 6) and the shift.
 void listFields(IListBox& list, ND_Record* record, ND_Field* referring) {
   list.removeAll();
   for (void* f = record ? QryFirst(record, NT_FIELD) : nullptr; f && f != referring; f = QryNxt(f)) {
     auto* one = static_cast<ND_Field*>(f);
-    if (one->fieldName[0]) list.addAsLast(IString(one->fieldName));
+    if (!one->fieldName[0]) continue;
+    FieldNode node(one);
+    std::string line = one->fieldName;
+    if (line.size() < 11) line.resize(11, ' ');
+    std::string length = std::to_string(node.length());
+    if (node.decimals() > 0) length += "." + std::to_string(node.decimals());
+    if (length.size() < 6) length.resize(6, ' ');
+    const char shift = node.fieldShift();
+    line += length + std::string(1, shift && shift != '\xFF' ? shift : ' ');
+    list.addAsLast(IString(line));
   }
+}
+
+// The line of the list whose field (its first word) has the name, case
+// ignored; notFound without one.
+unsigned long lineOfField(const IListBox& list, const IString& name) {
+  std::string wanted = name.str();
+  for (char& c : wanted) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (unsigned long i = 0; i < list.count(); ++i) {
+    std::string word = list.itemText(i).str();
+    word = word.substr(0, word.find(' '));
+    for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (!wanted.empty() && word == wanted) return i;
+  }
+  return IBaseListControl::notFound;
 }
 
 // The box's text, added to its list first when no item has it.
@@ -5568,7 +5621,11 @@ int ReferencePage::takeSourceRecord() {
   }
   if (PropertiesWindow* w = PropertiesWindow::propWindow()) w->clearMessage();
   ND_Record* found = QryRcdPtr(DDSModel::filePtr(), const_cast<char*>(typed.c_str()));
-  if (!typed.length() || !found || sourceRecord->locateText(typed) == IBaseListControl::notFound) {
+  if (!typed.length()) {
+    showPageMessage(kMsgNoRecordName);
+    return 0;
+  }
+  if (!found || sourceRecord->locateText(typed) == IBaseListControl::notFound) {
     showDesignerMessage(kMsgNoSuchRecord, {"", "", "", ""});
     return 0;
   }
@@ -5586,7 +5643,7 @@ void ReferencePage::applySourceReference() {
     return;
   // A record chosen alone waits for one of its fields: the field shown may
   // belong to the record before.
-  if (fields && fields->locateText(fld) == IBaseListControl::notFound) return;
+  if (fields && lineOfField(*fields, fld) == IBaseListControl::notFound) return;
   Guard guard(updating);
   UndoStep step;
   reference->setReferencedField(rec, fld);
@@ -5637,10 +5694,18 @@ void ReferencePage::showReference(MNotifier::ChangeId id) {
     }
     referenced->setText(reference->referencedField());
     // A reference that names no record is to a field of the field's own.
-    if (fields)
+    if (fields) {
       listFields(*fields,
                  rec.length() ? QryRcdPtr(DDSModel::filePtr(), const_cast<char*>(rec.c_str())) : field.parentRecord(),
                  field);
+      // The field referred to is gone from the record (or follows the
+      // field in its own record): told, the first candidate shown.
+      if (fields->count() > 0) {
+        const unsigned long at = lineOfField(*fields, reference->referencedField());
+        referenceMissing = at == IBaseListControl::notFound;
+        fields->select(at == IBaseListControl::notFound ? 0 : at);
+      }
+    }
   }
 }
 
@@ -5667,5 +5732,8 @@ int ReferencePage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationD
     if (id == kFullRefresh || nullChanged) fieldSwitches->refreshNull();
     FieldSwitches::keepNullDefault(field);
   }
+  // Told last: the groups refreshed before clear the message line.
+  if (referenceMissing) showPageMessage(kMsgReferencedFieldMissing);
+  referenceMissing = false;
   return 1;
 }

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "forms/formmodel/constants.h"
@@ -25,6 +26,7 @@
 #include "forms/sheetpages/nodepages/recordbasics.h"
 #include "forms/sheetpages/props/sheet.h"
 #include "platform/classlib/gui/icontrols.h"
+#include "platform/classlib/gui/itoolbar.h"
 
 // Message ids of the pages.
 namespace pagemsg {
@@ -161,18 +163,39 @@ class FieldLengthGroup : public IMultiCellCanvas {
   int updating = 0;
 };
 
-// Usage of a named field: input, output, both, hidden, program, message.
+// Usage of a named field as a bar of six latching buttons (332 to 337):
+// input, output, both, hidden, program, message; the one latched is the
+// field's usage. Files other than display files offer output and hidden.
 class FieldUsageButtons : public IMultiCellCanvas {
  public:
-  FieldUsageButtons(IWindow* parent, FieldNode& field);
+  static constexpr unsigned long firstButtonId = 332, messageButtonId = 337;
+  // typeCheck: a date, time or timestamp field is offered no message usage.
+  FieldUsageButtons(IWindow* parent, FieldNode& field, int typeCheck = 0);
+  ~FieldUsageButtons() override;
   void refresh();
-  IRadioButton* button(char usage);
+  ILatchButton* button(char usage);
+  // The short fly-over help of a button (empty for those without one).
+  IString flyText(char usage);
 
  private:
   FieldNode& field;
-  std::vector<std::pair<char, std::unique_ptr<IRadioButton>>> buttons;
+  std::vector<std::pair<char, std::unique_ptr<ILatchButton>>> buttons;
+  std::string offered;  // the usages shown
+  IFlyOverHelpHandler flyOver{100, 100};
   ControlRelay relay;
   int updating = 0;
+};
+
+// The choice of the keyboard shift, precision or double-byte kind of a
+// field (window id 447): a drop-down list that keeps the field it serves.
+class NodeComboBox : public IComboBox {
+ public:
+  static constexpr unsigned long windowId = 447;
+  NodeComboBox(IWindow* parent, AnyNode* node);
+  AnyNode* node() const { return node_; }
+
+ private:
+  AnyNode* node_;
 };
 
 // The data type of a named field; choosing a button writes the type and
@@ -214,7 +237,7 @@ class FieldTypeButtons : public IMultiCellCanvas {
  private:
   void writeReferenceShift();
   void writeDataType();
-  std::unique_ptr<IComboBox> dataTypeChoices;
+  std::unique_ptr<NodeComboBox> dataTypeChoices;
   std::vector<unsigned long> dataTypeIds;
   std::vector<std::unique_ptr<IWindow>> labels;
   std::unique_ptr<IComboBox> shiftChoices;
@@ -841,37 +864,6 @@ class CommandKeyGroup : public IMultiCellCanvas {
   int updating = 0;
 };
 
-// The 24 command keys of a record or file and the group that edits the
-// selected one.
-class CommandKeysPage : public PropertyPage {
- public:
-  CommandKeysPage(IWindow* parent, AnyNode& node);
-  ~CommandKeysPage() override;
-  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
-  void selectKey(int index);
-  // A keyword of the node came (+1), went (-1) or changed (0).
-  void keywordChanged(ND_Keyword* keyword, int delta);
-  IListBox& keys() { return keyList; }
-  CommandKeyGroup& group() { return *commandKeyGroup; }
-  int caCount(int index) const { return caCounts[index]; }
-  int cfCount(int index) const { return cfCounts[index]; }
-  static int caKeywordIndex(const ND_Keyword* keyword);
-  static int cfKeywordIndex(const ND_Keyword* keyword);
-  // The first key (0 to 23) no CA or CF keyword uses: of the file on a
-  // file's page, of any record on a record's; -1 when all are used.
-  int firstUnusedKey();
-
- private:
-  IString itemText(int index);
-  void fill();
-  AnyNode& node;
-  IListBox keyList;
-  std::unique_ptr<CommandKeyGroup> commandKeyGroup;
-  int currentKey = 0;
-  int caCounts[24] = {};
-  int cfCounts[24] = {};
-};
-
 // The spacing and skipping of a printer record placed after the one before
 // it: SKIPB, SPACEB, SPACEA and SKIPA, each present or not, with its lines.
 class RecordSpacingPage : public PropertyPage {
@@ -928,6 +920,8 @@ class SubfileControlPage : public PropertyPage {
   // 0 when the typed field name may be written, else its message (shown).
   unsigned long checkFieldName();
   void writeFieldName();
+  // Takes away the size field the page made, when there is one.
+  void dropMadeSizeField();
   void writePresence(Row& row);
   void writeDisplayControl();
   void cache(tokens token, unsigned size, short value);
@@ -949,6 +943,7 @@ class SubfileControlPage : public PropertyPage {
   // The control record's name and description (TEXT).
   std::unique_ptr<pngNodeComponent> recordName;
   std::unique_ptr<DescriptionGroup> description;
+  ND_Field* madeSizeField = nullptr;  // the size field the page made, if any
   int updating = 0;
 
  public:
@@ -1244,6 +1239,7 @@ class ReferencePage : public PropertyPage {
   std::unique_ptr<IEntryField> file, referenced;
   std::unique_ptr<IPushButton> browse;
   std::unique_ptr<IListBox> fields;
+  bool referenceMissing = false;  // the field referred to is not listed
   std::unique_ptr<NameAliasGroup> nameAlias;
   std::unique_ptr<FieldSwitches> fieldSwitches;
 };

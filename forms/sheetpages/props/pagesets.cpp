@@ -13,6 +13,7 @@
 #include "forms/sheetpages/nodepages/helparea.h"
 #include "forms/sheetpages/nodepages/helptext.h"
 #include "forms/sheetpages/nodepages/keyfield.h"
+#include "forms/sheetpages/nodepages/keyusage.h"
 #include "forms/sheetpages/nodepages/mapvalues.h"
 #include "forms/sheetpages/nodepages/pfkeywords.h"
 #include "forms/sheetpages/nodepages/styles.h"
@@ -297,7 +298,7 @@ void StdRecordPages::addPages() {
 PropertiesPage* StdRecordPages::page(unsigned long pageId) {
   switch (pageId) {
     case pageid::recordBasics: return new BasicsRecordPage(owner(), node);
-    case pageid::commandKeys: return new CommandKeysPage(owner(), node);
+    case pageid::commandKeys: return new CommandKeyUsagePage(owner(), node);
     case pageid::recordSpacing: return new RecordSpacingPage(owner(), node);
     case pageid::window: return new WindowPage(owner(), node);
     case pageid::windowBorder: return new WindowBorderPage(owner(), node);
@@ -363,7 +364,7 @@ PropertiesPage* SubfileRecPages::page(unsigned long pageId) {
     case pageid::recordBasics: return new BasicsRecordPage(owner(), *subfile, control.get());
     case pageid::subfileControl: return new SubfileControlPage(owner(), *control);
     case pageid::subfile: return new SubfilePage(owner(), *control);
-    case pageid::commandKeys: return new CommandKeysPage(owner(), *control);
+    case pageid::commandKeys: return new CommandKeyUsagePage(owner(), *control);
     case pageid::window: return new WindowPage(owner(), *control);
     case pageid::windowBorder: return new WindowBorderPage(owner(), *control);
     case pageid::windowTitle: return new WindowTitlePage(owner(), *control);
@@ -434,7 +435,7 @@ void DspfFilePages::addPages() {
 PropertiesPage* DspfFilePages::page(unsigned long pageId) {
   switch (pageId) {
     case pageid::fileBasics: return new BasicsFilePage(owner(), node);
-    case pageid::commandKeys: return new CommandKeysPage(owner(), node);
+    case pageid::commandKeys: return new CommandKeyUsagePage(owner(), node);
     // The display sizes live in the file's table: the page works on the file.
     case pageid::displaySizes: return new DSPSIZ_KeywordPage(owner(), nullptr);
     case pageid::windowBorder: return new WindowBorderPage(owner(), node);

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "forms/sheetpages/props/tests/designclick.h"
 #include "forms/sheetpages/props/tests/propsfixture.h"
 
 namespace {
@@ -22,14 +23,7 @@ class DesignerPropertiesTest : public DesignerWindowTest {
     ClientServices::showProperties = nullptr;
     ClientServices::showPage = nullptr;
   }
-  // A click of the first button in the middle of a cell.
-  static void click(DesignArea& area, int row, int col) {
-    const IEventData at(static_cast<unsigned short>((col - 1) * DesignFont::cellWidth + DesignFont::halfWidth),
-                        static_cast<unsigned short>((row - 1) * DesignFont::cellHeight + DesignFont::halfHeight));
-    area.sendEvent(IMessageId::button1Down, 0, at);
-    area.sendEvent(IMessageId::button1Up, 0, at);
-    pump();
-  }
+  static void click(DesignArea& area, int row, int col) { clickDesignCell(area, row, col); }
   anynode* shown() {
     PropertiesWindow* w = PropertiesWindow::propWindow();
     return w ? w->shownRecord() : nullptr;

@@ -849,3 +849,62 @@ TEST_F(FieldRenameTest, TheAttributeFieldsNewNameReachesItsKeyword) {
 }
 
 }  // namespace
+
+namespace {
+
+// A database record that takes FORMAT shares another file's format: its
+// own fields and keys are hidden and it takes the file's name; without
+// FORMAT they come back, except a field the user had deleted before.
+TEST_F(FieldPagesTest, FormatHidesTheRecordsFieldsAndKeysAndTheirReturnIsExact) {
+  open("pf/TRANLOG.dds", kPhysical);  // TRANREC: six fields, keys TRAMT and TRSEQ
+  ND_Record* tranrec = record("TRANREC");
+  ASSERT_NE(tranrec, nullptr);
+  // The user deleted TRTEXT before.
+  AnyNode(reinterpret_cast<anynode*>(field("TRANREC", "TRTEXT"))).logicallyDelete(tranrec, 1);
+  showWindow(reinterpret_cast<anynode*>(tranrec), 0);
+  pump();
+  auto* basics = page<BasicsRecordPage>(pageid::recordBasics);
+  ASSERT_NE(basics, nullptr);
+  struct Counter : AnynodeObserver {
+    std::vector<MNotifier::ChangeId> seen;
+    void update() override {}
+    int update(MNotifier::ChangeId id, MNotifier::MNotificationData*) override {
+      seen.push_back(id);
+      return 0;
+    }
+    int count(MNotifier::ChangeId id) const { return static_cast<int>(std::count(seen.begin(), seen.end(), id)); }
+  } counter;
+  RecordNode watched(tranrec, &counter);
+
+  RecordNode node(tranrec);
+  ND_Keyword* format = node.createKeyword(TK_PF_FORMAT, 0, nullptr, 1);
+  ASSERT_NE(format, nullptr);
+  KeywordNode(format).replaceParameter("ARCHLIB/TRANARC", PAR_QUALIFIED_NAME, 1);
+  pump();
+  EXPECT_STREQ(tranrec->recName, "TRANARC");
+  EXPECT_EQ(QryFirst(tranrec, NT_FIELD), nullptr);
+  EXPECT_EQ(counter.count(changeid::kFieldDeleted), 5);
+  EXPECT_EQ(counter.count(changeid::kKeyDeleted), 2);
+  EXPECT_TRUE(basics->nameGui()->isEnabled());  // no host server configured
+  std::string written = source();
+  EXPECT_NE(written.find("R TRANARC"), std::string::npos) << written;
+  EXPECT_NE(written.find("FORMAT(ARCHLIB/TRANARC)"), std::string::npos) << written;
+  EXPECT_EQ(written.find("TRSEQ"), std::string::npos) << written;
+
+  counter.seen.clear();
+  RecordNode(tranrec).deleteKeywords(TK_PF_FORMAT);
+  pump();
+  EXPECT_STREQ(tranrec->recName, "TRANREC");
+  EXPECT_EQ(counter.count(changeid::kFieldBack), 5);
+  EXPECT_EQ(counter.count(changeid::kKeyBack), 2);
+  EXPECT_EQ(field("TRANREC", "TRTEXT"), nullptr);  // deleted before, stays deleted
+  ASSERT_NE(field("TRANREC", "TRSEQ"), nullptr);
+  written = source();
+  EXPECT_EQ(written.find("FORMAT"), std::string::npos) << written;
+  EXPECT_NE(written.find("K TRSEQ"), std::string::npos) << written;
+  EXPECT_NE(written.find("K TRAMT"), std::string::npos) << written;
+  EXPECT_EQ(written.find("TRTEXT"), std::string::npos) << written;
+  expectReloads(kPhysical);
+}
+
+}  // namespace

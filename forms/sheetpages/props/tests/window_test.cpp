@@ -27,6 +27,7 @@
 #include "forms/sheetpages/nodepages/datetimebasics.h"
 #include "forms/sheetpages/nodepages/editing.h"
 #include "forms/sheetpages/nodepages/fieldswitches.h"
+#include "forms/sheetpages/nodepages/keyusage.h"
 #include "forms/sheetpages/nodepages/mapvalues.h"
 #include "forms/sheetpages/props/tests/propsfixture.h"
 
@@ -35,6 +36,13 @@ namespace {
 
 class PropertiesWindowTest : public DesignerWindowTest {
  protected:
+  // SHIPSCH's order date (L B DATFMT(*ISO)) with its date page on top.
+  DateTimeBasicsPage* orderDatePage() {
+    open("dspf/SHIPSCH.dds");
+    showWindow(reinterpret_cast<anynode*>(field("SHIPDTL", "ORDDAT")), 0);
+    pump();
+    return page<DateTimeBasicsPage>(pageid::dateField);
+  }
   DesignArea& designOf(const char* recordName) { return designPageOf(recordName).area(); }
   // The user picks a field on the design page and asks for its properties.
   void choose(DesignArea& area, int row, int col) {
@@ -529,6 +537,68 @@ TEST_F(PropertiesWindowTest, DecimalPositionsFitInTheLength) {
   EXPECT_EQ(FieldNode(discnt).decimals(), 3u);
 }
 
+// A date field is renamed and given an ALIAS on its own page.
+TEST_F(PropertiesWindowTest, ADateFieldsPageRenamesItAndWritesItsAlias) {
+  auto* basics = orderDatePage();
+  ASSERT_NE(basics, nullptr);
+  ND_Field* ordered = field("SHIPDTL", "ORDDAT");
+  NameAliasGroup& names = basics->nameAliasGroup();
+  EXPECT_EQ(names.nameField()->entry()->text().str(), "ORDDAT");
+  auto type = [](kwTextControl* control, const char* text) {
+    control->entry()->setText(IString(text));
+    leave(*control->entry());
+    pump();
+  };
+  type(names.nameField(), "orddte");
+  EXPECT_EQ(FieldNode(ordered).name().str(), "ORDDTE");
+  type(names.aliasField(), "order_date");
+  const std::string written = source();
+  EXPECT_NE(linesWith(written, "ORDDTE").find("L  B"), std::string::npos) << written;
+  EXPECT_NE(written.find("ALIAS(ORDER_DATE)"), std::string::npos) << written;
+  closeWindow();
+  client.reset();
+  loadText(written, kDisplay);
+  ASSERT_NE(field("SHIPDTL", "ORDDTE"), nullptr);
+}
+
+// The usage bar: one latched button, the field's usage; a date field's page
+// offers no message usage; only input, output, both and message have
+// fly-over help.
+TEST_F(PropertiesWindowTest, TheUsageBarLatchesTheFieldsUsage) {
+  auto* basics = orderDatePage();
+  ASSERT_NE(basics, nullptr);
+  ND_Field* ordered = field("SHIPDTL", "ORDDAT");
+  ASSERT_NE(basics->usageButtons(), nullptr);
+  FieldUsageButtons& usage = *basics->usageButtons();
+  EXPECT_EQ(usage.button('M'), nullptr);
+  ASSERT_NE(usage.button('B'), nullptr);
+  EXPECT_TRUE(usage.button('B')->isLatched());
+  EXPECT_EQ(usage.button('O')->id(), 333u);
+  for (char c : {'I', 'O', 'B', 'M'}) EXPECT_GT(usage.flyText(c).length(), 0u) << c;
+  for (char c : {'H', 'P'}) EXPECT_EQ(usage.flyText(c).length(), 0u) << c;
+  usage.button('O')->click();
+  pump();
+  EXPECT_EQ(FieldNode(ordered).fieldUsage(), 'O');
+  EXPECT_TRUE(usage.button('O')->isLatched());
+  EXPECT_FALSE(usage.button('B')->isLatched());
+  // A second click keeps the usage latched.
+  usage.button('O')->click();
+  pump();
+  EXPECT_TRUE(usage.button('O')->isLatched());
+  EXPECT_EQ(FieldNode(ordered).fieldUsage(), 'O');
+  keep("props-usagebar.png");
+  const std::string written = source();
+  EXPECT_NE(linesWith(written, "ORDDAT").find("L  O"), std::string::npos) << linesWith(written, "ORDDAT");
+  closeWindow();
+  // The same bar without the type check offers the message usage.
+  IFrameWindow holder(IString("usage"), 0x1001);
+  FieldNode node(field("SHIPDTL", "ORDDAT"));
+  FieldUsageButtons unchecked(&holder, node);
+  EXPECT_NE(unchecked.button('M'), nullptr);
+  client.reset();
+  loadText(written, kDisplay);
+}
+
 TEST_F(PropertiesWindowTest, ATypeButtonRetypesTheFieldAndTheUsagesFollow) {
   open("dspf/ORDHDR.dds");
   showWindow(reinterpret_cast<anynode*>(field("HEADER", "SHPVIA")), 0);  // 4A B
@@ -674,17 +744,23 @@ TEST_F(PropertiesWindowTest, APrinterFieldIsPlacedByLineOrAfterThePreviousField)
 
 namespace {
 
-// The command-keys page offers the first key still free: of the file on
-// the file's page, of any record on a record's; none when all are taken.
-TEST_F(PropertiesWindowTest, TheCommandKeysPageOffersTheFirstFreeKey) {
-  auto selectedOn = [this](anynode* shown) {
+// A message as the information line shows it, with its first insert.
+std::string formatted(unsigned long id, const std::string& insert = std::string()) {
+  std::string text = RString(id).str();
+  if (const size_t at = text.find("%1"); at != std::string::npos) text.replace(at, 2, insert);
+  return text;
+}
+
+// The command-key page's rows: a row's icon says CA, CF or neither; a key
+// is marked used where it would clash (the file's keys on a record's page,
+// any record's on the file's page), and the first key not used is offered.
+TEST_F(PropertiesWindowTest, TheCommandKeyRowsMarkTheKeysUsedAndOfferTheFirstFreeOne) {
+  auto keysOf = [this](anynode* shown) {
     showWindow(shown, 0);
     pump();
-    auto* keys = page<CommandKeysPage>(pageid::commandKeys);
+    auto* keys = page<CommandKeyUsagePage>(pageid::commandKeys);
     EXPECT_NE(keys, nullptr);
-    const unsigned long at = keys ? keys->keys().selection() : IBaseListControl::notFound;
-    closeWindow();
-    return at;
+    return keys;
   };
   std::string allKeys = "     A                                      DSPSIZ(24 80 *DS3)\n";
   for (int n = 1; n <= 24; ++n) {
@@ -693,32 +769,93 @@ TEST_F(PropertiesWindowTest, TheCommandKeysPageOffersTheFirstFreeKey) {
     allKeys += line;
   }
   openText(allKeys + "     A          R ENTRY\n     A                                  1  2'Entry'\n", kDisplay);
-  EXPECT_EQ(selectedOn(reinterpret_cast<anynode*>(file)), IBaseListControl::notFound);
+  // Every key is the file's: a record of it is offered none.
+  CommandKeyUsagePage* keys = keysOf(reinterpret_cast<anynode*>(record("ENTRY")));
+  ASSERT_NE(keys, nullptr);
+  EXPECT_EQ(keys->selectedRow(), -1);
+  EXPECT_EQ(window().infoText().length(), 0u);
+  closeWindow();
+  // The file's own page: no record uses a key, the first one is offered.
+  keys = keysOf(reinterpret_cast<anynode*>(file));
+  ASSERT_NE(keys, nullptr);
+  EXPECT_EQ(keys->selectedRow(), 0);
+  EXPECT_EQ(keys->row(0)->iconId(), CommandKeyRow::caIcon);
+  EXPECT_EQ(keys->row(1)->iconId(), CommandKeyRow::cfIcon);
+  EXPECT_EQ(keys->row(1)->indicator(), 2);
+  closeWindow();
 
-  // Keys 1 and 2 are the entry record's: the review record is offered key 3.
   loadText("     A                                      DSPSIZ(24 80 *DS3)\n"
+           "     A                                      CA07(07)\n"
            "     A          R ENTRY\n"
            "     A                                      CA01(01 'Help')\n"
            "     A                                      CF02(02)\n"
+           "     A                                      CF03(03)\n"
+           "     A                                      CA05(05)\n"
            "     A                                  1  2'Entry'\n"
            "     A          R REVIEW\n"
            "     A                                  1  2'Review'\n",
            kDisplay);
-  EXPECT_EQ(selectedOn(reinterpret_cast<anynode*>(record("REVIEW"))), 2u);
-  EXPECT_EQ(selectedOn(reinterpret_cast<anynode*>(file)), 0u);
+  // The file's page: keys 1, 2, 3 and 5 are the records'; key 4 is offered.
+  keys = keysOf(reinterpret_cast<anynode*>(file));
+  ASSERT_NE(keys, nullptr);
+  EXPECT_EQ(keys->selectedRow(), 3);
+  EXPECT_EQ(keys->row(6)->iconId(), CommandKeyRow::caIcon);
+  keys->selectRow(0);  // ENTRY's CA01
+  EXPECT_TRUE(keys->row(0)->isUsed());
+  EXPECT_EQ(window().infoText().str(), formatted(24276, "CA/CF"));
+  closeWindow();
+
+  keys = keysOf(reinterpret_cast<anynode*>(record("ENTRY")));
+  ASSERT_NE(keys, nullptr);
+  EXPECT_EQ(keys->selectedRow(), 0);  // the file defines key 7 only
+  const std::pair<int, unsigned long> icons[] = {
+      {0, CommandKeyRow::caIcon}, {1, CommandKeyRow::cfIcon}, {2, CommandKeyRow::cfIcon}, {3, CommandKeyRow::noKeyIcon}};
+  for (const auto& [index, icon] : icons) EXPECT_EQ(keys->row(index)->iconId(), icon) << "key " << index + 1;
+  EXPECT_EQ(keys->row(0)->indicator(), 1);
+  EXPECT_EQ(keys->row(0)->columnText(CommandKeyRow::keywordColumn).str(), "CA01(01 'Help')");
+  EXPECT_EQ(window().infoText().length(), 0u);
+  // Key 7 is the file's.
+  keys->selectRow(6);
+  EXPECT_TRUE(keys->row(6)->isUsed());
+  EXPECT_EQ(window().infoText().str(), formatted(24276, "CA/CF"));
+  keys->selectRow(3);
+  EXPECT_EQ(window().infoText().length(), 0u);
+  // A second full refresh keeps the rows and the choice.
+  CommandKeyRow* first = keys->row(0);
+  keys->refreshPage(1025, nullptr);
+  EXPECT_EQ(keys->row(0), first);
+  EXPECT_EQ(keys->selectedRow(), 3);
+  EXPECT_EQ(keys->keys().objectCount(), 24u);
+  keep("props-commandkeyrows.png");
+  closeWindow();
+
+  // REVIEW takes key 5 as CF, which ENTRY has as CA: the row tells.
+  keys = keysOf(reinterpret_cast<anynode*>(record("REVIEW")));
+  ASSERT_NE(keys, nullptr);
+  EXPECT_EQ(keys->caCount(4), 1);
+  keys->selectRow(4);
+  EXPECT_EQ(window().infoText().length(), 0u);
+  keys->group().function().click();
+  pump();
+  EXPECT_EQ(keys->row(4)->iconId(), CommandKeyRow::cfIcon);
+  EXPECT_TRUE(keys->row(4)->isUsedElsewhere());
+  EXPECT_EQ(window().infoText().str(), formatted(24122));
+  EXPECT_EQ(keys->cfCount(4), 1);
 }
 
 TEST_F(PropertiesWindowTest, ACommandKeyIsChosenAsCaOrCfWithItsIndicatorAndQuotedText) {
   open("dspf/ORDHDR.dds");  // CA03(03 'Exit') CA12(12 'Cancel') CF04(04 'Prompt')
   showWindow(reinterpret_cast<anynode*>(file), 0);
   pump();
-  auto* keys = page<CommandKeysPage>(pageid::commandKeys);
+  auto* keys = page<CommandKeyUsagePage>(pageid::commandKeys);
   ASSERT_NE(keys, nullptr);
-  EXPECT_EQ(keys->caCount(2), 1);
-  EXPECT_EQ(keys->cfCount(3), 1);
-  EXPECT_EQ(keys->keys().itemText(2).str(), "F3  CA03(03 'Exit')");
-  keys->keys().select(4);  // F5: no keyword yet
+  EXPECT_EQ(keys->row(2)->columnText(CommandKeyRow::keywordColumn).str(), "CA03(03 'Exit')");
+  EXPECT_EQ(keys->row(2)->iconId(), CommandKeyRow::caIcon);
+  // F5 chosen in the list: no keyword yet.
+  keys->keys().setCursor(keys->row(4));
+  keys->keys().setSelected(keys->row(4));
   pump();
+  EXPECT_EQ(keys->selectedRow(), 4);
   CommandKeyGroup& group = keys->group();
   EXPECT_EQ(group.key(), 4);
   EXPECT_EQ(group.keyKeyword(), nullptr);
@@ -741,8 +878,8 @@ TEST_F(PropertiesWindowTest, ACommandKeyIsChosenAsCaOrCfWithItsIndicatorAndQuote
   pump();
   EXPECT_EQ(group.keyKeyword()->token, static_cast<unsigned>(TK_CA05));
   EXPECT_NE(linesWith(source(), "CA05").find("CA05(15 'Print''s')"), std::string::npos) << linesWith(source(), "CA05");
-  EXPECT_EQ(keys->caCount(4), 1);
-  EXPECT_EQ(keys->cfCount(4), 0);
+  EXPECT_EQ(keys->row(4)->iconId(), CommandKeyRow::caIcon);
+  EXPECT_EQ(keys->row(4)->indicator(), 15);
   EXPECT_EQ(source().find("CF05"), std::string::npos);
   keep("props-commandkeys.png");
   const std::string written = source();
@@ -907,12 +1044,26 @@ TEST_F(PropertiesWindowTest, TheSubfileControlPageWritesTheSizesByDisplaySize) {
   pump();
   EXPECT_EQ(window().infoText().str(), RString(24017).str());
   EXPECT_NE(linesWith(source(), "SFLSIZ").find("SFLSIZ(0200)"), std::string::npos);
+  // A name the record has no field of: the page makes the five-digit
+  // program field, and takes it away again when the number comes back.
+  sizes->fieldName().setText(IString("stkrows"));
+  leave(sizes->fieldName());
+  pump();
+  ND_Field* made = field("STKCTL", "STKROWS");
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(FieldNode(made).fieldUsage(), 'P');
+  EXPECT_EQ(FieldNode(made).length(), 5u);
+  const std::string byField = source();
+  EXPECT_NE(linesWith(byField, "SFLSIZ").find("SFLSIZ(&STKROWS)"), std::string::npos) << byField;
   sizes->numberButton().click();
   pump();
   EXPECT_EQ(window().infoText().length(), 0u);
+  EXPECT_EQ(field("STKCTL", "STKROWS"), nullptr);
+  EXPECT_NE(linesWith(source(), "SFLSIZ").find("SFLSIZ(200)"), std::string::npos) << linesWith(source(), "SFLSIZ");
 
   closeWindow();
   client.reset();
+  loadText(byField, kDisplay);  // the size from the field verifies too
   loadText(written, kDisplay);  // verifies with no error
   EXPECT_EQ(record("STKCTL")->dszInfo[0], 30u);
 }
@@ -1104,6 +1255,53 @@ TEST_F(PropertiesWindowTest, TheSubfileRecordNumberFieldKeepsItsOption) {
 }  // namespace
 
 namespace {
+
+// Names typed for the record-number and roll-value fields: a new name
+// renames the field that carries the keyword; a field of the record that
+// cannot carry it is refused; with no such field one is made.
+TEST_F(PropertiesWindowTest, TypedSubfileFieldNamesRenameRefuseOrMakeTheField) {
+  open("dspf/CONTRACT.dds");  // CTRCTL: CRRN 4S 0H SFLRCDNBR(CURSOR), CPOS 8A I
+  showWindow(reinterpret_cast<anynode*>(record("CTRSFL")), 0);
+  pump();
+  auto* keys = page<SubfilePage>(pageid::subfile);
+  ASSERT_NE(keys, nullptr);
+  using P = SubfilePage;
+  IComboBox& numberNames = keys->list(P::recordNumberFieldId);
+  auto typeInto = [this](IComboBox& box, const char* text) {
+    box.setText(IString(text));
+    leave(box);
+    pump();
+  };
+  typeInto(numberNames, " crrnbr ");
+  ND_Field* renamed = field("CTRCTL", "CRRNBR");
+  ASSERT_NE(renamed, nullptr);
+  EXPECT_EQ(field("CTRCTL", "CRRN"), nullptr);
+  EXPECT_EQ(keys->fieldWith(TK_SFLRCDNBR), renamed);
+  EXPECT_NE(numberNames.locateText(IString("CRRNBR")), IBaseListControl::notFound);
+  EXPECT_EQ(numberNames.locateText(IString("CRRN")), IBaseListControl::notFound);
+  EXPECT_NE(linesWith(source(), "CRRNBR").find("SFLRCDNBR(CURSOR)"), std::string::npos) << source();
+  // CPOS is a character input field: not a record number.
+  typeInto(numberNames, "CPOS");
+  EXPECT_EQ(numberNames.text().str(), "CRRNBR");
+  EXPECT_EQ(keys->fieldWith(TK_SFLRCDNBR), renamed);
+
+  // The roll value has no field yet: one is made at row 1, column 2.
+  keys->box(P::rollValueId).click();
+  pump();
+  typeInto(keys->list(P::rollValueFieldId), "rollby");
+  ND_Field* roll = field("CTRCTL", "ROLLBY");
+  ASSERT_NE(roll, nullptr);
+  FieldNode rolled(roll);
+  EXPECT_EQ(rolled.fieldUsage(), 'B');
+  EXPECT_EQ(rolled.length(), 4u);
+  EXPECT_EQ(rolled.row(0), 1u);
+  EXPECT_EQ(keys->fieldWith(TK_SFLROLVAL), roll);
+  const std::string written = source();
+  EXPECT_NE(linesWith(written, "ROLLBY").find("SFLROLVAL"), std::string::npos) << written;
+  closeWindow();
+  client.reset();
+  loadText(written, kDisplay);
+}
 
 // The window page of a window record: its WINDOW keyword's numbers shown
 // and changed at the end of a spin; a window at the default place offers
@@ -1561,6 +1759,37 @@ TEST_F(PropertiesWindowTest, TheTitlePageShowsAndChangesTheWindowsTitles) {
 }  // namespace
 
 namespace {
+
+// A title from a program-to-system field the record does not have yet:
+// the name is offered in the list and announced (24289); the title
+// written makes the field, so the source verifies.
+TEST_F(PropertiesWindowTest, ATitleFromANewFieldIsAnnouncedAndMakesTheField) {
+  open("dspf/CONFIRM.dds");
+  showWindow(reinterpret_cast<anynode*>(record("CNFDLT")), 0);
+  pump();
+  auto* titles = page<WindowTitlePage>(pageid::windowTitle);
+  ASSERT_NE(titles, nullptr);
+  titles->list().select(0);
+  pump();
+  titles->source(WindowTitlePage::byFieldId).click();
+  pump();
+  titles->field().setText(IString("dlgttl"));
+  leave(titles->field());
+  pump();
+  EXPECT_EQ(window().infoText().str(), formatted(24289, "DLGTTL"));
+  EXPECT_NE(titles->field().locateText(IString("DLGTTL")), IBaseListControl::notFound);
+  ASSERT_TRUE(titles->button(KeywordListPage::changeId).isEnabled());
+  titles->button(KeywordListPage::changeId).click();
+  pump();
+  ND_Field* made = field("CNFDLT", "DLGTTL");
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(FieldNode(made).fieldUsage(), 'P');
+  const std::string written = source();
+  EXPECT_NE(written.find("&DLGTTL"), std::string::npos) << written;
+  closeWindow();
+  client.reset();
+  loadText(written, kDisplay);
+}
 
 // Display attributes given by a program-to-system field: shown in field
 // mode, changed to values, and values changed to a field of the record.
@@ -2059,6 +2288,34 @@ TEST_F(PropertiesWindowTest, DateAndTimeFormatsTakeASeparatorOnlyWhereTheyHaveOn
   loadText(written, kPhysical);  // verifies with no error
 }
 
+// A date field of a display file is as wide as its format: a new format
+// gives it the length the source will give it.
+TEST_F(PropertiesWindowTest, ADisplayDateFieldTakesTheLengthOfItsFormat) {
+  auto* dates = orderDatePage();
+  ASSERT_NE(dates, nullptr);
+  ND_Field* ordered = field("SHIPDTL", "ORDDAT");
+  EXPECT_EQ(FieldNode(ordered).length(), 10u);
+  ASSERT_NE(dates->formatCanvas(), nullptr);
+  IComboBox& formats = dates->formatCanvas()->formatList();
+  const std::pair<const char*, unsigned> cases[] = {{"*MDY", 8}, {"*JUL", 6}, {"*USA", 10}, {"*YMD", 8}};
+  for (const auto& [name, length] : cases) {
+    unsigned long at = IBaseListControl::notFound;
+    for (unsigned long i = 0; i < formats.count(); ++i)
+      if (formats.itemText(i).str() == name) at = i;
+    ASSERT_NE(at, IBaseListControl::notFound) << name;
+    formats.select(at);
+    pump();
+    EXPECT_EQ(FieldNode(ordered).length(), length) << name;
+  }
+  EXPECT_EQ(DateTimeBasicsPage::shownSample(IString("  10:30 am ")).str(), "10:30 AM");
+  const std::string written = source();
+  EXPECT_NE(linesWith(written, "ORDDAT").find("DATFMT(*YMD)"), std::string::npos) << linesWith(written, "ORDDAT");
+  closeWindow();
+  client.reset();
+  loadText(written, kDisplay);
+  EXPECT_EQ(FieldNode(field("SHIPDTL", "ORDDAT")).length(), 8u);
+}
+
 }  // namespace
 
 namespace {
@@ -2225,18 +2482,38 @@ TEST_F(PropertiesWindowTest, WithoutAHostServerTheReferenceIsNotBrowsed) {
   EXPECT_NE(joinedSource().find("REFFLD(CMSREP *LIBL/SLSMAST)"), std::string::npos) << source();
 }
 
+// A customer header and its lines; LINCUST refers to the header's number.
+const char* const kCustomerLines =
+    "     A                                      DSPSIZ(24 80 *DS3)\n"
+    "     A          R CUSTHDR\n"
+    "     A            CUSTNO         6S 0O  2  2\n"
+    "     A            CUSTNM        30A  O  2 10\n"
+    "     A          R CUSTLIN\n"
+    "     A            LINQTY         5S 0B  3  2\n"
+    "     A            LINCUST   R        O  4  2REFFLD(CUSTHDR/CUSTNO *SRC)\n"
+    "     A            LINNOTE       10A  B  5  2\n";
+
+// The field a source reference names went from its record (renamed): the
+// page says so and shows the record's first field.
+TEST_F(PropertiesWindowTest, ASourceReferenceToAFieldGoneFromItsRecordIsTold) {
+  openText(kCustomerLines);  // LINCUST REFFLD(CUSTHDR/CUSTNO *SRC)
+  FieldNode(field("CUSTHDR", "CUSTNO")).setName(IString("CUSTID"), 1);
+  showWindow(reinterpret_cast<anynode*>(field("CUSTLIN", "LINCUST")), 0);
+  pump();
+  auto* reference = page<ReferencePage>(pageid::reference);
+  ASSERT_NE(reference, nullptr);
+  ASSERT_NE(reference->fieldList(), nullptr);
+  // (The other tabs, built after this one, start with an empty message line.)
+  reference->refreshPage(1025, nullptr);
+  EXPECT_EQ(window().infoText().str(), RString(24016).str());
+  EXPECT_EQ(reference->fieldList()->selection(), 0u);
+  EXPECT_EQ(reference->referencedName()->text().str(), "CUSTNO");  // nothing written for it
+}
+
 // A reference within the source: the record chosen lists its fields, a
 // field picked is written; a record the file lacks is refused.
 TEST_F(PropertiesWindowTest, ASourceReferencePicksARecordAndOneOfItsFields) {
-  openText(
-      "     A                                      DSPSIZ(24 80 *DS3)\n"
-      "     A          R CUSTHDR\n"
-      "     A            CUSTNO         6S 0O  2  2\n"
-      "     A            CUSTNM        30A  O  2 10\n"
-      "     A          R CUSTLIN\n"
-      "     A            LINQTY         5S 0B  3  2\n"
-      "     A            LINCUST   R        O  4  2REFFLD(CUSTHDR/CUSTNO *SRC)\n"
-      "     A            LINNOTE       10A  B  5  2\n");
+  openText(kCustomerLines);
   showWindow(reinterpret_cast<anynode*>(field("CUSTLIN", "LINCUST")), 0);
   pump();
   auto* reference = page<ReferencePage>(pageid::reference);
@@ -2257,11 +2534,16 @@ TEST_F(PropertiesWindowTest, ASourceReferencePicksARecordAndOneOfItsFields) {
   leave(*reference->sourceRecordBox());
   EXPECT_NE(CommonView::frameMessage().str().find("no record"), std::string::npos) << CommonView::frameMessage().str();
   EXPECT_NE(linesWith(source(), "LINCUST").find("REFFLD(CUSTHDR/CUSTNM *SRC)"), std::string::npos) << source();
+  // No record at all: a name is asked for.
+  reference->sourceRecordBox()->setText(IString(" "));
+  leave(*reference->sourceRecordBox());
+  EXPECT_EQ(window().infoText().str(), RString(24009).str());
+  EXPECT_NE(linesWith(source(), "LINCUST").find("REFFLD(CUSTHDR/CUSTNM *SRC)"), std::string::npos) << source();
   // Its own record: only the fields before it.
   reference->sourceRecordBox()->setText(IString("custlin"));
   leave(*reference->sourceRecordBox());
   ASSERT_EQ(reference->fieldList()->count(), 1u);
-  EXPECT_EQ(reference->fieldList()->itemText(0).str(), "LINQTY");
+  EXPECT_EQ(reference->fieldList()->itemText(0).str(), "LINQTY     5     S");
   EXPECT_NE(linesWith(source(), "LINCUST").find("REFFLD(CUSTHDR/CUSTNM *SRC)"), std::string::npos) << source();
   reference->fieldList()->select(0);
   pump();

@@ -1,0 +1,222 @@
+#include "forms/sheetpages/nodepages/keyusage.h"
+
+#include <string>
+
+#include "forms/formmodel/keywordnode.h"
+#include "forms/formshell/formshell.h"
+#include "forms/sheetpages/kit/notebookutil.h"
+#include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/nodepages/pagetexts.h"
+#include "forms/sheetpages/props/pages.h"
+
+namespace {
+
+constexpr MNotifier::ChangeId kFullRefresh = 1025, kKeywordCreated = 1070, kKeywordDeleted = 1071,
+                              kKeywordChanged = 1072;
+// The key is taken where it clashes ("CA/CF" as its insert); the key is
+// taken the other way round by a record of the file.
+constexpr unsigned long kKeyUsed = 24276, kKeyUsedOtherWay = 24122;
+constexpr unsigned long kKeyHeading = 10985;
+constexpr int kKeys = 24;
+
+// The first keyword of a token on a record; logically deleted ones too
+// when asked (a switch of a page may bring them back).
+ND_Keyword* keywordOf(void* owner, unsigned token, bool withDeleted) {
+  for (void* k = QryFirst(owner, NT_KEYWORD); k; k = QryNxt(k)) {
+    auto* keyword = static_cast<ND_Keyword*>(k);
+    if (keyword->token == token && (withDeleted || !(keyword->nodeFlags & ND_DROPPED))) return keyword;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+// ---- rows -----------------------------------------------------------------
+
+CommandKeyRow::CommandKeyRow(CommandKeyUsagePage* page, int keyIndex, int used)
+    : IContainerObject(IString("F" + std::to_string(keyIndex + 1)), noKeyIcon),
+      page(page),
+      keyIndex(keyIndex),
+      used(used) {}
+
+ND_Keyword* CommandKeyRow::keyKeyword() const {
+  void* owner = page->pageNode().pnode();
+  if (ND_Keyword* ca = keywordOf(owner, TK_CA01 + static_cast<unsigned>(keyIndex), false)) return ca;
+  return keywordOf(owner, TK_CF01 + static_cast<unsigned>(keyIndex), false);
+}
+
+void CommandKeyRow::refresh() {
+  ND_Keyword* keyword = keyKeyword();
+  const bool isCA = keyword && caKeywordIndex(keyword) == keyIndex;
+  usedElsewhere = 0;
+  if (keyword) usedElsewhere = (isCA ? page->cfCount(keyIndex) : page->caCount(keyIndex)) > 0;
+  responseIndicator = 0;
+  if (keyword)
+    if (ND_Parm* indicator = KeywordNode(keyword).findParameterOfKind(PAR_RESPONSE_IND))
+      responseIndicator = indicator->parmValue.num16;
+  used = page->isKeyUsed(keyIndex);
+  if (current) {
+    if (used)
+      showPageMessage(kKeyUsed, IString("CA/CF"));
+    else if (usedElsewhere)
+      showPageMessage(kKeyUsedOtherWay);
+    else
+      clearPageMessage();
+  }
+  setIcon(!keyword ? noKeyIcon : isCA ? caIcon : cfIcon);
+  if (page->keys().containsObject(this)) page->keys().refresh(this);
+}
+
+void CommandKeyRow::setCurrent(int on) {
+  current = on;
+  refresh();
+}
+
+IString CommandKeyRow::columnText(unsigned long dataIndex) const {
+  if (dataIndex != keywordColumn) return IContainerObject::columnText(dataIndex);
+  ND_Keyword* keyword = keyKeyword();
+  return keyword ? KeywordNode(keyword).asText() : IString();
+}
+
+// ---- container ------------------------------------------------------------
+
+CommandKeyContainer::CommandKeyContainer(IWindow* parent, IWindow* owner)
+    : IContainerControl(kwWidget::nextWindowId(), parent, owner), keywordColumn(CommandKeyRow::keywordColumn) {
+  keyColumn.setHeadingText(pageText(kKeyHeading));
+  addColumn(&keyColumn);
+  addColumn(&keywordColumn);
+  showDetailsView();
+}
+
+CommandKeyContainer::~CommandKeyContainer() {
+  removeAllObjects();
+  removeColumn(&keywordColumn);
+  removeColumn(&keyColumn);
+}
+
+// ---- page -----------------------------------------------------------------
+
+CommandKeyUsagePage::CommandKeyUsagePage(IWindow* parent, AnyNode& node)
+    : PropertyPage(pageid::commandKeys, parent), node(node), container(this, this) {
+  keyPanel = std::make_unique<CommandKeyGroup>(this, node);
+  container.setMinimumSize(ISize(260, 140));
+  addToCell(&container, 2, 2);
+  addToCell(keyPanel.get(), 2, 4);
+  setRowHeight(1, 7);
+  setRowHeight(2, 140, true);
+  setRowHeight(3, 7);
+  setRowHeight(5, 7);
+  setColumnWidth(1, 7);
+  setColumnWidth(2, defaultCellWidth, true);
+  setColumnWidth(3, 7);
+  helpId_ = helpPanel;
+  firstFocus_ = &container;
+  IContainerHandler::handleEventsFor(this);
+}
+
+CommandKeyUsagePage::~CommandKeyUsagePage() {
+  IContainerHandler::stopHandlingEventsFor(this);
+  container.removeAllObjects();
+}
+
+CommandKeyRow* CommandKeyUsagePage::row(int index) {
+  return index >= 0 && index < static_cast<int>(rows.size()) ? rows[static_cast<size_t>(index)].get() : nullptr;
+}
+
+void CommandKeyUsagePage::fill() {
+  for (int i = 0; i < kKeys; ++i) caCounts[i] = cfCounts[i] = usedMarks[i] = 0;
+  void* file = DDSModel::filePtr();
+  if (node.nodeType() == NT_RECORD) {
+    // A record's page: the keys the file defines clash with the record's;
+    // the records' own uses are counted per kind.
+    for (void* k = QryFirst(file, NT_KEYWORD); k; k = QryNxt(k)) {
+      auto* keyword = static_cast<ND_Keyword*>(k);
+      if (keyword->nodeFlags & ND_DROPPED) continue;
+      if (caKeywordIndex(keyword) >= 0) usedMarks[caKeywordIndex(keyword)] = 1;
+      if (cfKeywordIndex(keyword) >= 0) usedMarks[cfKeywordIndex(keyword)] = 1;
+    }
+    for (void* r = QryFirst(file, NT_RECORD); r; r = QryNxt(r))
+      for (void* k = QryFirst(r, NT_KEYWORD); k; k = QryNxt(k)) {
+        auto* keyword = static_cast<ND_Keyword*>(k);
+        if (keyword->nodeFlags & ND_DROPPED) continue;
+        if (caKeywordIndex(keyword) >= 0) ++caCounts[caKeywordIndex(keyword)];
+        if (cfKeywordIndex(keyword) >= 0) ++cfCounts[cfKeywordIndex(keyword)];
+      }
+  } else {
+    // The file's page: a key any record uses clashes with a file-wide one.
+    int open = kKeys;
+    for (void* r = QryFirst(file, NT_RECORD); r && open > 0; r = QryNxt(r))
+      for (int i = 0; i < kKeys; ++i)
+        if (!usedMarks[i] && (keywordOf(r, TK_CA01 + static_cast<unsigned>(i), true) ||
+                              keywordOf(r, TK_CF01 + static_cast<unsigned>(i), true))) {
+          usedMarks[i] = 1;
+          --open;
+        }
+  }
+}
+
+void CommandKeyUsagePage::selectRow(int index) {
+  CommandKeyRow* chosen = row(index);
+  if (!chosen) return;
+  Guard guard(updating);
+  if (CommandKeyRow* before = row(selected); before && before != chosen) before->setCurrent(0);
+  selected = index;
+  container.deselectAll();
+  container.setCursor(chosen);
+  container.setSelected(chosen);
+  chosen->setCurrent(1);
+  keyPanel->showKey(index);
+}
+
+bool CommandKeyUsagePage::selectedChanged(IContainerEvent& event) {
+  if (updating || refreshing || event.container() != &container) return false;
+  auto* chosen = dynamic_cast<CommandKeyRow*>(event.object());
+  if (!chosen || chosen->key() == selected) return false;
+  selectRow(chosen->key());
+  return true;
+}
+
+void CommandKeyUsagePage::keywordChanged(ND_Keyword* keyword, int delta) {
+  const int index = keyword ? caKeywordIndex(keyword) >= 0 ? caKeywordIndex(keyword) : cfKeywordIndex(keyword) : -1;
+  if (index < 0) return;
+  if (delta && node.nodeType() == NT_RECORD) {
+    (caKeywordIndex(keyword) >= 0 ? caCounts : cfCounts)[index] += delta;
+    if ((caKeywordIndex(keyword) >= 0 ? caCounts : cfCounts)[index] < 0)
+      (caKeywordIndex(keyword) >= 0 ? caCounts : cfCounts)[index] = 0;
+  }
+  if (CommandKeyRow* changed = row(index)) changed->refresh();
+  if (index == selected) keyPanel->showKey(index);
+}
+
+int CommandKeyUsagePage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+  auto* keyword = data && data->data ? static_cast<ND_Keyword*>(data->data) : nullptr;
+  if (keyword && reinterpret_cast<anynode*>(keyword)->nodeType != NT_KEYWORD) keyword = nullptr;
+  if (id == kFullRefresh) {
+    if (container.objectCount() > 0) return 1;
+    Guard guard(refreshing);
+    fill();
+    container.removeAllObjects();
+    rows.clear();
+    for (int i = 0; i < kKeys; ++i) {
+      rows.push_back(std::make_unique<CommandKeyRow>(this, i, usedMarks[i]));
+      container.addObject(rows.back().get());
+      rows.back()->refresh();
+    }
+    selected = -1;
+    for (int i = 0; i < kKeys; ++i)
+      if (!usedMarks[i]) {
+        selectRow(i);
+        break;
+      }
+    container.setRefreshOn(true);
+  } else if (id == kKeywordCreated || id == kKeywordChanged) {
+    keywordChanged(keyword, id == kKeywordCreated ? 1 : 0);
+  } else if (id == kKeywordDeleted) {
+    // The deleted keyword's record may be gone by now: the keys are
+    // counted again and every row read anew.
+    fill();
+    for (auto& each : rows) each->refresh();
+    if (selected >= 0) keyPanel->showKey(selected);
+  }
+  return 1;
+}
