@@ -762,7 +762,7 @@ TEST_F(AttributeButtonsTest, AnUnofferedProgramFieldIsWrittenAndReported) {
   EXPECT_NE(statusLines().find("DSPATR(&A3)"), std::string::npos) << source();
   EXPECT_NE(box.locateText(IString("A3")), IBaseListControl::notFound);
   const std::string said = window().infoText().str();
-  EXPECT_NE(said.find("no program field A3"), std::string::npos) << said;
+  EXPECT_NE(said.find("no program-to-system field A3"), std::string::npos) << said;
   // An offered name says nothing.
   page->list().select(0);
   pump();
