@@ -320,6 +320,14 @@ void Transform::endOfBlock() {
 }
 
 void Transform::sortCommands() {
+  // Without the put optimisation a store stays a store; the value it
+  // stores still goes to the cache local, which later reads of the
+  // expression take (dropping the command would leave them a stale value).
+  if (compileOptWord(3) & OPT3_NQCOMMONING_PUT)
+    for (command& c : commands_) {
+      if (c.code == COMM_REMOVEPUT) c.code = COMM_CACHE;
+      else if (c.code == COMM_WRITECACHE) c.code = COMM_DELETED;
+    }
   std::stable_sort(commands_.begin(), commands_.end(), [](const command& a, const command& b) {
     return a.codeidx != b.codeidx ? a.codeidx < b.codeidx : a.code < b.code;
   });
@@ -332,9 +340,6 @@ void Transform::sortCommands() {
     else if (prev.code == COMM_CACHE && cur.code == COMM_WRITECACHE)
       prev.code = COMM_DELETED;
   }
-  if (compileOptWord(3) & OPT3_NQCOMMONING_PUT)
-    for (command& c : commands_)
-      if (c.code == COMM_REMOVEPUT || c.code == COMM_WRITECACHE) c.code = COMM_DELETED;
 }
 
 void Transform::dumpCommands() {

@@ -367,6 +367,9 @@ TEST_F(CommoningTest, BlockWeightsFollowTheLoopDepthAndNeverOverflowTheirCache) 
 // loop's store is written back where it stands. The loop entered from the
 // other branch once wrote the cache local at its head, before anything was
 // stored into it (a null pointer exception the interpreter never raises).
+// Without the put optimisation the stores stay stores and still give the
+// cache local their values: a loop counting into one object through two
+// locals read a stale count.
 TEST(DeferredStoreRun, ALoopsOwnStoreIsWrittenBackWhereItStands) {
   const std::string on = "NDATAFLOW;NPRIVATIZE;NMMI2JIT;NBUILTIN";
   for (const std::string& options : {on, on + ";NQCOMMONING_PUT"}) {
@@ -376,7 +379,8 @@ TEST(DeferredStoreRun, ALoopsOwnStoreIsWrittenBackWhereItStands) {
         runCompiled("DeferredStores", "6", {{"DARU_COMPILEOPT", options}, {"DARU_CODEFILE", dir.file("code.txt")}});
     EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
     EXPECT_EQ(run.result.compiled,
-              "ycde\n-a-b-\nbANANa MiSiSippi\nbANANa MiSiSippi\nbANANa MiSiSippi\nnone bbbbbbbb\n");
+              "ycde\n-a-b-\nbANANa MiSiSippi\nbANANa MiSiSippi\nbANANa MiSiSippi\nnone bbbbbbbb\n"
+              "tally 6052 61061\n");
     EXPECT_TRUE(compiledMethods(run.gen, "DeferredStores").count("swap"));
     EXPECT_EQ(readText(dir.file("code.txt")).find("Start compilation DeferredStores/swap with opt="), std::string::npos);
   }
