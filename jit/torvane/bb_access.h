@@ -525,6 +525,12 @@ struct bbattribute {
   int32_t link_bb;
 };
 
+// Whether p names b as its first or second successor (its fall-through or
+// its branch target): the walks in depth-first order carry what they know
+// at p's end into such a b when b has no other way in.
+inline bool names_as_successor(const bbattribute* p, int32_t b) {
+  return (p->n_fwd_entry >= 1 && p->fwd_entry[0] == b) || (p->n_fwd_entry >= 2 && p->fwd_entry[1] == b);
+}
 inline bool Is_goto_cattr(const bbattribute* bb) { return (bb->attr2 & BBATTR2_ENDS_IN_GOTO) != 0; }
 // The block lies in a loop that is a clean single-entry nest.
 inline bool within_valid_loop(const bbattribute* bb) {

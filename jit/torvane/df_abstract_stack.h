@@ -77,8 +77,7 @@ void df_walk_blocks(methodinformation* minfo, Count predecessors, Visit visit) {
     if (b <= 0 || b >= minfo->n_bb - 1) continue;
     bbattribute* bb = minfo->bb_table[b];
     if (bb->n_code == 0 || (bb->attr & BBATTR_UNREACHABLE_CODE)) continue;
-    const bool carried = predecessors(b) == 1 && ((prev->n_fwd_entry >= 1 && prev->fwd_entry[0] == b) ||
-                                                  (prev->n_fwd_entry >= 2 && prev->fwd_entry[1] == b));
+    const bool carried = predecessors(b) == 1 && names_as_successor(prev, b);
     if (!visit(b, bb, carried)) return;
     prev = bb;
   }

@@ -272,16 +272,29 @@ class ClassFlow {
 
   // The element class of an array local's first class, depth levels below
   // it: the entry of its name, or 0.
-  int32_t elementClass(const uint64_t* sets, int32_t array, int32_t depth) {
-    if (array < 0) return 0;
+  // The name of the element depth levels below the array local's first
+  // class (after that level's "[" and one "L"); false when it has none.
+  bool elementName(const uint64_t* sets, int32_t array, int32_t depth, const char** name, int32_t* len) const {
+    if (array < 0) return false;
     const int32_t c = firstClass(sets[array]);
-    if (c == 0) return 0;
+    if (c == 0) return false;
     const Entry& e = table_[c];
-    if (depth + 1 > e.len || e.name[depth] != '[') return 0;
-    const char* name = e.name + depth + 1;
-    int32_t len = e.len - depth - 1;
-    if (len > 0 && name[0] == 'L') ++name, --len;
-    return findEntry(nullptr, name, len, kFromSig);
+    if (depth + 1 > e.len || e.name[depth] != '[') return false;
+    *name = e.name + depth + 1;
+    *len = e.len - depth - 1;
+    if (*len > 0 && (*name)[0] == 'L') ++*name, --*len;
+    return true;
+  }
+  int32_t elementClass(const uint64_t* sets, int32_t array, int32_t depth) {
+    const char* name;
+    int32_t len;
+    return elementName(sets, array, depth, &name, &len) ? findEntry(nullptr, name, len, kFromSig) : 0;
+  }
+  // The descriptor of an array of the class, kept in the method's pool.
+  const char* objectArrayName(const void* element, int32_t* len) {
+    const std::string name = std::string("[L") + static_cast<const jvm::ClassClass*>(element)->name + ";";
+    *len = int32_t(name.size());
+    return keep(name);
   }
   void transfer(uint64_t* sets, const Transfer& t) {
     switch (t.kind) {
@@ -436,8 +449,9 @@ class ClassFlow {
         break;
       }
       case kNewObjArray: {
-        const std::string name = std::string("[L") + static_cast<const jvm::ClassClass*>(a.ptr)->name + ";";
-        tr.cls = uint8_t(findEntry(nullptr, keep(name), int32_t(name.size()), made));
+        int32_t len;
+        const char* name = objectArrayName(a.ptr, &len);
+        tr.cls = uint8_t(findEntry(nullptr, name, len, made));
         break;
       }
       case kNewType: case kElem: case kSig: case kCast: case kField: {
@@ -613,8 +627,9 @@ class ClassFlow {
       case kCast: return node(STACKMAP_DESC_CLASS, s.ptr, false, nullptr);
       case kField: return node(STACKMAP_DESC_RECORD, s.ptr, false, nullptr);
       case kNewObjArray: {
-        const std::string name = std::string("[L") + static_cast<const jvm::ClassClass*>(s.ptr)->name + ";";
-        return textNode(keep(name), int32_t(name.size()), true, nullptr);
+        int32_t len;
+        const char* name = objectArrayName(s.ptr, &len);
+        return textNode(name, len, true, nullptr);
       }
       case kNewType: case kElem: case kSig: {
         const char* name = s.name;
@@ -624,13 +639,9 @@ class ClassFlow {
       }
       case kLocalElem: {
         const int32_t t = s.value >= 0 && s.value < minfo_->nlocals ? tracked_[s.value] : -1;
-        if (t < 0) return nullptr;
-        const int32_t c = firstClass(current_[t]);
-        const int32_t depth = int32_t(s.flag & kDepthMask);
-        if (c == 0 || depth + 1 > table_[c].len || table_[c].name[depth] != '[') return nullptr;
-        const char* name = table_[c].name + depth + 1;
-        int32_t len = table_[c].len - depth - 1;
-        if (len > 0 && name[0] == 'L') ++name, --len;
+        const char* name;
+        int32_t len;
+        if (!elementName(current_, t, int32_t(s.flag & kDepthMask), &name, &len)) return nullptr;
         return textNode(name, len, false, nullptr);
       }
       default: return nullptr;

@@ -405,9 +405,7 @@ void ExprTable::walk() {
     const int b = g_->dfs_list[i];
     bbattribute* bb = minfo_->bb_table[b];
     if (bb->n_code == 0 || (bb->attr & BBATTR_UNREACHABLE_CODE)) continue;
-    const bool chained = bb->n_bwd_entry == 1 &&
-                         ((previous->n_fwd_entry >= 1 && previous->fwd_entry[0] == b) ||
-                          (previous->n_fwd_entry >= 2 && previous->fwd_entry[1] == b));
+    const bool chained = bb->n_bwd_entry == 1 && names_as_successor(previous, b);
     if (!chained) nonnull_ = nonnullInit_;
     previous = bb;
     for (int k = 0; k < bb->n_code; ++k) {

@@ -208,7 +208,7 @@ bool CopyPropa::continues(int b, int p) const {
   const bbattribute* bb = minfo_->bb_table[b];
   const bbattribute* pb = minfo_->bb_table[p];
   if (p == 0 || bb->n_bwd_entry != 1 || preds_[size_t(b)] != 1 || (bb->attr & BBATTR_HANDLER_START)) return false;
-  return (pb->n_fwd_entry >= 1 && pb->fwd_entry[0] == b) || (pb->n_fwd_entry >= 2 && pb->fwd_entry[1] == b);
+  return names_as_successor(pb, b);
 }
 
 void CopyPropa::forgetAll() {

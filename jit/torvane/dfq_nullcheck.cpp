@@ -143,8 +143,7 @@ bool NullExceptionPropagation::walk(bool global) {
     bbattribute* bb = minfo_->bb_table[b];
     if (bb->n_code == 0 || (bb->attr & BBATTR_UNREACHABLE_CODE)) continue;
     const bbattribute* prev = minfo_->bb_table[previous];
-    const bool continues = bb->n_bwd_entry == 1 && ((prev->n_fwd_entry >= 1 && prev->fwd_entry[0] == b) ||
-                                                    (prev->n_fwd_entry >= 2 && prev->fwd_entry[1] == b));
+    const bool continues = bb->n_bwd_entry == 1 && names_as_successor(prev, b);
     if (!continues) {
       if (global)
         memcpy(delayed_, set(b, kIn), size_t(words_) * sizeof(uint64_t));

@@ -254,8 +254,7 @@ bool NullCheckElimination::makeLocalSets() {
     bbattribute* bb = minfo_->bb_table[b];
     if (!walked(bb)) continue;
     const bbattribute* prev = minfo_->bb_table[previous];
-    const bool carried = bb->n_bwd_entry == 1 && ((prev->n_fwd_entry >= 1 && prev->fwd_entry[0] == b) ||
-                                                  (prev->n_fwd_entry >= 2 && prev->fwd_entry[1] == b));
+    const bool carried = bb->n_bwd_entry == 1 && names_as_successor(prev, b);
     if (!carried) {
       copy(running, start);
       clear(pending);
