@@ -15,6 +15,7 @@
 #include "jit/torvane/bb_access.h"
 #include "jit/torvane/gen_cs_forms.h"
 #include "jit/torvane/gen_encoder.h"
+#include "jit/torvane/gen_exception_stubs.h"
 #include "jit/torvane/gen_float_ops.h"
 #include "jit/torvane/gen_generators.h"
 #include "jit/torvane/gen_memop.h"
@@ -27,7 +28,6 @@ namespace torvane {
 namespace {
 
 constexpr int32_t ARRAY_HEADER_SIZE = 8;
-constexpr int kThrowerOutOfBoundsIndex = 2;
 // The downward copiers of 1, 2, 4 and 8 bytes: EBX the count, ESI and EDI
 // one past the ends of the two ranges.
 constexpr int kDownwardHelperSlot = 143;
@@ -72,7 +72,9 @@ bool subtract(instgenattribute* st, int reg, const operand_place& p) {
   return true;
 }
 
-void throwIfNegative(instgenattribute* st) { gen_throw_unless(st, JMP_NSIGN, kThrowerOutOfBoundsIndex, EDX, nullptr); }
+void throwIfNegative(instgenattribute* st) {
+  gen_test_and_throw_exception(st, JMP_SIGN, CMP_NONE, EDX, 0, 0, SZ_DWORD, EXCEPTION_ARRAY_OUTOFBOUNDS, EDX, 0);
+}
 
 // dst := base + 8 + position * size (+ length * size when withLength).
 void elementAddress(instgenattribute* st, int dst, int base, const operand_place& pos, int size,

@@ -19,7 +19,6 @@
 #include "jit/torvane/gencode_scheduling.h"
 #include "jit/torvane/jit_debug.h"
 #include "jit/torvane/reg_manager.h"
-#include "jit/torvane/throwers.h"
 
 namespace torvane {
 namespace {
@@ -147,28 +146,6 @@ void storeElementWord(instgenattribute* st, const element_place& e, int32_t extr
 }
 
 }  // namespace
-
-void gen_throw_unless(instgenattribute* st, int cond, int thrower, int paramReg, const int32_t* paramImm,
-                      int lengthReg) {
-  _gen_jmp(st, cond, TARGET_PLACEHOLDER, JMP_SHORT);
-  uint8_t* over = st->pass == 1 ? nullptr : st->cp - 1;
-  fp_drop_entries_before_throw(st);
-  // The thrower does not return: the two moves only must not overwrite
-  // each other's source.
-  const bool indexInEcx = !paramImm && paramReg == ECX;
-  if (lengthReg >= 0 && indexInEcx && lengthReg == EDX) {
-    _gen_xchg_gr_gr(st, EDX, ECX);
-  } else {
-    if (lengthReg >= 0 && !indexInEcx && lengthReg != ECX) _gen_move_gr_gr(st, ECX, lengthReg);
-    if (paramImm)
-      _gen_move_gr_i4(st, EDX, *paramImm);
-    else if (paramReg > 0 && paramReg != EDX)
-      _gen_move_gr_gr(st, EDX, paramReg);
-    if (lengthReg >= 0 && indexInEcx && lengthReg != ECX) _gen_move_gr_gr(st, ECX, lengthReg);
-  }
-  _gen_call_helper(st, kThrowerFirstSlot + thrower);
-  if (over) *over = uint8_t(code_position(st) - (over + 1));
-}
 
 void gen_arraylength(instgenattribute* st, oprnd* t, oprnd* array, codeattribute**) {
   const int a = _get_rd_int_oprnd(st, *array, 0, -1);

@@ -229,12 +229,6 @@ void gen_nulltest(instgenattribute* st, oprnd* object);
 // pass), and its displacement written once the target is reached.
 uint8_t* gen_jump_ahead(instgenattribute* st, int cond);
 void gen_land_jump(instgenattribute* st, uint8_t* disp);
-// Outside the scheduling scope: a call of thrower (its index among the
-// throwers) unless the flags say cond, with EDX the parameter when
-// paramReg is a register or paramImm given, and ECX a second one when
-// lengthReg is a register. The throwers never return.
-void gen_throw_unless(instgenattribute* st, int cond, int thrower, int paramReg, const int32_t* paramImm,
-                      int lengthReg = -1);
 // The memory copy an arraycopy call became: the range tests, a backward
 // copy when the ranges overlap with the destination above the source, and
 // the forward copy. list: source, source position, destination,
