@@ -68,7 +68,12 @@ unsigned long Workbook::addDesignPage(ND_Group* group, unsigned long before) {
   std::unique_ptr<DesignModel> model;
   if (DDSModel::isDSPF()) model = std::make_unique<DesignModelDSPF>(node);
   else model = std::make_unique<DesignModelPRTF>(node);
-  if (!page) page = std::make_unique<DesignPage>(client.nextPageId(), this, this, model.get());
+  if (!page) {
+    page = std::make_unique<DesignPage>(client.nextPageId(), this, this, model.get());
+    // A child of the workbook until a tab takes it: hidden, or it would
+    // stand over the tab row.
+    page->hide();
+  }
   const IString name = node.name();
   const int wasBuilding = building;
   building = 1;
