@@ -5,6 +5,7 @@
 
 #include "jit/torvane/jit_interface.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace torvane {
@@ -530,6 +531,24 @@ struct bbattribute {
 // at p's end into such a b when b has no other way in.
 inline bool names_as_successor(const bbattribute* p, int32_t b) {
   return (p->n_fwd_entry >= 1 && p->fwd_entry[0] == b) || (p->n_fwd_entry >= 2 && p->fwd_entry[1] == b);
+}
+// The element offsets a window bound check stands for, in the order the
+// accesses run: the third byte of word 1 marks the list, the fourth counts
+// it and words 2 to 5 hold the offsets, one signed byte each. The failure
+// path names the first of them out of bounds, as the accesses would have.
+constexpr uint32_t CHECK_ORDER_MARK = 0x5Au;
+constexpr int CHECK_ORDER_MAX = 16;
+inline int check_order(const codeattribute* c, int8_t* offsets) {
+  if (((c->word[1] >> 16) & 0xFF) != CHECK_ORDER_MARK) return 0;
+  const int n = std::min<int>(int(c->word[1] >> 24), CHECK_ORDER_MAX);
+  for (int k = 0; k < n; ++k) offsets[k] = int8_t((c->word[2 + k / 4] >> (8 * (k % 4))) & 0xFF);
+  return n;
+}
+inline void set_check_order(codeattribute* c, const int8_t* offsets, int n) {
+  n = std::min(n, CHECK_ORDER_MAX);
+  for (int w = 2; w <= 5; ++w) c->word[w] = 0;
+  for (int k = 0; k < n; ++k) c->word[2 + k / 4] |= uint32_t(uint8_t(offsets[k])) << (8 * (k % 4));
+  c->word[1] = (c->word[1] & 0xFFFFu) | (CHECK_ORDER_MARK << 16) | (uint32_t(n) << 24);
 }
 inline bool Is_goto_cattr(const bbattribute* bb) { return (bb->attr2 & BBATTR2_ENDS_IN_GOTO) != 0; }
 // The block lies in a loop that is a clean single-entry nest.

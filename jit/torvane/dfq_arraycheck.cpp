@@ -46,6 +46,11 @@ struct arrayinfo {
   int8_t minoff, maxoff;
   int32_t codeidx;
   codeattribute** cattr;
+  // The offsets the check had when the table was made, whether a walk
+  // removed it, and the check an inserted entry became.
+  int8_t origmin = 0, origmax = 0;
+  bool gone = false;
+  codeattribute* made = nullptr;
 };
 
 // The eight sets of one index bit in one block, and of one array bit.
@@ -159,6 +164,7 @@ class ArrayCheckPass {
   int ArrayCheck_Q_Insert_Checks();
   int ArrayCheck_Q_Remove_Checks();
   int ArrayCheck_Q_Materialize_Checks();
+  void orderWindows();
   void removeEntry(int k);
   void widen(arrayinfo& e, int32_t lo2, int32_t hi2);
   void raiseLiteral(arrayinfo& e, int32_t c);
@@ -230,7 +236,7 @@ bool ArrayCheckPass::append(uint16_t b, uint16_t p, int32_t c, codeattribute** s
     ainfo_ = bigger;
     ainfomax_ *= 2;
   }
-  ainfo_[ainfonum_++] = arrayinfo{p, b, attr, index, size, lo, hi, c, slot};
+  ainfo_[ainfonum_++] = arrayinfo{p, b, attr, index, size, lo, hi, c, slot, lo, hi};
   return true;
 }
 
@@ -815,7 +821,11 @@ void ArrayCheckPass::removeEntry(int k) {
       make_quadruple_nop(minfo_, e.bbidx, e.codeidx);
     }
     removed_ = true;
-    if (k > 0 && ainfo_[k - 1].bbidx == e.bbidx && ainfo_[k - 1].codeidx == e.codeidx) ainfo_[k - 1].attr = NONE;
+    e.gone = true;
+    if (k > 0 && ainfo_[k - 1].bbidx == e.bbidx && ainfo_[k - 1].codeidx == e.codeidx) {
+      ainfo_[k - 1].attr = NONE;
+      ainfo_[k - 1].gone = true;
+    }
   }
   e.attr = NONE;
 }
@@ -1311,7 +1321,7 @@ int ArrayCheckPass::ArrayCheck_Q_Remove_Checks() {
 
 int ArrayCheckPass::ArrayCheck_Q_Materialize_Checks() {
   for (int32_t k = ainfonum_ - 1; k >= 0; --k) {
-    const arrayinfo& e = ainfo_[k];
+    arrayinfo& e = ainfo_[k];
     if ((e.attr & KIND_MASK) != GEN || !(e.attr & ATTR_INSERTED)) continue;
     const int b = e.bbidx;
     int offset = 0;
@@ -1322,6 +1332,7 @@ int ArrayCheckPass::ArrayCheck_Q_Materialize_Checks() {
     codeattribute* length = bb->code[first];
     codeattribute* check = bb->code[first + 1];
     JIT_CHECK((length->q.flags & QUAD_REMOVED) && (check->q.flags & QUAD_REMOVED));
+    e.made = check;
     // The new quadruples stand for the code next to them.
     const codeattribute* near = bb->code[e.codeidx < 0 ? 2 : e.codeidx];
     if (length_lv_ < 0) {
@@ -1350,6 +1361,69 @@ int ArrayCheckPass::ArrayCheck_Q_Materialize_Checks() {
     }
   }
   return 1;
+}
+
+// A window check is reached before the accesses whose checks it took over:
+// when it fails, the exception names the first of them out of bounds, in
+// the order they run. The table lists them in that order after the window
+// (the depth-first order of the blocks), each with the offsets its check
+// had; a window stands for the removed checks of its index and array until
+// either local is redefined or a later window of the two takes over. A
+// constant step of the index moves the later offsets by the step.
+void ArrayCheckPass::orderWindows() {
+  struct Window {
+    codeattribute* q;
+    uint16_t index, array;
+    int32_t step;
+    int n;
+    int8_t offsets[CHECK_ORDER_MAX];
+  };
+  std::vector<Window> open;
+  auto add = [](Window& w, int32_t o) {
+    o += w.step;
+    if (w.n < CHECK_ORDER_MAX && o >= -128 && o <= 127) w.offsets[w.n++] = int8_t(o);
+  };
+  auto close = [&](auto&& ends) {
+    for (size_t k = 0; k < open.size();) {
+      if (ends(open[k])) {
+        set_check_order(open[k].q, open[k].offsets, open[k].n);
+        open.erase(open.begin() + ptrdiff_t(k));
+      } else {
+        ++k;
+      }
+    }
+  };
+  for (int32_t k = 0; k < ainfonum_; ++k) {
+    const arrayinfo& e = ainfo_[k];
+    if (e.attr & ATABLE_ATTR_IDX_CONST) continue;
+    const uint16_t kind = e.attr & KIND_MASK;
+    if (kind == KILLALL) {
+      close([](const Window&) { return true; });
+    } else if (kind == CHG) {
+      for (Window& w : open)
+        if (w.index == e.index) w.step += e.minoff;
+    } else if (kind == KILL || kind == AVERAGE) {
+      close([&](const Window& w) { return w.index == e.index || w.array == e.index; });
+    } else if (kind == GEN) {
+      codeattribute* q = (e.attr & ATTR_INSERTED) ? e.made : *e.cattr;
+      if (!q || (q->q.flags & QUAD_REMOVED) || Get_OPC(q->op) != OPC_SIZECHECK_RANGE || q->q.first.data != e.index)
+        continue;
+      close([&](const Window& w) { return w.q == q || (w.index == e.index && w.array == e.arraysize); });
+      Window w{q, e.index, e.arraysize, 0, 0, {}};
+      if (!(e.attr & ATTR_INSERTED)) {
+        add(w, e.origmin);
+        if (e.origmax != e.origmin) add(w, e.origmax);
+      }
+      open.push_back(w);
+    } else if (e.gone) {
+      for (Window& w : open) {
+        if (w.index != e.index || w.array != e.arraysize) continue;
+        add(w, e.origmin);
+        if (e.origmax != e.origmin) add(w, e.origmax);
+      }
+    }
+  }
+  close([](const Window&) { return true; });
 }
 
 // One set of every block: "phase" is the walk that filled it ("Bwd_Init_B
@@ -1442,6 +1516,7 @@ int ArrayCheckPass::run() {
         if (inserted && !ArrayCheck_Q_Materialize_Checks()) result = 1;
         if (trace()) dump_codeattr(minfo_, minfo_->channels[CH_DEBUG]);
       }
+      if (result == 0) orderWindows();
     }
   } else if (nlocals_ > 0 && nlocal_check_ + niconst_check_ > 0 && !lv_to_aindex_) {
     // The maps could not be had.

@@ -179,6 +179,54 @@ void gen_sizecheck(instgenattribute* st, oprnd* index, oprnd* length, codeattrib
 // offset (the quadruple's second word, low byte and next byte). The index
 // is moved in a scratch register so that the local keeps its value; the
 // thrower gets the element that is out of bounds.
+namespace {
+
+// The accesses a window check stands for, in the order they run, as far as
+// the failure path has room to test them one by one; then the window's two
+// ends, so that the path always finds the failing element.
+constexpr int kOrderedTests = 6;
+
+// How many tests the path makes (0: the window's plain tests serve).
+int windowOrder(instgenattribute* st, const codeattribute* q, int lofs, int uofs, int8_t* order) {
+  if (lofs == uofs) return 0;
+  int8_t all[CHECK_ORDER_MAX];
+  const int n = check_order(q, all);
+  int m = 0;
+  for (int k = 0; k < n && m < kOrderedTests; ++k)
+    if (all[k] >= lofs && all[k] <= uofs) order[m++] = all[k];
+  if (m == 0) return 0;
+  order[m++] = int8_t(uofs);
+  order[m++] = int8_t(lofs);
+  // Every test of the path may need a stub record of its own.
+  const test_and_throw_records* records = st->md->tat_records;
+  if (!records || records->limit - records->append < m) return 0;
+  return m;
+}
+
+// The window's two tests jump to a path that tests the accesses in order
+// and throws for the first out of bounds; x and l are untouched there.
+void gen_window_check_in_order(instgenattribute* st, int x, int l, int t, int lofs, int uofs, const int8_t* order,
+                               int tests) {
+  _gen_move_gr_gr(st, enc(t), enc(x));
+  if (uofs != 0) gen_addsub_gr_i4(st, ARITH_ADD, enc(t), uofs);
+  _gen_cmp_gr_gr(st, enc(t), enc(l));
+  uint8_t* high = gen_short_jump_forward(st, JMP_AE);
+  // The flags of the add: a negative element is out of bounds.
+  gen_addsub_gr_i4(st, ARITH_ADD, enc(t), lofs - uofs);
+  uint8_t* inBounds = gen_short_jump_forward(st, JMP_NSIGN);
+  land_short_jump(st, high);
+  for (int k = 0; k < tests; ++k) {
+    _gen_move_gr_gr(st, enc(t), enc(x));
+    if (order[k] != 0) gen_addsub_gr_i4(st, ARITH_ADD, enc(t), order[k]);
+    const bool last = k == tests - 1;
+    gen_test_and_throw_exception(st, last ? JMP_UNCOND : JMP_AE, CMP_GR_GR, enc(t), enc(l), 0, SZ_DWORD,
+                                 EXCEPTION_ARRAY_OUTOFBOUNDS, enc(t), enc(l));
+  }
+  land_short_jump(st, inBounds);
+}
+
+}  // namespace
+
 void gen_sizecheck_range(instgenattribute* st, oprnd* index, oprnd* length, codeattribute** quad) {
   const int32_t lofs = int8_t((*quad)->word[1] & 0xFF), uofs = int8_t(((*quad)->word[1] >> 8) & 0xFF);
   const int l = _get_rd_int_oprnd(st, *length, 0, -1);
@@ -197,6 +245,8 @@ void gen_sizecheck_range(instgenattribute* st, oprnd* index, oprnd* length, code
       gen_test_and_throw_exception(st, JMP_BE, CMP_GR_I4, enc(l), 0, high, SZ_DWORD, EXCEPTION_ARRAY_OUTOFBOUNDS,
                                    high, enc(l));
     }
+  } else if (int8_t order[CHECK_ORDER_MAX + 2]; const int tests = windowOrder(st, *quad, lofs, uofs, order)) {
+    gen_window_check_in_order(st, x, l, t, lofs, uofs, order, tests);
   } else {
     _gen_move_gr_gr(st, enc(t), enc(x));
     if (uofs != 0) gen_addsub_gr_i4(st, ARITH_ADD, enc(t), uofs);

@@ -28,7 +28,7 @@ using namespace torvane_test;
 // The fixture's methods with array accesses.
 const char* const kMethods[] = {"neighbours", "neighboursBack", "pairs", "sum", "beforeLoop", "fresh", "constants",
                                 "farOffsets", "negative", "large", "twoArrays", "reassigned", "joined", "placed",
-                                "guarded", "remainder", "middle", "stepped"};
+                                "guarded", "remainder", "middle", "stepped", "backwards"};
 
 class BoundCheckTest : public FrontEndFixtureTest {
  protected:
