@@ -542,6 +542,12 @@ void calc_const(methodinformation* minfo, dfa_attr* dfa, int block, int index, o
       case OPC_SIZECHECK:
         if (v1 >= 0 && v1 < v2) make_quadruple_nop(minfo, block, index);
         return;
+      case OPC_SIZECHECK_RANGE: {
+        // Every element of the window is in bounds: the check always passes.
+        const int64_t lo = int8_t(c->word[1] & 0xFF), hi = int8_t((c->word[1] >> 8) & 0xFF);
+        if (int64_t(v1) + lo >= 0 && int64_t(v1) + hi < int64_t(v2)) make_quadruple_nop(minfo, block, index);
+        return;
+      }
       default: break;
     }
   } else if (f1.kind == tag_constant) {

@@ -275,6 +275,44 @@ TEST_F(CopyPropaTest, FieldLoadsTakeTheValueLastStored) {
 // With constant propagation off (the driver's first flag clear) only copies
 // between locals move; with DISABLE_CALC_CONST set constants move but
 // nothing is evaluated; with the pass's option nothing changes.
+// A bound check of literal operands goes when every element it checks is
+// in bounds, and stays when one of them is not: the checks of `swap` given
+// a literal index, length and window.
+TEST_F(CopyPropaTest, ChecksOfLiteralsGoWhenEveryElementIsInBounds) {
+  struct Case {
+    int8_t lo, hi;
+    uint16_t index, length;
+    bool removed;
+  } const cases[] = {
+      {0, 0, 3, 4, true},  {0, 0, 4, 4, false}, {-3, 4, 3, 8, true}, {-4, 0, 3, 8, false},
+      {0, 5, 3, 8, false}, {0, 4, 3, 8, true},  {-1, 1, 0, 8, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << int(c.lo) << ".." << int(c.hi) << " of " << c.index << " in " << c.length);
+    FrontEndRun run(method("swap"));
+    ASSERT_EQ(run.toQuadruples(), 0);
+    run.minfo.method_attrib |= MATTR_QUADRUPLE;
+    codeattribute* check = nullptr;
+    for (int b = 1; b < run.minfo.n_bb - 1 && !check; ++b)
+      for (int k = 0; k < run.minfo.bb_table[b]->n_code && !check; ++k) {
+        codeattribute* q = run.minfo.bb_table[b]->code[k];
+        if (!(q->q.flags & QUAD_REMOVED) && Get_OPC(q->op) == OPC_SIZECHECK) check = q;
+      }
+    ASSERT_NE(check, nullptr);
+    for (unit* u : {&check->q.first, &check->q.second}) u->tag = uint16_t((u->tag & ~0xFu) | MC_POS_LITERAL);
+    check->q.first.data = c.index;
+    check->q.second.data = c.length;
+    if (c.lo || c.hi) {
+      check->op = (check->op & ~0xFFu) | OPC_SIZECHECK_RANGE;
+      check->word[1] = uint32_t(uint8_t(c.lo)) | uint32_t(uint8_t(c.hi)) << 8;
+    }
+    dfa_attr dfa{};
+    dfa.flags = DFA_OPTIMISED;
+    propagate(run, dfa);
+    EXPECT_EQ((check->q.flags & QUAD_REMOVED) != 0, c.removed);
+  }
+}
+
 TEST_F(CopyPropaTest, SwitchesLeaveTheirShareUndone) {
   struct Case {
     const char* what;
