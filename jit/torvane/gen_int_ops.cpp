@@ -3,6 +3,7 @@
 #include "jit/torvane/gen_int_ops.h"
 
 #include "jit/torvane/bb_access.h"
+#include "jit/torvane/gen_blocks.h"
 #include "jit/torvane/gen_cs_forms.h"
 #include "jit/torvane/gen_encoder.h"
 #include "jit/torvane/gen_exception_stubs.h"
@@ -531,6 +532,109 @@ void gen_icmp(instgenattribute* st, oprnd* s1, oprnd* s2, codeattribute** quad, 
     invalidate_lastuse_reg(st, *s1);
     invalidate_lastuse_reg(st, *s2);
   }
+}
+
+// ---------------------------------------------------------------- selects
+
+namespace {
+
+bool valueImmediate(const oprnd& v) { return is_op_immediate(v) || is_op_address(v); }
+
+// register = operand: an immediate, or a local or stack slot in its register.
+void loadValue(instgenattribute* st, int r, const oprnd& v, int vreg) {
+  if (valueImmediate(v))
+    _gen_move_gr_i4(st, enc(r), v.op_offset);
+  else if (vreg != r)
+    _gen_move_gr_gr(st, enc(r), enc(vreg));
+}
+
+// register = operand when the condition holds; the flags stay as they are.
+void condLoad(instgenattribute* st, int cond, int r, const oprnd& v, int vreg) {
+  if (!valueImmediate(v) && gStart.hasCmov) {
+    if (vreg != r) _gen_cmov_gr_gr(st, cond, enc(r), enc(vreg));
+    return;
+  }
+  uint8_t* over = gen_short_jump_forward(st, negate_jmp_cond(cond));
+  loadValue(st, r, v, vreg);
+  land_short_jump(st, over);
+}
+
+}  // namespace
+
+// target = (s1 cond s2) ? v1 : v2, where a vacant value or the target itself
+// keeps the target's value. Every register is fetched before the compare,
+// so nothing between the compare and its use touches the flags.
+void gen_icmove(instgenattribute* st, oprnd* t, oprnd* list, codeattribute** quadruple) {
+  int cond = (*quadruple)->operand;
+  JIT_CHECK(cond != JMP_UNCOND && !is_op_vacant(*t));
+  oprnd& s1 = list[0];
+  oprnd& s2 = list[1];
+  oprnd* v1 = &list[2];
+  oprnd* v2 = &list[3];
+  auto keeps = [&](const oprnd& v) { return is_op_vacant(v) || same_oprnd(v, *t); };
+  const bool scoped = is_CS_scope(st);
+  if (scoped) close_cs_scope(st);
+  const bool compared = same_oprnd(*t, s1) || same_oprnd(*t, s2);
+  if (keeps(*v1) || keeps(*v2)) {
+    // One arm: the target changes only when its value's condition holds.
+    if (keeps(*v1)) {
+      cond = negate_jmp_cond(cond);
+      std::swap(v1, v2);
+    }
+    const int r = _get_rd_int_oprnd(st, *t, 0, -1);
+    const int vreg = valueImmediate(*v1) ? -1 : _get_rd_int_oprnd(st, *v1, 0, -1);
+    gen_icmp(st, &s1, &s2, quadruple, 0);
+    condLoad(st, cond, r, *v1, vreg);
+    if (vreg >= 0 && vreg != r) _free_int_reg(st, vreg, 0, 0, 1);
+    _assoc_int_oprnd(st, *t, r, 0, 0);
+    _free_int_reg(st, r, 0, 0, 1);
+  } else if (is_op_rawimmediate(*v1) && is_op_rawimmediate(*v2) && !compared) {
+    // Both values immediate: a set on the condition and arithmetic, no jump.
+    const int32_t p = v1->op_offset, q = v2->op_offset;
+    const int r = _set_rd_int_oprnd(st, *t, 15u, 0, 1);
+    _gen_move_gr_i4(st, enc(r), 0);
+    gen_icmp(st, &s1, &s2, quadruple, 0);
+    if (p == 1 && q == 0) {
+      _gen_setcc_gr(st, enc(r), cond, SZ_BYTE);
+    } else if (p == 0 && q == 1) {
+      _gen_setcc_gr(st, enc(r), negate_jmp_cond(cond), SZ_BYTE);
+    } else {
+      _gen_setcc_gr(st, enc(r), negate_jmp_cond(cond), SZ_BYTE);
+      gen_arithmetic_gr_i4(st, ARITH_ADD, enc(r), -1);
+      gen_arithmetic_gr_i4(st, ARITH_AND, enc(r), int32_t(uint32_t(p) - uint32_t(q)));
+      gen_arithmetic_gr_i4(st, ARITH_ADD, enc(r), q);
+    }
+    _assoc_int_oprnd(st, *t, r, 0, 0);
+    _free_int_reg(st, r, 0, 0, 1);
+  } else {
+    // Two arms: the second value first, the first over it when the
+    // condition holds (a conditional move, or a jump around a load).
+    const int r1 = valueImmediate(*v1) ? -1 : _get_rd_int_oprnd(st, *v1, 0, -1);
+    const int r2 = valueImmediate(*v2) ? -1 : _get_rd_int_oprnd(st, *v2, 0, -1);
+    gen_icmp(st, &s1, &s2, quadruple, 0);
+    const int r = _get_rd_int_oprnd(st, *t, 1, -1);
+    if (gStart.hasCmov && valueImmediate(*v1) && !valueImmediate(*v2)) {
+      loadValue(st, r, *v1, r1);
+      condLoad(st, negate_jmp_cond(cond), r, *v2, r2);
+    } else if (gStart.hasCmov && !valueImmediate(*v1)) {
+      loadValue(st, r, *v2, r2);
+      condLoad(st, cond, r, *v1, r1);
+    } else {
+      uint8_t* second = gen_short_jump_forward(st, negate_jmp_cond(cond));
+      loadValue(st, r, *v1, r1);
+      uint8_t* done = gen_short_jump_forward(st, JMP_UNCOND);
+      land_short_jump(st, second);
+      loadValue(st, r, *v2, r2);
+      land_short_jump(st, done);
+    }
+    for (int v : {r1, r2})
+      if (v >= 0 && v != r) _free_int_reg(st, v, 0, 0, 1);
+    _assoc_int_oprnd(st, *t, r, 0, 0);
+    _free_int_reg(st, r, 0, 0, 1);
+  }
+  if (scoped) open_cs_scope(st);
+  for (oprnd* o : {&s1, &s2, &list[2], &list[3]})
+    if (!is_op_vacant(*o) && !valueImmediate(*o) && !same_oprnd(*o, *t)) invalidate_lastuse_reg(st, *o);
 }
 
 void gen_localcopy(instgenattribute* st, oprnd* t, oprnd* s1) {

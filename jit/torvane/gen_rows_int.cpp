@@ -94,6 +94,15 @@ int rowCompare(quad_context& q) {
   return QUAD_GENERATED;
 }
 
+// A select of one of two values by a compare.
+int rowSelect(quad_context& q) {
+  oprnd t, list[4];
+  set_int_oprnds(q.st, q.quad, &t, nullptr, nullptr);
+  set_oprnd_list(q.st, q.quad, list, 4);
+  gen_icmove(q.st, &t, list, q.quad);
+  return QUAD_GENERATED;
+}
+
 int rowGoto(quad_context& q) {
   bbattribute* bb = q.st->BB_tbl[q.bbidx];
   JIT_CHECK(bb->n_fwd_entry == 1);
@@ -199,6 +208,8 @@ const quad_row kMoveControlRows[] = {
     {OPC_ACMP1, rowCompare},
     {OPC_ACMP2, rowCompare},
     {OPC_GOTO, rowGoto},
+    {OPC_ICMOVE_I, rowSelect},
+    {OPC_ACMOVE_I, rowSelect},
     {OPC_IRETURN, rowIntReturn},
     {OPC_ARETURN, rowIntReturn},
     {OPC_ILOCALCOPY, rowLocalCopy},

@@ -3,6 +3,7 @@
 // can generate must have been compiled, and a method with a quadruple that
 // has no generator yet must fail its compile cleanly and run interpreted.
 #include "emit_run.h"
+#include "frontend_run.h"
 #include "jit/vmapi/jvmrecords.h"
 #include "standins/jvm/tests/class_bytes.h"
 #include "torvane_fixture.h"
@@ -661,4 +662,22 @@ TEST(EmitRun, ArgumentsReadStraightFromMemoryKeepJavasResults) {
                                  EXPECT_GE(occurrences(run.gen, "memoprnd - used for opc=122(def=70)"), 2u);
                                  EXPECT_GE(occurrences(run.gen, "memoprnd - used for opc=138(def=64)"), 1u);
                                });
+}
+
+// Selects made by the bytecode patterns and the goto elimination compile to
+// a compare and conditional moves, or jumps around loads on a processor
+// without them, with Java's results.
+TEST(EmitRun, SelectsPickTheValueTheirCompareDecides) {
+  for (const char* type : {"5", "6"}) {
+    SCOPED_TRACE(type);
+    const CompiledRun run = runCompiled("Selects", type, {{"DARU_COMPILEOPT", "NINLINING"}});
+    EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+    EXPECT_EQ(run.result.compiled, recordedJavaOutput("Selects"));
+    const std::set<std::string> compiled = compiledMethods(run.gen, "Selects");
+    for (const char* name : {"positive", "twoLocals", "clamp", "raised", "pick", "orNull"})
+      EXPECT_TRUE(compiled.count(name)) << name;
+    EXPECT_NE(run.gen.find("GEN_Q: ICMOVE_I"), std::string::npos);
+    EXPECT_NE(run.gen.find("GEN_Q: ACMOVE_I"), std::string::npos);
+    EXPECT_EQ(run.gen.find("  cmov") != std::string::npos, std::string(type) == "6");
+  }
 }

@@ -1118,6 +1118,73 @@ TEST_F(GeneratorTest, IntegerOperationsReadADeadLocalFromItsSlot) {
   });
 }
 
+// Selects on locals a, b, x, y (0 to 3): both values constant, one
+// constant, two locals, one arm keeping the target, a target that is
+// itself compared; with conditional moves and without, every result as
+// the condition decides.
+TEST_F(GeneratorTest, SelectsGiveTheValueTheirConditionPicks) {
+  static int32_t words[4];
+  static int32_t result[4];
+  mb.args_size = 4;
+  minfo.nlocals = 4;
+  auto local = [](int n) { return oprnd{OP_LOCAL, DATA_INT, 0, n, nullptr}; };
+  auto imm = [](int32_t v) { return oprnd{OP_RAWIMMEDIATE, DATA_INT, 0, v, nullptr}; };
+  const oprnd none = vacant_oprnd();
+  enum { A, B, X, Y };
+  struct Case {
+    const char* what;
+    int cond, target;
+    oprnd s1, s2, v1, v2;
+  } const cases[] = {
+      {"a < b ? 1 : 0", JMP_LT, X, local(A), local(B), imm(1), imm(0)},
+      {"a < b ? 0 : 1", JMP_LT, X, local(A), local(B), imm(0), imm(1)},
+      {"a >= b ? 7 : -3", JMP_GE, Y, local(A), local(B), imm(7), imm(-3)},
+      {"a == b ? 42 : y", JMP_EQ, X, local(A), local(B), imm(42), local(Y)},
+      {"a != b ? a : 5", JMP_NE, X, local(A), local(B), local(A), imm(5)},
+      {"a <= b ? x : b", JMP_LE, Y, local(A), local(B), local(X), local(B)},
+      {"a = a > b ? b : a", JMP_GT, A, local(A), local(B), local(B), none},
+      {"x = a >= b ? x : a", JMP_GE, X, local(A), local(B), local(X), local(A)},
+      {"a = a < 0 ? 0 : a", JMP_LT, A, local(A), imm(0), imm(0), local(A)},
+      {"a = a < b ? 1 : 0", JMP_LT, A, local(A), local(B), imm(1), imm(0)},
+      {"b = a above b ? -1 : 9", JMP_AB, B, local(A), local(B), imm(-1), imm(9)},
+  };
+  auto holds = [](int cond, int32_t a, int32_t b) {
+    switch (cond) {
+      case JMP_EQ: return a == b;
+      case JMP_NE: return a != b;
+      case JMP_LT: return a < b;
+      case JMP_LE: return a <= b;
+      case JMP_GT: return a > b;
+      case JMP_GE: return a >= b;
+      default: return uint32_t(a) > uint32_t(b);
+    }
+  };
+  const int32_t values[] = {INT32_MIN, -4, -1, 0, 3, INT32_MAX};
+  for (bool cmov : {true, false})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (cmov ? " cmov" : " jumps"));
+      gStart.hasCmov = cmov;
+      codeattribute quad{};
+      quad.operand = uint16_t(c.cond);
+      codeattribute* q = &quad;
+      buildOnLocals(words, result, [&] {
+        oprnd t = local(c.target), list[4] = {c.s1, c.s2, c.v1, c.v2};
+        gen_icmove(&st, &t, list, &q);
+        for (int r = 0; r < NUMBER_OF_INT_REG; ++r) _spillout_ireg(&st, r, 0);
+      });
+      for (int32_t a : values)
+        for (int32_t b : values) {
+          const int32_t start[4] = {a, b, 11, -22};
+          memcpy(words, start, sizeof start);
+          run();
+          auto valueOf = [&](const oprnd& v) { return is_op_vacant(v) ? start[c.target] : is_op_local(v) ? start[v.op_offset] : v.op_offset; };
+          const int32_t s2 = is_op_local(c.s2) ? start[c.s2.op_offset] : c.s2.op_offset;
+          const int32_t want = holds(c.cond, start[c.s1.op_offset], s2) ? valueOf(c.v1) : valueOf(c.v2);
+          for (int v = 0; v < 4; ++v) EXPECT_EQ(result[v], v == c.target ? want : start[v]) << a << ", " << b << " local " << v;
+        }
+    }
+}
+
 // Which operands a generator brings into registers: a local live at the
 // block's exit always, a dead one stays in memory on the Pentium Pro and
 // elsewhere only when no register is free; a cached one, a stack entry or
