@@ -35,6 +35,7 @@
 #include <string>
 #include <sys/mman.h>
 #include <unistd.h>
+#include <type_traits>
 #include <vector>
 
 using namespace torvane;
@@ -72,6 +73,21 @@ int64_t javaD2L(double d) {
   if (d >= 9223372036854775807.0) return INT64_MAX;
   if (d <= -9223372036854775808.0) return INT64_MIN;
   return int64_t(d);
+}
+// Whether a jump condition holds for a compare of a with b.
+template <typename T>
+bool conditionHolds(int cond, T a, T b) {
+  using U = std::make_unsigned_t<T>;
+  switch (cond) {
+    case JMP_EQ: return a == b;
+    case JMP_NE: return a != b;
+    case JMP_LT: return a < b;
+    case JMP_LE: return a <= b;
+    case JMP_GT: return a > b;
+    case JMP_GE: return a >= b;
+    case JMP_AB: return U(a) > U(b);
+    default: ADD_FAILURE() << "condition " << cond; return false;
+  }
 }
 bool sameDouble(double a, double b) { return (std::isnan(a) && std::isnan(b)) || bits(a) == bits(b); }
 
@@ -1148,17 +1164,6 @@ TEST_F(GeneratorTest, SelectsGiveTheValueTheirConditionPicks) {
       {"a = a < b ? 1 : 0", JMP_LT, A, local(A), local(B), imm(1), imm(0)},
       {"b = a above b ? -1 : 9", JMP_AB, B, local(A), local(B), imm(-1), imm(9)},
   };
-  auto holds = [](int cond, int32_t a, int32_t b) {
-    switch (cond) {
-      case JMP_EQ: return a == b;
-      case JMP_NE: return a != b;
-      case JMP_LT: return a < b;
-      case JMP_LE: return a <= b;
-      case JMP_GT: return a > b;
-      case JMP_GE: return a >= b;
-      default: return uint32_t(a) > uint32_t(b);
-    }
-  };
   const int32_t values[] = {INT32_MIN, -4, -1, 0, 3, INT32_MAX};
   for (bool cmov : {true, false})
     for (const Case& c : cases) {
@@ -1179,7 +1184,7 @@ TEST_F(GeneratorTest, SelectsGiveTheValueTheirConditionPicks) {
           run();
           auto valueOf = [&](const oprnd& v) { return is_op_vacant(v) ? start[c.target] : is_op_local(v) ? start[v.op_offset] : v.op_offset; };
           const int32_t s2 = is_op_local(c.s2) ? start[c.s2.op_offset] : c.s2.op_offset;
-          const int32_t want = holds(c.cond, start[c.s1.op_offset], s2) ? valueOf(c.v1) : valueOf(c.v2);
+          const int32_t want = conditionHolds(c.cond, start[c.s1.op_offset], s2) ? valueOf(c.v1) : valueOf(c.v2);
           for (int v = 0; v < 4; ++v) EXPECT_EQ(result[v], v == c.target ? want : start[v]) << a << ", " << b << " local " << v;
         }
     }
@@ -1493,16 +1498,6 @@ TEST_F(GeneratorTest, LongComparesOrderSignedHighWordsThenUnsignedLowWords) {
     _gen_ret(&st);
   };
   auto javaCmp = [](int64_t a, int64_t b) { return a < b ? -1 : a == b ? 0 : 1; };
-  auto taken = [](int cond, int64_t a, int64_t b) {
-    switch (cond) {
-      case JMP_EQ: return a == b;
-      case JMP_NE: return a != b;
-      case JMP_LT: return a < b;
-      case JMP_LE: return a <= b;
-      case JMP_GT: return a > b;
-      default: return a >= b;
-    }
-  };
   // A branch that sets EAX to 1 when taken, 0 when it falls through.
   // The manager does not hand out the registers the test holds.
   for (int r : {IREG_ECX, IREG_EBX, IREG_ESI, IREG_EDI}) {
@@ -1557,13 +1552,13 @@ TEST_F(GeneratorTest, LongComparesOrderSignedHighWordsThenUnsignedLowWords) {
     for (int64_t a : kLongs)
       for (int64_t b : kLongs) {
         in[0] = lowOf(a), in[1] = highOf(a), in[2] = lowOf(b), in[3] = highOf(b);
-        EXPECT_EQ(run(), taken(cond, a, b) ? 1u : 0u) << cond << ": " << a << ", " << b;
+        EXPECT_EQ(run(), conditionHolds(cond, a, b) ? 1u : 0u) << cond << ": " << a << ", " << b;
       }
     for (int64_t b : kLongs) {
       branch(cond, true, b);
       for (int64_t a : kLongs) {
         in[0] = lowOf(a), in[1] = highOf(a);
-        EXPECT_EQ(run(), taken(cond, a, b) ? 1u : 0u) << cond << ": " << a << ", immediate " << b;
+        EXPECT_EQ(run(), conditionHolds(cond, a, b) ? 1u : 0u) << cond << ": " << a << ", immediate " << b;
       }
     }
   }
