@@ -57,6 +57,7 @@ inline std::set<std::string> compiledMethods(const std::string& gen, const std::
 struct CompiledRun {
   jit_harness::compare_result result;
   std::string gen;
+  std::string err;  // what the runs wrote on the standard error
 };
 
 // Runs cls's main interpreted and with the compiler attached, on the class
@@ -71,8 +72,8 @@ inline CompiledRun runCompiledOn(const std::vector<std::string>& classPath, cons
                 {"DARU_PROCESSOR_TYPE", processorType}};
   for (const auto& [name, value] : more) env.set(name, value);
   testing::internal::CaptureStderr();
-  CompiledRun run{jit_harness::compile_run_compare(classPath, cls, offer, {}), {}};
-  testing::internal::GetCapturedStderr();
+  CompiledRun run{jit_harness::compile_run_compare(classPath, cls, offer, {}), {}, {}};
+  run.err = testing::internal::GetCapturedStderr();
   run.gen = readText(dir.file("gen.txt"));
   return run;
 }
