@@ -252,7 +252,10 @@ int BlockSimulation::makeStackmap(int n) {
   for (int i = 0; i < n; ++i) {
     const trace_entry& e = trace_[i];
     stackmap_entry& m = map->entries[i];
-    m = {nullptr, e.attrib, e.org_pc};
+    // Class flow's nodes of a reference argument stay; an int's range is
+    // made afresh (a block simulated again may have changed it).
+    stackmap_desc* classes = m.desc && m.desc->kind != STACKMAP_DESC_RANGE ? m.desc : nullptr;
+    m = {isRef(e.attrib) ? classes : nullptr, e.attrib, e.org_pc};
     if (e.attrib != LREG_INT_TYPE || !e.org_pc) continue;
     const codeattribute* producer = *e.org_pc;
     int32_t low = INT32_MIN, high = INT32_MAX;
