@@ -57,6 +57,8 @@ TEST_F(FrontEndMemcopyTest, CopiesOfArraysOfKnownClassesAreMemoryCopiesFromTheFr
       {"throughCall", {"type=10  (XPX)"}},
       {"wrongTypes", {}},
       {"eitherType", {}},
+      {"intoArgument", {}},
+      {"negativePosition", {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.method);
