@@ -22,7 +22,7 @@ struct athrow_sets {
 
 }  // namespace
 
-int athrow_analysis(methodinformation* minfo, dfa_attr*) {
+int athrow_path_analysis(methodinformation* minfo, dfa_attr*) {
   const int n = minfo->n_bb;
   auto* sets = static_cast<athrow_sets*>(wmem_alloc(minfo->wsid_local, uint32_t(n) * sizeof(athrow_sets)));
   if (!sets) return 1;

@@ -118,8 +118,14 @@ void releaseArgument(instgenattribute* st, int held, const oprnd& op) {
 }
 
 void deliver(instgenattribute* st, const oprnd* t, int r) {
-  if (t && !is_op_vacant(*t)) _assoc_int_oprnd(st, *t, r, 0, 0);
-  _free_int_reg(st, r, 0, 0, 1);
+  if (t && !is_op_vacant(*t)) {
+    _assoc_int_oprnd(st, *t, r, 0, 0);
+    _free_int_reg(st, r, 0, 0, 1);
+    return;
+  }
+  // An answer nothing takes leaves its register free: a register in use
+  // that holds nothing could be neither stored nor moved aside later.
+  _free_int_reg(st, r, 1, 1u << r, 0);
 }
 
 uint8_t* jumpAhead(instgenattribute* st, int cond) { return gen_jump_ahead(st, cond); }
@@ -486,7 +492,7 @@ void gen_classtypecheck(instgenattribute* st, oprnd* s1, oprnd* s2, codeattribut
   land(st, isNull);
   land(st, same);
   land(st, named);
-  _free_int_reg(st, afterCall(st), 0, 0, 1);
+  deliver(st, nullptr, afterCall(st));
   releaseArgument(st, heldClass, *s1);
   releaseArgument(st, heldObject, *s2);
 }

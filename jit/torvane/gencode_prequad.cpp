@@ -24,18 +24,24 @@ bool resolved(const codeattribute* c) { return !(c->op & CATTR_UNRESOLVED); }
 bool nullCheckNeeded(const codeattribute* c) { return !(c->op & CATTR_NO_NULLCHECK); }
 bool boundCheckNeeded(const codeattribute* c) { return !(c->op & CATTR_NO_BOUNDCHECK); }
 
-// The non-static fields of a class and its superclasses, when there are 1
-// to 3 of them and all are primitive.
-int count_inline_init_fields(const ClassClass* cb) {
+// A constant array length that gets one explicit zero store per element.
+bool is_small_array_length(int32_t n) { return n >= 1 && n <= 3; }
+
+// Whether a new object of the class gets explicit zero stores: the class
+// and its superclasses have 1 to 3 non-static fields, all primitive.
+// *count is the number of those fields either way.
+bool is_small_primitive_object(const codeattribute*, const ClassClass* cb, int* count) {
   int n = 0;
+  bool primitive = true;
   for (const ClassClass* k = cb; k; k = k->superclass)
     for (int i = 0; i < k->fields_count; ++i) {
       const jvm::fieldblock& fb = k->fields[i];
       if (fb.access & jvm::ACC_STATIC) continue;
-      if (!strchr("BCDFIJSUZ", fb.signature[0])) return 0;
-      if (++n > 3) return 0;
+      if (!strchr("BCDFIJSUZ", fb.signature[0])) primitive = false;
+      ++n;
     }
-  return n;
+  *count = n;
+  return primitive && n >= 1 && n <= 3;
 }
 
 // The output of one block, or its count in the sizing pre-pass.
@@ -120,6 +126,8 @@ class Transformation {
   void checks(Output& out, codeattribute* c);
   void invocation(Output& out, codeattribute* c);
   void allocation(Output& out, bbattribute* bb, int k, codeattribute* c);
+  void gen_object_zero_init(Output& out, codeattribute* c, const ClassClass* cb);
+  void gen_array_zero_init(Output& out, codeattribute* c, int n);
   int stackOperation(Output& out, bbattribute* bb, codeattribute* c);
   void pops(Output& out, codeattribute* c);
   // The once-read answer of a class's state for record k of the block.
@@ -383,53 +391,21 @@ void Transformation::allocation(Output& out, bbattribute* bb, int k, codeattribu
         out.self(c);
         return;
       }
-      const int fields = count_inline_init_fields(cb);
+      int fields = 0;
+      const bool small = is_small_primitive_object(c, cb, &fields);
       codeattribute* self = out.self(c);
-      if (fields == 0) return;
+      if (!small) return;
       self->q.flags2 |= CFLAG_INLINE_ZEROS;
-      for (const ClassClass* kk = cb; kk; kk = kk->superclass)
-        for (int i = 0; i < kk->fields_count; ++i) {
-          const jvm::fieldblock& fb = kk->fields[i];
-          if (fb.access & jvm::ACC_STATIC) continue;
-          const char s = fb.signature[0];
-          codeattribute* store = out.copy(c);
-          store->op = s == 'J' ? OPC_LPUTFIELD : s == 'F' ? OPC_FPUTFIELD : s == 'D' ? OPC_DPUTFIELD : OPC_IPUTFIELD;
-          store->word[1] = 0;
-          store->word[5] = uint32_t(uintptr_t(&fb));
-          store->q.first.data = uint16_t(o_);
-          store->q.second.data = 0;
-          store->q.flags2 |= CFLAG_INLINE_ZEROS | CFLAG_PREPARED;
-        }
+      gen_object_zero_init(out, c, cb);
       return;
     }
     case OPC_NEWARRAY: {
       const codeattribute* prev = k > 0 ? bb->code[k - 1] : nullptr;
       const int n = prev && Get_OPC(prev->op) == OPC_ICONST ? int32_t(prev->q.imm) : 0;
       codeattribute* self = out.self(c);
-      if (n < 1 || n > 3) return;
+      if (!is_small_array_length(n)) return;
       self->q.flags2 |= CFLAG_INLINE_ZEROS;
-      static const struct {
-        uint32_t op;
-        uint16_t valueTag;
-      } kStores[] = {
-          {OPC_IASTORE | IALOAD_OP_B << 16, 0x13}, {OPC_IASTORE | IALOAD_OP_C << 16, 0x13},
-          {OPC_FASTORE, 0x53},                     {OPC_DASTORE, 0x43},
-          {OPC_IASTORE | IALOAD_OP_B << 16, 0x13}, {OPC_IASTORE | IALOAD_OP_S << 16, 0x13},
-          {OPC_IASTORE | IALOAD_OP_I << 16, 0x13}, {OPC_LASTORE, 0x33},
-      };
-      JIT_CHECK(c->operand >= 4 && c->operand <= 11);
-      const auto& kind = kStores[c->operand - 4];
-      for (int i = 0; i < n; ++i) {
-        codeattribute* store = out.copy(c);
-        if (out.counting()) continue;
-        store->op = kind.op;
-        store->q.flags2 |= CFLAG_PREPARED;
-        store->q.list = nullptr;
-        codeattribute** slot = &out.array()[out.position() - 1];
-        add_source_unit(0x21, uint16_t(o_), slot, minfo_);
-        add_source_unit(0x13, uint16_t(i), slot, minfo_);
-        add_source_unit(kind.valueTag, 0, slot, minfo_);
-      }
+      gen_array_zero_init(out, c, n);
       return;
     }
     case OPC_ANEWARRAY:
@@ -458,6 +434,50 @@ void Transformation::allocation(Output& out, bbattribute* bb, int k, codeattribu
       out.self(c);
       return;
     }
+  }
+}
+
+// One zero store per non-static field of a new object, the class's own
+// fields first, then each superclass's; their operands are in place.
+void Transformation::gen_object_zero_init(Output& out, codeattribute* c, const ClassClass* cb) {
+  for (const ClassClass* kk = cb; kk; kk = kk->superclass)
+    for (int i = 0; i < kk->fields_count; ++i) {
+      const jvm::fieldblock& fb = kk->fields[i];
+      if (fb.access & jvm::ACC_STATIC) continue;
+      const char s = fb.signature[0];
+      codeattribute* store = out.copy(c);
+      store->op = s == 'J' ? OPC_LPUTFIELD : s == 'F' ? OPC_FPUTFIELD : s == 'D' ? OPC_DPUTFIELD : OPC_IPUTFIELD;
+      store->word[1] = 0;
+      store->word[5] = uint32_t(uintptr_t(&fb));
+      store->q.first.data = uint16_t(o_);
+      store->q.second.data = 0;
+      store->q.flags2 |= CFLAG_INLINE_ZEROS | CFLAG_PREPARED;
+    }
+}
+
+// One zero store per element of a new array of n elements, index 0 first.
+void Transformation::gen_array_zero_init(Output& out, codeattribute* c, int n) {
+  static const struct {
+    uint32_t op;
+    uint16_t valueTag;
+  } kStores[] = {
+      {OPC_IASTORE | IALOAD_OP_B << 16, 0x13}, {OPC_IASTORE | IALOAD_OP_C << 16, 0x13},
+      {OPC_FASTORE, 0x53},                     {OPC_DASTORE, 0x43},
+      {OPC_IASTORE | IALOAD_OP_B << 16, 0x13}, {OPC_IASTORE | IALOAD_OP_S << 16, 0x13},
+      {OPC_IASTORE | IALOAD_OP_I << 16, 0x13}, {OPC_LASTORE, 0x33},
+  };
+  JIT_CHECK(c->operand >= 4 && c->operand <= 11);
+  const auto& kind = kStores[c->operand - 4];
+  for (int i = 0; i < n; ++i) {
+    codeattribute* store = out.copy(c);
+    if (out.counting()) continue;
+    store->op = kind.op;
+    store->q.flags2 |= CFLAG_PREPARED;
+    store->q.list = nullptr;
+    codeattribute** slot = &out.array()[out.position() - 1];
+    add_source_unit(0x21, uint16_t(o_), slot, minfo_);
+    add_source_unit(0x13, uint16_t(i), slot, minfo_);
+    add_source_unit(kind.valueTag, 0, slot, minfo_);
   }
 }
 

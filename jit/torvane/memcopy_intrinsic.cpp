@@ -15,6 +15,20 @@ namespace {
 
 constexpr int kArgumentWords = 5;  // (Object, int, Object, int, int)
 
+// Whether any instruction of the method stores into local v.
+bool localStored(const methodinformation* minfo, int v) {
+  for (int b = 0; b < minfo->n_bb; ++b) {
+    const bbattribute* bb = minfo->bb_table[b];
+    if (!bb) continue;
+    for (int i = 0; i < bb->n_code; ++i) {
+      const codeattribute* c = bb->code[i];
+      const uint32_t opc = c ? Get_OPC(c->op) : 0;
+      if ((opc == OPC_ASTORE || opc == OPC_STLD) && c->local == v) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 // The method a resolved call names: through the constant pool of the
@@ -82,6 +96,10 @@ int recognize_arraycopy(methodinformation* minfo, const bbattribute* bb, codeatt
   const stackmap_entry* args = &map->entries[map->count - kArgumentWords];
   const stackmap_entry& src = args[0];
   const stackmap_entry& dst = args[2];
+  // An array that may be of several classes (a chain of more than one
+  // node) has no one element type.
+  const auto several = [](const stackmap_desc* d) { return d && d->kind != STACKMAP_DESC_RANGE && d->next; };
+  if (several(src.desc) || several(dst.desc)) return -1;
   const char *srcType, *dstType;
   const int code = array_element_code(minfo, src.desc, &srcType);
   if (code < 0 || array_element_code(minfo, dst.desc, &dstType) != code) return -1;
@@ -103,16 +121,17 @@ int recognize_arraycopy(methodinformation* minfo, const bbattribute* bb, codeatt
       call->op &= ~n.bit;
     }
   }
-  // The one array known from its allocation, when the other is described by
-  // its type: an argument of the method?
+  // One array made in this method and the other described by its type:
+  // when the other is an argument the method never stores to, it holds the
+  // caller's array, made before this one, so the two cannot be one array.
   const bool srcNew = src.desc->flags & STACKMAP_DESC_NEW, dstNew = dst.desc->flags & STACKMAP_DESC_NEW;
-  const stackmap_entry* fresh = nullptr;
-  if (srcNew && !dstNew && dst.desc->kind == STACKMAP_DESC_TEXT) fresh = &src;
-  if (dstNew && !srcNew && src.desc->kind == STACKMAP_DESC_TEXT) fresh = &dst;
-  if (fresh && fresh->org_pc && *fresh->org_pc) {
-    const codeattribute* producer = *fresh->org_pc;
+  const stackmap_entry* other = nullptr;
+  if (srcNew && !dstNew && dst.desc->kind == STACKMAP_DESC_TEXT) other = &dst;
+  if (dstNew && !srcNew && src.desc->kind == STACKMAP_DESC_TEXT) other = &src;
+  if (other && other->org_pc && *other->org_pc) {
+    const codeattribute* producer = *other->org_pc;
     if (Get_OPC(producer->op) == OPC_ALOAD && producer->local >= 0 &&
-        producer->local < minfo->mb_back_chain->args_size)
+        producer->local < minfo->mb_back_chain->args_size && !localStored(minfo, producer->local))
       *fromArgument = 1;
   }
   return code;

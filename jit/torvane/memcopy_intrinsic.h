@@ -37,8 +37,9 @@ int array_element_code(methodinformation* minfo, const stackmap_desc* desc, cons
 
 // The element type code of the arrays an arraycopy call copies, or -1 when
 // the call is not one that becomes a memory copy; sets the call's
-// positive-operand bits. *fromArgument becomes 1 when the one array whose
-// type is known only from its allocation is an argument of the method.
+// positive-operand bits. *fromArgument becomes 1 when one array was made in
+// the method and the other is an argument the method never stores to: the
+// two cannot be one array.
 int recognize_arraycopy(methodinformation* minfo, const bbattribute* bb, codeattribute* call, int* fromArgument);
 
 }  // namespace torvane

@@ -140,7 +140,7 @@ int QuadruplePhase::run() {
   minfo_->method_attrib &= ~MATTR_NO_LIVEVAR;
   LiveVar_Q_DataFlow(minfo_, &dfa_);
   if (mark_fixed_register_operands(minfo_)) return fail(QFAIL_FIXED_REGISTERS);
-  if (athrow_analysis(minfo_, &dfa_)) return fail(QFAIL_ATHROW);
+  if (athrow_path_analysis(minfo_, &dfa_)) return fail(QFAIL_ATHROW);
   if (!(minfo_->method_attrib & MATTR_NO_BB_LOCAL_TBL)) {
     minfo_->method_attrib |= MATTR_LOCAL_TABLES_COMPACT;
     if (compact_bb_local_table(minfo_, minfo_->bb_table[0])) return fail(QFAIL_LOCAL_TABLE_BLOCK0);

@@ -72,7 +72,7 @@ int mark_fixed_register_operands(methodinformation* minfo);
 // Marks the blocks all of whose paths end in a throw, and those all of whose
 // paths pass a call (BBATTR2_HAS_CALL, set by liveness); 0, or 1 without
 // memory.
-int athrow_analysis(methodinformation* minfo, dfa_attr* dfa);
+int athrow_path_analysis(methodinformation* minfo, dfa_attr* dfa);
 int compact_bb_local_table(methodinformation* minfo, bbattribute* bb);
 // With block 0 the only local table: the loops', tiles' and blocks'
 // register-allocation tables are cleared.

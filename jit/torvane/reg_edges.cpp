@@ -219,7 +219,13 @@ void BB_change_register_info_before_branch(instgenattribute* st, int curr_bbidx,
     const register_info* r = copy ? copy : own;
     if (search_int_reg_of_oprnd(r, e, 0) >= 0) continue;
     const int slot = !is_ireg_in_use(r, i) ? i : _reg_info_search_free_ireg(st, r, nullptr, ALL_INT_REGS);
-    if (slot < 0) continue;
+    if (slot < 0) {
+      // No room for it in the target's state: the moves may overwrite the
+      // register while the path that falls through still needs the value,
+      // so a value not yet in its frame slot is stored there first.
+      _spillout_ireg(st, i, 0);
+      continue;
+    }
     register_info* w = widened();
     w->curr_int_reg[slot] = e;
     set_curr_int_reg_flags(w, slot, f);

@@ -182,8 +182,8 @@ class BlockSimulation {
   void arrayFlags(trace_entry& array, trace_entry& index, bool store);
   int invoke(int resultFamily);
   void countInvoke();
-  int makeStackmap(int n);
-  void popInvokeParams(int n);
+  int make_invoke_stackmap(int n);
+  void pop_invoke_param(int n);
   void duplicate();
   void popn();
   int step();
@@ -242,7 +242,7 @@ void BlockSimulation::arrayFlags(trace_entry& array, trace_entry& index, bool st
   }
 }
 
-int BlockSimulation::makeStackmap(int n) {
+int BlockSimulation::make_invoke_stackmap(int n) {
   if (n <= 0) {
     c_->map = nullptr;
     return 0;
@@ -252,7 +252,10 @@ int BlockSimulation::makeStackmap(int n) {
   for (int i = 0; i < n; ++i) {
     const trace_entry& e = trace_[i];
     stackmap_entry& m = map->entries[i];
-    m = {nullptr, e.attrib, e.org_pc};
+    // Class flow's nodes of a reference argument stay; an int's range is
+    // made afresh (a block simulated again may have changed it).
+    stackmap_desc* classes = m.desc && m.desc->kind != STACKMAP_DESC_RANGE ? m.desc : nullptr;
+    m = {isRef(e.attrib) ? classes : nullptr, e.attrib, e.org_pc};
     if (e.attrib != LREG_INT_TYPE || !e.org_pc) continue;
     const codeattribute* producer = *e.org_pc;
     int32_t low = INT32_MIN, high = INT32_MAX;
@@ -278,7 +281,7 @@ int BlockSimulation::makeStackmap(int n) {
   return 0;
 }
 
-void BlockSimulation::popInvokeParams(int n) {
+void BlockSimulation::pop_invoke_param(int n) {
   jit_method_debug_printf(minfo_, "pop_invoke_param \n");
   jit_method_debug_printf(minfo_, "----trace_stack_index %d\n", ti_);
   jit_method_debug_printf(minfo_, "----n_trace_pop       %d\n", n);
@@ -333,8 +336,8 @@ void BlockSimulation::countInvoke() {
 
 int BlockSimulation::invoke(int resultFamily) {
   countInvoke();
-  if (makeStackmap(ti_) != 0) return 1;
-  popInvokeParams(c_->operand2 & 0xFF);
+  if (make_invoke_stackmap(ti_) != 0) return 1;
+  pop_invoke_param(c_->operand2 & 0xFF);
   for (int k = 0; k < ti_; ++k)
     if (trace_[k].attrib == LREG_REF_TYPE) trace_[k].org_local = -1;
   if (resultFamily >= 0) pushValue(resultFamily);
@@ -589,7 +592,7 @@ int BlockSimulation::step() {
       return 0;
     }
     case OPC_ATHROW:
-      if (makeStackmap(ti_) != 0) return 1;
+      if (make_invoke_stackmap(ti_) != 0) return 1;
       ti_ = ii_ = fi_ = 0;
       bound();
       return 0;

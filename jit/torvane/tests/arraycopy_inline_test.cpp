@@ -42,16 +42,6 @@ class ArraycopyInlineTest : public FrontEndFixtureTest {
   }
 };
 
-// The memory copies of a listing with their facts ("MEMCOPY    type=10
-// src1 != src3  (XXX)").
-std::vector<std::string> copies(const std::string& listing) {
-  std::vector<std::string> found;
-  static const std::regex line("MEMCOPY +(type=[0-9]+(  src1 != src3)?  \\([PX]{3}\\))");
-  for (auto it = std::sregex_iterator(listing.begin(), listing.end(), line); it != std::sregex_iterator(); ++it)
-    found.push_back((*it)[1]);
-  return found;
-}
-
 // Each element type, a reference copy into a new array, copies within one
 // array with literal and variable positions: golden listings before and
 // after, and the copy's type code, overlap fact and literal flags.
@@ -88,8 +78,8 @@ TEST_F(ArraycopyInlineTest, ArraycopyCallsBecomeMemoryCopiesWithTheirTypeAndOver
     const Result r = run(c.method);
     compareGolden(std::string("arraycopy_") + c.method + "_before", r.before);
     compareGolden(std::string("arraycopy_") + c.method + "_after", r.after);
-    EXPECT_TRUE(copies(r.before).empty());
-    const std::vector<std::string> found = copies(r.after);
+    EXPECT_TRUE(memoryCopyFacts(r.before).empty());
+    const std::vector<std::string> found = memoryCopyFacts(r.after);
     if (!*c.facts) {
       EXPECT_TRUE(found.empty()) << r.after;
       EXPECT_NE(r.after.find("arraycopy (Ljava/lang/Object;ILjava/lang/Object;II)V"), std::string::npos);
@@ -111,11 +101,11 @@ TEST_F(ArraycopyInlineTest, ArraycopyCallsBecomeMemoryCopiesWithTheirTypeAndOver
 // The option and the method's skip mark keep the call.
 TEST_F(ArraycopyInlineTest, TheOptionAndTheSkipMarkKeepTheCall) {
   parseCompileOpt((std::string(kFrontEndOptions) + ";NINLINE_ARRAYCOPY").c_str());
-  EXPECT_TRUE(copies(run("ints").after).empty());
+  EXPECT_TRUE(memoryCopyFacts(run("ints").after).empty());
   resetOptions();
   parseCompileOpt(kFrontEndOptions);
-  EXPECT_EQ(copies(run("ints").after).size(), 1u);
-  EXPECT_TRUE(copies(run("ints", 6).after).empty());
+  EXPECT_EQ(memoryCopyFacts(run("ints").after).size(), 1u);
+  EXPECT_TRUE(memoryCopyFacts(run("ints", 6).after).empty());
 }
 
 // Compiled at level 2 beside the interpreter: the installed runtime's

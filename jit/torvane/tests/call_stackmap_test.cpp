@@ -193,6 +193,16 @@ TEST_F(CallStackMapTest, OnlyCopiesOfOneKnownElementTypeAreRecognised) {
       EXPECT_EQ(call->op & (MEMCOPY_SRC_POS_POSITIVE | MEMCOPY_DST_POS_POSITIVE | MEMCOPY_LENGTH_POSITIVE), c.bits);
     }
   }
+  // A source that may be of two classes has no one element type.
+  resetOptions();
+  parseCompileOpt(kFrontEndOptions);
+  call->op = op;
+  args[0].desc = text(run, "[I");
+  args[0].desc->next = text(run, "[J");
+  args[2].desc = text(run, "[I", STACKMAP_DESC_NEW);
+  args[1].desc = range(run, 0, 0);
+  int several = -1;
+  EXPECT_EQ(recognize_arraycopy(&run.minfo, block, call, &several), -1);
   // Without types, as the mapping leaves them.
   call->op = op;
   args[0].desc = args[2].desc = nullptr;

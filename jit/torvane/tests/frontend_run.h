@@ -213,6 +213,16 @@ inline std::multiset<std::string> calledNames(const methodinformation& m) {
   return names;
 }
 
+// The memory copies of a quadruple listing with their facts ("type=10
+// src1 != src3  (XXX)").
+inline std::vector<std::string> memoryCopyFacts(const std::string& listing) {
+  std::vector<std::string> found;
+  static const std::regex line("MEMCOPY +(type=[0-9]+(  src1 != src3)?  \\([PX]{3}\\))");
+  for (auto it = std::sregex_iterator(listing.begin(), listing.end(), line); it != std::sregex_iterator(); ++it)
+    found.push_back((*it)[1]);
+  return found;
+}
+
 // The output the installed Java runtime gave for a fixture program.
 inline std::string recordedJavaOutput(const std::string& cls) {
   return readText(std::string(FRONTEND_GOLDEN_DIR) + "/outputs/" + cls + ".txt");

@@ -101,7 +101,7 @@ TEST_F(QuadrupleTest, BlocksWhosePathsAllThrowOrAllCallAreMarked) {
   {
     FrontEndRun run(method("synchronizedIncrement"));
     ASSERT_EQ(run.toQuadruples(), 0);
-    ASSERT_EQ(athrow_analysis(&run.minfo, nullptr), 0);
+    ASSERT_EQ(athrow_path_analysis(&run.minfo, nullptr), 0);
     std::string throws;
     for (int b = 1; b < run.minfo.n_bb - 1; ++b)
       throws += (run.minfo.bb_table[b]->attr2 & BBATTR2_ENDS_WITH_ATHROW) ? 'T' : '.';
@@ -118,7 +118,7 @@ TEST_F(QuadrupleTest, BlocksWhosePathsAllThrowOrAllCallAreMarked) {
       for (int k = 0; k < bb->n_code; ++k)
         if (is_call_quadruple(bb->code[k])) bb->attr2 |= BBATTR2_HAS_CALL;
     }
-    ASSERT_EQ(athrow_analysis(&run.minfo, nullptr), 0);
+    ASSERT_EQ(athrow_path_analysis(&run.minfo, nullptr), 0);
     std::string calls;
     for (int b = 1; b < run.minfo.n_bb - 1; ++b)
       calls += (run.minfo.bb_table[b]->attr2 & BBATTR2_ALL_PATHS_CALL) ? 'C' : '.';
