@@ -882,13 +882,19 @@ class Privatization {
       const auto& f = bbinfo_[size_t(b)].fwd;
       for (size_t k = f.size(); k-- > 0;) bbinfo_[size_t(f[k])].bwd.push_back(b);
     }
+    // With split blocks the visit order is a list of its own, and the
+    // unreachable blocks leave the method's depth-first list for good.
     order_.clear();
+    const bool split = nbb_ > n_bb;
+    int32_t kept = 0;
     for (int32_t i = 0; i < minfo_->n_dfs_list; ++i) {
       const int32_t b = minfo_->dfs_list[i];
       if (!visited(b)) continue;
+      if (split) minfo_->dfs_list[kept++] = b;
       order_.push_back(b);
       if (bbinfo_[size_t(b)].split_bb != 0 && !isSplit(b)) order_.push_back(bbinfo_[size_t(b)].split_bb);
     }
+    if (split) minfo_->n_dfs_list = kept;
     for (priv_field& f : fields_) f.cachelocal = -1;
   }
 
