@@ -895,6 +895,12 @@ class Privatization {
       if (bbinfo_[size_t(b)].split_bb != 0 && !isSplit(b)) order_.push_back(bbinfo_[size_t(b)].split_bb);
     }
     if (split) minfo_->n_dfs_list = kept;
+    // Every edge into a block of the method was found from a block still
+    // reached.
+    for (int32_t b = 0; b < n_bb; ++b) {
+      const size_t found = bbinfo_[size_t(b)].bwd.size();
+      JIT_CHECK(found == 0 || int32_t(found) == minfo_->bb_table[b]->n_bwd_entry);
+    }
     for (priv_field& f : fields_) f.cachelocal = -1;
   }
 
