@@ -27,6 +27,8 @@ bool tracedMore() { return gDebug.level > 20 && traced(); }
 // What a block keeps of its flags when it leaves its loop: unreachable and
 // handler-entry marks and everything above the loop bits.
 constexpr uint32_t kLoopBitsCleared = 0xBFFF7000u;
+// The loop transformation's mark of a level's entry pad.
+constexpr uint32_t kEntryPadMark = 0x4;
 
 bool nestedLevels(const loopinformation* loop) { return !(loop->attr & LOOPINFO_INVALID) && loop->inner; }
 
@@ -136,7 +138,17 @@ void removeLevelBlocks(methodinformation* minfo, loopinformation* loop, const lo
 // innermost level's blocks get their innermost-loop bits again.
 void dropInnerLevels(methodinformation* minfo, loopinformation* loop, int32_t level, int32_t remain) {
   loopattribute* dead = loop->inner[level];
+  // The loop transformation's marks: the entry it handled, and the pad in
+  // front of each dying level's entry.
   if (dead->bwd && dead->bwd->n_bwd_entry <= 2) dead->bwd->attr &= ~BBATTR_FLAG_400000;
+  for (int32_t l = 0; l <= level; ++l) {
+    loopattribute* a = loop->inner[l];
+    bbattribute* entry = a->ent > 0 && a->ent < minfo->n_bb ? minfo->bb_table[a->ent] : nullptr;
+    if (entry && (entry->attr & kEntryPadMark))
+      entry->attr &= ~kEntryPadMark;
+    else if (a->pad)
+      a->pad->attr &= ~kEntryPadMark;
+  }
   for (int32_t k = 0; k < remain; ++k) {
     loop->inner[k] = loop->inner[level + 1 + k];
     loop->inner[k]->nest_level = int16_t(k);

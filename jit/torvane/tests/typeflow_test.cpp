@@ -123,4 +123,50 @@ INSTANTIATE_TEST_SUITE_P(
                     "NativeCode", "NullChecks", "ObjectCode", "ObjectResults", "OverflowCode", "Patterns",
                     "Producers", "Propagation", "Shrinking", "Switches", "SyncCode", "ThrowCode", "TryCode"));
 
+// The loop-folds fixture's methods through the bytecode-level driver: the
+// folds' edge removals with the loop repairs they make, then the loop table
+// that is left (each loop's levels, innermost first, with their top,
+// bottom and entry blocks, their members and pre-entry blocks) and every
+// block's instructions.
+class LoopUpkeepTest : public TypeFlowTest {
+ protected:
+  void SetUp() override {
+    TypeFlowTest::SetUp();
+    useFixtureClass("LoopFolds");
+  }
+  std::string upkeep(const char* name) {
+    FrontEndRun run(method(name));
+    std::istringstream trace(driverTrace(run, name));
+    static const std::regex ours(
+        R"(^(bbidx:.*cmp[12] |DecrementBackword|DecrementAllForward|Remove bb|check_loop:|list_bbid:|delete loop).*)");
+    std::string text, line;
+    while (std::getline(trace, line))
+      if (std::regex_match(line, ours)) text += line + "\n";
+    const methodinformation& m = run.minfo;
+    for (int32_t i = 0; i < m.n_loops; ++i) {
+      const loopinformation* loop = m.loop_table[i];
+      text += "loop " + std::to_string(loop->id) + ((loop->attr & LOOPINFO_INVALID) ? " invalid" : "") + "\n";
+      const int32_t levels = (loop->attr & LOOPINFO_INVALID) || !loop->inner ? 1 : loop->nest_level;
+      for (int32_t l = 0; l < levels; ++l) {
+        const loopattribute* a = levels == 1 ? loop->outer : loop->inner[l];
+        text += "  level " + std::to_string(l) + ": " + std::to_string(a->top) + ".." + std::to_string(a->bot) +
+                " entry " + std::to_string(a->ent) + " blocks";
+        for (int32_t k = 0; k < a->n_bb; ++k) text += " " + std::to_string(a->bb[k]->bb_id);
+        text += " pre";
+        for (int32_t k = 0; k < a->n_pre; ++k) text += " " + std::to_string(a->pre[k]->bb_id);
+        text += "\n";
+      }
+    }
+    return text + listing(run.minfo, [](const codeattribute*) { return std::string(); });
+  }
+};
+
+TEST_F(LoopUpkeepTest, FoldedTestsRepairTheLoopTable) {
+  for (const char* name : {"innerBackEdgeGone", "outerBackEdgeGone", "onlyExitGone", "tryRangeBlockGone",
+                           "innerLoopGone", "entryTestGone"}) {
+    SCOPED_TRACE(name);
+    compareGolden(std::string("loopfolds_") + name, upkeep(name));
+  }
+}
+
 }  // namespace
