@@ -129,8 +129,11 @@ void removeLevelBlocks(methodinformation* minfo, loopinformation* loop, const lo
     blocks[k]->attr &= kLoopBitsCleared;
   }
   for (int32_t k = 0; k < n; ++k) {
-    DecrementAllForward(minfo, blocks[k]);
-    remove_bb(minfo, blocks[k]);
+    bbattribute* bb = blocks[k];
+    // One the removal of an earlier one took along is gone already.
+    if ((bb->attr & BBATTR_UNREACHABLE_CODE) && !bb->fwd_entry && bb->n_code == 0) continue;
+    DecrementAllForward(minfo, bb);
+    remove_bb(minfo, bb);
   }
 }
 

@@ -285,8 +285,9 @@ TEST_F(EdgeRemoval, NestedLevelsFollowTheEdgesTheyLose) {
 struct FoldRun {
   const char* name;
   const char* options;
-  bool folds;     // blocks and loop levels are removed
-  bool separate;  // every method compiles on its own (no inlining)
+  bool folds;            // blocks and loop levels are removed
+  bool separate;         // every method compiles on its own (no inlining)
+  size_t lostEntries;    // levels removed with their blocks, at least
 };
 void PrintTo(const FoldRun& run, std::ostream* os) { *os << run.name; }
 class LoopFoldsRun : public testing::TestWithParam<FoldRun> {};
@@ -316,6 +317,7 @@ TEST_P(LoopFoldsRun, GivesTheRuntimesOutput) {
   if (GetParam().folds) {
     EXPECT_GE(count("delete loop "), 2u) << debug;
     EXPECT_GE(count("Remove bb:"), 4u);
+    EXPECT_GE(count(" (1)\n"), GetParam().lostEntries);
   } else {
     EXPECT_EQ(count("delete loop "), 0u);
   }
@@ -327,12 +329,17 @@ const std::string kFoldOptions =
     "NINLINING;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN;"
     "NQCOPYPROPA;NQDEADSTORE;NQNULLCHECK;NQARRAYCHECK;NQCOMMONING;NQMOVECOPY;NLOOPVERSIONING";
 const std::string kFoldOptionsOff = kFoldOptions + ";NDATAFLOW";
+// Without the loop transformation the nests stay clean, so the tests in an
+// outer level that take a whole inner loop are folded too.
+const std::string kFoldOptionsNests = kFoldOptions + ";NDUPLPCNTR";
 
 INSTANTIATE_TEST_SUITE_P(OptionSets, LoopFoldsRun,
-                         testing::Values(FoldRun{"DataflowOn", kFoldOptions.c_str(), true, true},
-                                         FoldRun{"DataflowOff", kFoldOptionsOff.c_str(), false, true},
-                                         FoldRun{"EveryPass", "NMMI2JIT;NBUILTIN", true, false},
-                                         FoldRun{"Defaults", "", true, false}),
+                         testing::Values(FoldRun{"DataflowOn", kFoldOptions.c_str(), true, true, 0},
+                                         FoldRun{"DataflowOnCleanNests", kFoldOptionsNests.c_str(), true, true, 3},
+                                         FoldRun{"DataflowOff", kFoldOptionsOff.c_str(), false, true, 0},
+                                         FoldRun{"EveryPass", "NMMI2JIT;NBUILTIN", true, false, 0},
+                                         FoldRun{"EveryPassCleanNests", "NMMI2JIT;NBUILTIN;NDUPLPCNTR", true, false, 1},
+                                         FoldRun{"Defaults", "", true, false, 0}),
                          [](const testing::TestParamInfo<FoldRun>& info) { return std::string(info.param.name); });
 
 }  // namespace

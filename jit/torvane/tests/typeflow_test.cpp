@@ -123,16 +123,19 @@ INSTANTIATE_TEST_SUITE_P(
                     "NativeCode", "NullChecks", "ObjectCode", "ObjectResults", "OverflowCode", "Patterns",
                     "Producers", "Propagation", "Shrinking", "Switches", "SyncCode", "ThrowCode", "TryCode"));
 
-// The loop-folds fixture's methods through the bytecode-level driver: the
-// folds' edge removals with the loop repairs they make, then the loop table
-// that is left (each loop's levels, innermost first, with their top,
-// bottom and entry blocks, their members and pre-entry blocks) and every
-// block's instructions.
+// The loop-folds fixture's methods through the bytecode-level driver
+// without the loop transformation (which leaves the outer levels of nests
+// no clean nest): the folds' edge removals with the loop repairs they
+// make, then the loop table that is left (each loop's levels, innermost
+// first, with their top, bottom and entry blocks, their members and
+// pre-entry blocks) and every block's instructions.
 class LoopUpkeepTest : public TypeFlowTest {
  protected:
   void SetUp() override {
     TypeFlowTest::SetUp();
     useFixtureClass("LoopFolds");
+    resetOptions();
+    parseCompileOpt((kTypeFlowOptions + ";NDUPLPCNTR").c_str());
   }
   std::string upkeep(const char* name) {
     FrontEndRun run(method(name));
@@ -162,8 +165,8 @@ class LoopUpkeepTest : public TypeFlowTest {
 };
 
 TEST_F(LoopUpkeepTest, FoldedTestsRepairTheLoopTable) {
-  for (const char* name : {"innerBackEdgeGone", "outerBackEdgeGone", "onlyExitGone", "tryRangeBlockGone",
-                           "innerLoopGone", "entryTestGone"}) {
+  for (const char* name : {"innerLoopGone", "innerBackEdgeGone", "outerBackEdgeGone", "onlyExitGone", "threeLevels",
+                           "newObjectTest", "tryRangeBlockGone", "entryTestGone"}) {
     SCOPED_TRACE(name);
     compareGolden(std::string("loopfolds_") + name, upkeep(name));
   }
