@@ -494,6 +494,7 @@ int NullCheck_HasReceiver(codeattribute** invoke) {
   const uint32_t opc = Get_OPC((*invoke)->op);
   JIT_CHECK(opc >= OPC_IINVOKE && opc <= OPC_ANYINVOKE);
   const uint32_t kind = opcodeKind((*invoke)->op);
+  JIT_CHECK(kind >= uint32_t(INVOKE_OP_STATIC) && kind <= uint32_t(INVOKE_OP_PREPARED));
   return kind >= uint32_t(INVOKE_OP_NONVIRTUAL) && kind <= uint32_t(INVOKE_OP_INTERFACE_QUICK) ? 1 : 0;
 }
 
