@@ -500,8 +500,8 @@ int NullCheck_HasReceiver(codeattribute** invoke) {
 
 int NullCheck_FoldAcmp1(methodinformation* minfo, bbattribute* bb, codeattribute** cmp, int32_t producerBlock,
                         int32_t producerIndex, int taken) {
-  if ((bb->attr & (BBATTR_WITHIN_LOOP | BBATTR_WITHIN_INVALID_LOOP)) == (BBATTR_WITHIN_LOOP | BBATTR_WITHIN_INVALID_LOOP))
-    return 0;
+  constexpr uint32_t kInvalidLoop = BBATTR_WITHIN_LOOP | BBATTR_WITHIN_INVALID_LOOP;
+  if ((bb->attr & kInvalidLoop) == kInvalidLoop) return 0;
   JIT_CHECK(bb->n_fwd_entry == 2);
   codeattribute* c = *cmp;
   const int32_t target = int32_t(c->word[1]);

@@ -10,18 +10,12 @@
 
 #include <algorithm>
 #include <cstdlib>
-
 #include <cstring>
 
 namespace torvane {
 namespace {
 
 bool traced() { return gDebug.level >= 20 && (gDebug.status & DEBUG_STATUS_DFAO); }
-
-}  // namespace
-
-namespace {
-
 bool tracedMore() { return gDebug.level > 20 && traced(); }
 
 // What a block keeps of its flags when it leaves its loop: unreachable and
@@ -191,7 +185,8 @@ void dropInnerLevels(methodinformation* minfo, loopinformation* loop, int32_t le
 void dissolveOuterLevel(methodinformation* minfo, loopinformation* loop) {
   loopattribute* level = loop->outer;
   loopinformation* enclosing = loop->outside;
-  if (enclosing && (enclosing->id < 0 || enclosing->id >= minfo->n_loops || minfo->loop_table[enclosing->id] != enclosing))
+  if (enclosing &&
+      (enclosing->id < 0 || enclosing->id >= minfo->n_loops || minfo->loop_table[enclosing->id] != enclosing))
     enclosing = nullptr;
   for (int32_t k = level->n_bb - 1; k >= 0; --k) {
     bbattribute* bb = level->bb[k];
@@ -219,8 +214,6 @@ void dissolveOuterLevel(methodinformation* minfo, loopinformation* loop) {
   if (enclosing) enclosing->max_weight = std::max(enclosing->max_weight, loop->max_weight);
 }
 
-// Takes a loop out of the loop table; the loops it enclosed are enclosed by
-// its own enclosing loop now.
 // Takes a loop out of the loop table; the loops it enclosed are enclosed by
 // its own enclosing loop now.
 void dropLoop(methodinformation* minfo, loopinformation* loop) {
