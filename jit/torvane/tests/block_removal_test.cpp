@@ -9,6 +9,7 @@
 #include "jit/torvane/df_ud_du.h"
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/jit_fixed_size_buffer.h"
+#include "jit/torvane/minfo_check.h"
 #include "emit_run.h"
 #include "torvane_fixture.h"
 
@@ -141,6 +142,9 @@ struct LoopGraph : Graph {
         break;
       }
     DecrementBackword(&minfo, from, to);
+    // Every edge still entering a loop from outside it is on the entry's
+    // pre-entry list.
+    check_loop_table(&minfo, nullptr);
   }
   bool gone(int32_t b) const { return (blocks[b].attr & BBATTR_UNREACHABLE_CODE) != 0; }
   bool inLoop(int32_t b) const { return (blocks[b].attr & BBATTR_WITHIN_LOOP) != 0; }
