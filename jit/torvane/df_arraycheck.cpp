@@ -288,6 +288,8 @@ class ArrayCheck {
     if (tostop_ <= 0) return nullptr;
     const Slot* s = &tos_[--tostop_];
     if (s->itype != 0) {
+      if (fileTrace())
+        jit_method_debug_printf(minfo_, "%s:PopSingle ??? idx:%d itype != tt_single\n", __FILE__, index_);
       reset();
       return nullptr;
     }

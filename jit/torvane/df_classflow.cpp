@@ -369,6 +369,9 @@ class ClassFlow {
     if (tostop_ <= 0) return false;
     *out = tos_[--tostop_];
     if (out->itype != 0) {
+      if (fileTrace())
+        jit_method_debug_printf(minfo_, "CLASSFLOW: PopSingle ??? %s bbidx:%d idx:%d itype != tt_single\n",
+                                minfo_->mb_back_chain->fb.name, bbidx_, index_);
       reset();
       return false;
     }

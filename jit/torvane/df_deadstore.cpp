@@ -336,22 +336,29 @@ void forEachTarget(methodinformation* minfo, const du_chain& chain, F f) {
 
 }  // namespace
 
+// With MATTR_NO_UD_CHAINS the chains are not kept: only the rewrite happens.
 void ud_du_delete_load(methodinformation* minfo, int block, int index, int doIt) {
   if (!doIt) return;
   codeattribute* load = at(minfo, block, index);
-  forEachTarget(minfo, load->ud[0], [&](codeattribute* def) { chainReplace(minfo, def->du, block, index, nullptr); });
-  load->ud[0] = du_chain{};
+  if (!(minfo->method_attrib & MATTR_NO_UD_CHAINS)) {
+    forEachTarget(minfo, load->ud[0], [&](codeattribute* def) { chainReplace(minfo, def->du, block, index, nullptr); });
+    load->ud[0] = du_chain{};
+  }
   clearToNop(load);
 }
 
 void ud_du_delete_iinc(methodinformation* minfo, int block, int index, int doIt) {
   if (!doIt) return;
   codeattribute* iinc = at(minfo, block, index);
-  // Its definitions now reach its uses, and its uses are theirs.
-  forEachTarget(minfo, iinc->ud[0], [&](codeattribute* def) { chainReplace(minfo, def->du, block, index, &iinc->du); });
-  forEachTarget(minfo, iinc->du, [&](codeattribute* use) { chainReplace(minfo, use->ud[0], block, index, &iinc->ud[0]); });
-  iinc->ud[0] = du_chain{};
-  iinc->du = du_chain{};
+  if (!(minfo->method_attrib & MATTR_NO_UD_CHAINS)) {
+    // Its definitions now reach its uses, and its uses are theirs.
+    forEachTarget(minfo, iinc->ud[0],
+                  [&](codeattribute* def) { chainReplace(minfo, def->du, block, index, &iinc->du); });
+    forEachTarget(minfo, iinc->du,
+                  [&](codeattribute* use) { chainReplace(minfo, use->ud[0], block, index, &iinc->ud[0]); });
+    iinc->ud[0] = du_chain{};
+    iinc->du = du_chain{};
+  }
   clearToNop(iinc);
 }
 

@@ -494,23 +494,19 @@ int NullCheck_HasReceiver(codeattribute** invoke) {
   const uint32_t opc = Get_OPC((*invoke)->op);
   JIT_CHECK(opc >= OPC_IINVOKE && opc <= OPC_ANYINVOKE);
   const uint32_t kind = opcodeKind((*invoke)->op);
+  JIT_CHECK(kind >= uint32_t(INVOKE_OP_STATIC) && kind <= uint32_t(INVOKE_OP_PREPARED));
   return kind >= uint32_t(INVOKE_OP_NONVIRTUAL) && kind <= uint32_t(INVOKE_OP_INTERFACE_QUICK) ? 1 : 0;
 }
 
 int NullCheck_FoldAcmp1(methodinformation* minfo, bbattribute* bb, codeattribute** cmp, int32_t producerBlock,
                         int32_t producerIndex, int taken) {
-  if ((bb->attr & BBATTR_WITHIN_LOOP) || bb->n_fwd_entry != 2) return 0;
+  constexpr uint32_t kInvalidLoop = BBATTR_WITHIN_LOOP | BBATTR_WITHIN_INVALID_LOOP;
+  if ((bb->attr & kInvalidLoop) == kInvalidLoop) return 0;
+  JIT_CHECK(bb->n_fwd_entry == 2);
   codeattribute* c = *cmp;
   const int32_t target = int32_t(c->word[1]);
   const int32_t removed = taken ? (bb->fwd_entry[0] == target ? bb->fwd_entry[1] : bb->fwd_entry[0]) : target;
   const int32_t kept = taken ? target : (bb->fwd_entry[0] == target ? bb->fwd_entry[1] : bb->fwd_entry[0]);
-  if (removed <= 0 || removed >= minfo->n_bb - 1) return 0;
-  bbattribute* lost = minfo->bb_table[removed];
-  // No loop changes shape: the blocks the edge's removal leaves unreachable
-  // (the regeneration of the depth-first list sweeps them away) lie outside
-  // loops and lead into none.
-  if (lost->attr & BBATTR_WITHIN_LOOP) return 0;
-  if (removed != kept && !only_loop_free_blocks_lost(minfo, bb->bb_id, removed)) return 0;
   const bool here = producerBlock == bb->bb_id;
   if (!here && taken) return 0;
   if (here) {
@@ -537,8 +533,7 @@ int NullCheck_FoldAcmp1(methodinformation* minfo, bbattribute* bb, codeattribute
   bb->fwd_entry[0] = kept;
   bb->n_fwd_entry = 1;
   if (!(bb->attr2 & BBATTR2_RARE)) clear_rare_path(minfo, kept);
-  jit_method_debug_printf(minfo, "DecrementBackword:%d %2d\n", bb->bb_id, removed);
-  if (lost->n_bwd_entry > 0) --lost->n_bwd_entry;
+  DecrementBackword(minfo, bb->bb_id, removed);
   return 1;
 }
 

@@ -882,12 +882,24 @@ class Privatization {
       const auto& f = bbinfo_[size_t(b)].fwd;
       for (size_t k = f.size(); k-- > 0;) bbinfo_[size_t(f[k])].bwd.push_back(b);
     }
+    // With split blocks the visit order is a list of its own, and the
+    // unreachable blocks leave the method's depth-first list for good.
     order_.clear();
+    const bool split = nbb_ > n_bb;
+    int32_t kept = 0;
     for (int32_t i = 0; i < minfo_->n_dfs_list; ++i) {
       const int32_t b = minfo_->dfs_list[i];
       if (!visited(b)) continue;
+      if (split) minfo_->dfs_list[kept++] = b;
       order_.push_back(b);
       if (bbinfo_[size_t(b)].split_bb != 0 && !isSplit(b)) order_.push_back(bbinfo_[size_t(b)].split_bb);
+    }
+    if (split) minfo_->n_dfs_list = kept;
+    // Every edge into a block of the method was found from a block still
+    // reached.
+    for (int32_t b = 0; b < n_bb; ++b) {
+      const size_t found = bbinfo_[size_t(b)].bwd.size();
+      JIT_CHECK(found == 0 || int32_t(found) == minfo_->bb_table[b]->n_bwd_entry);
     }
     for (priv_field& f : fields_) f.cachelocal = -1;
   }

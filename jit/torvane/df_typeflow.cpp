@@ -1032,7 +1032,6 @@ class TypeFlow {
     const int32_t other = bb->fwd_entry[0] == target ? bb->fwd_entry[1] : bb->fwd_entry[0];
     const int32_t kept = decided ? target : other;
     const int32_t dead = decided ? other : target;
-    if (!edge_keeps_loops(minfo_, bbidx_, dead)) return 0;
     if (!r) {
       if (!deadstore_remove_producer(minfo_, l.bbidx, l.codeidx, 1)) return 0;
     } else {

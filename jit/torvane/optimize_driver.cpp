@@ -143,7 +143,18 @@ void remove_loop_from_table(methodinformation* minfo, loopinformation* loop) {
     loopinformation* moved = minfo->loop_table[last];
     minfo->loop_table[id] = moved;
     moved->id = id;
-    for (int32_t k = 0; k < moved->outer->n_bb; ++k) moved->outer->bb[k]->loop_id = int16_t(id);
+  }
+  // Every block that names a loop by number, also one already taken out of
+  // its loop's tables as unreachable: the removed loop's blocks leave loops
+  // (keeping the unreachable, handler and higher bits), the moved loop's
+  // follow it to its new number.
+  for (int32_t b = 1; b < minfo->n_bb - 1; ++b) {
+    bbattribute* bb = minfo->bb_table[b];
+    if (!(bb->attr & BBATTR_WITHIN_LOOP)) continue;
+    if (bb->loop_id == id)
+      bb->attr &= 0xBFFF7000u;
+    else if (bb->loop_id == last)
+      bb->loop_id = int16_t(id);
   }
   --minfo->n_loops;
 }

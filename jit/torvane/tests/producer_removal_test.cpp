@@ -186,6 +186,22 @@ TEST_F(ProducerRemovalTest, RemovedLoadsAndIncrementsLeaveTheChains) {
   EXPECT_EQ(pairs(use->ud[0]), "");
 }
 
+// A method whose chains are not kept: the load still becomes a
+// no-operation, its definition's use list stays as it was.
+TEST_F(ProducerRemovalTest, WithoutKeptChainsOnlyTheRewriteHappens) {
+  FrontEndRun run(method("incrementBetween"));
+  ASSERT_EQ(run.run(), 0);
+  run.minfo.method_attrib |= MATTR_NO_UD_CHAINS;
+  codeattribute* def = run.minfo.bb_table[1]->code[0];
+  codeattribute* use = run.minfo.bb_table[2]->code[0];
+  const uint16_t defUses[4] = {1, 2, 2, 0};
+  def->du = du_chain{0, 2, {0, 0}, defUses};
+  use->ud[0] = inlineChain(1, 0);
+  EXPECT_EQ(deadstore_remove_producer(&run.minfo, 2, 0, 1), 1);
+  EXPECT_TRUE(isNop(use));
+  EXPECT_EQ(pairs(def->du), "(1,2)(2,0)");
+}
+
 // An unreachable block is never touched.
 TEST_F(ProducerRemovalTest, AnUnreachableBlockIsLeftAlone) {
   FrontEndRun run(method("addCompare"));

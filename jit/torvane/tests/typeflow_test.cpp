@@ -4,9 +4,7 @@
 // ranges recorded), the fixture program compiled with the pass on and off
 // giving the interpreter's and the installed runtime's output, and every
 // other fixture program compiled with the pass on giving the interpreter's.
-// The edge removal it relies on is checked on small block graphs.
 #include "bytecode_dataflow_run.h"
-#include "jit/torvane/df_ud_du.h"
 #include "jit/torvane/jit_fixed_size_buffer.h"
 #include "frontend_run.h"
 #include "torvane_fixture.h"
@@ -125,88 +123,52 @@ INSTANTIATE_TEST_SUITE_P(
                     "NativeCode", "NullChecks", "ObjectCode", "ObjectResults", "OverflowCode", "Patterns",
                     "Producers", "Propagation", "Shrinking", "Switches", "SyncCode", "ThrowCode", "TryCode"));
 
-// A block graph of its own: successors per block (the exit block's list
-// holds its predecessors), the predecessor counts taken from them.
-struct Graph {
-  explicit Graph(std::initializer_list<std::initializer_list<int32_t>> lists) {
-    n = int32_t(lists.size());
-    int b = 0;
-    for (const auto& list : lists) {
-      int k = 0;
-      for (int32_t s : list) succ[b][k++] = s;
-      blocks[b].bb_id = b;
-      blocks[b].fwd_entry = succ[b];
-      blocks[b].n_fwd_entry = b == n - 1 ? 0 : k;
-      table[b] = &blocks[b];
-      ++b;
-    }
-    for (b = 0; b < n - 1; ++b)
-      for (int k = 0; k < blocks[b].n_fwd_entry; ++k) ++blocks[succ[b][k]].n_bwd_entry;
-    minfo.n_bb = n;
-    minfo.bb_table = table;
-    minfo.wsid_local = jit_wmem_create(0, 0);
+// The loop-folds fixture's methods through the bytecode-level driver
+// without the loop transformation (which leaves the outer levels of nests
+// no clean nest): the folds' edge removals with the loop repairs they
+// make, then the loop table that is left (each loop's levels, innermost
+// first, with their top, bottom and entry blocks, their members and
+// pre-entry blocks) and every block's instructions.
+class LoopUpkeepTest : public TypeFlowTest {
+ protected:
+  void SetUp() override {
+    TypeFlowTest::SetUp();
+    useFixtureClass("LoopFolds");
+    resetOptions();
+    parseCompileOpt((kTypeFlowOptions + ";NDUPLPCNTR").c_str());
   }
-  ~Graph() { jit_wmem_destroy(minfo.wsid_local); }
-  int32_t n = 0;
-  int32_t succ[8][2] = {};
-  bbattribute blocks[8] = {};
-  bbattribute* table[8] = {};
-  methodinformation minfo{};
+  std::string upkeep(const char* name) {
+    FrontEndRun run(method(name));
+    std::istringstream trace(driverTrace(run, name));
+    static const std::regex ours(
+        R"(^(bbidx:.*cmp[12] |DecrementBackword|DecrementAllForward|Remove bb|check_loop:|list_bbid:|delete loop).*)");
+    std::string text, line;
+    while (std::getline(trace, line))
+      if (std::regex_match(line, ours)) text += line + "\n";
+    const methodinformation& m = run.minfo;
+    for (int32_t i = 0; i < m.n_loops; ++i) {
+      const loopinformation* loop = m.loop_table[i];
+      text += "loop " + std::to_string(loop->id) + ((loop->attr & LOOPINFO_INVALID) ? " invalid" : "") + "\n";
+      const int32_t levels = (loop->attr & LOOPINFO_INVALID) || !loop->inner ? 1 : loop->nest_level;
+      for (int32_t l = 0; l < levels; ++l) {
+        const loopattribute* a = levels == 1 ? loop->outer : loop->inner[l];
+        text += "  level " + std::to_string(l) + ": " + std::to_string(a->top) + ".." + std::to_string(a->bot) +
+                " entry " + std::to_string(a->ent) + " blocks";
+        for (int32_t k = 0; k < a->n_bb; ++k) text += " " + std::to_string(a->bb[k]->bb_id);
+        text += " pre";
+        for (int32_t k = 0; k < a->n_pre; ++k) text += " " + std::to_string(a->pre[k]->bb_id);
+        text += "\n";
+      }
+    }
+    return text + listing(run.minfo, [](const codeattribute*) { return std::string(); });
+  }
 };
 
-// Work pools come from the attached machine.
-using EdgeRemoval = AttachedMachineTest;
-
-// A block graph of its own: 1 -> 2, 3; 2 -> 4; 3 -> 4 and 5; 4 -> exit;
-// 5 -> exit. Removing 1 -> 3 removes 3, then 5 (its only predecessor was 3),
-// and takes 5 out of the exit block's predecessors; 4 keeps one edge.
-TEST_F(EdgeRemoval, ABlockLeftWithoutPredecessorsGoesWithTheBlocksOnlyItReached) {
-  // 1 -> 2, 3; 2 -> 4; 3 -> 4, 5; 4 -> exit; 5 -> exit.
-  Graph g({{1}, {2, 3}, {4}, {4, 5}, {6}, {6}, {4, 5}});
-  for (int b = 1; b < 6; ++b) g.blocks[b].n_code = 3;
-  g.minfo.n_code = 15;
-  g.blocks[2].attr2 = g.blocks[3].attr2 = g.blocks[4].attr2 = BBATTR2_RARE;
-
-  EXPECT_TRUE(edge_keeps_loops(&g.minfo, 1, 3));
-  DecrementBackword(&g.minfo, 1, 3);
-  EXPECT_TRUE(g.blocks[3].attr & BBATTR_UNREACHABLE_CODE);
-  EXPECT_TRUE(g.blocks[5].attr & BBATTR_UNREACHABLE_CODE);
-  EXPECT_FALSE(g.blocks[4].attr & BBATTR_UNREACHABLE_CODE);
-  EXPECT_EQ(g.blocks[4].n_bwd_entry, 1);
-  EXPECT_EQ(g.blocks[6].n_bwd_entry, 1);
-  EXPECT_EQ(g.blocks[6].fwd_entry[0], 4);
-  EXPECT_EQ(g.minfo.n_code, 9);
-  // A second removal into a removed block changes nothing.
-  DecrementBackword(&g.minfo, 1, 3);
-  EXPECT_EQ(g.minfo.n_code, 9);
-
-  // The rare-path marks go along the successors that carry them.
-  clear_rare_path(&g.minfo, 2);
-  EXPECT_FALSE(g.blocks[2].attr2 & BBATTR2_RARE);
-  EXPECT_FALSE(g.blocks[4].attr2 & BBATTR2_RARE);
-}
-
-// Inside a loop an edge may go only when no loop entry or back edge goes
-// with it.
-TEST_F(EdgeRemoval, LoopEdgesThatChangeTheLoopAreRefused) {
-  // 1 -> 2 (the loop's entry); 2 -> 3, 6; 3 -> 4, 5; 4 -> 5; 5 -> 2 (back
-  // edge); 6 -> exit. Blocks 2 to 5 form the loop.
-  Graph g({{1}, {2}, {3, 6}, {4, 5}, {5}, {2}, {7}, {6}});
-  for (int b = 2; b <= 5; ++b) g.blocks[b].attr = BBATTR_WITHIN_LOOP;
-  g.blocks[2].attr |= BBATTR_LOOP_ENTRY_POINT;
-  const struct {
-    int32_t from, to;
-    bool removable;
-  } cases[] = {
-      {5, 2, false},  // the back edge
-      {2, 6, true},   // the loop's exit: 6 goes, the loop stays
-      {1, 2, false},  // the loop's entry
-      {3, 4, true},   // 4 goes; 5 keeps its edge from 3
-      {3, 5, true},   // 5 keeps its edge from 4
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(c.from) + " -> " + std::to_string(c.to));
-    EXPECT_EQ(edge_keeps_loops(&g.minfo, c.from, c.to), c.removable);
+TEST_F(LoopUpkeepTest, FoldedTestsRepairTheLoopTable) {
+  for (const char* name : {"innerLoopGone", "innerBackEdgeGone", "outerBackEdgeGone", "onlyExitGone", "threeLevels",
+                           "newObjectTest", "tryRangeBlockGone", "entryTestGone"}) {
+    SCOPED_TRACE(name);
+    compareGolden(std::string("loopfolds_") + name, upkeep(name));
   }
 }
 
