@@ -137,6 +137,7 @@ MIsinfoT* createCalleeSummary(methodinformation* minfo, methodblock* callee, Exe
   cmi->_mb = callee;
   if (prescan_method(minfo, cmi, ee) != 0) return nullptr;
   if (ee && jvm::exceptionOccurred(ee)) return nullptr;
+  enter_misinfo(miainfo_of(minfo), cmi);
   return cmi;
 }
 
@@ -295,15 +296,43 @@ bool inRecursionCycle(const miainfo* mia, int32_t node, const methodblock* calle
   return false;
 }
 
+// What the whole call tree of one compilation may take in: code
+// attributes, blocks, operand-stack words and locals, summed over the
+// compiled method and every callee taken in.
+struct InlineBudget {
+  int64_t code, bb, maxstack, nlocals;
+  // Whether the callee fits beside what is taken in already.
+  bool fits(const MIsinfoT* cmi) const {
+    const methodblock* mb = cmi->_mb;
+    return code + cmi->n_code <= kInlineCodeBudget && bb + cmi->n_bb <= kInlineBlockBudget &&
+           maxstack + mb->maxstack <= kInlineStackBudget && nlocals + mb->nlocals <= kInlineLocalBudget;
+  }
+  void add(const MIsinfoT* cmi) {
+    code += cmi->n_code;
+    bb += cmi->n_bb;
+    maxstack += cmi->_mb->maxstack;
+    nlocals += cmi->_mb->nlocals;
+  }
+};
+
+void traceBudget(methodinformation* minfo, const char* when, const InlineBudget& b) {
+  if (!inlineTrace(minfo)) return;
+  jit_fprintf(minfo->channels[CH_IL], "inlining budget %s: code %d/%u, bb %d/%u, maxstack %d/%u, nlocals %d/%u\n", when,
+              int(b.code), kInlineCodeBudget, int(b.bb), kInlineBlockBudget, int(b.maxstack), kInlineStackBudget,
+              int(b.nlocals), kInlineLocalBudget);
+}
+
 // Discovery: breadth first from the compiled method, the callee of every
 // enabled site gets a summary of its own, within the depth limits and the
-// budget of code attributes the whole call tree may take in.
+// budgets the whole call tree may take in. A callee that does not fit
+// keeps its call; a smaller one later may still fit.
 void discoverCallTree(methodinformation* minfo) {
   miainfo* mia = miainfo_of(minfo);
   MIsinfoT* root = &mia->misinfo;
   mia->n_tree = 0;
   addTreeNode(minfo, root, 0, -1);
-  uint32_t budget = root->n_code;
+  InlineBudget budget{root->n_code, root->n_bb, root->_mb->maxstack, root->_mb->nlocals};
+  traceBudget(minfo, "at start", budget);
   const int32_t depthLimit = inline_limit(kInlineDepth);
   for (int32_t k = 0; k < mia->n_tree; ++k) {
     MIsinfoT* mi = mia->tree[k].mi;
@@ -333,17 +362,26 @@ void discoverCallTree(methodinformation* minfo) {
         continue;
       }
       MIsinfoT* cmi = createCalleeSummary(minfo, t, mia->ee);
-      if (!cmi || !calleeSummaryInlinable(cmi) || budget + cmi->n_code > kInlineCodeBudget) {
+      if (!cmi || !calleeSummaryInlinable(cmi)) {
         mp->attr &= ~MILIST_ENABLE_INLINING;
         continue;
       }
-      budget += cmi->n_code;
+      if (!budget.fits(cmi)) {
+        if (inlineTrace(minfo))
+          jit_fprintf(minfo->channels[CH_IL], "over the inlining budget: %s %s %s (code %u, bb %u, maxstack %u, nlocals %u)\n",
+                      t->fb.clazz->name, t->fb.name, t->fb.signature, cmi->n_code, cmi->n_bb, unsigned(t->maxstack),
+                      unsigned(t->nlocals));
+        mp->attr &= ~MILIST_ENABLE_INLINING;
+        continue;
+      }
+      budget.add(cmi);
       mp->target = cmi;
       mp->attr = (mp->attr & ~MILIST_FORM) | MILIST_FORM_MISINFO;
       cmi->callers = mi;
       addTreeNode(minfo, cmi, depth + 1, k);
     }
   }
+  traceBudget(minfo, "taken in", budget);
 }
 
 // Marks a site whose callee is not known to be safe for stack-frame
@@ -500,16 +538,18 @@ void recount_method_code(methodinformation* minfo) {
 
 namespace {
 
-// After a splice at the local offset: the callee's node is spliced, and
-// the receiver locals its own sites name are the callee's locals moved up.
-void spliced(miainfo* mia, MIsinfoT* cmi, int32_t offset, bool late) {
+// After the splice of site at the local offset: the callee's node is
+// spliced, and the receiver locals its own sites name are the callee's
+// locals as the splice placed them (none for a constant).
+void spliced(miainfo* mia, const MIilistT* site, MIsinfoT* cmi, int32_t offset, bool late) {
   for (int32_t k = 0; k < mia->n_tree; ++k) {
     if (mia->tree[k].mi != cmi) continue;
     mia->tree[k].spliced = true;
     mia->tree[k].late = late;
   }
   for (MIilistT* mp = cmi->callees; mp; mp = mp->next)
-    if (mp->param_info_milist && mp->param_info_milist->a0 >= 0) mp->param_info_milist->a0 += int16_t(offset);
+    if (mp->param_info_milist && mp->param_info_milist->a0 >= 0)
+      mp->param_info_milist->a0 = int16_t(inlined_local(site, offset, mp->param_info_milist->a0));
 }
 
 // Expands the classified sites of one node's method: in the nonvirtual
@@ -543,13 +583,15 @@ int expandSites(methodinformation* minfo, int32_t node, bool virtualPass, bool s
       if (isGuarded && cha_enabled() && bind_guarded_call(minfo, mp) == 0) mp->attr |= MILIST_INLINED;
       continue;
     }
+    // The run-time guard reloads the receiver from its local.
+    if (isGuarded && !cha_enabled() && (!mp->param_info_milist || mp->param_info_milist->a0 < 0)) continue;
     const int32_t offset = minfo->bb_table[mp->bb_index_pos_milist]->block_nlocals;
     const int r = isGuarded ? inline_guarded_call(minfo, mp, exitBb, incMaxstack)
                             : inline_direct_call(minfo, mp, exitBb, incMaxstack);
     if (r == 1) return 1;
     if (r != 0) continue;
     mp->attr |= MILIST_INLINED;
-    spliced(mia, cmi, offset, virtualPass);
+    spliced(mia, mp, cmi, offset, virtualPass);
   }
   return 0;
 }
