@@ -134,5 +134,10 @@ MIparamInfo* make_param_record(methodinformation* minfo, MIilistT* mp);
 
 // Writes a call-site list; nothing when the stream is null.
 void dump_milist(const MIilistT* list, int depth, FILE* stream);
+// Writes the conversion table of a site, when it has one.
+void dump_conversion_table(const MIilistT* mp, FILE* stream);
+// Writes a method's record with its call sites, then the records of the
+// callees it may inline (depth + 1 each, down to depth 11).
+void dump_misinfo_tree(const MIsinfoT* mi, int depth, FILE* stream);
 
 }  // namespace torvane

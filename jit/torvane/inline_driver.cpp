@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 namespace torvane {
@@ -33,6 +34,7 @@ namespace {
 // Options of the first option word that switch a kind of inlining off.
 constexpr uint32_t OPT1_NINLININGILOOP = 0x4;
 constexpr uint32_t OPT1_NINLININGOLOOP = 0x8;
+constexpr uint32_t OPT1_NINLININGWOREC = 0x10;
 constexpr uint32_t OPT1_NNORMINLINING = 0x40;
 constexpr uint32_t OPT1_NEXTTAILREC = 0x200;
 constexpr uint32_t OPT1_NVINLINING = 0x400;
@@ -187,12 +189,102 @@ bool reserveLibraryRewrite(MIsinfoT* mi, MIilistT* mp) {
   return true;
 }
 
+// Library methods that are never inlined, by class: name and signature.
+struct ExcludedMethod {
+  const char* name;
+  const char* signature;
+};
+struct ExcludedClass {
+  const char* name;
+  std::initializer_list<ExcludedMethod> methods;
+};
+const ExcludedClass kExcludedLibraryMethods[] = {
+    {"java/applet/Applet", {{"init", "()V"}, {"start", "()V"}, {"stop", "()V"}}},
+    {"java/awt/AWTEventMulticaster", {{"remove", "(Ljava/util/EventListener;)Ljava/util/EventListener;"}}},
+    {"java/awt/Color", {{"getRGB", "()I"}, {"brighter", "()Ljava/awt/Color;"}, {"darker", "()Ljava/awt/Color;"}}},
+    {"java/awt/Dialog", {{"show", "()V"}}},
+    {"java/awt/Frame",
+     {{"remove", "(Ljava/awt/MenuComponent;)V"}, {"setMenuBar", "(Ljava/awt/MenuBar;)V"},
+      {"setTitle", "(Ljava/lang/String;)V"}}},
+    {"java/awt/image/ImageFilter",
+     {{"getFilterInstance", "(Ljava/awt/image/ImageConsumer;)Ljava/awt/image/ImageFilter;"}}},
+    {"java/awt/Menu", {{"addNotify", "()V"}}},
+    {"java/awt/TextComponent", {{"eventEnabled", "(Ljava/awt/AWTEvent;)Z"}}},
+    {"java/awt/Window",
+     {{"processWindowEvent", "(Ljava/awt/event/WindowEvent;)V"}, {"show", "()V"}, {"toFront", "()V"}}},
+    {"java/io/DataOutputStream", {{"flush", "()V"}}},
+    {"java/io/File",
+     {{"canRead", "()Z"}, {"exists", "()Z"}, {"isDirectory", "()Z"}, {"getAbsolutePath", "()Ljava/lang/String;"},
+      {"getParent", "()Ljava/lang/String;"}, {"getPath", "()Ljava/lang/String;"}, {"getName", "()Ljava/lang/String;"},
+      {"length", "()J"}, {"list", "()[Ljava/lang/String;"}, {"mkdir", "()Z"}}},
+    {"java/io/ObjectInputStream", {{"resolveClass", "(Ljava/io/ObjectStreamClass;)Ljava/lang/Class;"}}},
+    {"java/io/PrintStream", {{"println", "()V"}, {"println", "(Ljava/lang/String;)V"}}},
+    {"java/lang/Thread", {{"interrupt", "()V"}}},
+    {"java/lang/Throwable",
+     {{"getMessage", "()Ljava/lang/String;"}, {"printStackTrace", "()V"},
+      {"printStackTrace", "(Ljava/io/PrintStream;)V"}, {"toString", "()Ljava/lang/String;"}}},
+    {"java/net/Socket",
+     {{"close", "()V"}, {"getInetAddress", "()Ljava/net/InetAddress;"}, {"getInputStream", "()Ljava/io/InputStream;"},
+      {"getOutputStream", "()Ljava/io/OutputStream;"}, {"setTcpNoDelay", "(Z)V"}}},
+    {"java/util/Data", {{"toString", "()Ljava/lang/String;"}}},
+    {"java/util/Hashtable",
+     {{"get", "(Ljava/lang/Object;)Ljava/lang/Object;"}, {"keys", "()Ljava/util/Enumeration;"},
+      {"remove", "(Ljava/lang/Object;)Ljava/lang/Object;"},
+      {"put", "(Ljava/lang/Object;Ljava/lang/Object;)Ljava/lang/Object;"}}},
+    {"java/util/Properties", {{"load", "(Ljava/io/InputStream;)V"}}},
+    {"java/util/Vector", {{"clone", "()Ljava/lang/Object;"}}},
+    {"sun/awt/windows/WWindowPeer", {{"setResizable", "(Z)V"}}},
+    {"sun/tools/java/Environment",
+     {{"resolveName", "(Lsun/tools/java/Identifier;)Lsun/tools/java/Identifier;"}}},
+    {"sun/tools/java/Type",
+     {{"getArgumentTypes", "()[Lsun/tools/java/Type;"}, {"getClassName", "()Lsun/tools/java/Identifier;"},
+      {"getElementType", "()Lsun/tools/java/Type;"}, {"getReturnType", "()Lsun/tools/java/Type;"}}},
+    {"sun/tools/tree/Expression", {{"precedence", "()I"}, {"order", "()Lsun/tools/tree/Expression;"}}},
+};
+
+// Interfaces whose calls are never bound to an implementation.
+constexpr const char* kExcludedInterfaces[] = {"java/awt/LayoutManager2", "java/awt/Shape", "java/util/Enumeration",
+                                               "sunw/html/Tag"};
+
+// Whether k is the class c or one of its superclasses.
+bool isClassOrSuperclass(const ClassClass* k, const ClassClass* c) {
+  for (; c; c = c->superclass)
+    if (c == k) return true;
+  return false;
+}
+
+bool isStringIndexOf(const methodblock* mb) {
+  return strcmp(mb->fb.name, "indexOf") == 0 && strcmp(mb->fb.clazz->name, "java/lang/String") == 0;
+}
+
 }  // namespace
+
+int is_inlinable_library_method(methodblock* mb) {
+  for (const ExcludedClass& c : kExcludedLibraryMethods) {
+    if (strcmp(c.name, mb->fb.clazz->name) != 0) continue;
+    for (const ExcludedMethod& m : c.methods) {
+      if (strcmp(m.name, mb->fb.name) != 0 || strcmp(m.signature, mb->fb.signature) != 0) continue;
+      mb_set_compile_status(mb, MB_INLINE_DISABLE);
+      return 0;
+    }
+    return 1;
+  }
+  return 1;
+}
+
+int is_inlinable_interface(const methodblock* intf) {
+  for (const char* name : kExcludedInterfaces)
+    if (strcmp(name, intf->fb.clazz->name) == 0) return 0;
+  return 1;
+}
 
 int check_inlining_candidate(methodinformation* minfo, const MIsinfoT* caller, MIilistT* mp) {
   mp->attr &= ~(MILIST_CANDIDATE | MILIST_ENABLE_INLINING);
   const uint32_t word1 = compileOptWord(1);
-  if ((word1 & (OPT1_NINLINING | OPT1_NNORMINLINING)) || (mp->attr & (MILIST_UNUSABLE | MILIST_RECURSIVE)))
+  // NINLININGWOREC leaves only self calls to the inliner (they are not
+  // checked here).
+  if ((word1 & (OPT1_NINLINING | OPT1_NNORMINLINING | OPT1_NINLININGWOREC)) ||
+      (mp->attr & (MILIST_UNUSABLE | MILIST_RECURSIVE)))
     return 0;
   if ((mp->attr & MILIST_FORM) != MILIST_FORM_MB || !(mp->attr & MILIST_RESOLVED)) return 0;
   methodblock* t = milist_callee_mb(mp);
@@ -219,6 +311,7 @@ int check_inlining_candidate(methodinformation* minfo, const MIsinfoT* caller, M
       // under a guard.
       if ((word1 & OPT1_NVINLINING) || isStaticMb(t) || (t->fb.clazz->access & (jvm::ACC_ABSTRACT | jvm::ACC_INTERFACE)))
         return 0;
+      if (!(t->compile_status & MB_INLINE_DISABLE) && !is_inlinable_library_method(t)) return 0;
       if (finalTarget(t)) {
         mp->attr |= MILIST_FINAL_TARGET;
         break;
@@ -241,12 +334,13 @@ int check_inlining_candidate(methodinformation* minfo, const MIsinfoT* caller, M
       // the interface has one loaded implementation, which the site takes
       // as its callee behind patch points.
       const uint32_t word2 = compileOptWord(2);
-      if (!cha_enabled() || (word2 & (OPT2_NINTFINLINING | OPT2_NDBVERSIONING))) return 0;
+      if (!cha_enabled() || (word2 & (OPT2_NINTFINLINING | OPT2_NDBVERSIONING)) || !is_inlinable_interface(t)) return 0;
       int n = 0;
       methodblock* impl = nullptr;
       if (IsDirectBindIntf(nullptr, t, nullptr, &n, &impl) != impl || n != 1 || !impl) return 0;
       if (impl == self || isStaticMb(impl) || (impl->fb.clazz->access & (jvm::ACC_ABSTRACT | jvm::ACC_INTERFACE)))
         return 0;
+      if (!(impl->compile_status & MB_INLINE_DISABLE) && !is_inlinable_library_method(impl)) return 0;
       mp->intf_mb = t;
       mp->target = impl;
       t = impl;
@@ -260,6 +354,7 @@ int check_inlining_candidate(methodinformation* minfo, const MIsinfoT* caller, M
   if (t->fb.access & (jvm::ACC_NATIVE | jvm::ACC_ABSTRACT | jvm::ACC_SYNCHRONIZED)) return 0;
   if ((word1 & OPT1_NSYNCINLINING) && (t->fb.access & jvm::ACC_SYNCHRONIZED)) return 0;
   if ((t->fb.access & jvm::ACC_PRIVATE) && t->fb.clazz != self->fb.clazz) return 0;
+  if ((t->fb.access & jvm::ACC_PROTECTED) && !isClassOrSuperclass(t->fb.clazz, self->fb.clazz)) return 0;
   if (t->exception_table_length > 0 || t->code_length == 0 || t->code_length > kInlineCandidateBytes) return 0;
   if (t->compile_status & (MB_INLINE_DISABLE | MB_MALFORMED)) return 0;
   mp->attr |= MILIST_CANDIDATE;
@@ -267,6 +362,7 @@ int check_inlining_candidate(methodinformation* minfo, const MIsinfoT* caller, M
   if (t->code_length > kInlineEnableBytes || t->maxstack >= 1024 || t->nlocals >= 1024) return 0;
   const bool inLoop = (mp->attr & MILIST_IN_LOOP) != 0;
   if ((inLoop && (word1 & OPT1_NINLININGILOOP)) || (!inLoop && (word1 & OPT1_NINLININGOLOOP))) return 0;
+  if (isStringIndexOf(t)) return 0;
   mp->attr |= MILIST_ENABLE_INLINING;
   return 1;
 }
@@ -603,6 +699,7 @@ int method_inlining_execution_driver(methodinformation* minfo) {
   MIsinfoT* root = &mia->misinfo;
   const uint32_t word1 = compileOptWord(1), word3 = compileOptWord(3);
   const char* title = "Method Inlining Execution Driver";
+  if (inlineTrace(minfo)) dump_misinfo_tree(root, 0, minfo->channels[CH_IL]);
   // Room for what the splices add: each callee's blocks, the blocks the
   // splice may add around them, and its exits.
   stepHeader(minfo, "code expansion size calculation");

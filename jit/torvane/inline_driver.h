@@ -69,6 +69,12 @@ constexpr uint32_t kInlineLocalBudget = 1023;
 // refused are local to the call and its callee.
 int check_inlining_candidate(methodinformation* minfo, const MIsinfoT* caller, MIilistT* mp);
 
+// 0 for a library method that is never inlined (it is then marked so), 1
+// for any other; 0 for an interface whose calls are never bound to an
+// implementation, 1 for any other.
+int is_inlinable_library_method(methodblock* mb);
+int is_inlinable_interface(const methodblock* intf);
+
 // The analysis: the callees of the compiled method's candidate sites are
 // prescanned into summaries of their own, each site gets its
 // classification, and a block boundary is added after every call that will

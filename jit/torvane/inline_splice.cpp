@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cstring>
 #include <initializer_list>
-#include <string>
 
 namespace torvane {
 
@@ -258,26 +257,15 @@ void convertLocal(const MIilistT* mp, int32_t offset, codeattribute* c) {
   c->near_use = load.near_use;
 }
 
-// The trace line of a site's conversion table.
+// The gen trace's line of a site's conversion table, when the body reads
+// an argument in place.
 void traceConversion(methodinformation* minfo, const MIilistT* mp) {
-  if (!has_conversion_table(mp)) return;
+  if (!has_conversion_table(mp) || !jit_thread_filter_passes()) return;
   const MIparamInfo* params = mp->param_info_milist;
   const int32_t a = milist_callee_mb(mp)->args_size;
   bool any = false;
   for (int32_t j = 0; j < a; ++j) any |= (params->param_conv_attr_milist[j] & (CONV_CONSTANT | CONV_CALLER_LOCAL)) != 0;
-  if (!any) return;
-  std::string line = "\t\tlvar_conv_table[" + std::to_string(a) + "]: ";
-  char item[40];
-  for (int32_t j = 0; j <= a; ++j) {
-    const unsigned attr = params->param_conv_attr_milist[j];
-    if (j < a && (attr & CONV_CONSTANT))
-      snprintf(item, sizeof item, "%d(%02x,cnt) ", int(j), attr);
-    else
-      snprintf(item, sizeof item, "%d(%02x,%3d) ", int(j), attr, int(params->param_conv_tbl_milist[j]));
-    line += item;
-  }
-  line.back() = '\n';
-  jit_method_gen_printf(minfo, "%s", line.c_str());
+  if (any) dump_conversion_table(mp, minfo->channels[CH_GEN]);
 }
 
 // A block made by a splice: fresh, with the call block's inherited bits and

@@ -7,6 +7,9 @@
 // the output the installed Java runtime recorded.
 #include "emit_run.h"
 #include "frontend_run.h"
+#include "jit/torvane/bytecode_irgen.h"
+#include "jit/torvane/call_sites.h"
+#include "jit/torvane/inline_traits.h"
 #include "torvane_fixture.h"
 
 #include <gtest/gtest.h>
@@ -80,34 +83,34 @@ TEST_P(ConstantArgumentsRun, ResultsEqualTheInterpretersAndJavas) {
       // Five calls in run, then one in each of outer's two bodies: outer's
       // parameters read in place are read in place by its callee as well.
       {"scaleInt(II)I",
-       {"lvar_conv_table[2]: 0(01,  4) 1(02,cnt) 2(00, -3)", "lvar_conv_table[2]: 0(01,  4) 1(02,cnt) 2(00, -3)",
-        "lvar_conv_table[2]: 0(01,  4) 1(02,cnt) 2(00, -3)", "lvar_conv_table[2]: 0(01,  4) 1(02,cnt) 2(00, -3)",
-        "lvar_conv_table[2]: 0(01,  4) 1(02,cnt) 2(00, -3)", "lvar_conv_table[2]: 0(01,  4) 1(02,cnt) 2(00, -3)",
-        "lvar_conv_table[2]: 0(02,cnt) 1(01,  4) 2(00, -3)"}},
-      {"addLong(JJ)J", std::vector<std::string>(4, "lvar_conv_table[4]: 0(04, -1) 1(04, -1) 2(02,cnt) 3(02,cnt) 4(00, -3)")},
-      {"mulFloat(FF)F", std::vector<std::string>(3, "lvar_conv_table[2]: 0(04, -1) 1(02,cnt) 2(00, -2)")},
-      {"addDouble(DD)D", std::vector<std::string>(3, "lvar_conv_table[4]: 0(04, -1) 1(04, -1) 2(02,cnt) 3(02,cnt) 4(00, -3)")},
+       {"lvar_conv_table[ 2]: 0(01,  4) 1(02,cnt) 2(00, -3)", "lvar_conv_table[ 2]: 0(01,  4) 1(02,cnt) 2(00, -3)",
+        "lvar_conv_table[ 2]: 0(01,  4) 1(02,cnt) 2(00, -3)", "lvar_conv_table[ 2]: 0(01,  4) 1(02,cnt) 2(00, -3)",
+        "lvar_conv_table[ 2]: 0(01,  4) 1(02,cnt) 2(00, -3)", "lvar_conv_table[ 2]: 0(01,  4) 1(02,cnt) 2(00, -3)",
+        "lvar_conv_table[ 2]: 0(02,cnt) 1(01,  4) 2(00, -3)"}},
+      {"addLong(JJ)J", std::vector<std::string>(4, "lvar_conv_table[ 4]: 0(04, -1) 1(04, -1) 2(02,cnt) 3(02,cnt) 4(00, -3)")},
+      {"mulFloat(FF)F", std::vector<std::string>(3, "lvar_conv_table[ 2]: 0(04, -1) 1(02,cnt) 2(00, -2)")},
+      {"addDouble(DD)D", std::vector<std::string>(3, "lvar_conv_table[ 4]: 0(04, -1) 1(04, -1) 2(02,cnt) 3(02,cnt) 4(00, -3)")},
       {"isSame(Ljava/lang/Object;Ljava/lang/Object;)Z",
-       {"lvar_conv_table[2]: 0(02,cnt) 1(02,cnt) 2(00, -3)", "lvar_conv_table[2]: 0(02,cnt) 1(02,cnt) 2(00, -3)"}},
+       {"lvar_conv_table[ 2]: 0(02,cnt) 1(02,cnt) 2(00, -3)", "lvar_conv_table[ 2]: 0(02,cnt) 1(02,cnt) 2(00, -3)"}},
       {"clampDown(II)I",
-       {"lvar_conv_table[2]: 0(04, -1) 1(02,cnt) 2(00, -2)", "lvar_conv_table[2]: 0(04, -1) 1(01,  4) 2(00, -2)"}},
+       {"lvar_conv_table[ 2]: 0(04, -1) 1(02,cnt) 2(00, -2)", "lvar_conv_table[ 2]: 0(04, -1) 1(01,  4) 2(00, -2)"}},
       {"pickIf(ZI)I",
-       {"lvar_conv_table[2]: 0(02,cnt) 1(01,  4) 2(00, -3)", "lvar_conv_table[2]: 0(02,cnt) 1(01,  4) 2(00, -3)",
-        "lvar_conv_table[2]: 0(04, -1) 1(02,cnt) 2(00, -2)"}},
+       {"lvar_conv_table[ 2]: 0(02,cnt) 1(01,  4) 2(00, -3)", "lvar_conv_table[ 2]: 0(02,cnt) 1(01,  4) 2(00, -3)",
+        "lvar_conv_table[ 2]: 0(04, -1) 1(02,cnt) 2(00, -2)"}},
       {"sum3(III)I",
-       {"lvar_conv_table[3]: 0(01,  4) 1(01,  5) 2(02,cnt) 3(00, -4)",
-        "lvar_conv_table[3]: 0(01,  5) 1(01,  5) 2(01,  4) 3(00, -4)"}},
+       {"lvar_conv_table[ 3]: 0(01,  4) 1(01,  5) 2(02,cnt) 3(00, -4)",
+        "lvar_conv_table[ 3]: 0(01,  5) 1(01,  5) 2(01,  4) 3(00, -4)"}},
       {"mixed(IJDF)J",
-       {"lvar_conv_table[6]: 0(01,  4) 1(02,cnt) 2(02,cnt) 3(02,cnt) 4(02,cnt) 5(02,cnt) 6(00, -7)",
-        "lvar_conv_table[6]: 0(02,cnt) 1(04, -2) 2(04, -2) 3(04, -2) 4(04, -2) 5(02,cnt) 6(00, -3)"}},
+       {"lvar_conv_table[ 6]: 0(01,  4) 1(02,cnt) 2(02,cnt) 3(02,cnt) 4(02,cnt) 5(02,cnt) 6(00, -7)",
+        "lvar_conv_table[ 6]: 0(02,cnt) 1(04, -2) 2(04, -2) 3(04, -2) 4(04, -2) 5(02,cnt) 6(00, -3)"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.callee);
     EXPECT_EQ(conversionsOf(run.gen, c.callee), c.tables);
   }
   EXPECT_EQ(conversionsOf(run.gen, "outer(II)I"),
-            (std::vector<std::string>{"lvar_conv_table[2]: 0(01,  4) 1(02,cnt) 2(00, -3)",
-                                      "lvar_conv_table[2]: 0(02,cnt) 1(01,  4) 2(00, -3)"}));
+            (std::vector<std::string>{"lvar_conv_table[ 2]: 0(01,  4) 1(02,cnt) 2(00, -3)",
+                                      "lvar_conv_table[ 2]: 0(02,cnt) 1(01,  4) 2(00, -3)"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(OptionSets, ConstantArgumentsRun, ::testing::Range(0, 4));
@@ -165,5 +168,69 @@ TEST_P(InlineBudgetsRun, CallTreesAreInlinedUpToTheBudgetsAndTheRestCalled) {
 }
 
 INSTANTIATE_TEST_SUITE_P(OptionSets, InlineBudgetsRun, ::testing::Range(0, 4));
+
+}  // namespace
+
+namespace {
+
+using namespace torvane;
+
+class ExcludedCallsTest : public FrontEndFixtureTest {};
+
+// Library methods on the exclusion list are never expanded and are marked
+// so for every later compile; a String.indexOf call stays a call whatever
+// its signature, a protected method of a class that is not the caller's
+// or a superclass of it is not expanded; other calls of the same method
+// may be.
+TEST_F(ExcludedCallsTest, ExcludedLibraryMethodsAndIndexOfStayCalls) {
+  EXPECT_EQ(useFixtureClass("ExcludedCalls"), recordedJavaOutput("ExcludedCalls"));
+  resetOptions();
+  parseCompileOpt(kInliningOn);
+  FrontEndRun run(method("describe"));
+  ASSERT_EQ(run.run(), 0);
+  struct Case {
+    const char* name;
+    const char* signature;
+    bool enabled;
+    bool marked;  // never inlined, in any compile
+  };
+  const Case cases[] = {
+      {"println", "(Ljava/lang/String;)V", false, true},
+      {"getMessage", "()Ljava/lang/String;", false, true},
+      {"indexOf", "(I)I", false, false},
+      {"indexOf", "(Ljava/lang/String;)I", false, false},
+      {"charAt", "(I)C", true, false},
+      {"twice", "(I)I", false, false},
+      {"thrice", "(I)I", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + c.signature);
+    const MIilistT* site = miainfo_of(&run.minfo)->misinfo.callees;
+    while (site && !(milist_callee_mb(site) && std::string(milist_callee_mb(site)->fb.name) == c.name &&
+                     std::string(milist_callee_mb(site)->fb.signature) == c.signature))
+      site = site->next;
+    ASSERT_NE(site, nullptr);
+    EXPECT_EQ((site->attr & MILIST_ENABLE_INLINING) != 0, c.enabled);
+    EXPECT_EQ((milist_callee_mb(site)->compile_status & MB_INLINE_DISABLE) != 0, c.marked);
+  }
+  // With NINLININGWOREC only self calls are left to the inliner.
+  resetOptions();
+  parseCompileOpt((std::string(kInliningOn) + ";NINLININGWOREC").c_str());
+  FrontEndRun selfCallsOnly(method("describe"));
+  ASSERT_EQ(selfCallsOnly.run(), 0);
+  for (const MIilistT* site = miainfo_of(&selfCallsOnly.minfo)->misinfo.callees; site; site = site->next)
+    EXPECT_EQ(site->attr & (MILIST_CANDIDATE | MILIST_ENABLE_INLINING), 0u);
+}
+
+TEST(ExcludedCallsRun, TheProgramGivesJavasOutputWithTheCallsKept) {
+  const CompiledRun compiled = runCompiled("ExcludedCalls", "6", {{"DARU_COMPILEOPT", kInliningOn}});
+  EXPECT_TRUE(compiled.result.matches()) << compiled.result.interpreted << "\n---\n" << compiled.result.compiled;
+  EXPECT_EQ(compiled.result.compiled, recordedJavaOutput("ExcludedCalls"));
+  for (const char* callee : {"println(Ljava/lang/String;)V", "getMessage()", "indexOf("})
+    EXPECT_EQ(compiled.gen.find(std::string(".") + callee + " at bb "), std::string::npos) << callee;
+  // The listings name the mark the exclusion left.
+  EXPECT_NE(compiled.gen.find("println (Ljava/lang/String;)V {java/io/PrintStream}: Java Method InlineDisable"),
+            std::string::npos);
+}
 
 }  // namespace
