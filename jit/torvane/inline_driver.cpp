@@ -615,6 +615,12 @@ void method_inlining_analysis_driver(methodinformation* minfo) {
           make_param_record(minfo, mp)->nparam_milist > 0)
         trace_parameter_uses(mp, mi, mia);
   }
+  // The compiled method's own self calls that it transforms: which
+  // parameters they pass on unchanged.
+  for (MIilistT* mp = root->callees; mp; mp = mp->next)
+    if ((mp->attr & MILIST_RECURSIVE) && (mp->attr & MILIST_CANDIDATE) && mp->param_info_milist &&
+        mp->param_info_milist->nparam_milist > 0)
+      trace_parameter_uses(mp, root, mia);
   stepHeader(minfo, "inherit method invocatio from callee to caller");
   inheritCalleeFacts(mia);
   stepHeader(minfo, "method invocation classification");

@@ -92,7 +92,10 @@ int32_t generate_argument_stores(methodinformation* minfo, MIilistT* mp, int32_t
     const bool two = (type & PARAM_TWO_WORDS) != 0;
     j -= two ? 2 : 1;
     codeattribute* c = new_cattr(minfo);
-    if (table && (params->param_conv_attr_milist[j] & (CONV_CONSTANT | CONV_CALLER_LOCAL))) {
+    // A self call into the method's own parameters leaves a parameter it
+    // passes on unchanged where it is.
+    const bool passedOn = offset == 0 && (mp->attr & MILIST_RECURSIVE) && (type & PARAM_PASSED_THROUGH);
+    if (passedOn || (table && (params->param_conv_attr_milist[j] & (CONV_CONSTANT | CONV_CALLER_LOCAL)))) {
       // The body reads the constant or the caller's local itself.
       c->op = two ? OPC_POP2 : OPC_POP;
     } else {

@@ -234,3 +234,36 @@ TEST(ExcludedCallsRun, TheProgramGivesJavasOutputWithTheCallsKept) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace torvane;
+
+class TailCallArgumentsTest : public FrontEndFixtureTest {};
+
+// A tail call becomes the stores of its arguments into the method's own
+// parameters and a jump back to the start; a parameter it passes on
+// unchanged is left where it is (its value popped).
+TEST_F(TailCallArgumentsTest, AParameterPassedOnIsNotStoredAgain) {
+  EXPECT_EQ(useFixtureClass("ConstantArguments"), recordedJavaOutput("ConstantArguments"));
+  resetOptions();
+  parseCompileOpt(kInliningOn);
+  FrontEndRun run(method("countBelow"));
+  ASSERT_EQ(run.run(), 0);
+  ASSERT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 1);
+  EXPECT_TRUE(calledNames(run.minfo).empty());
+  std::vector<std::string> jumpBack;
+  for (int b = 1; b < run.minfo.n_bb - 1; ++b) {
+    const bbattribute* bb = run.minfo.bb_table[b];
+    if (bb->n_code == 0 || Get_OPC(bb->code[bb->n_code - 1]->op) != OPC_GOTO) continue;
+    for (int k = 0; k < bb->n_code; ++k) {
+      const codeattribute* c = bb->code[k];
+      const uint32_t opc = Get_OPC(c->op);
+      if (opc == OPC_ISTORE) jumpBack.push_back("istore " + std::to_string(c->local));
+      if (opc == OPC_POP) jumpBack.push_back("pop");
+    }
+  }
+  EXPECT_EQ(jumpBack, (std::vector<std::string>{"istore 2", "pop", "istore 0"}));
+}
+
+}  // namespace
