@@ -85,7 +85,7 @@ TEST_F(InliningTest, SmallCalleesBecomeBlocksOfTheCaller) {
       {"mixed", {"nothing", "mean", "widen", "sumTo"}, {"nothing"}},
       {"instance", {"square", "plusBase", "plusBase"}, {}},
       {"boxed", {"add", "get"}, {"get"}},
-      {"divides", {"checked"}, {"toString", "<init>"}},
+      {"divides", {"checked"}, {"<init>", "<init>", "forDigit"}},
       {"textLength", {"asText", "length"}, {"asText", "length"}},
       {"inTry", {"square"}, {"square"}},
       {"refused",
