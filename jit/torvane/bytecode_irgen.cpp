@@ -36,6 +36,19 @@ miainfo* miainfo_of(methodinformation* minfo) {
   return minfo->mia;
 }
 
+MIsinfoT* search_existing_misinfo(miainfo* mia, const methodblock* mb) {
+  if (mia->misinfo._mb == mb) return &mia->misinfo;
+  for (MIsinfoT* mi = mia->misinfo_hash[mb->code_length & 7]; mi; mi = mi->hash_link)
+    if (mi->_mb == mb) return mi;
+  return nullptr;
+}
+
+void enter_misinfo(miainfo* mia, MIsinfoT* mi) {
+  MIsinfoT*& head = mia->misinfo_hash[mi->_mb->code_length & 7];
+  mi->hash_link = head;
+  head = mi;
+}
+
 prescan_scratch& prescan_scratch_of(methodinformation* minfo, uint32_t n) {
   prescan_scratch& s = miainfo_of(minfo)->scratch;
   if (s.capacity < n) {

@@ -44,13 +44,18 @@ struct miainfo {
   int32_t n_tree;
   int32_t tree_capacity;
   int32_t splice_depth;  // the depth of the callee being spliced (traces)
-  // The side-effect summaries of the methods this compilation analysed
-  // (ipa_main.h).
-  struct ipa_summary* ipa_summaries;
+  // The records of the methods this compilation took in besides its own
+  // (callees, methods summarised for their side effects), in 8 chains by
+  // their bytecode length.
+  MIsinfoT* misinfo_hash[8];
 };
 
 // The compilation's record, made in its long-lived pool on first use.
 miainfo* miainfo_of(methodinformation* minfo);
+// The compilation's first record of mb (its own record for the compiled
+// method), or none; and a new record entered at the head of its chain.
+MIsinfoT* search_existing_misinfo(miainfo* mia, const methodblock* mb);
+void enter_misinfo(miainfo* mia, MIsinfoT* mi);
 // The scratch, grown (and its working vector cleared) for n pcs.
 prescan_scratch& prescan_scratch_of(methodinformation* minfo, uint32_t n);
 

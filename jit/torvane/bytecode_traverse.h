@@ -109,7 +109,9 @@ struct MIsinfoT {
   uint64_t* _reachable_bb_boundaries;
   uint64_t* _bc_boundaries;
   MIilistT* callees;
-  void* inliner_tail[5];
+  MIsinfoT* hash_link;      // the next record of its chain in the compilation's hash
+  struct ipa_summary* ipa;  // the method's side-effect summary, or none
+  void* inliner_tail[3];
 };
 
 // Bits of MIsinfoT::attr the front end owns.

@@ -8,6 +8,7 @@
 #include "jit/torvane/jit_fixed_size_buffer.h"
 
 #include <cstring>
+#include <string>
 
 namespace torvane {
 
@@ -154,19 +155,45 @@ void dump_milist(const MIilistT* list, int depth, FILE* stream) {
                   int(pos.pc_idx_param_bc_milist), int(pos.walk_word), int(pos.bc_idx_param_bc_milist));
     }
     jit_fprintf(stream, "\n");
-    if (!params->param_conv_attr_milist || !params->param_conv_tbl_milist || !callee) continue;
-    const int a = callee->args_size;
-    jit_fprintf(stream, "\t\tlvar_conv_table[%2d]: ", a);
-    for (int i = 0; i < a; ++i) {
-      const unsigned attr = params->param_conv_attr_milist[i];
-      if (attr & 0x2)
-        jit_fprintf(stream, "%d(%02x,cnt) ", i, attr);
-      else
-        jit_fprintf(stream, "%d(%02x,%3d) ", i, attr, int(params->param_conv_tbl_milist[i]));
-    }
-    jit_fprintf(stream, "%d(%02x,%3d)\n", a, unsigned(params->param_conv_attr_milist[a]),
-                int(params->param_conv_tbl_milist[a]));
+    dump_conversion_table(mp, stream);
   }
+}
+
+void dump_conversion_table(const MIilistT* mp, FILE* stream) {
+  const MIparamInfo* params = mp->param_info_milist;
+  const methodblock* callee = milist_callee_mb(mp);
+  if (!stream || !params || !params->param_conv_attr_milist || !params->param_conv_tbl_milist || !callee) return;
+  const int a = callee->args_size;
+  jit_fprintf(stream, "\t\tlvar_conv_table[%2d]: ", a);
+  for (int i = 0; i < a; ++i) {
+    const unsigned attr = params->param_conv_attr_milist[i];
+    if (attr & CONV_CONSTANT)
+      jit_fprintf(stream, "%d(%02x,cnt) ", i, attr);
+    else
+      jit_fprintf(stream, "%d(%02x,%3d) ", i, attr, int(params->param_conv_tbl_milist[i]));
+  }
+  jit_fprintf(stream, "%d(%02x,%3d)\n", a, unsigned(params->param_conv_attr_milist[a]),
+              int(params->param_conv_tbl_milist[a]));
+}
+
+void dump_misinfo_tree(const MIsinfoT* mi, int depth, FILE* stream) {
+  if (!stream) return;
+  const methodblock* mb = mi->_mb;
+  jit_fprintf(stream, "\nMMMMMMMMMM MIsinfoT: %s %s %s\n", mb->fb.clazz->name, mb->fb.name, mb->fb.signature);
+  jit_fprintf(stream, "attr:   0x%08x\n", mi->attr);
+  jit_fprintf(stream, "n_code: %5d\n", int(mi->n_code));
+  jit_fprintf(stream, "n_new:  %5d\n", int(mi->n_new));
+  jit_fprintf(stream, "n_bb:   %5d\n", int(mi->n_bb));
+  jit_fprintf(stream, "callee:\n");
+  dump_milist(mi->callees, depth, stream);
+  jit_fprintf(stream, "%s\n", std::string(40, 'M').c_str());
+  if (depth > 10) return;
+  // The records of the callees that may be inlined, a self call not again.
+  constexpr uint32_t kTaken = MILIST_CANDIDATE | MILIST_ENABLE_INLINING;
+  for (const MIilistT* mp = mi->callees; mp; mp = mp->next)
+    if (const MIsinfoT* callee = milist_callee_misinfo(mp);
+        callee && (mp->attr & kTaken) == kTaken && !(mp->attr & MILIST_RECURSIVE))
+      dump_misinfo_tree(callee, depth + 1, stream);
 }
 
 }  // namespace torvane

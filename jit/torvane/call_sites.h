@@ -30,7 +30,17 @@ struct MIparamInfo {
   MIparamPos* param_pos_info_milist;
   uint8_t* param_conv_attr_milist;   // args_size + 1 entries, or none yet
   int32_t* param_conv_tbl_milist;    // args_size + 1 entries, or none yet
+  // By argument word: the constant the caller pushes for a word that is a
+  // constant in the inlined body (CONV_CONSTANT), else none.
+  struct codeattribute** param_conv_const_milist;
 };
+
+// Conversion attributes of a callee's argument words once it is inlined:
+// the caller's local (the table entry) stands for the word, the constant
+// pushed for it does, or the word has a local of its own in the body.
+constexpr uint8_t CONV_CALLER_LOCAL = 0x1;
+constexpr uint8_t CONV_CONSTANT = 0x2;
+constexpr uint8_t CONV_COPIED = 0x4;
 
 // Parameter attribute word: type code in the low byte, then the bits of the
 // parameter-use walk.
@@ -124,5 +134,10 @@ MIparamInfo* make_param_record(methodinformation* minfo, MIilistT* mp);
 
 // Writes a call-site list; nothing when the stream is null.
 void dump_milist(const MIilistT* list, int depth, FILE* stream);
+// Writes the conversion table of a site, when it has one.
+void dump_conversion_table(const MIilistT* mp, FILE* stream);
+// Writes a method's record with its call sites, then the records of the
+// callees it may inline (depth + 1 each, down to depth 11).
+void dump_misinfo_tree(const MIsinfoT* mi, int depth, FILE* stream);
 
 }  // namespace torvane

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 namespace torvane {
@@ -33,6 +34,7 @@ namespace {
 // Options of the first option word that switch a kind of inlining off.
 constexpr uint32_t OPT1_NINLININGILOOP = 0x4;
 constexpr uint32_t OPT1_NINLININGOLOOP = 0x8;
+constexpr uint32_t OPT1_NINLININGWOREC = 0x10;
 constexpr uint32_t OPT1_NNORMINLINING = 0x40;
 constexpr uint32_t OPT1_NEXTTAILREC = 0x200;
 constexpr uint32_t OPT1_NVINLINING = 0x400;
@@ -137,6 +139,7 @@ MIsinfoT* createCalleeSummary(methodinformation* minfo, methodblock* callee, Exe
   cmi->_mb = callee;
   if (prescan_method(minfo, cmi, ee) != 0) return nullptr;
   if (ee && jvm::exceptionOccurred(ee)) return nullptr;
+  enter_misinfo(miainfo_of(minfo), cmi);
   return cmi;
 }
 
@@ -186,12 +189,102 @@ bool reserveLibraryRewrite(MIsinfoT* mi, MIilistT* mp) {
   return true;
 }
 
+// Library methods that are never inlined, by class: name and signature.
+struct ExcludedMethod {
+  const char* name;
+  const char* signature;
+};
+struct ExcludedClass {
+  const char* name;
+  std::initializer_list<ExcludedMethod> methods;
+};
+const ExcludedClass kExcludedLibraryMethods[] = {
+    {"java/applet/Applet", {{"init", "()V"}, {"start", "()V"}, {"stop", "()V"}}},
+    {"java/awt/AWTEventMulticaster", {{"remove", "(Ljava/util/EventListener;)Ljava/util/EventListener;"}}},
+    {"java/awt/Color", {{"getRGB", "()I"}, {"brighter", "()Ljava/awt/Color;"}, {"darker", "()Ljava/awt/Color;"}}},
+    {"java/awt/Dialog", {{"show", "()V"}}},
+    {"java/awt/Frame",
+     {{"remove", "(Ljava/awt/MenuComponent;)V"}, {"setMenuBar", "(Ljava/awt/MenuBar;)V"},
+      {"setTitle", "(Ljava/lang/String;)V"}}},
+    {"java/awt/image/ImageFilter",
+     {{"getFilterInstance", "(Ljava/awt/image/ImageConsumer;)Ljava/awt/image/ImageFilter;"}}},
+    {"java/awt/Menu", {{"addNotify", "()V"}}},
+    {"java/awt/TextComponent", {{"eventEnabled", "(Ljava/awt/AWTEvent;)Z"}}},
+    {"java/awt/Window",
+     {{"processWindowEvent", "(Ljava/awt/event/WindowEvent;)V"}, {"show", "()V"}, {"toFront", "()V"}}},
+    {"java/io/DataOutputStream", {{"flush", "()V"}}},
+    {"java/io/File",
+     {{"canRead", "()Z"}, {"exists", "()Z"}, {"isDirectory", "()Z"}, {"getAbsolutePath", "()Ljava/lang/String;"},
+      {"getParent", "()Ljava/lang/String;"}, {"getPath", "()Ljava/lang/String;"}, {"getName", "()Ljava/lang/String;"},
+      {"length", "()J"}, {"list", "()[Ljava/lang/String;"}, {"mkdir", "()Z"}}},
+    {"java/io/ObjectInputStream", {{"resolveClass", "(Ljava/io/ObjectStreamClass;)Ljava/lang/Class;"}}},
+    {"java/io/PrintStream", {{"println", "()V"}, {"println", "(Ljava/lang/String;)V"}}},
+    {"java/lang/Thread", {{"interrupt", "()V"}}},
+    {"java/lang/Throwable",
+     {{"getMessage", "()Ljava/lang/String;"}, {"printStackTrace", "()V"},
+      {"printStackTrace", "(Ljava/io/PrintStream;)V"}, {"toString", "()Ljava/lang/String;"}}},
+    {"java/net/Socket",
+     {{"close", "()V"}, {"getInetAddress", "()Ljava/net/InetAddress;"}, {"getInputStream", "()Ljava/io/InputStream;"},
+      {"getOutputStream", "()Ljava/io/OutputStream;"}, {"setTcpNoDelay", "(Z)V"}}},
+    {"java/util/Data", {{"toString", "()Ljava/lang/String;"}}},
+    {"java/util/Hashtable",
+     {{"get", "(Ljava/lang/Object;)Ljava/lang/Object;"}, {"keys", "()Ljava/util/Enumeration;"},
+      {"remove", "(Ljava/lang/Object;)Ljava/lang/Object;"},
+      {"put", "(Ljava/lang/Object;Ljava/lang/Object;)Ljava/lang/Object;"}}},
+    {"java/util/Properties", {{"load", "(Ljava/io/InputStream;)V"}}},
+    {"java/util/Vector", {{"clone", "()Ljava/lang/Object;"}}},
+    {"sun/awt/windows/WWindowPeer", {{"setResizable", "(Z)V"}}},
+    {"sun/tools/java/Environment",
+     {{"resolveName", "(Lsun/tools/java/Identifier;)Lsun/tools/java/Identifier;"}}},
+    {"sun/tools/java/Type",
+     {{"getArgumentTypes", "()[Lsun/tools/java/Type;"}, {"getClassName", "()Lsun/tools/java/Identifier;"},
+      {"getElementType", "()Lsun/tools/java/Type;"}, {"getReturnType", "()Lsun/tools/java/Type;"}}},
+    {"sun/tools/tree/Expression", {{"precedence", "()I"}, {"order", "()Lsun/tools/tree/Expression;"}}},
+};
+
+// Interfaces whose calls are never bound to an implementation.
+constexpr const char* kExcludedInterfaces[] = {"java/awt/LayoutManager2", "java/awt/Shape", "java/util/Enumeration",
+                                               "sunw/html/Tag"};
+
+// Whether k is the class c or one of its superclasses.
+bool isClassOrSuperclass(const ClassClass* k, const ClassClass* c) {
+  for (; c; c = c->superclass)
+    if (c == k) return true;
+  return false;
+}
+
+bool isStringIndexOf(const methodblock* mb) {
+  return strcmp(mb->fb.name, "indexOf") == 0 && strcmp(mb->fb.clazz->name, "java/lang/String") == 0;
+}
+
 }  // namespace
+
+int is_inlinable_library_method(methodblock* mb) {
+  for (const ExcludedClass& c : kExcludedLibraryMethods) {
+    if (strcmp(c.name, mb->fb.clazz->name) != 0) continue;
+    for (const ExcludedMethod& m : c.methods) {
+      if (strcmp(m.name, mb->fb.name) != 0 || strcmp(m.signature, mb->fb.signature) != 0) continue;
+      mb_set_compile_status(mb, MB_INLINE_DISABLE);
+      return 0;
+    }
+    return 1;
+  }
+  return 1;
+}
+
+int is_inlinable_interface(const methodblock* intf) {
+  for (const char* name : kExcludedInterfaces)
+    if (strcmp(name, intf->fb.clazz->name) == 0) return 0;
+  return 1;
+}
 
 int check_inlining_candidate(methodinformation* minfo, const MIsinfoT* caller, MIilistT* mp) {
   mp->attr &= ~(MILIST_CANDIDATE | MILIST_ENABLE_INLINING);
   const uint32_t word1 = compileOptWord(1);
-  if ((word1 & (OPT1_NINLINING | OPT1_NNORMINLINING)) || (mp->attr & (MILIST_UNUSABLE | MILIST_RECURSIVE)))
+  // NINLININGWOREC leaves only self calls to the inliner (they are not
+  // checked here).
+  if ((word1 & (OPT1_NINLINING | OPT1_NNORMINLINING | OPT1_NINLININGWOREC)) ||
+      (mp->attr & (MILIST_UNUSABLE | MILIST_RECURSIVE)))
     return 0;
   if ((mp->attr & MILIST_FORM) != MILIST_FORM_MB || !(mp->attr & MILIST_RESOLVED)) return 0;
   methodblock* t = milist_callee_mb(mp);
@@ -218,6 +311,7 @@ int check_inlining_candidate(methodinformation* minfo, const MIsinfoT* caller, M
       // under a guard.
       if ((word1 & OPT1_NVINLINING) || isStaticMb(t) || (t->fb.clazz->access & (jvm::ACC_ABSTRACT | jvm::ACC_INTERFACE)))
         return 0;
+      if (!(t->compile_status & MB_INLINE_DISABLE) && !is_inlinable_library_method(t)) return 0;
       if (finalTarget(t)) {
         mp->attr |= MILIST_FINAL_TARGET;
         break;
@@ -240,12 +334,13 @@ int check_inlining_candidate(methodinformation* minfo, const MIsinfoT* caller, M
       // the interface has one loaded implementation, which the site takes
       // as its callee behind patch points.
       const uint32_t word2 = compileOptWord(2);
-      if (!cha_enabled() || (word2 & (OPT2_NINTFINLINING | OPT2_NDBVERSIONING))) return 0;
+      if (!cha_enabled() || (word2 & (OPT2_NINTFINLINING | OPT2_NDBVERSIONING)) || !is_inlinable_interface(t)) return 0;
       int n = 0;
       methodblock* impl = nullptr;
       if (IsDirectBindIntf(nullptr, t, nullptr, &n, &impl) != impl || n != 1 || !impl) return 0;
       if (impl == self || isStaticMb(impl) || (impl->fb.clazz->access & (jvm::ACC_ABSTRACT | jvm::ACC_INTERFACE)))
         return 0;
+      if (!(impl->compile_status & MB_INLINE_DISABLE) && !is_inlinable_library_method(impl)) return 0;
       mp->intf_mb = t;
       mp->target = impl;
       t = impl;
@@ -259,6 +354,7 @@ int check_inlining_candidate(methodinformation* minfo, const MIsinfoT* caller, M
   if (t->fb.access & (jvm::ACC_NATIVE | jvm::ACC_ABSTRACT | jvm::ACC_SYNCHRONIZED)) return 0;
   if ((word1 & OPT1_NSYNCINLINING) && (t->fb.access & jvm::ACC_SYNCHRONIZED)) return 0;
   if ((t->fb.access & jvm::ACC_PRIVATE) && t->fb.clazz != self->fb.clazz) return 0;
+  if ((t->fb.access & jvm::ACC_PROTECTED) && !isClassOrSuperclass(t->fb.clazz, self->fb.clazz)) return 0;
   if (t->exception_table_length > 0 || t->code_length == 0 || t->code_length > kInlineCandidateBytes) return 0;
   if (t->compile_status & (MB_INLINE_DISABLE | MB_MALFORMED)) return 0;
   mp->attr |= MILIST_CANDIDATE;
@@ -266,6 +362,7 @@ int check_inlining_candidate(methodinformation* minfo, const MIsinfoT* caller, M
   if (t->code_length > kInlineEnableBytes || t->maxstack >= 1024 || t->nlocals >= 1024) return 0;
   const bool inLoop = (mp->attr & MILIST_IN_LOOP) != 0;
   if ((inLoop && (word1 & OPT1_NINLININGILOOP)) || (!inLoop && (word1 & OPT1_NINLININGOLOOP))) return 0;
+  if (isStringIndexOf(t)) return 0;
   mp->attr |= MILIST_ENABLE_INLINING;
   return 1;
 }
@@ -295,15 +392,43 @@ bool inRecursionCycle(const miainfo* mia, int32_t node, const methodblock* calle
   return false;
 }
 
+// What the whole call tree of one compilation may take in: code
+// attributes, blocks, operand-stack words and locals, summed over the
+// compiled method and every callee taken in.
+struct InlineBudget {
+  int64_t code, bb, maxstack, nlocals;
+  // Whether the callee fits beside what is taken in already.
+  bool fits(const MIsinfoT* cmi) const {
+    const methodblock* mb = cmi->_mb;
+    return code + cmi->n_code <= kInlineCodeBudget && bb + cmi->n_bb <= kInlineBlockBudget &&
+           maxstack + mb->maxstack <= kInlineStackBudget && nlocals + mb->nlocals <= kInlineLocalBudget;
+  }
+  void add(const MIsinfoT* cmi) {
+    code += cmi->n_code;
+    bb += cmi->n_bb;
+    maxstack += cmi->_mb->maxstack;
+    nlocals += cmi->_mb->nlocals;
+  }
+};
+
+void traceBudget(methodinformation* minfo, const char* when, const InlineBudget& b) {
+  if (!inlineTrace(minfo)) return;
+  jit_fprintf(minfo->channels[CH_IL], "inlining budget %s: code %d/%u, bb %d/%u, maxstack %d/%u, nlocals %d/%u\n", when,
+              int(b.code), kInlineCodeBudget, int(b.bb), kInlineBlockBudget, int(b.maxstack), kInlineStackBudget,
+              int(b.nlocals), kInlineLocalBudget);
+}
+
 // Discovery: breadth first from the compiled method, the callee of every
 // enabled site gets a summary of its own, within the depth limits and the
-// budget of code attributes the whole call tree may take in.
+// budgets the whole call tree may take in. A callee that does not fit
+// keeps its call; a smaller one later may still fit.
 void discoverCallTree(methodinformation* minfo) {
   miainfo* mia = miainfo_of(minfo);
   MIsinfoT* root = &mia->misinfo;
   mia->n_tree = 0;
   addTreeNode(minfo, root, 0, -1);
-  uint32_t budget = root->n_code;
+  InlineBudget budget{root->n_code, root->n_bb, root->_mb->maxstack, root->_mb->nlocals};
+  traceBudget(minfo, "at start", budget);
   const int32_t depthLimit = inline_limit(kInlineDepth);
   for (int32_t k = 0; k < mia->n_tree; ++k) {
     MIsinfoT* mi = mia->tree[k].mi;
@@ -333,17 +458,26 @@ void discoverCallTree(methodinformation* minfo) {
         continue;
       }
       MIsinfoT* cmi = createCalleeSummary(minfo, t, mia->ee);
-      if (!cmi || !calleeSummaryInlinable(cmi) || budget + cmi->n_code > kInlineCodeBudget) {
+      if (!cmi || !calleeSummaryInlinable(cmi)) {
         mp->attr &= ~MILIST_ENABLE_INLINING;
         continue;
       }
-      budget += cmi->n_code;
+      if (!budget.fits(cmi)) {
+        if (inlineTrace(minfo))
+          jit_fprintf(minfo->channels[CH_IL], "over the inlining budget: %s %s %s (code %u, bb %u, maxstack %u, nlocals %u)\n",
+                      t->fb.clazz->name, t->fb.name, t->fb.signature, cmi->n_code, cmi->n_bb, unsigned(t->maxstack),
+                      unsigned(t->nlocals));
+        mp->attr &= ~MILIST_ENABLE_INLINING;
+        continue;
+      }
+      budget.add(cmi);
       mp->target = cmi;
       mp->attr = (mp->attr & ~MILIST_FORM) | MILIST_FORM_MISINFO;
       cmi->callers = mi;
       addTreeNode(minfo, cmi, depth + 1, k);
     }
   }
+  traceBudget(minfo, "taken in", budget);
 }
 
 // Marks a site whose callee is not known to be safe for stack-frame
@@ -481,6 +615,12 @@ void method_inlining_analysis_driver(methodinformation* minfo) {
           make_param_record(minfo, mp)->nparam_milist > 0)
         trace_parameter_uses(mp, mi, mia);
   }
+  // The compiled method's own self calls that it transforms: which
+  // parameters they pass on unchanged.
+  for (MIilistT* mp = root->callees; mp; mp = mp->next)
+    if ((mp->attr & MILIST_RECURSIVE) && (mp->attr & MILIST_CANDIDATE) && mp->param_info_milist &&
+        mp->param_info_milist->nparam_milist > 0)
+      trace_parameter_uses(mp, root, mia);
   stepHeader(minfo, "inherit method invocatio from callee to caller");
   inheritCalleeFacts(mia);
   stepHeader(minfo, "method invocation classification");
@@ -500,16 +640,18 @@ void recount_method_code(methodinformation* minfo) {
 
 namespace {
 
-// After a splice at the local offset: the callee's node is spliced, and
-// the receiver locals its own sites name are the callee's locals moved up.
-void spliced(miainfo* mia, MIsinfoT* cmi, int32_t offset, bool late) {
+// After the splice of site at the local offset: the callee's node is
+// spliced, and the receiver locals its own sites name are the callee's
+// locals as the splice placed them (none for a constant).
+void spliced(miainfo* mia, const MIilistT* site, MIsinfoT* cmi, int32_t offset, bool late) {
   for (int32_t k = 0; k < mia->n_tree; ++k) {
     if (mia->tree[k].mi != cmi) continue;
     mia->tree[k].spliced = true;
     mia->tree[k].late = late;
   }
   for (MIilistT* mp = cmi->callees; mp; mp = mp->next)
-    if (mp->param_info_milist && mp->param_info_milist->a0 >= 0) mp->param_info_milist->a0 += int16_t(offset);
+    if (mp->param_info_milist && mp->param_info_milist->a0 >= 0)
+      mp->param_info_milist->a0 = int16_t(inlined_local(site, offset, mp->param_info_milist->a0));
 }
 
 // Expands the classified sites of one node's method: in the nonvirtual
@@ -543,13 +685,15 @@ int expandSites(methodinformation* minfo, int32_t node, bool virtualPass, bool s
       if (isGuarded && cha_enabled() && bind_guarded_call(minfo, mp) == 0) mp->attr |= MILIST_INLINED;
       continue;
     }
+    // The run-time guard reloads the receiver from its local.
+    if (isGuarded && !cha_enabled() && (!mp->param_info_milist || mp->param_info_milist->a0 < 0)) continue;
     const int32_t offset = minfo->bb_table[mp->bb_index_pos_milist]->block_nlocals;
     const int r = isGuarded ? inline_guarded_call(minfo, mp, exitBb, incMaxstack)
                             : inline_direct_call(minfo, mp, exitBb, incMaxstack);
     if (r == 1) return 1;
     if (r != 0) continue;
     mp->attr |= MILIST_INLINED;
-    spliced(mia, cmi, offset, virtualPass);
+    spliced(mia, mp, cmi, offset, virtualPass);
   }
   return 0;
 }
@@ -561,6 +705,7 @@ int method_inlining_execution_driver(methodinformation* minfo) {
   MIsinfoT* root = &mia->misinfo;
   const uint32_t word1 = compileOptWord(1), word3 = compileOptWord(3);
   const char* title = "Method Inlining Execution Driver";
+  if (inlineTrace(minfo)) dump_misinfo_tree(root, 0, minfo->channels[CH_IL]);
   // Room for what the splices add: each callee's blocks, the blocks the
   // splice may add around them, and its exits.
   stepHeader(minfo, "code expansion size calculation");

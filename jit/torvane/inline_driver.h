@@ -57,13 +57,23 @@ constexpr int32_t kInlineMaxDepth = 10;
 // still a candidate at all.
 constexpr uint32_t kInlineEnableBytes = 128;
 constexpr uint32_t kInlineCandidateBytes = 512;
-// Code attributes the call tree of one compiled method may take in.
+// What the call tree of one compiled method may take in: code attributes,
+// blocks, and the sums of the methods' operand-stack words and locals.
 constexpr uint32_t kInlineCodeBudget = 4096;
+constexpr uint32_t kInlineBlockBudget = 4096;
+constexpr uint32_t kInlineStackBudget = 1023;
+constexpr uint32_t kInlineLocalBudget = 1023;
 
 // The first stage, per call site: 1 when the site may be inlined (candidate
 // and enable bits set), 0 when not (both cleared). Reasons the site is
 // refused are local to the call and its callee.
 int check_inlining_candidate(methodinformation* minfo, const MIsinfoT* caller, MIilistT* mp);
+
+// 0 for a library method that is never inlined (it is then marked so), 1
+// for any other; 0 for an interface whose calls are never bound to an
+// implementation, 1 for any other.
+int is_inlinable_library_method(methodblock* mb);
+int is_inlinable_interface(const methodblock* intf);
 
 // The analysis: the callees of the compiled method's candidate sites are
 // prescanned into summaries of their own, each site gets its
@@ -167,6 +177,13 @@ int bind_guarded_call(methodinformation* minfo, MIilistT* mp);
 // written. Code attributes go to out (room for nparam + 3); the count
 // written.
 int32_t generate_argument_stores(methodinformation* minfo, MIilistT* mp, int32_t offset, struct codeattribute** out);
+
+// Whether the site's arguments go through a conversion table (built when
+// its callee is spliced).
+bool has_conversion_table(const MIilistT* mp);
+// The caller's local that callee local j of the site lives in once the
+// callee is spliced at offset; -1 for a word that is a constant there.
+int32_t inlined_local(const MIilistT* mp, int32_t offset, int32_t j);
 
 // The block of a site that is to be expanded: the call is its last code
 // attribute and it has one successor (checked).

@@ -63,18 +63,46 @@ bbattribute* expanded_call_block(methodinformation* minfo, const MIilistT* mp) {
   return invokeBb;
 }
 
+bool has_conversion_table(const MIilistT* mp) {
+  const MIparamInfo* params = mp->param_info_milist;
+  const methodblock* callee = milist_callee_mb(mp);
+  return params && callee && callee->args_size > 0 && params->param_conv_attr_milist && params->param_conv_tbl_milist;
+}
+
+int32_t inlined_local(const MIilistT* mp, int32_t offset, int32_t j) {
+  if (!has_conversion_table(mp)) return offset + j;
+  const MIparamInfo* params = mp->param_info_milist;
+  const int32_t a = milist_callee_mb(mp)->args_size;
+  if (j >= a) return offset + j + params->param_conv_tbl_milist[a] + 1;
+  const uint8_t attr = params->param_conv_attr_milist[j];
+  if (attr & CONV_CONSTANT) return -1;
+  if (attr & CONV_CALLER_LOCAL) return params->param_conv_tbl_milist[j];
+  return offset + j + params->param_conv_tbl_milist[j] + 1;
+}
+
 int32_t generate_argument_stores(methodinformation* minfo, MIilistT* mp, int32_t offset, codeattribute** out) {
   const methodblock* callee = milist_callee_mb(mp);
   const MIparamInfo* params = mp->param_info_milist;
   JIT_CHECK(callee && params && offset >= 0);
+  const bool table = has_conversion_table(mp);
   int32_t n = 0;
   int32_t j = callee->args_size;
   for (int i = int(params->nparam_milist) - 1; i >= 0; --i) {
     const uint16_t type = params->param_attr_info_milist[i];
-    j -= (type & PARAM_TWO_WORDS) ? 2 : 1;
+    const bool two = (type & PARAM_TWO_WORDS) != 0;
+    j -= two ? 2 : 1;
     codeattribute* c = new_cattr(minfo);
-    c->op = storeFor(type);
-    c->local = offset + j;
+    // A self call into the method's own parameters leaves a parameter it
+    // passes on unchanged where it is.
+    const bool passedOn = offset == 0 && (mp->attr & MILIST_RECURSIVE) && (type & PARAM_PASSED_THROUGH);
+    if (passedOn || (table && (params->param_conv_attr_milist[j] & (CONV_CONSTANT | CONV_CALLER_LOCAL)))) {
+      // The body reads the constant or the caller's local itself.
+      c->op = two ? OPC_POP2 : OPC_POP;
+    } else {
+      c->op = storeFor(type);
+      c->local = inlined_local(mp, offset, j);
+      JIT_CHECK(c->local >= offset);
+    }
     out[n++] = c;
   }
   JIT_CHECK(j == 0);
@@ -82,7 +110,8 @@ int32_t generate_argument_stores(methodinformation* minfo, MIilistT* mp, int32_t
     // The call's null check of its receiver, on the receiver's new local.
     codeattribute* load = new_cattr(minfo);
     load->op = OPC_ALOAD;
-    load->local = offset;
+    load->local = inlined_local(mp, offset, 0);
+    JIT_CHECK(load->local >= 0);
     out[n++] = load;
     codeattribute* check = new_cattr(minfo);
     check->op = OPC_POPN | 1u << 16;
@@ -98,6 +127,149 @@ int32_t generate_argument_stores(methodinformation* minfo, MIilistT* mp, int32_t
 }
 
 namespace {
+
+uint32_t loadFor(uint16_t typeCode) {
+  switch (typeCode & 0x7) {
+    case 1: return OPC_ILOAD;
+    case 2: return OPC_FLOAD;
+    case 3: return OPC_LLOAD;
+    case 4: return OPC_DLOAD;
+    default: return OPC_ALOAD;
+  }
+}
+
+// Whether a code attribute pushes a constant of the parameter's type that
+// the body can take in place of its loads (a string resolved already).
+bool constantFor(const codeattribute* c, uint16_t typeCode) {
+  if (c->op & CATTR_UNRESOLVED) return false;
+  switch (Get_OPC(c->op)) {
+    case OPC_ICONST: return (typeCode & 0x7) == 1;
+    case OPC_FCONST: return (typeCode & 0x7) == 2;
+    case OPC_LCONST: return (typeCode & 0x7) == 3;
+    case OPC_DCONST: return (typeCode & 0x7) == 4;
+    case OPC_ACONST: case OPC_SCONST: return (typeCode & 0x7) == 0;
+    default: return false;
+  }
+}
+
+// The conversion table of a site whose callee is about to be spliced. An
+// argument the callee never assigns, pushed in the call's own block by a
+// constant or by a load of a local left unchanged up to the call, is read
+// in place by the body: its loads become the constant or the caller's
+// local, its store a pop, and the callee's later locals move down over the
+// slots it no longer needs. The receiver keeps a local of its own (its null
+// check reads it there).
+void makeConversionTable(methodinformation* minfo, MIilistT* mp, const bbattribute* invokeBb) {
+  MIparamInfo* params = mp->param_info_milist;
+  const int32_t a = milist_callee_mb(mp)->args_size;
+  if (a == 0) return;  // the one entry make_param_record gives
+  auto* attr = static_cast<uint8_t*>(wmem_alloc(minfo->wsid, uint32_t(a) + 1));
+  auto* tbl = static_cast<int32_t*>(wmem_alloc(minfo->wsid, (uint32_t(a) + 1) * 4));
+  auto** constants = static_cast<codeattribute**>(wmem_alloc(minfo->wsid, uint32_t(a) * sizeof(codeattribute*)));
+  memset(constants, 0, uint32_t(a) * sizeof(codeattribute*));
+  const bool instance = milist_kind(mp) != MILIST_KIND_STATIC;
+  int32_t r = -1, w = 0;
+  for (int i = 0; i < params->nparam_milist; ++i) {
+    const uint16_t type = params->param_attr_info_milist[i];
+    const int32_t words = (type & PARAM_TWO_WORDS) ? 2 : 1;
+    const MIparamPos& pos = params->param_pos_info_milist[i];
+    codeattribute* push = nullptr;
+    if (pos.bc_idx_param_bc_milist >= 0 && pos.bc_idx_param_bc_milist < mp->bc_index_pos_milist) {
+      push = invokeBb->code[pos.bc_idx_param_bc_milist];
+      if (push->bc_offset != pos.pc_idx_param_bc_milist) push = nullptr;
+    }
+    const bool inPlace = push && !(instance && i == 0) && (type & PARAM_CALLEE_KEEPS) &&
+                         (type & (PARAM_CONSTANT | PARAM_LOAD_UNCHANGED));
+    if (inPlace && constantFor(push, type)) {
+      attr[w] = CONV_CONSTANT;
+      tbl[w] = pos.bc_idx_param_bc_milist;
+      constants[w] = push;
+      if (words == 2) {
+        attr[w + 1] = CONV_CONSTANT;
+        tbl[w + 1] = 0;
+      }
+      r -= words;
+    } else if (inPlace && Get_OPC(push->op) == loadFor(type) && push->local >= 0) {
+      for (int32_t k = 0; k < words; ++k) {
+        attr[w + k] = CONV_CALLER_LOCAL;
+        tbl[w + k] = push->local + k;
+      }
+      r -= words;
+    } else {
+      for (int32_t k = 0; k < words; ++k) {
+        attr[w + k] = CONV_COPIED;
+        tbl[w + k] = r;
+      }
+    }
+    w += words;
+  }
+  JIT_CHECK(w == a);
+  attr[a] = 0;
+  tbl[a] = r;
+  params->param_conv_attr_milist = attr;
+  params->param_conv_tbl_milist = tbl;
+  params->param_conv_const_milist = constants;
+}
+
+// Drops the table again: every argument copied into a local of its own.
+void dropConversionTable(MIilistT* mp) {
+  MIparamInfo* params = mp->param_info_milist;
+  if (!has_conversion_table(mp)) return;
+  const int32_t a = milist_callee_mb(mp)->args_size;
+  for (int32_t j = 0; j <= a; ++j) {
+    params->param_conv_attr_milist[j] = j < a ? CONV_COPIED : 0;
+    params->param_conv_tbl_milist[j] = -1;
+  }
+}
+
+// Whether the body assigns an argument word it was to read in place (the
+// callee's summary says it never does; checked on its code).
+bool assignsConvertedWord(const MIilistT* mp, const codeattribute* c) {
+  const uint32_t opc = Get_OPC(c->op);
+  if (!usesLocal(opc) || opc == OPC_ILOAD || opc == OPC_LLOAD || opc == OPC_FLOAD || opc == OPC_DLOAD ||
+      opc == OPC_ALOAD)
+    return false;
+  const int32_t a = milist_callee_mb(mp)->args_size;
+  const int32_t words = (opc == OPC_LSTORE || opc == OPC_DSTORE) ? 2 : 1;
+  for (int32_t k = 0; k < words; ++k) {
+    const int32_t j = c->local + k;
+    if (j >= 0 && j < a && (mp->param_info_milist->param_conv_attr_milist[j] & (CONV_CONSTANT | CONV_CALLER_LOCAL)))
+      return true;
+  }
+  return false;
+}
+
+// A callee's local access renumbered into the caller's locals; a load of a
+// word that is a constant there becomes a copy of the caller's constant.
+void convertLocal(const MIilistT* mp, int32_t offset, codeattribute* c) {
+  const int32_t j = c->local;
+  const int32_t to = inlined_local(mp, offset, j);
+  if (to >= 0) {
+    c->local = to;
+    return;
+  }
+  const codeattribute* constant = mp->param_info_milist->param_conv_const_milist[j];
+  const uint32_t opc = Get_OPC(c->op);
+  JIT_CHECK(constant && (opc == OPC_ILOAD || opc == OPC_LLOAD || opc == OPC_FLOAD || opc == OPC_DLOAD || opc == OPC_ALOAD));
+  const codeattribute load = *c;
+  *c = *constant;
+  c->bc_offset = load.bc_offset;
+  c->mcontext = load.mcontext;
+  c->map = load.map;
+  c->flush = load.flush;
+  c->near_use = load.near_use;
+}
+
+// The gen trace's line of a site's conversion table, when the body reads
+// an argument in place.
+void traceConversion(methodinformation* minfo, const MIilistT* mp) {
+  if (!has_conversion_table(mp) || !jit_thread_filter_passes()) return;
+  const MIparamInfo* params = mp->param_info_milist;
+  const int32_t a = milist_callee_mb(mp)->args_size;
+  bool any = false;
+  for (int32_t j = 0; j < a; ++j) any |= (params->param_conv_attr_milist[j] & (CONV_CONSTANT | CONV_CALLER_LOCAL)) != 0;
+  if (any) dump_conversion_table(mp, minfo->channels[CH_GEN]);
+}
 
 // A block made by a splice: fresh, with the call block's inherited bits and
 // try region.
@@ -154,6 +326,16 @@ struct TranslationCounts {
   int32_t invokes, args, switches, objcache, code;
 };
 
+// The local slots the callee's body takes above the splice's offset: its
+// locals less the argument words it reads in place.
+int32_t calleeLocalSlots(const MIilistT* mp, const methodblock* imb) {
+  const int32_t locals = std::max<int32_t>(imb->args_size, imb->nlocals);
+  if (!has_conversion_table(mp)) return locals;
+  const int32_t n = locals + mp->param_info_milist->param_conv_tbl_milist[imb->args_size] + 1;
+  JIT_CHECK(n >= 0);
+  return n;
+}
+
 // The callee's blocks from block id minfo->n_bb on, their locals from
 // offset on: its returns jump to returnBb (which gains a predecessor for
 // each), its throws leave through the terminal block. The entry block has
@@ -161,15 +343,13 @@ struct TranslationCounts {
 // context, and resolved calls name their target by its method block.
 // 0 on success, 1 when the callee's code has no translation, kSpliceRefused
 // when it needs its own constant pool (nothing then changed).
-int generateCalleeBlocks(methodinformation* minfo, MIsinfoT* cmi, const bbattribute* like, int32_t offset,
-                         bbattribute* returnBb, bbattribute* exitBb, int32_t* incMaxstack) {
+int generateCalleeBlocks(methodinformation* minfo, MIilistT* mp, MIsinfoT* cmi, const bbattribute* like,
+                         int32_t offset, bbattribute* returnBb, bbattribute* exitBb, int32_t* incMaxstack) {
   methodblock* imb = cmi->_mb;
   const int32_t first = minfo->n_bb;
   const int32_t count = int32_t(cmi->n_bb);
   JIT_CHECK(count >= 1 && first + count < minfo->bb_table_size);
-  const int32_t calleeLocals = std::max<int32_t>(imb->args_size, imb->nlocals);
-  for (int32_t k = 0; k < count; ++k)
-    spliceBlock(minfo, first + k, like, imb)->block_nlocals = int16_t(offset + calleeLocals);
+  for (int32_t k = 0; k < count; ++k) spliceBlock(minfo, first + k, like, imb);
   minfo->bb_table[first]->n_bwd_entry = 1;
 
   const uint32_t exits = cmi->n_exit + cmi->n_jsr;
@@ -198,6 +378,15 @@ int generateCalleeBlocks(methodinformation* minfo, MIsinfoT* cmi, const bbattrib
       return kSpliceRefused;
     }
   }
+  // An argument word the body assigns after all is copied like any other.
+  if (has_conversion_table(mp))
+    for (int32_t k = first; k < first + count; ++k) {
+      const bbattribute* bb = minfo->bb_table[k];
+      for (int32_t i = 0; i < bb->n_code; ++i)
+        if (assignsConvertedWord(mp, bb->code[i])) dropConversionTable(mp);
+    }
+  const int32_t bodyLocals = calleeLocalSlots(mp, imb);
+  for (int32_t k = first; k < first + count; ++k) minfo->bb_table[k]->block_nlocals = int16_t(offset + bodyLocals);
   auto* context = static_cast<method_context*>(wmem_alloc(minfo->wsid, sizeof(method_context)));
   context->method = imb;
   for (int32_t k = first; k < first + count; ++k) {
@@ -206,7 +395,7 @@ int generateCalleeBlocks(methodinformation* minfo, MIsinfoT* cmi, const bbattrib
       codeattribute* c = bb->code[i];
       c->mcontext = context;
       const uint32_t opc = Get_OPC(c->op);
-      if (usesLocal(opc)) c->local += offset;
+      if (usesLocal(opc)) convertLocal(mp, offset, c);
       if (opc >= OPC_IINVOKE && opc <= OPC_VINVOKE && opcodeKind(c->op) != INVOKE_OP_SUPER_QUICK) c->operand = 0;
     }
   }
@@ -255,7 +444,11 @@ int splice_body(methodinformation* minfo, MIilistT* mp, MIsinfoT* cmi, bbattribu
   JIT_CHECK(returnBb->n_bwd_entry > 0);
   const int32_t offset = invokeBb->block_nlocals;
   const int32_t first = minfo->n_bb;
-  if (const int r = generateCalleeBlocks(minfo, cmi, invokeBb, offset, returnBb, exitBb, incMaxstack)) return r;
+  if (cmi != &miainfo_of(minfo)->misinfo) makeConversionTable(minfo, mp, invokeBb);
+  if (const int r = generateCalleeBlocks(minfo, mp, cmi, invokeBb, offset, returnBb, exitBb, incMaxstack)) {
+    dropConversionTable(mp);
+    return r;
+  }
 
   // The call becomes the stores of its arguments into the callee's locals.
   const int32_t room = at + int32_t(mp->param_info_milist->nparam_milist) + 3;
@@ -268,10 +461,10 @@ int splice_body(methodinformation* minfo, MIilistT* mp, MIsinfoT* cmi, bbattribu
   --returnBb->n_bwd_entry;
   invokeBb->fwd_entry[0] = first;
   const methodblock* imb = cmi->_mb;
-  invokeBb->n_inline_lvars =
-      int16_t(std::max<int32_t>(invokeBb->n_inline_lvars, std::max<int32_t>(imb->args_size, imb->nlocals)));
+  invokeBb->n_inline_lvars = int16_t(std::max<int32_t>(invokeBb->n_inline_lvars, calleeLocalSlots(mp, imb)));
   traceSplice(minfo, cmi == &miainfo_of(minfo)->misinfo ? "unfolded" : "inlined", imb, invokeBb->bb_id, first,
               offset);
+  traceConversion(minfo, mp);
   return 0;
 }
 
@@ -335,7 +528,9 @@ int inline_guarded_call(methodinformation* minfo, MIilistT* mp, bbattribute* exi
   const int32_t fallbackId = twoStages ? firstId + 1 : firstId, argsId = fallbackId + 1;
   JIT_CHECK(argsId + 1 < minfo->bb_table_size);
   minfo->n_bb = argsId + 1;
-  if (const int r = generateCalleeBlocks(minfo, cmi, invokeBb, offset, returnBb, exitBb, incMaxstack)) {
+  makeConversionTable(minfo, mp, invokeBb);
+  if (const int r = generateCalleeBlocks(minfo, mp, cmi, invokeBb, offset, returnBb, exitBb, incMaxstack)) {
+    dropConversionTable(mp);
     minfo->n_bb = firstId;
     return r;
   }
@@ -401,8 +596,7 @@ int inline_guarded_call(methodinformation* minfo, MIilistT* mp, bbattribute* exi
       wmem_alloc(minfo->wsid, uint32_t(params->nparam_milist + 3) * sizeof(codeattribute*)));
   args->n_code = generate_argument_stores(minfo, mp, offset, args->code);
   JIT_CHECK(args->n_code <= params->nparam_milist + 3);
-  invokeBb->n_inline_lvars =
-      int16_t(std::max<int32_t>(invokeBb->n_inline_lvars, std::max<int32_t>(imb->args_size, imb->nlocals)));
+  invokeBb->n_inline_lvars = int16_t(std::max<int32_t>(invokeBb->n_inline_lvars, calleeLocalSlots(mp, imb)));
   if (patchPoint) {
     // The fast path, from the argument stores to the callee's last block,
     // and the join where both paths meet.
@@ -412,6 +606,7 @@ int inline_guarded_call(methodinformation* minfo, MIilistT* mp, bbattribute* exi
   }
   traceSplice(minfo, patchPoint ? "inlined under a patch point" : "inlined under a guard", imb, invokeBb->bb_id,
               fallbackId, offset);
+  traceConversion(minfo, mp);
   return 0;
 }
 

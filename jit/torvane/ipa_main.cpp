@@ -17,9 +17,8 @@
 
 namespace torvane {
 
-// One method's summary in this compilation.
+// One method's summary in this compilation, kept with the method's record.
 struct ipa_summary {
-  ipa_summary* next;
   methodblock* mb;
   uint32_t state;    // IPA_VALID once its analysis has started
   uint32_t summary;  // 0 until the analysis has finished
@@ -88,10 +87,24 @@ bool isArraycopy(const methodblock* mb) {
 
 bool classReady(const ClassClass* k) { return k && (k->flags & jvm::CCF_Initialized); }
 
+// The summary this compilation made for mb, kept with one of its records.
 ipa_summary* findSummary(miainfo* mia, const methodblock* mb) {
-  for (ipa_summary* s = mia->ipa_summaries; s; s = s->next)
-    if (s->mb == mb) return s;
+  if (mia->misinfo._mb == mb && mia->misinfo.ipa) return mia->misinfo.ipa;
+  for (MIsinfoT* mi = mia->misinfo_hash[mb->code_length & 7]; mi; mi = mi->hash_link)
+    if (mi->_mb == mb && mi->ipa) return mi->ipa;
   return nullptr;
+}
+
+// The record a new summary of mb is kept with: the compilation's record of
+// the method, or one made for the summary alone.
+MIsinfoT* recordFor(methodinformation* minfo, methodblock* mb) {
+  miainfo* mia = miainfo_of(minfo);
+  if (MIsinfoT* mi = search_existing_misinfo(mia, mb)) return mi;
+  auto* mi = static_cast<MIsinfoT*>(wmem_alloc(minfo->wsid, sizeof(MIsinfoT)));
+  memset(mi, 0, sizeof(*mi));
+  mi->_mb = mb;
+  enter_misinfo(mia, mi);
+  return mi;
 }
 
 // A call of the scanned method: its target, and whether it lies in a try
@@ -250,8 +263,7 @@ uint32_t analyse(methodinformation* minfo, methodblock* mb, int depth) {
     s = static_cast<ipa_summary*>(wmem_alloc(minfo->wsid, sizeof(ipa_summary)));
     memset(s, 0, sizeof(*s));
     s->mb = mb;
-    s->next = mia->ipa_summaries;
-    mia->ipa_summaries = s;
+    recordFor(minfo, mb)->ipa = s;
   }
   if (s->state & IPA_VALID) return answerOf(s);
   w_pool_ctrl* pool = jit_wmem_create(0, 0);

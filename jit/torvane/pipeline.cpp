@@ -18,7 +18,7 @@ namespace torvane {
 namespace {
 
 // Inlining limits; only a value above 0 replaces the built-in one.
-int gInlineLimits[4] = {3, 2, 2, 40};
+int gInlineLimits[4] = {4, 10, 10, 128};
 
 }  // namespace
 

@@ -85,7 +85,7 @@ TEST_F(InliningTest, SmallCalleesBecomeBlocksOfTheCaller) {
       {"mixed", {"nothing", "mean", "widen", "sumTo"}, {"nothing"}},
       {"instance", {"square", "plusBase", "plusBase"}, {}},
       {"boxed", {"add", "get"}, {"get"}},
-      {"divides", {"checked"}, {"toString", "<init>"}},
+      {"divides", {"checked"}, {"<init>", "<init>", "forDigit"}},
       {"textLength", {"asText", "length"}, {"asText", "length"}},
       {"inTry", {"square"}, {"square"}},
       {"refused",
@@ -395,6 +395,13 @@ TEST(InliningRun, TheTraceShowsTheStepsOfBothDrivers) {
               std::string::npos)
         << end;
   EXPECT_NE(il.find("Inlining square (I)I"), std::string::npos);
+  // Before the execution the records of the call tree: the compiled
+  // method's, then its callees' with their own call sites.
+  const size_t tree = il.find("\nMMMMMMMMMM MIsinfoT: Inlining squares (I)I\nattr:   0x");
+  ASSERT_NE(tree, std::string::npos);
+  EXPECT_LT(tree, il.find("---------- result of code expansion size calculation"));
+  EXPECT_NE(il.find("\nMMMMMMMMMM MIsinfoT: Inlining square (I)I\nattr:   0x", tree), std::string::npos);
+  EXPECT_NE(il.find("callee:\n", tree), std::string::npos);
 }
 
 // The machine's fixture programs with inlining on give the output the

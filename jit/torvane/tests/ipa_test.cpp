@@ -4,6 +4,7 @@
 // relying on them, beside the interpreter and java.
 #include "emit_run.h"
 #include "frontend_run.h"
+#include "jit/torvane/bytecode_irgen.h"
 #include "jit/torvane/dfq_commoning_records.h"
 #include "jit/torvane/ipa_main.h"
 #include "torvane_fixture.h"
@@ -99,6 +100,36 @@ TEST_F(IpaTest, TheKillMaskIsNarrowedByTheCalleesSummary) {
     ASSERT_EQ(run.run(), 0);
     EXPECT_EQ(ipa_filter_by_side_effects(&run.minfo, nullptr, method(c.callee), 0xFFFFFFFF, c.flags), c.answer);
   }
+}
+
+// Within one compilation a summary is kept with the method's record: the
+// record the inliner took in for a callee, or one made for the summary
+// alone. Asked again, the kept summary answers before any coarse bits.
+TEST_F(IpaTest, ASummaryIsKeptWithTheMethodsRecordForTheCompilation) {
+  EXPECT_EQ(useFixtureClass("IpaSummaries"), recordedJavaOutput("IpaSummaries"));
+  resetOptions();
+  parseCompileOpt("IPA_PRECISE");
+  FrontEndRun run(method("sumWithPure"));
+  ASSERT_EQ(run.run(), 0);
+  miainfo* mia = miainfo_of(&run.minfo);
+  MIsinfoT* taken = search_existing_misinfo(mia, method("pure"));
+  ASSERT_NE(taken, nullptr);
+  EXPECT_EQ(taken->ipa, nullptr);
+  EXPECT_EQ(ipa_get_summary(&run.minfo, method("pure"), 0), 0x80000000u);
+  EXPECT_NE(taken->ipa, nullptr);
+  EXPECT_EQ(search_existing_misinfo(mia, method("pure")), taken);
+  jvm::methodblock* setCount = method("setCount");
+  EXPECT_EQ(search_existing_misinfo(mia, setCount), nullptr);
+  EXPECT_EQ(ipa_get_summary(&run.minfo, setCount, 0), 0x80000002u);
+  const MIsinfoT* made = search_existing_misinfo(mia, setCount);
+  ASSERT_NE(made, nullptr);
+  EXPECT_NE(made->ipa, nullptr);
+  EXPECT_EQ(made->n_code, 0u);  // not prescanned: a record for the summary
+  resetOptions();
+  setCount->compile_status |= 0x20000000;  // coarse float bits another compile left
+  EXPECT_EQ(ipa_get_summary(&run.minfo, setCount, 0), 0x80000002u);
+  EXPECT_EQ(ipa_filter_by_side_effects(&run.minfo, nullptr, setCount, 0xFFFFFFFF, 0), 0x80000002u);
+  setCount->compile_status &= ~0x20000000u;
 }
 
 // A later compilation reads the coarse bits an earlier one left in the

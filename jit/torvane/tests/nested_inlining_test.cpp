@@ -70,13 +70,13 @@ constexpr const char* kFrontEndInlining = "NDATAFLOW;NBBDFSSORT;NPSEUDOOP;NSCHED
 TEST_F(NestedInliningTest, CalleesCallsAreExpandedWithinTheDepth) {
   struct Case {
     const char* method;
-    std::multiset<std::string> left;         // at the built-in depth (3)
+    std::multiset<std::string> left;         // at the built-in depth (4)
     std::multiset<std::string> leftDepth1;   // at DARU_INLINEDEPTH=1
   };
   const Case cases[] = {
       {"twice", {}, {}},
       {"chain3", {}, {}},
-      {"deep", {"d4"}, {"d2"}},
+      {"deep", {"d5"}, {"d2"}},
       {"useBig", {"big"}, {"big"}},
       {"useFact", {"fact"}, {"fact"}},
       {"isEven", {"isEven"}, {"isEven"}},
@@ -204,13 +204,14 @@ TEST_P(NestedInliningRun, ResultsEqualTheInterpretersAndJavasAtEveryDepth) {
   // The small chain goes three deep at any depth limit; the long one stops
   // at the limit.
   EXPECT_TRUE(spliced(gen, "inlined", "NestedInlining\\.c3\\(I\\)I", "3"));
-  EXPECT_FALSE(spliced(gen, "inlined", "NestedInlining\\.d[0-9]\\(I\\)I", "4-9"));
+  EXPECT_FALSE(spliced(gen, "inlined", "NestedInlining\\.d[0-9]\\(I\\)I", "5-9"));
   if (s.depth) {
     EXPECT_FALSE(spliced(gen, "inlined", "NestedInlining\\.d[0-9]\\(I\\)I", "2-9"));
     EXPECT_FALSE(spliced(gen, "inlined", "NestedInlining\\.check\\(I\\)I", "2"));
     return;
   }
   EXPECT_TRUE(spliced(gen, "inlined", "NestedInlining\\.d3\\(I\\)I", "3"));
+  EXPECT_TRUE(spliced(gen, "inlined", "NestedInlining\\.d4\\(I\\)I", "4"));
   // The throwing callees two calls down: one thrown out of the compiled
   // method to main, one to a handler of a caller.
   EXPECT_TRUE(spliced(gen, "inlined", "NestedInlining\\.check\\(I\\)I", "2"));

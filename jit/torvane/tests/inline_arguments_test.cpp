@@ -1,0 +1,269 @@
+// What an inlined body makes of its arguments and how much of a call tree
+// the inliner takes in: constants of every type and locals the caller
+// leaves unchanged are read in place (the conversion table on the gen
+// trace), and call trees whose bodies' locals or operand-stack words pass
+// the budgets are inlined up to the budget, the rest called. Both fixture
+// programs run through the real compile entry beside the interpreter and
+// the output the installed Java runtime recorded.
+#include "emit_run.h"
+#include "frontend_run.h"
+#include "jit/torvane/bytecode_irgen.h"
+#include "jit/torvane/call_sites.h"
+#include "jit/torvane/inline_traits.h"
+#include "torvane_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace torvane_test;
+
+namespace {
+
+// Level 2 with inlining on and the passes not built switched off.
+constexpr const char* kInliningOn =
+    "NDATAFLOW;NBBDFSSORT;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN;"
+    "NQCOPYPROPA;NQDEADSTORE;NQNULLCHECK;NQARRAYCHECK;NQCOMMONING;NQMOVECOPY;NLOOPVERSIONING";
+
+struct OptionSet {
+  const char* name;
+  std::string options;
+  bool inlining;
+};
+
+std::vector<OptionSet> optionSets() {
+  return {{"inlining", kInliningOn, true},
+          {"inlining without CHA", std::string(kInliningOn) + ";NCHA", true},
+          {"no inlining", std::string("NINLINING;") + kInliningOn, false},
+          {"every pass", "NMMI2JIT;NBUILTIN", true}};
+}
+
+// The splice lines of one callee on the gen trace, each followed by its
+// conversion table when the body reads an argument in place.
+std::vector<std::string> conversionsOf(const std::string& gen, const std::string& callee) {
+  std::vector<std::string> tables;
+  const std::string splice = "inlined ConstantArguments." + callee + " at bb ";
+  for (size_t at = gen.find(splice); at != std::string::npos; at = gen.find(splice, at + 1)) {
+    const size_t next = gen.find('\n', at) + 1;
+    const std::string line = gen.substr(next, gen.find('\n', next) - next);
+    tables.push_back(line.rfind("\t\tlvar_conv_table[", 0) == 0 ? line.substr(2) : std::string());
+  }
+  return tables;
+}
+
+class ConstantArgumentsRun : public ::testing::TestWithParam<int> {};
+
+// One option set per test process (see NestedInliningRun).
+TEST_P(ConstantArgumentsRun, ResultsEqualTheInterpretersAndJavas) {
+  const OptionSet s = optionSets()[size_t(GetParam())];
+  SCOPED_TRACE(s.name);
+  const CompiledRun run =
+      runCompiled("ConstantArguments", "6", {{"DARU_COMPILEOPT", s.options}, {"DARU_FILEMBNAME", "run"}});
+  EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+  EXPECT_EQ(run.result.compiled, recordedJavaOutput("ConstantArguments"));
+  EXPECT_EQ(run.gen.find("Exitting PASS 3-"), std::string::npos);
+  EXPECT_TRUE(compiledMethods(run.gen, "ConstantArguments").count("run"));
+  if (!s.inlining) {
+    EXPECT_EQ(run.gen.find("lvar_conv_table"), std::string::npos);
+    return;
+  }
+  // run's locals: n 0, total 1-2, nothing 3, i 4, j 5. Each call in source
+  // order: a word read in place is the caller's local (01, its number) or
+  // the constant (02); a copied word (04) keeps a local of its own, the
+  // locals behind moving down over the words read in place (the last
+  // entry). An argument the callee assigns (clampDown's x) or that the
+  // caller computes (i2l, i2f, i2d) is copied.
+  struct Case {
+    const char* callee;
+    std::vector<std::string> tables;
+  };
+  const Case cases[] = {
+      // Five calls in run, then one in each of outer's two bodies: outer's
+      // parameters read in place are read in place by its callee as well.
+      {"scaleInt(II)I",
+       {"lvar_conv_table[ 2]: 0(01,  4) 1(02,cnt) 2(00, -3)", "lvar_conv_table[ 2]: 0(01,  4) 1(02,cnt) 2(00, -3)",
+        "lvar_conv_table[ 2]: 0(01,  4) 1(02,cnt) 2(00, -3)", "lvar_conv_table[ 2]: 0(01,  4) 1(02,cnt) 2(00, -3)",
+        "lvar_conv_table[ 2]: 0(01,  4) 1(02,cnt) 2(00, -3)", "lvar_conv_table[ 2]: 0(01,  4) 1(02,cnt) 2(00, -3)",
+        "lvar_conv_table[ 2]: 0(02,cnt) 1(01,  4) 2(00, -3)"}},
+      {"addLong(JJ)J", std::vector<std::string>(4, "lvar_conv_table[ 4]: 0(04, -1) 1(04, -1) 2(02,cnt) 3(02,cnt) 4(00, -3)")},
+      {"mulFloat(FF)F", std::vector<std::string>(3, "lvar_conv_table[ 2]: 0(04, -1) 1(02,cnt) 2(00, -2)")},
+      {"addDouble(DD)D", std::vector<std::string>(3, "lvar_conv_table[ 4]: 0(04, -1) 1(04, -1) 2(02,cnt) 3(02,cnt) 4(00, -3)")},
+      {"isSame(Ljava/lang/Object;Ljava/lang/Object;)Z",
+       {"lvar_conv_table[ 2]: 0(02,cnt) 1(02,cnt) 2(00, -3)", "lvar_conv_table[ 2]: 0(02,cnt) 1(02,cnt) 2(00, -3)"}},
+      {"clampDown(II)I",
+       {"lvar_conv_table[ 2]: 0(04, -1) 1(02,cnt) 2(00, -2)", "lvar_conv_table[ 2]: 0(04, -1) 1(01,  4) 2(00, -2)"}},
+      {"pickIf(ZI)I",
+       {"lvar_conv_table[ 2]: 0(02,cnt) 1(01,  4) 2(00, -3)", "lvar_conv_table[ 2]: 0(02,cnt) 1(01,  4) 2(00, -3)",
+        "lvar_conv_table[ 2]: 0(04, -1) 1(02,cnt) 2(00, -2)"}},
+      {"sum3(III)I",
+       {"lvar_conv_table[ 3]: 0(01,  4) 1(01,  5) 2(02,cnt) 3(00, -4)",
+        "lvar_conv_table[ 3]: 0(01,  5) 1(01,  5) 2(01,  4) 3(00, -4)"}},
+      {"mixed(IJDF)J",
+       {"lvar_conv_table[ 6]: 0(01,  4) 1(02,cnt) 2(02,cnt) 3(02,cnt) 4(02,cnt) 5(02,cnt) 6(00, -7)",
+        "lvar_conv_table[ 6]: 0(02,cnt) 1(04, -2) 2(04, -2) 3(04, -2) 4(04, -2) 5(02,cnt) 6(00, -3)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.callee);
+    EXPECT_EQ(conversionsOf(run.gen, c.callee), c.tables);
+  }
+  EXPECT_EQ(conversionsOf(run.gen, "outer(II)I"),
+            (std::vector<std::string>{"lvar_conv_table[ 2]: 0(01,  4) 1(02,cnt) 2(00, -3)",
+                                      "lvar_conv_table[ 2]: 0(02,cnt) 1(01,  4) 2(00, -3)"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(OptionSets, ConstantArgumentsRun, ::testing::Range(0, 4));
+
+// The splices of one callee on the gen trace, and the calls of it that the
+// method's code still makes.
+size_t splices(const std::string& gen, const std::string& callee) {
+  return occurrences(gen, "inlined InlineBudgets." + callee);
+}
+
+// The trace lines of the budgets.
+std::string budgetLines(const std::string& il) {
+  std::string lines;
+  for (size_t at = il.find("inlining budget"); at != std::string::npos; at = il.find("inlining budget", at + 1))
+    lines += il.substr(at, il.find('\n', at) - at + 1);
+  return lines;
+}
+
+class InlineBudgetsRun : public ::testing::TestWithParam<int> {};
+
+// manyLocals calls ten callees of 120 locals each: 8 fit beside its own 3
+// within 1023 locals. manyStackWords calls nineteen callees of 60 stack
+// words each: 17 fit beside its own 3 within 1023 words. The IL trace
+// shows the sums taken in and each callee left out.
+TEST_P(InlineBudgetsRun, CallTreesAreInlinedUpToTheBudgetsAndTheRestCalled) {
+  const OptionSet s = optionSets()[size_t(GetParam())];
+  SCOPED_TRACE(s.name);
+  TempDir dir;
+  const CompiledRun run = runCompiled("InlineBudgets", "6",
+                                      {{"DARU_COMPILEOPT", s.options}, {"DARU_ILFILE", dir.file("il.txt")},
+                                       {"DARU_DEBUGLEVEL", "20"}, {"DARU_FILECBNAME", "InlineBudgets"}});
+  EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+  EXPECT_EQ(run.result.compiled, recordedJavaOutput("InlineBudgets"));
+  EXPECT_EQ(run.gen.find("Exitting PASS 3-"), std::string::npos);
+  const std::set<std::string> compiled = compiledMethods(run.gen, "InlineBudgets");
+  for (const char* m : {"manyLocals", "manyStackWords"}) EXPECT_TRUE(compiled.count(m)) << m;
+  const std::string il = readText(dir.file("il.txt"));
+  if (!s.inlining) {
+    EXPECT_EQ(splices(run.gen, "pick"), 0u);
+    EXPECT_EQ(il.find("inlining budget"), std::string::npos);
+    return;
+  }
+  EXPECT_EQ(splices(run.gen, "pick"), 8u);
+  EXPECT_EQ(splices(run.gen, "tower"), 17u);
+  // The budgets at the start and what each call tree took in (main's
+  // too): manyLocals' 3 locals and 121 stack words with 8 bodies of 120
+  // locals and 3 words; manyStackWords' 3 words with 17 bodies of 60.
+  for (const char* line : {"inlining budget at start: code ", "inlining budget taken in: code "})
+    EXPECT_EQ(occurrences(il, line), 3u) << line;
+  for (const char* sums : {", maxstack 121/1023, nlocals 3/1023\n", ", maxstack 145/1023, nlocals 963/1023\n",
+                           ", maxstack 1023/1023, nlocals 20/1023\n"})
+    EXPECT_NE(il.find(sums), std::string::npos) << sums << budgetLines(il);
+  EXPECT_EQ(occurrences(il, "over the inlining budget: InlineBudgets pick"), 2u);
+  EXPECT_EQ(occurrences(il, "over the inlining budget: InlineBudgets tower"), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(OptionSets, InlineBudgetsRun, ::testing::Range(0, 4));
+
+}  // namespace
+
+namespace {
+
+using namespace torvane;
+
+class ExcludedCallsTest : public FrontEndFixtureTest {};
+
+// Library methods on the exclusion list are never expanded and are marked
+// so for every later compile; a String.indexOf call stays a call whatever
+// its signature, a protected method of a class that is not the caller's
+// or a superclass of it is not expanded; other calls of the same method
+// may be.
+TEST_F(ExcludedCallsTest, ExcludedLibraryMethodsAndIndexOfStayCalls) {
+  EXPECT_EQ(useFixtureClass("ExcludedCalls"), recordedJavaOutput("ExcludedCalls"));
+  resetOptions();
+  parseCompileOpt(kInliningOn);
+  FrontEndRun run(method("describe"));
+  ASSERT_EQ(run.run(), 0);
+  struct Case {
+    const char* name;
+    const char* signature;
+    bool enabled;
+    bool marked;  // never inlined, in any compile
+  };
+  const Case cases[] = {
+      {"println", "(Ljava/lang/String;)V", false, true},
+      {"getMessage", "()Ljava/lang/String;", false, true},
+      {"indexOf", "(I)I", false, false},
+      {"indexOf", "(Ljava/lang/String;)I", false, false},
+      {"charAt", "(I)C", true, false},
+      {"twice", "(I)I", false, false},
+      {"thrice", "(I)I", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + c.signature);
+    const MIilistT* site = miainfo_of(&run.minfo)->misinfo.callees;
+    while (site && !(milist_callee_mb(site) && std::string(milist_callee_mb(site)->fb.name) == c.name &&
+                     std::string(milist_callee_mb(site)->fb.signature) == c.signature))
+      site = site->next;
+    ASSERT_NE(site, nullptr);
+    EXPECT_EQ((site->attr & MILIST_ENABLE_INLINING) != 0, c.enabled);
+    EXPECT_EQ((milist_callee_mb(site)->compile_status & MB_INLINE_DISABLE) != 0, c.marked);
+  }
+  // With NINLININGWOREC only self calls are left to the inliner.
+  resetOptions();
+  parseCompileOpt((std::string(kInliningOn) + ";NINLININGWOREC").c_str());
+  FrontEndRun selfCallsOnly(method("describe"));
+  ASSERT_EQ(selfCallsOnly.run(), 0);
+  for (const MIilistT* site = miainfo_of(&selfCallsOnly.minfo)->misinfo.callees; site; site = site->next)
+    EXPECT_EQ(site->attr & (MILIST_CANDIDATE | MILIST_ENABLE_INLINING), 0u);
+}
+
+TEST(ExcludedCallsRun, TheProgramGivesJavasOutputWithTheCallsKept) {
+  const CompiledRun compiled = runCompiled("ExcludedCalls", "6", {{"DARU_COMPILEOPT", kInliningOn}});
+  EXPECT_TRUE(compiled.result.matches()) << compiled.result.interpreted << "\n---\n" << compiled.result.compiled;
+  EXPECT_EQ(compiled.result.compiled, recordedJavaOutput("ExcludedCalls"));
+  for (const char* callee : {"println(Ljava/lang/String;)V", "getMessage()", "indexOf("})
+    EXPECT_EQ(compiled.gen.find(std::string(".") + callee + " at bb "), std::string::npos) << callee;
+  // The listings name the mark the exclusion left.
+  EXPECT_NE(compiled.gen.find("println (Ljava/lang/String;)V {java/io/PrintStream}: Java Method InlineDisable"),
+            std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace torvane;
+
+class TailCallArgumentsTest : public FrontEndFixtureTest {};
+
+// A tail call becomes the stores of its arguments into the method's own
+// parameters and a jump back to the start; a parameter it passes on
+// unchanged is left where it is (its value popped).
+TEST_F(TailCallArgumentsTest, AParameterPassedOnIsNotStoredAgain) {
+  EXPECT_EQ(useFixtureClass("ConstantArguments"), recordedJavaOutput("ConstantArguments"));
+  resetOptions();
+  parseCompileOpt(kInliningOn);
+  FrontEndRun run(method("countBelow"));
+  ASSERT_EQ(run.run(), 0);
+  ASSERT_EQ(gencode_optimization(&run.minfo, 0, nullptr), 1);
+  EXPECT_TRUE(calledNames(run.minfo).empty());
+  std::vector<std::string> jumpBack;
+  for (int b = 1; b < run.minfo.n_bb - 1; ++b) {
+    const bbattribute* bb = run.minfo.bb_table[b];
+    if (bb->n_code == 0 || Get_OPC(bb->code[bb->n_code - 1]->op) != OPC_GOTO) continue;
+    for (int k = 0; k < bb->n_code; ++k) {
+      const codeattribute* c = bb->code[k];
+      const uint32_t opc = Get_OPC(c->op);
+      if (opc == OPC_ISTORE) jumpBack.push_back("istore " + std::to_string(c->local));
+      if (opc == OPC_POP) jumpBack.push_back("pop");
+    }
+  }
+  EXPECT_EQ(jumpBack, (std::vector<std::string>{"istore 2", "pop", "istore 0"}));
+}
+
+}  // namespace
