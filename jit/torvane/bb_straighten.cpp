@@ -386,6 +386,10 @@ int merge_bb_chain(methodinformation* minfo, bb_chain_node* head) {
     }
     if (bb == first) continue;
     bb->attr |= BBATTR_UNREACHABLE_CODE;
+    // Its codes live on in the head alone: a pass that walks every block
+    // must not reach them a second time.
+    bb->n_code = 0;
+    bb->code = nullptr;
     // Chain invariants (the walk ends a chain where they would not hold).
     JIT_CHECK(!(bb->attr & BBATTR_JSR_ENTRY));
     JIT_CHECK(inLoop(bb) == inLoop(first));
