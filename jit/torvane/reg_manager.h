@@ -40,6 +40,8 @@ int count_free_fp_regs(instgenattribute* st, uint32_t mask);
 // The caller-saved registers holding computed values, kept around a call.
 kill_register_info* allocate_kill_register_info(instgenattribute* st);
 kill_register_info* save_kill_registers(instgenattribute* st, uint32_t* saved);
+void push_kill_registers(instgenattribute* st, const kill_register_info* k);
+void pop_kill_registers(instgenattribute* st, const kill_register_info* k);
 void restore_kill_registers(instgenattribute* st, const kill_register_info* k);
 
 // ---------------------------------------------------------------- entries

@@ -623,3 +623,22 @@ TEST_F(RegAllocTest, TheInvalidX87SearchFindsTheOperandOrTheHighestInvalidRegist
   for (int p = 3; p < 7; ++p) set_curr_fp_reg_flags(&st, p, RF_USED | RF_IN_USE | RF_VALID);
   EXPECT_EQ(_search_invalid_freg(&st, &a, 0), -1);
 }
+
+// Around a run-time call the computed values of the caller-saved
+// registers go onto the machine stack, EAX first, and come back in the
+// reverse order; a reloadable local and a callee-saved register stay.
+TEST_F(RegAllocTest, KilledRegistersArePushedAroundACallAndPoppedInReverse) {
+  st.pass = 2;
+  holdInt(IREG_EAX, entry(OP_REGISTER, DATA_INT, 0), kHeld);
+  holdInt(IREG_EDX, entry(OP_LOCAL, DATA_INT, 1), kHeld);
+  holdInt(IREG_ECX, entry(OP_REGISTER, DATA_OBJECT, 0), kHeld);
+  holdInt(IREG_EBX, entry(OP_REGISTER, DATA_INT, 0), kHeld);
+  uint32_t saved = 0;
+  kill_register_info* k = save_kill_registers(&st, &saved);
+  EXPECT_EQ(saved, (1u << IREG_EAX) | (1u << IREG_ECX));
+  listed();
+  push_kill_registers(&st, k);
+  EXPECT_EQ(listed(), (Lines{"push eax", "push ecx"}));
+  pop_kill_registers(&st, k);
+  EXPECT_EQ(listed(), (Lines{"pop ecx", "pop eax"}));
+}
