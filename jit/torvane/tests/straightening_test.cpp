@@ -10,6 +10,8 @@
 #include "frontend_run.h"
 #include "torvane_fixture.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -144,6 +146,26 @@ TEST_F(StraighteningTest, ChainsBecomeOneBlockInTheListing) {
     EXPECT_EQ(gotos, 0) << "a jump left inside a merged block";
     EXPECT_LE(run.minfo.n_code, nCode);
   }
+}
+
+// The method's debug trace shows the walk, the merging map in two rows of
+// four-character columns, and each chain.
+TEST_F(StraighteningTest, TheTraceShowsTheMergingMapAndTheChains) {
+  FrontEndRun run(method("onlyDefault"));
+  ASSERT_EQ(run.toQuadruples(), 0);
+  char* text = nullptr;
+  size_t size = 0;
+  FILE* trace = open_memstream(&text, &size);
+  run.minfo.channels[CH_DEBUG] = trace;
+  straighten(run.minfo);
+  run.minfo.channels[CH_DEBUG] = nullptr;
+  fclose(trace);
+  const std::string written(text, size);
+  free(text);
+  for (const char* line : {"Entering Basic Block Straightening\n", "#bb 4\n",
+                           "\nShowing the BB-Merging MAP\n   0   1   2   3   4\n   0   1   2   2   4\n",
+                           "merging (  BB[2] BB[3] )\n", "merging (  )\n", "Leaving Basic Block Straightening\n"})
+    EXPECT_NE(written.find(line), std::string::npos) << line << "\n---\n" << written;
 }
 
 // With NBBMERGE every block stays as it was and nothing is reported.
