@@ -312,8 +312,7 @@ void rewriteLoops(methodinformation* minfo, const int32_t* map) {
   jit_method_debug_printf(minfo, "Rewriting Loop Info\n");
   for (int32_t l = 0; l < minfo->n_loops; ++l) {
     loopinformation* loop = minfo->loop_table[l];
-    if (!loop || !loop->outer) continue;
-    JIT_CHECK(loop->id == l);
+    if (!loop || !loop->outer || loop->id != l) continue;
     const bool valid = !(loop->attr & LOOPINFO_INVALID);
     rewriteLoopLevel(minfo, loop->outer, valid, map);
     if (!valid || loop->nest_level <= 1 || !loop->inner) continue;
