@@ -30,24 +30,36 @@ int renumber_basic_blocks(methodinformation* minfo, int, int, int renumberDfs) {
   JIT_CHECK(minfo->cins_list != nullptr);
   const int32_t n = minfo->n_bb;
   const int32_t terminal = n - 1;
-  std::vector<const cins_entry*> entries;  // in the order they were pushed
-  for (const cins_entry* c = minfo->cins_list; c; c = c->next) entries.insert(entries.begin(), c);
+  // The insertions by position, those before a block ahead of those after
+  // it, and at one place and side by their first block; equal ones keep
+  // the list's order (the latest first).
+  std::vector<const cins_entry*> entries;
+  for (const cins_entry* c = minfo->cins_list; c; c = c->next) entries.push_back(c);
+  std::stable_sort(entries.begin(), entries.end(), [](const cins_entry* a, const cins_entry* b) {
+    if (a->numbers[0] != b->numbers[0]) return a->numbers[0] < b->numbers[0];
+    if (a->before != b->before) return a->before > b->before;
+    return a->numbers[1] < b->numbers[1];
+  });
   std::vector<bool> inserted(size_t(n), false);
   for (const cins_entry* c : entries)
     for (int32_t b = c->numbers[1]; b <= c->numbers[2]; ++b) {
       JIT_CHECK(b > 0 && b < terminal);
       inserted[size_t(b)] = true;
     }
+  // Unreachable blocks, inserted ones too, leave the table.
   std::vector<int32_t> order;
+  auto take = [&](int32_t b) {
+    if (b == 0 || !(minfo->bb_table[b]->attr & BBATTR_UNREACHABLE_CODE)) order.push_back(b);
+  };
   auto place = [&](int32_t at, int32_t before) {
     for (const cins_entry* c : entries)
       if (c->numbers[0] == at && c->before == before)
-        for (int32_t b = c->numbers[1]; b <= c->numbers[2]; ++b) order.push_back(b);
+        for (int32_t b = c->numbers[1]; b <= c->numbers[2]; ++b) take(b);
   };
   for (int32_t b = 0; b < terminal; ++b) {
     if (inserted[size_t(b)]) continue;
     place(b, 1);
-    if (b == 0 || !(minfo->bb_table[b]->attr & BBATTR_UNREACHABLE_CODE)) order.push_back(b);
+    take(b);
     place(b, 0);
   }
   order.push_back(terminal);

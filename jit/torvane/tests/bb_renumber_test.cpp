@@ -120,4 +120,38 @@ TEST_F(BlockRenumbering, InsertedBlocksTakeTheirPlaceAndUnreachableOnesLeave) {
                 std::string(80, 'r') + "\n");
 }
 
+// Two ranges after one block, pushed with the larger first block first,
+// and a range before the same block: the before range, the block, then the
+// after ranges by their first block.
+TEST_F(BlockRenumbering, RangesAtOnePlaceGoBeforeThenAfterByTheirFirstBlock) {
+  w_pool_ctrl* pool = jit_wmem_create(0, 0);
+  methodinformation minfo{};
+  minfo.wsid = pool;
+  // 0 1 2 existing, 3 4 5 inserted, 6 the exit.
+  const std::vector<std::vector<int32_t>> successors = {{1}, {3}, {6}, {4}, {2}, {1}, {2}};
+  std::vector<bbattribute> blocks(7);
+  std::vector<std::vector<int32_t>> succ(successors);
+  std::vector<bbattribute*> table;
+  for (int b = 0; b < 7; ++b) {
+    blocks[size_t(b)].bb_id = b;
+    blocks[size_t(b)].fwd_entry = succ[size_t(b)].data();
+    blocks[size_t(b)].n_fwd_entry = b == 6 ? 0 : 1;
+    table.push_back(&blocks[size_t(b)]);
+  }
+  blocks[6].n_bwd_entry = 1;
+  minfo.bb_table = table.data();
+  minfo.n_bb = 7;
+  minfo.bb_table_size = 7;
+  ASSERT_EQ(push_cins(&minfo, 1, 4, 4, 0), 1);
+  ASSERT_EQ(push_cins(&minfo, 1, 3, 3, 0), 1);
+  ASSERT_EQ(push_cins(&minfo, 1, 5, 5, 1), 1);
+  ASSERT_EQ(renumber_basic_blocks(&minfo, 0, 0, 0), 1);
+  std::vector<int> order;
+  for (int k = 0; k < minfo.n_bb; ++k) order.push_back(int(minfo.bb_table[k] - blocks.data()));
+  EXPECT_EQ(order, (std::vector<int>{0, 5, 1, 3, 4, 2, 6}));
+  EXPECT_EQ(blocks[5].fwd_entry[0], 2);  // block 1, now third
+  EXPECT_EQ(blocks[4].fwd_entry[0], 5);  // block 2
+  jit_wmem_destroy(pool);
+}
+
 }  // namespace
