@@ -119,6 +119,62 @@ TEST_F(StraighteningTest, MergedBlocksHadOneWayInAndTheirHeadsKinds) {
   EXPECT_GE(merged, 3);
 }
 
+// What a merge must leave behind: every reference the method holds names a
+// reachable block (successor lists, the exit's list, handlers, loop levels
+// and their members); over the loop, try, switch and branch fixtures with
+// the loops built and transformed, and the patterns applied.
+TEST_F(StraighteningTest, NoReferenceNamesAMergedAwayBlock) {
+  resetOptions();
+  parseCompileOpt("NINLINING;NDATAFLOW;NPRIVATIZE;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN");
+  int merged = 0, withLoops = 0;
+  for (const char* cls : {"Straightening", "Loops", "CountedLoops", "TryCode", "Switches", "BranchCode", "Patterns"}) {
+    useFixtureClass(cls);
+    for (int i = 0; i < cb->methods_count; ++i) {
+      jvm::methodblock* mb = &cb->methods[i];
+      if (!mb->code) continue;
+      SCOPED_TRACE(std::string(cls) + "." + mb->fb.name);
+      FrontEndRun run(mb);
+      if (run.toQuadruples() != 0) continue;
+      methodinformation& m = run.minfo;
+      const int before = m.n_bb;
+      int reachableBefore = 0;
+      for (int b = 1; b < before - 1; ++b) reachableBefore += reachable(m.bb_table[b]);
+      if (straighten(m) && m.n_loops > 0) {
+        EXPECT_NE(build_loop_bb_tables(&m), 0);
+        ++withLoops;
+      }
+      auto live = [&](int32_t b) { return b >= 0 && b < m.n_bb && reachable(m.bb_table[b]); };
+      int reachableAfter = 0;
+      for (int b = 0; b < m.n_bb - 1; ++b) {
+        const bbattribute* bb = m.bb_table[b];
+        if (!reachable(bb)) continue;
+        reachableAfter += b > 0;
+        for (int k = 0; k < bb->n_fwd_entry; ++k) EXPECT_TRUE(live(std::abs(bb->fwd_entry[k]))) << b;
+      }
+      merged += reachableBefore - reachableAfter;
+      const bbattribute* exit = m.bb_table[m.n_bb - 1];
+      for (int k = 0; k < exit->n_bwd_entry; ++k) EXPECT_TRUE(live(exit->fwd_entry[k]));
+      if (const auto* table = static_cast<const jvm::CatchFrame*>(m.eh_table_minfo)) {
+        for (int k = 0; k < m.eh_table_length; ++k) EXPECT_TRUE(live(table[k].handler_pc));
+      }
+      for (int l = 0; l < m.n_loops; ++l) {
+        const loopinformation* loop = m.loop_table[l];
+        const loopattribute* level = loop->outer;
+        EXPECT_TRUE(live(level->top) && live(level->bot)) << "loop " << l;
+        if (!(loop->attr & LOOPINFO_INVALID)) {
+          EXPECT_TRUE(live(level->ent)) << "loop " << l;
+          EXPECT_TRUE(!level->bwd || reachable(level->bwd)) << "loop " << l;
+          EXPECT_TRUE(!level->pad || reachable(level->pad)) << "loop " << l;
+        }
+        for (int k = 0; k < level->n_bb; ++k) EXPECT_TRUE(reachable(level->bb[k])) << "loop " << l;
+        for (int k = 0; k < level->n_pre; ++k) EXPECT_TRUE(reachable(level->pre[k])) << "loop " << l;
+      }
+    }
+  }
+  EXPECT_GT(merged, 5);
+  EXPECT_GT(withLoops, 3);
+}
+
 // The listings after straightening: the switch with its one successor and
 // the loop's break block with the return it jumps to each become one block,
 // the goto that joined them gone and a switch that led on a no-operation;
