@@ -13,6 +13,7 @@ constexpr uint32_t OPT1_NINLINING = 0x2;
 constexpr uint32_t OPT1_NPSEUDOOP = 0x1000;
 constexpr uint32_t OPT1_NBBRENUMBERING = 0x4000;
 constexpr uint32_t OPT1_NDUPLPCNTR = 0x8000;
+constexpr uint32_t OPT1_NBBMERGE = 0x20000;
 constexpr uint32_t OPT1_NSHRINKLVAR = 0x80000;
 constexpr uint32_t OPT1_NLOOPVERSIONING = 0x800000;
 constexpr uint32_t OPT1_NPRIVATIZE = 0x10000000;

@@ -19,13 +19,6 @@ namespace {
 
 }  // namespace
 
-int straighten_basic_blocks(methodinformation*, int, int* changed) {
-  // Merging chains only shortens jumps; a method whose blocks stay apart
-  // is compiled the same.
-  *changed = 0;
-  return 0;
-}
-
 int can_take_imm32(const codeattribute*, uint32_t, int) { return 1; }
 
 void UD_DU_Q_Optimize(methodinformation*, dfa_attr*) {}

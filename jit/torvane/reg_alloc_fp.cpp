@@ -4,6 +4,7 @@
 // to the top and popped.
 #include "jit/torvane/reg_manager.h"
 
+#include "jit/torvane/gen_fp_room.h"
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/jit_debug.h"
 
@@ -38,6 +39,25 @@ void exchangeWithTop(instgenattribute* st, int p) {
 void check_fp_stack(const instgenattribute* st) {
   JIT_CHECK((0 <= nFree(st)) && (nFree(st) <= NUMBER_OF_FP_WORK_REG));
   JIT_CHECK((0 <= st->hw_fp_stack_bottom) && (st->hw_fp_stack_bottom <= st->hw_fp_stack_top));
+}
+
+int _search_invalid_freg(instgenattribute* st, const oprnd* op, int skip_assoc) {
+  if (reg_trace_on() && op)
+    jit_pass_code_printf(st, "REG: _search_invalid_freg, op=[%c%c %d]\n", op->op_otype ? op->op_otype : '-',
+                         op->op_dtype ? op->op_dtype : '-', int(op->op_offset));
+  int found = -1;
+  for (int p = st->hw_fp_stack_bottom; p < st->hw_fp_stack_top; ++p) {
+    const int slot = slotOf(p);
+    const reg_flags f = get_curr_fp_reg_flags(st, slot);
+    JIT_CHECK(f & RF_IN_USE);
+    if (f & RF_VALID) continue;
+    const oprnd& held = st->curr_fp_reg[slot];
+    if (op && skip_assoc && is_op_fp_kind(held) && has_fp_assoc_value(st, held)) continue;
+    found = p;
+    if (op && same_oprnd(held, *op)) break;
+  }
+  if (reg_trace_on()) jit_pass_code_printf(st, "REG: _search_invalid_freg, returns freg[%d]\n", found);
+  return found;
 }
 
 int _push_free_freg(instgenattribute* st, uint32_t) {

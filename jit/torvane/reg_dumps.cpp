@@ -186,6 +186,13 @@ void dump_bb_locals(instgenattribute* st, FILE* f, int bbidx) {
   }
 }
 
+void dump_bb_meantime(instgenattribute* st, FILE* f, int bbidx) {
+  const int16_t* table = st->BB_tbl[bbidx]->bb_meantime_tbl;
+  if (!reg_dump_on() || !table) return;
+  jit_pass_fprintf(st, f, "======= BB[%2d] meantime dump ======\n", bbidx);
+  for (int l = 0; l < st->minfo->nlocals; ++l) jit_pass_fprintf(st, f, "  local[%2d] : meantime=%d\n", l, int(table[l]));
+}
+
 void dump_meantimes(instgenattribute* st, FILE* f) {
   if (!reg_dump_on() || Is_no_meantime_minfo(st->minfo) || !st->meantime) return;
   jit_pass_fprintf(st, f, "  MEANTIMES = [");

@@ -213,6 +213,20 @@ kill_register_info* save_kill_registers(instgenattribute* st, uint32_t* saved) {
   return k;
 }
 
+// The computed values a call would destroy go onto the machine stack,
+// EAX first, and come back in the reverse order.
+void push_kill_registers(instgenattribute* st, const kill_register_info* k) {
+  regTrace(st, "REG: push_kill_registers\n");
+  for (int r = 0; r < 3; ++r)
+    if (k->curr_int_reg[r].op_otype == OP_REGISTER) gen_push_ireg(st, r);
+}
+
+void pop_kill_registers(instgenattribute* st, const kill_register_info* k) {
+  regTrace(st, "REG: pop_kill_registers\n");
+  for (int r = 2; r >= 0; --r)
+    if (k->curr_int_reg[r].op_otype == OP_REGISTER) gen_pop_ireg(st, r);
+}
+
 void restore_kill_registers(instgenattribute* st, const kill_register_info* k) {
   regTrace(st, "REG: restore_kill_registers\n");
   for (int r = 0; r < 3; ++r) {

@@ -40,6 +40,8 @@ int count_free_fp_regs(instgenattribute* st, uint32_t mask);
 // The caller-saved registers holding computed values, kept around a call.
 kill_register_info* allocate_kill_register_info(instgenattribute* st);
 kill_register_info* save_kill_registers(instgenattribute* st, uint32_t* saved);
+void push_kill_registers(instgenattribute* st, const kill_register_info* k);
+void pop_kill_registers(instgenattribute* st, const kill_register_info* k);
 void restore_kill_registers(instgenattribute* st, const kill_register_info* k);
 
 // ---------------------------------------------------------------- entries
@@ -139,6 +141,11 @@ void fp_stack_entry_hook(instgenattribute* st);
 // stack gives up one register first. Only the top is spilled, by a store
 // with pop or a plain pop.
 int _push_free_freg(instgenattribute* st, uint32_t reg_bit);
+// The position of an occupied x87 register that holds no valid value: the
+// one holding op when there is one, else the highest; registers holding
+// their local as an associated value are passed over with skip_assoc (and
+// an operand). -1 when every register is valid.
+int _search_invalid_freg(instgenattribute* st, const oprnd* op, int skip_assoc);
 // The x87 level counters' invariants: 0..8 free, 0 <= bottom <= top.
 void check_fp_stack(const instgenattribute* st);
 int _alloc_free_freg(instgenattribute* st, uint32_t reg_bit, uint32_t non_escape_regs, const oprnd* op,
@@ -251,6 +258,8 @@ void dump_reg_info_int_locals(instgenattribute* st, FILE* f, const register_info
 void dump_reg_info_fp_locals(instgenattribute* st, FILE* f, const register_info* r);
 void dump_reg_info_locals(instgenattribute* st, FILE* f, const register_info* r);
 void dump_bb_locals(instgenattribute* st, FILE* f, int bbidx);
+// The meantimes a block starts with (its meantime table), when it has one.
+void dump_bb_meantime(instgenattribute* st, FILE* f, int bbidx);
 void dump_meantimes(instgenattribute* st, FILE* f);
 struct register_dags;
 void dump_register_dags(instgenattribute* st, FILE* f, const register_dags* dags);

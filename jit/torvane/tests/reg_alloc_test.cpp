@@ -585,3 +585,60 @@ TEST_F(RegAllocTest, AFullX87StackGivesUpTheRememberedCandidateForAPush) {
   EXPECT_EQ(pops, 1);
   EXPECT_EQ(loads, 1);
 }
+
+// The invalid x87 register search: the register holding the operand asked
+// for, else the highest register without a valid value; an associated
+// value is passed over when asked.
+TEST_F(RegAllocTest, TheInvalidX87SearchFindsTheOperandOrTheHighestInvalidRegister) {
+  const oprnd a = entry(OP_LOCAL, DATA_DOUBLE, 2), b = entry(OP_LOCAL, DATA_DOUBLE, 4),
+              c = entry(OP_LOCAL, DATA_FLOAT, 6), other = entry(OP_LOCAL, DATA_DOUBLE, 9);
+  struct Case {
+    const char* what;
+    const oprnd* op;
+    int skipAssoc;
+    int expected;
+  };
+  // Positions 3..6: a (invalid), b (valid), c (invalid, associated), a copy
+  // of b (invalid).
+  const Case cases[] = {{"no operand: the highest invalid", nullptr, 0, 6},
+                        {"the operand's register", &a, 0, 3},
+                        {"an associated operand is found unless passed over", &c, 0, 5},
+                        {"passed over: the highest other invalid", &c, 1, 6},
+                        {"an operand no register holds", &other, 0, 6}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    st.hw_fp_stack_bottom = 3;
+    st.hw_fp_stack_top = 7;
+    st.curr_fp_reg[3] = a;
+    set_curr_fp_reg_flags(&st, 3, RF_USED | RF_IN_USE);
+    st.curr_fp_reg[4] = b;
+    set_curr_fp_reg_flags(&st, 4, RF_USED | RF_IN_USE | RF_VALID);
+    st.curr_fp_reg[5] = c;
+    set_curr_fp_reg_flags(&st, 5, RF_USED | RF_IN_USE | RF_SPARE_A);
+    st.curr_fp_reg[6] = b;
+    set_curr_fp_reg_flags(&st, 6, RF_USED | RF_IN_USE);
+    EXPECT_EQ(_search_invalid_freg(&st, k.op, k.skipAssoc), k.expected);
+  }
+  // Every register valid: none.
+  for (int p = 3; p < 7; ++p) set_curr_fp_reg_flags(&st, p, RF_USED | RF_IN_USE | RF_VALID);
+  EXPECT_EQ(_search_invalid_freg(&st, &a, 0), -1);
+}
+
+// Around a run-time call the computed values of the caller-saved
+// registers go onto the machine stack, EAX first, and come back in the
+// reverse order; a reloadable local and a callee-saved register stay.
+TEST_F(RegAllocTest, KilledRegistersArePushedAroundACallAndPoppedInReverse) {
+  st.pass = 2;
+  holdInt(IREG_EAX, entry(OP_REGISTER, DATA_INT, 0), kHeld);
+  holdInt(IREG_EDX, entry(OP_LOCAL, DATA_INT, 1), kHeld);
+  holdInt(IREG_ECX, entry(OP_REGISTER, DATA_OBJECT, 0), kHeld);
+  holdInt(IREG_EBX, entry(OP_REGISTER, DATA_INT, 0), kHeld);
+  uint32_t saved = 0;
+  kill_register_info* k = save_kill_registers(&st, &saved);
+  EXPECT_EQ(saved, (1u << IREG_EAX) | (1u << IREG_ECX));
+  listed();
+  push_kill_registers(&st, k);
+  EXPECT_EQ(listed(), (Lines{"push eax", "push ecx"}));
+  pop_kill_registers(&st, k);
+  EXPECT_EQ(listed(), (Lines{"pop ecx", "pop eax"}));
+}

@@ -266,6 +266,15 @@ TEST_F(RegManagerTest, DumpsListUsedRegistersWithTheirStatusAndNextUse) {
   dump_int_registers(&st, f);
   dump_int_locals(&st, f);
   dump_meantimes(&st, f);
+  int16_t entryMeantimes[3] = {4, -1, 0x7fff};
+  bbattribute block{};
+  bbattribute* table[1] = {&block};
+  bbattribute** blocksBefore = st.BB_tbl;
+  st.BB_tbl = table;
+  dump_bb_meantime(&st, f, 0);  // no table: nothing
+  block.bb_meantime_tbl = entryMeantimes;
+  dump_bb_meantime(&st, f, 0);
+  st.BB_tbl = blocksBefore;
   dump_register_dags(&st, f, &dags);
   dump_bitset64(&st, f, live, 65);
   gDebug.level = -1;
@@ -281,6 +290,10 @@ TEST_F(RegManagerTest, DumpsListUsedRegistersWithTheirStatusAndNextUse) {
             "N_INT_CACHE_REG=0, N_INT_LOCAL=1\n"
             "  ilocal[ 2] i           R   , count=0x3\n"
             "  MEANTIMES = [(5,2)(+,12)(-,0)]\n"
+            "======= BB[ 0] meantime dump ======\n"
+            "  local[ 0] : meantime=4\n"
+            "  local[ 1] : meantime=-1\n"
+            "  local[ 2] : meantime=32767\n"
             "======== register dags dump =======\n"
             "  CYC[ 0] : reg[ 0] => reg[ 1] => reg[ 0]\n"
             "  DAG[ 1] : reg[ 2] => reg[ 3]\n"

@@ -4,7 +4,7 @@
 # announcements, and with inlining on also without the stack-trace lines
 # (an inlined method has no frame of its own).
 #   cmake -DEMULATOR=... -DJVMRUN=... -DMODE=interpreted|jit -DCLASSPATH=... -DCLASS=...
-#         (or MODE=jit-inline, jit-inline-all, jit-typeflow, jit-privatize, jit-passes) -DARGS=a^^b -DINPUT=file -DEXPECTED=prefix -P comparerun.cmake
+#         (or MODE=jit-inline, jit-inline-all, jit-typeflow, jit-privatize, jit-passes, jit-nomerge) -DARGS=a^^b -DINPUT=file -DEXPECTED=prefix -P comparerun.cmake
 set(options)
 if(MODE STREQUAL "jit")
   set(options --jit)
@@ -38,6 +38,12 @@ endif()
 if(MODE STREQUAL "jit-passes")
   set(options --jit)
   set(ENV{DARU_COMPILEOPT} "NMMI2JIT;NBUILTIN")
+endif()
+# jit-nomerge: as jit-passes with the blocks of the quadruple phase kept
+# apart (NBBMERGE).
+if(MODE STREQUAL "jit-nomerge")
+  set(options --jit)
+  set(ENV{DARU_COMPILEOPT} "NMMI2JIT;NBUILTIN;NBBMERGE")
 endif()
 # Arguments are separated by "^^" (a list would not survive the command line).
 string(REPLACE "^^" ";" ARGS "${ARGS}")

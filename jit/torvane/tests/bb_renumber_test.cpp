@@ -1,0 +1,157 @@
+// Block renumbering over a small hand-built method: an inserted block laid
+// out behind its position, an unreachable block dropped from the table, a
+// loop level and a subroutine list, and the renumbering table in the trace.
+#include "jit/torvane/bb_renumber.h"
+#include "jit/torvane/gencode_driver.h"
+#include "jit/torvane/jit_debug.h"
+#include "jit/torvane/jit_fixed_size_buffer.h"
+
+#include "torvane_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace torvane;
+
+// Blocks 0 (entry) 1 2 3 4, 5 inserted after 1, 6 the exit; 3 is
+// unreachable. The loop holds 2, 3, 4 and 5 with top 2 and bottom 4; the
+// subroutine lists 3 and 4.
+struct SmallMethod {
+  SmallMethod() {
+    minfo.wsid = jit_wmem_create(0, 0);
+    minfo.wsid_local = jit_wmem_create(0, 0);
+    const std::vector<std::vector<int32_t>> successors = {{1}, {5}, {4}, {4}, {6}, {2}, {4}};
+    for (int b = 0; b < 7; ++b) {
+      blocks[b].bb_id = b;
+      succ[b] = successors[size_t(b)];
+      blocks[b].fwd_entry = succ[b].data();
+      blocks[b].n_fwd_entry = b == 6 ? 0 : int32_t(succ[b].size());
+      table[b] = &blocks[b];
+    }
+    blocks[6].n_bwd_entry = 1;  // the exit's list names block 4
+    blocks[3].attr |= BBATTR_UNREACHABLE_CODE;
+    minfo.bb_table = table;
+    minfo.n_bb = 7;
+    minfo.bb_table_size = 7;
+    members[0] = &blocks[2], members[1] = &blocks[3], members[2] = &blocks[4], members[3] = &blocks[5];
+    level.top = 2, level.ent = 2, level.bot = 4;
+    level.bb = members;
+    level.n_bb = 4;
+    loop.outer = &level;
+    loop.nest_level = 1;
+    loops[0] = &loop;
+    minfo.loop_table = loops;
+    minfo.n_loops = 1;
+    jsrBlocks[0] = 3, jsrBlocks[1] = 4;
+    sub.dfs_list = jsrBlocks;
+    sub.n_dfs_list = 2;
+    minfo.jsr_entry = &sub;
+    minfo.n_jsr_entry = 1;
+  }
+  ~SmallMethod() {
+    jit_wmem_destroy(minfo.wsid_local);
+    jit_wmem_destroy(minfo.wsid);
+  }
+  methodinformation minfo{};
+  bbattribute blocks[7] = {};
+  bbattribute* table[7] = {};
+  std::vector<int32_t> succ[7];
+  bbattribute* members[4] = {};
+  loopattribute level{};
+  loopinformation loop{};
+  loopinformation* loops[1] = {};
+  int32_t jsrBlocks[2] = {};
+  jsrinformation sub{};
+};
+
+using BlockRenumbering = torvane_test::AttachedMachineTest;
+
+TEST_F(BlockRenumbering, InsertedBlocksTakeTheirPlaceAndUnreachableOnesLeave) {
+  SmallMethod s;
+  char* text = nullptr;
+  size_t size = 0;
+  FILE* il = open_memstream(&text, &size);
+  s.minfo.channels[CH_IL] = il;
+  const auto saved = gDebug;
+  gDebug.level = 10;
+  gDebug.status = 0x1000;
+  ASSERT_EQ(push_cins(&s.minfo, 1, 5, 5, 0), 1);
+  ASSERT_EQ(renumber_basic_blocks(&s.minfo, 0, 0, 0), 1);
+  gDebug = saved;
+  fclose(il);
+  const std::string trace(text, size);
+  free(text);
+  // Old order 0 1 [5] 2 (3) 4 6: new ids 0 1 2 3 - 4 5.
+  ASSERT_EQ(s.minfo.n_bb, 6);
+  const bbattribute* order[] = {&s.blocks[0], &s.blocks[1], &s.blocks[5], &s.blocks[2], &s.blocks[4], &s.blocks[6]};
+  for (int k = 0; k < 6; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(s.minfo.bb_table[k], order[k]);
+    EXPECT_EQ(s.minfo.bb_table[k]->bb_id, k);
+  }
+  EXPECT_EQ(s.blocks[1].fwd_entry[0], 2);
+  EXPECT_EQ(s.blocks[5].fwd_entry[0], 3);
+  EXPECT_EQ(s.blocks[4].fwd_entry[0], 5);
+  EXPECT_EQ(s.blocks[6].fwd_entry[0], 4);
+  EXPECT_EQ(s.minfo.cins_list, nullptr);
+  // The loop loses block 3; the inserted member now lies above the top.
+  EXPECT_EQ(s.level.n_bb, 3);
+  for (int k = 0; k < s.level.n_bb; ++k) EXPECT_NE(s.level.bb[k], &s.blocks[3]);
+  EXPECT_EQ(s.level.top, 2);
+  EXPECT_EQ(s.level.ent, 3);
+  EXPECT_EQ(s.level.bot, 4);
+  // The subroutine keeps block 4, renumbered.
+  ASSERT_EQ(s.sub.n_dfs_list, 1);
+  EXPECT_EQ(s.sub.dfs_list[0], 4);
+  EXPECT_EQ(trace,
+            "rrrrr BB renumbering table rrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrrr\n"
+            "         0 <-      0\n"
+            "         1 <-      1\n"
+            "         2 <-      5\n"
+            "         3 <-      2\n"
+            "         4 <-      4\n"
+            "         5 <-      6\n" +
+                std::string(80, 'r') + "\n");
+}
+
+// Two ranges after one block, pushed with the larger first block first,
+// and a range before the same block: the before range, the block, then the
+// after ranges by their first block.
+TEST_F(BlockRenumbering, RangesAtOnePlaceGoBeforeThenAfterByTheirFirstBlock) {
+  w_pool_ctrl* pool = jit_wmem_create(0, 0);
+  methodinformation minfo{};
+  minfo.wsid = pool;
+  // 0 1 2 existing, 3 4 5 inserted, 6 the exit.
+  const std::vector<std::vector<int32_t>> successors = {{1}, {3}, {6}, {4}, {2}, {1}, {2}};
+  std::vector<bbattribute> blocks(7);
+  std::vector<std::vector<int32_t>> succ(successors);
+  std::vector<bbattribute*> table;
+  for (int b = 0; b < 7; ++b) {
+    blocks[size_t(b)].bb_id = b;
+    blocks[size_t(b)].fwd_entry = succ[size_t(b)].data();
+    blocks[size_t(b)].n_fwd_entry = b == 6 ? 0 : 1;
+    table.push_back(&blocks[size_t(b)]);
+  }
+  blocks[6].n_bwd_entry = 1;
+  minfo.bb_table = table.data();
+  minfo.n_bb = 7;
+  minfo.bb_table_size = 7;
+  ASSERT_EQ(push_cins(&minfo, 1, 4, 4, 0), 1);
+  ASSERT_EQ(push_cins(&minfo, 1, 3, 3, 0), 1);
+  ASSERT_EQ(push_cins(&minfo, 1, 5, 5, 1), 1);
+  ASSERT_EQ(renumber_basic_blocks(&minfo, 0, 0, 0), 1);
+  std::vector<int> order;
+  for (int k = 0; k < minfo.n_bb; ++k) order.push_back(int(minfo.bb_table[k] - blocks.data()));
+  EXPECT_EQ(order, (std::vector<int>{0, 5, 1, 3, 4, 2, 6}));
+  EXPECT_EQ(blocks[5].fwd_entry[0], 2);  // block 1, now third
+  EXPECT_EQ(blocks[4].fwd_entry[0], 5);  // block 2
+  jit_wmem_destroy(pool);
+}
+
+}  // namespace
