@@ -248,7 +248,7 @@ void element_memop(instgenattribute* st, memop_regs* m, const oprnd& array, cons
 int getregs_element(instgenattribute* st, memop_regs* m, codeattribute** def) {
   oprnd array, index;
   set_int_oprnds(st, def, nullptr, &array, &index);
-  element_memop(st, m, array, index, SZ_DWORD, def, false);
+  element_memop(st, m, array, index, memop_size_of(quad_opcode(*def)), def, false);
   return 1;
 }
 

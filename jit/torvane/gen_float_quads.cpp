@@ -77,9 +77,16 @@ int take_top_entry(instgenattribute* st) {
   return p;
 }
 
-// The register of a single source: the top entry, or the value pushed.
-int source_reg(instgenattribute* st, const oprnd& op) {
-  return is_op_stack(op) ? take_top_entry(st) : push_value(st, op);
+// The register of a single source: the top entry, the value pushed, or
+// the folded field, static or element the quadruple reads it from.
+int source_reg(instgenattribute* st, const oprnd& op, codeattribute** quad = nullptr) {
+  if (is_op_stack(op)) return take_top_entry(st);
+  if (quad && get_memoprnd_def(st, quad, op)) {
+    memop_regs m;
+    get_memop_regs(st, &m, op, quad);
+    return gen_load_fp_memop(st, &m, false);
+  }
+  return push_value(st, op);
 }
 
 // The registers of two sources, the first below the second on top.
@@ -161,7 +168,7 @@ void drop(instgenattribute* st, int p) {
 
 int gen_fmove(instgenattribute* st, oprnd* t, oprnd* s1, codeattribute** quad) {
   settle(st);
-  const int p = source_reg(st, *s1);
+  const int p = source_reg(st, *s1, quad);
   // Only a narrowing from double can leave more precision than the type.
   finish(st, *t, p, is_op_float(*t) && is_op_double(*s1), quad);
   return 0;
@@ -178,7 +185,9 @@ int reversed(int op) { return op == OPB_SUB ? OPB_RSUB : op == OPB_DIV ? OPB_RDI
 // exact, so the result is the one the loaded form gives.
 bool fop2_with_memop(instgenattribute* st, int op, oprnd* t, oprnd* s1, oprnd* s2, codeattribute** quad) {
   if (op != OPB_ADD && op != OPB_SUB && op != OPB_MUL && op != OPB_DIV) return false;
-  const bool secondInMemory = !is_op_stack(*s2);
+  // A folded load is the memory operand, whichever source it is.
+  const bool firstFolded = is_op_local(*s1) && get_memoprnd_def(st, quad, *s1);
+  const bool secondInMemory = !firstFolded && !is_op_stack(*s2);
   const oprnd& inMemory = secondInMemory ? *s2 : *s1;
   if (is_op_stack(inMemory)) return false;
   memop_regs m;
@@ -210,9 +219,9 @@ void gen_fop1(instgenattribute* st, int op, oprnd* t, oprnd* s1, codeattribute**
   finish(st, *t, a, op == OPB_SQRT, quad);
 }
 
-void gen_fp_to_int(instgenattribute* st, oprnd* t, oprnd* s1, codeattribute**) {
+void gen_fp_to_int(instgenattribute* st, oprnd* t, oprnd* s1, codeattribute** quad) {
   settle(st);
-  const int a = source_reg(st, *s1);
+  const int a = source_reg(st, *s1, quad);
   const int r = _get_rd_int_oprnd(st, *t, 1, -1);
   gen_fr_to_int(st, a, r);
   drop(st, a);
@@ -220,9 +229,9 @@ void gen_fp_to_int(instgenattribute* st, oprnd* t, oprnd* s1, codeattribute**) {
   _free_int_reg(st, r, 0, 0, 1);
 }
 
-void gen_fp_to_long(instgenattribute* st, oprnd* tl, oprnd* th, oprnd* s1, codeattribute**) {
+void gen_fp_to_long(instgenattribute* st, oprnd* tl, oprnd* th, oprnd* s1, codeattribute** quad) {
   settle(st);
-  const int a = source_reg(st, *s1);
+  const int a = source_reg(st, *s1, quad);
   const int lo = _alloc_int_reg(st, ALL_INT_REGS, 0);
   const int hi = _alloc_int_reg(st, ALL_INT_REGS, 0);
   gen_fr_to_long(st, a, lo, hi);
@@ -267,6 +276,15 @@ void gen_int_to_fp(instgenattribute* st, oprnd* t, oprnd* s1, codeattribute** qu
 }
 
 void gen_long_to_fp(instgenattribute* st, oprnd* t, oprnd* s1_low, oprnd* s1_high, codeattribute** quad) {
+  if (get_memoprnd_def(st, quad, *s1_low)) {
+    // A folded long field, static or element loaded by fild from where it
+    // lies.
+    settle(st);
+    memop_regs m;
+    get_memop_regs(st, &m, *s1_low, quad);
+    finish(st, *t, gen_load_fp_memop(st, &m, true), true, quad);
+    return;
+  }
   if (!present(s1_high)) return gen_int_to_fp(st, t, s1_low, quad);
   settle(st);
   push_long_word(st, s1_high, *s1_low);
@@ -408,9 +426,9 @@ void fp_drop_entries_before_throw(instgenattribute* st) {
 }
 
 // The value returned in ST(0), the only register on the x87 stack.
-int fp_return_value(instgenattribute* st, const oprnd& s1) {
+int fp_return_value(instgenattribute* st, const oprnd& s1, codeattribute** quad) {
   settle(st);
-  const int p = source_reg(st, s1);
+  const int p = source_reg(st, s1, quad);
   JIT_CHECK(st->hw_fp_stack_top - st->hw_fp_stack_bottom == 1);
   return p;
 }

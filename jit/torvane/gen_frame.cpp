@@ -363,9 +363,12 @@ void gen_ireturn_memop(instgenattribute* st, oprnd* s1, codeattribute** quad) {
 }
 
 // A float or double result travels in ST(0), alone on the x87 stack.
-void gen_freturn(instgenattribute* st, oprnd* s1) {
+void gen_freturn(instgenattribute* st, oprnd* s1, codeattribute** quad) {
+  // A folded load reads its object or array before the caches go.
+  const bool folded = quad && get_memoprnd_def(st, quad, *s1);
+  int p = folded ? fp_return_value(st, *s1, quad) : -1;
   _invalidate_int_cache_regs(st, 0);
-  const int p = fp_return_value(st, *s1);
+  if (!folded) p = fp_return_value(st, *s1);
   if (hasExceptionTable(st)) gen_seh_unregister(st);
   returnTail(st, 1);
   _free_fp_reg(st, p, 0, 0, 1);

@@ -6,6 +6,8 @@
 #include "jit/torvane/gen_cs_forms.h"
 #include "jit/torvane/gen_encoder.h"
 #include "jit/torvane/gen_generators.h"
+#include "jit/torvane/gen_memop.h"
+#include "jit/torvane/gen_operands.h"
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/jit_debug.h"
 #include "jit/torvane/jit_fixed_size_buffer.h"
@@ -305,14 +307,26 @@ void gen_long_unary(instgenattribute* st, int op, oprnd* tl, oprnd* th, oprnd* s
 }
 
 void gen_long_binary(instgenattribute* st, int op, oprnd* tl, oprnd* th, oprnd* s1l, oprnd* s1h, oprnd* s2l,
-                     oprnd* s2h, codeattribute**) {
+                     oprnd* s2h, codeattribute** quad) {
   JIT_CHECK(present(tl) || present(th));
   if (!is_pair_op(op) && op != OPB_MAX && op != OPB_MIN) unsupported("gen_long_binary", op);
   // Both operands in registers: the first as work copies that become the
-  // result, the second read (or an immediate).
+  // result, the second read (or an immediate), or read where a folded
+  // field, static or element lies.
   const int w1l = get_wt_int_oprnd(st, *s1l, 0, 1);
   const int w1h = work_copy(st, s1h, enc(w1l));
-  if (is_op_immediate(*s2l)) {
+  if (quad && is_op_local(*s2l) && get_memoprnd_def(st, quad, *s2l)) {
+    JIT_CHECK(is_pair_op(op));
+    memop_regs m;
+    get_memop_regs(st, &m, *s2l, quad);
+    JIT_CHECK(m.opm_type == OPM_MEMORY && m.size == SZ_QWORD);
+    int hb;
+    int32_t hd;
+    memop_high_word(m, &hb, &hd);
+    gen_arithmetic_gr_mm(st, kLowOp[op], enc(w1l), m.breg, m.ireg, m.scale, m.offset, m.mem_class);
+    gen_arithmetic_gr_mm(st, kHighOp[op], enc(w1h), hb, m.ireg, m.scale, hd, m.mem_class);
+    release_memop_regs(st, &m);
+  } else if (is_op_immediate(*s2l)) {
     const int32_t low = long_op_immval(st, *s2l);
     const int32_t high = present(s2h) ? long_op_immval(st, *s2h) : sign_word(low);
     gen_op_gr8_i8(st, op, enc(w1l), enc(w1h), low, high);

@@ -129,8 +129,18 @@ int load_memop_int_into(instgenattribute* st, memop_regs* m, uint32_t allowed);
 int load_memop_return(instgenattribute* st, memop_regs* m);
 
 // x87 operation op (add, sub, mul, div and their reversed forms) of the
-// top register treg with the record's value, which must be in memory.
+// top register treg with the record's value, which must be in memory (a
+// folded record's address registers are given up after it).
 void gen_op_fr_memop(instgenattribute* st, int op, int treg, memop_regs* m);
+// A folded record's value pushed onto the x87 stack (by fild as a long or
+// int when asInteger); the address registers are given up. Answers the
+// x87 position.
+int gen_load_fp_memop(instgenattribute* st, memop_regs* m, bool asInteger);
+// The address of an 8-byte record's high word: 4 further in the
+// displacement, or in the address itself for an absolute address.
+void memop_high_word(const memop_regs& m, int* base, int32_t* disp);
+// The width of the value a folded load reads (4 or 8 bytes).
+int memop_size_of(uint8_t opc);
 
 // ---------------------------------------------------------------- placement
 // The register-manager bits of the argument registers EAX, EDX and ECX,

@@ -1,0 +1,85 @@
+// Long, float and double fields, statics and array elements read by the
+// instruction that uses them, straight from where they lie: the methods run
+// compiled with java's output at level 0 on each processor model and at
+// level 2, each use names the load folded into it, and the listing shows
+// the memory forms.
+#include "emit_run.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <utility>
+
+namespace torvane_test {
+namespace {
+
+// The second-pass trace of one method.
+std::string section(const std::string& gen, const std::string& method) {
+  const size_t at = gen.find("Entering 2th pass: WideOperands/" + method + " ");
+  if (at == std::string::npos) return std::string();
+  return gen.substr(at, gen.find("register_committed_code0", at) - at);
+}
+
+bool has(const std::string& text, const char* pattern) { return std::regex_search(text, std::regex(pattern)); }
+
+// Uses and the loads folded into them, by opcode: LOP2 13, FOP2 22,
+// DOP2 30, FRETURN 45, DRETURN 46, L2F 88, L2D 89, F2I 90, F2L 91, F2D 92,
+// D2I 93, D2L 94, D2F 95; LALOAD 16, FALOAD 24, DALOAD 32, LGETFIELD 61,
+// FGETFIELD 62, DGETFIELD 63, LGETSTATIC 71, FGETSTATIC 72, DGETSTATIC 73.
+// The long ones fold at level 0, where each long load goes to a local
+// that only its use reads.
+const std::pair<const char*, const char*> kLongFolds[] = {
+    {"longs", "opc=13(def=61)"},    {"longs", "opc=13(def=71)"},      {"longs", "opc=13(def=16)"},
+    {"fromLong", "opc=89(def=61)"}, {"fromLongs", "opc=88(def=16)"},  {"fromStatic", "opc=89(def=71)"},
+    {"lsum", "opc=13(def=16)"},     {"longOfNull", "opc=13(def=61)"},
+};
+// The floating-point ones fold where the value goes to a local rather
+// than onto the x87 stack: at level 2.
+const std::pair<const char*, const char*> kFpFolds[] = {
+    {"doubles", "opc=30(def=73)"},   {"doubles", "opc=30(def=32)"},  {"floats", "opc=22(def=72)"},
+    {"toInt", "opc=93(def=63)"},     {"toInt", "opc=90(def=62)"},    {"toLong", "opc=94(def=32)"},
+    {"toLong", "opc=91(def=72)"},    {"widen", "opc=92(def=24)"},    {"narrow", "opc=95(def=63)"},
+    {"getWeight", "opc=46(def=63)"}, {"getScale", "opc=45(def=72)"}, {"at", "opc=46(def=32)"},
+    {"fat", "opc=45(def=24)"},
+};
+
+TEST(WideOperands, FoldedLongFloatAndDoubleLoadsKeepJavasResults) {
+  const std::string expected = readText(std::string(FRONTEND_GOLDEN_DIR) + "/outputs/WideOperands.txt");
+  ASSERT_FALSE(expected.empty());
+  std::string sections[std::size(kFpFolds)];
+  std::string doubles;
+  int runs = 0;
+  expectRunsAtLevelsZeroAndTwo(
+      "WideOperands", expected,
+      {"longs", "doubles", "floats", "toInt", "toLong", "widen", "narrow", "fromLong", "fromLongs", "fromStatic",
+       "getWeight", "getScale", "at", "fat", "ofNull", "longOfNull", "guarded", "element", "sum", "lsum"},
+      [&](const CompiledRun& run) {
+        for (size_t i = 0; i < std::size(kFpFolds); ++i) sections[i] += section(run.gen, kFpFolds[i].first);
+        doubles += section(run.gen, "doubles");
+        // The first three runs are at level 0.
+        if (++runs > 3) return;
+        for (const auto& [method, fold] : kLongFolds)
+          EXPECT_NE(section(run.gen, method).find(std::string("memoprnd - used for ") + fold), std::string::npos)
+              << method << " " << fold << "\n" << section(run.gen, method);
+        // The long pair read through the object's register, at the
+        // static's address and at the element's (array, index * 8).
+        const std::string longs = section(run.gen, "longs");
+        EXPECT_TRUE(has(longs, "adc e[a-z]+, \\[e[a-z]+\\+0ch\\]")) << longs;
+        EXPECT_TRUE(has(longs, "sbb e[a-z]+, \\[[0-9a-f]+h\\]")) << longs;
+        EXPECT_TRUE(has(longs, "sub e[a-z]+, \\[e[a-z]+\\+e[a-z]+\\*8\\+08h\\]")) << longs;
+        // A long converted by fild straight from the field.
+        EXPECT_TRUE(has(section(run.gen, "fromLong"), "fild qword ptr \\[e[a-z]+\\+08h\\]"));
+      });
+  EXPECT_EQ(runs, 4);
+  for (size_t i = 0; i < std::size(kFpFolds); ++i)
+    EXPECT_NE(sections[i].find(std::string("memoprnd - used for ") + kFpFolds[i].second), std::string::npos)
+        << kFpFolds[i].first << " " << kFpFolds[i].second;
+  // The x87 operations read the static at its address and the element
+  // through the array's and the index's registers.
+  EXPECT_TRUE(has(doubles, "fmul real8 ptr \\[[0-9a-f]+h\\]")) << doubles;
+  EXPECT_TRUE(has(doubles, "fdiv real8 ptr \\[e[a-z]+\\+e[a-z]+\\*8\\+08h\\]")) << doubles;
+}
+
+}  // namespace
+}  // namespace torvane_test
