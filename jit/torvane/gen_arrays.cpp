@@ -156,7 +156,27 @@ void gen_arraylength(instgenattribute* st, oprnd* t, oprnd* array, codeattribute
   assocOrFree(st, t, r);
 }
 
-void gen_sizecheck(instgenattribute* st, oprnd* index, oprnd* length, codeattribute**) {
+void gen_sizecheck(instgenattribute* st, oprnd* index, oprnd* length, codeattribute** quad) {
+  if (quad && get_memoprnd_def(st, quad, *length)) {
+    // The index compared with the length where it lies; the stub reads the
+    // length again for its message.
+    memop_regs m;
+    get_memop_regs(st, &m, *length, quad);
+    const int x = is_op_rawimmediate(*index) ? -1 : _get_rd_int_oprnd(st, *index, 0, -1);
+    const int32_t lengthAt = INDEX_LENGTH_IN_MEMORY | m.breg;
+    close_cs_scope(st);
+    if (x < 0)
+      gen_test_and_throw_exception(st, JMP_BE, CMP_MM_I4, index->op_offset, m.breg, m.offset, SZ_DWORD,
+                                   EXCEPTION_ARRAY_OUTOFBOUNDS, index->op_offset, lengthAt);
+    else
+      gen_test_and_throw_exception(st, JMP_AE, CMP_GR_MM, enc(x), m.breg, m.offset, SZ_DWORD,
+                                   EXCEPTION_ARRAY_OUTOFBOUNDS, enc(x), lengthAt);
+    open_cs_scope(st);
+    if (x >= 0) _free_int_reg(st, x, 0, 0, 1);
+    release_memop_regs(st, &m);
+    if (x >= 0) invalidate_lastuse_reg(st, *index);
+    return;
+  }
   const int l = _get_rd_int_oprnd(st, *length, 0, -1);
   const int x = is_op_rawimmediate(*index) ? -1 : _get_rd_int_oprnd(st, *index, 0, -1);
   close_cs_scope(st);
@@ -249,6 +269,18 @@ int getregs_element(instgenattribute* st, memop_regs* m, codeattribute** def) {
   oprnd array, index;
   set_int_oprnds(st, def, nullptr, &array, &index);
   element_memop(st, m, array, index, memop_size_of(quad_opcode(*def)), def, false);
+  return 1;
+}
+
+int getregs_length(instgenattribute* st, memop_regs* m, codeattribute** def) {
+  oprnd array;
+  set_int_oprnds(st, def, nullptr, &array, nullptr);
+  m->src1 = array;
+  m->breg = enc(_get_rd_int_oprnd(st, array, 0, -1));
+  m->offset = 0;
+  m->size = SZ_DWORD;
+  m->mem_class = MC_LENGTH_READ | Mem_Trap_OP;
+  m->opm_type = OPM_MEMORY;
   return 1;
 }
 

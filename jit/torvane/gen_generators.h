@@ -237,8 +237,6 @@ void gen_inlined_arraycopy(instgenattribute* st, codeattribute** quadruple, oprn
 void bind_exception_object(instgenattribute* st, oprnd* t);
 
 // ---------------------------------------------------------------- method tables, class hierarchy
-void gen_methodblockload(instgenattribute* st, oprnd* t, oprnd* s1, oprnd* s2, codeattribute** quadruple);
-void gen_methodtableload(instgenattribute* st, oprnd* t, oprnd* s1, codeattribute** quadruple);
 // Whether a call (or the method-block load made for it) reaches a method
 // that its class inherits unimplemented from an interface.
 bool invokes_interface_method(instgenattribute* st, const codeattribute* call);

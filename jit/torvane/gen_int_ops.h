@@ -24,8 +24,9 @@ int gen_fp_argcopy(instgenattribute* st, oprnd* t, oprnd* s1, int is_double);
 int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd* t, oprnd* t_high);
 // The stubs of the call sites that the pass registered, after the body.
 void gen_invocation_jump_sections(instgenattribute* st);
-// Method-table and method-block loads.
-int gen_methodtableload(instgenattribute* st, oprnd* t, oprnd* s1);
-int gen_methodblockload(instgenattribute* st, oprnd* t, oprnd* s1, oprnd* s2);
+// Method-table and method-block loads (nothing when the guard after them
+// reads the word as its memory operand).
+int gen_methodtableload(instgenattribute* st, oprnd* t, oprnd* s1, codeattribute** quad = nullptr);
+int gen_methodblockload(instgenattribute* st, oprnd* t, oprnd* s1, oprnd* s2, codeattribute** quad);
 
 }  // namespace torvane

@@ -670,9 +670,47 @@ int loadThrough(instgenattribute* st, oprnd* t, oprnd* s1, int32_t disp, uint32_
 
 }  // namespace
 
-int gen_methodtableload(instgenattribute* st, oprnd* t, oprnd* s1) {
+namespace {
+
+// The record of a word at disp from a local's register.
+int wordThrough(instgenattribute* st, memop_regs* m, const oprnd& base, int32_t disp, uint32_t memClass) {
+  m->src1 = base;
+  m->breg = ireg_to_encoder(_get_rd_int_oprnd(st, base, 0, -1));
+  m->offset = disp;
+  m->size = SZ_DWORD;
+  m->mem_class = memClass;
+  m->opm_type = OPM_MEMORY;
+  return 1;
+}
+
+// The method table's slot a method-block load reads.
+int32_t slotDisp(instgenattribute* st, codeattribute** quad, const oprnd& index) {
+  // The call of a method inherited from an interface dispatches through
+  // the receiver's interfaces: its index is no slot of the method table,
+  // so the first slot is loaded (and not used).
+  return invokes_interface_method(st, *quad) ? 4 : 4 * index.op_offset + 4;
+}
+
+}  // namespace
+
+int getregs_methodtable(instgenattribute* st, memop_regs* m, codeattribute** def) {
+  oprnd object;
+  set_int_oprnds(st, def, nullptr, &object, nullptr);
+  return wordThrough(st, m, object, 0, kMemClassField | Mem_Trap_OP);
+}
+
+int getregs_methodblock(instgenattribute* st, memop_regs* m, codeattribute** def) {
+  oprnd table, index;
+  set_int_oprnds(st, def, nullptr, &table, &index);
+  JIT_CHECK(is_op_rawimmediate(index));
+  return wordThrough(st, m, table, slotDisp(st, def, index), kMemClassField);
+}
+
+int gen_methodtableload(instgenattribute* st, oprnd* t, oprnd* s1, codeattribute** quad) {
   // A null constant as the object needs the throw stub.
   if (!is_op_local(*s1)) return QUAD_NOT_BUILT;
+  // Read by the guard as its memory operand.
+  if (quad && is_memoprnd_def(st, *t, quad)) return QUAD_GENERATED;
   // The load is the null check: it faults on a null object.
   return loadThrough(st, t, s1, 0, kMemClassField | Mem_Trap_OP);
 }
@@ -682,10 +720,10 @@ bool invokes_interface_method(instgenattribute* st, const codeattribute* c) {
   return target && jvm::cb_is_interface(target->fb.clazz);
 }
 
-int gen_methodblockload(instgenattribute* st, oprnd* t, oprnd* s1, oprnd* s2) {
+int gen_methodblockload(instgenattribute* st, oprnd* t, oprnd* s1, oprnd* s2, codeattribute** quad) {
   if (!is_op_local(*s1) || !is_op_rawimmediate(*s2)) return QUAD_NOT_BUILT;
-  const int32_t index = s2->op_offset;
-  return loadThrough(st, t, s1, 4 * index + 4, kMemClassField);
+  if (is_memoprnd_def(st, *t, quad)) return QUAD_GENERATED;
+  return loadThrough(st, t, s1, slotDisp(st, quad, *s2), kMemClassField);
 }
 
 }  // namespace torvane

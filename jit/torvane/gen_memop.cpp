@@ -127,6 +127,9 @@ bool foldableDef(const codeattribute* d) {
     case OPC_LALOAD: return type == TP_LONG && elementAt;
     case OPC_FALOAD: return type == TP_FLOAT && elementAt;
     case OPC_DALOAD: return type == TP_DOUBLE && elementAt;
+    case OPC_ARRAYLENGTH: return type == TP_INT && objectLocal;
+    case OPC_METHODTABLELOAD: return objectLocal;
+    case OPC_METHODBLOCKLOAD: return objectLocal && unitClass(d->q.second) == MC_POS_LITERAL;
     default: return false;
   }
 }
@@ -150,15 +153,29 @@ unit* foldedSource(codeattribute* u, const codeattribute* d) {
       return &u->q.second;
     if ((opc == OPC_FOP2 || opc == OPC_DOP2) && isFpMemoryOp(u->operand))
       return d && sameLocal(u->q.first, d->q.destination) ? &u->q.first : &u->q.second;
+    // The length an index is checked against.
+    if (opc == OPC_SIZECHECK) return &u->q.second;
     return nullptr;
   }
   if (form(u) != OPERANDS_ONE) return nullptr;
   switch (opc) {
     case OPC_IRETURN: case OPC_I2F: case OPC_I2D: case OPC_ICMP1: case OPC_ACMP1: case OPC_IARGCOPY:
     case OPC_AARGCOPY: case OPC_FRETURN: case OPC_DRETURN: case OPC_F2I: case OPC_F2L: case OPC_F2D:
-    case OPC_D2I: case OPC_D2L: case OPC_D2F: case OPC_L2F: case OPC_L2D:
+    case OPC_D2I: case OPC_D2L: case OPC_D2F: case OPC_L2F: case OPC_L2D: case OPC_MTADDRESSCHECK:
+    case OPC_METHODBLOCKCHECK:
       return &u->q.first;
     default: return nullptr;
+  }
+}
+
+// The loads that fold into one kind of use only: an array's length into
+// its index check, a method table or a method block into the inlining
+// guard that compares it.
+int onlyUseOf(uint8_t def) {
+  switch (def) {
+    case OPC_METHODTABLELOAD: return OPC_MTADDRESSCHECK;
+    case OPC_METHODBLOCKLOAD: return OPC_METHODBLOCKCHECK;
+    default: return -1;
   }
 }
 
@@ -191,6 +208,11 @@ bool foldableUse(codeattribute* u, const codeattribute* d) {
   if (unitClass(*source) != MC_LOCAL || unitType(*source) != unitType(value) || source->data != value.data ||
       !Get_lastuse_tag(source->tag))
     return false;
+  const int only = onlyUseOf(quad_opcode(d));
+  const bool guard = opc == OPC_MTADDRESSCHECK || opc == OPC_METHODBLOCKCHECK;
+  if (only >= 0 || guard) return only == opc;
+  // The index check reads its length alone from memory.
+  if (opc == OPC_SIZECHECK && quad_opcode(d) != OPC_ARRAYLENGTH) return false;
   const bool objectUse = opc == OPC_ACMP1 || opc == OPC_ACMP2 || opc == OPC_AARGCOPY;
   if (objectUse != (unitType(value) == TP_OBJECT)) return false;
   if (form(u) == OPERANDS_TWO) {
@@ -393,6 +415,9 @@ int get_memop_regs(instgenattribute* st, memop_regs* m, const oprnd& src, codeat
         result = getregs_field(st, m, def);
         break;
       case OPC_IALOAD: case OPC_LALOAD: case OPC_FALOAD: case OPC_DALOAD: result = getregs_element(st, m, def); break;
+      case OPC_ARRAYLENGTH: result = getregs_length(st, m, def); break;
+      case OPC_METHODTABLELOAD: result = getregs_methodtable(st, m, def); break;
+      case OPC_METHODBLOCKLOAD: result = getregs_methodblock(st, m, def); break;
       default: result = getregs_static(st, m, def);
     }
     jit_pass_code_printf(st, "memoprnd - used for opc=%d(def=%d)\n", int(quad_opcode(*quad)), int(quad_opcode(*def)));

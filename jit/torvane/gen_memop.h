@@ -94,6 +94,12 @@ int getregs_static(instgenattribute* st, memop_regs* m, codeattribute** def);
 // release_memop_regs), or the array's and a displacement for a constant
 // index.
 int getregs_element(instgenattribute* st, memop_regs* m, codeattribute** def);
+// An array's length (the array's register), a receiver's method table (the
+// object's register; the read is the null check) and a method block in a
+// method table (the table's register and the slot).
+int getregs_length(instgenattribute* st, memop_regs* m, codeattribute** def);
+int getregs_methodtable(instgenattribute* st, memop_regs* m, codeattribute** def);
+int getregs_methodblock(instgenattribute* st, memop_regs* m, codeattribute** def);
 // The same records for a store's destination (write) or a load of the size
 // given: an element of the array at the index, a field of the object, a
 // static.

@@ -236,6 +236,8 @@ int arrayLength(quad_context& q) {
   set_int_oprnds(q.st, q.quad, &t, &array, nullptr);
   if (!objectUsable(array)) return QUAD_NOT_BUILT;
   testWhenX87Live(q, &array);
+  // Read by the next compare or index check where it lies.
+  if (is_memoprnd_def(q.st, t, q.quad)) return QUAD_GENERATED;
   gen_arraylength(q.st, &t, &array, q.quad);
   return QUAD_GENERATED;
 }
