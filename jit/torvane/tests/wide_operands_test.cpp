@@ -4,6 +4,7 @@
 // level 2, each use names the load folded into it, and the listing shows
 // the memory forms.
 #include "emit_run.h"
+#include "frontend_run.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +54,7 @@ TEST(WideOperands, FoldedLongFloatAndDoubleLoadsKeepJavasResults) {
   expectRunsAtLevelsZeroAndTwo(
       "WideOperands", expected,
       {"longs", "doubles", "floats", "toInt", "toLong", "widen", "narrow", "fromLong", "fromLongs", "fromStatic",
-       "getWeight", "getScale", "at", "fat", "ofNull", "longOfNull", "guarded", "element", "sum", "lsum"},
+       "getWeight", "getScale", "at", "fat", "ofNull", "longOfNull", "guarded", "element", "third", "sum", "lsum"},
       [&](const CompiledRun& run) {
         for (size_t i = 0; i < std::size(kFpFolds); ++i) sections[i] += section(run.gen, kFpFolds[i].first);
         doubles += section(run.gen, "doubles");
@@ -70,6 +71,12 @@ TEST(WideOperands, FoldedLongFloatAndDoubleLoadsKeepJavasResults) {
         EXPECT_TRUE(has(longs, "sub e[a-z]+, \\[e[a-z]+\\+e[a-z]+\\*8\\+08h\\]")) << longs;
         // A long converted by fild straight from the field.
         EXPECT_TRUE(has(section(run.gen, "fromLong"), "fild qword ptr \\[e[a-z]+\\+08h\\]"));
+        // The index compared with the array's length where it lies; the
+        // stub reads the length for the message (caught, "length 1").
+        const std::string third = section(run.gen, "third");
+        EXPECT_NE(third.find("memoprnd - used for opc=141(def=83)"), std::string::npos) << third;
+        EXPECT_TRUE(has(third, "cmp e[a-z]+, \\[e[a-z]+\\] ")) << third;
+        EXPECT_TRUE(has(third, "mov ecx, \\[e[a-z]+\\] [\\s\\S]*call ofs_exc_array_outofbounds")) << third;
       });
   EXPECT_EQ(runs, 4);
   for (size_t i = 0; i < std::size(kFpFolds); ++i)
@@ -79,6 +86,28 @@ TEST(WideOperands, FoldedLongFloatAndDoubleLoadsKeepJavasResults) {
   // through the array's and the index's registers.
   EXPECT_TRUE(has(doubles, "fmul real8 ptr \\[[0-9a-f]+h\\]")) << doubles;
   EXPECT_TRUE(has(doubles, "fdiv real8 ptr \\[e[a-z]+\\+e[a-z]+\\*8\\+08h\\]")) << doubles;
+}
+
+// The inlining guards of a receiver's class (run-time guards, no patch
+// sites) compare the method table and the method block where they lie,
+// with java's output.
+TEST(WideOperands, InliningGuardsReadTheMethodTableAndBlockWhereTheyLie) {
+  const std::string expected = readText(std::string(FRONTEND_GOLDEN_DIR) + "/outputs/Specialize.txt");
+  ASSERT_FALSE(expected.empty());
+  const CompiledRun run = runCompiled("Specialize", "6", {{"DARU_COMPILEOPT", std::string(kInliningLevelTwo) + ";NCHA"}});
+  EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n----\n" << run.result.compiled;
+  EXPECT_EQ(run.result.compiled, expected);
+  // METHODBLOCKCHECK 165 with METHODBLOCKLOAD 157, MTADDRESSCHECK 166
+  // with METHODTABLELOAD 158.
+  for (const char* fold : {"opc=165(def=157)", "opc=166(def=158)"})
+    EXPECT_NE(run.gen.find(std::string("memoprnd - used for ") + fold), std::string::npos) << fold;
+  const size_t guard = run.gen.find("GEN_Q: MTADDRESSCHECK");
+  ASSERT_NE(guard, std::string::npos);
+  EXPECT_TRUE(has(run.gen.substr(guard, 600), "cmp dword ptr \\[e[a-z]+\\], [0-9a-f]+h")) << run.gen.substr(guard, 600);
+  const size_t check = run.gen.find("GEN_Q: METHODBLOCKCHECK");
+  ASSERT_NE(check, std::string::npos);
+  EXPECT_TRUE(has(run.gen.substr(check, 600), "cmp dword ptr \\[e[a-z]+\\+[0-9a-f]+h\\], [0-9a-f]+h"))
+      << run.gen.substr(check, 600);
 }
 
 }  // namespace
