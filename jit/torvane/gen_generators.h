@@ -93,6 +93,8 @@ void gen_ireturn(instgenattribute* st, oprnd* s1);
 // The same for a value folded from the load before it.
 void gen_ireturn_memop(instgenattribute* st, oprnd* s1, codeattribute** quadruple);
 void gen_lreturn(instgenattribute* st, oprnd* low, oprnd* high);
+// A long return read straight from the folded field, static or element.
+void gen_lreturn_memop(instgenattribute* st, oprnd* low, codeattribute** quadruple);
 void gen_freturn(instgenattribute* st, oprnd* s1, codeattribute** quadruple = nullptr);
 // 0, or 1 when the switch could not be generated (its message is out).
 int gen_tableswitch(instgenattribute* st, oprnd* s1, codeattribute** quadruple, int next_dfs);

@@ -162,7 +162,7 @@ unit* foldedSource(codeattribute* u, const codeattribute* d) {
     case OPC_IRETURN: case OPC_I2F: case OPC_I2D: case OPC_ICMP1: case OPC_ACMP1: case OPC_IARGCOPY:
     case OPC_AARGCOPY: case OPC_FRETURN: case OPC_DRETURN: case OPC_F2I: case OPC_F2L: case OPC_F2D:
     case OPC_D2I: case OPC_D2L: case OPC_D2F: case OPC_L2F: case OPC_L2D: case OPC_MTADDRESSCHECK:
-    case OPC_METHODBLOCKCHECK:
+    case OPC_METHODBLOCKCHECK: case OPC_LRETURN:
       return &u->q.first;
     default: return nullptr;
   }
