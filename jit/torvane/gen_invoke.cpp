@@ -333,8 +333,28 @@ int gen_argcopy_checked(instgenattribute* st, oprnd* t, oprnd* s1, codeattribute
   return QUAD_GENERATED;
 }
 
-int gen_fp_argcopy(instgenattribute* st, oprnd* t, oprnd* s1, int is_double) {
+int gen_fp_argcopy(instgenattribute* st, oprnd* t, oprnd* s1, int is_double, codeattribute** quad) {
   JIT_CHECK(is_op_stack(*t));
+  if (quad && is_op_local(*s1) && get_memoprnd_def(st, quad, *s1)) {
+    // A folded field, static or element: its words through a register
+    // into the outgoing slots, the high word of a double first.
+    memop_regs m;
+    get_memop_regs(st, &m, *s1, quad);
+    int hb;
+    int32_t hd;
+    memop_high_word(m, &hb, &hd);
+    const uint32_t keep = memop_used_regs(m);
+    for (int k = 0; k < (is_double ? 2 : 1); ++k) {
+      const bool high = is_double && k == 0;
+      const int r = _alloc_int_reg(st, kPreservedRegs & ~keep, CALLER_SAVED_INT_REGS | keep);
+      gen_move_gr_mm(st, ireg_to_encoder(r), high ? hb : m.breg, m.ireg, m.scale, high ? hd : m.offset, SZ_DWORD,
+                     m.mem_class);
+      gen_move_stack_ireg(st, t->vindex + k, r, 0, 0);
+      _free_int_reg(st, r, 0, 0, 1);
+    }
+    release_memop_regs(st, &m);
+    return QUAD_GENERATED;
+  }
   // A local's words (in memory between quadruples) copied bit for bit into
   // the outgoing slots: a double's low word into the slot of its second
   // word, the lower address.

@@ -162,7 +162,7 @@ unit* foldedSource(codeattribute* u, const codeattribute* d) {
     case OPC_IRETURN: case OPC_I2F: case OPC_I2D: case OPC_ICMP1: case OPC_ACMP1: case OPC_IARGCOPY:
     case OPC_AARGCOPY: case OPC_FRETURN: case OPC_DRETURN: case OPC_F2I: case OPC_F2L: case OPC_F2D:
     case OPC_D2I: case OPC_D2L: case OPC_D2F: case OPC_L2F: case OPC_L2D: case OPC_MTADDRESSCHECK:
-    case OPC_METHODBLOCKCHECK: case OPC_LRETURN:
+    case OPC_METHODBLOCKCHECK: case OPC_LRETURN: case OPC_FARGCOPY: case OPC_DARGCOPY:
       return &u->q.first;
     default: return nullptr;
   }
@@ -255,6 +255,32 @@ codeattribute** markedDefBefore(instgenattribute* st, codeattribute** quad) {
   return nullptr;
 }
 
+// Whether u reads the local value for the last time.
+bool readsAtLastUse(const codeattribute* u, const unit& value) {
+  if (unitClass(value) != MC_LOCAL) return false;
+  for (const unit* src : {&u->q.first, &u->q.second})
+    if (sameLocal(*src, value) && unitType(*src) == unitType(value) && Get_lastuse_tag(src->tag)) return true;
+  return false;
+}
+
+// The loads of kinds that are not folded (element loads by address,
+// reference elements, string constants, element classes, constants), read
+// by the next quadruple: traced with the value's type when no record
+// knows it.
+void traceUnfolded(methodinformation* minfo, const bbattribute* bb, int i) {
+  const codeattribute* d = bb->code[i];
+  if (removed(d) || i + 1 >= bb->n_code || !readsAtLastUse(bb->code[i + 1], d->q.destination)) return;
+  const uint8_t opc = quad_opcode(d);
+  const bool load = opc == OPC_EALOAD || opc == OPC_AALOAD || opc == OPC_SCONST || opc == OPC_TARGETTYPELOAD ||
+                    opc == OPC_LCONST || opc == OPC_FCONST || opc == OPC_DCONST;
+  if (!load) return;
+  const uint16_t type = unitType(d->q.destination);
+  if (type == 0 || type > 7)
+    jit_method_code_printf(minfo, "memoprnd - unsupported mem oprnd type 0x%x\n", unsigned(type) << 4);
+  else
+    jit_method_code_printf(minfo, "memoprnd - unsupported def bytecode %d\n", int(opc));
+}
+
 }  // namespace
 
 void mark_memoprnd_pairs(methodinformation* minfo) {
@@ -271,10 +297,18 @@ void mark_memoprnd_pairs(methodinformation* minfo) {
     if (bb->attr & BBATTR_UNREACHABLE_CODE) continue;
     for (int i = 0; i + 1 < bb->n_code; ++i) {
       codeattribute* d = bb->code[i];
-      if (!foldableDef(d)) continue;
+      if (!foldableDef(d)) {
+        traceUnfolded(minfo, bb, i);
+        continue;
+      }
       int j = i + 1;
       while (j < bb->n_code && (removed(bb->code[j]) || passesOver(bb->code[j], d))) ++j;
-      if (j == bb->n_code || !foldableUse(bb->code[j], d)) continue;
+      if (j == bb->n_code || !foldableUse(bb->code[j], d)) {
+        if (j < bb->n_code && readsAtLastUse(bb->code[j], d->q.destination) && !removed(bb->code[j]))
+          jit_method_code_printf(minfo, "memoprnd - unsupported use bytecode %d(def=%d)\n",
+                                 int(quad_opcode(bb->code[j])), int(quad_opcode(d)));
+        continue;
+      }
       d->q.destination.tag |= UNIT_MEMOP_MARK;
       foldedSource(bb->code[j], d)->tag |= UNIT_MEMOP_MARK;
       i = j - 1;

@@ -31,7 +31,7 @@ int rowFpArgcopy(quad_context& q) {
   oprnd t, s1;
   set_fp_oprnds(q.st, q.quad, &t, &s1, nullptr);
   q.st->argcopy_started = 1;
-  return gen_fp_argcopy(q.st, &t, &s1, quad_opcode(quadOf(q)) == OPC_DARGCOPY);
+  return gen_fp_argcopy(q.st, &t, &s1, quad_opcode(quadOf(q)) == OPC_DARGCOPY, q.quad);
 }
 
 int rowInvoke(quad_context& q) {

@@ -25,9 +25,10 @@ std::string section(const std::string& gen, const std::string& method) {
 bool has(const std::string& text, const char* pattern) { return std::regex_search(text, std::regex(pattern)); }
 
 // Uses and the loads folded into them, by opcode: LOP2 13, FOP2 22,
-// DOP2 30, FRETURN 45, DRETURN 46, L2F 88, L2D 89, F2I 90, F2L 91, F2D 92,
-// D2I 93, D2L 94, D2F 95, LRETURN 44; LALOAD 16, FALOAD 24, DALOAD 32, LGETFIELD 61,
-// FGETFIELD 62, DGETFIELD 63, LGETSTATIC 71, FGETSTATIC 72, DGETSTATIC 73.
+// DOP2 30, LRETURN 44, FRETURN 45, DRETURN 46, L2F 88, L2D 89, F2I 90,
+// F2L 91, F2D 92, D2I 93, D2L 94, D2F 95, FARGCOPY 123, DARGCOPY 125;
+// LALOAD 16, FALOAD 24, DALOAD 32, LGETFIELD 61, FGETFIELD 62,
+// DGETFIELD 63, LGETSTATIC 71, FGETSTATIC 72, DGETSTATIC 73.
 // The long ones fold at level 0, where each long load goes to a local
 // that only its use reads.
 const std::pair<const char*, const char*> kLongFolds[] = {
@@ -43,7 +44,8 @@ const std::pair<const char*, const char*> kFpFolds[] = {
     {"toInt", "opc=93(def=63)"},     {"toInt", "opc=90(def=62)"},    {"toLong", "opc=94(def=32)"},
     {"toLong", "opc=91(def=72)"},    {"widen", "opc=92(def=24)"},    {"narrow", "opc=95(def=63)"},
     {"getWeight", "opc=46(def=63)"}, {"getScale", "opc=45(def=72)"}, {"at", "opc=46(def=32)"},
-    {"fat", "opc=45(def=24)"},
+    {"fat", "opc=45(def=24)"},       {"passes", "opc=125(def=63)"},  {"passes", "opc=123(def=24)"},
+    {"passes", "opc=125(def=73)"},
 };
 
 TEST(WideOperands, FoldedLongFloatAndDoubleLoadsKeepJavasResults) {
@@ -55,12 +57,16 @@ TEST(WideOperands, FoldedLongFloatAndDoubleLoadsKeepJavasResults) {
   expectRunsAtLevelsZeroAndTwo(
       "WideOperands", expected,
       {"longs", "doubles", "floats", "toInt", "toLong", "widen", "narrow", "fromLong", "fromLongs", "fromStatic",
-       "getWeight", "getScale", "at", "fat", "ofNull", "longOfNull", "guarded", "element", "third", "sum", "lsum", "getBig", "getCounter", "lat"},
+       "getWeight", "getScale", "at", "fat", "ofNull", "longOfNull", "guarded", "element", "third", "sum", "lsum", "getBig", "getCounter", "lat", "passes", "twice", "half"},
       [&](const CompiledRun& run) {
         for (size_t i = 0; i < std::size(kFpFolds); ++i) sections[i] += section(run.gen, kFpFolds[i].first);
         doubles += section(run.gen, "doubles");
         // The first three runs are at level 0.
         if (++runs > 3) return;
+        // A double constant read by the next operation and an array's
+        // length stored to a local are not folded: the trace says so.
+        EXPECT_NE(run.gen.find("memoprnd - unsupported def bytecode 28\n"), std::string::npos);
+        EXPECT_NE(run.gen.find("memoprnd - unsupported use bytecode 3(def=83)\n"), std::string::npos);
         for (const auto& [method, fold] : kLongFolds)
           EXPECT_NE(section(run.gen, method).find(std::string("memoprnd - used for ") + fold), std::string::npos)
               << method << " " << fold << "\n" << section(run.gen, method);
