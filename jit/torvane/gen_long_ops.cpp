@@ -695,7 +695,7 @@ void gen_long_cmp(instgenattribute* st, oprnd* t, oprnd* s1l, oprnd* s1h, oprnd*
 }
 
 void gen_long_cmp_jmp(instgenattribute* st, int condition, oprnd* s1l, oprnd* s1h, oprnd* s2l, oprnd* s2h, int skip,
-                      int bbidx, int next_dfs, codeattribute**) {
+                      int bbidx, int next_dfs, codeattribute** quad) {
   int target = st->BB_tbl[bbidx]->fwd_entry[1];
   int cond = condition;
   if (target == next_dfs) {
@@ -703,14 +703,27 @@ void gen_long_cmp_jmp(instgenattribute* st, int condition, oprnd* s1l, oprnd* s1
     target = st->BB_tbl[bbidx]->fwd_entry[1];
   }
   JIT_CHECK(target != next_dfs);
-  const int lo1 = is_op_immediate(*s1l) ? work_of(st, s1l, *s1l, -1) : _get_rd_int_oprnd(st, *s1l, 0, -1);
-  const int hi1 = present(s1h) && !is_op_immediate(*s1h) ? _get_rd_int_oprnd(st, *s1h, 0, -1) : work_of(st, s1h, *s1l, lo1);
+  // A folded field, static or element is loaded into a pair of its own.
+  auto folded = [&](const oprnd* low, int* lo, int* hi) {
+    if (!quad || !is_op_local(*low) || !get_memoprnd_def(st, quad, *low)) return false;
+    memop_regs m;
+    get_memop_regs(st, &m, *low, quad);
+    *lo = load_memop_regs(st, &m, ALL_INT_REGS, 0, ALL_INT_REGS, 0, 0);
+    *hi = encoder_to_ireg(m.ireg);
+    return true;
+  };
+  int lo1, hi1;
+  if (!folded(s1l, &lo1, &hi1)) {
+    lo1 = is_op_immediate(*s1l) ? work_of(st, s1l, *s1l, -1) : _get_rd_int_oprnd(st, *s1l, 0, -1);
+    hi1 = present(s1h) && !is_op_immediate(*s1h) ? _get_rd_int_oprnd(st, *s1h, 0, -1) : work_of(st, s1h, *s1l, lo1);
+  }
   int lo2 = -1, hi2 = -1;
   int32_t ilo = 0, ihi = 0;
-  if (is_op_immediate(*s2l)) {
+  const bool secondFolded = folded(s2l, &lo2, &hi2);
+  if (!secondFolded && is_op_immediate(*s2l)) {
     ilo = long_op_immval(st, *s2l);
     ihi = present(s2h) ? long_op_immval(st, *s2h) : sign_word(ilo);
-  } else {
+  } else if (!secondFolded) {
     lo2 = _get_rd_int_oprnd(st, *s2l, 0, -1);
     hi2 = present(s2h) && !is_op_immediate(*s2h) ? _get_rd_int_oprnd(st, *s2h, 0, -1) : work_of(st, s2h, *s2l, lo2);
   }

@@ -151,7 +151,7 @@ unit* foldedSource(codeattribute* u, const codeattribute* d) {
     if (opc == OPC_ICMP2 || opc == OPC_ACMP2 || (opc == OPC_IOP2 && isSimpleAlu(u->operand)) ||
         (opc == OPC_LOP2 && isLongMemoryOp(u->operand)))
       return &u->q.second;
-    if ((opc == OPC_FOP2 || opc == OPC_DOP2) && isFpMemoryOp(u->operand))
+    if (((opc == OPC_FOP2 || opc == OPC_DOP2) && isFpMemoryOp(u->operand)) || opc == OPC_LCMP2_JMP)
       return d && sameLocal(u->q.first, d->q.destination) ? &u->q.first : &u->q.second;
     // The length an index is checked against.
     if (opc == OPC_SIZECHECK) return &u->q.second;
@@ -401,6 +401,30 @@ int loadMemopInto(instgenattribute* st, memop_regs* m, const oprnd* t1, uint32_t
 }
 
 }  // namespace
+
+int load_memop_regs(instgenattribute* st, memop_regs* m, uint32_t reg_bit, uint32_t non_escape_regs,
+                    uint32_t reg_bit2, uint32_t non_escape_regs2, uint32_t keep) {
+  JIT_CHECK(m->opm_type == OPM_MEMORY && m->def_cattr);
+  if (m->size != SZ_QWORD && !reg_bit2) return loadMemopInto(st, m, nullptr, reg_bit);
+  JIT_CHECK(m->size == SZ_QWORD && reg_bit2);
+  // The address registers are given up, but kept out of the targets: each
+  // word is then loaded without overwriting the other one's address.
+  const uint32_t used = memop_used_regs(*m);
+  freeAddressRegs(st, keep, m);
+  const int lo = _alloc_int_reg(st, reg_bit & ~used, non_escape_regs | used);
+  const int hi = _alloc_int_reg(st, reg_bit2 & ~(used | 1u << lo), non_escape_regs2 | used | 1u << lo);
+  int hb;
+  int32_t hd;
+  memop_high_word(*m, &hb, &hd);
+  gen_move_gr_mm(st, ireg_to_encoder(lo), m->breg, m->ireg, m->scale, m->offset, SZ_DWORD, m->mem_class);
+  gen_move_gr_mm(st, ireg_to_encoder(hi), hb, m->ireg, m->scale, hd, SZ_DWORD, m->mem_class);
+  invalidate_memop_srcs(st, nullptr, nullptr, m);
+  m->opm_type = OPM_REGISTER;
+  m->breg = ireg_to_encoder(lo);
+  m->ireg = ireg_to_encoder(hi);
+  m->scale = 0;
+  return lo;
+}
 
 int load_memop_int(instgenattribute* st, memop_regs* m, const oprnd* t1, const oprnd* t2) {
   // Only int and reference values: a long's two words stay with the

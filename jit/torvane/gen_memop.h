@@ -130,6 +130,14 @@ void free_memop_regs_except(instgenattribute* st, int r1, int r2, int r3, int r4
 int load_memop_int(instgenattribute* st, memop_regs* m, const oprnd* t1, const oprnd* t2);
 // The same into one of the registers allowed (manager bits).
 int load_memop_int_into(instgenattribute* st, memop_regs* m, uint32_t allowed);
+// A folded int record loaded into a register of reg_bit, or a long one
+// into a pair (the low word from reg_bit, the high one from reg_bit2),
+// without displacing non_escape_regs / non_escape_regs2; the address
+// registers are given up but for keep (manager bits). The record becomes
+// the registers (breg the first, ireg the second, encoder numbers);
+// answers the first's manager index.
+int load_memop_regs(instgenattribute* st, memop_regs* m, uint32_t reg_bit, uint32_t non_escape_regs,
+                    uint32_t reg_bit2, uint32_t non_escape_regs2, uint32_t keep);
 // Loads a folded int record into EAX for a return: the address registers
 // may be EAX itself, nothing being live after the return.
 int load_memop_return(instgenattribute* st, memop_regs* m);

@@ -26,7 +26,8 @@ bool has(const std::string& text, const char* pattern) { return std::regex_searc
 
 // Uses and the loads folded into them, by opcode: LOP2 13, FOP2 22,
 // DOP2 30, LRETURN 44, FRETURN 45, DRETURN 46, L2F 88, L2D 89, F2I 90,
-// F2L 91, F2D 92, D2I 93, D2L 94, D2F 95, FARGCOPY 123, DARGCOPY 125;
+// F2L 91, F2D 92, D2I 93, D2L 94, D2F 95, FARGCOPY 123, DARGCOPY 125,
+// LCMP2_JMP 148;
 // LALOAD 16, FALOAD 24, DALOAD 32, LGETFIELD 61, FGETFIELD 62,
 // DGETFIELD 63, LGETSTATIC 71, FGETSTATIC 72, DGETSTATIC 73.
 // The long ones fold at level 0, where each long load goes to a local
@@ -35,7 +36,8 @@ const std::pair<const char*, const char*> kLongFolds[] = {
     {"longs", "opc=13(def=61)"},    {"longs", "opc=13(def=71)"},      {"longs", "opc=13(def=16)"},
     {"fromLong", "opc=89(def=61)"}, {"fromLongs", "opc=88(def=16)"},  {"fromStatic", "opc=89(def=71)"},
     {"lsum", "opc=13(def=16)"},     {"longOfNull", "opc=13(def=61)"},  {"getBig", "opc=44(def=61)"},
-    {"getCounter", "opc=44(def=71)"}, {"lat", "opc=44(def=16)"},
+    {"getCounter", "opc=44(def=71)"}, {"lat", "opc=44(def=16)"},    {"longCompares", "opc=148(def=61)"},
+    {"longCompares", "opc=148(def=71)"}, {"longCompares", "opc=148(def=16)"},
 };
 // The floating-point ones fold where the value goes to a local rather
 // than onto the x87 stack: at level 2.
@@ -57,7 +59,7 @@ TEST(WideOperands, FoldedLongFloatAndDoubleLoadsKeepJavasResults) {
   expectRunsAtLevelsZeroAndTwo(
       "WideOperands", expected,
       {"longs", "doubles", "floats", "toInt", "toLong", "widen", "narrow", "fromLong", "fromLongs", "fromStatic",
-       "getWeight", "getScale", "at", "fat", "ofNull", "longOfNull", "guarded", "element", "third", "sum", "lsum", "getBig", "getCounter", "lat", "passes", "twice", "half"},
+       "getWeight", "getScale", "at", "fat", "ofNull", "longOfNull", "guarded", "element", "third", "sum", "lsum", "getBig", "getCounter", "lat", "passes", "twice", "half", "longCompares"},
       [&](const CompiledRun& run) {
         for (size_t i = 0; i < std::size(kFpFolds); ++i) sections[i] += section(run.gen, kFpFolds[i].first);
         doubles += section(run.gen, "doubles");
