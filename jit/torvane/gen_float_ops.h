@@ -101,7 +101,7 @@ void gen_fcmp2(instgenattribute* st, int nanResult, oprnd* t, oprnd* s1, oprnd* 
 // against 0 and one jump through jumpToTarget with cond (a NaN decides as
 // nanResult does).
 void gen_fcmp2_branch(instgenattribute* st, int nanResult, int cond, const oprnd& s1, const oprnd& s2,
-                      const std::function<void(int)>& jumpToTarget);
+                      const std::function<void(int)>& jumpToTarget, codeattribute** quadruple = nullptr);
 // Whether the x87 stack can take a quadruple with these sources: its
 // operand-stack sources are the topmost entries, the stack holds nothing
 // but operand-stack entries and has room for the operation.

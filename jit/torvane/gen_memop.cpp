@@ -151,7 +151,8 @@ unit* foldedSource(codeattribute* u, const codeattribute* d) {
     if (opc == OPC_ICMP2 || opc == OPC_ACMP2 || (opc == OPC_IOP2 && isSimpleAlu(u->operand)) ||
         (opc == OPC_LOP2 && isLongMemoryOp(u->operand)))
       return &u->q.second;
-    if (((opc == OPC_FOP2 || opc == OPC_DOP2) && isFpMemoryOp(u->operand)) || opc == OPC_LCMP2_JMP)
+    if (((opc == OPC_FOP2 || opc == OPC_DOP2) && isFpMemoryOp(u->operand)) || opc == OPC_LCMP2_JMP ||
+        opc == OPC_FCMP2_JMP || opc == OPC_DCMP2_JMP)
       return d && sameLocal(u->q.first, d->q.destination) ? &u->q.first : &u->q.second;
     // The length an index is checked against.
     if (opc == OPC_SIZECHECK) return &u->q.second;

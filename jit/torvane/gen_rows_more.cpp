@@ -162,7 +162,7 @@ int fpCompareJump(quad_context& q) {
     target = q.st->BB_tbl[q.bbidx]->fwd_entry[1];
   }
   gen_fcmp2_branch(q.st, kind == 6 ? 1 : -1, cond, s1, s2,
-                   [&](int c) { gen_bb_jump(q.st, c, target, q.bbidx, q.next_dfs, 0); });
+                   [&](int c) { gen_bb_jump(q.st, c, target, q.bbidx, q.next_dfs, 0); }, q.quad);
   return QUAD_GENERATED;
 }
 

@@ -27,7 +27,7 @@ bool has(const std::string& text, const char* pattern) { return std::regex_searc
 // Uses and the loads folded into them, by opcode: LOP2 13, FOP2 22,
 // DOP2 30, LRETURN 44, FRETURN 45, DRETURN 46, L2F 88, L2D 89, F2I 90,
 // F2L 91, F2D 92, D2I 93, D2L 94, D2F 95, FARGCOPY 123, DARGCOPY 125,
-// LCMP2_JMP 148;
+// FCMP2_JMP 146, DCMP2_JMP 147, LCMP2_JMP 148;
 // LALOAD 16, FALOAD 24, DALOAD 32, LGETFIELD 61, FGETFIELD 62,
 // DGETFIELD 63, LGETSTATIC 71, FGETSTATIC 72, DGETSTATIC 73.
 // The long ones fold at level 0, where each long load goes to a local
@@ -47,7 +47,8 @@ const std::pair<const char*, const char*> kFpFolds[] = {
     {"toLong", "opc=91(def=72)"},    {"widen", "opc=92(def=24)"},    {"narrow", "opc=95(def=63)"},
     {"getWeight", "opc=46(def=63)"}, {"getScale", "opc=45(def=72)"}, {"at", "opc=46(def=32)"},
     {"fat", "opc=45(def=24)"},       {"passes", "opc=125(def=63)"},  {"passes", "opc=123(def=24)"},
-    {"passes", "opc=125(def=73)"},
+    {"passes", "opc=125(def=73)"},   {"fpCompares", "opc=147(def=63)"}, {"fpCompares", "opc=146(def=72)"},
+    {"fpCompares", "opc=146(def=24)"},
 };
 
 TEST(WideOperands, FoldedLongFloatAndDoubleLoadsKeepJavasResults) {
@@ -59,7 +60,7 @@ TEST(WideOperands, FoldedLongFloatAndDoubleLoadsKeepJavasResults) {
   expectRunsAtLevelsZeroAndTwo(
       "WideOperands", expected,
       {"longs", "doubles", "floats", "toInt", "toLong", "widen", "narrow", "fromLong", "fromLongs", "fromStatic",
-       "getWeight", "getScale", "at", "fat", "ofNull", "longOfNull", "guarded", "element", "third", "sum", "lsum", "getBig", "getCounter", "lat", "passes", "twice", "half", "longCompares"},
+       "getWeight", "getScale", "at", "fat", "ofNull", "longOfNull", "guarded", "element", "third", "sum", "lsum", "getBig", "getCounter", "lat", "passes", "twice", "half", "longCompares", "fpCompares"},
       [&](const CompiledRun& run) {
         for (size_t i = 0; i < std::size(kFpFolds); ++i) sections[i] += section(run.gen, kFpFolds[i].first);
         doubles += section(run.gen, "doubles");
