@@ -236,14 +236,15 @@ bool foldableUse(codeattribute* u, const codeattribute* d) {
 
 // An int, reference or long register move between the load and its use
 // (the copy of the use's first operand into its destination, which the
-// two-operand forms make): it writes no memory and leaves the value and
-// the load's object, array and index alone.
+// two-operand forms make): it writes no memory and neither reads nor
+// writes the value or the load's object, array and index (a read could be
+// their last use, after which the use would find no register for them).
 bool passesOver(const codeattribute* c, const codeattribute* d) {
   const uint8_t opc = quad_opcode(c);
   if ((opc != OPC_IMOVE && opc != OPC_LMOVE && opc != OPC_AMOVE) || form(c) != OPERANDS_ONE) return false;
-  const unit& value = d->q.destination;
-  if (sameLocal(c->q.first, value) || writesSource(c, value)) return false;
-  return !writesSource(c, d->q.first) && !writesSource(c, d->q.second);
+  for (const unit* u : {&d->q.destination, &d->q.first, &d->q.second})
+    if (sameLocal(c->q.first, *u) || writesSource(c, *u)) return false;
+  return true;
 }
 
 // The nearest earlier quadruple of the block whose destination carries the
