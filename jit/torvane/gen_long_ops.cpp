@@ -306,6 +306,20 @@ void gen_long_unary(instgenattribute* st, int op, oprnd* tl, oprnd* th, oprnd* s
   release_sources(st, tl, th, {sl, sh});
 }
 
+namespace {
+
+// Both words of a long local are read where they lie when the placement
+// of an int operand would leave each of them there.
+bool longLocalInMemory(instgenattribute* st, const oprnd* low, const oprnd* high, codeattribute** quad) {
+  if (!quad || !present(high) || !is_op_local(*low) || !is_op_local(*high)) return false;
+  if (int_oprnd_wants_reg(st, *low, quad) || int_oprnd_wants_reg(st, *high, quad)) return false;
+  memop_regs m;
+  get_memop_regs(st, &m, *low, quad);
+  return m.opm_type == OPM_MEMORY && m.hi_type == OPM_MEMORY && m.size == SZ_QWORD;
+}
+
+}  // namespace
+
 void gen_long_binary(instgenattribute* st, int op, oprnd* tl, oprnd* th, oprnd* s1l, oprnd* s1h, oprnd* s2l,
                      oprnd* s2h, codeattribute** quad) {
   JIT_CHECK(present(tl) || present(th));
@@ -326,6 +340,14 @@ void gen_long_binary(instgenattribute* st, int op, oprnd* tl, oprnd* th, oprnd* 
     gen_arithmetic_gr_mm(st, kLowOp[op], enc(w1l), m.breg, m.ireg, m.scale, m.offset, m.mem_class);
     gen_arithmetic_gr_mm(st, kHighOp[op], enc(w1h), hb, m.ireg, m.scale, hd, m.mem_class);
     release_memop_regs(st, &m);
+  } else if (is_pair_op(op) && longLocalInMemory(st, s2l, s2h, quad)) {
+    // A long local that no register caches and that the placement leaves
+    // in its slots: both words read from the frame.
+    memop_regs m;
+    get_memop_regs(st, &m, *s2l, quad);
+    fix_memop_local_offset(st, &m, 3);
+    gen_arithmetic_gr_mm(st, kLowOp[op], enc(w1l), ESP, 0, 0, m.offset, m.mem_class);
+    gen_arithmetic_gr_mm(st, kHighOp[op], enc(w1h), ESP, 0, 0, m.offset_hi, m.mem_class);
   } else if (is_op_immediate(*s2l)) {
     const int32_t low = long_op_immval(st, *s2l);
     const int32_t high = present(s2h) ? long_op_immval(st, *s2h) : sign_word(low);

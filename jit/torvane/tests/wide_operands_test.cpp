@@ -60,12 +60,19 @@ TEST(WideOperands, FoldedLongFloatAndDoubleLoadsKeepJavasResults) {
   expectRunsAtLevelsZeroAndTwo(
       "WideOperands", expected,
       {"longs", "doubles", "floats", "toInt", "toLong", "widen", "narrow", "fromLong", "fromLongs", "fromStatic",
-       "getWeight", "getScale", "at", "fat", "ofNull", "longOfNull", "guarded", "element", "third", "sum", "lsum", "getBig", "getCounter", "lat", "passes", "twice", "half", "longCompares", "fpCompares"},
+       "getWeight", "getScale", "at", "fat", "ofNull", "longOfNull", "guarded", "element", "third", "sum", "lsum", "getBig", "getCounter", "lat", "passes", "twice", "half", "longCompares", "fpCompares", "mixLongs"},
       [&](const CompiledRun& run) {
         for (size_t i = 0; i < std::size(kFpFolds); ++i) sections[i] += section(run.gen, kFpFolds[i].first);
         doubles += section(run.gen, "doubles");
-        // The first three runs are at level 0.
+        // The first three runs are at level 0 (processor types 4, 5, 6).
         if (++runs > 3) return;
+        // On the Pentium Pro long locals that die in their block are read
+        // from their frame slots, both words.
+        if (runs == 3) {
+          const std::string mix = section(run.gen, "mixLongs");
+          EXPECT_TRUE(has(mix, "adc e[a-z]+, \\[esp\\+[0-9a-f]+h\\]")) << mix;
+          EXPECT_TRUE(has(mix, "sbb e[a-z]+, \\[esp\\+[0-9a-f]+h\\]")) << mix;
+        }
         // A double constant read by the next operation and an array's
         // length stored to a local are not folded: the trace says so.
         EXPECT_NE(run.gen.find("memoprnd - unsupported def bytecode 28\n"), std::string::npos);
