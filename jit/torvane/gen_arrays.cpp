@@ -162,19 +162,15 @@ void gen_sizecheck(instgenattribute* st, oprnd* index, oprnd* length, codeattrib
     // length again for its message.
     memop_regs m;
     get_memop_regs(st, &m, *length, quad);
-    const int x = is_op_rawimmediate(*index) ? -1 : _get_rd_int_oprnd(st, *index, 0, -1);
-    const int32_t lengthAt = INDEX_LENGTH_IN_MEMORY | m.breg;
+    JIT_CHECK(is_op_local(*index));
+    const int x = _get_rd_int_oprnd(st, *index, 0, -1);
     close_cs_scope(st);
-    if (x < 0)
-      gen_test_and_throw_exception(st, JMP_BE, CMP_MM_I4, index->op_offset, m.breg, m.offset, SZ_DWORD,
-                                   EXCEPTION_ARRAY_OUTOFBOUNDS, index->op_offset, lengthAt);
-    else
-      gen_test_and_throw_exception(st, JMP_AE, CMP_GR_MM, enc(x), m.breg, m.offset, SZ_DWORD,
-                                   EXCEPTION_ARRAY_OUTOFBOUNDS, enc(x), lengthAt);
+    gen_test_and_throw_exception(st, JMP_AE, CMP_GR_MM, enc(x), m.breg, m.offset, SZ_DWORD,
+                                 EXCEPTION_ARRAY_OUTOFBOUNDS, enc(x), INDEX_LENGTH_IN_MEMORY | m.breg);
     open_cs_scope(st);
-    if (x >= 0) _free_int_reg(st, x, 0, 0, 1);
+    _free_int_reg(st, x, 0, 0, 1);
     release_memop_regs(st, &m);
-    if (x >= 0) invalidate_lastuse_reg(st, *index);
+    invalidate_lastuse_reg(st, *index);
     return;
   }
   const int l = _get_rd_int_oprnd(st, *length, 0, -1);

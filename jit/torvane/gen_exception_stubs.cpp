@@ -80,10 +80,11 @@ void indexArguments(instgenattribute* st, const test_and_throw_record& r) {
   const int length = r.param2;
   if (!immediate) JIT_CHECK(index != 0);
   if (length & INDEX_LENGTH_IN_MEMORY) {
-    // ECX from the array, before or after the index moves to EDX, so that
-    // neither move overwrites what the other reads.
+    // ECX from the array, before or after the index register moves to EDX,
+    // so that neither move overwrites what the other reads.
+    JIT_CHECK(!immediate);
     const int array = length & 0xFF;
-    if (!immediate && index == ECX) {
+    if (index == ECX) {
       if (array == EDX) {
         _gen_xchg_gr_gr(st, EDX, ECX);
         _gen_move_gr_mm(st, ECX, ECX, 0, 0, r.disp);
@@ -94,10 +95,7 @@ void indexArguments(instgenattribute* st, const test_and_throw_record& r) {
       return;
     }
     _gen_move_gr_mm(st, ECX, array, 0, 0, r.disp);
-    if (immediate)
-      _gen_move_gr_i4(st, EDX, r.param1);
-    else if (index != EDX)
-      _gen_move_gr_gr(st, EDX, index);
+    if (index != EDX) _gen_move_gr_gr(st, EDX, index);
     return;
   }
   if (length && index == ECX && length == EDX) {

@@ -75,7 +75,8 @@ struct test_and_throw_records {
 void reset_test_and_throw_records(test_and_throw_records* records);
 
 // The index error's param2 with this bit: the length is in memory, at
-// the check's displacement from the register in the low byte.
+// the check's displacement from the register in the low byte (the index
+// is a register).
 constexpr int32_t INDEX_LENGTH_IN_MEMORY = 0x100;
 
 // A check that jumps to its stub when cond holds after the compare of

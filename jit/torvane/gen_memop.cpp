@@ -212,8 +212,9 @@ bool foldableUse(codeattribute* u, const codeattribute* d) {
   const int only = onlyUseOf(quad_opcode(d));
   const bool guard = opc == OPC_MTADDRESSCHECK || opc == OPC_METHODBLOCKCHECK;
   if (only >= 0 || guard) return only == opc;
-  // The index check reads its length alone from memory.
-  if (opc == OPC_SIZECHECK && quad_opcode(d) != OPC_ARRAYLENGTH) return false;
+  // The index check compares an index register with the length where it
+  // lies.
+  if (opc == OPC_SIZECHECK && (quad_opcode(d) != OPC_ARRAYLENGTH || unitClass(u->q.first) != MC_LOCAL)) return false;
   const bool objectUse = opc == OPC_ACMP1 || opc == OPC_ACMP2 || opc == OPC_AARGCOPY;
   if (objectUse != (unitType(value) == TP_OBJECT)) return false;
   if (form(u) == OPERANDS_TWO) {
