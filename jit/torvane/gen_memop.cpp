@@ -128,6 +128,7 @@ bool foldableDef(const codeattribute* d) {
     case OPC_FALOAD: return type == TP_FLOAT && elementAt;
     case OPC_DALOAD: return type == TP_DOUBLE && elementAt;
     case OPC_ARRAYLENGTH: return type == TP_INT && objectLocal;
+    case OPC_TARGETTYPELOAD: return objectLocal && unitClass(d->q.second) == MC_LOCAL;
     case OPC_METHODTABLELOAD: return objectLocal;
     case OPC_METHODBLOCKLOAD: return objectLocal && unitClass(d->q.second) == MC_POS_LITERAL;
     default: return false;
@@ -156,6 +157,8 @@ unit* foldedSource(codeattribute* u, const codeattribute* d) {
       return d && sameLocal(u->q.first, d->q.destination) ? &u->q.first : &u->q.second;
     // The length an index is checked against.
     if (opc == OPC_SIZECHECK) return &u->q.second;
+    // The element class or the value of an array store check.
+    if (opc == OPC_CLASSTYPECHECK) return d && sameLocal(u->q.first, d->q.destination) ? &u->q.first : &u->q.second;
     return nullptr;
   }
   if (form(u) != OPERANDS_ONE) return nullptr;
@@ -169,13 +172,14 @@ unit* foldedSource(codeattribute* u, const codeattribute* d) {
   }
 }
 
-// The loads that fold into one kind of use only: an array's length into
-// its index check, a method table or a method block into the inlining
-// guard that compares it.
+// The loads that fold into one kind of use only: a method table or a
+// method block into the inlining guard that compares it, an array's
+// element class into its store check.
 int onlyUseOf(uint8_t def) {
   switch (def) {
     case OPC_METHODTABLELOAD: return OPC_MTADDRESSCHECK;
     case OPC_METHODBLOCKLOAD: return OPC_METHODBLOCKCHECK;
+    case OPC_TARGETTYPELOAD: return OPC_CLASSTYPECHECK;
     default: return -1;
   }
 }
@@ -212,6 +216,8 @@ bool foldableUse(codeattribute* u, const codeattribute* d) {
   const int only = onlyUseOf(quad_opcode(d));
   const bool guard = opc == OPC_MTADDRESSCHECK || opc == OPC_METHODBLOCKCHECK;
   if (only >= 0 || guard) return only == opc;
+  // The stored value of a store check: a reference field or static.
+  if (opc == OPC_CLASSTYPECHECK) return unitType(value) == TP_OBJECT && source == &u->q.second;
   // The index check compares an index register with the length where it
   // lies.
   if (opc == OPC_SIZECHECK && (quad_opcode(d) != OPC_ARRAYLENGTH || unitClass(u->q.first) != MC_LOCAL)) return false;
@@ -477,6 +483,7 @@ int get_memop_regs(instgenattribute* st, memop_regs* m, const oprnd& src, codeat
         break;
       case OPC_IALOAD: case OPC_LALOAD: case OPC_FALOAD: case OPC_DALOAD: result = getregs_element(st, m, def); break;
       case OPC_ARRAYLENGTH: result = getregs_length(st, m, def); break;
+      case OPC_TARGETTYPELOAD: result = getregs_element_class(st, m, def); break;
       case OPC_METHODTABLELOAD: result = getregs_methodtable(st, m, def); break;
       case OPC_METHODBLOCKLOAD: result = getregs_methodblock(st, m, def); break;
       default: result = getregs_static(st, m, def);

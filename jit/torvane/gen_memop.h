@@ -100,6 +100,9 @@ int getregs_element(instgenattribute* st, memop_regs* m, codeattribute** def);
 int getregs_length(instgenattribute* st, memop_regs* m, codeattribute** def);
 int getregs_methodtable(instgenattribute* st, memop_regs* m, codeattribute** def);
 int getregs_methodblock(instgenattribute* st, memop_regs* m, codeattribute** def);
+// The element class a store check compares with (the array's and the
+// length's registers).
+int getregs_element_class(instgenattribute* st, memop_regs* m, codeattribute** def);
 // The same records for a store's destination (write) or a load of the size
 // given: an element of the array at the index, a field of the object, a
 // static.

@@ -384,6 +384,8 @@ int targetTypeLoad(quad_context& q) {
   oprnd t, array, length;
   set_int_oprnds(q.st, q.quad, &t, &array, &length);
   if (!objectUsable(array) || is_op_immediate(length)) return QUAD_NOT_BUILT;
+  // Read by the store check where it lies.
+  if (is_memoprnd_def(q.st, t, q.quad)) return QUAD_GENERATED;
   gen_targettypeload(q.st, &t, &array, &length);
   return QUAD_GENERATED;
 }

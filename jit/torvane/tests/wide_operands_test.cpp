@@ -127,5 +127,24 @@ TEST(WideOperands, InliningGuardsReadTheMethodTableAndBlockWhereTheyLie) {
       << run.gen.substr(check, 600);
 }
 
+// The array store checks read the array's element class where it lies,
+// straight into the register the check compares and passes (CLASSTYPECHECK
+// 145 with TARGETTYPELOAD 143), at level 0 and 2, with the interpreter's
+// output (refused stores among them).
+TEST(WideOperands, StoreChecksReadTheElementClassWhereItLies) {
+  for (const std::string& options : {std::string(kLevelZero),
+                                    std::string("NINLINING;NBBDFSSORT;NPSEUDOOP;NSCHEDULE;NSHRINKLVAR;NMMI2JIT;NBUILTIN;"
+                                                "NQCOPYPROPA;NQDEADSTORE;NQNULLCHECK;NQARRAYCHECK;NQCOMMONING;"
+                                                "NQMOVECOPY;NLOOPVERSIONING")}) {
+    SCOPED_TRACE(options);
+    const CompiledRun run = runCompiled("CacheChecks", "6", {{"DARU_COMPILEOPT", options}});
+    EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n----\n" << run.result.compiled;
+    const size_t fold = run.gen.find("memoprnd - used for opc=145(def=143)\n");
+    ASSERT_NE(fold, std::string::npos);
+    EXPECT_TRUE(has(run.gen.substr(fold, 200), "mov e[a-z]+, \\[e[a-z]+\\+e[a-z]+\\*4\\+08h\\]"))
+        << run.gen.substr(fold, 200);
+  }
+}
+
 }  // namespace
 }  // namespace torvane_test
