@@ -14,6 +14,8 @@
 #include "jit/torvane/gen_encoder_impl.h"
 #include "jit/torvane/gen_float_ops.h"
 #include "jit/torvane/gen_generators.h"
+#include "jit/torvane/gen_memop.h"
+#include "jit/torvane/gen_operands.h"
 #include "jit/torvane/gencode_scheduling.h"
 #include "jit/torvane/jit_debug.h"
 #include "jit/torvane/jitrt.h"
@@ -101,10 +103,17 @@ void flushCallerSaved(instgenattribute* st) {
 
 // An operand as a pushed argument: a register it is read from outside the
 // caller-saved ones (they are written back before the call).
-pushed argumentOf(instgenattribute* st, const oprnd& op, int* held) {
+pushed argumentOf(instgenattribute* st, const oprnd& op, int* held, codeattribute** quad = nullptr) {
   *held = -1;
   if (is_op_immediate(op)) return imm(op.op_offset);
-  *held = _set_rd_int_oprnd(st, op, ALL_INT_REGS & ~CALLER_SAVED_INT_REGS, 0, 0);
+  if (quad && is_op_local(op) && get_memoprnd_def(st, quad, op)) {
+    // A folded load read straight into the register.
+    memop_regs m;
+    get_memop_regs(st, &m, op, quad);
+    *held = load_memop_int_into(st, &m, ALL_INT_REGS & ~CALLER_SAVED_INT_REGS);
+  } else {
+    *held = _set_rd_int_oprnd(st, op, ALL_INT_REGS & ~CALLER_SAVED_INT_REGS, 0, 0);
+  }
   // Taking a callee-saved register may have moved the value it held into
   // a caller-saved one: write that back too, or the call loses it.
   flushCallerSaved(st);
@@ -431,6 +440,21 @@ void gen_class_check(instgenattribute* st, int opcode, jvm::ClassClass* cls, opr
 
 // The element class of an array of references: the word after its last
 // element.
+int getregs_element_class(instgenattribute* st, memop_regs* m, codeattribute** def) {
+  oprnd array, length;
+  set_int_oprnds(st, def, nullptr, &array, &length);
+  m->src1 = array;
+  m->src2 = length;
+  m->breg = enc(_get_rd_int_oprnd(st, array, 0, -1));
+  m->ireg = enc(_get_rd_int_oprnd(st, length, 0, -1));
+  m->scale = 4;
+  m->offset = 8;
+  m->size = SZ_DWORD;
+  m->mem_class = 0x10;
+  m->opm_type = OPM_MEMORY;
+  return 1;
+}
+
 void gen_targettypeload(instgenattribute* st, oprnd* t, oprnd* array, oprnd* length) {
   const int a = _get_rd_int_oprnd(st, *array, 0, -1);
   const int l = _get_rd_int_oprnd(st, *length, 0, -1);
@@ -446,11 +470,11 @@ void gen_targettypeload(instgenattribute* st, oprnd* t, oprnd* array, oprnd* len
 
 // A reference stored into an array of references must be null or an
 // instance of the array's element class, else ArrayStoreException.
-void gen_classtypecheck(instgenattribute* st, oprnd* s1, oprnd* s2, codeattribute**) {
+void gen_classtypecheck(instgenattribute* st, oprnd* s1, oprnd* s2, codeattribute** quad) {
   flushCallerSaved(st);
   int heldClass, heldObject;
-  const pushed klass = argumentOf(st, *s1, &heldClass);
-  const pushed object = argumentOf(st, *s2, &heldObject);
+  const pushed klass = argumentOf(st, *s1, &heldClass, quad);
+  const pushed object = argumentOf(st, *s2, &heldObject, quad);
   close_cs_scope(st);
   uint8_t* isNull = nullptr;
   uint8_t* same = nullptr;

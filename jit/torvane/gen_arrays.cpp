@@ -156,7 +156,23 @@ void gen_arraylength(instgenattribute* st, oprnd* t, oprnd* array, codeattribute
   assocOrFree(st, t, r);
 }
 
-void gen_sizecheck(instgenattribute* st, oprnd* index, oprnd* length, codeattribute**) {
+void gen_sizecheck(instgenattribute* st, oprnd* index, oprnd* length, codeattribute** quad) {
+  if (quad && get_memoprnd_def(st, quad, *length)) {
+    // The index compared with the length where it lies; the stub reads the
+    // length again for its message.
+    memop_regs m;
+    get_memop_regs(st, &m, *length, quad);
+    JIT_CHECK(is_op_local(*index));
+    const int x = _get_rd_int_oprnd(st, *index, 0, -1);
+    close_cs_scope(st);
+    gen_test_and_throw_exception(st, JMP_AE, CMP_GR_MM, enc(x), m.breg, m.offset, SZ_DWORD,
+                                 EXCEPTION_ARRAY_OUTOFBOUNDS, enc(x), INDEX_LENGTH_IN_MEMORY | m.breg);
+    open_cs_scope(st);
+    _free_int_reg(st, x, 0, 0, 1);
+    release_memop_regs(st, &m);
+    invalidate_lastuse_reg(st, *index);
+    return;
+  }
   const int l = _get_rd_int_oprnd(st, *length, 0, -1);
   const int x = is_op_rawimmediate(*index) ? -1 : _get_rd_int_oprnd(st, *index, 0, -1);
   close_cs_scope(st);
@@ -298,7 +314,19 @@ void element_memop(instgenattribute* st, memop_regs* m, const oprnd& array, cons
 int getregs_element(instgenattribute* st, memop_regs* m, codeattribute** def) {
   oprnd array, index;
   set_int_oprnds(st, def, nullptr, &array, &index);
-  element_memop(st, m, array, index, SZ_DWORD, def, false);
+  element_memop(st, m, array, index, memop_size_of(quad_opcode(*def)), def, false);
+  return 1;
+}
+
+int getregs_length(instgenattribute* st, memop_regs* m, codeattribute** def) {
+  oprnd array;
+  set_int_oprnds(st, def, nullptr, &array, nullptr);
+  m->src1 = array;
+  m->breg = enc(_get_rd_int_oprnd(st, array, 0, -1));
+  m->offset = 0;
+  m->size = SZ_DWORD;
+  m->mem_class = MC_LENGTH_READ | Mem_Trap_OP;
+  m->opm_type = OPM_MEMORY;
   return 1;
 }
 

@@ -110,6 +110,10 @@ bool JITbackPatch(instgenattribute* st, branch_patch* first, const uint8_t* star
       *r->place = uint8_t(disp);
     else
       memcpy(r->place, &disp, 4);
+    // The site is written: a short jump back by 66 bytes reads like the
+    // placeholder's byte.
+    for (placeholder_site* s = st->md ? st->md->placeholders : nullptr; s; s = s->next)
+      if (s->place == r->place) s->width = 0;
   }
   return true;
 }
@@ -156,6 +160,7 @@ const char* check_emitted_code(instgenattribute* st, const uint8_t* start, const
   if (const test_and_throw_records* r = st->md->tat_records; r && r->stub != r->append)
     return "a check without its exception stub";
   for (const placeholder_site* s = st->md->placeholders; s; s = s->next) {
+    if (s->width == 0) continue;
     if (s->place < start || s->place + s->width > end) return "patch site outside the code";
     if (s->width == 1 ? *s->place == uint8_t(TARGET_PLACEHOLDER) : memcmp(s->place, &TARGET_PLACEHOLDER, 4) == 0)
       return "placeholder left in the code";

@@ -79,6 +79,25 @@ void indexArguments(instgenattribute* st, const test_and_throw_record& r) {
   const int index = immediate ? 0 : r.param1;
   const int length = r.param2;
   if (!immediate) JIT_CHECK(index != 0);
+  if (length & INDEX_LENGTH_IN_MEMORY) {
+    // ECX from the array, before or after the index register moves to EDX,
+    // so that neither move overwrites what the other reads.
+    JIT_CHECK(!immediate);
+    const int array = length & 0xFF;
+    if (index == ECX) {
+      if (array == EDX) {
+        _gen_xchg_gr_gr(st, EDX, ECX);
+        _gen_move_gr_mm(st, ECX, ECX, 0, 0, r.disp);
+      } else {
+        _gen_move_gr_gr(st, EDX, ECX);
+        _gen_move_gr_mm(st, ECX, array, 0, 0, r.disp);
+      }
+      return;
+    }
+    _gen_move_gr_mm(st, ECX, array, 0, 0, r.disp);
+    if (index != EDX) _gen_move_gr_gr(st, EDX, index);
+    return;
+  }
   if (length && index == ECX && length == EDX) {
     _gen_xchg_gr_gr(st, EDX, ECX);
     return;

@@ -74,6 +74,11 @@ struct test_and_throw_records {
 // Both cursors back to the start (at the start of each pass).
 void reset_test_and_throw_records(test_and_throw_records* records);
 
+// The index error's param2 with this bit: the length is in memory, at
+// the check's displacement from the register in the low byte (the index
+// is a register).
+constexpr int32_t INDEX_LENGTH_IN_MEMORY = 0x100;
+
 // A check that jumps to its stub when cond holds after the compare of
 // `kind`. param1/param2 by the code's parameter kind: a register (encoder
 // number) or an immediate; the index error's param2 is the register of

@@ -169,12 +169,12 @@ void static_memop(memop_regs* m, const jvm::fieldblock* field, int size, bool wr
 int getregs_field(instgenattribute* st, memop_regs* m, codeattribute** def) {
   oprnd object;
   set_int_oprnd(st, def, &object, (*def)->q.first);
-  field_memop(st, m, object, quad_fieldblock(def), SZ_DWORD, def, false);
+  field_memop(st, m, object, quad_fieldblock(def), memop_size_of(quad_opcode(*def)), def, false);
   return 1;
 }
 
 int getregs_static(instgenattribute*, memop_regs* m, codeattribute** def) {
-  static_memop(m, quad_fieldblock(def), SZ_DWORD, false);
+  static_memop(m, quad_fieldblock(def), memop_size_of(quad_opcode(*def)), false);
   return 1;
 }
 

@@ -101,7 +101,7 @@ void gen_fcmp2(instgenattribute* st, int nanResult, oprnd* t, oprnd* s1, oprnd* 
 // against 0 and one jump through jumpToTarget with cond (a NaN decides as
 // nanResult does).
 void gen_fcmp2_branch(instgenattribute* st, int nanResult, int cond, const oprnd& s1, const oprnd& s2,
-                      const std::function<void(int)>& jumpToTarget);
+                      const std::function<void(int)>& jumpToTarget, codeattribute** quadruple = nullptr);
 // Whether the x87 stack can take a quadruple with these sources: its
 // operand-stack sources are the topmost entries, the stack holds nothing
 // but operand-stack entries and has room for the operation.
@@ -122,8 +122,9 @@ void fp_drop_top(instgenattribute* st, int p);
 // stack as its own code left it. The register model is not changed.
 void fp_drop_entries_before_throw(instgenattribute* st);
 // The returned value brought into ST(0), the only register left on the
-// x87 stack; answers its register.
-int fp_return_value(instgenattribute* st, const oprnd& s1);
+// x87 stack (read from a folded load where quad says so); answers its
+// register.
+int fp_return_value(instgenattribute* st, const oprnd& s1, codeattribute** quad = nullptr);
 // The top register src (it stays) converted toward zero into the integer
 // register dst (manager index), or into the pair lo/hi; the value is
 // stored in the spill area, or without one in 8 bytes below ESP.

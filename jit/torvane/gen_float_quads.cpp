@@ -77,13 +77,25 @@ int take_top_entry(instgenattribute* st) {
   return p;
 }
 
-// The register of a single source: the top entry, or the value pushed.
-int source_reg(instgenattribute* st, const oprnd& op) {
-  return is_op_stack(op) ? take_top_entry(st) : push_value(st, op);
+// A new x87 top holding a source that is not on the operand stack: the
+// value pushed, or the folded field, static or element the quadruple
+// reads it from.
+int value_reg(instgenattribute* st, const oprnd& op, codeattribute** quad) {
+  if (quad && get_memoprnd_def(st, quad, op)) {
+    memop_regs m;
+    get_memop_regs(st, &m, op, quad);
+    return gen_load_fp_memop(st, &m, false);
+  }
+  return push_value(st, op);
+}
+
+// The register of a single source: the top entry or value_reg's.
+int source_reg(instgenattribute* st, const oprnd& op, codeattribute** quad = nullptr) {
+  return is_op_stack(op) ? take_top_entry(st) : value_reg(st, op, quad);
 }
 
 // The registers of two sources, the first below the second on top.
-void source_pair(instgenattribute* st, const oprnd& s1, const oprnd& s2, int* a, int* b) {
+void source_pair(instgenattribute* st, const oprnd& s1, const oprnd& s2, int* a, int* b, codeattribute** quad) {
   if (is_op_stack(s1) && is_op_stack(s2)) {
     *b = take_top_entry(st);
     // The first source's entry is below the second's.
@@ -97,12 +109,12 @@ void source_pair(instgenattribute* st, const oprnd& s1, const oprnd& s2, int* a,
   }
   if (is_op_stack(s1)) {
     *a = take_top_entry(st);
-    *b = push_value(st, s2);
+    *b = value_reg(st, s2, quad);
     return;
   }
   if (is_op_stack(s2)) {
     const int second = take_top_entry(st);
-    const int first = push_value(st, s1);
+    const int first = value_reg(st, s1, quad);
     // Into the order of the operands: the first below the second.
     swap_freg_entries(st, slotOf(first), slotOf(second), 0);
     gen_fxch_regs(st, first, second);
@@ -110,8 +122,8 @@ void source_pair(instgenattribute* st, const oprnd& s1, const oprnd& s2, int* a,
     *b = first;
     return;
   }
-  *a = push_value(st, s1);
-  *b = push_value(st, s2);
+  *a = value_reg(st, s1, quad);
+  *b = value_reg(st, s2, quad);
 }
 
 // The top rounded to float or double through memory.
@@ -161,7 +173,7 @@ void drop(instgenattribute* st, int p) {
 
 int gen_fmove(instgenattribute* st, oprnd* t, oprnd* s1, codeattribute** quad) {
   settle(st);
-  const int p = source_reg(st, *s1);
+  const int p = source_reg(st, *s1, quad);
   // Only a narrowing from double can leave more precision than the type.
   finish(st, *t, p, is_op_float(*t) && is_op_double(*s1), quad);
   return 0;
@@ -178,7 +190,9 @@ int reversed(int op) { return op == OPB_SUB ? OPB_RSUB : op == OPB_DIV ? OPB_RDI
 // exact, so the result is the one the loaded form gives.
 bool fop2_with_memop(instgenattribute* st, int op, oprnd* t, oprnd* s1, oprnd* s2, codeattribute** quad) {
   if (op != OPB_ADD && op != OPB_SUB && op != OPB_MUL && op != OPB_DIV) return false;
-  const bool secondInMemory = !is_op_stack(*s2);
+  // A folded load is the memory operand, whichever source it is.
+  const bool firstFolded = is_op_local(*s1) && get_memoprnd_def(st, quad, *s1);
+  const bool secondInMemory = !firstFolded && !is_op_stack(*s2);
   const oprnd& inMemory = secondInMemory ? *s2 : *s1;
   if (is_op_stack(inMemory)) return false;
   memop_regs m;
@@ -196,7 +210,7 @@ void gen_fop2(instgenattribute* st, int op, oprnd* t, oprnd* s1, oprnd* s2, code
   settle(st);
   if (fop2_with_memop(st, op, t, s1, s2, quad)) return;
   int a, b;
-  source_pair(st, *s1, *s2, &a, &b);
+  source_pair(st, *s1, *s2, &a, &b, quad);
   // a op b into a's position; the second operand is popped.
   gen_op_fr_fr(st, op, a, b, WITH_POP);
   _free_fp_reg(st, b, 0, 0, 1);
@@ -210,9 +224,9 @@ void gen_fop1(instgenattribute* st, int op, oprnd* t, oprnd* s1, codeattribute**
   finish(st, *t, a, op == OPB_SQRT, quad);
 }
 
-void gen_fp_to_int(instgenattribute* st, oprnd* t, oprnd* s1, codeattribute**) {
+void gen_fp_to_int(instgenattribute* st, oprnd* t, oprnd* s1, codeattribute** quad) {
   settle(st);
-  const int a = source_reg(st, *s1);
+  const int a = source_reg(st, *s1, quad);
   const int r = _get_rd_int_oprnd(st, *t, 1, -1);
   gen_fr_to_int(st, a, r);
   drop(st, a);
@@ -220,9 +234,9 @@ void gen_fp_to_int(instgenattribute* st, oprnd* t, oprnd* s1, codeattribute**) {
   _free_int_reg(st, r, 0, 0, 1);
 }
 
-void gen_fp_to_long(instgenattribute* st, oprnd* tl, oprnd* th, oprnd* s1, codeattribute**) {
+void gen_fp_to_long(instgenattribute* st, oprnd* tl, oprnd* th, oprnd* s1, codeattribute** quad) {
   settle(st);
-  const int a = source_reg(st, *s1);
+  const int a = source_reg(st, *s1, quad);
   const int lo = _alloc_int_reg(st, ALL_INT_REGS, 0);
   const int hi = _alloc_int_reg(st, ALL_INT_REGS, 0);
   gen_fr_to_long(st, a, lo, hi);
@@ -267,6 +281,15 @@ void gen_int_to_fp(instgenattribute* st, oprnd* t, oprnd* s1, codeattribute** qu
 }
 
 void gen_long_to_fp(instgenattribute* st, oprnd* t, oprnd* s1_low, oprnd* s1_high, codeattribute** quad) {
+  if (get_memoprnd_def(st, quad, *s1_low)) {
+    // A folded long field, static or element loaded by fild from where it
+    // lies.
+    settle(st);
+    memop_regs m;
+    get_memop_regs(st, &m, *s1_low, quad);
+    finish(st, *t, gen_load_fp_memop(st, &m, true), true, quad);
+    return;
+  }
   if (!present(s1_high)) return gen_int_to_fp(st, t, s1_low, quad);
   settle(st);
   push_long_word(st, s1_high, *s1_low);
@@ -283,9 +306,10 @@ namespace {
 // index): -1, 0 or 1, and nanResult for an unordered pair. The values are
 // brought onto the top (s1 on top), compared and popped; outside the
 // scheduling buffer.
-void compare_into(instgenattribute* st, int nanResult, int r, const oprnd& s1, const oprnd& s2) {
+void compare_into(instgenattribute* st, int nanResult, int r, const oprnd& s1, const oprnd& s2,
+                  codeattribute** quad) {
   int a, b;
-  source_pair(st, s1, s2, &a, &b);
+  source_pair(st, s1, s2, &a, &b, quad);
   // s1 on top.
   swap_freg_entries(st, slotOf(a), slotOf(b), 0);
   gen_fxch_regs(st, b, a);
@@ -337,19 +361,19 @@ void compare_into(instgenattribute* st, int nanResult, int r, const oprnd& s1, c
 
 }  // namespace
 
-void gen_fcmp2(instgenattribute* st, int nanResult, oprnd* t, oprnd* s1, oprnd* s2, codeattribute**) {
+void gen_fcmp2(instgenattribute* st, int nanResult, oprnd* t, oprnd* s1, oprnd* s2, codeattribute** quad) {
   settle(st);
   const int r = _get_rd_int_oprnd(st, *t, 1, -1);
-  compare_into(st, nanResult, r, *s1, *s2);
+  compare_into(st, nanResult, r, *s1, *s2, quad);
   _assoc_int_oprnd(st, *t, r, 0, 0);
   _free_int_reg(st, r, 0, 0, 1);
 }
 
 void gen_fcmp2_branch(instgenattribute* st, int nanResult, int cond, const oprnd& s1, const oprnd& s2,
-                      const std::function<void(int)>& jumpToTarget) {
+                      const std::function<void(int)>& jumpToTarget, codeattribute** quad) {
   settle(st);
   const int r = _alloc_int_reg(st, ALL_INT_REGS, 0);
-  compare_into(st, nanResult, r, s1, s2);
+  compare_into(st, nanResult, r, s1, s2, quad);
   // The compare's answer against 0 decides, NaN included: one jump.
   gen_test_gr_gr(st, ireg_to_encoder(r), ireg_to_encoder(r), SZ_DWORD);
   _free_int_reg(st, r, 0, 0, 1);
@@ -408,9 +432,9 @@ void fp_drop_entries_before_throw(instgenattribute* st) {
 }
 
 // The value returned in ST(0), the only register on the x87 stack.
-int fp_return_value(instgenattribute* st, const oprnd& s1) {
+int fp_return_value(instgenattribute* st, const oprnd& s1, codeattribute** quad) {
   settle(st);
-  const int p = source_reg(st, s1);
+  const int p = source_reg(st, s1, quad);
   JIT_CHECK(st->hw_fp_stack_top - st->hw_fp_stack_bottom == 1);
   return p;
 }

@@ -342,9 +342,12 @@ void gen_ireturn(instgenattribute* st, oprnd* s1) {
   _free_int_reg(st, reg, 0, 0, 1);
 }
 
-void gen_ireturn_memop(instgenattribute* st, oprnd* s1, codeattribute** quad) {
-  // The registers caching the load's object, array or index stay.
-  codeattribute** def = get_memoprnd_def(st, quad, *s1);
+namespace {
+
+// The caches of a returning method go, but for the registers of the
+// folded load's object, array or index; the load's record.
+void returnRecord(instgenattribute* st, const oprnd& s1, codeattribute** quad, memop_regs* m) {
+  codeattribute** def = get_memoprnd_def(st, quad, s1);
   JIT_CHECK(def != nullptr);
   oprnd a = vacant_oprnd(), b = vacant_oprnd();
   set_int_oprnds(st, def, nullptr, &a, &b);
@@ -355,17 +358,55 @@ void gen_ireturn_memop(instgenattribute* st, oprnd* s1, codeattribute** quad) {
   }
   _invalidate_int_cache_regs(st, keep);
   if (hasExceptionTable(st)) gen_seh_unregister(st);
+  get_memop_regs(st, m, s1, quad);
+}
+
+}  // namespace
+
+void gen_lreturn_memop(instgenattribute* st, oprnd* low, codeattribute** quad) {
   memop_regs m;
-  get_memop_regs(st, &m, *s1, quad);
+  returnRecord(st, *low, quad, &m);
+  JIT_CHECK(m.opm_type == OPM_MEMORY && m.size == SZ_QWORD);
+  const uint32_t used = memop_used_regs(m);
+  // The address registers are given up first: nothing is allocated before
+  // the words are loaded, and the loads read their address before they
+  // write EAX and EDX.
+  release_memop_regs(st, &m);
+  int hb;
+  int32_t hd;
+  memop_high_word(m, &hb, &hd);
+  const bool eaxUsed = used & (1u << IREG_EAX), edxUsed = used & (1u << IREG_EDX);
+  if (eaxUsed && edxUsed) {
+    // The array and the index in EAX and EDX: the address goes to ECX.
+    gen_lea_gr_mm(st, ECX, m.breg, m.ireg, m.scale, m.offset);
+    gen_move_gr_mm(st, EAX, ECX, 0, 0, 0, SZ_DWORD, m.mem_class);
+    gen_move_gr_mm(st, EDX, ECX, 0, 0, 4, SZ_DWORD, m.mem_class);
+  } else if (eaxUsed) {
+    gen_move_gr_mm(st, EDX, hb, m.ireg, m.scale, hd, SZ_DWORD, m.mem_class);
+    gen_move_gr_mm(st, EAX, m.breg, m.ireg, m.scale, m.offset, SZ_DWORD, m.mem_class);
+  } else {
+    gen_move_gr_mm(st, EAX, m.breg, m.ireg, m.scale, m.offset, SZ_DWORD, m.mem_class);
+    gen_move_gr_mm(st, EDX, hb, m.ireg, m.scale, hd, SZ_DWORD, m.mem_class);
+  }
+  returnTail(st, 0);
+}
+
+void gen_ireturn_memop(instgenattribute* st, oprnd* s1, codeattribute** quad) {
+  // The registers caching the load's object, array or index stay.
+  memop_regs m;
+  returnRecord(st, *s1, quad, &m);
   const int reg = load_memop_return(st, &m);
   returnTail(st, 0);
   _free_int_reg(st, reg, 0, 0, 1);
 }
 
 // A float or double result travels in ST(0), alone on the x87 stack.
-void gen_freturn(instgenattribute* st, oprnd* s1) {
+void gen_freturn(instgenattribute* st, oprnd* s1, codeattribute** quad) {
+  // A folded load reads its object or array before the caches go.
+  const bool folded = quad && get_memoprnd_def(st, quad, *s1);
+  int p = folded ? fp_return_value(st, *s1, quad) : -1;
   _invalidate_int_cache_regs(st, 0);
-  const int p = fp_return_value(st, *s1);
+  if (!folded) p = fp_return_value(st, *s1);
   if (hasExceptionTable(st)) gen_seh_unregister(st);
   returnTail(st, 1);
   _free_fp_reg(st, p, 0, 0, 1);

@@ -93,7 +93,9 @@ void gen_ireturn(instgenattribute* st, oprnd* s1);
 // The same for a value folded from the load before it.
 void gen_ireturn_memop(instgenattribute* st, oprnd* s1, codeattribute** quadruple);
 void gen_lreturn(instgenattribute* st, oprnd* low, oprnd* high);
-void gen_freturn(instgenattribute* st, oprnd* s1);
+// A long return read straight from the folded field, static or element.
+void gen_lreturn_memop(instgenattribute* st, oprnd* low, codeattribute** quadruple);
+void gen_freturn(instgenattribute* st, oprnd* s1, codeattribute** quadruple = nullptr);
 // 0, or 1 when the switch could not be generated (its message is out).
 int gen_tableswitch(instgenattribute* st, oprnd* s1, codeattribute** quadruple, int next_dfs);
 int gen_lookupswitch(instgenattribute* st, oprnd* s1, codeattribute** quadruple, int next_dfs);
@@ -237,8 +239,6 @@ void gen_inlined_arraycopy(instgenattribute* st, codeattribute** quadruple, oprn
 void bind_exception_object(instgenattribute* st, oprnd* t);
 
 // ---------------------------------------------------------------- method tables, class hierarchy
-void gen_methodblockload(instgenattribute* st, oprnd* t, oprnd* s1, oprnd* s2, codeattribute** quadruple);
-void gen_methodtableload(instgenattribute* st, oprnd* t, oprnd* s1, codeattribute** quadruple);
 // Whether a call (or the method-block load made for it) reaches a method
 // that its class inherits unimplemented from an interface.
 bool invokes_interface_method(instgenattribute* st, const codeattribute* call);

@@ -18,14 +18,15 @@ int gen_iop1_checked(instgenattribute* st, int op, oprnd* t, oprnd* s1);
 // method with its result in t (none for a void call).
 int gen_argcopy_checked(instgenattribute* st, oprnd* t, oprnd* s1, codeattribute** quad = nullptr);
 // A float or double argument from its local into its outgoing slots.
-int gen_fp_argcopy(instgenattribute* st, oprnd* t, oprnd* s1, int is_double);
+int gen_fp_argcopy(instgenattribute* st, oprnd* t, oprnd* s1, int is_double, codeattribute** quad = nullptr);
 // The call of any invoke kind: s1 the callee's method block (virtual
 // kinds), t and t_high the result (a long's halves), each null when absent.
 int gen_invoke_any(instgenattribute* st, codeattribute** quad, oprnd* s1, oprnd* t, oprnd* t_high);
 // The stubs of the call sites that the pass registered, after the body.
 void gen_invocation_jump_sections(instgenattribute* st);
-// Method-table and method-block loads.
-int gen_methodtableload(instgenattribute* st, oprnd* t, oprnd* s1);
-int gen_methodblockload(instgenattribute* st, oprnd* t, oprnd* s1, oprnd* s2);
+// Method-table and method-block loads (nothing when the guard after them
+// reads the word as its memory operand).
+int gen_methodtableload(instgenattribute* st, oprnd* t, oprnd* s1, codeattribute** quad = nullptr);
+int gen_methodblockload(instgenattribute* st, oprnd* t, oprnd* s1, oprnd* s2, codeattribute** quad);
 
 }  // namespace torvane

@@ -333,8 +333,28 @@ int gen_argcopy_checked(instgenattribute* st, oprnd* t, oprnd* s1, codeattribute
   return QUAD_GENERATED;
 }
 
-int gen_fp_argcopy(instgenattribute* st, oprnd* t, oprnd* s1, int is_double) {
+int gen_fp_argcopy(instgenattribute* st, oprnd* t, oprnd* s1, int is_double, codeattribute** quad) {
   JIT_CHECK(is_op_stack(*t));
+  if (quad && is_op_local(*s1) && get_memoprnd_def(st, quad, *s1)) {
+    // A folded field, static or element: its words through a register
+    // into the outgoing slots, the high word of a double first.
+    memop_regs m;
+    get_memop_regs(st, &m, *s1, quad);
+    int hb;
+    int32_t hd;
+    memop_high_word(m, &hb, &hd);
+    const uint32_t keep = memop_used_regs(m);
+    for (int k = 0; k < (is_double ? 2 : 1); ++k) {
+      const bool high = is_double && k == 0;
+      const int r = _alloc_int_reg(st, kPreservedRegs & ~keep, CALLER_SAVED_INT_REGS | keep);
+      gen_move_gr_mm(st, ireg_to_encoder(r), high ? hb : m.breg, m.ireg, m.scale, high ? hd : m.offset, SZ_DWORD,
+                     m.mem_class);
+      gen_move_stack_ireg(st, t->vindex + k, r, 0, 0);
+      _free_int_reg(st, r, 0, 0, 1);
+    }
+    release_memop_regs(st, &m);
+    return QUAD_GENERATED;
+  }
   // A local's words (in memory between quadruples) copied bit for bit into
   // the outgoing slots: a double's low word into the slot of its second
   // word, the lower address.
@@ -670,9 +690,47 @@ int loadThrough(instgenattribute* st, oprnd* t, oprnd* s1, int32_t disp, uint32_
 
 }  // namespace
 
-int gen_methodtableload(instgenattribute* st, oprnd* t, oprnd* s1) {
+namespace {
+
+// The record of a word at disp from a local's register.
+int wordThrough(instgenattribute* st, memop_regs* m, const oprnd& base, int32_t disp, uint32_t memClass) {
+  m->src1 = base;
+  m->breg = ireg_to_encoder(_get_rd_int_oprnd(st, base, 0, -1));
+  m->offset = disp;
+  m->size = SZ_DWORD;
+  m->mem_class = memClass;
+  m->opm_type = OPM_MEMORY;
+  return 1;
+}
+
+// The method table's slot a method-block load reads.
+int32_t slotDisp(instgenattribute* st, codeattribute** quad, const oprnd& index) {
+  // The call of a method inherited from an interface dispatches through
+  // the receiver's interfaces: its index is no slot of the method table,
+  // so the first slot is loaded (and not used).
+  return invokes_interface_method(st, *quad) ? 4 : 4 * index.op_offset + 4;
+}
+
+}  // namespace
+
+int getregs_methodtable(instgenattribute* st, memop_regs* m, codeattribute** def) {
+  oprnd object;
+  set_int_oprnds(st, def, nullptr, &object, nullptr);
+  return wordThrough(st, m, object, 0, kMemClassField | Mem_Trap_OP);
+}
+
+int getregs_methodblock(instgenattribute* st, memop_regs* m, codeattribute** def) {
+  oprnd table, index;
+  set_int_oprnds(st, def, nullptr, &table, &index);
+  JIT_CHECK(is_op_rawimmediate(index));
+  return wordThrough(st, m, table, slotDisp(st, def, index), kMemClassField);
+}
+
+int gen_methodtableload(instgenattribute* st, oprnd* t, oprnd* s1, codeattribute** quad) {
   // A null constant as the object needs the throw stub.
   if (!is_op_local(*s1)) return QUAD_NOT_BUILT;
+  // Read by the guard as its memory operand.
+  if (quad && is_memoprnd_def(st, *t, quad)) return QUAD_GENERATED;
   // The load is the null check: it faults on a null object.
   return loadThrough(st, t, s1, 0, kMemClassField | Mem_Trap_OP);
 }
@@ -682,10 +740,10 @@ bool invokes_interface_method(instgenattribute* st, const codeattribute* c) {
   return target && jvm::cb_is_interface(target->fb.clazz);
 }
 
-int gen_methodblockload(instgenattribute* st, oprnd* t, oprnd* s1, oprnd* s2) {
+int gen_methodblockload(instgenattribute* st, oprnd* t, oprnd* s1, oprnd* s2, codeattribute** quad) {
   if (!is_op_local(*s1) || !is_op_rawimmediate(*s2)) return QUAD_NOT_BUILT;
-  const int32_t index = s2->op_offset;
-  return loadThrough(st, t, s1, 4 * index + 4, kMemClassField);
+  if (is_memoprnd_def(st, *t, quad)) return QUAD_GENERATED;
+  return loadThrough(st, t, s1, slotDisp(st, quad, *s2), kMemClassField);
 }
 
 }  // namespace torvane

@@ -6,6 +6,8 @@
 #include "jit/torvane/gen_cs_forms.h"
 #include "jit/torvane/gen_encoder.h"
 #include "jit/torvane/gen_generators.h"
+#include "jit/torvane/gen_memop.h"
+#include "jit/torvane/gen_operands.h"
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/jit_debug.h"
 #include "jit/torvane/jit_fixed_size_buffer.h"
@@ -304,15 +306,49 @@ void gen_long_unary(instgenattribute* st, int op, oprnd* tl, oprnd* th, oprnd* s
   release_sources(st, tl, th, {sl, sh});
 }
 
+namespace {
+
+// Both words of a long local are read where they lie when the placement
+// of an int operand would leave each of them there.
+bool longLocalInMemory(instgenattribute* st, const oprnd* low, const oprnd* high, codeattribute** quad) {
+  if (!quad || !present(high) || !is_op_local(*low) || !is_op_local(*high)) return false;
+  if (int_oprnd_wants_reg(st, *low, quad) || int_oprnd_wants_reg(st, *high, quad)) return false;
+  memop_regs m;
+  get_memop_regs(st, &m, *low, quad);
+  return m.opm_type == OPM_MEMORY && m.hi_type == OPM_MEMORY && m.size == SZ_QWORD;
+}
+
+}  // namespace
+
 void gen_long_binary(instgenattribute* st, int op, oprnd* tl, oprnd* th, oprnd* s1l, oprnd* s1h, oprnd* s2l,
-                     oprnd* s2h, codeattribute**) {
+                     oprnd* s2h, codeattribute** quad) {
   JIT_CHECK(present(tl) || present(th));
   if (!is_pair_op(op) && op != OPB_MAX && op != OPB_MIN) unsupported("gen_long_binary", op);
   // Both operands in registers: the first as work copies that become the
-  // result, the second read (or an immediate).
+  // result, the second read (or an immediate), or read where a folded
+  // field, static or element lies.
   const int w1l = get_wt_int_oprnd(st, *s1l, 0, 1);
   const int w1h = work_copy(st, s1h, enc(w1l));
-  if (is_op_immediate(*s2l)) {
+  if (quad && is_op_local(*s2l) && get_memoprnd_def(st, quad, *s2l)) {
+    JIT_CHECK(is_pair_op(op));
+    memop_regs m;
+    get_memop_regs(st, &m, *s2l, quad);
+    JIT_CHECK(m.opm_type == OPM_MEMORY && m.size == SZ_QWORD);
+    int hb;
+    int32_t hd;
+    memop_high_word(m, &hb, &hd);
+    gen_arithmetic_gr_mm(st, kLowOp[op], enc(w1l), m.breg, m.ireg, m.scale, m.offset, m.mem_class);
+    gen_arithmetic_gr_mm(st, kHighOp[op], enc(w1h), hb, m.ireg, m.scale, hd, m.mem_class);
+    release_memop_regs(st, &m);
+  } else if (is_pair_op(op) && longLocalInMemory(st, s2l, s2h, quad)) {
+    // A long local that no register caches and that the placement leaves
+    // in its slots: both words read from the frame.
+    memop_regs m;
+    get_memop_regs(st, &m, *s2l, quad);
+    fix_memop_local_offset(st, &m, 3);
+    gen_arithmetic_gr_mm(st, kLowOp[op], enc(w1l), ESP, 0, 0, m.offset, m.mem_class);
+    gen_arithmetic_gr_mm(st, kHighOp[op], enc(w1h), ESP, 0, 0, m.offset_hi, m.mem_class);
+  } else if (is_op_immediate(*s2l)) {
     const int32_t low = long_op_immval(st, *s2l);
     const int32_t high = present(s2h) ? long_op_immval(st, *s2h) : sign_word(low);
     gen_op_gr8_i8(st, op, enc(w1l), enc(w1h), low, high);
@@ -681,7 +717,7 @@ void gen_long_cmp(instgenattribute* st, oprnd* t, oprnd* s1l, oprnd* s1h, oprnd*
 }
 
 void gen_long_cmp_jmp(instgenattribute* st, int condition, oprnd* s1l, oprnd* s1h, oprnd* s2l, oprnd* s2h, int skip,
-                      int bbidx, int next_dfs, codeattribute**) {
+                      int bbidx, int next_dfs, codeattribute** quad) {
   int target = st->BB_tbl[bbidx]->fwd_entry[1];
   int cond = condition;
   if (target == next_dfs) {
@@ -689,14 +725,27 @@ void gen_long_cmp_jmp(instgenattribute* st, int condition, oprnd* s1l, oprnd* s1
     target = st->BB_tbl[bbidx]->fwd_entry[1];
   }
   JIT_CHECK(target != next_dfs);
-  const int lo1 = is_op_immediate(*s1l) ? work_of(st, s1l, *s1l, -1) : _get_rd_int_oprnd(st, *s1l, 0, -1);
-  const int hi1 = present(s1h) && !is_op_immediate(*s1h) ? _get_rd_int_oprnd(st, *s1h, 0, -1) : work_of(st, s1h, *s1l, lo1);
+  // A folded field, static or element is loaded into a pair of its own.
+  auto folded = [&](const oprnd* low, int* lo, int* hi) {
+    if (!quad || !is_op_local(*low) || !get_memoprnd_def(st, quad, *low)) return false;
+    memop_regs m;
+    get_memop_regs(st, &m, *low, quad);
+    *lo = load_memop_regs(st, &m, ALL_INT_REGS, 0, ALL_INT_REGS, 0, 0);
+    *hi = encoder_to_ireg(m.ireg);
+    return true;
+  };
+  int lo1, hi1;
+  if (!folded(s1l, &lo1, &hi1)) {
+    lo1 = is_op_immediate(*s1l) ? work_of(st, s1l, *s1l, -1) : _get_rd_int_oprnd(st, *s1l, 0, -1);
+    hi1 = present(s1h) && !is_op_immediate(*s1h) ? _get_rd_int_oprnd(st, *s1h, 0, -1) : work_of(st, s1h, *s1l, lo1);
+  }
   int lo2 = -1, hi2 = -1;
   int32_t ilo = 0, ihi = 0;
-  if (is_op_immediate(*s2l)) {
+  const bool secondFolded = folded(s2l, &lo2, &hi2);
+  if (!secondFolded && is_op_immediate(*s2l)) {
     ilo = long_op_immval(st, *s2l);
     ihi = present(s2h) ? long_op_immval(st, *s2h) : sign_word(ilo);
-  } else {
+  } else if (!secondFolded) {
     lo2 = _get_rd_int_oprnd(st, *s2l, 0, -1);
     hi2 = present(s2h) && !is_op_immediate(*s2h) ? _get_rd_int_oprnd(st, *s2h, 0, -1) : work_of(st, s2h, *s2l, lo2);
   }

@@ -14,6 +14,7 @@
 #include "jit/torvane/gen_operands.h"
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/jit_debug.h"
+#include "jit/torvane/opb_codes.h"
 #include "jit/torvane/reg_manager.h"
 
 #include <cstring>
@@ -102,59 +103,155 @@ namespace {
 bool isSimpleAlu(uint16_t op) { return op == 1 || op == 2 || op == 4 || op == 5 || op == 6; }
 bool removed(const codeattribute* c) { return (c->q.flags & QUAD_REMOVED) != 0; }
 
-// A load whose result may become a memory operand: a resolved int or
-// reference field of an object local, a resolved int or reference static,
-// or an int element at a local or constant index.
+// A load whose result may become a memory operand: a resolved int,
+// reference, long, float or double field of an object local, a resolved
+// static of those types, or an int, long, float or double element at a
+// local or constant index.
 bool foldableDef(const codeattribute* d) {
   if (removed(d) || (d->op & 0xC0000000u) || unitClass(d->q.destination) != MC_LOCAL) return false;
   const uint16_t type = unitType(d->q.destination);
+  const bool objectLocal = unitClass(d->q.first) == MC_LOCAL;
+  const bool elementAt = objectLocal && (unitClass(d->q.second) == MC_LOCAL || unitClass(d->q.second) == MC_POS_LITERAL);
   switch (quad_opcode(d)) {
     case OPC_IGETSTATIC: return type == TP_INT;
     case OPC_AGETSTATIC: return type == TP_OBJECT;
-    case OPC_IGETFIELD: return type == TP_INT && unitClass(d->q.first) == MC_LOCAL;
-    case OPC_AGETFIELD: return type == TP_OBJECT && unitClass(d->q.first) == MC_LOCAL;
-    case OPC_IALOAD:
-      return type == TP_INT && quad_subopcode(d) == IALOAD_OP_I && unitClass(d->q.first) == MC_LOCAL &&
-             (unitClass(d->q.second) == MC_LOCAL || unitClass(d->q.second) == MC_POS_LITERAL);
+    case OPC_LGETSTATIC: return type == TP_LONG;
+    case OPC_FGETSTATIC: return type == TP_FLOAT;
+    case OPC_DGETSTATIC: return type == TP_DOUBLE;
+    case OPC_IGETFIELD: return type == TP_INT && objectLocal;
+    case OPC_AGETFIELD: return type == TP_OBJECT && objectLocal;
+    case OPC_LGETFIELD: return type == TP_LONG && objectLocal;
+    case OPC_FGETFIELD: return type == TP_FLOAT && objectLocal;
+    case OPC_DGETFIELD: return type == TP_DOUBLE && objectLocal;
+    case OPC_IALOAD: return type == TP_INT && quad_subopcode(d) == IALOAD_OP_I && elementAt;
+    case OPC_LALOAD: return type == TP_LONG && elementAt;
+    case OPC_FALOAD: return type == TP_FLOAT && elementAt;
+    case OPC_DALOAD: return type == TP_DOUBLE && elementAt;
+    case OPC_ARRAYLENGTH: return type == TP_INT && objectLocal;
+    case OPC_TARGETTYPELOAD: return objectLocal && unitClass(d->q.second) == MC_LOCAL;
+    case OPC_METHODTABLELOAD: return objectLocal;
+    case OPC_METHODBLOCKLOAD: return objectLocal && unitClass(d->q.second) == MC_POS_LITERAL;
     default: return false;
   }
 }
 
 uint16_t form(const codeattribute* u) { return u->q.flags & 3; }
 
-// The source a use reads the folded value as: the second of an add, sub,
-// and, or, xor or compare, the value of a compare with zero or null, of an
-// int return or of a conversion to float or double.
-const unit* foldedSource(codeattribute* u) {
+bool isFpMemoryOp(uint16_t op) { return op == OPB_ADD || op == OPB_SUB || op == OPB_MUL || op == OPB_DIV; }
+bool isLongMemoryOp(uint16_t op) { return op == OPB_ADD || op == OPB_SUB || op == OPB_AND || op == OPB_OR || op == OPB_XOR; }
+bool sameLocal(const unit& x, const unit& y) { return unitClass(x) == MC_LOCAL && unitClass(y) == MC_LOCAL && x.data == y.data; }
+
+// The source a use reads the folded value d as: the second of an int add,
+// sub, and, or, xor or compare, or of a long add, sub, and, or or xor;
+// either source of a float or double add, sub, mul or div (the other one
+// on the x87 stack); the value of a compare with zero or null, of an int,
+// float or double return, of an argument copy or of a conversion.
+unit* foldedSource(codeattribute* u, const codeattribute* d) {
   const uint8_t opc = quad_opcode(u);
-  if (form(u) == OPERANDS_TWO &&
-      (opc == OPC_ICMP2 || opc == OPC_ACMP2 || (opc == OPC_IOP2 && isSimpleAlu(u->operand))))
-    return &u->q.second;
-  if (form(u) == OPERANDS_ONE && (opc == OPC_IRETURN || opc == OPC_I2F || opc == OPC_I2D || opc == OPC_ICMP1 ||
-                                  opc == OPC_ACMP1 || opc == OPC_IARGCOPY || opc == OPC_AARGCOPY))
-    return &u->q.first;
-  return nullptr;
+  if (form(u) == OPERANDS_TWO) {
+    if (opc == OPC_ICMP2 || opc == OPC_ACMP2 || (opc == OPC_IOP2 && isSimpleAlu(u->operand)) ||
+        (opc == OPC_LOP2 && isLongMemoryOp(u->operand)))
+      return &u->q.second;
+    if (((opc == OPC_FOP2 || opc == OPC_DOP2) && isFpMemoryOp(u->operand)) || opc == OPC_LCMP2_JMP ||
+        opc == OPC_FCMP2_JMP || opc == OPC_DCMP2_JMP)
+      return d && sameLocal(u->q.first, d->q.destination) ? &u->q.first : &u->q.second;
+    // The length an index is checked against.
+    if (opc == OPC_SIZECHECK) return &u->q.second;
+    // The element class or the value of an array store check.
+    if (opc == OPC_CLASSTYPECHECK) return d && sameLocal(u->q.first, d->q.destination) ? &u->q.first : &u->q.second;
+    return nullptr;
+  }
+  if (form(u) != OPERANDS_ONE) return nullptr;
+  switch (opc) {
+    case OPC_IRETURN: case OPC_I2F: case OPC_I2D: case OPC_ICMP1: case OPC_ACMP1: case OPC_IARGCOPY:
+    case OPC_AARGCOPY: case OPC_FRETURN: case OPC_DRETURN: case OPC_F2I: case OPC_F2L: case OPC_F2D:
+    case OPC_D2I: case OPC_D2L: case OPC_D2F: case OPC_L2F: case OPC_L2D: case OPC_MTADDRESSCHECK:
+    case OPC_METHODBLOCKCHECK: case OPC_LRETURN: case OPC_FARGCOPY: case OPC_DARGCOPY:
+      return &u->q.first;
+    default: return nullptr;
+  }
+}
+
+// The loads that fold into one kind of use only: a method table or a
+// method block into the inlining guard that compares it, an array's
+// element class into its store check.
+int onlyUseOf(uint8_t def) {
+  switch (def) {
+    case OPC_METHODTABLELOAD: return OPC_MTADDRESSCHECK;
+    case OPC_METHODBLOCKLOAD: return OPC_METHODBLOCKCHECK;
+    case OPC_TARGETTYPELOAD: return OPC_CLASSTYPECHECK;
+    default: return -1;
+  }
+}
+
+// Whether the use's destination may be a local the folded load reads (its
+// object, array or index): a long or double destination is taken to cover
+// the slots on both sides of its number.
+bool writesSource(const codeattribute* u, const unit& src) {
+  const unit& t = u->q.destination;
+  if (unitClass(t) != MC_LOCAL || unitClass(src) != MC_LOCAL) return false;
+  const bool wide = unitType(t) == TP_LONG || unitType(t) == TP_DOUBLE;
+  return t.data == src.data || (wide && (t.data + 1 == src.data || t.data == src.data + 1));
+}
+
+bool readsBeforeWriting(uint8_t opc) {
+  switch (opc) {
+    case OPC_FOP2: case OPC_DOP2: case OPC_FRETURN: case OPC_DRETURN: case OPC_F2I: case OPC_F2L: case OPC_F2D:
+    case OPC_D2I: case OPC_D2L: case OPC_D2F: case OPC_L2F: case OPC_L2D: case OPC_I2F: case OPC_I2D:
+      return true;
+    default: return false;
+  }
 }
 
 // The quadruple right after the load reads its value, of the same type,
 // for the last time, and nothing else of it.
 bool foldableUse(codeattribute* u, const codeattribute* d) {
-  const unit* source = foldedSource(u);
+  const unit* source = foldedSource(u, d);
   if (removed(u) || !source) return false;
   const uint8_t opc = quad_opcode(u);
   const unit& value = d->q.destination;
   if (unitClass(*source) != MC_LOCAL || unitType(*source) != unitType(value) || source->data != value.data ||
       !Get_lastuse_tag(source->tag))
     return false;
+  const int only = onlyUseOf(quad_opcode(d));
+  const bool guard = opc == OPC_MTADDRESSCHECK || opc == OPC_METHODBLOCKCHECK;
+  if (only >= 0 || guard) return only == opc;
+  // The stored value of a store check: a reference field or static.
+  if (opc == OPC_CLASSTYPECHECK) return unitType(value) == TP_OBJECT && source == &u->q.second;
+  // The index check compares an index register with the length where it
+  // lies.
+  if (opc == OPC_SIZECHECK && (quad_opcode(d) != OPC_ARRAYLENGTH || unitClass(u->q.first) != MC_LOCAL)) return false;
   const bool objectUse = opc == OPC_ACMP1 || opc == OPC_ACMP2 || opc == OPC_AARGCOPY;
   if (objectUse != (unitType(value) == TP_OBJECT)) return false;
-  auto same = [&](const unit& x, const unit& y) { return unitClass(x) == MC_LOCAL && x.data == y.data; };
-  if (form(u) == OPERANDS_ONE) return !same(u->q.destination, d->q.first);
-  if (same(u->q.first, value) || (opc == OPC_IOP2 && same(u->q.destination, value))) return false;
+  if (form(u) == OPERANDS_TWO) {
+    // The other source is not the value as well.
+    const unit& other = source == &u->q.first ? u->q.second : u->q.first;
+    if (sameLocal(other, value)) return false;
+    if (opc == OPC_IOP2 && sameLocal(u->q.destination, value)) return false;
+  }
   // The object, array and index stay what the load read until the use.
-  const uint8_t def = quad_opcode(d);
-  if (def == OPC_IGETSTATIC || def == OPC_AGETSTATIC) return true;
-  return !same(u->q.destination, d->q.first) && (def != OPC_IALOAD || !same(u->q.destination, d->q.second));
+  // The x87 uses read the memory operand before they write anything.
+  if (readsBeforeWriting(opc)) return true;
+  switch (quad_opcode(d)) {
+    case OPC_IGETSTATIC: case OPC_AGETSTATIC: case OPC_LGETSTATIC: case OPC_FGETSTATIC: case OPC_DGETSTATIC:
+      return true;
+    case OPC_IALOAD: case OPC_LALOAD: case OPC_FALOAD: case OPC_DALOAD:
+      return !writesSource(u, d->q.first) && !writesSource(u, d->q.second);
+    default: return !writesSource(u, d->q.first);
+  }
+}
+
+// An int, reference or long register move between the load and its use
+// (the copy of the use's first operand into its destination, which the
+// two-operand forms make): it writes no memory and neither reads nor
+// writes the value or the load's object, array and index (a read could be
+// their last use, after which the use would find no register for them).
+bool passesOver(const codeattribute* c, const codeattribute* d) {
+  const uint8_t opc = quad_opcode(c);
+  if ((opc != OPC_IMOVE && opc != OPC_LMOVE && opc != OPC_AMOVE) || form(c) != OPERANDS_ONE) return false;
+  for (const unit* u : {&d->q.destination, &d->q.first, &d->q.second})
+    if (sameLocal(c->q.first, *u) || writesSource(c, *u)) return false;
+  return true;
 }
 
 // The nearest earlier quadruple of the block whose destination carries the
@@ -165,6 +262,32 @@ codeattribute** markedDefBefore(instgenattribute* st, codeattribute** quad) {
   for (codeattribute** c = quad - 1; c >= bb->code; --c)
     if ((*c)->q.destination.tag & UNIT_MEMOP_MARK) return c;
   return nullptr;
+}
+
+// Whether u reads the local value for the last time.
+bool readsAtLastUse(const codeattribute* u, const unit& value) {
+  if (unitClass(value) != MC_LOCAL) return false;
+  for (const unit* src : {&u->q.first, &u->q.second})
+    if (sameLocal(*src, value) && unitType(*src) == unitType(value) && Get_lastuse_tag(src->tag)) return true;
+  return false;
+}
+
+// The loads of kinds that are not folded (element loads by address,
+// reference elements, string constants, element classes, constants), read
+// by the next quadruple: traced with the value's type when no record
+// knows it.
+void traceUnfolded(methodinformation* minfo, const bbattribute* bb, int i) {
+  const codeattribute* d = bb->code[i];
+  if (removed(d) || i + 1 >= bb->n_code || !readsAtLastUse(bb->code[i + 1], d->q.destination)) return;
+  const uint8_t opc = quad_opcode(d);
+  const bool load = opc == OPC_EALOAD || opc == OPC_AALOAD || opc == OPC_SCONST || opc == OPC_TARGETTYPELOAD ||
+                    opc == OPC_LCONST || opc == OPC_FCONST || opc == OPC_DCONST;
+  if (!load) return;
+  const uint16_t type = unitType(d->q.destination);
+  if (type == 0 || type > 7)
+    jit_method_code_printf(minfo, "memoprnd - unsupported mem oprnd type 0x%x\n", unsigned(type) << 4);
+  else
+    jit_method_code_printf(minfo, "memoprnd - unsupported def bytecode %d\n", int(opc));
 }
 
 }  // namespace
@@ -183,12 +306,20 @@ void mark_memoprnd_pairs(methodinformation* minfo) {
     if (bb->attr & BBATTR_UNREACHABLE_CODE) continue;
     for (int i = 0; i + 1 < bb->n_code; ++i) {
       codeattribute* d = bb->code[i];
-      if (!foldableDef(d)) continue;
+      if (!foldableDef(d)) {
+        traceUnfolded(minfo, bb, i);
+        continue;
+      }
       int j = i + 1;
-      while (j < bb->n_code && removed(bb->code[j])) ++j;
-      if (j == bb->n_code || !foldableUse(bb->code[j], d)) continue;
+      while (j < bb->n_code && (removed(bb->code[j]) || passesOver(bb->code[j], d))) ++j;
+      if (j == bb->n_code || !foldableUse(bb->code[j], d)) {
+        if (j < bb->n_code && readsAtLastUse(bb->code[j], d->q.destination) && !removed(bb->code[j]))
+          jit_method_code_printf(minfo, "memoprnd - unsupported use bytecode %d(def=%d)\n",
+                                 int(quad_opcode(bb->code[j])), int(quad_opcode(d)));
+        continue;
+      }
       d->q.destination.tag |= UNIT_MEMOP_MARK;
-      const_cast<unit*>(foldedSource(bb->code[j]))->tag |= UNIT_MEMOP_MARK;
+      foldedSource(bb->code[j], d)->tag |= UNIT_MEMOP_MARK;
       i = j - 1;
     }
   }
@@ -198,8 +329,9 @@ codeattribute** get_memoprnd_def(instgenattribute* st, codeattribute** quad, con
   if (!st || !quad || !is_op_local(op) || !op.op_dunit || !(op.op_dunit->tag & UNIT_MEMOP_MARK)) return nullptr;
   codeattribute** def = markedDefBefore(st, quad);
   JIT_CHECK(def != nullptr);
-  JIT_CHECK(int32_t((*def)->q.destination.data) == op.op_offset);
-  for (codeattribute** c = def + 1; c < quad; ++c) JIT_CHECK(removed(*c));
+  // The unit names the local (a long's halves are numbered apart from it).
+  JIT_CHECK((*def)->q.destination.data == op.op_dunit->data);
+  for (codeattribute** c = def + 1; c < quad; ++c) JIT_CHECK(removed(*c) || passesOver(*c, *def));
   return def;
 }
 
@@ -279,6 +411,30 @@ int loadMemopInto(instgenattribute* st, memop_regs* m, const oprnd* t1, uint32_t
 
 }  // namespace
 
+int load_memop_regs(instgenattribute* st, memop_regs* m, uint32_t reg_bit, uint32_t non_escape_regs,
+                    uint32_t reg_bit2, uint32_t non_escape_regs2, uint32_t keep) {
+  JIT_CHECK(m->opm_type == OPM_MEMORY && m->def_cattr);
+  if (m->size != SZ_QWORD && !reg_bit2) return loadMemopInto(st, m, nullptr, reg_bit);
+  JIT_CHECK(m->size == SZ_QWORD && reg_bit2);
+  // The address registers are given up, but kept out of the targets: each
+  // word is then loaded without overwriting the other one's address.
+  const uint32_t used = memop_used_regs(*m);
+  freeAddressRegs(st, keep, m);
+  const int lo = _alloc_int_reg(st, reg_bit & ~used, non_escape_regs | used);
+  const int hi = _alloc_int_reg(st, reg_bit2 & ~(used | 1u << lo), non_escape_regs2 | used | 1u << lo);
+  int hb;
+  int32_t hd;
+  memop_high_word(*m, &hb, &hd);
+  gen_move_gr_mm(st, ireg_to_encoder(lo), m->breg, m->ireg, m->scale, m->offset, SZ_DWORD, m->mem_class);
+  gen_move_gr_mm(st, ireg_to_encoder(hi), hb, m->ireg, m->scale, hd, SZ_DWORD, m->mem_class);
+  invalidate_memop_srcs(st, nullptr, nullptr, m);
+  m->opm_type = OPM_REGISTER;
+  m->breg = ireg_to_encoder(lo);
+  m->ireg = ireg_to_encoder(hi);
+  m->scale = 0;
+  return lo;
+}
+
 int load_memop_int(instgenattribute* st, memop_regs* m, const oprnd* t1, const oprnd* t2) {
   // Only int and reference values: a long's two words stay with the
   // generators that read them as a pair.
@@ -320,9 +476,18 @@ int get_memop_regs(instgenattribute* st, memop_regs* m, const oprnd& src, codeat
   if (codeattribute** def = get_memoprnd_def(st, quad, src)) {
     m->def_cattr = def;
     const uint8_t opc = quad_opcode(*def);
-    const int result = opc == OPC_IGETFIELD || opc == OPC_AGETFIELD ? getregs_field(st, m, def)
-                       : opc == OPC_IALOAD ? getregs_element(st, m, def)
-                                           : getregs_static(st, m, def);
+    int result;
+    switch (opc) {
+      case OPC_IGETFIELD: case OPC_AGETFIELD: case OPC_LGETFIELD: case OPC_FGETFIELD: case OPC_DGETFIELD:
+        result = getregs_field(st, m, def);
+        break;
+      case OPC_IALOAD: case OPC_LALOAD: case OPC_FALOAD: case OPC_DALOAD: result = getregs_element(st, m, def); break;
+      case OPC_ARRAYLENGTH: result = getregs_length(st, m, def); break;
+      case OPC_TARGETTYPELOAD: result = getregs_element_class(st, m, def); break;
+      case OPC_METHODTABLELOAD: result = getregs_methodtable(st, m, def); break;
+      case OPC_METHODBLOCKLOAD: result = getregs_methodblock(st, m, def); break;
+      default: result = getregs_static(st, m, def);
+    }
     jit_pass_code_printf(st, "memoprnd - used for opc=%d(def=%d)\n", int(quad_opcode(*quad)), int(quad_opcode(*def)));
     return result;
   }
@@ -372,8 +537,50 @@ bool is_same_operand2(const oprnd* a, const oprnd* b, const oprnd* c) {
   return (a && same_oprnd(*a, *c)) || (b && same_oprnd(*b, *c));
 }
 
+void memop_high_word(const memop_regs& m, int* base, int32_t* disp) {
+  if (m.breg >= 1 && m.breg <= 8) {
+    *base = m.breg;
+    *disp = m.offset + 4;
+  } else {
+    *base = m.breg + m.offset + 4;
+    *disp = 0;
+  }
+}
+
+int memop_size_of(uint8_t opc) {
+  switch (opc) {
+    case OPC_LGETFIELD: case OPC_DGETFIELD: case OPC_LGETSTATIC: case OPC_DGETSTATIC: case OPC_LALOAD:
+    case OPC_DALOAD:
+      return SZ_QWORD;
+    default: return SZ_DWORD;
+  }
+}
+
+int gen_load_fp_memop(instgenattribute* st, memop_regs* m, bool asInteger) {
+  JIT_CHECK(m->opm_type == OPM_MEMORY && m->def_cattr);
+  const int p = _alloc_fp_reg(st, ~0u, 0);
+  if (asInteger)
+    gen_fild_fr_mm(st, p, m->breg, m->ireg, m->scale, m->offset, m->size, m->mem_class);
+  else if (m->size == SZ_QWORD)
+    gen_fld_fr_mm8(st, p, m->breg, m->ireg, m->scale, m->offset, m->mem_class);
+  else
+    gen_fld_fr_mm4(st, p, m->breg, m->ireg, m->scale, m->offset, m->mem_class);
+  release_memop_regs(st, m);
+  m->opm_type = OPM_REGISTER;
+  m->breg = p;
+  m->ireg = 0;
+  m->scale = 0;
+  return p;
+}
+
 void gen_op_fr_memop(instgenattribute* st, int op, int treg, memop_regs* m) {
   JIT_CHECK(m->opm_type == OPM_MEMORY);
+  if (m->def_cattr) {
+    // A folded field, static or element, addressed through its registers.
+    gen_op_fr_mm(st, op, treg, m->breg, m->ireg, m->scale, m->offset, m->size, m->mem_class);
+    release_memop_regs(st, m);
+    return;
+  }
   if (m->breg == OPM_LOCAL_BASE) {
     fix_memop_local_offset(st, m, 1);
     gen_op_fr_mm(st, op, treg, ESP, 0, 0, m->offset, m->size, m->mem_class);

@@ -94,6 +94,15 @@ int getregs_static(instgenattribute* st, memop_regs* m, codeattribute** def);
 // release_memop_regs), or the array's and a displacement for a constant
 // index.
 int getregs_element(instgenattribute* st, memop_regs* m, codeattribute** def);
+// An array's length (the array's register), a receiver's method table (the
+// object's register; the read is the null check) and a method block in a
+// method table (the table's register and the slot).
+int getregs_length(instgenattribute* st, memop_regs* m, codeattribute** def);
+int getregs_methodtable(instgenattribute* st, memop_regs* m, codeattribute** def);
+int getregs_methodblock(instgenattribute* st, memop_regs* m, codeattribute** def);
+// The element class a store check compares with (the array's and the
+// length's registers).
+int getregs_element_class(instgenattribute* st, memop_regs* m, codeattribute** def);
 // The same records for a store's destination (write) or a load of the size
 // given: an element of the array at the index, a field of the object, a
 // static.
@@ -124,13 +133,31 @@ void free_memop_regs_except(instgenattribute* st, int r1, int r2, int r3, int r4
 int load_memop_int(instgenattribute* st, memop_regs* m, const oprnd* t1, const oprnd* t2);
 // The same into one of the registers allowed (manager bits).
 int load_memop_int_into(instgenattribute* st, memop_regs* m, uint32_t allowed);
+// A folded int record loaded into a register of reg_bit, or a long one
+// into a pair (the low word from reg_bit, the high one from reg_bit2),
+// without displacing non_escape_regs / non_escape_regs2; the address
+// registers are given up but for keep (manager bits). The record becomes
+// the registers (breg the first, ireg the second, encoder numbers);
+// answers the first's manager index.
+int load_memop_regs(instgenattribute* st, memop_regs* m, uint32_t reg_bit, uint32_t non_escape_regs,
+                    uint32_t reg_bit2, uint32_t non_escape_regs2, uint32_t keep);
 // Loads a folded int record into EAX for a return: the address registers
 // may be EAX itself, nothing being live after the return.
 int load_memop_return(instgenattribute* st, memop_regs* m);
 
 // x87 operation op (add, sub, mul, div and their reversed forms) of the
-// top register treg with the record's value, which must be in memory.
+// top register treg with the record's value, which must be in memory (a
+// folded record's address registers are given up after it).
 void gen_op_fr_memop(instgenattribute* st, int op, int treg, memop_regs* m);
+// A folded record's value pushed onto the x87 stack (by fild as a long or
+// int when asInteger); the address registers are given up. Answers the
+// x87 position.
+int gen_load_fp_memop(instgenattribute* st, memop_regs* m, bool asInteger);
+// The address of an 8-byte record's high word: 4 further in the
+// displacement, or in the address itself for an absolute address.
+void memop_high_word(const memop_regs& m, int* base, int32_t* disp);
+// The width of the value a folded load reads (4 or 8 bytes).
+int memop_size_of(uint8_t opc);
 
 // ---------------------------------------------------------------- placement
 // The register-manager bits of the argument registers EAX, EDX and ECX,

@@ -84,19 +84,6 @@ void release(instgenattribute* st, memop_regs* m) {
 
 uint32_t addressRegs(const memop_regs& m) { return memop_used_regs(m); }
 
-// The high word of an 8-byte place: 4 further in its displacement, or in
-// the address itself when the base is an absolute address (the encoder
-// takes no displacement beside one).
-void highWord(const memop_regs& m, int* base, int32_t* disp) {
-  if (m.breg >= 1 && m.breg <= 8) {
-    *base = m.breg;
-    *disp = m.offset + 4;
-  } else {
-    *base = m.breg + m.offset + 4;
-    *disp = 0;
-  }
-}
-
 // A value's register outside the address registers (a byte form when the
 // width asks for one); *own when it was taken for this instruction only.
 int valueReg(instgenattribute* st, const oprnd& value, const memop_regs& m, int size) {
@@ -161,7 +148,7 @@ void gen_op_to_memop(instgenattribute* st, int op, oprnd* value, oprnd* value_hi
     const int highAlu = lowIdentity ? alu : highAluOf(op);
     int hb;
     int32_t hd;
-    highWord(m, &hb, &hd);
+    memop_high_word(m, &hb, &hd);
     gen_arithmetic_mm_i4(st, highAlu, hb, m.ireg, m.scale, hd, high, SZ_DWORD, m.mem_class);
   } else {
     const int lo = valueReg(st, *value, m, SZ_DWORD);
@@ -180,7 +167,7 @@ void gen_op_to_memop(instgenattribute* st, int op, oprnd* value, oprnd* value_hi
     gen_arithmetic_mm_gr(st, alu, m.breg, m.ireg, m.scale, m.offset, enc(lo), SZ_DWORD, m.mem_class);
     int hb;
     int32_t hd;
-    highWord(m, &hb, &hd);
+    memop_high_word(m, &hb, &hd);
     gen_arithmetic_mm_gr(st, highAluOf(op), hb, m.ireg, m.scale, hd, enc(hi), SZ_DWORD, m.mem_class);
     if (ownHigh || !(addressRegs(m) & (1u << hi))) {
       if (hi != lo) _free_int_reg(st, hi, 0, 0, 1);

@@ -31,7 +31,7 @@ int rowFpArgcopy(quad_context& q) {
   oprnd t, s1;
   set_fp_oprnds(q.st, q.quad, &t, &s1, nullptr);
   q.st->argcopy_started = 1;
-  return gen_fp_argcopy(q.st, &t, &s1, quad_opcode(quadOf(q)) == OPC_DARGCOPY);
+  return gen_fp_argcopy(q.st, &t, &s1, quad_opcode(quadOf(q)) == OPC_DARGCOPY, q.quad);
 }
 
 int rowInvoke(quad_context& q) {
@@ -54,17 +54,13 @@ int rowInvoke(quad_context& q) {
 int rowMethodTableLoad(quad_context& q) {
   oprnd t, s1;
   set_int_oprnds(q.st, q.quad, &t, &s1, nullptr);
-  return gen_methodtableload(q.st, &t, &s1);
+  return gen_methodtableload(q.st, &t, &s1, q.quad);
 }
 
 int rowMethodBlockLoad(quad_context& q) {
   oprnd t, s1, s2;
   set_int_oprnds(q.st, q.quad, &t, &s1, &s2);
-  // The call of a method inherited from an interface dispatches through
-  // the receiver's interfaces: its index is no slot of the method table,
-  // so the first slot is loaded (and not used).
-  if (invokes_interface_method(q.st, *q.quad) && is_op_rawimmediate(s2)) s2.op_offset = 0;
-  return gen_methodblockload(q.st, &t, &s1, &s2);
+  return gen_methodblockload(q.st, &t, &s1, &s2, q.quad);
 }
 
 }  // namespace

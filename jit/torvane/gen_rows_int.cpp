@@ -175,7 +175,10 @@ int rowLongReturn(quad_context& q) {
   oprnd low, high;
   set_long_oprnds(q.st, q.quad, nullptr, nullptr, &low, &high, nullptr, nullptr);
   if (!is_op_local(low) && !is_op_immediate(low)) return QUAD_NOT_BUILT;
-  gen_lreturn(q.st, &low, &high);
+  if (get_memoprnd_def(q.st, q.quad, low))
+    gen_lreturn_memop(q.st, &low, q.quad);
+  else
+    gen_lreturn(q.st, &low, &high);
   BB_reg_finalize(q.st, q.bbidx, -1, 0);
   return QUAD_GENERATED;
 }

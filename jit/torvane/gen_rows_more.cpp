@@ -162,7 +162,7 @@ int fpCompareJump(quad_context& q) {
     target = q.st->BB_tbl[q.bbidx]->fwd_entry[1];
   }
   gen_fcmp2_branch(q.st, kind == 6 ? 1 : -1, cond, s1, s2,
-                   [&](int c) { gen_bb_jump(q.st, c, target, q.bbidx, q.next_dfs, 0); });
+                   [&](int c) { gen_bb_jump(q.st, c, target, q.bbidx, q.next_dfs, 0); }, q.quad);
   return QUAD_GENERATED;
 }
 
@@ -170,7 +170,7 @@ int fpReturn(quad_context& q) {
   oprnd s1;
   set_fp_oprnds(q.st, q.quad, nullptr, &s1, nullptr);
   if (!fp_stack_fits(q.st, {&s1})) return QUAD_NOT_BUILT;
-  gen_freturn(q.st, &s1);
+  gen_freturn(q.st, &s1, q.quad);
   BB_reg_finalize(q.st, q.bbidx, -1, 0);
   return QUAD_GENERATED;
 }

@@ -25,6 +25,14 @@ void testWhenX87Live(quad_context& q, oprnd* object) {
   if (fp_stack_entries_live(q.st)) gen_nulltest(q.st, object);
 }
 
+// A float or double load folded into its use is read there with the use's
+// other operand on the x87 stack: an object or array that may be null is
+// tested here (unless the test above already was).
+constexpr uint16_t NO_NULL_CHECK = 15;  // bits 12-15 of the first flags: no null check rests on the access
+void testBeforeFpUse(quad_context& q, oprnd* object) {
+  if (((*q.quad)->q.flags >> 12) != NO_NULL_CHECK && !fp_stack_entries_live(q.st)) gen_nulltest(q.st, object);
+}
+
 jvm::fieldblock* fieldOf(const quad_context& q) { return const_cast<jvm::fieldblock*>(quad_fieldblock(q.quad)); }
 
 // An unresolved reference is bound through the compiled method's own
@@ -49,6 +57,7 @@ int getField(quad_context& q) {
     case OPC_LGETFIELD: {
       oprnd tl, th;
       set_long_oprnds(q.st, q.quad, &tl, &th, nullptr, nullptr, nullptr, nullptr);
+      if (is_memoprnd_def(q.st, tl, q.quad)) break;
       if (late(q))
         gen_lgetfield_unresolved(q.st, &tl, &th, &object, q.quad);
       else
@@ -60,6 +69,10 @@ int getField(quad_context& q) {
       if (!fp_stack_fits(q.st, {})) return QUAD_NOT_BUILT;
       oprnd t;
       set_fp_oprnds(q.st, q.quad, &t, nullptr, nullptr);
+      if (is_memoprnd_def(q.st, t, q.quad)) {
+        testBeforeFpUse(q, &object);
+        break;
+      }
       if (late(q))
         gen_fgetfield_unresolved(q.st, &t, &object, q.quad);
       else
@@ -126,6 +139,7 @@ int getStatic(quad_context& q) {
     case OPC_LGETSTATIC: {
       oprnd tl, th;
       set_long_oprnds(q.st, q.quad, &tl, &th, nullptr, nullptr, nullptr, nullptr);
+      if (is_memoprnd_def(q.st, tl, q.quad)) break;
       if (late(q))
         gen_lgetstatic_unresolved(q.st, staticIndex(q), &tl, &th);
       else
@@ -137,6 +151,7 @@ int getStatic(quad_context& q) {
       if (!fp_stack_fits(q.st, {})) return QUAD_NOT_BUILT;
       oprnd t;
       set_fp_oprnds(q.st, q.quad, &t, nullptr, nullptr);
+      if (is_memoprnd_def(q.st, t, q.quad)) break;
       if (late(q))
         gen_fgetstatic_unresolved(q.st, staticIndex(q), &t, q.quad);
       else
@@ -221,6 +236,8 @@ int arrayLength(quad_context& q) {
   set_int_oprnds(q.st, q.quad, &t, &array, nullptr);
   if (!objectUsable(array)) return QUAD_NOT_BUILT;
   testWhenX87Live(q, &array);
+  // Read by the next compare or index check where it lies.
+  if (is_memoprnd_def(q.st, t, q.quad)) return QUAD_GENERATED;
   gen_arraylength(q.st, &t, &array, q.quad);
   return QUAD_GENERATED;
 }
@@ -245,6 +262,7 @@ int arrayLoad(quad_context& q) {
     case OPC_LALOAD: {
       oprnd tl, th;
       set_long_oprnds(q.st, q.quad, &tl, &th, nullptr, nullptr, nullptr, nullptr);
+      if (is_memoprnd_def(q.st, tl, q.quad)) break;
       gen_laload(q.st, &tl, &th, &array, &index, q.quad);
       break;
     }
@@ -253,6 +271,10 @@ int arrayLoad(quad_context& q) {
       if (!fp_stack_fits(q.st, {})) return QUAD_NOT_BUILT;
       oprnd t;
       set_fp_oprnds(q.st, q.quad, &t, nullptr, nullptr);
+      if (is_memoprnd_def(q.st, t, q.quad)) {
+        testBeforeFpUse(q, &array);
+        break;
+      }
       gen_faload(q.st, &t, &array, &index, q.quad);
       break;
     }
@@ -362,6 +384,8 @@ int targetTypeLoad(quad_context& q) {
   oprnd t, array, length;
   set_int_oprnds(q.st, q.quad, &t, &array, &length);
   if (!objectUsable(array) || is_op_immediate(length)) return QUAD_NOT_BUILT;
+  // Read by the store check where it lies.
+  if (is_memoprnd_def(q.st, t, q.quad)) return QUAD_GENERATED;
   gen_targettypeload(q.st, &t, &array, &length);
   return QUAD_GENERATED;
 }

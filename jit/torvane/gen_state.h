@@ -98,7 +98,7 @@ constexpr uint32_t IATTR_KEEP_CONDITION_FLAGS = 0x20000000;
 struct placeholder_site {
   placeholder_site* next;
   uint8_t* place;
-  int32_t width;
+  int32_t width;  // 0 once the block jump's patch has written it
 };
 
 // A jump to a block whose address is not known when the jump is written:

@@ -84,6 +84,32 @@ int testPass(instgenattribute* st, methodinformation*, int pass, uint8_t** align
   return pass == 1 ? int(st->code_size) : int(st->cp - st->md->code_top);
 }
 
+// A method body whose block jump goes back exactly 66 bytes, so that its
+// short displacement is the placeholder's byte (0xbe):
+//   block 1: mov eax, 42 / ret / 58 bytes of padding / jmp short block 1.
+int backJumpPass(instgenattribute* st, methodinformation*, int pass, uint8_t** alignedStart, int*) {
+  align_code(st, 10, 16);
+  if (pass == 2) *alignedStart = st->cp;
+  _gen_padding(st, 10);
+  if (pass == 1)
+    st->BB_tbl[1]->pass1_start = st->code_size;
+  else
+    st->bb_addr[1] = st->cp;
+  _gen_move_gr_i4(st, EAX, 42);
+  _gen_ret(st);
+  _gen_padding(st, 58);
+  branch_patch* record = st->bpNext++;
+  record->target_bb = 1;
+  _gen_jmp(st, JMP_UNCOND, TARGET_PLACEHOLDER, pass == 2 && record->is_short ? JMP_SHORT : JMP_NEAR);
+  if (pass == 1) {
+    record->base1 = st->code_size;
+  } else {
+    record->base = st->cp;
+    record->place = st->cp - (record->is_short ? 1 : 4);
+  }
+  return pass == 1 ? int(st->code_size) : int(st->cp - st->md->code_top);
+}
+
 class EmissionDriverTest : public torvane_test::AttachedMachineTest {
  protected:
   void SetUp() override {
@@ -229,6 +255,16 @@ TEST_F(EmissionDriverTest, BrokenInvariantsFailTheCompileNotTheProcess) {
       EXPECT_NE(err.find("Code buffer is not enough at .answer()I."), std::string::npos);
     }
   }
+}
+
+// A patched jump whose displacement happens to be the placeholder's byte
+// is no placeholder left: the compile is installed and runs.
+TEST_F(EmissionDriverTest, AJumpBackBySixtySixBytesIsNoPlaceholderLeft) {
+  emission_result result{};
+  ASSERT_EQ(gen_native_code_by(&minfo, backJumpPass, &result), 0) << (result.failure ? result.failure : "");
+  EXPECT_EQ(result.failure, nullptr);
+  EXPECT_NE(std::string(result.code_start, result.code_end).find("\xeb\xbe"), std::string::npos);
+  EXPECT_EQ(torvane_test_run_code(result.entry_point), 42u);
 }
 
 TEST_F(EmissionDriverTest, CompiledMethodsEndTheAttempt) {
