@@ -920,24 +920,35 @@ void DesignArea::layoutPrinter(DesignModel& model) {
     if (!record || !shows(model, record)) continue;
     GroupRecordNode entry(at);
     printing = record;
-    advance(findKeyword(record->recKeywords, TK_PRTF_SKIPB), findKeyword(record->recKeywords, TK_PRTF_SPACEB));
-    lineAt(line).record = record;
-    // Fields with spacing of their own start new lines; the others print
-    // on the record's current line.
-    for (void* f = QryFirst(record, NT_FIELD); f; f = QryNxt(f)) {
-      auto* field = static_cast<ND_Field*>(f);
-      advance(findKeyword(field->fieldKeywords, TK_PRTF_SKIPB), findKeyword(field->fieldKeywords, TK_PRTF_SPACEB));
-      FieldNode node(field);
-      if (node.isShowable() && node.isVisible() && node.column(0) > 0) {
-        auto g = fieldGraphic(field, record, entry, line, static_cast<int>(node.column(0)), false);
-        drawn.push_back(std::move(g));
-        PageLine& on = lineAt(line);
-        on.record = record;
-        ++on.items;
+    // The record prints once per sample instance, each with its own texts;
+    // the later instances show the fields but stand for no model object.
+    const int instances = sampleinstances::countOf(record);
+    for (int instance = 0; instance < instances; ++instance) {
+      advance(findKeyword(record->recKeywords, TK_PRTF_SKIPB), findKeyword(record->recKeywords, TK_PRTF_SPACEB));
+      lineAt(line).record = record;
+      // Fields with spacing of their own start new lines; the others print
+      // on the record's current line.
+      for (void* f = QryFirst(record, NT_FIELD); f; f = QryNxt(f)) {
+        auto* field = static_cast<ND_Field*>(f);
+        advance(findKeyword(field->fieldKeywords, TK_PRTF_SKIPB), findKeyword(field->fieldKeywords, TK_PRTF_SPACEB));
+        FieldNode node(field);
+        if (node.isShowable() && node.isVisible() && node.column(0) > 0) {
+          auto g = fieldGraphic(field, record, entry, line, static_cast<int>(node.column(0)), instance > 0);
+          const char* own = instance > 0 && !node.isUnnamedConstantField() ? sampleinstances::textOf(field, instance)
+                                                                           : nullptr;
+          if (own && *own) {
+            g->text = IString(own);
+            g->length = static_cast<int>(std::strlen(own));
+          }
+          drawn.push_back(std::move(g));
+          PageLine& on = lineAt(line);
+          on.record = record;
+          ++on.items;
+        }
+        advance(findKeyword(field->fieldKeywords, TK_PRTF_SKIPA), findKeyword(field->fieldKeywords, TK_PRTF_SPACEA));
       }
-      advance(findKeyword(field->fieldKeywords, TK_PRTF_SKIPA), findKeyword(field->fieldKeywords, TK_PRTF_SPACEA));
+      advance(findKeyword(record->recKeywords, TK_PRTF_SKIPA), findKeyword(record->recKeywords, TK_PRTF_SPACEA));
     }
-    advance(findKeyword(record->recKeywords, TK_PRTF_SKIPA), findKeyword(record->recKeywords, TK_PRTF_SPACEA));
   }
   if (auto* printer = dynamic_cast<DesignModelPRTF*>(&model)) printer->setLaidOutLines(line);
 }
