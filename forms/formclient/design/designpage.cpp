@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "forms/formclient/clipboard/room.h"
+#include "forms/formclient/containers/room.h"
 #include "forms/formclient/design/convert.h"
 #include "forms/formclient/design/fieldstyle.h"
 #include "forms/formclient/design/textclass.h"
@@ -2698,15 +2699,25 @@ bool DesignPage::updateSelectedMenu(IMenu& menu) {
 void DesignPage::fillPopUp(IMenu& menu) {
   const unsigned long count = drawing->selection().entries().size();
   const DesignGraphic* first = drawing->selection().current();
-  if (first && (first->kind == DesignGraphic::helpArea || first->kind == DesignGraphic::windowBorder)) {
-    // A help area's pop-up: its edit items; a window's: the page's item;
-    // the properties as the default.
-    if (first->kind == DesignGraphic::helpArea)
-      for (unsigned long id : {4210ul, 4211ul}) LumoMenu::addEditItemToMenu(menu, static_cast<LumoMenu::menuId>(id), 1, 0);
-    else
-      LumoMenu::addItemToMenu(menu, 4377, 0, 0, 0, 0);
+  if (first && first->kind == DesignGraphic::helpArea) {
+    // A help area's pop-up: its edit items, the properties as the default.
+    for (unsigned long id : {4210ul, 4211ul}) LumoMenu::addEditItemToMenu(menu, static_cast<LumoMenu::menuId>(id), 1, 0);
     LumoMenu::addSeparatorToMenu(menu, 0);
     LumoMenu::addItemToMenu(menu, 4306, 0, 0, 0, 1);
+    return;
+  }
+  if (first && first->kind == DesignGraphic::windowBorder) {
+    // A window's pop-up: the page's item, new fields and help for the
+    // window's record (what the record cannot hold disabled), the outline,
+    // the properties as the default.
+    LumoMenu::addItemToMenu(menu, 4377, 0, 0, 0, 0);
+    LumoMenu::addSeparatorToMenu(menu, 0);
+    LumoMenu::designPageInsertFieldMenu(menu, 4275);
+    LumoMenu::designPageInsertHelpSpecMenu(menu, 4293);
+    if (DDSModel::isDSPForPRTF()) LumoMenu::addItemToMenu(menu, 4311, 0, 0, 0, 0);
+    LumoMenu::addSeparatorToMenu(menu, 0);
+    LumoMenu::addItemToMenu(menu, 4306, 0, 0, 0, 1);
+    adjustRecordInsertItems(menu, first->record);
     return;
   }
   if (count) {
