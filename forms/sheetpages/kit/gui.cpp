@@ -167,6 +167,32 @@ ND_Parm* kwSimpleParameterGui::value() {
   return valueRecord_;
 }
 
+// ---- kwTwoWidgetGui and kwTokenValueGui -------------------------------------
+
+kwTwoWidgetGui::kwTwoWidgetGui(pngComponent* owner, kwValueConverter* converter, kwWidget* first, kwWidget* second)
+    : kwSimpleParameterGui(owner, first, new kwWidgetEventHandler(nullptr), nullptr, converter), second_(second) {
+  add(second);
+}
+
+void kwTwoWidgetGui::place() {
+  updateParameterKind();
+  for (kwWidget* item : items_) item->placeInCanvas();
+  // The handler serves the value's widget only.
+  if (editHandler && widget_) static_cast<kwExternalHandler*>(editHandler)->addWidget(widget_, 1);
+  if (editHandler) editHandler->start(nullptr);
+}
+
+kwTokenValueGui::kwTokenValueGui(pngComponent* owner, unsigned char token)
+    : kwParameterGui(owner, nullptr, nullptr, nullptr), token_(token) {
+  parameterKind_ = PAR_SPECIAL_VALUE;
+}
+
+ND_Parm* kwTokenValueGui::value() {
+  valueRecord_->parmType = static_cast<par_type>(PAR_SPECIAL_VALUE);
+  valueRecord_->parmValue.token = token_;
+  return valueRecord_;
+}
+
 // ---- kwTextParameterGui ---------------------------------------------------
 
 unsigned long kwTextParameterGui::heavyTimeoutMs = 10000;

@@ -1,13 +1,14 @@
 #include "forms/sheetpages/nodepages/ccsidgroup.h"
 
-#include <string>
-
-#include "forms/formmodel/designermessages.h"
-#include "forms/formmodel/keywordnode.h"
-#include "forms/sheetpages/kit/validatekit.h"
+#include "forms/sheetpages/kit/component.h"
+#include "forms/sheetpages/kit/converters.h"
+#include "forms/sheetpages/kit/enabling.h"
+#include "forms/sheetpages/kit/groups.h"
+#include "forms/sheetpages/kit/handlers.h"
+#include "forms/sheetpages/kit/textguis.h"
 #include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/nodepages/keywordswitch.h"
 #include "forms/sheetpages/nodepages/pagetexts.h"
-#include "forms/sheetpages/props/pages.h"
 
 namespace {
 // CCSID's value as the scanner reads it: its digits.
@@ -17,62 +18,35 @@ constexpr unsigned long kCcsidText = 10987;
 
 CcsidGroup::CcsidGroup(IWindow* parent, AnyNodeWithKeywords& node)
     : IMultiCellCanvas(kwWidget::nextWindowId(), parent, parent),
-      node(node),
-      ccsid(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kCcsidText)),
-      entry(kwWidget::nextWindowId(), this, this) {
-  entry.setLimit(5);
-  entry.setMinimumSize(ISize(8 * entry.font().avgCharWidth(), entry.font().maxCharHeight() + 10));
-  addToCell(&ccsid, 1, 1);
-  setColumnWidth(2, 7);
-  addToCell(&entry, 3, 1);
-  relay.watch(&entry);
-  relay.serveOwner(this);
-  relay.onLeave = [this](IWindow* control, Leave) {
-    if (control == &entry && !refreshing) write();
-  };
-  relay.onSelect = [this](IWindow* control) {
-    if (control != &ccsid || refreshing) return 0;
-    entry.enable(ccsid.isSelected());
-    write();
-    return 1;
-  };
-}
-
-CcsidGroup::~CcsidGroup() = default;
-
-void CcsidGroup::refresh() {
-  ++refreshing;
-  ND_Keyword* k = node.findKeyword(TK_PF_CCSID, nullptr, 1);
-  ccsid.select(k != nullptr);
-  const ND_Parm* p = k ? k->firstParm : nullptr;
-  const std::string value = p && p->parmValue.text ? std::string(p->parmValue.text, p->parmTextLength) : "65535";
-  entry.setText(IString(value));
-  entry.enable(k != nullptr);
-  showMarked(&entry, false);
-  --refreshing;
-}
-
-void CcsidGroup::write() {
-  ND_Keyword* k = node.findKeyword(TK_PF_CCSID, nullptr, 1);
-  ++refreshing;
-  if (!ccsid.isSelected()) {
-    if (k) node.deleteKeywords(TK_PF_CCSID);
-    --refreshing;
-    return;
-  }
-  kwTextNumberValidation check(5, 0);
-  check.setRange(1, 65535);
-  const IString typed = entry.text();
-  if (const unsigned long refused = check.validate(typed)) {
-    showMarked(&entry, true);
-    showDesignerMessage(static_cast<unsigned>(refused), {typed.c_str(), "1", "65535"});
-    --refreshing;
-    return;
-  }
-  showMarked(&entry, false);
+      present(new kwCheckBox(pageText(kCcsidText), TK_PF_CCSID, this, 1, 1)),
+      entry(new kwTextControl(this, 3, 1)),
+      selector(new KeywordSwitchSelector(present)),
+      node(node) {
+  entry->setLength(5, 7);
+  auto* group = new kwKeywordComponentGroup(&node, TK_PF_CCSID);
+  auto* component = new kwStringComponent(nullptr, kCcsidKind);
   // Kept as its digits (no 16-bit word to overflow), without leading zeros.
-  const std::string digits = std::to_string(std::stol(typed.str()));
-  if (!k) k = node.createKeyword(TK_PF_CCSID, 0, nullptr, 1);
-  KeywordNode(k).replaceParameter(digits.c_str(), kCcsidKind, 1);
-  --refreshing;
+  component->setGui(new kwCcsidTextGui(component, entry, new kwWidgetEventHandler(nullptr), new kwLeadingZeroConverter));
+  group->addComponent(component);
+  selector->addComponent(group);
+  setColumnWidth(2, 7);
 }
+
+CcsidGroup::~CcsidGroup() { delete selector; }
+
+void CcsidGroup::placeGuis() { selector->place(); }
+
+void CcsidGroup::refresh() { selector->refresh(nullptr, 0); }
+
+void CcsidGroup::refreshForField() {
+  if (node.findKeyword(TK_PF_CCSID)) {
+    selector->setEnabled(1);
+    refresh();
+  } else {
+    enableUnlessDateTime(node, *selector);
+  }
+}
+
+ICheckBox& CcsidGroup::box() { return *present->box(); }
+
+IEntryField& CcsidGroup::value() { return *entry->entry(); }

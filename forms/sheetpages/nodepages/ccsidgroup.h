@@ -5,22 +5,30 @@
 #pragma once
 
 #include "forms/formmodel/anynode.h"
-#include "forms/sheetpages/props/sheet.h"
 #include "platform/classlib/gui/icontrols.h"
+
+class KeywordSwitchSelector;
+class kwCcsidTextGui;
+class kwCheckBox;
+class kwTextControl;
 
 class CcsidGroup : public IMultiCellCanvas {
  public:
   CcsidGroup(IWindow* parent, AnyNodeWithKeywords& node);
   ~CcsidGroup() override;
+  void placeGuis();
   void refresh();
-  ICheckBox& box() { return ccsid; }
-  IEntryField& value() { return entry; }
+  // As refresh; a date, time or timestamp field is offered no CCSID (one it
+  // carries stays, so that it can be taken away).
+  void refreshForField();
+  ICheckBox& box();
+  IEntryField& value();
+  // The switch with the value: what a page enables or disables as a whole.
+  KeywordSwitchSelector& switchGui() { return *selector; }
 
  private:
-  void write();
+  kwCheckBox* present;
+  kwTextControl* entry;
+  KeywordSwitchSelector* selector;
   AnyNodeWithKeywords& node;
-  ICheckBox ccsid;
-  IEntryField entry;
-  ControlRelay relay;
-  int refreshing = 0;
 };

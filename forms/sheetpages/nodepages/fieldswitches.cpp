@@ -3,6 +3,7 @@
 #include "forms/formmodel/keywordnode.h"
 #include "forms/formshell/formshell.h"
 #include "forms/sheetpages/kit/converters.h"
+#include "forms/sheetpages/kit/enabling.h"
 #include "forms/sheetpages/kit/fieldguis.h"
 #include "forms/sheetpages/kit/groups.h"
 #include "forms/sheetpages/kit/handlers.h"
@@ -99,10 +100,7 @@ void NameAliasGroup::placeGuis() {
   alias->place();
 }
 
-void NameAliasGroup::refresh() {
-  name->load(nullptr);
-  alias->load(nullptr);
-}
+void NameAliasGroup::refresh() { refreshBoth(name, alias); }
 
 kwTextControl* NameAliasGroup::nameField() const {
   return static_cast<pngTextGui*>(name->guis().front())->textControl();

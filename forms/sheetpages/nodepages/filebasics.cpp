@@ -105,6 +105,7 @@ BasicsFilePage::~BasicsFilePage() = default;
 
 void BasicsFilePage::placeGuis() {
   text->placeGuis();
+  if (ccsidGroup) ccsidGroup->placeGuis();
   if (reference) reference->place();
 }
 

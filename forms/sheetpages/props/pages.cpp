@@ -1066,6 +1066,7 @@ NamedFieldPage::~NamedFieldPage() = default;
 
 void NamedFieldPage::placeGuis() {
   if (nameAlias) nameAlias->placeGuis();
+  if (ccsid) ccsid->placeGuis();
   if (fieldSwitches) fieldSwitches->place();
   if (defaults) defaults->placeGuis();
   if (description) description->placeGuis();
@@ -1080,7 +1081,7 @@ void NamedFieldPage::refreshPhysicalRows(MNotifier::ChangeId id, MNotifier::MNot
   if (id == kFullRefresh || id == changeid::kNameChanged || keyword == TK_PF_ALIAS) nameAlias->refresh();
   if (id == kFullRefresh || id == changeid::kKeyBack || id == changeid::kKeyDeleted) fieldSwitches->refreshKey();
   if (id == kFullRefresh || keyword == TK_PF_ALWNULL) fieldSwitches->refreshNull();
-  if (id == kFullRefresh || keyword == TK_PF_CCSID) ccsid->refresh();
+  if (id == kFullRefresh || keyword == TK_PF_CCSID) ccsid->refreshForField();
   // The default's limits follow the field's length and decimal positions.
   if (id == kFullRefresh || id == kLengthChanged || id == kDecimalsChanged || keyword == TK_PF_ALWNULL ||
       keyword == TK_PF_DFT || keyword == TK_PF_VARLEN)
@@ -5070,6 +5071,7 @@ ReferenceDefinitionPage::ReferenceDefinitionPage(IWindow* parent, FieldNode& fie
 ReferenceDefinitionPage::~ReferenceDefinitionPage() = default;
 
 void ReferenceDefinitionPage::placeGuis() {
+  if (ccsid) ccsid->placeGuis();
   if (defaults) defaults->placeGuis();
   if (mapValuesSwitch) mapValuesSwitch->place();
 }
@@ -5119,7 +5121,7 @@ void ReferenceDefinitionPage::show() {
   times.enable(type == FT_TIME);
   if (dltedt) dltedt->select(field.findKeyword(static_cast<tokens>(MapKwdID(DDSModel::filePtr(), TK_DLTEDT))) != nullptr);
   if (dltchk) dltchk->select(field.findKeyword(static_cast<tokens>(MapKwdID(DDSModel::filePtr(), TK_DLTCHK))) != nullptr);
-  if (ccsid) ccsid->refresh();
+  if (ccsid) ccsid->refreshForField();
   if (defaults) defaults->refresh();
   if (types) types->selectFromField();
   if (lengths) {

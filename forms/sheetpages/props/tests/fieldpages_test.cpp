@@ -192,6 +192,9 @@ TEST_F(FieldPagesTest, ADateReferenceFieldShowsItsFormatInPlaceOfTheLength) {
   EXPECT_TRUE(definition->dateFormat().isVisible());
   EXPECT_FALSE(definition->timeFormat().isVisible());
   EXPECT_FALSE(definition->lengthGroup()->isVisible());
+  // A date carries no CCSID: none is offered.
+  ASSERT_NE(definition->ccsidGroup(), nullptr);
+  EXPECT_FALSE(definition->ccsidGroup()->box().isEnabled());
   keep("props-referencedefinition-date.png");
 }
 
