@@ -5,7 +5,7 @@
 #include "forms/formshell/formshell.h"
 #include "forms/sheetpages/kit/component.h"
 #include "forms/sheetpages/kit/widgets.h"
-#include "forms/sheetpages/nodepages/ccsidgroup.h"
+#include "forms/sheetpages/nodepages/ccsidcanvas.h"
 #include "forms/sheetpages/nodepages/descriptiongroup.h"
 #include "forms/sheetpages/nodepages/pagetexts.h"
 #include "forms/sheetpages/nodepages/qualifiedswitch.h"
@@ -94,8 +94,8 @@ BasicsFilePage::BasicsFilePage(IWindow* parent, FileNode* file)
     addToCell(referenceCanvas.get(), 2, row + 1, 4);
     setRowHeight(row + 2, 7);
     row += 3;
-    ccsidGroup = std::make_unique<CcsidGroup>(this, *file);
-    addToCell(ccsidGroup.get(), 2, row, 4);
+    ccsidCanvas = std::make_unique<CcsidCanvas>(this, *file);
+    addToCell(ccsidCanvas.get(), 2, row, 4);
     setRowHeight(row + 1, 7);
   }
   helpId_ = helpOf(type);
@@ -105,7 +105,7 @@ BasicsFilePage::~BasicsFilePage() = default;
 
 void BasicsFilePage::placeGuis() {
   text->placeGuis();
-  if (ccsidGroup) ccsidGroup->placeGuis();
+  if (ccsidCanvas) ccsidCanvas->placeGuis();
   if (reference) reference->place();
 }
 
@@ -125,6 +125,6 @@ int BasicsFilePage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotification
   if (records) records->setText(IString(std::to_string(file->numberOfRecords())));
   if (skip) skip->show();
   if (reference) reference->refresh();
-  if (ccsidGroup) ccsidGroup->refresh();
+  if (ccsidCanvas) ccsidCanvas->refresh();
   return true;
 }

@@ -6,7 +6,7 @@
 
 #include "forms/formmodel/filenode.h"
 #include "forms/sheetpages/props/sheet.h"
-#include "forms/sheetpages/nodepages/ccsidgroup.h"
+#include "forms/sheetpages/nodepages/ccsidcanvas.h"
 #include "platform/classlib/gui/icontrols.h"
 
 class DescriptionGroup;
@@ -32,8 +32,8 @@ class BasicsFilePage : public PropertyPage {
   QualifiedNameSwitch* referenceGroup() const { return reference.get(); }
   // Physical files: the file's CCSID, switched on and off, its value
   // 1 to 65535 written when the entry is left.
-  ICheckBox* ccsidSwitch() const { return ccsidGroup ? &ccsidGroup->box() : nullptr; }
-  IEntryField* ccsidValue() const { return ccsidGroup ? &ccsidGroup->value() : nullptr; }
+  ICheckBox* ccsidSwitch() const { return ccsidCanvas ? &ccsidCanvas->box() : nullptr; }
+  IEntryField* ccsidValue() const { return ccsidCanvas ? &ccsidCanvas->value() : nullptr; }
 
  private:
   IStaticText nameLabel;
@@ -46,6 +46,6 @@ class BasicsFilePage : public PropertyPage {
   std::unique_ptr<SpacingGroup> skip;
   std::unique_ptr<IMultiCellCanvas> referenceSwitch, referenceCanvas;
   std::unique_ptr<QualifiedNameSwitch> reference;
-  std::unique_ptr<CcsidGroup> ccsidGroup;
+  std::unique_ptr<CcsidCanvas> ccsidCanvas;
   FileNode* file;
 };

@@ -26,7 +26,7 @@
 #include "forms/sheetpages/kit/nodetext.h"
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/kwpages/namepages.h"
-#include "forms/sheetpages/nodepages/ccsidgroup.h"
+#include "forms/sheetpages/nodepages/ccsidcanvas.h"
 #include "forms/sheetpages/nodepages/descriptiongroup.h"
 #include "forms/sheetpages/nodepages/fieldswitches.h"
 #include "forms/sheetpages/nodepages/keywordswitch.h"
@@ -1051,7 +1051,7 @@ void NamedFieldPage::buildPhysicalRows() {
     lengths->refresh();
     if (defaults) defaults->refresh();
   };
-  ccsid = std::make_unique<CcsidGroup>(this, field);
+  ccsid = std::make_unique<CcsidCanvas>(this, field);
   addToCell(ccsid.get(), 2, 7, 3, 1);
   defaults = std::make_unique<DefaultValueGroup>(this, &field, 0);
   addToCell(defaults.get(), 2, 9, 3, 1);
@@ -5043,7 +5043,7 @@ ReferenceDefinitionPage::ReferenceDefinitionPage(IWindow* parent, FieldNode& fie
     addToCell(in, 2, row++, 3, 1);
   }
   if (DDSModel::isPF()) {
-    ccsid = std::make_unique<CcsidGroup>(this, field);
+    ccsid = std::make_unique<CcsidCanvas>(this, field);
     addToCell(ccsid.get(), 2, row++, 3, 1);
     defaults = std::make_unique<DefaultValueGroup>(this, &field, 1);
     addToCell(defaults.get(), 2, row++, 3, 1);

@@ -249,7 +249,7 @@ class FieldTypeButtons : public IMultiCellCanvas {
   int updating = 0;
 };
 
-class CcsidGroup;
+class CcsidCanvas;
 class DefaultValueGroup;
 class DescriptionGroup;
 class FieldSwitches;
@@ -276,7 +276,7 @@ class NamedFieldPage : public PropertyPage {
   // the CCSID and the default value (no usage and no place).
   NameAliasGroup* nameAliasGroup() { return nameAlias.get(); }
   FieldSwitches* switches() { return fieldSwitches.get(); }
-  CcsidGroup* ccsidGroup() { return ccsid.get(); }
+  CcsidCanvas* ccsidCanvas() { return ccsid.get(); }
   DefaultValueGroup* defaultValueGroup() { return defaults.get(); }
   DescriptionGroup* descriptionGroup() { return description.get(); }
   void placeGuis() override;
@@ -292,7 +292,7 @@ class NamedFieldPage : public PropertyPage {
   std::unique_ptr<FieldPositionGroup> positions;
   std::unique_ptr<NameAliasGroup> nameAlias;
   std::unique_ptr<FieldSwitches> fieldSwitches;
-  std::unique_ptr<CcsidGroup> ccsid;
+  std::unique_ptr<CcsidCanvas> ccsid;
   std::unique_ptr<DefaultValueGroup> defaults;
   std::unique_ptr<DescriptionGroup> description;
 };
@@ -1113,7 +1113,7 @@ class ReferenceDefinitionPage : public PropertyPage {
   FormatCanvas& dateFormat() { return dates; }
   FormatCanvas& timeFormat() { return times; }
   // Physical files: the field's own CCSID.
-  CcsidGroup* ccsidGroup() { return ccsid.get(); }
+  CcsidCanvas* ccsidCanvas() { return ccsid.get(); }
   // Physical files: the field's own default value.
   DefaultValueGroup* defaultValueGroup() { return defaults.get(); }
   // Display files: MAPVAL on or off (date, time and timestamp fields).
@@ -1128,7 +1128,7 @@ class ReferenceDefinitionPage : public PropertyPage {
   // type; the window fits itself to the page when that changes.
   void showTypeGroup();
   void writeDrop(ICheckBox& box, tokens token);
-  std::unique_ptr<CcsidGroup> ccsid;
+  std::unique_ptr<CcsidCanvas> ccsid;
   std::unique_ptr<DefaultValueGroup> defaults;
   IWindow* typeGroup = nullptr;
   // The special pages that follow from the field as it is now.

@@ -19,7 +19,7 @@
 #include "forms/sheetpages/kit/lists.h"
 #include "forms/sheetpages/kit/nodetext.h"
 #include "forms/sheetpages/kit/widgets.h"
-#include "forms/sheetpages/nodepages/ccsidgroup.h"
+#include "forms/sheetpages/nodepages/ccsidcanvas.h"
 #include "forms/sheetpages/nodepages/datetimebasics.h"
 #include "forms/sheetpages/nodepages/descriptiongroup.h"
 #include "forms/sheetpages/nodepages/fieldswitches.h"
@@ -193,8 +193,8 @@ TEST_F(FieldPagesTest, ADateReferenceFieldShowsItsFormatInPlaceOfTheLength) {
   EXPECT_FALSE(definition->timeFormat().isVisible());
   EXPECT_FALSE(definition->lengthGroup()->isVisible());
   // A date carries no CCSID: none is offered.
-  ASSERT_NE(definition->ccsidGroup(), nullptr);
-  EXPECT_FALSE(definition->ccsidGroup()->box().isEnabled());
+  ASSERT_NE(definition->ccsidCanvas(), nullptr);
+  EXPECT_FALSE(definition->ccsidCanvas()->box().isEnabled());
   keep("props-referencedefinition-date.png");
 }
 
@@ -207,7 +207,7 @@ TEST_F(FieldPagesTest, APhysicalFieldsFirstPageEditsItsDatabaseKeywords) {
   ASSERT_NE(general, nullptr);
   ASSERT_NE(general->nameAliasGroup(), nullptr);
   ASSERT_NE(general->defaultValueGroup(), nullptr);
-  ASSERT_NE(general->ccsidGroup(), nullptr);
+  ASSERT_NE(general->ccsidCanvas(), nullptr);
   ASSERT_NE(general->descriptionGroup(), nullptr);
   DefaultValueGroup& defaults = *general->defaultValueGroup();
   EXPECT_TRUE(defaults.box()->isSelected());

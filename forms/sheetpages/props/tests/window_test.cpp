@@ -22,7 +22,7 @@
 #include "forms/sheetpages/kit/nodetext.h"
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/kwpages/dspsizpage.h"
-#include "forms/sheetpages/nodepages/ccsidgroup.h"
+#include "forms/sheetpages/nodepages/ccsidcanvas.h"
 #include "forms/sheetpages/nodepages/descriptiongroup.h"
 #include "forms/sheetpages/nodepages/datetimebasics.h"
 #include "forms/sheetpages/nodepages/editing.h"
@@ -2631,7 +2631,7 @@ TEST_F(PropertiesWindowTest, APhysicalReferenceFieldTakesItsOwnCcsid) {
   pump();
   auto* definition = page<ReferenceDefinitionPage>(pageid::referenceDefinition);
   ASSERT_NE(definition, nullptr);
-  CcsidGroup* ccsid = definition->ccsidGroup();
+  CcsidCanvas* ccsid = definition->ccsidCanvas();
   ASSERT_NE(ccsid, nullptr);
   EXPECT_EQ(definition->dropEditing(), nullptr);
   EXPECT_FALSE(ccsid->box().isSelected());

@@ -12,10 +12,10 @@ class kwCcsidTextGui;
 class kwCheckBox;
 class kwTextControl;
 
-class CcsidGroup : public IMultiCellCanvas {
+class CcsidCanvas : public IMultiCellCanvas {
  public:
-  CcsidGroup(IWindow* parent, AnyNodeWithKeywords& node);
-  ~CcsidGroup() override;
+  CcsidCanvas(IWindow* parent, AnyNodeWithKeywords& node);
+  ~CcsidCanvas() override;
   void placeGuis();
   void refresh();
   // As refresh; a date, time or timestamp field is offered no CCSID (one it

@@ -1,4 +1,4 @@
-#include "forms/sheetpages/nodepages/ccsidgroup.h"
+#include "forms/sheetpages/nodepages/ccsidcanvas.h"
 
 #include "forms/sheetpages/kit/component.h"
 #include "forms/sheetpages/kit/converters.h"
@@ -16,7 +16,7 @@ constexpr par_type kCcsidKind = static_cast<par_type>(82);
 constexpr unsigned long kCcsidText = 10987;
 }  // namespace
 
-CcsidGroup::CcsidGroup(IWindow* parent, AnyNodeWithKeywords& node)
+CcsidCanvas::CcsidCanvas(IWindow* parent, AnyNodeWithKeywords& node)
     : IMultiCellCanvas(kwWidget::nextWindowId(), parent, parent),
       present(new kwCheckBox(pageText(kCcsidText), TK_PF_CCSID, this, 1, 1)),
       entry(new kwTextControl(this, 3, 1)),
@@ -32,13 +32,13 @@ CcsidGroup::CcsidGroup(IWindow* parent, AnyNodeWithKeywords& node)
   setColumnWidth(2, 7);
 }
 
-CcsidGroup::~CcsidGroup() { delete selector; }
+CcsidCanvas::~CcsidCanvas() { delete selector; }
 
-void CcsidGroup::placeGuis() { selector->place(); }
+void CcsidCanvas::placeGuis() { selector->place(); }
 
-void CcsidGroup::refresh() { selector->refresh(nullptr, 0); }
+void CcsidCanvas::refresh() { selector->refresh(nullptr, 0); }
 
-void CcsidGroup::refreshForField() {
+void CcsidCanvas::refreshForField() {
   if (node.findKeyword(TK_PF_CCSID)) {
     selector->setEnabled(1);
     refresh();
@@ -47,6 +47,6 @@ void CcsidGroup::refreshForField() {
   }
 }
 
-ICheckBox& CcsidGroup::box() { return *present->box(); }
+ICheckBox& CcsidCanvas::box() { return *present->box(); }
 
-IEntryField& CcsidGroup::value() { return *entry->entry(); }
+IEntryField& CcsidCanvas::value() { return *entry->entry(); }
