@@ -39,7 +39,7 @@ DateTimeBasicsPage::DateTimeBasicsPage(IWindow* parent, unsigned long pageId, Fi
             : pageId == kTimePage ? (physical ? 28241 : 28217)
                                   : (physical ? 28240 : 28218);
   if (field) {
-    nameAlias = std::make_unique<NameAliasGroup>(this, field, kNameText);
+    nameAlias = std::make_unique<NameGuiCanvas>(this, field, kNameText);
     addToCell(nameAlias.get(), 2, 2, 4);
   }
   addToCell(&formatLabel, 2, 3);

@@ -16,7 +16,7 @@ class DefaultValueGroup;
 class DescriptionGroup;
 class FieldPositionGroup;
 class FieldUsageButtons;
-class NameAliasGroup;
+class NameGuiCanvas;
 class FormatCanvas;
 class kwKeyFieldComponent;
 
@@ -41,7 +41,7 @@ class DateTimeBasicsPage : public PropertyPage {
   static unsigned dateLength(const std::string& format);
 
   // The field's name and its ALIAS, both edited on the page.
-  NameAliasGroup& nameAliasGroup() { return *nameAlias; }
+  NameGuiCanvas& nameAliasGroup() { return *nameAlias; }
   IEntryField& formatEntry() { return format; }
   IEntryField& sampleEntry() { return sample; }
   ICheckBox* nullValuesBox() { return allowNull.get(); }
@@ -66,7 +66,7 @@ class DateTimeBasicsPage : public PropertyPage {
   FieldNode* field;
   IStaticText formatLabel, sampleLabel;
   IEntryField format, sample;
-  std::unique_ptr<NameAliasGroup> nameAlias;
+  std::unique_ptr<NameGuiCanvas> nameAlias;
   std::unique_ptr<FieldPositionGroup> position;
   std::unique_ptr<DescriptionGroup> description;
   std::unique_ptr<FieldUsageButtons> usage;

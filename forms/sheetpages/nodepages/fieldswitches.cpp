@@ -72,7 +72,7 @@ void useFixedFont(IWindow& control) {
 
 // ---- name and alias ------------------------------------------------------------
 
-NameAliasGroup::NameAliasGroup(IWindow* page, FieldNode* field, unsigned long nameLabelId)
+NameGuiCanvas::NameGuiCanvas(IWindow* page, FieldNode* field, unsigned long nameLabelId)
     : IMultiCellCanvas(kwWidget::nextWindowId(), page, page),
       name(new pngNameComponent(field)),
       alias(new AliasComponent(field)) {
@@ -90,23 +90,23 @@ NameAliasGroup::NameAliasGroup(IWindow* page, FieldNode* field, unsigned long na
   setColumnWidth(2, 7);
 }
 
-NameAliasGroup::~NameAliasGroup() {
+NameGuiCanvas::~NameGuiCanvas() {
   delete name;
   delete alias;
 }
 
-void NameAliasGroup::placeGuis() {
+void NameGuiCanvas::placeGuis() {
   name->place();
   alias->place();
 }
 
-void NameAliasGroup::refresh() { refreshBoth(name, alias); }
+void NameGuiCanvas::refresh() { refreshBoth(name, alias); }
 
-kwTextControl* NameAliasGroup::nameField() const {
+kwTextControl* NameGuiCanvas::nameField() const {
   return static_cast<pngTextGui*>(name->guis().front())->textControl();
 }
 
-kwTextControl* NameAliasGroup::aliasField() const {
+kwTextControl* NameGuiCanvas::aliasField() const {
   return static_cast<pngTextGui*>(alias->guis().front())->textControl();
 }
 

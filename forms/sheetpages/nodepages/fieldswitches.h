@@ -20,10 +20,10 @@ void useFixedFont(IWindow& control);
 
 // The name row (a field name of 10, checked and written when left) and the
 // alias row (30 characters; an empty alias takes the keyword away).
-class NameAliasGroup : public IMultiCellCanvas {
+class NameGuiCanvas : public IMultiCellCanvas {
  public:
-  NameAliasGroup(IWindow* page, FieldNode* field, unsigned long nameLabelId);
-  ~NameAliasGroup() override;
+  NameGuiCanvas(IWindow* page, FieldNode* field, unsigned long nameLabelId);
+  ~NameGuiCanvas() override;
   void placeGuis();
   void refresh();
   kwTextControl* nameField() const;

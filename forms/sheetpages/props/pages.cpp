@@ -1039,7 +1039,7 @@ NamedFieldPage::NamedFieldPage(IWindow* parent, NamedField& field)
 
 void NamedFieldPage::buildPhysicalRows() {
   name.hide();
-  nameAlias = std::make_unique<NameAliasGroup>(this, &field, kNameLabel);
+  nameAlias = std::make_unique<NameGuiCanvas>(this, &field, kNameLabel);
   addToCell(nameAlias.get(), 2, 2, 1, 2);
   fieldSwitches = std::make_unique<FieldSwitches>(this, &field, 4, 2, 3);
   fieldSwitches->keyComponent()->changed = [this] { specialPages(1, this->field.isKeyed() != 0); };
@@ -5369,7 +5369,7 @@ ReferencePage::ReferencePage(IWindow* parent, FieldNode& field)
   if (DDSModel::isPF()) {
     // A database field: its alias, whether it is a key and whether it
     // takes null values; it has no usage and no place.
-    nameAlias = std::make_unique<NameAliasGroup>(this, &field, kReferenceNameLabel);
+    nameAlias = std::make_unique<NameGuiCanvas>(this, &field, kReferenceNameLabel);
     addToCell(nameAlias.get(), 2, last + 1, 1, 2);
     fieldSwitches = std::make_unique<FieldSwitches>(this, &field, 4, last + 1, last + 2);
     fieldSwitches->keyComponent()->changed = [this] { specialPages(1, this->field.isKeyed() != 0); };

@@ -257,7 +257,7 @@ class KeywordSwitchSelector;
 class pngNodeComponent;
 class pngTextGui;
 class kwCheckBox;
-class NameAliasGroup;
+class NameGuiCanvas;
 
 // The first page of a named field: its name, type, length, usage and
 // place; in a physical file its alias, key, null values, CCSID and default
@@ -274,7 +274,7 @@ class NamedFieldPage : public PropertyPage {
   FieldTypeButtons& typeButtons() { return *types; }
   // Physical files: the name with the alias, the key and null switches,
   // the CCSID and the default value (no usage and no place).
-  NameAliasGroup* nameAliasGroup() { return nameAlias.get(); }
+  NameGuiCanvas* nameAliasGroup() { return nameAlias.get(); }
   FieldSwitches* switches() { return fieldSwitches.get(); }
   CcsidCanvas* ccsidCanvas() { return ccsid.get(); }
   DefaultValueGroup* defaultValueGroup() { return defaults.get(); }
@@ -290,7 +290,7 @@ class NamedFieldPage : public PropertyPage {
   std::unique_ptr<FieldUsageButtons> usages;
   std::unique_ptr<FieldLengthGroup> lengths;
   std::unique_ptr<FieldPositionGroup> positions;
-  std::unique_ptr<NameAliasGroup> nameAlias;
+  std::unique_ptr<NameGuiCanvas> nameAlias;
   std::unique_ptr<FieldSwitches> fieldSwitches;
   std::unique_ptr<CcsidCanvas> ccsid;
   std::unique_ptr<DefaultValueGroup> defaults;
@@ -1196,7 +1196,7 @@ class ReferencePage : public PropertyPage {
   FieldUsageButtons* usageButtons() { return usages.get(); }
   FieldPositionGroup* positionGroup() { return positions.get(); }
   // Physical files: the name with the alias, the key and null switches.
-  NameAliasGroup* nameAliasGroup() { return nameAlias.get(); }
+  NameGuiCanvas* nameAliasGroup() { return nameAlias.get(); }
   FieldSwitches* switches() { return fieldSwitches.get(); }
   void placeGuis() override;
   // The database reference's controls (null for a source reference).
@@ -1240,6 +1240,6 @@ class ReferencePage : public PropertyPage {
   std::unique_ptr<IPushButton> browse;
   std::unique_ptr<IListBox> fields;
   bool referenceMissing = false;  // the field referred to is not listed
-  std::unique_ptr<NameAliasGroup> nameAlias;
+  std::unique_ptr<NameGuiCanvas> nameAlias;
   std::unique_ptr<FieldSwitches> fieldSwitches;
 };

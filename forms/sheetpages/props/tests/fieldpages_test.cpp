@@ -74,7 +74,7 @@ TEST_F(FieldPagesTest, APhysicalReferenceFieldGetsItsAliasKeyAndNullSwitches) {
   ASSERT_NE(reference, nullptr);
   EXPECT_EQ(reference->usageButtons(), nullptr);
   EXPECT_EQ(reference->positionGroup(), nullptr);
-  NameAliasGroup* names = reference->nameAliasGroup();
+  NameGuiCanvas* names = reference->nameAliasGroup();
   FieldSwitches* switches = reference->switches();
   ASSERT_NE(names, nullptr);
   ASSERT_NE(switches, nullptr);
