@@ -8,7 +8,7 @@
 #include "forms/sheetpages/kit/component.h"
 #include "forms/sheetpages/kit/fieldguis.h"
 #include "forms/sheetpages/kit/widgets.h"
-#include "forms/sheetpages/nodepages/descriptiongroup.h"
+#include "forms/sheetpages/nodepages/textguicanvas.h"
 #include "forms/sheetpages/nodepages/fieldswitches.h"
 #include "forms/sheetpages/nodepages/mapvalues.h"
 #include "forms/sheetpages/nodepages/pagetexts.h"
@@ -62,7 +62,7 @@ DateTimeBasicsPage::DateTimeBasicsPage(IWindow* parent, unsigned long pageId, Fi
     addToCell(usage.get(), 2, row, 4);
     row += 2;
   }
-  description = std::make_unique<DescriptionGroup>(this, field, 0);
+  description = std::make_unique<TextGuiCanvas>(this, field, 0);
   addToCell(description.get(), 2, row, 4);
   row += 2;
   if (field && (type == DDS_DSPF || type == DDS_PRTF || type == DDS_PF)) {

@@ -13,7 +13,7 @@
 #include "platform/classlib/gui/icontrols.h"
 
 class DefaultValueGroup;
-class DescriptionGroup;
+class TextGuiCanvas;
 class FieldPositionGroup;
 class FieldUsageButtons;
 class NameGuiCanvas;
@@ -68,7 +68,7 @@ class DateTimeBasicsPage : public PropertyPage {
   IEntryField format, sample;
   std::unique_ptr<NameGuiCanvas> nameAlias;
   std::unique_ptr<FieldPositionGroup> position;
-  std::unique_ptr<DescriptionGroup> description;
+  std::unique_ptr<TextGuiCanvas> description;
   std::unique_ptr<FieldUsageButtons> usage;
   std::unique_ptr<FormatCanvas> formats;
   std::unique_ptr<ICheckBox> allowNull, mapValues, keyed;

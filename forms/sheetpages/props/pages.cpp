@@ -27,7 +27,7 @@
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/kwpages/namepages.h"
 #include "forms/sheetpages/nodepages/ccsidcanvas.h"
-#include "forms/sheetpages/nodepages/descriptiongroup.h"
+#include "forms/sheetpages/nodepages/textguicanvas.h"
 #include "forms/sheetpages/nodepages/fieldswitches.h"
 #include "forms/sheetpages/nodepages/keywordswitch.h"
 #include "forms/sheetpages/nodepages/mapvalues.h"
@@ -1026,7 +1026,7 @@ NamedFieldPage::NamedFieldPage(IWindow* parent, NamedField& field)
     lengths->refresh();
     usages->refresh();
   };
-  description = std::make_unique<DescriptionGroup>(this, &field, 0);
+  description = std::make_unique<TextGuiCanvas>(this, &field, 0);
   addToCell(description.get(), 2, row + 2, 5, 1);
   setColumnWidth(3, 10);
   setColumnWidth(5, 10);
@@ -1055,7 +1055,7 @@ void NamedFieldPage::buildPhysicalRows() {
   addToCell(ccsid.get(), 2, 7, 3, 1);
   defaults = std::make_unique<DefaultValueGroup>(this, &field, 0);
   addToCell(defaults.get(), 2, 9, 3, 1);
-  description = std::make_unique<DescriptionGroup>(this, &field, 0);
+  description = std::make_unique<TextGuiCanvas>(this, &field, 0);
   addToCell(description.get(), 2, 11, 3, 1);
   for (unsigned long c : {1ul, 3ul, 5ul}) setColumnWidth(c, 7);
   for (unsigned long r : {1ul, 4ul, 8ul, 12ul}) setRowHeight(r, 7);
@@ -2435,7 +2435,7 @@ SubfileControlPage::SubfileControlPage(IWindow* parent, RecordNode& control)
   recordName->setGui(new pngTextGui(recordName.get(), new kwStaticText(pageText(kControlNameLabel), this, 2, 12),
                                     nameText, 10, new kwWidgetEventHandler(nullptr),
                                     new kwRecordNameValidation(&control), new kwUpperCaseConverter));
-  description = std::make_unique<DescriptionGroup>(this, &control, 0);
+  description = std::make_unique<TextGuiCanvas>(this, &control, 0);
   addToCell(description.get(), 2, 13, 6, 1);
   setColumnWidth(3, 10);
   setColumnWidth(5, 10);

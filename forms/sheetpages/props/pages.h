@@ -251,7 +251,7 @@ class FieldTypeButtons : public IMultiCellCanvas {
 
 class CcsidCanvas;
 class DefaultValueGroup;
-class DescriptionGroup;
+class TextGuiCanvas;
 class FieldSwitches;
 class KeywordSwitchSelector;
 class pngNodeComponent;
@@ -278,7 +278,7 @@ class NamedFieldPage : public PropertyPage {
   FieldSwitches* switches() { return fieldSwitches.get(); }
   CcsidCanvas* ccsidCanvas() { return ccsid.get(); }
   DefaultValueGroup* defaultValueGroup() { return defaults.get(); }
-  DescriptionGroup* descriptionGroup() { return description.get(); }
+  TextGuiCanvas* descriptionGroup() { return description.get(); }
   void placeGuis() override;
 
  private:
@@ -294,7 +294,7 @@ class NamedFieldPage : public PropertyPage {
   std::unique_ptr<FieldSwitches> fieldSwitches;
   std::unique_ptr<CcsidCanvas> ccsid;
   std::unique_ptr<DefaultValueGroup> defaults;
-  std::unique_ptr<DescriptionGroup> description;
+  std::unique_ptr<TextGuiCanvas> description;
 };
 
 // A page that lists the node's keywords of one kind, one entry for each
@@ -942,14 +942,14 @@ class SubfileControlPage : public PropertyPage {
   std::unique_ptr<kwFieldNameValidation> nameCheck;
   // The control record's name and description (TEXT).
   std::unique_ptr<pngNodeComponent> recordName;
-  std::unique_ptr<DescriptionGroup> description;
+  std::unique_ptr<TextGuiCanvas> description;
   ND_Field* madeSizeField = nullptr;  // the size field the page made, if any
   int updating = 0;
 
  public:
   void placeGuis() override;
   pngTextGui* recordNameGui() const;
-  DescriptionGroup* descriptionGroup() const { return description.get(); }
+  TextGuiCanvas* descriptionGroup() const { return description.get(); }
 };
 
 // Doubles the apostrophes inside a literal's text for the source and halves

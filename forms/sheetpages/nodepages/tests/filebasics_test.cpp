@@ -8,7 +8,7 @@
 #include "forms/sheetpages/kit/gui.h"
 #include "forms/sheetpages/kit/nodetext.h"
 #include "forms/sheetpages/kit/widgets.h"
-#include "forms/sheetpages/nodepages/descriptiongroup.h"
+#include "forms/sheetpages/nodepages/textguicanvas.h"
 #include "forms/sheetpages/nodepages/filebasics.h"
 #include "forms/sheetpages/kit/subcomponents.h"
 #include "forms/sheetpages/kit/widgets.h"

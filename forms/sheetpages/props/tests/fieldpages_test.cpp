@@ -21,7 +21,7 @@
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/nodepages/ccsidcanvas.h"
 #include "forms/sheetpages/nodepages/datetimebasics.h"
-#include "forms/sheetpages/nodepages/descriptiongroup.h"
+#include "forms/sheetpages/nodepages/textguicanvas.h"
 #include "forms/sheetpages/nodepages/fieldswitches.h"
 #include "forms/sheetpages/nodepages/keyfield.h"
 #include "forms/sheetpages/nodepages/mapvalues.h"

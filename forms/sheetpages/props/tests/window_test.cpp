@@ -23,7 +23,7 @@
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/kwpages/dspsizpage.h"
 #include "forms/sheetpages/nodepages/ccsidcanvas.h"
-#include "forms/sheetpages/nodepages/descriptiongroup.h"
+#include "forms/sheetpages/nodepages/textguicanvas.h"
 #include "forms/sheetpages/nodepages/datetimebasics.h"
 #include "forms/sheetpages/nodepages/editing.h"
 #include "forms/sheetpages/nodepages/fieldswitches.h"
