@@ -66,7 +66,7 @@ DateTimeBasicsPage::DateTimeBasicsPage(IWindow* parent, unsigned long pageId, Fi
   addToCell(description.get(), 2, row, 4);
   row += 2;
   if (field && (type == DDS_DSPF || type == DDS_PRTF || type == DDS_PF)) {
-    defaults = std::make_unique<DefaultValueGroup>(this, field, 1);
+    defaults = std::make_unique<OptionChoiceCanvas>(this, field, 1);
     addToCell(defaults.get(), 2, row, 4);
     row += 2;
   }

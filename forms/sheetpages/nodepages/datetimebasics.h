@@ -12,7 +12,7 @@
 #include "forms/sheetpages/props/sheet.h"
 #include "platform/classlib/gui/icontrols.h"
 
-class DefaultValueGroup;
+class OptionChoiceCanvas;
 class TextGuiCanvas;
 class FieldPositionGroup;
 class FieldUsageButtons;
@@ -51,7 +51,7 @@ class DateTimeBasicsPage : public PropertyPage {
   FormatCanvas* formatCanvas() { return formats.get(); }
   FieldPositionGroup* positionGroup() { return position.get(); }
   // The field's default value (DFT), with the field's own kind of value.
-  DefaultValueGroup* defaultValueGroup() { return defaults.get(); }
+  OptionChoiceCanvas* defaultValueGroup() { return defaults.get(); }
   FieldUsageButtons* usageButtons() { return usage.get(); }
 
  private:
@@ -72,6 +72,6 @@ class DateTimeBasicsPage : public PropertyPage {
   std::unique_ptr<FieldUsageButtons> usage;
   std::unique_ptr<FormatCanvas> formats;
   std::unique_ptr<ICheckBox> allowNull, mapValues, keyed;
-  std::unique_ptr<DefaultValueGroup> defaults;
+  std::unique_ptr<OptionChoiceCanvas> defaults;
   std::unique_ptr<kwKeyFieldComponent> key;
 };

@@ -151,7 +151,7 @@ void FieldSwitches::keepNullDefault(FieldNode& field) {
 
 // ---- the default value ---------------------------------------------------------
 
-DefaultValueGroup::DefaultValueGroup(IWindow* page, FieldNode* field, int allKinds)
+OptionChoiceCanvas::OptionChoiceCanvas(IWindow* page, FieldNode* field, int allKinds)
     : IMultiCellCanvas(kwWidget::nextWindowId(), page, page),
       present(new kwCheckBox(pageText(kDefaultText), defaultToken(), this, 1, 1, 1, 1)),
       entry(new kwTextControl(this, 3, 2, 8, 1)),
@@ -188,8 +188,8 @@ DefaultValueGroup::DefaultValueGroup(IWindow* page, FieldNode* field, int allKin
   setColumnWidth(2, 7);
 }
 
-DefaultValueGroup::~DefaultValueGroup() { delete selector; }
+OptionChoiceCanvas::~OptionChoiceCanvas() { delete selector; }
 
-void DefaultValueGroup::placeGuis() { selector->place(); }
+void OptionChoiceCanvas::placeGuis() { selector->place(); }
 
-void DefaultValueGroup::refresh() { selector->refresh(nullptr, 0); }
+void OptionChoiceCanvas::refresh() { selector->refresh(nullptr, 0); }

@@ -65,10 +65,10 @@ class FieldSwitches {
 // DFT switched by a check box, its value of the kind its buttons choose:
 // *NULL, a text, hexadecimal digits or a number, and for date, time and
 // timestamp fields their own text. allKinds 0 offers the first four.
-class DefaultValueGroup : public IMultiCellCanvas {
+class OptionChoiceCanvas : public IMultiCellCanvas {
  public:
-  DefaultValueGroup(IWindow* page, FieldNode* field, int allKinds);
-  ~DefaultValueGroup() override;
+  OptionChoiceCanvas(IWindow* page, FieldNode* field, int allKinds);
+  ~OptionChoiceCanvas() override;
   void placeGuis();
   void refresh();
   kwCheckBox* box() const { return present; }

@@ -1053,7 +1053,7 @@ void NamedFieldPage::buildPhysicalRows() {
   };
   ccsid = std::make_unique<CcsidCanvas>(this, field);
   addToCell(ccsid.get(), 2, 7, 3, 1);
-  defaults = std::make_unique<DefaultValueGroup>(this, &field, 0);
+  defaults = std::make_unique<OptionChoiceCanvas>(this, &field, 0);
   addToCell(defaults.get(), 2, 9, 3, 1);
   description = std::make_unique<TextGuiCanvas>(this, &field, 0);
   addToCell(description.get(), 2, 11, 3, 1);
@@ -5045,7 +5045,7 @@ ReferenceDefinitionPage::ReferenceDefinitionPage(IWindow* parent, FieldNode& fie
   if (DDSModel::isPF()) {
     ccsid = std::make_unique<CcsidCanvas>(this, field);
     addToCell(ccsid.get(), 2, row++, 3, 1);
-    defaults = std::make_unique<DefaultValueGroup>(this, &field, 1);
+    defaults = std::make_unique<OptionChoiceCanvas>(this, &field, 1);
     addToCell(defaults.get(), 2, row++, 3, 1);
   }
   setColumnWidth(3, 10);

@@ -250,7 +250,7 @@ class FieldTypeButtons : public IMultiCellCanvas {
 };
 
 class CcsidCanvas;
-class DefaultValueGroup;
+class OptionChoiceCanvas;
 class TextGuiCanvas;
 class FieldSwitches;
 class KeywordSwitchSelector;
@@ -277,7 +277,7 @@ class NamedFieldPage : public PropertyPage {
   NameGuiCanvas* nameAliasGroup() { return nameAlias.get(); }
   FieldSwitches* switches() { return fieldSwitches.get(); }
   CcsidCanvas* ccsidCanvas() { return ccsid.get(); }
-  DefaultValueGroup* defaultValueGroup() { return defaults.get(); }
+  OptionChoiceCanvas* defaultValueGroup() { return defaults.get(); }
   TextGuiCanvas* descriptionGroup() { return description.get(); }
   void placeGuis() override;
 
@@ -293,7 +293,7 @@ class NamedFieldPage : public PropertyPage {
   std::unique_ptr<NameGuiCanvas> nameAlias;
   std::unique_ptr<FieldSwitches> fieldSwitches;
   std::unique_ptr<CcsidCanvas> ccsid;
-  std::unique_ptr<DefaultValueGroup> defaults;
+  std::unique_ptr<OptionChoiceCanvas> defaults;
   std::unique_ptr<TextGuiCanvas> description;
 };
 
@@ -1115,7 +1115,7 @@ class ReferenceDefinitionPage : public PropertyPage {
   // Physical files: the field's own CCSID.
   CcsidCanvas* ccsidCanvas() { return ccsid.get(); }
   // Physical files: the field's own default value.
-  DefaultValueGroup* defaultValueGroup() { return defaults.get(); }
+  OptionChoiceCanvas* defaultValueGroup() { return defaults.get(); }
   // Display files: MAPVAL on or off (date, time and timestamp fields).
   kwCheckBox* mapValuesBox() { return mapValues; }
   void placeGuis() override;
@@ -1129,7 +1129,7 @@ class ReferenceDefinitionPage : public PropertyPage {
   void showTypeGroup();
   void writeDrop(ICheckBox& box, tokens token);
   std::unique_ptr<CcsidCanvas> ccsid;
-  std::unique_ptr<DefaultValueGroup> defaults;
+  std::unique_ptr<OptionChoiceCanvas> defaults;
   IWindow* typeGroup = nullptr;
   // The special pages that follow from the field as it is now.
   void refreshSpecialPages();

@@ -154,7 +154,7 @@ TEST_F(FieldPagesTest, APhysicalReferenceFieldTakesItsOwnDefault) {
   showField("ORDDREC", "ODITEM");
   auto* definition = page<ReferenceDefinitionPage>(pageid::referenceDefinition);
   ASSERT_NE(definition, nullptr);
-  DefaultValueGroup* defaults = definition->defaultValueGroup();
+  OptionChoiceCanvas* defaults = definition->defaultValueGroup();
   ASSERT_NE(defaults, nullptr);
   EXPECT_FALSE(defaults->box()->isSelected());
   EXPECT_NE(defaults->gui()->button(kwDFT_ParameterGui::timestampButton), nullptr);
@@ -209,7 +209,7 @@ TEST_F(FieldPagesTest, APhysicalFieldsFirstPageEditsItsDatabaseKeywords) {
   ASSERT_NE(general->defaultValueGroup(), nullptr);
   ASSERT_NE(general->ccsidCanvas(), nullptr);
   ASSERT_NE(general->descriptionGroup(), nullptr);
-  DefaultValueGroup& defaults = *general->defaultValueGroup();
+  OptionChoiceCanvas& defaults = *general->defaultValueGroup();
   EXPECT_TRUE(defaults.box()->isSelected());
   EXPECT_EQ(defaults.valueField()->entry()->text().str(), "O");
   EXPECT_EQ(defaults.gui()->kind(), PAR_CHAR_LITERAL);
@@ -529,7 +529,7 @@ TEST_F(FieldPagesTest, ADateFieldsDefaultIsADateOfItsFormat) {
   showField("ORDHREC", "OHINVD");  // L DATFMT(*ISO) ALWNULL DFT(*NULL)
   auto* basics = page<DateTimeBasicsPage>(pageid::dateField);
   ASSERT_NE(basics, nullptr);
-  DefaultValueGroup* defaults = basics->defaultValueGroup();
+  OptionChoiceCanvas* defaults = basics->defaultValueGroup();
   ASSERT_NE(defaults, nullptr);
   kwDFT_ParameterGui* gui = defaults->gui();
   EXPECT_EQ(gui->kind(), PAR_SPECIAL_VALUE);
@@ -609,7 +609,7 @@ TEST_F(FieldPagesTest, ADisplayDateDefaultStartsAsADateOfItsFormat) {
   showField("FICHE", "DERCDE");
   auto* basics = page<DateTimeBasicsPage>(pageid::dateField);
   ASSERT_NE(basics, nullptr);
-  DefaultValueGroup* defaults = basics->defaultValueGroup();
+  OptionChoiceCanvas* defaults = basics->defaultValueGroup();
   ASSERT_NE(defaults, nullptr);
   EXPECT_FALSE(defaults->box()->isSelected());
   defaults->box()->box()->click();
