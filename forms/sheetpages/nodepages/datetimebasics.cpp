@@ -48,8 +48,8 @@ DateTimeBasicsPage::DateTimeBasicsPage(IWindow* parent, unsigned long pageId, Fi
   addToCell(&sample, 4, 4, 2);
   unsigned long row = 6;
   if (field && (pageId == kDatePage || pageId == kTimePage)) {
-    formats = std::make_unique<FormatCanvas>(this, pageId == kDatePage ? FormatCanvas::date : FormatCanvas::time,
-                                             *field, relay);
+    if (pageId == kDatePage) formats = std::make_unique<DateFormatCanvas>(this, *field, relay);
+    else formats = std::make_unique<TimeFormatCanvas>(this, *field, relay);
     addToCell(formats.get(), 2, row, 4);
     row += 2;
   }

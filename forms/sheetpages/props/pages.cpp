@@ -4995,8 +4995,8 @@ void FormatCanvas::writeSeparator() {
 ReferenceDefinitionPage::ReferenceDefinitionPage(IWindow* parent, FieldNode& field)
     : PropertyPage(pageid::referenceDefinition, parent),
       field(field),
-      dates(this, FormatCanvas::date, field, relay),
-      times(this, FormatCanvas::time, field, relay) {
+      dates(this, field, relay),
+      times(this, field, relay) {
   if (auto* named = dynamic_cast<NamedField*>(&field)) {
     types = std::make_unique<FieldTypeButtons>(this, *named, 1);
     addToCell(types.get(), 2, 2);

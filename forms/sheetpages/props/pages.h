@@ -1096,6 +1096,20 @@ class FormatCanvas : public IMultiCellCanvas {
   int updating = 0;
 };
 
+// DATFMT and DATSEP.
+class DateFormatCanvas : public FormatCanvas {
+ public:
+  DateFormatCanvas(IWindow* parent, AnyNodeWithKeywords& node, ControlRelay& relay)
+      : FormatCanvas(parent, date, node, relay) {}
+};
+
+// TIMFMT and TIMSEP.
+class TimeFormatCanvas : public FormatCanvas {
+ public:
+  TimeFormatCanvas(IWindow* parent, AnyNodeWithKeywords& node, ControlRelay& relay)
+      : FormatCanvas(parent, time, node, relay) {}
+};
+
 // Page 15 of a reference field: what it changes of the referenced
 // definition (type and length), its date or time format, and whether it
 // drops the referenced editing (DLTEDT) and validity checks (DLTCHK). The
@@ -1110,8 +1124,8 @@ class ReferenceDefinitionPage : public PropertyPage {
   FieldLengthGroup* lengthGroup() { return lengths.get(); }
   ICheckBox* dropEditing() { return dltedt.get(); }
   ICheckBox* dropChecks() { return dltchk.get(); }
-  FormatCanvas& dateFormat() { return dates; }
-  FormatCanvas& timeFormat() { return times; }
+  DateFormatCanvas& dateFormat() { return dates; }
+  TimeFormatCanvas& timeFormat() { return times; }
   // Physical files: the field's own CCSID.
   CcsidCanvas* ccsidCanvas() { return ccsid.get(); }
   // Physical files: the field's own default value.
@@ -1136,7 +1150,8 @@ class ReferenceDefinitionPage : public PropertyPage {
   FieldNode& field;
   std::unique_ptr<FieldTypeButtons> types;
   std::unique_ptr<FieldLengthGroup> lengths;
-  FormatCanvas dates, times;
+  DateFormatCanvas dates;
+  TimeFormatCanvas times;
   std::unique_ptr<ICheckBox> dltedt, dltchk;
   // The frame of the two drop switches and the canvas that holds them.
   std::unique_ptr<IMultiCellCanvas> dropCanvas;
