@@ -101,7 +101,7 @@ void readSource(IWindow* control, IString& out, kwValueConverter* converter) {
 
 int checkText(kwWidget& widget, kwValidation* validation) {
   const int code = validation ? static_cast<int>(validation->validate(widget.valueAsText())) : 0;
-  widget.setDisabled(code != 0 && !validation->isWarning(static_cast<unsigned long>(code)));
+  widget.setErrorState(code != 0 && !validation->isWarning(static_cast<unsigned long>(code)));
   return code;
 }
 
@@ -145,7 +145,7 @@ void kwWidget::placeInCanvas() {
 }
 
 int kwWidget::checkValue(kwValidation*) {
-  setDisabled(0);
+  setErrorState(0);
   return 0;
 }
 
@@ -172,9 +172,9 @@ void kwShowMarkColours(IWindow* window, int marked) {
   }
 }
 
-void kwWidget::setDisabled(int flag, IWindow* window) {
-  if (vetoesErrorState(flag ? 1 : 0)) return;
-  const int normalised = flag ? 1 : 0;
+void kwWidget::setErrorState(unsigned long id, IWindow* window) {
+  if (vetoesErrorState(id)) return;
+  const int normalised = id ? 1 : 0;
   if (normalised == disabled) return;
   disabled = normalised;
   IWindow* shown = window ? window : control_;
@@ -182,7 +182,7 @@ void kwWidget::setDisabled(int flag, IWindow* window) {
   showMarked(shown, disabled && shown->isEnabled());
 }
 
-void kwWidget::refreshDisabledState(int enable) {
+void kwWidget::refreshErrorState(int enable) {
   control_->enable(enable != 0);
   if (!vetoesErrorState(disabled)) showMarked(control_, disabled && enable);
 }
@@ -305,7 +305,7 @@ int kwSpinControl::checkValue(kwValidation* validation) {
   int code = validation ? static_cast<int>(validation->validate(static_cast<long>(valueAsInteger()))) : 0;
   // Without a check of its own the spin's limits hold.
   if (!code && !spin()->isInRange()) code = static_cast<int>(kMsgValueOutside);
-  setDisabled(code != 0);
+  setErrorState(code != 0);
   return code;
 }
 
@@ -474,11 +474,11 @@ void kwComboBox::selectValue(long v) {
   const auto at = std::find(values.begin(), values.end(), static_cast<int>(v));
   if (at == values.end()) {
     list()->deselectAll();
-    if (markMissing) setDisabled(1);
+    if (markMissing) setErrorState(1);
     return;
   }
   list()->select(static_cast<unsigned long>(at - values.begin()));
-  if (markMissing) setDisabled(0);
+  if (markMissing) setErrorState(0);
 }
 
 void kwComboBox::showParameter(ND_Parm* value, kwValueConverter*) {
@@ -582,7 +582,7 @@ kwTextValueComboBox::kwTextValueComboBox(IMultiCellCanvas* canvas, uint32_t colu
 
 int kwTextValueComboBox::checkValue(kwValidation*) {
   const int code = list()->locateText(valueAsText()) == IBaseListControl::notFound ? kNotAnItem : 0;
-  setDisabled(code != 0);
+  setErrorState(code != 0);
   return code;
 }
 

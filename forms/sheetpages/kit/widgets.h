@@ -53,16 +53,14 @@ class kwWidget : public _isa_Root_ {
   void setFlyOverHelpId(unsigned long id);
   void setFlyOverHelpTexts(const IString& flyOver, const IString& longHelp);
   void setFlyOverHelpText(const IString& text) { setFlyOverHelpTexts(text, text); }
-  void setDisabled(int flag, IWindow* window = nullptr);
   int disabledMark() const { return disabled; }
-  void refreshDisabledState(int enable);
   void showControl(int show);
   // The error state by message id (0 clears it): the control (or the window
   // given) shows the highlight colours while it is in error and enabled. A
   // widget that vetoes the state keeps its flag and colours.
-  void setErrorState(unsigned long id, IWindow* window = nullptr) { setDisabled(id != 0, window); }
+  void setErrorState(unsigned long id, IWindow* window = nullptr);
   // Enables or disables the control, then shows the error state again.
-  void refreshErrorState(int enabled) { refreshDisabledState(enabled); }
+  void refreshErrorState(int enabled);
   virtual int vetoesErrorState(unsigned long id) { return ignoresDisabledState(); }
   int isEnabled() const { return control_->isEnabled() ? 1 : 0; }
   void show(int flag) { showControl(flag); }

@@ -50,17 +50,17 @@ TEST(Widgets, MarkIsAFlagOfItsOwnAndReadOnlyFieldsAreNeverMarked) {
   IMultiCellCanvas canvas(0x1503, &frame, &frame);
   kwTextControl text(&canvas, 1, 1);
   const IColor normal = text.control()->backgroundColor();
-  text.setDisabled(5);
+  text.setErrorState(5);
   EXPECT_EQ(text.disabledMark(), 1);
   EXPECT_NE(text.control()->backgroundColor(), normal);
-  text.refreshDisabledState(0);
+  text.refreshErrorState(0);
   EXPECT_FALSE(text.control()->isEnabled());
   EXPECT_EQ(text.disabledMark(), 1);
-  text.setDisabled(0);
+  text.setErrorState(0);
   EXPECT_EQ(text.disabledMark(), 0);
   kwTextControl readOnly(&canvas, 1, 2, 1, 1, true);
   const IColor shown = readOnly.control()->backgroundColor();
-  readOnly.setDisabled(1);
+  readOnly.setErrorState(1);
   EXPECT_EQ(readOnly.disabledMark(), 0);
   EXPECT_EQ(readOnly.control()->backgroundColor(), shown);
 }
@@ -207,7 +207,7 @@ TEST(Widgets, APageOfWidgetsFitsItsCanvas) {
   ops.selectValue(6);
   colours.selectValue(2);
   t1.setText("'Customer not found'", nullptr);
-  t1.setDisabled(1);  // refused values show marked
+  t1.setErrorState(1);  // refused values show marked
   frame.sizeTo(ISize(520, 330));
   frame.show();
   for (kwWidget* w : all) {
