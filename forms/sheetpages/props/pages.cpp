@@ -1657,11 +1657,8 @@ IString TextConstantPage::toShown(const IString& literal, Literal& kind) {
   return shown;
 }
 
-ConstantPage::ConstantPage(unsigned long pageId, IWindow* parent, FieldNode& constant, unsigned long top)
-    : BasicsConstantPage(parent, &constant, pageId, top) {}
-
 TextConstantPage::TextConstantPage(IWindow* parent, TextConstantNode& constant)
-    : ConstantPage(pageid::textConstant, parent, constant, 5),
+    : BasicsConstantPage(parent, &constant, pageid::textConstant, 5),
       constant(constant),
       text(kwWidget::nextWindowId(), this, this) {
   label(kTextLabel, 2, 2);
@@ -1730,7 +1727,7 @@ void TextConstantPage::writeText() {
 
 int TextConstantPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
   showText();
-  return ConstantPage::refreshPage(id, data);
+  return BasicsConstantPage::refreshPage(id, data);
 }
 
 void TextConstantPage::showText() {
@@ -1759,7 +1756,7 @@ unsigned valueTokenOf(tokens keyword, const char* name) {
 }  // namespace
 
 DateConstantPage::DateConstantPage(IWindow* parent, FieldNode& constant)
-    : ConstantPage(pageid::constant, parent, constant, 6),
+    : BasicsConstantPage(parent, &constant, pageid::constant, 6),
       constant(constant),
       source(kwWidget::nextWindowId(), this, this, IRectangle(), IComboBox::readOnlyDropDown),
       year(kwWidget::nextWindowId(), this, this, IRectangle(), IComboBox::readOnlyDropDown) {
@@ -1825,7 +1822,7 @@ void DateConstantPage::write() {
 
 int DateConstantPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
   if (!updating && (id == kFullRefresh || id == kKeywordChanged)) show();
-  return ConstantPage::refreshPage(id, data);
+  return BasicsConstantPage::refreshPage(id, data);
 }
 
 // ---- message constants ----------------------------------------------------------
@@ -1867,7 +1864,7 @@ unsigned long refuseMessageNames(const IString& id, const IString& library, cons
 }  // namespace
 
 MessageConstantPage::MessageConstantPage(IWindow* parent, MessageConstant& constant)
-    : ConstantPage(pageid::messageConstant, parent, constant, 6),
+    : BasicsConstantPage(parent, &constant, pageid::messageConstant, 6),
       constant(constant),
       idCanvas(kwWidget::nextWindowId(), this, this),
       fileCanvas(kwWidget::nextWindowId(), this, this),
@@ -2011,7 +2008,7 @@ int MessageConstantPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotific
     if (id == kFullRefresh || id == kKeywordChanged) show();
     if (id == changeid::kTextChanged) showText();
   }
-  return ConstantPage::refreshPage(id, data);
+  return BasicsConstantPage::refreshPage(id, data);
 }
 
 // ---- option indicators --------------------------------------------------------

@@ -417,17 +417,10 @@ class DisplayAttributesPage : public KeywordListPage {
   IString unlistedName;
 };
 
-// The first page of a constant that a keyword or a message gives: its
-// place, description and PAGNBR indicators.
-class ConstantPage : public BasicsConstantPage {
- public:
-  ConstantPage(unsigned long pageId, IWindow* parent, FieldNode& constant, unsigned long top = 2);
-};
-
 // A text constant's page: its text in one of three literal forms (plain,
 // hexadecimal, graphic), written on focus loss or a change of form, above
 // the rows every constant page has.
-class TextConstantPage : public ConstantPage {
+class TextConstantPage : public BasicsConstantPage {
  public:
   enum Literal { plain, hexadecimal, graphic };
   TextConstantPage(IWindow* parent, TextConstantNode& constant);
@@ -454,7 +447,7 @@ class TextConstantPage : public ConstantPage {
 // A DATE constant's page: where the date comes from (*JOB or *SYS) and
 // whether its year has two digits or four (*Y or *YY), written into the
 // keyword at once, above the rows every constant page has.
-class DateConstantPage : public ConstantPage {
+class DateConstantPage : public BasicsConstantPage {
  public:
   DateConstantPage(IWindow* parent, FieldNode& constant);
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
@@ -474,7 +467,7 @@ class DateConstantPage : public ConstantPage {
 // message file (library and file) of its MSGCON keyword, each change
 // written at once and the message text then read from the host, above the
 // rows every constant page has.
-class MessageConstantPage : public ConstantPage {
+class MessageConstantPage : public BasicsConstantPage {
  public:
   MessageConstantPage(IWindow* parent, MessageConstant& constant);
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
