@@ -1755,7 +1755,7 @@ unsigned valueTokenOf(tokens keyword, const char* name) {
 }
 }  // namespace
 
-DateConstantPage::DateConstantPage(IWindow* parent, FieldNode& constant)
+DateConstantBasicsPage::DateConstantBasicsPage(IWindow* parent, FieldNode& constant)
     : BasicsConstantPage(parent, &constant, pageid::constant, 6),
       constant(constant),
       source(kwWidget::nextWindowId(), this, this, IRectangle(), IComboBox::readOnlyDropDown),
@@ -1781,7 +1781,7 @@ DateConstantPage::DateConstantPage(IWindow* parent, FieldNode& constant)
   show();
 }
 
-void DateConstantPage::show() {
+void DateConstantBasicsPage::show() {
   updating = 1;
   unsigned long from = 0, digits = 0;
   if (ND_Keyword* k = constant.findKeyword(static_cast<tokens>(MapKwdID(DDSModel::filePtr(), TK_DATE))))
@@ -1797,7 +1797,7 @@ void DateConstantPage::show() {
 }
 
 // DATE without parameters is *JOB with *Y: only the other values are written.
-void DateConstantPage::write() {
+void DateConstantBasicsPage::write() {
   ND_Keyword* k = constant.findKeyword(static_cast<tokens>(MapKwdID(DDSModel::filePtr(), TK_DATE)));
   if (!k) return;
   const tokens keyword = static_cast<tokens>(k->token);
@@ -1820,7 +1820,7 @@ void DateConstantPage::write() {
   updating = 0;
 }
 
-int DateConstantPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+int DateConstantBasicsPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
   if (!updating && (id == kFullRefresh || id == kKeywordChanged)) show();
   return BasicsConstantPage::refreshPage(id, data);
 }

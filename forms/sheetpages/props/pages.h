@@ -447,9 +447,9 @@ class TextConstantPage : public BasicsConstantPage {
 // A DATE constant's page: where the date comes from (*JOB or *SYS) and
 // whether its year has two digits or four (*Y or *YY), written into the
 // keyword at once, above the rows every constant page has.
-class DateConstantPage : public BasicsConstantPage {
+class DateConstantBasicsPage : public BasicsConstantPage {
  public:
-  DateConstantPage(IWindow* parent, FieldNode& constant);
+  DateConstantBasicsPage(IWindow* parent, FieldNode& constant);
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
   IComboBox& sourceChoice() { return source; }
   IComboBox& yearChoice() { return year; }

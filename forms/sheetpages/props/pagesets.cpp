@@ -123,7 +123,7 @@ void ConstantFieldPages::addPages() {
 
 PropertiesPage* ConstantFieldPages::page(unsigned long pageId) {
   if (pageId == pageid::constant) {
-    if (node->fieldType() == 2) return new DateConstantPage(owner(), *node);
+    if (node->fieldType() == 2) return new DateConstantBasicsPage(owner(), *node);
     return new BasicsConstantPage(owner(), node.get(), pageId);
   }
   if (pageId == pageid::styles) return nullptr;
