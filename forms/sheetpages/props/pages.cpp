@@ -1263,7 +1263,7 @@ short latchedColor(const ColorButtons& colors) {
 }
 }  // namespace
 
-ColorPage::ColorPage(IWindow* parent, AnyNode& node) : KeywordListPage(pageid::colors, parent, node, TK_COLOR) {
+FieldColorPage::FieldColorPage(IWindow* parent, AnyNode& node) : KeywordListPage(pageid::colors, parent, node, TK_COLOR) {
   selectFollowing = true;
   label(kColorsLabel, 2, 2);
   addToCell(colorButtons(this, 789, false, colors, owned), 2, 3, 5, 1);
@@ -1283,19 +1283,19 @@ ColorPage::ColorPage(IWindow* parent, AnyNode& node) : KeywordListPage(pageid::c
   fill();
 }
 
-short ColorPage::latched() const { return latchedColor(colors); }
+short FieldColorPage::latched() const { return latchedColor(colors); }
 
-void ColorPage::latch(short code) {
+void FieldColorPage::latch(short code) {
   for (auto& entry : colors) entry.second->select(entry.first == code);
 }
 
-ND_Keyword* ColorPage::existing(short code) {
+ND_Keyword* FieldColorPage::existing(short code) {
   for (ND_Keyword* keyword : sequence)
     if (KeywordNode(keyword).colorParm() == code) return keyword;
   return nullptr;
 }
 
-void ColorPage::updateControlStates() {
+void FieldColorPage::updateControlStates() {
   clearPageMessage();
   const short code = latched();
   const bool fresh = code && !existing(code);
@@ -1306,7 +1306,7 @@ void ColorPage::updateControlStates() {
   indicators.enable(chosen);
 }
 
-int ColorPage::mayWrite(unsigned long) {
+int FieldColorPage::mayWrite(unsigned long) {
   const short code = latched();
   if (!code) return 0;
   if (existing(code)) {
@@ -1316,7 +1316,7 @@ int ColorPage::mayWrite(unsigned long) {
   return 1;
 }
 
-void ColorPage::writeValue(ND_Keyword* keyword, int) { KeywordNode(keyword).setColorParm(latched()); }
+void FieldColorPage::writeValue(ND_Keyword* keyword, int) { KeywordNode(keyword).setColorParm(latched()); }
 
 // ---- display attributes -----------------------------------------------------
 

@@ -333,9 +333,9 @@ class KeywordListPage : public PropertyPage {
 };
 
 // The COLOR keywords of a field: latched colour, list, add/change/delete.
-class ColorPage : public KeywordListPage {
+class FieldColorPage : public KeywordListPage {
  public:
-  ColorPage(IWindow* parent, AnyNode& node);
+  FieldColorPage(IWindow* parent, AnyNode& node);
   void updateControlStates() override;
   // The colour code of the latched button (1 BLU ... 7 WHT), 0 for none.
   short latched() const;

@@ -117,18 +117,18 @@ TEST_F(PropertiesWindowTest, AFieldChosenOnTheDesignPageIsEditedOnItsPagesAndThe
 
   // The colours page: the colour the field has already cannot be added
   // again; the keyword can take another.
-  auto* colors = page<ColorPage>(pageid::colors);
+  auto* colors = page<FieldColorPage>(pageid::colors);
   ASSERT_NE(colors, nullptr);
   ASSERT_EQ(colors->list().count(), 1u);
   colors->list().select(0);
   EXPECT_EQ(colors->latched(), 6);  // YLW
-  EXPECT_FALSE(colors->button(ColorPage::addId).isEnabled());
-  EXPECT_FALSE(colors->button(ColorPage::changeId).isEnabled());
+  EXPECT_FALSE(colors->button(FieldColorPage::addId).isEnabled());
+  EXPECT_FALSE(colors->button(FieldColorPage::changeId).isEnabled());
   colors->latch(2);  // RED, as a user's click latches it
   pump();
-  EXPECT_TRUE(colors->button(ColorPage::addId).isEnabled());
-  ASSERT_TRUE(colors->button(ColorPage::changeId).isEnabled());
-  colors->button(ColorPage::changeId).click();
+  EXPECT_TRUE(colors->button(FieldColorPage::addId).isEnabled());
+  ASSERT_TRUE(colors->button(FieldColorPage::changeId).isEnabled());
+  colors->button(FieldColorPage::changeId).click();
   pump();
   ASSERT_EQ(colors->list().count(), 1u);
   EXPECT_EQ(colors->list().itemText(0).str(), " 43 COLOR(RED)");
@@ -1615,7 +1615,7 @@ TEST_F(PropertiesWindowTest, AListedKeywordsIndicatorsAreEditedInTheDialog) {
   open("dspf/ORDHDR.dds");
   showWindow(reinterpret_cast<anynode*>(field("HEADER", "REQBY")), 0);
   pump();
-  auto* colors = page<ColorPage>(pageid::colors);
+  auto* colors = page<FieldColorPage>(pageid::colors);
   ASSERT_NE(colors, nullptr);
   IPushButton& indicators = colors->button(KeywordListPage::indicatorsId);
   EXPECT_FALSE(indicators.isEnabled());  // nothing selected
