@@ -2375,7 +2375,7 @@ constexpr unsigned long kControlNameLabel = 10366, kSubfileSizeLabel = 11580, kB
 constexpr par_type kSizeKind = 59, kPageKind = 58, kLinesKind = PAR_NUMBER;
 }  // namespace
 
-SubfileControlPage::SubfileControlPage(IWindow* parent, RecordNode& control)
+SubfileSizePage::SubfileSizePage(IWindow* parent, RecordNode& control)
     : PropertyPage(pageid::subfileControl, parent),
       control(control),
       byNumber(numberId, this, this, IRectangle(), pageText(kByNumberLabel)),
@@ -2513,24 +2513,24 @@ SubfileControlPage::SubfileControlPage(IWindow* parent, RecordNode& control)
   show();
 }
 
-SubfileControlPage::~SubfileControlPage() = default;
+SubfileSizePage::~SubfileSizePage() = default;
 
-void SubfileControlPage::placeGuis() {
+void SubfileSizePage::placeGuis() {
   recordName->place();
   description->placeGuis();
 }
 
-pngTextGui* SubfileControlPage::recordNameGui() const {
+pngTextGui* SubfileSizePage::recordNameGui() const {
   return static_cast<pngTextGui*>(recordName->guis().front());
 }
 
-SubfileControlPage::Row* SubfileControlPage::rowOf(IWindow* c) {
+SubfileSizePage::Row* SubfileSizePage::rowOf(IWindow* c) {
   for (Row& row : rows)
     if (row.present.get() == c || row.first.get() == c || row.second.get() == c || row.secondValue.get() == c) return &row;
   return nullptr;
 }
 
-ISpinButton& SubfileControlPage::spin(unsigned long id) {
+ISpinButton& SubfileSizePage::spin(unsigned long id) {
   for (Row& row : rows)
     if (row.secondValue->id() == id) return *row.secondValue;
   for (Row& row : rows)
@@ -2538,7 +2538,7 @@ ISpinButton& SubfileControlPage::spin(unsigned long id) {
   return *rows.front().first;
 }
 
-ICheckBox& SubfileControlPage::box(unsigned long id) {
+ICheckBox& SubfileSizePage::box(unsigned long id) {
   if (id == displayControlId) return displayControl;
   for (Row& row : rows) {
     if (row.present && row.present->id() == id) return *row.present;
@@ -2547,9 +2547,9 @@ ICheckBox& SubfileControlPage::box(unsigned long id) {
   return *rows.front().second;
 }
 
-unsigned short SubfileControlPage::primary() const { return control.primaryDisplaySize() ? 1 : 0; }
+unsigned short SubfileSizePage::primary() const { return control.primaryDisplaySize() ? 1 : 0; }
 
-long SubfileControlPage::mostAllowed(tokens token, int second) {
+long SubfileSizePage::mostAllowed(tokens token, int second) {
   // By the order of the display sizes: the first size's, the second's.
   const bool wide = primary() == 1;
   const long width = (wide != (second != 0)) ? 132 : 80, screenRows = (wide != (second != 0)) ? 27 : 24;
@@ -2571,7 +2571,7 @@ long SubfileControlPage::mostAllowed(tokens token, int second) {
   return most;
 }
 
-void SubfileControlPage::cache(tokens token, unsigned size, short value) {
+void SubfileSizePage::cache(tokens token, unsigned size, short value) {
   sizedkw::cacheValue(reinterpret_cast<ND_Record*>(control.pnode()), token, size, value);
 }
 
@@ -2605,16 +2605,16 @@ void showBySize(RecordNode& record, tokens token, ISpinButton& first, ICheckBox&
 
 }  // namespace
 
-void SubfileControlPage::setValueForSize(tokens token, par_type kind, short value, int second) {
+void SubfileSizePage::setValueForSize(tokens token, par_type kind, short value, int second) {
   if (writeValueForSize(control, token, kind, value, second)) cache(token, second ? 1 - primary() : primary(), value);
 }
 
-void SubfileControlPage::setKeywordForSecondSize(tokens token, par_type kind, short value, int on) {
+void SubfileSizePage::setKeywordForSecondSize(tokens token, par_type kind, short value, int on) {
   splitForSecondSize(control, token, kind, value, on);
   cache(token, 1 - primary(), on ? value : 0);
 }
 
-void SubfileControlPage::writePresence(Row& row) {
+void SubfileSizePage::writePresence(Row& row) {
   if (row.present->isSelected()) {
     control.undeleteKeywords(row.token);
     if (!control.findKeyword(row.token)) {
@@ -2629,7 +2629,7 @@ void SubfileControlPage::writePresence(Row& row) {
   }
 }
 
-void SubfileControlPage::writeDisplayControl() {
+void SubfileSizePage::writeDisplayControl() {
   if (displayControl.isSelected()) {
     control.undeleteKeywords(TK_SFLDSPCTL);
     if (!control.findKeyword(TK_SFLDSPCTL)) control.createKeyword(TK_SFLDSPCTL, 0, nullptr, 1);
@@ -2639,7 +2639,7 @@ void SubfileControlPage::writeDisplayControl() {
   controlIndicators.enable(displayControl.isSelected());
 }
 
-unsigned long SubfileControlPage::checkFieldName() {
+unsigned long SubfileSizePage::checkFieldName() {
   unsigned long message = 0;
   if (fieldList.isEnabled()) {
     IString typed = fieldList.text();
@@ -2652,7 +2652,7 @@ unsigned long SubfileControlPage::checkFieldName() {
   return message;
 }
 
-void SubfileControlPage::writeFieldName() {
+void SubfileSizePage::writeFieldName() {
   if (!byField.isSelected() || checkFieldName()) return;
   IString name = fieldList.text();
   name.strip();
@@ -2681,7 +2681,7 @@ void SubfileControlPage::writeFieldName() {
   keyword.notifyWithData(kKeywordChanged, size, 1);
 }
 
-void SubfileControlPage::dropMadeSizeField() {
+void SubfileSizePage::dropMadeSizeField() {
   ND_Field* made = madeSizeField;
   madeSizeField = nullptr;
   // Only while it is still the record's; dropped, not freed, so an undo
@@ -2690,14 +2690,14 @@ void SubfileControlPage::dropMadeSizeField() {
   AnyNode(reinterpret_cast<anynode*>(made)).logicallyDelete(control.pnode(), 1);
 }
 
-void SubfileControlPage::setSizeMode() {
+void SubfileSizePage::setSizeMode() {
   const bool number = byNumber.isSelected();
   fieldList.enable(!number);
   enableRows();
   checkFieldName();
 }
 
-void SubfileControlPage::enableRows() {
+void SubfileSizePage::enableRows() {
   const bool twoSizes = control.secondaryDisplaySizeDefined() != 0;
   for (Row& row : rows) {
     bool on = !row.present || row.present->isSelected();
@@ -2708,7 +2708,7 @@ void SubfileControlPage::enableRows() {
   }
 }
 
-void SubfileControlPage::show() {
+void SubfileSizePage::show() {
   updating = 1;
   const unsigned p = primary();
   for (Row& row : rows) {
@@ -2750,7 +2750,7 @@ void SubfileControlPage::show() {
   updating = 0;
 }
 
-int SubfileControlPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+int SubfileSizePage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
   if (id == kFullRefresh || id == changeid::kNameChanged) recordName->load(nullptr);
   if (id == kFullRefresh || id == changeid::kDescriptionChanged) description->refresh();
   if (id == kFullRefresh) show();

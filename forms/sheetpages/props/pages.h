@@ -874,15 +874,15 @@ class RecordSpacingPage : public PropertyPage {
 // a copy of its own for the second display size) or as a program-to-system
 // field, SFLPAG and SFLLIN the same way by display size, and SFLDSPCTL. The
 // record's cached sizes stay equal to the numbers written.
-class SubfileControlPage : public PropertyPage {
+class SubfileSizePage : public PropertyPage {
  public:
   static constexpr unsigned long numberId = 740, sizeId = 737, sizeSecondBoxId = 882, sizeSecondId = 738,
                                  fieldId = 884, fieldNameId = 885, pageSizeId = 739, pageSecondBoxId = 886,
                                  pageSecondId = 887, linesBoxId = 752, linesId = 753, linesSecondBoxId = 754,
                                  linesSecondId = 1210, displayControlId = 742, displayIndicatorsId = 741,
                                  controlIndicatorsId = 743;
-  SubfileControlPage(IWindow* parent, RecordNode& control);
-  ~SubfileControlPage() override;
+  SubfileSizePage(IWindow* parent, RecordNode& control);
+  ~SubfileSizePage() override;
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
   // The number of the first (second 0) or second display size's copy of
   // the keyword; nothing without a copy for that size.

@@ -362,7 +362,7 @@ void SubfileRecPages::addPages() {
 PropertiesPage* SubfileRecPages::page(unsigned long pageId) {
   switch (pageId) {
     case pageid::recordBasics: return new BasicsRecordPage(owner(), *subfile, control.get());
-    case pageid::subfileControl: return new SubfileControlPage(owner(), *control);
+    case pageid::subfileControl: return new SubfileSizePage(owner(), *control);
     case pageid::subfile: return new SubfilePage(owner(), *control);
     case pageid::commandKeys: return new CommandKeyUsagePage(owner(), *control);
     case pageid::window: return new WindowPage(owner(), *control);

@@ -460,9 +460,9 @@ TEST_F(FieldPagesTest, TheSubfilePageSizeFitsTheSubfileAndTheScreen) {
   open("dspf/STOCKHZ.dds");  // SFLSIZ 200, SFLPAG 60, SFLLIN 4 on *DS3 and 2 on *DS4
   showWindow(reinterpret_cast<anynode*>(record("STKSFL")), 0);
   pump();
-  auto* sizes = page<SubfileControlPage>(pageid::subfileControl);
+  auto* sizes = page<SubfileSizePage>(pageid::subfileControl);
   ASSERT_NE(sizes, nullptr);
-  using P = SubfileControlPage;
+  using P = SubfileSizePage;
   ND_Record* control = record("STKCTL");
   struct Case {
     unsigned long spin;
@@ -514,7 +514,7 @@ TEST_F(FieldPagesTest, TheSubfileSizeFieldListOffersFiveDigitProgramFields) {
            kDisplay);
   showWindow(reinterpret_cast<anynode*>(record("SFL")), 0);
   pump();
-  auto* sizes = page<SubfileControlPage>(pageid::subfileControl);
+  auto* sizes = page<SubfileSizePage>(pageid::subfileControl);
   ASSERT_NE(sizes, nullptr);
   std::vector<std::string> offered;
   for (unsigned long i = 0; i < sizes->fieldName().count(); ++i) offered.push_back(sizes->fieldName().itemText(i).str());

@@ -994,9 +994,9 @@ TEST_F(PropertiesWindowTest, TheSubfileControlPageWritesTheSizesByDisplaySize) {
   showWindow(reinterpret_cast<anynode*>(record("STKSFL")), 0);
   pump();
   ASSERT_EQ(tabs(), (Ids{3, 4, 5, 37, 25}));
-  auto* sizes = page<SubfileControlPage>(pageid::subfileControl);
+  auto* sizes = page<SubfileSizePage>(pageid::subfileControl);
   ASSERT_NE(sizes, nullptr);
-  using P = SubfileControlPage;
+  using P = SubfileSizePage;
   struct Shown {
     unsigned long id;
     long value;
@@ -1073,9 +1073,9 @@ TEST_F(PropertiesWindowTest, OneDisplaySizeLeavesTheSecondSizeControlsOff) {
   open("dspf/ORDLIN.dds");
   showWindow(reinterpret_cast<anynode*>(record("LINSFL")), 0);
   pump();
-  auto* sizes = page<SubfileControlPage>(pageid::subfileControl);
+  auto* sizes = page<SubfileSizePage>(pageid::subfileControl);
   ASSERT_NE(sizes, nullptr);
-  using P = SubfileControlPage;
+  using P = SubfileSizePage;
   for (unsigned long id : {P::sizeSecondBoxId, P::pageSecondBoxId, P::linesSecondBoxId})
     EXPECT_FALSE(sizes->box(id).isEnabled()) << id;
   EXPECT_FALSE(sizes->box(P::linesBoxId).isSelected());
@@ -1094,9 +1094,9 @@ TEST_F(PropertiesWindowTest, TheOptionIndicatorsDialogWritesOnApplyAndOkOnly) {
   open("dspf/STOCKHZ.dds");  // 31 SFLDSP
   showWindow(reinterpret_cast<anynode*>(record("STKSFL")), 0);
   pump();
-  auto* sizes = page<SubfileControlPage>(pageid::subfileControl);
+  auto* sizes = page<SubfileSizePage>(pageid::subfileControl);
   ASSERT_NE(sizes, nullptr);
-  IPushButton& indicators = sizes->button(SubfileControlPage::displayIndicatorsId);
+  IPushButton& indicators = sizes->button(SubfileSizePage::displayIndicatorsId);
   ASSERT_TRUE(indicators.isEnabled());
   auto sfldsp = [this] {
     const std::string lines = linesWith(source(), "SFLDSP");
