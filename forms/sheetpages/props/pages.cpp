@@ -995,7 +995,7 @@ IRadioButton* FieldTypeButtons::button(unsigned long id) {
 
 // ---- named field page ---------------------------------------------------------
 
-NamedFieldPage::NamedFieldPage(IWindow* parent, NamedField& field)
+BasicsFieldPage::BasicsFieldPage(IWindow* parent, NamedField& field)
     : PropertyPage(pageid::namedField, parent),
       field(field),
       name(kwWidget::nextWindowId(), this, this) {
@@ -1037,7 +1037,7 @@ NamedFieldPage::NamedFieldPage(IWindow* parent, NamedField& field)
   refreshPage(kFullRefresh, nullptr);
 }
 
-void NamedFieldPage::buildPhysicalRows() {
+void BasicsFieldPage::buildPhysicalRows() {
   name.hide();
   nameAlias = std::make_unique<NameGuiCanvas>(this, &field, kNameLabel);
   addToCell(nameAlias.get(), 2, 2, 1, 2);
@@ -1062,9 +1062,9 @@ void NamedFieldPage::buildPhysicalRows() {
   fillBeyond(6, 12);
 }
 
-NamedFieldPage::~NamedFieldPage() = default;
+BasicsFieldPage::~BasicsFieldPage() = default;
 
-void NamedFieldPage::placeGuis() {
+void BasicsFieldPage::placeGuis() {
   if (nameAlias) nameAlias->placeGuis();
   if (ccsid) ccsid->placeGuis();
   if (fieldSwitches) fieldSwitches->place();
@@ -1072,7 +1072,7 @@ void NamedFieldPage::placeGuis() {
   if (description) description->placeGuis();
 }
 
-void NamedFieldPage::refreshPhysicalRows(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+void BasicsFieldPage::refreshPhysicalRows(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
   const auto* node = data && (id == kKeywordCreated || id == kKeywordDeleted || id == kKeywordChanged)
                          ? static_cast<anynode*>(data->data)
                          : nullptr;
@@ -1089,7 +1089,7 @@ void NamedFieldPage::refreshPhysicalRows(MNotifier::ChangeId id, MNotifier::MNot
   FieldSwitches::keepNullDefault(field);
 }
 
-int NamedFieldPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+int BasicsFieldPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
   // The editing page follows what the field's type and usage allow.
   if (id == kTypeChanged || id == kUsageChanged) specialPages(special::editing, field.supportsEditing() != 0);
   // A database field's validity checks page follows its type.

@@ -262,10 +262,10 @@ class NameGuiCanvas;
 // The first page of a named field: its name, type, length, usage and
 // place; in a physical file its alias, key, null values, CCSID and default
 // value instead of usage and place; its description.
-class NamedFieldPage : public PropertyPage {
+class BasicsFieldPage : public PropertyPage {
  public:
-  NamedFieldPage(IWindow* parent, NamedField& field);
-  ~NamedFieldPage() override;
+  BasicsFieldPage(IWindow* parent, NamedField& field);
+  ~BasicsFieldPage() override;
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
   IEntryField& nameEntry() { return name; }
   FieldLengthGroup& lengthGroup() { return *lengths; }

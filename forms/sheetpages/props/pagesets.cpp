@@ -244,7 +244,7 @@ void NamedFieldPages::addPages() {
 PropertiesPage* NamedFieldPages::page(unsigned long pageId) {
   if (pageId == pageid::keyField) return new KeyFieldPage(owner(), &node);
   switch (pageId) {
-    case pageid::namedField: return new NamedFieldPage(owner(), node);
+    case pageid::namedField: return new BasicsFieldPage(owner(), node);
     case pageid::databaseField: return new DatabaseFieldPage(owner(), node);
     case pageid::mapValues: return new MapValuesPage(owner(), &node);
     case pageid::validityChecking: return new ValidityCheckingPage(owner(), node);

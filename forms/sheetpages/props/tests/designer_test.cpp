@@ -91,7 +91,7 @@ TEST_F(DesignerPropertiesTest, TheDesignPageAndTheOutlineOpenAndMoveTheWindowAnd
   turnToGroup(*client->rightUpper(), design.model()->groupNode());
   click(area, 12, 22);
   ASSERT_EQ(shown(), reinterpret_cast<anynode*>(reqby));
-  auto* general = page<NamedFieldPage>(pageid::namedField);
+  auto* general = page<BasicsFieldPage>(pageid::namedField);
   ASSERT_NE(general, nullptr);
   general->lengthGroup().length().spinTo(24);
   leave(general->lengthGroup().length());

@@ -203,7 +203,7 @@ TEST_F(FieldPagesTest, ADateReferenceFieldShowsItsFormatInPlaceOfTheLength) {
 TEST_F(FieldPagesTest, APhysicalFieldsFirstPageEditsItsDatabaseKeywords) {
   open("pf/ORDHDR.dds", kPhysical);
   showField("ORDHREC", "OHSTS");  // 1A VALUES(...) DFT('O')
-  auto* general = page<NamedFieldPage>(pageid::namedField);
+  auto* general = page<BasicsFieldPage>(pageid::namedField);
   ASSERT_NE(general, nullptr);
   ASSERT_NE(general->nameAliasGroup(), nullptr);
   ASSERT_NE(general->defaultValueGroup(), nullptr);
@@ -265,7 +265,7 @@ TEST_F(FieldPagesTest, ADefaultShowsItsKindAndWritesTheKindChosen) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.field);
     showField("REC", c.field);
-    auto* general = page<NamedFieldPage>(pageid::namedField);
+    auto* general = page<BasicsFieldPage>(pageid::namedField);
     ASSERT_NE(general, nullptr);
     kwDFT_ParameterGui* gui = general->defaultValueGroup()->gui();
     EXPECT_EQ(gui->kind(), c.kind);
@@ -275,14 +275,14 @@ TEST_F(FieldPagesTest, ADefaultShowsItsKindAndWritesTheKindChosen) {
   }
   // A packed total takes a number of its length and decimal positions.
   showField("REC", "TOTAL");
-  auto* general = page<NamedFieldPage>(pageid::namedField);
+  auto* general = page<BasicsFieldPage>(pageid::namedField);
   type(general->defaultValueGroup()->valueField(), "12.5");
   EXPECT_NE(fieldLines("TOTAL", "CODE").find("DFT(12.5)"), std::string::npos) << source();
   type(general->defaultValueGroup()->valueField(), "A1");
   EXPECT_NE(fieldLines("TOTAL", "CODE").find("DFT(12.5)"), std::string::npos) << source();
   // A longer code takes a longer default.
   showField("REC", "CODE");
-  general = page<NamedFieldPage>(pageid::namedField);
+  general = page<BasicsFieldPage>(pageid::namedField);
   type(general->defaultValueGroup()->valueField(), "ABC");
   EXPECT_NE(fieldLines("CODE", "").find("DFT('O')"), std::string::npos) << source();
   general->lengthGroup().length().spinTo(3);
@@ -292,7 +292,7 @@ TEST_F(FieldPagesTest, ADefaultShowsItsKindAndWritesTheKindChosen) {
   EXPECT_NE(fieldLines("CODE", "").find("DFT('ABC')"), std::string::npos) << source();
   // The code as hexadecimal digits.
   showField("REC", "CODE");
-  general = page<NamedFieldPage>(pageid::namedField);
+  general = page<BasicsFieldPage>(pageid::namedField);
   kwDFT_ParameterGui* gui = general->defaultValueGroup()->gui();
   gui->button(kwDFT_ParameterGui::hexButton)->setLatched(1);
   pump();
@@ -300,7 +300,7 @@ TEST_F(FieldPagesTest, ADefaultShowsItsKindAndWritesTheKindChosen) {
   EXPECT_NE(fieldLines("CODE", "").find("DFT(X'C1C2C3')"), std::string::npos) << source();
   // A name that takes null values defaults to them or to a text.
   showField("REC", "NAME");
-  general = page<NamedFieldPage>(pageid::namedField);
+  general = page<BasicsFieldPage>(pageid::namedField);
   gui = general->defaultValueGroup()->gui();
   gui->button(kwDFT_ParameterGui::textButton)->setLatched(1);
   pump();
@@ -317,7 +317,7 @@ TEST_F(FieldPagesTest, ADefaultShowsItsKindAndWritesTheKindChosen) {
 TEST_F(FieldPagesTest, ANullDefaultFollowsAlwnull) {
   openText(kDefaults, kPhysical);
   showField("REC", "NAME");  // ALWNULL DFT(*NULL)
-  auto* general = page<NamedFieldPage>(pageid::namedField);
+  auto* general = page<BasicsFieldPage>(pageid::namedField);
   ASSERT_NE(general, nullptr);
   FieldSwitches* switches = general->switches();
   EXPECT_TRUE(switches->nullBox()->isSelected());
@@ -340,7 +340,7 @@ TEST_F(FieldPagesTest, ANullDefaultFollowsAlwnull) {
 TEST_F(FieldPagesTest, TheEditingPageFollowsTheFieldsType) {
   open("dspf/ACCTBAL.dds");
   showField("ACCTDTL", "CRDLIM");  // 9Y 0B EDTCDE(1)
-  auto* general = page<NamedFieldPage>(pageid::namedField);
+  auto* general = page<BasicsFieldPage>(pageid::namedField);
   ASSERT_NE(general, nullptr);
   EXPECT_TRUE(hasTab(pageid::editing));
   ASSERT_NE(general->descriptionGroup(), nullptr);
@@ -358,7 +358,7 @@ TEST_F(FieldPagesTest, TheEditingPageFollowsTheFieldsType) {
 TEST_F(FieldPagesTest, ThePhysicalValidityPageFollowsTheFieldsType) {
   openText(kDefaults, kPhysical);
   showField("REC", "TOTAL");  // 9P 2
-  auto* general = page<NamedFieldPage>(pageid::namedField);
+  auto* general = page<BasicsFieldPage>(pageid::namedField);
   ASSERT_NE(general, nullptr);
   EXPECT_TRUE(hasTab(pageid::validityChecking));
   general->typeButtons().button(3089)->click();  // floating point
@@ -433,7 +433,7 @@ TEST(FieldDataTypes, ItemsByTypeAndFileKind) {
 TEST_F(FieldPagesTest, ADisplayFieldsKeyboardShiftIsChosenFromItsList) {
   open("dspf/ACCTBAL.dds");
   showField("ACCTDTL", "CRDLIM");  // 9Y 0B
-  auto* general = page<NamedFieldPage>(pageid::namedField);
+  auto* general = page<BasicsFieldPage>(pageid::namedField);
   ASSERT_NE(general, nullptr);
   IComboBox* list = general->typeButtons().dataTypes();
   ASSERT_NE(list, nullptr);
@@ -796,7 +796,7 @@ TEST_F(AttributeButtonsTest, AContinuedFieldsWidthFollowsItsLength) {
     SCOPED_TRACE(c.field);
     showWindow(reinterpret_cast<anynode*>(field("REC", c.field)), 0);
     pump();
-    auto* general = page<NamedFieldPage>(pageid::namedField);
+    auto* general = page<BasicsFieldPage>(pageid::namedField);
     ASSERT_NE(general, nullptr);
     FieldLengthGroup& lengths = general->lengthGroup();
     ASSERT_NE(lengths.continued(), nullptr);
@@ -827,7 +827,7 @@ class FieldRenameTest : public DesignerWindowTest {
   void rename(const char* recordName, const char* from, const char* to) {
     showWindow(reinterpret_cast<anynode*>(field(recordName, from)), 0);
     pump();
-    auto* named = page<NamedFieldPage>(pageid::namedField);
+    auto* named = page<BasicsFieldPage>(pageid::namedField);
     ASSERT_NE(named, nullptr);
     named->nameEntry().setText(IString(to));
     leave(named->nameEntry());

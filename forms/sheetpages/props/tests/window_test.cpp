@@ -86,7 +86,7 @@ TEST_F(PropertiesWindowTest, AFieldChosenOnTheDesignPageIsEditedOnItsPagesAndThe
   EXPECT_EQ(tabs(), (Ids{10, 11, 12, 25}));
   EXPECT_EQ(window().notebook().topPageId(), pageid::namedField);
 
-  auto* general = page<NamedFieldPage>(pageid::namedField);
+  auto* general = page<BasicsFieldPage>(pageid::namedField);
   ASSERT_NE(general, nullptr);
   EXPECT_EQ(general->nameEntry().text().str(), "REQBY");
   EXPECT_EQ(general->lengthGroup().length().value(), 20);
@@ -148,7 +148,7 @@ TEST_F(PropertiesWindowTest, RefusedValuesLeaveTheModelAsItWasAndSayWhy) {
   DesignArea& area = designOf("HEADER");
   choose(area, 5, 22);  // CUSTNO
   ND_Field* custno = field("HEADER", "CUSTNO");
-  auto* general = page<NamedFieldPage>(pageid::namedField);
+  auto* general = page<BasicsFieldPage>(pageid::namedField);
   ASSERT_NE(general, nullptr);
 
   struct Name {
@@ -521,7 +521,7 @@ TEST_F(PropertiesWindowTest, DecimalPositionsFitInTheLength) {
   ND_Field* discnt = field("HEADER", "DISCNT");  // 4Y 2
   showWindow(reinterpret_cast<anynode*>(discnt), 0);
   pump();
-  auto* general = page<NamedFieldPage>(pageid::namedField);
+  auto* general = page<BasicsFieldPage>(pageid::namedField);
   ASSERT_NE(general, nullptr);
   FieldLengthGroup& lengths = general->lengthGroup();
   ASSERT_EQ(lengths.decimals().value(), 2);
@@ -603,7 +603,7 @@ TEST_F(PropertiesWindowTest, ATypeButtonRetypesTheFieldAndTheUsagesFollow) {
   open("dspf/ORDHDR.dds");
   showWindow(reinterpret_cast<anynode*>(field("HEADER", "SHPVIA")), 0);  // 4A B
   pump();
-  auto* general = page<NamedFieldPage>(pageid::namedField);
+  auto* general = page<BasicsFieldPage>(pageid::namedField);
   ASSERT_NE(general, nullptr);
   FieldTypeButtons& types = general->typeButtons();
   ASSERT_NE(types.button(3070), nullptr);
@@ -637,7 +637,7 @@ TEST_F(PropertiesWindowTest, DoubleByteLengthsStayEven) {
   ASSERT_EQ(FieldNode(kname).fieldType(), 19u);
   showWindow(reinterpret_cast<anynode*>(kname), 0);
   pump();
-  auto* general = page<NamedFieldPage>(pageid::namedField);
+  auto* general = page<BasicsFieldPage>(pageid::namedField);
   ASSERT_NE(general, nullptr);
   ISpinButton& length = general->lengthGroup().length();
   ASSERT_EQ(length.value(), 10);
@@ -723,7 +723,7 @@ TEST_F(PropertiesWindowTest, APrinterFieldIsPlacedByLineOrAfterThePreviousField)
   ASSERT_NE(invdat, nullptr);
   showWindow(reinterpret_cast<anynode*>(invdat), 0);
   pump();
-  auto* general = page<NamedFieldPage>(pageid::namedField);
+  auto* general = page<BasicsFieldPage>(pageid::namedField);
   ASSERT_NE(general, nullptr);
   FieldPositionGroup& position = general->positionGroup();
   ASSERT_NE(position.absolute(), nullptr);
@@ -1551,7 +1551,7 @@ TEST_F(PropertiesWindowTest, PhysicalFieldsEditVarlenAndTheReferenceShift) {
   ASSERT_NE(note, nullptr);
   showWindow(reinterpret_cast<anynode*>(note), 0);
   pump();
-  auto* general = page<NamedFieldPage>(pageid::namedField);
+  auto* general = page<BasicsFieldPage>(pageid::namedField);
   ASSERT_NE(general, nullptr);
   FieldLengthGroup& lengths = general->lengthGroup();
   ASSERT_NE(lengths.varlen(), nullptr);
@@ -2724,7 +2724,7 @@ namespace {
 TEST_F(PropertiesWindowTest, TheKindOfDataListWritesTheFieldsKeyboardShift) {
   open("dspf/ORDHDR.dds");
   ND_Field* whse = field("HEADER", "WHSE");  // 3A B 7 22
-  auto* general = pageFor<NamedFieldPage>(whse, pageid::namedField);
+  auto* general = pageFor<BasicsFieldPage>(whse, pageid::namedField);
   ASSERT_NE(general, nullptr);
   IComboBox* shift = general->typeButtons().dataTypes();
   ASSERT_NE(shift, nullptr);
@@ -2757,7 +2757,7 @@ TEST_F(PropertiesWindowTest, TheKindOfDataListWritesTheFieldsKeyboardShift) {
   // A numeric field: the shifts of zoned fields; choosing the float shift
   // makes it a float.
   ND_Field* prior = field("HEADER", "PRIOR");  // 1S 0 B
-  general = pageFor<NamedFieldPage>(prior, pageid::namedField);
+  general = pageFor<BasicsFieldPage>(prior, pageid::namedField);
   shift = general->typeButtons().dataTypes();
   offered = FieldTypeButtons::dataTypeItems(FieldNode(prior).fieldType(), DDS_DSPF);
   const std::vector<unsigned> toolBar = DesignToolBar::shiftsOf(FieldNode(prior).fieldType(), true);
@@ -2769,7 +2769,7 @@ TEST_F(PropertiesWindowTest, TheKindOfDataListWritesTheFieldsKeyboardShift) {
   // the field gets its own back after).
   const FieldPosition where(whse);
   FieldNode(whse).setUsage('M');
-  general = pageFor<NamedFieldPage>(whse, pageid::namedField);
+  general = pageFor<BasicsFieldPage>(whse, pageid::namedField);
   EXPECT_FALSE(general->typeButtons().dataTypes()->isEnabled());
   FieldNode(whse).setUsage('B');
   FieldNode(whse).setPosition(where, 1);
@@ -2787,7 +2787,7 @@ TEST_F(PropertiesWindowTest, PrinterAndPhysicalFilesOfferTheirOwnShifts) {
           !FieldNode(static_cast<ND_Field*>(f)).isUnnamedConstantField())
         named = static_cast<ND_Field*>(f);
   ASSERT_NE(named, nullptr);
-  auto* general = pageFor<NamedFieldPage>(named, pageid::namedField);
+  auto* general = pageFor<BasicsFieldPage>(named, pageid::namedField);
   ASSERT_NE(general, nullptr);
   ASSERT_NE(general->typeButtons().dataTypes(), nullptr);
   EXPECT_EQ(general->typeButtons().dataTypes()->count(), 2u);
@@ -2795,7 +2795,7 @@ TEST_F(PropertiesWindowTest, PrinterAndPhysicalFilesOfferTheirOwnShifts) {
   closeWindow();
   client.reset();
   open("pf/CUSTMAST.dds", kPhysical);
-  auto* physical = pageFor<NamedFieldPage>(QryFirst(QryFirst(DDSModel::filePtr(), NT_RECORD), NT_FIELD), pageid::namedField);
+  auto* physical = pageFor<BasicsFieldPage>(QryFirst(QryFirst(DDSModel::filePtr(), NT_RECORD), NT_FIELD), pageid::namedField);
   ASSERT_NE(physical, nullptr);
   EXPECT_EQ(physical->typeButtons().dataTypes(), nullptr);
 }
