@@ -5357,7 +5357,7 @@ void showInList(IComboBox& box, const IString& text) {
 
 }  // namespace
 
-ReferencePage::ReferencePage(IWindow* parent, FieldNode& field)
+ReferenceBasicsPage::ReferenceBasicsPage(IWindow* parent, FieldNode& field)
     : PropertyPage(pageid::reference, parent), field(field), name(kwWidget::nextWindowId(), this, this) {
   setRowHeight(1, 7);
   if (field.isSourceReferenceField()) buildSourceRows();
@@ -5449,14 +5449,14 @@ ReferencePage::ReferencePage(IWindow* parent, FieldNode& field)
   refreshPage(kFullRefresh, nullptr);
 }
 
-ReferencePage::~ReferencePage() = default;
+ReferenceBasicsPage::~ReferenceBasicsPage() = default;
 
-void ReferencePage::placeGuis() {
+void ReferenceBasicsPage::placeGuis() {
   if (nameAlias) nameAlias->placeGuis();
   if (fieldSwitches) fieldSwitches->place();
 }
 
-void ReferencePage::buildDatabaseRows() {
+void ReferenceBasicsPage::buildDatabaseRows() {
   label(kLibraryLabel, 2, 2);
   label(kFileLabel, 4, 2);
   library = std::make_unique<IComboBox>(libraryId, this, this);
@@ -5488,7 +5488,7 @@ void ReferencePage::buildDatabaseRows() {
   firstFocus_ = library.get();
 }
 
-void ReferencePage::buildSourceRows() {
+void ReferenceBasicsPage::buildSourceRows() {
   const bool physical = DDSModel::isPForLF();
   if (!physical) {
     label(kRecordLabel, 2, 2);
@@ -5514,12 +5514,12 @@ void ReferencePage::buildSourceRows() {
   firstFocus_ = sourceRecord ? static_cast<IWindow*>(sourceRecord.get()) : referenced.get();
 }
 
-void ReferencePage::enableReferenceControls(bool on) {
+void ReferenceBasicsPage::enableReferenceControls(bool on) {
   for (IWindow* w : std::initializer_list<IWindow*>{library.get(), file.get(), record.get(), fieldName.get()})
     if (w) w->enable(on);
 }
 
-void ReferencePage::fillRecordList() {
+void ReferenceBasicsPage::fillRecordList() {
   auto* database = dynamic_cast<DBReferenceField*>(&field);
   if (!database || !record) return;
   const unsigned aliases = dbBrowser::services().aliasCount ? dbBrowser::services().aliasCount() : 0;
@@ -5537,7 +5537,7 @@ void ReferencePage::fillRecordList() {
   }
 }
 
-void ReferencePage::fillFieldList(const IString& recordName) {
+void ReferenceBasicsPage::fillFieldList(const IString& recordName) {
   auto* database = dynamic_cast<DBReferenceField*>(&field);
   if (!database || !fieldName || !recordName.length()) return;
   const unsigned aliases = dbBrowser::services().aliasCount ? dbBrowser::services().aliasCount() : 0;
@@ -5559,7 +5559,7 @@ void ReferencePage::fillFieldList(const IString& recordName) {
   }
 }
 
-int ReferencePage::takeBrowsed(const IString& chosen) {
+int ReferenceBasicsPage::takeBrowsed(const IString& chosen) {
   if (!library) return 0;
   const std::string text = chosen.str();
   const size_t mark = text.find('>');
@@ -5581,7 +5581,7 @@ int ReferencePage::takeBrowsed(const IString& chosen) {
   return 1;
 }
 
-void ReferencePage::applyDatabaseReference() {
+void ReferenceBasicsPage::applyDatabaseReference() {
   auto* database = dynamic_cast<DBReferenceField*>(&field);
   if (!database || !library) return;
   const IString lib = hostName(library->text()), fileName = hostName(file->text()), rec = hostName(record->text()),
@@ -5611,7 +5611,7 @@ void ReferencePage::applyDatabaseReference() {
   }
 }
 
-int ReferencePage::takeSourceRecord() {
+int ReferenceBasicsPage::takeSourceRecord() {
   if (!sourceRecord) return 0;
   const IString typed = hostName(sourceRecord->text());
   {
@@ -5633,7 +5633,7 @@ int ReferencePage::takeSourceRecord() {
   return 1;
 }
 
-void ReferencePage::applySourceReference() {
+void ReferenceBasicsPage::applySourceReference() {
   auto* reference = dynamic_cast<ReferenceField*>(&field);
   if (!reference || !referenced) return;
   const IString rec = sourceRecord ? hostName(sourceRecord->text()) : IString();
@@ -5648,7 +5648,7 @@ void ReferencePage::applySourceReference() {
   reference->setReferencedField(rec, fld);
 }
 
-void ReferencePage::showExtractResult(MNotifier::ChangeId id) {
+void ReferenceBasicsPage::showExtractResult(MNotifier::ChangeId id) {
   auto* database = dynamic_cast<DBReferenceField*>(&field);
   if (!database) return;
   if (PropertiesWindow* w = PropertiesWindow::propWindow()) {
@@ -5662,7 +5662,7 @@ void ReferencePage::showExtractResult(MNotifier::ChangeId id) {
   enableReferenceControls(true);
 }
 
-void ReferencePage::showReference(MNotifier::ChangeId id) {
+void ReferenceBasicsPage::showReference(MNotifier::ChangeId id) {
   Guard guard(updating);
   if (library) {
     const unsigned aliases = dbBrowser::services().aliasCount ? dbBrowser::services().aliasCount() : 0;
@@ -5708,7 +5708,7 @@ void ReferencePage::showReference(MNotifier::ChangeId id) {
   }
 }
 
-int ReferencePage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+int ReferenceBasicsPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
   showReference(id);
   if (nameAlias) {
     if (id == kFullRefresh || id == changeid::kNameChanged || id == kKeywordChanged || id == kKeywordCreated ||

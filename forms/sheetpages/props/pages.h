@@ -1193,12 +1193,12 @@ class ReferencedFieldPage : public PropertyPage {
 // within the source names a record of the file and one of its fields. A
 // changed reference is written when the last of its controls is left and
 // read again from the host.
-class ReferencePage : public PropertyPage {
+class ReferenceBasicsPage : public PropertyPage {
  public:
   static constexpr unsigned long libraryId = 806, fileId = 807, recordId = 808, fieldId = 809, browseId = 810,
                                  sourceRecordId = 804, fieldListId = 805, referencedNameId = 1214;
-  ReferencePage(IWindow* parent, FieldNode& field);
-  ~ReferencePage() override;
+  ReferenceBasicsPage(IWindow* parent, FieldNode& field);
+  ~ReferenceBasicsPage() override;
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
   IEntryField& nameEntry() { return name; }
   FieldUsageButtons* usageButtons() { return usages.get(); }

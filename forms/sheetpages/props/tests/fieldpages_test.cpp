@@ -70,7 +70,7 @@ class FieldPagesTest : public DesignerWindowTest {
 TEST_F(FieldPagesTest, APhysicalReferenceFieldGetsItsAliasKeyAndNullSwitches) {
   open("pf/ORDDTL.dds", kPhysical);  // ODITEM R REFFLD(ITEMNO); keys ODORD, ODLINE
   showField("ORDDREC", "ODITEM");
-  auto* reference = page<ReferencePage>(pageid::reference);
+  auto* reference = page<ReferenceBasicsPage>(pageid::reference);
   ASSERT_NE(reference, nullptr);
   EXPECT_EQ(reference->usageButtons(), nullptr);
   EXPECT_EQ(reference->positionGroup(), nullptr);
@@ -130,7 +130,7 @@ TEST_F(FieldPagesTest, APrintedReferenceFieldHasNoUsage) {
   ASSERT_NE(found, nullptr);
   showWindow(reinterpret_cast<anynode*>(found), 0);
   pump();
-  auto* reference = page<ReferencePage>(pageid::reference);
+  auto* reference = page<ReferenceBasicsPage>(pageid::reference);
   ASSERT_NE(reference, nullptr);
   EXPECT_EQ(reference->usageButtons(), nullptr);
   EXPECT_NE(reference->positionGroup(), nullptr);

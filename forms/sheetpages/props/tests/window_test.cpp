@@ -2379,7 +2379,7 @@ TEST_F(PropertiesWindowTest, AReferenceFieldsNameAndUsageAreWrittenOnItsPage) {
   open("dspf/CUSTREF.dds");
   showWindow(reinterpret_cast<anynode*>(field("CUSTDSP", "SLSREP")), 0);  // R B 8 18 REFFLD(CMSREP)
   pump();
-  auto* reference = page<ReferencePage>(pageid::reference);
+  auto* reference = page<ReferenceBasicsPage>(pageid::reference);
   ASSERT_NE(reference, nullptr);
   EXPECT_EQ(reference->nameEntry().text().str(), "SLSREP");
   ASSERT_NE(reference->positionGroup(), nullptr);
@@ -2414,7 +2414,7 @@ TEST_F(PropertiesWindowTest, ADatabaseReferenceIsTypedOrBrowsedOnItsPage) {
   dbBrowser::setHostServices({[] { return 1u; }, [&browsed](int, IWindow*) { return browsed; }});
   showWindow(reinterpret_cast<anynode*>(field("CUSTDSP", "CMCUST")), 0);  // R O 4 18
   pump();
-  auto* reference = page<ReferencePage>(pageid::reference);
+  auto* reference = page<ReferenceBasicsPage>(pageid::reference);
   ASSERT_NE(reference, nullptr);
   ASSERT_NE(reference->libraryBox(), nullptr);
   EXPECT_EQ(reference->sourceRecordBox(), nullptr);
@@ -2472,7 +2472,7 @@ TEST_F(PropertiesWindowTest, WithoutAHostServerTheReferenceIsNotBrowsed) {
   dbBrowser::setHostServices({});
   showWindow(reinterpret_cast<anynode*>(field("CUSTDSP", "SLSREP")), 0);
   pump();
-  auto* reference = page<ReferencePage>(pageid::reference);
+  auto* reference = page<ReferenceBasicsPage>(pageid::reference);
   ASSERT_NE(reference, nullptr);
   EXPECT_FALSE(reference->browseButton()->isEnabled());
   EXPECT_EQ(reference->fieldBox()->text().str(), "CMSREP");
@@ -2500,7 +2500,7 @@ TEST_F(PropertiesWindowTest, ASourceReferenceToAFieldGoneFromItsRecordIsTold) {
   FieldNode(field("CUSTHDR", "CUSTNO")).setName(IString("CUSTID"), 1);
   showWindow(reinterpret_cast<anynode*>(field("CUSTLIN", "LINCUST")), 0);
   pump();
-  auto* reference = page<ReferencePage>(pageid::reference);
+  auto* reference = page<ReferenceBasicsPage>(pageid::reference);
   ASSERT_NE(reference, nullptr);
   ASSERT_NE(reference->fieldList(), nullptr);
   // (The other tabs, built after this one, start with an empty message line.)
@@ -2516,7 +2516,7 @@ TEST_F(PropertiesWindowTest, ASourceReferencePicksARecordAndOneOfItsFields) {
   openText(kCustomerLines);
   showWindow(reinterpret_cast<anynode*>(field("CUSTLIN", "LINCUST")), 0);
   pump();
-  auto* reference = page<ReferencePage>(pageid::reference);
+  auto* reference = page<ReferenceBasicsPage>(pageid::reference);
   ASSERT_NE(reference, nullptr);
   ASSERT_NE(reference->sourceRecordBox(), nullptr);
   EXPECT_EQ(reference->libraryBox(), nullptr);
@@ -2665,7 +2665,7 @@ TEST_F(PropertiesWindowTest, APhysicalReferenceFieldsPageWritesItsAliasAndAllowN
       "     A                                      DFT(*NULL)\n"
       "     A            ODQTY     R               REFFLD(QTY)\n",
       kPhysical);
-  auto* reference = pageFor<ReferencePage>(field("ORDDREC", "ODITEM"), pageid::reference);
+  auto* reference = pageFor<ReferenceBasicsPage>(field("ORDDREC", "ODITEM"), pageid::reference);
   ASSERT_NE(reference, nullptr);
   ASSERT_NE(reference->nameAliasGroup(), nullptr);
   ASSERT_NE(reference->switches(), nullptr);
