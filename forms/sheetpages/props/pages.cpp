@@ -5357,12 +5357,12 @@ void showInList(IComboBox& box, const IString& text) {
 
 }  // namespace
 
-ReferenceBasicsPage::ReferenceBasicsPage(IWindow* parent, FieldNode& field)
+ReferenceBasicsPage::ReferenceBasicsPage(IWindow* parent, FieldNode& field, bool source)
     : PropertyPage(pageid::reference, parent), field(field), name(kwWidget::nextWindowId(), this, this) {
   setRowHeight(1, 7);
-  if (field.isSourceReferenceField()) buildSourceRows();
+  if (source) buildSourceRows();
   else buildDatabaseRows();
-  const unsigned long last = field.isSourceReferenceField() ? 5 : 7;
+  const unsigned long last = source ? 5 : 7;
   if (DDSModel::isPF()) {
     // A database field: its alias, whether it is a key and whether it
     // takes null values; it has no usage and no place.

@@ -1197,7 +1197,6 @@ class ReferenceBasicsPage : public PropertyPage {
  public:
   static constexpr unsigned long libraryId = 806, fileId = 807, recordId = 808, fieldId = 809, browseId = 810,
                                  sourceRecordId = 804, fieldListId = 805, referencedNameId = 1214;
-  ReferenceBasicsPage(IWindow* parent, FieldNode& field);
   ~ReferenceBasicsPage() override;
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
   IEntryField& nameEntry() { return name; }
@@ -1250,4 +1249,21 @@ class ReferenceBasicsPage : public PropertyPage {
   bool referenceMissing = false;  // the field referred to is not listed
   std::unique_ptr<NameGuiCanvas> nameAlias;
   std::unique_ptr<FieldSwitches> fieldSwitches;
+
+ protected:
+  // source: the rows of a reference within the source, else a database
+  // reference's.
+  ReferenceBasicsPage(IWindow* parent, FieldNode& field, bool source);
+};
+
+// A reference to a field of a database file.
+class DatabaseReferencePage : public ReferenceBasicsPage {
+ public:
+  DatabaseReferencePage(IWindow* parent, FieldNode& field) : ReferenceBasicsPage(parent, field, false) {}
+};
+
+// A reference to a field of another record of the same source.
+class SourceReferencePage : public ReferenceBasicsPage {
+ public:
+  SourceReferencePage(IWindow* parent, FieldNode& field) : ReferenceBasicsPage(parent, field, true) {}
 };

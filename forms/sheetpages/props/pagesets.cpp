@@ -196,7 +196,9 @@ PropertiesPage* ReferenceFieldPages::page(unsigned long pageId) {
   switch (pageId) {
     case pageid::referenceDefinition: return new ReferenceDefinitionPage(owner(), *node);
     case pageid::referencedField: return new ReferencedFieldPage(owner(), *node);
-    case pageid::reference: return new ReferenceBasicsPage(owner(), *node);
+    case pageid::reference:
+      if (node->isSourceReferenceField()) return new SourceReferencePage(owner(), *node);
+      return new DatabaseReferencePage(owner(), *node);
     case pageid::mapValues: return new MapValuesPage(owner(), node.get());
     case pageid::databaseField: return new DatabaseFieldPage(owner(), *node);
     case pageid::validityChecking: return new ValidityCheckingPage(owner(), *node);

@@ -72,6 +72,7 @@ TEST_F(FieldPagesTest, APhysicalReferenceFieldGetsItsAliasKeyAndNullSwitches) {
   showField("ORDDREC", "ODITEM");
   auto* reference = page<ReferenceBasicsPage>(pageid::reference);
   ASSERT_NE(reference, nullptr);
+  EXPECT_NE(dynamic_cast<DatabaseReferencePage*>(reference), nullptr);
   EXPECT_EQ(reference->usageButtons(), nullptr);
   EXPECT_EQ(reference->positionGroup(), nullptr);
   NameGuiCanvas* names = reference->nameAliasGroup();

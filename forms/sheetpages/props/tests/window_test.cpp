@@ -2518,6 +2518,7 @@ TEST_F(PropertiesWindowTest, ASourceReferencePicksARecordAndOneOfItsFields) {
   pump();
   auto* reference = page<ReferenceBasicsPage>(pageid::reference);
   ASSERT_NE(reference, nullptr);
+  EXPECT_NE(dynamic_cast<SourceReferencePage*>(reference), nullptr);
   ASSERT_NE(reference->sourceRecordBox(), nullptr);
   EXPECT_EQ(reference->libraryBox(), nullptr);
   EXPECT_EQ(reference->sourceRecordBox()->count(), 2u);
