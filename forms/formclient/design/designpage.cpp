@@ -2298,11 +2298,17 @@ DesignPage::DesignPage(unsigned long id, IWindow* parent, IWindow* owner, Design
   port->onScroll([this](const IPoint& topLeft) {
     if (rulerPair) rulerPair->scroll(topLeft);
   });
-  drawing = std::make_unique<DesignArea>(*this, 102, port.get());
   const bool printer = model && model->isPrinter();
+  if (printer) drawing = std::make_unique<DesignAreaPRTF>(*this, 102, port.get());
+  else drawing = std::make_unique<DesignAreaDSPF>(*this, 102, port.get());
   rulerPair = std::make_unique<DesignRulers>(this, !printer);
-  tools = std::make_unique<DesignToolBar>(*this, this, printer);
-  picker = std::make_unique<DesignPalette>(*this, this, printer);
+  if (printer) {
+    tools = std::make_unique<DesignToolBarPRTF>(*this, this);
+    picker = std::make_unique<DesignPalettePRTF>(*this, this);
+  } else {
+    tools = std::make_unique<DesignToolBarDSPF>(*this, this);
+    picker = std::make_unique<DesignPaletteDSPF>(*this, this);
+  }
   flyOver = std::make_unique<IFlyOverHelpHandler>(100, 100);
   // The area in (4, 4); the column scale above it, the row numbers left of it.
   addToCell(port.get(), 4, 4);
@@ -3168,8 +3174,8 @@ bool DesignRuler::paintWindow(IPaintEvent& event) {
 }
 
 DesignRulers::DesignRulers(IWindow* parent, bool withRows)
-    : across(std::make_unique<DesignRuler>(103, parent, true)) {
-  if (withRows) down = std::make_unique<DesignRuler>(103, parent, false);
+    : across(std::make_unique<HorizontalRuler>(103, parent)) {
+  if (withRows) down = std::make_unique<VerticalRuler>(103, parent);
 }
 
 void DesignRulers::scroll(const IPoint& topLeft) {

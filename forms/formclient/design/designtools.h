@@ -181,3 +181,24 @@ class DesignToolBar : public IMultiCellCanvas, public ICommandHandler, public IE
   std::map<unsigned long, std::unique_ptr<ISpinButton>> numbers;
   std::map<unsigned long, std::unique_ptr<DesignToolButton>> buttons;
 };
+
+// The palette and tool bar of a display file's page and of a printer file's.
+class DesignPaletteDSPF : public DesignPalette {
+ public:
+  DesignPaletteDSPF(DesignPage& page, IWindow* parent) : DesignPalette(page, parent, false) {}
+};
+
+class DesignPalettePRTF : public DesignPalette {
+ public:
+  DesignPalettePRTF(DesignPage& page, IWindow* parent) : DesignPalette(page, parent, true) {}
+};
+
+class DesignToolBarDSPF : public DesignToolBar {
+ public:
+  DesignToolBarDSPF(DesignPage& page, IWindow* parent) : DesignToolBar(page, parent, false) {}
+};
+
+class DesignToolBarPRTF : public DesignToolBar {
+ public:
+  DesignToolBarPRTF(DesignPage& page, IWindow* parent) : DesignToolBar(page, parent, true) {}
+};
