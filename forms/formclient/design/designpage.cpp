@@ -2288,16 +2288,19 @@ bool DesignArea::keyPressed(IKeyboardEvent& event) {
 
 // ---- page ----------------------------------------------------------------------------------
 
+DesignViewPort::DesignViewPort(unsigned long id, DesignPage& page) : IViewPort(id, &page, &page) {
+  onScroll([&page](const IPoint& topLeft) {
+    if (DesignRulers* rulers = page.rulers()) rulers->scroll(topLeft);
+  });
+}
+
 DesignPage* DesignPage::current = nullptr;
 int DesignPage::fInsertMode = 0;
 
 DesignPage::DesignPage(unsigned long id, IWindow* parent, IWindow* owner, DesignModel* model)
     : IMultiCellCanvas(id, parent, owner) {
   shown = model;
-  port = std::make_unique<IViewPort>(101, this, this);
-  port->onScroll([this](const IPoint& topLeft) {
-    if (rulerPair) rulerPair->scroll(topLeft);
-  });
+  port = std::make_unique<DesignViewPort>(101, *this);
   const bool printer = model && model->isPrinter();
   if (printer) drawing = std::make_unique<DesignAreaPRTF>(*this, 102, port.get());
   else drawing = std::make_unique<DesignAreaDSPF>(*this, 102, port.get());

@@ -488,6 +488,13 @@ class DesignAreaPRTF : public DesignArea {
   using DesignArea::DesignArea;
 };
 
+// The scrolling view of the design area; the page's rulers follow each
+// scroll.
+class DesignViewPort : public IViewPort {
+ public:
+  DesignViewPort(unsigned long id, DesignPage& page);
+};
+
 class DesignPage : public IMultiCellCanvas, public CommonLumoPage, public AnynodeObserver, public UserMessageHandler {
  public:
   static DesignPage* current;
