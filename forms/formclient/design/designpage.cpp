@@ -2298,7 +2298,7 @@ DesignPage* DesignPage::current = nullptr;
 int DesignPage::fInsertMode = 0;
 
 DesignPage::DesignPage(unsigned long id, IWindow* parent, IWindow* owner, DesignModel* model)
-    : IMultiCellCanvas(id, parent, owner) {
+    : UtilityNotebookPage(id, parent, owner) {
   shown = model;
   port = std::make_unique<DesignViewPort>(101, *this);
   const bool printer = model && model->isPrinter();

@@ -495,7 +495,7 @@ class DesignViewPort : public IViewPort {
   DesignViewPort(unsigned long id, DesignPage& page);
 };
 
-class DesignPage : public IMultiCellCanvas, public CommonLumoPage, public AnynodeObserver, public UserMessageHandler {
+class DesignPage : public UtilityNotebookPage, public AnynodeObserver, public UserMessageHandler {
  public:
   static DesignPage* current;
   // Typing inserts rather than overwrites (the Insert key switches it).
