@@ -25,7 +25,7 @@ class Workbook::PageHandler : public ISelectHandler {
 };
 
 Workbook::Workbook(IWindow* parent, FrameClient& owner)
-    : INotebook(windowId, parent, &owner), FileViewer(DDSModel::filePtr()), client(owner),
+    : UtilityNotebook(windowId, parent, &owner, owner), FileViewer(DDSModel::filePtr()), client(owner),
       pageHandler(std::make_unique<PageHandler>(*this)) {
   pageHandler->handleEventsFor(&owner);
   UserMessageHandler::handleEventsFor(this);
