@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "forms/formmodel/formmodel.h"
+#include "platform/classlib/gui/itoolbar.h"
 #include "forms/formshell/strings.h"
 #include "forms/sheetpages/kit/converters.h"
 #include "forms/sheetpages/kit/handlers.h"
@@ -152,12 +153,25 @@ int kwWidget::checkValue(kwValidation*) {
 void kwWidget::setFlyOverHelpId(unsigned long id) {
   flyOverTextId = longHelpTextId = id;
   flyOverText_ = longHelpText_ = IString();
+  registerFlyOverHelp();
 }
 
 void kwWidget::setFlyOverHelpTexts(const IString& flyOver, const IString& longHelp) {
   flyOverText_ = flyOver;
   longHelpText_ = longHelp;
   flyOverTextId = longHelpTextId = 0;
+  registerFlyOverHelp();
+}
+
+void kwWidget::connectFlyOverHelp(IFlyOverHelpHandler& handler) {
+  flyOverHandler = &handler;
+  registerFlyOverHelp();
+}
+
+void kwWidget::registerFlyOverHelp() {
+  if (!flyOverHandler || !control_) return;
+  if (flyOverTextId) flyOverHandler->setHelpText(control_->handle(), flyOverTextId, longHelpTextId);
+  else flyOverHandler->setHelpText(control_->handle(), flyOverText_, longHelpText_);
 }
 
 void kwWidget::showMarked(IWindow* window, int marked) { kwShowMarkColours(window, marked); }

@@ -10,6 +10,8 @@
 #include "forms/sheetpages/kit/isa.h"
 #include "platform/classlib/gui/icontrols.h"
 
+class IFlyOverHelpHandler;
+
 class kwHandler;
 class kwValidation;
 class kwValueConverter;
@@ -50,7 +52,14 @@ class kwWidget : public _isa_Root_ {
   IWindow* control() const { return control_; }
   void setHandler(kwHandler* handler);
   kwHandler* handler() const { return handler_; }
+  // Both fly-over texts from the resource id; the literal texts go. The
+  // help is registered again with the handler the widget serves.
   void setFlyOverHelpId(unsigned long id);
+  // The handler that shows the widget's fly-over help (it handles a window
+  // above the control); the help is registered with it now and on every
+  // change.
+  void connectFlyOverHelp(IFlyOverHelpHandler& handler);
+  void registerFlyOverHelp();
   void setFlyOverHelpTexts(const IString& flyOver, const IString& longHelp);
   void setFlyOverHelpText(const IString& text) { setFlyOverHelpTexts(text, text); }
   int disabledMark() const { return disabled; }
@@ -75,6 +84,7 @@ class kwWidget : public _isa_Root_ {
   kwHandler* handler_ = nullptr;
   int disabled = 0;
   unsigned long flyOverTextId = 0, longHelpTextId = 0;
+  IFlyOverHelpHandler* flyOverHandler = nullptr;
   IString flyOverText_, longHelpText_;
 
  private:

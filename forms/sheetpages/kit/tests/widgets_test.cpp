@@ -7,6 +7,7 @@
 #include "forms/sheetpages/kit/validation.h"
 #include "forms/sheetpages/kit/widgets.h"
 #include "platform/classlib/gui/iframe.h"
+#include "platform/classlib/gui/itoolbar.h"
 #include "platform/classlib/gui/iheadless.h"
 
 namespace {
@@ -325,6 +326,28 @@ TEST(Handlers, AThreeStateBoxReportsAChange) {
   box->setState(0);
   EXPECT_EQ(box->state(), 0);
   EXPECT_STREQ(box->valueAsText().c_str(), "0");
+}
+
+}  // namespace
+
+namespace {
+
+// A widget's fly-over help reaches the handler it is connected to, and a
+// change of its texts or ids is registered again.
+TEST(Widgets, FlyOverHelpIsRegisteredWithTheHandlerAndAgainOnEveryChange) {
+  IFrameWindow frame(IString("kit"), 0x1506);
+  IMultiCellCanvas canvas(0x1507, &frame, &frame);
+  kwTextControl text(&canvas, 1, 1);
+  text.setFlyOverHelpTexts(IString("Value"), IString("The value the keyword takes."));
+  IFlyOverHelpHandler help(100, 100);
+  help.handleEventsFor(&canvas);
+  EXPECT_EQ(help.flyText(*text.control()).str(), "");  // not connected yet
+  text.connectFlyOverHelp(help);
+  EXPECT_EQ(help.flyText(*text.control()).str(), "Value");
+  EXPECT_EQ(help.longText(*text.control()).str(), "The value the keyword takes.");
+  text.setFlyOverHelpText(IString("Name"));
+  EXPECT_EQ(help.flyText(*text.control()).str(), "Name");
+  help.stopHandlingEventsFor(&canvas);
 }
 
 }  // namespace
