@@ -110,8 +110,8 @@ class LowerNotebook::MouseActivation : public IMouseHandler {
   LowerNotebook& notebook;
 };
 
-LowerNotebook::LowerNotebook(IWindow* parent, IWindow* owner)
-    : INotebook(windowId, parent, owner),
+LowerNotebook::LowerNotebook(IWindow* parent, LumoFrameClient& client, IWindow* owner)
+    : UtilityNotebook(windowId, parent, owner, client),
       handler(std::make_unique<PageHandler>(*this)),
       mouse(std::make_unique<MouseActivation>(*this)),
       owner(owner) {
@@ -128,7 +128,7 @@ LowerNotebook::~LowerNotebook() {
   for (const auto& page : owned) mouse->stopHandlingEventsFor(page.get());
   mouse->stopHandlingEventsFor(this);
   handler->stopHandlingEventsFor(owner);
-  while (totalPages() > 0) removePage(totalPages() - 1);
+  removeAllPages();
 }
 
 void LowerNotebook::enablePages() {
@@ -164,7 +164,7 @@ FrameClient::FrameClient(IWindow* frame) : IMultiCellCanvas(windowId, frame, fra
   tree = std::make_unique<LumoTreeViewPage>(this, this);
   right = std::make_unique<IMultiCellCanvas>(rightId, this, this);
   book = std::make_unique<Workbook>(right.get(), *this);
-  lower = std::make_unique<LowerNotebook>(right.get(), this);
+  lower = std::make_unique<LowerNotebook>(right.get(), *this, this);
   LumoClientWindow::focusedpage = nullptr;
   // The outline beside the right pane, the workbook above the notebook.
   addToCell(tree.get(), 1, 1);

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "forms/formclient/clipboard/room.h"
+#include "forms/formclient/client/utilitynotebook.h"
 #include "forms/formclient/views/room.h"
 #include "forms/formshell/lumowindow.h"
 #include "platform/classlib/gui/icontrols.h"
@@ -20,10 +21,10 @@ class Workbook;
 
 // The notebook of the lower right pane: node text, web settings, comments
 // and the error list.
-class LowerNotebook : public INotebook {
+class LowerNotebook : public UtilityNotebook {
  public:
   static constexpr unsigned long windowId = 1469, helpId = 28033;
-  LowerNotebook(IWindow* parent, IWindow* owner);
+  LowerNotebook(IWindow* parent, LumoFrameClient& client, IWindow* owner);
   ~LowerNotebook() override;
   void settingsChanged(unsigned short) {}
   // Adds a tab with the text of the resource and the page (owned).

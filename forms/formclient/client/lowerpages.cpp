@@ -200,7 +200,7 @@ bool CommentsPage::commandToExecute(unsigned long command) {
 // ---- error list page ------------------------------------------------------------------------
 
 ErrorListPage::ErrorListPage(unsigned long id, IWindow* parent, IWindow* owner)
-    : IMultiCellCanvas(id, parent, owner), list(listId, this, this) {
+    : UtilityNotebookPage(id, parent, owner), list(listId, this, this) {
   addToCell(&list, 1, 1);
   setColumnWidth(1, 0, true);
   setRowHeight(1, 0, true);

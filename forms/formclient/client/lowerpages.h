@@ -90,7 +90,7 @@ std::vector<std::string> wrapCommentLine(const std::string& line, std::size_t wi
 
 // The messages of an events file, one row each ("DDS7554 line 12: text"),
 // and the source page they belong to.
-class ErrorListPage : public IMultiCellCanvas, public CommonLumoPage {
+class ErrorListPage : public UtilityNotebookPage {
  public:
   static constexpr unsigned long listId = 1;
   ErrorListPage(unsigned long id, IWindow* parent, IWindow* owner);

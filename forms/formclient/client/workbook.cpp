@@ -25,7 +25,7 @@ class Workbook::PageHandler : public ISelectHandler {
 };
 
 Workbook::Workbook(IWindow* parent, FrameClient& owner)
-    : INotebook(windowId, parent, &owner), FileViewer(DDSModel::filePtr()), client(owner),
+    : UtilityNotebook(windowId, parent, &owner, owner), FileViewer(DDSModel::filePtr()), client(owner),
       pageHandler(std::make_unique<PageHandler>(*this)) {
   pageHandler->handleEventsFor(&owner);
   UserMessageHandler::handleEventsFor(this);
@@ -69,7 +69,8 @@ unsigned long Workbook::addDesignPage(ND_Group* group, unsigned long before) {
   if (DDSModel::isDSPF()) model = std::make_unique<DesignModelDSPF>(node);
   else model = std::make_unique<DesignModelPRTF>(node);
   if (!page) {
-    page = std::make_unique<DesignPage>(client.nextPageId(), this, this, model.get());
+    if (DDSModel::isDSPF()) page = std::make_unique<DesignPageDSPF>(client.nextPageId(), this, this, model.get());
+    else page = std::make_unique<DesignPagePRTF>(client.nextPageId(), this, this, model.get());
     // A child of the workbook until a tab takes it: hidden, or it would
     // stand over the tab row.
     page->hide();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "forms/formclient/client/utilitynotebook.h"
 #include "forms/formclient/containers/room.h"
 #include "forms/formclient/design/room.h"
 #include "forms/formclient/details/room.h"
@@ -16,7 +17,7 @@
 class FrameClient;
 class ListingPage;
 
-class Workbook : public INotebook, public FileViewer, public UserMessageHandler {
+class Workbook : public UtilityNotebook, public FileViewer, public UserMessageHandler {
  public:
   static constexpr unsigned long windowId = 1468;
   static constexpr unsigned long detailsText = 10058, sourceText = 10056, listingText = 10057;

@@ -1,10 +1,12 @@
 #include "forms/formclient/design/designmodel.h"
 
+#include "forms/formclient/fieldlayout/fieldlayout.h"
 #include "forms/formmodel/changeids.h"
 #include "forms/formmodel/filenode.h"
 #include "forms/formmodel/indicatornodes.h"
 #include "forms/formshell/formshell.h"
 #include "forms/formworkspace/formworkspace.h"
+#include "forms/formmodel/recordnode.h"
 
 DesignModel* DesignModel::currentModel = nullptr;
 
@@ -73,3 +75,41 @@ int DesignModelPRTF::columns() {
   ND_File* file = DDSModel::filePtr();
   return file && file->prtfProps.pageWidth ? file->prtfProps.pageWidth : 132;
 }
+
+// ---- sample instances ----------------------------------------------------------------------
+
+namespace sampleinstances {
+
+int countOf(const ND_Record* record) { return record ? 1 + record->sampleSetCount : 1; }
+
+const char* textOf(const ND_Field* field, int instance) {
+  const ND_Fldtext* t = field ? field->fieldText : nullptr;
+  for (int i = 0; t && i < instance; ++i) t = t->next;
+  return t ? QryTxtDataPtr(const_cast<ND_Fldtext*>(t)) : nullptr;
+}
+
+int setCount(ND_Record* record, int count) {
+  if (!record || count < 1 || count > maximum) return 0;
+  ND_File* file = DDSModel::filePtr();
+  if (!file) return 0;
+  for (ND_Field* f = record->recFields; f; f = f->next) {
+    // A field that keeps its characters as typed gets its new samples in
+    // single-byte form first and all of them converted back afterwards.
+    const bool doubleByte = QryKwdForEdit(f, TK_PRTF_IGCANKCNV, 0, nullptr) != nullptr;
+    if (doubleByte) ChgIGCText(file, f, 0);
+    // Surplus samples go from the end, missing ones are added there.
+    ND_Fldtext* last = f->fieldText;
+    for (int kept = 1; last && kept < count; ++kept) last = last->next;
+    if (last && last->next) {
+      LL_Dlt(file, last->next, f);
+      last->next = nullptr;
+    }
+    FillFldTextChain(file, f, count);
+    if (doubleByte) ChgIGCText(file, f, 1);
+  }
+  record->sampleSetCount = static_cast<uint16_t>(count - 1);
+  RecordNode(record).setChanged();
+  return 1;
+}
+
+}  // namespace sampleinstances

@@ -60,6 +60,22 @@ class DesignModel {
   int objectRename = 1;
 };
 
+// A printed record's sample instances: each field keeps one sample text
+// per instance in its text chain, and the page draws the record once per
+// instance with that instance's texts.
+namespace sampleinstances {
+constexpr int maximum = 99;
+// The record's number of instances (at least 1).
+int countOf(const ND_Record* record);
+// The sample text a field shows in an instance (0 the first); null when
+// its chain is shorter.
+const char* textOf(const ND_Field* field, int instance);
+// Gives every field of the record `count` sample texts: new ones are made
+// from the field and appended, surplus ones removed from the end. 0 for a
+// count outside 1 to `maximum` or a record without a file (nothing changes).
+int setCount(ND_Record* record, int count);
+}  // namespace sampleinstances
+
 // Screen records on a 24 x 80 or 27 x 132 screen.
 class DesignModelDSPF : public DesignModel {
  public:

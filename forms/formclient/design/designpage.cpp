@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "forms/formclient/clipboard/room.h"
+#include "forms/formclient/containers/room.h"
 #include "forms/formclient/design/convert.h"
 #include "forms/formclient/design/fieldstyle.h"
 #include "forms/formclient/design/textclass.h"
@@ -920,24 +921,35 @@ void DesignArea::layoutPrinter(DesignModel& model) {
     if (!record || !shows(model, record)) continue;
     GroupRecordNode entry(at);
     printing = record;
-    advance(findKeyword(record->recKeywords, TK_PRTF_SKIPB), findKeyword(record->recKeywords, TK_PRTF_SPACEB));
-    lineAt(line).record = record;
-    // Fields with spacing of their own start new lines; the others print
-    // on the record's current line.
-    for (void* f = QryFirst(record, NT_FIELD); f; f = QryNxt(f)) {
-      auto* field = static_cast<ND_Field*>(f);
-      advance(findKeyword(field->fieldKeywords, TK_PRTF_SKIPB), findKeyword(field->fieldKeywords, TK_PRTF_SPACEB));
-      FieldNode node(field);
-      if (node.isShowable() && node.isVisible() && node.column(0) > 0) {
-        auto g = fieldGraphic(field, record, entry, line, static_cast<int>(node.column(0)), false);
-        drawn.push_back(std::move(g));
-        PageLine& on = lineAt(line);
-        on.record = record;
-        ++on.items;
+    // The record prints once per sample instance, each with its own texts;
+    // the later instances show the fields but stand for no model object.
+    const int instances = sampleinstances::countOf(record);
+    for (int instance = 0; instance < instances; ++instance) {
+      advance(findKeyword(record->recKeywords, TK_PRTF_SKIPB), findKeyword(record->recKeywords, TK_PRTF_SPACEB));
+      lineAt(line).record = record;
+      // Fields with spacing of their own start new lines; the others print
+      // on the record's current line.
+      for (void* f = QryFirst(record, NT_FIELD); f; f = QryNxt(f)) {
+        auto* field = static_cast<ND_Field*>(f);
+        advance(findKeyword(field->fieldKeywords, TK_PRTF_SKIPB), findKeyword(field->fieldKeywords, TK_PRTF_SPACEB));
+        FieldNode node(field);
+        if (node.isShowable() && node.isVisible() && node.column(0) > 0) {
+          auto g = fieldGraphic(field, record, entry, line, static_cast<int>(node.column(0)), instance > 0);
+          const char* own = instance > 0 && !node.isUnnamedConstantField() ? sampleinstances::textOf(field, instance)
+                                                                           : nullptr;
+          if (own && *own) {
+            g->text = IString(own);
+            g->length = static_cast<int>(std::strlen(own));
+          }
+          drawn.push_back(std::move(g));
+          PageLine& on = lineAt(line);
+          on.record = record;
+          ++on.items;
+        }
+        advance(findKeyword(field->fieldKeywords, TK_PRTF_SKIPA), findKeyword(field->fieldKeywords, TK_PRTF_SPACEA));
       }
-      advance(findKeyword(field->fieldKeywords, TK_PRTF_SKIPA), findKeyword(field->fieldKeywords, TK_PRTF_SPACEA));
+      advance(findKeyword(record->recKeywords, TK_PRTF_SKIPA), findKeyword(record->recKeywords, TK_PRTF_SPACEA));
     }
-    advance(findKeyword(record->recKeywords, TK_PRTF_SKIPA), findKeyword(record->recKeywords, TK_PRTF_SPACEA));
   }
   if (auto* printer = dynamic_cast<DesignModelPRTF*>(&model)) printer->setLaidOutLines(line);
 }
@@ -2276,21 +2288,30 @@ bool DesignArea::keyPressed(IKeyboardEvent& event) {
 
 // ---- page ----------------------------------------------------------------------------------
 
+DesignViewPort::DesignViewPort(unsigned long id, DesignPage& page) : IViewPort(id, &page, &page) {
+  onScroll([&page](const IPoint& topLeft) {
+    if (DesignRulers* rulers = page.rulers()) rulers->scroll(topLeft);
+  });
+}
+
 DesignPage* DesignPage::current = nullptr;
 int DesignPage::fInsertMode = 0;
 
 DesignPage::DesignPage(unsigned long id, IWindow* parent, IWindow* owner, DesignModel* model)
-    : IMultiCellCanvas(id, parent, owner) {
+    : UtilityNotebookPage(id, parent, owner) {
   shown = model;
-  port = std::make_unique<IViewPort>(101, this, this);
-  port->onScroll([this](const IPoint& topLeft) {
-    if (rulerPair) rulerPair->scroll(topLeft);
-  });
-  drawing = std::make_unique<DesignArea>(*this, 102, port.get());
+  port = std::make_unique<DesignViewPort>(101, *this);
   const bool printer = model && model->isPrinter();
+  if (printer) drawing = std::make_unique<DesignAreaPRTF>(*this, 102, port.get());
+  else drawing = std::make_unique<DesignAreaDSPF>(*this, 102, port.get());
   rulerPair = std::make_unique<DesignRulers>(this, !printer);
-  tools = std::make_unique<DesignToolBar>(*this, this, printer);
-  picker = std::make_unique<DesignPalette>(*this, this, printer);
+  if (printer) {
+    tools = std::make_unique<DesignToolBarPRTF>(*this, this);
+    picker = std::make_unique<DesignPalettePRTF>(*this, this);
+  } else {
+    tools = std::make_unique<DesignToolBarDSPF>(*this, this);
+    picker = std::make_unique<DesignPaletteDSPF>(*this, this);
+  }
   flyOver = std::make_unique<IFlyOverHelpHandler>(100, 100);
   // The area in (4, 4); the column scale above it, the row numbers left of it.
   addToCell(port.get(), 4, 4);
@@ -2687,15 +2708,25 @@ bool DesignPage::updateSelectedMenu(IMenu& menu) {
 void DesignPage::fillPopUp(IMenu& menu) {
   const unsigned long count = drawing->selection().entries().size();
   const DesignGraphic* first = drawing->selection().current();
-  if (first && (first->kind == DesignGraphic::helpArea || first->kind == DesignGraphic::windowBorder)) {
-    // A help area's pop-up: its edit items; a window's: the page's item;
-    // the properties as the default.
-    if (first->kind == DesignGraphic::helpArea)
-      for (unsigned long id : {4210ul, 4211ul}) LumoMenu::addEditItemToMenu(menu, static_cast<LumoMenu::menuId>(id), 1, 0);
-    else
-      LumoMenu::addItemToMenu(menu, 4377, 0, 0, 0, 0);
+  if (first && first->kind == DesignGraphic::helpArea) {
+    // A help area's pop-up: its edit items, the properties as the default.
+    for (unsigned long id : {4210ul, 4211ul}) LumoMenu::addEditItemToMenu(menu, static_cast<LumoMenu::menuId>(id), 1, 0);
     LumoMenu::addSeparatorToMenu(menu, 0);
     LumoMenu::addItemToMenu(menu, 4306, 0, 0, 0, 1);
+    return;
+  }
+  if (first && first->kind == DesignGraphic::windowBorder) {
+    // A window's pop-up: the page's item, new fields and help for the
+    // window's record (what the record cannot hold disabled), the outline,
+    // the properties as the default.
+    LumoMenu::addItemToMenu(menu, 4377, 0, 0, 0, 0);
+    LumoMenu::addSeparatorToMenu(menu, 0);
+    LumoMenu::designPageInsertFieldMenu(menu, 4275);
+    LumoMenu::designPageInsertHelpSpecMenu(menu, 4293);
+    if (DDSModel::isDSPForPRTF()) LumoMenu::addItemToMenu(menu, 4311, 0, 0, 0, 0);
+    LumoMenu::addSeparatorToMenu(menu, 0);
+    LumoMenu::addItemToMenu(menu, 4306, 0, 0, 0, 1);
+    adjustRecordInsertItems(menu, first->record);
     return;
   }
   if (count) {
@@ -3146,8 +3177,8 @@ bool DesignRuler::paintWindow(IPaintEvent& event) {
 }
 
 DesignRulers::DesignRulers(IWindow* parent, bool withRows)
-    : across(std::make_unique<DesignRuler>(103, parent, true)) {
-  if (withRows) down = std::make_unique<DesignRuler>(103, parent, false);
+    : across(std::make_unique<HorizontalRuler>(103, parent)) {
+  if (withRows) down = std::make_unique<VerticalRuler>(103, parent);
 }
 
 void DesignRulers::scroll(const IPoint& topLeft) {

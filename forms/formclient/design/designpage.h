@@ -476,7 +476,26 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   std::string editText;
 };
 
-class DesignPage : public IMultiCellCanvas, public CommonLumoPage, public AnynodeObserver, public UserMessageHandler {
+// The area of a display file's page (screens, windows, choice fields) and
+// of a printer file's (printed lines and pages).
+class DesignAreaDSPF : public DesignArea {
+ public:
+  using DesignArea::DesignArea;
+};
+
+class DesignAreaPRTF : public DesignArea {
+ public:
+  using DesignArea::DesignArea;
+};
+
+// The scrolling view of the design area; the page's rulers follow each
+// scroll.
+class DesignViewPort : public IViewPort {
+ public:
+  DesignViewPort(unsigned long id, DesignPage& page);
+};
+
+class DesignPage : public UtilityNotebookPage, public AnynodeObserver, public UserMessageHandler {
  public:
   static DesignPage* current;
   // Typing inserts rather than overwrites (the Insert key switches it).
@@ -601,6 +620,17 @@ class DesignPage : public IMultiCellCanvas, public CommonLumoPage, public Anynod
   void fieldRemoved(ND_Field* field);
 };
 
+// The page of a display file's group and of a printer file's.
+class DesignPageDSPF : public DesignPage {
+ public:
+  using DesignPage::DesignPage;
+};
+
+class DesignPagePRTF : public DesignPage {
+ public:
+  using DesignPage::DesignPage;
+};
+
 // The rulers above and (for a display file) left of the design area: the
 // column scale and the row numbers in the design font, each with a marker
 // on the caret's column or row.
@@ -628,6 +658,17 @@ class DesignRuler : public ICanvas, public IPaintHandler {
   int cells = 0;
   int markerAt = 1;
   long scrolled = 0;
+};
+
+// The column scale above the area and the row numbers left of it.
+class HorizontalRuler : public DesignRuler {
+ public:
+  HorizontalRuler(unsigned long id, IWindow* parent) : DesignRuler(id, parent, true) {}
+};
+
+class VerticalRuler : public DesignRuler {
+ public:
+  VerticalRuler(unsigned long id, IWindow* parent) : DesignRuler(id, parent, false) {}
 };
 
 class DesignRulers {

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "forms/formclient/design/designmodel.h"
 #include "forms/formclient/design/designpage.h"
 #include "forms/formmodel/designermessages.h"
 #include "forms/formmodel/fieldnode.h"
@@ -38,6 +39,13 @@ template <class Map>
 auto* controlOf(const Map& controls, unsigned long id) {
   const auto it = controls.find(id);
   return it == controls.end() ? nullptr : it->second.get();
+}
+
+// A number field holding a value it cannot take shows it in the highlight
+// colours until a valid value is typed or shown.
+void markInError(ISpinButton& field, bool error) {
+  if (error) field.setBackgroundColor(IColor(255, 255, 160)).setForegroundColor(IColor(160, 0, 0));
+  else field.resetColors();
 }
 
 struct ToolRow {
@@ -136,6 +144,15 @@ int DesignPalette::build() {
         numbers[id] = std::move(field);
       }
     }
+    // A printed record's sample instances, across the tool columns.
+    if (printer) {
+      auto field = std::make_unique<ISpinButton>(instancesField, this, this);
+      field->setMinimumSize(ISize(46, 22));
+      field->setRange(1, sampleinstances::maximum);
+      field->setTypedRange(0, 9999);
+      addToCell(field.get(), 2, row++, 4, 1);
+      numbers[instancesField] = std::move(field);
+    }
     // What is left of the height stays below the controls.
     setRowHeight(row, 0, true);
     buttons[selectionTool]->latch(true);
@@ -208,6 +225,14 @@ void DesignPalette::refresh() {
   enableTools();
   if (numbers.empty()) return;
   refreshing = 1;
+  if (ISpinButton* instances = numberField(instancesField)) {
+    ND_Record* record = page.model() ? page.model()->currentRecord() : nullptr;
+    instances->enable(record != nullptr);
+    instances->spinTo(sampleinstances::countOf(record));
+    markInError(*instances, false);
+    refreshing = 0;
+    return;
+  }
   ND_Record* control = subfileControlOf(page.model() ? page.model()->currentRecord() : nullptr);
   std::unique_ptr<RecordNode> node(control ? new RecordNode(control) : nullptr);
   const unsigned size = DesignModel::displaySize();
@@ -282,11 +307,29 @@ bool DesignPalette::command(ICommandEvent& event) {
   return true;
 }
 
+void DesignPalette::applyInstances(ISpinButton& field) {
+  ND_Record* record = page.model() ? page.model()->currentRecord() : nullptr;
+  if (!record) return;
+  if (!field.isInRange()) {
+    markInError(field, true);
+    makeSound(informationSound);
+    return;
+  }
+  markInError(field, false);
+  const int count = static_cast<int>(field.value());
+  if (count == sampleinstances::countOf(record)) return;
+  if (sampleinstances::setCount(record, count)) page.area().layout();
+}
+
 bool DesignPalette::edit(IControlEvent& event) {
   if (refreshing) return false;
   const unsigned long id = event.controlId();
   ISpinButton* field = numberField(id);
   if (!field) return false;
+  if (id == instancesField) {
+    guardedHandler([&] { applyInstances(*field); });
+    return true;
+  }
   guardedHandler([&] {
     const tokens token = id == sflsizField ? TK_SFLSIZ : id == sflpagField ? TK_SFLPAG : TK_SFLLIN;
     ND_Record* control = subfileControlOf(page.model() ? page.model()->currentRecord() : nullptr);

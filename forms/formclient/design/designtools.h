@@ -41,6 +41,8 @@ class DesignPalette : public IMultiCellCanvas, public ICommandHandler, public IE
  public:
   static constexpr unsigned long keepTool = 3098, selectionTool = 3099;
   static constexpr unsigned long sflsizField = 3131, sflpagField = 3132, sfllinField = 3133;
+  // A printer file's palette: the current record's number of sample instances.
+  static constexpr unsigned long instancesField = 3134;
 
   DesignPalette(DesignPage& page, IWindow* parent, bool printer);
   ~DesignPalette() override;
@@ -84,6 +86,9 @@ class DesignPalette : public IMultiCellCanvas, public ICommandHandler, public IE
   // is not the record's first); a smaller SFLSIZ lowers SFLPAG with it, an
   // SFLLIN of 0 removes the spacing.
   void applySubfileValue(tokens token, long value);
+  // Gives the current record the number of sample instances typed; a
+  // number outside the field's range is marked and sounds.
+  void applyInstances(ISpinButton& field);
   bool printer;
   int built = 0;
   unsigned long tool = selectionTool;
@@ -175,4 +180,25 @@ class DesignToolBar : public IMultiCellCanvas, public ICommandHandler, public IE
   std::map<unsigned long, std::unique_ptr<IComboBox>> combos;
   std::map<unsigned long, std::unique_ptr<ISpinButton>> numbers;
   std::map<unsigned long, std::unique_ptr<DesignToolButton>> buttons;
+};
+
+// The palette and tool bar of a display file's page and of a printer file's.
+class DesignPaletteDSPF : public DesignPalette {
+ public:
+  DesignPaletteDSPF(DesignPage& page, IWindow* parent) : DesignPalette(page, parent, false) {}
+};
+
+class DesignPalettePRTF : public DesignPalette {
+ public:
+  DesignPalettePRTF(DesignPage& page, IWindow* parent) : DesignPalette(page, parent, true) {}
+};
+
+class DesignToolBarDSPF : public DesignToolBar {
+ public:
+  DesignToolBarDSPF(DesignPage& page, IWindow* parent) : DesignToolBar(page, parent, false) {}
+};
+
+class DesignToolBarPRTF : public DesignToolBar {
+ public:
+  DesignToolBarPRTF(DesignPage& page, IWindow* parent) : DesignToolBar(page, parent, true) {}
 };

@@ -89,7 +89,7 @@ KeywordListRow* KeywordList::cursoredSelectedRow() {
 IPopUpMenu* KeywordList::popUpMenu() const { return handlers ? handlers->shown.get() : nullptr; }
 
 KeywordList::KeywordList(KeywordsDetailPage& owner, IWindow* parent, IWindow* window)
-    : IMultiCellCanvas(pageId, parent, window),
+    : UtilityNotebookPage(pageId, parent, window),
       owner_(owner),
       listPage(listId, this, this),
       categories(categoryBoxId, this, this, IRectangle(), IComboBox::readOnlyDropDown),

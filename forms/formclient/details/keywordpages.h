@@ -21,7 +21,7 @@ class KeywordListRow : public IContainerObject {
   const KeywordListItem item;
 };
 
-class KeywordList : public IMultiCellCanvas, public CommonLumoPage, public AnynodeObserver {
+class KeywordList : public UtilityNotebookPage, public AnynodeObserver {
  public:
   // The node kinds of the list context.
   enum Kind : int { fieldList = 0, recordList = 1, fileList = 2, joinList = 3, keyList = 4, helpList = 5 };

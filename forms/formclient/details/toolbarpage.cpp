@@ -10,7 +10,7 @@ constexpr unsigned long kFlyOverDelay = 100;
 }  // namespace
 
 ToolBarPage::ToolBarPage(unsigned long id, IWindow* parent, IWindow* owner, int withToolRow)
-    : IMultiCellCanvas(id, parent, owner) {
+    : UtilityNotebookPage(id, parent, owner) {
   if (withToolRow == 1) {
     button = std::make_unique<IPushButton>(toolButtonId, this, this);
     addToolButton(button.get());

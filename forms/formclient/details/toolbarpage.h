@@ -11,7 +11,7 @@
 
 class IFlyOverHelpHandler;
 
-class ToolBarPage : public IMultiCellCanvas, public CommonLumoPage, public ICommandHandler {
+class ToolBarPage : public UtilityNotebookPage, public ICommandHandler {
  public:
   // The tool button's id; its command reaches the page as toolCommand.
   static constexpr unsigned long toolButtonId = 3023, toolCommand = 4390, editButtonId = 3024, endEditButtonId = 3025;

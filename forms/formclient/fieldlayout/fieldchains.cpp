@@ -108,20 +108,7 @@ void LinkFld(ND_File* file, ND_Record* rec, ND_Field* fld, ND_Field* after) {
   }
 
   // One text per sample set of the record.
-  const int texts = 1 + (rec->sampleSetCount > 0 ? rec->sampleSetCount : 0);
-  ND_Fldtext* last = nullptr;
-  int count = 0;
-  for (ND_Fldtext* t = fld->fieldText; t; t = t->next) {
-    last = t;
-    ++count;
-  }
-  for (; count < texts; ++count) {
-    ND_Fldtext* t = CrtFldText(file, fld);
-    if (!t) break;
-    t->prev = last;
-    (last ? last->next : fld->fieldText) = t;
-    last = t;
-  }
+  FillFldTextChain(file, fld, 1 + (rec->sampleSetCount > 0 ? rec->sampleSetCount : 0));
 
   // Fields that keep their characters as typed (IGCANKCNV) get no edited samples.
   const bool keepsText = pasteActive() ? takePasteAnswer() != 0

@@ -279,6 +279,9 @@ short VfyWdwFldPos(ND_Record* rec, int allSizes, unsigned short dsz, _wdw_info_*
 /* ------------------------------------------------------------------------ */
 
 unsigned short UpdFldTextChain(ND_File* file, ND_Field* fld);
+/* Appends new samples made from the field until its chain holds `count`;
+ * gives how many it holds then. */
+int FillFldTextChain(ND_File* file, ND_Field* fld, int count);
 int ChgTxtData(ND_Fldtext* text, const char* data);
 ND_Text* SetStxFldTxt(ND_Text* piece, ND_Field* fld);
 /* Converts the field's samples to their double-byte form (toDouble 1) or

@@ -74,6 +74,24 @@ unsigned short UpdFldTextChain(ND_File* file, ND_Field* fld) {
   return static_cast<unsigned short>(length);
 }
 
+int FillFldTextChain(ND_File* file, ND_Field* fld, int count) {
+  if (!fld) return 0;
+  ND_Fldtext* last = nullptr;
+  int present = 0;
+  for (ND_Fldtext* t = fld->fieldText; t; t = t->next) {
+    last = t;
+    ++present;
+  }
+  for (; present < count; ++present) {
+    ND_Fldtext* t = CrtFldText(file, fld);
+    if (!t) break;
+    t->prev = last;
+    (last ? last->next : fld->fieldText) = t;
+    last = t;
+  }
+  return present;
+}
+
 int ChgTxtData(ND_Fldtext* text, const char* data) {
   if (!text || !data) return 0;
   ND_File* file = fileOf(text->owner ? text->owner->fieldRecord : nullptr);

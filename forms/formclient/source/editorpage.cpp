@@ -78,7 +78,7 @@ class EditablePage::Commands : public ICommandHandler {
 };
 
 EditablePage::EditablePage(unsigned long id, IWindow* parent, IWindow* owner, bool withRefreshButton)
-    : IMultiCellCanvas(id, parent, owner), commands(std::make_unique<Commands>(*this)) {
+    : UtilityNotebookPage(id, parent, owner), commands(std::make_unique<Commands>(*this)) {
   commands->handleEventsFor(this);
   if (withRefreshButton) {
     refresh = std::make_unique<IPushButton>(refreshId, this, this, IRectangle(), RString::orEmpty(refreshId));

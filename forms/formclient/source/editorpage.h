@@ -24,7 +24,7 @@ class EditViewX {
   virtual IString& query(const char* name, IString& value) = 0;
 };
 
-class EditablePage : public IMultiCellCanvas, public CommonLumoPage {
+class EditablePage : public UtilityNotebookPage {
  public:
   static constexpr unsigned long refreshId = 3023, refreshCommand = 4390;
   EditablePage(unsigned long id, IWindow* parent, IWindow* owner, bool withRefreshButton);

@@ -6,7 +6,7 @@
 #include "forms/formshell/strings.h"
 
 LumoPage::LumoPage(unsigned long id, IWindow* parent, IWindow* owner)
-    : IMultiCellCanvas(id, parent, owner), cnr(containerId, this, this) {
+    : UtilityNotebookPage(id, parent, owner), cnr(containerId, this, this) {
   addToCell(&cnr, 1, 1);
   setColumnWidth(1, 0, true);
   setRowHeight(1, 0, true);

@@ -53,9 +53,15 @@ class CommonLumoPage {
   virtual void settingsChanged(unsigned short) {}
 };
 
+// A page of the client's notebooks: a canvas that is a client page.
+class UtilityNotebookPage : public IMultiCellCanvas, public CommonLumoPage {
+ public:
+  UtilityNotebookPage(unsigned long id, IWindow* parent, IWindow* owner) : IMultiCellCanvas(id, parent, owner) {}
+};
+
 // A client page that lists nodes: the page window with a container control
 // filling it, and the two stored view settings of the control.
-class LumoPage : public IMultiCellCanvas, public CommonLumoPage {
+class LumoPage : public UtilityNotebookPage {
  public:
   enum ViewSetting { detailsSetting, namesSetting };
   static constexpr unsigned long containerId = 1;

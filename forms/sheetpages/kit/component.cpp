@@ -185,6 +185,39 @@ bool kwValueComponent::valueAndParameter(ND_Parm*& value, ND_Parm*& parameter) {
   return parameter != nullptr;
 }
 
+void kwPairComponent::setGuis(kwParameterGui* a, kwParameterGui* b) {
+  guis[0] = a;
+  guis[1] = b;
+  add(a);
+  add(b);
+}
+
+ND_Parm* kwPairComponent::parameterOf(const pngGui* gui) {
+  const int slot = gui == guis[0] ? 0 : gui == guis[1] ? 1 : -1;
+  ND_Parm* p = slot >= 0 ? findParameter(1) : nullptr;
+  if (slot == 1)
+    for (p = p ? p->next : nullptr; p && p->parmType != kind; p = p->next) {
+    }
+  return p;
+}
+
+void kwPairComponent::load(pngGui* gui) {
+  if (notifying || loading) return;
+  loading = 1;
+  const int force = active ? 0 : 1;
+  for (kwParameterGui* g : guis)
+    if (g && (!gui || gui == g)) g->refresh(parameterOf(g), force);
+  loading = 0;
+}
+
+int kwPairComponent::store(pngGui* gui) {
+  ND_Parm* p = parameterOf(gui);
+  ND_Parm* v = p && keyword ? static_cast<kwParameterGui*>(gui)->value() : nullptr;
+  if (!v) return 0;
+  if (QryParmIsText(p)) return keyword->replaceParameter(p, QryParmIsText(v) && v->parmValue.text ? v->parmValue.text : "", 0);
+  return keyword->replaceParameter(p, static_cast<short>(v->parmValue.num16), 0);
+}
+
 int kwStringComponent::store(pngGui*) {
   ND_Parm *v = nullptr, *p = nullptr;
   if (!valueAndParameter(v, p)) return 0;

@@ -100,6 +100,30 @@ class kwValueComponent : public kwParameterComponent {
   kwParameterGui* gui = nullptr;
 };
 
+// Two GUIs over the first two parameters of one kind: the first GUI shows
+// and writes the first of them, the second GUI the next one. The two
+// auxiliary objects are the caller's (where the GUIs' values come from) and
+// are not owned.
+class kwPairComponent : public kwParameterComponent {
+ public:
+  kwPairComponent(KeywordNode* keyword, par_type kind, void* firstAux = nullptr, void* secondAux = nullptr)
+      : kwParameterComponent(keyword, kind), firstAux(firstAux), secondAux(secondAux) {}
+  void setGuis(kwParameterGui* first, kwParameterGui* second);
+  void load(pngGui* gui) override;
+  int store(pngGui* gui) override;
+  // A pair writes the values the keyword has; it makes none.
+  ND_Parm* createParameter() override { return nullptr; }
+  kwParameterGui* first() const { return guis[0]; }
+  kwParameterGui* second() const { return guis[1]; }
+  void* firstAux;
+  void* secondAux;
+
+ private:
+  // The parameter of the GUI's slot (0 or 1), or null.
+  ND_Parm* parameterOf(const pngGui* gui);
+  kwParameterGui* guis[2] = {nullptr, nullptr};
+};
+
 // Writes the GUI's text into the parameter.
 class kwStringComponent : public kwValueComponent {
  public:

@@ -1,5 +1,7 @@
 #include "forms/sheetpages/kit/converters.h"
 
+#include <string>
+
 #include "forms/formshell/strings.h"
 
 namespace {
@@ -132,4 +134,13 @@ void kwOffsetConverter::toSource(int& value) {
 void kwOffsetConverter::toDisplay(int& value) {
   value -= offset;
   kwValueConverter::toDisplay(value);
+}
+
+void kwLeadingZeroConverter::toSource(IString& text) {
+  kwValueConverter::toSource(text);
+  std::string digits = text.str();
+  const size_t first = digits.find_first_not_of('0');
+  if (first == std::string::npos) digits = digits.empty() ? digits : "0";
+  else digits.erase(0, first);
+  text = IString(digits);
 }

@@ -53,6 +53,13 @@ class kwUpperCaseConverter : public kwValueConverter {
   using kwValueConverter::toSource;
 };
 
+// A number kept as its digits: the source form drops leading zeros.
+class kwLeadingZeroConverter : public kwValueConverter {
+ public:
+  void toSource(IString& text) override;
+  using kwValueConverter::toSource;
+};
+
 class kwNameConverter : public kwValueConverter {
  public:
   void toSource(IString& text) override;

@@ -96,7 +96,7 @@ void pngGui::runRefresh(bool hasValue, int force, const std::function<void()>& s
   show();
   if (hasValue) {
     if (force)
-      for (kwWidget* w : items_) w->refreshDisabledState(enabled);
+      for (kwWidget* w : items_) w->refreshErrorState(enabled);
     else
       validate(nullptr, 1);
   }
@@ -113,7 +113,7 @@ int pngGui::isWarning(unsigned long code) { return validation_ ? validation_->is
 
 void pngGui::setEnabled(int flag) {
   if (flag == enabled) return;
-  for (kwWidget* w : items_) w->refreshDisabledState(flag);
+  for (kwWidget* w : items_) w->refreshErrorState(flag);
   enabled = flag;
 }
 
@@ -167,6 +167,32 @@ ND_Parm* kwSimpleParameterGui::value() {
   return valueRecord_;
 }
 
+// ---- kwTwoWidgetGui and kwTokenValueGui -------------------------------------
+
+kwTwoWidgetGui::kwTwoWidgetGui(pngComponent* owner, kwValueConverter* converter, kwWidget* first, kwWidget* second)
+    : kwSimpleParameterGui(owner, first, new kwWidgetEventHandler(nullptr), nullptr, converter), second_(second) {
+  add(second);
+}
+
+void kwTwoWidgetGui::place() {
+  updateParameterKind();
+  for (kwWidget* item : items_) item->placeInCanvas();
+  // The handler serves the value's widget only.
+  if (editHandler && widget_) static_cast<kwExternalHandler*>(editHandler)->addWidget(widget_, 1);
+  if (editHandler) editHandler->start(nullptr);
+}
+
+kwTokenValueGui::kwTokenValueGui(pngComponent* owner, unsigned char token)
+    : kwParameterGui(owner, nullptr, nullptr, nullptr), token_(token) {
+  parameterKind_ = PAR_SPECIAL_VALUE;
+}
+
+ND_Parm* kwTokenValueGui::value() {
+  valueRecord_->parmType = static_cast<par_type>(PAR_SPECIAL_VALUE);
+  valueRecord_->parmValue.token = token_;
+  return valueRecord_;
+}
+
 // ---- kwTextParameterGui ---------------------------------------------------
 
 unsigned long kwTextParameterGui::heavyTimeoutMs = 10000;
@@ -198,7 +224,7 @@ int kwTextParameterGui::heavyValidate() {
   block.code = kwmsg::kHeavyCheckTimedOut;
   if (!threadTimeoutDialog::runCommunicationThread(runHeavyCheck, block, nullptr, heavyTimeoutMs, 100))
     block.code = kwmsg::kHeavyCheckTimedOut;
-  if (block.code) widget_->setDisabled(1);
+  if (block.code) widget_->setErrorState(1);
   return static_cast<int>(block.code);
 }
 
@@ -228,7 +254,7 @@ int kwIntegerParameterGui::validateWidget(kwWidget* w) {
     auto* spin = static_cast<kwSpinControl*>(widget_)->spin();
     const long v = widget_->valueAsInteger();
     if (v < spin->lower() || v > spin->upper()) {
-      widget_->setDisabled(1);
+      widget_->setErrorState(1);
       return static_cast<int>(kwmsg::kNumberOutOfRange);
     }
   }

@@ -111,6 +111,32 @@ class kwSimpleParameterGui : public kwParameterGui {
   kwWidget* widget_;
 };
 
+// One value in its widget with a companion widget (its label, its browse
+// button) that is shown, enabled and disabled with it; the GUI's own handler
+// serves the first widget.
+class kwTwoWidgetGui : public kwSimpleParameterGui {
+ public:
+  kwTwoWidgetGui(pngComponent* owner, kwValueConverter* converter, kwWidget* first, kwWidget* second);
+  void place() override;
+  kwWidget* secondWidget() const { return second_; }
+
+ private:
+  kwWidget* second_;
+};
+
+// A GUI that stands for one token of its keyword: its value is the token
+// kept at construction, and it has no widget of its own.
+class kwTokenValueGui : public kwParameterGui {
+ public:
+  kwTokenValueGui(pngComponent* owner, unsigned char token);
+  int validateWidget(kwWidget*) override { return 0; }
+  ND_Parm* value() override;
+  unsigned char token() const { return token_; }
+
+ private:
+  unsigned char token_;
+};
+
 // A text value; the heavy check of its validation object runs on a worker
 // under the client's time-out guard.
 class kwTextParameterGui : public kwSimpleParameterGui {

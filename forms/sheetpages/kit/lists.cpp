@@ -105,7 +105,7 @@ int kwContainerControl::checkValue(kwValidation* validation) {
   if (field != markedField) fieldMarked = 0;
   const int mark = disabled;
   disabled = fieldMarked;
-  setDisabled(code != 0, field);
+  setErrorState(code != 0, field);
   fieldMarked = disabled;
   markedField = field;
   disabled = mark;

@@ -61,7 +61,7 @@ int kwMultiFieldNameParameterGui::isAlternate(const IString& text) {
 void kwMultiNameParameterGui::applyActive() {
   for (kwWidget* w : {static_cast<kwWidget*>(edit), static_cast<kwWidget*>(normalButton_),
                       static_cast<kwWidget*>(alternateButton_)})
-    if (w) w->refreshDisabledState(active);
+    if (w) w->refreshErrorState(active);
 }
 
 void kwMultiNameParameterGui::rememberText() {

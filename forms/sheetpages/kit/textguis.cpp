@@ -1,5 +1,7 @@
 #include "forms/sheetpages/kit/textguis.h"
 
+#include "forms/sheetpages/kit/validatekit.h"
+#include "platform/classlib/gui/icontrols.h"
 #include "forms/sheetpages/kit/validation.h"
 #include "forms/sheetpages/kit/widgets.h"
 
@@ -63,4 +65,20 @@ ND_Parm* kwFixedTextParameterGui::sourceValue() {
   kwTextParameterGui::sourceValue();
   kwReplaceValueText(valueRecord_, defaultValue());
   return valueRecord_;
+}
+
+kwCcsidTextGui::kwCcsidTextGui(pngComponent* owner, kwWidget* edit, kwHandler* handler, kwValueConverter* converter)
+    : kwTextParameterGui(owner, edit, handler, nullptr, converter) {
+  auto* check = new kwTextNumberValidation(5, 0);
+  check->setRange(1, 65535);
+  validation_ = check;
+  setDefaultValue("65535");
+  if (edit) edit->setMaxCharacters(5);
+  showValue(nullptr);
+}
+
+void kwCcsidTextGui::showValue(ND_Parm* value) {
+  auto* entry = widget_ ? dynamic_cast<IEntryField*>(widget_->control()) : nullptr;
+  if (!value && entry) entry->setText(defaultValue());
+  else kwTextParameterGui::showValue(value);
 }

@@ -88,3 +88,11 @@ class kwKind18IntegerParameterGui : public kwIntegerParameterGui {
   using kwIntegerParameterGui::kwIntegerParameterGui;
   void updateParameterKind() override { parameterKind_ = 18; }
 };
+
+// A CCSID: a number of 1 to 65535, 65535 until one is typed.
+class kwCcsidTextGui : public kwTextParameterGui {
+ public:
+  kwCcsidTextGui(pngComponent* owner, kwWidget* edit, kwHandler* handler, kwValueConverter* converter);
+  // Without a value the entry shows the one a new keyword gets.
+  void showValue(ND_Parm* value) override;
+};

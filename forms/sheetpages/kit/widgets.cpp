@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "forms/formmodel/formmodel.h"
+#include "platform/classlib/gui/itoolbar.h"
 #include "forms/formshell/strings.h"
 #include "forms/sheetpages/kit/converters.h"
 #include "forms/sheetpages/kit/handlers.h"
@@ -101,7 +102,7 @@ void readSource(IWindow* control, IString& out, kwValueConverter* converter) {
 
 int checkText(kwWidget& widget, kwValidation* validation) {
   const int code = validation ? static_cast<int>(validation->validate(widget.valueAsText())) : 0;
-  widget.setDisabled(code != 0 && !validation->isWarning(static_cast<unsigned long>(code)));
+  widget.setErrorState(code != 0 && !validation->isWarning(static_cast<unsigned long>(code)));
   return code;
 }
 
@@ -145,19 +146,32 @@ void kwWidget::placeInCanvas() {
 }
 
 int kwWidget::checkValue(kwValidation*) {
-  setDisabled(0);
+  setErrorState(0);
   return 0;
 }
 
 void kwWidget::setFlyOverHelpId(unsigned long id) {
   flyOverTextId = longHelpTextId = id;
   flyOverText_ = longHelpText_ = IString();
+  registerFlyOverHelp();
 }
 
 void kwWidget::setFlyOverHelpTexts(const IString& flyOver, const IString& longHelp) {
   flyOverText_ = flyOver;
   longHelpText_ = longHelp;
   flyOverTextId = longHelpTextId = 0;
+  registerFlyOverHelp();
+}
+
+void kwWidget::connectFlyOverHelp(IFlyOverHelpHandler& handler) {
+  flyOverHandler = &handler;
+  registerFlyOverHelp();
+}
+
+void kwWidget::registerFlyOverHelp() {
+  if (!flyOverHandler || !control_) return;
+  if (flyOverTextId) flyOverHandler->setHelpText(control_->handle(), flyOverTextId, longHelpTextId);
+  else flyOverHandler->setHelpText(control_->handle(), flyOverText_, longHelpText_);
 }
 
 void kwWidget::showMarked(IWindow* window, int marked) { kwShowMarkColours(window, marked); }
@@ -172,9 +186,9 @@ void kwShowMarkColours(IWindow* window, int marked) {
   }
 }
 
-void kwWidget::setDisabled(int flag, IWindow* window) {
-  if (vetoesErrorState(flag ? 1 : 0)) return;
-  const int normalised = flag ? 1 : 0;
+void kwWidget::setErrorState(unsigned long id, IWindow* window) {
+  if (vetoesErrorState(id)) return;
+  const int normalised = id ? 1 : 0;
   if (normalised == disabled) return;
   disabled = normalised;
   IWindow* shown = window ? window : control_;
@@ -182,7 +196,7 @@ void kwWidget::setDisabled(int flag, IWindow* window) {
   showMarked(shown, disabled && shown->isEnabled());
 }
 
-void kwWidget::refreshDisabledState(int enable) {
+void kwWidget::refreshErrorState(int enable) {
   control_->enable(enable != 0);
   if (!vetoesErrorState(disabled)) showMarked(control_, disabled && enable);
 }
@@ -305,7 +319,7 @@ int kwSpinControl::checkValue(kwValidation* validation) {
   int code = validation ? static_cast<int>(validation->validate(static_cast<long>(valueAsInteger()))) : 0;
   // Without a check of its own the spin's limits hold.
   if (!code && !spin()->isInRange()) code = static_cast<int>(kMsgValueOutside);
-  setDisabled(code != 0);
+  setErrorState(code != 0);
   return code;
 }
 
@@ -474,11 +488,11 @@ void kwComboBox::selectValue(long v) {
   const auto at = std::find(values.begin(), values.end(), static_cast<int>(v));
   if (at == values.end()) {
     list()->deselectAll();
-    if (markMissing) setDisabled(1);
+    if (markMissing) setErrorState(1);
     return;
   }
   list()->select(static_cast<unsigned long>(at - values.begin()));
-  if (markMissing) setDisabled(0);
+  if (markMissing) setErrorState(0);
 }
 
 void kwComboBox::showParameter(ND_Parm* value, kwValueConverter*) {
@@ -582,7 +596,7 @@ kwTextValueComboBox::kwTextValueComboBox(IMultiCellCanvas* canvas, uint32_t colu
 
 int kwTextValueComboBox::checkValue(kwValidation*) {
   const int code = list()->locateText(valueAsText()) == IBaseListControl::notFound ? kNotAnItem : 0;
-  setDisabled(code != 0);
+  setErrorState(code != 0);
   return code;
 }
 

@@ -10,6 +10,8 @@
 #include "forms/sheetpages/kit/isa.h"
 #include "platform/classlib/gui/icontrols.h"
 
+class IFlyOverHelpHandler;
+
 class kwHandler;
 class kwValidation;
 class kwValueConverter;
@@ -50,19 +52,24 @@ class kwWidget : public _isa_Root_ {
   IWindow* control() const { return control_; }
   void setHandler(kwHandler* handler);
   kwHandler* handler() const { return handler_; }
+  // Both fly-over texts from the resource id; the literal texts go. The
+  // help is registered again with the handler the widget serves.
   void setFlyOverHelpId(unsigned long id);
+  // The handler that shows the widget's fly-over help (it handles a window
+  // above the control); the help is registered with it now and on every
+  // change.
+  void connectFlyOverHelp(IFlyOverHelpHandler& handler);
+  void registerFlyOverHelp();
   void setFlyOverHelpTexts(const IString& flyOver, const IString& longHelp);
   void setFlyOverHelpText(const IString& text) { setFlyOverHelpTexts(text, text); }
-  void setDisabled(int flag, IWindow* window = nullptr);
   int disabledMark() const { return disabled; }
-  void refreshDisabledState(int enable);
   void showControl(int show);
   // The error state by message id (0 clears it): the control (or the window
   // given) shows the highlight colours while it is in error and enabled. A
   // widget that vetoes the state keeps its flag and colours.
-  void setErrorState(unsigned long id, IWindow* window = nullptr) { setDisabled(id != 0, window); }
+  void setErrorState(unsigned long id, IWindow* window = nullptr);
   // Enables or disables the control, then shows the error state again.
-  void refreshErrorState(int enabled) { refreshDisabledState(enabled); }
+  void refreshErrorState(int enabled);
   virtual int vetoesErrorState(unsigned long id) { return ignoresDisabledState(); }
   int isEnabled() const { return control_->isEnabled() ? 1 : 0; }
   void show(int flag) { showControl(flag); }
@@ -77,6 +84,7 @@ class kwWidget : public _isa_Root_ {
   kwHandler* handler_ = nullptr;
   int disabled = 0;
   unsigned long flyOverTextId = 0, longHelpTextId = 0;
+  IFlyOverHelpHandler* flyOverHandler = nullptr;
   IString flyOverText_, longHelpText_;
 
  private:

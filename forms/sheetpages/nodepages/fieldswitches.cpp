@@ -3,6 +3,7 @@
 #include "forms/formmodel/keywordnode.h"
 #include "forms/formshell/formshell.h"
 #include "forms/sheetpages/kit/converters.h"
+#include "forms/sheetpages/kit/enabling.h"
 #include "forms/sheetpages/kit/fieldguis.h"
 #include "forms/sheetpages/kit/groups.h"
 #include "forms/sheetpages/kit/handlers.h"
@@ -71,7 +72,7 @@ void useFixedFont(IWindow& control) {
 
 // ---- name and alias ------------------------------------------------------------
 
-NameAliasGroup::NameAliasGroup(IWindow* page, FieldNode* field, unsigned long nameLabelId)
+NameGuiCanvas::NameGuiCanvas(IWindow* page, FieldNode* field, unsigned long nameLabelId)
     : IMultiCellCanvas(kwWidget::nextWindowId(), page, page),
       name(new pngNameComponent(field)),
       alias(new AliasComponent(field)) {
@@ -89,26 +90,23 @@ NameAliasGroup::NameAliasGroup(IWindow* page, FieldNode* field, unsigned long na
   setColumnWidth(2, 7);
 }
 
-NameAliasGroup::~NameAliasGroup() {
+NameGuiCanvas::~NameGuiCanvas() {
   delete name;
   delete alias;
 }
 
-void NameAliasGroup::placeGuis() {
+void NameGuiCanvas::placeGuis() {
   name->place();
   alias->place();
 }
 
-void NameAliasGroup::refresh() {
-  name->load(nullptr);
-  alias->load(nullptr);
-}
+void NameGuiCanvas::refresh() { refreshBoth(name, alias); }
 
-kwTextControl* NameAliasGroup::nameField() const {
+kwTextControl* NameGuiCanvas::nameField() const {
   return static_cast<pngTextGui*>(name->guis().front())->textControl();
 }
 
-kwTextControl* NameAliasGroup::aliasField() const {
+kwTextControl* NameGuiCanvas::aliasField() const {
   return static_cast<pngTextGui*>(alias->guis().front())->textControl();
 }
 
@@ -153,7 +151,7 @@ void FieldSwitches::keepNullDefault(FieldNode& field) {
 
 // ---- the default value ---------------------------------------------------------
 
-DefaultValueGroup::DefaultValueGroup(IWindow* page, FieldNode* field, int allKinds)
+OptionChoiceCanvas::OptionChoiceCanvas(IWindow* page, FieldNode* field, int allKinds)
     : IMultiCellCanvas(kwWidget::nextWindowId(), page, page),
       present(new kwCheckBox(pageText(kDefaultText), defaultToken(), this, 1, 1, 1, 1)),
       entry(new kwTextControl(this, 3, 2, 8, 1)),
@@ -190,8 +188,8 @@ DefaultValueGroup::DefaultValueGroup(IWindow* page, FieldNode* field, int allKin
   setColumnWidth(2, 7);
 }
 
-DefaultValueGroup::~DefaultValueGroup() { delete selector; }
+OptionChoiceCanvas::~OptionChoiceCanvas() { delete selector; }
 
-void DefaultValueGroup::placeGuis() { selector->place(); }
+void OptionChoiceCanvas::placeGuis() { selector->place(); }
 
-void DefaultValueGroup::refresh() { selector->refresh(nullptr, 0); }
+void OptionChoiceCanvas::refresh() { selector->refresh(nullptr, 0); }

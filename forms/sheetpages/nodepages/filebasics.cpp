@@ -5,8 +5,8 @@
 #include "forms/formshell/formshell.h"
 #include "forms/sheetpages/kit/component.h"
 #include "forms/sheetpages/kit/widgets.h"
-#include "forms/sheetpages/nodepages/ccsidgroup.h"
-#include "forms/sheetpages/nodepages/descriptiongroup.h"
+#include "forms/sheetpages/nodepages/ccsidcanvas.h"
+#include "forms/sheetpages/nodepages/textguicanvas.h"
 #include "forms/sheetpages/nodepages/pagetexts.h"
 #include "forms/sheetpages/nodepages/qualifiedswitch.h"
 #include "forms/sheetpages/props/pages.h"
@@ -67,7 +67,7 @@ BasicsFilePage::BasicsFilePage(IWindow* parent, FileNode* file)
     setRowHeight(row + 1, 7);
     row += 2;
   }
-  text = std::make_unique<DescriptionGroup>(this, static_cast<AnyNodeWithKeywords*>(file), TK_TEXT);
+  text = std::make_unique<TextGuiCanvas>(this, static_cast<AnyNodeWithKeywords*>(file), TK_TEXT);
   addToCell(text.get(), 2, row, 4);
   setRowHeight(row + 1, 7);
   setColumnWidth(1, 7);
@@ -94,8 +94,8 @@ BasicsFilePage::BasicsFilePage(IWindow* parent, FileNode* file)
     addToCell(referenceCanvas.get(), 2, row + 1, 4);
     setRowHeight(row + 2, 7);
     row += 3;
-    ccsidGroup = std::make_unique<CcsidGroup>(this, *file);
-    addToCell(ccsidGroup.get(), 2, row, 4);
+    ccsidCanvas = std::make_unique<CcsidCanvas>(this, *file);
+    addToCell(ccsidCanvas.get(), 2, row, 4);
     setRowHeight(row + 1, 7);
   }
   helpId_ = helpOf(type);
@@ -105,6 +105,7 @@ BasicsFilePage::~BasicsFilePage() = default;
 
 void BasicsFilePage::placeGuis() {
   text->placeGuis();
+  if (ccsidCanvas) ccsidCanvas->placeGuis();
   if (reference) reference->place();
 }
 
@@ -124,6 +125,6 @@ int BasicsFilePage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotification
   if (records) records->setText(IString(std::to_string(file->numberOfRecords())));
   if (skip) skip->show();
   if (reference) reference->refresh();
-  if (ccsidGroup) ccsidGroup->refresh();
+  if (ccsidCanvas) ccsidCanvas->refresh();
   return true;
 }

@@ -6,10 +6,10 @@
 
 #include "forms/formmodel/filenode.h"
 #include "forms/sheetpages/props/sheet.h"
-#include "forms/sheetpages/nodepages/ccsidgroup.h"
+#include "forms/sheetpages/nodepages/ccsidcanvas.h"
 #include "platform/classlib/gui/icontrols.h"
 
-class DescriptionGroup;
+class TextGuiCanvas;
 class SpacingGroup;
 class QualifiedNameSwitch;
 
@@ -25,27 +25,27 @@ class BasicsFilePage : public PropertyPage {
   IEntryField& nameField() { return name; }
   IEntryField& kindField() { return kind; }
   IEntryField* recordsField() const { return records.get(); }
-  DescriptionGroup* textGroup() const { return text.get(); }
+  TextGuiCanvas* textGroup() const { return text.get(); }
   // Printer files: the file's SKIPA and SKIPB.
   SpacingGroup* skipGroup() const { return skip.get(); }
   // Physical files: the file whose fields REFFLD refers to (REF).
   QualifiedNameSwitch* referenceGroup() const { return reference.get(); }
   // Physical files: the file's CCSID, switched on and off, its value
   // 1 to 65535 written when the entry is left.
-  ICheckBox* ccsidSwitch() const { return ccsidGroup ? &ccsidGroup->box() : nullptr; }
-  IEntryField* ccsidValue() const { return ccsidGroup ? &ccsidGroup->value() : nullptr; }
+  ICheckBox* ccsidSwitch() const { return ccsidCanvas ? &ccsidCanvas->box() : nullptr; }
+  IEntryField* ccsidValue() const { return ccsidCanvas ? &ccsidCanvas->value() : nullptr; }
 
  private:
   IStaticText nameLabel;
   IEntryField name;
   IStaticText kindLabel;
   IEntryField kind;
-  std::unique_ptr<DescriptionGroup> text;
+  std::unique_ptr<TextGuiCanvas> text;
   std::unique_ptr<IStaticText> recordsLabel;
   std::unique_ptr<IEntryField> records;
   std::unique_ptr<SpacingGroup> skip;
   std::unique_ptr<IMultiCellCanvas> referenceSwitch, referenceCanvas;
   std::unique_ptr<QualifiedNameSwitch> reference;
-  std::unique_ptr<CcsidGroup> ccsidGroup;
+  std::unique_ptr<CcsidCanvas> ccsidCanvas;
   FileNode* file;
 };

@@ -33,8 +33,7 @@ long leadingNumber(const IString& text) { return std::strtol(text.c_str(), nullp
 }  // namespace
 
 HelpAreaPage::HelpAreaPage(IWindow* parent, HelpNode* help)
-    : PropertyPage(pageId, parent),
-      help(help),
+    : HelpSpecPropertiesPage(pageId, parent, help),
       fields(kwWidget::nextWindowId(), this, this),
       constants(kwWidget::nextWindowId(), this, this),
       choice(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kChoiceText)),

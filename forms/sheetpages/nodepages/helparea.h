@@ -9,10 +9,11 @@
 
 #include "forms/formmodel/helpnode.h"
 #include "forms/sheetpages/kit/validatekit.h"
+#include "forms/sheetpages/nodepages/helpspecpage.h"
 #include "forms/sheetpages/props/sheet.h"
 #include "platform/classlib/gui/icontrols.h"
 
-class HelpAreaPage : public PropertyPage {
+class HelpAreaPage : public HelpSpecPropertiesPage {
  public:
   static constexpr unsigned long pageId = 27;
   // The radio buttons by area kind, in the page's order.
@@ -60,7 +61,6 @@ class HelpAreaPage : public PropertyPage {
   void enableGroups(Choice chosen);
   void markInvalid(IWindow* control, unsigned long message);
   ND_Record* record() const;
-  HelpNode* help;
   HelpArea areas;
   std::unique_ptr<IRadioButton> kinds[choiceCount];
   std::unique_ptr<IStaticText> cornerLabels[4];

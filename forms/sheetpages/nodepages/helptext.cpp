@@ -40,7 +40,7 @@ tokens helpKeywordFromIndex(signed char index) {
 }
 
 HelpTextPage::HelpTextPage(IWindow* parent, HelpNode* help)
-    : PropertyPage(pageId, parent),
+    : HelpSpecPropertiesPage(pageId, parent, help),
       kindLabel(812, this, this, IRectangle(), pageText(kHelpKindLabel)),
       kinds(kindListId, this, this, IRectangle(), IComboBox::readOnlyDropDown),
       containerLabel(815, this, this),
@@ -50,8 +50,7 @@ HelpTextPage::HelpTextPage(IWindow* parent, HelpNode* help)
       object(objectId, this, this),
       name(nameId, this, this),
       body(bodyId, this, this, IRectangle(), kwResourceText(10863, "HLPBDY")),
-      excluded(excludedId, this, this, IRectangle(), kwResourceText(10864, "HLPEXCLD")),
-      help(help) {
+      excluded(excludedId, this, this, IRectangle(), kwResourceText(10864, "HLPEXCLD")) {
   for (const char* text : kKindFallbacks) kinds.addAsLast(IString(text));
   addToCell(&kindLabel, 2, 2);
   addToCell(&kinds, 4, 2, 2);

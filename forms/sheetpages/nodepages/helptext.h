@@ -7,6 +7,7 @@
 #include <array>
 
 #include "forms/formmodel/helpnode.h"
+#include "forms/sheetpages/nodepages/helpspecpage.h"
 #include "forms/sheetpages/props/sheet.h"
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/ihandler.h"
@@ -16,7 +17,7 @@
 int helpTypeFromIndex(signed char index);
 tokens helpKeywordFromIndex(signed char index);
 
-class HelpTextPage : public PropertyPage, public ISelectHandler, public IEditHandler {
+class HelpTextPage : public HelpSpecPropertiesPage, public ISelectHandler, public IEditHandler {
  public:
   static constexpr unsigned long pageId = 26, kindListId = 822, containerId = 823, objectId = 824, nameId = 825,
                                  bodyId = 827, excludedId = 828;
@@ -56,7 +57,6 @@ class HelpTextPage : public PropertyPage, public ISelectHandler, public IEditHan
   IStaticText containerLabel, objectLabel, nameLabel;
   IEntryField container, object, name;
   ICheckBox body, excluded;
-  HelpNode* help;
   signed char kind = -1;
   std::array<KindValues, 3> values;
 };

@@ -26,8 +26,8 @@
 #include "forms/sheetpages/kit/nodetext.h"
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/kwpages/namepages.h"
-#include "forms/sheetpages/nodepages/ccsidgroup.h"
-#include "forms/sheetpages/nodepages/descriptiongroup.h"
+#include "forms/sheetpages/nodepages/ccsidcanvas.h"
+#include "forms/sheetpages/nodepages/textguicanvas.h"
 #include "forms/sheetpages/nodepages/fieldswitches.h"
 #include "forms/sheetpages/nodepages/keywordswitch.h"
 #include "forms/sheetpages/nodepages/mapvalues.h"
@@ -995,7 +995,7 @@ IRadioButton* FieldTypeButtons::button(unsigned long id) {
 
 // ---- named field page ---------------------------------------------------------
 
-NamedFieldPage::NamedFieldPage(IWindow* parent, NamedField& field)
+BasicsFieldPage::BasicsFieldPage(IWindow* parent, NamedField& field)
     : PropertyPage(pageid::namedField, parent),
       field(field),
       name(kwWidget::nextWindowId(), this, this) {
@@ -1026,7 +1026,7 @@ NamedFieldPage::NamedFieldPage(IWindow* parent, NamedField& field)
     lengths->refresh();
     usages->refresh();
   };
-  description = std::make_unique<DescriptionGroup>(this, &field, 0);
+  description = std::make_unique<TextGuiCanvas>(this, &field, 0);
   addToCell(description.get(), 2, row + 2, 5, 1);
   setColumnWidth(3, 10);
   setColumnWidth(5, 10);
@@ -1037,9 +1037,9 @@ NamedFieldPage::NamedFieldPage(IWindow* parent, NamedField& field)
   refreshPage(kFullRefresh, nullptr);
 }
 
-void NamedFieldPage::buildPhysicalRows() {
+void BasicsFieldPage::buildPhysicalRows() {
   name.hide();
-  nameAlias = std::make_unique<NameAliasGroup>(this, &field, kNameLabel);
+  nameAlias = std::make_unique<NameGuiCanvas>(this, &field, kNameLabel);
   addToCell(nameAlias.get(), 2, 2, 1, 2);
   fieldSwitches = std::make_unique<FieldSwitches>(this, &field, 4, 2, 3);
   fieldSwitches->keyComponent()->changed = [this] { specialPages(1, this->field.isKeyed() != 0); };
@@ -1051,27 +1051,28 @@ void NamedFieldPage::buildPhysicalRows() {
     lengths->refresh();
     if (defaults) defaults->refresh();
   };
-  ccsid = std::make_unique<CcsidGroup>(this, field);
+  ccsid = std::make_unique<CcsidCanvas>(this, field);
   addToCell(ccsid.get(), 2, 7, 3, 1);
-  defaults = std::make_unique<DefaultValueGroup>(this, &field, 0);
+  defaults = std::make_unique<OptionChoiceCanvas>(this, &field, 0);
   addToCell(defaults.get(), 2, 9, 3, 1);
-  description = std::make_unique<DescriptionGroup>(this, &field, 0);
+  description = std::make_unique<TextGuiCanvas>(this, &field, 0);
   addToCell(description.get(), 2, 11, 3, 1);
   for (unsigned long c : {1ul, 3ul, 5ul}) setColumnWidth(c, 7);
   for (unsigned long r : {1ul, 4ul, 8ul, 12ul}) setRowHeight(r, 7);
   fillBeyond(6, 12);
 }
 
-NamedFieldPage::~NamedFieldPage() = default;
+BasicsFieldPage::~BasicsFieldPage() = default;
 
-void NamedFieldPage::placeGuis() {
+void BasicsFieldPage::placeGuis() {
   if (nameAlias) nameAlias->placeGuis();
+  if (ccsid) ccsid->placeGuis();
   if (fieldSwitches) fieldSwitches->place();
   if (defaults) defaults->placeGuis();
   if (description) description->placeGuis();
 }
 
-void NamedFieldPage::refreshPhysicalRows(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+void BasicsFieldPage::refreshPhysicalRows(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
   const auto* node = data && (id == kKeywordCreated || id == kKeywordDeleted || id == kKeywordChanged)
                          ? static_cast<anynode*>(data->data)
                          : nullptr;
@@ -1080,7 +1081,7 @@ void NamedFieldPage::refreshPhysicalRows(MNotifier::ChangeId id, MNotifier::MNot
   if (id == kFullRefresh || id == changeid::kNameChanged || keyword == TK_PF_ALIAS) nameAlias->refresh();
   if (id == kFullRefresh || id == changeid::kKeyBack || id == changeid::kKeyDeleted) fieldSwitches->refreshKey();
   if (id == kFullRefresh || keyword == TK_PF_ALWNULL) fieldSwitches->refreshNull();
-  if (id == kFullRefresh || keyword == TK_PF_CCSID) ccsid->refresh();
+  if (id == kFullRefresh || keyword == TK_PF_CCSID) ccsid->refreshForField();
   // The default's limits follow the field's length and decimal positions.
   if (id == kFullRefresh || id == kLengthChanged || id == kDecimalsChanged || keyword == TK_PF_ALWNULL ||
       keyword == TK_PF_DFT || keyword == TK_PF_VARLEN)
@@ -1088,7 +1089,7 @@ void NamedFieldPage::refreshPhysicalRows(MNotifier::ChangeId id, MNotifier::MNot
   FieldSwitches::keepNullDefault(field);
 }
 
-int NamedFieldPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+int BasicsFieldPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
   // The editing page follows what the field's type and usage allow.
   if (id == kTypeChanged || id == kUsageChanged) specialPages(special::editing, field.supportsEditing() != 0);
   // A database field's validity checks page follows its type.
@@ -1262,7 +1263,7 @@ short latchedColor(const ColorButtons& colors) {
 }
 }  // namespace
 
-ColorPage::ColorPage(IWindow* parent, AnyNode& node) : KeywordListPage(pageid::colors, parent, node, TK_COLOR) {
+FieldColorPage::FieldColorPage(IWindow* parent, AnyNode& node) : KeywordListPage(pageid::colors, parent, node, TK_COLOR) {
   selectFollowing = true;
   label(kColorsLabel, 2, 2);
   addToCell(colorButtons(this, 789, false, colors, owned), 2, 3, 5, 1);
@@ -1282,19 +1283,19 @@ ColorPage::ColorPage(IWindow* parent, AnyNode& node) : KeywordListPage(pageid::c
   fill();
 }
 
-short ColorPage::latched() const { return latchedColor(colors); }
+short FieldColorPage::latched() const { return latchedColor(colors); }
 
-void ColorPage::latch(short code) {
+void FieldColorPage::latch(short code) {
   for (auto& entry : colors) entry.second->select(entry.first == code);
 }
 
-ND_Keyword* ColorPage::existing(short code) {
+ND_Keyword* FieldColorPage::existing(short code) {
   for (ND_Keyword* keyword : sequence)
     if (KeywordNode(keyword).colorParm() == code) return keyword;
   return nullptr;
 }
 
-void ColorPage::updateControlStates() {
+void FieldColorPage::updateControlStates() {
   clearPageMessage();
   const short code = latched();
   const bool fresh = code && !existing(code);
@@ -1305,7 +1306,7 @@ void ColorPage::updateControlStates() {
   indicators.enable(chosen);
 }
 
-int ColorPage::mayWrite(unsigned long) {
+int FieldColorPage::mayWrite(unsigned long) {
   const short code = latched();
   if (!code) return 0;
   if (existing(code)) {
@@ -1315,7 +1316,7 @@ int ColorPage::mayWrite(unsigned long) {
   return 1;
 }
 
-void ColorPage::writeValue(ND_Keyword* keyword, int) { KeywordNode(keyword).setColorParm(latched()); }
+void FieldColorPage::writeValue(ND_Keyword* keyword, int) { KeywordNode(keyword).setColorParm(latched()); }
 
 // ---- display attributes -----------------------------------------------------
 
@@ -1656,11 +1657,8 @@ IString TextConstantPage::toShown(const IString& literal, Literal& kind) {
   return shown;
 }
 
-ConstantPage::ConstantPage(unsigned long pageId, IWindow* parent, FieldNode& constant, unsigned long top)
-    : BasicsConstantPage(parent, &constant, pageId, top) {}
-
 TextConstantPage::TextConstantPage(IWindow* parent, TextConstantNode& constant)
-    : ConstantPage(pageid::textConstant, parent, constant, 5),
+    : BasicsConstantPage(parent, &constant, pageid::textConstant, 5),
       constant(constant),
       text(kwWidget::nextWindowId(), this, this) {
   label(kTextLabel, 2, 2);
@@ -1729,7 +1727,7 @@ void TextConstantPage::writeText() {
 
 int TextConstantPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
   showText();
-  return ConstantPage::refreshPage(id, data);
+  return BasicsConstantPage::refreshPage(id, data);
 }
 
 void TextConstantPage::showText() {
@@ -1757,8 +1755,8 @@ unsigned valueTokenOf(tokens keyword, const char* name) {
 }
 }  // namespace
 
-DateConstantPage::DateConstantPage(IWindow* parent, FieldNode& constant)
-    : ConstantPage(pageid::constant, parent, constant, 6),
+DateConstantBasicsPage::DateConstantBasicsPage(IWindow* parent, FieldNode& constant)
+    : BasicsConstantPage(parent, &constant, pageid::constant, 6),
       constant(constant),
       source(kwWidget::nextWindowId(), this, this, IRectangle(), IComboBox::readOnlyDropDown),
       year(kwWidget::nextWindowId(), this, this, IRectangle(), IComboBox::readOnlyDropDown) {
@@ -1783,7 +1781,7 @@ DateConstantPage::DateConstantPage(IWindow* parent, FieldNode& constant)
   show();
 }
 
-void DateConstantPage::show() {
+void DateConstantBasicsPage::show() {
   updating = 1;
   unsigned long from = 0, digits = 0;
   if (ND_Keyword* k = constant.findKeyword(static_cast<tokens>(MapKwdID(DDSModel::filePtr(), TK_DATE))))
@@ -1799,7 +1797,7 @@ void DateConstantPage::show() {
 }
 
 // DATE without parameters is *JOB with *Y: only the other values are written.
-void DateConstantPage::write() {
+void DateConstantBasicsPage::write() {
   ND_Keyword* k = constant.findKeyword(static_cast<tokens>(MapKwdID(DDSModel::filePtr(), TK_DATE)));
   if (!k) return;
   const tokens keyword = static_cast<tokens>(k->token);
@@ -1822,9 +1820,9 @@ void DateConstantPage::write() {
   updating = 0;
 }
 
-int DateConstantPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+int DateConstantBasicsPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
   if (!updating && (id == kFullRefresh || id == kKeywordChanged)) show();
-  return ConstantPage::refreshPage(id, data);
+  return BasicsConstantPage::refreshPage(id, data);
 }
 
 // ---- message constants ----------------------------------------------------------
@@ -1866,7 +1864,7 @@ unsigned long refuseMessageNames(const IString& id, const IString& library, cons
 }  // namespace
 
 MessageConstantPage::MessageConstantPage(IWindow* parent, MessageConstant& constant)
-    : ConstantPage(pageid::messageConstant, parent, constant, 6),
+    : BasicsConstantPage(parent, &constant, pageid::messageConstant, 6),
       constant(constant),
       idCanvas(kwWidget::nextWindowId(), this, this),
       fileCanvas(kwWidget::nextWindowId(), this, this),
@@ -2010,23 +2008,14 @@ int MessageConstantPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotific
     if (id == kFullRefresh || id == kKeywordChanged) show();
     if (id == changeid::kTextChanged) showText();
   }
-  return ConstantPage::refreshPage(id, data);
+  return BasicsConstantPage::refreshPage(id, data);
 }
 
 // ---- option indicators --------------------------------------------------------
 
-IndicatorsPage::IndicatorsPage(IWindow* parent, anynode* node, IndicatorNode* given)
-    : PropertyPage(pageid::optionIndicators, parent),
-      node(node),
-      indicators(given && given->indType() == 1 ? static_cast<ConditionIndicatorNode*>(given) : nullptr),
-      applyButton(applyId, this, this, IRectangle(), pageText(10300)),
-      resetButton(resetId, this, this, IRectangle(), pageText(10301)) {
-  // The title spans the grid, so that it widens no column of it.
-  IStaticText* title = label(kIndicatorsLabel, 2, 2);
-  removeFromCell(title);
-  addToCell(title, 2, 2, 2 * grid, 1);
-  for (unsigned line = 0; line < grid; ++line)
-    for (unsigned cell = 0; cell < grid; ++cell) {
+IndicatorsGrid::IndicatorsGrid(IWindow* parent) : IMultiCellCanvas(windowId, parent, parent) {
+  for (unsigned line = 0; line < size; ++line)
+    for (unsigned cell = 0; cell < size; ++cell) {
       Cell& c = cells[line][cell];
       c.negate = std::make_unique<IEntryField>(kwWidget::nextWindowId(), this, this);
       c.number = std::make_unique<IEntryField>(kwWidget::nextWindowId(), this, this);
@@ -2034,13 +2023,69 @@ IndicatorsPage::IndicatorsPage(IWindow* parent, anynode* node, IndicatorNode* gi
       c.number->setLimit(2);
       c.negate->setMinimumSize(ISize(18, c.negate->font().maxCharHeight() + 6));
       c.number->setMinimumSize(ISize(26, c.number->font().maxCharHeight() + 6));
-      addToCell(c.negate.get(), 2 + cell * 2, 3 + line);
-      addToCell(c.number.get(), 3 + cell * 2, 3 + line);
+      addToCell(c.negate.get(), 1 + cell * 2, 1 + line);
+      addToCell(c.number.get(), 2 + cell * 2, 1 + line);
     }
-  addToCell(&applyButton, 2, 4 + grid, 4, 1);
-  addToCell(&resetButton, 6, 4 + grid, 4, 1);
-  setRowHeight(3 + grid, 10);
-  fillBeyond(2 + 2 * grid, 4 + grid);
+  // Room the grid is given beyond its cells stays right of them.
+  setColumnWidth(2 * size + 1, 1, true);
+}
+
+void IndicatorsGrid::show(ConditionIndicatorNode* indicators) {
+  if (indicators) indicators->expand();
+  for (unsigned line = 0; line < size; ++line)
+    for (unsigned cell = 0; cell < size; ++cell) {
+      Cell& c = cells[line][cell];
+      IndicatorNode::ConditionIndicator shown;
+      if (indicators) shown = indicators->conditionIndicator(line, cell);
+      c.shownNegate = shown.isBlank() || shown.negate == ' ' ? IString() : IString("N");
+      c.shownNumber = shown.isBlank() ? IString() : IString(std::string(shown.number, 2));
+      c.negate->setText(c.shownNegate);
+      c.number->setText(c.shownNumber);
+    }
+}
+
+void IndicatorsGrid::store(ConditionIndicatorNode& indicators) {
+  for (unsigned line = 0; line < size; ++line)
+    for (unsigned cell = 0; cell < size; ++cell) {
+      Cell& c = cells[line][cell];
+      IString negate = c.negate->text(), digits = c.number->text();
+      negate.strip();
+      digits.strip();
+      std::string number(digits.c_str(), digits.length());
+      if (number.size() == 1) number = "0" + number;
+      // "N" in the first control negates; a blank or unreadable number is
+      // no indicator.
+      IndicatorNode::ConditionIndicator entry(number.empty() ? nullptr : number.c_str(),
+                                             negate.length() && (negate.c_str()[0] == 'N' || negate.c_str()[0] == 'n') ? 'N' : ' ');
+      indicators.setConditionIndicator(line, cell, entry);
+    }
+}
+
+void IndicatorsGrid::reset() {
+  for (unsigned line = 0; line < size; ++line)
+    for (unsigned cell = 0; cell < size; ++cell) {
+      cells[line][cell].negate->setText(cells[line][cell].shownNegate);
+      cells[line][cell].number->setText(cells[line][cell].shownNumber);
+    }
+}
+
+IndicatorsPage::IndicatorsPage(IWindow* parent, anynode* node, IndicatorNode* given)
+    : PropertyPage(pageid::optionIndicators, parent),
+      node(node),
+      indicators(given && given->indType() == 1 ? static_cast<ConditionIndicatorNode*>(given) : nullptr),
+      cells(this),
+      buttonCanvas(683, this, this),
+      applyButton(applyId, &buttonCanvas, this, IRectangle(), pageText(10300)),
+      resetButton(resetId, &buttonCanvas, this, IRectangle(), pageText(10301)) {
+  label(kIndicatorsLabel, 2, 2);
+  addToCell(&cells, 2, 3);
+  buttonCanvas.addToCell(&applyButton, 1, 1);
+  buttonCanvas.addToCell(&resetButton, 3, 1);
+  buttonCanvas.setColumnWidth(2, 4);
+  buttonCanvas.setColumnWidth(4, 1, true);
+  addToCell(&buttonCanvas, 2, 5);
+  setRowHeight(4, 10);
+  fillBeyond(2, 5);
   applyButton.enable(indicators != nullptr);
   resetButton.enable(indicators != nullptr);
   helpId_ = IndicatorsDialog::helpId;
@@ -2057,37 +2102,12 @@ IndicatorsPage::IndicatorsPage(IWindow* parent, anynode* node, IndicatorNode* gi
 
 IndicatorsPage::~IndicatorsPage() = default;
 
-void IndicatorsPage::show() {
-  if (indicators) indicators->expand();
-  for (unsigned line = 0; line < grid; ++line)
-    for (unsigned cell = 0; cell < grid; ++cell) {
-      Cell& c = cells[line][cell];
-      IndicatorNode::ConditionIndicator shown;
-      if (indicators) shown = indicators->conditionIndicator(line, cell);
-      c.shownNegate = shown.isBlank() || shown.negate == ' ' ? IString() : IString("N");
-      c.shownNumber = shown.isBlank() ? IString() : IString(std::string(shown.number, 2));
-      c.negate->setText(c.shownNegate);
-      c.number->setText(c.shownNumber);
-    }
-}
+void IndicatorsPage::show() { cells.show(indicators); }
 
 int IndicatorsPage::apply() {
   if (!indicators) return 1;
   clearPageMessage();
-  for (unsigned line = 0; line < grid; ++line)
-    for (unsigned cell = 0; cell < grid; ++cell) {
-      Cell& c = cells[line][cell];
-      IString negate = c.negate->text(), digits = c.number->text();
-      negate.strip();
-      digits.strip();
-      std::string number(digits.c_str(), digits.length());
-      if (number.size() == 1) number = "0" + number;
-      // "N" in the first control negates; a blank or unreadable number is
-      // no indicator.
-      IndicatorNode::ConditionIndicator entry(number.empty() ? nullptr : number.c_str(),
-                                             negate.length() && (negate.c_str()[0] == 'N' || negate.c_str()[0] == 'n') ? 'N' : ' ');
-      indicators->setConditionIndicator(line, cell, entry);
-    }
+  cells.store(*indicators);
   {
     UndoStep step;
     indicators->setIndicatorsToParent(node);
@@ -2096,13 +2116,7 @@ int IndicatorsPage::apply() {
   return 1;
 }
 
-void IndicatorsPage::reset() {
-  for (unsigned line = 0; line < grid; ++line)
-    for (unsigned cell = 0; cell < grid; ++cell) {
-      cells[line][cell].negate->setText(cells[line][cell].shownNegate);
-      cells[line][cell].number->setText(cells[line][cell].shownNumber);
-    }
-}
+void IndicatorsPage::reset() { cells.reset(); }
 
 int IndicatorsPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
   if (id == kFullRefresh) show();
@@ -2377,7 +2391,7 @@ constexpr unsigned long kControlNameLabel = 10366, kSubfileSizeLabel = 11580, kB
 constexpr par_type kSizeKind = 59, kPageKind = 58, kLinesKind = PAR_NUMBER;
 }  // namespace
 
-SubfileControlPage::SubfileControlPage(IWindow* parent, RecordNode& control)
+SubfileSizePage::SubfileSizePage(IWindow* parent, RecordNode& control)
     : PropertyPage(pageid::subfileControl, parent),
       control(control),
       byNumber(numberId, this, this, IRectangle(), pageText(kByNumberLabel)),
@@ -2434,7 +2448,7 @@ SubfileControlPage::SubfileControlPage(IWindow* parent, RecordNode& control)
   recordName->setGui(new pngTextGui(recordName.get(), new kwStaticText(pageText(kControlNameLabel), this, 2, 12),
                                     nameText, 10, new kwWidgetEventHandler(nullptr),
                                     new kwRecordNameValidation(&control), new kwUpperCaseConverter));
-  description = std::make_unique<DescriptionGroup>(this, &control, 0);
+  description = std::make_unique<TextGuiCanvas>(this, &control, 0);
   addToCell(description.get(), 2, 13, 6, 1);
   setColumnWidth(3, 10);
   setColumnWidth(5, 10);
@@ -2515,24 +2529,24 @@ SubfileControlPage::SubfileControlPage(IWindow* parent, RecordNode& control)
   show();
 }
 
-SubfileControlPage::~SubfileControlPage() = default;
+SubfileSizePage::~SubfileSizePage() = default;
 
-void SubfileControlPage::placeGuis() {
+void SubfileSizePage::placeGuis() {
   recordName->place();
   description->placeGuis();
 }
 
-pngTextGui* SubfileControlPage::recordNameGui() const {
+pngTextGui* SubfileSizePage::recordNameGui() const {
   return static_cast<pngTextGui*>(recordName->guis().front());
 }
 
-SubfileControlPage::Row* SubfileControlPage::rowOf(IWindow* c) {
+SubfileSizePage::Row* SubfileSizePage::rowOf(IWindow* c) {
   for (Row& row : rows)
     if (row.present.get() == c || row.first.get() == c || row.second.get() == c || row.secondValue.get() == c) return &row;
   return nullptr;
 }
 
-ISpinButton& SubfileControlPage::spin(unsigned long id) {
+ISpinButton& SubfileSizePage::spin(unsigned long id) {
   for (Row& row : rows)
     if (row.secondValue->id() == id) return *row.secondValue;
   for (Row& row : rows)
@@ -2540,7 +2554,7 @@ ISpinButton& SubfileControlPage::spin(unsigned long id) {
   return *rows.front().first;
 }
 
-ICheckBox& SubfileControlPage::box(unsigned long id) {
+ICheckBox& SubfileSizePage::box(unsigned long id) {
   if (id == displayControlId) return displayControl;
   for (Row& row : rows) {
     if (row.present && row.present->id() == id) return *row.present;
@@ -2549,9 +2563,9 @@ ICheckBox& SubfileControlPage::box(unsigned long id) {
   return *rows.front().second;
 }
 
-unsigned short SubfileControlPage::primary() const { return control.primaryDisplaySize() ? 1 : 0; }
+unsigned short SubfileSizePage::primary() const { return control.primaryDisplaySize() ? 1 : 0; }
 
-long SubfileControlPage::mostAllowed(tokens token, int second) {
+long SubfileSizePage::mostAllowed(tokens token, int second) {
   // By the order of the display sizes: the first size's, the second's.
   const bool wide = primary() == 1;
   const long width = (wide != (second != 0)) ? 132 : 80, screenRows = (wide != (second != 0)) ? 27 : 24;
@@ -2573,7 +2587,7 @@ long SubfileControlPage::mostAllowed(tokens token, int second) {
   return most;
 }
 
-void SubfileControlPage::cache(tokens token, unsigned size, short value) {
+void SubfileSizePage::cache(tokens token, unsigned size, short value) {
   sizedkw::cacheValue(reinterpret_cast<ND_Record*>(control.pnode()), token, size, value);
 }
 
@@ -2607,16 +2621,16 @@ void showBySize(RecordNode& record, tokens token, ISpinButton& first, ICheckBox&
 
 }  // namespace
 
-void SubfileControlPage::setValueForSize(tokens token, par_type kind, short value, int second) {
+void SubfileSizePage::setValueForSize(tokens token, par_type kind, short value, int second) {
   if (writeValueForSize(control, token, kind, value, second)) cache(token, second ? 1 - primary() : primary(), value);
 }
 
-void SubfileControlPage::setKeywordForSecondSize(tokens token, par_type kind, short value, int on) {
+void SubfileSizePage::setKeywordForSecondSize(tokens token, par_type kind, short value, int on) {
   splitForSecondSize(control, token, kind, value, on);
   cache(token, 1 - primary(), on ? value : 0);
 }
 
-void SubfileControlPage::writePresence(Row& row) {
+void SubfileSizePage::writePresence(Row& row) {
   if (row.present->isSelected()) {
     control.undeleteKeywords(row.token);
     if (!control.findKeyword(row.token)) {
@@ -2631,7 +2645,7 @@ void SubfileControlPage::writePresence(Row& row) {
   }
 }
 
-void SubfileControlPage::writeDisplayControl() {
+void SubfileSizePage::writeDisplayControl() {
   if (displayControl.isSelected()) {
     control.undeleteKeywords(TK_SFLDSPCTL);
     if (!control.findKeyword(TK_SFLDSPCTL)) control.createKeyword(TK_SFLDSPCTL, 0, nullptr, 1);
@@ -2641,7 +2655,7 @@ void SubfileControlPage::writeDisplayControl() {
   controlIndicators.enable(displayControl.isSelected());
 }
 
-unsigned long SubfileControlPage::checkFieldName() {
+unsigned long SubfileSizePage::checkFieldName() {
   unsigned long message = 0;
   if (fieldList.isEnabled()) {
     IString typed = fieldList.text();
@@ -2654,7 +2668,7 @@ unsigned long SubfileControlPage::checkFieldName() {
   return message;
 }
 
-void SubfileControlPage::writeFieldName() {
+void SubfileSizePage::writeFieldName() {
   if (!byField.isSelected() || checkFieldName()) return;
   IString name = fieldList.text();
   name.strip();
@@ -2683,7 +2697,7 @@ void SubfileControlPage::writeFieldName() {
   keyword.notifyWithData(kKeywordChanged, size, 1);
 }
 
-void SubfileControlPage::dropMadeSizeField() {
+void SubfileSizePage::dropMadeSizeField() {
   ND_Field* made = madeSizeField;
   madeSizeField = nullptr;
   // Only while it is still the record's; dropped, not freed, so an undo
@@ -2692,14 +2706,14 @@ void SubfileControlPage::dropMadeSizeField() {
   AnyNode(reinterpret_cast<anynode*>(made)).logicallyDelete(control.pnode(), 1);
 }
 
-void SubfileControlPage::setSizeMode() {
+void SubfileSizePage::setSizeMode() {
   const bool number = byNumber.isSelected();
   fieldList.enable(!number);
   enableRows();
   checkFieldName();
 }
 
-void SubfileControlPage::enableRows() {
+void SubfileSizePage::enableRows() {
   const bool twoSizes = control.secondaryDisplaySizeDefined() != 0;
   for (Row& row : rows) {
     bool on = !row.present || row.present->isSelected();
@@ -2710,7 +2724,7 @@ void SubfileControlPage::enableRows() {
   }
 }
 
-void SubfileControlPage::show() {
+void SubfileSizePage::show() {
   updating = 1;
   const unsigned p = primary();
   for (Row& row : rows) {
@@ -2752,7 +2766,7 @@ void SubfileControlPage::show() {
   updating = 0;
 }
 
-int SubfileControlPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+int SubfileSizePage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
   if (id == kFullRefresh || id == changeid::kNameChanged) recordName->load(nullptr);
   if (id == kFullRefresh || id == changeid::kDescriptionChanged) description->refresh();
   if (id == kFullRefresh) show();
@@ -4994,8 +5008,8 @@ void FormatCanvas::writeSeparator() {
 ReferenceDefinitionPage::ReferenceDefinitionPage(IWindow* parent, FieldNode& field)
     : PropertyPage(pageid::referenceDefinition, parent),
       field(field),
-      dates(this, FormatCanvas::date, field, relay),
-      times(this, FormatCanvas::time, field, relay) {
+      dates(this, field, relay),
+      times(this, field, relay) {
   if (auto* named = dynamic_cast<NamedField*>(&field)) {
     types = std::make_unique<FieldTypeButtons>(this, *named, 1);
     addToCell(types.get(), 2, 2);
@@ -5042,9 +5056,9 @@ ReferenceDefinitionPage::ReferenceDefinitionPage(IWindow* parent, FieldNode& fie
     addToCell(in, 2, row++, 3, 1);
   }
   if (DDSModel::isPF()) {
-    ccsid = std::make_unique<CcsidGroup>(this, field);
+    ccsid = std::make_unique<CcsidCanvas>(this, field);
     addToCell(ccsid.get(), 2, row++, 3, 1);
-    defaults = std::make_unique<DefaultValueGroup>(this, &field, 1);
+    defaults = std::make_unique<OptionChoiceCanvas>(this, &field, 1);
     addToCell(defaults.get(), 2, row++, 3, 1);
   }
   setColumnWidth(3, 10);
@@ -5070,6 +5084,7 @@ ReferenceDefinitionPage::ReferenceDefinitionPage(IWindow* parent, FieldNode& fie
 ReferenceDefinitionPage::~ReferenceDefinitionPage() = default;
 
 void ReferenceDefinitionPage::placeGuis() {
+  if (ccsid) ccsid->placeGuis();
   if (defaults) defaults->placeGuis();
   if (mapValuesSwitch) mapValuesSwitch->place();
 }
@@ -5119,7 +5134,7 @@ void ReferenceDefinitionPage::show() {
   times.enable(type == FT_TIME);
   if (dltedt) dltedt->select(field.findKeyword(static_cast<tokens>(MapKwdID(DDSModel::filePtr(), TK_DLTEDT))) != nullptr);
   if (dltchk) dltchk->select(field.findKeyword(static_cast<tokens>(MapKwdID(DDSModel::filePtr(), TK_DLTCHK))) != nullptr);
-  if (ccsid) ccsid->refresh();
+  if (ccsid) ccsid->refreshForField();
   if (defaults) defaults->refresh();
   if (types) types->selectFromField();
   if (lengths) {
@@ -5358,16 +5373,16 @@ void showInList(IComboBox& box, const IString& text) {
 
 }  // namespace
 
-ReferencePage::ReferencePage(IWindow* parent, FieldNode& field)
+ReferenceBasicsPage::ReferenceBasicsPage(IWindow* parent, FieldNode& field, bool source)
     : PropertyPage(pageid::reference, parent), field(field), name(kwWidget::nextWindowId(), this, this) {
   setRowHeight(1, 7);
-  if (field.isSourceReferenceField()) buildSourceRows();
+  if (source) buildSourceRows();
   else buildDatabaseRows();
-  const unsigned long last = field.isSourceReferenceField() ? 5 : 7;
+  const unsigned long last = source ? 5 : 7;
   if (DDSModel::isPF()) {
     // A database field: its alias, whether it is a key and whether it
     // takes null values; it has no usage and no place.
-    nameAlias = std::make_unique<NameAliasGroup>(this, &field, kReferenceNameLabel);
+    nameAlias = std::make_unique<NameGuiCanvas>(this, &field, kReferenceNameLabel);
     addToCell(nameAlias.get(), 2, last + 1, 1, 2);
     fieldSwitches = std::make_unique<FieldSwitches>(this, &field, 4, last + 1, last + 2);
     fieldSwitches->keyComponent()->changed = [this] { specialPages(1, this->field.isKeyed() != 0); };
@@ -5450,14 +5465,14 @@ ReferencePage::ReferencePage(IWindow* parent, FieldNode& field)
   refreshPage(kFullRefresh, nullptr);
 }
 
-ReferencePage::~ReferencePage() = default;
+ReferenceBasicsPage::~ReferenceBasicsPage() = default;
 
-void ReferencePage::placeGuis() {
+void ReferenceBasicsPage::placeGuis() {
   if (nameAlias) nameAlias->placeGuis();
   if (fieldSwitches) fieldSwitches->place();
 }
 
-void ReferencePage::buildDatabaseRows() {
+void ReferenceBasicsPage::buildDatabaseRows() {
   label(kLibraryLabel, 2, 2);
   label(kFileLabel, 4, 2);
   library = std::make_unique<IComboBox>(libraryId, this, this);
@@ -5489,7 +5504,7 @@ void ReferencePage::buildDatabaseRows() {
   firstFocus_ = library.get();
 }
 
-void ReferencePage::buildSourceRows() {
+void ReferenceBasicsPage::buildSourceRows() {
   const bool physical = DDSModel::isPForLF();
   if (!physical) {
     label(kRecordLabel, 2, 2);
@@ -5515,12 +5530,12 @@ void ReferencePage::buildSourceRows() {
   firstFocus_ = sourceRecord ? static_cast<IWindow*>(sourceRecord.get()) : referenced.get();
 }
 
-void ReferencePage::enableReferenceControls(bool on) {
+void ReferenceBasicsPage::enableReferenceControls(bool on) {
   for (IWindow* w : std::initializer_list<IWindow*>{library.get(), file.get(), record.get(), fieldName.get()})
     if (w) w->enable(on);
 }
 
-void ReferencePage::fillRecordList() {
+void ReferenceBasicsPage::fillRecordList() {
   auto* database = dynamic_cast<DBReferenceField*>(&field);
   if (!database || !record) return;
   const unsigned aliases = dbBrowser::services().aliasCount ? dbBrowser::services().aliasCount() : 0;
@@ -5538,7 +5553,7 @@ void ReferencePage::fillRecordList() {
   }
 }
 
-void ReferencePage::fillFieldList(const IString& recordName) {
+void ReferenceBasicsPage::fillFieldList(const IString& recordName) {
   auto* database = dynamic_cast<DBReferenceField*>(&field);
   if (!database || !fieldName || !recordName.length()) return;
   const unsigned aliases = dbBrowser::services().aliasCount ? dbBrowser::services().aliasCount() : 0;
@@ -5560,7 +5575,7 @@ void ReferencePage::fillFieldList(const IString& recordName) {
   }
 }
 
-int ReferencePage::takeBrowsed(const IString& chosen) {
+int ReferenceBasicsPage::takeBrowsed(const IString& chosen) {
   if (!library) return 0;
   const std::string text = chosen.str();
   const size_t mark = text.find('>');
@@ -5582,7 +5597,7 @@ int ReferencePage::takeBrowsed(const IString& chosen) {
   return 1;
 }
 
-void ReferencePage::applyDatabaseReference() {
+void ReferenceBasicsPage::applyDatabaseReference() {
   auto* database = dynamic_cast<DBReferenceField*>(&field);
   if (!database || !library) return;
   const IString lib = hostName(library->text()), fileName = hostName(file->text()), rec = hostName(record->text()),
@@ -5612,7 +5627,7 @@ void ReferencePage::applyDatabaseReference() {
   }
 }
 
-int ReferencePage::takeSourceRecord() {
+int ReferenceBasicsPage::takeSourceRecord() {
   if (!sourceRecord) return 0;
   const IString typed = hostName(sourceRecord->text());
   {
@@ -5634,7 +5649,7 @@ int ReferencePage::takeSourceRecord() {
   return 1;
 }
 
-void ReferencePage::applySourceReference() {
+void ReferenceBasicsPage::applySourceReference() {
   auto* reference = dynamic_cast<ReferenceField*>(&field);
   if (!reference || !referenced) return;
   const IString rec = sourceRecord ? hostName(sourceRecord->text()) : IString();
@@ -5649,7 +5664,7 @@ void ReferencePage::applySourceReference() {
   reference->setReferencedField(rec, fld);
 }
 
-void ReferencePage::showExtractResult(MNotifier::ChangeId id) {
+void ReferenceBasicsPage::showExtractResult(MNotifier::ChangeId id) {
   auto* database = dynamic_cast<DBReferenceField*>(&field);
   if (!database) return;
   if (PropertiesWindow* w = PropertiesWindow::propWindow()) {
@@ -5663,7 +5678,7 @@ void ReferencePage::showExtractResult(MNotifier::ChangeId id) {
   enableReferenceControls(true);
 }
 
-void ReferencePage::showReference(MNotifier::ChangeId id) {
+void ReferenceBasicsPage::showReference(MNotifier::ChangeId id) {
   Guard guard(updating);
   if (library) {
     const unsigned aliases = dbBrowser::services().aliasCount ? dbBrowser::services().aliasCount() : 0;
@@ -5709,7 +5724,7 @@ void ReferencePage::showReference(MNotifier::ChangeId id) {
   }
 }
 
-int ReferencePage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+int ReferenceBasicsPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
   showReference(id);
   if (nameAlias) {
     if (id == kFullRefresh || id == changeid::kNameChanged || id == kKeywordChanged || id == kKeywordCreated ||

@@ -249,23 +249,23 @@ class FieldTypeButtons : public IMultiCellCanvas {
   int updating = 0;
 };
 
-class CcsidGroup;
-class DefaultValueGroup;
-class DescriptionGroup;
+class CcsidCanvas;
+class OptionChoiceCanvas;
+class TextGuiCanvas;
 class FieldSwitches;
 class KeywordSwitchSelector;
 class pngNodeComponent;
 class pngTextGui;
 class kwCheckBox;
-class NameAliasGroup;
+class NameGuiCanvas;
 
 // The first page of a named field: its name, type, length, usage and
 // place; in a physical file its alias, key, null values, CCSID and default
 // value instead of usage and place; its description.
-class NamedFieldPage : public PropertyPage {
+class BasicsFieldPage : public PropertyPage {
  public:
-  NamedFieldPage(IWindow* parent, NamedField& field);
-  ~NamedFieldPage() override;
+  BasicsFieldPage(IWindow* parent, NamedField& field);
+  ~BasicsFieldPage() override;
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
   IEntryField& nameEntry() { return name; }
   FieldLengthGroup& lengthGroup() { return *lengths; }
@@ -274,11 +274,11 @@ class NamedFieldPage : public PropertyPage {
   FieldTypeButtons& typeButtons() { return *types; }
   // Physical files: the name with the alias, the key and null switches,
   // the CCSID and the default value (no usage and no place).
-  NameAliasGroup* nameAliasGroup() { return nameAlias.get(); }
+  NameGuiCanvas* nameAliasGroup() { return nameAlias.get(); }
   FieldSwitches* switches() { return fieldSwitches.get(); }
-  CcsidGroup* ccsidGroup() { return ccsid.get(); }
-  DefaultValueGroup* defaultValueGroup() { return defaults.get(); }
-  DescriptionGroup* descriptionGroup() { return description.get(); }
+  CcsidCanvas* ccsidCanvas() { return ccsid.get(); }
+  OptionChoiceCanvas* defaultValueGroup() { return defaults.get(); }
+  TextGuiCanvas* descriptionGroup() { return description.get(); }
   void placeGuis() override;
 
  private:
@@ -290,11 +290,11 @@ class NamedFieldPage : public PropertyPage {
   std::unique_ptr<FieldUsageButtons> usages;
   std::unique_ptr<FieldLengthGroup> lengths;
   std::unique_ptr<FieldPositionGroup> positions;
-  std::unique_ptr<NameAliasGroup> nameAlias;
+  std::unique_ptr<NameGuiCanvas> nameAlias;
   std::unique_ptr<FieldSwitches> fieldSwitches;
-  std::unique_ptr<CcsidGroup> ccsid;
-  std::unique_ptr<DefaultValueGroup> defaults;
-  std::unique_ptr<DescriptionGroup> description;
+  std::unique_ptr<CcsidCanvas> ccsid;
+  std::unique_ptr<OptionChoiceCanvas> defaults;
+  std::unique_ptr<TextGuiCanvas> description;
 };
 
 // A page that lists the node's keywords of one kind, one entry for each
@@ -333,9 +333,9 @@ class KeywordListPage : public PropertyPage {
 };
 
 // The COLOR keywords of a field: latched colour, list, add/change/delete.
-class ColorPage : public KeywordListPage {
+class FieldColorPage : public KeywordListPage {
  public:
-  ColorPage(IWindow* parent, AnyNode& node);
+  FieldColorPage(IWindow* parent, AnyNode& node);
   void updateControlStates() override;
   // The colour code of the latched button (1 BLU ... 7 WHT), 0 for none.
   short latched() const;
@@ -417,17 +417,10 @@ class DisplayAttributesPage : public KeywordListPage {
   IString unlistedName;
 };
 
-// The first page of a constant that a keyword or a message gives: its
-// place, description and PAGNBR indicators.
-class ConstantPage : public BasicsConstantPage {
- public:
-  ConstantPage(unsigned long pageId, IWindow* parent, FieldNode& constant, unsigned long top = 2);
-};
-
 // A text constant's page: its text in one of three literal forms (plain,
 // hexadecimal, graphic), written on focus loss or a change of form, above
 // the rows every constant page has.
-class TextConstantPage : public ConstantPage {
+class TextConstantPage : public BasicsConstantPage {
  public:
   enum Literal { plain, hexadecimal, graphic };
   TextConstantPage(IWindow* parent, TextConstantNode& constant);
@@ -454,9 +447,9 @@ class TextConstantPage : public ConstantPage {
 // A DATE constant's page: where the date comes from (*JOB or *SYS) and
 // whether its year has two digits or four (*Y or *YY), written into the
 // keyword at once, above the rows every constant page has.
-class DateConstantPage : public ConstantPage {
+class DateConstantBasicsPage : public BasicsConstantPage {
  public:
-  DateConstantPage(IWindow* parent, FieldNode& constant);
+  DateConstantBasicsPage(IWindow* parent, FieldNode& constant);
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
   IComboBox& sourceChoice() { return source; }
   IComboBox& yearChoice() { return year; }
@@ -474,7 +467,7 @@ class DateConstantPage : public ConstantPage {
 // message file (library and file) of its MSGCON keyword, each change
 // written at once and the message text then read from the host, above the
 // rows every constant page has.
-class MessageConstantPage : public ConstantPage {
+class MessageConstantPage : public BasicsConstantPage {
  public:
   MessageConstantPage(IWindow* parent, MessageConstant& constant);
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
@@ -515,15 +508,18 @@ class MessageConstantPage : public ConstantPage {
 // nine indicators, each an optional "N" and a two-digit number. Apply (681)
 // writes the grid into the node; Reset (682) brings back what the last
 // refresh or apply showed.
-class IndicatorsPage : public PropertyPage {
+// The grid of an indicator condition: nine lines (OR groups) of nine
+// indicators each, every cell an "N" box and a two-digit number.
+class IndicatorsGrid : public IMultiCellCanvas {
  public:
-  static constexpr unsigned long applyId = 681, resetId = 682;
-  static constexpr unsigned grid = 9;
-  // `indicators` belongs to the caller's node object; null: none to edit.
-  IndicatorsPage(IWindow* parent, anynode* node, IndicatorNode* indicators);
-  ~IndicatorsPage() override;
-  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
-  int apply();
+  static constexpr unsigned long windowId = 509;
+  static constexpr unsigned size = 9;
+  explicit IndicatorsGrid(IWindow* parent);
+  // Shows the condition (blank cells without one) and keeps it for reset.
+  void show(ConditionIndicatorNode* indicators);
+  // Writes what the cells hold into the condition.
+  void store(ConditionIndicatorNode& indicators);
+  // Back to what was shown last.
   void reset();
   IEntryField& negation(unsigned line, unsigned cell) { return *cells[line][cell].negate; }
   IEntryField& number(unsigned line, unsigned cell) { return *cells[line][cell].number; }
@@ -533,10 +529,28 @@ class IndicatorsPage : public PropertyPage {
     std::unique_ptr<IEntryField> negate, number;
     IString shownNegate, shownNumber;
   };
+  Cell cells[size][size];
+};
+
+class IndicatorsPage : public PropertyPage {
+ public:
+  static constexpr unsigned long applyId = 681, resetId = 682;
+  // `indicators` belongs to the caller's node object; null: none to edit.
+  IndicatorsPage(IWindow* parent, anynode* node, IndicatorNode* indicators);
+  ~IndicatorsPage() override;
+  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  int apply();
+  void reset();
+  IndicatorsGrid& indicatorsGrid() { return cells; }
+  IEntryField& negation(unsigned line, unsigned cell) { return cells.negation(line, cell); }
+  IEntryField& number(unsigned line, unsigned cell) { return cells.number(line, cell); }
+
+ private:
   void show();
   anynode* node;
   ConditionIndicatorNode* indicators;
-  Cell cells[grid][grid];
+  IndicatorsGrid cells;
+  IMultiCellCanvas buttonCanvas;
   IPushButton applyButton, resetButton;
 };
 
@@ -881,15 +895,15 @@ class RecordSpacingPage : public PropertyPage {
 // a copy of its own for the second display size) or as a program-to-system
 // field, SFLPAG and SFLLIN the same way by display size, and SFLDSPCTL. The
 // record's cached sizes stay equal to the numbers written.
-class SubfileControlPage : public PropertyPage {
+class SubfileSizePage : public PropertyPage {
  public:
   static constexpr unsigned long numberId = 740, sizeId = 737, sizeSecondBoxId = 882, sizeSecondId = 738,
                                  fieldId = 884, fieldNameId = 885, pageSizeId = 739, pageSecondBoxId = 886,
                                  pageSecondId = 887, linesBoxId = 752, linesId = 753, linesSecondBoxId = 754,
                                  linesSecondId = 1210, displayControlId = 742, displayIndicatorsId = 741,
                                  controlIndicatorsId = 743;
-  SubfileControlPage(IWindow* parent, RecordNode& control);
-  ~SubfileControlPage() override;
+  SubfileSizePage(IWindow* parent, RecordNode& control);
+  ~SubfileSizePage() override;
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
   // The number of the first (second 0) or second display size's copy of
   // the keyword; nothing without a copy for that size.
@@ -942,14 +956,14 @@ class SubfileControlPage : public PropertyPage {
   std::unique_ptr<kwFieldNameValidation> nameCheck;
   // The control record's name and description (TEXT).
   std::unique_ptr<pngNodeComponent> recordName;
-  std::unique_ptr<DescriptionGroup> description;
+  std::unique_ptr<TextGuiCanvas> description;
   ND_Field* madeSizeField = nullptr;  // the size field the page made, if any
   int updating = 0;
 
  public:
   void placeGuis() override;
   pngTextGui* recordNameGui() const;
-  DescriptionGroup* descriptionGroup() const { return description.get(); }
+  TextGuiCanvas* descriptionGroup() const { return description.get(); }
 };
 
 // Doubles the apostrophes inside a literal's text for the source and halves
@@ -1096,6 +1110,20 @@ class FormatCanvas : public IMultiCellCanvas {
   int updating = 0;
 };
 
+// DATFMT and DATSEP.
+class DateFormatCanvas : public FormatCanvas {
+ public:
+  DateFormatCanvas(IWindow* parent, AnyNodeWithKeywords& node, ControlRelay& relay)
+      : FormatCanvas(parent, date, node, relay) {}
+};
+
+// TIMFMT and TIMSEP.
+class TimeFormatCanvas : public FormatCanvas {
+ public:
+  TimeFormatCanvas(IWindow* parent, AnyNodeWithKeywords& node, ControlRelay& relay)
+      : FormatCanvas(parent, time, node, relay) {}
+};
+
 // Page 15 of a reference field: what it changes of the referenced
 // definition (type and length), its date or time format, and whether it
 // drops the referenced editing (DLTEDT) and validity checks (DLTCHK). The
@@ -1110,12 +1138,12 @@ class ReferenceDefinitionPage : public PropertyPage {
   FieldLengthGroup* lengthGroup() { return lengths.get(); }
   ICheckBox* dropEditing() { return dltedt.get(); }
   ICheckBox* dropChecks() { return dltchk.get(); }
-  FormatCanvas& dateFormat() { return dates; }
-  FormatCanvas& timeFormat() { return times; }
+  DateFormatCanvas& dateFormat() { return dates; }
+  TimeFormatCanvas& timeFormat() { return times; }
   // Physical files: the field's own CCSID.
-  CcsidGroup* ccsidGroup() { return ccsid.get(); }
+  CcsidCanvas* ccsidCanvas() { return ccsid.get(); }
   // Physical files: the field's own default value.
-  DefaultValueGroup* defaultValueGroup() { return defaults.get(); }
+  OptionChoiceCanvas* defaultValueGroup() { return defaults.get(); }
   // Display files: MAPVAL on or off (date, time and timestamp fields).
   kwCheckBox* mapValuesBox() { return mapValues; }
   void placeGuis() override;
@@ -1128,15 +1156,16 @@ class ReferenceDefinitionPage : public PropertyPage {
   // type; the window fits itself to the page when that changes.
   void showTypeGroup();
   void writeDrop(ICheckBox& box, tokens token);
-  std::unique_ptr<CcsidGroup> ccsid;
-  std::unique_ptr<DefaultValueGroup> defaults;
+  std::unique_ptr<CcsidCanvas> ccsid;
+  std::unique_ptr<OptionChoiceCanvas> defaults;
   IWindow* typeGroup = nullptr;
   // The special pages that follow from the field as it is now.
   void refreshSpecialPages();
   FieldNode& field;
   std::unique_ptr<FieldTypeButtons> types;
   std::unique_ptr<FieldLengthGroup> lengths;
-  FormatCanvas dates, times;
+  DateFormatCanvas dates;
+  TimeFormatCanvas times;
   std::unique_ptr<ICheckBox> dltedt, dltchk;
   // The frame of the two drop switches and the canvas that holds them.
   std::unique_ptr<IMultiCellCanvas> dropCanvas;
@@ -1185,18 +1214,17 @@ class ReferencedFieldPage : public PropertyPage {
 // within the source names a record of the file and one of its fields. A
 // changed reference is written when the last of its controls is left and
 // read again from the host.
-class ReferencePage : public PropertyPage {
+class ReferenceBasicsPage : public PropertyPage {
  public:
   static constexpr unsigned long libraryId = 806, fileId = 807, recordId = 808, fieldId = 809, browseId = 810,
                                  sourceRecordId = 804, fieldListId = 805, referencedNameId = 1214;
-  ReferencePage(IWindow* parent, FieldNode& field);
-  ~ReferencePage() override;
+  ~ReferenceBasicsPage() override;
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
   IEntryField& nameEntry() { return name; }
   FieldUsageButtons* usageButtons() { return usages.get(); }
   FieldPositionGroup* positionGroup() { return positions.get(); }
   // Physical files: the name with the alias, the key and null switches.
-  NameAliasGroup* nameAliasGroup() { return nameAlias.get(); }
+  NameGuiCanvas* nameAliasGroup() { return nameAlias.get(); }
   FieldSwitches* switches() { return fieldSwitches.get(); }
   void placeGuis() override;
   // The database reference's controls (null for a source reference).
@@ -1240,6 +1268,23 @@ class ReferencePage : public PropertyPage {
   std::unique_ptr<IPushButton> browse;
   std::unique_ptr<IListBox> fields;
   bool referenceMissing = false;  // the field referred to is not listed
-  std::unique_ptr<NameAliasGroup> nameAlias;
+  std::unique_ptr<NameGuiCanvas> nameAlias;
   std::unique_ptr<FieldSwitches> fieldSwitches;
+
+ protected:
+  // source: the rows of a reference within the source, else a database
+  // reference's.
+  ReferenceBasicsPage(IWindow* parent, FieldNode& field, bool source);
+};
+
+// A reference to a field of a database file.
+class DatabaseReferencePage : public ReferenceBasicsPage {
+ public:
+  DatabaseReferencePage(IWindow* parent, FieldNode& field) : ReferenceBasicsPage(parent, field, false) {}
+};
+
+// A reference to a field of another record of the same source.
+class SourceReferencePage : public ReferenceBasicsPage {
+ public:
+  SourceReferencePage(IWindow* parent, FieldNode& field) : ReferenceBasicsPage(parent, field, true) {}
 };

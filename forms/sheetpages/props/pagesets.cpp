@@ -15,7 +15,7 @@
 #include "forms/sheetpages/nodepages/keyfield.h"
 #include "forms/sheetpages/nodepages/keyusage.h"
 #include "forms/sheetpages/nodepages/mapvalues.h"
-#include "forms/sheetpages/nodepages/pfkeywords.h"
+#include "forms/sheetpages/nodepages/databasefile.h"
 #include "forms/sheetpages/nodepages/styles.h"
 #include "forms/sheetpages/kwpages/dspsizpage.h"
 #include "forms/sheetpages/props/pages.h"
@@ -99,7 +99,7 @@ PropertiesPage* FieldPagesBase::fieldPage(unsigned long pageId) {
   switch (pageId) {
     case pageid::displayAttributes: return new DisplayAttributesPage(owner(), field, pageId);
     case pageid::printerAttributes: return new PrinterAttributesPage(owner(), field);
-    case pageid::colors: return new ColorPage(owner(), field);
+    case pageid::colors: return new FieldColorPage(owner(), field);
     case pageid::editing: return new EditingPage(owner(), field);
     default: return commonPage(pageId, field);
   }
@@ -123,8 +123,8 @@ void ConstantFieldPages::addPages() {
 
 PropertiesPage* ConstantFieldPages::page(unsigned long pageId) {
   if (pageId == pageid::constant) {
-    if (node->fieldType() == 2) return new DateConstantPage(owner(), *node);
-    return new ConstantPage(pageId, owner(), *node);
+    if (node->fieldType() == 2) return new DateConstantBasicsPage(owner(), *node);
+    return new BasicsConstantPage(owner(), node.get(), pageId);
   }
   if (pageId == pageid::styles) return nullptr;
   return fieldPage(pageId);
@@ -196,7 +196,9 @@ PropertiesPage* ReferenceFieldPages::page(unsigned long pageId) {
   switch (pageId) {
     case pageid::referenceDefinition: return new ReferenceDefinitionPage(owner(), *node);
     case pageid::referencedField: return new ReferencedFieldPage(owner(), *node);
-    case pageid::reference: return new ReferencePage(owner(), *node);
+    case pageid::reference:
+      if (node->isSourceReferenceField()) return new SourceReferencePage(owner(), *node);
+      return new DatabaseReferencePage(owner(), *node);
     case pageid::mapValues: return new MapValuesPage(owner(), node.get());
     case pageid::databaseField: return new DatabaseFieldPage(owner(), *node);
     case pageid::validityChecking: return new ValidityCheckingPage(owner(), *node);
@@ -244,7 +246,7 @@ void NamedFieldPages::addPages() {
 PropertiesPage* NamedFieldPages::page(unsigned long pageId) {
   if (pageId == pageid::keyField) return new KeyFieldPage(owner(), &node);
   switch (pageId) {
-    case pageid::namedField: return new NamedFieldPage(owner(), node);
+    case pageid::namedField: return new BasicsFieldPage(owner(), node);
     case pageid::databaseField: return new DatabaseFieldPage(owner(), node);
     case pageid::mapValues: return new MapValuesPage(owner(), &node);
     case pageid::validityChecking: return new ValidityCheckingPage(owner(), node);
@@ -362,7 +364,7 @@ void SubfileRecPages::addPages() {
 PropertiesPage* SubfileRecPages::page(unsigned long pageId) {
   switch (pageId) {
     case pageid::recordBasics: return new BasicsRecordPage(owner(), *subfile, control.get());
-    case pageid::subfileControl: return new SubfileControlPage(owner(), *control);
+    case pageid::subfileControl: return new SubfileSizePage(owner(), *control);
     case pageid::subfile: return new SubfilePage(owner(), *control);
     case pageid::commandKeys: return new CommandKeyUsagePage(owner(), *control);
     case pageid::window: return new WindowPage(owner(), *control);
@@ -472,7 +474,7 @@ void PfFilePages::addPages() {
 }
 
 PropertiesPage* PfFilePages::page(unsigned long pageId) {
-  if (pageId == pageid::databaseFile) return new PfKeywordsPage(owner(), &node);
+  if (pageId == pageid::databaseFile) return new DatabaseFilePage(owner(), &node);
   switch (pageId) {
     case pageid::fileBasics: return new BasicsFilePage(owner(), node);
     default: return nullptr;

@@ -217,6 +217,45 @@ TEST_F(ClientTest, TheDesignPageDrawsAWindowWithItsSubfileInstances) {
   picture(area, "winsel_design.png");
 }
 
+// A window's pop-up offers new fields and help for the window's record; a
+// named field chosen from it goes into the record at the caret, inside the
+// window, and the design still verifies.
+TEST_F(ClientTest, TheWindowsPopUpInsertsAFieldIntoTheWindowsRecord) {
+  open("dspf/WINSEL.dds", kDisplay);
+  DesignPage& page = showGroup(makeGroup("WHSSFL WHSFTR"));
+  DesignArea& area = page.area();
+  // The border's top left corner: WINDOW(6 20 14 38).
+  const IEventData corner(static_cast<unsigned short>(19 * DesignFont::cellWidth + DesignFont::halfWidth),
+                          static_cast<unsigned short>(5 * DesignFont::cellHeight + DesignFont::halfHeight));
+  area.sendEvent(IMessageId::button2Down, 0, corner);
+  area.sendEvent(IMessageId::button2Up, 0, corner);
+  ASSERT_NE(area.selection().current(), nullptr);
+  ASSERT_EQ(area.selection().current()->kind, DesignGraphic::windowBorder);
+  IMenu* menu = page.lastPopUp();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->defaultItem(), 4306u);
+  for (unsigned long id : {4377ul, 4275ul, 4277ul, 4278ul, 4279ul, 4284ul, 4293ul, 4311ul})
+    EXPECT_TRUE(menu->containsItem(id) && menu->isItemEnabled(id)) << id;
+  EXPECT_FALSE(menu->containsItem(4289));  // a printer file's page number
+  EXPECT_FALSE(menu->containsItem(4327));  // no arrangement of a window
+  ASSERT_EQ(DesignModel::pCurrentRls()->rlsRecord, record("WHSCTL"));
+  // A named field at a free cell inside the window.
+  const size_t before = fieldNames("WHSCTL").size();
+  area.moveCaret(8, 40);
+  EXPECT_EQ(client->pageToExecuteThis(4277), 1);
+  pump();
+  const std::vector<std::string> names = fieldNames("WHSCTL");
+  ASSERT_EQ(names.size(), before + 1);
+  FieldNode made(field("WHSCTL", names.back().c_str()));
+  // In the window's own rows and columns: below its top line, right of its
+  // left border and the blank after it.
+  EXPECT_EQ(made.row(0), 8u - 6u);
+  EXPECT_EQ(made.column(0), 40u - 21u);
+  const std::string written = source();
+  client.reset();
+  loadText(written, kDisplay);  // verifies with no error
+}
+
 // Moves and alignment change the model's positions, stay inside the
 // window, and come back with one Undo each.
 TEST_F(ClientTest, MovesAndAlignmentChangeTheModelAndUndoRestoresThem) {

@@ -6,9 +6,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <sstream>
 
 #include "forms/formclient/design/fieldstyle.h"
+#include "forms/formclient/fieldlayout/fieldlayout.h"
 #include "forms/formclient/design/room.h"
 #include "forms/formclient/tests/viewsfixture.h"
 #include "forms/formmodel/designermessages.h"
@@ -2152,6 +2154,74 @@ TEST_F(DesignPageTest, AContinuedEntryFieldBreaksIntoRowsOfItsWidth) {
 // A skip to a line above the current one goes to the next page: a marked
 // row stands for the break, lines and fields go on below it, and the row
 // itself takes no new line.
+// The printer palette's count of sample instances gives every field of the
+// current record one sample text per instance; the page prints the record
+// once per instance with that instance's texts, and the count is saved.
+TEST_F(DesignPageTest, APrintedRecordShowsOneCopyPerSampleInstance) {
+  Settings::setPaletteOn(1);
+  DesignPage& p = show("prtf/INVOICE.dds", kPrinter, "INVLIN INVTOT");
+  DesignPalette& palette = p.palette();
+  ASSERT_EQ(palette.isBuilt(), 1);
+  DesignModel::setCurrentRecord(record("INVLIN"));
+  p.recordChanged();
+  ISpinButton* instances = palette.numberField(DesignPalette::instancesField);
+  ASSERT_NE(instances, nullptr);
+  EXPECT_TRUE(instances->isEnabled());
+  EXPECT_EQ(instances->value(), 1);
+  auto texts = [this](const char* name) {
+    int n = 0;
+    for (ND_Fldtext* t = field("INVLIN", name)->fieldText; t; t = t->next) ++n;
+    return n;
+  };
+  // The rows INVLIN's own fields and its samples are drawn on, and INVTOT's.
+  auto rowsOf = [this](const char* recordName, unsigned char kind) {
+    std::set<int> rows;
+    for (const auto& g : area().graphics())
+      if (g->record == record(recordName) && g->kind == kind) rows.insert(g->row);
+    return std::vector<int>(rows.begin(), rows.end());
+  };
+  const std::vector<int> single = rowsOf("INVLIN", DesignGraphic::field);
+  ASSERT_EQ(single.size(), 1u);
+  const int first = single.front(), total = rowsOf("INVTOT", DesignGraphic::field).front();
+  EXPECT_TRUE(rowsOf("INVLIN", DesignGraphic::sample).empty());
+
+  const struct {
+    long typed;
+    int count;  // the instances the record has afterwards
+    unsigned long beeps;
+  } steps[] = {{3, 3, 0}, {2, 2, 0}, {0, 2, 1}, {100, 2, 1}, {4, 4, 0}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.typed);
+    const unsigned long before = IApplication::beepCount();
+    instances->spinTo(step.typed);
+    pump();
+    EXPECT_EQ(IApplication::beepCount() - before, step.beeps);
+    EXPECT_EQ(sampleinstances::countOf(record("INVLIN")), step.count);
+    for (const char* name : {"LITEM", "LDESC", "LQTY", "LPRICE", "LAMT"}) EXPECT_EQ(texts(name), step.count) << name;
+    // SPACEB(1): each copy one line below the last; the total after them.
+    std::vector<int> copies;
+    for (int i = 1; i < step.count; ++i) copies.push_back(first + i);
+    EXPECT_EQ(rowsOf("INVLIN", DesignGraphic::sample), copies);
+    EXPECT_EQ(rowsOf("INVLIN", DesignGraphic::field), single);
+    EXPECT_EQ(rowsOf("INVTOT", DesignGraphic::field).front(), total + step.count - 1);
+  }
+  // Each instance shows its own text: the second one's LDESC typed anew.
+  ASSERT_EQ(ChgTxtData(field("INVLIN", "LDESC")->fieldText->next, "Second line"), 1);
+  area().layout();
+  bool found = false;
+  for (const auto& g : area().graphics())
+    found |= g->kind == DesignGraphic::sample && g->row == first + 1 && g->text.str() == "Second line";
+  EXPECT_TRUE(found);
+  picture(*frame, "invoice_instances.png");
+  // The count goes with the design and comes back with it.
+  const std::string written = source();
+  page.reset();
+  loadText(written, kPrinter);
+  EXPECT_EQ(sampleinstances::countOf(record("INVLIN")), 4);
+  showLoaded(kPrinter, "INVLIN INVTOT");
+  EXPECT_EQ(rowsOf("INVLIN", DesignGraphic::sample), (std::vector<int>{first + 1, first + 2, first + 3}));
+}
+
 TEST_F(DesignPageTest, APrinterSkipBackwardsStartsANewPageUnderAMarkedRow) {
   show("prtf/APCHECK.dds", kPrinter, "CHKBODY CHKSTUB");  // SKIPB(20), then SKIPB(3)
   const DesignGraphic* payee = area().graphicOf(field("CHKBODY", "CPAYEE"));

@@ -288,3 +288,49 @@ TEST_F(Binding, AColourChosenInTheListIsWrittenAsItsToken) {
 }
 
 }  // namespace
+
+namespace {
+
+// RTNCSRLOC(*WINDOW &CSRROW &CSRCOL) of ORDLIN's control record through a
+// pair of GUIs: each shows its own of the two field names, and the name
+// typed into the second replaces the column field only. The value GUI with
+// a companion widget takes it along when it is disabled; a token GUI's
+// value is its token.
+TEST_F(Binding, APairOfGuisWritesTheTwoNamesOfOneKeyword) {
+  loadCorpus("dspf/ORDLIN.dds", kDisplay);
+  ND_Keyword* window = nullptr;
+  for (ND_Keyword* k = record("LINCTL")->recKeywords; k; k = k->next)
+    if (k->token == TK_RTNCSRLOC) window = k;
+  ASSERT_NE(window, nullptr);
+  KeywordNode rtncsrloc(window);
+  ND_Parm* row = rtncsrloc.findParameter(static_cast<unsigned short>(2));
+  ASSERT_NE(row, nullptr);
+  IFrameWindow frame(IString("kit"), 0x1534);
+  IMultiCellCanvas canvas(0x1535, &frame, &frame);
+  kwPairComponent pair(&rtncsrloc, row->parmType);
+  auto* rowText = new kwTextControl(&canvas, 2, 1);
+  auto* columnText = new kwTextControl(&canvas, 2, 2);
+  auto* rowGui = new kwTwoWidgetGui(&pair, nullptr, rowText, new kwStaticText(IString("Row field:"), &canvas, 1, 1));
+  auto* columnGui =
+      new kwTwoWidgetGui(&pair, nullptr, columnText, new kwStaticText(IString("Column field:"), &canvas, 1, 2));
+  pair.setGuis(rowGui, columnGui);
+  pair.place();
+  pair.load(nullptr);
+  EXPECT_NE(rowText->entry()->text().str().find("CSRROW"), std::string::npos) << rowText->entry()->text().str();
+  EXPECT_NE(columnText->entry()->text().str().find("CSRCOL"), std::string::npos);
+  columnText->entry()->setText(IString(columnText->entry()->text().str().substr(0, 1) == "&" ? "&SETCOL" : "SETCOL"));
+  pair.commitGui(0, columnGui);
+  const std::string written = source();
+  EXPECT_NE(written.find("RTNCSRLOC(*WINDOW &CSRROW &SETCOL)"), std::string::npos) << written;
+  columnGui->setEnabled(0);
+  EXPECT_FALSE(columnText->control()->isEnabled());
+  EXPECT_FALSE(columnGui->secondWidget()->control()->isEnabled());
+  EXPECT_TRUE(rowText->control()->isEnabled());
+
+  kwTokenValueGui token(&pair, static_cast<unsigned char>(TK_WINDOW));
+  EXPECT_EQ(token.value()->parmType, PAR_SPECIAL_VALUE);
+  EXPECT_EQ(token.value()->parmValue.token, TK_WINDOW);
+  loadText(written, kDisplay);  // verifies
+}
+
+}  // namespace

@@ -11,9 +11,11 @@
 #include "forms/formmodel/keywordnode.h"
 #include "forms/formmodel/tests/designfixture.h"
 #include "forms/formmodel/tests/filekinds.h"
+#include "forms/sheetpages/kit/component.h"
 #include "forms/sheetpages/kit/converters.h"
 #include "forms/sheetpages/kit/dbbrowser.h"
 #include "forms/sheetpages/kit/editcodes.h"
+#include "forms/sheetpages/kit/enabling.h"
 #include "forms/sheetpages/kit/gui.h"
 #include "forms/sheetpages/kit/headingline.h"
 #include "forms/sheetpages/kit/mapvallist.h"
@@ -184,6 +186,61 @@ TEST_F(FieldPiecesTest, TheEditCodesAreListedInTheirOrderWithWhatEachDoes) {
   EXPECT_EQ(codes.childrenOf(nullptr).at(5), codes.rowOf(IString("K")));
   EXPECT_EQ(codes.rowOf(IString("E")), nullptr);
   EXPECT_EQ(codes.numberOfColumns(), 4u);
+}
+
+}  // namespace
+
+namespace {
+
+// The enabling rules of the field pages: VARLEN without an allocated length
+// and floats keep a GUI off, and so do date, time and timestamp fields for
+// the other rule; a disabled GUI takes no value and is shown again when it
+// is enabled.
+TEST_F(FieldPiecesTest, TheVarlenAndDateTimeRulesFollowTheField) {
+  loadText(
+      "     A          R ITEMREC                   TEXT('Items')\n"
+      "     A            ITNAME        30A\n"
+      "     A            ITNOTE       200A         VARLEN\n"
+      "     A            ITMEMO       500A         VARLEN(100)\n"
+      "     A                                      TEXT('Memo')\n"
+      "     A            ITWGHT         8F 3\n"
+      "     A            ITQTY          7P 0\n"
+      "     A            ITDATE          L\n"
+      "     A            ITTIME          T\n"
+      "     A            ITSTMP          Z\n",
+      kPhysical);
+  const struct {
+    const char* field;
+    int varlen, dateTime;
+  } cases[] = {{"ITNAME", 1, 1}, {"ITNOTE", 0, 1}, {"ITMEMO", 1, 1}, {"ITWGHT", 0, 1},
+               {"ITQTY", 1, 1},  {"ITDATE", 1, 0}, {"ITTIME", 1, 0}, {"ITSTMP", 1, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    FieldNode node(field("ITEMREC", c.field));
+    EXPECT_EQ(varlenAllows(node), c.varlen);
+    EXPECT_EQ(dateTimeAllows(node), c.dateTime);
+  }
+  // The rule on a GUI: its widget goes off and on, and shows the keyword's
+  // value again when enabled.
+  FieldNode memo(field("ITEMREC", "ITMEMO"));
+  keywordNode = std::make_unique<KeywordNode>(keyword(field("ITEMREC", "ITMEMO"), static_cast<tokens>(TK_PF_TEXT)));
+  auto* text = new kwStringComponent(keywordNode.get(), kwPosition{1});
+  component.reset(text);
+  auto* entry = new kwTextControl(&canvas, 1, 1);
+  auto* gui = new kwTextParameterGui(text, entry, nullptr, nullptr, new kwQuoteConverter(1));
+  text->setGui(gui);
+  text->place();
+  entry->entry()->setText(IString("typed"));
+  enableUnlessDateTime(memo, *gui);
+  EXPECT_EQ(gui->isEnabled(), 1);
+  EXPECT_EQ(entry->entry()->text().str(), "Memo");
+  FieldNode note(field("ITEMREC", "ITNOTE"));
+  enableUnlessVarlen(note, *gui);
+  EXPECT_EQ(gui->isEnabled(), 0);
+  EXPECT_FALSE(entry->control()->isEnabled());
+  enableUnlessVarlen(memo, *gui);
+  EXPECT_TRUE(entry->control()->isEnabled());
+  reverify(kPhysical);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "forms/sheetpages/kit/validation.h"
 #include "forms/sheetpages/kit/widgets.h"
 #include "platform/classlib/gui/iframe.h"
+#include "platform/classlib/gui/itoolbar.h"
 #include "platform/classlib/gui/iheadless.h"
 
 namespace {
@@ -50,17 +51,17 @@ TEST(Widgets, MarkIsAFlagOfItsOwnAndReadOnlyFieldsAreNeverMarked) {
   IMultiCellCanvas canvas(0x1503, &frame, &frame);
   kwTextControl text(&canvas, 1, 1);
   const IColor normal = text.control()->backgroundColor();
-  text.setDisabled(5);
+  text.setErrorState(5);
   EXPECT_EQ(text.disabledMark(), 1);
   EXPECT_NE(text.control()->backgroundColor(), normal);
-  text.refreshDisabledState(0);
+  text.refreshErrorState(0);
   EXPECT_FALSE(text.control()->isEnabled());
   EXPECT_EQ(text.disabledMark(), 1);
-  text.setDisabled(0);
+  text.setErrorState(0);
   EXPECT_EQ(text.disabledMark(), 0);
   kwTextControl readOnly(&canvas, 1, 2, 1, 1, true);
   const IColor shown = readOnly.control()->backgroundColor();
-  readOnly.setDisabled(1);
+  readOnly.setErrorState(1);
   EXPECT_EQ(readOnly.disabledMark(), 0);
   EXPECT_EQ(readOnly.control()->backgroundColor(), shown);
 }
@@ -207,7 +208,7 @@ TEST(Widgets, APageOfWidgetsFitsItsCanvas) {
   ops.selectValue(6);
   colours.selectValue(2);
   t1.setText("'Customer not found'", nullptr);
-  t1.setDisabled(1);  // refused values show marked
+  t1.setErrorState(1);  // refused values show marked
   frame.sizeTo(ISize(520, 330));
   frame.show();
   for (kwWidget* w : all) {
@@ -325,6 +326,28 @@ TEST(Handlers, AThreeStateBoxReportsAChange) {
   box->setState(0);
   EXPECT_EQ(box->state(), 0);
   EXPECT_STREQ(box->valueAsText().c_str(), "0");
+}
+
+}  // namespace
+
+namespace {
+
+// A widget's fly-over help reaches the handler it is connected to, and a
+// change of its texts or ids is registered again.
+TEST(Widgets, FlyOverHelpIsRegisteredWithTheHandlerAndAgainOnEveryChange) {
+  IFrameWindow frame(IString("kit"), 0x1506);
+  IMultiCellCanvas canvas(0x1507, &frame, &frame);
+  kwTextControl text(&canvas, 1, 1);
+  text.setFlyOverHelpTexts(IString("Value"), IString("The value the keyword takes."));
+  IFlyOverHelpHandler help(100, 100);
+  help.handleEventsFor(&canvas);
+  EXPECT_EQ(help.flyText(*text.control()).str(), "");  // not connected yet
+  text.connectFlyOverHelp(help);
+  EXPECT_EQ(help.flyText(*text.control()).str(), "Value");
+  EXPECT_EQ(help.longText(*text.control()).str(), "The value the keyword takes.");
+  text.setFlyOverHelpText(IString("Name"));
+  EXPECT_EQ(help.flyText(*text.control()).str(), "Name");
+  help.stopHandlingEventsFor(&canvas);
 }
 
 }  // namespace

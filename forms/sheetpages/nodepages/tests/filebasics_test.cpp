@@ -5,9 +5,10 @@
 
 #include "forms/formmodel/tests/filekinds.h"
 #include "forms/formmodel/tests/designfixture.h"
+#include "forms/sheetpages/kit/gui.h"
 #include "forms/sheetpages/kit/nodetext.h"
 #include "forms/sheetpages/kit/widgets.h"
-#include "forms/sheetpages/nodepages/descriptiongroup.h"
+#include "forms/sheetpages/nodepages/textguicanvas.h"
 #include "forms/sheetpages/nodepages/filebasics.h"
 #include "forms/sheetpages/kit/subcomponents.h"
 #include "forms/sheetpages/kit/widgets.h"
@@ -140,18 +141,22 @@ TEST_F(FilePageTest, APhysicalFilesCcsidIsSwitchedAndTyped) {
   const Typed typed[] = {{"1208", "CCSID(1208)"}, {"65536", nullptr}, {"0", nullptr},   {"12a", nullptr},
                          {"99999", nullptr},      {"37", "CCSID(37)"}, {"", nullptr}};
   std::string last = "CCSID(65535)";
+  // A refused value is named in the properties window's information area.
+  std::vector<unsigned> shown;
+  pngGui::setMessageSink([&shown](unsigned code, const std::vector<IString>&) {
+    if (code) shown.push_back(code);
+  });
   for (const Typed& t : typed) {
     SCOPED_TRACE(t.text);
-    CommonView::displayFrameMessage(IString());
+    shown.clear();
     page->ccsidValue()->setText(IString(t.text));
     leave(*page->ccsidValue());
     const std::string text = source();
     if (t.written) last = t.written;
     EXPECT_NE(text.find(last), std::string::npos) << text;
-    if (!t.written) {
-      EXPECT_NE(CommonView::frameMessage().str(), "");
-    }
+    EXPECT_EQ(shown.empty(), t.written != nullptr);
   }
+  pngGui::setMessageSink(nullptr);
   expectShownWhole(frame, page.get(), ISize(520, 320), {page->ccsidSwitch(), page->ccsidValue()}, "filebasics_pf.png");
   const std::string written = source();
   box->click();

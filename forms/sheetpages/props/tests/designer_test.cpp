@@ -91,19 +91,19 @@ TEST_F(DesignerPropertiesTest, TheDesignPageAndTheOutlineOpenAndMoveTheWindowAnd
   turnToGroup(*client->rightUpper(), design.model()->groupNode());
   click(area, 12, 22);
   ASSERT_EQ(shown(), reinterpret_cast<anynode*>(reqby));
-  auto* general = page<NamedFieldPage>(pageid::namedField);
+  auto* general = page<BasicsFieldPage>(pageid::namedField);
   ASSERT_NE(general, nullptr);
   general->lengthGroup().length().spinTo(24);
   leave(general->lengthGroup().length());
   EXPECT_EQ(FieldNode(reqby).length(), 24u);
-  auto* colors = page<ColorPage>(pageid::colors);
+  auto* colors = page<FieldColorPage>(pageid::colors);
   ASSERT_NE(colors, nullptr);
   ASSERT_EQ(colors->list().count(), 1u);
   colors->list().select(0);
   colors->latch(4);  // GRN
   pump();
-  ASSERT_TRUE(colors->button(ColorPage::changeId).isEnabled());
-  colors->button(ColorPage::changeId).click();
+  ASSERT_TRUE(colors->button(FieldColorPage::changeId).isEnabled());
+  colors->button(FieldColorPage::changeId).click();
   pump();
 
   // The design page redrew the field with both.

@@ -19,9 +19,9 @@
 #include "forms/sheetpages/kit/lists.h"
 #include "forms/sheetpages/kit/nodetext.h"
 #include "forms/sheetpages/kit/widgets.h"
-#include "forms/sheetpages/nodepages/ccsidgroup.h"
+#include "forms/sheetpages/nodepages/ccsidcanvas.h"
 #include "forms/sheetpages/nodepages/datetimebasics.h"
-#include "forms/sheetpages/nodepages/descriptiongroup.h"
+#include "forms/sheetpages/nodepages/textguicanvas.h"
 #include "forms/sheetpages/nodepages/fieldswitches.h"
 #include "forms/sheetpages/nodepages/keyfield.h"
 #include "forms/sheetpages/nodepages/mapvalues.h"
@@ -70,11 +70,12 @@ class FieldPagesTest : public DesignerWindowTest {
 TEST_F(FieldPagesTest, APhysicalReferenceFieldGetsItsAliasKeyAndNullSwitches) {
   open("pf/ORDDTL.dds", kPhysical);  // ODITEM R REFFLD(ITEMNO); keys ODORD, ODLINE
   showField("ORDDREC", "ODITEM");
-  auto* reference = page<ReferencePage>(pageid::reference);
+  auto* reference = page<ReferenceBasicsPage>(pageid::reference);
   ASSERT_NE(reference, nullptr);
+  EXPECT_NE(dynamic_cast<DatabaseReferencePage*>(reference), nullptr);
   EXPECT_EQ(reference->usageButtons(), nullptr);
   EXPECT_EQ(reference->positionGroup(), nullptr);
-  NameAliasGroup* names = reference->nameAliasGroup();
+  NameGuiCanvas* names = reference->nameAliasGroup();
   FieldSwitches* switches = reference->switches();
   ASSERT_NE(names, nullptr);
   ASSERT_NE(switches, nullptr);
@@ -130,7 +131,7 @@ TEST_F(FieldPagesTest, APrintedReferenceFieldHasNoUsage) {
   ASSERT_NE(found, nullptr);
   showWindow(reinterpret_cast<anynode*>(found), 0);
   pump();
-  auto* reference = page<ReferencePage>(pageid::reference);
+  auto* reference = page<ReferenceBasicsPage>(pageid::reference);
   ASSERT_NE(reference, nullptr);
   EXPECT_EQ(reference->usageButtons(), nullptr);
   EXPECT_NE(reference->positionGroup(), nullptr);
@@ -154,7 +155,7 @@ TEST_F(FieldPagesTest, APhysicalReferenceFieldTakesItsOwnDefault) {
   showField("ORDDREC", "ODITEM");
   auto* definition = page<ReferenceDefinitionPage>(pageid::referenceDefinition);
   ASSERT_NE(definition, nullptr);
-  DefaultValueGroup* defaults = definition->defaultValueGroup();
+  OptionChoiceCanvas* defaults = definition->defaultValueGroup();
   ASSERT_NE(defaults, nullptr);
   EXPECT_FALSE(defaults->box()->isSelected());
   EXPECT_NE(defaults->gui()->button(kwDFT_ParameterGui::timestampButton), nullptr);
@@ -192,6 +193,9 @@ TEST_F(FieldPagesTest, ADateReferenceFieldShowsItsFormatInPlaceOfTheLength) {
   EXPECT_TRUE(definition->dateFormat().isVisible());
   EXPECT_FALSE(definition->timeFormat().isVisible());
   EXPECT_FALSE(definition->lengthGroup()->isVisible());
+  // A date carries no CCSID: none is offered.
+  ASSERT_NE(definition->ccsidCanvas(), nullptr);
+  EXPECT_FALSE(definition->ccsidCanvas()->box().isEnabled());
   keep("props-referencedefinition-date.png");
 }
 
@@ -200,13 +204,13 @@ TEST_F(FieldPagesTest, ADateReferenceFieldShowsItsFormatInPlaceOfTheLength) {
 TEST_F(FieldPagesTest, APhysicalFieldsFirstPageEditsItsDatabaseKeywords) {
   open("pf/ORDHDR.dds", kPhysical);
   showField("ORDHREC", "OHSTS");  // 1A VALUES(...) DFT('O')
-  auto* general = page<NamedFieldPage>(pageid::namedField);
+  auto* general = page<BasicsFieldPage>(pageid::namedField);
   ASSERT_NE(general, nullptr);
   ASSERT_NE(general->nameAliasGroup(), nullptr);
   ASSERT_NE(general->defaultValueGroup(), nullptr);
-  ASSERT_NE(general->ccsidGroup(), nullptr);
+  ASSERT_NE(general->ccsidCanvas(), nullptr);
   ASSERT_NE(general->descriptionGroup(), nullptr);
-  DefaultValueGroup& defaults = *general->defaultValueGroup();
+  OptionChoiceCanvas& defaults = *general->defaultValueGroup();
   EXPECT_TRUE(defaults.box()->isSelected());
   EXPECT_EQ(defaults.valueField()->entry()->text().str(), "O");
   EXPECT_EQ(defaults.gui()->kind(), PAR_CHAR_LITERAL);
@@ -262,7 +266,7 @@ TEST_F(FieldPagesTest, ADefaultShowsItsKindAndWritesTheKindChosen) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.field);
     showField("REC", c.field);
-    auto* general = page<NamedFieldPage>(pageid::namedField);
+    auto* general = page<BasicsFieldPage>(pageid::namedField);
     ASSERT_NE(general, nullptr);
     kwDFT_ParameterGui* gui = general->defaultValueGroup()->gui();
     EXPECT_EQ(gui->kind(), c.kind);
@@ -272,14 +276,14 @@ TEST_F(FieldPagesTest, ADefaultShowsItsKindAndWritesTheKindChosen) {
   }
   // A packed total takes a number of its length and decimal positions.
   showField("REC", "TOTAL");
-  auto* general = page<NamedFieldPage>(pageid::namedField);
+  auto* general = page<BasicsFieldPage>(pageid::namedField);
   type(general->defaultValueGroup()->valueField(), "12.5");
   EXPECT_NE(fieldLines("TOTAL", "CODE").find("DFT(12.5)"), std::string::npos) << source();
   type(general->defaultValueGroup()->valueField(), "A1");
   EXPECT_NE(fieldLines("TOTAL", "CODE").find("DFT(12.5)"), std::string::npos) << source();
   // A longer code takes a longer default.
   showField("REC", "CODE");
-  general = page<NamedFieldPage>(pageid::namedField);
+  general = page<BasicsFieldPage>(pageid::namedField);
   type(general->defaultValueGroup()->valueField(), "ABC");
   EXPECT_NE(fieldLines("CODE", "").find("DFT('O')"), std::string::npos) << source();
   general->lengthGroup().length().spinTo(3);
@@ -289,7 +293,7 @@ TEST_F(FieldPagesTest, ADefaultShowsItsKindAndWritesTheKindChosen) {
   EXPECT_NE(fieldLines("CODE", "").find("DFT('ABC')"), std::string::npos) << source();
   // The code as hexadecimal digits.
   showField("REC", "CODE");
-  general = page<NamedFieldPage>(pageid::namedField);
+  general = page<BasicsFieldPage>(pageid::namedField);
   kwDFT_ParameterGui* gui = general->defaultValueGroup()->gui();
   gui->button(kwDFT_ParameterGui::hexButton)->setLatched(1);
   pump();
@@ -297,7 +301,7 @@ TEST_F(FieldPagesTest, ADefaultShowsItsKindAndWritesTheKindChosen) {
   EXPECT_NE(fieldLines("CODE", "").find("DFT(X'C1C2C3')"), std::string::npos) << source();
   // A name that takes null values defaults to them or to a text.
   showField("REC", "NAME");
-  general = page<NamedFieldPage>(pageid::namedField);
+  general = page<BasicsFieldPage>(pageid::namedField);
   gui = general->defaultValueGroup()->gui();
   gui->button(kwDFT_ParameterGui::textButton)->setLatched(1);
   pump();
@@ -314,7 +318,7 @@ TEST_F(FieldPagesTest, ADefaultShowsItsKindAndWritesTheKindChosen) {
 TEST_F(FieldPagesTest, ANullDefaultFollowsAlwnull) {
   openText(kDefaults, kPhysical);
   showField("REC", "NAME");  // ALWNULL DFT(*NULL)
-  auto* general = page<NamedFieldPage>(pageid::namedField);
+  auto* general = page<BasicsFieldPage>(pageid::namedField);
   ASSERT_NE(general, nullptr);
   FieldSwitches* switches = general->switches();
   EXPECT_TRUE(switches->nullBox()->isSelected());
@@ -337,7 +341,7 @@ TEST_F(FieldPagesTest, ANullDefaultFollowsAlwnull) {
 TEST_F(FieldPagesTest, TheEditingPageFollowsTheFieldsType) {
   open("dspf/ACCTBAL.dds");
   showField("ACCTDTL", "CRDLIM");  // 9Y 0B EDTCDE(1)
-  auto* general = page<NamedFieldPage>(pageid::namedField);
+  auto* general = page<BasicsFieldPage>(pageid::namedField);
   ASSERT_NE(general, nullptr);
   EXPECT_TRUE(hasTab(pageid::editing));
   ASSERT_NE(general->descriptionGroup(), nullptr);
@@ -355,7 +359,7 @@ TEST_F(FieldPagesTest, TheEditingPageFollowsTheFieldsType) {
 TEST_F(FieldPagesTest, ThePhysicalValidityPageFollowsTheFieldsType) {
   openText(kDefaults, kPhysical);
   showField("REC", "TOTAL");  // 9P 2
-  auto* general = page<NamedFieldPage>(pageid::namedField);
+  auto* general = page<BasicsFieldPage>(pageid::namedField);
   ASSERT_NE(general, nullptr);
   EXPECT_TRUE(hasTab(pageid::validityChecking));
   general->typeButtons().button(3089)->click();  // floating point
@@ -430,7 +434,7 @@ TEST(FieldDataTypes, ItemsByTypeAndFileKind) {
 TEST_F(FieldPagesTest, ADisplayFieldsKeyboardShiftIsChosenFromItsList) {
   open("dspf/ACCTBAL.dds");
   showField("ACCTDTL", "CRDLIM");  // 9Y 0B
-  auto* general = page<NamedFieldPage>(pageid::namedField);
+  auto* general = page<BasicsFieldPage>(pageid::namedField);
   ASSERT_NE(general, nullptr);
   IComboBox* list = general->typeButtons().dataTypes();
   ASSERT_NE(list, nullptr);
@@ -457,9 +461,9 @@ TEST_F(FieldPagesTest, TheSubfilePageSizeFitsTheSubfileAndTheScreen) {
   open("dspf/STOCKHZ.dds");  // SFLSIZ 200, SFLPAG 60, SFLLIN 4 on *DS3 and 2 on *DS4
   showWindow(reinterpret_cast<anynode*>(record("STKSFL")), 0);
   pump();
-  auto* sizes = page<SubfileControlPage>(pageid::subfileControl);
+  auto* sizes = page<SubfileSizePage>(pageid::subfileControl);
   ASSERT_NE(sizes, nullptr);
-  using P = SubfileControlPage;
+  using P = SubfileSizePage;
   ND_Record* control = record("STKCTL");
   struct Case {
     unsigned long spin;
@@ -511,7 +515,7 @@ TEST_F(FieldPagesTest, TheSubfileSizeFieldListOffersFiveDigitProgramFields) {
            kDisplay);
   showWindow(reinterpret_cast<anynode*>(record("SFL")), 0);
   pump();
-  auto* sizes = page<SubfileControlPage>(pageid::subfileControl);
+  auto* sizes = page<SubfileSizePage>(pageid::subfileControl);
   ASSERT_NE(sizes, nullptr);
   std::vector<std::string> offered;
   for (unsigned long i = 0; i < sizes->fieldName().count(); ++i) offered.push_back(sizes->fieldName().itemText(i).str());
@@ -526,7 +530,7 @@ TEST_F(FieldPagesTest, ADateFieldsDefaultIsADateOfItsFormat) {
   showField("ORDHREC", "OHINVD");  // L DATFMT(*ISO) ALWNULL DFT(*NULL)
   auto* basics = page<DateTimeBasicsPage>(pageid::dateField);
   ASSERT_NE(basics, nullptr);
-  DefaultValueGroup* defaults = basics->defaultValueGroup();
+  OptionChoiceCanvas* defaults = basics->defaultValueGroup();
   ASSERT_NE(defaults, nullptr);
   kwDFT_ParameterGui* gui = defaults->gui();
   EXPECT_EQ(gui->kind(), PAR_SPECIAL_VALUE);
@@ -606,7 +610,7 @@ TEST_F(FieldPagesTest, ADisplayDateDefaultStartsAsADateOfItsFormat) {
   showField("FICHE", "DERCDE");
   auto* basics = page<DateTimeBasicsPage>(pageid::dateField);
   ASSERT_NE(basics, nullptr);
-  DefaultValueGroup* defaults = basics->defaultValueGroup();
+  OptionChoiceCanvas* defaults = basics->defaultValueGroup();
   ASSERT_NE(defaults, nullptr);
   EXPECT_FALSE(defaults->box()->isSelected());
   defaults->box()->box()->click();
@@ -793,7 +797,7 @@ TEST_F(AttributeButtonsTest, AContinuedFieldsWidthFollowsItsLength) {
     SCOPED_TRACE(c.field);
     showWindow(reinterpret_cast<anynode*>(field("REC", c.field)), 0);
     pump();
-    auto* general = page<NamedFieldPage>(pageid::namedField);
+    auto* general = page<BasicsFieldPage>(pageid::namedField);
     ASSERT_NE(general, nullptr);
     FieldLengthGroup& lengths = general->lengthGroup();
     ASSERT_NE(lengths.continued(), nullptr);
@@ -824,7 +828,7 @@ class FieldRenameTest : public DesignerWindowTest {
   void rename(const char* recordName, const char* from, const char* to) {
     showWindow(reinterpret_cast<anynode*>(field(recordName, from)), 0);
     pump();
-    auto* named = page<NamedFieldPage>(pageid::namedField);
+    auto* named = page<BasicsFieldPage>(pageid::namedField);
     ASSERT_NE(named, nullptr);
     named->nameEntry().setText(IString(to));
     leave(named->nameEntry());

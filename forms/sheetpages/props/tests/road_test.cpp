@@ -160,7 +160,7 @@ TEST_F(DesignerRoadTest, AFileFromTheHostGetsARecordAFieldAndAKeywordAndComesBac
   EXPECT_EQ(window->shownRecord(), reinterpret_cast<anynode*>(made));
   window->notebook().turnToPage(pageid::colors);
   pump();
-  auto* colors = dynamic_cast<ColorPage*>(window->notebook().pageOf(pageid::colors));
+  auto* colors = dynamic_cast<FieldColorPage*>(window->notebook().pageOf(pageid::colors));
   ASSERT_NE(colors, nullptr);
   colors->latch(2);  // red
   pump();

@@ -22,8 +22,8 @@
 #include "forms/sheetpages/kit/nodetext.h"
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/kwpages/dspsizpage.h"
-#include "forms/sheetpages/nodepages/ccsidgroup.h"
-#include "forms/sheetpages/nodepages/descriptiongroup.h"
+#include "forms/sheetpages/nodepages/ccsidcanvas.h"
+#include "forms/sheetpages/nodepages/textguicanvas.h"
 #include "forms/sheetpages/nodepages/datetimebasics.h"
 #include "forms/sheetpages/nodepages/editing.h"
 #include "forms/sheetpages/nodepages/fieldswitches.h"
@@ -86,7 +86,7 @@ TEST_F(PropertiesWindowTest, AFieldChosenOnTheDesignPageIsEditedOnItsPagesAndThe
   EXPECT_EQ(tabs(), (Ids{10, 11, 12, 25}));
   EXPECT_EQ(window().notebook().topPageId(), pageid::namedField);
 
-  auto* general = page<NamedFieldPage>(pageid::namedField);
+  auto* general = page<BasicsFieldPage>(pageid::namedField);
   ASSERT_NE(general, nullptr);
   EXPECT_EQ(general->nameEntry().text().str(), "REQBY");
   EXPECT_EQ(general->lengthGroup().length().value(), 20);
@@ -117,18 +117,18 @@ TEST_F(PropertiesWindowTest, AFieldChosenOnTheDesignPageIsEditedOnItsPagesAndThe
 
   // The colours page: the colour the field has already cannot be added
   // again; the keyword can take another.
-  auto* colors = page<ColorPage>(pageid::colors);
+  auto* colors = page<FieldColorPage>(pageid::colors);
   ASSERT_NE(colors, nullptr);
   ASSERT_EQ(colors->list().count(), 1u);
   colors->list().select(0);
   EXPECT_EQ(colors->latched(), 6);  // YLW
-  EXPECT_FALSE(colors->button(ColorPage::addId).isEnabled());
-  EXPECT_FALSE(colors->button(ColorPage::changeId).isEnabled());
+  EXPECT_FALSE(colors->button(FieldColorPage::addId).isEnabled());
+  EXPECT_FALSE(colors->button(FieldColorPage::changeId).isEnabled());
   colors->latch(2);  // RED, as a user's click latches it
   pump();
-  EXPECT_TRUE(colors->button(ColorPage::addId).isEnabled());
-  ASSERT_TRUE(colors->button(ColorPage::changeId).isEnabled());
-  colors->button(ColorPage::changeId).click();
+  EXPECT_TRUE(colors->button(FieldColorPage::addId).isEnabled());
+  ASSERT_TRUE(colors->button(FieldColorPage::changeId).isEnabled());
+  colors->button(FieldColorPage::changeId).click();
   pump();
   ASSERT_EQ(colors->list().count(), 1u);
   EXPECT_EQ(colors->list().itemText(0).str(), " 43 COLOR(RED)");
@@ -148,7 +148,7 @@ TEST_F(PropertiesWindowTest, RefusedValuesLeaveTheModelAsItWasAndSayWhy) {
   DesignArea& area = designOf("HEADER");
   choose(area, 5, 22);  // CUSTNO
   ND_Field* custno = field("HEADER", "CUSTNO");
-  auto* general = page<NamedFieldPage>(pageid::namedField);
+  auto* general = page<BasicsFieldPage>(pageid::namedField);
   ASSERT_NE(general, nullptr);
 
   struct Name {
@@ -253,7 +253,7 @@ TEST_F(PropertiesWindowTest, TheConstantPagesShareThePlaceAndTheDescription) {
   ASSERT_NE(pageNumber, nullptr);
   showWindow(reinterpret_cast<anynode*>(pageNumber), 0);
   pump();
-  auto* constant = page<ConstantPage>(pageid::textConstant);
+  auto* constant = page<BasicsConstantPage>(pageid::textConstant);
   ASSERT_NE(constant, nullptr);
   EXPECT_TRUE(constant->indicatorsEntry().isVisible());
   EXPECT_EQ(constant->indicatorsEntry().text().length(), 0u);  // the keyword is not conditioned
@@ -521,7 +521,7 @@ TEST_F(PropertiesWindowTest, DecimalPositionsFitInTheLength) {
   ND_Field* discnt = field("HEADER", "DISCNT");  // 4Y 2
   showWindow(reinterpret_cast<anynode*>(discnt), 0);
   pump();
-  auto* general = page<NamedFieldPage>(pageid::namedField);
+  auto* general = page<BasicsFieldPage>(pageid::namedField);
   ASSERT_NE(general, nullptr);
   FieldLengthGroup& lengths = general->lengthGroup();
   ASSERT_EQ(lengths.decimals().value(), 2);
@@ -542,7 +542,7 @@ TEST_F(PropertiesWindowTest, ADateFieldsPageRenamesItAndWritesItsAlias) {
   auto* basics = orderDatePage();
   ASSERT_NE(basics, nullptr);
   ND_Field* ordered = field("SHIPDTL", "ORDDAT");
-  NameAliasGroup& names = basics->nameAliasGroup();
+  NameGuiCanvas& names = basics->nameAliasGroup();
   EXPECT_EQ(names.nameField()->entry()->text().str(), "ORDDAT");
   auto type = [](kwTextControl* control, const char* text) {
     control->entry()->setText(IString(text));
@@ -603,7 +603,7 @@ TEST_F(PropertiesWindowTest, ATypeButtonRetypesTheFieldAndTheUsagesFollow) {
   open("dspf/ORDHDR.dds");
   showWindow(reinterpret_cast<anynode*>(field("HEADER", "SHPVIA")), 0);  // 4A B
   pump();
-  auto* general = page<NamedFieldPage>(pageid::namedField);
+  auto* general = page<BasicsFieldPage>(pageid::namedField);
   ASSERT_NE(general, nullptr);
   FieldTypeButtons& types = general->typeButtons();
   ASSERT_NE(types.button(3070), nullptr);
@@ -637,7 +637,7 @@ TEST_F(PropertiesWindowTest, DoubleByteLengthsStayEven) {
   ASSERT_EQ(FieldNode(kname).fieldType(), 19u);
   showWindow(reinterpret_cast<anynode*>(kname), 0);
   pump();
-  auto* general = page<NamedFieldPage>(pageid::namedField);
+  auto* general = page<BasicsFieldPage>(pageid::namedField);
   ASSERT_NE(general, nullptr);
   ISpinButton& length = general->lengthGroup().length();
   ASSERT_EQ(length.value(), 10);
@@ -723,7 +723,7 @@ TEST_F(PropertiesWindowTest, APrinterFieldIsPlacedByLineOrAfterThePreviousField)
   ASSERT_NE(invdat, nullptr);
   showWindow(reinterpret_cast<anynode*>(invdat), 0);
   pump();
-  auto* general = page<NamedFieldPage>(pageid::namedField);
+  auto* general = page<BasicsFieldPage>(pageid::namedField);
   ASSERT_NE(general, nullptr);
   FieldPositionGroup& position = general->positionGroup();
   ASSERT_NE(position.absolute(), nullptr);
@@ -994,9 +994,9 @@ TEST_F(PropertiesWindowTest, TheSubfileControlPageWritesTheSizesByDisplaySize) {
   showWindow(reinterpret_cast<anynode*>(record("STKSFL")), 0);
   pump();
   ASSERT_EQ(tabs(), (Ids{3, 4, 5, 37, 25}));
-  auto* sizes = page<SubfileControlPage>(pageid::subfileControl);
+  auto* sizes = page<SubfileSizePage>(pageid::subfileControl);
   ASSERT_NE(sizes, nullptr);
-  using P = SubfileControlPage;
+  using P = SubfileSizePage;
   struct Shown {
     unsigned long id;
     long value;
@@ -1073,9 +1073,9 @@ TEST_F(PropertiesWindowTest, OneDisplaySizeLeavesTheSecondSizeControlsOff) {
   open("dspf/ORDLIN.dds");
   showWindow(reinterpret_cast<anynode*>(record("LINSFL")), 0);
   pump();
-  auto* sizes = page<SubfileControlPage>(pageid::subfileControl);
+  auto* sizes = page<SubfileSizePage>(pageid::subfileControl);
   ASSERT_NE(sizes, nullptr);
-  using P = SubfileControlPage;
+  using P = SubfileSizePage;
   for (unsigned long id : {P::sizeSecondBoxId, P::pageSecondBoxId, P::linesSecondBoxId})
     EXPECT_FALSE(sizes->box(id).isEnabled()) << id;
   EXPECT_FALSE(sizes->box(P::linesBoxId).isSelected());
@@ -1094,9 +1094,9 @@ TEST_F(PropertiesWindowTest, TheOptionIndicatorsDialogWritesOnApplyAndOkOnly) {
   open("dspf/STOCKHZ.dds");  // 31 SFLDSP
   showWindow(reinterpret_cast<anynode*>(record("STKSFL")), 0);
   pump();
-  auto* sizes = page<SubfileControlPage>(pageid::subfileControl);
+  auto* sizes = page<SubfileSizePage>(pageid::subfileControl);
   ASSERT_NE(sizes, nullptr);
-  IPushButton& indicators = sizes->button(SubfileControlPage::displayIndicatorsId);
+  IPushButton& indicators = sizes->button(SubfileSizePage::displayIndicatorsId);
   ASSERT_TRUE(indicators.isEnabled());
   auto sfldsp = [this] {
     const std::string lines = linesWith(source(), "SFLDSP");
@@ -1551,7 +1551,7 @@ TEST_F(PropertiesWindowTest, PhysicalFieldsEditVarlenAndTheReferenceShift) {
   ASSERT_NE(note, nullptr);
   showWindow(reinterpret_cast<anynode*>(note), 0);
   pump();
-  auto* general = page<NamedFieldPage>(pageid::namedField);
+  auto* general = page<BasicsFieldPage>(pageid::namedField);
   ASSERT_NE(general, nullptr);
   FieldLengthGroup& lengths = general->lengthGroup();
   ASSERT_NE(lengths.varlen(), nullptr);
@@ -1615,7 +1615,7 @@ TEST_F(PropertiesWindowTest, AListedKeywordsIndicatorsAreEditedInTheDialog) {
   open("dspf/ORDHDR.dds");
   showWindow(reinterpret_cast<anynode*>(field("HEADER", "REQBY")), 0);
   pump();
-  auto* colors = page<ColorPage>(pageid::colors);
+  auto* colors = page<FieldColorPage>(pageid::colors);
   ASSERT_NE(colors, nullptr);
   IPushButton& indicators = colors->button(KeywordListPage::indicatorsId);
   EXPECT_FALSE(indicators.isEnabled());  // nothing selected
@@ -2379,7 +2379,7 @@ TEST_F(PropertiesWindowTest, AReferenceFieldsNameAndUsageAreWrittenOnItsPage) {
   open("dspf/CUSTREF.dds");
   showWindow(reinterpret_cast<anynode*>(field("CUSTDSP", "SLSREP")), 0);  // R B 8 18 REFFLD(CMSREP)
   pump();
-  auto* reference = page<ReferencePage>(pageid::reference);
+  auto* reference = page<ReferenceBasicsPage>(pageid::reference);
   ASSERT_NE(reference, nullptr);
   EXPECT_EQ(reference->nameEntry().text().str(), "SLSREP");
   ASSERT_NE(reference->positionGroup(), nullptr);
@@ -2414,7 +2414,7 @@ TEST_F(PropertiesWindowTest, ADatabaseReferenceIsTypedOrBrowsedOnItsPage) {
   dbBrowser::setHostServices({[] { return 1u; }, [&browsed](int, IWindow*) { return browsed; }});
   showWindow(reinterpret_cast<anynode*>(field("CUSTDSP", "CMCUST")), 0);  // R O 4 18
   pump();
-  auto* reference = page<ReferencePage>(pageid::reference);
+  auto* reference = page<ReferenceBasicsPage>(pageid::reference);
   ASSERT_NE(reference, nullptr);
   ASSERT_NE(reference->libraryBox(), nullptr);
   EXPECT_EQ(reference->sourceRecordBox(), nullptr);
@@ -2472,7 +2472,7 @@ TEST_F(PropertiesWindowTest, WithoutAHostServerTheReferenceIsNotBrowsed) {
   dbBrowser::setHostServices({});
   showWindow(reinterpret_cast<anynode*>(field("CUSTDSP", "SLSREP")), 0);
   pump();
-  auto* reference = page<ReferencePage>(pageid::reference);
+  auto* reference = page<ReferenceBasicsPage>(pageid::reference);
   ASSERT_NE(reference, nullptr);
   EXPECT_FALSE(reference->browseButton()->isEnabled());
   EXPECT_EQ(reference->fieldBox()->text().str(), "CMSREP");
@@ -2500,7 +2500,7 @@ TEST_F(PropertiesWindowTest, ASourceReferenceToAFieldGoneFromItsRecordIsTold) {
   FieldNode(field("CUSTHDR", "CUSTNO")).setName(IString("CUSTID"), 1);
   showWindow(reinterpret_cast<anynode*>(field("CUSTLIN", "LINCUST")), 0);
   pump();
-  auto* reference = page<ReferencePage>(pageid::reference);
+  auto* reference = page<ReferenceBasicsPage>(pageid::reference);
   ASSERT_NE(reference, nullptr);
   ASSERT_NE(reference->fieldList(), nullptr);
   // (The other tabs, built after this one, start with an empty message line.)
@@ -2516,8 +2516,9 @@ TEST_F(PropertiesWindowTest, ASourceReferencePicksARecordAndOneOfItsFields) {
   openText(kCustomerLines);
   showWindow(reinterpret_cast<anynode*>(field("CUSTLIN", "LINCUST")), 0);
   pump();
-  auto* reference = page<ReferencePage>(pageid::reference);
+  auto* reference = page<ReferenceBasicsPage>(pageid::reference);
   ASSERT_NE(reference, nullptr);
+  EXPECT_NE(dynamic_cast<SourceReferencePage*>(reference), nullptr);
   ASSERT_NE(reference->sourceRecordBox(), nullptr);
   EXPECT_EQ(reference->libraryBox(), nullptr);
   EXPECT_EQ(reference->sourceRecordBox()->count(), 2u);
@@ -2631,7 +2632,7 @@ TEST_F(PropertiesWindowTest, APhysicalReferenceFieldTakesItsOwnCcsid) {
   pump();
   auto* definition = page<ReferenceDefinitionPage>(pageid::referenceDefinition);
   ASSERT_NE(definition, nullptr);
-  CcsidGroup* ccsid = definition->ccsidGroup();
+  CcsidCanvas* ccsid = definition->ccsidCanvas();
   ASSERT_NE(ccsid, nullptr);
   EXPECT_EQ(definition->dropEditing(), nullptr);
   EXPECT_FALSE(ccsid->box().isSelected());
@@ -2665,7 +2666,7 @@ TEST_F(PropertiesWindowTest, APhysicalReferenceFieldsPageWritesItsAliasAndAllowN
       "     A                                      DFT(*NULL)\n"
       "     A            ODQTY     R               REFFLD(QTY)\n",
       kPhysical);
-  auto* reference = pageFor<ReferencePage>(field("ORDDREC", "ODITEM"), pageid::reference);
+  auto* reference = pageFor<ReferenceBasicsPage>(field("ORDDREC", "ODITEM"), pageid::reference);
   ASSERT_NE(reference, nullptr);
   ASSERT_NE(reference->nameAliasGroup(), nullptr);
   ASSERT_NE(reference->switches(), nullptr);
@@ -2724,7 +2725,7 @@ namespace {
 TEST_F(PropertiesWindowTest, TheKindOfDataListWritesTheFieldsKeyboardShift) {
   open("dspf/ORDHDR.dds");
   ND_Field* whse = field("HEADER", "WHSE");  // 3A B 7 22
-  auto* general = pageFor<NamedFieldPage>(whse, pageid::namedField);
+  auto* general = pageFor<BasicsFieldPage>(whse, pageid::namedField);
   ASSERT_NE(general, nullptr);
   IComboBox* shift = general->typeButtons().dataTypes();
   ASSERT_NE(shift, nullptr);
@@ -2757,7 +2758,7 @@ TEST_F(PropertiesWindowTest, TheKindOfDataListWritesTheFieldsKeyboardShift) {
   // A numeric field: the shifts of zoned fields; choosing the float shift
   // makes it a float.
   ND_Field* prior = field("HEADER", "PRIOR");  // 1S 0 B
-  general = pageFor<NamedFieldPage>(prior, pageid::namedField);
+  general = pageFor<BasicsFieldPage>(prior, pageid::namedField);
   shift = general->typeButtons().dataTypes();
   offered = FieldTypeButtons::dataTypeItems(FieldNode(prior).fieldType(), DDS_DSPF);
   const std::vector<unsigned> toolBar = DesignToolBar::shiftsOf(FieldNode(prior).fieldType(), true);
@@ -2769,7 +2770,7 @@ TEST_F(PropertiesWindowTest, TheKindOfDataListWritesTheFieldsKeyboardShift) {
   // the field gets its own back after).
   const FieldPosition where(whse);
   FieldNode(whse).setUsage('M');
-  general = pageFor<NamedFieldPage>(whse, pageid::namedField);
+  general = pageFor<BasicsFieldPage>(whse, pageid::namedField);
   EXPECT_FALSE(general->typeButtons().dataTypes()->isEnabled());
   FieldNode(whse).setUsage('B');
   FieldNode(whse).setPosition(where, 1);
@@ -2787,7 +2788,7 @@ TEST_F(PropertiesWindowTest, PrinterAndPhysicalFilesOfferTheirOwnShifts) {
           !FieldNode(static_cast<ND_Field*>(f)).isUnnamedConstantField())
         named = static_cast<ND_Field*>(f);
   ASSERT_NE(named, nullptr);
-  auto* general = pageFor<NamedFieldPage>(named, pageid::namedField);
+  auto* general = pageFor<BasicsFieldPage>(named, pageid::namedField);
   ASSERT_NE(general, nullptr);
   ASSERT_NE(general->typeButtons().dataTypes(), nullptr);
   EXPECT_EQ(general->typeButtons().dataTypes()->count(), 2u);
@@ -2795,7 +2796,7 @@ TEST_F(PropertiesWindowTest, PrinterAndPhysicalFilesOfferTheirOwnShifts) {
   closeWindow();
   client.reset();
   open("pf/CUSTMAST.dds", kPhysical);
-  auto* physical = pageFor<NamedFieldPage>(QryFirst(QryFirst(DDSModel::filePtr(), NT_RECORD), NT_FIELD), pageid::namedField);
+  auto* physical = pageFor<BasicsFieldPage>(QryFirst(QryFirst(DDSModel::filePtr(), NT_RECORD), NT_FIELD), pageid::namedField);
   ASSERT_NE(physical, nullptr);
   EXPECT_EQ(physical->typeButtons().dataTypes(), nullptr);
 }

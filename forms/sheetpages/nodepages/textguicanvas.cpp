@@ -1,4 +1,4 @@
-#include "forms/sheetpages/nodepages/descriptiongroup.h"
+#include "forms/sheetpages/nodepages/textguicanvas.h"
 
 #include "forms/sheetpages/kit/converters.h"
 #include "forms/sheetpages/kit/handlers.h"
@@ -19,18 +19,18 @@ kwValueConverter* descriptionConverter() {
 }
 }  // namespace
 
-DescriptionGroup::DescriptionGroup(IWindow* page, AnyNodeWithDescription* node, int readOnly)
+TextGuiCanvas::TextGuiCanvas(IWindow* page, AnyNodeWithDescription* node, int readOnly)
     : IMultiCellCanvas(kwWidget::nextWindowId(), page, page), component(new pngDescriptionComponent(node)) {
   build(readOnly);
 }
 
-DescriptionGroup::DescriptionGroup(IWindow* page, AnyNodeWithKeywords* node, tokens textKeyword)
+TextGuiCanvas::TextGuiCanvas(IWindow* page, AnyNodeWithKeywords* node, tokens textKeyword)
     : IMultiCellCanvas(kwWidget::nextWindowId(), page, page),
       component(new pngKeywordTextComponent(node, textKeyword, PAR_CHAR_LITERAL)) {
   build(0);
 }
 
-void DescriptionGroup::build(int readOnly) {
+void TextGuiCanvas::build(int readOnly) {
   auto* label = new kwStaticText(pageText(kDescriptionLabel), this, 1, 1);
   auto* text = new kwTextControl(this, 3, 1, 1, 1, readOnly != 0);
   component->setGui(new pngTextGui(component, label, text, kDescriptionLength, new kwWidgetEventHandler(nullptr),
@@ -39,10 +39,10 @@ void DescriptionGroup::build(int readOnly) {
   setColumnWidth(3, defaultCellWidth, true);
 }
 
-DescriptionGroup::~DescriptionGroup() { delete component; }
+TextGuiCanvas::~TextGuiCanvas() { delete component; }
 
-void DescriptionGroup::placeGuis() { component->place(); }
+void TextGuiCanvas::placeGuis() { component->place(); }
 
-void DescriptionGroup::refresh() { component->load(nullptr); }
+void TextGuiCanvas::refresh() { component->load(nullptr); }
 
-pngTextGui* DescriptionGroup::gui() const { return static_cast<pngTextGui*>(component->guis().front()); }
+pngTextGui* TextGuiCanvas::gui() const { return static_cast<pngTextGui*>(component->guis().front()); }

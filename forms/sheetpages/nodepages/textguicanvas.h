@@ -8,14 +8,14 @@
 class pngNodeComponent;
 class pngTextGui;
 
-class DescriptionGroup : public IMultiCellCanvas {
+class TextGuiCanvas : public IMultiCellCanvas {
  public:
   // readOnly: the entry shows the text only.
-  DescriptionGroup(IWindow* page, AnyNodeWithDescription* node, int readOnly);
+  TextGuiCanvas(IWindow* page, AnyNodeWithDescription* node, int readOnly);
   // The text of the node's own TEXT keyword (a file's, which is not its
   // description).
-  DescriptionGroup(IWindow* page, AnyNodeWithKeywords* node, tokens textKeyword);
-  ~DescriptionGroup() override;
+  TextGuiCanvas(IWindow* page, AnyNodeWithKeywords* node, tokens textKeyword);
+  ~TextGuiCanvas() override;
   void placeGuis();
   void refresh();
   pngTextGui* gui() const;

@@ -19,12 +19,12 @@ class kwKeywordComponentGroup;
 class kwQualifiedNameComponent;
 class kwTextControl;
 
-class PfKeywordsPage : public PropertyPage, public ISelectHandler {
+class DatabaseFilePage : public PropertyPage, public ISelectHandler {
  public:
   static constexpr unsigned long pageId = 36;
   enum Sequence { unique, fcfo, fifo, lifo, sequenceCount };
-  PfKeywordsPage(IWindow* parent, FileNode* file);
-  ~PfKeywordsPage() override;
+  DatabaseFilePage(IWindow* parent, FileNode* file);
+  ~DatabaseFilePage() override;
   void placeGuis() override;
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
 

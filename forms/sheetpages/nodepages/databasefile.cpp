@@ -1,4 +1,4 @@
-#include "forms/sheetpages/nodepages/pfkeywords.h"
+#include "forms/sheetpages/nodepages/databasefile.h"
 
 #include <algorithm>
 
@@ -16,19 +16,19 @@
 #include "forms/sheetpages/nodepages/qualifiedswitch.h"
 
 namespace {
-constexpr unsigned long kPfKeywordsHelp = 28231, kKeyedText = 10954, kAltSeqText = 10955, kTableText = 10701;
+constexpr unsigned long kDatabaseFileHelp = 28231, kKeyedText = 10954, kAltSeqText = 10955, kTableText = 10701;
 struct SequenceItem {
   tokens token;
   unsigned long text;
   const char* fallback;
 };
-constexpr SequenceItem kSequences[PfKeywordsPage::sequenceCount] = {{TK_PF_UNIQUE, 10959, "UNIQUE"},
+constexpr SequenceItem kSequences[DatabaseFilePage::sequenceCount] = {{TK_PF_UNIQUE, 10959, "UNIQUE"},
                                                                      {TK_PF_FCFO, 10957, "FCFO"},
                                                                      {TK_PF_FIFO, 10956, "FIFO"},
                                                                      {TK_PF_LIFO, 10958, "LIFO"}};
 }  // namespace
 
-PfKeywordsPage::PfKeywordsPage(IWindow* parent, FileNode* file)
+DatabaseFilePage::DatabaseFilePage(IWindow* parent, FileNode* file)
     : PropertyPage(pageId, parent),
       file(file),
       sequenceCanvas(kwWidget::nextWindowId(), this, this),
@@ -78,22 +78,22 @@ PfKeywordsPage::PfKeywordsPage(IWindow* parent, FileNode* file)
   setColumnWidth(4, defaultCellWidth, true);
   for (unsigned long r : {1, 3, 5, 7, 8}) setRowHeight(r, 7);
   setRowHeight(9, defaultCellHeight, true);  // room to spare goes below everything
-  helpId_ = kPfKeywordsHelp;
+  helpId_ = kDatabaseFileHelp;
   ISelectHandler::handleEventsFor(&keyed);
 }
 
-PfKeywordsPage::~PfKeywordsPage() {
+DatabaseFilePage::~DatabaseFilePage() {
   ISelectHandler::stopHandlingEventsFor(&keyed);
   for (auto& b : buttons) ISelectHandler::stopHandlingEventsFor(b.get());
   for (kwKeywordComponentGroup* g : groups) delete g;
 }
 
-void PfKeywordsPage::placeGuis() {
+void DatabaseFilePage::placeGuis() {
   for (kwKeywordComponentGroup* g : groups) g->place();
   altSeq->place();
 }
 
-int PfKeywordsPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
+int DatabaseFilePage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
   if (updating || (id != kShowEveryValue && (id < changeid::kKeywordBack || id > changeid::kKeywordChanged)))
     return true;
   Guard guard(refreshing);
@@ -109,7 +109,7 @@ int PfKeywordsPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotification
   return true;
 }
 
-void PfKeywordsPage::applySequence() {
+void DatabaseFilePage::applySequence() {
   Guard guard(updating);
   int chosen = -1;
   if (keyed.isSelected())
@@ -124,7 +124,7 @@ void PfKeywordsPage::applySequence() {
   }
 }
 
-bool PfKeywordsPage::selected(IControlEvent& event) {
+bool DatabaseFilePage::selected(IControlEvent& event) {
   if (refreshing) return false;
   if (event.controlWindow() == &keyed) {
     for (auto& b : buttons) b->enable(keyed.isSelected());

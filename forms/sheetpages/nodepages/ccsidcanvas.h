@@ -1,0 +1,34 @@
+// A physical file's or field's CCSID keyword: a check box switches it, the
+// entry holds its value (1 to 65535, 65535 until one is typed), written
+// when the entry is left; a value out of range is marked and named and
+// nothing is written.
+#pragma once
+
+#include "forms/formmodel/anynode.h"
+#include "platform/classlib/gui/icontrols.h"
+
+class KeywordSwitchSelector;
+class kwCcsidTextGui;
+class kwCheckBox;
+class kwTextControl;
+
+class CcsidCanvas : public IMultiCellCanvas {
+ public:
+  CcsidCanvas(IWindow* parent, AnyNodeWithKeywords& node);
+  ~CcsidCanvas() override;
+  void placeGuis();
+  void refresh();
+  // As refresh; a date, time or timestamp field is offered no CCSID (one it
+  // carries stays, so that it can be taken away).
+  void refreshForField();
+  ICheckBox& box();
+  IEntryField& value();
+  // The switch with the value: what a page enables or disables as a whole.
+  KeywordSwitchSelector& switchGui() { return *selector; }
+
+ private:
+  kwCheckBox* present;
+  kwTextControl* entry;
+  KeywordSwitchSelector* selector;
+  AnyNodeWithKeywords& node;
+};
