@@ -1,7 +1,7 @@
 // jvmrun: runs a Java program on the stand-in virtual machine, with the JIT
 // attached when asked.
 //
-//   jvmrun [--jit] [--stats] CLASSPATH MAINCLASS [ARGS...]
+//   jvmrun [--jit] [--mixed] [--stats] CLASSPATH MAINCLASS [ARGS...]
 //
 // CLASSPATH is one or more folders of class files separated by ':'; the
 // machine's own library comes first. --stats prints to the error stream, when
@@ -9,7 +9,9 @@
 // compiled and how many were left to the interpreter, with the count of each
 // failure code (also when the program ends by System.exit). Exit status: the
 // program's (0, System.exit's, 1 when an exception ended main), or 2 when the
-// program could not be started.
+// program could not be started. --mixed runs each method in the interpreter
+// at its first call and compiles it at its second; an invocation that has
+// taken 1000 backward jumps asks for compiled code it can continue in.
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/torvane.h"
 #include "standins/jvm/jvm.h"
@@ -33,12 +35,18 @@ constexpr int kStartFailed = 2;
 // The machine has no garbage collector: everything a program allocates
 // stays until it ends, so its heap is larger than a test machine's.
 constexpr uint32_t kHeapBytes = 256u << 20;
+// --mixed: calls a method runs interpreted, and the backward jumps after
+// which a running invocation asks for compiled code.
+constexpr uint32_t kMixedInterpretedCalls = 1;
+constexpr uint32_t kMixedLoopJumps = 1000;
 
 void usage(FILE* to) {
-  fputs("usage: jvmrun [--jit] [--stats] CLASSPATH MAINCLASS [ARGS...]\n"
+  fputs("usage: jvmrun [--jit] [--mixed] [--stats] CLASSPATH MAINCLASS [ARGS...]\n"
         "  CLASSPATH  folders of class files, separated by ':'\n"
         "  MAINCLASS  the class whose static main(String[]) runs (pkg.Name or pkg/Name)\n"
         "  --jit      attach the JIT: methods are compiled as they are first called\n"
+        "  --mixed    with --jit: interpret each method's first call, compile at the second;\n"
+        "             a long-running loop continues in compiled code\n"
         "  --stats    print the compiler's counts to the error stream at the end\n",
         to);
 }
@@ -108,6 +116,7 @@ class CompileStats {
 struct Arguments {
   bool jit = false;
   bool stats = false;
+  bool mixed = false;
   std::string classPath;
   std::string mainClass;
   std::vector<std::string> programArgs;
@@ -121,6 +130,8 @@ int parseArguments(int argc, char** argv, Arguments& a) {
       a.jit = true;
     } else if (strcmp(argv[i], "--stats") == 0) {
       a.stats = true;
+    } else if (strcmp(argv[i], "--mixed") == 0) {
+      a.mixed = true;
     } else if (strcmp(argv[i], "--help") == 0) {
       usage(stdout);
       return 0;
@@ -216,6 +227,10 @@ int main(int argc, char** argv) {
   if (int status = parseArguments(argc, argv, a); status >= 0) return status;
   jvm::VmOptions options;
   options.heapSize = kHeapBytes;
+  if (a.mixed) {
+    options.interpretedCalls = kMixedInterpretedCalls;
+    options.loopJumps = kMixedLoopJumps;
+  }
   if (!buildClassPath(a.classPath, options.classPath)) return kStartFailed;
   CompileStats stats;
   auto printStats = [&a, &stats] {
