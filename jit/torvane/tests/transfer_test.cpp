@@ -50,7 +50,7 @@ TransferRun runMixed(const std::string& options, const char* processor = "6") {
 
 const char* const kTransferred[] = {"Transfers.main", "Transfers.arguments", "Transfers.insideTry",
                                     "Transfers.outsideTry", "Transfers.escapes", "Transfers.lockedStatic",
-                                    "Transfers.lockedInstance"};
+                                    "Transfers.lockedInstance", "Transfers.lockedThrows"};
 
 // Level 0 and level 2 with its passes: the same output as the interpreter
 // and java, every loop of the fixture continued in compiled code, and the
