@@ -4,7 +4,8 @@
 # announcements, and with inlining on also without the stack-trace lines
 # (an inlined method has no frame of its own).
 #   cmake -DEMULATOR=... -DJVMRUN=... -DMODE=interpreted|jit -DCLASSPATH=... -DCLASS=...
-#         (or MODE=jit-inline, jit-inline-all, jit-typeflow, jit-privatize, jit-passes) -DARGS=a^^b -DINPUT=file -DEXPECTED=prefix -P comparerun.cmake
+#         (or MODE=jit-inline, jit-inline-all, jit-typeflow, jit-privatize, jit-passes, jit-mixed,
+#         jit-mixed-passes) -DARGS=a^^b -DINPUT=file -DEXPECTED=prefix -P comparerun.cmake
 set(options)
 if(MODE STREQUAL "jit")
   set(options --jit)
@@ -38,6 +39,17 @@ endif()
 if(MODE STREQUAL "jit-passes")
   set(options --jit)
   set(ENV{DARU_COMPILEOPT} "NMMI2JIT;NBUILTIN")
+endif()
+# jit-mixed: jvmrun's options with the transfer of running invocations on,
+# in mixed mode (each method's first call interpreted, long loops moved
+# into compiled code); jit-mixed-passes: the same with every pass built on.
+if(MODE STREQUAL "jit-mixed")
+  set(options --jit --mixed)
+  set(ENV{DARU_COMPILEOPT} "NINLINING;NDATAFLOW;NPRIVATIZE;NBUILTIN")
+endif()
+if(MODE STREQUAL "jit-mixed-passes")
+  set(options --jit --mixed)
+  set(ENV{DARU_COMPILEOPT} "NBUILTIN")
 endif()
 # Arguments are separated by "^^" (a list would not survive the command line).
 string(REPLACE "^^" ";" ARGS "${ARGS}")
