@@ -1,7 +1,7 @@
 // jvmrun: runs a Java program on the stand-in virtual machine, with the JIT
 // attached when asked.
 //
-//   jvmrun [--jit] [--mixed] [--stats] CLASSPATH MAINCLASS [ARGS...]
+//   jvmrun [--jit] [--mixed[=JUMPS]] [--stats] CLASSPATH MAINCLASS [ARGS...]
 //
 // CLASSPATH is one or more folders of class files separated by ':'; the
 // machine's own library comes first. --stats prints to the error stream, when
@@ -11,7 +11,8 @@
 // program's (0, System.exit's, 1 when an exception ended main), or 2 when the
 // program could not be started. --mixed runs each method in the interpreter
 // at its first call and compiles it at its second; an invocation that has
-// taken 1000 backward jumps asks for compiled code it can continue in.
+// taken JUMPS backward jumps (1000 unless given) asks for compiled code it
+// can continue in.
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/torvane.h"
 #include "standins/jvm/jvm.h"
@@ -36,17 +37,18 @@ constexpr int kStartFailed = 2;
 // stays until it ends, so its heap is larger than a test machine's.
 constexpr uint32_t kHeapBytes = 256u << 20;
 // --mixed: calls a method runs interpreted, and the backward jumps after
-// which a running invocation asks for compiled code.
+// which a running invocation asks for compiled code unless given.
 constexpr uint32_t kMixedInterpretedCalls = 1;
 constexpr uint32_t kMixedLoopJumps = 1000;
+constexpr uint32_t kMixedLoopJumpsLimit = 1000000000;
 
 void usage(FILE* to) {
-  fputs("usage: jvmrun [--jit] [--mixed] [--stats] CLASSPATH MAINCLASS [ARGS...]\n"
+  fputs("usage: jvmrun [--jit] [--mixed[=JUMPS]] [--stats] CLASSPATH MAINCLASS [ARGS...]\n"
         "  CLASSPATH  folders of class files, separated by ':'\n"
         "  MAINCLASS  the class whose static main(String[]) runs (pkg.Name or pkg/Name)\n"
         "  --jit      attach the JIT: methods are compiled as they are first called\n"
         "  --mixed    with --jit: interpret each method's first call, compile at the second;\n"
-        "             a long-running loop continues in compiled code\n"
+        "             an invocation continues in compiled code after JUMPS backward jumps (1000)\n"
         "  --stats    print the compiler's counts to the error stream at the end\n",
         to);
 }
@@ -117,6 +119,7 @@ struct Arguments {
   bool jit = false;
   bool stats = false;
   bool mixed = false;
+  uint32_t loopJumps = kMixedLoopJumps;
   std::string classPath;
   std::string mainClass;
   std::vector<std::string> programArgs;
@@ -132,6 +135,16 @@ int parseArguments(int argc, char** argv, Arguments& a) {
       a.stats = true;
     } else if (strcmp(argv[i], "--mixed") == 0) {
       a.mixed = true;
+    } else if (strncmp(argv[i], "--mixed=", 8) == 0) {
+      char* end = nullptr;
+      const unsigned long jumps = strtoul(argv[i] + 8, &end, 10);
+      if (argv[i][8] < '0' || argv[i][8] > '9' || *end || jumps < 1 || jumps > kMixedLoopJumpsLimit) {
+        fprintf(stderr, "jvmrun: --mixed takes a count of backward jumps from 1 to %u: %s\n", kMixedLoopJumpsLimit,
+                argv[i]);
+        return kStartFailed;
+      }
+      a.mixed = true;
+      a.loopJumps = uint32_t(jumps);
     } else if (strcmp(argv[i], "--help") == 0) {
       usage(stdout);
       return 0;
@@ -229,7 +242,7 @@ int main(int argc, char** argv) {
   options.heapSize = kHeapBytes;
   if (a.mixed) {
     options.interpretedCalls = kMixedInterpretedCalls;
-    options.loopJumps = kMixedLoopJumps;
+    options.loopJumps = a.loopJumps;
   }
   if (!buildClassPath(a.classPath, options.classPath)) return kStartFailed;
   CompileStats stats;

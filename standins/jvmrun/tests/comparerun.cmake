@@ -41,14 +41,15 @@ if(MODE STREQUAL "jit-passes")
   set(ENV{DARU_COMPILEOPT} "NMMI2JIT;NBUILTIN")
 endif()
 # jit-mixed: jvmrun's options with the transfer of running invocations on,
-# in mixed mode (each method's first call interpreted, long loops moved
-# into compiled code); jit-mixed-passes: the same with every pass built on.
+# in mixed mode (each method's first call interpreted, loops moved into
+# compiled code after 50 backward jumps); jit-mixed-passes: the same with
+# every pass built on.
 if(MODE STREQUAL "jit-mixed")
-  set(options --jit --mixed)
+  set(options --jit --mixed=50)
   set(ENV{DARU_COMPILEOPT} "NINLINING;NDATAFLOW;NPRIVATIZE;NBUILTIN")
 endif()
 if(MODE STREQUAL "jit-mixed-passes")
-  set(options --jit --mixed)
+  set(options --jit --mixed=50)
   set(ENV{DARU_COMPILEOPT} "NBUILTIN")
 endif()
 # Arguments are separated by "^^" (a list would not survive the command line).
