@@ -52,24 +52,46 @@ const char* const kTransferred[] = {"Transfers.main", "Transfers.arguments", "Tr
                                     "Transfers.outsideTry", "Transfers.escapes", "Transfers.lockedStatic",
                                     "Transfers.lockedInstance", "Transfers.lockedThrows"};
 
-// Level 0 and level 2 with its passes: the same output as the interpreter
-// and java, every loop of the fixture continued in compiled code, and the
-// compile listing with each method's transfer entry and descriptor.
-TEST(TransferRun, LoopsMoveIntoCompiledCodeWithTheirLocals) {
-  std::string levelZero = kLevelZero;
-  levelZero.erase(levelZero.find("NMMI2JIT;"), 9);
-  for (const std::string& options : {levelZero, std::string("NINLINING;NBBDFSSORT;NPSEUDOOP;NSCHEDULE;NBUILTIN")}) {
-    SCOPED_TRACE(options);
-    const TransferRun t = runMixed(options);
-    EXPECT_TRUE(t.run.result.matches()) << t.run.result.interpreted << "\n---\n" << t.run.result.compiled;
-    EXPECT_EQ(t.run.result.compiled, javaOutput("Transfers"));
-    const std::set<std::string> moved = transferred(t.debug);
-    for (const char* name : kTransferred) EXPECT_TRUE(moved.count(name)) << name;
-    // The emitting pass of each method traces its transfer entry.
-    EXPECT_EQ(occurrences(t.debug, "========== MMI TRANSFER BB LINKAGE SECTION ========="), std::size(kTransferred));
-    EXPECT_GE(occurrences(t.debug, "MMI2JIT MB Transfers."), std::size(kTransferred));
-  }
+std::string levelZeroWithTransfer() {
+  std::string options = kLevelZero;
+  options.erase(options.find("NMMI2JIT;"), 9);
+  return options;
 }
+
+struct TransferCase {
+  const char* processor;
+  std::string options;
+};
+
+// Level 0 on each processor model, level 2 with its passes, and level 2
+// with the scheduler: one machine pair per test process.
+std::vector<TransferCase> transferCases() {
+  return {{"4", levelZeroWithTransfer()},
+          {"5", levelZeroWithTransfer()},
+          {"6", levelZeroWithTransfer()},
+          {"6", "NINLINING;NBBDFSSORT;NPSEUDOOP;NSCHEDULE;NBUILTIN"},
+          {"5", "NINLINING;NBBDFSSORT;NPSEUDOOP;NBUILTIN"}};
+}
+
+class TransferRunOn : public ::testing::TestWithParam<int> {};
+
+// The same output as the interpreter and java, every loop of the fixture
+// continued in compiled code, and the compile listing with each method's
+// transfer entry and descriptor.
+TEST_P(TransferRunOn, LoopsMoveIntoCompiledCodeWithTheirLocals) {
+  const TransferCase c = transferCases()[size_t(GetParam())];
+  SCOPED_TRACE(std::string(c.processor) + " " + c.options);
+  const TransferRun t = runMixed(c.options, c.processor);
+  EXPECT_TRUE(t.run.result.matches()) << t.run.result.interpreted << "\n---\n" << t.run.result.compiled;
+  EXPECT_EQ(t.run.result.compiled, javaOutput("Transfers"));
+  const std::set<std::string> moved = transferred(t.debug);
+  for (const char* name : kTransferred) EXPECT_TRUE(moved.count(name)) << name;
+  // The emitting pass of each method traces its transfer entry.
+  EXPECT_EQ(occurrences(t.debug, "========== MMI TRANSFER BB LINKAGE SECTION ========="), std::size(kTransferred));
+  EXPECT_GE(occurrences(t.debug, "MMI2JIT MB Transfers."), std::size(kTransferred));
+}
+
+INSTANTIATE_TEST_SUITE_P(OptionSets, TransferRunOn, ::testing::Range(0, 5));
 
 // With NMMI2JIT every transfer request is refused: the loops stay in the
 // interpreter, the methods are compiled at their next call, and the output
