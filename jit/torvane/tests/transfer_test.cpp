@@ -48,7 +48,7 @@ TransferRun runMixed(const std::string& options, const char* processor = "6") {
   return t;
 }
 
-const char* const kTransferred[] = {"Transfers.main", "Transfers.arguments", "Transfers.insideTry",
+const char* const kTransferred[] = {"Transfers.main", "Transfers.arguments", "Transfers.nestedLoops", "Transfers.insideTry",
                                     "Transfers.outsideTry", "Transfers.escapes", "Transfers.lockedStatic",
                                     "Transfers.lockedInstance", "Transfers.lockedThrows"};
 
