@@ -264,7 +264,8 @@ uint64_t interpretMethod(ExecEnv* ee, methodblock* mb, uint32_t* args) {
     if (offset_ < 0 && sp == stack) {                                                   \
       if (loopJumps && backwardJumps < loopJumps && ++backwardJumps == loopJumps)       \
         requestTransferCompile(ee, mb, pc);                                             \
-      if (transferWanted(mb) && transferToCompiled(ee, mb, pc, locals, lockObject, &frame, &result)) { \
+      if (transferWanted(mb) &&                                                         \
+          transferToCompiled(ee, mb, pc, locals, lockObject, &frame, &result)) {        \
         lockObject = nullptr; /* the compiled code released it */                       \
         goto done;                                                                      \
       }                                                                                 \

@@ -48,9 +48,10 @@ TransferRun runMixed(const std::string& options, const char* processor = "6") {
   return t;
 }
 
-const char* const kTransferred[] = {"Transfers.main", "Transfers.arguments", "Transfers.nestedLoops", "Transfers.insideTry",
-                                    "Transfers.outsideTry", "Transfers.escapes", "Transfers.lockedStatic",
-                                    "Transfers.lockedInstance", "Transfers.lockedThrows"};
+const char* const kTransferred[] = {
+    "Transfers.main",       "Transfers.arguments", "Transfers.nestedLoops",    "Transfers.insideTry",
+    "Transfers.outsideTry", "Transfers.escapes",   "Transfers.lockedStatic",   "Transfers.lockedInstance",
+    "Transfers.lockedThrows"};
 
 std::string levelZeroWithTransfer() {
   std::string options = kLevelZero;

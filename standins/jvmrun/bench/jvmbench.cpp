@@ -141,8 +141,8 @@ bool timeTransfer(jvm::Vm& vm, jvm::ClassClass* cb, const char* with, const char
   if (!same) *status = 1;
   const bool transferred = (a->fb.access & jvm::ACC_MACHINE_COMPILED) && !(b->fb.access & jvm::ACC_MACHINE_COMPILED);
   printf("%-11s %12s %12s %9s  %-9s %s\n", "", "interpreted", "moved", "ratio", "hot code", "checksums");
-  printf("%-11s %12.1f %12.1f %9.2f  %-9s %s (%s)\n", "transfer", kept.ms, moved.ms, kept.ms > 0 ? moved.ms / kept.ms : 0.0,
-         transferred ? "moved" : "interp.", same ? "equal" : "DIFFER",
+  printf("%-11s %12.1f %12.1f %9.2f  %-9s %s (%s)\n", "transfer", kept.ms, moved.ms,
+         kept.ms > 0 ? moved.ms / kept.ms : 0.0, transferred ? "moved" : "interp.", same ? "equal" : "DIFFER",
          "a long loop in a method entered once, mixed mode");
   return true;
 }
