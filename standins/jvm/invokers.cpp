@@ -412,6 +412,8 @@ jvm_invokers_end:
 bool requestTransferCompile(ExecEnv* ee, methodblock* mb, const uint8_t* jump) {
   void* entry = reinterpret_cast<void*>(uintptr_t(compilerHooks().written[LV_COMPILE_ENTRY]));
   if (!entry || exceptionOccurred(ee)) return false;
+  // A class initialiser runs once and is never offered to the compiler.
+  if (strcmp(mb->fb.name, "<clinit>") == 0) return false;
   const uint32_t mode = ee->jit_ee.exec_mode;
   const bool compiled = jvm_call_compile_entry(entry, mb, uint32_t(uintptr_t(jump))) != 0;
   ee->jit_ee.exec_mode = mode;
