@@ -5,8 +5,9 @@
 // (local 0 highest). The compiled frame is laid over it: its origin (the
 // return-address slot) takes the place of the first local that is not an
 // argument, so the argument words are already where the compiled code
-// expects them; the other locals are stored into their frame slots, and the
-// transfer entry loads the register state the loop's head block expects.
+// expects them; the other locals are stored into the frame slots of the
+// locals local shrinking made of them, and the transfer entry loads the
+// register state the loop's head block expects.
 #include "jit/torvane/gen_mmi_transfer.h"
 
 #include "jit/torvane/bb_access.h"
@@ -20,8 +21,11 @@
 #include "jit/torvane/jitrt.h"
 #include "jit/torvane/reg_manager.h"
 #include "jit/torvane/register_committed_code.h"
+#include "jit/torvane/shrink_local_var.h"
 
 #include <alloca.h>
+
+#include <algorithm>
 #include <cstring>
 
 namespace torvane {
@@ -42,6 +46,34 @@ int transferBlockIndex(const methodinformation* minfo) {
 uint32_t* methodRecord(const methodblock* mb) { return static_cast<uint32_t*>(mb->CompiledCodeInfo); }
 
 bool hasExceptionTable(const methodblock* mb) { return mb->exception_table_length != 0; }
+
+// The number local shrinking gave an interpreter local (-1: dropped); the
+// local itself when the method was not shrunk.
+int shrunkLocal(const methodinformation* minfo, int local) {
+  if (!minfo->shrink_table) return local;
+  return local < minfo->nlocals_before_shrink ? minfo->shrink_table[local] : -1;
+}
+
+// An aliased slot is the second word of the two-slot value below it as well
+// as the first word of another: the interpreter's word, stored into the
+// second value's slot, is copied into the first value's second slot too.
+void gen_copy_data_for_original_local(instgenattribute* st) {
+  const methodinformation* minfo = st->minfo;
+  const uint64_t* alias = alias_lvar_words(minfo);
+  if (!alias) return;
+  jit_pass_code_printf(st, "===== GEN COPY DATA FOR ORIGINAL LOCAL =====\n");
+  const int n = std::min<int>(st->mb->nlocals, minfo->nlocals_before_shrink);
+  for (int i = 1; i < n; ++i) {
+    if (!localBit(alias, i)) continue;
+    const int from = minfo->shrink_table[i];
+    const int to = minfo->shrink_table[i - 1] + 1;
+    JIT_CHECK(from >= 0 && minfo->shrink_table[i - 1] >= 0);
+    jit_pass_code_printf(st, "copy data: %d -> %d\n", from, to);
+    _gen_move_gr_mm(st, EAX, ESP, 0, 0, vindex_to_c_ofst(st, from, 0) - st->md->current_sp_offset);
+    _gen_move_mm_gr(st, ESP, 0, 0, vindex_to_c_ofst(st, to, 0) - st->md->current_sp_offset, EAX, SZ_DWORD);
+  }
+  jit_pass_code_printf(st, "===== END ==================================\n");
+}
 
 }  // namespace
 
@@ -97,6 +129,8 @@ void gen_mmi_transfer_linkage(instgenattribute* st) {
   gen_set_ee_word_172(st, 1);
   jit_pass_code_printf(st, "i=%d, trasnfer_bb=%d, entry_addr=%08x\n", 0, target, unsigned(uintptr_t(entry)));
 
+  gen_copy_data_for_original_local(st);
+
   // Every value is in its frame slot: no register holds anything yet.
   st->curr_bbidx = target;
   st->BB_tbl[0]->reg_info = allocate_register_info(st);
@@ -132,17 +166,20 @@ bool gen_mmi2jit_info(instgenattribute* st) {
                        unsigned(info->bwdj_addr_tpentry));
   jit_pass_code_printf(st, "MMI2JIT tryno=%d, callee_saved=%x, framesize=%d\n", int(info->try_no),
                        unsigned(info->callee_saved), int(info->frame_size));
-  // The locals keep their numbers in a method with a transfer point (no
-  // local shrinking), so each local word has its own slot or none.
+  // Each interpreter local word goes to the slot of the local that local
+  // shrinking made of it (an aliased slot's other home is copied by the
+  // transfer entry); a dropped local, or one without a slot, nowhere.
   auto slotOffset = [&](int local) {
-    return local < minfo->nlocals && st->lvar_spill_tbl[local].slot >= 0 ? vindex_to_c_ofst(st, local, 0)
-                                                                          : int32_t(kNoFrameSlot);
+    return local >= 0 && local < minfo->nlocals && st->lvar_spill_tbl[local].slot >= 0
+               ? vindex_to_c_ofst(st, local, 0)
+               : int32_t(kNoFrameSlot);
   };
   for (int i = 0; i < nlocals; ++i) {
-    const int32_t offset = i < args ? vindex_to_c_ofst(st, i, 0) : slotOffset(i);
+    const int s = shrunkLocal(minfo, i);
+    const int32_t offset = i < args ? vindex_to_c_ofst(st, i, 0) : slotOffset(s);
     info->offsets[i] = int16_t(offset);
-    jit_pass_code_printf(st, " local %d  shrink to %d  spill count %d  offset is %3d\n", i, i,
-                         i < minfo->nlocals ? int(st->lvar_spill_tbl[i].count) : 0, int(offset));
+    jit_pass_code_printf(st, " local %d  shrink to %d  spill count %d  offset is %3d\n", i, s,
+                         s >= 0 && s < minfo->nlocals ? int(st->lvar_spill_tbl[s].count) : 0, int(offset));
   }
   // An argument that arrives in a register lives in the local its entry
   // copy names: the interpreter's value goes to that local's slot (its own

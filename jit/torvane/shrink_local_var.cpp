@@ -194,9 +194,6 @@ void rewrite_quadruple_for_shrinking(methodinformation* minfo, const int32_t* ta
 int do_shrinking_and_sorting_lvar_tbl(methodinformation* minfo) {
   const int nlocals = minfo->nlocals;
   if ((compileOptWord(1) & OPT1_NSHRINKLVAR) || nlocals == 0) return 0;
-  // The interpreter's locals enter a method with a transfer point by their
-  // own numbers (see do_shrinking_and_alias_quadruple).
-  if (minfo->method_attrib & MATTR_MMI_TRANSFER) return 0;
   if (minfo->method_attrib & MATTR_NBCOPT) {
     // Without optimisation the locals keep their numbers: nothing to repair
     // where the interpreter enters compiled code.
@@ -292,10 +289,6 @@ int do_shrinking_and_sorting_lvar_tbl(methodinformation* minfo) {
 
 int do_shrinking_and_alias_quadruple(methodinformation* minfo, dfa_attr*) {
   if (compileOptWord(1) & OPT1_NSHRINKLVAR) return 0;
-  // A method that the interpreter enters at a transfer point keeps its
-  // locals' numbers: the transfer stores each interpreter local into its
-  // own frame slot.
-  if (minfo->method_attrib & MATTR_MMI_TRANSFER) return 0;
   jit_method_debug_printf(minfo, "Entering do_shrinking_and_alias_quadruple ... using bitvec \n");
   const int nlocals = minfo->nlocals;
   const int nargs = minfo->mb_back_chain->args_size;

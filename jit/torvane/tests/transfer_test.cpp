@@ -51,7 +51,7 @@ TransferRun runMixed(const std::string& options, const char* processor = "6") {
 const char* const kTransferred[] = {
     "Transfers.main",       "Transfers.arguments", "Transfers.nestedLoops",    "Transfers.insideTry",
     "Transfers.outsideTry", "Transfers.escapes",   "Transfers.lockedStatic",   "Transfers.lockedInstance",
-    "Transfers.lockedThrows"};
+    "Transfers.lockedThrows", "Transfers.aliased"};
 
 std::string levelZeroWithTransfer() {
   std::string options = kLevelZero;
