@@ -157,6 +157,11 @@ int parseArguments(int argc, char** argv, Arguments& a) {
       return kStartFailed;
     }
   }
+  if (a.mixed && !a.jit) {
+    fputs("jvmrun: --mixed needs --jit\n", stderr);
+    usage(stderr);
+    return kStartFailed;
+  }
   if (argc - i < 2) {
     fprintf(stderr, "jvmrun: %s\n", argc - i == 0 ? "no class path given" : "no main class given");
     usage(stderr);
