@@ -86,7 +86,6 @@ int jvm_gate_to_interpreter(methodblock* mb, const uint32_t* lastWord, const uin
   return mb->return_kind;
 }
 
-
 // Calls machine code: copies `image` (nwords words, lowest address first) to
 // the stack, loads EAX, EDX, ECX, EBX from regs, calls entry and stores the
 // result as its kind (the return_kind character) says. The call runs inside
