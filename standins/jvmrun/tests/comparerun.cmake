@@ -5,7 +5,7 @@
 # (an inlined method has no frame of its own).
 #   cmake -DEMULATOR=... -DJVMRUN=... -DMODE=interpreted|jit -DCLASSPATH=... -DCLASS=...
 #         (or MODE=jit-inline, jit-inline-all, jit-typeflow, jit-privatize, jit-passes, jit-mixed,
-#         jit-mixed-passes) -DARGS=a^^b -DINPUT=file -DEXPECTED=prefix -P comparerun.cmake
+#         jit-mixed-passes, jit-mixed-off) -DARGS=a^^b -DINPUT=file -DEXPECTED=prefix -P comparerun.cmake
 set(options)
 if(MODE STREQUAL "jit")
   set(options --jit)
@@ -51,6 +51,11 @@ endif()
 if(MODE STREQUAL "jit-mixed-passes")
   set(options --jit --mixed=50)
   set(ENV{DARU_COMPILEOPT} "NBUILTIN")
+endif()
+# jit-mixed-off: mixed mode with jvmrun's own options, whose NMMI2JIT refuses
+# every transfer (the loops stay interpreted, the methods compile later).
+if(MODE STREQUAL "jit-mixed-off")
+  set(options --jit --mixed=50)
 endif()
 # Arguments are separated by "^^" (a list would not survive the command line).
 string(REPLACE "^^" ";" ARGS "${ARGS}")
