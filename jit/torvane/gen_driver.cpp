@@ -16,6 +16,7 @@
 #include "jit/torvane/gen_positions.h"
 #include "jit/torvane/gen_float_ops.h"
 #include "jit/torvane/gen_frame.h"
+#include "jit/torvane/gen_mmi_transfer.h"
 #include "jit/torvane/gen_generators.h"
 #include "jit/torvane/reg_manager.h"
 #include "jit/torvane/gencode_catch.h"
@@ -322,6 +323,7 @@ int JITGenNativeCode_core(instgenattribute* st, methodinformation* minfo, int pa
   gen_exception_jumps(st, 0, 0);
   jit_pass_code_printf(st, "========== RUNTIME RESOLVER CALL SECTION =========\n");
   gen_clinit_stubs(st);
+  gen_mmi_transfer_linkage(st);
   jit_pass_code_printf(st, "========== INVALID FOP RECOVERY SECTION =========\n");
   emit_fop_recovery_section(st);
   jit_pass_code_printf(st, "========== DATATABLE SECTION =========\n");
@@ -571,10 +573,9 @@ int gen_native_code_by(methodinformation* minfo, emission_pass_fn runPass, emiss
 
   if (!alignedStart) alignedStart = buffer;
   uint8_t* entry = alignedStart + 10 + preEntrySize;
-  if (minfo->method_attrib & MATTR_MMI_TRANSFER) {
-    // The transfer glue is not generated yet: such a compile cannot finish.
+  if ((minfo->method_attrib & MATTR_MMI_TRANSFER) && !gen_mmi2jit_info(&st)) {
     jit_method_code_printf(minfo, "Exitting from JITGenNativeCode_state(5)\n");
-    return fail("no transfer glue");
+    return fail("no memory for the transfer descriptor");
   }
   uint8_t* keep = end - entry < 8 ? end + 7 : end;
   if (keep > buffer + size + kCodeSlack) keep = buffer + size + kCodeSlack;

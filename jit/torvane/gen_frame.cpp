@@ -14,6 +14,7 @@
 #include "jit/torvane/gen_float_ops.h"
 #include "jit/torvane/gen_generators.h"
 #include "jit/torvane/gen_memop.h"
+#include "jit/torvane/gen_mmi_transfer.h"
 #include "jit/torvane/gen_monitor.h"
 #include "jit/torvane/gen_operands.h"
 #include "jit/torvane/gencode_driver.h"
@@ -162,6 +163,8 @@ int gen_interpreter_entry(instgenattribute* st, int size) {
   }
   const uint32_t start = st->pass == 1 ? st->code_size : uint32_t(uintptr_t(st->cp));
   _gen_lea_gr_mm(st, EDI, ESP, ECX, 4, 0);
+  // The environment's compiled-code word: this thread runs compiled code.
+  if (!(mb->fb.access & jvm::ACC_NATIVE)) gen_set_ee_word_172(st, 1);
   static const int regs[3] = {EAX, EDX, ECX};
   for (int k = found - 1; k >= 0; --k) _gen_move_gr_mm(st, regs[k], EDI, 0, 0, -offsets[k]);
   _gen_jmp(st, JMP_UNCOND, TARGET_PLACEHOLDER, JMP_SHORT);

@@ -2,6 +2,7 @@
 #include "jit/torvane/gencode_driver.h"
 
 #include "jit/torvane/code_memory.h"
+#include "jit/torvane/gen_mmi_transfer.h"
 #include "jit/torvane/bb_access.h"
 #include "jit/torvane/jit_compctrl.h"
 #include "jit/torvane/jit_dump.h"

@@ -57,6 +57,8 @@ struct methodinformation {
   void** rejit_info;
   bool ownsRejit;
   uint32_t transferRequest;
+  // The interpreted frame that asked for a compile with a transfer point.
+  void* transfer_frame;
   prt_table* prt;                // the pre-resolution table
   void* committedCodeChain;      // the method's committed-code blocks
   void* attempt;                 // per-attempt pointer

@@ -342,10 +342,14 @@ interpreter_gate:
     .globl interpreter_to_compiled_transfer
     .type interpreter_to_compiled_transfer, @function
 interpreter_to_compiled_transfer:
+    # EAX = method block, ESI = bytecode address of the backward jump,
+    # EDI = address of local 0, EBP = the interpreter's frame pointer (its
+    # frame record 28 bytes below), the return address on top of the
+    # record (of its registration words with an exception table).
     push ebx
     push esi
     push edi
-    lea ecx, [esp+12]
+    lea ecx, [esp+16]
     lea edx, [ebp-28]
     mov ebx, esp
     and esp, -16
@@ -355,28 +359,28 @@ interpreter_to_compiled_transfer:
     push edi
     push edx
     push eax
-    call transfer_builder
+    call mmi_transfer_frame_base
     mov esp, ebx
     test eax, eax
     jnz 1f
     call jit_current_env
-    mov dword ptr [eax+0xC0], 0
+    mov dword ptr [eax+0xAC], 0
     pop edi
     pop esi
     pop ebx
     ret
-    # The new stack: the compiled frame is built on it, then entered.
+    # The frame is rewritten from a stack below everything it touches,
+    # then entered: EBX points at the machine's EDI, ESI and EBX.
 1:  mov esp, eax
     mov eax, [ebp-24]
-    movzx ecx, word ptr [eax+56]
-    lea ecx, [ebp+4+ecx*4]
     lea edx, [ebp-28]
-    mov ebx, fs:[0]
+    mov ecx, fs:[0]
+    sub esp, 8
+    push ebx
     push esi
     push edi
-    push ecx
     push edx
-    push ebx
+    push ecx
     push eax
     call mmiGenerateJitFrame
     mov esp, eax

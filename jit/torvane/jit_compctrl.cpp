@@ -13,6 +13,7 @@
 #include "jit/torvane/jit_resolver.h"
 #include "jit/torvane/pipeline.h"
 #include "jit/torvane/resolve_methods.h"
+#include "jit/torvane/gen_mmi_transfer.h"
 #include "jit/torvane/register_committed_code.h"
 #include "jit/torvane/revoke.h"
 #include "jit/torvane/triv_invoke.h"
@@ -214,10 +215,8 @@ jvm::invoker_t failed_invoker(methodblock* mb) {
 bool transfer_point_matches(methodblock* mb, uint32_t position) {
   if (!(mb->fb.access & jvm::ACC_MACHINE_COMPILED) || !(mb->CompiledCodeFlags & jvm::kCompiledTransferPoint))
     return false;
-  // The transfer-point record of the compiled code is made by the emitter;
-  // without one no position matches.
-  (void)position;
-  return false;
+  const mmi2jit_info* info = mmi2jit_info_of(mb);
+  return info && info->bwdj_addr_tpentry == position;
 }
 
 bool compile_lock_init() {

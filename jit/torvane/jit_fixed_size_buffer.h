@@ -72,6 +72,9 @@ void jit_mem_set_heap_limit(size_t bytes);
 // allocation and word 8 links the class's next record.
 bool alloc_method_records(jvm::ClassClass* cb);
 constexpr int kMethodRecordRejitWord = 1;
+// Word 7: the transfer descriptor of compiled code that a running
+// interpreted invocation can continue in (or 0).
+constexpr int kMethodRecordTransferWord = 7;
 
 // Abandons the compile in progress on this thread by the long jump to
 // compile control's guard (value -1).

@@ -85,7 +85,6 @@ void read_inline_limits() {
 
 void new_inline_analysis(methodinformation*, ExecEnv*) {}
 int first_path(methodinformation* minfo, ExecEnv* ee, int depth) { return bytecode_irgen_driver(minfo, ee, depth); }
-void mmi2jit_prepare(methodinformation*) {}
 int stack_regs_driver(methodinformation* minfo) { return stack_register_mapping(minfo); }
 
 void stack_regs_free(methodinformation* minfo, int n_bb, bbattribute**) {
@@ -93,14 +92,6 @@ void stack_regs_free(methodinformation* minfo, int n_bb, bbattribute**) {
   jit_debug_printf("    Number of Basic Block = %d\n", n_bb);
 }
 void make_frame_descriptions(compile_context*, void*, void*, int) {}
-
-extern "C" void* transfer_builder(void*, void*, void*, void*, void*) { return nullptr; }
-
-extern "C" void* mmiGenerateJitFrame(methodblock*, void*, void*, void*, void*, void*) {
-  // transfer_builder never prepares a transfer, so nothing reaches here.
-  JIT_CHECK(!"a transfer frame without a transfer");
-  return nullptr;
-}
 
 namespace {
 

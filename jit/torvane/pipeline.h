@@ -41,11 +41,10 @@ void new_inline_analysis(methodinformation* minfo, ExecEnv* ee);
 int first_path(methodinformation* minfo, ExecEnv* ee, int flag);
 int JITGenNativeCode_glue(methodblock* mb, methodinformation** pminfo);
 // The phases after the front end, in the driver's order: the optimiser's
-// transfer preparation and stage (non-zero on success), register mapping,
+// stage (non-zero on success), register mapping,
 // the quadruple phase (its failure code into *failure), x86 emission (1 on
 // failure) and the register allocator's finishing step.
 struct bbattribute;
-void mmi2jit_prepare(methodinformation* minfo);
 int stack_regs_driver(methodinformation* minfo);
 int JITGenNativeCode_state(methodinformation* minfo);
 void stack_regs_free(methodinformation* minfo, int n_bb, bbattribute** bb_table);
@@ -58,16 +57,6 @@ void make_frame_descriptions(compile_context* ctx, void* codeStart, void* codeEn
 // array receiver takes Object's method table), `mov scratch, [scratch + 4 +
 // 4 * slot]`, `call [scratch + CompiledCode]`. Answers the bytes written.
 
-extern "C" {
-// The transfer of a running interpreted invocation into compiled code: the
-// stack pointer prepared for it, or 0 when the invocation stays in the
-// interpreter (always, until the emitter makes transfer points).
-void* transfer_builder(void* eax, void* frameArea, void* edi, void* esi, void* callerStack);
-// The stack from which the transfer pops EBX, ESI, EDI, the registration
-// head and EBP before it enters the compiled code.
-void* mmiGenerateJitFrame(methodblock* mb, void* registrationHead, void* frameArea, void* argumentEnd, void* edi,
-                          void* esi);
-}
 // Loads the callee-saved registers that a compiled frame stored in its save
 // area into the context: the registers named by bits 24-31 of the frame's
 // description word (0x08 EBX, 0x10 EBP, 0x20 ESI, 0x40 EDI), stored as

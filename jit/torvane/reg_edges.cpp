@@ -62,6 +62,10 @@ void markWrittenDirty(instgenattribute* st, register_info* r, int succ) {
 }
 
 // The live state changed into the successor's record.
+// A negative curr is the interpreter's transfer into the method: the
+// locals come from their frame slots like every other value, where the
+// method's entry (curr 0) leaves the locals that are not arguments
+// unloaded.
 void changeTo(instgenattribute* st, int curr, int succ, uint32_t intLoaded, uint32_t fpLoaded) {
   register_info* r = bbOf(st, succ)->reg_info;
   bool invalidated = false;
@@ -74,7 +78,7 @@ void changeTo(instgenattribute* st, int curr, int succ, uint32_t intLoaded, uint
   }
   if (!same_fp_reg_state(st, r)) {
     if (hasLiveness(st) && !invalidated) entry_invalidate_dead_cache_regs(st, succ);
-    BB_change_fp_registers(st, curr, succ, fpLoaded);
+    BB_change_fp_registers(st, curr < 0 ? 0 : curr, succ, fpLoaded);
   }
 }
 
@@ -145,7 +149,7 @@ void BB_reg_finalize(instgenattribute* st, int curr_bbidx0, int succ_bbidx, int 
   bbattribute* sb = bbOf(st, succ_bbidx);
   if (inTry(sb)) _flush_cache(st, 0, 0, 1);
   if (sb->reg_info || setMissingRecord(st, curr, succ_bbidx, end_of_bb))
-    changeTo(st, curr, succ_bbidx, intLoaded, fpLoaded);
+    changeTo(st, curr_bbidx0 < 0 ? curr_bbidx0 : curr, succ_bbidx, intLoaded, fpLoaded);
 }
 
 void BB_set_register_info(instgenattribute* st, int curr_bbidx, int succ_bbidx, int end_of_bb) {

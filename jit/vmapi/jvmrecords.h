@@ -362,8 +362,11 @@ constexpr uint32_t kCompiledTransferPoint = 0x2000000;
 // The interpreter's frame record of an invocation that may move into
 // compiled code at a backward jump. The record lies 28 bytes below the frame
 // pointer (EBP) of the machine frame the interpreter makes for the transfer:
-// the caller's EBP and return address follow it, the invocation's local
-// variables lie above them (local 0 highest, at EBP + 4 + 4 * nlocals). For
+// the caller's EBP (that of a glue block like the one around the
+// interpreter's calls of compiled code, so that compiled code taking the
+// invocation over returns to it and is walked past it) and return address
+// follow it, the invocation's local variables lie above them (local 0
+// highest, at EBP + 4 + 4 * nlocals). For
 // a method with an exception table the 20 bytes below the record hold the
 // environment word and the interpreter's registration record {next,
 // handler, synchronized-frame chain}, and the try number is the record's

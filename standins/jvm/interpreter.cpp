@@ -137,15 +137,33 @@ bool transferWanted(const methodblock* mb) {
          compilerHooks().written[XV_TRANSFER];
 }
 
+// Offers the invocation to the compiled code at a backward jump. The
+// compiled code continues it in a frame of its own: the invocation's Java
+// frame leaves the thread's chain while it runs. True when it finished the
+// invocation, its result in *result or an exception pending.
 bool transferToCompiled(ExecEnv* ee, methodblock* mb, const uint8_t* pc, const uint32_t* locals, void* lockObject,
                         JavaFrame* frame, uint64_t* result) {
   void* transfer = reinterpret_cast<void*>(uintptr_t(compilerHooks().written[XV_TRANSFER]));
   frame->lastpc = const_cast<uint8_t*>(pc);
-  uint32_t mode = ee->jit_ee.exec_mode;
-  bool transferred = jvm_interpreter_transfer(transfer, mb, pc, locals, mb->nlocals, mb->exception_table_length != 0,
-                                              lockObject, ee, frame, result, mb->return_kind) != 0;
+  JavaFrame* caller = frame->prev;
+  TransferCall call{};
+  call.glue.ee = ee;
+  call.glue.caller = caller ? caller->current_method : nullptr;
+  call.glue.position = caller ? caller->lastpc : nullptr;
+  call.glue.javaFrame = caller;
+  call.glue.handler = reinterpret_cast<void*>(compilerHooks().compiledFrameHandler);
+  call.monitorObject = lockObject;
+  call.invocation = frame;
+  const uint32_t mode = ee->jit_ee.exec_mode;
+  ee->jit_ee.exec_mode = EXECMODE_COMPILED;
+  ee->current_frame = caller;
+  const int outcome = jvm_interpreter_transfer(transfer, mb, pc, locals, mb->nlocals, mb->exception_table_length != 0,
+                                               &call, result, mb->return_kind);
+  ee->current_frame = frame;
   ee->jit_ee.exec_mode = mode;  // back in the interpreter either way
-  return transferred;
+  // An exception the compiled frame did not catch leaves the invocation.
+  if (outcome == 1) throwObject(ee, call.glue.exception);
+  return outcome != 0;
 }
 
 }  // namespace
@@ -236,14 +254,21 @@ uint64_t interpretMethod(ExecEnv* ee, methodblock* mb, uint32_t* args) {
 #define RESOLVE(index, mask) \
   if (!resolveConstant(ee, cb, index, mask)) goto exception
   // A taken branch; at a backward one with an empty operand stack the
-  // invocation is offered to compiled code that asks for it.
+  // invocation is offered to compiled code that asks for it. In mixed mode
+  // a long-running invocation first asks the compiler, once, for such code.
+  uint32_t backwardJumps = 0;
+  const uint32_t loopJumps = gVm->options.loopJumps;
 #define BRANCH(offset)                                                                    \
   do {                                                                                  \
     int32_t offset_ = (offset);                                                         \
-    if (offset_ < 0 && sp == stack && transferWanted(mb) &&                             \
-        transferToCompiled(ee, mb, pc, locals, lockObject, &frame, &result)) {          \
-      lockObject = nullptr; /* the compiled code released it */                         \
-      goto done;                                                                        \
+    if (offset_ < 0 && sp == stack) {                                                   \
+      if (loopJumps && backwardJumps < loopJumps && ++backwardJumps == loopJumps)       \
+        requestTransferCompile(ee, mb, pc);                                             \
+      if (transferWanted(mb) &&                                                         \
+          transferToCompiled(ee, mb, pc, locals, lockObject, &frame, &result)) {        \
+        lockObject = nullptr; /* the compiled code released it */                       \
+        goto done;                                                                      \
+      }                                                                                 \
     }                                                                                   \
     pc += offset_;                                                                      \
   } while (0)

@@ -49,6 +49,18 @@ uint32_t registerWordMask(const methodblock* mb) {
   return mask;
 }
 
+// Counts a call of a method that waits for the compiler: whether it is
+// still one of the calls mixed mode leaves to the interpreter.
+bool interpretedCallLeft(const methodblock* mb) {
+  const uint32_t calls = gVm->options.interpretedCalls;
+  if (calls == 0) return false;
+  std::lock_guard<std::mutex> hold(gVm->callCountLock);
+  uint32_t& made = gVm->callCounts[mb];
+  if (made >= calls) return false;
+  ++made;
+  return true;
+}
+
 }  // namespace
 
 extern "C" {
@@ -73,20 +85,6 @@ int jvm_gate_to_interpreter(methodblock* mb, const uint32_t* lastWord, const uin
   *result = interpretMethod(currentEE(), mb, args);
   return mb->return_kind;
 }
-
-// What jvm_call_compiled needs to make its machine frame, and what the
-// resumption routine leaves there when a compiler's exception dispatch
-// resumes the interpreter in it.
-struct GlueCall {
-  ExecEnv* ee;             //  0
-  methodblock* caller;     //  4 the interpreted method making the call, or null
-  void* position;          //  8 its bytecode address of the call
-  JavaFrame* javaFrame;    // 12
-  void* handler;           // 16 the compiler's handler of compiled frames, or null
-  void* resumePosition;    // 20 set on resumption
-  void* exception;         // 24 set on resumption
-};
-static_assert(offsetof(GlueCall, resumePosition) == 20);
 
 // Calls machine code: copies `image` (nwords words, lowest address first) to
 // the stack, loads EAX, EDX, ECX, EBX from regs, calls entry and stores the
@@ -114,12 +112,17 @@ int jvm_call_compile_entry(void* entry, methodblock* mb, uint32_t second);
 // runs it by whatever the compile left in the method block.
 int jvm_compile_then_invoke(methodblock* mb, uint32_t nwords, const uint32_t* lastWord, uint64_t* result) {
   ExecEnv* ee = currentEE();
+  auto* args = static_cast<uint32_t*>(alloca(4u * (nwords + 1)));
+  for (uint32_t k = 0; k < nwords; ++k) args[k] = lastWord[nwords - 1 - k];
+  if (interpretedCallLeft(mb)) {
+    // Mixed mode: still interpreted, the invoker stays for the next call.
+    *result = interpretMethod(ee, mb, args);
+    return mb->return_kind;
+  }
   void* entry = reinterpret_cast<void*>(uintptr_t(compilerHooks().written[LV_COMPILE_ENTRY]));
   if (entry && !exceptionOccurred(ee)) jvm_call_compile_entry(entry, mb, 0);
   // A compile that left the method on this invoker would bring it back here.
   if (mb->invoker == &jvm_compile_invoker) mb->invoker = &jvm_interpreter_invoker;
-  auto* args = static_cast<uint32_t*>(alloca(4u * (nwords + 1)));
-  for (uint32_t k = 0; k < nwords; ++k) args[k] = lastWord[nwords - 1 - k];
   *result = exceptionOccurred(ee) ? 0 : invokeMethod(ee, mb, args);
   return mb->return_kind;
 }
@@ -214,19 +217,9 @@ jvm_store_result:
 2:  fstp qword ptr [ecx]
     ret
 
-    # The interpreter's machine frame around a call of compiled code, F its
-    # lowest address and EBP = F + 48 while the compiled code runs:
-    #   F+4 environment, F+8 registration record {next, handler}, F+16 head
-    #   of the synchronized-frame chain (0), F+20 the frame record: try
-    #   identity -2, the calling method, its position; F+36 this routine's
-    #   own EBP; F+48 0xDEADBEEF (entered from the interpreter); F+76 the
-    #   Java frame. The record is linked only when a compiler registered its
-    #   handler of compiled frames.
-    .globl jvm_call_compiled
-    .type jvm_call_compiled, @function
-jvm_call_compiled:
-    # (entry, image, nwords, regs, result, kind, call)
-    FRAME_ENTER
+    # The glue block below FRAME_ENTER (layout below) from the GlueCall at
+    # [ebp+32]: EBX = F, the record linked when a handler is given.
+    .macro GLUE_BLOCK
     sub esp, 80
     mov ebx, esp
     mov esi, [ebp+32]
@@ -248,10 +241,27 @@ jvm_call_compiled:
     mov eax, fs:[0]
     mov [ebx+8], eax
     cmp dword ptr [ebx+12], 0
-    je 1f
+    je .Lglue_unlinked\@
     lea eax, [ebx+8]
     mov fs:[0], eax
-1:  mov ecx, [ebp+16]
+.Lglue_unlinked\@:
+    .endm
+
+    # The interpreter's machine frame around a call of compiled code, F its
+    # lowest address and EBP = F + 48 while the compiled code runs:
+    #   F+4 environment, F+8 registration record {next, handler}, F+16 head
+    #   of the synchronized-frame chain (0), F+20 the frame record: try
+    #   identity -2, the calling method, its position; F+36 this routine's
+    #   own EBP; F+48 0xDEADBEEF (entered from the interpreter); F+76 the
+    #   Java frame. The record is linked only when a compiler registered its
+    #   handler of compiled frames.
+    .globl jvm_call_compiled
+    .type jvm_call_compiled, @function
+jvm_call_compiled:
+    # (entry, image, nwords, regs, result, kind, call)
+    FRAME_ENTER
+    GLUE_BLOCK
+    mov ecx, [ebp+16]
     lea eax, [ecx*4]
     sub esp, eax
     and esp, -16
@@ -300,9 +310,13 @@ jvm_interpreter_resume:
     .globl jvm_interpreter_transfer
     .type jvm_interpreter_transfer, @function
 jvm_interpreter_transfer:
-    # (transfer, mb, pc, locals, nlocals, hasExceptionTable, monitor object,
-    #  ee, java frame, result, kind)
+    # (transfer, mb, pc, locals, nlocals, hasExceptionTable, call, result,
+    #  kind)
     FRAME_ENTER
+    # The glue block of jvm_call_compiled: the compiled code that takes the
+    # invocation over sees it as its caller.
+    GLUE_BLOCK
+    # The locals, local 0 highest.
     mov ecx, [ebp+24]
     lea eax, [ecx*4]
     sub esp, eax
@@ -311,20 +325,24 @@ jvm_interpreter_transfer:
 1:  cmp edx, ecx
     jae 2f
     mov eax, [esi+edx*4]
-    mov ebx, ecx
-    sub ebx, edx
-    mov [esp+ebx*4-4], eax
+    mov edi, ecx
+    sub edi, edx
+    mov [esp+edi*4-4], eax
     inc edx
     jmp 1b
 2:  lea edi, [esp+ecx*4-4]
+    lea ebp, [ebx+48]
     call 3f
-    # Compiled code that took the invocation over returns here with this
-    # routine's EBP.
-    lea esp, [ebp-12]
-    mov ecx, [ebp+44]
-    mov esi, [ebp+48]
+    # Compiled code that took the invocation over returns here with the
+    # glue block's frame pointer.
+    mov ebp, [ebp-12]
+    lea ebx, [ebp-92]
+    mov ecx, [ebx+8]
+    mov fs:[0], ecx
+    mov ecx, [ebp+36]
+    mov esi, [ebp+40]
     call jvm_store_result
-    mov eax, 1
+    mov eax, 2
 8:  FRAME_LEAVE
     ret
     # The invocation's frame: the record below the frame pointer.
@@ -332,23 +350,24 @@ jvm_interpreter_transfer:
     mov ebp, esp
     sub esp, 28
     mov ecx, [ebp]
+    mov ecx, [ecx-12]
+    mov esi, [ecx+32]
     mov dword ptr [ebp-28], -2
     mov eax, [ecx+12]
     mov [ebp-24], eax
     mov eax, [ecx+16]
     mov [ebp-20], eax
-    mov eax, [ecx+40]
+    mov eax, [esi+32]
     mov [ebp-16], eax
     mov dword ptr [ebp-12], 0
-    mov eax, [ecx+32]
+    mov eax, [esi+28]
     mov [ebp-8], eax
-    mov eax, [ecx+36]
+    mov eax, [esi]
     mov [ebp-4], eax
     cmp dword ptr [ecx+28], 0
     je 4f
     sub esp, 20
     mov dword ptr [ebp-48], 0
-    mov eax, [ecx+36]
     mov [ebp-44], eax
     mov eax, fs:[0]
     mov [ebp-40], eax
@@ -362,6 +381,10 @@ jvm_interpreter_transfer:
     mov esp, ebp
     pop ebp
     add esp, 4
+    mov ebp, [ebp-12]
+    lea ebx, [ebp-92]
+    mov eax, [ebx+8]
+    mov fs:[0], eax
     xor eax, eax
     jmp 8b
     .size jvm_interpreter_transfer, .-jvm_interpreter_transfer
@@ -384,6 +407,19 @@ jvm_invokers_end:
 
     .att_syntax prefix
 )");
+
+bool requestTransferCompile(ExecEnv* ee, methodblock* mb, const uint8_t* jump) {
+  void* entry = reinterpret_cast<void*>(uintptr_t(compilerHooks().written[LV_COMPILE_ENTRY]));
+  if (!entry || exceptionOccurred(ee)) return false;
+  // A class initialiser runs once and is never offered to the compiler.
+  if (strcmp(mb->fb.name, "<clinit>") == 0) return false;
+  const uint32_t mode = ee->jit_ee.exec_mode;
+  const bool compiled = jvm_call_compile_entry(entry, mb, uint32_t(uintptr_t(jump))) != 0;
+  ee->jit_ee.exec_mode = mode;
+  // A refused or failed compile may leave the compile-triggering invoker
+  // or the interpreter's; either way the invocation goes on interpreted.
+  return compiled && (mb->CompiledCodeFlags & kCompiledTransferPoint);
+}
 
 uint64_t callCompiled(ExecEnv* ee, methodblock* mb, const uint32_t* args) {
   JavaFrame* frame = ee->current_frame;

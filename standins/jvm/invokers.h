@@ -12,6 +12,8 @@
 
 #include "jit/vmapi/jvmrecords.h"
 
+#include <cstddef>
+
 extern "C" {
 // The interpreter's invoker, stored in every method block (register contract
 // at invoker_t in jvmrecords.h).
@@ -30,18 +32,43 @@ void jvm_compiled_gate();
 // catch lookup answered and EAX = the exception object.
 void jvm_interpreter_resume();
 
+// What jvm_call_compiled needs to make its machine frame, and what the
+// resumption routine leaves there when a compiler's exception dispatch
+// resumes the interpreter in it.
+struct GlueCall {
+  jvm::ExecEnv* ee;           //  0
+  jvm::methodblock* caller;   //  4 the interpreted method making the call, or null
+  void* position;             //  8 its bytecode address of the call
+  jvm::JavaFrame* javaFrame;  // 12
+  void* handler;              // 16 the compiler's handler of compiled frames, or null
+  void* resumePosition;       // 20 set on resumption
+  void* exception;            // 24 set on resumption
+};
+static_assert(offsetof(GlueCall, resumePosition) == 20);
+
+// A transfer's glue call (its caller is the invocation's caller) with the
+// monitor object of a synchronized method and the invocation's Java frame.
+struct TransferCall {
+  GlueCall glue;
+  void* monitorObject;            // 28
+  jvm::JavaFrame* invocation;     // 32
+};
+static_assert(offsetof(TransferCall, invocation) == 32);
+
 // Offers a running interpreted invocation to the interpreter-to-compiled
 // transfer that a compiler wrote (extended link word 46), at a backward jump
 // with an empty operand stack: builds the invocation's machine frame
-// (mmi_interp_frame, with a copy of the locals) and calls the transfer with
-// EAX = the method block, ESI = the bytecode address of the jump, EDI = the
-// address of local 0 and ESP = the record (20 bytes lower for a method with
-// an exception table). Answers 0 when the transfer declined (it returned);
-// 1 when the compiled code finished the invocation, its result stored as
-// `kind` (the return_kind character) says.
+// (mmi_interp_frame, with a copy of the locals) below a glue block like
+// jvm_call_compiled's, and calls the transfer with EAX = the method block,
+// ESI = the bytecode address of the jump, EDI = the address of local 0 and
+// ESP = the record (20 bytes lower for a method with an exception table).
+// Answers 0 when the transfer declined (it returned); 2 when the compiled
+// code finished the invocation, its result stored as `kind` (the
+// return_kind character) says; 1 when an exception left the compiled code
+// (the call has it).
 int jvm_interpreter_transfer(void* transfer, jvm::methodblock* mb, const uint8_t* pc, const uint32_t* locals,
-                             uint32_t nlocals, uint32_t hasExceptionTable, void* monitorObject, jvm::ExecEnv* ee,
-                             jvm::JavaFrame* javaFrame, uint64_t* result, int kind);
+                             uint32_t nlocals, uint32_t hasExceptionTable, TransferCall* call, uint64_t* result,
+                             int kind);
 }
 
 namespace jvm {

@@ -28,6 +28,14 @@ struct VmOptions {
   std::function<void(uint32_t event, methodblock* mb)> compileEvents;
   // Called by System.exit with its status just before the process ends.
   std::function<void(int status)> beforeExit;
+  // Mixed mode with a compiler attached: a method runs in the interpreter
+  // for its first `interpretedCalls` calls and is offered to the compiler
+  // at the next one (0: at its first call). An interpreted invocation that
+  // has taken `loopJumps` backward jumps with an empty operand stack asks
+  // the compiler, once, for compiled code that it can continue in from that
+  // jump (0: never asks).
+  uint32_t interpretedCalls = 0;
+  uint32_t loopJumps = 0;
 };
 constexpr uint32_t kCompileEventBefore = 2013;
 constexpr uint32_t kCompileEventAfter = 2014;
@@ -81,6 +89,10 @@ class Vm {
   // Text of the pending exception ("java.lang.ArithmeticException: / by zero"),
   // empty when none; clears it.
   std::string takePendingException();
+
+  // Sets the mixed-mode counts of VmOptions for the calls and invocations
+  // that follow.
+  void setMixedMode(uint32_t interpretedCalls, uint32_t loopJumps);
 
   // The compiler interface vectors handed to a compiler's start entry.
   uint32_t* linkVector() const;

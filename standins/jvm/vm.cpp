@@ -112,6 +112,11 @@ Vm::~Vm() {
 
 Vm* Vm::current() { return gCurrent; }
 
+void Vm::setMixedMode(uint32_t interpretedCalls, uint32_t loopJumps) {
+  gVm->options.interpretedCalls = interpretedCalls;
+  gVm->options.loopJumps = loopJumps;
+}
+
 ExecEnv* Vm::env() const { return currentEE(); }
 
 bool Vm::stopThread(ExecEnv* target, void* throwable) { return postException(target, throwable); }

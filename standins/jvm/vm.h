@@ -54,6 +54,9 @@ struct VmState {
   std::mutex internLock;
   std::unordered_map<std::u16string, void*> interned;
   std::unordered_map<std::string, native_fn> natives;
+  // Calls each method made while it waits for the compiler (mixed mode).
+  std::mutex callCountLock;
+  std::unordered_map<const methodblock*, uint32_t> callCounts;
 };
 
 extern VmState* gVm;
@@ -124,6 +127,10 @@ uint64_t invokeMethod(ExecEnv* ee, methodblock* mb, uint32_t* args);
 void invokeMain(ExecEnv* ee, const char* className, const std::vector<std::string>& args);
 // Runs a method in the interpreter.
 uint64_t interpretMethod(ExecEnv* ee, methodblock* mb, uint32_t* args);
+// Asks the attached compiler to compile a running interpreted method with a
+// transfer point at the backward jump given; true when the method now has
+// compiled code that a running invocation can continue in.
+bool requestTransferCompile(ExecEnv* ee, methodblock* mb, const uint8_t* jump);
 // Calls compiled code under the compiled-code convention.
 uint64_t callCompiled(ExecEnv* ee, methodblock* mb, const uint32_t* args);
 // Calls a method's invoker under the invoker contract.

@@ -1,7 +1,7 @@
 // jvmrun: runs a Java program on the stand-in virtual machine, with the JIT
 // attached when asked.
 //
-//   jvmrun [--jit] [--stats] CLASSPATH MAINCLASS [ARGS...]
+//   jvmrun [--jit] [--mixed[=JUMPS]] [--stats] CLASSPATH MAINCLASS [ARGS...]
 //
 // CLASSPATH is one or more folders of class files separated by ':'; the
 // machine's own library comes first. --stats prints to the error stream, when
@@ -9,7 +9,10 @@
 // compiled and how many were left to the interpreter, with the count of each
 // failure code (also when the program ends by System.exit). Exit status: the
 // program's (0, System.exit's, 1 when an exception ended main), or 2 when the
-// program could not be started.
+// program could not be started. --mixed runs each method in the interpreter
+// at its first call and compiles it at its second; an invocation that has
+// taken JUMPS backward jumps (1000 unless given) asks for compiled code it
+// can continue in.
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/torvane.h"
 #include "standins/jvm/jvm.h"
@@ -33,12 +36,19 @@ constexpr int kStartFailed = 2;
 // The machine has no garbage collector: everything a program allocates
 // stays until it ends, so its heap is larger than a test machine's.
 constexpr uint32_t kHeapBytes = 256u << 20;
+// --mixed: calls a method runs interpreted, and the backward jumps after
+// which a running invocation asks for compiled code unless given.
+constexpr uint32_t kMixedInterpretedCalls = 1;
+constexpr uint32_t kMixedLoopJumps = 1000;
+constexpr uint32_t kMixedLoopJumpsLimit = 1000000000;
 
 void usage(FILE* to) {
-  fputs("usage: jvmrun [--jit] [--stats] CLASSPATH MAINCLASS [ARGS...]\n"
+  fputs("usage: jvmrun [--jit] [--mixed[=JUMPS]] [--stats] CLASSPATH MAINCLASS [ARGS...]\n"
         "  CLASSPATH  folders of class files, separated by ':'\n"
         "  MAINCLASS  the class whose static main(String[]) runs (pkg.Name or pkg/Name)\n"
         "  --jit      attach the JIT: methods are compiled as they are first called\n"
+        "  --mixed    with --jit: interpret each method's first call, compile at the second;\n"
+        "             an invocation continues in compiled code after JUMPS backward jumps (1000)\n"
         "  --stats    print the compiler's counts to the error stream at the end\n",
         to);
 }
@@ -108,6 +118,8 @@ class CompileStats {
 struct Arguments {
   bool jit = false;
   bool stats = false;
+  bool mixed = false;
+  uint32_t loopJumps = kMixedLoopJumps;
   std::string classPath;
   std::string mainClass;
   std::vector<std::string> programArgs;
@@ -121,6 +133,18 @@ int parseArguments(int argc, char** argv, Arguments& a) {
       a.jit = true;
     } else if (strcmp(argv[i], "--stats") == 0) {
       a.stats = true;
+    } else if (strcmp(argv[i], "--mixed") == 0) {
+      a.mixed = true;
+    } else if (strncmp(argv[i], "--mixed=", 8) == 0) {
+      char* end = nullptr;
+      const unsigned long jumps = strtoul(argv[i] + 8, &end, 10);
+      if (argv[i][8] < '0' || argv[i][8] > '9' || *end || jumps < 1 || jumps > kMixedLoopJumpsLimit) {
+        fprintf(stderr, "jvmrun: --mixed takes a count of backward jumps from 1 to %u: %s\n", kMixedLoopJumpsLimit,
+                argv[i]);
+        return kStartFailed;
+      }
+      a.mixed = true;
+      a.loopJumps = uint32_t(jumps);
     } else if (strcmp(argv[i], "--help") == 0) {
       usage(stdout);
       return 0;
@@ -132,6 +156,11 @@ int parseArguments(int argc, char** argv, Arguments& a) {
       usage(stderr);
       return kStartFailed;
     }
+  }
+  if (a.mixed && !a.jit) {
+    fputs("jvmrun: --mixed needs --jit\n", stderr);
+    usage(stderr);
+    return kStartFailed;
   }
   if (argc - i < 2) {
     fprintf(stderr, "jvmrun: %s\n", argc - i == 0 ? "no class path given" : "no main class given");
@@ -216,6 +245,10 @@ int main(int argc, char** argv) {
   if (int status = parseArguments(argc, argv, a); status >= 0) return status;
   jvm::VmOptions options;
   options.heapSize = kHeapBytes;
+  if (a.mixed) {
+    options.interpretedCalls = kMixedInterpretedCalls;
+    options.loopJumps = a.loopJumps;
+  }
   if (!buildClassPath(a.classPath, options.classPath)) return kStartFailed;
   CompileStats stats;
   auto printStats = [&a, &stats] {

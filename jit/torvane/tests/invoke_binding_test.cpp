@@ -2,7 +2,9 @@
 // interpreter gate with the compiled argument convention, the gate codes,
 // the binders that rebind a call to a compiled entry, and interface calls
 // with their guess cell.
+#include "jit/torvane/gen_mmi_transfer.h"
 #include "jit/torvane/invoke_binding.h"
+#include "jit/torvane/jit_fixed_size_buffer.h"
 #include "jit/torvane/invoke_sites.h"
 #include "jit/torvane/jit_compctrl.h"
 #include "jit/torvane/jit_options.h"
@@ -386,19 +388,31 @@ TEST_F(InvokeBindingTest, TheVirtualCallCheckComparesTheMethodAtTheExpectedIndex
   EXPECT_DEATH(torvane::ofs_check_invokevirtual(&other, table), "illegal invokevirtual");
 }
 
-TEST_F(InvokeBindingTest, TheTransferOfARunningInvocationDeclinesWithoutTransferPoints) {
+// The transfer declines an invocation at a backward jump other than the
+// one its compiled code was made for: the interpreter goes on, told so by
+// the environment's compiled-code word.
+TEST_F(InvokeBindingTest, TheTransferOfARunningInvocationDeclinesAtAnotherJump) {
   uint32_t* xv = vm.extendedLinkVector();
   auto* written = reinterpret_cast<uint32_t*>(uintptr_t(xv[jvm::XV_TRANSFER]));
   ASSERT_EQ(*written, uint32_t(uintptr_t(&torvane::interpreter_to_compiled_transfer)));
   jvm::methodblock* loopSum = method(calls, "loopSum", "(I)I");
+  alignas(4) uint8_t storage[sizeof(torvane::mmi2jit_info) + 8] = {};
+  auto* info = reinterpret_cast<torvane::mmi2jit_info*>(storage);
+  info->bwdj_addr_tpentry = uint32_t(uintptr_t(loopSum->code + 1));
+  auto* record = static_cast<uint32_t*>(loopSum->CompiledCodeInfo);
+  ASSERT_NE(record, nullptr);
+  const uint32_t before = record[torvane::kMethodRecordTransferWord];
+  record[torvane::kMethodRecordTransferWord] = uint32_t(uintptr_t(info));
   const uint32_t locals[3] = {10, 0, 0};
   uint64_t result = 0;
-  vm.env()->jit_ee.exec_mode = jvm::EXECMODE_COMPILED;
+  TransferCall call{};
+  call.glue.ee = vm.env();
+  vm.env()->compiled_code_word = 1;
   EXPECT_EQ(jvm_interpreter_transfer(reinterpret_cast<void*>(&torvane::interpreter_to_compiled_transfer), loopSum,
-                                     loopSum->code, locals, loopSum->nlocals, 0, nullptr, vm.env(),
-                                     vm.env()->current_frame, &result, 'I'),
+                                     loopSum->code, locals, loopSum->nlocals, 0, &call, &result, 'I'),
             0);
-  EXPECT_EQ(vm.env()->jit_ee.exec_mode, jvm::EXECMODE_BYTECODE);
+  EXPECT_EQ(vm.env()->compiled_code_word, 0u);
+  record[torvane::kMethodRecordTransferWord] = before;
 }
 
 // ---------------------------------------------------------------- interface calls

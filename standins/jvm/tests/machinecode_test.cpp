@@ -634,3 +634,76 @@ TEST_F(InvokerTest, ALoopMovesIntoCompiledCodeAtABackwardJumpWhenAsked) {
 }
 
 }  // namespace
+
+namespace {
+
+// A compile entry that records each request (EAX the method block, ESI the
+// transfer request) and compiles nothing.
+struct CompileRequest {
+  jvm::methodblock* mb;
+  uint32_t transfer;
+};
+std::vector<CompileRequest> gRequests;
+
+extern "C" void test_refusing_compile_entry();
+extern "C" void test_refusing_compile_c(jvm::methodblock* mb, uint32_t transfer) {
+  gRequests.push_back({mb, transfer});
+}
+asm(R"(
+    .text
+    .intel_syntax noprefix
+test_refusing_compile_entry:
+    push eax
+    push ecx
+    push edx
+    push esi
+    push eax
+    call test_refusing_compile_c
+    add esp, 8
+    pop edx
+    pop ecx
+    pop eax
+    or esp, esp
+    ret
+    .att_syntax prefix
+)");
+
+// Mixed mode: the first call of a method runs interpreted and the second is
+// offered; an invocation asks once, at the backward jump where it reaches
+// the count, for compiled code to continue in.
+TEST_F(InvokerTest, MixedModeInterpretsFirstCallsAndAsksForTransfersAtLongLoops) {
+  ASSERT_NE(calls, nullptr);
+  uint32_t* lv = vm.linkVector();
+  uint32_t* xv = vm.extendedLinkVector();
+  auto* entry = reinterpret_cast<uint32_t*>(uintptr_t(lv[jvm::LV_COMPILE_ENTRY]));
+  *entry = uint32_t(uintptr_t(&test_refusing_compile_entry));
+  auto compileInvoker = reinterpret_cast<jvm::invoker_t>(uintptr_t(xv[jvm::XV_COMPILE_INVOKER]));
+  jvm::methodblock* loopSum = method("loopSum", "(I)I");
+  loopSum->invoker = compileInvoker;
+  vm.setMixedMode(1, 3);
+  gRequests.clear();
+
+  EXPECT_EQ(uint32_t(vm.invoke(loopSum, {2})), 1u);
+  EXPECT_TRUE(gRequests.empty());  // the first call interpreted, two backward jumps
+  EXPECT_EQ(uint32_t(vm.invoke(loopSum, {2})), 1u);
+  ASSERT_EQ(gRequests.size(), 1u);  // the second call offered (and refused)
+  EXPECT_EQ(gRequests[0].mb, loopSum);
+  EXPECT_EQ(gRequests[0].transfer, 0u);
+
+  gRequests.clear();
+  EXPECT_EQ(uint32_t(vm.invoke(loopSum, {10})), 45u);
+  ASSERT_EQ(gRequests.size(), 1u);  // once, at the third backward jump
+  EXPECT_EQ(gRequests[0].mb, loopSum);
+  const uint8_t* jump = reinterpret_cast<const uint8_t*>(uintptr_t(gRequests[0].transfer));
+  ASSERT_GE(jump, loopSum->code);
+  ASSERT_LT(jump, loopSum->code + loopSum->code_length);
+  EXPECT_EQ(*jump, 0xA7);  // the loop's goto
+  gRequests.clear();
+  EXPECT_EQ(uint32_t(vm.invoke(loopSum, {2})), 1u);  // a short loop asks nothing
+  EXPECT_TRUE(gRequests.empty());
+
+  vm.setMixedMode(0, 0);
+  *entry = 0;
+}
+
+}  // namespace

@@ -309,6 +309,21 @@ public class Bench {
         return r;
     }
 
+    // One long loop in a method entered once, twice: in mixed mode the
+    // driver's single call starts it in the interpreter, and it moves into
+    // compiled code at its backward jump (transferLoop) or stays
+    // interpreted (transferLoopKept, the transfer refused).
+    static int transferLoop(int scale) {
+        int s = 0;
+        for (int i = 0; i < 50000 * scale; i++) s += (i ^ (i >>> 3)) & 1023;
+        return s;
+    }
+    static int transferLoopKept(int scale) {
+        int s = 0;
+        for (int i = 0; i < 50000 * scale; i++) s += (i ^ (i >>> 3)) & 1023;
+        return s;
+    }
+
     public static void main(String[] args) {
         int scale = args.length > 0 ? Integer.parseInt(args[0]) : 1;
         System.out.println(intArrays(scale) + " " + fibonacci(scale) + " " + primes(scale) + " " + collatz(scale) + " "

@@ -9,7 +9,9 @@
 // small calls and on a loop whose callee calls further small methods, the
 // bytecode-level dataflow analyses (type flow among them) on a loop whose
 // counters' ranges decide its checks, loop versioning on a counted loop over
-// two arrays, field privatisation on a loop over an object's fields.
+// two arrays, field privatisation on a loop over an object's fields. Last,
+// a long loop in a method entered once runs in mixed mode, moved into
+// compiled code at its loop and left interpreted.
 //
 //   jvmbench [--scale N] [--classes DIR]
 #include "jit/torvane/jit_options.h"
@@ -112,6 +114,36 @@ bool timePair(jvm::Vm& vm, jvm::ClassClass* cb, const Pair& p, const uint32_t on
   printf("%-11s %12s %12s %9s  %-9s %s\n", "", p.columnWithout, p.columnWith, "ratio", "hot code", "checksums");
   printf("%-11s %12.1f %12.1f %9.2f  %-9s %s (%s)\n", p.name, b.ms, a.ms, b.ms > 0 ? a.ms / b.ms : 0.0,
          bothCompiled ? "compiled" : "interp.", same ? "equal" : "DIFFER", p.what);
+  return true;
+}
+
+// A long loop in a method entered once, in mixed mode: `with` moves into
+// compiled code at its loop under the option words `on`, `without` stays
+// interpreted under `off`; each runs once. False when a kernel is missing.
+bool timeTransfer(jvm::Vm& vm, jvm::ClassClass* cb, const char* with, const char* without, const uint32_t on[3],
+                  const uint32_t off[3], int scale, int* status) {
+  jvm::methodblock* a = vm.findMethod(cb, with, "(I)I");
+  jvm::methodblock* b = vm.findMethod(cb, without, "(I)I");
+  if (!a || !b) {
+    fprintf(stderr, "jvmbench: Bench has no %s(int) or %s(int)\n", with, without);
+    return false;
+  }
+  uint32_t* words = torvane::gOptions.compileOpt;
+  const uint32_t saved[3] = {words[0], words[1], words[2]};
+  vm.setMixedMode(1, 100);
+  for (int i = 0; i < 3; ++i) words[i] = on[i];
+  const Timing moved = timeKernel(vm, a, scale);
+  for (int i = 0; i < 3; ++i) words[i] = off[i];
+  const Timing kept = timeKernel(vm, b, scale);
+  for (int i = 0; i < 3; ++i) words[i] = saved[i];
+  vm.setMixedMode(0, 0);
+  const bool same = !moved.failed && !kept.failed && moved.result == kept.result;
+  if (!same) *status = 1;
+  const bool transferred = (a->fb.access & jvm::ACC_MACHINE_COMPILED) && !(b->fb.access & jvm::ACC_MACHINE_COMPILED);
+  printf("%-11s %12s %12s %9s  %-9s %s\n", "", "interpreted", "moved", "ratio", "hot code", "checksums");
+  printf("%-11s %12.1f %12.1f %9.2f  %-9s %s (%s)\n", "transfer", kept.ms, moved.ms,
+         kept.ms > 0 ? moved.ms / kept.ms : 0.0, transferred ? "moved" : "interp.", same ? "equal" : "DIFFER",
+         "a long loop in a method entered once, mixed mode");
   return true;
 }
 
@@ -233,5 +265,10 @@ int main(int argc, char** argv) {
                  "privatize", "a loop that reads and counts into an object's fields"},
                 privatize, noPrivatize, scale, &status))
     return 2;
+  // A running invocation moved into compiled code at its loop, and the
+  // same loop left in the interpreter.
+  const uint32_t transfer[3] = {current[0], current[1] & ~torvane::OPT2_NMMI2JIT, current[2]};
+  const uint32_t noTransfer[3] = {current[0], current[1] | torvane::OPT2_NMMI2JIT, current[2]};
+  if (!timeTransfer(vm, cb, "transferLoop", "transferLoopKept", transfer, noTransfer, scale, &status)) return 2;
   return status;
 }

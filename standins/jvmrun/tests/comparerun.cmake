@@ -4,7 +4,8 @@
 # announcements, and with inlining on also without the stack-trace lines
 # (an inlined method has no frame of its own).
 #   cmake -DEMULATOR=... -DJVMRUN=... -DMODE=interpreted|jit -DCLASSPATH=... -DCLASS=...
-#         (or MODE=jit-inline, jit-inline-all, jit-typeflow, jit-privatize, jit-passes, jit-nomerge) -DARGS=a^^b -DINPUT=file -DEXPECTED=prefix -P comparerun.cmake
+#         (or MODE=jit-inline, jit-inline-all, jit-typeflow, jit-privatize, jit-passes, jit-nomerge,
+#         jit-mixed, jit-mixed-passes, jit-mixed-off) -DARGS=a^^b -DINPUT=file -DEXPECTED=prefix -P comparerun.cmake
 set(options)
 if(MODE STREQUAL "jit")
   set(options --jit)
@@ -44,6 +45,23 @@ endif()
 if(MODE STREQUAL "jit-nomerge")
   set(options --jit)
   set(ENV{DARU_COMPILEOPT} "NMMI2JIT;NBUILTIN;NBBMERGE")
+endif()
+# jit-mixed: jvmrun's options with the transfer of running invocations on,
+# in mixed mode (each method's first call interpreted, loops moved into
+# compiled code after 50 backward jumps); jit-mixed-passes: the same with
+# every pass built on.
+if(MODE STREQUAL "jit-mixed")
+  set(options --jit --mixed=50)
+  set(ENV{DARU_COMPILEOPT} "NINLINING;NDATAFLOW;NPRIVATIZE;NBUILTIN")
+endif()
+if(MODE STREQUAL "jit-mixed-passes")
+  set(options --jit --mixed=50)
+  set(ENV{DARU_COMPILEOPT} "NBUILTIN")
+endif()
+# jit-mixed-off: mixed mode with jvmrun's own options, whose NMMI2JIT refuses
+# every transfer (the loops stay interpreted, the methods compile later).
+if(MODE STREQUAL "jit-mixed-off")
+  set(options --jit --mixed=50)
 endif()
 # Arguments are separated by "^^" (a list would not survive the command line).
 string(REPLACE "^^" ";" ARGS "${ARGS}")

@@ -1,0 +1,109 @@
+// Invocations that start in the interpreter and move into compiled code at
+// a loop's backward jump: main and methods entered once, with the machine's
+// mixed mode on (a method is compiled at its second call; an invocation
+// asks for compiled code after 50 backward jumps).
+#include "emit_run.h"
+
+namespace torvane_test {
+namespace {
+
+constexpr uint32_t kLoopJumps = 50;
+
+int attachMixed(jvm::Vm& vm, jvm::methodblock* mb, const jit_harness::compile_request& request) {
+  vm.setMixedMode(1, kLoopJumps);
+  return attachOnly(vm, mb, request);
+}
+
+std::string javaOutput(const char* name) { return readText(std::string(FRONTEND_EXPECTED_DIR) + "/" + name + ".txt"); }
+
+// The methods whose invocation moved into compiled code, from the run-time
+// trace.
+std::set<std::string> transferred(const std::string& debug) {
+  std::set<std::string> names;
+  const std::string head = "mmiGenerateJitFrame: MMI(";
+  for (size_t at = debug.find(head); at != std::string::npos; at = debug.find(head, at + 1)) {
+    const size_t start = at + head.size();
+    const std::string line = debug.substr(start, debug.find('\n', start) - start);
+    if (line.find(") nlocals=") == std::string::npos) continue;
+    names.insert(line.substr(0, line.find('(')));
+  }
+  return names;
+}
+
+// The debug trace holds the code trace too.
+struct TransferRun {
+  CompiledRun run;
+  std::string debug;
+};
+
+TransferRun runMixed(const std::string& options, const char* processor = "6") {
+  TempDir dir;
+  TransferRun t{runCompiled("Transfers", processor,
+                            {{"DARU_COMPILEOPT", options},
+                             {"DARU_DEBUGFILE", dir.file("debug.txt")},
+                             {"DARU_DEBUGLEVEL", "20"}},
+                            &attachMixed),
+                {}};
+  t.debug = readText(dir.file("debug.txt"));
+  return t;
+}
+
+const char* const kTransferred[] = {
+    "Transfers.main",       "Transfers.arguments", "Transfers.nestedLoops",    "Transfers.insideTry",
+    "Transfers.outsideTry", "Transfers.escapes",   "Transfers.lockedStatic",   "Transfers.lockedInstance",
+    "Transfers.lockedThrows", "Transfers.aliased"};
+
+std::string levelZeroWithTransfer() {
+  std::string options = kLevelZero;
+  options.erase(options.find("NMMI2JIT;"), 9);
+  return options;
+}
+
+struct TransferCase {
+  const char* processor;
+  std::string options;
+};
+
+// Level 0 on each processor model, level 2 with its passes, and level 2
+// with the scheduler: one machine pair per test process.
+std::vector<TransferCase> transferCases() {
+  return {{"4", levelZeroWithTransfer()},
+          {"5", levelZeroWithTransfer()},
+          {"6", levelZeroWithTransfer()},
+          {"6", "NINLINING;NBBDFSSORT;NPSEUDOOP;NSCHEDULE;NBUILTIN"},
+          {"5", "NINLINING;NBBDFSSORT;NPSEUDOOP;NBUILTIN"}};
+}
+
+class TransferRunOn : public ::testing::TestWithParam<int> {};
+
+// The same output as the interpreter and java, every loop of the fixture
+// continued in compiled code, and the compile listing with each method's
+// transfer entry and descriptor.
+TEST_P(TransferRunOn, LoopsMoveIntoCompiledCodeWithTheirLocals) {
+  const TransferCase c = transferCases()[size_t(GetParam())];
+  SCOPED_TRACE(std::string(c.processor) + " " + c.options);
+  const TransferRun t = runMixed(c.options, c.processor);
+  EXPECT_TRUE(t.run.result.matches()) << t.run.result.interpreted << "\n---\n" << t.run.result.compiled;
+  EXPECT_EQ(t.run.result.compiled, javaOutput("Transfers"));
+  const std::set<std::string> moved = transferred(t.debug);
+  for (const char* name : kTransferred) EXPECT_TRUE(moved.count(name)) << name;
+  // The emitting pass of each method traces its transfer entry.
+  EXPECT_EQ(occurrences(t.debug, "========== MMI TRANSFER BB LINKAGE SECTION ========="), std::size(kTransferred));
+  EXPECT_GE(occurrences(t.debug, "MMI2JIT MB Transfers."), std::size(kTransferred));
+}
+
+INSTANTIATE_TEST_SUITE_P(OptionSets, TransferRunOn, ::testing::Range(0, 5));
+
+// With NMMI2JIT every transfer request is refused: the loops stay in the
+// interpreter, the methods are compiled at their next call, and the output
+// is unchanged.
+TEST(TransferRun, RefusedWithTheOptionOff) {
+  const TransferRun t = runMixed(kLevelZero);
+  EXPECT_TRUE(t.run.result.matches()) << t.run.result.compiled;
+  EXPECT_EQ(t.run.result.compiled, javaOutput("Transfers"));
+  EXPECT_TRUE(transferred(t.debug).empty());
+  EXPECT_EQ(t.debug.find("MMI TRANSFER"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace torvane_test
