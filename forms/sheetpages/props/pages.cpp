@@ -264,31 +264,6 @@ void kwApostropheConverter::toDisplay(IString& value) {
   kwValueConverter::toDisplay(value);
 }
 
-kwParenthesisConverter::kwParenthesisConverter(const IString& given) {
-  IString p(given);
-  p.strip();
-  prefix = p.length() ? p + " " : IString();
-}
-
-void kwParenthesisConverter::toSource(IString& value) {
-  kwValueConverter::toSource(value);
-  value.strip();
-  value = IString("(") + prefix + value + ")";
-}
-
-void kwParenthesisConverter::toDisplay(IString& value) {
-  value.strip();
-  std::string t(value.c_str(), value.length());
-  if (t.size() >= 2 && t.front() == '(' && t.back() == ')') {
-    t = t.substr(1, t.size() - 2);
-    std::string p(prefix.c_str(), prefix.length());
-    if (!p.empty() && t.compare(0, p.size(), p) == 0) t.erase(0, p.size());
-    value = IString(t);
-    value.strip();
-  }
-  kwValueConverter::toDisplay(value);
-}
-
 // ---- summary page -------------------------------------------------------------
 
 SummaryPage::SummaryPage(unsigned long pageId, IWindow* parent, AnyNode& node, unsigned long titleId)

@@ -962,19 +962,6 @@ class kwApostropheConverter : public kwValueConverter {
   using kwValueConverter::toSource;
 };
 
-// "(" + prefix + text + ")" for the source, the text alone for display.
-class kwParenthesisConverter : public kwValueConverter {
- public:
-  explicit kwParenthesisConverter(const IString& prefix);
-  void toSource(IString& text) override;
-  void toDisplay(IString& text) override;
-  using kwValueConverter::toDisplay;
-  using kwValueConverter::toSource;
-
- private:
-  IString prefix;
-};
-
 // The column headings of a database field (COLHDG): up to three lines of
 // at most 20 characters. The box makes and removes the keyword; a line is
 // written when it is left or Enter is pressed, lines after the last one
