@@ -30,7 +30,7 @@ class PageSpinTest : public ::testing::Test {
 };
 
 TEST_F(PageSpinTest, ANodePageSpinNamesAValueOutOfRangeSoundsAndShowsTheErrorLook) {
-  PageSpinButton spin(774, &canvas, 2, 1, 27, 24);
+  RangeSpinButton spin(774, &canvas, 2, 1, 27, 24);
   const IColor normal = spin.backgroundColor();
   shown.clear();
   // value typed, message, sounds, look changed
@@ -56,7 +56,7 @@ TEST_F(PageSpinTest, ANodePageSpinNamesAValueOutOfRangeSoundsAndShowsTheErrorLoo
 }
 
 TEST_F(PageSpinTest, AKeywordPageSpinNamesTheValueButNeitherSoundsNorChangesItsLook) {
-  KeywordPageSpinButton spin(0x1592, &canvas, 3, 1, 255, 10);
+  PageSpinButton spin(0x1592, &canvas, 3, 1, 255, 10);
   const IColor normal = spin.backgroundColor();
   const unsigned long before = IApplication::beepCount();
   shown.clear();
