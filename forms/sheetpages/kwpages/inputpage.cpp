@@ -383,14 +383,19 @@ TwoTextKeywordPage::TwoTextKeywordPage(IWindow* parent, KeywordNode* keyword) : 
   secondLabel = own(new IStaticText(kwWidget::nextWindowId(), this, this));
 }
 
+std::unique_ptr<IEntryField> TwoTextKeywordPage::createSecondTextControl() {
+  auto field = std::make_unique<IEntryField>(kwWidget::nextWindowId(), this, this);
+  field->setLimit(secondTextLimit);
+  field->setMinimumSize(
+      ISize(std::min<unsigned long>(secondTextLimit, 40) * 8 + 16, field->font().maxCharHeight() + 10));
+  return field;
+}
+
 void TwoTextKeywordPage::preparePage() {
   if (labelId) label->setText(kwResourceText(labelId));
   if (secondLabelId) secondLabel->setText(kwResourceText(secondLabelId));
   text = createTextControl();
-  second = std::make_unique<IEntryField>(kwWidget::nextWindowId(), this, this);
-  second->setLimit(secondTextLimit);
-  second->setMinimumSize(
-      ISize(std::min<unsigned long>(secondTextLimit, 40) * 8 + 16, second->font().maxCharHeight() + 10));
+  second = createSecondTextControl();
   watch(text);
   watch(second.get());
   setSizes({{1, 7}, {3, 7}, {5, 7}}, {{1, 7}, {4, 7}});

@@ -1856,7 +1856,6 @@ MessageConstantPage::MessageConstantPage(IWindow* parent, MessageConstant& const
     canvas.addToCell(labels.back().get(), column, row);
   };
   label(idCanvas, kMsgconIdText, 1, 1);
-  messageId.setLimit(7);
   idCanvas.addToCell(&messageId, 3, 1);
   label(idCanvas, kMsgconLengthText, 5, 1);
   length.setRange(1, kMsgconLongest);
@@ -2003,10 +2002,8 @@ IndicatorsPage::IndicatorsPage(IWindow* parent, anynode* node, IndicatorNode* gi
   for (unsigned line = 0; line < grid; ++line)
     for (unsigned cell = 0; cell < grid; ++cell) {
       Cell& c = cells[line][cell];
-      c.negate = std::make_unique<IEntryField>(kwWidget::nextWindowId(), this, this);
-      c.number = std::make_unique<IEntryField>(kwWidget::nextWindowId(), this, this);
-      c.negate->setLimit(1);
-      c.number->setLimit(2);
+      c.negate = std::make_unique<IndicatorNotEntryField>(kwWidget::nextWindowId(), this);
+      c.number = std::make_unique<IndicatorNumberEntryField>(kwWidget::nextWindowId(), this);
       c.negate->setMinimumSize(ISize(18, c.negate->font().maxCharHeight() + 6));
       c.number->setMinimumSize(ISize(26, c.number->font().maxCharHeight() + 6));
       addToCell(c.negate.get(), 2 + cell * 2, 3 + line);

@@ -18,6 +18,7 @@
 #include "forms/formshell/basicdialog.h"
 #include "forms/formshell/nodesettings.h"
 #include "forms/sheetpages/kit/converters.h"
+#include "forms/sheetpages/kit/entryfields.h"
 #include "forms/sheetpages/kit/validatekit.h"
 #include "forms/sheetpages/nodepages/constantbasics.h"
 #include "forms/sheetpages/nodepages/filebasics.h"
@@ -502,7 +503,7 @@ class MessageConstantPage : public ConstantPage {
   MessageConstant& constant;
   MSGCONSettings settings;
   IMultiCellCanvas idCanvas, fileCanvas;
-  IEntryField messageId;
+  MessageIdEntryField messageId;
   ISpinButton length;
   IComboBox library;
   IEntryField file, text;
@@ -530,7 +531,8 @@ class IndicatorsPage : public PropertyPage {
 
  private:
   struct Cell {
-    std::unique_ptr<IEntryField> negate, number;
+    std::unique_ptr<IndicatorNotEntryField> negate;
+    std::unique_ptr<IndicatorNumberEntryField> number;
     IString shownNegate, shownNumber;
   };
   void show();

@@ -239,6 +239,18 @@ TEST_F(KeywordPagesTest, TheCursorsRowAndColumnFields) {
   EXPECT_EQ(locationPage->textControl()->text().str(), "SETROW");
   EXPECT_EQ(locationPage->secondTextControl()->text().str(), "SETCOL");
   keep("kw-csrloc.png");
+  // Both entries take the characters of a name only, as they are typed.
+  for (IWindow* entry : {locationPage->textControl(), static_cast<IWindow*>(locationPage->secondTextControl())}) {
+    auto& field = dynamic_cast<IEntryField&>(*entry);
+    window().clearMessage();
+    field.setCursorPosition(field.text().length());
+    IEvent key(&field, IMessageId::character, static_cast<unsigned long>('-'), 0);
+    EXPECT_TRUE(field.dispatch(key));
+    EXPECT_NE(window().infoText().str().find(kwResourceText(24943).str().substr(2)), std::string::npos)
+        << window().infoText().str();
+    EXPECT_EQ(field.limit(), 10u);
+  }
+  EXPECT_EQ(keywordText(location), " 40 CSRLOC(SETROW SETCOL)");
   // A name that is none stays out of the keyword.
   type(*locationPage->secondTextControl(), "1COL");
   pressEnter(*locationPage->secondTextControl());
