@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "forms/sheetpages/kit/entryfields.h"
-#include "forms/sheetpages/kit/gui.h"
+#include "forms/sheetpages/kit/tests/kitmessages.h"
 #include "forms/sheetpages/kit/validatekit.h"
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/iframe.h"
@@ -14,16 +14,8 @@
 
 namespace {
 
-class EntryFieldsTest : public ::testing::Test {
+class EntryFieldsTest : public KitMessagesTest {
  protected:
-  void SetUp() override {
-    pngGui::setMessageSink([this](unsigned code, const std::vector<IString>& in) {
-      shown.push_back(code);
-      inserts.clear();
-      for (const IString& s : in) inserts.emplace_back(s.c_str());
-    });
-  }
-  void TearDown() override { pngGui::setMessageSink(nullptr); }
   // Types one character at the end, as the keyboard does: the field's
   // handlers see it first and may refuse it.
   static void type(IEntryField& field, char c) {
@@ -37,8 +29,6 @@ class EntryFieldsTest : public ::testing::Test {
   }
   unsigned last() const { return shown.empty() ? 0xFFFFFFFFu : shown.back(); }
   IFrameWindow frame{IString("entries"), 0x15A0};
-  std::vector<unsigned> shown;
-  std::vector<std::string> inserts;
 };
 
 TEST_F(EntryFieldsTest, ANameEntryRefusesWhatANameCannotHoldAtItsPlace) {

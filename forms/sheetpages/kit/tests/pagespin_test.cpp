@@ -8,25 +8,16 @@
 
 #include "forms/sheetpages/kit/gui.h"
 #include "forms/sheetpages/kit/pagespin.h"
+#include "forms/sheetpages/kit/tests/kitmessages.h"
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/iframe.h"
 
 namespace {
 
-class PageSpinTest : public ::testing::Test {
+class PageSpinTest : public KitMessagesTest {
  protected:
-  void SetUp() override {
-    pngGui::setMessageSink([this](unsigned code, const std::vector<IString>& in) {
-      shown.push_back(code);
-      inserts.clear();
-      for (const IString& s : in) inserts.emplace_back(s.c_str());
-    });
-  }
-  void TearDown() override { pngGui::setMessageSink(nullptr); }
   IFrameWindow frame{IString("spins"), 0x1590};
   IMultiCellCanvas canvas{0x1591, &frame, &frame};
-  std::vector<unsigned> shown;
-  std::vector<std::string> inserts;
 };
 
 TEST_F(PageSpinTest, ANodePageSpinNamesAValueOutOfRangeSoundsAndShowsTheErrorLook) {
