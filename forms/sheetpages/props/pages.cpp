@@ -824,6 +824,9 @@ FieldTypeButtons::FieldTypeButtons(IWindow* parent, NamedField& field, int extra
   if (!physical && (DDSModel::isDSPF() || DDSModel::isPRTF())) {
     addLabel(*this, labels, pageText(kDataTypeLabel), 1, 5);
     dataTypeChoices = std::make_unique<NodeComboBox>(this, &field);
+    dataTypeLink = std::make_unique<ShiftChoiceLink>(dataTypeChoices.get(), [this] {
+      if (!updating) writeDataType();
+    });
     addToCell(dataTypeChoices.get(), 1, 6, 2, 1);
   }
   relay.serveOwner(this);
@@ -831,10 +834,6 @@ FieldTypeButtons::FieldTypeButtons(IWindow* parent, NamedField& field, int extra
     if (updating) return 0;
     if (shiftChoices && control == shiftChoices.get()) {
       writeReferenceShift();
-      return 1;
-    }
-    if (dataTypeChoices && control == dataTypeChoices.get()) {
-      writeDataType();
       return 1;
     }
     for (auto& [b, radio] : buttons)
@@ -853,6 +852,29 @@ FieldTypeButtons::FieldTypeButtons(IWindow* parent, NamedField& field, int extra
   selectFromField();
   refreshChoices();
   refreshDataTypes();
+}
+
+ShiftChoiceLink::ShiftChoiceLink(IComboBox* list, std::function<void()> chosen) : list(list), chosen(std::move(chosen)) {
+  if (list) handleEventsFor(list);
+}
+
+ShiftChoiceLink::~ShiftChoiceLink() {
+  if (list) stopHandlingEventsFor(list);
+}
+
+void ShiftChoiceLink::selectQuietly(const IString& text) {
+  if (!list || !text.length()) return;
+  const unsigned long at = list->locateText(text, true);
+  if (at == IBaseListControl::notFound) return;
+  stopHandlingEventsFor(list);
+  list->select(at);
+  handleEventsFor(list);
+}
+
+bool ShiftChoiceLink::selected(IControlEvent& event) {
+  if (event.window() != list || !chosen) return false;
+  chosen();
+  return true;
 }
 
 std::vector<unsigned long> FieldTypeButtons::dataTypeItems(unsigned type, DDS_TYPES fileKind) {
@@ -884,7 +906,7 @@ void FieldTypeButtons::refreshDataTypes() {
                                      : pageText(id).c_str()[0] == shift;
     if (match) chosen = i;
   }
-  if (chosen != IBaseListControl::notFound) dataTypeChoices->select(chosen);
+  if (chosen != IBaseListControl::notFound) dataTypeLink->selectQuietly(dataTypeChoices->itemText(chosen));
   // A message field's shift is fixed unless it is a float.
   const bool fixed = field.fieldUsage() == 'M' && type != FT_FLOAT_SINGLE && type != FT_FLOAT_DOUBLE;
   dataTypeChoices->enable(!dataTypeIds.empty() && !fixed);

@@ -199,6 +199,27 @@ class NodeComboBox : public IComboBox {
   AnyNode* node_;
 };
 
+// The handler of a field page's shift choice: a choice the user makes in the
+// list goes to `chosen`; selectQuietly shows a shift the field took
+// elsewhere without the page reacting to its own selection.
+class ShiftChoiceLink : public ISelectHandler {
+ public:
+  ShiftChoiceLink(IComboBox* list, std::function<void()> chosen);
+  ~ShiftChoiceLink() override;
+  ShiftChoiceLink(const ShiftChoiceLink&) = delete;
+  ShiftChoiceLink& operator=(const ShiftChoiceLink&) = delete;
+  // Selects the item with exactly this text; an empty text or one the list
+  // lacks changes nothing.
+  void selectQuietly(const IString& text);
+
+ protected:
+  bool selected(IControlEvent& event) override;
+
+ private:
+  IComboBox* list;
+  std::function<void()> chosen;
+};
+
 // The data type of a named field; choosing a button writes the type and
 // its keyboard shift into the field.
 class FieldTypeButtons : public IMultiCellCanvas {
@@ -239,6 +260,7 @@ class FieldTypeButtons : public IMultiCellCanvas {
   void writeReferenceShift();
   void writeDataType();
   std::unique_ptr<NodeComboBox> dataTypeChoices;
+  std::unique_ptr<ShiftChoiceLink> dataTypeLink;
   std::vector<unsigned long> dataTypeIds;
   std::vector<std::unique_ptr<IWindow>> labels;
   std::unique_ptr<IComboBox> shiftChoices;
