@@ -1316,55 +1316,88 @@ void ColorPage::writeValue(ND_Keyword* keyword, int) { KeywordNode(keyword).setC
 
 // ---- display attributes -----------------------------------------------------
 
-const std::vector<AttributeCheckGroup::Box>& AttributeCheckGroup::fieldAttributes() {
-  static const std::vector<Box> boxes = {{783, "MDT", 0x0400}, {784, "OID", 0x0800}, {785, "PR", 0x0080},
-                                         {786, "SP", 0x0200}};
+const std::vector<AttributeButtonBar::Box>& ButtonGroupToolBar::displayAttributes() {
+  static const std::vector<Box> boxes = {{404, "BL", 0x0002, 3043, 3043}, {405, "CS", 0x0020, 3044, 3044},
+                                         {407, "ND", 0x0040, 3045, 3045}, {409, "UL", 0x0001, 3046, 3046},
+                                         {406, "HI", 0x0004, 3048, 3048}, {408, "RI", 0x0010, 3049, 3065},
+                                         {410, "PC", 0x0100, 3047, 3047}};
   return boxes;
 }
 
-const std::vector<AttributeCheckGroup::Box>& AttributeCheckGroup::displayAttributes() {
-  static const std::vector<Box> boxes = {{404, "BL", 0x0002}, {405, "CS", 0x0020}, {406, "HI", 0x0004},
-                                         {407, "ND", 0x0040}, {410, "PC", 0x0100}, {408, "RI", 0x0010},
-                                         {409, "UL", 0x0001}};
+const std::vector<AttributeButtonBar::Box>& FourButtonGroupToolBar::fieldAttributes() {
+  static const std::vector<Box> boxes = {{783, "MDT", 0x0400, 3052, 0}, {784, "OID", 0x0800, 3053, 0},
+                                         {785, "PR", 0x0080, 3051, 0}, {786, "SP", 0x0200, 3054, 0}};
   return boxes;
 }
 
-AttributeCheckGroup::AttributeCheckGroup(IWindow* parent, const std::vector<Box>& table)
-    : IMultiCellCanvas(kwWidget::nextWindowId(), parent, parent) {
+namespace {
+std::vector<AttributeButtonBar::Box> displayAttributeButtons(int withCursor) {
+  std::vector<AttributeButtonBar::Box> boxes = ButtonGroupToolBar::displayAttributes();
+  if (!withCursor) boxes.pop_back();
+  return boxes;
+}
+}  // namespace
+
+ButtonGroupToolBar::ButtonGroupToolBar(IWindow* parent, int withCursor)
+    : AttributeButtonBar(parent, displayAttributeButtons(withCursor)) {}
+
+FourButtonGroupToolBar::FourButtonGroupToolBar(IWindow* parent) : AttributeButtonBar(parent, fieldAttributes()) {}
+
+AttributeButtonBar::AttributeButtonBar(IWindow* parent, const std::vector<Box>& table)
+    : IMultiCellCanvas(kwWidget::nextWindowId(), parent, parent), table_(table) {
+  flyOver.setFlyTextStringTableOffset(LumoToolBar::flyTextOffset);
+  flyOver.setLongStringTableOffset(LumoToolBar::longTextOffset);
   unsigned long column = 1;
   for (const Box& b : table) {
-    auto box = std::make_unique<ICheckBox>(b.id, this, this, IRectangle(), IString(b.name));
+    auto box = std::make_unique<ILatchButton>(b.id, this, this, b.bitmap, IString(b.name));
     addToCell(box.get(), column++, 1);
+    if (b.flyText) setFlyText(&flyOver, box->handle(), b.flyText, 0);
     boxes.emplace_back(b.bit, std::move(box));
   }
+  // The buttons stand side by side; the room left goes behind them.
+  setColumnWidth(column, 0, true);
+  flyOver.handleEventsFor(this);
   relay.serveOwner(this);
-  relay.onSelect = [this](IWindow*) {
-    if (!updating && changed) changed();
-    return 1;
+  relay.onCommand = [this](unsigned long id) {
+    for (const Box& b : table_)
+      if (b.id == id) {
+        if (!updating) applyChanges();
+        return 1;
+      }
+    return 0;
   };
 }
 
-AttributeCheckGroup::~AttributeCheckGroup() = default;
+AttributeButtonBar::~AttributeButtonBar() { flyOver.stopHandlingEventsFor(this); }
 
-unsigned short AttributeCheckGroup::value() const {
-  unsigned short bits = 0;
-  for (const auto& entry : boxes)
-    if (entry.second->isSelected()) bits = static_cast<unsigned short>(bits | entry.first);
-  return bits;
-}
-
-void AttributeCheckGroup::setValue(unsigned short bits) {
-  // One change for the whole value, not one for each box.
-  updating = 1;
-  for (auto& entry : boxes) entry.second->select((bits & entry.first) != 0);
-  updating = 0;
+void AttributeButtonBar::applyChanges() {
   if (changed) changed();
 }
 
-ICheckBox* AttributeCheckGroup::box(unsigned short bit) {
+unsigned short AttributeButtonBar::value() const {
+  unsigned short bits = 0;
+  for (const auto& entry : boxes)
+    if (entry.second->isLatched()) bits = static_cast<unsigned short>(bits | entry.first);
+  return bits;
+}
+
+void AttributeButtonBar::setValue(unsigned short bits) {
+  // One change for the whole value, not one for each button.
+  updating = 1;
+  for (auto& entry : boxes) entry.second->setLatched((bits & entry.first) != 0);
+  updating = 0;
+  applyChanges();
+}
+
+ILatchButton* AttributeButtonBar::box(unsigned short bit) {
   for (auto& entry : boxes)
     if (entry.first == bit) return entry.second.get();
   return nullptr;
+}
+
+IString AttributeButtonBar::flyText(unsigned short bit) {
+  ILatchButton* button = box(bit);
+  return button ? flyOver.flyText(*button) : IString();
 }
 
 DisplayAttributesPage::DisplayAttributesPage(IWindow* parent, AnyNode& node, unsigned long pageId)
@@ -1374,7 +1407,7 @@ DisplayAttributesPage::DisplayAttributesPage(IWindow* parent, AnyNode& node, uns
       fieldNames(attributeFieldId, this, this, IRectangle(), IComboBox::dropDown) {
   selectFollowing = true;
   label(10336, 2, 2);
-  display = std::make_unique<AttributeCheckGroup>(this, AttributeCheckGroup::displayAttributes());
+  display = std::make_unique<ButtonGroupToolBar>(this, 1);
   addToCell(display.get(), 2, 3, 3, 1);
   addToCell(&valueButton, 2, 5);
   addToCell(&fieldButton, 2, 6);
@@ -1398,7 +1431,7 @@ DisplayAttributesPage::DisplayAttributesPage(IWindow* parent, AnyNode& node, uns
     FieldNode f(reinterpret_cast<ND_Field*>(node.pnode()));
     const char usage = f.fieldUsage();
     if (!f.isUnnamedConstantField() && (usage == 'I' || usage == 'B')) {
-      field = std::make_unique<AttributeCheckGroup>(this, AttributeCheckGroup::fieldAttributes());
+      field = std::make_unique<FourButtonGroupToolBar>(this);
       addToCell(field.get(), 2, 4, 3, 1);
     }
   }
@@ -3797,7 +3830,7 @@ int MessageSubfilePage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotifica
 
 LookKeywordListPage::LookKeywordListPage(unsigned long pageId, IWindow* parent, AnyNode& node, tokens token)
     : KeywordListPage(pageId, parent, node, token) {
-  attributeGroup = std::make_unique<AttributeCheckGroup>(this, AttributeCheckGroup::displayAttributes());
+  attributeGroup = std::make_unique<ButtonGroupToolBar>(this, 1);
   attributeGroup->changed = [this] {
     if (!filling) updateControlStates();
   };
@@ -3880,7 +3913,10 @@ IString WindowBorderPage::entryText(ND_Keyword* keyword) {
   if (border.color >= 1 && border.color <= 7) text += std::string("(*COLOR ") + names[border.color - 1] + ")";
   if (border.attributes) {
     std::string attributes;
-    for (const auto& box : AttributeCheckGroup::displayAttributes())
+    // By name, as the source lists them.
+    std::vector<AttributeButtonBar::Box> byName = ButtonGroupToolBar::displayAttributes();
+    std::sort(byName.begin(), byName.end(), [](const auto& a, const auto& b) { return std::strcmp(a.name, b.name) < 0; });
+    for (const auto& box : byName)
       if (border.attributes & box.bit) attributes += std::string(attributes.empty() ? "" : " ") + box.name;
     text += (text.empty() ? "" : " ") + std::string("(*DSPATR ") + attributes + ")";
   }

@@ -371,34 +371,58 @@ class ColorPage : public KeywordListPage {
   std::vector<std::pair<short, std::unique_ptr<IRadioButton>>> colors;
 };
 
-// Check boxes that edit display attributes as the model's attribute bits
+// A row of latching picture buttons that stand for display-attribute bits
 // (UL 0x0001, BL 0x0002, HI 0x0004, RI 0x0010, CS 0x0020, ND 0x0040,
-// PR 0x0080, PC 0x0100, SP 0x0200, MDT 0x0400, OID 0x0800).
-class AttributeCheckGroup : public IMultiCellCanvas {
+// PR 0x0080, PC 0x0100, SP 0x0200, MDT 0x0400, OID 0x0800). A button's
+// command makes the bar apply its changes: the page that carries it
+// recomputes its controls.
+class AttributeButtonBar : public IMultiCellCanvas {
  public:
   struct Box {
     unsigned long id;
     const char* name;
     unsigned short bit;
+    unsigned long bitmap;
+    unsigned long flyText;  // 0: none
   };
-  // The field-only attributes: MDT, OID, PR, SP (783-786).
-  static const std::vector<Box>& fieldAttributes();
-  // The display attributes: BL, CS, HI, ND, PC, RI, UL (404-410).
-  static const std::vector<Box>& displayAttributes();
-  AttributeCheckGroup(IWindow* parent, const std::vector<Box>& boxes);
-  ~AttributeCheckGroup() override;
+  ~AttributeButtonBar() override;
   unsigned short value() const;
   void setValue(unsigned short bits);
   void clear() { setValue(0); }
   int anySelected() const { return value() != 0; }
-  ICheckBox* box(unsigned short bit);
-  // Called whenever the user or the program changes the boxes.
+  ILatchButton* box(unsigned short bit);
+  const std::vector<Box>& table() const { return table_; }
+  // The short fly-over help of a button (empty for those without one).
+  IString flyText(unsigned short bit);
+  // Runs after the user latched or released a button; tells `changed`.
+  virtual void applyChanges();
   std::function<void()> changed;
 
+ protected:
+  AttributeButtonBar(IWindow* parent, const std::vector<Box>& table);
+
  private:
-  std::vector<std::pair<unsigned short, std::unique_ptr<ICheckBox>>> boxes;
+  std::vector<Box> table_;
+  std::vector<std::pair<unsigned short, std::unique_ptr<ILatchButton>>> boxes;
+  IFlyOverHelpHandler flyOver{100, 100};
   ControlRelay relay;
   int updating = 0;
+};
+
+// The display attributes BL, CS, ND, UL, HI, RI (404-409, bitmaps 3043-3049
+// and fly-over texts of the same ids, but 3065 for RI, whose id the design
+// tool bar's underline button holds) and, with `withCursor`, PC (410).
+class ButtonGroupToolBar : public AttributeButtonBar {
+ public:
+  static const std::vector<Box>& displayAttributes();
+  ButtonGroupToolBar(IWindow* parent, int withCursor);
+};
+
+// The field-only attributes MDT, OID, PR, SP (783-786, bitmaps 3051-3054).
+class FourButtonGroupToolBar : public AttributeButtonBar {
+ public:
+  static const std::vector<Box>& fieldAttributes();
+  explicit FourButtonGroupToolBar(IWindow* parent);
 };
 
 // The DSPATR keywords of a field of a display file: the list of keywords,
@@ -411,8 +435,8 @@ class DisplayAttributesPage : public KeywordListPage {
   unsigned short selectedAttributeBits();
   // What the boxes say now.
   unsigned short attributeBits();
-  AttributeCheckGroup& displayGroup() { return *display; }
-  AttributeCheckGroup* fieldGroup() { return field.get(); }
+  ButtonGroupToolBar& displayGroup() { return *display; }
+  FourButtonGroupToolBar* fieldGroup() { return field.get(); }
   // The attributes as values (932) or from a program-to-system field (933,
   // its name in 934).
   static constexpr unsigned long byValueId = 932, byFieldId = 933, attributeFieldId = 934;
@@ -432,7 +456,8 @@ class DisplayAttributesPage : public KeywordListPage {
   unsigned short bitsOf(ND_Keyword* head);
   int mayWrite(unsigned long id) override;
   void writeValue(ND_Keyword* keyword, int isNew) override;
-  std::unique_ptr<AttributeCheckGroup> display, field;
+  std::unique_ptr<ButtonGroupToolBar> display;
+  std::unique_ptr<FourButtonGroupToolBar> field;
   IRadioButton valueButton, fieldButton;
   IComboBox fieldNames;
   // A name written that the box did not offer: reported until the user
@@ -606,7 +631,7 @@ class MessageSubfilePage : public PropertyPage {
 class LookKeywordListPage : public KeywordListPage {
  public:
   LookKeywordListPage(unsigned long pageId, IWindow* parent, AnyNode& node, tokens token);
-  AttributeCheckGroup& attributes() { return *attributeGroup; }
+  ButtonGroupToolBar& attributes() { return *attributeGroup; }
   // The latched colour (1 BLU ... 7 WHT), 0 for none.
   short latched() const;
   void latch(short code);
@@ -618,7 +643,7 @@ class LookKeywordListPage : public KeywordListPage {
   // The colour (a "*COLOR" value) and attributes ("*DSPATR") of a keyword.
   void writeLook(KeywordNode& keyword);
   int lookChosen() const { return latched() || attributeGroup->anySelected(); }
-  std::unique_ptr<AttributeCheckGroup> attributeGroup;
+  std::unique_ptr<ButtonGroupToolBar> attributeGroup;
   std::vector<std::pair<short, std::unique_ptr<IRadioButton>>> colors;
 };
 
