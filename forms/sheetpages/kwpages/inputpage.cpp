@@ -4,6 +4,7 @@
 
 #include "forms/formmodel/filenode.h"
 #include "forms/formmodel/formmodel.h"
+#include "forms/sheetpages/kit/pagespin.h"
 #include "forms/sheetpages/kit/widgets.h"
 
 namespace {
@@ -104,9 +105,9 @@ void KeywordInputPage::setSizes(Sizes columnWidths, Sizes rowHeights) {
 }
 
 std::unique_ptr<ISpinButton> KeywordInputPage::createSpin(int digits, int lowest, int highest, int initial) {
-  auto spin = std::make_unique<ISpinButton>(kwWidget::nextWindowId(), this, this);
-  spin->setRange(lowest, highest);
-  spin->spinTo(initial);
+  // A value typed beyond the range is named in the information area.
+  std::unique_ptr<ISpinButton> spin =
+      std::make_unique<PageSpinButton>(kwWidget::nextWindowId(), this, digits, lowest, highest, initial);
   sizeSpin(*spin, digits);
   watch(spin.get());
   return spin;

@@ -1901,7 +1901,7 @@ MessageConstantPage::MessageConstantPage(IWindow* parent, MessageConstant& const
       idCanvas(kwWidget::nextWindowId(), this, this),
       fileCanvas(kwWidget::nextWindowId(), this, this),
       messageId(kwWidget::nextWindowId(), &idCanvas, this),
-      length(kwWidget::nextWindowId(), &idCanvas, this),
+      length(kwWidget::nextWindowId(), &idCanvas, 3, 1, kMsgconLongest, kMsgconDefaultLength),
       library(kwWidget::nextWindowId(), &fileCanvas, this, IRectangle(), IComboBox::dropDown),
       file(kwWidget::nextWindowId(), &fileCanvas, this),
       text(kwWidget::nextWindowId(), &fileCanvas, this),
@@ -1913,8 +1913,6 @@ MessageConstantPage::MessageConstantPage(IWindow* parent, MessageConstant& const
   label(idCanvas, kMsgconIdText, 1, 1);
   idCanvas.addToCell(&messageId, 3, 1);
   label(idCanvas, kMsgconLengthText, 5, 1);
-  length.setRange(1, kMsgconLongest);
-  length.spinTo(kMsgconDefaultLength);
   idCanvas.addToCell(&length, 7, 1);
   for (const unsigned long c : {2ul, 4ul, 6ul}) idCanvas.setColumnWidth(c, 7);
   label(fileCanvas, kMsgconLibraryText, 1, 1);
@@ -2883,10 +2881,9 @@ SubfilePage::SubfilePage(IWindow* parent, RecordNode& control)
   for (const auto& [token, id, name] : keyIds) {
     KeyRow row{token, std::make_unique<ICheckBox>(id, this, this, IRectangle(), IString(name)),
                std::make_unique<IComboBox>(id + 1, this, this, IRectangle(), IComboBox::readOnlyDropDown),
-               std::make_unique<ISpinButton>(928 + (id - dropId) / 2, this, this)};
+               std::make_unique<RangeSpinButton>(928 + (id - dropId) / 2, this, 2, 1, 24, 1)};
     row.kind->addAsLast(IString("CA"));
     row.kind->addAsLast(IString("CF"));
-    row.number->setRange(1, 24);
     sizeSpin(*row.number, 2);
     relay.watch(row.number.get());
     addToCell(row.box.get(), 2, line);

@@ -19,6 +19,7 @@
 #include "forms/formshell/nodesettings.h"
 #include "forms/sheetpages/kit/converters.h"
 #include "forms/sheetpages/kit/entryfields.h"
+#include "forms/sheetpages/kit/pagespin.h"
 #include "forms/sheetpages/kit/validatekit.h"
 #include "forms/sheetpages/nodepages/constantbasics.h"
 #include "forms/sheetpages/nodepages/filebasics.h"
@@ -551,7 +552,7 @@ class MessageConstantPage : public ConstantPage {
   MSGCONSettings settings;
   IMultiCellCanvas idCanvas, fileCanvas;
   MessageIdEntryField messageId;
-  ISpinButton length;
+  RangeSpinButton length;
   IComboBox library;
   IEntryField file, text;
   IPushButton browse;

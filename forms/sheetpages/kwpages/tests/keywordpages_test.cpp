@@ -58,6 +58,14 @@ TEST_F(KeywordPagesTest, AMessageTextAndItsOptionalIndicatorAreEditedOnTheErrmsg
   EXPECT_EQ(errmsgPage->textControl()->text().str(), "Customer's unknown");
   EXPECT_EQ(window().infoText().length(), 0u);
 
+  // Indicator 00 is named with the limits and never written; leaving the
+  // box brings back the stored one.
+  errmsgPage->spinControl()->spinTo(0);
+  EXPECT_NE(window().infoText().str().find("99"), std::string::npos) << window().infoText().str();
+  leave(*errmsgPage->spinControl());
+  EXPECT_EQ(keywordText(errmsg), " 41 ERRMSG('Customer's unknown' 41)");
+  EXPECT_EQ(errmsgPage->spinControl()->value(), 41);
+
   // The indicator: a spin ended writes it; the box takes it away.
   errmsgPage->spinControl()->spinTo(42);
   errmsgPage->spinControl()->sendEvent(IMessageId::button1Up, 0, 0);
