@@ -319,14 +319,19 @@ TEST_F(FieldPagesTest, ANullDefaultFollowsAlwnull) {
   FieldSwitches* switches = general->switches();
   EXPECT_TRUE(switches->nullBox()->isSelected());
   switches->nullBox()->box()->click();
+  EXPECT_TRUE(window().isEventWaiting(1084, 1084)) << "the page is asked to refresh";
   pump();
   EXPECT_EQ(fieldLines("NAME", "TOTAL").find("ALWNULL"), std::string::npos) << source();
   EXPECT_EQ(fieldLines("NAME", "TOTAL").find("DFT"), std::string::npos) << source();
+  // The page shows the default going and coming with the switch.
+  ASSERT_NE(general->defaultValueGroup(), nullptr);
+  EXPECT_FALSE(general->defaultValueGroup()->box()->isSelected());
   const std::string without = source();
   switches->nullBox()->box()->click();
   pump();
   EXPECT_NE(fieldLines("NAME", "TOTAL").find("ALWNULL"), std::string::npos) << source();
   EXPECT_NE(fieldLines("NAME", "TOTAL").find("DFT(*NULL)"), std::string::npos) << source();
+  EXPECT_TRUE(general->defaultValueGroup()->box()->isSelected());
   closeWindow();
   client.reset();
   ASSERT_NE(loadText(without, kPhysical), nullptr) << without;
