@@ -1317,16 +1317,16 @@ void ColorPage::writeValue(ND_Keyword* keyword, int) { KeywordNode(keyword).setC
 // ---- display attributes -----------------------------------------------------
 
 const std::vector<AttributeButtonBar::Box>& ButtonGroupToolBar::displayAttributes() {
-  static const std::vector<Box> boxes = {{404, "BL", 0x0002, 3043, 3043}, {405, "CS", 0x0020, 3044, 3044},
-                                         {407, "ND", 0x0040, 3045, 3045}, {409, "UL", 0x0001, 3046, 3046},
-                                         {406, "HI", 0x0004, 3048, 3048}, {408, "RI", 0x0010, 3049, 3065},
-                                         {410, "PC", 0x0100, 3047, 3047}};
+  static const std::vector<Box> boxes = {{404, "BL", 0x0002, 3043}, {405, "CS", 0x0020, 3044},
+                                         {406, "HI", 0x0004, 3045}, {407, "ND", 0x0040, 3046},
+                                         {408, "RI", 0x0010, 3048}, {409, "UL", 0x0001, 3049},
+                                         {410, "PC", 0x0100, 3047}};
   return boxes;
 }
 
 const std::vector<AttributeButtonBar::Box>& FourButtonGroupToolBar::fieldAttributes() {
-  static const std::vector<Box> boxes = {{783, "MDT", 0x0400, 3052, 0}, {784, "OID", 0x0800, 3053, 0},
-                                         {785, "PR", 0x0080, 3051, 0}, {786, "SP", 0x0200, 3054, 0}};
+  static const std::vector<Box> boxes = {{783, "MDT", 0x0400, 3052}, {784, "OID", 0x0800, 3053},
+                                         {785, "PR", 0x0080, 3051}, {786, "SP", 0x0200, 3054}};
   return boxes;
 }
 
@@ -1339,11 +1339,11 @@ std::vector<AttributeButtonBar::Box> displayAttributeButtons(int withCursor) {
 }  // namespace
 
 ButtonGroupToolBar::ButtonGroupToolBar(IWindow* parent, int withCursor)
-    : AttributeButtonBar(parent, displayAttributeButtons(withCursor)) {}
+    : AttributeButtonBar(parent, displayAttributeButtons(withCursor), true) {}
 
-FourButtonGroupToolBar::FourButtonGroupToolBar(IWindow* parent) : AttributeButtonBar(parent, fieldAttributes()) {}
+FourButtonGroupToolBar::FourButtonGroupToolBar(IWindow* parent) : AttributeButtonBar(parent, fieldAttributes(), false) {}
 
-AttributeButtonBar::AttributeButtonBar(IWindow* parent, const std::vector<Box>& table)
+AttributeButtonBar::AttributeButtonBar(IWindow* parent, const std::vector<Box>& table, bool flyTexts)
     : IMultiCellCanvas(kwWidget::nextWindowId(), parent, parent), table_(table) {
   flyOver.setFlyTextStringTableOffset(LumoToolBar::flyTextOffset);
   flyOver.setLongStringTableOffset(LumoToolBar::longTextOffset);
@@ -1351,7 +1351,7 @@ AttributeButtonBar::AttributeButtonBar(IWindow* parent, const std::vector<Box>& 
   for (const Box& b : table) {
     auto box = std::make_unique<ILatchButton>(b.id, this, this, b.bitmap, IString(b.name));
     addToCell(box.get(), column++, 1);
-    if (b.flyText) setFlyText(&flyOver, box->handle(), b.flyText, 0);
+    if (flyTexts) setFlyText(&flyOver, box->handle(), b.bitmap, 0);
     boxes.emplace_back(b.bit, std::move(box));
   }
   // The buttons stand side by side; the room left goes behind them.

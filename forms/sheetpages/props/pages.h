@@ -384,7 +384,6 @@ class AttributeButtonBar : public IMultiCellCanvas {
     const char* name;
     unsigned short bit;
     unsigned long bitmap;
-    unsigned long flyText;  // 0: none
   };
   ~AttributeButtonBar() override;
   unsigned short value() const;
@@ -400,7 +399,8 @@ class AttributeButtonBar : public IMultiCellCanvas {
   std::function<void()> changed;
 
  protected:
-  AttributeButtonBar(IWindow* parent, const std::vector<Box>& table);
+  // flyTexts: a button's bitmap id is also the id of its fly-over text.
+  AttributeButtonBar(IWindow* parent, const std::vector<Box>& table, bool flyTexts);
 
  private:
   std::vector<Box> table_;
@@ -410,9 +410,9 @@ class AttributeButtonBar : public IMultiCellCanvas {
   int updating = 0;
 };
 
-// The display attributes BL, CS, ND, UL, HI, RI (404-409, bitmaps 3043-3049
-// and fly-over texts of the same ids, but 3065 for RI, whose id the design
-// tool bar's underline button holds) and, with `withCursor`, PC (410).
+// The display attributes BL, CS, HI, ND, RI, UL (404-409, bitmaps and
+// fly-over texts 3043-3046, 3048, 3049) and, with `withCursor`, PC (410,
+// 3047).
 class ButtonGroupToolBar : public AttributeButtonBar {
  public:
   static const std::vector<Box>& displayAttributes();
