@@ -734,10 +734,16 @@ TEST_F(KeywordPagesTest, AChoicesColourAndAttributes) {
   auto* colorPage = openPage<ColorAttributeKeywordPage>(available, "CHCAVAIL_KeywordPages");
   ASSERT_NE(colorPage, nullptr);
   EXPECT_TRUE(colorPage->colorBox().isSelected());
-  EXPECT_EQ(colorPage->colorList().selection(), 0u);  // GRN
+  EXPECT_EQ(colorPage->latchedColor(), 0);  // GRN
   keep("kw-chcavail.png");
-  colorPage->colorList().select(2);  // RED
+  colorPage->colorButton(2).button()->click();  // RED
   pump();
+  EXPECT_EQ(colorPage->latchedColor(), 2);
+  EXPECT_FALSE(colorPage->colorButton(0).isLatched());
+  // Pressing the colour that is down keeps it down.
+  colorPage->colorButton(2).button()->click();
+  pump();
+  EXPECT_EQ(colorPage->latchedColor(), 2);
   EXPECT_EQ(KeywordNode(available).colorSubParm(), TK_VAL_RED);
   colorPage->attributeBox(2).click();  // HI
   pump();
@@ -752,8 +758,9 @@ TEST_F(KeywordPagesTest, AChoicesColourAndAttributes) {
   open(separator);
   auto* separatorPage = keywordPage<ColorAttributeKeywordPage>(separator);
   ASSERT_NE(separatorPage, nullptr);
-  EXPECT_EQ(separatorPage->colorList().selection(), 6u);  // BLU
-  separatorPage->colorList().select(3);                  // TRQ
+  EXPECT_EQ(separatorPage->latchedColor(), 6);  // BLU
+  EXPECT_TRUE(separatorPage->colorButton(3).button()->hasPicture());
+  separatorPage->colorButton(3).button()->click();  // TRQ
   pump();
   const std::string separated = source();
   EXPECT_NE(separated.find("MNUBARSEP((*COLOR TRQ) (*CHAR '-'))"), std::string::npos) << separated;
