@@ -2,6 +2,7 @@
 
 #include "forms/formshell/lumotoolbar.h"
 #include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/props/pages.h"
 
 namespace {
 
@@ -14,13 +15,6 @@ struct Named {
 constexpr Named kColors[] = {{TK_VAL_GRN, "GRN", 346}, {TK_VAL_WHT, "WHT", 347}, {TK_VAL_RED, "RED", 348},
                              {TK_VAL_TRQ, "TRQ", 349}, {TK_VAL_YLW, "YLW", 350}, {TK_VAL_PNK, "PNK", 351},
                              {TK_VAL_BLU, "BLU", 352}};
-// The attributes a choice can take, by their bits of the model's set.
-constexpr struct {
-  unsigned short bit;
-  unsigned long textId;
-  const char* fallback;
-} kAttributes[] = {{2, 10419, "Blink"},         {32, 10339, "Column separators"}, {4, 10340, "High intensity"},
-                   {64, 10342, "Nondisplay"},  {16, 10343, "Reverse image"},     {1, 10344, "Underline"}};
 
 }  // namespace
 
@@ -43,19 +37,23 @@ ColorAttributeKeywordPage::ColorAttributeKeywordPage(IWindow* parent, KeywordNod
   addToCell(colorGroup.get(), 2, 2, 4, 3);
   addToCell(withColor.get(), 3, 3);
   addToCell(colorCanvas.get(), 4, 3);
-  addToCell(attributeGroup.get(), 2, 6, 4, 6);
-  // Three a column, below the group's caption.
-  for (size_t i = 0; i < std::size(kAttributes); ++i) {
-    attributes.push_back(std::make_unique<ICheckBox>(kwWidget::nextWindowId(), this, this, IRectangle(),
-                                                     kwResourceText(kAttributes[i].textId, kAttributes[i].fallback)));
-    addToCell(attributes.back().get(), 3 + static_cast<unsigned long>(i / 3), 8 + static_cast<unsigned long>(i % 3));
-  }
+  addToCell(attributeGroup.get(), 2, 6, 4, 4);
+  // The six attributes a choice can take, as latching picture buttons.
+  attributeBar = std::make_unique<ButtonGroupToolBar>(this, 0);
+  attributeBar->changed = [this] {
+    if (refreshing || !this->keyword) return;
+    this->keyword->setDspatrSubParm(attributeBar->value());
+    notifyKeywordChange();
+  };
+  addToCell(attributeBar.get(), 3, 8, 2, 1);
   setSizes({{1, 7}, {6, 7}}, {{1, 7}, {5, 7}, {7, 14}, {11, 7}, {12, 7}});
   fillBeyond(6, 12);
   refreshPage(kShowEveryValue, nullptr);
 }
 
 ColorAttributeKeywordPage::~ColorAttributeKeywordPage() { flyOver.stopHandlingEventsFor(colorCanvas.get()); }
+
+ButtonGroupToolBar& ColorAttributeKeywordPage::attributeButtons() { return *attributeBar; }
 
 int ColorAttributeKeywordPage::latchedColor() const {
   for (size_t i = 0; i < colors.size(); ++i)
@@ -105,27 +103,13 @@ int ColorAttributeKeywordPage::refreshPage(MNotifier::ChangeId, MNotifier::MNoti
     c->showColor(colored ? color : defaultColor);
     c->refreshDisabledState(colored ? 1 : 0);
   }
-  const unsigned short bits = keyword->dspatrSubParm();
-  for (size_t i = 0; i < attributes.size(); ++i) attributes[i]->select((bits & kAttributes[i].bit) != 0);
+  attributeBar->setValue(keyword->dspatrSubParm());
   refreshing = 0;
   return 1;
 }
 
 void ColorAttributeKeywordPage::controlSelected(IWindow* control) {
-  if (!keyword) return;
-  if (control == withColor.get()) {
-    writeColor();
-    return;
-  }
-  unsigned short bits = 0;
-  bool mine = false;
-  for (size_t i = 0; i < attributes.size(); ++i) {
-    if (attributes[i].get() == control) mine = true;
-    if (attributes[i]->isSelected()) bits = static_cast<unsigned short>(bits | kAttributes[i].bit);
-  }
-  if (!mine) return;
-  keyword->setDspatrSubParm(bits);
-  notifyKeywordChange();
+  if (keyword && control == withColor.get()) writeColor();
 }
 
 namespace kwpages {

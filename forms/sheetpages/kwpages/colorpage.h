@@ -10,6 +10,8 @@
 #include "platform/classlib/gui/itoolbar.h"
 #include "forms/sheetpages/kwpages/inputpage.h"
 
+class ButtonGroupToolBar;
+
 class ColorAttributeKeywordPage : public KeywordInputPage {
  public:
   ColorAttributeKeywordPage(IWindow* parent, KeywordNode* keyword, tokens defaultColor);
@@ -20,7 +22,8 @@ class ColorAttributeKeywordPage : public KeywordInputPage {
   ColorButton& colorButton(int i) { return *colors[static_cast<size_t>(i)]; }
   // The index of the latched colour button.
   int latchedColor() const;
-  ICheckBox& attributeBox(int i) { return *attributes[static_cast<size_t>(i)]; }
+  // The attribute buttons BL, CS, HI, ND, RI, UL.
+  ButtonGroupToolBar& attributeButtons();
 
  protected:
   void controlSelected(IWindow* control) override;
@@ -36,7 +39,7 @@ class ColorAttributeKeywordPage : public KeywordInputPage {
   std::unique_ptr<IMultiCellCanvas> colorCanvas;
   std::vector<std::unique_ptr<ColorButton>> colors;
   IFlyOverHelpHandler flyOver{100, 100};
-  std::vector<std::unique_ptr<ICheckBox>> attributes;
+  std::unique_ptr<ButtonGroupToolBar> attributeBar;
 };
 
 namespace kwpages {

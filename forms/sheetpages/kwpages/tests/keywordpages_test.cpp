@@ -745,9 +745,10 @@ TEST_F(KeywordPagesTest, AChoicesColourAndAttributes) {
   pump();
   EXPECT_EQ(colorPage->latchedColor(), 2);
   EXPECT_EQ(KeywordNode(available).colorSubParm(), TK_VAL_RED);
-  colorPage->attributeBox(2).click();  // HI
+  colorPage->attributeButtons().box(0x0004)->click();  // HI
   pump();
   EXPECT_EQ(KeywordNode(available).dspatrSubParm(), 4);
+  EXPECT_EQ(colorPage->attributeButtons().box(0x0100), nullptr);  // no PC for a choice
   const std::string written = source();
   EXPECT_NE(written.find("CHCAVAIL((*COLOR RED) (*DSPATR HI))"), std::string::npos) << written;
   reverify();
