@@ -550,6 +550,15 @@ TEST_F(FieldPagesTest, ADateFieldsDefaultIsADateOfItsFormat) {
   EXPECT_EQ(fieldLines("OHINVD", "OHTIME").find("31.01.2026"), std::string::npos) << source();
   type(defaults->valueField(), "2026-01-31");
   EXPECT_NE(fieldLines("OHINVD", "OHTIME").find("DFT('2026-01-31')"), std::string::npos) << source();
+  // Delete in the date empties a digit's place and keeps the separators
+  // where they are.
+  IEntryField& date = *defaults->valueField()->entry();
+  date.setCursorPosition(5);
+  date.sendEvent(IMessageId::keyDown, static_cast<unsigned long>(IKeyboardEvent::deleteKey), 0);
+  EXPECT_EQ(date.text().str(), "2026- 1-31");
+  EXPECT_EQ(date.cursorPosition(), 5u);
+  type(defaults->valueField(), "2026-01-31");
+  EXPECT_NE(fieldLines("OHINVD", "OHTIME").find("DFT('2026-01-31')"), std::string::npos) << source();
   // A key: the key field page comes.
   ASSERT_NE(basics->keyBox(), nullptr);
   EXPECT_TRUE(basics->keyBox()->isEnabled());
