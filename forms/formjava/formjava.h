@@ -647,6 +647,22 @@ private:
   int size_;
 };
 
+// The Java side's names of a keyword's display attributes and of an
+// indicator set. The attributes travel as numbers (jdspatrParm) and an
+// indicator set as its record, so neither wrapper keeps anything; the
+// attribute value given is not kept either.
+class jDisplayAttribute {
+public:
+  explicit jDisplayAttribute(long) {}
+  virtual ~jDisplayAttribute() = default;
+};
+
+class jIndicatorSet {
+public:
+  jIndicatorSet() = default;
+  virtual ~jIndicatorSet() = default;
+};
+
 // The web settings of a node, in chain order.
 class jWebSettingsSequence : public jAnyNodeSequence {
 public:

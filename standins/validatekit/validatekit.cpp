@@ -151,6 +151,10 @@ namespace {
 constexpr long kDisplaySizeNameLength = 8;
 }
 
+int charValidation::valid_Name_chars(char character, long position) {
+  return (position == 0 ? isNameStart(character) : isNameCharacter(character)) ? 1 : 0;
+}
+
 int charValidation::valid_DisplaySizeName_chars(char character, long position) {
   const auto c = static_cast<unsigned char>(character);
   if (position == 0) return character == '*';

@@ -126,6 +126,31 @@ void kwDbcsLiteralConverter::toDisplay(IString& text) {
   kwShiftCharConverter::toDisplay(text);
 }
 
+kwTaggedValueConverter::kwTaggedValueConverter(const IString& tagWord) {
+  IString word(tagWord);
+  word.strip();
+  tag = word.length() ? word + " " : IString();
+}
+
+void kwTaggedValueConverter::toSource(IString& text) {
+  kwValueConverter::toSource(text);
+  text.strip();
+  text = IString("(") + tag + text + ")";
+}
+
+void kwTaggedValueConverter::toDisplay(IString& text) {
+  text.strip();
+  std::string t(text.c_str(), text.length());
+  if (t.size() >= 2 && t.front() == '(' && t.back() == ')') {
+    t = t.substr(1, t.size() - 2);
+    const std::string word(tag.c_str(), tag.length());
+    if (!word.empty() && t.compare(0, word.size(), word) == 0) t.erase(0, word.size());
+    text = IString(t);
+    text.strip();
+  }
+  kwValueConverter::toDisplay(text);
+}
+
 void kwOffsetConverter::toSource(int& value) {
   kwValueConverter::toSource(value);
   value += offset;

@@ -108,6 +108,21 @@ class kwDbcsLiteralConverter : public kwShiftCharConverter {
   int keepBlanks;
 };
 
+// A value written in parentheses behind a tag word: "(*POINTSIZE 12)" for
+// the source, "12" for display. With no tag word the value alone stands in
+// the parentheses ("(RED)").
+class kwTaggedValueConverter : public kwValueConverter {
+ public:
+  explicit kwTaggedValueConverter(const IString& tagWord);
+  void toSource(IString& text) override;
+  void toDisplay(IString& text) override;
+  using kwValueConverter::toDisplay;
+  using kwValueConverter::toSource;
+
+ private:
+  IString tag;  // the tag word and one blank, or empty
+};
+
 class kwOffsetConverter : public kwValueConverter {
  public:
   explicit kwOffsetConverter(int offset) : offset(offset) {}

@@ -1,6 +1,7 @@
 #include "forms/sheetpages/kit/fieldguis.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 
 #include "forms/formclient/fieldlayout/kwdtbl.h"
@@ -171,7 +172,13 @@ int kwDFT_ParameterGui::parameterKind() {
   return parameterKind_;
 }
 
+void kwDFT_ParameterGui::setEntryTemplate(const IString& shape) {
+  for (kwHandler* h = editHandler; h; h = h->nextHandler())
+    if (auto* events = dynamic_cast<kwWidgetEventHandler*>(h)) events->setTemplate(shape);
+}
+
 void kwDFT_ParameterGui::setLimits() {
+  setEntryTemplate(IString());
   FieldNode* f = fieldNode();
   if (!f) return;
   const unsigned type = typeOf(*f);
@@ -184,6 +191,12 @@ void kwDFT_ParameterGui::setLimits() {
         if (const size_t at = format.find(mark); at != std::string::npos) format.replace(at + 1, 2, mark[1] == 'a' ? "AM" : "PM");
       const IString pattern(format);
       specialValidation->setFormat(&pattern);
+      // Deleting in a date or time keeps its separators: the digits of the
+      // sample are the places that empty.
+      std::string shape = format;
+      for (char& c : shape)
+        if (std::isalnum(static_cast<unsigned char>(c))) c = ' ';
+      setEntryTemplate(IString(shape));
     }
   } else if (parameterKind_ == kNumeric) {
     numberValidation->setLimits(f->length(), f->decimals());

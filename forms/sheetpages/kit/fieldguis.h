@@ -78,6 +78,8 @@ class kwDFT_ParameterGui : public kwTextParameterGui {
   int kind() const { return parameterKind_; }
 
  private:
+  // The template of the value entry's deletions (empty: none).
+  void setEntryTemplate(const IString& shape);
   void setLimits();
   void latchOnly(kwToolbarButton* chosen);
   kwTextControl* entry;

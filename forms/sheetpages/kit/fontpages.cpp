@@ -8,22 +8,6 @@ namespace {
 const char* textOfRecord(const ND_Parm* v) { return v && v->parmValue.text ? v->parmValue.text : ""; }
 }  // namespace
 
-// ---- converter --------------------------------------------------------------
-
-void kwPrefixWordConverter::toSource(IString& text) {
-  kwValueConverter::toSource(text);
-  text = IString("(") + word + " " + text + ")";
-}
-
-void kwPrefixWordConverter::toDisplay(IString& text) {
-  std::string s = IString::strip(text).str();
-  const std::string prefix = word.str() + " ";
-  if (!s.empty() && s.front() == '(' && s.back() == ')') s = s.substr(1, s.size() - 2);
-  if (s.compare(0, prefix.size(), prefix) == 0) s = s.substr(prefix.size());
-  text = IString(s);
-  kwValueConverter::toDisplay(text);
-}
-
 // ---- FONT -------------------------------------------------------------------
 
 int kwFONT_IdentifierComponent::store(pngGui*) {
@@ -150,7 +134,7 @@ FONT_KeywordPage::FONT_KeywordPage(IWindow* parent, KeywordNode* keyword) : Keyw
   auto* label = new kwStaticText(kwResourceText(10552, "Point size:"), this, 4, 3);
   pointSizeField = numberField(this, 5, 3, 5);
   auto* pointGui = new kwTextParameterGui(points, pointSizeField, new kwWidgetEventHandler(nullptr),
-                                          rangeCheck(0.1, 999.9, 1), new kwPrefixWordConverter("*POINTSIZE"));
+                                          rangeCheck(0.1, 999.9, 1), new kwTaggedValueConverter("*POINTSIZE"));
   pointGui->add(label);
   pointGui->setDefaultValue("0.1");
   points->setGui(pointGui);

@@ -11,21 +11,6 @@
 class kwRadioButton;
 class kwTextControl;
 
-// A word written in front of a value ("*POINTSIZE 10"); the design model
-// keeps such a value with its parentheses, so they are written and taken
-// off with the word.
-class kwPrefixWordConverter : public kwValueConverter {
- public:
-  explicit kwPrefixWordConverter(const IString& word) : word(word) {}
-  void toSource(IString& text) override;
-  void toDisplay(IString& text) override;
-  using kwValueConverter::toDisplay;
-  using kwValueConverter::toSource;
-
- private:
-  IString word;
-};
-
 // The one implementation of a component whose parameter may change kind:
 // the parameter of the former kind goes once the new one is written.
 using kwKindChangeComponent = kwKindSwitchComponent;

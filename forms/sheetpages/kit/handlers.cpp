@@ -168,6 +168,9 @@ bool kwWidgetEventHandler::onVirtualKey(IWindow* window, IKeyboardEvent::Virtual
   if (!w || !client || !handling) return false;
   // Enter (and Tab) commit the typed value; the key still reaches the control.
   if (key == IKeyboardEvent::enter || key == IKeyboardEvent::tab) client->changed(w, 0);
+  if ((key == IKeyboardEvent::deleteKey || key == IKeyboardEvent::backSpace) &&
+      deleteInTemplate(w, key == IKeyboardEvent::backSpace ? 1 : 0))
+    return true;
   // Without its own edit keys the kit deletes itself, forward or backward,
   // and checks what is left.
   if (!keepEditKeys && (key == IKeyboardEvent::deleteKey || key == IKeyboardEvent::backSpace) &&
@@ -198,6 +201,28 @@ bool kwWidgetEventHandler::onVirtualKey(IWindow* window, IKeyboardEvent::Virtual
     return true;
   }
   return false;
+}
+
+int kwWidgetEventHandler::deleteInTemplate(kwWidget* widget, int backspace) {
+  if (!widget || !templateText.length() || !widget->isA(kwTextControl::kwTextControlkwTextControl)) return 0;
+  IEntryField* entry = static_cast<kwTextControl*>(widget)->entry();
+  const std::string shape(templateText.c_str(), templateText.length());
+  const long at = static_cast<long>(entry->cursorPosition()) - (backspace ? 1 : 0);
+  if (at < 0 || at >= static_cast<long>(shape.size())) return 0;
+  const int wasHandling = handling;
+  handling = 0;
+  // The entry reports no selection of its own: the character at the place
+  // is the one that goes.
+  std::string text(entry->text().c_str());
+  const size_t place = static_cast<size_t>(at);
+  if (text.size() <= place) text += shape.substr(text.size(), place + 1 - text.size());
+  text[place] = shape[place];
+  if (text.size() < shape.size()) text += shape.substr(text.size());
+  entry->setText(IString(text));
+  entry->setCursorPosition(place);
+  handling = wasHandling;
+  if (client) client->validate(widget, 0);
+  return 1;
 }
 
 bool kwWidgetEventHandler::onCharacter(IWindow* window, char character) {

@@ -62,7 +62,16 @@ class kwWidgetEventHandler : public kwExternalHandler {
   bool onVirtualKey(IWindow* window, IKeyboardEvent::VirtualKey key);
   bool onCharacter(IWindow* window, char character);
 
+  // Entries that follow a fixed template (a date or time sample such as
+  // "  :  :  "): a deleted character gives way to the template's character
+  // at its place, so the separators stay where they are.
+  void setTemplate(const IString& text) { templateText = text; }
+  // Delete (backspace 0) or Backspace (1) in the widget's entry: 1 when the
+  // key was handled so, 0 when the entry handles it.
+  int deleteInTemplate(kwWidget* widget, int backspace);
+
  private:
+  IString templateText;
   kwWidget* widgetOf(IWindow* window) const;
   void attach(bool on);
   struct Parts;

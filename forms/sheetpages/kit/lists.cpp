@@ -78,6 +78,20 @@ void kwToolbarButton::showParameter(ND_Parm* value, kwValueConverter*) {
   settingValue = 0;
 }
 
+ColorButton::ColorButton(const IString& name, int colorToken, IMultiCellCanvas* canvas, unsigned long bitmapId,
+                         uint32_t column, uint32_t row)
+    : kwToolbarChoiceButton(name, colorToken, canvas, column, row, 1, 1, bitmapId) {}
+
+void ColorButton::showParameter(ND_Parm* value, kwValueConverter*) {
+  if (value) showColor(value->parmValue.token);
+}
+
+void ColorButton::showColor(int colorToken) {
+  settingValue = 1;
+  setLatched(colorToken == value() ? 1 : 0);
+  settingValue = 0;
+}
+
 // ---- containers -----------------------------------------------------------
 
 kwContainerRecord::kwContainerRecord(int value, std::vector<IString> columns)

@@ -73,6 +73,17 @@ class kwToolbarChoiceButton : public kwToolbarButton {
   bool matches(int number) const override { return number == value(); }
 };
 
+// A colour of a keyword's (*COLOR c) as a latching picture button: its
+// value is the colour's token; it is down when the parameter names it.
+class ColorButton : public kwToolbarChoiceButton {
+ public:
+  ColorButton(const IString& name, int colorToken, IMultiCellCanvas* canvas, unsigned long bitmapId, uint32_t column,
+              uint32_t row);
+  void showParameter(ND_Parm* value, kwValueConverter* converter) override;
+  // Down exactly when the colour is the button's.
+  void showColor(int colorToken);
+};
+
 // A row of a kit container: an icon text of six blanks, a state word, the
 // value it stands for and its column texts.
 class kwContainerRecord : public IContainerObject {

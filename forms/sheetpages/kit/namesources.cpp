@@ -27,7 +27,7 @@ void kwNameSource::createNamed(const IString& name) {
 
 // ---- records --------------------------------------------------------------
 
-std::vector<IString>& kwRecordNameSource::fillNames() {
+std::vector<IString>& RecordNameSource::fillNames() {
   names.clear();
   FileNode file;
   for (unsigned long i = 0; i < file.numberOfRecords(); ++i) {
@@ -37,25 +37,25 @@ std::vector<IString>& kwRecordNameSource::fillNames() {
   return names;
 }
 
-anynode* kwRecordNameSource::findNode(const IString& name, int) {
+anynode* RecordNameSource::findNode(const IString& name, int) {
   IString copy(name);
   return reinterpret_cast<anynode*>(FileNode().record(const_cast<char*>(copy.c_str())));
 }
 
 // ---- fields ---------------------------------------------------------------
 
-kwFieldNameSource::kwFieldNameSource(anynode* node, FldTypes fieldType, const IString& usages, char dataType,
+kwRecordFieldList::kwRecordFieldList(anynode* node, FldTypes fieldType, const IString& usages, char dataType,
                                      int length)
     : record(recordOf(node)), fieldType(fieldType), usages(usages), dataType(dataType), length(length) {}
 
-kwFieldNameSource::kwFieldNameSource(RecordNode* record, FldTypes fieldType, const IString& usages, char dataType,
+kwRecordFieldList::kwRecordFieldList(RecordNode* record, FldTypes fieldType, const IString& usages, char dataType,
                                      int length)
-    : kwFieldNameSource(record ? record->pnode() : nullptr, fieldType, usages, dataType,
+    : kwRecordFieldList(record ? record->pnode() : nullptr, fieldType, usages, dataType,
                         length) {}
 
-kwFieldNameSource::kwFieldNameSource(anynode* node) : record(recordOf(node)), usages("IB"), anyType(1) {}
+kwRecordFieldList::kwRecordFieldList(anynode* node) : record(recordOf(node)), usages("IB"), anyType(1) {}
 
-int kwFieldNameSource::fits(ND_Field* field) {
+int kwRecordFieldList::fits(ND_Field* field) {
   if (!field || reinterpret_cast<anynode*>(field) == excluded) return 0;
   FieldNode node(field);
   if (!usages.includes(node.fieldUsage())) return 0;
@@ -64,7 +64,7 @@ int kwFieldNameSource::fits(ND_Field* field) {
   return length == -1 || node.length() == static_cast<unsigned>(length) ? 1 : 0;
 }
 
-std::vector<IString>& kwFieldNameSource::fillNames() {
+std::vector<IString>& kwRecordFieldList::fillNames() {
   if (!record) return names;
   names.clear();
   RecordNode r(record);
@@ -75,7 +75,7 @@ std::vector<IString>& kwFieldNameSource::fillNames() {
   return names;
 }
 
-anynode* kwFieldNameSource::findNode(const IString& name, int onlyCreated) {
+anynode* kwRecordFieldList::findNode(const IString& name, int onlyCreated) {
   if (!record) return nullptr;
   RecordNode r(record);
   for (unsigned i = 0; i < r.numberOfFields(); ++i) {
@@ -88,7 +88,7 @@ anynode* kwFieldNameSource::findNode(const IString& name, int onlyCreated) {
   return nullptr;
 }
 
-void kwFieldNameSource::createNode(const IString& name, int n) {
+void kwRecordFieldList::createNode(const IString& name, int n) {
   if (anyType || !record) return;
   FieldNode node(nullptr);
   ND_Field* f = nullptr;
@@ -104,7 +104,7 @@ void kwFieldNameSource::createNode(const IString& name, int n) {
   createdNodes.push_back(reinterpret_cast<anynode*>(f));
 }
 
-void kwFieldNameSource::removeNode(const IString& name) {
+void kwRecordFieldList::removeNode(const IString& name) {
   if (!name.length()) return;
   anynode* f = findNode(name, 1);
   if (!f) return;

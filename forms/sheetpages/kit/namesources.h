@@ -31,19 +31,19 @@ class kwNameSource {
   anynode* excluded = nullptr;
 };
 
-class kwRecordNameSource : public kwNameSource {
+class RecordNameSource : public kwNameSource {
  public:
   std::vector<IString>& fillNames() override;
   anynode* findNode(const IString& name, int onlyCreated) override;
 };
 
-class kwFieldNameSource : public kwNameSource {
+class kwRecordFieldList : public kwNameSource {
  public:
   // The record of node (the node itself, or the record that holds a field).
-  kwFieldNameSource(anynode* node, FldTypes fieldType, const IString& usages, char dataType, int length);
-  kwFieldNameSource(RecordNode* record, FldTypes fieldType, const IString& usages, char dataType, int length);
+  kwRecordFieldList(anynode* node, FldTypes fieldType, const IString& usages, char dataType, int length);
+  kwRecordFieldList(RecordNode* record, FldTypes fieldType, const IString& usages, char dataType, int length);
   // Every named field of usage I or B; creates none.
-  explicit kwFieldNameSource(anynode* node);
+  explicit kwRecordFieldList(anynode* node);
 
   std::vector<IString>& fillNames() override;
   anynode* findNode(const IString& name, int onlyCreated) override;

@@ -11,13 +11,13 @@ void kwShowErrorLook(IWindow* control, int valid) {
   else control->resetColors();
 }
 
-struct PageSpinButton::Handlers {
+struct RangeSpinButton::Handlers {
   struct Edit : IEditHandler {
-    PageSpinButton* spin;
+    RangeSpinButton* spin;
     bool edit(IControlEvent&) override { return spin->checkRange() != 0; }
   } edit;
   struct Focus : IFocusHandler {
-    PageSpinButton* spin;
+    RangeSpinButton* spin;
     bool lostFocus(IControlEvent&) override {
       if (!spin->isInRange()) kwShowSpinRange(*spin, 0);
       return false;
@@ -29,7 +29,7 @@ struct PageSpinButton::Handlers {
   } watch;
 };
 
-PageSpinButton::PageSpinButton(unsigned long id, IWindow* parent, int digits, long lower, long upper, long value,
+RangeSpinButton::RangeSpinButton(unsigned long id, IWindow* parent, int digits, long lower, long upper, long value,
                                int watch)
     : ISpinButton(id, parent, parent), handlers(new Handlers), watching(watch) {
   setRange(lower, upper);
@@ -42,14 +42,14 @@ PageSpinButton::PageSpinButton(unsigned long id, IWindow* parent, int digits, lo
   if (watching) handlers->watch.handleEventsFor(this);
 }
 
-PageSpinButton::~PageSpinButton() {
+RangeSpinButton::~RangeSpinButton() {
   handlers->edit.stopHandlingEventsFor(this);
   handlers->focus.stopHandlingEventsFor(this);
   if (watching) handlers->watch.stopHandlingEventsFor(this);
   delete handlers;
 }
 
-int PageSpinButton::checkRange() {
+int RangeSpinButton::checkRange() {
   const int valid = kwShowSpinRange(*this, 0) ? 1 : 0;
   if (!valid) makeSound(informationSound);
   if (valid != lastValid) {
@@ -59,15 +59,15 @@ int PageSpinButton::checkRange() {
   return valid ? 0 : 1;
 }
 
-struct KeywordPageSpinButton::Check : IEditHandler {
-  KeywordPageSpinButton* spin;
+struct PageSpinButton::Check : IEditHandler {
+  PageSpinButton* spin;
   bool edit(IControlEvent& event) override {
     if (event.window() != spin) return false;
     return !kwShowSpinRange(*spin, 0);
   }
 };
 
-KeywordPageSpinButton::KeywordPageSpinButton(unsigned long id, IWindow* parent, int digits, long lower, long upper,
+PageSpinButton::PageSpinButton(unsigned long id, IWindow* parent, int digits, long lower, long upper,
                                              long value)
     : ISpinButton(id, parent, parent), check(new Check) {
   setRange(lower, upper);
@@ -77,7 +77,7 @@ KeywordPageSpinButton::KeywordPageSpinButton(unsigned long id, IWindow* parent, 
   check->handleEventsFor(this);
 }
 
-KeywordPageSpinButton::~KeywordPageSpinButton() {
+PageSpinButton::~PageSpinButton() {
   check->stopHandlingEventsFor(this);
   delete check;
 }

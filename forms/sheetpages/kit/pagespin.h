@@ -16,13 +16,13 @@ void kwShowErrorLook(IWindow* control, int valid);
 // (the look changes only when the result does). Losing the focus with a
 // value out of range shows the message again. With `watch` a third handler
 // part follows the box's keys without changing anything.
-class PageSpinButton : public ISpinButton {
+class RangeSpinButton : public ISpinButton {
  public:
-  PageSpinButton(unsigned long id, IWindow* parent, int digits, long lower, long upper, long value,
+  RangeSpinButton(unsigned long id, IWindow* parent, int digits, long lower, long upper, long value,
                  int watch = 0);
-  ~PageSpinButton() override;
-  PageSpinButton(const PageSpinButton&) = delete;
-  PageSpinButton& operator=(const PageSpinButton&) = delete;
+  ~RangeSpinButton() override;
+  RangeSpinButton(const RangeSpinButton&) = delete;
+  RangeSpinButton& operator=(const RangeSpinButton&) = delete;
   // The result of the last range check.
   int isLastValid() const { return lastValid; }
   // Runs the check as a change of the value does; 1 when out of range.
@@ -37,12 +37,12 @@ class PageSpinButton : public ISpinButton {
 
 // The spin button of the keyword pages: a change is checked and named, the
 // box neither sounds nor changes its look.
-class KeywordPageSpinButton : public ISpinButton {
+class PageSpinButton : public ISpinButton {
  public:
-  KeywordPageSpinButton(unsigned long id, IWindow* parent, int digits, long lower, long upper, long value);
-  ~KeywordPageSpinButton() override;
-  KeywordPageSpinButton(const KeywordPageSpinButton&) = delete;
-  KeywordPageSpinButton& operator=(const KeywordPageSpinButton&) = delete;
+  PageSpinButton(unsigned long id, IWindow* parent, int digits, long lower, long upper, long value);
+  ~PageSpinButton() override;
+  PageSpinButton(const PageSpinButton&) = delete;
+  PageSpinButton& operator=(const PageSpinButton&) = delete;
 
  private:
   struct Check;

@@ -182,6 +182,9 @@ class kwFileNameValidation : public kwGeneralNameValidation {
 };
 
 namespace charValidation {
+// 1 when the character may stand at the position (from 0) of a host object
+// name: a letter, $, # or @ first, then those, digits and "_".
+int valid_Name_chars(char character, long position);
 // The decimal symbol numbers are written with.
 char decimalSymbol();
 }  // namespace charValidation

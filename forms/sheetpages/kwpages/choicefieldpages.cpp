@@ -124,7 +124,7 @@ kwTextComboBox* ChoiceFieldKeywordPage::addFieldName(kwComponentSelector* select
                                                      char dataType, int length, uint32_t row, uint32_t column) {
   // The component owns its source of field names; a name typed that the
   // record lacks becomes a new hidden numeric field of the record.
-  auto* names = new kwFieldNameSource(keyword ? keyword->parentNode() : nullptr, FT_ZONED, "H", dataType, length);
+  auto* names = new kwRecordFieldList(keyword ? keyword->parentNode() : nullptr, FT_ZONED, "H", dataType, length);
   auto* component = new FieldReferenceComponent(keyword, position, names, static_cast<unsigned short>(length));
   kwMultiNameParameterGui::Parts parts;
   parts.nameSource = names;
@@ -140,7 +140,7 @@ kwTextComboBox* ChoiceFieldKeywordPage::addFieldName(kwComponentSelector* select
 }
 
 kwTextComboBox* ChoiceFieldKeywordPage::addRecordName(uint32_t column, uint32_t row) {
-  if (!recordNames) recordNames = std::make_unique<kwRecordNameSource>();
+  if (!recordNames) recordNames = std::make_unique<RecordNameSource>();
   auto* record = new kwStringComponent(keyword, static_cast<par_type>(PAR_REF_RECORD_NAME));
   auto* entry = new kwTextComboBox(this, column, row);
   record->setGui(new kwMultiRecordNameParameterGui(record, recordNames.get(), nullptr, entry));
@@ -164,7 +164,7 @@ ChoiceFieldKeywordPage::ChoiceText ChoiceFieldKeywordPage::addChoiceText(unsigne
                                                                          unsigned long label) {
   addLabel(label ? label : kChoiceText, 2, row);
   anynode* owner = keyword ? keyword->parentNode() : nullptr;
-  auto* fields = new kwFieldNameSource(owner, FT_CHARACTER, IString("P"), 'A', -1);
+  auto* fields = new kwRecordFieldList(owner, FT_CHARACTER, IString("P"), 'A', -1);
   auto* text = new ChoiceTextFieldComponent(keyword, kwPosition{position}, fields);
   ChoiceText made;
   kwTextOrFieldNameParameterGui::Parts parts;

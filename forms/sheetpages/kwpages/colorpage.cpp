@@ -1,23 +1,20 @@
 #include "forms/sheetpages/kwpages/colorpage.h"
 
+#include "forms/formshell/lumotoolbar.h"
 #include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/props/pages.h"
 
 namespace {
 
 struct Named {
   tokens token;
   const char* name;
+  unsigned long bitmap;  // and its fly-over text, plus 50000
 };
 // The seven colours in the order of the colour buttons.
-constexpr Named kColors[] = {{TK_VAL_GRN, "GRN"}, {TK_VAL_WHT, "WHT"}, {TK_VAL_RED, "RED"}, {TK_VAL_TRQ, "TRQ"},
-                             {TK_VAL_YLW, "YLW"}, {TK_VAL_PNK, "PNK"}, {TK_VAL_BLU, "BLU"}};
-// The attributes a choice can take, by their bits of the model's set.
-constexpr struct {
-  unsigned short bit;
-  unsigned long textId;
-  const char* fallback;
-} kAttributes[] = {{2, 10419, "Blink"},         {32, 10339, "Column separators"}, {4, 10340, "High intensity"},
-                   {64, 10342, "Nondisplay"},  {16, 10343, "Reverse image"},     {1, 10344, "Underline"}};
+constexpr Named kColors[] = {{TK_VAL_GRN, "GRN", 346}, {TK_VAL_WHT, "WHT", 347}, {TK_VAL_RED, "RED", 348},
+                             {TK_VAL_TRQ, "TRQ", 349}, {TK_VAL_YLW, "YLW", 350}, {TK_VAL_PNK, "PNK", 351},
+                             {TK_VAL_BLU, "BLU", 352}};
 
 }  // namespace
 
@@ -28,28 +25,72 @@ ColorAttributeKeywordPage::ColorAttributeKeywordPage(IWindow* parent, KeywordNod
                                                kwResourceText(11427, "Display attributes"));
   withColor = std::make_unique<ICheckBox>(kwWidget::nextWindowId(), this, this, IRectangle(),
                                           kwResourceText(10364, "Colour"));
-  colors = std::make_unique<IComboBox>(kwWidget::nextWindowId(), this, this);
-  for (const Named& c : kColors) colors->addAsLast(IString(c.name));
+  colorCanvas = std::make_unique<IMultiCellCanvas>(kwWidget::nextWindowId(), this, this);
+  uint32_t column = 1;
+  for (const Named& c : kColors) {
+    colors.push_back(std::make_unique<ColorButton>(IString(c.name), c.token, colorCanvas.get(), c.bitmap, column++, 1));
+    colors.back()->placeInCanvas();
+    setFlyText(&flyOver, colors.back()->control()->handle(), c.bitmap, 0);
+  }
+  flyOver.setFlyTextStringTableOffset(LumoToolBar::flyTextOffset);
+  flyOver.handleEventsFor(colorCanvas.get());
   addToCell(colorGroup.get(), 2, 2, 4, 3);
   addToCell(withColor.get(), 3, 3);
-  addToCell(colors.get(), 4, 3);
-  addToCell(attributeGroup.get(), 2, 6, 4, 6);
-  // Three a column, below the group's caption.
-  for (size_t i = 0; i < std::size(kAttributes); ++i) {
-    attributes.push_back(std::make_unique<ICheckBox>(kwWidget::nextWindowId(), this, this, IRectangle(),
-                                                     kwResourceText(kAttributes[i].textId, kAttributes[i].fallback)));
-    addToCell(attributes.back().get(), 3 + static_cast<unsigned long>(i / 3), 8 + static_cast<unsigned long>(i % 3));
-  }
+  addToCell(colorCanvas.get(), 4, 3);
+  addToCell(attributeGroup.get(), 2, 6, 4, 4);
+  // The six attributes a choice can take, as latching picture buttons.
+  attributeBar = std::make_unique<ButtonGroupToolBar>(this, 0);
+  attributeBar->changed = [this] {
+    if (refreshing || !this->keyword) return;
+    this->keyword->setDspatrSubParm(attributeBar->value());
+    notifyKeywordChange();
+  };
+  addToCell(attributeBar.get(), 3, 8, 2, 1);
   setSizes({{1, 7}, {6, 7}}, {{1, 7}, {5, 7}, {7, 14}, {11, 7}, {12, 7}});
   fillBeyond(6, 12);
   refreshPage(kShowEveryValue, nullptr);
 }
 
-ColorAttributeKeywordPage::~ColorAttributeKeywordPage() = default;
+ColorAttributeKeywordPage::~ColorAttributeKeywordPage() { flyOver.stopHandlingEventsFor(colorCanvas.get()); }
+
+ButtonGroupToolBar& ColorAttributeKeywordPage::attributeButtons() { return *attributeBar; }
+
+int ColorAttributeKeywordPage::latchedColor() const {
+  for (size_t i = 0; i < colors.size(); ++i)
+    if (colors[i]->isLatched()) return static_cast<int>(i);
+  return -1;
+}
 
 tokens ColorAttributeKeywordPage::chosenColor() const {
-  const unsigned long at = colors->selection();
-  return at < std::size(kColors) ? kColors[at].token : defaultColor;
+  const int at = latchedColor();
+  return at >= 0 ? kColors[at].token : defaultColor;
+}
+
+void ColorAttributeKeywordPage::latchOnly(int index) {
+  const int was = refreshing;
+  refreshing = 1;
+  for (size_t i = 0; i < colors.size(); ++i) colors[i]->setLatched(static_cast<int>(i) == index ? 1 : 0);
+  refreshing = was;
+}
+
+void ColorAttributeKeywordPage::writeColor() {
+  for (auto& c : colors) c->refreshDisabledState(withColor->isSelected() ? 1 : 0);
+  if (withColor->isSelected())
+    keyword->setColorSubParm(chosenColor());
+  else if (keyword->findParameter(TK_STAR_COLOR))
+    keyword->deleteParameter(TK_STAR_COLOR, 0);
+  notifyKeywordChange();
+}
+
+void ColorAttributeKeywordPage::controlCommand(unsigned long command) {
+  if (!keyword) return;
+  for (size_t i = 0; i < colors.size(); ++i)
+    if (colors[i]->control()->id() == command) {
+      // One colour is always down: the one pressed.
+      latchOnly(static_cast<int>(i));
+      writeColor();
+      return;
+    }
 }
 
 int ColorAttributeKeywordPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificationData*) {
@@ -58,35 +99,17 @@ int ColorAttributeKeywordPage::refreshPage(MNotifier::ChangeId, MNotifier::MNoti
   const tokens color = keyword->colorSubParm();
   const bool colored = color != TK_INVALID;
   withColor->select(colored);
-  colors->enable(colored);
-  for (size_t i = 0; i < std::size(kColors); ++i)
-    if (kColors[i].token == (colored ? color : defaultColor)) colors->select(static_cast<unsigned long>(i));
-  const unsigned short bits = keyword->dspatrSubParm();
-  for (size_t i = 0; i < attributes.size(); ++i) attributes[i]->select((bits & kAttributes[i].bit) != 0);
+  for (auto& c : colors) {
+    c->showColor(colored ? color : defaultColor);
+    c->refreshDisabledState(colored ? 1 : 0);
+  }
+  attributeBar->setValue(keyword->dspatrSubParm());
   refreshing = 0;
   return 1;
 }
 
 void ColorAttributeKeywordPage::controlSelected(IWindow* control) {
-  if (!keyword) return;
-  if (control == withColor.get() || control == colors.get()) {
-    colors->enable(withColor->isSelected());
-    if (withColor->isSelected())
-      keyword->setColorSubParm(chosenColor());
-    else if (keyword->findParameter(TK_STAR_COLOR))
-      keyword->deleteParameter(TK_STAR_COLOR, 0);
-    notifyKeywordChange();
-    return;
-  }
-  unsigned short bits = 0;
-  bool mine = false;
-  for (size_t i = 0; i < attributes.size(); ++i) {
-    if (attributes[i].get() == control) mine = true;
-    if (attributes[i]->isSelected()) bits = static_cast<unsigned short>(bits | kAttributes[i].bit);
-  }
-  if (!mine) return;
-  keyword->setDspatrSubParm(bits);
-  notifyKeywordChange();
+  if (keyword && control == withColor.get()) writeColor();
 }
 
 namespace kwpages {

@@ -6,7 +6,11 @@
 #include <memory>
 #include <vector>
 
+#include "forms/sheetpages/kit/lists.h"
+#include "platform/classlib/gui/itoolbar.h"
 #include "forms/sheetpages/kwpages/inputpage.h"
+
+class ButtonGroupToolBar;
 
 class ColorAttributeKeywordPage : public KeywordInputPage {
  public:
@@ -14,19 +18,28 @@ class ColorAttributeKeywordPage : public KeywordInputPage {
   ~ColorAttributeKeywordPage() override;
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
   ICheckBox& colorBox() { return *withColor; }
-  IComboBox& colorList() { return *colors; }
-  ICheckBox& attributeBox(int i) { return *attributes[static_cast<size_t>(i)]; }
+  // The colour buttons GRN, WHT, RED, TRQ, YLW, PNK, BLU (0 to 6).
+  ColorButton& colorButton(int i) { return *colors[static_cast<size_t>(i)]; }
+  // The index of the latched colour button.
+  int latchedColor() const;
+  // The attribute buttons BL, CS, HI, ND, RI, UL.
+  ButtonGroupToolBar& attributeButtons();
 
  protected:
   void controlSelected(IWindow* control) override;
+  void controlCommand(unsigned long command) override;
 
  private:
   tokens chosenColor() const;
   tokens defaultColor;
   std::unique_ptr<IGroupBox> colorGroup, attributeGroup;
+  void latchOnly(int index);
+  void writeColor();
   std::unique_ptr<ICheckBox> withColor;
-  std::unique_ptr<IComboBox> colors;
-  std::vector<std::unique_ptr<ICheckBox>> attributes;
+  std::unique_ptr<IMultiCellCanvas> colorCanvas;
+  std::vector<std::unique_ptr<ColorButton>> colors;
+  IFlyOverHelpHandler flyOver{100, 100};
+  std::unique_ptr<ButtonGroupToolBar> attributeBar;
 };
 
 namespace kwpages {

@@ -12,18 +12,164 @@ constexpr unsigned long kListText = 10700, kNewText = 10265, kChangeText = 10266
 constexpr par_type kDefinitionKind = 30;
 constexpr int kCodeDigits = 2, kPatternDigits = 18;
 
-// The digits of a hexadecimal literal X'..', or the text as it is.
-std::string digitsOf(const char* literal) {
-  std::string s = literal ? literal : "";
-  if (s.size() >= 3 && (s[0] == 'X' || s[0] == 'x') && s[1] == '\'' && s.back() == '\'') return s.substr(2, s.size() - 3);
-  return s;
-}
-
-std::string literalOf(const IString& digits) { return "X'" + IString::upperCase(digits).str() + "'"; }
-
 IString buttonText(unsigned long id) { return IString(kwResourceText(id)).change("~", ""); }
 
 }  // namespace
+
+// ---- the character grid ------------------------------------------------------------
+
+kwDFNCHR_ParameterGui::kwDFNCHR_ParameterGui(KeywordNode*& keyword, IListBox& list, IEntryField& code,
+                                             IEntryField& pattern, IMultiCellCanvas& grid, IWindow* owner)
+    : keyword(keyword), list(list), code(code), pattern(pattern) {
+  for (int column = 1; column <= kColumns; ++column)
+    for (int row = 1; row <= kDots; ++row) {
+      dots.push_back(std::make_unique<ICheckBox>(kwWidget::nextWindowId(), &grid, owner));
+      grid.addToCell(dots.back().get(), static_cast<unsigned long>(column + 1), static_cast<unsigned long>(row));
+    }
+  grid.setColumnWidth(1, 0, true);
+  grid.setColumnWidth(11, 0, true);
+  code.setLimit(kCodeDigits);
+  pattern.setLimit(kPatternDigits);
+}
+
+kwDFNCHR_ParameterGui::~kwDFNCHR_ParameterGui() = default;
+
+bool kwDFNCHR_ParameterGui::isDot(const IWindow* control) const {
+  for (const auto& d : dots)
+    if (d.get() == control) return true;
+  return false;
+}
+
+IString kwDFNCHR_ParameterGui::shown(const ND_Parm* value) {
+  IString text(value && value->parmValue.text ? value->parmValue.text : "");
+  literal.toDisplay(text);
+  return text;
+}
+
+IString kwDFNCHR_ParameterGui::written(const IString& digits) {
+  IString text(digits);
+  literal.toSource(text);
+  return text;
+}
+
+std::vector<kwDFNCHR_ParameterGui::Definition> kwDFNCHR_ParameterGui::definitions() {
+  std::vector<Definition> out;
+  ND_Parm* p = keyword ? keyword->findParameter(static_cast<unsigned short>(1)) : nullptr;
+  for (; p && p->next; p = p->next->next) out.push_back({p, p->next});
+  return out;
+}
+
+void kwDFNCHR_ParameterGui::show() {
+  const unsigned long selected = list.selection();
+  list.removeAll();
+  for (const Definition& d : definitions()) list.addAsLast(shown(d.code) + "  " + shown(d.pattern));
+  if (!list.count()) return;
+  list.select(selected != IBaseListControl::notFound && selected < list.count() ? selected : 0);
+  showSelected();
+}
+
+void kwDFNCHR_ParameterGui::showSelected() {
+  const std::vector<Definition> all = definitions();
+  const unsigned long at = list.selection();
+  if (at >= all.size()) return;
+  code.setText(shown(all[at].code));
+  showPattern(shown(all[at].pattern));
+}
+
+void kwDFNCHR_ParameterGui::showPattern(const IString& digits) {
+  showing = 1;
+  const std::string s = IString::upperCase(digits).str();
+  if (pattern.text() != IString(s)) pattern.setText(IString(s));
+  for (int column = 1; column <= kColumns; ++column) {
+    const size_t at = static_cast<size_t>(2 * (column - 1));
+    const unsigned byte = s.size() >= at + 2 ? static_cast<unsigned>(std::stoul(s.substr(at, 2), nullptr, 16)) : 0;
+    for (int row = 1; row <= kDots; ++row) dot(column, row).select((byte & (0x80u >> (row - 1))) != 0);
+  }
+  showing = 0;
+}
+
+IString kwDFNCHR_ParameterGui::gridDigits() const {
+  std::string out;
+  for (int column = 1; column <= kColumns; ++column) {
+    unsigned byte = 0;
+    for (int row = 1; row <= kDots; ++row)
+      if (dots[static_cast<size_t>((column - 1) * kDots + row - 1)]->isSelected()) byte |= 0x80u >> (row - 1);
+    char hex[3];
+    std::snprintf(hex, sizeof hex, "%02X", byte);
+    out += hex;
+  }
+  return IString(out);
+}
+
+void kwDFNCHR_ParameterGui::dotChanged() {
+  showing = 1;
+  pattern.setText(gridDigits());
+  showing = 0;
+}
+
+unsigned long kwDFNCHR_ParameterGui::edited(IEntryField& entry) {
+  const bool isCode = &entry == &code;
+  unsigned long message = (isCode ? codeCheck : patternCheck).validate(entry.text());
+  if (!message && entry.text().length() != static_cast<unsigned>(isCode ? kCodeDigits : kPatternDigits))
+    message = kwpagemsg::kInvalidText;
+  if (!isCode && !message) showPattern(pattern.text());
+  return message;
+}
+
+kwDFNCHR_ParameterGui::Fault kwDFNCHR_ParameterGui::typedDefinition(IString& codeDigits, IString& patternDigits) {
+  codeDigits = IString::upperCase(IString::strip(code.text()));
+  patternDigits = IString::upperCase(IString::strip(pattern.text()));
+  for (IEntryField* entry : {&code, &pattern}) {
+    const IString& digits = entry == &code ? codeDigits : patternDigits;
+    const int wanted = entry == &code ? kCodeDigits : kPatternDigits;
+    unsigned long message = (entry == &code ? codeCheck : patternCheck).validate(digits);
+    if (!message && static_cast<int>(digits.length()) != wanted) message = kwpagemsg::kInvalidText;
+    // Code 00 is no character.
+    if (!message && entry == &code && digits == "00") message = kwpagemsg::kInvalidText;
+    if (message) return {message, entry, digits};
+  }
+  return {};
+}
+
+kwDFNCHR_ParameterGui::Fault kwDFNCHR_ParameterGui::addCharacter() {
+  IString codeDigits, patternDigits;
+  if (Fault fault = typedDefinition(codeDigits, patternDigits); fault.message) return fault;
+  for (const Definition& d : definitions())
+    if (shown(d.code) == codeDigits)  // a code is defined once: Change replaces its pattern
+      return {kMessageCodeTaken, &code, codeDigits};
+  keyword->createParameter(kDefinitionKind, written(codeDigits).c_str(), 0);
+  keyword->createParameter(kDefinitionKind, written(patternDigits).c_str(), 0);
+  show();
+  list.select(list.count() - 1);
+  return {};
+}
+
+kwDFNCHR_ParameterGui::Fault kwDFNCHR_ParameterGui::changeCharacter() {
+  const std::vector<Definition> all = definitions();
+  const unsigned long at = list.selection();
+  IString codeDigits, patternDigits;
+  if (at >= all.size()) return {0, nullptr, IString("-")};
+  if (Fault fault = typedDefinition(codeDigits, patternDigits); fault.message) return fault;
+  for (size_t i = 0; i < all.size(); ++i)
+    if (i != at && shown(all[i].code) == codeDigits) return {kMessageCodeTaken, &code, codeDigits};
+  keyword->replaceParameter(all[at].code, written(codeDigits).c_str(), 0);
+  keyword->replaceParameter(all[at].pattern, written(patternDigits).c_str(), 0);
+  show();
+  return {};
+}
+
+kwDFNCHR_ParameterGui::Fault kwDFNCHR_ParameterGui::deleteCharacter() {
+  const std::vector<Definition> all = definitions();
+  const unsigned long at = list.selection();
+  // The keyword keeps at least one character.
+  if (at >= all.size() || all.size() < 2) return {0, nullptr, IString("-")};
+  keyword->deleteParameter(all[at].pattern, 0);
+  keyword->deleteParameter(all[at].code, 0);
+  show();
+  return {};
+}
+
+// ---- the page ----------------------------------------------------------------------
 
 DFNCHR_KeywordPage::DFNCHR_KeywordPage(IWindow* parent, KeywordNode* keyword)
     : KeywordInputPage(parent, keyword),
@@ -46,16 +192,7 @@ DFNCHR_KeywordPage::DFNCHR_KeywordPage(IWindow* parent, KeywordNode* keyword)
                                                                     IRectangle(), buttonText(texts[i]));
     buttonCanvas->addToCell(buttons[static_cast<size_t>(i)].get(), 1, static_cast<unsigned long>(2 + 2 * i));
   }
-  // Column i is byte i of the pattern, row j its bit 0x80 >> (j - 1).
-  for (int column = 1; column <= kColumns; ++column)
-    for (int row = 1; row <= kDots; ++row) {
-      dots.push_back(std::make_unique<ICheckBox>(kwWidget::nextWindowId(), grid.get(), this));
-      grid->addToCell(dots.back().get(), static_cast<unsigned long>(column + 1), static_cast<unsigned long>(row));
-    }
-  grid->setColumnWidth(1, 0, true);
-  grid->setColumnWidth(11, 0, true);
-  code->setLimit(kCodeDigits);
-  pattern->setLimit(kPatternDigits);
+  gui = std::make_unique<kwDFNCHR_ParameterGui>(this->keyword, *characters, *code, *pattern, *grid, this);
   // Wide enough for the widest digits, with the frame around them.
   const unsigned long frame = 2 * pattern->font().avgCharWidth();
   pattern->setMinimumSize(ISize(pattern->font().textWidth(IString(std::string(kPatternDigits, 'D'))) + frame,
@@ -85,159 +222,50 @@ DFNCHR_KeywordPage::DFNCHR_KeywordPage(IWindow* parent, KeywordNode* keyword)
 
 DFNCHR_KeywordPage::~DFNCHR_KeywordPage() = default;
 
-std::vector<DFNCHR_KeywordPage::Definition> DFNCHR_KeywordPage::definitions() {
-  std::vector<Definition> out;
-  ND_Parm* p = keyword ? keyword->findParameter(static_cast<unsigned short>(1)) : nullptr;
-  for (; p && p->next; p = p->next->next) out.push_back({p, p->next});
-  return out;
-}
-
 int DFNCHR_KeywordPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificationData*) {
   if (refreshing || isOwnChange() || !keyword) return 1;
   refreshing = 1;
-  const unsigned long selected = characters->selection();
-  characters->removeAll();
-  for (const Definition& d : definitions())
-    characters->addAsLast(IString(digitsOf(d.code->parmValue.text) + "  " + digitsOf(d.pattern->parmValue.text)));
-  if (characters->count()) {
-    characters->select(selected != IBaseListControl::notFound && selected < characters->count() ? selected : 0);
-    const std::vector<Definition> all = definitions();
-    const Definition& shown = all[characters->selection()];
-    code->setText(IString(digitsOf(shown.code->parmValue.text)));
-    showPattern(IString(digitsOf(shown.pattern->parmValue.text)));
-  }
+  gui->show();
   refreshing = 0;
   return 1;
 }
 
-void DFNCHR_KeywordPage::showPattern(const IString& digits) {
-  showing = 1;
-  const std::string s = IString::upperCase(digits).str();
-  if (pattern->text() != IString(s)) pattern->setText(IString(s));
-  for (int column = 1; column <= kColumns; ++column) {
-    const size_t at = static_cast<size_t>(2 * (column - 1));
-    const unsigned byte = s.size() >= at + 2 ? static_cast<unsigned>(std::stoul(s.substr(at, 2), nullptr, 16)) : 0;
-    for (int row = 1; row <= kDots; ++row) dot(column, row).select((byte & (0x80u >> (row - 1))) != 0);
-  }
-  showing = 0;
-}
-
-IString DFNCHR_KeywordPage::gridDigits() const {
-  std::string out;
-  for (int column = 1; column <= kColumns; ++column) {
-    unsigned byte = 0;
-    for (int row = 1; row <= kDots; ++row)
-      if (dots[static_cast<size_t>((column - 1) * kDots + row - 1)]->isSelected()) byte |= 0x80u >> (row - 1);
-    char hex[3];
-    std::snprintf(hex, sizeof hex, "%02X", byte);
-    out += hex;
-  }
-  return IString(out);
-}
-
 void DFNCHR_KeywordPage::controlSelected(IWindow* control) {
-  if (showing) return;
+  if (gui->isShowing()) return;
   if (control == characters.get()) {
-    const std::vector<Definition> all = definitions();
-    const unsigned long at = characters->selection();
-    if (at < all.size()) {
-      code->setText(IString(digitsOf(all[at].code->parmValue.text)));
-      showPattern(IString(digitsOf(all[at].pattern->parmValue.text)));
-    }
+    if (!refreshing) gui->showSelected();
     return;
   }
-  for (const auto& d : dots)
-    if (d.get() == control) {
-      // A dot set or cleared: the pattern follows.
-      showing = 1;
-      pattern->setText(gridDigits());
-      showing = 0;
-      return;
-    }
+  if (gui->isDot(control)) gui->dotChanged();
 }
 
 void DFNCHR_KeywordPage::controlEdited(IWindow* control) {
-  if (showing || (control != code.get() && control != pattern.get())) return;
+  if (gui->isShowing() || (control != code.get() && control != pattern.get())) return;
   raiseToUpperCase(control);
   pendingMessageIsWarning = 0;
-  pendingMessageId = (control == code.get() ? codeCheck : patternCheck).validate(control->text());
-  if (!pendingMessageId && control->text().length() != static_cast<unsigned>(control == code.get() ? kCodeDigits : kPatternDigits))
-    pendingMessageId = kwpagemsg::kInvalidText;
+  pendingMessageId = gui->edited(*static_cast<IEntryField*>(control));
   showPending(control, control->text());
-  if (control == pattern.get() && !pendingMessageId) showPattern(pattern->text());
-}
-
-bool DFNCHR_KeywordPage::typedDefinition(IString& codeDigits, IString& patternDigits) {
-  codeDigits = IString::upperCase(IString::strip(code->text()));
-  patternDigits = IString::upperCase(IString::strip(pattern->text()));
-  for (IEntryField* entry : {code.get(), pattern.get()}) {
-    const IString& digits = entry == code.get() ? codeDigits : patternDigits;
-    const int wanted = entry == code.get() ? kCodeDigits : kPatternDigits;
-    unsigned long message = (entry == code.get() ? codeCheck : patternCheck).validate(digits);
-    if (!message && static_cast<int>(digits.length()) != wanted) message = kwpagemsg::kInvalidText;
-    // Code 00 is no character.
-    if (!message && entry == code.get() && digits == "00") message = kwpagemsg::kInvalidText;
-    if (message) {
-      pendingMessageId = message;
-      showPending(entry, digits);
-      return false;
-    }
-  }
-  return true;
-}
-
-void DFNCHR_KeywordPage::addDefinition() {
-  IString codeDigits, patternDigits;
-  if (!typedDefinition(codeDigits, patternDigits)) return;
-  for (const Definition& d : definitions())
-    if (digitsOf(d.code->parmValue.text) == codeDigits.str()) {
-      // A code is defined once: Change replaces its pattern.
-      pendingMessageId = kMessageCodeTaken;
-      showPending(code.get(), codeDigits);
-      return;
-    }
-  keyword->createParameter(kDefinitionKind, literalOf(codeDigits).c_str(), 0);
-  keyword->createParameter(kDefinitionKind, literalOf(patternDigits).c_str(), 0);
-  notifyKeywordChange();
-  refreshPage(kShowEveryValue, nullptr);
-  characters->select(characters->count() - 1);
-}
-
-void DFNCHR_KeywordPage::changeDefinition() {
-  const std::vector<Definition> all = definitions();
-  const unsigned long at = characters->selection();
-  IString codeDigits, patternDigits;
-  if (at >= all.size() || !typedDefinition(codeDigits, patternDigits)) return;
-  for (size_t i = 0; i < all.size(); ++i)
-    if (i != at && digitsOf(all[i].code->parmValue.text) == codeDigits.str()) {
-      pendingMessageId = kMessageCodeTaken;
-      showPending(code.get(), codeDigits);
-      return;
-    }
-  keyword->replaceParameter(all[at].code, literalOf(codeDigits).c_str(), 0);
-  keyword->replaceParameter(all[at].pattern, literalOf(patternDigits).c_str(), 0);
-  notifyKeywordChange();
-  refreshPage(kShowEveryValue, nullptr);
-}
-
-void DFNCHR_KeywordPage::deleteDefinition() {
-  const std::vector<Definition> all = definitions();
-  const unsigned long at = characters->selection();
-  // The keyword keeps at least one character.
-  if (at >= all.size() || all.size() < 2) return;
-  keyword->deleteParameter(all[at].pattern, 0);
-  keyword->deleteParameter(all[at].code, 0);
-  notifyKeywordChange();
-  refreshPage(kShowEveryValue, nullptr);
 }
 
 void DFNCHR_KeywordPage::controlCommand(unsigned long command) {
   if (!keyword) return;
   pendingMessageId = 0;
+  kwDFNCHR_ParameterGui::Fault fault{0, nullptr, IString("-")};
   if (command == newButton().id())
-    addDefinition();
+    fault = gui->addCharacter();
   else if (command == changeButton().id())
-    changeDefinition();
+    fault = gui->changeCharacter();
   else if (command == deleteButton().id())
-    deleteDefinition();
+    fault = gui->deleteCharacter();
+  if (fault.message) {
+    pendingMessageId = fault.message;
+    showPending(fault.entry, fault.text);
+    return;
+  }
+  // A fault without a message: the button had nothing to act on.
+  if (fault.text.length()) return;
+  const unsigned long selected = characters->selection();
+  notifyKeywordChange();
+  refreshPage(kShowEveryValue, nullptr);
+  if (selected < characters->count()) characters->select(selected);
 }

@@ -8,14 +8,74 @@
 #include <memory>
 #include <vector>
 
+#include "forms/sheetpages/kit/converters.h"
 #include "forms/sheetpages/kit/validatekit.h"
 #include "forms/sheetpages/kwpages/inputpage.h"
+
+// The parameter GUI of DFNCHR: the list of the characters the keyword
+// defines, the code and pattern entries and the grid of 9 x 8 dots (column
+// i is byte i of the pattern, row j its bit 0x80 >> (j - 1)). It shows the
+// keyword's pairs of hexadecimal literals and writes them back; a value
+// that does not pass is answered with its message and the entry it is in.
+class kwDFNCHR_ParameterGui {
+ public:
+  static constexpr int kColumns = 9, kDots = 8;
+  static constexpr unsigned long kMessageCodeTaken = 24041;
+  struct Fault {
+    unsigned long message = 0;
+    IEntryField* entry = nullptr;
+    IString text;
+  };
+  // The dots are made on the grid canvas, owned by `owner`.
+  kwDFNCHR_ParameterGui(KeywordNode*& keyword, IListBox& list, IEntryField& code, IEntryField& pattern,
+                        IMultiCellCanvas& grid, IWindow* owner);
+  ~kwDFNCHR_ParameterGui();
+
+  ICheckBox& dot(int column, int row) { return *dots[static_cast<size_t>((column - 1) * kDots + row - 1)]; }
+  bool isDot(const IWindow* control) const;
+  // Lists the keyword's characters and shows the selected one.
+  void show();
+  // Shows the character selected in the list.
+  void showSelected();
+  // The grid follows a changed dot: the pattern entry shows it.
+  void dotChanged();
+  // The check while typing in the code or the pattern entry (the grid
+  // follows a good pattern).
+  unsigned long edited(IEntryField& entry);
+  // The list's three buttons: 0 when the keyword was changed, else why not
+  // (a fault without message: nothing to do).
+  Fault addCharacter();
+  Fault changeCharacter();
+  Fault deleteCharacter();
+  int isShowing() const { return showing; }
+
+ private:
+  struct Definition {
+    ND_Parm* code;
+    ND_Parm* pattern;
+  };
+  std::vector<Definition> definitions();
+  void showPattern(const IString& digits);
+  IString gridDigits() const;
+  // The typed code and pattern when both pass.
+  Fault typedDefinition(IString& codeDigits, IString& patternDigits);
+  IString shown(const ND_Parm* value);
+  IString written(const IString& digits);
+
+  KeywordNode*& keyword;
+  IListBox& list;
+  IEntryField &code, &pattern;
+  std::vector<std::unique_ptr<ICheckBox>> dots;
+  kwHexStringValidation codeCheck{1, 2}, patternCheck{9, 2};
+  kwHexLiteralConverter literal;
+  int showing = 0;
+};
 
 class DFNCHR_KeywordPage : public KeywordInputPage {
  public:
   static constexpr unsigned long helpPanel = 28211;
-  static constexpr int kColumns = 9, kDots = 8;
-  static constexpr unsigned long kMessageCodeTaken = 24041;
+  static constexpr int kColumns = kwDFNCHR_ParameterGui::kColumns, kDots = kwDFNCHR_ParameterGui::kDots;
+  static constexpr unsigned long kMessageCodeTaken = kwDFNCHR_ParameterGui::kMessageCodeTaken;
   DFNCHR_KeywordPage(IWindow* parent, KeywordNode* keyword);
   ~DFNCHR_KeywordPage() override;
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
@@ -24,7 +84,7 @@ class DFNCHR_KeywordPage : public KeywordInputPage {
   IEntryField& codeEntry() { return *code; }
   IEntryField& patternEntry() { return *pattern; }
   // The dot of a column (1 to 9) and a row (1 to 8, the top dot 1).
-  ICheckBox& dot(int column, int row) { return *dots[static_cast<size_t>((column - 1) * kDots + row - 1)]; }
+  ICheckBox& dot(int column, int row) { return gui->dot(column, row); }
   IPushButton& newButton() { return *buttons[0]; }
   IPushButton& changeButton() { return *buttons[1]; }
   IPushButton& deleteButton() { return *buttons[2]; }
@@ -35,26 +95,11 @@ class DFNCHR_KeywordPage : public KeywordInputPage {
   void controlCommand(unsigned long command) override;
 
  private:
-  struct Definition {
-    ND_Parm* code;
-    ND_Parm* pattern;
-  };
-  std::vector<Definition> definitions();
-  void showPattern(const IString& digits);
-  IString gridDigits() const;
-  // The typed code and pattern when both pass; the message otherwise.
-  bool typedDefinition(IString& codeDigits, IString& patternDigits);
-  void addDefinition();
-  void changeDefinition();
-  void deleteDefinition();
-
   std::unique_ptr<IStaticText> listLabel, codeLabel, patternLabel;
   std::unique_ptr<IListBox> characters;
   std::unique_ptr<IEntryField> code, pattern;
   std::unique_ptr<IGroupBox> group;
   std::unique_ptr<IMultiCellCanvas> grid, buttonCanvas;
   std::array<std::unique_ptr<IPushButton>, 3> buttons;
-  std::vector<std::unique_ptr<ICheckBox>> dots;
-  kwHexStringValidation codeCheck{1, 2}, patternCheck{9, 2};
-  int showing = 0;
+  std::unique_ptr<kwDFNCHR_ParameterGui> gui;
 };

@@ -43,24 +43,16 @@ void copyName(ND_DspSizEntry& entry, const IString& name) {
 
 // ---- the name entry -----------------------------------------------------------
 
-DisplaySizeNameEntry::DisplaySizeNameEntry(unsigned long id, IWindow* parent) : IEntryField(id, parent, parent) {
-  setLimit(kLimit);
-  handleEventsFor(this);
+DisplaySizeNameEntry::DisplaySizeNameEntry(unsigned long id, IWindow* parent)
+    : CharFilterEntryField(id, parent, parent, kLimit) {}
+
+int DisplaySizeNameEntry::acceptsCharacter(char character, long position) {
+  const char typed = static_cast<char>(std::toupper(static_cast<unsigned char>(character)));
+  return charValidation::valid_DisplaySizeName_chars(typed, position);
 }
 
-DisplaySizeNameEntry::~DisplaySizeNameEntry() { stopHandlingEventsFor(this); }
-
-bool DisplaySizeNameEntry::characterKeyPress(IKeyboardEvent& event) {
-  return guarded([&] {
-    if (event.window() != this) return 0;
-    const long at = static_cast<long>(cursorPosition());
-    const char typed = static_cast<char>(std::toupper(static_cast<int>(event.character() & 0xFF)));
-    if (charValidation::valid_DisplaySizeName_chars(typed, at)) return 0;
-    if (PropertiesWindow* window = PropertiesWindow::propWindow())
-      window->showMessage(at == 0 ? dspsizmsg::kFirstCharacter : dspsizmsg::kCharacter, IString(), IString(),
-                          IString(), IString());
-    return 1;
-  }) != 0;
+unsigned long DisplaySizeNameEntry::refusalMessage(long position) const {
+  return position == 0 ? dspsizmsg::kFirstCharacter : dspsizmsg::kCharacter;
 }
 
 // ---- the page -------------------------------------------------------------------

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "forms/sheetpages/kwpages/inputpage.h"
-#include "platform/classlib/gui/ihandler.h"
+#include "forms/sheetpages/kit/entryfields.h"
 
 namespace dspsizmsg {
 constexpr unsigned long kNameRequired = 24053, kSameNames = 24054, kInvalidName = 24055;
@@ -16,14 +16,14 @@ constexpr unsigned long kFirstCharacter = 24960, kCharacter = 24943, kRemoveSize
 
 // A condition name as it is typed: upper case, eight characters at most,
 // a refused character never gets in.
-class DisplaySizeNameEntry : public IEntryField, public IKeyboardHandler {
+class DisplaySizeNameEntry : public CharFilterEntryField {
  public:
   static constexpr unsigned long kLimit = 8;
   DisplaySizeNameEntry(unsigned long id, IWindow* parent);
-  ~DisplaySizeNameEntry() override;
 
  protected:
-  bool characterKeyPress(IKeyboardEvent& event) override;
+  int acceptsCharacter(char character, long position) override;
+  unsigned long refusalMessage(long position) const override;
 };
 
 class DSPSIZ_KeywordPage : public KeywordInputPage {

@@ -4,6 +4,7 @@
 
 #include "forms/formmodel/filenode.h"
 #include "forms/formmodel/formmodel.h"
+#include "forms/sheetpages/kit/pagespin.h"
 #include "forms/sheetpages/kit/widgets.h"
 
 namespace {
@@ -104,9 +105,9 @@ void KeywordInputPage::setSizes(Sizes columnWidths, Sizes rowHeights) {
 }
 
 std::unique_ptr<ISpinButton> KeywordInputPage::createSpin(int digits, int lowest, int highest, int initial) {
-  auto spin = std::make_unique<ISpinButton>(kwWidget::nextWindowId(), this, this);
-  spin->setRange(lowest, highest);
-  spin->spinTo(initial);
+  // A value typed beyond the range is named in the information area.
+  std::unique_ptr<ISpinButton> spin =
+      std::make_unique<PageSpinButton>(kwWidget::nextWindowId(), this, digits, lowest, highest, initial);
   sizeSpin(*spin, digits);
   watch(spin.get());
   return spin;
@@ -383,14 +384,19 @@ TwoTextKeywordPage::TwoTextKeywordPage(IWindow* parent, KeywordNode* keyword) : 
   secondLabel = own(new IStaticText(kwWidget::nextWindowId(), this, this));
 }
 
+std::unique_ptr<IEntryField> TwoTextKeywordPage::createSecondTextControl() {
+  auto field = std::make_unique<IEntryField>(kwWidget::nextWindowId(), this, this);
+  field->setLimit(secondTextLimit);
+  field->setMinimumSize(
+      ISize(std::min<unsigned long>(secondTextLimit, 40) * 8 + 16, field->font().maxCharHeight() + 10));
+  return field;
+}
+
 void TwoTextKeywordPage::preparePage() {
   if (labelId) label->setText(kwResourceText(labelId));
   if (secondLabelId) secondLabel->setText(kwResourceText(secondLabelId));
   text = createTextControl();
-  second = std::make_unique<IEntryField>(kwWidget::nextWindowId(), this, this);
-  second->setLimit(secondTextLimit);
-  second->setMinimumSize(
-      ISize(std::min<unsigned long>(secondTextLimit, 40) * 8 + 16, second->font().maxCharHeight() + 10));
+  second = createSecondTextControl();
   watch(text);
   watch(second.get());
   setSizes({{1, 7}, {3, 7}, {5, 7}}, {{1, 7}, {4, 7}});

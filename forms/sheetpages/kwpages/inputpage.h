@@ -205,6 +205,8 @@ class TwoTextKeywordPage : public TextKeywordPage {
   unsigned long secondEmptyMessageId = kwpagemsg::kEmptyText;
 
  protected:
+  // The entry of the second text, made when the page is prepared.
+  virtual std::unique_ptr<IEntryField> createSecondTextControl();
   void storeText(IWindow* control);
   void controlLeft(IWindow* control, Leave why) override;
   void controlEdited(IWindow* control) override;

@@ -67,9 +67,9 @@ class MessageFileNameGui : public kwMultiNameParameterGui {
 };
 
 // The fields of the keyword's record a message identifier may name.
-kwFieldNameSource* identifierFields(KeywordNode* keyword, const char* usages, int excludeOwner) {
+kwRecordFieldList* identifierFields(KeywordNode* keyword, const char* usages, int excludeOwner) {
   anynode* owner = keyword ? keyword->parentNode() : nullptr;
-  auto* fields = new kwFieldNameSource(owner, FT_CHARACTER, IString(usages), 'A', kMsgIdentifierLength);
+  auto* fields = new kwRecordFieldList(owner, FT_CHARACTER, IString(usages), 'A', kMsgIdentifierLength);
   if (excludeOwner && owner && owner->nodeType == NT_FIELD) fields->setExcluded(owner);
   return fields;
 }

@@ -2,11 +2,20 @@
 
 #include "forms/formshell/formshell.h"
 #include "forms/formshell/strings.h"
+#include "forms/sheetpages/kit/entryfields.h"
 #include "forms/sheetpages/kit/validatekit.h"
+#include "forms/sheetpages/kit/widgets.h"
 
 namespace {
 
 constexpr unsigned short kNameLength = 10, kAliasLength = 30, kAltnameLength = 8;
+
+// The entry of a name: the characters of a name only, ten at most.
+std::unique_ptr<NameEntryField> newNameEntry(IWindow* page) {
+  auto field = std::make_unique<NameEntryField>(kwWidget::nextWindowId(), page);
+  field->setMinimumSize(ISize(kNameLength * 8 + 16, field->font().maxCharHeight() + 10));
+  return field;
+}
 
 }  // namespace
 
@@ -29,6 +38,8 @@ void NameKeywordPage::validateText(IString& text) {
   }
 }
 
+IWindow* NameKeywordPage::createTextControl() { return own(newNameEntry(this).release()); }
+
 void NameKeywordPage::controlEdited(IWindow* control) {
   if (control == text) raiseToUpperCase(control);
   TextKeywordPage::controlEdited(control);
@@ -47,6 +58,10 @@ void NameNameKeywordPage::validateSecondText(IString& text) {
   if (!pendingMessageId && nameCheck(text, kNameLength)) pendingMessageId = invalidMessageId;
 }
 
+IWindow* NameNameKeywordPage::createTextControl() { return own(newNameEntry(this).release()); }
+
+std::unique_ptr<IEntryField> NameNameKeywordPage::createSecondTextControl() { return newNameEntry(this); }
+
 void NameNameKeywordPage::controlEdited(IWindow* control) {
   if (control == text || control == second.get()) raiseToUpperCase(control);
   TwoTextKeywordPage::controlEdited(control);
@@ -62,6 +77,8 @@ NameNumberKeywordPage::NameNumberKeywordPage(IWindow* parent, KeywordNode* keywo
 void NameNumberKeywordPage::validateText(IString& text) {
   if (!pendingMessageId && nameCheck(text, kNameLength)) pendingMessageId = invalidMessageId;
 }
+
+IWindow* NameNumberKeywordPage::createTextControl() { return own(newNameEntry(this).release()); }
 
 void NameNumberKeywordPage::controlEdited(IWindow* control) {
   if (control == text) raiseToUpperCase(control);

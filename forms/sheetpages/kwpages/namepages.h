@@ -18,6 +18,7 @@ class NameKeywordPage : public TextKeywordPage {
   void validateText(IString& text) override;
 
  protected:
+  IWindow* createTextControl() override;
   void controlEdited(IWindow* control) override;
 };
 
@@ -28,6 +29,8 @@ class NameNameKeywordPage : public TwoTextKeywordPage {
   void validateSecondText(IString& text) override;
 
  protected:
+  IWindow* createTextControl() override;
+  std::unique_ptr<IEntryField> createSecondTextControl() override;
   void controlEdited(IWindow* control) override;
 };
 
@@ -38,6 +41,7 @@ class NameNumberKeywordPage : public TextNumberKeywordPage {
   void validateText(IString& text) override;
 
  protected:
+  IWindow* createTextControl() override;
   void controlEdited(IWindow* control) override;
 };
 

@@ -41,7 +41,7 @@ RTNCSRLOC_KeywordPage::RTNCSRLOC_KeywordPage(IWindow* parent, KeywordNode* keywo
     IMultiCellCanvas* canvas = n.formToken == rtncsrloc::kRecordForm ? recordCanvas : windowCanvas;
     const uint32_t row = n.position;
     // The component owns its source of field names.
-    auto* names = new kwFieldNameSource(record, n.type, "H", n.data, n.length);
+    auto* names = new kwRecordFieldList(record, n.type, "H", n.data, n.length);
     auto* component = new kwRTNCSRLOC_NameParameterComponent(keyword, names, n.position, n.formToken,
                                                              static_cast<unsigned short>(n.length));
     kwMultiNameParameterGui::Parts parts;

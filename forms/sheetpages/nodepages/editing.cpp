@@ -79,7 +79,6 @@ EditingPage::EditingPage(IWindow* parent, FieldNode* field)
   codes = std::make_unique<EditCodeTable>(&codeGroup, this);
   exampleField.setReadOnly();
   exampleField.setMinimumSize(ISize(160, exampleField.font().maxCharHeight() + 10));
-  word.setLimit(258);
   word.setMinimumSize(ISize(260, word.font().maxCharHeight() + 10));
   for (const char* m : kModifiers) modifiers.addAsLast(IString(m));
   addToCell(&noEditing, 2, 2);
@@ -98,8 +97,7 @@ EditingPage::EditingPage(IWindow* parent, FieldNode* field)
   const unsigned type = field ? field->fieldType() : 0;
   if (DDSModel::isDSPF() && type != FT_DATE_CONSTANT && type != FT_TIME_CONSTANT) {
     maskBox = std::make_unique<ICheckBox>(maskSwitchId, this, this, IRectangle(), pageText(kEditMaskText));
-    mask = std::make_unique<IEntryField>(maskEntryId, this, this);
-    mask->setLimit(258);
+    mask = std::make_unique<EditMaskEntryField>(maskEntryId, this);
     mask->setMinimumSize(word.minimumSize());
     addToCell(maskBox.get(), 2, 9);
     addToCell(mask.get(), 4, 9, 4, 1);
@@ -270,8 +268,11 @@ void EditingPage::applyCode() {
 }
 
 void EditingPage::applyWord() {
-  const std::string text = editWordOf(word.text());
-  if (text.empty()) {
+  // The word stands between apostrophes; without them the field keeps its
+  // editing.
+  const IString typed = IString::strip(word.text());
+  const std::string text = editWordOf(typed);
+  if (text.empty() || typed.length() < 2 || !typed.isLike("'*'")) {
     showPageMessage(kEmptyEditWord);
     return;
   }

@@ -9,6 +9,7 @@
 
 #include "forms/formmodel/fieldnode.h"
 #include "forms/sheetpages/kit/editcodes.h"
+#include "forms/sheetpages/kit/entryfields.h"
 #include "forms/sheetpages/props/sheet.h"
 #include "platform/classlib/gui/icontainer.h"
 #include "platform/classlib/gui/icontrols.h"
@@ -84,9 +85,9 @@ class EditingPage : public PropertyPage, public IContainerHandler {
   IMultiCellCanvas codeGroup;
   std::unique_ptr<EditCodeTable> codes;
   IComboBox modifiers;
-  IEntryField word;
+  QuotedEntryField word;
   std::unique_ptr<ICheckBox> maskBox;
-  std::unique_ptr<IEntryField> mask;
+  std::unique_ptr<EditMaskEntryField> mask;
   IString maskWritten;
   std::string sampleShown, sampleDigits;
 };

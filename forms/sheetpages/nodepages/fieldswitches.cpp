@@ -119,7 +119,9 @@ FieldSwitches::FieldSwitches(IMultiCellCanvas* page, FieldNode* field, unsigned 
                            static_cast<uint32_t>(nullRow))),
       key(new kwKeyFieldComponent(field)),
       keySelector(new KeywordSwitchSelector(keyed)),
-      nullSelector(new KeywordSwitchSelector(nulls)) {
+      // ALWNULL brings DFT(*NULL) with it and takes it away: the page shows
+      // the default anew.
+      nullSelector(new kwPageRefreshSelector(nulls)) {
   keySelector->addComponent(key);
   nullSelector->addComponent(new kwKeywordComponentGroup(field, TK_PF_ALWNULL));
 }

@@ -11,3 +11,16 @@ class KeywordSwitchSelector : public pngComponentSelector {
       : pngComponentSelector(widget, opposite) {}
   int isInForce() override;
 };
+
+// A keyword switch whose change the page must follow as a whole: after the
+// user switches, the properties window is asked to refresh the current page
+// (a switch set by a refresh asks nothing).
+class kwPageRefreshSelector : public KeywordSwitchSelector {
+ public:
+  using KeywordSwitchSelector::KeywordSwitchSelector;
+  void selected(long value) override;
+  void deselected(long value) override;
+
+ private:
+  void askForRefresh();
+};

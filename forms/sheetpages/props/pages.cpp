@@ -264,31 +264,6 @@ void kwApostropheConverter::toDisplay(IString& value) {
   kwValueConverter::toDisplay(value);
 }
 
-kwParenthesisConverter::kwParenthesisConverter(const IString& given) {
-  IString p(given);
-  p.strip();
-  prefix = p.length() ? p + " " : IString();
-}
-
-void kwParenthesisConverter::toSource(IString& value) {
-  kwValueConverter::toSource(value);
-  value.strip();
-  value = IString("(") + prefix + value + ")";
-}
-
-void kwParenthesisConverter::toDisplay(IString& value) {
-  value.strip();
-  std::string t(value.c_str(), value.length());
-  if (t.size() >= 2 && t.front() == '(' && t.back() == ')') {
-    t = t.substr(1, t.size() - 2);
-    std::string p(prefix.c_str(), prefix.length());
-    if (!p.empty() && t.compare(0, p.size(), p) == 0) t.erase(0, p.size());
-    value = IString(t);
-    value.strip();
-  }
-  kwValueConverter::toDisplay(value);
-}
-
 // ---- summary page -------------------------------------------------------------
 
 SummaryPage::SummaryPage(unsigned long pageId, IWindow* parent, AnyNode& node, unsigned long titleId)
@@ -849,6 +824,9 @@ FieldTypeButtons::FieldTypeButtons(IWindow* parent, NamedField& field, int extra
   if (!physical && (DDSModel::isDSPF() || DDSModel::isPRTF())) {
     addLabel(*this, labels, pageText(kDataTypeLabel), 1, 5);
     dataTypeChoices = std::make_unique<NodeComboBox>(this, &field);
+    dataTypeLink = std::make_unique<ShiftChoiceLink>(dataTypeChoices.get(), [this] {
+      if (!updating) writeDataType();
+    });
     addToCell(dataTypeChoices.get(), 1, 6, 2, 1);
   }
   relay.serveOwner(this);
@@ -856,10 +834,6 @@ FieldTypeButtons::FieldTypeButtons(IWindow* parent, NamedField& field, int extra
     if (updating) return 0;
     if (shiftChoices && control == shiftChoices.get()) {
       writeReferenceShift();
-      return 1;
-    }
-    if (dataTypeChoices && control == dataTypeChoices.get()) {
-      writeDataType();
       return 1;
     }
     for (auto& [b, radio] : buttons)
@@ -878,6 +852,29 @@ FieldTypeButtons::FieldTypeButtons(IWindow* parent, NamedField& field, int extra
   selectFromField();
   refreshChoices();
   refreshDataTypes();
+}
+
+ShiftChoiceLink::ShiftChoiceLink(IComboBox* list, std::function<void()> chosen) : list(list), chosen(std::move(chosen)) {
+  if (list) handleEventsFor(list);
+}
+
+ShiftChoiceLink::~ShiftChoiceLink() {
+  if (list) stopHandlingEventsFor(list);
+}
+
+void ShiftChoiceLink::selectQuietly(const IString& text) {
+  if (!list || !text.length()) return;
+  const unsigned long at = list->locateText(text, true);
+  if (at == IBaseListControl::notFound) return;
+  stopHandlingEventsFor(list);
+  list->select(at);
+  handleEventsFor(list);
+}
+
+bool ShiftChoiceLink::selected(IControlEvent& event) {
+  if (event.window() != list || !chosen) return false;
+  chosen();
+  return true;
 }
 
 std::vector<unsigned long> FieldTypeButtons::dataTypeItems(unsigned type, DDS_TYPES fileKind) {
@@ -909,7 +906,7 @@ void FieldTypeButtons::refreshDataTypes() {
                                      : pageText(id).c_str()[0] == shift;
     if (match) chosen = i;
   }
-  if (chosen != IBaseListControl::notFound) dataTypeChoices->select(chosen);
+  if (chosen != IBaseListControl::notFound) dataTypeLink->selectQuietly(dataTypeChoices->itemText(chosen));
   // A message field's shift is fixed unless it is a float.
   const bool fixed = field.fieldUsage() == 'M' && type != FT_FLOAT_SINGLE && type != FT_FLOAT_DOUBLE;
   dataTypeChoices->enable(!dataTypeIds.empty() && !fixed);
@@ -1320,55 +1317,88 @@ void FieldColorPage::writeValue(ND_Keyword* keyword, int) { KeywordNode(keyword)
 
 // ---- display attributes -----------------------------------------------------
 
-const std::vector<AttributeCheckGroup::Box>& AttributeCheckGroup::fieldAttributes() {
-  static const std::vector<Box> boxes = {{783, "MDT", 0x0400}, {784, "OID", 0x0800}, {785, "PR", 0x0080},
-                                         {786, "SP", 0x0200}};
+const std::vector<AttributeButtonBar::Box>& ButtonGroupToolBar::displayAttributes() {
+  static const std::vector<Box> boxes = {{404, "BL", 0x0002, 3043}, {405, "CS", 0x0020, 3044},
+                                         {406, "HI", 0x0004, 3045}, {407, "ND", 0x0040, 3046},
+                                         {408, "RI", 0x0010, 3048}, {409, "UL", 0x0001, 3049},
+                                         {410, "PC", 0x0100, 3047}};
   return boxes;
 }
 
-const std::vector<AttributeCheckGroup::Box>& AttributeCheckGroup::displayAttributes() {
-  static const std::vector<Box> boxes = {{404, "BL", 0x0002}, {405, "CS", 0x0020}, {406, "HI", 0x0004},
-                                         {407, "ND", 0x0040}, {410, "PC", 0x0100}, {408, "RI", 0x0010},
-                                         {409, "UL", 0x0001}};
+const std::vector<AttributeButtonBar::Box>& FourButtonGroupToolBar::fieldAttributes() {
+  static const std::vector<Box> boxes = {{783, "MDT", 0x0400, 3052}, {784, "OID", 0x0800, 3053},
+                                         {785, "PR", 0x0080, 3051}, {786, "SP", 0x0200, 3054}};
   return boxes;
 }
 
-AttributeCheckGroup::AttributeCheckGroup(IWindow* parent, const std::vector<Box>& table)
-    : IMultiCellCanvas(kwWidget::nextWindowId(), parent, parent) {
+namespace {
+std::vector<AttributeButtonBar::Box> displayAttributeButtons(int withCursor) {
+  std::vector<AttributeButtonBar::Box> boxes = ButtonGroupToolBar::displayAttributes();
+  if (!withCursor) boxes.pop_back();
+  return boxes;
+}
+}  // namespace
+
+ButtonGroupToolBar::ButtonGroupToolBar(IWindow* parent, int withCursor)
+    : AttributeButtonBar(parent, displayAttributeButtons(withCursor), true) {}
+
+FourButtonGroupToolBar::FourButtonGroupToolBar(IWindow* parent) : AttributeButtonBar(parent, fieldAttributes(), false) {}
+
+AttributeButtonBar::AttributeButtonBar(IWindow* parent, const std::vector<Box>& table, bool flyTexts)
+    : IMultiCellCanvas(kwWidget::nextWindowId(), parent, parent), table_(table) {
+  flyOver.setFlyTextStringTableOffset(LumoToolBar::flyTextOffset);
+  flyOver.setLongStringTableOffset(LumoToolBar::longTextOffset);
   unsigned long column = 1;
   for (const Box& b : table) {
-    auto box = std::make_unique<ICheckBox>(b.id, this, this, IRectangle(), IString(b.name));
+    auto box = std::make_unique<ILatchButton>(b.id, this, this, b.bitmap, IString(b.name));
     addToCell(box.get(), column++, 1);
+    if (flyTexts) setFlyText(&flyOver, box->handle(), b.bitmap, 0);
     boxes.emplace_back(b.bit, std::move(box));
   }
+  // The buttons stand side by side; the room left goes behind them.
+  setColumnWidth(column, 0, true);
+  flyOver.handleEventsFor(this);
   relay.serveOwner(this);
-  relay.onSelect = [this](IWindow*) {
-    if (!updating && changed) changed();
-    return 1;
+  relay.onCommand = [this](unsigned long id) {
+    for (const Box& b : table_)
+      if (b.id == id) {
+        if (!updating) applyChanges();
+        return 1;
+      }
+    return 0;
   };
 }
 
-AttributeCheckGroup::~AttributeCheckGroup() = default;
+AttributeButtonBar::~AttributeButtonBar() { flyOver.stopHandlingEventsFor(this); }
 
-unsigned short AttributeCheckGroup::value() const {
-  unsigned short bits = 0;
-  for (const auto& entry : boxes)
-    if (entry.second->isSelected()) bits = static_cast<unsigned short>(bits | entry.first);
-  return bits;
-}
-
-void AttributeCheckGroup::setValue(unsigned short bits) {
-  // One change for the whole value, not one for each box.
-  updating = 1;
-  for (auto& entry : boxes) entry.second->select((bits & entry.first) != 0);
-  updating = 0;
+void AttributeButtonBar::applyChanges() {
   if (changed) changed();
 }
 
-ICheckBox* AttributeCheckGroup::box(unsigned short bit) {
+unsigned short AttributeButtonBar::value() const {
+  unsigned short bits = 0;
+  for (const auto& entry : boxes)
+    if (entry.second->isLatched()) bits = static_cast<unsigned short>(bits | entry.first);
+  return bits;
+}
+
+void AttributeButtonBar::setValue(unsigned short bits) {
+  // One change for the whole value, not one for each button.
+  updating = 1;
+  for (auto& entry : boxes) entry.second->setLatched((bits & entry.first) != 0);
+  updating = 0;
+  applyChanges();
+}
+
+ILatchButton* AttributeButtonBar::box(unsigned short bit) {
   for (auto& entry : boxes)
     if (entry.first == bit) return entry.second.get();
   return nullptr;
+}
+
+IString AttributeButtonBar::flyText(unsigned short bit) {
+  ILatchButton* button = box(bit);
+  return button ? flyOver.flyText(*button) : IString();
 }
 
 DisplayAttributesPage::DisplayAttributesPage(IWindow* parent, AnyNode& node, unsigned long pageId)
@@ -1378,7 +1408,7 @@ DisplayAttributesPage::DisplayAttributesPage(IWindow* parent, AnyNode& node, uns
       fieldNames(attributeFieldId, this, this, IRectangle(), IComboBox::dropDown) {
   selectFollowing = true;
   label(10336, 2, 2);
-  display = std::make_unique<AttributeCheckGroup>(this, AttributeCheckGroup::displayAttributes());
+  display = std::make_unique<ButtonGroupToolBar>(this, 1);
   addToCell(display.get(), 2, 3, 3, 1);
   addToCell(&valueButton, 2, 5);
   addToCell(&fieldButton, 2, 6);
@@ -1402,7 +1432,7 @@ DisplayAttributesPage::DisplayAttributesPage(IWindow* parent, AnyNode& node, uns
     FieldNode f(reinterpret_cast<ND_Field*>(node.pnode()));
     const char usage = f.fieldUsage();
     if (!f.isUnnamedConstantField() && (usage == 'I' || usage == 'B')) {
-      field = std::make_unique<AttributeCheckGroup>(this, AttributeCheckGroup::fieldAttributes());
+      field = std::make_unique<FourButtonGroupToolBar>(this);
       addToCell(field.get(), 2, 4, 3, 1);
     }
   }
@@ -1869,7 +1899,7 @@ MessageConstantPage::MessageConstantPage(IWindow* parent, MessageConstant& const
       idCanvas(kwWidget::nextWindowId(), this, this),
       fileCanvas(kwWidget::nextWindowId(), this, this),
       messageId(kwWidget::nextWindowId(), &idCanvas, this),
-      length(kwWidget::nextWindowId(), &idCanvas, this),
+      length(kwWidget::nextWindowId(), &idCanvas, 3, 1, kMsgconLongest, kMsgconDefaultLength),
       library(kwWidget::nextWindowId(), &fileCanvas, this, IRectangle(), IComboBox::dropDown),
       file(kwWidget::nextWindowId(), &fileCanvas, this),
       text(kwWidget::nextWindowId(), &fileCanvas, this),
@@ -1879,11 +1909,8 @@ MessageConstantPage::MessageConstantPage(IWindow* parent, MessageConstant& const
     canvas.addToCell(labels.back().get(), column, row);
   };
   label(idCanvas, kMsgconIdText, 1, 1);
-  messageId.setLimit(7);
   idCanvas.addToCell(&messageId, 3, 1);
   label(idCanvas, kMsgconLengthText, 5, 1);
-  length.setRange(1, kMsgconLongest);
-  length.spinTo(kMsgconDefaultLength);
   idCanvas.addToCell(&length, 7, 1);
   for (const unsigned long c : {2ul, 4ul, 6ul}) idCanvas.setColumnWidth(c, 7);
   label(fileCanvas, kMsgconLibraryText, 1, 1);
@@ -2017,10 +2044,8 @@ IndicatorsGrid::IndicatorsGrid(IWindow* parent) : IMultiCellCanvas(windowId, par
   for (unsigned line = 0; line < size; ++line)
     for (unsigned cell = 0; cell < size; ++cell) {
       Cell& c = cells[line][cell];
-      c.negate = std::make_unique<IEntryField>(kwWidget::nextWindowId(), this, this);
-      c.number = std::make_unique<IEntryField>(kwWidget::nextWindowId(), this, this);
-      c.negate->setLimit(1);
-      c.number->setLimit(2);
+      c.negate = std::make_unique<IndicatorNotEntryField>(kwWidget::nextWindowId(), this);
+      c.number = std::make_unique<IndicatorNumberEntryField>(kwWidget::nextWindowId(), this);
       c.negate->setMinimumSize(ISize(18, c.negate->font().maxCharHeight() + 6));
       c.number->setMinimumSize(ISize(26, c.number->font().maxCharHeight() + 6));
       addToCell(c.negate.get(), 1 + cell * 2, 1 + line);
@@ -2870,10 +2895,9 @@ SubfilePage::SubfilePage(IWindow* parent, RecordNode& control)
   for (const auto& [token, id, name] : keyIds) {
     KeyRow row{token, std::make_unique<ICheckBox>(id, this, this, IRectangle(), IString(name)),
                std::make_unique<IComboBox>(id + 1, this, this, IRectangle(), IComboBox::readOnlyDropDown),
-               std::make_unique<ISpinButton>(928 + (id - dropId) / 2, this, this)};
+               std::make_unique<RangeSpinButton>(928 + (id - dropId) / 2, this, 2, 1, 24, 1)};
     row.kind->addAsLast(IString("CA"));
     row.kind->addAsLast(IString("CF"));
-    row.number->setRange(1, 24);
     sizeSpin(*row.number, 2);
     relay.watch(row.number.get());
     addToCell(row.box.get(), 2, line);
@@ -3817,7 +3841,7 @@ int MessageSubfilePage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotifica
 
 LookKeywordListPage::LookKeywordListPage(unsigned long pageId, IWindow* parent, AnyNode& node, tokens token)
     : KeywordListPage(pageId, parent, node, token) {
-  attributeGroup = std::make_unique<AttributeCheckGroup>(this, AttributeCheckGroup::displayAttributes());
+  attributeGroup = std::make_unique<ButtonGroupToolBar>(this, 1);
   attributeGroup->changed = [this] {
     if (!filling) updateControlStates();
   };
@@ -3900,7 +3924,10 @@ IString WindowBorderPage::entryText(ND_Keyword* keyword) {
   if (border.color >= 1 && border.color <= 7) text += std::string("(*COLOR ") + names[border.color - 1] + ")";
   if (border.attributes) {
     std::string attributes;
-    for (const auto& box : AttributeCheckGroup::displayAttributes())
+    // By name, as the source lists them.
+    std::vector<AttributeButtonBar::Box> byName = ButtonGroupToolBar::displayAttributes();
+    std::sort(byName.begin(), byName.end(), [](const auto& a, const auto& b) { return std::strcmp(a.name, b.name) < 0; });
+    for (const auto& box : byName)
       if (border.attributes & box.bit) attributes += std::string(attributes.empty() ? "" : " ") + box.name;
     text += (text.empty() ? "" : " ") + std::string("(*DSPATR ") + attributes + ")";
   }

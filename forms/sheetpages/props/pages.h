@@ -18,6 +18,8 @@
 #include "forms/formshell/basicdialog.h"
 #include "forms/formshell/nodesettings.h"
 #include "forms/sheetpages/kit/converters.h"
+#include "forms/sheetpages/kit/entryfields.h"
+#include "forms/sheetpages/kit/pagespin.h"
 #include "forms/sheetpages/kit/validatekit.h"
 #include "forms/sheetpages/nodepages/constantbasics.h"
 #include "forms/sheetpages/nodepages/filebasics.h"
@@ -198,6 +200,27 @@ class NodeComboBox : public IComboBox {
   AnyNode* node_;
 };
 
+// The handler of a field page's shift choice: a choice the user makes in the
+// list goes to `chosen`; selectQuietly shows a shift the field took
+// elsewhere without the page reacting to its own selection.
+class ShiftChoiceLink : public ISelectHandler {
+ public:
+  ShiftChoiceLink(IComboBox* list, std::function<void()> chosen);
+  ~ShiftChoiceLink() override;
+  ShiftChoiceLink(const ShiftChoiceLink&) = delete;
+  ShiftChoiceLink& operator=(const ShiftChoiceLink&) = delete;
+  // Selects the item with exactly this text; an empty text or one the list
+  // lacks changes nothing.
+  void selectQuietly(const IString& text);
+
+ protected:
+  bool selected(IControlEvent& event) override;
+
+ private:
+  IComboBox* list;
+  std::function<void()> chosen;
+};
+
 // The data type of a named field; choosing a button writes the type and
 // its keyboard shift into the field.
 class FieldTypeButtons : public IMultiCellCanvas {
@@ -238,6 +261,7 @@ class FieldTypeButtons : public IMultiCellCanvas {
   void writeReferenceShift();
   void writeDataType();
   std::unique_ptr<NodeComboBox> dataTypeChoices;
+  std::unique_ptr<ShiftChoiceLink> dataTypeLink;
   std::vector<unsigned long> dataTypeIds;
   std::vector<std::unique_ptr<IWindow>> labels;
   std::unique_ptr<IComboBox> shiftChoices;
@@ -348,34 +372,58 @@ class FieldColorPage : public KeywordListPage {
   std::vector<std::pair<short, std::unique_ptr<IRadioButton>>> colors;
 };
 
-// Check boxes that edit display attributes as the model's attribute bits
+// A row of latching picture buttons that stand for display-attribute bits
 // (UL 0x0001, BL 0x0002, HI 0x0004, RI 0x0010, CS 0x0020, ND 0x0040,
-// PR 0x0080, PC 0x0100, SP 0x0200, MDT 0x0400, OID 0x0800).
-class AttributeCheckGroup : public IMultiCellCanvas {
+// PR 0x0080, PC 0x0100, SP 0x0200, MDT 0x0400, OID 0x0800). A button's
+// command makes the bar apply its changes: the page that carries it
+// recomputes its controls.
+class AttributeButtonBar : public IMultiCellCanvas {
  public:
   struct Box {
     unsigned long id;
     const char* name;
     unsigned short bit;
+    unsigned long bitmap;
   };
-  // The field-only attributes: MDT, OID, PR, SP (783-786).
-  static const std::vector<Box>& fieldAttributes();
-  // The display attributes: BL, CS, HI, ND, PC, RI, UL (404-410).
-  static const std::vector<Box>& displayAttributes();
-  AttributeCheckGroup(IWindow* parent, const std::vector<Box>& boxes);
-  ~AttributeCheckGroup() override;
+  ~AttributeButtonBar() override;
   unsigned short value() const;
   void setValue(unsigned short bits);
   void clear() { setValue(0); }
   int anySelected() const { return value() != 0; }
-  ICheckBox* box(unsigned short bit);
-  // Called whenever the user or the program changes the boxes.
+  ILatchButton* box(unsigned short bit);
+  const std::vector<Box>& table() const { return table_; }
+  // The short fly-over help of a button (empty for those without one).
+  IString flyText(unsigned short bit);
+  // Runs after the user latched or released a button; tells `changed`.
+  virtual void applyChanges();
   std::function<void()> changed;
 
+ protected:
+  // flyTexts: a button's bitmap id is also the id of its fly-over text.
+  AttributeButtonBar(IWindow* parent, const std::vector<Box>& table, bool flyTexts);
+
  private:
-  std::vector<std::pair<unsigned short, std::unique_ptr<ICheckBox>>> boxes;
+  std::vector<Box> table_;
+  std::vector<std::pair<unsigned short, std::unique_ptr<ILatchButton>>> boxes;
+  IFlyOverHelpHandler flyOver{100, 100};
   ControlRelay relay;
   int updating = 0;
+};
+
+// The display attributes BL, CS, HI, ND, RI, UL (404-409, bitmaps and
+// fly-over texts 3043-3046, 3048, 3049) and, with `withCursor`, PC (410,
+// 3047).
+class ButtonGroupToolBar : public AttributeButtonBar {
+ public:
+  static const std::vector<Box>& displayAttributes();
+  ButtonGroupToolBar(IWindow* parent, int withCursor);
+};
+
+// The field-only attributes MDT, OID, PR, SP (783-786, bitmaps 3051-3054).
+class FourButtonGroupToolBar : public AttributeButtonBar {
+ public:
+  static const std::vector<Box>& fieldAttributes();
+  explicit FourButtonGroupToolBar(IWindow* parent);
 };
 
 // The DSPATR keywords of a field of a display file: the list of keywords,
@@ -388,8 +436,8 @@ class DisplayAttributesPage : public KeywordListPage {
   unsigned short selectedAttributeBits();
   // What the boxes say now.
   unsigned short attributeBits();
-  AttributeCheckGroup& displayGroup() { return *display; }
-  AttributeCheckGroup* fieldGroup() { return field.get(); }
+  ButtonGroupToolBar& displayGroup() { return *display; }
+  FourButtonGroupToolBar* fieldGroup() { return field.get(); }
   // The attributes as values (932) or from a program-to-system field (933,
   // its name in 934).
   static constexpr unsigned long byValueId = 932, byFieldId = 933, attributeFieldId = 934;
@@ -409,7 +457,8 @@ class DisplayAttributesPage : public KeywordListPage {
   unsigned short bitsOf(ND_Keyword* head);
   int mayWrite(unsigned long id) override;
   void writeValue(ND_Keyword* keyword, int isNew) override;
-  std::unique_ptr<AttributeCheckGroup> display, field;
+  std::unique_ptr<ButtonGroupToolBar> display;
+  std::unique_ptr<FourButtonGroupToolBar> field;
   IRadioButton valueButton, fieldButton;
   IComboBox fieldNames;
   // A name written that the box did not offer: reported until the user
@@ -495,8 +544,8 @@ class MessageConstantPage : public BasicsConstantPage {
   MessageConstant& constant;
   MSGCONSettings settings;
   IMultiCellCanvas idCanvas, fileCanvas;
-  IEntryField messageId;
-  ISpinButton length;
+  MessageIdEntryField messageId;
+  RangeSpinButton length;
   IComboBox library;
   IEntryField file, text;
   IPushButton browse;
@@ -526,7 +575,8 @@ class IndicatorsGrid : public IMultiCellCanvas {
 
  private:
   struct Cell {
-    std::unique_ptr<IEntryField> negate, number;
+    std::unique_ptr<IndicatorNotEntryField> negate;
+    std::unique_ptr<IndicatorNumberEntryField> number;
     IString shownNegate, shownNumber;
   };
   Cell cells[size][size];
@@ -596,7 +646,7 @@ class MessageSubfilePage : public PropertyPage {
 class LookKeywordListPage : public KeywordListPage {
  public:
   LookKeywordListPage(unsigned long pageId, IWindow* parent, AnyNode& node, tokens token);
-  AttributeCheckGroup& attributes() { return *attributeGroup; }
+  ButtonGroupToolBar& attributes() { return *attributeGroup; }
   // The latched colour (1 BLU ... 7 WHT), 0 for none.
   short latched() const;
   void latch(short code);
@@ -608,7 +658,7 @@ class LookKeywordListPage : public KeywordListPage {
   // The colour (a "*COLOR" value) and attributes ("*DSPATR") of a keyword.
   void writeLook(KeywordNode& keyword);
   int lookChosen() const { return latched() || attributeGroup->anySelected(); }
-  std::unique_ptr<AttributeCheckGroup> attributeGroup;
+  std::unique_ptr<ButtonGroupToolBar> attributeGroup;
   std::vector<std::pair<short, std::unique_ptr<IRadioButton>>> colors;
 };
 
@@ -974,19 +1024,6 @@ class kwApostropheConverter : public kwValueConverter {
   void toDisplay(IString& text) override;
   using kwValueConverter::toDisplay;
   using kwValueConverter::toSource;
-};
-
-// "(" + prefix + text + ")" for the source, the text alone for display.
-class kwParenthesisConverter : public kwValueConverter {
- public:
-  explicit kwParenthesisConverter(const IString& prefix);
-  void toSource(IString& text) override;
-  void toDisplay(IString& text) override;
-  using kwValueConverter::toDisplay;
-  using kwValueConverter::toSource;
-
- private:
-  IString prefix;
 };
 
 // The column headings of a database field (COLHDG): up to three lines of

@@ -271,13 +271,13 @@ void NamedFieldPages::removeSpecialPages(unsigned int flags) {
 }
 
 template <unsigned long FormatPage>
-PropertiesPage* DatedFieldPages<FormatPage>::page(unsigned long pageId) {
+PropertiesPage* DateTimeFieldPages<FormatPage>::page(unsigned long pageId) {
   if (pageId == FormatPage) return new DateTimeBasicsPage(owner(), pageId, node);
   return NamedFieldPages::page(pageId);
 }
-template class DatedFieldPages<pageid::dateField>;
-template class DatedFieldPages<pageid::timeField>;
-template class DatedFieldPages<pageid::timestampField>;
+template class DateTimeFieldPages<pageid::dateField>;
+template class DateTimeFieldPages<pageid::timeField>;
+template class DateTimeFieldPages<pageid::timestampField>;
 
 // ---- records ---------------------------------------------------------------------
 

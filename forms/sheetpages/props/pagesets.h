@@ -133,14 +133,14 @@ class NamedFieldPages : public FieldPagesBase {
 // basics page (name, place, usage, format) as the first in place of the
 // named field's.
 template <unsigned long FormatPage>
-class DatedFieldPages : public NamedFieldPages {
+class DateTimeFieldPages : public NamedFieldPages {
  public:
-  DatedFieldPages(ND_Field* field, PropertiesNotebook* notebook) : NamedFieldPages(field, notebook, FormatPage) {}
+  DateTimeFieldPages(ND_Field* field, PropertiesNotebook* notebook) : NamedFieldPages(field, notebook, FormatPage) {}
   PropertiesPage* page(unsigned long pageId) override;
 };
-using DateFieldPages = DatedFieldPages<pageid::dateField>;
-using TimeFieldPages = DatedFieldPages<pageid::timeField>;
-using TimestampFieldPages = DatedFieldPages<pageid::timestampField>;
+using DateFieldPages = DateTimeFieldPages<pageid::dateField>;
+using TimeFieldPages = DateTimeFieldPages<pageid::timeField>;
+using TimestampFieldPages = DateTimeFieldPages<pageid::timestampField>;
 
 // ---- records -----------------------------------------------------------------
 

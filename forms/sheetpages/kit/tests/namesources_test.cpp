@@ -20,7 +20,7 @@ using NameSources = DesignTest;
 
 TEST_F(NameSources, RecordsAreListedWithoutTheOneBeingEdited) {
   loadCorpus("dspf/ORDSCRL.dds", 0);
-  kwRecordNameSource source;
+  RecordNameSource source;
   const std::string all = joined(source.fillNames());
   ASSERT_NE(all.find(' '), std::string::npos) << all;
   const std::string first = all.substr(0, all.find(' '));
@@ -32,14 +32,14 @@ TEST_F(NameSources, RecordsAreListedWithoutTheOneBeingEdited) {
 TEST_F(NameSources, FieldsThatFitTheParameterAndFieldsMadeForTypedNames) {
   loadCorpus("dspf/ORDHDR.dds", 0);
   auto* header = reinterpret_cast<anynode*>(record("HEADER"));
-  kwFieldNameSource fourCharacters(header, FT_CHARACTER, "B", 'A', 4);
+  kwRecordFieldList fourCharacters(header, FT_CHARACTER, "B", 'A', 4);
   EXPECT_EQ(joined(fourCharacters.fillNames()), "SHPVIA");
-  kwFieldNameSource anyInput(reinterpret_cast<anynode*>(field("HEADER", "CUSTNO")));
+  kwRecordFieldList anyInput(reinterpret_cast<anynode*>(field("HEADER", "CUSTNO")));
   EXPECT_EQ(joined(anyInput.fillNames()), "CUSTNO ORDTYP WHSE PRIOR DISCNT CUSTPO SHPVIA REQBY SHPNAM CMNT1 CMNT2");
   anyInput.createNamed("NOTMADE");  // a source for any type makes no field
   EXPECT_EQ(field("HEADER", "NOTMADE"), nullptr);
 
-  kwFieldNameSource anyLength(header, FT_CHARACTER, "B", 'A', -1);
+  kwRecordFieldList anyLength(header, FT_CHARACTER, "B", 'A', -1);
   anyLength.createNamed("NEWFLD");
   ND_Field* made = field("HEADER", "NEWFLD");
   ASSERT_NE(made, nullptr);
@@ -50,7 +50,7 @@ TEST_F(NameSources, FieldsThatFitTheParameterAndFieldsMadeForTypedNames) {
   anyLength.removeNode("NEWFLD");
   EXPECT_EQ(field("HEADER", "NEWFLD"), nullptr);
 
-  kwFieldNameSource noRecord(static_cast<anynode*>(nullptr), FT_CHARACTER, "B", 'A', 4);
+  kwRecordFieldList noRecord(static_cast<anynode*>(nullptr), FT_CHARACTER, "B", 'A', 4);
   EXPECT_TRUE(noRecord.fillNames().empty());
   EXPECT_EQ(noRecord.findNode("SHPVIA", 0), nullptr);
 }

@@ -8,29 +8,20 @@
 
 #include "forms/sheetpages/kit/gui.h"
 #include "forms/sheetpages/kit/pagespin.h"
+#include "forms/sheetpages/kit/tests/kitmessages.h"
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/iframe.h"
 
 namespace {
 
-class PageSpinTest : public ::testing::Test {
+class PageSpinTest : public KitMessagesTest {
  protected:
-  void SetUp() override {
-    pngGui::setMessageSink([this](unsigned code, const std::vector<IString>& in) {
-      shown.push_back(code);
-      inserts.clear();
-      for (const IString& s : in) inserts.emplace_back(s.c_str());
-    });
-  }
-  void TearDown() override { pngGui::setMessageSink(nullptr); }
   IFrameWindow frame{IString("spins"), 0x1590};
   IMultiCellCanvas canvas{0x1591, &frame, &frame};
-  std::vector<unsigned> shown;
-  std::vector<std::string> inserts;
 };
 
 TEST_F(PageSpinTest, ANodePageSpinNamesAValueOutOfRangeSoundsAndShowsTheErrorLook) {
-  PageSpinButton spin(774, &canvas, 2, 1, 27, 24);
+  RangeSpinButton spin(774, &canvas, 2, 1, 27, 24);
   const IColor normal = spin.backgroundColor();
   shown.clear();
   // value typed, message, sounds, look changed
@@ -56,7 +47,7 @@ TEST_F(PageSpinTest, ANodePageSpinNamesAValueOutOfRangeSoundsAndShowsTheErrorLoo
 }
 
 TEST_F(PageSpinTest, AKeywordPageSpinNamesTheValueButNeitherSoundsNorChangesItsLook) {
-  KeywordPageSpinButton spin(0x1592, &canvas, 3, 1, 255, 10);
+  PageSpinButton spin(0x1592, &canvas, 3, 1, 255, 10);
   const IColor normal = spin.backgroundColor();
   const unsigned long before = IApplication::beepCount();
   shown.clear();

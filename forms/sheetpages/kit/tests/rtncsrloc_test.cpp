@@ -35,7 +35,7 @@ class RtncsrlocTest : public DesignTest {
         {3, 329, FT_ZONED, 'S', 3, false},      {4, 329, FT_ZONED, 'S', 3, true}};
     int row = 1;
     for (const Name& n : names) {
-      auto* source = new kwFieldNameSource(reinterpret_cast<anynode*>(record("DETAIL")), n.type, "H", n.data, n.length);
+      auto* source = new kwRecordFieldList(reinterpret_cast<anynode*>(record("DETAIL")), n.type, "H", n.data, n.length);
       auto c = std::make_unique<kwRTNCSRLOC_NameParameterComponent>(keywordNode.get(), source, n.at, n.form,
                                                                       static_cast<unsigned short>(n.length));
       kwMultiNameParameterGui::Parts parts;

@@ -36,7 +36,7 @@ class TextOrFieldTest : public DesignTest {
   kwTextOrFieldNameParameterGui* bind(kwValidation* textCheck, bool withNames) {
     keywordNode = std::make_unique<KeywordNode>(keyword(file, TK_HLPTITLE));
     component = std::make_unique<kwKindSwitchComponent>(keywordNode.get(), kwPosition{1});
-    if (withNames) names = std::make_unique<kwFieldNameSource>(reinterpret_cast<anynode*>(record("DETAIL")));
+    if (withNames) names = std::make_unique<kwRecordFieldList>(reinterpret_cast<anynode*>(record("DETAIL")));
     kwTextOrFieldNameParameterGui::Parts parts;
     parts.nameSource = names.get();
     parts.label = new kwStaticText("Help title:", &canvas, 1, 1);
@@ -61,7 +61,7 @@ class TextOrFieldTest : public DesignTest {
   IMultiCellCanvas canvas{0x15e1, &frame, &frame};
   std::unique_ptr<KeywordNode> keywordNode;
   std::unique_ptr<kwKindSwitchComponent> component;
-  std::unique_ptr<kwFieldNameSource> names;
+  std::unique_ptr<kwRecordFieldList> names;
   kwTextOrFieldNameParameterGui* gui = nullptr;
   kwRadioButton *textButton = nullptr, *fieldButton = nullptr;
   kwTextComboBox* edit = nullptr;

@@ -287,6 +287,41 @@ TEST(Handlers, WithoutItsOwnEditKeysTheKitDeletesAndChecks) {
   EXPECT_FALSE(own.onVirtualKey(text->control(), IKeyboardEvent::deleteKey));
 }
 
+// An entry that follows a template (a time sample): Delete and Backspace put
+// the template's character in place of the one that goes, so the
+// separators stay; a place beyond the template is the entry's own.
+TEST(Handlers, DeletingInATemplatedEntryKeepsTheTemplate) {
+  IFrameWindow frame(IString("kit"), 0x1512);
+  IMultiCellCanvas canvas(0x1513, &frame, &frame);
+  auto* text = new kwTextControl(&canvas, 1, 1);
+  auto* handler = new kwWidgetEventHandler(nullptr);
+  kwSimpleParameterGui gui(nullptr, text, handler, nullptr, nullptr);
+  gui.place();
+  handler->setTemplate(IString("  :  :  "));
+  struct Row {
+    const char* before;
+    unsigned long cursor;
+    IKeyboardEvent::VirtualKey key;
+    bool handled;
+    const char* after;
+    unsigned long cursorAfter;
+  } rows[] = {{"12:34:56", 3, IKeyboardEvent::deleteKey, true, "12: 4:56", 3},
+              {"12:34:56", 1, IKeyboardEvent::backSpace, true, " 2:34:56", 0},
+              {"12:34", 4, IKeyboardEvent::deleteKey, true, "12:3 :  ", 4},
+              {"12:34:56", 8, IKeyboardEvent::deleteKey, false, "12:34:56", 8},
+              {"12:34:56", 0, IKeyboardEvent::backSpace, false, "12:34:56", 0}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(std::string(r.before) + " at " + std::to_string(r.cursor));
+    text->entry()->setText(IString(r.before));
+    text->entry()->setCursorPosition(r.cursor);
+    EXPECT_EQ(handler->onVirtualKey(text->control(), r.key), r.handled);
+    EXPECT_STREQ(text->entry()->text().c_str(), r.after);
+    if (r.handled) {
+      EXPECT_EQ(text->entry()->cursorPosition(), r.cursorAfter);
+    }
+  }
+}
+
 TEST(Handlers, ASpinButtonsOwnHandlerChecksEachValue) {
   IFrameWindow frame(IString("kit"), 0x150e);
   IMultiCellCanvas canvas(0x150f, &frame, &frame);

@@ -58,6 +58,14 @@ TEST_F(KeywordPagesTest, AMessageTextAndItsOptionalIndicatorAreEditedOnTheErrmsg
   EXPECT_EQ(errmsgPage->textControl()->text().str(), "Customer's unknown");
   EXPECT_EQ(window().infoText().length(), 0u);
 
+  // Indicator 00 is named with the limits and never written; leaving the
+  // box brings back the stored one.
+  errmsgPage->spinControl()->spinTo(0);
+  EXPECT_NE(window().infoText().str().find("99"), std::string::npos) << window().infoText().str();
+  leave(*errmsgPage->spinControl());
+  EXPECT_EQ(keywordText(errmsg), " 41 ERRMSG('Customer's unknown' 41)");
+  EXPECT_EQ(errmsgPage->spinControl()->value(), 41);
+
   // The indicator: a spin ended writes it; the box takes it away.
   errmsgPage->spinControl()->spinTo(42);
   errmsgPage->spinControl()->sendEvent(IMessageId::button1Up, 0, 0);
@@ -239,6 +247,18 @@ TEST_F(KeywordPagesTest, TheCursorsRowAndColumnFields) {
   EXPECT_EQ(locationPage->textControl()->text().str(), "SETROW");
   EXPECT_EQ(locationPage->secondTextControl()->text().str(), "SETCOL");
   keep("kw-csrloc.png");
+  // Both entries take the characters of a name only, as they are typed.
+  for (IWindow* entry : {locationPage->textControl(), static_cast<IWindow*>(locationPage->secondTextControl())}) {
+    auto& field = dynamic_cast<IEntryField&>(*entry);
+    window().clearMessage();
+    field.setCursorPosition(field.text().length());
+    IEvent key(&field, IMessageId::character, static_cast<unsigned long>('-'), 0);
+    EXPECT_TRUE(field.dispatch(key));
+    EXPECT_NE(window().infoText().str().find(kwResourceText(24943).str().substr(2)), std::string::npos)
+        << window().infoText().str();
+    EXPECT_EQ(field.limit(), 10u);
+  }
+  EXPECT_EQ(keywordText(location), " 40 CSRLOC(SETROW SETCOL)");
   // A name that is none stays out of the keyword.
   type(*locationPage->secondTextControl(), "1COL");
   pressEnter(*locationPage->secondTextControl());
@@ -714,14 +734,21 @@ TEST_F(KeywordPagesTest, AChoicesColourAndAttributes) {
   auto* colorPage = openPage<ColorAttributeKeywordPage>(available, "CHCAVAIL_KeywordPages");
   ASSERT_NE(colorPage, nullptr);
   EXPECT_TRUE(colorPage->colorBox().isSelected());
-  EXPECT_EQ(colorPage->colorList().selection(), 0u);  // GRN
+  EXPECT_EQ(colorPage->latchedColor(), 0);  // GRN
   keep("kw-chcavail.png");
-  colorPage->colorList().select(2);  // RED
+  colorPage->colorButton(2).button()->click();  // RED
   pump();
+  EXPECT_EQ(colorPage->latchedColor(), 2);
+  EXPECT_FALSE(colorPage->colorButton(0).isLatched());
+  // Pressing the colour that is down keeps it down.
+  colorPage->colorButton(2).button()->click();
+  pump();
+  EXPECT_EQ(colorPage->latchedColor(), 2);
   EXPECT_EQ(KeywordNode(available).colorSubParm(), TK_VAL_RED);
-  colorPage->attributeBox(2).click();  // HI
+  colorPage->attributeButtons().box(0x0004)->click();  // HI
   pump();
   EXPECT_EQ(KeywordNode(available).dspatrSubParm(), 4);
+  EXPECT_EQ(colorPage->attributeButtons().box(0x0100), nullptr);  // no PC for a choice
   const std::string written = source();
   EXPECT_NE(written.find("CHCAVAIL((*COLOR RED) (*DSPATR HI))"), std::string::npos) << written;
   reverify();
@@ -732,8 +759,9 @@ TEST_F(KeywordPagesTest, AChoicesColourAndAttributes) {
   open(separator);
   auto* separatorPage = keywordPage<ColorAttributeKeywordPage>(separator);
   ASSERT_NE(separatorPage, nullptr);
-  EXPECT_EQ(separatorPage->colorList().selection(), 6u);  // BLU
-  separatorPage->colorList().select(3);                  // TRQ
+  EXPECT_EQ(separatorPage->latchedColor(), 6);  // BLU
+  EXPECT_TRUE(separatorPage->colorButton(3).button()->hasPicture());
+  separatorPage->colorButton(3).button()->click();  // TRQ
   pump();
   const std::string separated = source();
   EXPECT_NE(separated.find("MNUBARSEP((*COLOR TRQ) (*CHAR '-'))"), std::string::npos) << separated;

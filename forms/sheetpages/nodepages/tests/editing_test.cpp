@@ -124,10 +124,15 @@ TEST_F(EditingTest, ACodeAModifierAWordAndAMaskAreWrittenAndTheSourceVerifies) {
   page->modifier().select(2);
   EXPECT_NE(fieldLines("CRDLIM").find("EDTCDE(A *)"), std::string::npos) << fieldLines("CRDLIM");
 
-  // An empty edit word is refused and the code stays.
-  page->wordEntry().setText(IString("   "));
+  // An empty edit word, or one without its apostrophes, is refused and the
+  // code stays.
+  for (const char* refused : {"   ", "   ,   , 0 "}) {
+    page->wordEntry().setText(IString(refused));
+    page->choice(P::editWordId).click();
+    EXPECT_NE(fieldLines("CRDLIM").find("EDTCDE(A *)"), std::string::npos) << refused << fieldLines("CRDLIM");
+    page->choice(P::editCodeId).click();
+  }
   page->choice(P::editWordId).click();
-  EXPECT_NE(fieldLines("CRDLIM").find("EDTCDE(A *)"), std::string::npos) << fieldLines("CRDLIM");
   page->wordEntry().setText(IString("'   ,   , 0 '"));
   leave(page->wordEntry());
   EXPECT_NE(fieldLines("CRDLIM").find("EDTWRD('   ,   , 0 ')"), std::string::npos) << fieldLines("CRDLIM");

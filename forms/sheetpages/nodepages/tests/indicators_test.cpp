@@ -58,6 +58,22 @@ TEST_F(IndicatorsPageTest, TheConditionIsShownAppliedAndReset) {
   EXPECT_STREQ(page->number(0, 1).text().c_str(), "42");
 }
 
+// The cells check what is typed: digits only in a number (a letter is named
+// at once), a single digit is written with two when the cell is left.
+TEST_F(IndicatorsPageTest, TheCellsCheckWhatIsTyped) {
+  page->number(0, 1).setText("4A");
+  EXPECT_FALSE(dynamic_cast<CheckingEntryField&>(page->number(0, 1)).isValid());
+  page->negation(0, 1).setText("X");
+  EXPECT_FALSE(dynamic_cast<CheckingEntryField&>(page->negation(0, 1)).isValid());
+  page->negation(0, 1).setText("");
+  page->number(0, 1).setText("7");
+  EXPECT_TRUE(dynamic_cast<CheckingEntryField&>(page->number(0, 1)).isValid());
+  page->number(0, 1).sendEvent(IMessageId::killFocus, IEventData(0, 0), 0);
+  EXPECT_STREQ(page->number(0, 1).text().c_str(), "07");
+  EXPECT_EQ(page->apply(), 1);
+  EXPECT_NE(source().find("     A  41 07"), std::string::npos) << source();
+}
+
 TEST_F(IndicatorsPageTest, TheDialogHasItsFiveButtons) {
   IndicatorsDialog dialog(&frame, reinterpret_cast<anynode*>(record), node->indicators());
   for (unsigned long id : {IndicatorsDialog::okId, IndicatorsDialog::cancelId, IndicatorsDialog::helpId})

@@ -107,6 +107,9 @@ TEST_F(MessageConstantTest, TheMessageIdLengthAndFileAreWrittenAtOnce) {
   // Refused: the keyword stays and the line says why.
   type(page->messageIdEntry(), "TXT01");
   EXPECT_NE(window().infoText().str().find("TXT01"), std::string::npos) << window().infoText().str();
+  type(page->messageIdEntry(), "T-X0009");
+  EXPECT_NE(window().infoText().str().find(kwResourceText(24047).str().substr(2, 20)), std::string::npos)
+      << window().infoText().str();
   type(page->messageIdEntry(), "TXT0009");
   type(page->fileEntry(), "APP-MSGF");
   EXPECT_NE(window().infoText().str().find("APP-MSGF"), std::string::npos) << window().infoText().str();

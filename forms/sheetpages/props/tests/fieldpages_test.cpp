@@ -323,14 +323,19 @@ TEST_F(FieldPagesTest, ANullDefaultFollowsAlwnull) {
   FieldSwitches* switches = general->switches();
   EXPECT_TRUE(switches->nullBox()->isSelected());
   switches->nullBox()->box()->click();
+  EXPECT_TRUE(window().isEventWaiting(1084, 1084)) << "the page is asked to refresh";
   pump();
   EXPECT_EQ(fieldLines("NAME", "TOTAL").find("ALWNULL"), std::string::npos) << source();
   EXPECT_EQ(fieldLines("NAME", "TOTAL").find("DFT"), std::string::npos) << source();
+  // The page shows the default going and coming with the switch.
+  ASSERT_NE(general->defaultValueGroup(), nullptr);
+  EXPECT_FALSE(general->defaultValueGroup()->box()->isSelected());
   const std::string without = source();
   switches->nullBox()->box()->click();
   pump();
   EXPECT_NE(fieldLines("NAME", "TOTAL").find("ALWNULL"), std::string::npos) << source();
   EXPECT_NE(fieldLines("NAME", "TOTAL").find("DFT(*NULL)"), std::string::npos) << source();
+  EXPECT_TRUE(general->defaultValueGroup()->box()->isSelected());
   closeWindow();
   client.reset();
   ASSERT_NE(loadText(without, kPhysical), nullptr) << without;
@@ -547,6 +552,15 @@ TEST_F(FieldPagesTest, ADateFieldsDefaultIsADateOfItsFormat) {
   type(defaults->valueField(), "31.01.2026");
   EXPECT_GT(window().infoText().length(), 0u);
   EXPECT_EQ(fieldLines("OHINVD", "OHTIME").find("31.01.2026"), std::string::npos) << source();
+  type(defaults->valueField(), "2026-01-31");
+  EXPECT_NE(fieldLines("OHINVD", "OHTIME").find("DFT('2026-01-31')"), std::string::npos) << source();
+  // Delete in the date empties a digit's place and keeps the separators
+  // where they are.
+  IEntryField& date = *defaults->valueField()->entry();
+  date.setCursorPosition(5);
+  date.sendEvent(IMessageId::keyDown, static_cast<unsigned long>(IKeyboardEvent::deleteKey), 0);
+  EXPECT_EQ(date.text().str(), "2026- 1-31");
+  EXPECT_EQ(date.cursorPosition(), 5u);
   type(defaults->valueField(), "2026-01-31");
   EXPECT_NE(fieldLines("OHINVD", "OHTIME").find("DFT('2026-01-31')"), std::string::npos) << source();
   // A key: the key field page comes.

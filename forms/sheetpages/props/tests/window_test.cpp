@@ -435,12 +435,12 @@ namespace {
 
 TEST_F(PropertiesWindowTest, AttributeBoxesStandForTheirBits) {
   IFrameWindow holder(IString("boxes"), 0x2001);
-  AttributeCheckGroup field(&holder, AttributeCheckGroup::fieldAttributes());
-  AttributeCheckGroup display(&holder, AttributeCheckGroup::displayAttributes());
+  FourButtonGroupToolBar field(&holder);
+  ButtonGroupToolBar display(&holder, 1);
   int changes = 0;
   field.changed = [&] { ++changes; };
   struct Case {
-    AttributeCheckGroup* group;
+    AttributeButtonBar* group;
     unsigned short set;
     unsigned short value;
     std::vector<const char*> checked;
@@ -455,15 +455,35 @@ TEST_F(PropertiesWindowTest, AttributeBoxesStandForTheirBits) {
     c.group->setValue(c.set);
     EXPECT_EQ(c.group->value(), c.value) << c.set;
     std::vector<const char*> checked;
-    for (const auto* table : {&AttributeCheckGroup::fieldAttributes(), &AttributeCheckGroup::displayAttributes()})
+    for (const auto* table : {&FourButtonGroupToolBar::fieldAttributes(), &ButtonGroupToolBar::displayAttributes()})
       for (const auto& b : *table)
-        if (ICheckBox* box = c.group->box(b.bit); box && box->isSelected() && box->text().str() == b.name)
+        if (ILatchButton* box = c.group->box(b.bit); box && box->isLatched() && box->text().str() == b.name)
           checked.push_back(b.name);
     EXPECT_EQ(checked.size(), c.checked.size()) << c.set;
   }
   EXPECT_EQ(changes, 2);
   field.clear();
   EXPECT_FALSE(field.anySelected());
+
+  // The display bar without the cursor button has six; every button shows
+  // its picture; the display buttons name themselves in their fly-over
+  // help, the field ones do not; pressing one makes the bar apply.
+  ButtonGroupToolBar six(&holder, 0);
+  EXPECT_EQ(six.table().size(), 6u);
+  EXPECT_EQ(six.box(0x0100), nullptr);
+  EXPECT_EQ(display.box(0x0100)->id(), 410u);
+  for (AttributeButtonBar* bar : std::initializer_list<AttributeButtonBar*>{&display, &field})
+    for (const auto& b : bar->table()) {
+      EXPECT_TRUE(bar->box(b.bit)->hasPicture()) << b.name;
+      EXPECT_EQ(bar->flyText(b.bit).length() != 0, bar == &display) << b.name;
+    }
+  EXPECT_EQ(display.flyText(0x0010).str(), "Reverse image");
+  int applied = 0;
+  six.changed = [&] { ++applied; };
+  six.box(0x0004)->click();
+  EXPECT_EQ(applied, 1);
+  EXPECT_EQ(six.value(), 0x0004);
+  EXPECT_EQ(field.box(0x0400)->id(), 783u);
 }
 
 TEST_F(PropertiesWindowTest, DisplayAttributesAreListedChangedAndAddedAsKeywords) {

@@ -1,0 +1,232 @@
+#include "forms/sheetpages/kit/entryfields.h"
+
+#include <cctype>
+#include <cstring>
+#include <string>
+
+#include "forms/formshell/strings.h"
+#include "forms/sheetpages/kit/gui.h"
+#include "forms/sheetpages/kit/pagespin.h"
+#include "forms/sheetpages/kit/validatekit.h"
+
+namespace {
+
+void showFault(unsigned long id, const IString& first = IString(), const IString& second = IString()) {
+  pngGui::showValidationCode(static_cast<unsigned>(id), first, second, IString(), IString(), 1);
+  makeSound(informationSound);
+}
+
+constexpr unsigned long kQuotedLimit = 258, kMessageIdLimit = 7, kValidatedLimit = 10, kIndicatorLimit = 2,
+                        kNegationLimit = 1, kListLimit = 10, kNameLimit = 10;
+
+// Message identifiers: a prefix of three characters, the first from the
+// letters and @ $ #, the next two from those, the digits and "_".
+constexpr const char* kPrefixFirst = "ABCDEFGHIJKLMNOPQRSTUVWXYZ@$#";
+constexpr const char* kPrefixOther = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789@$#_";
+
+bool isHexDigit(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
+
+}  // namespace
+
+// ---- entry fields that refuse characters -------------------------------------
+
+CharFilterEntryField::CharFilterEntryField(unsigned long id, IWindow* parent, IWindow* owner, unsigned long limit,
+                                           const IString& refused)
+    : IEntryField(id, parent, owner), refused(refused) {
+  if (limit > 0) setLimit(limit);
+  handleEventsFor(this);
+}
+
+CharFilterEntryField::~CharFilterEntryField() { stopHandlingEventsFor(this); }
+
+int CharFilterEntryField::acceptsCharacter(char character, long) {
+  return character && refused.includes(character) ? 0 : 1;
+}
+
+unsigned long CharFilterEntryField::refusalMessage(long) const { return entrymsg::kCharacterRefused; }
+
+bool CharFilterEntryField::characterKeyPress(IKeyboardEvent& event) {
+  if (event.window() != this) return false;
+  const long at = static_cast<long>(cursorPosition());
+  const char typed = static_cast<char>(event.character() & 0xFF);
+  if (acceptsCharacter(typed, at)) return false;
+  pngGui::showValidationCode(static_cast<unsigned>(refusalMessage(at)), IString(), IString(), IString(), IString(), 0);
+  return true;
+}
+
+NameEntryField::NameEntryField(unsigned long id, IWindow* parent)
+    : CharFilterEntryField(id, parent, parent, kNameLimit) {}
+
+int NameEntryField::acceptsCharacter(char character, long position) {
+  // Names are upper-cased as they are typed, so a letter counts as its
+  // capital.
+  const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(character)));
+  return charValidation::valid_Name_chars(upper, position);
+}
+
+// ---- entry fields that check their text -----------------------------------------
+
+struct CheckingEntryField::Handlers {
+  struct Edit : IEditHandler {
+    CheckingEntryField* field = nullptr;
+    bool edit(IControlEvent& event) override {
+      if (event.window() == field) field->checkNow();
+      return false;
+    }
+  } edit;
+  struct Focus : IFocusHandler {
+    CheckingEntryField* field = nullptr;
+    std::function<bool(CheckingEntryField&)> check;
+    bool lostFocus(IControlEvent& event) override {
+      return event.window() == field && check && check(*field);
+    }
+  } focus;
+};
+
+CheckingEntryField::CheckingEntryField(unsigned long id, IWindow* parent, IWindow* owner, unsigned long limit,
+                                       int value)
+    : IEntryField(id, parent, owner), handlers(std::make_unique<Handlers>()), value(value) {
+  if (limit > 0) setLimit(limit);
+  handlers->edit.field = this;
+  handlers->focus.field = this;
+  handlers->edit.handleEventsFor(this);
+}
+
+CheckingEntryField::~CheckingEntryField() {
+  handlers->edit.stopHandlingEventsFor(this);
+  if (handlers->focus.check) handlers->focus.stopHandlingEventsFor(this);
+}
+
+unsigned long CheckingEntryField::checkText(const IString&) { return 0; }
+
+void CheckingEntryField::reportCheckFailure(unsigned long messageId, const IString& text) {
+  pngGui::showValidationCode(static_cast<unsigned>(messageId), text, IString(), IString(), IString(), 1);
+}
+
+IString CheckingEntryField::trimmedText() const { return IString::stripTrailing(text()); }
+
+void CheckingEntryField::checkNow() {
+  const IString typed = trimmedText();
+  const unsigned long fault = checkText(typed);
+  const int wasValid = valid;
+  if (fault) {
+    reportCheckFailure(fault, typed);
+    makeSound(informationSound);
+    valid = 0;
+  } else {
+    pngGui::showValidationCode(0, IString(), IString(), IString(), IString(), 0);
+    valid = 1;
+  }
+  if (valid != wasValid) kwShowErrorLook(this, valid);
+}
+
+void CheckingEntryField::checkOnLeaving(std::function<bool(CheckingEntryField&)> check) {
+  if (!handlers->focus.check) handlers->focus.handleEventsFor(this);
+  handlers->focus.check = std::move(check);
+}
+
+QuotedEntryField::QuotedEntryField(unsigned long id, IWindow* parent, IWindow* owner, int value)
+    : CheckingEntryField(id, parent, owner, kQuotedLimit, value) {
+  checkOnLeaving([](CheckingEntryField& field) {
+    const IString stripped = IString::strip(field.text());
+    if (!stripped.length() || !stripped.isLike("'*'") || stripped.length() < 2) {
+      showFault(entrymsg::kNotQuoted);
+      return true;
+    }
+    if (stripped != field.text()) field.setText(stripped);
+    return false;
+  });
+}
+
+EditMaskEntryField::EditMaskEntryField(unsigned long id, IWindow* parent) : QuotedEntryField(id, parent, parent, 1) {}
+
+unsigned long EditMaskEntryField::checkText(const IString& text) {
+  for (const char c : text.str())
+    if (c != '&' && c != '\'' && c != ' ') return entrymsg::kEditMaskCharacter;
+  return 0;
+}
+
+unsigned long MessageIdEntryField::messageIdFault(const IString& text) {
+  const std::string id = IString::stripTrailing(text).str();
+  if (id.size() != kMessageIdLimit) return entrymsg::kMessageIdLength;
+  bool prefix = std::strchr(kPrefixFirst, id[0]) != nullptr;
+  for (size_t i = 1; prefix && i < 3; ++i) prefix = std::strchr(kPrefixOther, id[i]) != nullptr;
+  if (!prefix) return entrymsg::kMessageIdPrefix;
+  for (size_t i = 3; i < id.size(); ++i)
+    if (!isHexDigit(id[i])) return entrymsg::kMessageIdNumber;
+  return 0;
+}
+
+MessageIdEntryField::MessageIdEntryField(unsigned long id, IWindow* parent, IWindow* owner)
+    : CheckingEntryField(id, parent, owner ? owner : parent, kMessageIdLimit) {
+  // Identifiers are upper case on the host; the field takes them so.
+  checkOnLeaving([](CheckingEntryField& field) {
+    const IString typed = IString::upperCase(IString::stripTrailing(field.text()));
+    if (const unsigned long fault = messageIdFault(typed)) {
+      showFault(fault, typed);
+      return true;
+    }
+    if (typed != field.text()) field.setText(typed);
+    return false;
+  });
+}
+
+ValidatedEntryField::ValidatedEntryField(unsigned long id, IWindow* parent, kwValidation* validation)
+    : CheckingEntryField(id, parent, parent, kValidatedLimit), validation(validation) {}
+
+unsigned long ValidatedEntryField::checkText(const IString& text) {
+  return validation ? validation->validate(IString::upperCase(text)) : 0;
+}
+
+IndicatorNumberEntryField::IndicatorNumberEntryField(unsigned long id, IWindow* parent)
+    : CheckingEntryField(id, parent, parent, kIndicatorLimit) {
+  checkOnLeaving([](CheckingEntryField& field) {
+    std::string typed = IString::stripTrailing(field.text()).str();
+    if (typed.empty()) return false;
+    if (typed.size() < kIndicatorLimit) typed.insert(0, kIndicatorLimit - typed.size(), '0');
+    if (typed == "00") {
+      showFault(entrymsg::kIndicatorZero);
+      return true;
+    }
+    if (IString(typed) != field.text()) field.setText(IString(typed));
+    return false;
+  });
+}
+
+unsigned long IndicatorNumberEntryField::checkText(const IString& text) {
+  for (const char c : text.str())
+    if (!std::isdigit(static_cast<unsigned char>(c))) return entrymsg::kIndicatorCharacter;
+  return 0;
+}
+
+IndicatorNotEntryField::IndicatorNotEntryField(unsigned long id, IWindow* parent)
+    : CheckingEntryField(id, parent, parent, kNegationLimit, 0) {}
+
+unsigned long IndicatorNotEntryField::checkText(const IString& text) {
+  for (const char c : text.str())
+    if (c != 'N' && c != 'n' && c != ' ') return entrymsg::kNegationCharacter;
+  return 0;
+}
+
+ListBoundEntryField::ListBoundEntryField(unsigned long id, IWindow* parent, IBaseListControl* list,
+                                         QuietSelection quiet)
+    : CheckingEntryField(id, parent, parent, kListLimit), list(list), quiet(std::move(quiet)) {}
+
+unsigned long ListBoundEntryField::checkText(const IString& text) {
+  if (!text.length() || !list) return 0;
+  const unsigned long found = list->locateText(text, false);
+  if (found == IBaseListControl::notFound) return entrymsg::kNotInList;
+  if (list->selection() != found) {
+    auto select = [this, found] { list->select(found); };
+    if (quiet) quiet(select);
+    else select();
+  }
+  return 0;
+}
+
+void ListBoundEntryField::reportCheckFailure(unsigned long messageId, const IString& text) {
+  const unsigned long chosen = list ? list->selection() : IBaseListControl::notFound;
+  pngGui::showValidationCode(static_cast<unsigned>(messageId), text,
+                             chosen == IBaseListControl::notFound ? IString() : list->itemText(chosen), IString(),
+                             IString(), 1);
+}
