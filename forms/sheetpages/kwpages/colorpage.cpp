@@ -74,7 +74,7 @@ void ColorAttributeKeywordPage::latchOnly(int index) {
 }
 
 void ColorAttributeKeywordPage::writeColor() {
-  for (auto& c : colors) c->refreshDisabledState(withColor->isSelected() ? 1 : 0);
+  for (auto& c : colors) c->refreshErrorState(withColor->isSelected() ? 1 : 0);
   if (withColor->isSelected())
     keyword->setColorSubParm(chosenColor());
   else if (keyword->findParameter(TK_STAR_COLOR))
@@ -101,7 +101,7 @@ int ColorAttributeKeywordPage::refreshPage(MNotifier::ChangeId, MNotifier::MNoti
   withColor->select(colored);
   for (auto& c : colors) {
     c->showColor(colored ? color : defaultColor);
-    c->refreshDisabledState(colored ? 1 : 0);
+    c->refreshErrorState(colored ? 1 : 0);
   }
   attributeBar->setValue(keyword->dspatrSubParm());
   refreshing = 0;
