@@ -532,6 +532,10 @@ struct bbattribute {
 inline bool names_as_successor(const bbattribute* p, int32_t b) {
   return (p->n_fwd_entry >= 1 && p->fwd_entry[0] == b) || (p->n_fwd_entry >= 2 && p->fwd_entry[1] == b);
 }
+// A window bound check's lowest and highest element offsets: the signed
+// bytes 0 and 1 of word 1.
+inline int8_t check_range_lo(const codeattribute* c) { return int8_t(c->word[1] & 0xFF); }
+inline int8_t check_range_hi(const codeattribute* c) { return int8_t((c->word[1] >> 8) & 0xFF); }
 // The element offsets a window bound check stands for, in the order the
 // accesses run: the third byte of word 1 marks the list, the fourth counts
 // it and words 2 to 5 hold the offsets, one signed byte each. The failure

@@ -211,10 +211,10 @@ void setUnit(unit& u, uint16_t mc, uint16_t type, uint16_t data) {
   u.data = data;
 }
 int8_t rangeLo(const codeattribute* c) {
-  return Get_OPC(c->op) == OPC_SIZECHECK_RANGE ? int8_t(c->word[1] & 0xFF) : 0;
+  return Get_OPC(c->op) == OPC_SIZECHECK_RANGE ? check_range_lo(c) : 0;
 }
 int8_t rangeHi(const codeattribute* c) {
-  return Get_OPC(c->op) == OPC_SIZECHECK_RANGE ? int8_t((c->word[1] >> 8) & 0xFF) : 0;
+  return Get_OPC(c->op) == OPC_SIZECHECK_RANGE ? check_range_hi(c) : 0;
 }
 void setRange(codeattribute* c, int32_t lo, int32_t hi) {
   c->word[1] = (c->word[1] & ~0xFFFFu) | uint32_t(uint8_t(int8_t(lo))) | uint32_t(uint8_t(int8_t(hi))) << 8;

@@ -544,7 +544,7 @@ void calc_const(methodinformation* minfo, dfa_attr* dfa, int block, int index, o
         return;
       case OPC_SIZECHECK_RANGE: {
         // Every element of the window is in bounds: the check always passes.
-        const int64_t lo = int8_t(c->word[1] & 0xFF), hi = int8_t((c->word[1] >> 8) & 0xFF);
+        const int64_t lo = check_range_lo(c), hi = check_range_hi(c);
         if (int64_t(v1) + lo >= 0 && int64_t(v1) + hi < int64_t(v2)) make_quadruple_nop(minfo, block, index);
         return;
       }

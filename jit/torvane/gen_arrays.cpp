@@ -244,7 +244,7 @@ void gen_window_check_in_order(instgenattribute* st, int x, int l, int t, int lo
 }  // namespace
 
 void gen_sizecheck_range(instgenattribute* st, oprnd* index, oprnd* length, codeattribute** quad) {
-  const int32_t lofs = int8_t((*quad)->word[1] & 0xFF), uofs = int8_t(((*quad)->word[1] >> 8) & 0xFF);
+  const int32_t lofs = check_range_lo(*quad), uofs = check_range_hi(*quad);
   const int l = _get_rd_int_oprnd(st, *length, 0, -1);
   const bool immediate = is_op_rawimmediate(*index);
   const int x = immediate ? -1 : _get_rd_int_oprnd(st, *index, 0, -1);

@@ -634,7 +634,7 @@ void instructionText(const Line& l) {
       jit_fprintf(s, "%-10s", text.c_str());
       if (l.quad) return;
       if (opc == OPC_EADDR)
-        jit_fprintf(s, " offset=[%4d,%4d]", int(int8_t(ca->word[1] & 0xFF)), int(int8_t((ca->word[1] >> 8) & 0xFF)));
+        jit_fprintf(s, " offset=[%4d,%4d]", int(check_range_lo(ca)), int(check_range_hi(ca)));
       else
         jit_fprintf(s, " %4d %s offset=%4d", int(ca->operand), "", int(int16_t(ca->operand2)));
       return;
@@ -691,7 +691,7 @@ void instructionText(const Line& l) {
       jit_fprintf(s, "%-10s", opc == OPC_SIZECHECK ? "SIZECHECK" : "SIZECHECK_R");
       if (ca->q.destination.data != 65535) jit_fprintf(s, " (%d)", int(ca->q.destination.data));
       if (opc == OPC_SIZECHECK_RANGE)
-        jit_fprintf(s, " offset=[%4d,%4d]", int(int8_t(ca->word[1] & 0xFF)), int(int8_t((ca->word[1] >> 8) & 0xFF)));
+        jit_fprintf(s, " offset=[%4d,%4d]", int(check_range_lo(ca)), int(check_range_hi(ca)));
       return;
     case OPC_CHA_PATCH: {
       const auto* mb = at<methodblock>(ca->word[2]);
