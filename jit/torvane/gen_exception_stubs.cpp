@@ -75,7 +75,7 @@ void emitCompare(instgenattribute* st, int kind, int a, int b, int32_t disp, int
 // The thrower does not return: the moves only must not overwrite each
 // other's source.
 void indexArguments(instgenattribute* st, const test_and_throw_record& r) {
-  const bool immediate = r.kind == CMP_GR_I4 || r.kind == CMP_MM_I4 || r.kind == 7;
+  const bool immediate = r.kind == CMP_GR_I4 || r.kind == CMP_MM_I4;
   const int index = immediate ? 0 : r.param1;
   const int length = r.param2;
   if (!immediate) JIT_CHECK(index != 0);

@@ -90,6 +90,8 @@ void* mmi2jit_setup_transfer_frame(methodinformation* minfo) {
 
 void mmi2jit_prepare(methodinformation* minfo) {
   auto* tp = static_cast<transfer_point*>(wmem_alloc(minfo->wsid, sizeof(transfer_point)));
+  // Without room the method gets no transfer point: it compiles as usual.
+  if (!tp) return;
   memset(tp, 0, sizeof *tp);
   tp->first = minfo->transferRequest;
   tp->seventh = uint32_t(-1);
