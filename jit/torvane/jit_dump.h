@@ -37,6 +37,9 @@ void dump_bb_renumbering(methodinformation* minfo, int newCount, FILE* stream);
 // The loop attribute of a block's nest level n in a loop: the outer one for
 // the loop's deepest level (nest level - 1), else inner[n].
 loopattribute* loop_attribute_of_level(loopinformation* loop, int level);
+inline const loopattribute* loop_attribute_of_level(const loopinformation* loop, int level) {
+  return loop_attribute_of_level(const_cast<loopinformation*>(loop), level);
+}
 
 // Code attributes with their def-use and use-def chains; blocks and code
 // attributes with their operand-stack details; 22 code bytes in hex.

@@ -6,6 +6,7 @@
 #include "jit/torvane/bb_access.h"
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/jit_debug.h"
+#include "jit/torvane/jit_dump.h"
 #include "jit/torvane/jit_fixed_size_buffer.h"
 
 #include <algorithm>
@@ -84,7 +85,7 @@ int build_loop_bb_tables(methodinformation* minfo) {
       continue;
     }
     for (int l = 0; l < loop->nest_level; ++l) {
-      loopattribute* level = l == loop->nest_level - 1 ? loop->outer : (loop->inner ? loop->inner[l] : nullptr);
+      loopattribute* level = loop_attribute_of_level(loop, l);
       if (level && !cleanLevel(level, level == loop->outer, minfo)) return 0;
     }
   }

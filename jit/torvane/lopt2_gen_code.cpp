@@ -6,6 +6,7 @@
 #include "jit/torvane/bb_renumber.h"
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/jit_debug.h"
+#include "jit/torvane/jit_dump.h"
 #include "jit/torvane/jit_fixed_size_buffer.h"
 #include "jit/torvane/opc_tables.h"
 #include "jit/torvane/optimize_driver.h"
@@ -702,9 +703,7 @@ bool inBlocks(const bbattribute* bb, bbattribute* const* table, int n) {
 
 // The loop record's level of the block's nest index.
 loopattribute* levelOf(loopinformation* loop, int nest) {
-  if (!loop || nest < 0 || nest >= loop->nest_level) return nullptr;
-  if (nest == loop->nest_level - 1) return loop->outer;
-  return loop->inner ? loop->inner[nest] : nullptr;
+  return loop && nest >= 0 ? loop_attribute_of_level(loop, nest) : nullptr;
 }
 
 }  // namespace
@@ -949,7 +948,7 @@ const char* loop_code_obstacle(const lopt* lo) {
     const loopinformation* other = minfo->loop_table[i];
     if (!other || other == linfo) continue;
     for (int l = 0; l < other->nest_level; ++l) {
-      const loopattribute* level = l == other->nest_level - 1 ? other->outer : (other->inner ? other->inner[l] : nullptr);
+      const loopattribute* level = loop_attribute_of_level(other, l);
       if (!level) continue;
       if (inRegion(level->top) || inRegion(level->ent) || inRegion(level->bot)) return "another loop ends in it";
       for (int k = 0; k < level->n_bb; ++k)
