@@ -46,6 +46,7 @@ class Resolution {
 
  private:
   bool resolve(int index, uint8_t kind);
+  bool classLoaded(int index, uint8_t kind) const;
   bool validIndex(int index) const { return index >= 1 && index < cb_->constantpool_count; }
 
   methodblock* mb_;
@@ -57,12 +58,20 @@ class Resolution {
 };
 
 // Whether the class a reference names is loaded (always, without a list).
-bool classLoaded(jvm::cp_item_type* cp, int index, uint8_t kind, const std::vector<const char*>* loaded) {
-  if (!loaded) return true;
-  const int classIndex = kind == jvm::CONSTANT_Class ? index : int(cp[index].u >> 16);
-  if (jvm::cp_resolved(cp, classIndex)) return true;
-  const char* name = lvEntry<const char*(jvm::cp_item_type*, int)>(jvm::LV_CP_CLASS_NAME)(cp, classIndex);
-  return name && std::any_of(loaded->begin(), loaded->end(), [name](const char* n) { return strcmp(n, name) == 0; });
+// A member reference's words change when another thread resolves it: its
+// class name is read under the locks that guard them.
+bool Resolution::classLoaded(int index, uint8_t kind) const {
+  if (!loaded_) return true;
+  jvm::cp_item_type* cp = cb_->constantpool;
+  const char* name = nullptr;
+  if (kind == jvm::CONSTANT_Class) {
+    if (jvm::cp_resolved(cp, index)) return true;
+    name = lvEntry<const char*(jvm::cp_item_type*, int)>(jvm::LV_CP_CLASS_NAME)(cp, index);
+  } else {
+    const char *member = nullptr, *signature = nullptr;
+    cp_member_names(cb_, ee_, index, &member, &signature, &name);
+  }
+  return name && std::any_of(loaded_->begin(), loaded_->end(), [name](const char* n) { return strcmp(n, name) == 0; });
 }
 
 int collectClassName(void* arg, ClassClass* cb) {
@@ -74,7 +83,7 @@ bool Resolution::resolve(int index, uint8_t kind) {
   jvm::cp_item_type* cp = cb_->constantpool;
   if (jvm::cp_resolved(cp, index) && (kind != jvm::CONSTANT_Class || classReady(cp[index].clazz))) return true;
   if (jvm::exceptionOccurred(ee_)) return false;
-  if (kind != jvm::CONSTANT_String && !classLoaded(cp, index, kind, loaded_)) return false;
+  if (kind != jvm::CONSTANT_String && !classLoaded(index, kind)) return false;
   const int answer =
       lvEntry<int(jvm::cp_item_type*, int, ExecEnv*, uint32_t, int)>(jvm::LV_RESOLVE_CONSTANT)(cp, index, ee_, 1u << kind, 0);
   if (jvm::exceptionOccurred(ee_)) {
