@@ -270,6 +270,8 @@ void DesignPalette::applySubfileValue(tokens token, long value) {
       sizedkw::splitForSecondSize(node, token, kind, 0, 0);
     } else {
       while (ND_Keyword* k = node.findKeyword(token)) node.deleteKeyword(k, nullptr);
+      // No copy is left for the other size either.
+      sizedkw::cacheValue(control, token, 1 - size, 0);
     }
     sizedkw::cacheValue(control, token, size, 0);
     return;

@@ -1,7 +1,6 @@
 #include "forms/sheetpages/kit/entryfields.h"
 
 #include <cctype>
-#include <cstring>
 #include <string>
 
 #include "forms/formshell/strings.h"
@@ -21,8 +20,6 @@ constexpr unsigned long kQuotedLimit = 258, kMessageIdLimit = 7, kValidatedLimit
 
 // Message identifiers: a prefix of three characters, the first from the
 // letters and @ $ #, the next two from those, the digits and "_".
-constexpr const char* kPrefixFirst = "ABCDEFGHIJKLMNOPQRSTUVWXYZ@$#";
-constexpr const char* kPrefixOther = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789@$#_";
 
 bool isHexDigit(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
 
@@ -149,9 +146,7 @@ unsigned long EditMaskEntryField::checkText(const IString& text) {
 unsigned long MessageIdEntryField::messageIdFault(const IString& text) {
   const std::string id = IString::stripTrailing(text).str();
   if (id.size() != kMessageIdLimit) return entrymsg::kMessageIdLength;
-  bool prefix = std::strchr(kPrefixFirst, id[0]) != nullptr;
-  for (size_t i = 1; prefix && i < 3; ++i) prefix = std::strchr(kPrefixOther, id[i]) != nullptr;
-  if (!prefix) return entrymsg::kMessageIdPrefix;
+  if (kwMessageIdPrefixValidation().validate(IString(id.substr(0, 3)))) return entrymsg::kMessageIdPrefix;
   for (size_t i = 3; i < id.size(); ++i)
     if (!isHexDigit(id[i])) return entrymsg::kMessageIdNumber;
   return 0;

@@ -89,6 +89,3 @@ class CommandKeyUsagePage : public PropertyPage, public IContainerHandler {
   int cfCounts[24] = {};
   int usedMarks[24] = {};
 };
-
-// Page 37's name in the page sets of files and records.
-using CommandKeysPage = CommandKeyUsagePage;

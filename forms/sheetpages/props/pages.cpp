@@ -2618,7 +2618,6 @@ void SubfileSizePage::cache(tokens token, unsigned size, short value) {
 
 namespace {
 
-using sizedkw::copyAfter;
 using sizedkw::primarySize;
 using sizedkw::splitForSecondSize;
 using sizedkw::writeValueForSize;
