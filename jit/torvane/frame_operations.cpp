@@ -4,6 +4,7 @@
 
 #include "jit/torvane/catch.h"
 #include "jit/torvane/gen_positions.h"
+#include "jit/torvane/invoke_binding.h"
 #include "jit/torvane/jit_debug.h"
 #include "jit/torvane/register_committed_code.h"
 
@@ -134,6 +135,19 @@ jvm::jit_last_frame* compiledRecordAbove(ExecEnv* ee, const void* glue) {
   return nullptr;
 }
 
+// The marker of the interpreter gate through which a compiled frame called
+// the method of Java frame `jf`: the newest gate marker older than jf and
+// newer than the Java frame before it (both live on the machine stack).
+jvm::jit_last_frame* gateMarkerAbove(ExecEnv* ee, const JavaFrame* jf) {
+  for (jvm::jit_last_frame* r = jlf_of_link(ee->last_frame); r;
+       r = jlf_of_link(reinterpret_cast<jvm::jit_last_frame*>(uintptr_t(r->prev) & ~3u))) {
+    if (static_cast<const void*>(r) < static_cast<const void*>(jf)) continue;
+    if (jf->prev && static_cast<const void*>(r) > static_cast<const void*>(jf->prev)) return nullptr;
+    if (is_gate_marker(r)) return r;
+  }
+  return nullptr;
+}
+
 // The caller of a frame K that is not compiled: a glue frame or a Java frame.
 void set_prev_JBC(FrameDescription* d, const FrameDescription* k, ExecEnv* ee) {
   if (k->frameAddress) {
@@ -164,9 +178,18 @@ void set_prev_JBC(FrameDescription* d, const FrameDescription* k, ExecEnv* ee) {
       setDescription(d, k->javaFrame, static_cast<char*>(link) - kGlueRecordBelowFramePointer, nullptr, nullptr);
     }
   } else if (k->javaFrame) {
-    // The machine links consecutive Java frames only: their callers are
-    // never compiled frames.
-    setDescription(d, k->javaFrame->prev, nullptr, nullptr, nullptr);
+    // The machine links consecutive Java frames only; a compiled frame that
+    // called K's method through the interpreter gate lies between them.
+    jvm::jit_last_frame* gate = gateMarkerAbove(ee, k->javaFrame);
+    void* frame = gate ? gate->ret_slot : nullptr;
+    if (committed_code* cc = codeAtFrame(frame)) {
+      if (frameTrace()) jit_code_printf("set_prev_JBC: (D) jvmf->jitf through the gate (ee=%x)\n", unsigned(uintptr_t(ee)));
+      uint32_t registers[4];
+      gate_caller_registers(gate, registers);
+      setDescription(d, k->javaFrame->prev, frame, cc, reinterpret_cast<void*>(uintptr_t(registers[0])));
+    } else {
+      setDescription(d, k->javaFrame->prev, nullptr, nullptr, nullptr);
+    }
   } else {
     setDescription(d, nullptr, nullptr, nullptr, nullptr);
   }

@@ -12,10 +12,12 @@
 
 #include "jit/torvane/bb_access.h"
 #include "jit/torvane/frame_offsets.h"
+#include "jit/torvane/frame_operations.h"
 #include "jit/torvane/gen_blocks.h"
 #include "jit/torvane/gen_encoder.h"
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/gencode_scheduling.h"
+#include "jit/torvane/invoke_binding.h"
 #include "jit/torvane/jit_debug.h"
 #include "jit/torvane/jit_fixed_size_buffer.h"
 #include "jit/torvane/jitrt.h"
@@ -54,6 +56,20 @@ int shrunkLocal(const methodinformation* minfo, int local) {
   return local < minfo->nlocals_before_shrink ? minfo->shrink_table[local] : -1;
 }
 
+// A local's frame slot relative to the stack pointer at the transfer entry.
+int32_t entrySlot(instgenattribute* st, int local) {
+  return vindex_to_c_ofst(st, local, 0) - st->md->current_sp_offset;
+}
+
+bool hasFrameSlot(const instgenattribute* st, int local) {
+  return local >= 0 && local < st->minfo->nlocals && st->lvar_spill_tbl[local].slot >= 0;
+}
+
+void loadScratch(instgenattribute* st, int local) { _gen_move_gr_mm(st, EAX, ESP, 0, 0, entrySlot(st, local)); }
+void storeScratch(instgenattribute* st, int local) {
+  _gen_move_mm_gr(st, ESP, 0, 0, entrySlot(st, local), EAX, SZ_DWORD);
+}
+
 // An aliased slot is the second word of the two-slot value below it as well
 // as the first word of another: the interpreter's word, stored into the
 // second value's slot, is copied into the first value's second slot too.
@@ -69,10 +85,63 @@ void gen_copy_data_for_original_local(instgenattribute* st) {
     const int to = minfo->shrink_table[i - 1] + 1;
     JIT_CHECK(from >= 0 && minfo->shrink_table[i - 1] >= 0);
     jit_pass_code_printf(st, "copy data: %d -> %d\n", from, to);
-    _gen_move_gr_mm(st, EAX, ESP, 0, 0, vindex_to_c_ofst(st, from, 0) - st->md->current_sp_offset);
-    _gen_move_mm_gr(st, ESP, 0, 0, vindex_to_c_ofst(st, to, 0) - st->md->current_sp_offset, EAX, SZ_DWORD);
+    loadScratch(st, from);
+    storeScratch(st, to);
   }
   jit_pass_code_printf(st, "===== END ==================================\n");
+}
+
+// The stack mapping gave some interpreter locals a second local for one
+// kind of their uses (the int table for integer-class uses, the fp table for
+// floating-point ones; an entry equal to its index splits nothing). The
+// interpreter's word, stored into the home of the local itself (or of its
+// floating-point local when the local's own uses are all gone), is copied
+// into the other local's home, and into the second word of the value below
+// when that home is an aliased slot.
+void gen_copy_data_for_aliased_local(instgenattribute* st, const uint16_t* intTable, const uint16_t* fpTable) {
+  const methodinformation* minfo = st->minfo;
+  const uint64_t* alias = alias_lvar_words(minfo);
+  auto aliased = [&](int local) { return alias && local < minfo->nlocals_before_shrink && localBit(alias, local); };
+  jit_pass_code_printf(st, "===== GEN COPY DATA FOR ALIASED LOCAL =====\n");
+  const int n = st->mb->nlocals;
+  jit_pass_code_printf(st, "nlocals=%d : inttable=%08x, fptable=%08x\n", n, unsigned(uintptr_t(intTable)),
+                       unsigned(uintptr_t(fpTable)));
+  for (int i = 0; i < n; ++i) {
+    if (intTable && intTable[i] != i) {
+      const int t = intTable[i];
+      const int s = shrunkLocal(minfo, i);
+      JIT_CHECK(s != -1);
+      JIT_CHECK(!aliased(t));
+      if (!hasFrameSlot(st, s)) continue;
+      jit_pass_code_printf(st, "intalias: save %d to REG0\n", s);
+      loadScratch(st, s);
+      if (const int d = shrunkLocal(minfo, t); hasFrameSlot(st, d)) {
+        jit_pass_code_printf(st, "copy data for intalias: %d -> %d\n", s, d);
+        storeScratch(st, d);
+      }
+    }
+    if (fpTable && fpTable[i] != i) {
+      const int t = fpTable[i];
+      const int own = shrunkLocal(minfo, i);
+      const int d = shrunkLocal(minfo, t);
+      const int s = own != -1 ? own : d;
+      if (!aliased(t) && s == d) continue;
+      // Without a home in the frame the interpreter's word went nowhere.
+      if (!hasFrameSlot(st, s)) continue;
+      jit_pass_code_printf(st, "fpalias: save %d to REG0\n", s);
+      loadScratch(st, s);
+      if (aliased(t)) {
+        const int second = shrunkLocal(minfo, t - 1) + 1;
+        jit_pass_code_printf(st, "copy data for fpalias: %d -> %d\n", s, second);
+        storeScratch(st, second);
+      }
+      if (s != d && hasFrameSlot(st, d)) {
+        jit_pass_code_printf(st, "copy data for fpalias: %d -> %d\n", s, d);
+        storeScratch(st, d);
+      }
+    }
+  }
+  jit_pass_code_printf(st, "===== END =================================\n");
 }
 
 }  // namespace
@@ -132,6 +201,7 @@ void gen_mmi_transfer_linkage(instgenattribute* st) {
   jit_pass_code_printf(st, "i=%d, trasnfer_bb=%d, entry_addr=%08x\n", 0, target, unsigned(uintptr_t(entry)));
 
   gen_copy_data_for_original_local(st);
+  gen_copy_data_for_aliased_local(st, minfo->int_index_map, minfo->fp_index_map);
 
   // Every value is in its frame slot: no register holds anything yet.
   st->curr_bbidx = target;
@@ -172,13 +242,24 @@ bool gen_mmi2jit_info(instgenattribute* st) {
   // shrinking made of it (an aliased slot's other home is copied by the
   // transfer entry); a dropped local, or one without a slot, nowhere.
   auto slotOffset = [&](int local) {
-    return local >= 0 && local < minfo->nlocals && st->lvar_spill_tbl[local].slot >= 0
-               ? vindex_to_c_ofst(st, local, 0)
-               : int32_t(kNoFrameSlot);
+    return hasFrameSlot(st, local) ? vindex_to_c_ofst(st, local, 0) : int32_t(kNoFrameSlot);
   };
+  const uint16_t* fpAlias = minfo->fp_index_map;
   for (int i = 0; i < nlocals; ++i) {
     const int s = shrunkLocal(minfo, i);
-    const int32_t offset = i < args ? vindex_to_c_ofst(st, i, 0) : slotOffset(s);
+    int32_t offset = i < args ? vindex_to_c_ofst(st, i, 0) : slotOffset(s);
+    // A local whose own uses are gone may live on in the local the stack
+    // mapping made for its floating-point uses.
+    if (i >= args && s == -1 && fpAlias && fpAlias[i] != i) {
+      const int a = fpAlias[i];
+      const int to = shrunkLocal(minfo, a);
+      offset = slotOffset(to);
+      if (offset != kNoFrameSlot)
+        jit_pass_code_printf(st, " === local %d, fpalias %d, shrink to %d => offset generated\n", i, a, to);
+      else
+        jit_pass_code_printf(st, " === local %d, fpalias %d, shrink to %d (on reg) => offset not generated\n", i, a,
+                             to);
+    }
     info->offsets[i] = int16_t(offset);
     jit_pass_code_printf(st, " local %d  shrink to %d  spill count %d  offset is %3d\n", i, s,
                          s >= 0 && s < minfo->nlocals ? int(st->lvar_spill_tbl[s].count) : 0, int(offset));
@@ -214,10 +295,22 @@ const mmi2jit_info* mmi2jit_info_of(const methodblock* mb) {
 
 namespace {
 
-// Where the compiled frame's origin lies over the interpreter's frame: the
-// slot of the first local that is not an argument (the return-address slot
-// itself when every local is an argument).
+// The invocation's caller is compiled code when the record's return address
+// lies outside the machine's side of the invoker contracts: a compiled
+// frame called the method through the interpreter gate, and the compiled
+// frame is laid over that call.
+bool compiledCaller(const jvm::mmi_interp_frame* record) {
+  const void* address = record->return_address;
+  return !(gStart.extraCodeRange[0] && address >= gStart.extraCodeRange[0] && address < gStart.extraCodeRange[1]);
+}
+
+// Where the compiled frame's origin lies: for a compiled caller the slot
+// of its return address (the record's caller frame pointer names it);
+// else over the interpreter's frame, the slot of the first local that is
+// not an argument (the return-address slot itself when every local is an
+// argument).
 uint8_t* frameBase(const methodblock* mb, const jvm::mmi_interp_frame* record) {
+  if (compiledCaller(record)) return static_cast<uint8_t*>(record->caller_ebp);
   return reinterpret_cast<uint8_t*>(const_cast<jvm::mmi_interp_frame*>(record)) + kRecordBytes +
          4 * (mb->nlocals - mb->args_size) - 4;
 }
@@ -251,32 +344,50 @@ extern "C" void* mmiGenerateJitFrame(methodblock* mb, void* registrationHead, jv
   JIT_CHECK(info->bwdj_addr_tpentry == uint32_t(uintptr_t(position)));
   const int nlocals = mb->nlocals;
   const bool withTry = hasExceptionTable(mb);
-  // Copies first: the compiled frame is laid over the interpreter's.
+  // Copies first: the compiled frame is laid over the interpreter's (and,
+  // for a compiled caller, over the gate's frame below the caller's call).
   jvm::mmi_interp_frame saved;
   memcpy(&saved, record, kRecordBytes);
   uint32_t registration[kRegistrationCopy / 4] = {};
   if (withTry) memcpy(registration, reinterpret_cast<uint8_t*>(record) - 20, kRegistrationCopy);
   auto* words = static_cast<uint32_t*>(alloca(4u * uint32_t(nlocals) + 4));
   for (int i = 0; i < nlocals; ++i) words[i] = *(locals - i);
+  // The preserved registers in the order of the save mask: EBP, EBX, ESI,
+  // EDI.
+  uint32_t values[4] = {uint32_t(uintptr_t(saved.caller_ebp)), machineRegisters[2], machineRegisters[1],
+                        machineRegisters[0]};
 
-  // The interpreter's caller is the machine's transfer routine; its EBP is
-  // the one preserved value that matters to it.
-  const jvm::JavaFrame* callerFrame = saved.java_frame ? saved.java_frame->prev : nullptr;
-  const methodblock* caller = callerFrame ? callerFrame->current_method : nullptr;
-  jit_debug_printf("mmiGenerateJitFrame: MMI(%s.%s%s) calls MMI(%s.%s%s)\n", caller ? caller->fb.clazz->name : "-",
-                   caller ? caller->fb.name : "", caller ? caller->fb.signature : "", mb->fb.clazz->name, mb->fb.name,
-                   mb->fb.signature);
-  jit_debug_printf("mmiGenerateJitFrame: MMI(%s.%s%s) nlocals=%d, args=%d\n", mb->fb.clazz->name, mb->fb.name,
-                   mb->fb.signature, nlocals, int(mb->args_size));
-  jit_debug_printf("mmiGenerateJitFrame: caller's EBP=%x (csr_ebp=%x)\n", unsigned(uintptr_t(saved.caller_ebp)),
-                   unsigned(uintptr_t(saved.caller_ebp)));
+  const bool fromCompiled = compiledCaller(&saved);
+  if (fromCompiled) {
+    // The caller gets its preserved registers back from the compiled
+    // frame's save area, as the gate would have given them; the gate's
+    // marker leaves the thread's records, the compiled frame returns
+    // straight into the caller.
+    jit_debug_printf("mmiGenerateJitFrame: JIT calls MMI\n");
+    ExecEnv* ee = jit_current_env();
+    jvm::jit_last_frame* marker = jlf_of_link(ee->last_frame);
+    JIT_CHECK(is_gate_marker(marker) && marker->ret_slot == saved.caller_ebp);
+    gate_caller_registers(marker, values);
+    ee->last_frame = reinterpret_cast<jvm::jit_last_frame*>(uintptr_t(marker->prev) & ~uintptr_t(3));
+  } else {
+    // The interpreter's caller is the machine's transfer routine; its EBP
+    // is the one preserved value that matters to it.
+    const jvm::JavaFrame* callerFrame = saved.java_frame ? saved.java_frame->prev : nullptr;
+    const methodblock* caller = callerFrame ? callerFrame->current_method : nullptr;
+    jit_debug_printf("mmiGenerateJitFrame: MMI(%s.%s%s) calls MMI(%s.%s%s)\n", caller ? caller->fb.clazz->name : "-",
+                     caller ? caller->fb.name : "", caller ? caller->fb.signature : "", mb->fb.clazz->name,
+                     mb->fb.name, mb->fb.signature);
+    jit_debug_printf("mmiGenerateJitFrame: MMI(%s.%s%s) nlocals=%d, args=%d\n", mb->fb.clazz->name, mb->fb.name,
+                     mb->fb.signature, nlocals, int(mb->args_size));
+    jit_debug_printf("mmiGenerateJitFrame: caller's EBP=%x (csr_ebp=%x)\n", unsigned(uintptr_t(saved.caller_ebp)),
+                     unsigned(values[0]));
+  }
+  // Read before anything is written: the record may lie under the new frame.
   uint8_t* base = frameBase(mb, record);
   uint8_t* newStack = base - info->frame_size;
   committed_code* cc = find_committed_code(reinterpret_cast<void*>(uintptr_t(info->entry)));
   JIT_CHECK(cc != nullptr);
   auto* saveArea = reinterpret_cast<uint32_t*>(base - (cc->glue & 0xFFFFFF));
-  const uint32_t machineEbp = uint32_t(uintptr_t(saved.caller_ebp));
-  const uint32_t values[4] = {machineEbp, machineRegisters[2], machineRegisters[1], machineRegisters[0]};
 
   void* head = registrationHead;
   if (withTry) {
@@ -299,16 +410,17 @@ extern "C" void* mmiGenerateJitFrame(methodblock* mb, void* registrationHead, jv
   }
   for (int r = 0, j = 0; r < 4; ++r)
     if (info->callee_saved & kPreservedOrder[r]) saveArea[j++] = values[r];
-  *reinterpret_cast<uint32_t*>(base) = uint32_t(uintptr_t(saved.return_address));
+  // A compiled caller's return address is in its slot already.
+  if (!fromCompiled) *reinterpret_cast<uint32_t*>(base) = uint32_t(uintptr_t(saved.return_address));
   for (int i = 0; i < nlocals; ++i)
     if (info->offsets[i] != kNoFrameSlot) *reinterpret_cast<uint32_t*>(base + info->offsets[i]) = words[i];
 
   auto* block = reinterpret_cast<uint32_t*>(newStack) - 6;
-  block[0] = machineRegisters[2];
-  block[1] = machineRegisters[1];
-  block[2] = machineRegisters[0];
+  block[0] = values[1];
+  block[1] = values[2];
+  block[2] = values[3];
   block[3] = uint32_t(uintptr_t(head));
-  block[4] = machineEbp;
+  block[4] = values[0];
   block[5] = info->entry;
   return block;
 }

@@ -66,6 +66,19 @@ extern "C" methodblock* jit_resolve_interface_method(jvm::cp_item_type* cp, int 
   return cp[index].mb;
 }
 
+bool is_gate_marker(const jvm::jit_last_frame* record) { return record && !(uintptr_t(record->ret_slot) & 1); }
+
+void gate_caller_registers(const jvm::jit_last_frame* marker, uint32_t values[4]) {
+  // The gate's frame pointer lies 8 bytes below the slot of the caller's
+  // return address (the method block between them); the gate saved EBX,
+  // ESI and EDI at -4, -20 and -24 from it, the caller's EBP at 0.
+  const auto* fp = static_cast<const uint32_t*>(marker->ret_slot) - 2;
+  values[0] = fp[0];
+  values[1] = fp[-1];
+  values[2] = fp[-5];
+  values[3] = fp[-6];
+}
+
 void install_interpreter_gate(methodblock* mb) {
   auto* entry = static_cast<uint8_t*>(mb->CompiledCode);
   // Only an entry laid out with its two jumps is rewritten: anything else at

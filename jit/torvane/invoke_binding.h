@@ -24,6 +24,13 @@ namespace torvane {
 constexpr int kInterfaceSiteDataBytes = 12;
 constexpr int kPreEntryBytes = 10;
 
+// Whether a compiled-frame record is the marker interpreter_gate links while
+// the method runs for its compiled caller (its slot word has bit 0 clear).
+bool is_gate_marker(const jvm::jit_last_frame* record);
+// The preserved registers the compiled caller had when it entered the gate
+// that linked `marker`: EBP, EBX, ESI and EDI, in that order.
+void gate_caller_registers(const jvm::jit_last_frame* marker, uint32_t values[4]);
+
 extern "C" {
 // Jumped to with the method block on top of the stack and the caller's
 // return address below it: compiles the method (unless the machine keeps

@@ -152,6 +152,7 @@ bool linkClass(ExecEnv* ee, ClassClass* cb) {
     // convention; its JNI entry (the native code) is made when it is bound.
     if (mb->fb.access & ACC_NATIVE) mb->vm_private = reinterpret_cast<void*>(lookupNative(cb, mb));
     mb->invoker = &jvm_interpreter_invoker;
+    leaveFirstCallsToInterpreter(mb);
   }
   buildMethodTable(cb, interfaces);
   return true;

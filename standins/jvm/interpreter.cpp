@@ -137,12 +137,28 @@ bool transferWanted(const methodblock* mb) {
          compilerHooks().written[XV_TRANSFER];
 }
 
+// The slot of the compiled caller's return address when the invocation was
+// called straight from compiled code through a compiler's gate and nothing
+// the gate's marker describes has changed since: the newest compiled-frame
+// record is still the gate's (its slot word has bit 0 clear), and the slot
+// holds a return address outside the machine's own code.
+void** directCallerSlot(ExecEnv* ee, jit_last_frame* compiledCaller) {
+  if (!compiledCaller || ee->last_frame != compiledCaller) return nullptr;
+  auto* marker = reinterpret_cast<jit_last_frame*>(reinterpret_cast<uint32_t*>(compiledCaller) - 1);
+  if (uintptr_t(marker->ret_slot) & 1) return nullptr;
+  auto** slot = static_cast<void**>(marker->ret_slot);
+  return slot && !inMachineInvokers(*slot) ? slot : nullptr;
+}
+
 // Offers the invocation to the compiled code at a backward jump. The
 // compiled code continues it in a frame of its own: the invocation's Java
 // frame leaves the thread's chain while it runs. True when it finished the
-// invocation, its result in *result or an exception pending.
+// invocation, its result in *result or an exception pending. Called from a
+// compiled caller directly, the compiled frame takes the place of the whole
+// call: the interpreter's frames below the caller are left for good and the
+// compiled code returns into the caller, so this does not return.
 bool transferToCompiled(ExecEnv* ee, methodblock* mb, const uint8_t* pc, const uint32_t* locals, void* lockObject,
-                        JavaFrame* frame, uint64_t* result) {
+                        JavaFrame* frame, jit_last_frame* compiledCaller, uint64_t* result) {
   void* transfer = reinterpret_cast<void*>(uintptr_t(compilerHooks().written[XV_TRANSFER]));
   frame->lastpc = const_cast<uint8_t*>(pc);
   JavaFrame* caller = frame->prev;
@@ -157,6 +173,17 @@ bool transferToCompiled(ExecEnv* ee, methodblock* mb, const uint8_t* pc, const u
   const uint32_t mode = ee->jit_ee.exec_mode;
   ee->jit_ee.exec_mode = EXECMODE_COMPILED;
   ee->current_frame = caller;
+  if (void** slot = directCallerSlot(ee, compiledCaller)) {
+    // The frames left behind hold nothing to release but this depth.
+    --tDepth;
+    jvm_interpreter_transfer_direct(transfer, mb, pc, locals, mb->nlocals, mb->exception_table_length != 0, &call,
+                                    slot);
+    // Declined.
+    ++tDepth;
+    ee->current_frame = frame;
+    ee->jit_ee.exec_mode = mode;
+    return false;
+  }
   const int outcome = jvm_interpreter_transfer(transfer, mb, pc, locals, mb->nlocals, mb->exception_table_length != 0,
                                                &call, result, mb->return_kind);
   ee->current_frame = frame;
@@ -177,7 +204,7 @@ uint64_t invokeMethod(ExecEnv* ee, methodblock* mb, uint32_t* args) {
   return interpretMethod(ee, mb, args);
 }
 
-uint64_t interpretMethod(ExecEnv* ee, methodblock* mb, uint32_t* args) {
+uint64_t interpretMethod(ExecEnv* ee, methodblock* mb, uint32_t* args, jit_last_frame* compiledCaller) {
   ClassClass* cb = mb->fb.clazz;
   if (mb->fb.access & ACC_ABSTRACT) {
     raiseByName(ee, "java/lang/AbstractMethodError", (std::string(cb->name) + "." + mb->fb.name + mb->fb.signature).c_str());
@@ -265,7 +292,7 @@ uint64_t interpretMethod(ExecEnv* ee, methodblock* mb, uint32_t* args) {
       if (loopJumps && backwardJumps < loopJumps && ++backwardJumps == loopJumps)       \
         requestTransferCompile(ee, mb, pc);                                             \
       if (transferWanted(mb) &&                                                         \
-          transferToCompiled(ee, mb, pc, locals, lockObject, &frame, &result)) {        \
+          transferToCompiled(ee, mb, pc, locals, lockObject, &frame, compiledCaller, &result)) { \
         lockObject = nullptr; /* the compiled code released it */                       \
         goto done;                                                                      \
       }                                                                                 \

@@ -10,6 +10,9 @@
 #include <alloca.h>
 #include <cstring>
 
+extern "C" char jvm_invokers_begin[];
+extern "C" char jvm_invokers_end[];
+
 namespace jvm {
 namespace {
 
@@ -61,6 +64,14 @@ bool interpretedCallLeft(const methodblock* mb) {
   return true;
 }
 
+// The newest compiled-frame link when an invoker was called from outside
+// the machine (a compiler's gate, for a compiled caller); the invoker's
+// return address lies just below its argument words.
+jit_last_frame* compiledCallerOf(ExecEnv* ee, const uint32_t* lastWord) {
+  const void* returnAddress = reinterpret_cast<const void* const*>(lastWord)[-1];
+  return inMachineInvokers(returnAddress) ? nullptr : ee->last_frame;
+}
+
 }  // namespace
 
 extern "C" {
@@ -70,7 +81,8 @@ extern "C" {
 int jvm_invoke_from_compiled(methodblock* mb, uint32_t nwords, const uint32_t* lastWord, uint64_t* result) {
   auto* args = static_cast<uint32_t*>(alloca(4u * (nwords + 1)));
   for (uint32_t k = 0; k < nwords; ++k) args[k] = lastWord[nwords - 1 - k];
-  *result = interpretMethod(currentEE(), mb, args);
+  ExecEnv* ee = currentEE();
+  *result = interpretMethod(ee, mb, args, compiledCallerOf(ee, lastWord));
   return mb->return_kind;
 }
 
@@ -116,9 +128,11 @@ int jvm_compile_then_invoke(methodblock* mb, uint32_t nwords, const uint32_t* la
   for (uint32_t k = 0; k < nwords; ++k) args[k] = lastWord[nwords - 1 - k];
   if (interpretedCallLeft(mb)) {
     // Mixed mode: still interpreted, the invoker stays for the next call.
-    *result = interpretMethod(ee, mb, args);
+    *result = interpretMethod(ee, mb, args, compiledCallerOf(ee, lastWord));
     return mb->return_kind;
   }
+  // The calls left to the interpreter are used up: the gates compile it.
+  mb->interp_only = 0;
   void* entry = reinterpret_cast<void*>(uintptr_t(compilerHooks().written[LV_COMPILE_ENTRY]));
   if (entry && !exceptionOccurred(ee)) jvm_call_compile_entry(entry, mb, 0);
   // A compile that left the method on this invoker would bring it back here.
@@ -307,6 +321,63 @@ jvm_interpreter_resume:
     jmp 4b
     .size jvm_interpreter_resume, .-jvm_interpreter_resume
 
+    # The invocation's locals as the transfer finds them, local 0 highest,
+    # from the routine's (locals, nlocals) at [ebp+20] and [ebp+24]; EDI
+    # ends at local 0.
+    .macro COPY_LOCALS
+    mov ecx, [ebp+24]
+    lea eax, [ecx*4]
+    sub esp, eax
+    mov esi, [ebp+20]
+    xor edx, edx
+.Lcopy_local\@:
+    cmp edx, ecx
+    jae .Lcopied_locals\@
+    mov eax, [esi+edx*4]
+    mov edi, ecx
+    sub edi, edx
+    mov [esp+edi*4-4], eax
+    inc edx
+    jmp .Lcopy_local\@
+.Lcopied_locals\@:
+    lea edi, [esp+ecx*4-4]
+    .endm
+
+    # Fills the frame record below EBP (28 bytes made room for) from the
+    # routine's arguments (its frame pointer in \frame): try identity -2,
+    # the method, the jump, the invocation's Java frame, the monitor record
+    # and the environment; with an exception table the registration words
+    # below it. Then calls the transfer with EAX = the method block and ESI
+    # = the jump.
+    .macro TRANSFER_CALL frame
+    mov esi, [\frame+32]
+    mov dword ptr [ebp-28], -2
+    mov eax, [\frame+12]
+    mov [ebp-24], eax
+    mov eax, [\frame+16]
+    mov [ebp-20], eax
+    mov eax, [esi+32]
+    mov [ebp-16], eax
+    mov dword ptr [ebp-12], 0
+    mov eax, [esi+28]
+    mov [ebp-8], eax
+    mov eax, [esi]
+    mov [ebp-4], eax
+    cmp dword ptr [\frame+28], 0
+    je .Lrecord_made\@
+    sub esp, 20
+    mov dword ptr [ebp-48], 0
+    mov [ebp-44], eax
+    mov eax, fs:[0]
+    mov [ebp-40], eax
+    mov dword ptr [ebp-36], 0
+    mov dword ptr [ebp-32], 0
+.Lrecord_made\@:
+    mov eax, [\frame+12]
+    mov esi, [\frame+16]
+    call dword ptr [\frame+8]
+    .endm
+
     .globl jvm_interpreter_transfer
     .type jvm_interpreter_transfer, @function
 jvm_interpreter_transfer:
@@ -316,21 +387,7 @@ jvm_interpreter_transfer:
     # The glue block of jvm_call_compiled: the compiled code that takes the
     # invocation over sees it as its caller.
     GLUE_BLOCK
-    # The locals, local 0 highest.
-    mov ecx, [ebp+24]
-    lea eax, [ecx*4]
-    sub esp, eax
-    mov esi, [ebp+20]
-    xor edx, edx
-1:  cmp edx, ecx
-    jae 2f
-    mov eax, [esi+edx*4]
-    mov edi, ecx
-    sub edi, edx
-    mov [esp+edi*4-4], eax
-    inc edx
-    jmp 1b
-2:  lea edi, [esp+ecx*4-4]
+    COPY_LOCALS
     lea ebp, [ebx+48]
     call 3f
     # Compiled code that took the invocation over returns here with the
@@ -351,32 +408,7 @@ jvm_interpreter_transfer:
     sub esp, 28
     mov ecx, [ebp]
     mov ecx, [ecx-12]
-    mov esi, [ecx+32]
-    mov dword ptr [ebp-28], -2
-    mov eax, [ecx+12]
-    mov [ebp-24], eax
-    mov eax, [ecx+16]
-    mov [ebp-20], eax
-    mov eax, [esi+32]
-    mov [ebp-16], eax
-    mov dword ptr [ebp-12], 0
-    mov eax, [esi+28]
-    mov [ebp-8], eax
-    mov eax, [esi]
-    mov [ebp-4], eax
-    cmp dword ptr [ecx+28], 0
-    je 4f
-    sub esp, 20
-    mov dword ptr [ebp-48], 0
-    mov [ebp-44], eax
-    mov eax, fs:[0]
-    mov [ebp-40], eax
-    mov dword ptr [ebp-36], 0
-    mov dword ptr [ebp-32], 0
-4:  mov eax, [ecx+12]
-    mov esi, [ecx+16]
-    mov ecx, [ecx+8]
-    call ecx
+    TRANSFER_CALL ecx
     # Declined: back to the interpreter.
     mov esp, ebp
     pop ebp
@@ -388,6 +420,28 @@ jvm_interpreter_transfer:
     xor eax, eax
     jmp 8b
     .size jvm_interpreter_transfer, .-jvm_interpreter_transfer
+
+    .globl jvm_interpreter_transfer_direct
+    .type jvm_interpreter_transfer_direct, @function
+jvm_interpreter_transfer_direct:
+    # (transfer, mb, pc, locals, nlocals, hasExceptionTable, call, slot)
+    FRAME_ENTER
+    # EBX keeps this frame: a declining transfer returns with it.
+    mov ebx, ebp
+    COPY_LOCALS
+    # The record's return address is the compiled caller's and its caller's
+    # frame pointer the slot that holds it.
+    mov ecx, [ebp+36]
+    push dword ptr [ecx]
+    push ecx
+    mov ebp, esp
+    sub esp, 28
+    TRANSFER_CALL ebx
+    # Declined: back to the interpreter.
+    mov ebp, ebx
+    FRAME_LEAVE
+    ret
+    .size jvm_interpreter_transfer_direct, .-jvm_interpreter_transfer_direct
 
     .globl jvm_call_compile_entry
     .type jvm_call_compile_entry, @function
@@ -416,6 +470,8 @@ bool requestTransferCompile(ExecEnv* ee, methodblock* mb, const uint8_t* jump) {
   const uint32_t mode = ee->jit_ee.exec_mode;
   const bool compiled = jvm_call_compile_entry(entry, mb, uint32_t(uintptr_t(jump))) != 0;
   ee->jit_ee.exec_mode = mode;
+  // Compiled now: the gates need not send its calls here any more.
+  if (mb->fb.access & ACC_MACHINE_COMPILED) mb->interp_only = 0;
   // A refused or failed compile may leave the compile-triggering invoker
   // or the interpreter's; either way the invocation goes on interpreted.
   return compiled && (mb->CompiledCodeFlags & kCompiledTransferPoint);
@@ -465,6 +521,10 @@ uint64_t callInvoker(ExecEnv* ee, methodblock* mb, const uint32_t* args) {
   uint64_t result = 0;
   jvm_call_machine_code(reinterpret_cast<void*>(mb->invoker), image, nwords, regs, &result, mb->return_kind);
   return exceptionOccurred(ee) ? 0 : result;
+}
+
+bool inMachineInvokers(const void* address) {
+  return address >= static_cast<const void*>(jvm_invokers_begin) && address < static_cast<const void*>(jvm_invokers_end);
 }
 
 void* writeGateStub(void* code, methodblock* mb) {

@@ -69,9 +69,21 @@ static_assert(offsetof(TransferCall, invocation) == 32);
 int jvm_interpreter_transfer(void* transfer, jvm::methodblock* mb, const uint8_t* pc, const uint32_t* locals,
                              uint32_t nlocals, uint32_t hasExceptionTable, TransferCall* call, uint64_t* result,
                              int kind);
+// The transfer for an invocation that a compiled frame called straight
+// through a compiler's gate: the frame record names the compiled caller's
+// return address and, as its caller's frame pointer, the slot that holds it
+// (the compiled frame's base). Only a declined transfer returns; else the
+// compiled code returns into the caller and every frame of the machine below
+// the slot is left.
+void jvm_interpreter_transfer_direct(void* transfer, jvm::methodblock* mb, const uint8_t* pc, const uint32_t* locals,
+                                     uint32_t nlocals, uint32_t hasExceptionTable, TransferCall* call, void** slot);
 }
 
 namespace jvm {
+
+// Whether a code address lies in the machine's own side of the invoker
+// contracts (the range it reports as the interpreter's code).
+bool inMachineInvokers(const void* address);
 
 // Writes into `code` (at least kGateStubSize bytes of executable memory) the
 // stub "push method block; jmp jvm_compiled_gate" and returns its address.

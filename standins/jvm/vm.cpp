@@ -112,9 +112,18 @@ Vm::~Vm() {
 
 Vm* Vm::current() { return gCurrent; }
 
+void leaveFirstCallsToInterpreter(methodblock* mb) {
+  const bool interpretedFirst = gVm->options.interpretedCalls != 0 &&
+                                !(mb->fb.access & (ACC_NATIVE | ACC_ABSTRACT | ACC_MACHINE_COMPILED));
+  mb->interp_only = interpretedFirst ? 1 : 0;
+}
+
 void Vm::setMixedMode(uint32_t interpretedCalls, uint32_t loopJumps) {
   gVm->options.interpretedCalls = interpretedCalls;
   gVm->options.loopJumps = loopJumps;
+  forEachClass([](ClassClass* cb) {
+    for (int i = 0; i < cb->methods_count; ++i) leaveFirstCallsToInterpreter(&cb->methods[i]);
+  });
 }
 
 ExecEnv* Vm::env() const { return currentEE(); }

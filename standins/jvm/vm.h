@@ -125,8 +125,15 @@ uint64_t invokeMethod(ExecEnv* ee, methodblock* mb, uint32_t* args);
 // Loads and initialises a class and runs its static main(String[]) with
 // these arguments; an exception is left pending.
 void invokeMain(ExecEnv* ee, const char* className, const std::vector<std::string>& args);
-// Runs a method in the interpreter.
-uint64_t interpretMethod(ExecEnv* ee, methodblock* mb, uint32_t* args);
+// Runs a method in the interpreter. `compiledCaller` is the thread's newest
+// compiled-frame link when a compiled frame called the method's invoker
+// straight through a compiler's gate: a transfer into compiled code then
+// lays the compiled frame over that call and returns into the caller.
+uint64_t interpretMethod(ExecEnv* ee, methodblock* mb, uint32_t* args, jit_last_frame* compiledCaller = nullptr);
+// In mixed mode a method's first calls run interpreted whoever makes them:
+// its gates-never-compile word is set until they are used up (natives,
+// abstract and compiled methods excepted).
+void leaveFirstCallsToInterpreter(methodblock* mb);
 // Asks the attached compiler to compile a running interpreted method with a
 // transfer point at the backward jump given; true when the method now has
 // compiled code that a running invocation can continue in.

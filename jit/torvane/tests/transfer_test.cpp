@@ -1,6 +1,6 @@
 // Invocations that start in the interpreter and move into compiled code at
-// a loop's backward jump: main and methods entered once, with the machine's
-// mixed mode on (a method is compiled at its second call; an invocation
+// a loop's backward jump: main and methods entered once, from the
+// interpreter or from compiled code, with the machine's mixed mode on (a method is compiled at its second call; an invocation
 // asks for compiled code after 50 backward jumps).
 #include "emit_run.h"
 
@@ -51,7 +51,11 @@ TransferRun runMixed(const std::string& options, const char* processor = "6") {
 const char* const kTransferred[] = {
     "Transfers.main",       "Transfers.arguments", "Transfers.nestedLoops",    "Transfers.insideTry",
     "Transfers.outsideTry", "Transfers.escapes",   "Transfers.lockedStatic",   "Transfers.lockedInstance",
-    "Transfers.lockedThrows", "Transfers.aliased"};
+    "Transfers.lockedThrows", "Transfers.aliased",   "Transfers.splitSlots"};
+
+// Methods whose first invocation a compiled frame makes: their transfer
+// lays the compiled frame over that call.
+const char* const kFromCompiled[] = {"spread", "lockedCounter", "throwsAfter", "catchesInside", "lockedDivides"};
 
 std::string levelZeroWithTransfer() {
   std::string options = kLevelZero;
@@ -77,8 +81,9 @@ std::vector<TransferCase> transferCases() {
 class TransferRunOn : public ::testing::TestWithParam<int> {};
 
 // The same output as the interpreter and java, every loop of the fixture
-// continued in compiled code, and the compile listing with each method's
-// transfer entry and descriptor.
+// continued in compiled code (for the interpreter's callers and for the
+// compiled ones), and the compile listing with each method's transfer
+// entry and descriptor.
 TEST_P(TransferRunOn, LoopsMoveIntoCompiledCodeWithTheirLocals) {
   const TransferCase c = transferCases()[size_t(GetParam())];
   SCOPED_TRACE(std::string(c.processor) + " " + c.options);
@@ -87,9 +92,13 @@ TEST_P(TransferRunOn, LoopsMoveIntoCompiledCodeWithTheirLocals) {
   EXPECT_EQ(t.run.result.compiled, javaOutput("Transfers"));
   const std::set<std::string> moved = transferred(t.debug);
   for (const char* name : kTransferred) EXPECT_TRUE(moved.count(name)) << name;
+  EXPECT_EQ(occurrences(t.debug, "mmiGenerateJitFrame: JIT calls MMI\n"), std::size(kFromCompiled));
+  for (const char* name : kFromCompiled)
+    EXPECT_NE(t.debug.find(std::string("MMI2JIT MB Transfers.") + name + "("), std::string::npos) << name;
   // The emitting pass of each method traces its transfer entry.
-  EXPECT_EQ(occurrences(t.debug, "========== MMI TRANSFER BB LINKAGE SECTION ========="), std::size(kTransferred));
-  EXPECT_GE(occurrences(t.debug, "MMI2JIT MB Transfers."), std::size(kTransferred));
+  const size_t withTransfer = std::size(kTransferred) + std::size(kFromCompiled);
+  EXPECT_EQ(occurrences(t.debug, "========== MMI TRANSFER BB LINKAGE SECTION ========="), withTransfer);
+  EXPECT_GE(occurrences(t.debug, "MMI2JIT MB Transfers."), withTransfer);
 }
 
 INSTANTIATE_TEST_SUITE_P(OptionSets, TransferRunOn, ::testing::Range(0, 5));
