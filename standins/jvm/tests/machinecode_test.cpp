@@ -682,11 +682,15 @@ TEST_F(InvokerTest, MixedModeInterpretsFirstCallsAndAsksForTransfersAtLongLoops)
   loopSum->invoker = compileInvoker;
   vm.setMixedMode(1, 3);
   gRequests.clear();
+  // The gates leave the first call to the interpreter too.
+  EXPECT_EQ(loopSum->interp_only, 1);
 
   EXPECT_EQ(uint32_t(vm.invoke(loopSum, {2})), 1u);
   EXPECT_TRUE(gRequests.empty());  // the first call interpreted, two backward jumps
+  EXPECT_EQ(loopSum->interp_only, 1);
   EXPECT_EQ(uint32_t(vm.invoke(loopSum, {2})), 1u);
   ASSERT_EQ(gRequests.size(), 1u);  // the second call offered (and refused)
+  EXPECT_EQ(loopSum->interp_only, 0);
   EXPECT_EQ(gRequests[0].mb, loopSum);
   EXPECT_EQ(gRequests[0].transfer, 0u);
 
