@@ -389,29 +389,54 @@ TEST_F(InvokeBindingTest, TheVirtualCallCheckComparesTheMethodAtTheExpectedIndex
 }
 
 // The transfer declines an invocation at a backward jump other than the
-// one its compiled code was made for: the interpreter goes on, told so by
-// the environment's compiled-code word.
-TEST_F(InvokeBindingTest, TheTransferOfARunningInvocationDeclinesAtAnotherJump) {
+// one its compiled code was made for, and one with a word on its operand
+// stack: the interpreter goes on, told so by the environment's
+// compiled-code word. Both of the machine's routines (the one for the
+// interpreter's callers and the one for a compiled caller's direct call)
+// come back intact.
+TEST_F(InvokeBindingTest, TheTransferOfARunningInvocationDeclinesAtAnotherJumpOrAFullStack) {
   uint32_t* xv = vm.extendedLinkVector();
   auto* written = reinterpret_cast<uint32_t*>(uintptr_t(xv[jvm::XV_TRANSFER]));
   ASSERT_EQ(*written, uint32_t(uintptr_t(&torvane::interpreter_to_compiled_transfer)));
+  void* transfer = reinterpret_cast<void*>(&torvane::interpreter_to_compiled_transfer);
   jvm::methodblock* loopSum = method(calls, "loopSum", "(I)I");
   alignas(4) uint8_t storage[sizeof(torvane::mmi2jit_info) + 8] = {};
   auto* info = reinterpret_cast<torvane::mmi2jit_info*>(storage);
-  info->bwdj_addr_tpentry = uint32_t(uintptr_t(loopSum->code + 1));
+  const uint8_t* jump = loopSum->code + 1;
+  info->bwdj_addr_tpentry = uint32_t(uintptr_t(jump));
   auto* record = static_cast<uint32_t*>(loopSum->CompiledCodeInfo);
   ASSERT_NE(record, nullptr);
   const uint32_t before = record[torvane::kMethodRecordTransferWord];
   record[torvane::kMethodRecordTransferWord] = uint32_t(uintptr_t(info));
-  const uint32_t locals[3] = {10, 0, 0};
-  uint64_t result = 0;
-  TransferCall call{};
-  call.glue.ee = vm.env();
-  vm.env()->compiled_code_word = 1;
-  EXPECT_EQ(jvm_interpreter_transfer(reinterpret_cast<void*>(&torvane::interpreter_to_compiled_transfer), loopSum,
-                                     loopSum->code, locals, loopSum->nlocals, 0, &call, &result, 'I'),
-            0);
-  EXPECT_EQ(vm.env()->compiled_code_word, 0u);
+  const uint32_t words[4] = {10, 0, 0, 7};
+  // A slot holding a return address into compiled code, as a gate leaves it.
+  void* callerSlot[1] = {reinterpret_cast<void*>(&torvane::ofs_gate_code)};
+  struct Case {
+    const char* what;
+    const uint8_t* position;
+    uint32_t words;  // the locals and what the operand stack holds
+    bool direct;
+  };
+  const Case cases[] = {
+      {"another jump", loopSum->code, loopSum->nlocals, false},
+      {"another jump, compiled caller", loopSum->code, loopSum->nlocals, true},
+      {"a word on the stack", jump, loopSum->nlocals + 1u, false},
+      {"a word on the stack, compiled caller", jump, loopSum->nlocals + 1u, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_LE(c.words, std::size(words));
+    TransferCall call{};
+    call.glue.ee = vm.env();
+    vm.env()->compiled_code_word = 1;
+    if (c.direct) {
+      jvm_interpreter_transfer_direct(transfer, loopSum, c.position, words, c.words, 0, &call, callerSlot);
+    } else {
+      uint64_t result = 0;
+      EXPECT_EQ(jvm_interpreter_transfer(transfer, loopSum, c.position, words, c.words, 0, &call, &result, 'I'), 0);
+    }
+    EXPECT_EQ(vm.env()->compiled_code_word, 0u);
+  }
   record[torvane::kMethodRecordTransferWord] = before;
 }
 
