@@ -391,7 +391,8 @@ static_assert(sizeof(mmi_interp_frame) == 36);
 // link in the environment points at the record's second word.
 struct jit_last_frame {
   jit_last_frame* prev;
-  void* ret_slot;  // address of the return-address slot, bit 0 set
+  void* ret_slot;  // address of the return-address slot, bit 0 set (clear in the marker of the
+                   // gate through which a compiled frame called a method's invoker)
   uint32_t unused;
   void* ebp;
 };
