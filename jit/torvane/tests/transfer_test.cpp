@@ -55,7 +55,8 @@ const char* const kTransferred[] = {
 
 // Methods whose first invocation a compiled frame makes: their transfer
 // lays the compiled frame over that call.
-const char* const kFromCompiled[] = {"spread", "lockedCounter", "throwsAfter", "catchesInside", "lockedDivides"};
+const char* const kFromCompiled[] = {"spread",        "lockedCounter", "throwsAfter",
+                                     "catchesInside", "lockedDivides", "staticLocked"};
 
 std::string levelZeroWithTransfer() {
   std::string options = kLevelZero;
