@@ -289,7 +289,7 @@ FieldPositionGroup::FieldPositionGroup(IWindow* parent, FieldNode& field)
   display = DDSModel::isDSPF() != 0;
   primarySize = static_cast<unsigned short>(field.primaryDisplaySize() ? 1 : 0);
   addLabel(*this, labels, pageText(kPositionFrame), 1, 1);
-  addLabel(*this, labels, pageText(kRowLabel), 4, 2);
+  lineLabel = addLabel(*this, labels, pageText(kRowLabel), 4, 2);
   addLabel(*this, labels, pageText(kColumnLabel), 6, 2);
   auto spin = [this](long low, long high) {
     auto s = std::make_unique<ISpinButton>(kwWidget::nextWindowId(), this, this);
@@ -349,7 +349,7 @@ FieldPositionGroup::FieldPositionGroup(IWindow* parent, FieldNode& field)
 
 void FieldPositionGroup::placementChosen(IWindow* button) {
   const bool byLine = button == absoluteButton.get();
-  primaryRow->enable(byLine);
+  primaryRow->enable(byLine && !lineless(0));
   FieldPosition where = field.position();
   if (where.relativeColumn() == (byLine ? 0 : 1)) return;
   where.setRelativeColumn(byLine ? 0 : 1);
@@ -439,9 +439,14 @@ void FieldPositionGroup::refresh(MNotifier::ChangeId id) {
     relativeButton->enable(where.isRelativeColumnPossible(field.parentRecord()) != 0 || where.relativeColumn());
     absoluteButton->select(!where.relativeColumn());
     relativeButton->select(where.relativeColumn() != 0);
-    primaryRow->enable(!where.relativeColumn());
+    primaryRow->enable(!where.relativeColumn() && !lineless(0));
+    // Line and column placement is offered where a line can be given, and
+    // to a field placed after the one before it, which may go back to a
+    // column of its own.
+    ND_Record* record = field.parentRecord();
+    absoluteButton->enable(!(record && RecordNode(record).isRelativePRTF()) || !lineless(0) || where.relativeColumn());
     refreshing = 0;
-    applyRelativeRecord();
+    refreshControls(id == kFullRefresh);
   }
 }
 
@@ -453,11 +458,32 @@ bool FieldPositionGroup::lineless(unsigned short size) {
   return f && f->row[size ? 1 : 0] <= 0 && record && RecordNode(record).isRelativePRTF();
 }
 
-void FieldPositionGroup::applyRelativeRecord() {
+void FieldPositionGroup::refreshControls(int force) {
   if (!spacingGroup) return;
   ND_Record* record = field.parentRecord();
-  absoluteRecord = record && RecordNode(record).isRelativePRTF() ? 0 : 1;
-  spacingGroup->enable(!absoluteRecord);
+  const int relative = record && RecordNode(record).isRelativePRTF() ? 1 : 0;
+  const int noLine = lineless(0) ? 1 : 0;
+  if (!force && relative == !absoluteRecord && noLine == shownLineless) return;
+  const bool first = shownLineless < 0;
+  absoluteRecord = !relative;
+  shownLineless = noLine;
+  // The field's own spacing shows in a record placed after the one before
+  // it; elsewhere it goes out of sight unless the field still carries some,
+  // which then stay in view, off.
+  const bool carriesSpacing = field.findKeyword(TK_PRTF_SKIPB) || field.findKeyword(TK_PRTF_SPACEB) ||
+                              field.findKeyword(TK_PRTF_SPACEA) || field.findKeyword(TK_PRTF_SKIPA);
+  static_cast<IWindow*>(spacingGroup.get())->show(relative || carriesSpacing);
+  spacingGroup->setMinimumSize(relative || carriesSpacing ? spacingGroup->minimumSize() : ISize(1, 1));
+  spacingGroup->enable(relative != 0);
+  // A line is hidden only where the field has none: a field of such a
+  // record may stand at a line of its own (labels skipped to, then placed by
+  // lines), and that line stays to be seen and changed.
+  primaryRow->show(!noLine);
+  lineLabel->show(!noLine);
+  if (noLine) primaryRow->disable();
+  // The page is fitted again to what it now shows.
+  if (!first)
+    if (PropertiesWindow* w = PropertiesWindow::propWindow()) w->sendEvent(kFitPageMessage);
 }
 
 unsigned long FieldPositionGroup::check(ISpinButton* control, ISpinButton* partner, bool) {
@@ -515,11 +541,14 @@ void FieldPositionGroup::applyDisplaySize(unsigned short size) {
   ISpinButton* column = size ? secondaryColumn.get() : primaryColumn.get();
   if (!row || !column) return;
   const unsigned shift = slnoShift();
+  // A printed field without a line keeps none: its spin shows no line of
+  // the field's, only the lowest the spin takes.
+  const bool keepLine = lineless(size);
   const unsigned newRow = static_cast<unsigned>(row->value()) + shift;
   const unsigned newColumn = static_cast<unsigned>(column->value());
-  if (newRow == field.row(size) && newColumn == field.column(size)) return;
+  if ((keepLine || newRow == field.row(size)) && newColumn == field.column(size)) return;
   UndoStep step;
-  if (newRow != field.row(size)) field.setRow(newRow, size, 1);
+  if (!keepLine && newRow != field.row(size)) field.setRow(newRow, size, 1);
   if (newColumn != field.column(size)) field.setColumn(newColumn, size, 1);
 }
 

@@ -94,8 +94,10 @@ class FieldPositionGroup : public IMultiCellCanvas {
   // Printer files: the field's skipping and spacing keywords.
   SpacingGroup* spacing() { return spacingGroup.get(); }
   // Printer files: fields take spacing and skipping keywords only in a
-  // record placed after the one before it.
-  void applyRelativeRecord();
+  // record placed after the one before it; such a record's fields that have
+  // no line of their own show no line. Does nothing when neither the record's
+  // placement nor the field's line changed since the last time, unless forced.
+  void refreshControls(int force);
   ISpinButton* rowOf(unsigned short size) { return size == primarySize ? primaryRow.get() : secondaryRow.get(); }
   ISpinButton* columnOf(unsigned short size) { return size == primarySize ? primaryColumn.get() : secondaryColumn.get(); }
   // 1 when the file's first display size is 27 x 132.
@@ -122,6 +124,8 @@ class FieldPositionGroup : public IMultiCellCanvas {
   std::unique_ptr<IRadioButton> absoluteButton, relativeButton;
   std::unique_ptr<SpacingGroup> spacingGroup;
   int absoluteRecord = 1;
+  int shownLineless = -1;  // the field's line state the controls show (-1: none yet)
+  IStaticText* lineLabel = nullptr;
   void placementChosen(IWindow* button);
   ControlRelay relay;
   int refreshing = 0;

@@ -749,12 +749,16 @@ TEST_F(PropertiesWindowTest, APrinterFieldIsPlacedByLineOrAfterThePreviousField)
   ASSERT_NE(position.absolute(), nullptr);
   const bool wasRelative = FieldNode(invdat).position().relativeColumn() != 0;
   EXPECT_EQ(position.relative()->isSelected(), wasRelative);
-  EXPECT_EQ(position.rowOf(0)->isEnabled(), !wasRelative);
+  // INVADR is placed by its spacing: the field has no line to edit.
+  EXPECT_FALSE(position.rowOf(0)->isVisible());
+  EXPECT_FALSE(position.rowOf(0)->isEnabled());
   ASSERT_TRUE(position.relative()->isEnabled());
   (wasRelative ? position.absolute() : position.relative())->click();
   pump();
   EXPECT_EQ(FieldNode(invdat).position().relativeColumn() != 0, !wasRelative);
-  EXPECT_EQ(position.rowOf(0)->isEnabled(), wasRelative);
+  EXPECT_FALSE(position.rowOf(0)->isEnabled());
+  // After the previous field, it may go back to its own column.
+  EXPECT_TRUE(position.absolute()->isEnabled() || wasRelative);
   const std::string written = source();
   closeWindow();
   loadText(written, kPrinter);
@@ -763,6 +767,59 @@ TEST_F(PropertiesWindowTest, APrinterFieldIsPlacedByLineOrAfterThePreviousField)
 }  // namespace
 
 namespace {
+
+// A printed field shows its line only where it has one: a field of a record
+// placed by spacing stands on the line the spacing gives and shows none, a
+// field of a skipped-to record that names its own line keeps it in view;
+// the field's own spacing is offered only in records placed by spacing.
+TEST_F(PropertiesWindowTest, APrintedFieldShowsItsLineOnlyWhereItHasOne) {
+  struct Case {
+    const char* file;
+    const char* record;
+    const char* field;
+    bool lineShown, spacingShown, spacingOn;
+    const char* written;  // the field's line after column 40
+  };
+  const Case cases[] = {
+      {"prtf/INVOICE.dds", "INVADR", "BILNAM", false, true, true, "30A       40SPACEB(2)"},  // spaced, no lines
+      {"prtf/CUSTLBL.dds", "LABEL", "ADDR2", true, true, true, "30A     2 40"},  // SKIPB(1), then lines 1-3
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    loadCorpus(c.file, kPrinter);
+    ND_Field* printed = field(c.record, c.field);
+    ASSERT_NE(printed, nullptr);
+    const short line = printed->row[0];
+    showWindow(reinterpret_cast<anynode*>(printed), 0);
+    pump();
+    auto* general = page<BasicsFieldPage>(pageid::namedField);
+    ASSERT_NE(general, nullptr);
+    FieldPositionGroup& position = general->positionGroup();
+    EXPECT_EQ(position.rowOf(0)->isVisible(), c.lineShown);
+    EXPECT_EQ(position.spacing()->isVisible(), c.spacingShown);
+    EXPECT_EQ(position.spacing()->isEnabled(), c.spacingOn);
+    keep(std::string("prtf-position-") + c.field + ".png");
+    // A new column keeps the line as it was: none stays none.
+    position.columnOf(0)->spinTo(40);
+    leave(*position.columnOf(0));
+    pump();
+    EXPECT_EQ(FieldNode(printed).column(0), 40u);
+    EXPECT_EQ(printed->row[0], line);
+    const std::string fieldLine = linesWith(source(), c.field);
+    EXPECT_NE(fieldLine.find(c.written), std::string::npos) << fieldLine;
+    if (c.lineShown) {
+      position.rowOf(0)->spinTo(4);
+      leave(*position.rowOf(0));
+      pump();
+      EXPECT_EQ(FieldNode(printed).row(0), 4u);
+    }
+    reloadWritten(kPrinter);
+    ND_Field* reread = field(c.record, c.field);
+    ASSERT_NE(reread, nullptr);
+    EXPECT_EQ(FieldNode(reread).column(0), 40u);
+    EXPECT_EQ(reread->row[0], c.lineShown ? 4 : line);
+  }
+}
 
 // A message as the information line shows it, with its first insert.
 std::string formatted(unsigned long id, const std::string& insert = std::string()) {
