@@ -72,7 +72,7 @@ void useFixedFont(IWindow& control) {
 
 // ---- name and alias ------------------------------------------------------------
 
-NameGuiCanvas::NameGuiCanvas(IWindow* page, FieldNode* field, unsigned long nameLabelId)
+FieldNameGroup::FieldNameGroup(IWindow* page, FieldNode* field, unsigned long nameLabelId)
     : IMultiCellCanvas(kwWidget::nextWindowId(), page, page),
       name(new pngNameComponent(field)),
       alias(new AliasComponent(field)) {
@@ -90,23 +90,23 @@ NameGuiCanvas::NameGuiCanvas(IWindow* page, FieldNode* field, unsigned long name
   setColumnWidth(2, 7);
 }
 
-NameGuiCanvas::~NameGuiCanvas() {
+FieldNameGroup::~FieldNameGroup() {
   delete name;
   delete alias;
 }
 
-void NameGuiCanvas::placeGuis() {
+void FieldNameGroup::placeGuis() {
   name->place();
   alias->place();
 }
 
-void NameGuiCanvas::refresh() { refreshBoth(name, alias); }
+void FieldNameGroup::refresh() { refreshBoth(name, alias); }
 
-kwTextControl* NameGuiCanvas::nameField() const {
+kwTextControl* FieldNameGroup::nameField() const {
   return static_cast<pngTextGui*>(name->guis().front())->textControl();
 }
 
-kwTextControl* NameGuiCanvas::aliasField() const {
+kwTextControl* FieldNameGroup::aliasField() const {
   return static_cast<pngTextGui*>(alias->guis().front())->textControl();
 }
 
@@ -153,7 +153,7 @@ void FieldSwitches::keepNullDefault(FieldNode& field) {
 
 // ---- the default value ---------------------------------------------------------
 
-OptionChoiceCanvas::OptionChoiceCanvas(IWindow* page, FieldNode* field, int allKinds)
+DefaultValueGroup::DefaultValueGroup(IWindow* page, FieldNode* field, int allKinds)
     : IMultiCellCanvas(kwWidget::nextWindowId(), page, page),
       present(new kwCheckBox(pageText(kDefaultText), defaultToken(), this, 1, 1, 1, 1)),
       entry(new kwTextControl(this, 3, 2, 8, 1)),
@@ -190,8 +190,8 @@ OptionChoiceCanvas::OptionChoiceCanvas(IWindow* page, FieldNode* field, int allK
   setColumnWidth(2, 7);
 }
 
-OptionChoiceCanvas::~OptionChoiceCanvas() { delete selector; }
+DefaultValueGroup::~DefaultValueGroup() { delete selector; }
 
-void OptionChoiceCanvas::placeGuis() { selector->place(); }
+void DefaultValueGroup::placeGuis() { selector->place(); }
 
-void OptionChoiceCanvas::refresh() { selector->refresh(nullptr, 0); }
+void DefaultValueGroup::refresh() { selector->refresh(nullptr, 0); }

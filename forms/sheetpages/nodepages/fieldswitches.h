@@ -20,10 +20,10 @@ void useFixedFont(IWindow& control);
 
 // The name row (a field name of 10, checked and written when left) and the
 // alias row (30 characters; an empty alias takes the keyword away).
-class NameGuiCanvas : public IMultiCellCanvas {
+class FieldNameGroup : public IMultiCellCanvas {
  public:
-  NameGuiCanvas(IWindow* page, FieldNode* field, unsigned long nameLabelId);
-  ~NameGuiCanvas() override;
+  FieldNameGroup(IWindow* page, FieldNode* field, unsigned long nameLabelId);
+  ~FieldNameGroup() override;
   void placeGuis();
   void refresh();
   kwTextControl* nameField() const;
@@ -65,10 +65,10 @@ class FieldSwitches {
 // DFT switched by a check box, its value of the kind its buttons choose:
 // *NULL, a text, hexadecimal digits or a number, and for date, time and
 // timestamp fields their own text. allKinds 0 offers the first four.
-class OptionChoiceCanvas : public IMultiCellCanvas {
+class DefaultValueGroup : public IMultiCellCanvas {
  public:
-  OptionChoiceCanvas(IWindow* page, FieldNode* field, int allKinds);
-  ~OptionChoiceCanvas() override;
+  DefaultValueGroup(IWindow* page, FieldNode* field, int allKinds);
+  ~DefaultValueGroup() override;
   void placeGuis();
   void refresh();
   kwCheckBox* box() const { return present; }

@@ -9,7 +9,7 @@
 #include "forms/sheetpages/nodepages/ccsidcanvas.h"
 #include "platform/classlib/gui/icontrols.h"
 
-class TextGuiCanvas;
+class DescriptionGroup;
 class SpacingGroup;
 class QualifiedNameSwitch;
 
@@ -25,7 +25,7 @@ class BasicsFilePage : public PropertyPage {
   IEntryField& nameField() { return name; }
   IEntryField& kindField() { return kind; }
   IEntryField* recordsField() const { return records.get(); }
-  TextGuiCanvas* textGroup() const { return text.get(); }
+  DescriptionGroup* textGroup() const { return text.get(); }
   // Printer files: the file's SKIPA and SKIPB.
   SpacingGroup* skipGroup() const { return skip.get(); }
   // Physical files: the file whose fields REFFLD refers to (REF).
@@ -40,7 +40,7 @@ class BasicsFilePage : public PropertyPage {
   IEntryField name;
   IStaticText kindLabel;
   IEntryField kind;
-  std::unique_ptr<TextGuiCanvas> text;
+  std::unique_ptr<DescriptionGroup> text;
   std::unique_ptr<IStaticText> recordsLabel;
   std::unique_ptr<IEntryField> records;
   std::unique_ptr<SpacingGroup> skip;

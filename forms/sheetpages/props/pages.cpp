@@ -1052,7 +1052,7 @@ BasicsFieldPage::BasicsFieldPage(IWindow* parent, NamedField& field)
     lengths->refresh();
     usages->refresh();
   };
-  description = std::make_unique<TextGuiCanvas>(this, &field, 0);
+  description = std::make_unique<DescriptionGroup>(this, &field, 0);
   addToCell(description.get(), 2, row + 2, 5, 1);
   setColumnWidth(3, 10);
   setColumnWidth(5, 10);
@@ -1065,7 +1065,7 @@ BasicsFieldPage::BasicsFieldPage(IWindow* parent, NamedField& field)
 
 void BasicsFieldPage::buildPhysicalRows() {
   name.hide();
-  nameAlias = std::make_unique<NameGuiCanvas>(this, &field, kNameLabel);
+  nameAlias = std::make_unique<FieldNameGroup>(this, &field, kNameLabel);
   addToCell(nameAlias.get(), 2, 2, 1, 2);
   fieldSwitches = std::make_unique<FieldSwitches>(this, &field, 4, 2, 3);
   fieldSwitches->keyComponent()->changed = [this] { specialPages(1, this->field.isKeyed() != 0); };
@@ -1079,9 +1079,9 @@ void BasicsFieldPage::buildPhysicalRows() {
   };
   ccsid = std::make_unique<CcsidCanvas>(this, field);
   addToCell(ccsid.get(), 2, 7, 3, 1);
-  defaults = std::make_unique<OptionChoiceCanvas>(this, &field, 0);
+  defaults = std::make_unique<DefaultValueGroup>(this, &field, 0);
   addToCell(defaults.get(), 2, 9, 3, 1);
-  description = std::make_unique<TextGuiCanvas>(this, &field, 0);
+  description = std::make_unique<DescriptionGroup>(this, &field, 0);
   addToCell(description.get(), 2, 11, 3, 1);
   for (unsigned long c : {1ul, 3ul, 5ul}) setColumnWidth(c, 7);
   for (unsigned long r : {1ul, 4ul, 8ul, 12ul}) setRowHeight(r, 7);
@@ -2502,7 +2502,7 @@ SubfileSizePage::SubfileSizePage(IWindow* parent, RecordNode& control)
   recordName->setGui(new pngTextGui(recordName.get(), new kwStaticText(pageText(kControlNameLabel), this, 2, 12),
                                     nameText, 10, new kwWidgetEventHandler(nullptr),
                                     new kwRecordNameValidation(&control), new kwUpperCaseConverter));
-  description = std::make_unique<TextGuiCanvas>(this, &control, 0);
+  description = std::make_unique<DescriptionGroup>(this, &control, 0);
   addToCell(description.get(), 2, 13, 6, 1);
   setColumnWidth(3, 10);
   setColumnWidth(5, 10);
@@ -5113,7 +5113,7 @@ ReferenceDefinitionPage::ReferenceDefinitionPage(IWindow* parent, FieldNode& fie
   if (DDSModel::isPF()) {
     ccsid = std::make_unique<CcsidCanvas>(this, field);
     addToCell(ccsid.get(), 2, row++, 3, 1);
-    defaults = std::make_unique<OptionChoiceCanvas>(this, &field, 1);
+    defaults = std::make_unique<DefaultValueGroup>(this, &field, 1);
     addToCell(defaults.get(), 2, row++, 3, 1);
   }
   setColumnWidth(3, 10);
@@ -5437,7 +5437,7 @@ ReferenceBasicsPage::ReferenceBasicsPage(IWindow* parent, FieldNode& field, bool
   if (DDSModel::isPF()) {
     // A database field: its alias, whether it is a key and whether it
     // takes null values; it has no usage and no place.
-    nameAlias = std::make_unique<NameGuiCanvas>(this, &field, kReferenceNameLabel);
+    nameAlias = std::make_unique<FieldNameGroup>(this, &field, kReferenceNameLabel);
     addToCell(nameAlias.get(), 2, last + 1, 1, 2);
     fieldSwitches = std::make_unique<FieldSwitches>(this, &field, 4, last + 1, last + 2);
     fieldSwitches->keyComponent()->changed = [this] { specialPages(1, this->field.isKeyed() != 0); };

@@ -278,14 +278,14 @@ class FieldTypeButtons : public IMultiCellCanvas {
 };
 
 class CcsidCanvas;
-class OptionChoiceCanvas;
-class TextGuiCanvas;
+class DefaultValueGroup;
+class DescriptionGroup;
 class FieldSwitches;
 class KeywordSwitchSelector;
 class pngNodeComponent;
 class pngTextGui;
 class kwCheckBox;
-class NameGuiCanvas;
+class FieldNameGroup;
 
 // The first page of a named field: its name, type, length, usage and
 // place; in a physical file its alias, key, null values, CCSID and default
@@ -302,11 +302,11 @@ class BasicsFieldPage : public PropertyPage {
   FieldTypeButtons& typeButtons() { return *types; }
   // Physical files: the name with the alias, the key and null switches,
   // the CCSID and the default value (no usage and no place).
-  NameGuiCanvas* nameAliasGroup() { return nameAlias.get(); }
+  FieldNameGroup* nameAliasGroup() { return nameAlias.get(); }
   FieldSwitches* switches() { return fieldSwitches.get(); }
   CcsidCanvas* ccsidCanvas() { return ccsid.get(); }
-  OptionChoiceCanvas* defaultValueGroup() { return defaults.get(); }
-  TextGuiCanvas* descriptionGroup() { return description.get(); }
+  DefaultValueGroup* defaultValueGroup() { return defaults.get(); }
+  DescriptionGroup* descriptionGroup() { return description.get(); }
   void placeGuis() override;
 
  private:
@@ -318,11 +318,11 @@ class BasicsFieldPage : public PropertyPage {
   std::unique_ptr<FieldUsageButtons> usages;
   std::unique_ptr<FieldLengthGroup> lengths;
   std::unique_ptr<FieldPositionGroup> positions;
-  std::unique_ptr<NameGuiCanvas> nameAlias;
+  std::unique_ptr<FieldNameGroup> nameAlias;
   std::unique_ptr<FieldSwitches> fieldSwitches;
   std::unique_ptr<CcsidCanvas> ccsid;
-  std::unique_ptr<OptionChoiceCanvas> defaults;
-  std::unique_ptr<TextGuiCanvas> description;
+  std::unique_ptr<DefaultValueGroup> defaults;
+  std::unique_ptr<DescriptionGroup> description;
 };
 
 // A page that lists the node's keywords of one kind, one entry for each
@@ -1010,14 +1010,14 @@ class SubfileSizePage : public PropertyPage {
   std::unique_ptr<kwFieldNameValidation> nameCheck;
   // The control record's name and description (TEXT).
   std::unique_ptr<pngNodeComponent> recordName;
-  std::unique_ptr<TextGuiCanvas> description;
+  std::unique_ptr<DescriptionGroup> description;
   ND_Field* madeSizeField = nullptr;  // the size field the page made, if any
   int updating = 0;
 
  public:
   void placeGuis() override;
   pngTextGui* recordNameGui() const;
-  TextGuiCanvas* descriptionGroup() const { return description.get(); }
+  DescriptionGroup* descriptionGroup() const { return description.get(); }
 };
 
 // Doubles the apostrophes inside a literal's text for the source and halves
@@ -1152,16 +1152,16 @@ class FormatCanvas : public IMultiCellCanvas {
 };
 
 // DATFMT and DATSEP.
-class DateFormatCanvas : public FormatCanvas {
+class DateFormatGroup : public FormatCanvas {
  public:
-  DateFormatCanvas(IWindow* parent, AnyNodeWithKeywords& node, ControlRelay& relay)
+  DateFormatGroup(IWindow* parent, AnyNodeWithKeywords& node, ControlRelay& relay)
       : FormatCanvas(parent, date, node, relay) {}
 };
 
 // TIMFMT and TIMSEP.
-class TimeFormatCanvas : public FormatCanvas {
+class TimeFormatGroup : public FormatCanvas {
  public:
-  TimeFormatCanvas(IWindow* parent, AnyNodeWithKeywords& node, ControlRelay& relay)
+  TimeFormatGroup(IWindow* parent, AnyNodeWithKeywords& node, ControlRelay& relay)
       : FormatCanvas(parent, time, node, relay) {}
 };
 
@@ -1179,12 +1179,12 @@ class ReferenceDefinitionPage : public PropertyPage {
   FieldLengthGroup* lengthGroup() { return lengths.get(); }
   ICheckBox* dropEditing() { return dltedt.get(); }
   ICheckBox* dropChecks() { return dltchk.get(); }
-  DateFormatCanvas& dateFormat() { return dates; }
-  TimeFormatCanvas& timeFormat() { return times; }
+  DateFormatGroup& dateFormat() { return dates; }
+  TimeFormatGroup& timeFormat() { return times; }
   // Physical files: the field's own CCSID.
   CcsidCanvas* ccsidCanvas() { return ccsid.get(); }
   // Physical files: the field's own default value.
-  OptionChoiceCanvas* defaultValueGroup() { return defaults.get(); }
+  DefaultValueGroup* defaultValueGroup() { return defaults.get(); }
   // Display files: MAPVAL on or off (date, time and timestamp fields).
   kwCheckBox* mapValuesBox() { return mapValues; }
   void placeGuis() override;
@@ -1198,15 +1198,15 @@ class ReferenceDefinitionPage : public PropertyPage {
   void showTypeGroup();
   void writeDrop(ICheckBox& box, tokens token);
   std::unique_ptr<CcsidCanvas> ccsid;
-  std::unique_ptr<OptionChoiceCanvas> defaults;
+  std::unique_ptr<DefaultValueGroup> defaults;
   IWindow* typeGroup = nullptr;
   // The special pages that follow from the field as it is now.
   void refreshSpecialPages();
   FieldNode& field;
   std::unique_ptr<FieldTypeButtons> types;
   std::unique_ptr<FieldLengthGroup> lengths;
-  DateFormatCanvas dates;
-  TimeFormatCanvas times;
+  DateFormatGroup dates;
+  TimeFormatGroup times;
   std::unique_ptr<ICheckBox> dltedt, dltchk;
   // The frame of the two drop switches and the canvas that holds them.
   std::unique_ptr<IMultiCellCanvas> dropCanvas;
@@ -1265,7 +1265,7 @@ class ReferenceBasicsPage : public PropertyPage {
   FieldUsageButtons* usageButtons() { return usages.get(); }
   FieldPositionGroup* positionGroup() { return positions.get(); }
   // Physical files: the name with the alias, the key and null switches.
-  NameGuiCanvas* nameAliasGroup() { return nameAlias.get(); }
+  FieldNameGroup* nameAliasGroup() { return nameAlias.get(); }
   FieldSwitches* switches() { return fieldSwitches.get(); }
   void placeGuis() override;
   // The database reference's controls (null for a source reference).
@@ -1309,7 +1309,7 @@ class ReferenceBasicsPage : public PropertyPage {
   std::unique_ptr<IPushButton> browse;
   std::unique_ptr<IListBox> fields;
   bool referenceMissing = false;  // the field referred to is not listed
-  std::unique_ptr<NameGuiCanvas> nameAlias;
+  std::unique_ptr<FieldNameGroup> nameAlias;
   std::unique_ptr<FieldSwitches> fieldSwitches;
 
  protected:

@@ -75,7 +75,7 @@ TEST_F(FieldPagesTest, APhysicalReferenceFieldGetsItsAliasKeyAndNullSwitches) {
   EXPECT_NE(dynamic_cast<DatabaseReferencePage*>(reference), nullptr);
   EXPECT_EQ(reference->usageButtons(), nullptr);
   EXPECT_EQ(reference->positionGroup(), nullptr);
-  NameGuiCanvas* names = reference->nameAliasGroup();
+  FieldNameGroup* names = reference->nameAliasGroup();
   FieldSwitches* switches = reference->switches();
   ASSERT_NE(names, nullptr);
   ASSERT_NE(switches, nullptr);
@@ -155,7 +155,7 @@ TEST_F(FieldPagesTest, APhysicalReferenceFieldTakesItsOwnDefault) {
   showField("ORDDREC", "ODITEM");
   auto* definition = page<ReferenceDefinitionPage>(pageid::referenceDefinition);
   ASSERT_NE(definition, nullptr);
-  OptionChoiceCanvas* defaults = definition->defaultValueGroup();
+  DefaultValueGroup* defaults = definition->defaultValueGroup();
   ASSERT_NE(defaults, nullptr);
   EXPECT_FALSE(defaults->box()->isSelected());
   EXPECT_NE(defaults->gui()->button(kwDFT_ParameterGui::timestampButton), nullptr);
@@ -210,7 +210,7 @@ TEST_F(FieldPagesTest, APhysicalFieldsFirstPageEditsItsDatabaseKeywords) {
   ASSERT_NE(general->defaultValueGroup(), nullptr);
   ASSERT_NE(general->ccsidCanvas(), nullptr);
   ASSERT_NE(general->descriptionGroup(), nullptr);
-  OptionChoiceCanvas& defaults = *general->defaultValueGroup();
+  DefaultValueGroup& defaults = *general->defaultValueGroup();
   EXPECT_TRUE(defaults.box()->isSelected());
   EXPECT_EQ(defaults.valueField()->entry()->text().str(), "O");
   EXPECT_EQ(defaults.gui()->kind(), PAR_CHAR_LITERAL);
@@ -535,7 +535,7 @@ TEST_F(FieldPagesTest, ADateFieldsDefaultIsADateOfItsFormat) {
   showField("ORDHREC", "OHINVD");  // L DATFMT(*ISO) ALWNULL DFT(*NULL)
   auto* basics = page<DateTimeBasicsPage>(pageid::dateField);
   ASSERT_NE(basics, nullptr);
-  OptionChoiceCanvas* defaults = basics->defaultValueGroup();
+  DefaultValueGroup* defaults = basics->defaultValueGroup();
   ASSERT_NE(defaults, nullptr);
   kwDFT_ParameterGui* gui = defaults->gui();
   EXPECT_EQ(gui->kind(), PAR_SPECIAL_VALUE);
@@ -624,7 +624,7 @@ TEST_F(FieldPagesTest, ADisplayDateDefaultStartsAsADateOfItsFormat) {
   showField("FICHE", "DERCDE");
   auto* basics = page<DateTimeBasicsPage>(pageid::dateField);
   ASSERT_NE(basics, nullptr);
-  OptionChoiceCanvas* defaults = basics->defaultValueGroup();
+  DefaultValueGroup* defaults = basics->defaultValueGroup();
   ASSERT_NE(defaults, nullptr);
   EXPECT_FALSE(defaults->box()->isSelected());
   defaults->box()->box()->click();

@@ -562,7 +562,7 @@ TEST_F(PropertiesWindowTest, ADateFieldsPageRenamesItAndWritesItsAlias) {
   auto* basics = orderDatePage();
   ASSERT_NE(basics, nullptr);
   ND_Field* ordered = field("SHIPDTL", "ORDDAT");
-  NameGuiCanvas& names = basics->nameAliasGroup();
+  FieldNameGroup& names = basics->nameAliasGroup();
   EXPECT_EQ(names.nameField()->entry()->text().str(), "ORDDAT");
   auto type = [](kwTextControl* control, const char* text) {
     control->entry()->setText(IString(text));
