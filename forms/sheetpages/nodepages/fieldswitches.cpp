@@ -22,46 +22,48 @@ constexpr unsigned long kAliasLabel = 10672, kKeyText = 10961, kNullText = 10962
                         kTimeKind = 10415, kTimestampKind = 10416;
 constexpr int kNameLength = 10, kAliasLength = 30;
 
-tokens aliasToken() { return static_cast<tokens>(MapKwdID(DDSModel::filePtr(), TK_ALIAS)); }
 tokens defaultToken() { return static_cast<tokens>(MapKwdID(DDSModel::filePtr(), TK_DFT)); }
 
 // The field's ALIAS: its one name as the source writes it. An empty name
 // takes the keyword away.
 class AliasComponent : public pngNodeComponent {
  public:
-  explicit AliasComponent(FieldNode* field) : pngNodeComponent(field), field(field) {}
+  AliasComponent(FieldNode* field, tokens keyword, par_type kind)
+      : pngNodeComponent(field), field(field), keyword(keyword), kind(kind) {}
   void load(pngGui*) override {
     if (!gui) return;
     IString text;
-    if (ND_Keyword* k = field->findKeyword(aliasToken()))
+    if (ND_Keyword* k = field->findKeyword(keyword))
       if (ND_Parm* p = k->firstParm; p && p->parmValue.text) text = p->parmValue.text;
     gui->refreshText(&text, 0);
   }
   int store(pngGui*) override {
     if (!gui) return 0;
     const IString typed = *gui->textValue();
-    ND_Keyword* k = field->findKeyword(aliasToken());
+    ND_Keyword* k = field->findKeyword(keyword);
     if (!typed.length()) {
       if (!k) return 0;
-      field->deleteKeywords(aliasToken());
+      field->deleteKeywords(keyword);
       return 1;
     }
-    if (!k) k = field->createKeyword(aliasToken(), 0, 0, nullptr);
+    if (!k) k = field->createKeyword(keyword, 0, 0, nullptr);
     if (!k) return 0;
-    KeywordNode keyword(k);
+    KeywordNode alias(k);
     if (ND_Parm* p = k->firstParm) {
       if (p->parmValue.text && typed == IString(p->parmValue.text)) return 0;
-      keyword.replaceParameter(p, typed.c_str(), 0);
+      alias.replaceParameter(p, typed.c_str(), 0);
     } else {
-      keyword.createParameter(static_cast<par_type>(PAR_VALUE_LITERAL), typed.c_str(), 0);
+      alias.createParameter(kind, typed.c_str(), 0);
     }
-    keyword.notifyWithData(changeid::kKeywordChanged, k, 1);
+    alias.notifyWithData(changeid::kKeywordChanged, k, 1);
     return 1;
   }
   MNotifier::ChangeId changeId() override { return kShowEveryValue; }
 
  private:
   FieldNode* field;
+  tokens keyword;
+  par_type kind;
 };
 
 }  // namespace
@@ -72,22 +74,36 @@ void useFixedFont(IWindow& control) {
 
 // ---- name and alias ------------------------------------------------------------
 
-FieldNameGroup::FieldNameGroup(IWindow* page, FieldNode* field, unsigned long nameLabelId)
-    : IMultiCellCanvas(kwWidget::nextWindowId(), page, page),
-      name(new pngNameComponent(field)),
-      alias(new AliasComponent(field)) {
+FieldNameGroup::FieldNameGroup(IWindow* parent, FieldNode* field, unsigned long nameLabelId)
+    : IMultiCellCanvas(kwWidget::nextWindowId(), parent, parent), name(new pngNameComponent(field)) {
   auto* nameLabel = new kwStaticText(pageText(nameLabelId), this, 1, 1);
   auto* nameText = new kwTextControl(this, 3, 1);
   nameText->setLength(kNameLength, kNameLength);
   name->setGui(new pngTextGui(name, nameLabel, nameText, kNameLength, new kwWidgetEventHandler(nullptr),
                               new kwFieldNameValidation(0, field), new kwUpperCaseConverter));
+  useFixedFont(*nameText->control());
+  setColumnWidth(2, 7);
+  setColumnWidth(4, 0, true);
+}
+
+FieldNameGroup::FieldNameGroup(IWindow* parent, tokens aliasKeyword, par_type aliasKind, FieldNode* field,
+                               unsigned long nameLabelId)
+    : FieldNameGroup(parent, field, nameLabelId) {
+  alias = new AliasComponent(field, aliasKeyword, aliasKind);
   auto* aliasLabel = new kwStaticText(pageText(kAliasLabel), this, 1, 2);
   auto* aliasText = new kwTextControl(this, 3, 2);
   aliasText->setLength(kAliasLength, 20);
   alias->setGui(new pngTextGui(alias, aliasLabel, aliasText, kAliasLength, new kwWidgetEventHandler(nullptr),
                                new ALIAS_Validation(field, 1), new kwUpperCaseConverter));
-  for (kwTextControl* t : {nameText, aliasText}) useFixedFont(*t->control());
-  setColumnWidth(2, 7);
+  useFixedFont(*aliasText->control());
+}
+
+std::unique_ptr<FieldNameGroup> FieldNameGroup::forFile(IWindow* parent, FieldNode* field,
+                                                        unsigned long nameLabelId) {
+  const auto alias = static_cast<tokens>(MapKwdID(DDSModel::filePtr(), TK_ALIAS));
+  if (alias == TK_UNKNOWN) return std::make_unique<FieldNameGroup>(parent, field, nameLabelId);
+  return std::make_unique<FieldNameGroup>(parent, alias, static_cast<par_type>(PAR_VALUE_LITERAL), field,
+                                          nameLabelId);
 }
 
 FieldNameGroup::~FieldNameGroup() {
@@ -97,7 +113,7 @@ FieldNameGroup::~FieldNameGroup() {
 
 void FieldNameGroup::placeGuis() {
   name->place();
-  alias->place();
+  if (alias) alias->place();
 }
 
 void FieldNameGroup::refresh() { refreshBoth(name, alias); }
@@ -107,6 +123,7 @@ kwTextControl* FieldNameGroup::nameField() const {
 }
 
 kwTextControl* FieldNameGroup::aliasField() const {
+  if (!alias) return nullptr;
   return static_cast<pngTextGui*>(alias->guis().front())->textControl();
 }
 

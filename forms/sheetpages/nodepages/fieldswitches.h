@@ -3,6 +3,8 @@
 // and the default value (DFT) of fields of every file kind.
 #pragma once
 
+#include <memory>
+
 #include "forms/formmodel/fieldnode.h"
 #include "platform/classlib/gui/icontrols.h"
 
@@ -18,20 +20,28 @@ class pngTextGui;
 // single-byte characters only.
 void useFixedFont(IWindow& control);
 
-// The name row (a field name of 10, checked and written when left) and the
-// alias row (30 characters; an empty alias takes the keyword away).
+// The name row (a field name of 10, checked and written when left) and,
+// where the file kind has the keyword, the alias row (30 characters; an
+// empty alias takes the keyword away).
 class FieldNameGroup : public IMultiCellCanvas {
  public:
-  FieldNameGroup(IWindow* page, FieldNode* field, unsigned long nameLabelId);
+  // With the ALIAS row: its keyword and the kind its name is written as.
+  FieldNameGroup(IWindow* parent, tokens aliasKeyword, par_type aliasKind, FieldNode* field,
+                 unsigned long nameLabelId);
+  // The name row only.
+  FieldNameGroup(IWindow* parent, FieldNode* field, unsigned long nameLabelId);
+  // The group for the open file's kind: with ALIAS where it has one.
+  static std::unique_ptr<FieldNameGroup> forFile(IWindow* parent, FieldNode* field, unsigned long nameLabelId);
   ~FieldNameGroup() override;
   void placeGuis();
   void refresh();
   kwTextControl* nameField() const;
+  // Null without the ALIAS row.
   kwTextControl* aliasField() const;
 
  private:
   pngNodeComponent* name;
-  pngNodeComponent* alias;
+  pngNodeComponent* alias = nullptr;
 };
 
 // Whether the field is a key of its record, and whether it takes null

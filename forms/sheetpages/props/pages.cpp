@@ -1065,7 +1065,7 @@ BasicsFieldPage::BasicsFieldPage(IWindow* parent, NamedField& field)
 
 void BasicsFieldPage::buildPhysicalRows() {
   name.hide();
-  nameAlias = std::make_unique<FieldNameGroup>(this, &field, kNameLabel);
+  nameAlias = FieldNameGroup::forFile(this, &field, kNameLabel);
   addToCell(nameAlias.get(), 2, 2, 1, 2);
   fieldSwitches = std::make_unique<FieldSwitches>(this, &field, 4, 2, 3);
   fieldSwitches->keyComponent()->changed = [this] { specialPages(1, this->field.isKeyed() != 0); };
@@ -4938,25 +4938,34 @@ const std::vector<std::string>& FormatCanvas::separators(Kind kind) {
   return kind == date ? dates : times;
 }
 
-FormatCanvas::FormatCanvas(IWindow* parent, Kind kind, AnyNodeWithKeywords& node, ControlRelay& relay)
+namespace {
+constexpr unsigned long kDateFormatSwitch = 10523, kDateSeparatorSwitch = 10533, kTimeFormatSwitch = 10630,
+                        kTimeSeparatorSwitch = 10633, kFormatSwitch = 10993, kSeparatorSwitch = 10590;
+}  // namespace
+
+FormatCanvas::FormatCanvas(IWindow* parent, Kind kind, AnyNodeWithKeywords& node, ControlRelay& relay,
+                           Captions captions)
     : IMultiCellCanvas(kwWidget::nextWindowId(), parent, parent),
       kind(kind),
+      captions(captions),
       node(node),
+      formatBox(kwWidget::nextWindowId(), this, this, IRectangle(),
+                pageText(captions == plain ? kFormatSwitch : kind == date ? kDateFormatSwitch : kTimeFormatSwitch)),
+      separatorBox(kwWidget::nextWindowId(), this, this, IRectangle(),
+                   pageText(captions == plain      ? kSeparatorSwitch
+                            : kind == date ? kDateSeparatorSwitch
+                                           : kTimeSeparatorSwitch)),
       formatChoice(kwWidget::nextWindowId(), this, this, IRectangle(), IComboBox::readOnlyDropDown),
       separatorChoice(kwWidget::nextWindowId(), this, this, IRectangle(), IComboBox::readOnlyDropDown) {
-  const unsigned long first = kind == date ? 11743 : 11745;
-  for (unsigned long i = 0; i < 2; ++i) {
-    auto* text = new IStaticText(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(first + i));
-    labels.emplace_back(text);
-    addToCell(text, 1, 1 + i);
-  }
   for (const std::string& f : formats(kind)) formatChoice.addAsLast(IString(f));
   for (const std::string& s : separators(kind)) separatorChoice.addAsLast(IString(s));
+  addToCell(&formatBox, 1, 1);
+  addToCell(&separatorBox, 1, 2);
   addToCell(&formatChoice, 3, 1);
   addToCell(&separatorChoice, 3, 2);
   setColumnWidth(2, 10);
-  relay.watch(&formatChoice);
-  relay.watch(&separatorChoice);
+  for (IWindow* control : std::initializer_list<IWindow*>{&formatBox, &separatorBox, &formatChoice, &separatorChoice})
+    relay.watch(control);
   refresh();
 }
 
@@ -5010,24 +5019,52 @@ void FormatCanvas::refresh() {
   }
   if (sepAt != IBaseListControl::notFound) separatorChoice.select(sepAt);
   else separatorChoice.deselectAll();
+  formatBox.select(format != nullptr);
+  separatorBox.select(separator != nullptr);
+  // A separator held where the format takes none stays in view, to be
+  // switched off.
+  separatorBox.enable(separatorAllowed() != 0 || separator != nullptr);
   separatorChoice.enable(separatorAllowed() != 0);
   updating = 0;
 }
 
 int FormatCanvas::chosen(IWindow* control) {
-  if (updating) return control == &formatChoice || control == &separatorChoice;
-  if (control == &formatChoice) writeFormat();
-  else if (control == &separatorChoice) writeSeparator();
-  else return 0;
+  const bool ours = control == &formatChoice || control == &separatorChoice || control == &formatBox ||
+                    control == &separatorBox;
+  if (updating || !ours) return ours;
+  if (control == &formatBox || control == &separatorBox) {
+    switched(*static_cast<ICheckBox*>(control));
+  } else {
+    IComboBox& list = *static_cast<IComboBox*>(control);
+    const unsigned long at = list.selection();
+    if (at != IBaseListControl::notFound) {
+      if (control == &formatChoice) writeFormat(formats(kind)[at]);
+      else writeSeparator(separators(kind)[at]);
+    }
+  }
   refresh();
   return 1;
 }
 
-void FormatCanvas::writeFormat() {
-  const unsigned long at = formatChoice.selection();
-  if (at == IBaseListControl::notFound) return;
+void FormatCanvas::switched(ICheckBox& box) {
+  const tokens format = formatToken(kind, DDSModel::ddsType());
+  const tokens keyword = &box == &formatBox ? format : separatorToken();
+  const bool held = node.findKeyword(keyword) != nullptr;
+  if (box.isSelected() == held) return;
+  if (box.isSelected()) {
+    if (&box == &formatBox) writeFormat(captions == plain ? "*ISO" : kind == date ? "*JOB" : "*HMS");
+    else writeSeparator(captions == plain ? "*JOB" : "' '");
+    return;
+  }
+  UndoStep step;
+  // Without its format the separator goes too.
+  if (&box == &formatBox && node.findKeyword(separatorToken())) node.deleteKeywords(separatorToken());
+  node.deleteKeywords(keyword);
+}
+
+void FormatCanvas::writeFormat(const std::string& wanted) {
   const tokens keyword = formatToken(kind, DDSModel::ddsType());
-  const unsigned value = valueToken(keyword, formats(kind)[at]);
+  const unsigned value = valueToken(keyword, wanted);
   if (!value) return;
   ND_Keyword* now = node.findKeyword(keyword);
   if (now && now->firstParm && !QryParmIsText(now->firstParm) && now->firstParm->parmValue.token == value) return;
@@ -5042,10 +5079,8 @@ void FormatCanvas::writeFormat() {
   if (!separatorAllowed() && node.findKeyword(separatorToken())) node.deleteKeywords(separatorToken());
 }
 
-void FormatCanvas::writeSeparator() {
-  const unsigned long at = separatorChoice.selection();
-  if (at == IBaseListControl::notFound || !separatorAllowed()) return;
-  const std::string& wanted = separators(kind)[at];
+void FormatCanvas::writeSeparator(const std::string& wanted) {
+  if (!separatorAllowed()) return;
   const tokens keyword = separatorToken();
   ND_Keyword* now = node.findKeyword(keyword);
   UndoStep step;
@@ -5437,7 +5472,7 @@ ReferenceBasicsPage::ReferenceBasicsPage(IWindow* parent, FieldNode& field, bool
   if (DDSModel::isPF()) {
     // A database field: its alias, whether it is a key and whether it
     // takes null values; it has no usage and no place.
-    nameAlias = std::make_unique<FieldNameGroup>(this, &field, kReferenceNameLabel);
+    nameAlias = FieldNameGroup::forFile(this, &field, kReferenceNameLabel);
     addToCell(nameAlias.get(), 2, last + 1, 1, 2);
     fieldSwitches = std::make_unique<FieldSwitches>(this, &field, 4, last + 1, last + 2);
     fieldSwitches->keyComponent()->changed = [this] { specialPages(1, this->field.isKeyed() != 0); };

@@ -1116,12 +1116,17 @@ class ValidityCheckingPage : public PropertyPage {
 };
 
 // The format and separator of a date or time field (DATFMT and DATSEP, or
-// TIMFMT and TIMSEP): the separator can be chosen only for the formats that
-// have one (*MDY, *DMY, *YMD and *JUL; *HMS), and goes when the format
-// changes to one without.
+// TIMFMT and TIMSEP), each switched on and off by its check box and chosen
+// from its list: the separator can be had only for the formats that have
+// one (*MDY, *DMY, *YMD and *JUL; *HMS), and goes when the format changes
+// to one without or goes itself.
 class FormatCanvas : public IMultiCellCanvas {
  public:
   enum Kind { date, time };
+  // On a page of its own field kind the switches read "Format" and
+  // "Separator", and switched on they give *ISO and *JOB; elsewhere they
+  // name date or time and give *JOB (date) or *HMS (time) and a blank.
+  enum Captions { named, plain };
   // The format keyword's token in the open file's kind (228 for a kind
   // without one).
   static tokens formatToken(Kind kind, DDS_TYPES fileKind);
@@ -1129,40 +1134,45 @@ class FormatCanvas : public IMultiCellCanvas {
   static const std::vector<std::string>& separators(Kind kind);
   // The separator keyword's token in the open file.
   static tokens separatorToken(Kind kind);
-  FormatCanvas(IWindow* parent, Kind kind, AnyNodeWithKeywords& node, ControlRelay& relay);
+  FormatCanvas(IWindow* parent, Kind kind, AnyNodeWithKeywords& node, ControlRelay& relay, Captions captions);
   // 1 when the format keyword holds a format that has a separator.
   int separatorAllowed();
   void refresh();
-  // A choice of one of the two lists written; 0 for another control.
+  // A switch or a choice of one of the two lists written; 0 for another
+  // control.
   int chosen(IWindow* control);
   IComboBox& formatList() { return formatChoice; }
   IComboBox& separatorList() { return separatorChoice; }
+  ICheckBox& formatSwitch() { return formatBox; }
+  ICheckBox& separatorSwitch() { return separatorBox; }
 
  private:
   tokens separatorToken() const { return separatorToken(kind); }
   // The value token of the keyword's value name, or 0.
   static unsigned valueToken(tokens keyword, const std::string& name);
-  void writeFormat();
-  void writeSeparator();
+  void writeFormat(const std::string& wanted);
+  void writeSeparator(const std::string& wanted);
+  void switched(ICheckBox& box);
   Kind kind;
+  Captions captions;
   AnyNodeWithKeywords& node;
+  ICheckBox formatBox, separatorBox;
   IComboBox formatChoice, separatorChoice;
-  std::vector<std::unique_ptr<IWindow>> labels;
   int updating = 0;
 };
 
 // DATFMT and DATSEP.
 class DateFormatGroup : public FormatCanvas {
  public:
-  DateFormatGroup(IWindow* parent, AnyNodeWithKeywords& node, ControlRelay& relay)
-      : FormatCanvas(parent, date, node, relay) {}
+  DateFormatGroup(IWindow* parent, AnyNodeWithKeywords& node, ControlRelay& relay, Captions captions = named)
+      : FormatCanvas(parent, date, node, relay, captions) {}
 };
 
 // TIMFMT and TIMSEP.
 class TimeFormatGroup : public FormatCanvas {
  public:
-  TimeFormatGroup(IWindow* parent, AnyNodeWithKeywords& node, ControlRelay& relay)
-      : FormatCanvas(parent, time, node, relay) {}
+  TimeFormatGroup(IWindow* parent, AnyNodeWithKeywords& node, ControlRelay& relay, Captions captions = named)
+      : FormatCanvas(parent, time, node, relay, captions) {}
 };
 
 // Page 15 of a reference field: what it changes of the referenced

@@ -197,6 +197,33 @@ TEST_F(FieldPagesTest, ADateReferenceFieldShowsItsFormatInPlaceOfTheLength) {
   ASSERT_NE(definition->ccsidCanvas(), nullptr);
   EXPECT_FALSE(definition->ccsidCanvas()->box().isEnabled());
   keep("props-referencedefinition-date.png");
+  // The group names its kind; switched on it gives *JOB, then a separator
+  // of a blank once the format takes one; the format switched off takes
+  // the separator with it.
+  FormatCanvas& dates = definition->dateFormat();
+  EXPECT_EQ(dates.formatSwitch().text().str(), "Date format");
+  EXPECT_FALSE(dates.formatSwitch().isSelected());
+  EXPECT_FALSE(dates.separatorSwitch().isEnabled());
+  dates.formatSwitch().click();
+  pump();
+  EXPECT_NE(fieldLines("SHIPPED", "").find("DATFMT(*JOB)"), std::string::npos) << source();
+  dates.formatList().select(1);  // *MDY
+  pump();
+  ASSERT_TRUE(dates.separatorSwitch().isEnabled());
+  dates.separatorSwitch().click();
+  pump();
+  EXPECT_NE(fieldLines("SHIPPED", "").find("DATSEP(' ')"), std::string::npos) << source();
+  keep("props-referencedefinition-datesep.png");
+  expectReloads(kPhysical);
+  showField("REC", "SHIPPED");
+  definition = page<ReferenceDefinitionPage>(pageid::referenceDefinition);
+  ASSERT_NE(definition, nullptr);
+  EXPECT_TRUE(definition->dateFormat().separatorSwitch().isSelected());
+  definition->dateFormat().formatSwitch().click();
+  pump();
+  EXPECT_EQ(fieldLines("SHIPPED", "").find("DATFMT"), std::string::npos) << source();
+  EXPECT_EQ(fieldLines("SHIPPED", "").find("DATSEP"), std::string::npos) << source();
+  expectReloads(kPhysical);
 }
 
 // The named field page of a physical file: alias, key and null switches,

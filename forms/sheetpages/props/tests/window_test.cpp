@@ -2358,6 +2358,25 @@ TEST_F(PropertiesWindowTest, DateAndTimeFormatsTakeASeparatorOnlyWhereTheyHaveOn
   pump();
   EXPECT_NE(linesOf("OHTIME").find("TIMFMT(*ISO)"), std::string::npos) << linesOf("OHTIME");
   EXPECT_EQ(linesOf("OHTIME").find("TIMSEP"), std::string::npos);
+  // The switches: on the field's own page they read plainly; the format
+  // switched off goes with its separator, switched on it is *ISO, and a
+  // separator switched on is *JOB.
+  EXPECT_EQ(time.formatSwitch().text().str(), "Format");
+  time.formatList().select(1);  // *HMS
+  pump();
+  EXPECT_FALSE(time.separatorSwitch().isSelected());
+  time.separatorSwitch().click();
+  pump();
+  EXPECT_NE(linesOf("OHTIME").find("TIMSEP(*JOB)"), std::string::npos) << linesOf("OHTIME");
+  keep("props-timeformat.png");
+  time.formatSwitch().click();
+  pump();
+  EXPECT_EQ(linesOf("OHTIME").find("TIMFMT"), std::string::npos) << linesOf("OHTIME");
+  EXPECT_EQ(linesOf("OHTIME").find("TIMSEP"), std::string::npos) << linesOf("OHTIME");
+  EXPECT_FALSE(time.separatorSwitch().isEnabled());
+  time.formatSwitch().click();
+  pump();
+  EXPECT_NE(linesOf("OHTIME").find("TIMFMT(*ISO)"), std::string::npos) << linesOf("OHTIME");
 
   const std::string written = source();
   closeWindow();
