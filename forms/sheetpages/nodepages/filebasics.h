@@ -10,7 +10,7 @@
 #include "platform/classlib/gui/icontrols.h"
 
 class DescriptionGroup;
-class SpacingGroup;
+class SpacingSkippingGroup;
 class QualifiedNameSwitch;
 
 class BasicsFilePage : public PropertyPage {
@@ -27,7 +27,7 @@ class BasicsFilePage : public PropertyPage {
   IEntryField* recordsField() const { return records.get(); }
   DescriptionGroup* textGroup() const { return text.get(); }
   // Printer files: the file's SKIPA and SKIPB.
-  SpacingGroup* skipGroup() const { return skip.get(); }
+  SpacingSkippingGroup* skipGroup() const { return skip.get(); }
   // Physical files: the file whose fields REFFLD refers to (REF).
   QualifiedNameSwitch* referenceGroup() const { return reference.get(); }
   // Physical files: the file's CCSID, switched on and off, its value
@@ -43,7 +43,7 @@ class BasicsFilePage : public PropertyPage {
   std::unique_ptr<DescriptionGroup> text;
   std::unique_ptr<IStaticText> recordsLabel;
   std::unique_ptr<IEntryField> records;
-  std::unique_ptr<SpacingGroup> skip;
+  std::unique_ptr<SpacingSkippingGroup> skip;
   std::unique_ptr<IMultiCellCanvas> referenceSwitch, referenceCanvas;
   std::unique_ptr<QualifiedNameSwitch> reference;
   std::unique_ptr<CcsidCanvas> ccsidCanvas;

@@ -328,7 +328,7 @@ FieldPositionGroup::FieldPositionGroup(IWindow* parent, FieldNode& field)
     relativeButton = std::make_unique<IRadioButton>(871, this, this, IRectangle(), pageText(10358));
     addToCell(absoluteButton.get(), 2, 4, 5, 1);
     addToCell(relativeButton.get(), 2, 5, 5, 1);
-    spacingGroup = std::make_unique<SpacingGroup>(this, field);
+    spacingGroup = std::make_unique<SpacingSkippingGroup>(this, field);
     addToCell(spacingGroup.get(), 2, 6, 5, 1);
   }
   setColumnWidth(3, 8);
@@ -2326,7 +2326,7 @@ void CommandKeyGroup::showKey(int index) {
 
 // ---- record spacing -----------------------------------------------------------
 
-SpacingGroup::SpacingGroup(IWindow* parent, AnyNodeWithKeywords& node, unsigned pairs)
+SpacingSkippingGroup::SpacingSkippingGroup(IWindow* parent, AnyNodeWithKeywords& node, unsigned pairs)
     : IMultiCellCanvas(kwWidget::nextWindowId(), parent, parent), node(node) {
   // SKIPB, SPACEB, SPACEA, SKIPA with their labels.
   const std::pair<unsigned, unsigned long> keywords[] = {
@@ -2370,27 +2370,27 @@ SpacingGroup::SpacingGroup(IWindow* parent, AnyNodeWithKeywords& node, unsigned 
   show();
 }
 
-SpacingGroup::~SpacingGroup() = default;
+SpacingSkippingGroup::~SpacingSkippingGroup() = default;
 
-SpacingGroup::Row* SpacingGroup::rowOf(IWindow* control) {
+SpacingSkippingGroup::Row* SpacingSkippingGroup::rowOf(IWindow* control) {
   for (Row& row : rows)
     if (row.box.get() == control || row.spin.get() == control) return &row;
   return nullptr;
 }
 
-ICheckBox& SpacingGroup::present(unsigned token) {
+ICheckBox& SpacingSkippingGroup::present(unsigned token) {
   for (Row& row : rows)
     if (row.token == token) return *row.box;
   return *rows.front().box;
 }
 
-ISpinButton& SpacingGroup::lines(unsigned token) {
+ISpinButton& SpacingSkippingGroup::lines(unsigned token) {
   for (Row& row : rows)
     if (row.token == token) return *row.spin;
   return *rows.front().spin;
 }
 
-void SpacingGroup::write(Row& row) {
+void SpacingSkippingGroup::write(Row& row) {
   ND_Keyword* keyword = node.findKeyword(static_cast<tokens>(row.token));
   if (!keyword) return;
   const short value = static_cast<short>(row.spin->value());
@@ -2399,7 +2399,7 @@ void SpacingGroup::write(Row& row) {
   kw.replaceParameter(value, keyword->firstParm ? keyword->firstParm->parmType : static_cast<par_type>(PAR_NUMBER), 1);
 }
 
-void SpacingGroup::show() {
+void SpacingSkippingGroup::show() {
   updating = 1;
   for (Row& row : rows) {
     ND_Keyword* keyword = node.findKeyword(static_cast<tokens>(row.token));
@@ -2410,7 +2410,7 @@ void SpacingGroup::show() {
   updating = 0;
 }
 
-void SpacingGroup::refresh(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+void SpacingSkippingGroup::refresh(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
   if (id == kFullRefresh) show();
   if (id == kKeywordCreated || id == kKeywordDeleted || id == kKeywordChanged) {
     // Only the four keywords of the group; their records stay while the
@@ -2421,7 +2421,7 @@ void SpacingGroup::refresh(MNotifier::ChangeId id, MNotifier::MNotificationData*
 }
 
 RecordSpacingPage::RecordSpacingPage(IWindow* parent, RecordNode& record)
-    : PropertyPage(pageid::recordSpacing, parent), spacing(std::make_unique<SpacingGroup>(this, record)) {
+    : PropertyPage(pageid::recordSpacing, parent), spacing(std::make_unique<SpacingSkippingGroup>(this, record)) {
   addToCell(spacing.get(), 2, 2);
   fillBeyond(2, 2);
 }

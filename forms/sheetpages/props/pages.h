@@ -52,11 +52,11 @@ class SummaryPage : public PropertyPage {
 // The skipping and spacing keywords of a printer record or field: SKIPB,
 // SPACEB, SPACEA and SKIPA (the skip pair, the space pair or both), each
 // present or not, with its lines; a change is written at once.
-class SpacingGroup : public IMultiCellCanvas {
+class SpacingSkippingGroup : public IMultiCellCanvas {
  public:
   enum Pairs : unsigned { skips = 1, spaces = 2, both = 3 };
-  SpacingGroup(IWindow* parent, AnyNodeWithKeywords& node, unsigned pairs = both);
-  ~SpacingGroup() override;
+  SpacingSkippingGroup(IWindow* parent, AnyNodeWithKeywords& node, unsigned pairs = both);
+  ~SpacingSkippingGroup() override;
   void show();
   // Shows the keywords again after a change of one of them.
   void refresh(MNotifier::ChangeId id, MNotifier::MNotificationData* data);
@@ -92,7 +92,7 @@ class FieldPositionGroup : public IMultiCellCanvas {
   IRadioButton* absolute() { return absoluteButton.get(); }
   IRadioButton* relative() { return relativeButton.get(); }
   // Printer files: the field's skipping and spacing keywords.
-  SpacingGroup* spacing() { return spacingGroup.get(); }
+  SpacingSkippingGroup* spacing() { return spacingGroup.get(); }
   // Printer files: fields take spacing and skipping keywords only in a
   // record placed after the one before it; such a record's fields that have
   // no line of their own show no line. Does nothing when neither the record's
@@ -122,7 +122,7 @@ class FieldPositionGroup : public IMultiCellCanvas {
   std::vector<std::unique_ptr<IWindow>> labels;
   std::unique_ptr<ISpinButton> primaryRow, primaryColumn, secondaryRow, secondaryColumn;
   std::unique_ptr<IRadioButton> absoluteButton, relativeButton;
-  std::unique_ptr<SpacingGroup> spacingGroup;
+  std::unique_ptr<SpacingSkippingGroup> spacingGroup;
   int absoluteRecord = 1;
   int shownLineless = -1;  // the field's line state the controls show (-1: none yet)
   IStaticText* lineLabel = nullptr;
@@ -942,7 +942,7 @@ class RecordSpacingPage : public PropertyPage {
   ISpinButton& lines(unsigned token) { return spacing->lines(token); }
 
  private:
-  std::unique_ptr<SpacingGroup> spacing;
+  std::unique_ptr<SpacingSkippingGroup> spacing;
 };
 
 // The size keywords of a subfile control record: SFLSIZ as a number (with

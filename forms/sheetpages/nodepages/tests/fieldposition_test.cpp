@@ -38,7 +38,7 @@ class PrinterPositionTest : public DesignTest {
 
 TEST_F(PrinterPositionTest, TheFieldsSpacingIsShownAndWritten) {
   show("INVADR", "BILNAM");  // 30A, position 2, SPACEB(2); INVADR is spaced
-  SpacingGroup* spacing = group->spacing();
+  SpacingSkippingGroup* spacing = group->spacing();
   ASSERT_NE(spacing, nullptr);
   EXPECT_TRUE(spacing->present(TK_PRTF_SPACEB).isSelected());
   EXPECT_EQ(spacing->lines(TK_PRTF_SPACEB).value(), 2);
