@@ -81,6 +81,11 @@ IString number(long value) { return IString(std::to_string(value)); }
 
 }  // namespace
 
+void showWithMinimumSize(IWindow& window, bool shown) {
+  window.show(shown);
+  window.setMinimumSize(shown ? window.minimumSize() : ISize(1, 1));
+}
+
 void showMarked(IWindow* control, bool marked) {
   if (!control) return;
   control->setBackgroundColor(marked ? IColor(IColor::red) : IColor(IColor::white));
@@ -472,14 +477,13 @@ void FieldPositionGroup::refreshControls(int force) {
   // which then stay in view, off.
   const bool carriesSpacing = field.findKeyword(TK_PRTF_SKIPB) || field.findKeyword(TK_PRTF_SPACEB) ||
                               field.findKeyword(TK_PRTF_SPACEA) || field.findKeyword(TK_PRTF_SKIPA);
-  static_cast<IWindow*>(spacingGroup.get())->show(relative || carriesSpacing);
-  spacingGroup->setMinimumSize(relative || carriesSpacing ? spacingGroup->minimumSize() : ISize(1, 1));
+  showWithMinimumSize(*spacingGroup, relative || carriesSpacing);
   spacingGroup->enable(relative != 0);
   // A line is hidden only where the field has none: a field of such a
   // record may stand at a line of its own (labels skipped to, then placed by
   // lines), and that line stays to be seen and changed.
-  primaryRow->show(!noLine);
-  lineLabel->show(!noLine);
+  showWithMinimumSize(*primaryRow, !noLine);
+  showWithMinimumSize(*lineLabel, !noLine);
   if (noLine) primaryRow->disable();
   // The page is fitted again to what it now shows.
   if (!first)
