@@ -4986,12 +4986,15 @@ unsigned FormatCanvas::valueToken(tokens keyword, const std::string& name) {
 int FormatCanvas::separatorAllowed() {
   ND_Keyword* format = node.findKeyword(formatToken(kind, DDSModel::ddsType()));
   if (!format) return 0;
-  const std::vector<std::string> with = kind == date ? std::vector<std::string>{"*MDY", "*DMY", "*YMD", "*JUL"}
-                                                     : std::vector<std::string>{"*HMS"};
-  for (ND_Parm* p = format->firstParm; p; p = p->next)
-    if (const char* n = keywordValueName(static_cast<tokens>(format->token), p->parmValue.token);
-        n && !QryParmIsText(p) && std::find(with.begin(), with.end(), std::string(n)) != with.end())
-      return 1;
+  // A time takes a separator in *HMS only; a date in every format but the
+  // four standard ones (*JOB's separator included).
+  const std::vector<std::string> standard = {"*ISO", "*USA", "*EUR", "*JIS"};
+  for (ND_Parm* p = format->firstParm; p; p = p->next) {
+    const char* n = QryParmIsText(p) ? nullptr : keywordValueName(static_cast<tokens>(format->token), p->parmValue.token);
+    if (!n) continue;
+    if (kind == time) return std::string(n) == "*HMS" ? 1 : 0;
+    return std::find(standard.begin(), standard.end(), std::string(n)) == standard.end() ? 1 : 0;
+  }
   return 0;
 }
 

@@ -1118,8 +1118,8 @@ class ValidityCheckingPage : public PropertyPage {
 // The format and separator of a date or time field (DATFMT and DATSEP, or
 // TIMFMT and TIMSEP), each switched on and off by its check box and chosen
 // from its list: the separator can be had only for the formats that have
-// one (*MDY, *DMY, *YMD and *JUL; *HMS), and goes when the format changes
-// to one without or goes itself.
+// one (a date in all but *ISO, *USA, *EUR and *JIS; a time in *HMS), and
+// goes when the format changes to one without or goes itself.
 class FormatCanvas : public IMultiCellCanvas {
  public:
   enum Kind { date, time };

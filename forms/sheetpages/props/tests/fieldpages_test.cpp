@@ -207,11 +207,14 @@ TEST_F(FieldPagesTest, ADateReferenceFieldShowsItsFormatInPlaceOfTheLength) {
   dates.formatSwitch().click();
   pump();
   EXPECT_NE(fieldLines("SHIPPED", "").find("DATFMT(*JOB)"), std::string::npos) << source();
-  dates.formatList().select(1);  // *MDY
-  pump();
+  // *JOB takes a separator, and *MDY keeps it.
   ASSERT_TRUE(dates.separatorSwitch().isEnabled());
   dates.separatorSwitch().click();
   pump();
+  EXPECT_NE(fieldLines("SHIPPED", "").find("DATSEP(' ')"), std::string::npos) << source();
+  dates.formatList().select(1);  // *MDY
+  pump();
+  EXPECT_NE(fieldLines("SHIPPED", "").find("DATFMT(*MDY)"), std::string::npos) << source();
   EXPECT_NE(fieldLines("SHIPPED", "").find("DATSEP(' ')"), std::string::npos) << source();
   keep("props-referencedefinition-datesep.png");
   expectReloads(kPhysical);
