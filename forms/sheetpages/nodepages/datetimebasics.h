@@ -75,3 +75,19 @@ class DateTimeBasicsPage : public PropertyPage {
   std::unique_ptr<DefaultValueGroup> defaults;
   std::unique_ptr<kwKeyFieldComponent> key;
 };
+
+// The first page of each kind of field, as the page sets make them.
+class DateFieldPage : public DateTimeBasicsPage {
+ public:
+  DateFieldPage(IWindow* parent, FieldNode& field) : DateTimeBasicsPage(parent, pageid::dateField, field) {}
+};
+
+class TimeFieldPage : public DateTimeBasicsPage {
+ public:
+  TimeFieldPage(IWindow* parent, FieldNode& field) : DateTimeBasicsPage(parent, pageid::timeField, field) {}
+};
+
+class TimestampFieldPage : public DateTimeBasicsPage {
+ public:
+  TimestampFieldPage(IWindow* parent, FieldNode& field) : DateTimeBasicsPage(parent, pageid::timestampField, field) {}
+};

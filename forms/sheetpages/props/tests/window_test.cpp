@@ -2322,6 +2322,7 @@ TEST_F(PropertiesWindowTest, DateAndTimeFormatsTakeASeparatorOnlyWhereTheyHaveOn
   EXPECT_EQ(std::count(dateTabs.begin(), dateTabs.end(), pageid::namedField), 0);
   auto* dates = page<DateTimeBasicsPage>(pageid::dateField);
   ASSERT_NE(dates, nullptr);
+  EXPECT_NE(dynamic_cast<DateFieldPage*>(dates), nullptr);
   ASSERT_NE(dates->formatCanvas(), nullptr);
   FormatCanvas& date = *dates->formatCanvas();
   EXPECT_EQ(date.formatList().itemText(date.formatList().selection()).str(), "*ISO");
@@ -2347,6 +2348,7 @@ TEST_F(PropertiesWindowTest, DateAndTimeFormatsTakeASeparatorOnlyWhereTheyHaveOn
   pump();
   auto* times = page<DateTimeBasicsPage>(pageid::timeField);
   ASSERT_NE(times, nullptr);
+  EXPECT_NE(dynamic_cast<TimeFieldPage*>(times), nullptr);
   ASSERT_NE(times->formatCanvas(), nullptr);
   FormatCanvas& time = *times->formatCanvas();
   EXPECT_TRUE(time.separatorList().isEnabled());
