@@ -157,12 +157,18 @@ void VALUES_KeywordPage::controlLeft(IWindow* control, Leave) {
 void VALUES_KeywordPage::controlCommand(unsigned long command) {
   if (!keyword || (command != addId && command != removeId && command != sortId)) return;
   std::vector<std::string> values = shownValues();
-  // An edit under way is kept before the button acts.
-  const int edited = takeEdit(values);
+  // A button pressed while a value is being edited only ends the edit,
+  // which keeps what was typed.
+  if (takeEdit(values)) {
+    makeSound(informationSound);
+    write(values);
+    pick(-1);
+    return;
+  }
   if (command == addId) {
     if (values.size() >= kwVALUES_ParameterGui::maxValues) {
       makeSound(informationSound);
-      if (edited) write(values);
+      kwVALUES_ParameterGui::followValueTexts(keyword);
       return;
     }
     // The value typed for no value picked; else a new one, picked to be

@@ -644,7 +644,11 @@ TEST_F(KeywordPagesTest, AValueIsPickedEditedAndSortedWithItsText) {
   pump();
   EXPECT_EQ(keywordText(values), "VALUES('R' 'S' 'X' '?')");
   EXPECT_EQ(valuesPage->pickedValue(), 3);
+  // A button pressed while a value is edited only ends the edit.
   type(valuesPage->valueEntry(), "B");
+  valuesPage->button(VALUES_KeywordPage::sortId).click();
+  pump();
+  EXPECT_EQ(keywordText(values), "VALUES('R' 'S' 'X' 'B')");
   valuesPage->button(VALUES_KeywordPage::sortId).click();
   pump();
   EXPECT_EQ(keywordText(values), "VALUES('B' 'R' 'S' 'X')");
