@@ -153,6 +153,18 @@ int kwVALUES_ParameterGui::holdsNumbers(KeywordNode* keyword) {
   return field && isNumericType(field->fieldKind) ? 1 : 0;
 }
 
+unsigned long kwVALUES_ParameterGui::checkValue(KeywordNode* keyword, const IString& typed) {
+  ND_Field* field = owningField(keyword);
+  if (!field) return 0;
+  const unsigned length = static_cast<unsigned>(field->length > 0 ? field->length : 0);
+  if (isNumericType(field->fieldKind)) {
+    kwTextNumberValidation number(length, static_cast<unsigned>(field->decimals > 0 ? field->decimals : 0));
+    return number.validate(typed);
+  }
+  kwTextLengthValidation text(field->fieldKind == FT_GRAPHIC ? 2 * length : length);
+  return text.validate(typed);
+}
+
 void kwVALUES_ParameterGui::followValueTexts(KeywordNode* keyword) {
   constexpr unsigned kValueTexts = 14;
   ND_Field* owner = owningField(keyword);

@@ -59,6 +59,10 @@ class kwVALUES_ParameterGui : public kwValueListParameterGui {
   static std::string valueOf(KeywordNode* keyword, ND_Parm* value);
   // 1 when the keyword's field is numeric: its values are numbers.
   static int holdsNumbers(KeywordNode* keyword);
+  // 0 when a value as typed (a text without its apostrophes) fits the
+  // keyword's field: a number of its digits and decimals, a text of its
+  // length (twice that for graphic fields); else the message that refuses it.
+  static unsigned long checkValue(KeywordNode* keyword, const IString& typed);
   // The most values a list holds.
   static constexpr unsigned long maxValues = 100;
   // Sorts by compareValues; values that compare equal keep their order.

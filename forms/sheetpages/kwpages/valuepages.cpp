@@ -104,9 +104,22 @@ std::vector<std::string> VALUES_KeywordPage::shownValues() const {
   return out;
 }
 
-std::string VALUES_KeywordPage::typedValue() const {
+std::string VALUES_KeywordPage::typedValue() {
   std::string typed = IString::strip(entry->text()).str();
-  if (typed.empty()) return typed;
+  pendingMessageId = 0;
+  if (!typed.empty()) {
+    // A literal typed is checked as the value it stands for: without its
+    // apostrophes, a doubled one single.
+    std::string shown = typed;
+    if (shown.size() >= 2 && shown.front() == '\'' && shown.back() == '\'') {
+      shown = QuotableText(shown.c_str(), 0).unquoted().str();
+      for (size_t at = shown.find("''"); at != std::string::npos; at = shown.find("''", at + 1)) shown.erase(at, 1);
+    }
+    pendingMessageId = kwVALUES_ParameterGui::checkValue(keyword, IString(shown.c_str()));
+  }
+  showPending(entry.get(), IString(typed.c_str()));
+  // A value that does not fit the field is not written.
+  if (typed.empty() || pendingMessageId) return std::string();
   // A text is written as a literal.
   if (typed.find_first_not_of("0123456789.-") != std::string::npos && typed.front() != '\'')
     typed = QuotableText(typed.c_str(), 0).quoted().str();
@@ -157,6 +170,7 @@ void VALUES_KeywordPage::controlLeft(IWindow* control, Leave) {
 void VALUES_KeywordPage::controlCommand(unsigned long command) {
   if (!keyword || (command != addId && command != removeId && command != sortId)) return;
   std::vector<std::string> values = shownValues();
+  pendingMessageId = 0;
   // A button pressed while a value is being edited only ends the edit,
   // which keeps what was typed.
   if (takeEdit(values)) {
@@ -165,6 +179,8 @@ void VALUES_KeywordPage::controlCommand(unsigned long command) {
     pick(-1);
     return;
   }
+  // An edit refused stays in the entry to be put right.
+  if (pendingMessageId) return;
   if (command == addId) {
     if (values.size() >= kwVALUES_ParameterGui::maxValues) {
       makeSound(informationSound);
@@ -174,6 +190,7 @@ void VALUES_KeywordPage::controlCommand(unsigned long command) {
     // The value typed for no value picked; else a new one, picked to be
     // edited.
     const std::string typed = picked < 0 ? typedValue() : std::string();
+    if (pendingMessageId) return;
     const bool numbers = kwVALUES_ParameterGui::holdsNumbers(keyword) != 0;
     values.push_back(typed.empty() ? std::string(numbers ? "0" : "'?'") : typed);
     write(values);

@@ -51,8 +51,9 @@ class VALUES_KeywordPage : public KeywordInputPage {
  private:
   void write(const std::vector<std::string>& values);
   std::vector<std::string> shownValues() const;
-  // The entry's text as a value: a text as a literal; empty for none.
-  std::string typedValue() const;
+  // The entry's text as a value: a text as a literal; empty for none and
+  // for a value that does not fit the field (its message shown).
+  std::string typedValue();
   // An edit of the picked value is written; 1 when the list changed.
   int takeEdit(std::vector<std::string>& values);
   void pick(long at);

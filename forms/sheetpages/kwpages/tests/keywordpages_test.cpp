@@ -601,6 +601,25 @@ TEST_F(KeywordPagesTest, AValueListGrowsAndShrinksAsAWhole) {
   valuesPage->button(VALUES_KeywordPage::addId).click();
   pump();
   EXPECT_EQ(keywordText(values), "VALUES('N' 'R' 'S' 'X')");
+  // A value longer than the field is refused with its message, the list
+  // as it was; a literal counts its doubled apostrophe once.
+  for (const char* tooLong : {"XY", "'X''Y'"}) {
+    type(valuesPage->valueEntry(), tooLong);
+    valuesPage->button(VALUES_KeywordPage::addId).click();
+    pump();
+    EXPECT_EQ(keywordText(values), "VALUES('N' 'R' 'S' 'X')") << tooLong;
+    EXPECT_NE(valuesPage->pendingMessage(), 0u) << tooLong;
+    EXPECT_NE(window().infoText().length(), 0u) << tooLong;
+  }
+  type(valuesPage->valueEntry(), "''''");
+  valuesPage->button(VALUES_KeywordPage::addId).click();
+  pump();
+  EXPECT_EQ(valuesPage->pendingMessage(), 0u);
+  EXPECT_EQ(keywordText(values), "VALUES('N' 'R' 'S' 'X' '''')");
+  valuesPage->valueList().select(4);
+  valuesPage->button(VALUES_KeywordPage::removeId).click();
+  pump();
+  EXPECT_EQ(keywordText(values), "VALUES('N' 'R' 'S' 'X')");
   valuesPage->valueList().select(1);
   valuesPage->button(VALUES_KeywordPage::removeId).click();
   pump();
@@ -628,10 +647,18 @@ TEST_F(KeywordPagesTest, AValueIsPickedEditedAndSortedWithItsText) {
   pump();
   EXPECT_EQ(valuesPage->pickedValue(), 0);
   EXPECT_EQ(valuesPage->valueEntry().text().str(), "'N'");
+  // An edit that does not fit is refused and kept for mending.
+  type(valuesPage->valueEntry(), "XY");
+  leave(valuesPage->valueEntry());
+  valuesPage->button(VALUES_KeywordPage::sortId).click();
+  pump();
+  EXPECT_EQ(keywordText(values), "VALUES('N' 'R' 'S')");
+  EXPECT_NE(valuesPage->pendingMessage(), 0u);
   type(valuesPage->valueEntry(), "X");
   leave(valuesPage->valueEntry());
   pump();
   EXPECT_EQ(keywordText(values), "VALUES('X' 'R' 'S')");
+  EXPECT_EQ(valuesPage->pendingMessage(), 0u);
   EXPECT_EQ(texts(), "'X'=X|'R'=Repeat|'S'=Special");
 
   valuesPage->button(VALUES_KeywordPage::sortId).click();
