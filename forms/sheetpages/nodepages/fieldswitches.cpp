@@ -170,7 +170,7 @@ void FieldSwitches::keepNullDefault(FieldNode& field) {
 
 // ---- the default value ---------------------------------------------------------
 
-DefaultValueGroup::DefaultValueGroup(IWindow* page, FieldNode* field, int allKinds)
+DefaultValueGroup::DefaultValueGroup(IWindow* page, FieldNode* field, const Kinds& offered)
     : IMultiCellCanvas(kwWidget::nextWindowId(), page, page),
       present(new kwCheckBox(pageText(kDefaultText), defaultToken(), this, 1, 1, 1, 1)),
       entry(new kwTextControl(this, 3, 2, 8, 1)),
@@ -190,7 +190,7 @@ DefaultValueGroup::DefaultValueGroup(IWindow* page, FieldNode* field, int allKin
   kwDFT_ParameterGui::Buttons buttons{};
   uint32_t column = 3;
   for (const Kind& k : kinds) {
-    if (!allKinds && k.button > kwDFT_ParameterGui::numberButton) break;
+    if (!offered[static_cast<size_t>(k.button)]) continue;
     buttons[k.button] = new kwToolbarChoiceButton(k.literal ? IString(k.literal) : pageText(k.text), k.button, this,
                                                   column++, 1);
   }

@@ -3,6 +3,7 @@
 // and the default value (DFT) of fields of every file kind.
 #pragma once
 
+#include <array>
 #include <memory>
 
 #include "forms/formmodel/fieldnode.h"
@@ -74,10 +75,15 @@ class FieldSwitches {
 
 // DFT switched by a check box, its value of the kind its buttons choose:
 // *NULL, a text, hexadecimal digits or a number, and for date, time and
-// timestamp fields their own text. allKinds 0 offers the first four.
+// timestamp fields their own text.
 class DefaultValueGroup : public IMultiCellCanvas {
  public:
-  DefaultValueGroup(IWindow* page, FieldNode* field, int allKinds);
+  // The kinds offered, in that order, one button each.
+  using Kinds = std::array<bool, 7>;
+  DefaultValueGroup(IWindow* page, FieldNode* field, const Kinds& kinds);
+  // allKinds 0 offers the first four.
+  DefaultValueGroup(IWindow* page, FieldNode* field, int allKinds)
+      : DefaultValueGroup(page, field, Kinds{true, true, true, true, allKinds != 0, allKinds != 0, allKinds != 0}) {}
   ~DefaultValueGroup() override;
   void placeGuis();
   void refresh();
