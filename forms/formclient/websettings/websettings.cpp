@@ -61,8 +61,12 @@ IString webSettingValue(const IString& entry) {
 }
 
 void updateWebSettingFromText(WebSettingsNode* setting, const IString& entry) {
+  if (setting) setWebSettingValue(setting, webSettingValue(entry));
+}
+
+void setWebSettingValue(WebSettingsNode* setting, const IString& value) {
   if (!setting) return;
-  setting->setValue(webSettingValue(entry));
+  setting->setValue(value);
   const MNotifier::ChangeId id = getChangeID(setting);
   setting->notifyParent(id);
   setting->notifyWithData(id, setting->pnode(), 1);

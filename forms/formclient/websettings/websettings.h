@@ -33,6 +33,8 @@ IString webSettingValue(const IString& entry);
 // Sets the setting's value from the entry and announces the change to the
 // setting's parent and with the setting as data.
 void updateWebSettingFromText(WebSettingsNode* setting, const IString& entry);
+// Sets the setting's value and announces the change the same way.
+void setWebSettingValue(WebSettingsNode* setting, const IString& value);
 // Brings the field's web settings in line with the table of its usage:
 // settings the table has no entry for are deleted, the others updated in
 // place; entries left are appended as new settings (not announced).

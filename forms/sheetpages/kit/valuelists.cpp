@@ -1,7 +1,10 @@
 #include "forms/sheetpages/kit/valuelists.h"
 
+#include <algorithm>
 #include <cstdlib>
 
+#include "forms/formclient/websettings/websettings.h"
+#include "forms/formclient/webviews/webeditors.h"
 #include "forms/formmodel/fieldnode.h"
 #include "forms/sheetpages/kit/widgets.h"
 
@@ -9,12 +12,13 @@ namespace {
 bool isNumericType(int type) { return type >= FT_ZONED && type <= FT_BINARY; }
 
 // The field that owns the keyword, or null.
-ND_Field* owningField(pngComponent* owner) {
-  KeywordNode* keyword = owner ? owner->keywordNode() : nullptr;
+ND_Field* owningField(KeywordNode* keyword) {
   anynode* parent = keyword ? keyword->parentNode() : nullptr;
   if (!parent || QryNodeType(parent) != NT_FIELD) return nullptr;
   return reinterpret_cast<ND_Field*>(parent);
 }
+
+ND_Field* owningField(pngComponent* owner) { return owningField(owner ? owner->keywordNode() : nullptr); }
 }  // namespace
 
 kwValueListParameterGui::kwValueListParameterGui(Keyword keyword, pngComponent* owner, kwWidget* widget,
@@ -107,6 +111,72 @@ int kwVALUES_ParameterGui::compareValues(const IString& a, const IString& b, int
   for (; *x && *x == *y; ++x, ++y) {
   }
   return static_cast<int>(*x) - static_cast<int>(*y);
+}
+
+std::string kwVALUES_ParameterGui::valueOf(KeywordNode* keyword, ND_Parm* value) {
+  if (QryParmIsText(value) && !parameterText(value).empty() && parameterText(value).front() == '\'')
+    return parameterText(value);
+  return keyword->parameterAsString(value, nullptr).str();
+}
+
+void kwVALUES_ParameterGui::sortValues(std::vector<std::string>& values, int numeric) {
+  std::stable_sort(values.begin(), values.end(), [numeric](const std::string& a, const std::string& b) {
+    return compareValues(IString(a.c_str()), IString(b.c_str()), numeric) < 0;
+  });
+}
+
+std::string kwVALUES_ParameterGui::valueTexts(const IString& old, const std::vector<std::string>& values) {
+  constexpr int kPairs = 1000;
+  std::vector<IString> names(kPairs), texts(kPairs);
+  const int last = getValueText(old, names.data(), texts.data(), kPairs);
+  std::string out;
+  for (const std::string& value : values) {
+    std::string text;
+    bool paired = false;
+    for (int i = 0; i <= last && !paired; ++i)
+      if (names[static_cast<size_t>(i)].str() == value) {
+        text = texts[static_cast<size_t>(i)].str();
+        paired = true;
+      }
+    // A number is shown as it is; only a literal loses its apostrophes.
+    if (!paired)
+      text = value.size() >= 2 && value.front() == '\'' && value.back() == '\'' ? value.substr(1, value.size() - 2)
+                                                                               : value;
+    if (!out.empty()) out += '|';
+    out += value + "=" + text;
+  }
+  return out;
+}
+
+int kwVALUES_ParameterGui::holdsNumbers(KeywordNode* keyword) {
+  ND_Field* field = owningField(keyword);
+  return field && isNumericType(field->fieldKind) ? 1 : 0;
+}
+
+unsigned long kwVALUES_ParameterGui::checkValue(KeywordNode* keyword, const IString& typed) {
+  ND_Field* field = owningField(keyword);
+  if (!field) return 0;
+  const unsigned length = static_cast<unsigned>(field->length > 0 ? field->length : 0);
+  if (isNumericType(field->fieldKind)) {
+    kwTextNumberValidation number(length, static_cast<unsigned>(field->decimals > 0 ? field->decimals : 0));
+    return number.validate(typed);
+  }
+  kwTextLengthValidation text(field->fieldKind == FT_GRAPHIC ? 2 * length : length);
+  return text.validate(typed);
+}
+
+void kwVALUES_ParameterGui::followValueTexts(KeywordNode* keyword) {
+  constexpr unsigned kValueTexts = 14;
+  ND_Field* owner = owningField(keyword);
+  if (!owner) return;
+  FieldNode field(owner);
+  std::unique_ptr<WebSettingsNode> setting = findWebSetting(&field, kValueTexts);
+  if (!setting || !setting->getValue().length()) return;
+  std::vector<std::string> values;
+  for (ND_Parm* p = static_cast<ND_Keyword*>(*keyword)->firstParm; p; p = p->next)
+    values.push_back(valueOf(keyword, p));
+  const std::string text = valueTexts(setting->getValue(), values);
+  if (text != setting->getValue().str()) setWebSettingValue(setting.get(), IString(text.c_str()));
 }
 
 ND_Parm* kwVALUES_Component::createParameter() {

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "forms/sheetpages/kit/component.h"
 #include "forms/sheetpages/kit/converters.h"
@@ -52,6 +54,26 @@ class kwVALUES_ParameterGui : public kwValueListParameterGui {
   ND_Parm* sourceValue() override;
   // Orders two values: numerically (truncated difference) or byte by byte.
   static int compareValues(const IString& a, const IString& b, int numeric);
+  // A value of the keyword as the source writes it (a literal with its
+  // apostrophes).
+  static std::string valueOf(KeywordNode* keyword, ND_Parm* value);
+  // 1 when the keyword's field is numeric: its values are numbers.
+  static int holdsNumbers(KeywordNode* keyword);
+  // 0 when a value as typed (a text without its apostrophes) fits the
+  // keyword's field: a number of its digits and decimals, a text of its
+  // length (twice that for graphic fields); else the message that refuses it.
+  static unsigned long checkValue(KeywordNode* keyword, const IString& typed);
+  // The most values a list holds.
+  static constexpr unsigned long maxValues = 100;
+  // Sorts by compareValues; values that compare equal keep their order.
+  static void sortValues(std::vector<std::string>& values, int numeric);
+  // The field's value texts ("'A'=Alpha|'B'=Beta") for the values in this
+  // order: each value keeps the text it had; a value without one is shown
+  // as itself, a literal without its apostrophes.
+  static std::string valueTexts(const IString& old, const std::vector<std::string>& values);
+  // When the keyword's field has value texts (a web setting of kind 14
+  // that is not empty), they follow the keyword's values; announced.
+  static void followValueTexts(KeywordNode* keyword);
 };
 
 class kwRANGE_ParameterGui : public kwValueListParameterGui {

@@ -8,6 +8,7 @@
 #include "forms/formshell/formshell.h"
 #include "forms/sheetpages/kit/gui.h"
 #include "forms/sheetpages/kit/handlers.h"
+#include "forms/sheetpages/kit/valuelists.h"
 #include "forms/sheetpages/kit/widgets.h"
 
 namespace {
@@ -67,13 +68,17 @@ VALUES_KeywordPage::VALUES_KeywordPage(IWindow* parent, KeywordNode* keyword) : 
   list->setMinimumSize(ISize(150, 150));
   entry = std::make_unique<IEntryField>(kwWidget::nextWindowId(), this, this);
   entry->setMinimumSize(ISize(150, entry->font().maxCharHeight() + 10));
-  add = std::make_unique<IPushButton>(addId, this, this, IRectangle(), buttonText(addId, "Add"));
-  remove = std::make_unique<IPushButton>(removeId, this, this, IRectangle(), buttonText(removeId, "Remove"));
+  add = std::make_unique<IPushButton>(addId, this, this, IRectangle(), buttonText(addId, "New"));
+  remove = std::make_unique<IPushButton>(removeId, this, this, IRectangle(), buttonText(removeId, "Delete"));
+  sort = std::make_unique<IPushButton>(sortId, this, this, IRectangle(), buttonText(sortId, "Sort"));
+  watch(list.get());
+  watch(entry.get());
   addToCell(list.get(), 2, 3, 1, 7);
   addToCell(entry.get(), 2, 11);
-  addToCell(add.get(), 4, 11);
-  addToCell(remove.get(), 4, 4);
-  setSizes({{1, 7}, {3, 7}, {5, 7}}, {{1, 7}, {10, 7}, {12, 7}});
+  addToCell(add.get(), 4, 4);
+  addToCell(remove.get(), 4, 6);
+  addToCell(sort.get(), 4, 8);
+  setSizes({{1, 7}, {3, 7}, {5, 7}}, {{1, 7}, {3, 21}, {5, 14}, {7, 14}, {10, 7}, {12, 7}});
   fillBeyond(5, 12);
   refreshPage(kShowEveryValue, nullptr);
 }
@@ -84,11 +89,11 @@ int VALUES_KeywordPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificatio
   if (refreshing || isOwnChange() || !keyword) return 1;
   refreshing = 1;
   list->removeAll();
-  for (ND_Parm* p = static_cast<ND_Keyword*>(*keyword)->firstParm; p; p = p->next) {
-    IString value = keyword->parameterAsString(p, nullptr);
-    if (QryParmIsText(p) && parameterText(p).size() && parameterText(p).front() == '\'') value = IString(parameterText(p));
-    list->addAsLast(value);
-  }
+  for (ND_Parm* p = static_cast<ND_Keyword*>(*keyword)->firstParm; p; p = p->next)
+    list->addAsLast(IString(kwVALUES_ParameterGui::valueOf(keyword, p).c_str()));
+  // The value being edited stays picked while the list still has it.
+  if (picked >= static_cast<long>(list->count())) picked = -1;
+  if (picked >= 0) list->select(static_cast<unsigned long>(picked));
   refreshing = 0;
   return 1;
 }
@@ -99,33 +104,111 @@ std::vector<std::string> VALUES_KeywordPage::shownValues() const {
   return out;
 }
 
-// The values replace the keyword's parameters, in the list's order.
+std::string VALUES_KeywordPage::typedValue() {
+  std::string typed = IString::strip(entry->text()).str();
+  pendingMessageId = 0;
+  if (!typed.empty()) {
+    // A literal typed is checked as the value it stands for: without its
+    // apostrophes, a doubled one single.
+    std::string shown = typed;
+    if (shown.size() >= 2 && shown.front() == '\'' && shown.back() == '\'') {
+      shown = QuotableText(shown.c_str(), 0).unquoted().str();
+      for (size_t at = shown.find("''"); at != std::string::npos; at = shown.find("''", at + 1)) shown.erase(at, 1);
+    }
+    pendingMessageId = kwVALUES_ParameterGui::checkValue(keyword, IString(shown.c_str()));
+  }
+  showPending(entry.get(), IString(typed.c_str()));
+  // A value that does not fit the field is not written.
+  if (typed.empty() || pendingMessageId) return std::string();
+  // A text is written as a literal.
+  if (typed.find_first_not_of("0123456789.-") != std::string::npos && typed.front() != '\'')
+    typed = QuotableText(typed.c_str(), 0).quoted().str();
+  return typed;
+}
+
+// The values replace the keyword's parameters, in the list's order; the
+// field's value texts follow.
 void VALUES_KeywordPage::write(const std::vector<std::string>& values) {
   keyword->stripParameters();
   for (const std::string& v : values) {
     keyword->createParameter(kValueKind, v.c_str(), 0);
   }
+  kwVALUES_ParameterGui::followValueTexts(keyword);
   notifyKeywordChange();
   refreshPage(kShowEveryValue, nullptr);
 }
 
-void VALUES_KeywordPage::controlCommand(unsigned long command) {
-  if (!keyword) return;
+void VALUES_KeywordPage::pick(long at) {
+  picked = at;
+  refreshing = 1;
+  entry->setText(at >= 0 ? list->itemText(static_cast<unsigned long>(at)) : IString());
+  refreshing = 0;
+}
+
+int VALUES_KeywordPage::takeEdit(std::vector<std::string>& values) {
+  if (picked < 0 || picked >= static_cast<long>(values.size())) return 0;
+  const std::string typed = typedValue();
+  // An emptied entry keeps the value: Delete takes a value away.
+  if (typed.empty() || typed == values[static_cast<size_t>(picked)]) return 0;
+  values[static_cast<size_t>(picked)] = typed;
+  return 1;
+}
+
+void VALUES_KeywordPage::controlSelected(IWindow* control) {
+  if (control != list.get() || refreshing || !keyword) return;
+  // A value clicked in the list is taken into the entry to be edited.
+  const unsigned long at = list->selection();
+  if (at < list->count()) pick(static_cast<long>(at));
+}
+
+void VALUES_KeywordPage::controlLeft(IWindow* control, Leave) {
+  if (control != entry.get() || !keyword) return;
   std::vector<std::string> values = shownValues();
-  if (command == addId) {
-    std::string typed = IString::strip(entry->text()).str();
-    if (typed.empty()) return;
-    // A text is written as a literal.
-    if (typed.find_first_not_of("0123456789.-") != std::string::npos && typed.front() != '\'')
-      typed = QuotableText(typed.c_str(), 0).quoted().str();
-    values.push_back(typed);
-    entry->setText(IString());
-  } else if (command == removeId) {
-    const unsigned long at = list->selection();
-    if (at >= values.size()) return;
-    values.erase(values.begin() + static_cast<long>(at));
-  } else {
+  if (takeEdit(values)) write(values);
+}
+
+void VALUES_KeywordPage::controlCommand(unsigned long command) {
+  if (!keyword || (command != addId && command != removeId && command != sortId)) return;
+  std::vector<std::string> values = shownValues();
+  pendingMessageId = 0;
+  // A button pressed while a value is being edited only ends the edit,
+  // which keeps what was typed.
+  if (takeEdit(values)) {
+    makeSound(informationSound);
+    write(values);
+    pick(-1);
     return;
+  }
+  // An edit refused stays in the entry to be put right.
+  if (pendingMessageId) return;
+  if (command == addId) {
+    if (values.size() >= kwVALUES_ParameterGui::maxValues) {
+      makeSound(informationSound);
+      kwVALUES_ParameterGui::followValueTexts(keyword);
+      return;
+    }
+    // The value typed for no value picked; else a new one, picked to be
+    // edited.
+    const std::string typed = picked < 0 ? typedValue() : std::string();
+    if (pendingMessageId) return;
+    const bool numbers = kwVALUES_ParameterGui::holdsNumbers(keyword) != 0;
+    values.push_back(typed.empty() ? std::string(numbers ? "0" : "'?'") : typed);
+    write(values);
+    if (typed.empty()) {
+      pick(static_cast<long>(values.size()) - 1);
+      list->select(static_cast<unsigned long>(picked));
+    } else {
+      pick(-1);
+    }
+    return;
+  }
+  if (command == removeId) {
+    const unsigned long at = picked >= 0 ? static_cast<unsigned long>(picked) : list->selection();
+    if (at < values.size()) values.erase(values.begin() + static_cast<long>(at));
+    pick(-1);
+  } else {
+    kwVALUES_ParameterGui::sortValues(values, kwVALUES_ParameterGui::holdsNumbers(keyword));
+    pick(-1);
   }
   write(values);
 }

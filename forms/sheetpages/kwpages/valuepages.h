@@ -26,27 +26,41 @@ class RANGE_KeywordPage : public KeywordWidgetPage {
   kwTextControl* high = nullptr;
 };
 
-// VALUES: the list of the values a field takes; a value is added from the
-// entry, the selected one removed; the list is written whole each time.
+// VALUES: the list of the values a field takes. A value picked in the list
+// is edited in the entry; New adds the value typed (or a new one, picked
+// for editing), Delete removes the picked one, Sort puts them in order
+// (numbers by value). The list is written whole each time, and the field's
+// value texts follow its values.
 class VALUES_KeywordPage : public KeywordInputPage {
  public:
-  static constexpr unsigned long helpPanel = 28193, addId = 10265, removeId = 10267;
+  static constexpr unsigned long helpPanel = 28193, addId = 10265, removeId = 10267, sortId = 11055;
   VALUES_KeywordPage(IWindow* parent, KeywordNode* keyword);
   ~VALUES_KeywordPage() override;
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
   IListBox& valueList() { return *list; }
   IEntryField& valueEntry() { return *entry; }
-  IPushButton& button(unsigned long id) { return id == addId ? *add : *remove; }
+  IPushButton& button(unsigned long id) { return id == addId ? *add : id == removeId ? *remove : *sort; }
+  // The value being edited in the entry; -1 for none.
+  long pickedValue() const { return picked; }
 
  protected:
   void controlCommand(unsigned long command) override;
+  void controlSelected(IWindow* control) override;
+  void controlLeft(IWindow* control, Leave why) override;
 
  private:
   void write(const std::vector<std::string>& values);
   std::vector<std::string> shownValues() const;
+  // The entry's text as a value: a text as a literal; empty for none and
+  // for a value that does not fit the field (its message shown).
+  std::string typedValue();
+  // An edit of the picked value is written; 1 when the list changed.
+  int takeEdit(std::vector<std::string>& values);
+  void pick(long at);
   std::unique_ptr<IListBox> list;
   std::unique_ptr<IEntryField> entry;
-  std::unique_ptr<IPushButton> add, remove;
+  std::unique_ptr<IPushButton> add, remove, sort;
+  long picked = -1;
 };
 
 // COMP: a relational operator and the value a field is compared with.

@@ -21,7 +21,7 @@ BasicsConstantPage::BasicsConstantPage(IWindow* parent, FieldNode* constant, uns
     : PropertyPage(id, parent),
       constant(constant),
       position(std::make_unique<FieldPositionGroup>(this, *constant)),
-      description(std::make_unique<TextGuiCanvas>(this, constant, 0)),
+      description(std::make_unique<DescriptionGroup>(this, constant, 0)),
       indicatorButton(indicatorButtonId, this, this, IRectangle(), "..."),
       indicatorsLabel(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kIndicatorsLabel)),
       indicators(kwWidget::nextWindowId(), this, this) {

@@ -11,7 +11,7 @@
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/ihandler.h"
 
-class TextGuiCanvas;
+class DescriptionGroup;
 class FieldPositionGroup;
 
 class BasicsConstantPage : public PropertyPage, public ICommandHandler {
@@ -23,7 +23,7 @@ class BasicsConstantPage : public PropertyPage, public ICommandHandler {
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
 
   FieldPositionGroup* positionGroup() const { return position.get(); }
-  TextGuiCanvas* descriptionGroup() const { return description.get(); }
+  DescriptionGroup* descriptionGroup() const { return description.get(); }
   IEntryField& indicatorsEntry() { return indicators; }
 
  protected:
@@ -32,7 +32,7 @@ class BasicsConstantPage : public PropertyPage, public ICommandHandler {
  private:
   FieldNode* constant;
   std::unique_ptr<FieldPositionGroup> position;
-  std::unique_ptr<TextGuiCanvas> description;
+  std::unique_ptr<DescriptionGroup> description;
   IPushButton indicatorButton;
   IStaticText indicatorsLabel;
   IEntryField indicators;

@@ -39,7 +39,7 @@ DateTimeBasicsPage::DateTimeBasicsPage(IWindow* parent, unsigned long pageId, Fi
             : pageId == kTimePage ? (physical ? 28241 : 28217)
                                   : (physical ? 28240 : 28218);
   if (field) {
-    nameAlias = std::make_unique<NameGuiCanvas>(this, field, kNameText);
+    nameAlias = FieldNameGroup::forFile(this, field, kNameText);
     addToCell(nameAlias.get(), 2, 2, 4);
   }
   addToCell(&formatLabel, 2, 3);
@@ -48,8 +48,9 @@ DateTimeBasicsPage::DateTimeBasicsPage(IWindow* parent, unsigned long pageId, Fi
   addToCell(&sample, 4, 4, 2);
   unsigned long row = 6;
   if (field && (pageId == kDatePage || pageId == kTimePage)) {
-    if (pageId == kDatePage) formats = std::make_unique<DateFormatCanvas>(this, *field, relay);
-    else formats = std::make_unique<TimeFormatCanvas>(this, *field, relay);
+    // The page names the field's kind: its switches read plainly.
+    if (pageId == kDatePage) formats = std::make_unique<DateFormatGroup>(this, *field, relay, FormatCanvas::plain);
+    else formats = std::make_unique<TimeFormatGroup>(this, *field, relay, FormatCanvas::plain);
     addToCell(formats.get(), 2, row, 4);
     row += 2;
   }
@@ -62,11 +63,11 @@ DateTimeBasicsPage::DateTimeBasicsPage(IWindow* parent, unsigned long pageId, Fi
     addToCell(usage.get(), 2, row, 4);
     row += 2;
   }
-  description = std::make_unique<TextGuiCanvas>(this, field, 0);
+  description = std::make_unique<DescriptionGroup>(this, field, 0);
   addToCell(description.get(), 2, row, 4);
   row += 2;
   if (field && (type == DDS_DSPF || type == DDS_PRTF || type == DDS_PF)) {
-    defaults = std::make_unique<OptionChoiceCanvas>(this, field, 1);
+    defaults = std::make_unique<DefaultValueGroup>(this, field, 1);
     addToCell(defaults.get(), 2, row, 4);
     row += 2;
   }

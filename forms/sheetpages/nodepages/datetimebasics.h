@@ -12,11 +12,11 @@
 #include "forms/sheetpages/props/sheet.h"
 #include "platform/classlib/gui/icontrols.h"
 
-class OptionChoiceCanvas;
-class TextGuiCanvas;
+class DefaultValueGroup;
+class DescriptionGroup;
 class FieldPositionGroup;
 class FieldUsageButtons;
-class NameGuiCanvas;
+class FieldNameGroup;
 class FormatCanvas;
 class kwKeyFieldComponent;
 
@@ -41,7 +41,7 @@ class DateTimeBasicsPage : public PropertyPage {
   static unsigned dateLength(const std::string& format);
 
   // The field's name and its ALIAS, both edited on the page.
-  NameGuiCanvas& nameAliasGroup() { return *nameAlias; }
+  FieldNameGroup& nameAliasGroup() { return *nameAlias; }
   IEntryField& formatEntry() { return format; }
   IEntryField& sampleEntry() { return sample; }
   ICheckBox* nullValuesBox() { return allowNull.get(); }
@@ -51,7 +51,7 @@ class DateTimeBasicsPage : public PropertyPage {
   FormatCanvas* formatCanvas() { return formats.get(); }
   FieldPositionGroup* positionGroup() { return position.get(); }
   // The field's default value (DFT), with the field's own kind of value.
-  OptionChoiceCanvas* defaultValueGroup() { return defaults.get(); }
+  DefaultValueGroup* defaultValueGroup() { return defaults.get(); }
   FieldUsageButtons* usageButtons() { return usage.get(); }
 
  private:
@@ -66,12 +66,28 @@ class DateTimeBasicsPage : public PropertyPage {
   FieldNode* field;
   IStaticText formatLabel, sampleLabel;
   IEntryField format, sample;
-  std::unique_ptr<NameGuiCanvas> nameAlias;
+  std::unique_ptr<FieldNameGroup> nameAlias;
   std::unique_ptr<FieldPositionGroup> position;
-  std::unique_ptr<TextGuiCanvas> description;
+  std::unique_ptr<DescriptionGroup> description;
   std::unique_ptr<FieldUsageButtons> usage;
   std::unique_ptr<FormatCanvas> formats;
   std::unique_ptr<ICheckBox> allowNull, mapValues, keyed;
-  std::unique_ptr<OptionChoiceCanvas> defaults;
+  std::unique_ptr<DefaultValueGroup> defaults;
   std::unique_ptr<kwKeyFieldComponent> key;
+};
+
+// The first page of each kind of field, as the page sets make them.
+class DateFieldPage : public DateTimeBasicsPage {
+ public:
+  DateFieldPage(IWindow* parent, FieldNode& field) : DateTimeBasicsPage(parent, pageid::dateField, field) {}
+};
+
+class TimeFieldPage : public DateTimeBasicsPage {
+ public:
+  TimeFieldPage(IWindow* parent, FieldNode& field) : DateTimeBasicsPage(parent, pageid::timeField, field) {}
+};
+
+class TimestampFieldPage : public DateTimeBasicsPage {
+ public:
+  TimestampFieldPage(IWindow* parent, FieldNode& field) : DateTimeBasicsPage(parent, pageid::timestampField, field) {}
 };

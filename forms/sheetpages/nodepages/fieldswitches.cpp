@@ -22,46 +22,48 @@ constexpr unsigned long kAliasLabel = 10672, kKeyText = 10961, kNullText = 10962
                         kTimeKind = 10415, kTimestampKind = 10416;
 constexpr int kNameLength = 10, kAliasLength = 30;
 
-tokens aliasToken() { return static_cast<tokens>(MapKwdID(DDSModel::filePtr(), TK_ALIAS)); }
 tokens defaultToken() { return static_cast<tokens>(MapKwdID(DDSModel::filePtr(), TK_DFT)); }
 
 // The field's ALIAS: its one name as the source writes it. An empty name
 // takes the keyword away.
 class AliasComponent : public pngNodeComponent {
  public:
-  explicit AliasComponent(FieldNode* field) : pngNodeComponent(field), field(field) {}
+  AliasComponent(FieldNode* field, tokens keyword, par_type kind)
+      : pngNodeComponent(field), field(field), keyword(keyword), kind(kind) {}
   void load(pngGui*) override {
     if (!gui) return;
     IString text;
-    if (ND_Keyword* k = field->findKeyword(aliasToken()))
+    if (ND_Keyword* k = field->findKeyword(keyword))
       if (ND_Parm* p = k->firstParm; p && p->parmValue.text) text = p->parmValue.text;
     gui->refreshText(&text, 0);
   }
   int store(pngGui*) override {
     if (!gui) return 0;
     const IString typed = *gui->textValue();
-    ND_Keyword* k = field->findKeyword(aliasToken());
+    ND_Keyword* k = field->findKeyword(keyword);
     if (!typed.length()) {
       if (!k) return 0;
-      field->deleteKeywords(aliasToken());
+      field->deleteKeywords(keyword);
       return 1;
     }
-    if (!k) k = field->createKeyword(aliasToken(), 0, 0, nullptr);
+    if (!k) k = field->createKeyword(keyword, 0, 0, nullptr);
     if (!k) return 0;
-    KeywordNode keyword(k);
+    KeywordNode alias(k);
     if (ND_Parm* p = k->firstParm) {
       if (p->parmValue.text && typed == IString(p->parmValue.text)) return 0;
-      keyword.replaceParameter(p, typed.c_str(), 0);
+      alias.replaceParameter(p, typed.c_str(), 0);
     } else {
-      keyword.createParameter(static_cast<par_type>(PAR_VALUE_LITERAL), typed.c_str(), 0);
+      alias.createParameter(kind, typed.c_str(), 0);
     }
-    keyword.notifyWithData(changeid::kKeywordChanged, k, 1);
+    alias.notifyWithData(changeid::kKeywordChanged, k, 1);
     return 1;
   }
   MNotifier::ChangeId changeId() override { return kShowEveryValue; }
 
  private:
   FieldNode* field;
+  tokens keyword;
+  par_type kind;
 };
 
 }  // namespace
@@ -72,41 +74,56 @@ void useFixedFont(IWindow& control) {
 
 // ---- name and alias ------------------------------------------------------------
 
-NameGuiCanvas::NameGuiCanvas(IWindow* page, FieldNode* field, unsigned long nameLabelId)
-    : IMultiCellCanvas(kwWidget::nextWindowId(), page, page),
-      name(new pngNameComponent(field)),
-      alias(new AliasComponent(field)) {
+FieldNameGroup::FieldNameGroup(IWindow* parent, FieldNode* field, unsigned long nameLabelId)
+    : IMultiCellCanvas(kwWidget::nextWindowId(), parent, parent), name(new pngNameComponent(field)) {
   auto* nameLabel = new kwStaticText(pageText(nameLabelId), this, 1, 1);
   auto* nameText = new kwTextControl(this, 3, 1);
   nameText->setLength(kNameLength, kNameLength);
   name->setGui(new pngTextGui(name, nameLabel, nameText, kNameLength, new kwWidgetEventHandler(nullptr),
                               new kwFieldNameValidation(0, field), new kwUpperCaseConverter));
+  useFixedFont(*nameText->control());
+  setColumnWidth(2, 7);
+  setColumnWidth(4, 0, true);
+}
+
+FieldNameGroup::FieldNameGroup(IWindow* parent, tokens aliasKeyword, par_type aliasKind, FieldNode* field,
+                               unsigned long nameLabelId)
+    : FieldNameGroup(parent, field, nameLabelId) {
+  alias = new AliasComponent(field, aliasKeyword, aliasKind);
   auto* aliasLabel = new kwStaticText(pageText(kAliasLabel), this, 1, 2);
   auto* aliasText = new kwTextControl(this, 3, 2);
   aliasText->setLength(kAliasLength, 20);
   alias->setGui(new pngTextGui(alias, aliasLabel, aliasText, kAliasLength, new kwWidgetEventHandler(nullptr),
                                new ALIAS_Validation(field, 1), new kwUpperCaseConverter));
-  for (kwTextControl* t : {nameText, aliasText}) useFixedFont(*t->control());
-  setColumnWidth(2, 7);
+  useFixedFont(*aliasText->control());
 }
 
-NameGuiCanvas::~NameGuiCanvas() {
+std::unique_ptr<FieldNameGroup> FieldNameGroup::forFile(IWindow* parent, FieldNode* field,
+                                                        unsigned long nameLabelId) {
+  const auto alias = static_cast<tokens>(MapKwdID(DDSModel::filePtr(), TK_ALIAS));
+  if (alias == TK_UNKNOWN) return std::make_unique<FieldNameGroup>(parent, field, nameLabelId);
+  return std::make_unique<FieldNameGroup>(parent, alias, static_cast<par_type>(PAR_VALUE_LITERAL), field,
+                                          nameLabelId);
+}
+
+FieldNameGroup::~FieldNameGroup() {
   delete name;
   delete alias;
 }
 
-void NameGuiCanvas::placeGuis() {
+void FieldNameGroup::placeGuis() {
   name->place();
-  alias->place();
+  if (alias) alias->place();
 }
 
-void NameGuiCanvas::refresh() { refreshBoth(name, alias); }
+void FieldNameGroup::refresh() { refreshBoth(name, alias); }
 
-kwTextControl* NameGuiCanvas::nameField() const {
+kwTextControl* FieldNameGroup::nameField() const {
   return static_cast<pngTextGui*>(name->guis().front())->textControl();
 }
 
-kwTextControl* NameGuiCanvas::aliasField() const {
+kwTextControl* FieldNameGroup::aliasField() const {
+  if (!alias) return nullptr;
   return static_cast<pngTextGui*>(alias->guis().front())->textControl();
 }
 
@@ -153,7 +170,7 @@ void FieldSwitches::keepNullDefault(FieldNode& field) {
 
 // ---- the default value ---------------------------------------------------------
 
-OptionChoiceCanvas::OptionChoiceCanvas(IWindow* page, FieldNode* field, int allKinds)
+DefaultValueGroup::DefaultValueGroup(IWindow* page, FieldNode* field, const Kinds& offered)
     : IMultiCellCanvas(kwWidget::nextWindowId(), page, page),
       present(new kwCheckBox(pageText(kDefaultText), defaultToken(), this, 1, 1, 1, 1)),
       entry(new kwTextControl(this, 3, 2, 8, 1)),
@@ -173,7 +190,7 @@ OptionChoiceCanvas::OptionChoiceCanvas(IWindow* page, FieldNode* field, int allK
   kwDFT_ParameterGui::Buttons buttons{};
   uint32_t column = 3;
   for (const Kind& k : kinds) {
-    if (!allKinds && k.button > kwDFT_ParameterGui::numberButton) break;
+    if (!offered[static_cast<size_t>(k.button)]) continue;
     buttons[k.button] = new kwToolbarChoiceButton(k.literal ? IString(k.literal) : pageText(k.text), k.button, this,
                                                   column++, 1);
   }
@@ -190,8 +207,8 @@ OptionChoiceCanvas::OptionChoiceCanvas(IWindow* page, FieldNode* field, int allK
   setColumnWidth(2, 7);
 }
 
-OptionChoiceCanvas::~OptionChoiceCanvas() { delete selector; }
+DefaultValueGroup::~DefaultValueGroup() { delete selector; }
 
-void OptionChoiceCanvas::placeGuis() { selector->place(); }
+void DefaultValueGroup::placeGuis() { selector->place(); }
 
-void OptionChoiceCanvas::refresh() { selector->refresh(nullptr, 0); }
+void DefaultValueGroup::refresh() { selector->refresh(nullptr, 0); }

@@ -3,6 +3,9 @@
 // and the default value (DFT) of fields of every file kind.
 #pragma once
 
+#include <array>
+#include <memory>
+
 #include "forms/formmodel/fieldnode.h"
 #include "platform/classlib/gui/icontrols.h"
 
@@ -18,20 +21,28 @@ class pngTextGui;
 // single-byte characters only.
 void useFixedFont(IWindow& control);
 
-// The name row (a field name of 10, checked and written when left) and the
-// alias row (30 characters; an empty alias takes the keyword away).
-class NameGuiCanvas : public IMultiCellCanvas {
+// The name row (a field name of 10, checked and written when left) and,
+// where the file kind has the keyword, the alias row (30 characters; an
+// empty alias takes the keyword away).
+class FieldNameGroup : public IMultiCellCanvas {
  public:
-  NameGuiCanvas(IWindow* page, FieldNode* field, unsigned long nameLabelId);
-  ~NameGuiCanvas() override;
+  // With the ALIAS row: its keyword and the kind its name is written as.
+  FieldNameGroup(IWindow* parent, tokens aliasKeyword, par_type aliasKind, FieldNode* field,
+                 unsigned long nameLabelId);
+  // The name row only.
+  FieldNameGroup(IWindow* parent, FieldNode* field, unsigned long nameLabelId);
+  // The group for the open file's kind: with ALIAS where it has one.
+  static std::unique_ptr<FieldNameGroup> forFile(IWindow* parent, FieldNode* field, unsigned long nameLabelId);
+  ~FieldNameGroup() override;
   void placeGuis();
   void refresh();
   kwTextControl* nameField() const;
+  // Null without the ALIAS row.
   kwTextControl* aliasField() const;
 
  private:
   pngNodeComponent* name;
-  pngNodeComponent* alias;
+  pngNodeComponent* alias = nullptr;
 };
 
 // Whether the field is a key of its record, and whether it takes null
@@ -64,11 +75,16 @@ class FieldSwitches {
 
 // DFT switched by a check box, its value of the kind its buttons choose:
 // *NULL, a text, hexadecimal digits or a number, and for date, time and
-// timestamp fields their own text. allKinds 0 offers the first four.
-class OptionChoiceCanvas : public IMultiCellCanvas {
+// timestamp fields their own text.
+class DefaultValueGroup : public IMultiCellCanvas {
  public:
-  OptionChoiceCanvas(IWindow* page, FieldNode* field, int allKinds);
-  ~OptionChoiceCanvas() override;
+  // The kinds offered, in that order, one button each.
+  using Kinds = std::array<bool, 7>;
+  DefaultValueGroup(IWindow* page, FieldNode* field, const Kinds& kinds);
+  // allKinds 0 offers the first four.
+  DefaultValueGroup(IWindow* page, FieldNode* field, int allKinds)
+      : DefaultValueGroup(page, field, Kinds{true, true, true, true, allKinds != 0, allKinds != 0, allKinds != 0}) {}
+  ~DefaultValueGroup() override;
   void placeGuis();
   void refresh();
   kwCheckBox* box() const { return present; }

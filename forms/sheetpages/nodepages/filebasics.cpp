@@ -67,7 +67,7 @@ BasicsFilePage::BasicsFilePage(IWindow* parent, FileNode* file)
     setRowHeight(row + 1, 7);
     row += 2;
   }
-  text = std::make_unique<TextGuiCanvas>(this, static_cast<AnyNodeWithKeywords*>(file), TK_TEXT);
+  text = std::make_unique<DescriptionGroup>(this, static_cast<AnyNodeWithKeywords*>(file), TK_TEXT);
   addToCell(text.get(), 2, row, 4);
   setRowHeight(row + 1, 7);
   setColumnWidth(1, 7);
@@ -77,7 +77,7 @@ BasicsFilePage::BasicsFilePage(IWindow* parent, FileNode* file)
   kind.setText(kindName(type));
   row += 2;
   if (type == DDS_PRTF && file) {
-    skip = std::make_unique<SpacingGroup>(this, *file, SpacingGroup::skips);
+    skip = std::make_unique<SpacingSkippingGroup>(this, *file, SpacingSkippingGroup::skips);
     addToCell(skip.get(), 2, row, 4);
     setRowHeight(row + 1, 7);
   }

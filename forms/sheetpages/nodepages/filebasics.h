@@ -9,8 +9,8 @@
 #include "forms/sheetpages/nodepages/ccsidcanvas.h"
 #include "platform/classlib/gui/icontrols.h"
 
-class TextGuiCanvas;
-class SpacingGroup;
+class DescriptionGroup;
+class SpacingSkippingGroup;
 class QualifiedNameSwitch;
 
 class BasicsFilePage : public PropertyPage {
@@ -25,9 +25,9 @@ class BasicsFilePage : public PropertyPage {
   IEntryField& nameField() { return name; }
   IEntryField& kindField() { return kind; }
   IEntryField* recordsField() const { return records.get(); }
-  TextGuiCanvas* textGroup() const { return text.get(); }
+  DescriptionGroup* textGroup() const { return text.get(); }
   // Printer files: the file's SKIPA and SKIPB.
-  SpacingGroup* skipGroup() const { return skip.get(); }
+  SpacingSkippingGroup* skipGroup() const { return skip.get(); }
   // Physical files: the file whose fields REFFLD refers to (REF).
   QualifiedNameSwitch* referenceGroup() const { return reference.get(); }
   // Physical files: the file's CCSID, switched on and off, its value
@@ -40,10 +40,10 @@ class BasicsFilePage : public PropertyPage {
   IEntryField name;
   IStaticText kindLabel;
   IEntryField kind;
-  std::unique_ptr<TextGuiCanvas> text;
+  std::unique_ptr<DescriptionGroup> text;
   std::unique_ptr<IStaticText> recordsLabel;
   std::unique_ptr<IEntryField> records;
-  std::unique_ptr<SpacingGroup> skip;
+  std::unique_ptr<SpacingSkippingGroup> skip;
   std::unique_ptr<IMultiCellCanvas> referenceSwitch, referenceCanvas;
   std::unique_ptr<QualifiedNameSwitch> reference;
   std::unique_ptr<CcsidCanvas> ccsidCanvas;

@@ -110,7 +110,7 @@ BasicsRecordPage::BasicsRecordPage(IWindow* parent, RecordNode* record, RecordNo
     }
     if (window) addToCell(window.get(), 6, r, 2);
   }
-  description = std::make_unique<TextGuiCanvas>(this, record, 0);
+  description = std::make_unique<DescriptionGroup>(this, record, 0);
   addToCell(description.get(), 2, nextRow(), 6);
   if (nextChangeCanvas) {
     setRowHeight(row, 7);

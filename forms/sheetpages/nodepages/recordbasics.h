@@ -10,7 +10,7 @@
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/ihandler.h"
 
-class TextGuiCanvas;
+class DescriptionGroup;
 class pngNameComponent;
 class pngTextGui;
 
@@ -37,7 +37,7 @@ class BasicsRecordPage : public PropertyPage, public ISelectHandler, public ICom
   ICheckBox* windowBox() const { return window.get(); }
   ICheckBox* nextChangeBox() const { return nextChange.get(); }
   IPushButton* indicatorButton() const { return indicators.get(); }
-  TextGuiCanvas* descriptionGroup() const { return description.get(); }
+  DescriptionGroup* descriptionGroup() const { return description.get(); }
 
  protected:
   bool selected(IControlEvent& event) override;
@@ -60,5 +60,5 @@ class BasicsRecordPage : public PropertyPage, public ISelectHandler, public ICom
   std::unique_ptr<IMultiCellCanvas> nextChangeCanvas;
   std::unique_ptr<ICheckBox> nextChange;
   std::unique_ptr<IPushButton> indicators;
-  std::unique_ptr<TextGuiCanvas> description;
+  std::unique_ptr<DescriptionGroup> description;
 };

@@ -19,18 +19,18 @@ kwValueConverter* descriptionConverter() {
 }
 }  // namespace
 
-TextGuiCanvas::TextGuiCanvas(IWindow* page, AnyNodeWithDescription* node, int readOnly)
+DescriptionGroup::DescriptionGroup(IWindow* page, AnyNodeWithDescription* node, int readOnly)
     : IMultiCellCanvas(kwWidget::nextWindowId(), page, page), component(new pngDescriptionComponent(node)) {
   build(readOnly);
 }
 
-TextGuiCanvas::TextGuiCanvas(IWindow* page, AnyNodeWithKeywords* node, tokens textKeyword)
+DescriptionGroup::DescriptionGroup(IWindow* page, AnyNodeWithKeywords* node, tokens textKeyword)
     : IMultiCellCanvas(kwWidget::nextWindowId(), page, page),
       component(new pngKeywordTextComponent(node, textKeyword, PAR_CHAR_LITERAL)) {
   build(0);
 }
 
-void TextGuiCanvas::build(int readOnly) {
+void DescriptionGroup::build(int readOnly) {
   auto* label = new kwStaticText(pageText(kDescriptionLabel), this, 1, 1);
   auto* text = new kwTextControl(this, 3, 1, 1, 1, readOnly != 0);
   component->setGui(new pngTextGui(component, label, text, kDescriptionLength, new kwWidgetEventHandler(nullptr),
@@ -39,10 +39,10 @@ void TextGuiCanvas::build(int readOnly) {
   setColumnWidth(3, defaultCellWidth, true);
 }
 
-TextGuiCanvas::~TextGuiCanvas() { delete component; }
+DescriptionGroup::~DescriptionGroup() { delete component; }
 
-void TextGuiCanvas::placeGuis() { component->place(); }
+void DescriptionGroup::placeGuis() { component->place(); }
 
-void TextGuiCanvas::refresh() { component->load(nullptr); }
+void DescriptionGroup::refresh() { component->load(nullptr); }
 
-pngTextGui* TextGuiCanvas::gui() const { return static_cast<pngTextGui*>(component->guis().front()); }
+pngTextGui* DescriptionGroup::gui() const { return static_cast<pngTextGui*>(component->guis().front()); }

@@ -8,14 +8,14 @@
 class pngNodeComponent;
 class pngTextGui;
 
-class TextGuiCanvas : public IMultiCellCanvas {
+class DescriptionGroup : public IMultiCellCanvas {
  public:
   // readOnly: the entry shows the text only.
-  TextGuiCanvas(IWindow* page, AnyNodeWithDescription* node, int readOnly);
+  DescriptionGroup(IWindow* page, AnyNodeWithDescription* node, int readOnly);
   // The text of the node's own TEXT keyword (a file's, which is not its
   // description).
-  TextGuiCanvas(IWindow* page, AnyNodeWithKeywords* node, tokens textKeyword);
-  ~TextGuiCanvas() override;
+  DescriptionGroup(IWindow* page, AnyNodeWithKeywords* node, tokens textKeyword);
+  ~DescriptionGroup() override;
   void placeGuis();
   void refresh();
   pngTextGui* gui() const;

@@ -81,6 +81,11 @@ IString number(long value) { return IString(std::to_string(value)); }
 
 }  // namespace
 
+void showWithMinimumSize(IWindow& window, bool shown) {
+  window.show(shown);
+  window.setMinimumSize(shown ? window.minimumSize() : ISize(1, 1));
+}
+
 void showMarked(IWindow* control, bool marked) {
   if (!control) return;
   control->setBackgroundColor(marked ? IColor(IColor::red) : IColor(IColor::white));
@@ -289,7 +294,7 @@ FieldPositionGroup::FieldPositionGroup(IWindow* parent, FieldNode& field)
   display = DDSModel::isDSPF() != 0;
   primarySize = static_cast<unsigned short>(field.primaryDisplaySize() ? 1 : 0);
   addLabel(*this, labels, pageText(kPositionFrame), 1, 1);
-  addLabel(*this, labels, pageText(kRowLabel), 4, 2);
+  lineLabel = addLabel(*this, labels, pageText(kRowLabel), 4, 2);
   addLabel(*this, labels, pageText(kColumnLabel), 6, 2);
   auto spin = [this](long low, long high) {
     auto s = std::make_unique<ISpinButton>(kwWidget::nextWindowId(), this, this);
@@ -328,7 +333,7 @@ FieldPositionGroup::FieldPositionGroup(IWindow* parent, FieldNode& field)
     relativeButton = std::make_unique<IRadioButton>(871, this, this, IRectangle(), pageText(10358));
     addToCell(absoluteButton.get(), 2, 4, 5, 1);
     addToCell(relativeButton.get(), 2, 5, 5, 1);
-    spacingGroup = std::make_unique<SpacingGroup>(this, field);
+    spacingGroup = std::make_unique<SpacingSkippingGroup>(this, field);
     addToCell(spacingGroup.get(), 2, 6, 5, 1);
   }
   setColumnWidth(3, 8);
@@ -349,7 +354,7 @@ FieldPositionGroup::FieldPositionGroup(IWindow* parent, FieldNode& field)
 
 void FieldPositionGroup::placementChosen(IWindow* button) {
   const bool byLine = button == absoluteButton.get();
-  primaryRow->enable(byLine);
+  primaryRow->enable(byLine && !lineless(0));
   FieldPosition where = field.position();
   if (where.relativeColumn() == (byLine ? 0 : 1)) return;
   where.setRelativeColumn(byLine ? 0 : 1);
@@ -439,9 +444,14 @@ void FieldPositionGroup::refresh(MNotifier::ChangeId id) {
     relativeButton->enable(where.isRelativeColumnPossible(field.parentRecord()) != 0 || where.relativeColumn());
     absoluteButton->select(!where.relativeColumn());
     relativeButton->select(where.relativeColumn() != 0);
-    primaryRow->enable(!where.relativeColumn());
+    primaryRow->enable(!where.relativeColumn() && !lineless(0));
+    // Line and column placement is offered where a line can be given, and
+    // to a field placed after the one before it, which may go back to a
+    // column of its own.
+    ND_Record* record = field.parentRecord();
+    absoluteButton->enable(!(record && RecordNode(record).isRelativePRTF()) || !lineless(0) || where.relativeColumn());
     refreshing = 0;
-    applyRelativeRecord();
+    refreshControls(id == kFullRefresh);
   }
 }
 
@@ -453,11 +463,31 @@ bool FieldPositionGroup::lineless(unsigned short size) {
   return f && f->row[size ? 1 : 0] <= 0 && record && RecordNode(record).isRelativePRTF();
 }
 
-void FieldPositionGroup::applyRelativeRecord() {
+void FieldPositionGroup::refreshControls(int force) {
   if (!spacingGroup) return;
   ND_Record* record = field.parentRecord();
-  absoluteRecord = record && RecordNode(record).isRelativePRTF() ? 0 : 1;
-  spacingGroup->enable(!absoluteRecord);
+  const int relative = record && RecordNode(record).isRelativePRTF() ? 1 : 0;
+  const int noLine = lineless(0) ? 1 : 0;
+  if (!force && relative == !absoluteRecord && noLine == shownLineless) return;
+  const bool first = shownLineless < 0;
+  absoluteRecord = !relative;
+  shownLineless = noLine;
+  // The field's own spacing shows in a record placed after the one before
+  // it; elsewhere it goes out of sight unless the field still carries some,
+  // which then stay in view, off.
+  const bool carriesSpacing = field.findKeyword(TK_PRTF_SKIPB) || field.findKeyword(TK_PRTF_SPACEB) ||
+                              field.findKeyword(TK_PRTF_SPACEA) || field.findKeyword(TK_PRTF_SKIPA);
+  showWithMinimumSize(*spacingGroup, relative || carriesSpacing);
+  spacingGroup->enable(relative != 0);
+  // A line is hidden only where the field has none: a field of such a
+  // record may stand at a line of its own (labels skipped to, then placed by
+  // lines), and that line stays to be seen and changed.
+  showWithMinimumSize(*primaryRow, !noLine);
+  showWithMinimumSize(*lineLabel, !noLine);
+  if (noLine) primaryRow->disable();
+  // The page is fitted again to what it now shows.
+  if (!first)
+    if (PropertiesWindow* w = PropertiesWindow::propWindow()) w->sendEvent(kFitPageMessage);
 }
 
 unsigned long FieldPositionGroup::check(ISpinButton* control, ISpinButton* partner, bool) {
@@ -515,11 +545,14 @@ void FieldPositionGroup::applyDisplaySize(unsigned short size) {
   ISpinButton* column = size ? secondaryColumn.get() : primaryColumn.get();
   if (!row || !column) return;
   const unsigned shift = slnoShift();
+  // A printed field without a line keeps none: its spin shows no line of
+  // the field's, only the lowest the spin takes.
+  const bool keepLine = lineless(size);
   const unsigned newRow = static_cast<unsigned>(row->value()) + shift;
   const unsigned newColumn = static_cast<unsigned>(column->value());
-  if (newRow == field.row(size) && newColumn == field.column(size)) return;
+  if ((keepLine || newRow == field.row(size)) && newColumn == field.column(size)) return;
   UndoStep step;
-  if (newRow != field.row(size)) field.setRow(newRow, size, 1);
+  if (!keepLine && newRow != field.row(size)) field.setRow(newRow, size, 1);
   if (newColumn != field.column(size)) field.setColumn(newColumn, size, 1);
 }
 
@@ -1023,7 +1056,7 @@ BasicsFieldPage::BasicsFieldPage(IWindow* parent, NamedField& field)
     lengths->refresh();
     usages->refresh();
   };
-  description = std::make_unique<TextGuiCanvas>(this, &field, 0);
+  description = std::make_unique<DescriptionGroup>(this, &field, 0);
   addToCell(description.get(), 2, row + 2, 5, 1);
   setColumnWidth(3, 10);
   setColumnWidth(5, 10);
@@ -1036,7 +1069,7 @@ BasicsFieldPage::BasicsFieldPage(IWindow* parent, NamedField& field)
 
 void BasicsFieldPage::buildPhysicalRows() {
   name.hide();
-  nameAlias = std::make_unique<NameGuiCanvas>(this, &field, kNameLabel);
+  nameAlias = FieldNameGroup::forFile(this, &field, kNameLabel);
   addToCell(nameAlias.get(), 2, 2, 1, 2);
   fieldSwitches = std::make_unique<FieldSwitches>(this, &field, 4, 2, 3);
   fieldSwitches->keyComponent()->changed = [this] { specialPages(1, this->field.isKeyed() != 0); };
@@ -1050,9 +1083,9 @@ void BasicsFieldPage::buildPhysicalRows() {
   };
   ccsid = std::make_unique<CcsidCanvas>(this, field);
   addToCell(ccsid.get(), 2, 7, 3, 1);
-  defaults = std::make_unique<OptionChoiceCanvas>(this, &field, 0);
+  defaults = std::make_unique<DefaultValueGroup>(this, &field, 0);
   addToCell(defaults.get(), 2, 9, 3, 1);
-  description = std::make_unique<TextGuiCanvas>(this, &field, 0);
+  description = std::make_unique<DescriptionGroup>(this, &field, 0);
   addToCell(description.get(), 2, 11, 3, 1);
   for (unsigned long c : {1ul, 3ul, 5ul}) setColumnWidth(c, 7);
   for (unsigned long r : {1ul, 4ul, 8ul, 12ul}) setRowHeight(r, 7);
@@ -2297,7 +2330,7 @@ void CommandKeyGroup::showKey(int index) {
 
 // ---- record spacing -----------------------------------------------------------
 
-SpacingGroup::SpacingGroup(IWindow* parent, AnyNodeWithKeywords& node, unsigned pairs)
+SpacingSkippingGroup::SpacingSkippingGroup(IWindow* parent, AnyNodeWithKeywords& node, unsigned pairs)
     : IMultiCellCanvas(kwWidget::nextWindowId(), parent, parent), node(node) {
   // SKIPB, SPACEB, SPACEA, SKIPA with their labels.
   const std::pair<unsigned, unsigned long> keywords[] = {
@@ -2341,27 +2374,27 @@ SpacingGroup::SpacingGroup(IWindow* parent, AnyNodeWithKeywords& node, unsigned 
   show();
 }
 
-SpacingGroup::~SpacingGroup() = default;
+SpacingSkippingGroup::~SpacingSkippingGroup() = default;
 
-SpacingGroup::Row* SpacingGroup::rowOf(IWindow* control) {
+SpacingSkippingGroup::Row* SpacingSkippingGroup::rowOf(IWindow* control) {
   for (Row& row : rows)
     if (row.box.get() == control || row.spin.get() == control) return &row;
   return nullptr;
 }
 
-ICheckBox& SpacingGroup::present(unsigned token) {
+ICheckBox& SpacingSkippingGroup::present(unsigned token) {
   for (Row& row : rows)
     if (row.token == token) return *row.box;
   return *rows.front().box;
 }
 
-ISpinButton& SpacingGroup::lines(unsigned token) {
+ISpinButton& SpacingSkippingGroup::lines(unsigned token) {
   for (Row& row : rows)
     if (row.token == token) return *row.spin;
   return *rows.front().spin;
 }
 
-void SpacingGroup::write(Row& row) {
+void SpacingSkippingGroup::write(Row& row) {
   ND_Keyword* keyword = node.findKeyword(static_cast<tokens>(row.token));
   if (!keyword) return;
   const short value = static_cast<short>(row.spin->value());
@@ -2370,7 +2403,7 @@ void SpacingGroup::write(Row& row) {
   kw.replaceParameter(value, keyword->firstParm ? keyword->firstParm->parmType : static_cast<par_type>(PAR_NUMBER), 1);
 }
 
-void SpacingGroup::show() {
+void SpacingSkippingGroup::show() {
   updating = 1;
   for (Row& row : rows) {
     ND_Keyword* keyword = node.findKeyword(static_cast<tokens>(row.token));
@@ -2381,7 +2414,7 @@ void SpacingGroup::show() {
   updating = 0;
 }
 
-void SpacingGroup::refresh(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+void SpacingSkippingGroup::refresh(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
   if (id == kFullRefresh) show();
   if (id == kKeywordCreated || id == kKeywordDeleted || id == kKeywordChanged) {
     // Only the four keywords of the group; their records stay while the
@@ -2392,7 +2425,7 @@ void SpacingGroup::refresh(MNotifier::ChangeId id, MNotifier::MNotificationData*
 }
 
 RecordSpacingPage::RecordSpacingPage(IWindow* parent, RecordNode& record)
-    : PropertyPage(pageid::recordSpacing, parent), spacing(std::make_unique<SpacingGroup>(this, record)) {
+    : PropertyPage(pageid::recordSpacing, parent), spacing(std::make_unique<SpacingSkippingGroup>(this, record)) {
   addToCell(spacing.get(), 2, 2);
   fillBeyond(2, 2);
 }
@@ -2473,7 +2506,7 @@ SubfileSizePage::SubfileSizePage(IWindow* parent, RecordNode& control)
   recordName->setGui(new pngTextGui(recordName.get(), new kwStaticText(pageText(kControlNameLabel), this, 2, 12),
                                     nameText, 10, new kwWidgetEventHandler(nullptr),
                                     new kwRecordNameValidation(&control), new kwUpperCaseConverter));
-  description = std::make_unique<TextGuiCanvas>(this, &control, 0);
+  description = std::make_unique<DescriptionGroup>(this, &control, 0);
   addToCell(description.get(), 2, 13, 6, 1);
   setColumnWidth(3, 10);
   setColumnWidth(5, 10);
@@ -4909,25 +4942,34 @@ const std::vector<std::string>& FormatCanvas::separators(Kind kind) {
   return kind == date ? dates : times;
 }
 
-FormatCanvas::FormatCanvas(IWindow* parent, Kind kind, AnyNodeWithKeywords& node, ControlRelay& relay)
+namespace {
+constexpr unsigned long kDateFormatSwitch = 10523, kDateSeparatorSwitch = 10533, kTimeFormatSwitch = 10630,
+                        kTimeSeparatorSwitch = 10633, kFormatSwitch = 10993, kSeparatorSwitch = 10590;
+}  // namespace
+
+FormatCanvas::FormatCanvas(IWindow* parent, Kind kind, AnyNodeWithKeywords& node, ControlRelay& relay,
+                           Captions captions)
     : IMultiCellCanvas(kwWidget::nextWindowId(), parent, parent),
       kind(kind),
+      captions(captions),
       node(node),
+      formatBox(kwWidget::nextWindowId(), this, this, IRectangle(),
+                pageText(captions == plain ? kFormatSwitch : kind == date ? kDateFormatSwitch : kTimeFormatSwitch)),
+      separatorBox(kwWidget::nextWindowId(), this, this, IRectangle(),
+                   pageText(captions == plain      ? kSeparatorSwitch
+                            : kind == date ? kDateSeparatorSwitch
+                                           : kTimeSeparatorSwitch)),
       formatChoice(kwWidget::nextWindowId(), this, this, IRectangle(), IComboBox::readOnlyDropDown),
       separatorChoice(kwWidget::nextWindowId(), this, this, IRectangle(), IComboBox::readOnlyDropDown) {
-  const unsigned long first = kind == date ? 11743 : 11745;
-  for (unsigned long i = 0; i < 2; ++i) {
-    auto* text = new IStaticText(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(first + i));
-    labels.emplace_back(text);
-    addToCell(text, 1, 1 + i);
-  }
   for (const std::string& f : formats(kind)) formatChoice.addAsLast(IString(f));
   for (const std::string& s : separators(kind)) separatorChoice.addAsLast(IString(s));
+  addToCell(&formatBox, 1, 1);
+  addToCell(&separatorBox, 1, 2);
   addToCell(&formatChoice, 3, 1);
   addToCell(&separatorChoice, 3, 2);
   setColumnWidth(2, 10);
-  relay.watch(&formatChoice);
-  relay.watch(&separatorChoice);
+  for (IWindow* control : std::initializer_list<IWindow*>{&formatBox, &separatorBox, &formatChoice, &separatorChoice})
+    relay.watch(control);
   refresh();
 }
 
@@ -4944,12 +4986,15 @@ unsigned FormatCanvas::valueToken(tokens keyword, const std::string& name) {
 int FormatCanvas::separatorAllowed() {
   ND_Keyword* format = node.findKeyword(formatToken(kind, DDSModel::ddsType()));
   if (!format) return 0;
-  const std::vector<std::string> with = kind == date ? std::vector<std::string>{"*MDY", "*DMY", "*YMD", "*JUL"}
-                                                     : std::vector<std::string>{"*HMS"};
-  for (ND_Parm* p = format->firstParm; p; p = p->next)
-    if (const char* n = keywordValueName(static_cast<tokens>(format->token), p->parmValue.token);
-        n && !QryParmIsText(p) && std::find(with.begin(), with.end(), std::string(n)) != with.end())
-      return 1;
+  // A time takes a separator in *HMS only; a date in every format but the
+  // four standard ones (*JOB's separator included).
+  const std::vector<std::string> standard = {"*ISO", "*USA", "*EUR", "*JIS"};
+  for (ND_Parm* p = format->firstParm; p; p = p->next) {
+    const char* n = QryParmIsText(p) ? nullptr : keywordValueName(static_cast<tokens>(format->token), p->parmValue.token);
+    if (!n) continue;
+    if (kind == time) return std::string(n) == "*HMS" ? 1 : 0;
+    return std::find(standard.begin(), standard.end(), std::string(n)) == standard.end() ? 1 : 0;
+  }
   return 0;
 }
 
@@ -4981,24 +5026,52 @@ void FormatCanvas::refresh() {
   }
   if (sepAt != IBaseListControl::notFound) separatorChoice.select(sepAt);
   else separatorChoice.deselectAll();
+  formatBox.select(format != nullptr);
+  separatorBox.select(separator != nullptr);
+  // A separator held where the format takes none stays in view, to be
+  // switched off.
+  separatorBox.enable(separatorAllowed() != 0 || separator != nullptr);
   separatorChoice.enable(separatorAllowed() != 0);
   updating = 0;
 }
 
 int FormatCanvas::chosen(IWindow* control) {
-  if (updating) return control == &formatChoice || control == &separatorChoice;
-  if (control == &formatChoice) writeFormat();
-  else if (control == &separatorChoice) writeSeparator();
-  else return 0;
+  const bool ours = control == &formatChoice || control == &separatorChoice || control == &formatBox ||
+                    control == &separatorBox;
+  if (updating || !ours) return ours;
+  if (control == &formatBox || control == &separatorBox) {
+    switched(*static_cast<ICheckBox*>(control));
+  } else {
+    IComboBox& list = *static_cast<IComboBox*>(control);
+    const unsigned long at = list.selection();
+    if (at != IBaseListControl::notFound) {
+      if (control == &formatChoice) writeFormat(formats(kind)[at]);
+      else writeSeparator(separators(kind)[at]);
+    }
+  }
   refresh();
   return 1;
 }
 
-void FormatCanvas::writeFormat() {
-  const unsigned long at = formatChoice.selection();
-  if (at == IBaseListControl::notFound) return;
+void FormatCanvas::switched(ICheckBox& box) {
+  const tokens format = formatToken(kind, DDSModel::ddsType());
+  const tokens keyword = &box == &formatBox ? format : separatorToken();
+  const bool held = node.findKeyword(keyword) != nullptr;
+  if (box.isSelected() == held) return;
+  if (box.isSelected()) {
+    if (&box == &formatBox) writeFormat(captions == plain ? "*ISO" : kind == date ? "*JOB" : "*HMS");
+    else writeSeparator(captions == plain ? "*JOB" : "' '");
+    return;
+  }
+  UndoStep step;
+  // Without its format the separator goes too.
+  if (&box == &formatBox && node.findKeyword(separatorToken())) node.deleteKeywords(separatorToken());
+  node.deleteKeywords(keyword);
+}
+
+void FormatCanvas::writeFormat(const std::string& wanted) {
   const tokens keyword = formatToken(kind, DDSModel::ddsType());
-  const unsigned value = valueToken(keyword, formats(kind)[at]);
+  const unsigned value = valueToken(keyword, wanted);
   if (!value) return;
   ND_Keyword* now = node.findKeyword(keyword);
   if (now && now->firstParm && !QryParmIsText(now->firstParm) && now->firstParm->parmValue.token == value) return;
@@ -5013,10 +5086,8 @@ void FormatCanvas::writeFormat() {
   if (!separatorAllowed() && node.findKeyword(separatorToken())) node.deleteKeywords(separatorToken());
 }
 
-void FormatCanvas::writeSeparator() {
-  const unsigned long at = separatorChoice.selection();
-  if (at == IBaseListControl::notFound || !separatorAllowed()) return;
-  const std::string& wanted = separators(kind)[at];
+void FormatCanvas::writeSeparator(const std::string& wanted) {
+  if (!separatorAllowed()) return;
   const tokens keyword = separatorToken();
   ND_Keyword* now = node.findKeyword(keyword);
   UndoStep step;
@@ -5084,7 +5155,7 @@ ReferenceDefinitionPage::ReferenceDefinitionPage(IWindow* parent, FieldNode& fie
   if (DDSModel::isPF()) {
     ccsid = std::make_unique<CcsidCanvas>(this, field);
     addToCell(ccsid.get(), 2, row++, 3, 1);
-    defaults = std::make_unique<OptionChoiceCanvas>(this, &field, 1);
+    defaults = std::make_unique<DefaultValueGroup>(this, &field, 1);
     addToCell(defaults.get(), 2, row++, 3, 1);
   }
   setColumnWidth(3, 10);
@@ -5408,7 +5479,7 @@ ReferenceBasicsPage::ReferenceBasicsPage(IWindow* parent, FieldNode& field, bool
   if (DDSModel::isPF()) {
     // A database field: its alias, whether it is a key and whether it
     // takes null values; it has no usage and no place.
-    nameAlias = std::make_unique<NameGuiCanvas>(this, &field, kReferenceNameLabel);
+    nameAlias = FieldNameGroup::forFile(this, &field, kReferenceNameLabel);
     addToCell(nameAlias.get(), 2, last + 1, 1, 2);
     fieldSwitches = std::make_unique<FieldSwitches>(this, &field, 4, last + 1, last + 2);
     fieldSwitches->keyComponent()->changed = [this] { specialPages(1, this->field.isKeyed() != 0); };

@@ -52,11 +52,11 @@ class SummaryPage : public PropertyPage {
 // The skipping and spacing keywords of a printer record or field: SKIPB,
 // SPACEB, SPACEA and SKIPA (the skip pair, the space pair or both), each
 // present or not, with its lines; a change is written at once.
-class SpacingGroup : public IMultiCellCanvas {
+class SpacingSkippingGroup : public IMultiCellCanvas {
  public:
   enum Pairs : unsigned { skips = 1, spaces = 2, both = 3 };
-  SpacingGroup(IWindow* parent, AnyNodeWithKeywords& node, unsigned pairs = both);
-  ~SpacingGroup() override;
+  SpacingSkippingGroup(IWindow* parent, AnyNodeWithKeywords& node, unsigned pairs = both);
+  ~SpacingSkippingGroup() override;
   void show();
   // Shows the keywords again after a change of one of them.
   void refresh(MNotifier::ChangeId id, MNotifier::MNotificationData* data);
@@ -92,10 +92,12 @@ class FieldPositionGroup : public IMultiCellCanvas {
   IRadioButton* absolute() { return absoluteButton.get(); }
   IRadioButton* relative() { return relativeButton.get(); }
   // Printer files: the field's skipping and spacing keywords.
-  SpacingGroup* spacing() { return spacingGroup.get(); }
+  SpacingSkippingGroup* spacing() { return spacingGroup.get(); }
   // Printer files: fields take spacing and skipping keywords only in a
-  // record placed after the one before it.
-  void applyRelativeRecord();
+  // record placed after the one before it; such a record's fields that have
+  // no line of their own show no line. Does nothing when neither the record's
+  // placement nor the field's line changed since the last time, unless forced.
+  void refreshControls(int force);
   ISpinButton* rowOf(unsigned short size) { return size == primarySize ? primaryRow.get() : secondaryRow.get(); }
   ISpinButton* columnOf(unsigned short size) { return size == primarySize ? primaryColumn.get() : secondaryColumn.get(); }
   // 1 when the file's first display size is 27 x 132.
@@ -120,8 +122,10 @@ class FieldPositionGroup : public IMultiCellCanvas {
   std::vector<std::unique_ptr<IWindow>> labels;
   std::unique_ptr<ISpinButton> primaryRow, primaryColumn, secondaryRow, secondaryColumn;
   std::unique_ptr<IRadioButton> absoluteButton, relativeButton;
-  std::unique_ptr<SpacingGroup> spacingGroup;
+  std::unique_ptr<SpacingSkippingGroup> spacingGroup;
   int absoluteRecord = 1;
+  int shownLineless = -1;  // the field's line state the controls show (-1: none yet)
+  IStaticText* lineLabel = nullptr;
   void placementChosen(IWindow* button);
   ControlRelay relay;
   int refreshing = 0;
@@ -274,14 +278,14 @@ class FieldTypeButtons : public IMultiCellCanvas {
 };
 
 class CcsidCanvas;
-class OptionChoiceCanvas;
-class TextGuiCanvas;
+class DefaultValueGroup;
+class DescriptionGroup;
 class FieldSwitches;
 class KeywordSwitchSelector;
 class pngNodeComponent;
 class pngTextGui;
 class kwCheckBox;
-class NameGuiCanvas;
+class FieldNameGroup;
 
 // The first page of a named field: its name, type, length, usage and
 // place; in a physical file its alias, key, null values, CCSID and default
@@ -298,11 +302,11 @@ class BasicsFieldPage : public PropertyPage {
   FieldTypeButtons& typeButtons() { return *types; }
   // Physical files: the name with the alias, the key and null switches,
   // the CCSID and the default value (no usage and no place).
-  NameGuiCanvas* nameAliasGroup() { return nameAlias.get(); }
+  FieldNameGroup* nameAliasGroup() { return nameAlias.get(); }
   FieldSwitches* switches() { return fieldSwitches.get(); }
   CcsidCanvas* ccsidCanvas() { return ccsid.get(); }
-  OptionChoiceCanvas* defaultValueGroup() { return defaults.get(); }
-  TextGuiCanvas* descriptionGroup() { return description.get(); }
+  DefaultValueGroup* defaultValueGroup() { return defaults.get(); }
+  DescriptionGroup* descriptionGroup() { return description.get(); }
   void placeGuis() override;
 
  private:
@@ -314,11 +318,11 @@ class BasicsFieldPage : public PropertyPage {
   std::unique_ptr<FieldUsageButtons> usages;
   std::unique_ptr<FieldLengthGroup> lengths;
   std::unique_ptr<FieldPositionGroup> positions;
-  std::unique_ptr<NameGuiCanvas> nameAlias;
+  std::unique_ptr<FieldNameGroup> nameAlias;
   std::unique_ptr<FieldSwitches> fieldSwitches;
   std::unique_ptr<CcsidCanvas> ccsid;
-  std::unique_ptr<OptionChoiceCanvas> defaults;
-  std::unique_ptr<TextGuiCanvas> description;
+  std::unique_ptr<DefaultValueGroup> defaults;
+  std::unique_ptr<DescriptionGroup> description;
 };
 
 // A page that lists the node's keywords of one kind, one entry for each
@@ -938,7 +942,7 @@ class RecordSpacingPage : public PropertyPage {
   ISpinButton& lines(unsigned token) { return spacing->lines(token); }
 
  private:
-  std::unique_ptr<SpacingGroup> spacing;
+  std::unique_ptr<SpacingSkippingGroup> spacing;
 };
 
 // The size keywords of a subfile control record: SFLSIZ as a number (with
@@ -1006,14 +1010,14 @@ class SubfileSizePage : public PropertyPage {
   std::unique_ptr<kwFieldNameValidation> nameCheck;
   // The control record's name and description (TEXT).
   std::unique_ptr<pngNodeComponent> recordName;
-  std::unique_ptr<TextGuiCanvas> description;
+  std::unique_ptr<DescriptionGroup> description;
   ND_Field* madeSizeField = nullptr;  // the size field the page made, if any
   int updating = 0;
 
  public:
   void placeGuis() override;
   pngTextGui* recordNameGui() const;
-  TextGuiCanvas* descriptionGroup() const { return description.get(); }
+  DescriptionGroup* descriptionGroup() const { return description.get(); }
 };
 
 // Doubles the apostrophes inside a literal's text for the source and halves
@@ -1112,12 +1116,17 @@ class ValidityCheckingPage : public PropertyPage {
 };
 
 // The format and separator of a date or time field (DATFMT and DATSEP, or
-// TIMFMT and TIMSEP): the separator can be chosen only for the formats that
-// have one (*MDY, *DMY, *YMD and *JUL; *HMS), and goes when the format
-// changes to one without.
+// TIMFMT and TIMSEP), each switched on and off by its check box and chosen
+// from its list: the separator can be had only for the formats that have
+// one (a date in all but *ISO, *USA, *EUR and *JIS; a time in *HMS), and
+// goes when the format changes to one without or goes itself.
 class FormatCanvas : public IMultiCellCanvas {
  public:
   enum Kind { date, time };
+  // On a page of its own field kind the switches read "Format" and
+  // "Separator", and switched on they give *ISO and *JOB; elsewhere they
+  // name date or time and give *JOB (date) or *HMS (time) and a blank.
+  enum Captions { named, plain };
   // The format keyword's token in the open file's kind (228 for a kind
   // without one).
   static tokens formatToken(Kind kind, DDS_TYPES fileKind);
@@ -1125,40 +1134,45 @@ class FormatCanvas : public IMultiCellCanvas {
   static const std::vector<std::string>& separators(Kind kind);
   // The separator keyword's token in the open file.
   static tokens separatorToken(Kind kind);
-  FormatCanvas(IWindow* parent, Kind kind, AnyNodeWithKeywords& node, ControlRelay& relay);
+  FormatCanvas(IWindow* parent, Kind kind, AnyNodeWithKeywords& node, ControlRelay& relay, Captions captions);
   // 1 when the format keyword holds a format that has a separator.
   int separatorAllowed();
   void refresh();
-  // A choice of one of the two lists written; 0 for another control.
+  // A switch or a choice of one of the two lists written; 0 for another
+  // control.
   int chosen(IWindow* control);
   IComboBox& formatList() { return formatChoice; }
   IComboBox& separatorList() { return separatorChoice; }
+  ICheckBox& formatSwitch() { return formatBox; }
+  ICheckBox& separatorSwitch() { return separatorBox; }
 
  private:
   tokens separatorToken() const { return separatorToken(kind); }
   // The value token of the keyword's value name, or 0.
   static unsigned valueToken(tokens keyword, const std::string& name);
-  void writeFormat();
-  void writeSeparator();
+  void writeFormat(const std::string& wanted);
+  void writeSeparator(const std::string& wanted);
+  void switched(ICheckBox& box);
   Kind kind;
+  Captions captions;
   AnyNodeWithKeywords& node;
+  ICheckBox formatBox, separatorBox;
   IComboBox formatChoice, separatorChoice;
-  std::vector<std::unique_ptr<IWindow>> labels;
   int updating = 0;
 };
 
 // DATFMT and DATSEP.
-class DateFormatCanvas : public FormatCanvas {
+class DateFormatGroup : public FormatCanvas {
  public:
-  DateFormatCanvas(IWindow* parent, AnyNodeWithKeywords& node, ControlRelay& relay)
-      : FormatCanvas(parent, date, node, relay) {}
+  DateFormatGroup(IWindow* parent, AnyNodeWithKeywords& node, ControlRelay& relay, Captions captions = named)
+      : FormatCanvas(parent, date, node, relay, captions) {}
 };
 
 // TIMFMT and TIMSEP.
-class TimeFormatCanvas : public FormatCanvas {
+class TimeFormatGroup : public FormatCanvas {
  public:
-  TimeFormatCanvas(IWindow* parent, AnyNodeWithKeywords& node, ControlRelay& relay)
-      : FormatCanvas(parent, time, node, relay) {}
+  TimeFormatGroup(IWindow* parent, AnyNodeWithKeywords& node, ControlRelay& relay, Captions captions = named)
+      : FormatCanvas(parent, time, node, relay, captions) {}
 };
 
 // Page 15 of a reference field: what it changes of the referenced
@@ -1175,12 +1189,12 @@ class ReferenceDefinitionPage : public PropertyPage {
   FieldLengthGroup* lengthGroup() { return lengths.get(); }
   ICheckBox* dropEditing() { return dltedt.get(); }
   ICheckBox* dropChecks() { return dltchk.get(); }
-  DateFormatCanvas& dateFormat() { return dates; }
-  TimeFormatCanvas& timeFormat() { return times; }
+  DateFormatGroup& dateFormat() { return dates; }
+  TimeFormatGroup& timeFormat() { return times; }
   // Physical files: the field's own CCSID.
   CcsidCanvas* ccsidCanvas() { return ccsid.get(); }
   // Physical files: the field's own default value.
-  OptionChoiceCanvas* defaultValueGroup() { return defaults.get(); }
+  DefaultValueGroup* defaultValueGroup() { return defaults.get(); }
   // Display files: MAPVAL on or off (date, time and timestamp fields).
   kwCheckBox* mapValuesBox() { return mapValues; }
   void placeGuis() override;
@@ -1194,15 +1208,15 @@ class ReferenceDefinitionPage : public PropertyPage {
   void showTypeGroup();
   void writeDrop(ICheckBox& box, tokens token);
   std::unique_ptr<CcsidCanvas> ccsid;
-  std::unique_ptr<OptionChoiceCanvas> defaults;
+  std::unique_ptr<DefaultValueGroup> defaults;
   IWindow* typeGroup = nullptr;
   // The special pages that follow from the field as it is now.
   void refreshSpecialPages();
   FieldNode& field;
   std::unique_ptr<FieldTypeButtons> types;
   std::unique_ptr<FieldLengthGroup> lengths;
-  DateFormatCanvas dates;
-  TimeFormatCanvas times;
+  DateFormatGroup dates;
+  TimeFormatGroup times;
   std::unique_ptr<ICheckBox> dltedt, dltchk;
   // The frame of the two drop switches and the canvas that holds them.
   std::unique_ptr<IMultiCellCanvas> dropCanvas;
@@ -1212,6 +1226,9 @@ class ReferenceDefinitionPage : public PropertyPage {
 
 // The error look of a control whose value is refused (off: the plain look).
 void showMarked(IWindow* control, bool marked);
+// Shows or hides the window; shown it asks for the room it needs, hidden
+// for none.
+void showWithMinimumSize(IWindow& window, bool shown);
 
 // Page 16 of a reference field: what it takes over from the field it
 // refers to (name, text, length, type, column headings, editing, validity
@@ -1261,7 +1278,7 @@ class ReferenceBasicsPage : public PropertyPage {
   FieldUsageButtons* usageButtons() { return usages.get(); }
   FieldPositionGroup* positionGroup() { return positions.get(); }
   // Physical files: the name with the alias, the key and null switches.
-  NameGuiCanvas* nameAliasGroup() { return nameAlias.get(); }
+  FieldNameGroup* nameAliasGroup() { return nameAlias.get(); }
   FieldSwitches* switches() { return fieldSwitches.get(); }
   void placeGuis() override;
   // The database reference's controls (null for a source reference).
@@ -1305,7 +1322,7 @@ class ReferenceBasicsPage : public PropertyPage {
   std::unique_ptr<IPushButton> browse;
   std::unique_ptr<IListBox> fields;
   bool referenceMissing = false;  // the field referred to is not listed
-  std::unique_ptr<NameGuiCanvas> nameAlias;
+  std::unique_ptr<FieldNameGroup> nameAlias;
   std::unique_ptr<FieldSwitches> fieldSwitches;
 
  protected:

@@ -272,7 +272,11 @@ void NamedFieldPages::removeSpecialPages(unsigned int flags) {
 
 template <unsigned long FormatPage>
 PropertiesPage* DateTimeFieldPages<FormatPage>::page(unsigned long pageId) {
-  if (pageId == FormatPage) return new DateTimeBasicsPage(owner(), pageId, node);
+  if (pageId == FormatPage) {
+    if constexpr (FormatPage == pageid::dateField) return new DateFieldPage(owner(), node);
+    else if constexpr (FormatPage == pageid::timeField) return new TimeFieldPage(owner(), node);
+    else return new TimestampFieldPage(owner(), node);
+  }
   return NamedFieldPages::page(pageId);
 }
 template class DateTimeFieldPages<pageid::dateField>;

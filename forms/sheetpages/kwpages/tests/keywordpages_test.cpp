@@ -8,6 +8,8 @@
 // notebook library.)
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -22,6 +24,9 @@
 #include "forms/sheetpages/kwpages/optionpages.h"
 #include "forms/sheetpages/kwpages/printpage.h"
 #include "forms/sheetpages/kwpages/valuepages.h"
+#include "forms/formclient/websettings/websettings.h"
+#include "forms/formclient/webviews/webeditors.h"
+#include "forms/sheetpages/kit/valuelists.h"
 #include "forms/sheetpages/kwpages/choicefieldpages.h"
 #include "forms/sheetpages/kwpages/tests/kwpagesfixture.h"
 
@@ -596,6 +601,25 @@ TEST_F(KeywordPagesTest, AValueListGrowsAndShrinksAsAWhole) {
   valuesPage->button(VALUES_KeywordPage::addId).click();
   pump();
   EXPECT_EQ(keywordText(values), "VALUES('N' 'R' 'S' 'X')");
+  // A value longer than the field is refused with its message, the list
+  // as it was; a literal counts its doubled apostrophe once.
+  for (const char* tooLong : {"XY", "'X''Y'"}) {
+    type(valuesPage->valueEntry(), tooLong);
+    valuesPage->button(VALUES_KeywordPage::addId).click();
+    pump();
+    EXPECT_EQ(keywordText(values), "VALUES('N' 'R' 'S' 'X')") << tooLong;
+    EXPECT_NE(valuesPage->pendingMessage(), 0u) << tooLong;
+    EXPECT_NE(window().infoText().length(), 0u) << tooLong;
+  }
+  type(valuesPage->valueEntry(), "''''");
+  valuesPage->button(VALUES_KeywordPage::addId).click();
+  pump();
+  EXPECT_EQ(valuesPage->pendingMessage(), 0u);
+  EXPECT_EQ(keywordText(values), "VALUES('N' 'R' 'S' 'X' '''')");
+  valuesPage->valueList().select(4);
+  valuesPage->button(VALUES_KeywordPage::removeId).click();
+  pump();
+  EXPECT_EQ(keywordText(values), "VALUES('N' 'R' 'S' 'X')");
   valuesPage->valueList().select(1);
   valuesPage->button(VALUES_KeywordPage::removeId).click();
   pump();
@@ -604,6 +628,98 @@ TEST_F(KeywordPagesTest, AValueListGrowsAndShrinksAsAWhole) {
   const std::string written = source();
   EXPECT_NE(written.find("VALUES('N' 'S' 'X')"), std::string::npos) << written;
   reverify();
+}
+
+// A value clicked in the list is edited in the entry; Sort orders the
+// values, numbers by value; the field's value texts follow the values, a
+// value keeping its text.
+TEST_F(KeywordPagesTest, AValueIsPickedEditedAndSortedWithItsText) {
+  loadCorpus("dspf/ORDHDR.dds", kDisplay);
+  FieldNode ordtyp(field("HEADER", "ORDTYP"));
+  buildLastWSNode(&ordtyp, 14, IString("'N'=New|'R'=Repeat|'S'=Special"));
+  auto texts = [&ordtyp] { return findWebSetting(&ordtyp, 14)->getValue().str(); };
+  ND_Keyword* values = firstKeyword(field("HEADER", "ORDTYP"), TK_VALUES);
+  auto* valuesPage = openPage<VALUES_KeywordPage>(values, "VALUES_KeywordPages");
+  ASSERT_NE(valuesPage, nullptr);
+  keep("kw-values-pick.png");
+
+  valuesPage->valueList().select(0);
+  pump();
+  EXPECT_EQ(valuesPage->pickedValue(), 0);
+  EXPECT_EQ(valuesPage->valueEntry().text().str(), "'N'");
+  // An edit that does not fit is refused and kept for mending.
+  type(valuesPage->valueEntry(), "XY");
+  leave(valuesPage->valueEntry());
+  valuesPage->button(VALUES_KeywordPage::sortId).click();
+  pump();
+  EXPECT_EQ(keywordText(values), "VALUES('N' 'R' 'S')");
+  EXPECT_NE(valuesPage->pendingMessage(), 0u);
+  type(valuesPage->valueEntry(), "X");
+  leave(valuesPage->valueEntry());
+  pump();
+  EXPECT_EQ(keywordText(values), "VALUES('X' 'R' 'S')");
+  EXPECT_EQ(valuesPage->pendingMessage(), 0u);
+  EXPECT_EQ(texts(), "'X'=X|'R'=Repeat|'S'=Special");
+
+  valuesPage->button(VALUES_KeywordPage::sortId).click();
+  pump();
+  EXPECT_EQ(keywordText(values), "VALUES('R' 'S' 'X')");
+  EXPECT_EQ(texts(), "'R'=Repeat|'S'=Special|'X'=X");
+
+  // New without a typed value adds one to be edited at once.
+  valuesPage->button(VALUES_KeywordPage::addId).click();
+  pump();
+  EXPECT_EQ(keywordText(values), "VALUES('R' 'S' 'X' '?')");
+  EXPECT_EQ(valuesPage->pickedValue(), 3);
+  // A button pressed while a value is edited only ends the edit.
+  type(valuesPage->valueEntry(), "B");
+  valuesPage->button(VALUES_KeywordPage::sortId).click();
+  pump();
+  EXPECT_EQ(keywordText(values), "VALUES('R' 'S' 'X' 'B')");
+  valuesPage->button(VALUES_KeywordPage::sortId).click();
+  pump();
+  EXPECT_EQ(keywordText(values), "VALUES('B' 'R' 'S' 'X')");
+  EXPECT_EQ(texts(), "'B'=B|'R'=Repeat|'S'=Special|'X'=X");
+  const std::string written = source();
+  EXPECT_NE(linesWith(written, "ORDTYP").find("VALUES('B' 'R' 'S' 'X')"), std::string::npos) << written;
+  reverify();
+}
+
+TEST_F(KeywordPagesTest, NumbersSortByValueAndAListHoldsAHundred) {
+  std::ifstream corpus(std::string(DDS_CORPUS) + "/dspf/ORDHDR.dds");
+  std::string text((std::istreambuf_iterator<char>(corpus)), std::istreambuf_iterator<char>());
+  const std::string was = "ORDTYP         1A  B  6 22VALUES('N' 'R' 'S')";
+  const size_t at = text.find(was);
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, was.size(), "ORDTYP         2S 0B  6 22VALUES(30 5 12)");
+  loadText(text, kDisplay);
+  FieldNode ordtyp(field("HEADER", "ORDTYP"));
+  buildLastWSNode(&ordtyp, 14, IString("5=Five|12=Twelve"));
+  ND_Keyword* values = firstKeyword(field("HEADER", "ORDTYP"), TK_VALUES);
+  auto* valuesPage = openPage<VALUES_KeywordPage>(values, "VALUES_KeywordPages");
+  ASSERT_NE(valuesPage, nullptr);
+  valuesPage->button(VALUES_KeywordPage::sortId).click();
+  pump();
+  EXPECT_EQ(keywordText(values), "VALUES(5 12 30)");
+  // A number without a text is shown as itself.
+  EXPECT_EQ(findWebSetting(&ordtyp, 14)->getValue().str(), "5=Five|12=Twelve|30=30");
+  valuesPage->button(VALUES_KeywordPage::addId).click();
+  pump();
+  EXPECT_EQ(keywordText(values), "VALUES(5 12 30 0)");
+  const std::string written = source();
+  EXPECT_NE(linesWith(written, "ORDTYP").find("VALUES(5 12 30 0)"), std::string::npos) << written;
+
+  KeywordNode list(values);
+  while (valuesPage->valueList().count() < kwVALUES_ParameterGui::maxValues) {
+    list.createParameter(static_cast<par_type>(15), "7", 0);
+    valuesPage->refreshPage(kShowEveryValue, nullptr);
+  }
+  valuesPage->button(VALUES_KeywordPage::addId).click();
+  pump();
+  EXPECT_EQ(valuesPage->valueList().count(), kwVALUES_ParameterGui::maxValues);
+  unsigned count = 0;
+  for (ND_Parm* p = values->firstParm; p; p = p->next) ++count;
+  EXPECT_EQ(count, kwVALUES_ParameterGui::maxValues);
 }
 
 TEST_F(KeywordPagesTest, APrinterLineIsDefinedByDirectionStartAndLength) {

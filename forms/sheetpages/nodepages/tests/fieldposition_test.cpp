@@ -38,7 +38,7 @@ class PrinterPositionTest : public DesignTest {
 
 TEST_F(PrinterPositionTest, TheFieldsSpacingIsShownAndWritten) {
   show("INVADR", "BILNAM");  // 30A, position 2, SPACEB(2); INVADR is spaced
-  SpacingGroup* spacing = group->spacing();
+  SpacingSkippingGroup* spacing = group->spacing();
   ASSERT_NE(spacing, nullptr);
   EXPECT_TRUE(spacing->present(TK_PRTF_SPACEB).isSelected());
   EXPECT_EQ(spacing->lines(TK_PRTF_SPACEB).value(), 2);
@@ -78,9 +78,21 @@ TEST_F(PrinterPositionTest, ARecordPlacedByLinesTakesNoFieldSpacing) {
   text.replace(skip, 8, std::string(8, ' '));
   loadText(text, kPrinter);
   show("LABEL", "ADDR2");
+  frame.setClient(group.get());
+  frame.show();
   ASSERT_NE(group->spacing(), nullptr);
   EXPECT_FALSE(group->spacing()->isEnabled());
+  EXPECT_FALSE(group->spacing()->isVisible());
+  EXPECT_TRUE(group->rowOf(0)->isVisible());
   EXPECT_TRUE(group->rowOf(0)->isEnabled());
+  EXPECT_TRUE(group->absolute()->isEnabled());
+  // A refresh that changes nothing leaves the controls as they are until
+  // forced.
+  static_cast<IWindow*>(group->spacing())->show();
+  group->refreshControls(0);
+  EXPECT_TRUE(group->spacing()->isVisible());
+  group->refreshControls(1);
+  EXPECT_FALSE(group->spacing()->isVisible());
 }
 
 }  // namespace

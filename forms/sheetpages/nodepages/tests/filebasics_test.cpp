@@ -76,7 +76,7 @@ TEST_F(FilePageTest, TheFilesTextIsItsKeyword) {
 
 TEST_F(FilePageTest, APrinterFileSkipsBeforeAndAfterItsRecords) {
   open("prtf/INVOICE.dds", kPrinter);
-  SpacingGroup* skip = page->skipGroup();
+  SpacingSkippingGroup* skip = page->skipGroup();
   ASSERT_NE(skip, nullptr);
   EXPECT_FALSE(skip->present(TK_PRTF_SKIPB).isSelected());
   skip->present(TK_PRTF_SKIPB).click();

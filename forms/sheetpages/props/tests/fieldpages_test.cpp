@@ -75,7 +75,7 @@ TEST_F(FieldPagesTest, APhysicalReferenceFieldGetsItsAliasKeyAndNullSwitches) {
   EXPECT_NE(dynamic_cast<DatabaseReferencePage*>(reference), nullptr);
   EXPECT_EQ(reference->usageButtons(), nullptr);
   EXPECT_EQ(reference->positionGroup(), nullptr);
-  NameGuiCanvas* names = reference->nameAliasGroup();
+  FieldNameGroup* names = reference->nameAliasGroup();
   FieldSwitches* switches = reference->switches();
   ASSERT_NE(names, nullptr);
   ASSERT_NE(switches, nullptr);
@@ -155,7 +155,7 @@ TEST_F(FieldPagesTest, APhysicalReferenceFieldTakesItsOwnDefault) {
   showField("ORDDREC", "ODITEM");
   auto* definition = page<ReferenceDefinitionPage>(pageid::referenceDefinition);
   ASSERT_NE(definition, nullptr);
-  OptionChoiceCanvas* defaults = definition->defaultValueGroup();
+  DefaultValueGroup* defaults = definition->defaultValueGroup();
   ASSERT_NE(defaults, nullptr);
   EXPECT_FALSE(defaults->box()->isSelected());
   EXPECT_NE(defaults->gui()->button(kwDFT_ParameterGui::timestampButton), nullptr);
@@ -197,6 +197,36 @@ TEST_F(FieldPagesTest, ADateReferenceFieldShowsItsFormatInPlaceOfTheLength) {
   ASSERT_NE(definition->ccsidCanvas(), nullptr);
   EXPECT_FALSE(definition->ccsidCanvas()->box().isEnabled());
   keep("props-referencedefinition-date.png");
+  // The group names its kind; switched on it gives *JOB, then a separator
+  // of a blank once the format takes one; the format switched off takes
+  // the separator with it.
+  FormatCanvas& dates = definition->dateFormat();
+  EXPECT_EQ(dates.formatSwitch().text().str(), "Date format");
+  EXPECT_FALSE(dates.formatSwitch().isSelected());
+  EXPECT_FALSE(dates.separatorSwitch().isEnabled());
+  dates.formatSwitch().click();
+  pump();
+  EXPECT_NE(fieldLines("SHIPPED", "").find("DATFMT(*JOB)"), std::string::npos) << source();
+  // *JOB takes a separator, and *MDY keeps it.
+  ASSERT_TRUE(dates.separatorSwitch().isEnabled());
+  dates.separatorSwitch().click();
+  pump();
+  EXPECT_NE(fieldLines("SHIPPED", "").find("DATSEP(' ')"), std::string::npos) << source();
+  dates.formatList().select(1);  // *MDY
+  pump();
+  EXPECT_NE(fieldLines("SHIPPED", "").find("DATFMT(*MDY)"), std::string::npos) << source();
+  EXPECT_NE(fieldLines("SHIPPED", "").find("DATSEP(' ')"), std::string::npos) << source();
+  keep("props-referencedefinition-datesep.png");
+  expectReloads(kPhysical);
+  showField("REC", "SHIPPED");
+  definition = page<ReferenceDefinitionPage>(pageid::referenceDefinition);
+  ASSERT_NE(definition, nullptr);
+  EXPECT_TRUE(definition->dateFormat().separatorSwitch().isSelected());
+  definition->dateFormat().formatSwitch().click();
+  pump();
+  EXPECT_EQ(fieldLines("SHIPPED", "").find("DATFMT"), std::string::npos) << source();
+  EXPECT_EQ(fieldLines("SHIPPED", "").find("DATSEP"), std::string::npos) << source();
+  expectReloads(kPhysical);
 }
 
 // The named field page of a physical file: alias, key and null switches,
@@ -210,7 +240,7 @@ TEST_F(FieldPagesTest, APhysicalFieldsFirstPageEditsItsDatabaseKeywords) {
   ASSERT_NE(general->defaultValueGroup(), nullptr);
   ASSERT_NE(general->ccsidCanvas(), nullptr);
   ASSERT_NE(general->descriptionGroup(), nullptr);
-  OptionChoiceCanvas& defaults = *general->defaultValueGroup();
+  DefaultValueGroup& defaults = *general->defaultValueGroup();
   EXPECT_TRUE(defaults.box()->isSelected());
   EXPECT_EQ(defaults.valueField()->entry()->text().str(), "O");
   EXPECT_EQ(defaults.gui()->kind(), PAR_CHAR_LITERAL);
@@ -535,7 +565,7 @@ TEST_F(FieldPagesTest, ADateFieldsDefaultIsADateOfItsFormat) {
   showField("ORDHREC", "OHINVD");  // L DATFMT(*ISO) ALWNULL DFT(*NULL)
   auto* basics = page<DateTimeBasicsPage>(pageid::dateField);
   ASSERT_NE(basics, nullptr);
-  OptionChoiceCanvas* defaults = basics->defaultValueGroup();
+  DefaultValueGroup* defaults = basics->defaultValueGroup();
   ASSERT_NE(defaults, nullptr);
   kwDFT_ParameterGui* gui = defaults->gui();
   EXPECT_EQ(gui->kind(), PAR_SPECIAL_VALUE);
@@ -624,7 +654,7 @@ TEST_F(FieldPagesTest, ADisplayDateDefaultStartsAsADateOfItsFormat) {
   showField("FICHE", "DERCDE");
   auto* basics = page<DateTimeBasicsPage>(pageid::dateField);
   ASSERT_NE(basics, nullptr);
-  OptionChoiceCanvas* defaults = basics->defaultValueGroup();
+  DefaultValueGroup* defaults = basics->defaultValueGroup();
   ASSERT_NE(defaults, nullptr);
   EXPECT_FALSE(defaults->box()->isSelected());
   defaults->box()->box()->click();

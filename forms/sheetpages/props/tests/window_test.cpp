@@ -562,7 +562,7 @@ TEST_F(PropertiesWindowTest, ADateFieldsPageRenamesItAndWritesItsAlias) {
   auto* basics = orderDatePage();
   ASSERT_NE(basics, nullptr);
   ND_Field* ordered = field("SHIPDTL", "ORDDAT");
-  NameGuiCanvas& names = basics->nameAliasGroup();
+  FieldNameGroup& names = basics->nameAliasGroup();
   EXPECT_EQ(names.nameField()->entry()->text().str(), "ORDDAT");
   auto type = [](kwTextControl* control, const char* text) {
     control->entry()->setText(IString(text));
@@ -749,12 +749,16 @@ TEST_F(PropertiesWindowTest, APrinterFieldIsPlacedByLineOrAfterThePreviousField)
   ASSERT_NE(position.absolute(), nullptr);
   const bool wasRelative = FieldNode(invdat).position().relativeColumn() != 0;
   EXPECT_EQ(position.relative()->isSelected(), wasRelative);
-  EXPECT_EQ(position.rowOf(0)->isEnabled(), !wasRelative);
+  // INVADR is placed by its spacing: the field has no line to edit.
+  EXPECT_FALSE(position.rowOf(0)->isVisible());
+  EXPECT_FALSE(position.rowOf(0)->isEnabled());
   ASSERT_TRUE(position.relative()->isEnabled());
   (wasRelative ? position.absolute() : position.relative())->click();
   pump();
   EXPECT_EQ(FieldNode(invdat).position().relativeColumn() != 0, !wasRelative);
-  EXPECT_EQ(position.rowOf(0)->isEnabled(), wasRelative);
+  EXPECT_FALSE(position.rowOf(0)->isEnabled());
+  // After the previous field, it may go back to its own column.
+  EXPECT_TRUE(position.absolute()->isEnabled() || wasRelative);
   const std::string written = source();
   closeWindow();
   loadText(written, kPrinter);
@@ -763,6 +767,59 @@ TEST_F(PropertiesWindowTest, APrinterFieldIsPlacedByLineOrAfterThePreviousField)
 }  // namespace
 
 namespace {
+
+// A printed field shows its line only where it has one: a field of a record
+// placed by spacing stands on the line the spacing gives and shows none, a
+// field of a skipped-to record that names its own line keeps it in view;
+// the field's own spacing is offered only in records placed by spacing.
+TEST_F(PropertiesWindowTest, APrintedFieldShowsItsLineOnlyWhereItHasOne) {
+  struct Case {
+    const char* file;
+    const char* record;
+    const char* field;
+    bool lineShown, spacingShown, spacingOn;
+    const char* written;  // the field's line after column 40
+  };
+  const Case cases[] = {
+      {"prtf/INVOICE.dds", "INVADR", "BILNAM", false, true, true, "30A       40SPACEB(2)"},  // spaced, no lines
+      {"prtf/CUSTLBL.dds", "LABEL", "ADDR2", true, true, true, "30A     2 40"},  // SKIPB(1), then lines 1-3
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    loadCorpus(c.file, kPrinter);
+    ND_Field* printed = field(c.record, c.field);
+    ASSERT_NE(printed, nullptr);
+    const short line = printed->row[0];
+    showWindow(reinterpret_cast<anynode*>(printed), 0);
+    pump();
+    auto* general = page<BasicsFieldPage>(pageid::namedField);
+    ASSERT_NE(general, nullptr);
+    FieldPositionGroup& position = general->positionGroup();
+    EXPECT_EQ(position.rowOf(0)->isVisible(), c.lineShown);
+    EXPECT_EQ(position.spacing()->isVisible(), c.spacingShown);
+    EXPECT_EQ(position.spacing()->isEnabled(), c.spacingOn);
+    keep(std::string("prtf-position-") + c.field + ".png");
+    // A new column keeps the line as it was: none stays none.
+    position.columnOf(0)->spinTo(40);
+    leave(*position.columnOf(0));
+    pump();
+    EXPECT_EQ(FieldNode(printed).column(0), 40u);
+    EXPECT_EQ(printed->row[0], line);
+    const std::string fieldLine = linesWith(source(), c.field);
+    EXPECT_NE(fieldLine.find(c.written), std::string::npos) << fieldLine;
+    if (c.lineShown) {
+      position.rowOf(0)->spinTo(4);
+      leave(*position.rowOf(0));
+      pump();
+      EXPECT_EQ(FieldNode(printed).row(0), 4u);
+    }
+    reloadWritten(kPrinter);
+    ND_Field* reread = field(c.record, c.field);
+    ASSERT_NE(reread, nullptr);
+    EXPECT_EQ(FieldNode(reread).column(0), 40u);
+    EXPECT_EQ(reread->row[0], c.lineShown ? 4 : line);
+  }
+}
 
 // A message as the information line shows it, with its first insert.
 std::string formatted(unsigned long id, const std::string& insert = std::string()) {
@@ -2265,6 +2322,7 @@ TEST_F(PropertiesWindowTest, DateAndTimeFormatsTakeASeparatorOnlyWhereTheyHaveOn
   EXPECT_EQ(std::count(dateTabs.begin(), dateTabs.end(), pageid::namedField), 0);
   auto* dates = page<DateTimeBasicsPage>(pageid::dateField);
   ASSERT_NE(dates, nullptr);
+  EXPECT_NE(dynamic_cast<DateFieldPage*>(dates), nullptr);
   ASSERT_NE(dates->formatCanvas(), nullptr);
   FormatCanvas& date = *dates->formatCanvas();
   EXPECT_EQ(date.formatList().itemText(date.formatList().selection()).str(), "*ISO");
@@ -2290,6 +2348,7 @@ TEST_F(PropertiesWindowTest, DateAndTimeFormatsTakeASeparatorOnlyWhereTheyHaveOn
   pump();
   auto* times = page<DateTimeBasicsPage>(pageid::timeField);
   ASSERT_NE(times, nullptr);
+  EXPECT_NE(dynamic_cast<TimeFieldPage*>(times), nullptr);
   ASSERT_NE(times->formatCanvas(), nullptr);
   FormatCanvas& time = *times->formatCanvas();
   EXPECT_TRUE(time.separatorList().isEnabled());
@@ -2301,6 +2360,25 @@ TEST_F(PropertiesWindowTest, DateAndTimeFormatsTakeASeparatorOnlyWhereTheyHaveOn
   pump();
   EXPECT_NE(linesOf("OHTIME").find("TIMFMT(*ISO)"), std::string::npos) << linesOf("OHTIME");
   EXPECT_EQ(linesOf("OHTIME").find("TIMSEP"), std::string::npos);
+  // The switches: on the field's own page they read plainly; the format
+  // switched off goes with its separator, switched on it is *ISO, and a
+  // separator switched on is *JOB.
+  EXPECT_EQ(time.formatSwitch().text().str(), "Format");
+  time.formatList().select(1);  // *HMS
+  pump();
+  EXPECT_FALSE(time.separatorSwitch().isSelected());
+  time.separatorSwitch().click();
+  pump();
+  EXPECT_NE(linesOf("OHTIME").find("TIMSEP(*JOB)"), std::string::npos) << linesOf("OHTIME");
+  keep("props-timeformat.png");
+  time.formatSwitch().click();
+  pump();
+  EXPECT_EQ(linesOf("OHTIME").find("TIMFMT"), std::string::npos) << linesOf("OHTIME");
+  EXPECT_EQ(linesOf("OHTIME").find("TIMSEP"), std::string::npos) << linesOf("OHTIME");
+  EXPECT_FALSE(time.separatorSwitch().isEnabled());
+  time.formatSwitch().click();
+  pump();
+  EXPECT_NE(linesOf("OHTIME").find("TIMFMT(*ISO)"), std::string::npos) << linesOf("OHTIME");
 
   const std::string written = source();
   closeWindow();
