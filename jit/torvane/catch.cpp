@@ -88,9 +88,7 @@ uint32_t word(const void* base, int offset) {
 void* pointerAt(const void* base, int offset) { return reinterpret_cast<void*>(uintptr_t(word(base, offset))); }
 
 bool inCompiledCode(const void* address) {
-  if (gStart.extraCodeRange[0] && address >= gStart.extraCodeRange[0] && address < gStart.extraCodeRange[1])
-    return true;
-  return find_committed_code(address) != nullptr;
+  return inGlueRange(address) || find_committed_code(address) != nullptr;
 }
 
 ExecEnv* envOfRecord(void* registration) { return static_cast<ExecEnv*>(pointerAt(registration, -4)); }

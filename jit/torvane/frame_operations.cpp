@@ -30,10 +30,6 @@ bool frameTrace() { return (gDebug.status & DEBUG_STATUS_FRMI) && gDebug.level >
 uint32_t word(const void* address, int index = 0) { return static_cast<const uint32_t*>(address)[index]; }
 void* pointer(const void* address, int index = 0) { return reinterpret_cast<void*>(uintptr_t(word(address, index))); }
 
-bool inGlueRange(const void* address) {
-  return gStart.extraCodeRange[0] && address >= gStart.extraCodeRange[0] && address < gStart.extraCodeRange[1];
-}
-
 // The registered method holding the return address kept at a frame address.
 committed_code* codeAtFrame(const void* frame) { return frame ? find_committed_code(pointer(frame)) : nullptr; }
 
@@ -360,6 +356,10 @@ void jlf_push(ExecEnv* ee, jvm::jit_last_frame* record, void* position, void* fr
 
 void jlf_pop(ExecEnv* ee, jvm::jit_last_frame* record) {
   ee->last_frame = reinterpret_cast<jvm::jit_last_frame*>(uintptr_t(record->prev) & ~uintptr_t(3));
+}
+
+bool inGlueRange(const void* address) {
+  return gStart.extraCodeRange[0] && address >= gStart.extraCodeRange[0] && address < gStart.extraCodeRange[1];
 }
 
 jvm::jit_last_frame* jlf_of_link(jvm::jit_last_frame* link) {

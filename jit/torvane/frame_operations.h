@@ -26,6 +26,8 @@ namespace torvane {
 // the previous link with its two low bits cleared.
 void jlf_push(ExecEnv* ee, jvm::jit_last_frame* record, void* position, void* frameValue);
 void jlf_pop(ExecEnv* ee, jvm::jit_last_frame* record);
+// Whether a code address lies in the machine's side of the invoker contracts.
+bool inGlueRange(const void* address);
 jvm::jit_last_frame* jlf_of_link(jvm::jit_last_frame* link);
 
 // Pushes the compiled caller's frame record for the time of a helper's work.

@@ -131,6 +131,7 @@ void gen_copy_data_for_aliased_local(instgenattribute* st, const uint16_t* intTa
       jit_pass_code_printf(st, "fpalias: save %d to REG0\n", s);
       loadScratch(st, s);
       if (aliased(t)) {
+        JIT_CHECK(t > 0 && shrunkLocal(minfo, t - 1) >= 0);
         const int second = shrunkLocal(minfo, t - 1) + 1;
         jit_pass_code_printf(st, "copy data for fpalias: %d -> %d\n", s, second);
         storeScratch(st, second);
@@ -299,18 +300,15 @@ namespace {
 // lies outside the machine's side of the invoker contracts: a compiled
 // frame called the method through the interpreter gate, and the compiled
 // frame is laid over that call.
-bool compiledCaller(const jvm::mmi_interp_frame* record) {
-  const void* address = record->return_address;
-  return !(gStart.extraCodeRange[0] && address >= gStart.extraCodeRange[0] && address < gStart.extraCodeRange[1]);
-}
+bool compiledCaller(const jvm::mmi_interp_frame* record) { return !inGlueRange(record->return_address); }
 
 // Where the compiled frame's origin lies: for a compiled caller the slot
 // of its return address (the record's caller frame pointer names it);
 // else over the interpreter's frame, the slot of the first local that is
 // not an argument (the return-address slot itself when every local is an
 // argument).
-uint8_t* frameBase(const methodblock* mb, const jvm::mmi_interp_frame* record) {
-  if (compiledCaller(record)) return static_cast<uint8_t*>(record->caller_ebp);
+uint8_t* frameBase(const methodblock* mb, const jvm::mmi_interp_frame* record, bool fromCompiled) {
+  if (fromCompiled) return static_cast<uint8_t*>(record->caller_ebp);
   return reinterpret_cast<uint8_t*>(const_cast<jvm::mmi_interp_frame*>(record)) + kRecordBytes +
          4 * (mb->nlocals - mb->args_size) - 4;
 }
@@ -331,7 +329,7 @@ extern "C" void* mmi_transfer_frame_base(methodblock* mb, jvm::mmi_interp_frame*
   // The routine's own calls run below everything the rewrite reads or
   // writes: the new frame with the six words under it, the record and the
   // registration words below it.
-  uint8_t* newStack = frameBase(mb, record) - info->frame_size;
+  uint8_t* newStack = frameBase(mb, record, compiledCaller(record)) - info->frame_size;
   uint8_t* low = lowestOf(newStack - 24, reinterpret_cast<uint8_t*>(record) - 20);
   return reinterpret_cast<void*>((uintptr_t(low) - 64) & ~uintptr_t(15));
 }
@@ -368,7 +366,7 @@ extern "C" void* mmiGenerateJitFrame(methodblock* mb, void* registrationHead, jv
     jvm::jit_last_frame* marker = jlf_of_link(ee->last_frame);
     JIT_CHECK(is_gate_marker(marker) && marker->ret_slot == saved.caller_ebp);
     gate_caller_registers(marker, values);
-    ee->last_frame = reinterpret_cast<jvm::jit_last_frame*>(uintptr_t(marker->prev) & ~uintptr_t(3));
+    jlf_pop(ee, marker);
   } else {
     // The interpreter's caller is the machine's transfer routine; its EBP
     // is the one preserved value that matters to it.
@@ -383,7 +381,7 @@ extern "C" void* mmiGenerateJitFrame(methodblock* mb, void* registrationHead, jv
                      unsigned(values[0]));
   }
   // Read before anything is written: the record may lie under the new frame.
-  uint8_t* base = frameBase(mb, record);
+  uint8_t* base = frameBase(mb, record, fromCompiled);
   uint8_t* newStack = base - info->frame_size;
   committed_code* cc = find_committed_code(reinterpret_cast<void*>(uintptr_t(info->entry)));
   JIT_CHECK(cc != nullptr);
