@@ -504,11 +504,31 @@ int load_memop_regs_except(instgenattribute* st, memop_regs* m, uint32_t reg_bit
 }
 
 int load_memop_int(instgenattribute* st, memop_regs* m, const oprnd* t1, const oprnd* t2) {
-  // Only int and reference values: a long's two words stay with the
-  // generators that read them as a pair.
-  JIT_CHECK(!t2);
-  if (t1) return loadMemopInto(st, m, *t1);
-  return load_memop_int_into(st, m, ALL_INT_REGS);
+  if (!t2 || is_op_vacant(*t2)) {
+    if (t1 && !is_op_vacant(*t1)) return loadMemopInto(st, m, *t1);
+    return load_memop_int_into(st, m, ALL_INT_REGS);
+  }
+  // Both words of a long: the low one into t1's register (any free one
+  // without t1), the high one into t2's, which leaves the address
+  // registers alone; the pair's load orders the two reads.
+  JIT_CHECK(m->opm_type == OPM_MEMORY && m->size == SZ_QWORD && is_op_int_kind(*t2));
+  JIT_CHECK(m->breg != OPM_LOCAL_BASE || m->hi_type == OPM_MEMORY);
+  const bool folded = m->def_cattr != nullptr;
+  const uint32_t used = memop_used_regs(*m);
+  if (folded) freeAddressRegs(st, 0, m);
+  if (m->breg == OPM_LOCAL_BASE) fix_memop_local_offset(st, m, 3);
+  const int lo = t1 && !is_op_vacant(*t1) ? _get_rd_int_oprnd(st, *t1, 1, -1) : _alloc_int_reg(st, ALL_INT_REGS, used);
+  const int hi = _set_rd_int_oprnd(st, *t2, ALL_INT_REGS & ~(1u << lo), used | 1u << lo, 1);
+  if (m->breg == OPM_LOCAL_BASE) {
+    // A long local's two frame words.
+    gen_move_gr_mm(st, ireg_to_encoder(lo), ESP, 0, 0, m->offset, SZ_DWORD, m->mem_class);
+    gen_move_gr_mm(st, ireg_to_encoder(hi), ESP, 0, 0, m->offset_hi, SZ_DWORD, m->mem_class);
+  } else {
+    gen_load_memop_pair(st, *m, lo, hi);
+  }
+  if (folded) invalidate_memop_srcs(st, t1, t2, m);
+  becomeRegisters(m, lo, hi);
+  return lo;
 }
 
 int load_memop_int_into(instgenattribute* st, memop_regs* m, uint32_t allowed) {

@@ -161,7 +161,8 @@ void free_memop_regs(instgenattribute* st, int r1, int r2, memop_regs* m);
 void free_memop_regs_except(instgenattribute* st, int r1, int r2, int r3, int r4, memop_regs* m);
 // Loads the record's int or reference value into the destination register
 // of t1 (any free register without one) and makes the record that
-// register; answers its manager index.
+// register; answers its manager index. With t2 a long's two words: the
+// high one into t2's destination register (ireg of the record after).
 int load_memop_int(instgenattribute* st, memop_regs* m, const oprnd* t1, const oprnd* t2);
 // The same into one of the registers allowed (manager bits).
 int load_memop_int_into(instgenattribute* st, memop_regs* m, uint32_t allowed);

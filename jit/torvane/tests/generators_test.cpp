@@ -1474,6 +1474,54 @@ TEST_F(GeneratorTest, AFoldedLoadLoadsIntoARegisterOfItsOwn) {
   block[1].n_code = 0;
 }
 
+// A folded long field loaded into a pair: the low word into a free
+// register, the high word into the second destination's, each read
+// before the register that addresses it is overwritten.
+TEST_F(GeneratorTest, AFoldedLongLoadsIntoAPair) {
+  static int32_t words[4];
+  static int32_t result[4];
+  static int32_t object[6] = {11, 22, 33, 44, 55, 66};
+  mb.args_size = 4;
+  minfo.nlocals = 4;
+  FoldedFieldPair pair(false, 1);
+  pair.load.op = OPC_LGETFIELD;
+  pair.load.q.destination.tag = uint16_t((pair.load.q.destination.tag & ~0xF0) | TP_LONG << 4);
+  pair.use.op = OPC_LOP2;
+  pair.use.operand = OPB_ADD;
+  for (unit* u : {&pair.use.q.first, &pair.use.q.second})
+    u->tag = uint16_t((u->tag & ~0xF0) | TP_LONG << 4);
+  codeattribute** code = pair.code;
+  block[1].code = code;
+  block[1].n_code = 2;
+  oprnd value = pair.value();
+  value.op_dtype = DATA_LONG_LOW;
+  const oprnd high{OP_LOCAL, DATA_INT, 0, 2, nullptr};
+  memop_regs m{};
+  words[0] = int32_t(uintptr_t(object));
+  buildOnLocals(words, result, [&] {
+    get_memop_regs(&st, &m, value, &code[1]);
+    ASSERT_EQ(m.opm_type, OPM_MEMORY);
+    ASSERT_EQ(m.size, SZ_QWORD);
+    const int lo = load_memop_int(&st, &m, nullptr, &high);
+    const int hi = encoder_to_ireg(m.ireg);
+    EXPECT_EQ(m.opm_type, OPM_REGISTER);
+    EXPECT_EQ(m.breg, ireg_to_encoder(lo));
+    EXPECT_NE(lo, hi);
+    gen_move_local_ireg(&st, 2, lo, 0, 0);
+    gen_move_local_ireg(&st, 3, hi, 0, 0);
+    _free_int_reg(&st, lo, 0, 0, 1);
+    _free_int_reg(&st, hi, 0, 0, 1);
+  });
+  run();
+  int32_t want[2];
+  memcpy(want, reinterpret_cast<const char*>(object) + m.offset, 8);
+  EXPECT_EQ(result[2], want[0]);
+  EXPECT_EQ(result[3], want[1]);
+  EXPECT_EQ(result[0], words[0]) << "the object's local stays";
+  block[1].code = nullptr;
+  block[1].n_code = 0;
+}
+
 // A dirty register holding a half of a long goes back to the half's own
 // slot as a plain word.
 TEST_F(GeneratorTest, ADirtyLongHalfIsStoredAsAWord) {
