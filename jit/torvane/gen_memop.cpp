@@ -149,8 +149,9 @@ bool sameLocal(const unit& x, const unit& y) { return unitClass(x) == MC_LOCAL &
 // The source a use reads the folded value d as: the second of an int add,
 // sub, and, or, xor or compare, or of a long add, sub, and, or or xor;
 // either source of a float or double add, sub, mul or div (the other one
-// on the x87 stack); the value of a compare with zero or null, of an int,
-// float or double return, of an argument copy or of a conversion.
+// on the x87 stack); the value of a compare with zero or null, of a
+// return, of a unary int operation, of an argument copy or of a
+// conversion.
 unit* foldedSource(codeattribute* u, const codeattribute* d) {
   const uint8_t opc = quad_opcode(u);
   if (form(u) == OPERANDS_TWO) {
@@ -168,7 +169,7 @@ unit* foldedSource(codeattribute* u, const codeattribute* d) {
   }
   if (form(u) != OPERANDS_ONE) return nullptr;
   switch (opc) {
-    case OPC_IRETURN: case OPC_ARETURN: case OPC_I2F: case OPC_I2D: case OPC_ICMP1: case OPC_ACMP1: case OPC_IARGCOPY:
+    case OPC_IRETURN: case OPC_ARETURN: case OPC_IOP1: case OPC_I2F: case OPC_I2D: case OPC_ICMP1: case OPC_ACMP1: case OPC_IARGCOPY:
     case OPC_AARGCOPY: case OPC_FRETURN: case OPC_DRETURN: case OPC_F2I: case OPC_F2L: case OPC_F2D:
     case OPC_D2I: case OPC_D2L: case OPC_D2F: case OPC_L2F: case OPC_L2D: case OPC_MTADDRESSCHECK:
     case OPC_METHODBLOCKCHECK: case OPC_LRETURN: case OPC_FARGCOPY: case OPC_DARGCOPY:

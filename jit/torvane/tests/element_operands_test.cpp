@@ -27,7 +27,8 @@ bool has(const std::string& text, const char* pattern) { return std::regex_searc
 struct fold_case {
   const char* method;
   const char* fold;  // use and definition: ACMP2 39, ARETURN 47, AARGCOPY 138, IARGCOPY 122,
-                     // F2D 92, LCMP2_JMP 148; AALOAD 40, SCONST 105, IALOAD 6, FALOAD 24, LALOAD 16
+                     // F2D 92, LCMP2_JMP 148, IOP1 5; AALOAD 40, SCONST 105, IALOAD 6, FALOAD 24,
+                     // LALOAD 16, IGETFIELD 60
 };
 struct listing_case {
   const char* method;
@@ -40,6 +41,8 @@ const fold_case kFolds[] = {
     {"strCompares", "opc=39(def=105)"},
     {"strPassed", "opc=138(def=105)"},
     {"longPressure", "opc=148(def=16)"},
+    {"unary", "opc=5(def=6)"},
+    {"unary", "opc=5(def=60)"},
 };
 // With every pass on: the float element read by its conversion to double
 // (the conversion's result stays a value of its own: the double table has
@@ -55,6 +58,8 @@ const listing_case kListings[] = {
     {"refAt", "mov eax, \\[e[a-z]+\\+e[a-z]+\\*4\\+08h\\]"},
     // A long element compared: the dying index register takes the low word.
     {"longPressure", "mov (e[a-z]+), \\[e[a-z]+\\+\\1\\*8\\+(08|10)h\\]"},
+    // A field narrowed in the register of its dying object.
+    {"unary", "mov (e[a-z]+), \\[\\1\\+08h\\][^\\n]*\\n(\\[[^\\n]*\\n)*  movsx \\1, "},
 };
 // The same seen only with the defaults (with every pass on, inlining
 // reshapes these methods' loads, and strAt is inlined wherever it is
@@ -72,7 +77,7 @@ const listing_case kDefaultListings[] = {
 const char* const kMethods[] = {"refCompares", "refAt",       "refPassed",    "refStore",  "strCompares",
                                 "strPassed",   "strPicked",    "strStored", "pressure",
                                 "longPressure", "lastRead",   "lastArg",      "lastLong",  "conversions",
-                                "fpCompares",  "fpToLong",    "main"};
+                                "fpCompares",  "fpToLong",    "unary",        "main"};
 
 void expectFolds(const std::string& options, const std::vector<fold_case>& folds,
                  const std::vector<listing_case>& listings) {
