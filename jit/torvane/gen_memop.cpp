@@ -128,7 +128,8 @@ bool foldableDef(const codeattribute* d) {
     case OPC_AALOAD: return type == TP_OBJECT && elementAt;
     // A string constant whose constant-pool slot holds the string.
     case OPC_SCONST:
-      return type == TP_OBJECT && d->word[2] && d->q.imm && *reinterpret_cast<const uint32_t*>(uintptr_t(d->word[2])) == d->q.imm;
+      return type == TP_OBJECT && d->word[2] && d->q.imm &&
+             *reinterpret_cast<const uint32_t*>(uintptr_t(d->word[2])) == d->q.imm;
     case OPC_LALOAD: return type == TP_LONG && elementAt;
     case OPC_FALOAD: return type == TP_FLOAT && elementAt;
     case OPC_DALOAD: return type == TP_DOUBLE && elementAt;
@@ -169,8 +170,8 @@ unit* foldedSource(codeattribute* u, const codeattribute* d) {
   }
   if (form(u) != OPERANDS_ONE) return nullptr;
   switch (opc) {
-    case OPC_IRETURN: case OPC_ARETURN: case OPC_IOP1: case OPC_I2F: case OPC_I2D: case OPC_ICMP1: case OPC_ACMP1: case OPC_IARGCOPY:
-    case OPC_AARGCOPY: case OPC_FRETURN: case OPC_DRETURN: case OPC_F2I: case OPC_F2L: case OPC_F2D:
+    case OPC_IRETURN: case OPC_ARETURN: case OPC_IOP1: case OPC_I2F: case OPC_I2D: case OPC_ICMP1: case OPC_ACMP1:
+    case OPC_IARGCOPY: case OPC_AARGCOPY: case OPC_FRETURN: case OPC_DRETURN: case OPC_F2I: case OPC_F2L: case OPC_F2D:
     case OPC_D2I: case OPC_D2L: case OPC_D2F: case OPC_L2F: case OPC_L2D: case OPC_MTADDRESSCHECK:
     case OPC_METHODBLOCKCHECK: case OPC_LRETURN: case OPC_FARGCOPY: case OPC_DARGCOPY:
       return &u->q.first;
@@ -296,11 +297,12 @@ void mark_memoprnd_pairs(methodinformation* minfo) {
       if (!lookup_memoprnd_pair(minfo, tag, d, u)) continue;
       if (quad_opcode(d) == OPC_F2D) {
         // Through the conversion: its source is a load folded into it, and
-        // the use reads that load by the row of the double type.
+        // the use reads that load by the row of the double type (the double
+        // users write no local before they read it, or none at all).
         codeattribute** deeper = nullptr;
         if (j != i + 1 || !foldableUse(u, d) ||
             !scan_block_memoprnd_def(nullptr, bb, d->q.first.tag, &deeper, i) ||
-            !lookup_memoprnd_pair(minfo, tag, *deeper, u) || !foldableUse(u, *deeper))
+            !lookup_memoprnd_pair(minfo, tag, *deeper, u))
           continue;
       } else if (!foldableDef(d) || !foldableUse(u, d)) {
         continue;

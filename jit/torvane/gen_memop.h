@@ -106,11 +106,12 @@ const memoprnd_row* find_block_memoprnd_def(methodinformation* minfo, const bbat
 bool can_fold_block_memoprnd(methodinformation* minfo, uint16_t tag, const bbattribute* bb, int index);
 
 // Marks the pairs of a method whose load folds into the quadruple right
-// after it, at the value's last use: a resolved int field or static, or an
-// int array element, read by an add, sub, and, or, xor or compare as its
-// second source, compared with zero, returned or converted to float or
-// double; a resolved reference field or static compared with null or with
-// another reference.
+// after it, at the value's last use, where the tables pair them and the
+// place read stays what the load would have read: resolved fields and
+// statics, array elements, array lengths, element classes, method tables
+// and blocks, and resolved string constants, read by their arithmetic,
+// compares, returns, unary int operations, conversions, argument copies,
+// index and store checks and inlining guards.
 void mark_memoprnd_pairs(methodinformation* minfo);
 // Whether the current quadruple's result is folded into a later use (its
 // generator then emits nothing).
