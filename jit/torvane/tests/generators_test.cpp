@@ -1522,6 +1522,38 @@ TEST_F(GeneratorTest, AFoldedLongLoadsIntoAPair) {
   block[1].n_code = 0;
 }
 
+// A long element's two words loaded into a pair: each word is read before
+// a target overwrites a register its address needs, whichever of the
+// array's and the index's registers the targets are.
+TEST_F(GeneratorTest, ALongPairReadsEachWordBeforeItsAddressIsOverwritten) {
+  struct Case {
+    int lo, hi;
+    Lines want;
+  } const cases[] = {
+      {IREG_ECX, IREG_EBX, {"mov ecx, [eax+edx*8+08h]", "mov ebx, [eax+edx*8+0ch]"}},
+      {IREG_EAX, IREG_EBX, {"mov ebx, [eax+edx*8+0ch]", "mov eax, [eax+edx*8+08h]"}},
+      {IREG_ECX, IREG_EDX, {"mov ecx, [eax+edx*8+08h]", "mov edx, [eax+edx*8+0ch]"}},
+      {IREG_EDX, IREG_EAX, {"lea edx, [eax+edx*8+08h]", "mov eax, [edx+04h]", "mov edx, [edx]"}},
+  };
+  memop_regs m{};
+  m.breg = EAX;
+  m.ireg = EDX;
+  m.scale = 8;
+  m.offset = 8;
+  m.size = SZ_QWORD;
+  m.mem_class = 0x10;
+  m.opm_type = OPM_MEMORY;
+  for (const Case& c : cases) {
+    st.cp = code;
+    listed();
+    gen_load_memop_pair(&st, m, c.lo, c.hi);
+    const Lines lines = listed();
+    ASSERT_EQ(lines.size(), c.want.size()) << c.want[0];
+    for (size_t i = 0; i < lines.size(); ++i)
+      EXPECT_EQ(lines[i].compare(0, c.want[i].size(), c.want[i]), 0) << lines[i] << " for " << c.want[i];
+  }
+}
+
 // A dirty register holding a half of a long goes back to the half's own
 // slot as a plain word.
 TEST_F(GeneratorTest, ADirtyLongHalfIsStoredAsAWord) {
