@@ -473,6 +473,24 @@ int loadMemopInto(instgenattribute* st, memop_regs* m, const oprnd& t1) {
 
 int load_memop_regs(instgenattribute* st, memop_regs* m, uint32_t reg_bit, uint32_t non_escape_regs,
                     uint32_t reg_bit2, uint32_t non_escape_regs2, uint32_t keep) {
+  if (m->breg == OPM_LOCAL_BASE && !m->def_cattr) {
+    // A local: a work copy in reg_bit (a long's second word in reg_bit2);
+    // an int with a second mask gets its sign as the high word.
+    const uint16_t type = localType(*m);
+    JIT_CHECK(type != TP_FLOAT && type != TP_DOUBLE);
+    const int lo = set_wt_int_oprnd(st, m->local, reg_bit, non_escape_regs, 0, 1);
+    int hi = -1;
+    if (type == TP_LONG) {
+      JIT_CHECK(reg_bit2 != 0);
+      hi = set_wt_int_oprnd(st, m->local_hi, reg_bit2 & ~(1u << lo), non_escape_regs2 | 1u << lo, 0, 1);
+    } else if (reg_bit2) {
+      hi = _alloc_int_reg(st, reg_bit2 & ~(1u << lo), non_escape_regs2 | 1u << lo);
+      gen_move_gr_gr(st, ireg_to_encoder(hi), ireg_to_encoder(lo));
+      gen_shift_gr_i4(st, SHIFT_SAR, ireg_to_encoder(hi), 31);
+    }
+    becomeRegisters(m, lo, hi);
+    return lo;
+  }
   JIT_CHECK(m->opm_type == OPM_MEMORY && m->def_cattr);
   const uint32_t used = memop_used_regs(*m);
   if (m->size != SZ_QWORD && !reg_bit2) {

@@ -172,7 +172,9 @@ int load_memop_int_into(instgenattribute* st, memop_regs* m, uint32_t allowed);
 // without displacing non_escape_regs / non_escape_regs2; the address
 // registers are given up but for keep (manager bits). The record becomes
 // the registers (breg the first, ireg the second, encoder numbers);
-// answers the first's manager index.
+// answers the first's manager index. A local's record (int, reference or
+// long) gets work copies of its words; an int local loaded with a second
+// mask gets its sign in the second register.
 int load_memop_regs(instgenattribute* st, memop_regs* m, uint32_t reg_bit, uint32_t non_escape_regs,
                     uint32_t reg_bit2, uint32_t non_escape_regs2, uint32_t keep);
 // The same keeping the registers named (encoder numbers; 0 or less none)

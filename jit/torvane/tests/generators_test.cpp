@@ -1522,6 +1522,51 @@ TEST_F(GeneratorTest, AFoldedLongLoadsIntoAPair) {
   block[1].n_code = 0;
 }
 
+// An int local loaded as a long pair: the value and its sign, for a
+// negative and a positive value; a long local's two words as they are.
+TEST_F(GeneratorTest, ALocalLoadsAsAPairWithItsSign) {
+  static int32_t words[4];
+  static int32_t result[4];
+  mb.args_size = 4;
+  minfo.nlocals = 4;
+  struct Case {
+    uint16_t type;
+    int32_t w0, w1;
+    int32_t low, high;
+  } const cases[] = {
+      {TP_INT, -5, 0, -5, -1},
+      {TP_INT, 7, 99, 7, 0},
+      {TP_LONG, 0x11223344, 0x55667788, 0x11223344, 0x55667788},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.low);
+    // An int in local 1; a long in locals 0 and 1 (its low word in the
+    // higher-numbered local's slot, as the frame keeps longs).
+    unit u{};
+    u.tag = uint16_t(c.type << 4 | MC_LOCAL);
+    u.data = 1;
+    const oprnd local{OP_LOCAL, c.type == TP_LONG ? DATA_LONG_LOW : DATA_INT, 0, 1, &u};
+    memop_regs m{};
+    words[0] = c.w1;
+    words[1] = c.w0;
+    buildOnLocals(words, result, [&] {
+      get_memop_regs(&st, &m, local, nullptr);
+      ASSERT_EQ(m.breg, OPM_LOCAL_BASE);
+      const int lo = load_memop_regs(&st, &m, ALL_INT_REGS, 0, ALL_INT_REGS, 0, 0);
+      const int hi = encoder_to_ireg(m.ireg);
+      ASSERT_GE(hi, 0);
+      EXPECT_NE(lo, hi);
+      gen_move_local_ireg(&st, 2, lo, 0, 0);
+      gen_move_local_ireg(&st, 3, hi, 0, 0);
+      _free_int_reg(&st, lo, 0, 0, 1);
+      _free_int_reg(&st, hi, 0, 0, 1);
+    });
+    run();
+    EXPECT_EQ(result[2], c.low);
+    EXPECT_EQ(result[3], c.high);
+  }
+}
+
 // A long element's two words loaded into a pair: each word is read before
 // a target overwrites a register its address needs, whichever of the
 // array's and the index's registers the targets are.
