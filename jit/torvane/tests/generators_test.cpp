@@ -1474,6 +1474,22 @@ TEST_F(GeneratorTest, AFoldedLoadLoadsIntoARegisterOfItsOwn) {
   block[1].n_code = 0;
 }
 
+namespace {
+
+// The pair a record was loaded into (lo, and the record's second register)
+// stored into locals 2 and 3, and given up.
+void storeLoadedPairOf(instgenattribute* st, int lo, const memop_regs& m) {
+  const int hi = encoder_to_ireg(m.ireg);
+  ASSERT_GE(hi, 0);
+  EXPECT_NE(lo, hi);
+  gen_move_local_ireg(st, 2, lo, 0, 0);
+  gen_move_local_ireg(st, 3, hi, 0, 0);
+  _free_int_reg(st, lo, 0, 0, 1);
+  _free_int_reg(st, hi, 0, 0, 1);
+}
+
+}  // namespace
+
 // A folded long field loaded into a pair: the low word into a free
 // register, the high word into the second destination's, each read
 // before the register that addresses it is overwritten.
@@ -1503,14 +1519,9 @@ TEST_F(GeneratorTest, AFoldedLongLoadsIntoAPair) {
     ASSERT_EQ(m.opm_type, OPM_MEMORY);
     ASSERT_EQ(m.size, SZ_QWORD);
     const int lo = load_memop_int(&st, &m, nullptr, &high);
-    const int hi = encoder_to_ireg(m.ireg);
     EXPECT_EQ(m.opm_type, OPM_REGISTER);
     EXPECT_EQ(m.breg, ireg_to_encoder(lo));
-    EXPECT_NE(lo, hi);
-    gen_move_local_ireg(&st, 2, lo, 0, 0);
-    gen_move_local_ireg(&st, 3, hi, 0, 0);
-    _free_int_reg(&st, lo, 0, 0, 1);
-    _free_int_reg(&st, hi, 0, 0, 1);
+    storeLoadedPairOf(&st, lo, m);
   });
   run();
   int32_t want[2];
@@ -1552,14 +1563,7 @@ TEST_F(GeneratorTest, ALocalLoadsAsAPairWithItsSign) {
     buildOnLocals(words, result, [&] {
       get_memop_regs(&st, &m, local, nullptr);
       ASSERT_EQ(m.breg, OPM_LOCAL_BASE);
-      const int lo = load_memop_regs(&st, &m, ALL_INT_REGS, 0, ALL_INT_REGS, 0, 0);
-      const int hi = encoder_to_ireg(m.ireg);
-      ASSERT_GE(hi, 0);
-      EXPECT_NE(lo, hi);
-      gen_move_local_ireg(&st, 2, lo, 0, 0);
-      gen_move_local_ireg(&st, 3, hi, 0, 0);
-      _free_int_reg(&st, lo, 0, 0, 1);
-      _free_int_reg(&st, hi, 0, 0, 1);
+      storeLoadedPairOf(&st, load_memop_regs(&st, &m, ALL_INT_REGS, 0, ALL_INT_REGS, 0, 0), m);
     });
     run();
     EXPECT_EQ(result[2], c.low);
