@@ -178,6 +178,16 @@ int getregs_static(instgenattribute*, memop_regs* m, codeattribute** def) {
   return 1;
 }
 
+int getregs_sconst(instgenattribute*, memop_regs* m, codeattribute** def) {
+  JIT_CHECK(quad_opcode(*def) == OPC_SCONST && !quad_unresolved(*def));
+  m->breg = int32_t((*def)->word[2]);
+  m->size = SZ_DWORD;
+  m->mem_class = OPM_CLASS_ABSOLUTE;
+  m->is_signed = 1;
+  m->opm_type = OPM_MEMORY;
+  return 1;
+}
+
 void gen_getfield(instgenattribute* st, oprnd* t, oprnd* object, codeattribute** quad) {
   if (!present(t) && checkMarker(quad) == NO_NULL_CHECK) return;
   const int o = _get_rd_int_oprnd(st, *object, 0, -1);

@@ -370,27 +370,11 @@ void gen_lreturn_memop(instgenattribute* st, oprnd* low, codeattribute** quad) {
   memop_regs m;
   returnRecord(st, *low, quad, &m);
   JIT_CHECK(m.opm_type == OPM_MEMORY && m.size == SZ_QWORD);
-  const uint32_t used = memop_used_regs(m);
   // The address registers are given up first: nothing is allocated before
   // the words are loaded, and the loads read their address before they
   // write EAX and EDX.
   release_memop_regs(st, &m);
-  int hb;
-  int32_t hd;
-  memop_high_word(m, &hb, &hd);
-  const bool eaxUsed = used & (1u << IREG_EAX), edxUsed = used & (1u << IREG_EDX);
-  if (eaxUsed && edxUsed) {
-    // The array and the index in EAX and EDX: the address goes to ECX.
-    gen_lea_gr_mm(st, ECX, m.breg, m.ireg, m.scale, m.offset);
-    gen_move_gr_mm(st, EAX, ECX, 0, 0, 0, SZ_DWORD, m.mem_class);
-    gen_move_gr_mm(st, EDX, ECX, 0, 0, 4, SZ_DWORD, m.mem_class);
-  } else if (eaxUsed) {
-    gen_move_gr_mm(st, EDX, hb, m.ireg, m.scale, hd, SZ_DWORD, m.mem_class);
-    gen_move_gr_mm(st, EAX, m.breg, m.ireg, m.scale, m.offset, SZ_DWORD, m.mem_class);
-  } else {
-    gen_move_gr_mm(st, EAX, m.breg, m.ireg, m.scale, m.offset, SZ_DWORD, m.mem_class);
-    gen_move_gr_mm(st, EDX, hb, m.ireg, m.scale, hd, SZ_DWORD, m.mem_class);
-  }
+  gen_load_memop_pair(st, m, IREG_EAX, IREG_EDX);
   returnTail(st, 0);
 }
 

@@ -13,7 +13,7 @@ namespace torvane {
 void gen_op_gr_i4(instgenattribute* st, int op, int reg, int32_t value);
 void gen_op_gr_gr(instgenattribute* st, int op, int reg1, int reg2);
 int gen_iop2_checked(instgenattribute* st, int op, oprnd* t, oprnd* s1, oprnd* s2, codeattribute** quad);
-int gen_iop1_checked(instgenattribute* st, int op, oprnd* t, oprnd* s1);
+int gen_iop1_checked(instgenattribute* st, int op, oprnd* t, oprnd* s1, codeattribute** quad = nullptr);
 // An argument copy into its register, and the direct call of a compiled
 // method with its result in t (none for a void call).
 int gen_argcopy_checked(instgenattribute* st, oprnd* t, oprnd* s1, codeattribute** quad = nullptr);

@@ -336,23 +336,23 @@ int gen_argcopy_checked(instgenattribute* st, oprnd* t, oprnd* s1, codeattribute
 int gen_fp_argcopy(instgenattribute* st, oprnd* t, oprnd* s1, int is_double, codeattribute** quad) {
   JIT_CHECK(is_op_stack(*t));
   if (quad && is_op_local(*s1) && get_memoprnd_def(st, quad, *s1)) {
-    // A folded field, static or element: its words through a register
-    // into the outgoing slots, the high word of a double first.
+    // A folded field, static or element: its words loaded bit for bit
+    // into registers outside the argument registers (a dying object,
+    // array or index register among them), then into the outgoing slots,
+    // the high word of a double first.
     memop_regs m;
     get_memop_regs(st, &m, *s1, quad);
-    int hb;
-    int32_t hd;
-    memop_high_word(m, &hb, &hd);
-    const uint32_t keep = memop_used_regs(m);
-    for (int k = 0; k < (is_double ? 2 : 1); ++k) {
-      const bool high = is_double && k == 0;
-      const int r = _alloc_int_reg(st, kPreservedRegs & ~keep, CALLER_SAVED_INT_REGS | keep);
-      gen_move_gr_mm(st, ireg_to_encoder(r), high ? hb : m.breg, m.ireg, m.scale, high ? hd : m.offset, SZ_DWORD,
-                     m.mem_class);
-      gen_move_stack_ireg(st, t->vindex + k, r, 0, 0);
-      _free_int_reg(st, r, 0, 0, 1);
+    const int lo = load_memop_regs(st, &m, kPreservedRegs, CALLER_SAVED_INT_REGS, is_double ? kPreservedRegs : 0,
+                                   CALLER_SAVED_INT_REGS, 0);
+    if (is_double) {
+      const int hi = encoder_to_ireg(m.ireg);
+      gen_move_stack_ireg(st, t->vindex, hi, 0, 0);
+      gen_move_stack_ireg(st, t->vindex + 1, lo, 0, 0);
+      _free_int_reg(st, hi, 0, 0, 1);
+    } else {
+      gen_move_stack_ireg(st, t->vindex, lo, 0, 0);
     }
-    release_memop_regs(st, &m);
+    _free_int_reg(st, lo, 0, 0, 1);
     return QUAD_GENERATED;
   }
   // A local's words (in memory between quadruples) copied bit for bit into

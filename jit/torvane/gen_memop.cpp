@@ -15,6 +15,7 @@
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/jit_debug.h"
 #include "jit/torvane/opb_codes.h"
+#include "jit/torvane/opc_tables.h"
 #include "jit/torvane/reg_manager.h"
 
 #include <cstring>
@@ -124,6 +125,11 @@ bool foldableDef(const codeattribute* d) {
     case OPC_FGETFIELD: return type == TP_FLOAT && objectLocal;
     case OPC_DGETFIELD: return type == TP_DOUBLE && objectLocal;
     case OPC_IALOAD: return type == TP_INT && quad_subopcode(d) == IALOAD_OP_I && elementAt;
+    case OPC_AALOAD: return type == TP_OBJECT && elementAt;
+    // A string constant whose constant-pool slot holds the string.
+    case OPC_SCONST:
+      return type == TP_OBJECT && d->word[2] && d->q.imm &&
+             *reinterpret_cast<const uint32_t*>(uintptr_t(d->word[2])) == d->q.imm;
     case OPC_LALOAD: return type == TP_LONG && elementAt;
     case OPC_FALOAD: return type == TP_FLOAT && elementAt;
     case OPC_DALOAD: return type == TP_DOUBLE && elementAt;
@@ -144,8 +150,9 @@ bool sameLocal(const unit& x, const unit& y) { return unitClass(x) == MC_LOCAL &
 // The source a use reads the folded value d as: the second of an int add,
 // sub, and, or, xor or compare, or of a long add, sub, and, or or xor;
 // either source of a float or double add, sub, mul or div (the other one
-// on the x87 stack); the value of a compare with zero or null, of an int,
-// float or double return, of an argument copy or of a conversion.
+// on the x87 stack); the value of a compare with zero or null, of a
+// return, of a unary int operation, of an argument copy or of a
+// conversion.
 unit* foldedSource(codeattribute* u, const codeattribute* d) {
   const uint8_t opc = quad_opcode(u);
   if (form(u) == OPERANDS_TWO) {
@@ -163,8 +170,8 @@ unit* foldedSource(codeattribute* u, const codeattribute* d) {
   }
   if (form(u) != OPERANDS_ONE) return nullptr;
   switch (opc) {
-    case OPC_IRETURN: case OPC_I2F: case OPC_I2D: case OPC_ICMP1: case OPC_ACMP1: case OPC_IARGCOPY:
-    case OPC_AARGCOPY: case OPC_FRETURN: case OPC_DRETURN: case OPC_F2I: case OPC_F2L: case OPC_F2D:
+    case OPC_IRETURN: case OPC_ARETURN: case OPC_IOP1: case OPC_I2F: case OPC_I2D: case OPC_ICMP1: case OPC_ACMP1:
+    case OPC_IARGCOPY: case OPC_AARGCOPY: case OPC_FRETURN: case OPC_DRETURN: case OPC_F2I: case OPC_F2L: case OPC_F2D:
     case OPC_D2I: case OPC_D2L: case OPC_D2F: case OPC_L2F: case OPC_L2D: case OPC_MTADDRESSCHECK:
     case OPC_METHODBLOCKCHECK: case OPC_LRETURN: case OPC_FARGCOPY: case OPC_DARGCOPY:
       return &u->q.first;
@@ -221,7 +228,7 @@ bool foldableUse(codeattribute* u, const codeattribute* d) {
   // The index check compares an index register with the length where it
   // lies.
   if (opc == OPC_SIZECHECK && (quad_opcode(d) != OPC_ARRAYLENGTH || unitClass(u->q.first) != MC_LOCAL)) return false;
-  const bool objectUse = opc == OPC_ACMP1 || opc == OPC_ACMP2 || opc == OPC_AARGCOPY;
+  const bool objectUse = opc == OPC_ACMP1 || opc == OPC_ACMP2 || opc == OPC_AARGCOPY || opc == OPC_ARETURN;
   if (objectUse != (unitType(value) == TP_OBJECT)) return false;
   if (form(u) == OPERANDS_TWO) {
     // The other source is not the value as well.
@@ -235,7 +242,8 @@ bool foldableUse(codeattribute* u, const codeattribute* d) {
   switch (quad_opcode(d)) {
     case OPC_IGETSTATIC: case OPC_AGETSTATIC: case OPC_LGETSTATIC: case OPC_FGETSTATIC: case OPC_DGETSTATIC:
       return true;
-    case OPC_IALOAD: case OPC_LALOAD: case OPC_FALOAD: case OPC_DALOAD:
+    case OPC_SCONST: return true;
+    case OPC_IALOAD: case OPC_LALOAD: case OPC_FALOAD: case OPC_DALOAD: case OPC_AALOAD:
       return !writesSource(u, d->q.first) && !writesSource(u, d->q.second);
     default: return !writesSource(u, d->q.first);
   }
@@ -254,40 +262,12 @@ bool passesOver(const codeattribute* c, const codeattribute* d) {
   return true;
 }
 
-// The nearest earlier quadruple of the block whose destination carries the
-// mark.
-codeattribute** markedDefBefore(instgenattribute* st, codeattribute** quad) {
-  const bbattribute* bb = st->BB_tbl[st->curr_bbidx];
-  if (!bb->code || quad <= bb->code || quad >= bb->code + bb->n_code) return nullptr;
-  for (codeattribute** c = quad - 1; c >= bb->code; --c)
-    if ((*c)->q.destination.tag & UNIT_MEMOP_MARK) return c;
-  return nullptr;
-}
-
 // Whether u reads the local value for the last time.
 bool readsAtLastUse(const codeattribute* u, const unit& value) {
   if (unitClass(value) != MC_LOCAL) return false;
   for (const unit* src : {&u->q.first, &u->q.second})
     if (sameLocal(*src, value) && unitType(*src) == unitType(value) && Get_lastuse_tag(src->tag)) return true;
   return false;
-}
-
-// The loads of kinds that are not folded (element loads by address,
-// reference elements, string constants, element classes, constants), read
-// by the next quadruple: traced with the value's type when no record
-// knows it.
-void traceUnfolded(methodinformation* minfo, const bbattribute* bb, int i) {
-  const codeattribute* d = bb->code[i];
-  if (removed(d) || i + 1 >= bb->n_code || !readsAtLastUse(bb->code[i + 1], d->q.destination)) return;
-  const uint8_t opc = quad_opcode(d);
-  const bool load = opc == OPC_EALOAD || opc == OPC_AALOAD || opc == OPC_SCONST || opc == OPC_TARGETTYPELOAD ||
-                    opc == OPC_LCONST || opc == OPC_FCONST || opc == OPC_DCONST;
-  if (!load) return;
-  const uint16_t type = unitType(d->q.destination);
-  if (type == 0 || type > 7)
-    jit_method_code_printf(minfo, "memoprnd - unsupported mem oprnd type 0x%x\n", unsigned(type) << 4);
-  else
-    jit_method_code_printf(minfo, "memoprnd - unsupported def bytecode %d\n", int(opc));
 }
 
 }  // namespace
@@ -306,37 +286,67 @@ void mark_memoprnd_pairs(methodinformation* minfo) {
     if (bb->attr & BBATTR_UNREACHABLE_CODE) continue;
     for (int i = 0; i + 1 < bb->n_code; ++i) {
       codeattribute* d = bb->code[i];
-      if (!foldableDef(d)) {
-        traceUnfolded(minfo, bb, i);
-        continue;
-      }
+      // Loads (and constants and the float to double conversion) read at
+      // their value's last use by the next quadruple are the candidates.
+      if (removed(d) || !(opc_attr_table[quad_opcode(d)] & QATTR_MEM_LOAD)) continue;
       int j = i + 1;
       while (j < bb->n_code && (removed(bb->code[j]) || passesOver(bb->code[j], d))) ++j;
-      if (j == bb->n_code || !foldableUse(bb->code[j], d)) {
-        if (j < bb->n_code && readsAtLastUse(bb->code[j], d->q.destination) && !removed(bb->code[j]))
-          jit_method_code_printf(minfo, "memoprnd - unsupported use bytecode %d(def=%d)\n",
-                                 int(quad_opcode(bb->code[j])), int(quad_opcode(d)));
+      if (j == bb->n_code || !readsAtLastUse(bb->code[j], d->q.destination)) continue;
+      codeattribute* u = bb->code[j];
+      const uint16_t tag = d->q.destination.tag;
+      if (!lookup_memoprnd_pair(minfo, tag, d, u)) continue;
+      if (quad_opcode(d) == OPC_F2D) {
+        // Through the conversion: its source is a load folded into it, and
+        // the use reads that load by the row of the double type (the double
+        // users write no local before they read it, or none at all).
+        codeattribute** deeper = nullptr;
+        if (j != i + 1 || !foldableUse(u, d) ||
+            !scan_block_memoprnd_def(nullptr, bb, d->q.first.tag, &deeper, i) ||
+            !lookup_memoprnd_pair(minfo, tag, *deeper, u))
+          continue;
+      } else if (!foldableDef(d) || !foldableUse(u, d)) {
         continue;
       }
       d->q.destination.tag |= UNIT_MEMOP_MARK;
-      foldedSource(bb->code[j], d)->tag |= UNIT_MEMOP_MARK;
+      foldedSource(u, d)->tag |= UNIT_MEMOP_MARK;
       i = j - 1;
     }
   }
 }
 
-codeattribute** get_memoprnd_def(instgenattribute* st, codeattribute** quad, const oprnd& op) {
+namespace {
+
+// The definition folded into op at quad and its table row, or none.
+codeattribute** foldedDef(instgenattribute* st, codeattribute** quad, const oprnd& op, const memoprnd_row** rowOut) {
   if (!st || !quad || !is_op_local(op) || !op.op_dunit || !(op.op_dunit->tag & UNIT_MEMOP_MARK)) return nullptr;
-  codeattribute** def = markedDefBefore(st, quad);
-  JIT_CHECK(def != nullptr);
-  // The unit names the local (a long's halves are numbered apart from it).
-  JIT_CHECK((*def)->q.destination.data == op.op_dunit->data);
-  for (codeattribute** c = def + 1; c < quad; ++c) JIT_CHECK(removed(*c) || passesOver(*c, *def));
+  const bbattribute* bb = st->BB_tbl[st->curr_bbidx];
+  JIT_CHECK(bb->code && quad > bb->code && quad < bb->code + bb->n_code);
+  codeattribute** def = nullptr;
+  const memoprnd_row* row = find_memoprnd_def(op.op_dunit->tag, &def, int(quad - bb->code), st);
+  // The marking paired them by the same tables: the definition emitted
+  // nothing and only this use can read it.
+  JIT_CHECK(row != nullptr && row->getter != nullptr);
+  if (rowOut) *rowOut = row;
+  // The unit names the local (a long's halves are numbered apart from it);
+  // through a conversion the use reads the conversion's value.
+  codeattribute** named = def;
+  if (def + 1 < quad && quad_opcode(def[1]) == OPC_F2D && (def[1]->q.destination.tag & UNIT_MEMOP_MARK)) named = def + 1;
+  JIT_CHECK((*named)->q.destination.data == op.op_dunit->data);
+  for (codeattribute** c = named + 1; c < quad; ++c) JIT_CHECK(removed(*c) || passesOver(*c, *def));
   return def;
 }
 
-bool is_memoprnd_def(instgenattribute*, const oprnd& t, codeattribute** quad) {
-  return quad && is_op_local(t) && ((*quad)->q.destination.tag & UNIT_MEMOP_MARK);
+}  // namespace
+
+codeattribute** get_memoprnd_def(instgenattribute* st, codeattribute** quad, const oprnd& op) {
+  return foldedDef(st, quad, op, nullptr);
+}
+
+bool is_memoprnd_def(instgenattribute* st, const oprnd& t, codeattribute** quad) {
+  if (!quad || !is_op_local(t) || !((*quad)->q.destination.tag & UNIT_MEMOP_MARK)) return false;
+  const bbattribute* bb = st->BB_tbl[st->curr_bbidx];
+  JIT_CHECK(bb->code && quad >= bb->code && quad < bb->code + bb->n_code);
+  return can_fold_memoprnd((*quad)->q.destination.tag, bb, int(quad - bb->code), st);
 }
 
 void invalidate_memop_srcs(instgenattribute* st, const oprnd* op1, const oprnd* op2, memop_regs* m) {
@@ -387,25 +397,75 @@ void free_memop_regs_except(instgenattribute* st, int r1, int r2, int r3, int r4
   freeAddressRegs(st, keepMask({r1, r2, r3, r4}), m);
 }
 
+int reuse_memop_src_reg(instgenattribute* st, memop_regs* m, uint32_t reg_bit) {
+  const struct {
+    const oprnd& src;
+    int reg;
+  } sources[] = {{m->src1, m->breg}, {m->src2, m->scale ? m->ireg : 0}};
+  for (const auto& s : sources) {
+    const int r = encoder_to_ireg(s.reg);
+    if (r < 0 || !is_ireg_in_reg_bit(reg_bit, r) || !is_op_local(s.src) || !s.src.op_dunit ||
+        !Get_lastuse_tag(s.src.op_dunit->tag) || search_int_reg_of_oprnd(st, s.src, 0) != r)
+      continue;
+    // The local dies here: its register becomes a work register the load
+    // writes, after reading its address from it.
+    _free_int_reg(st, r, 0, 0, 1);
+    invalidate_lastuse_local(st, s.src);
+    const int taken = _alloc_int_reg(st, 1u << r, 0);
+    JIT_CHECK(taken == r);
+    return r;
+  }
+  return -1;
+}
+
+void reuse_memop_src_regs(instgenattribute* st, memop_regs* m, uint32_t reg_bit, uint32_t reg_bit2, int* lo, int* hi) {
+  *lo = reuse_memop_src_reg(st, m, reg_bit);
+  // The pair's load writes both registers; one address register read by
+  // both words is as far as it goes (the other word's address must stay).
+  *hi = *lo < 0 ? reuse_memop_src_reg(st, m, reg_bit2) : -1;
+}
+
+void gen_load_memop_pair(instgenattribute* st, const memop_regs& m, int lo, int hi) {
+  int hb;
+  int32_t hd;
+  memop_high_word(m, &hb, &hd);
+  const uint32_t used = memop_used_regs(m);
+  const bool loAddr = (used >> lo) & 1, hiAddr = (used >> hi) & 1;
+  const int l = ireg_to_encoder(lo), h = ireg_to_encoder(hi);
+  if (loAddr && hiAddr) {
+    gen_lea_gr_mm(st, l, m.breg, m.ireg, m.scale, m.offset);
+    gen_move_gr_mm(st, h, l, 0, 0, 4, SZ_DWORD, m.mem_class);
+    gen_move_gr_mm(st, l, l, 0, 0, 0, SZ_DWORD, m.mem_class);
+  } else if (loAddr) {
+    gen_move_gr_mm(st, h, hb, m.ireg, m.scale, hd, SZ_DWORD, m.mem_class);
+    gen_move_gr_mm(st, l, m.breg, m.ireg, m.scale, m.offset, SZ_DWORD, m.mem_class);
+  } else {
+    gen_move_gr_mm(st, l, m.breg, m.ireg, m.scale, m.offset, SZ_DWORD, m.mem_class);
+    gen_move_gr_mm(st, h, hb, m.ireg, m.scale, hd, SZ_DWORD, m.mem_class);
+  }
+}
+
 namespace {
 
-// The load of a record's word into a register: the destination of t1, or
-// one of allowed; the address registers are given up before the target is
-// taken (the load may write the register it reads its address from).
-int loadMemopInto(instgenattribute* st, memop_regs* m, const oprnd* t1, uint32_t allowed) {
+void becomeRegisters(memop_regs* m, int lo, int hi) {
+  m->opm_type = OPM_REGISTER;
+  m->breg = ireg_to_encoder(lo);
+  m->ireg = hi >= 0 ? ireg_to_encoder(hi) : 0;
+  m->scale = 0;
+}
+
+// The load of a record's word into the destination register of t1 (a
+// local's slot or a folded load's place).
+int loadMemopInto(instgenattribute* st, memop_regs* m, const oprnd& t1) {
   JIT_CHECK(m->opm_type == OPM_MEMORY);
-  JIT_CHECK(!t1 || is_op_int_kind(*t1));
+  JIT_CHECK(is_op_int_kind(t1));
   const bool folded = m->def_cattr != nullptr;
-  const uint32_t used = memop_used_regs(*m);
   if (folded) freeAddressRegs(st, 0, m);
-  const int target = t1 ? _get_rd_int_oprnd(st, *t1, 1, -1) : _alloc_int_reg(st, allowed, used & ~allowed);
+  const int target = _get_rd_int_oprnd(st, t1, 1, -1);
   if (m->breg == OPM_LOCAL_BASE) fix_memop_local_offset(st, m, 1);
   gen_move_gr_mm(st, ireg_to_encoder(target), m->breg, m->ireg, m->scale, m->offset, SZ_DWORD, m->mem_class);
-  if (folded) invalidate_memop_srcs(st, t1, nullptr, m);
-  m->opm_type = OPM_REGISTER;
-  m->breg = ireg_to_encoder(target);
-  m->ireg = 0;
-  m->scale = 0;
+  if (folded) invalidate_memop_srcs(st, &t1, nullptr, m);
+  becomeRegisters(m, target, -1);
   return target;
 }
 
@@ -413,37 +473,94 @@ int loadMemopInto(instgenattribute* st, memop_regs* m, const oprnd* t1, uint32_t
 
 int load_memop_regs(instgenattribute* st, memop_regs* m, uint32_t reg_bit, uint32_t non_escape_regs,
                     uint32_t reg_bit2, uint32_t non_escape_regs2, uint32_t keep) {
+  if (m->breg == OPM_LOCAL_BASE && !m->def_cattr) {
+    // A local: a work copy in reg_bit (a long's second word in reg_bit2);
+    // an int with a second mask gets its sign as the high word.
+    const uint16_t type = localType(*m);
+    JIT_CHECK(type != TP_FLOAT && type != TP_DOUBLE);
+    const int lo = set_wt_int_oprnd(st, m->local, reg_bit, non_escape_regs, 0, 1);
+    int hi = -1;
+    if (type == TP_LONG) {
+      JIT_CHECK(reg_bit2 != 0);
+      hi = set_wt_int_oprnd(st, m->local_hi, reg_bit2 & ~(1u << lo), non_escape_regs2 | 1u << lo, 0, 1);
+    } else if (reg_bit2) {
+      hi = _alloc_int_reg(st, reg_bit2 & ~(1u << lo), non_escape_regs2 | 1u << lo);
+      gen_move_gr_gr(st, ireg_to_encoder(hi), ireg_to_encoder(lo));
+      gen_shift_gr_i4(st, SHIFT_SAR, ireg_to_encoder(hi), 31);
+    }
+    becomeRegisters(m, lo, hi);
+    return lo;
+  }
   JIT_CHECK(m->opm_type == OPM_MEMORY && m->def_cattr);
-  if (m->size != SZ_QWORD && !reg_bit2) return loadMemopInto(st, m, nullptr, reg_bit);
-  JIT_CHECK(m->size == SZ_QWORD && reg_bit2);
-  // The address registers are given up, but kept out of the targets: each
-  // word is then loaded without overwriting the other one's address.
   const uint32_t used = memop_used_regs(*m);
-  freeAddressRegs(st, keep, m);
-  const int lo = _alloc_int_reg(st, reg_bit & ~used, non_escape_regs | used);
-  const int hi = _alloc_int_reg(st, reg_bit2 & ~(used | 1u << lo), non_escape_regs2 | used | 1u << lo);
-  int hb;
-  int32_t hd;
-  memop_high_word(*m, &hb, &hd);
-  gen_move_gr_mm(st, ireg_to_encoder(lo), m->breg, m->ireg, m->scale, m->offset, SZ_DWORD, m->mem_class);
-  gen_move_gr_mm(st, ireg_to_encoder(hi), hb, m->ireg, m->scale, hd, SZ_DWORD, m->mem_class);
+  if (m->size != SZ_QWORD && !reg_bit2) {
+    int target = reuse_memop_src_reg(st, m, reg_bit);
+    freeAddressRegs(st, keep | (target >= 0 ? 1u << target : 0), m);
+    invalidate_memop_srcs(st, nullptr, nullptr, m);
+    // The address registers keep their values until the load has read
+    // them; one of them may be the target itself.
+    if (target < 0) target = _alloc_int_reg(st, reg_bit, non_escape_regs | (used & ~reg_bit));
+    gen_move_gr_mm(st, ireg_to_encoder(target), m->breg, m->ireg, m->scale, m->offset, SZ_DWORD, m->mem_class);
+    becomeRegisters(m, target, -1);
+    return target;
+  }
+  JIT_CHECK(m->size == SZ_QWORD && reg_bit2);
+  int lo, hi;
+  reuse_memop_src_regs(st, m, reg_bit, reg_bit2, &lo, &hi);
+  const uint32_t reused = (lo >= 0 ? 1u << lo : 0) | (hi >= 0 ? 1u << hi : 0);
+  freeAddressRegs(st, keep | reused, m);
+  // The other word's target is none of the address registers left: the
+  // pair's load reads through at most one register it writes.
+  if (lo < 0) lo = _alloc_int_reg(st, reg_bit & ~(used | reused), non_escape_regs | used | reused);
+  if (hi < 0) hi = _alloc_int_reg(st, reg_bit2 & ~(used | 1u << lo), non_escape_regs2 | used | 1u << lo);
+  gen_load_memop_pair(st, *m, lo, hi);
   invalidate_memop_srcs(st, nullptr, nullptr, m);
-  m->opm_type = OPM_REGISTER;
-  m->breg = ireg_to_encoder(lo);
-  m->ireg = ireg_to_encoder(hi);
-  m->scale = 0;
+  becomeRegisters(m, lo, hi);
   return lo;
 }
 
+int load_memop_regs_except(instgenattribute* st, memop_regs* m, uint32_t reg_bit, uint32_t non_escape_regs,
+                           uint32_t reg_bit2, uint32_t non_escape_regs2, int keep1, int keep2) {
+  return load_memop_regs(st, m, reg_bit, non_escape_regs, reg_bit2, non_escape_regs2, keepMask({keep1, keep2}));
+}
+
 int load_memop_int(instgenattribute* st, memop_regs* m, const oprnd* t1, const oprnd* t2) {
-  // Only int and reference values: a long's two words stay with the
-  // generators that read them as a pair.
-  JIT_CHECK(!t2);
-  return loadMemopInto(st, m, t1, ALL_INT_REGS);
+  if (!t2 || is_op_vacant(*t2)) {
+    if (t1 && !is_op_vacant(*t1)) return loadMemopInto(st, m, *t1);
+    return load_memop_int_into(st, m, ALL_INT_REGS);
+  }
+  // Both words of a long: the low one into t1's register (any free one
+  // without t1), the high one into t2's, which leaves the address
+  // registers alone; the pair's load orders the two reads.
+  JIT_CHECK(m->opm_type == OPM_MEMORY && m->size == SZ_QWORD && is_op_int_kind(*t2));
+  JIT_CHECK(m->breg != OPM_LOCAL_BASE || m->hi_type == OPM_MEMORY);
+  const bool folded = m->def_cattr != nullptr;
+  const uint32_t used = memop_used_regs(*m);
+  if (folded) freeAddressRegs(st, 0, m);
+  if (m->breg == OPM_LOCAL_BASE) fix_memop_local_offset(st, m, 3);
+  const int lo = t1 && !is_op_vacant(*t1) ? _get_rd_int_oprnd(st, *t1, 1, -1) : _alloc_int_reg(st, ALL_INT_REGS, used);
+  const int hi = _set_rd_int_oprnd(st, *t2, ALL_INT_REGS & ~(1u << lo), used | 1u << lo, 1);
+  if (m->breg == OPM_LOCAL_BASE) {
+    // A long local's two frame words.
+    gen_move_gr_mm(st, ireg_to_encoder(lo), ESP, 0, 0, m->offset, SZ_DWORD, m->mem_class);
+    gen_move_gr_mm(st, ireg_to_encoder(hi), ESP, 0, 0, m->offset_hi, SZ_DWORD, m->mem_class);
+  } else {
+    gen_load_memop_pair(st, *m, lo, hi);
+  }
+  if (folded) invalidate_memop_srcs(st, t1, t2, m);
+  becomeRegisters(m, lo, hi);
+  return lo;
 }
 
 int load_memop_int_into(instgenattribute* st, memop_regs* m, uint32_t allowed) {
-  return loadMemopInto(st, m, nullptr, allowed);
+  if (m->def_cattr) return load_memop_regs(st, m, allowed, 0, 0, 0, 0);
+  // A local's frame slot.
+  JIT_CHECK(m->opm_type == OPM_MEMORY && m->breg == OPM_LOCAL_BASE);
+  const int target = _alloc_int_reg(st, allowed, 0);
+  fix_memop_local_offset(st, m, 1);
+  gen_move_gr_mm(st, ireg_to_encoder(target), m->breg, m->ireg, m->scale, m->offset, SZ_DWORD, m->mem_class);
+  becomeRegisters(m, target, -1);
+  return target;
 }
 
 int load_memop_return(instgenattribute* st, memop_regs* m) {
@@ -473,21 +590,10 @@ int get_memop_regs(instgenattribute* st, memop_regs* m, const oprnd& src, codeat
   *m = memop_regs{};
   m->src1 = m->src2 = vacant_oprnd();
   if (is_op_local(src) && src.op_dunit) m->dtype = src.op_dunit->tag;
-  if (codeattribute** def = get_memoprnd_def(st, quad, src)) {
+  const memoprnd_row* row = nullptr;
+  if (codeattribute** def = foldedDef(st, quad, src, &row)) {
     m->def_cattr = def;
-    const uint8_t opc = quad_opcode(*def);
-    int result;
-    switch (opc) {
-      case OPC_IGETFIELD: case OPC_AGETFIELD: case OPC_LGETFIELD: case OPC_FGETFIELD: case OPC_DGETFIELD:
-        result = getregs_field(st, m, def);
-        break;
-      case OPC_IALOAD: case OPC_LALOAD: case OPC_FALOAD: case OPC_DALOAD: result = getregs_element(st, m, def); break;
-      case OPC_ARRAYLENGTH: result = getregs_length(st, m, def); break;
-      case OPC_TARGETTYPELOAD: result = getregs_element_class(st, m, def); break;
-      case OPC_METHODTABLELOAD: result = getregs_methodtable(st, m, def); break;
-      case OPC_METHODBLOCKLOAD: result = getregs_methodblock(st, m, def); break;
-      default: result = getregs_static(st, m, def);
-    }
+    const int result = row->getter(st, m, def);
     jit_pass_code_printf(st, "memoprnd - used for opc=%d(def=%d)\n", int(quad_opcode(*quad)), int(quad_opcode(*def)));
     return result;
   }

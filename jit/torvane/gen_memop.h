@@ -75,12 +75,43 @@ bool is_same_operand2(const oprnd* a, const oprnd* b, const oprnd* c);
 // when the load is folded into the use as its memory operand.
 constexpr uint16_t UNIT_MEMOP_MARK = 0x2000;
 
+// One row of the memory-operand tables: a definition, the uses it may
+// fold into and the getter that fills a record from it.
+using memop_getter = int (*)(instgenattribute* st, memop_regs* m, codeattribute** def);
+enum memop_uses : uint8_t { MEMOP_USES_LISTED, MEMOP_USES_ANY, MEMOP_USES_NONE };
+struct memoprnd_row {
+  uint8_t def;
+  memop_uses kind;
+  const uint8_t* uses;  // for MEMOP_USES_LISTED, ending with 0
+  memop_getter getter;  // none for the constants, which reach their use as immediates
+};
+// The row of the table of the tag's type for def folded into use, or none
+// (traced to the code trace of minfo, when given, with the reason).
+const memoprnd_row* lookup_memoprnd_pair(methodinformation* minfo, uint16_t tag, const codeattribute* def,
+                                         const codeattribute* use);
+// From the use at index of the current block, back to the nearest
+// definition whose destination is marked: its row for the use's tag, with
+// *quad moved to it. find_memoprnd_def looks through a float to double
+// conversion to the load folded into it.
+const memoprnd_row* scan_memoprnd_def(uint16_t use_tag, codeattribute*** quad, int index, instgenattribute* st);
+const memoprnd_row* find_memoprnd_def(uint16_t use_tag, codeattribute*** quad, int index, instgenattribute* st);
+// Whether the marked definition at index of bb folds into the later
+// quadruple that reads it.
+bool can_fold_memoprnd(uint16_t tag, const bbattribute* bb, int index, instgenattribute* st);
+// The same over a block given, for the marking before emission.
+const memoprnd_row* scan_block_memoprnd_def(methodinformation* minfo, const bbattribute* bb, uint16_t use_tag,
+                                            codeattribute*** quad, int index);
+const memoprnd_row* find_block_memoprnd_def(methodinformation* minfo, const bbattribute* bb, uint16_t use_tag,
+                                            codeattribute*** quad, int index);
+bool can_fold_block_memoprnd(methodinformation* minfo, uint16_t tag, const bbattribute* bb, int index);
+
 // Marks the pairs of a method whose load folds into the quadruple right
-// after it, at the value's last use: a resolved int field or static, or an
-// int array element, read by an add, sub, and, or, xor or compare as its
-// second source, compared with zero, returned or converted to float or
-// double; a resolved reference field or static compared with null or with
-// another reference.
+// after it, at the value's last use, where the tables pair them and the
+// place read stays what the load would have read: resolved fields and
+// statics, array elements, array lengths, element classes, method tables
+// and blocks, and resolved string constants, read by their arithmetic,
+// compares, returns, unary int operations, conversions, argument copies,
+// index and store checks and inlining guards.
 void mark_memoprnd_pairs(methodinformation* minfo);
 // Whether the current quadruple's result is folded into a later use (its
 // generator then emits nothing).
@@ -90,6 +121,8 @@ bool is_memoprnd_def(instgenattribute* st, const oprnd& t, codeattribute** quad)
 // the static.
 int getregs_field(instgenattribute* st, memop_regs* m, codeattribute** def);
 int getregs_static(instgenattribute* st, memop_regs* m, codeattribute** def);
+// A resolved string constant read from its constant-pool slot.
+int getregs_sconst(instgenattribute* st, memop_regs* m, codeattribute** def);
 // The element's address: the array's and the index's registers (held until
 // release_memop_regs), or the array's and a displacement for a constant
 // index.
@@ -129,7 +162,8 @@ void free_memop_regs(instgenattribute* st, int r1, int r2, memop_regs* m);
 void free_memop_regs_except(instgenattribute* st, int r1, int r2, int r3, int r4, memop_regs* m);
 // Loads the record's int or reference value into the destination register
 // of t1 (any free register without one) and makes the record that
-// register; answers its manager index.
+// register; answers its manager index. With t2 a long's two words: the
+// high one into t2's destination register (ireg of the record after).
 int load_memop_int(instgenattribute* st, memop_regs* m, const oprnd* t1, const oprnd* t2);
 // The same into one of the registers allowed (manager bits).
 int load_memop_int_into(instgenattribute* st, memop_regs* m, uint32_t allowed);
@@ -138,9 +172,25 @@ int load_memop_int_into(instgenattribute* st, memop_regs* m, uint32_t allowed);
 // without displacing non_escape_regs / non_escape_regs2; the address
 // registers are given up but for keep (manager bits). The record becomes
 // the registers (breg the first, ireg the second, encoder numbers);
-// answers the first's manager index.
+// answers the first's manager index. A local's record (int, reference or
+// long) gets work copies of its words; an int local loaded with a second
+// mask gets its sign in the second register.
 int load_memop_regs(instgenattribute* st, memop_regs* m, uint32_t reg_bit, uint32_t non_escape_regs,
                     uint32_t reg_bit2, uint32_t non_escape_regs2, uint32_t keep);
+// The same keeping the registers named (encoder numbers; 0 or less none)
+// instead of a mask.
+int load_memop_regs_except(instgenattribute* st, memop_regs* m, uint32_t reg_bit, uint32_t non_escape_regs,
+                           uint32_t reg_bit2, uint32_t non_escape_regs2, int keep1, int keep2);
+// The target pickers of load_memop_regs: the register of the folded
+// load's object, array or index whose local dies here, when it lies in
+// reg_bit, becomes a work register (manager index, or -1 for none); for a
+// pair, the first dying register found goes to the first mask holding it.
+int reuse_memop_src_reg(instgenattribute* st, memop_regs* m, uint32_t reg_bit);
+void reuse_memop_src_regs(instgenattribute* st, memop_regs* m, uint32_t reg_bit, uint32_t reg_bit2, int* lo, int* hi);
+// Loads an 8-byte record's words into lo and hi (manager indexes) in the
+// order that reads each word's address before it is overwritten; when
+// both are address registers the address is taken into lo first.
+void gen_load_memop_pair(instgenattribute* st, const memop_regs& m, int lo, int hi);
 // Loads a folded int record into EAX for a return: the address registers
 // may be EAX itself, nothing being live after the return.
 int load_memop_return(instgenattribute* st, memop_regs* m);

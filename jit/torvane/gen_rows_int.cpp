@@ -60,7 +60,7 @@ int rowIop2(quad_context& q) {
 int rowIop1(quad_context& q) {
   oprnd t, s1;
   set_int_oprnds(q.st, q.quad, &t, &s1, nullptr);
-  return gen_iop1_checked(q.st, quadOf(q)->operand, &t, &s1);
+  return gen_iop1_checked(q.st, quadOf(q)->operand, &t, &s1, q.quad);
 }
 
 // A compare and its conditional branch.

@@ -211,6 +211,8 @@ int stringConstant(quad_context& q) {
   if (late(q) && !lateSiteFits(q)) return QUAD_NOT_BUILT;
   oprnd t;
   set_int_oprnds(q.st, q.quad, &t, nullptr, nullptr);
+  // Read from its constant-pool slot by the next quadruple.
+  if (!late(q) && is_memoprnd_def(q.st, t, q.quad)) return QUAD_GENERATED;
   if (late(q))
     gen_sconst_unresolved(q.st, &t, q.quad);
   else

@@ -271,8 +271,12 @@ int Generation::convert(bbattribute* bb, int* index) {
       }
       break;
     case OPC_SCONST:
-      // The string itself is the constant once quadruples exist.
-      if (!unresolved) q.imm = c->word[5];
+      // The string itself is the constant once quadruples exist; word 2
+      // keeps its constant-pool slot, which a use may read it from.
+      if (!unresolved) {
+        c->word[2] = q.imm;
+        q.imm = c->word[5];
+      }
       one(TP_OBJECT, MC_LOCAL, r_, TP_OBJECT, MC_CONSTANT, 0xFFFF, kMotionAll);
       break;
     case OPC_IINC:

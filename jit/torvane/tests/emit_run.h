@@ -54,6 +54,14 @@ inline std::set<std::string> compiledMethods(const std::string& gen, const std::
   return names;
 }
 
+// The second-pass trace of one method of cls, up to its code's
+// registration.
+inline std::string methodSection(const std::string& gen, const std::string& cls, const std::string& method) {
+  const size_t at = gen.find("Entering 2th pass: " + cls + "/" + method + " ");
+  if (at == std::string::npos) return std::string();
+  return gen.substr(at, gen.find("register_committed_code0", at) - at);
+}
+
 struct CompiledRun {
   jit_harness::compare_result result;
   std::string gen;

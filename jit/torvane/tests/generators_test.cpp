@@ -1474,6 +1474,135 @@ TEST_F(GeneratorTest, AFoldedLoadLoadsIntoARegisterOfItsOwn) {
   block[1].n_code = 0;
 }
 
+namespace {
+
+// The pair a record was loaded into (lo, and the record's second register)
+// stored into locals 2 and 3, and given up.
+void storeLoadedPairOf(instgenattribute* st, int lo, const memop_regs& m) {
+  const int hi = encoder_to_ireg(m.ireg);
+  ASSERT_GE(hi, 0);
+  EXPECT_NE(lo, hi);
+  gen_move_local_ireg(st, 2, lo, 0, 0);
+  gen_move_local_ireg(st, 3, hi, 0, 0);
+  _free_int_reg(st, lo, 0, 0, 1);
+  _free_int_reg(st, hi, 0, 0, 1);
+}
+
+}  // namespace
+
+// A folded long field loaded into a pair: the low word into a free
+// register, the high word into the second destination's, each read
+// before the register that addresses it is overwritten.
+TEST_F(GeneratorTest, AFoldedLongLoadsIntoAPair) {
+  static int32_t words[4];
+  static int32_t result[4];
+  static int32_t object[6] = {11, 22, 33, 44, 55, 66};
+  mb.args_size = 4;
+  minfo.nlocals = 4;
+  FoldedFieldPair pair(false, 1);
+  pair.load.op = OPC_LGETFIELD;
+  pair.load.q.destination.tag = uint16_t((pair.load.q.destination.tag & ~0xF0) | TP_LONG << 4);
+  pair.use.op = OPC_LOP2;
+  pair.use.operand = OPB_ADD;
+  for (unit* u : {&pair.use.q.first, &pair.use.q.second})
+    u->tag = uint16_t((u->tag & ~0xF0) | TP_LONG << 4);
+  codeattribute** code = pair.code;
+  block[1].code = code;
+  block[1].n_code = 2;
+  oprnd value = pair.value();
+  value.op_dtype = DATA_LONG_LOW;
+  const oprnd high{OP_LOCAL, DATA_INT, 0, 2, nullptr};
+  memop_regs m{};
+  words[0] = int32_t(uintptr_t(object));
+  buildOnLocals(words, result, [&] {
+    get_memop_regs(&st, &m, value, &code[1]);
+    ASSERT_EQ(m.opm_type, OPM_MEMORY);
+    ASSERT_EQ(m.size, SZ_QWORD);
+    const int lo = load_memop_int(&st, &m, nullptr, &high);
+    EXPECT_EQ(m.opm_type, OPM_REGISTER);
+    EXPECT_EQ(m.breg, ireg_to_encoder(lo));
+    storeLoadedPairOf(&st, lo, m);
+  });
+  run();
+  int32_t want[2];
+  memcpy(want, reinterpret_cast<const char*>(object) + m.offset, 8);
+  EXPECT_EQ(result[2], want[0]);
+  EXPECT_EQ(result[3], want[1]);
+  EXPECT_EQ(result[0], words[0]) << "the object's local stays";
+  block[1].code = nullptr;
+  block[1].n_code = 0;
+}
+
+// An int local loaded as a long pair: the value and its sign, for a
+// negative and a positive value; a long local's two words as they are.
+TEST_F(GeneratorTest, ALocalLoadsAsAPairWithItsSign) {
+  static int32_t words[4];
+  static int32_t result[4];
+  mb.args_size = 4;
+  minfo.nlocals = 4;
+  struct Case {
+    uint16_t type;
+    int32_t w0, w1;
+    int32_t low, high;
+  } const cases[] = {
+      {TP_INT, -5, 0, -5, -1},
+      {TP_INT, 7, 99, 7, 0},
+      {TP_LONG, 0x11223344, 0x55667788, 0x11223344, 0x55667788},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.low);
+    // An int in local 1; a long in locals 0 and 1 (its low word in the
+    // higher-numbered local's slot, as the frame keeps longs).
+    unit u{};
+    u.tag = uint16_t(c.type << 4 | MC_LOCAL);
+    u.data = 1;
+    const oprnd local{OP_LOCAL, c.type == TP_LONG ? DATA_LONG_LOW : DATA_INT, 0, 1, &u};
+    memop_regs m{};
+    words[0] = c.w1;
+    words[1] = c.w0;
+    buildOnLocals(words, result, [&] {
+      get_memop_regs(&st, &m, local, nullptr);
+      ASSERT_EQ(m.breg, OPM_LOCAL_BASE);
+      storeLoadedPairOf(&st, load_memop_regs(&st, &m, ALL_INT_REGS, 0, ALL_INT_REGS, 0, 0), m);
+    });
+    run();
+    EXPECT_EQ(result[2], c.low);
+    EXPECT_EQ(result[3], c.high);
+  }
+}
+
+// A long element's two words loaded into a pair: each word is read before
+// a target overwrites a register its address needs, whichever of the
+// array's and the index's registers the targets are.
+TEST_F(GeneratorTest, ALongPairReadsEachWordBeforeItsAddressIsOverwritten) {
+  struct Case {
+    int lo, hi;
+    Lines want;
+  } const cases[] = {
+      {IREG_ECX, IREG_EBX, {"mov ecx, [eax+edx*8+08h]", "mov ebx, [eax+edx*8+0ch]"}},
+      {IREG_EAX, IREG_EBX, {"mov ebx, [eax+edx*8+0ch]", "mov eax, [eax+edx*8+08h]"}},
+      {IREG_ECX, IREG_EDX, {"mov ecx, [eax+edx*8+08h]", "mov edx, [eax+edx*8+0ch]"}},
+      {IREG_EDX, IREG_EAX, {"lea edx, [eax+edx*8+08h]", "mov eax, [edx+04h]", "mov edx, [edx]"}},
+  };
+  memop_regs m{};
+  m.breg = EAX;
+  m.ireg = EDX;
+  m.scale = 8;
+  m.offset = 8;
+  m.size = SZ_QWORD;
+  m.mem_class = 0x10;
+  m.opm_type = OPM_MEMORY;
+  for (const Case& c : cases) {
+    st.cp = code;
+    listed();
+    gen_load_memop_pair(&st, m, c.lo, c.hi);
+    const Lines lines = listed();
+    ASSERT_EQ(lines.size(), c.want.size()) << c.want[0];
+    for (size_t i = 0; i < lines.size(); ++i)
+      EXPECT_EQ(lines[i].compare(0, c.want[i].size(), c.want[i]), 0) << lines[i] << " for " << c.want[i];
+  }
+}
+
 // A dirty register holding a half of a long goes back to the half's own
 // slot as a plain word.
 TEST_F(GeneratorTest, ADirtyLongHalfIsStoredAsAWord) {

@@ -17,9 +17,7 @@ namespace {
 
 // The second-pass trace of one method.
 std::string section(const std::string& gen, const std::string& method) {
-  const size_t at = gen.find("Entering 2th pass: WideOperands/" + method + " ");
-  if (at == std::string::npos) return std::string();
-  return gen.substr(at, gen.find("register_committed_code0", at) - at);
+  return methodSection(gen, "WideOperands", method);
 }
 
 bool has(const std::string& text, const char* pattern) { return std::regex_search(text, std::regex(pattern)); }
@@ -73,9 +71,10 @@ TEST(WideOperands, FoldedLongFloatAndDoubleLoadsKeepJavasResults) {
           EXPECT_TRUE(has(mix, "adc e[a-z]+, \\[esp\\+[0-9a-f]+h\\]")) << mix;
           EXPECT_TRUE(has(mix, "sbb e[a-z]+, \\[esp\\+[0-9a-f]+h\\]")) << mix;
         }
-        // A double constant read by the next operation and an array's
-        // length stored to a local are not folded: the trace says so.
-        EXPECT_NE(run.gen.find("memoprnd - unsupported def bytecode 28\n"), std::string::npos);
+        // A double constant pairs with any use (it reaches the use as a
+        // constant record, untraced); an array's length stored to a local
+        // is not folded: the trace says so.
+        EXPECT_EQ(run.gen.find("memoprnd - unsupported def bytecode 28\n"), std::string::npos);
         EXPECT_NE(run.gen.find("memoprnd - unsupported use bytecode 3(def=83)\n"), std::string::npos);
         for (const auto& [method, fold] : kLongFolds)
           EXPECT_NE(section(run.gen, method).find(std::string("memoprnd - used for ") + fold), std::string::npos)
