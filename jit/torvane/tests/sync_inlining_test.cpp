@@ -55,7 +55,7 @@ TEST_P(SyncInliningRun, MonitorsAreHeldInTheBodyAndFreeAfterReturnsAndThrows) {
   EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
   EXPECT_EQ(run.result.compiled, expectedOutput());
   const std::set<std::string> compiled = compiledMethods(run.gen, "SyncInlining");
-  for (const char* m : {"sumBumps", "sumTotals", "held", "quotient", "checked", "nested", "chained"})
+  for (const char* m : {"sumBumps", "sumTotals", "held", "quotient", "checked", "nested", "classTwice", "chained"})
     EXPECT_TRUE(compiled.count(m)) << m;
   const std::string& gen = run.gen;
   if (!s.inlined) {
@@ -82,10 +82,11 @@ TEST_P(SyncInliningRun, MonitorsAreHeldInTheBodyAndFreeAfterReturnsAndThrows) {
       {dispatched, "divide\\(II\\)I", "1"},
       {direct, "checkedTotal\\(I\\)I", "1"},
       // Nested regions: the same object's and the class's inside twice,
-      // another object's inside through.
+      // the class's inside addTwice, another object's inside through.
       {direct, "twice\\(I\\)I", "1"},
       {dispatched, "add\\(I\\)I", "2"},
       {direct, "addTotal\\(I\\)I", "2"},
+      {direct, "addTwice\\(I\\)I", "1"},
       {direct, "through\\(LSyncInlining;I\\)I", "1"},
       {dispatched, "divide\\(II\\)I", "2"},
   };
