@@ -296,8 +296,10 @@ int check_inlining_candidate(methodinformation* minfo, const MIsinfoT* caller, M
     case INVOKE_OP_STATIC:
     case INVOKE_OP_STATIC_QUICK:
       if (!isStaticMb(t)) return 0;
-      // A class that still has to be initialised keeps its call.
-      if (t->fb.clazz != self->fb.clazz && !(t->fb.clazz->flags & jvm::CCF_Initialized)) return 0;
+      // A class that still has to be initialised is initialised where the
+      // call stood (the splice puts the check there); one not linked yet
+      // keeps its call.
+      if (t->fb.clazz != self->fb.clazz && !(t->fb.clazz->flags & (jvm::CCF_Initialized | jvm::CCF_Linked))) return 0;
       break;
     case INVOKE_OP_NONVIRTUAL:
     case INVOKE_OP_NONVIRTUAL_QUICK:

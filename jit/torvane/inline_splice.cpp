@@ -483,6 +483,26 @@ bbattribute* syncExitBlock(methodinformation* minfo, int32_t id, const bbattribu
   return bb;
 }
 
+// A static callee of another class that is not initialised yet: the call
+// would initialise it, after its arguments are evaluated.
+bool needsClassInitialisation(const methodinformation* minfo, const methodblock* imb) {
+  const ClassClass* cb = imb->fb.clazz;
+  return (imb->fb.access & jvm::ACC_STATIC) && cb != minfo->mb_back_chain->fb.clazz && !(cb->flags & jvm::CCF_Initialized);
+}
+
+// The class-initialisation check of the callee's class: its method block
+// in the two operand halves (quadruple generation reads them) and in word 3
+// (the listings read it).
+codeattribute* classInitialisation(methodinformation* minfo, const methodblock* imb) {
+  codeattribute* c = new_cattr(minfo);
+  c->op = OPC_OTHERS | 3u << 16;
+  const auto word = uint32_t(uintptr_t(imb));
+  c->operand = uint16_t(word & 0xFFFF);
+  c->operand2 = uint16_t(word >> 16);
+  c->word[3] = word;
+  return c;
+}
+
 // The region is taken: numbered, and the method knows whether one region
 // lies inside another.
 void openSyncRegion(methodinformation* minfo, const MIilistT* mp, MIsinfoT* cmi) {
@@ -535,10 +555,11 @@ int splice_body(methodinformation* minfo, MIilistT* mp, MIsinfoT* cmi, bbattribu
 
   // The call becomes the stores of its arguments into the callee's locals
   // (then the monitor's enter).
-  const int32_t room = at + int32_t(mp->param_info_milist->nparam_milist) + 4;
+  const int32_t room = at + int32_t(mp->param_info_milist->nparam_milist) + 5;
   auto** code = static_cast<codeattribute**>(wmem_alloc(minfo->wsid, uint32_t(room) * sizeof(codeattribute*)));
   for (int32_t k = 0; k < at; ++k) code[k] = invokeBb->code[k];
   int32_t stores = generate_argument_stores(minfo, mp, offset, code + at);
+  if (needsClassInitialisation(minfo, imb)) code[at + stores++] = classInitialisation(minfo, imb);
   if (sync.kind) {
     code[at + stores++] = syncCode(minfo, OPC_SYNCENTER, sync);
     openSyncRegion(minfo, mp, cmi);

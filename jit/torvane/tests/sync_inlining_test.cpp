@@ -55,7 +55,8 @@ TEST_P(SyncInliningRun, MonitorsAreHeldInTheBodyAndFreeAfterReturnsAndThrows) {
   EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
   EXPECT_EQ(run.result.compiled, expectedOutput());
   const std::set<std::string> compiled = compiledMethods(run.gen, "SyncInlining");
-  for (const char* m : {"sumBumps", "sumTotals", "held", "quotient", "checked", "nested", "classTwice", "chained"})
+  for (const char* m : {"lateCalls", "sumBumps", "sumTotals", "held", "quotient", "checked", "nested", "classTwice",
+                        "chained"})
     EXPECT_TRUE(compiled.count(m)) << m;
   const std::string& gen = run.gen;
   if (!s.inlined) {
@@ -91,6 +92,10 @@ TEST_P(SyncInliningRun, MonitorsAreHeldInTheBodyAndFreeAfterReturnsAndThrows) {
       {dispatched, "divide\\(II\\)I", "2"},
   };
   for (const Splice& e : splices) EXPECT_TRUE(spliced(gen, e.how, e.callee, e.depths)) << e.how << " " << e.callee;
+  // Static callees of a class not initialised yet: the check where the call
+  // stood initialises it (its message comes before the first result).
+  for (const char* late : {"inlined LateScale.scaled(I)I at bb ", "inlined synchronized LateScale.lockedScaled(I)I at bb "})
+    EXPECT_NE(gen.find(late), std::string::npos) << late;
 }
 
 INSTANTIATE_TEST_SUITE_P(OptionSets, SyncInliningRun, ::testing::Range(0, 6));
