@@ -295,6 +295,12 @@ enum : uint32_t {
   OTHERS_OP_BREAKPOINT = 4,
   OTHERS_OP_NOP = 5,
 };
+
+// Sub-operations of OPC_SYNCENTER and OPC_SYNCEXIT: the monitor of an
+// object in a local, or of a method's class.
+constexpr uint32_t SYNCENTER_OP_OBJECT = 1;
+constexpr uint32_t SYNCENTER_OP_CLASS = 2;
+
 constexpr uint32_t SWITCH_OP_TABLE = 0;
 constexpr uint32_t SWITCH_OP_LOOKUP = 1;
 // Element kinds of the int-array family.

@@ -340,6 +340,10 @@ void mb_set_compile_status(methodblock* mb, uint32_t bits) {
   __atomic_fetch_or(&mb->compile_status, bits, __ATOMIC_RELAXED);
 }
 
+void mb_clear_compile_status(methodblock* mb, uint32_t bits) {
+  __atomic_fetch_and(&mb->compile_status, ~bits, __ATOMIC_RELAXED);
+}
+
 int mark_bytecode_boundaries(methodblock* mb, uint32_t n, uint64_t* bbstart, uint64_t* reachable, uint64_t* cattr,
                              uint64_t* working, int32_t* pcStack) {
   const uint32_t length = mb->code_length;

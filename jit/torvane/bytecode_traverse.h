@@ -131,6 +131,7 @@ constexpr uint32_t MB_MALFORMED = 0x10000000;
 // Sets bits of compile_status without losing another thread's update: the
 // word is also written by pre-resolution outside the compile lock.
 void mb_set_compile_status(methodblock* mb, uint32_t bits);
+void mb_clear_compile_status(methodblock* mb, uint32_t bits);
 
 // Marks block starts, reachable block starts and instruction starts of a
 // method. The four vectors hold n >= code_length + 1 bits and are cleared by

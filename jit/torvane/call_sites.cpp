@@ -2,10 +2,12 @@
 #include "jit/torvane/call_sites.h"
 
 #include "jit/torvane/bytecode_irgen.h"
+#include "jit/torvane/bytecode_traverse.h"
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/jit_debug.h"
 #include "jit/torvane/jit_dump.h"
 #include "jit/torvane/jit_fixed_size_buffer.h"
+#include "jit/torvane/inline_traits.h"
 
 #include <cstring>
 #include <string>
@@ -53,7 +55,12 @@ MIilistT* create_milist(methodinformation* minfo, MIsinfoT* misinfo, int resolve
   } else {
     mp->target = target;
     mp->attr |= MILIST_FORM_MB | invocationKind(kind) << MILIST_KIND_SHIFT;
-    if (target == misinfo->_mb) mp->attr |= MILIST_RECURSIVE;
+    if (target == misinfo->_mb) {
+      // A method that calls itself keeps the mark for every later compile.
+      mp->attr |= MILIST_RECURSIVE;
+      mb_set_compile_status(target, MB_INLINE_DISABLE | MB_RECURSIVE);
+      mb_clear_compile_status(target, MB_INLINABLE);
+    }
     if (target->fb.access & jvm::ACC_SYNCHRONIZED) mp->attr |= MILIST_SYNC_CALLEE;
   }
   if (tailCall) mp->attr |= MILIST_TAIL_CALL;

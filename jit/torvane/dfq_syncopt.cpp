@@ -89,7 +89,8 @@ void SyncOpt::collect() {
       if (unitClass(c->q.first) == MC_LOCAL) {
         p.obj = c->q.first.data;
       } else {
-        JIT_CHECK(unitClass(c->q.first) == MC_IdxLITERAL);
+        // A class lock: the literal word that holds the class.
+        JIT_CHECK(unitClass(c->q.first) == MC_IdxLITERAL || (c->q.flags & 3) == OPERANDS_NONE);
         p.literal = true;
         p.obj = int32_t(*reinterpret_cast<const uint32_t*>(uintptr_t(c->q.imm)));
       }

@@ -4,6 +4,8 @@
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/jit_debug.h"
 
+#include <algorithm>
+
 namespace torvane {
 namespace {
 
@@ -24,6 +26,8 @@ uint16_t currentWeight(const instgenattribute* st) {
 
 int argsSize(const instgenattribute* st) { return st->mb->args_size; }
 
+int32_t syncRegions(const instgenattribute* st) { return st->minfo ? std::max<int32_t>(st->minfo->n_syncpairs, 0) : 0; }
+
 }  // namespace
 
 int32_t getFrameSizeWithoutLocals(const instgenattribute* st) {
@@ -34,7 +38,13 @@ int32_t getFrameSizeWithoutLocals(const instgenattribute* st) {
     size += 8;
   else if (st->flags & IATTR_FRAME_ONE_WORD)
     size += 4;
+  size += 8 * syncRegions(st);
   return size + 4 * (st->md ? st->md->n_callee_saved : 0);
+}
+
+int32_t sync_region_node_c_ofst(const instgenattribute* st, int id) {
+  JIT_CHECK(id >= 0 && id < syncRegions(st));
+  return 4 * (st->md ? st->md->n_callee_saved : 0) - getFrameSizeWithoutLocals(st) + 8 * id;
 }
 
 int map_local_spill_offset(instgenattribute* st, int vindex, int second) {

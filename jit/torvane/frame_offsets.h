@@ -16,6 +16,10 @@ int32_t getFrameSizeWithoutLocals(const instgenattribute* st);
 // `second` is 1 for the second word of a long or double.
 int32_t vindex_to_c_ofst(instgenattribute* st, int vindex, int second);
 int32_t stack_slot_c_ofst(instgenattribute* st, int slot, int second);
+// The held-monitor node {link, object} of an inlined synchronized region:
+// two fixed slots per region of the method, right above the preserved
+// registers. The offset of its link word; the object word is 4 above.
+int32_t sync_region_node_c_ofst(const instgenattribute* st, int id);
 // In the sizing pass: counts a use of the local (256 inside a valid loop,
 // 1 elsewhere) and answers its index; afterwards its compacted slot.
 int map_local_spill_offset(instgenattribute* st, int vindex, int second);

@@ -188,6 +188,72 @@ void gen_monitorexit(instgenattribute* st, int reg) {
   land_short_jump(st, woken);
 }
 
+namespace {
+
+// The monitor code leaves nothing in EAX, EDX and ECX.
+void forgetCallerSaved(instgenattribute* st) {
+  for (int k = 0; k < NUMBER_OF_INT_REG; ++k)
+    if ((CALLER_SAVED_INT_REGS >> k) & 1) {
+      st->curr_int_reg[k] = vacant_oprnd();
+      set_curr_int_reg_flags(st, k, get_curr_int_reg_flags(st, k) & RF_USED);
+    }
+}
+
+void flushForMonitor(instgenattribute* st) {
+  _flush_int_regs(st, CALLER_SAVED_INT_REGS, 0, 0, 0, 0, st->curr_bbidx);
+  _flush_fp_regs(st, 0xffff, 0, 0, 0, 0, st->curr_bbidx);
+  close_cs_scope(st);
+}
+
+// A word of region id's node as [ESP + disp].
+int32_t nodeWord(const instgenattribute* st, int id, int word) {
+  return sync_region_node_c_ofst(st, id) + 4 * word - st->md->current_sp_offset;
+}
+
+}  // namespace
+
+void gen_sync_region_enter(instgenattribute* st, int id, const oprnd* object, const void* lockedClass) {
+  jit_pass_code_printf(st, "Gen monitorEnter for inlined SYNCHRONIZED region %d\n", id);
+  int reg = EDX;
+  if (object) {
+    oprnd tested = *object;
+    gen_nulltest(st, &tested);
+    const int r = _set_rd_int_oprnd(st, *object, CALLER_SAVED_INT_REGS, 0, 0);
+    _free_int_reg(st, r, 0, 0, 0);
+    flushForMonitor(st);
+    reg = ireg_to_encoder(r);
+  } else {
+    flushForMonitor(st);
+    _gen_move_gr_i4(st, EDX, int32_t(uintptr_t(lockedClass)));
+  }
+  // The node records the object before the lock is taken; it joins the
+  // chain of the innermost registration record once the lock is held, so
+  // that an exception leaving the frame releases it (and a normal exit
+  // takes it off again).
+  _gen_move_mm_gr(st, ESP, 0, 0, nodeWord(st, id, 1), reg, SZ_DWORD);
+  gen_monitorenter(st, reg);
+  _gen_move_gr_fs(st, ECX, 0);
+  _gen_move_gr_mm(st, EDX, ECX, 0, 0, 8);
+  _gen_move_mm_gr(st, ESP, 0, 0, nodeWord(st, id, 0), EDX, SZ_DWORD);
+  _gen_lea_gr_mm(st, EDX, ESP, 0, 0, nodeWord(st, id, 0));
+  _gen_move_mm_gr(st, ECX, 0, 0, 8, EDX, SZ_DWORD);
+  forgetCallerSaved(st);
+  open_cs_scope(st);
+  if (object) invalidate_lastuse_reg(st, *object);
+}
+
+void gen_sync_region_exit(instgenattribute* st, int id) {
+  jit_pass_code_printf(st, "Gen monitorExit for inlined SYNCHRONIZED region %d\n", id);
+  flushForMonitor(st);
+  _gen_move_gr_fs(st, ECX, 0);
+  _gen_move_gr_mm(st, EDX, ESP, 0, 0, nodeWord(st, id, 0));
+  _gen_move_mm_gr(st, ECX, 0, 0, 8, EDX, SZ_DWORD);
+  _gen_move_gr_mm(st, ECX, ESP, 0, 0, nodeWord(st, id, 1));
+  gen_monitorexit(st, ECX);
+  forgetCallerSaved(st);
+  open_cs_scope(st);
+}
+
 void gen_monitor_op(instgenattribute* st, uint32_t kind, const oprnd& object) {
   JIT_CHECK(is_op_local(object));
   oprnd tested = object;
@@ -201,12 +267,7 @@ void gen_monitor_op(instgenattribute* st, uint32_t kind, const oprnd& object) {
     gen_monitorenter(st, ireg_to_encoder(r));
   else if (kind == 1)
     gen_monitorexit(st, ireg_to_encoder(r));
-  // The monitor code leaves nothing in EAX, EDX and ECX.
-  for (int k = 0; k < NUMBER_OF_INT_REG; ++k)
-    if ((CALLER_SAVED_INT_REGS >> k) & 1) {
-      st->curr_int_reg[k] = vacant_oprnd();
-      set_curr_int_reg_flags(st, k, get_curr_int_reg_flags(st, k) & RF_USED);
-    }
+  forgetCallerSaved(st);
   open_cs_scope(st);
   invalidate_lastuse_reg(st, object);
 }

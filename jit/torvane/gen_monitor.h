@@ -24,5 +24,12 @@ void gen_monitorexit(instgenattribute* st, int reg);
 // object raises NullPointerException, an exit of a monitor this thread
 // does not hold IllegalMonitorStateException.
 void gen_monitor_op(instgenattribute* st, uint32_t kind, const oprnd& object);
+// The monitor of an inlined synchronized region (its id numbers its node
+// in the frame): the enter locks the local object (null raises
+// NullPointerException) or the class and links the node on the thread's
+// chain of held monitors; the exit unlinks it and releases the object the
+// node holds.
+void gen_sync_region_enter(instgenattribute* st, int id, const oprnd* object, const void* lockedClass);
+void gen_sync_region_exit(instgenattribute* st, int id);
 
 }  // namespace torvane

@@ -437,10 +437,31 @@ int monitor(quad_context& q) {
   return QUAD_GENERATED;
 }
 
+// The enter or exit of an inlined synchronized callee's monitor.
+int syncRegion(quad_context& q) {
+  if (!callable(q)) return QUAD_NOT_BUILT;
+  const codeattribute* c = *q.quad;
+  const int id = c->operand;
+  if (Get_OPC(c->op) == OPC_SYNCEXIT) {
+    gen_sync_region_exit(q.st, id);
+    return QUAD_GENERATED;
+  }
+  if (quad_subopcode(c) == SYNCENTER_OP_CLASS) {
+    gen_sync_region_enter(q.st, id, nullptr, *reinterpret_cast<void* const*>(uintptr_t(c->q.imm)));
+    return QUAD_GENERATED;
+  }
+  oprnd object;
+  set_int_oprnds(q.st, q.quad, nullptr, &object, nullptr);
+  if (!is_op_local(object)) return QUAD_NOT_BUILT;
+  gen_sync_region_enter(q.st, id, &object, nullptr);
+  return QUAD_GENERATED;
+}
+
 }  // namespace
 
 const quad_row kObjectRows[] = {
     {OPC_MONITOR, monitor},
+    {OPC_SYNCENTER, syncRegion}, {OPC_SYNCEXIT, syncRegion},
     {OPC_MULTIANEWARRAY, multiArray},
     {OPC_JSR, subroutineCall},
     {OPC_TARGETTYPELOAD, targetTypeLoad}, {OPC_CLASSTYPECHECK, storeCheck},

@@ -19,6 +19,9 @@ struct prt_table;
 constexpr uint32_t MATTR_MMI_TRANSFER = 0x8000;       // mixed-mode transfer requested
 constexpr uint32_t MATTR_NO_RETRY = 0x200;            // no lower level after a failure
 constexpr uint32_t MATTR_SETUP = 0x20000000;
+// Set with the method information; cleared when an inlined synchronized
+// region lies inside another (nested monitor pairs may then be removed).
+constexpr uint32_t MATTR_NO_NESTED_SYNC = MATTR_SETUP;
 constexpr uint32_t MATTR_NBCOPT = 0x08000000;
 constexpr uint32_t MATTR_LEVEL0 = 0x80000000u;
 constexpr uint32_t MATTR_QUADRUPLE = 0x00400000;

@@ -612,6 +612,18 @@ int Generation::convert(bbattribute* bb, int* index) {
       two(TP_NOTYPE, MC_NOT_USE, 0, TP_INT, uint16_t(p1 + n), TP_OBJECT, uint16_t(p2 + n), 0x3000);
       break;
     case OPC_CHA_PATCH: none(kMotionAll); break;
+    case OPC_SYNCENTER: case OPC_SYNCEXIT:
+      // An inlined synchronized callee's monitor: the enter reads the lock
+      // object from its local (a class lock is the word that holds the
+      // class); the exit takes the object the enter recorded.
+      if (opc == OPC_SYNCENTER && opcodeKind(c->op) == SYNCENTER_OP_OBJECT) {
+        one(TP_NOTYPE, MC_NOT_USE, 0, TP_OBJECT, MC_LOCAL, L(int32_t(c->word[1])), 0);
+      } else {
+        none(0);
+        if (opcodeKind(c->op) == SYNCENTER_OP_CLASS)
+          q.imm = uint32_t(uintptr_t(&reinterpret_cast<const methodblock*>(uintptr_t(c->word[1]))->fb.clazz));
+      }
+      break;
     case OPC_BASELOAD: one(TP_EADDRESS, MC_LOCAL, uint16_t(pd + n), TP_OBJECT, MC_LOCAL, uint16_t(p1 + n), kMotionAll); break;
     case OPC_METHODBLOCKLOAD:
       setUnit(q.destination, TP_SADDRESS, MC_LOCAL, uint16_t(pd + n));

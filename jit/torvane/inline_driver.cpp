@@ -296,8 +296,10 @@ int check_inlining_candidate(methodinformation* minfo, const MIsinfoT* caller, M
     case INVOKE_OP_STATIC:
     case INVOKE_OP_STATIC_QUICK:
       if (!isStaticMb(t)) return 0;
-      // A class that still has to be initialised keeps its call.
-      if (t->fb.clazz != self->fb.clazz && !(t->fb.clazz->flags & jvm::CCF_Initialized)) return 0;
+      // A class that still has to be initialised is initialised where the
+      // call stood (the splice puts the check there); one not linked yet
+      // keeps its call.
+      if (t->fb.clazz != self->fb.clazz && !(t->fb.clazz->flags & (jvm::CCF_Initialized | jvm::CCF_Linked))) return 0;
       break;
     case INVOKE_OP_NONVIRTUAL:
     case INVOKE_OP_NONVIRTUAL_QUICK:
@@ -351,18 +353,21 @@ int check_inlining_candidate(methodinformation* minfo, const MIsinfoT* caller, M
   }
   // Constructors and class initialisers keep their calls.
   if (t->fb.name[0] == '<') return 0;
-  if (t->fb.access & (jvm::ACC_NATIVE | jvm::ACC_ABSTRACT | jvm::ACC_SYNCHRONIZED)) return 0;
+  if (t->fb.access & (jvm::ACC_NATIVE | jvm::ACC_ABSTRACT)) return 0;
   if ((word1 & OPT1_NSYNCINLINING) && (t->fb.access & jvm::ACC_SYNCHRONIZED)) return 0;
   if ((t->fb.access & jvm::ACC_PRIVATE) && t->fb.clazz != self->fb.clazz) return 0;
   if ((t->fb.access & jvm::ACC_PROTECTED) && !isClassOrSuperclass(t->fb.clazz, self->fb.clazz)) return 0;
   if (t->exception_table_length > 0 || t->code_length == 0 || t->code_length > kInlineCandidateBytes) return 0;
-  if (t->compile_status & (MB_INLINE_DISABLE | MB_MALFORMED)) return 0;
+  // A method that calls itself stays a candidate (it may be bound), never
+  // enabled; one disabled for another reason is no candidate at all.
+  if (t->compile_status & MB_MALFORMED) return 0;
+  if ((t->compile_status & MB_INLINE_DISABLE) && !(t->compile_status & MB_RECURSIVE)) return 0;
   mp->attr |= MILIST_CANDIDATE;
   if (t->code_length <= kSmallCalleeBytes) mp->attr |= MILIST_SMALL_CALLEE;
   if (t->code_length > kInlineEnableBytes || t->maxstack >= 1024 || t->nlocals >= 1024) return 0;
   const bool inLoop = (mp->attr & MILIST_IN_LOOP) != 0;
   if ((inLoop && (word1 & OPT1_NINLININGILOOP)) || (!inLoop && (word1 & OPT1_NINLININGOLOOP))) return 0;
-  if (isStringIndexOf(t)) return 0;
+  if (isStringIndexOf(t) || (t->compile_status & MB_INLINE_DISABLE)) return 0;
   mp->attr |= MILIST_ENABLE_INLINING;
   return 1;
 }
@@ -385,10 +390,19 @@ int32_t addTreeNode(methodinformation* minfo, MIsinfoT* mi, int32_t depth, int32
 }
 
 // Whether the callee is the calling method or one through which the
-// analysis reached it: its body would hold the same calls again.
-bool inRecursionCycle(const miainfo* mia, int32_t node, const methodblock* callee) {
-  for (int32_t k = node; k >= 0; k = mia->tree[k].parent)
-    if (mia->tree[k].mi->_mb == callee) return true;
+// analysis reached it: its body would hold the same calls again. Both
+// methods keep the marks for every later compile: neither is expanded into
+// another method again, nor are their self calls transformed.
+bool inRecursionCycle(const miainfo* mia, int32_t node, methodblock* callee) {
+  for (int32_t k = node; k >= 0; k = mia->tree[k].parent) {
+    if (mia->tree[k].mi->_mb != callee) continue;
+    methodblock* caller = mia->tree[node].mi->_mb;
+    mb_set_compile_status(callee, MB_INLINE_DISABLE | MB_RECURSIVE | MB_RECURSIVE_DISABLE);
+    mb_clear_compile_status(callee, MB_INLINABLE);
+    mb_set_compile_status(caller, MB_INLINE_DISABLE | MB_RECURSIVE_DISABLE);
+    mb_clear_compile_status(caller, MB_INLINABLE);
+    return true;
+  }
   return false;
 }
 
@@ -397,11 +411,9 @@ bool inRecursionCycle(const miainfo* mia, int32_t node, const methodblock* calle
 // compiled method and every callee taken in.
 struct InlineBudget {
   int64_t code, bb, maxstack, nlocals;
-  // Whether the callee fits beside what is taken in already.
-  bool fits(const MIsinfoT* cmi) const {
-    const methodblock* mb = cmi->_mb;
-    return code + cmi->n_code <= kInlineCodeBudget && bb + cmi->n_bb <= kInlineBlockBudget &&
-           maxstack + mb->maxstack <= kInlineStackBudget && nlocals + mb->nlocals <= kInlineLocalBudget;
+  bool exceeded() const {
+    return code > kInlineCodeBudget || bb > kInlineBlockBudget || maxstack > kInlineStackBudget ||
+           nlocals > kInlineLocalBudget;
   }
   void add(const MIsinfoT* cmi) {
     code += cmi->n_code;
@@ -419,9 +431,10 @@ void traceBudget(methodinformation* minfo, const char* when, const InlineBudget&
 }
 
 // Discovery: breadth first from the compiled method, the callee of every
-// enabled site gets a summary of its own, within the depth limits and the
-// budgets the whole call tree may take in. A callee that does not fit
-// keeps its call; a smaller one later may still fit.
+// enabled site gets a summary of its own, within the depth limits. Each
+// callee taken in adds to the budgets of the whole call tree; the first one
+// that passes a budget is the last taken in: the sites not reached yet
+// keep their calls (trivial ones are still translated).
 void discoverCallTree(methodinformation* minfo) {
   miainfo* mia = miainfo_of(minfo);
   MIsinfoT* root = &mia->misinfo;
@@ -430,10 +443,12 @@ void discoverCallTree(methodinformation* minfo) {
   InlineBudget budget{root->n_code, root->n_bb, root->_mb->maxstack, root->_mb->nlocals};
   traceBudget(minfo, "at start", budget);
   const int32_t depthLimit = inline_limit(kInlineDepth);
-  for (int32_t k = 0; k < mia->n_tree; ++k) {
+  int32_t k = 0;
+  MIilistT* mp = nullptr;
+  for (; k < mia->n_tree && !budget.exceeded(); ++k) {
     MIsinfoT* mi = mia->tree[k].mi;
     const int32_t depth = mia->tree[k].depth;
-    for (MIilistT* mp = mi->callees; mp; mp = mp->next) {
+    for (mp = mi->callees; mp && !budget.exceeded(); mp = mp->next) {
       if (mp->attr & MILIST_RECURSIVE) {
         // The compiled method's self calls become jumps or copies of its
         // body; a callee's stay calls.
@@ -462,20 +477,28 @@ void discoverCallTree(methodinformation* minfo) {
         mp->attr &= ~MILIST_ENABLE_INLINING;
         continue;
       }
-      if (!budget.fits(cmi)) {
-        if (inlineTrace(minfo))
-          jit_fprintf(minfo->channels[CH_IL], "over the inlining budget: %s %s %s (code %u, bb %u, maxstack %u, nlocals %u)\n",
-                      t->fb.clazz->name, t->fb.name, t->fb.signature, cmi->n_code, cmi->n_bb, unsigned(t->maxstack),
-                      unsigned(t->nlocals));
-        mp->attr &= ~MILIST_ENABLE_INLINING;
-        continue;
-      }
       budget.add(cmi);
       mp->target = cmi;
       mp->attr = (mp->attr & ~MILIST_FORM) | MILIST_FORM_MISINFO;
       cmi->callers = mi;
       addTreeNode(minfo, cmi, depth + 1, k);
+      if (budget.exceeded() && inlineTrace(minfo))
+        jit_fprintf(minfo->channels[CH_IL], "inlining budget passed by %s %s %s: discovery stops\n", t->fb.clazz->name,
+                    t->fb.name, t->fb.signature);
     }
+    if (budget.exceeded()) break;
+  }
+  // The sites the walk did not reach: the rest of the method it stopped in
+  // and every method still queued.
+  auto unreached = [&](MIilistT* left) {
+    for (; left; left = left->next)
+      if (!(left->attr & MILIST_RECURSIVE) && (left->attr & MILIST_FORM) == MILIST_FORM_MB &&
+          (left->attr & MILIST_RESOLVED) && milist_callee_mb(left))
+        markTrivialCall(minfo, left, milist_callee_mb(left));
+  };
+  if (budget.exceeded()) {
+    unreached(mp);
+    for (int32_t j = k + 1; j < mia->n_tree; ++j) unreached(mia->tree[j].mi->callees);
   }
   traceBudget(minfo, "taken in", budget);
 }
@@ -687,7 +710,7 @@ int expandSites(methodinformation* minfo, int32_t node, bool virtualPass, bool s
     }
     // The run-time guard reloads the receiver from its local.
     if (isGuarded && !cha_enabled() && (!mp->param_info_milist || mp->param_info_milist->a0 < 0)) continue;
-    const int32_t offset = minfo->bb_table[mp->bb_index_pos_milist]->block_nlocals;
+    const int32_t offset = splice_local_offset(minfo, mp);
     const int r = isGuarded ? inline_guarded_call(minfo, mp, exitBb, incMaxstack)
                             : inline_direct_call(minfo, mp, exitBb, incMaxstack);
     if (r == 1) return 1;

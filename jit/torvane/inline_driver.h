@@ -97,6 +97,13 @@ int method_inlining_execution_driver(methodinformation* minfo);
 constexpr int kSpliceRefused = 2;
 int inline_direct_call(methodinformation* minfo, MIilistT* mp, struct bbattribute* exitBb, int32_t* incMaxstack);
 
+// A synchronized callee is framed by the enter and exit of its monitor
+// (OPC_SYNCENTER in the call's block, OPC_SYNCEXIT in a block its returns
+// reach); two locals are reserved in front of its own. The first local of
+// the callee once the site of a classified call is spliced.
+constexpr int32_t kSyncSaveSlots = 2;
+int32_t splice_local_offset(const methodinformation* minfo, const MIilistT* mp);
+
 // The first stage for a self call of the compiled method: 1 when it may be
 // turned into a jump back to the method's start (a static, unsynchronized
 // method without handlers or subroutines whose call is followed by its

@@ -3,6 +3,7 @@
 #include "jit/torvane/bytecode_irgen.h"
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/inline_driver.h"
+#include "jit/torvane/inline_traits.h"
 #include "jit/torvane/jit_debug.h"
 #include "jit/torvane/jit_fixed_size_buffer.h"
 #include "jit/torvane/jit_options.h"
@@ -85,6 +86,7 @@ int check_tail_call_candidate(const MIsinfoT* caller, MIilistT* mp) {
     return 0;
   const uint32_t op = mp->attr & MILIST_INVOKE_OP;
   if ((op != INVOKE_OP_STATIC && op != INVOKE_OP_STATIC_QUICK) || milist_callee_mb(mp) != self) return 0;
+  if (self->compile_status & MB_RECURSIVE_DISABLE) return 0;
   // A handler would run in the frame of another level; a monitor would be
   // entered once for many levels.
   if (!(self->fb.access & jvm::ACC_STATIC) || (self->fb.access & jvm::ACC_SYNCHRONIZED) ||
@@ -102,6 +104,7 @@ int check_unfold_candidate(const MIsinfoT* caller, MIilistT* mp) {
     return 0;
   const uint32_t op = mp->attr & MILIST_INVOKE_OP;
   if ((op != INVOKE_OP_STATIC && op != INVOKE_OP_STATIC_QUICK) || milist_callee_mb(mp) != self) return 0;
+  if (self->compile_status & MB_RECURSIVE_DISABLE) return 0;
   if (!(self->fb.access & jvm::ACC_STATIC) || (self->fb.access & jvm::ACC_SYNCHRONIZED) ||
       self->exception_table_length > 0 || caller->n_jsr > 0 || self->code_length > kInlineEnableBytes)
     return 0;

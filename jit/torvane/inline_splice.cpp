@@ -430,7 +430,98 @@ void traceSplice(methodinformation* minfo, const char* how, const methodblock* i
                         int(minfo->n_bb - 1), int(offset), depth);
 }
 
+// The monitor of a synchronized callee: the class of a static one, else
+// the receiver in the callee's local 0 as the splice placed it.
+struct SyncFrame {
+  uint32_t kind = 0;  // SYNCENTER_OP_OBJECT or SYNCENTER_OP_CLASS; 0 for none
+  int32_t id = 0, saveSlot = 0;
+  uint32_t lock = 0;  // the lock's local, or the callee's method block
+};
+
+SyncFrame syncFrameOf(methodinformation* minfo, const MIilistT* mp, const methodblock* imb, int32_t saveSlot,
+                      int32_t offset) {
+  SyncFrame f;
+  if (!(imb->fb.access & jvm::ACC_SYNCHRONIZED)) return f;
+  f.id = minfo->n_syncpairs;
+  f.saveSlot = saveSlot;
+  if (imb->fb.access & jvm::ACC_STATIC) {
+    f.kind = SYNCENTER_OP_CLASS;
+    f.lock = uint32_t(uintptr_t(imb));
+  } else {
+    f.kind = SYNCENTER_OP_OBJECT;
+    const int32_t local = inlined_local(mp, offset, 0);
+    JIT_CHECK(local >= 0);
+    f.lock = uint32_t(local);
+  }
+  return f;
+}
+
+codeattribute* syncCode(methodinformation* minfo, uint32_t opc, const SyncFrame& f) {
+  JIT_CHECK(f.kind == SYNCENTER_OP_OBJECT || f.kind == SYNCENTER_OP_CLASS);
+  codeattribute* c = new_cattr(minfo);
+  c->op = opc | f.kind << 16;
+  c->operand = uint16_t(f.id);
+  c->operand2 = uint16_t(f.saveSlot);
+  c->word[1] = f.lock;
+  if (f.kind == SYNCENTER_OP_OBJECT) c->local = int32_t(f.lock);
+  return c;
+}
+
+// The block that leaves a synchronized callee's monitor: its returns reach
+// it, and it goes on to the call's successor. Throws leave the method, and
+// the compiled frame's chain of held monitors releases it there.
+bbattribute* syncExitBlock(methodinformation* minfo, int32_t id, const bbattribute* like, methodblock* imb,
+                           bbattribute* returnBb, const SyncFrame& f) {
+  bbattribute* bb = spliceBlock(minfo, id, like, imb);
+  bb->n_fwd_entry = 1;
+  bb->fwd_entry = static_cast<int32_t*>(wmem_alloc(minfo->wsid, 4));
+  bb->fwd_entry[0] = returnBb->bb_id;
+  ++returnBb->n_bwd_entry;
+  bb->n_code = 1;
+  bb->code = static_cast<codeattribute**>(wmem_alloc(minfo->wsid, sizeof(codeattribute*)));
+  bb->code[0] = syncCode(minfo, OPC_SYNCEXIT, f);
+  return bb;
+}
+
+// A static callee of another class that is not initialised yet: the call
+// would initialise it, after its arguments are evaluated.
+bool needsClassInitialisation(const methodinformation* minfo, const methodblock* imb) {
+  const ClassClass* cb = imb->fb.clazz;
+  return (imb->fb.access & jvm::ACC_STATIC) && cb != minfo->mb_back_chain->fb.clazz && !(cb->flags & jvm::CCF_Initialized);
+}
+
+// The class-initialisation check of the callee's class: its method block
+// in the two operand halves (quadruple generation reads them) and in word 3
+// (the listings read it).
+codeattribute* classInitialisation(methodinformation* minfo, const methodblock* imb) {
+  codeattribute* c = new_cattr(minfo);
+  c->op = OPC_OTHERS | 3u << 16;
+  const auto word = uint32_t(uintptr_t(imb));
+  c->operand = uint16_t(word & 0xFFFF);
+  c->operand2 = uint16_t(word >> 16);
+  c->word[3] = word;
+  return c;
+}
+
+// The region is taken: numbered, and the method knows whether one region
+// lies inside another.
+void openSyncRegion(methodinformation* minfo, const MIilistT* mp, MIsinfoT* cmi) {
+  const miainfo* mia = miainfo_of(minfo);
+  for (int32_t k = 0; k < mia->n_tree; ++k)
+    for (const MIilistT* site = mia->tree[k].mi->callees; site; site = site->next)
+      if (site == mp && (mia->tree[k].mi->attr & MISINFO_IN_SYNC_REGION))
+        minfo->method_attrib &= ~MATTR_NO_NESTED_SYNC;
+  cmi->attr |= MISINFO_IN_SYNC_REGION;
+  ++minfo->n_syncpairs;
+}
+
 }  // namespace
+
+int32_t splice_local_offset(const methodinformation* minfo, const MIilistT* mp) {
+  const methodblock* imb = milist_callee_mb(mp);
+  const int32_t base = minfo->bb_table[mp->bb_index_pos_milist]->block_nlocals;
+  return base + ((imb && (imb->fb.access & jvm::ACC_SYNCHRONIZED)) ? kSyncSaveSlots : 0);
+}
 
 int inline_direct_call(methodinformation* minfo, MIilistT* mp, bbattribute* exitBb, int32_t* incMaxstack) {
   return splice_body(minfo, mp, milist_callee_misinfo(mp), exitBb, incMaxstack);
@@ -442,28 +533,46 @@ int splice_body(methodinformation* minfo, MIilistT* mp, MIsinfoT* cmi, bbattribu
   const int32_t at = mp->bc_index_pos_milist;
   bbattribute* returnBb = minfo->bb_table[invokeBb->fwd_entry[0]];
   JIT_CHECK(returnBb->n_bwd_entry > 0);
-  const int32_t offset = invokeBb->block_nlocals;
-  const int32_t first = minfo->n_bb;
+  methodblock* imb = cmi->_mb;
+  // A synchronized callee's locals lie behind the two it reserves.
+  const int32_t offset = splice_local_offset(minfo, mp);
+  const int32_t reserved = offset - invokeBb->block_nlocals;
+  const int32_t exitId = minfo->n_bb;
   if (cmi != &miainfo_of(minfo)->misinfo) makeConversionTable(minfo, mp, invokeBb);
-  if (const int r = generateCalleeBlocks(minfo, mp, cmi, invokeBb, offset, returnBb, exitBb, incMaxstack)) {
+  const SyncFrame sync = syncFrameOf(minfo, mp, imb, invokeBb->block_nlocals, offset);
+  bbattribute* target = returnBb;
+  if (sync.kind) {
+    target = syncExitBlock(minfo, exitId, invokeBb, imb, returnBb, sync);
+    minfo->n_bb = exitId + 1;
+  }
+  const int32_t first = minfo->n_bb;
+  if (const int r = generateCalleeBlocks(minfo, mp, cmi, invokeBb, offset, target, exitBb, incMaxstack)) {
     dropConversionTable(mp);
+    if (sync.kind) --returnBb->n_bwd_entry;
+    minfo->n_bb = exitId;
     return r;
   }
 
-  // The call becomes the stores of its arguments into the callee's locals.
-  const int32_t room = at + int32_t(mp->param_info_milist->nparam_milist) + 3;
+  // The call becomes the stores of its arguments into the callee's locals
+  // (then the monitor's enter).
+  const int32_t room = at + int32_t(mp->param_info_milist->nparam_milist) + 5;
   auto** code = static_cast<codeattribute**>(wmem_alloc(minfo->wsid, uint32_t(room) * sizeof(codeattribute*)));
   for (int32_t k = 0; k < at; ++k) code[k] = invokeBb->code[k];
-  const int32_t stores = generate_argument_stores(minfo, mp, offset, code + at);
+  int32_t stores = generate_argument_stores(minfo, mp, offset, code + at);
+  if (needsClassInitialisation(minfo, imb)) code[at + stores++] = classInitialisation(minfo, imb);
+  if (sync.kind) {
+    code[at + stores++] = syncCode(minfo, OPC_SYNCENTER, sync);
+    openSyncRegion(minfo, mp, cmi);
+  }
   JIT_CHECK(at + stores <= room);
   invokeBb->code = code;
   invokeBb->n_code = at + stores;
   --returnBb->n_bwd_entry;
   invokeBb->fwd_entry[0] = first;
-  const methodblock* imb = cmi->_mb;
-  invokeBb->n_inline_lvars = int16_t(std::max<int32_t>(invokeBb->n_inline_lvars, calleeLocalSlots(mp, imb)));
-  traceSplice(minfo, cmi == &miainfo_of(minfo)->misinfo ? "unfolded" : "inlined", imb, invokeBb->bb_id, first,
-              offset);
+  invokeBb->n_inline_lvars =
+      int16_t(std::max<int32_t>(invokeBb->n_inline_lvars, reserved + calleeLocalSlots(mp, imb)));
+  traceSplice(minfo, cmi == &miainfo_of(minfo)->misinfo ? "unfolded" : sync.kind ? "inlined synchronized" : "inlined",
+              imb, invokeBb->bb_id, sync.kind ? exitId : first, offset);
   traceConversion(minfo, mp);
   return 0;
 }
@@ -522,15 +631,20 @@ int inline_guarded_call(methodinformation* minfo, MIilistT* mp, bbattribute* exi
   const bool twoStages = interface && !(mp->attr & MILIST_FINAL_TARGET);
   bbattribute* returnBb = minfo->bb_table[invokeBb->fwd_entry[0]];
   JIT_CHECK(returnBb->n_bwd_entry > 0);
-  const int32_t offset = invokeBb->block_nlocals;
+  const int32_t offset = splice_local_offset(minfo, mp);
+  const int32_t reserved = offset - invokeBb->block_nlocals;
   const int32_t firstId = minfo->n_bb;
   const int32_t stageId = twoStages ? firstId : -1;
   const int32_t fallbackId = twoStages ? firstId + 1 : firstId, argsId = fallbackId + 1;
-  JIT_CHECK(argsId + 1 < minfo->bb_table_size);
+  JIT_CHECK(argsId + 2 < minfo->bb_table_size);
   minfo->n_bb = argsId + 1;
   makeConversionTable(minfo, mp, invokeBb);
-  if (const int r = generateCalleeBlocks(minfo, mp, cmi, invokeBb, offset, returnBb, exitBb, incMaxstack)) {
+  const SyncFrame sync = syncFrameOf(minfo, mp, imb, invokeBb->block_nlocals, offset);
+  bbattribute* target = returnBb;
+  if (sync.kind) target = syncExitBlock(minfo, minfo->n_bb++, invokeBb, imb, returnBb, sync);
+  if (const int r = generateCalleeBlocks(minfo, mp, cmi, invokeBb, offset, target, exitBb, incMaxstack)) {
     dropConversionTable(mp);
+    if (sync.kind) --returnBb->n_bwd_entry;
     minfo->n_bb = firstId;
     return r;
   }
@@ -591,12 +705,17 @@ int inline_guarded_call(methodinformation* minfo, MIilistT* mp, bbattribute* exi
   args->n_bwd_entry = 1;
   args->n_fwd_entry = 1;
   args->fwd_entry = static_cast<int32_t*>(wmem_alloc(minfo->wsid, 4));
-  args->fwd_entry[0] = argsId + 1;
+  args->fwd_entry[0] = argsId + (sync.kind ? 2 : 1);  // behind the monitor's exit block
   args->code = static_cast<codeattribute**>(
-      wmem_alloc(minfo->wsid, uint32_t(params->nparam_milist + 3) * sizeof(codeattribute*)));
+      wmem_alloc(minfo->wsid, uint32_t(params->nparam_milist + 4) * sizeof(codeattribute*)));
   args->n_code = generate_argument_stores(minfo, mp, offset, args->code);
-  JIT_CHECK(args->n_code <= params->nparam_milist + 3);
-  invokeBb->n_inline_lvars = int16_t(std::max<int32_t>(invokeBb->n_inline_lvars, calleeLocalSlots(mp, imb)));
+  if (sync.kind) {
+    args->code[args->n_code++] = syncCode(minfo, OPC_SYNCENTER, sync);
+    openSyncRegion(minfo, mp, cmi);
+  }
+  JIT_CHECK(args->n_code <= params->nparam_milist + 4);
+  invokeBb->n_inline_lvars =
+      int16_t(std::max<int32_t>(invokeBb->n_inline_lvars, reserved + calleeLocalSlots(mp, imb)));
   if (patchPoint) {
     // The fast path, from the argument stores to the callee's last block,
     // and the join where both paths meet.
@@ -604,8 +723,10 @@ int inline_guarded_call(methodinformation* minfo, MIilistT* mp, bbattribute* exi
     args->attr2 |= BBATTR2_GUARDED_ENTRY;
     returnBb->attr2 |= BBATTR2_GUARD_JOIN;
   }
-  traceSplice(minfo, patchPoint ? "inlined under a patch point" : "inlined under a guard", imb, invokeBb->bb_id,
-              fallbackId, offset);
+  traceSplice(minfo,
+              patchPoint ? (sync.kind ? "inlined synchronized under a patch point" : "inlined under a patch point")
+                         : (sync.kind ? "inlined synchronized under a guard" : "inlined under a guard"),
+              imb, invokeBb->bb_id, fallbackId, offset);
   traceConversion(minfo, mp);
   return 0;
 }

@@ -15,7 +15,14 @@ struct miainfo;
 
 // Marks of methodblock::compile_status.
 constexpr uint32_t MB_TRIVIAL_KIND = 0xF0;  // the trivial kind times 16
+constexpr uint32_t MB_INLINABLE = 0x100;
 constexpr uint32_t MB_INLINE_DISABLE = 0x400;
+// The method calls itself; with MB_INLINE_DISABLE its own self calls may
+// still be transformed, but it is expanded into no other method.
+constexpr uint32_t MB_RECURSIVE = 0x800;
+// The method lies on a cycle of calls through other methods: its own self
+// calls are not transformed either.
+constexpr uint32_t MB_RECURSIVE_DISABLE = 0x100000;
 constexpr uint32_t MB_USELESS = 0x1000;
 constexpr uint32_t MB_USEFUL = 0x2000;
 constexpr uint32_t MB_INLINABLE_DIRECTLY = 0x10000;

@@ -644,7 +644,7 @@ int BlockSimulation::step() {
     case OPC_DUP: case OPC_DUP2: case OPC_DUPX1: case OPC_DUP2X1: case OPC_DUPX2: case OPC_DUP2X2: case OPC_SWAP:
       duplicate();
       return 0;
-    case OPC_CHA_PATCH: case OPC_DCMOVE_I: return 0;
+    case OPC_CHA_PATCH: case OPC_DCMOVE_I: case OPC_SYNCENTER: case OPC_SYNCEXIT: return 0;
     case OPC_LDCTABLE: pop(); push(LREG_INT_TYPE); return 0;  // an int table's entry for the key
     case OPC_ICMOVE_I: case OPC_ACMOVE_I: {
       // The two compared ints, the value when the compare holds and the

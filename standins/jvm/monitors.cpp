@@ -156,6 +156,16 @@ bool monitorWait(ExecEnv* ee, void* obj, int64_t millis) {
   return true;
 }
 
+bool monitorHeldBy(ExecEnv* ee, void* obj) {
+  const uint32_t owner = lockWord(obj).load() & kLockOwnerMask;
+  if (owner == kInflatedLockId) {
+    Monitor* m = monitorOf(obj);
+    std::lock_guard<std::mutex> guard(m->lock);
+    return m->owner == ee;
+  }
+  return owner == ee->lock_id;
+}
+
 bool monitorNotify(ExecEnv* ee, void* obj, bool all) {
   uint32_t owner = lockWord(obj).load() & kLockOwnerMask;
   if (owner == ee->lock_id) return true;  // a thin lock has no waiters

@@ -324,6 +324,14 @@ uint64_t threadStart0(ExecEnv* ee, uint32_t* a) {
   return 0;
 }
 uint64_t threadCurrentThread(ExecEnv* ee, uint32_t*) { return refResult(ee->thread); }
+uint64_t threadHoldsLock(ExecEnv* ee, uint32_t* a) {
+  void* obj = ref(a[0]);
+  if (!obj) {
+    raiseByName(ee, "java/lang/NullPointerException", nullptr);
+    return 0;
+  }
+  return monitorHeldBy(ee, obj) ? 1 : 0;
+}
 uint64_t threadSleep(ExecEnv* ee, uint32_t* a) {
   int64_t millis = int64_t(slotsToU64(a));
   if (millis < 0) {
@@ -394,6 +402,7 @@ void registerNatives() {
       {"java/lang/Thread.start0()V", threadStart0},
       {"java/lang/Thread.currentThread()Ljava/lang/Thread;", threadCurrentThread},
       {"java/lang/Thread.sleep(J)V", threadSleep},
+      {"java/lang/Thread.holdsLock(Ljava/lang/Object;)Z", threadHoldsLock},
       {"java/lang/Thread.yield()V", threadYield},
   };
   for (const auto& entry : table) gVm->natives[entry.key] = entry.fn;

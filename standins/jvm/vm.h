@@ -154,6 +154,7 @@ void monitorEnter(ExecEnv* ee, void* obj);
 bool monitorExit(ExecEnv* ee, void* obj);  // false + IllegalMonitorStateException
 bool monitorWait(ExecEnv* ee, void* obj, int64_t millis);
 bool monitorNotify(ExecEnv* ee, void* obj, bool all);
+bool monitorHeldBy(ExecEnv* ee, void* obj);  // whether ee holds obj's monitor
 void monitorFlatExit(ExecEnv* ee, void* obj);
 void resetMonitors();
 

@@ -131,10 +131,12 @@ std::string budgetLines(const std::string& il) {
 
 class InlineBudgetsRun : public ::testing::TestWithParam<int> {};
 
-// manyLocals calls ten callees of 120 locals each: 8 fit beside its own 3
-// within 1023 locals. manyStackWords calls nineteen callees of 60 stack
-// words each: 17 fit beside its own 3 within 1023 words. The IL trace
-// shows the sums taken in and each callee left out.
+// manyLocals calls ten callees of 120 locals each: its own 3 and eight
+// bodies stay within 1023 locals, the ninth passes the budget and is the
+// last taken in. manyStackWords calls nineteen callees of 60 stack words
+// each: its own 3 and seventeen bodies reach 1023 words exactly (still
+// within), the eighteenth passes and is the last. The IL trace shows the
+// sums taken in and the callee at which discovery stopped.
 TEST_P(InlineBudgetsRun, CallTreesAreInlinedUpToTheBudgetsAndTheRestCalled) {
   const OptionSet s = optionSets()[size_t(GetParam())];
   SCOPED_TRACE(s.name);
@@ -153,18 +155,19 @@ TEST_P(InlineBudgetsRun, CallTreesAreInlinedUpToTheBudgetsAndTheRestCalled) {
     EXPECT_EQ(il.find("inlining budget"), std::string::npos);
     return;
   }
-  EXPECT_EQ(splices(run.gen, "pick"), 8u);
-  EXPECT_EQ(splices(run.gen, "tower"), 17u);
+  EXPECT_EQ(splices(run.gen, "pick"), 9u);
+  EXPECT_EQ(splices(run.gen, "tower"), 18u);
   // The budgets at the start and what each call tree took in (main's
-  // too): manyLocals' 3 locals and 121 stack words with 8 bodies of 120
-  // locals and 3 words; manyStackWords' 3 words with 17 bodies of 60.
+  // too): manyLocals' 3 locals and 121 stack words with 9 bodies of 120
+  // locals and 3 words; manyStackWords' 3 words with 18 bodies of 60.
   for (const char* line : {"inlining budget at start: code ", "inlining budget taken in: code "})
     EXPECT_EQ(occurrences(il, line), 3u) << line;
-  for (const char* sums : {", maxstack 121/1023, nlocals 3/1023\n", ", maxstack 145/1023, nlocals 963/1023\n",
-                           ", maxstack 1023/1023, nlocals 20/1023\n"})
+  for (const char* sums : {", maxstack 121/1023, nlocals 3/1023\n", ", maxstack 148/1023, nlocals 1083/1023\n",
+                           ", maxstack 1083/1023, nlocals 21/1023\n"})
     EXPECT_NE(il.find(sums), std::string::npos) << sums << budgetLines(il);
-  EXPECT_EQ(occurrences(il, "over the inlining budget: InlineBudgets pick"), 2u);
-  EXPECT_EQ(occurrences(il, "over the inlining budget: InlineBudgets tower"), 2u);
+  EXPECT_EQ(occurrences(il, "inlining budget passed by InlineBudgets pick2 "), 1u);
+  EXPECT_EQ(occurrences(il, "inlining budget passed by InlineBudgets tower1 "), 1u);
+  EXPECT_EQ(occurrences(il, ": discovery stops\n"), 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(OptionSets, InlineBudgetsRun, ::testing::Range(0, 4));

@@ -88,9 +88,10 @@ TEST_F(InliningTest, SmallCalleesBecomeBlocksOfTheCaller) {
       {"divides", {"checked"}, {"<init>", "<init>", "forDigit"}},
       {"textLength", {"asText", "length"}, {"asText", "length"}},
       {"inTry", {"square"}, {"square"}},
+      // The synchronized callee is expanded inside its class's monitor.
       {"refused",
        {"locked", "guarded", "large", "overridable", "floatToRawIntBits"},
-       {"locked", "guarded", "large", "overridable", "floatToRawIntBits"}},
+       {"guarded", "large", "overridable", "floatToRawIntBits"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.method);

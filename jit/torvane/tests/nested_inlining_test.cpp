@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <regex>
 #include <set>
 #include <string>
@@ -79,7 +80,9 @@ TEST_F(NestedInliningTest, CalleesCallsAreExpandedWithinTheDepth) {
       {"deep", {"d5"}, {"d2"}},
       {"useBig", {"big"}, {"big"}},
       {"useFact", {"fact"}, {"fact"}},
-      {"isEven", {"isEven"}, {"isEven"}},
+      // The first compile finds isOdd calling back into isEven and marks
+      // both; the second one no longer expands isOdd.
+      {"isEven", {"isEven"}, {"isOdd"}},
       {"instanceChain", {}, {}},
       {"viaCheck", {"<init>", "<init>", "toString", "toString"}, {"check", "check"}},
       {"ratioTwice", {}, {}},
@@ -148,6 +151,61 @@ TEST_F(NestedInliningTest, TheInheritanceStepMarksTraversalSafetyFromTheCallees)
   }
   EXPECT_EQ(method("c2")->compile_status & kMarks, 0x40000u);
   EXPECT_EQ(method("c3")->compile_status & kMarks, 0x40000u);
+}
+
+// The recursion marks stay with the methods: a self call marks its method,
+// a call back into the method the analysis came from marks both methods of
+// the cycle. A later compile reads the marks alone: the marked callee is
+// still a candidate (it may be bound) but no summary of it is made, and a
+// method on a cycle transforms its own self calls no more.
+TEST_F(NestedInliningTest, RecursionMarksHoldForLaterCompiles) {
+  constexpr uint32_t kInlinable = 0x100, kDisable = 0x400, kRecursive = 0x800, kCycle = 0x100000;
+  constexpr uint32_t kMarks = kInlinable | kDisable | kRecursive | kCycle;
+  for (const char* name : {"isEven", "isOdd", "fact", "factPlus"}) method(name)->compile_status &= ~kMarks;
+  auto analyse = [&](const char* name) {
+    resetOptions();
+    parseCompileOpt(kFrontEndInlining);
+    auto run = std::make_unique<FrontEndRun>(method(name));
+    EXPECT_EQ(run->run(), 0);
+    return run;
+  };
+  auto siteOf = [&](const FrontEndRun& run, const char* callee) {
+    const MIilistT* site = miainfo_of(const_cast<methodinformation*>(&run.minfo))->misinfo.callees;
+    while (site && milist_callee_mb(site) != method(callee)) site = site->next;
+    return site;
+  };
+  // A candidate the analysis does not expand: no summary is made for it.
+  auto expectCandidateOnly = [&](const FrontEndRun& run, const char* callee) {
+    const MIilistT* site = siteOf(run, callee);
+    ASSERT_NE(site, nullptr);
+    EXPECT_TRUE(site->attr & MILIST_CANDIDATE);
+    EXPECT_FALSE(site->attr & MILIST_ENABLE_INLINING);
+    EXPECT_EQ(milist_callee_misinfo(site), nullptr);
+  };
+  {
+    // isEven's callee isOdd calls isEven back.
+    const auto run = analyse("isEven");
+    EXPECT_EQ(method("isEven")->compile_status & kMarks, kDisable | kRecursive | kCycle);
+    EXPECT_EQ(method("isOdd")->compile_status & kMarks, kDisable | kCycle);
+  }
+  {
+    // isOdd is no candidate any more; isEven is one, not enabled, and has
+    // no summary.
+    const auto later = analyse("isOdd");
+    expectCandidateOnly(*later, "isEven");
+    const auto again = analyse("isEven");
+    const MIilistT* odd = siteOf(*again, "isOdd");
+    ASSERT_NE(odd, nullptr);
+    EXPECT_FALSE(odd->attr & MILIST_CANDIDATE);
+  }
+  {
+    // A self call: its method is marked by its own compile, and a caller's
+    // compile takes it as a candidate it does not expand.
+    const auto self = analyse("fact");
+    EXPECT_EQ(method("fact")->compile_status & kMarks, kDisable | kRecursive);
+    const auto caller = analyse("factPlus");
+    expectCandidateOnly(*caller, "fact");
+  }
 }
 
 // One splice per line of the gen trace, with its depth.

@@ -170,6 +170,46 @@ public class Bench {
         return r;
     }
 
+    // ---------------------------------------------------------------- synchronized callees
+    // One loop of calls of a small synchronized method: lockLoop compiled
+    // with the callee inlined inside its monitor, lockLoopKept with the
+    // call kept.
+    private static int lockedTally;
+    static synchronized int lockedStep(int s, int i) {
+        lockedTally += i & 3;
+        return (s * 31 + i) & 0xFFFF;
+    }
+    static int lockLoop(int n) {
+        int s = 0;
+        for (int i = 0; i < n; i++) s = lockedStep(s, i);
+        return s + lockedTally;
+    }
+    static int lockLoopKept(int n) {
+        int s = 0;
+        for (int i = 0; i < n; i++) s = lockedStep(s, i);
+        return s + lockedTally;
+    }
+    static int locks(int scale) {
+        int r = 0;
+        try {
+            lockedTally = 0;
+            for (int k = 0; k < 100 * scale; k++) r += lockLoop(1000) & 0xFFFF;
+        } catch (RuntimeException e) {
+            r = -1;
+        }
+        return r;
+    }
+    static int locksKept(int scale) {
+        int r = 0;
+        try {
+            lockedTally = 0;
+            for (int k = 0; k < 100 * scale; k++) r += lockLoopKept(1000) & 0xFFFF;
+        } catch (RuntimeException e) {
+            r = -1;
+        }
+        return r;
+    }
+
     // ---------------------------------------------------------------- ranges
     // One loop over a table whose counters' ranges decide a test, a cast and
     // the bounds checks, twice: the driver compiles rangeLoop with the

@@ -221,6 +221,16 @@ int main(int argc, char** argv) {
                  "a loop whose callee calls small methods three deep, compiled both ways"},
                 inlining, noInlining, scale, &status))
     return 2;
+  // The same loop of synchronized calls with the callee inlined inside its
+  // monitor and with the call kept.
+  uint32_t syncKept[3];
+  optionWords("NSYNCINLINING", syncKept);
+  for (int i = 0; i < 3; ++i) syncKept[i] |= inlining[i];
+  if (!timePair(vm, cb,
+                {"locked", "locks", "locksKept", "lockLoop", "lockLoopKept", "(I)I", "calls kept", "inlined",
+                 "small synchronized static calls in a loop, compiled both ways"},
+                inlining, syncKept, scale, &status))
+    return 2;
   // The same loop over a table with the bytecode-level dataflow analyses
   // and without them; the quadruple-level passes stay off both times.
   uint32_t dataflow[3], noDataflow[3];

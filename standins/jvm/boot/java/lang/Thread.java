@@ -31,5 +31,6 @@ public class Thread implements Runnable {
     public static native Thread currentThread();
     public static native void sleep(long millis) throws InterruptedException;
     public static native void yield();
+    public static native boolean holdsLock(Object obj);
     public String toString() { return "Thread[" + name + "]"; }
 }
