@@ -4,6 +4,7 @@
 #include "jit/torvane/gen_cs_forms.h"
 #include "jit/torvane/gen_encoder.h"
 #include "jit/torvane/gencode_driver.h"
+#include "jit/torvane/gencode_scheduling.h"
 #include "jit/torvane/jit_debug.h"
 #include "jit/torvane/jit_fixed_size_buffer.h"
 #include "jit/torvane/reg_manager.h"
@@ -98,15 +99,36 @@ void gen_datatable(instgenattribute* st) {
   listHead(st) = nullptr;
 }
 
-void gen_fld_datatable_const(instgenattribute* st, bool isDouble, uint32_t low, uint32_t high) {
-  // Outside the scheduling buffer: the placeholder's place is final.
-  bool reopen = false;
-  leave_cs_scope_for_barrier(st, &reopen);
-  _gen_fld_mm(st, 0, 0, 0, int32_t(TARGET_PLACEHOLDER), isDouble ? 0 : 1);
-  if (st->pass != 1) record_placeholder(st, st->cp - 4, 4);
-  add_datatable_entry(st, nullptr, st->cp - 4, isDouble ? DATATABLE_CONST8 : DATATABLE_CONST4, low,
+int gen_fld_datatable_const(instgenattribute* st, bool isDouble, uint32_t low, uint32_t high) {
+  // Inside the scheduling scope the load waits in the buffer: its entry
+  // names the address field there, and the scheduler moves the entry along
+  // with the instruction when it leaves.
+  cs_inst* const record = is_CS_scope(st) ? st->cs_ctrl->input_buf : nullptr;
+  const int top = st->hw_fp_stack_top - 1;
+  const int32_t address = int32_t(TARGET_PLACEHOLDER);
+  const int len = isDouble ? gen_fld_fr_mm8(st, top, 0, 0, 0, address, MEMCLASS_FIXED)
+                           : gen_fld_fr_mm4(st, top, 0, 0, 0, address, MEMCLASS_FIXED);
+  uint8_t* patch;
+  if (record) {
+    record->patch_at = len - 4;
+    patch = record->code + len - 4;
+  } else {
+    patch = st->cp - 4;
+    if (st->pass != 1) record_placeholder(st, patch, 4);
+  }
+  add_datatable_entry(st, nullptr, patch, isDouble ? DATATABLE_CONST8 : DATATABLE_CONST4, low,
                       isDouble ? high : 0xFFFFFFFFu, isDouble ? 8 : 4);
-  enter_cs_scope_after_barrier(st, reopen);
+  return len;
+}
+
+int relocate_datatable_patch(instgenattribute* st, const uint8_t* old_patch, uint8_t* new_patch) {
+  int moved = 0;
+  for (datatable_entry* e = listHead(st); e; e = e->next)
+    if (e->patch == old_patch) {
+      e->patch = new_patch;
+      ++moved;
+    }
+  return moved;
 }
 
 }  // namespace torvane

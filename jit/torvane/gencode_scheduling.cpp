@@ -1,7 +1,9 @@
 // The instruction scheduling buffer.
 #include "jit/torvane/gencode_scheduling.h"
 
+#include "jit/torvane/bb_access.h"
 #include "jit/torvane/gen_encoder.h"
+#include "jit/torvane/gen_exception_stubs.h"
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/jit_debug.h"
 
@@ -73,7 +75,10 @@ void outputStage(instgenattribute* st, int a) {
     for (int k = 0; k < r->len; ++k) jit_pass_debug_printf(st, "%02x", r->code[k]);
     jit_pass_debug_printf(st, "\n");
     b->native_code += r->len;
-    if (r->patch_at != kCsNone) record_placeholder(st, at + r->patch_at, int(r->len - r->patch_at));
+    if (r->patch_at != kCsNone) {
+      record_placeholder(st, at + r->patch_at, int(r->len - r->patch_at));
+      relocate_throw_patch(st, r->code + r->patch_at, b->native_code);
+    }
     if (r->sp_fix) fix_sp(st, r->sp_fix, b->native_code);
   }
 }
@@ -421,6 +426,16 @@ cs_inst* cs_insert_inst(instgenattribute* st) {
   return in;
 }
 
+uint32_t cs_try_attr(const instgenattribute* st, uint32_t op_attrib) {
+  // Only a method with handlers catches in its own frame.
+  if (!(op_attrib & Mem_Write_OP) || !st->mb || !st->mb->exception_table_length || !st->BB_tbl ||
+      st->curr_bbidx < 0 || !st->minfo || st->curr_bbidx >= st->minfo->n_bb)
+    return op_attrib;
+  const bbattribute* bb = st->BB_tbl[st->curr_bbidx];
+  if (bb && ((bb->attr & BBATTR_IN_TRY) || bb->try_region_no >= 0)) op_attrib |= Mem_InTry_OP;
+  return op_attrib;
+}
+
 void cs_set_input(instgenattribute* st, int len, uint32_t rd_dreg, uint32_t rd_areg, uint32_t wt_reg,
                   uint32_t op_attrib, int32_t mofst, int latency, uint32_t alu) {
   cs_inst* in = st->cs_ctrl->input_buf;
@@ -428,7 +443,7 @@ void cs_set_input(instgenattribute* st, int len, uint32_t rd_dreg, uint32_t rd_a
   in->rd_dreg = rd_dreg;
   in->rd_areg = rd_areg;
   in->wt_reg = wt_reg;
-  in->op_attrib = op_attrib;
+  in->op_attrib = cs_try_attr(st, op_attrib);
   in->mofst = mofst;
   in->latency = latency;
   in->alu = alu;

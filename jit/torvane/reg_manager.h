@@ -131,6 +131,14 @@ int spillout_candidate_ireg(instgenattribute* st, uint32_t reg_bit, const oprnd*
 void _spillout_ireg(instgenattribute* st, int reg, int force_spill);
 int _swap_assoc_value_iregs(instgenattribute* st, int reg, uint32_t reg_bit, const oprnd* op);
 int is_int_reg_escapable(instgenattribute* st, int reg);
+// The x87 counterparts (no compile path asks for them yet): the victim's
+// stack position, scanning the registers on the stack from index 7 down;
+// the values of register index reg and the victim exchanged (entries and,
+// when either is real, the stack values), answering the victim's position;
+// whether a float or double may move to another register.
+int spillout_candidate_freg(instgenattribute* st, uint32_t reg_bit, const oprnd* op, int allow_none);
+int _swap_assoc_value_fregs(instgenattribute* st, int reg, uint32_t reg_bit, const oprnd* op);
+int is_fp_reg_escapable(instgenattribute* st, int reg);
 const bbattribute* loop_bwd_entry_bbattr(instgenattribute* st, int bbidx);
 // A loop's innermost level: its first inner level, or the outermost of a
 // loop that has no inner levels.
