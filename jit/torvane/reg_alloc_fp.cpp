@@ -62,6 +62,16 @@ int _swap_assoc_value_fregs(instgenattribute* st, int reg, uint32_t reg_bit, con
   return other;
 }
 
+uint32_t get_fp_stack_type_map(const instgenattribute* st) {
+  const int n = st->hw_fp_stack_top - st->hw_fp_stack_bottom;
+  if (n <= 0) return 0;
+  uint32_t map = 0;
+  for (int p = st->hw_fp_stack_top - 1, k = 0; p >= st->hw_fp_stack_bottom; --p, ++k)
+    if (st->curr_fp_reg[slotOf(p)].op_dtype == DATA_DOUBLE) map |= 1u << k;
+  const uint32_t count = uint32_t(n);
+  return map | count << 8 | map << (24 - n) | count << 24;
+}
+
 void check_fp_stack(const instgenattribute* st) {
   JIT_CHECK((0 <= nFree(st)) && (nFree(st) <= NUMBER_OF_FP_WORK_REG));
   JIT_CHECK((0 <= st->hw_fp_stack_bottom) && (st->hw_fp_stack_bottom <= st->hw_fp_stack_top));

@@ -154,6 +154,10 @@ int _push_free_freg(instgenattribute* st, uint32_t reg_bit);
 // their local as an associated value are passed over with skip_assoc (and
 // an operand). -1 when every register is valid.
 int _search_invalid_freg(instgenattribute* st, const oprnd* op, int skip_assoc);
+// The x87 stack's types for code the run time resolves later: bit i set
+// when ST(i) holds a double, the count in bits 8-15, the same map again
+// ending at bit 23 (ST(0) lowest) and the count in bits 24-31; 0 when empty.
+uint32_t get_fp_stack_type_map(const instgenattribute* st);
 // The x87 level counters' invariants: 0..8 free, 0 <= bottom <= top.
 void check_fp_stack(const instgenattribute* st);
 int _alloc_free_freg(instgenattribute* st, uint32_t reg_bit, uint32_t non_escape_regs, const oprnd* op,

@@ -750,3 +750,31 @@ TEST_F(RegAllocTest, TwoX87ValuesChangePlacesWithTheirEntries) {
   EXPECT_EQ(is_fp_reg_escapable(&st, 3), 0);
   st.hw_fp_stack_top = 0;
 }
+
+// The x87 type map of code the run time resolves later: doubles by ST(i)
+// and in reverse order, each with the count.
+TEST_F(RegAllocTest, TheX87TypeMapNamesTheDoublesOnTheStack) {
+  struct Case {
+    const char* name;
+    int bottom, top;
+    std::vector<char> types;  // ST(0) first
+    uint32_t expected;
+  };
+  const Case cases[] = {
+      {"empty", 0, 0, {}, 0},
+      {"a double in ST(1) of three", 0, 3, {DATA_FLOAT, DATA_DOUBLE, DATA_FLOAT}, 0x03400302u},
+      {"eight doubles", 0, 8, std::vector<char>(8, DATA_DOUBLE), 0x08FF08FFu},
+      {"one float at a raised bottom", 5, 6, {DATA_FLOAT}, 0x01000100u},
+      {"one double past position 8", 9, 10, {DATA_DOUBLE}, 0x01800101u},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_current_register_info(&st);
+    st.hw_fp_stack_bottom = c.bottom;
+    st.hw_fp_stack_top = c.top;
+    for (size_t i = 0; i < c.types.size(); ++i)
+      st.curr_fp_reg[(c.top - 1 - int(i)) % 8] = entry(OP_STACK, c.types[i], int32_t(i));
+    EXPECT_EQ(get_fp_stack_type_map(&st), c.expected);
+  }
+  st.hw_fp_stack_bottom = st.hw_fp_stack_top = 0;
+}
