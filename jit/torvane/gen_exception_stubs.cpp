@@ -143,8 +143,10 @@ void stubArguments(instgenattribute* st, const test_and_throw_record& r, const t
 }
 
 // Codes whose checks go through the scheduling buffer, with the compares
-// that have a scheduled form.
-bool schedulable(uint32_t code, int kind) {
+// whose scheduled form has the plain form's bytes (the sizing pass measures
+// the plain one): not cmp with 0 (the scheduled form tests) nor a frame
+// slot's compare (it may take a register).
+bool schedulable(uint32_t code, int kind, int b, int32_t disp) {
   switch (code) {
     case EXCEPTION_ARRAY_OUTOFBOUNDS:
     case EXCEPTION_ARRAYSTORE:
@@ -154,11 +156,11 @@ bool schedulable(uint32_t code, int kind) {
     default: return false;
   }
   switch (kind) {
+    case CMP_GR_I4: return disp != 0;
+    case CMP_MM_I4: return b != ESP && b > 0 && b <= EDI;
     case CMP_GR_MM:
     case CMP_GR_GR:
-    case CMP_GR_I4:
     case TEST_GR_GR:
-    case CMP_MM_I4:
     case CMP_NONE: return true;
     default: return false;
   }
@@ -252,7 +254,7 @@ void reset_test_and_throw_records(test_and_throw_records* records) {
 
 void gen_test_and_throw_exception(instgenattribute* st, int cond, int kind, int a, int b, int32_t disp, int size,
                                   uint32_t code, int32_t param1, int32_t param2) {
-  if (is_CS_scope(st) && cond != JMP_UNCOND && schedulable(code, kind) && hasRoom(st)) {
+  if (is_CS_scope(st) && cond != JMP_UNCOND && schedulable(code, kind, b, disp) && hasRoom(st)) {
     gen_test_and_throw_as_cs_scope(st, cond, kind, a, b, disp, size, code, param1, param2);
     return;
   }
@@ -265,7 +267,7 @@ void gen_test_and_throw_exception(instgenattribute* st, int cond, int kind, int 
 void gen_test_and_throw_as_cs_scope(instgenattribute* st, int cond, int kind, int a, int b, int32_t disp, int size,
                                     uint32_t code, int32_t param1, int32_t param2) {
   jit_pass_gen_printf(st, "gen_test_and_throw_as_cs_scope\n");
-  JIT_CHECK(schedulable(code, kind) && hasRoom(st));
+  JIT_CHECK(schedulable(code, kind, b, disp) && hasRoom(st));
   rowOf(code);
   if (cond != JMP_UNCOND) emitCompareCs(st, kind, a, b, disp, size);
   test_and_throw_record* r = st->md->tat_records->append++;
