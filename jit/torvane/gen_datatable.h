@@ -43,6 +43,8 @@ void gen_datatable(instgenattribute* st);
 // the caller allocated): fld from a data-table copy of the value. Answers
 // the instruction's length.
 int gen_fld_datatable_const(instgenattribute* st, bool isDouble, uint32_t low, uint32_t high);
+// cmov dst, [a data-table copy of value] on cond (cmov takes no immediate).
+int gen_cmov_datatable_const(instgenattribute* st, int cond, int dst, uint32_t value);
 // The entries whose address field was at old_patch (an instruction in the
 // scheduling buffer) now name new_patch; answers how many moved.
 int relocate_datatable_patch(instgenattribute* st, const uint8_t* old_patch, uint8_t* new_patch);
