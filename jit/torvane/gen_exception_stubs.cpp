@@ -254,7 +254,8 @@ void reset_test_and_throw_records(test_and_throw_records* records) {
 
 void gen_test_and_throw_exception(instgenattribute* st, int cond, int kind, int a, int b, int32_t disp, int size,
                                   uint32_t code, int32_t param1, int32_t param2) {
-  if (is_CS_scope(st) && cond != JMP_UNCOND && schedulable(code, kind, b, disp) && hasRoom(st)) {
+  const bool candidate = cond != JMP_UNCOND && schedulable(code, kind, b, disp) && hasRoom(st);
+  if (candidate && is_CS_scope(st)) {
     gen_test_and_throw_as_cs_scope(st, cond, kind, a, b, disp, size, code, param1, param2);
     return;
   }
@@ -262,6 +263,9 @@ void gen_test_and_throw_exception(instgenattribute* st, int cond, int kind, int 
   if (scoped) close_cs_scope(st);
   _gen_test_and_throw_exception(st, cond, kind, a, b, disp, size, code, param1, param2);
   if (scoped) open_cs_scope(st);
+  // The sizing pass runs unscheduled: a check the writing pass may put in
+  // the buffer gets the scheduled jump's reach for its short form.
+  if (candidate && st->pass == 1 && st->md->will_schedule) (st->md->tat_records->append - 1)->scheduled = 1;
 }
 
 void gen_test_and_throw_as_cs_scope(instgenattribute* st, int cond, int kind, int a, int b, int32_t disp, int size,
