@@ -291,3 +291,24 @@ TEST_F(SchedulingTest, PatchSitesMoveWithTheirInstructions) {
   close_cs_scope(&st);
   EXPECT_EQ(md.stray_patch_site, 1);
 }
+
+// The sizing pass decides a check's short jump: a check the writing pass
+// may schedule keeps room for the window moving its jump ahead (near at a
+// distance a plain check still reaches short).
+TEST_F(SchedulingTest, TheSizingPassLeavesAScheduledCheckRoomToMove) {
+  test_and_throw_record recs[2] = {};
+  test_and_throw_records records{recs, recs + 2, recs, recs};
+  md.tat_records = &records;
+  st.pass = 1;
+  for (const bool scheduled : {false, true}) {
+    SCOPED_TRACE(scheduled);
+    md.will_schedule = scheduled ? 1 : 0;
+    reset_test_and_throw_records(&records);
+    gen_test_and_throw_exception(&st, JMP_AE, CMP_GR_GR, EAX, ECX, 0, SZ_DWORD, EXCEPTION_ARRAY_OUTOFBOUNDS, EAX,
+                                 ECX);
+    _gen_padding(&st, 100);
+    gen_exception_stubs(&st, 0, 0);
+    EXPECT_EQ(recs[0].is_short, scheduled ? 0 : 1);
+  }
+  st.pass = 2;
+}
