@@ -164,10 +164,8 @@ void gen_sizecheck(instgenattribute* st, oprnd* index, oprnd* length, codeattrib
     get_memop_regs(st, &m, *length, quad);
     JIT_CHECK(is_op_local(*index));
     const int x = _get_rd_int_oprnd(st, *index, 0, -1);
-    close_cs_scope(st);
     gen_test_and_throw_exception(st, JMP_AE, CMP_GR_MM, enc(x), m.breg, m.offset, SZ_DWORD,
                                  EXCEPTION_ARRAY_OUTOFBOUNDS, enc(x), INDEX_LENGTH_IN_MEMORY | m.breg);
-    open_cs_scope(st);
     _free_int_reg(st, x, 0, 0, 1);
     release_memop_regs(st, &m);
     invalidate_lastuse_reg(st, *index);
@@ -175,7 +173,6 @@ void gen_sizecheck(instgenattribute* st, oprnd* index, oprnd* length, codeattrib
   }
   const int l = _get_rd_int_oprnd(st, *length, 0, -1);
   const int x = is_op_rawimmediate(*index) ? -1 : _get_rd_int_oprnd(st, *index, 0, -1);
-  close_cs_scope(st);
   if (x < 0) {
     // length > index, unsigned.
     gen_test_and_throw_exception(st, JMP_BE, CMP_GR_I4, enc(l), 0, index->op_offset, SZ_DWORD,
@@ -184,7 +181,6 @@ void gen_sizecheck(instgenattribute* st, oprnd* index, oprnd* length, codeattrib
     gen_test_and_throw_exception(st, JMP_AE, CMP_GR_GR, enc(x), enc(l), 0, SZ_DWORD, EXCEPTION_ARRAY_OUTOFBOUNDS,
                                  enc(x), enc(l));
   }
-  open_cs_scope(st);
   if (x >= 0 && x != l) _free_int_reg(st, x, 0, 0, 1);
   _free_int_reg(st, l, 0, 0, 1);
   invalidate_lastuse_reg(st, *length);
@@ -291,9 +287,7 @@ void gen_nullcheck_explicit(instgenattribute* st, oprnd* object) {
 // The test alone: the object stays for the access that follows.
 void gen_nulltest(instgenattribute* st, oprnd* object) {
   const int o = _get_rd_int_oprnd(st, *object, 0, -1);
-  close_cs_scope(st);
   gen_test_and_throw_exception(st, JMP_EQ, TEST_GR_GR, enc(o), 0, 0, SZ_DWORD, EXCEPTION_NULL_POINTER, 0, 0);
-  open_cs_scope(st);
   _free_int_reg(st, o, 0, 0, 1);
 }
 

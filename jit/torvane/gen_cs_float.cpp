@@ -65,7 +65,7 @@ int scheduled(instgenattribute* st, const x87_attr& a, Encode encode) {
   if (a.memory && (a.mem_class & 0x42) == MEMCLASS_FRAME) in->rd_dreg |= ESP_REG;
   in->rd_areg = a.memory ? a.rd_areg : 0;
   in->wt_reg = a.wt_reg;
-  in->op_attrib = a.memory ? a.mem_class : Mem_None_OP;
+  in->op_attrib = a.memory ? cs_try_attr(st, a.mem_class) : Mem_None_OP;
   in->mofst = a.memory ? a.disp : 0;
   in->latency = pentiumPro() ? a.latency_pro : a.latency;
   in->alu = a.pipe;

@@ -193,6 +193,12 @@ int gen_cmov_gr_mm(instgenattribute* st, int cond, int dst, int base, int index,
                    uint32_t memClass);
 int gen_setcc_gr(instgenattribute* st, int reg, int cond, int size);
 int gen_jcc_cs(instgenattribute* st, int cond, uint32_t target, int form);
+// A jcc that also reads `reads` (kept behind their writers and ahead of
+// their next writers).
+int gen_jcc_reading(instgenattribute* st, int cond, uint32_t target, int form, uint32_t reads);
+// The jump of a check to its stub (placeholder displacement): it keeps the
+// x87 stack and the registers the stub reads as they are at the check.
+int gen_jcc_check(instgenattribute* st, int cond, int form, uint32_t stub_reads);
 // EDX := the sign of EAX: cdq on the Pentium Pro, else mov and sar (which
 // pair on the Pentium).
 int gen_cdq(instgenattribute* st);

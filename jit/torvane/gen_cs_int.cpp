@@ -386,8 +386,14 @@ int gen_setcc_gr(instgenattribute* st, int reg, int cond, int size) {
   return scheduled(st, reg_attr(FLAGS_REG, R(reg), 1, 1, 0x10000), [&] { return _gen_setcc_gr(st, reg, cond, size); });
 }
 
-int gen_jcc_cs(instgenattribute* st, int cond, uint32_t target, int form) {
-  return scheduled(st, {FLAGS_REG | ESP_REG, 0, 0, 0x10000100, 0, 1, 1, 0x10003}, [&] {
+int gen_jcc_cs(instgenattribute* st, int cond, uint32_t target, int form) { return gen_jcc_reading(st, cond, target, form, 0); }
+
+int gen_jcc_check(instgenattribute* st, int cond, int form, uint32_t stub_reads) {
+  return gen_jcc_reading(st, cond, TARGET_PLACEHOLDER, form, FPU_REG | stub_reads);
+}
+
+int gen_jcc_reading(instgenattribute* st, int cond, uint32_t target, int form, uint32_t reads) {
+  return scheduled(st, {FLAGS_REG | ESP_REG | reads, 0, 0, 0x10000100, 0, 1, 1, 0x10003}, [&] {
     const int len = _gen_jmp(st, cond, target, form);
     if (is_CS_scope(st)) st->cs_ctrl->input_buf->patch_at = form == JMP_SHORT ? len - 1 : len - 4;
     return len;

@@ -4,6 +4,7 @@
 #include "jit/torvane/gen_cs_forms.h"
 #include "jit/torvane/gen_encoder.h"
 #include "jit/torvane/gencode_driver.h"
+#include "jit/torvane/gencode_scheduling.h"
 #include "jit/torvane/jit_debug.h"
 #include "jit/torvane/jit_fixed_size_buffer.h"
 #include "jit/torvane/reg_manager.h"
@@ -98,15 +99,53 @@ void gen_datatable(instgenattribute* st) {
   listHead(st) = nullptr;
 }
 
-void gen_fld_datatable_const(instgenattribute* st, bool isDouble, uint32_t low, uint32_t high) {
-  // Outside the scheduling buffer: the placeholder's place is final.
-  bool reopen = false;
-  leave_cs_scope_for_barrier(st, &reopen);
-  _gen_fld_mm(st, 0, 0, 0, int32_t(TARGET_PLACEHOLDER), isDouble ? 0 : 1);
-  if (st->pass != 1) record_placeholder(st, st->cp - 4, 4);
-  add_datatable_entry(st, nullptr, st->cp - 4, isDouble ? DATATABLE_CONST8 : DATATABLE_CONST4, low,
-                      isDouble ? high : 0xFFFFFFFFu, isDouble ? 8 : 4);
-  enter_cs_scope_after_barrier(st, reopen);
+namespace {
+
+// The address field (the last four bytes) of a load just emitted with the
+// placeholder address. Inside the scheduling scope the load waits in the
+// buffer (`record`, the input record before the load went in): the field
+// is there, and the scheduler moves the entry along with the instruction
+// when it leaves.
+uint8_t* loadAddressField(instgenattribute* st, cs_inst* record, int len) {
+  if (record) {
+    record->patch_at = len - 4;
+    return record->code + len - 4;
+  }
+  uint8_t* patch = st->cp - 4;
+  if (st->pass != 1) record_placeholder(st, patch, 4);
+  return patch;
+}
+
+cs_inst* inputRecord(instgenattribute* st) { return is_CS_scope(st) ? st->cs_ctrl->input_buf : nullptr; }
+
+}  // namespace
+
+int gen_fld_datatable_const(instgenattribute* st, bool isDouble, uint32_t low, uint32_t high) {
+  cs_inst* const record = inputRecord(st);
+  const int top = st->hw_fp_stack_top - 1;
+  const int32_t address = int32_t(TARGET_PLACEHOLDER);
+  const int len = isDouble ? gen_fld_fr_mm8(st, top, 0, 0, 0, address, MEMCLASS_FIXED)
+                           : gen_fld_fr_mm4(st, top, 0, 0, 0, address, MEMCLASS_FIXED);
+  add_datatable_entry(st, nullptr, loadAddressField(st, record, len), isDouble ? DATATABLE_CONST8 : DATATABLE_CONST4,
+                      low, isDouble ? high : 0xFFFFFFFFu, isDouble ? 8 : 4);
+  return len;
+}
+
+int gen_cmov_datatable_const(instgenattribute* st, int cond, int dst, uint32_t value) {
+  cs_inst* const record = inputRecord(st);
+  const int len = gen_cmov_gr_mm(st, cond, dst, 0, 0, 0, int32_t(TARGET_PLACEHOLDER), SZ_DWORD, MEMCLASS_FIXED);
+  add_datatable_entry(st, nullptr, loadAddressField(st, record, len), DATATABLE_CONST4, value, 0xFFFFFFFFu, 4);
+  return len;
+}
+
+int relocate_datatable_patch(instgenattribute* st, const uint8_t* old_patch, uint8_t* new_patch) {
+  int moved = 0;
+  for (datatable_entry* e = listHead(st); e; e = e->next)
+    if (e->patch == old_patch) {
+      e->patch = new_patch;
+      ++moved;
+    }
+  return moved;
 }
 
 }  // namespace torvane

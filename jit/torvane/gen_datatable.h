@@ -40,8 +40,14 @@ int is_same_datatable_const(const datatable_entry* a, const datatable_entry* b);
 // sizing pass counts the bytes the registrations asked for).
 void gen_datatable(instgenattribute* st);
 // Loads a float (real4) or double constant onto the x87 top (the register
-// the caller allocated): fld from a data-table copy of the value.
-void gen_fld_datatable_const(instgenattribute* st, bool isDouble, uint32_t low, uint32_t high);
+// the caller allocated): fld from a data-table copy of the value. Answers
+// the instruction's length.
+int gen_fld_datatable_const(instgenattribute* st, bool isDouble, uint32_t low, uint32_t high);
+// cmov dst, [a data-table copy of value] on cond (cmov takes no immediate).
+int gen_cmov_datatable_const(instgenattribute* st, int cond, int dst, uint32_t value);
+// The entries whose address field was at old_patch (an instruction in the
+// scheduling buffer) now name new_patch; answers how many moved.
+int relocate_datatable_patch(instgenattribute* st, const uint8_t* old_patch, uint8_t* new_patch);
 // The entry of an int constant table for the index: mov scratch, table;
 // mov t, [scratch + index * 4]; the table goes after the method body.
 void gen_ldctable(instgenattribute* st, int type, oprnd* t, oprnd* t2, oprnd* index, codeattribute** quad);

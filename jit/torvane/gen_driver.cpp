@@ -158,6 +158,7 @@ const void* get_rt_constant_area() { return jit_fp_control_words(); }
 const char* check_emitted_code(instgenattribute* st, const uint8_t* start, const uint8_t* end, uint32_t size) {
   if (st->md->overflow || end < start || uint32_t(end - start) > size) return "code larger than measured";
   if (st->md->stub_out_of_reach) return "exception stub out of its jump's reach";
+  if (st->md->stray_patch_site) return "a scheduled patch site in no patch list";
   if (const test_and_throw_records* r = st->md->tat_records; r && r->stub != r->append)
     return "a check without its exception stub";
   for (const placeholder_site* s = st->md->placeholders; s; s = s->next) {
@@ -448,6 +449,7 @@ int gen_native_code_by(methodinformation* minfo, emission_pass_fn runPass, emiss
   checkRecords.limit = checks ? checks + n_checks : nullptr;
   md.tat_records = &checkRecords;
   st.flags = IATTR_NO_SCHEDULING;
+  md.will_schedule = schedulingWanted() ? 1 : 0;
   st.cp = scratch;
 
   // Pass 1 allocates from a pool of its own, dropped after the pass.

@@ -5,6 +5,7 @@
 #include "jit/torvane/bb_access.h"
 #include "jit/torvane/gen_blocks.h"
 #include "jit/torvane/gen_cs_forms.h"
+#include "jit/torvane/gen_datatable.h"
 #include "jit/torvane/gen_encoder.h"
 #include "jit/torvane/gen_float_ops.h"
 #include "jit/torvane/gen_positions.h"
@@ -141,6 +142,77 @@ void stubArguments(instgenattribute* st, const test_and_throw_record& r, const t
   }
 }
 
+// Codes whose checks go through the scheduling buffer, with the compares
+// whose scheduled form has the plain form's bytes (the sizing pass measures
+// the plain one): not cmp with 0 (the scheduled form tests) nor a frame
+// slot's compare (it may take a register).
+bool schedulable(uint32_t code, int kind, int b, int32_t disp) {
+  switch (code) {
+    case EXCEPTION_ARRAY_OUTOFBOUNDS:
+    case EXCEPTION_ARRAYSTORE:
+    case EXCEPTION_NULL_POINTER:
+    case EXCEPTION_THROWN:
+    case EXCEPTION_NEGATIVE_ARRAYSIZE: break;
+    default: return false;
+  }
+  switch (kind) {
+    case CMP_GR_I4: return disp != 0;
+    case CMP_MM_I4: return b != ESP && b > 0 && b <= EDI;
+    case CMP_GR_MM:
+    case CMP_GR_GR:
+    case TEST_GR_GR:
+    case CMP_NONE: return true;
+    default: return false;
+  }
+}
+
+bool hasRoom(const instgenattribute* st) {
+  const test_and_throw_records* records = st->md->tat_records;
+  return records && records->append != records->limit;
+}
+
+// Bytes a scheduled jump may move ahead of the code emitted before it.
+constexpr int kScheduledJumpSlack = 32;
+
+// A check's compare reads an array's length or a class word that may lie
+// behind a null reference: the access stays in order with other trapping
+// accesses and is never divided.
+constexpr uint32_t kCheckMemClass = 0x20 | Mem_Trap_OP | Mem_NoDivide;
+
+void emitCompareCs(instgenattribute* st, int kind, int a, int b, int32_t disp, int size) {
+  switch (kind) {
+    case CMP_GR_MM: gen_cmp_gr_mm(st, a, b, 0, 0, disp, SZ_DWORD, kCheckMemClass); break;
+    case CMP_GR_GR: gen_cmp_gr_gr(st, a, b); break;
+    case CMP_GR_I4: gen_cmp_gr_i4(st, a, disp); break;
+    case TEST_GR_GR:
+      JIT_CHECK(size == SZ_DWORD || size == SZ_BYTE);
+      gen_test_gr_gr(st, a, a, size);
+      break;
+    case CMP_MM_I4: gen_cmp_mm_i4(st, b, 0, 0, disp, a, SZ_DWORD, kCheckMemClass); break;
+    case CMP_NONE: break;
+    default: JIT_CHECK(false);
+  }
+}
+
+// What the stub reads when the jump is taken: the registers it passes to
+// the thrower (a register parameter, an index, an array whose length it
+// loads).
+uint32_t stubReads(uint32_t code, int kind, int32_t param1, int32_t param2) {
+  const target_type_table& row = rowOf(code);
+  auto reg = [](int32_t r) { return r > 0 && r <= EDI ? cs_reg_bit(r) : 0u; };
+  switch (row.param_kind) {
+    case PARAM_REG: return reg(param1);
+    case PARAM_TWO_REGS: return reg(param1) | reg(param2);
+    case PARAM_INDEX: {
+      const bool immediate = kind == CMP_GR_I4 || kind == CMP_MM_I4;
+      const uint32_t length = (param2 & INDEX_LENGTH_IN_MEMORY) ? reg(param2 & 0xFF) : reg(param2);
+      return (immediate ? 0u : reg(param1)) | length;
+    }
+    case PARAM_INCOMPATIBLE: return reg(param2);
+    default: return 0;
+  }
+}
+
 // The bytecode offset of the quadruple being generated; -1 outside one or
 // in code inlined from another method.
 int32_t checkPosition(instgenattribute* st) {
@@ -182,12 +254,64 @@ void reset_test_and_throw_records(test_and_throw_records* records) {
 
 void gen_test_and_throw_exception(instgenattribute* st, int cond, int kind, int a, int b, int32_t disp, int size,
                                   uint32_t code, int32_t param1, int32_t param2) {
-  // Every check is emitted outside the scheduling window: the window would
-  // move the jump whose displacement the stub writes.
+  const bool candidate = cond != JMP_UNCOND && schedulable(code, kind, b, disp) && hasRoom(st);
+  if (candidate && is_CS_scope(st)) {
+    gen_test_and_throw_as_cs_scope(st, cond, kind, a, b, disp, size, code, param1, param2);
+    return;
+  }
   const bool scoped = is_CS_scope(st);
   if (scoped) close_cs_scope(st);
   _gen_test_and_throw_exception(st, cond, kind, a, b, disp, size, code, param1, param2);
   if (scoped) open_cs_scope(st);
+  // The sizing pass runs unscheduled: a check the writing pass may put in
+  // the buffer gets the scheduled jump's reach for its short form.
+  if (candidate && st->pass == 1 && st->md->will_schedule) (st->md->tat_records->append - 1)->scheduled = 1;
+}
+
+void gen_test_and_throw_as_cs_scope(instgenattribute* st, int cond, int kind, int a, int b, int32_t disp, int size,
+                                    uint32_t code, int32_t param1, int32_t param2) {
+  jit_pass_gen_printf(st, "gen_test_and_throw_as_cs_scope\n");
+  JIT_CHECK(schedulable(code, kind, b, disp) && hasRoom(st));
+  rowOf(code);
+  if (cond != JMP_UNCOND) emitCompareCs(st, kind, a, b, disp, size);
+  test_and_throw_record* r = st->md->tat_records->append++;
+  // A check on the flags of the instruction before keeps the near form.
+  if (kind == CMP_NONE) r->is_short = 0;
+  if (st->pass == 1) {
+    const int length = _gen_jmp(st, cond, TARGET_PLACEHOLDER, JMP_NEAR);
+    r->cp_patch = st->code_size;
+    r->is_short = 0;
+    if (st->curr_bbidx != 0 && st->est_code_size) st->est_code_size[st->curr_bbidx] -= length - 2;
+  } else {
+    const int form = r->is_short ? JMP_SHORT : JMP_NEAR;
+    jit_pass_gen_printf(st, r->is_short ? "  SHORT EXCEPTION JMP can be generated\n"
+                                        : "  LONG EXCEPTION JMP has to be generated\n");
+    cs_inst* const record = is_CS_scope(st) ? st->cs_ctrl->input_buf : nullptr;
+    const int len = gen_jcc_check(st, cond, form, stubReads(code, kind, param1, param2));
+    const int width = form == JMP_SHORT ? 1 : 4;
+    // In the buffer the displacement moves with its instruction
+    // (relocate_throw_patch); without the scope it is final.
+    r->cp_patch = uint32_t(uintptr_t(record ? record->code + len - width : st->cp - width));
+  }
+  fillRecord(st, r, kind, disp, code, param1, param2);
+  r->scheduled = 1;
+}
+
+void relocate_throw_patch(instgenattribute* st, const uint8_t* old_location, uint8_t* code_end) {
+  JIT_CHECK(st->pass != 1);
+  int checks = 0;
+  if (test_and_throw_records* records = st->md->tat_records) {
+    const uint32_t old = uint32_t(uintptr_t(old_location));
+    for (test_and_throw_record* r = records->stub; r != records->append; ++r) {
+      if (r->cp_patch != old) continue;
+      r->cp_patch = uint32_t(uintptr_t(code_end - (r->is_short ? 1 : 4)));
+      ++checks;
+    }
+  }
+  const int tables = relocate_datatable_patch(st, old_location, code_end - 4);
+  // Exactly one list names a buffered patch site; a site left unpatched
+  // fails the compile when the code is checked.
+  if ((checks != 0) == (tables != 0)) st->md->stray_patch_site = 1;
 }
 
 void _gen_test_and_throw_exception(instgenattribute* st, int cond, int kind, int a, int b, int32_t disp, int size,
@@ -208,6 +332,7 @@ void _gen_test_and_throw_exception(instgenattribute* st, int cond, int kind, int
     return;
   }
   test_and_throw_record* r = records->append++;
+  r->scheduled = 0;
   if (st->pass == 1) {
     const int length = _gen_jmp(st, cond, TARGET_PLACEHOLDER, JMP_NEAR);
     r->cp_patch = st->code_size;
@@ -254,7 +379,10 @@ void gen_exception_stubs(instgenattribute* st, uint32_t saved_regs, int32_t bp_s
     emitStubBody(st, *r);
     if (st->pass == 1) {
       const int64_t distance = int64_t(st->code_size) - int64_t(r->cp_patch);
-      r->is_short = distance >= -128 && distance <= 127 ? 1 : 0;
+      // A scheduled jump may leave the buffer ahead of instructions emitted
+      // before it: its stub is that much farther away.
+      const int64_t reach = r->scheduled && st->md->will_schedule ? 127 - kScheduledJumpSlack : 127;
+      r->is_short = distance >= -128 && distance <= reach ? 1 : 0;
     } else if (r->is_short) {
       auto* patch = reinterpret_cast<uint8_t*>(uintptr_t(r->cp_patch));
       const intptr_t d = stub - (patch + 1);

@@ -60,6 +60,7 @@ struct test_and_throw_record {
   int16_t sp_offset;
   int16_t fp_drop;    // x87 entries the stub pops before the thrower runs
   int32_t position;   // the bytecode offset of the check, for the position map
+  int16_t scheduled;  // the jump went through the scheduling buffer
 };
 
 // The records of a compile: the array, its end, and the two cursors (the
@@ -87,6 +88,19 @@ void gen_test_and_throw_exception(instgenattribute* st, int cond, int kind, int 
                                   uint32_t code, int32_t param1, int32_t param2);
 void _gen_test_and_throw_exception(instgenattribute* st, int cond, int kind, int a, int b, int32_t disp, int size,
                                    uint32_t code, int32_t param1, int32_t param2);
+
+// The check of gen_test_and_throw_exception through the scheduling buffer:
+// compare and jump are scheduled like any instruction (the jump keeps the
+// flags, the stack pointer, the x87 stack and the stub's argument
+// registers in order); its record names the displacement inside the
+// buffer until the instruction leaves.
+void gen_test_and_throw_as_cs_scope(instgenattribute* st, int cond, int kind, int a, int b, int32_t disp, int size,
+                                    uint32_t code, int32_t param1, int32_t param2);
+
+// Called as a buffered instruction reaches the code at code_end: every
+// check record and data-table entry whose patch site was old_location
+// (inside the buffer) moves to the instruction's last byte or word.
+void relocate_throw_patch(instgenattribute* st, const uint8_t* old_location, uint8_t* code_end);
 
 // A stub section: the stubs of every record since the previous section.
 // saved_regs names callee-saved registers to reload first from the frame

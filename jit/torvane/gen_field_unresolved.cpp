@@ -84,22 +84,15 @@ int siteLength(model form) {
 }
 
 
-// One x87 value, on top, kept across the gate: the count with a double's
-// bit for spilling (bit 0 the first value popped) and again for reloading
-// (bit 7 the first value pushed back).
-uint32_t oneValueMap(bool isDouble) {
-  const uint32_t spill = 0x100u | (isDouble ? 0x01u : 0u);
-  const uint32_t reload = 0x100u | (isDouble ? 0x80u : 0u);
-  return spill | reload << 16;
-}
-
 // A register other than those in `keep`, reserved.
 int scratchBesides(instgenattribute* st, uint32_t keep) { return _alloc_int_reg(st, ALL_INT_REGS & ~keep, keep); }
 
 // The index names an entry of the compiled method's own constant pool
 // (the rows make no site in inlined code).
-void makeSite(instgenattribute* st, int helper, model form, uint32_t param, uint32_t fpMap,
-              int32_t base, int32_t first, int32_t second) {
+void makeSite(instgenattribute* st, int helper, model form, uint32_t param, int32_t base, int32_t first,
+              int32_t second) {
+  // The x87 values the gate keeps: spilled from ST(0) up, reloaded in turn.
+  const uint32_t fpMap = get_fp_stack_type_map(st);
   const bool reopen = is_CS_scope(st);
   if (reopen) close_cs_scope(st);
   // The call's displacement is written when the stub is laid out.
@@ -166,11 +159,11 @@ void getWord(instgenattribute* st, oprnd* t, oprnd* object, codeattribute** quad
   const bool unused = !present(t) && (!isField || checkMarker(quad) == NO_NULL_CHECK);
   const int o = isField ? _get_rd_int_oprnd(st, *object, 0, -1) : -1;
   if (unused) {
-    makeSite(st, helper, model::load, index | kUnused, 0, -1, -1, -1);
+    makeSite(st, helper, model::load, index | kUnused, -1, -1, -1);
   } else {
     const int r = scratchBesides(st, regBit(o));
     st->md->use_regs |= uint8_t(regBit(o) | regBit(r));
-    makeSite(st, helper, model::load, index, 0, isField ? enc(o) : 0, enc(r), -1);
+    makeSite(st, helper, model::load, index, isField ? enc(o) : 0, enc(r), -1);
     if (isField) {
       _free_int_reg(st, o, 0, 0, 1);
       invalidate_lastuse_reg(st, *object);
@@ -191,16 +184,16 @@ void getLong(instgenattribute* st, oprnd* low, oprnd* high, oprnd* object, codea
   const bool unused = !present(low) && !present(high) && (!isField || checkMarker(quad) == NO_NULL_CHECK);
   const int o = isField ? _get_rd_int_oprnd(st, *object, 0, -1) : -1;
   if (unused) {
-    makeSite(st, helper, model::load, index | kUnused, 0, -1, -1, -1);
+    makeSite(st, helper, model::load, index | kUnused, -1, -1, -1);
   } else {
     const int lo = scratchBesides(st, regBit(o));
     const int hi = present(high) ? scratchBesides(st, regBit(o) | regBit(lo)) : -1;
     st->md->use_regs |= uint8_t(regBit(o) | regBit(lo) | regBit(hi));
     const int32_t base = isField ? enc(o) : 0;
     if (hi >= 0)
-      makeSite(st, helper, model::load_pair, index, 0, base, enc(lo), enc(hi));
+      makeSite(st, helper, model::load_pair, index, base, enc(lo), enc(hi));
     else
-      makeSite(st, helper, model::load, index | kLowWordOnly, 0, base, enc(lo), -1);
+      makeSite(st, helper, model::load, index | kLowWordOnly, base, enc(lo), -1);
     if (isField) {
       _free_int_reg(st, o, 0, 0, 1);
       invalidate_lastuse_reg(st, *object);
@@ -226,7 +219,7 @@ void getFloat(instgenattribute* st, oprnd* t, oprnd* object, codeattribute** qua
   const int o = isField ? _get_rd_int_oprnd(st, *object, 0, -1) : -1;
   st->md->use_regs |= uint8_t(regBit(o));
   const model form = isDouble ? model::fld8 : model::fld4;
-  makeSite(st, helper, form, index | (unused ? kUnused : 0), 0, isField ? enc(o) : 0, -1, -1);
+  makeSite(st, helper, form, index | (unused ? kUnused : 0), isField ? enc(o) : 0, -1, -1);
   if (isField) {
     _free_int_reg(st, o, 0, 0, 1);
     invalidate_lastuse_reg(st, *object);
@@ -246,10 +239,10 @@ void putWord(instgenattribute* st, oprnd* object, oprnd* value, int helper, uint
   const int o = isField ? _get_rd_int_oprnd(st, *object, 0, -1) : -1;
   const int32_t base = isField ? enc(o) : 0;
   if (is_op_immediate(*value) && (!isField || count_free_int_regs(st, ALL_INT_REGS) == 0)) {
-    makeSite(st, helper, model::store_imm, index, 0, base, value->op_offset, -1);
+    makeSite(st, helper, model::store_imm, index, base, value->op_offset, -1);
   } else {
     const int v = _get_rd_int_oprnd(st, *value, 0, -1);
-    makeSite(st, helper, model::store, index, 0, base, enc(v), -1);
+    makeSite(st, helper, model::store, index, base, enc(v), -1);
     if (v != o) _free_int_reg(st, v, 0, 0, 1);
   }
   invalidate_lastuse_reg(st, *value);
@@ -269,7 +262,7 @@ void putLong(instgenattribute* st, oprnd* object, oprnd* low, oprnd* high, int h
   const bool highVacant = is_op_vacant(*high);
   if (is_op_immediate(*low) && (highVacant || is_op_immediate(*high))) {
     const int32_t h = highVacant ? (low->op_offset < 0 ? -1 : 0) : high->op_offset;
-    makeSite(st, helper, model::store_pair_imm, index, 0, base, low->op_offset, h);
+    makeSite(st, helper, model::store_pair_imm, index, base, low->op_offset, h);
   } else {
     const int l = _get_rd_int_oprnd(st, *low, 0, -1);
     int h;
@@ -280,7 +273,7 @@ void putLong(instgenattribute* st, oprnd* object, oprnd* low, oprnd* high, int h
     } else {
       h = _get_rd_int_oprnd(st, *high, 0, -1);
     }
-    makeSite(st, helper, model::store_pair, index, 0, base, enc(l), enc(h));
+    makeSite(st, helper, model::store_pair, index, base, enc(l), enc(h));
     if (h != o && h != l) _free_int_reg(st, h, 0, 0, 1);
     if (l != o) _free_int_reg(st, l, 0, 0, 1);
   }
@@ -297,8 +290,7 @@ void putFloat(instgenattribute* st, oprnd* object, oprnd* value, int helper, boo
   const int o = isField ? _get_rd_int_oprnd(st, *object, 0, -1) : -1;
   const int p = fp_source_on_top(st, *value);
   JIT_CHECK(st->hw_fp_stack_top - st->hw_fp_stack_bottom == 1);
-  makeSite(st, helper, isDouble ? model::fstp8 : model::fstp4, index, oneValueMap(isDouble),
-           isField ? enc(o) : 0, -1, -1);
+  makeSite(st, helper, isDouble ? model::fstp8 : model::fstp4, index, isField ? enc(o) : 0, -1, -1);
   _free_fp_reg(st, p, 0, 0, 1);
   if (isField) {
     _free_int_reg(st, o, 0, 0, 1);

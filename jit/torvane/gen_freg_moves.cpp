@@ -92,10 +92,7 @@ int gen_move_freg_const(instgenattribute* st, int reg, int kind) {
 // address is the table entry's, written when the table is laid out.
 int gen_move_freg_literal(instgenattribute* st, int reg, uint32_t low, uint32_t high, int is_double) {
   JIT_CHECK(st_f86(st, reg) == FPR0);
-  uint8_t* before = st->cp;
-  const uint32_t counted = st->code_size;
-  gen_fld_datatable_const(st, is_double != 0, low, high);
-  return st->pass == 1 ? int(st->code_size - counted) : int(st->cp - before);
+  return gen_fld_datatable_const(st, is_double != 0, low, high);
 }
 
 int gen_move_freg_stack(instgenattribute* st, int reg, int vindex, int is_double) {

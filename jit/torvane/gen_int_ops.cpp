@@ -5,6 +5,7 @@
 #include "jit/torvane/bb_access.h"
 #include "jit/torvane/gen_blocks.h"
 #include "jit/torvane/gen_cs_forms.h"
+#include "jit/torvane/gen_datatable.h"
 #include "jit/torvane/gen_encoder.h"
 #include "jit/torvane/gen_exception_stubs.h"
 #include "jit/torvane/gen_float_ops.h"
@@ -568,6 +569,10 @@ void loadValue(instgenattribute* st, int r, const oprnd& v, int vreg) {
 void condLoad(instgenattribute* st, int cond, int r, const oprnd& v, int vreg) {
   if (!valueImmediate(v) && gStart.hasCmov) {
     if (vreg != r) _gen_cmov_gr_gr(st, cond, enc(r), enc(vreg));
+    return;
+  }
+  if (is_op_rawimmediate(v) && gStart.hasCmov) {
+    gen_cmov_datatable_const(st, cond, enc(r), uint32_t(v.op_offset));
     return;
   }
   uint8_t* over = gen_short_jump_forward(st, negate_jmp_cond(cond));

@@ -195,6 +195,8 @@ struct instgenattribute_md {
   // stub ended out of its short jump's reach.
   struct test_and_throw_records* tat_records = nullptr;
   uint8_t stub_out_of_reach = 0;
+  uint8_t stray_patch_site = 0;
+  uint8_t will_schedule = 0;     // the writing pass runs with the scheduling buffer  // a buffered patch site no patch list names (or both do)
   // The listing line of the instruction being encoded outside the
   // scheduling scope.
   char line[128] = {};

@@ -1,7 +1,9 @@
 // The instruction scheduling buffer.
 #include "jit/torvane/gencode_scheduling.h"
 
+#include "jit/torvane/bb_access.h"
 #include "jit/torvane/gen_encoder.h"
+#include "jit/torvane/gen_exception_stubs.h"
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/jit_debug.h"
 
@@ -35,7 +37,7 @@ void fix_sp(instgenattribute* st, sp_map_record* record, uint8_t* code) {
   record->code_offset = offset;
 }
 
-void outputStage(instgenattribute* st, int a) {
+void cs_output_stage(instgenattribute* st, int a) {
   cs_buffer* b = st->cs_ctrl;
   b->reserve_regs[a] = 0;
   for (int i = 0; i < b->exec_slot_num; ++i) {
@@ -73,19 +75,22 @@ void outputStage(instgenattribute* st, int a) {
     for (int k = 0; k < r->len; ++k) jit_pass_debug_printf(st, "%02x", r->code[k]);
     jit_pass_debug_printf(st, "\n");
     b->native_code += r->len;
-    if (r->patch_at != kCsNone) record_placeholder(st, at + r->patch_at, int(r->len - r->patch_at));
+    if (r->patch_at != kCsNone) {
+      record_placeholder(st, at + r->patch_at, int(r->len - r->patch_at));
+      relocate_throw_patch(st, r->code + r->patch_at, b->native_code);
+    }
     if (r->sp_fix) fix_sp(st, r->sp_fix, b->native_code);
   }
 }
 
 // Appends a stage; answers its logical index.
-int newStage(instgenattribute* st) {
+int cs_new_stage(instgenattribute* st) {
   cs_buffer* b = st->cs_ctrl;
   int p;
   int logical;
   if (b->n_entry == kCsStages) {
     p = b->start_index;
-    outputStage(st, p);
+    cs_output_stage(st, p);
     b->start_index = (b->start_index + 1) % kCsStages;
     logical = kCsStages - 1;
   } else {
@@ -97,7 +102,7 @@ int newStage(instgenattribute* st) {
   return logical;
 }
 
-bool bankConflict(const cs_inst* a, const cs_inst* b) {
+bool cs_bank_conflict(const cs_inst* a, const cs_inst* b) {
   if (a->op_attrib == Mem_None_OP || b->op_attrib == Mem_None_OP) return false;
   const uint32_t kind = a->op_attrib & Mem_Kind_Mask;
   if (kind != (b->op_attrib & Mem_Kind_Mask)) return false;
@@ -106,7 +111,7 @@ bool bankConflict(const cs_inst* a, const cs_inst* b) {
   return true;
 }
 
-bool memConflict(instgenattribute* st, const cs_inst* a, const cs_inst* b) {
+bool cs_mem_conflict(instgenattribute* st, const cs_inst* a, const cs_inst* b) {
   const uint32_t x = a->op_attrib;
   const uint32_t y = b->op_attrib;
   if (y == 0 || x == Mem_None_OP || y == Mem_None_OP) return false;
@@ -116,7 +121,7 @@ bool memConflict(instgenattribute* st, const cs_inst* a, const cs_inst* b) {
   if ((y & Mem_Ordered_OP) && (x & Mem_Write_OP) && (x & risky)) return true;
   if ((x & Mem_Write_OP) && (y & Mem_Write_OP) && (x & risky) && (y & risky)) return true;
   if (!(x & Mem_Write_OP) && !(y & Mem_Write_OP)) {
-    const bool bank = bankConflict(a, b);
+    const bool bank = cs_bank_conflict(a, b);
     if (bank) jit_pass_debug_printf(st, "========\t Bank Conflict Detected \n");
     return bank;
   }
@@ -129,7 +134,7 @@ bool memConflict(instgenattribute* st, const cs_inst* a, const cs_inst* b) {
 }
 
 // 1 read after write, 2 write after read, 3 write after write, 0 none.
-int regConflict(instgenattribute* st, const cs_inst* in, const cs_inst* s) {
+int cs_reg_conflict(instgenattribute* st, const cs_inst* in, const cs_inst* s) {
   jit_pass_debug_printf(st, "========\t Scheduled W-Reg %d, R-ADDR-Reg %d, R-DATA-Reg %d \n", int(s->wt_reg),
                         int(s->rd_areg), int(s->rd_dreg));
   jit_pass_debug_printf(st, "========\t Inserted W-Reg %d, R-ADDR-Reg %d, R-DATA-Reg %d \n", int(in->wt_reg),
@@ -149,7 +154,7 @@ int regConflict(instgenattribute* st, const cs_inst* in, const cs_inst* s) {
   return 0;
 }
 
-bool agiHit(instgenattribute* st, int logical) {
+bool cs_check_agi(instgenattribute* st, int logical) {
   cs_buffer* b = st->cs_ctrl;
   const cs_inst* in = b->input_buf;
   const int p = physical(b, logical);
@@ -169,7 +174,7 @@ bool agiHit(instgenattribute* st, int logical) {
 
 // Answers -1 (no dependence) or the stage offset (0 or 1) with *slot the
 // first slot the input may take there.
-int regDependence(instgenattribute* st, int logical, int* slot) {
+int cs_check_reg_dependence(instgenattribute* st, int logical, int* slot) {
   cs_buffer* b = st->cs_ctrl;
   const cs_inst* in = b->input_buf;
   const int p = physical(b, logical);
@@ -187,7 +192,7 @@ int regDependence(instgenattribute* st, int logical, int* slot) {
     const cs_inst* s = b->stage_slots[p][k];
     if (!used(s)) continue;
     jit_pass_debug_printf(st, "========\t Target Slot = %d \n", k);
-    const int conflict = regConflict(st, in, s);
+    const int conflict = cs_reg_conflict(st, in, s);
     if (conflict == 0) continue;
     if (conflict == 2 && k == b->exec_slot_num - 1) return 1;
     *slot = k + 1;
@@ -196,7 +201,7 @@ int regDependence(instgenattribute* st, int logical, int* slot) {
   return -1;
 }
 
-int findSlotInStage(instgenattribute* st, int logical, int lowest) {
+int cs_find_slot_in_stage(instgenattribute* st, int logical, int lowest) {
   cs_buffer* b = st->cs_ctrl;
   cs_inst* in = b->input_buf;
   cs_inst** row = b->stage_slots[physical(b, logical)];
@@ -239,7 +244,7 @@ int findSlotInStage(instgenattribute* st, int logical, int lowest) {
     if (kind == i386_PIPE_NP || uk == i386_PIPE_NP) {
       answer = NO_SLOT_FOUND;
     } else if (uk == i386_PIPE_UV || uk == i386_PIPE_PU) {
-      if ((kind == i386_PIPE_UV || kind == i386_PIPE_PV) && !bankConflict(in, u)) answer = 1;
+      if ((kind == i386_PIPE_UV || kind == i386_PIPE_PV) && !cs_bank_conflict(in, u)) answer = 1;
     } else if (kind == i386_PIPE_PX) {
       answer = 1;
     }
@@ -247,7 +252,7 @@ int findSlotInStage(instgenattribute* st, int logical, int lowest) {
   return answer >= lowest ? answer : NO_SLOT_FOUND;
 }
 
-void placeInst(instgenattribute* st, int logical, int slot) {
+void cs_place_inst(instgenattribute* st, int logical, int slot) {
   cs_buffer* b = st->cs_ctrl;
   const int pp = physical(b, logical);
   if (used(b->stage_slots[pp][slot])) {
@@ -257,7 +262,7 @@ void placeInst(instgenattribute* st, int logical, int slot) {
   }
   cs_inst* in = b->input_buf;
   for (int i = 0; i < in->latency; ++i) {
-    while ((pp - b->start_index + kCsStages) % kCsStages + i >= b->n_entry) newStage(st);
+    while ((pp - b->start_index + kCsStages) % kCsStages + i >= b->n_entry) cs_new_stage(st);
     b->reserve_regs[(pp + i) % kCsStages] |= in->wt_reg;
   }
   b->input_buf = b->stage_slots[pp][slot];
@@ -272,29 +277,29 @@ int appendUpTo(instgenattribute* st, int* top, int current) {
   jit_pass_debug_printf(st, "========\t append %d entry \n", *top - current);
   while (*top > current) {
     const bool full = st->cs_ctrl->n_entry == kCsStages;
-    current = newStage(st);
+    current = cs_new_stage(st);
     if (full) --*top;
   }
   return current;
 }
 
-void searchAndPlace(instgenattribute* st) {
+void cs_search_slot(instgenattribute* st) {
   cs_buffer* b = st->cs_ctrl;
   cs_inst* in = b->input_buf;
   int current = b->n_entry - 1;
   if (in->op_attrib & Sched_Barrier_OP) {
-    const int s = newStage(st);
-    const int slot = findSlotInStage(st, s, 0);
+    const int s = cs_new_stage(st);
+    const int slot = cs_find_slot_in_stage(st, s, 0);
     JIT_CHECK(slot != NO_SLOT_FOUND);
     jit_pass_debug_printf(st, "========\t Create New Stage ( stage=%d, slot=%d )\n", s, slot);
-    placeInst(st, s, slot);
+    cs_place_inst(st, s, slot);
     return;
   }
   int top = 0;
   bool agi = false;
   if (in->rd_areg) {
     for (int s = current; s >= 0; --s) {
-      if (!agiHit(st, s)) continue;
+      if (!cs_check_agi(st, s)) continue;
       jit_pass_debug_printf(st, "========\t There is AGI dependence in stage=%d\n", s);
       top = s + 2;
       current = appendUpTo(st, &top, current);
@@ -308,7 +313,7 @@ void searchAndPlace(instgenattribute* st) {
   bool reg = false;
   for (int s = current; s >= top; --s) {
     int slot;
-    const int answer = regDependence(st, s, &slot);
+    const int answer = cs_check_reg_dependence(st, s, &slot);
     if (answer < 0) continue;
     jit_pass_debug_printf(st, "========\t There is register dependence in stage=%d slot=%d\n", s, slot);
     top = s + answer;
@@ -324,7 +329,7 @@ void searchAndPlace(instgenattribute* st) {
   for (int s = current; s >= top && !memory; --s) {
     const int p = physical(b, s);
     for (int k = b->exec_slot_num - 1; k >= (s == top ? topSlot : 0); --k) {
-      if (!memConflict(st, in, b->stage_slots[p][k])) continue;
+      if (!cs_mem_conflict(st, in, b->stage_slots[p][k])) continue;
       jit_pass_debug_printf(st, "========\t There is memory dependence in stage %d slot %d\n", s, k);
       if (k == b->exec_slot_num - 1) {
         top = s + 1;
@@ -340,18 +345,18 @@ void searchAndPlace(instgenattribute* st) {
   if (!memory) jit_pass_debug_printf(st, "========\t There is no memory dependence \n");
   jit_pass_debug_printf(st, "========\t top_avail_stage( %d ) ---> current_stage( %d ) \n", top, current);
   for (int s = top; s <= current; ++s) {
-    const int slot = findSlotInStage(st, s, s == top ? topSlot : 0);
+    const int slot = cs_find_slot_in_stage(st, s, s == top ? topSlot : 0);
     if (slot == NO_SLOT_FOUND) continue;
     jit_pass_debug_printf(st, "========\t slot found ( stage=%d, slot=%d )\n", s, slot);
-    placeInst(st, s, slot);
+    cs_place_inst(st, s, slot);
     return;
   }
   jit_pass_debug_printf(st, "========\t No slot found \n");
-  const int s = newStage(st);
-  const int slot = findSlotInStage(st, s, 0);
+  const int s = cs_new_stage(st);
+  const int slot = cs_find_slot_in_stage(st, s, 0);
   JIT_CHECK(slot != NO_SLOT_FOUND);
   jit_pass_debug_printf(st, "========\t Create New Stage ( stage=%d, slot=%d )\n", s, slot);
-  placeInst(st, s, slot);
+  cs_place_inst(st, s, slot);
 }
 
 }  // namespace
@@ -397,7 +402,7 @@ cs_buffer* init_cs_buffer(instgenattribute* st, uint8_t* code) {
 uint8_t* flush_cs_buffer(instgenattribute* st) {
   cs_buffer* b = st->cs_ctrl;
   jit_pass_debug_printf(st, "========\t Flush CS buffer \n");
-  for (int s = 0; s < b->n_entry; ++s) outputStage(st, physical(b, s));
+  for (int s = 0; s < b->n_entry; ++s) cs_output_stage(st, physical(b, s));
   b->n_entry = 0;
   st->cs_inst_count = 0;
   return b->native_code;
@@ -414,11 +419,21 @@ cs_inst* cs_insert_inst(instgenattribute* st) {
   if (in->latency > 8) in->latency = 7;
   if (b->n_entry == 0) {
     JIT_CHECK(b->start_index == 0);
-    newStage(st);
+    cs_new_stage(st);
   }
-  searchAndPlace(st);
+  cs_search_slot(st);
   if (FILE* debug = jit_channel(CH_DEBUG)) fflush(debug);
   return in;
+}
+
+uint32_t cs_try_attr(const instgenattribute* st, uint32_t op_attrib) {
+  // Only a method with handlers catches in its own frame.
+  if (!(op_attrib & Mem_Write_OP) || !st->mb || !st->mb->exception_table_length || !st->BB_tbl ||
+      st->curr_bbidx < 0 || !st->minfo || st->curr_bbidx >= st->minfo->n_bb)
+    return op_attrib;
+  const bbattribute* bb = st->BB_tbl[st->curr_bbidx];
+  if (bb && ((bb->attr & BBATTR_IN_TRY) || bb->try_region_no >= 0)) op_attrib |= Mem_InTry_OP;
+  return op_attrib;
 }
 
 void cs_set_input(instgenattribute* st, int len, uint32_t rd_dreg, uint32_t rd_areg, uint32_t wt_reg,
@@ -428,7 +443,7 @@ void cs_set_input(instgenattribute* st, int len, uint32_t rd_dreg, uint32_t rd_a
   in->rd_dreg = rd_dreg;
   in->rd_areg = rd_areg;
   in->wt_reg = wt_reg;
-  in->op_attrib = op_attrib;
+  in->op_attrib = cs_try_attr(st, op_attrib);
   in->mofst = mofst;
   in->latency = latency;
   in->alu = alu;

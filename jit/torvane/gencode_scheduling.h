@@ -74,6 +74,9 @@ void dump_cs_buffer(instgenattribute* st, cs_buffer* buffer);
 // The producer's side: fills the input record's scheduling attributes after
 // an encoder wrote the instruction there (the length is the encoder's
 // answer).
+// A write in a try region keeps its order with the checks whose exception
+// the region's handler may catch (the handler reads the frame).
+uint32_t cs_try_attr(const instgenattribute* st, uint32_t op_attrib);
 void cs_set_input(instgenattribute* st, int len, uint32_t rd_dreg, uint32_t rd_areg, uint32_t wt_reg,
                   uint32_t op_attrib, int32_t mofst, int latency, uint32_t alu);
 

@@ -138,37 +138,70 @@ int _reg_info_search_init_free_freg(instgenattribute* st, const register_info* r
   return highestFree(r->init_fp_reg_status, reg_bit, NUMBER_OF_FP_WORK_REG);
 }
 
-int is_int_reg_escapable(instgenattribute* st, int reg) {
-  JIT_CHECK(reg_idx_ok(reg));
-  if (!isIntType(st->curr_int_reg[reg].op_dtype)) return 0;
+namespace {
+
+// A value may move to another register unless the block's loop keeps the
+// operand in this very register at its back edge (then it is spilled), or
+// the loop's back-edge state is unknown.
+template <class KeptHere>
+int escapable(instgenattribute* st, bool rightType, KeptHere keptHere) {
+  if (!rightType) return 0;
   if (!within_valid_loop(st->BB_tbl[st->curr_bbidx])) return 1;
   const bbattribute* bwd = loop_bwd_entry_bbattr(st, st->curr_bbidx);
   if (!bwd || !bwd->reg_info) return 0;
-  const register_info* r = bwd->reg_info;
-  // The loop keeps the operand in this very register: spill, don't move.
-  const bool keptHere = is_ireg_in_use(r, reg) && same_oprnd(r->curr_int_reg[reg], st->curr_int_reg[reg]);
-  return keptHere ? 0 : 1;
+  return keptHere(*bwd->reg_info) ? 0 : 1;
 }
 
-int spillout_candidate_ireg(instgenattribute* st, uint32_t reg_bit, const oprnd* op, int allow_none) {
-  JIT_CHECK(reg_bit != 0);
-  if (reg_trace_on()) jit_pass_code_printf(st, "REG: spillout_candidate_ireg, reg_bit=%04x\n", reg_bit);
-  int only = -1;
-  if (count_int_reg_bits(reg_bit, &only) == 1) {
-    const int candidate = is_ireg_in_reg_bit(st->curr_int_reg_status.hot, only) ? -1 : only;
-    JIT_CHECK(reg_idx_ok(candidate) || allow_none);
-    if (reg_trace_on()) jit_pass_code_printf(st, "REG: spillout_candidate_ireg, returns ireg[%2d]\n", candidate);
-    return candidate;
-  }
+}  // namespace
+
+int is_int_reg_escapable(instgenattribute* st, int reg) {
+  JIT_CHECK(reg_idx_ok(reg));
+  return escapable(st, isIntType(st->curr_int_reg[reg].op_dtype), [&](const register_info& r) {
+    return is_ireg_in_use(&r, reg) && same_oprnd(r.curr_int_reg[reg], st->curr_int_reg[reg]);
+  });
+}
+
+int is_fp_reg_escapable(instgenattribute* st, int reg) {
+  JIT_CHECK(freg_idx_ok(reg));
+  const char type = st->curr_fp_reg[reg].op_dtype;
+  return escapable(st, type == DATA_FLOAT || type == DATA_DOUBLE, [&](const register_info& r) {
+    return is_freg_in_use(&r, reg) && same_oprnd(r.curr_fp_reg[reg], st->curr_fp_reg[reg]);
+  });
+}
+
+namespace {
+
+// The victim scan of one register file: `order` lists the indexes in scan
+// order, `count` gives a local's weight in the file's local table.
+struct victim_scan {
+  const oprnd* entries;
+  const reg_status* status;
+  const int* order;
+  int n;
+  int (*count)(const instgenattribute*, int);  // null without a local table
+};
+
+int fpLocalCount(const instgenattribute* st, int local) {
+  const int i = fp_local_tbl_index(st, local, 0);
+  return i < 0 ? 0 : st->fp_local_tbl[i].cnt;
+}
+
+// The register whose content is the cheapest to give up: a local preferred
+// by op's colour with the farthest next use; else the first immediate or
+// empty register, else the local with the farthest next use (or the lowest
+// weight) clean before dirty, else the deepest stack slot. Hot registers
+// and registers outside reg_bit are passed over; -1 for none.
+int scanVictim(const instgenattribute* st, const victim_scan& f, uint32_t reg_bit, const oprnd* op) {
   const uint32_t preferred = op && op->op_dunit ? op->op_dunit->byte1 : 0;
   const bool meantime = !Is_no_meantime_minfo(st->minfo);
   int candidate = -1, kept = 0, best = 0, stackOffset = 0;
   bool bestDirty = false, havePreferred = false;
-  for (int r = 0; r < NUMBER_OF_INT_REG; ++r) {
-    if (!is_ireg_in_reg_bit(reg_bit, r) || is_ireg_in_reg_bit(st->curr_int_reg_status.hot, r)) continue;
-    const oprnd& e = st->curr_int_reg[r];
+  for (int k = 0; k < f.n; ++k) {
+    const int r = f.order[k];
+    if (!is_ireg_in_reg_bit(reg_bit, r) || is_ireg_in_reg_bit(f.status->hot, r)) continue;
+    const oprnd& e = f.entries[r];
     JIT_CHECK(e.op_otype != OP_REGISTER);
-    const bool dirty = is_ireg_in_reg_bit(st->curr_int_reg_status.dirty, r);
+    const bool dirty = is_ireg_in_reg_bit(f.status->dirty, r);
     const bool local = e.op_otype == OP_LOCAL;
     if (is_ireg_in_reg_bit(preferred, r) && local && meantime) {
       const int d = meantimeDistance(st, e.op_offset);
@@ -189,8 +222,8 @@ int spillout_candidate_ireg(instgenattribute* st, uint32_t reg_bit, const oprnd*
         bestDirty = dirty;
         if (meantime)
           best = meantimeDistance(st, e.op_offset);
-        else if (st->int_local_tbl)
-          best = localCount(st, e.op_offset);
+        else if (f.count)
+          best = f.count(st, e.op_offset);
       }
     } else if (cls == kept && cls == 2) {
       if (e.op_offset < stackOffset) {
@@ -201,8 +234,8 @@ int spillout_candidate_ireg(instgenattribute* st, uint32_t reg_bit, const oprnd*
       if (meantime) {
         const int d = meantimeDistance(st, e.op_offset);
         if (d > best || (d == best && bestDirty && !dirty)) candidate = r, best = d, bestDirty = dirty;
-      } else if (st->int_local_tbl) {
-        const int c = localCount(st, e.op_offset);
+      } else if (f.count) {
+        const int c = f.count(st, e.op_offset);
         if (c < best || (c == best && bestDirty && !dirty)) candidate = r, best = c, bestDirty = dirty;
       } else if (bestDirty && !dirty) {
         candidate = r;
@@ -210,8 +243,50 @@ int spillout_candidate_ireg(instgenattribute* st, uint32_t reg_bit, const oprnd*
       }
     }
   }
+  return candidate;
+}
+
+}  // namespace
+
+int spillout_candidate_ireg(instgenattribute* st, uint32_t reg_bit, const oprnd* op, int allow_none) {
+  JIT_CHECK(reg_bit != 0);
+  if (reg_trace_on()) jit_pass_code_printf(st, "REG: spillout_candidate_ireg, reg_bit=%04x\n", reg_bit);
+  int only = -1;
+  if (count_int_reg_bits(reg_bit, &only) == 1) {
+    const int candidate = is_ireg_in_reg_bit(st->curr_int_reg_status.hot, only) ? -1 : only;
+    JIT_CHECK(reg_idx_ok(candidate) || allow_none);
+    if (reg_trace_on()) jit_pass_code_printf(st, "REG: spillout_candidate_ireg, returns ireg[%2d]\n", candidate);
+    return candidate;
+  }
+  static constexpr int kUpwards[NUMBER_OF_INT_REG] = {0, 1, 2, 3, 4, 5, 6};
+  const victim_scan file{st->curr_int_reg, &st->curr_int_reg_status, kUpwards, NUMBER_OF_INT_REG,
+                         st->int_local_tbl ? localCount : nullptr};
+  const int candidate = scanVictim(st, file, reg_bit, op);
   JIT_CHECK(reg_idx_ok(candidate) || allow_none);
   if (reg_trace_on()) jit_pass_code_printf(st, "REG: spillout_candidate_ireg, returns ireg[%2d]\n", candidate);
+  return candidate;
+}
+
+int spillout_candidate_freg(instgenattribute* st, uint32_t reg_bit, const oprnd* op, int allow_none) {
+  JIT_CHECK(reg_bit != 0);
+  if (reg_trace_on()) jit_pass_code_printf(st, "REG: spillout_candidate_freg, reg_bit=%04x\n", reg_bit);
+  // Only registers on the stack hold something to give up.
+  reg_bit &= st->curr_fp_reg_status.in_use;
+  int only = -1;
+  if (reg_bit != 0 && count_int_reg_bits(reg_bit, &only) == 1) {
+    const int candidate = is_ireg_in_reg_bit(st->curr_fp_reg_status.hot, only) ? -1 : _freg_num(st, only);
+    JIT_CHECK(candidate >= 0 || allow_none);
+    if (reg_trace_on()) jit_pass_code_printf(st, "REG: spillout_candidate_freg, returns freg[%2d]\n", candidate);
+    return candidate;
+  }
+  static constexpr int kDownwards[NUMBER_OF_FP_WORK_REG] = {7, 6, 5, 4, 3, 2, 1, 0};
+  const victim_scan file{st->curr_fp_reg, &st->curr_fp_reg_status, kDownwards, NUMBER_OF_FP_WORK_REG,
+                         st->fp_local_tbl ? fpLocalCount : nullptr};
+  const int slot = scanVictim(st, file, reg_bit, op);
+  JIT_CHECK(slot >= 0 || allow_none);
+  const int candidate = slot < 0 ? -1 : _freg_num(st, slot);
+  if (reg_trace_on())
+    jit_pass_code_printf(st, "REG: spillout_candidate_freg, returns freg[%2d], frdx[%2d]\n", candidate, slot);
   return candidate;
 }
 

@@ -34,7 +34,43 @@ void exchangeWithTop(instgenattribute* st, int p) {
   if (isFregReal(st, slotOf(top)) || isFregReal(st, slotOf(p))) gen_fxch_regs(st, top, p);
 }
 
+// The values at positions a and b change places; the top keeps its own
+// when neither of them is the top.
+void exchangePositions(instgenattribute* st, int a, int b) {
+  const int top = st->hw_fp_stack_top - 1;
+  if (a == top || b == top) {
+    gen_fxch_regs(st, top, a == top ? b : a);
+    return;
+  }
+  gen_fxch_regs(st, top, a);
+  gen_fxch_regs(st, top, b);
+  gen_fxch_regs(st, top, a);
+}
+
 }  // namespace
+
+int _swap_assoc_value_fregs(instgenattribute* st, int reg, uint32_t reg_bit, const oprnd* op) {
+  JIT_CHECK(freg_idx_ok(reg));
+  if (reg_trace_on()) jit_pass_code_printf(st, "REG: _swap_assoc_value_fregs, frdx[%2d], reg_bit=%04x\n", reg, reg_bit);
+  const int other = spillout_candidate_freg(st, reg_bit, op, 0);
+  const int here = _freg_num(st, reg);
+  if (other != here) {
+    const bool real = isFregReal(st, reg) || isFregReal(st, slotOf(other));
+    swap_freg_entries(st, reg, slotOf(other), 0);
+    if (real) exchangePositions(st, here, other);
+  }
+  return other;
+}
+
+uint32_t get_fp_stack_type_map(const instgenattribute* st) {
+  const int n = st->hw_fp_stack_top - st->hw_fp_stack_bottom;
+  if (n <= 0) return 0;
+  uint32_t map = 0;
+  for (int p = st->hw_fp_stack_top - 1, k = 0; p >= st->hw_fp_stack_bottom; --p, ++k)
+    if (st->curr_fp_reg[slotOf(p)].op_dtype == DATA_DOUBLE) map |= 1u << k;
+  const uint32_t count = uint32_t(n);
+  return map | count << 8 | map << (24 - n) | count << 24;
+}
 
 void check_fp_stack(const instgenattribute* st) {
   JIT_CHECK((0 <= nFree(st)) && (nFree(st) <= NUMBER_OF_FP_WORK_REG));

@@ -131,6 +131,14 @@ int spillout_candidate_ireg(instgenattribute* st, uint32_t reg_bit, const oprnd*
 void _spillout_ireg(instgenattribute* st, int reg, int force_spill);
 int _swap_assoc_value_iregs(instgenattribute* st, int reg, uint32_t reg_bit, const oprnd* op);
 int is_int_reg_escapable(instgenattribute* st, int reg);
+// The x87 counterparts (no compile path asks for them yet): the victim's
+// stack position, scanning the registers on the stack from index 7 down;
+// the values of register index reg and the victim exchanged (entries and,
+// when either is real, the stack values), answering the victim's position;
+// whether a float or double may move to another register.
+int spillout_candidate_freg(instgenattribute* st, uint32_t reg_bit, const oprnd* op, int allow_none);
+int _swap_assoc_value_fregs(instgenattribute* st, int reg, uint32_t reg_bit, const oprnd* op);
+int is_fp_reg_escapable(instgenattribute* st, int reg);
 const bbattribute* loop_bwd_entry_bbattr(instgenattribute* st, int bbidx);
 // A loop's innermost level: its first inner level, or the outermost of a
 // loop that has no inner levels.
@@ -146,6 +154,10 @@ int _push_free_freg(instgenattribute* st, uint32_t reg_bit);
 // their local as an associated value are passed over with skip_assoc (and
 // an operand). -1 when every register is valid.
 int _search_invalid_freg(instgenattribute* st, const oprnd* op, int skip_assoc);
+// The x87 stack's types for code the run time resolves later: bit i set
+// when ST(i) holds a double, the count in bits 8-15, the same map again
+// ending at bit 23 (ST(0) lowest) and the count in bits 24-31; 0 when empty.
+uint32_t get_fp_stack_type_map(const instgenattribute* st);
 // The x87 level counters' invariants: 0..8 free, 0 <= bottom <= top.
 void check_fp_stack(const instgenattribute* st);
 int _alloc_free_freg(instgenattribute* st, uint32_t reg_bit, uint32_t non_escape_regs, const oprnd* op,

@@ -170,9 +170,12 @@ class GeneratorTest : public torvane_test::AttachedMachineTest {
     reset_fop_recovery_list(&minfo);
     // This frame has no spill area: conversions take 8 bytes below ESP.
     st.flags &= ~(IATTR_FP_AREA4 | IATTR_FP_AREA8);
+    gen_datatable_init(&st);
     body();
     _gen_ret(&st);
     gen_fop_recovery_section(&st);
+    // The constants the body reads (a select's cmov operand) follow it.
+    gen_datatable(&st);
   }
   // A frame of 16 bytes for the spill area, and its removal with ret.
   void enter() { _gen_ARITHMETIC_gr_i4(&st, ARITH_SUB, ESP, 16, SZ_DWORD); }

@@ -81,6 +81,14 @@ class RegAllocTest : public torvane_test::AttachedMachineTest {
     }
     st.hw_fp_stack_top = 8;
   }
+  // Pops the eight x87 values from the top, each into results[the number
+  // of its entry], returns, and seals the block.
+  bool storeByEntryAndReturn(uint8_t* block, double* results) {
+    for (int p = 7; p >= 0; --p)
+      _gen_fst_mm(&st, 0, 0, 0, int32_t(uintptr_t(&results[st.curr_fp_reg[p % 8].op_offset])), 1, 0);
+    _gen_ret(&st);
+    return jit_code_seal(block, size_t(st.cp - block));
+  }
   jvm::methodblock mb{};
   methodinformation minfo{};
   bbattribute block[3] = {};
@@ -322,10 +330,7 @@ TEST_F(RegAllocTest, AFullX87StackGivesUpARegisterAndKeepsTheOthersInPlace) {
     // The caller loads the new top.
     _gen_fld_const(&st, 1);
     st.curr_fp_reg[7] = entry(OP_RAWIMMEDIATE, DATA_DOUBLE, 8);
-    for (int p = 7; p >= 0; --p)
-      _gen_fst_mm(&st, 0, 0, 0, int32_t(uintptr_t(&results[st.curr_fp_reg[p % 8].op_offset])), 1, 0);
-    _gen_ret(&st);
-    ASSERT_TRUE(jit_code_seal(block, size_t(st.cp - block)));
+    ASSERT_TRUE(storeByEntryAndReturn(block, results));
   }
   torvane_test_run_code(block);
   jit_code_free(block);
@@ -641,4 +646,135 @@ TEST_F(RegAllocTest, KilledRegistersArePushedAroundACallAndPoppedInReverse) {
   EXPECT_EQ(listed(), (Lines{"push eax", "push ecx"}));
   pop_kill_registers(&st, k);
   EXPECT_EQ(listed(), (Lines{"pop ecx", "pop eax"}));
+}
+
+// The x87 victim: the registers on the stack are scanned from index 7 down
+// (an immediate first, then a local, clean before dirty, then the deepest
+// stack slot), hot ones passed over; the answer is the victim's stack
+// position, also for a one-register set.
+TEST_F(RegAllocTest, TheX87VictimIsTheCheapestValueOnTheStack) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<int, oprnd>> held;  // by register index
+    uint32_t dirty, hot, reg_bit;
+    int expected;  // stack position
+  };
+  const oprnd dS1 = entry(OP_STACK, DATA_DOUBLE, 1), dS3 = entry(OP_STACK, DATA_DOUBLE, 3);
+  const Case cases[] = {
+      {"the highest immediate",
+       {{7, fl(1)}, {6, entry(OP_RAWIMMEDIATE, DATA_DOUBLE, 2)}, {0, entry(OP_RAWIMMEDIATE, DATA_DOUBLE, 3)}},
+       0, 0, 0xFF, 6},
+      {"a clean local before a dirty one and before stack slots",
+       {{7, dS3}, {6, dS1}, {5, fl(1)}, {2, fl(2)}, {1, fl(3)}}, 1u << 5, 0, 0xFF, 10},
+      {"of two stack slots the deeper one", {{7, dS3}, {0, dS1}}, 0, 0, 0xFF, 8},
+      {"hot registers are never victims", {{2, fl(1)}, {7, fl(2)}}, 0, 1u << 2, 0xFF, 7},
+      {"a one-register set names its position", {{1, fl(1)}}, 0, 0, 1u << 1, 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_current_register_info(&st);
+    // Positions 3 .. 10: index 7 is position 7, index 0 position 8.
+    st.hw_fp_stack_bottom = 3;
+    st.hw_fp_stack_top = 11;
+    for (int r = 0; r < 8; ++r) {
+      st.curr_fp_reg[r] = entry(OP_STACK, DATA_DOUBLE, 20 + r);
+      set_curr_fp_reg_flags(&st, r, kHeld | RF_HOT);
+    }
+    for (const auto& [r, op] : c.held) {
+      st.curr_fp_reg[r] = op;
+      reg_flags f = kHeld;
+      if (is_ireg_in_reg_bit(c.dirty, r)) f |= RF_DIRTY;
+      if (is_ireg_in_reg_bit(c.hot, r)) f |= RF_HOT;
+      set_curr_fp_reg_flags(&st, r, f);
+    }
+    EXPECT_EQ(spillout_candidate_freg(&st, c.reg_bit, nullptr, 0), c.expected);
+  }
+  // Nothing to give up: -1 when allowed.
+  set_curr_fp_reg_flags(&st, 1, kHeld | RF_HOT);
+  EXPECT_EQ(spillout_candidate_freg(&st, 1u << 1, nullptr, 1), -1);
+  st.hw_fp_stack_bottom = st.hw_fp_stack_top = 0;
+}
+
+// Exchanging the values of two x87 registers: entries and values travel
+// together, through one fxch when one of them is the top, else three
+// (the top keeps its value); two values not loaded change only entries.
+// Only floats and doubles may move to another register.
+TEST_F(RegAllocTest, TwoX87ValuesChangePlacesWithTheirEntries) {
+  static double values[8] = {10, 11, 12, 13, 14, 15, 16, 17};
+  static double results[8];
+  struct Case {
+    int reg;
+    uint32_t reg_bit;
+    Lines code;
+  };
+  const Case cases[] = {
+      {2, 1u << 5, {"fxch ST(5)", "fxch ST(2)", "fxch ST(5)"}},
+      {7, 1u << 1, {"fxch ST(6)"}},
+      {0, 1u << 7, {"fxch ST(7)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reg);
+    clear_current_register_info(&st);
+    auto* block = static_cast<uint8_t*>(jit_code_alloc(512));
+    ASSERT_NE(block, nullptr);
+    {
+      code_write_window window(block, 512);
+      st.cp = block;
+      loadEight(values);
+      listed();
+      const int other = _swap_assoc_value_fregs(&st, c.reg, c.reg_bit, nullptr);
+      EXPECT_EQ(listed(), c.code);
+      EXPECT_EQ(st.curr_fp_reg[other % 8].op_offset, c.reg);
+      ASSERT_TRUE(storeByEntryAndReturn(block, results));
+    }
+    torvane_test_run_code(block);
+    jit_code_free(block);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(results[i], values[i]) << i;
+  }
+  // Values not loaded yet: the entries change places, no code.
+  clear_current_register_info(&st);
+  st.hw_fp_stack_top = 8;
+  for (int p = 0; p < 8; ++p) {
+    st.curr_fp_reg[p] = fl(p % 5);
+    set_curr_fp_reg_flags(&st, p, RF_USED | RF_IN_USE | RF_LAZY);
+  }
+  st.curr_fp_reg[3] = entry(OP_RAWIMMEDIATE, DATA_DOUBLE, 3);
+  listed();
+  EXPECT_EQ(_swap_assoc_value_fregs(&st, 1, 1u << 3, nullptr), 3);
+  EXPECT_TRUE(listed().empty());
+  EXPECT_EQ(st.curr_fp_reg[1].op_otype, OP_RAWIMMEDIATE);
+  EXPECT_EQ(st.curr_fp_reg[3].op_offset, 1);
+
+  EXPECT_EQ(is_fp_reg_escapable(&st, 3), 1);
+  st.curr_fp_reg[3] = entry(OP_RAWIMMEDIATE, DATA_INT, 3);
+  EXPECT_EQ(is_fp_reg_escapable(&st, 3), 0);
+  st.hw_fp_stack_top = 0;
+}
+
+// The x87 type map of code the run time resolves later: doubles by ST(i)
+// and in reverse order, each with the count.
+TEST_F(RegAllocTest, TheX87TypeMapNamesTheDoublesOnTheStack) {
+  struct Case {
+    const char* name;
+    int bottom, top;
+    std::vector<char> types;  // ST(0) first
+    uint32_t expected;
+  };
+  const Case cases[] = {
+      {"empty", 0, 0, {}, 0},
+      {"a double in ST(1) of three", 0, 3, {DATA_FLOAT, DATA_DOUBLE, DATA_FLOAT}, 0x03400302u},
+      {"eight doubles", 0, 8, std::vector<char>(8, DATA_DOUBLE), 0x08FF08FFu},
+      {"one float at a raised bottom", 5, 6, {DATA_FLOAT}, 0x01000100u},
+      {"one double past position 8", 9, 10, {DATA_DOUBLE}, 0x01800101u},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_current_register_info(&st);
+    st.hw_fp_stack_bottom = c.bottom;
+    st.hw_fp_stack_top = c.top;
+    for (size_t i = 0; i < c.types.size(); ++i)
+      st.curr_fp_reg[(c.top - 1 - int(i)) % 8] = entry(OP_STACK, c.types[i], int32_t(i));
+    EXPECT_EQ(get_fp_stack_type_map(&st), c.expected);
+  }
+  st.hw_fp_stack_bottom = st.hw_fp_stack_top = 0;
 }

@@ -1,6 +1,10 @@
 // The scheduling buffer: pairing in U and V, dependences that hold an
-// instruction back, stages leaving into the code, the Pentium Pro decoders.
+// instruction back, stages leaving into the code, the Pentium Pro
+// decoders, patch sites moving with their instructions.
+#include "jit/torvane/gen_cs_forms.h"
+#include "jit/torvane/gen_datatable.h"
 #include "jit/torvane/gen_encoder.h"
+#include "jit/torvane/gen_exception_stubs.h"
 #include "jit/torvane/gencode_driver.h"
 #include "jit/torvane/gencode_scheduling.h"
 #include "jit/torvane/jit_fixed_size_buffer.h"
@@ -247,4 +251,64 @@ TEST_F(SchedulingTest, ListingLinesAreWrittenWhenInstructionsLeave) {
   minfo.channels[CH_CODE] = nullptr;
   fclose(trace);
   free(text);
+}
+
+// Patch sites inside buffered instructions move with them: a check's jump
+// overtaken by a later instruction leaves its record naming the jump's
+// displacement in the code, and a constant's load leaves its data-table
+// entry naming the load's address field; a buffered site that no list
+// names marks the compile as broken.
+TEST_F(SchedulingTest, PatchSitesMoveWithTheirInstructions) {
+  test_and_throw_record recs[4] = {};
+  test_and_throw_records records{recs, recs + 4, recs, recs};
+  md.tat_records = &records;
+  open();
+  insert(1, {0, 0, FLAGS_REG, kReg, 0, 1, i386_PIPE_NP, 0});
+  // The flags of instruction 1; the stub would name ECX.
+  gen_test_and_throw_as_cs_scope(&st, JMP_AE, CMP_NONE, ECX, 0, 0, SZ_DWORD, EXCEPTION_ARRAY_OUTOFBOUNDS, ECX, 0);
+  insert(3, {0, 0, R(5), kReg, 0, 1, i386_PIPE_UV, 0});
+  st.hw_fp_stack_top = 1;
+  gen_fld_datatable_const(&st, true, 0x11111111u, 0x22222222u);
+  close_cs_scope(&st);
+  st.hw_fp_stack_top = 0;
+  ASSERT_EQ(records.append, recs + 1);
+  // 1, 3 (ahead of the jump), jae rel32, fld qword [address].
+  EXPECT_EQ(code[1], 1);
+  EXPECT_EQ(code[3], 3);
+  EXPECT_EQ(code[4], 0x0F);
+  EXPECT_EQ(recs[0].cp_patch, uint32_t(uintptr_t(code + 6)));
+  EXPECT_EQ(memcmp(code + 6, &TARGET_PLACEHOLDER, 4), 0);
+  const auto* entry = static_cast<const datatable_entry*>(md.datatable_list);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->patch, code + 12);
+  EXPECT_EQ(code[10], 0xDD);
+  EXPECT_EQ(memcmp(code + 12, &TARGET_PLACEHOLDER, 4), 0);
+  EXPECT_EQ(md.stray_patch_site, 0);
+
+  open();
+  insert(4, {0, 0, R(1), kReg, 0, 1, i386_PIPE_NP, 0});
+  st.cs_ctrl->stage_slots[st.cs_ctrl->start_index][0]->patch_at = 1;
+  close_cs_scope(&st);
+  EXPECT_EQ(md.stray_patch_site, 1);
+}
+
+// The sizing pass decides a check's short jump: a check the writing pass
+// may schedule keeps room for the window moving its jump ahead (near at a
+// distance a plain check still reaches short).
+TEST_F(SchedulingTest, TheSizingPassLeavesAScheduledCheckRoomToMove) {
+  test_and_throw_record recs[2] = {};
+  test_and_throw_records records{recs, recs + 2, recs, recs};
+  md.tat_records = &records;
+  st.pass = 1;
+  for (const bool scheduled : {false, true}) {
+    SCOPED_TRACE(scheduled);
+    md.will_schedule = scheduled ? 1 : 0;
+    reset_test_and_throw_records(&records);
+    gen_test_and_throw_exception(&st, JMP_AE, CMP_GR_GR, EAX, ECX, 0, SZ_DWORD, EXCEPTION_ARRAY_OUTOFBOUNDS, EAX,
+                                 ECX);
+    _gen_padding(&st, 100);
+    gen_exception_stubs(&st, 0, 0);
+    EXPECT_EQ(recs[0].is_short, scheduled ? 0 : 1);
+  }
+  st.pass = 2;
 }

@@ -1,0 +1,90 @@
+// Floating-point methods whose checks run through the scheduling buffer:
+// more live doubles than the x87 stack holds, operands in swapped order,
+// calls and checks among the values, and the exceptions of index, null,
+// store and array-size checks caught in the method and in its caller with
+// java's stack-trace lines, on each processor model at levels 0 and 2.
+#include "emit_run.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace torvane_test {
+namespace {
+
+std::string javaOutput() { return readText(std::string(FRONTEND_EXPECTED_DIR) + "/FpChecks.txt"); }
+
+std::string withoutOption(std::string options, const std::string& option) {
+  const size_t at = options.find(option + ";");
+  if (at != std::string::npos) options.erase(at, option.size() + 1);
+  return options;
+}
+
+const std::string kScheduledLevelZero = withoutOption(kLevelZero, "NSCHEDULE");
+const std::string kScheduledLevelTwo =
+    "NINLINING;NBBDFSSORT;NPSEUDOOP;NSHRINKLVAR;NMMI2JIT;NBUILTIN;"
+    "NQCOPYPROPA;NQDEADSTORE;NQNULLCHECK;NQARRAYCHECK;NQCOMMONING;NQMOVECOPY;NLOOPVERSIONING";
+
+const std::string kAllPasses = "NMMI2JIT;NBUILTIN";
+
+const char* const kMethods[] = {"manyLive", "deep", "loopMany", "swapped",  "swappedDoubles", "caughtHere",   "throwsOut",
+                                "nullField", "storeInto", "sized",         "callerCatches"};
+
+void expectRun(const char* type, const std::string& options, bool scheduled, bool eachCompiled = true) {
+  SCOPED_TRACE(std::string(type) + " " + options);
+  const CompiledRun run = runCompiled("FpChecks", type, {{"DARU_COMPILEOPT", options}});
+  EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+  EXPECT_EQ(run.result.compiled, javaOutput());
+  const std::set<std::string> compiled = compiledMethods(run.gen, "FpChecks");
+  // Inlined callees need no code of their own.
+  if (eachCompiled) {
+    for (const char* name : kMethods) EXPECT_TRUE(compiled.count(name)) << name;
+  }
+  // Scheduled code puts the checks in the buffer; without scheduling every
+  // check is the plain one.
+  EXPECT_EQ(run.gen.find("gen_test_and_throw_as_cs_scope") != std::string::npos, scheduled);
+}
+
+}  // namespace
+
+TEST(FpChecks, ScheduledChecksAmongX87ValuesGiveJavasResultsAtLevelZero) {
+  ASSERT_FALSE(javaOutput().empty());
+  expectRun("4", kScheduledLevelZero + ";SCHEDULE", true);
+  expectRun("5", kScheduledLevelZero, true);
+  expectRun("6", kScheduledLevelZero, true);
+}
+
+TEST(FpChecks, LevelTwoAndUnscheduledCodeGiveTheSameResults) {
+  expectRun("5", kScheduledLevelTwo, true);
+  expectRun("6", kScheduledLevelTwo, true);
+  expectRun("5", kLevelZero, false);
+  expectRun("6", kAllPasses, true, false);
+}
+
+// The register manager's trace with every pass on: the loop's x87 stack
+// caches seven of its ten doubles (the others stay in their frame slots),
+// the dumps show them dirty in the loop, and the exit writes them back.
+TEST(FpChecks, TheRegisterDumpsShowTheCachedDoublesAndTheirWriteBack) {
+  const CompiledRun run = runCompiled("FpChecks", "6",
+                                      {{"DARU_COMPILEOPT", kAllPasses},
+                                       {"DARU_DEBUGLEVEL", "40"},
+                                       {"DARU_DEBUGSTATUS", "REGA"},
+                                       {"DARU_FILECBNAME", "FpChecks"},
+                                       {"DARU_FILEMBNAME", "loopMany"}});
+  EXPECT_TRUE(run.result.matches()) << run.result.interpreted << "\n---\n" << run.result.compiled;
+  EXPECT_EQ(run.result.compiled, javaOutput());
+  // The code trace shares the gen trace's file.
+  const std::string& code = run.gen;
+  EXPECT_NE(code.find("HW_FP_STACK_TOP=7, HW_FP_STACK_BOTTOM=0, N_FP_CACHE_REG=7"), std::string::npos);
+  EXPECT_NE(code.find("REG: _flush_fp_regs"), std::string::npos);
+  // A dump line of a dirty cached double: the status letters U u a h v l d.
+  bool dirty = false;
+  for (size_t at = code.find("  freg["); at != std::string::npos && !dirty; at = code.find("  freg[", at + 1)) {
+    const std::string letters = code.substr(at + 11, 10);
+    dirty = letters[0] == 'U' && letters[6] == 'd' && code.compare(at + 24, 3, "[LD") == 0;
+  }
+  EXPECT_TRUE(dirty);
+  EXPECT_EQ(code.find("Start compilation FpChecks/swapped"), std::string::npos);
+}
+
+}  // namespace torvane_test
