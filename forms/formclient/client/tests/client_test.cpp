@@ -206,10 +206,11 @@ TEST_F(ClientTest, TheDesignPageDrawsAWindowWithItsSubfileInstances) {
   EXPECT_EQ(drawn(area, "WHSFTR"), " 19,23");
   // Colours and attributes as the keywords give them.
   for (const auto& g : area.graphics()) {
-    if (g->record == record("WHSCTL") && g->text.str() == "Opt") {
+    const TextGraphic* text = textOf(g.get());
+    if (g->record == record("WHSCTL") && text && text->text.str() == "Opt") {
       EXPECT_EQ(g->attributes & designattr::HI, designattr::HI);
     }
-    if (g->record == record("WHSCTL") && g->text.str() == "1=Select") {
+    if (g->record == record("WHSCTL") && text && text->text.str() == "1=Select") {
       EXPECT_EQ(g->color, designcolor::blue);
     }
   }
@@ -266,14 +267,14 @@ TEST_F(ClientTest, MovesAndAlignmentChangeTheModelAndUndoRestoresThem) {
   ASSERT_EQ(cordno.row(0), 3u);
   ASSERT_EQ(cordno.column(0), 15u);
   ASSERT_EQ(area.selectAtPoint(3, 17, 0), 1);
-  ASSERT_EQ(area.selection().entries().size(), 1u);
+  ASSERT_EQ(area.selection().graphics().size(), 1u);
   EXPECT_EQ(area.selection().current()->item, static_cast<void*>(field("LINCTL", "CORDNO")));
   EXPECT_EQ(DesignModel::pCurrentRls()->rlsRecord, record("LINCTL"));
   EXPECT_EQ(area.moveSelection(1, 3), 1);
   EXPECT_EQ(cordno.row(0), 4u);
   EXPECT_EQ(cordno.column(0), 18u);
   EXPECT_EQ(area.graphicOf(field("LINCTL", "CORDNO"))->col, 18);
-  EXPECT_EQ(area.selection().entries().size(), 1u);  // the selection survives the new layout
+  EXPECT_EQ(area.selection().graphics().size(), 1u);  // the selection survives the new layout
   // Off the screen: refused, nothing moves.
   EXPECT_EQ(area.moveSelection(0, -30), 0);
   EXPECT_EQ(cordno.column(0), 18u);
@@ -283,11 +284,11 @@ TEST_F(ClientTest, MovesAndAlignmentChangeTheModelAndUndoRestoresThem) {
 
   // Align to the anchor's first column: the second row moves, the anchor's row stays.
   auto at = [&](const char* recordName, const char* name) { return area.graphicOf(field(recordName, name)); };
-  DesignGraphic* order = area.graphicAt(3, 2);  // 'Order . . :'
+  TextGraphic* order = area.graphicAt(3, 2);  // 'Order . . :'
   ASSERT_NE(order, nullptr);
   area.selectAtPoint(order->row, order->col, 0);
   area.selectAtPoint(at("LINCTL", "CCUSNM")->row, at("LINCTL", "CCUSNM")->col, 1);
-  ASSERT_EQ(area.selection().entries().size(), 2u);
+  ASSERT_EQ(area.selection().graphics().size(), 2u);
   // Both on row 3: nothing to align.
   EXPECT_EQ(area.alignSelected(DesignArea::alignLeft), 0);
   area.selectAtPoint(at("LINSFL", "LITEM")->row, at("LINSFL", "LITEM")->col, 1);
@@ -410,7 +411,7 @@ TEST_F(ClientTest, AConstantTypedAsASampleBecomesAField) {
     area.endPendingEdit();
     area.moveCaret(c.row, 40);
     EXPECT_EQ(client->pageToExecuteThis(4375), 1);
-    DesignGraphic* g = area.graphicAt(c.row, 40);
+    TextGraphic* g = area.graphicAt(c.row, 40);
     ASSERT_NE(g, nullptr) << c.typed;
     EXPECT_EQ(g->kind, DesignGraphic::field) << c.typed;
     const std::string line = linesWith(source(), std::to_string(c.row) + " 40");
@@ -419,7 +420,7 @@ TEST_F(ClientTest, AConstantTypedAsASampleBecomesAField) {
   // A constant of a locked record stays a constant, and the user is told.
   area.selectAtPoint(23, 2, 0);
   area.moveCaret(23, 2);
-  DesignGraphic* footer = area.graphicAt(23, 2);
+  TextGraphic* footer = area.graphicAt(23, 2);
   ASSERT_NE(footer, nullptr);
   ASSERT_EQ(footer->kind, DesignGraphic::constant);
   LockNode(record("LINFTR"));
@@ -451,7 +452,10 @@ TEST_F(ClientTest, APrinterPageLaysRecordsOutByTheirSpacing) {
   CommonView::displayFrameMessage(IString());
   EXPECT_EQ(area.moveSelection(2, 0), 0);
   EXPECT_EQ(CommonView::frameMessage().str(), "");
-  EXPECT_EQ(drawn(area, "INVADR").substr(0, 15), " 6,2; INVNO 6,1");
+  // Nothing moved; the selected field is drawn on top of the others.
+  const std::string after = drawn(area, "INVADR");
+  EXPECT_NE(after.find("INVNO 6,15"), std::string::npos) << after;
+  EXPECT_EQ(after.substr(after.size() - 10), "INVNO 6,15") << after;
 }
 
 // What the dispatcher does with a command: the focused page first, then

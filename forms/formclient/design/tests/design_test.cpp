@@ -99,7 +99,7 @@ TEST(RulerScale, TensEndInTheirTenthColumnAndThePastTheTextIsBlank) {
 }
 
 TEST(DesignGraphics, AFieldPastTheRightEdgeGoesOnAtTheNextRowsStart) {
-  DesignGraphic g;
+  DisplayTextGraphic g;
   g.row = 5;
   g.col = 41;
   g.length = 100;
@@ -285,7 +285,7 @@ TEST_F(DesignPageTest, TheSecondDisplaySizeShowsTheRecordsAtTheirWidePositions) 
   Settings::setGridOn(1);
   DesignPage& p = show("dspf/WHSMAP.dds", kDisplay, "MAPSCR");
   EXPECT_EQ(area().rows(), 24);
-  DesignGraphic* title = area().graphicAt(1, 31);
+  TextGraphic* title = area().graphicAt(1, 31);
   ASSERT_NE(title, nullptr);
   EXPECT_EQ(title->text.str(), "Warehouse Map");
   EXPECT_TRUE(p.commandToExecute(4230));
@@ -333,7 +333,7 @@ TEST_F(DesignPageTest, DraggingMovesTheSelectionByCellsAndStopsAtTheEdge) {
   ASSERT_EQ(cordno.row(0), 3u);
   ASSERT_EQ(cordno.column(0), 15u);
   press(at(3, 16));
-  ASSERT_EQ(area().selection().entries().size(), 1u);
+  ASSERT_EQ(area().selection().graphics().size(), 1u);
   // Less than half a cell: no drag.
   moveTo(atPixel(15 * 8 + 4 + 3, 2 * 16 + 8 + 2));
   EXPECT_EQ(area().dragColumns(), 0);
@@ -373,7 +373,7 @@ TEST_F(DesignPageTest, TheSideHandlesResizeAField) {
   FieldNode cordno(field("LINCTL", "CORDNO"));
   const unsigned length = cordno.length();
   press(at(3, 16));
-  ASSERT_EQ(area().selection().entries().size(), 1u);
+  ASSERT_EQ(area().selection().graphics().size(), 1u);
   release(at(3, 16));
   // The handle sits on the right edge of the field's last cell.
   const long edge = long(15 + length - 1) * DesignFont::cellWidth;
@@ -407,7 +407,7 @@ TEST_F(DesignPageTest, TheSideHandlesResizeAField) {
   EXPECT_EQ(cordno.column(0), 15u);
   EXPECT_EQ(cordno.length(), length);
   // A constant has no handle.
-  DesignGraphic* order = area().graphicAt(3, 2);
+  TextGraphic* order = area().graphicAt(3, 2);
   ASSERT_NE(order, nullptr);
   EXPECT_EQ(area().resizableSides(*order), 0);
 }
@@ -421,7 +421,7 @@ TEST_F(DesignPageTest, APrinterPageAtThreeZoomStepsAndWithTheGrid) {
   EXPECT_EQ(p.rulers()->columns().extent(), 132);
   picture(*frame, "invoice_7x12_grid.png");
   // A printed record cannot leave its line by a drag.
-  DesignGraphic* invno = area().graphicOf(field("INVADR", "INVNO"));
+  TextGraphic* invno = textOf(area().graphicOf(field("INVADR", "INVNO")));
   ASSERT_NE(invno, nullptr);
   const int row = invno->row, col = invno->col;
   press(at(row, col));
@@ -717,7 +717,7 @@ TEST_F(DesignPageTest, TheToolBarsButtonsRunPageCommandsAndShowFlyOverHelp) {
   EXPECT_FALSE(bar.button(DesignToolBar::convertButton)->isEnabled());  // a field
   area().selectAtPoint(3, 2, 1);
   pump();
-  ASSERT_EQ(area().selection().entries().size(), 2u);
+  ASSERT_EQ(area().selection().graphics().size(), 2u);
   for (unsigned long id = 3059; id <= 3064; ++id) EXPECT_TRUE(bar.button(id)->isEnabled()) << id;
   EXPECT_TRUE(bar.button(DesignToolBar::convertButton)->isEnabled());  // and a text constant
 
@@ -781,13 +781,13 @@ TEST_F(DesignPageTest, SelectedConstantsBecomeFieldsTogether) {
       kDisplay);
   DesignPage& p = showLoaded(kDisplay, "PANEL");
   auto kindAt = [this](int row) {
-    DesignGraphic* g = area().graphicAt(row, 2);
+    TextGraphic* g = area().graphicAt(row, 2);
     return g ? g->kind : -1;
   };
   area().selectAtPoint(2, 2, 0);
   area().selectAtPoint(3, 2, 1);
   area().selectAtPoint(4, 2, 1);
-  ASSERT_EQ(area().selection().entries().size(), 3u);
+  ASSERT_EQ(area().selection().graphics().size(), 3u);
   area().moveCaret(3, 2);
   EXPECT_TRUE(p.commandToExecute(4375));
   pump();
@@ -814,7 +814,7 @@ TEST_F(DesignPageTest, SpreadingLeavesEqualGapsAndOffsetPlacementFindsRoom) {
   FieldNode cordno(field("LINCTL", "CORDNO")), ccusnm(field("LINCTL", "CCUSNM"));
   area().selectAtPoint(3, 15, 0);
   area().selectAtPoint(3, 25, 1);
-  ASSERT_EQ(area().selection().entries().size(), 2u);
+  ASSERT_EQ(area().selection().graphics().size(), 2u);
   ASSERT_EQ(model->currentRecord(), record("LINCTL"));
   // 7 and 30 columns in 80: gaps of 14, one column over: CCUSNM from 37, CORDNO from 16.
   EXPECT_TRUE(p.commandToExecute(4333));
@@ -879,7 +879,7 @@ TEST_F(DesignPageTest, CopiedFieldsArePastedAtTheCaretAndCutFieldsLeaveTheRecord
   EXPECT_TRUE(p.commandToExecute(4210));
   pump();
   EXPECT_EQ(fieldNames("LINFTR").size(), before);
-  EXPECT_TRUE(area().selection().entries().empty());
+  EXPECT_TRUE(area().selection().graphics().empty());
 }
 
 TEST_F(DesignPageTest, ThePropertiesCommandsOpenTheWindowForTheirNode) {
@@ -1018,7 +1018,7 @@ TEST_F(DesignPageTest, TheShowItemsDrawHelpAreasTheCurrentRecordAloneOrOthersDim
   EXPECT_TRUE(two.commandToExecute(4221));
   ASSERT_NE(area().graphicOf(field("LINCTL", "CORDNO")), nullptr);
   EXPECT_TRUE(area().graphicOf(field("LINCTL", "CORDNO"))->halftone);
-  const DesignGraphic* keys = area().graphicAt(23, 2);
+  const TextGraphic* keys = area().graphicAt(23, 2);
   ASSERT_NE(keys, nullptr);
   EXPECT_FALSE(keys->halftone);
   picture(*frame, "ordlin_halftone.png");
@@ -1197,8 +1197,8 @@ TEST_F(DesignPageTest, ARectanglePulledOverTheFieldsSelectsThem) {
   release(at(4, 30));
   // Rows 3 and 4: the two labels and TCODE; TDESC runs on to column 55.
   std::vector<std::string> names;
-  for (DesignGraphic* g : area().selection().entries()) names.push_back(FieldNode(static_cast<ND_Field*>(g->item)).name().str());
-  EXPECT_EQ(area().selection().entries().size(), 3u);
+  for (DesignGraphic* g : area().selection().graphics()) names.push_back(FieldNode(static_cast<ND_Field*>(g->item)).name().str());
+  EXPECT_EQ(area().selection().graphics().size(), 3u);
   EXPECT_NE(std::find(names.begin(), names.end(), "TCODE"), names.end());
   EXPECT_EQ(std::find(names.begin(), names.end(), "TDESC"), names.end());
   EXPECT_EQ(area().mode(), DesignArea::idle);
@@ -1206,7 +1206,7 @@ TEST_F(DesignPageTest, ARectanglePulledOverTheFieldsSelectsThem) {
   area().sendEvent(IMessageId::button1Down, IKeyboardEvent::ctrlBit, at(4, 60));
   area().sendEvent(IMessageId::mouseMove, IKeyboardEvent::ctrlBit, at(4, 14));
   area().sendEvent(IMessageId::button1Up, IKeyboardEvent::ctrlBit, at(4, 14));
-  EXPECT_EQ(area().selection().entries().size(), 4u);
+  EXPECT_EQ(area().selection().graphics().size(), 4u);
 }
 
 }  // namespace
@@ -1350,18 +1350,18 @@ namespace {
 TEST_F(DesignPageTest, WindowsShowTheirBorderAndTitles) {
   DesignPage& p = show("dspf/CONFIRM.dds", kDisplay, "CNFDLT CNFEXIT");
   (void)p;
-  std::vector<const DesignGraphic*> borders;
+  std::vector<const WindowFrameGraphic*> borders;
   for (const auto& g : area().graphics())
-    if (g->kind == DesignGraphic::windowBorder) borders.push_back(g.get());
+    if (g->kind == DesignGraphic::windowBorder) borders.push_back(dynamic_cast<const WindowFrameGraphic*>(g.get()));
   ASSERT_EQ(borders.size(), 2u);
-  const DesignGraphic* confirm = borders[0]->record == record("CNFDLT") ? borders[0] : borders[1];
-  const DesignGraphic* exit = confirm == borders[0] ? borders[1] : borders[0];
+  const WindowFrameGraphic* confirm = borders[0]->record == record("CNFDLT") ? borders[0] : borders[1];
+  const WindowFrameGraphic* exit = confirm == borders[0] ? borders[1] : borders[0];
   EXPECT_EQ(confirm->color, designcolor::red);
   EXPECT_TRUE(confirm->attributes & designattr::RI);
   EXPECT_EQ(exit->borderChars, "........");
   ASSERT_EQ(confirm->titles.size(), 2u);
   bool top = false, bottom = false;
-  for (const DesignGraphic::Title& t : confirm->titles) {
+  for (const WindowFrameGraphic::Title& t : confirm->titles) {
     if (t.text == "Confirm Delete") top = t.row == confirm->row && t.col == confirm->col + 1 + (confirm->length - 2 - 14) / 2;
     if (t.text == "F12=Cancel") bottom = t.row == confirm->row + confirm->height - 1;
   }
@@ -1731,8 +1731,8 @@ TEST_F(DesignPageTest, AChangedFieldRedrawsItsOwnElementsOnly) {
   ASSERT_NE(p.toolBar().combo(DesignToolBar::objectCombo), nullptr);
   EXPECT_EQ(p.toolBar().combo(DesignToolBar::objectCombo)->text().str(), "ITEM");
   // The other elements keep theirs; the selection keeps the field.
-  const DesignGraphic* description = area().graphicOf(field("LINSFL", "LDESC"));
-  const DesignGraphic* before = area().graphicOf(litem);
+  const TextGraphic* description = textOf(area().graphicOf(field("LINSFL", "LDESC")));
+  const TextGraphic* before = textOf(area().graphicOf(litem));
   const size_t count = area().graphics().size();
   // One field at a time: each message finds only its own field changed.
   FieldNode(field("LINSFL", "LNNBR")).setLength(2);
@@ -1760,7 +1760,7 @@ TEST_F(DesignPageTest, AChangedFieldRedrawsItsOwnElementsOnly) {
   EXPECT_EQ(area().graphicOf(field("LINSFL", "LNNBR"))->length, 3);
   EXPECT_EQ(area().graphicOf(litem)->length, 11);
   EXPECT_NE(area().graphicOf(field("LINSFL", "LDESC")), description);
-  description = area().graphicOf(field("LINSFL", "LDESC"));
+  description = textOf(area().graphicOf(field("LINSFL", "LDESC")));
   // A colour is the field's look.
   ASSERT_EQ(fieldstyle::setColor(litem, area().graphicOf(litem)->color, designcolor::pink), 1);
   EXPECT_TRUE(p.isMessageOnQueue(dn::kFieldLook));
@@ -1778,7 +1778,7 @@ TEST_F(DesignPageTest, MovedSubfileFieldsRepaintThePageOnlyAtTheLinesEdges) {
   pump();
   ND_Field* lnnbr = field("LINSFL", "LNNBR");  // 7 2, 3 long
   FieldNode number(lnnbr);
-  const DesignGraphic* description = area().graphicOf(field("LINSFL", "LDESC"));
+  const TextGraphic* description = textOf(area().graphicOf(field("LINSFL", "LDESC")));
   number.setColumn(3, 0, 1);
   EXPECT_TRUE(p.isMessageOnQueue(dn::kFieldMoved));
   pump();
@@ -1791,8 +1791,8 @@ TEST_F(DesignPageTest, MovedSubfileFieldsRepaintThePageOnlyAtTheLinesEdges) {
   EXPECT_FALSE(p.isMessageOnQueue(dn::kRepaint));
   EXPECT_EQ(area().graphicOf(lnnbr)->col, 1);
   // The second display size: nothing drawn changes.
-  description = area().graphicOf(field("LINSFL", "LDESC"));
-  const DesignGraphic* moved = area().graphicOf(lnnbr);
+  description = textOf(area().graphicOf(field("LINSFL", "LDESC")));
+  const TextGraphic* moved = textOf(area().graphicOf(lnnbr));
   number.setColumn(9, 1, 1);
   pump();
   EXPECT_EQ(area().graphicOf(lnnbr), moved);
@@ -2027,7 +2027,7 @@ TEST_F(DesignPageTest, ADeletedWindowTitleRedrawsTheWindowWithoutIt) {
   DesignModel::setCurrentRecord(record("WHSCTL"));
   auto titles = [this] {
     for (const auto& g : area().graphics())
-      if (g->kind == DesignGraphic::windowBorder) return g->titles.size();
+      if (g->kind == DesignGraphic::windowBorder) return dynamic_cast<const WindowFrameGraphic&>(*g).titles.size();
     return size_t{99};
   };
   EXPECT_EQ(titles(), 1u);  // "Warehouses"
@@ -2058,7 +2058,7 @@ TEST_F(DesignPageTest, SubfileKeywordsAndTheLastFieldOfALineRepaintThePage) {
   EXPECT_EQ(instances(), 5);
   // Removing a field: its elements go; the others stay, with no repaint.
   DesignModel::setCurrentRecord(record("LINSFL"));
-  const DesignGraphic* description = area().graphicOf(field("LINSFL", "LDESC"));
+  const TextGraphic* description = textOf(area().graphicOf(field("LINSFL", "LDESC")));
   ND_Field* price = field("LINSFL", "LPRICE");
   FieldNode(price).logicallyDelete(record("LINSFL"), 1);
   EXPECT_TRUE(p.isMessageOnQueue(dn::kFieldRemoved));
@@ -2105,7 +2105,7 @@ TEST(TextClasses, DoubleByteRunsAlternateLeadAndTrailAndSeparatorsSkipTheirMiddl
 // read at the pixel.
 TEST_F(DesignPageTest, AContinuedEntryFieldBreaksIntoRowsOfItsWidth) {
   show("dspf/NOTES.dds", kDisplay, "NOTEPAD");
-  const DesignGraphic* notes = area().graphicOf(field("NOTEPAD", "NTEXT"));  // 300A 6 5 CNTFLD(060)
+  const TextGraphic* notes = textOf(area().graphicOf(field("NOTEPAD", "NTEXT")));  // 300A 6 5 CNTFLD(060)
   ASSERT_NE(notes, nullptr);
   EXPECT_EQ(notes->lineLength, 60);
   EXPECT_EQ(notes->wrapAt, 0);
@@ -2128,7 +2128,7 @@ TEST_F(DesignPageTest, AContinuedEntryFieldBreaksIntoRowsOfItsWidth) {
   ASSERT_EQ(area().selectAtPoint(3, 15, 0), 1);
   ASSERT_EQ(area().attributeSelection(designattr::CS, 1), 1);
   pump();
-  const DesignGraphic* drawn = area().graphicOf(subject);
+  const TextGraphic* drawn = textOf(area().graphicOf(subject));
   ASSERT_NE(drawn, nullptr);
   EXPECT_TRUE(drawn->attributes & designattr::CS);
   area().deselectAll();
@@ -2142,7 +2142,7 @@ TEST_F(DesignPageTest, AContinuedEntryFieldBreaksIntoRowsOfItsWidth) {
   };
   EXPECT_EQ(area().charClassAt(pixel(3, 16)), textclass::singleByte);
   EXPECT_EQ(area().charClassAt(pixel(20, 70)), textclass::singleByte);
-  DesignGraphic* shownNotes = area().graphicOf(field("NOTEPAD", "NTEXT"));
+  TextGraphic* shownNotes = textOf(area().graphicOf(field("NOTEPAD", "NTEXT")));
   shownNotes->text = IString(std::string("AB") + '\x1E' + "KKLL" + '\x1F');
   EXPECT_EQ(area().charClassAt(pixel(6, 7)), textclass::shiftOut);
   EXPECT_EQ(area().charClassAt(pixel(6, 8)), textclass::leadByte);
@@ -2210,7 +2210,7 @@ TEST_F(DesignPageTest, APrintedRecordShowsOneCopyPerSampleInstance) {
   area().layout();
   bool found = false;
   for (const auto& g : area().graphics())
-    found |= g->kind == DesignGraphic::sample && g->row == first + 1 && g->text.str() == "Second line";
+    found |= g->kind == DesignGraphic::sample && g->row == first + 1 && textOf(g.get())->text.str() == "Second line";
   EXPECT_TRUE(found);
   picture(*frame, "invoice_instances.png");
   // The count goes with the design and comes back with it.
@@ -2224,15 +2224,15 @@ TEST_F(DesignPageTest, APrintedRecordShowsOneCopyPerSampleInstance) {
 
 TEST_F(DesignPageTest, APrinterSkipBackwardsStartsANewPageUnderAMarkedRow) {
   show("prtf/APCHECK.dds", kPrinter, "CHKBODY CHKSTUB");  // SKIPB(20), then SKIPB(3)
-  const DesignGraphic* payee = area().graphicOf(field("CHKBODY", "CPAYEE"));
-  const DesignGraphic* memo = area().graphicOf(field("CHKBODY", "CMEMO"));
-  const DesignGraphic* vendor = area().graphicOf(field("CHKSTUB", "CVEND"));
+  const TextGraphic* payee = textOf(area().graphicOf(field("CHKBODY", "CPAYEE")));
+  const TextGraphic* memo = textOf(area().graphicOf(field("CHKBODY", "CMEMO")));
+  const TextGraphic* vendor = textOf(area().graphicOf(field("CHKSTUB", "CVEND")));
   ASSERT_TRUE(payee && memo && vendor);
   EXPECT_EQ(payee->row, 20);
   EXPECT_EQ(memo->row, 25);
-  const DesignGraphic* mark = nullptr;
+  const TextGraphic* mark = nullptr;
   for (const auto& g : area().graphics())
-    if (g->kind == DesignGraphic::pageMark) mark = g.get();
+    if (g->kind == DesignGraphic::pageMark) mark = textOf(g.get());
   ASSERT_NE(mark, nullptr);
   EXPECT_EQ(mark->row, 26);
   EXPECT_EQ(mark->text.str().rfind("Page 2 --", 0), 0u) << mark->text.str();
@@ -2262,7 +2262,7 @@ TEST_F(DesignPageTest, APrinterSkipBackwardsStartsANewPageUnderAMarkedRow) {
 // The tip goes below the object, or above it at the bottom of the area.
 TEST_F(DesignPageTest, TheTipWindowGoesBelowTheObjectOrAboveItAtTheBottom) {
   show("dspf/NOTES.dds", kDisplay, "NOTEPAD");
-  const DesignGraphic* subject = area().graphicOf(field("NOTEPAD", "NSUBJ"));  // row 3
+  const TextGraphic* subject = textOf(area().graphicOf(field("NOTEPAD", "NSUBJ")));  // row 3
   ASSERT_NE(subject, nullptr);
   area().showTip(*subject, IString("NSUBJ 50A"));
   ASSERT_NE(area().tip(), nullptr);
@@ -2275,9 +2275,9 @@ TEST_F(DesignPageTest, TheTipWindowGoesBelowTheObjectOrAboveItAtTheBottom) {
   EXPECT_EQ(tip->size().width(), 9L * DesignFont::cellWidth);
   picture(*frame, "design-tip.png");
   // An object on the last row: the tip goes above it, in the same window.
-  DesignGraphic bottom = *subject;
-  bottom.row = area().rows();
-  area().showTip(bottom, IString("last row"));
+  const std::unique_ptr<DesignGraphic> bottom = subject->clone();
+  bottom->row = area().rows();
+  area().showTip(*bottom, IString("last row"));
   EXPECT_EQ(area().tip(), tip);
   EXPECT_EQ(tip->position().y(), (area().rows() - 2L) * DesignFont::cellHeight);
   area().hideTip();
@@ -2318,7 +2318,7 @@ TEST_F(DesignPageTest, PullDownsOpenBelowTheMenuBarOverTheOtherRecords) {
   EXPECT_EQ(edit->height, 3 + 2);
   // Each opens under its own choice: the menu bar shows "File  Edit  Help"
   // from column 2, and a border starts just left of its choice.
-  const DesignGraphic* bar = area().graphicOf(field("ACTBAR", "MBCHC"));
+  const TextGraphic* bar = textOf(area().graphicOf(field("ACTBAR", "MBCHC")));
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(bar->text.str(), "File  Edit  Help");
   EXPECT_EQ(edit->row, 2);
@@ -2337,7 +2337,7 @@ TEST_F(DesignPageTest, PullDownsOpenBelowTheMenuBarOverTheOtherRecords) {
   EXPECT_FALSE(borderOf("ACTBAR").has_value()) << "the menu bar is no window";
   // The choice field inside its window; the main panel's fields first, the
   // current pull-down last of all.
-  const DesignGraphic* choice = area().graphicOf(field("PULFILE", "PFCHC"));
+  const TextGraphic* choice = textOf(area().graphicOf(field("PULFILE", "PFCHC")));
   ASSERT_NE(choice, nullptr);
   EXPECT_EQ(choice->row, 3);
   EXPECT_EQ(choice->col, 3);
@@ -2388,7 +2388,7 @@ TEST_F(DesignPageTest, TheOnlyLineOfARecordWithoutFieldsGoesWhenTheUserAgrees) {
   loadText(report, kPrinter);
   showLoaded(kPrinter, "HEADING GAP TOTAL");
   DesignModel::setCurrentRecord(record("GAP"));
-  const DesignGraphic* total = area().graphicOf(QryFirst(record("TOTAL"), NT_FIELD));
+  const TextGraphic* total = textOf(area().graphicOf(QryFirst(record("TOTAL"), NT_FIELD)));
   ASSERT_NE(total, nullptr);
   const int before = total->row;
   // GAP's line is the one its SPACEA passes to.
