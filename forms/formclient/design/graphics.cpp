@@ -346,7 +346,7 @@ class GridLine : public DesignGraphic {
 
 GridList::GridList() {
   item = reinterpret_cast<void*>(kGridId);
-  kind = sample;
+  kind = grid;
 }
 
 GridList::~GridList() { clear(); }

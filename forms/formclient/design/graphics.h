@@ -53,7 +53,10 @@ IColor designScreenColor(int index, bool printer, const IColor& background);
 // The base of every drawn object.
 class DesignGraphic {
  public:
-  enum Kind : unsigned char { field = 5, constant = 6, windowBorder = 8, helpArea = 9, sample = 13, pageMark = 14 };
+  // Kind 13 marks ornaments the ordering passes over (samples, grid lines);
+  // the grid itself holds its place at the bottom.
+  enum Kind : unsigned char { field = 5, constant = 6, windowBorder = 8, helpArea = 9, sample = 13, pageMark = 14,
+                              grid = 15 };
   // Ids up to this one mark ornaments, not model records.
   static constexpr std::uintptr_t kLastMarkerId = 3840;
 

@@ -2411,3 +2411,153 @@ TEST_F(DesignPageTest, TheOnlyLineOfARecordWithoutFieldsGoesWhenTheUserAgrees) {
 }
 
 }  // namespace
+
+namespace {
+
+// The colour rule of text graphics: colour code and attribute word in,
+// design colour number, attribute word and flags out.
+TEST(DesignGraphics, TextColoursFollowTheAttributeAndColourRule) {
+  using namespace designattr;
+  struct Case {
+    const char* what;
+    short color;
+    unsigned short attributes;
+    bool printer, inactive, monochrome;
+    int index;
+    unsigned short word, flags;
+  } cases[] = {
+      {"no attributes stand as 0x08", designcolor::defaultColor, 0, false, false, false, 4, none, 0x1000},
+      {"the 0x08 bit goes beside others", designcolor::blue, UL | none, false, false, false, 1, UL, 0x1000},
+      {"high intensity without colour is white", designcolor::defaultColor, HI, false, false, false, 7, HI, 0x1000},
+      {"HI RI UL together do not display", designcolor::red, HI | RI | UL, false, false, false, 0, HI | RI | UL | ND, 0},
+      {"non-display draws nothing", designcolor::yellow, ND, false, false, false, 0, ND, 0},
+      {"monochrome draws green", designcolor::pink, 0, false, false, true, 4, none, 0x1000},
+      {"an inactive record's text is half-toned", designcolor::turquoise, 0, false, true, false, 13, none, 0x1000},
+      {"white is the neutral colour", designcolor::white, 0, false, false, false, 7, none, 0x1000},
+      {"a printer's default is black", designcolor::defaultColor, 0, true, true, false, 7, none, 0},
+      {"a printer's high intensity keeps its colour", designcolor::defaultColor, HI, true, false, false, 7, HI, 0},
+  };
+  for (const Case& c : cases) {
+    const TextGraphic::Colors got = TextGraphic::drawingColors(c.color, c.attributes, c.printer, c.inactive, c.monochrome);
+    EXPECT_EQ(got.index, c.index) << c.what;
+    EXPECT_EQ(got.attributes, c.word) << c.what;
+    EXPECT_EQ(got.flags, c.flags) << c.what;
+  }
+}
+
+// The outline a graphic shows: the first state that holds.
+TEST(DesignGraphics, TheOutlineFollowsTheFirstStateThatHolds) {
+  using namespace graphicstate;
+  const int wasOutlined = Settings::showOutlineFields();
+  struct Case {
+    unsigned short state;
+    int outlineFields;
+    NodeGraphic::Outline outline;
+  } cases[] = {
+      {dragged | current | selected, 0, NodeGraphic::dragOutline},
+      {current | selected | replaced, 0, NodeGraphic::currentOutline},
+      {selected | replaced, 1, NodeGraphic::selectedOutline},
+      {replaced, 1, NodeGraphic::replacedOutline},
+      {0, 1, NodeGraphic::fieldOutline},
+      {0, 0, NodeGraphic::noOutline},
+  };
+  for (const Case& c : cases) {
+    Settings::setShowOutlineFields(c.outlineFields);
+    NodeGraphic::forgetOutlineSetting();
+    DisplayTextGraphic g;
+    g.state = c.state;
+    EXPECT_EQ(g.outline(), c.outline) << c.state;
+    // The setting is read once for the run.
+    Settings::setShowOutlineFields(!c.outlineFields);
+    EXPECT_EQ(g.outline(), c.outline) << c.state;
+  }
+  Settings::setShowOutlineFields(wasOutlined);
+  NodeGraphic::forgetOutlineSetting();
+}
+
+// The display list's order: a text put back goes to its building place,
+// below help areas and above the window frame built before it; a grid
+// ornament is never passed.
+TEST(DesignGraphics, TheDisplayListInsertsTextsInTheirPlaceAndKeepsTheSelectionInStep) {
+  SelectList selection;
+  DisplayGraphicList list(&selection);
+  int nodes[6] = {};
+  const auto add = [&](auto graphic, DesignGraphic::Kind kind, int n) {
+    graphic->kind = kind;
+    graphic->item = &nodes[n];
+    return list.append(std::move(graphic));
+  };
+  DesignGraphic* frame = add(std::make_unique<WindowFrameGraphic>(), DesignGraphic::windowBorder, 0);
+  DesignGraphic* first = add(std::make_unique<DisplayTextGraphic>(), DesignGraphic::field, 1);
+  DesignGraphic* second = add(std::make_unique<DisplayTextGraphic>(), DesignGraphic::constant, 2);
+  DesignGraphic* third = add(std::make_unique<DisplayTextGraphic>(), DesignGraphic::field, 3);
+  DesignGraphic* help = add(std::make_unique<HelpAreaGraphic>(), DesignGraphic::helpArea, 4);
+  const auto order = [&] {
+    std::vector<const DesignGraphic*> out;
+    for (const auto& g : list) out.push_back(g.get());
+    return out;
+  };
+  const std::vector<const DesignGraphic*> built{frame, first, second, third, help};
+  ASSERT_EQ(order(), built);
+  // Selected and raised, then put back.
+  ASSERT_EQ(selection.select(first, true), 1);
+  list.raise(first);
+  EXPECT_EQ(order().back(), first);
+  list.reorder(first);
+  EXPECT_EQ(order(), built);
+  EXPECT_TRUE(selection.isSelected(first)) << "putting a graphic back keeps its entry";
+  // Below a grid ornament nothing goes.
+  auto grid = std::make_unique<GridList>();
+  const DesignGraphic* gridOrnament = grid.get();
+  list.all().insert(list.all().begin(), std::move(grid));
+  first->sequence = -1;
+  list.reorder(first);
+  EXPECT_EQ(order()[0], gridOrnament);
+  EXPECT_EQ(order()[1], first);
+  // Taking a graphic out takes its entry; an ornament is never selected.
+  list.take(first);
+  EXPECT_FALSE(selection.isSelected(first));
+  EXPECT_EQ(selection.size(), 0u);
+  PlainTextGraphic mark;
+  mark.kind = DesignGraphic::pageMark;
+  EXPECT_EQ(selection.select(&mark, true), 0);
+  EXPECT_EQ(selection.select(list[0].get(), true), 0) << "ids up to 3840 mark ornaments";
+}
+
+// The selection across a new layout: entries find their objects' new
+// graphics by their nodes, the current one stays first, and an object no
+// longer drawn leaves the selection.
+TEST_F(DesignPageTest, TheSelectionFindsItsObjectsAgainAfterALayoutAndDropsTheGoneOnes) {
+  show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+  ND_Field* cordno = field("LINCTL", "CORDNO");
+  ASSERT_EQ(area().selectAtPoint(3, 16, 0), 1);
+  ASSERT_EQ(area().selectAtPoint(3, 3, 1), 1);  // the constant "Order . . :", added
+  ASSERT_EQ(area().selection().size(), 2u);
+  const DesignGraphic* constant = area().selection().graphics()[1];
+  ASSERT_EQ(constant->kind, DesignGraphic::constant);
+  void* constantNode = constant->item;
+  EXPECT_EQ(area().graphics()[area().graphics().size() - 1].get(), constant) << "the last one selected is on top";
+
+  FieldNode(cordno).setLength(9);
+  area().layout();
+  ASSERT_EQ(area().selection().size(), 2u);
+  EXPECT_EQ(area().selection().current(), area().graphicOf(cordno));
+  EXPECT_EQ(area().selection().current()->length, 9);
+  EXPECT_TRUE(area().selection().current()->state & graphicstate::current);
+  EXPECT_EQ(area().selection().graphics()[1]->item, constantNode);
+
+  // Toggling the constant out leaves the field; a sample instance is never taken.
+  ASSERT_EQ(area().selectAtPoint(3, 3, 1), 1);
+  EXPECT_EQ(area().selection().graphics(), std::vector<DesignGraphic*>{area().graphicOf(cordno)});
+  EXPECT_FALSE(area().graphicOf(constantNode)->state & graphicstate::selected);
+  EXPECT_EQ(area().selectAtPoint(9, 3, 1), 0);
+  EXPECT_EQ(area().selection().size(), 1u);
+
+  // A field that is no longer drawn goes from the selection.
+  FieldNode(cordno).setColumn(0, 0, 1);
+  area().layout();
+  EXPECT_EQ(area().graphicOf(cordno), nullptr);
+  EXPECT_EQ(area().selection().size(), 0u);
+}
+
+}  // namespace
