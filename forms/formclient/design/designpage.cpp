@@ -1159,9 +1159,12 @@ int DesignArea::deselectStale() {
   return 1;
 }
 
-void DesignArea::deselectAll() {
-  selected.clear();
-  page.selectionChanged(1, 1);
+void DesignArea::deselectAll(int keepFirst) {
+  std::vector<const void*> keys;
+  for (const DesignGraphic* g : selected.graphics())
+    if (!(keepFirst && g == selected.current())) keys.push_back(SelectionEntry::keyOf(*g));
+  for (const void* key : keys) deselect(key);
+  page.selectionChanged(1, keepFirst ? 0 : 1);
   refresh();
 }
 
@@ -2016,9 +2019,14 @@ void DesignArea::pressed(const IPoint& p, int extend) {
     return;
   }
   DesignGraphic* g = graphicAt(row, col);
-  // A press on a selected object drags the whole selection.
+  // A press on a selected object drags the whole selection; let go
+  // without a drag, it is selected alone: the others are marked stale and
+  // the release deselects them.
   if (g && !extend && selected.isSelected(g)) {
     if (editing) endPendingEdit();
+    selected.markAllStale(true);
+    selected.select(g, true);
+    drawn->raise(g);
     moveCaret(row, col);
     dragMode = moving;
     return;
@@ -2069,7 +2077,7 @@ void DesignArea::released() {
   dragMode = idle;
   dragDr = dragDc = 0;
   if (!dragStarted) {
-    refresh();
+    if (!deselectStale()) refresh();
     return;
   }
   dragStarted = 0;
@@ -2141,6 +2149,8 @@ bool DesignArea::mouseMoved(IMouseEvent& event) {
     if (!dragStarted) {
       if (std::labs(dx) < DesignFont::halfWidth && std::labs(dy) < DesignFont::halfHeight) return;
       dragStarted = 1;
+      // The whole selection moves: none of it is stale any more.
+      selected.markAllStale(false);
     }
     const int pressRow = int(pressPoint.y()) / DesignFont::cellHeight, pressCol = int(pressPoint.x()) / DesignFont::cellWidth;
     // A printed field keeps its line (the record's spacing places it).

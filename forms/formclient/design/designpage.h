@@ -180,7 +180,9 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   // selection with extend. Moves the caret there. 1 when an object is there.
   int selectAtPoint(int row, int col, int extend);
   void selectAll();
-  void deselectAll();
+  // Deselects every object, the current one kept with keepFirst; each
+  // text goes back to its place in the drawing order.
+  void deselectAll(int keepFirst = 0);
   // Deselects the object of the key: its graphic goes back to its place in
   // the drawing order and is repainted; 1 when it was selected.
   int deselect(const void* key);

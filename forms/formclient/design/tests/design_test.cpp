@@ -2560,4 +2560,24 @@ TEST_F(DesignPageTest, TheSelectionFindsItsObjectsAgainAfterALayoutAndDropsTheGo
   EXPECT_EQ(area().selection().size(), 0u);
 }
 
+// A click on one of several selected objects selects it alone; a drag
+// from it moves them all.
+TEST_F(DesignPageTest, AClickOnOneOfTheSelectedObjectsKeepsItAloneAndADragMovesThemAll) {
+  show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+  ND_Field* cordno = field("LINCTL", "CORDNO");
+  for (const bool drag : {false, true}) {
+    SCOPED_TRACE(drag);
+    area().deselectAll();
+    ASSERT_EQ(area().selectAtPoint(3, 16, 0), 1);
+    ASSERT_EQ(area().selectAtPoint(3, 3, 1), 1);
+    ASSERT_EQ(area().selection().size(), 2u);
+    press(at(3, 16));
+    if (drag) moveTo(at(4, 16));
+    release(drag ? at(4, 16) : at(3, 16));
+    EXPECT_EQ(area().selection().size(), drag ? 2u : 1u);
+    EXPECT_EQ(area().selection().current(), area().graphicOf(cordno));
+  }
+  EXPECT_EQ(FieldNode(cordno).row(0), 4u) << "the drag moved the field a row down";
+}
+
 }  // namespace
