@@ -1306,7 +1306,7 @@ int DesignArea::shiftsAllowed(const std::vector<Shift>& shifts) const {
   return 1;
 }
 
-int DesignArea::finishTransfer(unsigned long command) {
+int DesignArea::finishDrag(unsigned long command) {
   const int dr = transferDr, dc = transferDc;
   transferDr = transferDc = 0;
   dragMode = idle;
@@ -3022,7 +3022,7 @@ bool DesignPage::pageCommand(unsigned long command) {
     case 4243: previousOrNextRecord(1); return true;
     case 4255: previousOrNextRecord(0); return true;
     case DesignArea::kTransferMove: case DesignArea::kTransferCopy: case DesignArea::kTransferCancel:
-      drawing->finishTransfer(command);
+      drawing->finishDrag(command);
       return true;
     case 4416: drawing->moveSelection(-1, 0); return true;
     case 4417: drawing->moveSelection(1, 0); return true;

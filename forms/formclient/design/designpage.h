@@ -127,7 +127,7 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   // move it there, copy it there, or leave it.
   static constexpr unsigned long kTransferMove = 4415, kTransferCopy = 4418, kTransferCancel = 4419;
   // Does what the pop-up chose with the offset dragged; the caret follows.
-  int finishTransfer(unsigned long command);
+  int finishDrag(unsigned long command);
   // The offset the last second-button drag let go at (cells).
   int transferRows() const { return transferDr; }
   int transferColumns() const { return transferDc; }
