@@ -346,6 +346,7 @@ void DesignArea::build(std::unique_ptr<DesignGraphicList>& into, std::vector<Pag
       if (model->isPrinter()) layoutPrinter(*model);
       else layoutDisplay(*model);
     }
+    syncGrid(*drawn);
   } catch (...) {
     std::swap(drawn, fresh);
     std::swap(lines, linesInto);
@@ -500,9 +501,41 @@ int DesignArea::zoomStep(unsigned char kind) {
   return 1;
 }
 
-void DesignArea::setGrid(int on) {
+int DesignArea::zoomToStep(int differs, unsigned char step) {
+  if (!differs) return 1;
+  const ISize shown = page.viewPortIfAny() ? page.viewPortIfAny()->size() : size();
+  if (zoomToFit(step, 0, int(shown.width()), int(shown.height()))) Settings::setZoomType(step);
+  return 1;
+}
+
+int DesignArea::showGrid(int on, int refreshNow) {
   Settings::setGridOn(on ? 1 : 0);
-  refresh();
+  syncGrid(*drawn);
+  if (refreshNow) refresh();
+  return 1;
+}
+
+void DesignArea::syncGrid(DesignGraphicList& list) {
+  const auto held = std::find_if(list.begin(), list.end(),
+                                 [](const auto& g) { return g->id() == GridList::kGridId; });
+  if (!Settings::isGridOn()) {
+    if (held != list.end()) list.erase(held);
+    return;
+  }
+  if (held != list.end()) return;
+  // Below everything, before every graphic built.
+  auto grid = std::make_unique<GridList>();
+  grid->sequence = -1;
+  list.all().insert(list.all().begin(), std::move(grid));
+}
+
+void DesignArea::quietSelection() {
+  if (editing) endPendingEdit();
+  quiet = 1;
+}
+
+IPoint DesignArea::caretPoint() const {
+  return IPoint((caret.col() - 1) * DesignFont::cellWidth, (caret.row() - 1) * DesignFont::cellHeight);
 }
 
 void DesignArea::addFields(ND_Record* record, int rowOrigin, int colOrigin, int rowShift, int sample,
@@ -1830,12 +1863,11 @@ bool DesignArea::paintWindow(IPaintEvent& event) {
   const IPoint inset((cw - long(DesignFont::font().charAdvance(' '))) / 2,
                      (ch - long(DesignFont::font().maxCharHeight())) / 2);
   const GraphicCanvas canvas{event, cw, ch, inset, background, printer};
-  if (Settings::isGridOn()) {
-    grid.build(rows(), columns(), cw, ch);
-    grid.draw(canvas);
-  } else {
-    grid.clear();
-  }
+  // The grid (a graphic of the list, at the bottom) is made ready for the
+  // model's rows and columns at the cell size.
+  syncGrid(*drawn);
+  for (const auto& g : *drawn)
+    if (auto* gridLines = dynamic_cast<GridList*>(g.get())) gridLines->build(rows(), columns(), cw, ch);
   // Cells that two objects of the same display cover get an overlap mark.
   // Objects in a window are keyed by their record: overlays on the same
   // cells are never on the screen together.
@@ -2092,6 +2124,8 @@ void DesignArea::released() {
 
 bool DesignArea::mouseClicked(IMouseClickEvent& event) {
   const IPoint p = event.mousePosition();
+  // Every press and release ends a quiet selection.
+  if (event.mouseAction() == IMouseClickEvent::down || event.mouseAction() == IMouseClickEvent::up) quiet = 0;
   if (event.mouseButton() == IMouseClickEvent::button2) {
     if (event.mouseAction() == IMouseClickEvent::down) {
       guardedHandler([&] {
@@ -2321,7 +2355,8 @@ void DesignPage::showTooltips() {
 
 void DesignPage::selectionChanged(int announce, int withRecord) {
   DesignGraphic* first = drawing ? drawing->selection().current() : nullptr;
-  if (announce) {
+  // A quiet selection changes the page's tools but tells the frame nothing.
+  if (announce && !(drawing && drawing->isQuiet())) {
     anynode* node = nullptr;
     if (first && first->kind == DesignGraphic::windowBorder) node = reinterpret_cast<anynode*>(first->record);
     else if (first && first->kind != DesignGraphic::sample) node = static_cast<anynode*>(first->item);
@@ -2946,7 +2981,7 @@ bool DesignPage::knownCommand(unsigned long command) {
 
 bool DesignPage::pageCommand(unsigned long command) {
   switch (command) {
-    case 8: case 16: case 287: return true;  // quiet selection: nothing pending here
+    case 8: case 16: case 287: drawing->quietSelection(); return true;
     case 4213: if (!drawing->deleteSelected()) makeSound(informationSound); return true;
     case 4216: drawing->selectAll(); return true;
     case 4217: drawing->deselectAll(); return true;
@@ -2972,7 +3007,7 @@ bool DesignPage::pageCommand(unsigned long command) {
     case 4375: drawing->convertAtCaret(); return true;
     case 4359: drawing->addLine(drawing->caretRow()); return true;
     case 4360: drawing->deleteLine(drawing->caretRow()); return true;
-    case 4224: drawing->setGrid(!Settings::isGridOn()); return true;
+    case 4224: drawing->showGrid(!Settings::isGridOn(), 1); return true;
     case 4337: case 4338: case 4339: case 4340: case 4341: case 4342: case 4343: case 4344: case 4345: {
       static const short colours[] = {designcolor::green,  designcolor::neutral, designcolor::red,
                                       designcolor::turquoise, designcolor::yellow, designcolor::pink,
@@ -3005,10 +3040,7 @@ bool DesignPage::pageCommand(unsigned long command) {
     case 4231: Settings::setMoveInCurrentDisplaySizeOnly(!Settings::moveInCurrentDisplaySizeOnly()); return true;
     case 4237: case 4238: case 4239: {
       const auto type = static_cast<unsigned char>(command - 4237);
-      if (Settings::zoomType() != type) {
-        drawing->zoomToFit(type, 0, int(port->size().width()), int(port->size().height()));
-        Settings::setZoomType(type);
-      }
+      drawing->zoomToStep(Settings::zoomType() != type, type);
       return true;
     }
     case 4241: drawing->zoomStep(designzoom::zoomIn); return true;

@@ -273,8 +273,19 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   int zoomStep(unsigned char kind);
   // 1 while the packaged font could not be added and the fixed font draws.
   int usesFixedFont() const { return fixedFont; }
-  // The grid lines along the last pixel row and column of every cell.
-  void setGrid(int on);
+  // The zoom type given (fit 80 columns, the display's width, width and
+  // height) for the view port's size; nothing unless `differs`. The type
+  // is stored when the zoom took.
+  int zoomToStep(int differs, unsigned char step);
+  // The grid lines along the last pixel row and column of every cell: the
+  // grid graphic (id 16) at the bottom of the list, once; 1 always.
+  int showGrid(int on, int refreshNow);
+  // Ends a pending edit; the next announcements until a mouse press or
+  // release do not tell the frame.
+  void quietSelection();
+  int isQuiet() const { return quiet; }
+  // The pixel point of the caret's cell.
+  IPoint caretPoint() const;
   // Sizes the area to its model's rows and columns in cells.
   void sizeToDisplay();
 
@@ -317,6 +328,8 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   void build(std::unique_ptr<DesignGraphicList>& into, std::vector<PageLine>& linesInto);
   // A graphics list of the model's kind, in step with the selection.
   std::unique_ptr<DesignGraphicList> newList();
+  // The list holds the grid graphic while the setting "Grid" is on.
+  static void syncGrid(DesignGraphicList& list);
   void layoutDisplay(DesignModel& model);
   // The records the page shows: all, or the current one alone.
   static bool shows(DesignModel& model, ND_Record* record);
@@ -392,8 +405,7 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   // The selection before the graphics: the list takes entries out of it.
   SelectList selected{this};
   std::unique_ptr<DesignGraphicList> drawn;
-  // The grid's lines, drawn below every graphic while the grid is on.
-  GridList grid;
+  int quiet = 0;
   std::unique_ptr<IStaticText> tipWindow;
   std::vector<PageLine> lines;
   // Sets a spacing keyword's number of lines (at most 255) as one undo step.

@@ -2580,4 +2580,44 @@ TEST_F(DesignPageTest, AClickOnOneOfTheSelectedObjectsKeepsItAloneAndADragMovesT
   EXPECT_EQ(FieldNode(cordno).row(0), 4u) << "the drag moved the field a row down";
 }
 
+// The grid is one graphic at the bottom of the drawing order, however
+// often it is turned on; a zoom to the stored step does nothing; a quiet
+// selection lasts until the pointer acts.
+TEST_F(DesignPageTest, TheGridIsOneGraphicAtTheBottomAndAQuietSelectionLastsUntilThePointerActs) {
+  Settings::setGridOn(0);
+  DesignPage& p = show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+  const auto grids = [this] {
+    int n = 0;
+    for (const auto& g : area().graphics()) n += g->id() == GridList::kGridId ? 1 : 0;
+    return n;
+  };
+  EXPECT_EQ(grids(), 0);
+  area().showGrid(1, 1);
+  area().showGrid(1, 1);
+  EXPECT_EQ(grids(), 1);
+  EXPECT_EQ(area().graphics()[0]->id(), GridList::kGridId);
+  area().layout();
+  EXPECT_EQ(grids(), 1) << "a new layout keeps it";
+  pump();
+  const auto* lines = dynamic_cast<const GridList*>(area().graphics()[0].get());
+  ASSERT_NE(lines, nullptr);
+  EXPECT_EQ(lines->lineCount(), size_t(area().rows() + area().columns())) << "a line per row and column";
+  EXPECT_TRUE(p.commandToExecute(4224));
+  EXPECT_EQ(grids(), 0);
+  EXPECT_EQ(Settings::isGridOn(), 0);
+
+  Settings::setZoomType(designzoom::fit80);
+  area().zoomToStep(0, designzoom::fitBoth);
+  EXPECT_EQ(Settings::zoomType(), designzoom::fit80);
+  area().zoomToStep(1, designzoom::fitBoth);
+  EXPECT_EQ(Settings::zoomType(), designzoom::fitBoth);
+
+  EXPECT_TRUE(p.commandToExecute(8));
+  EXPECT_EQ(area().isQuiet(), 1);
+  press(at(3, 16));
+  EXPECT_EQ(area().isQuiet(), 0);
+  release(at(3, 16));
+}
+
 }  // namespace
+
