@@ -1562,9 +1562,25 @@ int DesignArea::spreadSelected() {
   return moved ? 1 : 0;
 }
 
+int DesignArea::mayChangeTextAtCaret() const { return mayChangeTextAt(caretRow(), caretCol()); }
+
+int DesignArea::mayChangeTextAt(int row, int col) const {
+  const TextGraphic* g = graphicAt(row, col);
+  if (!g) return 1;
+  auto* field = static_cast<ND_Field*>(g->item);
+  if (!field || (g->row == row && g->col + g->length - 1 < col) || !ValidToModify(field)) return 0;
+  if (designKeyword(field->fieldKeywords, TK_CHOICE)) return 0;
+  const unsigned width = page.model() && page.model()->isPrinter() ? 0 : NamedField(field).CNTFLD();
+  return width > 0 && width + 1 >= FieldNode(field).length() ? 0 : 1;
+}
+
 int DesignArea::typeAtCaret(char c) {
   TextGraphic* g = editing;
   if (!g) {
+    if (!mayChangeTextAtCaret()) {
+      makeSound(informationSound);
+      return 0;
+    }
     g = graphicAt(caretRow(), caretCol());
     if (!g) return startConstant(c);
     editing = g;
@@ -1669,7 +1685,8 @@ int DesignArea::removeTyped(int offset) {
   TextGraphic* g = typing ? editing : graphicAt(caretRow(), caretCol() + offset);
   const std::string text = typing ? editText : g ? g->text.str() : std::string();
   const int at = g && caretRow() == g->row ? caretCol() - g->col + offset : -1;
-  if (!g || (!typing && !g->item) || at < 0 || at >= static_cast<int>(text.size())) {
+  if (!g || (!typing && (!g->item || !mayChangeTextAt(caretRow(), caretCol() + offset))) || at < 0 ||
+      at >= static_cast<int>(text.size())) {
     makeSound(informationSound);
     return 0;
   }

@@ -217,6 +217,12 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   // over by endPendingEdit. 0 (with the refusal sound) when the caret is
   // on no field.
   int typeAtCaret(char c);
+  // Whether typing may change the text at the caret: nothing there, or a
+  // field or constant that reaches the caret, whose kind may be typed over
+  // (not a constant the system fills), that is no choice field and no
+  // continued-entry field as wide as its display length.
+  int mayChangeTextAtCaret() const;
+  int mayChangeTextAt(int row, int col) const;
   int backspaceAtCaret();
   // The Delete key: removes the character under the caret.
   int deleteAtCaret();

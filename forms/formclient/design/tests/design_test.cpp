@@ -2619,5 +2619,36 @@ TEST_F(DesignPageTest, TheGridIsOneGraphicAtTheBottomAndAQuietSelectionLastsUnti
   release(at(3, 16));
 }
 
+// Typing and deleting leave the constants the system fills and choice
+// fields alone; plain constants, fields and empty cells take it.
+TEST_F(DesignPageTest, TextAtTheCaretIsRefusedOnSystemConstantsAndChoiceFields) {
+  show("dspf/ORDHDR.dds", kDisplay, "HEADER");
+  struct Case {
+    int row, col, may;
+    const char* what;
+  } cases[] = {{1, 3, 1, "a text constant"}, {1, 70, 0, "DATE"}, {2, 71, 0, "TIME"}, {4, 23, 1, "a named field"},
+               {3, 50, 1, "an empty cell"}};
+  for (const Case& c : cases) {
+    area().moveCaret(c.row, c.col);
+    EXPECT_EQ(area().mayChangeTextAtCaret(), c.may) << c.what;
+  }
+  const TextGraphic* date = area().graphicAt(1, 70);
+  ASSERT_NE(date, nullptr);
+  const std::string before = date->text.str();
+  area().moveCaret(1, 71);
+  EXPECT_EQ(area().typeAtCaret('X'), 0);
+  EXPECT_EQ(area().deleteAtCaret(), 0);
+  EXPECT_EQ(area().isEditing(), 0);
+  EXPECT_EQ(area().graphicAt(1, 70)->text.str(), before);
+}
+
+TEST_F(DesignPageTest, AChoiceFieldsTextIsNotTypedOver) {
+  show("dspf/MAINMNU.dds", kDisplay, "MENUWIN");
+  const DesignGraphic* choice = area().graphicOf(field("MENUWIN", "MNUSEL"));
+  ASSERT_NE(choice, nullptr);
+  area().moveCaret(choice->row, choice->col);
+  EXPECT_EQ(area().mayChangeTextAtCaret(), 0) << "a choice field";
+}
+
 }  // namespace
 
