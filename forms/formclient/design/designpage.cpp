@@ -178,13 +178,11 @@ std::string sampleOf(FieldNode& node) {
 
 // The graphic of a field or constant at a cell; a sample instance shows
 // the field but stands for no model record.
-std::unique_ptr<TextGraphic> fieldGraphic(ND_Field* field, ND_Record* record, GroupRecordNode& entry, int row,
-                                          int col, bool sample, bool printer) {
+// The text graphic `g` (the area's kind, or a plain one for a sample) set up
+// for a field or constant at a cell.
+std::unique_ptr<TextGraphic> fieldGraphic(std::unique_ptr<TextGraphic> g, ND_Field* field, ND_Record* record,
+                                          GroupRecordNode& entry, int row, int col, bool sample) {
   FieldNode node(field);
-  std::unique_ptr<TextGraphic> g;
-  if (sample) g = std::make_unique<PlainTextGraphic>();
-  else if (printer) g = std::make_unique<PrinterTextGraphic>();
-  else g = std::make_unique<DisplayTextGraphic>();
   g->item = sample ? nullptr : field;
   g->repeats = sample ? field : nullptr;
   g->record = record;
@@ -326,10 +324,7 @@ void DesignArea::layout() {
   page.selectionChanged();
 }
 
-std::unique_ptr<DesignGraphicList> DesignArea::newList() {
-  if (page.model() && page.model()->isPrinter()) return std::make_unique<PrinterGraphicList>(&selected);
-  return std::make_unique<DisplayGraphicList>(&selected);
-}
+std::unique_ptr<DesignGraphicList> DesignArea::newList() { return std::make_unique<DesignGraphicList>(&selected); }
 
 void DesignArea::build(std::unique_ptr<DesignGraphicList>& into, std::vector<PageLine>& linesInto) {
   // The layout steps fill the area's own lists: they work on the ones given.
@@ -549,8 +544,8 @@ void DesignArea::addFields(ND_Record* record, int rowOrigin, int colOrigin, int 
     const int row = printer ? rowOrigin : static_cast<int>(node.row(dsz));
     const int col = static_cast<int>(node.column(dsz));
     if ((!printer && row <= 0) || col <= 0) continue;
-    auto g = fieldGraphic(field, record, entry, (printer ? rowOrigin : rowOrigin + row) + rowShift,
-                          colOrigin + col + colShift, sample != 0, printer);
+    auto g = fieldGraphic(sample ? std::make_unique<PlainTextGraphic>() : createTextGraphic(), field, record, entry,
+                          (printer ? rowOrigin : rowOrigin + row) + rowShift, colOrigin + col + colShift, sample != 0);
     g->rowOrigin = printer ? 0 : rowOrigin;
     g->colOrigin = colOrigin;
     g->halftone = Settings::halftoneInactiveRecords() && page.model() && record != page.model()->currentRecord();
@@ -941,7 +936,9 @@ void DesignArea::layoutPrinter(DesignModel& model) {
         advance(findKeyword(field->fieldKeywords, TK_PRTF_SKIPB), findKeyword(field->fieldKeywords, TK_PRTF_SPACEB));
         FieldNode node(field);
         if (node.isShowable() && node.isVisible() && node.column(0) > 0) {
-          auto g = fieldGraphic(field, record, entry, line, static_cast<int>(node.column(0)), instance > 0, true);
+          const bool sample = instance > 0;
+          auto g = fieldGraphic(sample ? std::make_unique<PlainTextGraphic>() : createTextGraphic(), field, record,
+                                entry, line, static_cast<int>(node.column(0)), sample);
           const char* own = instance > 0 && !node.isUnnamedConstantField() ? sampleinstances::textOf(field, instance)
                                                                            : nullptr;
           if (own && *own) {
@@ -1143,6 +1140,7 @@ int DesignArea::selectAtPoint(int row, int col, int extend) {
   if (editing) endPendingEdit();
   DesignGraphic* g = graphicAt(row, col);
   if (!g) g = frameAt(row, col);
+  if (g && !isGraphicValid(*g)) g = nullptr;
   if (!extend) selected.clear();
   if (g) {
     if (extend && selected.isSelected(g)) {
@@ -1648,9 +1646,7 @@ int DesignArea::startConstant(char c) {
     return 0;
   }
   // The in-place editor's text is a text of the file's kind.
-  std::unique_ptr<TextGraphic> g;
-  if (model->isPrinter()) g = std::make_unique<PrinterTextGraphic>();
-  else g = std::make_unique<DisplayTextGraphic>();
+  std::unique_ptr<TextGraphic> g = createTextGraphic();
   g->record = record;
   g->kind = DesignGraphic::constant;
   g->row = caretRow();

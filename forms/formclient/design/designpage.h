@@ -154,6 +154,10 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   int elementsOnRowOf(const DesignGraphic& g) const;
   const DesignGraphicList& graphics() const { return *drawn; }
   SelectList& selection() { return selected; }
+  // The text graphic of a field or constant of the file's kind.
+  virtual std::unique_ptr<TextGraphic> createTextGraphic() const { return std::make_unique<DisplayTextGraphic>(); }
+  // Whether the selection may hold the graphic.
+  virtual int isGraphicValid(const DesignGraphic& g) const { return g.isValidGraphic(); }
   // The topmost selectable object at the cell, or null.
   TextGraphic* graphicAt(int row, int col) const;
   // The window whose border ring holds the cell, else a help area drawn
@@ -332,8 +336,8 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
  private:
   // The graphics and printed lines of the model, built into the lists given.
   void build(std::unique_ptr<DesignGraphicList>& into, std::vector<PageLine>& linesInto);
-  // A graphics list of the model's kind, in step with the selection.
-  std::unique_ptr<DesignGraphicList> newList();
+  // A graphics list of the file's kind, in step with the selection.
+  virtual std::unique_ptr<DesignGraphicList> newList();
   // The list holds the grid graphic while the setting "Grid" is on.
   static void syncGrid(DesignGraphicList& list);
   void layoutDisplay(DesignModel& model);
@@ -426,11 +430,19 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
 class DesignAreaDSPF : public DesignArea {
  public:
   using DesignArea::DesignArea;
+  std::unique_ptr<TextGraphic> createTextGraphic() const override { return std::make_unique<DisplayTextGraphic>(); }
+
+ protected:
+  std::unique_ptr<DesignGraphicList> newList() override { return std::make_unique<DisplayGraphicList>(&selection()); }
 };
 
 class DesignAreaPRTF : public DesignArea {
  public:
   using DesignArea::DesignArea;
+  std::unique_ptr<TextGraphic> createTextGraphic() const override { return std::make_unique<PrinterTextGraphic>(); }
+
+ protected:
+  std::unique_ptr<DesignGraphicList> newList() override { return std::make_unique<PrinterGraphicList>(&selection()); }
 };
 
 // The scrolling view of the design area; the page's rulers follow each

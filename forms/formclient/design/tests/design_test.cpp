@@ -2530,6 +2530,7 @@ TEST(DesignGraphics, TheDisplayListInsertsTextsInTheirPlaceAndKeepsTheSelectionI
 TEST_F(DesignPageTest, TheSelectionFindsItsObjectsAgainAfterALayoutAndDropsTheGoneOnes) {
   show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
   ND_Field* cordno = field("LINCTL", "CORDNO");
+  EXPECT_NE(dynamic_cast<const DisplayTextGraphic*>(area().graphicOf(cordno)), nullptr) << "a display file's text";
   ASSERT_EQ(area().selectAtPoint(3, 16, 0), 1);
   ASSERT_EQ(area().selectAtPoint(3, 3, 1), 1);  // the constant "Order . . :", added
   ASSERT_EQ(area().selection().size(), 2u);
