@@ -443,7 +443,8 @@ TEST_F(ClientTest, APrinterPageLaysRecordsOutByTheirSpacing) {
   EXPECT_EQ(drawn(area, "INVADR"), " 6,2; INVNO 6,15;  6,40; INVDAT 6,46; BILNAM 8,2; BILAD1 9,2; BILAD2 10,2; BILCTY 11,2; BILST 11,28; BILZIP 11,31");
   EXPECT_EQ(drawn(area, "INVLIN").substr(0, 10), "LITEM 14,2");
   for (const auto& g : area.graphics()) {
-    if (g->isSelectable()) EXPECT_NE(dynamic_cast<const PrinterTextGraphic*>(g.get()), nullptr) << "a printed text";
+    if (!g->isSelectable()) continue;
+    EXPECT_NE(dynamic_cast<const PrinterTextGraphic*>(g.get()), nullptr) << "a printed text";
   }
   picture(area, "invoice_design.png");
   // Items keep their lines: a line no record prints on is told, another
