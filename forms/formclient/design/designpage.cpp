@@ -192,6 +192,12 @@ std::unique_ptr<TextGraphic> fieldGraphic(std::unique_ptr<TextGraphic> g, ND_Fie
   g->col = col;
   g->text = IString(sampleOf(node));
   g->length = static_cast<int>(g->text.str().size());
+  // A field the current indicator set does not select keeps its place,
+  // drawn as blanks of its length.
+  if (entry.record() && !entry.isFieldConditionedOn(field)) {
+    g->text = IString(std::string(size_t(g->length), ' '));
+    g->conditionedOff = true;
+  }
   unsigned short attributes = 0;
   drawingStyle(field, entry, g->color, attributes);
   if (auto* printed = dynamic_cast<PrinterTextGraphic*>(g.get())) {
@@ -1566,7 +1572,10 @@ int DesignArea::mayChangeTextAt(int row, int col) const {
   const TextGraphic* g = graphicAt(row, col);
   if (!g) return 1;
   auto* field = static_cast<ND_Field*>(g->item);
-  if (!field || (g->row == row && g->col + g->length - 1 < col) || !ValidToModify(field)) return 0;
+  // A field shown as blanks (not selected by the indicator set) keeps its
+  // own text: nothing is typed over it.
+  if (!field || g->conditionedOff || (g->row == row && g->col + g->length - 1 < col) || !ValidToModify(field))
+    return 0;
   if (designKeyword(field->fieldKeywords, TK_CHOICE)) return 0;
   const unsigned width = page.model() && page.model()->isPrinter() ? 0 : NamedField(field).CNTFLD();
   return width > 0 && width + 1 >= FieldNode(field).length() ? 0 : 1;
@@ -1907,7 +1916,7 @@ bool DesignArea::paintWindow(IPaintEvent& event) {
     }
     text->drawText(at, shown, shiftStart);
     const int dr = at.dRows, dc = at.dColumns;
-    if (g->isSelectable())
+    if (g->isSelectable() && !text->conditionedOff)
       for (size_t i = 0; i < shown.size(); ++i) {
         int r, c;
         text->cellOf(int(i), r, c);

@@ -164,7 +164,8 @@ void TextGraphic::cellOf(int i, int& r, int& c) const {
 
 bool TextGraphic::sameDrawing(const DesignGraphic& other) const {
   const auto* b = dynamic_cast<const TextGraphic*>(&other);
-  return b && DesignGraphic::sameDrawing(other) && repeats == b->repeats && text.str() == b->text.str() &&
+  return b && DesignGraphic::sameDrawing(other) && repeats == b->repeats && conditionedOff == b->conditionedOff &&
+         text.str() == b->text.str() &&
          wrapAt == b->wrapAt && lineLength == b->lineLength;
 }
 

@@ -145,6 +145,9 @@ class TextGraphic : public NodeGraphic {
   int wrapAt = 0;      // a display's columns: the text goes on at the next row's start
   int lineLength = 0;  // a continued-entry field's width: the text goes on below, as many a row
   void* repeats = nullptr;  // a subfile sample's field
+  // The current indicator set does not select the field: it shows as
+  // blanks and does not count as covering its cells.
+  bool conditionedOff = false;
 
   // The drawing colours of the text: a design colour number (0 the
   // background), the attribute word the text draws with and drawing flags.

@@ -951,6 +951,15 @@ TEST_F(DesignPageTest, ANamedIndicatorSetMadeInTheDialogDecidesWhatTheRecordShow
   EXPECT_FALSE(attributes("TCODE") & designattr::RI);
   EXPECT_TRUE(attributes("TCODE") & designattr::UL);
   picture(*frame, "cmdkeys_edit_set.png");
+  // A field the set does not select keeps its place as blanks of its length.
+  const auto shownText = [this](const char* name) { return textOf(area().graphicOf(field("MAINT", name)))->text.str(); };
+  EXPECT_EQ(shownText("TCHGBY"), std::string(10, ' ')) << "50N51 with 50 off";
+  EXPECT_NE(shownText("TADDBY"), std::string(10, ' ')) << "N50 with 50 off";
+  const DesignGraphic* changedBy = area().graphicOf(field("MAINT", "TCHGBY"));
+  area().moveCaret(changedBy->row, changedBy->col);
+  EXPECT_EQ(area().typeAtCaret('X'), 0) << "a field shown as blanks is not typed over";
+  EXPECT_EQ(area().deleteAtCaret(), 0);
+  EXPECT_EQ(FieldNode(field("MAINT", "TCHGBY")).length(), 10u);
 
   // The View items list the sets; their commands switch the set.
   IPopUpMenu menu(frame.get());
@@ -961,6 +970,7 @@ TEST_F(DesignPageTest, ANamedIndicatorSetMadeInTheDialogDecidesWhatTheRecordShow
   EXPECT_TRUE(p.commandToExecute(4430));
   EXPECT_EQ(IndicatorSetNode::current(), nullptr);
   EXPECT_TRUE(attributes("TCODE") & designattr::RI);
+  EXPECT_NE(shownText("TCHGBY"), std::string(10, ' ')) << "without a set every field shows";
   EXPECT_TRUE(p.commandToExecute(4432));
   EXPECT_FALSE(attributes("TCODE") & designattr::RI);
 }
