@@ -485,6 +485,8 @@ void SelectList::remove(const DesignGraphic* g) {
 }
 
 void SelectList::release(const DesignGraphic* g) {
+  // A slot whose graphic went elsewhere releases nothing.
+  if (!g) return;
   for (size_t i = list.size(); i-- > 0;) {
     if (list[i]->marked != g) continue;
     if (list[i]->stale) list[i]->marked = nullptr;
