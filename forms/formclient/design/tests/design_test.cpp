@@ -2455,6 +2455,39 @@ TEST(DesignGraphics, TextColoursFollowTheAttributeAndColourRule) {
   }
 }
 
+// A display text with column separators keeps a one-blank companion after
+// it that shares its state word; a related graphic takes the drawing bundle.
+TEST(DesignGraphics, AColumnSeparatedTextSharesItsStateWithItsBlankCompanion) {
+  DisplayTextGraphic plain, separated;
+  for (DisplayTextGraphic* g : {&plain, &separated}) {
+    g->row = 4;
+    g->col = 10;
+    g->length = 6;
+  }
+  separated.attributes = designattr::CS;
+  plain.setStateWord(graphicstate::selected);
+  separated.setStateWord(graphicstate::selected | graphicstate::current);
+  EXPECT_EQ(plain.companion(), nullptr);
+  ASSERT_NE(separated.companion(), nullptr);
+  EXPECT_EQ(separated.companion()->state, graphicstate::selected | graphicstate::current);
+  EXPECT_EQ(separated.companion()->col, 16);
+  EXPECT_EQ(separated.companion()->text.str(), " ");
+  const std::unique_ptr<DesignGraphic> copy = separated.clone();
+  ASSERT_NE(static_cast<DisplayTextGraphic&>(*copy).companion(), nullptr) << "a copy has its own companion";
+  EXPECT_NE(static_cast<DisplayTextGraphic&>(*copy).companion(), separated.companion());
+
+  WindowFrameGraphic frame;
+  frame.color = designcolor::red;
+  frame.attributes = designattr::RI;
+  separated.related = &frame;
+  separated.color = designcolor::yellow;
+  separated.passBundle(&separated);
+  EXPECT_EQ(frame.color, designcolor::yellow);
+  separated.passBundle(nullptr);
+  EXPECT_EQ(frame.color, designcolor::defaultColor);
+  EXPECT_EQ(frame.attributes, 0);
+}
+
 // The outline a graphic shows: the first state that holds.
 TEST(DesignGraphics, TheOutlineFollowsTheFirstStateThatHolds) {
   using namespace graphicstate;
