@@ -119,6 +119,9 @@ void RnbrDupKwdList(ND_Select* list, unsigned short number);
 ND_Record* QryRecFromFld(ND_Field* field);
 unsigned char QryFldType(ND_Field* field);
 int QryNamedFld(ND_Field* field);
+/* 0 for the constants the system fills (date, time, user, system name,
+ * message and page number): their text is not typed over; 1 otherwise. */
+int ValidToModify(ND_Field* field);
 int QryIsFldDspAbl(ND_Field* field);
 int QryDBReffld(ND_Field* field);
 char* QryTxtDataPtr(ND_Fldtext* text);

@@ -109,6 +109,9 @@ void RnbrDupKwdList(ND_Select* list, unsigned short number) {
 
 ND_Record* QryRecFromFld(ND_Field* field) { return field ? field->fieldRecord : nullptr; }
 unsigned char QryFldType(ND_Field* field) { return field ? field->fieldKind : 0; }
+int ValidToModify(ND_Field* field) {
+  return field && field->fieldKind >= FT_DATE_CONSTANT && field->fieldKind <= FT_PAGNBR_CONSTANT ? 0 : 1;
+}
 int QryNamedFld(ND_Field* field) { return field && field->fieldName[0] && field->fieldName[0] != '*' ? 1 : 0; }
 
 int QryIsFldDspAbl(ND_Field* field) {

@@ -120,10 +120,10 @@ bool CheckpointNameDialog::command(ICommandEvent& event) {
   }
 }
 
-// ---- The list dialog ---------------------------------------------------------
+// ---- The checkpoint list -----------------------------------------------------
 
 // One checkpoint in the list: its name, date, time and kind.
-class CheckpointListDialog::Row : public IContainerObject {
+class CheckpointContainer::Row : public IContainerObject {
  public:
   explicit Row(const CheckpointItem& item)
       : IContainerObject(item.name, item.kindCode == chkPtUser ? kUserIcon : kDesignIcon), item_(item) {}
@@ -141,39 +141,53 @@ class CheckpointListDialog::Row : public IContainerObject {
   const CheckpointItem& item_;
 };
 
-struct CheckpointListDialog::Selection : IContainerHandler {
-  explicit Selection(CheckpointListDialog& d) : dialog(d) {}
-  bool selectedChanged(IContainerEvent&) override {
-    dialog.selectionChanged();
-    return false;
+CheckpointContainer::CheckpointContainer(unsigned long id, IWindow* parent, const IRectangle& rect, SourceFilex& source)
+    : IContainerControl(id, parent, parent, rect), source_(source) {
+  const unsigned headings[] = {kHeadingName, kHeadingDate, kHeadingTime, kHeadingKind};
+  // The widths of a date, a time and a kind; the name column starts at its
+  // heading's width and grows with the names.
+  const char* const samples[] = {nullptr, "WW/WW/WW", "WW:WW", "MMMMMMM"};
+  const IFont shown = font();
+  for (unsigned long i = 0; i < 4; ++i) {
+    auto column = std::make_unique<IContainerColumn>(i == 0 ? IContainerColumn::iconTextData : i);
+    const IString text = heading(checkpointText(headings[i]));
+    column->setHeadingText(text);
+    addColumn(column.get());
+    columns_.push_back(std::move(column));
+    setColumnWidth(i, i == 0 ? shown.textWidth(text) + kIconRoom : shown.textWidth(IString(samples[i])));
   }
-  CheckpointListDialog& dialog;
-};
-
-CheckpointListDialog::CheckpointListDialog(IWindow* owner, SourceFilex& source)
-    : BasicDialog(kDialogId, owner, 11327, 28082), source_(source), selection_(std::make_unique<Selection>(*this)) {
-  if (IContainerControl* cnr = list()) selection_->handleEventsFor(cnr);
-  if (auto* label = control<IStaticText>(1289)) label->setText(checkpointText(11328));
-  const unsigned long buttons[] = {kRestore, kCancel, kHelp};
-  const unsigned labels[] = {11330, 28240, 28249};
-  for (int i = 0; i < 3; ++i)
-    if (auto* b = control<IPushButton>(buttons[i])) b->setText(checkpointText(labels[i]));
-  if (auto* help = control<IPushButton>(kHelp)) help->setHelpButton();
-  fill();
+  showDetailsView();
+  resetMinimumSize();
+  handleEventsFor(this);
 }
 
-CheckpointListDialog::~CheckpointListDialog() {
-  if (IContainerControl* cnr = list()) {
-    selection_->stopHandlingEventsFor(cnr);
-    cnr->removeAllObjects();
-    for (const auto& column : columns_) cnr->removeColumn(column.get());
-  }
+CheckpointContainer::~CheckpointContainer() {
+  stopHandlingEventsFor(this);
+  removeAllObjects();
+  for (const auto& column : columns_) removeColumn(column.get());
 }
 
-IContainerControl* CheckpointListDialog::list() const { return control<IContainerControl>(kList); }
+unsigned long CheckpointContainer::nameColumnLimit() const { return font().textWidth(IString(std::string(38, 'M'))); }
 
-void CheckpointListDialog::fill() {
+void CheckpointContainer::widen(unsigned long column, const IString& text, unsigned long limit) {
+  // The name column also holds the kind's icon: it keeps the heading's room for it.
+  const unsigned long room = column == 0 ? kIconRoom : 0;
+  const unsigned long wanted = std::min(font().textWidth(text) + room, limit);
+  if (wanted <= columnWidth(column)) return;
+  setColumnWidth(column, wanted);
+  resetMinimumSize();
+}
+
+void CheckpointContainer::resetMinimumSize() {
+  unsigned long across = 0;
+  for (unsigned long i = 0; i < 4; ++i) across += columnWidth(i);
+  setMinimumSize(ISize(static_cast<long>(across), 6 * (static_cast<long>(font().maxCharHeight()) + 3)));
+}
+
+void CheckpointContainer::fill() {
   std::vector<UnreadableCheckpoint> unreadable;
+  removeAllObjects();
+  rows_.clear();
   items_ = checkpointItems(source_, &unreadable);
   for (const UnreadableCheckpoint& u : unreadable)
     CommonView::displayFrameMessage(designerMessageText(kCheckpointUnreadable, {u.name.c_str(), u.reason.c_str()}));
@@ -181,44 +195,64 @@ void CheckpointListDialog::fill() {
     const IString none = checkpointText(kNoCheckpoints);
     CommonView::displayFrameMessage(none.length() > 3 ? none.subString(4) : none);
   }
-  IContainerControl* cnr = list();
-  if (!cnr) return;
-  cnr->removeAllObjects();
-  rows_.clear();
-  if (columns_.empty()) {
-    const unsigned headings[] = {kHeadingName, kHeadingDate, kHeadingTime, kHeadingKind};
-    for (unsigned long i = 0; i < 4; ++i) {
-      auto column = std::make_unique<IContainerColumn>(i == 0 ? IContainerColumn::iconTextData : i);
-      column->setHeadingText(heading(checkpointText(headings[i])));
-      cnr->addColumn(column.get());
-      columns_.push_back(std::move(column));
-    }
-    cnr->showDetailsView();
-  }
+  const unsigned long noLimit = ~0UL;
   for (const CheckpointItem& item : items_) {
     rows_.push_back(std::make_unique<Row>(item));
-    cnr->addObject(rows_.back().get());
+    addObject(rows_.back().get());
+    widen(0, item.name, nameColumnLimit());
+    // The tree's dates carry four-digit years: those columns grow to them too.
+    widen(1, item.dateText, noLimit);
+    widen(2, item.timeText, noLimit);
+    widen(3, item.kindText, noLimit);
   }
-  cnr->fitAllColumns();
 }
 
+const CheckpointItem* CheckpointContainer::chosen() const {
+  auto* row = dynamic_cast<Row*>(cursoredObject());
+  return row && isSelected(row) ? &row->item() : nullptr;
+}
+
+bool CheckpointContainer::selectedChanged(IContainerEvent&) {
+  if (changed_) changed_();
+  return false;
+}
+
+// ---- The list dialog ---------------------------------------------------------
+
+CheckpointListDialog::CheckpointListDialog(IWindow* owner, SourceFilex& source)
+    : BasicDialog(kDialogId, owner, 11327, 28082), source_(source) {
+  // The list lies below its label, as wide, down to the buttons.
+  auto* label = control<IStaticText>(kLabel);
+  auto* restore = control<IPushButton>(kRestore);
+  IRectangle place(10, 30, 410, 208);
+  if (label && restore) {
+    const IRectangle above = label->rect(), below = restore->rect();
+    place = IRectangle(above.minX(), above.maxY() + 4, above.maxX(), below.minY() - 12);
+  }
+  list_ = std::make_unique<CheckpointContainer>(kList, client(), place, source);
+  list_->whenSelectionChanges([this] { selectionChanged(); });
+  if (label) label->setText(checkpointText(11328));
+  const unsigned long buttons[] = {kRestore, kCancel, kHelp};
+  const unsigned labels[] = {11330, 28240, 28249};
+  for (int i = 0; i < 3; ++i)
+    if (auto* b = control<IPushButton>(buttons[i])) b->setText(checkpointText(labels[i]));
+  if (auto* help = control<IPushButton>(kHelp)) help->setHelpButton();
+  list_->fill();
+  list_->show();
+}
+
+CheckpointListDialog::~CheckpointListDialog() = default;
+
 void CheckpointListDialog::selectionChanged() {
-  IContainerControl* cnr = list();
-  IContainerObject* cursored = cnr ? cnr->cursoredObject() : nullptr;
-  if (auto* restore = control<IPushButton>(kRestore)) restore->enable(cursored && cnr->isSelected(cursored));
+  if (auto* restore = control<IPushButton>(kRestore)) restore->enable(list_->chosen() != nullptr);
 }
 
 bool CheckpointListDialog::command(ICommandEvent& event) {
   switch (event.commandId()) {
-    case kRestore: {
-      // The cursored checkpoint, when it is also selected.
-      IContainerControl* cnr = list();
-      IContainerObject* cursored = cnr ? cnr->cursoredObject() : nullptr;
-      if (auto* row = dynamic_cast<Row*>(cursored); row && cnr->isSelected(row))
-        source_.loadCheckpoint(row->item().loadName, row->item().kindCode);
+    case kRestore:
+      if (const CheckpointItem* item = list_->chosen()) source_.loadCheckpoint(item->loadName, item->kindCode);
       dismiss(0);
       return true;
-    }
     case kCancel: dismiss(0); return true;
     default: return false;
   }

@@ -2,15 +2,15 @@
 // the list the restore dialog shows, and the two checkpoint dialogs.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "forms/formshell/basicdialog.h"
 #include "forms/formsource/sourcefile.h"
+#include "platform/classlib/gui/icontainer.h"
 
-class IContainerColumn;
-class IContainerControl;
 class IEntryField;
 
 // The file's last change in local time, "YYYY/MM/DD HH:MM"; empty when the
@@ -37,6 +37,45 @@ struct UnreadableCheckpoint {
 };
 std::vector<CheckpointItem> checkpointItems(SourceFilex& source, std::vector<UnreadableCheckpoint>* unreadable = nullptr);
 
+// The checkpoints of a source as a details list of four columns: name,
+// date, time and kind. The list is its own container handler; a change of
+// its cursor or selection is passed on to the dialog's function.
+class CheckpointContainer : public IContainerControl, public IContainerHandler {
+ public:
+  static constexpr unsigned long kHelpPanel = 28082;
+  // The icons of the two kinds: the design's own checkpoints, the user's.
+  static constexpr unsigned long kDesignIcon = 204, kUserIcon = 205;
+  // What the name column adds to a text's width (the icon and its margin).
+  static constexpr unsigned long kIconRoom = 40;
+  CheckpointContainer(unsigned long id, IWindow* parent, const IRectangle& rect, SourceFilex& source);
+  ~CheckpointContainer() override;
+  // Lists the source's checkpoints anew; an unreadable user checkpoint is
+  // told in the frame's message line and kept by the source.
+  void fill();
+  const std::vector<CheckpointItem>& items() const { return items_; }
+  // The cursored checkpoint when it is also selected, else null.
+  const CheckpointItem* chosen() const;
+  void whenSelectionChanges(std::function<void()> fn) { changed_ = std::move(fn); }
+  unsigned long helpPanel() const { return kHelpPanel; }
+  // The widest the name column grows: 38 capital Ms in the list's font.
+  unsigned long nameColumnLimit() const;
+
+ protected:
+  bool selectedChanged(IContainerEvent& event) override;
+
+ private:
+  // A column grows to a wider text, the name column no further than its limit.
+  void widen(unsigned long column, const IString& text, unsigned long limit);
+  // Four column widths across, six rows of the font's height down.
+  void resetMinimumSize();
+  SourceFilex& source_;
+  std::vector<CheckpointItem> items_;
+  class Row;
+  std::vector<std::unique_ptr<Row>> rows_;
+  std::vector<std::unique_ptr<IContainerColumn>> columns_;
+  std::function<void()> changed_;
+};
+
 // Takes a name and makes a user checkpoint of it.
 class CheckpointNameDialog : public BasicDialog {
  public:
@@ -57,26 +96,18 @@ class CheckpointNameDialog : public BasicDialog {
 class CheckpointListDialog : public BasicDialog {
  public:
   static constexpr unsigned long kDialogId = 1287;
-  static constexpr unsigned long kList = 1290, kRestore = 1292, kCancel = 1293, kHelp = 1294;
-  // The icons of the two kinds: the design's own checkpoints, the user's.
-  static constexpr unsigned long kDesignIcon = 204, kUserIcon = 205;
+  static constexpr unsigned long kLabel = 1289, kList = 1290, kRestore = 1292, kCancel = 1293, kHelp = 1294;
   CheckpointListDialog(IWindow* owner, SourceFilex& source);
   ~CheckpointListDialog() override;
-  const std::vector<CheckpointItem>& items() const { return items_; }
-  IContainerControl* list() const;
+  const std::vector<CheckpointItem>& items() const { return list_->items(); }
+  CheckpointContainer* list() const { return list_.get(); }
 
  protected:
   bool command(ICommandEvent& event) override;
 
  private:
-  void fill();
+  // A cursored and selected checkpoint enables the restore button.
   void selectionChanged();
   SourceFilex& source_;
-  std::vector<CheckpointItem> items_;
-  class Row;
-  std::vector<std::unique_ptr<Row>> rows_;
-  std::vector<std::unique_ptr<IContainerColumn>> columns_;
-  // A cursored and selected checkpoint enables the restore button.
-  struct Selection;
-  std::unique_ptr<Selection> selection_;
+  std::unique_ptr<CheckpointContainer> list_;
 };

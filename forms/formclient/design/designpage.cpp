@@ -61,7 +61,6 @@ ND_Keyword* keywordForSize(ND_Keyword* first, tokens token, unsigned short size)
 }
 int numberOf(ND_Keyword* keyword) { return designNumber(keyword); }
 // A text that goes on at the next row's start.
-bool wrapsOver(const DesignGraphic& g) { return g.wrapAt > 0 && g.col + g.length - 1 > g.wrapAt; }
 
 // The colour and display attributes a field shows under the record's
 // named indicators: every COLOR and DSPATR whose condition holds.
@@ -83,19 +82,6 @@ void drawingStyle(ND_Field* field, GroupRecordNode& entry, short& color, unsigne
     } else {
       attributes |= node.dspatrParm();
     }
-  }
-}
-
-IColor screenColor(short code, bool printer) {
-  if (printer) return code == designcolor::red ? IColor(200, 0, 0) : IColor(0, 0, 0);
-  switch (code) {
-    case designcolor::blue: return IColor(80, 120, 255);
-    case designcolor::red: return IColor(255, 60, 60);
-    case designcolor::pink: return IColor(255, 120, 200);
-    case designcolor::turquoise: return IColor(64, 224, 208);
-    case designcolor::yellow: return IColor(255, 255, 0);
-    case designcolor::white: case designcolor::neutral: return IColor(255, 255, 255);
-    default: return IColor(0, 220, 0);
   }
 }
 
@@ -192,10 +178,11 @@ std::string sampleOf(FieldNode& node) {
 
 // The graphic of a field or constant at a cell; a sample instance shows
 // the field but stands for no model record.
-std::unique_ptr<DesignGraphic> fieldGraphic(ND_Field* field, ND_Record* record, GroupRecordNode& entry, int row,
-                                            int col, bool sample) {
+// The text graphic `g` (the area's kind, or a plain one for a sample) set up
+// for a field or constant at a cell.
+std::unique_ptr<TextGraphic> fieldGraphic(std::unique_ptr<TextGraphic> g, ND_Field* field, ND_Record* record,
+                                          GroupRecordNode& entry, int row, int col, bool sample) {
   FieldNode node(field);
-  auto g = std::make_unique<DesignGraphic>();
   g->item = sample ? nullptr : field;
   g->repeats = sample ? field : nullptr;
   g->record = record;
@@ -205,26 +192,24 @@ std::unique_ptr<DesignGraphic> fieldGraphic(ND_Field* field, ND_Record* record, 
   g->col = col;
   g->text = IString(sampleOf(node));
   g->length = static_cast<int>(g->text.str().size());
-  drawingStyle(field, entry, g->color, g->attributes);
+  // A field the current indicator set does not select keeps its place,
+  // drawn as blanks of its length.
+  if (entry.record() && !entry.isFieldConditionedOn(field)) {
+    g->text = IString(std::string(size_t(g->length), ' '));
+    g->conditionedOff = true;
+  }
+  unsigned short attributes = 0;
+  drawingStyle(field, entry, g->color, attributes);
+  if (auto* printed = dynamic_cast<PrinterTextGraphic*>(g.get())) {
+    printed->setAttributeWord(attributes);
+  } else {
+    g->attributes = attributes;
+    if (auto* shown = dynamic_cast<DisplayTextGraphic*>(g.get())) shown->setStateWord(g->state);
+  }
   return g;
 }
 
 }  // namespace
-
-// ---- selection ---------------------------------------------------------------------------
-
-int SelectList::isSelected(const DesignGraphic* g) const {
-  return std::find(list.begin(), list.end(), g) != list.end() ? 1 : 0;
-}
-void SelectList::add(DesignGraphic* g) {
-  if (g && !isSelected(g)) list.push_back(g);
-}
-void SelectList::remove(DesignGraphic* g) { list.erase(std::remove(list.begin(), list.end(), g), list.end()); }
-std::vector<void*> SelectList::items() const {
-  std::vector<void*> out;
-  for (const DesignGraphic* g : list) out.push_back(g->item);
-  return out;
-}
 
 void showInFrame(const IException& e) {
   CommonView::displayFrameMessage(IString(CommonView::MessageIdTextFromId(e.errorId()).str() + ": " + e.text()));
@@ -324,46 +309,34 @@ int DesignArea::rows() const { return page.model() ? page.model()->visibleRows()
 int DesignArea::columns() const { return page.model() ? page.model()->columns() : 80; }
 
 void DesignArea::layout() {
-  const std::vector<void*> keep = selected.items();
-  // A selected window is found again by its record.
-  std::vector<ND_Record*> keepWindows;
-  for (const DesignGraphic* g : selected.entries())
-    if (g->kind == DesignGraphic::windowBorder && g->record) keepWindows.push_back(g->record);
   void* typedInto = editing ? editing->item : nullptr;
   // A new constant being typed is no model object yet: it stays as it is.
   std::unique_ptr<DesignGraphic> typedNew;
-  if (editing && !editing->item)
-    for (auto& g : drawn)
-      if (g.get() == editing) typedNew = std::move(g);
+  if (editing && !editing->item) typedNew = drawn->take(editing, true);
   editing = nullptr;
-  selected.clear();
+  // The entries wait for the new graphics of their objects; those that find
+  // none go.
+  selected.markAllStale(true);
   build(drawn, lines);
-  for (void* item : keep)
-    if (DesignGraphic* g = graphicOf(item)) selected.add(g);
-  for (ND_Record* window : keepWindows)
-    for (const auto& g : drawn)
-      if (g->kind == DesignGraphic::windowBorder && g->record == window && !selected.isSelected(g.get())) {
-        selected.add(g.get());
-        break;
-      }
+  for (const auto& g : *drawn) selected.rebind(g.get());
+  selected.dropStale();
   // A typed text not yet taken over stays on the object's new graphic.
-  if (typedInto && (editing = graphicOf(typedInto)) != nullptr) {
+  if (typedInto && (editing = textOf(graphicOf(typedInto))) != nullptr) {
     editing->text = IString(editText);
     editing->length = static_cast<int>(editText.size());
   }
-  if (typedNew) {
-    editing = typedNew.get();
-    drawn.push_back(std::move(typedNew));
-  }
+  if (typedNew) editing = static_cast<TextGraphic*>(drawn->append(std::move(typedNew)));
   sizeToDisplay();
   page.selectionChanged();
 }
 
-void DesignArea::build(std::vector<std::unique_ptr<DesignGraphic>>& into, std::vector<PageLine>& linesInto) {
+std::unique_ptr<DesignGraphicList> DesignArea::newList() { return std::make_unique<DesignGraphicList>(&selected); }
+
+void DesignArea::build(std::unique_ptr<DesignGraphicList>& into, std::vector<PageLine>& linesInto) {
   // The layout steps fill the area's own lists: they work on the ones given.
-  std::swap(drawn, into);
+  std::unique_ptr<DesignGraphicList> fresh = newList();
+  std::swap(drawn, fresh);
   std::swap(lines, linesInto);
-  drawn.clear();
   lines.clear();
   try {
     if (DesignModel* model = page.model()) {
@@ -374,29 +347,24 @@ void DesignArea::build(std::vector<std::unique_ptr<DesignGraphic>>& into, std::v
       if (model->isPrinter()) layoutPrinter(*model);
       else layoutDisplay(*model);
     }
+    syncGrid(*drawn);
   } catch (...) {
-    std::swap(drawn, into);
+    std::swap(drawn, fresh);
     std::swap(lines, linesInto);
     throw;
   }
-  std::swap(drawn, into);
+  // The graphics built go to `into`, the area's list comes back; the list
+  // `into` held before goes (with its graphics' selection entries).
+  std::swap(drawn, fresh);
   std::swap(lines, linesInto);
+  if (&into == &drawn) {
+    drawn = std::move(fresh);
+  } else {
+    into = std::move(fresh);
+  }
 }
 
 namespace {
-bool sameDrawing(const DesignGraphic& a, const DesignGraphic& b) {
-  if (a.item != b.item || a.repeats != b.repeats || a.record != b.record || a.kind != b.kind || a.row != b.row || a.col != b.col ||
-      a.length != b.length || a.height != b.height || a.rowOrigin != b.rowOrigin || a.colOrigin != b.colOrigin ||
-      a.text.str() != b.text.str() || a.color != b.color || a.attributes != b.attributes || a.wrapAt != b.wrapAt ||
-      a.lineLength != b.lineLength || a.halftone != b.halftone || a.borderChars != b.borderChars ||
-      a.titles.size() != b.titles.size())
-    return false;
-  for (size_t i = 0; i < a.titles.size(); ++i)
-    if (a.titles[i].text != b.titles[i].text || a.titles[i].row != b.titles[i].row ||
-        a.titles[i].col != b.titles[i].col || a.titles[i].color != b.titles[i].color)
-      return false;
-  return true;
-}
 bool sameLine(const DesignArea::PageLine& a, const DesignArea::PageLine& b) {
   return a.record == b.record && a.items == b.items && a.spacing == b.spacing && a.pageBreak == b.pageBreak;
 }
@@ -408,20 +376,26 @@ int DesignArea::refreshElement(const void* item) {
     layout();
     return 2;
   }
-  std::vector<std::unique_ptr<DesignGraphic>> fresh;
+  std::unique_ptr<DesignGraphicList> fresh;
   std::vector<PageLine> freshLines;
   build(fresh, freshLines);
   // Only the object's own elements may differ, one for one in the same
-  // places of the list; anything else (a relative printed field pushed on,
-  // a subfile instance more or less) lays the whole area out again.
-  bool alone = fresh.size() == drawn.size() && freshLines.size() == lines.size();
+  // places of the building order; anything else (a relative printed field
+  // pushed on, a subfile instance more or less) lays the whole area out again.
+  std::vector<size_t> built(drawn->size());
+  for (size_t i = 0; i < drawn->size(); ++i) built[i] = i;
+  std::sort(built.begin(), built.end(),
+            [this](size_t a, size_t b) { return (*drawn)[a]->sequence < (*drawn)[b]->sequence; });
+  bool alone = fresh->size() == drawn->size() && freshLines.size() == lines.size();
   for (size_t i = 0; alone && i < lines.size(); ++i) alone = sameLine(lines[i], freshLines[i]);
   int changed = 0;
-  for (size_t i = 0; alone && i < drawn.size(); ++i) {
-    const bool own = drawn[i]->draws(item);
-    if (own != fresh[i]->draws(item)) alone = false;
-    else if (!own) alone = sameDrawing(*drawn[i], *fresh[i]);
-    else if (!sameDrawing(*drawn[i], *fresh[i])) changed = 1;
+  for (size_t i = 0; alone && i < built.size(); ++i) {
+    const DesignGraphic& was = *(*drawn)[built[i]];
+    const DesignGraphic& now = *(*fresh)[i];
+    const bool own = was.draws(item);
+    if (own != now.draws(item)) alone = false;
+    else if (!own) alone = was.sameDrawing(now);
+    else if (!was.sameDrawing(now)) changed = 1;
   }
   if (!alone) {
     layout();
@@ -429,13 +403,15 @@ int DesignArea::refreshElement(const void* item) {
   }
   if (!changed) return 0;
   // The selection keeps the object: its new elements take the old ones' places.
-  for (size_t i = 0; i < drawn.size(); ++i) {
-    if (!drawn[i]->draws(item)) continue;
-    const bool wasSelected = selected.isSelected(drawn[i].get());
-    if (wasSelected) selected.remove(drawn[i].get());
-    drawn[i] = std::move(fresh[i]);
-    if (wasSelected) selected.add(drawn[i].get());
+  for (size_t i = 0; i < built.size(); ++i) {
+    std::unique_ptr<DesignGraphic>& slot = (*drawn)[built[i]];
+    if (!slot->draws(item)) continue;
+    if (SelectionEntry* entry = selected.entryOf(slot.get())) entry->stale = true;
+    selected.release(slot.get());
+    slot = std::move((*fresh)[i]);
+    selected.rebind(slot.get());
   }
+  selected.dropStale();
   refresh();
   page.selectionChanged();
   return 1;
@@ -444,26 +420,26 @@ int DesignArea::refreshElement(const void* item) {
 int DesignArea::removeElements(const void* item, int* wasSelected) {
   if (wasSelected) *wasSelected = 0;
   if (editing && editing->item == item) abandonEdit();
-  const size_t before = drawn.size();
-  for (auto it = drawn.begin(); it != drawn.end();) {
+  const size_t before = drawn->size();
+  for (auto it = drawn->begin(); it != drawn->end();) {
     if ((*it)->draws(item)) {
       if (selected.isSelected(it->get())) {
         selected.remove(it->get());
         if (wasSelected) *wasSelected = 1;
       }
-      it = drawn.erase(it);
+      it = drawn->erase(it);
     } else {
       ++it;
     }
   }
-  if (drawn.size() == before) return 0;
+  if (drawn->size() == before) return 0;
   refresh();
   return 1;
 }
 
 int DesignArea::elementsOnRowOf(const DesignGraphic& g) const {
   int count = 0;
-  for (const auto& other : drawn)
+  for (const auto& other : *drawn)
     if (other->record == g.record && other->row == g.row &&
         (other->kind == DesignGraphic::field || other->kind == DesignGraphic::constant))
       ++count;
@@ -526,9 +502,41 @@ int DesignArea::zoomStep(unsigned char kind) {
   return 1;
 }
 
-void DesignArea::setGrid(int on) {
+int DesignArea::zoomToStep(int differs, unsigned char step) {
+  if (!differs) return 1;
+  const ISize shown = page.viewPortIfAny() ? page.viewPortIfAny()->size() : size();
+  if (zoomToFit(step, 0, int(shown.width()), int(shown.height()))) Settings::setZoomType(step);
+  return 1;
+}
+
+int DesignArea::showGrid(int on, int refreshNow) {
   Settings::setGridOn(on ? 1 : 0);
-  refresh();
+  syncGrid(*drawn);
+  if (refreshNow) refresh();
+  return 1;
+}
+
+void DesignArea::syncGrid(DesignGraphicList& list) {
+  const auto held = std::find_if(list.begin(), list.end(),
+                                 [](const auto& g) { return g->id() == GridList::kGridId; });
+  if (!Settings::isGridOn()) {
+    if (held != list.end()) list.erase(held);
+    return;
+  }
+  if (held != list.end()) return;
+  // Below everything, before every graphic built.
+  auto grid = std::make_unique<GridList>();
+  grid->sequence = -1;
+  list.all().insert(list.all().begin(), std::move(grid));
+}
+
+void DesignArea::quietSelection() {
+  if (editing) endPendingEdit();
+  quiet = 1;
+}
+
+IPoint DesignArea::caretPoint() const {
+  return IPoint((caret.col() - 1) * DesignFont::cellWidth, (caret.row() - 1) * DesignFont::cellHeight);
 }
 
 void DesignArea::addFields(ND_Record* record, int rowOrigin, int colOrigin, int rowShift, int sample,
@@ -542,8 +550,8 @@ void DesignArea::addFields(ND_Record* record, int rowOrigin, int colOrigin, int 
     const int row = printer ? rowOrigin : static_cast<int>(node.row(dsz));
     const int col = static_cast<int>(node.column(dsz));
     if ((!printer && row <= 0) || col <= 0) continue;
-    auto g = fieldGraphic(field, record, entry, (printer ? rowOrigin : rowOrigin + row) + rowShift,
-                          colOrigin + col + colShift, sample != 0);
+    auto g = fieldGraphic(sample ? std::make_unique<PlainTextGraphic>() : createTextGraphic(), field, record, entry,
+                          (printer ? rowOrigin : rowOrigin + row) + rowShift, colOrigin + col + colShift, sample != 0);
     g->rowOrigin = printer ? 0 : rowOrigin;
     g->colOrigin = colOrigin;
     g->halftone = Settings::halftoneInactiveRecords() && page.model() && record != page.model()->currentRecord();
@@ -552,11 +560,11 @@ void DesignArea::addFields(ND_Record* record, int rowOrigin, int colOrigin, int 
     const unsigned width = printer ? 0 : NamedField(field).CNTFLD();
     if (width > 0 && int(width) < g->length) g->lineLength = int(width);
     else if (!printer && !rowOrigin && !colOrigin) g->wrapAt = columns();
-    drawn.push_back(std::move(g));
+    drawn->append(std::move(g));
   }
 }
 
-void DesignArea::decorateWindow(DesignGraphic& border, GroupRecordNode& entry) {
+void DesignArea::decorateWindow(WindowFrameGraphic& border, GroupRecordNode& entry) {
   ND_Record* record = border.record;
   const unsigned short borderToken = MapKwdID(DDSModel::filePtr(), TK_WDWBORDER);
   const unsigned short titleToken = MapKwdID(DDSModel::filePtr(), TK_WDWTITLE);
@@ -575,7 +583,7 @@ void DesignArea::decorateWindow(DesignGraphic& border, GroupRecordNode& entry) {
       std::string text(look.text, strnlen(look.text, sizeof look.text));
       if (text.empty()) continue;
       text.resize(std::min<size_t>(text.size(), size_t(std::max(1, border.length - 2))));
-      DesignGraphic::Title t;
+      WindowFrameGraphic::Title t;
       t.text = text;
       // On the top border unless *BOTTOM; centred unless *LEFT or *RIGHT.
       t.row = look.bottom ? border.row + border.height - 1 : border.row;
@@ -598,7 +606,7 @@ void DesignArea::addHelpAreas(ND_Record* record, bool current) {
     RECTRC area{};
     if (!QryHlpRectRC(static_cast<ND_Help*>(h), DesignModel::displaySize(), &area) || area.top < 1 || area.left < 1)
       continue;
-    auto g = std::make_unique<DesignGraphic>();
+    auto g = std::make_unique<HelpAreaGraphic>();
     g->item = h;
     g->record = record;
     g->kind = DesignGraphic::helpArea;
@@ -607,7 +615,7 @@ void DesignArea::addHelpAreas(ND_Record* record, bool current) {
     g->height = area.bottom - area.top + 1;
     g->length = area.right - area.left + 1;
     g->halftone = Settings::halftoneInactiveRecords() && !current;
-    drawn.push_back(std::move(g));
+    drawn->append(std::move(g));
   }
 }
 
@@ -791,7 +799,7 @@ void DesignArea::layoutDisplay(DesignModel& model) {
     if (windowed(record)) {
       const std::string name = windowNameOf(record, dsz);
       if (std::none_of(chainStarts.begin(), chainStarts.end(), [&](const auto& c) { return c.first == name; }))
-        chainStarts.emplace_back(name, drawn.size());
+        chainStarts.emplace_back(name, drawn->size());
     }
     GroupRecordNode entry(at);
     RecordNode node(record);
@@ -807,7 +815,7 @@ void DesignArea::layoutDisplay(DesignModel& model) {
       // The border belongs to the record that defines the window; records
       // that name another record's window are drawn inside it.
       if (windowOwner == record && (window.refName[0] == '\0' || window.refName[0] == ' ')) {
-        auto border = std::make_unique<DesignGraphic>();
+        auto border = std::make_unique<WindowFrameGraphic>();
         border->item = record;
         border->record = record;
         border->kind = DesignGraphic::windowBorder;
@@ -817,7 +825,7 @@ void DesignArea::layoutDisplay(DesignModel& model) {
         border->length = window.wdwPositions + 4;
         border->color = designcolor::blue;
         decorateWindow(*border, entry);
-        drawn.push_back(std::move(border));
+        drawn->append(std::move(border));
       }
     }
     if (node.isSFL()) {
@@ -869,13 +877,13 @@ void DesignArea::layoutDisplay(DesignModel& model) {
   for (auto& start : chainStarts) {
     const auto& name = start.first;
     const auto begin = start.second;
-    auto border = std::find_if(drawn.begin() + static_cast<long>(begin), drawn.end(), [&](const auto& g) {
+    auto border = std::find_if(drawn->begin() + static_cast<long>(begin), drawn->end(), [&](const auto& g) {
       return g->kind == DesignGraphic::windowBorder && trimmedName(g->record->recName) == name;
     });
-    if (border == drawn.end()) continue;
-    std::rotate(drawn.begin() + static_cast<long>(begin), border, border + 1);
+    if (border == drawn->end()) continue;
+    std::rotate(drawn->begin() + static_cast<long>(begin), border, border + 1);
     for (auto& other : chainStarts)
-      if (other.second > begin && other.second <= static_cast<size_t>(border - drawn.begin())) ++other.second;
+      if (other.second > begin && other.second <= static_cast<size_t>(border - drawn->begin())) ++other.second;
   }
 }
 
@@ -934,14 +942,16 @@ void DesignArea::layoutPrinter(DesignModel& model) {
         advance(findKeyword(field->fieldKeywords, TK_PRTF_SKIPB), findKeyword(field->fieldKeywords, TK_PRTF_SPACEB));
         FieldNode node(field);
         if (node.isShowable() && node.isVisible() && node.column(0) > 0) {
-          auto g = fieldGraphic(field, record, entry, line, static_cast<int>(node.column(0)), instance > 0);
+          const bool sample = instance > 0;
+          auto g = fieldGraphic(sample ? std::make_unique<PlainTextGraphic>() : createTextGraphic(), field, record,
+                                entry, line, static_cast<int>(node.column(0)), sample);
           const char* own = instance > 0 && !node.isUnnamedConstantField() ? sampleinstances::textOf(field, instance)
                                                                            : nullptr;
           if (own && *own) {
             g->text = IString(own);
             g->length = static_cast<int>(std::strlen(own));
           }
-          drawn.push_back(std::move(g));
+          drawn->append(std::move(g));
           PageLine& on = lineAt(line);
           on.record = record;
           ++on.items;
@@ -955,7 +965,7 @@ void DesignArea::layoutPrinter(DesignModel& model) {
 }
 
 void DesignArea::addPageMark(int row, int pageNumber) {
-  auto g = std::make_unique<DesignGraphic>();
+  auto g = std::make_unique<PlainTextGraphic>();
   g->kind = DesignGraphic::pageMark;
   g->row = row;
   g->col = 1;
@@ -963,7 +973,7 @@ void DesignArea::addPageMark(int row, int pageNumber) {
   if (static_cast<int>(text.size()) < columns()) text.append(static_cast<size_t>(columns()) - text.size(), '-');
   g->text = IString(text);
   g->length = static_cast<int>(text.size());
-  drawn.push_back(std::move(g));
+  drawn->append(std::move(g));
 }
 
 void DesignArea::setSpacing(ND_Keyword* keyword, int count) {
@@ -1036,15 +1046,16 @@ int DesignArea::deleteLine(int row) {
   return 1;
 }
 
-DesignGraphic* DesignArea::graphicAt(int row, int col) const {
+TextGraphic* DesignArea::graphicAt(int row, int col) const {
   // Where the records shown overlap, the current record's object is hit
   // before the others; among those, the one drawn on top.
   ND_Record* current = page.model() && !Settings::showActiveRecordOnly() ? page.model()->currentRecord() : nullptr;
-  DesignGraphic* topmost = nullptr;
-  for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) {
+  TextGraphic* topmost = nullptr;
+  for (auto it = drawn->rbegin(); it != drawn->rend(); ++it) {
     if (!(*it)->isSelectable() || !(*it)->covers(row, col)) continue;
-    if (!current || (*it)->record == current) return it->get();
-    if (!topmost) topmost = it->get();
+    auto* text = static_cast<TextGraphic*>(it->get());
+    if (!current || text->record == current) return text;
+    if (!topmost) topmost = text;
   }
   return topmost;
 }
@@ -1053,7 +1064,7 @@ int DesignArea::charClassAt(const IPoint& p) const {
   const int cw = DesignFont::cellWidth, ch = DesignFont::cellHeight;
   if (cw <= 0 || ch <= 0 || p.x() < 0 || p.y() < 0) return textclass::singleByte;
   const int row = int(p.y() / ch) + 1, col = int(p.x() / cw) + 1;
-  const DesignGraphic* g = graphicAt(row, col);
+  const TextGraphic* g = graphicAt(row, col);
   if (!g || (g->kind != DesignGraphic::field && g->kind != DesignGraphic::constant)) return textclass::singleByte;
   const int length = static_cast<int>(g->text.str().size());
   for (int i = 0; i < length; ++i) {
@@ -1094,7 +1105,7 @@ void DesignArea::hideTip() {
 }
 
 DesignGraphic* DesignArea::graphicOf(const void* item) const {
-  for (const auto& g : drawn)
+  for (const auto& g : *drawn)
     if (g->item == item && g->kind != DesignGraphic::windowBorder) return g.get();
   return nullptr;
 }
@@ -1121,7 +1132,7 @@ void DesignArea::moveCaret(int row, int col) {
 
 DesignGraphic* DesignArea::frameAt(int row, int col) const {
   DesignGraphic* help = nullptr;
-  for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) {
+  for (auto it = drawn->rbegin(); it != drawn->rend(); ++it) {
     DesignGraphic& g = **it;
     if (!g.covers(row, col)) continue;
     const bool ring = row == g.row || row == g.row + g.height - 1 || col == g.col || col == g.col + g.length - 1;
@@ -1135,10 +1146,17 @@ int DesignArea::selectAtPoint(int row, int col, int extend) {
   if (editing) endPendingEdit();
   DesignGraphic* g = graphicAt(row, col);
   if (!g) g = frameAt(row, col);
+  if (g && !isGraphicValid(*g)) g = nullptr;
   if (!extend) selected.clear();
   if (g) {
-    if (extend && selected.isSelected(g)) selected.remove(g);
-    else selected.add(g);
+    if (extend && selected.isSelected(g)) {
+      deselect(SelectionEntry::keyOf(*g));
+    } else {
+      // Alone it becomes the current entry; added, it goes last. A text
+      // selected is drawn above the others.
+      selected.select(g, !extend);
+      if (textOf(g)) drawn->raise(g);
+    }
     if (page.model() && g->record) DesignModel::setCurrentRecord(g->record);
   }
   moveCaret(row, col);
@@ -1148,27 +1166,54 @@ int DesignArea::selectAtPoint(int row, int col, int extend) {
 
 void DesignArea::selectAll() {
   selected.clear();
-  for (const auto& g : drawn)
-    if (g->isSelectable()) selected.add(g.get());
+  for (const auto& g : *drawn)
+    if (g->isSelectable() && g->visible) selected.select(g.get(), false);
   page.selectionChanged(1, 0);
   refresh();
 }
 
-void DesignArea::deselectAll() {
-  selected.clear();
-  page.selectionChanged(1, 1);
+int DesignArea::deselect(const void* key) {
+  SelectionEntry* entry = selected.entryFor(key);
+  if (!entry) return 0;
+  DesignGraphic* g = entry->marked;
+  selected.remove(key);
+  if (g) {
+    g->state = static_cast<unsigned short>(g->state & ~(graphicstate::selected | graphicstate::current));
+    drawn->reorder(g);
+  }
+  refresh();
+  return 1;
+}
+
+int DesignArea::deselectStale() {
+  std::vector<const void*> stale;
+  for (const DesignGraphic* g : selected.graphics())
+    if (SelectionEntry* e = selected.entryOf(g); e && e->stale) stale.push_back(e->nodeKey);
+  if (stale.empty()) return 0;
+  const bool wasCurrent = selected.currentEntry() && selected.currentEntry()->stale;
+  for (const void* key : stale) deselect(key);
+  if (wasCurrent) page.selectionChanged(1, 0);
+  return 1;
+}
+
+void DesignArea::deselectAll(int keepFirst) {
+  std::vector<const void*> keys;
+  for (const DesignGraphic* g : selected.graphics())
+    if (!(keepFirst && g == selected.current())) keys.push_back(SelectionEntry::keyOf(*g));
+  for (const void* key : keys) deselect(key);
+  page.selectionChanged(1, keepFirst ? 0 : 1);
   refresh();
 }
 
 int DesignArea::fits(const DesignGraphic& g, int row, int col) const {
   // Inside the record's window, when it has one, else on the screen.
-  for (const auto& border : drawn)
+  for (const auto& border : *drawn)
     if (border->kind == DesignGraphic::windowBorder && border->record == g.record)
       return row > border->row && row < border->row + border->height - 1 && col > border->col + 1 &&
              col + g.length - 1 < border->col + border->length - 1;
   if (g.rowOrigin || g.colOrigin) {
     // A subfile inside its control record's window: the control's border.
-    for (const auto& border : drawn)
+    for (const auto& border : *drawn)
       if (border->kind == DesignGraphic::windowBorder && border->row == g.rowOrigin)
         return row > border->row && row < border->row + border->height - 1 && col > border->col + 1 &&
                col + g.length - 1 < border->col + border->length - 1;
@@ -1264,7 +1309,7 @@ int DesignArea::copyFields(const std::vector<Shift>& shifts) {
   selected.clear();
   layout();
   for (void* copy : copies)
-    if (DesignGraphic* g = graphicOf(copy)) selected.add(g);
+    if (DesignGraphic* g = graphicOf(copy)) selected.select(g, false);
   page.selectionChanged(1, 0);
   return copies.empty() ? 0 : 1;
 }
@@ -1283,7 +1328,7 @@ int DesignArea::shiftsAllowed(const std::vector<Shift>& shifts) const {
     // is told as such.
     if (printer && m.rows != 0) {
       const int target = m.graphic->row + m.rows;
-      if (std::none_of(drawn.begin(), drawn.end(), [target](const auto& g) { return g->item && g->row == target; }))
+      if (std::none_of(drawn->begin(), drawn->end(), [target](const auto& g) { return g->item && g->row == target; }))
         showDesignerMessage(msgid::kNoRecordOnLine);
       else
         makeSound(informationSound);
@@ -1298,7 +1343,7 @@ int DesignArea::shiftsAllowed(const std::vector<Shift>& shifts) const {
   return 1;
 }
 
-int DesignArea::finishTransfer(unsigned long command) {
+int DesignArea::finishDrag(unsigned long command) {
   const int dr = transferDr, dc = transferDc;
   transferDr = transferDc = 0;
   dragMode = idle;
@@ -1307,7 +1352,7 @@ int DesignArea::finishTransfer(unsigned long command) {
     return 1;
   }
   std::vector<Shift> shifts;
-  for (DesignGraphic* g : selected.entries())
+  for (DesignGraphic* g : selected.graphics())
     if (g->isSelectable()) shifts.push_back({g, dr, dc});
   const int row = caretRow() + dr, col = caretCol() + dc;
   const int done = command == kTransferCopy ? copyFields(shifts) : shiftFields(shifts);
@@ -1318,7 +1363,7 @@ int DesignArea::finishTransfer(unsigned long command) {
 int DesignArea::moveSelection(int dRows, int dColumns) {
   if (editing) endPendingEdit();
   std::vector<Shift> shifts;
-  for (DesignGraphic* g : selected.entries())
+  for (DesignGraphic* g : selected.graphics())
     if (g->isSelectable()) shifts.push_back({g, dRows, dColumns});
   if (shifts.empty() || (dRows == 0 && dColumns == 0)) return 0;
   return shiftFields(shifts);
@@ -1327,13 +1372,13 @@ int DesignArea::moveSelection(int dRows, int dColumns) {
 int DesignArea::alignSelected(Align kind) {
   if (editing) endPendingEdit();
   std::vector<DesignGraphic*> fields;
-  for (DesignGraphic* g : selected.entries())
+  for (DesignGraphic* g : selected.graphics())
     if (g->isSelectable()) fields.push_back(g);
   if (fields.empty() || (kind != centre && fields.size() < 2)) return 0;
   DesignGraphic* anchor = fields.front();
   // The reference: the record's window, else the whole screen or page.
   int first = 1, width = columns();
-  for (const auto& border : drawn)
+  for (const auto& border : *drawn)
     if (border->kind == DesignGraphic::windowBorder && (border->record == anchor->record || border->row == anchor->rowOrigin) &&
         (anchor->rowOrigin || anchor->colOrigin)) {
       first = border->col + 2;
@@ -1389,7 +1434,7 @@ int DesignArea::alignSelected(Align kind) {
 int DesignArea::colorSelection(short color) {
   if (editing) endPendingEdit();
   int all = 1, any = 0;
-  for (DesignGraphic* g : selected.entries())
+  for (DesignGraphic* g : selected.graphics())
     if (g->isSelectable()) {
       any = 1;
       if (!fieldstyle::setColor(static_cast<ND_Field*>(g->item), g->color, color)) all = 0;
@@ -1402,7 +1447,7 @@ int DesignArea::colorSelection(short color) {
 int DesignArea::attributeSelection(unsigned short bit, int on) {
   if (editing) endPendingEdit();
   int all = 1, any = 0;
-  for (DesignGraphic* g : selected.entries())
+  for (DesignGraphic* g : selected.graphics())
     if (g->isSelectable()) {
       any = 1;
       if (!fieldstyle::setAttribute(static_cast<ND_Field*>(g->item), g->attributes, bit, on)) all = 0;
@@ -1429,7 +1474,7 @@ int DesignArea::offsetSelection() {
   auto fitsAll = [this](int dr, int dc) {
     bool any = false;
     const bool printer = page.model() && page.model()->isPrinter();
-    for (DesignGraphic* g : selected.entries()) {
+    for (DesignGraphic* g : selected.graphics()) {
       if (!g->isSelectable()) continue;
       any = true;
       if ((printer && dr) || !fits(*g, g->row + dr, g->col + dc) || verifyPlacement(*g, dr, dc, g->length) != 0)
@@ -1466,7 +1511,7 @@ int DesignArea::spreadSelected() {
   QryFilDSZs(DDSModel::filePtr(), defined);
   if (!printer && !Settings::moveInCurrentDisplaySizeOnly() && defined[1 - shown]) sizes.push_back(1 - shown);
   std::vector<DesignGraphic*> fields;
-  for (DesignGraphic* g : selected.entries())
+  for (DesignGraphic* g : selected.graphics())
     if (g->isSelectable() && g->record == record) fields.push_back(g);
   UndoStack& undo = CommonView::undoStack;
   int moved = 0;
@@ -1521,9 +1566,28 @@ int DesignArea::spreadSelected() {
   return moved ? 1 : 0;
 }
 
+int DesignArea::mayChangeTextAtCaret() const { return mayChangeTextAt(caretRow(), caretCol()); }
+
+int DesignArea::mayChangeTextAt(int row, int col) const {
+  const TextGraphic* g = graphicAt(row, col);
+  if (!g) return 1;
+  auto* field = static_cast<ND_Field*>(g->item);
+  // A field shown as blanks (not selected by the indicator set) keeps its
+  // own text: nothing is typed over it.
+  if (!field || g->conditionedOff || (g->row == row && g->col + g->length - 1 < col) || !ValidToModify(field))
+    return 0;
+  if (designKeyword(field->fieldKeywords, TK_CHOICE)) return 0;
+  const unsigned width = page.model() && page.model()->isPrinter() ? 0 : NamedField(field).CNTFLD();
+  return width > 0 && width + 1 >= FieldNode(field).length() ? 0 : 1;
+}
+
 int DesignArea::typeAtCaret(char c) {
-  DesignGraphic* g = editing;
+  TextGraphic* g = editing;
   if (!g) {
+    if (!mayChangeTextAtCaret()) {
+      makeSound(informationSound);
+      return 0;
+    }
     g = graphicAt(caretRow(), caretCol());
     if (!g) return startConstant(c);
     editing = g;
@@ -1579,7 +1643,7 @@ int DesignArea::startConstant(char c) {
   // A blank on an empty cell starts nothing; a subfile's sample instance
   // is no empty cell.
   if (c == ' ') return 0;
-  for (const auto& g : drawn)
+  for (const auto& g : *drawn)
     if (g->kind == DesignGraphic::sample && g->covers(caretRow(), caretCol())) {
       makeSound(informationSound);
       return 0;
@@ -1590,7 +1654,8 @@ int DesignArea::startConstant(char c) {
     makeSound(informationSound);
     return 0;
   }
-  auto g = std::make_unique<DesignGraphic>();
+  // The in-place editor's text is a text of the file's kind.
+  std::unique_ptr<TextGraphic> g = createTextGraphic();
   g->record = record;
   g->kind = DesignGraphic::constant;
   g->row = caretRow();
@@ -1603,7 +1668,7 @@ int DesignArea::startConstant(char c) {
   }
   editing = g.get();
   editText.clear();
-  drawn.push_back(std::move(g));
+  drawn->append(std::move(g));
   if (!typeAtCaret(c)) {
     abandonEdit();
     return 0;
@@ -1612,9 +1677,7 @@ int DesignArea::startConstant(char c) {
 }
 
 void DesignArea::abandonEdit() {
-  if (editing && !editing->item)
-    drawn.erase(std::remove_if(drawn.begin(), drawn.end(), [this](const auto& g) { return g.get() == editing; }),
-                drawn.end());
+  if (editing && !editing->item) drawn->take(editing);
   editing = nullptr;
   editText.clear();
   layout();
@@ -1624,10 +1687,11 @@ int DesignArea::removeTyped(int offset) {
   // Outside a running entry the character goes from the field or constant
   // under the caret (before it, for a backspace) at once.
   const bool typing = editing != nullptr;
-  DesignGraphic* g = typing ? editing : graphicAt(caretRow(), caretCol() + offset);
+  TextGraphic* g = typing ? editing : graphicAt(caretRow(), caretCol() + offset);
   const std::string text = typing ? editText : g ? g->text.str() : std::string();
   const int at = g && caretRow() == g->row ? caretCol() - g->col + offset : -1;
-  if (!g || (!typing && !g->item) || at < 0 || at >= static_cast<int>(text.size())) {
+  if (!g || (!typing && (!g->item || !mayChangeTextAt(caretRow(), caretCol() + offset))) || at < 0 ||
+      at >= static_cast<int>(text.size())) {
     makeSound(informationSound);
     return 0;
   }
@@ -1648,7 +1712,7 @@ int DesignArea::removeTyped(int offset) {
   return 1;
 }
 
-int DesignArea::removeLastCharacter(DesignGraphic& g) {
+int DesignArea::removeLastCharacter(TextGraphic& g) {
   auto* field = static_cast<ND_Field*>(g.item);
   ND_Record* record = g.record;
   // A locked node stays as it is, and says so.
@@ -1699,8 +1763,7 @@ int DesignArea::commitConstant() {
   int fieldRow = row, fieldCol = col;
   toRecordCell(record, fieldRow, fieldCol);
   // Removed from the area first: the new constant's own graphic replaces it.
-  drawn.erase(std::remove_if(drawn.begin(), drawn.end(), [this](const auto& g) { return g.get() == editing; }),
-              drawn.end());
+  drawn->take(editing);
   editing = nullptr;
   editText.clear();
   FieldPosition where;
@@ -1716,7 +1779,7 @@ int DesignArea::commitConstant() {
   CommonView::enableUndoButton(1);
   layout();
   selected.clear();
-  if (DesignGraphic* g = graphicOf(made)) selected.add(g);
+  if (DesignGraphic* g = graphicOf(made)) selected.select(g, true);
   page.selectionChanged(1, 0);
   refresh();
   return 1;
@@ -1780,7 +1843,7 @@ int DesignArea::convertAtCaret() {
 
 int DesignArea::convertSelected() {
   std::vector<ND_Field*> constants;
-  for (DesignGraphic* g : selected.entries())
+  for (DesignGraphic* g : selected.graphics())
     if (g->kind == DesignGraphic::constant && g->item) constants.push_back(static_cast<ND_Field*>(g->item));
   int count = 0;
   for (ND_Field* constant : constants)
@@ -1796,7 +1859,7 @@ int DesignArea::convertSelected() {
 
 int DesignArea::deleteSelected() {
   std::vector<DesignGraphic*> doomed;
-  for (DesignGraphic* g : selected.entries())
+  for (DesignGraphic* g : selected.graphics())
     if (g->isSelectable()) doomed.push_back(g);
   if (doomed.empty()) return 0;
   UndoStack& undo = CommonView::undoStack;
@@ -1817,159 +1880,80 @@ bool DesignArea::paintWindow(IPaintEvent& event) {
   const IColor background = designcolors::color(0);
   event.clearBackground(background);
   event.setFont(DesignFont::font());
-  if (Settings::isGridOn()) {
-    // Along the last pixel row and column of every cell.
-    const IColor grid(printer ? IColor::paleGray : IColor::darkGray);
-    const int right = columns() * cw - 1, bottom = rows() * ch - 1;
-    for (int y = ch - 1; y <= bottom; y += ch) event.drawLine(IPoint(0, y), IPoint(right, y), grid);
-    for (int x = cw - 1; x <= right; x += cw) event.drawLine(IPoint(x, 0), IPoint(x, bottom), grid);
-  }
   auto cell = [cw, ch](int row, int col) { return IPoint((col - 1) * cw, (row - 1) * ch); };
   // A character is centred in its cell; the font fits the cell.
   const IPoint inset((cw - long(DesignFont::font().charAdvance(' '))) / 2,
                      (ch - long(DesignFont::font().maxCharHeight())) / 2);
+  const GraphicCanvas canvas{event, cw, ch, inset, background, printer};
+  // The grid (a graphic of the list, at the bottom) is made ready for the
+  // model's rows and columns at the cell size.
+  syncGrid(*drawn);
+  for (const auto& g : *drawn)
+    if (auto* gridLines = dynamic_cast<GridList*>(g.get())) gridLines->build(rows(), columns(), cw, ch);
   // Cells that two objects of the same display cover get an overlap mark.
   // Objects in a window are keyed by their record: overlays on the same
   // cells are never on the screen together.
   std::vector<std::tuple<int, int, const void*>> covered;
   std::vector<std::pair<int, int>> overlaps;
-  for (const auto& g : drawn) {
+  for (const auto& g : *drawn) {
     const bool isSelected = selected.isSelected(g.get());
     const bool dragging = dragMode == moving || dragMode == transferring;
-    const int dr = isSelected && dragging ? dragDr : 0;
-    const int dc = isSelected && dragging ? dragDc : 0;
-    if (g->kind == DesignGraphic::helpArea) {
-      // Inside the cells' outer edge: turquoise, dark cyan when halftoned.
-      const IRectangle r(cell(g->row, g->col), ISize(g->length * cw, g->height * ch));
-      event.drawRectangle(IRectangle(r.minX() + 1, r.minY() + 1, r.maxX() - 1, r.maxY() - 1),
-                          IColor(g->halftone ? IColor::darkCyan : IColor::cyan));
+    GraphicCanvas at = canvas;
+    at.dRows = isSelected && dragging ? dragDr : 0;
+    at.dColumns = isSelected && dragging ? dragDc : 0;
+    const TextGraphic* text = textOf(g.get());
+    if (!text || g->kind == DesignGraphic::pageMark) {
+      g->draw(at);
       continue;
     }
-    if (g->kind == DesignGraphic::windowBorder) {
-      const IPoint a = cell(g->row, g->col);
-      const IPoint b = cell(g->row + g->height, g->col + g->length);
-      const IColor colour = screenColor(g->color, printer);
-      const int lastRow = g->row + g->height - 1, lastCol = g->col + g->length - 1;
-      // A window hides what lies under it.
-      event.fillRectangle(IRectangle(a, ISize(b.x() - a.x(), b.y() - a.y())), background);
-      // A reverse-image border fills its ring of cells.
-      if (g->attributes & designattr::RI) {
-        event.fillRectangle(IRectangle(a, ISize(b.x() - a.x(), ch)), colour);
-        event.fillRectangle(IRectangle(cell(lastRow, g->col), ISize(b.x() - a.x(), ch)), colour);
-        event.fillRectangle(IRectangle(a, ISize(cw, b.y() - a.y())), colour);
-        event.fillRectangle(IRectangle(cell(g->row, lastCol), ISize(cw, b.y() - a.y())), colour);
-      } else if (g->borderChars.size() == 8) {
-        // Top left, top, top right, left, right, bottom left, bottom, bottom right.
-        auto put = [&](int r, int c, char ch8) {
-          if (ch8 != ' ') event.drawText(IString(std::string(1, ch8)), cell(r, c) + inset, colour);
-        };
-        const std::string& k = g->borderChars;
-        put(g->row, g->col, k[0]);
-        put(g->row, lastCol, k[2]);
-        put(lastRow, g->col, k[5]);
-        put(lastRow, lastCol, k[7]);
-        for (int c = g->col + 1; c < lastCol; ++c) {
-          put(g->row, c, k[1]);
-          put(lastRow, c, k[6]);
-        }
-        for (int r = g->row + 1; r < lastRow; ++r) {
-          put(r, g->col, k[3]);
-          put(r, lastCol, k[4]);
-        }
-      } else {
-        event.drawRectangle(
-            IRectangle(IPoint(a.x() + cw / 2, a.y() + ch / 2), ISize(b.x() - a.x() - cw, b.y() - a.y() - ch)), colour);
-      }
-      for (const DesignGraphic::Title& t : g->titles)
-        for (size_t i = 0; i < t.text.size(); ++i)
-          if (t.text[i] != ' ')
-            event.drawText(IString(std::string(1, t.text[i])), cell(t.row, t.col + int(i)) + inset,
-                           screenColor(t.color, printer));
-      continue;
-    }
-    if (g->kind == DesignGraphic::pageMark) {
-      const std::string mark = g->text.str();
-      for (size_t i = 0; i < mark.size(); ++i)
-        if (mark[i] != ' ')
-          event.drawText(IString(std::string(1, mark[i])), cell(g->row, g->col + int(i)) + inset,
-                         designcolors::color(16));
-      continue;
-    }
-    const IColor fore = g->kind == DesignGraphic::sample ? IColor(0, 120, 0)
-                        : (g->attributes & designattr::HI) && g->color == designcolor::defaultColor
-                            ? designcolors::color(7)
-                            : screenColor(g->color, printer);
-    const bool reverse = g->attributes & designattr::RI;
-    const IColor shade = g->halftone ? IColor(fore.redMix() / 2, fore.greenMix() / 2, fore.blueMix() / 2) : fore;
-    std::string text = g->text.str();
+    std::string shown = text->text.str();
     // A field being resized shows its new length.
     int shiftStart = 0;
     if (isSelected && dragMode == resizing && g.get() == selected.current()) {
       const int length = std::max(1, g->length + (resizeSide == left ? -dragDc : dragDc));
-      text.resize(size_t(length), text.empty() ? ' ' : text.back());
+      shown.resize(size_t(length), shown.empty() ? ' ' : shown.back());
       if (resizeSide == left) shiftStart = dragDc;
     }
-    // Column separators, unless the field does not display (ND, or the
-    // three attributes that together hide it).
-    constexpr unsigned short hidden = designattr::UL | designattr::HI | designattr::RI;
-    const std::string separators = (g->attributes & designattr::CS) && !(g->attributes & designattr::ND) &&
-                                           (g->attributes & hidden) != hidden
-                                       ? textclass::separators(text)
-                                       : std::string();
-    for (size_t i = 0; i < text.size(); ++i) {
-      int r, c;
-      g->cellOf(int(i), r, c);
-      r += dr;
-      c += dc + shiftStart;
-      const IPoint at = cell(r, c);
-      if (reverse) event.fillRectangle(IRectangle(at, ISize(cw, ch)), shade);
-      if (text[i] != ' ')
-        event.drawText(IString(std::string(1, text[i])), at + inset, reverse ? background : shade);
-      if (g->attributes & designattr::UL)
-        event.drawLine(IPoint(at.x(), at.y() + ch - 2), IPoint(at.x() + cw - 1, at.y() + ch - 2), shade);
-      if (!separators.empty()) {
-        // A line at each character's right edge, none inside a double-byte
-        // character; and one at the left edge of every row's first cell.
-        int here = 0, hereCol = 0, before = 0, beforeCol = 0;
-        g->cellOf(int(i), here, hereCol);
-        if (i > 0) g->cellOf(int(i) - 1, before, beforeCol);
-        if (i == 0 || before != here || beforeCol + 1 != hereCol)
-          event.drawLine(IPoint(at.x(), at.y()), IPoint(at.x(), at.y() + ch - 1), shade);
-        if (i < separators.size() && separators[i] == '|')
-          event.drawLine(IPoint(at.x() + cw - 1, at.y()), IPoint(at.x() + cw - 1, at.y() + ch - 1), shade);
-      }
-      if (g->isSelectable()) {
-        const std::pair<int, int> key(r, c);
+    text->drawText(at, shown, shiftStart);
+    const int dr = at.dRows, dc = at.dColumns;
+    if (g->isSelectable() && !text->conditionedOff)
+      for (size_t i = 0; i < shown.size(); ++i) {
+        int r, c;
+        text->cellOf(int(i), r, c);
+        r += dr;
+        c += dc + shiftStart;
         const std::tuple<int, int, const void*> keyed(r, c, g->rowOrigin || g->colOrigin ? g->record : nullptr);
-        if (std::find(covered.begin(), covered.end(), keyed) != covered.end()) overlaps.push_back(key);
+        if (std::find(covered.begin(), covered.end(), keyed) != covered.end()) overlaps.emplace_back(r, c);
         else covered.push_back(keyed);
       }
-    }
-    if (!isSelected && g->kind == DesignGraphic::field && Settings::showOutlineFields()) {
-      // Named fields outlined, so that blank ones show.
+    const NodeGraphic::Outline outline = isSelected ? NodeGraphic::selectedOutline : text->outline();
+    if (!isSelected && (outline == NodeGraphic::errorOutline ||
+                        (outline == NodeGraphic::fieldOutline && g->kind == DesignGraphic::field))) {
+      // Named fields outlined, so that blank ones show; a field in error in red.
       int r0, c0;
-      g->cellOf(0, r0, c0);
-      const int across = std::min(int(text.size()), (g->wrapAt > 0 ? g->wrapAt : columns()) - c0 + 1);
-      event.drawRectangle(IRectangle(cell(r0 + dr, c0 + dc), ISize(across * cw, ch)), IColor(IColor::darkGray));
+      text->cellOf(0, r0, c0);
+      const int across = std::min(int(shown.size()), (text->wrapAt > 0 ? text->wrapAt : columns()) - c0 + 1);
+      event.drawRectangle(IRectangle(cell(r0 + dr, c0 + dc), ISize(across * cw, ch)),
+                          IColor(outline == NodeGraphic::errorOutline ? IColor::red : IColor::darkGray));
     }
     if (isSelected) {
       // The outline, and a handle of 7 by 7 pixels on each side that may be dragged.
       int r0, c0, r1, c1;
-      g->cellOf(0, r0, c0);
-      g->cellOf(int(text.size()) - 1, r1, c1);
+      text->cellOf(0, r0, c0);
+      text->cellOf(int(shown.size()) - 1, r1, c1);
       const IPoint a = cell(r0 + dr, c0 + dc + shiftStart), b = cell(r1 + dr, c1 + dc + shiftStart);
       const IColor mark(printer ? IColor::darkPink : IColor::paleGray);
       if (r0 == r1) {
         event.drawRectangle(IRectangle(a.x(), a.y(), b.x() + cw, b.y() + ch), mark);
-      } else if (g->lineLength > 0) {
-        event.drawRectangle(IRectangle(a.x(), a.y(), a.x() + g->lineLength * cw, b.y() + ch), mark);
+      } else if (text->lineLength > 0) {
+        event.drawRectangle(IRectangle(a.x(), a.y(), a.x() + text->lineLength * cw, b.y() + ch), mark);
       } else {
         event.drawRectangle(IRectangle(a.x(), a.y(), columns() * cw, a.y() + ch), mark);
         event.drawRectangle(IRectangle(0, b.y(), b.x() + cw, b.y() + ch), mark);
       }
       if (resizableSides(*g) & right)
         event.fillRectangle(IRectangle(IPoint(b.x() + cw - 3, b.y() + ch / 2 - 3), ISize(7, 7)), mark);
-      if ((resizableSides(*g) & left) && !wrapsOver(*g))
+      if ((resizableSides(*g) & left) && !text->wrapsOver())
         event.fillRectangle(IRectangle(IPoint(a.x() - 3, a.y() + ch / 2 - 3), ISize(7, 7)), mark);
     }
   }
@@ -1995,7 +1979,7 @@ int DesignArea::resizableSides(const DesignGraphic& g) const {
 
 int DesignArea::handleAt(const IPoint& p) const {
   const DesignGraphic* g = selected.current();
-  if (!g || selected.entries().size() != 1) return 0;
+  if (!g || selected.graphics().size() != 1) return 0;
   const int sides = resizableSides(*g);
   auto near = [&p](int r, long edge) {
     const long top = long(r - 1) * DesignFont::cellHeight;
@@ -2005,19 +1989,20 @@ int DesignArea::handleAt(const IPoint& p) const {
   g->cellOf(g->length - 1, r, c);
   if ((sides & right) && near(r, long(c) * DesignFont::cellWidth)) return right;
   // The left handle on the first cell's left edge (not on a wrapped field).
-  if ((sides & left) && !wrapsOver(*g) && near(g->row, long(g->col - 1) * DesignFont::cellWidth)) return left;
+  const TextGraphic* text = textOf(g);
+  if ((sides & left) && !(text && text->wrapsOver()) && near(g->row, long(g->col - 1) * DesignFont::cellWidth)) return left;
   return 0;
 }
 
-int DesignArea::resizeFieldLeft(DesignGraphic& g, int columns) {
+int DesignArea::resizeFieldLeft(TextGraphic& g, int columns) {
   const int length = g.length - columns;
-  if (!(resizableSides(g) & left) || !columns || length < 1 || wrapsOver(g)) return 0;
+  if (!(resizableSides(g) & left) || !columns || length < 1 || g.wrapsOver()) return 0;
   auto* field = static_cast<ND_Field*>(g.item);
   FieldNode node(field);
   const bool numeric = node.fieldType() == FT_ZONED;
-  DesignGraphic probe = g;
-  probe.length = length;
-  if ((numeric && length > 63) || (node.evenLengthOnly() && length % 2) || !fits(probe, g.row, g.col + columns) ||
+  const std::unique_ptr<DesignGraphic> probe = g.clone();
+  probe->length = length;
+  if ((numeric && length > 63) || (node.evenLengthOnly() && length % 2) || !fits(*probe, g.row, g.col + columns) ||
       verifyPlacement(g, 0, columns, length) != 0) {
     makeSound(informationSound);
     return 0;
@@ -2025,7 +2010,7 @@ int DesignArea::resizeFieldLeft(DesignGraphic& g, int columns) {
   return commitResize(g, columns, length);
 }
 
-int DesignArea::commitResize(DesignGraphic& g, int columns, int length) {
+int DesignArea::commitResize(TextGraphic& g, int columns, int length) {
   auto* field = static_cast<ND_Field*>(g.item);
   FieldNode node(field);
   const bool printer = page.model() && page.model()->isPrinter();
@@ -2044,17 +2029,17 @@ int DesignArea::commitResize(DesignGraphic& g, int columns, int length) {
   return 1;
 }
 
-int DesignArea::resizeField(DesignGraphic& g, int length) {
+int DesignArea::resizeField(TextGraphic& g, int length) {
   if (!(resizableSides(g) & right) || length < 1 || length == g.length) return 0;
   auto* field = static_cast<ND_Field*>(g.item);
   FieldNode node(field);
   const bool numeric = node.fieldType() == FT_ZONED;
   // Field lengths of their kind; the field stays inside its screen or window.
   if ((numeric && length > 63) || (node.evenLengthOnly() && length % 2) || !fits(g, g.row, g.col)) return 0;
-  DesignGraphic probe = g;
-  probe.length = length;
-  if (probe.wrapAt == 0 && !fits(probe, g.row, g.col)) return 0;
-  if (probe.wrapAt > 0 && (long(g.row - 1) * probe.wrapAt + g.col + length - 1 > long(rows()) * probe.wrapAt)) return 0;
+  const std::unique_ptr<DesignGraphic> probe = g.clone();
+  probe->length = length;
+  if (g.wrapAt == 0 && !fits(*probe, g.row, g.col)) return 0;
+  if (g.wrapAt > 0 && (long(g.row - 1) * g.wrapAt + g.col + length - 1 > long(rows()) * g.wrapAt)) return 0;
   if (verifyPlacement(g, 0, 0, length) != 0) {
     makeSound(informationSound);
     return 0;
@@ -2065,7 +2050,7 @@ int DesignArea::resizeField(DesignGraphic& g, int length) {
 int DesignArea::dragFits(int dr, int dc) const {
   const bool printer = page.model() && page.model()->isPrinter();
   if (printer && dr) return 0;
-  for (DesignGraphic* g : selected.entries())
+  for (DesignGraphic* g : selected.graphics())
     if (g->isSelectable() && !fits(*g, g->row + dr, g->col + dc)) return 0;
   return 1;
 }
@@ -2088,9 +2073,14 @@ void DesignArea::pressed(const IPoint& p, int extend) {
     return;
   }
   DesignGraphic* g = graphicAt(row, col);
-  // A press on a selected object drags the whole selection.
+  // A press on a selected object drags the whole selection; let go
+  // without a drag, it is selected alone: the others are marked stale and
+  // the release deselects them.
   if (g && !extend && selected.isSelected(g)) {
     if (editing) endPendingEdit();
+    selected.markAllStale(true);
+    selected.select(g, true);
+    drawn->raise(g);
     moveCaret(row, col);
     dragMode = moving;
     return;
@@ -2116,14 +2106,14 @@ IRectangle DesignArea::pulledCells() const {
 int DesignArea::selectInside(const IRectangle& cells, int extend) {
   if (!extend) selected.clear();
   int found = 0;
-  for (const auto& g : drawn) {
+  for (const auto& g : *drawn) {
     if (!g->isSelectable()) continue;
     int r0, c0, r1, c1;
     g->cellOf(0, r0, c0);
     g->cellOf(std::max(0, g->length - 1), r1, c1);
     // A wrapped text counts by its first and last cell.
     if (r0 >= cells.minY() && r1 < cells.maxY() && std::min(c0, c1) >= cells.minX() && std::max(c0, c1) < cells.maxX()) {
-      selected.add(g.get());
+      selected.select(g.get(), false);
       ++found;
     }
   }
@@ -2141,19 +2131,23 @@ void DesignArea::released() {
   dragMode = idle;
   dragDr = dragDc = 0;
   if (!dragStarted) {
-    refresh();
+    if (!deselectStale()) refresh();
     return;
   }
   dragStarted = 0;
   if (was == pulling) selectInside(pulled, pullExtend);
   else if (was == moving && (dr || dc)) moveSelection(dr, dc);
-  else if (was == resizing && dc && selected.current() && resizeSide == left) resizeFieldLeft(*selected.current(), dc);
-  else if (was == resizing && dc && selected.current()) resizeField(*selected.current(), selected.current()->length + dc);
+  else if (was == resizing && dc && textOf(selected.current()) && resizeSide == left)
+    resizeFieldLeft(*textOf(selected.current()), dc);
+  else if (was == resizing && dc && textOf(selected.current()))
+    resizeField(*textOf(selected.current()), selected.current()->length + dc);
   refresh();
 }
 
 bool DesignArea::mouseClicked(IMouseClickEvent& event) {
   const IPoint p = event.mousePosition();
+  // Every press and release ends a quiet selection.
+  if (event.mouseAction() == IMouseClickEvent::down || event.mouseAction() == IMouseClickEvent::up) quiet = 0;
   if (event.mouseButton() == IMouseClickEvent::button2) {
     if (event.mouseAction() == IMouseClickEvent::down) {
       guardedHandler([&] {
@@ -2211,6 +2205,8 @@ bool DesignArea::mouseMoved(IMouseEvent& event) {
     if (!dragStarted) {
       if (std::labs(dx) < DesignFont::halfWidth && std::labs(dy) < DesignFont::halfHeight) return;
       dragStarted = 1;
+      // The whole selection moves: none of it is stale any more.
+      selected.markAllStale(false);
     }
     const int pressRow = int(pressPoint.y()) / DesignFont::cellHeight, pressCol = int(pressPoint.x()) / DesignFont::cellWidth;
     // A printed field keeps its line (the record's spacing places it).
@@ -2234,14 +2230,15 @@ bool DesignArea::mouseMoved(IMouseEvent& event) {
       pullPoint = IPoint(std::clamp<long>(p.x(), 0, long(columns()) * DesignFont::cellWidth - 1),
                          std::clamp<long>(p.y(), 0, long(rows()) * DesignFont::cellHeight - 1));
       refresh();
-    } else if (dragMode == resizing && selected.current()) {
+    } else if (dragMode == resizing && textOf(selected.current())) {
       // The right side changes the length; the left one the start as well.
       const bool fromLeft = resizeSide == left;
-      const int length = selected.current()->length + (fromLeft ? -dc : dc);
-      DesignGraphic probe = *selected.current();
-      probe.length = std::max(1, length);
-      const int start = probe.col + (fromLeft ? dc : 0);
-      if (dc != dragDc && length >= 1 && (probe.wrapAt > 0 || fits(probe, probe.row, start))) {
+      const TextGraphic& resized = *textOf(selected.current());
+      const int length = resized.length + (fromLeft ? -dc : dc);
+      const std::unique_ptr<DesignGraphic> probe = resized.clone();
+      probe->length = std::max(1, length);
+      const int start = probe->col + (fromLeft ? dc : 0);
+      if (dc != dragDc && length >= 1 && (resized.wrapAt > 0 || fits(*probe, probe->row, start))) {
         dragDc = dc;
         refresh();
       }
@@ -2380,7 +2377,8 @@ void DesignPage::showTooltips() {
 
 void DesignPage::selectionChanged(int announce, int withRecord) {
   DesignGraphic* first = drawing ? drawing->selection().current() : nullptr;
-  if (announce) {
+  // A quiet selection changes the page's tools but tells the frame nothing.
+  if (announce && !(drawing && drawing->isQuiet())) {
     anynode* node = nullptr;
     if (first && first->kind == DesignGraphic::windowBorder) node = reinterpret_cast<anynode*>(first->record);
     else if (first && first->kind != DesignGraphic::sample) node = static_cast<anynode*>(first->item);
@@ -2576,7 +2574,7 @@ int DesignPage::copy(int cut) {
   if (!shown) return 0;
   DDSClipBoard board(this);
   std::vector<std::unique_ptr<AnyNode>> nodes;
-  const auto& entries = drawing->selection().entries();
+  const auto& entries = drawing->selection().graphics();
   if (entries.empty()) {
     // Nothing selected: the current record.
     if (!shown->currentRecord()) return 0;
@@ -2682,14 +2680,14 @@ void DesignPage::designPageSelectedMenuItems(IMenu& menu, unsigned long count, i
     add(4353, 4346, (attributes & designattr::UL) != 0, 0);
   }
   bool constants = false;
-  for (DesignGraphic* g : drawing->selection().entries()) constants = constants || g->kind == DesignGraphic::constant;
+  for (DesignGraphic* g : drawing->selection().graphics()) constants = constants || g->kind == DesignGraphic::constant;
   if (constants) add(4375, 0, 0, 0);
 }
 
 bool DesignPage::updateSelectedMenu(IMenu& menu) {
   guardedHandler([&] {
     if (menu.containsItem(LumoMenu::placeholder)) menu.deleteItem(LumoMenu::placeholder);
-    const unsigned long count = drawing->selection().entries().size();
+    const unsigned long count = drawing->selection().graphics().size();
     if (shown && shown->hasCurrentRecord()) designPageSelectedMenuItems(menu, count, 0);
     if (count) {
       LumoMenu::addSeparatorToMenu(menu, 0);
@@ -2706,7 +2704,7 @@ bool DesignPage::updateSelectedMenu(IMenu& menu) {
 }
 
 void DesignPage::fillPopUp(IMenu& menu) {
-  const unsigned long count = drawing->selection().entries().size();
+  const unsigned long count = drawing->selection().graphics().size();
   const DesignGraphic* first = drawing->selection().current();
   if (first && first->kind == DesignGraphic::helpArea) {
     // A help area's pop-up: its edit items, the properties as the default.
@@ -2971,7 +2969,7 @@ bool DesignPage::userMessage(IEvent& event) {
 }
 
 bool DesignPage::updateEditMenu(IMenu& menu) {
-  const size_t selected = drawing->selection().entries().size();
+  const size_t selected = drawing->selection().graphics().size();
   // Each item only where the menu has it.
   auto enable = [&menu](unsigned long id, bool on) {
     if (menu.containsItem(id)) menu.enableItem(id, on);
@@ -3005,7 +3003,7 @@ bool DesignPage::knownCommand(unsigned long command) {
 
 bool DesignPage::pageCommand(unsigned long command) {
   switch (command) {
-    case 8: case 16: case 287: return true;  // quiet selection: nothing pending here
+    case 8: case 16: case 287: drawing->quietSelection(); return true;
     case 4213: if (!drawing->deleteSelected()) makeSound(informationSound); return true;
     case 4216: drawing->selectAll(); return true;
     case 4217: drawing->deselectAll(); return true;
@@ -3031,7 +3029,7 @@ bool DesignPage::pageCommand(unsigned long command) {
     case 4375: drawing->convertAtCaret(); return true;
     case 4359: drawing->addLine(drawing->caretRow()); return true;
     case 4360: drawing->deleteLine(drawing->caretRow()); return true;
-    case 4224: drawing->setGrid(!Settings::isGridOn()); return true;
+    case 4224: drawing->showGrid(!Settings::isGridOn(), 1); return true;
     case 4337: case 4338: case 4339: case 4340: case 4341: case 4342: case 4343: case 4344: case 4345: {
       static const short colours[] = {designcolor::green,  designcolor::neutral, designcolor::red,
                                       designcolor::turquoise, designcolor::yellow, designcolor::pink,
@@ -3064,10 +3062,7 @@ bool DesignPage::pageCommand(unsigned long command) {
     case 4231: Settings::setMoveInCurrentDisplaySizeOnly(!Settings::moveInCurrentDisplaySizeOnly()); return true;
     case 4237: case 4238: case 4239: {
       const auto type = static_cast<unsigned char>(command - 4237);
-      if (Settings::zoomType() != type) {
-        drawing->zoomToFit(type, 0, int(port->size().width()), int(port->size().height()));
-        Settings::setZoomType(type);
-      }
+      drawing->zoomToStep(Settings::zoomType() != type, type);
       return true;
     }
     case 4241: drawing->zoomStep(designzoom::zoomIn); return true;
@@ -3081,7 +3076,7 @@ bool DesignPage::pageCommand(unsigned long command) {
     case 4243: previousOrNextRecord(1); return true;
     case 4255: previousOrNextRecord(0); return true;
     case DesignArea::kTransferMove: case DesignArea::kTransferCopy: case DesignArea::kTransferCancel:
-      drawing->finishTransfer(command);
+      drawing->finishDrag(command);
       return true;
     case 4416: drawing->moveSelection(-1, 0); return true;
     case 4417: drawing->moveSelection(1, 0); return true;

@@ -12,6 +12,7 @@
 #include "forms/formclient/design/designfont.h"
 #include "forms/formclient/design/designmodel.h"
 #include "forms/formclient/design/designtools.h"
+#include "forms/formclient/design/graphics.h"
 #include "forms/formclient/design/notices.h"
 #include "forms/formmodel/helpnode.h"
 #include "forms/formmodel/recordnode.h"
@@ -64,92 +65,6 @@ bool guardedHandler(Work&& work) {
     return false;
   }
 }
-
-// Colour codes and display-attribute bits of a drawn item.
-namespace designcolor {
-enum : short { defaultColor = -3, white = -2, black = -1, blue = 1, red = 2, pink = 3, green = 4,
-               turquoise = 5, yellow = 6, neutral = 7, brown = 14 };
-}
-namespace designattr {
-enum : unsigned short { UL = 0x0001, BL = 0x0002, HI = 0x0004, RI = 0x0010, CS = 0x0020, ND = 0x0040,
-                        PR = 0x0080, PC = 0x0100 };
-}
-
-// One drawn object: a field or constant, a window border or an ornament.
-struct DesignGraphic {
-  enum Kind : unsigned char { field = 5, constant = 6, windowBorder = 8, helpArea = 9, sample = 13,
-                              pageMark = 14 };
-  void* item = nullptr;         // the model record shown; null for ornaments
-  void* repeats = nullptr;      // a subfile sample's field
-  // Whether the element draws the object: itself or a sample of it.
-  bool draws(const void* object) const {
-    return object && (kind == sample ? repeats == object : item == object && kind != windowBorder);
-  }
-  ND_Record* record = nullptr;  // the record the object belongs to
-  Kind kind = field;
-  int row = 0, col = 0;         // first cell, from 1
-  int length = 0;               // cells across
-  int height = 1;               // rows down (window borders)
-  int rowOrigin = 0, colOrigin = 0;  // the window's offset of the record's positions
-  IString text;
-  short color = designcolor::defaultColor;
-  unsigned short attributes = 0;
-  int wrapAt = 0;               // a display's columns: the text goes on at the next row's start
-  int lineLength = 0;           // a continued-entry field's width: the text goes on below, as many a row
-  bool halftone = false;        // of a record that is not the current one, drawn dimmed
-  std::string borderChars;      // a window border's eight characters, corners and sides; empty: lines
-  struct Title {
-    std::string text;
-    int row, col;
-    short color;
-  };
-  std::vector<Title> titles;    // a window border's titles, on its top or bottom row
-  int isSelectable() const { return item && (kind == field || kind == constant) ? 1 : 0; }
-  int covers(int r, int c) const {
-    if (lineLength > 0 && height == 1) {
-      const int rowsDown = (length + lineLength - 1) / lineLength;
-      if (r < row || r >= row + rowsDown || c < col || c >= col + lineLength) return 0;
-      return (r - row) * lineLength + (c - col) < length;
-    }
-    if (wrapAt > 0 && height == 1 && col + length - 1 > wrapAt) {
-      const long at = long(r - 1) * wrapAt + c, first = long(row - 1) * wrapAt + col;
-      return at >= first && at < first + length;
-    }
-    return r >= row && r < row + height && c >= col && c < col + length;
-  }
-  // The cell of the text's i-th character (from 0), wrapped at wrapAt.
-  void cellOf(int i, int& r, int& c) const {
-    if (lineLength > 0) {
-      r = row + i / lineLength;
-      c = col + i % lineLength;
-      return;
-    }
-    r = row;
-    c = col + i;
-    if (wrapAt > 0)
-      while (c > wrapAt) {
-        c -= wrapAt;
-        ++r;
-      }
-  }
-};
-
-// The selected objects, in the order they were selected; the first is the
-// anchor of alignments.
-class SelectList {
- public:
-  const std::vector<DesignGraphic*>& entries() const { return list; }
-  int isSelected(const DesignGraphic* g) const;
-  void add(DesignGraphic* g);
-  void remove(DesignGraphic* g);
-  void clear() { list.clear(); }
-  DesignGraphic* current() const { return list.empty() ? nullptr : list.front(); }
-  // The items of the selection (to find them again after a new layout).
-  std::vector<void*> items() const;
-
- private:
-  std::vector<DesignGraphic*> list;
-};
 
 // The undo entry of a field's resize: the length and decimals it had.
 class LengthUndo : public UndoObject {
@@ -212,7 +127,7 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   // move it there, copy it there, or leave it.
   static constexpr unsigned long kTransferMove = 4415, kTransferCopy = 4418, kTransferCancel = 4419;
   // Does what the pop-up chose with the offset dragged; the caret follows.
-  int finishTransfer(unsigned long command);
+  int finishDrag(unsigned long command);
   // The offset the last second-button drag let go at (cells).
   int transferRows() const { return transferDr; }
   int transferColumns() const { return transferDc; }
@@ -237,10 +152,14 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   int removeElements(const void* item, int* wasSelected = nullptr);
   // The elements of the object's record on its first row, its own included.
   int elementsOnRowOf(const DesignGraphic& g) const;
-  const std::vector<std::unique_ptr<DesignGraphic>>& graphics() const { return drawn; }
+  const DesignGraphicList& graphics() const { return *drawn; }
   SelectList& selection() { return selected; }
+  // The text graphic of a field or constant of the file's kind.
+  virtual std::unique_ptr<TextGraphic> createTextGraphic() const { return std::make_unique<DisplayTextGraphic>(); }
+  // Whether the selection may hold the graphic.
+  virtual int isGraphicValid(const DesignGraphic& g) const { return g.isValidGraphic(); }
   // The topmost selectable object at the cell, or null.
-  DesignGraphic* graphicAt(int row, int col) const;
+  TextGraphic* graphicAt(int row, int col) const;
   // The window whose border ring holds the cell, else a help area drawn
   // over it; null when none. Selected, they show their sizes on the tool
   // bar and their properties; moving, deleting and arranging pass them by.
@@ -265,7 +184,14 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   // selection with extend. Moves the caret there. 1 when an object is there.
   int selectAtPoint(int row, int col, int extend);
   void selectAll();
-  void deselectAll();
+  // Deselects every object, the current one kept with keepFirst; each
+  // text goes back to its place in the drawing order.
+  void deselectAll(int keepFirst = 0);
+  // Deselects the object of the key: its graphic goes back to its place in
+  // the drawing order and is repainted; 1 when it was selected.
+  int deselect(const void* key);
+  // Deselects every stale entry (those a click did not take over again).
+  int deselectStale();
   // Moves every selected object by the offset as one undo step; refused
   // (sound, nothing moved) when any would leave its screen or window.
   int moveSelection(int rows, int columns);
@@ -295,6 +221,12 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   // over by endPendingEdit. 0 (with the refusal sound) when the caret is
   // on no field.
   int typeAtCaret(char c);
+  // Whether typing may change the text at the caret: nothing there, or a
+  // field or constant that reaches the caret, whose kind may be typed over
+  // (not a constant the system fills), that is no choice field and no
+  // continued-entry field as wide as its display length.
+  int mayChangeTextAtCaret() const;
+  int mayChangeTextAt(int row, int col) const;
   int backspaceAtCaret();
   // The Delete key: removes the character under the caret.
   int deleteAtCaret();
@@ -351,8 +283,19 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   int zoomStep(unsigned char kind);
   // 1 while the packaged font could not be added and the fixed font draws.
   int usesFixedFont() const { return fixedFont; }
-  // The grid lines along the last pixel row and column of every cell.
-  void setGrid(int on);
+  // The zoom type given (fit 80 columns, the display's width, width and
+  // height) for the view port's size; nothing unless `differs`. The type
+  // is stored when the zoom took.
+  int zoomToStep(int differs, unsigned char step);
+  // The grid lines along the last pixel row and column of every cell: the
+  // grid graphic (id 16) at the bottom of the list, once; 1 always.
+  int showGrid(int on, int refreshNow);
+  // Ends a pending edit; the next announcements until a mouse press or
+  // release do not tell the frame.
+  void quietSelection();
+  int isQuiet() const { return quiet; }
+  // The pixel point of the caret's cell.
+  IPoint caretPoint() const;
   // Sizes the area to its model's rows and columns in cells.
   void sizeToDisplay();
 
@@ -362,13 +305,13 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   int handleAt(const IPoint& p) const;
   // Changes a field's length as one undo step (0 when it does not fit or
   // its kind has a fixed length).
-  int resizeField(DesignGraphic& g, int length);
+  int resizeField(TextGraphic& g, int length);
   // Moves a field's left side by the columns (its end stays), as one undo
   // step; 0 when it does not fit or its kind has a fixed length.
-  int resizeFieldLeft(DesignGraphic& g, int columns);
+  int resizeFieldLeft(TextGraphic& g, int columns);
   // Writes a checked resize as one undo step: the start moved by the
   // columns (0 keeps it) and the new length.
-  int commitResize(DesignGraphic& g, int columns, int length);
+  int commitResize(TextGraphic& g, int columns, int length);
   // The side being dragged while resizing (right or left).
   int resizingSide() const { return resizeSide; }
   Mode mode() const { return dragMode; }
@@ -392,14 +335,18 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
 
  private:
   // The graphics and printed lines of the model, built into the lists given.
-  void build(std::vector<std::unique_ptr<DesignGraphic>>& into, std::vector<PageLine>& linesInto);
+  void build(std::unique_ptr<DesignGraphicList>& into, std::vector<PageLine>& linesInto);
+  // A graphics list of the file's kind, in step with the selection.
+  virtual std::unique_ptr<DesignGraphicList> newList();
+  // The list holds the grid graphic while the setting "Grid" is on.
+  static void syncGrid(DesignGraphicList& list);
   void layoutDisplay(DesignModel& model);
   // The records the page shows: all, or the current one alone.
   static bool shows(DesignModel& model, ND_Record* record);
   // A window's border colour, attributes and characters, and its titles
   // on the border, from the record's WDWBORDER and WDWTITLE keywords in
   // effect.
-  void decorateWindow(DesignGraphic& border, GroupRecordNode& entry);
+  void decorateWindow(WindowFrameGraphic& border, GroupRecordNode& entry);
   // The help areas of a record's help specifications, in screen cells.
   void addHelpAreas(ND_Record* record, bool current);
   void layoutPrinter(DesignModel& model);
@@ -449,7 +396,7 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   int removeTyped(int offset);
   // The last character of a field or constant goes with it (one undo
   // step); a locked node says so and stays.
-  int removeLastCharacter(DesignGraphic& g);
+  int removeLastCharacter(TextGraphic& g);
 
   void pressed(const IPoint& p, int extend);
   void released();
@@ -465,14 +412,16 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   int resizeSide = 0;          // the side a resize drags
   IPoint pullPoint;            // where the selection rectangle's moving corner is
   int pullExtend = 0;
-  std::vector<std::unique_ptr<DesignGraphic>> drawn;
+  // The selection before the graphics: the list takes entries out of it.
+  SelectList selected{this};
+  std::unique_ptr<DesignGraphicList> drawn;
+  int quiet = 0;
   std::unique_ptr<IStaticText> tipWindow;
   std::vector<PageLine> lines;
   // Sets a spacing keyword's number of lines (at most 255) as one undo step.
   static void setSpacing(ND_Keyword* keyword, int lines);
-  SelectList selected;
   RowCol caret{1, 2};
-  DesignGraphic* editing = nullptr;  // the object being typed over
+  TextGraphic* editing = nullptr;  // the object being typed over
   std::string editText;
 };
 
@@ -481,11 +430,19 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
 class DesignAreaDSPF : public DesignArea {
  public:
   using DesignArea::DesignArea;
+  std::unique_ptr<TextGraphic> createTextGraphic() const override { return std::make_unique<DisplayTextGraphic>(); }
+
+ protected:
+  std::unique_ptr<DesignGraphicList> newList() override { return std::make_unique<DisplayGraphicList>(&selection()); }
 };
 
 class DesignAreaPRTF : public DesignArea {
  public:
   using DesignArea::DesignArea;
+  std::unique_ptr<TextGraphic> createTextGraphic() const override { return std::make_unique<PrinterTextGraphic>(); }
+
+ protected:
+  std::unique_ptr<DesignGraphicList> newList() override { return std::make_unique<PrinterGraphicList>(&selection()); }
 };
 
 // The scrolling view of the design area; the page's rulers follow each

@@ -653,7 +653,7 @@ void DesignToolBar::selectionChanged(DesignGraphic* graphic) {
     if (DesignToolButton* b = button(id)) b->enable(hasRecord);
   // A selected text constant can be made a field.
   bool textConstant = false;
-  for (DesignGraphic* g : page.area().selection().entries())
+  for (DesignGraphic* g : page.area().selection().graphics())
     textConstant = textConstant || (g->kind == DesignGraphic::constant && g->item &&
                                     FieldNode(static_cast<ND_Field*>(g->item)).fieldType() <= 1);
   button(convertButton)->enable(textConstant);
@@ -669,7 +669,7 @@ void DesignToolBar::selectionChanged(DesignGraphic* graphic) {
   button(objectRenameButton)->enable(renamable);
   button(objectRenameButton)->latch(renamingField);
   combo(objectCombo)->setEntryReadOnly(!renamingField);
-  const bool several = page.area().selection().entries().size() > 1;
+  const bool several = page.area().selection().graphics().size() > 1;
   for (unsigned long i = 0; i < 6; ++i) button(firstArrangeButton + i)->enable(several);
   // Length and decimals of a named field, the width and height of a help
   // area or a window on the display size shown; nothing for anything else.
@@ -767,10 +767,11 @@ bool DesignToolBar::edit(IControlEvent& event) {
       if (id == decimalsField && value != long(window.windowHeight(size))) window.setWindowHeight(value, size);
       return;
     }
-    if (!current->item || current->kind != DesignGraphic::field) return;
+    TextGraphic* text = textOf(current);
+    if (!current->item || current->kind != DesignGraphic::field || !text) return;
     FieldNode node(static_cast<ND_Field*>(current->item));
     if (id == lengthField) {
-      if (value != long(node.length()) && !page.area().resizeField(*current, int(value))) {
+      if (value != long(node.length()) && !page.area().resizeField(*text, int(value))) {
         makeSound(informationSound);
         selectionChanged(current);
       }

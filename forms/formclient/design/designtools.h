@@ -19,7 +19,7 @@
 class DesignPage;
 class FieldNode;
 class IFlyOverHelpHandler;
-struct DesignGraphic;
+class DesignGraphic;
 
 // A control's label: the text of the id without its mnemonic mark and
 // accelerator; the fallback when the resources have no such text.

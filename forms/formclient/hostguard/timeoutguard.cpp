@@ -83,27 +83,13 @@ struct threadTimeoutDialog::Parts {
   IPushButton* stop = nullptr;
   std::array<std::unique_ptr<IBitmapControl>, 5> busy;
   ITimer timer;
-  struct Commands : ICommandHandler {
-    explicit Commands(threadTimeoutDialog& d) : dialog(d) {}
-    bool command(ICommandEvent& event) override {
-      if (event.commandId() != kStopButton) return false;
-      dialog.dismiss(static_cast<unsigned long>(-1));
-      return true;
-    }
-    bool systemCommand(ICommandEvent&) override {
-      dialog.dismiss(static_cast<unsigned long>(-1));
-      return true;
-    }
-    threadTimeoutDialog& dialog;
-  };
-  std::unique_ptr<Commands> commands;
 };
 
-threadTimeoutDialog::threadTimeoutDialog(unsigned long timeoutMs, std::function<bool()> finished)
+threadTimeoutDialog::threadTimeoutDialog(const TimeoutDialogBlock& block)
     : IFrameWindow(kDialogId, nullptr, nullptr, IRectangle(), IFrameWindow::dialogStyle, guardText(kWaitTextId, "Host call")),
       parts_(new Parts),
-      remaining_(static_cast<float>(timeoutMs) / 1000.0f),
-      finished_(std::move(finished)) {
+      remaining_(static_cast<float>(block.timeoutMs) / 1000.0f),
+      threadHandle_(block.threadHandle) {
   Parts& p = *parts_;
   p.outer = new IMultiCellCanvas(kOuterCanvas, this, this);
   p.inner = new IMultiCellCanvas(kInnerCanvas, p.outer, p.outer);
@@ -119,32 +105,42 @@ threadTimeoutDialog::threadTimeoutDialog(unsigned long timeoutMs, std::function<
     p.inner->addToCell(p.busy[i].get(), 1, 1);
     p.busy[i]->show(i == 0);
   }
-  p.inner->addToCell(p.wait, 3, 1).setRowHeight(2, 5);
+  p.inner->addToCell(p.wait, 3, 1).setColumnWidth(2, 5);
   p.outer->setFont(CommonView::defaultFont());
   p.outer->addToCell(p.inner, 2, 2, 6, 1)
       .addToCell(p.label, 2, 4)
       .addToCell(p.seconds, 4, 4)
       .addToCell(p.stop, 6, 4)
-      .setColumnWidth(1, 10)
-      .setColumnWidth(3, 10)
-      .setColumnWidth(5, 10)
-      .setRowHeight(1, 15)
-      .setRowHeight(3, 5)
-      .setRowHeight(5, 20)
-      .setRowHeight(7, 0, true)
-      .setRowHeight(8, 15);
+      .setRowHeight(1, 10)
+      .setRowHeight(3, 10)
+      .setRowHeight(5, 10)
+      .setColumnWidth(1, 15)
+      .setColumnWidth(3, 5)
+      .setColumnWidth(5, 20)
+      .setColumnWidth(7, 0, true)
+      .setColumnWidth(8, 15);
   setClient(p.outer);
   setDefaultButton(p.stop);
-  p.commands = std::make_unique<Parts::Commands>(*this);
-  p.commands->handleEventsFor(this);
+  handleEventsFor(this);
   const ISize size = p.outer->minimumSize();
   moveSizeToClient(IRectangle(0, 0, size.width(), size.height()));
 }
 
 threadTimeoutDialog::~threadTimeoutDialog() {
   parts_->timer.stop();
-  if (parts_->commands) parts_->commands->stopHandlingEventsFor(this);
+  stopHandlingEventsFor(this);
   delete parts_;
+}
+
+bool threadTimeoutDialog::command(ICommandEvent& event) {
+  if (event.commandId() != kStopButton) return false;
+  dismiss(static_cast<unsigned long>(-1));
+  return true;
+}
+
+bool threadTimeoutDialog::systemCommand(ICommandEvent&) {
+  dismiss(static_cast<unsigned long>(-1));
+  return true;
 }
 
 IString threadTimeoutDialog::secondsText(float seconds) {
@@ -156,7 +152,7 @@ IString threadTimeoutDialog::secondsText(float seconds) {
 }
 
 void threadTimeoutDialog::tick() {
-  if (finished_ && finished_()) {
+  if (threadHandle_ && threadHandle_()) {
     dismiss(0);
     return;
   }
@@ -194,6 +190,8 @@ int threadTimeoutDialog::runCommunicationThread(void (*threadFunction)(void*), v
   const auto* bytes = static_cast<const unsigned char*>(data);
   state->copy.assign(bytes, bytes + (data ? dataSize : 0));
   state->block.data = data ? state->copy.data() : nullptr;
+  // The dialog's copy of the block is taken before the worker may write it.
+  const CommunicationThreadBlock started = state->block;
   try {
     std::thread([state, threadFunction] {
       try {
@@ -238,7 +236,13 @@ int threadTimeoutDialog::runCommunicationThread(void (*threadFunction)(void*), v
 
   if (!waitForWorker(firstWaitMs > 0 ? firstWaitMs : 0)) {
     if (gui) {
-      threadTimeoutDialog dialog(timeoutMs, finished);
+      TimeoutDialogBlock dialogBlock;
+      dialogBlock.threadHandle = finished;
+      dialogBlock.timeoutMs = static_cast<std::uint32_t>(timeoutMs);
+      dialogBlock.data = started.data;
+      dialogBlock.closeAfterExtract = started.closeAfterExtract;
+      dialogBlock.openHandle = started.openHandle;
+      threadTimeoutDialog dialog(dialogBlock);
       dialog.parts_->timer.start([&dialog] { dialog.tick(); }, kTickMs);
       if (!finished()) dialog.showModally();
       dialog.parts_->timer.stop();

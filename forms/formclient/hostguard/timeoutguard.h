@@ -13,9 +13,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 
 #include "platform/classlib/gui/iframe.h"
+#include "platform/classlib/gui/ihandler.h"
 
 class IStaticText;
 
@@ -27,7 +29,18 @@ struct CommunicationThreadBlock {
   char* openHandle;
 };
 
-class threadTimeoutDialog : public IFrameWindow {
+// What the count-down dialog is built from: the worker's handle (it
+// answers true once the worker has ended), the count-down in milliseconds
+// and a copy of the worker's block, which the dialog does not use.
+struct TimeoutDialogBlock {
+  std::function<bool()> threadHandle;
+  std::uint32_t timeoutMs = 0;
+  void* data = nullptr;
+  int closeAfterExtract = 0;
+  char* openHandle = nullptr;
+};
+
+class threadTimeoutDialog : public IFrameWindow, public ICommandHandler {
  public:
   static constexpr unsigned long kDialogId = 1000;
 
@@ -49,8 +62,8 @@ class threadTimeoutDialog : public IFrameWindow {
   // the close is only logged.
   static void setRequestCloser(std::function<void(const char*)> closer);
 
-  // The count-down dialog over a worker whose end `finished` reports.
-  threadTimeoutDialog(unsigned long timeoutMs, std::function<bool()> finished);
+  // The count-down dialog over the block's worker.
+  explicit threadTimeoutDialog(const TimeoutDialogBlock& block);
   ~threadTimeoutDialog() override;
   // One step of the count-down (every 100 ms): ends the dialog with 0 when
   // the worker is done, with -1 when the time is over.
@@ -59,10 +72,15 @@ class threadTimeoutDialog : public IFrameWindow {
   // The text the count-down shows: the seconds with one decimal ("9.9").
   static IString secondsText(float seconds);
 
+ protected:
+  // The stop button and the frame's Close each give up the wait (-1).
+  bool command(ICommandEvent& event) override;
+  bool systemCommand(ICommandEvent& event) override;
+
  private:
   struct Parts;
   Parts* parts_;
   float remaining_;
   int icon_ = 0;
-  std::function<bool()> finished_;
+  std::function<bool()> threadHandle_;
 };

@@ -520,6 +520,12 @@ unsigned long IContainerControl::columnWidth(unsigned long index) const {
   return index < static_cast<unsigned long>(d_->tree->columnCount()) ? d_->tree->columnWidth(static_cast<int>(index)) : 0;
 }
 
+IContainerControl& IContainerControl::setColumnWidth(unsigned long index, unsigned long width) {
+  if (index < static_cast<unsigned long>(d_->tree->columnCount()))
+    d_->tree->setColumnWidth(static_cast<int>(index), static_cast<int>(width));
+  return *this;
+}
+
 IContainerControl& IContainerControl::fitColumn(unsigned long index) {
   if (index < static_cast<unsigned long>(d_->tree->columnCount())) {
     const int c = static_cast<int>(index);

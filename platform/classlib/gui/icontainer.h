@@ -134,6 +134,7 @@ public:
   unsigned long numberOfColumns() const;
   IContainerColumn* columnAt(unsigned long index) const;
   unsigned long columnWidth(unsigned long index) const;
+  IContainerControl& setColumnWidth(unsigned long index, unsigned long width);
   // Widens or narrows a column (all of them) to its contents and heading.
   IContainerControl& fitColumn(unsigned long index);
   IContainerControl& fitAllColumns();

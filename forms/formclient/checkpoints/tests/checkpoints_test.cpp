@@ -136,8 +136,8 @@ TEST_F(Checkpoints, TheListDialogRestoresTheChosenCheckpointAndNothingWithoutACh
       const std::vector<IContainerObject*> rows = list->allObjects();
       ASSERT_EQ(rows.size(), 3u);
       // The design's own checkpoints and the user's show their icons.
-      EXPECT_EQ(rows[0]->iconId(), CheckpointListDialog::kDesignIcon);
-      EXPECT_EQ(rows[2]->iconId(), CheckpointListDialog::kUserIcon);
+      EXPECT_EQ(rows[0]->iconId(), CheckpointContainer::kDesignIcon);
+      EXPECT_EQ(rows[2]->iconId(), CheckpointContainer::kUserIcon);
       EXPECT_EQ(rows[2]->columnText(3).str(), "User");
       auto* restore = dynamic_cast<IPushButton*>(frame.windowWithId(CheckpointListDialog::kRestore));
       ASSERT_NE(restore, nullptr);
@@ -166,6 +166,27 @@ TEST_F(Checkpoints, TheListDialogRestoresTheChosenCheckpointAndNothingWithoutACh
       EXPECT_EQ(source.loaded[0], (std::pair<std::string, int>{"Before the big move", chkPtUser}));
     }
   }
+}
+
+TEST_F(Checkpoints, TheNameColumnWidensWithTheNamesUpToItsLimitAndTheMinimumSizeFollows) {
+  CheckpointListDialog narrow(nullptr, source);
+  CheckpointContainer& before = *narrow.list();
+  const unsigned long firstWidth = before.columnWidth(0);
+  const IFont font = before.font();
+  EXPECT_GE(firstWidth, font.textWidth(IString("Before the big move")));
+  EXPECT_LT(firstWidth, before.nameColumnLimit());
+
+  touch(dir.path() / "long.chk", 2026, 6, 1, 12, 0);
+  source.user[std::string(60, 'M')] = (dir.path() / "long.chk").string();
+  CheckpointListDialog wide(nullptr, source);
+  CheckpointContainer& list = *wide.list();
+  EXPECT_EQ(list.columnWidth(0), list.nameColumnLimit()) << "a long name is cut off at 38 Ms";
+  unsigned long across = 0;
+  for (unsigned long i = 0; i < 4; ++i) across += list.columnWidth(i);
+  EXPECT_EQ(list.minimumSize().width(), static_cast<long>(across));
+  EXPECT_EQ(list.minimumSize().height(), 6 * (static_cast<long>(font.maxCharHeight()) + 3));
+  EXPECT_GE(list.columnWidth(1), font.textWidth(IString("2026/06/01"))) << "the dates are not clipped";
+  EXPECT_EQ(list.helpPanel(), 28082u);
 }
 
 TEST_F(Checkpoints, TheNameDialogTakesAtMostFiftyCharactersAndPassesAnEmptyName) {

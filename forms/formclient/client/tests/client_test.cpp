@@ -206,10 +206,11 @@ TEST_F(ClientTest, TheDesignPageDrawsAWindowWithItsSubfileInstances) {
   EXPECT_EQ(drawn(area, "WHSFTR"), " 19,23");
   // Colours and attributes as the keywords give them.
   for (const auto& g : area.graphics()) {
-    if (g->record == record("WHSCTL") && g->text.str() == "Opt") {
+    const TextGraphic* text = textOf(g.get());
+    if (g->record == record("WHSCTL") && text && text->text.str() == "Opt") {
       EXPECT_EQ(g->attributes & designattr::HI, designattr::HI);
     }
-    if (g->record == record("WHSCTL") && g->text.str() == "1=Select") {
+    if (g->record == record("WHSCTL") && text && text->text.str() == "1=Select") {
       EXPECT_EQ(g->color, designcolor::blue);
     }
   }
@@ -266,14 +267,14 @@ TEST_F(ClientTest, MovesAndAlignmentChangeTheModelAndUndoRestoresThem) {
   ASSERT_EQ(cordno.row(0), 3u);
   ASSERT_EQ(cordno.column(0), 15u);
   ASSERT_EQ(area.selectAtPoint(3, 17, 0), 1);
-  ASSERT_EQ(area.selection().entries().size(), 1u);
+  ASSERT_EQ(area.selection().graphics().size(), 1u);
   EXPECT_EQ(area.selection().current()->item, static_cast<void*>(field("LINCTL", "CORDNO")));
   EXPECT_EQ(DesignModel::pCurrentRls()->rlsRecord, record("LINCTL"));
   EXPECT_EQ(area.moveSelection(1, 3), 1);
   EXPECT_EQ(cordno.row(0), 4u);
   EXPECT_EQ(cordno.column(0), 18u);
   EXPECT_EQ(area.graphicOf(field("LINCTL", "CORDNO"))->col, 18);
-  EXPECT_EQ(area.selection().entries().size(), 1u);  // the selection survives the new layout
+  EXPECT_EQ(area.selection().graphics().size(), 1u);  // the selection survives the new layout
   // Off the screen: refused, nothing moves.
   EXPECT_EQ(area.moveSelection(0, -30), 0);
   EXPECT_EQ(cordno.column(0), 18u);
@@ -283,11 +284,11 @@ TEST_F(ClientTest, MovesAndAlignmentChangeTheModelAndUndoRestoresThem) {
 
   // Align to the anchor's first column: the second row moves, the anchor's row stays.
   auto at = [&](const char* recordName, const char* name) { return area.graphicOf(field(recordName, name)); };
-  DesignGraphic* order = area.graphicAt(3, 2);  // 'Order . . :'
+  TextGraphic* order = area.graphicAt(3, 2);  // 'Order . . :'
   ASSERT_NE(order, nullptr);
   area.selectAtPoint(order->row, order->col, 0);
   area.selectAtPoint(at("LINCTL", "CCUSNM")->row, at("LINCTL", "CCUSNM")->col, 1);
-  ASSERT_EQ(area.selection().entries().size(), 2u);
+  ASSERT_EQ(area.selection().graphics().size(), 2u);
   // Both on row 3: nothing to align.
   EXPECT_EQ(area.alignSelected(DesignArea::alignLeft), 0);
   area.selectAtPoint(at("LINSFL", "LITEM")->row, at("LINSFL", "LITEM")->col, 1);
@@ -410,7 +411,7 @@ TEST_F(ClientTest, AConstantTypedAsASampleBecomesAField) {
     area.endPendingEdit();
     area.moveCaret(c.row, 40);
     EXPECT_EQ(client->pageToExecuteThis(4375), 1);
-    DesignGraphic* g = area.graphicAt(c.row, 40);
+    TextGraphic* g = area.graphicAt(c.row, 40);
     ASSERT_NE(g, nullptr) << c.typed;
     EXPECT_EQ(g->kind, DesignGraphic::field) << c.typed;
     const std::string line = linesWith(source(), std::to_string(c.row) + " 40");
@@ -419,7 +420,7 @@ TEST_F(ClientTest, AConstantTypedAsASampleBecomesAField) {
   // A constant of a locked record stays a constant, and the user is told.
   area.selectAtPoint(23, 2, 0);
   area.moveCaret(23, 2);
-  DesignGraphic* footer = area.graphicAt(23, 2);
+  TextGraphic* footer = area.graphicAt(23, 2);
   ASSERT_NE(footer, nullptr);
   ASSERT_EQ(footer->kind, DesignGraphic::constant);
   LockNode(record("LINFTR"));
@@ -441,6 +442,10 @@ TEST_F(ClientTest, APrinterPageLaysRecordsOutByTheirSpacing) {
   EXPECT_EQ(drawn(area, "INVHDR"), " 3,2;  3,60;  3,66");  // PAGNBR is a constant
   EXPECT_EQ(drawn(area, "INVADR"), " 6,2; INVNO 6,15;  6,40; INVDAT 6,46; BILNAM 8,2; BILAD1 9,2; BILAD2 10,2; BILCTY 11,2; BILST 11,28; BILZIP 11,31");
   EXPECT_EQ(drawn(area, "INVLIN").substr(0, 10), "LITEM 14,2");
+  for (const auto& g : area.graphics()) {
+    if (!g->isSelectable()) continue;
+    EXPECT_NE(dynamic_cast<const PrinterTextGraphic*>(g.get()), nullptr) << "a printed text";
+  }
   picture(area, "invoice_design.png");
   // Items keep their lines: a line no record prints on is told, another
   // line is refused silently.
@@ -451,7 +456,10 @@ TEST_F(ClientTest, APrinterPageLaysRecordsOutByTheirSpacing) {
   CommonView::displayFrameMessage(IString());
   EXPECT_EQ(area.moveSelection(2, 0), 0);
   EXPECT_EQ(CommonView::frameMessage().str(), "");
-  EXPECT_EQ(drawn(area, "INVADR").substr(0, 15), " 6,2; INVNO 6,1");
+  // Nothing moved; the selected field is drawn on top of the others.
+  const std::string after = drawn(area, "INVADR");
+  EXPECT_NE(after.find("INVNO 6,15"), std::string::npos) << after;
+  EXPECT_EQ(after.substr(after.size() - 10), "INVNO 6,15") << after;
 }
 
 // What the dispatcher does with a command: the focused page first, then

@@ -99,7 +99,7 @@ TEST(RulerScale, TensEndInTheirTenthColumnAndThePastTheTextIsBlank) {
 }
 
 TEST(DesignGraphics, AFieldPastTheRightEdgeGoesOnAtTheNextRowsStart) {
-  DesignGraphic g;
+  DisplayTextGraphic g;
   g.row = 5;
   g.col = 41;
   g.length = 100;
@@ -285,7 +285,7 @@ TEST_F(DesignPageTest, TheSecondDisplaySizeShowsTheRecordsAtTheirWidePositions) 
   Settings::setGridOn(1);
   DesignPage& p = show("dspf/WHSMAP.dds", kDisplay, "MAPSCR");
   EXPECT_EQ(area().rows(), 24);
-  DesignGraphic* title = area().graphicAt(1, 31);
+  TextGraphic* title = area().graphicAt(1, 31);
   ASSERT_NE(title, nullptr);
   EXPECT_EQ(title->text.str(), "Warehouse Map");
   EXPECT_TRUE(p.commandToExecute(4230));
@@ -333,7 +333,7 @@ TEST_F(DesignPageTest, DraggingMovesTheSelectionByCellsAndStopsAtTheEdge) {
   ASSERT_EQ(cordno.row(0), 3u);
   ASSERT_EQ(cordno.column(0), 15u);
   press(at(3, 16));
-  ASSERT_EQ(area().selection().entries().size(), 1u);
+  ASSERT_EQ(area().selection().graphics().size(), 1u);
   // Less than half a cell: no drag.
   moveTo(atPixel(15 * 8 + 4 + 3, 2 * 16 + 8 + 2));
   EXPECT_EQ(area().dragColumns(), 0);
@@ -373,7 +373,7 @@ TEST_F(DesignPageTest, TheSideHandlesResizeAField) {
   FieldNode cordno(field("LINCTL", "CORDNO"));
   const unsigned length = cordno.length();
   press(at(3, 16));
-  ASSERT_EQ(area().selection().entries().size(), 1u);
+  ASSERT_EQ(area().selection().graphics().size(), 1u);
   release(at(3, 16));
   // The handle sits on the right edge of the field's last cell.
   const long edge = long(15 + length - 1) * DesignFont::cellWidth;
@@ -407,7 +407,7 @@ TEST_F(DesignPageTest, TheSideHandlesResizeAField) {
   EXPECT_EQ(cordno.column(0), 15u);
   EXPECT_EQ(cordno.length(), length);
   // A constant has no handle.
-  DesignGraphic* order = area().graphicAt(3, 2);
+  TextGraphic* order = area().graphicAt(3, 2);
   ASSERT_NE(order, nullptr);
   EXPECT_EQ(area().resizableSides(*order), 0);
 }
@@ -421,7 +421,7 @@ TEST_F(DesignPageTest, APrinterPageAtThreeZoomStepsAndWithTheGrid) {
   EXPECT_EQ(p.rulers()->columns().extent(), 132);
   picture(*frame, "invoice_7x12_grid.png");
   // A printed record cannot leave its line by a drag.
-  DesignGraphic* invno = area().graphicOf(field("INVADR", "INVNO"));
+  TextGraphic* invno = textOf(area().graphicOf(field("INVADR", "INVNO")));
   ASSERT_NE(invno, nullptr);
   const int row = invno->row, col = invno->col;
   press(at(row, col));
@@ -717,7 +717,7 @@ TEST_F(DesignPageTest, TheToolBarsButtonsRunPageCommandsAndShowFlyOverHelp) {
   EXPECT_FALSE(bar.button(DesignToolBar::convertButton)->isEnabled());  // a field
   area().selectAtPoint(3, 2, 1);
   pump();
-  ASSERT_EQ(area().selection().entries().size(), 2u);
+  ASSERT_EQ(area().selection().graphics().size(), 2u);
   for (unsigned long id = 3059; id <= 3064; ++id) EXPECT_TRUE(bar.button(id)->isEnabled()) << id;
   EXPECT_TRUE(bar.button(DesignToolBar::convertButton)->isEnabled());  // and a text constant
 
@@ -781,13 +781,13 @@ TEST_F(DesignPageTest, SelectedConstantsBecomeFieldsTogether) {
       kDisplay);
   DesignPage& p = showLoaded(kDisplay, "PANEL");
   auto kindAt = [this](int row) {
-    DesignGraphic* g = area().graphicAt(row, 2);
+    TextGraphic* g = area().graphicAt(row, 2);
     return g ? g->kind : -1;
   };
   area().selectAtPoint(2, 2, 0);
   area().selectAtPoint(3, 2, 1);
   area().selectAtPoint(4, 2, 1);
-  ASSERT_EQ(area().selection().entries().size(), 3u);
+  ASSERT_EQ(area().selection().graphics().size(), 3u);
   area().moveCaret(3, 2);
   EXPECT_TRUE(p.commandToExecute(4375));
   pump();
@@ -814,7 +814,7 @@ TEST_F(DesignPageTest, SpreadingLeavesEqualGapsAndOffsetPlacementFindsRoom) {
   FieldNode cordno(field("LINCTL", "CORDNO")), ccusnm(field("LINCTL", "CCUSNM"));
   area().selectAtPoint(3, 15, 0);
   area().selectAtPoint(3, 25, 1);
-  ASSERT_EQ(area().selection().entries().size(), 2u);
+  ASSERT_EQ(area().selection().graphics().size(), 2u);
   ASSERT_EQ(model->currentRecord(), record("LINCTL"));
   // 7 and 30 columns in 80: gaps of 14, one column over: CCUSNM from 37, CORDNO from 16.
   EXPECT_TRUE(p.commandToExecute(4333));
@@ -879,7 +879,7 @@ TEST_F(DesignPageTest, CopiedFieldsArePastedAtTheCaretAndCutFieldsLeaveTheRecord
   EXPECT_TRUE(p.commandToExecute(4210));
   pump();
   EXPECT_EQ(fieldNames("LINFTR").size(), before);
-  EXPECT_TRUE(area().selection().entries().empty());
+  EXPECT_TRUE(area().selection().graphics().empty());
 }
 
 TEST_F(DesignPageTest, ThePropertiesCommandsOpenTheWindowForTheirNode) {
@@ -951,6 +951,15 @@ TEST_F(DesignPageTest, ANamedIndicatorSetMadeInTheDialogDecidesWhatTheRecordShow
   EXPECT_FALSE(attributes("TCODE") & designattr::RI);
   EXPECT_TRUE(attributes("TCODE") & designattr::UL);
   picture(*frame, "cmdkeys_edit_set.png");
+  // A field the set does not select keeps its place as blanks of its length.
+  const auto shownText = [this](const char* name) { return textOf(area().graphicOf(field("MAINT", name)))->text.str(); };
+  EXPECT_EQ(shownText("TCHGBY"), std::string(10, ' ')) << "50N51 with 50 off";
+  EXPECT_NE(shownText("TADDBY"), std::string(10, ' ')) << "N50 with 50 off";
+  const DesignGraphic* changedBy = area().graphicOf(field("MAINT", "TCHGBY"));
+  area().moveCaret(changedBy->row, changedBy->col);
+  EXPECT_EQ(area().typeAtCaret('X'), 0) << "a field shown as blanks is not typed over";
+  EXPECT_EQ(area().deleteAtCaret(), 0);
+  EXPECT_EQ(FieldNode(field("MAINT", "TCHGBY")).length(), 10u);
 
   // The View items list the sets; their commands switch the set.
   IPopUpMenu menu(frame.get());
@@ -961,6 +970,7 @@ TEST_F(DesignPageTest, ANamedIndicatorSetMadeInTheDialogDecidesWhatTheRecordShow
   EXPECT_TRUE(p.commandToExecute(4430));
   EXPECT_EQ(IndicatorSetNode::current(), nullptr);
   EXPECT_TRUE(attributes("TCODE") & designattr::RI);
+  EXPECT_NE(shownText("TCHGBY"), std::string(10, ' ')) << "without a set every field shows";
   EXPECT_TRUE(p.commandToExecute(4432));
   EXPECT_FALSE(attributes("TCODE") & designattr::RI);
 }
@@ -1018,7 +1028,7 @@ TEST_F(DesignPageTest, TheShowItemsDrawHelpAreasTheCurrentRecordAloneOrOthersDim
   EXPECT_TRUE(two.commandToExecute(4221));
   ASSERT_NE(area().graphicOf(field("LINCTL", "CORDNO")), nullptr);
   EXPECT_TRUE(area().graphicOf(field("LINCTL", "CORDNO"))->halftone);
-  const DesignGraphic* keys = area().graphicAt(23, 2);
+  const TextGraphic* keys = area().graphicAt(23, 2);
   ASSERT_NE(keys, nullptr);
   EXPECT_FALSE(keys->halftone);
   picture(*frame, "ordlin_halftone.png");
@@ -1197,8 +1207,8 @@ TEST_F(DesignPageTest, ARectanglePulledOverTheFieldsSelectsThem) {
   release(at(4, 30));
   // Rows 3 and 4: the two labels and TCODE; TDESC runs on to column 55.
   std::vector<std::string> names;
-  for (DesignGraphic* g : area().selection().entries()) names.push_back(FieldNode(static_cast<ND_Field*>(g->item)).name().str());
-  EXPECT_EQ(area().selection().entries().size(), 3u);
+  for (DesignGraphic* g : area().selection().graphics()) names.push_back(FieldNode(static_cast<ND_Field*>(g->item)).name().str());
+  EXPECT_EQ(area().selection().graphics().size(), 3u);
   EXPECT_NE(std::find(names.begin(), names.end(), "TCODE"), names.end());
   EXPECT_EQ(std::find(names.begin(), names.end(), "TDESC"), names.end());
   EXPECT_EQ(area().mode(), DesignArea::idle);
@@ -1206,7 +1216,7 @@ TEST_F(DesignPageTest, ARectanglePulledOverTheFieldsSelectsThem) {
   area().sendEvent(IMessageId::button1Down, IKeyboardEvent::ctrlBit, at(4, 60));
   area().sendEvent(IMessageId::mouseMove, IKeyboardEvent::ctrlBit, at(4, 14));
   area().sendEvent(IMessageId::button1Up, IKeyboardEvent::ctrlBit, at(4, 14));
-  EXPECT_EQ(area().selection().entries().size(), 4u);
+  EXPECT_EQ(area().selection().graphics().size(), 4u);
 }
 
 }  // namespace
@@ -1350,18 +1360,18 @@ namespace {
 TEST_F(DesignPageTest, WindowsShowTheirBorderAndTitles) {
   DesignPage& p = show("dspf/CONFIRM.dds", kDisplay, "CNFDLT CNFEXIT");
   (void)p;
-  std::vector<const DesignGraphic*> borders;
+  std::vector<const WindowFrameGraphic*> borders;
   for (const auto& g : area().graphics())
-    if (g->kind == DesignGraphic::windowBorder) borders.push_back(g.get());
+    if (g->kind == DesignGraphic::windowBorder) borders.push_back(dynamic_cast<const WindowFrameGraphic*>(g.get()));
   ASSERT_EQ(borders.size(), 2u);
-  const DesignGraphic* confirm = borders[0]->record == record("CNFDLT") ? borders[0] : borders[1];
-  const DesignGraphic* exit = confirm == borders[0] ? borders[1] : borders[0];
+  const WindowFrameGraphic* confirm = borders[0]->record == record("CNFDLT") ? borders[0] : borders[1];
+  const WindowFrameGraphic* exit = confirm == borders[0] ? borders[1] : borders[0];
   EXPECT_EQ(confirm->color, designcolor::red);
   EXPECT_TRUE(confirm->attributes & designattr::RI);
   EXPECT_EQ(exit->borderChars, "........");
   ASSERT_EQ(confirm->titles.size(), 2u);
   bool top = false, bottom = false;
-  for (const DesignGraphic::Title& t : confirm->titles) {
+  for (const WindowFrameGraphic::Title& t : confirm->titles) {
     if (t.text == "Confirm Delete") top = t.row == confirm->row && t.col == confirm->col + 1 + (confirm->length - 2 - 14) / 2;
     if (t.text == "F12=Cancel") bottom = t.row == confirm->row + confirm->height - 1;
   }
@@ -1731,8 +1741,8 @@ TEST_F(DesignPageTest, AChangedFieldRedrawsItsOwnElementsOnly) {
   ASSERT_NE(p.toolBar().combo(DesignToolBar::objectCombo), nullptr);
   EXPECT_EQ(p.toolBar().combo(DesignToolBar::objectCombo)->text().str(), "ITEM");
   // The other elements keep theirs; the selection keeps the field.
-  const DesignGraphic* description = area().graphicOf(field("LINSFL", "LDESC"));
-  const DesignGraphic* before = area().graphicOf(litem);
+  const TextGraphic* description = textOf(area().graphicOf(field("LINSFL", "LDESC")));
+  const TextGraphic* before = textOf(area().graphicOf(litem));
   const size_t count = area().graphics().size();
   // One field at a time: each message finds only its own field changed.
   FieldNode(field("LINSFL", "LNNBR")).setLength(2);
@@ -1760,7 +1770,7 @@ TEST_F(DesignPageTest, AChangedFieldRedrawsItsOwnElementsOnly) {
   EXPECT_EQ(area().graphicOf(field("LINSFL", "LNNBR"))->length, 3);
   EXPECT_EQ(area().graphicOf(litem)->length, 11);
   EXPECT_NE(area().graphicOf(field("LINSFL", "LDESC")), description);
-  description = area().graphicOf(field("LINSFL", "LDESC"));
+  description = textOf(area().graphicOf(field("LINSFL", "LDESC")));
   // A colour is the field's look.
   ASSERT_EQ(fieldstyle::setColor(litem, area().graphicOf(litem)->color, designcolor::pink), 1);
   EXPECT_TRUE(p.isMessageOnQueue(dn::kFieldLook));
@@ -1778,7 +1788,7 @@ TEST_F(DesignPageTest, MovedSubfileFieldsRepaintThePageOnlyAtTheLinesEdges) {
   pump();
   ND_Field* lnnbr = field("LINSFL", "LNNBR");  // 7 2, 3 long
   FieldNode number(lnnbr);
-  const DesignGraphic* description = area().graphicOf(field("LINSFL", "LDESC"));
+  const TextGraphic* description = textOf(area().graphicOf(field("LINSFL", "LDESC")));
   number.setColumn(3, 0, 1);
   EXPECT_TRUE(p.isMessageOnQueue(dn::kFieldMoved));
   pump();
@@ -1791,8 +1801,8 @@ TEST_F(DesignPageTest, MovedSubfileFieldsRepaintThePageOnlyAtTheLinesEdges) {
   EXPECT_FALSE(p.isMessageOnQueue(dn::kRepaint));
   EXPECT_EQ(area().graphicOf(lnnbr)->col, 1);
   // The second display size: nothing drawn changes.
-  description = area().graphicOf(field("LINSFL", "LDESC"));
-  const DesignGraphic* moved = area().graphicOf(lnnbr);
+  description = textOf(area().graphicOf(field("LINSFL", "LDESC")));
+  const TextGraphic* moved = textOf(area().graphicOf(lnnbr));
   number.setColumn(9, 1, 1);
   pump();
   EXPECT_EQ(area().graphicOf(lnnbr), moved);
@@ -2027,7 +2037,7 @@ TEST_F(DesignPageTest, ADeletedWindowTitleRedrawsTheWindowWithoutIt) {
   DesignModel::setCurrentRecord(record("WHSCTL"));
   auto titles = [this] {
     for (const auto& g : area().graphics())
-      if (g->kind == DesignGraphic::windowBorder) return g->titles.size();
+      if (g->kind == DesignGraphic::windowBorder) return dynamic_cast<const WindowFrameGraphic&>(*g).titles.size();
     return size_t{99};
   };
   EXPECT_EQ(titles(), 1u);  // "Warehouses"
@@ -2058,7 +2068,7 @@ TEST_F(DesignPageTest, SubfileKeywordsAndTheLastFieldOfALineRepaintThePage) {
   EXPECT_EQ(instances(), 5);
   // Removing a field: its elements go; the others stay, with no repaint.
   DesignModel::setCurrentRecord(record("LINSFL"));
-  const DesignGraphic* description = area().graphicOf(field("LINSFL", "LDESC"));
+  const TextGraphic* description = textOf(area().graphicOf(field("LINSFL", "LDESC")));
   ND_Field* price = field("LINSFL", "LPRICE");
   FieldNode(price).logicallyDelete(record("LINSFL"), 1);
   EXPECT_TRUE(p.isMessageOnQueue(dn::kFieldRemoved));
@@ -2105,7 +2115,7 @@ TEST(TextClasses, DoubleByteRunsAlternateLeadAndTrailAndSeparatorsSkipTheirMiddl
 // read at the pixel.
 TEST_F(DesignPageTest, AContinuedEntryFieldBreaksIntoRowsOfItsWidth) {
   show("dspf/NOTES.dds", kDisplay, "NOTEPAD");
-  const DesignGraphic* notes = area().graphicOf(field("NOTEPAD", "NTEXT"));  // 300A 6 5 CNTFLD(060)
+  const TextGraphic* notes = textOf(area().graphicOf(field("NOTEPAD", "NTEXT")));  // 300A 6 5 CNTFLD(060)
   ASSERT_NE(notes, nullptr);
   EXPECT_EQ(notes->lineLength, 60);
   EXPECT_EQ(notes->wrapAt, 0);
@@ -2128,7 +2138,7 @@ TEST_F(DesignPageTest, AContinuedEntryFieldBreaksIntoRowsOfItsWidth) {
   ASSERT_EQ(area().selectAtPoint(3, 15, 0), 1);
   ASSERT_EQ(area().attributeSelection(designattr::CS, 1), 1);
   pump();
-  const DesignGraphic* drawn = area().graphicOf(subject);
+  const TextGraphic* drawn = textOf(area().graphicOf(subject));
   ASSERT_NE(drawn, nullptr);
   EXPECT_TRUE(drawn->attributes & designattr::CS);
   area().deselectAll();
@@ -2142,7 +2152,7 @@ TEST_F(DesignPageTest, AContinuedEntryFieldBreaksIntoRowsOfItsWidth) {
   };
   EXPECT_EQ(area().charClassAt(pixel(3, 16)), textclass::singleByte);
   EXPECT_EQ(area().charClassAt(pixel(20, 70)), textclass::singleByte);
-  DesignGraphic* shownNotes = area().graphicOf(field("NOTEPAD", "NTEXT"));
+  TextGraphic* shownNotes = textOf(area().graphicOf(field("NOTEPAD", "NTEXT")));
   shownNotes->text = IString(std::string("AB") + '\x1E' + "KKLL" + '\x1F');
   EXPECT_EQ(area().charClassAt(pixel(6, 7)), textclass::shiftOut);
   EXPECT_EQ(area().charClassAt(pixel(6, 8)), textclass::leadByte);
@@ -2210,7 +2220,7 @@ TEST_F(DesignPageTest, APrintedRecordShowsOneCopyPerSampleInstance) {
   area().layout();
   bool found = false;
   for (const auto& g : area().graphics())
-    found |= g->kind == DesignGraphic::sample && g->row == first + 1 && g->text.str() == "Second line";
+    found |= g->kind == DesignGraphic::sample && g->row == first + 1 && textOf(g.get())->text.str() == "Second line";
   EXPECT_TRUE(found);
   picture(*frame, "invoice_instances.png");
   // The count goes with the design and comes back with it.
@@ -2224,15 +2234,15 @@ TEST_F(DesignPageTest, APrintedRecordShowsOneCopyPerSampleInstance) {
 
 TEST_F(DesignPageTest, APrinterSkipBackwardsStartsANewPageUnderAMarkedRow) {
   show("prtf/APCHECK.dds", kPrinter, "CHKBODY CHKSTUB");  // SKIPB(20), then SKIPB(3)
-  const DesignGraphic* payee = area().graphicOf(field("CHKBODY", "CPAYEE"));
-  const DesignGraphic* memo = area().graphicOf(field("CHKBODY", "CMEMO"));
-  const DesignGraphic* vendor = area().graphicOf(field("CHKSTUB", "CVEND"));
+  const TextGraphic* payee = textOf(area().graphicOf(field("CHKBODY", "CPAYEE")));
+  const TextGraphic* memo = textOf(area().graphicOf(field("CHKBODY", "CMEMO")));
+  const TextGraphic* vendor = textOf(area().graphicOf(field("CHKSTUB", "CVEND")));
   ASSERT_TRUE(payee && memo && vendor);
   EXPECT_EQ(payee->row, 20);
   EXPECT_EQ(memo->row, 25);
-  const DesignGraphic* mark = nullptr;
+  const TextGraphic* mark = nullptr;
   for (const auto& g : area().graphics())
-    if (g->kind == DesignGraphic::pageMark) mark = g.get();
+    if (g->kind == DesignGraphic::pageMark) mark = textOf(g.get());
   ASSERT_NE(mark, nullptr);
   EXPECT_EQ(mark->row, 26);
   EXPECT_EQ(mark->text.str().rfind("Page 2 --", 0), 0u) << mark->text.str();
@@ -2262,7 +2272,7 @@ TEST_F(DesignPageTest, APrinterSkipBackwardsStartsANewPageUnderAMarkedRow) {
 // The tip goes below the object, or above it at the bottom of the area.
 TEST_F(DesignPageTest, TheTipWindowGoesBelowTheObjectOrAboveItAtTheBottom) {
   show("dspf/NOTES.dds", kDisplay, "NOTEPAD");
-  const DesignGraphic* subject = area().graphicOf(field("NOTEPAD", "NSUBJ"));  // row 3
+  const TextGraphic* subject = textOf(area().graphicOf(field("NOTEPAD", "NSUBJ")));  // row 3
   ASSERT_NE(subject, nullptr);
   area().showTip(*subject, IString("NSUBJ 50A"));
   ASSERT_NE(area().tip(), nullptr);
@@ -2275,9 +2285,9 @@ TEST_F(DesignPageTest, TheTipWindowGoesBelowTheObjectOrAboveItAtTheBottom) {
   EXPECT_EQ(tip->size().width(), 9L * DesignFont::cellWidth);
   picture(*frame, "design-tip.png");
   // An object on the last row: the tip goes above it, in the same window.
-  DesignGraphic bottom = *subject;
-  bottom.row = area().rows();
-  area().showTip(bottom, IString("last row"));
+  const std::unique_ptr<DesignGraphic> bottom = subject->clone();
+  bottom->row = area().rows();
+  area().showTip(*bottom, IString("last row"));
   EXPECT_EQ(area().tip(), tip);
   EXPECT_EQ(tip->position().y(), (area().rows() - 2L) * DesignFont::cellHeight);
   area().hideTip();
@@ -2318,7 +2328,7 @@ TEST_F(DesignPageTest, PullDownsOpenBelowTheMenuBarOverTheOtherRecords) {
   EXPECT_EQ(edit->height, 3 + 2);
   // Each opens under its own choice: the menu bar shows "File  Edit  Help"
   // from column 2, and a border starts just left of its choice.
-  const DesignGraphic* bar = area().graphicOf(field("ACTBAR", "MBCHC"));
+  const TextGraphic* bar = textOf(area().graphicOf(field("ACTBAR", "MBCHC")));
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(bar->text.str(), "File  Edit  Help");
   EXPECT_EQ(edit->row, 2);
@@ -2337,7 +2347,7 @@ TEST_F(DesignPageTest, PullDownsOpenBelowTheMenuBarOverTheOtherRecords) {
   EXPECT_FALSE(borderOf("ACTBAR").has_value()) << "the menu bar is no window";
   // The choice field inside its window; the main panel's fields first, the
   // current pull-down last of all.
-  const DesignGraphic* choice = area().graphicOf(field("PULFILE", "PFCHC"));
+  const TextGraphic* choice = textOf(area().graphicOf(field("PULFILE", "PFCHC")));
   ASSERT_NE(choice, nullptr);
   EXPECT_EQ(choice->row, 3);
   EXPECT_EQ(choice->col, 3);
@@ -2388,7 +2398,7 @@ TEST_F(DesignPageTest, TheOnlyLineOfARecordWithoutFieldsGoesWhenTheUserAgrees) {
   loadText(report, kPrinter);
   showLoaded(kPrinter, "HEADING GAP TOTAL");
   DesignModel::setCurrentRecord(record("GAP"));
-  const DesignGraphic* total = area().graphicOf(QryFirst(record("TOTAL"), NT_FIELD));
+  const TextGraphic* total = textOf(area().graphicOf(QryFirst(record("TOTAL"), NT_FIELD)));
   ASSERT_NE(total, nullptr);
   const int before = total->row;
   // GAP's line is the one its SPACEA passes to.
@@ -2411,3 +2421,278 @@ TEST_F(DesignPageTest, TheOnlyLineOfARecordWithoutFieldsGoesWhenTheUserAgrees) {
 }
 
 }  // namespace
+
+namespace {
+
+// The colour rule of text graphics: colour code and attribute word in,
+// design colour number, attribute word and flags out.
+TEST(DesignGraphics, TextColoursFollowTheAttributeAndColourRule) {
+  using namespace designattr;
+  struct Case {
+    const char* what;
+    short color;
+    unsigned short attributes;
+    bool printer, inactive, monochrome;
+    int index;
+    unsigned short word, flags;
+  } cases[] = {
+      {"no attributes stand as 0x08", designcolor::defaultColor, 0, false, false, false, 4, none, 0x1000},
+      {"the 0x08 bit goes beside others", designcolor::blue, UL | none, false, false, false, 1, UL, 0x1000},
+      {"high intensity without colour is white", designcolor::defaultColor, HI, false, false, false, 7, HI, 0x1000},
+      {"HI RI UL together do not display", designcolor::red, HI | RI | UL, false, false, false, 0, HI | RI | UL | ND, 0},
+      {"non-display draws nothing", designcolor::yellow, ND, false, false, false, 0, ND, 0},
+      {"monochrome draws green", designcolor::pink, 0, false, false, true, 4, none, 0x1000},
+      {"an inactive record's text is half-toned", designcolor::turquoise, 0, false, true, false, 13, none, 0x1000},
+      {"white is the neutral colour", designcolor::white, 0, false, false, false, 7, none, 0x1000},
+      {"a printer's default is black", designcolor::defaultColor, 0, true, true, false, 7, none, 0},
+      {"a printer's high intensity keeps its colour", designcolor::defaultColor, HI, true, false, false, 7, HI, 0},
+  };
+  for (const Case& c : cases) {
+    const TextGraphic::Colors got = TextGraphic::drawingColors(c.color, c.attributes, c.printer, c.inactive, c.monochrome);
+    EXPECT_EQ(got.index, c.index) << c.what;
+    EXPECT_EQ(got.attributes, c.word) << c.what;
+    EXPECT_EQ(got.flags, c.flags) << c.what;
+  }
+}
+
+// A display text with column separators keeps a one-blank companion after
+// it that shares its state word; a related graphic takes the drawing bundle.
+TEST(DesignGraphics, AColumnSeparatedTextSharesItsStateWithItsBlankCompanion) {
+  DisplayTextGraphic plain, separated;
+  for (DisplayTextGraphic* g : {&plain, &separated}) {
+    g->row = 4;
+    g->col = 10;
+    g->length = 6;
+  }
+  separated.attributes = designattr::CS;
+  plain.setStateWord(graphicstate::selected);
+  separated.setStateWord(graphicstate::selected | graphicstate::current);
+  EXPECT_EQ(plain.companion(), nullptr);
+  ASSERT_NE(separated.companion(), nullptr);
+  EXPECT_EQ(separated.companion()->state, graphicstate::selected | graphicstate::current);
+  EXPECT_EQ(separated.companion()->col, 16);
+  EXPECT_EQ(separated.companion()->text.str(), " ");
+  const std::unique_ptr<DesignGraphic> copy = separated.clone();
+  ASSERT_NE(static_cast<DisplayTextGraphic&>(*copy).companion(), nullptr) << "a copy has its own companion";
+  EXPECT_NE(static_cast<DisplayTextGraphic&>(*copy).companion(), separated.companion());
+
+  WindowFrameGraphic frame;
+  frame.color = designcolor::red;
+  frame.attributes = designattr::RI;
+  separated.related = &frame;
+  separated.color = designcolor::yellow;
+  separated.passBundle(&separated);
+  EXPECT_EQ(frame.color, designcolor::yellow);
+  separated.passBundle(nullptr);
+  EXPECT_EQ(frame.color, designcolor::defaultColor);
+  EXPECT_EQ(frame.attributes, 0);
+}
+
+// The outline a graphic shows: the first state that holds.
+TEST(DesignGraphics, TheOutlineFollowsTheFirstStateThatHolds) {
+  using namespace graphicstate;
+  const int wasOutlined = Settings::showOutlineFields();
+  struct Case {
+    unsigned short state;
+    int outlineFields;
+    NodeGraphic::Outline outline;
+  } cases[] = {
+      {dragged | current | selected, 0, NodeGraphic::dragOutline},
+      {current | selected | replaced, 0, NodeGraphic::currentOutline},
+      {selected | replaced, 1, NodeGraphic::selectedOutline},
+      {replaced, 1, NodeGraphic::replacedOutline},
+      {0, 1, NodeGraphic::fieldOutline},
+      {0, 0, NodeGraphic::noOutline},
+  };
+  for (const Case& c : cases) {
+    Settings::setShowOutlineFields(c.outlineFields);
+    NodeGraphic::forgetOutlineSetting();
+    DisplayTextGraphic g;
+    g.state = c.state;
+    EXPECT_EQ(g.outline(), c.outline) << c.state;
+    // The setting is read once for the run.
+    Settings::setShowOutlineFields(!c.outlineFields);
+    EXPECT_EQ(g.outline(), c.outline) << c.state;
+  }
+  Settings::setShowOutlineFields(wasOutlined);
+  NodeGraphic::forgetOutlineSetting();
+}
+
+// The display list's order: a text put back goes to its building place,
+// below help areas and above the window frame built before it; a grid
+// ornament is never passed.
+TEST(DesignGraphics, TheDisplayListInsertsTextsInTheirPlaceAndKeepsTheSelectionInStep) {
+  SelectList selection;
+  DisplayGraphicList list(&selection);
+  int nodes[6] = {};
+  const auto add = [&](auto graphic, DesignGraphic::Kind kind, int n) {
+    graphic->kind = kind;
+    graphic->item = &nodes[n];
+    return list.append(std::move(graphic));
+  };
+  DesignGraphic* frame = add(std::make_unique<WindowFrameGraphic>(), DesignGraphic::windowBorder, 0);
+  DesignGraphic* first = add(std::make_unique<DisplayTextGraphic>(), DesignGraphic::field, 1);
+  DesignGraphic* second = add(std::make_unique<DisplayTextGraphic>(), DesignGraphic::constant, 2);
+  DesignGraphic* third = add(std::make_unique<DisplayTextGraphic>(), DesignGraphic::field, 3);
+  DesignGraphic* help = add(std::make_unique<HelpAreaGraphic>(), DesignGraphic::helpArea, 4);
+  const auto order = [&] {
+    std::vector<const DesignGraphic*> out;
+    for (const auto& g : list) out.push_back(g.get());
+    return out;
+  };
+  const std::vector<const DesignGraphic*> built{frame, first, second, third, help};
+  ASSERT_EQ(order(), built);
+  // Selected and raised, then put back.
+  ASSERT_EQ(selection.select(first, true), 1);
+  list.raise(first);
+  EXPECT_EQ(order().back(), first);
+  list.reorder(first);
+  EXPECT_EQ(order(), built);
+  EXPECT_TRUE(selection.isSelected(first)) << "putting a graphic back keeps its entry";
+  // Below a grid ornament nothing goes.
+  auto grid = std::make_unique<GridList>();
+  const DesignGraphic* gridOrnament = grid.get();
+  list.all().insert(list.all().begin(), std::move(grid));
+  first->sequence = -1;
+  list.reorder(first);
+  EXPECT_EQ(order()[0], gridOrnament);
+  EXPECT_EQ(order()[1], first);
+  // Taking a graphic out takes its entry; an ornament is never selected.
+  list.take(first);
+  EXPECT_FALSE(selection.isSelected(first));
+  EXPECT_EQ(selection.size(), 0u);
+  PlainTextGraphic mark;
+  mark.kind = DesignGraphic::pageMark;
+  EXPECT_EQ(selection.select(&mark, true), 0);
+  EXPECT_EQ(selection.select(list[0].get(), true), 0) << "ids up to 3840 mark ornaments";
+}
+
+// The selection across a new layout: entries find their objects' new
+// graphics by their nodes, the current one stays first, and an object no
+// longer drawn leaves the selection.
+TEST_F(DesignPageTest, TheSelectionFindsItsObjectsAgainAfterALayoutAndDropsTheGoneOnes) {
+  show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+  ND_Field* cordno = field("LINCTL", "CORDNO");
+  EXPECT_NE(dynamic_cast<const DisplayTextGraphic*>(area().graphicOf(cordno)), nullptr) << "a display file's text";
+  ASSERT_EQ(area().selectAtPoint(3, 16, 0), 1);
+  ASSERT_EQ(area().selectAtPoint(3, 3, 1), 1);  // the constant "Order . . :", added
+  ASSERT_EQ(area().selection().size(), 2u);
+  const DesignGraphic* constant = area().selection().graphics()[1];
+  ASSERT_EQ(constant->kind, DesignGraphic::constant);
+  void* constantNode = constant->item;
+  EXPECT_EQ(area().graphics()[area().graphics().size() - 1].get(), constant) << "the last one selected is on top";
+
+  FieldNode(cordno).setLength(9);
+  area().layout();
+  ASSERT_EQ(area().selection().size(), 2u);
+  EXPECT_EQ(area().selection().current(), area().graphicOf(cordno));
+  EXPECT_EQ(area().selection().current()->length, 9);
+  EXPECT_TRUE(area().selection().current()->state & graphicstate::current);
+  EXPECT_EQ(area().selection().graphics()[1]->item, constantNode);
+
+  // Toggling the constant out leaves the field; a sample instance is never taken.
+  ASSERT_EQ(area().selectAtPoint(3, 3, 1), 1);
+  EXPECT_EQ(area().selection().graphics(), std::vector<DesignGraphic*>{area().graphicOf(cordno)});
+  EXPECT_FALSE(area().graphicOf(constantNode)->state & graphicstate::selected);
+  EXPECT_EQ(area().selectAtPoint(9, 3, 1), 0);
+  EXPECT_EQ(area().selection().size(), 1u);
+
+  // A field that is no longer drawn goes from the selection.
+  FieldNode(cordno).setColumn(0, 0, 1);
+  area().layout();
+  EXPECT_EQ(area().graphicOf(cordno), nullptr);
+  EXPECT_EQ(area().selection().size(), 0u);
+}
+
+// A click on one of several selected objects selects it alone; a drag
+// from it moves them all.
+TEST_F(DesignPageTest, AClickOnOneOfTheSelectedObjectsKeepsItAloneAndADragMovesThemAll) {
+  show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+  ND_Field* cordno = field("LINCTL", "CORDNO");
+  for (const bool drag : {false, true}) {
+    SCOPED_TRACE(drag);
+    area().deselectAll();
+    ASSERT_EQ(area().selectAtPoint(3, 16, 0), 1);
+    ASSERT_EQ(area().selectAtPoint(3, 3, 1), 1);
+    ASSERT_EQ(area().selection().size(), 2u);
+    press(at(3, 16));
+    if (drag) moveTo(at(4, 16));
+    release(drag ? at(4, 16) : at(3, 16));
+    EXPECT_EQ(area().selection().size(), drag ? 2u : 1u);
+    EXPECT_EQ(area().selection().current(), area().graphicOf(cordno));
+  }
+  EXPECT_EQ(FieldNode(cordno).row(0), 4u) << "the drag moved the field a row down";
+}
+
+// The grid is one graphic at the bottom of the drawing order, however
+// often it is turned on; a zoom to the stored step does nothing; a quiet
+// selection lasts until the pointer acts.
+TEST_F(DesignPageTest, TheGridIsOneGraphicAtTheBottomAndAQuietSelectionLastsUntilThePointerActs) {
+  Settings::setGridOn(0);
+  DesignPage& p = show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+  const auto grids = [this] {
+    int n = 0;
+    for (const auto& g : area().graphics()) n += g->id() == GridList::kGridId ? 1 : 0;
+    return n;
+  };
+  EXPECT_EQ(grids(), 0);
+  area().showGrid(1, 1);
+  area().showGrid(1, 1);
+  EXPECT_EQ(grids(), 1);
+  EXPECT_EQ(area().graphics()[0]->id(), GridList::kGridId);
+  area().layout();
+  EXPECT_EQ(grids(), 1) << "a new layout keeps it";
+  pump();
+  const auto* lines = dynamic_cast<const GridList*>(area().graphics()[0].get());
+  ASSERT_NE(lines, nullptr);
+  EXPECT_EQ(lines->lineCount(), size_t(area().rows() + area().columns())) << "a line per row and column";
+  EXPECT_TRUE(p.commandToExecute(4224));
+  EXPECT_EQ(grids(), 0);
+  EXPECT_EQ(Settings::isGridOn(), 0);
+
+  Settings::setZoomType(designzoom::fit80);
+  area().zoomToStep(0, designzoom::fitBoth);
+  EXPECT_EQ(Settings::zoomType(), designzoom::fit80);
+  area().zoomToStep(1, designzoom::fitBoth);
+  EXPECT_EQ(Settings::zoomType(), designzoom::fitBoth);
+
+  EXPECT_TRUE(p.commandToExecute(8));
+  EXPECT_EQ(area().isQuiet(), 1);
+  press(at(3, 16));
+  EXPECT_EQ(area().isQuiet(), 0);
+  release(at(3, 16));
+}
+
+// Typing and deleting leave the constants the system fills and choice
+// fields alone; plain constants, fields and empty cells take it.
+TEST_F(DesignPageTest, TextAtTheCaretIsRefusedOnSystemConstantsAndChoiceFields) {
+  show("dspf/ORDHDR.dds", kDisplay, "HEADER");
+  struct Case {
+    int row, col, may;
+    const char* what;
+  } cases[] = {{1, 3, 1, "a text constant"}, {1, 70, 0, "DATE"}, {2, 71, 0, "TIME"}, {4, 23, 1, "a named field"},
+               {3, 50, 1, "an empty cell"}};
+  for (const Case& c : cases) {
+    area().moveCaret(c.row, c.col);
+    EXPECT_EQ(area().mayChangeTextAtCaret(), c.may) << c.what;
+  }
+  const TextGraphic* date = area().graphicAt(1, 70);
+  ASSERT_NE(date, nullptr);
+  const std::string before = date->text.str();
+  area().moveCaret(1, 71);
+  EXPECT_EQ(area().typeAtCaret('X'), 0);
+  EXPECT_EQ(area().deleteAtCaret(), 0);
+  EXPECT_EQ(area().isEditing(), 0);
+  EXPECT_EQ(area().graphicAt(1, 70)->text.str(), before);
+}
+
+TEST_F(DesignPageTest, AChoiceFieldsTextIsNotTypedOver) {
+  show("dspf/MAINMNU.dds", kDisplay, "MENUWIN");
+  const DesignGraphic* choice = area().graphicOf(field("MENUWIN", "MNUSEL"));
+  ASSERT_NE(choice, nullptr);
+  area().moveCaret(choice->row, choice->col);
+  EXPECT_EQ(area().mayChangeTextAtCaret(), 0) << "a choice field";
+}
+
+}  // namespace
+
