@@ -60,10 +60,10 @@ class IntegerSpinGui : public kwIntegerParameterGui {
 
 // The first or second mouse event of MOUBTN (kind 91), the n-th of its
 // kind; a second one is created right behind the first.
-class MOUBTN_MouseComponent : public kwMOUBTN_EventComponent {
+class MOUBTN_MouseComponent : public kwCodeComponent {
  public:
   MOUBTN_MouseComponent(KeywordNode* keyword, int position)
-      : kwMOUBTN_EventComponent(keyword, kwPosition{static_cast<unsigned char>(position)}) {}
+      : kwCodeComponent(keyword, kwPosition{static_cast<unsigned char>(position)}, Code::mouseEvent) {}
   ND_Parm* findParameter(int exact) override;
 };
 

@@ -120,10 +120,10 @@ bool kwShowSpinRange(ISpinButton& spin, int beep);
 
 // Checks a spin button's value against its limits on every change and
 // shows the result: 24025 with the value and the limits, or no message.
-class kwSpinCheckHandler : public kwSingleWidgetHandler {
+class SpinRangeHandler : public kwSingleWidgetHandler {
  public:
-  kwSpinCheckHandler(pngGui* client, int parameter);
-  ~kwSpinCheckHandler() override;
+  SpinRangeHandler(pngGui* client, int parameter);
+  ~SpinRangeHandler() override;
   void start(kwWidget* w) override;
   void stop(kwWidget* w) override;
   bool onEdit();

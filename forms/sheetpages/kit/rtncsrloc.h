@@ -35,9 +35,9 @@ class kwRTNCSRLOC_NameParameterComponent : public kwMultiNameComponent {
   int formToken_;
 };
 
-class kwRTNCSRLOC_ComponentSelector : public kwComponentSelector {
+class RTNCSRLOC_Selector : public kwComponentSelector {
  public:
-  kwRTNCSRLOC_ComponentSelector(IMultiCellCanvas* canvas, unsigned long textId, int column, int row, int columnSpan,
+  RTNCSRLOC_Selector(IMultiCellCanvas* canvas, unsigned long textId, int column, int row, int columnSpan,
                                 int rowSpan, KeywordNode* keyword, int formToken, int onlyWhenAvailable);
   void refresh(ND_Parm* value, int forced) override;
 
@@ -48,9 +48,9 @@ class kwRTNCSRLOC_ComponentSelector : public kwComponentSelector {
 };
 
 // The form buttons: the value is the chosen button's token.
-class kwRTNCSRLOC_FormGui : public kwParameterGui {
+class RTNCSRLOC_Gui : public kwParameterGui {
  public:
-  kwRTNCSRLOC_FormGui(pngComponent* owner, IMultiCellCanvas* canvas);
+  RTNCSRLOC_Gui(pngComponent* owner, IMultiCellCanvas* canvas);
   void showValue(ND_Parm* value) override;
   int validateWidget(kwWidget*) override { return 0; }
   ND_Parm* value() override;
@@ -64,9 +64,9 @@ class kwRTNCSRLOC_FormGui : public kwParameterGui {
 
 // Writes the special value; a move between the record and the window form
 // empties the keyword first.
-class kwRTNCSRLOC_FormComponent : public kwValueComponent {
+class RTNCSRLOC_Component : public kwValueComponent {
  public:
-  explicit kwRTNCSRLOC_FormComponent(KeywordNode* keyword);
+  explicit RTNCSRLOC_Component(KeywordNode* keyword);
   ND_Parm* findParameter(int exact) override;
   ND_Parm* findOrCreateParameter() override;
   ND_Parm* createParameter() override;

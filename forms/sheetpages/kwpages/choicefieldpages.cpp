@@ -258,7 +258,7 @@ MOUBTN_KeywordPage::MOUBTN_KeywordPage(IWindow* parent, KeywordNode* keyword) : 
   addParameterGui(secondSelector, choose(new MOUBTN_MouseComponent(keyword, 2), events[1]));
   keys = new kwEventKeyList(keyword ? static_cast<unsigned>(keyword->keywordId()) : 0u, this, 4, 4);
   addLabel(kEventIdText, 2, 4);
-  addWidget(choose(new kwMOUBTN_CommandKeyComponent(keyword, kwPosition{0}), keys));
+  addWidget(choose(new MOUBTN_EventComponent(keyword, kwPosition{0}), keys));
   addOption("*QUEUE", "*NOQUEUE", kQueueText, 6);
   setColumnWidth(4, 0, true);
   setSizes({{1, 7}, {3, 7}, {5, 7}}, {{1, 7}, {5, 7}, {8, 7}});
@@ -343,7 +343,7 @@ PSHBTNCHC_KeywordPage::PSHBTNCHC_KeywordPage(IWindow* parent, KeywordNode* keywo
   // The command key the button stands for (no mouse event ids).
   keySelector = new kwComponentSelector(this, kCommandKeyText, 2, 5, 1, 1, 0);
   keys = new kwEventKeyList(keyword ? static_cast<unsigned>(keyword->keywordId()) : 0u, this, 6, 5);
-  auto* key = new kwPSHBTNCHC_CommandKeyComponent(keyword, kwPosition{3});
+  auto* key = new PSHBTNCHC_Component(keyword, kwPosition{3});
   auto* gui = new kwSelectionParameterGui(key, 1);
   gui->add(keys);
   key->setGui(gui);

@@ -333,7 +333,7 @@ TEST(Handlers, ASpinButtonsOwnHandlerChecksEachValue) {
   });
   {
     kwSpinControl spin(&canvas, 1, 27, 1, 1);
-    auto* check = new kwSpinCheckHandler(nullptr, 0);
+    auto* check = new SpinRangeHandler(nullptr, 0);
     spin.setHandler(check);
     EXPECT_EQ(check->servedWidget(), &spin);
     spin.spin()->spinTo(5);  // not started yet: nothing
