@@ -308,8 +308,7 @@ struct SpinRangeHandler::Part : IEditHandler {
   bool edit(IControlEvent&) override { return owner->onEdit(); }
 };
 
-SpinRangeHandler::SpinRangeHandler(pngGui* client, int parameter)
-    : kwSingleWidgetHandler(client, parameter), part(new Part(this)) {}
+SpinRangeHandler::SpinRangeHandler(pngGui* gui) : kwSingleWidgetHandler(gui, 0), part(new Part(this)) {}
 
 SpinRangeHandler::~SpinRangeHandler() {
   if (active && widget) part->stopHandlingEventsFor(widget->control());
@@ -329,7 +328,8 @@ void SpinRangeHandler::stop(kwWidget* w) {
 
 bool SpinRangeHandler::onEdit() {
   if (!widget || !widget->isA(kwSpinControl::kwSpinControlkwSpinControl)) return false;
-  kwShowSpinRange(*static_cast<kwSpinControl*>(widget)->spin(), 1);
+  const bool inRange = kwShowSpinRange(*static_cast<kwSpinControl*>(widget)->spin(), 1);
+  widget->setErrorState(inRange ? 0 : kwmsg::kNumberOutOfRange);
   return false;
 }
 

@@ -670,24 +670,62 @@ TEST_F(KeywordPagesTest, ResponseIndicatorKeywordsKeepTheirRequiredParameters) {
 TEST_F(KeywordPagesTest, ANumberOrATokenIsChosenByItsButton) {
   loadCorpus("dspf/PICKTKT.dds", kDisplay);
   ND_Keyword* clear = recordKeyword(TK_CLRL);
-  auto* clearPage = openPage<ValueOrTokenKeywordPage>(clear, "CLRL_KeywordPages");
+  auto* clearPage = openPage<CLRL_KeywordPage>(clear, "CLRL_KeywordPages");
   ASSERT_NE(clearPage, nullptr);
   EXPECT_TRUE(clearPage->choice(0).isSelected());
-  EXPECT_EQ(clearPage->numberSpin().value(), 10);
+  EXPECT_EQ(clearPage->numberSpin().valueAsInteger(), 10);
   keep("kw-clrl.png");
-  clearPage->numberSpin().spinTo(12);
-  leave(clearPage->numberSpin());
+  ISpinButton& lines = *clearPage->numberSpin().spin();
+  lines.spinTo(12);
+  leave(lines);
+  pump();
   EXPECT_EQ(keywordText(clear), "CLRL(12)");
+  // Beyond the limits: named and marked, never written.
+  lines.spinTo(28);
+  pump();
+  EXPECT_EQ(clearPage->numberSpin().disabledMark(), 1);
+  EXPECT_NE(window().infoText().str().find("28"), std::string::npos) << window().infoText().str();
+  leave(lines);
+  pump();
+  EXPECT_EQ(keywordText(clear), "CLRL(12)");
+  EXPECT_EQ(clearPage->numberSpin().valueAsInteger(), 12);
   // *ALL in place of the number; the number shown stays for a return.
-  clearPage->choice(3).click();
+  clearPage->choice(3).button()->click();
   pump();
   EXPECT_EQ(keywordText(clear), "CLRL(*ALL)");
   EXPECT_FALSE(clearPage->numberSpin().isEnabled());
-  clearPage->choice(0).click();
+  clearPage->choice(0).button()->click();
   pump();
   EXPECT_EQ(keywordText(clear), "CLRL(12)");
   const std::string written = source();
   EXPECT_NE(written.find("CLRL(12)"), std::string::npos) << written;
+  reverify();
+}
+
+TEST_F(KeywordPagesTest, APaperDrawerIsANumberOrTheEnvelopeDrawer) {
+  kind = kPrinter;
+  loadCorpus("prtf/PACKSLP.dds", kPrinter);
+  ND_Keyword* drawer = recordKeyword(TK_PRTF_DRAWER);
+  auto* page = openPage<DRAWER_KeywordPage>(drawer, "DRAWER_KeywordPages");
+  ASSERT_NE(page, nullptr);
+  keep("kw-drawer.png");
+  // DRAWER(1) of the packing slip's header.
+  EXPECT_TRUE(page->choice(0).isSelected());
+  EXPECT_EQ(page->numberSpin().valueAsInteger(), 1);
+  ISpinButton& number = *page->numberSpin().spin();
+  number.spinTo(3);
+  pressEnter(number);
+  pump();
+  EXPECT_EQ(keywordText(drawer), "DRAWER(3)");
+  page->choice(1).button()->click();
+  pump();
+  EXPECT_EQ(keywordText(drawer), "DRAWER(*E1)");
+  EXPECT_FALSE(page->numberSpin().isEnabled());
+  page->choice(0).button()->click();
+  pump();
+  EXPECT_EQ(keywordText(drawer), "DRAWER(3)");
+  const std::string written = source();
+  EXPECT_NE(written.find("DRAWER(3)"), std::string::npos) << written;
   reverify();
 }
 
