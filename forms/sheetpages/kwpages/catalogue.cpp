@@ -8,6 +8,7 @@
 #include "forms/sheetpages/kwpages/colorpage.h"
 #include "forms/sheetpages/kwpages/configured.h"
 #include "forms/sheetpages/kwpages/dfnchrpage.h"
+#include "forms/sheetpages/kwpages/displaymodepage.h"
 #include "forms/sheetpages/kwpages/dspsizpage.h"
 #include "forms/sheetpages/kwpages/erasepage.h"
 #include "forms/sheetpages/kwpages/helppages.h"
@@ -95,7 +96,7 @@ const CatalogueEntry kCatalogue[] = {
     {{"DFTVAL_KeywordPages", makeDefaultValuePage}, {85}},
     {{"DFT_KeywordPages", makeDefaultValuePage}, {84, 391}},
     {{"DRAWER_KeywordPages", makePage<DRAWER_KeywordPage>}, {524}},
-    {{"DSPMOD_KeywordPages", makeDisplayModePage}, {89}},
+    {{"DSPMOD_KeywordPages", makePage<DSPMOD_KeywordPage>}, {89}},
     {{"DSPSIZ_KeywordPages", makePage<DSPSIZ_KeywordPage>}, {91}},
     {{"DUP_KeywordPages", makeResponseIndicatorPage}, {92}},
     {{"ENTFLDATR_KeywordPages", makeChoiceColorPage}, {96}},

@@ -6,6 +6,8 @@
 #include "forms/sheetpages/kwpages/configured.h"
 #include "forms/sheetpages/kwpages/inputpage.h"
 
+using kwpages::valueToken;
+
 // ---- the component -------------------------------------------------------------
 
 int NumericKindComponent::store(pngGui* g) {

@@ -15,6 +15,7 @@
 #include "forms/sheetpages/kwpages/catalogue.h"
 #include "forms/sheetpages/kwpages/colorpage.h"
 #include "forms/sheetpages/kwpages/configured.h"
+#include "forms/sheetpages/kwpages/displaymodepage.h"
 #include "forms/sheetpages/kwpages/helppages.h"
 #include "forms/sheetpages/kwpages/hlpidpage.h"
 #include "forms/sheetpages/kwpages/locationpage.h"
@@ -547,16 +548,18 @@ TEST_F(KeywordPagesTest, AComparisonsOperatorAndValue) {
 TEST_F(KeywordPagesTest, TheDisplayModeOffersTheFilesSizes) {
   loadCorpus("dspf/WHSMAP.dds", kDisplay);
   ND_Keyword* mode = recordKeyword(TK_DSPMOD);
-  auto* modePage = openPage<NameChoiceKeywordPage>(mode, "DSPMOD_KeywordPages");
+  auto* modePage = openPage<DSPMOD_KeywordPage>(mode, "DSPMOD_KeywordPages");
   ASSERT_NE(modePage, nullptr);
-  ASSERT_EQ(modePage->nameList().count(), 2u);
-  EXPECT_EQ(modePage->nameList().text().str(), "*DS4");
+  kwDisplaySizeList& sizes = modePage->sizeGui().sizeList();
+  ASSERT_EQ(sizes.itemCount(), 2);
+  EXPECT_EQ(sizes.valueAsText().str(), "*DS4");
+  EXPECT_EQ(modePage->sizeGui().defaultValue().str(), "*DS3");
   keep("kw-dspmod.png");
-  modePage->nameList().select(0);
+  sizes.combo()->select(0);
   pump();
   EXPECT_EQ(keywordText(mode), " 30 DSPMOD(*DS3)");
   // (The verifier wants the other size than the primary one here.)
-  modePage->nameList().select(1);
+  sizes.combo()->select(1);
   pump();
   const std::string written = source();
   EXPECT_NE(written.find("DSPMOD(*DS4)"), std::string::npos) << written;
