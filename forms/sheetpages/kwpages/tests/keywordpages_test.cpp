@@ -786,10 +786,11 @@ TEST_F(KeywordPagesTest, AChoicesColourAndAttributes) {
   pump();
   EXPECT_EQ(colorPage->latchedColor(), 2);
   EXPECT_EQ(KeywordNode(available).colorSubParm(), TK_VAL_RED);
-  colorPage->attributeButtons().box(0x0004)->click();  // HI
+  ASSERT_NE(colorPage->attributeButton(0x0004), nullptr);
+  colorPage->attributeButton(0x0004)->button()->click();  // HI
   pump();
   EXPECT_EQ(KeywordNode(available).dspatrSubParm(), 4);
-  EXPECT_EQ(colorPage->attributeButtons().box(0x0100), nullptr);  // no PC for a choice
+  EXPECT_EQ(colorPage->attributeButton(0x0100), nullptr);  // no PC for a choice
   const std::string written = source();
   EXPECT_NE(written.find("CHCAVAIL((*COLOR RED) (*DSPATR HI))"), std::string::npos) << written;
   reverify();
