@@ -1,8 +1,10 @@
 #include "forms/sheetpages/kwpages/colorpage.h"
 
 #include "forms/formshell/lumotoolbar.h"
+#include "forms/sheetpages/kit/converters.h"
 #include "forms/sheetpages/kit/handlers.h"
 #include "forms/sheetpages/kit/selectors.h"
+#include "forms/sheetpages/kit/validatekit.h"
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/props/pages.h"
 
@@ -143,7 +145,7 @@ ColorAttributeKeywordPage::ColorAttributeKeywordPage(IWindow* parent, KeywordNod
   addToCell(attributeCanvas, 3, 8, 2, 1);
   addToCell(extra, 3, 11, 2, 1);
   for (unsigned long c : {1ul, 6ul}) setColumnWidth(c, 7);
-  for (unsigned long r : {1ul, 5ul, 11ul, 12ul}) setRowHeight(r, 7);
+  for (unsigned long r : {1ul, 5ul, 10ul, 12ul}) setRowHeight(r, 7);
   setRowHeight(7, 14);
   setColumnWidth(7, 1, true);
   setRowHeight(13, 1, true);
@@ -175,6 +177,29 @@ int ColorAttributeKeywordPage::latchedColor() const {
   return -1;
 }
 
+// ---- MNUBARSEP -------------------------------------------------------------------
+
+MNUBARSEP_Gui::MNUBARSEP_Gui(pngComponent* owner, kwTextControl* entry)
+    : kwTextParameterGui(owner, entry, new kwWidgetEventHandler(nullptr), new kwTextLengthValidation(1),
+                         new kwQuoteConverter(1)) {
+  converter()->append(new kwUpperCaseConverter);
+  setDefaultValue("-");
+}
+
+MNUBARSEP_KeywordPage::MNUBARSEP_KeywordPage(IWindow* parent, KeywordNode* keyword)
+    : ColorAttributeKeywordPage(parent, keyword, TK_VAL_BLU) {
+  setHelpId(helpPanel);
+  auto* character = new MNUBARSEP_StringComponent(keyword);
+  selector = new kwComponentSelector(extraCanvas(), 10596, 2, 1, 1, 1, 0);
+  entry = new kwTextControl(extraCanvas(), 4, 1);
+  entry->setLength(1, 1);
+  character->setGui(new MNUBARSEP_Gui(character, entry));
+  addParameterGui(selector, character);
+  for (unsigned long c : {1ul, 3ul}) extraCanvas()->setColumnWidth(c, 7);
+}
+
+ICheckBox& MNUBARSEP_KeywordPage::characterBox() { return *static_cast<kwCheckBox*>(selector->control())->box(); }
+
 namespace kwpages {
 PropertiesPage* makeChoiceColorPage(IWindow* parent, KeywordNode* keyword) {
   const unsigned id = keyword ? static_cast<unsigned>(keyword->keywordId()) : 0u;
@@ -183,16 +208,20 @@ PropertiesPage* makeChoiceColorPage(IWindow* parent, KeywordNode* keyword) {
     tokens color;
     unsigned long help;
   };
-  // The other parameters of MNUBARSEP (*CHAR) and ENTFLDATR (*CURSOR) stay
-  // as they are: the page writes the colour and the attributes only.
+  // ENTFLDATR's *CURSOR stays as it is: the page writes the colour and the
+  // attributes only.
   static constexpr Settings kPages[] = {{TK_CHCAVAIL, TK_VAL_GRN, 28166}, {TK_CHCSLT, TK_VAL_WHT, 28167},
-                                        {TK_CHCUNAVAIL, TK_VAL_BLU, 28168}, {TK_MNUBARSEP, TK_VAL_BLU, 28182},
-                                        {TK_ENTFLDATR, TK_VAL_WHT, 28173}};
+                                        {TK_CHCUNAVAIL, TK_VAL_BLU, 28168}, {TK_ENTFLDATR, TK_VAL_WHT, 28173}};
   const Settings* settings = &kPages[0];
   for (const Settings& s : kPages)
     if (s.id == id) settings = &s;
-  auto* page = new ColorAttributeKeywordPage(parent, keyword, settings->color);
-  page->setHelpId(settings->help);
+  ColorAttributeKeywordPage* page = nullptr;
+  if (id == TK_MNUBARSEP) {
+    page = new MNUBARSEP_KeywordPage(parent, keyword);
+  } else {
+    page = new ColorAttributeKeywordPage(parent, keyword, settings->color);
+    page->setHelpId(settings->help);
+  }
   page->placeGuis();
   page->refreshPage(kShowEveryValue, nullptr);
   return page;

@@ -13,6 +13,7 @@
 
 class IGroupBox;
 class kwComponentSelector;
+class kwTextControl;
 
 // The colour sub-parameter (*COLOR c).
 class ChoiceColorComponent : public kwColorSubParmComponent {
@@ -88,6 +89,34 @@ class ColorAttributeKeywordPage : public KeywordWidgetPage {
   ChoiceDspatrGui* dspatrGui;
   IFlyOverHelpHandler flyOver{100, 100};
   unsigned long helpPanel = 0;
+};
+
+// The separator character under *CHAR.
+class MNUBARSEP_StringComponent : public kwTokenSubTextComponent {
+ public:
+  static constexpr par_type kCharacterKind = 6;
+  explicit MNUBARSEP_StringComponent(KeywordNode* keyword) : kwTokenSubTextComponent(keyword, kCharacterKind) {}
+};
+
+// The separator character: one character, quoted and upper case in the
+// source, "-" until one is typed.
+class MNUBARSEP_Gui : public kwTextParameterGui {
+ public:
+  MNUBARSEP_Gui(pngComponent* owner, kwTextControl* entry);
+};
+
+// MNUBARSEP: the separator's character, switched by its box, besides its
+// colour and attributes.
+class MNUBARSEP_KeywordPage : public ColorAttributeKeywordPage {
+ public:
+  static constexpr unsigned long helpPanel = 28182;
+  MNUBARSEP_KeywordPage(IWindow* parent, KeywordNode* keyword);
+  ICheckBox& characterBox();
+  kwTextControl& characterEntry() { return *entry; }
+
+ private:
+  kwComponentSelector* selector;
+  kwTextControl* entry;
 };
 
 namespace kwpages {

@@ -795,18 +795,38 @@ TEST_F(KeywordPagesTest, AChoicesColourAndAttributes) {
   EXPECT_NE(written.find("CHCAVAIL((*COLOR RED) (*DSPATR HI))"), std::string::npos) << written;
   reverify();
 
-  // The separator's character stays when its colour changes.
+  // The separator's character stays when its colour changes; it has a box
+  // and an entry of its own.
   loadCorpus("dspf/SETUPMB.dds", kDisplay);
   ND_Keyword* separator = fieldKeyword(TK_MNUBARSEP);
   open(separator);
-  auto* separatorPage = keywordPage<ColorAttributeKeywordPage>(separator);
+  auto* separatorPage = keywordPage<MNUBARSEP_KeywordPage>(separator);
   ASSERT_NE(separatorPage, nullptr);
+  keep("kw-mnubarsep.png");
   EXPECT_EQ(separatorPage->latchedColor(), 6);  // BLU
   EXPECT_TRUE(separatorPage->colorButton(3).button()->hasPicture());
+  EXPECT_TRUE(separatorPage->characterBox().isSelected());
+  EXPECT_EQ(separatorPage->characterEntry().valueAsText().str(), "-");
+  auto expectWritten = [this](const char* text) {
+    const std::string written = source();
+    EXPECT_NE(written.find(text), std::string::npos) << written;
+  };
   separatorPage->colorButton(3).button()->click();  // TRQ
   pump();
-  const std::string separated = source();
-  EXPECT_NE(separated.find("MNUBARSEP((*COLOR TRQ) (*CHAR '-'))"), std::string::npos) << separated;
+  expectWritten( "MNUBARSEP((*COLOR TRQ) (*CHAR '-'))");
+  IEntryField& character = *separatorPage->characterEntry().entry();
+  type(character, "=");
+  leave(character);
+  pump();
+  expectWritten("MNUBARSEP((*COLOR TRQ) (*CHAR '='))");
+  separatorPage->characterBox().click();
+  pump();
+  expectWritten("MNUBARSEP((*COLOR TRQ))");
+  EXPECT_FALSE(character.isEnabled());
+  // Back on, the separator starts again from its default.
+  separatorPage->characterBox().click();
+  pump();
+  expectWritten("MNUBARSEP((*COLOR TRQ) (*CHAR '-'))");
   reverify();
 }
 
