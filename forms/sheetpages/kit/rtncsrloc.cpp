@@ -79,7 +79,7 @@ void RTNCSRLOC_Selector::refresh(ND_Parm* value, int forced) {
 // ---- the form choice ------------------------------------------------------------
 
 RTNCSRLOC_Gui::RTNCSRLOC_Gui(pngComponent* owner, IMultiCellCanvas* canvas)
-    : kwParameterGui(owner, new kwWidgetEventHandler(nullptr), nullptr, nullptr) {
+    : kwSelectionParameterGui(owner, rtncsrloc::kRecordForm) {
   buttons[0] = new kwRadioButton("*RECNAME", rtncsrloc::kRecordForm, canvas, 4, 5);
   buttons[1] = new kwRadioButton("*WINDOW", rtncsrloc::kWindowForm, canvas, 11, 4);
   buttons[2] = new kwRadioButton("*MOUSE", rtncsrloc::kMouseForm, canvas, 11, 5);
@@ -98,13 +98,6 @@ kwRadioButton* RTNCSRLOC_Gui::button(int formToken) const {
 void RTNCSRLOC_Gui::showValue(ND_Parm* value) {
   if (!value) return;
   if (kwRadioButton* b = button(value->parmValue.token)) b->select(1, 0);
-}
-
-ND_Parm* RTNCSRLOC_Gui::value() {
-  for (kwRadioButton* b : buttons)
-    if (b->isSelected()) kwStoreValueNumber(valueRecord_, static_cast<int>(b->selectionValue()));
-  valueRecord_->parmType = static_cast<par_type>(PAR_SPECIAL_VALUE);
-  return valueRecord_;
 }
 
 void RTNCSRLOC_Gui::selected(long) {

@@ -8,6 +8,7 @@
 
 #include "forms/sheetpages/kit/multiname.h"
 #include "forms/sheetpages/kit/selectors.h"
+#include "forms/sheetpages/kit/valuechoice.h"
 
 class kwRadioButton;
 
@@ -47,14 +48,12 @@ class RTNCSRLOC_Selector : public kwComponentSelector {
   int onlyWhenAvailable;
 };
 
-// The form buttons: the value is the chosen button's token.
-class RTNCSRLOC_Gui : public kwParameterGui {
+// The form buttons: the value is the chosen button's token, *RECNAME
+// until one is chosen.
+class RTNCSRLOC_Gui : public kwSelectionParameterGui {
  public:
   RTNCSRLOC_Gui(pngComponent* owner, IMultiCellCanvas* canvas);
   void showValue(ND_Parm* value) override;
-  int validateWidget(kwWidget*) override { return 0; }
-  ND_Parm* value() override;
-  ND_Parm* sourceValue() override { return value(); }
   void selected(long value) override;
   kwRadioButton* button(int formToken) const;
 
