@@ -4,6 +4,7 @@
 // events and event keys with their lists.
 #pragma once
 
+#include "forms/sheetpages/kit/handlers.h"
 #include "forms/sheetpages/kit/keywordcomponents.h"
 #include "forms/sheetpages/kit/subcomponents.h"
 #include "forms/sheetpages/kit/threestate.h"
@@ -40,12 +41,14 @@ class kwSelectorGroupComponent : public kwParameterComponent {
 };
 
 // A number in a spin button that shows its initial value while the keyword
-// has none, so that switching it on writes that value.
+// has none, so that switching it on writes that value; the spin's own
+// handler names a value beyond its limits as it changes.
 class IntegerSpinGui : public kwIntegerParameterGui {
  public:
   IntegerSpinGui(pngComponent* owner, kwSpinControl* spin, kwHandler* handler, int initial)
       : kwIntegerParameterGui(owner, spin, handler, nullptr, nullptr), initial(initial) {
     spin->setValue(initial, nullptr);
+    spin->setHandler(new SpinRangeHandler(this));
   }
   void showValue(ND_Parm* value) override {
     if (value)

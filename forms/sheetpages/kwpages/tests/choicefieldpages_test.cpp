@@ -111,6 +111,15 @@ TEST_F(ChoiceFieldPagesTest, ASingleChoiceMenuFieldsOptionsAndRows) {
   EXPECT_FALSE(page->numberSelector(1)->control()->control()->isEnabled());
   spinTo(page->numberSpin(0), 2);
   expectWritten("MNUSEL", "SNGCHCFLD(*NOSLTIND (*NUMCOL 2))");
+  // A number beyond the limits is named and marked as it changes, and not
+  // written.
+  page->numberSpin(0)->spin()->spinTo(page->numberSpin(0)->spin()->upper() + 1);
+  pump();
+  EXPECT_EQ(page->numberSpin(0)->disabledMark(), 1);
+  EXPECT_NE(window().infoText().str(), "");
+  leave(*page->numberSpin(0)->spin());
+  pump();
+  expectWritten("MNUSEL", "SNGCHCFLD(*NOSLTIND (*NUMCOL 2))");
   // The gutter goes with either; it starts at 3.
   check(page->numberSelector(2));
   EXPECT_EQ(page->numberSpin(2)->valueAsInteger(), 3);
