@@ -6,6 +6,7 @@
 #include "forms/sheetpages/kit/converters.h"
 #include "forms/sheetpages/kit/fontpages.h"
 #include "forms/sheetpages/kit/handlers.h"
+#include "forms/sheetpages/kit/keywordcomponents.h"
 #include "forms/sheetpages/kit/selectors.h"
 #include "forms/sheetpages/kit/validatekit.h"
 #include "forms/sheetpages/kit/widgets.h"
@@ -133,7 +134,9 @@ BARCODE_KeywordPage::BARCODE_KeywordPage(IWindow* parent, KeywordNode* keyword) 
     allowed.push_back(token(t.token));
   }
   widgets.push_back(types);
-  auto* type = new kwTokenListComponent(keyword, allowed);
+  // The type stands first; a type the field no longer allows is replaced
+  // by the one chosen.
+  auto* type = new BARCODE_TokenListComponent(keyword, allowed);
   auto* typeGui = new BARCODE_Gui(type, fallback, token("CODE3OF9"));
   // The label is the page's: a static text of a GUI would show the value.
   frames.push_back(std::make_unique<IStaticText>(kwWidget::nextWindowId(), this, this, IRectangle(),
