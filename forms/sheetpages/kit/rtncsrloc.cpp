@@ -53,10 +53,9 @@ ND_Parm* kwRTNCSRLOC_NameParameterComponent::createParameter() {
 
 // ---- selectors ----------------------------------------------------------------
 
-RTNCSRLOC_Selector::RTNCSRLOC_Selector(IMultiCellCanvas* canvas, unsigned long textId,
-                                                             int column, int row, int columnSpan, int rowSpan,
-                                                             KeywordNode* keyword, int formToken,
-                                                             int onlyWhenAvailable)
+RTNCSRLOC_Selector::RTNCSRLOC_Selector(IMultiCellCanvas* canvas, unsigned long textId, int column, int row,
+                                       int columnSpan, int rowSpan, KeywordNode* keyword, int formToken,
+                                       int onlyWhenAvailable)
     : kwComponentSelector(canvas, textId, column, row, columnSpan, rowSpan, 0),
       formToken(formToken),
       keyword(keyword),

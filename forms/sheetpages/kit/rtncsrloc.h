@@ -39,7 +39,7 @@ class kwRTNCSRLOC_NameParameterComponent : public kwMultiNameComponent {
 class RTNCSRLOC_Selector : public kwComponentSelector {
  public:
   RTNCSRLOC_Selector(IMultiCellCanvas* canvas, unsigned long textId, int column, int row, int columnSpan,
-                                int rowSpan, KeywordNode* keyword, int formToken, int onlyWhenAvailable);
+                     int rowSpan, KeywordNode* keyword, int formToken, int onlyWhenAvailable);
   void refresh(ND_Parm* value, int forced) override;
 
  private:

@@ -152,12 +152,12 @@ void kwComponentSelector::deselected(long) {
 
 // ---- MSGID_Selector --------------------------------------------
 
-MSGID_Selector::MSGID_Selector(IMultiCellCanvas* canvas, const char* text, int column,
-                                                     int row, KeywordNode* keyword)
+MSGID_Selector::MSGID_Selector(IMultiCellCanvas* canvas, const char* text, int column, int row,
+                               KeywordNode* keyword)
     : kwComponentSelector(canvas, text, column, row, 1, 1, 1), keyword(keyword) {}
 
-MSGID_Selector::MSGID_Selector(IMultiCellCanvas* canvas, unsigned long textId, int column,
-                                                     int row, KeywordNode* keyword)
+MSGID_Selector::MSGID_Selector(IMultiCellCanvas* canvas, unsigned long textId, int column, int row,
+                               KeywordNode* keyword)
     : kwComponentSelector(canvas, textId, column, row, 1, 1, 1), keyword(keyword) {}
 
 void MSGID_Selector::refresh(ND_Parm*, int) {

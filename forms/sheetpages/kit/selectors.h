@@ -67,8 +67,7 @@ class kwComponentSelector : public kwParameterGui {
 class MSGID_Selector : public kwComponentSelector {
  public:
   MSGID_Selector(IMultiCellCanvas* canvas, const char* text, int column, int row, KeywordNode* keyword);
-  MSGID_Selector(IMultiCellCanvas* canvas, unsigned long textId, int column, int row,
-                            KeywordNode* keyword);
+  MSGID_Selector(IMultiCellCanvas* canvas, unsigned long textId, int column, int row, KeywordNode* keyword);
   void refresh(ND_Parm* value, int forced) override;
   void selected(long value) override;
   void deselected(long) override {}
