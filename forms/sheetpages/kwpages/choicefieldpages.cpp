@@ -139,10 +139,17 @@ kwTextComboBox* ChoiceFieldKeywordPage::addFieldName(kwComponentSelector* select
   return parts.edit;
 }
 
-kwTextComboBox* ChoiceFieldKeywordPage::addRecordName(uint32_t column, uint32_t row) {
-  if (!recordNames) recordNames = std::make_unique<RecordNameSource>();
-  auto* record = new kwStringComponent(keyword, static_cast<par_type>(PAR_REF_RECORD_NAME));
+kwTextComboBox* ChoiceFieldKeywordPage::addRecordName(uint32_t column, uint32_t row, bool followRecord) {
   auto* entry = new kwTextComboBox(this, column, row);
+  constexpr auto kind = static_cast<par_type>(PAR_REF_RECORD_NAME);
+  if (followRecord) {
+    auto* record = new RecordNameComponent(keyword, kind);
+    record->setGui(new kwMultiRecordNameParameterGui(record, record->names(), nullptr, entry));
+    addWidget(record);
+    return entry;
+  }
+  if (!recordNames) recordNames = std::make_unique<RecordNameSource>();
+  auto* record = new kwStringComponent(keyword, kind);
   record->setGui(new kwMultiRecordNameParameterGui(record, recordNames.get(), nullptr, entry));
   addWidget(record);
   return entry;
@@ -277,7 +284,7 @@ MNUBARDSP_KeywordPage::MNUBARDSP_KeywordPage(IWindow* parent, KeywordNode* keywo
     setSizes({{1, 21}, {5, 21}}, {{1, 14}, {3, 14}});
   } else {
     addLabel(kMenuBarRecordText, 2, 2);
-    recordEntry = addRecordName(4, 2);
+    recordEntry = addRecordName(4, 2, true);
     addLabel(kMenuChoiceFieldText, 2, 4);
     choiceEntry = addFieldName(nullptr, 2, 'Y', 2, 4);
     pulldownSelector = new kwComponentSelector(this, kPulldownFieldText, 2, 6, 1, 1, 0);
