@@ -793,6 +793,19 @@ TEST_F(KeywordPagesTest, AChoicesColourAndAttributes) {
   EXPECT_EQ(colorPage->attributeButton(0x0100), nullptr);  // no PC for a choice
   const std::string written = source();
   EXPECT_NE(written.find("CHCAVAIL((*COLOR RED) (*DSPATR HI))"), std::string::npos) << written;
+  // Each button latches its own bit: HI released, BL and RI latched.
+  for (unsigned short bit : {0x0004, 0x0002, 0x0010}) {
+    colorPage->attributeButton(bit)->button()->click();
+    pump();
+  }
+  EXPECT_EQ(KeywordNode(available).dspatrSubParm(), 0x0012);
+  EXPECT_FALSE(colorPage->attributeButton(0x0004)->isLatched());
+  // Without its colour the choice keeps its attributes.
+  colorPage->colorBox().click();
+  pump();
+  EXPECT_EQ(KeywordNode(available).colorSubParm(), TK_INVALID);
+  EXPECT_FALSE(colorPage->colorButton(2).control()->isEnabled());
+  EXPECT_EQ(KeywordNode(available).dspatrSubParm(), 0x0012);
   reverify();
 
   // The separator's character stays when its colour changes; it has a box
