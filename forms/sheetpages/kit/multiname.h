@@ -99,6 +99,14 @@ class kwMultiNewFieldNameParameterGui : public kwMultiNameParameterGui {
                                   kwTextComboBox* edit, int newName, bool switchList = false);
 };
 
+// A field's bare name from the record's fields of a list: checked as a
+// field name, upper case, no mode buttons, no default.
+class FieldNameListGui : public kwMultiNewFieldNameParameterGui {
+ public:
+  FieldNameListGui(pngComponent* owner, kwNameSource* names, kwWidget* label, kwTextComboBox* edit)
+      : kwMultiNewFieldNameParameterGui(owner, names, label, edit, 0) {}
+};
+
 // Writes a name and reports it (without its "&") to nameStored, which acts
 // on what the name designates through the name source (owned).
 class kwMultiValueComponent : public kwStringComponent {

@@ -245,28 +245,32 @@ TEST_F(KeywordPagesTest, TheCursorsRowAndColumnFields) {
   ND_Keyword* location = recordKeyword(TK_CSRLOC);
   auto* locationPage = openPage<CSRLOC_KeywordPage>(location, "CSRLOC_KeywordPages");
   ASSERT_NE(locationPage, nullptr);
-  EXPECT_EQ(locationPage->textControl()->text().str(), "SETROW");
-  EXPECT_EQ(locationPage->secondTextControl()->text().str(), "SETCOL");
+  EXPECT_EQ(locationPage->rowEntry()->valueAsText().str(), "SETROW");
+  EXPECT_EQ(locationPage->columnEntry()->valueAsText().str(), "SETCOL");
   keep("kw-csrloc.png");
-  // Both entries take the characters of a name only, as they are typed.
-  for (IWindow* entry : {locationPage->textControl(), static_cast<IWindow*>(locationPage->secondTextControl())}) {
-    auto& field = dynamic_cast<IEntryField&>(*entry);
-    window().clearMessage();
-    field.setCursorPosition(field.text().length());
-    IEvent key(&field, IMessageId::character, static_cast<unsigned long>('-'), 0);
-    EXPECT_TRUE(field.dispatch(key));
-    EXPECT_NE(window().infoText().str().find(kwResourceText(24943).str().substr(2)), std::string::npos)
-        << window().infoText().str();
-    EXPECT_EQ(field.limit(), 10u);
-  }
+  IComboBox& column = *locationPage->columnEntry()->combo();
+  // A name that is none stays out of the keyword; leaving the entry shows
+  // the written one again.
+  type(column, "1COL");
+  leave(column);
+  pump();
   EXPECT_EQ(keywordText(location), " 40 CSRLOC(SETROW SETCOL)");
-  // A name that is none stays out of the keyword.
-  type(*locationPage->secondTextControl(), "1COL");
-  pressEnter(*locationPage->secondTextControl());
-  EXPECT_EQ(keywordText(location), " 40 CSRLOC(SETROW SETCOL)");
-  leave(*locationPage->secondTextControl());
-  EXPECT_EQ(locationPage->secondTextControl()->text().str(), "SETCOL");
+  EXPECT_NE(window().infoText().str(), "");
+  EXPECT_EQ(locationPage->columnEntry()->valueAsText().str(), "SETCOL");
+  // A field the record lacks: typed in lower case, written in upper case and
+  // made a hidden three-digit field of the record.
+  type(column, "curcol");
+  leave(column);
+  pump();
+  EXPECT_EQ(keywordText(location), " 40 CSRLOC(SETROW CURCOL)");
+  ND_Record* owner = reinterpret_cast<ND_Record*>(AnyNode(reinterpret_cast<anynode*>(location)).parentNode());
+  ND_Field* made = QryFldPtr(owner, "CURCOL");
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(FieldNode(made).fieldUsage(), 'H');
+  EXPECT_EQ(made->length, 3);
+  keep("kw-csrloc-changed.png");
   reverify();
+  EXPECT_EQ(keywordText(recordKeyword(TK_CSRLOC)), " 40 CSRLOC(SETROW CURCOL)");
 }
 
 TEST_F(KeywordPagesTest, AHelpSequenceAndAnAliasAreEditedOnTheirPages) {
