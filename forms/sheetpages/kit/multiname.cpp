@@ -226,6 +226,11 @@ void kwMultiNameComponent::nameStored(const IString& name, pngGui*) {
   if (nameSource && name.length() && !nameSource->findNode(name, 0)) nameSource->createNamed(name);
 }
 
+int FieldNameListGui::checkKey(char character, long position) {
+  kwValidation* check = validation();
+  return check ? check->validateKeyPress(character, position) : 0;
+}
+
 // ---- record names -------------------------------------------------------------
 
 RecordNameComponent::RecordNameComponent(KeywordNode* keyword, par_type kind)

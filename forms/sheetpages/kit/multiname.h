@@ -100,11 +100,13 @@ class kwMultiNewFieldNameParameterGui : public kwMultiNameParameterGui {
 };
 
 // A field's bare name from the record's fields of a list: checked as a
-// field name, upper case, no mode buttons, no default.
+// field name (a character no name takes is refused as it is typed), upper
+// case, no mode buttons, no default.
 class FieldNameListGui : public kwMultiNewFieldNameParameterGui {
  public:
   FieldNameListGui(pngComponent* owner, kwNameSource* names, kwWidget* label, kwTextComboBox* edit)
       : kwMultiNewFieldNameParameterGui(owner, names, label, edit, 0) {}
+  int checkKey(char character, long position) override;
 };
 
 // Writes a name and reports it (without its "&") to nameStored, which acts

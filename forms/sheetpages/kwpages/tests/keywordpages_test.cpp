@@ -249,6 +249,13 @@ TEST_F(KeywordPagesTest, TheCursorsRowAndColumnFields) {
   EXPECT_EQ(locationPage->columnEntry()->valueAsText().str(), "SETCOL");
   keep("kw-csrloc.png");
   IComboBox& column = *locationPage->columnEntry()->combo();
+  // A character no name takes is refused as it is typed, and named.
+  window().clearMessage();
+  column.setCursorPosition(column.text().length());
+  IEvent key(&column, IMessageId::character, static_cast<unsigned long>('-'), 0);
+  EXPECT_TRUE(column.dispatch(key));
+  EXPECT_NE(window().infoText().str(), "");
+  EXPECT_EQ(column.text().str(), "SETCOL");
   // A name that is none stays out of the keyword; leaving the entry shows
   // the written one again.
   type(column, "1COL");
