@@ -4,6 +4,7 @@
 // events and event keys with their lists.
 #pragma once
 
+#include "forms/sheetpages/kit/handlers.h"
 #include "forms/sheetpages/kit/keywordcomponents.h"
 #include "forms/sheetpages/kit/subcomponents.h"
 #include "forms/sheetpages/kit/threestate.h"
@@ -40,12 +41,14 @@ class kwSelectorGroupComponent : public kwParameterComponent {
 };
 
 // A number in a spin button that shows its initial value while the keyword
-// has none, so that switching it on writes that value.
+// has none, so that switching it on writes that value; the spin's own
+// handler names a value beyond its limits as it changes.
 class IntegerSpinGui : public kwIntegerParameterGui {
  public:
   IntegerSpinGui(pngComponent* owner, kwSpinControl* spin, kwHandler* handler, int initial)
       : kwIntegerParameterGui(owner, spin, handler, nullptr, nullptr), initial(initial) {
     spin->setValue(initial, nullptr);
+    spin->setHandler(new SpinRangeHandler(this));
   }
   void showValue(ND_Parm* value) override {
     if (value)
@@ -60,10 +63,10 @@ class IntegerSpinGui : public kwIntegerParameterGui {
 
 // The first or second mouse event of MOUBTN (kind 91), the n-th of its
 // kind; a second one is created right behind the first.
-class MOUBTN_MouseComponent : public kwMOUBTN_EventComponent {
+class MOUBTN_MouseComponent : public kwCodeComponent {
  public:
   MOUBTN_MouseComponent(KeywordNode* keyword, int position)
-      : kwMOUBTN_EventComponent(keyword, kwPosition{static_cast<unsigned char>(position)}) {}
+      : kwCodeComponent(keyword, kwPosition{static_cast<unsigned char>(position)}, Code::mouseEvent) {}
   ND_Parm* findParameter(int exact) override;
 };
 

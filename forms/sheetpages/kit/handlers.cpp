@@ -302,34 +302,34 @@ void kwSingleWidgetHandler::attachTo(kwWidget* w) {
   if (active && widget) start(widget);
 }
 
-struct kwSpinCheckHandler::Part : IEditHandler {
-  kwSpinCheckHandler* owner;
-  explicit Part(kwSpinCheckHandler* o) : owner(o) {}
+struct SpinRangeHandler::Part : IEditHandler {
+  SpinRangeHandler* owner;
+  explicit Part(SpinRangeHandler* o) : owner(o) {}
   bool edit(IControlEvent&) override { return owner->onEdit(); }
 };
 
-kwSpinCheckHandler::kwSpinCheckHandler(pngGui* client, int parameter)
-    : kwSingleWidgetHandler(client, parameter), part(new Part(this)) {}
+SpinRangeHandler::SpinRangeHandler(pngGui* gui) : kwSingleWidgetHandler(gui, 0), part(new Part(this)) {}
 
-kwSpinCheckHandler::~kwSpinCheckHandler() {
+SpinRangeHandler::~SpinRangeHandler() {
   if (active && widget) part->stopHandlingEventsFor(widget->control());
   active = 0;
   delete part;
 }
 
-void kwSpinCheckHandler::start(kwWidget* w) {
+void SpinRangeHandler::start(kwWidget* w) {
   if (!active && widget) part->handleEventsFor(widget->control());
   kwHandler::start(w);
 }
 
-void kwSpinCheckHandler::stop(kwWidget* w) {
+void SpinRangeHandler::stop(kwWidget* w) {
   if (active && widget) part->stopHandlingEventsFor(widget->control());
   kwHandler::stop(w);
 }
 
-bool kwSpinCheckHandler::onEdit() {
+bool SpinRangeHandler::onEdit() {
   if (!widget || !widget->isA(kwSpinControl::kwSpinControlkwSpinControl)) return false;
-  kwShowSpinRange(*static_cast<kwSpinControl*>(widget)->spin(), 1);
+  const bool inRange = kwShowSpinRange(*static_cast<kwSpinControl*>(widget)->spin(), 1);
+  widget->setErrorState(inRange ? 0 : kwmsg::kNumberOutOfRange);
   return false;
 }
 

@@ -118,12 +118,13 @@ void kwTypeBeyondRange(ISpinButton& spin, int digits);
 // message. True when in range.
 bool kwShowSpinRange(ISpinButton& spin, int beep);
 
-// Checks a spin button's value against its limits on every change and
-// shows the result: 24025 with the value and the limits, or no message.
-class kwSpinCheckHandler : public kwSingleWidgetHandler {
+// Checks a spin button's value against its limits on every change: the
+// spin is marked in error or cleared, and the result shown (24025 with the
+// value and the limits, or no message). The control goes on with the event.
+class SpinRangeHandler : public kwSingleWidgetHandler {
  public:
-  kwSpinCheckHandler(pngGui* client, int parameter);
-  ~kwSpinCheckHandler() override;
+  explicit SpinRangeHandler(pngGui* gui);
+  ~SpinRangeHandler() override;
   void start(kwWidget* w) override;
   void stop(kwWidget* w) override;
   bool onEdit();

@@ -1,5 +1,9 @@
 #include "forms/sheetpages/kit/multiname.h"
 
+#include "forms/formmodel/anynode.h"
+#include "forms/formmodel/keywordnode.h"
+#include "forms/formshell/formshell.h"
+
 #include "forms/sheetpages/kit/converters.h"
 #include "forms/sheetpages/kit/handlers.h"
 #include "forms/sheetpages/kit/namesources.h"
@@ -220,4 +224,53 @@ ND_Parm* kwMultiNameComponent::createParameter() {
 
 void kwMultiNameComponent::nameStored(const IString& name, pngGui*) {
   if (nameSource && name.length() && !nameSource->findNode(name, 0)) nameSource->createNamed(name);
+}
+
+int FieldNameListGui::checkKey(char character, long position) {
+  kwValidation* check = validation();
+  return check ? check->validateKeyPress(character, position) : 0;
+}
+
+// ---- record names -------------------------------------------------------------
+
+RecordNameComponent::RecordNameComponent(KeywordNode* keyword, par_type kind)
+    : kwMultiValueComponent(keyword, kind, new RecordNameSource) {}
+
+int RecordNameComponent::namedElsewhere(const std::string& record) const {
+  ND_Keyword* own = keyword ? static_cast<ND_Keyword*>(*keyword) : nullptr;
+  auto names = [&](void* owner) {
+    for (void* k = QryFirst(owner, NT_KEYWORD); k; k = QryNxt(k)) {
+      if (k == own) continue;
+      for (ND_Parm* p = static_cast<ND_Keyword*>(k)->firstParm; p; p = p->next)
+        if (p->parmType == kind && parameterText(p) == record) return true;
+    }
+    return false;
+  };
+  ND_File* file = DDSModel::filePtr();
+  if (!file) return 0;
+  if (names(file)) return 1;
+  for (void* r = QryFirst(file, NT_RECORD); r; r = QryNxt(r)) {
+    if (names(r)) return 1;
+    for (void* f = QryFirst(r, NT_FIELD); f; f = QryNxt(f))
+      if (names(f)) return 1;
+  }
+  return 0;
+}
+
+int RecordNameComponent::store(pngGui* g) {
+  ND_Parm* before = findParameter(1);
+  const std::string old = before ? parameterText(before) : std::string();
+  const int changed = kwMultiValueComponent::store(g);
+  ND_Parm* now = changed ? findParameter(1) : nullptr;
+  const std::string name = now ? parameterText(now) : std::string();
+  if (old.empty() || name.empty() || name == old || !nameSource) return changed;
+  anynode* record = nameSource->findNode(IString(old), 0);
+  if (!record || nameSource->findNode(IString(name), 0) || namedElsewhere(old)) return changed;
+  if (AnyNode* node = CreateNode(record)) {
+    node->setName(IString(name), 1);
+    delete node;
+  }
+  if (g && g->isA(kwMultiNameParameterGui::kwMultiNameParameterGuikwMultiNameParameterGui))
+    static_cast<kwMultiNameParameterGui*>(g)->refreshNames(1);
+  return changed;
 }

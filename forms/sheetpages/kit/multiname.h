@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "forms/sheetpages/kit/component.h"
 #include "forms/sheetpages/kit/gui.h"
@@ -98,6 +99,16 @@ class kwMultiNewFieldNameParameterGui : public kwMultiNameParameterGui {
                                   kwTextComboBox* edit, int newName, bool switchList = false);
 };
 
+// A field's bare name from the record's fields of a list: checked as a
+// field name (a character no name takes is refused as it is typed), upper
+// case, no mode buttons, no default.
+class FieldNameListGui : public kwMultiNewFieldNameParameterGui {
+ public:
+  FieldNameListGui(pngComponent* owner, kwNameSource* names, kwWidget* label, kwTextComboBox* edit)
+      : kwMultiNewFieldNameParameterGui(owner, names, label, edit, 0) {}
+  int checkKey(char character, long position) override;
+};
+
 // Writes a name and reports it (without its "&") to nameStored, which acts
 // on what the name designates through the name source (owned).
 class kwMultiValueComponent : public kwStringComponent {
@@ -128,4 +139,20 @@ class kwMultiNameComponent : public kwMultiValueComponent {
   // A name without its field yet gets one from the name source.
   void nameStored(const IString& name, pngGui* gui) override;
   unsigned short width;
+};
+
+// A record's name (the menu bar a record shows): a new name typed for the
+// record named takes the record with it, so the keyword and its record stay
+// in step. The record keeps its name when a record of the new name stands
+// already or another keyword of the file names it too, so that no name is
+// left without its record.
+class RecordNameComponent : public kwMultiValueComponent {
+ public:
+  RecordNameComponent(KeywordNode* keyword, par_type kind);
+  int store(pngGui* gui) override;
+  void nameStored(const IString&, pngGui*) override {}
+
+ private:
+  // 1 when a keyword of the file other than this one names the record.
+  int namedElsewhere(const std::string& record) const;
 };

@@ -53,16 +53,15 @@ ND_Parm* kwRTNCSRLOC_NameParameterComponent::createParameter() {
 
 // ---- selectors ----------------------------------------------------------------
 
-kwRTNCSRLOC_ComponentSelector::kwRTNCSRLOC_ComponentSelector(IMultiCellCanvas* canvas, unsigned long textId,
-                                                             int column, int row, int columnSpan, int rowSpan,
-                                                             KeywordNode* keyword, int formToken,
-                                                             int onlyWhenAvailable)
+RTNCSRLOC_Selector::RTNCSRLOC_Selector(IMultiCellCanvas* canvas, unsigned long textId, int column, int row,
+                                       int columnSpan, int rowSpan, KeywordNode* keyword, int formToken,
+                                       int onlyWhenAvailable)
     : kwComponentSelector(canvas, textId, column, row, columnSpan, rowSpan, 0),
       formToken(formToken),
       keyword(keyword),
       onlyWhenAvailable(onlyWhenAvailable) {}
 
-void kwRTNCSRLOC_ComponentSelector::refresh(ND_Parm* value, int forced) {
+void RTNCSRLOC_Selector::refresh(ND_Parm* value, int forced) {
   if (onlyWhenAvailable && !enabled) return;
   if (rtncsrloc::formInForce(keyword, formToken)) {
     if (control_) control_->refreshErrorState(1);
@@ -78,8 +77,8 @@ void kwRTNCSRLOC_ComponentSelector::refresh(ND_Parm* value, int forced) {
 
 // ---- the form choice ------------------------------------------------------------
 
-kwRTNCSRLOC_FormGui::kwRTNCSRLOC_FormGui(pngComponent* owner, IMultiCellCanvas* canvas)
-    : kwParameterGui(owner, new kwWidgetEventHandler(nullptr), nullptr, nullptr) {
+RTNCSRLOC_Gui::RTNCSRLOC_Gui(pngComponent* owner, IMultiCellCanvas* canvas)
+    : kwSelectionParameterGui(owner, rtncsrloc::kRecordForm) {
   buttons[0] = new kwRadioButton("*RECNAME", rtncsrloc::kRecordForm, canvas, 4, 5);
   buttons[1] = new kwRadioButton("*WINDOW", rtncsrloc::kWindowForm, canvas, 11, 4);
   buttons[2] = new kwRadioButton("*MOUSE", rtncsrloc::kMouseForm, canvas, 11, 5);
@@ -89,50 +88,43 @@ kwRTNCSRLOC_FormGui::kwRTNCSRLOC_FormGui(pngComponent* owner, IMultiCellCanvas* 
   kwStoreValueNumber(valueRecord_, rtncsrloc::kRecordForm);
 }
 
-kwRadioButton* kwRTNCSRLOC_FormGui::button(int formToken) const {
+kwRadioButton* RTNCSRLOC_Gui::button(int formToken) const {
   for (kwRadioButton* b : buttons)
     if (b->selectionValue() == formToken) return b;
   return nullptr;
 }
 
-void kwRTNCSRLOC_FormGui::showValue(ND_Parm* value) {
+void RTNCSRLOC_Gui::showValue(ND_Parm* value) {
   if (!value) return;
   if (kwRadioButton* b = button(value->parmValue.token)) b->select(1, 0);
 }
 
-ND_Parm* kwRTNCSRLOC_FormGui::value() {
-  for (kwRadioButton* b : buttons)
-    if (b->isSelected()) kwStoreValueNumber(valueRecord_, static_cast<int>(b->selectionValue()));
-  valueRecord_->parmType = static_cast<par_type>(PAR_SPECIAL_VALUE);
-  return valueRecord_;
-}
-
-void kwRTNCSRLOC_FormGui::selected(long) {
+void RTNCSRLOC_Gui::selected(long) {
   if (!refreshing) changed(nullptr, 0);
 }
 
-kwRTNCSRLOC_FormComponent::kwRTNCSRLOC_FormComponent(KeywordNode* keyword)
+RTNCSRLOC_Component::RTNCSRLOC_Component(KeywordNode* keyword)
     : kwValueComponent(keyword, static_cast<par_type>(PAR_SPECIAL_VALUE)) {
   createWhenMissing = 1;
 }
 
-ND_Parm* kwRTNCSRLOC_FormComponent::findParameter(int) {
+ND_Parm* RTNCSRLOC_Component::findParameter(int) {
   return keyword ? keyword->findParameterOfKind(static_cast<par_type>(PAR_SPECIAL_VALUE)) : nullptr;
 }
 
-ND_Parm* kwRTNCSRLOC_FormComponent::findOrCreateParameter() {
+ND_Parm* RTNCSRLOC_Component::findOrCreateParameter() {
   ND_Parm* p = kwValueComponent::findOrCreateParameter();
   if (!p || !gui) return p;
   kwStoreValueNumber(gui->valueRecord(), p->parmValue.token);
   return gui->valueRecord();
 }
 
-ND_Parm* kwRTNCSRLOC_FormComponent::createParameter() {
+ND_Parm* RTNCSRLOC_Component::createParameter() {
   if (!keyword || !gui) return nullptr;
   return keyword->createParameter(static_cast<tokens>(gui->value()->parmValue.num16), 1, 0);
 }
 
-int kwRTNCSRLOC_FormComponent::store(pngGui*) {
+int RTNCSRLOC_Component::store(pngGui*) {
   if (!keyword || !gui) return 0;
   const int chosen = gui->value()->parmValue.num16;
   ND_Parm* special = findParameter(1);

@@ -8,6 +8,7 @@
 
 #include "forms/sheetpages/kit/multiname.h"
 #include "forms/sheetpages/kit/selectors.h"
+#include "forms/sheetpages/kit/valuechoice.h"
 
 class kwRadioButton;
 
@@ -35,10 +36,10 @@ class kwRTNCSRLOC_NameParameterComponent : public kwMultiNameComponent {
   int formToken_;
 };
 
-class kwRTNCSRLOC_ComponentSelector : public kwComponentSelector {
+class RTNCSRLOC_Selector : public kwComponentSelector {
  public:
-  kwRTNCSRLOC_ComponentSelector(IMultiCellCanvas* canvas, unsigned long textId, int column, int row, int columnSpan,
-                                int rowSpan, KeywordNode* keyword, int formToken, int onlyWhenAvailable);
+  RTNCSRLOC_Selector(IMultiCellCanvas* canvas, unsigned long textId, int column, int row, int columnSpan,
+                     int rowSpan, KeywordNode* keyword, int formToken, int onlyWhenAvailable);
   void refresh(ND_Parm* value, int forced) override;
 
  private:
@@ -47,14 +48,12 @@ class kwRTNCSRLOC_ComponentSelector : public kwComponentSelector {
   int onlyWhenAvailable;
 };
 
-// The form buttons: the value is the chosen button's token.
-class kwRTNCSRLOC_FormGui : public kwParameterGui {
+// The form buttons: the value is the chosen button's token, *RECNAME
+// until one is chosen.
+class RTNCSRLOC_Gui : public kwSelectionParameterGui {
  public:
-  kwRTNCSRLOC_FormGui(pngComponent* owner, IMultiCellCanvas* canvas);
+  RTNCSRLOC_Gui(pngComponent* owner, IMultiCellCanvas* canvas);
   void showValue(ND_Parm* value) override;
-  int validateWidget(kwWidget*) override { return 0; }
-  ND_Parm* value() override;
-  ND_Parm* sourceValue() override { return value(); }
   void selected(long value) override;
   kwRadioButton* button(int formToken) const;
 
@@ -64,9 +63,9 @@ class kwRTNCSRLOC_FormGui : public kwParameterGui {
 
 // Writes the special value; a move between the record and the window form
 // empties the keyword first.
-class kwRTNCSRLOC_FormComponent : public kwValueComponent {
+class RTNCSRLOC_Component : public kwValueComponent {
  public:
-  explicit kwRTNCSRLOC_FormComponent(KeywordNode* keyword);
+  explicit RTNCSRLOC_Component(KeywordNode* keyword);
   ND_Parm* findParameter(int exact) override;
   ND_Parm* findOrCreateParameter() override;
   ND_Parm* createParameter() override;

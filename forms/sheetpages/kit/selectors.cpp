@@ -150,17 +150,17 @@ void kwComponentSelector::deselected(long) {
     if (g->isA(kwComponentSelectorkwComponentSelector)) static_cast<kwComponentSelector*>(g)->enableBox(1);
 }
 
-// ---- kwMSGID_ComponentSelector --------------------------------------------
+// ---- MSGID_Selector --------------------------------------------
 
-kwMSGID_ComponentSelector::kwMSGID_ComponentSelector(IMultiCellCanvas* canvas, const char* text, int column,
-                                                     int row, KeywordNode* keyword)
+MSGID_Selector::MSGID_Selector(IMultiCellCanvas* canvas, const char* text, int column, int row,
+                               KeywordNode* keyword)
     : kwComponentSelector(canvas, text, column, row, 1, 1, 1), keyword(keyword) {}
 
-kwMSGID_ComponentSelector::kwMSGID_ComponentSelector(IMultiCellCanvas* canvas, unsigned long textId, int column,
-                                                     int row, KeywordNode* keyword)
+MSGID_Selector::MSGID_Selector(IMultiCellCanvas* canvas, unsigned long textId, int column, int row,
+                               KeywordNode* keyword)
     : kwComponentSelector(canvas, textId, column, row, 1, 1, 1), keyword(keyword) {}
 
-void kwMSGID_ComponentSelector::refresh(ND_Parm*, int) {
+void MSGID_Selector::refresh(ND_Parm*, int) {
   if (!enabled) return;
   refreshing = 1;
   if (firstParameterPresent()) {
@@ -175,7 +175,7 @@ void kwMSGID_ComponentSelector::refresh(ND_Parm*, int) {
   refreshing = 0;
 }
 
-void kwMSGID_ComponentSelector::selected(long) {
+void MSGID_Selector::selected(long) {
   if (refreshing || !keyword) return;
   // The other form's parameters go; this form writes its own.
   keyword->stripParameters();

@@ -64,11 +64,10 @@ class kwComponentSelector : public kwParameterGui {
 
 // The two selectors of MSGID: a form in force strips the keyword and writes
 // its own parameters; the state shown comes from the first component.
-class kwMSGID_ComponentSelector : public kwComponentSelector {
+class MSGID_Selector : public kwComponentSelector {
  public:
-  kwMSGID_ComponentSelector(IMultiCellCanvas* canvas, const char* text, int column, int row, KeywordNode* keyword);
-  kwMSGID_ComponentSelector(IMultiCellCanvas* canvas, unsigned long textId, int column, int row,
-                            KeywordNode* keyword);
+  MSGID_Selector(IMultiCellCanvas* canvas, const char* text, int column, int row, KeywordNode* keyword);
+  MSGID_Selector(IMultiCellCanvas* canvas, unsigned long textId, int column, int row, KeywordNode* keyword);
   void refresh(ND_Parm* value, int forced) override;
   void selected(long value) override;
   void deselected(long) override {}

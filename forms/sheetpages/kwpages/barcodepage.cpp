@@ -6,6 +6,7 @@
 #include "forms/sheetpages/kit/converters.h"
 #include "forms/sheetpages/kit/fontpages.h"
 #include "forms/sheetpages/kit/handlers.h"
+#include "forms/sheetpages/kit/keywordcomponents.h"
 #include "forms/sheetpages/kit/selectors.h"
 #include "forms/sheetpages/kit/validatekit.h"
 #include "forms/sheetpages/kit/widgets.h"
@@ -68,9 +69,9 @@ std::vector<BarCodeType> typesFor(BarCodeData data, long length) {
 
 // The type: a choice from the list; the asterisks are offered with Code 3
 // of 9 only.
-class BarCodeTypeGui : public kwSelectionParameterGui {
+class BARCODE_Gui : public kwSelectionParameterGui {
  public:
-  BarCodeTypeGui(pngComponent* owner, long defaultType, long code39)
+  BARCODE_Gui(pngComponent* owner, long defaultType, long code39)
       : kwSelectionParameterGui(owner, defaultType), code39(code39) {}
   void setAsteriskGui(pngGui* gui) { asterisks = gui; }
   void showValue(ND_Parm* value) override {
@@ -133,8 +134,10 @@ BARCODE_KeywordPage::BARCODE_KeywordPage(IWindow* parent, KeywordNode* keyword) 
     allowed.push_back(token(t.token));
   }
   widgets.push_back(types);
-  auto* type = new kwTokenListComponent(keyword, allowed);
-  auto* typeGui = new BarCodeTypeGui(type, fallback, token("CODE3OF9"));
+  // The type stands first; a type the field no longer allows is replaced
+  // by the one chosen.
+  auto* type = new BARCODE_TokenListComponent(keyword, allowed);
+  auto* typeGui = new BARCODE_Gui(type, fallback, token("CODE3OF9"));
   // The label is the page's: a static text of a GUI would show the value.
   frames.push_back(std::make_unique<IStaticText>(kwWidget::nextWindowId(), this, this, IRectangle(),
                                                  kwResourceText(kTypeText)));

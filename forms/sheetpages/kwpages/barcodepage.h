@@ -11,6 +11,7 @@
 
 class kwComboBox;
 class kwSelectionParameterGui;
+class kwWidget;
 
 class BARCODE_KeywordPage : public KeywordWidgetPage {
  public:

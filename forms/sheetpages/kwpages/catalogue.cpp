@@ -8,6 +8,7 @@
 #include "forms/sheetpages/kwpages/colorpage.h"
 #include "forms/sheetpages/kwpages/configured.h"
 #include "forms/sheetpages/kwpages/dfnchrpage.h"
+#include "forms/sheetpages/kwpages/displaymodepage.h"
 #include "forms/sheetpages/kwpages/dspsizpage.h"
 #include "forms/sheetpages/kwpages/erasepage.h"
 #include "forms/sheetpages/kwpages/helppages.h"
@@ -85,7 +86,7 @@ const CatalogueEntry kCatalogue[] = {
     {{"CHOICE_KeywordPages", makeKitPage<CHOICE_KeywordPage, 8, 7>}, {71}},
     {{"CHRSIZ_KeywordPages", makeKitPage<CHRSIZ_KeywordPage, 5, 4>}, {513}},
     {{"CLEAR_KeywordPages", makeResponseIndicatorPage}, {73}},
-    {{"CLRL_KeywordPages", makeValueOrTokenPage}, {74}},
+    {{"CLRL_KeywordPages", makePage<CLRL_KeywordPage>}, {74}},
     {{"COMP_KeywordPages", makeComparisonPage}, {78, 387, 465}},
     {{"CPI_KeywordPages", makeCharactersPerInchPage}, {515}},
     {{"CSRLOC_KeywordPages", makeCursorLocationPage}, {80}},
@@ -94,8 +95,8 @@ const CatalogueEntry kCatalogue[] = {
     {{"DFNLIN_KeywordPages", makeLineDefinitionPage}, {521}},
     {{"DFTVAL_KeywordPages", makeDefaultValuePage}, {85}},
     {{"DFT_KeywordPages", makeDefaultValuePage}, {84, 391}},
-    {{"DRAWER_KeywordPages", makeValueOrTokenPage}, {524}},
-    {{"DSPMOD_KeywordPages", makeDisplayModePage}, {89}},
+    {{"DRAWER_KeywordPages", makePage<DRAWER_KeywordPage>}, {524}},
+    {{"DSPMOD_KeywordPages", makePage<DSPMOD_KeywordPage>}, {89}},
     {{"DSPSIZ_KeywordPages", makePage<DSPSIZ_KeywordPage>}, {91}},
     {{"DUP_KeywordPages", makeResponseIndicatorPage}, {92}},
     {{"ENTFLDATR_KeywordPages", makeChoiceColorPage}, {96}},

@@ -139,10 +139,17 @@ kwTextComboBox* ChoiceFieldKeywordPage::addFieldName(kwComponentSelector* select
   return parts.edit;
 }
 
-kwTextComboBox* ChoiceFieldKeywordPage::addRecordName(uint32_t column, uint32_t row) {
-  if (!recordNames) recordNames = std::make_unique<RecordNameSource>();
-  auto* record = new kwStringComponent(keyword, static_cast<par_type>(PAR_REF_RECORD_NAME));
+kwTextComboBox* ChoiceFieldKeywordPage::addRecordName(uint32_t column, uint32_t row, bool followRecord) {
   auto* entry = new kwTextComboBox(this, column, row);
+  constexpr auto kind = static_cast<par_type>(PAR_REF_RECORD_NAME);
+  if (followRecord) {
+    auto* record = new RecordNameComponent(keyword, kind);
+    record->setGui(new kwMultiRecordNameParameterGui(record, record->names(), nullptr, entry));
+    addWidget(record);
+    return entry;
+  }
+  if (!recordNames) recordNames = std::make_unique<RecordNameSource>();
+  auto* record = new kwStringComponent(keyword, kind);
   record->setGui(new kwMultiRecordNameParameterGui(record, recordNames.get(), nullptr, entry));
   addWidget(record);
   return entry;
@@ -258,7 +265,7 @@ MOUBTN_KeywordPage::MOUBTN_KeywordPage(IWindow* parent, KeywordNode* keyword) : 
   addParameterGui(secondSelector, choose(new MOUBTN_MouseComponent(keyword, 2), events[1]));
   keys = new kwEventKeyList(keyword ? static_cast<unsigned>(keyword->keywordId()) : 0u, this, 4, 4);
   addLabel(kEventIdText, 2, 4);
-  addWidget(choose(new kwMOUBTN_CommandKeyComponent(keyword, kwPosition{0}), keys));
+  addWidget(choose(new MOUBTN_EventComponent(keyword, kwPosition{0}), keys));
   addOption("*QUEUE", "*NOQUEUE", kQueueText, 6);
   setColumnWidth(4, 0, true);
   setSizes({{1, 7}, {3, 7}, {5, 7}}, {{1, 7}, {5, 7}, {8, 7}});
@@ -277,7 +284,7 @@ MNUBARDSP_KeywordPage::MNUBARDSP_KeywordPage(IWindow* parent, KeywordNode* keywo
     setSizes({{1, 21}, {5, 21}}, {{1, 14}, {3, 14}});
   } else {
     addLabel(kMenuBarRecordText, 2, 2);
-    recordEntry = addRecordName(4, 2);
+    recordEntry = addRecordName(4, 2, true);
     addLabel(kMenuChoiceFieldText, 2, 4);
     choiceEntry = addFieldName(nullptr, 2, 'Y', 2, 4);
     pulldownSelector = new kwComponentSelector(this, kPulldownFieldText, 2, 6, 1, 1, 0);
@@ -343,7 +350,7 @@ PSHBTNCHC_KeywordPage::PSHBTNCHC_KeywordPage(IWindow* parent, KeywordNode* keywo
   // The command key the button stands for (no mouse event ids).
   keySelector = new kwComponentSelector(this, kCommandKeyText, 2, 5, 1, 1, 0);
   keys = new kwEventKeyList(keyword ? static_cast<unsigned>(keyword->keywordId()) : 0u, this, 6, 5);
-  auto* key = new kwPSHBTNCHC_CommandKeyComponent(keyword, kwPosition{3});
+  auto* key = new PSHBTNCHC_Component(keyword, kwPosition{3});
   auto* gui = new kwSelectionParameterGui(key, 1);
   gui->add(keys);
   key->setGui(gui);

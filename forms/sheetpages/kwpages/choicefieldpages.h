@@ -36,7 +36,8 @@ class ChoiceFieldKeywordPage : public KeywordWidgetPage {
   ChoiceFieldKeywordPage(IWindow* parent, KeywordNode* keyword);
   ~ChoiceFieldKeywordPage() override;
   // A record of the file by its name, the keyword's parameter of kind 34.
-  kwTextComboBox* addRecordName(uint32_t column, uint32_t row);
+  // followRecord: a new name renames the record named (MNUBARDSP).
+  kwTextComboBox* addRecordName(uint32_t column, uint32_t row, bool followRecord = false);
   // A choice's number (kind 87), labelled at (2, 2), its spin in the column
   // given.
   kwSpinControl* addChoiceNumber(uint32_t spinColumn);

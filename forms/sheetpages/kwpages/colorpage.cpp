@@ -1,6 +1,10 @@
 #include "forms/sheetpages/kwpages/colorpage.h"
 
 #include "forms/formshell/lumotoolbar.h"
+#include "forms/sheetpages/kit/converters.h"
+#include "forms/sheetpages/kit/handlers.h"
+#include "forms/sheetpages/kit/selectors.h"
+#include "forms/sheetpages/kit/validatekit.h"
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/props/pages.h"
 
@@ -15,102 +19,186 @@ struct Named {
 constexpr Named kColors[] = {{TK_VAL_GRN, "GRN", 346}, {TK_VAL_WHT, "WHT", 347}, {TK_VAL_RED, "RED", 348},
                              {TK_VAL_TRQ, "TRQ", 349}, {TK_VAL_YLW, "YLW", 350}, {TK_VAL_PNK, "PNK", 351},
                              {TK_VAL_BLU, "BLU", 352}};
+// The attribute bit a choice can take has no PC (the field attributes'
+// last button).
+constexpr unsigned short kPositionCursorBit = 0x0100;
 
 }  // namespace
 
-ColorAttributeKeywordPage::ColorAttributeKeywordPage(IWindow* parent, KeywordNode* keyword, tokens defaultColor)
-    : KeywordInputPage(parent, keyword), defaultColor(defaultColor) {
-  colorGroup = std::make_unique<IGroupBox>(kwWidget::nextWindowId(), this, this);
-  attributeGroup = std::make_unique<IGroupBox>(kwWidget::nextWindowId(), this, this, IRectangle(),
-                                               kwResourceText(11427, "Display attributes"));
-  withColor = std::make_unique<ICheckBox>(kwWidget::nextWindowId(), this, this, IRectangle(),
-                                          kwResourceText(10364, "Colour"));
-  colorCanvas = std::make_unique<IMultiCellCanvas>(kwWidget::nextWindowId(), this, this);
-  uint32_t column = 1;
-  for (const Named& c : kColors) {
-    colors.push_back(std::make_unique<ColorButton>(IString(c.name), c.token, colorCanvas.get(), c.bitmap, column++, 1));
-    colors.back()->placeInCanvas();
-    setFlyText(&flyOver, colors.back()->control()->handle(), c.bitmap, 0);
-  }
-  flyOver.setFlyTextStringTableOffset(LumoToolBar::flyTextOffset);
-  flyOver.handleEventsFor(colorCanvas.get());
-  addToCell(colorGroup.get(), 2, 2, 4, 3);
-  addToCell(withColor.get(), 3, 3);
-  addToCell(colorCanvas.get(), 4, 3);
-  addToCell(attributeGroup.get(), 2, 6, 4, 4);
-  // The six attributes a choice can take, as latching picture buttons.
-  attributeBar = std::make_unique<ButtonGroupToolBar>(this, 0);
-  attributeBar->changed = [this] {
-    if (refreshing || !this->keyword) return;
-    this->keyword->setDspatrSubParm(attributeBar->value());
-    notifyKeywordChange();
-  };
-  addToCell(attributeBar.get(), 3, 8, 2, 1);
-  setSizes({{1, 7}, {6, 7}}, {{1, 7}, {5, 7}, {7, 14}, {11, 7}, {12, 7}});
-  fillBeyond(6, 12);
-  refreshPage(kShowEveryValue, nullptr);
+// ---- components and GUIs ---------------------------------------------------------
+
+ChoiceColorComponent::ChoiceColorComponent(KeywordNode* keyword) : kwColorSubParmComponent(keyword, kwPosition{1}) {
+  subKind = TK_STAR_COLOR;
 }
 
-ColorAttributeKeywordPage::~ColorAttributeKeywordPage() { flyOver.stopHandlingEventsFor(colorCanvas.get()); }
+ChoiceDspatrComponent::ChoiceDspatrComponent(KeywordNode* keyword)
+    : kwDspatrSubParmComponent(keyword, kwPosition{1}) {}
 
-ButtonGroupToolBar& ColorAttributeKeywordPage::attributeButtons() { return *attributeBar; }
+ChoiceColorGui::ChoiceColorGui(pngComponent* owner, tokens defaultColor)
+    : kwSelectionParameterGui(owner, defaultColor) {
+  buttonHandler = new kwButtonCommandHandler(this, nullptr);
+  parameterKind_ = PAR_SPECIAL_VALUE;
+}
+
+void ChoiceColorGui::addColor(ColorButton* button) {
+  buttons.push_back(button);
+  add(button);
+}
+
+void ChoiceColorGui::showValue(ND_Parm* value) {
+  const int shown = value && value->parmValue.num16 != TK_INVALID ? value->parmValue.num16 : defaultValue();
+  for (ColorButton* b : buttons) b->showColor(shown);
+}
+
+ND_Parm* ChoiceColorGui::value() {
+  int chosen = static_cast<int>(defaultValue());
+  for (ColorButton* b : buttons)
+    if (b->isLatched()) chosen = b->value();
+  kwStoreValueNumber(valueRecord_, chosen);
+  valueRecord_->parmType = static_cast<par_type>(PAR_SPECIAL_VALUE);
+  return valueRecord_;
+}
+
+void ChoiceColorGui::buttonPressed(kwWidget* pressed) {
+  if (refreshing || pressed->settingValue) return;
+  // One colour is always down: the one pressed.
+  for (ColorButton* b : buttons) b->showColor(b == pressed ? b->value() : -1);
+  changed(pressed, 0);
+}
+
+ChoiceDspatrGui::ChoiceDspatrGui(pngComponent* owner) : kwParameterGui(owner, nullptr, nullptr, nullptr) {
+  buttonHandler = new kwButtonCommandHandler(this, nullptr);
+}
+
+void ChoiceDspatrGui::addAttribute(kwToolbarButton* button) {
+  buttons.push_back(button);
+  add(button);
+}
+
+kwToolbarButton* ChoiceDspatrGui::attribute(unsigned short bit) const {
+  for (kwToolbarButton* b : buttons)
+    if (b->value() == bit) return b;
+  return nullptr;
+}
+
+void ChoiceDspatrGui::showValue(ND_Parm* value) {
+  for (kwToolbarButton* b : buttons) b->showParameter(value, nullptr);
+}
+
+ND_Parm* ChoiceDspatrGui::value() {
+  int bits = 0;
+  for (kwToolbarButton* b : buttons)
+    if (b->isLatched()) bits |= b->value();
+  kwStoreValueNumber(valueRecord_, bits);
+  return valueRecord_;
+}
+
+void ChoiceDspatrGui::buttonPressed(kwWidget* pressed) {
+  if (!refreshing && !pressed->settingValue) changed(pressed, 0);
+}
+
+// ---- the page --------------------------------------------------------------------
+
+ColorAttributeKeywordPage::ColorAttributeKeywordPage(IWindow* parent, KeywordNode* keyword, tokens defaultColor)
+    : KeywordWidgetPage(parent, keyword),
+      colorGroup(new IGroupBox(kwWidget::nextWindowId(), this, this)),
+      attributeGroup(new IGroupBox(kwWidget::nextWindowId(), this, this, IRectangle(),
+                                   kwResourceText(11427, "Display attributes"))),
+      colorCanvas(new IMultiCellCanvas(kwWidget::nextWindowId(), this, this)),
+      attributeCanvas(new IMultiCellCanvas(kwWidget::nextWindowId(), this, this)),
+      extra(new IMultiCellCanvas(kwWidget::nextWindowId(), this, this)) {
+  flyOver.setFlyTextStringTableOffset(LumoToolBar::flyTextOffset);
+  flyOver.setLongStringTableOffset(LumoToolBar::longTextOffset);
+
+  // The colour, switched by its box.
+  auto* color = new ChoiceColorComponent(keyword);
+  colorSelector = new kwComponentSelector(this, 10364, 3, 3, 1, 1, 0);
+  colorGui = new ChoiceColorGui(color, defaultColor);
+  uint32_t column = 1;
+  for (const Named& c : kColors) {
+    auto* button = new ColorButton(IString(c.name), c.token, colorCanvas, c.bitmap, column++, 1);
+    setFlyText(&flyOver, button->control()->handle(), c.bitmap, 0);
+    colorGui->addColor(button);
+  }
+  color->setGui(colorGui);
+  addParameterGui(colorSelector, color);
+
+  // The six attributes a choice can take, as latching picture buttons.
+  auto* attributes = new ChoiceDspatrComponent(keyword);
+  dspatrGui = new ChoiceDspatrGui(attributes);
+  column = 1;
+  for (const AttributeButtonBar::Box& b : ButtonGroupToolBar::displayAttributes()) {
+    if (b.bit == kPositionCursorBit) continue;
+    auto* button = new kwToolbarButton(IString(b.name), b.bit, attributeCanvas, column++, 1, 1, 1, b.bitmap);
+    setFlyText(&flyOver, button->control()->handle(), b.bitmap, 0);
+    dspatrGui->addAttribute(button);
+  }
+  attributeCanvas->setColumnWidth(column, 0, true);
+  attributes->setGui(dspatrGui);
+  addWidget(attributes);
+  flyOver.handleEventsFor(colorCanvas);
+  flyOver.handleEventsFor(attributeCanvas);
+
+  addToCell(colorGroup, 2, 2, 4, 3);
+  addToCell(colorCanvas, 4, 3);
+  addToCell(attributeGroup, 2, 6, 4, 4);
+  addToCell(attributeCanvas, 3, 8, 2, 1);
+  addToCell(extra, 3, 11, 2, 1);
+  for (unsigned long c : {1ul, 6ul}) setColumnWidth(c, 7);
+  for (unsigned long r : {1ul, 5ul, 10ul, 12ul}) setRowHeight(r, 7);
+  setRowHeight(7, 14);
+  setColumnWidth(7, 1, true);
+  setRowHeight(13, 1, true);
+}
+
+ColorAttributeKeywordPage::~ColorAttributeKeywordPage() {
+  flyOver.stopHandlingEventsFor(colorCanvas);
+  flyOver.stopHandlingEventsFor(attributeCanvas);
+  // The GUIs' widgets go with the components, before their canvases.
+  for (pngComponent* c : components) delete c;
+  components.clear();
+  for (pngGui* s : selectors) delete s;
+  selectors.clear();
+  delete extra;
+  delete attributeCanvas;
+  delete colorCanvas;
+  delete attributeGroup;
+  delete colorGroup;
+}
+
+ICheckBox& ColorAttributeKeywordPage::colorBox() {
+  return *static_cast<kwCheckBox*>(colorSelector->control())->box();
+}
 
 int ColorAttributeKeywordPage::latchedColor() const {
-  for (size_t i = 0; i < colors.size(); ++i)
-    if (colors[i]->isLatched()) return static_cast<int>(i);
+  const std::vector<ColorButton*>& buttons = colorGui->colors();
+  for (size_t i = 0; i < buttons.size(); ++i)
+    if (buttons[i]->isLatched()) return static_cast<int>(i);
   return -1;
 }
 
-tokens ColorAttributeKeywordPage::chosenColor() const {
-  const int at = latchedColor();
-  return at >= 0 ? kColors[at].token : defaultColor;
+// ---- MNUBARSEP -------------------------------------------------------------------
+
+MNUBARSEP_Gui::MNUBARSEP_Gui(pngComponent* owner, kwTextControl* entry)
+    : kwTextParameterGui(owner, entry, new kwWidgetEventHandler(nullptr), new kwTextLengthValidation(1),
+                         new kwQuoteConverter(1)) {
+  converter()->append(new kwUpperCaseConverter);
+  setDefaultValue("-");
 }
 
-void ColorAttributeKeywordPage::latchOnly(int index) {
-  const int was = refreshing;
-  refreshing = 1;
-  for (size_t i = 0; i < colors.size(); ++i) colors[i]->setLatched(static_cast<int>(i) == index ? 1 : 0);
-  refreshing = was;
+MNUBARSEP_KeywordPage::MNUBARSEP_KeywordPage(IWindow* parent, KeywordNode* keyword)
+    : ColorAttributeKeywordPage(parent, keyword, TK_VAL_BLU) {
+  setHelpId(helpPanel);
+  auto* character = new MNUBARSEP_StringComponent(keyword);
+  selector = new kwComponentSelector(extraCanvas(), 10596, 2, 1, 1, 1, 0);
+  entry = new kwTextControl(extraCanvas(), 4, 1);
+  entry->setLength(1, 1);
+  character->setGui(new MNUBARSEP_Gui(character, entry));
+  addParameterGui(selector, character);
+  for (unsigned long c : {1ul, 3ul}) extraCanvas()->setColumnWidth(c, 7);
 }
 
-void ColorAttributeKeywordPage::writeColor() {
-  for (auto& c : colors) c->refreshErrorState(withColor->isSelected() ? 1 : 0);
-  if (withColor->isSelected())
-    keyword->setColorSubParm(chosenColor());
-  else if (keyword->findParameter(TK_STAR_COLOR))
-    keyword->deleteParameter(TK_STAR_COLOR, 0);
-  notifyKeywordChange();
-}
-
-void ColorAttributeKeywordPage::controlCommand(unsigned long command) {
-  if (!keyword) return;
-  for (size_t i = 0; i < colors.size(); ++i)
-    if (colors[i]->control()->id() == command) {
-      // One colour is always down: the one pressed.
-      latchOnly(static_cast<int>(i));
-      writeColor();
-      return;
-    }
-}
-
-int ColorAttributeKeywordPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificationData*) {
-  if (refreshing || isOwnChange() || !keyword) return 1;
-  refreshing = 1;
-  const tokens color = keyword->colorSubParm();
-  const bool colored = color != TK_INVALID;
-  withColor->select(colored);
-  for (auto& c : colors) {
-    c->showColor(colored ? color : defaultColor);
-    c->refreshErrorState(colored ? 1 : 0);
-  }
-  attributeBar->setValue(keyword->dspatrSubParm());
-  refreshing = 0;
-  return 1;
-}
-
-void ColorAttributeKeywordPage::controlSelected(IWindow* control) {
-  if (keyword && control == withColor.get()) writeColor();
-}
+ICheckBox& MNUBARSEP_KeywordPage::characterBox() { return *static_cast<kwCheckBox*>(selector->control())->box(); }
 
 namespace kwpages {
 PropertiesPage* makeChoiceColorPage(IWindow* parent, KeywordNode* keyword) {
@@ -120,16 +208,22 @@ PropertiesPage* makeChoiceColorPage(IWindow* parent, KeywordNode* keyword) {
     tokens color;
     unsigned long help;
   };
-  // The other parameters of MNUBARSEP (*CHAR) and ENTFLDATR (*CURSOR) stay
-  // as they are: the page writes the colour and the attributes only.
+  // ENTFLDATR's *CURSOR stays as it is: the page writes the colour and the
+  // attributes only.
   static constexpr Settings kPages[] = {{TK_CHCAVAIL, TK_VAL_GRN, 28166}, {TK_CHCSLT, TK_VAL_WHT, 28167},
-                                        {TK_CHCUNAVAIL, TK_VAL_BLU, 28168}, {TK_MNUBARSEP, TK_VAL_BLU, 28182},
-                                        {TK_ENTFLDATR, TK_VAL_WHT, 28173}};
+                                        {TK_CHCUNAVAIL, TK_VAL_BLU, 28168}, {TK_ENTFLDATR, TK_VAL_WHT, 28173}};
   const Settings* settings = &kPages[0];
   for (const Settings& s : kPages)
     if (s.id == id) settings = &s;
-  auto* page = new ColorAttributeKeywordPage(parent, keyword, settings->color);
-  page->setHelpId(settings->help);
+  ColorAttributeKeywordPage* page = nullptr;
+  if (id == TK_MNUBARSEP) {
+    page = new MNUBARSEP_KeywordPage(parent, keyword);
+  } else {
+    page = new ColorAttributeKeywordPage(parent, keyword, settings->color);
+    page->setHelpId(settings->help);
+  }
+  page->placeGuis();
+  page->refreshPage(kShowEveryValue, nullptr);
   return page;
 }
 }  // namespace kwpages

@@ -212,21 +212,11 @@ PropertiesPage* makeMenuCancelPage(IWindow* parent, KeywordNode* keyword) {
 }
 
 PropertiesPage* makeValueOrTokenPage(IWindow* parent, KeywordNode* keyword) {
-  ValueOrTokenKeywordPage* page = nullptr;
-  if (keywordIdOf(keyword) == TK_SLNO) {
-    // A starting line within the file's largest display, or the program's.
-    ND_File* f = DDSModel::filePtr();
-    const int rows = f && f->dspSizes[1].defined ? 27 : 24;
-    page = new ValueOrTokenKeywordPage(parent, keyword, {{10570, "Starting line"}, {10571, "*VAR"}}, 1, rows, 0);
-    page->setHelpId(28189);
-  } else if (keywordIdOf(keyword) == TK_CLRL) {
-    page = new ValueOrTokenKeywordPage(
-        parent, keyword, {{10426, "Lines"}, {10425, "*END"}, {10424, "*NO"}, {10423, "*ALL"}}, 1, 27, 2);
-    page->setHelpId(28171);
-  } else {
-    page = new ValueOrTokenKeywordPage(parent, keyword, {{10549, "Drawer"}, {10550, "*E1"}}, 1, 255, 1);
-    page->setHelpId(28205);
-  }
+  // A starting line within the file's largest display, or the program's.
+  ND_File* f = DDSModel::filePtr();
+  const int rows = f && f->dspSizes[1].defined ? 27 : 24;
+  auto* page = new ValueOrTokenKeywordPage(parent, keyword, {{10570, "Starting line"}, {10571, "*VAR"}}, 1, rows, 0);
+  page->setHelpId(28189);
   return page;
 }
 

@@ -28,7 +28,7 @@ PropertiesPage* makePrinterSpacingPage(IWindow* parent, KeywordNode* keyword);
 PropertiesPage* makePositionPage(IWindow* parent, KeywordNode* keyword);
 PropertiesPage* makeMenuCancelPage(IWindow* parent, KeywordNode* keyword);
 PropertiesPage* makeDoubleByteConversionPage(IWindow* parent, KeywordNode* keyword);
-// CLRL, DRAWER and SLNO.
+// SLNO.
 PropertiesPage* makeValueOrTokenPage(IWindow* parent, KeywordNode* keyword);
 // CHGINPDFT, UNLOCK, MDTOFF, ERASEINP, MNUBAR, PULLDOWN.
 PropertiesPage* makeTokenBoxesPage(IWindow* parent, KeywordNode* keyword);
@@ -109,8 +109,8 @@ class IGCCNV_KeywordPage : public CommandKeyKeywordPage {
   std::unique_ptr<ISpinButton> number;
 };
 
-// CLRL and DRAWER: a number from the spin button beside the first button,
-// or the token of one of the other buttons.
+// SLNO: a number from the spin button beside the first button, or the
+// token of the other button.
 class ValueOrTokenKeywordPage : public KeywordInputPage {
  public:
   struct Choice {

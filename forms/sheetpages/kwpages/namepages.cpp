@@ -3,6 +3,8 @@
 #include "forms/formshell/formshell.h"
 #include "forms/formshell/strings.h"
 #include "forms/sheetpages/kit/entryfields.h"
+#include "forms/sheetpages/kit/multiname.h"
+#include "forms/sheetpages/kit/namesources.h"
 #include "forms/sheetpages/kit/validatekit.h"
 #include "forms/sheetpages/kit/widgets.h"
 
@@ -211,24 +213,45 @@ void AliasKeywordPage::controlEdited(IWindow* control) {
 
 // ---- CSRLOC ----------------------------------------------------------------------------
 
-CSRLOC_KeywordPage::CSRLOC_KeywordPage(IWindow* parent, KeywordNode* keyword) : NameNameKeywordPage(parent, keyword) {
-  labelId = 10708;
-  secondLabelId = 10709;
-  parmType = secondParmType = parameterKind(PAR_PROGRAM_FIELD);
-  setHelpId(28199);
-}
+namespace {
+// A field name at its place in the keyword, of the kind the keyword has
+// there (a program field's name while it has none).
+class FieldNameAtComponent : public kwMultiNameComponent {
+ public:
+  FieldNameAtComponent(KeywordNode* keyword, unsigned char position, kwNameSource* names, unsigned short width)
+      : kwMultiNameComponent(keyword, kwPosition{position}, names, width) {
+    ND_Parm* p = keyword ? keyword->findParameter(static_cast<unsigned short>(position)) : nullptr;
+    kind = p ? static_cast<int>(p->parmType) : static_cast<int>(PAR_PROGRAM_FIELD);
+  }
+};
+constexpr unsigned short kLocationDigits = 3;
+}  // namespace
 
-par_type CSRLOC_KeywordPage::parameterType(int index) {
-  if (ND_Parm* p = keyword ? keyword->findParameter(static_cast<unsigned short>(index)) : nullptr) return p->parmType;
-  return NameNameKeywordPage::parameterType(index);
+CSRLOC_KeywordPage::CSRLOC_KeywordPage(IWindow* parent, KeywordNode* keyword) : KeywordWidgetPage(parent, keyword) {
+  const unsigned long labels[] = {10708, 10709};
+  for (unsigned char i = 0; i < 2; ++i) {
+    const uint32_t row = 2u + 2u * i;
+    // The component owns its list of the record's hidden three-digit fields.
+    auto* names = new kwRecordFieldList(keyword ? keyword->parentNode() : nullptr, FT_ZONED, "H", 'S',
+                                        kLocationDigits);
+    auto* component = new FieldNameAtComponent(keyword, static_cast<unsigned char>(i + 1), names, kLocationDigits);
+    entries[i] = new kwTextComboBox(this, 4, row);
+    component->setGui(
+        new FieldNameListGui(component, names, new kwStaticText(kwResourceText(labels[i]), this, 2, row), entries[i]));
+    addWidget(component);
+  }
+  for (unsigned long column : {1ul, 3ul, 5ul}) setColumnWidth(column, 7);
+  for (unsigned long row : {1ul, 5ul}) setRowHeight(row, 7);
+  setColumnWidth(6, 1, true);
+  setRowHeight(6, 1, true);
+  placeGuis();
+  refreshPage(kShowEveryValue, nullptr);
 }
 
 namespace kwpages {
 
 PropertiesPage* makeCursorLocationPage(IWindow* parent, KeywordNode* keyword) {
-  auto* page = new CSRLOC_KeywordPage(parent, keyword);
-  page->preparePage();
-  return page;
+  return new CSRLOC_KeywordPage(parent, keyword);
 }
 
 PropertiesPage* makePassRecordPage(IWindow* parent, KeywordNode* keyword) {

@@ -2,7 +2,10 @@
 // upper case, checked as names) and the name-like ALIAS and ALTNAME pages.
 #pragma once
 
+#include "forms/sheetpages/kit/hosting.h"
 #include "forms/sheetpages/kwpages/inputpage.h"
+
+class kwTextComboBox;
 
 namespace kwpagemsg {
 constexpr unsigned long kNoSuchRecord = 24402, kAliasMalformed = 24948, kAliasTaken = 24018,
@@ -87,12 +90,18 @@ class AliasKeywordPage : public TextKeywordPage {
   bool altname;
 };
 
-// CSRLOC: the two fields that hold the cursor's row and column.
-class CSRLOC_KeywordPage : public NameNameKeywordPage {
+// CSRLOC: the two fields that hold the cursor's row and column, hidden
+// three-digit fields of the record; a name typed that the record lacks
+// becomes such a field.
+class CSRLOC_KeywordPage : public KeywordWidgetPage {
  public:
+  static constexpr unsigned long helpPanel = 28199;
   CSRLOC_KeywordPage(IWindow* parent, KeywordNode* keyword);
-  // The kind the keyword's parameter at the place has.
-  par_type parameterType(int index) override;
+  kwTextComboBox* rowEntry() const { return entries[0]; }
+  kwTextComboBox* columnEntry() const { return entries[1]; }
+
+ private:
+  kwTextComboBox* entries[2] = {nullptr, nullptr};
 };
 
 namespace kwpages {

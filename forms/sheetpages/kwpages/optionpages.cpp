@@ -6,34 +6,9 @@
 #include "forms/sheetpages/kwpages/configured.h"
 #include "forms/sheetpages/kwpages/inputpage.h"
 
-// ---- the GUI and the component ------------------------------------------------
+using kwpages::valueToken;
 
-kwSelectionParameterGui::kwSelectionParameterGui(pngComponent* owner, long defaultValue)
-    : kwParameterGui(owner, new kwWidgetEventHandler(nullptr), nullptr, nullptr), fallback(defaultValue) {
-  static_cast<kwHandler*>(editHandler)->setClient(this);
-}
-
-void kwSelectionParameterGui::showValue(ND_Parm* value) {
-  if (value) {
-    for (kwWidget* w : items_) w->showParameter(value, converter());
-    return;
-  }
-  // No parameter: the default choice.
-  kwStoreValueNumber(valueRecord_, static_cast<int>(fallback));
-  for (kwWidget* w : items_) w->showParameter(valueRecord_, converter());
-}
-
-ND_Parm* kwSelectionParameterGui::value() {
-  long chosen = fallback;
-  for (kwWidget* w : items_)
-    if (w->isA(kwSelectionWidget::kwSelectionWidgetkwSelectionWidget)) {
-      auto* s = static_cast<kwSelectionWidget*>(w);
-      if (s->isSelected()) chosen = s->selectionValue();
-    }
-  kwStoreValueNumber(valueRecord_, static_cast<int>(chosen));
-  valueRecord_->parmType = static_cast<par_type>(parameterKind_);
-  return valueRecord_;
-}
+// ---- the component -------------------------------------------------------------
 
 int NumericKindComponent::store(pngGui* g) {
   if (!keyword || !gui) return 0;
@@ -99,6 +74,63 @@ PropertiesPage* numericChoice(IWindow* parent, KeywordNode* keyword, par_type ki
 }
 
 }  // namespace
+
+// ---- a value or a token ----------------------------------------------------------
+
+ValueOrTokenChoicePage::ValueOrTokenChoicePage(IWindow* parent, KeywordNode* keyword, unsigned long helpPanel)
+    : KeywordWidgetPage(parent, keyword), group(new IGroupBox(kwWidget::nextWindowId(), this, this)),
+      helpPanel(helpPanel) {}
+
+ValueOrTokenChoicePage::~ValueOrTokenChoicePage() { delete group; }
+
+tokens ValueOrTokenChoicePage::tokenNamed(const char* name) const {
+  return keyword ? valueToken(keyword->keywordId(), name) : static_cast<tokens>(0);
+}
+
+kwRadioButton* ValueOrTokenChoicePage::valueButton(const Choice& choice) {
+  buttons.push_back(new kwRadioButton(kwResourceText(choice.textId, choice.name), 0, this, 4, 5));
+  return buttons.back();
+}
+
+void ValueOrTokenChoicePage::finish(kwTokenOrValueComponent* component, kwValueOrTokenGui* choiceGui,
+                                    const std::vector<Choice>& tokenChoices) {
+  gui = choiceGui;
+  uint32_t row = 6;
+  for (const Choice& c : tokenChoices) {
+    buttons.push_back(new kwRadioButton(kwResourceText(c.textId, c.name), tokenNamed(c.name), this, 4, row++));
+    gui->add(buttons.back());
+  }
+  component->setGui(gui);
+  addWidget(component);
+  const unsigned long rows = buttons.size();
+  addToCell(group, 2, 2, 7, rows + 5);
+  for (unsigned long column : {1ul, 3ul, 5ul, 7ul}) setColumnWidth(column, 14);
+  for (unsigned long r : {1ul, 4ul, rows + 5, rows + 7}) setRowHeight(r, 7);
+  setColumnWidth(10, 1, true);
+  setRowHeight(rows + 8, 1, true);
+  placeGuis();
+  refreshPage(kShowEveryValue, nullptr);
+}
+
+NumberOrTokenChoicePage::NumberOrTokenChoicePage(IWindow* parent, KeywordNode* keyword, unsigned long helpPanel,
+                                                 long lowest, long highest)
+    : ValueOrTokenChoicePage(parent, keyword, helpPanel), spin(new kwSpinControl(this, lowest, highest, 6, 5)) {}
+
+DRAWER_KeywordPage::DRAWER_KeywordPage(IWindow* parent, KeywordNode* keyword)
+    : NumberOrTokenChoicePage(parent, keyword, 28205, 1, 255) {
+  auto* component = new DRAWER_Component(keyword);
+  auto* drawer = new DRAWER_Gui(component);
+  drawer->setValueChoice(valueButton({10549, "Drawer"}), spin);
+  finish(component, drawer, {{10550, "*E1"}});
+}
+
+CLRL_KeywordPage::CLRL_KeywordPage(IWindow* parent, KeywordNode* keyword)
+    : NumberOrTokenChoicePage(parent, keyword, 28171, 1, 27) {
+  auto* component = new CLRL_Component(keyword);
+  auto* lines = new CLRL_Gui(component, tokenNamed("*NO"));
+  lines->setValueChoice(valueButton({10426, "Lines"}), spin);
+  finish(component, lines, {{10425, "*END"}, {10424, "*NO"}, {10423, "*ALL"}});
+}
 
 // ---- DFNLIN -----------------------------------------------------------------------
 

@@ -7,25 +7,10 @@
 #include "forms/sheetpages/kit/component.h"
 #include "forms/sheetpages/kit/gui.h"
 #include "forms/sheetpages/kit/hosting.h"
+#include "forms/sheetpages/kit/valuechoice.h"
 #include "forms/sheetpages/kit/widgets.h"
 
 class IGroupBox;
-
-// The value of the selected radio button or list item; the default while
-// none is selected.
-class kwSelectionParameterGui : public kwParameterGui {
- public:
-  kwSelectionParameterGui(pngComponent* owner, long defaultValue);
-  void showValue(ND_Parm* value) override;
-  int validateWidget(kwWidget*) override { return 0; }
-  ND_Parm* value() override;
-  ND_Parm* sourceValue() override { return value(); }
-  void selected(long) override { changed(nullptr, 0); }
-  long defaultValue() const { return fallback; }
-
- private:
-  long fallback;
-};
 
 // One number of a fixed kind; a missing one is created as the keyword's
 // first parameter when the user first chooses.
@@ -58,6 +43,57 @@ class OptionKeywordPage : public KeywordWidgetPage {
   IStaticText* label = nullptr;
   std::vector<kwSelectionWidget*> widgets;
   unsigned long helpPanel = 0;
+};
+
+// A group box of radio buttons: the first chooses the value in the widget
+// beside it, each other one its token; the keyword's GUI and component
+// write the choice.
+class ValueOrTokenChoicePage : public KeywordWidgetPage {
+ public:
+  struct Choice {
+    unsigned long textId;
+    const char* name;  // the token's name; the value button's text without a resource
+  };
+  ~ValueOrTokenChoicePage() override;
+  kwRadioButton& choice(int i) { return *buttons[static_cast<size_t>(i)]; }
+  kwValueOrTokenGui& choiceGui() { return *gui; }
+  unsigned long helpId() const { return helpPanel; }
+
+ protected:
+  ValueOrTokenChoicePage(IWindow* parent, KeywordNode* keyword, unsigned long helpPanel);
+  // The value button at (4, 5), its widget goes to (6, 5).
+  kwRadioButton* valueButton(const Choice& choice);
+  // The token buttons below it, then the page placed and shown.
+  void finish(kwTokenOrValueComponent* component, kwValueOrTokenGui* choiceGui, const std::vector<Choice>& tokens);
+  tokens tokenNamed(const char* name) const;
+
+ private:
+  kwValueOrTokenGui* gui = nullptr;
+  IGroupBox* group = nullptr;
+  std::vector<kwRadioButton*> buttons;
+  unsigned long helpPanel;
+};
+
+// The value is a number from a spin button.
+class NumberOrTokenChoicePage : public ValueOrTokenChoicePage {
+ public:
+  kwSpinControl& numberSpin() { return *spin; }
+
+ protected:
+  NumberOrTokenChoicePage(IWindow* parent, KeywordNode* keyword, unsigned long helpPanel, long lowest, long highest);
+  kwSpinControl* spin;
+};
+
+// DRAWER: a drawer number (1 to 255) or *E1.
+class DRAWER_KeywordPage : public NumberOrTokenChoicePage {
+ public:
+  DRAWER_KeywordPage(IWindow* parent, KeywordNode* keyword);
+};
+
+// CLRL: the number of lines to clear (1 to 27), *END, *NO or *ALL.
+class CLRL_KeywordPage : public NumberOrTokenChoicePage {
+ public:
+  CLRL_KeywordPage(IWindow* parent, KeywordNode* keyword);
 };
 
 // DFNLIN: a vertical or horizontal line from a start line and position, of

@@ -8,7 +8,7 @@
 
 #include "forms/sheetpages/kit/hosting.h"
 
-class kwRTNCSRLOC_FormGui;
+class RTNCSRLOC_Gui;
 class kwRTNCSRLOC_NameParameterComponent;
 
 class RTNCSRLOC_KeywordPage : public KeywordWidgetPage {
@@ -16,13 +16,13 @@ class RTNCSRLOC_KeywordPage : public KeywordWidgetPage {
   static constexpr unsigned long helpPanel = 28187;
   RTNCSRLOC_KeywordPage(IWindow* parent, KeywordNode* keyword);
   ~RTNCSRLOC_KeywordPage() override;
-  kwRTNCSRLOC_FormGui* formGui() const { return form; }
+  RTNCSRLOC_Gui* formGui() const { return form; }
   // The name components in the order: record, field, position, row,
   // column, window row, window column.
   const std::vector<kwRTNCSRLOC_NameParameterComponent*>& names() const { return nameComponents; }
 
  private:
-  kwRTNCSRLOC_FormGui* form = nullptr;
+  RTNCSRLOC_Gui* form = nullptr;
   std::vector<kwRTNCSRLOC_NameParameterComponent*> nameComponents;
   std::vector<std::unique_ptr<IWindow>> frames;
 };

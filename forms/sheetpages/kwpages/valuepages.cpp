@@ -322,17 +322,6 @@ PropertiesPage* makeCursorProgressionPage(IWindow* parent, KeywordNode* keyword)
   return new NameChoiceKeywordPage(parent, keyword, 10706, "Next field", parameterKind(34), names, 28196);
 }
 
-PropertiesPage* makeDisplayModePage(IWindow* parent, KeywordNode* keyword) {
-  std::vector<std::string> names;
-  if (ND_File* f = DDSModel::filePtr())
-    for (int i = 0; i < 2; ++i)
-      if (f->dspSizes[i].defined) {
-        std::string name(f->dspSizes[i].name, strnlen(f->dspSizes[i].name, sizeof f->dspSizes[i].name));
-        names.push_back(name.empty() ? (i ? "*DS4" : "*DS3") : name);
-      }
-  return new NameChoiceKeywordPage(parent, keyword, 10674, "Display size", parameterKind(11), names, 28136);
-}
-
 PropertiesPage* makeComparisonPage(IWindow* parent, KeywordNode* keyword) {
   return new COMP_KeywordPage(parent, keyword);
 }

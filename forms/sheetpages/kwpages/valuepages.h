@@ -105,8 +105,6 @@ namespace kwpages {
 // FLDCSRPRG: the field the cursor goes to next, one of the record's input
 // fields.
 PropertiesPage* makeCursorProgressionPage(IWindow* parent, KeywordNode* keyword);
-// DSPMOD: the display size, by the condition names the file uses.
-PropertiesPage* makeDisplayModePage(IWindow* parent, KeywordNode* keyword);
 PropertiesPage* makeComparisonPage(IWindow* parent, KeywordNode* keyword);
 PropertiesPage* makeRangePage(IWindow* parent, KeywordNode* keyword);
 PropertiesPage* makeValuesPage(IWindow* parent, KeywordNode* keyword);

@@ -333,7 +333,7 @@ TEST(Handlers, ASpinButtonsOwnHandlerChecksEachValue) {
   });
   {
     kwSpinControl spin(&canvas, 1, 27, 1, 1);
-    auto* check = new kwSpinCheckHandler(nullptr, 0);
+    auto* check = new SpinRangeHandler(nullptr);
     spin.setHandler(check);
     EXPECT_EQ(check->servedWidget(), &spin);
     spin.spin()->spinTo(5);  // not started yet: nothing
@@ -344,8 +344,11 @@ TEST(Handlers, ASpinButtonsOwnHandlerChecksEachValue) {
     EXPECT_EQ(spin.valueAsInteger(), 99);
     EXPECT_EQ(shown, (std::vector<unsigned>{0, 24025}));
     EXPECT_EQ(inserts, (std::vector<std::string>{"99", "1", "27", ""}));
+    EXPECT_EQ(spin.disabledMark(), 1);  // marked in error until back in range
     spin.spin()->spinTo(100);  // more digits than the box takes
     EXPECT_EQ(spin.valueAsInteger(), 99);
+    spin.spin()->spinTo(27);
+    EXPECT_EQ(spin.disabledMark(), 0);
   }
   pngGui::setMessageSink(nullptr);
 }

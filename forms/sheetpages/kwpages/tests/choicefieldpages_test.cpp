@@ -6,6 +6,8 @@
 // the regenerated source, which verifies again.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "forms/formmodel/fieldnode.h"
@@ -110,6 +112,15 @@ TEST_F(ChoiceFieldPagesTest, ASingleChoiceMenuFieldsOptionsAndRows) {
   check(page->numberSelector(0));
   EXPECT_FALSE(page->numberSelector(1)->control()->control()->isEnabled());
   spinTo(page->numberSpin(0), 2);
+  expectWritten("MNUSEL", "SNGCHCFLD(*NOSLTIND (*NUMCOL 2))");
+  // A number beyond the limits is named and marked as it changes, and not
+  // written.
+  page->numberSpin(0)->spin()->spinTo(page->numberSpin(0)->spin()->upper() + 1);
+  pump();
+  EXPECT_EQ(page->numberSpin(0)->disabledMark(), 1);
+  EXPECT_NE(window().infoText().str(), "");
+  leave(*page->numberSpin(0)->spin());
+  pump();
   expectWritten("MNUSEL", "SNGCHCFLD(*NOSLTIND (*NUMCOL 2))");
   // The gutter goes with either; it starts at 3.
   check(page->numberSelector(2));
@@ -249,6 +260,45 @@ TEST_F(ChoiceFieldPagesTest, WhereTheMenuBarIsShownAndItsFields) {
   keep("kw-mnubardsp-changed.png");
   reverify();
   expectWritten("MNUBARDSP", "MNUBARDSP(ACTBAR &MNUCHC)");
+}
+
+// A new menu-bar name renames the record it named, unless a record of that
+// name stands already or another record's keyword names the old one too.
+TEST_F(ChoiceFieldPagesTest, ANewMenuBarNameTakesItsRecordAlong) {
+  std::ifstream in(std::string(DDS_CORPUS) + "/dspf/MENUBAR.dds");
+  const std::string menuBar((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_NE(menuBar, "");
+  const std::string secondPanel = menuBar +
+                                  "     A          R SECPNL\n"
+                                  "     A                                      MNUBARDSP(ACTBAR &SECCHC)\n"
+                                  "     A            SECCHC         2Y 0H\n";
+  struct Case {
+    const char* what;
+    const std::string* text;
+    const char* typed;
+    bool renamed;
+  } cases[] = {{"a free name", &menuBar, "mainbar", true},
+               {"an existing record", &menuBar, "PULFILE", false},
+               {"named by another record", &secondPanel, "MAINBAR", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    loadText(*c.text, kDisplay);
+    auto* page = openPage<MNUBARDSP_KeywordPage>(recordKeyword(TK_MNUBARDSP), "MNUBARDSP_KeywordPages");
+    ASSERT_NE(page, nullptr);
+    page->recordNameEntry()->combo()->setText(IString(c.typed));
+    leave(*page->recordNameEntry()->combo());
+    pump();
+    const std::string name = IString(c.typed).upperCase().c_str();
+    expectWritten("MNUBARDSP", "MNUBARDSP(" + name + " &MNUCHC &PULINP)");
+    EXPECT_EQ(record("ACTBAR") == nullptr, c.renamed);
+    EXPECT_EQ(record(name.c_str()) != nullptr, c.renamed || name == "PULFILE");
+    if (c.renamed) {
+      EXPECT_NE(linesWith(source(), "R MAINBAR"), "") << source();
+      reverify();
+    } else {
+      closeWindow();
+    }
+  }
 }
 
 TEST_F(ChoiceFieldPagesTest, AMenuBarChoiceItsTextAndReturnField) {

@@ -28,26 +28,32 @@ TEST_F(HelpShelfPageTest, TheUsersListOrANamedShelf) {
   EXPECT_FALSE(page->nameEntry().isEnabled());
   keep("kw-hlpshelf.png");
 
-  // A name: checked as typed, written when the entry is left.
-  page->namedButton().click();
+  // A name: nothing is written until one passes its check.
+  page->namedButton().button()->click();
   pump();
+  EXPECT_TRUE(page->nameEntry().isEnabled());
   EXPECT_EQ(keywordText(shelf), "HLPSHELF(*LIST)");
-  struct Case {
-    const char* typed;
-    bool refused;
-  };
-  for (const Case& c : {Case{"", true}, Case{"9SHELF", true}, Case{"ordshelf", false}}) {
-    SCOPED_TRACE(c.typed);
-    page->nameEntry().setText(IString(c.typed));
-    EXPECT_EQ(page->pendingMessage() != 0, c.refused);
+  EXPECT_NE(window().infoText().str(), "");
+  IEntryField& entry = *page->nameEntry().entry();
+  for (const char* refused : {"9SHELF", "BAD NAME"}) {
+    SCOPED_TRACE(refused);
+    type(entry, refused);
+    pressEnter(entry);
+    pump();
+    EXPECT_EQ(keywordText(shelf), "HLPSHELF(*LIST)");
+    EXPECT_NE(window().infoText().str().find(refused), std::string::npos) << window().infoText().str();
   }
-  leave(page->nameEntry());
+  type(entry, "ordshelf");
+  leave(entry);
+  pump();
   EXPECT_EQ(keywordText(shelf), "HLPSHELF(ORDSHELF)");
-  // A refused name leaves the keyword as it stands.
-  page->nameEntry().setText(IString("BAD NAME"));
-  leave(page->nameEntry());
+  // A refused name leaves the keyword as it stands and the entry shows it
+  // again once left.
+  type(entry, "BAD NAME");
+  leave(entry);
+  pump();
   EXPECT_EQ(keywordText(shelf), "HLPSHELF(ORDSHELF)");
-  EXPECT_EQ(page->nameEntry().text().str(), "ORDSHELF");
+  EXPECT_EQ(entry.text().str(), "ORDSHELF");
 
   const std::string written = source();
   EXPECT_NE(linesWith(written, "HLPSHELF").find("HLPSHELF(ORDSHELF)"), std::string::npos) << written;
@@ -55,9 +61,13 @@ TEST_F(HelpShelfPageTest, TheUsersListOrANamedShelf) {
   EXPECT_EQ(keywordText(firstKeyword(file, TK_HLPSHELF)), "HLPSHELF(ORDSHELF)");
   page = openPage<HLPSHELF_KeywordPage>(firstKeyword(file, TK_HLPSHELF), "HLPSHELF_KeywordPages");
   ASSERT_NE(page, nullptr);
-  page->listButton().click();
+  EXPECT_TRUE(page->namedButton().isSelected());
+  EXPECT_EQ(page->nameEntry().entry()->text().str(), "ORDSHELF");
+  page->listButton().button()->click();
   pump();
   EXPECT_EQ(keywordText(firstKeyword(file, TK_HLPSHELF)), "HLPSHELF(*LIST)");
+  EXPECT_FALSE(page->nameEntry().isEnabled());
+  reverify();
 }
 
 }  // namespace

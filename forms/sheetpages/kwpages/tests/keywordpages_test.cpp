@@ -17,6 +17,7 @@
 #include "forms/sheetpages/kwpages/catalogue.h"
 #include "forms/sheetpages/kwpages/colorpage.h"
 #include "forms/sheetpages/kwpages/configured.h"
+#include "forms/sheetpages/kwpages/displaymodepage.h"
 #include "forms/sheetpages/kwpages/helppages.h"
 #include "forms/sheetpages/kwpages/hlpidpage.h"
 #include "forms/sheetpages/kwpages/locationpage.h"
@@ -249,28 +250,39 @@ TEST_F(KeywordPagesTest, TheCursorsRowAndColumnFields) {
   ND_Keyword* location = recordKeyword(TK_CSRLOC);
   auto* locationPage = openPage<CSRLOC_KeywordPage>(location, "CSRLOC_KeywordPages");
   ASSERT_NE(locationPage, nullptr);
-  EXPECT_EQ(locationPage->textControl()->text().str(), "SETROW");
-  EXPECT_EQ(locationPage->secondTextControl()->text().str(), "SETCOL");
+  EXPECT_EQ(locationPage->rowEntry()->valueAsText().str(), "SETROW");
+  EXPECT_EQ(locationPage->columnEntry()->valueAsText().str(), "SETCOL");
   keep("kw-csrloc.png");
-  // Both entries take the characters of a name only, as they are typed.
-  for (IWindow* entry : {locationPage->textControl(), static_cast<IWindow*>(locationPage->secondTextControl())}) {
-    auto& field = dynamic_cast<IEntryField&>(*entry);
-    window().clearMessage();
-    field.setCursorPosition(field.text().length());
-    IEvent key(&field, IMessageId::character, static_cast<unsigned long>('-'), 0);
-    EXPECT_TRUE(field.dispatch(key));
-    EXPECT_NE(window().infoText().str().find(kwResourceText(24943).str().substr(2)), std::string::npos)
-        << window().infoText().str();
-    EXPECT_EQ(field.limit(), 10u);
-  }
+  IComboBox& column = *locationPage->columnEntry()->combo();
+  // A character no name takes is refused as it is typed, and named.
+  window().clearMessage();
+  column.setCursorPosition(column.text().length());
+  IEvent key(&column, IMessageId::character, static_cast<unsigned long>('-'), 0);
+  EXPECT_TRUE(column.dispatch(key));
+  EXPECT_NE(window().infoText().str(), "");
+  EXPECT_EQ(column.text().str(), "SETCOL");
+  // A name that is none stays out of the keyword; leaving the entry shows
+  // the written one again.
+  type(column, "1COL");
+  leave(column);
+  pump();
   EXPECT_EQ(keywordText(location), " 40 CSRLOC(SETROW SETCOL)");
-  // A name that is none stays out of the keyword.
-  type(*locationPage->secondTextControl(), "1COL");
-  pressEnter(*locationPage->secondTextControl());
-  EXPECT_EQ(keywordText(location), " 40 CSRLOC(SETROW SETCOL)");
-  leave(*locationPage->secondTextControl());
-  EXPECT_EQ(locationPage->secondTextControl()->text().str(), "SETCOL");
+  EXPECT_NE(window().infoText().str(), "");
+  EXPECT_EQ(locationPage->columnEntry()->valueAsText().str(), "SETCOL");
+  // A field the record lacks: typed in lower case, written in upper case and
+  // made a hidden three-digit field of the record.
+  type(column, "curcol");
+  leave(column);
+  pump();
+  EXPECT_EQ(keywordText(location), " 40 CSRLOC(SETROW CURCOL)");
+  ND_Record* owner = reinterpret_cast<ND_Record*>(AnyNode(reinterpret_cast<anynode*>(location)).parentNode());
+  ND_Field* made = QryFldPtr(owner, "CURCOL");
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(FieldNode(made).fieldUsage(), 'H');
+  EXPECT_EQ(made->length, 3);
+  keep("kw-csrloc-changed.png");
   reverify();
+  EXPECT_EQ(keywordText(recordKeyword(TK_CSRLOC)), " 40 CSRLOC(SETROW CURCOL)");
 }
 
 TEST_F(KeywordPagesTest, AHelpSequenceAndAnAliasAreEditedOnTheirPages) {
@@ -552,16 +564,18 @@ TEST_F(KeywordPagesTest, AComparisonsOperatorAndValue) {
 TEST_F(KeywordPagesTest, TheDisplayModeOffersTheFilesSizes) {
   loadCorpus("dspf/WHSMAP.dds", kDisplay);
   ND_Keyword* mode = recordKeyword(TK_DSPMOD);
-  auto* modePage = openPage<NameChoiceKeywordPage>(mode, "DSPMOD_KeywordPages");
+  auto* modePage = openPage<DSPMOD_KeywordPage>(mode, "DSPMOD_KeywordPages");
   ASSERT_NE(modePage, nullptr);
-  ASSERT_EQ(modePage->nameList().count(), 2u);
-  EXPECT_EQ(modePage->nameList().text().str(), "*DS4");
+  kwDisplaySizeList& sizes = modePage->sizeGui().sizeList();
+  ASSERT_EQ(sizes.itemCount(), 2);
+  EXPECT_EQ(sizes.valueAsText().str(), "*DS4");
+  EXPECT_EQ(modePage->sizeGui().defaultValue().str(), "*DS3");
   keep("kw-dspmod.png");
-  modePage->nameList().select(0);
+  sizes.combo()->select(0);
   pump();
   EXPECT_EQ(keywordText(mode), " 30 DSPMOD(*DS3)");
   // (The verifier wants the other size than the primary one here.)
-  modePage->nameList().select(1);
+  sizes.combo()->select(1);
   pump();
   const std::string written = source();
   EXPECT_NE(written.find("DSPMOD(*DS4)"), std::string::npos) << written;
@@ -786,24 +800,62 @@ TEST_F(KeywordPagesTest, ResponseIndicatorKeywordsKeepTheirRequiredParameters) {
 TEST_F(KeywordPagesTest, ANumberOrATokenIsChosenByItsButton) {
   loadCorpus("dspf/PICKTKT.dds", kDisplay);
   ND_Keyword* clear = recordKeyword(TK_CLRL);
-  auto* clearPage = openPage<ValueOrTokenKeywordPage>(clear, "CLRL_KeywordPages");
+  auto* clearPage = openPage<CLRL_KeywordPage>(clear, "CLRL_KeywordPages");
   ASSERT_NE(clearPage, nullptr);
   EXPECT_TRUE(clearPage->choice(0).isSelected());
-  EXPECT_EQ(clearPage->numberSpin().value(), 10);
+  EXPECT_EQ(clearPage->numberSpin().valueAsInteger(), 10);
   keep("kw-clrl.png");
-  clearPage->numberSpin().spinTo(12);
-  leave(clearPage->numberSpin());
+  ISpinButton& lines = *clearPage->numberSpin().spin();
+  lines.spinTo(12);
+  leave(lines);
+  pump();
   EXPECT_EQ(keywordText(clear), "CLRL(12)");
+  // Beyond the limits: named and marked, never written.
+  lines.spinTo(28);
+  pump();
+  EXPECT_EQ(clearPage->numberSpin().disabledMark(), 1);
+  EXPECT_NE(window().infoText().str().find("28"), std::string::npos) << window().infoText().str();
+  leave(lines);
+  pump();
+  EXPECT_EQ(keywordText(clear), "CLRL(12)");
+  EXPECT_EQ(clearPage->numberSpin().valueAsInteger(), 12);
   // *ALL in place of the number; the number shown stays for a return.
-  clearPage->choice(3).click();
+  clearPage->choice(3).button()->click();
   pump();
   EXPECT_EQ(keywordText(clear), "CLRL(*ALL)");
   EXPECT_FALSE(clearPage->numberSpin().isEnabled());
-  clearPage->choice(0).click();
+  clearPage->choice(0).button()->click();
   pump();
   EXPECT_EQ(keywordText(clear), "CLRL(12)");
   const std::string written = source();
   EXPECT_NE(written.find("CLRL(12)"), std::string::npos) << written;
+  reverify();
+}
+
+TEST_F(KeywordPagesTest, APaperDrawerIsANumberOrTheEnvelopeDrawer) {
+  kind = kPrinter;
+  loadCorpus("prtf/PACKSLP.dds", kPrinter);
+  ND_Keyword* drawer = recordKeyword(TK_PRTF_DRAWER);
+  auto* page = openPage<DRAWER_KeywordPage>(drawer, "DRAWER_KeywordPages");
+  ASSERT_NE(page, nullptr);
+  keep("kw-drawer.png");
+  // DRAWER(1) of the packing slip's header.
+  EXPECT_TRUE(page->choice(0).isSelected());
+  EXPECT_EQ(page->numberSpin().valueAsInteger(), 1);
+  ISpinButton& number = *page->numberSpin().spin();
+  number.spinTo(3);
+  pressEnter(number);
+  pump();
+  EXPECT_EQ(keywordText(drawer), "DRAWER(3)");
+  page->choice(1).button()->click();
+  pump();
+  EXPECT_EQ(keywordText(drawer), "DRAWER(*E1)");
+  EXPECT_FALSE(page->numberSpin().isEnabled());
+  page->choice(0).button()->click();
+  pump();
+  EXPECT_EQ(keywordText(drawer), "DRAWER(3)");
+  const std::string written = source();
+  EXPECT_NE(written.find("DRAWER(3)"), std::string::npos) << written;
   reverify();
 }
 
@@ -861,26 +913,60 @@ TEST_F(KeywordPagesTest, AChoicesColourAndAttributes) {
   pump();
   EXPECT_EQ(colorPage->latchedColor(), 2);
   EXPECT_EQ(KeywordNode(available).colorSubParm(), TK_VAL_RED);
-  colorPage->attributeButtons().box(0x0004)->click();  // HI
+  ASSERT_NE(colorPage->attributeButton(0x0004), nullptr);
+  colorPage->attributeButton(0x0004)->button()->click();  // HI
   pump();
   EXPECT_EQ(KeywordNode(available).dspatrSubParm(), 4);
-  EXPECT_EQ(colorPage->attributeButtons().box(0x0100), nullptr);  // no PC for a choice
+  EXPECT_EQ(colorPage->attributeButton(0x0100), nullptr);  // no PC for a choice
   const std::string written = source();
   EXPECT_NE(written.find("CHCAVAIL((*COLOR RED) (*DSPATR HI))"), std::string::npos) << written;
+  // Each button latches its own bit: HI released, BL and RI latched.
+  for (unsigned short bit : {0x0004, 0x0002, 0x0010}) {
+    colorPage->attributeButton(bit)->button()->click();
+    pump();
+  }
+  EXPECT_EQ(KeywordNode(available).dspatrSubParm(), 0x0012);
+  EXPECT_FALSE(colorPage->attributeButton(0x0004)->isLatched());
+  // Without its colour the choice keeps its attributes.
+  colorPage->colorBox().click();
+  pump();
+  EXPECT_EQ(KeywordNode(available).colorSubParm(), TK_INVALID);
+  EXPECT_FALSE(colorPage->colorButton(2).control()->isEnabled());
+  EXPECT_EQ(KeywordNode(available).dspatrSubParm(), 0x0012);
   reverify();
 
-  // The separator's character stays when its colour changes.
+  // The separator's character stays when its colour changes; it has a box
+  // and an entry of its own.
   loadCorpus("dspf/SETUPMB.dds", kDisplay);
   ND_Keyword* separator = fieldKeyword(TK_MNUBARSEP);
   open(separator);
-  auto* separatorPage = keywordPage<ColorAttributeKeywordPage>(separator);
+  auto* separatorPage = keywordPage<MNUBARSEP_KeywordPage>(separator);
   ASSERT_NE(separatorPage, nullptr);
+  keep("kw-mnubarsep.png");
   EXPECT_EQ(separatorPage->latchedColor(), 6);  // BLU
   EXPECT_TRUE(separatorPage->colorButton(3).button()->hasPicture());
+  EXPECT_TRUE(separatorPage->characterBox().isSelected());
+  EXPECT_EQ(separatorPage->characterEntry().valueAsText().str(), "-");
+  auto expectWritten = [this](const char* text) {
+    const std::string written = source();
+    EXPECT_NE(written.find(text), std::string::npos) << written;
+  };
   separatorPage->colorButton(3).button()->click();  // TRQ
   pump();
-  const std::string separated = source();
-  EXPECT_NE(separated.find("MNUBARSEP((*COLOR TRQ) (*CHAR '-'))"), std::string::npos) << separated;
+  expectWritten( "MNUBARSEP((*COLOR TRQ) (*CHAR '-'))");
+  IEntryField& character = *separatorPage->characterEntry().entry();
+  type(character, "=");
+  leave(character);
+  pump();
+  expectWritten("MNUBARSEP((*COLOR TRQ) (*CHAR '='))");
+  separatorPage->characterBox().click();
+  pump();
+  expectWritten("MNUBARSEP((*COLOR TRQ))");
+  EXPECT_FALSE(character.isEnabled());
+  // Back on, the separator starts again from its default.
+  separatorPage->characterBox().click();
+  pump();
+  expectWritten("MNUBARSEP((*COLOR TRQ) (*CHAR '-'))");
   reverify();
 }
 
