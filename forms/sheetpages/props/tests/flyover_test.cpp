@@ -1,0 +1,117 @@
+// Fly-over help on the properties pages, headless: the pointer over a kit
+// widget or a page control with a text of its own shows that text in the
+// properties window's information area, and what the area said before comes
+// back when the pointer leaves; with the tool-tip setting off nothing shows.
+// (The designs are the corpus of DDS_CORPUS; SHEETPAGES_DIR holds the
+// notebook library.)
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "forms/formshell/settings.h"
+#include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/props/tests/propsfixture.h"
+#include "platform/classlib/gui/iapp.h"
+#include "platform/classlib/gui/iheadless.h"
+
+namespace {
+
+// The widgets with a fly-over text id below a window.
+void widgetsWithHelp(IWindow& window, std::vector<kwWidget*>& out) {
+  for (IWindow* child : window.children()) {
+    if (kwWidget* widget = kwWidget::ofControl(child))
+      if (widget->flyOverHelpId()) out.push_back(widget);
+    widgetsWithHelp(*child, out);
+  }
+}
+
+IString userText(unsigned long id) { return IApplication::current().userResourceLibrary().loadString(id); }
+
+class FlyOverTest : public DesignerWindowTest {
+ protected:
+  // The pointer comes over the control or leaves it, as the platform tells.
+  static void pointer(IWindow& control, bool over) { sendPointerEvent(control, over); }
+  IString shown() { return window().infoArea()->text(); }
+};
+
+struct PageCase {
+  const char* design;
+  uint8_t kind;
+  const char* record;
+  const char* field;
+  unsigned long page;
+  size_t leastWidgets;  // widgets with texts the page has at least
+};
+
+// Fields of physical files: the kind buttons and the entry of their
+// default value.
+const PageCase kPages[] = {
+    {"pf/ORDHDR.dds", kPhysical, "ORDHREC", "OHSTS", pageid::namedField, 1},
+    {"pf/ORDHDR.dds", kPhysical, "ORDHREC", "OHINVD", pageid::dateField, 1},
+    {"pf/CUSTMAST.dds", kPhysical, "CUSTREC", "CUSSTS", pageid::namedField, 1},
+};
+
+TEST_F(FlyOverTest, ThePointerOverAKitWidgetShowsItsOwnTextInTheInformationArea) {
+  for (const PageCase& c : kPages) {
+    SCOPED_TRACE(std::string(c.design) + " " + c.field);
+    open(c.design, c.kind);
+    ND_Field* node = field(c.record, c.field);
+    ASSERT_NE(node, nullptr);
+    showWindow(reinterpret_cast<anynode*>(node), 0);
+    pump();
+    window().notebook().turnToPage(c.page);
+    pump();
+    PropertyPage* page = window().notebook().pageOf(c.page);
+    ASSERT_NE(page, nullptr);
+    std::vector<kwWidget*> widgets;
+    widgetsWithHelp(*page, widgets);
+    ASSERT_GE(widgets.size(), c.leastWidgets);
+    window().clearMessage();
+    window().showMessage(24017);
+    const IString before = shown();
+    for (kwWidget* widget : widgets) {
+      const IString own = userText(widget->flyOverHelpId());
+      ASSERT_GT(own.length(), 0u) << widget->flyOverHelpId();
+      pointer(*widget->control(), true);
+      EXPECT_EQ(shown().str(), own.str()) << widget->flyOverHelpId();
+      EXPECT_EQ(toolTipOf(*widget->control()).str(), own.str());
+      pointer(*widget->control(), false);
+      EXPECT_EQ(shown().str(), before.str());
+    }
+    // Switched off by the setting, the page shows no fly-over help.
+    const auto option = Settings::tooltipOptions();
+    Settings::setTooltipOptions(0);
+    page->settingsChanged();
+    pointer(*widgets.front()->control(), true);
+    EXPECT_EQ(shown().str(), before.str());
+    EXPECT_EQ(toolTipOf(*widgets.front()->control()).str(), "");
+    Settings::setTooltipOptions(option);
+    page->settingsChanged();
+    pointer(*widgets.front()->control(), true);
+    EXPECT_NE(shown().str(), before.str());
+    pointer(*widgets.front()->control(), false);
+    closeWindow();
+    client.reset();
+  }
+}
+
+// A text the page puts into the area while the pointer is over a widget
+// stays when the pointer leaves.
+TEST_F(FlyOverTest, AMessageShownMeanwhileOutlivesTheFlyOverText) {
+  open("pf/ORDHDR.dds", kPhysical);
+  showWindow(reinterpret_cast<anynode*>(field("ORDHREC", "OHSTS")), 0);
+  pump();
+  PropertyPage* page = window().notebook().pageOf(pageid::namedField);
+  ASSERT_NE(page, nullptr);
+  std::vector<kwWidget*> widgets;
+  widgetsWithHelp(*page, widgets);
+  ASSERT_FALSE(widgets.empty());
+  pointer(*widgets.front()->control(), true);
+  window().showMessage(24017);
+  const IString message = shown();
+  pointer(*widgets.front()->control(), false);
+  EXPECT_EQ(shown().str(), message.str());
+}
+
+}  // namespace
