@@ -776,9 +776,9 @@ IString FieldUsageButtons::flyText(char usage) {
   return IString();
 }
 
-// ---- node combination box ------------------------------------------------------
+// ---- keyboard-shift combination box ---------------------------------------------
 
-NodeComboBox::NodeComboBox(IWindow* parent, AnyNode* node)
+ShiftComboBox::ShiftComboBox(IWindow* parent, AnyNode* node)
     : IComboBox(windowId, parent, parent, IRectangle(), IComboBox::readOnlyDropDown), node_(node) {
   setFont(CommonView::defaultFont());
   setLimit(20);
@@ -823,7 +823,7 @@ FieldTypeButtons::FieldTypeButtons(IWindow* parent, NamedField& field, int extra
   }
   if (!physical && (DDSModel::isDSPF() || DDSModel::isPRTF())) {
     addLabel(*this, labels, pageText(kDataTypeLabel), 1, 5);
-    dataTypeChoices = std::make_unique<NodeComboBox>(this, &field);
+    dataTypeChoices = std::make_unique<ShiftComboBox>(this, &field);
     dataTypeLink = std::make_unique<ShiftChoiceLink>(dataTypeChoices.get(), [this] {
       if (!updating) writeDataType();
     });

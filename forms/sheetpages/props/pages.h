@@ -190,10 +190,10 @@ class FieldUsageButtons : public IMultiCellCanvas {
 
 // The choice of the keyboard shift, precision or double-byte kind of a
 // field (window id 447): a drop-down list that keeps the field it serves.
-class NodeComboBox : public IComboBox {
+class ShiftComboBox : public IComboBox {
  public:
   static constexpr unsigned long windowId = 447;
-  NodeComboBox(IWindow* parent, AnyNode* node);
+  ShiftComboBox(IWindow* parent, AnyNode* node);
   AnyNode* node() const { return node_; }
 
  private:
@@ -260,7 +260,7 @@ class FieldTypeButtons : public IMultiCellCanvas {
  private:
   void writeReferenceShift();
   void writeDataType();
-  std::unique_ptr<NodeComboBox> dataTypeChoices;
+  std::unique_ptr<ShiftComboBox> dataTypeChoices;
   std::unique_ptr<ShiftChoiceLink> dataTypeLink;
   std::vector<unsigned long> dataTypeIds;
   std::vector<std::unique_ptr<IWindow>> labels;
