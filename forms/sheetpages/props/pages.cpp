@@ -824,7 +824,7 @@ FieldTypeButtons::FieldTypeButtons(IWindow* parent, NamedField& field, int extra
   if (!physical && (DDSModel::isDSPF() || DDSModel::isPRTF())) {
     addLabel(*this, labels, pageText(kDataTypeLabel), 1, 5);
     dataTypeChoices = std::make_unique<ShiftComboBox>(this, &field);
-    dataTypeLink = std::make_unique<ShiftChoiceLink>(dataTypeChoices.get(), [this] {
+    dataTypeLink = std::make_unique<FieldTypeHandler>(dataTypeChoices.get(), [this] {
       if (!updating) writeDataType();
     });
     addToCell(dataTypeChoices.get(), 1, 6, 2, 1);
@@ -854,15 +854,15 @@ FieldTypeButtons::FieldTypeButtons(IWindow* parent, NamedField& field, int extra
   refreshDataTypes();
 }
 
-ShiftChoiceLink::ShiftChoiceLink(IComboBox* list, std::function<void()> chosen) : list(list), chosen(std::move(chosen)) {
+FieldTypeHandler::FieldTypeHandler(IComboBox* list, std::function<void()> chosen) : list(list), chosen(std::move(chosen)) {
   if (list) handleEventsFor(list);
 }
 
-ShiftChoiceLink::~ShiftChoiceLink() {
+FieldTypeHandler::~FieldTypeHandler() {
   if (list) stopHandlingEventsFor(list);
 }
 
-void ShiftChoiceLink::selectQuietly(const IString& text) {
+void FieldTypeHandler::selectQuietly(const IString& text) {
   if (!list || !text.length()) return;
   const unsigned long at = list->locateText(text, true);
   if (at == IBaseListControl::notFound) return;
@@ -871,7 +871,7 @@ void ShiftChoiceLink::selectQuietly(const IString& text) {
   handleEventsFor(list);
 }
 
-bool ShiftChoiceLink::selected(IControlEvent& event) {
+bool FieldTypeHandler::selected(IControlEvent& event) {
   if (event.window() != list || !chosen) return false;
   chosen();
   return true;

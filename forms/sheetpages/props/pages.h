@@ -203,12 +203,12 @@ class ShiftComboBox : public IComboBox {
 // The handler of a field page's shift choice: a choice the user makes in the
 // list goes to `chosen`; selectQuietly shows a shift the field took
 // elsewhere without the page reacting to its own selection.
-class ShiftChoiceLink : public ISelectHandler {
+class FieldTypeHandler : public ISelectHandler {
  public:
-  ShiftChoiceLink(IComboBox* list, std::function<void()> chosen);
-  ~ShiftChoiceLink() override;
-  ShiftChoiceLink(const ShiftChoiceLink&) = delete;
-  ShiftChoiceLink& operator=(const ShiftChoiceLink&) = delete;
+  FieldTypeHandler(IComboBox* list, std::function<void()> chosen);
+  ~FieldTypeHandler() override;
+  FieldTypeHandler(const FieldTypeHandler&) = delete;
+  FieldTypeHandler& operator=(const FieldTypeHandler&) = delete;
   // Selects the item with exactly this text; an empty text or one the list
   // lacks changes nothing.
   void selectQuietly(const IString& text);
@@ -261,7 +261,7 @@ class FieldTypeButtons : public IMultiCellCanvas {
   void writeReferenceShift();
   void writeDataType();
   std::unique_ptr<ShiftComboBox> dataTypeChoices;
-  std::unique_ptr<ShiftChoiceLink> dataTypeLink;
+  std::unique_ptr<FieldTypeHandler> dataTypeLink;
   std::vector<unsigned long> dataTypeIds;
   std::vector<std::unique_ptr<IWindow>> labels;
   std::unique_ptr<IComboBox> shiftChoices;
