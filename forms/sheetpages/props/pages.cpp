@@ -785,6 +785,30 @@ ShiftComboBox::ShiftComboBox(IWindow* parent, AnyNode* node)
   setBackgroundColor(IColor(IColor::white));
 }
 
+void ShiftComboBox::refill(unsigned fieldType) {
+  ids = FieldTypeButtons::dataTypeItems(fieldType, DDSModel::ddsType());
+  const int was = quiet;
+  quiet = 1;
+  removeAll();
+  for (unsigned long id : ids) addAsLast(id ? pageText(id) : IString(" "));
+  quiet = was;
+}
+
+void ShiftComboBox::selectShiftEntry(const IString& text) {
+  if (!text.length()) return;
+  const unsigned long at = locateText(text, true);
+  if (at == IBaseListControl::notFound) return;
+  const int was = quiet;
+  quiet = 1;
+  select(at);
+  quiet = was;
+}
+
+void ShiftComboBox::followUsage(char usage, unsigned fieldType) {
+  const bool fixed = usage == 'M' && fieldType != FT_FLOAT_SINGLE && fieldType != FT_FLOAT_DOUBLE;
+  enable(!ids.empty() && !fixed);
+}
+
 // ---- type buttons -------------------------------------------------------------
 
 const std::vector<FieldTypeButtons::Button>& FieldTypeButtons::buttonsFor(bool physical) {
@@ -824,11 +848,9 @@ FieldTypeButtons::FieldTypeButtons(IWindow* parent, NamedField& field, int extra
   if (!physical && (DDSModel::isDSPF() || DDSModel::isPRTF())) {
     addLabel(*this, labels, pageText(kDataTypeLabel), 1, 5);
     dataTypeChoices = std::make_unique<ShiftComboBox>(this, &field);
-    dataTypeLink = std::make_unique<FieldTypeHandler>(dataTypeChoices.get(), [this] {
-      if (!updating) writeDataType();
-    });
     addToCell(dataTypeChoices.get(), 1, 6, 2, 1);
   }
+  typeHandler = std::make_unique<FieldTypeHandler>(*this, dataTypeChoices.get(), field);
   relay.serveOwner(this);
   relay.onSelect = [this](IWindow* control) {
     if (updating) return 0;
@@ -836,45 +858,84 @@ FieldTypeButtons::FieldTypeButtons(IWindow* parent, NamedField& field, int extra
       writeReferenceShift();
       return 1;
     }
-    for (auto& [b, radio] : buttons)
-      if (radio.get() == control && radio->isSelected()) {
-        clearPageMessage();
-        // The shift first: the type follows from it for double-byte fields.
-        this->field.setShift(b.shiftTextId, 0);
-        this->field.setFieldType(static_cast<FldTypes>(b.type), 1);
-        refreshChoices();
-        refreshDataTypes();
-        if (changed) changed();
-        return 1;
-      }
-    return 0;
+    return typeHandler->typeChosen(control);
   };
   selectFromField();
   refreshChoices();
   refreshDataTypes();
 }
 
-FieldTypeHandler::FieldTypeHandler(IComboBox* list, std::function<void()> chosen) : list(list), chosen(std::move(chosen)) {
-  if (list) handleEventsFor(list);
+IRadioButton* FieldTypeButtons::buttonOfCommand(unsigned long id, const Button** chosen) {
+  for (auto& [b, radio] : buttons)
+    if (b.id == id) {
+      if (chosen) *chosen = &b;
+      return radio.get();
+    }
+  return nullptr;
+}
+
+FieldTypeHandler::FieldTypeHandler(FieldTypeButtons& group, ShiftComboBox* shifts, NamedField& field)
+    : group(group), shifts(shifts), field(field) {
+  if (shifts) handleEventsFor(shifts);
 }
 
 FieldTypeHandler::~FieldTypeHandler() {
-  if (list) stopHandlingEventsFor(list);
+  if (shifts) stopHandlingEventsFor(shifts);
 }
 
-void FieldTypeHandler::selectQuietly(const IString& text) {
-  if (!list || !text.length()) return;
-  const unsigned long at = list->locateText(text, true);
-  if (at == IBaseListControl::notFound) return;
-  stopHandlingEventsFor(list);
-  list->select(at);
-  handleEventsFor(list);
+int FieldTypeHandler::typeChosen(IWindow* control) {
+  const FieldTypeButtons::Button* b = nullptr;
+  IRadioButton* radio = control ? group.buttonOfCommand(control->id(), &b) : nullptr;
+  if (!radio || radio != control || !radio->isSelected()) return 0;
+  clearPageMessage();
+  // The shift first: the type follows from it for double-byte fields.
+  field.setShift(b->shiftTextId, 0);
+  field.setFieldType(static_cast<FldTypes>(b->type), 1);
+  group.refreshChoices();
+  group.refreshDataTypes();
+  if (group.changed) group.changed();
+  return 1;
+}
+
+void FieldTypeHandler::selectFromField() {
+  const unsigned type = kwdFieldType(static_cast<ND_Field*>(field));
+  group.selectType(type, field.fieldShift());
+  if (!shifts) return;
+  shifts->refill(type);
+  // The entry of the field's shift: its letter leads the entry's text; a
+  // floating-point field's precision by its type.
+  const char shift = field.fieldShift();
+  const std::vector<unsigned long>& ids = shifts->entryIds();
+  unsigned long chosen = IBaseListControl::notFound;
+  for (unsigned long i = 0; i < ids.size(); ++i) {
+    const unsigned long id = ids[i];
+    const bool match = id == 10324   ? type == FT_FLOAT_SINGLE
+                       : id == 10325 ? type == FT_FLOAT_DOUBLE
+                       : id == 0     ? shift == ' ' || shift == 0
+                                     : pageText(id).c_str()[0] == shift;
+    if (match) chosen = i;
+  }
+  if (chosen != IBaseListControl::notFound) shifts->selectShiftEntry(shifts->itemText(chosen));
+  shifts->followUsage(field.fieldUsage(), type);
 }
 
 bool FieldTypeHandler::selected(IControlEvent& event) {
-  if (event.window() != list || !chosen) return false;
-  chosen();
+  if (!shifts || event.window() != shifts || shifts->isSelectingQuietly() || group.isUpdating()) return false;
+  shiftChosen();
   return true;
+}
+
+void FieldTypeHandler::shiftChosen() {
+  const unsigned long at = shifts->selection();
+  const std::vector<unsigned long>& ids = shifts->entryIds();
+  if (at == IBaseListControl::notFound || at >= ids.size()) return;
+  clearPageMessage();
+  {
+    UndoStep step;
+    field.setShift(static_cast<unsigned>(ids[at]), 1);
+  }
+  selectFromField();
+  if (group.changed) group.changed();
 }
 
 std::vector<unsigned long> FieldTypeButtons::dataTypeItems(unsigned type, DDS_TYPES fileKind) {
@@ -888,42 +949,10 @@ std::vector<unsigned long> FieldTypeButtons::dataTypeItems(unsigned type, DDS_TY
 
 void FieldTypeButtons::refreshDataTypes() {
   if (!dataTypeChoices) return;
-  const unsigned type = kwdFieldType(static_cast<ND_Field*>(field));
   const int was = updating;
   updating = 1;
-  dataTypeIds = dataTypeItems(type, DDSModel::ddsType());
-  dataTypeChoices->removeAll();
-  for (unsigned long id : dataTypeIds) dataTypeChoices->addAsLast(id ? pageText(id) : IString(" "));
-  // The item of the field's shift: its letter leads the item's text; a
-  // floating-point field's precision by its type.
-  const char shift = field.fieldShift();
-  unsigned long chosen = IBaseListControl::notFound;
-  for (unsigned long i = 0; i < dataTypeIds.size(); ++i) {
-    const unsigned long id = dataTypeIds[i];
-    const bool match = id == 10324   ? type == FT_FLOAT_SINGLE
-                       : id == 10325 ? type == FT_FLOAT_DOUBLE
-                       : id == 0     ? shift == ' ' || shift == 0
-                                     : pageText(id).c_str()[0] == shift;
-    if (match) chosen = i;
-  }
-  if (chosen != IBaseListControl::notFound) dataTypeLink->selectQuietly(dataTypeChoices->itemText(chosen));
-  // A message field's shift is fixed unless it is a float.
-  const bool fixed = field.fieldUsage() == 'M' && type != FT_FLOAT_SINGLE && type != FT_FLOAT_DOUBLE;
-  dataTypeChoices->enable(!dataTypeIds.empty() && !fixed);
+  typeHandler->selectFromField();
   updating = was;
-}
-
-void FieldTypeButtons::writeDataType() {
-  const unsigned long at = dataTypeChoices->selection();
-  if (at == IBaseListControl::notFound || at >= dataTypeIds.size()) return;
-  clearPageMessage();
-  {
-    UndoStep step;
-    field.setShift(static_cast<unsigned>(dataTypeIds[at]), 1);
-  }
-  selectFromField();
-  refreshDataTypes();
-  if (changed) changed();
 }
 
 void FieldTypeButtons::refreshChoices() {
@@ -977,11 +1006,14 @@ unsigned long FieldTypeButtons::buttonOf(unsigned type, char shift) const {
   return 0;
 }
 
-void FieldTypeButtons::selectFromField() {
+void FieldTypeButtons::selectFromField() { selectType(kwdFieldType(static_cast<ND_Field*>(field)), field.fieldShift()); }
+
+void FieldTypeButtons::selectType(unsigned type, char shift) {
+  const int was = updating;
   updating = 1;
-  const unsigned long id = buttonOf(kwdFieldType(static_cast<ND_Field*>(field)), field.fieldShift());
+  const unsigned long id = buttonOf(type, shift);
   for (auto& entry : buttons) entry.second->select(entry.first.id == id);
-  updating = 0;
+  updating = was;
 }
 
 IRadioButton* FieldTypeButtons::button(unsigned long id) {

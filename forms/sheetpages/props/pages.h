@@ -195,30 +195,48 @@ class ShiftComboBox : public IComboBox {
   static constexpr unsigned long windowId = 447;
   ShiftComboBox(IWindow* parent, AnyNode* node);
   AnyNode* node() const { return node_; }
+  // Fills the list with the entries a field of the type may take (their
+  // resource ids, 0 the blank entry).
+  void refill(unsigned fieldType);
+  const std::vector<unsigned long>& entryIds() const { return ids; }
+  // Selects the entry with exactly this text without its handler reacting;
+  // an empty text or one the list lacks changes nothing.
+  void selectShiftEntry(const IString& text);
+  int isSelectingQuietly() const { return quiet; }
+  // A message field's shift is fixed unless the field is a float.
+  void followUsage(char usage, unsigned fieldType);
 
  private:
   AnyNode* node_;
+  std::vector<unsigned long> ids;
+  int quiet = 0;
 };
 
-// The handler of a field page's shift choice: a choice the user makes in the
-// list goes to `chosen`; selectQuietly shows a shift the field took
-// elsewhere without the page reacting to its own selection.
+class FieldTypeButtons;
+
+// The handler of a field's type buttons and of its page's shift list: a
+// type button chosen writes the type and its shift into the field; an
+// entry chosen in the list writes that shift.
 class FieldTypeHandler : public ISelectHandler {
  public:
-  FieldTypeHandler(IComboBox* list, std::function<void()> chosen);
+  FieldTypeHandler(FieldTypeButtons& group, ShiftComboBox* shifts, NamedField& field);
   ~FieldTypeHandler() override;
   FieldTypeHandler(const FieldTypeHandler&) = delete;
   FieldTypeHandler& operator=(const FieldTypeHandler&) = delete;
-  // Selects the item with exactly this text; an empty text or one the list
-  // lacks changes nothing.
-  void selectQuietly(const IString& text);
+  // The type button of the field's type latched, the shift list filled for
+  // the type with the field's shift selected.
+  void selectFromField();
+  // A type button selected by the user; 1 when it was one of the group's.
+  int typeChosen(IWindow* control);
 
  protected:
   bool selected(IControlEvent& event) override;
 
  private:
-  IComboBox* list;
-  std::function<void()> chosen;
+  void shiftChosen();
+  FieldTypeButtons& group;
+  ShiftComboBox* shifts;
+  NamedField& field;
 };
 
 // The data type of a named field; choosing a button writes the type and
@@ -240,6 +258,9 @@ class FieldTypeButtons : public IMultiCellCanvas {
   // Selects the button of the field's type (and shift, for double-byte
   // fields of physical files).
   void selectFromField();
+  // Selects the button of the type; for double-byte fields of physical
+  // files the button of the shift.
+  void selectType(unsigned type, char shift);
   IRadioButton* button(unsigned long id);
   // Physical files: the REFSHIFT values the field's type allows (A D I M N
   // W X for character, D I N S Y for zoned, packed and binary fields; the
@@ -248,7 +269,7 @@ class FieldTypeButtons : public IMultiCellCanvas {
   IComboBox* referenceShifts() { return shiftChoices.get(); }
   // Display and printer files: the keyboard shift, precision or double-byte
   // kind within the field's type (447).
-  IComboBox* dataTypes() { return dataTypeChoices.get(); }
+  ShiftComboBox* dataTypes() { return dataTypeChoices.get(); }
   // The choice list's items (their resource ids, 0 the blank item) for a
   // field type in a file kind.
   static std::vector<unsigned long> dataTypeItems(unsigned type, DDS_TYPES fileKind);
@@ -256,13 +277,14 @@ class FieldTypeButtons : public IMultiCellCanvas {
   void refreshDataTypes();
   // Called after the field took a new type.
   std::function<void()> changed;
+  // The button of a type command; null for other ids.
+  IRadioButton* buttonOfCommand(unsigned long id, const Button** chosen = nullptr);
+  int isUpdating() const { return updating; }
 
  private:
   void writeReferenceShift();
-  void writeDataType();
   std::unique_ptr<ShiftComboBox> dataTypeChoices;
-  std::unique_ptr<FieldTypeHandler> dataTypeLink;
-  std::vector<unsigned long> dataTypeIds;
+  std::unique_ptr<FieldTypeHandler> typeHandler;
   std::vector<std::unique_ptr<IWindow>> labels;
   std::unique_ptr<IComboBox> shiftChoices;
   unsigned long buttonOf(unsigned type, char shift) const;
