@@ -1407,6 +1407,14 @@ void AttributeButtonBar::applyChanges() {
   if (changed) changed();
 }
 
+PageAttributeButtons::PageAttributeButtons(KeywordListPage& page, int withCursor)
+    : ButtonGroupToolBar(&page, withCursor), page(page) {}
+
+void PageAttributeButtons::applyChanges() {
+  ButtonGroupToolBar::applyChanges();
+  if (!page.isFilling()) page.updateControlStates();
+}
+
 unsigned short AttributeButtonBar::value() const {
   unsigned short bits = 0;
   for (const auto& entry : boxes)
@@ -1440,7 +1448,7 @@ DisplayAttributesPage::DisplayAttributesPage(IWindow* parent, AnyNode& node, uns
       fieldNames(attributeFieldId, this, this, IRectangle(), IComboBox::dropDown) {
   selectFollowing = true;
   label(10336, 2, 2);
-  display = std::make_unique<ButtonGroupToolBar>(this, 1);
+  display = std::make_unique<PageAttributeButtons>(*this, 1);
   addToCell(display.get(), 2, 3, 3, 1);
   addToCell(&valueButton, 2, 5);
   addToCell(&fieldButton, 2, 6);
@@ -1469,7 +1477,6 @@ DisplayAttributesPage::DisplayAttributesPage(IWindow* parent, AnyNode& node, uns
     }
   }
   placeList(8);
-  display->changed = [this] { updateControlStates(); };
   if (field) field->changed = [this] { updateControlStates(); };
   relay.onSelect = [this](IWindow* control) {
     if (filling) return 0;
@@ -3872,10 +3879,7 @@ int MessageSubfilePage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotifica
 
 LookKeywordListPage::LookKeywordListPage(unsigned long pageId, IWindow* parent, AnyNode& node, tokens token)
     : KeywordListPage(pageId, parent, node, token) {
-  attributeGroup = std::make_unique<ButtonGroupToolBar>(this, 1);
-  attributeGroup->changed = [this] {
-    if (!filling) updateControlStates();
-  };
+  attributeGroup = std::make_unique<PageAttributeButtons>(*this, 1);
 }
 
 void LookKeywordListPage::placeLook(unsigned long row) {

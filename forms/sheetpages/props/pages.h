@@ -354,6 +354,8 @@ class KeywordListPage : public PropertyPage {
   IListBox& list() { return keywords; }
   IPushButton& button(unsigned long id);
   int command(unsigned long id);
+  // The page refills its list (its controls are recomputed at the end).
+  int isFilling() const { return filling; }
 
  protected:
   // The list and the buttons from row `row` on.
@@ -441,6 +443,17 @@ class ButtonGroupToolBar : public AttributeButtonBar {
   ButtonGroupToolBar(IWindow* parent, int withCursor);
 };
 
+// The display-attribute buttons of a keyword list page: every latch or
+// release lets the page recompute its controls (not while it fills its list).
+class PageAttributeButtons : public ButtonGroupToolBar {
+ public:
+  PageAttributeButtons(KeywordListPage& page, int withCursor);
+  void applyChanges() override;
+
+ private:
+  KeywordListPage& page;
+};
+
 // The field-only attributes MDT, OID, PR, SP (783-786, bitmaps 3051-3054).
 class FourButtonGroupToolBar : public AttributeButtonBar {
  public:
@@ -458,7 +471,7 @@ class DisplayAttributesPage : public KeywordListPage {
   unsigned short selectedAttributeBits();
   // What the boxes say now.
   unsigned short attributeBits();
-  ButtonGroupToolBar& displayGroup() { return *display; }
+  PageAttributeButtons& displayGroup() { return *display; }
   FourButtonGroupToolBar* fieldGroup() { return field.get(); }
   // The attributes as values (932) or from a program-to-system field (933,
   // its name in 934).
@@ -479,7 +492,7 @@ class DisplayAttributesPage : public KeywordListPage {
   unsigned short bitsOf(ND_Keyword* head);
   int mayWrite(unsigned long id) override;
   void writeValue(ND_Keyword* keyword, int isNew) override;
-  std::unique_ptr<ButtonGroupToolBar> display;
+  std::unique_ptr<PageAttributeButtons> display;
   std::unique_ptr<FourButtonGroupToolBar> field;
   IRadioButton valueButton, fieldButton;
   IComboBox fieldNames;
@@ -668,7 +681,7 @@ class MessageSubfilePage : public PropertyPage {
 class LookKeywordListPage : public KeywordListPage {
  public:
   LookKeywordListPage(unsigned long pageId, IWindow* parent, AnyNode& node, tokens token);
-  ButtonGroupToolBar& attributes() { return *attributeGroup; }
+  PageAttributeButtons& attributes() { return *attributeGroup; }
   // The latched colour (1 BLU ... 7 WHT), 0 for none.
   short latched() const;
   void latch(short code);
@@ -680,7 +693,7 @@ class LookKeywordListPage : public KeywordListPage {
   // The colour (a "*COLOR" value) and attributes ("*DSPATR") of a keyword.
   void writeLook(KeywordNode& keyword);
   int lookChosen() const { return latched() || attributeGroup->anySelected(); }
-  std::unique_ptr<ButtonGroupToolBar> attributeGroup;
+  std::unique_ptr<PageAttributeButtons> attributeGroup;
   std::vector<std::pair<short, std::unique_ptr<IRadioButton>>> colors;
 };
 
