@@ -1260,50 +1260,62 @@ int KeywordListPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificationDa
   return 1;
 }
 
-namespace {
-using ColorButtons = std::vector<std::pair<short, std::unique_ptr<IRadioButton>>>;
+// ---- colour buttons ---------------------------------------------------------------
 
-// A row of colour buttons in the order of their codes (1 BLU ... 7 WHT),
-// with a "none" button of code 0 first when asked; owned by the page.
-IMultiCellCanvas* colorButtons(IWindow* page, unsigned long id, bool withNone, ColorButtons& colors,
-                               std::vector<std::unique_ptr<IWindow>>& owned) {
+PageColorButtons::PageColorButtons(unsigned long id, KeywordListPage& page, bool withNone)
+    : IMultiCellCanvas(id, &page, &page), page(page) {
   static const char* const names[] = {"BLU", "RED", "PNK", "GRN", "TRQ", "YLW", "WHT"};
-  auto* buttons = new IMultiCellCanvas(id, page, page);
-  owned.emplace_back(buttons);
   for (short code = withNone ? 0 : 1; code <= 7; ++code) {
-    auto button = std::make_unique<IRadioButton>(kwWidget::nextWindowId(), buttons, page, IRectangle(),
-                                                 code ? IString(names[code - 1]) : pageText(kNoColorLabel));
-    buttons->addToCell(button.get(), static_cast<unsigned long>(code + 1), 1);
-    colors.emplace_back(code, std::move(button));
+    auto radio = std::make_unique<IRadioButton>(kwWidget::nextWindowId(), this, this, IRectangle(),
+                                                code ? IString(names[code - 1]) : pageText(kNoColorLabel));
+    addToCell(radio.get(), static_cast<unsigned long>(code + 1), 1);
+    buttons.emplace_back(code, std::move(radio));
   }
-  return buttons;
+  relay.serveOwner(this);
+  relay.onSelect = [this](IWindow* control) {
+    for (const auto& entry : buttons)
+      if (entry.second.get() == control) {
+        if (!this->page.isFilling()) this->page.updateControlStates();
+        return 1;
+      }
+    return 0;
+  };
 }
 
-bool isColorButton(const ColorButtons& colors, const IWindow* control) {
-  for (const auto& entry : colors)
-    if (entry.second.get() == control) return true;
-  return false;
+PageColorButtons::~PageColorButtons() = default;
+
+int PageColorButtons::hasLatchedButton() const {
+  for (const auto& entry : buttons)
+    if (entry.second->isSelected()) return 1;
+  return 0;
 }
 
-short latchedColor(const ColorButtons& colors) {
-  for (const auto& entry : colors)
+short PageColorButtons::latchedButton() const {
+  for (const auto& entry : buttons)
     if (entry.second->isSelected()) return entry.first;
   return 0;
 }
-}  // namespace
+
+void PageColorButtons::refreshButtons(short code) {
+  for (auto& entry : buttons) entry.second->select(entry.first == code);
+}
+
+IRadioButton* PageColorButtons::button(short code) {
+  for (auto& entry : buttons)
+    if (entry.first == code) return entry.second.get();
+  return nullptr;
+}
 
 FieldColorPage::FieldColorPage(IWindow* parent, AnyNode& node) : KeywordListPage(pageid::colors, parent, node, TK_COLOR) {
   selectFollowing = true;
   label(kColorsLabel, 2, 2);
-  addToCell(colorButtons(this, 789, false, colors, owned), 2, 3, 5, 1);
+  colors = new PageColorButtons(789, *this, false);
+  owned.emplace_back(colors);
+  addToCell(colors, 2, 3, 5, 1);
   placeList(5);
   relay.onSelect = [this](IWindow* control) {
     if (control == &keywords) {
       if (ND_Keyword* keyword = selectedKeyword()) latch(KeywordNode(keyword).colorParm());
-      updateControlStates();
-      return 1;
-    }
-    if (isColorButton(colors, control)) {
       updateControlStates();
       return 1;
     }
@@ -1312,10 +1324,10 @@ FieldColorPage::FieldColorPage(IWindow* parent, AnyNode& node) : KeywordListPage
   fill();
 }
 
-short FieldColorPage::latched() const { return latchedColor(colors); }
+short FieldColorPage::latched() const { return colors->latchedButton(); }
 
 void FieldColorPage::latch(short code) {
-  for (auto& entry : colors) entry.second->select(entry.first == code);
+  colors->refreshButtons(code);
 }
 
 ND_Keyword* FieldColorPage::existing(short code) {
@@ -3884,14 +3896,16 @@ LookKeywordListPage::LookKeywordListPage(unsigned long pageId, IWindow* parent, 
 
 void LookKeywordListPage::placeLook(unsigned long row) {
   label(kColorsLabel, 2, row);
-  addToCell(colorButtons(this, 717, true, colors, owned), 2, row + 1, 5, 1);
+  colors = new PageColorButtons(717, *this, true);
+  owned.emplace_back(colors);
+  addToCell(colors, 2, row + 1, 5, 1);
   addToCell(attributeGroup.get(), 2, row + 2, 5, 1);
 }
 
-short LookKeywordListPage::latched() const { return latchedColor(colors); }
+short LookKeywordListPage::latched() const { return colors->latchedButton(); }
 
 void LookKeywordListPage::latch(short code) {
-  for (auto& entry : colors) entry.second->select(entry.first == code);
+  colors->refreshButtons(code);
 }
 
 void LookKeywordListPage::writeLook(KeywordNode& keyword) {
@@ -3932,7 +3946,7 @@ WindowBorderPage::WindowBorderPage(IWindow* parent, AnyNode& node)
       return 1;
     }
     if (control == &ownCharacters) enableCharacters(ownCharacters.isSelected());
-    const bool handled = control == &ownCharacters || isColorButton(colors, control);
+    const bool handled = control == &ownCharacters;
     if (handled) updateControlStates();
     return handled ? 1 : 0;
   };
@@ -4091,7 +4105,7 @@ WindowTitlePage::WindowTitlePage(IWindow* parent, RecordNode& record)
       return 1;
     }
     if (control == &hasTitle || control == &byText || control == &byField) enableSource();
-    bool handled = control == &hasTitle || control == &byText || control == &byField || isColorButton(colors, control);
+    bool handled = control == &hasTitle || control == &byText || control == &byField;
     for (const auto* group : {&aligns, &places})
       for (const auto& button : *group) handled = handled || button.get() == control;
     if (handled) updateControlStates();

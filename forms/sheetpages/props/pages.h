@@ -380,6 +380,26 @@ class KeywordListPage : public PropertyPage {
   bool selectFollowing = false;
 };
 
+// A row of latching colour buttons of a keyword list page in the order of
+// their codes (1 BLU ... 7 WHT), with a "none" button of code 0 first when
+// asked; a button latched lets the page recompute its controls.
+class PageColorButtons : public IMultiCellCanvas {
+ public:
+  PageColorButtons(unsigned long id, KeywordListPage& page, bool withNone);
+  ~PageColorButtons() override;
+  int hasLatchedButton() const;
+  // The code of the latched button (0: none, or the "none" button).
+  short latchedButton() const;
+  // Latches the button of the code; no button of the code: none.
+  void refreshButtons(short code);
+  IRadioButton* button(short code);
+
+ private:
+  KeywordListPage& page;
+  std::vector<std::pair<short, std::unique_ptr<IRadioButton>>> buttons;
+  ControlRelay relay;
+};
+
 // The COLOR keywords of a field: latched colour, list, add/change/delete.
 class FieldColorPage : public KeywordListPage {
  public:
@@ -393,7 +413,7 @@ class FieldColorPage : public KeywordListPage {
   int mayWrite(unsigned long id) override;
   void writeValue(ND_Keyword* keyword, int isNew) override;
   ND_Keyword* existing(short code);
-  std::vector<std::pair<short, std::unique_ptr<IRadioButton>>> colors;
+  PageColorButtons* colors = nullptr;
 };
 
 // A row of latching picture buttons that stand for display-attribute bits
@@ -694,7 +714,7 @@ class LookKeywordListPage : public KeywordListPage {
   void writeLook(KeywordNode& keyword);
   int lookChosen() const { return latched() || attributeGroup->anySelected(); }
   std::unique_ptr<PageAttributeButtons> attributeGroup;
-  std::vector<std::pair<short, std::unique_ptr<IRadioButton>>> colors;
+  PageColorButtons* colors = nullptr;
 };
 
 // The WDWBORDER keywords of a window record or of a display file: each
