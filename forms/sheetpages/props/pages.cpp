@@ -1016,6 +1016,18 @@ void FieldTypeButtons::selectType(unsigned type, char shift) {
   updating = was;
 }
 
+void FieldTypeButtons::setFlyTexts(IFlyOverHelpHandler* handler) {
+  if (!handler) return;
+  // A button's fly-over text by its id: its own, or the text of its kind.
+  static const std::pair<unsigned long, unsigned long> texts[] = {
+      {3070, 3070},  {3071, 3071},  {3091, 3071},  {3073, 3073},  {3089, 11046}, {3088, 11047},
+      {3090, 10411}, {3138, 10412}, {3137, 10413}, {3115, 10414}, {3116, 10415}, {3114, 10416},
+      {3074, 3074},  {3135, 10849}, {3087, 10850}, {3086, 10876}, {3136, 10877}};
+  for (auto& [b, radio] : buttons)
+    for (const auto& [id, text] : texts)
+      if (id == b.id) setFlyText(handler, radio->handle(), text, 0);
+}
+
 IRadioButton* FieldTypeButtons::button(unsigned long id) {
   for (auto& entry : buttons)
     if (entry.first.id == id) return entry.second.get();
@@ -1092,6 +1104,11 @@ void BasicsFieldPage::buildPhysicalRows() {
 }
 
 BasicsFieldPage::~BasicsFieldPage() = default;
+
+void BasicsFieldPage::connectFlyOverHelp() {
+  PropertyPage::connectFlyOverHelp();
+  if (types) types->setFlyTexts(&flyOverHelp().handler());
+}
 
 void BasicsFieldPage::placeGuis() {
   if (nameAlias) nameAlias->placeGuis();
@@ -5158,6 +5175,11 @@ ReferenceDefinitionPage::ReferenceDefinitionPage(IWindow* parent, FieldNode& fie
 }
 
 ReferenceDefinitionPage::~ReferenceDefinitionPage() = default;
+
+void ReferenceDefinitionPage::connectFlyOverHelp() {
+  PropertyPage::connectFlyOverHelp();
+  if (types) types->setFlyTexts(&flyOverHelp().handler());
+}
 
 void ReferenceDefinitionPage::placeGuis() {
   if (ccsid) ccsid->placeGuis();

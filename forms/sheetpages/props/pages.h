@@ -262,6 +262,8 @@ class FieldTypeButtons : public IMultiCellCanvas {
   // files the button of the shift.
   void selectType(unsigned type, char shift);
   IRadioButton* button(unsigned long id);
+  // Gives every button its fly-over text with the handler (none: nothing).
+  void setFlyTexts(IFlyOverHelpHandler* handler);
   // Physical files: the REFSHIFT values the field's type allows (A D I M N
   // W X for character, D I N S Y for zoned, packed and binary fields; the
   // list is off for other types and keeps its entries).
@@ -318,6 +320,7 @@ class BasicsFieldPage : public PropertyPage {
   FieldPositionGroup& positionGroup() { return *positions; }
   FieldUsageButtons& usageButtons() { return *usages; }
   FieldTypeButtons& typeButtons() { return *types; }
+  void connectFlyOverHelp() override;
   // Physical files: the name with the alias, the key and null switches,
   // the CCSID and the default value (no usage and no place).
   NameGuiCanvas* nameAliasGroup() { return nameAlias.get(); }
@@ -1227,6 +1230,7 @@ class ReferenceDefinitionPage : public PropertyPage {
   ~ReferenceDefinitionPage() override;
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
   FieldTypeButtons* typeButtons() { return types.get(); }
+  void connectFlyOverHelp() override;
   FieldLengthGroup* lengthGroup() { return lengths.get(); }
   ICheckBox* dropEditing() { return dltedt.get(); }
   ICheckBox* dropChecks() { return dltchk.get(); }

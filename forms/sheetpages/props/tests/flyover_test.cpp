@@ -33,6 +33,10 @@ class FlyOverTest : public DesignerWindowTest {
   // The pointer comes over the control or leaves it, as the platform tells.
   static void pointer(IWindow& control, bool over) { sendPointerEvent(control, over); }
   IString shown() { return window().infoArea()->text(); }
+  void keep(const std::string& name) {
+    pump();
+    picture(window(), name);
+  }
 };
 
 struct PageCase {
@@ -91,6 +95,40 @@ TEST_F(FlyOverTest, ThePointerOverAKitWidgetShowsItsOwnTextInTheInformationArea)
     pointer(*widgets.front()->control(), true);
     EXPECT_NE(shown().str(), before.str());
     pointer(*widgets.front()->control(), false);
+    closeWindow();
+    client.reset();
+  }
+}
+
+// The type buttons of a field's page name their kind, in display and
+// physical files alike.
+TEST_F(FlyOverTest, TheTypeButtonsOfAFieldsPageNameTheirKind) {
+  struct Case {
+    const char* design;
+    uint8_t kind;
+    const char* record;
+    const char* field;
+    std::vector<std::pair<unsigned long, const char*>> buttons;
+  } cases[] = {
+      {"dspf/ORDHDR.dds", kDisplay, "HEADER", "REQBY", {{3070, "Character"}, {3073, "Floating point"}}},
+      {"pf/ORDHDR.dds", kPhysical, "ORDHREC", "OHSTS",
+       {{3089, "Single-precision floating point"}, {3091, "Zoned decimal"}, {3136, "Graphic"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.design);
+    open(c.design, c.kind);
+    showWindow(reinterpret_cast<anynode*>(field(c.record, c.field)), 0);
+    pump();
+    auto* page = dynamic_cast<BasicsFieldPage*>(window().notebook().pageOf(pageid::namedField));
+    ASSERT_NE(page, nullptr);
+    for (const auto& [id, text] : c.buttons) {
+      IRadioButton* button = page->typeButtons().button(id);
+      ASSERT_NE(button, nullptr) << id;
+      pointer(*button, true);
+      EXPECT_EQ(shown().str(), text) << id;
+      pointer(*button, false);
+    }
+    keep(std::string("props-flyover-") + (c.kind == kDisplay ? "display" : "physical") + ".png");
     closeWindow();
     client.reset();
   }
