@@ -2983,6 +2983,7 @@ SubfilePage::SubfilePage(IWindow* parent, RecordNode& control)
       row.indicators = std::make_unique<IPushButton>(token == TK_SFLEND ? endIndicatorsId : id + 1, this, this,
                                                      IRectangle(), pageText(kIndicatorsButtonLabel));
       addToCell(row.indicators.get(), 6, line);
+      setFlyOverText(*row.indicators, indicatorsFlyOverText);
     }
     flags.push_back(std::move(row));
     ++line;

@@ -80,6 +80,10 @@ class PropertyPage : public PropertiesPage {
   virtual void settingsChanged();
   virtual void enableFlyOverHelp(int on);
   kwPageFlyOverHelp& flyOverHelp() { return flyOver_; }
+  // The control's fly-over text (short and long) from the resource id.
+  void setFlyOverText(IWindow& control, unsigned long textId);
+  // The text of the buttons that open the option indicators of a keyword.
+  static constexpr unsigned long indicatorsFlyOverText = 721;
   int isFlyOverHelpOn() const { return flyOverHelpOn; }
   void nodeChanged(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
   // The notebook that shows the page.

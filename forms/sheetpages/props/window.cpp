@@ -11,6 +11,7 @@
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/props/sheet.h"
 #include "platform/classlib/gui/icontrols.h"
+#include "platform/classlib/gui/itoolbar.h"
 
 namespace {
 
@@ -119,6 +120,10 @@ PropertyPage::~PropertyPage() = default;
 void PropertyPage::enableFlyOverHelp(int on) {
   flyOverHelpOn = on ? 1 : 0;
   flyOver_.enable(flyOverHelpOn);
+}
+
+void PropertyPage::setFlyOverText(IWindow& control, unsigned long textId) {
+  flyOver_.handler().setHelpText(control.handle(), textId, textId);
 }
 
 void PropertyPage::settingsChanged() { enableFlyOverHelp(Settings::tooltipOptions() != 0 ? 1 : 0); }

@@ -11,6 +11,7 @@
 
 #include "forms/formshell/settings.h"
 #include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/nodepages/recordbasics.h"
 #include "forms/sheetpages/props/tests/propsfixture.h"
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/iheadless.h"
@@ -132,6 +133,21 @@ TEST_F(FlyOverTest, TheTypeButtonsOfAFieldsPageNameTheirKind) {
     closeWindow();
     client.reset();
   }
+}
+
+// The button beside a keyword's switch that opens its option indicators
+// says so.
+TEST_F(FlyOverTest, TheIndicatorButtonsOfAPageSayWhatTheyOpen) {
+  open("dspf/ORDSCRL.dds", kDisplay);
+  showWindow(reinterpret_cast<anynode*>(record("ORDLSFL")), 0);
+  pump();
+  auto* page = dynamic_cast<BasicsRecordPage*>(window().notebook().pageOf(pageid::recordBasics));
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(page->indicatorButton(), nullptr);
+  pointer(*page->indicatorButton(), true);
+  EXPECT_EQ(shown().str(), userText(PropertyPage::indicatorsFlyOverText).str());
+  EXPECT_EQ(toolTipOf(*page->indicatorButton()).str(), userText(PropertyPage::indicatorsFlyOverText).str());
+  pointer(*page->indicatorButton(), false);
 }
 
 // A text the page puts into the area while the pointer is over a widget
