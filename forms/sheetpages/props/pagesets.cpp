@@ -15,7 +15,7 @@
 #include "forms/sheetpages/nodepages/keyfield.h"
 #include "forms/sheetpages/nodepages/keyusage.h"
 #include "forms/sheetpages/nodepages/mapvalues.h"
-#include "forms/sheetpages/nodepages/databasefile.h"
+#include "forms/sheetpages/nodepages/pfkeywords.h"
 #include "forms/sheetpages/nodepages/styles.h"
 #include "forms/sheetpages/kwpages/dspsizpage.h"
 #include "forms/sheetpages/props/pages.h"
@@ -474,7 +474,7 @@ void PfFilePages::addPages() {
 }
 
 PropertiesPage* PfFilePages::page(unsigned long pageId) {
-  if (pageId == pageid::databaseFile) return new DatabaseFilePage(owner(), &node);
+  if (pageId == pageid::databaseFile) return new PfKeywordsPage(owner(), &node);
   switch (pageId) {
     case pageid::fileBasics: return new BasicsFilePage(owner(), node);
     default: return nullptr;
