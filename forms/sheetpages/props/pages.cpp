@@ -3337,7 +3337,7 @@ std::vector<std::string> namesOf(const IString& list) {
 std::string fixedText(const char* text, size_t limit) { return std::string(text, strnlen(text, limit)); }
 }  // namespace
 
-WindowPage::WindowPage(IWindow* parent, RecordNode& record)
+RecordWindowPage::RecordWindowPage(IWindow* parent, RecordNode& record)
     : PropertyPage(pageid::window, parent),
       record(record),
       lineRow(kwWidget::nextWindowId(), this, this),
@@ -3421,13 +3421,13 @@ WindowPage::WindowPage(IWindow* parent, RecordNode& record)
   show();
 }
 
-WindowPage::~WindowPage() = default;
+RecordWindowPage::~RecordWindowPage() = default;
 
-ISpinButton& WindowPage::spin(unsigned long id) {
+ISpinButton& RecordWindowPage::spin(unsigned long id) {
   return id == lineId ? line : id == positionId ? position : id == linesId ? lines : positions;
 }
 
-IRadioButton& WindowPage::radio(unsigned long id) {
+IRadioButton& RecordWindowPage::radio(unsigned long id) {
   switch (id) {
     case definedId: return defined;
     case referenceId: return reference;
@@ -3438,15 +3438,15 @@ IRadioButton& WindowPage::radio(unsigned long id) {
   }
 }
 
-IComboBox& WindowPage::names(unsigned long id) {
+IComboBox& RecordWindowPage::names(unsigned long id) {
   return id == referenceNameId ? referenceName : id == lineFieldNameId ? lineFieldName : positionFieldName;
 }
 
-ICheckBox& WindowPage::box(unsigned long id) {
+ICheckBox& RecordWindowPage::box(unsigned long id) {
   return id == defaultPositionId ? defaultPosition : id == noMessageLineId ? noMessageLine : noRestoreCursor;
 }
 
-void WindowPage::enablePositionChoices(int on) {
+void RecordWindowPage::enablePositionChoices(int on) {
   for (IRadioButton* r : {&lineNumber, &lineField, &positionNumber, &positionField}) r->enable(on != 0);
   line.enable(false);
   position.enable(false);
@@ -3497,7 +3497,7 @@ static void readWindowKeyword(_wdw_info_& w) {
   w.wdwFlags = static_cast<uint8_t>(flags | WDW_IS_DEFINITION);
 }
 
-void WindowPage::show() {
+void RecordWindowPage::show() {
   updating = 1;
   info = record.windowInfo();
   for (_wdw_info_& each : info.window) {
@@ -3560,7 +3560,7 @@ void WindowPage::show() {
 // One entry per display size with a WINDOW keyword of its own, the primary
 // size first, each showing the keyword as written; the size in use is
 // selected.
-void WindowPage::fillSizeList() {
+void RecordWindowPage::fillSizeList() {
   sizes.removeAll();
   sizeOfEntry.clear();
   const unsigned short primary = record.primaryDisplaySize() ? 1 : 0;
@@ -3575,7 +3575,7 @@ void WindowPage::fillSizeList() {
   }
 }
 
-void WindowPage::applyWindowInfo() {
+void RecordWindowPage::applyWindowInfo() {
   if (size > 1) return;
   record.stopHandlingNotifications();
   record.setWindowInfoForDSZ(size, &info.window[size]);
@@ -3585,7 +3585,7 @@ void WindowPage::applyWindowInfo() {
   show();
 }
 
-void WindowPage::spinEnded(ISpinButton& s) {
+void RecordWindowPage::spinEnded(ISpinButton& s) {
   if (size > 1) return;
   _wdw_info_& w = info.window[size];
   int16_t* held = &s == &line ? &w.startLine : &s == &position ? &w.startPos : &s == &lines ? &w.wdwLines : &w.wdwPositions;
@@ -3601,7 +3601,7 @@ void WindowPage::spinEnded(ISpinButton& s) {
   show();
 }
 
-void WindowPage::choose(IWindow* c) {
+void RecordWindowPage::choose(IWindow* c) {
   if (size > 1) return;
   _wdw_info_& w = info.window[size];
   UndoStep step;
@@ -3647,7 +3647,7 @@ void WindowPage::choose(IWindow* c) {
 
 // A record that refers to another window takes that window's place and
 // size: its fields stay where they are inside it.
-void WindowPage::takeReferencedWindow(const std::string& name) {
+void RecordWindowPage::takeReferencedWindow(const std::string& name) {
   FileNode file(record.designFile());
   std::string wanted = name;
   ND_Record* other = file.record(wanted.data());
@@ -3669,7 +3669,7 @@ void WindowPage::takeReferencedWindow(const std::string& name) {
   w.wdwPositions = static_cast<int16_t>(positions.value());
 }
 
-void WindowPage::writeOption(ICheckBox& box) {
+void RecordWindowPage::writeOption(ICheckBox& box) {
   _wdw_info_& w = info.window[size];
   if (!(w.wdwFlags & WDW_IS_DEFINITION)) return;
   auto flag = [&w](uint8_t bit, bool on) { w.wdwFlags = static_cast<uint8_t>(on ? (w.wdwFlags | bit) : (w.wdwFlags & ~bit)); };
@@ -3689,7 +3689,7 @@ void WindowPage::writeOption(ICheckBox& box) {
   applyWindowInfo();
 }
 
-void WindowPage::writeName(IComboBox& list) {
+void RecordWindowPage::writeName(IComboBox& list) {
   if (size > 1 || !list.isEnabled()) return;
   IString name = list.text();
   name.strip();
@@ -3724,7 +3724,7 @@ void WindowPage::writeName(IComboBox& list) {
   applyWindowInfo();
 }
 
-int WindowPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+int RecordWindowPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
   if (id == kFullRefresh) show();
   if (id == kKeywordCreated || id == kKeywordDeleted || id == kKeywordChanged) {
     auto* keyword = data ? static_cast<ND_Keyword*>(data->data) : nullptr;
