@@ -273,28 +273,60 @@ private:
   std::map<QObject*, IWindowHandle::Value> windows_;
 };
 
+namespace {
+// Every handler alive: a handler without a long-text window of its own shows
+// its long texts in that of a handler over a window further up.
+std::vector<IFlyOverHelpHandler*>& allHandlers() {
+  static std::vector<IFlyOverHelpHandler*> handlers;
+  return handlers;
+}
+}  // namespace
+
 // The delays are taken for the callers' sake; the tool tips keep the
 // platform's own timing, which is the same for every window of the program.
 IFlyOverHelpHandler::IFlyOverHelpHandler(unsigned long /*initialDelay*/, unsigned long /*delay*/)
-    : watch_(std::make_unique<Watch>(*this)) {}
+    : watch_(std::make_unique<Watch>(*this)) {
+  allHandlers().push_back(this);
+}
 
 IFlyOverHelpHandler::~IFlyOverHelpHandler() {
   for (IWindow* window : std::vector<IWindow*>(handled_)) stopHandlingEventsFor(window);
+  releaseLongTextControl();
+  auto& all = allHandlers();
+  all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+void IFlyOverHelpHandler::releaseLongTextControl() {
+  if (!longTextControl_) return;
+  for (IFlyOverHelpHandler* other : allHandlers())
+    if (other->shownIn_ == longTextControl_) other->pointerLeft();
 }
 
 IFlyOverHelpHandler& IFlyOverHelpHandler::setLongTextControl(IWindow* window) {
-  pointerLeft();
+  releaseLongTextControl();
   longTextControl_ = window;
   return *this;
 }
 
+IWindow* IFlyOverHelpHandler::longTextControlFor(const IWindow& window) const {
+  if (longTextControl_) return longTextControl_;
+  for (IWindow* above = window.parent(); above; above = above->parent())
+    for (IFlyOverHelpHandler* other : allHandlers())
+      if (other != this && other->longTextControl_ && other->isHandling(above)) return other->longTextControl_;
+  return nullptr;
+}
+
 void IFlyOverHelpHandler::pointerEntered(const IWindow& window) {
-  if (!longTextControl_ || !isShownOver(window)) return;
+  if (!isShownOver(window)) return;
+  IWindow* area = longTextControlFor(window);
+  if (!area) return;
   IString text = textOf(window, false);
   if (text.isEmpty()) text = textOf(window, true);
   if (text.isEmpty()) return;
-  if (!showing_) textBefore_ = longTextControl_->text();
-  longTextControl_->setText(text);
+  if (showing_ && shownIn_ != area) pointerLeft();
+  if (!showing_) textBefore_ = area->text();
+  area->setText(text);
+  shownIn_ = area;
   shownLongText_ = text;
   showing_ = true;
 }
@@ -302,8 +334,10 @@ void IFlyOverHelpHandler::pointerEntered(const IWindow& window) {
 void IFlyOverHelpHandler::pointerLeft() {
   if (!showing_) return;
   showing_ = false;
+  IWindow* area = shownIn_;
+  shownIn_ = nullptr;
   // A text put there meanwhile by someone else stays.
-  if (longTextControl_ && longTextControl_->text() == shownLongText_) longTextControl_->setText(textBefore_);
+  if (area && area->text() == shownLongText_) area->setText(textBefore_);
 }
 
 IFlyOverHelpHandler& IFlyOverHelpHandler::setFlyTextStringTableOffset(long offset) {

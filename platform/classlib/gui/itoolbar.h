@@ -113,7 +113,8 @@ public:
 
   // The window whose text shows the long text (the short one where a window
   // has no long text) while the pointer is over a window with texts; its
-  // text before comes back when the pointer leaves. Null: none.
+  // text before comes back when the pointer leaves. Null: that of a handler
+  // over a window further up, if any.
   IFlyOverHelpHandler& setLongTextControl(IWindow* window);
   IWindow* longTextControl() const { return longTextControl_; }
 
@@ -139,10 +140,14 @@ private:
   void applyBelow(IWindow* window, bool on, bool directChild) const;
   void pointerEntered(const IWindow& window);
   void pointerLeft();
+  IWindow* longTextControlFor(const IWindow& window) const;
+  // Handlers that show a text in this handler's window take it back.
+  void releaseLongTextControl();
   long flyOffset_ = 0, longOffset_ = 0;
   std::map<unsigned long, Texts> texts_;  // by window handle
   std::vector<IWindow*> handled_;
   IWindow* longTextControl_ = nullptr;
+  IWindow* shownIn_ = nullptr;
   std::unique_ptr<Watch> watch_;
   IString shownLongText_, textBefore_;
   bool showing_ = false;

@@ -129,6 +129,30 @@ TEST_F(FlyOverTest, TheTypeButtonsOfAFieldsPageNameTheirKind) {
       EXPECT_EQ(shown().str(), text) << id;
       pointer(*button, false);
     }
+    // The usage buttons and the attribute buttons keep fly-over help of
+    // their own; their texts show in the same area.
+    if (c.kind == kDisplay) {
+      FieldUsageButtons& usage = page->usageButtons();
+      ASSERT_NE(usage.button('O'), nullptr);
+      ASSERT_GT(usage.flyText('O').length(), 0u);
+      const IString before = shown();
+      pointer(*usage.button('O'), true);
+      EXPECT_EQ(shown().str(), userText(57056).str());  // its long text
+      pointer(*usage.button('O'), false);
+      EXPECT_EQ(shown().str(), before.str());
+      auto* attributes = dynamic_cast<DisplayAttributesPage*>(window().notebook().pageOf(pageid::displayAttributes));
+      if (!attributes) {
+        window().notebook().turnToPage(pageid::displayAttributes);
+        pump();
+        attributes = dynamic_cast<DisplayAttributesPage*>(window().notebook().pageOf(pageid::displayAttributes));
+      }
+      ASSERT_NE(attributes, nullptr);
+      ILatchButton* reverse = attributes->displayGroup().box(0x0010);
+      ASSERT_NE(reverse, nullptr);
+      pointer(*reverse, true);
+      EXPECT_EQ(shown().str(), "Reverse image");  // no long text: the short one
+      pointer(*reverse, false);
+    }
     keep(std::string("props-flyover-") + (c.kind == kDisplay ? "display" : "physical") + ".png");
     closeWindow();
     client.reset();
