@@ -35,6 +35,9 @@
 #include "platform/classlib/gui/ihelpwin.h"
 
 namespace {
+// Fly-over texts of the subfile pages: a size's own value for the second
+// display size, the command key of SFLDROP, SFLENTER and SFLFOLD, folding.
+constexpr unsigned long kSecondSizeFlyOver = 882, kCommandKeyFlyOver = 759, kFoldFlyOver = 758;
 
 constexpr MNotifier::ChangeId kFullRefresh = 1025, kKeywordCreated = 1070, kKeywordDeleted = 1071,
                               kKeywordChanged = 1072;
@@ -2525,6 +2528,7 @@ SubfileSizePage::SubfileSizePage(IWindow* parent, RecordNode& control)
       sizeSpin(*s, 4);
       relay.watch(s);
     }
+    setFlyOverText(*row.second, kSecondSizeFlyOver);
     addToCell(row.first.get(), 4, line);
     addToCell(row.second.get(), 6, line);
     addToCell(row.secondValue.get(), 7, line);
@@ -2965,6 +2969,9 @@ SubfilePage::SubfilePage(IWindow* parent, RecordNode& control)
                std::make_unique<RangeSpinButton>(928 + (id - dropId) / 2, this, 2, 1, 24, 1)};
     row.kind->addAsLast(IString("CA"));
     row.kind->addAsLast(IString("CF"));
+    setFlyOverText(*row.kind, kCommandKeyFlyOver);
+    setFlyOverText(*row.number, kCommandKeyFlyOver);
+    if (token == TK_SFLFOLD) setFlyOverText(*row.box, kFoldFlyOver);
     sizeSpin(*row.number, 2);
     relay.watch(row.number.get());
     addToCell(row.box.get(), 2, line);

@@ -174,6 +174,32 @@ TEST_F(FlyOverTest, TheIndicatorButtonsOfAPageSayWhatTheyOpen) {
   pointer(*page->indicatorButton(), false);
 }
 
+// The subfile pages: a size's own value for the second display size and
+// the command key of folding name what they are.
+TEST_F(FlyOverTest, TheSubfilePagesControlsNameWhatTheyAre) {
+  open("dspf/ORDSCRL.dds", kDisplay);
+  showWindow(reinterpret_cast<anynode*>(record("ORDLCTL")), 0);
+  pump();
+  window().notebook().turnToPage(pageid::subfileControl);
+  pump();
+  PropertyPage* sizes = window().notebook().pageOf(pageid::subfileControl);
+  ASSERT_NE(sizes, nullptr);
+  IWindow* second = sizes->windowWithId(SubfileSizePage::pageSecondBoxId);
+  ASSERT_NE(second, nullptr);
+  pointer(*second, true);
+  EXPECT_EQ(shown().str(), userText(882).str());
+  pointer(*second, false);
+  window().notebook().turnToPage(pageid::subfile);
+  pump();
+  PropertyPage* subfile = window().notebook().pageOf(pageid::subfile);
+  ASSERT_NE(subfile, nullptr);
+  IWindow* fold = subfile->windowWithId(SubfilePage::foldId);
+  ASSERT_NE(fold, nullptr);
+  pointer(*fold, true);
+  EXPECT_EQ(shown().str(), userText(758).str());
+  pointer(*fold, false);
+}
+
 // A text the page puts into the area while the pointer is over a widget
 // stays when the pointer leaves.
 TEST_F(FlyOverTest, AMessageShownMeanwhileOutlivesTheFlyOverText) {
