@@ -34,6 +34,18 @@ class FlyOverTest : public DesignerWindowTest {
   // The pointer comes over the control or leaves it, as the platform tells.
   static void pointer(IWindow& control, bool over) { sendPointerEvent(control, over); }
   IString shown() { return window().infoArea()->text(); }
+  // The control of the page under the pointer shows the resource text.
+  void expectTextOver(unsigned long pageId, unsigned long controlId, unsigned long textId) {
+    window().notebook().turnToPage(pageId);
+    pump();
+    PropertyPage* page = window().notebook().pageOf(pageId);
+    ASSERT_NE(page, nullptr) << pageId;
+    IWindow* control = page->windowWithId(controlId);
+    ASSERT_NE(control, nullptr) << controlId;
+    pointer(*control, true);
+    EXPECT_EQ(shown().str(), userText(textId).str()) << controlId;
+    pointer(*control, false);
+  }
   void keep(const std::string& name) {
     pump();
     picture(window(), name);
@@ -180,24 +192,8 @@ TEST_F(FlyOverTest, TheSubfilePagesControlsNameWhatTheyAre) {
   open("dspf/ORDSCRL.dds", kDisplay);
   showWindow(reinterpret_cast<anynode*>(record("ORDLCTL")), 0);
   pump();
-  window().notebook().turnToPage(pageid::subfileControl);
-  pump();
-  PropertyPage* sizes = window().notebook().pageOf(pageid::subfileControl);
-  ASSERT_NE(sizes, nullptr);
-  IWindow* second = sizes->windowWithId(SubfileSizePage::pageSecondBoxId);
-  ASSERT_NE(second, nullptr);
-  pointer(*second, true);
-  EXPECT_EQ(shown().str(), userText(882).str());
-  pointer(*second, false);
-  window().notebook().turnToPage(pageid::subfile);
-  pump();
-  PropertyPage* subfile = window().notebook().pageOf(pageid::subfile);
-  ASSERT_NE(subfile, nullptr);
-  IWindow* fold = subfile->windowWithId(SubfilePage::foldId);
-  ASSERT_NE(fold, nullptr);
-  pointer(*fold, true);
-  EXPECT_EQ(shown().str(), userText(758).str());
-  pointer(*fold, false);
+  expectTextOver(pageid::subfileControl, SubfileSizePage::pageSecondBoxId, 882);
+  expectTextOver(pageid::subfile, SubfilePage::foldId, 758);
 }
 
 // A text the page puts into the area while the pointer is over a widget
