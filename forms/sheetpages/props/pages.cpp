@@ -4854,6 +4854,8 @@ int ValidityCheckingPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotifi
 namespace {
 // A named field of the record that is not of the kind the keyword returns.
 constexpr unsigned long kMsgReturnFieldKind = 24410;
+// Fly-over texts of the SFLCSRRRN and SFLMODE switches.
+constexpr unsigned long kCursorRecordFlyOver = 50764, kModeFlyOver = 50766;
 }  // namespace
 
 const SubfilePage::ReturnField SubfilePage::returnFields[2] = {
@@ -4875,6 +4877,7 @@ void SubfilePage::addReturnRows(unsigned long& line) {
                                               IString(keywordName(kind.token))),
                   std::make_unique<IComboBox>(kwWidget::nextWindowId(), this, this, IRectangle(), IComboBox::dropDown)};
     row.names->setLimit(10);
+    setFlyOverText(*row.box, kind.token == TK_SFLCSRRRN ? kCursorRecordFlyOver : kModeFlyOver);
     addToCell(row.box.get(), 2, line);
     addToCell(row.names.get(), 4, line);
     relay.watch(row.box.get());

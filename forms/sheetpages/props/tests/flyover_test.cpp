@@ -194,6 +194,12 @@ TEST_F(FlyOverTest, TheSubfilePagesControlsNameWhatTheyAre) {
   pump();
   expectTextOver(pageid::subfileControl, SubfileSizePage::pageSecondBoxId, 882);
   expectTextOver(pageid::subfile, SubfilePage::foldId, 758);
+  auto* subfile = dynamic_cast<SubfilePage*>(window().notebook().pageOf(pageid::subfile));
+  ASSERT_NE(subfile, nullptr);
+  ICheckBox& mode = subfile->returnBox(1);  // SFLMODE
+  pointer(mode, true);
+  EXPECT_EQ(shown().str(), userText(50766).str());
+  pointer(mode, false);
 }
 
 // A text the page puts into the area while the pointer is over a widget
