@@ -60,7 +60,10 @@ void pngComponent::commitGui(int reason, pngGui* gui) {
   committing = 1;
   const int code = validate(gui, 1);
   if (code == 0 || gui->isWarning(static_cast<unsigned long>(code))) {
-    if (store(gui)) notifyChange(1);
+    if (store(gui)) {
+      notifyChange(1);
+      if (written) written();
+    }
   } else if (reason != 0) {
     // Refused: nothing is written. On focus loss the stored value comes back.
     committing = 0;

@@ -2,6 +2,7 @@
 // and load the keyword's value back into them.
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "forms/formmodel/changeids.h"
@@ -46,6 +47,9 @@ class pngComponent : public _isa_Root_ {
   virtual void setActive(int on, int keepParameter) = 0;
   virtual void activeChanged(int on, int keepParameter) {}
   virtual int parameterKind() { return 0; }
+  // Told after a value the user gave was written and announced (for a page
+  // that follows a keyword its owner is not told about).
+  std::function<void()> written;
 
  protected:
   KeywordNode* keyword;

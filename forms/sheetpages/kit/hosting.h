@@ -7,6 +7,7 @@
 
 #include "forms/formclient/views/notebookpages.h"
 #include "forms/sheetpages/kit/component.h"
+#include "forms/sheetpages/kit/widgets.h"
 
 class kwComponentSelector;
 class pngGui;
@@ -85,8 +86,11 @@ class KeywordPage : public PropertiesPage {
   void storeQualifiedNameParameter(IEntryField* library, IEntryField* object, par_type kind);
   static IString quotedText(const IString& text, int quote, int strip);
   int isOwnChange() const { return ownChange; }
+  // The fly-over help of the widgets on the page.
+  kwPageFlyOverHelp& flyOverHelp() { return flyOver_; }
 
  protected:
+  kwPageFlyOverHelp flyOver_{*this};
   int ownChange = 0;
   int updating = 0;
   KeywordNode* keyword;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_map>
 
 #include "forms/formmodel/formmodel.h"
 #include "platform/classlib/gui/itoolbar.h"
@@ -119,15 +120,40 @@ unsigned long kwWidget::nextWindowId() {
   return 940 + counter;
 }
 
+namespace {
+// The widget of each control made by a widget, for the fly-over help of a
+// page that knows only its windows.
+std::unordered_map<const IWindow*, kwWidget*>& widgetsByControl() {
+  static std::unordered_map<const IWindow*, kwWidget*> widgets;
+  return widgets;
+}
+}  // namespace
+
 kwWidget::kwWidget(IWindow* control, uint32_t column, uint32_t row, uint32_t columnSpan, uint32_t rowSpan,
                    kwHandler* handler)
     : control_(control), column(column), row(row), columnSpan(columnSpan), rowSpan(rowSpan) {
+  if (control_) widgetsByControl()[control_] = this;
   setHandler(handler);
 }
 
 kwWidget::~kwWidget() {
   setHandler(nullptr);
+  auto& widgets = widgetsByControl();
+  if (auto at = widgets.find(control_); at != widgets.end() && at->second == this) widgets.erase(at);
   delete control_;
+}
+
+kwWidget* kwWidget::ofControl(const IWindow* control) {
+  auto& widgets = widgetsByControl();
+  auto at = widgets.find(control);
+  return at == widgets.end() ? nullptr : at->second;
+}
+
+void kwWidget::connectFlyOverHelpBelow(IWindow& window, IFlyOverHelpHandler& handler) {
+  for (IWindow* child : window.children()) {
+    if (kwWidget* widget = ofControl(child)) widget->connectFlyOverHelp(handler);
+    connectFlyOverHelpBelow(*child, handler);
+  }
 }
 
 void kwWidget::setHandler(kwHandler* handler) {
@@ -173,6 +199,21 @@ void kwWidget::registerFlyOverHelp() {
   if (flyOverTextId) flyOverHandler->setHelpText(control_->handle(), flyOverTextId, longHelpTextId);
   else flyOverHandler->setHelpText(control_->handle(), flyOverText_, longHelpText_);
 }
+
+kwPageFlyOverHelp::kwPageFlyOverHelp(IWindow& page)
+    : page_(page), handler_(std::make_unique<IFlyOverHelpHandler>(100, 50000)) {}
+
+kwPageFlyOverHelp::~kwPageFlyOverHelp() { enable(0); }
+
+void kwPageFlyOverHelp::connect() { kwWidget::connectFlyOverHelpBelow(page_, *handler_); }
+
+void kwPageFlyOverHelp::enable(int on) {
+  if (on && !on_) handler_->handleEventsFor(&page_);
+  if (!on && on_) handler_->stopHandlingEventsFor(&page_);
+  on_ = on ? 1 : 0;
+}
+
+void kwPageFlyOverHelp::showLongTextIn(IWindow* area) { handler_->setLongTextControl(area); }
 
 void kwWidget::showMarked(IWindow* window, int marked) { kwShowMarkColours(window, marked); }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "forms/formmodel/formmodel.h"
@@ -60,6 +61,11 @@ class kwWidget : public _isa_Root_ {
   // change.
   void connectFlyOverHelp(IFlyOverHelpHandler& handler);
   void registerFlyOverHelp();
+  // Hands the handler to every widget whose control lies below the window
+  // (a page or group with its nested canvases).
+  static void connectFlyOverHelpBelow(IWindow& window, IFlyOverHelpHandler& handler);
+  // The widget of a class-library control, or null.
+  static kwWidget* ofControl(const IWindow* control);
   void setFlyOverHelpTexts(const IString& flyOver, const IString& longHelp);
   void setFlyOverHelpText(const IString& text) { setFlyOverHelpTexts(text, text); }
   int disabledMark() const { return disabled; }
@@ -74,6 +80,7 @@ class kwWidget : public _isa_Root_ {
   int isEnabled() const { return control_->isEnabled() ? 1 : 0; }
   void show(int flag) { showControl(flag); }
   IString flyOverText() const { return flyOverText_; }
+  unsigned long flyOverHelpId() const { return flyOverTextId; }
   int settingValue = 0;
 
   static unsigned long nextWindowId();
@@ -89,6 +96,28 @@ class kwWidget : public _isa_Root_ {
 
  private:
   void showMarked(IWindow* window, int marked);
+};
+
+// The fly-over help of a properties page: the texts of the kit widgets on
+// the page (nested canvases included) show over them, and the long text in
+// the window's information area while the pointer is there.
+class kwPageFlyOverHelp {
+ public:
+  explicit kwPageFlyOverHelp(IWindow& page);
+  ~kwPageFlyOverHelp();
+  kwPageFlyOverHelp(const kwPageFlyOverHelp&) = delete;
+  kwPageFlyOverHelp& operator=(const kwPageFlyOverHelp&) = delete;
+  IFlyOverHelpHandler& handler() { return *handler_; }
+  // Hands the handler to every widget now on the page.
+  void connect();
+  void enable(int on);
+  int isEnabled() const { return on_; }
+  void showLongTextIn(IWindow* area);
+
+ private:
+  IWindow& page_;
+  std::unique_ptr<IFlyOverHelpHandler> handler_;
+  int on_ = 0;
 };
 
 // A label; it holds no value of its own.

@@ -26,6 +26,7 @@ BasicsConstantPage::BasicsConstantPage(IWindow* parent, FieldNode* constant, uns
       indicatorsLabel(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kIndicatorsLabel)),
       indicators(kwWidget::nextWindowId(), this, this) {
   indicators.setReadOnly(true);
+  setFlyOverText(indicatorButton, indicatorsFlyOverText);
   addToCell(position.get(), 2, top, 5);
   addToCell(description.get(), 2, top + 2, 6);
   // The page number of a printer file: a constant of that kind, or one that

@@ -179,20 +179,22 @@ DefaultValueGroup::DefaultValueGroup(IWindow* page, FieldNode* field, const Kind
     kwDFT_ParameterGui::Button button;
     unsigned long text;
     const char* literal;
+    unsigned long flyOver;
   };
-  static constexpr Kind kinds[] = {{kwDFT_ParameterGui::tokenButton, 0, "*NULL"},
-                                   {kwDFT_ParameterGui::textButton, kTextKind, nullptr},
-                                   {kwDFT_ParameterGui::hexButton, kHexKind, nullptr},
-                                   {kwDFT_ParameterGui::numberButton, kNumberKind, nullptr},
-                                   {kwDFT_ParameterGui::dateButton, kDateKind, nullptr},
-                                   {kwDFT_ParameterGui::timeButton, kTimeKind, nullptr},
-                                   {kwDFT_ParameterGui::timestampButton, kTimestampKind, nullptr}};
+  static constexpr Kind kinds[] = {{kwDFT_ParameterGui::tokenButton, 0, "*NULL", 10986},
+                                   {kwDFT_ParameterGui::textButton, kTextKind, nullptr, 10351},
+                                   {kwDFT_ParameterGui::hexButton, kHexKind, nullptr, 10042},
+                                   {kwDFT_ParameterGui::numberButton, kNumberKind, nullptr, 10409},
+                                   {kwDFT_ParameterGui::dateButton, kDateKind, nullptr, 10414},
+                                   {kwDFT_ParameterGui::timeButton, kTimeKind, nullptr, 10415},
+                                   {kwDFT_ParameterGui::timestampButton, kTimestampKind, nullptr, 10416}};
   kwDFT_ParameterGui::Buttons buttons{};
   uint32_t column = 3;
   for (const Kind& k : kinds) {
     if (!offered[static_cast<size_t>(k.button)]) continue;
     buttons[k.button] = new kwToolbarChoiceButton(k.literal ? IString(k.literal) : pageText(k.text), k.button, this,
                                                   column++, 1);
+    buttons[k.button]->setFlyOverHelpId(k.flyOver);
   }
   entry->setLength(256, 30);
   useFixedFont(*entry->control());

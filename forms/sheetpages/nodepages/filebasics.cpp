@@ -12,10 +12,7 @@
 #include "forms/sheetpages/props/pages.h"
 
 namespace {
-constexpr unsigned long kFileNameLabel = 10235, kFileKindLabel = 10236, kRecordsLabel = 10245, kRefSwitchText = 10967,
-                        kRefFileText = 10968;
-// REF's parameter as the physical-file scanner reads it.
-constexpr par_type kReferenceKind = static_cast<par_type>(31);
+constexpr unsigned long kFileNameLabel = 10235, kFileKindLabel = 10236, kRecordsLabel = 10245;
 
 const char* kindName(DDS_TYPES type) {
   switch (type) {
@@ -83,15 +80,8 @@ BasicsFilePage::BasicsFilePage(IWindow* parent, FileNode* file)
   }
   if (type == DDS_PF && file) {
     // REF: the file, typed or browsed, whose fields REFFLD names.
-    // The switch and the names in canvases of their own, so that they widen
-    // no column of the rows above.
-    referenceSwitch = std::make_unique<IMultiCellCanvas>(kwWidget::nextWindowId(), this, this);
-    referenceCanvas = std::make_unique<IMultiCellCanvas>(kwWidget::nextWindowId(), this, this);
-    reference = std::make_unique<QualifiedNameSwitch>(
-        file, TK_PF_REF, QualifiedNameSwitch::Texts{kRefSwitchText, "Fields referred to in file (REF)", kRefFileText, "File:"},
-        referenceSwitch.get(), 1, 1, referenceCanvas.get(), kReferenceKind, "F");
-    addToCell(referenceSwitch.get(), 2, row, 4);
-    addToCell(referenceCanvas.get(), 2, row + 1, 4);
+    reference = std::make_unique<ReferenceCanvas>(this, file);
+    addToCell(reference.get(), 2, row, 4, 2);
     setRowHeight(row + 2, 7);
     row += 3;
     ccsidCanvas = std::make_unique<CcsidCanvas>(this, *file);
@@ -103,10 +93,12 @@ BasicsFilePage::BasicsFilePage(IWindow* parent, FileNode* file)
 
 BasicsFilePage::~BasicsFilePage() = default;
 
+QualifiedNameSwitch* BasicsFilePage::referenceGroup() const { return reference ? &reference->group() : nullptr; }
+
 void BasicsFilePage::placeGuis() {
   text->placeGuis();
   if (ccsidCanvas) ccsidCanvas->placeGuis();
-  if (reference) reference->place();
+  if (reference) reference->placeGuis();
 }
 
 int BasicsFilePage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {

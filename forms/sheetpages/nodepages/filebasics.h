@@ -12,6 +12,7 @@
 class DescriptionGroup;
 class SpacingSkippingGroup;
 class QualifiedNameSwitch;
+class ReferenceCanvas;
 
 class BasicsFilePage : public PropertyPage {
  public:
@@ -29,7 +30,8 @@ class BasicsFilePage : public PropertyPage {
   // Printer files: the file's SKIPA and SKIPB.
   SpacingSkippingGroup* skipGroup() const { return skip.get(); }
   // Physical files: the file whose fields REFFLD refers to (REF).
-  QualifiedNameSwitch* referenceGroup() const { return reference.get(); }
+  QualifiedNameSwitch* referenceGroup() const;
+  ReferenceCanvas* referenceCanvas() const { return reference.get(); }
   // Physical files: the file's CCSID, switched on and off, its value
   // 1 to 65535 written when the entry is left.
   ICheckBox* ccsidSwitch() const { return ccsidCanvas ? &ccsidCanvas->box() : nullptr; }
@@ -44,8 +46,7 @@ class BasicsFilePage : public PropertyPage {
   std::unique_ptr<IStaticText> recordsLabel;
   std::unique_ptr<IEntryField> records;
   std::unique_ptr<SpacingSkippingGroup> skip;
-  std::unique_ptr<IMultiCellCanvas> referenceSwitch, referenceCanvas;
-  std::unique_ptr<QualifiedNameSwitch> reference;
+  std::unique_ptr<ReferenceCanvas> reference;
   std::unique_ptr<CcsidCanvas> ccsidCanvas;
   FileNode* file;
 };

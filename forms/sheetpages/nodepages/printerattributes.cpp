@@ -33,6 +33,7 @@ PrinterAttributesPage::PrinterAttributesPage(IWindow* parent, FieldNode* field) 
     Controls& row = rows[r];
     row.box = std::make_unique<ICheckBox>(made[r].box, this, this, IRectangle(), made[r].text);
     row.button = std::make_unique<IPushButton>(made[r].button, this, this, IRectangle(), "...");
+    setFlyOverText(*row.button, indicatorsFlyOverText);
     row.entry = std::make_unique<IEntryField>(made[r].entry, this, this);
     row.entry->setReadOnly(true);
     row.token = made[r].token;

@@ -12,7 +12,8 @@
 #include "forms/sheetpages/nodepages/keywordswitch.h"
 
 namespace {
-constexpr unsigned long kLibraryText = 10708, kBrowseText = 10356;
+constexpr unsigned long kLibraryText = 10833, kBrowseText = 10356, kRefSwitchText = 10967, kRefFileText = 10968,
+                        kFormatSwitchText = 10969;
 constexpr int kBrowseFiles = 6;  // the selection mode of database files
 }  // namespace
 
@@ -57,3 +58,36 @@ QualifiedNameSwitch::~QualifiedNameSwitch() { delete switchSelector; }
 void QualifiedNameSwitch::place() { switchSelector->place(); }
 
 void QualifiedNameSwitch::refresh() { switchSelector->refresh(nullptr, 0); }
+
+QualifiedNameCanvas::QualifiedNameCanvas(IWindow* parent, AnyNodeWithKeywords* node, tokens token,
+                                         const QualifiedNameSwitch::Texts& texts, par_type kind,
+                                         const char* placeholder)
+    : IMultiCellCanvas(kwWidget::nextWindowId(), parent, parent),
+      names(std::make_unique<IMultiCellCanvas>(kwWidget::nextWindowId(), this, this)),
+      group_(std::make_unique<QualifiedNameSwitch>(node, token, texts, this, 1, 1, names.get(), kind, placeholder)) {
+  addToCell(names.get(), 1, 2);
+  // Room beyond what the cells need goes to the right, not between them.
+  setColumnWidth(2, 0, true);
+  names->setColumnWidth(7, 0, true);
+  names->setRowHeight(3, 0, true);
+}
+
+QualifiedNameCanvas::~QualifiedNameCanvas() { group_.reset(); }
+
+void QualifiedNameCanvas::placeGuis() {
+  group_->place();
+  names->setMinimumSize(names->minimumSize());
+  setMinimumSize(minimumSize());
+}
+
+ReferenceCanvas::ReferenceCanvas(IWindow* parent, AnyNodeWithKeywords* file)
+    : QualifiedNameCanvas(parent, file, TK_PF_REF,
+                          QualifiedNameSwitch::Texts{kRefSwitchText, "Fields referred to in file (REF)", kRefFileText,
+                                                     "File:"},
+                          PAR_QUALIFIED_NAME, "F") {}
+
+FormatNameCanvas::FormatNameCanvas(IWindow* parent, AnyNodeWithKeywords* record)
+    : QualifiedNameCanvas(parent, record, TK_PF_FORMAT,
+                          QualifiedNameSwitch::Texts{kFormatSwitchText, "Share the record format of file (FORMAT)",
+                                                     kRefFileText, "File:"},
+                          PAR_QUALIFIED_NAME, "F") {}

@@ -1,7 +1,10 @@
 // A whole keyword of a node switched by a check box, whose parameter is a
 // qualified object name (library and object), typed or chosen with the
-// database browser: the physical file's ALTSEQ table and REF file.
+// database browser: the physical file's ALTSEQ table and REF file, a
+// database record's FORMAT.
 #pragma once
+
+#include <memory>
 
 #include "forms/formmodel/anynode.h"
 #include "platform/classlib/gui/icontrols.h"
@@ -43,4 +46,35 @@ class QualifiedNameSwitch {
   kwTextControl* library = nullptr;
   dbBrowser* browse = nullptr;
   kwQualifiedNameComponent* qualified = nullptr;
+};
+
+// Such a switch in a canvas of its own: the check box in the first row, the
+// names in a nested canvas below it, so that they widen no column of the
+// page around them.
+class QualifiedNameCanvas : public IMultiCellCanvas {
+ public:
+  QualifiedNameCanvas(IWindow* parent, AnyNodeWithKeywords* node, tokens token,
+                      const QualifiedNameSwitch::Texts& texts, par_type kind, const char* placeholder);
+  ~QualifiedNameCanvas() override;
+  // The GUIs into their cells, then both canvases fix the size their cells
+  // need.
+  void placeGuis();
+  void refresh() { group_->refresh(); }
+  QualifiedNameSwitch& group() { return *group_; }
+
+ private:
+  std::unique_ptr<IMultiCellCanvas> names;
+  std::unique_ptr<QualifiedNameSwitch> group_;
+};
+
+// REF of a physical file: the file whose fields REFFLD names.
+class ReferenceCanvas : public QualifiedNameCanvas {
+ public:
+  ReferenceCanvas(IWindow* parent, AnyNodeWithKeywords* file);
+};
+
+// FORMAT of a database record: the file whose record format it shares.
+class FormatNameCanvas : public QualifiedNameCanvas {
+ public:
+  FormatNameCanvas(IWindow* parent, AnyNodeWithKeywords* record);
 };

@@ -9,9 +9,11 @@
 #include "forms/sheetpages/kit/dbbrowser.h"
 #include "forms/sheetpages/kit/handlers.h"
 #include "forms/sheetpages/kit/nodetext.h"
+#include "forms/sheetpages/kit/subcomponents.h"
 #include "forms/sheetpages/kit/validatekit.h"
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/formmodel/keywordnode.h"
+#include "forms/sheetpages/nodepages/qualifiedswitch.h"
 #include "forms/sheetpages/nodepages/textguicanvas.h"
 #include "forms/sheetpages/props/pages.h"
 #include "forms/sheetpages/nodepages/pagetexts.h"
@@ -91,6 +93,7 @@ BasicsRecordPage::BasicsRecordPage(IWindow* parent, RecordNode* record, RecordNo
                                                pageText(kNextChangeText));
       indicators = std::make_unique<IPushButton>(indicatorButtonId, nextChangeCanvas.get(), this, IRectangle(), "...");
       indicators->setMinimumSize(ISize(28, indicators->minimumSize().height()));
+      setFlyOverText(*indicators, indicatorsFlyOverText);
       nextChangeCanvas->addToCell(nextChange.get(), 1, 1);
       nextChangeCanvas->addToCell(indicators.get(), 3, 1);
       nextChangeCanvas->setColumnWidth(2, 7);
@@ -110,6 +113,14 @@ BasicsRecordPage::BasicsRecordPage(IWindow* parent, RecordNode* record, RecordNo
     }
     if (window) addToCell(window.get(), 6, r, 2);
   }
+  if (DDSModel::isPF()) {
+    format = std::make_unique<FormatNameCanvas>(this, record);
+    // The record is not told of a change of its FORMAT's file.
+    format->group().component()->written = [this] {
+      if (!updating) applyFormatState(this->record->findKeyword(TK_PF_FORMAT) != nullptr);
+    };
+    addToCell(format.get(), 2, nextRow(), 6);
+  }
   description = std::make_unique<DescriptionGroup>(this, record, 0);
   addToCell(description.get(), 2, nextRow(), 6);
   if (nextChangeCanvas) {
@@ -124,6 +135,8 @@ BasicsRecordPage::BasicsRecordPage(IWindow* parent, RecordNode* record, RecordNo
   setColumnWidth(7, defaultCellWidth, true);
   setColumnWidth(8, 7);
   setRowHeight(row, 7);
+  // The rows keep their heights; what the page has beyond them stays below.
+  if (format) setRowHeight(row + 1, 0, true);
   helpId_ = DDSModel::isDSPF() ? kHelpDisplay : DDSModel::ddsType() == DDS_PRTF ? kHelpPrinter : kHelpPhysical;
   firstFocus_ = nameText->control();
   ICommandHandler::handleEventsFor(this);
@@ -147,6 +160,7 @@ pngTextGui* BasicsRecordPage::nameGui() const { return static_cast<pngTextGui*>(
 
 void BasicsRecordPage::placeGuis() {
   name->place();
+  if (format) format->placeGuis();
   description->placeGuis();
 }
 
@@ -223,6 +237,7 @@ int BasicsRecordPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificati
     if (keyword->nodeType == NT_KEYWORD && (keyword->token == TK_PF_FORMAT || keyword->token == TK_LF_FORMAT)) {
       const tokens token = static_cast<tokens>(keyword->token);
       applyFormatState(record->findKeyword(token) != nullptr);
+      if (format) format->refresh();
     }
   }
   Guard guard(refreshing);
@@ -234,6 +249,7 @@ int BasicsRecordPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificati
     showKind();
     showNextChange();
     showWindowState();
+    if (format) format->refresh();
   }
   if (id == kShowEveryValue || id == changeid::kDescriptionChanged) description->refresh();
   if (id == kWindowStateA || id == kWindowStateB) showWindowState();

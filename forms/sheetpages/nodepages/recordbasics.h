@@ -11,6 +11,7 @@
 #include "platform/classlib/gui/ihandler.h"
 
 class DescriptionGroup;
+class FormatNameCanvas;
 class pngNameComponent;
 class pngTextGui;
 
@@ -38,6 +39,8 @@ class BasicsRecordPage : public PropertyPage, public ISelectHandler, public ICom
   ICheckBox* nextChangeBox() const { return nextChange.get(); }
   IPushButton* indicatorButton() const { return indicators.get(); }
   DescriptionGroup* descriptionGroup() const { return description.get(); }
+  // Physical files: the file whose record format the record shares.
+  FormatNameCanvas* formatGroup() const { return format.get(); }
 
  protected:
   bool selected(IControlEvent& event) override;
@@ -61,4 +64,5 @@ class BasicsRecordPage : public PropertyPage, public ISelectHandler, public ICom
   std::unique_ptr<ICheckBox> nextChange;
   std::unique_ptr<IPushButton> indicators;
   std::unique_ptr<DescriptionGroup> description;
+  std::unique_ptr<FormatNameCanvas> format;
 };

@@ -35,6 +35,9 @@
 #include "platform/classlib/gui/ihelpwin.h"
 
 namespace {
+// Fly-over texts of the subfile pages: a size's own value for the second
+// display size, the command key of SFLDROP, SFLENTER and SFLFOLD, folding.
+constexpr unsigned long kSecondSizeFlyOver = 882, kCommandKeyFlyOver = 759, kFoldFlyOver = 758;
 
 constexpr MNotifier::ChangeId kFullRefresh = 1025, kKeywordCreated = 1070, kKeywordDeleted = 1071,
                               kKeywordChanged = 1072;
@@ -809,13 +812,37 @@ IString FieldUsageButtons::flyText(char usage) {
   return IString();
 }
 
-// ---- node combination box ------------------------------------------------------
+// ---- keyboard-shift combination box ---------------------------------------------
 
-NodeComboBox::NodeComboBox(IWindow* parent, AnyNode* node)
+ShiftComboBox::ShiftComboBox(IWindow* parent, AnyNode* node)
     : IComboBox(windowId, parent, parent, IRectangle(), IComboBox::readOnlyDropDown), node_(node) {
   setFont(CommonView::defaultFont());
   setLimit(20);
   setBackgroundColor(IColor(IColor::white));
+}
+
+void ShiftComboBox::refill(unsigned fieldType) {
+  ids = FieldTypeButtons::dataTypeItems(fieldType, DDSModel::ddsType());
+  const int was = quiet;
+  quiet = 1;
+  removeAll();
+  for (unsigned long id : ids) addAsLast(id ? pageText(id) : IString(" "));
+  quiet = was;
+}
+
+void ShiftComboBox::selectShiftEntry(const IString& text) {
+  if (!text.length()) return;
+  const unsigned long at = locateText(text, true);
+  if (at == IBaseListControl::notFound) return;
+  const int was = quiet;
+  quiet = 1;
+  select(at);
+  quiet = was;
+}
+
+void ShiftComboBox::followUsage(char usage, unsigned fieldType) {
+  const bool fixed = usage == 'M' && fieldType != FT_FLOAT_SINGLE && fieldType != FT_FLOAT_DOUBLE;
+  enable(!ids.empty() && !fixed);
 }
 
 // ---- type buttons -------------------------------------------------------------
@@ -856,12 +883,10 @@ FieldTypeButtons::FieldTypeButtons(IWindow* parent, NamedField& field, int extra
   }
   if (!physical && (DDSModel::isDSPF() || DDSModel::isPRTF())) {
     addLabel(*this, labels, pageText(kDataTypeLabel), 1, 5);
-    dataTypeChoices = std::make_unique<NodeComboBox>(this, &field);
-    dataTypeLink = std::make_unique<ShiftChoiceLink>(dataTypeChoices.get(), [this] {
-      if (!updating) writeDataType();
-    });
+    dataTypeChoices = std::make_unique<ShiftComboBox>(this, &field);
     addToCell(dataTypeChoices.get(), 1, 6, 2, 1);
   }
+  typeHandler = std::make_unique<FieldTypeHandler>(*this, dataTypeChoices.get(), field);
   relay.serveOwner(this);
   relay.onSelect = [this](IWindow* control) {
     if (updating) return 0;
@@ -869,45 +894,84 @@ FieldTypeButtons::FieldTypeButtons(IWindow* parent, NamedField& field, int extra
       writeReferenceShift();
       return 1;
     }
-    for (auto& [b, radio] : buttons)
-      if (radio.get() == control && radio->isSelected()) {
-        clearPageMessage();
-        // The shift first: the type follows from it for double-byte fields.
-        this->field.setShift(b.shiftTextId, 0);
-        this->field.setFieldType(static_cast<FldTypes>(b.type), 1);
-        refreshChoices();
-        refreshDataTypes();
-        if (changed) changed();
-        return 1;
-      }
-    return 0;
+    return typeHandler->typeChosen(control);
   };
   selectFromField();
   refreshChoices();
   refreshDataTypes();
 }
 
-ShiftChoiceLink::ShiftChoiceLink(IComboBox* list, std::function<void()> chosen) : list(list), chosen(std::move(chosen)) {
-  if (list) handleEventsFor(list);
+IRadioButton* FieldTypeButtons::buttonOfCommand(unsigned long id, const Button** chosen) {
+  for (auto& [b, radio] : buttons)
+    if (b.id == id) {
+      if (chosen) *chosen = &b;
+      return radio.get();
+    }
+  return nullptr;
 }
 
-ShiftChoiceLink::~ShiftChoiceLink() {
-  if (list) stopHandlingEventsFor(list);
+FieldTypeHandler::FieldTypeHandler(FieldTypeButtons& group, ShiftComboBox* shifts, NamedField& field)
+    : group(group), shifts(shifts), field(field) {
+  if (shifts) handleEventsFor(shifts);
 }
 
-void ShiftChoiceLink::selectQuietly(const IString& text) {
-  if (!list || !text.length()) return;
-  const unsigned long at = list->locateText(text, true);
-  if (at == IBaseListControl::notFound) return;
-  stopHandlingEventsFor(list);
-  list->select(at);
-  handleEventsFor(list);
+FieldTypeHandler::~FieldTypeHandler() {
+  if (shifts) stopHandlingEventsFor(shifts);
 }
 
-bool ShiftChoiceLink::selected(IControlEvent& event) {
-  if (event.window() != list || !chosen) return false;
-  chosen();
+int FieldTypeHandler::typeChosen(IWindow* control) {
+  const FieldTypeButtons::Button* b = nullptr;
+  IRadioButton* radio = control ? group.buttonOfCommand(control->id(), &b) : nullptr;
+  if (!radio || radio != control || !radio->isSelected()) return 0;
+  clearPageMessage();
+  // The shift first: the type follows from it for double-byte fields.
+  field.setShift(b->shiftTextId, 0);
+  field.setFieldType(static_cast<FldTypes>(b->type), 1);
+  group.refreshChoices();
+  group.refreshDataTypes();
+  if (group.changed) group.changed();
+  return 1;
+}
+
+void FieldTypeHandler::selectFromField() {
+  const unsigned type = kwdFieldType(static_cast<ND_Field*>(field));
+  group.selectType(type, field.fieldShift());
+  if (!shifts) return;
+  shifts->refill(type);
+  // The entry of the field's shift: its letter leads the entry's text; a
+  // floating-point field's precision by its type.
+  const char shift = field.fieldShift();
+  const std::vector<unsigned long>& ids = shifts->entryIds();
+  unsigned long chosen = IBaseListControl::notFound;
+  for (unsigned long i = 0; i < ids.size(); ++i) {
+    const unsigned long id = ids[i];
+    const bool match = id == 10324   ? type == FT_FLOAT_SINGLE
+                       : id == 10325 ? type == FT_FLOAT_DOUBLE
+                       : id == 0     ? shift == ' ' || shift == 0
+                                     : pageText(id).c_str()[0] == shift;
+    if (match) chosen = i;
+  }
+  if (chosen != IBaseListControl::notFound) shifts->selectShiftEntry(shifts->itemText(chosen));
+  shifts->followUsage(field.fieldUsage(), type);
+}
+
+bool FieldTypeHandler::selected(IControlEvent& event) {
+  if (!shifts || event.window() != shifts || shifts->isSelectingQuietly() || group.isUpdating()) return false;
+  shiftChosen();
   return true;
+}
+
+void FieldTypeHandler::shiftChosen() {
+  const unsigned long at = shifts->selection();
+  const std::vector<unsigned long>& ids = shifts->entryIds();
+  if (at == IBaseListControl::notFound || at >= ids.size()) return;
+  clearPageMessage();
+  {
+    UndoStep step;
+    field.setShift(static_cast<unsigned>(ids[at]), 1);
+  }
+  selectFromField();
+  if (group.changed) group.changed();
 }
 
 std::vector<unsigned long> FieldTypeButtons::dataTypeItems(unsigned type, DDS_TYPES fileKind) {
@@ -921,42 +985,10 @@ std::vector<unsigned long> FieldTypeButtons::dataTypeItems(unsigned type, DDS_TY
 
 void FieldTypeButtons::refreshDataTypes() {
   if (!dataTypeChoices) return;
-  const unsigned type = kwdFieldType(static_cast<ND_Field*>(field));
   const int was = updating;
   updating = 1;
-  dataTypeIds = dataTypeItems(type, DDSModel::ddsType());
-  dataTypeChoices->removeAll();
-  for (unsigned long id : dataTypeIds) dataTypeChoices->addAsLast(id ? pageText(id) : IString(" "));
-  // The item of the field's shift: its letter leads the item's text; a
-  // floating-point field's precision by its type.
-  const char shift = field.fieldShift();
-  unsigned long chosen = IBaseListControl::notFound;
-  for (unsigned long i = 0; i < dataTypeIds.size(); ++i) {
-    const unsigned long id = dataTypeIds[i];
-    const bool match = id == 10324   ? type == FT_FLOAT_SINGLE
-                       : id == 10325 ? type == FT_FLOAT_DOUBLE
-                       : id == 0     ? shift == ' ' || shift == 0
-                                     : pageText(id).c_str()[0] == shift;
-    if (match) chosen = i;
-  }
-  if (chosen != IBaseListControl::notFound) dataTypeLink->selectQuietly(dataTypeChoices->itemText(chosen));
-  // A message field's shift is fixed unless it is a float.
-  const bool fixed = field.fieldUsage() == 'M' && type != FT_FLOAT_SINGLE && type != FT_FLOAT_DOUBLE;
-  dataTypeChoices->enable(!dataTypeIds.empty() && !fixed);
+  typeHandler->selectFromField();
   updating = was;
-}
-
-void FieldTypeButtons::writeDataType() {
-  const unsigned long at = dataTypeChoices->selection();
-  if (at == IBaseListControl::notFound || at >= dataTypeIds.size()) return;
-  clearPageMessage();
-  {
-    UndoStep step;
-    field.setShift(static_cast<unsigned>(dataTypeIds[at]), 1);
-  }
-  selectFromField();
-  refreshDataTypes();
-  if (changed) changed();
 }
 
 void FieldTypeButtons::refreshChoices() {
@@ -1010,11 +1042,26 @@ unsigned long FieldTypeButtons::buttonOf(unsigned type, char shift) const {
   return 0;
 }
 
-void FieldTypeButtons::selectFromField() {
+void FieldTypeButtons::selectFromField() { selectType(kwdFieldType(static_cast<ND_Field*>(field)), field.fieldShift()); }
+
+void FieldTypeButtons::selectType(unsigned type, char shift) {
+  const int was = updating;
   updating = 1;
-  const unsigned long id = buttonOf(kwdFieldType(static_cast<ND_Field*>(field)), field.fieldShift());
+  const unsigned long id = buttonOf(type, shift);
   for (auto& entry : buttons) entry.second->select(entry.first.id == id);
-  updating = 0;
+  updating = was;
+}
+
+void FieldTypeButtons::setFlyTexts(IFlyOverHelpHandler* handler) {
+  if (!handler) return;
+  // A button's fly-over text by its id: its own, or the text of its kind.
+  static const std::pair<unsigned long, unsigned long> texts[] = {
+      {3070, 3070},  {3071, 3071},  {3091, 3071},  {3073, 3073},  {3089, 11046}, {3088, 11047},
+      {3090, 10411}, {3138, 10412}, {3137, 10413}, {3115, 10414}, {3116, 10415}, {3114, 10416},
+      {3074, 3074},  {3135, 10849}, {3087, 10850}, {3086, 10876}, {3136, 10877}};
+  for (auto& [b, radio] : buttons)
+    for (const auto& [id, text] : texts)
+      if (id == b.id) setFlyText(handler, radio->handle(), text, 0);
 }
 
 IRadioButton* FieldTypeButtons::button(unsigned long id) {
@@ -1093,6 +1140,11 @@ void BasicsFieldPage::buildPhysicalRows() {
 }
 
 BasicsFieldPage::~BasicsFieldPage() = default;
+
+void BasicsFieldPage::connectFlyOverHelp() {
+  PropertyPage::connectFlyOverHelp();
+  if (types) types->setFlyTexts(&flyOverHelp().handler());
+}
 
 void BasicsFieldPage::placeGuis() {
   if (nameAlias) nameAlias->placeGuis();
@@ -1261,50 +1313,62 @@ int KeywordListPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificationDa
   return 1;
 }
 
-namespace {
-using ColorButtons = std::vector<std::pair<short, std::unique_ptr<IRadioButton>>>;
+// ---- colour buttons ---------------------------------------------------------------
 
-// A row of colour buttons in the order of their codes (1 BLU ... 7 WHT),
-// with a "none" button of code 0 first when asked; owned by the page.
-IMultiCellCanvas* colorButtons(IWindow* page, unsigned long id, bool withNone, ColorButtons& colors,
-                               std::vector<std::unique_ptr<IWindow>>& owned) {
+PageColorButtons::PageColorButtons(unsigned long id, KeywordListPage& page, bool withNone)
+    : IMultiCellCanvas(id, &page, &page), page(page) {
   static const char* const names[] = {"BLU", "RED", "PNK", "GRN", "TRQ", "YLW", "WHT"};
-  auto* buttons = new IMultiCellCanvas(id, page, page);
-  owned.emplace_back(buttons);
   for (short code = withNone ? 0 : 1; code <= 7; ++code) {
-    auto button = std::make_unique<IRadioButton>(kwWidget::nextWindowId(), buttons, page, IRectangle(),
-                                                 code ? IString(names[code - 1]) : pageText(kNoColorLabel));
-    buttons->addToCell(button.get(), static_cast<unsigned long>(code + 1), 1);
-    colors.emplace_back(code, std::move(button));
+    auto radio = std::make_unique<IRadioButton>(kwWidget::nextWindowId(), this, this, IRectangle(),
+                                                code ? IString(names[code - 1]) : pageText(kNoColorLabel));
+    addToCell(radio.get(), static_cast<unsigned long>(code + 1), 1);
+    buttons.emplace_back(code, std::move(radio));
   }
-  return buttons;
+  relay.serveOwner(this);
+  relay.onSelect = [this](IWindow* control) {
+    for (const auto& entry : buttons)
+      if (entry.second.get() == control) {
+        if (!this->page.isFilling()) this->page.updateControlStates();
+        return 1;
+      }
+    return 0;
+  };
 }
 
-bool isColorButton(const ColorButtons& colors, const IWindow* control) {
-  for (const auto& entry : colors)
-    if (entry.second.get() == control) return true;
-  return false;
+PageColorButtons::~PageColorButtons() = default;
+
+int PageColorButtons::hasLatchedButton() const {
+  for (const auto& entry : buttons)
+    if (entry.second->isSelected()) return 1;
+  return 0;
 }
 
-short latchedColor(const ColorButtons& colors) {
-  for (const auto& entry : colors)
+short PageColorButtons::latchedButton() const {
+  for (const auto& entry : buttons)
     if (entry.second->isSelected()) return entry.first;
   return 0;
 }
-}  // namespace
+
+void PageColorButtons::refreshButtons(short code) {
+  for (auto& entry : buttons) entry.second->select(entry.first == code);
+}
+
+IRadioButton* PageColorButtons::button(short code) {
+  for (auto& entry : buttons)
+    if (entry.first == code) return entry.second.get();
+  return nullptr;
+}
 
 FieldColorPage::FieldColorPage(IWindow* parent, AnyNode& node) : KeywordListPage(pageid::colors, parent, node, TK_COLOR) {
   selectFollowing = true;
   label(kColorsLabel, 2, 2);
-  addToCell(colorButtons(this, 789, false, colors, owned), 2, 3, 5, 1);
+  colors = new PageColorButtons(789, *this, false);
+  owned.emplace_back(colors);
+  addToCell(colors, 2, 3, 5, 1);
   placeList(5);
   relay.onSelect = [this](IWindow* control) {
     if (control == &keywords) {
       if (ND_Keyword* keyword = selectedKeyword()) latch(KeywordNode(keyword).colorParm());
-      updateControlStates();
-      return 1;
-    }
-    if (isColorButton(colors, control)) {
       updateControlStates();
       return 1;
     }
@@ -1313,10 +1377,10 @@ FieldColorPage::FieldColorPage(IWindow* parent, AnyNode& node) : KeywordListPage
   fill();
 }
 
-short FieldColorPage::latched() const { return latchedColor(colors); }
+short FieldColorPage::latched() const { return colors->latchedButton(); }
 
 void FieldColorPage::latch(short code) {
-  for (auto& entry : colors) entry.second->select(entry.first == code);
+  colors->refreshButtons(code);
 }
 
 ND_Keyword* FieldColorPage::existing(short code) {
@@ -1408,6 +1472,14 @@ void AttributeButtonBar::applyChanges() {
   if (changed) changed();
 }
 
+PageAttributeButtons::PageAttributeButtons(KeywordListPage& page, int withCursor)
+    : ButtonGroupToolBar(&page, withCursor), page(page) {}
+
+void PageAttributeButtons::applyChanges() {
+  ButtonGroupToolBar::applyChanges();
+  if (!page.isFilling()) page.updateControlStates();
+}
+
 unsigned short AttributeButtonBar::value() const {
   unsigned short bits = 0;
   for (const auto& entry : boxes)
@@ -1441,7 +1513,7 @@ DisplayAttributesPage::DisplayAttributesPage(IWindow* parent, AnyNode& node, uns
       fieldNames(attributeFieldId, this, this, IRectangle(), IComboBox::dropDown) {
   selectFollowing = true;
   label(10336, 2, 2);
-  display = std::make_unique<ButtonGroupToolBar>(this, 1);
+  display = std::make_unique<PageAttributeButtons>(*this, 1);
   addToCell(display.get(), 2, 3, 3, 1);
   addToCell(&valueButton, 2, 5);
   addToCell(&fieldButton, 2, 6);
@@ -1470,7 +1542,6 @@ DisplayAttributesPage::DisplayAttributesPage(IWindow* parent, AnyNode& node, uns
     }
   }
   placeList(8);
-  display->changed = [this] { updateControlStates(); };
   if (field) field->changed = [this] { updateControlStates(); };
   relay.onSelect = [this](IWindow* control) {
     if (filling) return 0;
@@ -2490,6 +2561,7 @@ SubfileSizePage::SubfileSizePage(IWindow* parent, RecordNode& control)
       sizeSpin(*s, 4);
       relay.watch(s);
     }
+    setFlyOverText(*row.second, kSecondSizeFlyOver);
     addToCell(row.first.get(), 4, line);
     addToCell(row.second.get(), 6, line);
     addToCell(row.secondValue.get(), 7, line);
@@ -2930,6 +3002,9 @@ SubfilePage::SubfilePage(IWindow* parent, RecordNode& control)
                std::make_unique<RangeSpinButton>(928 + (id - dropId) / 2, this, 2, 1, 24, 1)};
     row.kind->addAsLast(IString("CA"));
     row.kind->addAsLast(IString("CF"));
+    setFlyOverText(*row.kind, kCommandKeyFlyOver);
+    setFlyOverText(*row.number, kCommandKeyFlyOver);
+    if (token == TK_SFLFOLD) setFlyOverText(*row.box, kFoldFlyOver);
     sizeSpin(*row.number, 2);
     relay.watch(row.number.get());
     addToCell(row.box.get(), 2, line);
@@ -2948,6 +3023,7 @@ SubfilePage::SubfilePage(IWindow* parent, RecordNode& control)
       row.indicators = std::make_unique<IPushButton>(token == TK_SFLEND ? endIndicatorsId : id + 1, this, this,
                                                      IRectangle(), pageText(kIndicatorsButtonLabel));
       addToCell(row.indicators.get(), 6, line);
+      setFlyOverText(*row.indicators, indicatorsFlyOverText);
     }
     flags.push_back(std::move(row));
     ++line;
@@ -3301,7 +3377,7 @@ std::vector<std::string> namesOf(const IString& list) {
 std::string fixedText(const char* text, size_t limit) { return std::string(text, strnlen(text, limit)); }
 }  // namespace
 
-WindowPage::WindowPage(IWindow* parent, RecordNode& record)
+RecordWindowPage::RecordWindowPage(IWindow* parent, RecordNode& record)
     : PropertyPage(pageid::window, parent),
       record(record),
       lineRow(kwWidget::nextWindowId(), this, this),
@@ -3385,13 +3461,13 @@ WindowPage::WindowPage(IWindow* parent, RecordNode& record)
   show();
 }
 
-WindowPage::~WindowPage() = default;
+RecordWindowPage::~RecordWindowPage() = default;
 
-ISpinButton& WindowPage::spin(unsigned long id) {
+ISpinButton& RecordWindowPage::spin(unsigned long id) {
   return id == lineId ? line : id == positionId ? position : id == linesId ? lines : positions;
 }
 
-IRadioButton& WindowPage::radio(unsigned long id) {
+IRadioButton& RecordWindowPage::radio(unsigned long id) {
   switch (id) {
     case definedId: return defined;
     case referenceId: return reference;
@@ -3402,15 +3478,15 @@ IRadioButton& WindowPage::radio(unsigned long id) {
   }
 }
 
-IComboBox& WindowPage::names(unsigned long id) {
+IComboBox& RecordWindowPage::names(unsigned long id) {
   return id == referenceNameId ? referenceName : id == lineFieldNameId ? lineFieldName : positionFieldName;
 }
 
-ICheckBox& WindowPage::box(unsigned long id) {
+ICheckBox& RecordWindowPage::box(unsigned long id) {
   return id == defaultPositionId ? defaultPosition : id == noMessageLineId ? noMessageLine : noRestoreCursor;
 }
 
-void WindowPage::enablePositionChoices(int on) {
+void RecordWindowPage::enablePositionChoices(int on) {
   for (IRadioButton* r : {&lineNumber, &lineField, &positionNumber, &positionField}) r->enable(on != 0);
   line.enable(false);
   position.enable(false);
@@ -3461,7 +3537,7 @@ static void readWindowKeyword(_wdw_info_& w) {
   w.wdwFlags = static_cast<uint8_t>(flags | WDW_IS_DEFINITION);
 }
 
-void WindowPage::show() {
+void RecordWindowPage::show() {
   updating = 1;
   info = record.windowInfo();
   for (_wdw_info_& each : info.window) {
@@ -3524,7 +3600,7 @@ void WindowPage::show() {
 // One entry per display size with a WINDOW keyword of its own, the primary
 // size first, each showing the keyword as written; the size in use is
 // selected.
-void WindowPage::fillSizeList() {
+void RecordWindowPage::fillSizeList() {
   sizes.removeAll();
   sizeOfEntry.clear();
   const unsigned short primary = record.primaryDisplaySize() ? 1 : 0;
@@ -3539,7 +3615,7 @@ void WindowPage::fillSizeList() {
   }
 }
 
-void WindowPage::applyWindowInfo() {
+void RecordWindowPage::applyWindowInfo() {
   if (size > 1) return;
   record.stopHandlingNotifications();
   record.setWindowInfoForDSZ(size, &info.window[size]);
@@ -3549,7 +3625,7 @@ void WindowPage::applyWindowInfo() {
   show();
 }
 
-void WindowPage::spinEnded(ISpinButton& s) {
+void RecordWindowPage::spinEnded(ISpinButton& s) {
   if (size > 1) return;
   _wdw_info_& w = info.window[size];
   int16_t* held = &s == &line ? &w.startLine : &s == &position ? &w.startPos : &s == &lines ? &w.wdwLines : &w.wdwPositions;
@@ -3565,7 +3641,7 @@ void WindowPage::spinEnded(ISpinButton& s) {
   show();
 }
 
-void WindowPage::choose(IWindow* c) {
+void RecordWindowPage::choose(IWindow* c) {
   if (size > 1) return;
   _wdw_info_& w = info.window[size];
   UndoStep step;
@@ -3611,7 +3687,7 @@ void WindowPage::choose(IWindow* c) {
 
 // A record that refers to another window takes that window's place and
 // size: its fields stay where they are inside it.
-void WindowPage::takeReferencedWindow(const std::string& name) {
+void RecordWindowPage::takeReferencedWindow(const std::string& name) {
   FileNode file(record.designFile());
   std::string wanted = name;
   ND_Record* other = file.record(wanted.data());
@@ -3633,7 +3709,7 @@ void WindowPage::takeReferencedWindow(const std::string& name) {
   w.wdwPositions = static_cast<int16_t>(positions.value());
 }
 
-void WindowPage::writeOption(ICheckBox& box) {
+void RecordWindowPage::writeOption(ICheckBox& box) {
   _wdw_info_& w = info.window[size];
   if (!(w.wdwFlags & WDW_IS_DEFINITION)) return;
   auto flag = [&w](uint8_t bit, bool on) { w.wdwFlags = static_cast<uint8_t>(on ? (w.wdwFlags | bit) : (w.wdwFlags & ~bit)); };
@@ -3653,7 +3729,7 @@ void WindowPage::writeOption(ICheckBox& box) {
   applyWindowInfo();
 }
 
-void WindowPage::writeName(IComboBox& list) {
+void RecordWindowPage::writeName(IComboBox& list) {
   if (size > 1 || !list.isEnabled()) return;
   IString name = list.text();
   name.strip();
@@ -3688,7 +3764,7 @@ void WindowPage::writeName(IComboBox& list) {
   applyWindowInfo();
 }
 
-int WindowPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
+int RecordWindowPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
   if (id == kFullRefresh) show();
   if (id == kKeywordCreated || id == kKeywordDeleted || id == kKeywordChanged) {
     auto* keyword = data ? static_cast<ND_Keyword*>(data->data) : nullptr;
@@ -3873,22 +3949,21 @@ int MessageSubfilePage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotifica
 
 LookKeywordListPage::LookKeywordListPage(unsigned long pageId, IWindow* parent, AnyNode& node, tokens token)
     : KeywordListPage(pageId, parent, node, token) {
-  attributeGroup = std::make_unique<ButtonGroupToolBar>(this, 1);
-  attributeGroup->changed = [this] {
-    if (!filling) updateControlStates();
-  };
+  attributeGroup = std::make_unique<PageAttributeButtons>(*this, 1);
 }
 
 void LookKeywordListPage::placeLook(unsigned long row) {
   label(kColorsLabel, 2, row);
-  addToCell(colorButtons(this, 717, true, colors, owned), 2, row + 1, 5, 1);
+  colors = new PageColorButtons(717, *this, true);
+  owned.emplace_back(colors);
+  addToCell(colors, 2, row + 1, 5, 1);
   addToCell(attributeGroup.get(), 2, row + 2, 5, 1);
 }
 
-short LookKeywordListPage::latched() const { return latchedColor(colors); }
+short LookKeywordListPage::latched() const { return colors->latchedButton(); }
 
 void LookKeywordListPage::latch(short code) {
-  for (auto& entry : colors) entry.second->select(entry.first == code);
+  colors->refreshButtons(code);
 }
 
 void LookKeywordListPage::writeLook(KeywordNode& keyword) {
@@ -3929,7 +4004,7 @@ WindowBorderPage::WindowBorderPage(IWindow* parent, AnyNode& node)
       return 1;
     }
     if (control == &ownCharacters) enableCharacters(ownCharacters.isSelected());
-    const bool handled = control == &ownCharacters || isColorButton(colors, control);
+    const bool handled = control == &ownCharacters;
     if (handled) updateControlStates();
     return handled ? 1 : 0;
   };
@@ -4088,7 +4163,7 @@ WindowTitlePage::WindowTitlePage(IWindow* parent, RecordNode& record)
       return 1;
     }
     if (control == &hasTitle || control == &byText || control == &byField) enableSource();
-    bool handled = control == &hasTitle || control == &byText || control == &byField || isColorButton(colors, control);
+    bool handled = control == &hasTitle || control == &byText || control == &byField;
     for (const auto* group : {&aligns, &places})
       for (const auto& button : *group) handled = handled || button.get() == control;
     if (handled) updateControlStates();
@@ -4812,6 +4887,8 @@ int ValidityCheckingPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotifi
 namespace {
 // A named field of the record that is not of the kind the keyword returns.
 constexpr unsigned long kMsgReturnFieldKind = 24410;
+// Fly-over texts of the SFLCSRRRN and SFLMODE switches.
+constexpr unsigned long kCursorRecordFlyOver = 50764, kModeFlyOver = 50766;
 }  // namespace
 
 const SubfilePage::ReturnField SubfilePage::returnFields[2] = {
@@ -4833,6 +4910,7 @@ void SubfilePage::addReturnRows(unsigned long& line) {
                                               IString(keywordName(kind.token))),
                   std::make_unique<IComboBox>(kwWidget::nextWindowId(), this, this, IRectangle(), IComboBox::dropDown)};
     row.names->setLimit(10);
+    setFlyOverText(*row.box, kind.token == TK_SFLCSRRRN ? kCursorRecordFlyOver : kModeFlyOver);
     addToCell(row.box.get(), 2, line);
     addToCell(row.names.get(), 4, line);
     relay.watch(row.box.get());
@@ -5179,6 +5257,11 @@ ReferenceDefinitionPage::ReferenceDefinitionPage(IWindow* parent, FieldNode& fie
 }
 
 ReferenceDefinitionPage::~ReferenceDefinitionPage() = default;
+
+void ReferenceDefinitionPage::connectFlyOverHelp() {
+  PropertyPage::connectFlyOverHelp();
+  if (types) types->setFlyTexts(&flyOverHelp().handler());
+}
 
 void ReferenceDefinitionPage::placeGuis() {
   if (ccsid) ccsid->placeGuis();

@@ -194,35 +194,53 @@ class FieldUsageButtons : public IMultiCellCanvas {
 
 // The choice of the keyboard shift, precision or double-byte kind of a
 // field (window id 447): a drop-down list that keeps the field it serves.
-class NodeComboBox : public IComboBox {
+class ShiftComboBox : public IComboBox {
  public:
   static constexpr unsigned long windowId = 447;
-  NodeComboBox(IWindow* parent, AnyNode* node);
+  ShiftComboBox(IWindow* parent, AnyNode* node);
   AnyNode* node() const { return node_; }
+  // Fills the list with the entries a field of the type may take (their
+  // resource ids, 0 the blank entry).
+  void refill(unsigned fieldType);
+  const std::vector<unsigned long>& entryIds() const { return ids; }
+  // Selects the entry with exactly this text without its handler reacting;
+  // an empty text or one the list lacks changes nothing.
+  void selectShiftEntry(const IString& text);
+  int isSelectingQuietly() const { return quiet; }
+  // A message field's shift is fixed unless the field is a float.
+  void followUsage(char usage, unsigned fieldType);
 
  private:
   AnyNode* node_;
+  std::vector<unsigned long> ids;
+  int quiet = 0;
 };
 
-// The handler of a field page's shift choice: a choice the user makes in the
-// list goes to `chosen`; selectQuietly shows a shift the field took
-// elsewhere without the page reacting to its own selection.
-class ShiftChoiceLink : public ISelectHandler {
+class FieldTypeButtons;
+
+// The handler of a field's type buttons and of its page's shift list: a
+// type button chosen writes the type and its shift into the field; an
+// entry chosen in the list writes that shift.
+class FieldTypeHandler : public ISelectHandler {
  public:
-  ShiftChoiceLink(IComboBox* list, std::function<void()> chosen);
-  ~ShiftChoiceLink() override;
-  ShiftChoiceLink(const ShiftChoiceLink&) = delete;
-  ShiftChoiceLink& operator=(const ShiftChoiceLink&) = delete;
-  // Selects the item with exactly this text; an empty text or one the list
-  // lacks changes nothing.
-  void selectQuietly(const IString& text);
+  FieldTypeHandler(FieldTypeButtons& group, ShiftComboBox* shifts, NamedField& field);
+  ~FieldTypeHandler() override;
+  FieldTypeHandler(const FieldTypeHandler&) = delete;
+  FieldTypeHandler& operator=(const FieldTypeHandler&) = delete;
+  // The type button of the field's type latched, the shift list filled for
+  // the type with the field's shift selected.
+  void selectFromField();
+  // A type button selected by the user; 1 when it was one of the group's.
+  int typeChosen(IWindow* control);
 
  protected:
   bool selected(IControlEvent& event) override;
 
  private:
-  IComboBox* list;
-  std::function<void()> chosen;
+  void shiftChosen();
+  FieldTypeButtons& group;
+  ShiftComboBox* shifts;
+  NamedField& field;
 };
 
 // The data type of a named field; choosing a button writes the type and
@@ -244,7 +262,12 @@ class FieldTypeButtons : public IMultiCellCanvas {
   // Selects the button of the field's type (and shift, for double-byte
   // fields of physical files).
   void selectFromField();
+  // Selects the button of the type; for double-byte fields of physical
+  // files the button of the shift.
+  void selectType(unsigned type, char shift);
   IRadioButton* button(unsigned long id);
+  // Gives every button its fly-over text with the handler (none: nothing).
+  void setFlyTexts(IFlyOverHelpHandler* handler);
   // Physical files: the REFSHIFT values the field's type allows (A D I M N
   // W X for character, D I N S Y for zoned, packed and binary fields; the
   // list is off for other types and keeps its entries).
@@ -252,7 +275,7 @@ class FieldTypeButtons : public IMultiCellCanvas {
   IComboBox* referenceShifts() { return shiftChoices.get(); }
   // Display and printer files: the keyboard shift, precision or double-byte
   // kind within the field's type (447).
-  IComboBox* dataTypes() { return dataTypeChoices.get(); }
+  ShiftComboBox* dataTypes() { return dataTypeChoices.get(); }
   // The choice list's items (their resource ids, 0 the blank item) for a
   // field type in a file kind.
   static std::vector<unsigned long> dataTypeItems(unsigned type, DDS_TYPES fileKind);
@@ -260,13 +283,14 @@ class FieldTypeButtons : public IMultiCellCanvas {
   void refreshDataTypes();
   // Called after the field took a new type.
   std::function<void()> changed;
+  // The button of a type command; null for other ids.
+  IRadioButton* buttonOfCommand(unsigned long id, const Button** chosen = nullptr);
+  int isUpdating() const { return updating; }
 
  private:
   void writeReferenceShift();
-  void writeDataType();
-  std::unique_ptr<NodeComboBox> dataTypeChoices;
-  std::unique_ptr<ShiftChoiceLink> dataTypeLink;
-  std::vector<unsigned long> dataTypeIds;
+  std::unique_ptr<ShiftComboBox> dataTypeChoices;
+  std::unique_ptr<FieldTypeHandler> typeHandler;
   std::vector<std::unique_ptr<IWindow>> labels;
   std::unique_ptr<IComboBox> shiftChoices;
   unsigned long buttonOf(unsigned type, char shift) const;
@@ -300,6 +324,7 @@ class BasicsFieldPage : public PropertyPage {
   FieldPositionGroup& positionGroup() { return *positions; }
   FieldUsageButtons& usageButtons() { return *usages; }
   FieldTypeButtons& typeButtons() { return *types; }
+  void connectFlyOverHelp() override;
   // Physical files: the name with the alias, the key and null switches,
   // the CCSID and the default value (no usage and no place).
   FieldNameGroup* nameAliasGroup() { return nameAlias.get(); }
@@ -336,6 +361,8 @@ class KeywordListPage : public PropertyPage {
   IListBox& list() { return keywords; }
   IPushButton& button(unsigned long id);
   int command(unsigned long id);
+  // The page refills its list (its controls are recomputed at the end).
+  int isFilling() const { return filling; }
 
  protected:
   // The list and the buttons from row `row` on.
@@ -360,6 +387,26 @@ class KeywordListPage : public PropertyPage {
   bool selectFollowing = false;
 };
 
+// A row of latching colour buttons of a keyword list page in the order of
+// their codes (1 BLU ... 7 WHT), with a "none" button of code 0 first when
+// asked; a button latched lets the page recompute its controls.
+class PageColorButtons : public IMultiCellCanvas {
+ public:
+  PageColorButtons(unsigned long id, KeywordListPage& page, bool withNone);
+  ~PageColorButtons() override;
+  int hasLatchedButton() const;
+  // The code of the latched button (0: none, or the "none" button).
+  short latchedButton() const;
+  // Latches the button of the code; no button of the code: none.
+  void refreshButtons(short code);
+  IRadioButton* button(short code);
+
+ private:
+  KeywordListPage& page;
+  std::vector<std::pair<short, std::unique_ptr<IRadioButton>>> buttons;
+  ControlRelay relay;
+};
+
 // The COLOR keywords of a field: latched colour, list, add/change/delete.
 class FieldColorPage : public KeywordListPage {
  public:
@@ -373,7 +420,7 @@ class FieldColorPage : public KeywordListPage {
   int mayWrite(unsigned long id) override;
   void writeValue(ND_Keyword* keyword, int isNew) override;
   ND_Keyword* existing(short code);
-  std::vector<std::pair<short, std::unique_ptr<IRadioButton>>> colors;
+  PageColorButtons* colors = nullptr;
 };
 
 // A row of latching picture buttons that stand for display-attribute bits
@@ -423,6 +470,17 @@ class ButtonGroupToolBar : public AttributeButtonBar {
   ButtonGroupToolBar(IWindow* parent, int withCursor);
 };
 
+// The display-attribute buttons of a keyword list page: every latch or
+// release lets the page recompute its controls (not while it fills its list).
+class PageAttributeButtons : public ButtonGroupToolBar {
+ public:
+  PageAttributeButtons(KeywordListPage& page, int withCursor);
+  void applyChanges() override;
+
+ private:
+  KeywordListPage& page;
+};
+
 // The field-only attributes MDT, OID, PR, SP (783-786, bitmaps 3051-3054).
 class FourButtonGroupToolBar : public AttributeButtonBar {
  public:
@@ -440,7 +498,7 @@ class DisplayAttributesPage : public KeywordListPage {
   unsigned short selectedAttributeBits();
   // What the boxes say now.
   unsigned short attributeBits();
-  ButtonGroupToolBar& displayGroup() { return *display; }
+  PageAttributeButtons& displayGroup() { return *display; }
   FourButtonGroupToolBar* fieldGroup() { return field.get(); }
   // The attributes as values (932) or from a program-to-system field (933,
   // its name in 934).
@@ -461,7 +519,7 @@ class DisplayAttributesPage : public KeywordListPage {
   unsigned short bitsOf(ND_Keyword* head);
   int mayWrite(unsigned long id) override;
   void writeValue(ND_Keyword* keyword, int isNew) override;
-  std::unique_ptr<ButtonGroupToolBar> display;
+  std::unique_ptr<PageAttributeButtons> display;
   std::unique_ptr<FourButtonGroupToolBar> field;
   IRadioButton valueButton, fieldButton;
   IComboBox fieldNames;
@@ -650,7 +708,7 @@ class MessageSubfilePage : public PropertyPage {
 class LookKeywordListPage : public KeywordListPage {
  public:
   LookKeywordListPage(unsigned long pageId, IWindow* parent, AnyNode& node, tokens token);
-  ButtonGroupToolBar& attributes() { return *attributeGroup; }
+  PageAttributeButtons& attributes() { return *attributeGroup; }
   // The latched colour (1 BLU ... 7 WHT), 0 for none.
   short latched() const;
   void latch(short code);
@@ -662,8 +720,8 @@ class LookKeywordListPage : public KeywordListPage {
   // The colour (a "*COLOR" value) and attributes ("*DSPATR") of a keyword.
   void writeLook(KeywordNode& keyword);
   int lookChosen() const { return latched() || attributeGroup->anySelected(); }
-  std::unique_ptr<ButtonGroupToolBar> attributeGroup;
-  std::vector<std::pair<short, std::unique_ptr<IRadioButton>>> colors;
+  std::unique_ptr<PageAttributeButtons> attributeGroup;
+  PageColorButtons* colors = nullptr;
 };
 
 // The WDWBORDER keywords of a window record or of a display file: each
@@ -737,15 +795,15 @@ class WindowTitlePage : public LookKeywordListPage {
 // refers to another window record. The size list shows the keyword of
 // each display size; choosing an entry edits that size. Moves and size
 // changes go to every display size when asked.
-class WindowPage : public PropertyPage {
+class RecordWindowPage : public PropertyPage {
  public:
   static constexpr unsigned long definedId = 422, referenceId = 436, referenceNameId = 437, lineNumberId = 423,
                                  lineId = 424, lineFieldId = 427, lineFieldNameId = 428, positionNumberId = 425,
                                  positionId = 426, positionFieldId = 429, positionFieldNameId = 430, linesId = 432,
                                  positionsId = 434, defaultPositionId = 435, noMessageLineId = 438,
                                  noRestoreCursorId = 439, allSizesId = 440, sizeListId = 441;
-  WindowPage(IWindow* parent, RecordNode& record);
-  ~WindowPage() override;
+  RecordWindowPage(IWindow* parent, RecordNode& record);
+  ~RecordWindowPage() override;
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
   // The page's copy of the size in use written into the record.
   void applyWindowInfo();
@@ -1186,6 +1244,7 @@ class ReferenceDefinitionPage : public PropertyPage {
   ~ReferenceDefinitionPage() override;
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
   FieldTypeButtons* typeButtons() { return types.get(); }
+  void connectFlyOverHelp() override;
   FieldLengthGroup* lengthGroup() { return lengths.get(); }
   ICheckBox* dropEditing() { return dltedt.get(); }
   ICheckBox* dropChecks() { return dltchk.get(); }

@@ -12,6 +12,7 @@
 #include "forms/formmodel/anynode.h"
 #include "forms/formclient/views/notebookpages.h"
 #include "forms/formclient/views/viewers.h"
+#include "forms/sheetpages/kit/widgets.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/ihandler.h"
 #include "platform/classlib/gui/inotifier.h"
@@ -67,7 +68,9 @@ class PropertyPage : public PropertiesPage {
  public:
   PropertyPage(unsigned long pageId, IWindow* parent);
   ~PropertyPage() override;
-  virtual void connectFlyOverHelp() {}
+  // Hands the page's fly-over help handler to the kit widgets of the page,
+  // its groups' and GUIs' included.
+  virtual void connectFlyOverHelp() { flyOver_.connect(); }
   // Places the page's kit GUIs; runs once, before the first refresh.
   virtual void placeGuis() {}
   // 1025: refresh everything; 1 when handled.
@@ -75,7 +78,12 @@ class PropertyPage : public PropertiesPage {
   virtual int canLeave() { return 1; }
   virtual void updateControlStates() {}
   virtual void settingsChanged();
-  virtual void enableFlyOverHelp(int on) { flyOverHelpOn = on; }
+  virtual void enableFlyOverHelp(int on);
+  kwPageFlyOverHelp& flyOverHelp() { return flyOver_; }
+  // The control's fly-over text (short and long) from the resource id.
+  void setFlyOverText(IWindow& control, unsigned long textId);
+  // The text of the buttons that open the option indicators of a keyword.
+  static constexpr unsigned long indicatorsFlyOverText = 721;
   int isFlyOverHelpOn() const { return flyOverHelpOn; }
   void nodeChanged(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
   // The notebook that shows the page.
@@ -109,6 +117,7 @@ class PropertyPage : public PropertiesPage {
   ControlRelay relay;
   std::vector<std::unique_ptr<IWindow>> owned;
   int flyOverHelpOn = 1;
+  kwPageFlyOverHelp flyOver_{*this};
   unsigned long helpId_ = 0;
   IWindow* firstFocus_ = nullptr;
   int refreshing = 0;
@@ -169,6 +178,8 @@ class PropertiesWindow : public IFrameWindow, public IObserver {
   void showValidationMessage(unsigned long messageId, int beep, const IString& s1 = IString());
   SheetNotebook& notebook() { return book; }
   IString infoText() const { return info.inactiveText(); }
+  // The information area (what it shows now: its text).
+  IStaticText* infoArea() { return &info; }
   anynode* shownRecord() const { return shown; }
   IMerrowHelpWindow* helpWindow() const { return help.get(); }
   IObserver& dispatchNotificationEvent(const INotificationEvent& event) override;

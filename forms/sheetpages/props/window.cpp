@@ -7,9 +7,11 @@
 #include "forms/formshell/settings.h"
 #include "forms/formshell/strings.h"
 #include "forms/sheetpages/kit/gui.h"
+#include "forms/sheetpages/kit/hosting.h"
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/props/sheet.h"
 #include "platform/classlib/gui/icontrols.h"
+#include "platform/classlib/gui/itoolbar.h"
 
 namespace {
 
@@ -115,6 +117,15 @@ PropertyPage::PropertyPage(unsigned long pageId, IWindow* parent) : PropertiesPa
 
 PropertyPage::~PropertyPage() = default;
 
+void PropertyPage::enableFlyOverHelp(int on) {
+  flyOverHelpOn = on ? 1 : 0;
+  flyOver_.enable(flyOverHelpOn);
+}
+
+void PropertyPage::setFlyOverText(IWindow& control, unsigned long textId) {
+  flyOver_.handler().setHelpText(control.handle(), textId, textId);
+}
+
 void PropertyPage::settingsChanged() { enableFlyOverHelp(Settings::tooltipOptions() != 0 ? 1 : 0); }
 
 void PropertyPage::nodeChanged(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
@@ -170,10 +181,20 @@ void SheetNotebook::addTab(size_t at, unsigned long pageId, unsigned long resour
   guarded([&] {
     window = current->page(pageId);
     // A page shows its node from the first refresh on, after its GUIs are placed.
+    kwPageFlyOverHelp* flyOver = nullptr;
     if (auto* made = dynamic_cast<PropertyPage*>(window)) {
       made->placeGuis();
       made->nodeChanged(kRefreshAll, nullptr);
+      made->connectFlyOverHelp();
+      made->settingsChanged();
+      flyOver = &made->flyOverHelp();
+    } else if (auto* keywordPage = dynamic_cast<KeywordPage*>(window)) {
+      flyOver = &keywordPage->flyOverHelp();
+      flyOver->connect();
+      flyOver->enable(Settings::tooltipOptions() != 0 ? 1 : 0);
     }
+    // The long texts show in the window's information area.
+    if (flyOver && PropertiesWindow::propWindow()) flyOver->showLongTextIn(PropertiesWindow::propWindow()->infoArea());
     return 1;
   });
   const INotebook::PageSettings tab{resourceText(resourceId), IString()};

@@ -1,4 +1,5 @@
 #include <QCoreApplication>
+#include <QEvent>
 #include <QLayout>
 #include <QPixmap>
 #include <QTimer>
@@ -20,4 +21,16 @@ void clearExitRequest() {
   // The main loop clears the pending exit when it starts and when it ends.
   QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
   QCoreApplication::exec();
+}
+
+void sendPointerEvent(IWindow& window, bool over) {
+  QWidget* w = window.impl().widget;
+  if (!w) return;
+  QEvent event(over ? QEvent::Enter : QEvent::Leave);
+  QCoreApplication::sendEvent(w, &event);
+}
+
+IString toolTipOf(const IWindow& window) {
+  QWidget* w = window.impl().widget;
+  return w ? fromQ(w->toolTip()) : IString();
 }

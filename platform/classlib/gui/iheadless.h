@@ -36,3 +36,9 @@ void clearExitRequest();
 // Saves what the window shows (with its children) as a PNG file; false when
 // the file cannot be written.
 bool saveWindowAsPng(const IWindow& window, const IString& path);
+
+// The window system's pointer event over a window: over, the pointer comes;
+// else it leaves.
+void sendPointerEvent(IWindow& window, bool over);
+// The tool tip the window shows (empty when none).
+IString toolTipOf(const IWindow& window);

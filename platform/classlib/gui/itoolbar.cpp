@@ -1,9 +1,11 @@
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <QPixmap>
 #include <QToolButton>
 
 #include <algorithm>
+#include <map>
 
 #include "platform/classlib/gui/iapp.h"
 #include "platform/classlib/gui/iframe.h"
@@ -239,12 +241,103 @@ ILatchButton& ILatchButton::click() {
 
 // ---- fly-over help ----------------------------------------------------------------
 
+// Watches the widgets that have texts for the pointer coming and going; a
+// widget gone is forgotten with its last event.
+class IFlyOverHelpHandler::Watch : public QObject {
+public:
+  explicit Watch(IFlyOverHelpHandler& owner) : owner_(owner) {}
+  void watch(IWindow& window) {
+    QWidget* w = window.impl().widget;
+    if (!w) return;
+    if (windows_.emplace(w, window.handle().asUnsigned()).second) {
+      w->installEventFilter(this);
+      QObject::connect(w, &QObject::destroyed, this, [this](QObject* gone) { windows_.erase(gone); });
+    } else {
+      windows_[w] = window.handle().asUnsigned();
+    }
+  }
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() != QEvent::Enter && e->type() != QEvent::Leave) return false;
+    auto it = windows_.find(watched);
+    if (it == windows_.end()) return false;
+    if (e->type() == QEvent::Leave) {
+      owner_.pointerLeft();
+    } else if (IWindow* window = IWindow::windowWithHandle(IWindowHandle(it->second))) {
+      owner_.pointerEntered(*window);
+    }
+    return false;
+  }
+
+private:
+  IFlyOverHelpHandler& owner_;
+  std::map<QObject*, IWindowHandle::Value> windows_;
+};
+
+namespace {
+// Every handler alive: a handler without a long-text window of its own shows
+// its long texts in that of a handler over a window further up.
+std::vector<IFlyOverHelpHandler*>& allHandlers() {
+  static std::vector<IFlyOverHelpHandler*> handlers;
+  return handlers;
+}
+}  // namespace
+
 // The delays are taken for the callers' sake; the tool tips keep the
 // platform's own timing, which is the same for every window of the program.
-IFlyOverHelpHandler::IFlyOverHelpHandler(unsigned long /*initialDelay*/, unsigned long /*delay*/) {}
+IFlyOverHelpHandler::IFlyOverHelpHandler(unsigned long /*initialDelay*/, unsigned long /*delay*/)
+    : watch_(std::make_unique<Watch>(*this)) {
+  allHandlers().push_back(this);
+}
 
 IFlyOverHelpHandler::~IFlyOverHelpHandler() {
   for (IWindow* window : std::vector<IWindow*>(handled_)) stopHandlingEventsFor(window);
+  releaseLongTextControl();
+  auto& all = allHandlers();
+  all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
+void IFlyOverHelpHandler::releaseLongTextControl() {
+  if (!longTextControl_) return;
+  for (IFlyOverHelpHandler* other : allHandlers())
+    if (other->shownIn_ == longTextControl_) other->pointerLeft();
+}
+
+IFlyOverHelpHandler& IFlyOverHelpHandler::setLongTextControl(IWindow* window) {
+  releaseLongTextControl();
+  longTextControl_ = window;
+  return *this;
+}
+
+IWindow* IFlyOverHelpHandler::longTextControlFor(const IWindow& window) const {
+  if (longTextControl_) return longTextControl_;
+  for (IWindow* above = window.parent(); above; above = above->parent())
+    for (IFlyOverHelpHandler* other : allHandlers())
+      if (other != this && other->longTextControl_ && other->isHandling(above)) return other->longTextControl_;
+  return nullptr;
+}
+
+void IFlyOverHelpHandler::pointerEntered(const IWindow& window) {
+  if (!isShownOver(window)) return;
+  IWindow* area = longTextControlFor(window);
+  if (!area) return;
+  IString text = textOf(window, false);
+  if (text.isEmpty()) text = textOf(window, true);
+  if (text.isEmpty()) return;
+  if (showing_ && shownIn_ != area) pointerLeft();
+  if (!showing_) textBefore_ = area->text();
+  area->setText(text);
+  shownIn_ = area;
+  shownLongText_ = text;
+  showing_ = true;
+}
+
+void IFlyOverHelpHandler::pointerLeft() {
+  if (!showing_) return;
+  showing_ = false;
+  IWindow* area = shownIn_;
+  shownIn_ = nullptr;
+  // A text put there meanwhile by someone else stays.
+  if (area && area->text() == shownLongText_) area->setText(textBefore_);
 }
 
 IFlyOverHelpHandler& IFlyOverHelpHandler::setFlyTextStringTableOffset(long offset) {
@@ -282,13 +375,20 @@ IString IFlyOverHelpHandler::textOf(const IWindow& window, bool fly) const {
   return offset ? applicationString(window.id() + static_cast<unsigned long>(offset)) : IString();
 }
 
-void IFlyOverHelpHandler::apply(IWindow* window, bool on) const {
+void IFlyOverHelpHandler::apply(IWindow* window, bool on) const { applyBelow(window, on, true); }
+
+// Direct children take the texts of their ids as well; windows further down
+// only texts set for them.
+void IFlyOverHelpHandler::applyBelow(IWindow* window, bool on, bool directChild) const {
   for (IWindow* child : window->children()) {
+    applyBelow(child, on, false);
     QWidget* w = child->impl().widget;
     if (!w) continue;
+    if (!directChild && !texts_.count(child->handle().asUnsigned())) continue;
     w->setToolTip(on ? toQ(textOf(*child, true)) : QString());
     w->setStatusTip(on ? toQ(textOf(*child, false)) : QString());
     w->setToolTipDuration(on ? -1 : 0);
+    if (on) watch_->watch(*child);
   }
 }
 
@@ -304,6 +404,7 @@ IFlyOverHelpHandler& IFlyOverHelpHandler::stopHandlingEventsFor(IWindow* window)
   if (at == handled_.end()) return *this;
   handled_.erase(at);
   apply(window, false);
+  pointerLeft();
   return *this;
 }
 
@@ -312,9 +413,13 @@ bool IFlyOverHelpHandler::isHandling(const IWindow* window) const {
 }
 
 bool IFlyOverHelpHandler::isShownOver(const IWindow& window) const {
-  for (IWindow* handled : handled_)
-    for (IWindow* child : handled->children())
-      if (child == &window) return true;
+  IWindow* parent = window.parent();
+  if (!parent) return false;
+  // A direct child, or a window further down with texts of its own.
+  if (isHandling(parent)) return true;
+  if (!texts_.count(window.handle().asUnsigned())) return false;
+  for (IWindow* above = parent->parent(); above; above = above->parent())
+    if (isHandling(above)) return true;
   return false;
 }
 

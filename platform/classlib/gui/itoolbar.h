@@ -111,7 +111,15 @@ public:
   IFlyOverHelpHandler& setHelpText(const IWindowHandle& window, const IString& flyText, const IString& longText);
   IFlyOverHelpHandler& setHelpText(const IWindowHandle& window, unsigned long flyTextId, unsigned long longTextId);
 
-  // Shows the texts over the child windows of the window (a tool bar's buttons).
+  // The window whose text shows the long text (the short one where a window
+  // has no long text) while the pointer is over a window with texts; its
+  // text before comes back when the pointer leaves. Null: that of a handler
+  // over a window further up, if any.
+  IFlyOverHelpHandler& setLongTextControl(IWindow* window);
+  IWindow* longTextControl() const { return longTextControl_; }
+
+  // Shows the texts over the child windows of the window (a tool bar's
+  // buttons) and over any window further down that has texts of its own.
   IFlyOverHelpHandler& handleEventsFor(IWindow* window);
   IFlyOverHelpHandler& stopHandlingEventsFor(IWindow* window);
   bool isHandling(const IWindow* window) const;
@@ -126,9 +134,21 @@ private:
     unsigned long flyId = 0, longId = 0;
   };
   IString textOf(const IWindow& window, bool fly) const;
-  bool isShownOver(const IWindow& window) const;  // a child of a handled window
+  class Watch;
+  bool isShownOver(const IWindow& window) const;  // below a handled window
   void apply(IWindow* window, bool on) const;
+  void applyBelow(IWindow* window, bool on, bool directChild) const;
+  void pointerEntered(const IWindow& window);
+  void pointerLeft();
+  IWindow* longTextControlFor(const IWindow& window) const;
+  // Handlers that show a text in this handler's window take it back.
+  void releaseLongTextControl();
   long flyOffset_ = 0, longOffset_ = 0;
   std::map<unsigned long, Texts> texts_;  // by window handle
   std::vector<IWindow*> handled_;
+  IWindow* longTextControl_ = nullptr;
+  IWindow* shownIn_ = nullptr;
+  std::unique_ptr<Watch> watch_;
+  IString shownLongText_, textBefore_;
+  bool showing_ = false;
 };

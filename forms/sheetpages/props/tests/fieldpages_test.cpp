@@ -26,6 +26,9 @@
 #include "forms/sheetpages/nodepages/keyfield.h"
 #include "forms/sheetpages/nodepages/mapvalues.h"
 #include "forms/sheetpages/nodepages/pagetexts.h"
+#include "forms/sheetpages/nodepages/qualifiedswitch.h"
+#include "forms/sheetpages/nodepages/recordbasics.h"
+#include "forms/sheetpages/nodepages/keywordswitch.h"
 #include "forms/sheetpages/props/tests/propsfixture.h"
 
 namespace {
@@ -952,6 +955,46 @@ TEST_F(FieldPagesTest, FormatHidesTheRecordsFieldsAndKeysAndTheirReturnIsExact) 
   EXPECT_NE(written.find("K TRSEQ"), std::string::npos) << written;
   EXPECT_NE(written.find("K TRAMT"), std::string::npos) << written;
   EXPECT_EQ(written.find("TRTEXT"), std::string::npos) << written;
+  expectReloads(kPhysical);
+}
+
+}  // namespace
+
+namespace {
+
+// FORMAT switched on the record's page and its file typed: the record
+// shares that file's format; switched off, the record is its own again.
+TEST_F(FieldPagesTest, TheRecordPageNamesTheFileWhoseFormatTheRecordShares) {
+  open("pf/TRANLOG.dds", kPhysical);
+  ND_Record* tranrec = record("TRANREC");
+  showWindow(reinterpret_cast<anynode*>(tranrec), 0);
+  pump();
+  auto* basics = page<BasicsRecordPage>(pageid::recordBasics);
+  ASSERT_NE(basics, nullptr);
+  ASSERT_NE(basics->formatGroup(), nullptr);
+  QualifiedNameSwitch& format = basics->formatGroup()->group();
+  auto* box = static_cast<kwCheckBox*>(format.selector()->selectorWidget());
+  EXPECT_FALSE(box->box()->isSelected());
+  EXPECT_FALSE(format.nameField()->isEnabled());
+  keep("props-physicalrecord.png");
+  box->box()->click();
+  pump();
+  EXPECT_TRUE(format.nameField()->isEnabled());
+  format.nameField()->entry()->setText("tranarc");
+  format.component()->guis()[1]->changed(format.nameField(), 1);
+  format.libraryField()->entry()->setText("archlib");
+  format.component()->guis()[0]->changed(format.libraryField(), 1);
+  pump();
+  std::string written = source();
+  EXPECT_NE(written.find("R TRANARC"), std::string::npos) << written;
+  EXPECT_NE(written.find("FORMAT(ARCHLIB/TRANARC)"), std::string::npos) << written;
+  EXPECT_EQ(written.find("TRSEQ"), std::string::npos) << written;
+  box->box()->click();
+  pump();
+  written = source();
+  EXPECT_EQ(written.find("FORMAT"), std::string::npos) << written;
+  EXPECT_NE(written.find("R TRANREC"), std::string::npos) << written;
+  EXPECT_NE(written.find("K TRSEQ"), std::string::npos) << written;
   expectReloads(kPhysical);
 }
 

@@ -10,7 +10,7 @@
 #include "forms/sheetpages/nodepages/datetimebasics.h"
 #include "forms/sheetpages/nodepages/editing.h"
 #include "forms/sheetpages/nodepages/keyfield.h"
-#include "forms/sheetpages/nodepages/databasefile.h"
+#include "forms/sheetpages/nodepages/pfkeywords.h"
 #include "forms/sheetpages/nodepages/styles.h"
 #include "forms/sheetpages/props/tests/propsfixture.h"
 
@@ -67,9 +67,9 @@ TEST_F(NodePagesWindowTest, APhysicalFileOpensItsKeywordsAndAKeyFieldItsKeyPage)
   open("pf/ORDHDR.dds", kPhysical);  // UNIQUE; keys OHCUS, OHORD DESCEND
   showWindow(reinterpret_cast<anynode*>(file), 0);
   pump();
-  auto* keywords = page<DatabaseFilePage>(pageid::databaseFile);
+  auto* keywords = page<PfKeywordsPage>(pageid::databaseFile);
   ASSERT_NE(keywords, nullptr);
-  picture(window(), "props-databasefile.png");
+  picture(window(), "props-pfkeywords.png");
   ND_Field* order = field("ORDHREC", "OHORD");
   showWindow(reinterpret_cast<anynode*>(order), 0);
   pump();

@@ -1,4 +1,4 @@
-#include "forms/sheetpages/nodepages/databasefile.h"
+#include "forms/sheetpages/nodepages/pfkeywords.h"
 
 #include <algorithm>
 
@@ -22,13 +22,13 @@ struct SequenceItem {
   unsigned long text;
   const char* fallback;
 };
-constexpr SequenceItem kSequences[DatabaseFilePage::sequenceCount] = {{TK_PF_UNIQUE, 10959, "UNIQUE"},
+constexpr SequenceItem kSequences[PfKeywordsPage::sequenceCount] = {{TK_PF_UNIQUE, 10959, "UNIQUE"},
                                                                      {TK_PF_FCFO, 10957, "FCFO"},
                                                                      {TK_PF_FIFO, 10956, "FIFO"},
                                                                      {TK_PF_LIFO, 10958, "LIFO"}};
 }  // namespace
 
-DatabaseFilePage::DatabaseFilePage(IWindow* parent, FileNode* file)
+PfKeywordsPage::PfKeywordsPage(IWindow* parent, FileNode* file)
     : PropertyPage(pageId, parent),
       file(file),
       sequenceCanvas(kwWidget::nextWindowId(), this, this),
@@ -82,18 +82,18 @@ DatabaseFilePage::DatabaseFilePage(IWindow* parent, FileNode* file)
   ISelectHandler::handleEventsFor(&keyed);
 }
 
-DatabaseFilePage::~DatabaseFilePage() {
+PfKeywordsPage::~PfKeywordsPage() {
   ISelectHandler::stopHandlingEventsFor(&keyed);
   for (auto& b : buttons) ISelectHandler::stopHandlingEventsFor(b.get());
   for (kwKeywordComponentGroup* g : groups) delete g;
 }
 
-void DatabaseFilePage::placeGuis() {
+void PfKeywordsPage::placeGuis() {
   for (kwKeywordComponentGroup* g : groups) g->place();
   altSeq->place();
 }
 
-int DatabaseFilePage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
+int PfKeywordsPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
   if (updating || (id != kShowEveryValue && (id < changeid::kKeywordBack || id > changeid::kKeywordChanged)))
     return true;
   Guard guard(refreshing);
@@ -109,7 +109,7 @@ int DatabaseFilePage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificati
   return true;
 }
 
-void DatabaseFilePage::applySequence() {
+void PfKeywordsPage::applySequence() {
   Guard guard(updating);
   int chosen = -1;
   if (keyed.isSelected())
@@ -124,7 +124,7 @@ void DatabaseFilePage::applySequence() {
   }
 }
 
-bool DatabaseFilePage::selected(IControlEvent& event) {
+bool PfKeywordsPage::selected(IControlEvent& event) {
   if (refreshing) return false;
   if (event.controlWindow() == &keyed) {
     for (auto& b : buttons) b->enable(keyed.isSelected());

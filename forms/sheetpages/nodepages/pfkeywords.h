@@ -19,12 +19,12 @@ class kwKeywordComponentGroup;
 class kwQualifiedNameComponent;
 class kwTextControl;
 
-class DatabaseFilePage : public PropertyPage, public ISelectHandler {
+class PfKeywordsPage : public PropertyPage, public ISelectHandler {
  public:
   static constexpr unsigned long pageId = 36;
   enum Sequence { unique, fcfo, fifo, lifo, sequenceCount };
-  DatabaseFilePage(IWindow* parent, FileNode* file);
-  ~DatabaseFilePage() override;
+  PfKeywordsPage(IWindow* parent, FileNode* file);
+  ~PfKeywordsPage() override;
   void placeGuis() override;
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
 

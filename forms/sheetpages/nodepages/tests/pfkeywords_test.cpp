@@ -10,7 +10,7 @@
 #include "forms/sheetpages/kit/subcomponents.h"
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/nodepages/keywordswitch.h"
-#include "forms/sheetpages/nodepages/databasefile.h"
+#include "forms/sheetpages/nodepages/pfkeywords.h"
 #include "platform/classlib/gui/iframe.h"
 #include "platform/classlib/gui/iheadless.h"
 #include "forms/sheetpages/nodepages/tests/pagechecks.h"
@@ -23,7 +23,7 @@ class DatabaseFileTest : public DesignTest {
   void SetUp() override {
     loadCorpus("pf/ORDHDR.dds", kPhysical);  // UNIQUE
     node = std::make_unique<FileNode>(file);
-    page = std::make_unique<DatabaseFilePage>(&frame, node.get());
+    page = std::make_unique<PfKeywordsPage>(&frame, node.get());
     page->placeGuis();
     page->refreshPage(1025, nullptr);
   }
@@ -39,25 +39,25 @@ class DatabaseFileTest : public DesignTest {
   }
   IFrameWindow frame{IString("Keywords"), 0x1640};
   std::unique_ptr<FileNode> node;
-  std::unique_ptr<DatabaseFilePage> page;
+  std::unique_ptr<PfKeywordsPage> page;
 };
 
 TEST_F(DatabaseFileTest, OneKeyedSequenceKeywordOrNone) {
   ASSERT_TRUE(page->sequenceBox().isSelected());
-  EXPECT_TRUE(page->sequenceButton(DatabaseFilePage::unique).isSelected());
+  EXPECT_TRUE(page->sequenceButton(PfKeywordsPage::unique).isSelected());
   EXPECT_NE(fileLines().find("UNIQUE"), std::string::npos);
   EXPECT_EQ(fileLines().find("UNIQUE("), std::string::npos);  // shown, nothing written
 
-  page->sequenceButton(DatabaseFilePage::fifo).click();
+  page->sequenceButton(PfKeywordsPage::fifo).click();
   EXPECT_EQ(fileLines().find("UNIQUE"), std::string::npos) << fileLines();
   EXPECT_NE(fileLines().find("FIFO"), std::string::npos) << fileLines();
-  page->sequenceButton(DatabaseFilePage::lifo).click();
+  page->sequenceButton(PfKeywordsPage::lifo).click();
   EXPECT_EQ(fileLines().find("FIFO"), std::string::npos) << fileLines();
   EXPECT_NE(fileLines().find("LIFO"), std::string::npos) << fileLines();
 
   page->sequenceBox().click();  // none
   for (const char* k : {"UNIQUE", "FCFO", "FIFO", "LIFO"}) EXPECT_EQ(fileLines().find(k), std::string::npos) << k;
-  EXPECT_FALSE(page->sequenceButton(DatabaseFilePage::unique).isEnabled());
+  EXPECT_FALSE(page->sequenceButton(PfKeywordsPage::unique).isEnabled());
   page->sequenceBox().click();  // back on the button chosen last
   EXPECT_NE(fileLines().find("LIFO"), std::string::npos) << fileLines();
 }
@@ -68,8 +68,8 @@ TEST_F(DatabaseFileTest, UniqueTakesItsNullValue) {
   page->nullValues()->selectValue(TK_PF_STAR_INCNULL);
   EXPECT_NE(fileLines().find("UNIQUE(*INCNULL)"), std::string::npos) << fileLines();
   expectShownWhole(frame, page.get(), ISize(460, 360),
-                   {&page->sequenceBox(), &page->sequenceButton(DatabaseFilePage::lifo), page->nullValues()->control()},
-                   "databasefile.png");
+                   {&page->sequenceBox(), &page->sequenceButton(PfKeywordsPage::lifo), page->nullValues()->control()},
+                   "pfkeywords.png");
 }
 
 TEST_F(DatabaseFileTest, AnAlternativeCollatingTableIsTypedOrBrowsed) {
@@ -96,7 +96,7 @@ TEST_F(DatabaseFileTest, AnAlternativeCollatingTableIsTypedOrBrowsed) {
   dbBrowser::setHostServices({});
   expectShownWhole(frame, page.get(), ISize(460, 420),
                    {box->control(), page->tableField()->control(), page->libraryField()->control()},
-                   "databasefile_altseq.png");
+                   "pfkeywords_altseq.png");
   box->box()->click();
   EXPECT_EQ(fileLines().find("ALTSEQ"), std::string::npos) << fileLines();
 }

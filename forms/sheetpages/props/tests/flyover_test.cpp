@@ -1,0 +1,223 @@
+// Fly-over help on the properties pages, headless: the pointer over a kit
+// widget or a page control with a text of its own shows that text in the
+// properties window's information area, and what the area said before comes
+// back when the pointer leaves; with the tool-tip setting off nothing shows.
+// (The designs are the corpus of DDS_CORPUS; SHEETPAGES_DIR holds the
+// notebook library.)
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "forms/formshell/settings.h"
+#include "forms/sheetpages/kit/widgets.h"
+#include "forms/sheetpages/nodepages/recordbasics.h"
+#include "forms/sheetpages/props/tests/propsfixture.h"
+#include "platform/classlib/gui/iapp.h"
+#include "platform/classlib/gui/iheadless.h"
+
+namespace {
+
+// The widgets with a fly-over text id below a window.
+void widgetsWithHelp(IWindow& window, std::vector<kwWidget*>& out) {
+  for (IWindow* child : window.children()) {
+    if (kwWidget* widget = kwWidget::ofControl(child))
+      if (widget->flyOverHelpId()) out.push_back(widget);
+    widgetsWithHelp(*child, out);
+  }
+}
+
+IString userText(unsigned long id) { return IApplication::current().userResourceLibrary().loadString(id); }
+
+class FlyOverTest : public DesignerWindowTest {
+ protected:
+  // The pointer comes over the control or leaves it, as the platform tells.
+  static void pointer(IWindow& control, bool over) { sendPointerEvent(control, over); }
+  IString shown() { return window().infoArea()->text(); }
+  // The control of the page under the pointer shows the resource text.
+  void expectTextOver(unsigned long pageId, unsigned long controlId, unsigned long textId) {
+    window().notebook().turnToPage(pageId);
+    pump();
+    PropertyPage* page = window().notebook().pageOf(pageId);
+    ASSERT_NE(page, nullptr) << pageId;
+    IWindow* control = page->windowWithId(controlId);
+    ASSERT_NE(control, nullptr) << controlId;
+    pointer(*control, true);
+    EXPECT_EQ(shown().str(), userText(textId).str()) << controlId;
+    pointer(*control, false);
+  }
+  void keep(const std::string& name) {
+    pump();
+    picture(window(), name);
+  }
+};
+
+struct PageCase {
+  const char* design;
+  uint8_t kind;
+  const char* record;
+  const char* field;
+  unsigned long page;
+  size_t leastWidgets;  // widgets with texts the page has at least
+};
+
+// Fields of physical files: the kind buttons and the entry of their
+// default value.
+const PageCase kPages[] = {
+    {"pf/ORDHDR.dds", kPhysical, "ORDHREC", "OHSTS", pageid::namedField, 1},
+    {"pf/ORDHDR.dds", kPhysical, "ORDHREC", "OHINVD", pageid::dateField, 1},
+    {"pf/CUSTMAST.dds", kPhysical, "CUSTREC", "CUSSTS", pageid::namedField, 1},
+};
+
+TEST_F(FlyOverTest, ThePointerOverAKitWidgetShowsItsOwnTextInTheInformationArea) {
+  for (const PageCase& c : kPages) {
+    SCOPED_TRACE(std::string(c.design) + " " + c.field);
+    open(c.design, c.kind);
+    ND_Field* node = field(c.record, c.field);
+    ASSERT_NE(node, nullptr);
+    showWindow(reinterpret_cast<anynode*>(node), 0);
+    pump();
+    window().notebook().turnToPage(c.page);
+    pump();
+    PropertyPage* page = window().notebook().pageOf(c.page);
+    ASSERT_NE(page, nullptr);
+    std::vector<kwWidget*> widgets;
+    widgetsWithHelp(*page, widgets);
+    ASSERT_GE(widgets.size(), c.leastWidgets);
+    window().clearMessage();
+    window().showMessage(24017);
+    const IString before = shown();
+    for (kwWidget* widget : widgets) {
+      const IString own = userText(widget->flyOverHelpId());
+      ASSERT_GT(own.length(), 0u) << widget->flyOverHelpId();
+      pointer(*widget->control(), true);
+      EXPECT_EQ(shown().str(), own.str()) << widget->flyOverHelpId();
+      EXPECT_EQ(toolTipOf(*widget->control()).str(), own.str());
+      pointer(*widget->control(), false);
+      EXPECT_EQ(shown().str(), before.str());
+    }
+    // Switched off by the setting, the page shows no fly-over help.
+    const auto option = Settings::tooltipOptions();
+    Settings::setTooltipOptions(0);
+    page->settingsChanged();
+    pointer(*widgets.front()->control(), true);
+    EXPECT_EQ(shown().str(), before.str());
+    EXPECT_EQ(toolTipOf(*widgets.front()->control()).str(), "");
+    Settings::setTooltipOptions(option);
+    page->settingsChanged();
+    pointer(*widgets.front()->control(), true);
+    EXPECT_NE(shown().str(), before.str());
+    pointer(*widgets.front()->control(), false);
+    closeWindow();
+    client.reset();
+  }
+}
+
+// The type buttons of a field's page name their kind, in display and
+// physical files alike.
+TEST_F(FlyOverTest, TheTypeButtonsOfAFieldsPageNameTheirKind) {
+  struct Case {
+    const char* design;
+    uint8_t kind;
+    const char* record;
+    const char* field;
+    std::vector<std::pair<unsigned long, const char*>> buttons;
+  } cases[] = {
+      {"dspf/ORDHDR.dds", kDisplay, "HEADER", "REQBY", {{3070, "Character"}, {3073, "Floating point"}}},
+      {"pf/ORDHDR.dds", kPhysical, "ORDHREC", "OHSTS",
+       {{3089, "Single-precision floating point"}, {3091, "Zoned decimal"}, {3136, "Graphic"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.design);
+    open(c.design, c.kind);
+    showWindow(reinterpret_cast<anynode*>(field(c.record, c.field)), 0);
+    pump();
+    auto* page = dynamic_cast<BasicsFieldPage*>(window().notebook().pageOf(pageid::namedField));
+    ASSERT_NE(page, nullptr);
+    for (const auto& [id, text] : c.buttons) {
+      IRadioButton* button = page->typeButtons().button(id);
+      ASSERT_NE(button, nullptr) << id;
+      pointer(*button, true);
+      EXPECT_EQ(shown().str(), text) << id;
+      pointer(*button, false);
+    }
+    // The usage buttons and the attribute buttons keep fly-over help of
+    // their own; their texts show in the same area.
+    if (c.kind == kDisplay) {
+      FieldUsageButtons& usage = page->usageButtons();
+      ASSERT_NE(usage.button('O'), nullptr);
+      ASSERT_GT(usage.flyText('O').length(), 0u);
+      const IString before = shown();
+      pointer(*usage.button('O'), true);
+      EXPECT_EQ(shown().str(), userText(57056).str());  // its long text
+      pointer(*usage.button('O'), false);
+      EXPECT_EQ(shown().str(), before.str());
+      auto* attributes = dynamic_cast<DisplayAttributesPage*>(window().notebook().pageOf(pageid::displayAttributes));
+      if (!attributes) {
+        window().notebook().turnToPage(pageid::displayAttributes);
+        pump();
+        attributes = dynamic_cast<DisplayAttributesPage*>(window().notebook().pageOf(pageid::displayAttributes));
+      }
+      ASSERT_NE(attributes, nullptr);
+      ILatchButton* reverse = attributes->displayGroup().box(0x0010);
+      ASSERT_NE(reverse, nullptr);
+      pointer(*reverse, true);
+      EXPECT_EQ(shown().str(), "Reverse image");  // no long text: the short one
+      pointer(*reverse, false);
+    }
+    keep(std::string("props-flyover-") + (c.kind == kDisplay ? "display" : "physical") + ".png");
+    closeWindow();
+    client.reset();
+  }
+}
+
+// The button beside a keyword's switch that opens its option indicators
+// says so.
+TEST_F(FlyOverTest, TheIndicatorButtonsOfAPageSayWhatTheyOpen) {
+  open("dspf/ORDSCRL.dds", kDisplay);
+  showWindow(reinterpret_cast<anynode*>(record("ORDLSFL")), 0);
+  pump();
+  auto* page = dynamic_cast<BasicsRecordPage*>(window().notebook().pageOf(pageid::recordBasics));
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(page->indicatorButton(), nullptr);
+  pointer(*page->indicatorButton(), true);
+  EXPECT_EQ(shown().str(), userText(PropertyPage::indicatorsFlyOverText).str());
+  EXPECT_EQ(toolTipOf(*page->indicatorButton()).str(), userText(PropertyPage::indicatorsFlyOverText).str());
+  pointer(*page->indicatorButton(), false);
+}
+
+// The subfile pages: a size's own value for the second display size and
+// the command key of folding name what they are.
+TEST_F(FlyOverTest, TheSubfilePagesControlsNameWhatTheyAre) {
+  open("dspf/ORDSCRL.dds", kDisplay);
+  showWindow(reinterpret_cast<anynode*>(record("ORDLCTL")), 0);
+  pump();
+  expectTextOver(pageid::subfileControl, SubfileSizePage::pageSecondBoxId, 882);
+  expectTextOver(pageid::subfile, SubfilePage::foldId, 758);
+  auto* subfile = dynamic_cast<SubfilePage*>(window().notebook().pageOf(pageid::subfile));
+  ASSERT_NE(subfile, nullptr);
+  ICheckBox& mode = subfile->returnBox(1);  // SFLMODE
+  pointer(mode, true);
+  EXPECT_EQ(shown().str(), userText(50766).str());
+  pointer(mode, false);
+}
+
+// A text the page puts into the area while the pointer is over a widget
+// stays when the pointer leaves.
+TEST_F(FlyOverTest, AMessageShownMeanwhileOutlivesTheFlyOverText) {
+  open("pf/ORDHDR.dds", kPhysical);
+  showWindow(reinterpret_cast<anynode*>(field("ORDHREC", "OHSTS")), 0);
+  pump();
+  PropertyPage* page = window().notebook().pageOf(pageid::namedField);
+  ASSERT_NE(page, nullptr);
+  std::vector<kwWidget*> widgets;
+  widgetsWithHelp(*page, widgets);
+  ASSERT_FALSE(widgets.empty());
+  pointer(*widgets.front()->control(), true);
+  window().showMessage(24017);
+  const IString message = shown();
+  pointer(*widgets.front()->control(), false);
+  EXPECT_EQ(shown().str(), message.str());
+}
+
+}  // namespace
