@@ -1,6 +1,7 @@
 #include "forms/sheetpages/kit/valuelists.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "forms/formclient/websettings/websettings.h"
@@ -105,7 +106,11 @@ ND_Parm* kwVALUES_ParameterGui::sourceValue() {
 }
 
 int kwVALUES_ParameterGui::compareValues(const IString& a, const IString& b, int numeric) {
-  if (numeric) return static_cast<int>(std::strtod(a.c_str(), nullptr) - std::strtod(b.c_str(), nullptr));
+  if (numeric) {
+    // Only the sign counts; a difference beyond an int's range must keep it.
+    const double d = std::trunc(std::strtod(a.c_str(), nullptr) - std::strtod(b.c_str(), nullptr));
+    return (d > 0) - (d < 0);
+  }
   const auto* x = reinterpret_cast<const unsigned char*>(a.c_str());
   const auto* y = reinterpret_cast<const unsigned char*>(b.c_str());
   for (; *x && *x == *y; ++x, ++y) {
@@ -129,21 +134,23 @@ std::string kwVALUES_ParameterGui::valueTexts(const IString& old, const std::vec
   constexpr int kPairs = 1000;
   std::vector<IString> names(kPairs), texts(kPairs);
   const int last = getValueText(old, names.data(), texts.data(), kPairs);
+  // The pairs name a value without its enclosing apostrophes, as the field's
+  // web value editor reads and writes them; a number stays as it is.
   std::string out;
   for (const std::string& value : values) {
-    std::string text;
-    bool paired = false;
-    for (int i = 0; i <= last && !paired; ++i)
-      if (names[static_cast<size_t>(i)].str() == value) {
+    const std::string name = value.size() >= 2 && value.front() == '\'' && value.back() == '\''
+                                 ? value.substr(1, value.size() - 2)
+                                 : value;
+    std::string text = name;
+    for (int i = 0; i <= last; ++i) {
+      const std::string paired = names[static_cast<size_t>(i)].str();
+      if (paired == name || paired == value) {
         text = texts[static_cast<size_t>(i)].str();
-        paired = true;
+        break;
       }
-    // A number is shown as it is; only a literal loses its apostrophes.
-    if (!paired)
-      text = value.size() >= 2 && value.front() == '\'' && value.back() == '\'' ? value.substr(1, value.size() - 2)
-                                                                               : value;
+    }
     if (!out.empty()) out += '|';
-    out += value + "=" + text;
+    out += name + "=" + text;
   }
   return out;
 }

@@ -107,22 +107,27 @@ std::vector<std::string> VALUES_KeywordPage::shownValues() const {
 std::string VALUES_KeywordPage::typedValue() {
   std::string typed = IString::strip(entry->text()).str();
   pendingMessageId = 0;
+  const bool numeric = kwVALUES_ParameterGui::holdsNumbers(keyword) != 0;
+  const bool literal = typed.size() >= 2 && typed.front() == '\'' && typed.back() == '\'';
   if (!typed.empty()) {
-    // A literal typed is checked as the value it stands for: without its
-    // apostrophes, a doubled one single.
+    // A literal typed for a character field is checked as the value it
+    // stands for: without its apostrophes, a doubled one single. A number is
+    // checked as typed; an apostrophe that opens no whole literal is refused.
     std::string shown = typed;
-    if (shown.size() >= 2 && shown.front() == '\'' && shown.back() == '\'') {
+    if (!numeric && literal) {
       shown = QuotableText(shown.c_str(), 0).unquoted().str();
       for (size_t at = shown.find("''"); at != std::string::npos; at = shown.find("''", at + 1)) shown.erase(at, 1);
     }
-    pendingMessageId = kwVALUES_ParameterGui::checkValue(keyword, IString(shown.c_str()));
+    if (!numeric && !literal && typed.front() == '\'')
+      pendingMessageId = kwpagemsg::kInvalidText;
+    else
+      pendingMessageId = kwVALUES_ParameterGui::checkValue(keyword, IString(shown.c_str()));
   }
   showPending(entry.get(), IString(typed.c_str()));
   // A value that does not fit the field is not written.
   if (typed.empty() || pendingMessageId) return std::string();
-  // A text is written as a literal.
-  if (typed.find_first_not_of("0123456789.-") != std::string::npos && typed.front() != '\'')
-    typed = QuotableText(typed.c_str(), 0).quoted().str();
+  // A character field's value is written as a literal.
+  if (!numeric && !literal) typed = QuotableText(typed.c_str(), 0).quoted().str();
   return typed;
 }
 

@@ -86,7 +86,6 @@ IString number(long value) { return IString(std::to_string(value)); }
 
 void showWithMinimumSize(IWindow& window, bool shown) {
   window.show(shown);
-  window.setMinimumSize(shown ? window.minimumSize() : ISize(1, 1));
 }
 
 void showMarked(IWindow* control, bool marked) {
@@ -451,8 +450,7 @@ void FieldPositionGroup::refresh(MNotifier::ChangeId id) {
     // Line and column placement is offered where a line can be given, and
     // to a field placed after the one before it, which may go back to a
     // column of its own.
-    ND_Record* record = field.parentRecord();
-    absoluteButton->enable(!(record && RecordNode(record).isRelativePRTF()) || !lineless(0) || where.relativeColumn());
+    absoluteButton->enable(!lineless(0) || where.relativeColumn());
     refreshing = 0;
     refreshControls(id == kFullRefresh);
   }

@@ -156,7 +156,8 @@ TEST_F(ValueListTest, RangeTakesItsWarningAndAHexadecimalCheckOnlyWhenGiven) {
 TEST(ValueLists, ValuesOrderAsNumbersOrByteByByte) {
   struct Row { const char* a; const char* b; int numeric; int sign; } rows[] = {
       {"10", "9", 1, 1}, {"10", "9", 0, -1}, {"1.2", "1.9", 1, 0}, {"-3", "2", 1, -1},
-      {"ABC", "ABD", 0, -1}, {"abc", "ABC", 0, 1}, {"A", "A", 0, 0}, {"A", "AB", 0, -1}};
+      {"ABC", "ABD", 0, -1}, {"abc", "ABC", 0, 1}, {"A", "A", 0, 0}, {"A", "AB", 0, -1},
+      {"3000000000", "1", 1, 1}, {"1", "3000000000", 1, -1}};
   for (const Row& r : rows) {
     const int c = kwVALUES_ParameterGui::compareValues(r.a, r.b, r.numeric);
     EXPECT_EQ((c > 0) - (c < 0), r.sign) << r.a << " " << r.b;

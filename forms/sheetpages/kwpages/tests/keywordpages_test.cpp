@@ -650,7 +650,7 @@ TEST_F(KeywordPagesTest, AValueListGrowsAndShrinksAsAWhole) {
 TEST_F(KeywordPagesTest, AValueIsPickedEditedAndSortedWithItsText) {
   loadCorpus("dspf/ORDHDR.dds", kDisplay);
   FieldNode ordtyp(field("HEADER", "ORDTYP"));
-  buildLastWSNode(&ordtyp, 14, IString("'N'=New|'R'=Repeat|'S'=Special"));
+  buildLastWSNode(&ordtyp, 14, IString("N=New|R=Repeat|S=Special"));
   auto texts = [&ordtyp] { return findWebSetting(&ordtyp, 14)->getValue().str(); };
   ND_Keyword* values = firstKeyword(field("HEADER", "ORDTYP"), TK_VALUES);
   auto* valuesPage = openPage<VALUES_KeywordPage>(values, "VALUES_KeywordPages");
@@ -673,12 +673,12 @@ TEST_F(KeywordPagesTest, AValueIsPickedEditedAndSortedWithItsText) {
   pump();
   EXPECT_EQ(keywordText(values), "VALUES('X' 'R' 'S')");
   EXPECT_EQ(valuesPage->pendingMessage(), 0u);
-  EXPECT_EQ(texts(), "'X'=X|'R'=Repeat|'S'=Special");
+  EXPECT_EQ(texts(), "X=X|R=Repeat|S=Special");
 
   valuesPage->button(VALUES_KeywordPage::sortId).click();
   pump();
   EXPECT_EQ(keywordText(values), "VALUES('R' 'S' 'X')");
-  EXPECT_EQ(texts(), "'R'=Repeat|'S'=Special|'X'=X");
+  EXPECT_EQ(texts(), "R=Repeat|S=Special|X=X");
 
   // New without a typed value adds one to be edited at once.
   valuesPage->button(VALUES_KeywordPage::addId).click();
@@ -693,9 +693,33 @@ TEST_F(KeywordPagesTest, AValueIsPickedEditedAndSortedWithItsText) {
   valuesPage->button(VALUES_KeywordPage::sortId).click();
   pump();
   EXPECT_EQ(keywordText(values), "VALUES('B' 'R' 'S' 'X')");
-  EXPECT_EQ(texts(), "'B'=B|'R'=Repeat|'S'=Special|'X'=X");
+  EXPECT_EQ(texts(), "B=B|R=Repeat|S=Special|X=X");
   const std::string written = source();
   EXPECT_NE(linesWith(written, "ORDTYP").find("VALUES('B' 'R' 'S' 'X')"), std::string::npos) << written;
+  reverify();
+}
+
+// A character field's value is written as a literal whatever is typed; an
+// apostrophe that opens no whole literal is refused and nothing is written.
+TEST_F(KeywordPagesTest, ACharacterFieldsTypedValueBecomesALiteral) {
+  loadCorpus("dspf/ORDHDR.dds", kDisplay);
+  ND_Keyword* values = firstKeyword(field("HEADER", "ORDTYP"), TK_VALUES);
+  auto* valuesPage = openPage<VALUES_KeywordPage>(values, "VALUES_KeywordPages");
+  ASSERT_NE(valuesPage, nullptr);
+  struct Row { const char* typed; const char* keyword; bool refused; } rows[] = {
+      {"7", "VALUES('7' 'R' 'S')", false},
+      {"'Q", "VALUES('7' 'R' 'S')", true},
+      {"'Q'", "VALUES('Q' 'R' 'S')", false},
+  };
+  for (const Row& r : rows) {
+    valuesPage->valueList().select(0);
+    pump();
+    type(valuesPage->valueEntry(), r.typed);
+    leave(valuesPage->valueEntry());
+    pump();
+    EXPECT_EQ(keywordText(values), r.keyword) << r.typed;
+    EXPECT_EQ(valuesPage->pendingMessage() != 0u, r.refused) << r.typed;
+  }
   reverify();
 }
 
