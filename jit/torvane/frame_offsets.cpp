@@ -44,7 +44,9 @@ int32_t getFrameSizeWithoutLocals(const instgenattribute* st) {
 
 int32_t sync_region_node_c_ofst(const instgenattribute* st, int id) {
   JIT_CHECK(id >= 0 && id < syncRegions(st));
-  return 4 * (st->md ? st->md->n_callee_saved : 0) - getFrameSizeWithoutLocals(st) + 8 * id;
+  // Above the floating-point spill words, which take the lowest fixed slots.
+  const int32_t spill = (st->flags & IATTR_FRAME_TWO_WORDS) ? 8 : (st->flags & IATTR_FRAME_ONE_WORD) ? 4 : 0;
+  return 4 * (st->md ? st->md->n_callee_saved : 0) - getFrameSizeWithoutLocals(st) + spill + 8 * id;
 }
 
 int map_local_spill_offset(instgenattribute* st, int vindex, int second) {

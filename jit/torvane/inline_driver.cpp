@@ -443,12 +443,20 @@ void discoverCallTree(methodinformation* minfo) {
   InlineBudget budget{root->n_code, root->n_bb, root->_mb->maxstack, root->_mb->nlocals};
   traceBudget(minfo, "at start", budget);
   const int32_t depthLimit = inline_limit(kInlineDepth);
+  // A site the walk does not take in keeps its call; a trivial callee's is
+  // still translated.
+  auto notTakenIn = [&](MIilistT* site) {
+    if (!(site->attr & MILIST_RECURSIVE) && (site->attr & MILIST_FORM) == MILIST_FORM_MB &&
+        (site->attr & MILIST_RESOLVED) && milist_callee_mb(site))
+      markTrivialCall(minfo, site, milist_callee_mb(site));
+  };
   int32_t k = 0;
   MIilistT* mp = nullptr;
-  for (; k < mia->n_tree && !budget.exceeded(); ++k) {
+  bool stopped = false;
+  for (; k < mia->n_tree && !stopped; ++k) {
     MIsinfoT* mi = mia->tree[k].mi;
     const int32_t depth = mia->tree[k].depth;
-    for (mp = mi->callees; mp && !budget.exceeded(); mp = mp->next) {
+    for (mp = mi->callees; mp && !stopped; mp = mp->next) {
       if (mp->attr & MILIST_RECURSIVE) {
         // The compiled method's self calls become jumps or copies of its
         // body; a callee's stay calls.
@@ -460,6 +468,13 @@ void discoverCallTree(methodinformation* minfo) {
       }
       // Class.forName and newInstance calls are rewritten, not inlined.
       if (reserveLibraryRewrite(mi, mp)) continue;
+      // A method over a budget on its own takes nothing in; its own sites
+      // are still walked for the rules above.
+      if (budget.exceeded()) {
+        mp->attr &= ~MILIST_ENABLE_INLINING;
+        notTakenIn(mp);
+        continue;
+      }
       if (!check_inlining_candidate(minfo, mi, mp)) continue;
       methodblock* t = milist_callee_mb(mp);
       // Beyond the inlining depth only small callees are taken in.
@@ -482,21 +497,21 @@ void discoverCallTree(methodinformation* minfo) {
       mp->attr = (mp->attr & ~MILIST_FORM) | MILIST_FORM_MISINFO;
       cmi->callers = mi;
       addTreeNode(minfo, cmi, depth + 1, k);
-      if (budget.exceeded() && inlineTrace(minfo))
-        jit_fprintf(minfo->channels[CH_IL], "inlining budget passed by %s %s %s: discovery stops\n", t->fb.clazz->name,
-                    t->fb.name, t->fb.signature);
+      if (budget.exceeded()) {
+        stopped = true;
+        if (inlineTrace(minfo))
+          jit_fprintf(minfo->channels[CH_IL], "inlining budget passed by %s %s %s: discovery stops\n",
+                      t->fb.clazz->name, t->fb.name, t->fb.signature);
+      }
     }
-    if (budget.exceeded()) break;
+    if (stopped) break;
   }
   // The sites the walk did not reach: the rest of the method it stopped in
   // and every method still queued.
   auto unreached = [&](MIilistT* left) {
-    for (; left; left = left->next)
-      if (!(left->attr & MILIST_RECURSIVE) && (left->attr & MILIST_FORM) == MILIST_FORM_MB &&
-          (left->attr & MILIST_RESOLVED) && milist_callee_mb(left))
-        markTrivialCall(minfo, left, milist_callee_mb(left));
+    for (; left; left = left->next) notTakenIn(left);
   };
-  if (budget.exceeded()) {
+  if (stopped) {
     unreached(mp);
     for (int32_t j = k + 1; j < mia->n_tree; ++j) unreached(mia->tree[j].mi->callees);
   }
