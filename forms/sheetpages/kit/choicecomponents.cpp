@@ -25,6 +25,21 @@ void kwSelectorGroupComponent::load(pngGui* gui) {
 
 // ---- mouse events --------------------------------------------------------------
 
+int KeyNumberComponent::store(pngGui*) {
+  ND_Parm *v = nullptr, *p = nullptr;
+  if (!valueAndParameter(v, p)) return 0;
+  return keyword->replaceParameterKeyToken(p, static_cast<tokens>(v->parmValue.num16), 0);
+}
+
+ND_Parm* KeyNumberComponent::createParameter() {
+  if (!keyword || !gui) return nullptr;
+  ND_Parm* v = gui->sourceValue();
+  if (!v) return nullptr;
+  // The key leads the keyword's parameters.
+  ND_Parm* p = keyword->createParameter(static_cast<tokens>(v->parmValue.num16), 1, 1);
+  return p;
+}
+
 ND_Parm* MOUBTN_MouseComponent::findParameter(int) {
   if (!keyword) return nullptr;
   int seen = 0;

@@ -42,11 +42,13 @@ class kwSelectorGroupComponent : public kwParameterComponent {
 
 // A number in a spin button that shows its initial value while the keyword
 // has none, so that switching it on writes that value; the spin's own
-// handler names a value beyond its limits as it changes.
+// handler names a value beyond its limits as it changes. A converter turns
+// the number shown into the value written (a key number into its token).
 class IntegerSpinGui : public kwIntegerParameterGui {
  public:
-  IntegerSpinGui(pngComponent* owner, kwSpinControl* spin, kwHandler* handler, int initial)
-      : kwIntegerParameterGui(owner, spin, handler, nullptr, nullptr), initial(initial) {
+  IntegerSpinGui(pngComponent* owner, kwSpinControl* spin, kwHandler* handler, int initial,
+                 kwValidation* validation = nullptr, kwValueConverter* converter = nullptr)
+      : kwIntegerParameterGui(owner, spin, handler, validation, converter), initial(initial) {
     spin->setValue(initial, nullptr);
     spin->setHandler(new SpinRangeHandler(this));
   }
@@ -59,6 +61,16 @@ class IntegerSpinGui : public kwIntegerParameterGui {
 
  private:
   int initial;
+};
+
+// A command key given by its number: the GUI's offset converter turns the
+// number into the key's token (CA01 is 14, CF01 38), which the component
+// writes as the keyword's key parameter of the kind given.
+class KeyNumberComponent : public kwValueComponent {
+ public:
+  KeyNumberComponent(KeywordNode* keyword, par_type kind) : kwValueComponent(keyword, kind) {}
+  int store(pngGui* gui) override;
+  ND_Parm* createParameter() override;
 };
 
 // The first or second mouse event of MOUBTN (kind 91), the n-th of its

@@ -164,7 +164,8 @@ PropertiesPage* makeCommandKeyPage(IWindow* parent, KeywordNode* keyword) {
   const Settings* settings = &kKeys[1];
   for (const Settings& s : kKeys)
     if (s.id == id) settings = &s;
-  auto* page = new CommandKeyKeywordPage(parent, keyword, settings->prefix, settings->defaultKey, settings->offset);
+  auto* page = new CommandKeyKeywordPage(parent, keyword, PAR_TOKEN, settings->prefix, 1, 24, settings->defaultKey,
+                                         settings->offset);
   page->setHelpId(settings->help);
   return page;
 }
@@ -206,9 +207,7 @@ PropertiesPage* makeTokenBoxesPage(IWindow* parent, KeywordNode* keyword) {
 }
 
 PropertiesPage* makeMenuCancelPage(IWindow* parent, KeywordNode* keyword) {
-  auto* page = new MNUCNL_KeywordPage(parent, keyword);
-  page->setHelpId(28197);
-  return page;
+  return new MNUCNL_KeywordPage(parent, keyword);
 }
 
 PropertiesPage* makeValueOrTokenPage(IWindow* parent, KeywordNode* keyword) {
@@ -222,68 +221,8 @@ PropertiesPage* makeValueOrTokenPage(IWindow* parent, KeywordNode* keyword) {
 
 }  // namespace kwpages
 
-// ---- MNUCNL -------------------------------------------------------------------------
-
-MNUCNL_KeywordPage::MNUCNL_KeywordPage(IWindow* parent, KeywordNode* keyword)
-    : CommandKeyKeywordPage(parent, keyword, "CA:", 12, 13) {
-  createIndicator(indicator, 10654, 2, 4);
-  // The room beyond goes below the indicator's row.
-  setRowHeight(4, static_cast<unsigned long>(indicator.spin->font().maxCharHeight() + 12));
-  setRowHeight(5, 1, true);
-  refreshPage(kShowEveryValue, nullptr);
-}
-
-int MNUCNL_KeywordPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
-  if (refreshing || isOwnChange() || !keyword) return 1;
-  CommandKeyKeywordPage::refreshPage(id, data);
-  showIndicator(indicator);
-  return 1;
-}
-
-void MNUCNL_KeywordPage::controlLeft(IWindow* control, Leave why) {
-  if (!indicatorLeft(indicator, control, why)) CommandKeyKeywordPage::controlLeft(control, why);
-}
-
-void MNUCNL_KeywordPage::controlSelected(IWindow* control) { indicatorSelected(indicator, control); }
-
 PropertiesPage* kwpages::makeDoubleByteConversionPage(IWindow* parent, KeywordNode* keyword) {
   return new IGCCNV_KeywordPage(parent, keyword);
-}
-
-namespace {
-constexpr par_type kConversionNumber = parameterKind(PAR_NUMBER);
-constexpr unsigned long kConversionNumberText = 10450;
-}  // namespace
-
-// CF01 is token 38: the key's number plus 37.
-IGCCNV_KeywordPage::IGCCNV_KeywordPage(IWindow* parent, KeywordNode* keyword)
-    : CommandKeyKeywordPage(parent, keyword, "CF:", 1, 37) {
-  IStaticText* label = own(new IStaticText(kwWidget::nextWindowId(), this, this, IRectangle(),
-                                           kwResourceText(kConversionNumberText, "Number")));
-  number = createSpin(2, 1, 24, 1);
-  addToCell(label, 2, 4);
-  addToCell(number.get(), 4, 4);
-  setRowHeight(4, static_cast<unsigned long>(number->font().maxCharHeight() + 12));
-  setRowHeight(5, 1, true);
-  refreshPage(kShowEveryValue, nullptr);
-}
-
-int IGCCNV_KeywordPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
-  if (refreshing || isOwnChange() || !keyword) return 1;
-  CommandKeyKeywordPage::refreshPage(id, data);
-  if (!number) return 1;
-  refreshing = 1;
-  loadNumberParameter(number.get(), kConversionNumber, 1, 1);
-  refreshing = 0;
-  return 1;
-}
-
-void IGCCNV_KeywordPage::controlLeft(IWindow* control, Leave why) {
-  if (control == number.get()) {
-    spinLeft(number.get(), kConversionNumber, why, number->value() >= 1 && number->value() <= 24, 1);
-    return;
-  }
-  CommandKeyKeywordPage::controlLeft(control, why);
 }
 
 // ---- a number or a token -----------------------------------------------------------
@@ -402,54 +341,6 @@ void TokenBoxesKeywordPage::controlSelected(IWindow* control) {
     notifyKeywordChange();
     return;
   }
-}
-
-// ---- command keys ----------------------------------------------------------------
-
-CommandKeyKeywordPage::CommandKeyKeywordPage(IWindow* parent, KeywordNode* keyword, const char* prefix,
-                                             int defaultKey, int offset)
-    : KeywordInputPage(parent, keyword), defaultKey(defaultKey), offset(offset) {
-  IStaticText* label = own(new IStaticText(kwWidget::nextWindowId(), this, this, IRectangle(), IString(prefix)));
-  spin = createSpin(2, 1, 24, defaultKey);
-  setSizes({{1, 14}, {3, 7}, {5, 14}}, {{1, 21}, {3, 21}});
-  addToCell(label, 2, 2);
-  addToCell(spin.get(), 4, 2);
-  fillBeyond(5, 3);
-  refreshPage(kShowEveryValue, nullptr);
-}
-
-int CommandKeyKeywordPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificationData*) {
-  if (refreshing || isOwnChange() || !keyword) return 1;
-  refreshing = 1;
-  if (ND_Parm* p = keyword->findParameter(static_cast<unsigned short>(1))) {
-    spin->spinTo(static_cast<long>(p->parmValue.token) - offset);
-  } else {
-    spin->spinTo(defaultKey);
-    store();
-  }
-  refreshing = 0;
-  return 1;
-}
-
-void CommandKeyKeywordPage::store() {
-  const long key = spin->value();
-  if (key < 1 || key > 24) return;
-  const auto token = static_cast<tokens>(key + offset);
-  if (ND_Parm* p = keyword->findParameter(static_cast<unsigned short>(1)))
-    keyword->replaceParameter(p, token, 0);
-  else
-    keyword->createParameter(token, 0, 1);
-  notifyKeywordChange();
-}
-
-void CommandKeyKeywordPage::controlLeft(IWindow* control, Leave why) {
-  if (control != spin.get() || !keyword) return;
-  const bool valid = spin->value() >= 1 && spin->value() <= 24;
-  if (valid) {
-    store();
-    return;
-  }
-  if (why == Leave::focusLoss) refreshPage(kShowEveryValue, nullptr);
 }
 
 // ---- POSITION ----------------------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "forms/sheetpages/kwpages/commandkeypages.h"
 #include "forms/sheetpages/kwpages/inputpage.h"
 
 namespace kwpages {
@@ -39,23 +40,6 @@ PropertiesPage* makeCommandKeyPage(IWindow* parent, KeywordNode* keyword);
 
 }  // namespace kwpages
 
-// MNUBARSW, ALTHELP, ALTPAGEUP and ALTPAGEDWN: one command key, CA or CF
-// by the keyword, chosen by its number.
-class CommandKeyKeywordPage : public KeywordInputPage {
- public:
-  CommandKeyKeywordPage(IWindow* parent, KeywordNode* keyword, const char* prefix, int defaultKey, int offset);
-  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
-  ISpinButton* spinControl() const { return spin.get(); }
-
- protected:
-  void controlLeft(IWindow* control, Leave why) override;
-
- private:
-  void store();
-  std::unique_ptr<ISpinButton> spin;
-  int defaultKey, offset;
-};
-
 // Keywords whose parameters are tokens, one check box each: CHGINPDFT
 // (any of nine attributes), UNLOCK (either or both), and pairs of which one
 // at a time stands (MDTOFF, ERASEINP, MNUBAR, PULLDOWN).
@@ -76,37 +60,6 @@ class TokenBoxesKeywordPage : public CheckBoxKeywordPage {
   std::vector<Box> given;
   std::vector<tokens> tokenList;
   int pairs;
-};
-
-// MNUCNL: the menu-cancel key, and with it an optional response indicator.
-class MNUCNL_KeywordPage : public CommandKeyKeywordPage {
- public:
-  MNUCNL_KeywordPage(IWindow* parent, KeywordNode* keyword);
-  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
-  ICheckBox& indicatorBox() { return *indicator.box; }
-  ISpinButton& indicatorSpin() { return *indicator.spin; }
-
- protected:
-  void controlLeft(IWindow* control, Leave why) override;
-  void controlSelected(IWindow* control) override;
-
- private:
-  OptionalIndicator indicator;
-};
-
-// IGCCNV: the command-function key that starts the conversion (CF01 to
-// CF24) and its number.
-class IGCCNV_KeywordPage : public CommandKeyKeywordPage {
- public:
-  IGCCNV_KeywordPage(IWindow* parent, KeywordNode* keyword);
-  int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
-  ISpinButton& numberSpin() { return *number; }
-
- protected:
-  void controlLeft(IWindow* control, Leave why) override;
-
- private:
-  std::unique_ptr<ISpinButton> number;
 };
 
 // SLNO: a number from the spin button beside the first button, or the

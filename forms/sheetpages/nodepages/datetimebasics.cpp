@@ -21,7 +21,16 @@ constexpr unsigned kKeySpecialPage = 1, kMapValuesSpecialPage = 4;
 constexpr MNotifier::ChangeId kMoved = 1057, kMovedToo = 1058, kUsageChanged = 1064, kKindChanged = 1065;
 }  // namespace
 
-DateTimeBasicsPage::DateTimeBasicsPage(IWindow* parent, unsigned long pageId, FieldNode* field)
+std::unique_ptr<FormatCanvas> buildDateFormatSection(DateTimeBasicsPage& page, FieldNode& field, ControlRelay& relay) {
+  return std::make_unique<DateFormatGroup>(&page, field, relay, FormatCanvas::plain, FormatCanvas::sideBySide);
+}
+
+std::unique_ptr<FormatCanvas> buildTimeFormatSection(DateTimeBasicsPage& page, FieldNode& field, ControlRelay& relay) {
+  return std::make_unique<TimeFormatGroup>(&page, field, relay, FormatCanvas::plain, FormatCanvas::sideBySide);
+}
+
+DateTimeBasicsPage::DateTimeBasicsPage(IWindow* parent, unsigned long pageId, FieldNode* field,
+                                       FormatSectionBuilder build)
     : PropertyPage(pageId, parent),
       field(field),
       formatLabel(kwWidget::nextWindowId(), this, this, IRectangle(), kwResourceText(kFormatText, "Format:")),
@@ -47,10 +56,11 @@ DateTimeBasicsPage::DateTimeBasicsPage(IWindow* parent, unsigned long pageId, Fi
   addToCell(&sampleLabel, 2, 4);
   addToCell(&sample, 4, 4, 2);
   unsigned long row = 6;
-  if (field && (pageId == kDatePage || pageId == kTimePage)) {
+  if (!build && pageId == kDatePage) build = buildDateFormatSection;
+  if (!build && pageId == kTimePage) build = buildTimeFormatSection;
+  if (field && build) {
     // The page names the field's kind: its switches read plainly.
-    if (pageId == kDatePage) formats = std::make_unique<DateFormatGroup>(this, *field, relay, FormatCanvas::plain);
-    else formats = std::make_unique<TimeFormatGroup>(this, *field, relay, FormatCanvas::plain);
+    formats = build(*this, *field, relay);
     addToCell(formats.get(), 2, row, 4);
     row += 2;
   }

@@ -20,12 +20,24 @@ class FieldNameGroup;
 class FormatCanvas;
 class kwKeyFieldComponent;
 
+class ControlRelay;
+class DateTimeBasicsPage;
+
+// Makes the format and separator section of a date or time page: the two
+// switches and lists on one row, in the page's plain captions.
+using FormatSectionBuilder = std::unique_ptr<FormatCanvas> (*)(DateTimeBasicsPage& page, FieldNode& field,
+                                                               ControlRelay& relay);
+std::unique_ptr<FormatCanvas> buildDateFormatSection(DateTimeBasicsPage& page, FieldNode& field, ControlRelay& relay);
+std::unique_ptr<FormatCanvas> buildTimeFormatSection(DateTimeBasicsPage& page, FieldNode& field, ControlRelay& relay);
+
 class DateTimeBasicsPage : public PropertyPage {
  public:
-  // Page 30 (date), 31 (time) or 32 (timestamp).
-  DateTimeBasicsPage(IWindow* parent, unsigned long pageId, FieldNode* field);
-  DateTimeBasicsPage(IWindow* parent, unsigned long pageId, FieldNode& field)
-      : DateTimeBasicsPage(parent, pageId, &field) {}
+  // Page 30 (date), 31 (time) or 32 (timestamp). The section builder makes
+  // the format section; without one the page's kind chooses it (a
+  // timestamp page has none).
+  DateTimeBasicsPage(IWindow* parent, unsigned long pageId, FieldNode* field, FormatSectionBuilder build = nullptr);
+  DateTimeBasicsPage(IWindow* parent, unsigned long pageId, FieldNode& field, FormatSectionBuilder build = nullptr)
+      : DateTimeBasicsPage(parent, pageId, &field, build) {}
   ~DateTimeBasicsPage() override;
   void placeGuis() override;
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
@@ -79,12 +91,14 @@ class DateTimeBasicsPage : public PropertyPage {
 // The first page of each kind of field, as the page sets make them.
 class DateFieldPage : public DateTimeBasicsPage {
  public:
-  DateFieldPage(IWindow* parent, FieldNode& field) : DateTimeBasicsPage(parent, pageid::dateField, field) {}
+  DateFieldPage(IWindow* parent, FieldNode& field)
+      : DateTimeBasicsPage(parent, pageid::dateField, field, buildDateFormatSection) {}
 };
 
 class TimeFieldPage : public DateTimeBasicsPage {
  public:
-  TimeFieldPage(IWindow* parent, FieldNode& field) : DateTimeBasicsPage(parent, pageid::timeField, field) {}
+  TimeFieldPage(IWindow* parent, FieldNode& field)
+      : DateTimeBasicsPage(parent, pageid::timeField, field, buildTimeFormatSection) {}
 };
 
 class TimestampFieldPage : public DateTimeBasicsPage {

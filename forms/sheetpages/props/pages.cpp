@@ -5024,7 +5024,7 @@ constexpr unsigned long kDateFormatSwitch = 10523, kDateSeparatorSwitch = 10533,
 }  // namespace
 
 FormatCanvas::FormatCanvas(IWindow* parent, Kind kind, AnyNodeWithKeywords& node, ControlRelay& relay,
-                           Captions captions)
+                           Captions captions, Layout layout)
     : IMultiCellCanvas(kwWidget::nextWindowId(), parent, parent),
       kind(kind),
       captions(captions),
@@ -5040,10 +5040,19 @@ FormatCanvas::FormatCanvas(IWindow* parent, Kind kind, AnyNodeWithKeywords& node
   for (const std::string& f : formats(kind)) formatChoice.addAsLast(IString(f));
   for (const std::string& s : separators(kind)) separatorChoice.addAsLast(IString(s));
   addToCell(&formatBox, 1, 1);
-  addToCell(&separatorBox, 1, 2);
-  addToCell(&formatChoice, 3, 1);
-  addToCell(&separatorChoice, 3, 2);
-  setColumnWidth(2, 10);
+  if (layout == sideBySide) {
+    // Format and separator on one row, room between and beyond them.
+    addToCell(&formatChoice, 2, 1);
+    addToCell(&separatorBox, 4, 1);
+    addToCell(&separatorChoice, 5, 1);
+    setColumnWidth(3, 14, true);
+    setColumnWidth(6, 0, true);
+  } else {
+    addToCell(&separatorBox, 1, 2);
+    addToCell(&formatChoice, 3, 1);
+    addToCell(&separatorChoice, 3, 2);
+    setColumnWidth(2, 10);
+  }
   for (IWindow* control : std::initializer_list<IWindow*>{&formatBox, &separatorBox, &formatChoice, &separatorChoice})
     relay.watch(control);
   refresh();

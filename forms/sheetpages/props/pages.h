@@ -1185,6 +1185,8 @@ class FormatCanvas : public IMultiCellCanvas {
   // "Separator", and switched on they give *ISO and *JOB; elsewhere they
   // name date or time and give *JOB (date) or *HMS (time) and a blank.
   enum Captions { named, plain };
+  // The separator below the format, or beside it on the same row.
+  enum Layout { stacked, sideBySide };
   // The format keyword's token in the open file's kind (228 for a kind
   // without one).
   static tokens formatToken(Kind kind, DDS_TYPES fileKind);
@@ -1192,7 +1194,8 @@ class FormatCanvas : public IMultiCellCanvas {
   static const std::vector<std::string>& separators(Kind kind);
   // The separator keyword's token in the open file.
   static tokens separatorToken(Kind kind);
-  FormatCanvas(IWindow* parent, Kind kind, AnyNodeWithKeywords& node, ControlRelay& relay, Captions captions);
+  FormatCanvas(IWindow* parent, Kind kind, AnyNodeWithKeywords& node, ControlRelay& relay, Captions captions,
+               Layout layout = stacked);
   // 1 when the format keyword holds a format that has a separator.
   int separatorAllowed();
   void refresh();
@@ -1222,15 +1225,17 @@ class FormatCanvas : public IMultiCellCanvas {
 // DATFMT and DATSEP.
 class DateFormatGroup : public FormatCanvas {
  public:
-  DateFormatGroup(IWindow* parent, AnyNodeWithKeywords& node, ControlRelay& relay, Captions captions = named)
-      : FormatCanvas(parent, date, node, relay, captions) {}
+  DateFormatGroup(IWindow* parent, AnyNodeWithKeywords& node, ControlRelay& relay, Captions captions = named,
+                  Layout layout = stacked)
+      : FormatCanvas(parent, date, node, relay, captions, layout) {}
 };
 
 // TIMFMT and TIMSEP.
 class TimeFormatGroup : public FormatCanvas {
  public:
-  TimeFormatGroup(IWindow* parent, AnyNodeWithKeywords& node, ControlRelay& relay, Captions captions = named)
-      : FormatCanvas(parent, time, node, relay, captions) {}
+  TimeFormatGroup(IWindow* parent, AnyNodeWithKeywords& node, ControlRelay& relay, Captions captions = named,
+                  Layout layout = stacked)
+      : FormatCanvas(parent, time, node, relay, captions, layout) {}
 };
 
 // Page 15 of a reference field: what it changes of the referenced

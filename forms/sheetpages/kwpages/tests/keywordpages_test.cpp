@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "forms/sheetpages/kit/selectors.h"
 #include "forms/sheetpages/kwpages/basicspages.h"
 #include "forms/sheetpages/kwpages/catalogue.h"
 #include "forms/sheetpages/kwpages/colorpage.h"
@@ -181,9 +182,12 @@ TEST_F(KeywordPagesTest, TheMessageLineItsDisplaySizeTheHelpKeyAndTheHelpTitleOf
   auto* keyPage = keywordPage<CommandKeyKeywordPage>(altHelp);
   ASSERT_NE(keyPage, nullptr);
   EXPECT_EQ(keyPage->spinControl()->value(), 1);
+  EXPECT_TRUE(keyPage->keySelector()->control()->isSelected());
   keyPage->spinControl()->spinTo(4);
-  keyPage->spinControl()->sendEvent(IMessageId::button1Up, 0, 0);
+  leave(*keyPage->spinControl());
+  pump();
   EXPECT_EQ(altHelp->firstParm->parmValue.token, TK_CA04);
+  EXPECT_EQ(altHelp->firstParm->parmType, PAR_TOKEN);
   keep("kw-althelp.png");
 
   // HLPPNLGRP: the module, and the panel group with its library as one

@@ -2338,6 +2338,9 @@ TEST_F(PropertiesWindowTest, DateAndTimeFormatsTakeASeparatorOnlyWhereTheyHaveOn
   EXPECT_NE(dates->formatEntry().text().str().find("DATSEP('/')"), std::string::npos)
       << dates->formatEntry().text().str();
   keep("props-dateformat.png");
+  // The field's own page sets the separator beside the format.
+  EXPECT_EQ(date.separatorSwitch().position().y(), date.formatSwitch().position().y());
+  EXPECT_GT(date.separatorSwitch().position().x(), date.formatList().position().x());
   date.formatList().select(5);  // *ISO: the separator goes
   pump();
   EXPECT_EQ(linesOf("OHDATE").find("DATSEP"), std::string::npos) << linesOf("OHDATE");
