@@ -403,9 +403,9 @@ int Generation::convert(bbattribute* bb, int* index) {
         case OTHERS_OP_RETURN: case OTHERS_OP_BREAKPOINT: none(kMotionAll); break;
         case OTHERS_OP_RET: one(TP_NOTYPE, MC_NOT_USE, 0, TP_OBJECT, MC_LOCAL, L(c->local), kMotionAll); break;
         case 3: {
-          const auto* target = reinterpret_cast<const methodblock*>(uintptr_t(c->operand | uint32_t(c->operand2) << 16));
+          // The class to initialise, in the two operand halves.
           none(0);
-          q.imm = uint32_t(uintptr_t(target->fb.clazz));
+          q.imm = uint32_t(c->operand | uint32_t(c->operand2) << 16);
           c->op = (c->op & ~0xF00FFu) | OPC_CLSINITIALIZE;
           break;
         }

@@ -490,16 +490,17 @@ bool needsClassInitialisation(const methodinformation* minfo, const methodblock*
   return (imb->fb.access & jvm::ACC_STATIC) && cb != minfo->mb_back_chain->fb.clazz && !(cb->flags & jvm::CCF_Initialized);
 }
 
-// The class-initialisation check of the callee's class: its method block
-// in the two operand halves (quadruple generation reads them) and in word 3
-// (the listings read it).
+// The class-initialisation check of the callee's class: the class in the
+// two operand halves (quadruple generation reads them, as for the check
+// left by a removed allocation) and the method block in word 3 (the
+// listings read it).
 codeattribute* classInitialisation(methodinformation* minfo, const methodblock* imb) {
   codeattribute* c = new_cattr(minfo);
   c->op = OPC_OTHERS | 3u << 16;
-  const auto word = uint32_t(uintptr_t(imb));
+  const auto word = uint32_t(uintptr_t(imb->fb.clazz));
   c->operand = uint16_t(word & 0xFFFF);
   c->operand2 = uint16_t(word >> 16);
-  c->word[3] = word;
+  c->word[3] = uint32_t(uintptr_t(imb));
   return c;
 }
 
