@@ -78,10 +78,10 @@ class kwNumberOrTokenGui : public kwValueOrTokenGui {
 };
 
 // DRAWER: a drawer number (1 to 255, kind 67) or *E1.
-class DRAWER_Gui : public kwNumberOrTokenGui {
+class kwDRAWER_ParameterGui : public kwNumberOrTokenGui {
  public:
   static constexpr par_type kDrawerKind = 67;
-  explicit DRAWER_Gui(pngComponent* owner) : kwNumberOrTokenGui(owner, TK_STAR_E1, kDrawerKind) {}
+  explicit kwDRAWER_ParameterGui(pngComponent* owner) : kwNumberOrTokenGui(owner, TK_STAR_E1, kDrawerKind) {}
 };
 
 // CLRL: a number of lines (1 to 27) or one of the tokens; *NO when the
