@@ -102,12 +102,12 @@ ND_Parm* kwBARCODE_Component::findParameter(int) {
   return p && p->parmType == PAR_SPECIAL_VALUE ? p : nullptr;
 }
 
-void kwDFNCHR_Component::resetTexts() {
+void DFNCHR_Component::resetTexts() {
   codeText = kFirstCode;
   patternText = kEmptyPattern;
 }
 
-ND_Parm* kwDFNCHR_Component::createParameter() {
+ND_Parm* DFNCHR_Component::createParameter() {
   if (!keyword) return nullptr;
   IString code(codeText), pattern(patternText);
   if (kwValueConverter* c = gui ? gui->converter() : nullptr) {
@@ -120,7 +120,7 @@ ND_Parm* kwDFNCHR_Component::createParameter() {
   return p;
 }
 
-ND_Parm* kwDFNCHR_Component::createDefinition(ND_Parm* after, const IString& code, const IString& pattern) {
+ND_Parm* DFNCHR_Component::createDefinition(ND_Parm* after, const IString& code, const IString& pattern) {
   codeText = code;
   patternText = pattern;
   ND_Parm* p = createParameter();

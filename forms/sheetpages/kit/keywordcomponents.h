@@ -71,11 +71,11 @@ class kwBARCODE_Component : public kwTokenListComponent {
 
 // DFNCHR's definitions, each a character code followed by its dot
 // pattern; the GUI's add button creates them, a store writes nothing.
-class kwDFNCHR_Component : public kwParameterComponent {
+class DFNCHR_Component : public kwParameterComponent {
  public:
   static constexpr const char* kFirstCode = "01";
   static constexpr const char* kEmptyPattern = "000000000000000000";
-  kwDFNCHR_Component(KeywordNode* keyword, par_type kind, pngGui* gui = nullptr)
+  DFNCHR_Component(KeywordNode* keyword, par_type kind, pngGui* gui = nullptr)
       : kwParameterComponent(keyword, kind), gui(gui) {}
   int store(pngGui*) override { return 0; }
   // The code and the pattern of the texts at the head of the keyword;

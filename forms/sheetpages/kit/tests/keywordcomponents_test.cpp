@@ -163,7 +163,7 @@ TEST_F(KeywordComponentTest, ANewCharacterDefinitionGoesBehindTheCursoredOne) {
   KeywordNode dfnchr(kw);
   ChangeLog heard;
   KeywordNode watched(kw, &heard);
-  kwDFNCHR_Component definitions(&dfnchr, kw->firstParm->parmType);
+  DFNCHR_Component definitions(&dfnchr, kw->firstParm->parmType);
   ND_Parm* second = kw->firstParm->next->next;
   definitions.createDefinition(second, "X'44'", "X'3C3C3C3C3C3C3C3C00'");
   std::vector<std::string> chain;
@@ -175,8 +175,8 @@ TEST_F(KeywordComponentTest, ANewCharacterDefinitionGoesBehindTheCursoredOne) {
   EXPECT_EQ(heard.ids(), std::vector<unsigned>{1072});
   // The texts are back at their defaults: a plain creation writes them.
   definitions.createParameter();
-  EXPECT_EQ(parameterText(kw->firstParm), kwDFNCHR_Component::kFirstCode);
-  EXPECT_EQ(parameterText(kw->firstParm->next), kwDFNCHR_Component::kEmptyPattern);
+  EXPECT_EQ(parameterText(kw->firstParm), DFNCHR_Component::kFirstCode);
+  EXPECT_EQ(parameterText(kw->firstParm->next), DFNCHR_Component::kEmptyPattern);
 }
 
 }  // namespace
