@@ -35,9 +35,9 @@ class kwERASE_ParameterGui : public kwParameterGui {
 };
 
 // Writes the chosen record names as the keyword's parameters, in order.
-class kwERASE_Component : public kwParameterComponent {
+class ERASE_Component : public kwParameterComponent {
  public:
-  kwERASE_Component(KeywordNode* keyword, par_type kind) : kwParameterComponent(keyword, kind) {}
+  ERASE_Component(KeywordNode* keyword, par_type kind) : kwParameterComponent(keyword, kind) {}
   void setGui(kwERASE_ParameterGui* g) {
     gui = g;
     add(g);
