@@ -22,9 +22,9 @@ class kwTokenOrValueComponent : public kwValueComponent {
 };
 
 // HLPSHELF: *token or a shelf name (kind 14).
-class kwHLPSHELF_Component : public kwTokenOrValueComponent {
+class HLPSHELF_Component : public kwTokenOrValueComponent {
  public:
-  explicit kwHLPSHELF_Component(KeywordNode* keyword)
+  explicit HLPSHELF_Component(KeywordNode* keyword)
       : kwTokenOrValueComponent(keyword, static_cast<par_type>(14), false) {}
 };
 

@@ -4,7 +4,7 @@
 
 HLPSHELF_KeywordPage::HLPSHELF_KeywordPage(IWindow* parent, KeywordNode* keyword)
     : ValueOrTokenChoicePage(parent, keyword, helpPanel) {
-  auto* component = new kwHLPSHELF_Component(keyword);
+  auto* component = new HLPSHELF_Component(keyword);
   auto* shelf = new kwHLPSHELF_ParameterGui(component, tokenNamed("*LIST"));
   name = new kwTextControl(this, 6, 5);
   shelf->setValueChoice(valueButton({10565, "Named"}), name);
