@@ -93,11 +93,11 @@ class kwCLRL_ParameterGui : public kwNumberOrTokenGui {
 
 // HLPSHELF: a bookshelf name (8 characters at most, kind 14), checked as a
 // name and written in upper case, or *LIST.
-class kwHLPSHELF_ParameterGui : public kwValueOrTokenGui {
+class HLPSHELF_Gui : public kwValueOrTokenGui {
  public:
   static constexpr par_type kShelfKind = 14;
   static constexpr int kNameLimit = 8;
-  kwHLPSHELF_ParameterGui(pngComponent* owner, tokens listToken);
+  HLPSHELF_Gui(pngComponent* owner, tokens listToken);
   void setValueChoice(kwRadioButton* button, kwTextControl* entry);
 
  protected:
