@@ -29,9 +29,9 @@ class HLPSHELF_Component : public kwTokenOrValueComponent {
 };
 
 // DRAWER: *E1 or a drawer number (kind 67).
-class kwDRAWER_Component : public kwTokenOrValueComponent {
+class DRAWER_Component : public kwTokenOrValueComponent {
  public:
-  explicit kwDRAWER_Component(KeywordNode* keyword)
+  explicit DRAWER_Component(KeywordNode* keyword)
       : kwTokenOrValueComponent(keyword, static_cast<par_type>(67), true) {}
 };
 

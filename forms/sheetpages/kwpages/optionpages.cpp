@@ -118,7 +118,7 @@ NumberOrTokenChoicePage::NumberOrTokenChoicePage(IWindow* parent, KeywordNode* k
 
 DRAWER_KeywordPage::DRAWER_KeywordPage(IWindow* parent, KeywordNode* keyword)
     : NumberOrTokenChoicePage(parent, keyword, 28205, 1, 255) {
-  auto* component = new kwDRAWER_Component(keyword);
+  auto* component = new DRAWER_Component(keyword);
   auto* drawer = new kwDRAWER_ParameterGui(component);
   drawer->setValueChoice(valueButton({10549, "Drawer"}), spin);
   finish(component, drawer, {{10550, "*E1"}});

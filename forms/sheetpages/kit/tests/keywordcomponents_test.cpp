@@ -46,7 +46,7 @@ TEST_F(KeywordComponentTest, ADrawerIsATokenOrANumberInTheFirstPlace) {
   loadCorpus("prtf/PACKSLP.dds", kPrinter);
   {
     KeywordNode drawer(keyword(record("PSHDR"), TK_PRTF_DRAWER));
-    kwDRAWER_Component component(&drawer);
+    DRAWER_Component component(&drawer);
     auto* gui = new ChoiceGui(&component, new kwSpinControl(&canvas, 1, 255, 1, 1));
     component.setGui(gui);
     component.place();
