@@ -78,10 +78,10 @@ class kwNumberOrTokenGui : public kwValueOrTokenGui {
 };
 
 // DRAWER: a drawer number (1 to 255, kind 67) or *E1.
-class kwDRAWER_ParameterGui : public kwNumberOrTokenGui {
+class DRAWER_Gui : public kwNumberOrTokenGui {
  public:
   static constexpr par_type kDrawerKind = 67;
-  explicit kwDRAWER_ParameterGui(pngComponent* owner) : kwNumberOrTokenGui(owner, TK_STAR_E1, kDrawerKind) {}
+  explicit DRAWER_Gui(pngComponent* owner) : kwNumberOrTokenGui(owner, TK_STAR_E1, kDrawerKind) {}
 };
 
 // CLRL: a number of lines (1 to 27) or one of the tokens; *NO when the

@@ -119,7 +119,7 @@ NumberOrTokenChoicePage::NumberOrTokenChoicePage(IWindow* parent, KeywordNode* k
 DRAWER_KeywordPage::DRAWER_KeywordPage(IWindow* parent, KeywordNode* keyword)
     : NumberOrTokenChoicePage(parent, keyword, 28205, 1, 255) {
   auto* component = new DRAWER_Component(keyword);
-  auto* drawer = new kwDRAWER_ParameterGui(component);
+  auto* drawer = new DRAWER_Gui(component);
   drawer->setValueChoice(valueButton({10549, "Drawer"}), spin);
   finish(component, drawer, {{10550, "*E1"}});
 }
