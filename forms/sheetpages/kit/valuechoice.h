@@ -86,9 +86,9 @@ class DRAWER_Gui : public kwNumberOrTokenGui {
 
 // CLRL: a number of lines (1 to 27) or one of the tokens; *NO when the
 // keyword has none.
-class kwCLRL_ParameterGui : public kwNumberOrTokenGui {
+class CLRL_Gui : public kwNumberOrTokenGui {
  public:
-  kwCLRL_ParameterGui(pngComponent* owner, tokens noToken) : kwNumberOrTokenGui(owner, noToken, static_cast<par_type>(PAR_NUMBER)) {}
+  CLRL_Gui(pngComponent* owner, tokens noToken) : kwNumberOrTokenGui(owner, noToken, static_cast<par_type>(PAR_NUMBER)) {}
 };
 
 // HLPSHELF: a bookshelf name (8 characters at most, kind 14), checked as a

@@ -127,7 +127,7 @@ DRAWER_KeywordPage::DRAWER_KeywordPage(IWindow* parent, KeywordNode* keyword)
 CLRL_KeywordPage::CLRL_KeywordPage(IWindow* parent, KeywordNode* keyword)
     : NumberOrTokenChoicePage(parent, keyword, 28171, 1, 27) {
   auto* component = new CLRL_Component(keyword);
-  auto* lines = new kwCLRL_ParameterGui(component, tokenNamed("*NO"));
+  auto* lines = new CLRL_Gui(component, tokenNamed("*NO"));
   lines->setValueChoice(valueButton({10426, "Lines"}), spin);
   finish(component, lines, {{10425, "*END"}, {10424, "*NO"}, {10423, "*ALL"}});
 }
