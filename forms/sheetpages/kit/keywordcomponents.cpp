@@ -97,7 +97,7 @@ ND_Parm* kwCodeComponent::findOrCreateParameter() {
 
 // ---- BARCODE and DFNCHR --------------------------------------------------------------
 
-ND_Parm* kwBARCODE_Component::findParameter(int) {
+ND_Parm* BARCODE_TokenListComponent::findParameter(int) {
   ND_Parm* p = keyword ? keyword->findParameter(static_cast<unsigned short>(1)) : nullptr;
   return p && p->parmType == PAR_SPECIAL_VALUE ? p : nullptr;
 }

@@ -63,7 +63,7 @@ class kwPSHBTNCHC_CommandKeyComponent : public kwCodeComponent {
 };
 
 // BARCODE's bar code type: a token in the first place, else no value.
-class kwBARCODE_Component : public kwTokenListComponent {
+class BARCODE_TokenListComponent : public kwTokenListComponent {
  public:
   using kwTokenListComponent::kwTokenListComponent;
   ND_Parm* findParameter(int exact) override;

@@ -133,7 +133,7 @@ TEST_F(KeywordComponentTest, ABarCodeTypeIsATokenInTheFirstPlace) {
   {
     KeywordNode barcode(keyword(QryFldPtr(label, "ORDREF"), TK_PRTF_BARCODE));
     const tokens code3of9 = static_cast<tokens>(barcode.findParameter(static_cast<unsigned short>(1))->parmValue.token);
-    kwBARCODE_Component type(&barcode, {postnet, code128, code3of9});
+    BARCODE_TokenListComponent type(&barcode, {postnet, code128, code3of9});
     auto* list = new kwComboBox(&canvas, 1, 1);
     list->addItem("POSTNET", postnet);
     list->addItem("CODE128", code128);
