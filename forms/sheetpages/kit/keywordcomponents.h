@@ -56,9 +56,9 @@ class kwMOUBTN_CommandKeyComponent : public kwCodeComponent {
   kwMOUBTN_CommandKeyComponent(KeywordNode* keyword, kwPosition at) : kwCodeComponent(keyword, at, Code::commandKey) {}
 };
 // Shows the key of a choice; creates nothing until asked to.
-class kwPSHBTNCHC_CommandKeyComponent : public kwCodeComponent {
+class PSHBTNCHC_Component : public kwCodeComponent {
  public:
-  kwPSHBTNCHC_CommandKeyComponent(KeywordNode* keyword, kwPosition at)
+  PSHBTNCHC_Component(KeywordNode* keyword, kwPosition at)
       : kwCodeComponent(keyword, at, Code::choiceCommandKey) {}
 };
 

@@ -350,7 +350,7 @@ PSHBTNCHC_KeywordPage::PSHBTNCHC_KeywordPage(IWindow* parent, KeywordNode* keywo
   // The command key the button stands for (no mouse event ids).
   keySelector = new kwComponentSelector(this, kCommandKeyText, 2, 5, 1, 1, 0);
   keys = new kwEventKeyList(keyword ? static_cast<unsigned>(keyword->keywordId()) : 0u, this, 6, 5);
-  auto* key = new kwPSHBTNCHC_CommandKeyComponent(keyword, kwPosition{3});
+  auto* key = new PSHBTNCHC_Component(keyword, kwPosition{3});
   auto* gui = new kwSelectionParameterGui(key, 1);
   gui->add(keys);
   key->setGui(gui);

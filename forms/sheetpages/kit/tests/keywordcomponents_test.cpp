@@ -103,7 +103,7 @@ TEST_F(KeywordComponentTest, APushButtonChoicesKeyIsReplacedInItsPlace) {
   const int ca03 = KeywordNode(exitChoice).findParameter(static_cast<unsigned short>(3))->parmValue.code;
   {
     KeywordNode choice(exitChoice);
-    kwPSHBTNCHC_CommandKeyComponent key(&choice, kwPosition{3});
+    PSHBTNCHC_Component key(&choice, kwPosition{3});
     auto* keys = new kwComboBox(&canvas, 1, 1);
     keys->addItem("CA03", ca03);
     keys->addItem("CA12", ca12);
@@ -117,7 +117,7 @@ TEST_F(KeywordComponentTest, APushButtonChoicesKeyIsReplacedInItsPlace) {
     // A choice without a key shows none and creates none.
     KeywordNode bare(first);
     bare.deleteParameter(static_cast<unsigned short>(3), 0);
-    kwPSHBTNCHC_CommandKeyComponent none(&bare, kwPosition{3});
+    PSHBTNCHC_Component none(&bare, kwPosition{3});
     auto* noKeys = new kwComboBox(&canvas, 1, 2);
     none.setGui(new kwChoiceParameterGui(&none, noKeys, nullptr, nullptr, nullptr));
     none.load(nullptr);
