@@ -25,7 +25,7 @@ void kwSelectorGroupComponent::load(pngGui* gui) {
 
 // ---- mouse events --------------------------------------------------------------
 
-ND_Parm* kwMOUBTN_EventComponent::findParameter(int) {
+ND_Parm* MOUBTN_MouseComponent::findParameter(int) {
   if (!keyword) return nullptr;
   int seen = 0;
   for (ND_Parm* p = keyword->findParameterOfKind(static_cast<par_type>(PAR_MOUSE_EVENT)); p; p = p->next)

@@ -63,9 +63,9 @@ class IntegerSpinGui : public kwIntegerParameterGui {
 
 // The first or second mouse event of MOUBTN (kind 91), the n-th of its
 // kind; a second one is created right behind the first.
-class kwMOUBTN_EventComponent : public kwCodeComponent {
+class MOUBTN_MouseComponent : public kwCodeComponent {
  public:
-  kwMOUBTN_EventComponent(KeywordNode* keyword, int position)
+  MOUBTN_MouseComponent(KeywordNode* keyword, int position)
       : kwCodeComponent(keyword, kwPosition{static_cast<unsigned char>(position)}, Code::mouseEvent) {}
   ND_Parm* findParameter(int exact) override;
 };

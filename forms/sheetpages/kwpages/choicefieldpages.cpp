@@ -259,10 +259,10 @@ MOUBTN_KeywordPage::MOUBTN_KeywordPage(IWindow* parent, KeywordNode* keyword) : 
   };
   events[0] = new kwMouseEventList(this, 4, 2);
   addLabel(kEventText, 2, 2);
-  addWidget(choose(new kwMOUBTN_EventComponent(keyword, 1), events[0]));
+  addWidget(choose(new MOUBTN_MouseComponent(keyword, 1), events[0]));
   secondSelector = new kwComponentSelector(this, kSecondEventText, 2, 3, 1, 1, 0);
   events[1] = new kwMouseEventList(this, 4, 3);
-  addParameterGui(secondSelector, choose(new kwMOUBTN_EventComponent(keyword, 2), events[1]));
+  addParameterGui(secondSelector, choose(new MOUBTN_MouseComponent(keyword, 2), events[1]));
   keys = new kwEventKeyList(keyword ? static_cast<unsigned>(keyword->keywordId()) : 0u, this, 4, 4);
   addLabel(kEventIdText, 2, 4);
   addWidget(choose(new kwMOUBTN_CommandKeyComponent(keyword, kwPosition{0}), keys));
