@@ -51,9 +51,9 @@ class kwCodeComponent : public kwValueComponent {
 };
 
 // MOUBTN's event id: the command key the mouse event stands for.
-class kwMOUBTN_CommandKeyComponent : public kwCodeComponent {
+class MOUBTN_EventComponent : public kwCodeComponent {
  public:
-  kwMOUBTN_CommandKeyComponent(KeywordNode* keyword, kwPosition at) : kwCodeComponent(keyword, at, Code::commandKey) {}
+  MOUBTN_EventComponent(KeywordNode* keyword, kwPosition at) : kwCodeComponent(keyword, at, Code::commandKey) {}
 };
 // Shows the key of a choice; creates nothing until asked to.
 class PSHBTNCHC_Component : public kwCodeComponent {

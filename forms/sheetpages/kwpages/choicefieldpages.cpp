@@ -265,7 +265,7 @@ MOUBTN_KeywordPage::MOUBTN_KeywordPage(IWindow* parent, KeywordNode* keyword) : 
   addParameterGui(secondSelector, choose(new MOUBTN_MouseComponent(keyword, 2), events[1]));
   keys = new kwEventKeyList(keyword ? static_cast<unsigned>(keyword->keywordId()) : 0u, this, 4, 4);
   addLabel(kEventIdText, 2, 4);
-  addWidget(choose(new kwMOUBTN_CommandKeyComponent(keyword, kwPosition{0}), keys));
+  addWidget(choose(new MOUBTN_EventComponent(keyword, kwPosition{0}), keys));
   addOption("*QUEUE", "*NOQUEUE", kQueueText, 6);
   setColumnWidth(4, 0, true);
   setSizes({{1, 7}, {3, 7}, {5, 7}}, {{1, 7}, {5, 7}, {8, 7}});
