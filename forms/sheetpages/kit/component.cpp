@@ -276,6 +276,14 @@ ND_Parm* kwTokenListComponent::createParameter() {
   return p;
 }
 
+kwKeywordTokenComponent::kwKeywordTokenComponent(KeywordNode* keyword, tokens token)
+    : kwValueComponent(keyword, static_cast<par_type>(PAR_SPECIAL_VALUE)) {
+  subKind = token;
+  setGui(new kwTokenValueGui(this, static_cast<uint16_t>(token)));
+}
+
 ND_Parm* kwKeywordTokenComponent::createParameter() {
-  return keyword ? keyword->createParameter(static_cast<tokens>(subKind), 0, 0) : nullptr;
+  if (!keyword || !gui) return nullptr;
+  ND_Parm* v = gui->sourceValue();
+  return v ? keyword->createParameter(static_cast<tokens>(v->parmValue.token), 0, 0) : nullptr;
 }

@@ -161,10 +161,9 @@ class kwTokenListComponent : public kwValueComponent {
 // off deletes it; a store never writes.
 class kwKeywordTokenComponent : public kwValueComponent {
  public:
-  kwKeywordTokenComponent(KeywordNode* keyword, tokens token)
-      : kwValueComponent(keyword, static_cast<par_type>(PAR_SPECIAL_VALUE)) {
-    subKind = token;
-  }
+  // The token's GUI (a kwTokenValueGui) is made here and kept as the
+  // component's GUI; the token created is the one it stands for.
+  kwKeywordTokenComponent(KeywordNode* keyword, tokens token);
   int store(pngGui*) override { return 0; }
   ND_Parm* createParameter() override;
 };

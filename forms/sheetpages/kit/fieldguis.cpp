@@ -345,3 +345,29 @@ void kwDFT_Component::setActive(int on, int keepParameter) {
   if (on) followKeyword();
   kwTokenOrTextComponent::setActive(on, keepParameter);
 }
+
+// ---- VARLEN's allocated length ---------------------------------------------
+
+kwVARLEN_LengthGui::kwVARLEN_LengthGui(pngComponent* owner, kwSpinControl* spin, kwHandler* handler)
+    : kwIntegerParameterGui(owner, spin, handler, new kwIntegerRangeValidation(1, 32740), nullptr),
+      range(static_cast<kwIntegerRangeValidation*>(kwIntegerParameterGui::validation())) {}
+
+kwSpinControl* kwVARLEN_LengthGui::spinControl() const { return static_cast<kwSpinControl*>(widget_); }
+
+void kwVARLEN_LengthGui::showValue(ND_Parm* value) {
+  if (!value) return;
+  KeywordNode* keyword = owner() ? owner()->keywordNode() : nullptr;
+  if (keyword) {
+    anynode* parent = keyword->parentNode();
+    long n = 0;
+    if (parent && parent->nodeType == NT_FIELD) {
+      FieldNode field(reinterpret_cast<ND_Field*>(parent));
+      n = static_cast<long>(field.length());
+    }
+    if (n < 1) n = 0;
+    const long low = n > 0 ? 1 : 0;
+    spinControl()->spin()->setRange(low, n);
+    range->setLimit(low, n);
+  }
+  spinControl()->showParameter(value, converter());
+}

@@ -1,6 +1,7 @@
 // The kit parts of the field pages: the component that makes a database
-// field a key field, and the default value (DFT) of a field as a token, a
-// text, hexadecimal digits, a number or a date, time or timestamp.
+// field a key field, the default value (DFT) of a field as a token, a
+// text, hexadecimal digits, a number or a date, time or timestamp, and
+// VARLEN's allocated length.
 #pragma once
 
 #include <array>
@@ -23,6 +24,8 @@ class kwHexLiteralConverter;
 class kwShiftCharConverter;
 class kwGraphicLiteralConverter;
 class kwQuoteConverter;
+class kwIntegerRangeValidation;
+class kwSpinControl;
 
 // Switched on, the field gets a key (a key dropped before is taken back,
 // with its place and keywords); switched off, its key is dropped and kept.
@@ -108,4 +111,17 @@ class kwDFT_Component : public kwTokenOrTextComponent {
 
  private:
   void followKeyword();
+};
+
+// VARLEN's allocated length in a spin control: 1 up to the length of the
+// keyword's field (only 0 for a field of no length), kept by the spin
+// control and its range check each time a value is shown.
+class kwVARLEN_LengthGui : public kwIntegerParameterGui {
+ public:
+  kwVARLEN_LengthGui(pngComponent* owner, kwSpinControl* spin, kwHandler* handler);
+  void showValue(ND_Parm* value) override;
+  kwSpinControl* spinControl() const;
+
+ private:
+  kwIntegerRangeValidation* range;
 };

@@ -182,7 +182,7 @@ void kwTwoWidgetGui::place() {
   if (editHandler) editHandler->start(nullptr);
 }
 
-kwTokenValueGui::kwTokenValueGui(pngComponent* owner, unsigned char token)
+kwTokenValueGui::kwTokenValueGui(pngComponent* owner, uint16_t token)
     : kwParameterGui(owner, nullptr, nullptr, nullptr), token_(token) {
   parameterKind_ = PAR_SPECIAL_VALUE;
 }

@@ -128,13 +128,14 @@ class kwTwoWidgetGui : public kwSimpleParameterGui {
 // kept at construction, and it has no widget of its own.
 class kwTokenValueGui : public kwParameterGui {
  public:
-  kwTokenValueGui(pngComponent* owner, unsigned char token);
+  kwTokenValueGui(pngComponent* owner, uint16_t token);
   int validateWidget(kwWidget*) override { return 0; }
   ND_Parm* value() override;
-  unsigned char token() const { return token_; }
+  ND_Parm* sourceValue() override { return value(); }
+  uint16_t token() const { return token_; }
 
  private:
-  unsigned char token_;
+  uint16_t token_;
 };
 
 // A text value; the heavy check of its validation object runs on a worker

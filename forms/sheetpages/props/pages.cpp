@@ -595,11 +595,15 @@ FieldLengthGroup::FieldLengthGroup(IWindow* parent, NamedField& field)
     varlenCheck = std::make_unique<ICheckBox>(kwWidget::nextWindowId(), this, this, IRectangle(), IString("VARLEN"));
     addToCell(varlenCheck.get(), 2, 4, 3, 1);
     addLabel(*this, labels, pageText(kAllocatedLabel), 2, 5);
-    varlenSpin = std::make_unique<ISpinButton>(kwWidget::nextWindowId(), this, this);
-    varlenSpin->setRange(1, 32740);
-    sizeSpin(*varlenSpin, 5);
-    addToCell(varlenSpin.get(), 4, 5);
-    relay.watch(varlenSpin.get());
+    auto* spin = new kwSpinControl(this, 1, 32740, 4, 5);
+    sizeSpin(*spin->spin(), 5);
+    // A length beyond the field's may be typed, so that it is named.
+    spin->spin()->setTypedRange(0, 32740);
+    addToCell(spin->spin(), 4, 5);
+    varlenLength = std::make_unique<kwNumberComponent>(nullptr, kAllocatedKind);
+    varlenGui = new kwVARLEN_LengthGui(varlenLength.get(), spin, nullptr);
+    varlenLength->setGui(varlenGui);
+    relay.watch(spin->spin());
   }
   setColumnWidth(3, 8);
   relay.serveOwner(this);
@@ -691,12 +695,25 @@ void FieldLengthGroup::enableVarlen() {
   ND_Keyword* varlen = field.findKeyword(TK_PF_VARLEN);
   varlenCheck->enable(applies);
   varlenCheck->select(varlen != nullptr);
+  if (!varlen) {
+    varlenLength->setKeyword(nullptr);
+    varlenKeyword.reset();
+  } else if (!varlenKeyword || static_cast<ND_Keyword*>(*varlenKeyword) != varlen) {
+    varlenKeyword = std::make_unique<KeywordNode>(varlen);
+    varlenLength->setKeyword(varlenKeyword.get());
+  }
   ND_Parm* allocated = varlen ? KeywordNode(varlen).findParameterOfKind(kAllocatedKind) : nullptr;
   if (!allocated && varlen) allocated = varlen->firstParm;
-  varlenSpin->spinTo(allocated ? allocated->parmValue.num16 : static_cast<long>(field.length()));
-  varlenSpin->enable(applies && varlen != nullptr);
+  // Without an allocated length the field's own length is offered.
+  ND_Parm shown{};
+  shown.parmType = kAllocatedKind;
+  shown.parmValue.num16 = static_cast<short>(allocated ? allocated->parmValue.num16 : field.length());
+  varlenGui->showValue(&shown);
+  varlenGui->spinControl()->spin()->enable(applies && varlen != nullptr);
   updating = was;
 }
+
+ISpinButton* FieldLengthGroup::allocated() { return varlenGui ? varlenGui->spinControl()->spin() : nullptr; }
 
 void FieldLengthGroup::writeVarlen(int presence) {
   UndoStep step;
@@ -706,11 +723,12 @@ void FieldLengthGroup::writeVarlen(int presence) {
     field.undeleteKeywords(TK_PF_VARLEN);
     if (!field.findKeyword(TK_PF_VARLEN)) field.createKeyword(TK_PF_VARLEN, 0, nullptr, 1);
   } else if (ND_Keyword* varlen = field.findKeyword(TK_PF_VARLEN)) {
-    const auto value = static_cast<short>(varlenSpin->value());
-    if (value > static_cast<long>(field.length())) {
-      showPageMessage(pagemsg::notInRange, number(value), number(1), number(static_cast<long>(field.length())));
+    // The GUI's range check names the value and the field's limits.
+    if (const int code = varlenGui->validateWidget(nullptr)) {
+      varlenGui->showValidation(static_cast<unsigned long>(code));
       return;
     }
+    const auto value = static_cast<short>(varlenGui->spinControl()->spin()->value());
     KeywordNode keyword(varlen);
     ND_Parm* allocated = varlen->firstParm;
     if (allocated && allocated->parmValue.num16 == value) return;
@@ -736,7 +754,7 @@ void FieldLengthGroup::apply(IWindow* control) {
   } else if (control == &decimalsSpin) {
     if (decimalsSpin.isEnabled() && static_cast<unsigned>(decimalsSpin.value()) != field.decimals())
       field.setDecimals(static_cast<unsigned>(decimalsSpin.value()), 1);
-  } else if (varlenSpin && control == varlenSpin.get()) {
+  } else if (varlenGui && control == varlenGui->spinControl()->spin()) {
     writeVarlen(0);
   } else if (widthSpin && control == widthSpin.get()) {
     if (continuedCheck->isSelected() && static_cast<unsigned>(widthSpin->value()) != field.CNTFLD())

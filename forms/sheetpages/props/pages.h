@@ -30,6 +30,9 @@
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/itoolbar.h"
 
+class kwNumberComponent;
+class kwVARLEN_LengthGui;
+
 // Message ids of the pages.
 namespace pagemsg {
 enum : unsigned long { emptyName = 24017, notInRange = 24025, atOrigin = 24027,
@@ -143,7 +146,8 @@ class FieldLengthGroup : public IMultiCellCanvas {
   ICheckBox* continued() { return continuedCheck.get(); }
   ISpinButton* width() { return widthSpin.get(); }
   ICheckBox* varlen() { return varlenCheck.get(); }
-  ISpinButton* allocated() { return varlenSpin.get(); }
+  ISpinButton* allocated();
+  kwVARLEN_LengthGui* allocatedGui() { return varlenGui; }
 
  private:
   void apply(IWindow* control);
@@ -164,7 +168,11 @@ class FieldLengthGroup : public IMultiCellCanvas {
   std::unique_ptr<ICheckBox> continuedCheck;
   std::unique_ptr<ISpinButton> widthSpin;
   std::unique_ptr<ICheckBox> varlenCheck;
-  std::unique_ptr<ISpinButton> varlenSpin;
+  // The allocated length's GUI, kept by its component, which is bound to
+  // the field's VARLEN while there is one.
+  std::unique_ptr<KeywordNode> varlenKeyword;
+  std::unique_ptr<kwNumberComponent> varlenLength;
+  kwVARLEN_LengthGui* varlenGui = nullptr;
   ControlRelay relay;
   int updating = 0;
 };

@@ -327,9 +327,13 @@ TEST_F(Binding, APairOfGuisWritesTheTwoNamesOfOneKeyword) {
   EXPECT_FALSE(columnGui->secondWidget()->control()->isEnabled());
   EXPECT_TRUE(rowText->control()->isEnabled());
 
-  kwTokenValueGui token(&pair, static_cast<unsigned char>(TK_WINDOW));
-  EXPECT_EQ(token.value()->parmType, PAR_SPECIAL_VALUE);
-  EXPECT_EQ(token.value()->parmValue.token, TK_WINDOW);
+  // A token GUI stands for its token whole, one above 255 (*NONE) included.
+  for (uint16_t t : {static_cast<uint16_t>(TK_WINDOW), uint16_t{312}}) {
+    kwTokenValueGui token(&pair, t);
+    EXPECT_EQ(token.value()->parmType, PAR_SPECIAL_VALUE);
+    EXPECT_EQ(token.value()->parmValue.token, t);
+    EXPECT_EQ(token.sourceValue()->parmValue.token, t);
+  }
   loadText(written, kDisplay);  // verifies
 }
 

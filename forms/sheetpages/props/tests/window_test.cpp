@@ -1638,10 +1638,17 @@ TEST_F(PropertiesWindowTest, PhysicalFieldsEditVarlenAndTheReferenceShift) {
   leave(*lengths.allocated());
   EXPECT_NE(linesWith(source(), "OHNOTE").find("VARLEN(200)"), std::string::npos) << source();
   // More than the field holds is refused.
+  // The allocated length runs from 1 to the field's length; more than the
+  // field holds is refused and named with the limits.
+  EXPECT_EQ(lengths.allocated()->lower(), 1);
+  EXPECT_EQ(lengths.allocated()->upper(), 500);
   lengths.allocated()->spinTo(600);
   leave(*lengths.allocated());
-  EXPECT_GT(window().infoText().length(), 0u);
+  const std::string refused = window().infoText().str();
+  EXPECT_NE(refused.find("600"), std::string::npos) << refused;
+  EXPECT_NE(refused.find("500"), std::string::npos) << refused;
   EXPECT_NE(linesWith(source(), "OHNOTE").find("VARLEN(200)"), std::string::npos);
+  picture(window(), "props-pf-field-varlen.png");
 
   // The reference shift's choices by type.
   FieldTypeButtons& types = general->typeButtons();
