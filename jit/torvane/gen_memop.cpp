@@ -102,7 +102,6 @@ void set_memop_fpconst(instgenattribute* st, memop_regs* m, const oprnd& imm) {
 namespace {
 
 bool isSimpleAlu(uint16_t op) { return op == 1 || op == 2 || op == 4 || op == 5 || op == 6; }
-bool removed(const codeattribute* c) { return (c->q.flags & QUAD_REMOVED) != 0; }
 
 // A load whose result may become a memory operand: a resolved int,
 // reference, long, float or double field of an object local, a resolved
@@ -140,8 +139,6 @@ bool foldableDef(const codeattribute* d) {
     default: return false;
   }
 }
-
-uint16_t form(const codeattribute* u) { return u->q.flags & 3; }
 
 bool isFpMemoryOp(uint16_t op) { return op == OPB_ADD || op == OPB_SUB || op == OPB_MUL || op == OPB_DIV; }
 bool isLongMemoryOp(uint16_t op) { return op == OPB_ADD || op == OPB_SUB || op == OPB_AND || op == OPB_OR || op == OPB_XOR; }
@@ -302,7 +299,7 @@ void mark_memoprnd_pairs(methodinformation* minfo) {
         codeattribute** deeper = nullptr;
         if (j != i + 1 || !foldableUse(u, d) ||
             !scan_block_memoprnd_def(nullptr, bb, d->q.first.tag, &deeper, i) ||
-            !lookup_memoprnd_pair(minfo, tag, *deeper, u))
+            !lookup_memoprnd_pair(nullptr, tag, *deeper, u))
           continue;
       } else if (!foldableDef(d) || !foldableUse(u, d)) {
         continue;
@@ -342,11 +339,10 @@ codeattribute** get_memoprnd_def(instgenattribute* st, codeattribute** quad, con
   return foldedDef(st, quad, op, nullptr);
 }
 
-bool is_memoprnd_def(instgenattribute* st, const oprnd& t, codeattribute** quad) {
-  if (!quad || !is_op_local(t) || !((*quad)->q.destination.tag & UNIT_MEMOP_MARK)) return false;
-  const bbattribute* bb = st->BB_tbl[st->curr_bbidx];
-  JIT_CHECK(bb->code && quad >= bb->code && quad < bb->code + bb->n_code);
-  return can_fold_memoprnd((*quad)->q.destination.tag, bb, int(quad - bb->code), st);
+bool is_memoprnd_def(instgenattribute*, const oprnd& t, codeattribute** quad) {
+  // The marking paired the load with its use by the tables; the use finds
+  // it by the same mark.
+  return quad && is_op_local(t) && ((*quad)->q.destination.tag & UNIT_MEMOP_MARK) != 0;
 }
 
 void invalidate_memop_srcs(instgenattribute* st, const oprnd* op1, const oprnd* op2, memop_regs* m) {

@@ -85,6 +85,9 @@ struct memoprnd_row {
   const uint8_t* uses;  // for MEMOP_USES_LISTED, ending with 0
   memop_getter getter;  // none for the constants, which reach their use as immediates
 };
+// A quadruple's source form (OPERANDS_*) and whether a pass removed it.
+inline uint16_t form(const codeattribute* c) { return c->q.flags & 3; }
+inline bool removed(const codeattribute* c) { return (c->q.flags & QUAD_REMOVED) != 0; }
 // The row of the table of the tag's type for def folded into use, or none
 // (traced to the code trace of minfo, when given, with the reason).
 const memoprnd_row* lookup_memoprnd_pair(methodinformation* minfo, uint16_t tag, const codeattribute* def,
