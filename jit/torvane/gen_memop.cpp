@@ -159,8 +159,8 @@ unit* foldedSource(codeattribute* u, const codeattribute* d) {
     if (((opc == OPC_FOP2 || opc == OPC_DOP2) && isFpMemoryOp(u->operand)) || opc == OPC_LCMP2_JMP ||
         opc == OPC_FCMP2_JMP || opc == OPC_DCMP2_JMP)
       return d && sameLocal(u->q.first, d->q.destination) ? &u->q.first : &u->q.second;
-    // The length an index is checked against.
-    if (opc == OPC_SIZECHECK) return &u->q.second;
+    // The length an index or an index window is checked against.
+    if (opc == OPC_SIZECHECK || opc == OPC_SIZECHECK_RANGE) return &u->q.second;
     // The element class or the value of an array store check.
     if (opc == OPC_CLASSTYPECHECK) return d && sameLocal(u->q.first, d->q.destination) ? &u->q.first : &u->q.second;
     return nullptr;
@@ -222,9 +222,11 @@ bool foldableUse(codeattribute* u, const codeattribute* d) {
   if (only >= 0 || guard) return only == opc;
   // The stored value of a store check: a reference field or static.
   if (opc == OPC_CLASSTYPECHECK) return unitType(value) == TP_OBJECT && source == &u->q.second;
-  // The index check compares an index register with the length where it
-  // lies.
-  if (opc == OPC_SIZECHECK && (quad_opcode(d) != OPC_ARRAYLENGTH || unitClass(u->q.first) != MC_LOCAL)) return false;
+  // The index and window checks compare an index register with the length
+  // where it lies.
+  if ((opc == OPC_SIZECHECK || opc == OPC_SIZECHECK_RANGE) &&
+      (quad_opcode(d) != OPC_ARRAYLENGTH || unitClass(u->q.first) != MC_LOCAL))
+    return false;
   const bool objectUse = opc == OPC_ACMP1 || opc == OPC_ACMP2 || opc == OPC_AARGCOPY || opc == OPC_ARETURN;
   if (objectUse != (unitType(value) == TP_OBJECT)) return false;
   if (form(u) == OPERANDS_TWO) {
