@@ -370,19 +370,19 @@ uint32_t keepMask(std::initializer_list<int> regs) {
   return mask;
 }
 
-// Frees a folded definition's address registers outside keep (manager
-// bits), each once.
-void freeAddressRegs(instgenattribute* st, uint32_t keep, const memop_regs* m) {
+}  // namespace
+
+void release_memop_regs(instgenattribute* st, uint32_t keep, memop_regs* m) {
+  // A local's slot, a constant and a loaded record hold no address register.
+  if (m->opm_type != OPM_MEMORY || !m->def_cattr) return;
   const int base = encoder_to_ireg(m->breg), index = m->scale ? encoder_to_ireg(m->ireg) : -1;
   if (index >= 0 && index != base && !((keep >> index) & 1)) _free_int_reg(st, index, 0, 0, 1);
   if (base >= 0 && !((keep >> base) & 1)) _free_int_reg(st, base, 0, 0, 1);
 }
 
-}  // namespace
-
 void release_memop_regs(instgenattribute* st, memop_regs* m) {
   if (!m->def_cattr) return;
-  freeAddressRegs(st, 0, m);
+  release_memop_regs(st, 0, m);
   invalidate_memop_srcs(st, nullptr, nullptr, m);
 }
 
@@ -391,8 +391,7 @@ void free_memop_regs(instgenattribute* st, int r1, int r2, memop_regs* m) {
 }
 
 void free_memop_regs_except(instgenattribute* st, int r1, int r2, int r3, int r4, memop_regs* m) {
-  if (m->opm_type != OPM_MEMORY || !m->def_cattr) return;
-  freeAddressRegs(st, keepMask({r1, r2, r3, r4}), m);
+  release_memop_regs(st, keepMask({r1, r2, r3, r4}), m);
 }
 
 int reuse_memop_src_reg(instgenattribute* st, memop_regs* m, uint32_t reg_bit) {
@@ -458,7 +457,7 @@ int loadMemopInto(instgenattribute* st, memop_regs* m, const oprnd& t1) {
   JIT_CHECK(m->opm_type == OPM_MEMORY);
   JIT_CHECK(is_op_int_kind(t1));
   const bool folded = m->def_cattr != nullptr;
-  if (folded) freeAddressRegs(st, 0, m);
+  if (folded) release_memop_regs(st, 0, m);
   const int target = _get_rd_int_oprnd(st, t1, 1, -1);
   if (m->breg == OPM_LOCAL_BASE) fix_memop_local_offset(st, m, 1);
   gen_move_gr_mm(st, ireg_to_encoder(target), m->breg, m->ireg, m->scale, m->offset, SZ_DWORD, m->mem_class);
@@ -493,7 +492,7 @@ int load_memop_regs(instgenattribute* st, memop_regs* m, uint32_t reg_bit, uint3
   const uint32_t used = memop_used_regs(*m);
   if (m->size != SZ_QWORD && !reg_bit2) {
     int target = reuse_memop_src_reg(st, m, reg_bit);
-    freeAddressRegs(st, keep | (target >= 0 ? 1u << target : 0), m);
+    release_memop_regs(st, keep | (target >= 0 ? 1u << target : 0), m);
     invalidate_memop_srcs(st, nullptr, nullptr, m);
     // The address registers keep their values until the load has read
     // them; one of them may be the target itself.
@@ -506,7 +505,7 @@ int load_memop_regs(instgenattribute* st, memop_regs* m, uint32_t reg_bit, uint3
   int lo, hi;
   reuse_memop_src_regs(st, m, reg_bit, reg_bit2, &lo, &hi);
   const uint32_t reused = (lo >= 0 ? 1u << lo : 0) | (hi >= 0 ? 1u << hi : 0);
-  freeAddressRegs(st, keep | reused, m);
+  release_memop_regs(st, keep | reused, m);
   // The other word's target is none of the address registers left: the
   // pair's load reads through at most one register it writes.
   if (lo < 0) lo = _alloc_int_reg(st, reg_bit & ~(used | reused), non_escape_regs | used | reused);
@@ -534,7 +533,7 @@ int load_memop_int(instgenattribute* st, memop_regs* m, const oprnd* t1, const o
   JIT_CHECK(m->breg != OPM_LOCAL_BASE || m->hi_type == OPM_MEMORY);
   const bool folded = m->def_cattr != nullptr;
   const uint32_t used = memop_used_regs(*m);
-  if (folded) freeAddressRegs(st, 0, m);
+  if (folded) release_memop_regs(st, 0, m);
   if (m->breg == OPM_LOCAL_BASE) fix_memop_local_offset(st, m, 3);
   const int lo = t1 && !is_op_vacant(*t1) ? _get_rd_int_oprnd(st, *t1, 1, -1) : _alloc_int_reg(st, ALL_INT_REGS, used);
   const int hi = _set_rd_int_oprnd(st, *t2, ALL_INT_REGS & ~(1u << lo), used | 1u << lo, 1);

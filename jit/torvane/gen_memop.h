@@ -160,6 +160,9 @@ void invalidate_memop_srcs(instgenattribute* st, const oprnd* op1, const oprnd* 
 // Gives up a folded record's address registers and processes the last use
 // of its object.
 void release_memop_regs(instgenattribute* st, memop_regs* m);
+// Gives up a folded record's address registers but those in keep (manager
+// bits); a record that holds none is left alone.
+void release_memop_regs(instgenattribute* st, uint32_t keep, memop_regs* m);
 // The same keeping the registers named (encoder numbers; 0 or less none).
 void free_memop_regs(instgenattribute* st, int r1, int r2, memop_regs* m);
 void free_memop_regs_except(instgenattribute* st, int r1, int r2, int r3, int r4, memop_regs* m);
