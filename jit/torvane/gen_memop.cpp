@@ -451,13 +451,26 @@ void becomeRegisters(memop_regs* m, int lo, int hi) {
   m->scale = 0;
 }
 
+// The current quadruple's local sources are recorded as read before a
+// folded value's target is chosen, so that the register search sees their
+// next accesses from here.
+void recordUseAccess(instgenattribute* st) {
+  if (Is_no_meantime_minfo(st->minfo) || !st->meantime) return;
+  const bbattribute* bb = st->BB_tbl[st->curr_bbidx];
+  local_access_table access{st->meantime, st->meantime_base};
+  record_local_access(access, bb->code[st->codeattr_idx], int16_t(st->codeattr_idx), RECORD_SOURCES);
+}
+
 // The load of a record's word into the destination register of t1 (a
 // local's slot or a folded load's place).
 int loadMemopInto(instgenattribute* st, memop_regs* m, const oprnd& t1) {
   JIT_CHECK(m->opm_type == OPM_MEMORY);
   JIT_CHECK(is_op_int_kind(t1));
   const bool folded = m->def_cattr != nullptr;
-  if (folded) release_memop_regs(st, 0, m);
+  if (folded) {
+    release_memop_regs(st, 0, m);
+    recordUseAccess(st);
+  }
   const int target = _get_rd_int_oprnd(st, t1, 1, -1);
   if (m->breg == OPM_LOCAL_BASE) fix_memop_local_offset(st, m, 1);
   gen_move_gr_mm(st, ireg_to_encoder(target), m->breg, m->ireg, m->scale, m->offset, SZ_DWORD, m->mem_class);
@@ -533,7 +546,10 @@ int load_memop_int(instgenattribute* st, memop_regs* m, const oprnd* t1, const o
   JIT_CHECK(m->breg != OPM_LOCAL_BASE || m->hi_type == OPM_MEMORY);
   const bool folded = m->def_cattr != nullptr;
   const uint32_t used = memop_used_regs(*m);
-  if (folded) release_memop_regs(st, 0, m);
+  if (folded) {
+    release_memop_regs(st, 0, m);
+    recordUseAccess(st);
+  }
   if (m->breg == OPM_LOCAL_BASE) fix_memop_local_offset(st, m, 3);
   const int lo = t1 && !is_op_vacant(*t1) ? _get_rd_int_oprnd(st, *t1, 1, -1) : _alloc_int_reg(st, ALL_INT_REGS, used);
   const int hi = _set_rd_int_oprnd(st, *t2, ALL_INT_REGS & ~(1u << lo), used | 1u << lo, 1);
