@@ -10,6 +10,7 @@
 #include "jit/torvane/gen_datatable.h"
 #include "jit/torvane/gen_encoder.h"
 #include "jit/torvane/gen_float_ops.h"
+#include "jit/torvane/gen_fp_room.h"
 #include "jit/torvane/gen_generators.h"
 #include "jit/torvane/gen_operands.h"
 #include "jit/torvane/gencode_driver.h"
@@ -481,8 +482,52 @@ int loadMemopInto(instgenattribute* st, memop_regs* m, const oprnd& t1) {
 
 }  // namespace
 
+namespace {
+
+// The quadruples whose result is a float: a double value they read is
+// rounded to float precision on its load.
+bool roundsToFloat(const codeattribute* c) {
+  switch (quad_opcode(c)) {
+    case OPC_FASTORE: case OPC_FPUTFIELD: case OPC_FPUTSTATIC: case OPC_FARGCOPY: case OPC_FRETURN: case OPC_F2I:
+    case OPC_F2L: case OPC_FOP1: case OPC_FOP2: case OPC_FCMP2: case OPC_FCMP2_JMP:
+      return true;
+    case OPC_EASTORE: return quad_subopcode(c) == 6;
+    default: return false;
+  }
+}
+
+// A float or double record loaded onto the x87 stack: a local into its
+// write room, a folded load into a new register; a double read by a float
+// operation is rounded to float. The record becomes the x87 position.
+int loadFpRecord(instgenattribute* st, memop_regs* m) {
+  const bool isDouble = m->dtype ? localType(*m) == TP_DOUBLE : m->size == SZ_QWORD;
+  int p;
+  if (m->breg == OPM_LOCAL_BASE && !m->def_cattr) {
+    p = get_wt_fp_oprnd_room(st, m->local);
+    m->opm_type = OPM_REGISTER;
+    m->breg = p;
+    m->ireg = 0;
+  } else {
+    p = gen_load_fp_memop(st, m, false);
+  }
+  const bbattribute* bb = st->BB_tbl[st->curr_bbidx];
+  if (isDouble && bb->code && roundsToFloat(bb->code[st->codeattr_idx])) truncate_freg_by_size(st, p, SZ_DWORD);
+  return p;
+}
+
+bool isFpRecord(const memop_regs& m) {
+  if (m.breg == OPM_LOCAL_BASE && !m.def_cattr) return localType(m) == TP_FLOAT || localType(m) == TP_DOUBLE;
+  const uint16_t type = m.dtype ? uint16_t((m.dtype >> 4) & 0xF) : 0;
+  return type == TP_FLOAT || type == TP_DOUBLE;
+}
+
+}  // namespace
+
 int load_memop_regs(instgenattribute* st, memop_regs* m, uint32_t reg_bit, uint32_t non_escape_regs,
                     uint32_t reg_bit2, uint32_t non_escape_regs2, uint32_t keep) {
+  // Asked for no integer register, a float or double goes onto the x87
+  // stack; with one, its words are copied bit for bit.
+  if (!reg_bit && isFpRecord(*m)) return loadFpRecord(st, m);
   if (m->breg == OPM_LOCAL_BASE && !m->def_cattr) {
     // A local: a work copy in reg_bit (a long's second word in reg_bit2);
     // an int with a second mask gets its sign as the high word.

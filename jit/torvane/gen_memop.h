@@ -180,7 +180,9 @@ int load_memop_int_into(instgenattribute* st, memop_regs* m, uint32_t allowed);
 // the registers (breg the first, ireg the second, encoder numbers);
 // answers the first's manager index. A local's record (int, reference or
 // long) gets work copies of its words; an int local loaded with a second
-// mask gets its sign in the second register.
+// mask gets its sign in the second register. Without reg_bit a float or
+// double record goes onto the x87 stack (a double read by a float
+// operation rounded to float) and the answer is its x87 position.
 int load_memop_regs(instgenattribute* st, memop_regs* m, uint32_t reg_bit, uint32_t non_escape_regs,
                     uint32_t reg_bit2, uint32_t non_escape_regs2, uint32_t keep);
 // The same keeping the registers named (encoder numbers; 0 or less none)
