@@ -215,13 +215,35 @@ int windowOrder(instgenattribute* st, const codeattribute* q, int lofs, int uofs
   return m;
 }
 
+// What a window check compares with: the length's register, or the length
+// where it lies in the array (a folded length read), with the stub's
+// parameter naming either.
+struct window_length {
+  int kind;  // CMP_GR_GR or CMP_GR_MM
+  int base;  // the register, or the array's register
+  int32_t disp;
+  int32_t param;
+
+  void compare(instgenattribute* st, int t) const {
+    if (kind == CMP_GR_GR)
+      _gen_cmp_gr_gr(st, enc(t), base);
+    else
+      _gen_cmp_gr_mm(st, enc(t), base, disp);
+  }
+  void test(instgenattribute* st, int cond, int testKind, int t) const {
+    gen_test_and_throw_exception(st, cond, testKind, enc(t), testKind == CMP_NONE ? 0 : base, disp, SZ_DWORD,
+                                 EXCEPTION_ARRAY_OUTOFBOUNDS, enc(t), param);
+  }
+};
+
 // The window's two tests jump to a path that tests the accesses in order
-// and throws for the first out of bounds; x and l are untouched there.
-void gen_window_check_in_order(instgenattribute* st, int x, int l, int t, int lofs, int uofs, const int8_t* order,
-                               int tests) {
+// and throws for the first out of bounds; x and the length are untouched
+// there.
+void gen_window_check_in_order(instgenattribute* st, int x, const window_length& l, int t, int lofs, int uofs,
+                               const int8_t* order, int tests) {
   _gen_move_gr_gr(st, enc(t), enc(x));
   if (uofs != 0) gen_addsub_gr_i4(st, ARITH_ADD, enc(t), uofs);
-  _gen_cmp_gr_gr(st, enc(t), enc(l));
+  l.compare(st, t);
   uint8_t* high = gen_short_jump_forward(st, JMP_AE);
   // The flags of the add: a negative element is out of bounds.
   gen_addsub_gr_i4(st, ARITH_ADD, enc(t), lofs - uofs);
@@ -230,9 +252,7 @@ void gen_window_check_in_order(instgenattribute* st, int x, int l, int t, int lo
   for (int k = 0; k < tests; ++k) {
     _gen_move_gr_gr(st, enc(t), enc(x));
     if (order[k] != 0) gen_addsub_gr_i4(st, ARITH_ADD, enc(t), order[k]);
-    const bool last = k == tests - 1;
-    gen_test_and_throw_exception(st, last ? JMP_UNCOND : JMP_AE, CMP_GR_GR, enc(t), enc(l), 0, SZ_DWORD,
-                                 EXCEPTION_ARRAY_OUTOFBOUNDS, enc(t), enc(l));
+    l.test(st, k == tests - 1 ? JMP_UNCOND : JMP_AE, l.kind, t);
   }
   land_short_jump(st, inBounds);
 }
@@ -241,10 +261,23 @@ void gen_window_check_in_order(instgenattribute* st, int x, int l, int t, int lo
 
 void gen_sizecheck_range(instgenattribute* st, oprnd* index, oprnd* length, codeattribute** quad) {
   const int32_t lofs = check_range_lo(*quad), uofs = check_range_hi(*quad);
-  const int l = _get_rd_int_oprnd(st, *length, 0, -1);
+  // A folded length is compared where it lies, through the array's
+  // register, which stays held until the last test.
+  memop_regs m;
+  const bool folded = quad && get_memoprnd_def(st, quad, *length);
+  int l = -1;
+  window_length len;
+  if (folded) {
+    get_memop_regs(st, &m, *length, quad);
+    JIT_CHECK(is_op_local(*index) && m.opm_type == OPM_MEMORY);
+    len = {CMP_GR_MM, m.breg, m.offset, INDEX_LENGTH_IN_MEMORY | m.breg};
+  } else {
+    l = _get_rd_int_oprnd(st, *length, 0, -1);
+    len = {CMP_GR_GR, enc(l), 0, enc(l)};
+  }
   const bool immediate = is_op_rawimmediate(*index);
   const int x = immediate ? -1 : _get_rd_int_oprnd(st, *index, 0, -1);
-  const uint32_t keep = (1u << l) | (x >= 0 ? 1u << x : 0);
+  const uint32_t keep = (l >= 0 ? 1u << l : 0) | (x >= 0 ? 1u << x : 0) | (folded ? memop_used_regs(m) : 0);
   const int t = immediate ? -1 : _alloc_int_reg(st, ALL_INT_REGS & ~keep, keep);
   close_cs_scope(st);
   if (immediate) {
@@ -258,24 +291,26 @@ void gen_sizecheck_range(instgenattribute* st, oprnd* index, oprnd* length, code
                                    high, enc(l));
     }
   } else if (int8_t order[CHECK_ORDER_MAX + 2]; const int tests = windowOrder(st, *quad, lofs, uofs, order)) {
-    gen_window_check_in_order(st, x, l, t, lofs, uofs, order, tests);
+    gen_window_check_in_order(st, x, len, t, lofs, uofs, order, tests);
   } else {
     _gen_move_gr_gr(st, enc(t), enc(x));
     if (uofs != 0) gen_addsub_gr_i4(st, ARITH_ADD, enc(t), uofs);
-    gen_test_and_throw_exception(st, JMP_AE, CMP_GR_GR, enc(t), enc(l), 0, SZ_DWORD, EXCEPTION_ARRAY_OUTOFBOUNDS,
-                                 enc(t), enc(l));
+    len.test(st, JMP_AE, len.kind, t);
     if (lofs != uofs) {
       // The flags of the add: a negative element is out of bounds.
       gen_addsub_gr_i4(st, ARITH_ADD, enc(t), lofs - uofs);
-      gen_test_and_throw_exception(st, JMP_SIGN, CMP_NONE, enc(t), 0, 0, SZ_DWORD, EXCEPTION_ARRAY_OUTOFBOUNDS,
-                                   enc(t), enc(l));
+      len.test(st, JMP_SIGN, CMP_NONE, t);
     }
   }
   open_cs_scope(st);
   if (t >= 0) _free_int_reg(st, t, 0, 0, 1);
   if (x >= 0 && x != l) _free_int_reg(st, x, 0, 0, 1);
-  _free_int_reg(st, l, 0, 0, 1);
-  invalidate_lastuse_reg(st, *length);
+  if (folded) {
+    release_memop_regs(st, &m);
+  } else {
+    _free_int_reg(st, l, 0, 0, 1);
+    invalidate_lastuse_reg(st, *length);
+  }
   if (x >= 0) invalidate_lastuse_reg(st, *index);
 }
 

@@ -131,9 +131,12 @@ void truncate_freg(instgenattribute* st, int reg, const oprnd* op, int size) {
       set_curr_fp_reg_flags(st, slot, get_curr_fp_reg_flags(st, slot) & ~RF_DIRTY);
     return;
   }
-  const int32_t disp = frame_disp(st, alloc_fp_spill_area(st, size));
+  // A frame without a spill area rounds through 8 bytes below ESP.
+  bool pushed;
+  const int32_t disp = frame_disp(st, take_store_slot(st, size, &pushed));
   store_top(st, reg, size, disp, kSpillWrite, 1);
   load_top(st, reg, size, disp, kSpillRead);
+  release_store_slot(st, pushed);
 }
 
 void truncate_freg_by_size(instgenattribute* st, int reg, int size) {

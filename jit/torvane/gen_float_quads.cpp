@@ -84,7 +84,7 @@ int value_reg(instgenattribute* st, const oprnd& op, codeattribute** quad) {
   if (quad && get_memoprnd_def(st, quad, op)) {
     memop_regs m;
     get_memop_regs(st, &m, op, quad);
-    return gen_load_fp_memop(st, &m, false);
+    return load_memop_regs(st, &m, 0, 0, 0, 0, 0);
   }
   return push_value(st, op);
 }

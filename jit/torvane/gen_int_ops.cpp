@@ -393,22 +393,19 @@ int gen_iop1_checked(instgenattribute* st, int op, oprnd* t, oprnd* s1, codeattr
       break;
     default: return QUAD_NOT_BUILT;
   }
+  const bool narrowing = op == OPB_I2B || op == OPB_I2C || op == OPB_I2S;
   int r;
-  const bool folded = quad && get_memoprnd_def(st, quad, *s1);
-  if (folded) {
+  if (quad && get_memoprnd_def(st, quad, *s1)) {
     // The folded load brought into the register the operation changes (a
     // byte register for the byte form), a dying address register first.
     memop_regs m;
     get_memop_regs(st, &m, *s1, quad);
-    r = load_memop_regs(st, &m, op == OPB_I2B ? 0xFu : ALL_INT_REGS, 0, 0, 0, 0);
-    if (op == OPB_I2B || op == OPB_I2S) {
-      _gen_movsx_gr_gr(st, enc(r), enc(r), op == OPB_I2B ? SZ_BYTE : SZ_WORD);
-      op = -1;  // done
-    } else if (op == OPB_I2C) {
+    r = load_memop_int_into(st, &m, op == OPB_I2B ? 0xFu : ALL_INT_REGS);
+    if (op == OPB_I2C)
       _gen_ARITHMETIC_gr_i4(st, ARITH_AND, enc(r), 0xFFFF, SZ_DWORD);
-      op = -1;  // done
-    }
-  } else if (op == OPB_I2B || op == OPB_I2C || op == OPB_I2S) {
+    else if (narrowing)
+      _gen_movsx_gr_gr(st, enc(r), enc(r), op == OPB_I2B ? SZ_BYTE : SZ_WORD);
+  } else if (narrowing) {
     // The byte form needs a byte register.
     const int s = _get_rd_int_oprnd(st, *s1, 0, -1);
     r = op == OPB_I2B ? _alloc_int_reg(st, 0xF, 1u << s) : _alloc_int_reg(st, ALL_INT_REGS, 1u << s);
@@ -425,7 +422,7 @@ int gen_iop1_checked(instgenattribute* st, int op, oprnd* t, oprnd* s1, codeattr
   } else {
     r = get_wt_int_oprnd(st, *s1, 0, 1);
   }
-  if (op != OPB_I2B && op != OPB_I2C && op != OPB_I2S) {
+  if (!narrowing) {
     switch (op) {
       case OPB_NEG: _gen_neg_gr(st, enc(r)); break;
       case OPB_ABS: {

@@ -10,6 +10,7 @@
 #include "jit/torvane/gen_datatable.h"
 #include "jit/torvane/gen_encoder.h"
 #include "jit/torvane/gen_float_ops.h"
+#include "jit/torvane/gen_fp_room.h"
 #include "jit/torvane/gen_generators.h"
 #include "jit/torvane/gen_operands.h"
 #include "jit/torvane/gencode_driver.h"
@@ -102,7 +103,6 @@ void set_memop_fpconst(instgenattribute* st, memop_regs* m, const oprnd& imm) {
 namespace {
 
 bool isSimpleAlu(uint16_t op) { return op == 1 || op == 2 || op == 4 || op == 5 || op == 6; }
-bool removed(const codeattribute* c) { return (c->q.flags & QUAD_REMOVED) != 0; }
 
 // A load whose result may become a memory operand: a resolved int,
 // reference, long, float or double field of an object local, a resolved
@@ -141,8 +141,6 @@ bool foldableDef(const codeattribute* d) {
   }
 }
 
-uint16_t form(const codeattribute* u) { return u->q.flags & 3; }
-
 bool isFpMemoryOp(uint16_t op) { return op == OPB_ADD || op == OPB_SUB || op == OPB_MUL || op == OPB_DIV; }
 bool isLongMemoryOp(uint16_t op) { return op == OPB_ADD || op == OPB_SUB || op == OPB_AND || op == OPB_OR || op == OPB_XOR; }
 bool sameLocal(const unit& x, const unit& y) { return unitClass(x) == MC_LOCAL && unitClass(y) == MC_LOCAL && x.data == y.data; }
@@ -162,8 +160,8 @@ unit* foldedSource(codeattribute* u, const codeattribute* d) {
     if (((opc == OPC_FOP2 || opc == OPC_DOP2) && isFpMemoryOp(u->operand)) || opc == OPC_LCMP2_JMP ||
         opc == OPC_FCMP2_JMP || opc == OPC_DCMP2_JMP)
       return d && sameLocal(u->q.first, d->q.destination) ? &u->q.first : &u->q.second;
-    // The length an index is checked against.
-    if (opc == OPC_SIZECHECK) return &u->q.second;
+    // The length an index or an index window is checked against.
+    if (opc == OPC_SIZECHECK || opc == OPC_SIZECHECK_RANGE) return &u->q.second;
     // The element class or the value of an array store check.
     if (opc == OPC_CLASSTYPECHECK) return d && sameLocal(u->q.first, d->q.destination) ? &u->q.first : &u->q.second;
     return nullptr;
@@ -225,9 +223,11 @@ bool foldableUse(codeattribute* u, const codeattribute* d) {
   if (only >= 0 || guard) return only == opc;
   // The stored value of a store check: a reference field or static.
   if (opc == OPC_CLASSTYPECHECK) return unitType(value) == TP_OBJECT && source == &u->q.second;
-  // The index check compares an index register with the length where it
-  // lies.
-  if (opc == OPC_SIZECHECK && (quad_opcode(d) != OPC_ARRAYLENGTH || unitClass(u->q.first) != MC_LOCAL)) return false;
+  // The index and window checks compare an index register with the length
+  // where it lies.
+  if ((opc == OPC_SIZECHECK || opc == OPC_SIZECHECK_RANGE) &&
+      (quad_opcode(d) != OPC_ARRAYLENGTH || unitClass(u->q.first) != MC_LOCAL))
+    return false;
   const bool objectUse = opc == OPC_ACMP1 || opc == OPC_ACMP2 || opc == OPC_AARGCOPY || opc == OPC_ARETURN;
   if (objectUse != (unitType(value) == TP_OBJECT)) return false;
   if (form(u) == OPERANDS_TWO) {
@@ -302,7 +302,7 @@ void mark_memoprnd_pairs(methodinformation* minfo) {
         codeattribute** deeper = nullptr;
         if (j != i + 1 || !foldableUse(u, d) ||
             !scan_block_memoprnd_def(nullptr, bb, d->q.first.tag, &deeper, i) ||
-            !lookup_memoprnd_pair(minfo, tag, *deeper, u))
+            !lookup_memoprnd_pair(nullptr, tag, *deeper, u))
           continue;
       } else if (!foldableDef(d) || !foldableUse(u, d)) {
         continue;
@@ -342,11 +342,10 @@ codeattribute** get_memoprnd_def(instgenattribute* st, codeattribute** quad, con
   return foldedDef(st, quad, op, nullptr);
 }
 
-bool is_memoprnd_def(instgenattribute* st, const oprnd& t, codeattribute** quad) {
-  if (!quad || !is_op_local(t) || !((*quad)->q.destination.tag & UNIT_MEMOP_MARK)) return false;
-  const bbattribute* bb = st->BB_tbl[st->curr_bbidx];
-  JIT_CHECK(bb->code && quad >= bb->code && quad < bb->code + bb->n_code);
-  return can_fold_memoprnd((*quad)->q.destination.tag, bb, int(quad - bb->code), st);
+bool is_memoprnd_def(instgenattribute*, const oprnd& t, codeattribute** quad) {
+  // The marking paired the load with its use by the tables; the use finds
+  // it by the same mark.
+  return quad && is_op_local(t) && ((*quad)->q.destination.tag & UNIT_MEMOP_MARK) != 0;
 }
 
 void invalidate_memop_srcs(instgenattribute* st, const oprnd* op1, const oprnd* op2, memop_regs* m) {
@@ -372,19 +371,19 @@ uint32_t keepMask(std::initializer_list<int> regs) {
   return mask;
 }
 
-// Frees a folded definition's address registers outside keep (manager
-// bits), each once.
-void freeAddressRegs(instgenattribute* st, uint32_t keep, const memop_regs* m) {
+}  // namespace
+
+void release_memop_regs(instgenattribute* st, uint32_t keep, memop_regs* m) {
+  // A local's slot, a constant and a loaded record hold no address register.
+  if (m->opm_type != OPM_MEMORY || !m->def_cattr) return;
   const int base = encoder_to_ireg(m->breg), index = m->scale ? encoder_to_ireg(m->ireg) : -1;
   if (index >= 0 && index != base && !((keep >> index) & 1)) _free_int_reg(st, index, 0, 0, 1);
   if (base >= 0 && !((keep >> base) & 1)) _free_int_reg(st, base, 0, 0, 1);
 }
 
-}  // namespace
-
 void release_memop_regs(instgenattribute* st, memop_regs* m) {
   if (!m->def_cattr) return;
-  freeAddressRegs(st, 0, m);
+  release_memop_regs(st, 0, m);
   invalidate_memop_srcs(st, nullptr, nullptr, m);
 }
 
@@ -393,8 +392,7 @@ void free_memop_regs(instgenattribute* st, int r1, int r2, memop_regs* m) {
 }
 
 void free_memop_regs_except(instgenattribute* st, int r1, int r2, int r3, int r4, memop_regs* m) {
-  if (m->opm_type != OPM_MEMORY || !m->def_cattr) return;
-  freeAddressRegs(st, keepMask({r1, r2, r3, r4}), m);
+  release_memop_regs(st, keepMask({r1, r2, r3, r4}), m);
 }
 
 int reuse_memop_src_reg(instgenattribute* st, memop_regs* m, uint32_t reg_bit) {
@@ -454,13 +452,26 @@ void becomeRegisters(memop_regs* m, int lo, int hi) {
   m->scale = 0;
 }
 
+// The current quadruple's local sources are recorded as read before a
+// folded value's target is chosen, so that the register search sees their
+// next accesses from here.
+void recordUseAccess(instgenattribute* st) {
+  if (Is_no_meantime_minfo(st->minfo) || !st->meantime) return;
+  const bbattribute* bb = st->BB_tbl[st->curr_bbidx];
+  local_access_table access{st->meantime, st->meantime_base};
+  record_local_access(access, bb->code[st->codeattr_idx], int16_t(st->codeattr_idx), RECORD_SOURCES);
+}
+
 // The load of a record's word into the destination register of t1 (a
 // local's slot or a folded load's place).
 int loadMemopInto(instgenattribute* st, memop_regs* m, const oprnd& t1) {
   JIT_CHECK(m->opm_type == OPM_MEMORY);
   JIT_CHECK(is_op_int_kind(t1));
   const bool folded = m->def_cattr != nullptr;
-  if (folded) freeAddressRegs(st, 0, m);
+  if (folded) {
+    release_memop_regs(st, 0, m);
+    recordUseAccess(st);
+  }
   const int target = _get_rd_int_oprnd(st, t1, 1, -1);
   if (m->breg == OPM_LOCAL_BASE) fix_memop_local_offset(st, m, 1);
   gen_move_gr_mm(st, ireg_to_encoder(target), m->breg, m->ireg, m->scale, m->offset, SZ_DWORD, m->mem_class);
@@ -471,8 +482,52 @@ int loadMemopInto(instgenattribute* st, memop_regs* m, const oprnd& t1) {
 
 }  // namespace
 
+namespace {
+
+// The quadruples whose result is a float: a double value they read is
+// rounded to float precision on its load.
+bool roundsToFloat(const codeattribute* c) {
+  switch (quad_opcode(c)) {
+    case OPC_FASTORE: case OPC_FPUTFIELD: case OPC_FPUTSTATIC: case OPC_FARGCOPY: case OPC_FRETURN: case OPC_F2I:
+    case OPC_F2L: case OPC_FOP1: case OPC_FOP2: case OPC_FCMP2: case OPC_FCMP2_JMP:
+      return true;
+    case OPC_EASTORE: return quad_subopcode(c) == 6;
+    default: return false;
+  }
+}
+
+// A float or double record loaded onto the x87 stack: a local into its
+// write room, a folded load into a new register; a double read by a float
+// operation is rounded to float. The record becomes the x87 position.
+int loadFpRecord(instgenattribute* st, memop_regs* m) {
+  const bool isDouble = m->dtype ? localType(*m) == TP_DOUBLE : m->size == SZ_QWORD;
+  int p;
+  if (m->breg == OPM_LOCAL_BASE && !m->def_cattr) {
+    p = get_wt_fp_oprnd_room(st, m->local);
+    m->opm_type = OPM_REGISTER;
+    m->breg = p;
+    m->ireg = 0;
+  } else {
+    p = gen_load_fp_memop(st, m, false);
+  }
+  const bbattribute* bb = st->BB_tbl[st->curr_bbidx];
+  if (isDouble && bb->code && roundsToFloat(bb->code[st->codeattr_idx])) truncate_freg_by_size(st, p, SZ_DWORD);
+  return p;
+}
+
+bool isFpRecord(const memop_regs& m) {
+  if (m.breg == OPM_LOCAL_BASE && !m.def_cattr) return localType(m) == TP_FLOAT || localType(m) == TP_DOUBLE;
+  const uint16_t type = m.dtype ? uint16_t((m.dtype >> 4) & 0xF) : 0;
+  return type == TP_FLOAT || type == TP_DOUBLE;
+}
+
+}  // namespace
+
 int load_memop_regs(instgenattribute* st, memop_regs* m, uint32_t reg_bit, uint32_t non_escape_regs,
                     uint32_t reg_bit2, uint32_t non_escape_regs2, uint32_t keep) {
+  // Asked for no integer register, a float or double goes onto the x87
+  // stack; with one, its words are copied bit for bit.
+  if (!reg_bit && isFpRecord(*m)) return loadFpRecord(st, m);
   if (m->breg == OPM_LOCAL_BASE && !m->def_cattr) {
     // A local: a work copy in reg_bit (a long's second word in reg_bit2);
     // an int with a second mask gets its sign as the high word.
@@ -495,7 +550,7 @@ int load_memop_regs(instgenattribute* st, memop_regs* m, uint32_t reg_bit, uint3
   const uint32_t used = memop_used_regs(*m);
   if (m->size != SZ_QWORD && !reg_bit2) {
     int target = reuse_memop_src_reg(st, m, reg_bit);
-    freeAddressRegs(st, keep | (target >= 0 ? 1u << target : 0), m);
+    release_memop_regs(st, keep | (target >= 0 ? 1u << target : 0), m);
     invalidate_memop_srcs(st, nullptr, nullptr, m);
     // The address registers keep their values until the load has read
     // them; one of them may be the target itself.
@@ -508,7 +563,7 @@ int load_memop_regs(instgenattribute* st, memop_regs* m, uint32_t reg_bit, uint3
   int lo, hi;
   reuse_memop_src_regs(st, m, reg_bit, reg_bit2, &lo, &hi);
   const uint32_t reused = (lo >= 0 ? 1u << lo : 0) | (hi >= 0 ? 1u << hi : 0);
-  freeAddressRegs(st, keep | reused, m);
+  release_memop_regs(st, keep | reused, m);
   // The other word's target is none of the address registers left: the
   // pair's load reads through at most one register it writes.
   if (lo < 0) lo = _alloc_int_reg(st, reg_bit & ~(used | reused), non_escape_regs | used | reused);
@@ -536,7 +591,10 @@ int load_memop_int(instgenattribute* st, memop_regs* m, const oprnd* t1, const o
   JIT_CHECK(m->breg != OPM_LOCAL_BASE || m->hi_type == OPM_MEMORY);
   const bool folded = m->def_cattr != nullptr;
   const uint32_t used = memop_used_regs(*m);
-  if (folded) freeAddressRegs(st, 0, m);
+  if (folded) {
+    release_memop_regs(st, 0, m);
+    recordUseAccess(st);
+  }
   if (m->breg == OPM_LOCAL_BASE) fix_memop_local_offset(st, m, 3);
   const int lo = t1 && !is_op_vacant(*t1) ? _get_rd_int_oprnd(st, *t1, 1, -1) : _alloc_int_reg(st, ALL_INT_REGS, used);
   const int hi = _set_rd_int_oprnd(st, *t2, ALL_INT_REGS & ~(1u << lo), used | 1u << lo, 1);

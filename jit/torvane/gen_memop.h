@@ -85,6 +85,9 @@ struct memoprnd_row {
   const uint8_t* uses;  // for MEMOP_USES_LISTED, ending with 0
   memop_getter getter;  // none for the constants, which reach their use as immediates
 };
+// A quadruple's source form (OPERANDS_*) and whether a pass removed it.
+inline uint16_t form(const codeattribute* c) { return c->q.flags & 3; }
+inline bool removed(const codeattribute* c) { return (c->q.flags & QUAD_REMOVED) != 0; }
 // The row of the table of the tag's type for def folded into use, or none
 // (traced to the code trace of minfo, when given, with the reason).
 const memoprnd_row* lookup_memoprnd_pair(methodinformation* minfo, uint16_t tag, const codeattribute* def,
@@ -157,6 +160,9 @@ void invalidate_memop_srcs(instgenattribute* st, const oprnd* op1, const oprnd* 
 // Gives up a folded record's address registers and processes the last use
 // of its object.
 void release_memop_regs(instgenattribute* st, memop_regs* m);
+// Gives up a folded record's address registers but those in keep (manager
+// bits); a record that holds none is left alone.
+void release_memop_regs(instgenattribute* st, uint32_t keep, memop_regs* m);
 // The same keeping the registers named (encoder numbers; 0 or less none).
 void free_memop_regs(instgenattribute* st, int r1, int r2, memop_regs* m);
 void free_memop_regs_except(instgenattribute* st, int r1, int r2, int r3, int r4, memop_regs* m);
@@ -174,7 +180,9 @@ int load_memop_int_into(instgenattribute* st, memop_regs* m, uint32_t allowed);
 // the registers (breg the first, ireg the second, encoder numbers);
 // answers the first's manager index. A local's record (int, reference or
 // long) gets work copies of its words; an int local loaded with a second
-// mask gets its sign in the second register.
+// mask gets its sign in the second register. Without reg_bit a float or
+// double record goes onto the x87 stack (a double read by a float
+// operation rounded to float) and the answer is its x87 position.
 int load_memop_regs(instgenattribute* st, memop_regs* m, uint32_t reg_bit, uint32_t non_escape_regs,
                     uint32_t reg_bit2, uint32_t non_escape_regs2, uint32_t keep);
 // The same keeping the registers named (encoder numbers; 0 or less none)

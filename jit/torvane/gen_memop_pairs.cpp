@@ -85,12 +85,11 @@ const memoprnd_row* tableOf(uint16_t type) {
   }
 }
 
-bool removed(const codeattribute* c) { return (c->q.flags & QUAD_REMOVED) != 0; }
 bool marked(uint16_t tag) { return (tag & UNIT_MEMOP_MARK) != 0; }
 
 // The source units of c (by its operand form) that carry the mark.
 bool readsMarked(const codeattribute* c) {
-  switch (c->q.flags & 3) {
+  switch (form(c)) {
     case OPERANDS_ONE: return marked(c->q.first.tag);
     case OPERANDS_TWO: return marked(c->q.first.tag) || marked(c->q.second.tag);
     default: return false;
@@ -103,16 +102,17 @@ const bbattribute* currentBlock(instgenattribute* st) { return st->BB_tbl[st->cu
 
 const memoprnd_row* lookup_memoprnd_pair(methodinformation* minfo, uint16_t tag, const codeattribute* def,
                                          const codeattribute* use) {
-  const uint8_t opc = uint8_t(def->op & 0xFF);
+  const uint8_t opc = quad_opcode(def);
   // An unresolved field, static or string constant is read through a site
   // the run time patches, never where it lies.
-  if ((def->op & CATTR_UNRESOLVED) && ((opc_attr_table[opc] & 0x7800) || opc == OPC_SCONST)) return nullptr;
+  constexpr uint32_t kFieldOrStatic = QATTR_GETFIELD | QATTR_PUTFIELD | QATTR_GETSTATIC | QATTR_PUTSTATIC;
+  if ((def->op & CATTR_UNRESOLVED) && (opcHas(def->op, kFieldOrStatic) || opc == OPC_SCONST)) return nullptr;
   const uint16_t type = (tag >> 4) & 0xF;
   if (type == TP_NOTYPE || type > TP_SADDRESS) {
     if (minfo) jit_method_code_printf(minfo, "memoprnd - unsupported mem oprnd type 0x%x\n", unsigned(tag & 0xF0));
     return nullptr;
   }
-  const uint8_t useOpc = uint8_t(use->op & 0xFF);
+  const uint8_t useOpc = quad_opcode(use);
   for (const memoprnd_row* row = tableOf(type); row->def != 0; ++row) {
     if (row->def != opc) continue;
     if (row->kind == MEMOP_USES_ANY) return row;
@@ -173,7 +173,7 @@ const memoprnd_row* find_memoprnd_def(uint16_t use_tag, codeattribute*** quad, i
 bool can_fold_block_memoprnd(methodinformation* minfo, uint16_t tag, const bbattribute* bb, int index) {
   JIT_CHECK(index >= 0 && index < bb->n_code);
   const codeattribute* d = bb->code[index];
-  if ((d->q.flags & 3) == 3 || !tag || (tag & 0xF) != MC_LOCAL || !marked(tag)) return false;
+  if (form(d) == OPERANDS_LIST || !tag || (tag & 0xF) != MC_LOCAL || !marked(tag)) return false;
   int u = index + 1;
   while (u < bb->n_code && (removed(bb->code[u]) || !readsMarked(bb->code[u]))) ++u;
   JIT_CHECK(u < bb->n_code);

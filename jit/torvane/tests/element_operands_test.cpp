@@ -27,8 +27,9 @@ bool has(const std::string& text, const char* pattern) { return std::regex_searc
 struct fold_case {
   const char* method;
   const char* fold;  // use and definition: ACMP2 39, ARETURN 47, AARGCOPY 138, IARGCOPY 122,
-                     // F2D 92, LCMP2_JMP 148, IOP1 5; AALOAD 40, SCONST 105, IALOAD 6, FALOAD 24,
-                     // LALOAD 16, IGETFIELD 60
+                     // F2D 92, LCMP2_JMP 148, IOP1 5, SIZECHECK_RANGE 142, FOP2 22; AALOAD 40,
+                     // SCONST 105, IALOAD 6, FALOAD 24, LALOAD 16, IGETFIELD 60, ARRAYLENGTH 83,
+                     // FGETFIELD 62
 };
 struct listing_case {
   const char* method;
@@ -43,6 +44,7 @@ const fold_case kFolds[] = {
     {"longPressure", "opc=148(def=16)"},
     {"unary", "opc=5(def=6)"},
     {"unary", "opc=5(def=60)"},
+    {"window", "opc=142(def=83)"},
 };
 // With every pass on: the float element read by its conversion to double
 // (the conversion's result stays a value of its own: the double table has
@@ -50,6 +52,13 @@ const fold_case kFolds[] = {
 const fold_case kEveryPassFolds[] = {
     {"conversions", "opc=92(def=24)"},
     {"fpCompares", "opc=92(def=24)"},
+    // A float field read by the float multiply (without the data flow
+    // passes the values stay on the x87 stack and nothing is folded).
+    {"floatField", "opc=22(def=62)"},
+};
+const listing_case kEveryPassListings[] = {
+    // The float field read by the x87 operation where it lies.
+    {"floatField", "f(mul|add|sub|subr|div|divr) real4 ptr \\[e(ax|bx|cx|dx|si|di|bp)\\+0ch\\]"},
 };
 const listing_case kListings[] = {
     // The string compared where its constant-pool slot holds it.
@@ -60,6 +69,8 @@ const listing_case kListings[] = {
     {"longPressure", "mov (e[a-z]+), \\[e[a-z]+\\+\\1\\*8\\+(08|10)h\\]"},
     // A field narrowed in the register of its dying object.
     {"unary", "mov (e[a-z]+), \\[\\1\\+08h\\][^\\n]*\\n(\\[[^\\n]*\\n)*  movsx \\1, "},
+    // The window's ends compared with the length in the array.
+    {"window", "add (e[a-z]+), 02h[^\\n]*\\n(\\[[^\\n]*\\n)*  cmp \\1, \\[e[a-z]+\\]"},
 };
 // The same seen only with the defaults (with every pass on, inlining
 // reshapes these methods' loads, and strAt is inlined wherever it is
@@ -77,7 +88,8 @@ const listing_case kDefaultListings[] = {
 const char* const kMethods[] = {"refCompares", "refAt",       "refPassed",    "refStore",  "strCompares",
                                 "strPassed",   "strPicked",    "strStored", "pressure",
                                 "longPressure", "lastRead",   "lastArg",      "lastLong",  "conversions",
-                                "fpCompares",  "fpToLong",    "unary",        "main"};
+                                "fpCompares",  "fpToLong",    "unary",        "window",    "longOfInts",
+                                "floatField",  "main"};
 
 void expectFolds(const std::string& options, const std::vector<fold_case>& folds,
                  const std::vector<listing_case>& listings) {
@@ -103,7 +115,9 @@ void expectFolds(const std::string& options, const std::vector<fold_case>& folds
 TEST(ElementOperands, EveryPassFoldsElementsStringsAndConversions) {
   std::vector<fold_case> folds(std::begin(kFolds), std::end(kFolds));
   folds.insert(folds.end(), std::begin(kEveryPassFolds), std::end(kEveryPassFolds));
-  expectFolds("NMMI2JIT;NBUILTIN", folds, {std::begin(kListings), std::end(kListings)});
+  std::vector<listing_case> listings(std::begin(kListings), std::end(kListings));
+  listings.insert(listings.end(), std::begin(kEveryPassListings), std::end(kEveryPassListings));
+  expectFolds("NMMI2JIT;NBUILTIN", folds, listings);
 }
 
 TEST(ElementOperands, DefaultsFoldElementsStringsAndConversions) {

@@ -1093,6 +1093,43 @@ TEST_F(GeneratorTest, FloatOperationsReadLocalsAndConstantsWhereTheyLie) {
   }
 }
 
+// A double local's record loaded onto the x87 stack: rounded to float when
+// the quadruple it is loaded for makes a float, as it is otherwise.
+TEST_F(GeneratorTest, ADoubleRecordLoadedForAFloatOperationIsRounded) {
+  static int32_t words[4];
+  static int32_t result[4];
+  static double out;
+  mb.args_size = 4;
+  minfo.nlocals = 4;
+  unit tag{};
+  tag.tag = uint16_t(TP_DOUBLE << 4 | MC_LOCAL);
+  const oprnd da{OP_LOCAL, DATA_DOUBLE, 0, 0, &tag};
+  codeattribute use{};
+  codeattribute* code[1] = {&use};
+  block[1].code = code;
+  block[1].n_code = 1;
+  st.codeattr_idx = 0;
+  const uint64_t tenth = bits(0.1);
+  for (const uint8_t opc : {uint8_t(OPC_FOP2), uint8_t(OPC_DOP2)}) {
+    SCOPED_TRACE(int(opc));
+    use.op = opc;
+    buildOnLocals(words, result, [&] {
+      memop_regs m;
+      get_memop_regs(&st, &m, da, nullptr);
+      ASSERT_EQ(m.opm_type, OPM_MEMORY);
+      load_memop_regs(&st, &m, 0, 0, 0, 0, 0);
+      EXPECT_EQ(m.opm_type, OPM_REGISTER);
+      popTo(&out);
+    });
+    words[1] = int32_t(tenth), words[0] = int32_t(tenth >> 32);
+    out = 0;
+    run();
+    EXPECT_EQ(out, opc == OPC_FOP2 ? double(0.1f) : 0.1);
+  }
+  block[1].code = nullptr;
+  block[1].n_code = 0;
+}
+
 // An int local no register caches and that dies in its block is the
 // memory operand of add, sub, and, or and xor on the Pentium Pro, and of a
 // compare; with registers free elsewhere it is loaded first.
