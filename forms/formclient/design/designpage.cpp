@@ -2295,7 +2295,7 @@ DesignPage* DesignPage::current = nullptr;
 int DesignPage::fInsertMode = 0;
 
 DesignPage::DesignPage(unsigned long id, IWindow* parent, IWindow* owner, DesignModel* model)
-    : UtilityNotebookPage(id, parent, owner) {
+    : UtilityNotebookPage(id, parent, owner), DesignFileViewer(DDSModel::filePtr()) {
   shown = model;
   port = std::make_unique<DesignViewPort>(101, *this);
   const bool printer = model && model->isPrinter();
@@ -2316,7 +2316,6 @@ DesignPage::DesignPage(unsigned long id, IWindow* parent, IWindow* owner, Design
   for (unsigned long c = 1; c <= 6; ++c) setColumnWidth(c, widths[c - 1], c == 4);
   for (unsigned long r = 1; r <= 5; ++r) setRowHeight(r, heights[r - 1], r == 4);
   UserMessageHandler::handleEventsFor(this);
-  if (ND_File* file = DDSModel::filePtr()) fileWatch = std::make_unique<FileNode>(file, this);
   current = this;
   associateModel(model);
   showToolBar(Settings::isToolBarOn(), 0);
@@ -2438,11 +2437,9 @@ DesignPage::~DesignPage() {
   UserMessageHandler::stopHandlingEventsFor(this);
   if (LumoClientWindow::focusedpage == this) LumoClientWindow::focusedpage = nullptr;
   if (current == this) current = nullptr;
-  helpWatch.clear();
-  fieldWatch.clear();
-  recordWatch.clear();
+  // The model shown is no longer current once its page is gone.
+  if (shown && DesignModel::currentModel == shown) DesignModel::currentModel = nullptr;
   groupWatch.reset();
-  fileWatch.reset();
   flyOver.reset();
   picker.reset();
   tools.reset();
@@ -2784,8 +2781,7 @@ void DesignPage::associateModel(DesignModel* model) {
   // The page follows the shown group: records added, removed or changed.
   groupWatch.reset();
   if (model && static_cast<ND_Group*>(model->groupNode()))
-    groupWatch = std::make_unique<GroupNode>(static_cast<ND_Group*>(model->groupNode()), this);
-  watchRecords();
+    groupWatch = std::make_unique<DesignGroupViewer>(static_cast<ND_Group*>(model->groupNode()));
   DesignModel::currentModel = model;
   current = this;
   drawing->selection().clear();
@@ -2793,20 +2789,7 @@ void DesignPage::associateModel(DesignModel* model) {
 }
 
 void DesignPage::watchRecords() {
-  helpWatch.clear();
-  fieldWatch.clear();
-  recordWatch.clear();
-  if (!shown) return;
-  // A field changed elsewhere (the properties window, undo) announces it to
-  // its own observers only.
-  for (ND_RecLst* at = shown->groupNode().firstRecord(); at; at = static_cast<ND_RecLst*>(QryNxt(at)))
-    if (at->rlsRecord) {
-      recordWatch.push_back(std::make_unique<RecordNode>(at->rlsRecord, this));
-      for (void* f = QryFirst(at->rlsRecord, NT_FIELD); f; f = QryNxt(f))
-        fieldWatch.push_back(std::make_unique<FieldNode>(static_cast<ND_Field*>(f), this));
-      for (void* h = QryFirst(at->rlsRecord, NT_HELP); h; h = QryNxt(h))
-        helpWatch.push_back(std::make_unique<HelpNode>(static_cast<ND_Help*>(h), this));
-    }
+  if (groupWatch) groupWatch->watchRecords();
 }
 
 anynode* DesignPage::currentPNode() {
@@ -2832,24 +2815,10 @@ FieldPosition* DesignPage::newFieldPosition(ND_Record*& record) {
   return where;
 }
 
-namespace {
-int helpShows(ND_Help* help) {
-  ND_RecLst* entry = DesignModel::pCurrentRls();
-  return HelpNode(help).isVisible(entry ? entry->rlsIndSet : nullptr);
-}
-int fieldShows(ND_Field* field) { return FieldNode(field).isVisible(); }
-}  // namespace
-
-int DesignPage::update(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
-  // Nothing is drawn here inside a change: the change posts what it asks of
-  // the drawing, and the page does it when the editing step is over.
-  if (!current || !data) return 0;
-  const designnotice::Notice notice = designnotice::noticeFor(id, *data, helpShows, fieldShows);
-  if (!notice.message) return 1;
+void DesignPage::postNotice(const designnotice::Notice& notice) {
   // One message per object and kind of update, however often it changed.
   removeEvents(notice.message, IEventParameter1(notice.p1));
   postEvent(notice.message, IEventParameter1(notice.p1), IEventParameter2(notice.p2));
-  return 1;
 }
 
 int DesignPage::isMessageOnQueue(unsigned long id) const { return isEventWaiting(id, id) ? 1 : 0; }
