@@ -1221,7 +1221,7 @@ int DesignArea::fits(const DesignGraphic& g, int row, int col) const {
   return row >= 1 && row <= rows() && col >= 1 && col + g.length - 1 <= columns();
 }
 
-short DesignArea::verifyPlacement(const DesignGraphic& g, int dRows, int dColumns, int length) const {
+short DesignArea::checkMove(const DesignGraphic& g, int dRows, int dColumns, int length) const {
   if (!page.model() || page.model()->isPrinter() || !g.item || !g.record) return 0;
   auto* field = static_cast<ND_Field*>(g.item);
   _ROWCOL pos[2] = {};
@@ -1335,7 +1335,7 @@ int DesignArea::shiftsAllowed(const std::vector<Shift>& shifts) const {
       return 0;
     }
     if (!fits(*m.graphic, m.graphic->row + m.rows, m.graphic->col + m.columns) ||
-        verifyPlacement(*m.graphic, m.rows, m.columns, m.graphic->length) != 0) {
+        checkMove(*m.graphic, m.rows, m.columns, m.graphic->length) != 0) {
       makeSound(informationSound);
       return 0;
     }
@@ -1477,7 +1477,7 @@ int DesignArea::offsetSelection() {
     for (DesignGraphic* g : selected.graphics()) {
       if (!g->isSelectable()) continue;
       any = true;
-      if ((printer && dr) || !fits(*g, g->row + dr, g->col + dc) || verifyPlacement(*g, dr, dc, g->length) != 0)
+      if ((printer && dr) || !fits(*g, g->row + dr, g->col + dc) || checkMove(*g, dr, dc, g->length) != 0)
         return false;
     }
     return any;
@@ -1549,7 +1549,7 @@ int DesignArea::spreadSelected() {
       FieldNode node(field);
       const int old = int(node.column(size));
       if (at == old) continue;
-      if (size == shown && verifyPlacement(**it, 0, at - old, (*it)->length) != 0) {
+      if (size == shown && checkMove(**it, 0, at - old, (*it)->length) != 0) {
         makeSound(informationSound);
         stopped = true;
         break;
@@ -2003,7 +2003,7 @@ int DesignArea::resizeFieldLeft(TextGraphic& g, int columns) {
   const std::unique_ptr<DesignGraphic> probe = g.clone();
   probe->length = length;
   if ((numeric && length > 63) || (node.evenLengthOnly() && length % 2) || !fits(*probe, g.row, g.col + columns) ||
-      verifyPlacement(g, 0, columns, length) != 0) {
+      checkMove(g, 0, columns, length) != 0) {
     makeSound(informationSound);
     return 0;
   }
@@ -2040,7 +2040,7 @@ int DesignArea::resizeField(TextGraphic& g, int length) {
   probe->length = length;
   if (g.wrapAt == 0 && !fits(*probe, g.row, g.col)) return 0;
   if (g.wrapAt > 0 && (long(g.row - 1) * g.wrapAt + g.col + length - 1 > long(rows()) * g.wrapAt)) return 0;
-  if (verifyPlacement(g, 0, 0, length) != 0) {
+  if (checkMove(g, 0, 0, length) != 0) {
     makeSound(informationSound);
     return 0;
   }

@@ -368,7 +368,7 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   int subfileFits(const DesignGraphic& g, int dRows) const;
   // The screen's placement rules for a field moved by the offset or given
   // the length, in the display sizes a move covers: 0, or why it may not.
-  short verifyPlacement(const DesignGraphic& g, int dRows, int dColumns, int length) const;
+  short checkMove(const DesignGraphic& g, int dRows, int dColumns, int length) const;
   // Moves fields by their offsets as one undo step, when every one fits.
   struct Shift {
     DesignGraphic* graphic;
