@@ -465,14 +465,14 @@ void FieldWebSettingsList::usageChanged() {
   if (panel_) panel_->load();
 }
 
-// ---- page ------------------------------------------------------------------------------
+// ---- view ------------------------------------------------------------------------------
 
-WebSettingsPage::WebSettingsPage(unsigned long id, IWindow* parent, IWindow* owner)
+WebSettingsView::WebSettingsView(unsigned long id, IWindow* parent, IWindow* owner)
     : IMultiCellCanvas(id, parent, owner) {}
 
-WebSettingsPage::~WebSettingsPage() { setNode(nullptr); }
+WebSettingsView::~WebSettingsView() { setNode(nullptr); }
 
-void WebSettingsPage::setNode(anynode* node) {
+void WebSettingsView::setNode(anynode* node) {
   if (node == node_ && list_) return;
   if (list_) removeFromCell(list_.get());
   list_.reset();

@@ -411,7 +411,7 @@ TEST_F(WebViews, RecordAndFileListsOfferTheirCategories) {
 }
 
 TEST_F(WebViews, ThePageShowsTheListOfTheNodeKindsThatHaveOne) {
-  WebSettingsPage page(1, nullptr, nullptr);
+  WebSettingsView page(1, nullptr, nullptr);
   struct Case {
     anynode* node;
     unsigned long listId;  // 0: no list
