@@ -2055,7 +2055,7 @@ int DesignArea::dragFits(int dr, int dc) const {
   return 1;
 }
 
-void DesignArea::pressed(const IPoint& p, int extend) {
+void DesignArea::buttonPressed(const IPoint& p, int extend) {
   const int row = int(p.y()) / DesignFont::cellHeight + 1, col = int(p.x()) / DesignFont::cellWidth + 1;
   pressPoint = p;
   dragStarted = 0;
@@ -2187,7 +2187,7 @@ bool DesignArea::mouseClicked(IMouseClickEvent& event) {
   if (event.mouseButton() != IMouseClickEvent::button1) return false;
   guardedHandler([&] {
     if (event.mouseAction() == IMouseClickEvent::down) {
-      pressed(p, (event.parameter1().asUnsignedLong() & IKeyboardEvent::ctrlBit) ? 1 : 0);
+      buttonPressed(p, (event.parameter1().asUnsignedLong() & IKeyboardEvent::ctrlBit) ? 1 : 0);
       page.setFocusedPage();
     } else if (event.mouseAction() == IMouseClickEvent::up) {
       released();

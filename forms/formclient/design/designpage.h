@@ -399,7 +399,7 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   // step); a locked node says so and stays.
   int removeLastCharacter(TextGraphic& g);
 
-  void pressed(const IPoint& p, int extend);
+  void buttonPressed(const IPoint& p, int extend);
   void released();
   // The dragged selection or field as it would be at the offset.
   int dragFits(int dr, int dc) const;
