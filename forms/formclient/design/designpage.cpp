@@ -2124,7 +2124,7 @@ int DesignArea::selectInside(const IRectangle& cells, int extend) {
   return found;
 }
 
-void DesignArea::released() {
+void DesignArea::buttonReleased() {
   const Mode was = dragMode;
   const int dr = dragDr, dc = dragDc;
   const IRectangle pulled = pulledCells();
@@ -2190,7 +2190,7 @@ bool DesignArea::mouseClicked(IMouseClickEvent& event) {
       buttonPressed(p, (event.parameter1().asUnsignedLong() & IKeyboardEvent::ctrlBit) ? 1 : 0);
       page.setFocusedPage();
     } else if (event.mouseAction() == IMouseClickEvent::up) {
-      released();
+      buttonReleased();
     }
   });
   return true;

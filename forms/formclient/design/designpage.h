@@ -400,7 +400,7 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   int removeLastCharacter(TextGraphic& g);
 
   void buttonPressed(const IPoint& p, int extend);
-  void released();
+  void buttonReleased();
   // The dragged selection or field as it would be at the offset.
   int dragFits(int dr, int dc) const;
 
