@@ -242,7 +242,7 @@ void ErrorListPage::show(SourceEditViewX* page, const std::string& eventsFile) {
 // ---- web settings page ------------------------------------------------------------------
 
 WebSettingsLowerPage::WebSettingsLowerPage(unsigned long id, IWindow* parent, IWindow* owner)
-    : WebSettingsPage(id, parent, owner) {
+    : WebSettingsView(id, parent, owner) {
   CommonView::observeSelectNotificationsWith(*this);
 }
 

@@ -115,7 +115,7 @@ std::vector<std::string> errorRowsOf(const std::string& eventsFile);
 
 // The web settings of the node selected in the outline (a file, record or
 // field), filled when its tab is on top.
-class WebSettingsLowerPage : public WebSettingsPage, public LowerPage, public IObserver {
+class WebSettingsLowerPage : public WebSettingsView, public LowerPage, public IObserver {
  public:
   WebSettingsLowerPage(unsigned long id, IWindow* parent, IWindow* owner);
   ~WebSettingsLowerPage() override;

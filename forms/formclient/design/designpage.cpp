@@ -1221,7 +1221,7 @@ int DesignArea::fits(const DesignGraphic& g, int row, int col) const {
   return row >= 1 && row <= rows() && col >= 1 && col + g.length - 1 <= columns();
 }
 
-short DesignArea::verifyPlacement(const DesignGraphic& g, int dRows, int dColumns, int length) const {
+short DesignArea::checkMove(const DesignGraphic& g, int dRows, int dColumns, int length) const {
   if (!page.model() || page.model()->isPrinter() || !g.item || !g.record) return 0;
   auto* field = static_cast<ND_Field*>(g.item);
   _ROWCOL pos[2] = {};
@@ -1335,7 +1335,7 @@ int DesignArea::shiftsAllowed(const std::vector<Shift>& shifts) const {
       return 0;
     }
     if (!fits(*m.graphic, m.graphic->row + m.rows, m.graphic->col + m.columns) ||
-        verifyPlacement(*m.graphic, m.rows, m.columns, m.graphic->length) != 0) {
+        checkMove(*m.graphic, m.rows, m.columns, m.graphic->length) != 0) {
       makeSound(informationSound);
       return 0;
     }
@@ -1477,7 +1477,7 @@ int DesignArea::offsetSelection() {
     for (DesignGraphic* g : selected.graphics()) {
       if (!g->isSelectable()) continue;
       any = true;
-      if ((printer && dr) || !fits(*g, g->row + dr, g->col + dc) || verifyPlacement(*g, dr, dc, g->length) != 0)
+      if ((printer && dr) || !fits(*g, g->row + dr, g->col + dc) || checkMove(*g, dr, dc, g->length) != 0)
         return false;
     }
     return any;
@@ -1549,7 +1549,7 @@ int DesignArea::spreadSelected() {
       FieldNode node(field);
       const int old = int(node.column(size));
       if (at == old) continue;
-      if (size == shown && verifyPlacement(**it, 0, at - old, (*it)->length) != 0) {
+      if (size == shown && checkMove(**it, 0, at - old, (*it)->length) != 0) {
         makeSound(informationSound);
         stopped = true;
         break;
@@ -2003,7 +2003,7 @@ int DesignArea::resizeFieldLeft(TextGraphic& g, int columns) {
   const std::unique_ptr<DesignGraphic> probe = g.clone();
   probe->length = length;
   if ((numeric && length > 63) || (node.evenLengthOnly() && length % 2) || !fits(*probe, g.row, g.col + columns) ||
-      verifyPlacement(g, 0, columns, length) != 0) {
+      checkMove(g, 0, columns, length) != 0) {
     makeSound(informationSound);
     return 0;
   }
@@ -2040,7 +2040,7 @@ int DesignArea::resizeField(TextGraphic& g, int length) {
   probe->length = length;
   if (g.wrapAt == 0 && !fits(*probe, g.row, g.col)) return 0;
   if (g.wrapAt > 0 && (long(g.row - 1) * g.wrapAt + g.col + length - 1 > long(rows()) * g.wrapAt)) return 0;
-  if (verifyPlacement(g, 0, 0, length) != 0) {
+  if (checkMove(g, 0, 0, length) != 0) {
     makeSound(informationSound);
     return 0;
   }
@@ -2055,7 +2055,7 @@ int DesignArea::dragFits(int dr, int dc) const {
   return 1;
 }
 
-void DesignArea::pressed(const IPoint& p, int extend) {
+void DesignArea::buttonPressed(const IPoint& p, int extend) {
   const int row = int(p.y()) / DesignFont::cellHeight + 1, col = int(p.x()) / DesignFont::cellWidth + 1;
   pressPoint = p;
   dragStarted = 0;
@@ -2124,7 +2124,7 @@ int DesignArea::selectInside(const IRectangle& cells, int extend) {
   return found;
 }
 
-void DesignArea::released() {
+void DesignArea::buttonReleased() {
   const Mode was = dragMode;
   const int dr = dragDr, dc = dragDc;
   const IRectangle pulled = pulledCells();
@@ -2187,10 +2187,10 @@ bool DesignArea::mouseClicked(IMouseClickEvent& event) {
   if (event.mouseButton() != IMouseClickEvent::button1) return false;
   guardedHandler([&] {
     if (event.mouseAction() == IMouseClickEvent::down) {
-      pressed(p, (event.parameter1().asUnsignedLong() & IKeyboardEvent::ctrlBit) ? 1 : 0);
+      buttonPressed(p, (event.parameter1().asUnsignedLong() & IKeyboardEvent::ctrlBit) ? 1 : 0);
       page.setFocusedPage();
     } else if (event.mouseAction() == IMouseClickEvent::up) {
-      released();
+      buttonReleased();
     }
   });
   return true;
@@ -2295,7 +2295,7 @@ DesignPage* DesignPage::current = nullptr;
 int DesignPage::fInsertMode = 0;
 
 DesignPage::DesignPage(unsigned long id, IWindow* parent, IWindow* owner, DesignModel* model)
-    : UtilityNotebookPage(id, parent, owner) {
+    : UtilityNotebookPage(id, parent, owner), DesignFileViewer(DDSModel::filePtr()) {
   shown = model;
   port = std::make_unique<DesignViewPort>(101, *this);
   const bool printer = model && model->isPrinter();
@@ -2316,7 +2316,6 @@ DesignPage::DesignPage(unsigned long id, IWindow* parent, IWindow* owner, Design
   for (unsigned long c = 1; c <= 6; ++c) setColumnWidth(c, widths[c - 1], c == 4);
   for (unsigned long r = 1; r <= 5; ++r) setRowHeight(r, heights[r - 1], r == 4);
   UserMessageHandler::handleEventsFor(this);
-  if (ND_File* file = DDSModel::filePtr()) fileWatch = std::make_unique<FileNode>(file, this);
   current = this;
   associateModel(model);
   showToolBar(Settings::isToolBarOn(), 0);
@@ -2438,11 +2437,9 @@ DesignPage::~DesignPage() {
   UserMessageHandler::stopHandlingEventsFor(this);
   if (LumoClientWindow::focusedpage == this) LumoClientWindow::focusedpage = nullptr;
   if (current == this) current = nullptr;
-  helpWatch.clear();
-  fieldWatch.clear();
-  recordWatch.clear();
+  // The model shown is no longer current once its page is gone.
+  if (shown && DesignModel::currentModel == shown) DesignModel::currentModel = nullptr;
   groupWatch.reset();
-  fileWatch.reset();
   flyOver.reset();
   picker.reset();
   tools.reset();
@@ -2784,8 +2781,7 @@ void DesignPage::associateModel(DesignModel* model) {
   // The page follows the shown group: records added, removed or changed.
   groupWatch.reset();
   if (model && static_cast<ND_Group*>(model->groupNode()))
-    groupWatch = std::make_unique<GroupNode>(static_cast<ND_Group*>(model->groupNode()), this);
-  watchRecords();
+    groupWatch = std::make_unique<DesignGroupViewer>(static_cast<ND_Group*>(model->groupNode()));
   DesignModel::currentModel = model;
   current = this;
   drawing->selection().clear();
@@ -2793,20 +2789,7 @@ void DesignPage::associateModel(DesignModel* model) {
 }
 
 void DesignPage::watchRecords() {
-  helpWatch.clear();
-  fieldWatch.clear();
-  recordWatch.clear();
-  if (!shown) return;
-  // A field changed elsewhere (the properties window, undo) announces it to
-  // its own observers only.
-  for (ND_RecLst* at = shown->groupNode().firstRecord(); at; at = static_cast<ND_RecLst*>(QryNxt(at)))
-    if (at->rlsRecord) {
-      recordWatch.push_back(std::make_unique<RecordNode>(at->rlsRecord, this));
-      for (void* f = QryFirst(at->rlsRecord, NT_FIELD); f; f = QryNxt(f))
-        fieldWatch.push_back(std::make_unique<FieldNode>(static_cast<ND_Field*>(f), this));
-      for (void* h = QryFirst(at->rlsRecord, NT_HELP); h; h = QryNxt(h))
-        helpWatch.push_back(std::make_unique<HelpNode>(static_cast<ND_Help*>(h), this));
-    }
+  if (groupWatch) groupWatch->watchRecords();
 }
 
 anynode* DesignPage::currentPNode() {
@@ -2832,24 +2815,10 @@ FieldPosition* DesignPage::newFieldPosition(ND_Record*& record) {
   return where;
 }
 
-namespace {
-int helpShows(ND_Help* help) {
-  ND_RecLst* entry = DesignModel::pCurrentRls();
-  return HelpNode(help).isVisible(entry ? entry->rlsIndSet : nullptr);
-}
-int fieldShows(ND_Field* field) { return FieldNode(field).isVisible(); }
-}  // namespace
-
-int DesignPage::update(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
-  // Nothing is drawn here inside a change: the change posts what it asks of
-  // the drawing, and the page does it when the editing step is over.
-  if (!current || !data) return 0;
-  const designnotice::Notice notice = designnotice::noticeFor(id, *data, helpShows, fieldShows);
-  if (!notice.message) return 1;
+void DesignPage::postNotice(const designnotice::Notice& notice) {
   // One message per object and kind of update, however often it changed.
   removeEvents(notice.message, IEventParameter1(notice.p1));
   postEvent(notice.message, IEventParameter1(notice.p1), IEventParameter2(notice.p2));
-  return 1;
 }
 
 int DesignPage::isMessageOnQueue(unsigned long id) const { return isEventWaiting(id, id) ? 1 : 0; }

@@ -12,6 +12,7 @@
 #include "forms/formclient/design/designfont.h"
 #include "forms/formclient/design/designmodel.h"
 #include "forms/formclient/design/designtools.h"
+#include "forms/formclient/design/designviewers.h"
 #include "forms/formclient/design/graphics.h"
 #include "forms/formclient/design/notices.h"
 #include "forms/formmodel/helpnode.h"
@@ -367,7 +368,7 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   int subfileFits(const DesignGraphic& g, int dRows) const;
   // The screen's placement rules for a field moved by the offset or given
   // the length, in the display sizes a move covers: 0, or why it may not.
-  short verifyPlacement(const DesignGraphic& g, int dRows, int dColumns, int length) const;
+  short checkMove(const DesignGraphic& g, int dRows, int dColumns, int length) const;
   // Moves fields by their offsets as one undo step, when every one fits.
   struct Shift {
     DesignGraphic* graphic;
@@ -398,8 +399,8 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   // step); a locked node says so and stays.
   int removeLastCharacter(TextGraphic& g);
 
-  void pressed(const IPoint& p, int extend);
-  void released();
+  void buttonPressed(const IPoint& p, int extend);
+  void buttonReleased();
   // The dragged selection or field as it would be at the offset.
   int dragFits(int dr, int dc) const;
 
@@ -452,7 +453,9 @@ class DesignViewPort : public IViewPort {
   DesignViewPort(unsigned long id, DesignPage& page);
 };
 
-class DesignPage : public UtilityNotebookPage, public AnynodeObserver, public UserMessageHandler {
+// The page watches the open file itself, and the shown group through its
+// group viewer.
+class DesignPage : public UtilityNotebookPage, public UserMessageHandler, public DesignFileViewer {
  public:
   static DesignPage* current;
   // Typing inserts rather than overwrites (the Insert key switches it).
@@ -532,10 +535,14 @@ class DesignPage : public UtilityNotebookPage, public AnynodeObserver, public Us
   void areaChanged();
   void setFocusedPage() { LumoClientWindow::focusedpage = this; }
 
+  using DesignFileViewer::update;
   void update() override { postEvent(designnotice::kRepaint); }
-  // A change of a watched node posts what it asks of the drawing
-  // (designnotice); 0 when there is no current design page.
-  int update(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
+  // Posts what a change of a watched node asks of the drawing, once per
+  // object and kind of update.
+  void postNotice(const designnotice::Notice& notice);
+  // The viewers of the shown group's records, fields and help; null until
+  // a model is shown.
+  DesignGroupViewer* groupViewer() { return groupWatch.get(); }
   // Whether a message of the id waits for the page.
   int isMessageOnQueue(unsigned long id) const;
   // Lays the whole page out again; the messages waiting for the old
@@ -567,11 +574,7 @@ class DesignPage : public UtilityNotebookPage, public AnynodeObserver, public Us
   // The frame's client this page lies in, or null.
   LumoFrameClient* frameClient();
   static bool knownCommand(unsigned long command);
-  std::unique_ptr<AnyNode> fileWatch;
-  std::unique_ptr<GroupNode> groupWatch;
-  std::vector<std::unique_ptr<RecordNode>> recordWatch;  // the group's records, for their fields' changes
-  std::vector<std::unique_ptr<FieldNode>> fieldWatch;    // their fields: length, colour, text and the rest
-  std::vector<std::unique_ptr<HelpNode>> helpWatch;     // their help specifications
+  std::unique_ptr<DesignGroupViewer> groupWatch;
   void watchRecords();
   void fieldMoved(ND_Field* field);
   void fieldRemoved(ND_Field* field);

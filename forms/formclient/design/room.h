@@ -6,6 +6,7 @@
 #include "forms/formclient/design/designmodel.h"
 #include "forms/formclient/design/designpage.h"
 #include "forms/formclient/design/designtools.h"
+#include "forms/formclient/design/designviewers.h"
 #include "forms/formclient/design/graphics.h"
 #include "forms/formclient/design/indicatordialog.h"
 #include "forms/formclient/design/notices.h"

@@ -1000,7 +1000,7 @@ std::vector<unsigned> WebSettingsPanel::typesOf(char kind) {
 }
 
 WebSettingsPanel::WebSettingsPanel(IWindow* parent, AnyNodeWithDescription* node, char kind)
-    : IMultiCellCanvas(1240 + static_cast<unsigned long>(kind), parent, parent), node_(node), kind_(kind) {
+    : WebSettingsPage(1240 + static_cast<unsigned long>(kind), parent, parent), node_(node), kind_(kind) {
   setBackgroundColor(IColor(IColor::paleGray));
   const std::vector<unsigned> types = typesOf(kind);
   if (types.empty()) return;
@@ -1084,7 +1084,7 @@ WebSettingEditor* WebSettingsPanel::editorOf(unsigned type) const {
   return nullptr;
 }
 
-void WebSettingsPanel::load() {
+void WebSettingsPanel::attachSettings() {
   // A notebook loads the page it shows; the others load when turned to.
   if (notebook_) {
     loadEditor(editors_[std::min<std::size_t>(notebook_->topPage(), editors_.size() - 1)]);
@@ -1111,7 +1111,7 @@ void WebSettingsPanel::loadEditor(WebSettingEditor* e) {
   }
 }
 
-void WebSettingsPanel::commitEdits() {
+void WebSettingsPanel::commitPanels() {
   auto* field = dynamic_cast<FieldNode*>(node_);
   for (WebSettingEditor* e : editors_) {
     const unsigned type = e->settingType();

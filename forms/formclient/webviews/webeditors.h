@@ -311,15 +311,27 @@ class KeyButtonsSettingEditor : public WebSettingEditor {
   std::array<IPushButton*, 4> buttons_{};
 };
 
+// The page of one category of a web settings view: its kind, and the
+// settings its editors show and store. The page of kind 0 is empty.
+class WebSettingsPage : public IMultiCellCanvas {
+ public:
+  using IMultiCellCanvas::IMultiCellCanvas;
+  // Hands each editor the node's setting of its type.
+  virtual void attachSettings() {}
+  virtual char pageKind() const { return 0; }
+  // Stores what each switched-on editor holds.
+  virtual void commitPanels() {}
+};
+
 // A panel: the editors of one category (its kind) on a canvas.
-class WebSettingsPanel : public IMultiCellCanvas {
+class WebSettingsPanel : public WebSettingsPage {
  public:
   // Kind 0 is the empty panel shown for a root item.
   WebSettingsPanel(IWindow* parent, AnyNodeWithDescription* node, char kind = 0);
   ~WebSettingsPanel() override;
-  virtual void load();
-  virtual char kind() const { return kind_; }
-  virtual void commitEdits();
+  void attachSettings() override;
+  char pageKind() const override { return kind_; }
+  void commitPanels() override;
   void cut();
   void copy();
   void paste();

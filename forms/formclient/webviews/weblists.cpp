@@ -147,7 +147,7 @@ void WebSettingsList::closePanel() {
 
 void WebSettingsList::refresh() {
   container_->setRefreshOn(true);
-  if (panel_) panel_->load();
+  if (panel_) panel_->attachSettings();
   layout_->refresh();
   IWindow::refresh();
 }
@@ -164,12 +164,12 @@ void WebSettingsList::selectionChanged(WebSettingsItem* chosen) {
   if (!chosen) return;
   const unsigned long id = chosen->id();
   // A value typed but not stored reaches the node first.
-  if (panel_) panel_->commitEdits();
+  if (panel_) panel_->commitPanels();
   if (selected_ && selected_->id() == id) return;
   updateItemIcons();
   if (const char kind = panelKindOf(id)) {
     selected_ = chosen;
-    if (panel_ && panel_->kind() == kind) return;
+    if (panel_ && panel_->pageKind() == kind) return;
     closePanel();
     auto* panel = new WebSettingsPanel(layout_, listNode(), kind);
     panelMade(panel);
@@ -400,7 +400,7 @@ void FieldWebSettingsList::deleteAll() {
 }
 
 void FieldWebSettingsList::closePanelOfKinds(std::initializer_list<char> kinds) {
-  if (panel_ && std::find(kinds.begin(), kinds.end(), panel_->kind()) != kinds.end()) {
+  if (panel_ && std::find(kinds.begin(), kinds.end(), panel_->pageKind()) != kinds.end()) {
     closePanel();
     selected_ = nullptr;
   }
@@ -462,17 +462,17 @@ void FieldWebSettingsList::usageChanged() {
   }
   lastUsage_ = now;
   // An open panel lets go of the settings that went.
-  if (panel_) panel_->load();
+  if (panel_) panel_->attachSettings();
 }
 
-// ---- page ------------------------------------------------------------------------------
+// ---- view ------------------------------------------------------------------------------
 
-WebSettingsPage::WebSettingsPage(unsigned long id, IWindow* parent, IWindow* owner)
+WebSettingsView::WebSettingsView(unsigned long id, IWindow* parent, IWindow* owner)
     : IMultiCellCanvas(id, parent, owner) {}
 
-WebSettingsPage::~WebSettingsPage() { setNode(nullptr); }
+WebSettingsView::~WebSettingsView() { setNode(nullptr); }
 
-void WebSettingsPage::setNode(anynode* node) {
+void WebSettingsView::setNode(anynode* node) {
   if (node == node_ && list_) return;
   if (list_) removeFromCell(list_.get());
   list_.reset();

@@ -151,10 +151,10 @@ class FieldWebSettingsList : public WebSettingsList {
 // The client's web settings page: the list of the node it shows (a file, a
 // record that is neither a subfile nor a message subfile, or a field), the
 // designer's edit commands handed on to it.
-class WebSettingsPage : public IMultiCellCanvas {
+class WebSettingsView : public IMultiCellCanvas {
  public:
-  WebSettingsPage(unsigned long id, IWindow* parent, IWindow* owner);
-  ~WebSettingsPage() override;
+  WebSettingsView(unsigned long id, IWindow* parent, IWindow* owner);
+  ~WebSettingsView() override;
   // Shows the node's list (null or another kind of node: none).
   void setNode(anynode* node);
   anynode* node() const { return node_; }

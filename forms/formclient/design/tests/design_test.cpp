@@ -1040,6 +1040,73 @@ namespace {
 
 // ---- typing ----------------------------------------------------------------------------------
 
+// The page watches the shown group through its viewers: one per record,
+// with its fields and help specifications. A change made elsewhere posts
+// its message to the page and is drawn when the message comes; records
+// that go or come back lose or get their viewer; another model gets a
+// group viewer of its own, and a page that is gone is posted nothing.
+TEST_F(DesignPageTest, TheGroupViewerWatchesTheRecordsFieldsAndHelpOfTheShownGroup) {
+  DesignPage& p = show("dspf/WHSMAP.dds", kDisplay, "MAPSCR");
+  ND_Record* mapscr = record("MAPSCR");
+  DesignGroupViewer* group = p.groupViewer();
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->recordCount(), 1u);
+  DesignRecordViewer* viewer = group->recordViewer(mapscr);
+  ASSERT_NE(viewer, nullptr);
+  size_t fields = 0;
+  ND_Field* aisle1 = nullptr;
+  for (void* f = QryFirst(mapscr, NT_FIELD); f; f = QryNxt(f), ++fields)
+    if (FieldNode(static_cast<ND_Field*>(f)).name().str() == "AISLE1") aisle1 = static_cast<ND_Field*>(f);
+  ASSERT_NE(aisle1, nullptr);
+  EXPECT_EQ(viewer->fieldCount(), fields);
+  EXPECT_NE(viewer->fieldViewer(aisle1), nullptr);
+  ASSERT_EQ(viewer->helpCount(), 1u);
+  auto* help = static_cast<ND_Help*>(QryFirst(mapscr, NT_HELP));
+  EXPECT_NE(group->helpViewer(mapscr, help), nullptr);
+  EXPECT_EQ(group->helpViewer(record("MAPSCR"), nullptr), nullptr);
+
+  // A length changed through a node of no observer reaches the page once.
+  auto drawnLength = [&] {
+    for (const auto& g : area().graphics())
+      if (g->item == aisle1) return g->length;
+    return -1;
+  };
+  EXPECT_EQ(drawnLength(), 60);
+  FieldNode(aisle1).setLength(50);
+  FieldNode(aisle1).setLength(40);
+  EXPECT_EQ(p.isMessageOnQueue(designnotice::kFieldLength), 1);
+  EXPECT_EQ(drawnLength(), 60);  // nothing is drawn inside the change
+  pump();
+  EXPECT_EQ(p.isMessageOnQueue(designnotice::kFieldLength), 0);
+  EXPECT_EQ(drawnLength(), 40);
+
+  // A record that leaves the group loses its viewer; back, it has one again.
+  GroupNode shownGroup(static_cast<ND_Group*>(model->groupNode()));
+  shownGroup.removeRecord(mapscr, 0);
+  EXPECT_EQ(group->recordViewer(mapscr), nullptr);
+  EXPECT_EQ(p.isMessageOnQueue(designnotice::kRecordRemoved), 1);
+  pump();
+  shownGroup.addRecord(mapscr, 0);
+  EXPECT_NE(group->recordViewer(mapscr), nullptr);
+  EXPECT_EQ(group->recordCount(), 1u);
+  pump();
+
+  // Another group: the first group's viewer goes, the new one watches its records.
+  GroupNode other(nullptr);
+  other.addRecord(mapscr, 0);
+  auto second = std::make_unique<DesignModelDSPF>(other);
+  p.associateModel(second.get());
+  ASSERT_NE(p.groupViewer(), nullptr);
+  EXPECT_NE(p.groupViewer()->recordViewer(mapscr), nullptr);
+  pump();
+  page.reset();
+  EXPECT_EQ(DesignPage::current, nullptr);
+  EXPECT_EQ(DesignModel::currentModel, nullptr);
+  FieldNode(aisle1).setLength(30);  // no page, nothing posted
+  pump();
+  second.reset();
+}
+
 class TypingTest : public DesignPageTest {
  protected:
   void type(const std::string& text) {

@@ -93,7 +93,7 @@ TEST_F(WebViews, AFieldOffersTheCategoriesOfItsUsageTypeAndSettings) {
 TEST_F(WebViews, ASwitchCreatesTheSettingWithItsDefaultAndOffAndOnBringsBackItsValue) {
   FieldWebSettingsList& l = fieldList("CUSTSFL", "SCUSNM");
   WebSettingEditor& editor = open(1264, 1);
-  EXPECT_EQ(list->currentPanel()->kind(), 6);
+  EXPECT_EQ(list->currentPanel()->pageKind(), 6);
   ASSERT_FALSE(switchOf(editor).isSelected());
   log.changes.clear();
   switchOf(editor).click();
@@ -131,7 +131,7 @@ TEST_F(WebViews, SelectingTheSameItemKeepsThePanelAndTheRootShowsAnEmptyOne) {
   // As the user picks a category in the tree.
   list->container()->setCursor(list->item(1263)).setSelected(list->item(1263));
   ASSERT_NE(list->currentPanel(), nullptr);
-  EXPECT_EQ(list->currentPanel()->kind(), 7);
+  EXPECT_EQ(list->currentPanel()->pageKind(), 7);
   EXPECT_EQ(list->selectedItem(), list->item(1263));
   // A fill keeps the selection and its panel.
   WebSettingsPanel* kept = list->currentPanel();
@@ -144,7 +144,7 @@ TEST_F(WebViews, SelectingTheSameItemKeepsThePanelAndTheRootShowsAnEmptyOne) {
   EXPECT_EQ(list->currentPanel(), panel);
   list->selectionChanged(list->item(1271));
   ASSERT_NE(list->currentPanel(), nullptr);
-  EXPECT_EQ(list->currentPanel()->kind(), 0);
+  EXPECT_EQ(list->currentPanel()->pageKind(), 0);
   EXPECT_TRUE(list->currentPanel()->editors().empty());
   // Nothing has the focus: the edit queries answer 0.
   EXPECT_EQ(list->isEditable(), 0);
@@ -161,7 +161,7 @@ TEST_F(WebViews, SelectingTheSameItemKeepsThePanelAndTheRootShowsAnEmptyOne) {
   text->setText("<b>");
   before.lostFocus();
   EXPECT_EQ(settings(field("CUSTSFL", "SCUSNM")), (Settings{{1, "title"}, {6, "<b>"}}));
-  list->currentPanel()->load();
+  list->currentPanel()->attachSettings();
   auto* preview = dynamic_cast<IEntryField*>(before.windowWithId(1362));
   ASSERT_NE(preview, nullptr);
   EXPECT_EQ(preview->text(), "<span ... class=\"title\"...>&FieldValue</span>");
@@ -252,7 +252,7 @@ TEST_F(WebViews, EditorsWriteAndReadTheirValueForms) {
     SCOPED_TRACE(c.value);
     for (ND_WebSetting* s = field("CUSTSFL", "SCUSNM")->webSettings; s; s = s->next) s->wsType = 0;
     add("CUSTSFL", "SCUSNM", 13, c.value);
-    list->currentPanel()->load();
+    list->currentPanel()->attachSettings();
     for (int i = 0; i < 3; ++i) EXPECT_EQ(image.part(i)->text(), c.parts[i]);
     EXPECT_EQ(image.value(), c.value == std::string("a|b") ? "a|b|" : c.value == std::string("x") ? "x||" : "a|b|c|d");
   }
@@ -298,7 +298,7 @@ TEST_F(WebViews, ALinkToAnotherFieldStoresTheFieldAndTheValueItPasses) {
   EXPECT_EQ(link.value(), "2 fld=OPT|value=10");
   EXPECT_EQ(settings(field("CUSTSFL", "SCUSNM")), (Settings{{12, "2 fld=OPT|value=10"}}));
   // Read back as it was stored.
-  list->currentPanel()->load();
+  list->currentPanel()->attachSettings();
   EXPECT_EQ(link.mode(), 2);
   EXPECT_EQ(link.fields()->selection(), 0u);
   EXPECT_EQ(link.passedValue()->text(), "10");
@@ -330,7 +330,7 @@ TEST_F(WebViews, TheChoicesOfAFieldWithValuesPairEachValueWithItsText) {
   auto panel = std::make_unique<WebSettingsPanel>(list.get(), &plain, char{14});
   auto* editor = dynamic_cast<ChoicesSettingEditor*>(panel->editorOf(14));
   ASSERT_NE(editor, nullptr);
-  panel->load();
+  panel->attachSettings();
   EXPECT_FALSE(editor->switchControl()->isEnabled());
   EXPECT_EQ(editor->list()->count(), 0u);
 }
@@ -376,7 +376,7 @@ TEST_F(WebViews, KeysShownAsButtonsMoveBetweenTheOfferedAndTheChosen) {
   keys.offered()->select(1);
   keys.move(KeyButtonsSettingEditor::kAdd);
   EXPECT_STREQ(record("CUSTCTL")->webSettings->wsValue, "CA03 CA12");
-  list->currentPanel()->load();
+  list->currentPanel()->attachSettings();
   EXPECT_EQ(keys.chosen()->count(), 2u) << "read back from the setting";
   EXPECT_EQ(keys.offered()->locateText("CA03"), IBaseListControl::notFound);
   keys.move(KeyButtonsSettingEditor::kRemoveAll);
@@ -393,7 +393,7 @@ TEST_F(WebViews, RecordAndFileListsOfferTheirCategories) {
   EXPECT_EQ(list->shownIds(), (Ids{1273, 1253}));
   EXPECT_EQ(list->item(1273)->iconId(), 279u);
   open(1253, 9);
-  EXPECT_EQ(list->currentPanel()->kind(), 1);
+  EXPECT_EQ(list->currentPanel()->pageKind(), 1);
 
   loadCorpus("dspf/PARTLST.dds", 0);
   list = std::make_unique<RecordWebSettingsList>(nullptr, nullptr, file->firstRecord);
@@ -411,7 +411,7 @@ TEST_F(WebViews, RecordAndFileListsOfferTheirCategories) {
 }
 
 TEST_F(WebViews, ThePageShowsTheListOfTheNodeKindsThatHaveOne) {
-  WebSettingsPage page(1, nullptr, nullptr);
+  WebSettingsView page(1, nullptr, nullptr);
   struct Case {
     anynode* node;
     unsigned long listId;  // 0: no list
