@@ -4678,6 +4678,15 @@ void ValidityCheckingPage::bindRange() {
 int ValidityCheckingPage::writeRange(kwRANGE_ParameterGui* left) {
   PropertiesWindow* w = PropertiesWindow::propWindow();
   if (w) w->clearMessage();
+  // The keyword bound may have gone or been replaced meanwhile (by another
+  // page or the source) without this page being shown again.
+  const std::vector<ND_Keyword*> now = liveKeywordsOf(field, TK_PF_RANGE);
+  ND_Keyword* live = now.empty() ? nullptr : now[0];
+  if (!rangeKeyword || static_cast<ND_Keyword*>(*rangeKeyword) != live) {
+    range->setKeyword(nullptr);
+    rangeKeyword.reset(live ? new KeywordNode(live) : nullptr);
+    range->setKeyword(rangeKeyword.get());
+  }
   const bool lowGiven = IString::strip(rangeLow().text()).length() > 0;
   const bool highGiven = IString::strip(rangeHigh().text()).length() > 0;
   updating = 1;
