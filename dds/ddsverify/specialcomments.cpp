@@ -131,7 +131,8 @@ int ddsSourceInfo::handleComments(const ddsSourceLine& line, ND_Comment*** comme
         case ctFD: ReadFDcom(text); break;
         case ctFI: printer ? ReadFIcom(text) : ReadOther(text); break;
         case ctPR: printer ? ReadPRcom(text) : ReadOther(text); break;
-        case ctRI: printer ? ReadRIcom(text) : ReadOther(text); break;
+        // A display record keeps its number of sample instances too.
+        case ctRI: printer || (file_ && NodeFileKind(file_) == DDS_DSPF) ? ReadRIcom(text) : ReadOther(text); break;
         case ctSS: printer ? ReadSScom(text) : ReadOther(text); break;
         case ctSD: printer ? ReadSDcom(text) : ReadOther(text); break;
         case ctSN: printer ? ReadSNcom(text) : ReadOther(text); break;

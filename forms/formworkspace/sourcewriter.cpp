@@ -209,7 +209,9 @@ private:
 
   void recordSpecials(const ND_Record* r) {
     if (r->timeStamp) comment(r->timeStamp->commentText);
-    if (NodeFileKind(file_) == DDS_PRTF && (r->sampleSetCount || (r->recHFlags & RH_H))) {
+    // A display record's line only once it has instances of its own.
+    const DDS_TYPES kind = NodeFileKind(file_);
+    if ((kind == DDS_PRTF && (r->sampleSetCount || (r->recHFlags & RH_H))) || (kind == DDS_DSPF && r->sampleSetCount)) {
       char fields[8];
       std::snprintf(fields, sizeof fields, "%05u%c", static_cast<unsigned>(r->sampleSetCount % 100000),
                     (r->recHFlags & RH_H) ? 'H' : ' ');

@@ -552,6 +552,11 @@ void DesignArea::addFields(ND_Record* record, int rowOrigin, int colOrigin, int 
     if ((!printer && row <= 0) || col <= 0) continue;
     auto g = fieldGraphic(sample ? std::make_unique<PlainTextGraphic>() : createTextGraphic(), field, record, entry,
                           (printer ? rowOrigin : rowOrigin + row) + rowShift, colOrigin + col + colShift, sample != 0);
+    if (sample > 0 && sample < sampleinstances::countOf(record) && !node.isUnnamedConstantField())
+      if (const char* own = sampleinstances::textOf(field, sample); own && *own) {
+        g->text = IString(own);
+        g->length = static_cast<int>(std::strlen(own));
+      }
     g->rowOrigin = printer ? 0 : rowOrigin;
     g->colOrigin = colOrigin;
     g->halftone = Settings::halftoneInactiveRecords() && page.model() && record != page.model()->currentRecord();
@@ -866,7 +871,7 @@ void DesignArea::layoutDisplay(DesignModel& model) {
       for (int i = 0; i < instances; ++i) {
         const int rowShift = (i / across) * height, colShift = (i % across) * (width + spacing);
         if (first + rowOrigin + rowShift + height - 1 > model.rows()) break;
-        addFields(record, rowOrigin, colOrigin, rowShift, i > 0 ? 1 : 0, entry, colShift);
+        addFields(record, rowOrigin, colOrigin, rowShift, i, entry, colShift);
       }
     } else {
       addFields(record, rowOrigin, colOrigin, 0, 0, entry);

@@ -358,8 +358,9 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   // The cell of the menu bar choice of the page's records that opens the
   // pull-down record; 0 (the cell left alone) when none does.
   int menuBarChoice(ND_Record* pullDown, int& row, int& col) const;
-  // Adds the graphics of a record's fields at the offset; sample 1 makes
-  // ornaments (subfile instances after the first).
+  // Adds the graphics of a record's fields at the offset; a sample above 0
+  // makes ornaments (subfile instances after the first), each showing the
+  // fields' sample texts of that instance where the record has them.
   void addFields(ND_Record* record, int rowOrigin, int colOrigin, int rowShift, int sample, GroupRecordNode& entry,
                  int colShift = 0);
   int fits(const DesignGraphic& g, int row, int col) const;

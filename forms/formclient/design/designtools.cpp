@@ -144,8 +144,8 @@ int DesignPalette::build() {
         numbers[id] = std::move(field);
       }
     }
-    // A printed record's sample instances, across the tool columns.
-    if (printer) {
+    // The current record's sample instances, across the tool columns.
+    {
       auto field = std::make_unique<ISpinButton>(instancesField, this, this);
       field->setMinimumSize(ISize(46, 22));
       field->setRange(1, sampleinstances::maximum);
@@ -230,6 +230,8 @@ void DesignPalette::refresh() {
     instances->enable(record != nullptr);
     instances->spinTo(sampleinstances::countOf(record));
     markInError(*instances, false);
+  }
+  if (printer) {
     refreshing = 0;
     return;
   }

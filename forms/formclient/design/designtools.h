@@ -41,7 +41,7 @@ class DesignPalette : public IMultiCellCanvas, public ICommandHandler, public IE
  public:
   static constexpr unsigned long keepTool = 3098, selectionTool = 3099;
   static constexpr unsigned long sflsizField = 3131, sflpagField = 3132, sfllinField = 3133;
-  // A printer file's palette: the current record's number of sample instances.
+  // The current record's number of sample instances (printer and display files).
   static constexpr unsigned long instancesField = 3134;
 
   DesignPalette(DesignPage& page, IWindow* parent, bool printer);

@@ -197,6 +197,12 @@ void kwPairComponent::setGuis(kwParameterGui* a, kwParameterGui* b) {
 
 ND_Parm* kwPairComponent::parameterOf(const pngGui* gui) {
   const int slot = gui == guis[0] ? 0 : gui == guis[1] ? 1 : -1;
+  if (position) {
+    // Bound by place: the parameter there and the one behind it, whatever
+    // their kinds (values read from source carry none).
+    ND_Parm* p = slot >= 0 && keyword ? keyword->findParameter(static_cast<unsigned short>(position)) : nullptr;
+    return slot == 1 && p ? p->next : p;
+  }
   ND_Parm* p = slot >= 0 ? findParameter(1) : nullptr;
   if (slot == 1)
     for (p = p ? p->next : nullptr; p && p->parmType != kind; p = p->next) {

@@ -104,14 +104,16 @@ class kwValueComponent : public kwParameterComponent {
   kwParameterGui* gui = nullptr;
 };
 
-// Two GUIs over the first two parameters of one kind: the first GUI shows
-// and writes the first of them, the second GUI the next one. The two
+// Two GUIs over the first two parameters of one kind, or over the
+// parameter at a place and the one behind it: the first GUI shows and
+// writes the first of them, the second GUI the next one. The two
 // auxiliary objects are the caller's (where the GUIs' values come from) and
 // are not owned.
 class kwPairComponent : public kwParameterComponent {
  public:
   kwPairComponent(KeywordNode* keyword, par_type kind, void* firstAux = nullptr, void* secondAux = nullptr)
       : kwParameterComponent(keyword, kind), firstAux(firstAux), secondAux(secondAux) {}
+  kwPairComponent(KeywordNode* keyword, kwPosition at) : kwParameterComponent(keyword, at), firstAux(), secondAux() {}
   void setGuis(kwParameterGui* first, kwParameterGui* second);
   void load(pngGui* gui) override;
   int store(pngGui* gui) override;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "forms/formclient/fieldlayout/kwdtbl.h"
 #include "forms/formclient/websettings/websettings.h"
 #include "forms/formclient/webviews/webeditors.h"
 #include "forms/formmodel/fieldnode.h"
@@ -33,8 +34,11 @@ int kwValueListParameterGui::parameterKind() {
 
 void kwValueListParameterGui::updateParameterKind() {
   ND_Field* field = owningField(owner_);
+  if (!field) field = field_;
   if (!field) return;
-  const int type = field->fieldKind;
+  // A database field without a type in the source takes it from its data
+  // (character or zoned).
+  const int type = static_cast<int>(kwdFieldType(field));
   const unsigned length = static_cast<unsigned>(field->length > 0 ? field->length : 0);
   const unsigned decimals = static_cast<unsigned>(field->decimals > 0 ? field->decimals : 0);
   int kind = kCharacter;

@@ -33,6 +33,9 @@ class kwValueListParameterGui : public kwTextParameterGui {
   int isWarning(unsigned long code) override;
   // For RANGE of a hexadecimal field; the page sets it (owned).
   void setHexadecimalValidation(kwValidation* v) { hexValidation.reset(v); }
+  // The field whose kind, length and decimals the values follow while the
+  // component has no keyword yet (a page that makes the keyword itself).
+  void setField(ND_Field* f) { field_ = f; }
 
  private:
   kwValueConverter* converterFor(int kind, int fieldType);
@@ -44,6 +47,7 @@ class kwValueListParameterGui : public kwTextParameterGui {
   kwGraphicLiteralConverter graphicConverter;
   std::unique_ptr<kwDbcsLiteralConverter> dbcsConverter = std::make_unique<kwDbcsLiteralConverter>(0, 0);
   int fieldType = -1;  // the field's type at the last update
+  ND_Field* field_ = nullptr;
 };
 
 class kwVALUES_ParameterGui : public kwValueListParameterGui {

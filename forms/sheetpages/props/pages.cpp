@@ -24,6 +24,7 @@
 #include "forms/sheetpages/kit/groups.h"
 #include "forms/sheetpages/kit/handlers.h"
 #include "forms/sheetpages/kit/nodetext.h"
+#include "forms/sheetpages/kit/valuelists.h"
 #include "forms/sheetpages/kit/widgets.h"
 #include "forms/sheetpages/kwpages/namepages.h"
 #include "forms/sheetpages/nodepages/ccsidcanvas.h"
@@ -4560,8 +4561,6 @@ ValidityCheckingPage::ValidityCheckingPage(IWindow* parent, FieldNode& field)
       nameCheck(kwWidget::nextWindowId(), this, this, IRectangle(), IComboBox::readOnlyDropDown),
       compOp(kwWidget::nextWindowId(), this, this, IRectangle(), IComboBox::readOnlyDropDown),
       compEntry(kwWidget::nextWindowId(), this, this),
-      lowEntry(kwWidget::nextWindowId(), this, this),
-      highEntry(kwWidget::nextWindowId(), this, this),
       valuesEntry(kwWidget::nextWindowId(), this, this),
       messageEntry(kwWidget::nextWindowId(), this, this),
       messageLibraryEntry(kwWidget::nextWindowId(), this, this),
@@ -4590,9 +4589,17 @@ ValidityCheckingPage::ValidityCheckingPage(IWindow* parent, FieldNode& field)
   addToCell(&compOp, 4, 7);
   addToCell(&compEntry, 8, 7);
   label(firstTextId + 6, 2, 8);
-  addToCell(&lowEntry, 4, 8);
+  // The two ends over one pair component: each GUI checks its value
+  // against the field's kind, length and decimals and gives its source form.
+  range = std::make_unique<kwPairComponent>(nullptr, kwPosition{1});
+  lowText = new kwTextControl(this, 4, 8);
+  highText = new kwTextControl(this, 8, 8);
+  lowGui = new kwRANGE_ParameterGui(range.get(), lowText, nullptr, new kwQuoteConverter(1));
+  highGui = new kwRANGE_ParameterGui(range.get(), highText, nullptr, new kwQuoteConverter(1));
+  range->setGuis(lowGui, highGui);
+  for (kwTextControl* t : {lowText, highText}) t->setLength(255, 10);
+  range->place();
   label(firstTextId + 7, 6, 8);
-  addToCell(&highEntry, 8, 8);
   label(firstTextId + 8, 2, 9);
   addToCell(&valuesEntry, 4, 9, 5, 1);
   label(firstTextId + 9, 2, 11);
@@ -4611,10 +4618,10 @@ ValidityCheckingPage::ValidityCheckingPage(IWindow* parent, FieldNode& field)
   for (unsigned i = 0; i < record.numberOfFields(); ++i)
     if (record.namedField(i) != static_cast<ND_Field*>(field))
       messageDataList.addAsLast(IString::strip(record.namedFieldName(i)));
-  for (IEntryField* e : {&compEntry, &lowEntry, &highEntry, &valuesEntry})
+  for (IEntryField* e : {&compEntry, &rangeLow(), &rangeHigh(), &valuesEntry})
     e->setMinimumSize(ISize(170, e->minimumSize().height()));
   valuesEntry.setMinimumSize(ISize(400, valuesEntry.minimumSize().height()));
-  for (IWindow* w : std::initializer_list<IWindow*>{&modulus, &nameCheck, &compOp, &compEntry, &lowEntry, &highEntry,
+  for (IWindow* w : std::initializer_list<IWindow*>{&modulus, &nameCheck, &compOp, &compEntry, &rangeLow(), &rangeHigh(),
                                                     &valuesEntry, &messageEntry, &messageLibraryEntry,
                                                     &messageFileEntry, &messageData, &messageDataList})
     relay.watch(w);
@@ -4643,12 +4650,9 @@ ValidityCheckingPage::ValidityCheckingPage(IWindow* parent, FieldNode& field)
     if (updating) return;
     if (control == &compEntry && compOp.selection() > 0) {
       writeValues(TK_PF_COMP, splitValues(compEntry.text().str()), 1);
-    } else if (control == &lowEntry || control == &highEntry) {
-      std::vector<std::string> both = splitValues(lowEntry.text().str());
-      const std::vector<std::string> high = splitValues(highEntry.text().str());
-      if (both.size() == 1 && high.size() == 1) writeValues(TK_PF_RANGE, {both[0], high[0]}, 0);
-      else if (both.empty() && high.empty()) writeValues(TK_PF_RANGE, {}, 0);
-      else return;  // one end given so far
+    } else if (control == &rangeLow() || control == &rangeHigh()) {
+      // One end given so far, or a new range refused: what is typed stays.
+      if (!writeRange(control == &rangeLow() ? lowGui : highGui)) return;
     } else if (control == &valuesEntry) {
       writeValues(TK_PF_VALUES, splitValues(valuesEntry.text().str()), 0);
     } else if (control == &messageEntry || control == &messageLibraryEntry || control == &messageFileEntry ||
@@ -4660,6 +4664,96 @@ ValidityCheckingPage::ValidityCheckingPage(IWindow* parent, FieldNode& field)
     show();
   };
   show();
+}
+
+ValidityCheckingPage::~ValidityCheckingPage() = default;
+
+IEntryField& ValidityCheckingPage::rangeLow() { return *lowText->entry(); }
+IEntryField& ValidityCheckingPage::rangeHigh() { return *highText->entry(); }
+
+void ValidityCheckingPage::bindRange() {
+  const std::vector<ND_Keyword*> now = liveKeywordsOf(field, TK_PF_RANGE);
+  // The page may be shown for another field of the set: the checks follow
+  // the field shown now.
+  ND_Field* shown = field;
+  for (kwRANGE_ParameterGui* g : {lowGui, highGui}) {
+    g->setField(shown);
+    g->setHexadecimalValidation(new kwHexStringValidation(shown->length > 0 ? static_cast<unsigned>(shown->length) : 0, 2));
+  }
+  range->setKeyword(nullptr);
+  rangeKeyword.reset();
+  if (!now.empty()) {
+    rangeKeyword = std::make_unique<KeywordNode>(now[0]);
+    range->setKeyword(rangeKeyword.get());
+    range->load(nullptr);
+  } else {
+    // No range: both ends empty.
+    rangeLow().setText(IString());
+    rangeHigh().setText(IString());
+  }
+}
+
+int ValidityCheckingPage::writeRange(kwRANGE_ParameterGui* left) {
+  PropertiesWindow* w = PropertiesWindow::propWindow();
+  if (w) w->clearMessage();
+  // The keyword bound may have gone or been replaced meanwhile (by another
+  // page or the source) without this page being shown again.
+  const std::vector<ND_Keyword*> now = liveKeywordsOf(field, TK_PF_RANGE);
+  ND_Keyword* live = now.empty() ? nullptr : now[0];
+  if (!rangeKeyword || static_cast<ND_Keyword*>(*rangeKeyword) != live) {
+    range->setKeyword(nullptr);
+    rangeKeyword.reset(live ? new KeywordNode(live) : nullptr);
+    range->setKeyword(rangeKeyword.get());
+  }
+  const bool lowGiven = IString::strip(rangeLow().text()).length() > 0;
+  const bool highGiven = IString::strip(rangeHigh().text()).length() > 0;
+  updating = 1;
+  if (rangeKeyword) {
+    if (!lowGiven && !highGiven) {
+      UndoStep step;
+      field.deleteKeywords(TK_PF_RANGE);
+    } else if (!lowGiven || !highGiven) {
+      // An end cleared: the range goes once the other is cleared too.
+      updating = 0;
+      return 0;
+    } else {
+      // The end left is checked and written by its GUI; a refused value
+      // leaves the keyword as it was and comes back as stored, the message
+      // naming the value refused.
+      const IString typed = left == lowGui ? rangeLow().text() : rangeHigh().text();
+      const int code = left->validate(nullptr, 0);
+      if (code && !left->isWarning(static_cast<unsigned long>(code))) {
+        range->load(left);
+        if (w) w->showMessage(static_cast<unsigned long>(code), typed);
+        updating = 0;
+        return 0;
+      }
+      UndoStep step;
+      range->commitGui(1, left);
+    }
+  } else if (lowGiven && highGiven) {
+    // A new range: both ends must pass their checks before it is made.
+    // (validate shows the refusal's message.)
+    for (kwRANGE_ParameterGui* g : {lowGui, highGui})
+      if (const int code = g->validate(nullptr, 0); code && !g->isWarning(static_cast<unsigned long>(code))) {
+        updating = 0;
+        return 0;
+      }
+    UndoStep step;
+    if (ND_Keyword* made = field.createKeyword(TK_PF_RANGE, 0, nullptr, 1)) {
+      KeywordNode node(made);
+      for (kwRANGE_ParameterGui* g : {lowGui, highGui}) {
+        ND_Parm* v = g->value();
+        node.createParameter(v->parmType, QryParmIsText(v) ? v->parmValue.text : "", 0);
+      }
+      field.notifyWithData(changeid::kKeywordChanged, made, 1);
+    }
+  } else {
+    updating = 0;
+    return lowGiven || highGiven ? 0 : 1;
+  }
+  updating = 0;
+  return 1;
 }
 
 unsigned long ValidityCheckingPage::sourceValue(const std::string& typed, std::string& out, par_type& kind) {
@@ -4843,9 +4937,7 @@ void ValidityCheckingPage::show() {
   const ND_Parm* op = comp.empty() ? nullptr : comp[0]->firstParm;
   compOp.select(op && op->parmType == kValueOperator ? op->parmValue.code + 1ul : 0ul);
   compEntry.setText(IString(valuesOf(TK_PF_COMP, 1)));
-  const std::vector<std::string> range = splitValues(valuesOf(TK_PF_RANGE, 0));
-  lowEntry.setText(IString(range.size() > 0 ? range[0] : std::string()));
-  highEntry.setText(IString(range.size() > 1 ? range[1] : std::string()));
+  bindRange();
   valuesEntry.setText(IString(valuesOf(TK_PF_VALUES, 0)));
   IString id, library, file, data;
   const std::vector<ND_Keyword*> message = liveKeywordsOf(field, TK_PF_CHKMSGID);
@@ -4882,8 +4974,8 @@ void ValidityCheckingPage::applyEnabling() {
   nameCheck.enable(on.name);
   compOp.enable(on.comp);
   compEntry.enable(on.comp);
-  lowEntry.enable(on.range);
-  highEntry.enable(on.range);
+  lowGui->setEnabled(on.range);
+  highGui->setEnabled(on.range);
   valuesEntry.enable(on.values);
   // A message written stays editable, so that it can be taken away.
   const bool message = on.message || !liveKeywordsOf(field, TK_PF_CHKMSGID).empty();

@@ -318,6 +318,9 @@ class pngNodeComponent;
 class pngTextGui;
 class kwCheckBox;
 class FieldNameGroup;
+class kwPairComponent;
+class kwRANGE_ParameterGui;
+class kwTextControl;
 
 // The first page of a named field: its name, type, length, usage and
 // place; in a physical file its alias, key, null values, CCSID and default
@@ -1144,14 +1147,15 @@ class ValidityCheckingPage : public PropertyPage {
   static Enabling enabling(unsigned fieldType, bool physical, const Holding& held);
 
   ValidityCheckingPage(IWindow* parent, FieldNode& field);
+  ~ValidityCheckingPage() override;
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
   ICheckBox& singleCheck(int n) { return *singles[static_cast<size_t>(n)]; }
   IComboBox& modulusList() { return modulus; }
   IComboBox& nameList() { return nameCheck; }
   IComboBox& compOperator() { return compOp; }
   IEntryField& compValue() { return compEntry; }
-  IEntryField& rangeLow() { return lowEntry; }
-  IEntryField& rangeHigh() { return highEntry; }
+  IEntryField& rangeLow();
+  IEntryField& rangeHigh();
   IEntryField& valuesList() { return valuesEntry; }
   IEntryField& messageId() { return messageEntry; }
   IEntryField& messageLibrary() { return messageLibraryEntry; }
@@ -1172,10 +1176,24 @@ class ValidityCheckingPage : public PropertyPage {
   int writeValues(tokens token, const std::vector<std::string>& typed, int withOperator);
   // The source form of a typed value; its message when it does not fit.
   unsigned long sourceValue(const std::string& typed, std::string& out, par_type& kind);
+  // RANGE after one of its ends was left: an end of the keyword written by
+  // its GUI, the keyword made once both ends are given and taken away once
+  // both are cleared; a value that does not fit is refused with its message.
+  // 0 while the page keeps what is typed (one end only, a new range refused).
+  int writeRange(kwRANGE_ParameterGui* left);
+  // The RANGE keyword of the field bound to the pair, or none.
+  void bindRange();
   FieldNode& field;
   std::vector<std::unique_ptr<ICheckBox>> singles;
   IComboBox modulus, nameCheck, compOp;
-  IEntryField compEntry, lowEntry, highEntry, valuesEntry, messageEntry, messageLibraryEntry, messageFileEntry;
+  IEntryField compEntry, valuesEntry, messageEntry, messageLibraryEntry, messageFileEntry;
+  // RANGE's low and high values: one GUI each over the pair of the keyword.
+  std::unique_ptr<KeywordNode> rangeKeyword;
+  std::unique_ptr<kwPairComponent> range;
+  kwRANGE_ParameterGui* lowGui = nullptr;
+  kwRANGE_ParameterGui* highGui = nullptr;
+  kwTextControl* lowText = nullptr;
+  kwTextControl* highText = nullptr;
   ICheckBox messageData;
   IComboBox messageDataList;
   int updating = 0;

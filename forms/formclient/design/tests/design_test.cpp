@@ -4,6 +4,7 @@
 // (The designs are the corpus of DDS_CORPUS; SHEETPAGES_DIR holds the
 // notebook library.)
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -2297,6 +2298,59 @@ TEST_F(DesignPageTest, APrintedRecordShowsOneCopyPerSampleInstance) {
   EXPECT_EQ(sampleinstances::countOf(record("INVLIN")), 4);
   showLoaded(kPrinter, "INVLIN INVTOT");
   EXPECT_EQ(rowsOf("INVLIN", DesignGraphic::sample), (std::vector<int>{first + 1, first + 2, first + 3}));
+}
+
+// A display file's palette has the count too: the subfile record's
+// instances after the first show that instance's sample texts, those past
+// the count the field's own; the count is saved with the record and a
+// display record without instances of its own gets no line for it.
+TEST_F(DesignPageTest, ADisplaySubfileShowsEachSampleInstancesOwnTexts) {
+  Settings::setPaletteOn(1);
+  DesignPage& p = show("dspf/ORDLIN.dds", kDisplay, "LINSFL LINFTR");
+  DesignPalette& palette = p.palette();
+  ASSERT_EQ(palette.isBuilt(), 1);
+  ISpinButton* instances = palette.numberField(DesignPalette::instancesField);
+  ASSERT_NE(instances, nullptr);
+  const std::string untouched = source();
+  EXPECT_EQ(untouched.find("%%RI"), std::string::npos);
+  DesignModel::setCurrentRecord(record("LINSFL"));
+  p.recordChanged();
+  EXPECT_TRUE(instances->isEnabled());
+  EXPECT_EQ(instances->value(), 1);
+  // Refused counts beep and change nothing.
+  for (long typed : {0L, 100L}) {
+    const unsigned long before = IApplication::beepCount();
+    instances->spinTo(typed);
+    pump();
+    EXPECT_EQ(IApplication::beepCount() - before, 1u) << typed;
+    EXPECT_EQ(sampleinstances::countOf(record("LINSFL")), 1) << typed;
+  }
+  instances->spinTo(3);
+  pump();
+  EXPECT_EQ(sampleinstances::countOf(record("LINSFL")), 3);
+  ND_Field* description = field("LINSFL", "LDESC");
+  ASSERT_NE(description->fieldText, nullptr);
+  ASSERT_NE(description->fieldText->next, nullptr);
+  ASSERT_EQ(ChgTxtData(description->fieldText->next, "Second line"), 1);
+  area().layout();
+  // LDESC at column 24 of row 7; the copies below it, SFLPAG(14) of them.
+  std::map<int, std::string> shownAt;
+  for (const auto& g : area().graphics())
+    if (g->record == record("LINSFL") && g->kind == DesignGraphic::sample && g->col == 24)
+      shownAt[g->row] = textOf(g.get())->text.str();
+  ASSERT_GE(shownAt.size(), 2u);
+  EXPECT_EQ(shownAt[8], "Second line");
+  EXPECT_NE(shownAt[9], "Second line");
+  EXPECT_EQ(shownAt[9].size(), 30u) << "past the count: the field's own sample";
+  picture(*frame, "ordlin_instances.png");
+  const std::string written = source();
+  const size_t line = written.find("%%RI");
+  ASSERT_NE(line, std::string::npos) << written;
+  EXPECT_NE(written.substr(line, written.find('\n', line) - line).find("00002"), std::string::npos) << written;
+  page.reset();
+  loadText(written, kDisplay);  // verifies
+  EXPECT_EQ(sampleinstances::countOf(record("LINSFL")), 3);
+  EXPECT_EQ(sampleinstances::countOf(record("LINFTR")), 1);
 }
 
 TEST_F(DesignPageTest, APrinterSkipBackwardsStartsANewPageUnderAMarkedRow) {

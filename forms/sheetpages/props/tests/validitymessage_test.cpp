@@ -18,10 +18,19 @@ class ValidityMessageTest : public DesignerWindowTest {
     pump();
     return page<ValidityCheckingPage>(pageid::validityChecking);
   }
-  std::string message(const char* name) {
+  std::string keywordText(const char* name, tokens token) {
     for (void* k = QryFirst(field("ITEMREC", name), NT_KEYWORD); k; k = QryNxt(k))
-      if (static_cast<ND_Keyword*>(k)->token == TK_PF_CHKMSGID) return KeywordNode(static_cast<ND_Keyword*>(k)).asText().str();
+      if (static_cast<ND_Keyword*>(k)->token == token) return KeywordNode(static_cast<ND_Keyword*>(k)).asText().str();
     return std::string();
+  }
+  std::string message(const char* name) { return keywordText(name, TK_PF_CHKMSGID); }
+  // The text a message shows with the value it names.
+  std::string messageText(unsigned long code, const char* value) {
+    const IString shown = window().infoText();
+    window().showMessage(code, IString(value));
+    const std::string text = window().infoText().str();
+    window().setInfoText(shown, 0);
+    return text;
   }
   static void type(IEntryField& entry, const char* text) {
     entry.setText(IString(text));
@@ -86,6 +95,71 @@ TEST_F(ValidityMessageTest, TheMessageOfAFailedCheckIsNamedOnThePage) {
   EXPECT_EQ(checks->messageFile().text().str(), "ITMMSGF");
   type(checks->messageId(), "");
   EXPECT_EQ(message("ITMPRC"), "");
+}
+
+// RANGE's two ends on the validity page, each through its own GUI of one
+// pair: an end is checked against the field's kind, length and decimals,
+// a refused end is named in the message, comes back as stored and leaves
+// the keyword as it was; a new range is made once both ends are given and
+// pass, and goes once both are cleared; the source verifies again.
+TEST_F(ValidityMessageTest, RangeEndsAreCheckedAgainstTheFieldAndWrittenOneByOne) {
+  open("pf/ITEMMAST.dds", kPhysical);
+  ValidityCheckingPage* checks = openChecks("ITMLEAD");  // 3S 0, RANGE(0 365)
+  ASSERT_NE(checks, nullptr);
+  EXPECT_EQ(checks->rangeLow().text().str(), "0");
+  EXPECT_EQ(checks->rangeHigh().text().str(), "365");
+  EXPECT_FALSE(checks->compValue().isEnabled());
+  picture(window(), "props-validity-range.png");
+  const struct {
+    bool high;
+    const char* typed;
+    unsigned long code;
+    const char* range;
+  } numbers[] = {
+      {true, "1000", vkmsg::kTooManyDigits, "RANGE(0 365)"},
+      {true, "36.5", vkmsg::kTooManyDecimals, "RANGE(0 365)"},
+      {false, "1x", vkmsg::kNotADecimalNumber, "RANGE(0 365)"},
+      {true, "999", 0, "RANGE(0 999)"},
+      {false, "1", 0, "RANGE(1 999)"},
+      {false, "", 0, "RANGE(1 999)"},  // one end cleared: nothing yet
+  };
+  for (const auto& r : numbers) {
+    IEntryField& end = r.high ? checks->rangeHigh() : checks->rangeLow();
+    const std::string before = end.text().str();
+    type(end, r.typed);
+    EXPECT_EQ(keywordText("ITMLEAD", TK_PF_RANGE), r.range) << r.typed;
+    if (r.code) {
+      EXPECT_EQ(window().infoText().str(), messageText(r.code, r.typed)) << r.typed;
+      EXPECT_EQ(end.text().str(), before) << r.typed;
+    } else {
+      EXPECT_EQ(window().infoText().str(), "") << r.typed;
+    }
+  }
+  type(checks->rangeHigh(), "");
+  EXPECT_EQ(keywordText("ITMLEAD", TK_PF_RANGE), "");
+  EXPECT_TRUE(checks->compValue().isEnabled());
+
+  // A character field: the ends quoted; too long an end makes no range and
+  // stays as typed for the user to mend.
+  checks = openChecks("ITMUOM");  // 2A
+  ASSERT_NE(checks, nullptr);
+  type(checks->rangeLow(), "A");
+  EXPECT_EQ(keywordText("ITMUOM", TK_PF_RANGE), "");
+  type(checks->rangeHigh(), "ZZZ");
+  EXPECT_EQ(keywordText("ITMUOM", TK_PF_RANGE), "");
+  EXPECT_EQ(window().infoText().str(), messageText(vkmsg::kTooLong, "ZZZ"));
+  EXPECT_EQ(checks->rangeHigh().text().str(), "ZZZ");
+  type(checks->rangeHigh(), "ZZ");
+  EXPECT_EQ(keywordText("ITMUOM", TK_PF_RANGE), "RANGE('A' 'ZZ')");
+  EXPECT_EQ(checks->rangeLow().text().str(), "A");
+  EXPECT_FALSE(checks->valuesList().isEnabled());
+
+  const std::string written = source();
+  EXPECT_NE(written.find("RANGE('A' 'ZZ')"), std::string::npos) << written;
+  closeWindow();
+  client.reset();
+  loadText(written, kPhysical);  // verifies again
+  EXPECT_EQ(keywordText("ITMUOM", TK_PF_RANGE), "RANGE('A' 'ZZ')");
 }
 
 }  // namespace
