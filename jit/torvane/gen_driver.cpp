@@ -17,6 +17,7 @@
 #include "jit/torvane/gen_float_ops.h"
 #include "jit/torvane/gen_frame.h"
 #include "jit/torvane/gen_mmi_transfer.h"
+#include "jit/torvane/gen_monitor.h"
 #include "jit/torvane/gen_generators.h"
 #include "jit/torvane/reg_manager.h"
 #include "jit/torvane/gencode_catch.h"
@@ -280,6 +281,7 @@ int JITGenNativeCode_core(instgenattribute* st, methodinformation* minfo, int pa
   }
   reset_fop_recovery_list(minfo);
   cha_patch_init(st);
+  gen_slow_sync_init(st);
   init_use_regs(st);
   st->md->invoke_sites = nullptr;
   jit_pass_gen_printf(st, "n_BB=%d, n_local_ext=%d, n_invoke=%d\n", minfo->n_bb, 0, minfo->n_invoke);
@@ -330,6 +332,7 @@ int JITGenNativeCode_core(instgenattribute* st, methodinformation* minfo, int pa
   jit_pass_code_printf(st, "========== DATATABLE SECTION =========\n");
   gen_datatable(st);
   jit_pass_code_printf(st, "========== SYNC SLOW PATH SECTION =========\n");
+  gen_slow_sync(st);
   jit_pass_code_printf(st, "========== CHA PATCH INFO SECTION =========\n");
   if (gen_cha_patch(st, pass == 2 ? st->md->code_top : nullptr) != 0) {
     free_all_register_info(st);

@@ -51,7 +51,7 @@ int has_fp_assoc_value(instgenattribute* st, const oprnd& op) {
 }
 
 int make_fp_stack_room(instgenattribute* st, const oprnd* op, int mode) {
-  if ((op && search_fp_reg_of_oprnd(st, *op, 0) >= 0) || !fullStack(st)) return -1;
+  if ((op && is_fp_oprnd_in_reg(st, *op)) || !fullStack(st)) return -1;
   const int top = st->hw_fp_stack_top - 1;
   JIT_CHECK(top >= 0);
   const int n = st->fp_stack_top;

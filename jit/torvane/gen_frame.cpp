@@ -356,7 +356,7 @@ void returnRecord(instgenattribute* st, const oprnd& s1, codeattribute** quad, m
   set_int_oprnds(st, def, nullptr, &a, &b);
   uint32_t keep = 0;
   for (const oprnd* src : {&a, &b}) {
-    const int r = is_op_local(*src) ? search_int_reg_of_oprnd(st, *src, 1) : -1;
+    const int r = is_op_local(*src) ? find_int_reg_of_oprnd(st, *src) : -1;
     if (r >= 0) keep |= 1u << r;
   }
   _invalidate_int_cache_regs(st, keep);
@@ -405,7 +405,7 @@ void gen_lreturn(instgenattribute* st, oprnd* low, oprnd* high) {
   uint32_t keep = 0;
   for (const oprnd* half : {low, high})
     if (is_op_local(*half)) {
-      const int r = search_int_reg_of_oprnd(st, *half, 1);
+      const int r = find_int_reg_of_oprnd(st, *half);
       if (r >= 0) keep |= 1u << r;
     }
   _invalidate_int_cache_regs(st, keep);

@@ -38,7 +38,7 @@ uint16_t localType(const memop_regs& m) {
 }
 
 bool cachedInReg(instgenattribute* st, const oprnd& op) {
-  return is_op_fp_kind(op) ? search_fp_reg_of_oprnd(st, op, 0) >= 0 : search_int_reg_of_oprnd(st, op, 0) >= 0;
+  return is_op_fp_kind(op) ? is_fp_oprnd_in_reg(st, op) : is_int_oprnd_in_reg(st, op);
 }
 
 int32_t slotDisp(instgenattribute* st, int vindex, int second) {
@@ -79,7 +79,7 @@ void set_memop_local(instgenattribute* st, memop_regs* m, const oprnd& local) {
 
 void set_memop_fpconst(instgenattribute* st, memop_regs* m, const oprnd& imm) {
   JIT_CHECK(is_op_immediate(imm) && is_op_fp_kind(imm));
-  if (search_fp_reg_of_oprnd(st, imm, 0) >= 0) return;
+  if (is_fp_oprnd_in_reg(st, imm)) return;
   const bool isDouble = is_op_double(imm);
   m->local = imm;
   m->size = isDouble ? SZ_QWORD : SZ_DWORD;

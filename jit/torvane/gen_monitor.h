@@ -28,8 +28,13 @@ void gen_monitor_op(instgenattribute* st, uint32_t kind, const oprnd& object);
 // in the frame): the enter locks the local object (null raises
 // NullPointerException) or the class and links the node on the thread's
 // chain of held monitors; the exit unlinks it and releases the object the
-// node holds.
-void gen_sync_region_enter(instgenattribute* st, int id, const oprnd* object, const void* lockedClass);
-void gen_sync_region_exit(instgenattribute* st, int id);
+// node holds. The in-line code takes and releases a thin lock; the other
+// cases jump to the pass's slow paths.
+void gen_inline_sync_enter(instgenattribute* st, int id, const oprnd* object, const void* lockedClass);
+void gen_inline_sync_exit(instgenattribute* st, int id);
+// The pass's slow paths of inlined regions: emptied at the start of each
+// pass, emitted after the body (the code jumps back after the call).
+void gen_slow_sync_init(instgenattribute* st);
+void gen_slow_sync(instgenattribute* st);
 
 }  // namespace torvane

@@ -18,7 +18,7 @@ namespace {
 constexpr int kSingleMaskLocals = 61;
 
 bool pentiumPro() { return gStart.processorType == PROCESSOR_PENTIUM_PRO; }
-bool cachedInIntReg(instgenattribute* st, const oprnd& op) { return search_int_reg_of_oprnd(st, op, 0) >= 0; }
+bool cachedInIntReg(instgenattribute* st, const oprnd& op) { return is_int_oprnd_in_reg(st, op); }
 bool held(instgenattribute* st, const oprnd& op) { return is_op_stack(op) || cachedInIntReg(st, op); }
 bool isImm(const oprnd& op) { return is_op_immediate(op) || is_op_address(op); }
 

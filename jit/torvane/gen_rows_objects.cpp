@@ -443,17 +443,17 @@ int syncRegion(quad_context& q) {
   const codeattribute* c = *q.quad;
   const int id = c->operand;
   if (Get_OPC(c->op) == OPC_SYNCEXIT) {
-    gen_sync_region_exit(q.st, id);
+    gen_inline_sync_exit(q.st, id);
     return QUAD_GENERATED;
   }
   if (quad_subopcode(c) == SYNCENTER_OP_CLASS) {
-    gen_sync_region_enter(q.st, id, nullptr, *reinterpret_cast<void* const*>(uintptr_t(c->q.imm)));
+    gen_inline_sync_enter(q.st, id, nullptr, *reinterpret_cast<void* const*>(uintptr_t(c->q.imm)));
     return QUAD_GENERATED;
   }
   oprnd object;
   set_int_oprnds(q.st, q.quad, nullptr, &object, nullptr);
   if (!is_op_local(object)) return QUAD_NOT_BUILT;
-  gen_sync_region_enter(q.st, id, &object, nullptr);
+  gen_inline_sync_enter(q.st, id, &object, nullptr);
   return QUAD_GENERATED;
 }
 

@@ -34,9 +34,11 @@ void exchangeWithTop(instgenattribute* st, int p) {
   if (isFregReal(st, slotOf(top)) || isFregReal(st, slotOf(p))) gen_fxch_regs(st, top, p);
 }
 
+}  // namespace
+
 // The values at positions a and b change places; the top keeps its own
 // when neither of them is the top.
-void exchangePositions(instgenattribute* st, int a, int b) {
+void exchange_fp_positions(instgenattribute* st, int a, int b) {
   const int top = st->hw_fp_stack_top - 1;
   if (a == top || b == top) {
     gen_fxch_regs(st, top, a == top ? b : a);
@@ -47,8 +49,6 @@ void exchangePositions(instgenattribute* st, int a, int b) {
   gen_fxch_regs(st, top, a);
 }
 
-}  // namespace
-
 int _swap_assoc_value_fregs(instgenattribute* st, int reg, uint32_t reg_bit, const oprnd* op) {
   JIT_CHECK(freg_idx_ok(reg));
   if (reg_trace_on()) jit_pass_code_printf(st, "REG: _swap_assoc_value_fregs, frdx[%2d], reg_bit=%04x\n", reg, reg_bit);
@@ -57,7 +57,7 @@ int _swap_assoc_value_fregs(instgenattribute* st, int reg, uint32_t reg_bit, con
   if (other != here) {
     const bool real = isFregReal(st, reg) || isFregReal(st, slotOf(other));
     swap_freg_entries(st, reg, slotOf(other), 0);
-    if (real) exchangePositions(st, here, other);
+    if (real) exchange_fp_positions(st, here, other);
   }
   return other;
 }

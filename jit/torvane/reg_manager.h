@@ -139,6 +139,9 @@ int is_int_reg_escapable(instgenattribute* st, int reg);
 int spillout_candidate_freg(instgenattribute* st, uint32_t reg_bit, const oprnd* op, int allow_none);
 int _swap_assoc_value_fregs(instgenattribute* st, int reg, uint32_t reg_bit, const oprnd* op);
 int is_fp_reg_escapable(instgenattribute* st, int reg);
+// The x87 values at positions a and b change places (one fxch when either
+// is the top, else three through it); the entries stay.
+void exchange_fp_positions(instgenattribute* st, int a, int b);
 const bbattribute* loop_bwd_entry_bbattr(instgenattribute* st, int bbidx);
 // A loop's innermost level: its first inner level, or the outermost of a
 // loop that has no inner levels.
@@ -160,6 +163,35 @@ int _search_invalid_freg(instgenattribute* st, const oprnd* op, int skip_assoc);
 uint32_t get_fp_stack_type_map(const instgenattribute* st);
 // The x87 level counters' invariants: 0..8 free, 0 <= bottom <= top.
 void check_fp_stack(const instgenattribute* st);
+// An operand-stack entry consumed by the emitter: the register holding it
+// is no longer in use and the stack top falls (an x87 register also leaves
+// the model's stack); other operands change nothing. pop_stack drops the
+// top icount integer and fcount x87 entries.
+void pop_int_oprnd(instgenattribute* st, const oprnd& op);
+void pop_fp_oprnd(instgenattribute* st, const oprnd& op);
+void pop_stack(instgenattribute* st, int icount, int fcount);
+// Two fp stack entries (op_1 the lower) brought into registers, whose
+// values change places with their entries (one fxch, or three through the
+// top).
+void reverse_fp_stack_oprnds(instgenattribute* st, const oprnd& op_1, const oprnd& op_2);
+// After a call that left the x87 stack empty: the cache registers reloaded
+// from their block-entry operands (a returned value kept in ST(0)); offset
+// must be 0.
+void restore_spilled_fp_regs(instgenattribute* st, int offset, int has_retval);
+// Before a return: the x87 stack emptied, or for a float or double return
+// left holding the value alone in ST(0).
+void pop_fp_cache_regs(instgenattribute* st, int is_freturn);
+// Queries: whether an in-use register holds op (valid or not); the lowest
+// valid one (an x87 answer is a position) or -1; whether reg is hot and is
+// that register.
+int is_int_oprnd_in_reg(const instgenattribute* st, const oprnd& op);
+int is_fp_oprnd_in_reg(const instgenattribute* st, const oprnd& op);
+int find_int_reg_of_oprnd(const instgenattribute* st, const oprnd& op);
+int find_fp_reg_of_oprnd(const instgenattribute* st, const oprnd& op);
+int is_int_oprnd_in_hot_reg(const instgenattribute* st, const oprnd& op, int reg);
+int is_fp_oprnd_in_hot_reg(const instgenattribute* st, const oprnd& op, int reg);
+// A local (not a long half) stored from reg; the state is unchanged.
+void store_int_local_reg(instgenattribute* st, const oprnd& op, int reg);
 int _alloc_free_freg(instgenattribute* st, uint32_t reg_bit, uint32_t non_escape_regs, const oprnd* op,
                      int prefer_initial_reg);
 int _spillout_and_alloc_freg(instgenattribute* st, uint32_t reg_bit, uint32_t non_escape_regs);

@@ -778,3 +778,147 @@ TEST_F(RegAllocTest, TheX87TypeMapNamesTheDoublesOnTheStack) {
   }
   st.hw_fp_stack_bottom = st.hw_fp_stack_top = 0;
 }
+
+// Operand-stack pops: the register holding a popped entry is no longer in
+// use and the tops fall (never below 0); a local changes nothing. The
+// queries see in-use registers, valid or not, and hot ones.
+TEST_F(RegAllocTest, PopsDropTheEntriesRegistersAndQueriesSeeWhatIsHeld) {
+  clear_current_register_info(&st);
+  const oprnd s0 = entry(OP_STACK, DATA_INT, 0), s1 = entry(OP_STACK, DATA_INT, 1);
+  holdInt(1, s1, kHeld | RF_DIRTY);
+  holdInt(2, entry(OP_LOCAL, DATA_INT, 3), kHeld | RF_HOT);
+  holdInt(3, entry(OP_LOCAL, DATA_INT, 4), RF_USED | RF_IN_USE);
+  st.int_stack_top = 2;
+  EXPECT_EQ(is_int_oprnd_in_reg(&st, entry(OP_LOCAL, DATA_INT, 4)), 1);
+  EXPECT_EQ(find_int_reg_of_oprnd(&st, entry(OP_LOCAL, DATA_INT, 4)), -1);
+  EXPECT_EQ(find_int_reg_of_oprnd(&st, entry(OP_LOCAL, DATA_INT, 3)), 2);
+  EXPECT_EQ(is_int_oprnd_in_hot_reg(&st, entry(OP_LOCAL, DATA_INT, 3), 2), 1);
+  EXPECT_EQ(is_int_oprnd_in_hot_reg(&st, s1, 1), 0);
+  EXPECT_EQ(is_int_oprnd_in_reg(&st, entry(OP_LOCAL, DATA_INT, 2)), 0);
+
+  pop_int_oprnd(&st, entry(OP_LOCAL, DATA_INT, 3));
+  EXPECT_EQ(st.int_stack_top, 2);
+  EXPECT_TRUE(is_ireg_in_use(&st, 2));
+  pop_int_oprnd(&st, s1);
+  EXPECT_EQ(st.int_stack_top, 1);
+  EXPECT_FALSE(is_ireg_in_use(&st, 1));
+  EXPECT_EQ(is_int_oprnd_in_reg(&st, s1), 0);
+  pop_int_oprnd(&st, s0);  // in no register
+  pop_int_oprnd(&st, s0);
+  EXPECT_EQ(st.int_stack_top, 0);
+
+  // x87: three stack entries at positions 0 to 2, the top hot.
+  setFp(&st, {entry(OP_STACK, DATA_DOUBLE, 0), entry(OP_STACK, DATA_DOUBLE, 1), entry(OP_STACK, DATA_FLOAT, 2)},
+        {kHeld | RF_DIRTY, kHeld | RF_DIRTY, kHeld | RF_DIRTY | RF_HOT});
+  st.fp_stack_top = 3;
+  EXPECT_EQ(find_fp_reg_of_oprnd(&st, entry(OP_STACK, DATA_DOUBLE, 1)), 1);
+  EXPECT_EQ(is_fp_oprnd_in_hot_reg(&st, entry(OP_STACK, DATA_FLOAT, 2), 2), 1);
+  EXPECT_EQ(is_fp_oprnd_in_hot_reg(&st, entry(OP_STACK, DATA_DOUBLE, 1), 1), 0);
+  pop_fp_oprnd(&st, entry(OP_STACK, DATA_FLOAT, 2));
+  EXPECT_EQ(st.fp_stack_top, 2);
+  EXPECT_EQ(st.hw_fp_stack_top, 2);
+  EXPECT_EQ(is_fp_oprnd_in_reg(&st, entry(OP_STACK, DATA_FLOAT, 2)), 0);
+  // An entry held only in memory lowers the count alone.
+  st.fp_stack_top = 3;
+  pop_fp_oprnd(&st, entry(OP_STACK, DATA_DOUBLE, 2));
+  EXPECT_EQ(st.fp_stack_top, 2);
+  EXPECT_EQ(st.hw_fp_stack_top, 2);
+
+  pop_stack(&st, 0, 0);
+  EXPECT_EQ(st.hw_fp_stack_top, 2);
+  holdInt(4, s0, kHeld | RF_DIRTY);
+  st.int_stack_top = 1;
+  pop_stack(&st, 2, 3);
+  EXPECT_EQ(st.int_stack_top, 0);
+  EXPECT_FALSE(is_ireg_in_use(&st, 4));
+  EXPECT_EQ(st.fp_stack_top, 0);
+  EXPECT_EQ(st.hw_fp_stack_top, 0);
+  EXPECT_EQ(st.curr_fp_reg_status.in_use, 0u);
+  EXPECT_TRUE(listed().empty());  // pops emit nothing
+}
+
+// Around calls and returns the x87 stack takes its shape: a float return
+// keeps the value alone in ST(0) (run: the value comes back), another
+// return pops every cache register, the registers come back after a call
+// that emptied the stack, and two stack entries change places.
+TEST_F(RegAllocTest, TheX87StackIsEmptiedForReturnsAndReloadedAfterCalls) {
+  static double values[3] = {1.5, 2.5, 42.25};
+  static double result = 0;
+  auto* block = static_cast<uint8_t*>(jit_code_alloc(256));
+  ASSERT_NE(block, nullptr);
+  {
+    code_write_window window(block, 256);
+    st.cp = block;
+    clear_current_register_info(&st);
+    for (int p = 0; p < 3; ++p) _gen_fld_mm(&st, 0, 0, 0, int32_t(uintptr_t(&values[p])), 0);
+    setFp(&st, {entry(OP_RAWIMMEDIATE, DATA_DOUBLE, 0), entry(OP_LOCAL, DATA_DOUBLE, 1),
+                entry(OP_STACK, DATA_DOUBLE, 0)},
+          {kHeld, kHeld, kHeld | RF_DIRTY});
+    st.fp_stack_top = 1;
+    listed();
+    pop_fp_cache_regs(&st, 1);
+    EXPECT_EQ(listed(), (Lines{"fxch ST(2)", "fstp ST(0)", "fstp ST(0)"}));
+    EXPECT_EQ(st.hw_fp_stack_top - st.hw_fp_stack_bottom, 1);
+    EXPECT_EQ(st.curr_fp_reg[0].op_otype, OP_STACK);
+    _gen_fst_mm(&st, 0, 0, 0, int32_t(uintptr_t(&result)), 1, 0);
+    _gen_ret(&st);
+    ASSERT_TRUE(jit_code_seal(block, size_t(st.cp - block)));
+  }
+  torvane_test_run_code(block);
+  jit_code_free(block);
+  EXPECT_EQ(result, 42.25);
+
+  st.cp = buffer;  // the rest is only listed
+  spill[2].slot = 2;
+  spill[3].slot = 3;
+  clear_current_register_info(&st);
+  setFp(&st, {entry(OP_RAWIMMEDIATE, DATA_DOUBLE, 0), entry(OP_LOCAL, DATA_FLOAT, 1)}, {});
+  listed();
+  pop_fp_cache_regs(&st, 0);
+  EXPECT_EQ(listed(), (Lines{"fstp ST(0)", "fstp ST(0)"}));
+  EXPECT_EQ(st.hw_fp_stack_top, st.hw_fp_stack_bottom);
+  EXPECT_EQ(st.curr_fp_reg_status.in_use, 0u);
+
+  // Reloads: none without cache registers; two with the returned value
+  // kept on top.
+  st.n_fp_cache_reg = 0;
+  restore_spilled_fp_regs(&st, 0, 1);
+  EXPECT_TRUE(listed().empty());
+  EXPECT_EQ(st.hw_fp_stack_top, 0);
+  st.n_fp_cache_reg = 2;
+  st.init_fp_reg[0] = entry(OP_LOCAL, DATA_DOUBLE, 2);
+  st.init_fp_reg[1] = entry(OP_LOCAL, DATA_FLOAT, 3);
+  set_init_fp_reg_flags(&st, 0, kHeld | RF_DIRTY);
+  set_init_fp_reg_flags(&st, 1, kHeld);
+  restore_spilled_fp_regs(&st, 0, 1);
+  const Lines reloads = listed();
+  ASSERT_EQ(reloads.size(), 4u);
+  EXPECT_EQ(reloads[0].rfind("fld real8 ", 0), 0u) << reloads[0];
+  EXPECT_EQ(reloads[1], "fxch ST(1)");
+  EXPECT_EQ(reloads[2].rfind("fld real4 ", 0), 0u) << reloads[2];
+  EXPECT_EQ(reloads[3], "fxch ST(1)");
+  EXPECT_EQ(st.hw_fp_stack_top, 2);
+  EXPECT_EQ(st.curr_fp_reg[1].op_offset, 3);
+  EXPECT_FALSE(get_curr_fp_reg_flags(&st, 0) & RF_DIRTY);
+  st.n_fp_cache_reg = 0;
+
+  // Two stack entries in registers change places: one fxch with the top.
+  clear_current_register_info(&st);
+  setFp(&st, {entry(OP_STACK, DATA_DOUBLE, 0), entry(OP_STACK, DATA_FLOAT, 1)}, {});
+  st.fp_stack_top = 2;
+  listed();
+  reverse_fp_stack_oprnds(&st, entry(OP_STACK, DATA_DOUBLE, 0), entry(OP_STACK, DATA_FLOAT, 1));
+  EXPECT_EQ(listed(), (Lines{"fxch ST(1)"}));
+  EXPECT_EQ(st.curr_fp_reg[0].op_dtype, DATA_FLOAT);
+  EXPECT_TRUE(get_curr_fp_reg_flags(&st, 0) & RF_DIRTY);
+  EXPECT_TRUE(get_curr_fp_reg_flags(&st, 1) & RF_DIRTY);
+  st.hw_fp_stack_top = st.fp_stack_top = 0;
+
+  // A local stored from a register, the state untouched.
+  holdInt(0, entry(OP_LOCAL, DATA_INT, 3), kHeld | RF_DIRTY);
+  store_int_local_reg(&st, entry(OP_LOCAL, DATA_INT, 3), 0);
+  const Lines stored = listed();
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(stored[0].rfind("mov [esp", 0), 0u) << stored[0];
+  EXPECT_TRUE(get_curr_int_reg_flags(&st, 0) & RF_DIRTY);
+}
