@@ -323,6 +323,7 @@ void landAt(instgenattribute* st, uint8_t* site) {
 void gen_slow_sync_init(instgenattribute* st) { st->md->sync_list = nullptr; }
 
 void gen_slow_sync(instgenattribute* st) {
+  if (!st->md->sync_list) return;
   bool reopen = false;
   leave_cs_scope_for_barrier(st, &reopen);
   for (slow_sync* p = static_cast<slow_sync*>(st->md->sync_list); p; p = p->next) {
@@ -427,9 +428,7 @@ void gen_monitor_op(instgenattribute* st, uint32_t kind, const oprnd& object) {
   gen_nulltest(st, &tested);
   const int r = _set_rd_int_oprnd(st, object, CALLER_SAVED_INT_REGS, 0, 0);
   _free_int_reg(st, r, 0, 0, 0);
-  _flush_int_regs(st, CALLER_SAVED_INT_REGS, 0, 0, 0, 0, st->curr_bbidx);
-  _flush_fp_regs(st, 0xffff, 0, 0, 0, 0, st->curr_bbidx);
-  close_cs_scope(st);
+  flushForMonitor(st);
   if (kind == 0)
     gen_monitorenter(st, ireg_to_encoder(r));
   else if (kind == 1)
