@@ -196,10 +196,11 @@ void CheckpointContainer::fill() {
     CommonView::displayFrameMessage(none.length() > 3 ? none.subString(4) : none);
   }
   const unsigned long noLimit = ~0UL;
+  const unsigned long nameLimit = nameColumnLimit();
   for (const CheckpointItem& item : items_) {
     rows_.push_back(std::make_unique<Row>(item));
     addObject(rows_.back().get());
-    widen(0, item.name, nameColumnLimit());
+    widen(0, item.name, nameLimit);
     // The tree's dates carry four-digit years: those columns grow to them too.
     widen(1, item.dateText, noLimit);
     widen(2, item.timeText, noLimit);

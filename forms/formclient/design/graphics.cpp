@@ -83,13 +83,6 @@ std::string NodeGraphic::nodeName() const {
   return std::string();
 }
 
-void NodeGraphic::setIdentity(void* id, DesignGraphic* relatedGraphic, bool shown, unsigned short stateWord) {
-  item = id;
-  related = relatedGraphic;
-  visible = shown;
-  state = stateWord;
-}
-
 bool NodeGraphic::outlineFieldsSetting() {
   if (outlineSetting < 0) outlineSetting = Settings::showOutlineFields() ? 1 : 0;
   return outlineSetting == 1;
@@ -408,12 +401,6 @@ const void* SelectionEntry::keyOf(const DesignGraphic& g) {
   // A window's border is found again by its record.
   if (g.kind == windowBorder) return g.record;
   return g.item;
-}
-
-int SelectionEntry::dropExtra() {
-  if (!extra) return 0;
-  extra.reset();
-  return 1;
 }
 
 std::vector<DesignGraphic*> SelectList::graphics() const {

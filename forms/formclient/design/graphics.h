@@ -121,10 +121,6 @@ class NodeGraphic : public DesignGraphic {
                  fieldOutline };
   // A help record's help name, a field text's field name; empty for others.
   virtual std::string nodeName() const;
-  void setRelated(DesignGraphic* g) { related = g; }
-  void clearRelated() { related = nullptr; }
-  // The id, the related graphic, the visibility and the state in one call.
-  void setIdentity(void* id, DesignGraphic* relatedGraphic, bool shown, unsigned short stateWord);
   Outline outline() const;
   // Whether the setting "Outline Fields" is on: read once for the run.
   static bool outlineFieldsSetting();
@@ -269,8 +265,6 @@ class SelectionEntry : public NodeGraphic {
   void draw(const GraphicCanvas&) const override {}
   // The node key of a graphic: a text item's field, else its own id.
   static const void* keyOf(const DesignGraphic& g);
-  // Deletes the entry's extra object: 1 when it had one.
-  int dropExtra();
 
   DesignGraphic* marked;
   const void* nodeKey = nullptr;

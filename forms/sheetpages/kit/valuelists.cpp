@@ -161,18 +161,19 @@ std::string kwVALUES_ParameterGui::valueTexts(const IString& old, const std::vec
 
 int kwVALUES_ParameterGui::holdsNumbers(KeywordNode* keyword) {
   ND_Field* field = owningField(keyword);
-  return field && isNumericType(field->fieldKind) ? 1 : 0;
+  return field && isNumericType(static_cast<int>(kwdFieldType(field))) ? 1 : 0;
 }
 
 unsigned long kwVALUES_ParameterGui::checkValue(KeywordNode* keyword, const IString& typed) {
   ND_Field* field = owningField(keyword);
   if (!field) return 0;
+  const int type = static_cast<int>(kwdFieldType(field));
   const unsigned length = static_cast<unsigned>(field->length > 0 ? field->length : 0);
-  if (isNumericType(field->fieldKind)) {
+  if (isNumericType(type)) {
     kwTextNumberValidation number(length, static_cast<unsigned>(field->decimals > 0 ? field->decimals : 0));
     return number.validate(typed);
   }
-  kwTextLengthValidation text(field->fieldKind == FT_GRAPHIC ? 2 * length : length);
+  kwTextLengthValidation text(type == FT_GRAPHIC ? 2 * length : length);
   return text.validate(typed);
 }
 

@@ -21,10 +21,7 @@ std::vector<std::string> sizeNames() {
   std::vector<std::string> names;
   if (ND_File* f = DDSModel::filePtr())
     for (int i = 0; i < 2; ++i)
-      if (f->dspSizes[i].defined) {
-        std::string name(f->dspSizes[i].name, strnlen(f->dspSizes[i].name, sizeof f->dspSizes[i].name));
-        names.push_back(name.empty() ? (i ? "*DS4" : "*DS3") : name);
-      }
+      if (f->dspSizes[i].defined) names.push_back(QryFilDSZName(f, static_cast<unsigned short>(i)));
   return names;
 }
 

@@ -85,10 +85,6 @@ IString number(long value) { return IString(std::to_string(value)); }
 
 }  // namespace
 
-void showWithMinimumSize(IWindow& window, bool shown) {
-  window.show(shown);
-}
-
 void showMarked(IWindow* control, bool marked) {
   if (!control) return;
   control->setBackgroundColor(marked ? IColor(IColor::red) : IColor(IColor::white));
@@ -479,13 +475,13 @@ void FieldPositionGroup::refreshControls(int force) {
   // which then stay in view, off.
   const bool carriesSpacing = field.findKeyword(TK_PRTF_SKIPB) || field.findKeyword(TK_PRTF_SPACEB) ||
                               field.findKeyword(TK_PRTF_SPACEA) || field.findKeyword(TK_PRTF_SKIPA);
-  showWithMinimumSize(*spacingGroup, relative || carriesSpacing);
+  static_cast<IWindow&>(*spacingGroup).show(relative || carriesSpacing);
   spacingGroup->enable(relative != 0);
   // A line is hidden only where the field has none: a field of such a
   // record may stand at a line of its own (labels skipped to, then placed by
   // lines), and that line stays to be seen and changed.
-  showWithMinimumSize(*primaryRow, !noLine);
-  showWithMinimumSize(*lineLabel, !noLine);
+  primaryRow->show(!noLine);
+  lineLabel->show(!noLine);
   if (noLine) primaryRow->disable();
   // The page is fitted again to what it now shows.
   if (!first)

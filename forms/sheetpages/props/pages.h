@@ -1316,9 +1316,6 @@ class ReferenceDefinitionPage : public PropertyPage {
 
 // The error look of a control whose value is refused (off: the plain look).
 void showMarked(IWindow* control, bool marked);
-// Shows or hides the window; shown it asks for the room it needs, hidden
-// for none.
-void showWithMinimumSize(IWindow& window, bool shown);
 
 // Page 16 of a reference field: what it takes over from the field it
 // refers to (name, text, length, type, column headings, editing, validity
