@@ -297,7 +297,7 @@ IWindow* FrameClient::createPage(PageType type, PageLocation location, unsigned 
   } else if (type == commentsPage) {
     page = std::make_unique<CommentsPage>(nextPageId(), lower.get(), lower.get());
   } else if (type == webSettingsPage) {
-    page = std::make_unique<WebSettingsLowerPage>(nextPageId(), lower.get(), lower.get());
+    page = std::make_unique<NodeWebSettingsPage>(nextPageId(), lower.get(), lower.get());
   } else if (type == errorListPage) {
     auto made = std::make_unique<ErrorListPage>(nextPageId(), lower.get(), lower.get());
     errors = made.get();

@@ -241,24 +241,54 @@ void ErrorListPage::show(SourceEditViewX* page, const std::string& eventsFile) {
 
 // ---- web settings page ------------------------------------------------------------------
 
-WebSettingsLowerPage::WebSettingsLowerPage(unsigned long id, IWindow* parent, IWindow* owner)
-    : WebSettingsView(id, parent, owner) {
+NodeWebSettingsPage::NodeWebSettingsPage(unsigned long id, IWindow* parent, IWindow* owner)
+    : IMultiCellCanvas(id, parent, owner) {
   CommonView::observeSelectNotificationsWith(*this);
 }
 
-WebSettingsLowerPage::~WebSettingsLowerPage() { CommonView::stopObservingSelectNotificationsWith(*this); }
+NodeWebSettingsPage::~NodeWebSettingsPage() {
+  CommonView::stopObservingSelectNotificationsWith(*this);
+  showNode(nullptr);
+}
 
-IObserver& WebSettingsLowerPage::dispatchNotificationEvent(const INotificationEvent& event) {
+IObserver& NodeWebSettingsPage::dispatchNotificationEvent(const INotificationEvent& event) {
   if (anynode* node = selectedNodeOf(event)) {
     selected_ = node;
-    if (enabled_ && node != this->node()) setNode(node);
+    if (enabled_ && node != this->node()) showNode(node);
   }
   return *this;
 }
 
-void WebSettingsLowerPage::enableView(int on) {
+void NodeWebSettingsPage::enableView(int on) {
   enabled_ = on;
   // A node deleted since it was selected is shown no more.
   if (selected_ && (selected_->nodeFlags & ND_DROPPED)) selected_ = nullptr;
-  if (on && selected_ != node()) setNode(selected_);
+  if (on && selected_ != node()) showNode(selected_);
+}
+
+void NodeWebSettingsPage::showNode(anynode* node) {
+  if (node == node_ && panel_) return;
+  if (panel_) removeFromCell(panel_.get());
+  panel_.reset();
+  node_ = node;
+  if (!node) return;
+  switch (node->nodeType) {
+    case NT_FILE:
+      panel_ = std::make_unique<FileWebSettingsView>(this, this, reinterpret_cast<ND_File*>(node));
+      break;
+    case NT_RECORD: {
+      auto* record = reinterpret_cast<ND_Record*>(node);
+      const unsigned char kind = QryRecType(record);
+      if (kind != REC_SFL && kind != REC_SFLMSG) panel_ = std::make_unique<RecordWebSettingsView>(this, this, record);
+      break;
+    }
+    case NT_FIELD:
+      panel_ = std::make_unique<FieldWebSettingsView>(this, this, new FieldNode(reinterpret_cast<ND_Field*>(node)));
+      break;
+    default:
+      break;
+  }
+  if (!panel_) return;
+  addToCell(panel_.get(), 1, 1).setColumnWidth(1, 0, true).setRowHeight(1, 0, true);
+  panel_->fill(1);
 }

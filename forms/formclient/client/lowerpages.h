@@ -113,17 +113,33 @@ class ErrorListPage : public UtilityNotebookPage {
 // The rows of an events file's error records.
 std::vector<std::string> errorRowsOf(const std::string& eventsFile);
 
-// The web settings of the node selected in the outline (a file, record or
-// field), filled when its tab is on top.
-class WebSettingsLowerPage : public WebSettingsView, public LowerPage, public IObserver {
+// The web settings of the node selected in the outline (a file, a record
+// that is neither a subfile nor a message subfile, or a field): the node's
+// web settings view, made when the page's tab is on top; the designer's
+// edit commands go to it.
+class NodeWebSettingsPage : public IMultiCellCanvas, public CommonLumoPage, public LowerPage, public IObserver {
  public:
-  WebSettingsLowerPage(unsigned long id, IWindow* parent, IWindow* owner);
-  ~WebSettingsLowerPage() override;
+  NodeWebSettingsPage(unsigned long id, IWindow* parent, IWindow* owner);
+  ~NodeWebSettingsPage() override;
+  unsigned char pageType() override { return 14; }
   IObserver& dispatchNotificationEvent(const INotificationEvent& event) override;
   void enableView(int on) override;
+  // Shows the node's view (null or another kind of node: none).
+  void showNode(anynode* node);
+  anynode* node() const { return node_; }
   anynode* selectedNode() const { return selected_; }
+  WebSettingsView* panel() const { return panel_.get(); }
+  void cut() { if (panel_) panel_->cut(); }
+  void copy() { if (panel_) panel_->copy(); }
+  void paste() { if (panel_) panel_->paste(); }
+  void clearSelection() { if (panel_) panel_->clearSelection(); }
+  void selectAll(int select) { if (panel_) panel_->selectAll(select); }
+  int isEditable() { return panel_ ? panel_->isEditable() : 0; }
+  int hasSelection() { return panel_ ? panel_->hasSelection() : 0; }
 
  private:
+  anynode* node_ = nullptr;
   anynode* selected_ = nullptr;
   int enabled_ = 0;
+  std::unique_ptr<WebSettingsView> panel_;
 };

@@ -43,16 +43,16 @@ void WebSettingsItem::setItemIcon(unsigned long icon) {
   setIcon(icon);
 }
 
-struct WebSettingsList::Handler : IContainerHandler {
-  explicit Handler(WebSettingsList& l) : list(l) {}
+struct WebSettingsView::Handler : IContainerHandler {
+  explicit Handler(WebSettingsView& l) : list(l) {}
   bool selectedChanged(IContainerEvent& event) override {
     if (auto* item = dynamic_cast<WebSettingsItem*>(event.object())) list.selectionChanged(item);
     return true;
   }
-  WebSettingsList& list;
+  WebSettingsView& list;
 };
 
-WebSettingsList::WebSettingsList(unsigned long id, IWindow* parent, IWindow* owner)
+WebSettingsView::WebSettingsView(unsigned long id, IWindow* parent, IWindow* owner)
     : IMultiCellCanvas(id, parent, owner), handler_(std::make_unique<Handler>(*this)) {
   container_ = owned_.make<IContainerControl>(id + 200, this, this);
   container_->showTreeView();
@@ -62,23 +62,23 @@ WebSettingsList::WebSettingsList(unsigned long id, IWindow* parent, IWindow* own
   handler_->handleEventsFor(container_);
 }
 
-WebSettingsList::~WebSettingsList() {
+WebSettingsView::~WebSettingsView() {
   handler_->stopHandlingEventsFor(container_);
   delete panel_;
   container_->removeAllObjects();
 }
 
-char WebSettingsList::panelKindOf(unsigned long itemId) {
+char WebSettingsView::panelKindOf(unsigned long itemId) {
   const auto it = panelKinds().find(itemId);
   return it == panelKinds().end() ? 0 : it->second;
 }
 
-WebSettingsItem* WebSettingsList::item(unsigned long id) const {
+WebSettingsItem* WebSettingsView::item(unsigned long id) const {
   const auto it = items_.find(id);
   return it == items_.end() ? nullptr : it->second.get();
 }
 
-WebSettingsItem* WebSettingsList::category(unsigned long id, unsigned long textId) {
+WebSettingsItem* WebSettingsView::category(unsigned long id, unsigned long textId) {
   std::unique_ptr<WebSettingsItem>& slot = items_[id];
   if (!slot) {
     slot = std::make_unique<WebSettingsItem>(id);
@@ -87,7 +87,7 @@ WebSettingsItem* WebSettingsList::category(unsigned long id, unsigned long textI
   return slot.get();
 }
 
-WebSettingsItem* WebSettingsList::root(unsigned long id) {
+WebSettingsItem* WebSettingsView::root(unsigned long id) {
   rootId_ = id;
   const IString name = nodeName(listNode());
   std::unique_ptr<WebSettingsItem>& slot = items_[id];
@@ -96,7 +96,7 @@ WebSettingsItem* WebSettingsList::root(unsigned long id) {
   return slot.get();
 }
 
-void WebSettingsList::showItems(const std::vector<unsigned long>& categories) {
+void WebSettingsView::showItems(const std::vector<unsigned long>& categories) {
   container_->setRefreshOn(false);
   container_->removeAllObjects();
   WebSettingsItem* top = item(rootId_);
@@ -106,7 +106,7 @@ void WebSettingsList::showItems(const std::vector<unsigned long>& categories) {
   container_->setRefreshOn(true);
 }
 
-void WebSettingsList::iconByTypes(unsigned long itemId, std::initializer_list<unsigned> types) {
+void WebSettingsView::iconByTypes(unsigned long itemId, std::initializer_list<unsigned> types) {
   WebSettingsItem* it = item(itemId);
   if (!it) return;
   bool used = false;
@@ -117,7 +117,7 @@ void WebSettingsList::iconByTypes(unsigned long itemId, std::initializer_list<un
   if (container_->containsObject(it)) container_->refresh(it);
 }
 
-void WebSettingsList::reselect(bool onlyWithPanel) {
+void WebSettingsView::reselect(bool onlyWithPanel) {
   if (!selected_ || !container_->containsObject(selected_)) return;
   if (onlyWithPanel && !panel_) return;
   // The container tells its cursored object as the selected one.
@@ -125,19 +125,19 @@ void WebSettingsList::reselect(bool onlyWithPanel) {
   container_->setSelected(selected_);
 }
 
-std::vector<unsigned long> WebSettingsList::shownIds() const {
+std::vector<unsigned long> WebSettingsView::shownIds() const {
   std::vector<unsigned long> ids;
   for (IContainerObject* o : container_->allObjects())
     if (auto* it = dynamic_cast<WebSettingsItem*>(o)) ids.push_back(it->id());
   return ids;
 }
 
-void WebSettingsList::showPanel(WebSettingsPanel* panel) {
+void WebSettingsView::showPanel(WebSettingsPanel* panel) {
   layout_->addToCell(panel, 1, 1).setColumnWidth(1, 0, true).setRowHeight(1, 0, true);
   panel_ = panel;
 }
 
-void WebSettingsList::closePanel() {
+void WebSettingsView::closePanel() {
   if (!panel_) return;
   layout_->removeFromCell(panel_);
   delete panel_;
@@ -145,22 +145,22 @@ void WebSettingsList::closePanel() {
   container_->setRefreshOn(true);
 }
 
-void WebSettingsList::refresh() {
+void WebSettingsView::refresh() {
   container_->setRefreshOn(true);
   if (panel_) panel_->attachSettings();
   layout_->refresh();
   IWindow::refresh();
 }
 
-void WebSettingsList::cut() { if (panel_) panel_->cut(); }
-void WebSettingsList::copy() { if (panel_) panel_->copy(); }
-void WebSettingsList::paste() { if (panel_) panel_->paste(); }
-void WebSettingsList::clearSelection() { if (panel_) panel_->clearSelection(); }
-void WebSettingsList::selectAll(int select) { if (panel_) panel_->selectAll(select); }
-int WebSettingsList::isEditable() { return panel_ ? panel_->isEditable() : 0; }
-int WebSettingsList::hasSelection() { return panel_ ? panel_->hasSelection() : 0; }
+void WebSettingsView::cut() { if (panel_) panel_->cut(); }
+void WebSettingsView::copy() { if (panel_) panel_->copy(); }
+void WebSettingsView::paste() { if (panel_) panel_->paste(); }
+void WebSettingsView::clearSelection() { if (panel_) panel_->clearSelection(); }
+void WebSettingsView::selectAll(int select) { if (panel_) panel_->selectAll(select); }
+int WebSettingsView::isEditable() { return panel_ ? panel_->isEditable() : 0; }
+int WebSettingsView::hasSelection() { return panel_ ? panel_->hasSelection() : 0; }
 
-void WebSettingsList::selectionChanged(WebSettingsItem* chosen) {
+void WebSettingsView::selectionChanged(WebSettingsItem* chosen) {
   if (!chosen) return;
   const unsigned long id = chosen->id();
   // A value typed but not stored reaches the node first.
@@ -186,15 +186,15 @@ void WebSettingsList::selectionChanged(WebSettingsItem* chosen) {
 
 // ---- file ------------------------------------------------------------------------------
 
-FileWebSettingsList::FileWebSettingsList(IWindow* parent, IWindow* owner, ND_File* file)
-    : WebSettingsList(42, parent, owner), file_(file) {}
+FileWebSettingsView::FileWebSettingsView(IWindow* parent, IWindow* owner, ND_File* file)
+    : WebSettingsView(42, parent, owner), file_(file) {}
 
-AnyNodeWithDescription* FileWebSettingsList::listNode() {
+AnyNodeWithDescription* FileWebSettingsView::listNode() {
   if (!node_ && file_) node_ = std::make_unique<FileNode>(file_);
   return node_.get();
 }
 
-void FileWebSettingsList::fill(int) {
+void FileWebSettingsView::fill(int) {
   WebSettingsItem* top = root(1273);
   switch (node_ ? node_->ddsType() : (file_ ? NodeFileKind(file_) : DDS_DSPF)) {
     case DDS_PRTF: top->setItemIcon(281); break;
@@ -209,19 +209,19 @@ void FileWebSettingsList::fill(int) {
   refresh();
 }
 
-void FileWebSettingsList::updateItemIcons() { iconByTypes(1253, {9}); }
+void FileWebSettingsView::updateItemIcons() { iconByTypes(1253, {9}); }
 
 // ---- record ----------------------------------------------------------------------------
 
-RecordWebSettingsList::RecordWebSettingsList(IWindow* parent, IWindow* owner, ND_Record* record)
-    : WebSettingsList(41, parent, owner), record_(record) {}
+RecordWebSettingsView::RecordWebSettingsView(IWindow* parent, IWindow* owner, ND_Record* record)
+    : WebSettingsView(41, parent, owner), record_(record) {}
 
-AnyNodeWithDescription* RecordWebSettingsList::listNode() {
+AnyNodeWithDescription* RecordWebSettingsView::listNode() {
   if (!node_ && record_) node_ = std::make_unique<RecordNode>(record_);
   return node_.get();
 }
 
-void RecordWebSettingsList::fill(int) {
+void RecordWebSettingsView::fill(int) {
   WebSettingsItem* top = root(1272);
   const DDS_TYPES kind = AnyNode::currentFile() ? NodeFileKind(AnyNode::currentFile()) : DDS_DSPF;
   unsigned long icon = 217;
@@ -255,7 +255,7 @@ void RecordWebSettingsList::fill(int) {
   refresh();
 }
 
-void RecordWebSettingsList::updateItemIcons() {
+void RecordWebSettingsView::updateItemIcons() {
   iconByTypes(1254, {9});
   iconByTypes(1256, {10});
   iconByTypes(1255, {11});
@@ -264,24 +264,24 @@ void RecordWebSettingsList::updateItemIcons() {
 
 // ---- field -----------------------------------------------------------------------------
 
-FieldWebSettingsList::FieldWebSettingsList(IWindow* parent, IWindow* owner, FieldNode* field)
-    : WebSettingsList(40, parent, owner), field_(field), lastUsage_(field ? field->fieldUsage() : ' ') {}
+FieldWebSettingsView::FieldWebSettingsView(IWindow* parent, IWindow* owner, FieldNode* field)
+    : WebSettingsView(40, parent, owner), field_(field), lastUsage_(field ? field->fieldUsage() : ' ') {}
 
-FieldWebSettingsList::~FieldWebSettingsList() {
+FieldWebSettingsView::~FieldWebSettingsView() {
   // The panel's editors hold the field: they go before it does.
   delete panel_;
   panel_ = nullptr;
   container_->removeAllObjects();
 }
 
-bool FieldWebSettingsList::hasType(unsigned type) {
+bool FieldWebSettingsView::hasType(unsigned type) {
   if (!field_) return false;
   for (ND_WebSetting* s = field_->getWebSettings(); s; s = s->next)
     if (s->wsType == type) return true;
   return false;
 }
 
-void FieldWebSettingsList::fill(int) {
+void FieldWebSettingsView::fill(int) {
   if (field_) usageChanged();
   WebSettingsItem* top = root(1271);
   unsigned long icon = 255;
@@ -313,7 +313,7 @@ void FieldWebSettingsList::fill(int) {
   refresh();
 }
 
-std::vector<unsigned long> FieldWebSettingsList::tailItems() {
+std::vector<unsigned long> FieldWebSettingsView::tailItems() {
   const char usage = field_->fieldUsage();
   const unsigned type = field_->fieldType();
   if (usage != 'I' && usage != 'B' && (type < 2 || type > 6)) return {1267, 1268};
@@ -323,7 +323,7 @@ std::vector<unsigned long> FieldWebSettingsList::tailItems() {
   return {};
 }
 
-void FieldWebSettingsList::arrangeItems() {
+void FieldWebSettingsView::arrangeItems() {
   std::vector<unsigned long> shown;
   const char usage = field_ ? field_->fieldUsage() : 'P';
   if (usage == 'H') {
@@ -341,7 +341,7 @@ void FieldWebSettingsList::arrangeItems() {
   showItems(shown);
 }
 
-void FieldWebSettingsList::arrangeFieldItems() {
+void FieldWebSettingsView::arrangeFieldItems() {
   if (!selected_ || !field_) return;
   const unsigned long id = selected_->id();
   if (id != 1262 && id != 1265 && id != 1266) return;
@@ -350,7 +350,7 @@ void FieldWebSettingsList::arrangeFieldItems() {
   reselect(false);
 }
 
-void FieldWebSettingsList::updateItemIcons() {
+void FieldWebSettingsView::updateItemIcons() {
   iconByTypes(1264, {1, 3, 5});
   iconByTypes(1263, {2, 15});
   iconByTypes(1262, {4});
@@ -363,7 +363,7 @@ void FieldWebSettingsList::updateItemIcons() {
   iconByTypes(1275, {19});
 }
 
-void FieldWebSettingsList::saveSettingsForUsage(char usage) {
+void FieldWebSettingsView::saveSettingsForUsage(char usage) {
   WebSettingsTable* table = saved_.forUsage(usage);
   if (!table) return;
   for (IString& entry : *table) entry = IString();
@@ -380,7 +380,7 @@ void FieldWebSettingsList::saveSettingsForUsage(char usage) {
   }
 }
 
-void FieldWebSettingsList::deleteSettingsOfTypes(std::initializer_list<unsigned> types) {
+void FieldWebSettingsView::deleteSettingsOfTypes(std::initializer_list<unsigned> types) {
   for (ND_WebSetting* s = field_->getWebSettings(); s;) {
     ND_WebSetting* next = s->next;
     if (std::find(types.begin(), types.end(), s->wsType) != types.end()) {
@@ -391,7 +391,7 @@ void FieldWebSettingsList::deleteSettingsOfTypes(std::initializer_list<unsigned>
   }
 }
 
-void FieldWebSettingsList::deleteAll() {
+void FieldWebSettingsView::deleteAll() {
   deleteAllWebSettings(field_.get());
   if (panel_) {
     closePanel();
@@ -399,14 +399,14 @@ void FieldWebSettingsList::deleteAll() {
   }
 }
 
-void FieldWebSettingsList::closePanelOfKinds(std::initializer_list<char> kinds) {
+void FieldWebSettingsView::closePanelOfKinds(std::initializer_list<char> kinds) {
   if (panel_ && std::find(kinds.begin(), kinds.end(), panel_->pageKind()) != kinds.end()) {
     closePanel();
     selected_ = nullptr;
   }
 }
 
-void FieldWebSettingsList::restore(char usage) {
+void FieldWebSettingsView::restore(char usage) {
   WebSettingsTable* table = saved_.forUsage(usage);
   if (!table) return;
   // A type the field kept through the change keeps its value: brought back
@@ -416,7 +416,7 @@ void FieldWebSettingsList::restore(char usage) {
       buildLastWSNode(field_.get(), static_cast<int>(type), webSettingValue((*table)[type]));
 }
 
-void FieldWebSettingsList::usageChanged() {
+void FieldWebSettingsView::usageChanged() {
   const char now = field_->fieldUsage(), before = lastUsage_;
   if (now == before) return;
   const auto anySaved = [&](char usage) {
@@ -463,38 +463,4 @@ void FieldWebSettingsList::usageChanged() {
   lastUsage_ = now;
   // An open panel lets go of the settings that went.
   if (panel_) panel_->attachSettings();
-}
-
-// ---- view ------------------------------------------------------------------------------
-
-WebSettingsView::WebSettingsView(unsigned long id, IWindow* parent, IWindow* owner)
-    : IMultiCellCanvas(id, parent, owner) {}
-
-WebSettingsView::~WebSettingsView() { setNode(nullptr); }
-
-void WebSettingsView::setNode(anynode* node) {
-  if (node == node_ && list_) return;
-  if (list_) removeFromCell(list_.get());
-  list_.reset();
-  node_ = node;
-  if (!node) return;
-  switch (node->nodeType) {
-    case NT_FILE:
-      list_ = std::make_unique<FileWebSettingsList>(this, this, reinterpret_cast<ND_File*>(node));
-      break;
-    case NT_RECORD: {
-      auto* record = reinterpret_cast<ND_Record*>(node);
-      const unsigned char kind = QryRecType(record);
-      if (kind != REC_SFL && kind != REC_SFLMSG) list_ = std::make_unique<RecordWebSettingsList>(this, this, record);
-      break;
-    }
-    case NT_FIELD:
-      list_ = std::make_unique<FieldWebSettingsList>(this, this, new FieldNode(reinterpret_cast<ND_Field*>(node)));
-      break;
-    default:
-      break;
-  }
-  if (!list_) return;
-  addToCell(list_.get(), 1, 1).setColumnWidth(1, 0, true).setRowHeight(1, 0, true);
-  list_->fill(1);
 }

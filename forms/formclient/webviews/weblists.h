@@ -26,10 +26,10 @@ class WebSettingsItem : public IContainerObject {
   unsigned long icon_ = 0;
 };
 
-class WebSettingsList : public IMultiCellCanvas {
+class WebSettingsView : public IMultiCellCanvas {
  public:
   static constexpr unsigned long kUsedIcon = 330, kUnusedIcon = 329;
-  ~WebSettingsList() override;
+  ~WebSettingsView() override;
 
   virtual void fill(int) = 0;
   virtual void showPanel(WebSettingsPanel* panel);
@@ -58,7 +58,7 @@ class WebSettingsList : public IMultiCellCanvas {
  protected:
   // A panel was made for the selected category.
   virtual void panelMade(WebSettingsPanel*) {}
-  WebSettingsList(unsigned long id, IWindow* parent, IWindow* owner);
+  WebSettingsView(unsigned long id, IWindow* parent, IWindow* owner);
   // The list's node object, made over its data when missing.
   virtual AnyNodeWithDescription* listNode() = 0;
   // The item of the id, made with the resource text when missing.
@@ -83,9 +83,9 @@ class WebSettingsList : public IMultiCellCanvas {
   std::unique_ptr<Handler> handler_;
 };
 
-class FileWebSettingsList : public WebSettingsList {
+class FileWebSettingsView : public WebSettingsView {
  public:
-  FileWebSettingsList(IWindow* parent, IWindow* owner, ND_File* file);
+  FileWebSettingsView(IWindow* parent, IWindow* owner, ND_File* file);
   void fill(int) override;
   void updateItemIcons() override;
 
@@ -97,9 +97,9 @@ class FileWebSettingsList : public WebSettingsList {
   std::unique_ptr<FileNode> node_;
 };
 
-class RecordWebSettingsList : public WebSettingsList {
+class RecordWebSettingsView : public WebSettingsView {
  public:
-  RecordWebSettingsList(IWindow* parent, IWindow* owner, ND_Record* record);
+  RecordWebSettingsView(IWindow* parent, IWindow* owner, ND_Record* record);
   void fill(int) override;
   void updateItemIcons() override;
 
@@ -111,11 +111,11 @@ class RecordWebSettingsList : public WebSettingsList {
   std::unique_ptr<RecordNode> node_;
 };
 
-class FieldWebSettingsList : public WebSettingsList {
+class FieldWebSettingsView : public WebSettingsView {
  public:
   // The list owns the field node the page made.
-  FieldWebSettingsList(IWindow* parent, IWindow* owner, FieldNode* field);
-  ~FieldWebSettingsList() override;
+  FieldWebSettingsView(IWindow* parent, IWindow* owner, FieldNode* field);
+  ~FieldWebSettingsView() override;
   void fill(int) override;
   void updateItemIcons() override;
   // After a hiding switch changed: the categories after the selected one.
@@ -146,28 +146,4 @@ class FieldWebSettingsList : public WebSettingsList {
   std::unique_ptr<FieldNode> field_;
   char lastUsage_;
   WebSettingsTables saved_;
-};
-
-// The client's web settings page: the list of the node it shows (a file, a
-// record that is neither a subfile nor a message subfile, or a field), the
-// designer's edit commands handed on to it.
-class WebSettingsView : public IMultiCellCanvas {
- public:
-  WebSettingsView(unsigned long id, IWindow* parent, IWindow* owner);
-  ~WebSettingsView() override;
-  // Shows the node's list (null or another kind of node: none).
-  void setNode(anynode* node);
-  anynode* node() const { return node_; }
-  WebSettingsList* list() const { return list_.get(); }
-  void cut() { if (list_) list_->cut(); }
-  void copy() { if (list_) list_->copy(); }
-  void paste() { if (list_) list_->paste(); }
-  void clearSelection() { if (list_) list_->clearSelection(); }
-  void selectAll(int select) { if (list_) list_->selectAll(select); }
-  int isEditable() { return list_ ? list_->isEditable() : 0; }
-  int hasSelection() { return list_ ? list_->hasSelection() : 0; }
-
- private:
-  anynode* node_ = nullptr;
-  std::unique_ptr<WebSettingsList> list_;
 };

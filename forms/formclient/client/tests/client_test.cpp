@@ -886,7 +886,7 @@ TEST_F(ClientTest, TheWebSettingsPageFollowsTheSelectionWhenItsTabIsOnTop) {
     pump();
   };
   LowerNotebook& lower = *client->rightLower();
-  auto* web = dynamic_cast<WebSettingsLowerPage*>(lower.pageWindow(1));
+  auto* web = dynamic_cast<NodeWebSettingsPage*>(lower.pageWindow(1));
   ASSERT_NE(web, nullptr);
   anynode* linsfl = reinterpret_cast<anynode*>(record("LINSFL"));
   anynode* linctl = reinterpret_cast<anynode*>(record("LINCTL"));
@@ -894,7 +894,7 @@ TEST_F(ClientTest, TheWebSettingsPageFollowsTheSelectionWhenItsTabIsOnTop) {
   pump();
   select(linctl);
   EXPECT_EQ(web->node(), linctl);
-  EXPECT_NE(web->list(), nullptr);
+  EXPECT_NE(web->panel(), nullptr);
   picture(*frame, "ordlin_websettings.png");
   lower.turnToPage(0);
   pump();
@@ -904,7 +904,7 @@ TEST_F(ClientTest, TheWebSettingsPageFollowsTheSelectionWhenItsTabIsOnTop) {
   lower.turnToPage(1);
   pump();
   EXPECT_EQ(web->node(), linsfl);
-  EXPECT_EQ(web->list(), nullptr);
+  EXPECT_EQ(web->panel(), nullptr);
 }
 
 TEST(CommentWrap, LinesBreakAfterTheLastWordThatFitsAndLongWordsAtTheWidth) {

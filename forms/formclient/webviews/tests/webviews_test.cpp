@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/formclient/client/lowerpages.h"
 #include "forms/formclient/webviews/room.h"
 #include "forms/formmodel/tests/designfixture.h"
 #include "platform/classlib/gui/classlibgui.h"
@@ -28,11 +29,11 @@ class WebViews : public DesignTest {
     list.reset();
     DesignTest::TearDown();
   }
-  FieldWebSettingsList& fieldList(const char* recordName, const char* fieldName) {
-    list = std::make_unique<FieldWebSettingsList>(nullptr, nullptr, new FieldNode(field(recordName, fieldName), &log));
+  FieldWebSettingsView& fieldList(const char* recordName, const char* fieldName) {
+    list = std::make_unique<FieldWebSettingsView>(nullptr, nullptr, new FieldNode(field(recordName, fieldName), &log));
     list->sizeTo(ISize(640, 360));
     list->fill(1);
-    return static_cast<FieldWebSettingsList&>(*list);
+    return static_cast<FieldWebSettingsView&>(*list);
   }
   static Settings settings(const ND_Field* f) {
     Settings out;
@@ -60,7 +61,7 @@ class WebViews : public DesignTest {
   }
 
   ChangeLog log;
-  std::unique_ptr<WebSettingsList> list;
+  std::unique_ptr<WebSettingsView> list;
 };
 
 TEST_F(WebViews, AFieldOffersTheCategoriesOfItsUsageTypeAndSettings) {
@@ -91,7 +92,7 @@ TEST_F(WebViews, AFieldOffersTheCategoriesOfItsUsageTypeAndSettings) {
 }
 
 TEST_F(WebViews, ASwitchCreatesTheSettingWithItsDefaultAndOffAndOnBringsBackItsValue) {
-  FieldWebSettingsList& l = fieldList("CUSTSFL", "SCUSNM");
+  FieldWebSettingsView& l = fieldList("CUSTSFL", "SCUSNM");
   WebSettingEditor& editor = open(1264, 1);
   EXPECT_EQ(list->currentPanel()->pageKind(), 6);
   ASSERT_FALSE(switchOf(editor).isSelected());
@@ -100,15 +101,15 @@ TEST_F(WebViews, ASwitchCreatesTheSettingWithItsDefaultAndOffAndOnBringsBackItsV
   EXPECT_EQ(settings(field("CUSTSFL", "SCUSNM")), (Settings{{1, "defaultField"}}));
   // Announced to the parent and on the setting itself.
   EXPECT_EQ(log.ids(), (std::vector<unsigned>{1086}));
-  EXPECT_EQ(l.item(1264)->iconId(), WebSettingsList::kUnusedIcon) << "icons are brought up to date when the selection moves";
+  EXPECT_EQ(l.item(1264)->iconId(), WebSettingsView::kUnusedIcon) << "icons are brought up to date when the selection moves";
   // Typed and committed by moving to another category of the same panel.
   auto* entry = dynamic_cast<IEntryField*>(editor.windowWithId(1361));
   ASSERT_NE(entry, nullptr);
   entry->setText("bigName");
   list->selectionChanged(list->item(1263));
   EXPECT_EQ(settings(field("CUSTSFL", "SCUSNM")), (Settings{{1, "bigName"}}));
-  EXPECT_EQ(l.item(1264)->iconId(), WebSettingsList::kUsedIcon);
-  EXPECT_EQ(l.item(1263)->iconId(), WebSettingsList::kUnusedIcon);
+  EXPECT_EQ(l.item(1264)->iconId(), WebSettingsView::kUsedIcon);
+  EXPECT_EQ(l.item(1263)->iconId(), WebSettingsView::kUnusedIcon);
 
   WebSettingEditor& again = open(1264, 1);
   ASSERT_TRUE(switchOf(again).isSelected());
@@ -210,7 +211,7 @@ TEST_F(WebViews, AUsageChangeSavesTheSettingsOfTheOldUsageAndRestoresThoseOfTheN
   add("CUSTSFL", "SCUSNM", 5, "1 30");
   add("CUSTSFL", "SCUSNM", 12, "1 link");
   add("CUSTSFL", "SCUSNM", 13, "a|b|c");
-  FieldWebSettingsList& l = fieldList("CUSTSFL", "SCUSNM");
+  FieldWebSettingsView& l = fieldList("CUSTSFL", "SCUSNM");
   f->fieldUse = 'I';
   l.fill(1);
   EXPECT_EQ(settings(f), (Settings{{1, "name"}})) << "output-only settings go";
@@ -336,7 +337,7 @@ TEST_F(WebViews, TheChoicesOfAFieldWithValuesPairEachValueWithItsText) {
 }
 
 TEST_F(WebViews, KeyLabelsComeFromTheCommandKeysAndTheSetting) {
-  list = std::make_unique<RecordWebSettingsList>(nullptr, nullptr, record("CUSTCTL"));
+  list = std::make_unique<RecordWebSettingsView>(nullptr, nullptr, record("CUSTCTL"));
   list->sizeTo(ISize(640, 360));
   list->fill(1);
   auto& keys = dynamic_cast<KeyLabelsSettingEditor&>(open(1254, 9));
@@ -362,7 +363,7 @@ TEST_F(WebViews, KeyLabelsComeFromTheCommandKeysAndTheSetting) {
 }
 
 TEST_F(WebViews, KeysShownAsButtonsMoveBetweenTheOfferedAndTheChosen) {
-  list = std::make_unique<RecordWebSettingsList>(nullptr, nullptr, record("CUSTCTL"));
+  list = std::make_unique<RecordWebSettingsView>(nullptr, nullptr, record("CUSTCTL"));
   list->fill(1);
   WebSettingEditor& editor = open(1255, 11);
   auto& keys = dynamic_cast<KeyButtonsSettingEditor&>(editor);
@@ -384,11 +385,11 @@ TEST_F(WebViews, KeysShownAsButtonsMoveBetweenTheOfferedAndTheChosen) {
 }
 
 TEST_F(WebViews, RecordAndFileListsOfferTheirCategories) {
-  list = std::make_unique<RecordWebSettingsList>(nullptr, nullptr, record("CUSTCTL"));
+  list = std::make_unique<RecordWebSettingsView>(nullptr, nullptr, record("CUSTCTL"));
   list->fill(1);
   EXPECT_EQ(list->shownIds(), (Ids{1272, 1254, 1255, 1274})) << "one display size: no second-size category";
   EXPECT_EQ(list->item(1272)->iconId(), 295u);
-  list = std::make_unique<FileWebSettingsList>(nullptr, nullptr, file);
+  list = std::make_unique<FileWebSettingsView>(nullptr, nullptr, file);
   list->fill(1);
   EXPECT_EQ(list->shownIds(), (Ids{1273, 1253}));
   EXPECT_EQ(list->item(1273)->iconId(), 279u);
@@ -396,22 +397,22 @@ TEST_F(WebViews, RecordAndFileListsOfferTheirCategories) {
   EXPECT_EQ(list->currentPanel()->pageKind(), 1);
 
   loadCorpus("dspf/PARTLST.dds", 0);
-  list = std::make_unique<RecordWebSettingsList>(nullptr, nullptr, file->firstRecord);
+  list = std::make_unique<RecordWebSettingsView>(nullptr, nullptr, file->firstRecord);
   list->fill(1);
   EXPECT_EQ(list->shownIds(), (Ids{1272, 1254, 1255, 1274, 1256}));
 
   // A printer record placed by spacing shows the relative record's icon.
   loadCorpus("prtf/INVOICE.dds", 1);
-  list = std::make_unique<RecordWebSettingsList>(nullptr, nullptr, record("INVADR"));
+  list = std::make_unique<RecordWebSettingsView>(nullptr, nullptr, record("INVADR"));
   list->fill(1);
   EXPECT_EQ(list->item(1272)->iconId(), 273u);
-  list = std::make_unique<FileWebSettingsList>(nullptr, nullptr, file);
+  list = std::make_unique<FileWebSettingsView>(nullptr, nullptr, file);
   list->fill(1);
   EXPECT_EQ(list->item(1273)->iconId(), 281u);
 }
 
 TEST_F(WebViews, ThePageShowsTheListOfTheNodeKindsThatHaveOne) {
-  WebSettingsView page(1, nullptr, nullptr);
+  NodeWebSettingsPage page(1, nullptr, nullptr);
   struct Case {
     anynode* node;
     unsigned long listId;  // 0: no list
@@ -424,11 +425,12 @@ TEST_F(WebViews, ThePageShowsTheListOfTheNodeKindsThatHaveOne) {
       {nullptr, 0},
   };
   for (const Case& c : cases) {
-    page.setNode(c.node);
-    EXPECT_EQ(page.list() ? page.list()->id() : 0ul, c.listId);
+    page.showNode(c.node);
+    EXPECT_EQ(page.panel() ? page.panel()->id() : 0ul, c.listId);
   }
-  page.setNode(reinterpret_cast<anynode*>(field("CUSTSFL", "OPT")));
+  page.showNode(reinterpret_cast<anynode*>(field("CUSTSFL", "OPT")));
   EXPECT_EQ(page.isEditable(), 0) << "nothing has the focus";
+  EXPECT_EQ(page.pageType(), 14);
 }
 
 }  // namespace
