@@ -54,11 +54,20 @@ struct WebSettingsView::Handler : IContainerHandler {
 
 WebSettingsView::WebSettingsView(unsigned long id, IWindow* parent, IWindow* owner)
     : IMultiCellCanvas(id, parent, owner), handler_(std::make_unique<Handler>(*this)) {
-  container_ = owned_.make<IContainerControl>(id + 200, this, this);
+  // The categories on the left, the page of the chosen one on the right, a
+  // bar between them that the user moves.
+  auto* holder = owned_.make<IMultiCellCanvas>(1, this, this);
+  addToCell(holder, 1, 1).setColumnWidth(1, 1, true).setRowHeight(1, 1, true);
+  auto* split = owned_.make<ISplitCanvas>(2, holder, holder);
+  holder->addToCell(split, 1, 1).setColumnWidth(1, 1, true).setRowHeight(1, 1, true);
+  container_ = owned_.make<IContainerControl>(3, split, split);
   container_->showTreeView();
-  layout_ = owned_.make<IMultiCellCanvas>(id + 300, this, this);
-  addToCell(container_, 1, 1).addToCell(layout_, 3, 1);
-  setColumnWidth(1, 200).setColumnWidth(3, 320, true).setRowHeight(1, 240, true);
+  auto* pageHolder = owned_.make<IMultiCellCanvas>(4, split, split);
+  pageHolder->setMinimumSize(ISize(0, 0));
+  split->setSplitWindowPercentage(container_, 26).setSplitWindowPercentage(pageHolder, 74);
+  layout_ = owned_.make<IMultiCellCanvas>(6, pageHolder, this);
+  pageHolder->addToCell(layout_, 1, 1).setColumnWidth(1, 1, true).setRowHeight(1, 1, true);
+  setMinimumSize(ISize(520, 240));
   handler_->handleEventsFor(container_);
 }
 

@@ -14,6 +14,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
+#include <QSplitter>
 #include <QSpinBox>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -21,6 +22,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <map>
 
 #include "platform/classlib/gui/icontrols.h"
 #include "platform/classlib/gui/ihelpwin.h"
@@ -137,6 +139,89 @@ IMultiCellCanvas& IMultiCellCanvas::setRowHeight(unsigned long row, unsigned lon
   grid->setRowStretch(int(row), expandable ? 1 : 0);
   fillDefaultCells(grid);
   return *this;
+}
+
+namespace {
+// A splitter that keeps each window's share in percent: set by the program,
+// taken anew when the user moves a bar, applied on every resize.
+class PercentSplitter : public QSplitter {
+ public:
+  PercentSplitter(Qt::Orientation orientation, QWidget* parent) : QSplitter(orientation, parent) {
+    QObject::connect(this, &QSplitter::splitterMoved, [this](int, int) { takeShares(); });
+  }
+  void setShare(QWidget* w, unsigned long percentage) {
+    shares_[w] = percentage;
+    applyShares();
+  }
+  unsigned long share(QWidget* w) const {
+    if (indexOf(w) < 0) return 0;
+    const auto it = shares_.find(w);
+    return it != shares_.end() ? it->second : static_cast<unsigned long>(openShare() + 0.5);
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QSplitter::resizeEvent(event);
+    applyShares();
+  }
+
+ private:
+  int total() const {
+    const int length = orientation() == Qt::Horizontal ? width() : height();
+    return length - handleWidth() * std::max(0, count() - 1);
+  }
+  // What each window without a share of its own gets.
+  double openShare() const {
+    unsigned long given = 0;
+    int open = 0;
+    for (int i = 0; i < count(); ++i) {
+      const auto it = shares_.find(widget(i));
+      if (it == shares_.end()) ++open;
+      else given += it->second;
+    }
+    return open ? std::max(0.0, 100.0 - double(given)) / open : 0.0;
+  }
+  void applyShares() {
+    const int whole = total();
+    if (count() == 0 || whole <= 0) return;
+    QList<int> lengths;
+    for (int i = 0; i < count(); ++i) lengths.push_back(int(whole * double(share(widget(i))) / 100.0));
+    setSizes(lengths);
+  }
+  void takeShares() {
+    const int whole = total();
+    if (whole <= 0) return;
+    const QList<int> lengths = sizes();
+    for (int i = 0; i < count(); ++i)
+      shares_[widget(i)] = static_cast<unsigned long>(lengths[i] * 100.0 / whole + 0.5);
+  }
+  std::map<QWidget*, unsigned long> shares_;
+};
+}  // namespace
+
+ISplitCanvas::ISplitCanvas(unsigned long id, IWindow* parent, IWindow* owner, const IRectangle& rect,
+                           Orientation orientation) {
+  auto* w = makeControl<PercentSplitter>(*this, WindowKind::splitCanvas, id, parent, owner, rect,
+                                         orientation == verticalSplit ? Qt::Horizontal : Qt::Vertical);
+  w->setChildrenCollapsible(false);
+}
+
+ISplitCanvas& ISplitCanvas::setSplitWindowPercentage(IWindow* window, unsigned long percentage) {
+  if (!window || !window->impl().widget || window->parent() != this)
+    ITHROW(IInvalidParameter("ISplitCanvas::setSplitWindowPercentage: a window of the canvas must be given"));
+  if (percentage > 100)
+    ITHROW(IInvalidParameter("ISplitCanvas::setSplitWindowPercentage: a share is at most 100 percent"));
+  widgetOf<PercentSplitter>(this)->setShare(window->impl().widget, percentage);
+  return *this;
+}
+
+unsigned long ISplitCanvas::splitWindowPercentage(IWindow* window) const {
+  if (!window || !window->impl().widget) return 0;
+  return widgetOf<PercentSplitter>(this)->share(window->impl().widget);
+}
+
+ISplitCanvas::Orientation ISplitCanvas::orientation() const {
+  return widgetOf<PercentSplitter>(this)->orientation() == Qt::Horizontal ? verticalSplit : horizontalSplit;
 }
 
 // ---- view port ---------------------------------------------------------------------

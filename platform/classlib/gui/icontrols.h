@@ -40,6 +40,22 @@ public:
   ISize defaultCell() const { return {defaultCellWidth, defaultCellHeight}; }
 };
 
+// Windows side by side (vertical bars, the default) or one above the other
+// (horizontal bars), each window made with the canvas as its parent in the
+// order made. The user moves the bars; a window keeps its share of the
+// canvas in percent when the canvas changes size.
+class ISplitCanvas : public IControl {
+public:
+  enum Orientation { verticalSplit, horizontalSplit };
+  ISplitCanvas(unsigned long id, IWindow* parent, IWindow* owner = nullptr,
+               const IRectangle& rect = IRectangle(), Orientation orientation = verticalSplit);
+  // The window's share of the canvas; windows without one share equally
+  // what the others leave.
+  ISplitCanvas& setSplitWindowPercentage(IWindow* window, unsigned long percentage);
+  unsigned long splitWindowPercentage(IWindow* window) const;
+  Orientation orientation() const;
+};
+
 // A scrolling view of a window larger than the port: the windows made with
 // the view port as their parent lie on a view window of the size given,
 // which the port scrolls.

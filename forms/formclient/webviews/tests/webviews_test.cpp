@@ -125,6 +125,11 @@ TEST_F(WebViews, ASwitchCreatesTheSettingWithItsDefaultAndOffAndOnBringsBackItsV
   again.store();
   EXPECT_EQ(settings(field("CUSTSFL", "SCUSNM")), (Settings{{1, "bigName"}}));
   picture(*list, "webviews-field.png");
+  // The categories take about a quarter of the view, the page the rest.
+  auto* split = dynamic_cast<ISplitCanvas*>(list->windowWithId(2));
+  ASSERT_NE(split, nullptr);
+  EXPECT_NEAR(double(split->splitWindowPercentage(list->container())), 26, 1);
+  EXPECT_NEAR(double(split->splitWindowPercentage(split->windowWithId(4))), 74, 1);
 }
 
 TEST_F(WebViews, SelectingTheSameItemKeepsThePanelAndTheRootShowsAnEmptyOne) {

@@ -184,6 +184,28 @@ TEST(Controls, NotebookTurnsPagesAndTellsItsOwner) {
   EXPECT_THROW(book.turnToPage(5), IInvalidParameter);
 }
 
+// The shares hold when the canvas changes size, follow a moved bar, and
+// windows without one share what the others leave.
+TEST(Controls, ASplitCanvasKeepsEachWindowsShare) {
+  IFrameWindow frame(IString("split"), 1);
+  ISplitCanvas split(50, &frame);
+  frame.setClient(&split);
+  ICanvas left(51, &split), middle(52, &split), right(53, &split);
+  EXPECT_EQ(split.orientation(), ISplitCanvas::verticalSplit);
+  split.setSplitWindowPercentage(&left, 20).setSplitWindowPercentage(&middle, 50);
+  frame.show();
+  for (long width : {600L, 1200L}) {
+    split.sizeTo(ISize(width, 200));
+    EXPECT_NEAR(double(left.size().width()) / double(middle.size().width()), 0.4, 0.05) << width;
+    EXPECT_NEAR(double(right.size().width()) / double(middle.size().width()), 0.6, 0.05) << width;
+    EXPECT_NEAR(double(split.splitWindowPercentage(&left)), 20, 1) << width;
+    EXPECT_NEAR(double(split.splitWindowPercentage(&middle)), 50, 1) << width;
+    EXPECT_NEAR(double(split.splitWindowPercentage(&right)), 30, 1) << width;
+  }
+  EXPECT_THROW(split.setSplitWindowPercentage(&frame, 10), IInvalidParameter) << "not a window of the canvas";
+  EXPECT_THROW(split.setSplitWindowPercentage(&left, 101), IInvalidParameter);
+}
+
 TEST(Frames, MenuCommandsMenuSelectAndInformationArea) {
   IFrameWindow frame(IString("menus"), 100);
   IMenuBar menu(&frame);
