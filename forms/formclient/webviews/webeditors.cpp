@@ -137,15 +137,15 @@ WebSettingEditor::~WebSettingEditor() {
   for (IWindow* w : handlers_->focusWindows) handlers_->focus.stopHandlingEventsFor(w);
 }
 
-IString WebSettingEditor::initialValue() { return last_.length() ? last_ : defaultValue(); }
+IString WebSettingEditor::currentValueText() { return valueText_.length() ? valueText_ : defaultValueText(); }
 
 // A setting that went from the node by another road (another view, an undo)
 // is forgotten, never written through.
 void WebSettingEditor::forgetGoneSetting() {
-  if (!setting_ || !node_) return;
+  if (!webSetting_ || !node_) return;
   for (ND_WebSetting* s = node_->getWebSettings(); s; s = s->next)
-    if (reinterpret_cast<anynode*>(s) == setting_->pnode()) return;
-  setting_.reset();
+    if (reinterpret_cast<anynode*>(s) == webSetting_->pnode()) return;
+  webSetting_.reset();
 }
 
 void WebSettingEditor::apply(int on) {
@@ -153,33 +153,33 @@ void WebSettingEditor::apply(int on) {
   forgetGoneSetting();
   if (on) {
     IString text;
-    if (!setting_) {
-      setting_ = std::make_unique<WebSettingsNode>(node_->pnode());
-      setting_->setType(settingType());
-      text = initialValue();
+    if (!webSetting_) {
+      webSetting_ = std::make_unique<WebSettingsNode>(node_->pnode());
+      webSetting_->setType(settingType());
+      text = currentValueText();
     } else {
-      text = value();
+      text = composeValueText();
     }
-    setting_->setValue(text);
+    webSetting_->setValue(text);
   } else {
     removeSetting();
   }
   const MNotifier::ChangeId id = changeId();
   if (id == kNoWebSettingChange) return;
-  if (setting_) {
-    setting_->notifyParent(id);
-    setting_->notifyWithData(id, setting_->pnode(), 1);
+  if (webSetting_) {
+    webSetting_->notifyParent(id);
+    webSetting_->notifyWithData(id, webSetting_->pnode(), 1);
   } else {
     node_->notifyWithData(id, nullptr, 1);
   }
 }
 
 void WebSettingEditor::setSetting(std::unique_ptr<WebSettingsNode> setting, AnyNodeWithDescription* node) {
-  setting_ = std::move(setting);
+  webSetting_ = std::move(setting);
   node_ = node;
   quiet_ = true;
-  if (switch_) setSwitchOn(switch_, setting_ != nullptr);
-  enableControls(setting_ != nullptr);
+  if (switch_) setSwitchOn(switch_, webSetting_ != nullptr);
+  enableControls(webSetting_ != nullptr);
   showValue();
   quiet_ = false;
 }
@@ -194,13 +194,13 @@ void WebSettingEditor::enableControls(int on) { enableTree(this, on != 0); }
 
 void WebSettingEditor::removeSetting() {
   forgetGoneSetting();
-  if (!setting_) {
-    last_ = IString();
+  if (!webSetting_) {
+    valueText_ = IString();
     return;
   }
-  last_ = setting_->getValue();
-  setting_->setAutoDelete(1);
-  setting_.reset();
+  valueText_ = webSetting_->getValue();
+  webSetting_->setAutoDelete(1);
+  webSetting_.reset();
 }
 
 void WebSettingEditor::switchSelected(bool on) {
@@ -247,21 +247,21 @@ void WebSettingEditor::trackFocus(IMultiLineEdit* text) {
 }
 
 void WebSettingEditor::gotFocus(IWindow* control) {
-  if (panel_) panel_->setActiveEditor(this);
-  focusedText_ = dynamic_cast<IMultiLineEdit*>(control);
-  focusedEntry_ = focusedText_ ? nullptr : dynamic_cast<IEntryField*>(control);
-  if (focusedEntry_) lastEntry_ = focusedEntry_;
+  if (panel_) panel_->setEditPanel(this);
+  editTargets_.text = dynamic_cast<IMultiLineEdit*>(control);
+  editTargets_.entry = editTargets_.text ? nullptr : dynamic_cast<IEntryField*>(control);
+  if (editTargets_.entry) lastEntry_ = editTargets_.entry;
 }
 
 void WebSettingEditor::releaseFocus() {
-  if (panel_ && panel_->activeEditor() == this) panel_->setActiveEditor(nullptr);
-  focusedEntry_ = nullptr;
-  focusedText_ = nullptr;
+  if (panel_ && panel_->editPanel() == this) panel_->setEditPanel(nullptr);
+  editTargets_.entry = nullptr;
+  editTargets_.text = nullptr;
 }
 
 void WebSettingEditor::lostFocus() {
   releaseFocus();
-  if (setting_) apply(1);
+  if (webSetting_) apply(1);
 }
 
 void WebSettingEditor::cut() {
@@ -270,7 +270,7 @@ void WebSettingEditor::cut() {
 }
 
 void WebSettingEditor::copy() {
-  if (focusedText_ && focusedText_->selectedText().length()) IClipboard(handle()).setText(focusedText_->selectedText());
+  if (editTargets_.text && editTargets_.text->selectedText().length()) IClipboard(handle()).setText(editTargets_.text->selectedText());
 }
 
 void WebSettingEditor::paste() {
@@ -279,32 +279,32 @@ void WebSettingEditor::paste() {
   // The text controls offer no insertion at the caret: the pasted text
   // takes the place of the whole text when all of it is selected, else
   // follows it.
-  if (focusedText_ && !focusedText_->isReadOnly()) {
-    const bool all = focusedText_->selectedText() == focusedText_->text();
-    focusedText_->setText(all ? clipboard.text() : focusedText_->text() + clipboard.text());
-  } else if (focusedEntry_ && !focusedEntry_->isReadOnly()) {
-    focusedEntry_->setText(focusedEntry_->text() + clipboard.text());
+  if (editTargets_.text && !editTargets_.text->isReadOnly()) {
+    const bool all = editTargets_.text->selectedText() == editTargets_.text->text();
+    editTargets_.text->setText(all ? clipboard.text() : editTargets_.text->text() + clipboard.text());
+  } else if (editTargets_.entry && !editTargets_.entry->isReadOnly()) {
+    editTargets_.entry->setText(editTargets_.entry->text() + clipboard.text());
   }
 }
 
 void WebSettingEditor::clearSelection() {
-  if (focusedText_ && !focusedText_->isReadOnly() && focusedText_->selectedText().length() &&
-      focusedText_->selectedText() == focusedText_->text())
-    focusedText_->setText(IString());
+  if (editTargets_.text && !editTargets_.text->isReadOnly() && editTargets_.text->selectedText().length() &&
+      editTargets_.text->selectedText() == editTargets_.text->text())
+    editTargets_.text->setText(IString());
 }
 
 void WebSettingEditor::selectAll(int select) {
-  if (focusedText_) focusedText_->selectRange(0, select == 1 ? IMultiLineEdit::endOfText : 0);
-  else if (focusedEntry_) focusedEntry_->selectRange(0, select == 1 ? focusedEntry_->text().length() : 0);
+  if (editTargets_.text) editTargets_.text->selectRange(0, select == 1 ? IMultiLineEdit::endOfText : 0);
+  else if (editTargets_.entry) editTargets_.entry->selectRange(0, select == 1 ? editTargets_.entry->text().length() : 0);
 }
 
 int WebSettingEditor::isEditable() {
-  if (focusedText_) return focusedText_->isReadOnly() ? 0 : 1;
-  if (focusedEntry_) return focusedEntry_->isReadOnly() ? 0 : 1;
+  if (editTargets_.text) return editTargets_.text->isReadOnly() ? 0 : 1;
+  if (editTargets_.entry) return editTargets_.entry->isReadOnly() ? 0 : 1;
   return 0;
 }
 
-int WebSettingEditor::hasSelection() { return focusedText_ && focusedText_->selectedText().length() ? 1 : 0; }
+int WebSettingEditor::hasSelection() { return editTargets_.text && editTargets_.text->selectedText().length() ? 1 : 0; }
 
 // ---- entry editors ---------------------------------------------------------------------
 
@@ -321,7 +321,7 @@ EntrySettingEditor::EntrySettingEditor(unsigned type, IWindow* parent, WebSettin
   }
 }
 
-IString EntrySettingEditor::defaultValue() {
+IString EntrySettingEditor::defaultValueText() {
   FieldNode* f = fieldNode();
   switch (type_) {
     case 1: return "defaultField";
@@ -349,7 +349,7 @@ IString EntrySettingEditor::defaultValue() {
   }
 }
 
-IString EntrySettingEditor::value() {
+IString EntrySettingEditor::composeValueText() {
   if (!second_) return first_->text();
   return word(first_->text(), 1) + " " + word(second_->text(), 1);
 }
@@ -373,7 +373,7 @@ void EntrySettingEditor::showValue() {
     const unsigned long sample = data && data->fieldText ? f->sampleText().length() : 0;
     first_->setLimit(std::max<unsigned long>(1, sample ? sample : f->length()));
   }
-  const IString text = setting_ ? setting_->getValue() : IString();
+  const IString text = webSetting_ ? webSetting_->getValue() : IString();
   if (second_) {
     first_->setText(word(text, 1));
     second_->setText(word(text, 2));
@@ -406,7 +406,7 @@ void PresenceSettingEditor::showValue() {
   if (!on_) return;
   // The buttons are the switch: they stay usable either way.
   enableControls(1);
-  (setting_ ? on_ : off_)->select();
+  (webSetting_ ? on_ : off_)->select();
 }
 
 void PresenceSettingEditor::controlSelected(IWindow* control) {
@@ -457,7 +457,7 @@ IString TextSettingEditor::fieldToken() {
   }
 }
 
-IString TextSettingEditor::defaultValue() { return type_ == 17 ? fieldToken() : IString(); }
+IString TextSettingEditor::defaultValueText() { return type_ == 17 ? fieldToken() : IString(); }
 
 void TextSettingEditor::insertToken() {
   // Without an insertion point of the control, the token replaces the
@@ -467,7 +467,7 @@ void TextSettingEditor::insertToken() {
   text_->setText(all ? token : text_->text() + token);
 }
 
-IString TextSettingEditor::value() { return text_->text(); }
+IString TextSettingEditor::composeValueText() { return text_->text(); }
 
 bool TextSettingEditor::buttonPressed(unsigned long id) {
   if (id != kInsert || type_ != 17) return false;
@@ -476,7 +476,7 @@ bool TextSettingEditor::buttonPressed(unsigned long id) {
 }
 
 void TextSettingEditor::showValue() {
-  seen_ = setting_ ? setting_->getValue() : IString();
+  seen_ = webSetting_ ? webSetting_->getValue() : IString();
   text_->setText(seen_);
   // Without a switch, typing a text is what makes the setting.
   if (type_ != 17) enableControls(1);
@@ -513,7 +513,7 @@ void TextSettingEditor::lostFocus() {
     if (node_) node_->notifyWithData(changeId(), nullptr, 1);
   } else {
     // A new setting takes the text typed, not the default.
-    if (!setting_) last_ = text;
+    if (!webSetting_) valueText_ = text;
     apply(1);
   }
   seen_ = text;
@@ -560,7 +560,7 @@ bool ImageSettingEditor::buttonPressed(unsigned long id) {
   return true;
 }
 
-IString ImageSettingEditor::value() {
+IString ImageSettingEditor::composeValueText() {
   // A part never carries the separator at its ends, so the value splits back the same.
   const auto part = [](IEntryField* f) { return f->text().strip('|'); };
   return part(parts_[0]) + "|" + part(parts_[1]) + "|" + part(parts_[2]);
@@ -598,8 +598,8 @@ void fillTokens(IListBox* tokens, FieldNode* f) {
 void ImageSettingEditor::showValue() {
   fillTokens(tokens_, fieldNode());
   for (IEntryField* p : parts_) p->setText(IString());
-  if (!setting_) return;
-  const std::string text = setting_->getValue().str();
+  if (!webSetting_) return;
+  const std::string text = webSetting_->getValue().str();
   const std::size_t first = text.find('|'), last = text.rfind('|');
   parts_[0]->setText(IString(text.substr(0, first).c_str()));
   if (first == std::string::npos) return;
@@ -624,7 +624,7 @@ ChoicesSettingEditor::ChoicesSettingEditor(IWindow* parent, WebSettingsPanel* pa
   trackFocus(text_);
 }
 
-IString ChoicesSettingEditor::value() { return joinedItems(list_); }
+IString ChoicesSettingEditor::composeValueText() { return joinedItems(list_); }
 
 void ChoicesSettingEditor::showValue() {
   list_->removeAll();
@@ -638,7 +638,7 @@ void ChoicesSettingEditor::showValue() {
   }
   if (switch_) switch_->enable();
   std::vector<IString> names(1000), texts(1000);
-  const int last = setting_ ? getValueText(setting_->getValue(), names.data(), texts.data(), 1000) : -1;
+  const int last = webSetting_ ? getValueText(webSetting_->getValue(), names.data(), texts.data(), 1000) : -1;
   for (unsigned long k = 1; k <= values.numberOfElements(); ++k) {
     for (const ND_Parm* p = values.elementAt(k)->firstParm; p; p = p->next) {
       std::string choice = p->parmValue.text && p->parmTextLength ? std::string(p->parmValue.text, p->parmTextLength) : std::string();
@@ -673,7 +673,7 @@ void ChoicesSettingEditor::store() {
 
 void ChoicesSettingEditor::lostFocus() {
   releaseFocus();
-  if (setting_) store();
+  if (webSetting_) store();
 }
 
 // ---- link editor -----------------------------------------------------------------------
@@ -736,17 +736,17 @@ void LinkSettingEditor::store() {
 
 void LinkSettingEditor::lostFocus() {
   releaseFocus();
-  if (setting_) store();
+  if (webSetting_) store();
 }
 
-IString LinkSettingEditor::value() { return IString(std::to_string(mode_).c_str()) + " " + stored_; }
+IString LinkSettingEditor::composeValueText() { return IString(std::to_string(mode_).c_str()) + " " + stored_; }
 
 void LinkSettingEditor::showValue() {
   FieldNode* f = fieldNode();
   fillTokens(tokens_, f);
   fields_->removeAll();
   for (const IString& name : recordFieldNames(f, "IB")) fields_->addAsLast(name);
-  const IString text = setting_ ? setting_->getValue() : IString();
+  const IString text = webSetting_ ? webSetting_->getValue() : IString();
   const int mode = std::atoi(word(text, 1).str().c_str());
   stored_ = word(text, 2);
   link_->setText(IString());
@@ -770,7 +770,7 @@ void LinkSettingEditor::showValue() {
     link_->setText(stored_);
     if (tokens_->count() && tokens_->selection() == IBaseListControl::notFound) tokens_->select(0);
   }
-  if (!setting_) enableControls(0);
+  if (!webSetting_) enableControls(0);
 }
 
 // ---- key labels editor -----------------------------------------------------------------
@@ -815,7 +815,7 @@ KeyLabelsSettingEditor::KeyLabelsSettingEditor(IWindow* parent, WebSettingsPanel
   trackFocus(label_);
 }
 
-IString KeyLabelsSettingEditor::value() { return joinedItems(list_); }
+IString KeyLabelsSettingEditor::composeValueText() { return joinedItems(list_); }
 
 void KeyLabelsSettingEditor::showValue() {
   std::array<IString, 25> labels;
@@ -826,8 +826,8 @@ void KeyLabelsSettingEditor::showValue() {
   }
   collectKeyLabels(dynamic_cast<AnyNodeWithKeywords*>(node_), labels);
   // What the setting names wins over the keywords' texts.
-  if (setting_) {
-    const std::string text = setting_->getValue().str();
+  if (webSetting_) {
+    const std::string text = webSetting_->getValue().str();
     std::size_t start = 0;
     while (start < text.size()) {
       const std::size_t bar = std::min(text.find('|', start), text.size());
@@ -863,7 +863,7 @@ void KeyLabelsSettingEditor::controlSelected(IWindow* control) {
 }
 
 void KeyLabelsSettingEditor::storeList() {
-  apply(value().length() ? 1 : 0);
+  apply(composeValueText().length() ? 1 : 0);
   showValue();
 }
 
@@ -908,7 +908,7 @@ KeyButtonsSettingEditor::KeyButtonsSettingEditor(IWindow* parent, WebSettingsPan
   setColumnWidth(1, 120, true).setColumnWidth(5, 120, true).setRowHeight(1, 10).setRowHeight(6, 10, true);
 }
 
-IString KeyButtonsSettingEditor::value() {
+IString KeyButtonsSettingEditor::composeValueText() {
   IString joined;
   for (unsigned long i = 0; i < chosen_->count(); ++i) joined += (i ? IString(" ") : IString()) + chosen_->itemText(i);
   return joined;
@@ -938,7 +938,7 @@ void KeyButtonsSettingEditor::showValue() {
       {TK_PAGEUP, "PAGEUP"},   {TK_PRINT, "PRINT"},     {TK_ROLLDOWN, "ROLLDOWN"}, {TK_ROLLUP, "ROLLUP"},
       {TK_SFLDROP, "SFLDROP"}, {TK_SFLFOLD, "SFLFOLD"}};
   for (const auto& [token, name] : others) keys.emplace_back(name);
-  const IString named = setting_ ? setting_->getValue() : IString();
+  const IString named = webSetting_ ? webSetting_->getValue() : IString();
   offered_->removeAll();
   chosen_->removeAll();
   for (unsigned n = 1; word(named, n).length(); ++n) chosen_->addAsLast(word(named, n));
@@ -948,7 +948,7 @@ void KeyButtonsSettingEditor::showValue() {
 }
 
 void KeyButtonsSettingEditor::enableButtons() {
-  const bool on = setting_ != nullptr;
+  const bool on = webSetting_ != nullptr;
   buttons_[0]->enable(on && offered_->selection() != IBaseListControl::notFound);
   buttons_[1]->enable(on && offered_->count() > 0);
   buttons_[2]->enable(on && chosen_->selection() != IBaseListControl::notFound);
@@ -1125,10 +1125,10 @@ void WebSettingsPanel::commitPanels() {
   }
 }
 
-void WebSettingsPanel::cut() { if (active_) active_->cut(); }
-void WebSettingsPanel::copy() { if (active_) active_->copy(); }
-void WebSettingsPanel::paste() { if (active_) active_->paste(); }
-void WebSettingsPanel::clearSelection() { if (active_) active_->clearSelection(); }
-void WebSettingsPanel::selectAll(int select) { if (active_) active_->selectAll(select); }
-int WebSettingsPanel::isEditable() { return active_ ? active_->isEditable() : 0; }
-int WebSettingsPanel::hasSelection() { return active_ ? active_->hasSelection() : 0; }
+void WebSettingsPage::cut() { if (editPanel_) editPanel_->cut(); }
+void WebSettingsPage::copy() { if (editPanel_) editPanel_->copy(); }
+void WebSettingsPage::paste() { if (editPanel_) editPanel_->paste(); }
+void WebSettingsPage::clearSelection() { if (editPanel_) editPanel_->clearSelection(); }
+void WebSettingsPage::selectAll(int select) { if (editPanel_) editPanel_->selectAll(select); }
+int WebSettingsPage::isEditable() { return editPanel_ ? editPanel_->isEditable() : 0; }
+int WebSettingsPage::hasSelection() { return editPanel_ ? editPanel_->hasSelection() : 0; }

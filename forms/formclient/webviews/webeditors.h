@@ -47,6 +47,12 @@ std::unique_ptr<WebSettingsNode> findWebSetting(AnyNodeWithDescription* node, un
 
 class WebSettingEditor : public IMultiCellCanvas {
  public:
+  // The text controls that take the page's editing requests: the focused
+  // multi-line control, else the focused entry field.
+  struct EditTargets {
+    IMultiLineEdit* text = nullptr;
+    IEntryField* entry = nullptr;
+  };
   WebSettingEditor(unsigned long id, IWindow* parent, WebSettingsPanel* panel);
   ~WebSettingEditor() override;
 
@@ -54,10 +60,11 @@ class WebSettingEditor : public IMultiCellCanvas {
   virtual void apply(int on);
   virtual unsigned settingType() const = 0;
   virtual MNotifier::ChangeId changeId() const { return webSettingChangeId(settingType()); }
-  virtual IString defaultValue() { return IString(); }
-  // The last value deleted, else the default.
-  virtual IString initialValue();
-  virtual IString value() { return IString(); }
+  virtual IString defaultValueText() { return IString(); }
+  // The value text given to the editor (the last value deleted or typed
+  // while off), else the default.
+  virtual IString currentValueText();
+  virtual IString composeValueText() { return IString(); }
   virtual void showValue() = 0;
   virtual void store() { apply(1); }
   // The types whose settings the switch of this editor hides while it is on.
@@ -89,9 +96,10 @@ class WebSettingEditor : public IMultiCellCanvas {
   int isEditable();
   int hasSelection();
 
-  WebSettingsNode* setting() const { return setting_.get(); }
+  WebSettingsNode* webSetting() const { return webSetting_.get(); }
   AnyNodeWithDescription* node() const { return node_; }
-  const IString& lastValue() const { return last_; }
+  const IString& valueText() const { return valueText_; }
+  const EditTargets& editTargets() const { return editTargets_; }
 
  protected:
   // Notes the text controls focus tracking follows.
@@ -108,10 +116,9 @@ class WebSettingEditor : public IMultiCellCanvas {
   WebSettingsPanel* panel_;
   IControl* switch_ = nullptr;
   AnyNodeWithDescription* node_ = nullptr;
-  std::unique_ptr<WebSettingsNode> setting_;
-  IString last_;
-  IEntryField* focusedEntry_ = nullptr;
-  IMultiLineEdit* focusedText_ = nullptr;
+  std::unique_ptr<WebSettingsNode> webSetting_;
+  IString valueText_;
+  EditTargets editTargets_;
   // The entry field that had the focus last (a push button takes it away).
   IEntryField* lastEntry_ = nullptr;
 
@@ -129,8 +136,8 @@ class EntrySettingEditor : public WebSettingEditor {
  public:
   EntrySettingEditor(unsigned type, IWindow* parent, WebSettingsPanel* panel);
   unsigned settingType() const override { return type_; }
-  IString defaultValue() override;
-  IString value() override;
+  IString defaultValueText() override;
+  IString composeValueText() override;
   void showValue() override;
 
  private:
@@ -165,8 +172,8 @@ class TextSettingEditor : public WebSettingEditor {
   TextSettingEditor(unsigned type, IWindow* parent, WebSettingsPanel* panel);
   unsigned settingType() const override { return type_; }
   MNotifier::ChangeId changeId() const override;
-  IString defaultValue() override;
-  IString value() override;
+  IString defaultValueText() override;
+  IString composeValueText() override;
   void showValue() override;
   void lostFocus() override;
   std::vector<unsigned> hiddenTypes() const override;
@@ -189,7 +196,7 @@ class ImageSettingEditor : public WebSettingEditor {
  public:
   ImageSettingEditor(IWindow* parent, WebSettingsPanel* panel);
   unsigned settingType() const override { return 13; }
-  IString value() override;
+  IString composeValueText() override;
   void showValue() override;
   IListBox* tokens() const { return tokens_; }
   IEntryField* part(int i) const { return parts_[i]; }
@@ -209,8 +216,8 @@ class ChoicesSettingEditor : public WebSettingEditor {
   static constexpr unsigned long kListId = 1233;
   ChoicesSettingEditor(IWindow* parent, WebSettingsPanel* panel);
   unsigned settingType() const override { return 14; }
-  IString defaultValue() override { return value(); }
-  IString value() override;
+  IString defaultValueText() override { return composeValueText(); }
+  IString composeValueText() override;
   void showValue() override;
   void store() override;
   void lostFocus() override;
@@ -232,7 +239,7 @@ class LinkSettingEditor : public WebSettingEditor {
   static constexpr unsigned long kModeIds[3] = {1236, 1237, 1238};
   LinkSettingEditor(IWindow* parent, WebSettingsPanel* panel);
   unsigned settingType() const override { return 12; }
-  IString value() override;
+  IString composeValueText() override;
   void showValue() override;
   void store() override;
   void lostFocus() override;
@@ -265,9 +272,9 @@ class KeyLabelsSettingEditor : public WebSettingEditor {
   KeyLabelsSettingEditor(IWindow* parent, WebSettingsPanel* panel);
   unsigned settingType() const override { return 9; }
   // A new setting takes the list as it stands.
-  IString defaultValue() override { return value(); }
-  IString initialValue() override { return value(); }
-  IString value() override;
+  IString defaultValueText() override { return composeValueText(); }
+  IString currentValueText() override { return composeValueText(); }
+  IString composeValueText() override;
   void showValue() override;
   void lostFocus() override { releaseFocus(); }
   void controlSelected(IWindow* control) override;
@@ -295,7 +302,7 @@ class KeyButtonsSettingEditor : public WebSettingEditor {
   static constexpr unsigned long kOfferedId = 1224, kChosenId = 1225;
   KeyButtonsSettingEditor(IWindow* parent, WebSettingsPanel* panel);
   unsigned settingType() const override { return 11; }
-  IString value() override;
+  IString composeValueText() override;
   void showValue() override;
   void controlSelected(IWindow* control) override;
   bool buttonPressed(unsigned long id) override { return id >= kAdd && id <= kRemoveAll ? (move(id), true) : false; }
@@ -321,6 +328,21 @@ class WebSettingsPage : public IMultiCellCanvas {
   virtual char pageKind() const { return 0; }
   // Stores what each switched-on editor holds.
   virtual void commitPanels() {}
+  // The designer's edit commands go to the editor whose text control has
+  // the focus; without one they do nothing and the queries answer 0.
+  void cut();
+  void copy();
+  void paste();
+  void clearSelection();
+  void selectAll(int select);
+  int isEditable();
+  int hasSelection();
+
+  void setEditPanel(WebSettingEditor* editor) { editPanel_ = editor; }
+  WebSettingEditor* editPanel() const { return editPanel_; }
+
+ private:
+  WebSettingEditor* editPanel_ = nullptr;
 };
 
 // A panel: the editors of one category (its kind) on a canvas.
@@ -332,21 +354,12 @@ class WebSettingsPanel : public WebSettingsPage {
   void attachSettings() override;
   char pageKind() const override { return kind_; }
   void commitPanels() override;
-  void cut();
-  void copy();
-  void paste();
-  void clearSelection();
-  void selectAll(int select);
-  int isEditable();
-  int hasSelection();
 
-  void setActiveEditor(WebSettingEditor* editor) { active_ = editor; }
   // What the panel's list does once a switch hid or brought back other settings.
   void onSettingsHidden(std::function<void()> then) { hidden_ = std::move(then); }
   void settingsHidden() {
     if (hidden_) hidden_();
   }
-  WebSettingEditor* activeEditor() const { return active_; }
   const std::vector<WebSettingEditor*>& editors() const { return editors_; }
   // The editor of the type on this panel, or null.
   WebSettingEditor* editorOf(unsigned type) const;
@@ -356,7 +369,6 @@ class WebSettingsPanel : public WebSettingsPage {
  private:
   AnyNodeWithDescription* node_;
   char kind_;
-  WebSettingEditor* active_ = nullptr;
   // Gives the editor the node's setting of its type.
   void loadEditor(WebSettingEditor* editor);
   OwnedWindows owned_;

@@ -164,8 +164,11 @@ TEST_F(WebViews, SelectingTheSameItemKeepsThePanelAndTheRootShowsAnEmptyOne) {
   ASSERT_NE(text, nullptr);
   before.gotFocus(text);
   EXPECT_EQ(list->isEditable(), 1) << "the edit commands reach the focused text";
+  EXPECT_EQ(list->currentPanel()->editPanel(), &before);
+  EXPECT_EQ(before.editTargets().text, text);
   text->setText("<b>");
   before.lostFocus();
+  EXPECT_EQ(list->currentPanel()->editPanel(), nullptr) << "the focus left: the page's edit requests do nothing";
   EXPECT_EQ(settings(field("CUSTSFL", "SCUSNM")), (Settings{{1, "title"}, {6, "<b>"}}));
   list->currentPanel()->attachSettings();
   auto* preview = dynamic_cast<IEntryField*>(before.windowWithId(1362));
@@ -230,10 +233,10 @@ TEST_F(WebViews, AUsageChangeSavesTheSettingsOfTheOldUsageAndRestoresThoseOfTheN
   list->selectionChanged(list->item(1264));
   WebSettingEditor* length = list->currentPanel()->editorOf(5);
   ASSERT_NE(length, nullptr);
-  ASSERT_NE(length->setting(), nullptr);
+  ASSERT_NE(length->webSetting(), nullptr);
   f->fieldUse = 'I';
   l.fill(1);
-  EXPECT_EQ(length->setting(), nullptr);
+  EXPECT_EQ(length->webSetting(), nullptr);
   list->selectionChanged(list->item(1263));  // commits the panel it leaves
   EXPECT_EQ(settings(f), (Settings{{1, "name"}}));
   f->fieldUse = 'O';
@@ -260,7 +263,7 @@ TEST_F(WebViews, EditorsWriteAndReadTheirValueForms) {
     add("CUSTSFL", "SCUSNM", 13, c.value);
     list->currentPanel()->attachSettings();
     for (int i = 0; i < 3; ++i) EXPECT_EQ(image.part(i)->text(), c.parts[i]);
-    EXPECT_EQ(image.value(), c.value == std::string("a|b") ? "a|b|" : c.value == std::string("x") ? "x||" : "a|b|c|d");
+    EXPECT_EQ(image.composeValueText(), c.value == std::string("a|b") ? "a|b|" : c.value == std::string("x") ? "x||" : "a|b|c|d");
   }
   // The record's output fields are the substitution tokens, the field's own first.
   ASSERT_GE(image.tokens()->count(), 3u);
@@ -279,13 +282,13 @@ TEST_F(WebViews, EditorsWriteAndReadTheirValueForms) {
   WebSettingEditor& plain = open(1264, 3);
   EXPECT_EQ(dynamic_cast<IEntryField*>(plain.windowWithId(1361))->limit(), 30u);
   WebSettingEditor& rows = open(1263, 15);
-  EXPECT_EQ(rows.defaultValue(), "1 30");
-  EXPECT_EQ(open(1263, 2).defaultValue(), "8 16");
+  EXPECT_EQ(rows.defaultValueText(), "1 30");
+  EXPECT_EQ(open(1263, 2).defaultValueText(), "8 16");
   auto& token = dynamic_cast<TextSettingEditor&>(open(1266, 17));
-  EXPECT_EQ(token.defaultValue(), "&FieldValue");
+  EXPECT_EQ(token.defaultValueText(), "&FieldValue");
   switchOf(token).click();
   dynamic_cast<IPushButton*>(token.windowWithId(TextSettingEditor::kInsert))->click();
-  EXPECT_EQ(token.value(), "&FieldValue&FieldValue") << "the token follows the text";
+  EXPECT_EQ(token.composeValueText(), "&FieldValue&FieldValue") << "the token follows the text";
 }
 
 TEST_F(WebViews, ALinkToAnotherFieldStoresTheFieldAndTheValueItPasses) {
@@ -301,7 +304,7 @@ TEST_F(WebViews, ALinkToAnotherFieldStoresTheFieldAndTheValueItPasses) {
   link.fields()->select(0);
   link.passedValue()->setText("10");
   link.store();
-  EXPECT_EQ(link.value(), "2 fld=OPT|value=10");
+  EXPECT_EQ(link.composeValueText(), "2 fld=OPT|value=10");
   EXPECT_EQ(settings(field("CUSTSFL", "SCUSNM")), (Settings{{12, "2 fld=OPT|value=10"}}));
   // Read back as it was stored.
   list->currentPanel()->attachSettings();
