@@ -54,7 +54,7 @@ void CommonDetailsViewPage::clearRows() {
   }
 }
 
-AnynodeContainer* CommonDetailsViewPage::rowForRecord(anynode* record) {
+AnynodeContainer* CommonDetailsViewPage::containerItemFor(anynode* record) {
   if (!record) return nullptr;
   for (IContainerObject* object : cnr.childrenOf(nullptr))
     if (auto* row = dynamic_cast<AnynodeContainer*>(object); row && row->anyNodePtr()->pnode() == record) return row;
@@ -109,7 +109,7 @@ void CommonDetailsViewPage::fitAllColumns() {
 void CommonDetailsViewPage::insertRow(AnynodeContainer* row) {
   anynode* record = row->anyNodePtr()->pnode();
   AnyNode sibling(record);
-  AnynodeContainer* after = rowForRecord(sibling.previous(listedNode ? listedNode->pnode() : nullptr));
+  AnynodeContainer* after = containerItemFor(sibling.previous(listedNode ? listedNode->pnode() : nullptr));
   row->insertAfter(&cnr, after, nullptr);
 }
 
@@ -206,7 +206,7 @@ int CommonDetailsViewPage::update(MNotifier::ChangeId id, MNotifier::MNotificati
 }
 
 void CommonDetailsViewPage::removeRow(anynode* record) {
-  AnynodeContainer* row = rowForRecord(record);
+  AnynodeContainer* row = containerItemFor(record);
   AnynodeContainer* before = rowBefore(row);
   if (row) {
     row->remove();
@@ -223,14 +223,6 @@ void CommonDetailsViewPage::removeRow(anynode* record) {
     }
   }
   fitColumnNow(0);
-}
-
-void CommonDetailsViewPage::selectOnly(anynode* record) {
-  AnynodeContainer* row = rowForRecord(record);
-  if (!row) return;
-  cnr.deselectAll();
-  cnr.setCursor(row);
-  cnr.setSelected(row);
 }
 
 bool CommonDetailsViewPage::userMessage(IEvent& event) {
@@ -264,7 +256,7 @@ bool CommonDetailsViewPage::userMessage(IEvent& event) {
       cnr.setRefreshOn(true);
       return true;
     case selectRow:
-      if (first) selectOnly(static_cast<anynode*>(first));
+      if (first) selectNode(static_cast<anynode*>(first));
       return true;
     default:
       return false;

@@ -33,8 +33,8 @@ class CommonDetailsViewPage : public LumoDetailsViewPage,
   // The help id of the page window.
   unsigned long windowHelpId() const { return pageHelpId; }
   anynode* currentPNode() override { return listedNode ? listedNode->pnode() : nullptr; }
-  // The first row that shows the record, or null.
-  AnynodeContainer* rowForRecord(anynode* record);
+  // The first row that shows the node, or null.
+  AnynodeContainer* containerItemFor(anynode* node) override;
   // The row before `row`, or null.
   AnynodeContainer* rowBefore(AnynodeContainer* row);
   // The outline kind that this page lists, to compare with a selection.
@@ -42,8 +42,6 @@ class CommonDetailsViewPage : public LumoDetailsViewPage,
   // Fit requests go through the queue, so that a burst fits once.
   void fitColumn(unsigned long position) override;
   void fitAllColumns() override;
-  // Selects only the record's row and gives it the cursor.
-  void selectOnly(anynode* record);
 
   void update() override {}
   int update(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;

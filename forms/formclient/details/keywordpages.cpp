@@ -400,7 +400,7 @@ int KeywordsDetailPage::update(MNotifier::ChangeId id, MNotifier::MNotificationD
     case insertKeywordRow: {
       auto* keyword = static_cast<ND_Keyword*>(extra);
       if (!keyword || !isKeywordVisible(static_cast<tokens>(keyword->token)) ||
-          rowForRecord(reinterpret_cast<anynode*>(keyword)))
+          containerItemFor(reinterpret_cast<anynode*>(keyword)))
         return 0;
       const int result = insertChildRow(new KeywordContainer(keyword, currentPNode()), id, data);
       if (list) {

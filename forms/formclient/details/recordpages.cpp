@@ -15,11 +15,11 @@ namespace {
 AnynodeContainer* placeAfter(CommonDetailsViewPage& page, ND_Record* record, bool& found) {
   ND_File* file = DDSModel::filePtr();
   found = true;
-  if (AnynodeContainer* before = page.rowForRecord(static_cast<anynode*>(QryPrv(record, file, NT_RECORD))))
+  if (AnynodeContainer* before = page.containerItemFor(static_cast<anynode*>(QryPrv(record, file, NT_RECORD))))
     return before;
   auto* next = static_cast<ND_Record*>(QryNxt(record));
   for (int tries = 0; next && tries < 2; ++tries) {
-    if (AnynodeContainer* row = page.rowForRecord(reinterpret_cast<anynode*>(next))) return page.rowBefore(row);
+    if (AnynodeContainer* row = page.containerItemFor(reinterpret_cast<anynode*>(next))) return page.rowBefore(row);
     if (next->recType != REC_SFLCTL) break;
     next = static_cast<ND_Record*>(QryNxt(next));
   }

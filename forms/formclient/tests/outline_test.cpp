@@ -102,12 +102,12 @@ TEST_F(OutlineTest, TheDesignShowsAsATreeThatOpensLazily) {
 
   // Searches by node open the tree on the way; folders never match.
   page->container().collapse(object("CUSTSFL"));
-  AnynodeContainer* sbal = page->findNodeContainer(reinterpret_cast<anynode*>(field("CUSTSFL", "SBAL")));
+  AnynodeContainer* sbal = page->containerItemFor(reinterpret_cast<anynode*>(field("CUSTSFL", "SBAL")));
   ASSERT_NE(sbal, nullptr);
   EXPECT_EQ(sbal->iconText().str(), "SBAL");
   EXPECT_EQ(page->rootContainer()->findContainer(AnynodeContainer::fileKeywordCtnr)->iconText().str(), "File keywords");
   EXPECT_EQ(page->rootContainer()->findContainer(reinterpret_cast<anynode*>(file)), page->rootContainer());
-  EXPECT_EQ(page->findNodeContainer(reinterpret_cast<anynode*>(record("CUSTSFL")->recKeywords)), nullptr);
+  EXPECT_EQ(page->containerItemFor(reinterpret_cast<anynode*>(record("CUSTSFL")->recKeywords)), nullptr);
   picture(*page, "outline-custinq.png");
 }
 

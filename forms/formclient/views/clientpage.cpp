@@ -18,6 +18,15 @@ LumoPage::~LumoPage() {
 
 void LumoPage::setFocusedPage() { LumoClientWindow::focusedpage = this; }
 
+void LumoPage::selectNode(anynode* node) {
+  AnynodeContainer* item = containerItemFor(node);
+  if (!item) return;
+  cnr.deselectAll();
+  cnr.setSelected(item);
+  cnr.setCursor(item);
+  cnr.scrollToObject(item);
+}
+
 bool LumoPage::commandToExecute(unsigned long command) {
   switch (command) {
     case viewcmd::properties: case viewcmd::properties2: {

@@ -28,6 +28,7 @@ enum : unsigned long {
 }  // namespace viewcmd
 class LumoTreeViewPage;
 class LumoDetailsViewPage;
+class AnynodeContainer;
 
 // The common interface of the client's pages.
 class CommonLumoPage {
@@ -73,6 +74,11 @@ class LumoPage : public UtilityNotebookPage {
   void setFocusedPage();
   bool commandToExecute(unsigned long command) override;
   void applyViewSetting(ViewSetting setting);
+  // The item of the container that shows the node; null when none.
+  virtual AnynodeContainer* containerItemFor(anynode*) { return nullptr; }
+  // The node's item becomes the only selected one, cursored and in sight;
+  // nothing happens when no item shows the node.
+  void selectNode(anynode* node);
 
  protected:
   IContainerControl cnr;

@@ -177,7 +177,7 @@ void LumoTreeViewPage::setWorkbookPage(IWindow* page) {
   }
 }
 
-AnynodeContainer* LumoTreeViewPage::findNodeContainer(anynode* node) {
+AnynodeContainer* LumoTreeViewPage::containerItemFor(anynode* node) {
   AnynodeContainer* root = rootContainer();
   if (!root || !node) return nullptr;
   auto open = [this](AnynodeContainer* c) {
@@ -218,12 +218,12 @@ anynode* LumoTreeViewPage::insertionParent() {
   }
   auto* file = reinterpret_cast<anynode*>(DDSModel::filePtr());
   if (!DDSModel::isDSPForPRTF()) return file;
-  AnynodeContainer* fileContainer = findNodeContainer(file);
+  AnynodeContainer* fileContainer = containerItemFor(file);
   if (!fileContainer) return nullptr;
   if (fileContainer->findContainer(node->pnode()) == selected) return file;
   FileNode fileNode;
   for (unsigned long i = 0; ND_Group* group = fileNode.group(i); ++i) {
-    AnynodeContainer* groupContainer = findNodeContainer(reinterpret_cast<anynode*>(group));
+    AnynodeContainer* groupContainer = containerItemFor(reinterpret_cast<anynode*>(group));
     if (groupContainer && groupContainer->findContainer(node->pnode()) == selected)
       return reinterpret_cast<anynode*>(group);
   }
@@ -249,7 +249,7 @@ bool LumoTreeViewPage::userMessage(IEvent& event) {
       return true;
     }
     case revealKeywords:
-      if (AnynodeContainer* c = findNodeContainer(static_cast<anynode*>(first))) c->showKeyword();
+      if (AnynodeContainer* c = containerItemFor(static_cast<anynode*>(first))) c->showKeyword();
       return true;
     case drop: {
       auto* c = static_cast<AnynodeContainer*>(first);
@@ -267,12 +267,7 @@ bool LumoTreeViewPage::userMessage(IEvent& event) {
         c->insertAfter(&cnr, static_cast<AnynodeContainer*>(event.parameter2().asPointer()), nullptr);
       return true;
     case reselect:
-      if (first)
-        if (AnynodeContainer* c = findNodeContainer(static_cast<anynode*>(first))) {
-          cnr.deselectAll();
-          cnr.setCursor(c);
-          cnr.setSelected(c);
-        }
+      if (first) selectNode(static_cast<anynode*>(first));
       return true;
     default:
       return false;

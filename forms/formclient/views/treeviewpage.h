@@ -32,7 +32,7 @@ class LumoTreeViewPage : public LumoPage, public UserMessageHandler {
   virtual void setWorkbookPage(IWindow* page);
   // The object that shows a file, record, field or group (opening the tree
   // on the way); null for other nodes.
-  virtual AnynodeContainer* findNodeContainer(anynode* node);
+  AnynodeContainer* containerItemFor(anynode* node) override;
   // The node under which a new node goes for the current selection.
   virtual anynode* insertionParent();
   // The cursored object when it is also selected.

@@ -463,6 +463,11 @@ IContainerControl& IContainerControl::setCursor(IContainerObject* object) {
   return *this;
 }
 
+IContainerControl& IContainerControl::scrollToObject(IContainerObject* object) {
+  if (QTreeWidgetItem* item = d_->itemOf(object)) d_->tree->scrollToItem(item);
+  return *this;
+}
+
 bool IContainerControl::isSelected(const IContainerObject* object) const {
   QTreeWidgetItem* item = d_->itemOf(object);
   return item && item->isSelected();

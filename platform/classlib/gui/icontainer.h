@@ -124,6 +124,8 @@ public:
   bool isSelected(const IContainerObject* object) const;
   IContainerControl& setSelected(IContainerObject* object, bool selected = true);
   IContainerControl& deselectAll();
+  // Scrolls the container until the object is in sight.
+  IContainerControl& scrollToObject(IContainerObject* object);
   // As the user's right click on the object (null: on the empty area).
   IContainerControl& requestPopUp(IContainerObject* object, const IPoint& where = IPoint());
   IPoint popUpPosition() const;
