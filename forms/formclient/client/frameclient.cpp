@@ -136,7 +136,8 @@ void LowerNotebook::enablePages() {
   for (unsigned long i = 0; i < totalPages(); ++i)
     if (auto* page = dynamic_cast<LowerPage*>(pageWindow(i))) {
       try {
-        page->enableView(i == top ? 1 : 0);
+        if (i == top) page->enableView(1);
+        else page->disableView();
       } catch (const IException&) {
       }
     }
@@ -458,6 +459,11 @@ int FrameClient::updateMenu(IMenu& menu, unsigned long submenu) {
   // The checkpoints need a named design, the compile a host member and a
   // server.
   if (submenu == fileMenu || submenu == toolsMenu) {
+    // The page's items first, then the document's rules.
+    attempt([&] {
+      if (submenu == fileMenu) page->updateFileMenu(menu);
+      else page->updateToolsMenu(menu);
+    });
     if (!source) return 0;
     const bool hostCompile = anyServerActive() == 1 && source->isLocal() == 0;
     if (source->isUntitled()) {
@@ -479,7 +485,7 @@ int FrameClient::updateMenu(IMenu& menu, unsigned long submenu) {
     case viewMenu: attempt([&] { page->updateViewMenu(menu); }); break;
     case insertMenu: attempt([&] { page->updateInsertMenu(menu); }); break;
     case selectedMenu: attempt([&] { page->updateSelectedMenu(menu); }); break;
-    case toolsMenu: attempt([&] { page->updateToolsMenu(menu); }); break;
+    case toolsMenu: break;
     default: return 0;
   }
   // The document's own rules.

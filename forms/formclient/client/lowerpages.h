@@ -22,6 +22,8 @@ class LowerPage {
   virtual ~LowerPage() = default;
   // 1: the page's tab is on top (it fills itself); 0: it was left.
   virtual void enableView(int on) = 0;
+  // The page's tab was left.
+  virtual void disableView() { enableView(0); }
 };
 
 // The node selected in the outline, from a select notification's data.

@@ -37,6 +37,8 @@ class CommonLumoPage {
   // 1 records, 2 fields, 3 keywords, 4 help specifications, 5 keys; 0 others.
   virtual unsigned char pageType() { return 0; }
   virtual anynode* currentPNode() { return nullptr; }
+  // The File pull-down's items of the page; the default leaves them alone.
+  virtual bool updateFileMenu(IMenu&) { return false; }
   virtual bool updateEditMenu(IMenu&) { return false; }
   virtual bool updateViewMenu(IMenu&) { return false; }
   virtual bool updateSelectedMenu(IMenu&) { return false; }
