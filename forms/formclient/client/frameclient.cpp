@@ -179,10 +179,11 @@ FrameClient::FrameClient(IWindow* frame) : IMultiCellCanvas(windowId, frame, fra
   setColumnWidth(2, 0, true);
   setShares(Settings::verticalBarPosition(), 60);
 
-  createPage(nodeTextPage, lowerNotebook, 10065);
-  createPage(webSettingsPage, lowerNotebook, 10370);
-  createPage(commentsPage, lowerNotebook, 10233);
-  createPage(errorListPage, lowerNotebook, 10066);
+  using LumoClientWindow::lowerNotebook;
+  createPage(LumoClientWindow::nodeTextPage, lowerNotebook, 10065);
+  createPage(LumoClientWindow::webSettingsPage, lowerNotebook, 10370);
+  createPage(LumoClientWindow::commentsPage, lowerNotebook, 10233);
+  createPage(LumoClientWindow::errorListPage, lowerNotebook, 10066);
 
   if (ND_File* file = DDSModel::filePtr()) (new FileContainer(file))->insert(&tree->container(), nullptr);
   book->buildTabs();
@@ -288,8 +289,10 @@ void FrameClient::setShares(unsigned outline, unsigned workbook) {
   right->setRowHeight(1, static_cast<unsigned long>(height * long(workbookShare) / 100), true);
 }
 
-IWindow* FrameClient::createPage(PageType type, PageLocation location, unsigned long tabTextId) {
-  if (location != lowerNotebook) return nullptr;
+IWindow* FrameClient::createPage(LumoClientWindow::pageType type, LumoClientWindow::pageLocation location,
+                                 unsigned long tabTextId) {
+  using enum LumoClientWindow::pageType;
+  if (location != LumoClientWindow::lowerNotebook) return nullptr;
   // The four pages of the lower notebook.
   std::unique_ptr<IWindow> page;
   ErrorListPage* errors = nullptr;

@@ -49,10 +49,6 @@ class FrameClient : public IMultiCellCanvas, public LumoFrameClient {
  public:
   static constexpr unsigned long windowId = 32776, rightId = 1467;
   static constexpr unsigned long firstPageId = 2800, lastPageId = 2999;
-  // Locations of createPage.
-  enum PageLocation : unsigned char { outline = 1, workbook = 2, lowerNotebook = 3 };
-  // Lower notebook pages of createPage.
-  enum PageType : unsigned char { errorListPage = 7, nodeTextPage = 5, webSettingsPage = 4, commentsPage = 10 };
 
   explicit FrameClient(IWindow* frame);
   ~FrameClient() override;
@@ -68,7 +64,7 @@ class FrameClient : public IMultiCellCanvas, public LumoFrameClient {
   unsigned maximizedState(unsigned char request) { return flag(maximized, request); }
 
   // Makes a page of the lower notebook (the only location built here).
-  IWindow* createPage(PageType type, PageLocation location, unsigned long tabTextId);
+  IWindow* createPage(LumoClientWindow::pageType type, LumoClientWindow::pageLocation location, unsigned long tabTextId);
   // Runs a command: 1 when handled, 0 when the frame is to do it.
   int pageToExecuteThis(unsigned long command) override;
   // Pull-downs of the designer's menu bar (menu ids).

@@ -91,6 +91,11 @@ class LumoPage : public UtilityNotebookPage {
 
 class LumoClientWindow {
  public:
+  // Where createPage puts a page: the workbook (upper right) or the lower
+  // notebook (lower right).
+  enum pageLocation : unsigned char { outline = 1, workbook = 2, lowerNotebook = 3 };
+  // The pages createPage makes.
+  enum pageType : unsigned char { webSettingsPage = 4, nodeTextPage = 5, errorListPage = 7, commentsPage = 10 };
   // The page that has the focus and receives commands first.
   static CommonLumoPage* focusedpage;
 };
