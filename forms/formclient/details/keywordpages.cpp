@@ -88,8 +88,8 @@ KeywordListRow* KeywordList::cursoredSelectedRow() {
 
 IPopUpMenu* KeywordList::popUpMenu() const { return handlers ? handlers->shown.get() : nullptr; }
 
-KeywordList::KeywordList(KeywordsDetailPage& owner, IWindow* parent, IWindow* window)
-    : UtilityNotebookPage(pageId, parent, window),
+KeywordList::KeywordList(KeywordsDetailPage& owner, IWindow* parent, IWindow* ownerWindow)
+    : UtilityNotebookPage(pageId, parent, ownerWindow),
       owner_(owner),
       listPage(listId, this, this),
       categories(categoryBoxId, this, this, IRectangle(), IComboBox::readOnlyDropDown),
@@ -118,17 +118,17 @@ KeywordList::~KeywordList() {
   node.reset();
 }
 
-FileKeywordList::FileKeywordList(KeywordsDetailPage& owner, IWindow* parent, IWindow* window)
-    : KeywordList(owner, parent, window) {
-  initialize();
+FileKeywordList::FileKeywordList(KeywordsDetailPage& owner, IWindow* parent, IWindow* ownerWindow)
+    : KeywordList(owner, parent, ownerWindow) {
+  setupKind();
 }
-RecordKeywordList::RecordKeywordList(KeywordsDetailPage& owner, IWindow* parent, IWindow* window)
-    : KeywordList(owner, parent, window) {
-  initialize();
+RecordKeywordList::RecordKeywordList(KeywordsDetailPage& owner, IWindow* parent, IWindow* ownerWindow)
+    : KeywordList(owner, parent, ownerWindow) {
+  setupKind();
 }
-FieldKeywordList::FieldKeywordList(KeywordsDetailPage& owner, IWindow* parent, IWindow* window)
-    : KeywordList(owner, parent, window) {
-  initialize();
+FieldKeywordList::FieldKeywordList(KeywordsDetailPage& owner, IWindow* parent, IWindow* ownerWindow)
+    : KeywordList(owner, parent, ownerWindow) {
+  setupKind();
 }
 
 void KeywordList::clearList() {
@@ -141,7 +141,8 @@ void KeywordList::clearList() {
   cnr.setRefreshOn(true);
 }
 
-int KeywordList::refill() {
+int KeywordList::rebuild() {
+  clearList();
   IContainerControl& cnr = list();
   cnr.setRefreshOn(false);
   for (const KeywordListItem& item : FilterKeywordList(context)) cnr.addObject(new KeywordListRow(item));
@@ -149,7 +150,7 @@ int KeywordList::refill() {
   return 1;
 }
 
-void KeywordList::setContext(Kind kind, int) {
+void KeywordList::setup(Kind kind, int) {
   context = KeywordListContext{};
   context.file = DDSModel::filePtr();
   kind_ = kind;
@@ -282,8 +283,7 @@ void KeywordList::chooseCategory(const IString& entryText) {
   const unsigned long at = categories.locateText(entryText);
   if (at == IBaseListControl::notFound || at >= letters.size()) return;
   context.category = letters[at];
-  clearList();
-  refill();
+  rebuild();
 }
 
 void KeywordList::insertKeyword(const KeywordListItem& item) {
@@ -332,10 +332,7 @@ bool KeywordList::commandToExecute(unsigned long id) {
 int KeywordList::update(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
   switch (id) {
     case 1063: case 1064: case changeid::kKeywordBack: case changeid::kKeywordDeleted:
-      if (data && data->node) {
-        clearList();
-        refill();
-      }
+      if (data && data->node) rebuild();
       return 1;
     default:
       return 0;

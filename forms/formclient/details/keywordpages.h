@@ -32,9 +32,12 @@ class KeywordList : public UtilityNotebookPage, public AnynodeObserver {
   bool commandToExecute(unsigned long id) override;
   int update(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
   void update() override {}
-  int refill();
+  // Empties the list and fills it anew for the node and the chosen category.
+  virtual int rebuild();
   KeywordsDetailPage& owner() { return owner_; }
-  void setContext(Kind kind, int flag);
+  // The list's context for the node kind (a field list of a help
+  // specification, join or key becomes a list of that kind).
+  void setup(Kind kind, int flag);
   void fillCategories();
   void insertKeyword(const KeywordListItem& item);
   // The category entry chosen in the box (by its text).
@@ -50,8 +53,9 @@ class KeywordList : public UtilityNotebookPage, public AnynodeObserver {
   Kind kind() const { return kind_; }
 
  protected:
-  KeywordList(KeywordsDetailPage& owner, IWindow* parent, IWindow* window);
-  virtual void initialize() = 0;
+  KeywordList(KeywordsDetailPage& owner, IWindow* parent, IWindow* ownerWindow);
+  // The setup of the variant's kind.
+  virtual void setupKind() = 0;
 
  private:
   class Handlers;
@@ -72,21 +76,21 @@ class KeywordList : public UtilityNotebookPage, public AnynodeObserver {
 
 class FileKeywordList : public KeywordList {
  public:
-  FileKeywordList(KeywordsDetailPage& owner, IWindow* parent, IWindow* window);
+  FileKeywordList(KeywordsDetailPage& owner, IWindow* parent, IWindow* ownerWindow);
  protected:
-  void initialize() override { setContext(fileList, 1); }
+  void setupKind() override { setup(fileList, 1); }
 };
 class RecordKeywordList : public KeywordList {
  public:
-  RecordKeywordList(KeywordsDetailPage& owner, IWindow* parent, IWindow* window);
+  RecordKeywordList(KeywordsDetailPage& owner, IWindow* parent, IWindow* ownerWindow);
  protected:
-  void initialize() override { setContext(recordList, 1); }
+  void setupKind() override { setup(recordList, 1); }
 };
 class FieldKeywordList : public KeywordList {
  public:
-  FieldKeywordList(KeywordsDetailPage& owner, IWindow* parent, IWindow* window);
+  FieldKeywordList(KeywordsDetailPage& owner, IWindow* parent, IWindow* ownerWindow);
  protected:
-  void initialize() override { setContext(fieldList, 1); }
+  void setupKind() override { setup(fieldList, 1); }
 };
 
 class KeywordsDetailPage : public CommonDetailsViewPage {
