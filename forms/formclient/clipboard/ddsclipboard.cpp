@@ -140,6 +140,18 @@ void DDSClipBoard::copyGroupRecords(anynode* group, ClipBoardNode& cb, ND_Record
   pendingCut_ = cut;
 }
 
+ND_ClipBoard* DDSClipBoard::initializeWorkspace() {
+  text_ = IString();
+  ND_File* file = AnyNode::designFile();
+  return file ? static_cast<ND_ClipBoard*>(ND_Add(file, nullptr, NT_CLIPBOARD)) : nullptr;
+}
+
+void DDSClipBoard::setIfFromRelativeRecord(AnyNode* node, ClipBoardNode& cb) {
+  if (!node || node->nodeType() != NT_FIELD) return;
+  ND_Record* record = reinterpret_cast<ND_Field*>(node->pnode())->fieldRecord;
+  if (record && RecordNode(record).isRelativePRTF()) cb.setFromRelativeRecord(1);
+}
+
 int DDSClipBoard::copy(const std::vector<AnyNode*>& selection, int cut) {
   pendingCut_ = cut;
   cutList_.clear();
@@ -152,7 +164,7 @@ int DDSClipBoard::copy(const std::vector<AnyNode*>& selection, int cut) {
     showDesignerMessage(msgid::kNothingCopied, {what.c_str()});
     return 0;
   }
-  auto* record = static_cast<ND_ClipBoard*>(ND_Add(file, nullptr, NT_CLIPBOARD));
+  ND_ClipBoard* record = initializeWorkspace();
   if (!record) {
     showDesignerMessage(msgid::kOutOfMemory);
     return 0;
@@ -183,6 +195,7 @@ int DDSClipBoard::copy(const std::vector<AnyNode*>& selection, int cut) {
           auto it = copies_.find(reinterpret_cast<anynode*>(entry->rlsRecord));
           if (it != copies_.end()) entry->rlsRecord = reinterpret_cast<ND_Record*>(it->second);
         }
+    setIfFromRelativeRecord(selection.front(), cb);
     if (record->cbFirst) published = copyToSystemClipBoard(record);
     else showDesignerMessage(msgid::kNothingCopied, {selection.front()->asString().c_str()});  // not null: copyable
   } catch (const IException& e) {

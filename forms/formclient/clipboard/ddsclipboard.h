@@ -46,6 +46,12 @@ class DDSClipBoard {
   // nothing could be copied or the clipboard could not be written, and then
   // nothing is deleted.
   int copy(const std::vector<AnyNode*>& selection, int cut);
+  // A fresh clipboard record in the open design for the next copy, the
+  // copied text emptied; null when there is no design or no room.
+  ND_ClipBoard* initializeWorkspace();
+  // Marks the clipboard when the node is a field of a printer record that
+  // is placed relative to the one before (its pastes drop the spacing).
+  static void setIfFromRelativeRecord(AnyNode* node, ClipBoardNode& cb);
   // Publishes the clipboard record `cb` of the open design (and the text),
   // then carries out a pending cut; a failed publish clears the cut list.
   int copyToSystemClipBoard(ND_ClipBoard* cb);

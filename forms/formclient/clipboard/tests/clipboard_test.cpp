@@ -122,6 +122,23 @@ TEST_F(Clipboard, DisplayFieldsPastedIntoAPrinterFileTakeThePrinterForms) {
   EXPECT_NE(text.find("OTOTAL        11S 2"), std::string::npos) << text;
 }
 
+// Fields of a printer record placed relative to the one before carry
+// their spacing with the record: pasted elsewhere they drop it.
+TEST_F(Clipboard, FieldsCopiedFromARelativePrinterRecordLeaveTheirSpacingBehind) {
+  loadCorpus("prtf/INVOICE.dds", kPrinter);
+  ASSERT_TRUE(RecordNode(record("INVADR")).isRelativePRTF()) << "placed by SPACEB(1)";
+  ND_Field* copied = field("INVADR", "BILNAM");
+  ASSERT_NE(QryKwdForEdit(copied, TK_PRTF_SPACEB, 1, nullptr), nullptr) << "the field has its own spacing";
+  ASSERT_EQ(copyNodes({node(copied)}, 0), 1);
+  ASSERT_NE(board.paste(node(record("INVTOT")), nullptr), nullptr) << CommonView::frameMessage().str();
+  ND_Field* pasted = nullptr;
+  for (ND_Field* f = record("INVTOT")->recFields; f; f = f->next)
+    if (std::strncmp(f->fieldName, "BILNAM", 6) == 0) pasted = f;
+  ASSERT_NE(pasted, nullptr);
+  EXPECT_EQ(QryKwdForEdit(pasted, TK_PRTF_SPACEB, 1, nullptr), nullptr);
+  EXPECT_EQ(QryKwdForEdit(field("INVADR", "BILNAM"), TK_PRTF_SPACEB, 1, nullptr) != nullptr, true) << "the original keeps it";
+}
+
 TEST_F(Clipboard, FieldsPastedAtAPositionMoveAsABlockAndWrapPastTheLastColumn) {
   loadCorpus("dspf/ORDINQ.dds", kDisplay);
   // OORDNO at 7, 7 and OSTAT at 7, 48: OSTAT lies 41 columns to the right.
