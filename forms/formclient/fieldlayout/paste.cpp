@@ -415,7 +415,7 @@ extern "C" ND_NodeList* PasteFlds(ND_Line* line, ND_Record* rec, ND_ClipBoard* c
       const tokens mapped = mappedToken(k->token, target);
       const bool drop =
           !mapped || (referenceDropped && named(k, {"REFFLD", "DLTCHK", "DLTEDT"})) ||
-          (target == DDS_PRTF && fromRelative && named(k, {"SKIPA", "SKIPB", "SPACEA", "SPACEB"})) ||
+          (target == DDS_PRTF && fromRelative && !QryRecRel(rec) && named(k, {"SKIPA", "SKIPB", "SPACEA", "SPACEB"})) ||
           (target == DDS_DSPF && menuOrSubfile && named(k, {"SNGCHCFLD", "MLTCHCFLD", "CHOICE", "PSHBTNFLD", "PSHBTNCHC", "CHCACCEL", "CHCSLT"})) ||
           (target == DDS_DSPF && rec->recType != REC_MNUBAR && named(k, {"MNUBARCHC"}));
       if (drop) {

@@ -123,20 +123,39 @@ TEST_F(Clipboard, DisplayFieldsPastedIntoAPrinterFileTakeThePrinterForms) {
 }
 
 // Fields of a printer record placed relative to the one before carry
-// their spacing with the record: pasted elsewhere they drop it.
-TEST_F(Clipboard, FieldsCopiedFromARelativePrinterRecordLeaveTheirSpacingBehind) {
-  loadCorpus("prtf/INVOICE.dds", kPrinter);
-  ASSERT_TRUE(RecordNode(record("INVADR")).isRelativePRTF()) << "placed by SPACEB(1)";
-  ND_Field* copied = field("INVADR", "BILNAM");
-  ASSERT_NE(QryKwdForEdit(copied, TK_PRTF_SPACEB, 1, nullptr), nullptr) << "the field has its own spacing";
-  ASSERT_EQ(copyNodes({node(copied)}, 0), 1);
-  ASSERT_NE(board.paste(node(record("INVTOT")), nullptr), nullptr) << CommonView::frameMessage().str();
-  ND_Field* pasted = nullptr;
-  for (ND_Field* f = record("INVTOT")->recFields; f; f = f->next)
-    if (std::strncmp(f->fieldName, "BILNAM", 6) == 0) pasted = f;
-  ASSERT_NE(pasted, nullptr);
-  EXPECT_EQ(QryKwdForEdit(pasted, TK_PRTF_SPACEB, 1, nullptr), nullptr);
-  EXPECT_EQ(QryKwdForEdit(field("INVADR", "BILNAM"), TK_PRTF_SPACEB, 1, nullptr) != nullptr, true) << "the original keeps it";
+// their spacing into another relative record and leave it behind in a
+// record printed at fixed lines.
+TEST_F(Clipboard, FieldsCopiedFromARelativePrinterRecordKeepTheirSpacingOnlyInARelativeOne) {
+  // INVOICE's records are placed by SKIPB and SPACEB; FIXED prints at lines.
+  const std::string fixed =
+      "     A          R FIXED\n"
+      "     A            FNAME         20A     3  2\n"
+      "     A            FCITY         20A     4  2\n";
+  const struct {
+    bool intoFixed;
+    bool spacingKept;
+  } cases[] = {{false, true}, {true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.intoFixed ? "into FIXED" : "into INVTOT");
+    loadCorpus("prtf/INVOICE.dds", kPrinter);
+    ASSERT_TRUE(RecordNode(record("INVADR")).isRelativePRTF());
+    ND_Field* copied = field("INVADR", "BILNAM");
+    ASSERT_NE(QryKwdForEdit(copied, TK_PRTF_SPACEB, 1, nullptr), nullptr) << "the field has its own spacing";
+    ASSERT_EQ(copyNodes({node(copied)}, 0), 1);
+    if (c.intoFixed) {
+      loadText(fixed, kPrinter);
+      ASSERT_FALSE(RecordNode(record("FIXED")).isRelativePRTF());
+    }
+    const char* target = c.intoFixed ? "FIXED" : "INVTOT";
+    ASSERT_NE(board.paste(node(record(target)), nullptr), nullptr) << CommonView::frameMessage().str();
+    ND_Field* pasted = nullptr;
+    for (ND_Field* f = record(target)->recFields; f; f = f->next)
+      if (std::strncmp(f->fieldName, "BILNAM", 6) == 0) pasted = f;
+    ASSERT_NE(pasted, nullptr);
+    EXPECT_EQ(QryKwdForEdit(pasted, TK_PRTF_SPACEB, 1, nullptr) != nullptr, c.spacingKept);
+    const std::string text = linesWith(source(), "BILNAM");
+    EXPECT_EQ(text.find("SPACEB") != std::string::npos, c.spacingKept) << text;
+  }
 }
 
 TEST_F(Clipboard, FieldsPastedAtAPositionMoveAsABlockAndWrapPastTheLastColumn) {
