@@ -235,7 +235,7 @@ void FrameClient::installServices() {
   ClientServices::editMode = [this] { return static_cast<int>(editMode); };
   // The keys offered are those the node the focused page lists lacks.
   ClientServices::chooseCommandKeys = [this] {
-    CommonLumoPage* page = LumoClientWindow::focusedpage;
+    CommonLumoPage* page = focusedPage();
     return chooseCommandKeysFor(parent(), page ? page->currentPNode() : nullptr);
   };
   ClientServices::isPasteValid = [this](short type, anynode* target) { return clipboard.isPasteValid(type, target); };
@@ -335,8 +335,10 @@ SourceEditView* FrameClient::sourceView() {
   return source.get();
 }
 
+SourceEditViewX* FrameClient::SEVX() { return sourceView(); }
+
 void FrameClient::elvPopulate(const IString& eventsFile) {
-  SourceEditView* view = sourceView();
+  SourceEditViewX* view = SEVX();
   if (errorList) errorList->show(view, eventsFile.str());
 }
 
@@ -383,8 +385,8 @@ void FrameClient::selectFirstActiveInTree() {
 }
 
 AnyNodeSequence* FrameClient::getSelected() {
-  auto* page = dynamic_cast<LumoPage*>(LumoClientWindow::focusedpage);
-  const unsigned char kind = LumoClientWindow::focusedpage ? LumoClientWindow::focusedpage->pageType() : 0;
+  auto* page = dynamic_cast<LumoPage*>(focusedPage());
+  const unsigned char kind = focusedPage() ? focusedPage()->pageType() : 0;
   if (!page || !((kind >= kRecordsPage && kind <= kHelpPage) || kind == kOutlinePage)) {
     makeSound(informationSound);
     return nullptr;
@@ -404,7 +406,7 @@ AnyNodeSequence* FrameClient::getSelected() {
 }
 
 anynode* FrameClient::selectedNode() {
-  CommonLumoPage* focused = LumoClientWindow::focusedpage;
+  CommonLumoPage* focused = focusedPage();
   if (!focused) return nullptr;
   const unsigned char kind = focused->pageType();
   if (kind == kDesignPage) return focused->currentPNode();
@@ -434,7 +436,7 @@ int FrameClient::duplicateNode(anynode* node) {
   std::unique_ptr<AnyNode> object(CreateNode(node));
   if (!object) return 0;
   anynode* copy = object->duplicate(1, nullptr);
-  if (copy && node->nodeType == NT_RECORD && LumoClientWindow::focusedpage == tree.get())
+  if (copy && node->nodeType == NT_RECORD && focusedPage() == tree.get())
     if (anynode* parent = tree->insertionParent(); parent && parent->nodeType == NT_GROUP)
       GroupNode(reinterpret_cast<ND_Group*>(parent)).addRecord(reinterpret_cast<ND_Record*>(copy), 1);
   return 0;
@@ -448,7 +450,7 @@ void FrameClient::flipToDesignPage() {
 }
 
 int FrameClient::updateMenu(IMenu& menu, unsigned long submenu) {
-  CommonLumoPage* page = LumoClientWindow::focusedpage;
+  CommonLumoPage* page = focusedPage();
   if (!page) return 0;
   // Each item on its own: an item the menu lacks is passed over.
   auto attempt = [](auto&& step) {
@@ -512,7 +514,7 @@ int FrameClient::updateMenu(IMenu& menu, unsigned long submenu) {
 // ---- command dispatch ------------------------------------------------------------------------
 
 int FrameClient::pageToExecuteThis(unsigned long command) {
-  CommonLumoPage* focused = LumoClientWindow::focusedpage;
+  CommonLumoPage* focused = focusedPage();
   if (!focused) return 0;
   if (focused->commandToExecute(command)) return 1;
   // The items of the key-fields submenu name a field by their place.
@@ -521,7 +523,7 @@ int FrameClient::pageToExecuteThis(unsigned long command) {
 }
 
 int FrameClient::clientCommand(unsigned long command, unsigned long fieldIndex) {
-  const unsigned char kind = LumoClientWindow::focusedpage->pageType();
+  const unsigned char kind = focusedPage()->pageType();
   switch (command) {
     case clientcmd::undo: case clientcmd::undoKey: return undo();
     case clientcmd::duplicate: duplicateSelected(); return 1;
@@ -646,8 +648,8 @@ int FrameClient::undo() {
 
 void FrameClient::duplicateSelected() {
   WaitPointer wait;
-  const unsigned char kind = LumoClientWindow::focusedpage->pageType();
-  auto* page = dynamic_cast<LumoPage*>(LumoClientWindow::focusedpage);
+  const unsigned char kind = focusedPage()->pageType();
+  auto* page = dynamic_cast<LumoPage*>(focusedPage());
   if (!page || !((kind >= 1 && kind <= 4) || kind == kOutlinePage)) {
     makeSound(informationSound);
     return;
@@ -716,7 +718,7 @@ void FrameClient::buildScratchGroup() {
         std::find(records.begin(), records.end(), reinterpret_cast<ND_Record*>(node)) == records.end())
       records.push_back(reinterpret_cast<ND_Record*>(node));
   };
-  if (LumoClientWindow::focusedpage == tree.get()) {
+  if (focusedPage() == tree.get()) {
     choose(cursoredNode(*tree));
   } else if (book->topPage() + 1 == book->totalPages()) {
     if (auto* page = dynamic_cast<LumoPage*>(book->pageWindow(book->topPage())))
@@ -755,7 +757,7 @@ int FrameClient::newRecord(unsigned long command) {
   }
   // The group it goes to: the design page's, or the outline's or list's.
   ND_Group* group = nullptr;
-  CommonLumoPage* focused = LumoClientWindow::focusedpage;
+  CommonLumoPage* focused = focusedPage();
   if (focused->pageType() == kDesignPage) {
     if (DesignModel* model = book->modelOf(book->topPage())) group = static_cast<ND_Group*>(model->groupNode());
   } else if (auto* page = dynamic_cast<LumoPage*>(focused)) {
@@ -769,7 +771,7 @@ int FrameClient::newRecord(unsigned long command) {
 
 int FrameClient::newField(unsigned long command) {
   ND_Record* record = nullptr;
-  std::unique_ptr<FieldPosition> where(LumoClientWindow::focusedpage->newFieldPosition(record));
+  std::unique_ptr<FieldPosition> where(focusedPage()->newFieldPosition(record));
   if (!where || !record) return 0;
   std::unique_ptr<FieldNode> made;
   try {
@@ -840,7 +842,7 @@ void FrameClient::keyFields(unsigned long fieldIndex) {
 void FrameClient::sortFields() {
   WaitPointer wait;
   std::vector<ND_Record*> records;
-  CommonLumoPage* focused = LumoClientWindow::focusedpage;
+  CommonLumoPage* focused = focusedPage();
   if (focused->pageType() == kDesignPage) {
     ND_Record* record = nullptr;
     std::unique_ptr<FieldPosition> where(focused->newFieldPosition(record));

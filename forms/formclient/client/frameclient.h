@@ -17,6 +17,7 @@ class AnyNodeSequence;
 class ErrorListPage;
 class OutlineContainerHandler;
 class SourceEditView;
+class SourceEditViewX;
 class Workbook;
 
 // The notebook of the lower right pane: node text, web settings, comments
@@ -87,6 +88,11 @@ class FrameClient : public IMultiCellCanvas, public LumoFrameClient {
   // The source page, made on first need; null when it cannot be made.
   SourceEditView* sourceView();
   SourceEditView* existingSourceView() const { return source.get(); }
+  // The source page's interface for the error list and the frame, the page
+  // made on first need; null when it cannot be made.
+  SourceEditViewX* SEVX();
+  // The page that has the focus and receives commands first.
+  CommonLumoPage* focusedPage() const { return LumoClientWindow::focusedpage; }
   ErrorListPage* errorPage() const { return errorList; }
   OutlineContainerHandler* outlineHandler() const { return outlineHandler_.get(); }
   // Fills the error list from the events file, bound to the source page.
