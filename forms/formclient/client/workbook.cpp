@@ -183,7 +183,10 @@ void Workbook::pageSelected(unsigned long tab) {
     CommonView::displayFrameMessage(IString());
   } else if (tab + 2 == totalPages() && tab > 0) {
     // The source tab: the source page, made on first need.
-    if (auto* view = dynamic_cast<CommonLumoPage*>(client.sourceView())) LumoClientWindow::focusedpage = view;
+    if (SourceEditView* source = client.sourceView()) {
+      LumoClientWindow::focusedpage = source;
+      source->showAndFocus();
+    }
   }
   CommonView::clearInsertRowColumn();
   CommonView::resetPointer();

@@ -224,6 +224,9 @@ int RefreshableQuillet::hasSelection() { return isCountAboveZero(query("blocklen
 void RefreshableQuillet::showAndFocus() {
   if (!view_) return;
   doit(IString("SSHOW"));
+  // Typing goes to the editor's window.
+  if (IQuilletWindow* window = view_->quilletWindow())
+    if (IWindow* client = window->clientWindow()) client->setFocus();
 }
 
 bool RefreshableQuillet::commandToExecute(unsigned long command) {

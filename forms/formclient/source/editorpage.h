@@ -93,7 +93,8 @@ class RefreshableQuillet : public EditablePage, public EditViewX {
   bool commandToExecute(unsigned long command) override;
   bool updateEditMenu(IMenu& menu) override;
   bool updateViewMenu(IMenu& menu) override;
-  // The page took the focus: the editor's display is brought up to date.
+  // The page took the focus: the editor's display is brought up to date
+  // and its window takes the keyboard.
   void showAndFocus();
 
  protected:
