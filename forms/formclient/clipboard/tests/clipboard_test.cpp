@@ -158,6 +158,45 @@ TEST_F(Clipboard, FieldsCopiedFromARelativePrinterRecordKeepTheirSpacingOnlyInAR
   }
 }
 
+// A choice field's accelerators and selected-choice look stay in a
+// pull-down menu and go in another window; its choices stay.
+TEST_F(Clipboard, AChoiceFieldKeepsItsAcceleratorsOnlyInAPullDown) {
+  const struct {
+    const char* file;
+    const char* target;
+    bool kept;
+  } cases[] = {{"dspf/MENUBAR.dds", "PULFILE", true}, {"dspf/MENUBAR.dds", "MAINPNL", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.target);
+    loadCorpus("dspf/MENUBAR.dds", kDisplay);
+    // One column in, where a field may also stand on a full screen.
+    ND_Field* copied = field("PULEDIT", "PECHC");
+    copied->col[0] = copied->col[1] = 2;
+    ASSERT_EQ(copyNodes({node(copied)}, 0), 1);
+    loadCorpus(c.file, kDisplay);
+    ASSERT_NE(board.paste(node(record(c.target)), nullptr), nullptr) << CommonView::frameMessage().str();
+    ND_Field* pasted = nullptr;
+    for (ND_Field* f = record(c.target)->recFields; f; f = f->next)
+      if (std::strncmp(f->fieldName, "PECHC", 5) == 0) pasted = f;
+    ASSERT_NE(pasted, nullptr);
+    // The source has the original's three accelerators and the copy's.
+    const std::string text = source();
+    int written = 0;
+    for (std::size_t at = text.find("CHCACCEL"); at != std::string::npos; at = text.find("CHCACCEL", at + 1)) ++written;
+    EXPECT_EQ(written, c.kept ? 6 : 3) << text;
+    int accelerators = 0, selected = 0, choices = 0;
+    for (ND_Keyword* k = pasted->fieldKeywords; k; k = k->next) {
+      const std::string name = keywordName(static_cast<tokens>(k->token));
+      accelerators += name == "CHCACCEL";
+      selected += name == "CHCSLT";
+      choices += name == "CHOICE";
+    }
+    EXPECT_EQ(accelerators, c.kept ? 3 : 0);
+    EXPECT_EQ(selected, c.kept ? 1 : 0);
+    EXPECT_EQ(choices, 3);
+  }
+}
+
 TEST_F(Clipboard, FieldsPastedAtAPositionMoveAsABlockAndWrapPastTheLastColumn) {
   loadCorpus("dspf/ORDINQ.dds", kDisplay);
   // OORDNO at 7, 7 and OSTAT at 7, 48: OSTAT lies 41 columns to the right.
