@@ -421,20 +421,32 @@ TEST_F(WebViews, RecordAndFileListsOfferTheirCategories) {
 
 TEST_F(WebViews, ThePageShowsTheListOfTheNodeKindsThatHaveOne) {
   NodeWebSettingsPage page(1, nullptr, nullptr);
+  page.sizeTo(ISize(720, 280));
   struct Case {
     anynode* node;
     unsigned long listId;  // 0: no list
+    const char* png;
   };
   const Case cases[] = {
-      {reinterpret_cast<anynode*>(file), 42},
-      {reinterpret_cast<anynode*>(record("CUSTCTL")), 41},
-      {reinterpret_cast<anynode*>(record("CUSTSFL")), 0},  // a subfile shows none
-      {reinterpret_cast<anynode*>(field("CUSTSFL", "OPT")), 40},
-      {nullptr, 0},
+      {reinterpret_cast<anynode*>(file), 42, "webpage-file.png"},
+      {reinterpret_cast<anynode*>(record("CUSTCTL")), 41, "webpage-record.png"},
+      {reinterpret_cast<anynode*>(record("CUSTSFL")), 0, nullptr},  // a subfile shows none
+      {reinterpret_cast<anynode*>(field("CUSTSFL", "OPT")), 40, "webpage-field.png"},
+      {nullptr, 0, nullptr},
   };
   for (const Case& c : cases) {
     page.showNode(c.node);
     EXPECT_EQ(page.panel() ? page.panel()->id() : 0ul, c.listId);
+    if (!c.png) continue;
+    // The node's first category with a page of its own is shown.
+    WebSettingsView& view = *page.panel();
+    const std::vector<unsigned long> ids = view.shownIds();
+    for (unsigned long id : ids)
+      if (WebSettingsView::panelKindOf(id)) {
+        view.selectionChanged(view.item(id));
+        break;
+      }
+    picture(page, c.png);
   }
   page.showNode(reinterpret_cast<anynode*>(field("CUSTSFL", "OPT")));
   EXPECT_EQ(page.isEditable(), 0) << "nothing has the focus";
