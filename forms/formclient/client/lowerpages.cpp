@@ -242,7 +242,7 @@ void ErrorListPage::show(SourceEditViewX* page, const std::string& eventsFile) {
 // ---- web settings page ------------------------------------------------------------------
 
 NodeWebSettingsPage::NodeWebSettingsPage(unsigned long id, IWindow* parent, IWindow* owner)
-    : IMultiCellCanvas(id, parent, owner) {
+    : EditablePage(id, parent, owner, false) {
   CommonView::observeSelectNotificationsWith(*this);
 }
 
@@ -289,6 +289,12 @@ void NodeWebSettingsPage::showNode(anynode* node) {
       break;
   }
   if (!panel_) return;
-  addToCell(panel_.get(), 1, 1).setColumnWidth(1, 0, true).setRowHeight(1, 0, true);
+  placeTextWindow(panel_.get());
   panel_->fill(1);
+}
+
+int NodeWebSettingsPage::reload(int) {
+  if (panel_) panel_->refresh();
+  else showNode(selected_);
+  return 1;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/formclient/source/room.h"
 #include "forms/formclient/views/room.h"
 #include "forms/formclient/webviews/room.h"
 #include "platform/classlib/gui/icontrols.h"
@@ -118,26 +119,28 @@ std::vector<std::string> errorRowsOf(const std::string& eventsFile);
 // The web settings of the node selected in the outline (a file, a record
 // that is neither a subfile nor a message subfile, or a field): the node's
 // web settings view, made when the page's tab is on top; the designer's
-// edit commands go to it.
-class NodeWebSettingsPage : public IMultiCellCanvas, public CommonLumoPage, public LowerPage, public IObserver {
+// edit commands go to the text control that has the focus in it.
+class NodeWebSettingsPage : public EditablePage, public LowerPage, public IObserver {
  public:
   NodeWebSettingsPage(unsigned long id, IWindow* parent, IWindow* owner);
   ~NodeWebSettingsPage() override;
   unsigned char pageType() override { return 14; }
   IObserver& dispatchNotificationEvent(const INotificationEvent& event) override;
   void enableView(int on) override;
+  // The view shows the node's settings anew.
+  int reload(int) override;
   // Shows the node's view (null or another kind of node: none).
   void showNode(anynode* node);
   anynode* node() const { return node_; }
   anynode* selectedNode() const { return selected_; }
   WebSettingsView* panel() const { return panel_.get(); }
-  void cut() { if (panel_) panel_->cut(); }
-  void copy() { if (panel_) panel_->copy(); }
-  void paste() { if (panel_) panel_->paste(); }
-  void clearSelection() { if (panel_) panel_->clearSelection(); }
-  void selectAll(int select) { if (panel_) panel_->selectAll(select); }
-  int isEditable() { return panel_ ? panel_->isEditable() : 0; }
-  int hasSelection() { return panel_ ? panel_->hasSelection() : 0; }
+  void cut() override { if (panel_) panel_->cut(); }
+  void copy() override { if (panel_) panel_->copy(); }
+  void paste() override { if (panel_) panel_->paste(); }
+  void clear() override { if (panel_) panel_->clearSelection(); }
+  void selectAll(int select) override { if (panel_) panel_->selectAll(select); }
+  int isEditable() override { return panel_ ? panel_->isEditable() : 0; }
+  int hasSelection() override { return panel_ ? panel_->hasSelection() : 0; }
 
  private:
   anynode* node_ = nullptr;

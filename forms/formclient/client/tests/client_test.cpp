@@ -896,6 +896,14 @@ TEST_F(ClientTest, TheWebSettingsPageFollowsTheSelectionWhenItsTabIsOnTop) {
   EXPECT_EQ(web->node(), linctl);
   EXPECT_NE(web->panel(), nullptr);
   picture(*frame, "ordlin_websettings.png");
+  // A press in the page makes it the focused page: Cut goes to its text
+  // controls (none has the focus), never to the outline's selection.
+  lower.activateTopPage();
+  EXPECT_EQ(LumoClientWindow::focusedpage, web);
+  EXPECT_EQ(client->pageToExecuteThis(4210), 1);
+  pump();
+  EXPECT_FALSE(linctl->nodeFlags & ND_DROPPED);
+  LumoClientWindow::focusedpage = client->treePage();
   lower.turnToPage(0);
   pump();
   select(linsfl);
