@@ -263,7 +263,13 @@ void NodeWebSettingsPage::enableView(int on) {
   enabled_ = on;
   // A node deleted since it was selected is shown no more.
   if (selected_ && (selected_->nodeFlags & ND_DROPPED)) selected_ = nullptr;
-  if (on && selected_ != node()) showNode(selected_);
+  if (on && (selected_ != node() || !panel_)) showNode(selected_);
+}
+
+void NodeWebSettingsPage::disableView() {
+  enabled_ = 0;
+  if (panel_) removeFromCell(panel_.get());
+  panel_.reset();
 }
 
 void NodeWebSettingsPage::showNode(anynode* node) {

@@ -127,6 +127,8 @@ class NodeWebSettingsPage : public EditablePage, public LowerPage, public IObser
   unsigned char pageType() override { return 14; }
   IObserver& dispatchNotificationEvent(const INotificationEvent& event) override;
   void enableView(int on) override;
+  // The tab was left: the view goes, to be made anew when the tab is back.
+  void disableView() override;
   // The view shows the node's settings anew.
   int reload(int) override;
   // Shows the node's view (null or another kind of node: none).

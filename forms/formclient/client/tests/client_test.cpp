@@ -906,6 +906,7 @@ TEST_F(ClientTest, TheWebSettingsPageFollowsTheSelectionWhenItsTabIsOnTop) {
   LumoClientWindow::focusedpage = client->treePage();
   lower.turnToPage(0);
   pump();
+  EXPECT_EQ(web->panel(), nullptr) << "a hidden page keeps no view";
   select(linsfl);
   EXPECT_EQ(web->node(), linctl);
   // A subfile record has no web settings of its own: an empty page.
