@@ -12,9 +12,7 @@
 
 kwSelectionParameterGui::kwSelectionParameterGui(pngComponent* owner, long defaultValue, kwValidation* validation,
                                                  kwValueConverter* converter)
-    : kwParameterGui(owner, new kwWidgetEventHandler(nullptr), validation, converter), fallback(defaultValue) {
-  static_cast<kwHandler*>(editHandler)->setClient(this);
-}
+    : kwTokenChoiceParameterGui(owner, static_cast<int32_t>(defaultValue), validation, converter) {}
 
 void kwSelectionParameterGui::showValue(ND_Parm* value) {
   if (value) {
@@ -22,18 +20,19 @@ void kwSelectionParameterGui::showValue(ND_Parm* value) {
     return;
   }
   // No parameter: the default choice.
-  kwStoreValueNumber(valueRecord_, static_cast<int>(fallback));
+  kwStoreValueNumber(valueRecord_, defaultToken);
   for (kwWidget* w : items_) w->showParameter(valueRecord_, converter());
 }
 
 ND_Parm* kwSelectionParameterGui::value() {
-  long chosen = fallback;
+  // The widgets say what is chosen; none selected: the default.
+  chosenToken = 0;
   for (kwWidget* w : items_)
     if (w->isA(kwSelectionWidget::kwSelectionWidgetkwSelectionWidget)) {
       auto* s = static_cast<kwSelectionWidget*>(w);
-      if (s->isSelected()) chosen = s->selectionValue();
+      if (s->isSelected()) chosenToken = static_cast<int32_t>(s->selectionValue());
     }
-  kwStoreValueNumber(valueRecord_, static_cast<int>(chosen));
+  kwTokenChoiceParameterGui::sourceValue();
   valueRecord_->parmType = static_cast<par_type>(parameterKind_);
   return valueRecord_;
 }
