@@ -371,3 +371,44 @@ void kwVARLEN_LengthGui::showValue(ND_Parm* value) {
   }
   spinControl()->showParameter(value, converter());
 }
+
+// ---- kwREFSHIFT_ParameterGui ----------------------------------------------------
+
+kwREFSHIFT_ParameterGui::kwREFSHIFT_ParameterGui(pngComponent* owner, ND_Field* field, kwComboBox* shifts)
+    : kwTokenChoiceParameterGui(owner, TK_PF_VAL_N), field(field), shifts(shifts) {
+  // A shift the type does not offer shows no entry, unmarked: the type
+  // buttons just changed it.
+  shifts->setMarksMissing(0);
+  add(shifts);
+}
+
+void kwREFSHIFT_ParameterGui::refresh(ND_Parm* value, int force) {
+  const auto type = static_cast<uint8_t>(kwdFieldType(field));
+  const bool character = type == FT_CHARACTER;
+  const bool numeric = type == FT_ZONED || type == FT_PACKED || type == FT_BINARY;
+  if ((character || numeric) && type != lastFieldType) {
+    lastFieldType = type;
+    struct Shift {
+      const char* text;
+      tokens token;
+      bool character, numeric;
+    };
+    static constexpr Shift kShifts[] = {
+        {"A", TK_PF_VAL_A, true, false}, {"D", TK_PF_VAL_D, true, true},  {"I", TK_PF_VAL_I, true, true},
+        {"M", TK_PF_VAL_M, true, false}, {"N", TK_PF_VAL_N, true, true},  {"S", TK_PF_VAL_S, false, true},
+        {"W", TK_PF_VAL_W, true, false}, {"X", TK_PF_VAL_X, true, false}, {"Y", TK_PF_VAL_Y, false, true}};
+    shifts->removeAllItems();
+    shifts->addItem(IString(), 0);
+    for (const Shift& s : kShifts)
+      if (character ? s.character : s.numeric) shifts->addItem(IString(s.text), s.token);
+  }
+  shifts->control()->enable(character || numeric);
+  pngGui::refresh(value, force);
+}
+
+void kwREFSHIFT_ParameterGui::showValue(ND_Parm* value) {
+  const int shown = value ? value->parmValue.num16 : 0;
+  chosenToken = shown;
+  kwStoreValueNumber(valueRecord_, shown);
+  shifts->showParameter(valueRecord_, nullptr);
+}

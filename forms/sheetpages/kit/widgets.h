@@ -291,6 +291,8 @@ class kwComboBox : public kwSelectionWidget {
   void storeParameter(ND_Parm* value, kwValueConverter* converter) override;
   IString valueAsText() override;
   int itemCount() const { return static_cast<int>(values.size()); }
+  // Whether a value no item has marks the widget (on by default).
+  void setMarksMissing(int on) { markMissing = on; }
 
  protected:
   kwComboBox(IWindow* control, uint32_t column, uint32_t row, uint32_t columnSpan, uint32_t rowSpan);

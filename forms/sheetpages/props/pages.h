@@ -32,6 +32,7 @@
 
 class kwNumberComponent;
 class kwVARLEN_LengthGui;
+class kwREFSHIFT_ParameterGui;
 
 // Message ids of the pages.
 namespace pagemsg {
@@ -280,7 +281,7 @@ class FieldTypeButtons : public IMultiCellCanvas {
   // W X for character, D I N S Y for zoned, packed and binary fields; the
   // list is off for other types and keeps its entries).
   void refreshChoices();
-  IComboBox* referenceShifts() { return shiftChoices.get(); }
+  IComboBox* referenceShifts();
   // Display and printer files: the keyboard shift, precision or double-byte
   // kind within the field's type (447).
   ShiftComboBox* dataTypes() { return dataTypeChoices.get(); }
@@ -300,7 +301,10 @@ class FieldTypeButtons : public IMultiCellCanvas {
   std::unique_ptr<ShiftComboBox> dataTypeChoices;
   std::unique_ptr<FieldTypeHandler> typeHandler;
   std::vector<std::unique_ptr<IWindow>> labels;
-  std::unique_ptr<IComboBox> shiftChoices;
+  // REFSHIFT's GUI, owned by the component that writes its choice.
+  class ReferenceShiftWriter;
+  std::unique_ptr<ReferenceShiftWriter> refShiftWriter;
+  kwREFSHIFT_ParameterGui* refShift = nullptr;
   unsigned long buttonOf(unsigned type, char shift) const;
   NamedField& field;
   bool physical;

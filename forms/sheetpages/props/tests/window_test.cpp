@@ -1689,6 +1689,49 @@ TEST_F(PropertiesWindowTest, PhysicalFieldsEditVarlenAndTheReferenceShift) {
   loadText(written, kPhysical);
 }
 
+// A REFSHIFT read from the source is shown as the shift chosen, and a new
+// choice replaces it.
+TEST_F(PropertiesWindowTest, AReferenceShiftReadFromTheSourceIsShownAndReplaced) {
+  open("pf/ORDHDR.dds", kPhysical);
+  auto openNote = [this]() -> IComboBox& {
+    showWindow(reinterpret_cast<anynode*>(field("ORDHREC", "OHNOTE")), 0);
+    pump();
+    auto* general = page<BasicsFieldPage>(pageid::namedField);
+    EXPECT_NE(general, nullptr);
+    return *general->typeButtons().referenceShifts();
+  };
+  auto chosen = [](IComboBox& shifts) {
+    const unsigned long at = shifts.selection();
+    return at == IBaseListControl::notFound ? std::string("(none)") : shifts.itemText(at).str();
+  };
+  // The field's lines, its keywords included.
+  auto noteLines = [](const std::string& text) {
+    const size_t at = text.find("OHNOTE");
+    return text.substr(at, text.find("OHTOT") - at);
+  };
+  IComboBox& first = openNote();
+  EXPECT_EQ(chosen(first), "");
+  first.select(first.locateText(IString("X")));
+  pump();
+  EXPECT_EQ(chosen(first), "X");
+  std::string written = source();
+  EXPECT_NE(noteLines(written).find("REFSHIFT(X)"), std::string::npos) << written;
+  closeWindow();
+  client.reset();
+  loadText(written, kPhysical);
+
+  IComboBox& again = openNote();
+  EXPECT_EQ(chosen(again), "X");
+  again.select(again.locateText(IString("M")));
+  pump();
+  written = source();
+  EXPECT_NE(noteLines(written).find("REFSHIFT(M)"), std::string::npos) << written;
+  EXPECT_EQ(noteLines(written).find("REFSHIFT(X)"), std::string::npos) << written;
+  closeWindow();
+  client.reset();
+  loadText(written, kPhysical);
+}
+
 }  // namespace
 
 namespace {
