@@ -145,5 +145,5 @@ class kwREFSHIFT_ParameterGui : public kwTokenChoiceParameterGui {
  private:
   ND_Field* field;
   kwComboBox* shifts;
-  uint8_t lastFieldType = 0;
+  uint8_t lastFieldType = 0xFF;
 };

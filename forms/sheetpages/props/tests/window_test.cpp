@@ -18,6 +18,7 @@
 #include "forms/formshell/settings.h"
 #include "forms/sheetpages/kit/dbbrowser.h"
 #include "forms/sheetpages/kit/gui.h"
+#include "forms/sheetpages/props/indicatorsgui.h"
 #include "forms/sheetpages/kit/mapvallist.h"
 #include "forms/sheetpages/kit/nodetext.h"
 #include "forms/sheetpages/kit/widgets.h"
@@ -257,6 +258,23 @@ TEST_F(PropertiesWindowTest, TheConstantPagesShareThePlaceAndTheDescription) {
   ASSERT_NE(constant, nullptr);
   EXPECT_TRUE(constant->indicatorsEntry().isVisible());
   EXPECT_EQ(constant->indicatorsEntry().text().length(), 0u);  // the keyword is not conditioned
+  // The button beside it edits them in the dialog; the entry shows them.
+  bool seen = false;
+  setModalAnswer([&](IFrameWindow& w) {
+    auto* dialog = dynamic_cast<IndicatorsDialog*>(&w);
+    if (!dialog) return;
+    seen = true;
+    dialog->page().number(0, 0).setText(IString("20"));
+    dialog->page().negation(0, 0).setText(IString("N"));
+    dialog->button(IndicatorsDialog::okId).click();
+  });
+  ASSERT_NE(constant->indicatorsGui(), nullptr);
+  static_cast<IPushButton*>(constant->indicatorsGui()->indicatorsButton()->control())->click();
+  pump();
+  setModalAnswer({});
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(constant->indicatorsEntry().text().str(), "N20");
+  EXPECT_NE(linesWith(source(), "N20").find("PAGNBR"), std::string::npos) << source();
   keep("props-pagenumber.png");
   written = source();
   closeWindow();
