@@ -246,7 +246,7 @@ void kwDFT_ParameterGui::buttonPressed(kwWidget* pressed) {
   latchOnly(buttons[b]);
   parameterKind_ = kinds[b];
   setLimits();
-  entry->refreshErrorState(parameterKind_ != kToken);
+  entry->refreshDisabledState(parameterKind_ != kToken);
   // The text shown may not be a value of the new kind ("*NULL" is no date):
   // the kind's own first value takes its place, so the switch is written.
   if (parameterKind_ != kToken && validateWidget(entry) != 0) {
@@ -290,7 +290,7 @@ void kwDFT_ParameterGui::showValue(ND_Parm* shown) {
     const unsigned type = typeOf(*f);
     const Buttons on = availableKinds(*f, buttons);
     for (int b = 0; b < buttonCount; ++b)
-      if (buttons[b]) buttons[b]->refreshErrorState(on[b] != nullptr);
+      if (buttons[b]) buttons[b]->refreshDisabledState(on[b] != nullptr);
     // A kind the field does not take: a number, or a text for a text field.
     const bool fits = (parameterKind_ == kToken && on[tokenButton]) ||
                       (parameterKind_ == kText && (textType(type) || dateTimeType(type))) ||
@@ -316,7 +316,7 @@ void kwDFT_ParameterGui::showValue(ND_Parm* shown) {
       entry->setFlyOverHelpId(help);
   }
   setLimits();
-  entry->refreshErrorState(parameterKind_ != kToken);
+  entry->refreshDisabledState(parameterKind_ != kToken);
   // The token shows as the source writes it; a text without its quotes.
   if (parameterKind_ == kToken) {
     entry->setText(IString("*NULL"), nullptr);

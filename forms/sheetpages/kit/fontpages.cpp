@@ -72,8 +72,8 @@ kwFONT_IdentifierGui::kwFONT_IdentifierGui(pngComponent* owner, kwRadioButton* r
 }
 
 void kwFONT_IdentifierGui::applyKind() {
-  identifierControl->refreshErrorState(parameterKind_ == 41);
-  nameControl->refreshErrorState(parameterKind_ == 42);
+  identifierControl->refreshDisabledState(parameterKind_ == 41);
+  nameControl->refreshDisabledState(parameterKind_ == 42);
   widget_ = parameterKind_ == 42 ? nameControl : identifierControl;
   if (pointSize) pointSize->setActive(parameterKind_ == 41 ? 1 : 0, 0);
 }

@@ -96,7 +96,7 @@ void pngGui::runRefresh(bool hasValue, int force, const std::function<void()>& s
   show();
   if (hasValue) {
     if (force)
-      for (kwWidget* w : items_) w->refreshErrorState(enabled);
+      for (kwWidget* w : items_) w->refreshDisabledState(enabled);
     else
       validate(nullptr, 1);
   }
@@ -113,7 +113,7 @@ int pngGui::isWarning(unsigned long code) { return validation_ ? validation_->is
 
 void pngGui::setEnabled(int flag) {
   if (flag == enabled) return;
-  for (kwWidget* w : items_) w->refreshErrorState(flag);
+  for (kwWidget* w : items_) w->refreshDisabledState(flag);
   enabled = flag;
 }
 
@@ -224,7 +224,7 @@ int kwTextParameterGui::heavyValidate() {
   block.code = kwmsg::kHeavyCheckTimedOut;
   if (!threadTimeoutDialog::runCommunicationThread(runHeavyCheck, block, nullptr, heavyTimeoutMs, 100))
     block.code = kwmsg::kHeavyCheckTimedOut;
-  if (block.code) widget_->setErrorState(1);
+  if (block.code) widget_->setDisabled(1);
   return static_cast<int>(block.code);
 }
 
@@ -254,7 +254,7 @@ int kwIntegerParameterGui::validateWidget(kwWidget* w) {
     auto* spin = static_cast<kwSpinControl*>(widget_)->spin();
     const long v = widget_->valueAsInteger();
     if (v < spin->lower() || v > spin->upper()) {
-      widget_->setErrorState(1);
+      widget_->setDisabled(1);
       return static_cast<int>(kwmsg::kNumberOutOfRange);
     }
   }

@@ -289,7 +289,7 @@ void MSGID_FieldNameGui::showValue(ND_Parm* value) {
   }
   if (prefixBox) prefixBox->select(prefix.empty() ? 0 : 1, 0);
   if (prefixEntry) {
-    prefixEntry->refreshErrorState(isEnabled() && !prefix.empty());
+    prefixEntry->refreshDisabledState(isEnabled() && !prefix.empty());
     if (!prefix.empty()) prefixEntry->entry()->setText(IString(prefix.c_str()));
   }
   ND_Parm identifierOnly{};
@@ -316,7 +316,7 @@ void MSGID_FieldNameGui::buttonPressed(kwWidget* button) {
 }
 
 void MSGID_FieldNameGui::prefixSwitched(int on) {
-  if (prefixEntry) prefixEntry->refreshErrorState(on);
+  if (prefixEntry) prefixEntry->refreshDisabledState(on);
   kwTextComboBox* edit = editWidget();
   if (!edit) return;
   std::string typed = stripped(edit->valueAsText().c_str());

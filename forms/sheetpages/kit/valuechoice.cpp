@@ -55,7 +55,7 @@ bool kwValueOrTokenGui::valueChosen() const { return button_ && button_->isSelec
 int kwValueOrTokenGui::parameterKind() { return valueChosen() ? valueKind : static_cast<int>(PAR_SPECIAL_VALUE); }
 
 void kwValueOrTokenGui::enableValueWidget() {
-  if (widget_) widget_->refreshErrorState(enabled && valueChosen() ? 1 : 0);
+  if (widget_) widget_->refreshDisabledState(enabled && valueChosen() ? 1 : 0);
 }
 
 void kwValueOrTokenGui::setEnabled(int flag) {
@@ -89,11 +89,11 @@ void kwValueOrTokenGui::showValue(ND_Parm* value) {
 int kwValueOrTokenGui::validateWidget(kwWidget* w) {
   // A token needs no check; the value only while its button is chosen.
   if (!widget_ || !valueChosen() || (w && w != widget_)) {
-    if (widget_) widget_->setErrorState(0);
+    if (widget_) widget_->setDisabled(0);
     return 0;
   }
   const int code = widget_->checkValue(validation());
-  widget_->setErrorState(static_cast<unsigned long>(code));
+  widget_->setDisabled(static_cast<unsigned long>(code));
   return code;
 }
 
@@ -138,7 +138,7 @@ int kwNumberOrTokenGui::validateWidget(kwWidget* w) {
   // Beyond the limits: named with the value and the limits.
   if (widget_ && valueChosen() && (!w || w == widget_) &&
       !static_cast<kwSpinControl*>(widget_)->spin()->isInRange()) {
-    widget_->setErrorState(kwmsg::kNumberOutOfRange);
+    widget_->setDisabled(kwmsg::kNumberOutOfRange);
     return static_cast<int>(kwmsg::kNumberOutOfRange);
   }
   return kwValueOrTokenGui::validateWidget(w);
