@@ -199,16 +199,8 @@ unsigned long kwTextParameterGui::heavyTimeoutMs = 10000;
 
 namespace {
 
-// The block the guard copies to its worker: plain bytes only. The code is
-// preset to the time-out message, so a check that is given up reports it.
-struct HeavyCheckBlock {
-  kwValidation* heavy;
-  char text[512];
-  unsigned long code;
-};
-
 void runHeavyCheck(void* data) {
-  auto* block = static_cast<HeavyCheckBlock*>(static_cast<CommunicationThreadBlock*>(data)->data);
+  auto* block = static_cast<kwValidation::dataForThread*>(static_cast<CommunicationThreadBlock*>(data)->data);
   block->code = block->heavy->performHeavyValidate(block->text);
 }
 
@@ -217,11 +209,7 @@ void runHeavyCheck(void* data) {
 int kwTextParameterGui::heavyValidate() {
   kwValidation* heavy = validation() ? validation()->getHeavyValidation() : nullptr;
   if (!heavy) return 0;
-  HeavyCheckBlock block{};
-  block.heavy = heavy;
-  const IString text = widget_->valueAsText();
-  std::strncpy(block.text, text.c_str(), sizeof block.text - 1);
-  block.code = kwmsg::kHeavyCheckTimedOut;
+  kwValidation::dataForThread block(heavy, widget_->valueAsText(), kwmsg::kHeavyCheckTimedOut);
   if (!threadTimeoutDialog::runCommunicationThread(runHeavyCheck, block, nullptr, heavyTimeoutMs, 100))
     block.code = kwmsg::kHeavyCheckTimedOut;
   if (block.code) widget_->setDisabled(1);
