@@ -1338,47 +1338,10 @@ int KeywordListPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificationDa
 // ---- colour buttons ---------------------------------------------------------------
 
 PageColorButtons::PageColorButtons(unsigned long id, KeywordListPage& page, bool withNone)
-    : IMultiCellCanvas(id, &page, &page), page(page) {
-  static const char* const names[] = {"BLU", "RED", "PNK", "GRN", "TRQ", "YLW", "WHT"};
-  for (short code = withNone ? 0 : 1; code <= 7; ++code) {
-    auto radio = std::make_unique<IRadioButton>(kwWidget::nextWindowId(), this, this, IRectangle(),
-                                                code ? IString(names[code - 1]) : pageText(kNoColorLabel));
-    addToCell(radio.get(), static_cast<unsigned long>(code + 1), 1);
-    buttons.emplace_back(code, std::move(radio));
-  }
-  relay.serveOwner(this);
-  relay.onSelect = [this](IWindow* control) {
-    for (const auto& entry : buttons)
-      if (entry.second.get() == control) {
-        if (!this->page.isFilling()) this->page.updateControlStates();
-        return 1;
-      }
-    return 0;
-  };
-}
+    : VColorButtons(id, &page, &page, withNone ? pageText(kNoColorLabel) : IString()), page(page) {}
 
-PageColorButtons::~PageColorButtons() = default;
-
-int PageColorButtons::hasLatchedButton() const {
-  for (const auto& entry : buttons)
-    if (entry.second->isSelected()) return 1;
-  return 0;
-}
-
-short PageColorButtons::latchedButton() const {
-  for (const auto& entry : buttons)
-    if (entry.second->isSelected()) return entry.first;
-  return 0;
-}
-
-void PageColorButtons::refreshButtons(short code) {
-  for (auto& entry : buttons) entry.second->select(entry.first == code);
-}
-
-IRadioButton* PageColorButtons::button(short code) {
-  for (auto& entry : buttons)
-    if (entry.first == code) return entry.second.get();
-  return nullptr;
+void PageColorButtons::buttonLatched(short) {
+  if (!page.isFilling()) page.updateControlStates();
 }
 
 FieldColorPage::FieldColorPage(IWindow* parent, AnyNode& node) : KeywordListPage(pageid::colors, parent, node, TK_COLOR) {
@@ -1399,7 +1362,7 @@ FieldColorPage::FieldColorPage(IWindow* parent, AnyNode& node) : KeywordListPage
   fill();
 }
 
-short FieldColorPage::latched() const { return colors->latchedButton(); }
+short FieldColorPage::latched() const { return colors->getLatchedButton(); }
 
 void FieldColorPage::latch(short code) {
   colors->refreshButtons(code);
@@ -3982,7 +3945,7 @@ void LookKeywordListPage::placeLook(unsigned long row) {
   addToCell(attributeGroup.get(), 2, row + 2, 5, 1);
 }
 
-short LookKeywordListPage::latched() const { return colors->latchedButton(); }
+short LookKeywordListPage::latched() const { return colors->getLatchedButton(); }
 
 void LookKeywordListPage::latch(short code) {
   colors->refreshButtons(code);

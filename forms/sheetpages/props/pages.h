@@ -17,6 +17,7 @@
 #include "forms/formmodel/recordnode.h"
 #include "forms/formshell/basicdialog.h"
 #include "forms/formshell/nodesettings.h"
+#include "forms/sheetpages/kit/colorbuttons.h"
 #include "forms/sheetpages/kit/converters.h"
 #include "forms/sheetpages/kit/entryfields.h"
 #include "forms/sheetpages/kit/pagespin.h"
@@ -402,24 +403,15 @@ class KeywordListPage : public PropertyPage {
   bool selectFollowing = false;
 };
 
-// A row of latching colour buttons of a keyword list page in the order of
-// their codes (1 BLU ... 7 WHT), with a "none" button of code 0 first when
+// The colour buttons of a keyword list page, a "none" button first when
 // asked; a button latched lets the page recompute its controls.
-class PageColorButtons : public IMultiCellCanvas {
+class PageColorButtons : public VColorButtons {
  public:
   PageColorButtons(unsigned long id, KeywordListPage& page, bool withNone);
-  ~PageColorButtons() override;
-  int hasLatchedButton() const;
-  // The code of the latched button (0: none, or the "none" button).
-  short latchedButton() const;
-  // Latches the button of the code; no button of the code: none.
-  void refreshButtons(short code);
-  IRadioButton* button(short code);
 
  private:
+  void buttonLatched(short code) override;
   KeywordListPage& page;
-  std::vector<std::pair<short, std::unique_ptr<IRadioButton>>> buttons;
-  ControlRelay relay;
 };
 
 // The COLOR keywords of a field: latched colour, list, add/change/delete.
