@@ -1,6 +1,7 @@
 #include "forms/sheetpages/kit/component.h"
 
 #include "forms/sheetpages/kit/gui.h"
+#include "forms/sheetpages/kit/tokenchoice.h"
 #include "forms/sheetpages/kit/widgets.h"
 
 KW_ISA_DEFINE(pngComponent)

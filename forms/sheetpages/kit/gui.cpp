@@ -182,17 +182,6 @@ void kwTwoWidgetGui::place() {
   if (editHandler) editHandler->start(nullptr);
 }
 
-kwTokenValueGui::kwTokenValueGui(pngComponent* owner, uint16_t token)
-    : kwParameterGui(owner, nullptr, nullptr, nullptr), token_(token) {
-  parameterKind_ = PAR_SPECIAL_VALUE;
-}
-
-ND_Parm* kwTokenValueGui::value() {
-  valueRecord_->parmType = static_cast<par_type>(PAR_SPECIAL_VALUE);
-  valueRecord_->parmValue.token = token_;
-  return valueRecord_;
-}
-
 // ---- kwTextParameterGui ---------------------------------------------------
 
 unsigned long kwTextParameterGui::heavyTimeoutMs = 10000;

@@ -20,6 +20,18 @@ ND_Parm* kwTokenChoiceGui::sourceValue() {
   return valueRecord_;
 }
 
+// ---- kwTokenValueGui ------------------------------------------------------------
+
+kwTokenValueGui::kwTokenValueGui(pngComponent* owner, uint16_t token) : kwTokenChoiceGui(owner, token) {
+  parameterKind_ = PAR_SPECIAL_VALUE;
+}
+
+ND_Parm* kwTokenValueGui::value() {
+  kwTokenChoiceGui::sourceValue();
+  valueRecord_->parmType = static_cast<par_type>(PAR_SPECIAL_VALUE);
+  return valueRecord_;
+}
+
 // ---- kwTokenChoiceParameterGui --------------------------------------------------
 
 ND_Parm* kwTokenChoiceParameterGui::sourceValue() {

@@ -21,6 +21,16 @@ class kwTokenChoiceGui : public kwParameterGui {
   int32_t defaultToken;
 };
 
+// A GUI that stands for one token of its keyword: its value is the token
+// kept at construction, and it has no widget of its own.
+class kwTokenValueGui : public kwTokenChoiceGui {
+ public:
+  kwTokenValueGui(pngComponent* owner, uint16_t token);
+  ND_Parm* value() override;
+  ND_Parm* sourceValue() override { return value(); }
+  uint16_t token() const { return static_cast<uint16_t>(defaultToken); }
+};
+
 // One token: the one chosen last (0 until one is), the default token for a
 // new parameter while none is chosen.
 class kwTokenChoiceParameterGui : public kwTokenChoiceGui {
