@@ -382,7 +382,15 @@ typedef enum tokens {
   TK_PF_UNKNOWN = 414,
   /* parameter values of the physical-file tables */
   TK_PF_STAR_NULL = 431,  /* "*NULL" */
+  TK_PF_VAL_A = 432,  /* "A" (REFSHIFT) */
+  TK_PF_VAL_X = 433,  /* "X" (REFSHIFT) */
+  TK_PF_VAL_W = 434,  /* "W" (REFSHIFT) */
   TK_PF_VAL_N = 435,  /* "N" (REFSHIFT) */
+  TK_PF_VAL_I = 436,  /* "I" (REFSHIFT) */
+  TK_PF_VAL_D = 437,  /* "D" (REFSHIFT) */
+  TK_PF_VAL_M = 438,  /* "M" (REFSHIFT) */
+  TK_PF_VAL_S = 439,  /* "S" (REFSHIFT) */
+  TK_PF_VAL_Y = 440,  /* "Y" (REFSHIFT) */
   TK_PF_STAR_SINGLE = 441,  /* "*SINGLE" (FLTPCN) */
   TK_PF_STAR_DOUBLE = 442,  /* "*DOUBLE" (FLTPCN) */
   TK_PF_STAR_HMS = 445,  /* "*HMS" */

@@ -145,6 +145,10 @@ unsigned long ALIAS_Validation::validate(const IString& text) {
   return name.length() != 0 && takenBySibling(node, name, &id) ? kNameTaken : 0;
 }
 
+unsigned long nameValidation::valid_Name(const IString& text, unsigned length) {
+  return kwGeneralNameValidation(static_cast<int>(length), 0, nullptr).validate(text);
+}
+
 // ---- display size names ------------------------------------------------------
 
 namespace {

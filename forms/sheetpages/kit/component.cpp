@@ -1,6 +1,7 @@
 #include "forms/sheetpages/kit/component.h"
 
 #include "forms/sheetpages/kit/gui.h"
+#include "forms/sheetpages/kit/tokenchoice.h"
 #include "forms/sheetpages/kit/widgets.h"
 
 KW_ISA_DEFINE(pngComponent)
@@ -85,8 +86,22 @@ void pngComponent::notifyChange(int toParent) {
 
 // ---- kwParameterComponent -------------------------------------------------
 
-ND_Parm* kwParameterComponent::findParameter(int exact) {
+ND_Parm* kwParameterComponent::findParameter(int exact) { return keyword ? parameterOf(*keyword, exact) : nullptr; }
+
+ND_Parm* kwParameterComponent::findParameterIn(int) {
   if (!keyword) return nullptr;
+  // The keyword as its file, record or field holds it now (stripped ones
+  // too), searched by the component's own rule.
+  anynode* parent = keyword->parentNode();
+  if (!parent || parent->nodeType > NT_FIELD) return nullptr;
+  ND_Keyword* found = QryKwdForEdit(parent, keyword->keywordId(), 3, nullptr);
+  if (!found) return nullptr;
+  KeywordNode there(found);
+  return parameterOf(there, 1);
+}
+
+ND_Parm* kwParameterComponent::parameterOf(KeywordNode& in, int exact) {
+  KeywordNode* keyword = &in;
   const int k = parameterKind();
   if (position) {
     ND_Parm* p = keyword->findParameter(static_cast<unsigned short>(position));
@@ -120,7 +135,8 @@ void kwParameterComponent::load(pngGui* gui) {
   // components: the GUI that wrote the value keeps what it shows.
   if (notifying || loading) return;
   loading = 1;
-  ND_Parm* p = findOrCreateParameter();
+  // A component switched off shows what the keyword holds and makes nothing.
+  ND_Parm* p = active ? findOrCreateParameter() : findParameterIn(1);
   const int force = active ? 0 : 1;
   if (gui)
     gui->refresh(p, force);

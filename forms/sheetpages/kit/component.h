@@ -80,10 +80,15 @@ class kwParameterComponent : public pngComponent {
   ND_Parm* createAndNotify(int);
   virtual ND_Parm* findParameter(int exact);
   virtual ND_Parm* findOrCreateParameter();
+  // The parameter in the keyword of the same id that the keyword's owner
+  // holds, found as findParameter finds it; never created.
+  virtual ND_Parm* findParameterIn(int);
   int subKind = 0;
   int createWhenMissing = 0;
 
  protected:
+  // The parameter of this component in the keyword given.
+  ND_Parm* parameterOf(KeywordNode& keyword, int exact);
   void positionParameter(ND_Parm* created);
   int kind = 0;
   unsigned char position = 0;

@@ -246,7 +246,7 @@ void kwDFT_ParameterGui::buttonPressed(kwWidget* pressed) {
   latchOnly(buttons[b]);
   parameterKind_ = kinds[b];
   setLimits();
-  entry->refreshErrorState(parameterKind_ != kToken);
+  entry->refreshDisabledState(parameterKind_ != kToken);
   // The text shown may not be a value of the new kind ("*NULL" is no date):
   // the kind's own first value takes its place, so the switch is written.
   if (parameterKind_ != kToken && validateWidget(entry) != 0) {
@@ -290,7 +290,7 @@ void kwDFT_ParameterGui::showValue(ND_Parm* shown) {
     const unsigned type = typeOf(*f);
     const Buttons on = availableKinds(*f, buttons);
     for (int b = 0; b < buttonCount; ++b)
-      if (buttons[b]) buttons[b]->refreshErrorState(on[b] != nullptr);
+      if (buttons[b]) buttons[b]->refreshDisabledState(on[b] != nullptr);
     // A kind the field does not take: a number, or a text for a text field.
     const bool fits = (parameterKind_ == kToken && on[tokenButton]) ||
                       (parameterKind_ == kText && (textType(type) || dateTimeType(type))) ||
@@ -316,7 +316,7 @@ void kwDFT_ParameterGui::showValue(ND_Parm* shown) {
       entry->setFlyOverHelpId(help);
   }
   setLimits();
-  entry->refreshErrorState(parameterKind_ != kToken);
+  entry->refreshDisabledState(parameterKind_ != kToken);
   // The token shows as the source writes it; a text without its quotes.
   if (parameterKind_ == kToken) {
     entry->setText(IString("*NULL"), nullptr);
@@ -370,4 +370,45 @@ void kwVARLEN_LengthGui::showValue(ND_Parm* value) {
     range->setLimit(low, n);
   }
   spinControl()->showParameter(value, converter());
+}
+
+// ---- kwREFSHIFT_ParameterGui ----------------------------------------------------
+
+kwREFSHIFT_ParameterGui::kwREFSHIFT_ParameterGui(pngComponent* owner, ND_Field* field, kwComboBox* shifts)
+    : kwTokenChoiceParameterGui(owner, TK_PF_VAL_N), field(field), shifts(shifts) {
+  // A shift the type does not offer shows no entry, unmarked: the type
+  // buttons just changed it.
+  shifts->setMarksMissing(0);
+  add(shifts);
+}
+
+void kwREFSHIFT_ParameterGui::refresh(ND_Parm* value, int force) {
+  const auto type = static_cast<uint8_t>(kwdFieldType(field));
+  const bool character = type == FT_CHARACTER;
+  const bool numeric = type == FT_ZONED || type == FT_PACKED || type == FT_BINARY;
+  if ((character || numeric) && type != lastFieldType) {
+    lastFieldType = type;
+    struct Shift {
+      const char* text;
+      tokens token;
+      bool character, numeric;
+    };
+    static constexpr Shift kShifts[] = {
+        {"A", TK_PF_VAL_A, true, false}, {"D", TK_PF_VAL_D, true, true},  {"I", TK_PF_VAL_I, true, true},
+        {"M", TK_PF_VAL_M, true, false}, {"N", TK_PF_VAL_N, true, true},  {"S", TK_PF_VAL_S, false, true},
+        {"W", TK_PF_VAL_W, true, false}, {"X", TK_PF_VAL_X, true, false}, {"Y", TK_PF_VAL_Y, false, true}};
+    shifts->removeAllItems();
+    shifts->addItem(IString(), 0);
+    for (const Shift& s : kShifts)
+      if (character ? s.character : s.numeric) shifts->addItem(IString(s.text), s.token);
+  }
+  shifts->control()->enable(character || numeric);
+  pngGui::refresh(value, force);
+}
+
+void kwREFSHIFT_ParameterGui::showValue(ND_Parm* value) {
+  const int shown = value ? value->parmValue.num16 : 0;
+  chosenToken = shown;
+  kwStoreValueNumber(valueRecord_, shown);
+  shifts->showParameter(valueRecord_, nullptr);
 }

@@ -13,6 +13,7 @@
 #include "forms/sheetpages/kit/component.h"
 #include "forms/sheetpages/kit/gui.h"
 #include "forms/sheetpages/kit/subcomponents.h"
+#include "forms/sheetpages/kit/tokenchoice.h"
 
 class kwTextControl;
 class kwToolbarButton;
@@ -124,4 +125,25 @@ class kwVARLEN_LengthGui : public kwIntegerParameterGui {
 
  private:
   kwIntegerRangeValidation* range;
+};
+
+class kwComboBox;
+
+// REFSHIFT of a physical-file field: the keyboard shifts the field's type
+// allows, in a list filled again only when the type changes (character: A
+// D I M N W X; zoned, packed and binary: D I N S Y), a blank entry first
+// for none. Other types have no shift: the list is off and keeps its
+// entries. A new keyword gets N.
+class kwREFSHIFT_ParameterGui : public kwTokenChoiceParameterGui {
+ public:
+  kwREFSHIFT_ParameterGui(pngComponent* owner, ND_Field* field, kwComboBox* shifts);
+  void refresh(ND_Parm* value, int force) override;
+  // The shift the keyword names; the blank entry without a keyword.
+  void showValue(ND_Parm* value) override;
+  kwComboBox* shiftList() const { return shifts; }
+
+ private:
+  ND_Field* field;
+  kwComboBox* shifts;
+  uint8_t lastFieldType = 0xFF;
 };

@@ -12,7 +12,7 @@ const char* textOfRecord(const ND_Parm* v) { return v && v->parmValue.text ? v->
 
 int kwFONT_IdentifierComponent::store(pngGui*) {
   if (!keyword || !gui) return 0;
-  rememberOldParameter();
+  rememberOther();
   ND_Parm* v = gui->value();
   const int k = parameterKind();
   int written = 0;
@@ -24,7 +24,7 @@ int kwFONT_IdentifierComponent::store(pngGui*) {
   } else if (k == 41 || k == 42) {
     written = keyword->createParameter(static_cast<par_type>(k), textOfRecord(v), 1) ? 1 : 0;
   }
-  deleteOldParameter();
+  deleteOther();
   return written;
 }
 
@@ -72,8 +72,8 @@ kwFONT_IdentifierGui::kwFONT_IdentifierGui(pngComponent* owner, kwRadioButton* r
 }
 
 void kwFONT_IdentifierGui::applyKind() {
-  identifierControl->refreshErrorState(parameterKind_ == 41);
-  nameControl->refreshErrorState(parameterKind_ == 42);
+  identifierControl->refreshDisabledState(parameterKind_ == 41);
+  nameControl->refreshDisabledState(parameterKind_ == 42);
   widget_ = parameterKind_ == 42 ? nameControl : identifierControl;
   if (pointSize) pointSize->setActive(parameterKind_ == 41 ? 1 : 0, 0);
 }

@@ -11,10 +11,6 @@
 class kwRadioButton;
 class kwTextControl;
 
-// The one implementation of a component whose parameter may change kind:
-// the parameter of the former kind goes once the new one is written.
-using kwKindChangeComponent = kwKindSwitchComponent;
-
 class kwFONT_IdentifierComponent : public kwKindChangeComponent {
  public:
   // *VECTOR as the printer vocabulary numbers it (the verifier reads it so).

@@ -96,7 +96,7 @@ void pngGui::runRefresh(bool hasValue, int force, const std::function<void()>& s
   show();
   if (hasValue) {
     if (force)
-      for (kwWidget* w : items_) w->refreshErrorState(enabled);
+      for (kwWidget* w : items_) w->refreshDisabledState(enabled);
     else
       validate(nullptr, 1);
   }
@@ -113,7 +113,7 @@ int pngGui::isWarning(unsigned long code) { return validation_ ? validation_->is
 
 void pngGui::setEnabled(int flag) {
   if (flag == enabled) return;
-  for (kwWidget* w : items_) w->refreshErrorState(flag);
+  for (kwWidget* w : items_) w->refreshDisabledState(flag);
   enabled = flag;
 }
 
@@ -182,33 +182,14 @@ void kwTwoWidgetGui::place() {
   if (editHandler) editHandler->start(nullptr);
 }
 
-kwTokenValueGui::kwTokenValueGui(pngComponent* owner, uint16_t token)
-    : kwParameterGui(owner, nullptr, nullptr, nullptr), token_(token) {
-  parameterKind_ = PAR_SPECIAL_VALUE;
-}
-
-ND_Parm* kwTokenValueGui::value() {
-  valueRecord_->parmType = static_cast<par_type>(PAR_SPECIAL_VALUE);
-  valueRecord_->parmValue.token = token_;
-  return valueRecord_;
-}
-
 // ---- kwTextParameterGui ---------------------------------------------------
 
 unsigned long kwTextParameterGui::heavyTimeoutMs = 10000;
 
 namespace {
 
-// The block the guard copies to its worker: plain bytes only. The code is
-// preset to the time-out message, so a check that is given up reports it.
-struct HeavyCheckBlock {
-  kwValidation* heavy;
-  char text[512];
-  unsigned long code;
-};
-
 void runHeavyCheck(void* data) {
-  auto* block = static_cast<HeavyCheckBlock*>(static_cast<CommunicationThreadBlock*>(data)->data);
+  auto* block = static_cast<kwValidation::dataForThread*>(static_cast<CommunicationThreadBlock*>(data)->data);
   block->code = block->heavy->performHeavyValidate(block->text);
 }
 
@@ -217,14 +198,10 @@ void runHeavyCheck(void* data) {
 int kwTextParameterGui::heavyValidate() {
   kwValidation* heavy = validation() ? validation()->getHeavyValidation() : nullptr;
   if (!heavy) return 0;
-  HeavyCheckBlock block{};
-  block.heavy = heavy;
-  const IString text = widget_->valueAsText();
-  std::strncpy(block.text, text.c_str(), sizeof block.text - 1);
-  block.code = kwmsg::kHeavyCheckTimedOut;
+  kwValidation::dataForThread block(heavy, widget_->valueAsText(), kwmsg::kHeavyCheckTimedOut);
   if (!threadTimeoutDialog::runCommunicationThread(runHeavyCheck, block, nullptr, heavyTimeoutMs, 100))
     block.code = kwmsg::kHeavyCheckTimedOut;
-  if (block.code) widget_->setErrorState(1);
+  if (block.code) widget_->setDisabled(1);
   return static_cast<int>(block.code);
 }
 
@@ -254,7 +231,7 @@ int kwIntegerParameterGui::validateWidget(kwWidget* w) {
     auto* spin = static_cast<kwSpinControl*>(widget_)->spin();
     const long v = widget_->valueAsInteger();
     if (v < spin->lower() || v > spin->upper()) {
-      widget_->setErrorState(1);
+      widget_->setDisabled(1);
       return static_cast<int>(kwmsg::kNumberOutOfRange);
     }
   }

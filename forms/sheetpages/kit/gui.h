@@ -124,20 +124,6 @@ class kwTwoWidgetGui : public kwSimpleParameterGui {
   kwWidget* second_;
 };
 
-// A GUI that stands for one token of its keyword: its value is the token
-// kept at construction, and it has no widget of its own.
-class kwTokenValueGui : public kwParameterGui {
- public:
-  kwTokenValueGui(pngComponent* owner, uint16_t token);
-  int validateWidget(kwWidget*) override { return 0; }
-  ND_Parm* value() override;
-  ND_Parm* sourceValue() override { return value(); }
-  uint16_t token() const { return token_; }
-
- private:
-  uint16_t token_;
-};
-
 // A text value; the heavy check of its validation object runs on a worker
 // under the client's time-out guard.
 class kwTextParameterGui : public kwSimpleParameterGui {

@@ -329,7 +329,7 @@ void SpinRangeHandler::stop(kwWidget* w) {
 bool SpinRangeHandler::onEdit() {
   if (!widget || !widget->isA(kwSpinControl::kwSpinControlkwSpinControl)) return false;
   const bool inRange = kwShowSpinRange(*static_cast<kwSpinControl*>(widget)->spin(), 1);
-  widget->setErrorState(inRange ? 0 : kwmsg::kNumberOutOfRange);
+  widget->setDisabled(inRange ? 0 : kwmsg::kNumberOutOfRange);
   return false;
 }
 

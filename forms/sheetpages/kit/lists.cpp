@@ -119,7 +119,7 @@ int kwContainerControl::checkValue(kwValidation* validation) {
   if (field != markedField) fieldMarked = 0;
   const int mark = disabled;
   disabled = fieldMarked;
-  setErrorState(code != 0, field);
+  setDisabled(code != 0, field);
   fieldMarked = disabled;
   markedField = field;
   disabled = mark;

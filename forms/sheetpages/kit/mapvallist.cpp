@@ -274,7 +274,7 @@ int kwMAPVAL_DisplayList::checkValue(kwValidation*) {
   int code = 0;
   if (isEditing()) {
     code = editor->checkValue(validation);
-    editor->setErrorState(code, editor->control());
+    editor->setDisabled(code, editor->control());
     pngGui::showValidationCode(static_cast<unsigned>(code), editor->valueAsText(), "", "", "", 0);
   } else if (current) {
     code = static_cast<int>(validation->validate(current->text()));

@@ -49,7 +49,7 @@ void kwFollowFieldName(kwNameSource* fields, const IString& placeholder, const I
 // ---- ChoiceTextFieldComponent ---------------------------------------------------
 
 ChoiceTextFieldComponent::ChoiceTextFieldComponent(KeywordNode* keyword, kwPosition at, kwNameSource* fields)
-    : kwKindSwitchComponent(keyword, at), fieldList(fields) {}
+    : kwKindChangeComponent(keyword, at), fieldList(fields) {}
 
 ChoiceTextFieldComponent::~ChoiceTextFieldComponent() = default;
 
@@ -60,7 +60,7 @@ int ChoiceTextFieldComponent::store(pngGui* g) {
           ? static_cast<kwTextOrFieldNameParameterGui*>(gui)
           : nullptr;
   const IString placeholder = choiceGui ? withoutAmpersand(choiceGui->lastChosenText().c_str()).c_str() : "";
-  const int written = kwKindSwitchComponent::store(g);
+  const int written = kwKindChangeComponent::store(g);
   if (written && parameterKind() == kFieldKind && fieldList) {
     // The record gets the field named, as a name typed in a field list does.
     if (ND_Parm* p = findParameter(1))
@@ -289,7 +289,7 @@ void MSGID_FieldNameGui::showValue(ND_Parm* value) {
   }
   if (prefixBox) prefixBox->select(prefix.empty() ? 0 : 1, 0);
   if (prefixEntry) {
-    prefixEntry->refreshErrorState(isEnabled() && !prefix.empty());
+    prefixEntry->refreshDisabledState(isEnabled() && !prefix.empty());
     if (!prefix.empty()) prefixEntry->entry()->setText(IString(prefix.c_str()));
   }
   ND_Parm identifierOnly{};
@@ -316,7 +316,7 @@ void MSGID_FieldNameGui::buttonPressed(kwWidget* button) {
 }
 
 void MSGID_FieldNameGui::prefixSwitched(int on) {
-  if (prefixEntry) prefixEntry->refreshErrorState(on);
+  if (prefixEntry) prefixEntry->refreshDisabledState(on);
   kwTextComboBox* edit = editWidget();
   if (!edit) return;
   std::string typed = stripped(edit->valueAsText().c_str());

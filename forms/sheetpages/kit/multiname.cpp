@@ -65,7 +65,7 @@ int kwMultiFieldNameParameterGui::isAlternate(const IString& text) {
 void kwMultiNameParameterGui::applyActive() {
   for (kwWidget* w : {static_cast<kwWidget*>(edit), static_cast<kwWidget*>(normalButton_),
                       static_cast<kwWidget*>(alternateButton_)})
-    if (w) w->refreshErrorState(active);
+    if (w) w->refreshDisabledState(active);
 }
 
 void kwMultiNameParameterGui::rememberText() {

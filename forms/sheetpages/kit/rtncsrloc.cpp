@@ -64,11 +64,11 @@ RTNCSRLOC_Selector::RTNCSRLOC_Selector(IMultiCellCanvas* canvas, unsigned long t
 void RTNCSRLOC_Selector::refresh(ND_Parm* value, int forced) {
   if (onlyWhenAvailable && !enabled) return;
   if (rtncsrloc::formInForce(keyword, formToken)) {
-    if (control_) control_->refreshErrorState(1);
+    if (control_) control_->refreshDisabledState(1);
     kwComponentSelector::refresh(value, forced);
     return;
   }
-  if (control_) control_->refreshErrorState(0);
+  if (control_) control_->refreshDisabledState(0);
   for (kwComponentSelector* s : subSelectors_) s->refresh(nullptr, forced);
   for (pngComponent* c : components_)
     if (c->isA(kwRTNCSRLOC_NameParameterComponent::kwRTNCSRLOC_NameParameterComponentkwRTNCSRLOC_NameParameterComponent))

@@ -70,7 +70,7 @@ void kwComponentSelector::switchComponents(int on, int quiet) { switchInOrder(co
 
 void kwComponentSelector::enableBox(int on) {
   if (control_ && boxFollowsEnabled && control_->isA(kwCheckBox::kwCheckBoxkwCheckBox))
-    control_->refreshErrorState(on);
+    control_->refreshDisabledState(on);
 }
 
 void kwComponentSelector::setAvailable(int on, int quiet) {

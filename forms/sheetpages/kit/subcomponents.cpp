@@ -188,26 +188,26 @@ ND_Parm* kwShortNumberComponent::findOrCreateParameter() {
 
 // ---- parameters whose kind changes --------------------------------------------
 
-void kwKindSwitchComponent::rememberOldParameter() {
+void kwKindChangeComponent::rememberOther() {
   ND_Parm* p = findParameter(0);
-  if (p && p->parmType != parameterKind()) oldParameter = p;
+  if (p && p->parmType != parameterKind()) otherParameter = p;
 }
 
-void kwKindSwitchComponent::deleteOldParameter() {
-  if (!oldParameter) return;
-  keyword->deleteParameter(oldParameter, 0);
-  oldParameter = nullptr;
+void kwKindChangeComponent::deleteOther() {
+  if (!otherParameter) return;
+  keyword->deleteParameter(otherParameter, 0);
+  otherParameter = nullptr;
 }
 
-ND_Parm* kwKindSwitchComponent::findOrCreateParameter() {
+ND_Parm* kwKindChangeComponent::findOrCreateParameter() {
   ND_Parm* p = findParameter(0);
   if (!p && createWhenMissing) p = createAndNotify(0);
   return p;
 }
 
-int kwKindSwitchComponent::store(pngGui*) {
+int kwKindChangeComponent::store(pngGui*) {
   if (!keyword || !gui) return 0;
-  rememberOldParameter();
+  rememberOther();
   ND_Parm* v = gui->value();
   if (!v) return 0;
   int written = 0;
@@ -217,13 +217,13 @@ int kwKindSwitchComponent::store(pngGui*) {
     if (position != 1) positionParameter(created);
     written = 1;
   }
-  deleteOldParameter();
+  deleteOther();
   return written;
 }
 
 int kwTokenOrTextComponent::store(pngGui*) {
   if (!keyword || !gui) return 0;
-  rememberOldParameter();
+  rememberOther();
   ND_Parm* v = gui->value();
   if (!v) return 0;
   const int k = parameterKind();
@@ -238,7 +238,7 @@ int kwTokenOrTextComponent::store(pngGui*) {
     if (created && position != 1) positionParameter(created);
     written = created ? 1 : 0;
   }
-  deleteOldParameter();
+  deleteOther();
   return written;
 }
 

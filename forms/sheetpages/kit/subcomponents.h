@@ -83,22 +83,22 @@ class kwShortNumberComponent : public kwValueComponent {
 
 // A parameter whose kind may change on store: the parameter of another
 // kind at the component's place is deleted once the new value is written.
-class kwKindSwitchComponent : public kwValueComponent {
+class kwKindChangeComponent : public kwValueComponent {
  public:
   using kwValueComponent::kwValueComponent;
   int store(pngGui* gui) override;
   ND_Parm* findOrCreateParameter() override;
 
  protected:
-  void rememberOldParameter();
-  void deleteOldParameter();
-  ND_Parm* oldParameter = nullptr;
+  virtual void rememberOther();
+  virtual void deleteOther();
+  ND_Parm* otherParameter = nullptr;
 };
 
 // A token (kind 2) or a text, as the GUI's kind says.
-class kwTokenOrTextComponent : public kwKindSwitchComponent {
+class kwTokenOrTextComponent : public kwKindChangeComponent {
  public:
-  using kwKindSwitchComponent::kwKindSwitchComponent;
+  using kwKindChangeComponent::kwKindChangeComponent;
   int store(pngGui* gui) override;
 };
 

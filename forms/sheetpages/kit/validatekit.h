@@ -153,6 +153,12 @@ class kwFieldNameValidation : public kwNodeNameValidation {
 
 // A display size's condition name: "*" and up to seven letters and digits,
 // a letter first ("*DS3").
+namespace nameValidation {
+// 0 when the text (blanks around it left out) is a host object name of at
+// most `length` characters; else the message id of the fault.
+unsigned long valid_Name(const IString& text, unsigned length);
+}  // namespace nameValidation
+
 namespace charValidation {
 // 1 when the character may stand at the position (from 0) of the name.
 int valid_DisplaySizeName_chars(char character, long position);

@@ -3,6 +3,8 @@
 // asks the host) run on a worker under the client's time-out guard.
 #pragma once
 
+#include <cstring>
+
 #include "platform/classlib/istring.h"
 
 class kwValidation {
@@ -19,4 +21,15 @@ class kwValidation {
   virtual kwValidation* getHeavyValidation() { return nullptr; }
   // The heavy check proper; runs on a worker thread.
   virtual unsigned long performHeavyValidate(const char* text) { return 0; }
+  // What the client's guard copies to the worker of a heavy check: the
+  // check, the text it judges and the code it leaves (plain bytes only). The
+  // code starts as the one given, so a check that is given up reports it.
+  struct dataForThread {
+    dataForThread(kwValidation* heavy, const IString& text, unsigned long preset) : heavy(heavy), code(preset) {
+      std::strncpy(this->text, text.c_str(), sizeof this->text - 1);
+    }
+    kwValidation* heavy;
+    char text[512] = {};
+    unsigned long code;
+  };
 };

@@ -12,9 +12,7 @@
 
 kwSelectionParameterGui::kwSelectionParameterGui(pngComponent* owner, long defaultValue, kwValidation* validation,
                                                  kwValueConverter* converter)
-    : kwParameterGui(owner, new kwWidgetEventHandler(nullptr), validation, converter), fallback(defaultValue) {
-  static_cast<kwHandler*>(editHandler)->setClient(this);
-}
+    : kwTokenChoiceParameterGui(owner, static_cast<int32_t>(defaultValue), validation, converter) {}
 
 void kwSelectionParameterGui::showValue(ND_Parm* value) {
   if (value) {
@@ -22,18 +20,19 @@ void kwSelectionParameterGui::showValue(ND_Parm* value) {
     return;
   }
   // No parameter: the default choice.
-  kwStoreValueNumber(valueRecord_, static_cast<int>(fallback));
+  kwStoreValueNumber(valueRecord_, defaultToken);
   for (kwWidget* w : items_) w->showParameter(valueRecord_, converter());
 }
 
 ND_Parm* kwSelectionParameterGui::value() {
-  long chosen = fallback;
+  // The widgets say what is chosen; none selected: the default.
+  chosenToken = 0;
   for (kwWidget* w : items_)
     if (w->isA(kwSelectionWidget::kwSelectionWidgetkwSelectionWidget)) {
       auto* s = static_cast<kwSelectionWidget*>(w);
-      if (s->isSelected()) chosen = s->selectionValue();
+      if (s->isSelected()) chosenToken = static_cast<int32_t>(s->selectionValue());
     }
-  kwStoreValueNumber(valueRecord_, static_cast<int>(chosen));
+  kwTokenChoiceParameterGui::sourceValue();
   valueRecord_->parmType = static_cast<par_type>(parameterKind_);
   return valueRecord_;
 }
@@ -56,7 +55,7 @@ bool kwValueOrTokenGui::valueChosen() const { return button_ && button_->isSelec
 int kwValueOrTokenGui::parameterKind() { return valueChosen() ? valueKind : static_cast<int>(PAR_SPECIAL_VALUE); }
 
 void kwValueOrTokenGui::enableValueWidget() {
-  if (widget_) widget_->refreshErrorState(enabled && valueChosen() ? 1 : 0);
+  if (widget_) widget_->refreshDisabledState(enabled && valueChosen() ? 1 : 0);
 }
 
 void kwValueOrTokenGui::setEnabled(int flag) {
@@ -90,11 +89,11 @@ void kwValueOrTokenGui::showValue(ND_Parm* value) {
 int kwValueOrTokenGui::validateWidget(kwWidget* w) {
   // A token needs no check; the value only while its button is chosen.
   if (!widget_ || !valueChosen() || (w && w != widget_)) {
-    if (widget_) widget_->setErrorState(0);
+    if (widget_) widget_->setDisabled(0);
     return 0;
   }
   const int code = widget_->checkValue(validation());
-  widget_->setErrorState(static_cast<unsigned long>(code));
+  widget_->setDisabled(static_cast<unsigned long>(code));
   return code;
 }
 
@@ -139,7 +138,7 @@ int kwNumberOrTokenGui::validateWidget(kwWidget* w) {
   // Beyond the limits: named with the value and the limits.
   if (widget_ && valueChosen() && (!w || w == widget_) &&
       !static_cast<kwSpinControl*>(widget_)->spin()->isInRange()) {
-    widget_->setErrorState(kwmsg::kNumberOutOfRange);
+    widget_->setDisabled(kwmsg::kNumberOutOfRange);
     return static_cast<int>(kwmsg::kNumberOutOfRange);
   }
   return kwValueOrTokenGui::validateWidget(w);

@@ -9,27 +9,22 @@
 #include "forms/sheetpages/kit/component.h"
 #include "forms/sheetpages/kit/gui.h"
 #include "forms/sheetpages/kit/keywordcomponents.h"
+#include "forms/sheetpages/kit/tokenchoice.h"
 
 class kwRadioButton;
 class kwSelectionWidget;
 class kwSpinControl;
 class kwTextControl;
 
-// The value of the selected radio button or list item; the default while
+// The token of the selected radio button or list item; the default while
 // none is selected.
-class kwSelectionParameterGui : public kwParameterGui {
+class kwSelectionParameterGui : public kwTokenChoiceParameterGui {
  public:
   kwSelectionParameterGui(pngComponent* owner, long defaultValue, kwValidation* validation = nullptr,
                           kwValueConverter* converter = nullptr);
   void showValue(ND_Parm* value) override;
-  int validateWidget(kwWidget*) override { return 0; }
   ND_Parm* value() override;
   ND_Parm* sourceValue() override { return value(); }
-  void selected(long) override { changed(nullptr, 0); }
-  long defaultValue() const { return fallback; }
-
- private:
-  long fallback;
 };
 
 // Radio buttons of which the value button chooses the value of the widget

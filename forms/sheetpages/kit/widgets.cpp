@@ -103,7 +103,7 @@ void readSource(IWindow* control, IString& out, kwValueConverter* converter) {
 
 int checkText(kwWidget& widget, kwValidation* validation) {
   const int code = validation ? static_cast<int>(validation->validate(widget.valueAsText())) : 0;
-  widget.setErrorState(code != 0 && !validation->isWarning(static_cast<unsigned long>(code)));
+  widget.setDisabled(code != 0 && !validation->isWarning(static_cast<unsigned long>(code)));
   return code;
 }
 
@@ -151,7 +151,7 @@ kwWidget* kwWidget::ofControl(const IWindow* control) {
 
 void kwWidget::connectFlyOverHelpBelow(IWindow& window, IFlyOverHelpHandler& handler) {
   for (IWindow* child : window.children()) {
-    if (kwWidget* widget = ofControl(child)) widget->connectFlyOverHelp(handler);
+    if (kwWidget* widget = ofControl(child)) widget->setFlyOverHelpHandler(&handler);
     connectFlyOverHelpBelow(*child, handler);
   }
 }
@@ -172,7 +172,7 @@ void kwWidget::placeInCanvas() {
 }
 
 int kwWidget::checkValue(kwValidation*) {
-  setErrorState(0);
+  setDisabled(0);
   return 0;
 }
 
@@ -189,8 +189,8 @@ void kwWidget::setFlyOverHelpTexts(const IString& flyOver, const IString& longHe
   registerFlyOverHelp();
 }
 
-void kwWidget::connectFlyOverHelp(IFlyOverHelpHandler& handler) {
-  flyOverHandler = &handler;
+void kwWidget::setFlyOverHelpHandler(IFlyOverHelpHandler* handler) {
+  flyOverHandler = handler;
   registerFlyOverHelp();
 }
 
@@ -227,7 +227,7 @@ void kwShowMarkColours(IWindow* window, int marked) {
   }
 }
 
-void kwWidget::setErrorState(unsigned long id, IWindow* window) {
+void kwWidget::setDisabled(unsigned long id, IWindow* window) {
   if (vetoesErrorState(id)) return;
   const int normalised = id ? 1 : 0;
   if (normalised == disabled) return;
@@ -237,7 +237,7 @@ void kwWidget::setErrorState(unsigned long id, IWindow* window) {
   showMarked(shown, disabled && shown->isEnabled());
 }
 
-void kwWidget::refreshErrorState(int enable) {
+void kwWidget::refreshDisabledState(int enable) {
   control_->enable(enable != 0);
   if (!vetoesErrorState(disabled)) showMarked(control_, disabled && enable);
 }
@@ -360,13 +360,13 @@ int kwSpinControl::checkValue(kwValidation* validation) {
   int code = validation ? static_cast<int>(validation->validate(static_cast<long>(valueAsInteger()))) : 0;
   // Without a check of its own the spin's limits hold.
   if (!code && !spin()->isInRange()) code = static_cast<int>(kMsgValueOutside);
-  setErrorState(code != 0);
+  setDisabled(code != 0);
   return code;
 }
 
 int kwSpinControl::isValueValid() {
   const int valid = spin()->isInRange() ? 1 : 0;
-  setErrorState(valid ? 0 : kMsgValueOutside);
+  setDisabled(valid ? 0 : kMsgValueOutside);
   return valid;
 }
 
@@ -378,12 +378,12 @@ void kwSpinControl::setValue(long value) {
     spin()->setTypedRange(std::min(value, spin()->lower()), std::max(value, spin()->upper()));
     spin()->spinTo(value);
     settingValue = 0;
-    setErrorState(kMsgValueOutside);
+    setDisabled(kMsgValueOutside);
     return;
   }
   spin()->spinTo(value);
   settingValue = 0;
-  setErrorState(0);
+  setDisabled(0);
 }
 
 void kwSpinControl::setValue(int value, kwValueConverter* converter) {
@@ -529,11 +529,11 @@ void kwComboBox::selectValue(long v) {
   const auto at = std::find(values.begin(), values.end(), static_cast<int>(v));
   if (at == values.end()) {
     list()->deselectAll();
-    if (markMissing) setErrorState(1);
+    if (markMissing) setDisabled(1);
     return;
   }
   list()->select(static_cast<unsigned long>(at - values.begin()));
-  if (markMissing) setErrorState(0);
+  if (markMissing) setDisabled(0);
 }
 
 void kwComboBox::showParameter(ND_Parm* value, kwValueConverter*) {
@@ -637,7 +637,7 @@ kwTextValueComboBox::kwTextValueComboBox(IMultiCellCanvas* canvas, uint32_t colu
 
 int kwTextValueComboBox::checkValue(kwValidation*) {
   const int code = list()->locateText(valueAsText()) == IBaseListControl::notFound ? kNotAnItem : 0;
-  setErrorState(code != 0);
+  setDisabled(code != 0);
   return code;
 }
 

@@ -59,7 +59,7 @@ class kwWidget : public _isa_Root_ {
   // The handler that shows the widget's fly-over help (it handles a window
   // above the control); the help is registered with it now and on every
   // change.
-  void connectFlyOverHelp(IFlyOverHelpHandler& handler);
+  void setFlyOverHelpHandler(IFlyOverHelpHandler* handler);
   void registerFlyOverHelp();
   // Hands the handler to every widget whose control lies below the window
   // (a page or group with its nested canvases).
@@ -73,9 +73,9 @@ class kwWidget : public _isa_Root_ {
   // The error state by message id (0 clears it): the control (or the window
   // given) shows the highlight colours while it is in error and enabled. A
   // widget that vetoes the state keeps its flag and colours.
-  void setErrorState(unsigned long id, IWindow* window = nullptr);
+  void setDisabled(unsigned long id, IWindow* window = nullptr);
   // Enables or disables the control, then shows the error state again.
-  void refreshErrorState(int enabled);
+  void refreshDisabledState(int enabled);
   virtual int vetoesErrorState(unsigned long id) { return ignoresDisabledState(); }
   int isEnabled() const { return control_->isEnabled() ? 1 : 0; }
   void show(int flag) { showControl(flag); }
@@ -291,6 +291,8 @@ class kwComboBox : public kwSelectionWidget {
   void storeParameter(ND_Parm* value, kwValueConverter* converter) override;
   IString valueAsText() override;
   int itemCount() const { return static_cast<int>(values.size()); }
+  // Whether a value no item has marks the widget (on by default).
+  void setMarksMissing(int on) { markMissing = on; }
 
  protected:
   kwComboBox(IWindow* control, uint32_t column, uint32_t row, uint32_t columnSpan, uint32_t rowSpan);

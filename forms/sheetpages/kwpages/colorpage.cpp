@@ -34,9 +34,7 @@ ChoiceColorComponent::ChoiceColorComponent(KeywordNode* keyword) : kwColorSubPar
 ChoiceDspatrComponent::ChoiceDspatrComponent(KeywordNode* keyword)
     : kwDspatrSubParmComponent(keyword, kwPosition{1}) {}
 
-ChoiceColorGui::ChoiceColorGui(pngComponent* owner, tokens defaultColor)
-    : kwSelectionParameterGui(owner, defaultColor) {
-  buttonHandler = new kwButtonCommandHandler(this, nullptr);
+ChoiceColorGui::ChoiceColorGui(pngComponent* owner, tokens defaultColor) : kwToolbarTokenGui(owner, defaultColor) {
   parameterKind_ = PAR_SPECIAL_VALUE;
 }
 
@@ -47,14 +45,15 @@ void ChoiceColorGui::addColor(ColorButton* button) {
 
 void ChoiceColorGui::showValue(ND_Parm* value) {
   const int shown = value && value->parmValue.num16 != TK_INVALID ? value->parmValue.num16 : defaultValue();
-  for (ColorButton* b : buttons) b->showColor(shown);
+  chosenToken = 0;
+  for (ColorButton* b : buttons) {
+    b->showColor(shown);
+    if (b->isLatched()) chosenToken = b->value();
+  }
 }
 
 ND_Parm* ChoiceColorGui::value() {
-  int chosen = static_cast<int>(defaultValue());
-  for (ColorButton* b : buttons)
-    if (b->isLatched()) chosen = b->value();
-  kwStoreValueNumber(valueRecord_, chosen);
+  kwTokenChoiceParameterGui::sourceValue();
   valueRecord_->parmType = static_cast<par_type>(PAR_SPECIAL_VALUE);
   return valueRecord_;
 }
@@ -63,12 +62,10 @@ void ChoiceColorGui::buttonPressed(kwWidget* pressed) {
   if (refreshing || pressed->settingValue) return;
   // One colour is always down: the one pressed.
   for (ColorButton* b : buttons) b->showColor(b == pressed ? b->value() : -1);
-  changed(pressed, 0);
+  kwToolbarTokenGui::buttonPressed(pressed);
 }
 
-ChoiceDspatrGui::ChoiceDspatrGui(pngComponent* owner) : kwParameterGui(owner, nullptr, nullptr, nullptr) {
-  buttonHandler = new kwButtonCommandHandler(this, nullptr);
-}
+ChoiceDspatrGui::ChoiceDspatrGui(pngComponent* owner) : kwToolbarTokenSetGui(owner, 0) {}
 
 void ChoiceDspatrGui::addAttribute(kwToolbarButton* button) {
   buttons.push_back(button);
@@ -82,19 +79,8 @@ kwToolbarButton* ChoiceDspatrGui::attribute(unsigned short bit) const {
 }
 
 void ChoiceDspatrGui::showValue(ND_Parm* value) {
-  for (kwToolbarButton* b : buttons) b->showParameter(value, nullptr);
-}
-
-ND_Parm* ChoiceDspatrGui::value() {
-  int bits = 0;
-  for (kwToolbarButton* b : buttons)
-    if (b->isLatched()) bits |= b->value();
-  kwStoreValueNumber(valueRecord_, bits);
-  return valueRecord_;
-}
-
-void ChoiceDspatrGui::buttonPressed(kwWidget* pressed) {
-  if (!refreshing && !pressed->settingValue) changed(pressed, 0);
+  if (!value) kwStoreValueNumber(valueRecord_, 0);
+  kwToolbarTokenSetGui::showValue(value ? value : valueRecord_);
 }
 
 // ---- the page --------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "forms/sheetpages/kit/hosting.h"
 #include "forms/sheetpages/kit/lists.h"
 #include "forms/sheetpages/kit/subcomponents.h"
+#include "forms/sheetpages/kit/tokenchoice.h"
 #include "forms/sheetpages/kit/valuechoice.h"
 #include "platform/classlib/gui/itoolbar.h"
 
@@ -29,7 +30,7 @@ class ChoiceDspatrComponent : public kwDspatrSubParmComponent {
 
 // The colour of the latched colour button; one is always down, the one
 // pressed last; the default colour while the keyword names none.
-class ChoiceColorGui : public kwSelectionParameterGui {
+class ChoiceColorGui : public kwToolbarTokenGui {
  public:
   ChoiceColorGui(pngComponent* owner, tokens defaultColor);
   void addColor(ColorButton* button);
@@ -43,16 +44,14 @@ class ChoiceColorGui : public kwSelectionParameterGui {
 };
 
 // The attribute bits of the latched attribute buttons, each latching one
-// bit.
-class ChoiceDspatrGui : public kwParameterGui {
+// bit; no attributes while the keyword names none.
+class ChoiceDspatrGui : public kwToolbarTokenSetGui {
  public:
   explicit ChoiceDspatrGui(pngComponent* owner);
   void addAttribute(kwToolbarButton* button);
   void showValue(ND_Parm* value) override;
-  int validateWidget(kwWidget*) override { return 0; }
-  ND_Parm* value() override;
+  // A new parameter takes the bits latched.
   ND_Parm* sourceValue() override { return value(); }
-  void buttonPressed(kwWidget* button) override;
   // The button of one bit, or null.
   kwToolbarButton* attribute(unsigned short bit) const;
 

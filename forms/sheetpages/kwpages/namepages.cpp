@@ -21,11 +21,6 @@ std::unique_ptr<NameEntryField> newNameEntry(IWindow* page) {
 
 }  // namespace
 
-unsigned long nameCheck(const IString& text, unsigned length) {
-  kwGeneralNameValidation check(static_cast<int>(length), 0, nullptr);
-  return check.validate(IString::strip(text)) ? kwpagemsg::kInvalidText : 0;
-}
-
 // ---- the three name variants -------------------------------------------------
 
 NameKeywordPage::NameKeywordPage(IWindow* parent, KeywordNode* keyword) : TextKeywordPage(parent, keyword) {
@@ -34,7 +29,7 @@ NameKeywordPage::NameKeywordPage(IWindow* parent, KeywordNode* keyword) : TextKe
 }
 
 void NameKeywordPage::validateText(IString& text) {
-  if (!pendingMessageId && nameCheck(text, kNameLength)) {
+  if (!pendingMessageId && nameValidation::valid_Name(text, kNameLength)) {
     pendingMessageId = invalidMessageId;
     pendingMessageIsWarning = 0;
   }
@@ -53,11 +48,11 @@ NameNameKeywordPage::NameNameKeywordPage(IWindow* parent, KeywordNode* keyword) 
 }
 
 void NameNameKeywordPage::validateText(IString& text) {
-  if (!pendingMessageId && nameCheck(text, kNameLength)) pendingMessageId = invalidMessageId;
+  if (!pendingMessageId && nameValidation::valid_Name(text, kNameLength)) pendingMessageId = invalidMessageId;
 }
 
 void NameNameKeywordPage::validateSecondText(IString& text) {
-  if (!pendingMessageId && nameCheck(text, kNameLength)) pendingMessageId = invalidMessageId;
+  if (!pendingMessageId && nameValidation::valid_Name(text, kNameLength)) pendingMessageId = invalidMessageId;
 }
 
 IWindow* NameNameKeywordPage::createTextControl() { return own(newNameEntry(this).release()); }
@@ -77,7 +72,7 @@ NameNumberKeywordPage::NameNumberKeywordPage(IWindow* parent, KeywordNode* keywo
 }
 
 void NameNumberKeywordPage::validateText(IString& text) {
-  if (!pendingMessageId && nameCheck(text, kNameLength)) pendingMessageId = invalidMessageId;
+  if (!pendingMessageId && nameValidation::valid_Name(text, kNameLength)) pendingMessageId = invalidMessageId;
 }
 
 IWindow* NameNumberKeywordPage::createTextControl() { return own(newNameEntry(this).release()); }
@@ -190,7 +185,7 @@ AliasKeywordPage::AliasKeywordPage(IWindow* parent, KeywordNode* keyword)
 
 void AliasKeywordPage::validateText(IString& typed) {
   const IString name = IString::strip(typed);
-  if (nameCheck(name, altname ? kAltnameLength : kAliasLength)) {
+  if (nameValidation::valid_Name(name, altname ? kAltnameLength : kAliasLength)) {
     pendingMessageId = altname ? kwpagemsg::kAltnameMalformed : kwpagemsg::kAliasMalformed;
     pendingMessageIsWarning = 0;
     return;

@@ -12,9 +12,6 @@ constexpr unsigned long kNoSuchRecord = 24402, kAliasMalformed = 24948, kAliasTa
                         kAltnameMalformed = 24259, kAltnameTaken = 24010;
 }
 
-// The name check of one text: a pending error when the text is no name.
-unsigned long nameCheck(const IString& text, unsigned length);
-
 class NameKeywordPage : public TextKeywordPage {
  public:
   NameKeywordPage(IWindow* parent, KeywordNode* keyword);

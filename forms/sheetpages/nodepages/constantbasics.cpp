@@ -6,6 +6,8 @@
 #include "forms/formmodel/keywordnode.h"
 #include "forms/formshell/formshell.h"
 #include "forms/sheetpages/kit/component.h"
+#include "forms/sheetpages/props/indicatorsgui.h"
+#include "forms/sheetpages/kit/keywordcomponents.h"
 #include "forms/sheetpages/nodepages/textguicanvas.h"
 #include "forms/sheetpages/props/pages.h"
 #include "forms/sheetpages/nodepages/pagetexts.h"
@@ -22,25 +24,26 @@ BasicsConstantPage::BasicsConstantPage(IWindow* parent, FieldNode* constant, uns
       constant(constant),
       position(std::make_unique<FieldPositionGroup>(this, *constant)),
       description(std::make_unique<DescriptionGroup>(this, constant, 0)),
-      indicatorButton(indicatorButtonId, this, this, IRectangle(), "..."),
       indicatorsLabel(kwWidget::nextWindowId(), this, this, IRectangle(), pageText(kIndicatorsLabel)),
-      indicators(kwWidget::nextWindowId(), this, this) {
-  indicators.setReadOnly(true);
-  setFlyOverText(indicatorButton, indicatorsFlyOverText);
+      indicatorsComponent(std::make_unique<kwInertParameterComponent>(nullptr)),
+      indicators(new kwIndicatorsGui(indicatorsComponent.get(), new kwTextControl(this, 4, top + 4),
+                                     new kwPushButton(IString("..."), this, 6, top + 4))) {
+  indicatorsComponent->add(indicators);
+  setFlyOverText(*indicators->indicatorsButton()->control(), indicatorsFlyOverText);
   addToCell(position.get(), 2, top, 5);
   addToCell(description.get(), 2, top + 2, 6);
   // The page number of a printer file: a constant of that kind, or one that
   // the scanner left as a plain constant carrying the PAGNBR keyword.
   const bool pageNumber = reinterpret_cast<ND_Field*>(constant->pnode())->fieldKind == FT_PAGNBR_CONSTANT ||
                           (DDSModel::ddsType() == DDS_PRTF && constant->findKeyword(kPagnbr));
+  showsPageNumber = pageNumber;
   if (pageNumber) {
     addToCell(&indicatorsLabel, 2, top + 4);
-    addToCell(&indicators, 4, top + 4);
-    addToCell(&indicatorButton, 6, top + 4);
+    bindPageNumber();
+    indicators->place();
   } else {
     indicatorsLabel.hide();
-    indicators.hide();
-    indicatorButton.hide();
+    for (kwWidget* w : indicators->items()) w->show(0);
   }
   setColumnWidth(1, 7);
   setColumnWidth(3, 7);
@@ -52,10 +55,18 @@ BasicsConstantPage::BasicsConstantPage(IWindow* parent, FieldNode* constant, uns
   // The space left below the last row, so that the groups keep their size.
   setRowHeight(top + 5, 1, true);
   helpId_ = DDSModel::ddsType() == DDS_PRTF ? kConstantHelpPrinter : kConstantHelpDisplay;
-  ICommandHandler::handleEventsFor(this);
 }
 
-BasicsConstantPage::~BasicsConstantPage() { ICommandHandler::stopHandlingEventsFor(this); }
+BasicsConstantPage::~BasicsConstantPage() = default;
+
+IEntryField& BasicsConstantPage::indicatorsEntry() { return *indicators->textWidget()->entry(); }
+
+void BasicsConstantPage::bindPageNumber() {
+  ND_Keyword* pagnbr = constant->findKeyword(kPagnbr);
+  if (pageNumberKeyword && static_cast<ND_Keyword*>(*pageNumberKeyword) == pagnbr) return;
+  pageNumberKeyword = pagnbr ? std::make_unique<KeywordNode>(pagnbr) : nullptr;
+  indicatorsComponent->setKeyword(pageNumberKeyword.get());
+}
 
 void BasicsConstantPage::placeGuis() { description->placeGuis(); }
 
@@ -68,21 +79,9 @@ int BasicsConstantPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotifica
     const unsigned token = reinterpret_cast<ND_Keyword*>(data->data)->token;
     if (token >= kFirstSpacing && token <= kLastSpacing) position->refresh(id);
   }
-  if (ND_Keyword* pagnbr = constant->findKeyword(kPagnbr)) {
-    KeywordNode keyword(pagnbr);
-    if (IndicatorNode* set = keyword.indicators()) indicators.setText(IString::strip(set->asString()));
-  }
-  return true;
-}
-
-bool BasicsConstantPage::command(ICommandEvent& event) {
-  if (event.commandId() != indicatorButtonId) return false;
-  if (ND_Keyword* pagnbr = constant->findKeyword(kPagnbr)) {
-    KeywordNode keyword(pagnbr);
-    IndicatorNode* set = keyword.indicators();
-    IndicatorsDialog dialog(this, reinterpret_cast<anynode*>(pagnbr), set);
-    dialog.showModally();
-    if (IndicatorNode* shown = keyword.indicators()) indicators.setText(IString::strip(shown->asString()));
+  if (showsPageNumber) {
+    bindPageNumber();
+    indicators->refresh(nullptr, 0);
   }
   return true;
 }

@@ -13,10 +13,13 @@
 
 class DescriptionGroup;
 class FieldPositionGroup;
+class KeywordNode;
+class kwIndicatorsGui;
+class kwInertParameterComponent;
 
-class BasicsConstantPage : public PropertyPage, public ICommandHandler {
+class BasicsConstantPage : public PropertyPage {
  public:
-  static constexpr unsigned long windowId = 869, indicatorButtonId = 338;
+  static constexpr unsigned long windowId = 869;
   BasicsConstantPage(IWindow* parent, FieldNode* constant, unsigned long id = windowId, unsigned long top = 2);
   ~BasicsConstantPage() override;
   void placeGuis() override;
@@ -24,16 +27,18 @@ class BasicsConstantPage : public PropertyPage, public ICommandHandler {
 
   FieldPositionGroup* positionGroup() const { return position.get(); }
   DescriptionGroup* descriptionGroup() const { return description.get(); }
-  IEntryField& indicatorsEntry() { return indicators; }
-
- protected:
-  bool command(ICommandEvent& event) override;
+  IEntryField& indicatorsEntry();
+  kwIndicatorsGui* indicatorsGui() const { return indicators; }
 
  private:
+  // The indicators' GUI follows the PAGNBR keyword the constant has now.
+  void bindPageNumber();
   FieldNode* constant;
   std::unique_ptr<FieldPositionGroup> position;
   std::unique_ptr<DescriptionGroup> description;
-  IPushButton indicatorButton;
   IStaticText indicatorsLabel;
-  IEntryField indicators;
+  std::unique_ptr<KeywordNode> pageNumberKeyword;
+  std::unique_ptr<kwInertParameterComponent> indicatorsComponent;
+  kwIndicatorsGui* indicators;
+  bool showsPageNumber = false;
 };

@@ -869,6 +869,23 @@ const std::vector<FieldTypeButtons::Button>& FieldTypeButtons::buttonsFor(bool p
   return physical ? database : other;
 }
 
+// Writes the shift chosen in REFSHIFT's list: the blank entry removes the
+// keyword.
+class FieldTypeButtons::ReferenceShiftWriter : public pngComponent {
+ public:
+  explicit ReferenceShiftWriter(FieldTypeButtons& group) : pngComponent(nullptr), group(group) {}
+  int store(pngGui*) override {
+    group.writeReferenceShift();
+    return 0;
+  }
+  void load(pngGui*) override { group.refreshChoices(); }
+  MNotifier::ChangeId changeId() override { return kShowEveryValue; }
+  void setActive(int, int) override {}
+
+ private:
+  FieldTypeButtons& group;
+};
+
 FieldTypeButtons::FieldTypeButtons(IWindow* parent, NamedField& field, int extraTypes)
     : IMultiCellCanvas(kwWidget::nextWindowId(), parent, parent), field(field), physical(DDSModel::isPF() != 0) {
   unsigned long row = 1;
@@ -891,8 +908,10 @@ FieldTypeButtons::FieldTypeButtons(IWindow* parent, NamedField& field, int extra
   if (physical) {
     // REFSHIFT: the keyboard shift the field has where it is referred to.
     addLabel(*this, labels, pageText(kRefShiftLabel), 1, 8);
-    shiftChoices = std::make_unique<IComboBox>(kwWidget::nextWindowId(), this, this, IRectangle(), IComboBox::readOnlyDropDown);
-    addToCell(shiftChoices.get(), 2, 8);
+    refShiftWriter = std::make_unique<ReferenceShiftWriter>(*this);
+    refShift = new kwREFSHIFT_ParameterGui(refShiftWriter.get(), static_cast<ND_Field*>(field), new kwComboBox(this, 2, 8));
+    refShiftWriter->add(refShift);
+    refShift->place();
   }
   if (!physical && (DDSModel::isDSPF() || DDSModel::isPRTF())) {
     addLabel(*this, labels, pageText(kDataTypeLabel), 1, 5);
@@ -903,10 +922,6 @@ FieldTypeButtons::FieldTypeButtons(IWindow* parent, NamedField& field, int extra
   relay.serveOwner(this);
   relay.onSelect = [this](IWindow* control) {
     if (updating) return 0;
-    if (shiftChoices && control == shiftChoices.get()) {
-      writeReferenceShift();
-      return 1;
-    }
     return typeHandler->typeChosen(control);
   };
   selectFromField();
@@ -1004,27 +1019,21 @@ void FieldTypeButtons::refreshDataTypes() {
   updating = was;
 }
 
+IComboBox* FieldTypeButtons::referenceShifts() {
+  return refShift ? static_cast<IComboBox*>(refShift->shiftList()->control()) : nullptr;
+}
+
 void FieldTypeButtons::refreshChoices() {
-  if (!shiftChoices) return;
-  // The kind as the field's keywords and type letter give it (a loaded
-  // physical-file field keeps none of its own).
-  const unsigned type = kwdFieldType(static_cast<ND_Field*>(field));
-  const char* choices = type == 8 ? "ADIMNWX" : (type == 9 || type == 12 || type == 13) ? "DINSY" : nullptr;
+  if (!refShift) return;
   const int was = updating;
   updating = 1;
-  if (choices) {
-    shiftChoices->removeAll();
-    shiftChoices->addAsLast(IString());
-    for (const char* c = choices; *c; ++c) shiftChoices->addAsLast(IString(std::string(1, *c)));
-  }
-  shiftChoices->enable(choices != nullptr);
-  const std::string now = parametersOf(field.findKeyword(TK_PF_REFSHIFT));
-  const unsigned long at = shiftChoices->count() ? shiftChoices->locateText(IString(now)) : IBaseListControl::notFound;
-  if (shiftChoices->count()) shiftChoices->select(at == IBaseListControl::notFound ? 0 : at);
+  ND_Keyword* keyword = field.findKeyword(TK_PF_REFSHIFT);
+  refShift->refresh(keyword ? keyword->firstParm : nullptr, 0);
   updating = was;
 }
 
 void FieldTypeButtons::writeReferenceShift() {
+  IComboBox* shiftChoices = referenceShifts();
   const unsigned long at = shiftChoices->selection();
   const IString chosen = at == IBaseListControl::notFound ? IString() : shiftChoices->itemText(at);
   clearPageMessage();
@@ -1329,47 +1338,10 @@ int KeywordListPage::refreshPage(MNotifier::ChangeId, MNotifier::MNotificationDa
 // ---- colour buttons ---------------------------------------------------------------
 
 PageColorButtons::PageColorButtons(unsigned long id, KeywordListPage& page, bool withNone)
-    : IMultiCellCanvas(id, &page, &page), page(page) {
-  static const char* const names[] = {"BLU", "RED", "PNK", "GRN", "TRQ", "YLW", "WHT"};
-  for (short code = withNone ? 0 : 1; code <= 7; ++code) {
-    auto radio = std::make_unique<IRadioButton>(kwWidget::nextWindowId(), this, this, IRectangle(),
-                                                code ? IString(names[code - 1]) : pageText(kNoColorLabel));
-    addToCell(radio.get(), static_cast<unsigned long>(code + 1), 1);
-    buttons.emplace_back(code, std::move(radio));
-  }
-  relay.serveOwner(this);
-  relay.onSelect = [this](IWindow* control) {
-    for (const auto& entry : buttons)
-      if (entry.second.get() == control) {
-        if (!this->page.isFilling()) this->page.updateControlStates();
-        return 1;
-      }
-    return 0;
-  };
-}
+    : VColorButtons(id, &page, &page, withNone ? pageText(kNoColorLabel) : IString()), page(page) {}
 
-PageColorButtons::~PageColorButtons() = default;
-
-int PageColorButtons::hasLatchedButton() const {
-  for (const auto& entry : buttons)
-    if (entry.second->isSelected()) return 1;
-  return 0;
-}
-
-short PageColorButtons::latchedButton() const {
-  for (const auto& entry : buttons)
-    if (entry.second->isSelected()) return entry.first;
-  return 0;
-}
-
-void PageColorButtons::refreshButtons(short code) {
-  for (auto& entry : buttons) entry.second->select(entry.first == code);
-}
-
-IRadioButton* PageColorButtons::button(short code) {
-  for (auto& entry : buttons)
-    if (entry.first == code) return entry.second.get();
-  return nullptr;
+void PageColorButtons::buttonLatched(short) {
+  if (!page.isFilling()) page.updateControlStates();
 }
 
 FieldColorPage::FieldColorPage(IWindow* parent, AnyNode& node) : KeywordListPage(pageid::colors, parent, node, TK_COLOR) {
@@ -1390,7 +1362,7 @@ FieldColorPage::FieldColorPage(IWindow* parent, AnyNode& node) : KeywordListPage
   fill();
 }
 
-short FieldColorPage::latched() const { return colors->latchedButton(); }
+short FieldColorPage::latched() const { return colors->getLatchedButton(); }
 
 void FieldColorPage::latch(short code) {
   colors->refreshButtons(code);
@@ -3973,7 +3945,7 @@ void LookKeywordListPage::placeLook(unsigned long row) {
   addToCell(attributeGroup.get(), 2, row + 2, 5, 1);
 }
 
-short LookKeywordListPage::latched() const { return colors->latchedButton(); }
+short LookKeywordListPage::latched() const { return colors->getLatchedButton(); }
 
 void LookKeywordListPage::latch(short code) {
   colors->refreshButtons(code);

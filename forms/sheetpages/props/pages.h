@@ -17,6 +17,7 @@
 #include "forms/formmodel/recordnode.h"
 #include "forms/formshell/basicdialog.h"
 #include "forms/formshell/nodesettings.h"
+#include "forms/sheetpages/kit/colorbuttons.h"
 #include "forms/sheetpages/kit/converters.h"
 #include "forms/sheetpages/kit/entryfields.h"
 #include "forms/sheetpages/kit/pagespin.h"
@@ -32,6 +33,7 @@
 
 class kwNumberComponent;
 class kwVARLEN_LengthGui;
+class kwREFSHIFT_ParameterGui;
 
 // Message ids of the pages.
 namespace pagemsg {
@@ -280,7 +282,7 @@ class FieldTypeButtons : public IMultiCellCanvas {
   // W X for character, D I N S Y for zoned, packed and binary fields; the
   // list is off for other types and keeps its entries).
   void refreshChoices();
-  IComboBox* referenceShifts() { return shiftChoices.get(); }
+  IComboBox* referenceShifts();
   // Display and printer files: the keyboard shift, precision or double-byte
   // kind within the field's type (447).
   ShiftComboBox* dataTypes() { return dataTypeChoices.get(); }
@@ -300,7 +302,10 @@ class FieldTypeButtons : public IMultiCellCanvas {
   std::unique_ptr<ShiftComboBox> dataTypeChoices;
   std::unique_ptr<FieldTypeHandler> typeHandler;
   std::vector<std::unique_ptr<IWindow>> labels;
-  std::unique_ptr<IComboBox> shiftChoices;
+  // REFSHIFT's GUI, owned by the component that writes its choice.
+  class ReferenceShiftWriter;
+  std::unique_ptr<ReferenceShiftWriter> refShiftWriter;
+  kwREFSHIFT_ParameterGui* refShift = nullptr;
   unsigned long buttonOf(unsigned type, char shift) const;
   NamedField& field;
   bool physical;
@@ -398,24 +403,15 @@ class KeywordListPage : public PropertyPage {
   bool selectFollowing = false;
 };
 
-// A row of latching colour buttons of a keyword list page in the order of
-// their codes (1 BLU ... 7 WHT), with a "none" button of code 0 first when
+// The colour buttons of a keyword list page, a "none" button first when
 // asked; a button latched lets the page recompute its controls.
-class PageColorButtons : public IMultiCellCanvas {
+class PageColorButtons : public VColorButtons {
  public:
   PageColorButtons(unsigned long id, KeywordListPage& page, bool withNone);
-  ~PageColorButtons() override;
-  int hasLatchedButton() const;
-  // The code of the latched button (0: none, or the "none" button).
-  short latchedButton() const;
-  // Latches the button of the code; no button of the code: none.
-  void refreshButtons(short code);
-  IRadioButton* button(short code);
 
  private:
+  void buttonLatched(short code) override;
   KeywordListPage& page;
-  std::vector<std::pair<short, std::unique_ptr<IRadioButton>>> buttons;
-  ControlRelay relay;
 };
 
 // The COLOR keywords of a field: latched colour, list, add/change/delete.

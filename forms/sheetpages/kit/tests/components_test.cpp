@@ -14,6 +14,7 @@
 #include "forms/sheetpages/kit/component.h"
 #include "forms/sheetpages/kit/converters.h"
 #include "forms/sheetpages/kit/gui.h"
+#include "forms/sheetpages/kit/tokenchoice.h"
 #include "forms/sheetpages/kit/handlers.h"
 #include "forms/sheetpages/kit/validation.h"
 #include "forms/sheetpages/kit/widgets.h"

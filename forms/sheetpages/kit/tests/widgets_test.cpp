@@ -51,17 +51,17 @@ TEST(Widgets, MarkIsAFlagOfItsOwnAndReadOnlyFieldsAreNeverMarked) {
   IMultiCellCanvas canvas(0x1503, &frame, &frame);
   kwTextControl text(&canvas, 1, 1);
   const IColor normal = text.control()->backgroundColor();
-  text.setErrorState(5);
+  text.setDisabled(5);
   EXPECT_EQ(text.disabledMark(), 1);
   EXPECT_NE(text.control()->backgroundColor(), normal);
-  text.refreshErrorState(0);
+  text.refreshDisabledState(0);
   EXPECT_FALSE(text.control()->isEnabled());
   EXPECT_EQ(text.disabledMark(), 1);
-  text.setErrorState(0);
+  text.setDisabled(0);
   EXPECT_EQ(text.disabledMark(), 0);
   kwTextControl readOnly(&canvas, 1, 2, 1, 1, true);
   const IColor shown = readOnly.control()->backgroundColor();
-  readOnly.setErrorState(1);
+  readOnly.setDisabled(1);
   EXPECT_EQ(readOnly.disabledMark(), 0);
   EXPECT_EQ(readOnly.control()->backgroundColor(), shown);
 }
@@ -73,28 +73,28 @@ TEST(Widgets, TheErrorStateShowsOnEnabledControlsOnly) {
   IFrameWindow frame(IString("kit"), 0x1504);
   IMultiCellCanvas canvas(0x1505, &frame, &frame);
   kwTextControl text(&canvas, 1, 1);
-  text.setErrorState(24027);
+  text.setDisabled(24027);
   const IColor marked = text.control()->backgroundColor();
-  text.setErrorState(0);
+  text.setDisabled(0);
   const IColor normal = text.control()->backgroundColor();  // the entry field's own look
   EXPECT_NE(marked, normal);
-  text.setErrorState(24027);
+  text.setDisabled(24027);
   // Set again: nothing changes, even colours set meanwhile stay.
   text.control()->setBackgroundColor(IColor(IColor::red));
-  text.setErrorState(24025);
+  text.setDisabled(24025);
   EXPECT_EQ(text.control()->backgroundColor(), IColor(IColor::red));
-  text.refreshErrorState(0);
+  text.refreshDisabledState(0);
   EXPECT_FALSE(text.isEnabled());
   EXPECT_EQ(text.control()->backgroundColor(), normal);
-  text.refreshErrorState(1);
+  text.refreshDisabledState(1);
   EXPECT_TRUE(text.isEnabled());
   EXPECT_EQ(text.control()->backgroundColor(), marked);
   // Marked while disabled: the mark waits for the enabling.
-  text.setErrorState(0);
-  text.refreshErrorState(0);
-  text.setErrorState(24939);
+  text.setDisabled(0);
+  text.refreshDisabledState(0);
+  text.setDisabled(24939);
   EXPECT_EQ(text.control()->backgroundColor(), normal);
-  text.refreshErrorState(1);
+  text.refreshDisabledState(1);
   EXPECT_EQ(text.control()->backgroundColor(), marked);
 }
 
@@ -208,7 +208,7 @@ TEST(Widgets, APageOfWidgetsFitsItsCanvas) {
   ops.selectValue(6);
   colours.selectValue(2);
   t1.setText("'Customer not found'", nullptr);
-  t1.setErrorState(1);  // refused values show marked
+  t1.setDisabled(1);  // refused values show marked
   frame.sizeTo(ISize(520, 330));
   frame.show();
   for (kwWidget* w : all) {
@@ -380,7 +380,7 @@ TEST(Widgets, FlyOverHelpIsRegisteredWithTheHandlerAndAgainOnEveryChange) {
   IFlyOverHelpHandler help(100, 100);
   help.handleEventsFor(&canvas);
   EXPECT_EQ(help.flyText(*text.control()).str(), "");  // not connected yet
-  text.connectFlyOverHelp(help);
+  text.setFlyOverHelpHandler(&help);
   EXPECT_EQ(help.flyText(*text.control()).str(), "Value");
   EXPECT_EQ(help.longText(*text.control()).str(), "The value the keyword takes.");
   text.setFlyOverHelpText(IString("Name"));

@@ -924,6 +924,32 @@ TEST_F(KeywordPagesTest, AChoiceNumberAndItsText) {
   reverify();
 }
 
+// The attributes the keyword names are latched when the page opens and
+// count as chosen: pressing one more adds its bit to them, releasing one
+// takes only its own away, and a colour pressed leaves them as they are.
+TEST_F(KeywordPagesTest, TheEntryFieldsAttributesShownStayChosen) {
+  loadCorpus("dspf/CONTACT.dds", kDisplay);
+  ND_Keyword* attr = firstKeyword(file, TK_ENTFLDATR);
+  auto* page = openPage<ColorAttributeKeywordPage>(attr, "ENTFLDATR_KeywordPages");
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->latchedColor(), 1);  // WHT
+  ASSERT_NE(page->attributeButton(0x0010), nullptr);
+  EXPECT_TRUE(page->attributeButton(0x0010)->isLatched());  // RI
+  page->attributeButton(0x0004)->button()->click();          // HI
+  pump();
+  EXPECT_EQ(KeywordNode(attr).dspatrSubParm(), 0x0014);
+  page->attributeButton(0x0010)->button()->click();  // RI released
+  pump();
+  EXPECT_EQ(KeywordNode(attr).dspatrSubParm(), 0x0004);
+  page->colorButton(4).button()->click();  // YLW
+  pump();
+  EXPECT_EQ(KeywordNode(attr).colorSubParm(), TK_VAL_YLW);
+  EXPECT_EQ(KeywordNode(attr).dspatrSubParm(), 0x0004);
+  const std::string written = source();
+  EXPECT_NE(written.find("ENTFLDATR((*COLOR YLW) (*DSPATR HI)"), std::string::npos) << written;
+  reverify();
+}
+
 TEST_F(KeywordPagesTest, AChoicesColourAndAttributes) {
   loadCorpus("dspf/PRINTOPT.dds", kDisplay);
   ND_Keyword* available = fieldKeyword(TK_CHCAVAIL);

@@ -18,6 +18,7 @@
 #include "forms/formshell/settings.h"
 #include "forms/sheetpages/kit/dbbrowser.h"
 #include "forms/sheetpages/kit/gui.h"
+#include "forms/sheetpages/props/indicatorsgui.h"
 #include "forms/sheetpages/kit/mapvallist.h"
 #include "forms/sheetpages/kit/nodetext.h"
 #include "forms/sheetpages/kit/widgets.h"
@@ -257,6 +258,23 @@ TEST_F(PropertiesWindowTest, TheConstantPagesShareThePlaceAndTheDescription) {
   ASSERT_NE(constant, nullptr);
   EXPECT_TRUE(constant->indicatorsEntry().isVisible());
   EXPECT_EQ(constant->indicatorsEntry().text().length(), 0u);  // the keyword is not conditioned
+  // The button beside it edits them in the dialog; the entry shows them.
+  bool seen = false;
+  setModalAnswer([&](IFrameWindow& w) {
+    auto* dialog = dynamic_cast<IndicatorsDialog*>(&w);
+    if (!dialog) return;
+    seen = true;
+    dialog->page().number(0, 0).setText(IString("20"));
+    dialog->page().negation(0, 0).setText(IString("N"));
+    dialog->button(IndicatorsDialog::okId).click();
+  });
+  ASSERT_NE(constant->indicatorsGui(), nullptr);
+  static_cast<IPushButton*>(constant->indicatorsGui()->indicatorsButton()->control())->click();
+  pump();
+  setModalAnswer({});
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(constant->indicatorsEntry().text().str(), "N20");
+  EXPECT_NE(linesWith(source(), "N20").find("PAGNBR"), std::string::npos) << source();
   keep("props-pagenumber.png");
   written = source();
   closeWindow();
@@ -1684,6 +1702,49 @@ TEST_F(PropertiesWindowTest, PhysicalFieldsEditVarlenAndTheReferenceShift) {
   EXPECT_EQ(noteLines().find("REFSHIFT"), std::string::npos) << source();
   keep("props-physicalfield.png");
   const std::string written = source();
+  closeWindow();
+  client.reset();
+  loadText(written, kPhysical);
+}
+
+// A REFSHIFT read from the source is shown as the shift chosen, and a new
+// choice replaces it.
+TEST_F(PropertiesWindowTest, AReferenceShiftReadFromTheSourceIsShownAndReplaced) {
+  open("pf/ORDHDR.dds", kPhysical);
+  auto openNote = [this]() -> IComboBox& {
+    showWindow(reinterpret_cast<anynode*>(field("ORDHREC", "OHNOTE")), 0);
+    pump();
+    auto* general = page<BasicsFieldPage>(pageid::namedField);
+    EXPECT_NE(general, nullptr);
+    return *general->typeButtons().referenceShifts();
+  };
+  auto chosen = [](IComboBox& shifts) {
+    const unsigned long at = shifts.selection();
+    return at == IBaseListControl::notFound ? std::string("(none)") : shifts.itemText(at).str();
+  };
+  // The field's lines, its keywords included.
+  auto noteLines = [](const std::string& text) {
+    const size_t at = text.find("OHNOTE");
+    return text.substr(at, text.find("OHTOT") - at);
+  };
+  IComboBox& first = openNote();
+  EXPECT_EQ(chosen(first), "");
+  first.select(first.locateText(IString("X")));
+  pump();
+  EXPECT_EQ(chosen(first), "X");
+  std::string written = source();
+  EXPECT_NE(noteLines(written).find("REFSHIFT(X)"), std::string::npos) << written;
+  closeWindow();
+  client.reset();
+  loadText(written, kPhysical);
+
+  IComboBox& again = openNote();
+  EXPECT_EQ(chosen(again), "X");
+  again.select(again.locateText(IString("M")));
+  pump();
+  written = source();
+  EXPECT_NE(noteLines(written).find("REFSHIFT(M)"), std::string::npos) << written;
+  EXPECT_EQ(noteLines(written).find("REFSHIFT(X)"), std::string::npos) << written;
   closeWindow();
   client.reset();
   loadText(written, kPhysical);
