@@ -808,9 +808,13 @@ void FieldUsageButtons::refresh() {
   updating = 1;
   const char usage = field.fieldUsage();
   for (auto& entry : buttons) entry.second->setLatched(entry.first == usage);
+  enableMessageUsage();
+  updating = 0;
+}
+
+void FieldUsageButtons::enableMessageUsage() {
   // Message fields are character fields.
   if (ILatchButton* message = button('M')) message->enable(field.fieldType() == 8);
-  updating = 0;
 }
 
 ILatchButton* FieldUsageButtons::button(char usage) {
@@ -1493,6 +1497,13 @@ void PageAttributeButtons::applyChanges() {
   if (!page.isFilling()) page.updateControlStates();
 }
 
+PageFieldAttributeGroup::PageFieldAttributeGroup(KeywordListPage& page) : FourButtonGroupToolBar(&page), page(page) {}
+
+void PageFieldAttributeGroup::applyChanges() {
+  FourButtonGroupToolBar::applyChanges();
+  if (!page.isFilling()) page.updateControlStates();
+}
+
 unsigned short AttributeButtonBar::value() const {
   unsigned short bits = 0;
   for (const auto& entry : boxes)
@@ -1550,12 +1561,11 @@ DisplayAttributesPage::DisplayAttributesPage(IWindow* parent, AnyNode& node, uns
     FieldNode f(reinterpret_cast<ND_Field*>(node.pnode()));
     const char usage = f.fieldUsage();
     if (!f.isUnnamedConstantField() && (usage == 'I' || usage == 'B')) {
-      field = std::make_unique<FourButtonGroupToolBar>(this);
+      field = std::make_unique<PageFieldAttributeGroup>(*this);
       addToCell(field.get(), 2, 4, 3, 1);
     }
   }
   placeList(8);
-  if (field) field->changed = [this] { updateControlStates(); };
   relay.onSelect = [this](IWindow* control) {
     if (filling) return 0;
     unlistedName = IString();
@@ -5443,21 +5453,23 @@ void ReferenceDefinitionPage::show() {
 }
 
 void ReferenceDefinitionPage::refreshSpecialPages() {
-  auto* book = dynamic_cast<SheetNotebook*>(parentNotebook());
-  if (!book) return;
-  if (field.supportsEditing()) book->insertSpecialPages(2);
-  else book->removeSpecialPages(2);
-  if (!DDSModel::isPF()) {
-    if (field.findKeyword(static_cast<tokens>(MapKwdID(DDSModel::filePtr(), TK_MAPVAL)))) book->insertSpecialPages(4);
-    else book->removeSpecialPages(4);
-  } else {
-    ND_Field* f = field;
-    const unsigned type = kwdFieldType(f);
-    const bool checks = type != FT_HEXADECIMAL && type != FT_FLOAT_SINGLE && type != FT_FLOAT_DOUBLE &&
-                        type != FT_DATE && type != FT_TIME && type != FT_TIMESTAMP;
-    if (checks) book->insertSpecialPages(0x40);
-    else book->removeSpecialPages(0x40);
-  }
+  refreshEditingPage();
+  if (!DDSModel::isPF()) refreshMapValuesPage();
+  else refreshValidityPage();
+}
+
+void ReferenceDefinitionPage::refreshEditingPage() { specialPages(special::editing, field.supportsEditing() != 0); }
+
+void ReferenceDefinitionPage::refreshMapValuesPage() {
+  specialPages(special::mapValues,
+               field.findKeyword(static_cast<tokens>(MapKwdID(DDSModel::filePtr(), TK_MAPVAL))) != nullptr);
+}
+
+void ReferenceDefinitionPage::refreshValidityPage() {
+  ND_Field* f = field;
+  const unsigned type = kwdFieldType(f);
+  specialPages(special::validity, type != FT_HEXADECIMAL && type != FT_FLOAT_SINGLE && type != FT_FLOAT_DOUBLE &&
+                                      type != FT_DATE && type != FT_TIME && type != FT_TIMESTAMP);
 }
 
 int ReferenceDefinitionPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
@@ -5678,7 +5690,7 @@ ReferenceBasicsPage::ReferenceBasicsPage(IWindow* parent, FieldNode& field, bool
     nameAlias = FieldNameGroup::forFile(this, &field, kReferenceNameLabel);
     addToCell(nameAlias.get(), 2, last + 1, 1, 2);
     fieldSwitches = std::make_unique<FieldSwitches>(this, &field, 4, last + 1, last + 2);
-    fieldSwitches->keyComponent()->changed = [this] { specialPages(1, this->field.isKeyed() != 0); };
+    fieldSwitches->keyComponent()->changed = [this] { refreshKeyPage(); };
     name.hide();
   } else {
     label(kNameLabel, 2, last + 1);
@@ -6017,6 +6029,10 @@ void ReferenceBasicsPage::showReference(MNotifier::ChangeId id) {
   }
 }
 
+void ReferenceBasicsPage::refreshEditingPage() { specialPages(special::editing, field.supportsEditing() != 0); }
+
+void ReferenceBasicsPage::refreshKeyPage() { specialPages(special::keyField, field.isKeyed() != 0); }
+
 int ReferenceBasicsPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
   showReference(id);
   if (nameAlias) {
@@ -6028,8 +6044,6 @@ int ReferenceBasicsPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotific
   }
   if (usages) usages->refresh();
   if (positions) positions->refresh(id);
-  // The editing page comes and goes with what the field's kind allows.
-  specialPages(special::editing, field.supportsEditing() != 0);
   if (fieldSwitches) {
     const auto* keyword = data && (id == kKeywordCreated || id == kKeywordDeleted || id == kKeywordChanged)
                               ? static_cast<anynode*>(data->data)
@@ -6038,8 +6052,10 @@ int ReferenceBasicsPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotific
                              reinterpret_cast<const ND_Keyword*>(keyword)->token == TK_PF_ALWNULL;
     if (id == kFullRefresh || id == changeid::kKeyBack || id == changeid::kKeyDeleted) fieldSwitches->refreshKey();
     if (id == kFullRefresh || nullChanged) fieldSwitches->refreshNull();
+    refreshKeyPage();
     FieldSwitches::keepNullDefault(field);
   }
+  refreshEditingPage();
   // Told last: the groups refreshed before clear the message line.
   if (referenceMissing) showPageMessage(kMsgReferencedFieldMissing);
   referenceMissing = false;

@@ -187,6 +187,8 @@ class FieldUsageButtons : public IMultiCellCanvas {
   FieldUsageButtons(IWindow* parent, FieldNode& field, int typeCheck = 0);
   ~FieldUsageButtons() override;
   void refresh();
+  // The message usage offered to character fields only.
+  void enableMessageUsage();
   ILatchButton* button(char usage);
   // The short fly-over help of a button (empty for those without one).
   IString flyText(char usage);
@@ -499,6 +501,17 @@ class FourButtonGroupToolBar : public AttributeButtonBar {
   explicit FourButtonGroupToolBar(IWindow* parent);
 };
 
+// The field-only attribute buttons of a keyword list page: every latch or
+// release lets the page recompute its controls (not while it fills its list).
+class PageFieldAttributeGroup : public FourButtonGroupToolBar {
+ public:
+  explicit PageFieldAttributeGroup(KeywordListPage& page);
+  void applyChanges() override;
+
+ private:
+  KeywordListPage& page;
+};
+
 // The DSPATR keywords of a field of a display file: the list of keywords,
 // the attributes of the one selected, and add, change and delete.
 class DisplayAttributesPage : public KeywordListPage {
@@ -510,7 +523,7 @@ class DisplayAttributesPage : public KeywordListPage {
   // What the boxes say now.
   unsigned short attributeBits();
   PageAttributeButtons& displayGroup() { return *display; }
-  FourButtonGroupToolBar* fieldGroup() { return field.get(); }
+  PageFieldAttributeGroup* fieldGroup() { return field.get(); }
   // The attributes as values (932) or from a program-to-system field (933,
   // its name in 934).
   static constexpr unsigned long byValueId = 932, byFieldId = 933, attributeFieldId = 934;
@@ -531,7 +544,7 @@ class DisplayAttributesPage : public KeywordListPage {
   int mayWrite(unsigned long id) override;
   void writeValue(ND_Keyword* keyword, int isNew) override;
   std::unique_ptr<PageAttributeButtons> display;
-  std::unique_ptr<FourButtonGroupToolBar> field;
+  std::unique_ptr<PageFieldAttributeGroup> field;
   IRadioButton valueButton, fieldButton;
   IComboBox fieldNames;
   // A name written that the box did not offer: reported until the user
@@ -1300,8 +1313,13 @@ class ReferenceDefinitionPage : public PropertyPage {
   std::unique_ptr<CcsidCanvas> ccsid;
   std::unique_ptr<DefaultValueGroup> defaults;
   IWindow* typeGroup = nullptr;
-  // The special pages that follow from the field as it is now.
+  // The special pages that follow from the field as it is now: editing
+  // (what its type and usage allow), MAPVAL (display files, while it has
+  // one), validity checks (physical files, by its type).
   void refreshSpecialPages();
+  void refreshEditingPage();
+  void refreshMapValuesPage();
+  void refreshValidityPage();
   FieldNode& field;
   std::unique_ptr<FieldTypeButtons> types;
   std::unique_ptr<FieldLengthGroup> lengths;
@@ -1397,6 +1415,10 @@ class ReferenceBasicsPage : public PropertyPage {
   int takeSourceRecord();
   void applySourceReference();
   void enableReferenceControls(bool on);
+  // The editing page while the field's kind allows editing; physical
+  // files: the key field page while the field is a key.
+  void refreshEditingPage();
+  void refreshKeyPage();
   // The message of the last extraction (1055: information, 1056: an
   // error); the reference's controls enabled again.
   void showExtractResult(MNotifier::ChangeId id);
