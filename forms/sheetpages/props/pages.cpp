@@ -2657,29 +2657,29 @@ SubfileSizePage::SubfileSizePage(IWindow* parent, RecordNode& control)
     return 1;
   };
   relay.onLeave = [this](IWindow* c, Leave) {
-    if (updating) return;
-    if (c == &fieldList) {
-      writeFieldName();
-      return;
-    }
-    Row* row = rowOf(c);
-    if (!row) return;
-    if (c == row->first.get() || c == row->secondValue.get()) {
-      // A value beyond what the screen and the subfile hold is not written.
-      auto* spin = static_cast<ISpinButton*>(c);
-      const long most = mostAllowed(row->token, c == row->secondValue.get());
-      const bool refused = spin->value() > most;
-      showMarked(spin, refused);
-      if (refused) {
-        showPageMessage(pagemsg::notInRange, number(spin->value()), number(1), number(most));
-        return;
-      }
-    }
-    UndoStep step;
-    if (c == row->first.get()) setValueForSize(row->token, row->kind, static_cast<short>(row->first->value()), 0);
-    else if (c == row->secondValue.get()) setValueForSize(row->token, row->kind, static_cast<short>(row->secondValue->value()), 1);
+    if (!updating) spinChanged(c);
   };
   show();
+}
+
+void SubfileSizePage::spinChanged(IWindow* c) {
+  if (c == &fieldList) {
+    writeFieldName();
+    return;
+  }
+  Row* row = rowOf(c);
+  if (!row || (c != row->first.get() && c != row->secondValue.get())) return;
+  // A value beyond what the screen and the subfile hold is not written.
+  auto* spin = static_cast<ISpinButton*>(c);
+  const long most = mostAllowed(row->token, c == row->secondValue.get());
+  const bool refused = spin->value() > most;
+  showMarked(spin, refused);
+  if (refused) {
+    showPageMessage(pagemsg::notInRange, number(spin->value()), number(1), number(most));
+    return;
+  }
+  UndoStep step;
+  setValueForSize(row->token, row->kind, static_cast<short>(spin->value()), c == row->secondValue.get() ? 1 : 0);
 }
 
 SubfileSizePage::~SubfileSizePage() = default;
@@ -2750,25 +2750,20 @@ using sizedkw::primarySize;
 using sizedkw::splitForSecondSize;
 using sizedkw::writeValueForSize;
 
-// Shows the copies of a keyword by display size: the second size's copy
+// Shows one copy of a keyword by display size: the second size's copy
 // checks its box and fills its spin button, the other fills the first.
-void showBySize(RecordNode& record, tokens token, ISpinButton& first, ICheckBox& second, ISpinButton& secondValue) {
-  KeywordSequence copies;
-  record.keywordsOfType(token, copies);
-  second.select(false);
-  const unsigned p = primarySize(record);
-  for (unsigned long i = 1; i <= copies.numberOfElements(); ++i) {
-    ND_Keyword* k = copies.elementAt(i);
-    const unsigned condition = KeywordNode(k).displaySizeCondition();
-    ND_Parm* parm = k->firstParm;
-    const bool number = parm && parm->parmType != PAR_PROGRAM_FIELD;
-    if (condition != KeywordNode::kAllSizes && condition != p) {
-      second.select(true);
-      if (number) secondValue.spinTo(parm->parmValue.num16);
-    } else if (number) {
-      first.spinTo(parm->parmValue.num16);
-    }
+// 1 when the copy is the second size's.
+int showSizedCopy(RecordNode& record, ND_Keyword* k, ISpinButton& first, ICheckBox& second, ISpinButton& secondValue) {
+  const unsigned condition = KeywordNode(k).displaySizeCondition();
+  ND_Parm* parm = k->firstParm;
+  const bool number = parm && parm->parmType != PAR_PROGRAM_FIELD;
+  if (condition != KeywordNode::kAllSizes && condition != primarySize(record)) {
+    second.select(true);
+    if (number) secondValue.spinTo(parm->parmValue.num16);
+    return 1;
   }
+  if (number) first.spinTo(parm->parmValue.num16);
+  return 0;
 }
 
 }  // namespace
@@ -2866,19 +2861,45 @@ void SubfileSizePage::setSizeMode() {
 }
 
 void SubfileSizePage::enableRows() {
-  const bool twoSizes = control.secondaryDisplaySizeDefined() != 0;
   for (Row& row : rows) {
-    bool on = !row.present || row.present->isSelected();
-    if (row.token == TK_SFLSIZ && byField.isSelected()) on = false;
+    if (row.present) continue;
+    const bool on = row.token != TK_SFLSIZ || !byField.isSelected();
     row.first->enable(on);
-    row.second->enable(on && twoSizes);
-    row.secondValue->enable(on && twoSizes && row.second->isSelected());
+    row.second->enable(on && control.secondaryDisplaySizeDefined());
+    row.secondValue->enable(row.second->isEnabled() && row.second->isSelected());
   }
+  enableLineControls();
+}
+
+void SubfileSizePage::enableLineControls() {
+  Row& lines = rows[2];
+  const bool on = lines.present->isSelected();
+  lines.first->enable(on);
+  lines.second->enable(on && control.secondaryDisplaySizeDefined());
+  lines.secondValue->enable(lines.second->isEnabled() && lines.second->isSelected());
+}
+
+void SubfileSizePage::showSubfileSize(ND_Keyword* size) {
+  Row& row = rows[0];
+  if (showSizedCopy(control, size, *row.first, *row.second, *row.secondValue)) return;
+  if (ND_Parm* parm = size->firstParm; parm && parm->parmType == PAR_PROGRAM_FIELD) {
+    // A program-to-system field: its name without the "&".
+    std::string name = parameterText(parm);
+    if (!name.empty() && name[0] == '&') name.erase(0, 1);
+    fieldList.setText(IString(name));
+  }
+}
+
+void SubfileSizePage::showPageSize(ND_Keyword* page) {
+  showSizedCopy(control, page, *rows[1].first, *rows[1].second, *rows[1].secondValue);
+}
+
+void SubfileSizePage::showLines(ND_Keyword* lines) {
+  showSizedCopy(control, lines, *rows[2].first, *rows[2].second, *rows[2].secondValue);
 }
 
 void SubfileSizePage::show() {
   updating = 1;
-  const unsigned p = primary();
   for (Row& row : rows) {
     // The values shown are the keywords': none is refused.
     showMarked(row.first.get(), false);
@@ -2889,21 +2910,9 @@ void SubfileSizePage::show() {
     row.second->select(false);
     for (unsigned long i = 1; i <= copies.numberOfElements(); ++i) {
       ND_Keyword* k = copies.elementAt(i);
-      KeywordNode keyword(k);
-      const unsigned condition = keyword.displaySizeCondition();
-      ND_Parm* parm = k->firstParm;
-      const bool number = parm && parm->parmType != PAR_PROGRAM_FIELD;
-      if (condition != KeywordNode::kAllSizes && condition != p) {
-        row.second->select(true);
-        if (number) row.secondValue->spinTo(parm->parmValue.num16);
-      } else if (number) {
-        row.first->spinTo(parm->parmValue.num16);
-      } else if (parm && row.token == TK_SFLSIZ) {
-        // A program-to-system field: its name without the "&".
-        std::string name = parameterText(parm);
-        if (!name.empty() && name[0] == '&') name.erase(0, 1);
-        fieldList.setText(IString(name));
-      }
+      if (row.token == TK_SFLSIZ) showSubfileSize(k);
+      else if (row.token == TK_SFLPAG) showPageSize(k);
+      else showLines(k);
     }
   }
   ND_Keyword* size = control.findKeyword(TK_SFLSIZ);
@@ -3150,10 +3159,22 @@ int SubfileControlPage::isScrollValueCandidate(FieldNode& field) {
          field.length() < 5;
 }
 
-ND_Field* SubfileControlPage::fieldWith(tokens token) {
-  for (void* f = QryFirst(control.pnode(), NT_FIELD); f; f = QryNxt(f))
+namespace {
+// The first field of the record that carries the keyword, or null.
+ND_Field* firstFieldWith(RecordNode& record, tokens token) {
+  if (record.numberOfFields() == 0) return nullptr;
+  for (void* f = QryFirst(record.pnode(), NT_FIELD); f; f = QryNxt(f))
     if (FieldNode(static_cast<ND_Field*>(f)).findKeyword(token)) return static_cast<ND_Field*>(f);
   return nullptr;
+}
+}  // namespace
+
+ND_Field* SubfileControlPage::findSFLRCDNBRField() { return firstFieldWith(control, TK_SFLRCDNBR); }
+
+ND_Field* SubfileControlPage::findSFLROLVALField() { return firstFieldWith(control, TK_SFLROLVAL); }
+
+ND_Field* SubfileControlPage::carrierOf(const FieldRow& row) {
+  return row.token == TK_SFLRCDNBR ? findSFLRCDNBRField() : findSFLROLVALField();
 }
 
 ICheckBox& SubfileControlPage::box(unsigned long id) {
@@ -3234,7 +3255,7 @@ void SubfileControlPage::writeEndOption() {
 }
 
 void SubfileControlPage::writeField(FieldRow& row) {
-  ND_Field* had = fieldWith(row.token);
+  ND_Field* had = carrierOf(row);
   // The name as typed: blanks dropped, upper case.
   std::string typed = row.names->text().str();
   typed.erase(0, std::min(typed.find_first_not_of(' '), typed.size()));
@@ -3347,7 +3368,7 @@ void SubfileControlPage::show() {
     }
   }
   for (FieldRow& row : fields) {
-    ND_Field* carrier = fieldWith(row.token);
+    ND_Field* carrier = carrierOf(row);
     row.box->select(carrier != nullptr);
     row.names->enable(carrier != nullptr);
     if (carrier) {
@@ -3858,7 +3879,7 @@ MessageSubfilePage::MessageSubfilePage(unsigned long pageId, IWindow* parent, Re
     if (c == &controlQueue) {
       if (!controlQueue.isSelected()) {
         if (RecordNode* ctl = controlRecord())
-          if (ND_Field* f = fieldWith(*ctl, TK_SFLPGMQ)) {
+          if (ND_Field* f = findSFLPGMQField(*ctl)) {
             FieldNode field(f);
             field.deleteKeyword(field.findKeyword(TK_SFLPGMQ), nullptr);
           }
@@ -3893,15 +3914,23 @@ MessageSubfilePage::~MessageSubfilePage() = default;
 
 RecordNode* MessageSubfilePage::controlRecord() { return control.get(); }
 
-ND_Field* MessageSubfilePage::fieldWith(RecordNode& record, tokens token) {
-  if (record.numberOfFields() == 0) return nullptr;
-  for (void* f = QryFirst(record.pnode(), NT_FIELD); f; f = QryNxt(f))
-    if (FieldNode(static_cast<ND_Field*>(f)).findKeyword(token)) return static_cast<ND_Field*>(f);
-  return nullptr;
+void MessageSubfilePage::setSpinRanges() {
+  // The first line lies within the display size it is for.
+  const bool wide = subfile.primaryDisplaySize() != 0;
+  line.setRange(1, wide ? 27 : 24);
+  secondLine.setRange(1, wide ? 24 : 27);
 }
 
+void MessageSubfilePage::showLineNumber(ND_Keyword* lineKeyword) {
+  showSizedCopy(subfile, lineKeyword, line, second, secondLine);
+}
+
+ND_Field* MessageSubfilePage::findSFLPGMQField(RecordNode& record) { return firstFieldWith(record, TK_SFLPGMQ); }
+
+ND_Field* MessageSubfilePage::findSFLMSGKEYField() { return firstFieldWith(subfile, TK_SFLMSGKEY); }
+
 void MessageSubfilePage::setQueueLength(RecordNode& record, int length) {
-  ND_Field* f = fieldWith(record, TK_SFLPGMQ);
+  ND_Field* f = findSFLPGMQField(record);
   if (!f) return;
   FieldNode field(f);
   ND_Keyword* queue = field.findKeyword(TK_SFLPGMQ);
@@ -3924,9 +3953,8 @@ void MessageSubfilePage::writeLength(IComboBox& list) {
 
 void MessageSubfilePage::writeName(IEntryField& e) {
   RecordNode* record = &e == &controlField ? controlRecord() : &subfile;
-  const tokens token = &e == &keyField ? TK_SFLMSGKEY : TK_SFLPGMQ;
   if (!record) return;
-  ND_Field* f = fieldWith(*record, token);
+  ND_Field* f = &e == &keyField ? findSFLMSGKEYField() : findSFLPGMQField(*record);
   if (!f) return;
   FieldNode field(f);
   UndoStep step;
@@ -3936,15 +3964,14 @@ void MessageSubfilePage::writeName(IEntryField& e) {
 
 void MessageSubfilePage::show() {
   updating = 1;
-  // The first line lies within the display size it is for.
-  const bool wide = subfile.primaryDisplaySize() != 0;
-  line.setRange(1, wide ? 27 : 24);
-  secondLine.setRange(1, wide ? 24 : 27);
-  showBySize(subfile, TK_SFLMSGRCD, line, second, secondLine);
+  setSpinRanges();
+  second.select(false);
+  KeywordSequence copies;
+  subfile.keywordsOfType(TK_SFLMSGRCD, copies);
+  for (unsigned long i = 1; i <= copies.numberOfElements(); ++i) showLineNumber(copies.elementAt(i));
   second.enable(subfile.secondaryDisplaySizeDefined() != 0);
   secondLine.enable(second.isEnabled() && second.isSelected());
-  auto showQueue = [](RecordNode* record, tokens token, IEntryField& name, IComboBox* length) {
-    ND_Field* f = record ? fieldWith(*record, token) : nullptr;
+  auto showQueue = [](ND_Field* f, IEntryField& name, IComboBox* length) {
     name.setText(f ? FieldNode(f).name() : IString());
     if (!length) return;
     length->select(0);
@@ -3953,9 +3980,9 @@ void MessageSubfilePage::show() {
         for (unsigned long i = 1; i < std::size(kQueueLengths); ++i)
           if (queue->firstParm->parmValue.num16 == kQueueLengths[i]) length->select(i);
   };
-  showQueue(&subfile, TK_SFLMSGKEY, keyField, nullptr);
-  showQueue(&subfile, TK_SFLPGMQ, queueField, &queueLength);
-  showQueue(controlRecord(), TK_SFLPGMQ, controlField, &controlLength);
+  showQueue(findSFLMSGKEYField(), keyField, nullptr);
+  showQueue(findSFLPGMQField(subfile), queueField, &queueLength);
+  showQueue(controlRecord() ? findSFLPGMQField(*controlRecord()) : nullptr, controlField, &controlLength);
   controlQueue.select(controlField.text().length() > 0);
   controlQueue.enable(controlRecord() != nullptr);
   controlField.enable(controlQueue.isSelected());

@@ -706,11 +706,19 @@ class MessageSubfilePage : public PropertyPage {
   // The SFLPGMQ keyword of the record's SFLPGMQ field: no length (0), 10 or
   // 276.
   static void setQueueLength(RecordNode& record, int length);
-  static ND_Field* fieldWith(RecordNode& record, tokens token);
+  // The first field of the record that carries SFLPGMQ, of the page's
+  // record the first that carries SFLMSGKEY; null when there is none.
+  static ND_Field* findSFLPGMQField(RecordNode& record);
+  ND_Field* findSFLMSGKEYField();
   ISpinButton& spin(unsigned long id) { return id == secondLineId ? secondLine : line; }
   ICheckBox& box(unsigned long id) { return id == secondBoxId ? second : controlQueue; }
   IEntryField& entry(unsigned long id) { return id == keyFieldId ? keyField : id == queueFieldId ? queueField : controlField; }
   IComboBox& lengths(unsigned long id) { return id == queueLengthId ? queueLength : controlLength; }
+  // One SFLMSGRCD copy into the line spins: the second size's copy checks
+  // its box.
+  void showLineNumber(ND_Keyword* lineKeyword);
+  // Each line spin ranges over the rows of its display size.
+  void setSpinRanges();
 
  private:
   void show();
@@ -887,8 +895,10 @@ class SubfileControlPage : public PropertyPage {
   // The fields the record-number and roll-value lists offer.
   static int isRecordNumberCandidate(FieldNode& field);
   static int isScrollValueCandidate(FieldNode& field);
-  // The first field of the record that carries the keyword, or null.
-  ND_Field* fieldWith(tokens token);
+  // The first field of the control record that carries SFLRCDNBR or
+  // SFLROLVAL, or null.
+  ND_Field* findSFLRCDNBRField();
+  ND_Field* findSFLROLVALField();
   ICheckBox& box(unsigned long id);
   // The kind list (CA/CF, SFLEND's option, SFLRCDNBR's option) or field
   // list of an id, and a command key's number.
@@ -914,6 +924,7 @@ class SubfileControlPage : public PropertyPage {
     std::unique_ptr<IComboBox> option;  // SFLRCDNBR only
   };
   void show();
+  ND_Field* carrierOf(const FieldRow& row);
   void writeKey(KeyRow& row);
   void writeFlag(FlagRow& row);
   void writeEndOption();
@@ -1065,7 +1076,18 @@ class SubfileSizePage : public PropertyPage {
   };
   Row* rowOf(IWindow* control);
   void show();
+  // One copy of SFLSIZ (a number or a program-to-system field), SFLPAG or
+  // SFLLIN into its row: the second size's copy checks its box.
+  void showSubfileSize(ND_Keyword* size);
+  void showPageSize(ND_Keyword* page);
+  void showLines(ND_Keyword* lines);
   void enableRows();
+  // SFLLIN's spins and second-size box follow its check box.
+  void enableLineControls();
+  // The end of a spin (or leaving it): its value written to its display
+  // size's copy unless it is more than the screen and the subfile hold;
+  // the SFLSIZ field's name written once it passes its check.
+  void spinChanged(IWindow* control);
   void setSizeMode();
   // 0 when the typed field name may be written, else its message (shown).
   unsigned long checkFieldName();

@@ -1322,7 +1322,7 @@ TEST_F(PropertiesWindowTest, TheSubfileRecordNumberFieldKeepsItsOption) {
   keys->box(P::recordNumberId).click();
   pump();
   EXPECT_EQ(source().find("SFLRCDNBR"), std::string::npos);
-  EXPECT_EQ(keys->fieldWith(TK_SFLRCDNBR), nullptr);
+  EXPECT_EQ(keys->findSFLRCDNBRField(), nullptr);
   const std::string written = source();
   closeWindow();
   client.reset();
@@ -1353,14 +1353,14 @@ TEST_F(PropertiesWindowTest, TypedSubfileFieldNamesRenameRefuseOrMakeTheField) {
   ND_Field* renamed = field("CTRCTL", "CRRNBR");
   ASSERT_NE(renamed, nullptr);
   EXPECT_EQ(field("CTRCTL", "CRRN"), nullptr);
-  EXPECT_EQ(keys->fieldWith(TK_SFLRCDNBR), renamed);
+  EXPECT_EQ(keys->findSFLRCDNBRField(), renamed);
   EXPECT_NE(numberNames.locateText(IString("CRRNBR")), IBaseListControl::notFound);
   EXPECT_EQ(numberNames.locateText(IString("CRRN")), IBaseListControl::notFound);
   EXPECT_NE(linesWith(source(), "CRRNBR").find("SFLRCDNBR(CURSOR)"), std::string::npos) << source();
   // CPOS is a character input field: not a record number.
   typeInto(numberNames, "CPOS");
   EXPECT_EQ(numberNames.text().str(), "CRRNBR");
-  EXPECT_EQ(keys->fieldWith(TK_SFLRCDNBR), renamed);
+  EXPECT_EQ(keys->findSFLRCDNBRField(), renamed);
 
   // The roll value has no field yet: one is made at row 1, column 2.
   keys->box(P::rollValueId).click();
@@ -1372,7 +1372,7 @@ TEST_F(PropertiesWindowTest, TypedSubfileFieldNamesRenameRefuseOrMakeTheField) {
   EXPECT_EQ(rolled.fieldUsage(), 'B');
   EXPECT_EQ(rolled.length(), 4u);
   EXPECT_EQ(rolled.row(0), 1u);
-  EXPECT_EQ(keys->fieldWith(TK_SFLROLVAL), roll);
+  EXPECT_EQ(keys->findSFLROLVALField(), roll);
   const std::string written = source();
   EXPECT_NE(linesWith(written, "ROLLBY").find("SFLROLVAL"), std::string::npos) << written;
   closeWindow();
