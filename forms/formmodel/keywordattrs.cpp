@@ -262,6 +262,49 @@ void KeywordNode::windowTitleInfo(_wdw_ttl_& title, ND_Record* record) {
   title.fromField = title.fieldName[0] ? 1 : 0;
 }
 
+namespace {
+// The colour (1 BLU ... 7 WHT, 0 for none) and display attributes of a
+// title or border.
+void createLookParameters(KeywordNode& keyword, short color, unsigned short attributes) {
+  if (color > 0) {
+    ND_Parm* parent = keyword.createParameter(TK_STAR_COLOR, 0, 0);
+    keyword.createSubParameter(parent, KeywordNode::mapColorToToken(color), 0);
+  }
+  if (attributes) keyword.setDspatrSubParm(attributes);
+}
+}  // namespace
+
+void KeywordNode::setWindowTitleInfo(const _wdw_ttl_& title) {
+  stripParameters();
+  if (title.fromField || title.text[0]) {
+    ND_Parm* text = createParameter(TK_STAR_TEXT, 0, 0);
+    if (title.fromField) {
+      createSubParameter(text, static_cast<par_type>(PAR_PROGRAM_FIELD), (std::string("&") + title.fieldName).c_str(), 0);
+    } else {
+      // Apostrophes inside the title are doubled, so it stays one literal.
+      std::string quoted = "'";
+      for (const char* c = title.text; *c; ++c) quoted += *c == '\'' ? std::string("''") : std::string(1, *c);
+      quoted += "'";
+      createSubParameter(text, static_cast<par_type>(PAR_CHAR_LITERAL), quoted.c_str(), 0);
+    }
+  }
+  createLookParameters(*this, title.color, title.attributes);
+  if (title.left || title.center || title.right)
+    createParameter(title.center ? TK_STAR_CENTER : title.right ? TK_STAR_RIGHT : TK_STAR_LEFT, 0, 0);
+  if (title.top) createParameter(TK_STAR_TOP, 0, 0);
+  if (title.bottom) createParameter(TK_STAR_BOTTOM, 0, 0);
+}
+
+void KeywordNode::setWindowBorderInfo(const _wdw_bdr_& border) {
+  stripParameters();
+  createLookParameters(*this, border.color, border.attributes);
+  if (border.chars[0]) {
+    ND_Parm* characters = createParameter(TK_STAR_CHAR, 0, 0);
+    const std::string quoted = "'" + std::string(border.chars, 8) + "'";
+    createSubParameter(characters, static_cast<par_type>(PAR_CHAR_LITERAL), quoted.c_str(), 0);
+  }
+}
+
 void KeywordNode::windowBorderInfo(_wdw_bdr_& border) {
   border.color = 0;
   border.attributes = 0;

@@ -3128,11 +3128,7 @@ SubfileControlPage::SubfileControlPage(IWindow* parent, RecordNode& control)
         if (ND_Keyword* keyword = this->control.findKeyword(row.token))
           setCommandKeyParameter(keyword, row.kind->selection() == 0, static_cast<int>(row.number->value()));
       }
-    for (FieldRow& row : fields)
-      if (c == row.names.get()) {
-        UndoStep step;
-        writeField(row);
-      }
+    fieldNameEntered(c);
   };
   relay.onCommand = [this](unsigned long id) {
     for (FlagRow& row : flags)
@@ -3146,6 +3142,16 @@ SubfileControlPage::SubfileControlPage(IWindow* parent, RecordNode& control)
 }
 
 SubfileControlPage::~SubfileControlPage() = default;
+
+int SubfileControlPage::fieldNameEntered(IWindow* c) {
+  for (FieldRow& row : fields)
+    if (c == row.names.get()) {
+      UndoStep step;
+      writeField(row);
+      return 1;
+    }
+  return 0;
+}
 
 int SubfileControlPage::isRecordNumberCandidate(FieldNode& field) {
   const char usage = field.fieldUsage();
@@ -4016,14 +4022,6 @@ void LookKeywordListPage::latch(short code) {
   colors->refreshButtons(code);
 }
 
-void LookKeywordListPage::writeLook(KeywordNode& keyword) {
-  if (const short color = latched()) {
-    ND_Parm* parent = keyword.createParameter(TK_STAR_COLOR, 0, 0);
-    keyword.createSubParameter(parent, KeywordNode::mapColorToToken(color), 0);
-  }
-  if (const unsigned short bits = attributeGroup->value()) keyword.setDspatrSubParm(bits);
-}
-
 WindowBorderPage::WindowBorderPage(IWindow* parent, AnyNode& node)
     : LookKeywordListPage(pageid::windowBorder, parent, node, TK_WDWBORDER),
       ownCharacters(charactersId, this, this, IRectangle(), pageText(kBorderCharactersLabel)) {
@@ -4068,8 +4066,12 @@ WindowBorderPage::WindowBorderPage(IWindow* parent, AnyNode& node)
     return 0;
   };
   enableCharacters(0);
-  for (unsigned i = 0; i < 8; ++i) chars[i]->setText(IString(std::string(1, defaultCharacters[i])));
+  setDefaultCharacters();
   fill();
+}
+
+void WindowBorderPage::setDefaultCharacters() {
+  for (unsigned i = 0; i < 8; ++i) chars[i]->setText(IString(std::string(1, defaultCharacters[i])));
 }
 
 IString WindowBorderPage::entryText(ND_Keyword* keyword) {
@@ -4108,8 +4110,10 @@ void WindowBorderPage::showBorder(unsigned long at) {
   const bool own = border.chars[0] != 0;
   ownCharacters.select(own);
   enableCharacters(own ? 1 : 0);
-  for (unsigned i = 0; i < 8; ++i)
-    chars[i]->setText(IString(std::string(1, own ? border.chars[i] : defaultCharacters[i])));
+  if (own)
+    for (unsigned i = 0; i < 8; ++i) chars[i]->setText(IString(std::string(1, border.chars[i])));
+  else
+    setDefaultCharacters();
   attributeGroup->setValue(border.attributes);
   latch(border.color > 0 ? border.color : 0);
 }
@@ -4139,17 +4143,7 @@ void WindowBorderPage::updateControlStates() {
 
 int WindowBorderPage::mayWrite(unsigned long) { return specified(); }
 
-void WindowBorderPage::writeValue(ND_Keyword* keyword, int) {
-  const _wdw_bdr_ border = collectBorder();
-  KeywordNode node(keyword);
-  node.stripParameters();
-  writeLook(node);
-  if (border.chars[0]) {
-    ND_Parm* characters = node.createParameter(TK_STAR_CHAR, 0, 0);
-    const std::string quoted = "'" + std::string(border.chars, 8) + "'";
-    node.createSubParameter(characters, static_cast<par_type>(PAR_CHAR_LITERAL), quoted.c_str(), 0);
-  }
-}
+void WindowBorderPage::writeValue(ND_Keyword* keyword, int) { KeywordNode(keyword).setWindowBorderInfo(collectBorder()); }
 
 // ---- window title ------------------------------------------------------------------
 
@@ -4225,11 +4219,17 @@ WindowTitlePage::WindowTitlePage(IWindow* parent, RecordNode& record)
       updateControlStates();
     }
   };
-  align(defaultAlign);
-  place(defaultPlace);
+  resetFormatting();
   byText.select();
   enableSource();
   fill();
+}
+
+void WindowTitlePage::resetFormatting() {
+  align(defaultAlign);
+  place(defaultPlace);
+  latch(0);
+  attributeGroup->clear();
 }
 
 void WindowTitlePage::align(Align a) { aligns[static_cast<size_t>(a)]->select(); }
@@ -4332,10 +4332,8 @@ int WindowTitlePage::mayWrite(unsigned long) {
 }
 
 void WindowTitlePage::writeValue(ND_Keyword* keyword, int) {
-  KeywordNode node(keyword);
-  node.stripParameters();
+  _wdw_ttl_ title;
   if (hasTitle.isSelected()) {
-    ND_Parm* text = node.createParameter(TK_STAR_TEXT, 0, 0);
     if (byField.isSelected()) {
       IString name = fieldList.text();
       name.strip();
@@ -4349,21 +4347,20 @@ void WindowTitlePage::writeValue(ND_Keyword* keyword, int) {
         if (ND_Field* f = made.createFieldNode(record, FT_CHARACTER, 'P', ' ', length, 0))
           std::snprintf(f->fieldName, sizeof f->fieldName, "%s", name.c_str());
       }
-      node.createSubParameter(text, static_cast<par_type>(PAR_PROGRAM_FIELD), ("&" + name.str()).c_str(), 0);
+      title.fromField = 1;
+      std::snprintf(title.fieldName, sizeof title.fieldName, "%s", name.c_str());
     } else {
-      // Apostrophes inside the title are doubled, so it stays one literal.
-      std::string quoted = "'";
-      const std::string typed = textEntry.text().str();
-      for (const char c : typed) quoted += c == '\'' ? std::string("''") : std::string(1, c);
-      quoted += "'";
-      node.createSubParameter(text, static_cast<par_type>(PAR_CHAR_LITERAL), quoted.c_str(), 0);
+      std::snprintf(title.text, sizeof title.text, "%s", textEntry.text().c_str());
     }
   }
-  writeLook(node);
-  static const tokens alignTokens[] = {TK_STAR_LEFT, TK_STAR_LEFT, TK_STAR_CENTER, TK_STAR_RIGHT};
-  if (alignment() != defaultAlign) node.createParameter(alignTokens[alignment()], 0, 0);
-  if (placement() == top) node.createParameter(TK_STAR_TOP, 0, 0);
-  if (placement() == bottom) node.createParameter(TK_STAR_BOTTOM, 0, 0);
+  title.color = latched();
+  title.attributes = attributeGroup->value();
+  title.left = alignment() == left;
+  title.center = alignment() == center;
+  title.right = alignment() == right;
+  title.top = placement() == top;
+  title.bottom = placement() == bottom;
+  KeywordNode(keyword).setWindowTitleInfo(title);
 }
 
 IString WindowTitlePage::entryText(ND_Keyword* keyword) {

@@ -749,8 +749,6 @@ class LookKeywordListPage : public KeywordListPage {
   // The colour label, the colour row and the attribute boxes from `row` on
   // (three rows).
   void placeLook(unsigned long row);
-  // The colour (a "*COLOR" value) and attributes ("*DSPATR") of a keyword.
-  void writeLook(KeywordNode& keyword);
   int lookChosen() const { return latched() || attributeGroup->anySelected(); }
   std::unique_ptr<PageAttributeButtons> attributeGroup;
   PageColorButtons* colors = nullptr;
@@ -776,6 +774,8 @@ class WindowBorderPage : public LookKeywordListPage {
   IString entryText(ND_Keyword* keyword) override;
   int specified() const;
   void enableCharacters(int on);
+  // "...:::.:" into the eight entries.
+  void setDefaultCharacters();
   int mayWrite(unsigned long id) override;
   void writeValue(ND_Keyword* keyword, int isNew) override;
   ICheckBox ownCharacters;
@@ -801,6 +801,8 @@ class WindowTitlePage : public LookKeywordListPage {
   void place(Place p);
   Align alignment() const;
   Place placement() const;
+  // No alignment or placement of its own, no colour, no attributes.
+  void resetFormatting();
 
  private:
   IString entryText(ND_Keyword* keyword) override;
@@ -924,6 +926,9 @@ class SubfileControlPage : public PropertyPage {
     std::unique_ptr<IComboBox> option;  // SFLRCDNBR only
   };
   void show();
+  // The SFLROLVAL or SFLRCDNBR field name left: checked, then written (the
+  // field renamed, made or given the keyword); 0 for other controls.
+  int fieldNameEntered(IWindow* control);
   ND_Field* carrierOf(const FieldRow& row);
   void writeKey(KeyRow& row);
   void writeFlag(FlagRow& row);
