@@ -877,7 +877,7 @@ TEST_F(PropertiesWindowTest, TheCommandKeyRowsMarkTheKeysUsedAndOfferTheFirstFre
   ASSERT_NE(keys, nullptr);
   EXPECT_EQ(keys->selectedRow(), 3);
   EXPECT_EQ(keys->row(6)->iconId(), CommandKeyRow::caIcon);
-  keys->selectRow(0);  // ENTRY's CA01
+  keys->selectKey(0);  // ENTRY's CA01
   EXPECT_TRUE(keys->row(0)->isUsed());
   EXPECT_EQ(window().infoText().str(), formatted(24276, "CA/CF"));
   closeWindow();
@@ -892,10 +892,10 @@ TEST_F(PropertiesWindowTest, TheCommandKeyRowsMarkTheKeysUsedAndOfferTheFirstFre
   EXPECT_EQ(keys->row(0)->columnText(CommandKeyRow::keywordColumn).str(), "CA01(01 'Help')");
   EXPECT_EQ(window().infoText().length(), 0u);
   // Key 7 is the file's.
-  keys->selectRow(6);
+  keys->selectKey(6);
   EXPECT_TRUE(keys->row(6)->isUsed());
   EXPECT_EQ(window().infoText().str(), formatted(24276, "CA/CF"));
-  keys->selectRow(3);
+  keys->selectKey(3);
   EXPECT_EQ(window().infoText().length(), 0u);
   // A second full refresh keeps the rows and the choice.
   CommandKeyRow* first = keys->row(0);
@@ -910,7 +910,7 @@ TEST_F(PropertiesWindowTest, TheCommandKeyRowsMarkTheKeysUsedAndOfferTheFirstFre
   keys = keysOf(reinterpret_cast<anynode*>(record("REVIEW")));
   ASSERT_NE(keys, nullptr);
   EXPECT_EQ(keys->caCount(4), 1);
-  keys->selectRow(4);
+  keys->selectKey(4);
   EXPECT_EQ(window().infoText().length(), 0u);
   keys->group().function().click();
   pump();
