@@ -306,13 +306,13 @@ FieldPositionGroup::FieldPositionGroup(IWindow* parent, FieldNode& field)
   if (display) {
     addLabel(*this, labels, pageText(kDisplaySizeLabel), 2, 2);
     const bool wide = primarySize == 1;
-    addLabel(*this, labels, IString(wide ? "27X132" : "24X80"), 2, 3);
+    primarySizeLabel = addLabel(*this, labels, IString(wide ? "27X132" : "24X80"), 2, 3);
     primaryRow = spin(1, wide ? 27 : 24);
     primaryColumn = spin(firstColumn, wide ? 132 : 80);
     addToCell(primaryRow.get(), 4, 3);
     addToCell(primaryColumn.get(), 6, 3);
     if (field.secondaryDisplaySizeDefined()) {
-      addLabel(*this, labels, IString(wide ? "24X80" : "27X132"), 2, 4);
+      secondarySizeLabel = addLabel(*this, labels, IString(wide ? "24X80" : "27X132"), 2, 4);
       secondaryRow = spin(1, wide ? 24 : 27);
       secondaryColumn = spin(firstColumn, wide ? 80 : 132);
       addToCell(secondaryRow.get(), 4, 4);
@@ -571,7 +571,7 @@ FieldLengthGroup::FieldLengthGroup(IWindow* parent, NamedField& field)
   lengthSpin.setRange(1, 3564);
   sizeSpin(lengthSpin, 5);
   addToCell(&lengthSpin, 4, 2);
-  addLabel(*this, labels, pageText(kDecimalsLabel), 2, 3);
+  decimalsLabel = addLabel(*this, labels, pageText(kDecimalsLabel), 2, 3);
   decimalsSpin.setRange(0, 31);
   sizeSpin(decimalsSpin, 3);
   addToCell(&decimalsSpin, 4, 3);
@@ -634,6 +634,8 @@ void FieldLengthGroup::refresh() {
   updating = 1;
   lengthSpin.setRange(std::max<long>(1, static_cast<long>(field.minLength())),
                       std::max<long>(1, static_cast<long>(field.maxLength())));
+  enableDecimals();
+  updateDecimalsLimits();
   showOrMark(&lengthSpin, static_cast<long>(field.length()));
   showOrMark(&decimalsSpin, static_cast<long>(field.decimals()));
   lastLength = lengthSpin.value();
@@ -647,7 +649,6 @@ void FieldLengthGroup::refresh() {
     }
     lastWidth = widthSpin->value();
   }
-  enableDecimals();
   updating = 0;
 }
 
@@ -674,9 +675,28 @@ void FieldLengthGroup::keepEvenLength(ISpinButton& spin, long& last) {
   last = value;
 }
 
+void FieldLengthGroup::applyWidth() {
+  if (widthSpin && widthSpin->isEnabled()) setWidthRange();
+}
+
+void FieldLengthGroup::updateDecimalsLimits() {
+  if (!decimalsSpin.isEnabled()) return;
+  // Decimal positions fit in the length, at most 31.
+  const long low = static_cast<long>(field.minDecimals());
+  const long high = std::max(low, std::min<long>(31, static_cast<long>(field.maxDecimals())));
+  const long shown = decimalsSpin.value();
+  decimalsSpin.setRange(low, high);
+  // A value the new limits leave out is written as they allow it, unless
+  // the group is showing the field's own values: those are shown marked.
+  if (updating || (shown >= low && shown <= high)) return;
+  decimalsSpin.spinTo(std::clamp(shown, low, high));
+  field.setDecimals(static_cast<unsigned>(decimalsSpin.value()), 1);
+}
+
 void FieldLengthGroup::enableDecimals() {
   const unsigned type = field.fieldType();
   const bool decimalsApply = type != 8 && type != 14 && type != 19;
+  decimalsLabel->enable(decimalsApply);
   decimalsSpin.enable(decimalsApply);
   if (continuedCheck) continuedCheck->enable(field.isValidContinuedField() != 0);
   enableVarlen();
@@ -745,9 +765,9 @@ void FieldLengthGroup::apply(IWindow* control) {
       showPageMessage(pagemsg::notInRange, number(value), number(lengthSpin.lower()), number(lengthSpin.upper()));
       return;
     }
-    // Decimal positions fit in the length.
-    if (decimalsSpin.isEnabled() && decimalsSpin.value() > 0) decimalsSpin.setRange(0, std::min<long>(31, value));
     if (static_cast<unsigned>(value) != field.length()) field.setLength(static_cast<unsigned>(value));
+    updateDecimalsLimits();
+    applyWidth();
   } else if (control == &decimalsSpin) {
     if (decimalsSpin.isEnabled() && static_cast<unsigned>(decimalsSpin.value()) != field.decimals())
       field.setDecimals(static_cast<unsigned>(decimalsSpin.value()), 1);

@@ -123,6 +123,9 @@ class FieldPositionGroup : public IMultiCellCanvas {
   unsigned short primarySize = 0;
   bool display = true;
   std::vector<std::unique_ptr<IWindow>> labels;
+  // Display files: the names of the two display sizes beside their spins.
+  IStaticText* primarySizeLabel = nullptr;
+  IStaticText* secondarySizeLabel = nullptr;
   std::unique_ptr<ISpinButton> primaryRow, primaryColumn, secondaryRow, secondaryColumn;
   std::unique_ptr<IRadioButton> absoluteButton, relativeButton;
   std::unique_ptr<SpacingSkippingGroup> spacingGroup;
@@ -141,6 +144,11 @@ class FieldLengthGroup : public IMultiCellCanvas {
   ~FieldLengthGroup() override;
   void refresh();
   void enableDecimals();
+  // The decimals range by the field's type and length; a value left
+  // outside it is written as it allows (not while the field is shown).
+  void updateDecimalsLimits();
+  // The continued field's width range follows the length.
+  void applyWidth();
   ISpinButton& length() { return lengthSpin; }
   ISpinButton& decimals() { return decimalsSpin; }
   ICheckBox* continued() { return continuedCheck.get(); }
@@ -163,6 +171,7 @@ class FieldLengthGroup : public IMultiCellCanvas {
   void keepEvenLength(ISpinButton& spin, long& last);
   NamedField& field;
   std::vector<std::unique_ptr<IWindow>> labels;
+  IStaticText* decimalsLabel = nullptr;
   ISpinButton lengthSpin, decimalsSpin;
   long lastLength = 0, lastWidth = 0;
   std::unique_ptr<ICheckBox> continuedCheck;

@@ -548,9 +548,11 @@ TEST_F(PropertiesWindowTest, DecimalPositionsFitInTheLength) {
   lengths.length().spinTo(1);
   leave(lengths.length());
   EXPECT_EQ(lengths.decimals().upper(), 1);
-  EXPECT_LE(FieldNode(discnt).decimals(), 1u);
+  EXPECT_EQ(FieldNode(discnt).decimals(), 1u);  // written as the new length allows
+  EXPECT_EQ(lengths.decimals().value(), 1);
   lengths.length().spinTo(7);
   leave(lengths.length());
+  EXPECT_EQ(lengths.decimals().upper(), 7);
   lengths.decimals().spinTo(3);
   leave(lengths.decimals());
   EXPECT_EQ(FieldNode(discnt).length(), 7u);
