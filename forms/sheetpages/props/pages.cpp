@@ -5764,24 +5764,11 @@ ReferenceBasicsPage::ReferenceBasicsPage(IWindow* parent, FieldNode& field, bool
   relay.onLeave = [this, nameLeave](IWindow* control, Leave why) {
     if (nameLeave) nameLeave(control, why);
     if (updating || why == Leave::spinEnd) return;
-    if (library && control == library.get()) {
-      showInList(*library, hostName(library->text()));
-    } else if (file && control == file.get()) {
-      file->setText(hostName(file->text()));
-      fillRecordList();
-    } else if (record && control == record.get()) {
-      record->setText(hostName(record->text()));
-      fillFieldList(record->text());
-    } else if (fieldName && control == fieldName.get()) {
-      fieldName->setText(hostName(fieldName->text()));
-    } else if (sourceRecord && control == sourceRecord.get()) {
+    if (sourceRecord && control == sourceRecord.get()) {
       if (takeSourceRecord()) applySourceReference();
       return;
-    } else {
-      return;
     }
-    const bool inside = library->hasFocus() || file->hasFocus() || record->hasFocus() || fieldName->hasFocus();
-    if (!inside) applyDatabaseReference();
+    focusLost(control);
   };
   relay.onSelect = [this](IWindow* control) {
     if (updating) return 0;
@@ -5879,6 +5866,26 @@ void ReferenceBasicsPage::buildSourceRows() {
   firstFocus_ = sourceRecord ? static_cast<IWindow*>(sourceRecord.get()) : referenced.get();
 }
 
+int ReferenceBasicsPage::focusLost(IWindow* control) {
+  if (updating || !library) return 0;
+  if (control == library.get()) {
+    showInList(*library, hostName(library->text()));
+  } else if (control == file.get()) {
+    file->setText(hostName(file->text()));
+    fillRecordList();
+  } else if (control == record.get()) {
+    record->setText(hostName(record->text()));
+    fillFieldList(record->text());
+  } else if (control == fieldName.get()) {
+    fieldName->setText(hostName(fieldName->text()));
+  } else {
+    return 0;
+  }
+  const bool inside = library->hasFocus() || file->hasFocus() || record->hasFocus() || fieldName->hasFocus();
+  if (!inside) applyDatabaseReference();
+  return 0;
+}
+
 void ReferenceBasicsPage::enableReferenceControls(bool on) {
   for (IWindow* w : std::initializer_list<IWindow*>{library.get(), file.get(), record.get(), fieldName.get()})
     if (w) w->enable(on);
@@ -5887,8 +5894,7 @@ void ReferenceBasicsPage::enableReferenceControls(bool on) {
 void ReferenceBasicsPage::fillRecordList() {
   auto* database = dynamic_cast<DBReferenceField*>(&field);
   if (!database || !record) return;
-  const unsigned aliases = dbBrowser::services().aliasCount ? dbBrowser::services().aliasCount() : 0;
-  if (!aliases) return;
+  if (!QryAllAliases()) return;
   const IString libraryName = hostName(library->text()), fileName = hostName(file->text());
   if (!fileName.length()) return;
   const IString qualified = TarsinFileName(fileName.c_str(), libraryName.c_str());
@@ -5905,21 +5911,20 @@ void ReferenceBasicsPage::fillRecordList() {
 void ReferenceBasicsPage::fillFieldList(const IString& recordName) {
   auto* database = dynamic_cast<DBReferenceField*>(&field);
   if (!database || !fieldName || !recordName.length()) return;
-  const unsigned aliases = dbBrowser::services().aliasCount ? dbBrowser::services().aliasCount() : 0;
-  if (!aliases) return;
+  if (!QryAllAliases()) return;
   const IString qualified = TarsinFileName(hostName(file->text()).c_str(), hostName(library->text()).c_str());
   IString chosen = recordName;
-  const std::vector<std::string>& records = hostFileWithLists::instance().records(qualified.str());
+  hostFileWithLists& lists = hostFileWithLists::instance();
+  const std::vector<std::string>& records = lists.records(qualified.str());
   // A file of one record: its fields whatever record was typed.
   if (records.size() == 1 && std::find(records.begin(), records.end(), recordName.str()) == records.end())
-    chosen = IString(records.front());
+    chosen = IString(lists.getFirstRecord(qualified.str()));
   database->extractFieldsFor(qualified, chosen);
   if (database->lastExtractError() == 0) {
     Guard guard(updating);
     const IString kept = fieldName->text();
     fieldName->removeAll();
-    for (const std::string& f : hostFileWithLists::instance().fields(qualified.str(), chosen.str()))
-      fieldName->addAsLast(IString(f));
+    for (const std::string& f : lists.fields(qualified.str(), chosen.str())) fieldName->addAsLast(IString(f));
     fieldName->setText(kept);
   }
 }
@@ -6030,8 +6035,7 @@ void ReferenceBasicsPage::showExtractResult(MNotifier::ChangeId id) {
 void ReferenceBasicsPage::showReference(MNotifier::ChangeId id) {
   Guard guard(updating);
   if (library) {
-    const unsigned aliases = dbBrowser::services().aliasCount ? dbBrowser::services().aliasCount() : 0;
-    browse->enable(aliases != 0);
+    browse->enable(QryAllAliases() != 0);
     auto* database = dynamic_cast<DBReferenceField*>(&field);
     if (id == 1055 || id == 1056) showExtractResult(id);
     if (id == kFullRefresh) {

@@ -1442,6 +1442,11 @@ class ReferenceBasicsPage : public PropertyPage {
  private:
   void buildDatabaseRows();
   void buildSourceRows();
+  // A database reference's library, file, record or field left: the name
+  // tidied, the file's records or the record's fields listed, and the
+  // reference written once none of the four has the focus. 0: the event
+  // goes on.
+  int focusLost(IWindow* control);
   void showReference(MNotifier::ChangeId id);
   // Writes the reference shown when it differs from the field's and asks
   // the host for the referenced definition.
