@@ -2648,6 +2648,7 @@ SubfileSizePage::SubfileSizePage(IWindow* parent, RecordNode& control)
       } else {
         writeFieldName();
       }
+      updateSpinRanges();
       return 1;
     }
     if (c == &fieldList) {
@@ -2664,6 +2665,7 @@ SubfileSizePage::SubfileSizePage(IWindow* parent, RecordNode& control)
     else if (c == row->second.get())
       setKeywordForSecondSize(row->token, row->kind, static_cast<short>(row->secondValue->value()), row->second->isSelected() ? 1 : 0);
     enableRows();
+    updateSpinRanges();
     return 1;
   };
   relay.onEdit = [this](IWindow* c) {
@@ -2700,6 +2702,21 @@ void SubfileSizePage::spinChanged(IWindow* c) {
   }
   UndoStep step;
   setValueForSize(row->token, row->kind, static_cast<short>(spin->value()), c == row->secondValue.get() ? 1 : 0);
+  // The subfile's size and its lines bound its page.
+  if (row->token != TK_SFLPAG) updateSpinRanges();
+}
+
+void SubfileSizePage::updateSpinRanges() {
+  for (Row& row : rows) {
+    if (row.token == TK_SFLSIZ) continue;
+    for (int second : {0, 1}) {
+      // The arrows stop at what the screen and the subfile hold; a larger
+      // value may still be typed, so that it is named when it is left.
+      ISpinButton& spin = second ? *row.secondValue : *row.first;
+      spin.setTypedRange(1, row.token == TK_SFLLIN ? 999 : 9999);
+      spin.setRange(1, mostAllowed(row.token, second));
+    }
+  }
 }
 
 SubfileSizePage::~SubfileSizePage() = default;
@@ -2944,6 +2961,7 @@ void SubfileSizePage::show() {
   displayIndicators.enable(control.findKeyword(TK_SFLDSP) != nullptr);
   controlIndicators.enable(displayControl.isSelected());
   enableRows();
+  updateSpinRanges();
   updating = 0;
 }
 

@@ -1102,6 +1102,9 @@ class SubfileSizePage : public PropertyPage {
   // size's copy unless it is more than the screen and the subfile hold;
   // the SFLSIZ field's name written once it passes its check.
   void spinChanged(IWindow* control);
+  // SFLPAG's and SFLLIN's spins range over what the screen and the subfile
+  // hold now.
+  void updateSpinRanges();
   void setSizeMode();
   // 0 when the typed field name may be written, else its message (shown).
   unsigned long checkFieldName();
