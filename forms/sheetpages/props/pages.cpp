@@ -1156,7 +1156,7 @@ void BasicsFieldPage::buildPhysicalRows() {
   nameAlias = FieldNameGroup::forFile(this, &field, kNameLabel);
   addToCell(nameAlias.get(), 2, 2, 1, 2);
   fieldSwitches = std::make_unique<FieldSwitches>(this, &field, 4, 2, 3);
-  fieldSwitches->keyComponent()->changed = [this] { specialPages(1, this->field.isKeyed() != 0); };
+  fieldSwitches->keyComponent()->changed = [this] { refreshKeyPage(); };
   lengths = std::make_unique<FieldLengthGroup>(this, field);
   addToCell(lengths.get(), 2, 5);
   types = std::make_unique<FieldTypeButtons>(this, field);
@@ -1208,9 +1208,12 @@ void BasicsFieldPage::refreshPhysicalRows(MNotifier::ChangeId id, MNotifier::MNo
   FieldSwitches::keepNullDefault(field);
 }
 
+void BasicsFieldPage::refreshEditingPage() { specialPages(special::editing, field.supportsEditing() != 0); }
+
+void BasicsFieldPage::refreshKeyPage() { specialPages(special::keyField, field.isKeyed() != 0); }
+
 int BasicsFieldPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
-  // The editing page follows what the field's type and usage allow.
-  if (id == kTypeChanged || id == kUsageChanged) specialPages(special::editing, field.supportsEditing() != 0);
+  if (id == kTypeChanged || id == kUsageChanged) refreshEditingPage();
   // A database field's validity checks page follows its type.
   if (nameAlias && id == kTypeChanged)
     specialPages(special::validity,

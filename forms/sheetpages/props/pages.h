@@ -359,6 +359,10 @@ class BasicsFieldPage : public PropertyPage {
  private:
   void buildPhysicalRows();
   void refreshPhysicalRows(MNotifier::ChangeId id, MNotifier::MNotificationData* data);
+  // The editing page while the field's type and usage allow editing; the
+  // key field page while the field is a key.
+  void refreshEditingPage();
+  void refreshKeyPage();
   NamedField& field;
   IEntryField name;
   std::unique_ptr<FieldTypeButtons> types;
