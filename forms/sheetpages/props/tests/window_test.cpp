@@ -1825,6 +1825,15 @@ TEST_F(PropertiesWindowTest, TheTitlePageShowsAndChangesTheWindowsTitles) {
   ASSERT_TRUE(titles->button(KeywordListPage::changeId).isEnabled());
   titles->button(KeywordListPage::changeId).click();
   pump();
+  // Shown again as typed, so that changing it once more keeps one
+  // apostrophe.
+  titles->list().select(1);
+  pump();
+  titles->list().select(0);
+  pump();
+  EXPECT_EQ(titles->text().text().str(), "Delete the customer's order");
+  titles->button(KeywordListPage::changeId).click();
+  pump();
   const std::string written = source();
   // The keywords with their continuation lines joined.
   std::string joined;
