@@ -135,6 +135,12 @@ void QryHlpAraKwds(ND_Help* help, HelpArea* area) {
   }
 }
 
+ND_Keyword* QryHlpTxtKwdPtr(ND_Help* help) {
+  for (tokens token : {TK_HLPRCD, TK_HLPDOC, TK_HLPPNLGRP})
+    if (ND_Keyword* keyword = QryKwdForEdit(help, token, 1, nullptr)) return keyword;
+  return nullptr;
+}
+
 int QryHlpRectRC(ND_Help* help, unsigned short size, RECTRC* rect) {
   HelpArea area;
   QryHlpAraKwds(help, &area);

@@ -38,6 +38,9 @@ void SetHlpAraRect(ND_Keyword* keyword, RECTRC* rect);
 void QryHlpAraKwd(ND_Help* help, unsigned short size, hlpara_typ* kind, RECTRC* rect, char* fieldName,
                   unsigned short* number, int* hasNumber);
 void QryHlpAraKwds(ND_Help* help, HelpArea* area);
+// The help specification's help keyword (HLPRCD, HLPDOC or HLPPNLGRP), or
+// null.
+ND_Keyword* QryHlpTxtKwdPtr(ND_Help* help);
 // The rectangle of one size in screen coordinates; 0 when that area is no
 // rectangle.
 int QryHlpRectRC(ND_Help* help, unsigned short size, RECTRC* rect);

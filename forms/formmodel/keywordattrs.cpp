@@ -36,8 +36,14 @@ bool isToken(const ND_Parm* p) { return p && p->parmType == PAR_SPECIAL_VALUE &&
 std::string unquoted(const ND_Parm* p) {
   if (!p || !QryParmIsText(p)) return std::string();
   std::string text(p->parmValue.text, p->parmTextLength ? p->parmTextLength : std::strlen(p->parmValue.text));
-  if (text.size() >= 2 && text.front() == '\'' && text.back() == '\'') text = text.substr(1, text.size() - 2);
-  return text;
+  if (text.size() < 2 || text.front() != '\'' || text.back() != '\'') return text;
+  // Inside the apostrophes a doubled one stands for one.
+  std::string value;
+  for (size_t i = 1; i + 1 < text.size(); ++i) {
+    value += text[i];
+    if (text[i] == '\'' && text[i + 1] == '\'' && i + 2 < text.size()) ++i;
+  }
+  return value;
 }
 
 unsigned short attributesOf(const ND_Parm* first) {
@@ -260,6 +266,53 @@ void KeywordNode::windowTitleInfo(_wdw_ttl_& title, ND_Record* record) {
   getSubparms(&title.color, &title.attributes, nullptr, title.text, title.fieldName, &title.bottom, &title.top,
               &title.left, &title.center, &title.right, record, SubparmSeen{});
   title.fromField = title.fieldName[0] ? 1 : 0;
+}
+
+namespace {
+// The colour (1 BLU ... 7 WHT, 0 for none) and display attributes of a
+// title or border.
+// A text between apostrophes, each of its own doubled, so it stays one
+// literal.
+std::string quotedLiteral(const std::string& text) {
+  std::string quoted = "'";
+  for (const char c : text) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+  return quoted + "'";
+}
+
+void createLookParameters(KeywordNode& keyword, short color, unsigned short attributes) {
+  if (color > 0) {
+    ND_Parm* parent = keyword.createParameter(TK_STAR_COLOR, 0, 0);
+    keyword.createSubParameter(parent, KeywordNode::mapColorToToken(color), 0);
+  }
+  if (attributes) keyword.setDspatrSubParm(attributes);
+}
+}  // namespace
+
+void KeywordNode::setWindowTitleInfo(const _wdw_ttl_& title) {
+  stripParameters();
+  if (title.fromField || title.text[0]) {
+    ND_Parm* text = createParameter(TK_STAR_TEXT, 0, 0);
+    if (title.fromField) {
+      createSubParameter(text, static_cast<par_type>(PAR_PROGRAM_FIELD), (std::string("&") + title.fieldName).c_str(), 0);
+    } else {
+      createSubParameter(text, static_cast<par_type>(PAR_CHAR_LITERAL), quotedLiteral(title.text).c_str(), 0);
+    }
+  }
+  createLookParameters(*this, title.color, title.attributes);
+  if (title.left || title.center || title.right)
+    createParameter(title.center ? TK_STAR_CENTER : title.right ? TK_STAR_RIGHT : TK_STAR_LEFT, 0, 0);
+  if (title.top) createParameter(TK_STAR_TOP, 0, 0);
+  if (title.bottom) createParameter(TK_STAR_BOTTOM, 0, 0);
+}
+
+void KeywordNode::setWindowBorderInfo(const _wdw_bdr_& border) {
+  stripParameters();
+  createLookParameters(*this, border.color, border.attributes);
+  if (border.chars[0]) {
+    ND_Parm* characters = createParameter(TK_STAR_CHAR, 0, 0);
+    const std::string quoted = quotedLiteral(std::string(border.chars, 8));
+    createSubParameter(characters, static_cast<par_type>(PAR_CHAR_LITERAL), quoted.c_str(), 0);
+  }
 }
 
 void KeywordNode::windowBorderInfo(_wdw_bdr_& border) {

@@ -144,6 +144,12 @@ class KeywordNode : public AnyNode {
   // keyword; the record gives the length of a title's program field.
   void windowTitleInfo(_wdw_ttl_& title, ND_Record* record);
   void windowBorderInfo(_wdw_bdr_& border);
+  // Rewrite the keyword's parameters from a title or border: its text or
+  // program field (*TEXT), colour (*COLOR), attributes (*DSPATR),
+  // alignment and placement; its own characters (*CHAR) when the first is
+  // not 0.
+  void setWindowTitleInfo(const _wdw_ttl_& title);
+  void setWindowBorderInfo(const _wdw_bdr_& border);
   // The parser behind both: every output may be null; a seen flag that is
   // given makes the first occurrence of its value win. The last parameter
   // taken, or null.

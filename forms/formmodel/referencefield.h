@@ -96,6 +96,11 @@ class hostFileWithLists {
  public:
   static hostFileWithLists& instance();
   std::vector<std::string>& records(const std::string& file) { return files_[file].records; }
+  // The file's first record, empty when none is listed.
+  std::string getFirstRecord(const std::string& file) {
+    const std::vector<std::string>& all = records(file);
+    return all.empty() ? std::string() : all.front();
+  }
   std::vector<std::string>& fields(const std::string& file, const std::string& record) {
     return files_[file].fields[record];
   }

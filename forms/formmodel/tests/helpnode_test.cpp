@@ -188,4 +188,32 @@ TEST_F(HelpAreas, CreatedWhereRecordsMayHaveHelp) {
   }
 }
 
+// The help keyword of a specification is the one of its kind the source
+// gave; one deleted (kept for undo) is no longer its help keyword.
+TEST_F(HelpAreas, TheHelpKeywordIsTheOneOfItsKind) {
+  struct Case {
+    const char* source;
+    const char* record;
+    tokens token;
+  };
+  const Case cases[] = {
+      {"dspf/INVADJ.dds", "ADJSCR", TK_HLPRCD},
+      {"dspf/SETUPMB.dds", "SETMAIN", TK_HLPDOC},
+      {"dspf/WHSMAP.dds", "MAPSCR", TK_HLPPNLGRP},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    loadCorpus(c.source, kDisplay);
+    ND_Help* h = firstHelp(record(c.record));
+    ASSERT_NE(h, nullptr);
+    ND_Keyword* keyword = QryHlpTxtKwdPtr(h);
+    ASSERT_NE(keyword, nullptr);
+    EXPECT_EQ(keyword->token, c.token);
+    HelpNode(h).deleteKeywords(c.token);
+    EXPECT_EQ(QryHlpTxtKwdPtr(h), nullptr);
+    HelpNode(h).undeleteKeywords(c.token);
+    EXPECT_EQ(QryHlpTxtKwdPtr(h), keyword);
+  }
+}
+
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "forms/formmodel/tests/filekinds.h"
@@ -77,6 +79,65 @@ TEST_F(KeywordAttributes, WindowTitlesAndBordersAsTheSourceWroteThem) {
       EXPECT_EQ(border.attributes, c.attributes);
     }
   }
+}
+
+// A title or border written from what was read of it is the keyword the
+// source had.
+TEST_F(KeywordAttributes, WindowTitlesAndBordersWrittenBackAsRead) {
+  struct Case {
+    const char* source;
+    const char* record;
+    tokens keyword;
+  };
+  const Case cases[] = {
+      {"dspf/ADJWIN.dds", "ADJW", TK_WDWTITLE},
+      {"dspf/PRMPTW.dds", "PRMWIN", TK_WDWTITLE},
+      {"dspf/NOTEWIN.dds", "NOTEW", TK_WDWBORDER},
+      {"dspf/WINSEL.dds", "WHSCTL", TK_WDWBORDER},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    loadCorpus(c.source, kDisplay);
+    const std::string before = source();
+    KeywordNode node(keyword(record(c.record), c.keyword));
+    if (c.keyword == TK_WDWTITLE) {
+      _wdw_ttl_ title;
+      node.windowTitleInfo(title, record(c.record));
+      // A title from a field reads as a run of "P": the field is what is written.
+      if (title.fromField) title.text[0] = '\0';
+      node.setWindowTitleInfo(title);
+    } else {
+      _wdw_bdr_ border;
+      node.windowBorderInfo(border);
+      node.setWindowBorderInfo(border);
+    }
+    EXPECT_EQ(source(), before);
+  }
+  // Apostrophes in a title stay one literal; alignment and placement follow.
+  loadCorpus("dspf/ADJWIN.dds", kDisplay);
+  _wdw_ttl_ title;
+  std::snprintf(title.text, sizeof title.text, "%s", "Customer's order");
+  title.right = 1;
+  title.bottom = 1;
+  title.color = 5;
+  KeywordNode written(keyword(record("ADJW"), TK_WDWTITLE));
+  written.setWindowTitleInfo(title);
+  EXPECT_NE(source().find("WDWTITLE((*TEXT 'Customer''s order'"), std::string::npos) << source();
+  EXPECT_NE(source().find("(*COLOR TRQ) *RIGHT *BOTTOM)"), std::string::npos) << source();
+  _wdw_ttl_ read;
+  written.windowTitleInfo(read, record("ADJW"));
+  EXPECT_STREQ(read.text, "Customer's order");
+  EXPECT_EQ(read.right + read.bottom + read.color, 1 + 1 + 5);
+  // The same for an apostrophe among a border's characters.
+  loadCorpus("dspf/NOTEWIN.dds", kDisplay);
+  KeywordNode frame(keyword(record("NOTEW"), TK_WDWBORDER));
+  _wdw_bdr_ border;
+  std::memcpy(border.chars, "'''..:.:", 8);
+  frame.setWindowBorderInfo(border);
+  EXPECT_NE(source().find("WDWBORDER((*CHAR '''''''..:.:'))"), std::string::npos) << source();
+  _wdw_bdr_ back;
+  frame.windowBorderInfo(back);
+  EXPECT_EQ(std::string(back.chars, 8), "'''..:.:");
 }
 
 TEST_F(KeywordAttributes, TitleFieldsAreCutAndTheLastPlacementWins) {

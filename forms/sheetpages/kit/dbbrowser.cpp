@@ -26,10 +26,9 @@ dbBrowser::dbBrowser(pngComponent* owner, int selectMode, kwPushButton* browseBu
   add(browseButton);
 }
 
-void dbBrowser::setEnabled(int flag) {
-  const unsigned aliases = hostServices().aliasCount ? hostServices().aliasCount() : 0;
-  pngGui::setEnabled(flag && aliases ? 1 : 0);
-}
+unsigned QryAllAliases() { return hostServices().aliasCount ? hostServices().aliasCount() : 0; }
+
+void dbBrowser::setEnabled(int flag) { pngGui::setEnabled(flag && QryAllAliases() ? 1 : 0); }
 
 void dbBrowser::buttonPressed(kwWidget* button) {
   if (button != browseButton || !hostServices().selectFile) return;

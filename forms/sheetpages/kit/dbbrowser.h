@@ -43,6 +43,10 @@ class dbBrowser : public pngGui {
   int selectMode;
 };
 
+// The number of host server aliases the workspace knows: 0 without any, or
+// before the client installed its services.
+unsigned QryAllAliases();
+
 // Writes the record name of the browser's last choice as its parameter:
 // created when there is a name and none yet, deleted when the choice names
 // no record.

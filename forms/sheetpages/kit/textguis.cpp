@@ -12,9 +12,8 @@ kwKindFixedTextParameterGui::kwKindFixedTextParameterGui(int kind, pngComponent*
   parameterKind_ = kind;
 }
 
-kwAmpersandFieldNameParameterGui::kwAmpersandFieldNameParameterGui(pngComponent* owner, kwWidget* edit,
-                                                                   kwHandler* handler, kwValidation* validation,
-                                                                   kwValueConverter* converter)
+kwFieldNameParameterGui::kwFieldNameParameterGui(pngComponent* owner, kwWidget* edit, kwHandler* handler,
+                                                 kwValidation* validation, kwValueConverter* converter)
     : kwKindFixedTextParameterGui(68, owner, edit, handler, validation, converter) {
   setDefaultValue("@");
   if (edit) edit->setMaxCharacters(10);

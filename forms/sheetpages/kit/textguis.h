@@ -19,10 +19,10 @@ class kwKindFixedTextParameterGui : public kwTextParameterGui {
 };
 
 // An "&" field name (kind 68); "@" until a name is typed.
-class kwAmpersandFieldNameParameterGui : public kwKindFixedTextParameterGui {
+class kwFieldNameParameterGui : public kwKindFixedTextParameterGui {
  public:
-  kwAmpersandFieldNameParameterGui(pngComponent* owner, kwWidget* edit, kwHandler* handler, kwValidation* validation,
-                                   kwValueConverter* converter);
+  kwFieldNameParameterGui(pngComponent* owner, kwWidget* edit, kwHandler* handler, kwValidation* validation,
+                          kwValueConverter* converter);
 };
 
 // A record name (kind 34); "@" until a name is typed.

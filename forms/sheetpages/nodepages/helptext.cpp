@@ -150,8 +150,9 @@ void HelpTextPage::buildLocalData() {
   const int type = help->helpType();
   if (type < 1 || type > 3) return;
   const int k = type - 1;
-  ND_Keyword* record = help->findKeyword(helpKeywordFromIndex(static_cast<signed char>(k)));
-  if (!record) return;
+  // The help keyword the specification carries, when it is of its type.
+  ND_Keyword* record = QryHlpTxtKwdPtr(reinterpret_cast<ND_Help*>(help->pnode()));
+  if (!record || record->token != helpKeywordFromIndex(static_cast<signed char>(k))) return;
   values[k].keyword = record;
   setDefaults(k);
   if (!record->firstParm) {

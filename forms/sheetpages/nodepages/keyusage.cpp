@@ -98,10 +98,10 @@ CommandKeyContainer::~CommandKeyContainer() {
 
 CommandKeyUsagePage::CommandKeyUsagePage(IWindow* parent, AnyNode& node)
     : PropertyPage(pageid::commandKeys, parent), node(node), container(this, this) {
-  keyPanel = std::make_unique<CommandKeyGroup>(this, node);
+  commandKeyGroup = std::make_unique<CommandKeyGroup>(this, node);
   container.setMinimumSize(ISize(260, 140));
   addToCell(&container, 2, 2);
-  addToCell(keyPanel.get(), 2, 4);
+  addToCell(commandKeyGroup.get(), 2, 4);
   setRowHeight(1, 7);
   setRowHeight(2, 140, true);
   setRowHeight(3, 7);
@@ -155,24 +155,24 @@ void CommandKeyUsagePage::fill() {
   }
 }
 
-void CommandKeyUsagePage::selectRow(int index) {
+void CommandKeyUsagePage::selectKey(int index) {
   CommandKeyRow* chosen = row(index);
   if (!chosen) return;
   Guard guard(updating);
-  if (CommandKeyRow* before = row(selected); before && before != chosen) before->setCurrent(0);
-  selected = index;
+  if (CommandKeyRow* before = row(currentKey); before && before != chosen) before->setCurrent(0);
+  currentKey = index;
   container.deselectAll();
   container.setCursor(chosen);
   container.setSelected(chosen);
   chosen->setCurrent(1);
-  keyPanel->showKey(index);
+  commandKeyGroup->showKey(index);
 }
 
 bool CommandKeyUsagePage::selectedChanged(IContainerEvent& event) {
   if (updating || refreshing || event.container() != &container) return false;
   auto* chosen = dynamic_cast<CommandKeyRow*>(event.object());
-  if (!chosen || chosen->key() == selected) return false;
-  selectRow(chosen->key());
+  if (!chosen || chosen->key() == currentKey) return false;
+  selectKey(chosen->key());
   return true;
 }
 
@@ -185,7 +185,7 @@ void CommandKeyUsagePage::keywordChanged(ND_Keyword* keyword, int delta) {
       (caKeywordIndex(keyword) >= 0 ? caCounts : cfCounts)[index] = 0;
   }
   if (CommandKeyRow* changed = row(index)) changed->refresh();
-  if (index == selected) keyPanel->showKey(index);
+  if (index == currentKey) commandKeyGroup->showKey(index);
 }
 
 int CommandKeyUsagePage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
@@ -202,10 +202,10 @@ int CommandKeyUsagePage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotific
       container.addObject(rows.back().get());
       rows.back()->refresh();
     }
-    selected = -1;
+    currentKey = -1;
     for (int i = 0; i < kKeys; ++i)
       if (!usedMarks[i]) {
-        selectRow(i);
+        selectKey(i);
         break;
       }
     container.setRefreshOn(true);
@@ -216,7 +216,7 @@ int CommandKeyUsagePage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotific
     // counted again and every row read anew.
     fill();
     for (auto& each : rows) each->refresh();
-    if (selected >= 0) keyPanel->showKey(selected);
+    if (currentKey >= 0) commandKeyGroup->showKey(currentKey);
   }
   return 1;
 }

@@ -60,12 +60,12 @@ class CommandKeyUsagePage : public PropertyPage, public IContainerHandler {
 
   AnyNode& pageNode() { return node; }
   CommandKeyContainer& keys() { return container; }
-  CommandKeyGroup& group() { return *keyPanel; }
+  CommandKeyGroup& group() { return *commandKeyGroup; }
   // The row of key index 0 to 23 (null before the first refresh).
   CommandKeyRow* row(int index);
   // Makes the row of the key current, as the user's choice does.
-  void selectRow(int index);
-  int selectedRow() const { return selected; }
+  void selectKey(int index);
+  int selectedRow() const { return currentKey; }
   // Records of the file that use key index 0 to 23 as CA or as CF (a
   // record's page), and whether a key is taken where it would clash: by
   // the file on a record's page, by any record on the file's.
@@ -82,9 +82,9 @@ class CommandKeyUsagePage : public PropertyPage, public IContainerHandler {
   void fill();
   AnyNode& node;
   CommandKeyContainer container;
-  std::unique_ptr<CommandKeyGroup> keyPanel;
+  std::unique_ptr<CommandKeyGroup> commandKeyGroup;
   std::vector<std::unique_ptr<CommandKeyRow>> rows;
-  int selected = -1;
+  int currentKey = -1;
   int caCounts[24] = {};
   int cfCounts[24] = {};
   int usedMarks[24] = {};

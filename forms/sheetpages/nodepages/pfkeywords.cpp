@@ -34,12 +34,12 @@ PfKeywordsPage::PfKeywordsPage(IWindow* parent, FileNode* file)
       sequenceCanvas(kwWidget::nextWindowId(), this, this),
       sequenceFrame(kwWidget::nextWindowId(), &sequenceCanvas, &sequenceCanvas),
       buttonCanvas(kwWidget::nextWindowId(), &sequenceCanvas, this),
-      keyed(kwWidget::nextWindowId(), &sequenceCanvas, this, IRectangle(), kwResourceText(kKeyedText, "Keyed sequence")),
+      sequenceCheck(kwWidget::nextWindowId(), &sequenceCanvas, this, IRectangle(), kwResourceText(kKeyedText, "Keyed sequence")),
       altSeqFrame(kwWidget::nextWindowId(), this, this),
       nameCanvas(kwWidget::nextWindowId(), this, this) {
   sequenceCanvas.addToCell(&sequenceFrame, 1, 1, 4, 4);
   sequenceCanvas.addToCell(&buttonCanvas, 2, 3, 2);
-  sequenceCanvas.addToCell(&keyed, 2, 1);
+  sequenceCanvas.addToCell(&sequenceCheck, 2, 1);
   buttonCanvas.setColumnWidth(1, 7);
   buttonCanvas.setColumnWidth(2, 21);
   buttonCanvas.setColumnWidth(3, IMultiCellCanvas::defaultCellWidth, true);
@@ -68,7 +68,7 @@ PfKeywordsPage::PfKeywordsPage(IWindow* parent, FileNode* file)
   addToCell(&sequenceCanvas, 2, 2, 4);
 
   // ALTSEQ: the qualified name of the collating table, typed or browsed.
-  altSeq = std::make_unique<QualifiedNameSwitch>(
+  altseqGroup = std::make_unique<QualifiedNameSwitch>(
       file, TK_PF_ALTSEQ, QualifiedNameSwitch::Texts{kAltSeqText, "Alternative collating sequence", kTableText, "Table:"},
       this, 3, 4, &nameCanvas, static_cast<par_type>(31), "F");
   addToCell(&altSeqFrame, 2, 4, 4, 4);
@@ -79,18 +79,18 @@ PfKeywordsPage::PfKeywordsPage(IWindow* parent, FileNode* file)
   for (unsigned long r : {1, 3, 5, 7, 8}) setRowHeight(r, 7);
   setRowHeight(9, defaultCellHeight, true);  // room to spare goes below everything
   helpId_ = kDatabaseFileHelp;
-  ISelectHandler::handleEventsFor(&keyed);
+  ISelectHandler::handleEventsFor(&sequenceCheck);
 }
 
 PfKeywordsPage::~PfKeywordsPage() {
-  ISelectHandler::stopHandlingEventsFor(&keyed);
+  ISelectHandler::stopHandlingEventsFor(&sequenceCheck);
   for (auto& b : buttons) ISelectHandler::stopHandlingEventsFor(b.get());
   for (kwKeywordComponentGroup* g : groups) delete g;
 }
 
 void PfKeywordsPage::placeGuis() {
   for (kwKeywordComponentGroup* g : groups) g->place();
-  altSeq->place();
+  altseqGroup->place();
 }
 
 int PfKeywordsPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
@@ -102,42 +102,47 @@ int PfKeywordsPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotification
     groups[s]->load(nullptr);
     if (present < 0 && groups[s]->findKeyword(0)) present = s;
   }
-  keyed.select(present >= 0);
+  currentChoice = present >= 0 ? groups[present] : nullptr;
+  sequenceCheck.select(present >= 0);
   if (present >= 0) buttons[present]->select();
   for (auto& b : buttons) b->enable(present >= 0);
-  altSeq->refresh();
+  altseqGroup->refresh();
   return true;
 }
 
-void PfKeywordsPage::applySequence() {
+void PfKeywordsPage::activateChoice(kwKeywordComponentGroup* choice) {
   Guard guard(updating);
-  int chosen = -1;
-  if (keyed.isSelected())
-    for (int s = 0; s < sequenceCount; ++s)
-      if (buttons[s]->isSelected()) chosen = s;
   // Off first, so the file never carries two of them.
-  for (int s = 0; s < sequenceCount; ++s)
-    if (s != chosen) groups[s]->setActive(0, 0);
-  if (chosen >= 0) {
-    groups[chosen]->setActive(1, 0);
-    groups[chosen]->load(nullptr);
+  for (kwKeywordComponentGroup* g : groups)
+    if (g != choice) g->setActive(0, 0);
+  currentChoice = choice;
+  if (choice) {
+    choice->setActive(1, 0);
+    choice->load(nullptr);
   }
+}
+
+kwKeywordComponentGroup* PfKeywordsPage::chosenSequence() {
+  if (sequenceCheck.isSelected())
+    for (int s = 0; s < sequenceCount; ++s)
+      if (buttons[s]->isSelected()) return groups[s];
+  return nullptr;
 }
 
 bool PfKeywordsPage::selected(IControlEvent& event) {
   if (refreshing) return false;
-  if (event.controlWindow() == &keyed) {
-    for (auto& b : buttons) b->enable(keyed.isSelected());
-    if (keyed.isSelected() && !std::any_of(buttons.begin(), buttons.end(), [](auto& b) { return b->isSelected(); })) {
+  if (event.controlWindow() == &sequenceCheck) {
+    for (auto& b : buttons) b->enable(sequenceCheck.isSelected());
+    if (sequenceCheck.isSelected() && !std::any_of(buttons.begin(), buttons.end(), [](auto& b) { return b->isSelected(); })) {
       Guard guard(refreshing);
       buttons[unique]->select();
     }
-    applySequence();
+    activateChoice(chosenSequence());
     return true;
   }
   for (auto& b : buttons)
     if (event.controlWindow() == b.get()) {
-      if (b->isSelected()) applySequence();
+      if (b->isSelected()) activateChoice(chosenSequence());
       return true;
     }
   return false;

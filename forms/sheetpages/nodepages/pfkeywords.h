@@ -28,31 +28,35 @@ class PfKeywordsPage : public PropertyPage, public ISelectHandler {
   void placeGuis() override;
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
 
-  ICheckBox& sequenceBox() { return keyed; }
+  ICheckBox& sequenceBox() { return sequenceCheck; }
   IRadioButton& sequenceButton(Sequence s) { return *buttons[s]; }
   kwComboBox* nullValues() const { return nullList; }
   // ALTSEQ: its switch, the table and library fields and the browser.
-  KeywordSwitchSelector* alternateSequenceSelector() const { return altSeq->selector(); }
-  kwTextControl* tableField() const { return altSeq->nameField(); }
-  kwTextControl* libraryField() const { return altSeq->libraryField(); }
-  dbBrowser* tableBrowser() const { return altSeq->browser(); }
-  kwQualifiedNameComponent* tableNameComponent() const { return altSeq->component(); }
+  KeywordSwitchSelector* alternateSequenceSelector() const { return altseqGroup->selector(); }
+  kwTextControl* tableField() const { return altseqGroup->nameField(); }
+  kwTextControl* libraryField() const { return altseqGroup->libraryField(); }
+  dbBrowser* tableBrowser() const { return altseqGroup->browser(); }
+  kwQualifiedNameComponent* tableNameComponent() const { return altseqGroup->component(); }
 
  protected:
   bool selected(IControlEvent& event) override;
 
  private:
-  // The group of the chosen button active, every other inactive.
-  void applySequence();
+  // The group active, every other inactive (none: no key sequence).
+  void activateChoice(kwKeywordComponentGroup* choice);
+  // The group of the button chosen while the file is keyed, else null.
+  kwKeywordComponentGroup* chosenSequence();
   FileNode* file;
   IMultiCellCanvas sequenceCanvas;
   IGroupBox sequenceFrame;
   IMultiCellCanvas buttonCanvas;
-  ICheckBox keyed;
+  ICheckBox sequenceCheck;
   std::array<std::unique_ptr<IRadioButton>, sequenceCount> buttons;
   std::array<kwKeywordComponentGroup*, sequenceCount> groups{};
+  // The group of the key-sequence keyword the file carries, or null.
+  kwKeywordComponentGroup* currentChoice = nullptr;
   kwComboBox* nullList = nullptr;
   IGroupBox altSeqFrame;
   IMultiCellCanvas nameCanvas;
-  std::unique_ptr<QualifiedNameSwitch> altSeq;
+  std::unique_ptr<QualifiedNameSwitch> altseqGroup;
 };

@@ -86,8 +86,13 @@ bool PrinterFilePage::selected(IControlEvent& event) {
 bool PrinterFilePage::edit(IControlEvent& event) {
   if (refreshing) return false;
   pngGui::showValidationCode(0, "", "", "", "", 0);
-  Guard guard(updating);
-  if (event.controlWindow() == &length) file->setPrinterPageLength(static_cast<unsigned long>(length.value()));
-  if (event.controlWindow() == &width) file->setPrinterPageWidth(static_cast<unsigned long>(width.value()));
+  applyControl(event.controlWindow()->id());
   return false;
+}
+
+int PrinterFilePage::applyControl(unsigned long id) {
+  Guard guard(updating);
+  if (id == length.id()) file->setPrinterPageLength(static_cast<unsigned long>(length.value()));
+  if (id == width.id()) file->setPrinterPageWidth(static_cast<unsigned long>(width.value()));
+  return 0;
 }

@@ -19,6 +19,9 @@ class PrinterFilePage : public PropertyPage, public ISelectHandler, public IEdit
   ISpinButton& widthSpin() { return width; }
   IRadioButton& firstDevice() { return device1; }
   IRadioButton& secondDevice() { return device2; }
+  // The page length (397) or width (399) into the file; other ids change
+  // nothing.
+  int applyControl(unsigned long id);
 
  protected:
   bool selected(IControlEvent& event) override;

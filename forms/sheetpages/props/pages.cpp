@@ -306,13 +306,13 @@ FieldPositionGroup::FieldPositionGroup(IWindow* parent, FieldNode& field)
   if (display) {
     addLabel(*this, labels, pageText(kDisplaySizeLabel), 2, 2);
     const bool wide = primarySize == 1;
-    addLabel(*this, labels, IString(wide ? "27X132" : "24X80"), 2, 3);
+    primarySizeLabel = addLabel(*this, labels, IString(wide ? "27X132" : "24X80"), 2, 3);
     primaryRow = spin(1, wide ? 27 : 24);
     primaryColumn = spin(firstColumn, wide ? 132 : 80);
     addToCell(primaryRow.get(), 4, 3);
     addToCell(primaryColumn.get(), 6, 3);
     if (field.secondaryDisplaySizeDefined()) {
-      addLabel(*this, labels, IString(wide ? "24X80" : "27X132"), 2, 4);
+      secondarySizeLabel = addLabel(*this, labels, IString(wide ? "24X80" : "27X132"), 2, 4);
       secondaryRow = spin(1, wide ? 24 : 27);
       secondaryColumn = spin(firstColumn, wide ? 80 : 132);
       addToCell(secondaryRow.get(), 4, 4);
@@ -571,7 +571,7 @@ FieldLengthGroup::FieldLengthGroup(IWindow* parent, NamedField& field)
   lengthSpin.setRange(1, 3564);
   sizeSpin(lengthSpin, 5);
   addToCell(&lengthSpin, 4, 2);
-  addLabel(*this, labels, pageText(kDecimalsLabel), 2, 3);
+  decimalsLabel = addLabel(*this, labels, pageText(kDecimalsLabel), 2, 3);
   decimalsSpin.setRange(0, 31);
   sizeSpin(decimalsSpin, 3);
   addToCell(&decimalsSpin, 4, 3);
@@ -634,6 +634,8 @@ void FieldLengthGroup::refresh() {
   updating = 1;
   lengthSpin.setRange(std::max<long>(1, static_cast<long>(field.minLength())),
                       std::max<long>(1, static_cast<long>(field.maxLength())));
+  enableDecimals();
+  updateDecimalsLimits();
   showOrMark(&lengthSpin, static_cast<long>(field.length()));
   showOrMark(&decimalsSpin, static_cast<long>(field.decimals()));
   lastLength = lengthSpin.value();
@@ -647,7 +649,6 @@ void FieldLengthGroup::refresh() {
     }
     lastWidth = widthSpin->value();
   }
-  enableDecimals();
   updating = 0;
 }
 
@@ -674,9 +675,28 @@ void FieldLengthGroup::keepEvenLength(ISpinButton& spin, long& last) {
   last = value;
 }
 
+void FieldLengthGroup::applyWidth() {
+  if (widthSpin && widthSpin->isEnabled()) setWidthRange();
+}
+
+void FieldLengthGroup::updateDecimalsLimits() {
+  if (!decimalsSpin.isEnabled()) return;
+  // Decimal positions fit in the length, at most 31.
+  const long low = static_cast<long>(field.minDecimals());
+  const long high = std::max(low, std::min<long>(31, static_cast<long>(field.maxDecimals())));
+  const long shown = decimalsSpin.value();
+  decimalsSpin.setRange(low, high);
+  // A value the new limits leave out is written as they allow it, unless
+  // the group is showing the field's own values: those are shown marked.
+  if (updating || (shown >= low && shown <= high)) return;
+  decimalsSpin.spinTo(std::clamp(shown, low, high));
+  field.setDecimals(static_cast<unsigned>(decimalsSpin.value()), 1);
+}
+
 void FieldLengthGroup::enableDecimals() {
   const unsigned type = field.fieldType();
   const bool decimalsApply = type != 8 && type != 14 && type != 19;
+  decimalsLabel->enable(decimalsApply);
   decimalsSpin.enable(decimalsApply);
   if (continuedCheck) continuedCheck->enable(field.isValidContinuedField() != 0);
   enableVarlen();
@@ -745,9 +765,9 @@ void FieldLengthGroup::apply(IWindow* control) {
       showPageMessage(pagemsg::notInRange, number(value), number(lengthSpin.lower()), number(lengthSpin.upper()));
       return;
     }
-    // Decimal positions fit in the length.
-    if (decimalsSpin.isEnabled() && decimalsSpin.value() > 0) decimalsSpin.setRange(0, std::min<long>(31, value));
     if (static_cast<unsigned>(value) != field.length()) field.setLength(static_cast<unsigned>(value));
+    updateDecimalsLimits();
+    applyWidth();
   } else if (control == &decimalsSpin) {
     if (decimalsSpin.isEnabled() && static_cast<unsigned>(decimalsSpin.value()) != field.decimals())
       field.setDecimals(static_cast<unsigned>(decimalsSpin.value()), 1);
@@ -808,9 +828,13 @@ void FieldUsageButtons::refresh() {
   updating = 1;
   const char usage = field.fieldUsage();
   for (auto& entry : buttons) entry.second->setLatched(entry.first == usage);
+  enableMessageUsage();
+  updating = 0;
+}
+
+void FieldUsageButtons::enableMessageUsage() {
   // Message fields are character fields.
   if (ILatchButton* message = button('M')) message->enable(field.fieldType() == 8);
-  updating = 0;
 }
 
 ILatchButton* FieldUsageButtons::button(char usage) {
@@ -1141,7 +1165,7 @@ void BasicsFieldPage::buildPhysicalRows() {
   nameAlias = FieldNameGroup::forFile(this, &field, kNameLabel);
   addToCell(nameAlias.get(), 2, 2, 1, 2);
   fieldSwitches = std::make_unique<FieldSwitches>(this, &field, 4, 2, 3);
-  fieldSwitches->keyComponent()->changed = [this] { specialPages(1, this->field.isKeyed() != 0); };
+  fieldSwitches->keyComponent()->changed = [this] { refreshKeyPage(); };
   lengths = std::make_unique<FieldLengthGroup>(this, field);
   addToCell(lengths.get(), 2, 5);
   types = std::make_unique<FieldTypeButtons>(this, field);
@@ -1193,9 +1217,12 @@ void BasicsFieldPage::refreshPhysicalRows(MNotifier::ChangeId id, MNotifier::MNo
   FieldSwitches::keepNullDefault(field);
 }
 
+void BasicsFieldPage::refreshEditingPage() { specialPages(special::editing, field.supportsEditing() != 0); }
+
+void BasicsFieldPage::refreshKeyPage() { specialPages(special::keyField, field.isKeyed() != 0); }
+
 int BasicsFieldPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
-  // The editing page follows what the field's type and usage allow.
-  if (id == kTypeChanged || id == kUsageChanged) specialPages(special::editing, field.supportsEditing() != 0);
+  if (id == kTypeChanged || id == kUsageChanged) refreshEditingPage();
   // A database field's validity checks page follows its type.
   if (nameAlias && id == kTypeChanged)
     specialPages(special::validity,
@@ -1465,6 +1492,13 @@ void PageAttributeButtons::applyChanges() {
   if (!page.isFilling()) page.updateControlStates();
 }
 
+PageFieldAttributeGroup::PageFieldAttributeGroup(KeywordListPage& page) : FourButtonGroupToolBar(&page), page(page) {}
+
+void PageFieldAttributeGroup::applyChanges() {
+  FourButtonGroupToolBar::applyChanges();
+  if (!page.isFilling()) page.updateControlStates();
+}
+
 unsigned short AttributeButtonBar::value() const {
   unsigned short bits = 0;
   for (const auto& entry : boxes)
@@ -1522,12 +1556,11 @@ DisplayAttributesPage::DisplayAttributesPage(IWindow* parent, AnyNode& node, uns
     FieldNode f(reinterpret_cast<ND_Field*>(node.pnode()));
     const char usage = f.fieldUsage();
     if (!f.isUnnamedConstantField() && (usage == 'I' || usage == 'B')) {
-      field = std::make_unique<FourButtonGroupToolBar>(this);
+      field = std::make_unique<PageFieldAttributeGroup>(*this);
       addToCell(field.get(), 2, 4, 3, 1);
     }
   }
   placeList(8);
-  if (field) field->changed = [this] { updateControlStates(); };
   relay.onSelect = [this](IWindow* control) {
     if (filling) return 0;
     unlistedName = IString();
@@ -2590,6 +2623,7 @@ SubfileSizePage::SubfileSizePage(IWindow* parent, RecordNode& control)
       } else {
         writeFieldName();
       }
+      updateSpinRanges();
       return 1;
     }
     if (c == &fieldList) {
@@ -2606,6 +2640,7 @@ SubfileSizePage::SubfileSizePage(IWindow* parent, RecordNode& control)
     else if (c == row->second.get())
       setKeywordForSecondSize(row->token, row->kind, static_cast<short>(row->secondValue->value()), row->second->isSelected() ? 1 : 0);
     enableRows();
+    updateSpinRanges();
     return 1;
   };
   relay.onEdit = [this](IWindow* c) {
@@ -2619,29 +2654,44 @@ SubfileSizePage::SubfileSizePage(IWindow* parent, RecordNode& control)
     return 1;
   };
   relay.onLeave = [this](IWindow* c, Leave) {
-    if (updating) return;
-    if (c == &fieldList) {
-      writeFieldName();
-      return;
-    }
-    Row* row = rowOf(c);
-    if (!row) return;
-    if (c == row->first.get() || c == row->secondValue.get()) {
-      // A value beyond what the screen and the subfile hold is not written.
-      auto* spin = static_cast<ISpinButton*>(c);
-      const long most = mostAllowed(row->token, c == row->secondValue.get());
-      const bool refused = spin->value() > most;
-      showMarked(spin, refused);
-      if (refused) {
-        showPageMessage(pagemsg::notInRange, number(spin->value()), number(1), number(most));
-        return;
-      }
-    }
-    UndoStep step;
-    if (c == row->first.get()) setValueForSize(row->token, row->kind, static_cast<short>(row->first->value()), 0);
-    else if (c == row->secondValue.get()) setValueForSize(row->token, row->kind, static_cast<short>(row->secondValue->value()), 1);
+    if (!updating) spinChanged(c);
   };
   show();
+}
+
+void SubfileSizePage::spinChanged(IWindow* c) {
+  if (c == &fieldList) {
+    writeFieldName();
+    return;
+  }
+  Row* row = rowOf(c);
+  if (!row || (c != row->first.get() && c != row->secondValue.get())) return;
+  // A value beyond what the screen and the subfile hold is not written.
+  auto* spin = static_cast<ISpinButton*>(c);
+  const long most = mostAllowed(row->token, c == row->secondValue.get());
+  const bool refused = spin->value() > most;
+  showMarked(spin, refused);
+  if (refused) {
+    showPageMessage(pagemsg::notInRange, number(spin->value()), number(1), number(most));
+    return;
+  }
+  UndoStep step;
+  setValueForSize(row->token, row->kind, static_cast<short>(spin->value()), c == row->secondValue.get() ? 1 : 0);
+  // The subfile's size and its lines bound its page.
+  if (row->token != TK_SFLPAG) updateSpinRanges();
+}
+
+void SubfileSizePage::updateSpinRanges() {
+  for (Row& row : rows) {
+    if (row.token == TK_SFLSIZ) continue;
+    for (int second : {0, 1}) {
+      // The arrows stop at what the screen and the subfile hold; a larger
+      // value may still be typed, so that it is named when it is left.
+      ISpinButton& spin = second ? *row.secondValue : *row.first;
+      spin.setTypedRange(1, row.token == TK_SFLLIN ? 999 : 9999);
+      spin.setRange(1, mostAllowed(row.token, second));
+    }
+  }
 }
 
 SubfileSizePage::~SubfileSizePage() = default;
@@ -2712,25 +2762,20 @@ using sizedkw::primarySize;
 using sizedkw::splitForSecondSize;
 using sizedkw::writeValueForSize;
 
-// Shows the copies of a keyword by display size: the second size's copy
+// Shows one copy of a keyword by display size: the second size's copy
 // checks its box and fills its spin button, the other fills the first.
-void showBySize(RecordNode& record, tokens token, ISpinButton& first, ICheckBox& second, ISpinButton& secondValue) {
-  KeywordSequence copies;
-  record.keywordsOfType(token, copies);
-  second.select(false);
-  const unsigned p = primarySize(record);
-  for (unsigned long i = 1; i <= copies.numberOfElements(); ++i) {
-    ND_Keyword* k = copies.elementAt(i);
-    const unsigned condition = KeywordNode(k).displaySizeCondition();
-    ND_Parm* parm = k->firstParm;
-    const bool number = parm && parm->parmType != PAR_PROGRAM_FIELD;
-    if (condition != KeywordNode::kAllSizes && condition != p) {
-      second.select(true);
-      if (number) secondValue.spinTo(parm->parmValue.num16);
-    } else if (number) {
-      first.spinTo(parm->parmValue.num16);
-    }
+// 1 when the copy is the second size's.
+int showSizedCopy(RecordNode& record, ND_Keyword* k, ISpinButton& first, ICheckBox& second, ISpinButton& secondValue) {
+  const unsigned condition = KeywordNode(k).displaySizeCondition();
+  ND_Parm* parm = k->firstParm;
+  const bool number = parm && parm->parmType != PAR_PROGRAM_FIELD;
+  if (condition != KeywordNode::kAllSizes && condition != primarySize(record)) {
+    second.select(true);
+    if (number) secondValue.spinTo(parm->parmValue.num16);
+    return 1;
   }
+  if (number) first.spinTo(parm->parmValue.num16);
+  return 0;
 }
 
 }  // namespace
@@ -2828,19 +2873,45 @@ void SubfileSizePage::setSizeMode() {
 }
 
 void SubfileSizePage::enableRows() {
-  const bool twoSizes = control.secondaryDisplaySizeDefined() != 0;
   for (Row& row : rows) {
-    bool on = !row.present || row.present->isSelected();
-    if (row.token == TK_SFLSIZ && byField.isSelected()) on = false;
+    if (row.present) continue;
+    const bool on = row.token != TK_SFLSIZ || !byField.isSelected();
     row.first->enable(on);
-    row.second->enable(on && twoSizes);
-    row.secondValue->enable(on && twoSizes && row.second->isSelected());
+    row.second->enable(on && control.secondaryDisplaySizeDefined());
+    row.secondValue->enable(row.second->isEnabled() && row.second->isSelected());
   }
+  enableLineControls();
+}
+
+void SubfileSizePage::enableLineControls() {
+  Row& lines = rows[2];
+  const bool on = lines.present->isSelected();
+  lines.first->enable(on);
+  lines.second->enable(on && control.secondaryDisplaySizeDefined());
+  lines.secondValue->enable(lines.second->isEnabled() && lines.second->isSelected());
+}
+
+void SubfileSizePage::showSubfileSize(ND_Keyword* size) {
+  Row& row = rows[0];
+  if (showSizedCopy(control, size, *row.first, *row.second, *row.secondValue)) return;
+  if (ND_Parm* parm = size->firstParm; parm && parm->parmType == PAR_PROGRAM_FIELD) {
+    // A program-to-system field: its name without the "&".
+    std::string name = parameterText(parm);
+    if (!name.empty() && name[0] == '&') name.erase(0, 1);
+    fieldList.setText(IString(name));
+  }
+}
+
+void SubfileSizePage::showPageSize(ND_Keyword* page) {
+  showSizedCopy(control, page, *rows[1].first, *rows[1].second, *rows[1].secondValue);
+}
+
+void SubfileSizePage::showLines(ND_Keyword* lines) {
+  showSizedCopy(control, lines, *rows[2].first, *rows[2].second, *rows[2].secondValue);
 }
 
 void SubfileSizePage::show() {
   updating = 1;
-  const unsigned p = primary();
   for (Row& row : rows) {
     // The values shown are the keywords': none is refused.
     showMarked(row.first.get(), false);
@@ -2851,21 +2922,9 @@ void SubfileSizePage::show() {
     row.second->select(false);
     for (unsigned long i = 1; i <= copies.numberOfElements(); ++i) {
       ND_Keyword* k = copies.elementAt(i);
-      KeywordNode keyword(k);
-      const unsigned condition = keyword.displaySizeCondition();
-      ND_Parm* parm = k->firstParm;
-      const bool number = parm && parm->parmType != PAR_PROGRAM_FIELD;
-      if (condition != KeywordNode::kAllSizes && condition != p) {
-        row.second->select(true);
-        if (number) row.secondValue->spinTo(parm->parmValue.num16);
-      } else if (number) {
-        row.first->spinTo(parm->parmValue.num16);
-      } else if (parm && row.token == TK_SFLSIZ) {
-        // A program-to-system field: its name without the "&".
-        std::string name = parameterText(parm);
-        if (!name.empty() && name[0] == '&') name.erase(0, 1);
-        fieldList.setText(IString(name));
-      }
+      if (row.token == TK_SFLSIZ) showSubfileSize(k);
+      else if (row.token == TK_SFLPAG) showPageSize(k);
+      else showLines(k);
     }
   }
   ND_Keyword* size = control.findKeyword(TK_SFLSIZ);
@@ -2877,6 +2936,7 @@ void SubfileSizePage::show() {
   displayIndicators.enable(control.findKeyword(TK_SFLDSP) != nullptr);
   controlIndicators.enable(displayControl.isSelected());
   enableRows();
+  updateSpinRanges();
   updating = 0;
 }
 
@@ -2972,7 +3032,7 @@ int keyOf(unsigned token, int& attention) {
 
 }  // namespace
 
-SubfilePage::SubfilePage(IWindow* parent, RecordNode& control)
+SubfileControlPage::SubfileControlPage(IWindow* parent, RecordNode& control)
     : PropertyPage(pageid::subfile, parent), control(control), endOption(endOptionId, this, this, IRectangle(), IComboBox::readOnlyDropDown) {
   struct Named {
     tokens token;
@@ -3081,11 +3141,7 @@ SubfilePage::SubfilePage(IWindow* parent, RecordNode& control)
         if (ND_Keyword* keyword = this->control.findKeyword(row.token))
           setCommandKeyParameter(keyword, row.kind->selection() == 0, static_cast<int>(row.number->value()));
       }
-    for (FieldRow& row : fields)
-      if (c == row.names.get()) {
-        UndoStep step;
-        writeField(row);
-      }
+    fieldNameEntered(c);
   };
   relay.onCommand = [this](unsigned long id) {
     for (FlagRow& row : flags)
@@ -3098,27 +3154,49 @@ SubfilePage::SubfilePage(IWindow* parent, RecordNode& control)
   show();
 }
 
-SubfilePage::~SubfilePage() = default;
+SubfileControlPage::~SubfileControlPage() = default;
 
-int SubfilePage::isRecordNumberCandidate(FieldNode& field) {
+int SubfileControlPage::fieldNameEntered(IWindow* c) {
+  for (FieldRow& row : fields)
+    if (c == row.names.get()) {
+      UndoStep step;
+      writeField(row);
+      return 1;
+    }
+  return 0;
+}
+
+int SubfileControlPage::isRecordNumberCandidate(FieldNode& field) {
   const char usage = field.fieldUsage();
   return field.fieldType() == 9 && (usage == 'O' || usage == 'B' || usage == 'H') && field.fieldShift() == 'S' &&
          field.decimals() == 0 && field.length() < 5;
 }
 
-int SubfilePage::isScrollValueCandidate(FieldNode& field) {
+int SubfileControlPage::isScrollValueCandidate(FieldNode& field) {
   const char usage = field.fieldUsage();
   return field.fieldType() == 9 && (usage == 'I' || usage == 'B') && field.fieldShift() == 'S' && field.decimals() == 0 &&
          field.length() < 5;
 }
 
-ND_Field* SubfilePage::fieldWith(tokens token) {
-  for (void* f = QryFirst(control.pnode(), NT_FIELD); f; f = QryNxt(f))
+namespace {
+// The first field of the record that carries the keyword, or null.
+ND_Field* firstFieldWith(RecordNode& record, tokens token) {
+  if (record.numberOfFields() == 0) return nullptr;
+  for (void* f = QryFirst(record.pnode(), NT_FIELD); f; f = QryNxt(f))
     if (FieldNode(static_cast<ND_Field*>(f)).findKeyword(token)) return static_cast<ND_Field*>(f);
   return nullptr;
 }
+}  // namespace
 
-ICheckBox& SubfilePage::box(unsigned long id) {
+ND_Field* SubfileControlPage::findSFLRCDNBRField() { return firstFieldWith(control, TK_SFLRCDNBR); }
+
+ND_Field* SubfileControlPage::findSFLROLVALField() { return firstFieldWith(control, TK_SFLROLVAL); }
+
+ND_Field* SubfileControlPage::carrierOf(const FieldRow& row) {
+  return row.token == TK_SFLRCDNBR ? findSFLRCDNBRField() : findSFLROLVALField();
+}
+
+ICheckBox& SubfileControlPage::box(unsigned long id) {
   for (KeyRow& row : keys)
     if (row.box->id() == id) return *row.box;
   for (FlagRow& row : flags)
@@ -3128,7 +3206,7 @@ ICheckBox& SubfilePage::box(unsigned long id) {
   return *keys.front().box;
 }
 
-IComboBox& SubfilePage::list(unsigned long id) {
+IComboBox& SubfileControlPage::list(unsigned long id) {
   if (id == endOptionId) return endOption;
   for (KeyRow& row : keys)
     if (row.kind->id() == id) return *row.kind;
@@ -3139,13 +3217,13 @@ IComboBox& SubfilePage::list(unsigned long id) {
   return endOption;
 }
 
-ISpinButton& SubfilePage::keyNumber(unsigned long boxId) {
+ISpinButton& SubfileControlPage::keyNumber(unsigned long boxId) {
   for (KeyRow& row : keys)
     if (row.box->id() == boxId) return *row.number;
   return *keys.front().number;
 }
 
-void SubfilePage::setCommandKeyParameter(ND_Keyword* keyword, int attention, int key) {
+void SubfileControlPage::setCommandKeyParameter(ND_Keyword* keyword, int attention, int key) {
   if (!keyword || key < 1 || key > 24) return;
   const auto token = static_cast<tokens>((attention ? TK_CA01 : TK_CF01) + key - 1);
   KeywordNode node(keyword);
@@ -3154,7 +3232,7 @@ void SubfilePage::setCommandKeyParameter(ND_Keyword* keyword, int attention, int
   node.replaceParameterKeyToken(parm, token, 1);
 }
 
-void SubfilePage::setCommandKeyKeyword(tokens token, int attention, int key, int on) {
+void SubfileControlPage::setCommandKeyKeyword(tokens token, int attention, int key, int on) {
   if (!on) {
     control.deleteKeywords(token);
     return;
@@ -3164,7 +3242,7 @@ void SubfilePage::setCommandKeyKeyword(tokens token, int attention, int key, int
   if (ND_Keyword* made = control.createKeyword(token, 0, nullptr, 1)) setCommandKeyParameter(made, attention, key);
 }
 
-void SubfilePage::writeKey(KeyRow& row) {
+void SubfileControlPage::writeKey(KeyRow& row) {
   const int attention = row.kind->selection() == 0;
   const int key = static_cast<int>(row.number->value());
   if (ND_Keyword* keyword = control.findKeyword(row.token); keyword && row.box->isSelected())
@@ -3175,7 +3253,7 @@ void SubfilePage::writeKey(KeyRow& row) {
   row.number->enable(row.box->isSelected());
 }
 
-void SubfilePage::writeFlag(FlagRow& row) {
+void SubfileControlPage::writeFlag(FlagRow& row) {
   if (row.box->isSelected()) {
     control.undeleteKeywords(row.token);
     if (!control.findKeyword(row.token)) control.createKeyword(row.token, 0, nullptr, 1);
@@ -3187,7 +3265,7 @@ void SubfilePage::writeFlag(FlagRow& row) {
   if (row.token == TK_SFLEND) endOption.enable(row.box->isSelected());
 }
 
-void SubfilePage::writeEndOption() {
+void SubfileControlPage::writeEndOption() {
   ND_Keyword* end = control.findKeyword(TK_SFLEND);
   const unsigned long chosen = endOption.selection();
   const char* option = chosen < std::size(kEndOptions) ? kEndOptions[chosen] : "";
@@ -3195,8 +3273,8 @@ void SubfilePage::writeEndOption() {
   writeParameterText(end, option);
 }
 
-void SubfilePage::writeField(FieldRow& row) {
-  ND_Field* had = fieldWith(row.token);
+void SubfileControlPage::writeField(FieldRow& row) {
+  ND_Field* had = carrierOf(row);
   // The name as typed: blanks dropped, upper case.
   std::string typed = row.names->text().str();
   typed.erase(0, std::min(typed.find_first_not_of(' '), typed.size()));
@@ -3281,7 +3359,7 @@ void SubfilePage::writeField(FieldRow& row) {
   if (row.option) row.option->enable(true);
 }
 
-void SubfilePage::show() {
+void SubfileControlPage::show() {
   updating = 1;
   for (KeyRow& row : keys) {
     ND_Keyword* keyword = control.findKeyword(row.token);
@@ -3309,7 +3387,7 @@ void SubfilePage::show() {
     }
   }
   for (FieldRow& row : fields) {
-    ND_Field* carrier = fieldWith(row.token);
+    ND_Field* carrier = carrierOf(row);
     row.box->select(carrier != nullptr);
     row.names->enable(carrier != nullptr);
     if (carrier) {
@@ -3327,7 +3405,7 @@ void SubfilePage::show() {
   updating = 0;
 }
 
-int SubfilePage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
+int SubfileControlPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData*) {
   if (id == kFullRefresh || id == kKeywordCreated || id == kKeywordDeleted || id == kKeywordChanged) {
     show();
     if (!updating) showReturns();
@@ -3820,7 +3898,7 @@ MessageSubfilePage::MessageSubfilePage(unsigned long pageId, IWindow* parent, Re
     if (c == &controlQueue) {
       if (!controlQueue.isSelected()) {
         if (RecordNode* ctl = controlRecord())
-          if (ND_Field* f = fieldWith(*ctl, TK_SFLPGMQ)) {
+          if (ND_Field* f = findSFLPGMQField(*ctl)) {
             FieldNode field(f);
             field.deleteKeyword(field.findKeyword(TK_SFLPGMQ), nullptr);
           }
@@ -3855,15 +3933,23 @@ MessageSubfilePage::~MessageSubfilePage() = default;
 
 RecordNode* MessageSubfilePage::controlRecord() { return control.get(); }
 
-ND_Field* MessageSubfilePage::fieldWith(RecordNode& record, tokens token) {
-  if (record.numberOfFields() == 0) return nullptr;
-  for (void* f = QryFirst(record.pnode(), NT_FIELD); f; f = QryNxt(f))
-    if (FieldNode(static_cast<ND_Field*>(f)).findKeyword(token)) return static_cast<ND_Field*>(f);
-  return nullptr;
+void MessageSubfilePage::setSpinRanges() {
+  // The first line lies within the display size it is for.
+  const bool wide = subfile.primaryDisplaySize() != 0;
+  line.setRange(1, wide ? 27 : 24);
+  secondLine.setRange(1, wide ? 24 : 27);
 }
 
+void MessageSubfilePage::showLineNumber(ND_Keyword* lineKeyword) {
+  showSizedCopy(subfile, lineKeyword, line, second, secondLine);
+}
+
+ND_Field* MessageSubfilePage::findSFLPGMQField(RecordNode& record) { return firstFieldWith(record, TK_SFLPGMQ); }
+
+ND_Field* MessageSubfilePage::findSFLMSGKEYField() { return firstFieldWith(subfile, TK_SFLMSGKEY); }
+
 void MessageSubfilePage::setQueueLength(RecordNode& record, int length) {
-  ND_Field* f = fieldWith(record, TK_SFLPGMQ);
+  ND_Field* f = findSFLPGMQField(record);
   if (!f) return;
   FieldNode field(f);
   ND_Keyword* queue = field.findKeyword(TK_SFLPGMQ);
@@ -3886,9 +3972,8 @@ void MessageSubfilePage::writeLength(IComboBox& list) {
 
 void MessageSubfilePage::writeName(IEntryField& e) {
   RecordNode* record = &e == &controlField ? controlRecord() : &subfile;
-  const tokens token = &e == &keyField ? TK_SFLMSGKEY : TK_SFLPGMQ;
   if (!record) return;
-  ND_Field* f = fieldWith(*record, token);
+  ND_Field* f = &e == &keyField ? findSFLMSGKEYField() : findSFLPGMQField(*record);
   if (!f) return;
   FieldNode field(f);
   UndoStep step;
@@ -3898,15 +3983,14 @@ void MessageSubfilePage::writeName(IEntryField& e) {
 
 void MessageSubfilePage::show() {
   updating = 1;
-  // The first line lies within the display size it is for.
-  const bool wide = subfile.primaryDisplaySize() != 0;
-  line.setRange(1, wide ? 27 : 24);
-  secondLine.setRange(1, wide ? 24 : 27);
-  showBySize(subfile, TK_SFLMSGRCD, line, second, secondLine);
+  setSpinRanges();
+  second.select(false);
+  KeywordSequence copies;
+  subfile.keywordsOfType(TK_SFLMSGRCD, copies);
+  for (unsigned long i = 1; i <= copies.numberOfElements(); ++i) showLineNumber(copies.elementAt(i));
   second.enable(subfile.secondaryDisplaySizeDefined() != 0);
   secondLine.enable(second.isEnabled() && second.isSelected());
-  auto showQueue = [](RecordNode* record, tokens token, IEntryField& name, IComboBox* length) {
-    ND_Field* f = record ? fieldWith(*record, token) : nullptr;
+  auto showQueue = [](ND_Field* f, IEntryField& name, IComboBox* length) {
     name.setText(f ? FieldNode(f).name() : IString());
     if (!length) return;
     length->select(0);
@@ -3915,9 +3999,9 @@ void MessageSubfilePage::show() {
         for (unsigned long i = 1; i < std::size(kQueueLengths); ++i)
           if (queue->firstParm->parmValue.num16 == kQueueLengths[i]) length->select(i);
   };
-  showQueue(&subfile, TK_SFLMSGKEY, keyField, nullptr);
-  showQueue(&subfile, TK_SFLPGMQ, queueField, &queueLength);
-  showQueue(controlRecord(), TK_SFLPGMQ, controlField, &controlLength);
+  showQueue(findSFLMSGKEYField(), keyField, nullptr);
+  showQueue(findSFLPGMQField(subfile), queueField, &queueLength);
+  showQueue(controlRecord() ? findSFLPGMQField(*controlRecord()) : nullptr, controlField, &controlLength);
   controlQueue.select(controlField.text().length() > 0);
   controlQueue.enable(controlRecord() != nullptr);
   controlField.enable(controlQueue.isSelected());
@@ -3949,14 +4033,6 @@ short LookKeywordListPage::latched() const { return colors->getLatchedButton(); 
 
 void LookKeywordListPage::latch(short code) {
   colors->refreshButtons(code);
-}
-
-void LookKeywordListPage::writeLook(KeywordNode& keyword) {
-  if (const short color = latched()) {
-    ND_Parm* parent = keyword.createParameter(TK_STAR_COLOR, 0, 0);
-    keyword.createSubParameter(parent, KeywordNode::mapColorToToken(color), 0);
-  }
-  if (const unsigned short bits = attributeGroup->value()) keyword.setDspatrSubParm(bits);
 }
 
 WindowBorderPage::WindowBorderPage(IWindow* parent, AnyNode& node)
@@ -4003,8 +4079,12 @@ WindowBorderPage::WindowBorderPage(IWindow* parent, AnyNode& node)
     return 0;
   };
   enableCharacters(0);
-  for (unsigned i = 0; i < 8; ++i) chars[i]->setText(IString(std::string(1, defaultCharacters[i])));
+  setDefaultCharacters();
   fill();
+}
+
+void WindowBorderPage::setDefaultCharacters() {
+  for (unsigned i = 0; i < 8; ++i) chars[i]->setText(IString(std::string(1, defaultCharacters[i])));
 }
 
 IString WindowBorderPage::entryText(ND_Keyword* keyword) {
@@ -4043,8 +4123,10 @@ void WindowBorderPage::showBorder(unsigned long at) {
   const bool own = border.chars[0] != 0;
   ownCharacters.select(own);
   enableCharacters(own ? 1 : 0);
-  for (unsigned i = 0; i < 8; ++i)
-    chars[i]->setText(IString(std::string(1, own ? border.chars[i] : defaultCharacters[i])));
+  if (own)
+    for (unsigned i = 0; i < 8; ++i) chars[i]->setText(IString(std::string(1, border.chars[i])));
+  else
+    setDefaultCharacters();
   attributeGroup->setValue(border.attributes);
   latch(border.color > 0 ? border.color : 0);
 }
@@ -4074,17 +4156,7 @@ void WindowBorderPage::updateControlStates() {
 
 int WindowBorderPage::mayWrite(unsigned long) { return specified(); }
 
-void WindowBorderPage::writeValue(ND_Keyword* keyword, int) {
-  const _wdw_bdr_ border = collectBorder();
-  KeywordNode node(keyword);
-  node.stripParameters();
-  writeLook(node);
-  if (border.chars[0]) {
-    ND_Parm* characters = node.createParameter(TK_STAR_CHAR, 0, 0);
-    const std::string quoted = "'" + std::string(border.chars, 8) + "'";
-    node.createSubParameter(characters, static_cast<par_type>(PAR_CHAR_LITERAL), quoted.c_str(), 0);
-  }
-}
+void WindowBorderPage::writeValue(ND_Keyword* keyword, int) { KeywordNode(keyword).setWindowBorderInfo(collectBorder()); }
 
 // ---- window title ------------------------------------------------------------------
 
@@ -4160,11 +4232,17 @@ WindowTitlePage::WindowTitlePage(IWindow* parent, RecordNode& record)
       updateControlStates();
     }
   };
-  align(defaultAlign);
-  place(defaultPlace);
+  resetFormatting();
   byText.select();
   enableSource();
   fill();
+}
+
+void WindowTitlePage::resetFormatting() {
+  align(defaultAlign);
+  place(defaultPlace);
+  latch(0);
+  attributeGroup->clear();
 }
 
 void WindowTitlePage::align(Align a) { aligns[static_cast<size_t>(a)]->select(); }
@@ -4267,10 +4345,8 @@ int WindowTitlePage::mayWrite(unsigned long) {
 }
 
 void WindowTitlePage::writeValue(ND_Keyword* keyword, int) {
-  KeywordNode node(keyword);
-  node.stripParameters();
+  _wdw_ttl_ title;
   if (hasTitle.isSelected()) {
-    ND_Parm* text = node.createParameter(TK_STAR_TEXT, 0, 0);
     if (byField.isSelected()) {
       IString name = fieldList.text();
       name.strip();
@@ -4284,21 +4360,20 @@ void WindowTitlePage::writeValue(ND_Keyword* keyword, int) {
         if (ND_Field* f = made.createFieldNode(record, FT_CHARACTER, 'P', ' ', length, 0))
           std::snprintf(f->fieldName, sizeof f->fieldName, "%s", name.c_str());
       }
-      node.createSubParameter(text, static_cast<par_type>(PAR_PROGRAM_FIELD), ("&" + name.str()).c_str(), 0);
+      title.fromField = 1;
+      std::snprintf(title.fieldName, sizeof title.fieldName, "%s", name.c_str());
     } else {
-      // Apostrophes inside the title are doubled, so it stays one literal.
-      std::string quoted = "'";
-      const std::string typed = textEntry.text().str();
-      for (const char c : typed) quoted += c == '\'' ? std::string("''") : std::string(1, c);
-      quoted += "'";
-      node.createSubParameter(text, static_cast<par_type>(PAR_CHAR_LITERAL), quoted.c_str(), 0);
+      std::snprintf(title.text, sizeof title.text, "%s", textEntry.text().c_str());
     }
   }
-  writeLook(node);
-  static const tokens alignTokens[] = {TK_STAR_LEFT, TK_STAR_LEFT, TK_STAR_CENTER, TK_STAR_RIGHT};
-  if (alignment() != defaultAlign) node.createParameter(alignTokens[alignment()], 0, 0);
-  if (placement() == top) node.createParameter(TK_STAR_TOP, 0, 0);
-  if (placement() == bottom) node.createParameter(TK_STAR_BOTTOM, 0, 0);
+  title.color = latched();
+  title.attributes = attributeGroup->value();
+  title.left = alignment() == left;
+  title.center = alignment() == center;
+  title.right = alignment() == right;
+  title.top = placement() == top;
+  title.bottom = placement() == bottom;
+  KeywordNode(keyword).setWindowTitleInfo(title);
 }
 
 IString WindowTitlePage::entryText(ND_Keyword* keyword) {
@@ -4967,19 +5042,19 @@ constexpr unsigned long kMsgReturnFieldKind = 24410;
 constexpr unsigned long kCursorRecordFlyOver = 50764, kModeFlyOver = 50766;
 }  // namespace
 
-const SubfilePage::ReturnField SubfilePage::returnFields[2] = {
+const SubfileControlPage::ReturnField SubfileControlPage::returnFields[2] = {
     {TK_SFLCSRRRN, FT_ZONED, 'S', 5, "CSRRRN"},
     {TK_SFLMODE, FT_CHARACTER, 'A', 1, "SFMODE"},
 };
 
-int SubfilePage::isReturnFieldCandidate(const ReturnField& kind, FieldNode& field) {
+int SubfileControlPage::isReturnFieldCandidate(const ReturnField& kind, FieldNode& field) {
   return field.fieldType() == kind.type && field.fieldUsage() == 'H' && field.length() == unsigned(kind.length) &&
                  field.decimals() == 0
              ? 1
              : 0;
 }
 
-void SubfilePage::addReturnRows(unsigned long& line) {
+void SubfileControlPage::addReturnRows(unsigned long& line) {
   for (const ReturnField& kind : returnFields) {
     ReturnRow row{&kind,
                   std::make_unique<ICheckBox>(kwWidget::nextWindowId(), this, this, IRectangle(),
@@ -4997,7 +5072,7 @@ void SubfilePage::addReturnRows(unsigned long& line) {
   showReturns();
 }
 
-void SubfilePage::writeReturn(ReturnRow& row) {
+void SubfileControlPage::writeReturn(ReturnRow& row) {
   PropertiesWindow* w = PropertiesWindow::propWindow();
   if (w) w->clearMessage();
   const ReturnField& kind = *row.kind;
@@ -5051,7 +5126,7 @@ void SubfilePage::writeReturn(ReturnRow& row) {
   showReturns();
 }
 
-void SubfilePage::showReturns() {
+void SubfileControlPage::showReturns() {
   const int was = updating;
   updating = 1;
   auto* record = reinterpret_cast<ND_Record*>(control.pnode());
@@ -5415,21 +5490,23 @@ void ReferenceDefinitionPage::show() {
 }
 
 void ReferenceDefinitionPage::refreshSpecialPages() {
-  auto* book = dynamic_cast<SheetNotebook*>(parentNotebook());
-  if (!book) return;
-  if (field.supportsEditing()) book->insertSpecialPages(2);
-  else book->removeSpecialPages(2);
-  if (!DDSModel::isPF()) {
-    if (field.findKeyword(static_cast<tokens>(MapKwdID(DDSModel::filePtr(), TK_MAPVAL)))) book->insertSpecialPages(4);
-    else book->removeSpecialPages(4);
-  } else {
-    ND_Field* f = field;
-    const unsigned type = kwdFieldType(f);
-    const bool checks = type != FT_HEXADECIMAL && type != FT_FLOAT_SINGLE && type != FT_FLOAT_DOUBLE &&
-                        type != FT_DATE && type != FT_TIME && type != FT_TIMESTAMP;
-    if (checks) book->insertSpecialPages(0x40);
-    else book->removeSpecialPages(0x40);
-  }
+  refreshEditingPage();
+  if (!DDSModel::isPF()) refreshMapValuesPage();
+  else refreshValidityPage();
+}
+
+void ReferenceDefinitionPage::refreshEditingPage() { specialPages(special::editing, field.supportsEditing() != 0); }
+
+void ReferenceDefinitionPage::refreshMapValuesPage() {
+  specialPages(special::mapValues,
+               field.findKeyword(static_cast<tokens>(MapKwdID(DDSModel::filePtr(), TK_MAPVAL))) != nullptr);
+}
+
+void ReferenceDefinitionPage::refreshValidityPage() {
+  ND_Field* f = field;
+  const unsigned type = kwdFieldType(f);
+  specialPages(special::validity, type != FT_HEXADECIMAL && type != FT_FLOAT_SINGLE && type != FT_FLOAT_DOUBLE &&
+                                      type != FT_DATE && type != FT_TIME && type != FT_TIMESTAMP);
 }
 
 int ReferenceDefinitionPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
@@ -5650,7 +5727,7 @@ ReferenceBasicsPage::ReferenceBasicsPage(IWindow* parent, FieldNode& field, bool
     nameAlias = FieldNameGroup::forFile(this, &field, kReferenceNameLabel);
     addToCell(nameAlias.get(), 2, last + 1, 1, 2);
     fieldSwitches = std::make_unique<FieldSwitches>(this, &field, 4, last + 1, last + 2);
-    fieldSwitches->keyComponent()->changed = [this] { specialPages(1, this->field.isKeyed() != 0); };
+    fieldSwitches->keyComponent()->changed = [this] { refreshKeyPage(); };
     name.hide();
   } else {
     label(kNameLabel, 2, last + 1);
@@ -5680,24 +5757,11 @@ ReferenceBasicsPage::ReferenceBasicsPage(IWindow* parent, FieldNode& field, bool
   relay.onLeave = [this, nameLeave](IWindow* control, Leave why) {
     if (nameLeave) nameLeave(control, why);
     if (updating || why == Leave::spinEnd) return;
-    if (library && control == library.get()) {
-      showInList(*library, hostName(library->text()));
-    } else if (file && control == file.get()) {
-      file->setText(hostName(file->text()));
-      fillRecordList();
-    } else if (record && control == record.get()) {
-      record->setText(hostName(record->text()));
-      fillFieldList(record->text());
-    } else if (fieldName && control == fieldName.get()) {
-      fieldName->setText(hostName(fieldName->text()));
-    } else if (sourceRecord && control == sourceRecord.get()) {
+    if (sourceRecord && control == sourceRecord.get()) {
       if (takeSourceRecord()) applySourceReference();
       return;
-    } else {
-      return;
     }
-    const bool inside = library->hasFocus() || file->hasFocus() || record->hasFocus() || fieldName->hasFocus();
-    if (!inside) applyDatabaseReference();
+    focusLost(control);
   };
   relay.onSelect = [this](IWindow* control) {
     if (updating) return 0;
@@ -5795,6 +5859,26 @@ void ReferenceBasicsPage::buildSourceRows() {
   firstFocus_ = sourceRecord ? static_cast<IWindow*>(sourceRecord.get()) : referenced.get();
 }
 
+int ReferenceBasicsPage::focusLost(IWindow* control) {
+  if (updating || !library) return 0;
+  if (control == library.get()) {
+    showInList(*library, hostName(library->text()));
+  } else if (control == file.get()) {
+    file->setText(hostName(file->text()));
+    fillRecordList();
+  } else if (control == record.get()) {
+    record->setText(hostName(record->text()));
+    fillFieldList(record->text());
+  } else if (control == fieldName.get()) {
+    fieldName->setText(hostName(fieldName->text()));
+  } else {
+    return 0;
+  }
+  const bool inside = library->hasFocus() || file->hasFocus() || record->hasFocus() || fieldName->hasFocus();
+  if (!inside) applyDatabaseReference();
+  return 0;
+}
+
 void ReferenceBasicsPage::enableReferenceControls(bool on) {
   for (IWindow* w : std::initializer_list<IWindow*>{library.get(), file.get(), record.get(), fieldName.get()})
     if (w) w->enable(on);
@@ -5803,8 +5887,7 @@ void ReferenceBasicsPage::enableReferenceControls(bool on) {
 void ReferenceBasicsPage::fillRecordList() {
   auto* database = dynamic_cast<DBReferenceField*>(&field);
   if (!database || !record) return;
-  const unsigned aliases = dbBrowser::services().aliasCount ? dbBrowser::services().aliasCount() : 0;
-  if (!aliases) return;
+  if (!QryAllAliases()) return;
   const IString libraryName = hostName(library->text()), fileName = hostName(file->text());
   if (!fileName.length()) return;
   const IString qualified = TarsinFileName(fileName.c_str(), libraryName.c_str());
@@ -5821,21 +5904,20 @@ void ReferenceBasicsPage::fillRecordList() {
 void ReferenceBasicsPage::fillFieldList(const IString& recordName) {
   auto* database = dynamic_cast<DBReferenceField*>(&field);
   if (!database || !fieldName || !recordName.length()) return;
-  const unsigned aliases = dbBrowser::services().aliasCount ? dbBrowser::services().aliasCount() : 0;
-  if (!aliases) return;
+  if (!QryAllAliases()) return;
   const IString qualified = TarsinFileName(hostName(file->text()).c_str(), hostName(library->text()).c_str());
   IString chosen = recordName;
-  const std::vector<std::string>& records = hostFileWithLists::instance().records(qualified.str());
+  hostFileWithLists& lists = hostFileWithLists::instance();
+  const std::vector<std::string>& records = lists.records(qualified.str());
   // A file of one record: its fields whatever record was typed.
   if (records.size() == 1 && std::find(records.begin(), records.end(), recordName.str()) == records.end())
-    chosen = IString(records.front());
+    chosen = IString(lists.getFirstRecord(qualified.str()));
   database->extractFieldsFor(qualified, chosen);
   if (database->lastExtractError() == 0) {
     Guard guard(updating);
     const IString kept = fieldName->text();
     fieldName->removeAll();
-    for (const std::string& f : hostFileWithLists::instance().fields(qualified.str(), chosen.str()))
-      fieldName->addAsLast(IString(f));
+    for (const std::string& f : lists.fields(qualified.str(), chosen.str())) fieldName->addAsLast(IString(f));
     fieldName->setText(kept);
   }
 }
@@ -5946,8 +6028,7 @@ void ReferenceBasicsPage::showExtractResult(MNotifier::ChangeId id) {
 void ReferenceBasicsPage::showReference(MNotifier::ChangeId id) {
   Guard guard(updating);
   if (library) {
-    const unsigned aliases = dbBrowser::services().aliasCount ? dbBrowser::services().aliasCount() : 0;
-    browse->enable(aliases != 0);
+    browse->enable(QryAllAliases() != 0);
     auto* database = dynamic_cast<DBReferenceField*>(&field);
     if (id == 1055 || id == 1056) showExtractResult(id);
     if (id == kFullRefresh) {
@@ -5989,6 +6070,10 @@ void ReferenceBasicsPage::showReference(MNotifier::ChangeId id) {
   }
 }
 
+void ReferenceBasicsPage::refreshEditingPage() { specialPages(special::editing, field.supportsEditing() != 0); }
+
+void ReferenceBasicsPage::refreshKeyPage() { specialPages(special::keyField, field.isKeyed() != 0); }
+
 int ReferenceBasicsPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) {
   showReference(id);
   if (nameAlias) {
@@ -6000,8 +6085,6 @@ int ReferenceBasicsPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotific
   }
   if (usages) usages->refresh();
   if (positions) positions->refresh(id);
-  // The editing page comes and goes with what the field's kind allows.
-  specialPages(special::editing, field.supportsEditing() != 0);
   if (fieldSwitches) {
     const auto* keyword = data && (id == kKeywordCreated || id == kKeywordDeleted || id == kKeywordChanged)
                               ? static_cast<anynode*>(data->data)
@@ -6010,8 +6093,10 @@ int ReferenceBasicsPage::refreshPage(MNotifier::ChangeId id, MNotifier::MNotific
                              reinterpret_cast<const ND_Keyword*>(keyword)->token == TK_PF_ALWNULL;
     if (id == kFullRefresh || id == changeid::kKeyBack || id == changeid::kKeyDeleted) fieldSwitches->refreshKey();
     if (id == kFullRefresh || nullChanged) fieldSwitches->refreshNull();
+    refreshKeyPage();
     FieldSwitches::keepNullDefault(field);
   }
+  refreshEditingPage();
   // Told last: the groups refreshed before clear the message line.
   if (referenceMissing) showPageMessage(kMsgReferencedFieldMissing);
   referenceMissing = false;

@@ -125,6 +125,9 @@ class FieldPositionGroup : public IMultiCellCanvas {
   unsigned short primarySize = 0;
   bool display = true;
   std::vector<std::unique_ptr<IWindow>> labels;
+  // Display files: the names of the two display sizes beside their spins.
+  IStaticText* primarySizeLabel = nullptr;
+  IStaticText* secondarySizeLabel = nullptr;
   std::unique_ptr<ISpinButton> primaryRow, primaryColumn, secondaryRow, secondaryColumn;
   std::unique_ptr<IRadioButton> absoluteButton, relativeButton;
   std::unique_ptr<SpacingSkippingGroup> spacingGroup;
@@ -143,6 +146,11 @@ class FieldLengthGroup : public IMultiCellCanvas {
   ~FieldLengthGroup() override;
   void refresh();
   void enableDecimals();
+  // The decimals range by the field's type and length; a value left
+  // outside it is written as it allows (not while the field is shown).
+  void updateDecimalsLimits();
+  // The continued field's width range follows the length.
+  void applyWidth();
   ISpinButton& length() { return lengthSpin; }
   ISpinButton& decimals() { return decimalsSpin; }
   ICheckBox* continued() { return continuedCheck.get(); }
@@ -165,6 +173,7 @@ class FieldLengthGroup : public IMultiCellCanvas {
   void keepEvenLength(ISpinButton& spin, long& last);
   NamedField& field;
   std::vector<std::unique_ptr<IWindow>> labels;
+  IStaticText* decimalsLabel = nullptr;
   ISpinButton lengthSpin, decimalsSpin;
   long lastLength = 0, lastWidth = 0;
   std::unique_ptr<ICheckBox> continuedCheck;
@@ -189,6 +198,8 @@ class FieldUsageButtons : public IMultiCellCanvas {
   FieldUsageButtons(IWindow* parent, FieldNode& field, int typeCheck = 0);
   ~FieldUsageButtons() override;
   void refresh();
+  // The message usage offered to character fields only.
+  void enableMessageUsage();
   ILatchButton* button(char usage);
   // The short fly-over help of a button (empty for those without one).
   IString flyText(char usage);
@@ -353,6 +364,10 @@ class BasicsFieldPage : public PropertyPage {
  private:
   void buildPhysicalRows();
   void refreshPhysicalRows(MNotifier::ChangeId id, MNotifier::MNotificationData* data);
+  // The editing page while the field's type and usage allow editing; the
+  // key field page while the field is a key.
+  void refreshEditingPage();
+  void refreshKeyPage();
   NamedField& field;
   IEntryField name;
   std::unique_ptr<FieldTypeButtons> types;
@@ -495,6 +510,17 @@ class FourButtonGroupToolBar : public AttributeButtonBar {
   explicit FourButtonGroupToolBar(IWindow* parent);
 };
 
+// The field-only attribute buttons of a keyword list page: every latch or
+// release lets the page recompute its controls (not while it fills its list).
+class PageFieldAttributeGroup : public FourButtonGroupToolBar {
+ public:
+  explicit PageFieldAttributeGroup(KeywordListPage& page);
+  void applyChanges() override;
+
+ private:
+  KeywordListPage& page;
+};
+
 // The DSPATR keywords of a field of a display file: the list of keywords,
 // the attributes of the one selected, and add, change and delete.
 class DisplayAttributesPage : public KeywordListPage {
@@ -506,7 +532,7 @@ class DisplayAttributesPage : public KeywordListPage {
   // What the boxes say now.
   unsigned short attributeBits();
   PageAttributeButtons& displayGroup() { return *display; }
-  FourButtonGroupToolBar* fieldGroup() { return field.get(); }
+  PageFieldAttributeGroup* fieldGroup() { return field.get(); }
   // The attributes as values (932) or from a program-to-system field (933,
   // its name in 934).
   static constexpr unsigned long byValueId = 932, byFieldId = 933, attributeFieldId = 934;
@@ -527,7 +553,7 @@ class DisplayAttributesPage : public KeywordListPage {
   int mayWrite(unsigned long id) override;
   void writeValue(ND_Keyword* keyword, int isNew) override;
   std::unique_ptr<PageAttributeButtons> display;
-  std::unique_ptr<FourButtonGroupToolBar> field;
+  std::unique_ptr<PageFieldAttributeGroup> field;
   IRadioButton valueButton, fieldButton;
   IComboBox fieldNames;
   // A name written that the box did not offer: reported until the user
@@ -689,11 +715,19 @@ class MessageSubfilePage : public PropertyPage {
   // The SFLPGMQ keyword of the record's SFLPGMQ field: no length (0), 10 or
   // 276.
   static void setQueueLength(RecordNode& record, int length);
-  static ND_Field* fieldWith(RecordNode& record, tokens token);
+  // The first field of the record that carries SFLPGMQ, of the page's
+  // record the first that carries SFLMSGKEY; null when there is none.
+  static ND_Field* findSFLPGMQField(RecordNode& record);
+  ND_Field* findSFLMSGKEYField();
   ISpinButton& spin(unsigned long id) { return id == secondLineId ? secondLine : line; }
   ICheckBox& box(unsigned long id) { return id == secondBoxId ? second : controlQueue; }
   IEntryField& entry(unsigned long id) { return id == keyFieldId ? keyField : id == queueFieldId ? queueField : controlField; }
   IComboBox& lengths(unsigned long id) { return id == queueLengthId ? queueLength : controlLength; }
+  // One SFLMSGRCD copy into the line spins: the second size's copy checks
+  // its box.
+  void showLineNumber(ND_Keyword* lineKeyword);
+  // Each line spin ranges over the rows of its display size.
+  void setSpinRanges();
 
  private:
   void show();
@@ -724,8 +758,6 @@ class LookKeywordListPage : public KeywordListPage {
   // The colour label, the colour row and the attribute boxes from `row` on
   // (three rows).
   void placeLook(unsigned long row);
-  // The colour (a "*COLOR" value) and attributes ("*DSPATR") of a keyword.
-  void writeLook(KeywordNode& keyword);
   int lookChosen() const { return latched() || attributeGroup->anySelected(); }
   std::unique_ptr<PageAttributeButtons> attributeGroup;
   PageColorButtons* colors = nullptr;
@@ -751,6 +783,8 @@ class WindowBorderPage : public LookKeywordListPage {
   IString entryText(ND_Keyword* keyword) override;
   int specified() const;
   void enableCharacters(int on);
+  // "...:::.:" into the eight entries.
+  void setDefaultCharacters();
   int mayWrite(unsigned long id) override;
   void writeValue(ND_Keyword* keyword, int isNew) override;
   ICheckBox ownCharacters;
@@ -776,6 +810,8 @@ class WindowTitlePage : public LookKeywordListPage {
   void place(Place p);
   Align alignment() const;
   Place placement() const;
+  // No alignment or placement of its own, no colour, no attributes.
+  void resetFormatting();
 
  private:
   IString entryText(ND_Keyword* keyword) override;
@@ -853,14 +889,14 @@ class RecordWindowPage : public PropertyPage {
 // drop, enter and fold the subfile, SFLRNA, the clear, delete and
 // initialize keywords and SFLEND with their option indicators, and the
 // fields that carry SFLRCDNBR and SFLROLVAL.
-class SubfilePage : public PropertyPage {
+class SubfileControlPage : public PropertyPage {
  public:
   static constexpr unsigned long dropId = 758, enterId = 760, foldId = 762, rnaId = 745, clearId = 746,
                                  deleteId = 748, initializeId = 750, endId = 755, endOptionId = 756,
                                  endIndicatorsId = 757, recordNumberId = 768, recordNumberFieldId = 769,
                                  recordNumberOptionId = 770, rollValueId = 771, rollValueFieldId = 772;
-  SubfilePage(IWindow* parent, RecordNode& control);
-  ~SubfilePage() override;
+  SubfileControlPage(IWindow* parent, RecordNode& control);
+  ~SubfileControlPage() override;
   int refreshPage(MNotifier::ChangeId id, MNotifier::MNotificationData* data) override;
   // The key's keyword on (created, or the deleted one brought back with its
   // indicators) or off (deleted).
@@ -870,8 +906,10 @@ class SubfilePage : public PropertyPage {
   // The fields the record-number and roll-value lists offer.
   static int isRecordNumberCandidate(FieldNode& field);
   static int isScrollValueCandidate(FieldNode& field);
-  // The first field of the record that carries the keyword, or null.
-  ND_Field* fieldWith(tokens token);
+  // The first field of the control record that carries SFLRCDNBR or
+  // SFLROLVAL, or null.
+  ND_Field* findSFLRCDNBRField();
+  ND_Field* findSFLROLVALField();
   ICheckBox& box(unsigned long id);
   // The kind list (CA/CF, SFLEND's option, SFLRCDNBR's option) or field
   // list of an id, and a command key's number.
@@ -897,6 +935,10 @@ class SubfilePage : public PropertyPage {
     std::unique_ptr<IComboBox> option;  // SFLRCDNBR only
   };
   void show();
+  // The SFLROLVAL or SFLRCDNBR field name left: checked, then written (the
+  // field renamed, made or given the keyword); 0 for other controls.
+  int fieldNameEntered(IWindow* control);
+  ND_Field* carrierOf(const FieldRow& row);
   void writeKey(KeyRow& row);
   void writeFlag(FlagRow& row);
   void writeEndOption();
@@ -1048,7 +1090,21 @@ class SubfileSizePage : public PropertyPage {
   };
   Row* rowOf(IWindow* control);
   void show();
+  // One copy of SFLSIZ (a number or a program-to-system field), SFLPAG or
+  // SFLLIN into its row: the second size's copy checks its box.
+  void showSubfileSize(ND_Keyword* size);
+  void showPageSize(ND_Keyword* page);
+  void showLines(ND_Keyword* lines);
   void enableRows();
+  // SFLLIN's spins and second-size box follow its check box.
+  void enableLineControls();
+  // The end of a spin (or leaving it): its value written to its display
+  // size's copy unless it is more than the screen and the subfile hold;
+  // the SFLSIZ field's name written once it passes its check.
+  void spinChanged(IWindow* control);
+  // SFLPAG's and SFLLIN's spins range over what the screen and the subfile
+  // hold now.
+  void updateSpinRanges();
   void setSizeMode();
   // 0 when the typed field name may be written, else its message (shown).
   unsigned long checkFieldName();
@@ -1296,8 +1352,13 @@ class ReferenceDefinitionPage : public PropertyPage {
   std::unique_ptr<CcsidCanvas> ccsid;
   std::unique_ptr<DefaultValueGroup> defaults;
   IWindow* typeGroup = nullptr;
-  // The special pages that follow from the field as it is now.
+  // The special pages that follow from the field as it is now: editing
+  // (what its type and usage allow), MAPVAL (display files, while it has
+  // one), validity checks (physical files, by its type).
   void refreshSpecialPages();
+  void refreshEditingPage();
+  void refreshMapValuesPage();
+  void refreshValidityPage();
   FieldNode& field;
   std::unique_ptr<FieldTypeButtons> types;
   std::unique_ptr<FieldLengthGroup> lengths;
@@ -1384,6 +1445,11 @@ class ReferenceBasicsPage : public PropertyPage {
  private:
   void buildDatabaseRows();
   void buildSourceRows();
+  // A database reference's library, file, record or field left: the name
+  // tidied, the file's records or the record's fields listed, and the
+  // reference written once none of the four has the focus. 0: the event
+  // goes on.
+  int focusLost(IWindow* control);
   void showReference(MNotifier::ChangeId id);
   // Writes the reference shown when it differs from the field's and asks
   // the host for the referenced definition.
@@ -1393,6 +1459,10 @@ class ReferenceBasicsPage : public PropertyPage {
   int takeSourceRecord();
   void applySourceReference();
   void enableReferenceControls(bool on);
+  // The editing page while the field's kind allows editing; physical
+  // files: the key field page while the field is a key.
+  void refreshEditingPage();
+  void refreshKeyPage();
   // The message of the last extraction (1055: information, 1056: an
   // error); the reference's controls enabled again.
   void showExtractResult(MNotifier::ChangeId id);

@@ -44,8 +44,8 @@ TEST_F(FixedKindGuiTest, EachGuiFixesItsKindAndWritesItsDefaultForAnEmptyOrRefus
     const char* typed;
     const char* written;
   } rows[] = {
-      {[&](kwTextControl* e) { return new kwAmpersandFieldNameParameterGui(&component, e, nullptr, new LettersAndDigits,
-                                                                           new kwAmpersandConverter); },
+      {[&](kwTextControl* e) { return new kwFieldNameParameterGui(&component, e, nullptr, new LettersAndDigits,
+                                                                  new kwAmpersandConverter); },
        68, "", "&@"},
       {[&](kwTextControl* e) { return new kwRecordNameParameterGui(&component, e, nullptr, new LettersAndDigits,
                                                                    new kwUpperCaseConverter); },

@@ -508,6 +508,9 @@ TEST_F(FieldPagesTest, TheSubfilePageSizeFitsTheSubfileAndTheScreen) {
     long typed;
     long most;  // 0: taken
   };
+  // The arrows stop where a page fills the subfile, and the lines the screen.
+  EXPECT_EQ(sizes->spin(P::pageSizeId).upper(), 200);
+  EXPECT_EQ(sizes->spin(P::linesId).upper(), 77);
   const Case cases[] = {{P::pageSizeId, 201, 200},  // more than the subfile holds
                         {P::pageSizeId, 100, 0},
                         {P::sizeId, 999, 0},
@@ -526,6 +529,7 @@ TEST_F(FieldPagesTest, TheSubfilePageSizeFitsTheSubfileAndTheScreen) {
     }
   }
   EXPECT_EQ(control->dszInfo[0], 100u);
+  EXPECT_EQ(sizes->spin(P::pageSizeId).upper(), 384);  // the subfile of 999 holds more than the screen
   // The control record's own name and description.
   ASSERT_NE(sizes->recordNameGui(), nullptr);
   EXPECT_EQ(sizes->recordNameGui()->textControl()->entry()->text().str(), "STKCTL");

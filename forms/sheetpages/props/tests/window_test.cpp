@@ -566,9 +566,11 @@ TEST_F(PropertiesWindowTest, DecimalPositionsFitInTheLength) {
   lengths.length().spinTo(1);
   leave(lengths.length());
   EXPECT_EQ(lengths.decimals().upper(), 1);
-  EXPECT_LE(FieldNode(discnt).decimals(), 1u);
+  EXPECT_EQ(FieldNode(discnt).decimals(), 1u);  // written as the new length allows
+  EXPECT_EQ(lengths.decimals().value(), 1);
   lengths.length().spinTo(7);
   leave(lengths.length());
+  EXPECT_EQ(lengths.decimals().upper(), 7);
   lengths.decimals().spinTo(3);
   leave(lengths.decimals());
   EXPECT_EQ(FieldNode(discnt).length(), 7u);
@@ -895,7 +897,7 @@ TEST_F(PropertiesWindowTest, TheCommandKeyRowsMarkTheKeysUsedAndOfferTheFirstFre
   ASSERT_NE(keys, nullptr);
   EXPECT_EQ(keys->selectedRow(), 3);
   EXPECT_EQ(keys->row(6)->iconId(), CommandKeyRow::caIcon);
-  keys->selectRow(0);  // ENTRY's CA01
+  keys->selectKey(0);  // ENTRY's CA01
   EXPECT_TRUE(keys->row(0)->isUsed());
   EXPECT_EQ(window().infoText().str(), formatted(24276, "CA/CF"));
   closeWindow();
@@ -910,10 +912,10 @@ TEST_F(PropertiesWindowTest, TheCommandKeyRowsMarkTheKeysUsedAndOfferTheFirstFre
   EXPECT_EQ(keys->row(0)->columnText(CommandKeyRow::keywordColumn).str(), "CA01(01 'Help')");
   EXPECT_EQ(window().infoText().length(), 0u);
   // Key 7 is the file's.
-  keys->selectRow(6);
+  keys->selectKey(6);
   EXPECT_TRUE(keys->row(6)->isUsed());
   EXPECT_EQ(window().infoText().str(), formatted(24276, "CA/CF"));
-  keys->selectRow(3);
+  keys->selectKey(3);
   EXPECT_EQ(window().infoText().length(), 0u);
   // A second full refresh keeps the rows and the choice.
   CommandKeyRow* first = keys->row(0);
@@ -928,7 +930,7 @@ TEST_F(PropertiesWindowTest, TheCommandKeyRowsMarkTheKeysUsedAndOfferTheFirstFre
   keys = keysOf(reinterpret_cast<anynode*>(record("REVIEW")));
   ASSERT_NE(keys, nullptr);
   EXPECT_EQ(keys->caCount(4), 1);
-  keys->selectRow(4);
+  keys->selectKey(4);
   EXPECT_EQ(window().infoText().length(), 0u);
   keys->group().function().click();
   pump();
@@ -1256,9 +1258,9 @@ TEST_F(PropertiesWindowTest, TheSubfilePageShowsAndWritesTheSubfileKeywords) {
   open("dspf/INVHIST.dds");  // SFLDROP(CF11), 20 SFLCLR, 22 SFLEND(*MORE)
   showWindow(reinterpret_cast<anynode*>(record("INVSFL")), 0);
   pump();
-  auto* keys = page<SubfilePage>(pageid::subfile);
+  auto* keys = page<SubfileControlPage>(pageid::subfile);
   ASSERT_NE(keys, nullptr);
-  using P = SubfilePage;
+  using P = SubfileControlPage;
   EXPECT_TRUE(keys->box(P::dropId).isSelected());
   EXPECT_EQ(keys->list(P::dropId + 1).selection(), 1u);  // CF
   EXPECT_EQ(keys->keyNumber(P::dropId).value(), 11);
@@ -1310,8 +1312,8 @@ TEST_F(PropertiesWindowTest, TheSubfilePageShowsAndWritesTheSubfileKeywords) {
     loadText(std::string("     A          R CNT\n     A                                  1  2'Count'\n"
                          "     A            CNTFLD         ") + c.text + "\n", kDisplay);
     FieldNode candidate(field("CNT", "CNTFLD"));
-    EXPECT_EQ(SubfilePage::isRecordNumberCandidate(candidate), c.recordNumber);
-    EXPECT_EQ(SubfilePage::isScrollValueCandidate(candidate), c.scrollValue);
+    EXPECT_EQ(SubfileControlPage::isRecordNumberCandidate(candidate), c.recordNumber);
+    EXPECT_EQ(SubfileControlPage::isScrollValueCandidate(candidate), c.scrollValue);
   }
   loadText(written, kDisplay);  // verifies with no error
 }
@@ -1326,9 +1328,9 @@ TEST_F(PropertiesWindowTest, TheSubfileRecordNumberFieldKeepsItsOption) {
   open("dspf/CONTRACT.dds");  // CRRN 4S 0H SFLRCDNBR(CURSOR)
   showWindow(reinterpret_cast<anynode*>(record("CTRSFL")), 0);
   pump();
-  auto* keys = page<SubfilePage>(pageid::subfile);
+  auto* keys = page<SubfileControlPage>(pageid::subfile);
   ASSERT_NE(keys, nullptr);
-  using P = SubfilePage;
+  using P = SubfileControlPage;
   ASSERT_TRUE(keys->box(P::recordNumberId).isSelected());
   IComboBox& names = keys->list(P::recordNumberFieldId);
   IComboBox& option = keys->list(P::recordNumberOptionId);
@@ -1340,7 +1342,7 @@ TEST_F(PropertiesWindowTest, TheSubfileRecordNumberFieldKeepsItsOption) {
   keys->box(P::recordNumberId).click();
   pump();
   EXPECT_EQ(source().find("SFLRCDNBR"), std::string::npos);
-  EXPECT_EQ(keys->fieldWith(TK_SFLRCDNBR), nullptr);
+  EXPECT_EQ(keys->findSFLRCDNBRField(), nullptr);
   const std::string written = source();
   closeWindow();
   client.reset();
@@ -1358,9 +1360,9 @@ TEST_F(PropertiesWindowTest, TypedSubfileFieldNamesRenameRefuseOrMakeTheField) {
   open("dspf/CONTRACT.dds");  // CTRCTL: CRRN 4S 0H SFLRCDNBR(CURSOR), CPOS 8A I
   showWindow(reinterpret_cast<anynode*>(record("CTRSFL")), 0);
   pump();
-  auto* keys = page<SubfilePage>(pageid::subfile);
+  auto* keys = page<SubfileControlPage>(pageid::subfile);
   ASSERT_NE(keys, nullptr);
-  using P = SubfilePage;
+  using P = SubfileControlPage;
   IComboBox& numberNames = keys->list(P::recordNumberFieldId);
   auto typeInto = [this](IComboBox& box, const char* text) {
     box.setText(IString(text));
@@ -1371,14 +1373,14 @@ TEST_F(PropertiesWindowTest, TypedSubfileFieldNamesRenameRefuseOrMakeTheField) {
   ND_Field* renamed = field("CTRCTL", "CRRNBR");
   ASSERT_NE(renamed, nullptr);
   EXPECT_EQ(field("CTRCTL", "CRRN"), nullptr);
-  EXPECT_EQ(keys->fieldWith(TK_SFLRCDNBR), renamed);
+  EXPECT_EQ(keys->findSFLRCDNBRField(), renamed);
   EXPECT_NE(numberNames.locateText(IString("CRRNBR")), IBaseListControl::notFound);
   EXPECT_EQ(numberNames.locateText(IString("CRRN")), IBaseListControl::notFound);
   EXPECT_NE(linesWith(source(), "CRRNBR").find("SFLRCDNBR(CURSOR)"), std::string::npos) << source();
   // CPOS is a character input field: not a record number.
   typeInto(numberNames, "CPOS");
   EXPECT_EQ(numberNames.text().str(), "CRRNBR");
-  EXPECT_EQ(keys->fieldWith(TK_SFLRCDNBR), renamed);
+  EXPECT_EQ(keys->findSFLRCDNBRField(), renamed);
 
   // The roll value has no field yet: one is made at row 1, column 2.
   keys->box(P::rollValueId).click();
@@ -1390,7 +1392,7 @@ TEST_F(PropertiesWindowTest, TypedSubfileFieldNamesRenameRefuseOrMakeTheField) {
   EXPECT_EQ(rolled.fieldUsage(), 'B');
   EXPECT_EQ(rolled.length(), 4u);
   EXPECT_EQ(rolled.row(0), 1u);
-  EXPECT_EQ(keys->fieldWith(TK_SFLROLVAL), roll);
+  EXPECT_EQ(keys->findSFLROLVALField(), roll);
   const std::string written = source();
   EXPECT_NE(linesWith(written, "ROLLBY").find("SFLROLVAL"), std::string::npos) << written;
   closeWindow();
@@ -1884,6 +1886,15 @@ TEST_F(PropertiesWindowTest, TheTitlePageShowsAndChangesTheWindowsTitles) {
   ASSERT_TRUE(titles->button(KeywordListPage::changeId).isEnabled());
   titles->button(KeywordListPage::changeId).click();
   pump();
+  // Shown again as typed, so that changing it once more keeps one
+  // apostrophe.
+  titles->list().select(1);
+  pump();
+  titles->list().select(0);
+  pump();
+  EXPECT_EQ(titles->text().text().str(), "Delete the customer's order");
+  titles->button(KeywordListPage::changeId).click();
+  pump();
   const std::string written = source();
   // The keywords with their continuation lines joined.
   std::string joined;
@@ -2202,7 +2213,7 @@ TEST_F(PropertiesWindowTest, TheSubfileReturnFieldsNameAHiddenFieldOfTheirKind) 
   open("dspf/INVHIST.dds");  // INVCTL: SFLMODE(&SFMODE), SFMODE 1A H
   showWindow(reinterpret_cast<anynode*>(record("INVSFL")), 0);
   pump();
-  auto* keys = page<SubfilePage>(pageid::subfile);
+  auto* keys = page<SubfileControlPage>(pageid::subfile);
   ASSERT_NE(keys, nullptr);
   enum { cursor = 0, mode = 1 };
   EXPECT_TRUE(keys->returnBox(mode).isSelected());
