@@ -379,6 +379,20 @@ TEST(SampleRecognisers, TellPatternsFloatsEditCodesAndDates) {
   for (const auto& c : codes) EXPECT_EQ(convert::editCodeOfSample(c.text), c.code) << c.text;
   EXPECT_EQ(convert::dateEditCodeOfSample("12/31/99"), 'Y');
   EXPECT_EQ(convert::dateEditCodeOfSample("1/1/2"), ' ');
+  // How a sample is edited: a code where one fits, else the edit word the
+  // sample shows; plain digits need neither, a word alone no field.
+  const struct {
+    const char* text;
+    int result;
+    const char* editing;
+  } editings[] = {{"12345", 1, ""},        {"1,234.56-", 1, "J"},        {"12/31/99", 1, "Y"},
+                  {"999-99-9999", 1, "   -  -    "}, {"0.  /  ", 1, "0."}, {"Idle", 0, ""},
+                  {"*9.99", 1, "3"},       {"*9.99*", 1, "  .  *"}};
+  for (const auto& e : editings) {
+    std::string editing;
+    EXPECT_EQ(convert::editingOfSample(e.text, editing), e.result) << e.text;
+    EXPECT_EQ(editing, e.editing) << e.text;
+  }
 }
 
 // A constant made at the caret, typed over and converted: the field's
@@ -388,33 +402,36 @@ TEST_F(ClientTest, AConstantTypedAsASampleBecomesAField) {
   DesignPage& page = showGroup(makeGroup("LINSFL LINFTR"));
   DesignArea& area = page.area();
   const struct {
-    int row;
+    int row, col;
     const char* typed;
     const char* source;  // the new field's line
   } cases[] = {
-      {21, "+9(7,2)", "7Y 2B 21 40EDTCDE(3)"},
-      {22, "1,234.56-", "6Y 2B 22 40EDTCDE(J)"},
-      {24, "Idle", "4A  I 24 40"},
+      {21, 40, "+9(7,2)", "7Y 2B 21 40EDTCDE(3)"},
+      {22, 40, "1,234.56-", "6Y 2B 22 40EDTCDE(J)"},
+      {24, 40, "Idle", "4A  I 24 40"},
+      {21, 60, "999-99-9999", "9Y 0B 21 60EDTWRD('   -  -    ')"},
+      {22, 60, "$1,234.56", "6Y 2B 22 60EDTCDE(1 $)"},
+      {24, 60, "12/31/99", "6Y 0B 24 60EDTCDE(Y)"},
   };
   for (const auto& c : cases) {
     area.selectAtPoint(23, 2, 0);  // the footer record is the current one
-    area.moveCaret(c.row, 40);
+    area.moveCaret(c.row, c.col);
     ASSERT_EQ(client->pageToExecuteThis(4285), 1) << c.typed;  // a new text constant at the caret
     pump();
-    ASSERT_NE(area.graphicAt(c.row, 40), nullptr) << c.typed;
-    area.moveCaret(c.row, 40);
+    ASSERT_NE(area.graphicAt(c.row, c.col), nullptr) << c.typed;
+    area.moveCaret(c.row, c.col);
     const std::string typed = c.typed;
     for (char ch : typed) area.typeAtCaret(ch);
     // The rest of the new constant's text goes with Delete.
     while (area.deleteAtCaret()) {
     }
     area.endPendingEdit();
-    area.moveCaret(c.row, 40);
+    area.moveCaret(c.row, c.col);
     EXPECT_EQ(client->pageToExecuteThis(4375), 1);
-    TextGraphic* g = area.graphicAt(c.row, 40);
+    TextGraphic* g = area.graphicAt(c.row, c.col);
     ASSERT_NE(g, nullptr) << c.typed;
     EXPECT_EQ(g->kind, DesignGraphic::field) << c.typed;
-    const std::string line = linesWith(source(), std::to_string(c.row) + " 40");
+    const std::string line = linesWith(source(), std::to_string(c.row) + " " + std::to_string(c.col));
     EXPECT_NE(line.find(c.source), std::string::npos) << c.typed << "\n" << line;
   }
   // A constant of a locked record stays a constant, and the user is told.
