@@ -1708,7 +1708,7 @@ int DesignArea::removeTyped(int offset) {
     editText = shorter;
     editing->text = IString(editText);
     editing->length = static_cast<int>(editText.size());
-  } else if (!initiateFieldTextChange(static_cast<ND_Field*>(g->item), shorter)) {
+  } else if (!initiateFieldTextChange(static_cast<ND_Field*>(g->item), shorter, static_cast<short>(at))) {
     makeSound(informationSound);
     return 0;
   }
@@ -1744,9 +1744,10 @@ int DesignArea::endPendingEdit() {
   if (!editing->item) return commitConstant();
   auto* field = static_cast<ND_Field*>(editing->item);
   const std::string text = editText;
+  const short position = static_cast<short>(std::max(0, caretCol() - editing->col));
   editing = nullptr;
   editText.clear();
-  const int taken = initiateFieldTextChange(field, text);
+  const int taken = initiateFieldTextChange(field, text, position);
   if (!taken) makeSound(informationSound);
   layout();
   return taken;
@@ -1790,7 +1791,39 @@ int DesignArea::commitConstant() {
   return 1;
 }
 
-int DesignArea::initiateFieldTextChange(ND_Field* field, const std::string& text) {
+namespace {
+
+// An edit word and an unchanged edit mask follow a field whose length
+// changes by `delta` characters at `position`.
+void adjustEditWord(ND_Field* field, short delta, short position) {
+  // The mask an edit word gives: blanks where digits go, "&" elsewhere.
+  auto maskOf = [](std::string word) {
+    for (char& c : word) c = c == ' ' || c == '0' || c == '*' ? ' ' : '&';
+    return "'" + word + "'";
+  };
+  auto unquoted = [](std::string text) {
+    return text.size() >= 2 && text.front() == '\'' && text.back() == '\'' ? text.substr(1, text.size() - 2) : text;
+  };
+  ND_Keyword* edtwrd = nullptr;
+  ND_Keyword* edtcde = nullptr;
+  QryEdtKwds(field, 0, nullptr, nullptr, &edtwrd, &edtcde);
+  if (!edtwrd || !edtwrd->firstParm || !delta) return;
+  FieldNode node(field);
+  const std::string before = unquoted(parameterText(edtwrd->firstParm));
+  std::string after = before;
+  const size_t at = std::min(after.size(), static_cast<size_t>(std::max<short>(0, position)));
+  if (delta > 0) after.insert(at, static_cast<size_t>(delta), ' ');
+  else after.erase(at, std::min(after.size() - at, static_cast<size_t>(-delta)));
+  // A mask the user never changed is the one the old word gave.
+  ND_Keyword* mask = findKeyword(field->fieldKeywords, TK_EDTMSK);
+  const bool maskFollows = mask && mask->firstParm && parameterText(mask->firstParm) == maskOf(before);
+  node.setEDTWRD(after.c_str());
+  if (maskFollows) node.setEDTMSK(unquoted(maskOf(after)).c_str());
+}
+
+}  // namespace
+
+int DesignArea::initiateFieldTextChange(ND_Field* field, const std::string& text, short position) {
   FieldNode node(field);
   const unsigned kind = node.fieldType();
   if (text.empty()) return 0;
@@ -1806,32 +1839,96 @@ int DesignArea::initiateFieldTextChange(ND_Field* field, const std::string& text
     TextConstantNode(field).setDFTKeyword(text.c_str(), 1);
     return 1;
   }
-  if (kind == FT_CHARACTER) {
-    if (text.size() != node.length()) node.setLength(static_cast<unsigned>(text.size()));
-    return 1;
-  }
-  if (kind == FT_ZONED) {
-    // Digits and placeholders, at most one decimal symbol and a sign.
-    const char decimal = DDSModel::queryDecimalSymbol() == ',' ? ',' : '.';
-    unsigned digits = 0, decimals = 0;
-    bool afterPoint = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-      const char c = text[i];
-      if (c == decimal && !afterPoint) afterPoint = true;
-      else if (c == '-' && i + 1 == text.size() && digits) continue;
-      else if (std::isdigit(static_cast<unsigned char>(c)) || c == ' ') {
-        ++digits;
-        if (afterPoint) ++decimals;
-      } else {
-        return 0;
-      }
+  ND_File* file = DDSModel::filePtr();
+  // The typed text becomes the field's first sample, made now when the
+  // field has none yet.
+  if (!field->fieldText) FillFldTextChain(file, field, 1);
+  ND_Fldtext* fieldText = field->fieldText;
+  if (!fieldText) return 0;
+  fieldText->owner = field;
+  const char decimalSymbol = DDSModel::queryDecimalSymbol() == ',' ? ',' : '.';
+  const std::string previous = fieldText->text ? fieldText->text : "";
+  const bool graphic = node.isGraphicField() != 0;
+  const bool doubleByte = text.find(static_cast<char>(ND_SHIFT_OUT)) != std::string::npos;
+  unsigned length = node.length(), decimals = node.decimals();
+  unsigned type = kind;
+  std::string typed = text;
+  int accepted = 1;
+  auto takeSample = [&] {
+    return ChgTxtData(fieldText, typed.c_str()) && ModifyUserSample(file, field, fieldText) ? 1 : 0;
+  };
+  switch (kind) {
+    case FT_OTHER_CONSTANT:
+    case FT_MESSAGE_CONSTANT:
+    case FT_CHARACTER:
+    case FT_DBCS_CAPABLE:
+      // Characters typed, without the shift characters, two bytes each in
+      // double-byte data.
+      length = static_cast<unsigned>(typed.size());
+      if (kind != FT_DBCS_CAPABLE && doubleByte && length >= 2) length = (length - 2) / 2;
+      if (graphic) length /= 2;
+      accepted = takeSample();
+      break;
+    case FT_DATE_CONSTANT:
+    case FT_TIME_CONSTANT:
+    case FT_DATE:
+    case FT_TIME:
+    case FT_TIMESTAMP:
+      // A text without digits stands for the value and is kept as the
+      // field's sample; a value typed is shown until the samples are made
+      // again. The field keeps its format's length.
+      accepted = convert::hasNoDigits(typed.c_str()) ? takeSample() : ChgTxtData(fieldText, typed.c_str());
+      break;
+    case FT_USER_CONSTANT:
+    case FT_SYSNAME_CONSTANT:
+    case FT_PAGNBR_CONSTANT:
+      accepted = takeSample();
+      break;
+    case FT_ZONED:
+      accepted = convert::normaliseNumericSample(typed, length, decimals, QryPadSampleChr(field)[0], decimalSymbol);
+      if (accepted) accepted = takeSample();
+      break;
+    case FT_FLOAT_SINGLE:
+    case FT_FLOAT_DOUBLE: {
+      int doublePrecision = 0;
+      accepted = convert::normaliseFloatSample(typed, length, decimals, doublePrecision, QryPadSampleChr(field)[0],
+                                               decimalSymbol);
+      if (accepted) accepted = takeSample();
+      if (accepted) type = doublePrecision ? FT_FLOAT_DOUBLE : FT_FLOAT_SINGLE;
+      break;
     }
-    if (!digits || digits > 63) return 0;
-    if (digits != node.length()) node.setLength(digits);
-    if (decimals != node.decimals()) node.setDecimals(std::min(decimals, digits), 1);
-    return 1;
+    default:
+      // Packed, binary, hexadecimal and graphic fields keep their texts.
+      accepted = 0;
+      break;
   }
-  return 0;
+  if (!accepted || !length) {
+    // The field shows what it showed before.
+    ChgTxtData(fieldText, previous.c_str());
+    node.notifyWithData(changeid::kTextChanged, fieldText, 1);
+    return 0;
+  }
+  if (type != kind || length != node.length() || decimals != node.decimals()) {
+    if (type != kind) NamedField(field).setFieldType(static_cast<FldTypes>(type), 1);
+    // The length in bytes is checked for the type, then given back in
+    // characters.
+    unsigned bytes = graphic ? 2 * length : doubleByte ? 2 * length + 2 : length;
+    bytes = GetVldFldLen(static_cast<FldTypes>(type), static_cast<unsigned short>(std::min(bytes, 0xFFFFu)), nullptr,
+                         field);
+    const unsigned valid = graphic ? bytes / 2 : doubleByte && bytes >= 2 ? (bytes - 2) / 2 : bytes;
+    decimals = static_cast<unsigned>(
+        std::max<short>(0, node.validateDecimalPos(static_cast<short>(decimals), static_cast<short>(valid))));
+    if (valid != node.length() || decimals != node.decimals()) {
+      if (fieldText->altText)
+        adjustEditWord(field, static_cast<short>(int(valid) - int(node.length())), position);
+      if (valid != node.length()) node.setLength(valid);
+      if (decimals != node.decimals()) node.setDecimals(std::min(decimals, valid), 1);
+      UpdFldTextChain(file, field);
+    }
+  }
+  convert::applyEditKeywords(fieldText);
+  node.notifyWithData(changeid::kTextChanged, fieldText, 1);
+  return 1;
 }
 
 int DesignArea::convertAtCaret() {

@@ -238,9 +238,11 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   int endPendingEdit();
   int isEditing() const { return editing != nullptr; }
   friend class DesignPage;
-  // The typed text of a field, taken over: a constant's text, a character
-  // field's length, a numeric field's length and decimals.
-  static int initiateFieldTextChange(ND_Field* field, const std::string& text);
+  // The typed text of a field, taken over: a constant's text; the field's
+  // own sample, with a character field's length, a numeric or floating
+  // field's length and decimals (an edit word widened or narrowed at
+  // `position`); a text the field cannot take is put back and refused.
+  static int initiateFieldTextChange(ND_Field* field, const std::string& text, short position = 0);
 
   // Makes the selected constants named fields from their texts; a constant
   // at the caret that is not selected is taken alone. 1 when one was made.

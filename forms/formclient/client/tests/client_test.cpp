@@ -345,6 +345,49 @@ TEST_F(ClientTest, TypingOverAFieldChangesItsLengthOrText) {
   EXPECT_EQ(area.isEditing(), 0);
 }
 
+// A text taken over as a field's sample, by the field's kind: a number's
+// digits give its length and decimals (blanks pad, a trailing or leading
+// minus signs it, any other character refuses it); a refused text leaves
+// the sample as it was.
+TEST_F(ClientTest, ATypedSampleGivesANumbersLengthAndDecimals) {
+  open("dspf/ORDLIN.dds", kDisplay);
+  const struct {
+    const char* field;
+    const char* typed;
+    int taken;
+    unsigned length, decimals;
+    const char* sample;  // the field's first sample afterwards
+  } cases[] = {
+      {"LQTY", "12 4", 1, 4, 0, "1294"},
+      {"LQTY", "  123-", 1, 5, 0, "99123-"},
+      {"LPRICE", "1234.5", 1, 5, 1, "1234.5"},
+      {"LQTY", "1-2", 0, 5, 0, nullptr},
+  };
+  for (const auto& c : cases) {
+    ND_Field* f = field("LINSFL", c.field);
+    ASSERT_NE(f, nullptr) << c.field;
+    const std::string before = f->fieldText && f->fieldText->text ? f->fieldText->text : "";
+    EXPECT_EQ(DesignArea::initiateFieldTextChange(f, c.typed), c.taken) << c.typed;
+    FieldNode node(f);
+    EXPECT_EQ(node.length(), c.length) << c.typed;
+    EXPECT_EQ(node.decimals(), c.decimals) << c.typed;
+    ASSERT_NE(f->fieldText, nullptr) << c.typed;
+    EXPECT_EQ(std::string(f->fieldText->text ? f->fieldText->text : ""), c.sample ? c.sample : before.c_str()) << c.typed;
+  }
+  EXPECT_NE(source().find("LQTY           5Y 0B"), std::string::npos) << linesWith(source(), "LQTY");
+}
+
+// A date field keeps its format's length; a text without digits becomes
+// its sample.
+TEST_F(ClientTest, ATypedSampleOfADateKeepsItsLength) {
+  open("dspf/CONTRACT.dds", kDisplay);
+  ND_Field* f = field("CTRSFL", "CSTART");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(DesignArea::initiateFieldTextChange(f, "YYYY-MM-DD"), 1);
+  EXPECT_EQ(FieldNode(f).length(), 10u);
+  EXPECT_STREQ(f->fieldText->text, "YYYY-MM-DD");
+}
+
 TEST(SampleRecognisers, TellPatternsFloatsEditCodesAndDates) {
   const struct {
     const char* text;
