@@ -62,26 +62,32 @@ ND_Keyword* keywordForSize(ND_Keyword* first, tokens token, unsigned short size)
 int numberOf(ND_Keyword* keyword) { return designNumber(keyword); }
 // A text that goes on at the next row's start.
 
+// The colour a field's keywords give under the record's named indicators:
+// the first live COLOR whose condition holds; the default colour without
+// one, and on a monochrome display, which shows no colours.
+short fieldColour(ND_Keyword* keywords, GroupRecordNode& entry) {
+  if (Settings::emulateMonochromeDisplay()) return designcolor::defaultColor;
+  const unsigned short colorToken = MapKwdID(DDSModel::filePtr(), TK_COLOR);
+  for (ND_Keyword* k = keywords; k; k = k->next) {
+    // A keyword deleted (kept for its undo) no longer applies.
+    if (k->token != colorToken || (k->nodeFlags & ND_DROPPED)) continue;
+    if (entry.record() && entry.isKeywordConditionedOn(k) == 0) continue;
+    const short code = KeywordNode(k).colorParm();
+    if (code != designcolor::defaultColor) return code;
+  }
+  return designcolor::defaultColor;
+}
+
 // The colour and display attributes a field shows under the record's
 // named indicators: every COLOR and DSPATR whose condition holds.
 void drawingStyle(ND_Field* field, GroupRecordNode& entry, short& color, unsigned short& attributes) {
-  color = designcolor::defaultColor;
+  color = fieldColour(field->fieldKeywords, entry);
   attributes = 0;
-  // A monochrome display shows no colours: COLOR does not apply there.
-  const unsigned short colorToken =
-      Settings::emulateMonochromeDisplay() ? 0 : MapKwdID(DDSModel::filePtr(), TK_COLOR);
   const unsigned short attrToken = MapKwdID(DDSModel::filePtr(), TK_DSPATR);
   for (ND_Keyword* k = field->fieldKeywords; k; k = k->next) {
-    // A keyword deleted (kept for its undo) no longer applies.
-    if ((k->token != colorToken && k->token != attrToken) || (k->nodeFlags & ND_DROPPED)) continue;
+    if (k->token != attrToken || (k->nodeFlags & ND_DROPPED)) continue;
     if (entry.record() && entry.isKeywordConditionedOn(k) == 0) continue;
-    KeywordNode node(k);
-    if (k->token == colorToken) {
-      const short code = node.colorParm();
-      if (code != designcolor::defaultColor && color == designcolor::defaultColor) color = code;
-    } else {
-      attributes |= node.dspatrParm();
-    }
+    attributes |= KeywordNode(k).dspatrParm();
   }
 }
 
@@ -1374,6 +1380,13 @@ int DesignArea::moveSelection(int dRows, int dColumns) {
   return shiftFields(shifts);
 }
 
+unsigned short columnsBetweenText(_ROWCOL a, _ROWCOL b, unsigned short first, unsigned short last) {
+  if (a.row == b.row) return static_cast<unsigned short>(b.col - a.col - 1);
+  return static_cast<unsigned short>((last - a.col) + (b.row - a.row - 1) * (last - first + 1) + (b.col - first));
+}
+
+int DesignArea::centreSelected() { return alignSelected(centre); }
+
 int DesignArea::alignSelected(Align kind) {
   if (editing) endPendingEdit();
   std::vector<DesignGraphic*> fields;
@@ -1402,8 +1415,14 @@ int DesignArea::alignSelected(Align kind) {
   }
   std::sort(table.begin(), table.end(), [](const RowExtent& a, const RowExtent& b) { return a.row < b.row; });
   bool fitsAll = true, anyShift = false;
+  const int lastColumn = columns();
   for (RowExtent& e : table) {
-    const int occupied = e.end - e.start + 1;
+    // A field that runs past the last column goes on at the next row's
+    // first.
+    const int over = std::max(0, e.end - 1) / std::max(1, lastColumn);
+    const _ROWCOL from{static_cast<uint16_t>(e.row), static_cast<uint16_t>(e.start)};
+    const _ROWCOL to{static_cast<uint16_t>(e.row + over), static_cast<uint16_t>(e.end - over * lastColumn)};
+    const int occupied = columnsBetweenText(from, to, 1, static_cast<unsigned short>(lastColumn)) + 2;
     if (kind != alignRow && kind != alignLeft && kind != alignRight) {
       const int refFirst = kind == centre ? first : anchor->col;
       const int refWidth = kind == centre ? width : anchor->length;
@@ -1436,7 +1455,7 @@ int DesignArea::alignSelected(Align kind) {
   return shiftFields(shifts);
 }
 
-int DesignArea::colorSelection(short color) {
+int DesignArea::colourSelected(short color) {
   if (editing) endPendingEdit();
   int all = 1, any = 0;
   for (DesignGraphic* g : selected.graphics())
@@ -1449,7 +1468,7 @@ int DesignArea::colorSelection(short color) {
   return any && all;
 }
 
-int DesignArea::attributeSelection(unsigned short bit, int on) {
+int DesignArea::attributeSelected(unsigned short bit, int on) {
   if (editing) endPendingEdit();
   int all = 1, any = 0;
   for (DesignGraphic* g : selected.graphics())
@@ -1632,7 +1651,7 @@ void DesignArea::toRecordCell(ND_Record* record, int& row, int& col) const {
   }
 }
 
-int DesignArea::mayStartAt(ND_Record* record, int row, int col, int length) const {
+int DesignArea::canPlaceAt(ND_Record* record, int row, int col, int length) const {
   if (!record) return 0;
   if (page.model() && page.model()->isPrinter()) return 1;
   toRecordCell(record, row, col);
@@ -1667,7 +1686,7 @@ int DesignArea::startConstant(char c) {
   g->col = caretCol();
   g->length = 0;
   // A field must be able to start here in the current record.
-  if (!mayStartAt(record, g->row, g->col, 1)) {
+  if (!canPlaceAt(record, g->row, g->col, 1)) {
     makeSound(informationSound);
     return 0;
   }
@@ -1762,7 +1781,7 @@ int DesignArea::commitConstant() {
     abandonEdit();
     return 1;
   }
-  if (!mayStartAt(record, row, col, int(text.size()))) {
+  if (!canPlaceAt(record, row, col, int(text.size()))) {
     makeSound(informationSound);
     return 0;  // the edit stays open
   }
@@ -2109,10 +2128,10 @@ int DesignArea::resizeFieldLeft(TextGraphic& g, int columns) {
     makeSound(informationSound);
     return 0;
   }
-  return commitResize(g, columns, length);
+  return resizeObject(g, columns, length);
 }
 
-int DesignArea::commitResize(TextGraphic& g, int columns, int length) {
+int DesignArea::resizeObject(TextGraphic& g, int columns, int length) {
   auto* field = static_cast<ND_Field*>(g.item);
   FieldNode node(field);
   const bool printer = page.model() && page.model()->isPrinter();
@@ -2146,7 +2165,7 @@ int DesignArea::resizeField(TextGraphic& g, int length) {
     makeSound(informationSound);
     return 0;
   }
-  return commitResize(g, 0, length);
+  return resizeObject(g, 0, length);
 }
 
 int DesignArea::dragFits(int dr, int dc) const {
@@ -2905,7 +2924,7 @@ FieldPosition* DesignPage::newFieldPosition(ND_Record*& record) {
   // Only where a field of the record may start; inside a window in the
   // window's own rows and columns.
   int row = drawing->caretRow(), col = drawing->caretCol();
-  if (!drawing->mayStartAt(record, row, col, 1)) {
+  if (!drawing->canPlaceAt(record, row, col, 1)) {
     makeSound(informationSound);
     record = nullptr;
     return nullptr;
@@ -3081,7 +3100,7 @@ bool DesignPage::pageCommand(unsigned long command) {
     case 4328: case 4329: case 4330: case 4331:
       drawing->alignSelected(static_cast<DesignArea::Align>(command - 4328));
       return true;
-    case 4332: drawing->alignSelected(DesignArea::centre); return true;
+    case 4332: drawing->centreSelected(); return true;
     case 4333: drawing->spreadSelected(); return true;
     case 4214: drawing->offsetSelection(); return true;
     case 4210: case 28677: copy(1); return true;
@@ -3108,7 +3127,7 @@ bool DesignPage::pageCommand(unsigned long command) {
       const bool printer = shown && shown->isPrinter();
       // White belongs to screens, black and brown to printed pages.
       if ((command == 4338 && printer) || ((command == 4344 || command == 4345) && !printer)) return false;
-      drawing->colorSelection(colours[command - 4337]);
+      drawing->colourSelected(colours[command - 4337]);
       return true;
     }
     case 4220: Settings::setShowActiveRecordOnly(!Settings::showActiveRecordOnly()); drawing->layout(); return true;
@@ -3156,7 +3175,7 @@ bool DesignPage::pageCommand(unsigned long command) {
       if (const unsigned short bit = attributeOfCommand(command)) {
         // On when the first selected object does not show it yet.
         DesignGraphic* first = drawing->selection().current();
-        drawing->attributeSelection(bit, first && !(first->attributes & bit) ? 1 : 0);
+        drawing->attributeSelected(bit, first && !(first->attributes & bit) ? 1 : 0);
         return true;
       }
       if (command >= 4430 && command <= 4459) {

@@ -39,6 +39,11 @@ int designNumber(ND_Keyword* keyword);
 // current record, else the last overlay). Chains are drawn walking back from
 // the one before `start`, so that start's chain comes last; within a chain
 // from its last entry to its head.
+// The positions strictly between the last position of one text (a) and
+// the first of the next (b) on rows of columns `first` to `last` that go on
+// from row to row.
+unsigned short columnsBetweenText(_ROWCOL a, _ROWCOL b, unsigned short first, unsigned short last);
+
 std::vector<size_t> overlayDrawingOrder(const std::vector<std::string>& windowNames, size_t start);
 
 // One page of a subfile laid out in a pull-down from its record's extent
@@ -198,13 +203,15 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   int moveSelection(int rows, int columns);
   // Aligns or centres the selection; 0 when nothing moved.
   int alignSelected(Align kind);
+  // Centres each row of the selection in the window or display.
+  int centreSelected();
   // Spreads the selected fields of the current record evenly across its
   // width (its window's, else the screen's), in every display size a move
   // covers, as one undo step; 0 when nothing moved.
   // Gives the selected fields and constants the colour or switches the
   // display attribute for them; 0 (a sound) when a field refused it.
-  int colorSelection(short color);
-  int attributeSelection(unsigned short bit, int on);
+  int colourSelected(short color);
+  int attributeSelected(unsigned short bit, int on);
   // Opens the properties window for the first selected object, else the
   // current record, else the group.
   void showSelectionProperties();
@@ -314,7 +321,7 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   int resizeFieldLeft(TextGraphic& g, int columns);
   // Writes a checked resize as one undo step: the start moved by the
   // columns (0 keeps it) and the new length.
-  int commitResize(TextGraphic& g, int columns, int length);
+  int resizeObject(TextGraphic& g, int columns, int length);
   // The side being dragged while resizing (right or left).
   int resizingSide() const { return resizeSide; }
   Mode mode() const { return dragMode; }
@@ -388,7 +395,7 @@ class DesignArea : public ICanvas, public IPaintHandler, public IMouseHandler, p
   void toRecordCell(ND_Record* record, int& row, int& col) const;
   // Whether a field of the current record may start at the page cell
   // (placement rules of the screen; always on a printed page).
-  int mayStartAt(ND_Record* record, int row, int col, int length) const;
+  int canPlaceAt(ND_Record* record, int row, int col, int length) const;
   // Typing on an empty cell of the current record starts a new constant
   // there (not with a blank); Enter makes it, Esc drops it.
   int startConstant(char c);

@@ -702,7 +702,7 @@ bool DesignToolBar::command(ICommandEvent& event) {
   if (id >= firstColor && id < firstColor + 20) {
     guardedHandler([&] {
       if (popUp) popUp->hide();
-      page.area().colorSelection(static_cast<short>(long(id - firstColor) - 3));
+      page.area().colourSelected(static_cast<short>(long(id - firstColor) - 3));
     });
     return true;
   }
@@ -732,7 +732,7 @@ bool DesignToolBar::command(ICommandEvent& event) {
     }
     if (id > firstAttribute && id <= firstAttribute + 0x0800) {
       const auto bit = static_cast<unsigned short>(id - firstAttribute);
-      page.area().attributeSelection(bit, button(id)->isLatched() ? 0 : 1);
+      page.area().attributeSelected(bit, button(id)->isLatched() ? 0 : 1);
       return;
     }
     // The usage buttons set the selected field's usage.

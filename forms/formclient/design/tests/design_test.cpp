@@ -99,6 +99,19 @@ TEST(RulerScale, TensEndInTheirTenthColumnAndThePastTheTextIsBlank) {
   EXPECT_EQ(DesignRuler::rowNumber(27), "27");
 }
 
+TEST(TextGeometry, PositionsBetweenTwoTextsCountOverTheRowsBetween) {
+  const struct {
+    _ROWCOL a, b;
+    unsigned short expected;
+  } cases[] = {
+      {{5, 10}, {5, 11}, 0},
+      {{5, 80}, {6, 1}, 0},
+      {{5, 70}, {7, 5}, 10 + 80 + 4},
+      {{5, 10}, {5, 5}, 0xFFFA},  // a second text before the first wraps
+  };
+  for (const auto& c : cases) EXPECT_EQ(columnsBetweenText(c.a, c.b, 1, 80), c.expected) << c.a.row << "," << c.a.col;
+}
+
 TEST(DesignGraphics, AFieldPastTheRightEdgeGoesOnAtTheNextRowsStart) {
   DisplayTextGraphic g;
   g.row = 5;
@@ -1215,14 +1228,14 @@ TEST_F(DesignPageTest, TheToolBarsColoursAndAttributesBecomeTheFieldsKeywords) {
     std::function<int()> act;
     const char* keywords;
   } steps[] = {
-      {"red", [&] { return area().colorSelection(designcolor::red); }, "COLOR(RED)"},
-      {"red again", [&] { return area().colorSelection(designcolor::red); }, "COLOR(RED)"},
-      {"green rewrites", [&] { return area().colorSelection(designcolor::green); }, "COLOR(GRN)"},
-      {"default", [&] { return area().colorSelection(designcolor::defaultColor); }, ""},
-      {"HI on", [&] { return area().attributeSelection(designattr::HI, 1); }, "DSPATR(HI)"},
-      {"BL on", [&] { return area().attributeSelection(designattr::BL, 1); }, "DSPATR(HI) DSPATR(BL)"},
-      {"HI off", [&] { return area().attributeSelection(designattr::HI, 0); }, "DSPATR(BL)"},
-      {"PR on", [&] { return area().attributeSelection(designattr::PR, 1); }, "DSPATR(BL) DSPATR(PR)"},
+      {"red", [&] { return area().colourSelected(designcolor::red); }, "COLOR(RED)"},
+      {"red again", [&] { return area().colourSelected(designcolor::red); }, "COLOR(RED)"},
+      {"green rewrites", [&] { return area().colourSelected(designcolor::green); }, "COLOR(GRN)"},
+      {"default", [&] { return area().colourSelected(designcolor::defaultColor); }, ""},
+      {"HI on", [&] { return area().attributeSelected(designattr::HI, 1); }, "DSPATR(HI)"},
+      {"BL on", [&] { return area().attributeSelected(designattr::BL, 1); }, "DSPATR(HI) DSPATR(BL)"},
+      {"HI off", [&] { return area().attributeSelected(designattr::HI, 0); }, "DSPATR(BL)"},
+      {"PR on", [&] { return area().attributeSelected(designattr::PR, 1); }, "DSPATR(BL) DSPATR(PR)"},
   };
   for (const Step& s : steps) {
     area().selectAtPoint(6, 16, 0);
@@ -1238,7 +1251,7 @@ TEST_F(DesignPageTest, TheToolBarsColoursAndAttributesBecomeTheFieldsKeywords) {
   ASSERT_NE(title, nullptr);
   area().selectAtPoint(1, 30, 0);
   const std::string before = styleKeywords(title);
-  EXPECT_EQ(area().attributeSelection(designattr::PR, 1), 1);
+  EXPECT_EQ(area().attributeSelected(designattr::PR, 1), 1);
   EXPECT_EQ(styleKeywords(title), before);
 
   // Through the tool bar: the colour pop-up's blue button.
@@ -2204,7 +2217,7 @@ TEST_F(DesignPageTest, AContinuedEntryFieldBreaksIntoRowsOfItsWidth) {
   // Column separators on the subject field through the attribute command.
   ND_Field* subject = field("NOTEPAD", "NSUBJ");
   ASSERT_EQ(area().selectAtPoint(3, 15, 0), 1);
-  ASSERT_EQ(area().attributeSelection(designattr::CS, 1), 1);
+  ASSERT_EQ(area().attributeSelected(designattr::CS, 1), 1);
   pump();
   const TextGraphic* drawn = textOf(area().graphicOf(subject));
   ASSERT_NE(drawn, nullptr);
